@@ -1,0 +1,10 @@
+// The platform's umbrella header: base types, errors, kernel services and the registry.
+#pragma once
+
+#include "windef.h"
+#include "winnt.h"
+#include "winerror.h"
+#include "winbase.h"
+#include "winnls.h"
+#include "crtwide.h"
+#include "winreg.h"

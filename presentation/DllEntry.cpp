@@ -1,0 +1,6 @@
+// Entry points of ocelview.
+#include <windows.h>
+
+extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hModule, DWORD dwReason, LPVOID pReserved) {
+  return TRUE;
+}
