@@ -1,15 +1,18 @@
 // The one folder under which the stand-in keeps all persistent state.
 #include "standin/SystemRoot.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <system_error>
 
 namespace standin {
 namespace {
 
 std::mutex g_rootMutex;
 std::string g_root;
+std::atomic<uint64_t> g_generation{0};
 
 std::string DefaultRoot() {
   if (const char* env = std::getenv("OCEL_SYSTEM_ROOT"); env && *env) return env;
@@ -18,21 +21,41 @@ std::string DefaultRoot() {
   return std::string(home && *home ? home : "/tmp") + "/.local/share/ocel";
 }
 
+// The fixed folders every system has: C:\Windows\System32 and the temp folder C:\Windows\Temp.
+void CreateLayout(const std::string& root) {
+  std::error_code ignored;
+  std::filesystem::create_directories(root + "/drives/c/Windows/System32", ignored);
+  std::filesystem::create_directories(root + "/drives/c/Windows/Temp", ignored);
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
 }  // namespace
 
 std::string SystemRoot() {
   std::lock_guard<std::mutex> lock(g_rootMutex);
   if (g_root.empty()) {
-    g_root = DefaultRoot();
-    std::filesystem::create_directories(g_root);
+    g_root = WithoutTrailingSlash(DefaultRoot());
+    CreateLayout(g_root);
+    ++g_generation;
   }
   return g_root;
 }
 
 void SetSystemRoot(const std::string& hostPath) {
   std::lock_guard<std::mutex> lock(g_rootMutex);
-  g_root = hostPath;
-  std::filesystem::create_directories(g_root);
+  g_root = WithoutTrailingSlash(hostPath);
+  setenv("OCEL_SYSTEM_ROOT", g_root.c_str(), 1);
+  CreateLayout(g_root);
+  ++g_generation;
+}
+
+uint64_t SystemRootGeneration() {
+  SystemRoot();
+  return g_generation.load();
 }
 
 }  // namespace standin

@@ -1,0 +1,61 @@
+// Test and tool control of the stand-in spooler: ports, restricted users, the execution context
+// and the jobs it has printed. Not a platform API. Everything here is kept in the registry of the
+// system root, so another process of the same root sees it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "windef.h"
+
+namespace standin {
+
+struct SpoolerPort {
+  std::u16string name;         // "LPT1:", "IP_10.1.2.3", "C:\out\plot.prn", ...
+  std::u16string monitorName;  // PORT_INFO_2W.pMonitorName, e.g. "Local Port", "TCPMON.DLL"
+  std::u16string description;  // PORT_INFO_2W.pDescription, e.g. "Standard TCP/IP Port"
+  DWORD portType = 1;          // PORT_TYPE_WRITE
+  // Values the port's monitor keeps for it under HKEY_LOCAL_MACHINE
+  // "SYSTEM\CurrentControlSet\Control\Print\Monitors\<monitorName>\Ports\<name>", as REG_SZ
+  // ("IPAddress", "HostName", ...); written only when there are any.
+  std::vector<std::pair<std::u16string, std::u16string>> monitorValues;
+};
+
+// Adds or replaces a port of the local machine (empty server) or of a print server ("srv" or
+// "\\srv"). False when the registry cannot be written or the name is empty.
+bool AddSpoolerPort(const SpoolerPort& port, const std::u16string& server = u"");
+bool DeleteSpoolerPort(const std::u16string& portName, const std::u16string& server = u"");
+
+// A restricted user may print but not administer: opening a printer for anything beyond use,
+// writing printer data, adding printers, drivers and forms are denied with ERROR_ACCESS_DENIED.
+void SetRestrictedUser(const std::u16string& userName, bool restricted);
+bool IsRestrictedUser(const std::u16string& userName);
+
+// What GetPrintExecutionData answers in this process (default: the application itself).
+void SetPrintExecutionData(DWORD context, DWORD clientProcessId);
+
+enum class SpoolerJobState : DWORD { Spooling = 0, Printed = 1, Aborted = 2 };
+
+struct SpoolerJob {
+  DWORD id = 0;
+  std::u16string printerName;
+  std::u16string documentName;
+  std::u16string userName;
+  std::u16string datatype;
+  // Where the job's bytes are: the output file named by the document or the port, else the
+  // spool file "C:\Windows\System32\spool\PRINTERS\<id>.SPL".
+  std::u16string outputPath;
+  DWORD pages = 0;
+  DWORD bytes = 0;
+  SpoolerJobState state = SpoolerJobState::Spooling;
+};
+
+std::optional<SpoolerJob> FindSpoolerJob(DWORD jobId);
+// The printer's jobs, oldest first.
+std::vector<SpoolerJob> SpoolerJobsOf(const std::u16string& printerName);
+// The bytes of a job's output; empty when the job or its output is missing.
+std::vector<BYTE> ReadSpoolerJobOutput(DWORD jobId);
+
+}  // namespace standin

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "windows.h"
+#include "wingdi_font.h"
+
+namespace {
+
+struct Seen {
+  std::u16string face;
+  std::u16string fullName;
+  std::u16string style;
+  std::u16string script;
+  LONG weight;
+  DWORD type;
+  DWORD ntmFlags;
+};
+
+int CALLBACK Collect(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD type, LPARAM out) {
+  const auto* ex = reinterpret_cast<const ENUMLOGFONTEXW*>(font);
+  const auto* tm = reinterpret_cast<const NEWTEXTMETRICEXW*>(metrics);
+  reinterpret_cast<std::vector<Seen>*>(out)->push_back(
+      {font->lfFaceName, ex->elfFullName, ex->elfStyle, ex->elfScript, font->lfWeight, type, tm->ntmTm.ntmFlags});
+  return 1;
+}
+
+TEST(FontEnumTest, OneRegularFacePerFamily) {
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  std::vector<Seen> families;
+  EXPECT_EQ(EnumFontFamiliesW(screen, nullptr, Collect, reinterpret_cast<LPARAM>(&families)), 1);
+  ASSERT_FALSE(families.empty()) << "the machine has no scalable fonts";
+  std::set<std::u16string> distinct;
+  for (const Seen& family : families) {
+    EXPECT_TRUE(distinct.insert(family.face).second) << "family twice";
+    EXPECT_EQ(family.type, static_cast<DWORD>(TRUETYPE_FONTTYPE));
+    EXPECT_LT(family.face.size(), static_cast<size_t>(LF_FACESIZE));
+    EXPECT_FALSE(family.fullName.empty());
+    EXPECT_EQ(family.script, u"Western");
+  }
+  EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+}
+
+TEST(FontEnumTest, EveryStyleOfOneFamily) {
+  HDC screen = GetDC(nullptr);
+  std::vector<Seen> families;
+  EnumFontFamiliesW(screen, nullptr, Collect, reinterpret_cast<LPARAM>(&families));
+  ASSERT_FALSE(families.empty());
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  std::u16string face = families.front().face;
+  for (char16_t& c : face) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;  // any case
+  std::copy(face.begin(), face.end(), wanted.lfFaceName);
+  std::vector<Seen> styles;
+  EnumFontFamiliesExW(screen, &wanted, Collect, reinterpret_cast<LPARAM>(&styles), 0);
+  ASSERT_FALSE(styles.empty());
+  for (const Seen& style : styles) EXPECT_EQ(style.face, families.front().face);
+  // The family's own entry is its most regular face.
+  EXPECT_EQ(styles.front().style, families.front().style);
+  ReleaseDC(nullptr, screen);
+}
+
+TEST(FontEnumTest, PrinterContextOffersTheSameFontsAndCallbackStops) {
+  HDC printer = CreateDCW(u"WINSPOOL", u"Plotter", nullptr, nullptr);
+  ASSERT_NE(printer, nullptr);
+  int calls = 0;
+  EXPECT_EQ(EnumFontFamiliesW(
+                printer, nullptr,
+                [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM count) -> int {
+                  ++*reinterpret_cast<int*>(count);
+                  return 0;
+                },
+                reinterpret_cast<LPARAM>(&calls)),
+            0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(DeleteDC(printer));
+  EXPECT_FALSE(DeleteDC(printer));
+  std::vector<Seen> none;
+  EXPECT_EQ(EnumFontFamiliesW(printer, nullptr, Collect, reinterpret_cast<LPARAM>(&none)), 0);
+  EXPECT_TRUE(none.empty());
+}
+
+}  // namespace

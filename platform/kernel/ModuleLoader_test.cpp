@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FreshSystemRootTest.h"
+#include "ModuleTable.h"
+#include "standin/Paths.h"
+#include "standin/Process.h"
+#include "winbase.h"
+
+namespace {
+
+// Loads the test module by bare name through OCEL_MODULE_PATH; its DllMain logs each call as
+// "<reason> <reserved-is-null> <thread id>".
+class ModuleLoaderTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  void SetUp() override {
+    FreshSystemRootTest::SetUp();
+    log_ = Root() + "/dllmain.log";
+    setenv("OCEL_TEST_MODULE_LOG", log_.c_str(), 1);
+    setenv("OCEL_MODULE_PATH", (std::string("/nonexistent:") + KERNEL_TEST_MODULE_DIR).c_str(), 1);
+    unsetenv("OCEL_TEST_MODULE_FAIL_ATTACH");
+  }
+  void TearDown() override {
+    unsetenv("OCEL_TEST_MODULE_LOG");
+    unsetenv("OCEL_TEST_MODULE_FAIL_ATTACH");
+    FreshSystemRootTest::TearDown();
+  }
+  std::vector<std::string> Calls() {
+    std::ifstream in(log_);
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(in, line);) calls.push_back(line);
+    return calls;
+  }
+  static std::string Call(DWORD reason, DWORD thread) { return std::to_string(reason) + " 1 " + std::to_string(thread); }
+
+  std::string log_;
+};
+
+TEST_F(ModuleLoaderTest, AttachOnFirstLoadDetachOnLastFree) {
+  HMODULE first = LoadLibraryW(u"KernelTestModule");  // any case, ".dll" implied
+  ASSERT_NE(first, nullptr);
+  HMODULE second = LoadLibraryExW(u"kerneltestmodule.dll", nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  EXPECT_EQ(first, second);
+  DWORD self = GetCurrentThreadId();
+  EXPECT_EQ(Calls(), std::vector<std::string>{Call(DLL_PROCESS_ATTACH, self)});
+
+  auto answer = reinterpret_cast<int (*)()>(reinterpret_cast<void*>(GetProcAddress(first, "KernelTestModuleAnswer")));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(), 42);
+  EXPECT_EQ(GetProcAddress(first, "NoSuchExport"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  // Exports of the libraries it links are not its own.
+  EXPECT_EQ(GetProcAddress(first, "GetLastError"), nullptr);
+
+  // Any address inside the module leads back to it.
+  HMODULE fromAddress = nullptr;
+  EXPECT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                 reinterpret_cast<LPCWSTR>(answer), &fromAddress));
+  EXPECT_EQ(fromAddress, first);
+  EXPECT_EQ(GetModuleHandleW(u"KERNELTESTMODULE.DLL"), first);
+
+  WCHAR name[MAX_PATH];
+  DWORD length = GetModuleFileNameW(first, name, MAX_PATH);
+  ASSERT_GT(length, 0u);
+  std::u16string path(name, length);
+  EXPECT_EQ(path.substr(path.size() - 21), u"\\kerneltestmodule.dll");
+  EXPECT_EQ(standin::HostPath(name), std::string(KERNEL_TEST_MODULE_DIR) + "/kerneltestmodule.dll");
+  standin::kernel::ModuleInfo info;
+  ASSERT_TRUE(standin::kernel::LookupModule(first, &info));
+  EXPECT_EQ(info.hostPath, std::string(KERNEL_TEST_MODULE_DIR) + "/kerneltestmodule.dll");
+  EXPECT_NE(info.dlHandle, nullptr);
+
+  EXPECT_TRUE(FreeLibrary(second));
+  EXPECT_EQ(Calls().size(), 1u);
+  EXPECT_TRUE(FreeLibrary(first));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{Call(DLL_PROCESS_ATTACH, self), Call(DLL_PROCESS_DETACH, self)}));
+  EXPECT_EQ(GetModuleHandleW(u"kerneltestmodule.dll"), nullptr);
+}
+
+TEST_F(ModuleLoaderTest, ThreadsThatEndNotifyLoadedModules) {
+  HMODULE module = LoadLibraryW(u"kerneltestmodule.dll");
+  ASSERT_NE(module, nullptr);
+  DWORD self = GetCurrentThreadId();
+  DWORD plainThread = 0;
+  std::thread([&] { plainThread = GetCurrentThreadId(); }).join();
+  DWORD createdThread = 0;
+  HANDLE thread = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, 0, &createdThread);
+  ASSERT_NE(thread, nullptr);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  std::thread([] {}).join();  // never used the kernel: no notification
+  FreeLibrary(module);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{Call(DLL_PROCESS_ATTACH, self), Call(DLL_THREAD_DETACH, plainThread),
+                                               Call(DLL_THREAD_ATTACH, createdThread), Call(DLL_THREAD_DETACH, createdThread),
+                                               Call(DLL_PROCESS_DETACH, self)}));
+}
+
+TEST_F(ModuleLoaderTest, FailedAttachUnloads) {
+  setenv("OCEL_TEST_MODULE_FAIL_ATTACH", "1", 1);
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryW(u"kerneltestmodule.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DLL_INIT_FAILED));
+  DWORD self = GetCurrentThreadId();
+  EXPECT_EQ(Calls(), (std::vector<std::string>{Call(DLL_PROCESS_ATTACH, self), Call(DLL_PROCESS_DETACH, self)}));
+  EXPECT_EQ(GetModuleHandleW(u"kerneltestmodule.dll"), nullptr);
+}
+
+TEST_F(ModuleLoaderTest, MissingModulesAndFullPaths) {
+  EXPECT_EQ(LoadLibraryW(u"nosuchmodule.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  EXPECT_EQ(LoadLibraryW(u"C:\\Windows\\System32\\psapi.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+
+  // A module copied into the system folder loads by its Windows path, or by bare name from there.
+  unsetenv("OCEL_MODULE_PATH");
+  ASSERT_TRUE(CopyFileW(standin::WindowsPath(std::string(KERNEL_TEST_MODULE_DIR) + "/kerneltestmodule.dll").c_str(),
+                        u"C:\\Windows\\System32\\copied.dll", FALSE));
+  HMODULE module = LoadLibraryW(u"C:\\WINDOWS\\system32\\Copied.dll");
+  ASSERT_NE(module, nullptr);
+  WCHAR name[MAX_PATH];
+  GetModuleFileNameW(module, name, MAX_PATH);
+  EXPECT_EQ(std::u16string(name), u"C:\\Windows\\System32\\copied.dll");
+  WCHAR small[4];
+  EXPECT_EQ(GetModuleFileNameW(module, small, 4), 4u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(std::u16string(small), u"C:\\");
+  HMODULE again = LoadLibraryW(u"copied");
+  EXPECT_EQ(again, module);
+  FreeLibrary(again);
+  FreeLibrary(module);
+}
+
+TEST_F(ModuleLoaderTest, TheProcessImageNameIsSettable) {
+  WCHAR name[MAX_PATH];
+  EXPECT_EQ(GetModuleFileNameW(nullptr, name, MAX_PATH), 32u);
+  EXPECT_EQ(std::u16string(name), u"C:\\Windows\\System32\\ocelhost.exe");
+  standin::SetProcessImagePath(u"C:\\Windows\\System32\\spoolsv.exe");
+  char narrow[MAX_PATH];
+  EXPECT_EQ(GetModuleFileNameA(nullptr, narrow, MAX_PATH), 31u);
+  EXPECT_STREQ(narrow, "C:\\Windows\\System32\\spoolsv.exe");
+  standin::SetProcessImagePath(u"C:\\Windows\\System32\\ocelhost.exe");
+  EXPECT_NE(GetModuleHandleW(nullptr), nullptr);
+}
+
+}  // namespace

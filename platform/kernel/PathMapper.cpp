@@ -1,0 +1,237 @@
+// Windows paths on the host: drive letters live in the system root, separators are either
+// slash, and names are found case-insensitively as on the platform's file systems.
+#include "PathMapper.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "CharCase.h"
+#include "CodePage.h"
+#include "standin/Paths.h"
+#include "standin/SystemRoot.h"
+#include "winbase.h"
+
+namespace standin::kernel {
+namespace {
+
+bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+bool IsDriveLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+bool Exists(const std::string& host) {
+  struct stat st;
+  return lstat(host.c_str(), &st) == 0;
+}
+
+std::string CurrentDirectory() {
+  std::error_code error;
+  std::string cwd = std::filesystem::current_path(error).string();
+  return error ? std::string("/") : cwd;
+}
+
+// Splits on either separator, drops "." and empty parts, resolves ".." without climbing above
+// the base, and strips the trailing dots and blanks the platform ignores in a name.
+void AppendComponents(std::u16string_view path, std::vector<std::u16string>* parts) {
+  size_t i = 0;
+  while (i < path.size()) {
+    size_t end = i;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    std::u16string part(path.substr(i, end - i));
+    i = end + 1;
+    if (part.empty() || part == u".") continue;
+    if (part == u"..") {
+      if (!parts->empty()) parts->pop_back();
+      continue;
+    }
+    while (!part.empty() && (part.back() == u'.' || part.back() == u' ')) part.pop_back();
+    if (!part.empty()) parts->push_back(std::move(part));
+  }
+}
+
+// The existing entry of a folder whose name equals name ignoring case, or name as spelled.
+std::string FindEntry(const std::string& folder, const std::u16string& name, bool* found) {
+  std::string spelled = CodePage::Utf16ToUtf8(name);
+  *found = Exists(folder + "/" + spelled);
+  if (*found) return spelled;
+  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
+  if (!dir) return spelled;
+  std::string match = spelled;
+  while (dirent* entry = readdir(dir)) {
+    std::u16string candidate = CodePage::Utf8ToUtf16(entry->d_name);
+    if (candidate.size() == name.size() && CharCase::CompareNoCase(candidate.c_str(), name.c_str(), name.size()) == 0) {
+      match = entry->d_name;
+      *found = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return match;
+}
+
+std::string Resolve(const std::string& base, const std::vector<std::u16string>& parts) {
+  std::string exact = base;
+  for (const auto& part : parts) exact += "/" + CodePage::Utf16ToUtf8(part);
+  if (parts.empty() || Exists(exact)) return parts.empty() && base.empty() ? "/" : exact;
+  std::string host = base;
+  bool searching = true;
+  for (const auto& part : parts) {
+    if (searching) {
+      bool found = false;
+      host += "/" + FindEntry(host, part, &found);
+      searching = found;
+    } else {
+      host += "/" + CodePage::Utf16ToUtf8(part);
+    }
+  }
+  return host;
+}
+
+}  // namespace
+
+std::string PathMapper::DriveFolder(WCHAR letter) {
+  char lower = static_cast<char>(CharCase::Lower(letter));
+  std::string folder = SystemRoot() + "/drives/" + lower;
+  if (!Exists(folder)) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+  }
+  return folder;
+}
+
+std::string PathMapper::ToHost(std::u16string_view path) {
+  if (path.empty()) return {};
+  // The long-path prefix changes nothing here.
+  if (path.size() >= 4 && path.substr(0, 4) == u"\\\\?\\") path.remove_prefix(4);
+  std::vector<std::u16string> parts;
+  std::string base;
+  if (path[0] == u'/') {
+    AppendComponents(path, &parts);
+  } else if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == u':') {
+    base = DriveFolder(path[0]);
+    AppendComponents(path.substr(2), &parts);
+  } else if (IsSeparator(path[0])) {
+    base = DriveFolder(u'C');
+    AppendComponents(path, &parts);
+  } else {
+    AppendComponents(CodePage::Utf8ToUtf16(CurrentDirectory()), &parts);
+    AppendComponents(path, &parts);
+  }
+  return Resolve(base, parts);
+}
+
+std::u16string PathMapper::ToWindows(const std::string& hostPath) {
+  std::filesystem::path absolute(hostPath);
+  if (absolute.is_relative()) absolute = std::filesystem::path(CurrentDirectory()) / absolute;
+  std::string host = absolute.lexically_normal().string();
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  std::string drives = SystemRoot() + "/drives/";
+  if (host.compare(0, drives.size(), drives) == 0 && host.size() > drives.size() &&
+      IsDriveLetter(host[drives.size()]) && (host.size() == drives.size() + 1 || host[drives.size() + 1] == '/')) {
+    std::u16string windows;
+    windows += CharCase::Upper(static_cast<WCHAR>(host[drives.size()]));
+    windows += u":\\";
+    std::u16string rest = CodePage::Utf8ToUtf16(host.substr(std::min(host.size(), drives.size() + 2)));
+    for (char16_t& c : rest) c = c == u'/' ? u'\\' : c;
+    return windows + rest;
+  }
+  std::u16string windows = CodePage::Utf8ToUtf16(host);
+  for (size_t i = 1; i < windows.size(); ++i) windows[i] = windows[i] == u'/' ? u'\\' : windows[i];
+  return windows;
+}
+
+bool PathMapper::IsValidName(std::u16string_view path) {
+  if (path.size() >= 4 && path.substr(0, 4) == u"\\\\?\\") path.remove_prefix(4);
+  for (size_t i = 0; i < path.size(); ++i) {
+    char16_t c = path[i];
+    if (c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' || c == u'|' || c < 0x20) return false;
+    if (c == u':' && !(i == 1 && IsDriveLetter(path[0]))) return false;
+  }
+  return true;
+}
+
+std::u16string PathMapper::FullWindowsPath(std::u16string_view path) {
+  if (path.empty()) return {};
+  if (path.size() >= 4 && path.substr(0, 4) == u"\\\\?\\") path.remove_prefix(4);
+  std::u16string prefix;
+  std::vector<std::u16string> parts;
+  if (path[0] == u'/') {
+    prefix = u"/";
+    AppendComponents(path, &parts);
+  } else if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == u':') {
+    prefix = std::u16string(1, CharCase::Upper(path[0])) + u":\\";
+    AppendComponents(path.substr(2), &parts);
+  } else if (IsSeparator(path[0])) {
+    prefix = u"C:\\";
+    AppendComponents(path, &parts);
+  } else {
+    return FullWindowsPath(ToWindows(CurrentDirectory()) + u"\\" + std::u16string(path));
+  }
+  std::u16string full = prefix;
+  for (size_t i = 0; i < parts.size(); ++i) full += (i ? u"\\" : u"") + parts[i];
+  if (!parts.empty() && IsSeparator(path.back())) full += u'\\';
+  return full;
+}
+
+DWORD PathMapper::MissingError(const std::string& hostPath) {
+  std::string parent = std::filesystem::path(hostPath).parent_path().string();
+  struct stat st;
+  return parent.empty() || (stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? ERROR_FILE_NOT_FOUND
+                                                                                   : ERROR_PATH_NOT_FOUND;
+}
+
+DWORD PathMapper::ErrorFromErrno(int error, const std::string& hostPath) {
+  switch (error) {
+    case 0:
+      return ERROR_SUCCESS;
+    case ENOENT:
+      return MissingError(hostPath);
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case EBUSY:
+      return ERROR_ACCESS_DENIED;
+    case EEXIST:
+      return ERROR_FILE_EXISTS;
+    case ENOTEMPTY:
+      return ERROR_DIR_NOT_EMPTY;
+    case ENOSPC:
+    case EDQUOT:
+      return ERROR_DISK_FULL;
+    case EMFILE:
+    case ENFILE:
+      return ERROR_TOO_MANY_OPEN_FILES;
+    case ENAMETOOLONG:
+      return ERROR_FILENAME_EXCED_RANGE;
+    case EXDEV:
+      return ERROR_NOT_SAME_DEVICE;
+    case EBADF:
+      return ERROR_INVALID_HANDLE;
+    case ENOMEM:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case EINVAL:
+      return ERROR_INVALID_PARAMETER;
+    default:
+      return ERROR_GEN_FAILURE;
+  }
+}
+
+}  // namespace standin::kernel
+
+namespace standin {
+
+std::string HostPath(LPCWSTR windowsPath) {
+  return windowsPath ? kernel::PathMapper::ToHost(windowsPath) : std::string();
+}
+std::string HostPath(const std::u16string& windowsPath) { return kernel::PathMapper::ToHost(windowsPath); }
+std::u16string WindowsPath(const std::string& hostPath) { return kernel::PathMapper::ToWindows(hostPath); }
+std::string DriveRoot(WCHAR driveLetter) { return kernel::PathMapper::DriveFolder(driveLetter); }
+
+}  // namespace standin

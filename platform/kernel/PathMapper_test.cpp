@@ -1,0 +1,77 @@
+#include "PathMapper.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FreshSystemRootTest.h"
+#include "standin/Paths.h"
+#include "winbase.h"
+
+namespace {
+
+using PathMapperTest = standin::testing::FreshSystemRootTest;
+
+TEST_F(PathMapperTest, DrivesLiveInTheSystemRoot) {
+  struct Case {
+    const WCHAR* windows;
+    std::string hostUnderRoot;
+  } cases[] = {
+      {u"C:\\Windows\\System32", "/drives/c/Windows/System32"},
+      {u"c:/windows/SYSTEM32/", "/drives/c/Windows/System32"},  // existing names found without case
+      {u"C:\\Windows\\Temp\\..\\System32\\.\\x.dll", "/drives/c/Windows/System32/x.dll"},
+      {u"D:\\New Folder\\File.TXT", "/drives/d/New Folder/File.TXT"},  // new names as spelled
+      {u"C:\\..\\..\\escape", "/drives/c/escape"},
+      {u"\\ZLOG\\x.log", "/drives/c/ZLOG/x.log"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(standin::HostPath(c.windows), Root() + c.hostUnderRoot);
+  EXPECT_EQ(standin::HostPath(u"/tmp\\some/host"), "/tmp/some/host");
+}
+
+TEST_F(PathMapperTest, WindowsPathOfAHostPath) {
+  EXPECT_EQ(standin::WindowsPath(Root() + "/drives/c/Windows/System32/spool"), u"C:\\Windows\\System32\\spool");
+  EXPECT_EQ(standin::WindowsPath(Root() + "/drives/c"), u"C:\\");
+  EXPECT_EQ(standin::WindowsPath("/opt/build/bin/x.dll"), u"/opt\\build\\bin\\x.dll");
+  // Cutting such a path at its last backslash and appending a name stays in the same folder.
+  EXPECT_EQ(standin::HostPath(u"/opt\\build\\bin\\other.dll"), "/opt/build/bin/other.dll");
+}
+
+TEST_F(PathMapperTest, FixedFoldersAndFullPaths) {
+  WCHAR buffer[MAX_PATH];
+  EXPECT_EQ(GetSystemDirectoryW(buffer, MAX_PATH), 19u);
+  EXPECT_EQ(std::u16string(buffer), u"C:\\Windows\\System32");
+  EXPECT_EQ(GetSystemDirectoryW(buffer, 5), 20u);  // the size needed, terminator included
+  EXPECT_EQ(GetTempPathW(MAX_PATH, buffer), 16u);
+  EXPECT_EQ(std::u16string(buffer), u"C:\\Windows\\Temp\\");
+  EXPECT_EQ(GetFileAttributesW(buffer), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_EQ(GetWindowsDirectoryW(buffer, MAX_PATH), 10u);
+
+  LPWSTR filePart = nullptr;
+  EXPECT_EQ(GetFullPathNameW(u"c:\\a\\b\\..\\c.txt", MAX_PATH, buffer, &filePart), 10u);
+  EXPECT_EQ(std::u16string(buffer), u"C:\\a\\c.txt");
+  EXPECT_EQ(std::u16string(filePart), u"c.txt");
+  EXPECT_TRUE(GetVolumePathNameW(u"C:\\Windows\\System32\\spool", buffer, MAX_PATH));
+  EXPECT_EQ(std::u16string(buffer), u"C:\\");
+
+  EXPECT_TRUE(SetCurrentDirectoryW(u"C:\\Windows"));
+  EXPECT_EQ(GetCurrentDirectoryW(MAX_PATH, buffer), 10u);
+  EXPECT_EQ(std::u16string(buffer), u"C:\\Windows");
+  EXPECT_EQ(standin::HostPath(u"system32\\x"), Root() + "/drives/c/Windows/System32/x");
+  EXPECT_EQ(GetFullPathNameW(u"sub\\f.txt", MAX_PATH, buffer, nullptr), 20u);
+  EXPECT_EQ(std::u16string(buffer), u"C:\\Windows\\sub\\f.txt");
+  std::filesystem::current_path("/");
+}
+
+TEST_F(PathMapperTest, DriverFolderCanBeBuiltLevelByLevel) {
+  const WCHAR* levels[] = {u"C:\\Windows\\System32\\spool", u"C:\\Windows\\System32\\spool\\drivers",
+                           u"C:\\Windows\\System32\\spool\\drivers\\x64", u"C:\\Windows\\System32\\spool\\drivers\\x64\\3"};
+  for (const WCHAR* level : levels) EXPECT_TRUE(CreateDirectoryW(level, nullptr));
+  EXPECT_FALSE(CreateDirectoryW(levels[3], nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_FALSE(CreateDirectoryW(u"C:\\missing\\child", nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_TRUE(std::filesystem::is_directory(Root() + "/drives/c/Windows/System32/spool/drivers/x64/3"));
+}
+
+}  // namespace

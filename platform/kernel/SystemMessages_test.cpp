@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "standin/CurrentUser.h"
+#include "standin/DebugOutput.h"
+#include "winbase.h"
+
+namespace {
+
+TEST(SystemMessagesTest, SystemMessageTable) {
+  WCHAR buffer[256];
+  DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  EXPECT_EQ(FormatMessageW(flags, nullptr, ERROR_FILE_NOT_FOUND, 0, buffer, 256, nullptr), 44u);
+  EXPECT_EQ(std::u16string(buffer), u"The system cannot find the file specified.\r\n");
+  EXPECT_GT(FormatMessageW(flags, nullptr, 0x80070005, 0, buffer, 256, nullptr), 0u);
+  EXPECT_EQ(std::u16string(buffer), u"Access is denied.\r\n");
+  EXPECT_GT(FormatMessageW(flags, nullptr, ERROR_BAD_EXE_FORMAT, 0, buffer, 256, nullptr), 0u);
+  EXPECT_EQ(std::u16string(buffer), u"%1 is not a valid Win32 application.\r\n");
+
+  SetLastError(0);
+  EXPECT_EQ(FormatMessageW(flags, nullptr, 0x4005, 0, buffer, 256, nullptr), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MR_MID_NOT_FOUND));
+  EXPECT_EQ(FormatMessageW(flags, nullptr, ERROR_FILE_NOT_FOUND, 0, buffer, 10, nullptr), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+
+  LPWSTR allocated = nullptr;
+  DWORD length = FormatMessageW(flags | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, ERROR_MR_MID_NOT_FOUND, 0,
+                                reinterpret_cast<LPWSTR>(&allocated), 0, nullptr);
+  ASSERT_NE(allocated, nullptr);
+  EXPECT_EQ(std::u16string(allocated, length).substr(0, 39), u"The system cannot find message text for");
+  EXPECT_EQ(LocalFree(allocated), nullptr);
+}
+
+TEST(SystemMessagesTest, InsertsFromAStringSource) {
+  WCHAR buffer[64];
+  DWORD_PTR arguments[] = {reinterpret_cast<DWORD_PTR>(u"spool"), 42};
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY, u"%1 has %2!d! jobs%n%0ignored",
+                                0, 0, buffer, 64, reinterpret_cast<va_list*>(arguments));
+  EXPECT_EQ(std::u16string(buffer, length), u"spool has 42 jobs\r\n");
+}
+
+TEST(SystemMessagesTest, DebugOutputIsCaptured) {
+  standin::ClearDebugOutput();
+  OutputDebugStringW(u"first line\n");
+  OutputDebugStringA("second \xE9");
+  EXPECT_EQ(standin::TakeDebugOutput(), (std::vector<std::u16string>{u"first line\n", u"second \u00E9"}));
+  EXPECT_TRUE(standin::DebugOutputLines().empty());
+}
+
+TEST(SystemMessagesTest, UserAndComputerNames) {
+  standin::SetCurrentUser(u"Printer Admin");
+  WCHAR name[64];
+  DWORD size = 3;
+  EXPECT_FALSE(GetUserNameW(name, &size));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(size, 14u);
+  EXPECT_TRUE(GetUserNameW(name, &size));
+  EXPECT_EQ(std::u16string(name), u"Printer Admin");
+  std::u16string sid = standin::CurrentUserSid();
+  EXPECT_EQ(sid.rfind(u"S-1-5-21-", 0), 0u);
+  EXPECT_EQ(std::count(sid.begin(), sid.end(), u'-'), 6);
+  standin::SetCurrentUser(u"printer admin");
+  EXPECT_EQ(standin::CurrentUserSid(), sid);  // stable, and account names ignore case
+  standin::SetCurrentUser(u"someone else");
+  EXPECT_NE(standin::CurrentUserSid(), sid);
+
+  size = 64;
+  EXPECT_TRUE(GetComputerNameW(name, &size));
+  EXPECT_EQ(size, std::u16string(name).size());
+  EXPECT_LE(size, static_cast<DWORD>(MAX_COMPUTERNAME_LENGTH));
+  OSVERSIONINFOW version{};
+  version.dwOSVersionInfoSize = sizeof(version);
+  EXPECT_TRUE(GetVersionExW(&version));
+  EXPECT_EQ(version.dwPlatformId, static_cast<DWORD>(VER_PLATFORM_WIN32_NT));
+}
+
+}  // namespace

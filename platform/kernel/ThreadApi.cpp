@@ -1,0 +1,113 @@
+// Thread identity, the thread-exit hook and CreateThread.
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <future>
+#include <thread>
+
+#include "HandleTable.h"
+#include "ThreadRegistry.h"
+#include "Waitable.h"
+#include "winbase.h"
+
+using standin::kernel::HandleTable;
+using standin::kernel::ModuleNotifications;
+using standin::kernel::ThreadRegistry;
+
+namespace standin::kernel {
+namespace {
+
+pthread_key_t g_threadKey;
+std::once_flag g_keyOnce;
+thread_local bool t_registered = false;
+
+void OnThreadExit(void*) { ModuleNotifications::ThreadDetach(); }
+
+class ThreadObject : public Waitable {
+ public:
+  void Finish(DWORD exitCode) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      exitCode_ = exitCode;
+      done_ = true;
+    }
+    Signal();
+  }
+  DWORD ExitCode() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return done_ ? exitCode_ : static_cast<DWORD>(STILL_ACTIVE);
+  }
+
+ protected:
+  bool TryAcquireLocked() override { return done_; }
+
+ private:
+  bool done_ = false;
+  DWORD exitCode_ = 0;
+};
+
+}  // namespace
+
+void ThreadRegistry::RegisterCurrentThread() {
+  if (t_registered) return;
+  t_registered = true;
+  std::call_once(g_keyOnce, [] { pthread_key_create(&g_threadKey, OnThreadExit); });
+  pthread_setspecific(g_threadKey, reinterpret_cast<void*>(1));
+}
+
+void ThreadRegistry::ForgetCurrentThread() {
+  std::call_once(g_keyOnce, [] { pthread_key_create(&g_threadKey, OnThreadExit); });
+  pthread_setspecific(g_threadKey, nullptr);
+}
+
+}  // namespace standin::kernel
+
+using standin::kernel::ThreadObject;
+
+extern "C" {
+
+DWORD WINAPI GetCurrentThreadId() {
+  thread_local DWORD id = static_cast<DWORD>(syscall(SYS_gettid));
+  ThreadRegistry::RegisterCurrentThread();
+  return id;
+}
+
+HANDLE WINAPI GetCurrentThread() { return standin::kernel::CurrentThreadPseudoHandle(); }
+
+HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
+                           LPVOID parameter, DWORD creationFlags, LPDWORD threadId) {
+  if (!start || (creationFlags & CREATE_SUSPENDED)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto object = std::make_shared<ThreadObject>();
+  std::promise<DWORD> idPromise;
+  auto idFuture = idPromise.get_future();
+  // The thread sees DLL_THREAD_ATTACH before its routine and DLL_THREAD_DETACH after it; the
+  // handle is signalled only then, as on the platform.
+  std::thread([object, start, parameter, &idPromise] {
+    idPromise.set_value(GetCurrentThreadId());
+    ModuleNotifications::ThreadAttach();
+    DWORD exitCode = start(parameter);
+    ModuleNotifications::ThreadDetach();
+    ThreadRegistry::ForgetCurrentThread();
+    object->Finish(exitCode);
+  }).detach();
+  DWORD id = idFuture.get();
+  if (threadId) *threadId = id;
+  return HandleTable::Add(object);
+}
+
+BOOL WINAPI GetExitCodeThread(HANDLE handle, LPDWORD exitCode) {
+  auto thread = HandleTable::Get<ThreadObject>(handle);
+  if (!thread || !exitCode) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  *exitCode = thread->ExitCode();
+  return TRUE;
+}
+
+}  // extern "C"

@@ -1,0 +1,30 @@
+// Test module: DllMain appends "<reason> <reserved null?> <thread id>" to the file named by
+// OCEL_TEST_MODULE_LOG; OCEL_TEST_MODULE_FAIL_ATTACH=1 makes the attach fail.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Record(DWORD reason, LPVOID reserved) {
+  const char* log = std::getenv("OCEL_TEST_MODULE_LOG");
+  if (!log) return;
+  if (FILE* f = std::fopen(log, "a")) {
+    std::fprintf(f, "%u %d %u\n", reason, reserved == nullptr ? 1 : 0, GetCurrentThreadId());
+    std::fclose(f);
+  }
+}
+
+}  // namespace
+
+extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
+  Record(reason, reserved);
+  if (reason == DLL_PROCESS_ATTACH) {
+    const char* fail = std::getenv("OCEL_TEST_MODULE_FAIL_ATTACH");
+    if (fail && fail[0] == '1') return FALSE;
+  }
+  return TRUE;
+}
+
+extern "C" DECLSPEC_EXPORT int KernelTestModuleAnswer() { return 42; }

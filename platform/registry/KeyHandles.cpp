@@ -1,0 +1,102 @@
+#include "KeyHandles.h"
+
+#include <string>
+#include <vector>
+
+#include "RegistryName.h"
+#include "RegistryStore.h"
+#include "standin/CurrentUser.h"
+#include "winerror.h"
+
+namespace registry {
+namespace {
+
+// Where the platform lists the user profiles of the machine, one sub-key per user SID.
+constexpr std::u16string_view kProfileListPath = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+// HKEY_CLASSES_ROOT shows the machine's classes.
+constexpr std::u16string_view kClassesPath = u"SOFTWARE\\Classes";
+
+uintptr_t HandleValue(HKEY handle) { return reinterpret_cast<uintptr_t>(handle); }
+
+// The key of a hive below a root, made on first use. A hive made for a user also registers that
+// user's profile, as logging on does.
+LONG HiveKey(int64_t root, std::u16string_view path, bool isUserProfile, KeyRef& key) {
+  const std::vector<std::u16string_view> parts = SplitKeyPath(path);
+  const LONG found = RegistryStore::Instance().Run(RegistryStore::Mode::Read, [&](RegistryTransaction& store) -> LONG {
+    const std::optional<int64_t> id = store.FindPath(root, parts);
+    if (!id) return ERROR_FILE_NOT_FOUND;
+    key = KeyRef{*id, store.Generation()};
+    return ERROR_SUCCESS;
+  });
+  if (found != ERROR_FILE_NOT_FOUND) return found;
+  return RegistryStore::Instance().Run(RegistryStore::Mode::Write, [&](RegistryTransaction& store) -> LONG {
+    bool created = false;
+    key = KeyRef{store.CreatePath(root, parts, created), store.Generation()};
+    if (isUserProfile) {
+      std::vector<std::u16string_view> profile = SplitKeyPath(kProfileListPath);
+      profile.push_back(path);
+      store.CreatePath(kMachineRootId, profile, created);
+    }
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG ResolvePredefined(HKEY handle, KeyRef& key) {
+  if (handle == HKEY_CURRENT_USER) return HiveKey(kUsersRootId, standin::CurrentUserSid(), true, key);
+  if (handle == HKEY_CLASSES_ROOT) return HiveKey(kMachineRootId, kClassesPath, false, key);
+  const int64_t root = handle == HKEY_LOCAL_MACHINE ? kMachineRootId : kUsersRootId;
+  return RegistryStore::Instance().Run(RegistryStore::Mode::Read, [&](RegistryTransaction& store) -> LONG {
+    key = KeyRef{root, store.Generation()};
+    return ERROR_SUCCESS;
+  });
+}
+
+}  // namespace
+
+KeyHandles& KeyHandles::Instance() {
+  static KeyHandles* handles = new KeyHandles();  // never destroyed: handles may be closed at exit
+  return *handles;
+}
+
+bool KeyHandles::IsPredefined(HKEY handle) {
+  return handle == HKEY_CLASSES_ROOT || handle == HKEY_CURRENT_USER || handle == HKEY_LOCAL_MACHINE ||
+         handle == HKEY_USERS;
+}
+
+REGSAM KeyHandles::GrantedAccess(REGSAM desired) {
+  REGSAM access = desired & ~static_cast<REGSAM>(KEY_WOW64_RES | GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE |
+                                                 GENERIC_ALL | MAXIMUM_ALLOWED);
+  if (desired & (GENERIC_READ | GENERIC_EXECUTE)) access |= KEY_READ;
+  if (desired & GENERIC_WRITE) access |= KEY_WRITE;
+  if (desired & (GENERIC_ALL | MAXIMUM_ALLOWED)) access |= KEY_ALL_ACCESS;
+  return access;
+}
+
+HKEY KeyHandles::Add(const KeyRef& key, REGSAM access) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const uintptr_t value = m_next;
+  m_next += 4;
+  m_open.emplace(value, OpenKey{key, access});
+  return reinterpret_cast<HKEY>(value);
+}
+
+bool KeyHandles::Close(HKEY handle) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_open.erase(HandleValue(handle)) == 1;
+}
+
+LONG KeyHandles::Resolve(HKEY handle, REGSAM needed, KeyRef& key, REGSAM* held) {
+  if (IsPredefined(handle)) {
+    if (held) *held = KEY_ALL_ACCESS;
+    return ResolvePredefined(handle, key);
+  }
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const auto found = m_open.find(HandleValue(handle));
+  if (found == m_open.end()) return ERROR_INVALID_HANDLE;
+  if ((found->second.access & needed) != needed) return ERROR_ACCESS_DENIED;
+  key = found->second.key;
+  if (held) *held = found->second.access;
+  return ERROR_SUCCESS;
+}
+
+}  // namespace registry

@@ -1,0 +1,162 @@
+#include "RegistryStore.h"
+
+#include <pthread.h>
+
+#include <exception>
+#include <new>
+
+#include "RegistryName.h"
+#include "RegistryTransaction.h"
+#include "standin/SystemRoot.h"
+#include "winerror.h"
+
+namespace registry {
+namespace {
+
+// Another process may hold the write lock for the length of one call; waiting this long
+// covers any call and still ends a true deadlock.
+constexpr int kBusyTimeoutMs = 30000;
+
+const char* const kSchema =
+    "CREATE TABLE IF NOT EXISTS reg_keys("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " parent INTEGER NOT NULL,"
+    " name BLOB NOT NULL,"
+    " folded BLOB NOT NULL,"
+    " last_write INTEGER NOT NULL,"
+    " UNIQUE(parent, folded));"
+    "CREATE TABLE IF NOT EXISTS reg_values("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " key INTEGER NOT NULL,"
+    " name BLOB NOT NULL,"
+    " folded BLOB NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " data BLOB NOT NULL,"
+    " UNIQUE(key, folded));";
+
+}  // namespace
+
+RegistryStore::RegistryStore() {
+  pthread_atfork(&RegistryStore::BeforeFork, &RegistryStore::AfterFork, &RegistryStore::AfterFork);
+}
+
+// The forking thread holds the store across the fork, so that no call is half done in the child,
+// and the parent's connection is closed first; both processes open their own afterwards.
+void RegistryStore::BeforeFork() {
+  RegistryStore& store = Instance();
+  store.m_mutex.lock();
+  store.CloseLocked();
+}
+
+void RegistryStore::AfterFork() { Instance().m_mutex.unlock(); }
+
+RegistryStore& RegistryStore::Instance() {
+  static RegistryStore* store = new RegistryStore();  // never destroyed: calls may come from exit handlers
+  return *store;
+}
+
+std::string RegistryStore::DatabasePath() { return standin::SystemRoot() + "/registry.db"; }
+
+void RegistryStore::Execute(const char* sql) {
+  if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw StoreFailure{};
+}
+
+sqlite3_stmt* RegistryStore::Prepare(const char* sql) {
+  auto found = m_statements.find(sql);
+  if (found != m_statements.end()) return found->second;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) throw StoreFailure{};
+  m_statements.emplace(sql, statement);
+  return statement;
+}
+
+void RegistryStore::CreateSchema() {
+  Execute("PRAGMA journal_mode=WAL");
+  Execute("PRAGMA synchronous=NORMAL");
+  Execute("BEGIN IMMEDIATE");
+  try {
+    Execute(kSchema);
+    sqlite3_stmt* insert =
+        Prepare("INSERT OR IGNORE INTO reg_keys(id, parent, name, folded, last_write) VALUES(?1, 0, ?2, ?3, 0)");
+    for (auto [id, name] : {std::pair{kMachineRootId, u"HKEY_LOCAL_MACHINE"}, std::pair{kUsersRootId, u"HKEY_USERS"}}) {
+      const std::string bytes = NameBytes(name);
+      const std::string folded = FoldedName(name);
+      sqlite3_bind_int64(insert, 1, id);
+      sqlite3_bind_blob(insert, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_blob(insert, 3, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+      const int rc = sqlite3_step(insert);
+      sqlite3_reset(insert);
+      if (rc != SQLITE_DONE) throw StoreFailure{};
+    }
+    Execute("COMMIT");
+  } catch (const StoreFailure&) {
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+bool RegistryStore::EnsureOpen() {
+  const std::string path = DatabasePath();
+  if (m_db && path == m_path) return true;
+  CloseLocked();
+  m_generation = m_generations.try_emplace(path, m_generations.size() + 1).first->second;
+  if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    CloseLocked();
+    return false;
+  }
+  m_path = path;
+  sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+  try {
+    CreateSchema();
+  } catch (const StoreFailure&) {
+    CloseLocked();
+    return false;
+  }
+  return true;
+}
+
+void RegistryStore::CloseLocked() {
+  for (auto& [sql, statement] : m_statements) sqlite3_finalize(statement);
+  m_statements.clear();
+  if (m_db) sqlite3_close_v2(m_db);
+  m_db = nullptr;
+  m_path.clear();
+}
+
+void RegistryStore::Close() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  CloseLocked();
+}
+
+LONG RegistryStore::Run(Mode mode, const std::function<LONG(RegistryTransaction&)>& work) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  try {
+    if (!EnsureOpen()) return ERROR_BADDB;
+  } catch (const std::exception&) {  // the system root itself cannot be made
+    return ERROR_BADDB;
+  }
+  const bool write = mode == Mode::Write;
+  try {
+    Execute(write ? "BEGIN IMMEDIATE" : "BEGIN");
+  } catch (const StoreFailure&) {
+    return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
+  }
+  try {
+    RegistryTransaction transaction(*this, m_generation);
+    const LONG result = work(transaction);
+    Execute(result == ERROR_SUCCESS || !write ? "COMMIT" : "ROLLBACK");
+    return result;
+  } catch (const StoreFailure&) {
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
+  } catch (const std::bad_alloc&) {
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ERROR_NOT_ENOUGH_MEMORY;
+  } catch (const std::exception&) {
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
+  }
+}
+
+}  // namespace registry

@@ -1,0 +1,116 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "RegistryTestSupport.h"
+#include "standin/Registry.h"
+
+namespace registry_test {
+namespace {
+
+class RegistryStoreTest : public RegistryTest {};
+
+// Runs `work` in `count` child processes that start together; true when every child succeeded.
+bool RunInChildren(int count, const std::function<bool(int)>& work) {
+  int gate[2];
+  if (pipe(gate) != 0) return false;
+  std::vector<pid_t> children;
+  for (int index = 0; index < count; ++index) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(gate[1]);
+      char byte;
+      while (read(gate[0], &byte, 1) > 0) {
+      }
+      _exit(work(index) ? 0 : 1);
+    }
+    if (pid > 0) children.push_back(pid);
+  }
+  close(gate[0]);
+  close(gate[1]);  // opens the gate
+  bool succeeded = children.size() == static_cast<size_t>(count);
+  for (pid_t child : children) {
+    int status = 0;
+    succeeded = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && succeeded;
+  }
+  return succeeded;
+}
+
+std::u16string Name(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+std::optional<DWORD> ReadDword(HKEY key, const std::u16string& name) {
+  const std::optional<StoredValue> value = ReadValue(key, name.c_str());
+  if (!value || value->type != REG_DWORD || value->data.size() != 4) return std::nullopt;
+  return static_cast<DWORD>(value->data[0] | value->data[1] << 8 | value->data[2] << 16 | value->data[3] << 24);
+}
+
+TEST_F(RegistryStoreTest, AChildProcessWritesAreSeenAtOnce) {
+  HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Corvane\\QXBIDIInfo");
+  ASSERT_EQ(ERROR_SUCCESS, SetValue(key, u"Stamp", REG_DWORD, DwordBytes(1)));
+  ASSERT_EQ(ReadDword(key, u"Stamp"), 1u);
+
+  ASSERT_TRUE(
+      RunInChildren(1, [&](int) { return SetValue(key, u"Stamp", REG_DWORD, DwordBytes(2)) == ERROR_SUCCESS; }));
+  EXPECT_EQ(ReadDword(key, u"Stamp"), 2u);
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryStoreTest, ConcurrentProcessesLoseNothing) {
+  constexpr int kProcesses = 2;
+  constexpr DWORD kRounds = 150;
+  RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Corvane\\Counters"));
+
+  // Each process writes values of its own and counts up a counter of its own, all in one key,
+  // and adds sub-keys beside the other's.
+  const bool succeeded = RunInChildren(kProcesses, [&](int process) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Corvane\\Counters", 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
+      return false;
+    }
+    const std::u16string counter = Name("Counter" + std::to_string(process));
+    for (DWORD round = 0; round < kRounds; ++round) {
+      const std::u16string name = Name("p" + std::to_string(process) + "-" + std::to_string(round));
+      if (SetValue(key, name.c_str(), REG_DWORD, DwordBytes(round)) != ERROR_SUCCESS) return false;
+      const DWORD count = ReadDword(key, counter).value_or(0);
+      if (SetValue(key, counter.c_str(), REG_DWORD, DwordBytes(count + 1)) != ERROR_SUCCESS) return false;
+      HKEY child = nullptr;
+      if (RegCreateKeyExW(key, name.c_str(), 0, nullptr, 0, KEY_READ, nullptr, &child, nullptr) != ERROR_SUCCESS) {
+        return false;
+      }
+      RegCloseKey(child);
+    }
+    return RegCloseKey(key) == ERROR_SUCCESS;
+  });
+  ASSERT_TRUE(succeeded);
+
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Corvane\\Counters", 0, KEY_READ, &key));
+  DWORD subKeys = 0, values = 0;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
+                                            nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(kProcesses * kRounds, subKeys);
+  EXPECT_EQ(kProcesses * (kRounds + 1), values);
+  for (int process = 0; process < kProcesses; ++process) {
+    EXPECT_EQ(ReadDword(key, Name("Counter" + std::to_string(process))), kRounds);
+    for (DWORD round = 0; round < kRounds; ++round) {
+      EXPECT_EQ(ReadDword(key, Name("p" + std::to_string(process) + "-" + std::to_string(round))), round);
+    }
+  }
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryStoreTest, AnUnusableDatabaseIsReportedNotIgnored) {
+  std::filesystem::create_directories(standin::RegistryDatabasePath());  // a folder where the file belongs
+  HKEY key = nullptr;
+  EXPECT_EQ(ERROR_BADDB, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Corvane", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                         nullptr, &key, nullptr));
+  EXPECT_EQ(nullptr, key);
+  DWORD size = 0;
+  EXPECT_EQ(ERROR_BADDB, RegQueryValueExW(HKEY_LOCAL_MACHINE, u"Value", nullptr, nullptr, nullptr, &size));
+}
+
+}  // namespace
+}  // namespace registry_test
