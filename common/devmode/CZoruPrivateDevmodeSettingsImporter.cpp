@@ -1,0 +1,431 @@
+#include "devmode/CZoruPrivateDevmodeSettingsImporter.h"
+
+#include <cstring>
+
+#include "devmode/PrivateDmBlock.h"
+#include "devmode/PrivateDmKeyTable.h"
+#include "diagnostics/VOZException.h"
+#include "settings/ITarnuSettingsManager.h"
+#include "settings/SettingsKeyCatalogue.h"
+#include "settings/SettingsLog.h"
+
+namespace {
+constexpr LPCWSTR INIT_NAME = u"CZoruPrivateDevmodeSettingsImporter::Init";
+constexpr LONG ERROR_CODE_BAD_BIT_ARRAY = 111;
+constexpr DWORD USER_NAME_BUFFER_CHARS = 261;  // at most 260 characters and the terminator
+constexpr DWORD FILE_NAME_MAX_CHARS = 260;
+constexpr DWORD EXTENSION_MAX_CHARS = 10;  // the dot included
+
+// Whether [ib, ib + cb) lies in a data area of cbData bytes, without wrapping.
+bool FitsDataArea(DWORD ib, DWORD cb, DWORD cbData) { return cb == 0 || (ib < cbData && cb <= cbData - ib); }
+
+DWORD ValuesLengthFor(DWORD type, DWORD nSetKeys) {
+  if (type == EKeyType_Bool) return BitArrayByteLength(nSetKeys);
+  const ULONGLONG cb = static_cast<ULONGLONG>(nSetKeys) * (type <= EKeyType_Enum ? 4 : 8);
+  return cb > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(cb);
+}
+
+DWORD ReadDwordAt(const BYTE* pb) {
+  DWORD dw;
+  std::memcpy(&dw, pb, sizeof(dw));
+  return dw;
+}
+
+// The file name and extension of a path, or an empty text when either part is too long.
+std::u16string FileNameWithExtension(const std::u16string& sPath) {
+  const size_t iName = sPath.find_last_of(u"\\/:");
+  std::u16string sName = iName == std::u16string::npos ? sPath : sPath.substr(iName + 1);
+  const size_t iDot = sName.find_last_of(u'.');
+  const size_t cchExtension = iDot == std::u16string::npos ? 0 : sName.size() - iDot;
+  const size_t cchStem = sName.size() - cchExtension;
+  if (cchStem > FILE_NAME_MAX_CHARS || cchExtension > EXTENSION_MAX_CHARS) return std::u16string();
+  return sName;
+}
+}  // namespace
+
+CZoruPrivateDevmodeSettingsImporter::CZoruPrivateDevmodeSettingsImporter()
+    : m_atSetValuesBitArrays{},
+      m_pSetValuesHelper(nullptr),
+      m_pActiveValuesHelper(nullptr),
+      m_ptPrivateDm(nullptr),
+      m_ptPrivateDmDatabase(nullptr) {}
+
+CZoruPrivateDevmodeSettingsImporter::~CZoruPrivateDevmodeSettingsImporter() {
+  CZoruPrivateDevmodeSettingsImporter::Delete();
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::Init(ITarnuSettingsManager* pManager) {
+  if (!pManager) {
+    SETTINGS_LOG_INVALID(INIT_NAME, u"pTarnuSettingsManager is invalid");
+    return false;
+  }
+  Delete();
+  m_pManager = pManager;
+  m_pHelper = CreatePrivateDmSupportedKeysHelper(INIT_NAME);
+  return m_pHelper != nullptr;
+}
+
+void CZoruPrivateDevmodeSettingsImporter::DetachBlock() {
+  delete m_pSetValuesHelper;
+  m_pSetValuesHelper = nullptr;
+  delete m_pActiveValuesHelper;
+  m_pActiveValuesHelper = nullptr;
+  for (_TBitArray& tArray : m_atSetValuesBitArrays) tArray = {};
+  m_ptPrivateDm = nullptr;
+  m_ptPrivateDmDatabase = nullptr;
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::InitFromPrivateDm(const _TPrivateDm* ptPrivateDm) {
+  if (!ptPrivateDm) {
+    SETTINGS_LOG_INVALID(INIT_NAME, u"ptPrivateDm is invalid");
+    return false;
+  }
+  if (!m_pManager) {
+    SETTINGS_LOG_INVALID(INIT_NAME, u"m_pManager is invalid");
+    return false;
+  }
+  // Whatever was attached before is gone, and a refused block leaves no view behind.
+  DetachBlock();
+  try {
+    if (AttachBlock(ptPrivateDm)) return true;
+  } catch (...) {
+    SETTINGS_LOG_EXCEPTION(INIT_NAME, u"General Exception caught");
+  }
+  DetachBlock();
+  return false;
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::AttachBlock(const _TPrivateDm* ptPrivateDm) {
+  if (!IsPrivateDmChecksumValid(ptPrivateDm)) {
+    SETTINGS_LOG_ERROR(INIT_NAME, u"Checksum Invalid");
+    return false;
+  }
+  m_ptPrivateDm = ptPrivateDm;
+  m_ptPrivateDmDatabase = &ptPrivateDm->tPayload;
+  if (m_ptPrivateDmDatabase->dwVocabularyVersion != SETTINGS_VOCABULARY_VERSION) {
+    SETTINGS_LOG_ERROR(INIT_NAME, u"Vocabulary version mismatch");
+    return false;
+  }
+  // The data area must be bounded before any offset inside it is trusted.
+  const DWORD cbData = m_ptPrivateDmDatabase->cbData;
+  if (cbData == 0 || cbData > PRIVATEDM_MAX_DATA_SIZE) {
+    SETTINGS_LOG_ERROR(INIT_NAME, u"cbData(%u) does not fit the payload", cbData);
+    return false;
+  }
+  if (ptPrivateDm->cbPayload != PRIVATEDM_PAYLOAD_HEADER_SIZE + cbData) {
+    SETTINGS_LOG_ERROR(INIT_NAME, u"Payload length(%u) does not match cbData(%u)", ptPrivateDm->cbPayload, cbData);
+    return false;
+  }
+  if (!CreateSetValuesBitArrays()) {
+    SETTINGS_LOG_ERROR(INIT_NAME, u"CreateSetValuesBitArrays() failed");
+    return false;
+  }
+  m_pSetValuesHelper = new CSettingsHelper();
+  if (!m_pSetValuesHelper->InitFromBitArrays(m_atSetValuesBitArrays)) {
+    SETTINGS_LOG_ERROR(INIT_NAME, u"m_pSetValuesHelper->Init() Failed");
+    return false;
+  }
+  if (!CreateActiveValuesHelper()) {
+    SETTINGS_LOG_ERROR(INIT_NAME, u"CreateActiveValuesHelper() Failed");
+    return false;
+  }
+  return ValidatePayloadLayout(ptPrivateDm);
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::ValidatePayloadLayout(const _TPrivateDm* ptPrivateDm) {
+  const _TPrivateDmDatabase& tPayload = ptPrivateDm->tPayload;
+  const DWORD cbData = tPayload.cbData;
+  for (DWORD type = 0; type < KEY_TYPE_COUNT; ++type) {
+    const _TActiveValuesHeader& tHeader = tPayload.atActiveValues[type];
+    if (tPayload.anKeys[type] != VOCABULARY_KEY_COUNTS[type] || tHeader.nKeys != VOCABULARY_KEY_COUNTS[type] ||
+        tHeader.cbBitArray != BitArrayByteLength(VOCABULARY_KEY_COUNTS[type])) {
+      SETTINGS_LOG_ERROR(INIT_NAME, u"Key count of type (%d) does not match the vocabulary", type);
+      return false;
+    }
+    if (CSettingsHelper::CountSetBits(m_atSetValuesBitArrays[type]) != tHeader.nSetKeys) {
+      SETTINGS_LOG_ERROR(INIT_NAME, u"Set key count of type (%d) is invalid", type);
+      return false;
+    }
+    if (tHeader.cbValues != ValuesLengthFor(type, tHeader.nSetKeys) ||
+        !FitsDataArea(tHeader.ibValues, tHeader.cbValues, cbData)) {
+      SETTINGS_LOG_ERROR(INIT_NAME, u"Values of type (%d) do not fit the data area", type);
+      return false;
+    }
+  }
+  WCHAR wszUserName[PRIVATEDM_USER_NAME_CHARS];
+  std::memcpy(wszUserName, ptPrivateDm->wszUserName, sizeof(wszUserName));
+  for (WCHAR wch : wszUserName) {
+    if (wch == 0) return true;
+  }
+  SETTINGS_LOG_ERROR(INIT_NAME, u"User name is not terminated");
+  return false;
+}
+
+void CZoruPrivateDevmodeSettingsImporter::AssignToBitArrays(DWORD type) {
+  const _TActiveValuesHeader& tHeader = m_ptPrivateDmDatabase->atActiveValues[type];
+  const DWORD cbData = m_ptPrivateDmDatabase->cbData;
+  if (!(tHeader.ibBitArray < cbData && tHeader.cbBitArray <= cbData - tHeader.ibBitArray)) {
+    ThrowVOZException(u"CZoruPrivateDevmodeSettingsImporter::AssignToBitArrays", __LINE__, ERROR_CODE_BAD_BIT_ARRAY,
+                      u"Byte array size is Invalid");
+  }
+  m_atSetValuesBitArrays[type].nKeys = tHeader.nKeys;
+  m_atSetValuesBitArrays[type].cbBitArray = tHeader.cbBitArray;
+  m_atSetValuesBitArrays[type].pbBitArray = const_cast<BYTE*>(m_ptPrivateDmDatabase->abData + tHeader.ibBitArray);
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::CreateSetValuesBitArrays() {
+  static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsImporter::CreateSetValuesBitArrays";
+  if (!m_ptPrivateDmDatabase) {
+    SETTINGS_LOG_INVALID(where, u"m_ptPrivateDmDatabase is invalid");
+    return false;
+  }
+  try {
+    for (DWORD type = 0; type < KEY_TYPE_COUNT; ++type) AssignToBitArrays(type);
+  } catch (const VOZException&) {
+    SETTINGS_LOG_EXCEPTION(where, u"VOZException: Buffer array is invalid when Assigning arrays caught");
+    for (_TBitArray& tArray : m_atSetValuesBitArrays) tArray = {};
+    return false;
+  }
+  return true;
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::CreateActiveValuesHelper() {
+  static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsImporter::CreateActiveValuesHelper";
+  if (!m_pManager) {
+    SETTINGS_LOG_INVALID(where, u"m_pManager is invalid");
+    return false;
+  }
+  if (!m_pHelper || !m_pHelper->GetBitArrays()) {
+    SETTINGS_LOG_INVALID(where, u"m_pHelper is invalid");
+    return false;
+  }
+  if (!m_pSetValuesHelper || !m_pSetValuesHelper->GetBitArrays()) {
+    SETTINGS_LOG_INVALID(where, u"m_ptSetValuesBitArrays is invalid");
+    return false;
+  }
+  delete m_pActiveValuesHelper;
+  m_pActiveValuesHelper = new CSettingsHelper();
+  if (!m_pActiveValuesHelper->Init()) return false;
+  return m_pActiveValuesHelper->AndBitArrays(m_pHelper->GetBitArrays(), m_pSetValuesHelper->GetBitArrays());
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::CheckRefreshState(LPCWSTR where) {
+  if (!m_pManager) {
+    SETTINGS_LOG_INVALID(where, u"m_pManager is invalid");
+    return false;
+  }
+  if (!m_ptPrivateDmDatabase) {
+    SETTINGS_LOG_INVALID(where, u"m_ptPrivateDmDatabase is invalid");
+    return false;
+  }
+  if (!m_pSetValuesHelper) {
+    SETTINGS_LOG_INVALID(where, u"m_pSetValuesHelper is invalid");
+    return false;
+  }
+  if (!m_pActiveValuesHelper) {
+    SETTINGS_LOG_INVALID(where, u"m_pActiveValuesHelper is invalid");
+    return false;
+  }
+  return true;
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::RefreshKey(DWORD type, DWORD key, DWORD* pnElementIndex, DWORD* pibValue) {
+  static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsImporter::RefreshKey";
+  if (!m_pActiveValuesHelper->IsKeyOfTypeActive(type, key)) return false;
+  const DWORD nElementIndex = CSettingsHelper::CountSetBitsBelow(m_atSetValuesBitArrays[type], key);
+  DWORD ibValue = 0;
+  switch (type) {
+    case EKeyType_Bool:
+      ibValue = nElementIndex / 8;
+      break;
+    case EKeyType_Dword:
+    case EKeyType_Enum:
+      ibValue = nElementIndex * 4;
+      break;
+    default:
+      ibValue = nElementIndex * 8;
+      break;
+  }
+  const _TActiveValuesHeader& tHeader = m_ptPrivateDmDatabase->atActiveValues[type];
+  if (nElementIndex >= tHeader.nSetKeys) {
+    SETTINGS_LOG_ERROR(where, u"Element index invalid");
+    return false;
+  }
+  if (ibValue >= tHeader.cbValues) {
+    SETTINGS_LOG_ERROR(where, u"Byte index invalid");
+    return false;
+  }
+  *pnElementIndex = nElementIndex;
+  *pibValue = ibValue;
+  return true;
+}
+
+DWORD CZoruPrivateDevmodeSettingsImporter::ReadValueDword(DWORD type, DWORD ibValue) const {
+  return ReadDwordAt(m_ptPrivateDmDatabase->abData + m_ptPrivateDmDatabase->atActiveValues[type].ibValues + ibValue);
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::RefreshBool(DWORD key) {
+  static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsImporter::RefreshBool";
+  DWORD nElementIndex = 0;
+  DWORD ibValue = 0;
+  if (!CheckRefreshState(where) || !RefreshKey(EKeyType_Bool, key, &nElementIndex, &ibValue)) return false;
+  const BYTE bValues =
+      m_ptPrivateDmDatabase->abData[m_ptPrivateDmDatabase->atActiveValues[EKeyType_Bool].ibValues + ibValue];
+  return m_pManager->SetBool(key, (bValues & (1u << (nElementIndex % 8))) != 0, false);
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::RefreshDword(DWORD key) {
+  static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsImporter::RefreshDword";
+  DWORD nElementIndex = 0;
+  DWORD ibValue = 0;
+  if (!CheckRefreshState(where) || !RefreshKey(EKeyType_Dword, key, &nElementIndex, &ibValue)) return false;
+  return m_pManager->SetDword(key, ReadValueDword(EKeyType_Dword, ibValue), false);
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::RefreshEnum(DWORD key) {
+  static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsImporter::RefreshEnum";
+  DWORD nElementIndex = 0;
+  DWORD ibValue = 0;
+  if (!CheckRefreshState(where) || !RefreshKey(EKeyType_Enum, key, &nElementIndex, &ibValue)) return false;
+  // Read through a local: a block inside a devmode need not be aligned.
+  const LONG lValue = static_cast<LONG>(ReadValueDword(EKeyType_Enum, ibValue));
+  return m_pManager->SetEnum(key, &lValue, false);
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::RefreshString(DWORD key) {
+  static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsImporter::RefreshString";
+  DWORD nElementIndex = 0;
+  DWORD ibValue = 0;
+  if (!CheckRefreshState(where) || !RefreshKey(EKeyType_String, key, &nElementIndex, &ibValue)) return false;
+  const DWORD cbData = m_ptPrivateDmDatabase->cbData;
+  const BYTE* pbEntry =
+      m_ptPrivateDmDatabase->abData + m_ptPrivateDmDatabase->atActiveValues[EKeyType_String].ibValues + ibValue;
+  const DWORD cbString = ReadDwordAt(pbEntry);
+  const DWORD ibString = ReadDwordAt(pbEntry + 4);
+  if (ibString >= cbData) {
+    SETTINGS_LOG_ERROR(where, u"ibString Invalid");
+    return false;
+  }
+  std::u16string sText;
+  DWORD ibChar = ibString;
+  bool fTerminated = false;
+  for (; cbData - ibChar >= sizeof(WCHAR); ibChar += sizeof(WCHAR)) {
+    WCHAR wch;
+    std::memcpy(&wch, m_ptPrivateDmDatabase->abData + ibChar, sizeof(wch));
+    if (wch == 0) {
+      fTerminated = true;
+      break;
+    }
+    sText.push_back(wch);
+  }
+  if (!fTerminated || ibChar + sizeof(WCHAR) - ibString != cbString) {
+    SETTINGS_LOG_ERROR(where, u"String too long");
+    return false;
+  }
+  return m_pManager->SetString(key, sText.c_str(), false);
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::RefreshData(DWORD key) {
+  static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsImporter::RefreshData";
+  DWORD nElementIndex = 0;
+  DWORD ibValue = 0;
+  if (!CheckRefreshState(where) || !RefreshKey(EKeyType_Data, key, &nElementIndex, &ibValue)) return false;
+  const DWORD cbData = m_ptPrivateDmDatabase->cbData;
+  const BYTE* pbEntry =
+      m_ptPrivateDmDatabase->abData + m_ptPrivateDmDatabase->atActiveValues[EKeyType_Data].ibValues + ibValue;
+  const DWORD cbBlock = ReadDwordAt(pbEntry);
+  const DWORD ibBlock = ReadDwordAt(pbEntry + 4);
+  // An empty block may sit at the very end of the data area.
+  if (cbBlock == 0 && ibBlock <= cbData) return m_pManager->SetData(key, nullptr, 0, false);
+  if (ibBlock >= cbData) {
+    SETTINGS_LOG_ERROR(where, u"ibDataBlock Invalid");
+    return false;
+  }
+  if (cbBlock > cbData - ibBlock) {
+    SETTINGS_LOG_ERROR(where, u"Data block too large");
+    return false;
+  }
+  return m_pManager->SetData(key, m_ptPrivateDmDatabase->abData + ibBlock, cbBlock, false);
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::RefreshDwordKeys301To314() {
+  for (DWORD key = EKeyDword_FirstPublicMirror; key <= EKeyDword_LastPublicMirror; ++key) {
+    RefreshValue(key, EKeyType_Dword);
+  }
+  return true;
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::RefreshAll() {
+  static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsImporter::RefreshAll";
+  if (!m_pManager) {
+    SETTINGS_LOG_INVALID(where, u"m_pManager is invalid");
+    return false;
+  }
+  try {
+    SETTINGS_LOG_VERBOSE(where, u"Entering");
+    for (const TAnyKey& tKey : PrivateDmKeyTable) RefreshValue(tKey.dwKey, tKey.dwKeyType);
+    // Dword keys 270-299 come only on demand, through the manager's lazy refresh.
+    for (DWORD key = EKeyDword_FirstFeatureOption; key <= EKeyDword_LastEagerFeatureOption; ++key) {
+      RefreshValue(key, EKeyType_Dword);
+    }
+    RefreshDwordKeys301To314();
+    for (DWORD key = EKeyString_FirstPseudoFeature; key <= EKeyString_LastPseudoFeature; ++key) {
+      RefreshValue(key, EKeyType_String);
+    }
+    if (!m_ptPrivateDm) {
+      SETTINGS_LOG_INVALID(where, u"m_pbZoruPrivateDm is invalid");
+      return false;
+    }
+    RefreshKeysFromHeader();
+  } catch (...) {
+    SETTINGS_LOG_EXCEPTION(where, u"General Exception caught");
+    return false;
+  }
+  SETTINGS_LOG_VERBOSE(where, u"Exiting");
+  return true;
+}
+
+void CZoruPrivateDevmodeSettingsImporter::RefreshKeysFromHeader() {
+  static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsImporter::RefreshAll";
+  // Application path: the stored 8-bit text, else the running module.
+  CHAR szStoredPath[PRIVATEDM_APPLICATION_PATH_CHARS + 1] = {};
+  std::memcpy(szStoredPath, m_ptPrivateDm->szApplicationPath, PRIVATEDM_APPLICATION_PATH_CHARS);
+  WCHAR wszPath[MAX_PATH + 1] = {};
+  const bool fStoredPathMeasured = std::memchr(m_ptPrivateDm->szApplicationPath, 0, PRIVATEDM_APPLICATION_PATH_CHARS);
+  if (!fStoredPathMeasured || szStoredPath[0] == 0 ||
+      MultiByteToWideChar(CP_THREAD_ACP, 0, szStoredPath, -1, wszPath, MAX_PATH) == 0) {
+    wszPath[0] = 0;
+    GetModuleFileNameW(nullptr, wszPath, MAX_PATH);
+    wszPath[MAX_PATH] = 0;
+  }
+  m_pManager->SetString(EKeyString_AppPath, wszPath, false);
+  const std::u16string sFileName = FileNameWithExtension(wszPath);
+  if (sFileName.empty()) {
+    SETTINGS_LOG_ERROR(where, u"Application file name could not be taken from the path");
+  } else {
+    m_pManager->SetString(EKeyString_AppFileName, sFileName.c_str(), false);
+  }
+
+  // User name: the stored one (terminated within its field, checked on attach), else the process's.
+  WCHAR wszUserName[USER_NAME_BUFFER_CHARS] = {};
+  std::memcpy(wszUserName, m_ptPrivateDm->wszUserName, sizeof(m_ptPrivateDm->wszUserName));
+  if (wszUserName[0] == 0) {
+    DWORD cchUserName = USER_NAME_BUFFER_CHARS;
+    if (!GetUserNameW(wszUserName, &cchUserName)) wszUserName[0] = 0;
+    wszUserName[USER_NAME_BUFFER_CHARS - 1] = 0;
+  }
+  m_pManager->SetString(EKeyString_UserName, wszUserName, false);
+
+  bool fPreviewPassEnabled = false;
+  const bool fPreviewRead = m_pManager->GetBool(EKeyBool_PreviewPassEnabled, &fPreviewPassEnabled, false);
+  const bool fRenderPass =
+      !fPreviewRead || !fPreviewPassEnabled || (m_ptPrivateDm->dwFlags & PRIVATEDM_FLAG_RENDER_PASS) != 0;
+  m_pManager->SetBool(EKeyBool_RenderPass, fRenderPass, false);
+}
+
+void CZoruPrivateDevmodeSettingsImporter::Delete() {
+  DetachBlock();
+  delete m_pHelper;
+  m_pHelper = nullptr;
+  m_pManager = nullptr;
+}

@@ -1,0 +1,50 @@
+// Reads the settings carried by a private devmode block into a settings manager. Every byte of a
+// block is outside input: a block whose layout does not fit its data area is refused whole.
+#pragma once
+
+#include <string>
+
+#include "devmode/TPrivateDm.h"
+#include "settings/CBaseImporter.h"
+#include "settings/CSettingsHelper.h"
+
+class CZoruPrivateDevmodeSettingsImporter : public CBaseImporter {
+ public:
+  CZoruPrivateDevmodeSettingsImporter();
+  ~CZoruPrivateDevmodeSettingsImporter() override;
+
+  bool Init(ITarnuSettingsManager* pManager) override;
+  // Every carried key in table order, then Dword 10-269, 301-314 and String 20-30, then the keys
+  // computed from the header (String 0, 1, 5 and Bool 44).
+  bool RefreshAll() override;
+  bool RefreshBool(DWORD key) override;
+  bool RefreshDword(DWORD key) override;
+  bool RefreshEnum(DWORD key) override;
+  bool RefreshString(DWORD key) override;
+  bool RefreshData(DWORD key) override;
+  // Attaches a block (after Init). A refused block leaves the importer without a block.
+  virtual bool InitFromPrivateDm(const _TPrivateDm* ptPrivateDm);
+  virtual bool RefreshDwordKeys301To314();
+  virtual void Delete();
+  virtual bool CreateSetValuesBitArrays();
+  virtual bool CreateActiveValuesHelper();
+
+ private:
+  // Position of an active key's value: its element index among the set keys of its type and the
+  // byte offset within the type's values.
+  bool RefreshKey(DWORD type, DWORD key, DWORD* pnElementIndex, DWORD* pibValue);
+  void AssignToBitArrays(DWORD type);
+  bool CheckRefreshState(LPCWSTR where);
+  // The checks of InitFromPrivateDm, in order; the caller detaches on failure.
+  bool AttachBlock(const _TPrivateDm* ptPrivateDm);
+  bool ValidatePayloadLayout(const _TPrivateDm* ptPrivateDm);
+  void DetachBlock();
+  DWORD ReadValueDword(DWORD type, DWORD ibValue) const;
+  void RefreshKeysFromHeader();
+
+  _TBitArray m_atSetValuesBitArrays[KEY_TYPE_COUNT];  // point into the payload
+  CSettingsHelper* m_pSetValuesHelper;
+  CSettingsHelper* m_pActiveValuesHelper;
+  const _TPrivateDm* m_ptPrivateDm;
+  const _TPrivateDmDatabase* m_ptPrivateDmDatabase;
+};

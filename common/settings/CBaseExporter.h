@@ -1,0 +1,24 @@
+// Shared code of the exporters: the supported keys.
+#pragma once
+
+#include "settings/CSettingsHelper.h"
+#include "settings/ITarnuSettingsExporter.h"
+
+class CBaseExporter : public ITarnuSettingsExporter {
+ public:
+  CBaseExporter();
+  ~CBaseExporter() override;
+  CBaseExporter(const CBaseExporter&) = delete;
+  CBaseExporter& operator=(const CBaseExporter&) = delete;
+
+  bool IsBoolSupported(DWORD key) override;
+  bool IsDwordSupported(DWORD key) override;
+  bool IsEnumSupported(DWORD key) override;
+  bool IsStringSupported(DWORD key) override;
+  bool IsDataSupported(DWORD key) override;
+  CSettingsHelper* GetHelper() override;
+
+ protected:
+  CSettingsHelper* m_pHelper;         // supported keys, owned
+  ITarnuSettingsManager* m_pManager;  // not owned
+};

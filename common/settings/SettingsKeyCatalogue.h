@@ -1,0 +1,53 @@
+// Numbers of the settings keys whose meaning the system fixes. The rest of the key space is
+// described by the ranges below; the store itself keeps no table of names.
+#pragma once
+
+#include <windows.h>
+
+// Bool keys.
+constexpr DWORD EKeyBool_Collate = 35;
+constexpr DWORD EKeyBool_PreviewPassEnabled = 43;
+constexpr DWORD EKeyBool_RenderPass = 44;  // computed on import: !PreviewPassEnabled || flag 0x4
+
+// Dword keys.
+constexpr DWORD EKeyDword_AppFlags = 0;
+constexpr DWORD EKeyDword_UiScalingPercentage = 2;
+constexpr DWORD EKeyDword_PaperSourceOption = 3;  // selected option of feature 4117
+constexpr DWORD EKeyDword_PmReportedHorzDpi = 316;
+constexpr DWORD EKeyDword_PmReportedVertDpi = 317;
+constexpr DWORD EKeyDword_PmPaperHeightMicrons = 320;
+constexpr DWORD EKeyDword_PmPaperWidthMicrons = 321;
+constexpr DWORD EKeyDword_PmPaperLeftMarginMicrons = 322;
+constexpr DWORD EKeyDword_PmPaperTopMarginMicrons = 323;
+constexpr DWORD EKeyDword_PmPaperRightMarginMicrons = 324;
+constexpr DWORD EKeyDword_PmPaperBottomMarginMicrons = 325;
+constexpr DWORD EKeyDword_UiPrintQuality = 330;
+constexpr DWORD EKeyDword_UiResolution = 331;
+constexpr DWORD EKeyDword_Feature4311Option = 361;  // 3 and 6 turn the left and bottom margins
+
+// Selected options of the features: key k holds feature first + (k - 10).
+constexpr DWORD EKeyDword_FirstFeatureOption = 10;
+constexpr DWORD EKeyDword_LastFeatureOption = 299;
+constexpr DWORD EKeyDword_LastEagerFeatureOption = 269;  // 270-299 are imported on demand only
+// Public devmode mirror keys, imported separately from a private devmode block.
+constexpr DWORD EKeyDword_FirstPublicMirror = 301;
+constexpr DWORD EKeyDword_LastPublicMirror = 314;
+
+// Enum keys.
+constexpr DWORD EKeyEnum_UiOrientation = 1;  // 2 is landscape
+constexpr DWORD EKeyEnum_SdPdlType = 14;
+constexpr DWORD EKeyEnum_LfSendJobAsBitmap = 17;
+constexpr LONG ORIENTATION_LANDSCAPE = 2;
+
+// String keys.
+constexpr DWORD EKeyString_AppFileName = 0;  // file name and extension of the owning application
+constexpr DWORD EKeyString_AppPath = 1;
+constexpr DWORD EKeyString_UserName = 5;
+// Texts of the string pseudo-features 5940 to 5950: key k for 5920 + k.
+constexpr DWORD EKeyString_FirstPseudoFeature = 20;
+constexpr DWORD EKeyString_LastPseudoFeature = 30;
+
+// Data keys.
+constexpr DWORD EKeyData_CommandList = 0;
+constexpr DWORD EKeyData_CustomPaper = 1;  // 724 bytes
+constexpr DWORD EKeyData_StampData = 2;    // 284 bytes

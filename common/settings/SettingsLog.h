@@ -1,0 +1,17 @@
+// Log shorthands of the settings store and the private devmode block.
+#pragma once
+
+#include <windows.h>
+
+#include "diagnostics/ZLog.h"
+
+// A refused argument or missing member: the thread's last error becomes ERROR_INVALID_DATA.
+#define SETTINGS_LOG_INVALID(where, ...)                        \
+  do {                                                          \
+    SetLastError(ERROR_INVALID_DATA);                           \
+    ZLogMessage(LogLevel::Error, where, __LINE__, __VA_ARGS__); \
+  } while (0)
+#define SETTINGS_LOG_ERROR(where, ...) ZLogMessage(LogLevel::Error, where, __LINE__, __VA_ARGS__)
+#define SETTINGS_LOG_WARNING(where, ...) ZLogMessage(LogLevel::Warning, where, __LINE__, __VA_ARGS__)
+#define SETTINGS_LOG_EXCEPTION(where, ...) ZLogMessage(LogLevel::Exception, where, __LINE__, __VA_ARGS__)
+#define SETTINGS_LOG_VERBOSE(where, ...) ZLogMessage(LogLevel::Verbose, where, __LINE__, __VA_ARGS__)
