@@ -1,0 +1,16 @@
+// "ocelctl demo": the main job, run in the current system root: everything the system can do so
+// far, from setting up to the output it produces.
+#pragma once
+
+#include "Verb.h"
+
+class DemoVerb : public Verb {
+ public:
+  std::string Name() const override { return "demo"; }
+  std::string Summary() const override { return "run the main job in the current system root"; }
+  std::string Usage() const override;
+  int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) override;
+
+ private:
+  int LoadDeliverables(std::ostream& out, std::ostream& err);
+};

@@ -1,0 +1,23 @@
+// The verbs of the command-line tool and the dispatch from a command line to one of them.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Verb.h"
+
+class VerbTable {
+ public:
+  VerbTable();
+  void Add(std::unique_ptr<Verb> verb);
+  // Runs "ocelctl args...": --help, "help [verb]", or a verb with its arguments.
+  int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+ private:
+  Verb* Find(const std::string& name) const;
+  void PrintHelp(std::ostream& out) const;
+
+  std::vector<std::unique_ptr<Verb>> m_verbs;
+};

@@ -1,0 +1,24 @@
+// ocelctl: sets up and drives the printer driver system in the current system root.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "ConfigVerb.h"
+#include "DemoVerb.h"
+#include "LogVerb.h"
+#include "VerbTable.h"
+
+int main(int argc, char** argv) {
+  // The system's libraries are found beside the tool unless the caller says otherwise.
+  if (!std::getenv("OCEL_MODULE_PATH")) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) setenv("OCEL_MODULE_PATH", self.parent_path().c_str(), 1);
+  }
+  VerbTable verbs;
+  verbs.Add(std::make_unique<DemoVerb>());
+  verbs.Add(std::make_unique<LogVerb>());
+  verbs.Add(std::make_unique<ConfigVerb>());
+  return verbs.Dispatch(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}
