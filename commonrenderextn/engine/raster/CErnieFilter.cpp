@@ -1,0 +1,366 @@
+#include "raster/CErnieFilter.h"
+
+#include <algorithm>
+#include <iterator>
+#include <cstdlib>
+
+#include "raster/RasterBuffer.h"
+
+namespace {
+
+// Covered and state flags written next to the start flags.
+enum : DWORD {
+  kUpperInk = 0x1,
+  kLowerInk = 0x2,
+  kBothInk = kUpperInk | kLowerInk,
+  kBlock4x1Lower = 0x10,
+  kUpperPairSecond = 0x40,
+  kLowerPairSecond = 0x100,
+  kBlock2x2Second = 0x400,
+  kBlock4x2Second = 0x1000,
+  kBlock4x2Lower = 0x2000,
+  kBlock4x2LowerSecond = 0x4000,
+  kUpperRun4Other = 0x10000,
+  kLowerRun4Other = 0x40000,
+  kBlock2x4Other = 0x100000,
+  kBlock4x4Other = 0x400000,
+  kBlock4x4Lower = 0x800000,
+  kBlock4x4LowerOther = 0x1000000,
+  kBlock4x8Other = 0x4000000,
+  kBlock4x8Lower = 0x8000000,
+  kBlock4x8LowerOther = 0x10000000,
+};
+
+int Byte(DWORD pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+int AbsDiff(DWORD a, DWORD b, int shift) { return std::abs(Byte(a, shift) - Byte(b, shift)); }
+
+// Channel positions and weights of one working layout. White and mask of the BGRX layout
+// depend on the method (variant 1 clears bit 0 of blue).
+template <int kR, int kG, int kB>
+struct RgbLayout {
+  static DWORD Distance(DWORD a, DWORD b) {
+    return static_cast<DWORD>(3 * AbsDiff(a, b, kR) + 4 * AbsDiff(a, b, kG) + 2 * AbsDiff(a, b, kB)) / 8;
+  }
+};
+
+template <int kC, int kM, int kY, int kK>
+struct CmykLayout {
+  static DWORD Distance(DWORD a, DWORD b) {
+    return static_cast<DWORD>(3 * AbsDiff(a, b, kC) + 6 * AbsDiff(a, b, kM) + 1 * AbsDiff(a, b, kY) +
+                              6 * AbsDiff(a, b, kK)) /
+           16;
+  }
+};
+
+struct BgrxColours {
+  static DWORD White(DWORD variant) { return variant == 1 ? 0xFFFFFE : 0xFFFFFF; }
+  static DWORD Mask(DWORD variant) { return variant == 1 ? 0xFFFFFE : 0xFFFFFF; }
+};
+struct XrgbColours {
+  static DWORD White(DWORD) { return 0xFFFFFF00; }
+  static DWORD Mask(DWORD) { return 0xFFFFFF00; }
+};
+struct FourColours {
+  static DWORD White(DWORD) { return 0; }
+  static DWORD Mask(DWORD) { return 0xFFFFFFFF; }
+};
+
+// Channel by channel (a + b) >> 1, then the layout's mask.
+DWORD Average(DWORD a, DWORD b, DWORD mask) {
+  return (((a >> 1) & 0x7F7F7F7F) + ((b >> 1) & 0x7F7F7F7F) + (a & b & 0x01010101)) & mask;
+}
+
+void Mark(DWORD* flags, DWORD from, DWORD to, DWORD value) { std::fill(flags + from, flags + to + 1, value); }
+void Change(DWORD* flags, DWORD index, DWORD clear, DWORD set) { flags[index] = (flags[index] & ~clear) | set; }
+
+template <class Layout, class Colours>
+struct Kernels {
+  // Vertical pairs, 2 x 2 and 2 x 4 blocks, and horizontal pairs and runs of four in one row
+  // pair. Columns count from the group's offset.
+  static void Pair(DWORD* U, DWORD* L, DWORD n, DWORD* F, DWORD T, DWORD variant) {
+    const DWORD white = Colours::White(variant);
+    const DWORD mask = Colours::Mask(variant);
+    bool merged = false;      // the previous column ended in a vertical merge
+    DWORD mergedValue = 0;    // its value
+    bool quartet2x2 = false;  // a 2 x 2 block formed at columns 0-1 of this quartet
+    for (DWORD i = 0; i < n; ++i) {
+      if (i % 4 == 0) quartet2x2 = false;
+      DWORD flag = kBothInk;
+      if (U[i] == white) flag = kLowerInk;
+      if (L[i] == white) flag &= ~kLowerInk;
+      F[i] = flag;
+      if (flag != kBothInk) {
+        merged = false;
+        continue;
+      }
+      const bool odd = (i & 1) != 0;
+      if (Layout::Distance(U[i], L[i]) < T) {
+        F[i] = CErnieFilter::kVerticalPair;
+        const DWORD B = Average(U[i], L[i], mask);
+        if (!odd || !merged) {
+          U[i] = B;
+          if (odd) quartet2x2 = false;
+          mergedValue = B;
+        } else if (Layout::Distance(mergedValue, B) < T / 2) {
+          F[i - 1] = CErnieFilter::kBlock2x2;
+          F[i] = kBlock2x2Second;
+          const DWORD E = Average(mergedValue, B, mask);
+          if (i % 4 == 3 && quartet2x2 && Layout::Distance(U[i - 3], E) < T / 4) {
+            F[i - 3] = CErnieFilter::kBlock2x4;
+            Mark(F, i - 2, i, kBlock2x4Other);
+            U[i - 3] = Average(U[i - 3], E, mask);
+            mergedValue = U[i - 3];
+          } else {
+            U[i - 1] = E;
+            quartet2x2 = true;
+            mergedValue = E;
+          }
+        } else {
+          U[i] = B;
+          quartet2x2 = false;
+          mergedValue = B;
+        }
+        merged = true;
+        continue;
+      }
+      if (merged) {
+        merged = false;
+        continue;
+      }
+      if (!odd) continue;
+      HorizontalPair(U, F, i, T, mask, CErnieFilter::kUpperPair, kUpperPairSecond, CErnieFilter::kUpperRun4,
+                     kUpperRun4Other, 0x10061, 0x8061, 0x18041, 0x18021);
+      HorizontalPair(L, F, i, T, mask, CErnieFilter::kLowerPair, kLowerPairSecond, CErnieFilter::kLowerRun4,
+                     kLowerRun4Other, 0x40182, 0x20182, 0x60102, 0x60082);
+    }
+  }
+
+  // Columns i - 1 and i of one row become a pair, or the pair joins the pair at i - 3, i - 2
+  // into a run of four.
+  static void HorizontalPair(DWORD* R, DWORD* F, DWORD i, DWORD T, DWORD mask, DWORD pairFlag, DWORD pairSecond,
+                             DWORD runFlag, DWORD runOther, DWORD runStartClear, DWORD runOtherClear,
+                             DWORD pairClear, DWORD pairSecondClear) {
+    if (Layout::Distance(R[i - 1], R[i]) >= T) return;
+    const DWORD E = Average(R[i - 1], R[i], mask);
+    if (i >= 3 && (F[i - 3] & pairFlag) && Layout::Distance(E, R[i - 3]) < T / 2) {
+      R[i - 3] = Average(E, R[i - 3], mask);
+      Change(F, i - 3, runStartClear, runFlag);
+      for (DWORD k = i - 2; k <= i; ++k) Change(F, k, runOtherClear, runOther);
+    } else {
+      R[i - 1] = E;
+      Change(F, i - 1, pairClear, pairFlag);
+      Change(F, i, pairSecondClear, pairSecond);
+    }
+  }
+
+  // Joins the blocks of the two row pairs into 4 x 1, 4 x 2, 4 x 4 and 4 x 8 blocks.
+  static void Block(DWORD* const R[4], DWORD* F1, DWORD* F2, DWORD width, DWORD T, DWORD variant) {
+    const DWORD mask = Colours::Mask(variant);
+    DWORD* R0 = R[0];
+    DWORD* R1 = R[1];
+    DWORD* R2 = R[2];
+    for (DWORD d = 0; d + 3 < width;) {
+      if ((F1[d] & CErnieFilter::kBlock2x4) && (F2[d] & CErnieFilter::kBlock2x4)) {
+        if (Layout::Distance(R0[d], R2[d]) < T / 8) {
+          R0[d] = Average(R0[d], R2[d], mask);
+          F1[d] = CErnieFilter::kBlock4x4;
+          Mark(F1, d + 1, d + 3, kBlock4x4Other);
+          F2[d] = kBlock4x4Lower;
+          Mark(F2, d + 1, d + 3, kBlock4x4LowerOther);
+          if (d >= 4 && (F2[d - 4] & kBlock4x4Lower) && Layout::Distance(R0[d - 4], R0[d]) <= T / 16) {
+            R0[d - 4] = Average(R0[d - 4], R0[d], mask);
+            F1[d - 4] = CErnieFilter::kBlock4x8;
+            Mark(F1, d - 3, d + 3, kBlock4x8Other);
+            F2[d - 4] = kBlock4x8Lower;
+            Mark(F2, d - 3, d + 3, kBlock4x8LowerOther);
+          }
+        }
+        d += 4;
+      } else if ((F1[d] & CErnieFilter::kBlock2x2) && (F2[d] & CErnieFilter::kBlock2x2)) {
+        if (Layout::Distance(R0[d], R2[d]) < T / 4) {
+          R0[d] = Average(R0[d], R2[d], mask);
+          F1[d] = CErnieFilter::kBlock4x2;
+          F1[d + 1] = kBlock4x2Second;
+          F2[d] = kBlock4x2Lower;
+          F2[d + 1] = kBlock4x2LowerSecond;
+        }
+        d += 2;
+      } else if ((F1[d] & CErnieFilter::kVerticalPair) && (F2[d] & CErnieFilter::kVerticalPair)) {
+        if (Layout::Distance(R0[d], R2[d]) < T / 2) {
+          R0[d] = Average(R0[d], R2[d], mask);
+          F1[d] = CErnieFilter::kBlock4x1;
+          F2[d] = kBlock4x1Lower;
+        }
+        d += 1;
+      } else if ((F1[d] & CErnieFilter::kLowerPair) && (F2[d] & CErnieFilter::kUpperPair)) {
+        // A pair in row 1 over a pair in row 2: filled here, so the replication leaves them.
+        if (Layout::Distance(R1[d], R2[d]) < T / 2) {
+          const DWORD G = Average(R1[d], R2[d], mask);
+          R1[d] = R1[d + 1] = R2[d] = R2[d + 1] = G;
+          F1[d] &= ~CErnieFilter::kLowerPair;
+          F1[d + 1] &= ~kLowerPairSecond;
+          F2[d] &= ~CErnieFilter::kUpperPair;
+          F2[d + 1] &= ~kUpperPairSecond;
+        }
+        d += 2;
+      } else {
+        d += 1;
+      }
+    }
+  }
+};
+
+template <class Layout, class Colours>
+constexpr CErnieFilter::_TOperations Operations(const _TPixelLayout* layout) {
+  return {layout, Kernels<Layout, Colours>::Pair, Kernels<Layout, Colours>::Block};
+}
+
+// Searched in this order.
+const CErnieFilter::_TOperations kOperations[] = {
+    Operations<RgbLayout<16, 8, 0>, BgrxColours>(&PixelLayoutBGRX),
+    Operations<RgbLayout<8, 16, 24>, XrgbColours>(&PixelLayoutXRGB),
+    Operations<CmykLayout<0, 8, 16, 24>, FourColours>(&PixelLayoutCMYK),
+    Operations<CmykLayout<8, 16, 24, 0>, FourColours>(&PixelLayoutKCMY),
+};
+
+// Every start flag the replication acts on.
+constexpr DWORD kReplicatedFlags = CErnieFilter::kVerticalPair | CErnieFilter::kBlock4x1 | CErnieFilter::kUpperPair |
+                                  CErnieFilter::kLowerPair | CErnieFilter::kBlock2x2 | CErnieFilter::kBlock4x2 |
+                                  CErnieFilter::kUpperRun4 | CErnieFilter::kLowerRun4 | CErnieFilter::kBlock2x4 |
+                                  CErnieFilter::kBlock4x4 | CErnieFilter::kBlock4x8;
+
+// The block grid of successive groups starts at these offsets.
+constexpr DWORD kOffsets[CErnieFilter::kOffsetCount] = {0, 5, 2, 7, 1, 4, 6, 3};
+
+void Fill(DWORD* const rows[4], DWORD firstRow, DWORD lastRow, DWORD from, DWORD count, DWORD value) {
+  for (DWORD r = firstRow; r <= lastRow; ++r) std::fill_n(rows[r] + from, count, value);
+}
+
+}  // namespace
+
+CErnieFilter::~CErnieFilter() { Release(); }
+
+DWORD CErnieFilter::Init(const _TPixelLayout& layout, DWORD width, DWORD** ring, const _IFilterData& data) {
+  Release();
+  m_pOperations = nullptr;
+  for (const _TOperations& operations : kOperations) {
+    if (*operations.pLayout == layout) {
+      m_pOperations = &operations;
+      break;
+    }
+  }
+  if (!m_pOperations) return 0;
+  m_dwRingIndex = 0;
+  m_dwRowCount = 0;
+  m_dwOffsetIndex = 0;
+  std::copy(std::begin(kOffsets), std::end(kOffsets), m_adwOffsets);
+  m_dwWidth = width;
+  m_ppRing = ring;
+  m_dwThreshold = data.dwThreshold;
+  m_dwVariant = data.dwVariant;
+  // Cleared, so no flag of a column left of the first grid is ever read unset.
+  m_pFlags1 = rasterbuffer::Allocate<DWORD>(width);
+  m_pFlags2 = rasterbuffer::Allocate<DWORD>(width);
+  if (!m_pFlags1 || !m_pFlags2) {
+    Release();
+    m_pOperations = nullptr;
+    return 0;
+  }
+  std::fill_n(m_pFlags1, width, 0);
+  std::fill_n(m_pFlags2, width, 0);
+  return 1;
+}
+
+DWORD CErnieFilter::FilterRows() {
+  ++m_dwRowCount;
+  if (!m_pOperations || !m_pFlags1) return 0;
+  const DWORD offset = std::min(m_adwOffsets[m_dwOffsetIndex], m_dwWidth);
+  const DWORD count = m_dwWidth - offset;
+  if (m_dwRowCount == 2) {
+    if (m_dwThreshold > 0) {
+      m_pOperations->pfnPairKernel(Row(0) + offset, Row(1) + offset, count, m_pFlags1 + offset, m_dwThreshold,
+                                   m_dwVariant);
+    }
+    return 0;
+  }
+  if (m_dwRowCount != kGroupRows) return 0;
+  if (m_dwThreshold <= 1) return kGroupRows;
+
+  m_pOperations->pfnPairKernel(Row(2) + offset, Row(3) + offset, count, m_pFlags2 + offset, m_dwThreshold,
+                               m_dwVariant);
+  DWORD* const rows[4] = {Row(0), Row(1), Row(2), Row(3)};
+  m_pOperations->pfnBlockKernel(rows, m_pFlags1, m_pFlags2, m_dwWidth, m_dwThreshold, m_dwVariant);
+  ErnieReplicate(rows, m_pFlags1, m_pFlags2, m_dwWidth);
+
+  m_dwOffsetIndex = (m_dwOffsetIndex + 1) % kOffsetCount;
+  const DWORD next = std::min(m_adwOffsets[m_dwOffsetIndex], m_dwWidth);
+  std::fill_n(m_pFlags1, next, 0);
+  std::fill_n(m_pFlags2, next, 0);
+  return kGroupRows;
+}
+
+void CErnieFilter::AdvanceRow(DWORD) {
+  m_dwRingIndex = (m_dwRingIndex + 1) % kGroupRows;
+  --m_dwRowCount;
+}
+
+DWORD CErnieFilter::Release() {
+  rasterbuffer::Free(m_pFlags1);
+  rasterbuffer::Free(m_pFlags2);
+  return 1;
+}
+
+void CErnieFilter::ErnieReplicate(DWORD* const rows[4], const DWORD* flags1, const DWORD* flags2, DWORD width) {
+  const DWORD* const flagRows[2] = {flags1, flags2};
+  for (DWORD pair = 0; pair < 2; ++pair) {
+    DWORD* upper = rows[2 * pair];
+    DWORD* lower = rows[2 * pair + 1];
+    const DWORD* F = flagRows[pair];
+    for (DWORD j = 0; j < width;) {
+      const DWORD f = F[j];
+      if ((f & kReplicatedFlags) == 0) {
+        ++j;
+      } else if (f & kBlock2x2) {
+        upper[j + 1] = lower[j] = lower[j + 1] = upper[j];
+        j += 2;
+      } else if (f & kVerticalPair) {
+        lower[j] = upper[j];
+        j += 1;
+      } else if (f & kBlock2x4) {
+        const DWORD value = upper[j];
+        std::fill_n(upper + j, 4, value);
+        std::fill_n(lower + j, 4, value);
+        j += 4;
+      } else if (f & kBlock4x8) {
+        Fill(rows, 0, 3, j, 8, rows[0][j]);
+        j += 8;
+      } else if (f & kBlock4x2) {
+        Fill(rows, 0, 3, j, 2, rows[0][j]);
+        j += 2;
+      } else if (f & kBlock4x4) {
+        Fill(rows, 0, 3, j, 4, rows[0][j]);
+        j += 4;
+      } else if (f & kBlock4x1) {
+        Fill(rows, 1, 3, j, 1, rows[0][j]);
+        j += 1;
+      } else {
+        bool any = false;
+        if (f & kUpperPair) {
+          upper[j + 1] = upper[j];
+          any = true;
+        } else if (f & kUpperRun4) {
+          std::fill_n(upper + j + 1, 3, upper[j]);
+          any = true;
+        }
+        if (f & kLowerPair) {
+          lower[j + 1] = lower[j];
+          any = true;
+        } else if (f & kLowerRun4) {
+          std::fill_n(lower + j + 1, 3, lower[j]);
+          any = true;
+        }
+        j += any ? 2 : 1;
+      }
+    }
+  }
+}

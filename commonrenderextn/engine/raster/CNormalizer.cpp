@@ -1,0 +1,113 @@
+#include "raster/CNormalizer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "raster/PipelineMode.h"
+
+namespace {
+
+const CNormalizer::_TConversion kConversions[] = {
+    {&PixelLayoutBGR, &PixelLayoutBGRX, CNormalizer::ConvertToBGRX},
+    {&PixelLayoutRGB, &PixelLayoutXRGB, CNormalizer::ConvertToXRGB},
+    {&PixelLayoutBGRX, &PixelLayoutBGRX, CNormalizer::ConvertToBGRX},
+    {&PixelLayoutXRGB, &PixelLayoutXRGB, CNormalizer::ConvertToXRGB},
+    {&PixelLayoutCMYK, &PixelLayoutCMYK, CNormalizer::CopyPixelRow},
+    {&PixelLayoutKCMY, &PixelLayoutKCMY, CNormalizer::CopyPixelRow},
+};
+
+// Method 10 sends seven bits of blue: its working pixels always have bit 0 of B clear.
+constexpr DWORD kMethod10Mask = 0xFFFFFE;
+
+template <DWORD kBytesPerPixel, bool kSwap, bool kMethod10>
+void ConvertRowToBGRX(const BYTE* source, DWORD* destination, DWORD width) {
+  for (DWORD x = 0; x < width; ++x, source += kBytesPerPixel) {
+    DWORD word = kSwap ? (DWORD{source[2]} | DWORD{source[1]} << 8 | DWORD{source[0]} << 16)
+                       : (DWORD{source[0]} | DWORD{source[1]} << 8 | DWORD{source[2]} << 16);
+    if (kMethod10) word &= kMethod10Mask;
+    destination[x] = word;
+  }
+}
+
+template <DWORD kBytesPerPixel>
+void ConvertRowToBGRX(const BYTE* source, DWORD* destination, DWORD width, bool swap, bool method10) {
+  if (swap) {
+    method10 ? ConvertRowToBGRX<kBytesPerPixel, true, true>(source, destination, width)
+             : ConvertRowToBGRX<kBytesPerPixel, true, false>(source, destination, width);
+  } else {
+    method10 ? ConvertRowToBGRX<kBytesPerPixel, false, true>(source, destination, width)
+             : ConvertRowToBGRX<kBytesPerPixel, false, false>(source, destination, width);
+  }
+}
+
+// R, G, B are the input pixel's last three bytes. Last pixel first, so a row may be converted
+// in place.
+template <DWORD kBytesPerPixel>
+void ConvertRowToXRGB(const BYTE* source, DWORD* destination, DWORD width) {
+  for (DWORD x = width; x-- > 0;) {
+    const BYTE* pixel = source + size_t{x} * kBytesPerPixel + (kBytesPerPixel - 3);
+    destination[x] = DWORD{pixel[0]} << 8 | DWORD{pixel[1]} << 16 | DWORD{pixel[2]} << 24;
+  }
+}
+
+}  // namespace
+
+const CNormalizer::_TConversion* CNormalizer::FindConversion(const _TPixelLayout& input) {
+  for (const _TConversion& conversion : kConversions) {
+    if (*conversion.pInput == input) return &conversion;
+  }
+  return nullptr;
+}
+
+DWORD CNormalizer::Init(const _TPixelLayout& input, DWORD width, const _TNormalizerData& data) {
+  m_pConversion = FindConversion(input);
+  if (!m_pConversion) return 0;
+  m_dwWidth = width;
+  m_dwMode = data.dwMode;
+  m_dwSwapRB = data.dwSwapRB;
+  return 1;
+}
+
+void CNormalizer::NormalizeRow(const BYTE* source, DWORD* destination, DWORD reserved) {
+  NormalizePixels(source, destination, m_dwWidth);
+}
+
+void CNormalizer::NormalizePixels(const BYTE* source, DWORD* destination, DWORD count) {
+  if (!m_pConversion) return;
+  m_pConversion->pfnConvert(source, destination, std::min(count, m_dwWidth), m_pConversion->pInput->BitsPerPixel() / 8,
+                            m_dwMode, m_dwSwapRB);
+}
+
+DWORD CNormalizer::GetOutputRowBytes() {
+  if (!m_pConversion) return 0;
+  return m_pConversion->pWorking->BitsPerPixel() * m_dwWidth / 8;
+}
+
+void CNormalizer::GetOutputFormat(_TPixelLayout* layout) {
+  if (m_pConversion && layout) *layout = *m_pConversion->pWorking;
+}
+
+DWORD CNormalizer::Release() { return 1; }
+
+void CNormalizer::ConvertToBGRX(const BYTE* source, DWORD* destination, DWORD width, DWORD bytesPerPixel, DWORD mode,
+                                DWORD swapRB) {
+  const bool method10 = pipelinemode::Method(mode) == pipelinemode::kMethod10;
+  if (bytesPerPixel == 3) {
+    ConvertRowToBGRX<3>(source, destination, width, swapRB != 0, method10);
+  } else {
+    ConvertRowToBGRX<4>(source, destination, width, swapRB != 0, method10);
+  }
+}
+
+void CNormalizer::ConvertToXRGB(const BYTE* source, DWORD* destination, DWORD width, DWORD bytesPerPixel, DWORD,
+                                DWORD) {
+  if (bytesPerPixel == 3) {
+    ConvertRowToXRGB<3>(source, destination, width);
+  } else {
+    ConvertRowToXRGB<4>(source, destination, width);
+  }
+}
+
+void CNormalizer::CopyPixelRow(const BYTE* source, DWORD* destination, DWORD width, DWORD, DWORD, DWORD) {
+  std::memmove(destination, source, size_t{width} * sizeof(DWORD));
+}
