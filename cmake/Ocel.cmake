@@ -43,7 +43,7 @@ function(ocel_tests name)
   endif()
   add_executable(${name}_tests ${tests})
   target_link_libraries(${name}_tests PRIVATE ${A_LIBS} platform_testing GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name}_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # ocel_benchmark(NAME LIBS ...): a benchmark from the folder's *_bench.cpp files (not run by CTest).

@@ -1,4 +1,5 @@
-// The platform's umbrella header: base types, errors, kernel services and the registry.
+// The platform's umbrella header: base types, errors, kernel services, resources, version
+// information and the registry.
 #pragma once
 
 #include "windef.h"
@@ -7,4 +8,6 @@
 #include "winbase.h"
 #include "winnls.h"
 #include "crtwide.h"
+#include "winuser.h"
+#include "winver.h"
 #include "winreg.h"

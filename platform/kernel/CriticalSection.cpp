@@ -9,8 +9,13 @@ static_assert(sizeof(pthread_mutex_t) <= sizeof(RTL_CRITICAL_SECTION::Lock), "ro
 
 pthread_mutex_t* MutexOf(LPCRITICAL_SECTION section) { return reinterpret_cast<pthread_mutex_t*>(section->Lock); }
 
+HANDLE CurrentThreadTag() { return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(GetCurrentThreadId())); }
+
+// The owner is read by other threads (LeaveCriticalSection's check), so it changes atomically.
+void SetOwner(LPCRITICAL_SECTION section, HANDLE owner) { __atomic_store_n(&section->OwningThread, owner, __ATOMIC_RELAXED); }
+
 void NoteEntered(LPCRITICAL_SECTION section) {
-  section->OwningThread = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(GetCurrentThreadId()));
+  SetOwner(section, CurrentThreadTag());
   ++section->RecursionCount;
 }
 
@@ -50,7 +55,9 @@ BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION section) {
 }
 
 void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section) {
-  if (--section->RecursionCount == 0) section->OwningThread = nullptr;
+  // Leaving a section this thread does not hold changes nothing.
+  if (__atomic_load_n(&section->OwningThread, __ATOMIC_RELAXED) != CurrentThreadTag()) return;
+  if (--section->RecursionCount == 0) SetOwner(section, nullptr);
   pthread_mutex_unlock(MutexOf(section));
 }
 

@@ -184,7 +184,6 @@ BOOL WINAPI GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, LPV
 }
 
 DWORD WINAPI GetTempPathW(DWORD size, LPWSTR buffer) {
-  PathMapper::ToHost(kTempDirectory);
   return DeliverWindowsText(kTempDirectory, buffer, size);
 }
 

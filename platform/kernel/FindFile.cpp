@@ -83,11 +83,11 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  std::u16string spec = fileName;
-  size_t slash = spec.find_last_of(u"\\/");
-  std::u16string folder = slash == std::u16string::npos ? u"." : spec.substr(0, slash + 1);
-  if (slash == std::u16string::npos && spec.size() >= 2 && spec[1] == u':') folder = spec.substr(0, 2) + u"\\";
-  std::u16string pattern = slash == std::u16string::npos ? spec : spec.substr(slash + 1);
+  std::u16string request = fileName;
+  size_t slash = request.find_last_of(u"\\/");
+  std::u16string folder = slash == std::u16string::npos ? u"." : request.substr(0, slash + 1);
+  if (slash == std::u16string::npos && request.size() >= 2 && request[1] == u':') folder = request.substr(0, 2) + u"\\";
+  std::u16string pattern = slash == std::u16string::npos ? request : request.substr(slash + 1);
   if (pattern.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;

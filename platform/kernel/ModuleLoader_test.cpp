@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -13,6 +14,8 @@
 #include "winbase.h"
 
 namespace {
+
+void ImageMarker() {}
 
 // Loads the test module by bare name through OCEL_MODULE_PATH; its DllMain logs each call as
 // "<reason> <reserved-is-null> <thread id>".
@@ -144,7 +147,17 @@ TEST_F(ModuleLoaderTest, TheProcessImageNameIsSettable) {
   EXPECT_EQ(GetModuleFileNameA(nullptr, narrow, MAX_PATH), 31u);
   EXPECT_STREQ(narrow, "C:\\Windows\\System32\\spoolsv.exe");
   standin::SetProcessImagePath(u"C:\\Windows\\System32\\ocelhost.exe");
-  EXPECT_NE(GetModuleHandleW(nullptr), nullptr);
+
+  // Code linked into the program belongs to the process image.
+  HMODULE image = GetModuleHandleW(nullptr);
+  ASSERT_NE(image, nullptr);
+  HMODULE fromAddress = nullptr;
+  EXPECT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                 reinterpret_cast<LPCWSTR>(&ImageMarker), &fromAddress));
+  EXPECT_EQ(fromAddress, image);
+  standin::kernel::ModuleInfo info;
+  ASSERT_TRUE(standin::kernel::LookupModule(nullptr, &info));
+  EXPECT_EQ(info.hostPath, std::filesystem::read_symlink("/proc/self/exe").string());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 
 enum class Size { Default, Char, Short, Long, LongLong, Pointer, LongDouble, Wide };
 
-struct Spec {
+struct Directive {
   bool left = false;
   bool plus = false;
   bool space = false;
@@ -70,25 +70,25 @@ CharT FromWide(char16_t c) {
 }
 
 template <typename CharT>
-void PadAround(Writer<CharT>& w, const Spec& spec, int length, bool zeroPadAllowed, auto&& body) {
-  int pad = spec.width > length ? spec.width - length : 0;
-  if (!spec.left) w.Repeat(spec.zero && zeroPadAllowed ? CharT('0') : CharT(' '), pad);
+void PadAround(Writer<CharT>& w, const Directive& directive, int length, bool zeroPadAllowed, auto&& body) {
+  int pad = directive.width > length ? directive.width - length : 0;
+  if (!directive.left) w.Repeat(directive.zero && zeroPadAllowed ? CharT('0') : CharT(' '), pad);
   body();
-  if (spec.left) w.Repeat(CharT(' '), pad);
+  if (directive.left) w.Repeat(CharT(' '), pad);
 }
 
 // Strings: at most precision characters are read, so the source need not be terminated then.
 template <typename CharT, typename SourceT>
-void EmitString(Writer<CharT>& w, const Spec& spec, const SourceT* text) {
+void EmitString(Writer<CharT>& w, const Directive& directive, const SourceT* text) {
   static const char kNull[] = "(null)";
   if (!text) {
-    Spec copy = spec;
+    Directive copy = directive;
     EmitString<CharT, char>(w, copy, kNull);
     return;
   }
   int length = 0;
-  while ((spec.precision < 0 || length < spec.precision) && text[length]) ++length;
-  PadAround(w, spec, length, true, [&] {
+  while ((directive.precision < 0 || length < directive.precision) && text[length]) ++length;
+  PadAround(w, directive, length, true, [&] {
     for (int i = 0; i < length; ++i) {
       if constexpr (std::is_same_v<SourceT, char>) {
         w.Put(FromNarrow<CharT>(text[i]));
@@ -122,16 +122,16 @@ std::string Render(const char* conversion, ...) {
   return text;
 }
 
-// The host conversion "%<flags><width>.<precision><length><conv>" for a spec.
-std::string HostConversion(const Spec& spec, const char* length, char conversion) {
+// The host conversion "%<flags><width>.<precision><length><conv>" for a directive.
+std::string HostConversion(const Directive& directive, const char* length, char conversion) {
   std::string c = "%";
-  if (spec.left) c += '-';
-  if (spec.plus) c += '+';
-  if (spec.space) c += ' ';
-  if (spec.alternate) c += '#';
-  if (spec.zero) c += '0';
-  if (spec.width > 0) c += std::to_string(spec.width);
-  if (spec.precision >= 0) c += "." + std::to_string(spec.precision);
+  if (directive.left) c += '-';
+  if (directive.plus) c += '+';
+  if (directive.space) c += ' ';
+  if (directive.alternate) c += '#';
+  if (directive.zero) c += '0';
+  if (directive.width > 0) c += std::to_string(directive.width);
+  if (directive.precision >= 0) c += "." + std::to_string(directive.precision);
   c += length;
   c += conversion;
   return c;
@@ -214,65 +214,65 @@ int FormatCore(CharT* out, size_t capacity, const CharT* format, va_list* args) 
       w.Put(CharT('%'));
       continue;
     }
-    Spec spec;
+    Directive directive;
     for (;; ++p) {
-      if (*p == '-') spec.left = true;
-      else if (*p == '+') spec.plus = true;
-      else if (*p == ' ') spec.space = true;
-      else if (*p == '#') spec.alternate = true;
-      else if (*p == '0') spec.zero = true;
+      if (*p == '-') directive.left = true;
+      else if (*p == '+') directive.plus = true;
+      else if (*p == ' ') directive.space = true;
+      else if (*p == '#') directive.alternate = true;
+      else if (*p == '0') directive.zero = true;
       else break;
     }
     if (*p == '*') {
       ++p;
       int width = va_arg(*args, int);
       if (width < 0) {
-        spec.left = true;
+        directive.left = true;
         width = width == INT32_MIN ? INT32_MAX : -width;
       }
-      spec.width = width;
+      directive.width = width;
     } else {
-      while (*p >= '0' && *p <= '9') spec.width = spec.width * 10 + (*p++ - '0');
+      while (*p >= '0' && *p <= '9') directive.width = directive.width * 10 + (*p++ - '0');
     }
     if (*p == '.') {
       ++p;
-      spec.precision = 0;
+      directive.precision = 0;
       if (*p == '*') {
         ++p;
         int precision = va_arg(*args, int);
-        spec.precision = precision < 0 ? -1 : precision;
+        directive.precision = precision < 0 ? -1 : precision;
       } else {
-        while (*p >= '0' && *p <= '9') spec.precision = spec.precision * 10 + (*p++ - '0');
+        while (*p >= '0' && *p <= '9') directive.precision = directive.precision * 10 + (*p++ - '0');
       }
     }
-    ParseSize(p, &spec.size);
+    ParseSize(p, &directive.size);
     if (*p == 0 || *p > 0x7F) return fail();
-    spec.conversion = static_cast<char>(*p);
-    if (spec.left) spec.zero = false;
+    directive.conversion = static_cast<char>(*p);
+    if (directive.left) directive.zero = false;
 
-    switch (spec.conversion) {
+    switch (directive.conversion) {
       case 's':
       case 'S': {
-        bool wideArg = spec.size == Size::Long || spec.size == Size::Wide    ? true
-                       : spec.size == Size::Short                            ? false
-                       : spec.conversion == 's'                              ? kWideFormat
+        bool wideArg = directive.size == Size::Long || directive.size == Size::Wide    ? true
+                       : directive.size == Size::Short                            ? false
+                       : directive.conversion == 's'                              ? kWideFormat
                                                                              : !kWideFormat;
         if (wideArg) {
-          EmitString<CharT, char16_t>(w, spec, va_arg(*args, const char16_t*));
+          EmitString<CharT, char16_t>(w, directive, va_arg(*args, const char16_t*));
         } else {
-          EmitString<CharT, char>(w, spec, va_arg(*args, const char*));
+          EmitString<CharT, char>(w, directive, va_arg(*args, const char*));
         }
         break;
       }
       case 'c':
       case 'C': {
-        bool wideArg = spec.size == Size::Long || spec.size == Size::Wide    ? true
-                       : spec.size == Size::Short                            ? false
-                       : spec.conversion == 'c'                              ? kWideFormat
+        bool wideArg = directive.size == Size::Long || directive.size == Size::Wide    ? true
+                       : directive.size == Size::Short                            ? false
+                       : directive.conversion == 'c'                              ? kWideFormat
                                                                              : !kWideFormat;
         int value = va_arg(*args, int);
         CharT c = wideArg ? FromWide<CharT>(static_cast<char16_t>(value)) : FromNarrow<CharT>(static_cast<char>(value));
-        PadAround(w, spec, 1, true, [&] { w.Put(c); });
+        PadAround(w, directive, 1, true, [&] { w.Put(c); });
         break;
       }
       case 'd':
@@ -281,9 +281,9 @@ int FormatCore(CharT* out, size_t capacity, const CharT* format, va_list* args) 
       case 'o':
       case 'x':
       case 'X': {
-        bool isSigned = IsSigned(spec.conversion);
+        bool isSigned = IsSigned(directive.conversion);
         long long value;
-        switch (spec.size) {
+        switch (directive.size) {
           case Size::Char:
             value = isSigned ? static_cast<signed char>(va_arg(*args, int)) : static_cast<unsigned char>(va_arg(*args, int));
             break;
@@ -302,13 +302,13 @@ int FormatCore(CharT* out, size_t capacity, const CharT* format, va_list* args) 
             }
             break;
         }
-        EmitAscii(w, Render(HostConversion(spec, "ll", spec.conversion).c_str(), value));
+        EmitAscii(w, Render(HostConversion(directive, "ll", directive.conversion).c_str(), value));
         break;
       }
       case 'p': {
         uintptr_t value = reinterpret_cast<uintptr_t>(va_arg(*args, void*));
         std::string text = Render("%016llX", static_cast<unsigned long long>(value));
-        PadAround(w, spec, static_cast<int>(text.size()), false, [&] { EmitAscii(w, text); });
+        PadAround(w, directive, static_cast<int>(text.size()), false, [&] { EmitAscii(w, text); });
         break;
       }
       case 'e':
@@ -321,7 +321,7 @@ int FormatCore(CharT* out, size_t capacity, const CharT* format, va_list* args) 
       case 'A': {
         // The platform's long double is a double.
         double value = va_arg(*args, double);
-        EmitAscii(w, Render(HostConversion(spec, "", spec.conversion).c_str(), value));
+        EmitAscii(w, Render(HostConversion(directive, "", directive.conversion).c_str(), value));
         break;
       }
       case 'n':

@@ -59,7 +59,7 @@ HRESULT Cat(CharT* dest, size_t cch, const CharT* src, size_t maxCopy) {
 
 template <typename CharT>
 HRESULT Print(CharT* dest, size_t cch, const CharT* format, va_list args) {
-  if (!ValidDest(dest, cch)) return RejectDest(dest, cch);
+  if (!ValidDest(dest, cch) || !format) return RejectDest(dest, cch);
   int length = PrintfFormatter<CharT>::Format(dest, cch, format, args);
   if (length < 0 || static_cast<size_t>(length) > cch - 1) return STRSAFE_E_INSUFFICIENT_BUFFER;
   return S_OK;

@@ -81,6 +81,7 @@ constexpr Message kMessages[] = {
     {1812, u"The specified image file did not contain a resource section.\r\n"},
     {1813, u"The specified resource type cannot be found in the image file.\r\n"},
     {1814, u"The specified resource name cannot be found in the image file.\r\n"},
+    {1815, u"The specified resource language ID cannot be found in the image file.\r\n"},
     {1902, u"The specified form name is invalid.\r\n"},
     {15100, u"The resource loader failed to find MUI file.\r\n"},
     {0x80004001, u"Not implemented\r\n"},

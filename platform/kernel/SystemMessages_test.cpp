@@ -40,6 +40,22 @@ TEST(SystemMessagesTest, InsertsFromAStringSource) {
   EXPECT_EQ(std::u16string(buffer, length), u"spool has 42 jobs\r\n");
 }
 
+DWORD FormatWithInserts(WCHAR* buffer, DWORD size, const WCHAR* source, ...) {
+  va_list args;
+  va_start(args, source);
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_STRING, source, 0, 0, buffer, size, &args);
+  va_end(args);
+  return length;
+}
+
+TEST(SystemMessagesTest, InsertsFromAnArgumentList) {
+  WCHAR buffer[64];
+  DWORD length = FormatWithInserts(buffer, 64, u"%2 before %1!04X!", 0xABu, u"text");
+  EXPECT_EQ(std::u16string(buffer, length), u"text before 00AB");
+  EXPECT_EQ(FormatWithInserts(buffer, 64, u"100%% done%."), 10u);
+  EXPECT_EQ(std::u16string(buffer), u"100% done.");
+}
+
 TEST(SystemMessagesTest, DebugOutputIsCaptured) {
   standin::ClearDebugOutput();
   OutputDebugStringW(u"first line\n");

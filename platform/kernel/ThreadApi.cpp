@@ -69,9 +69,9 @@ using standin::kernel::ThreadObject;
 extern "C" {
 
 DWORD WINAPI GetCurrentThreadId() {
-  thread_local DWORD id = static_cast<DWORD>(syscall(SYS_gettid));
+  // Not cached: a forked child's thread has an id of its own.
   ThreadRegistry::RegisterCurrentThread();
-  return id;
+  return static_cast<DWORD>(syscall(SYS_gettid));
 }
 
 HANDLE WINAPI GetCurrentThread() { return standin::kernel::CurrentThreadPseudoHandle(); }
@@ -84,10 +84,10 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSize, LPT
   }
   auto object = std::make_shared<ThreadObject>();
   std::promise<DWORD> idPromise;
-  auto idFuture = idPromise.get_future();
+  auto idFuture = idPromise.get_future();  // the promise moves to the thread, keeping its state alive
   // The thread sees DLL_THREAD_ATTACH before its routine and DLL_THREAD_DETACH after it; the
   // handle is signalled only then, as on the platform.
-  std::thread([object, start, parameter, &idPromise] {
+  std::thread([object, start, parameter, idPromise = std::move(idPromise)]() mutable {
     idPromise.set_value(GetCurrentThreadId());
     ModuleNotifications::ThreadAttach();
     DWORD exitCode = start(parameter);

@@ -1,0 +1,208 @@
+#include "data/Database.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "diagnostics/CCSWrapper.h"
+#include "diagnostics/CLock.h"
+#include "diagnostics/ZLog.h"
+#include "standin/Paths.h"
+
+namespace {
+
+constexpr LONG kVerboseSql = LogLevel::Verbose | LogCategory::SQLQueries;
+constexpr LONG kErrorSql = LogLevel::Error | LogCategory::SQLQueries;
+
+// The per-thread instances of this library and their lock, built at static initialisation.
+CCSWrapper g_databaseLock;
+std::map<DWORD, Database*> g_threadDatabases;
+
+}  // namespace
+
+Database* Database::GetInstance() {
+  CLock<CCSWrapper> lock(&g_databaseLock);
+  const DWORD threadId = GetCurrentThreadId();
+  auto found = g_threadDatabases.find(threadId);
+  if (found != g_threadDatabases.end()) return found->second;
+  try {
+    std::unique_ptr<Database> created(new Database());
+    ZLogMessage(kVerboseSql, u"Database::GetInstance", __LINE__, u"Database instance for threadId %d created.",
+                threadId);
+    g_threadDatabases[threadId] = created.get();
+    return created.release();
+  } catch (...) {
+    ZLogMessage(kErrorSql, u"Database::GetInstance", __LINE__,
+                u"General Exception caught. Creating Database instance failed. returning NULL");
+    return nullptr;
+  }
+}
+
+void Database::RemoveAndCloseConnection() {
+  CLock<CCSWrapper> lock(&g_databaseLock);
+  const DWORD threadId = GetCurrentThreadId();
+  auto found = g_threadDatabases.find(threadId);
+  if (found == g_threadDatabases.end()) return;
+  found->second->zorudb_close();
+  delete found->second;
+  ZLogMessage(kVerboseSql, u"Database::RemoveAndCloseConnection", __LINE__,
+              u"Database instance for threadId %d deleted.", threadId);
+  g_threadDatabases.erase(found);
+}
+
+void Database::CloseAllConnections() {
+  CLock<CCSWrapper> lock(&g_databaseLock);
+  for (auto& entry : g_threadDatabases) {
+    entry.second->zorudb_close();
+    delete entry.second;
+  }
+  sqlite3_shutdown();
+  g_threadDatabases.clear();
+}
+
+void Database::OnLibraryNotification(DWORD reason, LPVOID reserved) {
+  if (reason == DLL_THREAD_DETACH) {
+    RemoveAndCloseConnection();
+  } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
+    CloseAllConnections();
+  }
+}
+
+size_t Database::InstanceCount() {
+  CLock<CCSWrapper> lock(&g_databaseLock);
+  return g_threadDatabases.size();
+}
+
+Database::~Database() = default;
+
+int Database::zorudb_open(LPCWSTR path) {
+  char converted[PathBytes] = {};
+  if (path == nullptr ||
+      WideCharToMultiByte(CP_UTF8, 0, path, -1, converted, static_cast<int>(PathBytes), nullptr, nullptr) == 0) {
+    // Opening nothing and answering success would leave every later query silently empty.
+    ZLogMessage(kErrorSql, u"Database::zorudb_open", __LINE__,
+                u"<- Data file path could not be converted; nothing opened.");
+    return SQLITE_CANTOPEN;
+  }
+  // The same file stays open; a file whose open failed is tried again.
+  if (m_pDb != nullptr && m_nOpenResult == SQLITE_OK && std::strcmp(converted, m_szPath) == 0) return SQLITE_OK;
+
+  zorudb_close();
+  std::memcpy(m_szPath, converted, PathBytes);
+  // SQLite's file system works on host paths; the stand-in maps the platform's drive paths.
+  const std::string hostPath = standin::HostPath(path);
+  m_nOpenResult = sqlite3_open_v2(hostPath.c_str(), &m_pDb, SQLITE_OPEN_READONLY, nullptr);
+  if (m_nOpenResult != SQLITE_OK) {
+    ZLogMessage(kErrorSql, u"Database::zorudb_open", __LINE__, u"<- Opening %S failed; error = %d", m_szPath,
+                m_nOpenResult);
+    // SQLite hands back a connection even for a failed open; it holds nothing worth keeping.
+    sqlite3_close(m_pDb);
+    m_pDb = nullptr;
+  }
+  return m_nOpenResult;
+}
+
+int Database::zorudb_close() {
+  ZLogMessage(kVerboseSql, u"Database::zorudb_close", __LINE__, u"<- CONNECTION CLOSED.");
+  const int result = sqlite3_close(m_pDb);
+  ForgetConnection();
+  if (result == SQLITE_BUSY) {
+    ZLogMessage(kErrorSql, u"Database::zorudb_close", __LINE__,
+                u"<- Error while closing. Connection has still outstanding Prepared Statements or BLOB handles.");
+  }
+  return result;
+}
+
+void Database::ForgetConnection() {
+  m_pDb = nullptr;
+  std::memset(m_szPath, 0, PathBytes);
+  m_nOpenResult = SQLITE_OK;
+}
+
+int Database::prepareStatement(const char* sql, DatabaseStatement& statement) {
+  if (sql == nullptr) {
+    ZLogMessage(kErrorSql, u"Database::prepareStatement", __LINE__, u"<- query is NULL");
+    return SQLITE_MISUSE;
+  }
+  ZLogMessage(kVerboseSql, u"Database::prepareStatement", __LINE__, u"<- preparing query = %S", sql);
+  try {
+    // The text is read up to its terminator: a fixed length would read past shorter texts.
+    const int result = sqlite3_prepare_v2(m_pDb, sql, -1, &statement.m_pStmt, nullptr);
+    if (result != SQLITE_OK) {
+      ZLogMessage(kErrorSql, u"Database::prepareStatement", __LINE__,
+                  u"<- preparing query failed; error = %d query = %S", result, sql);
+      return result;
+    }
+    const int columns = sqlite3_column_count(statement.m_pStmt);
+    for (int i = 0; i < columns; ++i) {
+      if (const char* name = sqlite3_column_name(statement.m_pStmt, i)) statement.m_columnIndexes[name] = i;
+    }
+    return result;
+  } catch (...) {
+    ZLogMessage(kErrorSql, u"Database::prepareStatement", __LINE__,
+                u"General Exception caught while preparing query = %S", sql);
+    return SQLITE_ERROR;
+  }
+}
+
+int Database::zorudb_bind_text(const char* parameter, const char* text, DatabaseStatement& statement) {
+  const int index = sqlite3_bind_parameter_index(statement.m_pStmt, parameter);
+  const int result = sqlite3_bind_text(statement.m_pStmt, index, text, -1, SQLITE_STATIC);
+  if (result != SQLITE_OK) {
+    ZLogMessage(kErrorSql, u"Database::zorudb_bind_text", __LINE__, u"<- Binding Failed ;error=%d", result);
+  }
+  return result;
+}
+
+int Database::zorudb_bind_int(const char* parameter, int value, DatabaseStatement& statement) {
+  const int index = sqlite3_bind_parameter_index(statement.m_pStmt, parameter);
+  const int result = sqlite3_bind_int(statement.m_pStmt, index, value);
+  if (result != SQLITE_OK) {
+    ZLogMessage(kErrorSql, u"Database::zorudb_bind_int", __LINE__, u"<- Binding Failed ;error=%d", result);
+  }
+  return result;
+}
+
+int Database::ColumnIndex(DatabaseStatement& statement, const char* column, LPCWSTR reader) {
+  if (column != nullptr) {
+    auto found = statement.m_columnIndexes.find(column);
+    if (found != statement.m_columnIndexes.end()) return found->second;
+  }
+  // Reading another column in its place would hand out wrong data without a trace.
+  ZLogMessage(kErrorSql, reader, __LINE__, u"<- Column %S is not in the query", column);
+  return -1;
+}
+
+const char* Database::zorudb_column_text(DatabaseStatement& statement, const char* column) {
+  const int index = ColumnIndex(statement, column, u"Database::zorudb_column_text");
+  if (index < 0) return nullptr;
+  return reinterpret_cast<const char*>(sqlite3_column_text(statement.m_pStmt, index));
+}
+
+int Database::zorudb_column_int(DatabaseStatement& statement, const char* column) {
+  const int index = ColumnIndex(statement, column, u"Database::zorudb_column_int");
+  if (index < 0) return 0;
+  return sqlite3_column_int(statement.m_pStmt, index);
+}
+
+const void* Database::zorudb_column_blob(DatabaseStatement& statement, const char* column) {
+  const int index = ColumnIndex(statement, column, u"Database::zorudb_column_blob");
+  if (index < 0) return nullptr;
+  return sqlite3_column_blob(statement.m_pStmt, index);
+}
+
+int Database::zorudb_column_bytes(DatabaseStatement& statement, const char* column) {
+  const int index = ColumnIndex(statement, column, u"Database::zorudb_column_bytes");
+  if (index < 0) return 0;
+  return sqlite3_column_bytes(statement.m_pStmt, index);
+}
+
+void Database::zorudb_finalize_stmt(DatabaseStatement& statement) {
+  const int result = sqlite3_finalize(statement.m_pStmt);
+  statement.m_pStmt = nullptr;
+  if (result != SQLITE_OK) {
+    ZLogMessage(kErrorSql, u"Database::zorudb_finalize_stmt", __LINE__, u"<- Finalizing statement failed ;error=%d",
+                result);
+  }
+}

@@ -1,0 +1,23 @@
+// One prepared query of the product data file: the SQLite statement and the positions of its
+// result columns by name. Callers keep it on their stack, step it with sqlite3_step (SQLITE_ROW
+// while rows remain) and finalize it through Database::zorudb_finalize_stmt before it goes.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <map>
+#include <string>
+
+class DatabaseStatement {
+ public:
+  DatabaseStatement() = default;
+  virtual ~DatabaseStatement();
+  DatabaseStatement(const DatabaseStatement&) = delete;
+  DatabaseStatement& operator=(const DatabaseStatement&) = delete;
+
+  // SQLITE_ROW while a row is ready; a statement that failed to prepare has no rows.
+  int Step() { return sqlite3_step(m_pStmt); }
+
+  sqlite3_stmt* m_pStmt = nullptr;
+  std::map<std::string, int> m_columnIndexes;
+};

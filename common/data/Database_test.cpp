@@ -1,0 +1,236 @@
+#include "data/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "standin/SystemRoot.h"
+
+namespace {
+
+std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// Small data files written with SQLite directly, in the test's system root.
+class DatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_folder = standin::SystemRoot() + "/data-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(m_folder);
+    m_first = MakeFile("first.zdf", "first");
+    m_second = MakeFile("second.zdf", "second");
+    m_database = Database::GetInstance();
+    ASSERT_NE(m_database, nullptr);
+  }
+  void TearDown() override { Database::RemoveAndCloseConnection(); }
+
+  std::string MakeFile(const std::string& name, const std::string& label) {
+    const std::string path = m_folder + "/" + name;
+    std::filesystem::remove(path);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        "CREATE TABLE LABEL (Name TEXT);"
+        "INSERT INTO LABEL VALUES ('" + label + "');"
+        "CREATE TABLE CAP_OPTIONS_INFO (FeatureID INTEGER, OptionID INTEGER, StringID INTEGER, Category TEXT,"
+        " Data BLOB);"
+        "INSERT INTO CAP_OPTIONS_INFO VALUES (4117, 257, 3001, 'AUTO', x'00010203');"
+        "INSERT INTO CAP_OPTIONS_INFO VALUES (4117, 258, 3002, 'SHEET', NULL);"
+        "INSERT INTO CAP_OPTIONS_INFO VALUES (4116, 1, 4001, '1', NULL);";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    return path;
+  }
+
+  // The label of the file the thread's connection has open, or "" when the query fails.
+  std::string OpenLabel() {
+    DatabaseStatement statement;
+    m_database->prepareStatement("SELECT Name FROM LABEL", statement);
+    std::string label;
+    if (statement.Step() == SQLITE_ROW) label = m_database->zorudb_column_text(statement, "Name");
+    m_database->zorudb_finalize_stmt(statement);
+    return label;
+  }
+
+  std::string m_folder;
+  std::string m_first;
+  std::string m_second;
+  Database* m_database = nullptr;
+};
+
+TEST_F(DatabaseTest, OneInstancePerThread) {
+  EXPECT_EQ(Database::GetInstance(), m_database);
+  Database* other = nullptr;
+  std::thread([&] {
+    other = Database::GetInstance();
+    Database::RemoveAndCloseConnection();
+  }).join();
+  EXPECT_NE(other, nullptr);
+  EXPECT_NE(other, m_database);
+  EXPECT_EQ(Database::InstanceCount(), 1u);
+}
+
+TEST_F(DatabaseTest, SamePathStaysOpenAndAnotherPathSwitches) {
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  EXPECT_EQ(OpenLabel(), "first");
+  // The file is gone from its folder; only a connection kept open can still read it.
+  std::filesystem::rename(m_first, m_first + ".moved");
+  EXPECT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  EXPECT_EQ(OpenLabel(), "first");
+
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_second).c_str()), SQLITE_OK);
+  EXPECT_EQ(OpenLabel(), "second");
+}
+
+TEST_F(DatabaseTest, FailedOpenIsReportedAndRetried) {
+  const std::string later = m_folder + "/later.zdf";
+  EXPECT_NE(m_database->zorudb_open(Wide(later).c_str()), SQLITE_OK);
+  EXPECT_NE(m_database->zorudb_open(Wide(later).c_str()), SQLITE_OK);
+  EXPECT_EQ(OpenLabel(), "");
+
+  std::filesystem::copy_file(m_second, later);
+  EXPECT_EQ(m_database->zorudb_open(Wide(later).c_str()), SQLITE_OK);
+  EXPECT_EQ(OpenLabel(), "second");
+}
+
+TEST_F(DatabaseTest, PathBeyondTheBufferIsAFailure) {
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  const std::u16string tooLong = Wide(m_folder + "/" + std::string(300, 'x') + ".zdf");
+  EXPECT_EQ(m_database->zorudb_open(tooLong.c_str()), SQLITE_CANTOPEN);
+  EXPECT_EQ(m_database->zorudb_open(nullptr), SQLITE_CANTOPEN);
+}
+
+TEST_F(DatabaseTest, ColumnsAreReadByName) {
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  DatabaseStatement statement;
+  ASSERT_EQ(m_database->prepareStatement(
+                "select CAP_OPTIONS_INFO.StringID, Category, OptionID + 0 AS Id, Data from CAP_OPTIONS_INFO "
+                "where CAP_OPTIONS_INFO.FeatureID =\"4117\" ORDER BY OptionID",
+                statement),
+            SQLITE_OK);
+  ASSERT_EQ(statement.Step(), SQLITE_ROW);
+  EXPECT_EQ(m_database->zorudb_column_int(statement, "StringID"), 3001);
+  EXPECT_STREQ(m_database->zorudb_column_text(statement, "Category"), "AUTO");
+  EXPECT_EQ(m_database->zorudb_column_int(statement, "Id"), 257);
+  const auto* blob = static_cast<const unsigned char*>(m_database->zorudb_column_blob(statement, "Data"));
+  ASSERT_NE(blob, nullptr);
+  EXPECT_EQ(m_database->zorudb_column_bytes(statement, "Data"), 4);
+  EXPECT_EQ(blob[3], 3);
+  // A misspelt name must not hand out the first column's value.
+  EXPECT_EQ(m_database->zorudb_column_int(statement, "StringId"), 0);
+  EXPECT_EQ(m_database->zorudb_column_text(statement, "Categroy"), nullptr);
+  EXPECT_EQ(m_database->zorudb_column_blob(statement, "Blob"), nullptr);
+  EXPECT_EQ(m_database->zorudb_column_bytes(statement, "Blob"), 0);
+
+  ASSERT_EQ(statement.Step(), SQLITE_ROW);
+  EXPECT_EQ(m_database->zorudb_column_int(statement, "StringID"), 3002);
+  EXPECT_EQ(m_database->zorudb_column_blob(statement, "Data"), nullptr);
+  EXPECT_NE(statement.Step(), SQLITE_ROW);
+  m_database->zorudb_finalize_stmt(statement);
+  EXPECT_EQ(statement.m_pStmt, nullptr);
+}
+
+TEST_F(DatabaseTest, ParametersAreBoundByName) {
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  DatabaseStatement statement;
+  ASSERT_EQ(m_database->prepareStatement(
+                "SELECT StringID FROM CAP_OPTIONS_INFO WHERE FeatureID=@FeatureID AND OptionID=@OptionID", statement),
+            SQLITE_OK);
+  // Text compares as a number against an INTEGER column.
+  EXPECT_EQ(m_database->zorudb_bind_text("@FeatureID", "4117", statement), SQLITE_OK);
+  EXPECT_EQ(m_database->zorudb_bind_int("@OptionID", 258, statement), SQLITE_OK);
+  EXPECT_EQ(m_database->zorudb_bind_int("@Missing", 1, statement), SQLITE_RANGE);
+  EXPECT_EQ(m_database->zorudb_bind_text("FeatureID", "1", statement), SQLITE_RANGE);
+  ASSERT_EQ(statement.Step(), SQLITE_ROW);
+  EXPECT_EQ(m_database->zorudb_column_int(statement, "StringID"), 3002);
+  m_database->zorudb_finalize_stmt(statement);
+}
+
+TEST_F(DatabaseTest, StatementBeyondOneKilobyteIsReadWhole) {
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  const std::string sql = "SELECT Name /*" + std::string(1100, ' ') + "*/ FROM LABEL WHERE Name = 'first'";
+  DatabaseStatement statement;
+  ASSERT_EQ(m_database->prepareStatement(sql.c_str(), statement), SQLITE_OK);
+  ASSERT_EQ(statement.Step(), SQLITE_ROW);
+  EXPECT_STREQ(m_database->zorudb_column_text(statement, "Name"), "first");
+  m_database->zorudb_finalize_stmt(statement);
+}
+
+TEST_F(DatabaseTest, FailedPrepareLeavesNoRows) {
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  DatabaseStatement statement;
+  EXPECT_NE(m_database->prepareStatement("SELECT Nothing FROM NOWHERE", statement), SQLITE_OK);
+  EXPECT_EQ(statement.m_pStmt, nullptr);
+  EXPECT_NE(statement.Step(), SQLITE_ROW);
+  EXPECT_EQ(m_database->zorudb_column_text(statement, "Nothing"), nullptr);
+  m_database->zorudb_finalize_stmt(statement);
+  EXPECT_EQ(m_database->prepareStatement(nullptr, statement), SQLITE_MISUSE);
+}
+
+TEST_F(DatabaseTest, ClosingWithALiveStatementIsBusy) {
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  DatabaseStatement statement;
+  ASSERT_EQ(m_database->prepareStatement("SELECT Name FROM LABEL", statement), SQLITE_OK);
+  sqlite3* connection = sqlite3_db_handle(statement.m_pStmt);
+  EXPECT_EQ(m_database->zorudb_close(), SQLITE_BUSY);
+  m_database->zorudb_finalize_stmt(statement);
+  // The connection was let go by the instance; the test closes what SQLite kept open.
+  EXPECT_EQ(sqlite3_close(connection), SQLITE_OK);
+  EXPECT_EQ(OpenLabel(), "");
+}
+
+TEST_F(DatabaseTest, ThreadEndAndUnloadHooksCloseConnections) {
+  std::thread([] {
+    Database::GetInstance();
+    EXPECT_EQ(Database::InstanceCount(), 2u);
+    Database::OnLibraryNotification(DLL_THREAD_DETACH, nullptr);
+  }).join();
+  EXPECT_EQ(Database::InstanceCount(), 1u);
+
+  // Process exit (reserved pointer set) leaves everything as it is.
+  Database::OnLibraryNotification(DLL_PROCESS_DETACH, reinterpret_cast<LPVOID>(1));
+  EXPECT_EQ(Database::InstanceCount(), 1u);
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  std::thread([] { Database::GetInstance(); }).join();
+  Database::OnLibraryNotification(DLL_PROCESS_DETACH, nullptr);
+  EXPECT_EQ(Database::InstanceCount(), 0u);
+}
+
+// The module's own copy of the connection map is driven only by the kernel's notifications.
+TEST_F(DatabaseTest, LoadedModuleClosesConnectionsOfEndingThreads) {
+  HMODULE module = LoadLibraryW(Wide(OCEL_DATA_HOOKS_MODULE).c_str());
+  ASSERT_NE(module, nullptr);
+  using OpenFn = int (*)(LPCWSTR);
+  using CountFn = size_t (*)();
+  auto open = reinterpret_cast<OpenFn>(GetProcAddress(module, "HooksOpenDataFile"));
+  auto count = reinterpret_cast<CountFn>(GetProcAddress(module, "HooksInstanceCount"));
+  ASSERT_NE(open, nullptr);
+  ASSERT_NE(count, nullptr);
+
+  struct Job {
+    OpenFn open;
+    std::u16string path;
+    int result;
+  } job{open, Wide(m_first), -1};
+  auto worker = [](LPVOID parameter) -> DWORD {
+    auto* work = static_cast<Job*>(parameter);
+    work->result = work->open(work->path.c_str());
+    return 0;
+  };
+  HANDLE thread = CreateThread(nullptr, 0, worker, &job, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  CloseHandle(thread);
+  EXPECT_EQ(job.result, SQLITE_OK);
+  EXPECT_EQ(count(), 0u);
+
+  EXPECT_EQ(open(Wide(m_second).c_str()), SQLITE_OK);
+  EXPECT_EQ(count(), 1u);
+  // This program's own map is another copy and never saw the module's instances.
+  EXPECT_EQ(Database::InstanceCount(), 1u);
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "identity/CTarnuAppFlags.h"
+
+#include "diagnostics/ZLog.h"
+#include "identity/AppFlagsTable.h"
+#include "identity/CZoruCommonAPIs.h"
+#include "identity/ExecutableName.h"
+
+CTarnuAppFlags::CTarnuAppFlags() : m_lFlags(FlagsNotLookedUp) {}
+
+CTarnuAppFlags::~CTarnuAppFlags() = default;
+
+BOOL CTarnuAppFlags::Init() {
+  m_lFlags = FlagsNotLookedUp;
+  if (GetCurrentProcess() == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CTarnuAppFlags::Init", __LINE__, u"GetCurrentProcess failed; error :- %u",
+                GetLastError());
+    return FALSE;
+  }
+  char appPath[MAX_PATH] = {};
+  CZoruCommonAPIs::GetApplicationNameWithPath(appPath, sizeof appPath);
+  WCHAR wideAppPath[MAX_PATH] = {};
+  MultiByteToWideChar(CP_ACP, 0, appPath, -1, wideAppPath, MAX_PATH);
+  wideAppPath[MAX_PATH - 1] = 0;
+  return BSetAppName(wideAppPath);
+}
+
+BOOL CTarnuAppFlags::BSetAppName(LPCWSTR fullAppPathName) {
+  std::u16string name;
+  if (!ExecutableNameOfPath<WCHAR>(fullAppPathName ? fullAppPathName : u"", u"CTarnuAppFlags::BSetAppName", name)) {
+    m_strAppName.clear();
+    return FALSE;
+  }
+  CharUpperW(name.data());
+  m_strAppName = name;
+  return TRUE;
+}
+
+LONG CTarnuAppFlags::GetAppFlags() {
+  m_lFlags = 0;
+  for (const AppFlagsEntry& entry : AppFlagsTable) {
+    if (m_strAppName == entry.appName) {
+      m_lFlags = entry.flags;
+      break;
+    }
+  }
+  return m_lFlags;
+}

@@ -1,0 +1,35 @@
+// Base of the objects that answer one kind of question from the product data file. The slots
+// below are the whole virtual table of every ticket manager; the base answers 0 to all of them
+// and each manager fills the ones it needs.
+#pragma once
+
+#include <windows.h>
+
+#include <list>
+
+class CZoruConfigController;
+
+// Receives one description record (container, window or widget) and the caller's user value.
+using ZoruEnumCallback = DWORD (*)(void* record, LONG_PTR userValue);
+
+class CZoruTicketManager {
+ public:
+  CZoruTicketManager() = default;
+  virtual ~CZoruTicketManager();
+
+  virtual DWORD SetTicket(LPCWSTR dataFilePath);
+  virtual DWORD EnumContainer(LPCWSTR containerName, ZoruEnumCallback callback, LONG_PTR userValue);
+  virtual DWORD EnumWindows(DWORD containerId, ZoruEnumCallback callback, LONG_PTR userValue, BOOL skipKnownFamily);
+  virtual DWORD fillFeatureBasicInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode,
+                                     DWORD* regionPair);
+  virtual DWORD fillFeatureUIInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode);
+  virtual DWORD fillFeaturePTPCInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode);
+  virtual DWORD fillTreeViewFeatureInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds,
+                                        DWORD mode);
+  virtual DWORD Reserved8();
+  virtual DWORD EnumWidgets(DWORD containerId, DWORD windowId, ZoruEnumCallback callback, LONG_PTR userValue);
+  virtual DWORD Reserved10();
+  virtual DWORD GetFrameTypefromContainerName(LPCWSTR containerName, DWORD* frameKind);
+  virtual DWORD Reserved12();
+  virtual DWORD Reserved13();
+};

@@ -1,0 +1,1 @@
+// A resource-only module: its string table is compiled in from TicketStrings.rsc.

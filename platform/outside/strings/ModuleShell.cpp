@@ -1,0 +1,1 @@
+// The strings library carries nothing but its resources (qxstrings.rsc).

@@ -1,0 +1,205 @@
+// Walking cabinets made by the build: members chosen, skipped and extracted, and the failures.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "setupapi.h"
+#include "windows.h"
+
+namespace {
+
+constexpr char16_t kFolder[] = u"C:\\cabinets";
+
+std::vector<BYTE> ReadPlatformFile(const std::u16string& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::vector<BYTE> bytes;
+  BYTE chunk[4096];
+  DWORD read = 0;
+  while (ReadFile(file, chunk, sizeof(chunk), &read, nullptr) && read > 0) bytes.insert(bytes.end(), chunk, chunk + read);
+  CloseHandle(file);
+  return bytes;
+}
+
+void WritePlatformFile(const std::u16string& path, const std::vector<BYTE>& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+  CloseHandle(file);
+}
+
+std::vector<BYTE> ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<BYTE> Bytes(const std::string& text) { return std::vector<BYTE>(text.begin(), text.end()); }
+
+std::vector<BYTE> LargeMember() {
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += "0123456789";
+  return Bytes(text);
+}
+
+// The build's cabinet, copied onto drive C:.
+std::u16string PlaceCabinet(const std::string& hostName, const std::u16string& name) {
+  CreateDirectoryW(kFolder, nullptr);
+  const std::vector<BYTE> bytes = ReadHostFile(std::string(OCEL_TEST_CABINETS) + "/" + hostName);
+  EXPECT_FALSE(bytes.empty());
+  const std::u16string path = std::u16string(kFolder) + u"\\" + name;
+  WritePlatformFile(path, bytes);
+  return path;
+}
+
+// A callback that extracts the members it is given targets for and records every notification.
+struct Walk {
+  std::vector<std::pair<std::u16string, std::u16string>> targets;  // member (any case) -> target
+  UINT answerToExtracted = NO_ERROR;
+  bool answerWithExtractionError = false;
+  bool abortAtFirstMember = false;
+
+  std::vector<UINT> notifications;
+  std::u16string cabinetFolder, cabinetFile, cabinetParam;
+  std::vector<std::pair<std::u16string, DWORD>> members;
+  std::vector<std::pair<std::u16string, UINT>> extracted;
+
+  static UINT CALLBACK Callback(PVOID context, UINT notification, UINT_PTR param1, UINT_PTR param2) {
+    return static_cast<Walk*>(context)->On(notification, param1, param2);
+  }
+
+  UINT On(UINT notification, UINT_PTR param1, UINT_PTR param2) {
+    notifications.push_back(notification);
+    if (notification == SPFILENOTIFY_CABINETINFO) {
+      const auto* info = reinterpret_cast<const CABINET_INFO_W*>(param1);
+      cabinetFolder = info->CabinetPath;
+      cabinetFile = info->CabinetFile;
+      return NO_ERROR;
+    }
+    if (notification == SPFILENOTIFY_FILEINCABINET) {
+      auto* info = reinterpret_cast<FILE_IN_CABINET_INFO_W*>(param1);
+      cabinetParam = reinterpret_cast<const WCHAR*>(param2);
+      members.emplace_back(info->NameInCabinet, info->FileSize);
+      if (abortAtFirstMember) {
+        SetLastError(ERROR_CANCELLED);
+        return FILEOP_ABORT;
+      }
+      for (const auto& [member, target] : targets) {
+        if (lstrcmpiW(member.c_str(), info->NameInCabinet) == 0) {
+          lstrcpynW(info->FullTargetName, target.c_str(), MAX_PATH);
+          return FILEOP_DOIT;
+        }
+      }
+      return FILEOP_SKIP;
+    }
+    if (notification == SPFILENOTIFY_FILEEXTRACTED) {
+      const auto* paths = reinterpret_cast<const FILEPATHS_W*>(param1);
+      extracted.emplace_back(paths->Target, paths->Win32Error);
+      return answerWithExtractionError ? paths->Win32Error : answerToExtracted;
+    }
+    return NO_ERROR;
+  }
+};
+
+class SetupCabinetTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SetupCabinetTest, ExtractsTheChosenMembersAndSkipsTheOthers) {
+  const std::u16string name = GetParam()[0] == 's' ? u"stored.cab" : u"zipped.cab";
+  const std::u16string cabinet = PlaceCabinet(GetParam(), name);
+  const std::u16string dataTarget = std::u16string(kFolder) + u"\\1234.zdf";
+  const std::u16string largeTarget = std::u16string(kFolder) + u"\\large.out";
+  const std::u16string skippedTarget = std::u16string(kFolder) + u"\\links.zdf";
+  DeleteFileW(skippedTarget.c_str());
+  Walk walk;
+  walk.targets = {{u"DATA.zdf", dataTarget}, {u"large.bin", largeTarget}};
+
+  ASSERT_TRUE(SetupIterateCabinetW(cabinet.c_str(), 0, Walk::Callback, &walk)) << GetLastError();
+
+  EXPECT_EQ(walk.notifications,
+            (std::vector<UINT>{SPFILENOTIFY_CABINETINFO, SPFILENOTIFY_FILEINCABINET, SPFILENOTIFY_FILEEXTRACTED,
+                               SPFILENOTIFY_FILEINCABINET, SPFILENOTIFY_FILEINCABINET, SPFILENOTIFY_FILEEXTRACTED}));
+  EXPECT_EQ(walk.cabinetFolder, std::u16string(kFolder) + u"\\");
+  EXPECT_EQ(walk.cabinetFile, name);
+  EXPECT_EQ(walk.cabinetParam, cabinet);
+  EXPECT_EQ(walk.members, (std::vector<std::pair<std::u16string, DWORD>>{
+                              {u"Data.ZDF", 12}, {u"links.zdf", 13}, {u"large.bin", 100000}}));
+  EXPECT_EQ(walk.extracted, (std::vector<std::pair<std::u16string, UINT>>{{dataTarget, 0}, {largeTarget, 0}}));
+  EXPECT_EQ(ReadPlatformFile(dataTarget), Bytes("product data"));
+  EXPECT_EQ(ReadPlatformFile(largeTarget), LargeMember());
+  EXPECT_EQ(GetFileAttributesW(skippedTarget.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredAndCompressed, SetupCabinetTest, ::testing::Values("stored.cab", "zipped.cab"));
+
+TEST(SetupCabinet, MissingOrBrokenCabinetFails) {
+  Walk walk;
+  CreateDirectoryW(kFolder, nullptr);
+  SetLastError(0);
+  EXPECT_FALSE(SetupIterateCabinetW(u"C:\\cabinets\\none.cab", 0, Walk::Callback, &walk));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_TRUE(walk.notifications.empty());
+
+  const std::u16string text = std::u16string(kFolder) + u"\\text.cab";
+  WritePlatformFile(text, Bytes("this is no cabinet, only a few words of text"));
+  EXPECT_FALSE(SetupIterateCabinetW(text.c_str(), 0, Walk::Callback, &walk));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_TRUE(walk.notifications.empty());
+}
+
+TEST(SetupCabinet, TruncatedCabinetDoesNotExtract) {
+  const std::u16string whole = PlaceCabinet("zipped.cab", u"whole.cab");
+  std::vector<BYTE> bytes = ReadPlatformFile(whole);
+  bytes.resize(bytes.size() / 2);
+  const std::u16string truncated = std::u16string(kFolder) + u"\\truncated.cab";
+  WritePlatformFile(truncated, bytes);
+  const std::u16string target = std::u16string(kFolder) + u"\\truncated.out";
+  Walk walk;
+  walk.targets = {{u"large.bin", target}};
+  walk.answerWithExtractionError = true;
+  EXPECT_FALSE(SetupIterateCabinetW(truncated.c_str(), 0, Walk::Callback, &walk));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_EQ(GetFileAttributesW(target.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(SetupCabinet, CallbackStopsTheWalk) {
+  const std::u16string cabinet = PlaceCabinet("stored.cab", u"stop.cab");
+  Walk aborting;
+  aborting.abortAtFirstMember = true;
+  EXPECT_FALSE(SetupIterateCabinetW(cabinet.c_str(), 0, Walk::Callback, &aborting));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANCELLED));
+  EXPECT_EQ(aborting.members.size(), 1u);
+
+  Walk refusing;
+  refusing.targets = {{u"data.zdf", std::u16string(kFolder) + u"\\refused.zdf"}};
+  refusing.answerToExtracted = ERROR_DISK_FULL;
+  EXPECT_FALSE(SetupIterateCabinetW(cabinet.c_str(), 0, Walk::Callback, &refusing));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+  EXPECT_EQ(refusing.members.size(), 1u);
+}
+
+TEST(SetupCabinet, TargetThatCannotBeWrittenIsReportedAndTheWalkGoesOn) {
+  const std::u16string cabinet = PlaceCabinet("stored.cab", u"target.cab");
+  const std::u16string nowhere = u"C:\\no such folder\\data.zdf";
+  Walk walk;
+  walk.targets = {{u"data.zdf", nowhere}, {u"links.zdf", std::u16string(kFolder) + u"\\links.out"}};
+  ASSERT_TRUE(SetupIterateCabinetW(cabinet.c_str(), 0, Walk::Callback, &walk));
+  ASSERT_EQ(walk.extracted.size(), 2u);
+  EXPECT_NE(walk.extracted[0].second, 0u);
+  EXPECT_EQ(walk.extracted[1].second, 0u);
+  EXPECT_EQ(ReadPlatformFile(std::u16string(kFolder) + u"\\links.out"), Bytes("service links"));
+}
+
+TEST(SetupCabinet, ArgumentsAreChecked) {
+  Walk walk;
+  EXPECT_FALSE(SetupIterateCabinetW(u"C:\\cabinets\\x.cab", 1, Walk::Callback, &walk));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(SetupIterateCabinetW(nullptr, 0, Walk::Callback, &walk));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(SetupIterateCabinetW(u"C:\\cabinets\\x.cab", 0, nullptr, &walk));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// A job's bytes land in its output: the spool file, the port's file or the document's file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "SpoolerTestSupport.h"
+#include "standin/Spooler.h"
+
+using namespace spooler_test;
+
+namespace {
+
+class SpoolerJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    driver = UniqueName(u"Driver");
+    InstallDriver(driver);
+  }
+
+  HANDLE PrinterOn(const std::u16string& port) {
+    printer = UniqueName(u"Printer") + port.substr(0, 1);
+    HANDLE handle = AddPrinter(printer, driver, port);
+    EXPECT_NE(handle, nullptr) << GetLastError();
+    return handle;
+  }
+
+  // Prints two pages of known bytes; answers the job id.
+  static DWORD PrintPages(HANDLE handle, const WCHAR* outputFile) {
+    std::u16string document = u"Plot.dwg";
+    DOC_INFO_1W doc{document.data(), const_cast<WCHAR*>(outputFile), nullptr};
+    DWORD job = StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc));
+    EXPECT_NE(job, 0u) << GetLastError();
+    for (const char* page : {"\x1B%-12345X@PJL\r\n", "page two"}) {
+      EXPECT_TRUE(StartPagePrinter(handle));
+      DWORD written = 0;
+      EXPECT_TRUE(WritePrinter(handle, const_cast<char*>(page), static_cast<DWORD>(strlen(page)), &written));
+      EXPECT_EQ(written, strlen(page));
+      EXPECT_TRUE(EndPagePrinter(handle));
+    }
+    EXPECT_TRUE(EndDocPrinter(handle));
+    return job;
+  }
+
+  static std::vector<BYTE> Expected() {
+    const std::string bytes = "\x1B%-12345X@PJL\r\npage two";
+    return std::vector<BYTE>(bytes.begin(), bytes.end());
+  }
+
+  std::u16string driver;
+  std::u16string printer;
+};
+
+TEST_F(SpoolerJobTest, BytesOfAJobLandInItsSpoolFile) {
+  HANDLE handle = PrinterOn(u"LPT1:");
+  DWORD job = PrintPages(handle, nullptr);
+  std::optional<standin::SpoolerJob> record = standin::FindSpoolerJob(job);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->printerName, printer);
+  EXPECT_EQ(record->documentName, u"Plot.dwg");
+  EXPECT_EQ(record->datatype, u"RAW");
+  EXPECT_EQ(record->pages, 2u);
+  EXPECT_EQ(record->bytes, Expected().size());
+  EXPECT_EQ(record->state, standin::SpoolerJobState::Printed);
+  EXPECT_NE(record->outputPath.find(u"\\spool\\PRINTERS\\"), std::u16string::npos);
+  EXPECT_EQ(standin::ReadSpoolerJobOutput(job), Expected());
+  ASSERT_EQ(standin::SpoolerJobsOf(printer).size(), 1u);
+  ClosePrinter(handle);
+}
+
+TEST_F(SpoolerJobTest, FilePortAndDocumentOutputFileReceiveTheJob) {
+  MakeDirectory(u"C:\\out");
+  const std::u16string portFile = u"C:\\out\\" + UniqueName(u"port") + u".prn";
+  ASSERT_TRUE(standin::AddSpoolerPort({portFile, u"Local Port", u"Local Port", PORT_TYPE_WRITE, {}}));
+  HANDLE onFilePort = PrinterOn(portFile);
+  DWORD job = PrintPages(onFilePort, nullptr);
+  EXPECT_EQ(standin::FindSpoolerJob(job)->outputPath, portFile);
+  EXPECT_EQ(standin::ReadSpoolerJobOutput(job), Expected());
+  ClosePrinter(onFilePort);
+
+  const std::u16string documentFile = u"C:\\out\\" + UniqueName(u"doc") + u".prn";
+  HANDLE onFile = PrinterOn(u"FILE:");
+  job = PrintPages(onFile, documentFile.c_str());
+  EXPECT_EQ(standin::FindSpoolerJob(job)->outputPath, documentFile);
+  HANDLE file = CreateFileW(documentFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  BYTE content[64];
+  DWORD read = 0;
+  ReadFile(file, content, sizeof(content), &read, nullptr);
+  CloseHandle(file);
+  EXPECT_EQ(std::vector<BYTE>(content, content + read), Expected());
+  ClosePrinter(onFile);
+}
+
+TEST_F(SpoolerJobTest, AbortedJobLeavesNoOutput) {
+  HANDLE handle = PrinterOn(u"LPT1:");
+  std::u16string document = u"dropped";
+  DOC_INFO_1W doc{document.data(), nullptr, nullptr};
+  DWORD job = StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc));
+  ASSERT_NE(job, 0u);
+  DWORD written = 0;
+  ASSERT_TRUE(WritePrinter(handle, const_cast<char*>("abc"), 3, &written));
+  ASSERT_TRUE(AbortPrinter(handle));
+  EXPECT_EQ(standin::FindSpoolerJob(job)->state, standin::SpoolerJobState::Aborted);
+  EXPECT_TRUE(standin::ReadSpoolerJobOutput(job).empty());
+
+  // A handle closed in the middle of a job loses it too.
+  job = StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc));
+  ClosePrinter(handle);
+  EXPECT_EQ(standin::FindSpoolerJob(job)->state, standin::SpoolerJobState::Aborted);
+}
+
+TEST_F(SpoolerJobTest, JobCallsNeedAnOpenDocument) {
+  HANDLE handle = PrinterOn(u"LPT1:");
+  DWORD written = 0;
+  EXPECT_FALSE(WritePrinter(handle, const_cast<char*>("x"), 1, &written));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SPL_NO_STARTDOC));
+  EXPECT_FALSE(StartPagePrinter(handle));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SPL_NO_STARTDOC));
+  EXPECT_FALSE(EndDocPrinter(handle));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SPL_NO_STARTDOC));
+  EXPECT_FALSE(AbortPrinter(handle));
+
+  std::u16string document = u"one";
+  DOC_INFO_1W doc{document.data(), nullptr, nullptr};
+  ASSERT_NE(StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+  EXPECT_EQ(StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PRINTER_STATE));
+  EXPECT_TRUE(EndDocPrinter(handle));
+  ClosePrinter(handle);
+}
+
+TEST_F(SpoolerJobTest, JobIdsIncrease) {
+  HANDLE handle = PrinterOn(u"LPT1:");
+  DWORD first = PrintPages(handle, nullptr);
+  DWORD second = PrintPages(handle, nullptr);
+  EXPECT_GT(second, first);
+  std::vector<standin::SpoolerJob> jobs = standin::SpoolerJobsOf(printer);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[0].id, first);
+  EXPECT_EQ(jobs[1].id, second);
+  ClosePrinter(handle);
+}
+
+}  // namespace

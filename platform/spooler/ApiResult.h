@@ -1,0 +1,40 @@
+// How the spooler's entry points report: BOOL functions fail with the thread's last error set,
+// status functions answer the error code; nothing thrown inside crosses the boundary.
+#pragma once
+
+#include <new>
+
+#include "windows.h"
+
+namespace spooler {
+
+inline BOOL FailWith(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+inline BOOL FromStatus(DWORD status) { return status == ERROR_SUCCESS ? TRUE : FailWith(status); }
+
+template <typename Work>
+BOOL GuardedBool(Work&& work) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    return FailWith(ERROR_NOT_ENOUGH_MEMORY);
+  } catch (...) {
+    return FailWith(ERROR_INVALID_PARAMETER);
+  }
+}
+
+template <typename Work>
+DWORD GuardedStatus(Work&& work) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    return ERROR_NOT_ENOUGH_MEMORY;
+  } catch (...) {
+    return ERROR_INVALID_PARAMETER;
+  }
+}
+
+}  // namespace spooler

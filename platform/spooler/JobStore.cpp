@@ -1,0 +1,94 @@
+#include "JobStore.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "SpoolerKey.h"
+#include "SpoolerPaths.h"
+
+namespace spooler {
+namespace {
+
+std::u16string Digits(DWORD jobId) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "%05u", jobId);
+  return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+std::u16string JobKey(DWORD jobId) { return JobsKey() + u"\\" + Digits(jobId); }
+
+bool Write(const SpoolerKey& key, const standin::SpoolerJob& job) {
+  for (LONG status :
+       {key.WriteDword(u"JobId", job.id), key.WriteString(u"Printer", job.printerName),
+        key.WriteString(u"Document", job.documentName), key.WriteString(u"User", job.userName),
+        key.WriteString(u"Datatype", job.datatype), key.WriteString(u"Output File", job.outputPath),
+        key.WriteDword(u"Pages", job.pages), key.WriteDword(u"Size", job.bytes),
+        key.WriteDword(u"Status", static_cast<DWORD>(job.state))}) {
+    if (status != ERROR_SUCCESS) return false;
+  }
+  return true;
+}
+
+standin::SpoolerJob Read(const SpoolerKey& key) {
+  standin::SpoolerJob job;
+  job.id = key.DwordOr(u"JobId", 0);
+  job.printerName = key.StringOr(u"Printer", u"");
+  job.documentName = key.StringOr(u"Document", u"");
+  job.userName = key.StringOr(u"User", u"");
+  job.datatype = key.StringOr(u"Datatype", u"");
+  job.outputPath = key.StringOr(u"Output File", u"");
+  job.pages = key.DwordOr(u"Pages", 0);
+  job.bytes = key.DwordOr(u"Size", 0);
+  job.state = static_cast<standin::SpoolerJobState>(key.DwordOr(u"Status", 0));
+  return job;
+}
+
+}  // namespace
+
+std::optional<DWORD> JobStore::Create(standin::SpoolerJob& job) {
+  std::optional<SpoolerKey> root = SpoolerKey::Create(StandInKey());
+  if (!root) return std::nullopt;
+  DWORD candidate = root->DwordOr(u"NextJobId", 1);
+  // Creating the job's key is the claim: a key another process made first is skipped.
+  for (int attempt = 0; attempt < 1000; ++attempt, ++candidate) {
+    if (candidate == 0) candidate = 1;
+    bool created = false;
+    std::optional<SpoolerKey> key = SpoolerKey::Create(JobKey(candidate), nullptr, &created);
+    if (!key) return std::nullopt;
+    if (!created) continue;
+    root->WriteDword(u"NextJobId", candidate + 1);
+    job.id = candidate;
+    if (!Write(*key, job)) return std::nullopt;
+    return candidate;
+  }
+  return std::nullopt;
+}
+
+bool JobStore::Update(const standin::SpoolerJob& job) {
+  std::optional<SpoolerKey> key = SpoolerKey::Open(JobKey(job.id));
+  return key && Write(*key, job);
+}
+
+std::optional<standin::SpoolerJob> JobStore::Find(DWORD jobId) {
+  std::optional<SpoolerKey> key = SpoolerKey::Open(JobKey(jobId));
+  if (!key) return std::nullopt;
+  return Read(*key);
+}
+
+std::vector<standin::SpoolerJob> JobStore::OfPrinter(const std::u16string& printerName) {
+  std::vector<standin::SpoolerJob> jobs;
+  std::optional<SpoolerKey> root = SpoolerKey::Open(JobsKey());
+  if (!root) return jobs;
+  for (const std::u16string& name : root->SubKeyNames()) {
+    std::optional<SpoolerKey> key = SpoolerKey::Open(JobsKey() + u"\\" + name);
+    if (!key) continue;
+    standin::SpoolerJob job = Read(*key);
+    if (EqualsIgnoreCase(job.printerName, printerName)) jobs.push_back(job);
+  }
+  std::sort(jobs.begin(), jobs.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+  return jobs;
+}
+
+std::u16string JobStore::SpoolFilePath(DWORD jobId) { return SpoolDirectory() + u"\\" + Digits(jobId) + u".SPL"; }
+
+}  // namespace spooler

@@ -1,0 +1,24 @@
+// The record of every job the spooler took: who printed what on which printer, where its bytes
+// went and how it ended. Kept in the registry so that other processes find a job's output.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "standin/Spooler.h"
+
+namespace spooler {
+
+class JobStore {
+ public:
+  // Takes the next free job id (ids are unique across processes) and records the job.
+  static std::optional<DWORD> Create(standin::SpoolerJob& job);
+  static bool Update(const standin::SpoolerJob& job);
+  static std::optional<standin::SpoolerJob> Find(DWORD jobId);
+  static std::vector<standin::SpoolerJob> OfPrinter(const std::u16string& printerName);
+  // The spool file of a job: "<spool folder>\<id, five digits>.SPL".
+  static std::u16string SpoolFilePath(DWORD jobId);
+};
+
+}  // namespace spooler

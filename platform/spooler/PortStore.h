@@ -1,0 +1,28 @@
+// The ports of the local machine and of print servers: name, monitor, description and type,
+// kept as values of the server's "Ports" key (port names may hold backslashes). A machine starts
+// with the platform's local ports.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "standin/Spooler.h"
+
+namespace spooler {
+
+class PortStore {
+ public:
+  // The ports of a server; nullopt for a print server this machine does not know.
+  static std::optional<std::vector<standin::SpoolerPort>> List(const std::u16string& server);
+  static std::optional<standin::SpoolerPort> Find(const std::u16string& server, const std::u16string& portName);
+  // Makes the server known with its default ports (no-op when known already).
+  static bool EnsureServer(const std::u16string& server);
+  static bool Add(const std::u16string& server, const standin::SpoolerPort& port);
+  static bool Remove(const std::u16string& server, const std::u16string& portName);
+
+  // A port whose name is a file path ("C:\out\plot.prn", "\\host\share\file"): jobs land there.
+  static bool IsFilePort(const std::u16string& portName);
+};
+
+}  // namespace spooler

@@ -1,0 +1,209 @@
+// Printers: open, close, query, add and delete.
+#include <algorithm>
+#include <atomic>
+
+#include "AccessPolicy.h"
+#include "ApiResult.h"
+#include "DriverStore.h"
+#include "JobStore.h"
+#include "PortStore.h"
+#include "PrinterHandles.h"
+#include "PrinterStore.h"
+#include "RecordPacker.h"
+#include "SpoolerKey.h"
+#include "standin/Spooler.h"
+#include "winspool.h"
+
+using namespace spooler;
+
+namespace {
+
+// Windows' defaults for a printer's port time-outs (milliseconds).
+constexpr DWORD kDeviceNotSelectedTimeout = 15000;
+constexpr DWORD kTransmissionRetryTimeout = 45000;
+
+std::atomic<DWORD> g_executionContext{PRINT_EXECUTION_CONTEXT_APPLICATION};
+std::atomic<DWORD> g_executionClient{0};
+
+BOOL OpenLocation(const WCHAR* name, HANDLE* phPrinter, const PRINTER_DEFAULTSW* defaults) {
+  if (!phPrinter) return FailWith(ERROR_INVALID_PARAMETER);
+  *phPrinter = nullptr;
+  std::optional<PrinterLocation> location = ParsePrinterName(name);
+  if (!location) return FailWith(ERROR_INVALID_PRINTER_NAME);
+  if (location->IsServer()) {
+    if (location->IsRemote() && !SpoolerKey::Exists(PortsKey(location->server))) {
+      return FailWith(ERROR_INVALID_PRINTER_NAME);
+    }
+  } else {
+    std::optional<PrinterRecord> record = PrinterStore::Load(*location);
+    if (!record) return FailWith(ERROR_INVALID_PRINTER_NAME);
+    location->printer = record->name;  // the name as the printer was made
+  }
+  std::optional<ACCESS_MASK> granted = AccessPolicy::Grant(defaults ? defaults->DesiredAccess : 0,
+                                                           location->IsServer());
+  if (!granted) return FailWith(ERROR_ACCESS_DENIED);
+  auto handle = std::make_shared<PrinterHandle>();
+  handle->location = *location;
+  handle->granted = *granted;
+  *phPrinter = PrinterHandles::Instance().Add(std::move(handle));
+  return TRUE;
+}
+
+DWORD PackPrinterInfo(const PrinterLocation& location, const PrinterRecord& printer, DWORD level, BYTE* buffer,
+                      DWORD cbBuf, DWORD* pcbNeeded) {
+  const std::u16string fullName = location.FullName();
+  const std::u16string serverName = location.ServerName();
+  const DWORD attributes = PrinterStore::ReportedAttributes(location, printer);
+  // The server name is NULL for a printer of this machine.
+  auto server = [&](RecordPacker& pack) { return serverName.empty() ? nullptr : pack.String(serverName); };
+  switch (level) {
+    case 1:
+      return PackRecords<PRINTER_INFO_1W>(buffer, cbBuf, pcbNeeded, 1, [&](size_t, auto& info, RecordPacker& pack) {
+        info.Flags = 0;
+        info.pDescription = pack.String(fullName + u"," + printer.driverName + u"," + printer.location);
+        info.pName = pack.String(fullName);
+        info.pComment = pack.String(printer.comment);
+      });
+    case 2: {
+      const std::vector<standin::SpoolerJob> allJobs = JobStore::OfPrinter(fullName);
+      const DWORD jobs = static_cast<DWORD>(std::count_if(allJobs.begin(), allJobs.end(), [](const auto& job) {
+        return job.state == standin::SpoolerJobState::Spooling;
+      }));
+      return PackRecords<PRINTER_INFO_2W>(buffer, cbBuf, pcbNeeded, 1, [&](size_t, auto& info, RecordPacker& pack) {
+        info.pServerName = server(pack);
+        info.pPrinterName = pack.String(fullName);
+        info.pShareName = pack.String(printer.shareName);
+        info.pPortName = pack.String(printer.portName);
+        info.pDriverName = pack.String(printer.driverName);
+        info.pComment = pack.String(printer.comment);
+        info.pLocation = pack.String(printer.location);
+        info.pDevMode = printer.devmode.empty()
+                            ? nullptr
+                            : reinterpret_cast<LPDEVMODEW>(pack.Bytes(printer.devmode.data(), printer.devmode.size(), 8));
+        info.pSepFile = pack.String(printer.separatorFile);
+        info.pPrintProcessor = pack.String(printer.printProcessor);
+        info.pDatatype = pack.String(printer.datatype);
+        info.pParameters = pack.String(printer.parameters);
+        info.pSecurityDescriptor = nullptr;
+        info.Attributes = attributes;
+        info.Priority = printer.priority;
+        info.DefaultPriority = printer.defaultPriority;
+        info.StartTime = printer.startTime;
+        info.UntilTime = printer.untilTime;
+        info.Status = printer.status;
+        info.cJobs = jobs;
+        info.AveragePPM = 0;
+      });
+    }
+    case 4:
+      return PackRecords<PRINTER_INFO_4W>(buffer, cbBuf, pcbNeeded, 1, [&](size_t, auto& info, RecordPacker& pack) {
+        info.pPrinterName = pack.String(fullName);
+        info.pServerName = server(pack);
+        info.Attributes = attributes;
+      });
+    case 5:
+      return PackRecords<PRINTER_INFO_5W>(buffer, cbBuf, pcbNeeded, 1, [&](size_t, auto& info, RecordPacker& pack) {
+        info.pPrinterName = pack.String(fullName);
+        info.pPortName = pack.String(printer.portName);
+        info.Attributes = attributes;
+        info.DeviceNotSelectedTimeout = kDeviceNotSelectedTimeout;
+        info.TransmissionRetryTimeout = kTransmissionRetryTimeout;
+      });
+    default:
+      return ERROR_INVALID_LEVEL;
+  }
+}
+
+DWORD ValidateNewPrinter(const std::u16string& server, const PRINTER_INFO_2W& info) {
+  if (AccessPolicy::CurrentUserIsRestricted()) return ERROR_ACCESS_DENIED;
+  if (!IsValidPrinterName(TextOf(info.pPrinterName))) return ERROR_INVALID_PRINTER_NAME;
+  if (TextOf(info.pPortName).empty() || TextOf(info.pDriverName).empty() || TextOf(info.pPrintProcessor).empty()) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  if (!DriverStore::Load(info.pDriverName)) return ERROR_UNKNOWN_PRINTER_DRIVER;
+  if (!PortStore::EnsureServer(server)) return ERROR_CANTWRITE;
+  if (!PortStore::Find(server, info.pPortName)) return ERROR_UNKNOWN_PORT;
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+namespace standin {
+
+void SetPrintExecutionData(DWORD context, DWORD clientProcessId) {
+  g_executionContext = context;
+  g_executionClient = clientProcessId;
+}
+
+}  // namespace standin
+
+extern "C" {
+
+BOOL WINAPI OpenPrinterW(LPCWSTR pPrinterName, HANDLE* phPrinter, LPPRINTER_DEFAULTSW pDefault) {
+  return GuardedBool([&] { return OpenLocation(pPrinterName, phPrinter, pDefault); });
+}
+
+BOOL WINAPI OpenPrinter2W(LPCWSTR pPrinterName, HANDLE* phPrinter, LPPRINTER_DEFAULTSW pDefault,
+                          PPRINTER_OPTIONSW pOptions) {
+  // The options only steer the platform's client-side cache, which the stand-in has not.
+  (void)pOptions;
+  return GuardedBool([&] { return OpenLocation(pPrinterName, phPrinter, pDefault); });
+}
+
+BOOL WINAPI ClosePrinter(HANDLE hPrinter) {
+  return GuardedBool([&]() -> BOOL {
+    std::shared_ptr<PrinterHandle> handle = PrinterHandles::Instance().Remove(hPrinter);
+    if (!handle) return FALSE;
+    std::lock_guard<std::mutex> lock(handle->mutex);
+    handle->job.reset();  // a job still open is lost
+    return TRUE;
+  });
+}
+
+BOOL WINAPI GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded) {
+  return GuardedBool([&]() -> BOOL {
+    std::shared_ptr<PrinterHandle> handle = PrinterHandles::Instance().FindPrinter(hPrinter);
+    if (!handle) return FALSE;
+    if (!pcbNeeded) return FailWith(ERROR_INVALID_PARAMETER);
+    std::optional<PrinterRecord> printer = PrinterStore::Load(handle->location);
+    if (!printer) return FailWith(ERROR_INVALID_PRINTER_NAME);
+    return FromStatus(PackPrinterInfo(handle->location, *printer, Level, pPrinter, cbBuf, pcbNeeded));
+  });
+}
+
+HANDLE WINAPI AddPrinterW(LPCWSTR pName, DWORD Level, LPBYTE pPrinter) {
+  HANDLE opened = nullptr;
+  GuardedBool([&]() -> BOOL {
+    if (Level != 2) return FailWith(ERROR_INVALID_LEVEL);
+    if (!pPrinter) return FailWith(ERROR_INVALID_PARAMETER);
+    std::optional<std::u16string> server = ParseServerName(pName);
+    if (!server) return FailWith(ERROR_INVALID_NAME);
+    const auto& info = *reinterpret_cast<const PRINTER_INFO_2W*>(pPrinter);
+    if (DWORD status = ValidateNewPrinter(*server, info)) return FailWith(status);
+    const PrinterLocation location{*server, TextOf(info.pPrinterName)};
+    if (DWORD status = PrinterStore::Create(location, PrinterStore::FromInfo2(info))) return FailWith(status);
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    std::u16string fullName = location.FullName();
+    return OpenLocation(fullName.c_str(), &opened, &defaults);
+  });
+  return opened;
+}
+
+BOOL WINAPI DeletePrinter(HANDLE hPrinter) {
+  return GuardedBool([&]() -> BOOL {
+    std::shared_ptr<PrinterHandle> handle = PrinterHandles::Instance().FindPrinter(hPrinter);
+    if (!handle) return FALSE;
+    if (!handle->Holds(DELETE)) return FailWith(ERROR_ACCESS_DENIED);
+    return FromStatus(PrinterStore::Delete(handle->location));
+  });
+}
+
+BOOL WINAPI GetPrintExecutionData(PRINT_EXECUTION_DATA* pData) {
+  if (!pData) return FailWith(ERROR_INVALID_PARAMETER);
+  pData->context = static_cast<PRINT_EXECUTION_CONTEXT>(g_executionContext.load());
+  const DWORD client = g_executionClient.load();
+  pData->clientAppPID = client ? client : GetCurrentProcessId();
+  return TRUE;
+}
+
+}  // extern "C"

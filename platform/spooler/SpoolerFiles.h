@@ -1,0 +1,18 @@
+// File work of the spooler, done through the platform's own file functions so that paths
+// resolve the platform's way (drive letters, backslashes, names without regard to case).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "windef.h"
+
+namespace spooler {
+
+bool FileExists(const std::u16string& path);
+// Creates the folder and every missing parent; true when it exists afterwards.
+bool EnsureDirectory(const std::u16string& path);
+std::optional<std::vector<BYTE>> ReadWholeFile(const std::u16string& path);
+
+}  // namespace spooler

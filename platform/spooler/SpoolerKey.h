@@ -1,0 +1,61 @@
+// A registry key the spooler keeps its state in: opened or created under HKEY_LOCAL_MACHINE,
+// closed when it goes out of scope, with typed reads and writes of its values.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "windows.h"
+
+namespace spooler {
+
+struct RegistryValue {
+  std::u16string name;
+  DWORD type = REG_NONE;
+  std::vector<BYTE> data;
+};
+
+class SpoolerKey {
+ public:
+  // Opens an existing key (nullopt when it is missing; `error` tells why).
+  static std::optional<SpoolerKey> Open(const std::u16string& path, LONG* error = nullptr);
+  // Opens or creates a key; `created` tells whether it is new.
+  static std::optional<SpoolerKey> Create(const std::u16string& path, LONG* error = nullptr,
+                                          bool* created = nullptr);
+  static bool Exists(const std::u16string& path);
+  // Deletes a key with all its sub-keys and values.
+  static LONG DeleteTree(const std::u16string& path);
+
+  SpoolerKey(SpoolerKey&& other) noexcept;
+  SpoolerKey& operator=(SpoolerKey&& other) noexcept;
+  SpoolerKey(const SpoolerKey&) = delete;
+  SpoolerKey& operator=(const SpoolerKey&) = delete;
+  ~SpoolerKey();
+
+  std::optional<RegistryValue> Read(const std::u16string& name) const;
+  std::optional<std::u16string> ReadString(const std::u16string& name) const;
+  std::u16string StringOr(const std::u16string& name, const std::u16string& fallback) const;
+  std::optional<DWORD> ReadDword(const std::u16string& name) const;
+  DWORD DwordOr(const std::u16string& name, DWORD fallback) const;
+  std::vector<std::u16string> ReadMultiString(const std::u16string& name) const;
+
+  LONG Write(const std::u16string& name, DWORD type, const void* data, DWORD size) const;
+  LONG WriteString(const std::u16string& name, const std::u16string& text) const;
+  LONG WriteDword(const std::u16string& name, DWORD value) const;
+  LONG WriteMultiString(const std::u16string& name, const std::vector<std::u16string>& texts) const;
+  LONG DeleteValue(const std::u16string& name) const;
+
+  std::vector<std::u16string> SubKeyNames() const;
+  std::vector<RegistryValue> Values() const;
+
+ private:
+  explicit SpoolerKey(HKEY key) : m_key(key) {}
+  HKEY m_key = nullptr;
+};
+
+// A list of texts ended by an empty one, as the platform passes it, and back.
+std::vector<std::u16string> SplitMultiString(const WCHAR* text, size_t maxChars);
+std::u16string JoinMultiString(const std::vector<std::u16string>& texts);
+
+}  // namespace spooler

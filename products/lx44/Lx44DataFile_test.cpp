@@ -1,0 +1,131 @@
+// The built product data file of the LX44: what the driver's readers rely on.
+#include <gtest/gtest.h>
+#include <wingdi.h>
+
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "data/Database.h"
+#include "devmode/CZoruPrivateDevmodeSettingsImporter.h"
+#include "devmode/PrivateDmBlock.h"
+#include "devmode/TPrivateDm.h"
+#include "settings/CTarnuSettingsManager.h"
+
+namespace {
+
+class Lx44DataFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string path = OCEL_PRODUCT_ZDF;
+    m_database = Database::GetInstance();
+    ASSERT_EQ(m_database->zorudb_open(std::u16string(path.begin(), path.end()).c_str()), 0);
+  }
+  void TearDown() override { Database::RemoveAndCloseConnection(); }
+
+  // Every integer of the first column of a query's rows.
+  std::vector<int> Column(const char* sql, const char* column) {
+    DatabaseStatement statement;
+    m_database->prepareStatement(sql, statement);
+    std::vector<int> values;
+    while (statement.Step() == SQLITE_ROW) values.push_back(m_database->zorudb_column_int(statement, column));
+    m_database->zorudb_finalize_stmt(statement);
+    return values;
+  }
+
+  Database* m_database = nullptr;
+};
+
+TEST_F(Lx44DataFileTest, QuotedAndBoundIdsCompareAsNumbers) {
+  EXPECT_EQ(Column("select Category, OptionID FROM CAP_OPTIONS_INFO WHERE FeatureID=\"4117\"", "OptionID"),
+            (std::vector<int>{257, 258, 259, 400, 401, 402, 403, 404, 405}));
+  DatabaseStatement statement;
+  m_database->prepareStatement("SELECT OptionID FROM CAP_OPTIONS_INFO WHERE FeatureID=@FeatureID", statement);
+  m_database->zorudb_bind_text("@FeatureID", "4314", statement);
+  int rows = 0;
+  while (statement.Step() == SQLITE_ROW) ++rows;
+  m_database->zorudb_finalize_stmt(statement);
+  EXPECT_EQ(rows, 14);
+}
+
+TEST_F(Lx44DataFileTest, OptionsLieWithinTheTablesOfTheReaders) {
+  for (int option : Column("SELECT OptionID FROM CAP_OPTIONS_INFO WHERE FeatureID=4114", "OptionID")) {
+    EXPECT_TRUE((option >= 1 && option <= 49) || option == 99999) << option;
+  }
+  for (int option : Column("SELECT OptionID FROM CAP_OPTIONS_INFO WHERE FeatureID=4314", "OptionID")) {
+    EXPECT_TRUE(option >= 1 && option <= 18) << option;
+  }
+  EXPECT_EQ(Column("SELECT MAX(NewVersion) AS Version FROM UPGRADE_OPTION_INFO", "Version"), std::vector<int>{3});
+  EXPECT_FALSE(Column("SELECT NotifyingFeatureID FROM PRINTER_SERVICES_LINK", "NotifyingFeatureID").empty());
+}
+
+TEST_F(Lx44DataFileTest, EveryOptionTextIsInTheProductsStrings) {
+  std::ifstream script(OCEL_PRODUCT_STRINGS);
+  ASSERT_TRUE(script);
+  std::set<int> english;
+  const std::regex entry("^STRING ([0-9]+) ");
+  std::string line;
+  bool inEnglish = false;
+  while (std::getline(script, line)) {
+    if (line.rfind("LANGUAGE", 0) == 0) inEnglish = line == "LANGUAGE 1033";
+    std::smatch match;
+    if (inEnglish && std::regex_search(line, match, entry)) english.insert(std::stoi(match[1]));
+  }
+  for (int id : Column("SELECT StringID FROM CAP_OPTIONS_INFO WHERE FeatureID IN (4116, 4117) AND StringID <> 0",
+                       "StringID")) {
+    EXPECT_EQ(english.count(id), 1u) << id;
+  }
+}
+
+TEST_F(Lx44DataFileTest, DefaultDevmodesAreCompleteAndValid) {
+  struct Region {
+    const char* publicColumn;
+    const char* privateColumn;
+    SHORT paperSize;
+  };
+  const Region regions[] = {{"PUBLIC_US", "PRIVATE_US", 1}, {"PUBLIC_NON_US", "PRIVATE_NON_US", 9}};
+  for (const Region& region : regions) {
+    SCOPED_TRACE(region.privateColumn);
+    DatabaseStatement statement;
+    const std::string sql = std::string("SELECT ") + region.publicColumn + ", " + region.privateColumn + " from DEVMODES";
+    m_database->prepareStatement(sql.c_str(), statement);
+    ASSERT_EQ(statement.Step(), SQLITE_ROW);
+    DEVMODEW publicPart = {};
+    ASSERT_EQ(m_database->zorudb_column_bytes(statement, region.publicColumn), static_cast<int>(sizeof(DEVMODEW)));
+    std::memcpy(&publicPart, m_database->zorudb_column_blob(statement, region.publicColumn), sizeof(DEVMODEW));
+    static _TPrivateDm block;
+    ASSERT_EQ(m_database->zorudb_column_bytes(statement, region.privateColumn), static_cast<int>(PRIVATEDM_SIZE));
+    std::memcpy(&block, m_database->zorudb_column_blob(statement, region.privateColumn), PRIVATEDM_SIZE);
+    EXPECT_NE(statement.Step(), SQLITE_ROW) << "one row";
+    m_database->zorudb_finalize_stmt(statement);
+
+    EXPECT_EQ(publicPart.dmSize, sizeof(DEVMODEW));
+    EXPECT_EQ(publicPart.dmPaperSize, region.paperSize);
+    EXPECT_EQ(block.dwSize, PRIVATEDM_SIZE);
+    EXPECT_EQ(block.dwSignature, PRIVATEDM_SIGNATURE);
+    EXPECT_EQ(block.dwVersion, PRIVATEDM_VERSION);
+    EXPECT_TRUE(IsPrivateDmChecksumValid(&block));
+
+    // The renderer's importer takes the block and finds the model's settings in it.
+    CTarnuSettingsManager manager;
+    CZoruPrivateDevmodeSettingsImporter importer;
+    ASSERT_TRUE(manager.Init(&manager, nullptr, nullptr));
+    ASSERT_TRUE(importer.Init(&manager));
+    ASSERT_TRUE(importer.InitFromPrivateDm(&block));
+    ASSERT_TRUE(importer.RefreshAll());
+    DWORD paperSize = 0;
+    EXPECT_TRUE(manager.GetDword(1, &paperSize));
+    EXPECT_EQ(paperSize, static_cast<DWORD>(region.paperSize));
+    LONG pdl = 0;
+    EXPECT_TRUE(manager.GetEnum(14, &pdl));
+    EXPECT_EQ(pdl, 5);
+    std::u16string* rollWidths = nullptr;
+    ASSERT_TRUE(manager.GetString(16, &rollWidths));
+    EXPECT_EQ(rollWidths->substr(0, 9), u"0;431800;");
+    manager.FreeString(rollWidths);
+  }
+}
+
+}  // namespace
