@@ -3,11 +3,28 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <random>
 #include <vector>
 
 #include "raster/CCompressionManager.h"
+
+// Every heap allocation of the process is counted, so the run shows that steady state allocates
+// nothing per row.
+namespace {
+std::atomic<size_t> g_allocations{0};
+}
+
+void* operator new(size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -66,6 +83,7 @@ void BM_Pipeline(benchmark::State& state) {
   }
   DWORD next = 0;
   size_t outputBytes = 0, rowsDone = 0;
+  const size_t allocationsBefore = g_allocations.load();
   for (auto _ : state) {
     for (int k = 0; k < 4; ++k) {
       manager.AddRow(rows.data() + size_t{next} * kRowBytes, 0, kRowBytes, nullptr, nullptr);
@@ -79,7 +97,9 @@ void BM_Pipeline(benchmark::State& state) {
       ++rowsDone;
     }
   }
+  const size_t allocations = g_allocations.load() - allocationsBefore;
   manager.Release();
+  state.counters["allocs/row"] = rowsDone ? static_cast<double>(allocations) / rowsDone : 0;
   state.SetBytesProcessed(static_cast<int64_t>(rowsDone * kRowBytes));
   state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(rowsDone) * kWidth / 1e6, benchmark::Counter::kIsRate);
   state.counters["out B/row"] = rowsDone ? static_cast<double>(outputBytes) / rowsDone : 0;
