@@ -1,6 +1,7 @@
 // Entry points of ocelview.
 #include <windows.h>
 
+#include "AsyncUIRequests.h"
 #include "data/Database.h"
 #include "diagnostics/ZLog.h"
 
@@ -14,4 +15,9 @@ extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hModule, DWORD dwReason
     return FALSE;
   }
   return TRUE;
+}
+
+// Run by the platform's asynchronous print UI for a browser request of the rendering plug-in.
+extern "C" DECLSPEC_EXPORT LPCWSTR WINAPI EvtDlgAsyncUIEntryPointLaunchBrowser(LPVOID pData) {
+  return AsyncUIRequests::LaunchBrowser(pData);
 }

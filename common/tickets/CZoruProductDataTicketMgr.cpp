@@ -119,3 +119,17 @@ void CZoruProductDataTicketMgr::GetProductDataKey18(int, int* value) {
   std::string text;
   *value = GetProductDataValue(kKeyAttribute18, text) == ZORU_SUCCESS ? std::atoi(text.c_str()) : 0;
 }
+
+int CZoruProductDataTicketMgr::getPrinterUtilityType(LPCWSTR dataFilePath) {
+  constexpr int kUtilityTypeKey = 30;
+  CZoruProductDataTicketMgr productData;
+  // The printer's own data file, not whichever one the thread last opened.
+  if (dataFilePath && *dataFilePath) productData.DWSetTicket(dataFilePath, Database::GetInstance());
+  std::string value;
+  if (productData.GetProductDataValue(kUtilityTypeKey, value) != ZORU_SUCCESS || value.empty()) {
+    ZLogMessage(LogLevel::Error, u"CZoruProductDataTicketMgr::getPrinterUtilityType", __LINE__,
+                u"PDKey_PUType (printer utility enum) mismatch");
+    return 0;
+  }
+  return std::atoi(value.c_str());
+}

@@ -35,6 +35,10 @@ class CZoruProductDataTicketMgr : public CZoruTicketManager {
   // Key 18 as a number, 0 when it cannot be read.
   void GetProductDataKey18(int ignored, int* value);
 
+  // The printer-utility type (key 30 as a decimal number), 0 when the key cannot be read. Read from
+  // the given data file, or from the thread's open one when the path is null or empty.
+  static int getPrinterUtilityType(LPCWSTR dataFilePath);
+
  private:
   DWORD EnsureLoaded();
   DWORD GetProductDataInfoAndFillArray();

@@ -38,6 +38,12 @@ typedef BOOL(CALLBACK* ENUMRESNAMEPROCW)(HMODULE hModule, LPCWSTR lpType, LPWSTR
 typedef BOOL(CALLBACK* ENUMRESLANGPROCW)(HMODULE hModule, LPCWSTR lpType, LPCWSTR lpName, WORD wLanguage,
                                          LONG_PTR lParam);
 
+// Show states (nShow) of windows and launched programs.
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_NORMAL 1
+#define SW_SHOW 5
+
 extern "C" {
 
 // Type and name: MAKEINTRESOURCEW(id), "#id" or a name (compared without regard to case).

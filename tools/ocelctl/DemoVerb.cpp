@@ -3,13 +3,16 @@
 #include <windows.h>
 
 #include <array>
+#include <sstream>
 
 #include "LogVerb.h"
+#include "PrinterVerb.h"
 
 std::string DemoVerb::Usage() const {
   return "usage: ocelctl demo\n\n"
          "Switches the diagnostic log on, loads every library of the system the way the platform\n"
-         "does, and shows the log the libraries wrote.\n";
+         "does, installs the driver and adds the sample printer LX44 on a file port, and shows the\n"
+         "log the libraries wrote.\n";
 }
 
 int DemoVerb::LoadDeliverables(std::ostream& out, std::ostream& err) {
@@ -32,6 +35,15 @@ int DemoVerb::LoadDeliverables(std::ostream& out, std::ostream& err) {
   return failures;
 }
 
+int DemoVerb::AddSamplePrinter(std::ostream& out, std::ostream& err) {
+  PrinterVerb printer;
+  // A demo run again in the same root starts with a new printer.
+  std::ostringstream ignored;
+  printer.Run({"remove", "LX44"}, ignored, ignored);
+  if (printer.Run({"add", "LX44", "--port", "C:\\out\\lx44.prn"}, out, err) != kExitOk) return 1;
+  return printer.Run({"show", "LX44"}, out, err) == kExitOk ? 0 : 1;
+}
+
 int DemoVerb::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (!args.empty()) {
     err << Usage();
@@ -42,6 +54,8 @@ int DemoVerb::Run(const std::vector<std::string>& args, std::ostream& out, std::
   if (log.Run({"enable", "--level", "verbose"}, out, err) != kExitOk) return kExitFailure;
   out << "== libraries\n";
   int failures = LoadDeliverables(out, err);
+  out << "== printer\n";
+  failures += AddSamplePrinter(out, err);
   out << "== done: " << (failures ? "with failures" : "all steps passed") << "\n";
   return failures ? kExitFailure : kExitOk;
 }

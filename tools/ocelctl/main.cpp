@@ -7,6 +7,8 @@
 #include "ConfigVerb.h"
 #include "DemoVerb.h"
 #include "LogVerb.h"
+#include "MediaVerb.h"
+#include "PrinterVerb.h"
 #include "VerbTable.h"
 
 int main(int argc, char** argv) {
@@ -20,5 +22,7 @@ int main(int argc, char** argv) {
   verbs.Add(std::make_unique<DemoVerb>());
   verbs.Add(std::make_unique<LogVerb>());
   verbs.Add(std::make_unique<ConfigVerb>());
+  verbs.Add(std::make_unique<PrinterVerb>());
+  verbs.Add(std::make_unique<MediaVerb>());
   return verbs.Dispatch(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -1,0 +1,9 @@
+#include "ports/CPrinterPort.h"
+
+#include <strsafe.h>
+
+CPrinterPort::CPrinterPort(LPCWSTR portName) {
+  if (portName) StringCchCopyW(m_wcsPortName, NameChars, portName);
+}
+
+CPrinterPort::~CPrinterPort() = default;

@@ -1,0 +1,10 @@
+// A WSD port: its address is the one Function Discovery reports for the device behind it.
+#pragma once
+
+#include "ports/CPrinterPort.h"
+
+class CWSPort : public CPrinterPort {
+ public:
+  using CPrinterPort::CPrinterPort;
+  BOOL GetIPAddress(DWORD length, LPWSTR out) override;
+};

@@ -1,0 +1,21 @@
+// A printer handle, closed when the holder goes if the holder owns it.
+#pragma once
+
+#include <windows.h>
+
+class CPrinterHandle {
+ public:
+  CPrinterHandle(HANDLE hPrinter, BOOL owns) : m_hPrinter(hPrinter), m_bOwns(owns) {}
+  ~CPrinterHandle() { Close(); }
+  CPrinterHandle(const CPrinterHandle&) = delete;
+  CPrinterHandle& operator=(const CPrinterHandle&) = delete;
+
+  // Closes the handle when owned, and forgets it.
+  void Close();
+  HANDLE Handle() const { return m_hPrinter; }
+  BOOL Owns() const { return m_bOwns; }
+
+ private:
+  HANDLE m_hPrinter;
+  BOOL m_bOwns;
+};

@@ -1,0 +1,95 @@
+// The system's handle on one printer queue: its name, driver and port, whether it is local, the
+// driver's INI file and component files, the printer utility, the local path of the product data
+// file and the printer's user GUID. Built on the stack where such a question arises; cheap until
+// Initialize, which locates the driver files and makes sure the data file is available.
+#pragma once
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <memory>
+
+#include "ports/PortType.h"
+
+class CPrinterService {
+ public:
+  static constexpr size_t PathChars = MAX_PATH;
+  static constexpr size_t ComponentChars = 50;
+  // Kinds of getRandomFileName.
+  static constexpr int RandomDataFile = 0;
+  static constexpr int RandomHelpFile = 1;
+
+  // Reopens the printer of the handle by name with full access and owns that handle; when that
+  // fails, borrows the given one. A null handle stays null.
+  explicit CPrinterService(HANDLE hPrinter);
+  // Opens the printer with full access, failing that with use access; null when both fail.
+  explicit CPrinterService(LPCWSTR printerName);
+  virtual ~CPrinterService();
+  CPrinterService(const CPrinterService&) = delete;
+  CPrinterService& operator=(const CPrinterService&) = delete;
+
+  virtual BOOL GetPrinterName(LPWSTR out, DWORD count);
+  virtual BOOL IsPrinterUtilityInstalled(int* installed);
+  virtual BOOL GetPrinterUtilityPath(LPWSTR out);
+  // 0 and the data file's local path (260 characters); ZORU_FAILURE before a successful Initialize.
+  virtual DWORD DWGetZDFPath(LPWSTR out);
+  virtual PortType IdentifyPort();
+
+  BOOL Initialize();
+  BOOL GetDriverName(LPWSTR out);
+  // A zero-initialised local-heap block the caller frees with LocalFree.
+  BOOL getDriverInfo3Struct(DRIVER_INFO_3W** out);
+  // The tag's value (at most 49 characters) from the driver INI's section; null or empty section
+  // means "ComponentFiles".
+  BOOL GetComponentFileName(LPWSTR out, LPCWSTR tag, LPCWSTR section);
+  // The driver directory's "\3\" folder and the tag's "ComponentFiles" value; out holds 256.
+  BOOL getFilePathFromTag(LPCWSTR tag, LPWSTR out);
+  BOOL IsPrintDirectlyToPrinter(int* directly);
+  // PRINTER_INFO_2W in a zero-initialised block owned by the caller.
+  BOOL GetPrinterInfo2(std::unique_ptr<BYTE[]>& block);
+  BOOL GetPortName(LPWSTR out, size_t count);
+  BOOL isPrinterLocal();
+  BOOL IsPrinterDataAccessDenied();
+  BOOL bIsNetworkPort();
+  BOOL BSetPrinterIPForEWS();
+  BOOL BIsKnownDriverFamily();
+  DWORD CreateGUID();
+  // prefix + a random number + ".zdf" (kind 0) or ".chm" (kind 1), naming no existing file; empty
+  // when ten candidates all exist.
+  void getRandomFileName(LPCWSTR prefix, LPWSTR out, int kind);
+  // The option stored for the feature in the per-user feature store; unchanged when none is.
+  void GetStoredFeatureOption(DWORD featureId, DWORD* optionId);
+
+  // Ports and addresses (CPrinterServicePorts.cpp). out holds 256 characters.
+  BOOL GetIPAddressForPort(LPCWSTR portName, LPWSTR out);
+  BOOL QueryPortIPAddress(LPCWSTR portName, LPWSTR out);
+  // The device URL of a web link: out holds 260 characters.
+  BOOL GetCompleteURLFromWebLink(LPCWSTR link, LPWSTR out);
+  // Puts an IPv6 address (not empty) in brackets, in place; answers the buffer.
+  LPWSTR PWGetIPV6Address(LPWSTR address, size_t capacity);
+
+  // Read by the libraries that hold a service.
+  HANDLE PrinterHandle() const { return m_hPrinter; }
+  BOOL IsInitialized() const { return m_bInitialized; }
+  // The driver's dependent file whose name contains "QXIHL" (the help cabinet), upper-cased.
+  LPCWSTR QXIHLFilePath() const { return m_wcsQXIHLPath; }
+
+ private:
+  DWORD initializeZDFPath();
+  void LoadPrinterUtilityPath();
+  // The printer information of a level in a zero-initialised block; false when it cannot be read.
+  bool QueryPrinter(DWORD level, std::unique_ptr<BYTE[]>& block);
+  // The model id of a printer that is not local, read through its own handle; resets the
+  // per-user data-file cache when the model changed.
+  DWORD ReadRemoteModelId(DWORD* modelId);
+
+  HANDLE m_hPrinter = nullptr;
+  BOOL m_bBorrowed = FALSE;
+  WCHAR m_wcsIniPath[PathChars] = {};
+  WCHAR m_wcsQXIHLPath[PathChars] = {};
+  WCHAR m_wcsZDFCabPath[PathChars] = {};
+  WCHAR m_wcsPrinterUtilityPath[PathChars] = {};
+  WCHAR m_wcsLocalZDFPath[PathChars] = {};
+  BOOL m_bInitialized = FALSE;
+  BOOL m_bUtilityFound = FALSE;
+};

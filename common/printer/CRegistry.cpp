@@ -1,0 +1,202 @@
+#include "printer/CRegistry.h"
+
+#include <strsafe.h>
+#include <winspool.h>
+
+#include "diagnostics/QXStr.h"
+#include "diagnostics/VOZException.h"
+#include "diagnostics/ZLog.h"
+#include "printer/CPrinterService.h"
+#include "printer/RefuseInvalidData.h"
+
+namespace {
+
+// A zero-initialised block for a value of size bytes with room for a terminating character after
+// it, whatever the size (odd or tiny).
+BYTE* AllocateValueBlock(DWORD size, LPCWSTR classAndMethod) {
+  const SIZE_T bytes = (static_cast<SIZE_T>(size) + 1) / 2 * 2 + sizeof(WCHAR);
+  BYTE* block = static_cast<BYTE*>(LocalAlloc(LPTR, bytes));
+  if (!block) ThrowVOZException(classAndMethod, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
+  return block;
+}
+
+// A text read into such a block ends there even without its own terminator; half a character at
+// its end is no character.
+void TerminateText(BYTE* block, DWORD size, DWORD type) {
+  if (type == REG_SZ && size % 2 != 0) block[size - 1] = 0;
+}
+
+}  // namespace
+
+bool CRegistry::ReadUserGuid(HANDLE hPrinter, WCHAR (&guid)[MAX_PATH + 1]) {
+  std::memset(guid, 0, sizeof(guid));
+  DWORD type = 0;
+  DWORD needed = 0;
+  // 520 bytes into a buffer one character longer, so the text always ends in a terminator.
+  const DWORD status = GetPrinterDataExW(hPrinter, GuidKey, GuidValue, &type, reinterpret_cast<BYTE*>(guid),
+                                         MAX_PATH * sizeof(WCHAR), &needed);
+  return status == ERROR_SUCCESS && guid[0] != 0;
+}
+
+void CRegistry::ErrorText(LSTATUS status, WCHAR (&text)[160]) {
+  text[0] = 0;
+  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(status), 0,
+                 text, 160, nullptr);
+}
+
+BOOL CRegistry::GetGUIDKeyForRestrictedUser(HANDLE hPrinter, LPCWSTR subKeyName, HKEY* key, int create) {
+  constexpr WCHAR kClassAndMethod[] = u"CRegistry::GetGUIDKeyForRestrictedUser";
+  if (!hPrinter) {
+    return RefuseInvalidData(kClassAndMethod, __LINE__, u"hPrinter is NULL");
+  }
+  if (!subKeyName) {
+    return RefuseInvalidData(kClassAndMethod, __LINE__, u"wcsSubKeyName is NULL");
+  }
+  if (!key) return FALSE;
+  WCHAR guid[MAX_PATH + 1];
+  if (!ReadUserGuid(hPrinter, guid)) {
+    CPrinterService service(hPrinter);
+    if (service.CreateGUID() != 0 || !ReadUserGuid(hPrinter, guid)) return FALSE;
+  }
+  // A leading backslash in the sub-key names the same key.
+  while (*subKeyName == u'\\') ++subKeyName;
+  WCHAR path[MAX_PATH] = {};
+  // A cut path would name some other key.
+  if (FAILED(StringCchPrintfW(path, MAX_PATH, u"%s%s\\%s", UserRoot, guid, subKeyName))) return FALSE;
+  LSTATUS status;
+  if (create == 1) {
+    status = RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                             KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY, nullptr, key, nullptr);
+    if (status != ERROR_SUCCESS) {
+      WCHAR text[160];
+      ErrorText(status, text);
+      ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"Could not create %s key in registry. %s", path, text);
+      return FALSE;
+    }
+  } else {
+    status = RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, key);
+    if (status != ERROR_SUCCESS) {
+      WCHAR text[160];
+      ErrorText(status, text);
+      ZLogMessage(LogLevel::Warning, kClassAndMethod, __LINE__, u"Could not open %s key in registry. %s.", path, text);
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+BOOL CRegistry::GetDataFromRegistry(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR valueName, BYTE** data, DWORD* size) {
+  constexpr WCHAR kClassAndMethod[] = u"CRegistry::GetDataFromRegistry";
+  if (!hPrinter || !keyName) {
+    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"hPrinter or wcsKeyName are NULL");
+    return FALSE;
+  }
+  if (!data || !size) return FALSE;
+  *data = nullptr;
+  BOOL result = FALSE;
+  HKEY userKey = nullptr;
+  if (GetGUIDKeyForRestrictedUser(hPrinter, keyName, &userKey, 0)) {
+    DWORD type = 0;
+    DWORD valueSize = 0;
+    if (RegQueryValueExW(userKey, valueName, nullptr, &type, nullptr, &valueSize) == ERROR_SUCCESS && valueSize != 0) {
+      BYTE* block = AllocateValueBlock(valueSize, kClassAndMethod);
+      if (RegQueryValueExW(userKey, valueName, nullptr, &type, block, &valueSize) == ERROR_SUCCESS) {
+        TerminateText(block, valueSize, type);
+        *data = block;
+        *size = valueSize;
+        result = TRUE;
+      } else {
+        LocalFree(block);
+      }
+    }
+    RegCloseKey(userKey);
+    return result;
+  }
+  DWORD type = 0;
+  DWORD needed = 0;
+  if (GetPrinterDataW(hPrinter, const_cast<LPWSTR>(valueName), &type, nullptr, 0, &needed) != ERROR_MORE_DATA ||
+      needed == 0) {
+    return FALSE;
+  }
+  BYTE* block = AllocateValueBlock(needed, kClassAndMethod);
+  if (GetPrinterDataW(hPrinter, const_cast<LPWSTR>(valueName), &type, block, needed, &needed) != ERROR_SUCCESS) {
+    LocalFree(block);
+    return FALSE;
+  }
+  TerminateText(block, needed, type);
+  *data = block;
+  *size = needed;
+  return TRUE;
+}
+
+BOOL CRegistry::WriteIntoRegistry(HANDLE hPrinter, int toUserKey, LPCWSTR keyName, LPCWSTR valueName, const BYTE* data,
+                                  DWORD size, DWORD type) {
+  constexpr WCHAR kClassAndMethod[] = u"CRegistry::WriteIntoRegistry";
+  if (!hPrinter) {
+    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"hPrinter is NULL");
+    return FALSE;
+  }
+  BYTE* bytes = const_cast<BYTE*>(data);
+  if (toUserKey == 0) {
+    if (!keyName) return SetPrinterDataW(hPrinter, const_cast<LPWSTR>(valueName), type, bytes, size) == ERROR_SUCCESS;
+    const DWORD status = SetPrinterDataExW(hPrinter, keyName, valueName, type, bytes, size);
+    if (status == ERROR_SUCCESS) {
+      ZLogMessage(LogLevel::General, kClassAndMethod, __LINE__, u"SetPrinterDataEx Passed");
+      return TRUE;
+    }
+    SetLastError(status);
+    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"SetPrinterDataEx failed ;error=%d", GetLastError());
+    return FALSE;
+  }
+  WCHAR guid[MAX_PATH + 1];
+  if (!ReadUserGuid(hPrinter, guid)) return FALSE;
+  WCHAR path[MAX_PATH] = {};
+  // A cut path would name a key of some other printer, or the root itself: stop instead.
+  if (FAILED(QXStr::QXWcsCpy(path, MAX_PATH, UserRoot))) {
+    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"QXWcsCpy failed");
+    return FALSE;
+  }
+  if (FAILED(QXStr::QXWcsCat(path, MAX_PATH, guid))) {
+    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"QXWcsCat failed");
+    return FALSE;
+  }
+  HKEY userKey = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &userKey,
+                      nullptr) != ERROR_SUCCESS) {
+    return FALSE;
+  }
+  HKEY target = userKey;
+  HKEY subKey = nullptr;
+  if (keyName && RegCreateKeyExW(userKey, keyName, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                 &subKey, nullptr) != ERROR_SUCCESS) {
+    RegCloseKey(userKey);
+    return FALSE;
+  }
+  if (subKey) target = subKey;
+  const BOOL written = RegSetValueExW(target, valueName, 0, type, data, size) == ERROR_SUCCESS;
+  if (subKey) RegCloseKey(subKey);
+  RegCloseKey(userKey);
+  return written;
+}
+
+void CRegistry::PutRegInt(BYTE** cursor, DWORD value) {
+  constexpr WCHAR kClassAndMethod[] = u"CRegistry::PutRegInt";
+  if (!cursor || !*cursor) {
+    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, cursor ? u"*ppbyRegData is invalid" : u"ppbyRegData is invalid");
+    SetLastError(ERROR_INVALID_DATA);
+    return;
+  }
+  for (int shift = 0; shift < 32; shift += 8) *(*cursor)++ = static_cast<BYTE>(value >> shift);
+}
+
+DWORD CRegistry::GetRegInt(BYTE** cursor) {
+  constexpr WCHAR kClassAndMethod[] = u"CRegistry::GetRegInt";
+  if (!cursor || !*cursor) {
+    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, cursor ? u"*ppbyRegData is invalid" : u"ppbyRegData is invalid");
+    SetLastError(ERROR_INVALID_DATA);
+    return 0;
+  }
+  DWORD value = 0;
+  for (int shift = 0; shift < 32; shift += 8) value |= static_cast<DWORD>(*(*cursor)++) << shift;
+  return value;
+}

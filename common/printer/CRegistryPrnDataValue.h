@@ -1,0 +1,24 @@
+// A printer-data value of one printer, read and written through the spooler.
+#pragma once
+
+#include "printer/CRegistryValue.h"
+
+class CPrinterHandle;
+
+class CRegistryPrnDataValue : public CRegistryValue {
+ public:
+  // owns: the destructor closes the printer handle.
+  CRegistryPrnDataValue(const CPrinterHandle& printer, LPCWSTR name, BOOL owns);
+  ~CRegistryPrnDataValue() override;
+
+  BOOL Get(BYTE* buffer, DWORD* size, BOOL throughTemporary) override;
+  // SetPrinterData with the value's name and type.
+  BOOL Set(const BYTE* data, DWORD size) override;
+  // 1 when the named printer-data value was deleted.
+  virtual BOOL Delete(LPCWSTR valueName);
+
+ private:
+  HANDLE m_hPrinter;
+  BOOL m_bOwns;
+  LPCWSTR m_pName = m_wcsName;
+};

@@ -1,0 +1,53 @@
+// A named value of a key that a CRegistryKey holds.
+#pragma once
+
+#include <windows.h>
+
+class CRegistryKey;
+
+class CRegistryValue {
+ public:
+  static constexpr size_t NameChars = 256;
+
+  // The name is cut to 255 characters; a null name, or one without a terminator within 260
+  // characters, gives an empty name. The type starts as REG_SZ.
+  CRegistryValue(CRegistryKey* key, LPCWSTR name);
+  virtual ~CRegistryValue() = default;
+
+  // 1 when read. Without throughTemporary the value is read straight into buffer and size is
+  // updated by the read; with it, the value is read into a temporary block of the given size and
+  // copied only on success; with it and no buffer nothing is read.
+  virtual BOOL Get(BYTE* buffer, DWORD* size, BOOL throughTemporary);
+  // 1 when the value was set with the value's type.
+  virtual BOOL Set(const BYTE* data, DWORD size);
+
+  void SetType(DWORD type) { m_dwType = type; }
+  DWORD Type() const { return m_dwType; }
+  LPCWSTR Name() const { return m_wcsName; }
+
+ protected:
+  // Runs a read of up to *size bytes into a buffer by the rules of Get.
+  template <class Read>
+  static BOOL ReadByRules(BYTE* buffer, DWORD* size, BOOL throughTemporary, Read read);
+
+  WCHAR m_wcsName[NameChars] = {};
+  DWORD m_dwType = REG_SZ;
+  CRegistryKey* m_pKey = nullptr;
+};
+
+template <class Read>
+BOOL CRegistryValue::ReadByRules(BYTE* buffer, DWORD* size, BOOL throughTemporary, Read read) {
+  if (!size) return FALSE;
+  if (!throughTemporary) return read(buffer, size);
+  if (!buffer) return FALSE;
+  BYTE* temporary = static_cast<BYTE*>(LocalAlloc(LPTR, *size ? *size : 1));
+  if (!temporary) return FALSE;
+  DWORD readSize = *size;
+  const BOOL result = read(temporary, &readSize);
+  if (result) {
+    std::memcpy(buffer, temporary, readSize);
+    *size = readSize;
+  }
+  LocalFree(temporary);
+  return result;
+}

@@ -1,0 +1,11 @@
+// The answer to a missing argument: the thread's last error ERROR_INVALID_DATA, one log line at
+// level Error, and FALSE.
+#pragma once
+
+#include "diagnostics/ZLog.h"
+
+inline BOOL RefuseInvalidData(LPCWSTR classAndMethod, ULONG line, LPCWSTR message) {
+  SetLastError(ERROR_INVALID_DATA);
+  ZLogMessage(LogLevel::Error, classAndMethod, line, message);
+  return FALSE;
+}

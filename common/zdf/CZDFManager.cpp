@@ -1,0 +1,135 @@
+#include "zdf/CZDFManager.h"
+
+#include <sqlite3.h>
+#include <strsafe.h>
+#include <winspool.h>
+
+#include "diagnostics/ZLog.h"
+#include "printer/CPrinterService.h"
+#include "printer/CRegistry.h"
+#include "standin/Paths.h"
+#include "zdf/CZDFPipeline.h"
+#include "zdf/CZoruCabExtraction.h"
+
+namespace {
+
+constexpr WCHAR kClassAndMethod[] = u"CZDFManager::get";
+constexpr WCHAR kZDFInfoKey[] = u"QXZDFInfo";
+constexpr WCHAR kZDFFileValue[] = u"ZDFFile";
+
+// "C:\..." or "\\server\...": a relative name (the reset marker "0.fdz" among them) would be
+// looked up in whatever folder the process happens to be in.
+bool IsAbsolutePath(LPCWSTR path) {
+  const bool drive = iswalpha(path[0]) && path[1] == u':' && path[2] == u'\\';
+  return drive || (path[0] == u'\\' && path[1] == u'\\');
+}
+
+bool OpensForReading(LPCWSTR path) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+}  // namespace
+
+CZDFManager::CZDFManager(CPrinterService* printerService, DWORD modelId, LPCWSTR cabinetPath, LPCWSTR memberName)
+    : m_pPrinterService(printerService), m_dwModelId(modelId) {
+  if (cabinetPath) StringCchCopyW(m_wcsCabPath, MAX_PATH, cabinetPath);
+  if (memberName) StringCchCopyW(m_wcsMemberName, MemberChars, memberName);
+}
+
+bool CZDFManager::IsUsableDataFile(LPCWSTR path) {
+  if (!path || !IsAbsolutePath(path) || !OpensForReading(path)) return false;
+  sqlite3* db = nullptr;
+  bool usable = false;
+  if (sqlite3_open_v2(standin::HostPath(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    // A file that is no database, or another one, fails here.
+    if (sqlite3_prepare_v2(db,
+                           "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                           "('PRODUCT_DATA', 'CAP_FEATURES_INFO', 'CAP_OPTIONS_INFO')",
+                           -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      usable = sqlite3_column_int(statement, 0) == 3;
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return usable;
+}
+
+bool CZDFManager::ReadStoredPath(WCHAR (&path)[MAX_PATH], bool local) {
+  std::memset(path, 0, sizeof(path));
+  HANDLE printer = m_pPrinterService->PrinterHandle();
+  if (local) {
+    WCHAR stored[MAX_PATH + 1] = {};
+    DWORD type = 0;
+    DWORD needed = 0;
+    if (GetPrinterDataW(printer, const_cast<LPWSTR>(kZDFFileValue), &type, reinterpret_cast<BYTE*>(stored),
+                        MAX_PATH * sizeof(WCHAR), &needed) != ERROR_SUCCESS) {
+      return false;
+    }
+    return SUCCEEDED(StringCchCopyW(path, MAX_PATH, stored)) && path[0];
+  }
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  if (!CRegistry::GetDataFromRegistry(printer, kZDFInfoKey, kZDFFileValue, &data, &size)) return false;
+  // A path cut to fit would name some other file.
+  const bool copied = SUCCEEDED(StringCchCopyW(path, MAX_PATH, reinterpret_cast<LPCWSTR>(data)));
+  LocalFree(data);
+  if (!copied) path[0] = 0;
+  return copied && path[0];
+}
+
+void CZDFManager::StorePath(LPCWSTR path, bool local) {
+  HANDLE printer = m_pPrinterService->PrinterHandle();
+  const DWORD bytes = static_cast<DWORD>((wcslen(path) + 1) * sizeof(WCHAR));
+  if (local) {
+    if (SetPrinterDataW(printer, const_cast<LPWSTR>(kZDFFileValue), REG_SZ,
+                        reinterpret_cast<BYTE*>(const_cast<LPWSTR>(path)), bytes) != ERROR_SUCCESS) {
+      ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"SetPrinterData Failure");
+    }
+    return;
+  }
+  CRegistry::WriteIntoRegistry(printer, 1, kZDFInfoKey, u"UpdateNowModelId", reinterpret_cast<const BYTE*>(&m_dwModelId),
+                               sizeof(m_dwModelId), REG_DWORD);
+  CRegistry::WriteIntoRegistry(printer, 1, kZDFInfoKey, kZDFFileValue, reinterpret_cast<const BYTE*>(path), bytes, REG_SZ);
+}
+
+DWORD CZDFManager::get(LPWSTR out) {
+  if (!out) return 0;
+  const bool local = m_pPrinterService && m_pPrinterService->isPrinterLocal();
+  WCHAR path[MAX_PATH];
+  if (m_pPrinterService && ReadStoredPath(path, local) && IsUsableDataFile(path)) {
+    StringCchCopyW(out, MAX_PATH, path);
+    return 0;
+  }
+  WCHAR temp[MAX_PATH] = {};
+  path[0] = 0;
+  if (m_pPrinterService && GetTempPathW(MAX_PATH, temp) != 0) {
+    m_pPrinterService->getRandomFileName(temp, path, CPrinterService::RandomDataFile);
+  }
+  bool extracted = false;
+  if (path[0]) {
+    CZoruCabExtraction extraction;
+    extracted = extraction.ExtractFile(m_wcsMemberName, path, m_wcsCabPath) && OpensForReading(path);
+  }
+  if (extracted) {
+    char utf8Path[CZDFPipeline::PathBytes] = {};
+    if (WideCharToMultiByte(CP_UTF8, 0, path, -1, utf8Path, CZDFPipeline::PathBytes, nullptr, nullptr) != 0) {
+      CZDFPipeline pipeline(utf8Path, m_wcsCabPath, m_pPrinterService);
+      pipeline.Run();
+    }
+  }
+  // Only a sound data file is remembered: a failed extraction is tried again next time.
+  if (extracted && IsUsableDataFile(path)) {
+    StorePath(path, local);
+  } else {
+    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"Unable to extract %s from %s", m_wcsMemberName,
+                m_wcsCabPath);
+    if (path[0]) DeleteFileW(path);
+  }
+  StringCchCopyW(out, MAX_PATH, path);
+  return 0;
+}

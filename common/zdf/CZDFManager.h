@@ -1,0 +1,34 @@
+// Makes the product data file of a printer available: reuses the extracted file whose path was
+// remembered, or extracts it from the driver's cabinet, merges the services links into it and
+// remembers its path (printer data "ZDFFile" for a local printer; the per-user key "QXZDFInfo",
+// values "ZDFFile" and "UpdateNowModelId", for any other).
+#pragma once
+
+#include <windows.h>
+
+class CPrinterService;
+
+class CZDFManager {
+ public:
+  static constexpr size_t MemberChars = 50;
+
+  CZDFManager(CPrinterService* printerService, DWORD modelId, LPCWSTR cabinetPath, LPCWSTR memberName);
+  virtual ~CZDFManager() = default;
+
+  // Fills out (260 characters) with the local path of the data file and returns 0. A file that
+  // could not be extracted is answered but not remembered.
+  DWORD get(LPWSTR out);
+
+  // True when the path names a product data file that may be used: an absolute path to a file
+  // that opens for reading and is a data file holding the product's tables.
+  static bool IsUsableDataFile(LPCWSTR path);
+
+ private:
+  bool ReadStoredPath(WCHAR (&path)[MAX_PATH], bool local);
+  void StorePath(LPCWSTR path, bool local);
+
+  WCHAR m_wcsCabPath[MAX_PATH] = {};
+  WCHAR m_wcsMemberName[MemberChars] = {};
+  CPrinterService* m_pPrinterService;
+  DWORD m_dwModelId;
+};

@@ -1,0 +1,39 @@
+#include "zdf/CZoruCabExtraction.h"
+
+#include <setupapi.h>
+#include <strsafe.h>
+
+#include "diagnostics/ZLog.h"
+#include "printer/RefuseInvalidData.h"
+
+namespace {
+
+struct ExtractionContext {
+  WCHAR destination[MAX_PATH];
+  WCHAR member[MAX_PATH];
+};
+
+UINT CALLBACK OnCabinetNotification(PVOID context, UINT notification, UINT_PTR param1, UINT_PTR) {
+  if (notification != SPFILENOTIFY_FILEINCABINET || !context || !param1) return NO_ERROR;
+  const auto* wanted = static_cast<const ExtractionContext*>(context);
+  auto* file = reinterpret_cast<FILE_IN_CABINET_INFO_W*>(param1);
+  if (!file->NameInCabinet || _wcsicmp(file->NameInCabinet, wanted->member) != 0) return FILEOP_SKIP;
+  StringCchCopyW(file->FullTargetName, MAX_PATH, wanted->destination);
+  return FILEOP_DOIT;
+}
+
+}  // namespace
+
+BOOL CZoruCabExtraction::ExtractFile(LPCWSTR memberName, LPCWSTR destinationPath, LPCWSTR cabinetPath) {
+  constexpr WCHAR kClassAndMethod[] = u"CZoruCabExtraction::ExtractFile";
+  if (!destinationPath) {
+    return RefuseInvalidData(kClassAndMethod, __LINE__, u"file path is invalid");
+  }
+  if (!cabinetPath) {
+    return RefuseInvalidData(kClassAndMethod, __LINE__, u"cab file path is invalid");
+  }
+  ExtractionContext context{};
+  StringCchCopyW(context.destination, MAX_PATH, destinationPath);
+  StringCchCopyW(context.member, MAX_PATH, memberName ? memberName : u"");
+  return SetupIterateCabinetW(cabinetPath, 0, OnCabinetNotification, &context);
+}

@@ -1,0 +1,75 @@
+#include "DriverPackage.h"
+
+#include <unistd.h>
+#include <winspool.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "standin/Paths.h"
+
+namespace {
+
+// Until the platform's core driver is in the package, the rendering plug-in stands as the
+// driver's main file.
+constexpr WCHAR kCoreDriver[] = u"UNIDRV.DLL";
+constexpr WCHAR kRenderPlugin[] = u"ocelrender.dll";
+constexpr WCHAR kDataFile[] = u"QXI41LX.GPD";
+constexpr WCHAR kConfigFile[] = u"ocelfilter.dll";
+
+bool HostFileExists(const std::string& folder, const std::u16string& name) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::path(folder) / std::string(name.begin(), name.end()), error);
+}
+
+std::string ProgramFolder() {
+  std::error_code error;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : self.parent_path().string();
+}
+
+}  // namespace
+
+std::string DriverPackage::Folder() {
+  if (const char* given = std::getenv("OCEL_DRIVER_PACKAGE"); given && *given) return given;
+  const std::string besideProgram = ProgramFolder() + "/driver";
+  if (HostFileExists(besideProgram, IniFile)) return besideProgram;
+  return OCEL_BUILD_DRIVER_PACKAGE;
+}
+
+std::vector<std::u16string> DriverPackage::DependentFiles() {
+  return {IniFile,       u"QXIHL41.CAB", u"QXI41LX.CAB", u"QXSTRINGS.DLL", u"ocellink.dll",
+          u"ocelui.dll", u"ocelview.dll", u"ocelres.dll",   kRenderPlugin};
+}
+
+bool DriverPackage::IsInstalled() {
+  WCHAR directory[MAX_PATH] = {};
+  DWORD needed = 0;
+  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(directory), sizeof(directory), &needed))
+    return false;
+  const std::u16string ini = std::u16string(directory) + u"\\3\\" + IniFile;
+  return GetFileAttributesW(ini.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+DWORD DriverPackage::Install(const std::string& folder) {
+  const std::u16string driverFile = HostFileExists(folder, kCoreDriver) ? kCoreDriver : kRenderPlugin;
+  const std::u16string driverPath = standin::WindowsPath(folder + "/" + std::string(driverFile.begin(), driverFile.end()));
+  std::u16string dependents;
+  for (const std::u16string& file : DependentFiles()) {
+    if (file == driverFile) continue;
+    dependents += file;
+    dependents.push_back(u'\0');
+  }
+  dependents.push_back(u'\0');
+  DRIVER_INFO_3W info{};
+  info.cVersion = 3;
+  info.pName = const_cast<LPWSTR>(DriverName);
+  info.pEnvironment = const_cast<LPWSTR>(u"Windows x64");
+  info.pDriverPath = const_cast<LPWSTR>(driverPath.c_str());
+  info.pDataFile = const_cast<LPWSTR>(kDataFile);
+  info.pConfigFile = const_cast<LPWSTR>(kConfigFile);
+  info.pDependentFiles = dependents.data();
+  info.pDefaultDataType = const_cast<LPWSTR>(u"RAW");
+  return AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&info), APD_COPY_NEW_FILES) ? ERROR_SUCCESS
+                                                                                                : GetLastError();
+}

@@ -1,0 +1,24 @@
+// The LX44 driver package: where its files are, and installing it through the spooler the way the
+// platform's setup does (AddPrinterDriverExW copies the files into the driver directory).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class DriverPackage {
+ public:
+  static constexpr WCHAR DriverName[] = u"LX44 Large Format";
+  static constexpr WCHAR IniFile[] = u"QXI41LX.INI";
+
+  // The package's host folder: $OCEL_DRIVER_PACKAGE when set, else "driver" beside the running
+  // program when it is there, else the build tree's package.
+  static std::string Folder();
+  // The files the driver lists as dependent files, the INI file first.
+  static std::vector<std::u16string> DependentFiles();
+  // True when the driver's INI file is in the driver directory.
+  static bool IsInstalled();
+  // Installs the driver from the folder; ERROR_SUCCESS or the spooler's error.
+  static DWORD Install(const std::string& folder = Folder());
+};

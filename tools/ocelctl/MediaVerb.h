@@ -1,0 +1,27 @@
+// "ocelctl media": the media loaded in a printer's simulated device (rolls and sheets with their
+// sizes, media ids, status and calibration, the device's model, failures and time-outs), and the
+// media texts the driver shows for them, read the way the driver reads them.
+#pragma once
+
+#include <optional>
+
+#include "Verb.h"
+#include "standin/HostIo.h"
+
+class MediaVerb : public Verb {
+ public:
+  std::string Name() const override { return "media"; }
+  std::string Summary() const override { return "set the media loaded in a printer, show them as the driver reads them"; }
+  std::string Usage() const override;
+  int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) override;
+
+  // One --input text ("kind=roll,index=1,width=36in,id=6,name=Photo Gloss"); nullopt when it is
+  // not understood (the reason in error).
+  static std::optional<standin::HostIoInput> ParseInput(const std::string& text, std::string& error);
+  // A size in micrometres: "914400", "914400um", "914.4mm", "36in"; nullopt when not a size.
+  static std::optional<DWORD> ParseSize(const std::string& text);
+
+ private:
+  int Set(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+  int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+};
