@@ -3,16 +3,20 @@
 #include <windows.h>
 
 #include <array>
+#include <map>
+#include <regex>
 #include <sstream>
 
 #include "LogVerb.h"
+#include "MediaVerb.h"
 #include "PrinterVerb.h"
 
 std::string DemoVerb::Usage() const {
   return "usage: ocelctl demo\n\n"
          "Switches the diagnostic log on, loads every library of the system the way the platform\n"
-         "does, installs the driver and adds the sample printer LX44 on a file port, and shows the\n"
-         "log the libraries wrote.\n";
+         "does, installs the driver and adds the sample printer LX44 on a USB port, loads two rolls\n"
+         "into its simulated device and reads them back through the driver, and counts the log\n"
+         "records the libraries wrote.\n";
 }
 
 int DemoVerb::LoadDeliverables(std::ostream& out, std::ostream& err) {
@@ -40,8 +44,36 @@ int DemoVerb::AddSamplePrinter(std::ostream& out, std::ostream& err) {
   // A demo run again in the same root starts with a new printer.
   std::ostringstream ignored;
   printer.Run({"remove", "LX44"}, ignored, ignored);
-  if (printer.Run({"add", "LX44", "--port", "C:\\out\\lx44.prn"}, out, err) != kExitOk) return 1;
+  // A USB port carries the device's media answers.
+  if (printer.Run({"add", "LX44", "--port", "USB001"}, out, err) != kExitOk) return 1;
   return printer.Run({"show", "LX44"}, out, err) == kExitOk ? 0 : 1;
+}
+
+int DemoVerb::LoadSampleMedia(std::ostream& out, std::ostream& err) {
+  MediaVerb media;
+  if (media.Run({"set", "LX44", "--model", "LX44", "--input", "kind=roll,index=1,width=36in,id=9101,name=Plain Paper",
+                 "--input", "kind=roll,index=2,width=24in,id=9106,name=Photo Gloss"},
+                out, err) != kExitOk)
+    return 1;
+  if (media.Run({"show", "LX44"}, out, err) != kExitOk) return 1;
+  return media.Run({"show", "LX44", "--unit", "mm"}, out, err) == kExitOk ? 0 : 1;
+}
+
+int DemoVerb::SummariseLog(std::ostream& out, std::ostream& err) {
+  LogVerb log;
+  std::ostringstream text;
+  if (log.Run({"show"}, text, err) != kExitOk) return 1;
+  std::map<std::string, int> perModule;
+  std::istringstream lines(text.str());
+  // A record starts with its date; a message may carry line breaks of its own.
+  static const std::regex kRecordStart(R"re(^\d+/\d+/\d+,[^"]*"([^"]*)")re");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, kRecordStart)) ++perModule[match[1]];
+  }
+  for (const auto& [module, count] : perModule) out << "  " << module << ": " << count << " records\n";
+  out << "  (ocelctl log show prints them)\n";
+  return perModule.empty() ? 1 : 0;
 }
 
 int DemoVerb::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -56,6 +88,10 @@ int DemoVerb::Run(const std::vector<std::string>& args, std::ostream& out, std::
   int failures = LoadDeliverables(out, err);
   out << "== printer\n";
   failures += AddSamplePrinter(out, err);
+  out << "== media\n";
+  failures += LoadSampleMedia(out, err);
+  out << "== log\n";
+  failures += SummariseLog(out, err);
   out << "== done: " << (failures ? "with failures" : "all steps passed") << "\n";
   return failures ? kExitFailure : kExitOk;
 }

@@ -15,4 +15,6 @@ class DemoVerb : public Verb {
   int LoadDeliverables(std::ostream& out, std::ostream& err);
   // Installs the driver and adds the sample printer "LX44" on a file port; 0 or 1 failure.
   int AddSamplePrinter(std::ostream& out, std::ostream& err);
+  int LoadSampleMedia(std::ostream& out, std::ostream& err);
+  int SummariseLog(std::ostream& out, std::ostream& err);
 };
