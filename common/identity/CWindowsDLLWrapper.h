@@ -2,6 +2,7 @@
 // execution data. Lives on its caller's stack; its destructor frees what it loaded.
 #pragma once
 
+#include <psapi.h>
 #include <windows.h>
 #include <winspool.h>
 
@@ -10,19 +11,7 @@ class CWindowsDLLWrapper {
   static constexpr int ProcessStatusFunctions = 0;
   static constexpr int PrintExecutionData = 1;
 
-  // Process-status records as the platform defines them.
-  struct PROCESS_MEMORY_COUNTERS {
-    DWORD cb;
-    DWORD PageFaultCount;
-    SIZE_T PeakWorkingSetSize;
-    SIZE_T WorkingSetSize;
-    SIZE_T QuotaPeakPagedPoolUsage;
-    SIZE_T QuotaPagedPoolUsage;
-    SIZE_T QuotaPeakNonPagedPoolUsage;
-    SIZE_T QuotaNonPagedPoolUsage;
-    SIZE_T PagefileUsage;
-    SIZE_T PeakPagefileUsage;
-  };
+  using PROCESS_MEMORY_COUNTERS = ::PROCESS_MEMORY_COUNTERS;
   using GetProcessMemoryInfoFn = BOOL(WINAPI*)(HANDLE process, PROCESS_MEMORY_COUNTERS* counters, DWORD size);
   using GetPrintExecutionDataFn = BOOL(WINAPI*)(PRINT_EXECUTION_DATA* data);
   using GetModuleFileNameExAFn = DWORD(WINAPI*)(HANDLE process, HMODULE module, LPSTR fileName, DWORD size);
@@ -47,5 +36,3 @@ class CWindowsDLLWrapper {
   BOOL LoadProcessStatusFunctions();
   BOOL LoadPrintExecutionData();
 };
-
-static_assert(sizeof(CWindowsDLLWrapper::PROCESS_MEMORY_COUNTERS) == 72, "PROCESS_MEMORY_COUNTERS layout");

@@ -16,7 +16,8 @@
 
 namespace {
 
-// The system directory with or without the stand-ins of the process-status and spooler libraries.
+// The system directory with the platform's own process-status and spooler modules, or with test
+// modules of their names installed over them.
 class PrintHostTest : public ::testing::Test {
  protected:
   void SetUp() override { m_originalImage = standin::ProcessImagePath(); }
@@ -38,6 +39,17 @@ class PrintHostTest : public ::testing::Test {
   static void RemoveSystemLibraries() {
     for (const char16_t* name : kLibraries) std::filesystem::remove(standin::HostPath(name));
   }
+  // The file of the module a bound function lives in.
+  static std::u16string ModuleOf(void* function) {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCWSTR>(function), &module)) {
+      return {};
+    }
+    WCHAR name[MAX_PATH] = {};
+    GetModuleFileNameW(module, name, MAX_PATH);
+    return name;
+  }
   static void SetClient(const char* pid, const char* path) {
     setenv("OCEL_TEST_CLIENT_PID", pid, 1);
     setenv("OCEL_TEST_CLIENT_PATH", path, 1);
@@ -49,18 +61,34 @@ class PrintHostTest : public ::testing::Test {
 };
 
 TEST_F(PrintHostTest, BindsFromTheSystemDirectory) {
-  CWindowsDLLWrapper wrapper;
-  EXPECT_TRUE(wrapper.Load(7));
-  EXPECT_FALSE(wrapper.Load(CWindowsDLLWrapper::PrintExecutionData));
-  EXPECT_FALSE(wrapper.Load(CWindowsDLLWrapper::ProcessStatusFunctions));
+  {
+    CWindowsDLLWrapper wrapper;
+    EXPECT_TRUE(wrapper.Load(7));
+    EXPECT_TRUE(wrapper.Load(CWindowsDLLWrapper::PrintExecutionData));
+    EXPECT_TRUE(wrapper.Load(CWindowsDLLWrapper::PrintExecutionData));
+    EXPECT_TRUE(wrapper.Load(CWindowsDLLWrapper::ProcessStatusFunctions));
+    EXPECT_EQ(ModuleOf(reinterpret_cast<void*>(wrapper.m_GetPrintExecutionData)),
+              u"C:\\Windows\\System32\\winspool.drv");
+    EXPECT_EQ(ModuleOf(reinterpret_cast<void*>(wrapper.m_GetModuleFileNameExA)),
+              u"C:\\Windows\\System32\\kernel32.dll");
+    EXPECT_NE(wrapper.m_GetProcessMemoryInfo, nullptr);
+  }
 
   InstallSystemLibraries();
-  EXPECT_TRUE(wrapper.Load(CWindowsDLLWrapper::PrintExecutionData));
-  EXPECT_NE(wrapper.m_GetPrintExecutionData, nullptr);
+  CWindowsDLLWrapper wrapper;
   EXPECT_TRUE(wrapper.Load(CWindowsDLLWrapper::PrintExecutionData));
   EXPECT_TRUE(wrapper.Load(CWindowsDLLWrapper::ProcessStatusFunctions));
-  EXPECT_NE(wrapper.m_GetProcessMemoryInfo, nullptr);
-  EXPECT_NE(wrapper.m_GetModuleFileNameExA, nullptr);
+  EXPECT_EQ(ModuleOf(reinterpret_cast<void*>(wrapper.m_GetPrintExecutionData)), u"C:\\Windows\\System32\\winspool.drv");
+  EXPECT_EQ(ModuleOf(reinterpret_cast<void*>(wrapper.m_GetModuleFileNameExA)), u"C:\\Windows\\System32\\psapi.dll");
+  EXPECT_EQ(ModuleOf(reinterpret_cast<void*>(wrapper.m_GetProcessMemoryInfo)), u"C:\\Windows\\System32\\psapi.dll");
+}
+
+// With the platform's own modules the print host's client is the process itself.
+TEST_F(PrintHostTest, ThePlatformModulesNameTheProcessItself) {
+  standin::SetProcessImagePath(u"C:\\Windows\\System32\\splwow64.exe");
+  char path[CZoruCommonAPIs::AppPathBytes] = "untouched";
+  CZoruCommonAPIs::Getx86AppNameInx64Machine(path);
+  EXPECT_EQ(std::string(path), "C:\\Windows\\System32\\splwow64.exe");
 }
 
 TEST_F(PrintHostTest, NamesTheClientOfThePrintHost) {
@@ -81,17 +109,15 @@ TEST_F(PrintHostTest, WithoutClientTheOutputStays) {
   standin::SetProcessImagePath(u"C:\\Windows\\System32\\splwow64.exe");
   const std::string self = std::to_string(GetCurrentProcessId());
   struct Case {
-    bool libraries;
     std::string pid;
     const char* path;
     std::vector<std::u16string> log;
   } cases[] = {
-      {false, self, "C:\\app.exe", {}},                       // no spooler library to ask
-      {true, "-1", "C:\\app.exe", {}},                        // no client process
-      {true, self, "", {u"GetModuleFileNameExA failed"}},     // the client's path cannot be read
+      {"-1", "C:\\app.exe", {}},                        // no client process
+      {self, "", {u"GetModuleFileNameExA failed"}},     // the client's path cannot be read
   };
+  InstallSystemLibraries();
   for (const Case& c : cases) {
-    c.libraries ? InstallSystemLibraries() : RemoveSystemLibraries();
     SetClient(c.pid.c_str(), c.path);
     char path[CZoruCommonAPIs::AppPathBytes] = "untouched";
     zlogtest::TakeProcessLog();

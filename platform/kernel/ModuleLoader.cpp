@@ -1,7 +1,8 @@
 // Modules over dlopen. An HMODULE is the address the module is mapped at, so any address inside
 // a module leads back to it. Modules loaded here are reference-counted and see DllMain calls:
 // DLL_PROCESS_ATTACH on the first load, DLL_PROCESS_DETACH (reserved NULL) on the last
-// FreeLibrary, DLL_THREAD_ATTACH/DETACH around threads.
+// FreeLibrary, DLL_THREAD_ATTACH/DETACH around threads. The platform's own system modules are
+// the stand-in's libraries unless the system folder holds a file of their name.
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
@@ -31,6 +32,7 @@ struct Module {
   HMODULE base = nullptr;
   void* dl = nullptr;
   std::string hostPath;
+  std::u16string systemPath;  // the system module it was loaded as (empty: named by its file)
   int references = 0;
   bool attached = false;      // DLL_PROCESS_ATTACH was answered TRUE
   bool threadCalls = true;    // DisableThreadLibraryCalls not called
@@ -105,17 +107,10 @@ bool IsBareName(const std::u16string& name) { return name.find_first_of(u"\\/:")
 
 bool FileExists(const std::string& host) { return !host.empty() && access(host.c_str(), F_OK) == 0; }
 
-// The module's file: a path is mapped; a bare name is looked for among the loaded modules, in
-// the folders of OCEL_MODULE_PATH, then in C:\Windows\System32.
-std::string LocateModule(const std::u16string& requested) {
-  std::u16string name = WithDefaultExtension(requested);
-  if (!IsBareName(name)) {
-    std::string host = PathMapper::ToHost(name);
-    return FileExists(host) ? host : std::string();
-  }
-  for (auto& m : TheLoader().modules) {
-    if (SameName(FileNameOf(m->hostPath), name)) return m->hostPath;
-  }
+constexpr char16_t kSystemDirectory[] = u"C:\\Windows\\System32";
+
+// A file of that name in the folders of OCEL_MODULE_PATH.
+std::string FindOnModulePath(const std::u16string& name) {
   if (const char* folders = std::getenv("OCEL_MODULE_PATH")) {
     std::string list = folders;
     size_t start = 0;
@@ -130,8 +125,76 @@ std::string LocateModule(const std::u16string& requested) {
       start = end + 1;
     }
   }
-  std::string host = PathMapper::ToHost(u"C:\\Windows\\System32\\" + name);
-  return FileExists(host) ? host : std::string();
+  return {};
+}
+
+// The system modules the stand-in's libraries serve. The process-status functions live in the
+// kernel, as they do in the platform's kernel module (its psapi.dll only forwards there), so both
+// names are one module, which answers to the kernel's name.
+struct SystemModule {
+  const char16_t* name;
+  const char* library;  // beside the kernel library; null: the kernel library itself
+  const char16_t* answersAs;
+};
+constexpr SystemModule kSystemModules[] = {
+    {u"kernel32.dll", nullptr, u"kernel32.dll"},
+    {u"psapi.dll", nullptr, u"kernel32.dll"},
+    {u"winspool.drv", "libplatform_spooler.so", u"winspool.drv"},
+};
+
+struct Located {
+  std::string host;
+  std::u16string systemPath;  // set for a system module served by a stand-in library
+};
+
+// A stand-in library: the kernel library, or a library beside it or on OCEL_MODULE_PATH.
+std::string StandInLibrary(const char* fileName) {
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(&TheLoader), &info) == 0 || !info.dli_fname) return {};
+  std::string kernel = info.dli_fname;
+  if (!fileName) return kernel;
+  size_t slash = kernel.find_last_of('/');
+  std::string beside = (slash == std::string::npos ? std::string() : kernel.substr(0, slash + 1)) + fileName;
+  return FileExists(beside) ? beside : FindOnModulePath(CodePage::Utf8ToUtf16(fileName));
+}
+
+// The stand-in library for a system module named bare or by its path in the system folder, when
+// the system folder holds no file of that name.
+Located SystemModuleFile(const std::u16string& name) {
+  std::u16string fileName = name;
+  if (!IsBareName(name)) {
+    std::u16string full = PathMapper::FullWindowsPath(name);
+    size_t slash = full.find_last_of(u'\\');
+    if (slash == std::u16string::npos || !SameName(full.substr(0, slash), kSystemDirectory)) return {};
+    fileName = full.substr(slash + 1);
+  }
+  const std::u16string folder = std::u16string(kSystemDirectory) + u"\\";
+  for (const SystemModule& module : kSystemModules) {
+    if (!SameName(fileName, module.name)) continue;
+    if (FileExists(PathMapper::ToHost(folder + module.name))) return {};
+    std::string host = StandInLibrary(module.library);
+    if (host.empty()) return {};
+    return {host, folder + module.answersAs};
+  }
+  return {};
+}
+
+// The module's file: a path is mapped; a bare name is looked for among the loaded modules, in
+// the folders of OCEL_MODULE_PATH, then in C:\Windows\System32. A system module missing there
+// is the stand-in's library.
+Located LocateModule(const std::u16string& requested) {
+  std::u16string name = WithDefaultExtension(requested);
+  if (!IsBareName(name)) {
+    std::string host = PathMapper::ToHost(name);
+    return FileExists(host) ? Located{host, {}} : SystemModuleFile(name);
+  }
+  for (auto& m : TheLoader().modules) {
+    if (SameName(FileNameOf(m->hostPath), name)) return {m->hostPath, {}};
+  }
+  std::string host = FindOnModulePath(name);
+  if (!host.empty()) return {host, {}};
+  host = PathMapper::ToHost(std::u16string(kSystemDirectory) + u"\\" + name);
+  return FileExists(host) ? Located{host, {}} : SystemModuleFile(name);
 }
 
 // The module's own export of a name (dlsym also searches the libraries it depends on).
@@ -190,7 +253,8 @@ void NotifyThreads(DWORD reason) {
 HMODULE Load(const std::u16string& requested, DWORD flags) {
   Loader& loader = TheLoader();
   std::lock_guard<std::recursive_mutex> lock(loader.lock);
-  std::string host = LocateModule(requested);
+  Located located = LocateModule(requested);
+  const std::string& host = located.host;
   if (host.empty()) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
@@ -216,6 +280,7 @@ HMODULE Load(const std::u16string& requested, DWORD flags) {
     loader.modules.push_back(std::move(fresh));
     module->entry = reinterpret_cast<DllMainEntry>(OwnSymbol(module, "DllMain"));
   }
+  if (module->systemPath.empty()) module->systemPath = located.systemPath;
   ++module->references;
   // A module mapped only as data (resources) does not run its entry point.
   bool asData = flags & (LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
@@ -248,6 +313,7 @@ bool LookupModule(HMODULE module, ModuleInfo* info) {
   if (Module* m = FindLoaded(base)) {
     info->dlHandle = m->dl;
     info->hostPath = m->hostPath;
+    info->systemPath = m->systemPath;
     return true;
   }
   std::string path;
@@ -282,9 +348,8 @@ std::u16string ProcessImagePath() {
 
 }  // namespace standin
 
-namespace {
+namespace standin::kernel {
 
-// The module's Windows path, or empty with the last error set.
 std::u16string ModuleFileName(HMODULE module) {
   if (!module) return standin::ProcessImagePath();
   ModuleInfo info;
@@ -292,8 +357,12 @@ std::u16string ModuleFileName(HMODULE module) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return {};
   }
-  return PathMapper::ToWindows(info.hostPath);
+  return info.systemPath.empty() ? PathMapper::ToWindows(info.hostPath) : info.systemPath;
 }
+
+}  // namespace standin::kernel
+
+namespace {
 
 // Too small a buffer gets the name cut to size-1 characters and terminated; the result is then
 // the size, with ERROR_INSUFFICIENT_BUFFER.
@@ -411,6 +480,14 @@ HMODULE WINAPI GetModuleHandleW(LPCWSTR moduleName) {
         return 0;
       },
       &search);
+  if (!search.found) {
+    // The platform's system modules are always there.
+    Located system = SystemModuleFile(name);
+    if (void* dl = system.host.empty() ? nullptr : dlopen(system.host.c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
+      search.found = BaseOfHandle(dl);
+      dlclose(dl);
+    }
+  }
   if (!search.found) SetLastError(ERROR_MOD_NOT_FOUND);
   return search.found;
 }

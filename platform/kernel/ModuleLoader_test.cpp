@@ -116,7 +116,7 @@ TEST_F(ModuleLoaderTest, FailedAttachUnloads) {
 TEST_F(ModuleLoaderTest, MissingModulesAndFullPaths) {
   EXPECT_EQ(LoadLibraryW(u"nosuchmodule.dll"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
-  EXPECT_EQ(LoadLibraryW(u"C:\\Windows\\System32\\psapi.dll"), nullptr);
+  EXPECT_EQ(LoadLibraryW(u"C:\\Windows\\System32\\nosuchmodule.dll"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 
   // A module copied into the system folder loads by its Windows path, or by bare name from there.
@@ -136,6 +136,62 @@ TEST_F(ModuleLoaderTest, MissingModulesAndFullPaths) {
   EXPECT_EQ(again, module);
   FreeLibrary(again);
   FreeLibrary(module);
+}
+
+// In a fresh system root the platform's system modules are the stand-in's kernel and spooler
+// libraries, named bare or by their system path, with their own exports.
+TEST_F(ModuleLoaderTest, SystemModulesAreTheStandInLibraries) {
+  unsetenv("OCEL_MODULE_PATH");  // the spooler library is found beside the kernel library
+  const std::u16string kernel = u"C:\\Windows\\System32\\kernel32.dll";
+  const std::u16string spooler = u"C:\\Windows\\System32\\winspool.drv";
+  struct Case {
+    const char16_t* requested;
+    const char* exported;
+    std::u16string fileName;
+  } cases[] = {
+      {u"kernel32", "GetModuleFileNameExA", kernel},
+      {u"C:\\WINDOWS\\system32\\KERNEL32.DLL", "GetProcessMemoryInfo", kernel},
+      {u"psapi.dll", "GetModuleFileNameExA", kernel},
+      {u"c:/windows/system32/psapi.dll", "GetProcessMemoryInfo", kernel},
+      {u"Winspool.drv", "GetPrintExecutionData", spooler},
+      {u"C:\\Windows\\System32\\winspool.drv", "OpenPrinter2W", spooler},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(standin::HostPath(c.requested));
+    HMODULE module = LoadLibraryW(c.requested);
+    ASSERT_NE(module, nullptr) << GetLastError();
+    EXPECT_NE(GetProcAddress(module, c.exported), nullptr);
+    EXPECT_EQ(GetModuleHandleW(c.requested), module);
+    WCHAR name[MAX_PATH];
+    EXPECT_EQ(GetModuleFileNameW(module, name, MAX_PATH), c.fileName.size());
+    EXPECT_EQ(std::u16string(name), c.fileName);
+    EXPECT_TRUE(FreeLibrary(module));
+  }
+  // Elsewhere, or with another extension, the names are no system modules.
+  for (const char16_t* other : {u"C:\\Windows\\psapi.dll", u"winspool", u"C:\\Windows\\System32\\sub\\kernel32.dll"}) {
+    EXPECT_EQ(LoadLibraryW(other), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  }
+}
+
+// A file of the system module's name in the system folder is loaded instead, by either name.
+TEST_F(ModuleLoaderTest, AFileInTheSystemFolderWins) {
+  setenv("OCEL_MODULE_PATH", "/nonexistent", 1);
+  const std::u16string module = standin::WindowsPath(std::string(KERNEL_TEST_MODULE_DIR) + "/kerneltestmodule.dll");
+  for (std::u16string path : {u"C:\\Windows\\System32\\psapi.dll", u"C:\\Windows\\System32\\winspool.drv"}) {
+    ASSERT_TRUE(CopyFileW(module.c_str(), path.c_str(), FALSE));
+    const std::u16string bare = path.substr(path.rfind(u'\\') + 1);
+    for (const std::u16string& requested : {bare, path}) {
+      HMODULE loaded = LoadLibraryW(requested.c_str());
+      ASSERT_NE(loaded, nullptr);
+      EXPECT_NE(GetProcAddress(loaded, "KernelTestModuleAnswer"), nullptr);
+      EXPECT_EQ(GetProcAddress(loaded, "GetModuleFileNameExA"), nullptr);
+      WCHAR name[MAX_PATH];
+      GetModuleFileNameW(loaded, name, MAX_PATH);
+      EXPECT_EQ(std::u16string(name), path);
+      FreeLibrary(loaded);
+    }
+  }
 }
 
 TEST_F(ModuleLoaderTest, TheProcessImageNameIsSettable) {

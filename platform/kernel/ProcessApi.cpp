@@ -9,12 +9,14 @@
 #include "CharCase.h"
 #include "CodePage.h"
 #include "HandleTable.h"
+#include "ProcessObject.h"
 #include "crtwide.h"
 #include "standin/CurrentUser.h"
 #include "standin/Process.h"
 #include "winbase.h"
 
 using standin::kernel::HandleTable;
+using standin::kernel::ProcessObject;
 
 namespace {
 
@@ -37,12 +39,6 @@ std::u16string ComputerName() {
   if (g_computerName.empty()) g_computerName = DefaultComputerName();
   return g_computerName;
 }
-
-class ProcessObject : public standin::kernel::KernelObject {
- public:
-  explicit ProcessObject(DWORD id) : id(id) {}
-  DWORD id;
-};
 
 }  // namespace
 

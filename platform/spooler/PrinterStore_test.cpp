@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "SpoolerTestSupport.h"
 #include "standin/Registry.h"
@@ -196,9 +195,7 @@ TEST_F(SpoolerPrinterTest, ClosedHandleIsInvalid) {
 }
 
 TEST_F(SpoolerPrinterTest, OpenPrinter2WBoundFromTheSpoolerLibraryByNameOpensThePrinter) {
-  // The library is found beside the test program, under the name the system loads it by.
-  const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-  setenv("OCEL_MODULE_PATH", folder.c_str(), 1);
+  // The system's spooler module, by the name the system loads it by.
   HMODULE library = LoadLibraryW(u"Winspool.drv");
   ASSERT_NE(library, nullptr) << GetLastError();
   using OpenPrinter2 = BOOL(WINAPI*)(LPCWSTR, HANDLE*, LPPRINTER_DEFAULTSW, PPRINTER_OPTIONSW);

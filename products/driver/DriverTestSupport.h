@@ -1,8 +1,7 @@
 // Test support, included only by test programs: a fresh system root with the driver package
-// installed, printers on it, and the platform's spooler library in the system folder.
+// installed and printers on it.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winspool.h>
@@ -17,16 +16,6 @@
 
 namespace drivertest {
 
-// Makes "C:\Windows\System32\winspool.drv" the stand-in's spooler library, as on the platform.
-inline void LinkSystemSpoolerLibrary() {
-  Dl_info info{};
-  ASSERT_NE(dladdr(reinterpret_cast<void*>(&OpenPrinterW), &info), 0);
-  std::error_code error;
-  const std::string target = standin::HostPath(u"C:\\Windows\\System32\\winspool.drv");
-  std::filesystem::create_directories(std::filesystem::path(target).parent_path(), error);
-  std::filesystem::create_symlink(std::filesystem::absolute(info.dli_fname), target, error);
-}
-
 inline std::u16string DriverDirectoryFile(const std::u16string& name) {
   WCHAR directory[MAX_PATH] = {};
   DWORD needed = 0;
@@ -39,7 +28,6 @@ class DriverPackageTest : public standin::testing::FreshSystemRootTest {
   void SetUp() override {
     FreshSystemRootTest::SetUp();
     ASSERT_EQ(DriverPackage::Install(), static_cast<DWORD>(ERROR_SUCCESS));
-    LinkSystemSpoolerLibrary();
   }
 
   // Adds a printer on a port (made when missing) of this machine or of a print server.
