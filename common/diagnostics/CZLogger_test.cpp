@@ -124,6 +124,13 @@ TEST_F(CZLoggerTest, FiltersCallsByTheConfiguredMask) {
       {"logs_debug=0,0,1\nlogs_debug=0,0,5\n", LogLevel::Error, LogLevel::Error},
       {"Logs_debug=0,0,5\n", LogLevel::Exception, 0},
       {"logs_debug =0,0,5\n", LogLevel::Exception, 0},
+      // Bits that name no category stay in the mask: a lone disabled category is then below it.
+      {"logs_debug=0,0,16389\n", LogCategory::UndrvEntry, LogCategory::UndrvEntry},
+      {"logs_debug=0,0,16389\n", LogLevel::Verbose, LogLevel::Verbose},
+      {"logs_debug=0,0,16389\n", 0x8000 + LogLevel::Verbose, 0x8000 + LogLevel::Verbose},
+      // Nothing left after the disabled categories go becomes level 6, written when the mask allows it.
+      {"logs_debug=0,0,7\n", LogCategory::UndrvEntry, 6},
+      {"logs_debug=0,0,5\n", 0x8000 + 7, 0x8000},
   };
   for (const auto& c : cases) {
     DeleteFileW(kConfigFile);
@@ -181,6 +188,8 @@ TEST_F(CZLoggerTest, OutputTargetChoosesDebuggerFileOrNothing) {
       {"logs_debug=0,0,5\nlogs_output_target=0\n", 1, 0},
       {"logs_output_target=1\nlogs_debug=0,0,5\nlogs_output_target=0\n", 1, 0},
       {"logs_debug=0,0,5\nlogs_output_target=7\n", 0, 0},
+      {"logs_debug=0,0,5\r\nlogs_output_target=0\r\n", 1, 0},
+      {"logs_debug=0,0,5\nlogs_output_target=debugger\n", 1, 0},
   };
   for (const auto& c : cases) {
     DeleteFileW(kLogFile);
@@ -209,6 +218,20 @@ TEST_F(CZLoggerTest, RotatesOnlyALogFileAboveTenMillionBytes) {
     EXPECT_EQ(zlogtest::ReadBytes(kOldLogFile).size(), c.rotated ? c.size : 5u) << c.size;
     DeleteFileW(kLogFile);
   }
+}
+
+// A logger that is already running leaves a file that grows past the limit where it is.
+TEST_F(CZLoggerTest, DoesNotRotateWhileRunning) {
+  Configure("logs_debug=0,0,5\n");
+  CZLogger logger(kRenderModule);
+  const std::string large(10000002, 'x');
+  zlogtest::WriteTextFile(kLogFile, large);
+  Log(logger, LogLevel::General, u"after");
+  EXPECT_FALSE(zlogtest::FileExists(kOldLogFile));
+  const std::string bytes = zlogtest::ReadBytes(kLogFile);
+  ASSERT_GT(bytes.size(), large.size());
+  EXPECT_EQ(bytes.compare(0, large.size(), large), 0);
+  EXPECT_EQ(zlogtest::QuotedFields(zlogtest::AsUtf16(bytes.substr(large.size()))).message, u"after");
 }
 
 TEST_F(CZLoggerTest, CreatesAMissingLogFolder) {

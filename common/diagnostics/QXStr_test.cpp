@@ -168,6 +168,7 @@ TEST_F(QXStrTest, LengthWithinAMaximum) {
   } failures[] = {
       {u"four", 0, u"StringCchLength failed; com error = "},
       {u"four", 4, u"StringCchLength failed; com error = "},
+      {u"four", size_t{2147483648u}, u"StringCchLength failed; com error = "},
       {nullptr, 260, u"Destination String is NULL"},
   };
   for (const auto& f : failures) {

@@ -83,7 +83,9 @@ TEST_F(ZLogTest, ZLogHRESULTReportsAnUnknownCode) {
   ZLogHRESULT(LogLevel::Warning, u"ZLogTest::Unknown", 40, u"odd", static_cast<HRESULT>(0x8007FFF0));
   const std::vector<zlogtest::LogRecordText> records = zlogtest::TakeProcessLog();
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].message.rfind(u"FormatMessage failed", 0), 0u);
+  // The text is that of the error the failed look-up left behind, inserts untouched.
+  EXPECT_EQ(records[0].message, u"FormatMessage failed: " + SystemMessage(ERROR_MR_MID_NOT_FOUND));
+  EXPECT_NE(SystemMessage(ERROR_MR_MID_NOT_FOUND).find(u"%1"), std::u16string::npos);
   EXPECT_EQ(records[0].categories, u"Error");
   EXPECT_EQ(records[0].classAndMethod, u"ZLogHRESULT");
 }
