@@ -127,8 +127,10 @@ int Database::prepareStatement(const char* sql, DatabaseStatement& statement) {
   }
   ZLogMessage(kVerboseSql, u"Database::prepareStatement", __LINE__, u"<- preparing query = %S", sql);
   try {
-    // The text is read up to its terminator: a fixed length would read past shorter texts.
-    const int result = sqlite3_prepare_v2(m_pDb, sql, -1, &statement.m_pStmt, nullptr);
+    // Only the first MaxQueryBytes of the text are read; the length handed over stops at the
+    // terminator, since SQLite would otherwise copy that many bytes from behind a shorter text.
+    const int length = static_cast<int>(strnlen(sql, MaxQueryBytes));
+    const int result = sqlite3_prepare_v2(m_pDb, sql, length, &statement.m_pStmt, nullptr);
     if (result != SQLITE_OK) {
       ZLogMessage(kErrorSql, u"Database::prepareStatement", __LINE__,
                   u"<- preparing query failed; error = %d query = %S", result, sql);
@@ -176,26 +178,22 @@ int Database::ColumnIndex(DatabaseStatement& statement, const char* column, LPCW
 
 const char* Database::zorudb_column_text(DatabaseStatement& statement, const char* column) {
   const int index = ColumnIndex(statement, column, u"Database::zorudb_column_text");
-  if (index < 0) return nullptr;
-  return reinterpret_cast<const char*>(sqlite3_column_text(statement.m_pStmt, index));
+  return index < 0 ? nullptr : reinterpret_cast<const char*>(sqlite3_column_text(statement.m_pStmt, index));
 }
 
 int Database::zorudb_column_int(DatabaseStatement& statement, const char* column) {
   const int index = ColumnIndex(statement, column, u"Database::zorudb_column_int");
-  if (index < 0) return 0;
-  return sqlite3_column_int(statement.m_pStmt, index);
+  return index < 0 ? 0 : sqlite3_column_int(statement.m_pStmt, index);
 }
 
 const void* Database::zorudb_column_blob(DatabaseStatement& statement, const char* column) {
   const int index = ColumnIndex(statement, column, u"Database::zorudb_column_blob");
-  if (index < 0) return nullptr;
-  return sqlite3_column_blob(statement.m_pStmt, index);
+  return index < 0 ? nullptr : sqlite3_column_blob(statement.m_pStmt, index);
 }
 
 int Database::zorudb_column_bytes(DatabaseStatement& statement, const char* column) {
   const int index = ColumnIndex(statement, column, u"Database::zorudb_column_bytes");
-  if (index < 0) return 0;
-  return sqlite3_column_bytes(statement.m_pStmt, index);
+  return index < 0 ? 0 : sqlite3_column_bytes(statement.m_pStmt, index);
 }
 
 void Database::zorudb_finalize_stmt(DatabaseStatement& statement) {

@@ -14,6 +14,8 @@
 class Database {
  public:
   static constexpr size_t PathBytes = 260;
+  // Query texts are built in buffers of this size; text beyond it is not read.
+  static constexpr size_t MaxQueryBytes = 1024;
 
   // The calling thread's instance, created on first use; null only when it cannot be created.
   static Database* GetInstance();
@@ -38,8 +40,8 @@ class Database {
   // SQLite result of closing; SQLITE_BUSY while statements are still alive.
   int zorudb_close();
 
-  // Prepares the statement and maps each result column's name to its position. A failure leaves
-  // no statement, so stepping gives no rows. Returns the SQLite result.
+  // Prepares the first MaxQueryBytes of the text and maps each result column's name to its
+  // position. A failure leaves no statement, so stepping gives no rows. Returns the SQLite result.
   int prepareStatement(const char* sql, DatabaseStatement& statement);
   // Bind by parameter name as written in the SQL text ("@FeatureID"). Text is not copied: it
   // must stay alive until the statement is finalized.
@@ -47,8 +49,9 @@ class Database {
   int zorudb_bind_int(const char* parameter, int value, DatabaseStatement& statement);
 
   // Column reads of the current row by result-column name. Text and blob stay valid until the
-  // statement steps again or is finalized. A name the statement lacks is logged and reads as
-  // null or 0.
+  // statement steps again or is finalized. Names compare without case, as SQL names do
+  // ("count(FeatureID)" reads "count(featureid)"); a name the statement lacks is logged and reads
+  // as null or 0.
   const char* zorudb_column_text(DatabaseStatement& statement, const char* column);
   int zorudb_column_int(DatabaseStatement& statement, const char* column);
   const void* zorudb_column_blob(DatabaseStatement& statement, const char* column);
@@ -59,7 +62,7 @@ class Database {
  private:
   Database() = default;
   // Position of a named result column, or -1 (logged under the reader's name).
-  int ColumnIndex(DatabaseStatement& statement, const char* column, LPCWSTR reader);
+  static int ColumnIndex(DatabaseStatement& statement, const char* column, LPCWSTR reader);
   void ForgetConnection();
 
   sqlite3* m_pDb = nullptr;

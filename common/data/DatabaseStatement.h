@@ -5,8 +5,15 @@
 
 #include <sqlite3.h>
 
+#include <strings.h>
+
 #include <map>
 #include <string>
+
+// Result-column names compare without case, as SQL names do.
+struct ColumnNameLess {
+  bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+};
 
 class DatabaseStatement {
  public:
@@ -19,5 +26,5 @@ class DatabaseStatement {
   int Step() { return sqlite3_step(m_pStmt); }
 
   sqlite3_stmt* m_pStmt = nullptr;
-  std::map<std::string, int> m_columnIndexes;
+  std::map<std::string, int, ColumnNameLess> m_columnIndexes;
 };

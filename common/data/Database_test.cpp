@@ -6,12 +6,23 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "diagnostics/ZLogTestSupport.h"
 #include "standin/SystemRoot.h"
 
 namespace {
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// Message and "Class::Method" of each record logged since the last call.
+std::vector<std::pair<std::u16string, std::u16string>> Logged() {
+  std::vector<std::pair<std::u16string, std::u16string>> lines;
+  for (const zlogtest::LogRecordText& record : zlogtest::TakeProcessLog())
+    lines.emplace_back(record.message, record.classAndMethod);
+  return lines;
+}
 
 // Small data files written with SQLite directly, in the test's system root.
 class DatabaseTest : public ::testing::Test {
@@ -61,15 +72,26 @@ class DatabaseTest : public ::testing::Test {
 };
 
 TEST_F(DatabaseTest, OneInstancePerThread) {
+  zlogtest::TakeProcessLog();
   EXPECT_EQ(Database::GetInstance(), m_database);
   Database* other = nullptr;
+  DWORD otherThread = 0;
   std::thread([&] {
+    otherThread = GetCurrentThreadId();
     other = Database::GetInstance();
     Database::RemoveAndCloseConnection();
   }).join();
   EXPECT_NE(other, nullptr);
   EXPECT_NE(other, m_database);
   EXPECT_EQ(Database::InstanceCount(), 1u);
+  const std::u16string thread = Wide(std::to_string(otherThread));
+  using Line = std::pair<std::u16string, std::u16string>;
+  EXPECT_EQ(Logged(), (std::vector<Line>{
+                          {u"Database instance for threadId " + thread + u" created.", u"Database::GetInstance"},
+                          {u"<- CONNECTION CLOSED.", u"Database::zorudb_close"},
+                          {u"Database instance for threadId " + thread + u" deleted.",
+                           u"Database::RemoveAndCloseConnection"},
+                      }));
 }
 
 TEST_F(DatabaseTest, SamePathStaysOpenAndAnotherPathSwitches) {
@@ -118,11 +140,20 @@ TEST_F(DatabaseTest, ColumnsAreReadByName) {
   ASSERT_NE(blob, nullptr);
   EXPECT_EQ(m_database->zorudb_column_bytes(statement, "Data"), 4);
   EXPECT_EQ(blob[3], 3);
-  // A misspelt name must not hand out the first column's value.
-  EXPECT_EQ(m_database->zorudb_column_int(statement, "StringId"), 0);
+  // Names compare without case; a misspelt one must not hand out the first column's value.
+  EXPECT_EQ(m_database->zorudb_column_int(statement, "stringid"), 3001);
+  zlogtest::TakeProcessLog();
+  EXPECT_EQ(m_database->zorudb_column_int(statement, "StringNo"), 0);
   EXPECT_EQ(m_database->zorudb_column_text(statement, "Categroy"), nullptr);
   EXPECT_EQ(m_database->zorudb_column_blob(statement, "Blob"), nullptr);
   EXPECT_EQ(m_database->zorudb_column_bytes(statement, "Blob"), 0);
+  using Line = std::pair<std::u16string, std::u16string>;
+  EXPECT_EQ(Logged(), (std::vector<Line>{
+                          {u"<- Column StringNo is not in the query", u"Database::zorudb_column_int"},
+                          {u"<- Column Categroy is not in the query", u"Database::zorudb_column_text"},
+                          {u"<- Column Blob is not in the query", u"Database::zorudb_column_blob"},
+                          {u"<- Column Blob is not in the query", u"Database::zorudb_column_bytes"},
+                      }));
 
   ASSERT_EQ(statement.Step(), SQLITE_ROW);
   EXPECT_EQ(m_database->zorudb_column_int(statement, "StringID"), 3002);
@@ -148,13 +179,31 @@ TEST_F(DatabaseTest, ParametersAreBoundByName) {
   m_database->zorudb_finalize_stmt(statement);
 }
 
-TEST_F(DatabaseTest, StatementBeyondOneKilobyteIsReadWhole) {
+// An expression's column is reported under its text as written; readers spell it in other case.
+TEST_F(DatabaseTest, ExpressionColumnReadUnderAnotherName) {
   ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
-  const std::string sql = "SELECT Name /*" + std::string(1100, ' ') + "*/ FROM LABEL WHERE Name = 'first'";
+  DatabaseStatement statement;
+  ASSERT_EQ(m_database->prepareStatement("select count(featureid) from CAP_OPTIONS_INFO", statement), SQLITE_OK);
+  ASSERT_EQ(statement.Step(), SQLITE_ROW);
+  EXPECT_EQ(m_database->zorudb_column_int(statement, "count(FeatureID)"), 3);
+  m_database->zorudb_finalize_stmt(statement);
+}
+
+TEST_F(DatabaseTest, StatementIsCutAtOneKilobyte) {
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  std::string sql = "SELECT Name FROM LABEL";
+  sql.resize(Database::MaxQueryBytes, ' ');
+  // Beyond the limit: a condition that no row meets, never read.
+  sql += "WHERE Name = 'nothing'";
   DatabaseStatement statement;
   ASSERT_EQ(m_database->prepareStatement(sql.c_str(), statement), SQLITE_OK);
   ASSERT_EQ(statement.Step(), SQLITE_ROW);
   EXPECT_STREQ(m_database->zorudb_column_text(statement, "Name"), "first");
+  m_database->zorudb_finalize_stmt(statement);
+
+  // A shorter text ends at its terminator.
+  ASSERT_EQ(m_database->prepareStatement("SELECT Name FROM LABEL WHERE Name = 'nothing'", statement), SQLITE_OK);
+  EXPECT_EQ(statement.Step(), SQLITE_DONE);
   m_database->zorudb_finalize_stmt(statement);
 }
 
@@ -174,7 +223,15 @@ TEST_F(DatabaseTest, ClosingWithALiveStatementIsBusy) {
   DatabaseStatement statement;
   ASSERT_EQ(m_database->prepareStatement("SELECT Name FROM LABEL", statement), SQLITE_OK);
   sqlite3* connection = sqlite3_db_handle(statement.m_pStmt);
+  zlogtest::TakeProcessLog();
   EXPECT_EQ(m_database->zorudb_close(), SQLITE_BUSY);
+  using Line = std::pair<std::u16string, std::u16string>;
+  EXPECT_EQ(Logged(), (std::vector<Line>{
+                          {u"<- CONNECTION CLOSED.", u"Database::zorudb_close"},
+                          {u"<- Error while closing. Connection has still outstanding Prepared Statements or BLOB "
+                           u"handles.",
+                           u"Database::zorudb_close"},
+                      }));
   m_database->zorudb_finalize_stmt(statement);
   // The connection was let go by the instance; the test closes what SQLite kept open.
   EXPECT_EQ(sqlite3_close(connection), SQLITE_OK);

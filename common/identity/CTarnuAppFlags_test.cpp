@@ -28,6 +28,7 @@ TEST(CTarnuAppFlagsTest, NamesAndFlagsFromPaths) {
       {u"C:\\Program Files\\Reader\\acrord32.exe", TRUE, u"ACRORD32", 0x9, nullptr},
       {u"D:\\apps\\QuarkXPress Passport.exe", TRUE, u"QUARKXPRESS PASSPORT", 0x20, nullptr},
       {u"C:\\Tools\\Illustra.exe", TRUE, u"ILLUSTRA", 0x10020, nullptr},
+      {u"C:\\Adobe\\Illustrator.exe", TRUE, u"ILLUSTRATOR", 0x10, nullptr},
       {u"C:\\Windows\\notepad.exe", TRUE, u"NOTEPAD", 0, nullptr},
       {u"C:\\apps\\winword.exe.bak", TRUE, u"WINWORD.EXE", 0, nullptr},
       {u"WINWORD.EXE", FALSE, u"", 0, u"BackSlash charecter not found in strFullAppPathName"},

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "TicketTestFiles.h"
+#include "diagnostics/ZLogTestSupport.h"
 #include "diagnostics/ZoruStatus.h"
 
 namespace {
@@ -55,7 +56,14 @@ TEST_F(ConcreteFeatureTest, UnknownInputSourceAndLongCategory) {
                                  "INSERT INTO CAP_OPTIONS_INFO VALUES (4117, 406, '" + std::string(70, 'C') + "');"));
   DWORD count = 0;
   std::vector<_TMediaInfo> inputs;
+  zlogtest::TakeProcessLog();
   ASSERT_EQ(m_features.getInputSourceDetailsFromOptionID(&count, inputs), ZORU_SUCCESS);
+  bool unknownLogged = false;
+  for (const zlogtest::LogRecordText& record : zlogtest::TakeProcessLog()) {
+    unknownLogged |= record.message == u"Unknown optionID for Input Source" &&
+                     record.classAndMethod == u"CZoruConcreteFeatureTicketMgr::getInputSourceDetailsFromOptionID";
+  }
+  EXPECT_TRUE(unknownLogged);
   ASSERT_EQ(count, 1u);
   EXPECT_EQ(inputs[0].lInputSourceOptionId, 406);
   EXPECT_EQ(inputs[0].dwInputKind, 3u);

@@ -52,7 +52,6 @@ DWORD CZoruProductDataTicketMgr::GetProductDataInfoAndFillArray() {
       if (!IsKeyInRange(key)) continue;
       const char* value = database->zorudb_column_text(statement, "KeyValue");
       m_values[key] = value != nullptr ? value : "";
-      m_present[key] = true;
     }
   }
   database->zorudb_finalize_stmt(statement);
@@ -64,7 +63,6 @@ DWORD CZoruProductDataTicketMgr::GetProductDataInfoAndFillArray() {
   }
   m_values[kKeyTolerance] = "2540";
   m_values[kKeyOffset] = "0";
-  m_present[kKeyTolerance] = m_present[kKeyOffset] = true;
   m_bLoaded = true;
   return ZORU_SUCCESS;
 }
@@ -79,10 +77,12 @@ DWORD CZoruProductDataTicketMgr::GetProductDataValue(int key, std::string& value
 }
 
 DWORD CZoruProductDataTicketMgr::GetProductType(int* productType) {
-  const DWORD status = EnsureLoaded();
+  std::string text;
+  const DWORD status = GetProductDataValue(kKeyProductType, text);
   if (status != ZORU_SUCCESS) return status;
-  if (productType == nullptr || !m_present[kKeyProductType]) return ZORU_FAILURE;
-  *productType = std::atoi(m_values[kKeyProductType].c_str());
+  if (productType == nullptr) return ZORU_FAILURE;
+  // A missing key reads as an empty text, which has no digits: 0.
+  *productType = std::atoi(text.c_str());
   return ZORU_SUCCESS;
 }
 

@@ -23,7 +23,8 @@ class CZoruProductDataTicketMgr : public CZoruTicketManager {
   // The key's value, empty when the table has no row for it or the key is outside 0 to 30;
   // 0, or the load's failure.
   DWORD GetProductDataValue(int key, std::string& value);
-  // Key 1 as a decimal number, written only when the table holds the key; 0, or ZORU_FAILURE.
+  // Key 1 as a decimal number (0 without digits), written only when the table could be read; 0,
+  // or ZORU_FAILURE.
   DWORD GetProductType(int* productType);
   // Key 9 as a 64-bit number; 0, or ZORU_FAILURE when the table cannot be loaded.
   DWORD DWGetProductDataKey9(LONGLONG* value);
@@ -44,6 +45,5 @@ class CZoruProductDataTicketMgr : public CZoruTicketManager {
   DWORD GetProductDataInfoAndFillArray();
 
   std::string m_values[KeyCount];
-  bool m_present[KeyCount] = {};
   bool m_bLoaded = false;
 };

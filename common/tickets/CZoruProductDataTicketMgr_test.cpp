@@ -73,13 +73,13 @@ TEST_F(ProductDataTest, ForcedKeysAndMissingKeys) {
   EXPECT_EQ(copiesMode, 0);
 }
 
-TEST_F(ProductDataTest, ProductTypeStaysUnwrittenWithoutItsKey) {
+TEST_F(ProductDataTest, ProductTypeOfATableWithoutItsKeyIsZero) {
   Open(MakeDataFile("no-type", "CREATE TABLE PRODUCT_DATA (KeyID INTEGER, KeyValue TEXT);"
                                "INSERT INTO PRODUCT_DATA VALUES (2, '1');"));
   CZoruProductDataTicketMgr productData;
   int productType = 42;
-  EXPECT_EQ(productData.GetProductType(&productType), ZORU_FAILURE);
-  EXPECT_EQ(productType, 42);
+  EXPECT_EQ(productData.GetProductType(&productType), ZORU_SUCCESS);
+  EXPECT_EQ(productType, 0);
 }
 
 TEST_F(ProductDataTest, UnreadableTableIsNotLoadedAndIsTriedAgain) {
@@ -95,6 +95,9 @@ TEST_F(ProductDataTest, UnreadableTableIsNotLoadedAndIsTriedAgain) {
   LONGLONG widest = 7;
   EXPECT_EQ(productData.DWGetProductDataKey9(&widest), ZORU_FAILURE);
   EXPECT_EQ(widest, 7);
+  int productType = 42;
+  EXPECT_EQ(productData.GetProductType(&productType), ZORU_FAILURE);
+  EXPECT_EQ(productType, 42) << "written only when the table could be read";
 
   // The same manager answers once the thread has the product's file open.
   Open(ProductDataFile());

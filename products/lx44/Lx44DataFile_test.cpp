@@ -12,6 +12,7 @@
 #include "devmode/CZoruPrivateDevmodeSettingsImporter.h"
 #include "devmode/PrivateDmBlock.h"
 #include "devmode/TPrivateDm.h"
+#include "identity/CZoruCommonAPIs.h"
 #include "settings/CTarnuSettingsManager.h"
 
 namespace {
@@ -59,6 +60,21 @@ TEST_F(Lx44DataFileTest, OptionsLieWithinTheTablesOfTheReaders) {
   }
   EXPECT_EQ(Column("SELECT MAX(NewVersion) AS Version FROM UPGRADE_OPTION_INFO", "Version"), std::vector<int>{3});
   EXPECT_FALSE(Column("SELECT NotifyingFeatureID FROM PRINTER_SERVICES_LINK", "NotifyingFeatureID").empty());
+}
+
+// Settings stored by earlier drivers of the model are translated through its upgrade rows.
+TEST_F(Lx44DataFileTest, UpgradeRowsTranslateStoredOptions) {
+  struct Case {
+    LONG feature;
+    LONG option;
+    LONG storedVersion;
+    LONG expected;
+  } cases[] = {{4116, 12, 1, 4}, {4116, 14, 2, 8}, {4117, 260, 1, 401}, {4116, 12, 2, 12}, {4116, 1, 1, 1}};
+  for (const Case& c : cases) {
+    LONG option = c.option;
+    CZoruCommonAPIs::updateNewOptionIdForFeature(c.feature, &option, c.storedVersion);
+    EXPECT_EQ(option, c.expected) << c.feature << "/" << c.option << " of version " << c.storedVersion;
+  }
 }
 
 TEST_F(Lx44DataFileTest, EveryOptionTextIsInTheProductsStrings) {
