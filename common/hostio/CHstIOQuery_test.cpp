@@ -1,10 +1,13 @@
 #include "hostio/CHstIOQuery.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "diagnostics/ZLogTestSupport.h"
+#include "diagnostics/ZoruStatus.h"
 #include "hostio/CHstIOWrapper.h"
 #include "hostio/HostIoTestSupport.h"
+#include "standin/Paths.h"
 #include "standin/Spooler.h"
 
 namespace {
@@ -27,6 +30,93 @@ TEST_F(HostIoTest, TheQueryReadsTheModelAndTheMediaChain) {
   query.DeleteContext(context);
   query.UnloadLibrary();
   EXPECT_FALSE(query.IsLoaded());
+}
+
+TEST_F(HostIoTest, TheQueueNameDecidesTheConnectionAndTravelsAsUtf8) {
+  const struct {
+    std::u16string printer;
+    std::u16string server;
+    std::u16string queue;  // the name the library is given
+    DWORD connection;
+  } cases[] = {
+      {u"Pl\u00f6tter 5", u"", u"Pl\u00f6tter 5", QXDTSTAT_CONNECTION_LOCAL},
+      {u"P3", u"srv", u"\\\\srv\\P3", QXDTSTAT_CONNECTION_REMOTE},
+  };
+  for (const auto& c : cases) {
+    AddPrinter(c.printer, u"FILE:", c.server);
+    ASSERT_TRUE(standin::SetHostIoPrinter(c.queue, hostiotest::LoadedPrinter()));
+    OpenService(c.queue);
+    CHstIOQuery query(service.get());
+    void* context = nullptr;
+    zlogtest::TakeProcessLog();
+    ASSERT_TRUE(query.initQuery(&context)) << c.connection;
+    query.DeleteContext(context);
+    query.UnloadLibrary();
+    const standin::HostIoJournal journal = standin::HostIoJournalOf(c.queue);
+    EXPECT_EQ(journal.contexts, 1u);
+    EXPECT_EQ(journal.connection, c.connection);
+    const std::u16string creating = u"Creating HostIO context for " +
+                                    std::u16string(c.connection == QXDTSTAT_CONNECTION_REMOTE ? u"remote" : u"local") +
+                                    u" printer. Data protocol = VORKCapPrinter. Queue Name WCHAR = " + c.queue + u".";
+    std::vector<std::u16string> lines;
+    for (const auto& record : zlogtest::TakeProcessLog()) {
+      if (record.classAndMethod == u"CHstIOQuery::initQuery")
+        lines.push_back(record.categories + u" | " + record.message);
+    }
+    EXPECT_EQ(lines, (std::vector<std::u16string>{u"Performance/Bidi | Entering", u"Bidi/General | " + creating,
+                                                  u"Performance/Bidi | Exiting"}));
+  }
+}
+
+TEST_F(HostIoTest, TheDataFileChoosesTheProtocol) {
+  const struct {
+    const char* change;
+    std::u16string protocol;
+  } cases[] = {
+      {"UPDATE PRODUCT_DATA SET KeyValue = '1' WHERE KeyID = 2", u"VORKCapPrinter"},
+      {"UPDATE PRODUCT_DATA SET KeyValue = '0' WHERE KeyID = 2", u"SNMPCapPrinter"},
+      {"UPDATE PRODUCT_DATA SET KeyValue = '3' WHERE KeyID = 2", u"SNMPCapPrinter"},
+      {"DELETE FROM PRODUCT_DATA WHERE KeyID = 2", u"SNMPCapPrinter"},
+  };
+  WCHAR dataFile[MAX_PATH] = {};
+  ASSERT_EQ(service->DWGetZDFPath(dataFile), ZORU_SUCCESS);
+  for (const auto& c : cases) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(standin::HostPath(dataFile).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.change, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    CHstIOQuery query(service.get());
+    void* context = nullptr;
+    ASSERT_TRUE(query.initQuery(&context));
+    query.DeleteContext(context);
+    query.UnloadLibrary();
+    EXPECT_EQ(standin::HostIoJournalOf(u"P1").protocol, c.protocol) << c.change;
+  }
+}
+
+TEST_F(HostIoTest, AContextThatCannotBeSetUpIsNotHandedOut) {
+  const struct {
+    DWORD failingCall;
+    std::u16string logged;
+  } cases[] = {
+      {standin::HostIoCreateContext, u"Unable to create HOSTIO context"},
+      {standin::HostIoSetTimeout, u"Unable to set context timeout"},
+  };
+  for (const auto& c : cases) {
+    standin::HostIoPrinter state = hostiotest::LoadedPrinter();
+    state.failingCalls = c.failingCall;
+    ASSERT_TRUE(standin::SetHostIoPrinter(u"P1", state));
+    CHstIOQuery query(service.get());
+    void* context = reinterpret_cast<void*>(1);
+    zlogtest::TakeProcessLog();
+    EXPECT_FALSE(query.initQuery(&context));
+    EXPECT_EQ(context, nullptr);
+    const auto log = zlogtest::TakeProcessLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().message, c.logged);
+    EXPECT_EQ(log.back().categories, u"Bidi/Error");
+    query.UnloadLibrary();
+  }
 }
 
 TEST_F(HostIoTest, AFailingPrinterIsNotAskedAgainForAMinute) {

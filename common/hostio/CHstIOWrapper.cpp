@@ -83,7 +83,7 @@ HANDLE CHstIOWrapper::PrinterHandle() const {
 
 BOOL CHstIOWrapper::GetDataFromRegistry(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR valueName, BYTE** data,
                                         DWORD* size) {
-  if (hPrinter == nullptr) {
+  if (hPrinter == nullptr || keyName == nullptr) {
     ZLogMessage(HostIoLog::Failure, u"CHstIOWrapper::GetDataFromRegistry", __LINE__, u"hPrinter or wcsKeyName are NULL");
     return FALSE;
   }
@@ -272,6 +272,15 @@ void CHstIOWrapper::LoadMediasFromRegistry() {
   }
   GetMediasFromZDF();
   UpdateMediasFromPrinter();
+}
+
+void CHstIOWrapper::ClearMediaState() {
+  m_bBidiInitialized = FALSE;
+  m_bBidiEnabled = TRUE;
+  m_bUpdated = FALSE;
+  m_bNeedsCalibration = FALSE;
+  m_uiInputCount = 0;
+  m_mediaList.clear();
 }
 
 void CHstIOWrapper::GetBidiTimestamp(FILETIME* time, DWORD kind) {

@@ -66,6 +66,11 @@ class CHstIOWrapper {
   // Media the printer reports under this GUID get this media id.
   void addCustomMediaDetailsToHostIO(LPCWSTR mediaGuid, LONG mediaId);
 
+  // Forgets the list and what was learnt about it (bidi is assumed on again), so that the next
+  // InitBidi decides afresh; the configuration-change event and the refresh button use it, together
+  // with SetBidiTimestamp(TRUE, TimestampBoth) to make that InitBidi ask the printer.
+  void ClearMediaState();
+
   // Read by the features.
   BOOL IsBidiInitialized() const { return m_bBidiInitialized; }
   BOOL IsBidiEnabled() const { return m_bBidiEnabled; }

@@ -132,6 +132,37 @@ TEST_F(HostIoTest, TheCacheWindowsDecideWhetherThePrinterIsAsked) {
   }
 }
 
+TEST_F(HostIoTest, AWrapperKeepsItsListUntilItsStateIsCleared) {
+  CHstIOWrapper wrapper(service.get());
+  wrapper.InitBidi();
+  ASSERT_TRUE(wrapper.NeedsCalibration());
+  ASSERT_EQ(EntryOf(wrapper, 400)->dwLoaded, 2u);
+
+  // The roll is taken out and the sheet calibrated.
+  standin::HostIoPrinter state = hostiotest::LoadedPrinter();
+  state.inputs[0].status = 0;
+  state.inputs[1].calibration = 0;
+  ASSERT_TRUE(standin::SetHostIoPrinter(u"P1", state));
+  standin::AdvanceClockMs(10000);
+  wrapper.InitBidi();
+  EXPECT_EQ(standin::HostIoJournalOf(u"P1").mediaQueries, 1u);
+  EXPECT_EQ(EntryOf(wrapper, 400)->dwLoaded, 2u);
+
+  wrapper.SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
+  wrapper.ClearMediaState();
+  EXPECT_FALSE(wrapper.IsBidiInitialized());
+  EXPECT_FALSE(wrapper.IsUpdated());
+  EXPECT_FALSE(wrapper.NeedsCalibration());
+  EXPECT_EQ(wrapper.MediaCount(), 0u);
+  EXPECT_TRUE(wrapper.Medias().empty());
+  wrapper.InitBidi();
+  EXPECT_EQ(standin::HostIoJournalOf(u"P1").mediaQueries, 2u);
+  EXPECT_TRUE(wrapper.IsUpdated());
+  EXPECT_FALSE(wrapper.NeedsCalibration());
+  ASSERT_EQ(wrapper.MediaCount(), 9u);
+  EXPECT_EQ(EntryOf(wrapper, 400)->dwLoaded, 0u);
+}
+
 TEST_F(HostIoTest, WithBidiSwitchedOffOnlyTheDataFileCounts) {
   HKEY key = nullptr;
   ASSERT_TRUE(CRegistry::GetGUIDKeyForRestrictedUser(printer, u"RegFeatureDataStore", &key, 1));

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr WCHAR kUrlHandlerProgram[] = u"rundll32.exe";
+constexpr WCHAR kUrlHandlerProgram[] = u"\\rundll32.exe";
 constexpr WCHAR kUrlHandlerEntry[] = u"url.dll,FileProtocolHandler ";
 constexpr WCHAR kStartMenuInternet[] = u"SOFTWARE\\Clients\\StartMenuInternet";
 constexpr WCHAR kBrowserKeyName[] = u"\\IEXPLORE.EXE";
@@ -18,6 +18,15 @@ constexpr WCHAR kOpenCommand[] = u"\\shell\\open\\command";
 constexpr WCHAR kAppPaths[] = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths";
 
 bool Started(HINSTANCE result) { return reinterpret_cast<intptr_t>(result) > 32; }
+
+// The URL handler of the system folder: by bare name, a program of that name in the current or
+// the application's folder would be started instead.
+std::u16string UrlHandlerProgram() {
+  WCHAR folder[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  return std::u16string(folder) + kUrlHandlerProgram;
+}
 
 // The default value of an HKEY_LOCAL_MACHINE key (260 characters); false when the key does not
 // open. value stays empty when the key has no usable default value.
@@ -72,7 +81,9 @@ int BrowserUtils::LaunchInDefaultBrowser(LPCWSTR url) {
     ZLogMessage(LogLevel::Error, u"BrowserUtils::LaunchInDefaultBrowser", __LINE__, u"StringCchPrintfW failed");
     return 0;
   }
-  return Started(ShellExecuteW(nullptr, u"open", kUrlHandlerProgram, parameters, nullptr, SW_SHOWNORMAL)) ? 1 : 0;
+  const std::u16string handler = UrlHandlerProgram();
+  if (handler.empty()) return 0;
+  return Started(ShellExecuteW(nullptr, u"open", handler.c_str(), parameters, nullptr, SW_SHOWNORMAL)) ? 1 : 0;
 }
 
 int BrowserUtils::LaunchInInterNetExplorer(LPCWSTR url) {

@@ -1,10 +1,14 @@
 #include "launch/PrinterUtilityUtils.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "DriverTestSupport.h"
 #include "data/Database.h"
+#include "diagnostics/ZoruStatus.h"
 #include "launch/LaunchTestSupport.h"
+#include "printer/CPrinterService.h"
+#include "standin/Paths.h"
 #include "standin/Shell.h"
 
 namespace {
@@ -58,29 +62,54 @@ class PrinterUtilityLaunchTest : public drivertest::DriverPackageTest {
     Database::RemoveAndCloseConnection();
     DriverPackageTest::TearDown();
   }
-  // The product's utility is of the general kind (type 1).
-  static void RegisterUtility(const std::u16string& path) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Wow6432Node\\Corvane\\QX Printer Utility", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, u"RunPU", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                   static_cast<DWORD>((path.size() + 1) * sizeof(WCHAR)));
-    RegCloseKey(key);
+  // Registers the utility of a kind at its registry place and makes the product name that kind.
+  void RegisterUtility(const std::u16string& path, int type = PrinterUtilityUtils::GeneralUtility) {
+    const std::u16string key = type == PrinterUtilityUtils::GeneralUtility
+                                   ? u"Software\\Wow6432Node\\Corvane\\QX Printer Utility"
+                                   : u"Software\\Wow6432Node\\Corvane\\QX Large Format Utility";
+    HKEY handle = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr),
+        ERROR_SUCCESS);
+    RegSetValueExW(handle, type == PrinterUtilityUtils::GeneralUtility ? u"RunPU" : u"AppExe", 0, REG_SZ,
+                   reinterpret_cast<const BYTE*>(path.c_str()), static_cast<DWORD>((path.size() + 1) * sizeof(WCHAR)));
+    RegCloseKey(handle);
+    WCHAR dataFile[MAX_PATH] = {};
+    CPrinterService service(printer);
+    ASSERT_TRUE(service.Initialize());
+    ASSERT_EQ(service.DWGetZDFPath(dataFile), ZORU_SUCCESS);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(standin::HostPath(dataFile).c_str(), &db), SQLITE_OK);
+    const std::string change = "UPDATE PRODUCT_DATA SET KeyValue = '" + std::to_string(type) + "' WHERE KeyID = 30";
+    ASSERT_EQ(sqlite3_exec(db, change.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
   }
   HANDLE printer = nullptr;
 };
 
 TEST_F(PrinterUtilityLaunchTest, StartsTheInstalledUtilityByItsPath) {
-  RegisterUtility(kUtility);
-  PrinterUtilityUtils::launchPrinterUtility(printer, u"P1", u"status");
-  const auto launches = standin::ShellLaunches();
-  ASSERT_EQ(launches.size(), 1u);
-  EXPECT_EQ(launches[0].function, u"CreateProcessW");
-  EXPECT_EQ(launches[0].file, kUtility);
-  EXPECT_EQ(launches[0].commandLine, std::u16string(u"\"") + kUtility + u"\" ?name=P1status");
-  EXPECT_EQ(launches[0].program, kUtility);
-  EXPECT_EQ(launches[0].arguments, Args{u"?name=P1status"});
+  const struct {
+    int type;
+    std::u16string commandLine;
+    Args arguments;
+  } cases[] = {
+      {PrinterUtilityUtils::LargeFormatUtility, std::u16string(u"\"") + kUtility + u"\" -printer \"P1\" -status",
+       {u"-printer", u"P1", u"-status"}},
+      {PrinterUtilityUtils::GeneralUtility, std::u16string(u"\"") + kUtility + u"\" ?name=P1status",
+       {u"?name=P1status"}},
+  };
+  for (const auto& c : cases) {
+    standin::ClearShellLaunches();
+    RegisterUtility(kUtility, c.type);
+    PrinterUtilityUtils::launchPrinterUtility(printer, u"P1", u"status");
+    const auto launches = standin::ShellLaunches();
+    ASSERT_EQ(launches.size(), 1u) << c.type;
+    EXPECT_EQ(launches[0].function, u"CreateProcessW");
+    EXPECT_EQ(launches[0].file, kUtility);
+    EXPECT_EQ(launches[0].commandLine, c.commandLine);
+    EXPECT_EQ(launches[0].program, kUtility);
+    EXPECT_EQ(launches[0].arguments, c.arguments);
+  }
 }
 
 TEST_F(PrinterUtilityLaunchTest, NothingStartsWithoutUtilityOrArgument) {
