@@ -40,8 +40,24 @@ bool IsFormPaperSize(SHORT paperSize) { return paperSize != 0 && paperSize != CU
 
 SHORT PaperExtent(SHORT extent) { return extent < 0 ? LARGEST_PAPER_EXTENT : extent; }
 
-// Product type of the data file the calling thread has open; 0 when it cannot be read.
-int ProductTypeOfOpenDataFile() {
+// Opens the printer's own data file as the calling thread's data-file connection; false when the
+// printer's data file cannot be found or opened.
+bool OpenDataFileOfPrinter(HANDLE hPrinter) {
+  WCHAR wszDataFile[MAX_PATH] = {};
+  {
+    CPrinterService printerService(hPrinter);
+    if (!printerService.IsInitialized()) printerService.Initialize();
+    if (printerService.DWGetZDFPath(wszDataFile) != ZORU_SUCCESS) return false;
+  }
+  Database* database = Database::GetInstance();
+  return database != nullptr && database->zorudb_open(wszDataFile) == SQLITE_OK;
+}
+
+// Product type of the printer's data file; 0 when it cannot be read. The thread's connection may
+// still be another printer's file, so the printer's own is opened first; only when it cannot be
+// found does the thread's open file answer.
+int ProductTypeOfPrinter(HANDLE hPrinter) {
+  OpenDataFileOfPrinter(hPrinter);
   CZoruProductDataTicketMgr productData;
   int productType = 0;
   if (productData.GetProductType(&productType) != ZORU_SUCCESS) return 0;
@@ -148,7 +164,7 @@ HRESULT CZoruPrintOemCommon::ConvertOrMerge(POEMDMPARAM pOemDMParam) {
   }
 
   if (pOemDMParam->pPublicDMOut != nullptr && pOemDMParam->pPublicDMIn != nullptr) {
-    MergePublicFields(*pOemDMParam->pPublicDMIn, *pOemDMParam->pPublicDMOut);
+    MergePublicFields(pOemDMParam->hPrinter, *pOemDMParam->pPublicDMIn, *pOemDMParam->pPublicDMOut);
   }
   return S_OK;
 }
@@ -180,12 +196,12 @@ void CZoruPrintOemCommon::RecordCaller(const OEMDMPARAM& oemDMParam, _TPrivateDm
   }
 }
 
-void CZoruPrintOemCommon::MergePublicFields(const DEVMODEW& publicIn, DEVMODEW& publicOut) {
+void CZoruPrintOemCommon::MergePublicFields(HANDLE hPrinter, const DEVMODEW& publicIn, DEVMODEW& publicOut) {
   if ((publicIn.dmFields & DM_PAPERSIZE) && IsFormPaperSize(publicIn.dmPaperSize)) {
     publicOut.dmPaperSize = publicIn.dmPaperSize;
     publicOut.dmFields |= DM_PAPERSIZE;
   }
-  if ((publicIn.dmFields & DM_PAPERWIDTH) || ProductTypeOfOpenDataFile() == PRODUCT_TYPE_FREE_PAPER_SIZE) {
+  if ((publicIn.dmFields & DM_PAPERWIDTH) || ProductTypeOfPrinter(hPrinter) == PRODUCT_TYPE_FREE_PAPER_SIZE) {
     publicOut.dmPaperWidth = PaperExtent(publicIn.dmPaperWidth);
     publicOut.dmPaperLength = PaperExtent(publicIn.dmPaperLength);
     publicOut.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
@@ -231,16 +247,7 @@ DWORD CZoruPrintOemCommon::DWReportDefaultDevmode(POEMDMPARAM pOemDMParam) {
   }
   auto* ptOut = static_cast<_TPrivateDm*>(pOemDMParam->pOEMDMOut);
 
-  WCHAR wszDataFile[MAX_PATH] = {};
-  {
-    CPrinterService printerService(pOemDMParam->hPrinter);
-    if (!printerService.IsInitialized()) printerService.Initialize();
-    printerService.DWGetZDFPath(wszDataFile);
-  }
-  Database* database = Database::GetInstance();
-  if (database != nullptr && database->zorudb_open(wszDataFile) == SQLITE_OK) {
-    CopyDefaultBlockOfRegion(database, ptOut);
-  }
+  if (OpenDataFileOfPrinter(pOemDMParam->hPrinter)) CopyDefaultBlockOfRegion(Database::GetInstance(), ptOut);
 
   // The header holds even without a default row: readers find a block that carries no settings.
   ptOut->dwSize = PRIVATEDM_SIZE;

@@ -31,5 +31,5 @@ class CZoruPrintOemCommon {
   HRESULT ConvertOrMerge(POEMDMPARAM pOemDMParam);
   // Paper size, application path and user name of the call, into the copied block.
   void RecordCaller(const OEMDMPARAM& oemDMParam, _TPrivateDm* ptPrivateDm);
-  void MergePublicFields(const DEVMODEW& publicIn, DEVMODEW& publicOut);
+  void MergePublicFields(HANDLE hPrinter, const DEVMODEW& publicIn, DEVMODEW& publicOut);
 };

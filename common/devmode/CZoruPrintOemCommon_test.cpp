@@ -673,6 +673,41 @@ TEST_F(CZoruPrintOemCommonDefaultTest, DefaultBlockOfTheUsersRegion) {
   EXPECT_NE(DefaultBlockOfProduct("PRIVATE_US"), DefaultBlockOfProduct("PRIVATE_NON_US"));
 }
 
+// The product type that lets width and length through comes from the printer's own data file, not
+// from whichever file the thread opened last.
+TEST_F(CZoruPrintOemCommonDefaultTest, FreePaperSizeIsAskedOfThePrintersOwnDataFile) {
+  struct TCase {
+    const char16_t* printerFile;
+    const char* printerChange;
+    const char* threadProductType;
+    bool merged;
+  };
+  const TCase cases[] = {
+      {u"free-size.zdf", "UPDATE PRODUCT_DATA SET KeyValue = '7' WHERE KeyID = 1", "5", true},
+      {u"roll.zdf", "", "7", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.merged ? "free-size printer" : "roll printer");
+    Database::RemoveAndCloseConnection();
+    UseDataFile(CopyOfProductDataFile(c.printerFile, c.printerChange));
+    ASSERT_EQ(Database::GetInstance()->zorudb_open(DataFileOfProductType(c.threadProductType).c_str()), SQLITE_OK);
+    std::unique_ptr<_TPrivateDm> ptIn = IntactBlock(0x40);
+    std::unique_ptr<_TPrivateDm> ptOut = privatedmtest::NewEmptyBlock();
+    DEVMODEW publicIn{};
+    publicIn.dmPaperWidth = 9144;
+    publicIn.dmPaperLength = 20000;
+    DEVMODEW publicOut{};
+    m_param.pOEMDMIn = ptIn.get();
+    m_param.pOEMDMOut = ptOut.get();
+    m_param.pPublicDMIn = &publicIn;
+    m_param.pPublicDMOut = &publicOut;
+
+    ASSERT_EQ(m_oem.DevMode(OEMDM_MERGE, &m_param), S_OK);
+    EXPECT_EQ(publicOut.dmPaperWidth, c.merged ? 9144 : 0);
+    EXPECT_EQ(publicOut.dmPaperLength, c.merged ? 20000 : 0);
+  }
+}
+
 TEST_F(CZoruPrintOemCommonDefaultTest, WithoutAFullDefaultBlockOnlyTheHeaderIsWritten) {
   struct TCase {
     const char* name;

@@ -21,11 +21,12 @@ constexpr DWORD PRIVATEDM_APPLICATION_PATH_CHARS = 260;
 constexpr DWORD PRIVATEDM_USER_NAME_CHARS = 260;
 
 // Flags word (block offset 100).
-constexpr DWORD PRIVATEDM_FLAG_KEEP_MARGINS = 0x1;          // no left/bottom margin turn on export
-constexpr DWORD PRIVATEDM_FLAG_RENDER_PASS = 0x4;           // the importer sets Bool 44
-constexpr DWORD PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT = 0x10;  // cleared when the UI plug-in writes settings
-constexpr DWORD PRIVATEDM_FLAG_UI_PRIVATE_20 = 0x20;        // read and written by the UI plug-in only
-constexpr DWORD PRIVATEDM_FLAG_UI_PRIVATE_40 = 0x40;        // read and written by the UI plug-in only
+constexpr DWORD PRIVATEDM_FLAG_KEEP_MARGINS = 0x1;            // no left/bottom margin turn on export
+constexpr DWORD PRIVATEDM_FLAG_RENDER_PASS = 0x4;             // the importer sets Bool 44
+constexpr DWORD PRIVATEDM_FLAG_PREVIEW_PASS = 0x8;            // with 0x4 clear: the UI plug-in's preview pass
+constexpr DWORD PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT = 0x10;    // cleared when the UI plug-in writes settings
+constexpr DWORD PRIVATEDM_FLAG_ORIENTATION_KEPT_OUT = 0x20;   // UI plug-in only: orientation not mirrored
+constexpr DWORD PRIVATEDM_FLAG_CUSTOM_PAGE_SIZE = 0x40;       // UI plug-in only: set by the custom page size
 
 // Byte-packed so that a block at any address of a devmode can be read and written in place.
 #pragma pack(push, 1)
@@ -77,7 +78,9 @@ struct _TPrivateDm {
   DWORD dwPublicMediaType;
   LONG lPublicDefaultSource;
   LONG lPublicPrintQuality;
-  DWORD adwUnused[2];  // left to the UI plug-in; the shared library neither reads nor writes them
+  // Mirrors of the public colour-matching fields, written by the UI plug-in only.
+  DWORD dwPublicICMIntent;
+  DWORD dwPublicICMMethod;
   DWORD dwCollate;
   LONG lPublicCopies;
   DWORD dwFlags;
@@ -122,7 +125,8 @@ static_assert(offsetof(_TPrivateDm, lPublicOrientation) == 68);
 static_assert(offsetof(_TPrivateDm, dwPublicMediaType) == 72);
 static_assert(offsetof(_TPrivateDm, lPublicDefaultSource) == 76);
 static_assert(offsetof(_TPrivateDm, lPublicPrintQuality) == 80);
-static_assert(offsetof(_TPrivateDm, adwUnused) == 84);
+static_assert(offsetof(_TPrivateDm, dwPublicICMIntent) == 84);
+static_assert(offsetof(_TPrivateDm, dwPublicICMMethod) == 88);
 static_assert(offsetof(_TPrivateDm, dwCollate) == 92);
 static_assert(offsetof(_TPrivateDm, lPublicCopies) == 96);
 static_assert(offsetof(_TPrivateDm, dwFlags) == 100);

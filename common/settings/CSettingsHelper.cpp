@@ -96,7 +96,7 @@ bool CSettingsHelper::Init() {
 bool CSettingsHelper::IsKeyActive(DWORD count, DWORD key, const BYTE* pbBits) {
   static constexpr LPCWSTR where = u"CSettingsHelper::IsKeyActive";
   if (key >= count) {
-    SETTINGS_LOG_ERROR(where, u"Key(%d) is out of range", key);
+    SETTINGS_LOG_INVALID(where, u"Key(%d) is out of range", key);
     return false;
   }
   if (!pbBits) {
@@ -127,7 +127,7 @@ bool CSettingsHelper::IsDataActive(DWORD key) { return IsKeyOfTypeActive(EKeyTyp
 
 void CSettingsHelper::SetKeyActive(DWORD key, DWORD type) {
   if (type >= KEY_TYPE_COUNT) {
-    SETTINGS_LOG_ERROR(u"CSettingsHelper::SetKeyActive", u"Key type(%d) is invalid", type);
+    SETTINGS_LOG_INVALID(u"CSettingsHelper::SetKeyActive", u"Key type(%d) is invalid", type);
     return;
   }
   _TBitArray& tArray = m_atBitArrays[type];

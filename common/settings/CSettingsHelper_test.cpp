@@ -42,8 +42,10 @@ TEST_F(CSettingsHelperTest, KeyIsBitKMod8OfByteKDiv8) {
   EXPECT_TRUE(helper.IsDwordActive(9));
   EXPECT_FALSE(helper.IsDwordActive(10));
   EXPECT_TRUE(Contains(TakeLogMessages(), u"IsBoolActive(10) is not active"));
+  SetLastError(0);
   EXPECT_FALSE(helper.IsDwordActive(374));
   EXPECT_TRUE(Contains(TakeLogMessages(), u"Key(374) is out of range"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
   EXPECT_EQ(CSettingsHelper::CountSetBitsBelow(dwords, 373), 2u);
 }
 

@@ -74,7 +74,12 @@ TEST_F(CTarnuSettingsDatabaseTest, ValuesOfEveryTypeComeBack) {
   EXPECT_EQ(std::vector<BYTE>(static_cast<BYTE*>(pvData), static_cast<BYTE*>(pvData) + cbData),
             std::vector<BYTE>(block, block + 3));
   EXPECT_NE(pvData, static_cast<const void*>(block));
+  void* pvSecond = nullptr;
+  ASSERT_TRUE(database.GetData(2, &pvSecond, &cbData));
+  EXPECT_NE(pvSecond, pvData);
   database.FreeData(pvData);
+  EXPECT_EQ(static_cast<BYTE*>(pvSecond)[2], 3);  // freeing one copy leaves the other
+  database.FreeData(pvSecond);
 }
 
 TEST_F(CTarnuSettingsDatabaseTest, KeysOutsideTheirTypeAreRefused) {

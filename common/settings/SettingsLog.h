@@ -5,11 +5,12 @@
 
 #include "diagnostics/ZLog.h"
 
-// A refused argument or missing member: the thread's last error becomes ERROR_INVALID_DATA.
+// A refused argument or missing member: the thread's last error becomes ERROR_INVALID_DATA (set
+// after the log line, whose file writes may change it).
 #define SETTINGS_LOG_INVALID(where, ...)                        \
   do {                                                          \
-    SetLastError(ERROR_INVALID_DATA);                           \
     ZLogMessage(LogLevel::Error, where, __LINE__, __VA_ARGS__); \
+    SetLastError(ERROR_INVALID_DATA);                           \
   } while (0)
 #define SETTINGS_LOG_ERROR(where, ...) ZLogMessage(LogLevel::Error, where, __LINE__, __VA_ARGS__)
 #define SETTINGS_LOG_WARNING(where, ...) ZLogMessage(LogLevel::Warning, where, __LINE__, __VA_ARGS__)
