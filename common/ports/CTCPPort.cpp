@@ -26,8 +26,9 @@ void CloseKey(HKEY key, LPCWSTR failureFormat) {
 }  // namespace
 
 BOOL CTCPPort::CacheAddress(LPCWSTR address) {
-  if (wcsnlen(address, NameChars) >= NameChars) return FALSE;
+  // An address too long for the cache is refused whole: a cut one would reach some other host.
   if (FAILED(StringCchCopyW(m_wcsIP, NameChars, address))) {
+    m_wcsIP[0] = 0;
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__,
                 u"Failed to Copy the String from Source wcsIpAddress to Destination m_wcsIP");
     return FALSE;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "diagnostics/ZLogTestSupport.h"
 #include "standin/Spooler.h"
 
 namespace {
@@ -38,6 +39,40 @@ TEST(TcpPortTest, TheAddressIsTheFirstSetValueOfThePortsMonitor) {
   // The caller's buffer must hold the address and its terminator.
   EXPECT_EQ(AddressOf(u"IP_10.1.2.3", 8), u"<none>");
   EXPECT_EQ(AddressOf(u"IP_10.1.2.3", 9), u"10.1.2.3");
+}
+
+// An address that fills the whole cache (stored without a terminator) ends the search with none,
+// though a later value of the port would give one.
+TEST(TcpPortTest, AnAddressTooLongForTheCacheIsRefusedWhole) {
+  AddPort(u"IP_long", u"TCPMON.DLL", {{u"IPAddress", u"10.1.2.9"}});
+  AddPort(u"IP_259", u"TCPMON.DLL", {{u"IPAddress", u"10.1.2.9"}});
+  const struct {
+    LPCWSTR port;
+    size_t characters;
+    bool kept;
+  } cases[] = {{u"IP_long", 260, false}, {u"IP_259", 259, true}};
+  for (const auto& c : cases) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                            (u"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\TCPMON.DLL\\Ports\\" +
+                             std::u16string(c.port)).c_str(),
+                            0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    const std::u16string address(c.characters, u'a');
+    ASSERT_EQ(RegSetValueExW(key, u"IPV6AddressEx", 0, REG_SZ, reinterpret_cast<const BYTE*>(address.data()),
+                             static_cast<DWORD>(address.size() * sizeof(WCHAR))),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    zlogtest::TakeProcessLog();
+    CTCPPort port(c.port);
+    WCHAR out[MAX_PATH + 1] = {};
+    EXPECT_EQ(port.GetIPAddress(MAX_PATH + 1, out), c.kept ? TRUE : FALSE);
+    EXPECT_EQ(std::u16string(out), c.kept ? address : u"");
+    bool logged = false;
+    for (const auto& record : zlogtest::TakeProcessLog())
+      logged |= record.message == u"Failed to Copy the String from Source wcsIpAddress to Destination m_wcsIP";
+    EXPECT_EQ(logged, !c.kept);
+  }
 }
 
 TEST(TcpPortTest, TheAddressFoundIsKept) {

@@ -142,6 +142,70 @@ TEST_F(PrinterServiceTest, APrinterWithoutDriverIniFailsAtTheCabinetStep) {
   EXPECT_FALSE(service.GetComponentFileName(component, u"ZORU_UI_DLL", nullptr));
 }
 
+// Without a printer every query answers no, logging why where the query names its reason.
+TEST_F(PrinterServiceTest, WithoutAPrinterEveryQueryAnswersNo) {
+  const HANDLE none = nullptr;
+  CPrinterService service(none);
+  EXPECT_EQ(service.PrinterHandle(), nullptr);
+  WCHAR text[MAX_PATH] = u"x";
+  zlogtest::TakeProcessLog();
+  EXPECT_FALSE(service.GetPrinterName(text, MAX_PATH));
+  EXPECT_EQ(text[0], 0);
+  EXPECT_FALSE(service.GetDriverName(text));
+  EXPECT_FALSE(service.isPrinterLocal());
+  EXPECT_FALSE(service.BSetPrinterIPForEWS());
+  EXPECT_EQ(service.IdentifyPort(), port_invalid);
+  EXPECT_FALSE(service.bIsNetworkPort());
+  EXPECT_EQ(service.CreateGUID(), ZORU_FAILURE);
+  EXPECT_FALSE(service.getFilePathFromTag(u"ZORU_ZDF_CAB_FILE", text));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_FALSE(service.Initialize());
+  std::vector<std::u16string> messages;
+  for (const auto& record : zlogtest::TakeProcessLog()) messages.push_back(record.message.substr(0, 32));
+  // Not local without a handle: Initialize takes the road of a remote printer (an empty name opens
+  // the print server, which has no model id) and fails at the cabinet.
+  const std::vector<std::u16string> expected{u"Could not get PortName",
+                                             u"m_hPrinter is NULL",
+                                             u"m_hPrinter is NULL",
+                                             u"m_hPrinter is invalid",
+                                             u"m_hPrinter is NULL",
+                                             u"Unable to get printer name",
+                                             u"Unable to find a valid ZDF file ",
+                                             u"m_hPrinter is invalid",
+                                             u"Unable to find a valid ZDF CAB f",
+                                             u"Unable to get ZDF path"};
+  EXPECT_EQ(messages, expected);
+}
+
+// Where the printer lives and how it prints, from its attributes.
+TEST_F(PrinterServiceTest, LocalityAndDirectPrintingComeFromTheAttributes) {
+  AddPrinter(u"Remote", u"FILE:", u"\\\\srv");
+  CPrinterService remote(u"\\\\srv\\Remote");
+  EXPECT_FALSE(remote.isPrinterLocal());
+  // A network printer of a cluster node is the machine's own.
+  HKEY cluster = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Cluster", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &cluster, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(cluster);
+  EXPECT_TRUE(remote.isPrinterLocal());
+
+  PRINTER_INFO_2W printer{};
+  printer.pPrinterName = const_cast<LPWSTR>(u"Direct");
+  printer.pPortName = const_cast<LPWSTR>(u"FILE:");
+  printer.pDriverName = const_cast<LPWSTR>(DriverPackage::DriverName);
+  printer.pPrintProcessor = const_cast<LPWSTR>(u"winprint");
+  printer.Attributes = PRINTER_ATTRIBUTE_DIRECT;
+  ClosePrinter(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer)));
+  AddPrinter(u"Queued");
+  const std::pair<LPCWSTR, int> cases[] = {{u"Direct", 1}, {u"Queued", 0}};
+  for (const auto& [name, expected] : cases) {
+    CPrinterService service(name);
+    int directly = -1;
+    EXPECT_EQ(service.IsPrintDirectlyToPrinter(&directly), expected);
+    EXPECT_EQ(directly, expected);
+  }
+}
+
 struct PortCase {
   LPCWSTR portName;
   LPCWSTR monitor;  // null: a port the spooler has from the start
@@ -226,8 +290,11 @@ TEST_F(PrinterServiceTest, NetworkAndUsbPortsGiveAddressesAndWebLinks) {
   WCHAR address[256] = {};
   EXPECT_TRUE(service.GetIPAddressForPort(u"IP_10.1.2.3", address));
   EXPECT_EQ(std::u16string(address), u"10.1.2.3");
+  // Local ports are answered from their names alone: the printer's port is not even identified.
+  zlogtest::TakeProcessLog();
   EXPECT_FALSE(service.GetIPAddressForPort(u"USB002", address));
   EXPECT_FALSE(service.GetIPAddressForPort(u"COM1:", address));
+  EXPECT_TRUE(zlogtest::TakeProcessLog().empty());
 }
 
 TEST_F(PrinterServiceTest, OnlyAnAddressWithItsFlagMarksANetworkPort) {

@@ -154,6 +154,15 @@ TEST_F(DataFileAcquisitionTest, ARemotePrintersModelChangeResetsItsCache) {
   EXPECT_TRUE(zlogtest::FileExists(first.c_str()));
   EXPECT_EQ(UserModelId(name), 14u);
   EXPECT_EQ(UserZdfFile(name), second);
+
+  // The reset itself shows when the new model's file cannot be extracted: the cache keeps the
+  // new model id and the marker that names no file.
+  ReplaceDriverIni("[ComponentFiles]\r\nZORU_ZDF_CAB_FILE=QXI41LX.CAB\r\nZORU_DB_DATA=MISSING.ZDF\r\n");
+  SetPrinterDword(name, u"UpdateNowModelId", 16);
+  const std::u16string third = Acquire(name);
+  EXPECT_FALSE(zlogtest::FileExists(third.c_str()));
+  EXPECT_EQ(UserModelId(name), 16u);
+  EXPECT_EQ(UserZdfFile(name), u"0.fdz");
 }
 
 TEST_F(DataFileAcquisitionTest, AFailedExtractionIsNotRemembered) {

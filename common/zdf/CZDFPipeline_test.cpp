@@ -2,54 +2,65 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "DriverTestSupport.h"
 #include "FreshSystemRootTest.h"
 #include "diagnostics/ZLogTestSupport.h"
+#include "printer/CPrinterService.h"
 #include "standin/Paths.h"
 
 namespace {
 
+// A data file made from SQL text (its folder is the temporary folder).
+void MakeFile(const std::u16string& path, const std::string& sql) {
+  CreateDirectoryW(u"C:\\Windows\\Temp", nullptr);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(standin::HostPath(path).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// The rows of PRINTER_SERVICES_LINK as "feature:link" texts; {"<none>"} without the table.
+std::vector<std::string> Links(const std::u16string& path) {
+  std::vector<std::string> rows;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(standin::HostPath(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT NotifyingFeatureID, WebLink FROM PRINTER_SERVICES_LINK ORDER BY 1", -1,
+                         &statement, nullptr) != SQLITE_OK) {
+    rows.push_back("<none>");
+  } else {
+    while (sqlite3_step(statement) == SQLITE_ROW)
+      rows.push_back(std::to_string(sqlite3_column_int(statement, 0)) + ":" +
+                     reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return rows;
+}
+
+std::string Utf8(const std::u16string& path) {
+  char utf8[CZDFPipeline::PathBytes] = {};
+  WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, utf8, sizeof(utf8), nullptr, nullptr);
+  return utf8;
+}
+
+const std::string kLinksTable =
+    "CREATE TABLE PRINTER_SERVICES_LINK (NotifyingFeatureID INTEGER, WebLink TEXT, LaunchApplication INTEGER);";
+
 class LinksMergeTest : public standin::testing::FreshSystemRootTest {
  protected:
-  static void MakeFile(const std::u16string& path, const std::string& sql) {
-    CreateDirectoryW(u"C:\\Windows\\Temp", nullptr);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(standin::HostPath(path).c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-  }
-
-  // The rows of PRINTER_SERVICES_LINK as "feature:link" texts; {"<none>"} without the table.
-  static std::vector<std::string> Links(const std::u16string& path) {
-    std::vector<std::string> rows;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(standin::HostPath(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT NotifyingFeatureID, WebLink FROM PRINTER_SERVICES_LINK ORDER BY 1", -1,
-                           &statement, nullptr) != SQLITE_OK) {
-      rows.push_back("<none>");
-    } else {
-      while (sqlite3_step(statement) == SQLITE_ROW)
-        rows.push_back(std::to_string(sqlite3_column_int(statement, 0)) + ":" +
-                       reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
-  }
-
   static void Merge(const std::u16string& dataFile, const std::u16string& linksFile) {
-    char utf8[CZDFPipeline::PathBytes] = {};
-    WideCharToMultiByte(CP_UTF8, 0, dataFile.c_str(), -1, utf8, sizeof(utf8), nullptr, nullptr);
-    CZDFPipeline pipeline(utf8, u"C:\\none.cab", nullptr);
+    CZDFPipeline pipeline(Utf8(dataFile).c_str(), u"C:\\none.cab", nullptr);
     pipeline.CopyTablesFromAuxDB(linksFile.c_str(), {"PRINTER_SERVICES_LINK"});
   }
 
   const std::u16string m_data = u"C:\\Windows\\Temp\\data.zdf";
-  const std::string m_table = "CREATE TABLE PRINTER_SERVICES_LINK (NotifyingFeatureID INTEGER, WebLink TEXT, "
-                              "LaunchApplication INTEGER);";
+  const std::string m_table = kLinksTable;
 };
 
 TEST_F(LinksMergeTest, TheLinksFilesTableReplacesTheDataFiles) {
@@ -90,6 +101,41 @@ TEST_F(LinksMergeTest, OnlyATableTheDataFileHasIsReplacedAndNoDataFileIsMade) {
 
   Merge(u"C:\\Windows\\Temp\\never.zdf", links);
   EXPECT_FALSE(zlogtest::FileExists(u"C:\\Windows\\Temp\\never.zdf"));
+}
+
+class LinksPipelineTest : public drivertest::DriverPackageTest {
+ protected:
+  static std::set<std::string> TempFiles() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(standin::HostPath(u"C:\\Windows\\Temp")))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+};
+
+// Run takes the links member the INI names from the printer's cabinet, merges it into the data
+// file and leaves no copy of it behind.
+TEST_F(LinksPipelineTest, RunMergesTheCabinetsLinksMemberAndRemovesItsCopy) {
+  AddPrinter(u"P1");
+  CPrinterService service(u"P1");
+  ASSERT_TRUE(service.Initialize());
+  WCHAR cabinet[256] = {};
+  ASSERT_TRUE(service.getFilePathFromTag(u"ZORU_ZDF_CAB_FILE", cabinet));
+  const std::u16string data = u"C:\\Windows\\Temp\\data.zdf";
+  MakeFile(data, kLinksTable + "INSERT INTO PRINTER_SERVICES_LINK VALUES (6610, 'old', 1), (7000, 'gone', 1);");
+  const std::set<std::string> before = TempFiles();
+
+  CZDFPipeline(Utf8(data).c_str(), cabinet, &service).Run();
+  const std::vector<std::string> links = Links(data);
+  ASSERT_EQ(links.size(), 6u);
+  EXPECT_EQ(links.front(), "6610:https://support.example.com/lx44");
+  EXPECT_EQ(links.back(), "6615:-calibration");
+  EXPECT_EQ(TempFiles(), before);
+
+  // Without a printer service there is no INI to name the links member: nothing happens.
+  MakeFile(data, "DELETE FROM PRINTER_SERVICES_LINK;");
+  CZDFPipeline(Utf8(data).c_str(), cabinet, nullptr).Run();
+  EXPECT_TRUE(Links(data).empty());
 }
 
 }  // namespace
