@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "diagnostics/ZLog.h"
 #include "diagnostics/ZLogTestSupport.h"
 #include "launch/BrowserLaunchBlock.h"
 #include "standin/Resources.h"
@@ -112,6 +113,27 @@ TEST(OcelviewExports, TheBrowserEntryPointIsExportedAndRefusesAForeignScheme) {
   _TBrowserLaunchBlock block = Block(u"file:///C:/Windows/System32/cmd.exe", 0);
   EXPECT_EQ(std::u16string(entry(&block)), u"<![CDATA[Cancel]]>");
   EXPECT_EQ(std::u16string(entry(nullptr)), u"<![CDATA[Cancel]]>");
+  FreeLibrary(module);
+}
+
+// The library keeps its own copy of the shared library: its records carry its own module, while
+// this program's copy goes on stamping its own.
+TEST(OcelviewExports, TheLibraryLogsThroughItsOwnLogger) {
+  HMODULE module = LoadLibraryW(standin::ModuleBesideProgram("ocelview.dll").c_str());
+  ASSERT_NE(module, nullptr);
+  using EntryPoint = LPCWSTR (*)(LPVOID);
+  auto entry = reinterpret_cast<EntryPoint>(
+      reinterpret_cast<void*>(GetProcAddress(module, "EvtDlgAsyncUIEntryPointLaunchBrowser")));
+  ASSERT_NE(entry, nullptr);
+  zlogtest::TakeProcessLog();
+  entry(nullptr);
+  ZLogMessage(LogLevel::General, u"OcelviewExports", __LINE__, u"from the test program");
+  const auto log = zlogtest::TakeProcessLog();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log.front().module, u"Presentation");
+  EXPECT_EQ(log.front().message, u"Entering EvtDlgAsyncUIEntryPointLaunchBrowser()");
+  EXPECT_EQ(log.back().module, u"UIPlugin");
+  EXPECT_EQ(log.back().message, u"from the test program");
   FreeLibrary(module);
 }
 
