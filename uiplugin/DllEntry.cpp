@@ -2,16 +2,9 @@
 #include <windows.h>
 
 #include "data/Database.h"
-#include "diagnostics/ZLog.h"
 
 // Closes a detaching thread's data-file connection, and every connection when the library is
 // unloaded.
 extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hModule, DWORD dwReason, LPVOID pReserved) {
-  try {
-    Database::OnLibraryNotification(dwReason, pReserved);
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, u"DllMain", __LINE__, u"General exception caught");
-    return FALSE;
-  }
-  return TRUE;
+  return Database::OnLibraryNotification(dwReason, pReserved);
 }

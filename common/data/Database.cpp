@@ -61,12 +61,18 @@ void Database::CloseAllConnections() {
   g_threadDatabases.clear();
 }
 
-void Database::OnLibraryNotification(DWORD reason, LPVOID reserved) {
-  if (reason == DLL_THREAD_DETACH) {
-    RemoveAndCloseConnection();
-  } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
-    CloseAllConnections();
+BOOL Database::OnLibraryNotification(DWORD reason, LPVOID reserved) {
+  try {
+    if (reason == DLL_THREAD_DETACH) {
+      RemoveAndCloseConnection();
+    } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
+      CloseAllConnections();
+    }
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, u"DllMain", __LINE__, u"General exception caught");
+    return FALSE;
   }
+  return TRUE;
 }
 
 size_t Database::InstanceCount() {

@@ -25,8 +25,8 @@ class Database {
   static void CloseAllConnections();
   // The library entry point's part: a detaching thread's connection is closed, and every
   // connection when the library is unloaded (process detach with a null reserved pointer; at
-  // process exit nothing is touched).
-  static void OnLibraryNotification(DWORD reason, LPVOID reserved);
+  // process exit nothing is touched). FALSE after an exception, logged under "DllMain".
+  static BOOL OnLibraryNotification(DWORD reason, LPVOID reserved);
   // Number of threads that hold an instance.
   static size_t InstanceCount();
 

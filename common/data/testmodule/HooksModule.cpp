@@ -3,16 +3,9 @@
 #include <windows.h>
 
 #include "data/Database.h"
-#include "diagnostics/ZLog.h"
 
 extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hModule, DWORD dwReason, LPVOID pReserved) {
-  try {
-    Database::OnLibraryNotification(dwReason, pReserved);
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, u"DllMain", __LINE__, u"General exception caught");
-    return FALSE;
-  }
-  return TRUE;
+  return Database::OnLibraryNotification(dwReason, pReserved);
 }
 
 // Opens the file on the calling thread's connection of this module.
