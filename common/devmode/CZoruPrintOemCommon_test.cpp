@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "SpoolerTestSupport.h"
 #include "data/Database.h"
 #include "devmode/PrivateDmBlock.h"
 #include "devmode/PrivateDmTestSupport.h"
@@ -62,14 +63,6 @@ std::u16string TextAt(const _TPrivateDm* ptBlock, size_t offset) {
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
-void WriteFile(const std::u16string& path, const std::string& content) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  ASSERT_TRUE(::WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr));
-  CloseHandle(file);
-}
-
 struct TDriverFile {
   std::u16string name;
   std::string content;
@@ -79,42 +72,19 @@ struct TDriverFile {
 // hold printers of it.
 void InstallDriver(const std::u16string& driverName, const std::vector<TDriverFile>& dependentFiles) {
   const std::u16string staging = u"C:\\staging-" + driverName;
-  ASSERT_TRUE(CreateDirectoryW(staging.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-  std::vector<TDriverFile> files = {{u"UNIDRV.DLL", "x"}, {u"UNIDRVUI.DLL", "x"}, {u"DATA.GPD", "x"}};
+  spooler_test::MakeDirectory(staging);
+  std::vector<TDriverFile> files = {{u"UNIDRV.DLL", "x"}, {u"UNIDRVUI.DLL", "x"}, {u"QXDATA.GPD", "x"}};
   files.insert(files.end(), dependentFiles.begin(), dependentFiles.end());
-  std::u16string dependents;
-  for (const TDriverFile& file : files) WriteFile(staging + u"\\" + file.name, file.content);
-  for (const TDriverFile& file : dependentFiles) dependents += staging + u"\\" + file.name + u'\0';
-  dependents += u'\0';
-  std::u16string name = driverName;
-  std::u16string driverPath = staging + u"\\UNIDRV.DLL";
-  std::u16string dataFile = u"DATA.GPD";
-  std::u16string configFile = u"UNIDRVUI.DLL";
-  DRIVER_INFO_3W info{};
-  info.cVersion = 3;
-  info.pName = name.data();
-  info.pDriverPath = driverPath.data();
-  info.pDataFile = dataFile.data();
-  info.pConfigFile = configFile.data();
-  info.pDependentFiles = dependents.data();
-  ASSERT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info), APD_COPY_NEW_FILES)) << GetLastError();
+  for (const TDriverFile& file : files) spooler_test::WriteTextFile(staging + u"\\" + file.name, file.content);
+  std::vector<std::u16string> dependents;
+  for (const TDriverFile& file : dependentFiles) dependents.push_back(staging + u"\\" + file.name);
+  ASSERT_TRUE(spooler_test::AddDriver(driverName, staging + u"\\UNIDRV.DLL", dependents)) << GetLastError();
 }
 
 // A printer of this machine (empty server) or of a print server ("\\srv"); the caller closes it.
 HANDLE AddPlaceholderPrinter(const std::u16string& printerName, const std::u16string& driverName,
                              const std::u16string& server) {
-  std::u16string name = printerName;
-  std::u16string driver = driverName;
-  std::u16string port = u"LPT1:";
-  std::u16string processor = u"winprint";
-  std::u16string serverName = server;
-  PRINTER_INFO_2W info{};
-  info.pPrinterName = name.data();
-  info.pDriverName = driver.data();
-  info.pPortName = port.data();
-  info.pPrintProcessor = processor.data();
-  info.Attributes = PRINTER_ATTRIBUTE_QUEUED;
-  HANDLE added = AddPrinterW(server.empty() ? nullptr : serverName.data(), 2, reinterpret_cast<LPBYTE>(&info));
+  HANDLE added = spooler_test::AddPrinter(printerName, driverName, u"LPT1:", server);
   EXPECT_NE(added, nullptr) << GetLastError();
   if (added == nullptr || server.empty()) return added;
   // A user reaches a print server's printer by its full name.
