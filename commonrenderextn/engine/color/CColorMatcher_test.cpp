@@ -105,6 +105,7 @@ TEST_F(ColorMatcherTest, GrayFlagReducesThroughTheFirstCurve) {
   ASSERT_TRUE(weighted.SetColorMap(Settings(1, colortest::kGeneratedPath, 32, TRUE), 100, {}, FALSE));
   ASSERT_TRUE(mean.SetColorMap(Settings(1, colortest::kGeneratedPath, 32, TRUE), 100, {}, TRUE));
   EXPECT_EQ(0x787878u, Mapped(weighted, 0xC08040));
+  EXPECT_EQ(0x010101u, Mapped(weighted, 0x000002));  // (25 * 2 + 50) / 100 rounds to 1
   // The plain mean 0x80 through the fixed gray curve.
   EXPECT_EQ(tonecurves::FixedGrayCurve()[0x80] * 0x010101u, Mapped(mean, 0xC08040));
 }

@@ -48,6 +48,41 @@ TEST(ToneCurves, GammaFollowsThePowerLaw) {
   for (int x = 1; x < 255; ++x) EXPECT_EQ(0, black.c[1][x]);
 }
 
+// Entries of the 4.12 fixed-point curves, exact.
+TEST(ToneCurves, FixedPointEntries) {
+  struct Entries {
+    LONG gamma;
+    SHORT contrast;
+    BOOL grayMean;
+    int x[6];
+    int entry[6];
+  };
+  const Entries cases[] = {
+      {220, 100, FALSE, {1, 16, 64, 127, 200, 254}, {0, 1, 12, 55, 149, 253}},
+      {50, 100, FALSE, {1, 2, 16, 64, 128, 200}, {16, 23, 64, 128, 181, 226}},
+      {100, 200, FALSE, {2, 16, 64, 127, 128, 200}, {0, 2, 32, 127, 128, 231}},
+      {100, 50, FALSE, {1, 2, 16, 64, 200, 254}, {11, 16, 45, 90, 171, 244}},
+      {180, 100, TRUE, {2, 16, 64, 127, 200, 254}, {1, 10, 51, 114, 192, 253}},
+  };
+  for (const Entries& c : cases) {
+    const Curves curves = Build(c.gamma, c.contrast, 100, c.grayMean, c.grayMean);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(c.entry[i], curves.c[0][c.x[i]])
+          << "gamma " << c.gamma << " contrast " << c.contrast << " x " << c.x[i];
+    }
+  }
+}
+
+// A steep gamma takes the exponential far below its 16-bit range for dark entries: they stay
+// black instead of wrapping round to bright values, and the curve keeps rising.
+TEST(ToneCurves, SteepGammaKeepsDarkEntriesBlack) {
+  const Curves curves = Build(500);
+  for (int x = 1; x < 256; ++x) EXPECT_GE(curves.c[0][x], curves.c[0][x - 1]) << x;
+  EXPECT_EQ(0, curves.c[0][8]);
+  EXPECT_EQ(8, curves.c[0][128]);
+  EXPECT_EQ(250, curves.c[0][254]);
+}
+
 TEST(ToneCurves, ContrastSteepensAroundTheMiddle) {
   const Curves curves = Build(100, 200);
   EXPECT_LT(curves.c[0][64], 64);

@@ -167,6 +167,17 @@ TEST(CompressionManagerFilter, HeldGroupsAreFilteredBeforeEncoding) {
   EXPECT_LT(filtered, plain / 2);
 }
 
+// White over near-white: each method's filter variant knows its own white (0xFFFFFE after the
+// method-10 normaliser, 0xFFFFFF for method 12) and so never merges it; with the other
+// method's variant the white row would be averaged with the row below.
+TEST(CompressionManagerFilter, EachMethodGetsTheVariantOfItsWhite) {
+  const Bytes white(3 * 8, 0xFF), nearWhite(3 * 8, 0xF8);
+  const std::vector<Bytes> rows = {white, nearWhite, white, nearWhite};
+  for (auto [plain, filtered] : {std::pair{0x0Au, 0x1Au}, std::pair{0x0Cu, 0x1Cu}}) {
+    EXPECT_EQ(Compress(plain, rows, false), Compress(filtered, rows, true)) << "mode " << filtered;
+  }
+}
+
 TEST(CompressionManagerDirect, Method12DecodesWhatThePipelineEncoded) {
   std::mt19937 rng(11);
   const DWORD width = 40;
