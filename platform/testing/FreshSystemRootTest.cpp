@@ -9,12 +9,16 @@
 
 namespace standin::testing {
 
-void FreshSystemRootTest::SetUp() {
-  previousRoot_ = SystemRoot();
+std::string MakeTemporaryRoot() {
   std::string pattern = (std::filesystem::temp_directory_path() / "ocel-test-XXXXXX").string();
   const char* made = mkdtemp(pattern.data());
-  ASSERT_NE(made, nullptr);
-  root_ = made;
+  return made ? std::string(made) : std::string();
+}
+
+void FreshSystemRootTest::SetUp() {
+  previousRoot_ = SystemRoot();
+  root_ = MakeTemporaryRoot();
+  ASSERT_FALSE(root_.empty());
   SetSystemRoot(root_);
 }
 

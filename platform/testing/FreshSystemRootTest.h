@@ -8,6 +8,9 @@
 
 namespace standin::testing {
 
+// A new empty folder under the host's temporary folder for a system root; empty when none can be made.
+std::string MakeTemporaryRoot();
+
 class FreshSystemRootTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -8,14 +8,14 @@
 #include <string>
 #include <system_error>
 
+#include "FreshSystemRootTest.h"
 #include "standin/SystemRoot.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  std::string pattern = (std::filesystem::temp_directory_path() / "ocel-test-XXXXXX").string();
-  const char* root = mkdtemp(pattern.data());
-  if (!root) return 2;
-  setenv("OCEL_SYSTEM_ROOT", root, 1);
+  const std::string root = standin::testing::MakeTemporaryRoot();
+  if (root.empty()) return 2;
+  setenv("OCEL_SYSTEM_ROOT", root.c_str(), 1);
   standin::SetSystemRoot(root);
   std::error_code error;
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
