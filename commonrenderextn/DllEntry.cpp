@@ -1,7 +1,7 @@
 // Entry points of ocelrender.
 #include <windows.h>
 
-#include "data/Database.h"
+#include "common/data/Database.h"
 
 // Closes a detaching thread's data-file connection, and every connection when the library is
 // unloaded.

@@ -1,10 +1,10 @@
-#include "AsyncUIRequests.h"
+#include "presentation/AsyncUIRequests.h"
 
 #include <cstring>
 
-#include "diagnostics/ZLog.h"
-#include "launch/BrowserLaunchBlock.h"
-#include "launch/BrowserUtils.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/launch/BrowserLaunchBlock.h"
+#include "common/launch/BrowserUtils.h"
 
 const AsyncUIRequests::BrowserLaunchers AsyncUIRequests::DefaultLaunchers = {&BrowserUtils::LaunchInDefaultBrowser,
                                                                              &BrowserUtils::LaunchInInterNetExplorer};

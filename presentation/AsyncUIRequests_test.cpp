@@ -1,4 +1,4 @@
-#include "AsyncUIRequests.h"
+#include "presentation/AsyncUIRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "diagnostics/ZLog.h"
-#include "diagnostics/ZLogTestSupport.h"
-#include "launch/BrowserLaunchBlock.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZLogTestSupport.h"
+#include "common/launch/BrowserLaunchBlock.h"
 #include "standin/Resources.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Entry points of ocelview.
 #include <windows.h>
 
-#include "AsyncUIRequests.h"
-#include "data/Database.h"
+#include "presentation/AsyncUIRequests.h"
+#include "common/data/Database.h"
 
 // Closes a detaching thread's data-file connection, and every connection when the library is
 // unloaded.

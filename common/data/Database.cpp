@@ -1,13 +1,13 @@
-#include "data/Database.h"
+#include "common/data/Database.h"
 
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "diagnostics/CCSWrapper.h"
-#include "diagnostics/CLock.h"
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/CCSWrapper.h"
+#include "common/diagnostics/CLock.h"
+#include "common/diagnostics/ZLog.h"
 #include "standin/Paths.h"
 
 namespace {

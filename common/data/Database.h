@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include "data/DatabaseStatement.h"
+#include "common/data/DatabaseStatement.h"
 
 class Database {
  public:

@@ -1,4 +1,4 @@
-#include "data/Database.h"
+#include "common/data/Database.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZLogTestSupport.h"
 #include "standin/SystemRoot.h"
 
 namespace {

@@ -1,17 +1,17 @@
-#include "devmode/CZoruPrintOemCommon.h"
+#include "common/devmode/CZoruPrintOemCommon.h"
 
 #include <cstring>
 
-#include "data/Database.h"
-#include "devmode/PrivateDmBlock.h"
-#include "diagnostics/QXStr.h"
-#include "diagnostics/ZLog.h"
-#include "diagnostics/ZoruStatus.h"
-#include "identity/CTarnuAppFlags.h"
-#include "identity/CZoruCommonAPIs.h"
-#include "identity/DebugOverrides.h"
-#include "printer/CPrinterService.h"
-#include "tickets/CZoruProductDataTicketMgr.h"
+#include "common/data/Database.h"
+#include "common/devmode/PrivateDmBlock.h"
+#include "common/diagnostics/QXStr.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/identity/CTarnuAppFlags.h"
+#include "common/identity/CZoruCommonAPIs.h"
+#include "common/identity/DebugOverrides.h"
+#include "common/printer/CPrinterService.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
 
 // The block's first three fields are the driver's private-part header.
 static_assert(offsetof(_TPrivateDm, dwSize) == offsetof(OEM_DMEXTRAHEADER, dwSize));

@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <printoem.h>
 
-#include "devmode/TPrivateDm.h"
+#include "common/devmode/TPrivateDm.h"
 
 class CZoruPrintOemCommon {
  public:

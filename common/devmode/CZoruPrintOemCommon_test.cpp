@@ -1,6 +1,6 @@
 // The DevMode protocol of the private block: size, default, convert and merge with the public-field
 // rules, on printers of the stand-in spooler.
-#include "devmode/CZoruPrintOemCommon.h"
+#include "common/devmode/CZoruPrintOemCommon.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "SpoolerTestSupport.h"
-#include "data/Database.h"
-#include "devmode/PrivateDmBlock.h"
-#include "devmode/PrivateDmTestSupport.h"
-#include "diagnostics/ZoruStatus.h"
+#include "common/data/Database.h"
+#include "common/devmode/PrivateDmBlock.h"
+#include "common/devmode/PrivateDmTestSupport.h"
+#include "common/diagnostics/ZoruStatus.h"
 
 namespace {
 

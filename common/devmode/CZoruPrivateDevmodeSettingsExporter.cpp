@@ -1,15 +1,15 @@
-#include "devmode/CZoruPrivateDevmodeSettingsExporter.h"
+#include "common/devmode/CZoruPrivateDevmodeSettingsExporter.h"
 
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "devmode/PrivateDmBlock.h"
-#include "devmode/PrivateDmKeyTable.h"
-#include "settings/ITarnuSettingsManager.h"
-#include "settings/SettingsKeyCatalogue.h"
-#include "settings/SettingsLog.h"
+#include "common/devmode/PrivateDmBlock.h"
+#include "common/devmode/PrivateDmKeyTable.h"
+#include "common/settings/ITarnuSettingsManager.h"
+#include "common/settings/SettingsKeyCatalogue.h"
+#include "common/settings/SettingsLog.h"
 
 namespace {
 constexpr LPCWSTR INIT_NAME = u"CZoruPrivateDevmodeSettingsExporter::Init";

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "devmode/TPrivateDm.h"
-#include "settings/CBaseExporter.h"
-#include "settings/CTarnuSettingsDatabase.h"
+#include "common/devmode/TPrivateDm.h"
+#include "common/settings/CBaseExporter.h"
+#include "common/settings/CTarnuSettingsDatabase.h"
 
 // The header fields that an export writes together with the payload.
 struct TPrivateDmGeometry {

@@ -1,11 +1,11 @@
-#include "devmode/CZoruPrivateDevmodeSettingsExporter.h"
+#include "common/devmode/CZoruPrivateDevmodeSettingsExporter.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
 #include <optional>
 
-#include "devmode/PrivateDmTestSupport.h"
+#include "common/devmode/PrivateDmTestSupport.h"
 
 namespace {
 

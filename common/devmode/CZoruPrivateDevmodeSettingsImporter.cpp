@@ -1,13 +1,13 @@
-#include "devmode/CZoruPrivateDevmodeSettingsImporter.h"
+#include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
 
 #include <cstring>
 
-#include "devmode/PrivateDmBlock.h"
-#include "devmode/PrivateDmKeyTable.h"
-#include "diagnostics/VOZException.h"
-#include "settings/ITarnuSettingsManager.h"
-#include "settings/SettingsKeyCatalogue.h"
-#include "settings/SettingsLog.h"
+#include "common/devmode/PrivateDmBlock.h"
+#include "common/devmode/PrivateDmKeyTable.h"
+#include "common/diagnostics/VOZException.h"
+#include "common/settings/ITarnuSettingsManager.h"
+#include "common/settings/SettingsKeyCatalogue.h"
+#include "common/settings/SettingsLog.h"
 
 namespace {
 constexpr LPCWSTR INIT_NAME = u"CZoruPrivateDevmodeSettingsImporter::Init";

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "devmode/TPrivateDm.h"
-#include "settings/CBaseImporter.h"
-#include "settings/CSettingsHelper.h"
+#include "common/devmode/TPrivateDm.h"
+#include "common/settings/CBaseImporter.h"
+#include "common/settings/CSettingsHelper.h"
 
 class CZoruPrivateDevmodeSettingsImporter : public CBaseImporter {
  public:

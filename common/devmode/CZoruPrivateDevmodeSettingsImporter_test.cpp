@@ -1,10 +1,10 @@
-#include "devmode/CZoruPrivateDevmodeSettingsImporter.h"
+#include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "devmode/PrivateDmTestSupport.h"
+#include "common/devmode/PrivateDmTestSupport.h"
 
 namespace {
 

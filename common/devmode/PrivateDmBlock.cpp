@@ -1,4 +1,4 @@
-#include "devmode/PrivateDmBlock.h"
+#include "common/devmode/PrivateDmBlock.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <wingdi.h>
 
-#include "devmode/TPrivateDm.h"
+#include "common/devmode/TPrivateDm.h"
 
 // Payload length plus the payload's first min(length, 3300) bytes, modulo 2^32.
 DWORD ComputePrivateDmChecksum(const _TPrivateDm* ptPrivateDm);

@@ -1,9 +1,9 @@
-#include "devmode/PrivateDmKeyTable.h"
+#include "common/devmode/PrivateDmKeyTable.h"
 
 #include <new>
 
-#include "settings/SettingsKeyCatalogue.h"
-#include "settings/SettingsLog.h"
+#include "common/settings/SettingsKeyCatalogue.h"
+#include "common/settings/SettingsLog.h"
 
 namespace {
 constexpr DWORD B = EKeyType_Bool;

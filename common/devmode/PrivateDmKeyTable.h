@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "settings/CSettingsHelper.h"
-#include "settings/TAnyKey.h"
+#include "common/settings/CSettingsHelper.h"
+#include "common/settings/TAnyKey.h"
 
 constexpr DWORD PRIVATEDM_KEY_TABLE_SIZE = 136;
 extern const TAnyKey PrivateDmKeyTable[PRIVATEDM_KEY_TABLE_SIZE];

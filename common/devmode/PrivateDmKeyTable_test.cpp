@@ -1,8 +1,8 @@
-#include "devmode/PrivateDmKeyTable.h"
+#include "common/devmode/PrivateDmKeyTable.h"
 
 #include <gtest/gtest.h>
 
-#include "devmode/PrivateDmTestSupport.h"
+#include "common/devmode/PrivateDmTestSupport.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "devmode/PrivateDmTestSupport.h"
+#include "common/devmode/PrivateDmTestSupport.h"
 
 // Without the address sanitizer the poisoning macros do nothing.
 #if __has_include(<sanitizer/asan_interface.h>)

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "devmode/CZoruPrivateDevmodeSettingsExporter.h"
-#include "devmode/CZoruPrivateDevmodeSettingsImporter.h"
-#include "devmode/PrivateDmBlock.h"
-#include "devmode/PrivateDmKeyTable.h"
-#include "settings/CTarnuSettingsManager.h"
-#include "settings/SettingsKeyCatalogue.h"
-#include "settings/SettingsTestSupport.h"
+#include "common/devmode/CZoruPrivateDevmodeSettingsExporter.h"
+#include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
+#include "common/devmode/PrivateDmBlock.h"
+#include "common/devmode/PrivateDmKeyTable.h"
+#include "common/settings/CTarnuSettingsManager.h"
+#include "common/settings/SettingsKeyCatalogue.h"
+#include "common/settings/SettingsTestSupport.h"
 
 namespace privatedmtest {
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "settings/TAnyKey.h"
+#include "common/settings/TAnyKey.h"
 
 constexpr DWORD PRIVATEDM_SIZE = 4196;
 constexpr DWORD PRIVATEDM_SIGNATURE = 0x51585549;  // bytes 49 55 58 51

@@ -1,5 +1,5 @@
 // A critical section owned by a static object.
-#include "diagnostics/CCSWrapper.h"
+#include "common/diagnostics/CCSWrapper.h"
 
 CCSWrapper::CCSWrapper() { InitializeCriticalSection(&m_cs); }
 

@@ -1,11 +1,11 @@
-#include "diagnostics/CCSWrapper.h"
+#include "common/diagnostics/CCSWrapper.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
-#include "diagnostics/CLock.h"
+#include "common/diagnostics/CLock.h"
 
 namespace {
 

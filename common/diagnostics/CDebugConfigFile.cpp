@@ -1,5 +1,5 @@
 // Reading of the debug configuration file.
-#include "diagnostics/CDebugConfigFile.h"
+#include "common/diagnostics/CDebugConfigFile.h"
 
 #include <cctype>
 #include <climits>

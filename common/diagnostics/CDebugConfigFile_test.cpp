@@ -1,4 +1,4 @@
-#include "diagnostics/CDebugConfigFile.h"
+#include "common/diagnostics/CDebugConfigFile.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZLogTestSupport.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Elapsed time between two log records.
-#include "diagnostics/CTimer.h"
+#include "common/diagnostics/CTimer.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The logger of one deliverable.
-#include "diagnostics/CZLogger.h"
+#include "common/diagnostics/CZLogger.h"
 
 #include <strsafe.h>
 
@@ -9,11 +9,11 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "diagnostics/CDebugConfigFile.h"
-#include "diagnostics/CLock.h"
-#include "diagnostics/CZoruEncode.h"
-#include "diagnostics/LogModule.h"
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/CDebugConfigFile.h"
+#include "common/diagnostics/CLock.h"
+#include "common/diagnostics/CZoruEncode.h"
+#include "common/diagnostics/LogModule.h"
+#include "common/diagnostics/ZLog.h"
 
 namespace {
 

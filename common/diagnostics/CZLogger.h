@@ -8,8 +8,8 @@
 #include <cstdarg>
 #include <string>
 
-#include "diagnostics/CCSWrapper.h"
-#include "diagnostics/CTimer.h"
+#include "common/diagnostics/CCSWrapper.h"
+#include "common/diagnostics/CTimer.h"
 
 class CZLogger {
  public:

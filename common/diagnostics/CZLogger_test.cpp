@@ -1,4 +1,4 @@
-#include "diagnostics/CZLogger.h"
+#include "common/diagnostics/CZLogger.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "diagnostics/ZLog.h"
-#include "diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZLogTestSupport.h"
 #include "standin/Clock.h"
 #include "standin/DebugOutput.h"
 #include "standin/Paths.h"

@@ -1,11 +1,11 @@
 // Builds one log record.
-#include "diagnostics/CZoruEncode.h"
+#include "common/diagnostics/CZoruEncode.h"
 
 #include <strsafe.h>
 
 #include <iterator>
 
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/ZLog.h"
 
 namespace {
 

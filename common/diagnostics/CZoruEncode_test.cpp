@@ -1,4 +1,4 @@
-#include "diagnostics/CZoruEncode.h"
+#include "common/diagnostics/CZoruEncode.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZLogTestSupport.h"
 
 namespace {
 

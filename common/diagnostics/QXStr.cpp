@@ -1,11 +1,11 @@
 // Bounded string routines that log their own failures.
-#include "diagnostics/QXStr.h"
+#include "common/diagnostics/QXStr.h"
 
 #include <strsafe.h>
 
 #include <type_traits>
 
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/ZLog.h"
 
 namespace {
 

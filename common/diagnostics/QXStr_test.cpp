@@ -1,4 +1,4 @@
-#include "diagnostics/QXStr.h"
+#include "common/diagnostics/QXStr.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZLogTestSupport.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The one exception type of the system.
-#include "diagnostics/VOZException.h"
+#include "common/diagnostics/VOZException.h"
 
 #include <cstring>
 
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/ZLog.h"
 
 namespace {
 

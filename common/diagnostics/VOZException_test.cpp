@@ -1,4 +1,4 @@
-#include "diagnostics/VOZException.h"
+#include "common/diagnostics/VOZException.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZLogTestSupport.h"
 
 // Array allocations of this test program can be made to fail: the countdown names the allocation
 // (1 the next one) that throws std::bad_alloc.

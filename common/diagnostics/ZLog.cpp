@@ -1,11 +1,11 @@
 // The logging calls of the system and the debug configuration look-up.
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/ZLog.h"
 
 #include <cstdarg>
 #include <iterator>
 
-#include "diagnostics/CDebugConfigFile.h"
-#include "diagnostics/CZLogger.h"
+#include "common/diagnostics/CDebugConfigFile.h"
+#include "common/diagnostics/CZLogger.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/CZLogger.h"
+#include "common/diagnostics/CZLogger.h"
 #include "standin/DebugOutput.h"
 
 namespace zlogtest {

@@ -1,11 +1,11 @@
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/ZLog.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZLogTestSupport.h"
 
 namespace {
 

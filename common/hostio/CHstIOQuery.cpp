@@ -1,4 +1,4 @@
-#include "hostio/CHstIOQuery.h"
+#include "common/hostio/CHstIOQuery.h"
 
 #include <strsafe.h>
 #include <winspool.h>
@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/Database.h"
-#include "diagnostics/QXStr.h"
-#include "diagnostics/ZoruStatus.h"
-#include "hostio/HostIoLog.h"
-#include "printer/CPrinterService.h"
-#include "tickets/CZoruProductDataTicketMgr.h"
+#include "common/data/Database.h"
+#include "common/diagnostics/QXStr.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/hostio/HostIoLog.h"
+#include "common/printer/CPrinterService.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <ocellink.h>
 #include <windows.h>
 
-#include "ports/PortType.h"
+#include "common/ports/PortType.h"
 
 class CPrinterService;
 

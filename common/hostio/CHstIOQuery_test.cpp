@@ -1,12 +1,12 @@
-#include "hostio/CHstIOQuery.h"
+#include "common/hostio/CHstIOQuery.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "diagnostics/ZLogTestSupport.h"
-#include "diagnostics/ZoruStatus.h"
-#include "hostio/CHstIOWrapper.h"
-#include "hostio/HostIoTestSupport.h"
+#include "common/diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/hostio/CHstIOWrapper.h"
+#include "common/hostio/HostIoTestSupport.h"
 #include "standin/Paths.h"
 #include "standin/Spooler.h"
 

@@ -1,18 +1,18 @@
-#include "hostio/CHstIOWrapper.h"
+#include "common/hostio/CHstIOWrapper.h"
 
 #include <strsafe.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "diagnostics/ZoruStatus.h"
-#include "hostio/CHstIOQuery.h"
-#include "hostio/HostIoLog.h"
-#include "printer/CPrinterService.h"
-#include "printer/CRegistry.h"
-#include "strings/CStringLocalize.h"
-#include "tickets/CZoruConcreteFeatureTicketMgr.h"
-#include "tickets/CZoruPaperSizeTicketMgr.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/hostio/CHstIOQuery.h"
+#include "common/hostio/HostIoLog.h"
+#include "common/printer/CPrinterService.h"
+#include "common/printer/CRegistry.h"
+#include "common/strings/CStringLocalize.h"
+#include "common/tickets/CZoruConcreteFeatureTicketMgr.h"
+#include "common/tickets/CZoruPaperSizeTicketMgr.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "media/MediaInfo.h"
+#include "common/media/MediaInfo.h"
 
 class CPrinterService;
 

@@ -1,13 +1,13 @@
-#include "hostio/CHstIOWrapper.h"
+#include "common/hostio/CHstIOWrapper.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "diagnostics/ZLogTestSupport.h"
-#include "diagnostics/ZoruStatus.h"
-#include "hostio/HostIoTestSupport.h"
-#include "printer/CRegistry.h"
+#include "common/diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/hostio/HostIoTestSupport.h"
+#include "common/printer/CRegistry.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Log flags of the host-I/O code: every line carries the Bidi category.
 #pragma once
 
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/ZLog.h"
 
 namespace HostIoLog {
 constexpr LONG Failure = LogCategory::Bidi | LogLevel::Error;       // 0x1002

@@ -8,13 +8,13 @@
 
 #include <memory>
 
-#include "DriverTestSupport.h"
-#include "data/Database.h"
-#include "printer/CPrinterService.h"
+#include "products/driver/DriverTestSupport.h"
+#include "common/data/Database.h"
+#include "common/printer/CPrinterService.h"
 #include "standin/Clock.h"
 #include "standin/HostIo.h"
 #include "standin/Resources.h"
-#include "strings/CStringLocalize.h"
+#include "common/strings/CStringLocalize.h"
 
 namespace hostiotest {
 

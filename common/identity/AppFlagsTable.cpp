@@ -1,4 +1,4 @@
-#include "identity/AppFlagsTable.h"
+#include "common/identity/AppFlagsTable.h"
 
 const AppFlagsEntry AppFlagsTable[AppFlagsTableSize] = {
     {u"ACAD", 0x110},

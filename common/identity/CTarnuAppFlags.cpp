@@ -1,9 +1,9 @@
-#include "identity/CTarnuAppFlags.h"
+#include "common/identity/CTarnuAppFlags.h"
 
-#include "diagnostics/ZLog.h"
-#include "identity/AppFlagsTable.h"
-#include "identity/CZoruCommonAPIs.h"
-#include "identity/ExecutableName.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/identity/AppFlagsTable.h"
+#include "common/identity/CZoruCommonAPIs.h"
+#include "common/identity/ExecutableName.h"
 
 CTarnuAppFlags::CTarnuAppFlags() : m_lFlags(FlagsNotLookedUp) {}
 

@@ -1,11 +1,11 @@
-#include "identity/CTarnuAppFlags.h"
+#include "common/identity/CTarnuAppFlags.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZLogTestSupport.h"
 #include "standin/Process.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "identity/CWindowsDLLWrapper.h"
+#include "common/identity/CWindowsDLLWrapper.h"
 
 #include <strsafe.h>
 
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/ZLog.h"
 
 namespace {
 

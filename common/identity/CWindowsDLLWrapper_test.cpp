@@ -1,4 +1,4 @@
-#include "identity/CWindowsDLLWrapper.h"
+#include "common/identity/CWindowsDLLWrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/ZLogTestSupport.h"
-#include "identity/CTarnuAppFlags.h"
-#include "identity/CZoruCommonAPIs.h"
+#include "common/diagnostics/ZLogTestSupport.h"
+#include "common/identity/CTarnuAppFlags.h"
+#include "common/identity/CZoruCommonAPIs.h"
 #include "standin/Paths.h"
 #include "standin/Process.h"
 #include "standin/Resources.h"

@@ -1,4 +1,4 @@
-#include "identity/CZoruCommonAPIs.h"
+#include "common/identity/CZoruCommonAPIs.h"
 
 #include <strsafe.h>
 #include <winver.h>
@@ -8,13 +8,13 @@
 #include <cstring>
 #include <memory>
 
-#include "data/Database.h"
-#include "diagnostics/QXStr.h"
-#include "diagnostics/ZLog.h"
-#include "diagnostics/ZoruStatus.h"
-#include "identity/CWindowsDLLWrapper.h"
-#include "identity/ExecutableName.h"
-#include "identity/FontEnumRequest.h"
+#include "common/data/Database.h"
+#include "common/diagnostics/QXStr.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/identity/CWindowsDLLWrapper.h"
+#include "common/identity/ExecutableName.h"
+#include "common/identity/FontEnumRequest.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "identity/CZoruCommonAPIs.h"
+#include "common/identity/CZoruCommonAPIs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "data/Database.h"
-#include "diagnostics/ZLogTestSupport.h"
-#include "diagnostics/ZoruStatus.h"
-#include "identity/FontEnumRequest.h"
+#include "common/data/Database.h"
+#include "common/diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/identity/FontEnumRequest.h"
 #include "standin/Paths.h"
 #include "standin/Process.h"
 #include "standin/Resources.h"

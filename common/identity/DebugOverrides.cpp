@@ -1,9 +1,9 @@
-#include "identity/DebugOverrides.h"
+#include "common/identity/DebugOverrides.h"
 
 #include <string>
 
-#include "diagnostics/CDebugConfigFile.h"
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/CDebugConfigFile.h"
+#include "common/diagnostics/ZLog.h"
 
 namespace {
 

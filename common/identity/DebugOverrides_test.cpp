@@ -1,10 +1,10 @@
-#include "identity/DebugOverrides.h"
+#include "common/identity/DebugOverrides.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZLogTestSupport.h"
 #include "standin/Locale.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/ZLog.h"
 
 // False, logged under the caller's "Class::Method", when the path has no backslash or the name
 // no dot; name is then empty.

@@ -1,12 +1,12 @@
-#include "launch/BrowserUtils.h"
+#include "common/launch/BrowserUtils.h"
 
 #include <shellapi.h>
 #include <strsafe.h>
 
 #include <string>
 
-#include "diagnostics/ZLog.h"
-#include "launch/LaunchCommandLine.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/launch/LaunchCommandLine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "launch/BrowserUtils.h"
+#include "common/launch/BrowserUtils.h"
 
 #include <gtest/gtest.h>
 #include <shellapi.h>
@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "FreshSystemRootTest.h"
-#include "launch/LaunchTestSupport.h"
+#include "common/launch/LaunchTestSupport.h"
 
 namespace {
 

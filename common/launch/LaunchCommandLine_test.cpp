@@ -1,4 +1,4 @@
-#include "launch/LaunchCommandLine.h"
+#include "common/launch/LaunchCommandLine.h"
 
 #include <gtest/gtest.h>
 

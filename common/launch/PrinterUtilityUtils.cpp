@@ -1,10 +1,10 @@
-#include "launch/PrinterUtilityUtils.h"
+#include "common/launch/PrinterUtilityUtils.h"
 
-#include "diagnostics/ZLog.h"
-#include "diagnostics/ZoruStatus.h"
-#include "launch/LaunchCommandLine.h"
-#include "printer/CPrinterService.h"
-#include "tickets/CZoruProductDataTicketMgr.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/launch/LaunchCommandLine.h"
+#include "common/printer/CPrinterService.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "launch/PrinterUtilityUtils.h"
+#include "common/launch/PrinterUtilityUtils.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "DriverTestSupport.h"
-#include "data/Database.h"
-#include "diagnostics/ZoruStatus.h"
-#include "launch/LaunchTestSupport.h"
-#include "printer/CPrinterService.h"
+#include "products/driver/DriverTestSupport.h"
+#include "common/data/Database.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/launch/LaunchTestSupport.h"
+#include "common/printer/CPrinterService.h"
 #include "standin/Paths.h"
 #include "standin/Shell.h"
 

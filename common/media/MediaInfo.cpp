@@ -1,7 +1,7 @@
 // Copy of a media record.
-#include "media/MediaInfo.h"
+#include "common/media/MediaInfo.h"
 
-#include "diagnostics/QXStr.h"
+#include "common/diagnostics/QXStr.h"
 
 void CopyMediaInfo(_TMediaInfo* destination, const _TMediaInfo* source) {
   // The source texts are read no further than their fields: a name that fills its field

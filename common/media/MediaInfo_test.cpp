@@ -1,4 +1,4 @@
-#include "media/MediaInfo.h"
+#include "common/media/MediaInfo.h"
 
 #include <gtest/gtest.h>
 

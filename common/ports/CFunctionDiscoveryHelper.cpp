@@ -1,4 +1,4 @@
-#include "ports/CFunctionDiscoveryHelper.h"
+#include "common/ports/CFunctionDiscoveryHelper.h"
 
 #include <strsafe.h>
 

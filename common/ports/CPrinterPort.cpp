@@ -1,4 +1,4 @@
-#include "ports/CPrinterPort.h"
+#include "common/ports/CPrinterPort.h"
 
 #include <strsafe.h>
 

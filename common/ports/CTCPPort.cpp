@@ -1,8 +1,8 @@
-#include "ports/CTCPPort.h"
+#include "common/ports/CTCPPort.h"
 
 #include <strsafe.h>
 
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/ZLog.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A standard TCP/IP port: its address is what the port monitors keep for it in the registry.
 #pragma once
 
-#include "ports/CPrinterPort.h"
+#include "common/ports/CPrinterPort.h"
 
 class CTCPPort : public CPrinterPort {
  public:

@@ -1,8 +1,8 @@
-#include "ports/CTCPPort.h"
+#include "common/ports/CTCPPort.h"
 
 #include <gtest/gtest.h>
 
-#include "diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZLogTestSupport.h"
 #include "standin/Spooler.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "ports/CWSPort.h"
+#include "common/ports/CWSPort.h"
 
 #include <strsafe.h>
 
-#include "ports/CFunctionDiscoveryHelper.h"
+#include "common/ports/CFunctionDiscoveryHelper.h"
 
 BOOL CWSPort::GetIPAddress(DWORD length, LPWSTR out) {
   if (length == 0 || !out) return FALSE;

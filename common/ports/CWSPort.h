@@ -1,7 +1,7 @@
 // A WSD port: its address is the one Function Discovery reports for the device behind it.
 #pragma once
 
-#include "ports/CPrinterPort.h"
+#include "common/ports/CPrinterPort.h"
 
 class CWSPort : public CPrinterPort {
  public:

@@ -1,4 +1,4 @@
-#include "ports/CWSPort.h"
+#include "common/ports/CWSPort.h"
 
 #include <functiondiscovery.h>
 #include <gtest/gtest.h>

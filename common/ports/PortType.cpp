@@ -1,4 +1,4 @@
-#include "ports/PortType.h"
+#include "common/ports/PortType.h"
 
 LPCWSTR PortTypeToString(INT portType) {
   static constexpr LPCWSTR kNames[] = {u"port_invalid", u"port_none",   u"port_lpt",    u"port_serial", u"port_usbprint",

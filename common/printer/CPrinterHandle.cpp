@@ -1,4 +1,4 @@
-#include "printer/CPrinterHandle.h"
+#include "common/printer/CPrinterHandle.h"
 
 #include <winspool.h>
 

@@ -1,4 +1,4 @@
-#include "printer/CPrinterService.h"
+#include "common/printer/CPrinterService.h"
 
 #include <objbase.h>
 #include <stdlib_s.h>
@@ -7,14 +7,14 @@
 #include <new>
 #include <string>
 
-#include "diagnostics/QXStr.h"
-#include "diagnostics/VOZException.h"
-#include "diagnostics/ZLog.h"
-#include "diagnostics/ZoruStatus.h"
-#include "printer/CRegistry.h"
-#include "printer/RefuseInvalidData.h"
-#include "tickets/CZoruProductDataTicketMgr.h"
-#include "zdf/CZDFManager.h"
+#include "common/diagnostics/QXStr.h"
+#include "common/diagnostics/VOZException.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/printer/CRegistry.h"
+#include "common/printer/RefuseInvalidData.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
+#include "common/zdf/CZDFManager.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "ports/PortType.h"
+#include "common/ports/PortType.h"
 
 class CPrinterService {
  public:

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <memory>
 
-#include "diagnostics/QXStr.h"
-#include "diagnostics/ZLog.h"
-#include "ports/CTCPPort.h"
-#include "ports/CWSPort.h"
-#include "printer/CPrinterService.h"
+#include "common/diagnostics/QXStr.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/ports/CTCPPort.h"
+#include "common/ports/CWSPort.h"
+#include "common/printer/CPrinterService.h"
 
 namespace {
 

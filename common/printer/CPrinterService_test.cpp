@@ -1,13 +1,13 @@
-#include "printer/CPrinterService.h"
+#include "common/printer/CPrinterService.h"
 
 #include <sqlite3.h>
 #include <strsafe.h>
 
-#include "DriverTestSupport.h"
-#include "data/Database.h"
-#include "diagnostics/ZLogTestSupport.h"
-#include "diagnostics/ZoruStatus.h"
-#include "printer/CRegistry.h"
+#include "products/driver/DriverTestSupport.h"
+#include "common/data/Database.h"
+#include "common/diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/printer/CRegistry.h"
 #include "standin/CurrentUser.h"
 #include "standin/FunctionDiscovery.h"
 #include "standin/Spooler.h"

@@ -1,13 +1,13 @@
-#include "printer/CRegistry.h"
+#include "common/printer/CRegistry.h"
 
 #include <strsafe.h>
 #include <winspool.h>
 
-#include "diagnostics/QXStr.h"
-#include "diagnostics/VOZException.h"
-#include "diagnostics/ZLog.h"
-#include "printer/CPrinterService.h"
-#include "printer/RefuseInvalidData.h"
+#include "common/diagnostics/QXStr.h"
+#include "common/diagnostics/VOZException.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/printer/CPrinterService.h"
+#include "common/printer/RefuseInvalidData.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "printer/CRegistryKey.h"
+#include "common/printer/CRegistryKey.h"
 
 CRegistryKey::~CRegistryKey() {
   if (!m_bDetached) Close();

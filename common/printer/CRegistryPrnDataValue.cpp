@@ -1,9 +1,9 @@
-#include "printer/CRegistryPrnDataValue.h"
+#include "common/printer/CRegistryPrnDataValue.h"
 
 #include <winspool.h>
 
-#include "diagnostics/ZLog.h"
-#include "printer/CPrinterHandle.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/printer/CPrinterHandle.h"
 
 CRegistryPrnDataValue::CRegistryPrnDataValue(const CPrinterHandle& printer, LPCWSTR name, BOOL owns)
     : CRegistryValue(nullptr, name), m_hPrinter(printer.Handle()), m_bOwns(owns) {}

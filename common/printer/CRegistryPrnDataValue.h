@@ -1,7 +1,7 @@
 // A printer-data value of one printer, read and written through the spooler.
 #pragma once
 
-#include "printer/CRegistryValue.h"
+#include "common/printer/CRegistryValue.h"
 
 class CPrinterHandle;
 

@@ -1,8 +1,8 @@
-#include "printer/CRegistryValue.h"
+#include "common/printer/CRegistryValue.h"
 
 #include <strsafe.h>
 
-#include "printer/CRegistryKey.h"
+#include "common/printer/CRegistryKey.h"
 
 CRegistryValue::CRegistryValue(CRegistryKey* key, LPCWSTR name) : m_pKey(key) {
   if (name && wcsnlen(name, MAX_PATH) < MAX_PATH) StringCchCopyNW(m_wcsName, NameChars, name, NameChars - 1);

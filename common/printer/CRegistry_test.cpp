@@ -1,13 +1,13 @@
-#include "printer/CRegistry.h"
+#include "common/printer/CRegistry.h"
 
 #include <winspool.h>
 
-#include "DriverTestSupport.h"
-#include "diagnostics/ZLogTestSupport.h"
-#include "printer/CPrinterHandle.h"
-#include "printer/CRegistryKey.h"
-#include "printer/CRegistryPrnDataValue.h"
-#include "printer/CRegistryValue.h"
+#include "products/driver/DriverTestSupport.h"
+#include "common/diagnostics/ZLogTestSupport.h"
+#include "common/printer/CPrinterHandle.h"
+#include "common/printer/CRegistryKey.h"
+#include "common/printer/CRegistryPrnDataValue.h"
+#include "common/printer/CRegistryValue.h"
 #include "standin/Registry.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // level Error, and FALSE.
 #pragma once
 
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/ZLog.h"
 
 inline BOOL RefuseInvalidData(LPCWSTR classAndMethod, ULONG line, LPCWSTR message) {
   SetLastError(ERROR_INVALID_DATA);

@@ -1,4 +1,4 @@
-#include "settings/CBaseExporter.h"
+#include "common/settings/CBaseExporter.h"
 
 CBaseExporter::CBaseExporter() : m_pHelper(nullptr), m_pManager(nullptr) {}
 

@@ -1,8 +1,8 @@
 // Shared code of the exporters: the supported keys.
 #pragma once
 
-#include "settings/CSettingsHelper.h"
-#include "settings/ITarnuSettingsExporter.h"
+#include "common/settings/CSettingsHelper.h"
+#include "common/settings/ITarnuSettingsExporter.h"
 
 class CBaseExporter : public ITarnuSettingsExporter {
  public:

@@ -1,6 +1,6 @@
-#include "settings/CBaseImporter.h"
+#include "common/settings/CBaseImporter.h"
 
-#include "settings/SettingsLog.h"
+#include "common/settings/SettingsLog.h"
 
 CBaseImporter::CBaseImporter() : m_pHelper(nullptr), m_pManager(nullptr) {}
 

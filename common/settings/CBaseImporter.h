@@ -1,8 +1,8 @@
 // Shared code of the importers: the supported keys and the key-type dispatch.
 #pragma once
 
-#include "settings/CSettingsHelper.h"
-#include "settings/ITarnuSettingsImporter.h"
+#include "common/settings/CSettingsHelper.h"
+#include "common/settings/ITarnuSettingsImporter.h"
 
 class CBaseImporter : public ITarnuSettingsImporter {
  public:

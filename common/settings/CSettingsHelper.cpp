@@ -1,11 +1,11 @@
-#include "settings/CSettingsHelper.h"
+#include "common/settings/CSettingsHelper.h"
 
 #include <bit>
 #include <cstring>
 #include <new>
 
-#include "diagnostics/VOZException.h"
-#include "settings/SettingsLog.h"
+#include "common/diagnostics/VOZException.h"
+#include "common/settings/SettingsLog.h"
 
 namespace {
 constexpr LONG ERROR_CODE_INVALID_PARAMETER = 87;

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "settings/TAnyKey.h"
-#include "settings/TBitArray.h"
+#include "common/settings/TAnyKey.h"
+#include "common/settings/TBitArray.h"
 
 class CSettingsHelper {
  public:

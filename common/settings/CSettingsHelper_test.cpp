@@ -1,8 +1,8 @@
-#include "settings/CSettingsHelper.h"
+#include "common/settings/CSettingsHelper.h"
 
 #include <gtest/gtest.h>
 
-#include "settings/SettingsTestSupport.h"
+#include "common/settings/SettingsTestSupport.h"
 
 namespace {
 

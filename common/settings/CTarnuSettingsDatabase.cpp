@@ -1,9 +1,9 @@
-#include "settings/CTarnuSettingsDatabase.h"
+#include "common/settings/CTarnuSettingsDatabase.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "settings/SettingsLog.h"
+#include "common/settings/SettingsLog.h"
 
 namespace {
 // No database of this store has more keys of one type than this.

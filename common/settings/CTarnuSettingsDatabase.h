@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/CSettingsHelper.h"
-#include "settings/TAnyKey.h"
+#include "common/settings/CSettingsHelper.h"
+#include "common/settings/TAnyKey.h"
 
 // One Data key's block; its size is kept in 16 bits.
 struct TSettingsDataBlock {

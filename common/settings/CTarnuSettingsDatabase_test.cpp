@@ -1,10 +1,10 @@
-#include "settings/CTarnuSettingsDatabase.h"
+#include "common/settings/CTarnuSettingsDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "settings/SettingsTestSupport.h"
+#include "common/settings/SettingsTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "settings/CTarnuSettingsManager.h"
+#include "common/settings/CTarnuSettingsManager.h"
 
-#include "settings/SettingsLog.h"
+#include "common/settings/SettingsLog.h"
 
 CTarnuSettingsManager::CTarnuSettingsManager() : m_pDatabase(nullptr) {}
 

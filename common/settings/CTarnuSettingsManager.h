@@ -2,10 +2,10 @@
 // Reading a key that holds no value first asks every importer that supports the key to refresh it.
 #pragma once
 
-#include "settings/CTarnuSettingsDatabase.h"
-#include "settings/ITarnuSettingsExporter.h"
-#include "settings/ITarnuSettingsImporter.h"
-#include "settings/ITarnuSettingsManager.h"
+#include "common/settings/CTarnuSettingsDatabase.h"
+#include "common/settings/ITarnuSettingsExporter.h"
+#include "common/settings/ITarnuSettingsImporter.h"
+#include "common/settings/ITarnuSettingsManager.h"
 
 struct _TOemPdev;
 

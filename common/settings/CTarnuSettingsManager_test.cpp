@@ -1,10 +1,10 @@
-#include "settings/CTarnuSettingsManager.h"
+#include "common/settings/CTarnuSettingsManager.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "settings/SettingsTestSupport.h"
+#include "common/settings/SettingsTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/TAnyKey.h"
+#include "common/settings/TAnyKey.h"
 
 class CTarnuSettingsDatabase;
 class ITarnuSettingsImporter;

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/ZLog.h"
 
 // A refused argument or missing member: the thread's last error becomes ERROR_INVALID_DATA (set
 // after the log line, whose file writes may change it).

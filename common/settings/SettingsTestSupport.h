@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "diagnostics/ZLogTestSupport.h"
-#include "settings/CBaseImporter.h"
-#include "settings/ITarnuSettingsManager.h"
+#include "common/diagnostics/ZLogTestSupport.h"
+#include "common/settings/CBaseImporter.h"
+#include "common/settings/ITarnuSettingsManager.h"
 
 namespace settingstest {
 

@@ -1,15 +1,15 @@
-#include "strings/CStringLocalize.h"
+#include "common/strings/CStringLocalize.h"
 
 #include <winuser.h>
 
 #include <cstring>
 
-#include "diagnostics/CCSWrapper.h"
-#include "diagnostics/CLock.h"
-#include "diagnostics/QXStr.h"
-#include "diagnostics/ZLog.h"
-#include "diagnostics/ZoruStatus.h"
-#include "identity/DebugOverrides.h"
+#include "common/diagnostics/CCSWrapper.h"
+#include "common/diagnostics/CLock.h"
+#include "common/diagnostics/QXStr.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/identity/DebugOverrides.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "strings/CStringLocalize.h"
+#include "common/strings/CStringLocalize.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/ZLogTestSupport.h"
-#include "diagnostics/ZoruStatus.h"
+#include "common/diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZoruStatus.h"
 #include "standin/Locale.h"
 #include "standin/Resources.h"
 

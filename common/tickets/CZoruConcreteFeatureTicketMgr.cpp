@@ -1,12 +1,12 @@
-#include "tickets/CZoruConcreteFeatureTicketMgr.h"
+#include "common/tickets/CZoruConcreteFeatureTicketMgr.h"
 
 #include <cstdio>
 
-#include "data/Database.h"
-#include "diagnostics/ZLog.h"
-#include "diagnostics/ZoruStatus.h"
-#include "strings/CStringLocalize.h"
-#include "tickets/CZoruPaperSizeTicketMgr.h"
+#include "common/data/Database.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/strings/CStringLocalize.h"
+#include "common/tickets/CZoruPaperSizeTicketMgr.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "media/MediaInfo.h"
-#include "tickets/CZoruTicketManager.h"
+#include "common/media/MediaInfo.h"
+#include "common/tickets/CZoruTicketManager.h"
 
 class Database;
 

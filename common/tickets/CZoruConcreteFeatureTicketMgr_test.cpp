@@ -1,10 +1,10 @@
-#include "tickets/CZoruConcreteFeatureTicketMgr.h"
+#include "common/tickets/CZoruConcreteFeatureTicketMgr.h"
 
 #include <cstring>
 
-#include "TicketTestFiles.h"
-#include "diagnostics/ZLogTestSupport.h"
-#include "diagnostics/ZoruStatus.h"
+#include "common/tickets/TicketTestFiles.h"
+#include "common/diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZoruStatus.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tickets/CZoruPaperSizeTicketMgr.h"
+#include "common/tickets/CZoruPaperSizeTicketMgr.h"
 
 #include <strsafe.h>
 #include <winspool.h>
@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "data/Database.h"
-#include "diagnostics/VOZException.h"
-#include "diagnostics/ZLog.h"
-#include "diagnostics/ZoruStatus.h"
-#include "strings/CStringLocalize.h"
-#include "tickets/CZoruProductDataTicketMgr.h"
+#include "common/data/Database.h"
+#include "common/diagnostics/VOZException.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/strings/CStringLocalize.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
 
 namespace {
 

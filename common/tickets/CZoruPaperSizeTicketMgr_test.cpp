@@ -1,9 +1,9 @@
-#include "tickets/CZoruPaperSizeTicketMgr.h"
+#include "common/tickets/CZoruPaperSizeTicketMgr.h"
 
 #include <winspool.h>
 
-#include "TicketTestFiles.h"
-#include "diagnostics/ZoruStatus.h"
+#include "common/tickets/TicketTestFiles.h"
+#include "common/diagnostics/ZoruStatus.h"
 
 namespace {
 

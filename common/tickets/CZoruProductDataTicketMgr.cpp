@@ -1,10 +1,10 @@
-#include "tickets/CZoruProductDataTicketMgr.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
 
 #include <cstdlib>
 
-#include "data/Database.h"
-#include "diagnostics/ZLog.h"
-#include "diagnostics/ZoruStatus.h"
+#include "common/data/Database.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tickets/CZoruTicketManager.h"
+#include "common/tickets/CZoruTicketManager.h"
 
 class Database;
 

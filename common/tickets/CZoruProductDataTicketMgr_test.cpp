@@ -1,7 +1,7 @@
-#include "tickets/CZoruProductDataTicketMgr.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
 
-#include "TicketTestFiles.h"
-#include "diagnostics/ZoruStatus.h"
+#include "common/tickets/TicketTestFiles.h"
+#include "common/diagnostics/ZoruStatus.h"
 
 namespace {
 

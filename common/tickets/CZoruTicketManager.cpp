@@ -1,4 +1,4 @@
-#include "tickets/CZoruTicketManager.h"
+#include "common/tickets/CZoruTicketManager.h"
 
 CZoruTicketManager::~CZoruTicketManager() = default;
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "data/Database.h"
+#include "common/data/Database.h"
 #include "standin/SystemRoot.h"
-#include "strings/CStringLocalize.h"
+#include "common/strings/CStringLocalize.h"
 
 namespace tickettest {
 

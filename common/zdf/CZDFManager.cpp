@@ -1,15 +1,15 @@
-#include "zdf/CZDFManager.h"
+#include "common/zdf/CZDFManager.h"
 
 #include <sqlite3.h>
 #include <strsafe.h>
 #include <winspool.h>
 
-#include "diagnostics/ZLog.h"
-#include "printer/CPrinterService.h"
-#include "printer/CRegistry.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/printer/CPrinterService.h"
+#include "common/printer/CRegistry.h"
 #include "standin/Paths.h"
-#include "zdf/CZDFPipeline.h"
-#include "zdf/CZoruCabExtraction.h"
+#include "common/zdf/CZDFPipeline.h"
+#include "common/zdf/CZoruCabExtraction.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "zdf/CZDFManager.h"
+#include "common/zdf/CZDFManager.h"
 
 #include <sqlite3.h>
 
-#include "DriverTestSupport.h"
-#include "diagnostics/ZLogTestSupport.h"
-#include "printer/CPrinterService.h"
-#include "printer/CRegistry.h"
+#include "products/driver/DriverTestSupport.h"
+#include "common/diagnostics/ZLogTestSupport.h"
+#include "common/printer/CPrinterService.h"
+#include "common/printer/CRegistry.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "zdf/CZDFPipeline.h"
+#include "common/zdf/CZDFPipeline.h"
 
 #include <sqlite3.h>
 #include <strsafe.h>
 #include <winspool.h>
 
-#include "diagnostics/ZLog.h"
-#include "printer/CPrinterService.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/printer/CPrinterService.h"
 #include "standin/Paths.h"
-#include "zdf/CZoruCabExtraction.h"
+#include "common/zdf/CZoruCabExtraction.h"
 
 namespace {
 

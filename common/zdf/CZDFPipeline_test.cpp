@@ -1,4 +1,4 @@
-#include "zdf/CZDFPipeline.h"
+#include "common/zdf/CZDFPipeline.h"
 
 #include <sqlite3.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "DriverTestSupport.h"
+#include "products/driver/DriverTestSupport.h"
 #include "FreshSystemRootTest.h"
-#include "diagnostics/ZLogTestSupport.h"
-#include "printer/CPrinterService.h"
+#include "common/diagnostics/ZLogTestSupport.h"
+#include "common/printer/CPrinterService.h"
 #include "standin/Paths.h"
 
 namespace {

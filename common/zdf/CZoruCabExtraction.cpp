@@ -1,10 +1,10 @@
-#include "zdf/CZoruCabExtraction.h"
+#include "common/zdf/CZoruCabExtraction.h"
 
 #include <setupapi.h>
 #include <strsafe.h>
 
-#include "diagnostics/ZLog.h"
-#include "printer/RefuseInvalidData.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/printer/RefuseInvalidData.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "zdf/CZoruCabExtraction.h"
+#include "common/zdf/CZoruCabExtraction.h"
 
-#include "DriverTestSupport.h"
-#include "diagnostics/ZLogTestSupport.h"
+#include "products/driver/DriverTestSupport.h"
+#include "common/diagnostics/ZLogTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DriverPackage.h"
+#include "products/driver/DriverPackage.h"
 
 #include <unistd.h>
 #include <winspool.h>

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "DriverPackage.h"
+#include "products/driver/DriverPackage.h"
 #include "FreshSystemRootTest.h"
-#include "PrinterSetup.h"
+#include "products/driver/PrinterSetup.h"
 #include "standin/Paths.h"
 
 namespace drivertest {

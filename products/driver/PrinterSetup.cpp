@@ -1,10 +1,10 @@
-#include "PrinterSetup.h"
+#include "products/driver/PrinterSetup.h"
 
 #include <winspool.h>
 
 #include <memory>
 
-#include "DriverPackage.h"
+#include "products/driver/DriverPackage.h"
 #include "standin/FunctionDiscovery.h"
 #include "standin/Spooler.h"
 

@@ -8,12 +8,12 @@
 #include <set>
 #include <string>
 
-#include "data/Database.h"
-#include "devmode/CZoruPrivateDevmodeSettingsImporter.h"
-#include "devmode/PrivateDmBlock.h"
-#include "devmode/TPrivateDm.h"
-#include "identity/CZoruCommonAPIs.h"
-#include "settings/CTarnuSettingsManager.h"
+#include "common/data/Database.h"
+#include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
+#include "common/devmode/PrivateDmBlock.h"
+#include "common/devmode/TPrivateDm.h"
+#include "common/identity/CZoruCommonAPIs.h"
+#include "common/settings/CTarnuSettingsManager.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "devmode/CZoruPrivateDevmodeSettingsExporter.h"
-#include "devmode/TPrivateDm.h"
-#include "settings/CTarnuSettingsManager.h"
+#include "common/devmode/CZoruPrivateDevmodeSettingsExporter.h"
+#include "common/devmode/TPrivateDm.h"
+#include "common/settings/CTarnuSettingsManager.h"
 
 namespace {
 

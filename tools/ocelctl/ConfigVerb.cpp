@@ -1,8 +1,8 @@
-#include "ConfigVerb.h"
+#include "tools/ocelctl/ConfigVerb.h"
 
 #include <algorithm>
 
-#include "DebugConfigFile.h"
+#include "tools/ocelctl/DebugConfigFile.h"
 
 std::string ConfigVerb::Usage() const {
   return "usage: ocelctl config show\n"

@@ -1,7 +1,7 @@
 // "ocelctl config": the debug overrides of C:\ZLOG\DIRORI.cfg (UI language, region, forced port).
 #pragma once
 
-#include "Verb.h"
+#include "tools/ocelctl/Verb.h"
 
 class ConfigVerb : public Verb {
  public:

@@ -1,4 +1,4 @@
-#include "DebugConfigFile.h"
+#include "tools/ocelctl/DebugConfigFile.h"
 
 #include <gtest/gtest.h>
 

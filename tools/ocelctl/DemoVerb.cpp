@@ -1,4 +1,4 @@
-#include "DemoVerb.h"
+#include "tools/ocelctl/DemoVerb.h"
 
 #include <windows.h>
 
@@ -7,9 +7,9 @@
 #include <regex>
 #include <sstream>
 
-#include "LogVerb.h"
-#include "MediaVerb.h"
-#include "PrinterVerb.h"
+#include "tools/ocelctl/LogVerb.h"
+#include "tools/ocelctl/MediaVerb.h"
+#include "tools/ocelctl/PrinterVerb.h"
 
 std::string DemoVerb::Usage() const {
   return "usage: ocelctl demo\n\n"

@@ -2,7 +2,7 @@
 // far, from setting up to the output it produces.
 #pragma once
 
-#include "Verb.h"
+#include "tools/ocelctl/Verb.h"
 
 class DemoVerb : public Verb {
  public:

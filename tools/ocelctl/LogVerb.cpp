@@ -1,4 +1,4 @@
-#include "LogVerb.h"
+#include "tools/ocelctl/LogVerb.h"
 
 #include <windows.h>
 
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "DebugConfigFile.h"
+#include "tools/ocelctl/DebugConfigFile.h"
 #include "standin/Paths.h"
 
 namespace {

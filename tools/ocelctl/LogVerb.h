@@ -1,7 +1,7 @@
 // "ocelctl log": switches the diagnostic log on and off and shows what it wrote.
 #pragma once
 
-#include "Verb.h"
+#include "tools/ocelctl/Verb.h"
 
 class LogVerb : public Verb {
  public:

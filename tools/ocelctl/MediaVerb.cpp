@@ -1,4 +1,4 @@
-#include "MediaVerb.h"
+#include "tools/ocelctl/MediaVerb.h"
 
 #include <windows.h>
 #include <winspool.h>
@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "data/Database.h"
-#include "diagnostics/ZoruStatus.h"
-#include "hostio/CHstIOQuery.h"
-#include "hostio/CHstIOWrapper.h"
-#include "printer/CPrinterService.h"
+#include "common/data/Database.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/hostio/CHstIOQuery.h"
+#include "common/hostio/CHstIOWrapper.h"
+#include "common/printer/CPrinterService.h"
 #include "standin/Resources.h"
-#include "strings/CStringLocalize.h"
+#include "common/strings/CStringLocalize.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "Verb.h"
+#include "tools/ocelctl/Verb.h"
 #include "standin/HostIo.h"
 
 class MediaVerb : public Verb {

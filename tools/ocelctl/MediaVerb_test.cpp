@@ -1,11 +1,11 @@
-#include "MediaVerb.h"
+#include "tools/ocelctl/MediaVerb.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "FreshSystemRootTest.h"
-#include "PrinterVerb.h"
+#include "tools/ocelctl/PrinterVerb.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PrinterVerb.h"
+#include "tools/ocelctl/PrinterVerb.h"
 
 #include <windows.h>
 #include <winspool.h>
@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "DriverPackage.h"
-#include "PrinterSetup.h"
-#include "data/Database.h"
-#include "diagnostics/ZoruStatus.h"
-#include "printer/CPrinterService.h"
-#include "tickets/CZoruProductDataTicketMgr.h"
+#include "products/driver/DriverPackage.h"
+#include "products/driver/PrinterSetup.h"
+#include "common/data/Database.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/printer/CPrinterService.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
 
 namespace {
 

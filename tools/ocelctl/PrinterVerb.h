@@ -2,7 +2,7 @@
 // port (installing the driver when needed), show what the driver knows of it, list and remove.
 #pragma once
 
-#include "Verb.h"
+#include "tools/ocelctl/Verb.h"
 
 class PrinterVerb : public Verb {
  public:

@@ -1,4 +1,4 @@
-#include "PrinterVerb.h"
+#include "tools/ocelctl/PrinterVerb.h"
 
 #include <gtest/gtest.h>
 

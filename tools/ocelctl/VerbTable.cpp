@@ -1,4 +1,4 @@
-#include "VerbTable.h"
+#include "tools/ocelctl/VerbTable.h"
 
 #include <algorithm>
 

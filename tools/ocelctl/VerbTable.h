@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Verb.h"
+#include "tools/ocelctl/Verb.h"
 
 class VerbTable {
  public:

@@ -1,10 +1,10 @@
-#include "VerbTable.h"
+#include "tools/ocelctl/VerbTable.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "LogVerb.h"
+#include "tools/ocelctl/LogVerb.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <iostream>
 #include <memory>
 
-#include "ConfigVerb.h"
-#include "DemoVerb.h"
-#include "LogVerb.h"
-#include "MediaVerb.h"
-#include "PrinterVerb.h"
-#include "VerbTable.h"
+#include "tools/ocelctl/ConfigVerb.h"
+#include "tools/ocelctl/DemoVerb.h"
+#include "tools/ocelctl/LogVerb.h"
+#include "tools/ocelctl/MediaVerb.h"
+#include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/VerbTable.h"
 
 int main(int argc, char** argv) {
   // The system's libraries are found beside the tool unless the caller says otherwise.

@@ -1,4 +1,4 @@
-#include "BlobWriter.h"
+#include "tools/rescomp/BlobWriter.h"
 
 #include <cstring>
 #include <iomanip>

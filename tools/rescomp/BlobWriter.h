@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ResourceSet.h"
+#include "tools/rescomp/ResourceSet.h"
 
 namespace rescomp {
 

@@ -1,10 +1,10 @@
-#include "BlobWriter.h"
+#include "tools/rescomp/BlobWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "StringTableBuilder.h"
+#include "tools/rescomp/StringTableBuilder.h"
 
 namespace rescomp {
 namespace {

@@ -1,4 +1,4 @@
-#include "ResourceSet.h"
+#include "tools/rescomp/ResourceSet.h"
 
 #include <algorithm>
 #include <tuple>

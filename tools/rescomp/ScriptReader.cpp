@@ -1,10 +1,10 @@
-#include "ScriptReader.h"
+#include "tools/rescomp/ScriptReader.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "VersionInfoBuilder.h"
+#include "tools/rescomp/VersionInfoBuilder.h"
 
 namespace rescomp {
 

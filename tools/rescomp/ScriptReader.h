@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "ResourceSet.h"
-#include "StringTableBuilder.h"
+#include "tools/rescomp/ResourceSet.h"
+#include "tools/rescomp/StringTableBuilder.h"
 
 namespace rescomp {
 

@@ -1,4 +1,4 @@
-#include "ScriptReader.h"
+#include "tools/rescomp/ScriptReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StringTableBuilder.h"
+#include "tools/rescomp/StringTableBuilder.h"
 
 #include <array>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "ResourceSet.h"
+#include "tools/rescomp/ResourceSet.h"
 
 namespace rescomp {
 

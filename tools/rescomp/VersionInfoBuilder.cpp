@@ -1,4 +1,4 @@
-#include "VersionInfoBuilder.h"
+#include "tools/rescomp/VersionInfoBuilder.h"
 
 #include <cstdio>
 #include <functional>

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "BlobWriter.h"
-#include "ScriptReader.h"
+#include "tools/rescomp/BlobWriter.h"
+#include "tools/rescomp/ScriptReader.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {

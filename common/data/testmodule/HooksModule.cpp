@@ -2,7 +2,7 @@
 // enter theirs, so the tests can watch the kernel's notifications close connections.
 #include <windows.h>
 
-#include "data/Database.h"
+#include "common/data/Database.h"
 
 extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hModule, DWORD dwReason, LPVOID pReserved) {
   return Database::OnLibraryNotification(dwReason, pReserved);

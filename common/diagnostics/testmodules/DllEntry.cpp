@@ -1,7 +1,7 @@
 // Entry points of a test module: one call that logs through this module's own logger.
 #include <windows.h>
 
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/ZLog.h"
 
 extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hModule, DWORD dwReason, LPVOID pReserved) { return TRUE; }
 

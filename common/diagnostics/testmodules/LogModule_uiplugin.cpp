@@ -1,4 +1,4 @@
 // The log module id this test module stamps on every record.
-#include "diagnostics/LogModule.h"
+#include "common/diagnostics/LogModule.h"
 
 const LONG g_ZLogModuleId = 2;

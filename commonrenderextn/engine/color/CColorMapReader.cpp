@@ -1,9 +1,9 @@
-#include "color/CColorMapReader.h"
+#include "engine/color/CColorMapReader.h"
 
 #include <new>
 
-#include "diagnostics/ZLog.h"
-#include "file/CDrvFile.h"
+#include "common/diagnostics/ZLog.h"
+#include "engine/file/CDrvFile.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Colour-map files that do not fit are refused with a log line and never read past their end.
-#include "color/CColorMapReader.h"
+#include "engine/color/CColorMapReader.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "ColorTestFiles.h"
-#include "color/CColorMatcher.h"
+#include "engine/color/ColorTestFiles.h"
+#include "engine/color/CColorMatcher.h"
 
-#include "EngineTestSupport.h"
+#include "engine/EngineTestSupport.h"
 namespace {
 
 using colormapimage::Block;

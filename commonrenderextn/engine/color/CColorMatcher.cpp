@@ -1,13 +1,13 @@
-#include "color/CColorMatcher.h"
+#include "engine/color/CColorMatcher.h"
 
 #include <atomic>
 #include <new>
 
-#include "color/CColorMapReader.h"
-#include "color/ColorMapTransform.h"
-#include "color/DitherMatrices.h"
-#include "diagnostics/ZLog.h"
-#include "file/CDrvFile.h"
+#include "engine/color/CColorMapReader.h"
+#include "engine/color/ColorMapTransform.h"
+#include "engine/color/DitherMatrices.h"
+#include "common/diagnostics/ZLog.h"
+#include "engine/file/CDrvFile.h"
 
 namespace {
 

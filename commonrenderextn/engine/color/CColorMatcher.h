@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "color/ColorMap.h"
-#include "color/ToneCurves.h"
+#include "engine/color/ColorMap.h"
+#include "engine/color/ToneCurves.h"
 
 // What a colour-map request names.
 struct _TColorMapSettings {

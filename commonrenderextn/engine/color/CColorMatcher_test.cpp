@@ -1,5 +1,5 @@
 // Colour mapping, map and dither sharing, and the log lines of the colour matcher.
-#include "color/CColorMatcher.h"
+#include "engine/color/CColorMatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "ColorTestFiles.h"
-#include "color/DitherMatrices.h"
+#include "engine/color/ColorTestFiles.h"
+#include "engine/color/DitherMatrices.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "color/ColorMap.h"
+#include "engine/color/ColorMap.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "color/ToneCurves.h"
+#include "engine/color/ToneCurves.h"
 
 // A colour map: tone curves, optionally a three-dimensional lookup grid with its cache and a
 // neutral table. Shared between matchers by reference count.

@@ -10,9 +10,9 @@
 #include <set>
 #include <vector>
 
-#include "ColorTestFiles.h"
-#include "color/CColorMapReader.h"
-#include "color/CColorMatcher.h"
+#include "engine/color/ColorTestFiles.h"
+#include "engine/color/CColorMapReader.h"
+#include "engine/color/CColorMatcher.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "color/ColorMapTransform.h"
+#include "engine/color/ColorMapTransform.h"
 
 namespace {
 

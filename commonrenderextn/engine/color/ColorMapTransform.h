@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "color/ColorMap.h"
+#include "engine/color/ColorMap.h"
 
 // RGB output: tone curves, neutral table for grays, or the cached trilinear lookup.
 void ColorMapTransformRGB(_TColorMap* map, DWORD* colour);

@@ -1,15 +1,15 @@
 // The lookup transforms on a known grid: exact at grid points, between the neighbours
 // elsewhere, and the same with and without the cache.
-#include "color/ColorMapTransform.h"
+#include "engine/color/ColorMapTransform.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
-#include "ColorTestFiles.h"
-#include "color/CColorMapReader.h"
-#include "file/CDrvFile.h"
+#include "engine/color/ColorTestFiles.h"
+#include "engine/color/CColorMapReader.h"
+#include "engine/file/CDrvFile.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ColorMapImage.h"
-#include "diagnostics/ZLogTestSupport.h"
+#include "engine/color/mapgen/ColorMapImage.h"
+#include "common/diagnostics/ZLogTestSupport.h"
 
 namespace colortest {
 

@@ -1,4 +1,4 @@
-#include "color/DitherMatrices.h"
+#include "engine/color/DitherMatrices.h"
 
 #include <array>
 

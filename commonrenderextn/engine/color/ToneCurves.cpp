@@ -1,4 +1,4 @@
-#include "color/ToneCurves.h"
+#include "engine/color/ToneCurves.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Tone curves: their ends, gamma, contrast, scale and the fixed gray curve.
-#include "color/ToneCurves.h"
+#include "engine/color/ToneCurves.h"
 
 #include <gtest/gtest.h>
 

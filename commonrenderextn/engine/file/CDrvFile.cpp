@@ -1,8 +1,8 @@
-#include "file/CDrvFile.h"
+#include "engine/file/CDrvFile.h"
 
 #include <algorithm>
 
-#include "diagnostics/ZLog.h"
+#include "common/diagnostics/ZLog.h"
 
 CDrvFile::CDrvFile(LPCWSTR path, DWORD mode, LONG share) : m_dwMode(mode), m_lShare(share) {
   if (path) {

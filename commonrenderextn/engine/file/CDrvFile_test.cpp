@@ -1,11 +1,11 @@
 // The file reader: bounded reads, positions clamped to the file, the open failure's log line.
-#include "file/CDrvFile.h"
+#include "engine/file/CDrvFile.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "diagnostics/ZLogTestSupport.h"
+#include "common/diagnostics/ZLogTestSupport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "raster/CBertCompressor.h"
+#include "engine/raster/CBertCompressor.h"
 
 #include <cstring>
 
-#include "raster/SeedRowCodec.h"
+#include "engine/raster/SeedRowCodec.h"
 
 namespace {
 

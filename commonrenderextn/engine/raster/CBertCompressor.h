@@ -2,7 +2,7 @@
 // a new colour sent as a 2-byte difference from the seed pixel or as a 3-byte value.
 #pragma once
 
-#include "raster/CSeedRowCompressor.h"
+#include "engine/raster/CSeedRowCompressor.h"
 
 class CBertCompressor : public CSeedRowCompressor {
  public:

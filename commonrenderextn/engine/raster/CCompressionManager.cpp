@@ -1,13 +1,13 @@
-#include "raster/CCompressionManager.h"
+#include "engine/raster/CCompressionManager.h"
 
 #include <algorithm>
 #include <iterator>
 #include <new>
 
-#include "raster/CBertCompressor.h"
-#include "raster/CTaosCompressor.h"
-#include "raster/PipelineMode.h"
-#include "raster/RasterBuffer.h"
+#include "engine/raster/CBertCompressor.h"
+#include "engine/raster/CTaosCompressor.h"
+#include "engine/raster/PipelineMode.h"
+#include "engine/raster/RasterBuffer.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <windows.h>
 
-#include "raster/CErnieFilter.h"
-#include "raster/CNormalizer.h"
-#include "raster/ICompressor.h"
+#include "engine/raster/CErnieFilter.h"
+#include "engine/raster/CNormalizer.h"
+#include "engine/raster/ICompressor.h"
 
 class CCompressionManager {
  public:

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "raster/CCompressionManager.h"
+#include "engine/raster/CCompressionManager.h"
 
 // Every heap allocation of the process is counted, so the run shows that steady state allocates
 // nothing per row.

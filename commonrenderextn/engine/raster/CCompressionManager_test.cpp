@@ -1,5 +1,5 @@
 // The compression pipeline: set-up, pipeline and direct modes, the ring, the worst case.
-#include "raster/CCompressionManager.h"
+#include "engine/raster/CCompressionManager.h"
 
 #include <gtest/gtest.h>
 

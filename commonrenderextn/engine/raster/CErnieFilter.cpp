@@ -1,10 +1,10 @@
-#include "raster/CErnieFilter.h"
+#include "engine/raster/CErnieFilter.h"
 
 #include <algorithm>
 #include <iterator>
 #include <cstdlib>
 
-#include "raster/RasterBuffer.h"
+#include "engine/raster/RasterBuffer.h"
 
 namespace {
 

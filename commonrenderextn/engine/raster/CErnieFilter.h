@@ -2,7 +2,7 @@
 // into their average, so noisy areas become runs the seed-row compressors send cheaply.
 #pragma once
 
-#include "raster/IRasterFilter.h"
+#include "engine/raster/IRasterFilter.h"
 
 class CErnieFilter : public IRasterFilter {
  public:

@@ -1,5 +1,5 @@
 // The replication filter on small groups of four rows.
-#include "raster/CErnieFilter.h"
+#include "engine/raster/CErnieFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "EngineTestSupport.h"
+#include "engine/EngineTestSupport.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "raster/CNormalizer.h"
+#include "engine/raster/CNormalizer.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "raster/PipelineMode.h"
+#include "engine/raster/PipelineMode.h"
 
 namespace {
 

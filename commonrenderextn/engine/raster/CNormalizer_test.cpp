@@ -1,11 +1,11 @@
 // Conversions of every input layout into its working layout.
-#include "raster/CNormalizer.h"
+#include "engine/raster/CNormalizer.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "EngineTestSupport.h"
+#include "engine/EngineTestSupport.h"
 namespace {
 
 using Row = std::vector<DWORD>;

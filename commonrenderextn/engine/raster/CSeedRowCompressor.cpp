@@ -1,10 +1,10 @@
-#include "raster/CSeedRowCompressor.h"
+#include "engine/raster/CSeedRowCompressor.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "raster/RasterBuffer.h"
+#include "engine/raster/RasterBuffer.h"
 
 CSeedRowCompressor::CSeedRowCompressor(const _TOperations* operations, DWORD operationsCount, DWORD method)
     : m_pOperationsTable(operations), m_dwOperationsCount(operationsCount), m_dwMethod(method) {}

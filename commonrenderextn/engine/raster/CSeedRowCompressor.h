@@ -2,7 +2,7 @@
 // protocol of ICompressor. The classes differ only in their table of operations records.
 #pragma once
 
-#include "raster/ICompressor.h"
+#include "engine/raster/ICompressor.h"
 
 class CSeedRowCompressor : public ICompressor {
  public:

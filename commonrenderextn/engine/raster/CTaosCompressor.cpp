@@ -1,6 +1,6 @@
-#include "raster/CTaosCompressor.h"
+#include "engine/raster/CTaosCompressor.h"
 
-#include "raster/SeedRowCodec.h"
+#include "engine/raster/SeedRowCodec.h"
 
 namespace {
 

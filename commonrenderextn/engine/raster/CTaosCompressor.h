@@ -2,7 +2,7 @@
 // (R, G, B or K, C, M, Y); the cached colour carries over from row to row. Also decodes.
 #pragma once
 
-#include "raster/CSeedRowCompressor.h"
+#include "engine/raster/CSeedRowCompressor.h"
 
 class CTaosCompressor : public CSeedRowCompressor {
  public:

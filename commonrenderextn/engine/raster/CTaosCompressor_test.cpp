@@ -1,5 +1,5 @@
 // Method 12 decodes what it encodes, in every layout, and stays within its worst case.
-#include "raster/CTaosCompressor.h"
+#include "engine/raster/CTaosCompressor.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "raster/PixelLayout.h"
+#include "engine/raster/PixelLayout.h"
 
 class ICompressor {
  public:

@@ -1,15 +1,15 @@
 // The byte streams of both seed-row compressors, case by case.
-#include "raster/ICompressor.h"
+#include "engine/raster/ICompressor.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "raster/CBertCompressor.h"
-#include "raster/CTaosCompressor.h"
+#include "engine/raster/CBertCompressor.h"
+#include "engine/raster/CTaosCompressor.h"
 
-#include "EngineTestSupport.h"
+#include "engine/EngineTestSupport.h"
 namespace {
 
 using Bytes = std::vector<BYTE>;

@@ -1,4 +1,4 @@
-#include "raster/PixelLayout.h"
+#include "engine/raster/PixelLayout.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ColorMapImage.h"
+#include "engine/color/mapgen/ColorMapImage.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "ColorMapImage.h"
+#include "engine/color/mapgen/ColorMapImage.h"
 
 #include <algorithm>
 
