@@ -10,7 +10,7 @@ set(OCEL_PLATFORM_INCLUDE ${CMAKE_SOURCE_DIR}/platform/include)
 # Sources of a folder: every .cpp that is not a test or a benchmark.
 function(ocel_sources out dir)
   file(GLOB all CONFIGURE_DEPENDS ${dir}/*.cpp)
-  list(FILTER all EXCLUDE REGEX "(_test|_bench)\\.cpp$")
+  list(FILTER all EXCLUDE REGEX "(_test|_bench|_fuzz)\\.cpp$")
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
@@ -44,6 +44,28 @@ function(ocel_tests name)
   add_executable(${name}_tests ${tests})
   target_link_libraries(${name}_tests PRIVATE ${A_LIBS} platform_testing GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# ocel_fuzz_targets(LIBS ...): one libFuzzer program per *_fuzz.cpp of the folder, named after
+# the file (CDebugConfigFile_fuzz.cpp -> fuzz_CDebugConfigFile); only in a fuzzing build
+# (OCEL_FUZZ, clang). Its seed corpus is the folder fuzzseeds/<name without _fuzz>/ beside it.
+# scripts/fuzz builds and runs them all.
+function(ocel_fuzz_targets)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  if(NOT OCEL_FUZZ)
+    return()
+  endif()
+  file(GLOB targets CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
+  foreach(source ${targets})
+    get_filename_component(stem ${source} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" subject ${stem})
+    add_executable(fuzz_${subject} ${source})
+    target_link_libraries(fuzz_${subject} PRIVATE ${A_LIBS} platform_temporary_root)
+    target_link_options(fuzz_${subject} PRIVATE -fsanitize=fuzzer)
+    set_property(GLOBAL APPEND PROPERTY OCEL_FUZZ_TARGETS fuzz_${subject})
+    set_property(GLOBAL APPEND PROPERTY OCEL_FUZZ_LIST
+      "fuzz_${subject} ${CMAKE_CURRENT_SOURCE_DIR}/fuzzseeds/${subject}")
+  endforeach()
 endfunction()
 
 # ocel_benchmark(NAME LIBS ...): a benchmark from the folder's *_bench.cpp files (not run by CTest).

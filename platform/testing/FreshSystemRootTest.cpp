@@ -1,19 +1,13 @@
 // Each test's system root is a new temporary folder.
 #include "FreshSystemRootTest.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "TemporaryRoot.h"
 #include "standin/SystemRoot.h"
 
 namespace standin::testing {
-
-std::string MakeTemporaryRoot() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "ocel-test-XXXXXX").string();
-  const char* made = mkdtemp(pattern.data());
-  return made ? std::string(made) : std::string();
-}
 
 void FreshSystemRootTest::SetUp() {
   previousRoot_ = SystemRoot();

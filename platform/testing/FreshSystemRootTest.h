@@ -6,10 +6,9 @@
 
 #include <string>
 
-namespace standin::testing {
+#include "TemporaryRoot.h"
 
-// A new empty folder under the host's temporary folder for a system root; empty when none can be made.
-std::string MakeTemporaryRoot();
+namespace standin::testing {
 
 class FreshSystemRootTest : public ::testing::Test {
  protected:
