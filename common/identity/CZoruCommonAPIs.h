@@ -34,6 +34,10 @@ class CZoruCommonAPIs {
   // One text of a file's version resource (in the table of its first translation, else 040904e4)
   // into 256 characters; non-zero when found.
   static BOOL GetAppInfo(LPCWSTR fileName, LPWSTR info, LPCWSTR name = u"FileVersion");
+  // The rendering plug-in reads the texts by index: 0 "FileDescription", 9 "FileVersion" (the key
+  // names are in GetAppInfoKeyName; an index without one names "WrongAppInfo").
+  static BOOL GetAppInfo(LPCWSTR fileName, LPWSTR info, DWORD index);
+  static LPCWSTR GetAppInfoKeyName(DWORD index);
 
   // Font-family enumeration callback; its parameter is a FontEnumRequest. Gives 0 (stop) for a
   // missing request or font, else 1.

@@ -15,6 +15,9 @@ class CStringLocalize {
 
   // The instance: created with the library at that path on the first call, counted on every call.
   static CStringLocalize* Init(LPCWSTR libraryPath);
+  // The rendering plug-in's form, defined there: the strings library of the printer's driver
+  // (the driver directory's "\3\" folder and the INI key "ZORU_STRING_DLL").
+  static CStringLocalize* Init(HANDLE printer);
   // Drops one reference; the last one unloads the library and deletes the instance.
   static void Release();
   // The text into a buffer of 260 characters; 0 or ZORU_FAILURE.

@@ -45,6 +45,7 @@
 #define ERROR_NOT_FOUND 1168L
 #define ERROR_TIMEOUT 1460L
 #define ERROR_CANCELLED 1223L
+#define ERROR_NONE_MAPPED 1332L
 
 #define S_OK static_cast<HRESULT>(0L)
 #define S_FALSE static_cast<HRESULT>(1L)

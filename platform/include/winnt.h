@@ -93,3 +93,18 @@ typedef struct _RTL_CRITICAL_SECTION {
   ULONG_PTR SpinCount;
   alignas(8) unsigned char Lock[48];
 } RTL_CRITICAL_SECTION, *PRTL_CRITICAL_SECTION;
+
+// Security identifiers and access tokens: a SID is {revision, sub-authority count, 6-byte
+// big-endian authority, 32-bit sub-authorities}, handled through pointers only.
+typedef PVOID PSID;
+#define TOKEN_QUERY 0x0008
+typedef struct _SID_AND_ATTRIBUTES {
+  PSID Sid;
+  DWORD Attributes;
+} SID_AND_ATTRIBUTES;
+typedef struct _TOKEN_USER {
+  SID_AND_ATTRIBUTES User;
+} TOKEN_USER, *PTOKEN_USER;
+typedef enum _TOKEN_INFORMATION_CLASS { TokenUser = 1 } TOKEN_INFORMATION_CLASS;
+typedef enum _SID_NAME_USE { SidTypeUser = 1, SidTypeGroup, SidTypeDomain } SID_NAME_USE, *PSID_NAME_USE;
+static_assert(sizeof(TOKEN_USER) == 16);

@@ -219,6 +219,37 @@ typedef struct _DOC_INFO_1W {
   LPWSTR pDatatype;
 } DOC_INFO_1W, *PDOC_INFO_1W, *LPDOC_INFO_1W;
 
+// A job as GetJobW level 2 describes it; the texts follow the record in the caller's buffer.
+typedef struct _JOB_INFO_2W {
+  DWORD JobId;
+  LPWSTR pPrinterName;
+  LPWSTR pMachineName;  // "\\" and the name of the machine that submitted the job
+  LPWSTR pUserName;
+  LPWSTR pDocument;
+  LPWSTR pNotifyName;
+  LPWSTR pDatatype;
+  LPWSTR pPrintProcessor;
+  LPWSTR pParameters;
+  LPWSTR pDriverName;
+  LPDEVMODEW pDevMode;
+  LPWSTR pStatus;
+  PSECURITY_DESCRIPTOR pSecurityDescriptor;
+  DWORD Status;  // JOB_STATUS_* bits
+  DWORD Priority;
+  DWORD Position;
+  DWORD StartTime;
+  DWORD UntilTime;
+  DWORD TotalPages;
+  DWORD Size;
+  SYSTEMTIME Submitted;  // UTC
+  DWORD Time;
+  DWORD PagesPrinted;
+} JOB_INFO_2W, *PJOB_INFO_2W, *LPJOB_INFO_2W;
+#define JOB_STATUS_ERROR 0x00000002
+#define JOB_STATUS_SPOOLING 0x00000008
+#define JOB_STATUS_PRINTED 0x00000080
+#define DEF_PRIORITY 1
+
 typedef enum {
   PRINT_EXECUTION_CONTEXT_APPLICATION = 0,
   PRINT_EXECUTION_CONTEXT_SPOOLER_SERVICE = 1,
@@ -244,6 +275,7 @@ static_assert(sizeof(PORT_INFO_2W) == 32);
 static_assert(sizeof(FORM_INFO_1W) == 40 && offsetof(FORM_INFO_1W, Size) == 16);
 static_assert(sizeof(FORM_INFO_2W) == 88 && offsetof(FORM_INFO_2W, pKeyword) == 40);
 static_assert(sizeof(DOC_INFO_1W) == 24);
+static_assert(sizeof(JOB_INFO_2W) == 160 && offsetof(JOB_INFO_2W, Submitted) == 132);
 
 extern "C" {
 
@@ -304,6 +336,8 @@ BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWr
 BOOL WINAPI EndPagePrinter(HANDLE hPrinter);
 BOOL WINAPI EndDocPrinter(HANDLE hPrinter);
 BOOL WINAPI AbortPrinter(HANDLE hPrinter);
+// Only level 2 is answered; another level fails with ERROR_INVALID_LEVEL.
+BOOL WINAPI GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded);
 
 // Who is printing: the application itself, or the spooler's isolation host for a client.
 BOOL WINAPI GetPrintExecutionData(PRINT_EXECUTION_DATA* pData);

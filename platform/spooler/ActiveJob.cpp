@@ -25,6 +25,10 @@ DWORD ActiveJob::Start(const PrinterLocation& location, const PrinterRecord& pri
   record.printerName = location.FullName();
   record.documentName = TextOf(document.pDocName);
   record.userName = standin::CurrentUserName();
+  WCHAR computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD computerChars = MAX_COMPUTERNAME_LENGTH + 1;
+  record.machineName = std::u16string(u"\\\\") + (GetComputerNameW(computer, &computerChars) ? computer : u"");
+  GetSystemTime(&record.submitted);
   record.datatype = document.pDatatype && *document.pDatatype ? TextOf(document.pDatatype) : printer.datatype;
   std::optional<DWORD> id = JobStore::Create(record);
   if (!id) return ERROR_CANTWRITE;

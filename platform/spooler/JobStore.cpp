@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "SpoolerKey.h"
 #include "SpoolerPaths.h"
@@ -23,7 +24,8 @@ bool Write(const SpoolerKey& key, const standin::SpoolerJob& job) {
         key.WriteString(u"Document", job.documentName), key.WriteString(u"User", job.userName),
         key.WriteString(u"Datatype", job.datatype), key.WriteString(u"Output File", job.outputPath),
         key.WriteDword(u"Pages", job.pages), key.WriteDword(u"Size", job.bytes),
-        key.WriteDword(u"Status", static_cast<DWORD>(job.state))}) {
+        key.WriteDword(u"Status", static_cast<DWORD>(job.state)), key.WriteString(u"Machine", job.machineName),
+        key.Write(u"Submitted", REG_BINARY, &job.submitted, sizeof(job.submitted))}) {
     if (status != ERROR_SUCCESS) return false;
   }
   return true;
@@ -40,6 +42,11 @@ standin::SpoolerJob Read(const SpoolerKey& key) {
   job.pages = key.DwordOr(u"Pages", 0);
   job.bytes = key.DwordOr(u"Size", 0);
   job.state = static_cast<standin::SpoolerJobState>(key.DwordOr(u"Status", 0));
+  job.machineName = key.StringOr(u"Machine", u"");
+  const std::optional<RegistryValue> submitted = key.Read(u"Submitted");
+  if (submitted && submitted->data.size() == sizeof(job.submitted)) {
+    std::memcpy(&job.submitted, submitted->data.data(), sizeof(job.submitted));
+  }
   return job;
 }
 

@@ -44,6 +44,8 @@ struct SpoolerJob {
   std::u16string documentName;
   std::u16string userName;
   std::u16string datatype;
+  std::u16string machineName;  // "\\" and the name of the submitting machine
+  SYSTEMTIME submitted = {};   // when the job was started, UTC
   // Where the job's bytes are: the output file named by the document or the port, else the
   // spool file "C:\Windows\System32\spool\PRINTERS\<id>.SPL".
   std::u16string outputPath;

@@ -1,0 +1,319 @@
+#include "commonrenderextn/settings/CCrPdevSettingsExporter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "common/diagnostics/QXStr.h"
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/printer/CPrinterService.h"
+#include "common/settings/ITarnuSettingsManager.h"
+#include "common/settings/SettingsKeyCatalogue.h"
+#include "common/tickets/CZoruConcreteFeatureTicketMgr.h"
+#include "commonrenderextn/settings/GetMarginsFromProductData.h"
+#include "commonrenderextn/settings/PdevExportKeyTable.h"
+#include "commonrenderextn/settings/PdevKeyReads.h"
+
+namespace {
+
+// Keys with a rule of their own.
+constexpr DWORD kBoolRemoveMarginBWPages = 6;
+constexpr DWORD kBoolInputSourceMargins = 12;
+constexpr DWORD kBool14 = 14;
+constexpr DWORD kBoolRollWidthAutoRotate = 30;
+constexpr DWORD kDwordAutoRotateRollWidth = 318;
+constexpr DWORD kDword319 = 319;
+constexpr DWORD kDword326 = 326;
+constexpr DWORD kDword327 = 327;
+constexpr DWORD kDwordDevmodePaperSize = 329;
+constexpr DWORD kDwordMaxResolution = 332;
+constexpr DWORD kDwordPreviewPixelBudget = 373;
+constexpr DWORD kEnumRasterCompression = 18;
+constexpr DWORD kEnumPaperCategory = 19;
+constexpr DWORD kStringMargins = 11;
+
+constexpr DWORD kDword319Factor = 254;
+constexpr LONG kObjectMode = 1;
+constexpr LONG kSendJobAsBitmapPreset = 3;
+constexpr DWORD kPdlPcl3 = 4;
+constexpr DWORD kPdlPcl3Gui = 6;
+constexpr DWORD kSourceAutomatic = 257;
+constexpr DWORD kSourceTray = 259;
+constexpr DWORD kRotationBySource = 5;
+
+constexpr LPCWSTR kRefreshAll = u"CCrPdevSettingsExporter::RefreshAll";
+
+void LogGeneralException(LPCWSTR where) {
+  ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught");
+}
+
+}  // namespace
+
+CCrPdevSettingsExporter::CCrPdevSettingsExporter() : m_hPrinter(nullptr) {}
+
+CCrPdevSettingsExporter::~CCrPdevSettingsExporter() = default;
+
+bool CCrPdevSettingsExporter::Init(ITarnuSettingsManager* pManager) {
+  static constexpr LPCWSTR where = u"CCrPdevSettingsExporter::Init";
+  if (!pManager) {
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pTarnuSettingsManager is invalid");
+    return false;
+  }
+  try {
+    if (!CPdevSettingsExporter::Init(pManager)) {
+      ZLogMessage(LogLevel::Error, where, __LINE__, u"CPdevSettingsExporter::Init() failed");
+      return false;
+    }
+    if (!m_pHelper) {
+      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pHelper is invalid");
+      return false;
+    }
+    for (const TAnyKey& tKey : PdevExportKeyTable) m_pHelper->SetKeyActive(tKey.dwKey, tKey.dwKeyType);
+  } catch (...) {
+    LogGeneralException(where);
+    return false;
+  }
+  return true;
+}
+
+bool CCrPdevSettingsExporter::InitWithPdev(_TOemPdev* poempdev) {
+  static constexpr LPCWSTR where = u"CCrPdevSettingsExporter::InitWithPdev";
+  if (!poempdev) {
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"poempdev is invalid");
+    return false;
+  }
+  if (!CPdevSettingsExporter::InitWithPdev(poempdev)) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"CPdevSettingsExporter::Init() failed");
+    return false;
+  }
+  // Every field the table does not reach starts at zero.
+  std::memset(static_cast<void*>(poempdev), 0, sizeof(*poempdev));
+  return true;
+}
+
+bool CCrPdevSettingsExporter::InitWithPrinter(_TOemPdev* poempdev, HANDLE hPrinter) {
+  m_hPrinter = hPrinter;
+  if (!InitWithPdev(poempdev)) {
+    ZLogMessage(LogLevel::Error, u"CCrPdevSettingsExporter::InitWithPrinter", __LINE__, u"Init failed ");
+    return false;
+  }
+  return true;
+}
+
+bool CCrPdevSettingsExporter::RefreshAll() {
+  if (!m_pManager) {
+    Refuse(kRefreshAll, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
+    return false;
+  }
+  try {
+    for (const TAnyKey& tKey : PdevExportKeyTable) RefreshValue(tKey.dwKey, tKey.dwKeyType);
+  } catch (...) {
+    LogGeneralException(kRefreshAll);
+    return false;
+  }
+  return true;
+}
+
+bool CCrPdevSettingsExporter::CanRefresh(bool supported, LPCWSTR where, LPCWSTR supportedTest, DWORD key) {
+  if (!supported) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, supportedTest, key);
+    return false;
+  }
+  if (!m_pManager) {
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
+    return false;
+  }
+  if (!m_poempdev) {
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_poempdev is invalid");
+    return false;
+  }
+  return true;
+}
+
+bool CCrPdevSettingsExporter::RefreshBool(DWORD key) {
+  static constexpr LPCWSTR where = u"CCrPdevSettingsExporter::RefreshBool";
+  try {
+    if (!CanRefresh(IsBoolSupported(key), where, u"IsBoolSupported (%d) returned false", key)) return false;
+    switch (key) {
+      case kBoolRemoveMarginBWPages:
+        m_poempdev->m_bRemoveMarginBWPages = ReadBoolOr(m_pManager, key, FALSE);
+        return true;
+      case kBoolInputSourceMargins:
+        m_poempdev->m_bInputSourceMargins = ReadBoolOr(m_pManager, key, FALSE);
+        return RefreshInputSourceMargins();
+      case kBool14:
+        m_poempdev->m_bBool14 = ReadBoolOr(m_pManager, key, FALSE);
+        return true;
+      case kBoolRollWidthAutoRotate:
+        m_poempdev->m_bRollWidthAutoRotate = ReadBoolOr(m_pManager, key, FALSE);
+        return true;
+      case EKeyBool_PreviewPassEnabled:
+        m_poempdev->m_bPreviewPassEnabled = ReadBoolOr(m_pManager, key, FALSE);
+        return true;
+      case EKeyBool_RenderPass:
+        m_poempdev->m_bRenderPass = ReadBoolOr(m_pManager, key, TRUE);
+        return true;
+      default:
+        if (!CPdevSettingsExporter::RefreshBool(key)) {
+          ZLogMessage(LogLevel::Error, where, __LINE__, u"CPdevSettingsExporter::RefreshBool(%d) failed", key);
+          return false;
+        }
+        return true;
+    }
+  } catch (...) {
+    LogGeneralException(where);
+    return false;
+  }
+}
+
+bool CCrPdevSettingsExporter::RefreshInputSourceMargins() {
+  static constexpr LPCWSTR where = u"CCrPdevSettingsExporter::RefreshBool";
+  m_poempdev->m_nSourceMarginLeft = 0;
+  m_poempdev->m_nSourceMarginRight = 0;
+  m_poempdev->m_nSourceMarginTop = 0;
+  m_poempdev->m_nSourceMarginBottom = 0;
+  if (!m_poempdev->m_bInputSourceMargins) return true;
+
+  CPrinterService printerService(m_hPrinter);
+  if (!printerService.IsInitialized() && !printerService.Initialize()) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"Initialize function failed to return the driver info structure");
+    return false;
+  }
+  WCHAR dataFilePath[MAX_PATH] = {};
+  if (printerService.DWGetZDFPath(dataFilePath) == ZORU_FAILURE) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"DWGetZDFPath function failed");
+    return false;
+  }
+  CZoruConcreteFeatureTicketMgr dataFile;
+  if (dataFile.SetTicket(dataFilePath) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"SetTicket function failed");
+    return false;
+  }
+  DWORD source = ReadDwordOr(m_pManager, EKeyDword_PaperSourceOption, kSourceAutomatic);
+  const DWORD rotation = ReadDwordOr(m_pManager, EKeyDword_Feature4311Option, 1);
+  // The automatic source that turns the page by its size takes the tray's margins.
+  if (source == kSourceAutomatic && rotation == kRotationBySource) source = kSourceTray;
+  double margins[PRODUCT_DATA_MARGIN_COUNT] = {};
+  if (GetMarginsFromProductData(static_cast<LONG>(source), 1, 1, 1, margins) == ZORU_SUCCESS) {
+    m_poempdev->m_nSourceMarginTop = static_cast<LONG>(margins[0]);
+    m_poempdev->m_nSourceMarginBottom = static_cast<LONG>(margins[1]);
+    m_poempdev->m_nSourceMarginLeft = static_cast<LONG>(margins[2]);
+    m_poempdev->m_nSourceMarginRight = static_cast<LONG>(margins[3]);
+  }
+  return true;
+}
+
+bool CCrPdevSettingsExporter::RefreshDword(DWORD key) {
+  static constexpr LPCWSTR where = u"CCrPdevSettingsExporter::RefreshDword";
+  try {
+    if (!CanRefresh(IsDwordSupported(key), where, u"IsDwordSupported (%d) returned false", key)) return false;
+    switch (key) {
+      case EKeyDword_AppFlags:
+        m_poempdev->m_dwApplicationId = ReadDwordOr(m_pManager, key, 0);
+        return true;
+      case kDwordAutoRotateRollWidth:
+        m_poempdev->m_dwAutoRotateRollWidth = ReadDwordOr(m_pManager, key, 11176);
+        return true;
+      case kDword319: {
+        const unsigned long long microns =
+            static_cast<unsigned long long>(ReadDwordOr(m_pManager, key, 0)) * kDword319Factor;
+        m_poempdev->m_dwDword319Microns = static_cast<DWORD>(std::min<unsigned long long>(microns, 0xFFFFFFFFull));
+        return true;
+      }
+      case kDword326:
+        m_poempdev->m_dwDword326 = ReadDwordOr(m_pManager, key, 2100);
+        return true;
+      case kDword327:
+        m_poempdev->m_dwDword327 = ReadDwordOr(m_pManager, key, 2100);
+        return true;
+      case kDwordDevmodePaperSize:
+        m_poempdev->m_wDevmodePaperSize = static_cast<WORD>(ReadDwordOr(m_pManager, key, 1) & 0xFFFF);
+        return true;
+      case kDwordMaxResolution:
+        m_poempdev->m_dwMaxResolution = ReadDwordOr(m_pManager, key, 300);
+        return true;
+      case kDwordPreviewPixelBudget:
+        m_poempdev->m_dwPreviewPixelBudget = ReadDwordOr(m_pManager, key, 0);
+        return true;
+      default:
+        if (!CPdevSettingsExporter::RefreshDword(key)) {
+          ZLogMessage(LogLevel::Error, where, __LINE__, u"CPdevSettingsExporter::RefreshDword(%d) failed", key);
+          return false;
+        }
+        return true;
+    }
+  } catch (...) {
+    LogGeneralException(where);
+    return false;
+  }
+}
+
+bool CCrPdevSettingsExporter::RefreshEnum(DWORD key) {
+  static constexpr LPCWSTR where = u"CCrPdevSettingsExporter::RefreshEnum";
+  try {
+    if (!CanRefresh(IsEnumSupported(key), where, u"IsEnumSupported (%d) returned false", key)) return false;
+    switch (key) {
+      case EKeyEnum_UiOrientation:
+        m_poempdev->m_eOrientation = static_cast<DWORD>(ReadEnumOr(m_pManager, key, 1));
+        return true;
+      case EKeyEnum_LfSendJobAsBitmap: {
+        LONG mode = kSendJobAsBitmapPreset;
+        if (m_pManager->GetEnum(key, &mode)) {
+          m_poempdev->m_bSleekMode = mode == kObjectMode ? FALSE : TRUE;
+        } else {
+          // Without the key the PCL3 languages print as bitmaps.
+          m_poempdev->m_bSleekMode =
+              m_poempdev->m_ePdlType == kPdlPcl3 || m_poempdev->m_ePdlType == kPdlPcl3Gui ? TRUE : FALSE;
+        }
+        return true;
+      }
+      case kEnumRasterCompression:
+        m_poempdev->m_eRasterCompression = static_cast<DWORD>(ReadEnumOr(m_pManager, key, 0));
+        return true;
+      case kEnumPaperCategory:
+        m_poempdev->m_ePaperCategory = ReadEnumOr(m_pManager, key, -1);
+        return true;
+      default:
+        if (!CPdevSettingsExporter::RefreshEnum(key)) {
+          ZLogMessage(LogLevel::Error, where, __LINE__, u"CPdevSettingsExporter::RefreshEnum(%d) failed", key);
+          return false;
+        }
+        return true;
+    }
+  } catch (...) {
+    LogGeneralException(where);
+    return false;
+  }
+}
+
+bool CCrPdevSettingsExporter::RefreshString(DWORD key) {
+  static constexpr LPCWSTR where = u"CCrPdevSettingsExporter::RefreshString";
+  try {
+    if (!CanRefresh(IsStringSupported(key), where, u"IsStringSupported (%d) returned false", key)) return false;
+    if (key != kStringMargins) {
+      if (!CPdevSettingsExporter::RefreshString(key)) {
+        ZLogMessage(LogLevel::Error, where, __LINE__, u"CPdevSettingsExporter::RefreshString(%d) failed", key);
+        return false;
+      }
+      return true;
+    }
+    std::u16string* text = nullptr;
+    if (!m_pManager->GetString(key, &text)) {
+      ZLogMessage(LogLevel::Error, where, __LINE__, u"m_pManager->GetString(%d) returned false", key);
+      return false;
+    }
+    if (!text || text->empty()) {
+      ZLogMessage(LogLevel::Error, where, __LINE__, u"stringData is NULL or Invalid");
+      if (text) m_pManager->FreeString(text);
+      return false;
+    }
+    QXStr::QXWcsCpy(m_poempdev->m_wszMargins, OEMPDEV_TEXT_CHARS, text->c_str());
+    m_pManager->FreeString(text);
+    return true;
+  } catch (...) {
+    LogGeneralException(where);
+    return false;
+  }
+}
