@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/hostio/CHstIOWrapper.h"
-#include "common/hostio/HostIoTestSupport.h"
+#include "HostIoTestSupport.h"
 #include "standin/Paths.h"
 #include "standin/Spooler.h"
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
-#include "common/hostio/HostIoTestSupport.h"
+#include "HostIoTestSupport.h"
 #include "common/printer/CRegistry.h"
 
 namespace {

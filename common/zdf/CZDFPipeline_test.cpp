@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "products/driver/DriverTestSupport.h"
+#include "DriverTestSupport.h"
 #include "FreshSystemRootTest.h"
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/printer/CPrinterService.h"
 #include "common/printer/CPrinterServiceZDFAccess.h"
 #include "standin/Paths.h"
