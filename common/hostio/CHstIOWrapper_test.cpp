@@ -104,7 +104,7 @@ TEST_F(HostIoTest, TheCacheWindowsDecideWhetherThePrinterIsAsked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     standin::HostIoPrinter state = hostiotest::LoadedPrinter();
-    state.failingCalls = c.printerFailsFirst ? standin::HostIoMediaStatus : 0;
+    state.failingCalls = c.printerFailsFirst ? DWORD{standin::HostIoMediaStatus} : 0;
     ASSERT_TRUE(standin::SetHostIoPrinter(u"P1", state));
     CHstIOWrapper first(service.get());
     first.InitBidi();
