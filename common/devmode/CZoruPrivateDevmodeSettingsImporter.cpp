@@ -1,6 +1,8 @@
 #include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/PrivateDmKeyTable.h"
@@ -31,15 +33,14 @@ DWORD ReadDwordAt(const BYTE* pb) {
   return dw;
 }
 
-// The file name and extension of a path, or an empty text when either part is too long.
+// The file name and extension of a path, each cut to its field.
 std::u16string FileNameWithExtension(const std::u16string& sPath) {
   const size_t iName = sPath.find_last_of(u"\\/:");
-  std::u16string sName = iName == std::u16string::npos ? sPath : sPath.substr(iName + 1);
+  const std::u16string sName = iName == std::u16string::npos ? sPath : sPath.substr(iName + 1);
   const size_t iDot = sName.find_last_of(u'.');
-  const size_t cchExtension = iDot == std::u16string::npos ? 0 : sName.size() - iDot;
-  const size_t cchStem = sName.size() - cchExtension;
-  if (cchStem > FILE_NAME_MAX_CHARS || cchExtension > EXTENSION_MAX_CHARS) return std::u16string();
-  return sName;
+  const size_t cchStem = iDot == std::u16string::npos ? sName.size() : iDot;
+  return sName.substr(0, std::min<size_t>(cchStem, FILE_NAME_MAX_CHARS)) +
+         sName.substr(cchStem, EXTENSION_MAX_CHARS);
 }
 }  // namespace
 
@@ -87,7 +88,14 @@ bool CZoruPrivateDevmodeSettingsImporter::InitFromPrivateDm(const _TPrivateDm* p
   // Whatever was attached before is gone, and a refused block leaves no view behind.
   DetachBlock();
   try {
-    if (AttachBlock(ptPrivateDm)) return true;
+    switch (AttachBlock(ptPrivateDm)) {
+      case EAttached::Whole:
+        return true;
+      case EAttached::HeaderOnly:
+        return false;
+      case EAttached::Nothing:
+        break;
+    }
   } catch (...) {
     SETTINGS_LOG_EXCEPTION(INIT_NAME, u"General Exception caught");
   }
@@ -95,17 +103,28 @@ bool CZoruPrivateDevmodeSettingsImporter::InitFromPrivateDm(const _TPrivateDm* p
   return false;
 }
 
-bool CZoruPrivateDevmodeSettingsImporter::AttachBlock(const _TPrivateDm* ptPrivateDm) {
+CZoruPrivateDevmodeSettingsImporter::EAttached CZoruPrivateDevmodeSettingsImporter::AttachBlock(
+    const _TPrivateDm* ptPrivateDm) {
   if (!IsPrivateDmChecksumValid(ptPrivateDm)) {
     SETTINGS_LOG_ERROR(INIT_NAME, u"Checksum Invalid");
-    return false;
+    return EAttached::Nothing;
   }
+  if (!IsUserNameTerminated(ptPrivateDm)) {
+    SETTINGS_LOG_ERROR(INIT_NAME, u"User name is not terminated");
+    return EAttached::Nothing;
+  }
+  // The header stands on its own: a payload without settings of this vocabulary (the default
+  // block's is all zero) still lets RefreshAll compute the application, user and render-pass keys.
   m_ptPrivateDm = ptPrivateDm;
-  m_ptPrivateDmDatabase = &ptPrivateDm->tPayload;
-  if (m_ptPrivateDmDatabase->dwVocabularyVersion != SETTINGS_VOCABULARY_VERSION) {
+  if (ptPrivateDm->tPayload.dwVocabularyVersion != SETTINGS_VOCABULARY_VERSION) {
     SETTINGS_LOG_ERROR(INIT_NAME, u"Vocabulary version mismatch");
-    return false;
+    return EAttached::HeaderOnly;
   }
+  m_ptPrivateDmDatabase = &ptPrivateDm->tPayload;
+  return AttachPayload(ptPrivateDm) ? EAttached::Whole : EAttached::Nothing;
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::AttachPayload(const _TPrivateDm* ptPrivateDm) {
   // The data area must be bounded before any offset inside it is trusted.
   const DWORD cbData = m_ptPrivateDmDatabase->cbData;
   if (cbData == 0 || cbData > PRIVATEDM_MAX_DATA_SIZE) {
@@ -152,13 +171,13 @@ bool CZoruPrivateDevmodeSettingsImporter::ValidatePayloadLayout(const _TPrivateD
       return false;
     }
   }
+  return true;
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::IsUserNameTerminated(const _TPrivateDm* ptPrivateDm) {
   WCHAR wszUserName[PRIVATEDM_USER_NAME_CHARS];
   std::memcpy(wszUserName, ptPrivateDm->wszUserName, sizeof(wszUserName));
-  for (WCHAR wch : wszUserName) {
-    if (wch == 0) return true;
-  }
-  SETTINGS_LOG_ERROR(INIT_NAME, u"User name is not terminated");
-  return false;
+  return std::find(std::begin(wszUserName), std::end(wszUserName), 0) != std::end(wszUserName);
 }
 
 void CZoruPrivateDevmodeSettingsImporter::AssignToBitArrays(DWORD type) {
@@ -363,15 +382,8 @@ bool CZoruPrivateDevmodeSettingsImporter::RefreshAll() {
   }
   try {
     SETTINGS_LOG_VERBOSE(where, u"Entering");
-    for (const TAnyKey& tKey : PrivateDmKeyTable) RefreshValue(tKey.dwKey, tKey.dwKeyType);
-    // Dword keys 270-299 come only on demand, through the manager's lazy refresh.
-    for (DWORD key = EKeyDword_FirstFeatureOption; key <= EKeyDword_LastEagerFeatureOption; ++key) {
-      RefreshValue(key, EKeyType_Dword);
-    }
-    RefreshDwordKeys301To314();
-    for (DWORD key = EKeyString_FirstPseudoFeature; key <= EKeyString_LastPseudoFeature; ++key) {
-      RefreshValue(key, EKeyType_String);
-    }
+    // A block whose payload holds no settings gives only the keys computed from its header.
+    if (m_pSetValuesHelper) RefreshPayloadKeys();
     if (!m_ptPrivateDm) {
       SETTINGS_LOG_INVALID(where, u"m_pbZoruPrivateDm is invalid");
       return false;
@@ -385,8 +397,19 @@ bool CZoruPrivateDevmodeSettingsImporter::RefreshAll() {
   return true;
 }
 
+void CZoruPrivateDevmodeSettingsImporter::RefreshPayloadKeys() {
+  for (const TAnyKey& tKey : PrivateDmKeyTable) RefreshValue(tKey.dwKey, tKey.dwKeyType);
+  // Dword keys 270-299 come only on demand, through the manager's lazy refresh.
+  for (DWORD key = EKeyDword_FirstFeatureOption; key <= EKeyDword_LastEagerFeatureOption; ++key) {
+    RefreshValue(key, EKeyType_Dword);
+  }
+  RefreshDwordKeys301To314();
+  for (DWORD key = EKeyString_FirstPseudoFeature; key <= EKeyString_LastPseudoFeature; ++key) {
+    RefreshValue(key, EKeyType_String);
+  }
+}
+
 void CZoruPrivateDevmodeSettingsImporter::RefreshKeysFromHeader() {
-  static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsImporter::RefreshAll";
   // Application path: the stored 8-bit text, else the running module.
   CHAR szStoredPath[PRIVATEDM_APPLICATION_PATH_CHARS + 1] = {};
   std::memcpy(szStoredPath, m_ptPrivateDm->szApplicationPath, PRIVATEDM_APPLICATION_PATH_CHARS);
@@ -399,12 +422,7 @@ void CZoruPrivateDevmodeSettingsImporter::RefreshKeysFromHeader() {
     wszPath[MAX_PATH] = 0;
   }
   m_pManager->SetString(EKeyString_AppPath, wszPath, false);
-  const std::u16string sFileName = FileNameWithExtension(wszPath);
-  if (sFileName.empty()) {
-    SETTINGS_LOG_ERROR(where, u"Application file name could not be taken from the path");
-  } else {
-    m_pManager->SetString(EKeyString_AppFileName, sFileName.c_str(), false);
-  }
+  m_pManager->SetString(EKeyString_AppFileName, FileNameWithExtension(wszPath).c_str(), false);
 
   // User name: the stored one (terminated within its field, checked on attach), else the process's.
   WCHAR wszUserName[USER_NAME_BUFFER_CHARS] = {};

@@ -15,14 +15,17 @@ class CZoruPrivateDevmodeSettingsImporter : public CBaseImporter {
 
   bool Init(ITarnuSettingsManager* pManager) override;
   // Every carried key in table order, then Dword 10-269, 301-314 and String 20-30, then the keys
-  // computed from the header (String 0, 1, 5 and Bool 44).
+  // computed from the header (String 0, 1, 5 and Bool 44); only the latter from a header-only block.
   bool RefreshAll() override;
   bool RefreshBool(DWORD key) override;
   bool RefreshDword(DWORD key) override;
   bool RefreshEnum(DWORD key) override;
   bool RefreshString(DWORD key) override;
   bool RefreshData(DWORD key) override;
-  // Attaches a block (after Init). A refused block leaves the importer without a block.
+  // Attaches a block (after Init): true when its settings can be read. A block whose payload is
+  // not of this vocabulary (the default block holds none) gives false but stays attached for the
+  // keys RefreshAll computes from the header; any other refused block leaves the importer
+  // without a block.
   virtual bool InitFromPrivateDm(const _TPrivateDm* ptPrivateDm);
   virtual bool RefreshDwordKeys301To314();
   virtual void Delete();
@@ -35,9 +38,13 @@ class CZoruPrivateDevmodeSettingsImporter : public CBaseImporter {
   bool RefreshKey(DWORD type, DWORD key, DWORD* pnElementIndex, DWORD* pibValue);
   void AssignToBitArrays(DWORD type);
   bool CheckRefreshState(LPCWSTR where);
-  // The checks of InitFromPrivateDm, in order; the caller detaches on failure.
-  bool AttachBlock(const _TPrivateDm* ptPrivateDm);
+  enum class EAttached { Nothing, HeaderOnly, Whole };
+  // The checks of InitFromPrivateDm, in order; the caller detaches when nothing was attached.
+  EAttached AttachBlock(const _TPrivateDm* ptPrivateDm);
+  bool AttachPayload(const _TPrivateDm* ptPrivateDm);
   bool ValidatePayloadLayout(const _TPrivateDm* ptPrivateDm);
+  static bool IsUserNameTerminated(const _TPrivateDm* ptPrivateDm);
+  void RefreshPayloadKeys();
   void DetachBlock();
   DWORD ReadValueDword(DWORD type, DWORD ibValue) const;
   void RefreshKeysFromHeader();

@@ -80,6 +80,15 @@ TEST_F(CZoruPrivateDevmodeSettingsImporterTest, RoundTripGivesBackEveryCarriedKe
   EXPECT_FALSE(reader->GetBool(0, &fValue));
 }
 
+// The manager's value of a String key, "<unset>" when it has none.
+std::u16string StringKey(CManagerWithImporter& reader, DWORD key) {
+  std::u16string* psValue = nullptr;
+  if (!reader->GetString(key, &psValue)) return u"<unset>";
+  std::u16string value = *psValue;
+  reader->FreeString(psValue);
+  return value;
+}
+
 TEST_F(CZoruPrivateDevmodeSettingsImporterTest, HeaderKeysComeFromTheHeaderOrTheProcess) {
   std::memcpy(block->szApplicationPath, "C:\\Apps\\Draw.exe", 17);
   CManagerWithImporter reader;
@@ -107,6 +116,27 @@ TEST_F(CZoruPrivateDevmodeSettingsImporterTest, HeaderKeysComeFromTheHeaderOrThe
   GetModuleFileNameW(nullptr, wszModule, MAX_PATH);
   ASSERT_TRUE(reader->GetString(EKeyString_AppPath, &psValue));
   EXPECT_EQ(*psValue, std::u16string(wszModule));
+}
+
+TEST_F(CZoruPrivateDevmodeSettingsImporterTest, ApplicationFileNameIsCutToItsFields) {
+  const struct {
+    const char* path;
+    std::u16string fileName;
+  } cases[] = {
+      {"C:\\Apps\\Draw.exe", u"Draw.exe"},
+      {"C:\\Apps\\Layout.application", u"Layout.applicati"},  // the extension keeps 10 characters
+      {"C:\\Apps\\plotter", u"plotter"},
+      {"C:\\My.Apps\\tool", u"tool"},
+      {"C:\\Apps\\archive.tar.gz", u"archive.tar.gz"},
+  };
+  for (const auto& c : cases) {
+    std::memset(block->szApplicationPath, 0, sizeof(block->szApplicationPath));
+    std::memcpy(block->szApplicationPath, c.path, std::strlen(c.path));
+    CManagerWithImporter reader;
+    ASSERT_TRUE(reader.Importer()->InitFromPrivateDm(block.get()));
+    ASSERT_TRUE(reader->Import());
+    EXPECT_EQ(StringKey(reader, EKeyString_AppFileName), c.fileName) << c.path;
+  }
 }
 
 TEST_F(CZoruPrivateDevmodeSettingsImporterTest, RenderPassIsComputed) {
@@ -153,6 +183,41 @@ TEST_F(CZoruPrivateDevmodeSettingsImporterTest, DefaultBlockValidatesButHoldsNoS
   CManagerWithImporter reader;
   EXPECT_FALSE(reader.Importer()->InitFromPrivateDm(empty.get()));
   EXPECT_TRUE(Contains(TakeLogMessages(), u"Vocabulary version mismatch"));
+}
+
+// The block OEMDM_DEFAULT stamps when the data file has no default block: no settings, but the
+// keys computed from its header still arrive and the keys already held stay.
+TEST_F(CZoruPrivateDevmodeSettingsImporterTest, DefaultBlockStillGivesTheKeysComputedFromItsHeader) {
+  auto empty = NewEmptyBlock();
+  std::memcpy(empty->szApplicationPath, "C:\\Apps\\Draw.exe", 17);
+  const std::u16string stored = u"Stored User";
+  std::memcpy(empty->wszUserName, stored.c_str(), 2 * stored.size() + 2);
+  empty->dwFlags = PRIVATEDM_FLAG_RENDER_PASS;
+  CManagerWithImporter reader;
+  ASSERT_TRUE(reader->SetDword(10, 5));
+  ASSERT_TRUE(reader->SetBool(EKeyBool_PreviewPassEnabled, true));
+  EXPECT_FALSE(reader.Importer()->InitFromPrivateDm(empty.get()));
+  TakeLogMessages();
+  ASSERT_TRUE(reader->Import());
+  // A block without settings is not read key by key.
+  const auto messages = TakeLogMessages();
+  EXPECT_FALSE(Contains(messages, u"m_ptPrivateDmDatabase is invalid"));
+  EXPECT_FALSE(Contains(messages, u"m_pSetValuesHelper is invalid"));
+  EXPECT_EQ(StringKey(reader, EKeyString_AppPath), u"C:\\Apps\\Draw.exe");
+  EXPECT_EQ(StringKey(reader, EKeyString_AppFileName), u"Draw.exe");
+  EXPECT_EQ(StringKey(reader, EKeyString_UserName), stored);
+  bool fValue = false;
+  ASSERT_TRUE(reader->GetBool(EKeyBool_RenderPass, &fValue));
+  EXPECT_TRUE(fValue);
+  DWORD dwValue = 0;
+  ASSERT_TRUE(reader->GetDword(10, &dwValue));
+  EXPECT_EQ(dwValue, 5u);
+  EXPECT_FALSE(reader->GetDword(11, &dwValue));
+
+  // A checksum that does not hold leaves no header behind either.
+  empty->dwChecksum1 = 1;
+  EXPECT_FALSE(reader.Importer()->InitFromPrivateDm(empty.get()));
+  EXPECT_FALSE(reader->Import());
 }
 
 TEST_F(CZoruPrivateDevmodeSettingsImporterTest, KeyNotCarriedKeepsItsValue) {

@@ -256,12 +256,19 @@ TEST(PrivateDmMutation, DamagedBlocksAreImportedWithinBoundsOrRefusedWithoutEffe
     }
     if (!fAttached) {
       ++nRefused;
-      // Every refused block leaves the importer in the same detached state; a full import after
-      // a sample of them shows that state writes nothing.
-      if (nRefused % 16 == 1) {
-        EXPECT_FALSE((*reader)->Import());
+      // A refused block leaves the importer detached, or holding only the header of a block whose
+      // payload is of another vocabulary; a full import after a sample of them writes nothing, or
+      // only the keys computed from that header.
+      if (nRefused % 16 == 1 && (*reader)->Import()) {
+        EXPECT_NE(ptBlock->tPayload.dwVocabularyVersion, SETTINGS_VOCABULARY_VERSION);
+        TSettingsSnapshot after = SnapshotOf((*reader)->GetDatabase());
+        for (DWORD key : {EKeyString_AppFileName, EKeyString_AppPath, EKeyString_UserName}) after.strings.erase(key);
+        after.bools.erase(EKeyBool_RenderPass);
+        EXPECT_TRUE(after == baseline);
+        reader.reset();
+      } else {
+        EXPECT_TRUE(SnapshotOf((*reader)->GetDatabase()) == baseline);
       }
-      EXPECT_TRUE(SnapshotOf((*reader)->GetDatabase()) == baseline);
     } else {
       ++nImported;
       (*reader)->Import();

@@ -159,7 +159,9 @@ BOOL CHstIOQuery::getPrinterInfo(void* context, DWORD /*infoKind*/, char* modelN
   }
   BOOL copied = FALSE;
   if (info != nullptr && info->pszModelName != nullptr && info->pszModelName[0] != '\0') {
-    copied = SUCCEEDED(StringCchCopyA(modelName, ModelNameBytes, info->pszModelName));
+    // A longer name is cut to the field (the copy stays terminated).
+    const HRESULT result = StringCchCopyA(modelName, ModelNameBytes, info->pszModelName);
+    copied = SUCCEEDED(result) || result == STRSAFE_E_INSUFFICIENT_BUFFER;
   }
   if (info != nullptr) ReleaseMemory(context, info);
   return copied;

@@ -30,7 +30,8 @@ class CHstIOQuery {
   BOOL initQuery(void** context);
   // The media status chain (the library's memory) and its length; 1 on success.
   BOOL getMediaInfo(void* context, QXDTSTAT_MEDIA_STATUS** chain, DWORD* count);
-  // The printer's model name (8-bit, ModelNameBytes); 1 when a non-empty name was copied.
+  // The printer's model name (8-bit, cut to ModelNameBytes with its terminator); 1 when a
+  // non-empty name was copied.
   BOOL getPrinterInfo(void* context, DWORD infoKind, char* modelName);
   // Receives the library's log lines.
   static void CHstIOQueryLoggerCallback(DWORD level, const char* message);

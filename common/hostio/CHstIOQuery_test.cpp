@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstring>
+#include <string>
+
 #include "ZLogTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/hostio/CHstIOWrapper.h"
@@ -30,6 +33,24 @@ TEST_F(HostIoTest, TheQueryReadsTheModelAndTheMediaChain) {
   query.DeleteContext(context);
   query.UnloadLibrary();
   EXPECT_FALSE(query.IsLoaded());
+}
+
+TEST_F(HostIoTest, AModelNameLongerThanItsFieldIsCut) {
+  for (const size_t length : {259u, 260u, 300u}) {
+    standin::HostIoPrinter state = hostiotest::LoadedPrinter();
+    state.model = std::u16string(length, u'M');
+    ASSERT_TRUE(standin::SetHostIoPrinter(u"P1", state));
+    CHstIOQuery query(service.get());
+    void* context = nullptr;
+    ASSERT_TRUE(query.initQuery(&context));
+    char model[CHstIOQuery::ModelNameBytes + 1];
+    std::memset(model, 'x', sizeof(model));
+    EXPECT_TRUE(query.getPrinterInfo(context, 1, model)) << length;
+    EXPECT_EQ(std::string(model), std::string(259, 'M')) << length;
+    EXPECT_EQ(model[CHstIOQuery::ModelNameBytes], 'x') << length;  // nothing written past the field
+    query.DeleteContext(context);
+    query.UnloadLibrary();
+  }
 }
 
 TEST_F(HostIoTest, TheQueueNameDecidesTheConnectionAndTravelsAsUtf8) {

@@ -244,29 +244,39 @@ void CHstIOWrapper::LoadMediasFromRegistry() {
   bool complete = false;
   BYTE* data = nullptr;
   DWORD size = 0;
+  bool calibrationDue = false;
   if (GetDataFromRegistry(PrinterHandle(), CacheKey, CountValue, &data, &size) && data != nullptr &&
       size == sizeof(DWORD)) {
     DWORD count = 0;
     std::memcpy(&count, data, sizeof(count));
     m_uiInputCount = count;
-    DWORD read = 0;
+    // The count is the registry's word: reading stops at the first record that is not there, since
+    // the cache is then dropped anyway.
     for (DWORD index = 0; index < count; ++index) {
       BYTE* record = nullptr;
       DWORD recordSize = 0;
-      if (GetDataFromRegistry(PrinterHandle(), CacheKey, RecordValueName(index).c_str(), &record, &recordSize) &&
-          record != nullptr && recordSize == sizeof(_TMediaInfo)) {
+      const bool found =
+          GetDataFromRegistry(PrinterHandle(), CacheKey, RecordValueName(index).c_str(), &record, &recordSize) &&
+          record != nullptr && recordSize == sizeof(_TMediaInfo);
+      if (found) {
         _TMediaInfo media = {};
         std::memcpy(&media, record, sizeof(media));
-        if (media.dwLoaded != 0 && CalibrationDue(media.dwCalibrationState)) m_bNeedsCalibration = TRUE;
+        // The texts end within their fields, as every copy of a record leaves them; a record this
+        // system wrote comes back byte for byte.
+        media.szMediaName[MEDIA_NAME_CHARS - 1] = 0;
+        media.szCategory[MEDIA_CATEGORY_CHARS - 1] = 0;
+        calibrationDue |= media.dwLoaded != 0 && CalibrationDue(media.dwCalibrationState);
         m_mediaList.push_back(media);
-        ++read;
       }
       if (record != nullptr) LocalFree(record);
+      if (!found) break;
     }
-    complete = read == count;
+    complete = m_mediaList.size() == count;
   }
   if (data != nullptr) LocalFree(data);
   if (complete) {
+    // Only records of a cache that is taken say whether a medium needs calibrating.
+    if (calibrationDue) m_bNeedsCalibration = TRUE;
     m_bUpdated = TRUE;
     return;
   }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "ZLogTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -130,6 +133,79 @@ TEST_F(HostIoTest, TheCacheWindowsDecideWhetherThePrinterIsAsked) {
     second.SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
     EXPECT_EQ(CachedValue(printer, u"TimestampFail"), AsBytes(0));
   }
+}
+
+// A wrapper that counts its reads of the registry cache.
+class CountingWrapper : public CHstIOWrapper {
+ public:
+  using CHstIOWrapper::CHstIOWrapper;
+  BOOL GetDataFromRegistry(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR valueName, BYTE** data, DWORD* size) override {
+    ++reads;
+    return CHstIOWrapper::GetDataFromRegistry(hPrinter, keyName, valueName, data, size);
+  }
+  DWORD reads = 0;
+};
+
+// The cache as another program may leave it: a count and records, fresh, with no failure since.
+void StoreCache(HANDLE printer, DWORD count, const std::vector<_TMediaInfo>& records) {
+  HKEY key = nullptr;
+  ASSERT_TRUE(CRegistry::GetGUIDKeyForRestrictedUser(printer, CHstIOWrapper::CacheKey, &key, 1));
+  RegCloseKey(key);
+  for (size_t index = 0; index < records.size(); ++index) {
+    ASSERT_TRUE(CRegistry::WriteIntoRegistry(printer, 1, CHstIOWrapper::CacheKey,
+                                             (u"MediaInfo" + std::u16string(1, u'0' + index)).c_str(),
+                                             reinterpret_cast<const BYTE*>(&records[index]), sizeof(_TMediaInfo),
+                                             REG_BINARY));
+  }
+  ASSERT_TRUE(CRegistry::WriteIntoRegistry(printer, 1, CHstIOWrapper::CacheKey, CHstIOWrapper::CountValue,
+                                           reinterpret_cast<const BYTE*>(&count), sizeof(count), REG_DWORD));
+  const std::vector<BYTE> now = AsBytes(Now()), never = AsBytes(0);
+  ASSERT_TRUE(CRegistry::WriteIntoRegistry(printer, 1, CHstIOWrapper::CacheKey, CHstIOWrapper::SuccessValue,
+                                           now.data(), 8, REG_BINARY));
+  ASSERT_TRUE(CRegistry::WriteIntoRegistry(printer, 1, CHstIOWrapper::CacheKey, CHstIOWrapper::FailValue,
+                                           never.data(), 8, REG_BINARY));
+}
+
+_TMediaInfo LoadedRoll(DWORD calibration) {
+  return _TMediaInfo{.lInputSourceOptionId = 400, .lWidth = 914400, .lMediaId = 6, .dwInputKind = 3,
+                     .dwCalibrationState = calibration, .dwLoaded = 2, .dwAvailable = 1, .dwInputIndex = 1};
+}
+
+TEST_F(HostIoTest, CachedRecordsHaveTheirTextsCutToTheirFields) {
+  _TMediaInfo roll = LoadedRoll(0);
+  std::fill(std::begin(roll.szMediaName), std::end(roll.szMediaName), u'A');
+  std::fill(std::begin(roll.szCategory), std::end(roll.szCategory), u'B');
+  StoreCache(printer, 1, {roll});
+  CHstIOWrapper wrapper(service.get());
+  wrapper.InitBidi();
+  ASSERT_TRUE(wrapper.IsUpdated());
+  ASSERT_EQ(wrapper.Medias().size(), 1u);
+  const _TMediaInfo& entry = wrapper.Medias()[0];
+  EXPECT_EQ(entry.szMediaName[MEDIA_NAME_CHARS - 1], 0);
+  EXPECT_EQ(std::u16string(entry.szMediaName), std::u16string(MEDIA_NAME_CHARS - 1, u'A'));
+  EXPECT_EQ(std::u16string(entry.szCategory), std::u16string(MEDIA_CATEGORY_CHARS - 1, u'B'));
+  // Every other byte is the record as stored.
+  EXPECT_EQ(std::memcmp(&entry.lInputSourceOptionId, &roll.lInputSourceOptionId,
+                        offsetof(_TMediaInfo, szCategory) - offsetof(_TMediaInfo, lInputSourceOptionId)),
+            0);
+  EXPECT_EQ(std::memcmp(&entry.dwInputKind, &roll.dwInputKind, sizeof(_TMediaInfo) - offsetof(_TMediaInfo, dwInputKind)),
+            0);
+}
+
+TEST_F(HostIoTest, AnIncompleteCacheIsReadNoFurtherAndSaysNothing) {
+  // The printer does not answer either, so only the data file's list is left.
+  standin::HostIoPrinter state = hostiotest::LoadedPrinter();
+  state.failingCalls = standin::HostIoMediaStatus;
+  ASSERT_TRUE(standin::SetHostIoPrinter(u"P1", state));
+  StoreCache(printer, 1000, {LoadedRoll(2)});
+  CountingWrapper wrapper(service.get());
+  wrapper.InitBidi();
+  EXPECT_FALSE(wrapper.IsUpdated());
+  EXPECT_EQ(wrapper.MediaCount(), 9u);
+  // A record of the dropped cache does not ask for a calibration.
+  EXPECT_FALSE(wrapper.NeedsCalibration());
+  // The count, the two records up to the first missing one, the stamps and the feature store.
+  EXPECT_LT(wrapper.reads, 10u);
 }
 
 TEST_F(HostIoTest, AWrapperKeepsItsListUntilItsStateIsCleared) {

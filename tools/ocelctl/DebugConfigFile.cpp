@@ -35,6 +35,14 @@ bool DebugConfigFile::Save() const {
   return static_cast<bool>(out);
 }
 
+std::optional<std::string> DebugConfigFile::Edit(const std::function<void(DebugConfigFile&)>& edit) {
+  DebugConfigFile config;
+  if (!config.Load()) return "cannot read " + config.HostPath();
+  edit(config);
+  if (!config.Save()) return "cannot write " + config.HostPath();
+  return std::nullopt;
+}
+
 std::optional<std::string> DebugConfigFile::Get(const std::string& key) const {
   std::optional<std::string> value;
   for (const auto& line : m_lines)

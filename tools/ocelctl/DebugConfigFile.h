@@ -2,6 +2,7 @@
 // edits in place: keys it does not touch keep their lines and order.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ class DebugConfigFile {
   bool Load();
   // Writes the file (creating the ZLOG folder); an empty configuration removes the file.
   bool Save() const;
+  // Loads the file of the current system root, lets edit change it and saves it; nullopt, or what
+  // failed ("cannot read PATH", "cannot write PATH").
+  static std::optional<std::string> Edit(const std::function<void(DebugConfigFile&)>& edit);
 
   // The last value of a key, as the logger reads it.
   std::optional<std::string> Get(const std::string& key) const;

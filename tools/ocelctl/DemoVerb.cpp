@@ -7,6 +7,8 @@
 #include <regex>
 #include <sstream>
 
+#include "tools/ocelctl/DebugConfigFile.h"
+#include "tools/ocelctl/FileSnapshot.h"
 #include "tools/ocelctl/LogVerb.h"
 #include "tools/ocelctl/MediaVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -16,7 +18,8 @@ std::string DemoVerb::Usage() const {
          "Switches the diagnostic log on, loads every library of the system the way the platform\n"
          "does, installs the driver and adds the sample printer LX44 on a USB port, loads two rolls\n"
          "into its simulated device and reads them back through the driver, and counts the log\n"
-         "records the libraries wrote.\n";
+         "records the libraries wrote. Afterwards the log configuration C:\\ZLOG\\DIRORI.cfg is as\n"
+         "it was before; the log stays for ocelctl log show.\n";
 }
 
 int DemoVerb::LoadDeliverables(std::ostream& out, std::ostream& err) {
@@ -76,22 +79,31 @@ int DemoVerb::SummariseLog(std::ostream& out, std::ostream& err) {
   return perModule.empty() ? 1 : 0;
 }
 
-int DemoVerb::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (!args.empty()) {
-    err << Usage();
-    return kExitUsage;
-  }
+std::vector<Verb::Action> DemoVerb::Actions() { return {{"", {}, {}, Calls(&DemoVerb::RunSteps)}}; }
+
+int DemoVerb::RunSteps(const Arguments&, const CommandReport& report, std::ostream& out) {
+  std::ostream& err = report.Err();
+  // The demo switches the log on for its own run; the person's log configuration comes back after
+  // it, whatever the steps did.
+  FileSnapshot logConfiguration(DebugConfigFile().HostPath());
+  if (!logConfiguration.Taken()) return report.Failure("cannot read " + DebugConfigFile().HostPath());
   LogVerb log;
   out << "== diagnostic log\n";
-  if (log.Run({"enable", "--level", "verbose"}, out, err) != kExitOk) return kExitFailure;
-  out << "== libraries\n";
-  int failures = LoadDeliverables(out, err);
-  out << "== printer\n";
-  failures += AddSamplePrinter(out, err);
-  out << "== media\n";
-  failures += LoadSampleMedia(out, err);
-  out << "== log\n";
-  failures += SummariseLog(out, err);
+  int failures = log.Run({"enable", "--level", "verbose"}, out, err) == kExitOk ? 0 : 1;
+  if (failures == 0) {
+    out << "== libraries\n";
+    failures += LoadDeliverables(out, err);
+    out << "== printer\n";
+    failures += AddSamplePrinter(out, err);
+    out << "== media\n";
+    failures += LoadSampleMedia(out, err);
+    out << "== log\n";
+    failures += SummariseLog(out, err);
+  }
+  if (!logConfiguration.Restore()) {
+    report.Failure("cannot put the log configuration " + DebugConfigFile().HostPath() + " back as it was");
+    ++failures;
+  }
   out << "== done: " << (failures ? "with failures" : "all steps passed") << "\n";
   return failures ? kExitFailure : kExitOk;
 }

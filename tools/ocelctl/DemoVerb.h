@@ -9,9 +9,12 @@ class DemoVerb : public Verb {
   std::string Name() const override { return "demo"; }
   std::string Summary() const override { return "run the main job in the current system root"; }
   std::string Usage() const override;
-  int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) override;
+
+ protected:
+  std::vector<Action> Actions() override;
 
  private:
+  int RunSteps(const Arguments& args, const CommandReport& report, std::ostream& out);
   int LoadDeliverables(std::ostream& out, std::ostream& err);
   // Installs the driver and adds the sample printer "LX44" on a file port; 0 or 1 failure.
   int AddSamplePrinter(std::ostream& out, std::ostream& err);

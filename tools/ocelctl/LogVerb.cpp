@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "tools/ocelctl/DebugConfigFile.h"
+#include "tools/ocelctl/TextConversion.h"
 #include "standin/Paths.h"
 
 namespace {
@@ -34,12 +35,7 @@ std::string Utf16LeToUtf8(const std::string& bytes) {
   std::u16string wide(bytes.size() / 2, u'\0');
   for (size_t i = 0; i < wide.size(); ++i)
     wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-  if (wide.empty()) return {};
-  int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string text(size > 0 ? size : 0, '\0');
-  if (size > 0)
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
-  return text;
+  return WideToUtf8(wide);
 }
 
 }  // namespace
@@ -70,85 +66,49 @@ long long LogVerb::MaskFor(const std::string& level, const std::vector<std::stri
   return mask;
 }
 
-int LogVerb::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) {
-    err << Usage();
-    return kExitUsage;
-  }
-  const std::string& action = args.front();
-  if (action == "enable") return Enable({args.begin() + 1, args.end()}, out, err);
-  if (args.size() > 1) {
-    err << "ocelctl log " << action << ": unexpected argument '" << args[1] << "'\n";
-    return kExitUsage;
-  }
-  if (action == "disable") return Disable(out, err);
-  if (action == "show") return Show(out, err);
-  if (action == "clear") return Clear(out, err);
-  err << "ocelctl log: unknown action '" << action << "'\n" << Usage();
-  return kExitUsage;
+std::vector<Verb::Action> LogVerb::Actions() {
+  return {{"enable", {}, {{"--level"}, {"--category", true, true}, {"--target"}}, Calls(&LogVerb::Enable)},
+          {"disable", {}, {}, Calls(&LogVerb::Disable)},
+          {"show", {}, {}, Calls(&LogVerb::Show)},
+          {"clear", {}, {}, Calls(&LogVerb::Clear)}};
 }
 
-int LogVerb::Enable(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string level = "verbose";
-  std::string target = "file";
-  std::vector<std::string> categories;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (i + 1 >= args.size() || (option != "--level" && option != "--category" && option != "--target")) {
-      err << "ocelctl log enable: bad argument '" << option << "'\n";
-      return kExitUsage;
-    }
-    const std::string& value = args[++i];
-    if (option == "--level") level = value;
-    if (option == "--category") categories.push_back(value);
-    if (option == "--target") target = value;
+int LogVerb::Enable(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string level = args.Value("--level").value_or("verbose");
+  const std::string target = args.Value("--target").value_or("file");
+  const std::vector<std::string> categories = args.Values("--category");
+  if (MaskFor(level, {}) < 0)
+    return report.UsageError(CommandReport::BadValue("--level", level, "0-5, exception, error, warning, general or verbose"));
+  for (const std::string& category : categories) {
+    if (MaskFor(level, {category}) < 0)
+      return report.UsageError(CommandReport::BadValue(
+          "--category", category, "undrventry, sqlqueries, memorymgt, performance, bidi or reserved"));
   }
-  long long mask = MaskFor(level, categories);
-  if (mask < 0) {
-    err << "ocelctl log enable: unknown level or category\n";
-    return kExitUsage;
-  }
-  if (target != "file" && target != "debugger") {
-    err << "ocelctl log enable: target must be file or debugger\n";
-    return kExitUsage;
-  }
-  DebugConfigFile config;
-  if (!config.Load()) {
-    err << "ocelctl log enable: cannot read " << config.HostPath() << "\n";
-    return kExitFailure;
-  }
-  config.Set("logs_debug", "0,0," + std::to_string(mask));
-  config.Set("logs_output_target", target == "file" ? "1" : "0");
-  if (!config.Save()) {
-    err << "ocelctl log enable: cannot write " << config.HostPath() << "\n";
-    return kExitFailure;
-  }
-  out << "logging enabled (mask " << mask << ", " << target << ") in " << config.HostPath() << "\n";
+  if (target != "file" && target != "debugger")
+    return report.UsageError(CommandReport::BadValue("--target", target, "file or debugger"));
+  const long long mask = MaskFor(level, categories);
+  const auto problem = DebugConfigFile::Edit([&](DebugConfigFile& config) {
+    config.Set("logs_debug", "0,0," + std::to_string(mask));
+    config.Set("logs_output_target", target == "file" ? "1" : "0");
+  });
+  if (problem) return report.Failure(*problem);
+  out << "logging enabled (mask " << mask << ", " << target << ") in " << DebugConfigFile().HostPath() << "\n";
   return kExitOk;
 }
 
-int LogVerb::Disable(std::ostream& out, std::ostream& err) {
-  DebugConfigFile config;
-  if (!config.Load()) {
-    err << "ocelctl log disable: cannot read " << config.HostPath() << "\n";
-    return kExitFailure;
-  }
-  config.Unset("logs_debug");
-  config.Unset("logs_output_target");
-  if (!config.Save()) {
-    err << "ocelctl log disable: cannot write " << config.HostPath() << "\n";
-    return kExitFailure;
-  }
+int LogVerb::Disable(const Arguments&, const CommandReport& report, std::ostream& out) {
+  const auto problem = DebugConfigFile::Edit([](DebugConfigFile& config) {
+    config.Unset("logs_debug");
+    config.Unset("logs_output_target");
+  });
+  if (problem) return report.Failure(*problem);
   out << "logging disabled\n";
   return kExitOk;
 }
 
-int LogVerb::Show(std::ostream& out, std::ostream& err) {
+int LogVerb::Show(const Arguments&, const CommandReport& report, std::ostream& out) {
   std::ifstream in(LogFile(u"zlog.csv"), std::ios::binary);
-  if (!in) {
-    err << "ocelctl log show: no log at " << LogFile(u"zlog.csv") << "\n";
-    return kExitFailure;
-  }
+  if (!in) return report.Failure("no log at " + LogFile(u"zlog.csv") + " (ocelctl log enable switches it on)");
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string text = Utf16LeToUtf8(bytes);
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
@@ -156,12 +116,11 @@ int LogVerb::Show(std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
-int LogVerb::Clear(std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  for (const char16_t* name : {u"zlog.csv", u"zlog_old.csv"}) std::filesystem::remove(LogFile(name), ec);
-  if (ec) {
-    err << "ocelctl log clear: " << ec.message() << "\n";
-    return kExitFailure;
+int LogVerb::Clear(const Arguments&, const CommandReport& report, std::ostream& out) {
+  for (const char16_t* name : {u"zlog.csv", u"zlog_old.csv"}) {
+    std::error_code error;
+    std::filesystem::remove(LogFile(name), error);
+    if (error) return report.Failure("cannot remove " + LogFile(name) + ": " + error.message());
   }
   out << "log cleared\n";
   return kExitOk;

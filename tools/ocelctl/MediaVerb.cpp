@@ -16,26 +16,10 @@
 #include "common/printer/CPrinterService.h"
 #include "standin/Resources.h"
 #include "common/strings/CStringLocalize.h"
+#include "tools/ocelctl/PrinterCheck.h"
+#include "tools/ocelctl/TextConversion.h"
 
 namespace {
-
-std::u16string Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::u16string wide(size > 0 ? size : 0, u'\0');
-  if (size > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
-
-std::string Narrow(const std::u16string& text) {
-  if (text.empty()) return {};
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string narrow(size > 0 ? size : 0, '\0');
-  if (size > 0)
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr, nullptr);
-  return narrow;
-}
 
 bool ParseNumber(const std::string& text, long long& value) {
   if (text.empty()) return false;
@@ -67,16 +51,17 @@ void EnsureHostIoLibrary() {
   CopyFileW(standin::ModuleBesideProgram("ocellink.dll").c_str(), target.c_str(), TRUE);
 }
 
-// An initialised printer service on the printer; null when it cannot be opened or initialised.
-std::unique_ptr<CPrinterService> OpenPrinterService(const std::string& printerName, std::ostream& err) {
-  const std::u16string name = Wide(printerName);
-  auto service = std::make_unique<CPrinterService>(name.c_str());
-  if (service->PrinterHandle() == nullptr) {
-    err << "printer " << printerName << " not found\n";
+// An initialised printer service on the printer; null with the problem when it cannot be opened
+// or initialised.
+std::unique_ptr<CPrinterService> OpenPrinterService(const std::string& printerName, std::string& problem) {
+  if (const auto missing = PrinterCheck::Problem(printerName)) {
+    problem = *missing;
     return nullptr;
   }
+  const std::u16string name = Utf8ToWide(printerName);
+  auto service = std::make_unique<CPrinterService>(name.c_str());
   if (!service->Initialize()) {
-    err << "the driver of printer " << printerName << " cannot be initialised\n";
+    problem = "the driver of printer \"" + printerName + "\" cannot be initialised";
     return nullptr;
   }
   return service;
@@ -185,9 +170,9 @@ std::optional<standin::HostIoInput> MediaVerb::ParseInput(const std::string& tex
       understood = size.has_value();
       (key == "width" ? input.width : input.length) = size.value_or(0);
     } else if (key == "id") {
-      input.mediaId = Wide(value);
+      input.mediaId = Utf8ToWide(value);
     } else if (key == "name") {
-      input.name = Wide(value);
+      input.name = Utf8ToWide(value);
     } else if (key == "loaded") {
       understood = ParseYesNo(value, loaded);
     } else if (key == "protected") {
@@ -210,98 +195,63 @@ std::optional<standin::HostIoInput> MediaVerb::ParseInput(const std::string& tex
   return input;
 }
 
-int MediaVerb::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() < 2) {
-    err << Usage();
-    return kExitUsage;
-  }
-  const std::string& action = args.front();
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (action == "set") return Set(rest, out, err);
-  if (action == "show") return Show(rest, out, err);
-  if (action == "clear" && rest.size() == 1) {
-    standin::RemoveHostIoPrinter(Wide(rest.front()));
-    out << "printer " << rest.front() << " reports no media\n";
-    return kExitOk;
-  }
-  err << Usage();
-  return kExitUsage;
+std::vector<Verb::Action> MediaVerb::Actions() {
+  return {{"set",
+           {"PRINTER"},
+           {{"--model"}, {"--input", true, true}, {"--fail", true, true}, {"--answer-ms"}},
+           Calls(&MediaVerb::Set)},
+          {"show", {"PRINTER"}, {{"--unit"}, {"--fresh", false}}, Calls(&MediaVerb::Show)},
+          {"clear", {"PRINTER"}, {}, Calls(&MediaVerb::Clear)}};
 }
 
-int MediaVerb::Set(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const std::string& printerName = args.front();
+int MediaVerb::Set(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& printerName = args.Operand(0);
   standin::HostIoPrinter printer;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (i + 1 >= args.size()) {
-      err << "missing value after " << option << "\n" << Usage();
-      return kExitUsage;
-    }
-    const std::string& value = args[++i];
+  printer.model = Utf8ToWide(args.Value("--model").value_or(""));
+  for (const std::string& text : args.Values("--input")) {
     std::string error;
+    const auto input = ParseInput(text, error);
+    if (!input) return report.UsageError(CommandReport::BadValue("--input", text, error));
+    printer.inputs.push_back(*input);
+  }
+  for (const std::string& name : args.Values("--fail")) {
+    const auto call = kCalls.find(name);
+    if (call == kCalls.end())
+      return report.UsageError(CommandReport::BadValue("--fail", name, "a call is context, timeout, media or info"));
+    printer.failingCalls |= call->second;
+  }
+  if (const auto milliseconds = args.Value("--answer-ms")) {
     long long number = 0;
-    if (option == "--model") {
-      printer.model = Wide(value);
-    } else if (option == "--input") {
-      auto input = ParseInput(value, error);
-      if (!input) {
-        err << "--input " << value << ": " << error << "\n";
-        return kExitUsage;
-      }
-      printer.inputs.push_back(*input);
-    } else if (option == "--fail") {
-      const auto call = kCalls.find(value);
-      if (call == kCalls.end()) {
-        err << "--fail takes context, timeout, media or info\n";
-        return kExitUsage;
-      }
-      printer.failingCalls |= call->second;
-    } else if (option == "--answer-ms") {
-      if (!ParseNumber(value, number) || number < 0 || number > 0xFFFFFFFFLL) {
-        err << "--answer-ms takes a number of milliseconds\n";
-        return kExitUsage;
-      }
-      printer.answerMilliseconds = static_cast<DWORD>(number);
-    } else {
-      err << "unknown option " << option << "\n" << Usage();
-      return kExitUsage;
-    }
+    if (!ParseNumber(*milliseconds, number) || number < 0 || number > 0xFFFFFFFFLL)
+      return report.UsageError(CommandReport::BadValue("--answer-ms", *milliseconds, "a number of milliseconds"));
+    printer.answerMilliseconds = static_cast<DWORD>(number);
   }
-  if (!standin::SetHostIoPrinter(Wide(printerName), printer)) {
-    err << "the printer's device state cannot be written\n";
-    return kExitFailure;
-  }
+  std::string problem;
+  auto service = OpenPrinterService(printerName, problem);
+  if (!service) return report.Failure(problem);
+  if (!standin::SetHostIoPrinter(Utf8ToWide(printerName), printer))
+    return report.Failure("the device state of printer \"" + printerName + "\" cannot be written");
   EnsureHostIoLibrary();
   // The driver's cache would hide the new media for a few seconds.
-  if (auto service = OpenPrinterService(printerName, err)) {
-    CHstIOWrapper(service.get()).SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
-  }
+  CHstIOWrapper(service.get()).SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
   Database::RemoveAndCloseConnection();
   out << "printer " << printerName << " reports " << printer.inputs.size() << " input"
       << (printer.inputs.size() == 1 ? "" : "s") << "\n";
   return kExitOk;
 }
 
-int MediaVerb::Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const std::string& printerName = args.front();
-  DWORD unit = CHstIOWrapper::UnitInches;
-  bool fresh = false;
-  for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--unit" && i + 1 < args.size() && (args[i + 1] == "in" || args[i + 1] == "mm")) {
-      unit = args[++i] == "in" ? CHstIOWrapper::UnitInches : 0;
-    } else if (args[i] == "--fresh") {
-      fresh = true;
-    } else {
-      err << Usage();
-      return kExitUsage;
-    }
-  }
-  auto service = OpenPrinterService(printerName, err);
-  if (!service) return kExitFailure;
+int MediaVerb::Show(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& printerName = args.Operand(0);
+  const std::string unitName = args.Value("--unit").value_or("in");
+  if (unitName != "in" && unitName != "mm") return report.UsageError(CommandReport::BadValue("--unit", unitName, "in or mm"));
+  const DWORD unit = unitName == "in" ? CHstIOWrapper::UnitInches : 0;
+  std::string problem;
+  auto service = OpenPrinterService(printerName, problem);
+  if (!service) return report.Failure(problem);
   {
     DriverStrings strings(*service);
     CHstIOWrapper wrapper(service.get());
-    if (fresh) wrapper.SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
+    if (args.Has("--fresh")) wrapper.SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
     wrapper.InitBidi();
     out << "printer: " << printerName << "\n";
     out << "media: "
@@ -313,11 +263,19 @@ int MediaVerb::Show(const std::vector<std::string>& args, std::ostream& out, std
       std::u16string text;
       DWORD isProtected = 0;
       if (wrapper.DWGetMedia(index, unit, text, &isProtected) != ZORU_SUCCESS) continue;
-      out << "  " << Narrow(text) << (isProtected ? " (protected)" : "") << "\n";
+      out << "  " << WideToUtf8(text) << (isProtected ? " (protected)" : "") << "\n";
     }
     if (wrapper.NeedsCalibration()) out << "calibration: due\n";
   }
   out << "model: " << ReadModel(*service) << "\n";
   Database::RemoveAndCloseConnection();
+  return kExitOk;
+}
+
+int MediaVerb::Clear(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& printerName = args.Operand(0);
+  if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
+  standin::RemoveHostIoPrinter(Utf8ToWide(printerName));
+  out << "printer " << printerName << " reports no media\n";
   return kExitOk;
 }

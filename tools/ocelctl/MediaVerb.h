@@ -13,7 +13,6 @@ class MediaVerb : public Verb {
   std::string Name() const override { return "media"; }
   std::string Summary() const override { return "set the media loaded in a printer, show them as the driver reads them"; }
   std::string Usage() const override;
-  int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) override;
 
   // One --input text ("kind=roll,index=1,width=36in,id=6,name=Photo Gloss"); nullopt when it is
   // not understood (the reason in error).
@@ -21,7 +20,11 @@ class MediaVerb : public Verb {
   // A size in micrometres: "914400", "914400um", "914.4mm", "36in"; nullopt when not a size.
   static std::optional<DWORD> ParseSize(const std::string& text);
 
+ protected:
+  std::vector<Action> Actions() override;
+
  private:
-  int Set(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-  int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+  int Set(const Arguments& args, const CommandReport& report, std::ostream& out);
+  int Show(const Arguments& args, const CommandReport& report, std::ostream& out);
+  int Clear(const Arguments& args, const CommandReport& report, std::ostream& out);
 };

@@ -12,35 +12,17 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterService.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
+#include "tools/ocelctl/PortChoice.h"
+#include "tools/ocelctl/PrinterCheck.h"
+#include "tools/ocelctl/TextConversion.h"
 
 namespace {
 
 constexpr WCHAR kPrintersKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers";
 
-std::u16string Wide(const std::string& text) {
-  WCHAR buffer[1024] = {};
-  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, buffer, 1024);
-  return buffer;
-}
-
-std::string Narrow(LPCWSTR text) {
-  if (!text) return std::string();
-  char buffer[2048] = {};
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, buffer, sizeof(buffer), nullptr, nullptr);
-  return buffer;
-}
-
-std::string ErrorText(DWORD code) {
-  WCHAR text[256] = {};
-  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, 256, nullptr);
-  std::string narrow = Narrow(text);
-  while (!narrow.empty() && (narrow.back() == '\n' || narrow.back() == '\r')) narrow.pop_back();
-  return "error " + std::to_string(code) + (narrow.empty() ? "" : ": " + narrow);
-}
-
 // The file name after the last backslash.
 std::string FileName(LPCWSTR path) {
-  const std::string text = Narrow(path);
+  const std::string text = WideToUtf8(path);
   const size_t slash = text.find_last_of('\\');
   return slash == std::string::npos ? text : text.substr(slash + 1);
 }
@@ -62,7 +44,7 @@ void ShowComponentFiles(CPrinterService& service, std::ostream& out) {
   for (LPCWSTR tag : {u"ZORU_ZDF_CAB_FILE", u"ZORU_DB_DATA", u"PRINTER_SERVICES_LINKS_ZDF", u"ZORU_STRING_DLL",
                       u"ZORU_UI_DLL", u"PRODUCT_DATA_FILE", u"Component_F_B", u"Component_F_C", u"Component_F_D"}) {
     WCHAR file[CPrinterService::ComponentChars] = {};
-    out << "  " << Narrow(tag) << "=" << (service.GetComponentFileName(file, tag, nullptr) ? Narrow(file) : "")
+    out << "  " << WideToUtf8(tag) << "=" << (service.GetComponentFileName(file, tag, nullptr) ? WideToUtf8(file) : "")
         << "\n";
   }
 }
@@ -91,93 +73,82 @@ std::string PrinterVerb::Usage() const {
          "       ocelctl printer list\n"
          "       ocelctl printer remove NAME\n\n"
          "add installs the LX44 driver package when it is not installed yet and adds the printer on\n"
-         "PORT (default FILE:): an existing port (FILE:, LPT1:, COM3:, ...), a file path whose file\n"
-         "receives the jobs, USB001, a WSD port name (WSD-...) with the device's --address, or a\n"
-         "network address or host name, which gets a standard TCP/IP port IP_<address>.\n"
+         "PORT (default FILE:):\n"
+         "  an existing port (FILE:, LPT1:, COM3:, ...) or a new local port NAME:\n"
+         "  a full file path (C:\\out\\plot.prn) whose file receives the jobs\n"
+         "  USB001 (USB and digits), a USB printing port\n"
+         "  WSD-<device GUID>.<4 hex digits>, a WSD port, with the device's --address\n"
+         "  a host name or network address, which gets a standard TCP/IP port IP_<address>\n"
+         "--address is only for a WSD port (needed) or a TCP/IP port (it must be the port's address).\n"
          "show prints the printer's port and its kind, its network address, the driver's files, the\n"
          "component files of the driver INI, the data file and the product data.\n";
 }
 
-int PrinterVerb::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const std::string action = args.empty() ? "" : args[0];
-  if (action == "add" && args.size() >= 2) return Add(args, out, err);
-  if (action == "show" && args.size() == 2) return Show(args[1], out, err);
-  if (action == "list" && args.size() == 1) return List(out, err);
-  if (action == "remove" && args.size() == 2) return Remove(args[1], out, err);
-  err << Usage();
-  return kExitUsage;
+std::vector<Verb::Action> PrinterVerb::Actions() {
+  return {{"add", {"NAME"}, {{"--port"}, {"--address"}}, Calls(&PrinterVerb::Add)},
+          {"show", {"NAME"}, {}, Calls(&PrinterVerb::Show)},
+          {"list", {}, {}, Calls(&PrinterVerb::List)},
+          {"remove", {"NAME"}, {}, Calls(&PrinterVerb::Remove)}};
 }
 
-int PrinterVerb::Add(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string port = "FILE:";
-  std::string address;
-  for (size_t index = 2; index < args.size(); index += 2) {
-    if (index + 1 >= args.size() || (args[index] != "--port" && args[index] != "--address")) {
-      err << Usage();
-      return kExitUsage;
-    }
-    (args[index] == "--port" ? port : address) = args[index + 1];
-  }
+int PrinterVerb::Add(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& printerName = args.Operand(0);
+  std::string problem;
+  const auto port = PortChoice::From(args.Value("--port"), args.Value("--address"), problem);
+  if (!port) return report.UsageError(problem);
+  if (!PrinterCheck::Problem(printerName)) return report.Failure("printer \"" + printerName + "\" already exists");
   if (!DriverPackage::IsInstalled()) {
     const std::string folder = DriverPackage::Folder();
-    if (DWORD status = DriverPackage::Install(folder)) {
-      err << "ocelctl printer add: cannot install the driver from " << folder << ": " << ErrorText(status) << "\n";
-      return kExitFailure;
-    }
-    out << "driver " << Narrow(DriverPackage::DriverName) << " installed from " << folder << "\n";
+    if (DWORD status = DriverPackage::Install(folder))
+      return report.Failure("cannot install the driver from " + folder + ": " + CommandReport::SystemError(status));
+    out << "driver " << WideToUtf8(DriverPackage::DriverName) << " installed from " << folder << "\n";
   }
   std::u16string portName;
-  if (DWORD status = PrinterSetup::EnsurePort(Wide(port), Wide(address), portName)) {
-    err << "ocelctl printer add: cannot make the port " << port << ": " << ErrorText(status)
-        << (status == ERROR_INVALID_PARAMETER ? " (a WSD port needs --address)" : "") << "\n";
-    return kExitFailure;
-  }
-  const std::u16string name = Wide(args[1]);
-  if (DWORD status = PrinterSetup::AddPrinter(name, portName)) {
-    err << "ocelctl printer add: cannot add " << args[1] << ": " << ErrorText(status) << "\n";
-    return kExitFailure;
-  }
+  if (DWORD status = PrinterSetup::EnsurePort(Utf8ToWide(port->PortText()), Utf8ToWide(port->WsdAddress()), portName))
+    return report.Failure("cannot make the port " + port->PortText() + ": " + CommandReport::SystemError(status));
+  const std::u16string name = Utf8ToWide(printerName);
+  if (DWORD status = PrinterSetup::AddPrinter(name, portName))
+    return report.Failure("cannot add printer \"" + printerName + "\": " + CommandReport::SystemError(status));
   CPrinterService service(name.c_str());
   // As the UI plug-in does at install: the address the printer's web pages are reached at.
   service.BSetPrinterIPForEWS();
-  out << "printer " << args[1] << " added on port " << Narrow(portName.c_str()) << " ("
-      << Narrow(PortTypeToString(service.IdentifyPort())) << ")\n";
+  out << "printer " << printerName << " added on port " << WideToUtf8(portName.c_str()) << " ("
+      << WideToUtf8(PortTypeToString(service.IdentifyPort())) << ")\n";
   return kExitOk;
 }
 
-int PrinterVerb::Show(const std::string& name, std::ostream& out, std::ostream& err) {
-  const std::u16string wideName = Wide(name);
+int PrinterVerb::Show(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& name = args.Operand(0);
+  if (const auto problem = PrinterCheck::Problem(name)) return report.Failure(*problem);
+  const std::u16string wideName = Utf8ToWide(name);
   CPrinterService service(wideName.c_str());
-  if (!service.PrinterHandle()) {
-    err << "ocelctl printer show: no printer " << name << ": " << ErrorText(GetLastError()) << "\n";
-    return kExitFailure;
-  }
   WCHAR text[MAX_PATH] = {};
   out << "printer: " << name << "\n";
-  out << "driver: " << (service.GetDriverName(text) ? Narrow(text) : "") << "\n";
+  out << "driver: " << (service.GetDriverName(text) ? WideToUtf8(text) : "") << "\n";
   service.GetPortName(text, MAX_PATH);
-  out << "port: " << Narrow(text) << " (" << Narrow(PortTypeToString(service.IdentifyPort())) << ")\n";
+  out << "port: " << WideToUtf8(text) << " (" << WideToUtf8(PortTypeToString(service.IdentifyPort())) << ")\n";
   WCHAR address[256] = {};
-  if (service.GetIPAddressForPort(text, address)) out << "address: " << Narrow(address) << "\n";
+  if (service.GetIPAddressForPort(text, address)) out << "address: " << WideToUtf8(address) << "\n";
   WCHAR url[MAX_PATH] = {};
-  if (service.GetCompleteURLFromWebLink(u"/", url)) out << "device page: " << Narrow(url) << "\n";
+  if (service.GetCompleteURLFromWebLink(u"/", url)) out << "device page: " << WideToUtf8(url) << "\n";
   out << "local: " << (service.isPrinterLocal() ? "yes" : "no") << "\n";
   const bool initialized = service.Initialize();
   ShowDriverFiles(service, out);
   ShowComponentFiles(service, out);
   WCHAR dataFile[MAX_PATH] = {};
-  if (!initialized || service.DWGetZDFPath(dataFile) != ZORU_SUCCESS) {
-    err << "ocelctl printer show: the driver's data file of " << name << " cannot be found\n";
-    return kExitFailure;
-  }
-  out << "data file: " << Narrow(dataFile) << "\n";
+  if (!initialized || service.DWGetZDFPath(dataFile) != ZORU_SUCCESS)
+    return report.Failure("the driver's data file of printer \"" + name + "\" cannot be found");
+  out << "data file: " << WideToUtf8(dataFile) << "\n";
   ShowProductData(dataFile, out);
   return kExitOk;
 }
 
-int PrinterVerb::List(std::ostream& out, std::ostream& err) {
+int PrinterVerb::List(const Arguments&, const CommandReport& report, std::ostream& out) {
   HKEY printers = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, &printers) != ERROR_SUCCESS) return kExitOk;
+  const LSTATUS opened = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, &printers);
+  // No printer was ever added.
+  if (opened == ERROR_FILE_NOT_FOUND) return kExitOk;
+  if (opened != ERROR_SUCCESS) return report.Failure("cannot read the printers: " + CommandReport::SystemError(opened));
   for (DWORD index = 0;; ++index) {
     WCHAR name[MAX_PATH] = {};
     DWORD length = MAX_PATH;
@@ -187,17 +158,17 @@ int PrinterVerb::List(std::ostream& out, std::ostream& err) {
     WCHAR port[MAX_PATH] = {};
     service.GetDriverName(driver);
     service.GetPortName(port, MAX_PATH);
-    out << Narrow(name) << "\t" << Narrow(port) << "\t" << Narrow(driver) << "\n";
+    out << WideToUtf8(name) << "\t" << WideToUtf8(port) << "\t" << WideToUtf8(driver) << "\n";
   }
   RegCloseKey(printers);
   return kExitOk;
 }
 
-int PrinterVerb::Remove(const std::string& name, std::ostream& out, std::ostream& err) {
-  if (DWORD status = PrinterSetup::RemovePrinter(Wide(name))) {
-    err << "ocelctl printer remove: cannot remove " << name << ": " << ErrorText(status) << "\n";
-    return kExitFailure;
-  }
+int PrinterVerb::Remove(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& name = args.Operand(0);
+  if (const auto problem = PrinterCheck::Problem(name)) return report.Failure(*problem);
+  if (DWORD status = PrinterSetup::RemovePrinter(Utf8ToWide(name)))
+    return report.Failure("cannot remove printer \"" + name + "\": " + CommandReport::SystemError(status));
   out << "printer " << name << " removed\n";
   return kExitOk;
 }

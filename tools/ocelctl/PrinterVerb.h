@@ -9,11 +9,13 @@ class PrinterVerb : public Verb {
   std::string Name() const override { return "printer"; }
   std::string Summary() const override { return "add, show, list or remove printers of the LX44 driver"; }
   std::string Usage() const override;
-  int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) override;
+
+ protected:
+  std::vector<Action> Actions() override;
 
  private:
-  int Add(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-  int Show(const std::string& name, std::ostream& out, std::ostream& err);
-  int List(std::ostream& out, std::ostream& err);
-  int Remove(const std::string& name, std::ostream& out, std::ostream& err);
+  int Add(const Arguments& args, const CommandReport& report, std::ostream& out);
+  int Show(const Arguments& args, const CommandReport& report, std::ostream& out);
+  int List(const Arguments& args, const CommandReport& report, std::ostream& out);
+  int Remove(const Arguments& args, const CommandReport& report, std::ostream& out);
 };

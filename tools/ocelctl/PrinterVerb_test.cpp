@@ -57,8 +57,8 @@ TEST_F(PrinterVerbTest, AddThenShowInAFreshRoot) {
 TEST_F(PrinterVerbTest, WsdPortsNeedTheirAddress) {
   const std::string port = "WSD-0a1b2c3d-1111-2222-3333-444455556666.0065";
   const Outcome refused = RunVerb({"add", "W", "--port", port});
-  EXPECT_EQ(refused.code, kExitFailure);
-  EXPECT_TRUE(Has(refused.err, "--address"));
+  EXPECT_EQ(refused.code, kExitUsage);
+  EXPECT_TRUE(Has(refused.err, "ocelctl printer add: a WSD port needs the device's --address\n"));
   ASSERT_EQ(RunVerb({"add", "W", "--port", port, "--address", "fe80::5"}).code, kExitOk);
   EXPECT_TRUE(Has(RunVerb({"show", "W"}).out, "device page: http://[fe80::5]/\n"));
 }
@@ -73,7 +73,7 @@ TEST_F(PrinterVerbTest, ErrorsGoToStderrWithTheirExitCodes) {
   }
   const Outcome missing = RunVerb({"show", "Nobody"});
   EXPECT_EQ(missing.code, kExitFailure);
-  EXPECT_TRUE(Has(missing.err, "no printer Nobody"));
+  EXPECT_EQ(missing.err, "ocelctl printer show: printer \"Nobody\" not found\n");
   EXPECT_EQ(RunVerb({"remove", "Nobody"}).code, kExitFailure);
 }
 

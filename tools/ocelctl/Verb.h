@@ -1,9 +1,18 @@
-// One verb of the command-line tool ("ocelctl <verb> ...").
+// One verb of the command-line tool ("ocelctl <verb> [action] ...").
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "tools/ocelctl/Arguments.h"
+#include "tools/ocelctl/CommandReport.h"
+
+// Exit codes of the tool.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
 
 class Verb {
  public:
@@ -11,14 +20,31 @@ class Verb {
   virtual std::string Name() const = 0;
   // One line for the verb list of --help.
   virtual std::string Summary() const = 0;
-  // The verb's own usage text, shown by "ocelctl <verb> --help".
+  // The verb's own usage text, shown by "ocelctl <verb> --help" and after a usage error.
   virtual std::string Usage() const = 0;
-  // Runs the verb with the arguments after its name; returns the process exit code.
-  // Results go to out, errors to err.
-  virtual int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) = 0;
-};
 
-// Exit codes of the tool.
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
+  // Runs the verb with the arguments after its name; returns the process exit code. Results go to
+  // out, errors to err. The arguments are checked first, then the system root, and only then
+  // does the action run, so a verb changes nothing when either is wrong.
+  int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+ protected:
+  using ActionRun = std::function<int(const Arguments&, const CommandReport&, std::ostream& out)>;
+  // One action of the verb ("printer add"): what it takes and what it does.
+  struct Action {
+    std::string name;                   // empty for a verb without actions ("ocelctl demo")
+    std::vector<std::string> operands;  // the operands' names as the usage shows them
+    std::vector<Arguments::Option> options;
+    ActionRun run;
+  };
+  virtual std::vector<Action> Actions() = 0;
+
+  // An action run by one of the verb's own methods.
+  template <typename TVerb>
+  ActionRun Calls(int (TVerb::*method)(const Arguments&, const CommandReport&, std::ostream&)) {
+    auto* self = static_cast<TVerb*>(this);
+    return [self, method](const Arguments& args, const CommandReport& report, std::ostream& out) {
+      return (self->*method)(args, report, out);
+    };
+  }
+};

@@ -2,7 +2,29 @@
 
 #include <algorithm>
 
+#include "tools/ocelctl/ConfigVerb.h"
+#include "tools/ocelctl/DemoVerb.h"
+#include "tools/ocelctl/LogVerb.h"
+#include "tools/ocelctl/MediaVerb.h"
+#include "tools/ocelctl/PrinterVerb.h"
+
+namespace {
+
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+}  // namespace
+
 VerbTable::VerbTable() = default;
+
+VerbTable VerbTable::Ocelctl() {
+  VerbTable verbs;
+  verbs.Add(std::make_unique<DemoVerb>());
+  verbs.Add(std::make_unique<LogVerb>());
+  verbs.Add(std::make_unique<ConfigVerb>());
+  verbs.Add(std::make_unique<PrinterVerb>());
+  verbs.Add(std::make_unique<MediaVerb>());
+  return verbs;
+}
 
 void VerbTable::Add(std::unique_ptr<Verb> verb) { m_verbs.push_back(std::move(verb)); }
 
@@ -11,45 +33,43 @@ Verb* VerbTable::Find(const std::string& name) const {
   return it == m_verbs.end() ? nullptr : it->get();
 }
 
-void VerbTable::PrintHelp(std::ostream& out) const {
-  out << "usage: ocelctl <verb> [arguments]\n"
-         "       ocelctl help <verb>\n\n"
-         "The system keeps its state under $OCEL_SYSTEM_ROOT (default ~/.local/share/ocel).\n\n"
-         "verbs:\n";
+std::string VerbTable::Help() const {
+  std::string help =
+      "usage: ocelctl <verb> [arguments]\n"
+      "       ocelctl help <verb>\n\n"
+      "The system keeps its state under $OCEL_SYSTEM_ROOT (default ~/.local/share/ocel).\n\n"
+      "verbs:\n";
   size_t width = 0;
   for (const auto& v : m_verbs) width = std::max(width, v->Name().size());
-  for (const auto& v : m_verbs) out << "  " << v->Name() << std::string(width - v->Name().size() + 2, ' ') << v->Summary() << "\n";
+  for (const auto& v : m_verbs) help += "  " + v->Name() + std::string(width - v->Name().size() + 2, ' ') + v->Summary() + "\n";
+  return help;
 }
 
 int VerbTable::Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) {
-    PrintHelp(err);
-    return kExitUsage;
-  }
+  const CommandReport tool("ocelctl", Help(), err);
+  if (args.empty()) return tool.UsageError(CommandReport::MissingVerb());
   const std::string& first = args.front();
-  if (first == "--help" || first == "-h") {
-    PrintHelp(out);
+  if (IsHelp(first) && args.size() == 1) {
+    out << Help();
     return kExitOk;
   }
   if (first == "help") {
+    const CommandReport help("ocelctl help", Help(), err);
+    if (args.size() > 2) return help.UsageError(CommandReport::UnexpectedArgument(args[2]));
     if (args.size() == 1) {
-      PrintHelp(out);
+      out << Help();
       return kExitOk;
     }
-    if (Verb* verb = Find(args[1])) {
-      out << verb->Usage();
-      return kExitOk;
-    }
-    err << "ocelctl: unknown verb '" << args[1] << "'\n";
-    return kExitUsage;
+    Verb* verb = Find(args[1]);
+    if (!verb) return help.UsageError(CommandReport::UnknownVerb(args[1]));
+    out << verb->Usage();
+    return kExitOk;
   }
   Verb* verb = Find(first);
-  if (!verb) {
-    err << "ocelctl: unknown verb '" << first << "' (try ocelctl --help)\n";
-    return kExitUsage;
-  }
-  std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (!rest.empty() && (rest.front() == "--help" || rest.front() == "-h")) {
+  if (!verb) return tool.UsageError(IsHelp(first) ? CommandReport::UnexpectedArgument(args[1])
+                                                  : CommandReport::UnknownVerb(first));
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (std::any_of(rest.begin(), rest.end(), IsHelp)) {
     out << verb->Usage();
     return kExitOk;
   }

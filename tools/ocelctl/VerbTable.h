@@ -11,13 +11,17 @@
 class VerbTable {
  public:
   VerbTable();
+  // The table of "ocelctl": every verb of the tool.
+  static VerbTable Ocelctl();
+
   void Add(std::unique_ptr<Verb> verb);
-  // Runs "ocelctl args...": --help, "help [verb]", or a verb with its arguments.
+  // Runs "ocelctl args...": --help, "help [verb]", or a verb with its arguments. Help goes to out;
+  // a "--help" or "-h" among a verb's arguments shows that verb's usage.
   int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
  private:
   Verb* Find(const std::string& name) const;
-  void PrintHelp(std::ostream& out) const;
+  std::string Help() const;
 
   std::vector<std::unique_ptr<Verb>> m_verbs;
 };

@@ -2,13 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 
-#include "tools/ocelctl/ConfigVerb.h"
-#include "tools/ocelctl/DemoVerb.h"
-#include "tools/ocelctl/LogVerb.h"
-#include "tools/ocelctl/MediaVerb.h"
-#include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTable.h"
 
 int main(int argc, char** argv) {
@@ -18,11 +12,5 @@ int main(int argc, char** argv) {
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) setenv("OCEL_MODULE_PATH", self.parent_path().c_str(), 1);
   }
-  VerbTable verbs;
-  verbs.Add(std::make_unique<DemoVerb>());
-  verbs.Add(std::make_unique<LogVerb>());
-  verbs.Add(std::make_unique<ConfigVerb>());
-  verbs.Add(std::make_unique<PrinterVerb>());
-  verbs.Add(std::make_unique<MediaVerb>());
-  return verbs.Dispatch(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return VerbTable::Ocelctl().Dispatch(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -74,10 +74,10 @@ void Mark(DWORD* flags, DWORD from, DWORD to, DWORD value) { std::fill(flags + f
 void Change(DWORD* flags, DWORD index, DWORD clear, DWORD set) { flags[index] = (flags[index] & ~clear) | set; }
 
 template <class Layout, class Colours>
-struct Kernels {
+struct ErnieKernels {
   // Vertical pairs, 2 x 2 and 2 x 4 blocks, and horizontal pairs and runs of four in one row
   // pair. Columns count from the group's offset.
-  static void Pair(DWORD* U, DWORD* L, DWORD n, DWORD* F, DWORD T, DWORD variant) {
+  static void ErniePairKernel(DWORD* U, DWORD* L, DWORD n, DWORD* F, DWORD T, DWORD variant) {
     const DWORD white = Colours::White(variant);
     const DWORD mask = Colours::Mask(variant);
     bool merged = false;      // the previous column ended in a vertical merge
@@ -154,7 +154,7 @@ struct Kernels {
   }
 
   // Joins the blocks of the two row pairs into 4 x 1, 4 x 2, 4 x 4 and 4 x 8 blocks.
-  static void Block(DWORD* const R[4], DWORD* F1, DWORD* F2, DWORD width, DWORD T, DWORD variant) {
+  static void ErnieBlockKernel(DWORD* const R[4], DWORD* F1, DWORD* F2, DWORD width, DWORD T, DWORD variant) {
     const DWORD mask = Colours::Mask(variant);
     DWORD* R0 = R[0];
     DWORD* R1 = R[1];
@@ -212,7 +212,8 @@ struct Kernels {
 
 template <class Layout, class Colours>
 constexpr CErnieFilter::_TOperations Operations(const _TPixelLayout* layout) {
-  return {layout, Kernels<Layout, Colours>::Pair, Kernels<Layout, Colours>::Block};
+  using Kernels = ErnieKernels<Layout, Colours>;
+  return {layout, Kernels::ErniePairKernel, Kernels::ErnieBlockKernel};
 }
 
 // Searched in this order.
@@ -278,18 +279,18 @@ DWORD CErnieFilter::FilterRows() {
   const DWORD count = m_dwWidth - offset;
   if (m_dwRowCount == 2) {
     if (m_dwThreshold > 0) {
-      m_pOperations->pfnPairKernel(Row(0) + offset, Row(1) + offset, count, m_pFlags1 + offset, m_dwThreshold,
-                                   m_dwVariant);
+      m_pOperations->pfnErniePairKernel(Row(0) + offset, Row(1) + offset, count, m_pFlags1 + offset,
+                                        m_dwThreshold, m_dwVariant);
     }
     return 0;
   }
   if (m_dwRowCount != kGroupRows) return 0;
   if (m_dwThreshold <= 1) return kGroupRows;
 
-  m_pOperations->pfnPairKernel(Row(2) + offset, Row(3) + offset, count, m_pFlags2 + offset, m_dwThreshold,
-                               m_dwVariant);
+  m_pOperations->pfnErniePairKernel(Row(2) + offset, Row(3) + offset, count, m_pFlags2 + offset, m_dwThreshold,
+                                    m_dwVariant);
   DWORD* const rows[4] = {Row(0), Row(1), Row(2), Row(3)};
-  m_pOperations->pfnBlockKernel(rows, m_pFlags1, m_pFlags2, m_dwWidth, m_dwThreshold, m_dwVariant);
+  m_pOperations->pfnErnieBlockKernel(rows, m_pFlags1, m_pFlags2, m_dwWidth, m_dwThreshold, m_dwVariant);
   ErnieReplicate(rows, m_pFlags1, m_pFlags2, m_dwWidth);
 
   m_dwOffsetIndex = (m_dwOffsetIndex + 1) % kOffsetCount;

@@ -29,9 +29,10 @@ class CErnieFilter : public IRasterFilter {
   // One working layout's kernels.
   struct _TOperations {
     const _TPixelLayout* pLayout;
-    void (*pfnPairKernel)(DWORD* upper, DWORD* lower, DWORD count, DWORD* flags, DWORD threshold, DWORD variant);
-    void (*pfnBlockKernel)(DWORD* const rows[4], DWORD* flags1, DWORD* flags2, DWORD width, DWORD threshold,
-                           DWORD variant);
+    void (*pfnErniePairKernel)(DWORD* upper, DWORD* lower, DWORD count, DWORD* flags, DWORD threshold,
+                               DWORD variant);
+    void (*pfnErnieBlockKernel)(DWORD* const rows[4], DWORD* flags1, DWORD* flags2, DWORD width, DWORD threshold,
+                                DWORD variant);
   };
 
   CErnieFilter() = default;

@@ -1,0 +1,70 @@
+#include "tools/ocelctl/CommandReport.h"
+
+#include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/Verb.h"
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+CommandReport::CommandReport(std::string command, std::string usage, std::ostream& err)
+    : m_command(std::move(command)), m_usage(std::move(usage)), m_err(err) {}
+
+int CommandReport::UsageError(const std::string& problem) const {
+  m_err << m_command << ": " << problem << "\n\n" << m_usage;
+  return kExitUsage;
+}
+
+int CommandReport::Failure(const std::string& problem) const {
+  m_err << m_command << ": " << problem << "\n";
+  return kExitFailure;
+}
+
+std::string CommandReport::MissingVerb() { return "missing verb"; }
+
+std::string CommandReport::UnknownVerb(const std::string& verb) { return "unknown verb " + Quoted(verb); }
+
+std::string CommandReport::MissingAction(const std::vector<std::string>& actions) {
+  return "missing action (" + Alternatives(actions) + ")";
+}
+
+std::string CommandReport::UnknownAction(const std::string& action) { return "unknown action " + Quoted(action); }
+
+std::string CommandReport::MissingOperand(const std::string& name) { return "missing " + name; }
+
+std::string CommandReport::EmptyOperand(const std::string& name) { return name + " is empty"; }
+
+std::string CommandReport::UnexpectedArgument(const std::string& argument) {
+  return "unexpected argument " + Quoted(argument);
+}
+
+std::string CommandReport::UnknownOption(const std::string& option) { return "unknown option " + Quoted(option); }
+
+std::string CommandReport::RepeatedOption(const std::string& option) { return option + " given more than once"; }
+
+std::string CommandReport::MissingValue(const std::string& option) { return "missing value after " + option; }
+
+std::string CommandReport::BadValue(const std::string& what, const std::string& value, const std::string& reason) {
+  return "bad value " + Quoted(value) + " for " + what + ": " + reason;
+}
+
+std::string CommandReport::PrinterNotFound(const std::string& name) { return "printer " + Quoted(name) + " not found"; }
+
+std::string CommandReport::SystemError(DWORD code) {
+  WCHAR text[256] = {};
+  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, 256, nullptr);
+  std::string narrow = WideToUtf8(text);
+  while (!narrow.empty() && (narrow.back() == '\n' || narrow.back() == '\r')) narrow.pop_back();
+  return "error " + std::to_string(code) + (narrow.empty() ? "" : ": " + narrow);
+}
+
+std::string CommandReport::Alternatives(const std::vector<std::string>& words) {
+  std::string text;
+  for (size_t index = 0; index < words.size(); ++index) {
+    if (index > 0) text += index + 1 == words.size() ? " or " : ", ";
+    text += words[index];
+  }
+  return text;
+}

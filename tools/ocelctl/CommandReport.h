@@ -1,0 +1,45 @@
+// What one command of the tool ("ocelctl printer show") tells the person when something is wrong:
+// one line on the error stream that starts with the command, and after a usage error the command's
+// usage text. Problems that several commands meet are worded once, here.
+#pragma once
+
+#include <windows.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+class CommandReport {
+ public:
+  CommandReport(std::string command, std::string usage, std::ostream& err);
+
+  const std::string& Command() const { return m_command; }
+  std::ostream& Err() const { return m_err; }
+  // "<command>: <problem>", then the usage text; returns kExitUsage.
+  int UsageError(const std::string& problem) const;
+  // "<command>: <problem>"; returns kExitFailure.
+  int Failure(const std::string& problem) const;
+
+  static std::string MissingVerb();
+  static std::string UnknownVerb(const std::string& verb);
+  static std::string MissingAction(const std::vector<std::string>& actions);
+  static std::string UnknownAction(const std::string& action);
+  static std::string MissingOperand(const std::string& name);
+  static std::string EmptyOperand(const std::string& name);
+  static std::string UnexpectedArgument(const std::string& argument);
+  static std::string UnknownOption(const std::string& option);
+  static std::string RepeatedOption(const std::string& option);
+  static std::string MissingValue(const std::string& option);
+  // 'bad value "<value>" for <what>: <reason>'
+  static std::string BadValue(const std::string& what, const std::string& value, const std::string& reason);
+  static std::string PrinterNotFound(const std::string& name);
+  // "error 5: Access is denied."
+  static std::string SystemError(DWORD code);
+  // "a, b or c"
+  static std::string Alternatives(const std::vector<std::string>& words);
+
+ private:
+  std::string m_command;
+  std::string m_usage;
+  std::ostream& m_err;
+};

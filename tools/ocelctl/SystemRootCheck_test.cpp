@@ -1,0 +1,87 @@
+#include "tools/ocelctl/SystemRootCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "FreshSystemRootTest.h"
+#include "standin/SystemRoot.h"
+#include "tools/ocelctl/VerbTable.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SystemRootCheckTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  // A file where a folder should be.
+  std::string FileInTheWay(const std::string& name) {
+    const std::string path = Root() + "/" + name;
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << "not a folder";
+    return path;
+  }
+};
+
+TEST_F(SystemRootCheckTest, AUsableRootHasNoProblemAndIsMadeWhenMissing) {
+  EXPECT_EQ(SystemRootCheck::Problem(), std::nullopt);
+  const std::string fresh = Root() + "/new/root";
+  EXPECT_EQ(SystemRootCheck::Problem(fresh), std::nullopt);
+  EXPECT_TRUE(fs::is_directory(fresh + "/drives/c/Windows/System32"));
+  EXPECT_TRUE(fs::is_directory(fresh + "/drives/c/Windows/Temp"));
+}
+
+TEST_F(SystemRootCheckTest, EachKindOfUnusableRootIsNamed) {
+  const std::string file = FileInTheWay("file");
+  FileInTheWay("blocked/drives");
+  struct Case {
+    std::string root;
+    std::string problem;
+  } cases[] = {
+      {file, "the system root " + file + " is not a folder"},
+      {file + "/sub", "the system root " + file + "/sub cannot be made: Not a directory"},
+      // Nobody, not even the administrator, makes files in /proc.
+      {"/proc", "the system root /proc is not writable: "},
+      {"/proc/ocel", "the system root /proc/ocel cannot be made: "},
+      {Root() + "/blocked", "the system root " + Root() + "/blocked cannot hold its folder " + Root() +
+                                "/blocked/drives/c/Windows/System32: "},
+  };
+  for (const auto& c : cases) {
+    const auto problem = SystemRootCheck::Problem(c.root);
+    ASSERT_TRUE(problem.has_value()) << c.root;
+    EXPECT_EQ(problem->rfind(c.problem, 0), 0u) << *problem;
+    EXPECT_NE(problem->find("(OCEL_SYSTEM_ROOT names the system root)"), std::string::npos) << *problem;
+  }
+  EXPECT_TRUE(fs::is_regular_file(file));
+}
+
+// Every command that needs the root says what is wrong with it, exit code 1, and changes nothing.
+TEST_F(SystemRootCheckTest, EveryCommandReportsAnUnusableRoot) {
+  const std::string file = FileInTheWay("file");
+  const std::vector<std::vector<std::string>> commands = {
+      {"printer", "add", "P"},    {"printer", "show", "P"},     {"printer", "list"},
+      {"printer", "remove", "P"}, {"media", "set", "P"},        {"media", "show", "P"},
+      {"media", "clear", "P"},    {"log", "enable"},            {"log", "disable"},
+      {"log", "show"},            {"log", "clear"},             {"config", "show"},
+      {"config", "get", "LanguageID"}, {"config", "set", "LanguageID", "1031"}, {"config", "unset", "LanguageID"},
+      {"demo"},
+  };
+  for (const std::string& root : {file, std::string("/proc")}) {
+    standin::SetSystemRoot(root);
+    for (const auto& args : commands) {
+      std::ostringstream out, err;
+      const int code = VerbTable::Ocelctl().Dispatch(args, out, err);
+      std::string command = "ocelctl";
+      for (size_t index = 0; index < args.size() && index < 2; ++index) command += " " + args[index];
+      EXPECT_EQ(code, kExitFailure) << command;
+      EXPECT_EQ(out.str(), "") << command;
+      EXPECT_EQ(err.str().rfind(command + ": the system root " + root + " ", 0), 0u) << err.str();
+    }
+  }
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "not a folder");
+}
+
+}  // namespace

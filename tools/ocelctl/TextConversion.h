@@ -1,0 +1,11 @@
+// UTF-8 (the terminal's text) to and from UTF-16 (the platform's text).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+std::u16string Utf8ToWide(const std::string& text);
+std::string WideToUtf8(const std::u16string& text);
+// A terminated platform text; empty for null.
+std::string WideToUtf8(LPCWSTR text);
