@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/diagnostics/ZLog.h"
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/launch/BrowserLaunchBlock.h"
 #include "standin/Resources.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "standin/SystemRoot.h"
 
 namespace {

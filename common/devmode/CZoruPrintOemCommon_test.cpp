@@ -19,7 +19,7 @@
 #include "SpoolerTestSupport.h"
 #include "common/data/Database.h"
 #include "common/devmode/PrivateDmBlock.h"
-#include "common/devmode/PrivateDmTestSupport.h"
+#include "PrivateDmTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
 
 namespace {

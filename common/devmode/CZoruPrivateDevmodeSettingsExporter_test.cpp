@@ -5,7 +5,7 @@
 #include <numeric>
 #include <optional>
 
-#include "common/devmode/PrivateDmTestSupport.h"
+#include "PrivateDmTestSupport.h"
 
 namespace {
 

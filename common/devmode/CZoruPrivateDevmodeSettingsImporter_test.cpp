@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "common/devmode/PrivateDmTestSupport.h"
+#include "PrivateDmTestSupport.h"
 
 namespace {
 

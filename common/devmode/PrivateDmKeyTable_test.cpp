@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/devmode/PrivateDmTestSupport.h"
+#include "PrivateDmTestSupport.h"
 
 namespace {
 

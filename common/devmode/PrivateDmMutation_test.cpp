@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/devmode/PrivateDmTestSupport.h"
+#include "PrivateDmTestSupport.h"
 
 // Without the address sanitizer the poisoning macros do nothing.
 #if __has_include(<sanitizer/asan_interface.h>)

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 
 namespace {
 

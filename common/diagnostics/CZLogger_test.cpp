@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/diagnostics/ZLog.h"
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "standin/Clock.h"
 #include "standin/DebugOutput.h"
 #include "standin/Paths.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 
 namespace {
 

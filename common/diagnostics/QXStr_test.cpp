@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 
 // Array allocations of this test program can be made to fail: the countdown names the allocation
 // (1 the next one) that throws std::bad_alloc.

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/hostio/CHstIOWrapper.h"
-#include "common/hostio/HostIoTestSupport.h"
+#include "HostIoTestSupport.h"
 #include "standin/Paths.h"
 #include "standin/Spooler.h"
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
-#include "common/hostio/HostIoTestSupport.h"
+#include "HostIoTestSupport.h"
 #include "common/printer/CRegistry.h"
 
 namespace {
@@ -107,7 +107,7 @@ TEST_F(HostIoTest, TheCacheWindowsDecideWhetherThePrinterIsAsked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     standin::HostIoPrinter state = hostiotest::LoadedPrinter();
-    state.failingCalls = c.printerFailsFirst ? standin::HostIoMediaStatus : 0;
+    state.failingCalls = c.printerFailsFirst ? DWORD{standin::HostIoMediaStatus} : 0;
     ASSERT_TRUE(standin::SetHostIoPrinter(u"P1", state));
     CHstIOWrapper first(service.get());
     first.InitBidi();

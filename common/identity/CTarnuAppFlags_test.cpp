@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "standin/Process.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/identity/CTarnuAppFlags.h"
 #include "common/identity/CZoruCommonAPIs.h"
 #include "standin/Paths.h"

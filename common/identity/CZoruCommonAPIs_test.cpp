@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/data/Database.h"
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/identity/FontEnumRequest.h"
 #include "standin/Paths.h"

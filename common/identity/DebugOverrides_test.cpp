@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "standin/Locale.h"
 
 namespace {

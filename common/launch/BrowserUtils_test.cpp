@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "FreshSystemRootTest.h"
-#include "common/launch/LaunchTestSupport.h"
+#include "LaunchTestSupport.h"
 
 namespace {
 

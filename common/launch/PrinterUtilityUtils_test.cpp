@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "products/driver/DriverTestSupport.h"
+#include "DriverTestSupport.h"
 #include "common/data/Database.h"
 #include "common/diagnostics/ZoruStatus.h"
-#include "common/launch/LaunchTestSupport.h"
+#include "LaunchTestSupport.h"
 #include "common/printer/CPrinterService.h"
 #include "standin/Paths.h"
 #include "standin/Shell.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "standin/Spooler.h"
 
 namespace {

@@ -10,6 +10,10 @@ class CPrinterHandle {
   CPrinterHandle(const CPrinterHandle&) = delete;
   CPrinterHandle& operator=(const CPrinterHandle&) = delete;
 
+  // The printer of the handle opened anew, by its name, with full access; null when that fails.
+  // The caller closes it.
+  static HANDLE OpenWithFullAccess(HANDLE hPrinter);
+
   // Closes the handle when owned, and forgets it.
   void Close();
   HANDLE Handle() const { return m_hPrinter; }

@@ -1,6 +1,5 @@
 #include "common/printer/CPrinterService.h"
 
-#include <objbase.h>
 #include <stdlib_s.h>
 #include <strsafe.h>
 
@@ -11,6 +10,8 @@
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/printer/CPrinterHandle.h"
+#include "common/printer/CPrinterServiceZDFAccess.h"
 #include "common/printer/CRegistry.h"
 #include "common/printer/RefuseInvalidData.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
@@ -66,16 +67,7 @@ CPrinterService::CPrinterService(HANDLE hPrinter) {
   if (!hPrinter) return;
   m_hPrinter = hPrinter;
   m_bBorrowed = TRUE;
-  DWORD needed = 0;
-  GetPrinterW(hPrinter, 1, nullptr, 0, &needed);
-  if (needed == 0) return;
-  std::unique_ptr<BYTE[]> block = AllocateBlock(needed, u"CPrinterService::CPrinterService");
-  if (!GetPrinterW(hPrinter, 1, block.get(), needed, &needed)) return;
-  const auto* info = reinterpret_cast<const PRINTER_INFO_1W*>(block.get());
-  if (!info->pName || !info->pName[0]) return;
-  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-  HANDLE own = nullptr;
-  if (OpenPrinterW(info->pName, &own, &defaults) && own) {
+  if (HANDLE own = CPrinterHandle::OpenWithFullAccess(hPrinter)) {
     m_hPrinter = own;
     m_bBorrowed = FALSE;
   }
@@ -284,30 +276,7 @@ BOOL CPrinterService::BIsKnownDriverFamily() {
   return FALSE;
 }
 
-DWORD CPrinterService::CreateGUID() {
-  constexpr WCHAR kClassAndMethod[] = u"CPrinterService::CreateGUID";
-  if (!m_hPrinter) {
-    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"m_hPrinter is NULL");
-    return ZORU_FAILURE;
-  }
-  GUID guid{};
-  if (FAILED(CoCreateGuid(&guid))) return ZORU_FAILURE;
-  WCHAR text[64] = {};
-  const HRESULT formatted =
-      StringCchPrintfW(text, 64, u"%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x", guid.Data1, guid.Data2, guid.Data3,
-                       guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
-                       guid.Data4[6], guid.Data4[7]);
-  if (FAILED(formatted)) {
-    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"StringCchPrintfW Failure %d", formatted);
-    return ZORU_FAILURE;
-  }
-  if (SetPrinterDataExW(m_hPrinter, CRegistry::GuidKey, CRegistry::GuidValue, REG_SZ, reinterpret_cast<BYTE*>(text),
-                        static_cast<DWORD>((wcslen(text) + 1) * sizeof(WCHAR))) != ERROR_SUCCESS) {
-    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"SetPrinterDataEx Failure");
-    return ZORU_FAILURE;
-  }
-  return ZORU_SUCCESS;
-}
+DWORD CPrinterService::CreateGUID() { return CRegistry::CreateUserGuid(m_hPrinter); }
 
 void CPrinterService::getRandomFileName(LPCWSTR prefix, LPWSTR out, int kind) {
   if (!prefix || !out) return;
@@ -441,7 +410,8 @@ DWORD CPrinterService::initializeZDFPath() {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"Unable to find a valid ZDF CAB file in ini file");
     return ZORU_FAILURE;
   }
-  CZDFManager manager(this, modelId, m_wcsZDFCabPath, member);
+  CPrinterServiceZDFAccess access(*this);
+  CZDFManager manager(&access, modelId, m_wcsZDFCabPath, member);
   manager.get(m_wcsLocalZDFPath);
   return ZORU_SUCCESS;
 }

@@ -3,9 +3,9 @@
 #include <sqlite3.h>
 #include <strsafe.h>
 
-#include "products/driver/DriverTestSupport.h"
+#include "DriverTestSupport.h"
 #include "common/data/Database.h"
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CRegistry.h"
 #include "standin/CurrentUser.h"
@@ -113,7 +113,7 @@ TEST_F(PrinterServiceTest, ABorrowedHandleIsNeverClosed) {
 
 TEST_F(PrinterServiceTest, APrinterWithoutDriverIniFailsAtTheCabinetStep) {
   // A driver whose dependent files hold no INI file.
-  const std::string folder = DriverPackage::Folder();
+  const std::string folder = drivertest::PackageFolder();
   DRIVER_INFO_3W info{};
   info.cVersion = 3;
   info.pName = const_cast<LPWSTR>(u"Plain");

@@ -1,12 +1,14 @@
 #include "common/printer/CRegistry.h"
 
+#include <objbase.h>
 #include <strsafe.h>
 #include <winspool.h>
 
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
-#include "common/printer/CPrinterService.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/printer/CPrinterHandle.h"
 #include "common/printer/RefuseInvalidData.h"
 
 namespace {
@@ -55,8 +57,10 @@ BOOL CRegistry::GetGUIDKeyForRestrictedUser(HANDLE hPrinter, LPCWSTR subKeyName,
   if (!key) return FALSE;
   WCHAR guid[MAX_PATH + 1];
   if (!ReadUserGuid(hPrinter, guid)) {
-    CPrinterService service(hPrinter);
-    if (service.CreateGUID() != 0 || !ReadUserGuid(hPrinter, guid)) return FALSE;
+    // Written through a handle of full access when the printer can be opened so.
+    HANDLE own = CPrinterHandle::OpenWithFullAccess(hPrinter);
+    CPrinterHandle writer(own ? own : hPrinter, own != nullptr);
+    if (CreateUserGuid(writer.Handle()) != 0 || !ReadUserGuid(hPrinter, guid)) return FALSE;
   }
   // A leading backslash in the sub-key names the same key.
   while (*subKeyName == u'\\') ++subKeyName;
@@ -177,6 +181,31 @@ BOOL CRegistry::WriteIntoRegistry(HANDLE hPrinter, int toUserKey, LPCWSTR keyNam
   if (subKey) RegCloseKey(subKey);
   RegCloseKey(userKey);
   return written;
+}
+
+DWORD CRegistry::CreateUserGuid(HANDLE hPrinter) {
+  constexpr WCHAR kClassAndMethod[] = u"CPrinterService::CreateGUID";
+  if (!hPrinter) {
+    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"m_hPrinter is NULL");
+    return ZORU_FAILURE;
+  }
+  GUID guid{};
+  if (FAILED(CoCreateGuid(&guid))) return ZORU_FAILURE;
+  WCHAR text[64] = {};
+  const HRESULT formatted =
+      StringCchPrintfW(text, 64, u"%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x", guid.Data1, guid.Data2, guid.Data3,
+                       guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
+                       guid.Data4[6], guid.Data4[7]);
+  if (FAILED(formatted)) {
+    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"StringCchPrintfW Failure %d", formatted);
+    return ZORU_FAILURE;
+  }
+  if (SetPrinterDataExW(hPrinter, GuidKey, GuidValue, REG_SZ, reinterpret_cast<BYTE*>(text),
+                        static_cast<DWORD>((wcslen(text) + 1) * sizeof(WCHAR))) != ERROR_SUCCESS) {
+    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"SetPrinterDataEx Failure");
+    return ZORU_FAILURE;
+  }
+  return ZORU_SUCCESS;
 }
 
 void CRegistry::PutRegInt(BYTE** cursor, DWORD value) {

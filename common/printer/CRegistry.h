@@ -19,6 +19,10 @@ class CRegistry {
   // to the per-user key (toUserKey 1; under its sub-key keyName when given).
   static BOOL WriteIntoRegistry(HANDLE hPrinter, int toUserKey, LPCWSTR keyName, LPCWSTR valueName, const BYTE* data,
                                 DWORD size, DWORD type);
+  // Creates the printer's user GUID and stores it in printer data; 0 when it was stored,
+  // ZORU_FAILURE otherwise. Logged under the printer service's CreateGUID, the name by which the
+  // log knows this step whichever caller asks for it.
+  static DWORD CreateUserGuid(HANDLE hPrinter);
   // A 32-bit little-endian value at the cursor; the cursor moves on by 4.
   static void PutRegInt(BYTE** cursor, DWORD value);
   static DWORD GetRegInt(BYTE** cursor);

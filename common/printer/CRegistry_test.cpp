@@ -2,8 +2,8 @@
 
 #include <winspool.h>
 
-#include "products/driver/DriverTestSupport.h"
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "DriverTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/printer/CPrinterHandle.h"
 #include "common/printer/CRegistryKey.h"
 #include "common/printer/CRegistryPrnDataValue.h"

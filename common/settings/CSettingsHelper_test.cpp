@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/settings/SettingsTestSupport.h"
+#include "SettingsTestSupport.h"
 
 namespace {
 

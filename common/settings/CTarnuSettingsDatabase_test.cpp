@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "common/settings/SettingsTestSupport.h"
+#include "SettingsTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "standin/Locale.h"
 #include "standin/Resources.h"

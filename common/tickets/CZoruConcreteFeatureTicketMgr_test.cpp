@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/tickets/TicketTestFiles.h"
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
 
 namespace {

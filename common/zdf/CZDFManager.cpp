@@ -1,15 +1,13 @@
 #include "common/zdf/CZDFManager.h"
 
-#include <sqlite3.h>
 #include <strsafe.h>
 #include <winspool.h>
 
+#include "common/data/DatabaseConnection.h"
 #include "common/diagnostics/ZLog.h"
-#include "common/printer/CPrinterService.h"
-#include "common/printer/CRegistry.h"
-#include "standin/Paths.h"
 #include "common/zdf/CZDFPipeline.h"
 #include "common/zdf/CZoruCabExtraction.h"
+#include "common/zdf/IZDFPrinterAccess.h"
 
 namespace {
 
@@ -33,35 +31,25 @@ bool OpensForReading(LPCWSTR path) {
 
 }  // namespace
 
-CZDFManager::CZDFManager(CPrinterService* printerService, DWORD modelId, LPCWSTR cabinetPath, LPCWSTR memberName)
-    : m_pPrinterService(printerService), m_dwModelId(modelId) {
+CZDFManager::CZDFManager(IZDFPrinterAccess* printer, DWORD modelId, LPCWSTR cabinetPath, LPCWSTR memberName)
+    : m_pPrinter(printer), m_dwModelId(modelId) {
   if (cabinetPath) StringCchCopyW(m_wcsCabPath, MAX_PATH, cabinetPath);
   if (memberName) StringCchCopyW(m_wcsMemberName, MemberChars, memberName);
 }
 
 bool CZDFManager::IsUsableDataFile(LPCWSTR path) {
   if (!path || !IsAbsolutePath(path) || !OpensForReading(path)) return false;
-  sqlite3* db = nullptr;
-  bool usable = false;
-  if (sqlite3_open_v2(standin::HostPath(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* statement = nullptr;
-    // A file that is no database, or another one, fails here.
-    if (sqlite3_prepare_v2(db,
-                           "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                           "('PRODUCT_DATA', 'CAP_FEATURES_INFO', 'CAP_OPTIONS_INFO')",
-                           -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-      usable = sqlite3_column_int(statement, 0) == 3;
-    }
-    sqlite3_finalize(statement);
-  }
-  sqlite3_close(db);
-  return usable;
+  DatabaseConnection db;
+  if (!db.Open(path, DatabaseConnection::Access::ReadOnly)) return false;
+  // A file that is no database, or another one, fails here.
+  return db.QueryInt("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                     "('PRODUCT_DATA', 'CAP_FEATURES_INFO', 'CAP_OPTIONS_INFO')",
+                     -1) == 3;
 }
 
 bool CZDFManager::ReadStoredPath(WCHAR (&path)[MAX_PATH], bool local) {
   std::memset(path, 0, sizeof(path));
-  HANDLE printer = m_pPrinterService->PrinterHandle();
+  HANDLE printer = m_pPrinter->PrinterHandle();
   if (local) {
     WCHAR stored[MAX_PATH + 1] = {};
     DWORD type = 0;
@@ -74,7 +62,7 @@ bool CZDFManager::ReadStoredPath(WCHAR (&path)[MAX_PATH], bool local) {
   }
   BYTE* data = nullptr;
   DWORD size = 0;
-  if (!CRegistry::GetDataFromRegistry(printer, kZDFInfoKey, kZDFFileValue, &data, &size)) return false;
+  if (!m_pPrinter->ReadUserValue(kZDFInfoKey, kZDFFileValue, &data, &size)) return false;
   // A path cut to fit would name some other file.
   const bool copied = SUCCEEDED(StringCchCopyW(path, MAX_PATH, reinterpret_cast<LPCWSTR>(data)));
   LocalFree(data);
@@ -83,7 +71,7 @@ bool CZDFManager::ReadStoredPath(WCHAR (&path)[MAX_PATH], bool local) {
 }
 
 void CZDFManager::StorePath(LPCWSTR path, bool local) {
-  HANDLE printer = m_pPrinterService->PrinterHandle();
+  HANDLE printer = m_pPrinter->PrinterHandle();
   const DWORD bytes = static_cast<DWORD>((wcslen(path) + 1) * sizeof(WCHAR));
   if (local) {
     if (SetPrinterDataW(printer, const_cast<LPWSTR>(kZDFFileValue), REG_SZ,
@@ -92,24 +80,22 @@ void CZDFManager::StorePath(LPCWSTR path, bool local) {
     }
     return;
   }
-  CRegistry::WriteIntoRegistry(printer, 1, kZDFInfoKey, u"UpdateNowModelId", reinterpret_cast<const BYTE*>(&m_dwModelId),
-                               sizeof(m_dwModelId), REG_DWORD);
-  CRegistry::WriteIntoRegistry(printer, 1, kZDFInfoKey, kZDFFileValue, reinterpret_cast<const BYTE*>(path), bytes, REG_SZ);
+  m_pPrinter->WriteUserValue(kZDFInfoKey, u"UpdateNowModelId", reinterpret_cast<const BYTE*>(&m_dwModelId),
+                             sizeof(m_dwModelId), REG_DWORD);
+  m_pPrinter->WriteUserValue(kZDFInfoKey, kZDFFileValue, reinterpret_cast<const BYTE*>(path), bytes, REG_SZ);
 }
 
 DWORD CZDFManager::get(LPWSTR out) {
   if (!out) return 0;
-  const bool local = m_pPrinterService && m_pPrinterService->isPrinterLocal();
+  const bool local = m_pPrinter && m_pPrinter->IsLocal();
   WCHAR path[MAX_PATH];
-  if (m_pPrinterService && ReadStoredPath(path, local) && IsUsableDataFile(path)) {
+  if (m_pPrinter && ReadStoredPath(path, local) && IsUsableDataFile(path)) {
     StringCchCopyW(out, MAX_PATH, path);
     return 0;
   }
   WCHAR temp[MAX_PATH] = {};
   path[0] = 0;
-  if (m_pPrinterService && GetTempPathW(MAX_PATH, temp) != 0) {
-    m_pPrinterService->getRandomFileName(temp, path, CPrinterService::RandomDataFile);
-  }
+  if (m_pPrinter && GetTempPathW(MAX_PATH, temp) != 0) m_pPrinter->GetRandomDataFileName(temp, path);
   bool extracted = false;
   if (path[0]) {
     CZoruCabExtraction extraction;
@@ -118,7 +104,7 @@ DWORD CZDFManager::get(LPWSTR out) {
   if (extracted) {
     char utf8Path[CZDFPipeline::PathBytes] = {};
     if (WideCharToMultiByte(CP_UTF8, 0, path, -1, utf8Path, CZDFPipeline::PathBytes, nullptr, nullptr) != 0) {
-      CZDFPipeline pipeline(utf8Path, m_wcsCabPath, m_pPrinterService);
+      CZDFPipeline pipeline(utf8Path, m_wcsCabPath, m_pPrinter);
       pipeline.Run();
     }
   }

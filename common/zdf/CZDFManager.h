@@ -6,13 +6,13 @@
 
 #include <windows.h>
 
-class CPrinterService;
+class IZDFPrinterAccess;
 
 class CZDFManager {
  public:
   static constexpr size_t MemberChars = 50;
 
-  CZDFManager(CPrinterService* printerService, DWORD modelId, LPCWSTR cabinetPath, LPCWSTR memberName);
+  CZDFManager(IZDFPrinterAccess* printer, DWORD modelId, LPCWSTR cabinetPath, LPCWSTR memberName);
   virtual ~CZDFManager() = default;
 
   // Fills out (260 characters) with the local path of the data file and returns 0. A file that
@@ -29,6 +29,6 @@ class CZDFManager {
 
   WCHAR m_wcsCabPath[MAX_PATH] = {};
   WCHAR m_wcsMemberName[MemberChars] = {};
-  CPrinterService* m_pPrinterService;
+  IZDFPrinterAccess* m_pPrinter;
   DWORD m_dwModelId;
 };

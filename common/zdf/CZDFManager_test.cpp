@@ -2,8 +2,8 @@
 
 #include <sqlite3.h>
 
-#include "products/driver/DriverTestSupport.h"
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "DriverTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/printer/CPrinterService.h"
 #include "common/printer/CRegistry.h"
 

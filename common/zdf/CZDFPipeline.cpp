@@ -1,80 +1,58 @@
 #include "common/zdf/CZDFPipeline.h"
 
-#include <sqlite3.h>
 #include <strsafe.h>
 #include <winspool.h>
 
+#include <cstring>
+
+#include "common/data/DatabaseConnection.h"
 #include "common/diagnostics/ZLog.h"
-#include "common/printer/CPrinterService.h"
-#include "standin/Paths.h"
 #include "common/zdf/CZoruCabExtraction.h"
+#include "common/zdf/IZDFPrinterAccess.h"
 
 namespace {
 
-// The host file of a Windows path given in UTF-8.
-std::string HostPathOfUtf8(const char* path) {
+// A Windows path given in UTF-8, as UTF-16; empty when it cannot be converted.
+std::u16string WideOfUtf8(const char* path) {
   WCHAR wide[MAX_PATH] = {};
-  if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, MAX_PATH) == 0) return std::string();
-  return standin::HostPath(wide);
+  if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, MAX_PATH) == 0) return std::u16string();
+  return wide;
 }
 
-// "name" as an SQL identifier, whatever it holds.
-std::string QuoteIdentifier(const std::string& name) {
-  std::string quoted = "\"";
-  for (char c : name) {
-    quoted += c;
-    if (c == '"') quoted += '"';
-  }
-  return quoted + "\"";
-}
-
-bool Execute(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-// Runs a statement with one bound text; true when it ran to completion and, when rowWanted, gave a row.
-bool StepBound(sqlite3* db, const char* sql, const std::string& text, bool rowWanted) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return false;
-  sqlite3_bind_text(statement, 1, text.c_str(), -1, SQLITE_TRANSIENT);
-  const int result = sqlite3_step(statement);
-  sqlite3_finalize(statement);
-  return rowWanted ? result == SQLITE_ROW : result == SQLITE_DONE;
-}
-
-bool HasTable(sqlite3* db, bool auxiliary, const std::string& table) {
-  return StepBound(db,
-                   auxiliary ? "SELECT 1 FROM auxDB.sqlite_master WHERE type = 'table' AND name = ?1"
-                             : "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?1",
-                   table, true);
+bool HasTable(DatabaseConnection& db, bool auxiliary, const std::string& table) {
+  return db.ReturnsRow(auxiliary ? "SELECT 1 FROM auxDB.sqlite_master WHERE type = 'table' AND name = ?1"
+                                 : "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?1",
+                       table);
 }
 
 }  // namespace
 
-CZDFPipeline::CZDFPipeline(const char* dataFilePathUtf8, LPCWSTR cabinetPath, CPrinterService* printerService)
-    : m_pPrinterService(printerService) {
+CZDFPipeline::CZDFPipeline(const char* dataFilePathUtf8, LPCWSTR cabinetPath, IZDFPrinterAccess* printer)
+    : m_pPrinter(printer) {
   if (dataFilePathUtf8) StringCchCopyA(m_szDataFilePath, PathBytes, dataFilePathUtf8);
   if (cabinetPath) StringCchCopyW(m_wcsCabPath, MAX_PATH, cabinetPath);
 }
 
 void CZDFPipeline::Run() {
-  if (!m_pPrinterService) return;
+  if (!m_pPrinter) return;
   WCHAR modelText[64] = {};
   DWORD modelId = 0;
   DWORD type = 0;
   DWORD needed = 0;
-  if (GetPrinterDataW(m_pPrinterService->PrinterHandle(), const_cast<LPWSTR>(u"UpdateNowModelId"), &type,
+  if (GetPrinterDataW(m_pPrinter->PrinterHandle(), const_cast<LPWSTR>(u"UpdateNowModelId"), &type,
                       reinterpret_cast<BYTE*>(&modelId), sizeof(modelId), &needed) == ERROR_SUCCESS &&
       modelId != 0) {
     StringCchPrintfW(modelText, 64, u"%d", modelId);
   }
-  WCHAR linksMember[CPrinterService::ComponentChars] = {};
-  if (!m_pPrinterService->GetComponentFileName(linksMember, u"PRINTER_SERVICES_LINKS_ZDF", modelText) &&
-      !m_pPrinterService->GetComponentFileName(linksMember, u"PRINTER_SERVICES_LINKS_ZDF", nullptr)) {
+  WCHAR linksMember[IZDFPrinterAccess::ComponentChars] = {};
+  if (!m_pPrinter->GetComponentFileName(linksMember, u"PRINTER_SERVICES_LINKS_ZDF", modelText) &&
+      !m_pPrinter->GetComponentFileName(linksMember, u"PRINTER_SERVICES_LINKS_ZDF", nullptr)) {
     return;
   }
   WCHAR temp[MAX_PATH] = {};
   WCHAR linksPath[MAX_PATH] = {};
   if (GetTempPathW(MAX_PATH, temp) == 0) return;
-  m_pPrinterService->getRandomFileName(temp, linksPath, CPrinterService::RandomDataFile);
+  m_pPrinter->GetRandomDataFileName(temp, linksPath);
   if (!linksPath[0]) return;
   CZoruCabExtraction extraction;
   extraction.ExtractFile(linksMember, linksPath, m_wcsCabPath);
@@ -92,26 +70,21 @@ void CZDFPipeline::CopyTablesFromAuxDB(LPCWSTR auxiliaryPath, const std::vector<
   }
   // Attaching a missing file would create an empty one.
   if (GetFileAttributesW(auxiliaryPath) == INVALID_FILE_ATTRIBUTES) return;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(HostPathOfUtf8(m_szDataFilePath).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return;
-  }
-  // The file name is bound, never spliced into the SQL text.
-  if (StepBound(db, "ATTACH DATABASE ?1 AS auxDB", HostPathOfUtf8(auxiliary), false)) {
+  DatabaseConnection db;
+  if (!db.Open(WideOfUtf8(m_szDataFilePath).c_str(), DatabaseConnection::Access::ReadWrite)) return;
+  if (db.Attach(WideOfUtf8(auxiliary).c_str(), "auxDB")) {
     for (const std::string& table : tableNames) {
       if (!HasTable(db, false, table) || !HasTable(db, true, table)) continue;
-      const std::string quoted = QuoteIdentifier(table);
-      const bool replaced = Execute(db, "BEGIN IMMEDIATE") && Execute(db, "DROP TABLE main." + quoted) &&
-                            Execute(db, "CREATE TABLE main." + quoted + " AS SELECT * FROM auxDB." + quoted) &&
-                            Execute(db, "COMMIT");
+      const std::string quoted = DatabaseConnection::QuoteIdentifier(table);
+      const bool replaced = db.Execute("BEGIN IMMEDIATE") && db.Execute("DROP TABLE main." + quoted) &&
+                            db.Execute("CREATE TABLE main." + quoted + " AS SELECT * FROM auxDB." + quoted) &&
+                            db.Execute("COMMIT");
       if (!replaced) {
-        Execute(db, "ROLLBACK");
+        db.Execute("ROLLBACK");
         ZLogMessage(LogLevel::Error | LogCategory::SQLQueries, kClassAndMethod, __LINE__,
-                    u"Replacing table %S failed: %S", table.c_str(), sqlite3_errmsg(db));
+                    u"Replacing table %S failed: %S", table.c_str(), db.ErrorMessage());
       }
     }
-    Execute(db, "DETACH DATABASE auxDB");
+    db.Execute("DETACH DATABASE auxDB");
   }
-  sqlite3_close(db);
 }

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-class CPrinterService;
+class IZDFPrinterAccess;
 
 class CZDFPipeline {
  public:
   static constexpr size_t PathBytes = 260;
 
-  CZDFPipeline(const char* dataFilePathUtf8, LPCWSTR cabinetPath, CPrinterService* printerService);
+  CZDFPipeline(const char* dataFilePathUtf8, LPCWSTR cabinetPath, IZDFPrinterAccess* printer);
   virtual ~CZDFPipeline() = default;
 
   // Extracts the links file named by the INI key "PRINTER_SERVICES_LINKS_ZDF" (the model's
@@ -27,5 +27,5 @@ class CZDFPipeline {
  private:
   char m_szDataFilePath[PathBytes] = {};
   WCHAR m_wcsCabPath[MAX_PATH] = {};
-  CPrinterService* m_pPrinterService;
+  IZDFPrinterAccess* m_pPrinter;
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FreshSystemRootTest.h"
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/zdf/CZDFPipeline.h"
 #include "standin/Paths.h"
 

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "products/driver/DriverTestSupport.h"
+#include "DriverTestSupport.h"
 #include "FreshSystemRootTest.h"
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/printer/CPrinterService.h"
+#include "common/printer/CPrinterServiceZDFAccess.h"
 #include "standin/Paths.h"
 
 namespace {
@@ -125,7 +126,8 @@ TEST_F(LinksPipelineTest, RunMergesTheCabinetsLinksMemberAndRemovesItsCopy) {
   MakeFile(data, kLinksTable + "INSERT INTO PRINTER_SERVICES_LINK VALUES (6610, 'old', 1), (7000, 'gone', 1);");
   const std::set<std::string> before = TempFiles();
 
-  CZDFPipeline(Utf8(data).c_str(), cabinet, &service).Run();
+  CPrinterServiceZDFAccess printer(service);
+  CZDFPipeline(Utf8(data).c_str(), cabinet, &printer).Run();
   const std::vector<std::string> links = Links(data);
   ASSERT_EQ(links.size(), 6u);
   EXPECT_EQ(links.front(), "6610:https://support.example.com/lx44");

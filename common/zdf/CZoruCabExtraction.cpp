@@ -3,8 +3,7 @@
 #include <setupapi.h>
 #include <strsafe.h>
 
-#include "common/diagnostics/ZLog.h"
-#include "common/printer/RefuseInvalidData.h"
+#include "common/diagnostics/Refuse.h"
 
 namespace {
 
@@ -27,10 +26,12 @@ UINT CALLBACK OnCabinetNotification(PVOID context, UINT notification, UINT_PTR p
 BOOL CZoruCabExtraction::ExtractFile(LPCWSTR memberName, LPCWSTR destinationPath, LPCWSTR cabinetPath) {
   constexpr WCHAR kClassAndMethod[] = u"CZoruCabExtraction::ExtractFile";
   if (!destinationPath) {
-    return RefuseInvalidData(kClassAndMethod, __LINE__, u"file path is invalid");
+    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA, u"file path is invalid");
+    return FALSE;
   }
   if (!cabinetPath) {
-    return RefuseInvalidData(kClassAndMethod, __LINE__, u"cab file path is invalid");
+    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA, u"cab file path is invalid");
+    return FALSE;
   }
   ExtractionContext context{};
   StringCchCopyW(context.destination, MAX_PATH, destinationPath);

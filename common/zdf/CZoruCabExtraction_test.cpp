@@ -1,7 +1,7 @@
 #include "common/zdf/CZoruCabExtraction.h"
 
-#include "products/driver/DriverTestSupport.h"
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "DriverTestSupport.h"
+#include "ZLogTestSupport.h"
 
 namespace {
 

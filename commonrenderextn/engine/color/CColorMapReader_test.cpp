@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "engine/color/ColorTestFiles.h"
+#include "ColorTestFiles.h"
 #include "engine/color/CColorMatcher.h"
 
-#include "engine/EngineTestSupport.h"
+#include "EngineTestSupport.h"
 namespace {
 
 using colormapimage::Block;

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/color/ColorTestFiles.h"
+#include "ColorTestFiles.h"
 #include "engine/color/DitherMatrices.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/color/ColorTestFiles.h"
+#include "ColorTestFiles.h"
 #include "engine/color/CColorMapReader.h"
 #include "engine/color/CColorMatcher.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <random>
 
-#include "engine/color/ColorTestFiles.h"
+#include "ColorTestFiles.h"
 #include "engine/color/CColorMapReader.h"
 #include "engine/file/CDrvFile.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 
 namespace {
 

@@ -18,13 +18,15 @@ namespace {
 std::atomic<size_t> g_allocations{0};
 }
 
-void* operator new(size_t size) {
+// The replacements are kept out of line: inlined into a caller, the compiler would pair the
+// malloc and free inside them with the caller's new and delete and take them for a mismatch.
+[[gnu::noinline]] void* operator new(size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/EngineTestSupport.h"
+#include "EngineTestSupport.h"
 
 namespace {
 

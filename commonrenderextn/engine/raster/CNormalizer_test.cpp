@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/EngineTestSupport.h"
+#include "EngineTestSupport.h"
 namespace {
 
 using Row = std::vector<DWORD>;

@@ -9,7 +9,7 @@
 #include "engine/raster/CBertCompressor.h"
 #include "engine/raster/CTaosCompressor.h"
 
-#include "engine/EngineTestSupport.h"
+#include "EngineTestSupport.h"
 namespace {
 
 using Bytes = std::vector<BYTE>;

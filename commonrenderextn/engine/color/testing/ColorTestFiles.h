@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/color/mapgen/ColorMapImage.h"
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 
 namespace colortest {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/settings/CBaseImporter.h"
 #include "common/settings/ITarnuSettingsManager.h"
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "products/driver/DriverTestSupport.h"
+#include "DriverTestSupport.h"
 #include "common/data/Database.h"
 #include "common/printer/CPrinterService.h"
 #include "standin/Clock.h"

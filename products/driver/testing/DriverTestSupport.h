@@ -1,4 +1,4 @@
-// Test support, included only by test programs: a fresh system root with the driver package
+// Test support, included only by test programs: a fresh system root with the tests' driver package
 // installed and printers on it.
 #pragma once
 
@@ -16,6 +16,9 @@
 
 namespace drivertest {
 
+// The host folder of the tests' driver package.
+inline std::string PackageFolder() { return OCEL_TEST_DRIVER_PACKAGE; }
+
 inline std::u16string DriverDirectoryFile(const std::u16string& name) {
   WCHAR directory[MAX_PATH] = {};
   DWORD needed = 0;
@@ -27,7 +30,7 @@ class DriverPackageTest : public standin::testing::FreshSystemRootTest {
  protected:
   void SetUp() override {
     FreshSystemRootTest::SetUp();
-    ASSERT_EQ(DriverPackage::Install(), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(DriverPackage::Install(PackageFolder()), static_cast<DWORD>(ERROR_SUCCESS));
   }
 
   // Adds a printer on a port (made when missing) of this machine or of a print server.

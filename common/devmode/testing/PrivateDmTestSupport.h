@@ -15,7 +15,7 @@
 #include "common/devmode/PrivateDmKeyTable.h"
 #include "common/settings/CTarnuSettingsManager.h"
 #include "common/settings/SettingsKeyCatalogue.h"
-#include "common/settings/SettingsTestSupport.h"
+#include "SettingsTestSupport.h"
 
 namespace privatedmtest {
 

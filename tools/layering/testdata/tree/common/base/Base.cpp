@@ -1,0 +1,5 @@
+#include "common/base/Base.h"
+
+#include <string>
+
+DWORD BaseValue() { return 2; }

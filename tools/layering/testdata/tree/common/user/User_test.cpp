@@ -1,0 +1,3 @@
+// A test may include anything.
+#include "BaseTestSupport.h"
+#include "engine/raster/Raster.h"

@@ -1,0 +1,3 @@
+#include "engine/raster/Raster.h"
+
+int RasterValue() { return static_cast<int>(BaseValue()); }

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "common/base/Base.h"
+
+int RasterValue();

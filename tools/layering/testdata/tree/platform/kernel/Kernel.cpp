@@ -1,0 +1,3 @@
+#include <windows.h>
+
+DWORD KernelVersion() { return 1; }
