@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/diagnostics/ZoruStatus.h"
-#include "commonrenderextn/job/JobTestSupport.h"
+#include "JobTestSupport.h"
 #include "standin/Clock.h"
 
 using jobtest::LoadedRoll;

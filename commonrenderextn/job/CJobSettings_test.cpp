@@ -12,7 +12,7 @@
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "commonrenderextn/job/CAutoRotateRender.h"
-#include "commonrenderextn/job/JobTestSupport.h"
+#include "JobTestSupport.h"
 #include "commonrenderextn/output/COrderedDriverCmds.h"
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/diagnostics/ZoruStatus.h"
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
-#include "commonrenderextn/settings/RenderSettingsTestSupport.h"
+#include "RenderSettingsTestSupport.h"
 
 using namespace rendertest;
 using settingstest::Contains;

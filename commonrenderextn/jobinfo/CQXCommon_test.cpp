@@ -12,13 +12,13 @@
 #include <string>
 
 #include "common/data/Database.h"
-#include "common/diagnostics/ZLogTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
-#include "common/settings/SettingsTestSupport.h"
+#include "SettingsTestSupport.h"
 #include "common/strings/CStringLocalize.h"
 #include "commonrenderextn/jobinfo/ConfigReader.h"
 #include "commonrenderextn/jobinfo/TextEncoding.h"
-#include "products/driver/DriverTestSupport.h"
+#include "DriverTestSupport.h"
 #include "standin/Clock.h"
 #include "standin/CurrentUser.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "commonrenderextn/output/CDataDump.h"
-#include "commonrenderextn/output/OutputTestSupport.h"
+#include "OutputTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "commonrenderextn/output/OutputTestSupport.h"
+#include "OutputTestSupport.h"
 
 using outputtest::CRecordingDriverHelper;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/diagnostics/VOZException.h"
-#include "common/settings/SettingsTestSupport.h"
+#include "SettingsTestSupport.h"
 
 using settingstest::Contains;
 using settingstest::TakeLogMessages;

@@ -9,8 +9,8 @@
 #include "common/data/Database.h"
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
 #include "commonrenderextn/settings/GetMarginsFromProductData.h"
-#include "commonrenderextn/settings/RenderSettingsTestSupport.h"
-#include "products/driver/DriverTestSupport.h"
+#include "RenderSettingsTestSupport.h"
+#include "DriverTestSupport.h"
 
 using namespace rendertest;
 using settingstest::Contains;

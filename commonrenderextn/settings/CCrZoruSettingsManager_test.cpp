@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "commonrenderextn/settings/PdevExportKeyTable.h"
-#include "commonrenderextn/settings/RenderSettingsTestSupport.h"
+#include "RenderSettingsTestSupport.h"
 #include "commonrenderextn/settings/TOemPdev.h"
 
 using namespace rendertest;

@@ -8,7 +8,7 @@
 
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
 #include "commonrenderextn/settings/FindWaolExeInPath.h"
-#include "commonrenderextn/settings/RenderSettingsTestSupport.h"
+#include "RenderSettingsTestSupport.h"
 
 using namespace rendertest;
 using settingstest::Contains;

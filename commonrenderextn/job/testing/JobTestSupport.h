@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "common/data/Database.h"
-#include "commonrenderextn/output/OutputTestSupport.h"
-#include "commonrenderextn/settings/RenderSettingsTestSupport.h"
-#include "products/driver/DriverTestSupport.h"
+#include "OutputTestSupport.h"
+#include "RenderSettingsTestSupport.h"
+#include "DriverTestSupport.h"
 #include "standin/HostIo.h"
 #include "standin/Paths.h"
 #include "standin/Resources.h"

@@ -16,7 +16,7 @@
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/settings/CTarnuSettingsManager.h"
 #include "common/settings/SettingsKeyCatalogue.h"
-#include "common/settings/SettingsTestSupport.h"
+#include "SettingsTestSupport.h"
 
 namespace rendertest {
 
