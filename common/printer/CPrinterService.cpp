@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <stdlib_s.h>
 #include <strsafe.h>
+#include <winuser.h>
 
 #include <new>
 #include <string>

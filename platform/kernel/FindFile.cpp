@@ -15,8 +15,8 @@
 #include "crtwide.h"
 #include "winbase.h"
 
-using standin::kernel::CharCase;
-using standin::kernel::CodePage;
+using standin::crt::CharCase;
+using standin::crt::CodePage;
 using standin::kernel::HandleTable;
 using standin::kernel::PathMapper;
 using standin::kernel::SystemClock;
