@@ -1,6 +1,7 @@
 // Version information of module files: the version resource read from the file on disk, and the
 // walk through its VS_VERSIONINFO tree of nodes {wLength, wValueLength, wType, key, value,
 // children}, each node and value 32-bit aligned from the tree's start.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -29,6 +30,8 @@ WORD WordAt(const BYTE* p) {
   std::memcpy(&value, p, sizeof value);
   return value;
 }
+
+void PutWord(BYTE* p, WORD value) { std::memcpy(p, &value, sizeof value); }
 
 WCHAR Upper(WCHAR c) { return (c >= u'a' && c <= u'z') ? static_cast<WCHAR>(c - u'a' + u'A') : c; }
 
@@ -126,6 +129,9 @@ DWORD WINAPI GetFileVersionInfoSizeW(LPCWSTR lptstrFilename, LPDWORD lpdwHandle)
   return directory ? record->size : 0;
 }
 
+// VerQueryValueW walks the copy no further than its root node's length: a root that claims more
+// than was copied (a damaged file, or a buffer shorter than the resource) is cut to the copy. A
+// copy too short for the root's header is refused.
 BOOL WINAPI GetFileVersionInfoW(LPCWSTR lptstrFilename, DWORD dwHandle, DWORD dwLen, LPVOID lpData) {
   if (lpData == nullptr || dwLen == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -134,7 +140,14 @@ BOOL WINAPI GetFileVersionInfoW(LPCWSTR lptstrFilename, DWORD dwHandle, DWORD dw
   const ResourceRecord* record = nullptr;
   std::shared_ptr<ResourceDirectory> directory = VersionDirectory(lptstrFilename, &record);
   if (!directory) return FALSE;
-  std::memcpy(lpData, record->data, dwLen < record->size ? dwLen : record->size);
+  const DWORD copied = std::min(dwLen, record->size);
+  if (copied < kNodeHeader) {
+    SetLastError(record->size < kNodeHeader ? ERROR_INVALID_DATA : ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  BYTE* block = static_cast<BYTE*>(lpData);
+  std::memcpy(block, record->data, copied);
+  if (WordAt(block) > copied) PutWord(block, static_cast<WORD>(copied));
   return TRUE;
 }
 
@@ -149,6 +162,7 @@ BOOL WINAPI VerQueryValueW(LPCVOID pBlock, LPCWSTR lpSubBlock, LPVOID* lplpBuffe
     SetLastError(ERROR_INVALID_DATA);
     return FALSE;
   }
+  bool underStrings = false;  // a value of the string tables is a text
   for (const WCHAR* p = lpSubBlock; *p;) {
     while (*p == u'\\') ++p;
     if (*p == 0) break;
@@ -159,10 +173,19 @@ BOOL WINAPI VerQueryValueW(LPCVOID pBlock, LPCWSTR lpSubBlock, LPVOID* lplpBuffe
       SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
       return FALSE;
     }
+    if (node.start == 0) underStrings = KeyEquals(base, child, u"StringFileInfo");
     node = child;
   }
   if (node.valueLength == 0) {
     SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    return FALSE;
+  }
+  // Callers read a text up to its terminator: a text without one within its length, or a value of
+  // the string tables that is no text, is damaged.
+  const bool text = node.type == kTextNode;
+  if ((underStrings && !text) ||
+      (text && WordAt(base + node.valueStart + node.valueBytes - sizeof(WCHAR)) != 0)) {
+    SetLastError(ERROR_INVALID_DATA);
     return FALSE;
   }
   *lplpBuffer = const_cast<BYTE*>(base + node.valueStart);
