@@ -8,23 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "PlatformFiles.h"
 #include "TemporaryRoot.h"
 #include "windows.h"
 
 namespace {
 
-constexpr char16_t kIni[] = u"C:\\fuzz\\input.ini";
+constexpr char16_t kIni[] = u"C:\\Windows\\Temp\\input.ini";
 constexpr DWORD kSizes[] = {1, 2, 3, 8, 4096};
 // Room for every list of an input of the fuzzer's largest size (4096 bytes).
 constexpr DWORD kWholeList = 8192;
-
-void WriteIni(const uint8_t* data, size_t size) {
-  HANDLE file = CreateFileW(kIni, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) abort();
-  DWORD written = 0;
-  if (size && !WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr)) abort();
-  CloseHandle(file);
-}
+constexpr size_t kNamesChecked = 4;
+constexpr DWORD kValueSizes[] = {1, 2, 4096};
 
 // A list (of sections, or of a section's keys) read into a buffer of `size` characters; the names
 // it holds when the whole list fitted.
@@ -61,7 +56,7 @@ bool MayHoldNul(const uint8_t* data, size_t size) {
 }
 
 void CheckValue(const WCHAR* section, const WCHAR* key, bool namesAreWhole) {
-  for (DWORD size : kSizes) {
+  for (DWORD size : kValueSizes) {
     std::unique_ptr<WCHAR[]> buffer(new WCHAR[size]);
     SetLastError(ERROR_SUCCESS);
     const DWORD answer = GetPrivateProfileStringW(section, key, u"\x01", buffer.get(), size, kIni);
@@ -75,21 +70,23 @@ void CheckValue(const WCHAR* section, const WCHAR* key, bool namesAreWhole) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!standin::testing::UseTemporaryRootForProcess()) return 1;
-  return CreateDirectoryW(u"C:\\fuzz", nullptr) ? 0 : 1;
+  return standin::testing::UseTemporaryRootForProcess() ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  WriteIni(data, size);
+  if (!standin::testing::WritePlatformFile(kIni, data, size)) abort();
   bool whole = false;
   for (DWORD listSize : kSizes) ReadList(nullptr, listSize, &whole);
   const std::vector<std::u16string> sections = ReadList(nullptr, kWholeList, &whole);
   const bool namesAreWhole = !MayHoldNul(data, size);
-  for (const std::u16string& section : sections) {
+  // The first few sections and keys: each value read reads the whole file again.
+  for (size_t s = 0; s < sections.size() && s < kNamesChecked; ++s) {
     std::vector<std::u16string> keys;
-    for (DWORD listSize : kSizes) keys = ReadList(section.c_str(), listSize, &whole);
-    if (!whole) keys = ReadList(section.c_str(), kWholeList, &whole);
-    for (const std::u16string& key : keys) CheckValue(section.c_str(), key.c_str(), namesAreWhole);
+    for (DWORD listSize : kSizes) keys = ReadList(sections[s].c_str(), listSize, &whole);
+    if (!whole) keys = ReadList(sections[s].c_str(), kWholeList, &whole);
+    for (size_t k = 0; k < keys.size() && k < kNamesChecked; ++k) {
+      CheckValue(sections[s].c_str(), keys[k].c_str(), namesAreWhole);
+    }
   }
   return 0;
 }

@@ -6,22 +6,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "PlatformFiles.h"
 #include "TemporaryRoot.h"
 #include "setupapi.h"
 #include "windows.h"
 
 namespace {
 
-constexpr char16_t kCabinet[] = u"C:\\fuzz\\input.cab";
-constexpr char16_t kTarget[] = u"C:\\fuzz\\member.out";
-
-void WriteCabinet(const uint8_t* data, size_t size) {
-  HANDLE file = CreateFileW(kCabinet, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) abort();
-  DWORD written = 0;
-  if (size && !WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr)) abort();
-  CloseHandle(file);
-}
+constexpr char16_t kCabinet[] = u"C:\\Windows\\Temp\\input.cab";
+constexpr char16_t kTarget[] = u"C:\\Windows\\Temp\\member.out";
 
 DWORD TargetSize() {
   WIN32_FILE_ATTRIBUTE_DATA attributes;
@@ -68,12 +61,11 @@ struct Walk {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!standin::testing::UseTemporaryRootForProcess()) return 1;
-  return CreateDirectoryW(u"C:\\fuzz", nullptr) ? 0 : 1;
+  return standin::testing::UseTemporaryRootForProcess() ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  WriteCabinet(data, size);
+  if (!standin::testing::WritePlatformFile(kCabinet, data, size)) abort();
   Walk walk;
   SetLastError(ERROR_SUCCESS);
   if (!SetupIterateCabinetW(kCabinet, 0, Walk::Callback, &walk)) {

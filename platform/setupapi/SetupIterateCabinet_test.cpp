@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PlatformFiles.h"
 #include "setupapi.h"
 #include "windows.h"
 
@@ -26,11 +27,7 @@ std::vector<BYTE> ReadPlatformFile(const std::u16string& path) {
 }
 
 void WritePlatformFile(const std::u16string& path, const std::vector<BYTE>& bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  ASSERT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-  CloseHandle(file);
+  ASSERT_TRUE(standin::testing::WritePlatformFile(path, bytes.data(), bytes.size()));
 }
 
 std::vector<BYTE> ReadHostFile(const std::string& path) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PlatformFiles.h"
 #include "TemporaryRoot.h"
 #include "VersionTestSupport.h"
 #include "windows.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr char16_t kModule[] = u"C:\\fuzz\\module.dll";
+constexpr char16_t kModule[] = u"C:\\Windows\\Temp\\module.dll";
 
 void CheckValue(const BYTE* block, DWORD size, const std::u16string& subBlock, bool text) {
   LPVOID value = nullptr;
@@ -65,16 +66,14 @@ void ReadAndQuery(DWORD length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!standin::testing::UseTemporaryRootForProcess()) return 1;
-  return CreateDirectoryW(u"C:\\fuzz", nullptr) ? 0 : 1;
+  return standin::testing::UseTemporaryRootForProcess() ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::vector<BYTE> input(data, data + size);
   const bool wholeFile = size >= 4 && std::memcmp(data, "\x7f" "ELF", 4) == 0;
-  if (!versiontest::WritePlatformFile(kModule, wholeFile ? input : versiontest::ModuleWithVersionResource(input))) {
-    abort();
-  }
+  const std::vector<BYTE> module =
+      wholeFile ? std::vector<BYTE>(data, data + size) : versiontest::ModuleWithVersionResource({data, data + size});
+  if (!standin::testing::WritePlatformFile(kModule, module.data(), module.size())) abort();
   DWORD handle = 0;
   const DWORD resourceSize = GetFileVersionInfoSizeW(kModule, &handle);
   if (!wholeFile && resourceSize != size && size != 0) abort();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PlatformFiles.h"
 #include "VersionTestSupport.h"
 #include "standin/Paths.h"
 #include "standin/Resources.h"
@@ -81,7 +82,8 @@ using versiontest::VersionNode;
 std::u16string CraftedModule(const std::vector<BYTE>& version) {
   const std::u16string path = u"C:\\modules\\crafted.dll";
   CreateDirectoryW(u"C:\\modules", nullptr);
-  EXPECT_TRUE(versiontest::WritePlatformFile(path, versiontest::ModuleWithVersionResource(version)));
+  const std::vector<BYTE> module = versiontest::ModuleWithVersionResource(version);
+  EXPECT_TRUE(standin::testing::WritePlatformFile(path, module.data(), module.size()));
   return path;
 }
 

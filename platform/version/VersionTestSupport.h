@@ -103,14 +103,4 @@ inline std::vector<BYTE> ModuleWithVersionResource(const std::vector<BYTE>& vers
   return file;
 }
 
-// Writes a file through the platform's own file functions; false when it cannot.
-inline bool WritePlatformFile(const std::u16string& path, const std::vector<BYTE>& bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const BOOL wrote = bytes.empty() || WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-  return wrote && written == bytes.size();
-}
-
 }  // namespace versiontest
