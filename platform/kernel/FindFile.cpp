@@ -92,7 +92,7 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
-  if (pattern == u"*.*") pattern = u"*";
+  if (pattern == u"*.*") pattern.erase(1);  // "*"
   std::string hostFolder = PathMapper::ToHost(folder);
   DIR* dir = opendir(hostFolder.c_str());
   if (!dir) {
