@@ -26,12 +26,11 @@ struct HostIoInput {
 };
 
 // Calls of the library that can be made to fail (bits of HostIoPrinter::failingCalls).
-enum HostIoCall : DWORD {
-  HostIoCreateContext = 0x1,
-  HostIoSetTimeout = 0x2,
-  HostIoMediaStatus = 0x4,
-  HostIoPrinterInfo = 0x8,
-};
+using HostIoCall = DWORD;
+inline constexpr HostIoCall HostIoCreateContext = 0x1;
+inline constexpr HostIoCall HostIoSetTimeout = 0x2;
+inline constexpr HostIoCall HostIoMediaStatus = 0x4;
+inline constexpr HostIoCall HostIoPrinterInfo = 0x8;
 
 struct HostIoPrinter {
   std::u16string model;
