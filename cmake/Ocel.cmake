@@ -5,8 +5,6 @@
 # static area libraries compiled with hidden visibility; each deliverable links its own copy and
 # exports only its entry points.
 
-set(OCEL_PLATFORM_INCLUDE ${CMAKE_SOURCE_DIR}/platform/include)
-
 # Sources of a folder: every .cpp that is not a test or a benchmark.
 function(ocel_sources out dir)
   file(GLOB all CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -14,13 +12,24 @@ function(ocel_sources out dir)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# ocel_platform_library(NAME [LIBS ...]): platform/<dir> as shared library platform_<NAME>.
+# ocel_platform_library(NAME [LIBS ...] [PRIVATE_LIBS ...]): platform/<NAME> as shared library
+# platform_<NAME>, named after the platform library it stands in for. Its public headers (the
+# platform's bare names, and the stand-in's test control under standin/) are in its include/
+# folder; LIBS are the libraries its public headers or callers need as well. Headers in internal/
+# are shared with the other platform libraries through the declared target
+# platform_<NAME>_internal; any other header stays private beside the sources.
 function(ocel_platform_library name)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "LIBS;PRIVATE_LIBS" ${ARGN})
   ocel_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   add_library(platform_${name} SHARED ${srcs})
-  target_include_directories(platform_${name} PUBLIC ${OCEL_PLATFORM_INCLUDE})
-  target_link_libraries(platform_${name} PUBLIC ${A_LIBS})
+  target_include_directories(platform_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_link_libraries(platform_${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/internal)
+    target_include_directories(platform_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/internal)
+    add_library(platform_${name}_internal INTERFACE)
+    target_include_directories(platform_${name}_internal INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/internal)
+    target_link_libraries(platform_${name}_internal INTERFACE platform_${name})
+  endif()
 endfunction()
 
 # ocel_common_area(NAME [LIBS ...]): common/<NAME> as static library common_<NAME>.
@@ -30,7 +39,7 @@ function(ocel_common_area name)
   add_library(common_${name} STATIC ${srcs})
   set_target_properties(common_${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_include_directories(common_${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(common_${name} PUBLIC platform_kernel ${A_LIBS})
+  target_link_libraries(common_${name} PUBLIC ${A_LIBS})
   set_property(GLOBAL APPEND PROPERTY OCEL_COMMON_AREAS common_${name})
 endfunction()
 

@@ -1,6 +1,7 @@
 #include "common/diagnostics/ZLog.h"
 
 #include <gtest/gtest.h>
+#include <strsafe.h>
 
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "common/identity/CTarnuAppFlags.h"
 
+#include <winuser.h>
+
 #include "common/diagnostics/ZLog.h"
 #include "common/identity/AppFlagsTable.h"
 #include "common/identity/CZoruCommonAPIs.h"

@@ -70,7 +70,7 @@ TEST_F(PrintHostTest, BindsFromTheSystemDirectory) {
     EXPECT_EQ(ModuleOf(reinterpret_cast<void*>(wrapper.m_GetPrintExecutionData)),
               u"C:\\Windows\\System32\\winspool.drv");
     EXPECT_EQ(ModuleOf(reinterpret_cast<void*>(wrapper.m_GetModuleFileNameExA)),
-              u"C:\\Windows\\System32\\kernel32.dll");
+              u"C:\\Windows\\System32\\psapi.dll");
     EXPECT_NE(wrapper.m_GetProcessMemoryInfo, nullptr);
   }
 

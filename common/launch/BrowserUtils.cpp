@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 #include <strsafe.h>
+#include <winreg.h>
 
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <winreg.h>
 
 #include "DriverTestSupport.h"
 #include "common/data/Database.h"

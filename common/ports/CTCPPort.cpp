@@ -1,6 +1,7 @@
 #include "common/ports/CTCPPort.h"
 
 #include <strsafe.h>
+#include <winreg.h>
 
 #include "common/diagnostics/ZLog.h"
 

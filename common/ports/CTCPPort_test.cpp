@@ -1,6 +1,7 @@
 #include "common/ports/CTCPPort.h"
 
 #include <gtest/gtest.h>
+#include <winreg.h>
 
 #include "ZLogTestSupport.h"
 #include "standin/Spooler.h"

@@ -2,6 +2,7 @@
 
 #include <stdlib_s.h>
 #include <strsafe.h>
+#include <winuser.h>
 
 #include <new>
 #include <string>

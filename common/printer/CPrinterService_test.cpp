@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <strsafe.h>
+#include <winuser.h>
 
 #include "DriverTestSupport.h"
 #include "common/data/Database.h"

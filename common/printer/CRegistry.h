@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <winreg.h>
 
 class CRegistry {
  public:

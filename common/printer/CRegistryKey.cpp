@@ -1,5 +1,7 @@
 #include "common/printer/CRegistryKey.h"
 
+#include <winreg.h>
+
 CRegistryKey::~CRegistryKey() {
   if (!m_bDetached) Close();
 }

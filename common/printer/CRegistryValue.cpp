@@ -1,6 +1,7 @@
 #include "common/printer/CRegistryValue.h"
 
 #include <strsafe.h>
+#include <winreg.h>
 
 #include "common/printer/CRegistryKey.h"
 

@@ -25,7 +25,7 @@ void Capture(std::u16string text) {
   }();
   std::lock_guard<std::mutex> lock(g_outputMutex);
   if (echo) {
-    std::string utf8 = kernel::CodePage::Utf16ToUtf8(text);
+    std::string utf8 = crt::CodePage::Utf16ToUtf8(text);
     std::fputs(utf8.c_str(), stderr);
     if (utf8.empty() || utf8.back() != '\n') std::fputc('\n', stderr);
   }
@@ -53,7 +53,7 @@ void ClearDebugOutput() { TakeDebugOutput(); }
 extern "C" {
 
 void WINAPI OutputDebugStringW(LPCWSTR text) { standin::Capture(text ? text : u""); }
-void WINAPI OutputDebugStringA(LPCSTR text) { standin::Capture(standin::kernel::CodePage::AnsiToUtf16(text ? text : "")); }
+void WINAPI OutputDebugStringA(LPCSTR text) { standin::Capture(standin::crt::CodePage::AnsiToUtf16(text ? text : "")); }
 BOOL WINAPI IsDebuggerPresent() { return FALSE; }
 
 }  // extern "C"

@@ -155,7 +155,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode
 HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                           DWORD disposition, DWORD flags, HANDLE templateFile) {
   if (!fileName) return CreateFileW(nullptr, access, shareMode, security, disposition, flags, templateFile);
-  std::u16string wide = standin::kernel::CodePage::AnsiToUtf16(fileName);
+  std::u16string wide = standin::crt::CodePage::AnsiToUtf16(fileName);
   return CreateFileW(wide.c_str(), access, shareMode, security, disposition, flags, templateFile);
 }
 

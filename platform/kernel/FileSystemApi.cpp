@@ -15,7 +15,7 @@
 #include "crtwide.h"
 #include "winbase.h"
 
-using standin::kernel::CodePage;
+using standin::crt::CodePage;
 using standin::kernel::DeliverText;
 using standin::kernel::PathMapper;
 using standin::kernel::SystemClock;

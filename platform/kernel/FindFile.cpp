@@ -15,8 +15,8 @@
 #include "crtwide.h"
 #include "winbase.h"
 
-using standin::kernel::CharCase;
-using standin::kernel::CodePage;
+using standin::crt::CharCase;
+using standin::crt::CodePage;
 using standin::kernel::HandleTable;
 using standin::kernel::PathMapper;
 using standin::kernel::SystemClock;
@@ -92,7 +92,7 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
-  if (pattern == u"*.*") pattern = u"*";
+  if (pattern == u"*.*") pattern.erase(1);  // "*"
   std::string hostFolder = PathMapper::ToHost(folder);
   DIR* dir = opendir(hostFolder.c_str());
   if (!dir) {

@@ -23,6 +23,9 @@
 #include "standin/Process.h"
 #include "winbase.h"
 
+using standin::crt::CharCase;
+using standin::crt::CodePage;
+
 namespace standin::kernel {
 namespace {
 
@@ -128,18 +131,15 @@ std::string FindOnModulePath(const std::u16string& name) {
   return {};
 }
 
-// The system modules the stand-in's libraries serve. The process-status functions live in the
-// kernel, as they do in the platform's kernel module (its psapi.dll only forwards there), so both
-// names are one module, which answers to the kernel's name.
+// The system modules the stand-in's libraries serve.
 struct SystemModule {
   const char16_t* name;
   const char* library;  // beside the kernel library; null: the kernel library itself
-  const char16_t* answersAs;
 };
 constexpr SystemModule kSystemModules[] = {
-    {u"kernel32.dll", nullptr, u"kernel32.dll"},
-    {u"psapi.dll", nullptr, u"kernel32.dll"},
-    {u"winspool.drv", "libplatform_spooler.so", u"winspool.drv"},
+    {u"kernel32.dll", nullptr},
+    {u"psapi.dll", "libplatform_psapi.so"},
+    {u"winspool.drv", "libplatform_spooler.so"},
 };
 
 struct Located {
@@ -174,7 +174,7 @@ Located SystemModuleFile(const std::u16string& name) {
     if (FileExists(PathMapper::ToHost(folder + module.name))) return {};
     std::string host = StandInLibrary(module.library);
     if (host.empty()) return {};
-    return {host, folder + module.answersAs};
+    return {host, folder + module.name};
   }
   return {};
 }

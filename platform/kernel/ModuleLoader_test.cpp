@@ -138,21 +138,22 @@ TEST_F(ModuleLoaderTest, MissingModulesAndFullPaths) {
   FreeLibrary(module);
 }
 
-// In a fresh system root the platform's system modules are the stand-in's kernel and spooler
-// libraries, named bare or by their system path, with their own exports.
+// In a fresh system root the platform's system modules are the stand-in's kernel, process-status
+// and spooler libraries, named bare or by their system path, with their own exports.
 TEST_F(ModuleLoaderTest, SystemModulesAreTheStandInLibraries) {
-  unsetenv("OCEL_MODULE_PATH");  // the spooler library is found beside the kernel library
+  unsetenv("OCEL_MODULE_PATH");  // the other libraries are found beside the kernel library
   const std::u16string kernel = u"C:\\Windows\\System32\\kernel32.dll";
+  const std::u16string psapi = u"C:\\Windows\\System32\\psapi.dll";
   const std::u16string spooler = u"C:\\Windows\\System32\\winspool.drv";
   struct Case {
     const char16_t* requested;
     const char* exported;
     std::u16string fileName;
   } cases[] = {
-      {u"kernel32", "GetModuleFileNameExA", kernel},
-      {u"C:\\WINDOWS\\system32\\KERNEL32.DLL", "GetProcessMemoryInfo", kernel},
-      {u"psapi.dll", "GetModuleFileNameExA", kernel},
-      {u"c:/windows/system32/psapi.dll", "GetProcessMemoryInfo", kernel},
+      {u"kernel32", "GetModuleFileNameW", kernel},
+      {u"C:\\WINDOWS\\system32\\KERNEL32.DLL", "LoadLibraryW", kernel},
+      {u"psapi.dll", "GetModuleFileNameExA", psapi},
+      {u"c:/windows/system32/psapi.dll", "GetProcessMemoryInfo", psapi},
       {u"Winspool.drv", "GetPrintExecutionData", spooler},
       {u"C:\\Windows\\System32\\winspool.drv", "OpenPrinter2W", spooler},
   };

@@ -17,6 +17,9 @@
 #include "standin/SystemRoot.h"
 #include "winbase.h"
 
+using standin::crt::CharCase;
+using standin::crt::CodePage;
+
 namespace standin::kernel {
 namespace {
 

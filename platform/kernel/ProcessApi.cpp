@@ -27,10 +27,10 @@ std::u16string g_computerName;
 std::u16string DefaultComputerName() {
   char host[256] = {};
   if (gethostname(host, sizeof(host) - 1) != 0 || !*host) return u"OCELHOST";
-  std::u16string name = standin::kernel::CodePage::Utf8ToUtf16(host);
+  std::u16string name = standin::crt::CodePage::Utf8ToUtf16(host);
   name = name.substr(0, name.find(u'.'));
   if (name.size() > MAX_COMPUTERNAME_LENGTH) name.resize(MAX_COMPUTERNAME_LENGTH);
-  for (auto& c : name) c = standin::kernel::CharCase::Upper(c);
+  for (auto& c : name) c = standin::crt::CharCase::Upper(c);
   return name;
 }
 

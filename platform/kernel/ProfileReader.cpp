@@ -12,6 +12,9 @@
 #include "crtwide.h"
 #include "winbase.h"
 
+using standin::crt::CharCase;
+using standin::crt::CodePage;
+
 namespace standin::kernel {
 namespace {
 

@@ -4,28 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "standin/Locale.h"
-#include "standin/Resources.h"
+#include "ResourceFixtureTest.h"
 #include "windows.h"
 #include "winuser.h"
 
 namespace {
 
-// rsrc_fixture.dll: strings 1, 15, 16, 3073, 3074 in 1033 and 1, 3073 in 3079; a raw resource
-// SAMPLETYPE/SAMPLE and one of type 10 name 7 in 3079; its version resource in 1033.
-class ResourceApiTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    standin::ResetLocale();
-    m_module = LoadLibraryW(reinterpret_cast<LPCWSTR>(standin::ModuleBesideProgram("rsrc_fixture.dll").c_str()));
-    ASSERT_NE(m_module, nullptr);
-  }
-  void TearDown() override {
-    if (m_module) FreeLibrary(m_module);
-    standin::ResetLocale();
-  }
-  HMODULE m_module = nullptr;
-};
+using ResourceApiTest = standin::testing::ResourceFixtureTest;
 
 TEST_F(ResourceApiTest, FindResourceExMatchesLanguageExactly) {
   struct Case {
@@ -76,41 +61,6 @@ TEST_F(ResourceApiTest, StringBlockHoldsSixteenCountedStrings) {
   std::copy(fifteen.begin(), fifteen.end(), expected.begin() + 2 + 3 + 13 + 1);
   ASSERT_EQ(SizeofResource(m_module, block), expected.size() * sizeof(WORD));
   EXPECT_EQ(std::memcmp(LockResource(LoadResource(m_module, block)), expected.data(), expected.size() * sizeof(WORD)), 0);
-}
-
-TEST_F(ResourceApiTest, NeutralLanguageTakesTheUsersLanguageThenEnglish) {
-  WCHAR buffer[64];
-  standin::SetUserDefaultUILanguage(3079);
-  ASSERT_EQ(LoadStringW(m_module, 1, buffer, 64), 4);
-  EXPECT_EQ(std::u16string(buffer), u"Eins");
-  standin::SetUserDefaultUILanguage(1031);
-  ASSERT_EQ(LoadStringW(m_module, 1, buffer, 64), 3);
-  EXPECT_EQ(std::u16string(buffer), u"One");
-}
-
-TEST_F(ResourceApiTest, LoadStringCutsAndTerminates) {
-  WCHAR buffer[8];
-  struct Case {
-    UINT id;
-    int size;
-    int result;
-    std::u16string text;
-  } cases[] = {
-      {15, 8, 7, u"Fifteen"}, {15, 4, 3, u"Fif"}, {16, 8, 7, u"Sixteen"},
-      {2, 8, 0, u""},  // an empty entry of an existing block
-      {5000, 8, 0, u""},
-  };
-  for (const Case& c : cases) {
-    std::fill(std::begin(buffer), std::end(buffer), u'#');
-    EXPECT_EQ(LoadStringW(m_module, c.id, buffer, c.size), c.result) << c.id;
-    EXPECT_EQ(std::u16string(buffer), c.text) << c.id;
-  }
-}
-
-TEST_F(ResourceApiTest, LoadStringWithoutBufferSizeGivesThePointer) {
-  const WCHAR* text = nullptr;
-  ASSERT_EQ(LoadStringW(m_module, 3074, reinterpret_cast<LPWSTR>(&text), 0), 12);
-  EXPECT_EQ(std::u16string(text, 12), u"only English");
 }
 
 // Collects what the enumerations report.

@@ -195,7 +195,7 @@ DWORD FormatMessageImpl(DWORD flags, LPCVOID source, DWORD messageId, DWORD lang
       return 0;
     }
     if constexpr (std::is_same_v<CharT, char>) {
-      text = standin::kernel::CodePage::AnsiToUtf16(static_cast<const char*>(source));
+      text = standin::crt::CodePage::AnsiToUtf16(static_cast<const char*>(source));
     } else {
       text = static_cast<const char16_t*>(source);
     }
@@ -222,7 +222,7 @@ DWORD FormatMessageImpl(DWORD flags, LPCVOID source, DWORD messageId, DWORD lang
   }
   std::basic_string<CharT> result;
   if constexpr (std::is_same_v<CharT, char>) {
-    result = standin::kernel::CodePage::Utf16ToAnsi(expanded);
+    result = standin::crt::CodePage::Utf16ToAnsi(expanded);
   } else {
     result = expanded;
   }

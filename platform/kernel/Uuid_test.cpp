@@ -1,10 +1,10 @@
 // New identifiers are random version-4 UUIDs; their text is the platform's lower-case form.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "rpcdce.h"
-#include "unknwn.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(UuidTest, NewIdentifiersAreRandomVersionFour) {
   UUID second{};
   ASSERT_EQ(UuidCreate(&first), RPC_S_OK);
   ASSERT_EQ(UuidCreate(&second), RPC_S_OK);
-  EXPECT_FALSE(IsEqualGUID(first, second));
+  EXPECT_NE(std::memcmp(&first, &second, sizeof(UUID)), 0);
   EXPECT_EQ(first.Data3 >> 12, 4);
   EXPECT_EQ(first.Data4[0] & 0xC0, 0x80);
   EXPECT_EQ(UuidCreate(nullptr), RPC_S_INVALID_ARG);

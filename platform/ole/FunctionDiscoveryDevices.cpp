@@ -1,5 +1,6 @@
 // The PnP-X devices the stand-in's Function Discovery reports, one registry key per WSD port.
 #include <windows.h>
+#include <winreg.h>
 
 #include "standin/FunctionDiscovery.h"
 

@@ -53,19 +53,24 @@ void Close(mspack_file* file) {
   delete reinterpret_cast<PlatformFile*>(file);
 }
 
+// libmspack passes a null file on when a cabinet's last data block claims to continue in the next
+// cabinet of a set that is not there: it has closed the cabinet, yet a later member of the same
+// folder reads on through the null file. Every access through a null file fails, and with it that
+// member's extraction.
 int Read(mspack_file* file, void* buffer, int bytes) {
   DWORD done = 0;
-  if (bytes < 0 || !ReadFile(HandleOf(file), buffer, static_cast<DWORD>(bytes), &done, nullptr)) return -1;
+  if (!file || bytes < 0 || !ReadFile(HandleOf(file), buffer, static_cast<DWORD>(bytes), &done, nullptr)) return -1;
   return static_cast<int>(done);
 }
 
 int Write(mspack_file* file, void* buffer, int bytes) {
   DWORD done = 0;
-  if (bytes < 0 || !WriteFile(HandleOf(file), buffer, static_cast<DWORD>(bytes), &done, nullptr)) return -1;
+  if (!file || bytes < 0 || !WriteFile(HandleOf(file), buffer, static_cast<DWORD>(bytes), &done, nullptr)) return -1;
   return static_cast<int>(done);
 }
 
 int Seek(mspack_file* file, off_t offset, int mode) {
+  if (!file) return -1;
   DWORD method = mode == MSPACK_SYS_SEEK_CUR ? FILE_CURRENT : mode == MSPACK_SYS_SEEK_END ? FILE_END : FILE_BEGIN;
   LARGE_INTEGER distance;
   distance.QuadPart = offset;
@@ -73,6 +78,7 @@ int Seek(mspack_file* file, off_t offset, int mode) {
 }
 
 off_t Tell(mspack_file* file) {
+  if (!file) return -1;
   LARGE_INTEGER zero;
   zero.QuadPart = 0;
   LARGE_INTEGER position;

@@ -1,11 +1,13 @@
 // Walking cabinets made by the build: members chosen, skipped and extracted, and the failures.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "PlatformFiles.h"
 #include "setupapi.h"
 #include "windows.h"
 
@@ -25,11 +27,7 @@ std::vector<BYTE> ReadPlatformFile(const std::u16string& path) {
 }
 
 void WritePlatformFile(const std::u16string& path, const std::vector<BYTE>& bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  ASSERT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-  CloseHandle(file);
+  ASSERT_TRUE(standin::testing::WritePlatformFile(path, bytes.data(), bytes.size()));
 }
 
 std::vector<BYTE> ReadHostFile(const std::string& path) {
@@ -43,6 +41,47 @@ std::vector<BYTE> LargeMember() {
   std::string text;
   for (int i = 0; i < 10000; ++i) text += "0123456789";
   return Bytes(text);
+}
+
+// Little-endian fields of a hand-made cabinet.
+void PutField(std::vector<BYTE>& bytes, uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<BYTE>(value >> (8 * i)));
+}
+
+// 102 bytes: a stored folder that claims two data blocks and holds one, which says it continues in
+// the next cabinet of the set (uncompressed size 0); two members named "A", 7 and 20 bytes from
+// the folder's start. The second is read after the library let go of the cabinet file.
+std::vector<BYTE> SplitBlockCabinet() {
+  std::vector<BYTE> bytes = Bytes("MSCF");
+  PutField(bytes, 0, 4);
+  PutField(bytes, 102, 4);  // cabinet size
+  PutField(bytes, 0, 4);
+  PutField(bytes, 44, 4);  // first member record
+  PutField(bytes, 0, 4);
+  PutField(bytes, 0x0103, 2);  // version 1.3
+  PutField(bytes, 1, 2);       // folders
+  PutField(bytes, 2, 2);       // members
+  PutField(bytes, 0, 2);       // flags
+  PutField(bytes, 0x1234, 2);  // set id
+  PutField(bytes, 0, 2);       // cabinet number
+  PutField(bytes, 80, 4);      // folder: first data block
+  PutField(bytes, 2, 2);       // data blocks
+  PutField(bytes, 0, 2);       // stored
+  for (uint32_t length : {7u, 20u}) {
+    PutField(bytes, length, 4);
+    PutField(bytes, 0, 4);       // offset in the folder
+    PutField(bytes, 0, 2);       // folder
+    PutField(bytes, 0x5021, 2);  // date
+    PutField(bytes, 0, 2);       // time
+    PutField(bytes, 0x20, 2);    // attributes
+    bytes.insert(bytes.end(), {'A', 0});
+  }
+  PutField(bytes, 0, 4);   // no checksum
+  PutField(bytes, 14, 2);  // stored bytes
+  PutField(bytes, 0, 2);   // uncompressed size 0: continued in the next cabinet
+  const std::vector<BYTE> data = Bytes("0123456789abcd");
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  return bytes;
 }
 
 // The build's cabinet, copied onto drive C:.
@@ -161,6 +200,22 @@ TEST(SetupCabinet, TruncatedCabinetDoesNotExtract) {
   walk.answerWithExtractionError = true;
   EXPECT_FALSE(SetupIterateCabinetW(truncated.c_str(), 0, Walk::Callback, &walk));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_EQ(GetFileAttributesW(target.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(SetupCabinet, MembersOfAFolderContinuedInAMissingCabinetFail) {
+  CreateDirectoryW(kFolder, nullptr);
+  const std::vector<BYTE> bytes = SplitBlockCabinet();
+  ASSERT_EQ(bytes.size(), 102u);
+  const std::u16string cabinet = std::u16string(kFolder) + u"\\split.cab";
+  WritePlatformFile(cabinet, bytes);
+  const std::u16string target = std::u16string(kFolder) + u"\\a.out";
+  Walk walk;
+  walk.targets = {{u"A", target}};
+  ASSERT_TRUE(SetupIterateCabinetW(cabinet.c_str(), 0, Walk::Callback, &walk));
+  EXPECT_EQ(walk.members, (std::vector<std::pair<std::u16string, DWORD>>{{u"A", 7}, {u"A", 20}}));
+  EXPECT_EQ(walk.extracted, (std::vector<std::pair<std::u16string, UINT>>{{target, ERROR_INVALID_DATA},
+                                                                          {target, ERROR_INVALID_DATA}}));
   EXPECT_EQ(GetFileAttributesW(target.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 

@@ -1,6 +1,7 @@
 #include "LaunchJournal.h"
 
 #include <windows.h>
+#include <winreg.h>
 
 #include <cstdio>
 #include <cstdlib>

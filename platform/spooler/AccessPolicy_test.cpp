@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "SpoolerTestSupport.h"
+#include "winreg.h"
 #include "standin/CurrentUser.h"
 #include "standin/Spooler.h"
 

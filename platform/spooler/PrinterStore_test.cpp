@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "SpoolerTestSupport.h"
+#include "winreg.h"
 #include "standin/Registry.h"
 #include "standin/Spooler.h"
 

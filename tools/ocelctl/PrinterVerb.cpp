@@ -1,6 +1,7 @@
 #include "tools/ocelctl/PrinterVerb.h"
 
 #include <windows.h>
+#include <winreg.h>
 #include <winspool.h>
 
 #include <memory>

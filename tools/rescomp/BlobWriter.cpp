@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iomanip>
 
-#include "kernel/ResourceBlobFormat.h"
+#include "ResourceBlobFormat.h"
 
 namespace rescomp {
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winreg.h>
 
 #include <string>
 #include <vector>
