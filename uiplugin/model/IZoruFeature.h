@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include <wingdi.h>
 
 #include <list>
 #include <utility>
