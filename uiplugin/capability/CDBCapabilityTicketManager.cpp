@@ -10,6 +10,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/strings/CStringLocalize.h"
 #include "uiplugin/capability/AnsiText.h"
+#include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/model/FeaturePTPCInfo.h"
 #include "uiplugin/model/FeatureUIInfo.h"
 #include "uiplugin/model/IZoruSnapShot.h"
@@ -49,19 +50,6 @@ std::string Format(const char* format, const char* select, DWORD a = 0, DWORD b 
 
 std::string WithList(const char* format, const char* select, const std::string& list) {
   return std::string(select) + format + list + ") ORDER BY Featureid";
-}
-
-// The localized text of a string id into a field: asked for its length, then loaded.
-bool LoadLocalizedText(DWORD stringId, LPWSTR field, LPCWSTR method) {
-  DWORD needed = 0;
-  CStringLocalize::LoadLocalizedStringEx(&stringId, nullptr, &needed);
-  if (needed == 0) return false;
-  LocalRecord<WCHAR> text(static_cast<WCHAR*>(LocalAlloc(LPTR, (needed + 1) * sizeof(WCHAR))));
-  if (text == nullptr) ThrowVOZException(method, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
-  DWORD size = needed + 1;
-  if (CStringLocalize::LoadLocalizedStringEx(&stringId, text.get(), &size) != ZORU_SUCCESS) return false;
-  QXStr::QXWcsNCpy(field, kTextChars, text.get(), kTextChars - 1);
-  return true;
 }
 
 // A text column into a field; a failed conversion is logged with the thread's error.
