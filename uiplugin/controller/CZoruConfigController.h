@@ -66,6 +66,9 @@ class CZoruConfigController : public IZoruSnapShotOwner, public IZoruCapabilityS
   virtual DWORD ConvertPrintTicketToDevMode(IXMLDOMDocument2* printTicket);
   virtual DWORD ConvertDevModeToPrintTicket(IXMLDOMDocument2* printTicket);
   virtual DWORD CompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities);
+  // The paper size's object adjusts the imageable area of a devmode with a private block (model of
+  // mode 1); E_FAIL without a model or an object.
+  HRESULT AdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea, _TPrivateDm* privateDevmode);
 
   // Per-option conversions of the feature objects.
   DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;

@@ -156,6 +156,15 @@ IZoruFeature* CZoruConfigController::OwnerObject(DWORD featureId, LPCWSTR method
   return feature;
 }
 
+HRESULT CZoruConfigController::AdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea,
+                                                  _TPrivateDm* privateDevmode) {
+  if (Initialize(hPrinter, nullptr, ModeConversions) != ZORU_SUCCESS) return E_FAIL;
+  IZoruFeature* paperSize = FeatureObject(TARNU_FEATURE_PAPERSIZE);
+  if (paperSize == nullptr) return E_FAIL;
+  int handled = 0;
+  return static_cast<HRESULT>(paperSize->OnAdjustImageableArea(hPrinter, devmode, imageableArea, privateDevmode, &handled));
+}
+
 DWORD CZoruConfigController::GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) {
   IZoruFeature* feature = IndexObject(featureId, u"CZoruConfigController::GetReportedIndexFromOptionId");
   return feature != nullptr ? feature->GetReportedIndexFromOptionId(featureId, optionId, index) : ZORU_FAILURE;
