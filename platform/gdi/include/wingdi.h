@@ -127,3 +127,18 @@ static_assert(offsetof(DEVMODEW, dmICMIntent) == 192);
 static_assert(offsetof(DEVMODEW, dmMediaType) == 196);
 static_assert(offsetof(DEVMODEW, dmDitherType) == 200);
 static_assert(offsetof(DEVMODEW, dmPanningHeight) == 216);
+
+// Device-capability indexes (DeviceCapabilitiesW).
+#define DC_PAPERS 2
+#define DC_PAPERSIZE 3
+#define DC_MINEXTENT 4
+#define DC_MAXEXTENT 5
+#define DC_BINS 6
+#define DC_BINNAMES 12
+#define DC_ENUMRESOLUTIONS 13
+#define DC_PAPERNAMES 16
+#define DC_COPIES 18
+#define DC_COLLATE 22
+#define DC_MEDIAREADY 29
+#define DC_MEDIATYPENAMES 34
+#define DC_MEDIATYPES 35

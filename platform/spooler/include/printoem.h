@@ -114,3 +114,218 @@ static_assert(offsetof(DEVOBJ, hPrinter) == 24);
 static_assert(offsetof(DEVOBJ, pPublicDM) == 40);
 static_assert(offsetof(DEVOBJ, pOEMDM) == 48);
 static_assert(sizeof(DEVOBJ) == 64);
+
+// The core driver's UI plug-in contract: the plug-in's interfaces (OEM UI, PrintTicket provider,
+// MXDC) and the helper interfaces the core driver publishes to it.
+#include "compstui.h"
+#include "oleauto.h"
+#include "unknwn.h"
+#include "winddiui.h"
+
+#define OEMGI_GETSIGNATURE 1
+#define OEMGI_GETINTERFACEVERSION 2
+#define OEMGI_GETVERSION 3
+#define OEMGI_GETPUBLISHERINFO 4
+#define OEMGI_GETREQUESTEDHELPERINTERFACES 5
+#define OEMPUBLISH_DEFAULT 0
+#define OEMPUBLISH_IPRINTCOREHELPER 1
+#define SETOPTIONS_FLAG_RESOLVE_CONFLICT 0x00000001
+#define SETOPTIONS_FLAG_KEEP_CONFLICT 0x00000002
+#define SETOPTIONS_RESULT_NO_CONFLICT 0
+#define SETOPTIONS_RESULT_CONFLICT_RESOLVED 1
+#define SETOPTIONS_RESULT_CONFLICT_REMAINED 2
+#define S_DEVCAP_OUTPUT_FULL_REPLACEMENT static_cast<HRESULT>(0x0004DC01L)
+#define S_NO_CONFLICT static_cast<HRESULT>(0x00040001L)
+#define E_VERSION_NOT_SUPPORTED static_cast<HRESULT>(0x80040001L)
+
+// {ABCE80D7-9F46-11D1-882A-00C04FB961EC}
+inline constexpr CLSID CLSID_OEMUI = {0xABCE80D7, 0x9F46, 0x11D1, {0x88, 0x2A, 0x00, 0xC0, 0x4F, 0xB9, 0x61, 0xEC}};
+// {91723892-45D2-48E2-9EC9-562379DAF992}
+inline constexpr CLSID CLSID_OEMPTPROVIDER = {0x91723892, 0x45D2, 0x48E2, {0x9E, 0xC9, 0x56, 0x23, 0x79, 0xDA, 0xF9, 0x92}};
+// {4E144300-5B43-4288-932A-5E4DD6D82BED}
+inline constexpr CLSID CLSID_OEMUIMXDC = {0x4E144300, 0x5B43, 0x4288, {0x93, 0x2A, 0x5E, 0x4D, 0xD6, 0xD8, 0x2B, 0xED}};
+// {C6A7A9D0-774C-11D1-947F-00A0C90640B8}
+inline constexpr IID IID_IPrintOemUI = {0xC6A7A9D0, 0x774C, 0x11D1, {0x94, 0x7F, 0x00, 0xA0, 0xC9, 0x06, 0x40, 0xB8}};
+// {292515F9-B54B-489B-9275-BAB56821395E}
+inline constexpr IID IID_IPrintOemUI2 = {0x292515F9, 0xB54B, 0x489B, {0x92, 0x75, 0xBA, 0xB5, 0x68, 0x21, 0x39, 0x5E}};
+// {BCF5E011-F60A-49FF-AB2F-E06F4ABDF281}
+inline constexpr IID IID_IPrintOemPrintTicketProvider = {0xBCF5E011, 0xF60A, 0x49FF, {0xAB, 0x2F, 0xE0, 0x6F, 0x4A, 0xBD, 0xF2, 0x81}};
+// {7349D725-E2C1-4DCA-AFB5-C13E91BC9306}
+inline constexpr IID IID_IPrintOemUIMXDC = {0x7349D725, 0xE2C1, 0x4DCA, {0xAF, 0xB5, 0xC1, 0x3E, 0x91, 0xBC, 0x93, 0x06}};
+// {92B05D50-78BC-11D1-9480-00A0C90640B8}
+inline constexpr IID IID_IPrintOemDriverUI = {0x92B05D50, 0x78BC, 0x11D1, {0x94, 0x80, 0x00, 0xA0, 0xC9, 0x06, 0x40, 0xB8}};
+// {085CCFCA-3ADF-4C9E-B491-D851A6EDC997}
+inline constexpr IID IID_IPrintCoreUI2 = {0x085CCFCA, 0x3ADF, 0x4C9E, {0xB4, 0x91, 0xD8, 0x51, 0xA6, 0xED, 0xC9, 0x97}};
+// {A89EC53E-3905-49C6-9C1A-C0A88117FDB6}
+inline constexpr IID IID_IPrintCoreHelper = {0xA89EC53E, 0x3905, 0x49C6, {0x9C, 0x1A, 0xC0, 0xA8, 0x81, 0x17, 0xFD, 0xB6}};
+
+// The core driver's context of a UI call, opaque to the plug-in.
+typedef struct _OEMUIOBJ {
+  DWORD cbSize;
+  PVOID pOemUIProcs;
+} OEMUIOBJ, *POEMUIOBJ;
+
+// CommonUIProp's request.
+typedef struct _OEMCUIPPARAM {
+  DWORD cbSize;
+  POEMUIOBJ poemuiobj;
+  HANDLE hPrinter;
+  PWSTR pPrinterName;
+  HANDLE hModule;
+  HANDLE hOEMHeap;
+  PDEVMODEW pPublicDM;
+  PVOID pOEMDM;
+  DWORD dwFlags;
+  PVOID pDrvOptItems;
+  DWORD cDrvOptItems;
+  PVOID pOEMOptItems;
+  DWORD cOEMOptItems;
+  PVOID pOEMUserData;
+  PVOID OEMCUIPCallback;
+} OEMCUIPPARAM, *POEMCUIPPARAM;
+
+// The lParamInit of a plug-in's property-sheet call.
+typedef struct _OEMUIPSPARAM {
+  DWORD cbSize;
+  POEMUIOBJ poemuiobj;
+  HANDLE hPrinter;
+  PWSTR pPrinterName;
+  HANDLE hModule;
+  HANDLE hOEMHeap;
+  PDEVMODEW pPublicDM;
+  PVOID pOEMDM;
+  PVOID pOEMUserData;
+  DWORD dwFlags;
+  PVOID pOemEntry;
+} OEMUIPSPARAM, *POEMUIPSPARAM;
+
+// One feature and the option to set, by keyword, in the code page of the data file.
+typedef struct _PRINT_FEATURE_OPTION {
+  PCSTR pszFeature;
+  PCSTR pszOption;
+} PRINT_FEATURE_OPTION, *PPRINT_FEATURE_OPTION;
+
+typedef enum { OEMPT_DEFAULT = 0, OEMPT_NOSNAPSHOT = 1 } OEMPTOPTS;
+
+struct IXMLDOMDocument2;
+
+struct IPrintOemUI : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE GetInfo(DWORD dwMode, PVOID pBuffer, DWORD cbSize, PDWORD pcbNeeded) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) = 0;
+  virtual HRESULT STDMETHODCALLTYPE PublishDriverInterface(IUnknown* pIUnknown) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CommonUIProp(DWORD dwMode, POEMCUIPPARAM pOemCUIPParam) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DevQueryPrintEx(POEMUIOBJ poemuiobj, PDEVQUERYPRINT_INFO pDQPInfo,
+                                                    PDEVMODEW pPublicDM, PVOID pOEMDM) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DeviceCapabilities(POEMUIOBJ poemuiobj, HANDLE hPrinter, PWSTR pDeviceName,
+                                                       WORD wCapability, PVOID pOutput, PDEVMODEW pPublicDM,
+                                                       PVOID pOEMDM, DWORD dwOld, DWORD* dwResult) = 0;
+  virtual HRESULT STDMETHODCALLTYPE UpgradePrinter(DWORD dwLevel, PBYTE pDriverUpgradeInfo) = 0;
+  virtual HRESULT STDMETHODCALLTYPE PrinterEvent(PWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags,
+                                                 LPARAM lParam) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DriverEvent(DWORD dwDriverEvent, DWORD dwLevel, LPBYTE pDriverInfo,
+                                                LPARAM lParam) = 0;
+  virtual HRESULT STDMETHODCALLTYPE QueryColorProfile(HANDLE hPrinter, POEMUIOBJ poemuiobj, PDEVMODEW pPublicDM,
+                                                      PVOID pOEMDM, ULONG ulQueryMode, void* pvProfileData,
+                                                      ULONG* pcbProfileData, ULONG* pflProfileData) = 0;
+  virtual HRESULT STDMETHODCALLTYPE FontInstallerDlgProc(HWND hWnd, UINT usMsg, WPARAM wParam, LPARAM lParam) = 0;
+  virtual HRESULT STDMETHODCALLTYPE UpdateExternalFonts(HANDLE hPrinter, HANDLE hHeap, PWSTR pwstrCartridges) = 0;
+};
+
+struct IPrintOemUI2 : public IPrintOemUI {
+  virtual HRESULT STDMETHODCALLTYPE QueryJobAttributes(HANDLE hPrinter, PDEVMODEW pDevmode, DWORD dwLevel,
+                                                       LPBYTE lpAttributeInfo) = 0;
+  virtual HRESULT STDMETHODCALLTYPE HideStandardUI(DWORD dwMode) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn,
+                                                  ULONG cbOut, PVOID pvOut, PINT piResult) = 0;
+};
+
+struct IPrintOemPrintTicketProvider : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE GetSupportedVersions(HANDLE hPrinter, INT* ppVersions[], INT* cVersions) = 0;
+  virtual HRESULT STDMETHODCALLTYPE BindPrinter(HANDLE hPrinter, INT version, OEMPTOPTS* pOptions, INT* cNamespaces,
+                                                BSTR** ppNamespaces) = 0;
+  virtual HRESULT STDMETHODCALLTYPE PublishPrintTicketHelperInterface(IUnknown* pHelper) = 0;
+  virtual HRESULT STDMETHODCALLTYPE QueryDeviceDefaultNamespace(BSTR* pbstrNamespaceUri) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTicket, ULONG cbDevmode,
+                                                                PDEVMODEW pDevmode, ULONG cbDrvPrivateSize,
+                                                                PVOID pPrivateDevmode) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ConvertDevModeToPrintTicket(ULONG cbDevmode, PDEVMODEW pDevmode,
+                                                                ULONG cbDrvPrivateSize, PVOID pPrivateDevmode,
+                                                                IXMLDOMDocument2* pPrintTicket) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CompletePrintCapabilities(IXMLDOMDocument2* pPrintTicket,
+                                                              IXMLDOMDocument2* pCapabilities) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ExpandIntentOptions(IXMLDOMDocument2* pPrintTicket) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ValidatePrintTicket(IXMLDOMDocument2* pBaseTicket) = 0;
+};
+
+struct IPrintOemUIMXDC : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE AdjustImageableArea(HANDLE hPrinter, ULONG cbDevMode, const DEVMODEW* pDevMode,
+                                                        ULONG cbOEMDM, const void* pOEMDM,
+                                                        RECTL* prclImageableArea) = 0;
+  virtual HRESULT STDMETHODCALLTYPE AdjustImageCompression(HANDLE hPrinter, ULONG cbDevMode, const DEVMODEW* pDevMode,
+                                                           ULONG cbOEMDM, const void* pOEMDM,
+                                                           INT* pCompressionMode) = 0;
+  virtual HRESULT STDMETHODCALLTYPE AdjustDPI(HANDLE hPrinter, ULONG cbDevMode, const DEVMODEW* pDevMode,
+                                              ULONG cbOEMDM, const void* pOEMDM, LONG* pDPI) = 0;
+};
+
+struct IPrintOemDriverUI : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE DrvGetDriverSetting(PVOID pci, PCSTR Feature, PVOID pOutput, DWORD cbSize,
+                                                       PDWORD pcbNeeded, PDWORD pdwOptionsReturned) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DrvUpgradeRegistrySetting(HANDLE hPrinter, PCSTR pFeature, PCSTR pOption) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DrvUpdateUISetting(PVOID pci, PVOID pOptItem, DWORD dwPreviousSelection,
+                                                      DWORD dwMode) = 0;
+};
+
+struct IPrintCoreUI2 : public IPrintOemDriverUI {
+  virtual HRESULT STDMETHODCALLTYPE GetOptions(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pszFeaturesRequested,
+                                               DWORD cbIn, PSTR pmszFeatureOptionBuf, DWORD cbSize,
+                                               PDWORD pcbNeeded) = 0;
+  // Keyword pairs "feature\0option\0" ... ending in an empty string.
+  virtual HRESULT STDMETHODCALLTYPE SetOptions(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pmszFeatureOptionBuf,
+                                               DWORD cbIn, PDWORD pdwResult) = 0;
+  virtual HRESULT STDMETHODCALLTYPE EnumConstrainedOptions(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pszFeatureKeyword,
+                                                           PSTR pmszConstrainedOptionList, DWORD cbSize,
+                                                           PDWORD pcbNeeded) = 0;
+  virtual HRESULT STDMETHODCALLTYPE WhyConstrained(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pszFeatureKeyword,
+                                                   PCSTR pszOptionKeyword, PSTR pmszReasonList, DWORD cbSize,
+                                                   PDWORD pcbNeeded) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetGlobalAttribute(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pszAttribute,
+                                                       PDWORD pdwDataType, PBYTE pbData, DWORD cbSize,
+                                                       PDWORD pcbNeeded) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetFeatureAttribute(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pszFeatureKeyword,
+                                                        PCSTR pszAttribute, PDWORD pdwDataType, PBYTE pbData,
+                                                        DWORD cbSize, PDWORD pcbNeeded) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetOptionAttribute(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pszFeatureKeyword,
+                                                       PCSTR pszOptionKeyword, PCSTR pszAttribute,
+                                                       PDWORD pdwDataType, PBYTE pbData, DWORD cbSize,
+                                                       PDWORD pcbNeeded) = 0;
+  virtual HRESULT STDMETHODCALLTYPE EnumFeatures(POEMUIOBJ poemuiobj, DWORD dwFlags, PSTR pmszFeatureList,
+                                                 DWORD cbSize, PDWORD pcbNeeded) = 0;
+  virtual HRESULT STDMETHODCALLTYPE EnumOptions(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pszFeatureKeyword,
+                                                PSTR pmszOptionList, DWORD cbSize, PDWORD pcbNeeded) = 0;
+  virtual HRESULT STDMETHODCALLTYPE QuerySimulationSupport(HANDLE hPrinter, DWORD dwLevel, PBYTE pCaps, DWORD cbSize,
+                                                           PDWORD pcbNeeded) = 0;
+};
+
+struct IPrintCoreHelper : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE GetOption(const DEVMODEW* pDevmode, DWORD cbSize, PCSTR pszFeatureRequested,
+                                              PCSTR* ppszOption) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetOptions(PDEVMODEW pDevmode, DWORD cbSize, BOOL bResolveConflicts,
+                                               const PRINT_FEATURE_OPTION* pFOPairs, DWORD cPairs,
+                                               PDWORD pcPairsWritten, PDWORD pdwResult) = 0;
+  virtual HRESULT STDMETHODCALLTYPE EnumConstrainedOptions(const DEVMODEW* pDevmode, DWORD cbSize,
+                                                           PCSTR pszFeatureKeyword, PCSTR** pConstrainedOptionList,
+                                                           DWORD* pdwNumOptions) = 0;
+  virtual HRESULT STDMETHODCALLTYPE WhyConstrained(const DEVMODEW* pDevmode, DWORD cbSize, PCSTR pszFeatureKeyword,
+                                                   PCSTR pszOptionKeyword, const PRINT_FEATURE_OPTION** ppFOConstraints,
+                                                   DWORD* pdwNumOptions) = 0;
+  virtual HRESULT STDMETHODCALLTYPE EnumFeatures(PCSTR** pFeatureList, DWORD* pdwNumFeatures) = 0;
+  virtual HRESULT STDMETHODCALLTYPE EnumOptions(PCSTR pszFeatureKeyword, PCSTR** pOptionList,
+                                                DWORD* pdwNumOptions) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetFontSubstitution(PCWSTR pszTrueTypeFontName, PCWSTR* ppszDevFontName) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetFontSubstitution(PCWSTR pszTrueTypeFontName, PCWSTR pszDevFontName) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CreateInstanceOfMSXMLObject(REFCLSID rclsid, IUnknown* pUnkOuter,
+                                                                DWORD dwClsContext, REFIID riid, LPVOID* ppv) = 0;
+};

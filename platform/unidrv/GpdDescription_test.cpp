@@ -1,0 +1,64 @@
+#include "GpdDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using unidrv::GpdDescription;
+
+struct ParseCase {
+  const char* name;
+  const char* text;
+  std::vector<std::string> keywords;
+  std::vector<size_t> optionCounts;
+  std::vector<size_t> defaults;
+  unsigned maxCopies;
+};
+
+const ParseCase kCases[] = {
+    {"one feature with its default",
+     "*% comment\n*MaxCopies: 999\n*Feature: Orientation\n{\n  *rcNameID: =ORIENTATION_DISPLAY\n"
+     "  *DefaultOption: PORTRAIT\n  *Option: PORTRAIT\n  {\n    *rcNameID: =PORTRAIT_DISPLAY\n  }\n"
+     "  *Option: LANDSCAPE_CC270\n  {\n  }\n}\n",
+     {"Orientation"}, {2}, {0}, 999},
+    {"default naming the second option, quoted keywords",
+     "*Feature: \"Res\"\r\n{\r\n*DefaultOption: \"High\"\r\n*Option: \"Low\" { }\r\n*Option: \"High\" { }\r\n}\r\n",
+     {"Res"}, {2}, {1}, 1},
+    {"an unknown default falls back to the first option",
+     "*Feature: A\n{\n*DefaultOption: Missing\n*Option: X\n*Option: Y\n}\n", {"A"}, {2}, {0}, 1},
+    {"features without options and options outside features are skipped",
+     "*Option: Stray\n*Feature: Empty\n{\n}\n*Feature: B\n{\n*Option: Z\n}\n", {"B"}, {1}, {0}, 1},
+    {"an option's own entries are not the feature's",
+     "*Feature: C\n{\n*Option: One\n{\n*Option: Inner\n*DefaultOption: Inner\n}\n*Option: Two\n}\n",
+     {"C"}, {2}, {0}, 1},
+    {"a text that is not a description", "hello\n{ world }\n*MaxCopies: none\n", {}, {}, {}, 1},
+};
+
+TEST(GpdDescriptionTest, ReadsFeaturesOptionsDefaultsAndCopies) {
+  for (const ParseCase& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const GpdDescription description = GpdDescription::Parse(test.text);
+    ASSERT_EQ(description.Features().size(), test.keywords.size());
+    for (size_t index = 0; index < test.keywords.size(); ++index) {
+      EXPECT_EQ(description.Features()[index].keyword, test.keywords[index]);
+      EXPECT_EQ(description.Features()[index].options.size(), test.optionCounts[index]);
+      EXPECT_EQ(description.Features()[index].defaultOption, test.defaults[index]);
+    }
+    EXPECT_EQ(description.MaxCopies(), test.maxCopies);
+  }
+}
+
+TEST(GpdDescriptionTest, FindsFeaturesByExactKeyword) {
+  const GpdDescription description =
+      GpdDescription::Parse("*Feature: A\n{\n*Option: X\n}\n*Feature: B\n{\n*Option: Y\n*Option: Z\n}\n");
+  EXPECT_EQ(description.IndexOf("B"), 1u);
+  ASSERT_NE(description.Find("B"), nullptr);
+  EXPECT_EQ(description.Find("B")->options, (std::vector<std::string>{"Y", "Z"}));
+  EXPECT_EQ(description.IndexOf("b"), GpdDescription::npos);
+  EXPECT_EQ(description.Find(""), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// A UI plug-in library loaded by the core driver: its module and class-object entry point.
+#pragma once
+
+#include <windows.h>
+#include <unknwn.h>
+
+#include <string>
+
+namespace unidrv {
+
+class PluginModule {
+ public:
+  explicit PluginModule(const std::u16string& path);
+  ~PluginModule();
+  PluginModule(const PluginModule&) = delete;
+  PluginModule& operator=(const PluginModule&) = delete;
+
+  bool IsLoaded() const { return m_getClassObject != nullptr; }
+  HMODULE Module() const { return m_module; }
+  // An object of one of the library's classes asked for an interface; null when the library or
+  // the class does not give it.
+  void* Create(REFCLSID classId, REFIID interfaceId);
+
+ private:
+  HMODULE m_module = nullptr;
+  LPFNGETCLASSOBJECT m_getClassObject = nullptr;
+};
+
+}  // namespace unidrv

@@ -1,0 +1,335 @@
+// The core driver's UI side: its features, its plug-ins and the devmodes it makes.
+#include "standin/UnidrvUI.h"
+
+#include <objbase.h>
+#include <oleauto.h>
+#include <winspool.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "CoreDevmodePart.h"
+#include "CoreDriverHelper.h"
+#include "GpdDescription.h"
+#include "PluginModule.h"
+
+namespace standin {
+
+namespace {
+
+constexpr DWORD kMaxDescriptionBytes = 1 << 20;
+constexpr INT kTicketVersion = 1;
+constexpr int kHelperInterfaces = 3;
+// The devmode's driver part is counted in a WORD: a plug-in asking for more is left out.
+constexpr DWORD kMaxPrivateBytes = 0x8000;
+
+std::u16string Directory(const std::u16string& path) {
+  const size_t slash = path.find_last_of(u"\\/");
+  return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
+}
+
+bool EndsWithIgnoringCase(const std::u16string& text, const std::u16string& suffix) {
+  if (text.size() < suffix.size()) return false;
+  return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(), [](char16_t a, char16_t b) {
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
+    return lower(a) == lower(b);
+  });
+}
+
+std::string ReadFileText(const std::u16string& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::string();
+  std::string text;
+  char chunk[4096];
+  DWORD read = 0;
+  while (text.size() < kMaxDescriptionBytes && ReadFile(file, chunk, sizeof(chunk), &read, nullptr) && read > 0) {
+    text.append(chunk, read);
+  }
+  CloseHandle(file);
+  return text;
+}
+
+// The UI plug-ins an INI file names, in their order.
+std::vector<std::u16string> ConfigFiles(const std::u16string& ini) {
+  std::vector<std::u16string> files;
+  for (int index = 1;; ++index) {
+    const std::u16string key = u"OEMConfigFile" + std::u16string(1, static_cast<char16_t>(u'0' + index % 10));
+    WCHAR value[MAX_PATH] = {};
+    if (index > 9 || GetPrivateProfileStringW(u"OEMFiles", key.c_str(), u"", value, MAX_PATH, ini.c_str()) == 0) {
+      break;
+    }
+    files.push_back(Directory(ini) + u"\\" + value);
+  }
+  return files;
+}
+
+}  // namespace
+
+struct UnidrvUI::State {
+  HANDLE printer = nullptr;
+  std::u16string printerName;
+  unidrv::GpdDescription description;
+  std::vector<std::unique_ptr<unidrv::PluginModule>> modules;
+  std::vector<Plugin> plugins;
+  std::vector<BYTE> current;
+  std::unique_ptr<unidrv::CoreDriverHelper> helper;
+
+  ~State() {
+    for (Plugin& plugin : plugins) {
+      if (plugin.mxdc != nullptr) plugin.mxdc->Release();
+      if (plugin.ticketProvider != nullptr) plugin.ticketProvider->Release();
+      if (plugin.ui != nullptr) plugin.ui->Release();
+    }
+    plugins.clear();
+    modules.clear();
+    helper.reset();
+    if (printer != nullptr) ClosePrinter(printer);
+  }
+
+  IUnknown* HelperUnknown() { return static_cast<IPrintCoreHelper*>(helper.get()); }
+
+  OEMDMPARAM Request(const Plugin& plugin, size_t index) const {
+    OEMDMPARAM request{};
+    request.cbSize = sizeof(request);
+    request.hPrinter = printer;
+    request.hModule = modules[index]->Module();
+    request.cbBufSize = plugin.privateBytes;
+    return request;
+  }
+
+  // A plug-in set up in the platform's order: its OEM UI object, its signature and version, the
+  // helper interfaces it asks for, the size of its devmode part; then its PrintTicket provider and
+  // its MXDC object.
+  bool SetUp(unidrv::PluginModule& module, Plugin& plugin) {
+    plugin.ui = static_cast<IPrintOemUI2*>(module.Create(CLSID_OEMUI, IID_IPrintOemUI2));
+    if (plugin.ui == nullptr) return false;
+    DWORD needed = 0;
+    plugin.ui->GetInfo(OEMGI_GETSIGNATURE, &plugin.signature, sizeof(DWORD), &needed);
+    plugin.ui->GetInfo(OEMGI_GETVERSION, &plugin.version, sizeof(DWORD), &needed);
+    DWORD requested = OEMPUBLISH_DEFAULT;
+    plugin.ui->GetInfo(OEMGI_GETREQUESTEDHELPERINTERFACES, &requested, sizeof(DWORD), &needed);
+    for (int attempt = 0; attempt < kHelperInterfaces; ++attempt) {
+      if (FAILED(plugin.ui->PublishDriverInterface(HelperUnknown()))) break;
+      ++plugin.publishedInterfaces;
+    }
+    OEMDMPARAM size{};
+    size.cbSize = sizeof(size);
+    size.hPrinter = printer;
+    size.hModule = module.Module();
+    if (FAILED(plugin.ui->DevMode(OEMDM_SIZE, &size)) || size.cbBufSize > kMaxPrivateBytes) return false;
+    plugin.privateBytes = size.cbBufSize;
+
+    plugin.ticketProvider = static_cast<IPrintOemPrintTicketProvider*>(
+        module.Create(CLSID_OEMPTPROVIDER, IID_IPrintOemPrintTicketProvider));
+    if (plugin.ticketProvider != nullptr) BindTicketProvider(*plugin.ticketProvider);
+    plugin.mxdc = static_cast<IPrintOemUIMXDC*>(module.Create(CLSID_OEMUIMXDC, IID_IPrintOemUIMXDC));
+    return true;
+  }
+
+  void BindTicketProvider(IPrintOemPrintTicketProvider& provider) {
+    INT* versions = nullptr;
+    INT count = 0;
+    if (SUCCEEDED(provider.GetSupportedVersions(printer, &versions, &count))) CoTaskMemFree(versions);
+    OEMPTOPTS options = OEMPT_DEFAULT;
+    INT namespaceCount = 0;
+    BSTR* namespaces = nullptr;
+    provider.BindPrinter(printer, kTicketVersion, &options, &namespaceCount, &namespaces);
+    for (INT index = 0; namespaces != nullptr && index < namespaceCount; ++index) SysFreeString(namespaces[index]);
+    CoTaskMemFree(namespaces);
+    provider.PublishPrintTicketHelperInterface(HelperUnknown());
+  }
+
+  DWORD Size() const {
+    DWORD size = sizeof(DEVMODEW) + sizeof(unidrv::CoreDevmodePart);
+    for (const Plugin& plugin : plugins) size += plugin.privateBytes;
+    return size;
+  }
+
+  // The plug-in parts of a devmode of the driver's layout, in order (null when the layout differs).
+  std::vector<BYTE*> PluginParts(DEVMODEW* devmode, size_t bytes) const {
+    std::vector<BYTE*> parts;
+    if (devmode == nullptr || devmode->dmSize != sizeof(DEVMODEW) || sizeof(DEVMODEW) + devmode->dmDriverExtra != Size() ||
+        bytes < Size()) {
+      return parts;
+    }
+    BYTE* cursor = reinterpret_cast<BYTE*>(devmode) + sizeof(DEVMODEW) + sizeof(unidrv::CoreDevmodePart);
+    for (const Plugin& plugin : plugins) {
+      parts.push_back(cursor);
+      cursor += plugin.privateBytes;
+    }
+    return parts;
+  }
+
+  std::vector<BYTE> Default() {
+    std::vector<BYTE> bytes(Size());
+    auto* devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
+    printerName.copy(devmode->dmDeviceName, CCHDEVICENAME - 1);
+    devmode->dmSpecVersion = DM_SPECVERSION;
+    devmode->dmSize = sizeof(DEVMODEW);
+    devmode->dmDriverExtra = static_cast<WORD>(Size() - sizeof(DEVMODEW));
+    devmode->dmFields = DM_ORIENTATION | DM_COPIES;
+    devmode->dmOrientation = DMORIENT_PORTRAIT;
+    devmode->dmCopies = 1;
+    auto* core = reinterpret_cast<unidrv::CoreDevmodePart*>(bytes.data() + sizeof(DEVMODEW));
+    core->signature = unidrv::CoreDevmodePart::SignatureValue;
+    core->size = sizeof(unidrv::CoreDevmodePart);
+    const auto& features = description.Features();
+    core->featureCount = static_cast<DWORD>(std::min(features.size(), unidrv::CoreDevmodePart::MaxFeatures));
+    for (DWORD index = 0; index < core->featureCount; ++index) {
+      const unidrv::CoreFeature& feature = features[index];
+      helper->SetOption(devmode, bytes.size(), feature.keyword.c_str(), feature.options[feature.defaultOption].c_str());
+    }
+    const std::vector<BYTE*> parts = PluginParts(devmode, bytes.size());
+    for (size_t index = 0; index < plugins.size(); ++index) {
+      OEMDMPARAM request = Request(plugins[index], index);
+      request.pPublicDMIn = devmode;
+      request.pOEMDMOut = parts[index];
+      plugins[index].ui->DevMode(OEMDM_DEFAULT, &request);
+    }
+    return bytes;
+  }
+};
+
+UnidrvUI::UnidrvUI(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+UnidrvUI::~UnidrvUI() = default;
+
+std::unique_ptr<UnidrvUI> UnidrvUI::Open(const std::u16string& printerName) {
+  auto state = std::make_unique<State>();
+  state->printerName = printerName;
+  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  if (!OpenPrinterW(const_cast<LPWSTR>(printerName.c_str()), &state->printer, &defaults)) {
+    defaults.DesiredAccess = PRINTER_ACCESS_USE;
+    if (!OpenPrinterW(const_cast<LPWSTR>(printerName.c_str()), &state->printer, &defaults)) return nullptr;
+  }
+  DWORD needed = 0;
+  GetPrinterDriverW(state->printer, nullptr, 3, nullptr, 0, &needed);
+  if (needed == 0) return nullptr;
+  std::vector<BYTE> block(needed);
+  if (!GetPrinterDriverW(state->printer, nullptr, 3, block.data(), needed, &needed)) return nullptr;
+  const auto* driver = reinterpret_cast<const DRIVER_INFO_3W*>(block.data());
+  if (driver->pDataFile != nullptr) state->description = unidrv::GpdDescription::Parse(ReadFileText(driver->pDataFile));
+  state->helper = std::make_unique<unidrv::CoreDriverHelper>(state->description, state->current);
+
+  std::vector<std::u16string> pluginPaths;
+  for (const WCHAR* file = driver->pDependentFiles; file != nullptr && *file != 0; file += std::u16string(file).size() + 1) {
+    if (!EndsWithIgnoringCase(file, u".INI")) continue;
+    for (const std::u16string& path : ConfigFiles(file)) pluginPaths.push_back(path);
+  }
+  for (const std::u16string& path : pluginPaths) {
+    auto module = std::make_unique<unidrv::PluginModule>(path);
+    Plugin plugin;
+    plugin.path = path;
+    if (!module->IsLoaded() || !state->SetUp(*module, plugin)) {
+      if (plugin.ui != nullptr) plugin.ui->Release();
+      continue;
+    }
+    state->modules.push_back(std::move(module));
+    state->plugins.push_back(plugin);
+  }
+  state->current = state->Default();
+  return std::unique_ptr<UnidrvUI>(new UnidrvUI(std::move(state)));
+}
+
+HANDLE UnidrvUI::Printer() const { return m_state->printer; }
+
+IUnknown* UnidrvUI::CoreHelper() const { return m_state->HelperUnknown(); }
+
+const std::vector<UnidrvUI::Plugin>& UnidrvUI::Plugins() const { return m_state->plugins; }
+
+DWORD UnidrvUI::DevmodeSize() const { return m_state->Size(); }
+
+std::vector<BYTE> UnidrvUI::DefaultDevmode() { return m_state->Default(); }
+
+std::vector<BYTE>& UnidrvUI::CurrentDevmode() { return m_state->current; }
+
+std::vector<BYTE> UnidrvUI::MergeDevmode(const DEVMODEW* input, size_t inputBytes) {
+  std::vector<BYTE> merged = m_state->Default();
+  auto* output = reinterpret_cast<DEVMODEW*>(merged.data());
+  if (input == nullptr || inputBytes < sizeof(DEVMODEW) || input->dmSize != sizeof(DEVMODEW)) return merged;
+  // The public fields the application set.
+  const DWORD fields = input->dmFields;
+  if (fields & DM_ORIENTATION) output->dmOrientation = input->dmOrientation;
+  if (fields & DM_PAPERSIZE) output->dmPaperSize = input->dmPaperSize;
+  if (fields & DM_PAPERLENGTH) output->dmPaperLength = input->dmPaperLength;
+  if (fields & DM_PAPERWIDTH) output->dmPaperWidth = input->dmPaperWidth;
+  if (fields & DM_COPIES) output->dmCopies = input->dmCopies;
+  if (fields & DM_DEFAULTSOURCE) output->dmDefaultSource = input->dmDefaultSource;
+  if (fields & DM_PRINTQUALITY) output->dmPrintQuality = input->dmPrintQuality;
+  if (fields & DM_COLLATE) output->dmCollate = input->dmCollate;
+  if (fields & DM_MEDIATYPE) output->dmMediaType = input->dmMediaType;
+  output->dmFields |= fields;
+  // The core driver's part and the plug-ins' parts of an input of the driver's own layout.
+  auto* in = const_cast<DEVMODEW*>(input);
+  if (const unidrv::CoreDevmodePart* core = unidrv::CorePartOf(in, inputBytes)) {
+    std::memcpy(merged.data() + sizeof(DEVMODEW), core, sizeof(*core));
+  }
+  const std::vector<BYTE*> inputParts = m_state->PluginParts(in, inputBytes);
+  const std::vector<BYTE*> outputParts = m_state->PluginParts(output, merged.size());
+  for (size_t index = 0; index < m_state->plugins.size(); ++index) {
+    if (inputParts.empty()) break;
+    OEMDMPARAM request = m_state->Request(m_state->plugins[index], index);
+    request.pPublicDMIn = in;
+    request.pPublicDMOut = output;
+    request.pOEMDMIn = inputParts[index];
+    request.pOEMDMOut = outputParts[index];
+    m_state->plugins[index].ui->DevMode(OEMDM_MERGE, &request);
+  }
+  return merged;
+}
+
+DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW* devmode) {
+  DWORD answer = capability == DC_COPIES ? m_state->description.MaxCopies() : 0;
+  auto* publicDevmode = const_cast<DEVMODEW*>(devmode != nullptr
+                                                   ? devmode
+                                                   : reinterpret_cast<const DEVMODEW*>(m_state->current.data()));
+  const std::vector<BYTE*> parts = m_state->PluginParts(publicDevmode, m_state->Size());
+  for (size_t index = 0; index < m_state->plugins.size(); ++index) {
+    DWORD result = answer;
+    const HRESULT status = m_state->plugins[index].ui->DeviceCapabilities(
+        nullptr, m_state->printer, const_cast<PWSTR>(m_state->printerName.c_str()), capability, output, publicDevmode,
+        parts.empty() ? nullptr : parts[index], answer, &result);
+    if (status == S_OK || status == S_DEVCAP_OUTPUT_FULL_REPLACEMENT) answer = result;
+  }
+  return answer;
+}
+
+HRESULT UnidrvUI::PrinterEvent(int event, DWORD flags) {
+  HRESULT result = S_OK;
+  for (Plugin& plugin : m_state->plugins) {
+    if (FAILED(plugin.ui->PrinterEvent(const_cast<PWSTR>(m_state->printerName.c_str()), event, flags, 0))) {
+      result = E_FAIL;
+    }
+  }
+  return result;
+}
+
+HRESULT UnidrvUI::UpgradePrinter() {
+  WCHAR directory[MAX_PATH] = {};
+  DWORD needed = 0;
+  GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(directory), sizeof(directory), &needed);
+  DRIVER_UPGRADE_INFO_1W info{const_cast<LPWSTR>(m_state->printerName.c_str()), directory};
+  HRESULT result = S_OK;
+  for (Plugin& plugin : m_state->plugins) {
+    if (FAILED(plugin.ui->UpgradePrinter(1, reinterpret_cast<PBYTE>(&info)))) result = E_FAIL;
+  }
+  return result;
+}
+
+std::vector<std::string> UnidrvUI::CoreFeatures() const {
+  std::vector<std::string> keywords;
+  for (const unidrv::CoreFeature& feature : m_state->description.Features()) keywords.push_back(feature.keyword);
+  return keywords;
+}
+
+std::string UnidrvUI::CoreOption(const std::string& feature) const {
+  return CoreOption(reinterpret_cast<const DEVMODEW*>(m_state->current.data()), m_state->current.size(), feature);
+}
+
+std::string UnidrvUI::CoreOption(const DEVMODEW* devmode, size_t devmodeBytes, const std::string& feature) const {
+  PCSTR option = m_state->helper->OptionOf(devmode, devmodeBytes, feature.c_str());
+  return option != nullptr ? option : std::string();
+}
+
+}  // namespace standin

@@ -1,0 +1,72 @@
+// The core printer driver's UI side for one printer, as the platform's driver UI library runs it:
+// it reads the core driver's own features from the driver's printer description, loads the UI
+// plug-ins the driver names ("[OEMFiles]" OEMConfigFileN of an INI among its dependent files)
+// through their class factories, publishes its helper interfaces to them and calls them in the
+// platform's order. The devmodes it makes are the public part, the core driver's part and each
+// plug-in's part, in that order.
+#pragma once
+
+#include <windows.h>
+#include <printoem.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+class UnidrvUI {
+ public:
+  // One UI plug-in as the core driver holds it.
+  struct Plugin {
+    std::u16string path;
+    IPrintOemUI2* ui = nullptr;                       // its OEM UI object
+    IPrintOemPrintTicketProvider* ticketProvider = nullptr;  // null when it has none
+    IPrintOemUIMXDC* mxdc = nullptr;                  // null when it has none
+    DWORD signature = 0;
+    DWORD version = 0;
+    DWORD privateBytes = 0;  // its part of the devmode
+    DWORD publishedInterfaces = 0;  // helper interfaces it took
+  };
+
+  // Opens the printer's driver UI; null when the printer cannot be opened or its driver cannot be
+  // read. A plug-in that cannot be loaded or set up is left out (the core driver works without it).
+  static std::unique_ptr<UnidrvUI> Open(const std::u16string& printerName);
+  ~UnidrvUI();
+  UnidrvUI(const UnidrvUI&) = delete;
+  UnidrvUI& operator=(const UnidrvUI&) = delete;
+
+  HANDLE Printer() const;
+  // The helper object the core driver publishes to its plug-ins (owned by the core driver).
+  IUnknown* CoreHelper() const;
+  const std::vector<Plugin>& Plugins() const;
+
+  // The devmode the driver makes and serves: its size, the default one, and an application's
+  // devmode merged into the default one (as DocumentPropertiesW does with an input buffer). An
+  // input whose parts are not the driver's keeps the default parts.
+  DWORD DevmodeSize() const;
+  std::vector<BYTE> DefaultDevmode();
+  std::vector<BYTE> MergeDevmode(const DEVMODEW* input, size_t inputBytes);
+  // The devmode the core driver serves now (the internal state of its helper interfaces).
+  std::vector<BYTE>& CurrentDevmode();
+
+  // A device capability: the core driver's answer, offered to each plug-in in order.
+  DWORD DeviceCapabilities(WORD capability, void* output, const DEVMODEW* devmode);
+  // A printer event for every plug-in; S_OK when all of them reported success.
+  HRESULT PrinterEvent(int event, DWORD flags);
+  // The driver was upgraded: every plug-in hears of it.
+  HRESULT UpgradePrinter();
+
+  // The core driver's own features and the current option of one, in the current devmode or in a
+  // given devmode (empty when unknown).
+  std::vector<std::string> CoreFeatures() const;
+  std::string CoreOption(const std::string& feature) const;
+  std::string CoreOption(const DEVMODEW* devmode, size_t devmodeBytes, const std::string& feature) const;
+
+ private:
+  struct State;
+  explicit UnidrvUI(std::unique_ptr<State> state);
+  std::unique_ptr<State> m_state;
+};
+
+}  // namespace standin

@@ -1,0 +1,253 @@
+// The configuration controller's answers to the platform's requests (events, device capabilities,
+// conversions), the per-option conversions, and the change, constraint and apply bookkeeping that
+// the snapshot reports to it.
+#include <winspool.h>
+
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/printer/CPrinterService.h"
+#include "uiplugin/controller/CZoruConfigController.h"
+#include "uiplugin/devmode/FindPrivateDevmode.h"
+#include "uiplugin/model/ZoruModelIds.h"
+
+namespace {
+
+constexpr WCHAR kNoObject[] = u"GetFeatureClass Failed OR pZoruFeature is NULL";
+
+// The feature a device-capability index concerns and the features its model needs; 0 for an index
+// no feature answers.
+DWORD CapabilityFeature(WORD capability, std::list<DWORD>& filter) {
+  switch (capability) {
+    case DC_PAPERS:
+    case DC_PAPERSIZE:
+    case DC_MINEXTENT:
+    case DC_MAXEXTENT:
+    case DC_PAPERNAMES:
+    case DC_MEDIAREADY:
+      filter = {4163, TARNU_FEATURE_PAPERSIZE};
+      return TARNU_FEATURE_PAPERSIZE;
+    case DC_BINS:
+    case DC_BINNAMES:
+      filter = {TARNU_FEATURE_PAPER_SOURCE};
+      return TARNU_FEATURE_PAPER_SOURCE;
+    case DC_ENUMRESOLUTIONS:
+      filter = {4358, 4123};
+      return 4123;
+    case DC_COPIES:
+      filter = {4235};
+      return 4235;
+    case DC_COLLATE:
+      filter = {4236};
+      return 4236;
+    case DC_MEDIATYPENAMES:
+    case DC_MEDIATYPES:
+      filter = {TARNU_FEATURE_MEDIATYPE};
+      return TARNU_FEATURE_MEDIATYPE;
+    default:
+      return 0;
+  }
+}
+
+bool IsQuickSetFollower(DWORD featureId) {
+  return featureId >= 4114 && featureId <= 4371 && featureId != TARNU_FEATURE_QUICKSET;
+}
+
+}  // namespace
+
+DWORD CZoruConfigController::PrinterEvent(LPCWSTR printerName, int event, DWORD, LPARAM) {
+  CPrinterService service(printerName);
+  Initialize(service.PrinterHandle(), nullptr, ModeConversions);
+  if (event == PRINTER_EVENT_CONFIGURATION_CHANGE && m_pConfigWorker != nullptr) {
+    // The next media query asks the printer again.
+    CHstIOWrapper& wrapper = m_pConfigWorker->HostIOWrapper();
+    wrapper.SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
+    wrapper.ClearMediaState();
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruConfigController::DocumentEvent(HANDLE hPrinter, HDC, int escape, ULONG, PVOID, ULONG, PVOID, int* result,
+                                           IZoruUIEvents* events, DEVMODEW* devmode) {
+  if (escape == DOCUMENTEVENT_CREATEDCPRE || escape == DOCUMENTEVENT_RESETDCPRE) {
+    if (m_pPrinterService == nullptr) m_pPrinterService = std::make_unique<CPrinterService>(hPrinter);
+    if (!m_pPrinterService->IsInitialized()) m_pPrinterService->Initialize();
+    FindPrivateDevmode(devmode, &m_pPrivateDevmode);
+    Initialize(hPrinter, events, ModeDocumentEvent);
+  }
+  if (result != nullptr) *result = DOCUMENTEVENT_SUCCESS;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruConfigController::DeviceCapabilities(POEMUIOBJ, HANDLE hPrinter, LPCWSTR deviceName, WORD capability,
+                                                void* output, DEVMODEW* publicDevmode, void* oemDevmode,
+                                                DWORD oldValue, DWORD* result) {
+  m_FeatureIdFilter.clear();
+  const DWORD featureId = CapabilityFeature(capability, m_FeatureIdFilter);
+  if (featureId == 0) return 0;
+  if (featureId == TARNU_FEATURE_PAPERSIZE) FindPrivateDevmode(publicDevmode, &m_pPrivateDevmode);
+  if (Initialize(hPrinter, nullptr, ModeDeviceCapabilities) != ZORU_SUCCESS) return 0;
+  if (m_pSnapShot->GetFeatureState(featureId) == 0) return 0;
+  DWORD answer = 0;
+  for (auto& entry : m_ClassMap) {
+    if (entry.second == nullptr) continue;
+    int handled = 0;
+    answer = entry.second->OnDeviceCapabilities(hPrinter, deviceName, capability, output, publicDevmode, oemDevmode,
+                                                oldValue, result, &handled);
+    if (handled != 0) return answer;
+  }
+  return answer;
+}
+
+// The property sheets are built by the presentation library; until they are, neither sheet opens.
+HRESULT CZoruConfigController::DocumentPropertySheets(PPROPSHEETUI_INFO, LPARAM, HANDLE, void*) { return E_NOTIMPL; }
+
+HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO, LPARAM, HANDLE, void*) { return E_NOTIMPL; }
+
+HRESULT CZoruConfigController::QueryColorProfile(HANDLE, POEMUIOBJ, DEVMODEW*, void*, ULONG, LPWSTR, DWORD, DWORD,
+                                                 void*) {
+  return E_NOTIMPL;
+}
+
+DWORD CZoruConfigController::ConvertPrintTicketToDevMode(IXMLDOMDocument2* printTicket) {
+  DWORD result = ZORU_SUCCESS;
+  ForEachFeatureObject([&](IZoruFeature* feature) {
+    m_dwConstraintCounter = 0;
+    result = feature->OnPrintTicketToDevmodeConversion(printTicket);
+  });
+  return result;
+}
+
+DWORD CZoruConfigController::ConvertDevModeToPrintTicket(IXMLDOMDocument2* printTicket) {
+  DWORD result = ZORU_SUCCESS;
+  ForEachFeatureObject([&](IZoruFeature* feature) { result = feature->OnDevmodeToPrintTicketConversion(printTicket); });
+  return result;
+}
+
+DWORD CZoruConfigController::CompletePrintCapabilities(IXMLDOMDocument2* printTicket,
+                                                       IXMLDOMDocument2* capabilities) {
+  DWORD result = ZORU_SUCCESS;
+  ForEachFeatureObject(
+      [&](IZoruFeature* feature) { result = feature->OnCompletePrintCapabilities(printTicket, capabilities); });
+  return result;
+}
+
+IZoruFeature* CZoruConfigController::IndexObject(DWORD featureId, LPCWSTR method) {
+  DWORD classId = 0;
+  if (m_pSnapShot != nullptr && m_pSnapShot->IsFeaturePresent(featureId) &&
+      GetClassID(featureId, &classId) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, method, __LINE__, u"GetClassID for featureid = %d Failed", featureId);
+    return nullptr;
+  }
+  // A feature the snapshot lacks is answered by the object of class 0, when there is one.
+  IZoruFeature* feature = nullptr;
+  GetFeatureClass(classId, &feature);
+  if (feature == nullptr) ZLogMessage(LogLevel::Error, method, __LINE__, kNoObject);
+  return feature;
+}
+
+IZoruFeature* CZoruConfigController::OwnerObject(DWORD featureId, LPCWSTR method) {
+  DWORD classId = 0;
+  if (GetClassID(featureId, &classId) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, method, __LINE__, u"GetClassID Failed");
+    return nullptr;
+  }
+  IZoruFeature* feature = FeatureObject(featureId);
+  if (feature == nullptr) ZLogMessage(LogLevel::Error, method, __LINE__, kNoObject);
+  return feature;
+}
+
+HRESULT CZoruConfigController::AdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea,
+                                                  _TPrivateDm* privateDevmode) {
+  if (Initialize(hPrinter, nullptr, ModeConversions) != ZORU_SUCCESS) return E_FAIL;
+  IZoruFeature* paperSize = FeatureObject(TARNU_FEATURE_PAPERSIZE);
+  if (paperSize == nullptr) return E_FAIL;
+  int handled = 0;
+  return static_cast<HRESULT>(paperSize->OnAdjustImageableArea(hPrinter, devmode, imageableArea, privateDevmode, &handled));
+}
+
+DWORD CZoruConfigController::GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) {
+  IZoruFeature* feature = IndexObject(featureId, u"CZoruConfigController::GetReportedIndexFromOptionId");
+  return feature != nullptr ? feature->GetReportedIndexFromOptionId(featureId, optionId, index) : ZORU_FAILURE;
+}
+
+DWORD CZoruConfigController::GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) {
+  IZoruFeature* feature = IndexObject(featureId, u"CZoruConfigController::GetOptionIdFromReportedIndex");
+  return feature != nullptr ? feature->GetOptionIdFromReportedIndex(featureId, index, optionId) : ZORU_FAILURE;
+}
+
+DWORD CZoruConfigController::GetDataFromOptionID(DWORD featureId, DWORD optionId, void** data) {
+  IZoruFeature* feature = OwnerObject(featureId, u"CZoruConfigController::GetDataFromOptionID");
+  return feature != nullptr ? feature->GetDataFromOptionID(featureId, optionId, data) : ZORU_FAILURE;
+}
+
+DWORD CZoruConfigController::FreeData(DWORD featureId, void** data) {
+  IZoruFeature* feature = OwnerObject(featureId, u"CZoruConfigController::FreeData");
+  return feature != nullptr ? feature->FreeData(featureId, data) : ZORU_FAILURE;
+}
+
+DWORD CZoruConfigController::EscapeSubFeature(DWORD featureId, DWORD escape, void* in, void* out) {
+  IZoruFeature* feature = FeatureObject(featureId);
+  return feature != nullptr ? feature->EscapeSubFeature(featureId, escape, in, out) : ZORU_FAILURE;
+}
+
+DWORD CZoruConfigController::OnFeatureChanged(DWORD featureId, DWORD changeMode) {
+  DWORD classId = 0;
+  if (GetClassID(featureId, &classId) != ZORU_SUCCESS) return ZORU_FAILURE;
+  IZoruFeature* feature = FeatureObject(featureId);
+  return feature != nullptr ? feature->OnNotifyFeatureChanged(featureId, changeMode) : ZORU_FAILURE;
+}
+
+IZoruFeature* CZoruConfigController::QuickSetObject() {
+  if (m_pSnapShot == nullptr || !m_pSnapShot->IsFeaturePresent(TARNU_FEATURE_QUICKSET)) return nullptr;
+  auto entry = m_FeatureMap.find(TARNU_FEATURE_QUICKSET);
+  if (entry == m_FeatureMap.end() || entry->second.featureState != 3) return nullptr;
+  return entry->second.feature;
+}
+
+DWORD CZoruConfigController::ExecuteConstraints(DWORD featureId, DWORD flag) {
+  if (featureId != TARNU_FEATURE_PENDING_CHANGES) ++m_dwConstraintCounter;
+  // The constraint engine runs while the counter is below ConstraintRunLimit.
+  if (IsQuickSetFollower(featureId) && flag == 0) {
+    if (IZoruFeature* quickSets = QuickSetObject()) quickSets->OnFeatureSelectionChange(featureId);
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruConfigController::UpdateChangedFIDListForApply(DWORD featureId, DWORD optionId) {
+  _FEATURE_INFO* info = nullptr;
+  if (m_pSnapShot != nullptr) m_pSnapShot->GetFeatureInfo(&featureId, &info);
+  if (featureId == TARNU_DOCPROPERTY_SHEET) {
+    ZLogMessage(LogLevel::General, u"CZoruConfigController::UpdateChangedFIDListForApply", __LINE__,
+                u"uiFeatureID is equal to TARNU_DOCPROPERTY_SHEET");
+    return ZORU_SUCCESS;
+  }
+  if (m_AppliedSelections.empty()) {
+    ZLogMessage(LogLevel::Warning, u"CZoruConfigController::UpdateChangedFIDListForApply", __LINE__,
+                u"size of m_FeatureIDOptionIDMap is 0");
+    return ZORU_SUCCESS;
+  }
+  auto applied = m_AppliedSelections.find(featureId);
+  const DWORD baseline = applied != m_AppliedSelections.end() ? applied->second : 0;
+  const bool categoryOne = info != nullptr && info->pUIInfo != nullptr && info->pUIInfo->dwCategoryID == 1;
+  m_ChangedFeatures.remove(featureId);
+  if (optionId != baseline && !categoryOne) m_ChangedFeatures.push_front(featureId);
+  DWORD pending = TARNU_FEATURE_PENDING_CHANGES;
+  DWORD option = m_ChangedFeatures.empty() ? 1 : 2;
+  return m_pSnapShot->SetCurrentSelectedOption(&pending, &option, OptionState::Enabled, 0, 0, 1, 0);
+}
+
+DWORD CZoruConfigController::RecordAppliedSelections() {
+  m_AppliedSelections.clear();
+  if (m_pSnapShot == nullptr) return ZORU_FAILURE;
+  for (DWORD featureId = TARNU_FEATURE_PAPERSIZE; featureId <= TARNU_FEATURE_LAST_DOCUMENT; ++featureId) {
+    DWORD option = 0;
+    DWORD userValue = 0;
+    if (m_pSnapShot->GetCurrentSelectedOption(featureId, &option, &userValue) == ZORU_SUCCESS) {
+      m_AppliedSelections[featureId] = option;
+    }
+  }
+  m_ChangedFeatures.clear();
+  DWORD pending = TARNU_FEATURE_PENDING_CHANGES;
+  DWORD option = 1;
+  return m_pSnapShot->SetCurrentSelectedOption(&pending, &option, OptionState::Enabled, 0, 0, 1, 0);
+}

@@ -1,0 +1,72 @@
+#include "uiplugin/entry/CTarnuUnidrvCF.h"
+
+#include <new>
+
+#include "common/diagnostics/Refuse.h"
+#include "uiplugin/entry/CTarnuUnidrvPlugin.h"
+#include "uiplugin/entry/ModuleLock.h"
+
+CTarnuUnidrvCF::CTarnuUnidrvCF() : m_cRef(1) {}
+
+CTarnuUnidrvCF::~CTarnuUnidrvCF() = default;
+
+HRESULT CTarnuUnidrvCF::QueryInterface(REFIID riid, void** ppv) {
+  if (ppv == nullptr) {
+    Refuse(u"CTarnuUnidrvCF::QueryInterface", __LINE__, ERROR_INVALID_DATA, u"ppv is invalid");
+    return E_INVALIDARG;
+  }
+  *ppv = nullptr;
+  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IClassFactory)) return E_NOINTERFACE;
+  *ppv = static_cast<IClassFactory*>(this);
+  AddRef();
+  return S_OK;
+}
+
+ULONG CTarnuUnidrvCF::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_cRef)); }
+
+ULONG CTarnuUnidrvCF::Release() {
+  const LONG count = InterlockedDecrement(&m_cRef);
+  if (count == 0) delete this;
+  return static_cast<ULONG>(count);
+}
+
+HRESULT CTarnuUnidrvCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
+  if (pUnkOuter != nullptr) return CLASS_E_NOAGGREGATION;
+  try {
+    auto* plugin = new CTarnuUnidrvPlugin();
+    const HRESULT result = plugin->QueryInterface(riid, ppv);
+    // An object no interface was handed out for goes at once.
+    plugin->Release();
+    return result;
+  } catch (...) {
+    return E_NOINTERFACE;
+  }
+}
+
+HRESULT CTarnuUnidrvCF::LockServer(BOOL fLock) {
+  if (fLock) {
+    ModuleLock::Lock();
+  } else {
+    ModuleLock::Unlock();
+  }
+  return S_OK;
+}
+
+bool CTarnuUnidrvCF::IsPluginClassId(REFCLSID rclsid) {
+  return IsEqualCLSID(rclsid, CLSID_OEMUI) || IsEqualCLSID(rclsid, CLSID_OEMPTPROVIDER) ||
+         IsEqualCLSID(rclsid, CLSID_OEMUIMXDC);
+}
+
+HRESULT CTarnuUnidrvCF::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
+  if (!IsPluginClassId(rclsid)) return CLASS_E_CLASSNOTAVAILABLE;
+  try {
+    auto* factory = new CTarnuUnidrvCF();
+    const HRESULT result = factory->QueryInterface(riid, ppv);
+    factory->Release();
+    return result;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+HRESULT CTarnuUnidrvCF::CanUnloadNow() { return ModuleLock::Count() == 0 ? S_OK : S_FALSE; }

@@ -1,0 +1,133 @@
+// The one COM object through which the core driver's UI enters the plug-in: its OEM UI plug-in,
+// its PrintTicket provider and its MXDC plug-in. It owns, for its whole life, the configuration
+// controller, the settings manager, the devmode object, the document-events object and the
+// PrintTicket access object, all made when first needed, and hands each platform call to one of
+// them.
+#pragma once
+
+#include <windows.h>
+#include <oleauto.h>
+#include <printoem.h>
+
+#include <memory>
+
+#include "uiplugin/controller/CZoruConfigController.h"
+#include "uiplugin/devmode/CZoruDevmode.h"
+#include "uiplugin/events/CTarnuUIEvents.h"
+#include "uiplugin/printschema/CZoruPTPCAccess.h"
+#include "uiplugin/settings/CZoruSettingsManager.h"
+
+class CTarnuUnidrvPlugin : public IPrintOemUI2, public IPrintOemPrintTicketProvider, public IPrintOemUIMXDC {
+ public:
+  // The signature and version of the plug-in's private devmode part.
+  static constexpr DWORD Signature = 0x51585549;  // "QXUI" read from the high byte down
+  static constexpr DWORD Version = 1;
+  // The driver's private PrintSchema namespace.
+  static constexpr WCHAR PrivateNamespace[] = u"http://schemas.corvane.com/ocel/2006/printschema/keywords";
+  static constexpr ULONG PublicDevmodeSize = 220;
+
+  CTarnuUnidrvPlugin();
+  virtual ~CTarnuUnidrvPlugin();
+  CTarnuUnidrvPlugin(const CTarnuUnidrvPlugin&) = delete;
+  CTarnuUnidrvPlugin& operator=(const CTarnuUnidrvPlugin&) = delete;
+
+  // IUnknown of all three interfaces.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+
+  // IPrintOemUI2.
+  HRESULT STDMETHODCALLTYPE GetInfo(DWORD dwMode, PVOID pBuffer, DWORD cbSize, PDWORD pcbNeeded) override;
+  HRESULT STDMETHODCALLTYPE DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) override;
+  HRESULT STDMETHODCALLTYPE PublishDriverInterface(IUnknown* pIUnknown) override;
+  HRESULT STDMETHODCALLTYPE CommonUIProp(DWORD dwMode, POEMCUIPPARAM pOemCUIPParam) override;
+  HRESULT STDMETHODCALLTYPE DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) override;
+  HRESULT STDMETHODCALLTYPE DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) override;
+  HRESULT STDMETHODCALLTYPE DevQueryPrintEx(POEMUIOBJ poemuiobj, PDEVQUERYPRINT_INFO pDQPInfo, PDEVMODEW pPublicDM,
+                                            PVOID pOEMDM) override;
+  HRESULT STDMETHODCALLTYPE DeviceCapabilities(POEMUIOBJ poemuiobj, HANDLE hPrinter, PWSTR pDeviceName,
+                                               WORD wCapability, PVOID pOutput, PDEVMODEW pPublicDM, PVOID pOEMDM,
+                                               DWORD dwOld, DWORD* dwResult) override;
+  HRESULT STDMETHODCALLTYPE UpgradePrinter(DWORD dwLevel, PBYTE pDriverUpgradeInfo) override;
+  HRESULT STDMETHODCALLTYPE PrinterEvent(PWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags, LPARAM lParam) override;
+  HRESULT STDMETHODCALLTYPE DriverEvent(DWORD dwDriverEvent, DWORD dwLevel, LPBYTE pDriverInfo,
+                                        LPARAM lParam) override;
+  HRESULT STDMETHODCALLTYPE QueryColorProfile(HANDLE hPrinter, POEMUIOBJ poemuiobj, PDEVMODEW pPublicDM, PVOID pOEMDM,
+                                              ULONG ulQueryMode, void* pvProfileData, ULONG* pcbProfileData,
+                                              ULONG* pflProfileData) override;
+  HRESULT STDMETHODCALLTYPE FontInstallerDlgProc(HWND hWnd, UINT usMsg, WPARAM wParam, LPARAM lParam) override;
+  HRESULT STDMETHODCALLTYPE UpdateExternalFonts(HANDLE hPrinter, HANDLE hHeap, PWSTR pwstrCartridges) override;
+  HRESULT STDMETHODCALLTYPE QueryJobAttributes(HANDLE hPrinter, PDEVMODEW pDevmode, DWORD dwLevel,
+                                               LPBYTE lpAttributeInfo) override;
+  HRESULT STDMETHODCALLTYPE HideStandardUI(DWORD dwMode) override;
+  HRESULT STDMETHODCALLTYPE DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut,
+                                          PVOID pvOut, PINT piResult) override;
+
+  // IPrintOemPrintTicketProvider (CTarnuUnidrvPluginProvider.cpp).
+  HRESULT STDMETHODCALLTYPE GetSupportedVersions(HANDLE hPrinter, INT* ppVersions[], INT* cVersions) override;
+  HRESULT STDMETHODCALLTYPE BindPrinter(HANDLE hPrinter, INT version, OEMPTOPTS* pOptions, INT* cNamespaces,
+                                        BSTR** ppNamespaces) override;
+  HRESULT STDMETHODCALLTYPE PublishPrintTicketHelperInterface(IUnknown* pHelper) override;
+  HRESULT STDMETHODCALLTYPE QueryDeviceDefaultNamespace(BSTR* pbstrNamespaceUri) override;
+  HRESULT STDMETHODCALLTYPE ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTicket, ULONG cbDevmode,
+                                                        PDEVMODEW pDevmode, ULONG cbDrvPrivateSize,
+                                                        PVOID pPrivateDevmode) override;
+  HRESULT STDMETHODCALLTYPE ConvertDevModeToPrintTicket(ULONG cbDevmode, PDEVMODEW pDevmode, ULONG cbDrvPrivateSize,
+                                                        PVOID pPrivateDevmode, IXMLDOMDocument2* pPrintTicket) override;
+  HRESULT STDMETHODCALLTYPE CompletePrintCapabilities(IXMLDOMDocument2* pPrintTicket,
+                                                      IXMLDOMDocument2* pCapabilities) override;
+  HRESULT STDMETHODCALLTYPE ExpandIntentOptions(IXMLDOMDocument2* pPrintTicket) override;
+  HRESULT STDMETHODCALLTYPE ValidatePrintTicket(IXMLDOMDocument2* pBaseTicket) override;
+
+  // IPrintOemUIMXDC.
+  HRESULT STDMETHODCALLTYPE AdjustImageableArea(HANDLE hPrinter, ULONG cbDevMode, const DEVMODEW* pDevMode,
+                                                ULONG cbOEMDM, const void* pOEMDM, RECTL* prclImageableArea) override;
+  HRESULT STDMETHODCALLTYPE AdjustImageCompression(HANDLE hPrinter, ULONG cbDevMode, const DEVMODEW* pDevMode,
+                                                   ULONG cbOEMDM, const void* pOEMDM, INT* pCompressionMode) override;
+  HRESULT STDMETHODCALLTYPE AdjustDPI(HANDLE hPrinter, ULONG cbDevMode, const DEVMODEW* pDevMode, ULONG cbOEMDM,
+                                      const void* pOEMDM, LONG* pDPI) override;
+
+  // The object's own operations (CTarnuUnidrvPluginObjects.cpp).
+  // Creates the missing owned objects once; a later call does nothing until the flag is cleared.
+  void Init();
+  // Init for a printer known by its name only.
+  void Init(LPCWSTR printerName);
+  // Makes the settings manager when missing and initialises it for the printer; 0 or ZORU_FAILURE.
+  DWORD LoadSettingsManager(HANDLE hPrinter);
+  void UnLoadSettingsManager();
+  // Product-data key 1 of the controller's data file (0 when it cannot be read).
+  void GetProductTypeFromProductData(int* productType);
+  // Tells the core driver the option of one of its own features (the current option's name when
+  // no option keyword is given).
+  void SetPublicDevmodeOptionInOptItem(const DEVMODEW* publicDevmode, DWORD featureId, LPCSTR featureKeyword,
+                                       LPCSTR optionKeyword);
+  // Whether the application reports colour calibration (features 4324 and 4325 not both option 1).
+  bool IsBPEReportedFromApplication();
+
+  LONG ReferenceCount() const { return m_cRef; }
+  HANDLE Printer() const { return m_hPrinter; }
+  CZoruConfigController* Controller() const { return m_pZoruConfigController.get(); }
+  CZoruSettingsManager* SettingsManager() const { return m_pSettingsManager.get(); }
+  CZoruDevmode* DevmodeObject() const { return m_poZoruDevmode.get(); }
+  IPrintCoreHelper* CoreHelper() const { return m_pPrintCoreHelper; }
+  IPrintCoreUI2* CoreUI() const { return m_pPrintCoreUI2; }
+  IPrintOemDriverUI* DriverUI() const { return m_pOemDriverUI; }
+  BSTR Namespace() const { return m_bstrNamespace; }
+
+ private:
+  // Sets the namespace string when missing (an allocation failure throws E_OUTOFMEMORY).
+  void SetNamespace();
+
+  DWORD m_bInitialized = 0;
+  LONG volatile m_cRef = 1;
+  IPrintOemDriverUI* m_pOemDriverUI = nullptr;
+  IPrintCoreHelper* m_pPrintCoreHelper = nullptr;
+  HANDLE m_hPrinter = nullptr;
+  std::unique_ptr<CTarnuUIEvents> m_pEvents;
+  std::unique_ptr<CZoruDevmode> m_poZoruDevmode;
+  std::unique_ptr<CZoruConfigController> m_pZoruConfigController;
+  std::unique_ptr<CZoruSettingsManager> m_pSettingsManager;
+  std::unique_ptr<CZoruPTPCAccess> m_pPTPCAccess;
+  BSTR m_bstrNamespace = nullptr;
+  IPrintCoreUI2* m_pPrintCoreUI2 = nullptr;
+};

@@ -1,0 +1,145 @@
+// The plug-in object's owned objects and the reads it makes of the model.
+#include <winnls.h>
+
+#include <cstring>
+
+#include "common/data/Database.h"
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/VOZException.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/printer/CPrinterService.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
+#include "uiplugin/entry/CTarnuUnidrvPlugin.h"
+
+namespace {
+
+constexpr DWORD kBpeInUse = 4324;
+constexpr DWORD kBpeFromApplication = 4325;
+constexpr size_t kKeywordBytes = MAX_PATH;
+
+}  // namespace
+
+void CTarnuUnidrvPlugin::SetNamespace() {
+  if (m_bstrNamespace != nullptr) return;
+  m_bstrNamespace = SysAllocString(PrivateNamespace);
+  if (m_bstrNamespace == nullptr) {
+    ThrowVOZException(u"CTarnuUnidrvPlugin::Init", __LINE__, E_OUTOFMEMORY, u"Allocation failed");
+  }
+}
+
+void CTarnuUnidrvPlugin::Init() {
+  if (m_bInitialized) return;
+  m_bInitialized = 1;
+  try {
+    SetNamespace();
+    if (m_poZoruDevmode == nullptr) m_poZoruDevmode = std::make_unique<CZoruDevmode>();
+    if (m_pZoruConfigController == nullptr) m_pZoruConfigController = std::make_unique<CZoruConfigController>();
+    if (m_pEvents == nullptr) m_pEvents = std::make_unique<CTarnuUIEvents>();
+    if (m_pPTPCAccess == nullptr) m_pPTPCAccess = std::make_unique<CZoruPTPCAccess>();
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, u"CTarnuUnidrvPlugin::Init", __LINE__, u"General Exception caught");
+  }
+}
+
+void CTarnuUnidrvPlugin::Init(LPCWSTR printerName) {
+  if (printerName == nullptr) {
+    Refuse(u"CTarnuUnidrvPlugin::Init", __LINE__, ERROR_INVALID_DATA, u"pPrinterName is invalid");
+    return;
+  }
+  SetNamespace();
+  CPrinterService service(printerName);
+  Init();
+}
+
+DWORD CTarnuUnidrvPlugin::LoadSettingsManager(HANDLE hPrinter) {
+  if (hPrinter == nullptr) {
+    Refuse(u"CTarnuUnidrvPlugin::LoadSettingsManager", __LINE__, ERROR_INVALID_DATA, u"hPrinter is invalid");
+    return ZORU_FAILURE;
+  }
+  if (m_pSettingsManager == nullptr) m_pSettingsManager = std::make_unique<CZoruSettingsManager>();
+  m_pSettingsManager->Init(hPrinter);
+  return ZORU_SUCCESS;
+}
+
+void CTarnuUnidrvPlugin::UnLoadSettingsManager() { m_pSettingsManager.reset(); }
+
+void CTarnuUnidrvPlugin::GetProductTypeFromProductData(int* productType) {
+  if (productType == nullptr) return;
+  *productType = 0;
+  CPrinterService* service = m_pZoruConfigController != nullptr ? m_pZoruConfigController->GetPrinterService()
+                                                                 : nullptr;
+  if (service == nullptr) return;
+  WCHAR dataFile[MAX_PATH] = {};
+  service->DWGetZDFPath(dataFile);
+  CZoruProductDataTicketMgr productData;
+  if (productData.DWSetTicket(dataFile, Database::GetInstance()) == ZORU_SUCCESS) {
+    productData.GetProductType(productType);
+  }
+}
+
+void CTarnuUnidrvPlugin::SetPublicDevmodeOptionInOptItem(const DEVMODEW* publicDevmode, DWORD featureId,
+                                                         LPCSTR featureKeyword, LPCSTR optionKeyword) {
+  constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::SetPublicDevmodeOptionInOptItem";
+  if (publicDevmode == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"publicDevMode is invalid");
+    return;
+  }
+  if (featureKeyword == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pcFeatureName is invalid");
+    return;
+  }
+  if (m_pZoruConfigController == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pZoruConfigController is invalid");
+    return;
+  }
+  IZoruSnapShot* snapshot = m_pZoruConfigController->GetSnapShot();
+  if (snapshot == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pSnapShot is invalid");
+    return;
+  }
+  // The core driver's helper is published by the property sheets' core driver only.
+  if (m_pPrintCoreHelper == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pPrintCoreHelper is invalid");
+    return;
+  }
+  char keyword[kKeywordBytes] = {};
+  if (optionKeyword != nullptr && optionKeyword[0] != 0) {
+    std::strncpy(keyword, optionKeyword, kKeywordBytes - 1);
+  } else {
+    DWORD current = 0;
+    DWORD userValue = 0;
+    _ZORU_OPTION option{};
+    if (snapshot->GetCurrentSelectedOption(featureId, &current, &userValue) != ZORU_SUCCESS ||
+        snapshot->GetOptionInfo(featureId, current, &option) != ZORU_SUCCESS ||
+        WideCharToMultiByte(CP_UTF8, 0, option.wchOptionName, -1, keyword, kKeywordBytes, nullptr, nullptr) == 0) {
+      return;
+    }
+  }
+  const PRINT_FEATURE_OPTION pair{featureKeyword, keyword};
+  DWORD written = 0;
+  DWORD result = 0;
+  m_pPrintCoreHelper->SetOptions(nullptr, publicDevmode->dmSize + publicDevmode->dmDriverExtra, TRUE, &pair, 1,
+                                 &written, &result);
+}
+
+bool CTarnuUnidrvPlugin::IsBPEReportedFromApplication() {
+  constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::IsBPEReportedFromApplication";
+  if (m_pZoruConfigController == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pZoruConfigController is invalid");
+    return false;
+  }
+  IZoruSnapShot* snapshot = m_pZoruConfigController->GetSnapShot();
+  if (snapshot == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pSnapShot is invalid");
+    return false;
+  }
+  DWORD inUse = 0;
+  DWORD fromApplication = 0;
+  DWORD userValue = 0;
+  if (snapshot->GetCurrentSelectedOption(kBpeInUse, &inUse, &userValue) != ZORU_SUCCESS ||
+      snapshot->GetCurrentSelectedOption(kBpeFromApplication, &fromApplication, &userValue) != ZORU_SUCCESS) {
+    return false;
+  }
+  return !(inUse == 1 && fromApplication == 1);
+}

@@ -1,0 +1,233 @@
+#include "uiplugin/features/CZoruFeature.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/strings/CStringLocalize.h"
+#include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+CZoruFeature::CZoruFeature() : m_pConfigWorker(nullptr), m_nClassID(0), m_nCurrentFeatureID(0) {}
+
+CZoruFeature::~CZoruFeature() {
+  ClearScratchLists();
+  m_FeatureIDs.clear();
+  m_pConfigWorker = nullptr;
+}
+
+DWORD CZoruFeature::FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader*) {
+  m_pConfigWorker = worker;
+  m_nClassID = classId;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruFeature::FeatureUnInit() {
+  m_pConfigWorker = nullptr;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruFeature::AddFeatureID(DWORD featureId) {
+  m_FeatureIDs.push_back(featureId);
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruFeature::FeatureInitPost() { return ZORU_SUCCESS; }
+DWORD CZoruFeature::CreateOptionPost() { return ZORU_SUCCESS; }
+DWORD CZoruFeature::AddOptionsByFeature(_TPrivateDm*) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::GetTreeViewOptionDetails(_TREEVIEW_FEATURE_INFO*) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::ReservedHookA() { return ZORU_SUCCESS; }
+DWORD CZoruFeature::OnFeatureSelectionChange(DWORD) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::ReservedHookB() { return ZORU_SUCCESS; }
+DWORD CZoruFeature::ReservedHookC() { return ZORU_SUCCESS; }
+DWORD CZoruFeature::ReservedHookD() { return ZORU_SUCCESS; }
+DWORD CZoruFeature::ReservedHookE() { return ZORU_SUCCESS; }
+DWORD CZoruFeature::OnUserOpen(DEVMODEW*) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::ReservedHookF() { return ZORU_SUCCESS; }
+DWORD CZoruFeature::OnApplySettings() { return ZORU_SUCCESS; }
+DWORD CZoruFeature::OnNotify(DWORD) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::OnNotifyFeatureChanged(DWORD, DWORD) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::OnKillFocusNotify(DWORD, void*, LONG_PTR) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::DrawPreview(DWORD, HWND, LONG_PTR) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::OnControlClicked(DWORD) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::OnHyperLinkNotify(DWORD) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::OnMouseNotify(DWORD, HWND, void*, UINT) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::ConstraintCallBack(DWORD, LPCSTR, LPCSTR, LPCSTR) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::RemapConflictFeatureID(DWORD*) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::GetCustomConflictList(DWORD, ZoruConflictList*, DWORD*, LPWSTR) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::EscapeSubFeature(DWORD, DWORD, void*, void*) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::OnSnapshotUpdateFromDevmode(DWORD*) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::getFeatureCustomData(DWORD, void*) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::OnAdjustImageableArea(HANDLE, DEVMODEW*, RECTL*, _TPrivateDm*, int*) { return ZORU_SUCCESS; }
+
+DWORD CZoruFeature::GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) {
+  if (m_pConfigWorker == nullptr || index == nullptr) {
+    Refuse(u"CZoruFeature::GetReportedIndexFromOptionId", __LINE__, ERROR_INVALID_DATA, u"m_pConfigWorker is invalid");
+    return ZORU_FAILURE;
+  }
+  *index = static_cast<LONG>(optionId);
+  DWORD valid = 0;
+  if (m_pConfigWorker->IsOptionValidForFeature(featureId, optionId, &valid) != ZORU_SUCCESS || valid == 0) {
+    DWORD defaultOption = 0;
+    m_pConfigWorker->GetDefaultOption(featureId, &defaultOption);
+    *index = static_cast<LONG>(defaultOption);
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruFeature::GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) {
+  // The identity mapping both ways: a class that overrides only the first direction changes both.
+  return GetReportedIndexFromOptionId(featureId, static_cast<DWORD>(index), reinterpret_cast<LONG*>(optionId));
+}
+
+DWORD CZoruFeature::GetDataFromOptionID(DWORD, DWORD, void** buffer) {
+  if (buffer != nullptr) *buffer = nullptr;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruFeature::FreeData(DWORD, void** buffer) {
+  try {
+    // Feature data blocks come from the option data allocator.
+    if (buffer != nullptr) {
+      FreeOptionCustomData(*buffer);
+      *buffer = nullptr;
+    }
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, u"CZoruFeature::FreeData", __LINE__, u"General Exception caught");
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD, void*, DEVMODEW*, void*, DWORD, DWORD*,
+                                         int* handled) {
+  if (handled != nullptr) *handled = 0;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
+  if (escapeId != ESCAPE_SELECT_OPTION) {
+    ZLogMessage(LogLevel::Error, u"CZoruFeature::FeatureEscape", __LINE__,
+                u"Escape ID=%d does not match for this FeatureID=%d", escapeId, requestingFeatureId);
+    return ZORU_FAILURE;
+  }
+  if (m_pConfigWorker == nullptr || in == nullptr || out == nullptr) {
+    Refuse(u"CZoruFeature::FeatureEscape", __LINE__, ERROR_INVALID_DATA, u"m_pConfigWorker is invalid");
+    return ZORU_FAILURE;
+  }
+  const DWORD optionId = static_cast<DWORD>(*static_cast<const int*>(in));
+  const DWORD featureId = *static_cast<const DWORD*>(out);
+  DWORD owner = 0;
+  const DWORD status = m_pConfigWorker->GetClassIDForFeature(featureId, &owner);
+  if (status != ZORU_SUCCESS) return status;
+  return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(owner, &featureId, &optionId);
+}
+
+DWORD CZoruFeature::OnConstraintAction(DWORD featureId, LPCSTR, LPCSTR actionData2, LPCSTR, int* result) {
+  IZoruSnapShot* snapshot = m_pConfigWorker != nullptr ? m_pConfigWorker->GetSnapShot() : nullptr;
+  DWORD thisFeature = 0;
+  DWORD anyFeature = 0;
+  if (snapshot != nullptr) {
+    snapshot->IsSelectedByUser(featureId, &thisFeature);
+    snapshot->IsSelectedByUser(0, &anyFeature);
+  }
+  if (thisFeature == 0 && anyFeature == 0) {
+    // No user selection: no pop-up.
+    if (result != nullptr) *result = 2;
+    return ZORU_SUCCESS;
+  }
+  DWORD target = actionData2 != nullptr ? static_cast<DWORD>(std::strtoul(actionData2, nullptr, 10)) : 0;
+  m_pConfigWorker->FeatureEscape(featureId, target, ESCAPE_CONSTRAINT_NOTIFY, &target, result);
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruFeature::ReadString(DWORD stringId, LPWSTR buffer, DWORD* bufferChars) {
+  if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
+  return CStringLocalize::LoadLocalizedStringEx(&stringId, buffer, bufferChars);
+}
+
+int CZoruFeature::GetProductDataFlag() {
+  if (m_pConfigWorker == nullptr || m_pConfigWorker->ProductDataManager() == nullptr) return 0;
+  std::vector<std::string> values;
+  const int keys[] = {ProductDataFlagKey};
+  if (m_pConfigWorker->ProductDataManager()->GetAttributesFromProductData(values, keys, 1) != ZORU_SUCCESS ||
+      values.empty()) {
+    return 0;
+  }
+  return std::atoi(values.front().c_str());
+}
+
+bool CZoruFeature::IsSchemaName(LPCWSTR name) {
+  return name != nullptr && !(name[0] == u'0' && name[1] == 0);
+}
+
+std::u16string CZoruFeature::QualifiedName(LPCWSTR nameSpace, LPCWSTR name) {
+  std::u16string qualified = nameSpace != nullptr ? nameSpace : u"";
+  if (name != nullptr && name[0] != 0) qualified += name;
+  return qualified;
+}
+
+void CZoruFeature::ClearScratchLists() {
+  m_OptionNameSpaces.clear();
+  m_OptionVocabMaps.clear();
+  m_OptionIDs.clear();
+  m_OptionDisplayNames.clear();
+  m_OptionIdentityFlags.clear();
+}
+
+DWORD CZoruFeature::OptionPTPCInfoCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context) {
+  if (context == nullptr) return ZORU_FAILURE;
+  return static_cast<CZoruFeature*>(context)->CollectOptionPTPCInfo(index, optionId, optionName);
+}
+
+DWORD CZoruFeature::CollectOptionPTPCInfo(DWORD, DWORD optionId, LPCWSTR) {
+  _ZORU_OPTION option{};
+  if (m_pConfigWorker == nullptr || m_pConfigWorker->GetOptionInfo(m_nCurrentFeatureID, optionId, &option) != 0) {
+    return ZORU_FAILURE;
+  }
+  m_OptionNameSpaces.emplace_back(option.wchVocabNameSpace);
+  m_OptionVocabMaps.emplace_back(option.wchVocabMap);
+  m_OptionDisplayNames.emplace_back(option.wchPTDisplayName);
+  m_OptionIDs.push_back(optionId);
+  m_OptionIdentityFlags.push_back(option.dwPTIdentityOption);
+  return ZORU_SUCCESS;
+}
+
+bool CZoruFeature::CollectSchemaOptions(DWORD featureId) {
+  ClearScratchLists();
+  m_nCurrentFeatureID = featureId;
+  _FEATURE_INFO* info = nullptr;
+  if (m_pConfigWorker == nullptr || m_pConfigWorker->GetFeatureInfo(&featureId, &info) != ZORU_SUCCESS ||
+      info == nullptr || info->pPrintTicketInfo == nullptr || !IsSchemaName(info->pPrintTicketInfo->wchVocabNameSpace) ||
+      !IsSchemaName(info->pPrintTicketInfo->wchVocabMap)) {
+    return false;
+  }
+  m_pConfigWorker->EnumOptionsofFeature(featureId, OptionPTPCInfoCallback, this);
+  return true;
+}
+
+DWORD CZoruFeature::SelectOptionByVocabMap(DWORD featureId, const std::u16string& ticketOptionName) {
+  if (m_pConfigWorker == nullptr || m_OptionIDs.empty() || m_OptionNameSpaces.empty() || m_OptionVocabMaps.empty()) {
+    return ZORU_SUCCESS;
+  }
+  // The collector skips options it cannot read: the lists may hold fewer entries than the count.
+  const size_t count = std::min<size_t>(m_pConfigWorker->GetOptionCount(featureId), m_OptionVocabMaps.size());
+  for (size_t index = 0; index < count; ++index) {
+    if (m_OptionVocabMaps[index] != ticketOptionName) continue;
+    DWORD owner = 0;
+    const DWORD status = m_pConfigWorker->GetClassIDForFeature(featureId, &owner);
+    if (status != ZORU_SUCCESS) return status;
+    const DWORD optionId = m_OptionIDs[index];
+    return m_pConfigWorker->SetCurrentSelectedOption(owner, &featureId, &optionId, 6, 0, 0, 1);
+  }
+  return ZORU_SUCCESS;
+}
+
+// The default conversions read and write the documents through the PrintSchema handlers; the
+// feature-side steps are CollectSchemaOptions and SelectOptionByVocabMap. Without the handlers the
+// document stays as it is, as it does without a worker.
+DWORD CZoruFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2*) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2*) { return ZORU_SUCCESS; }
+DWORD CZoruFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocument2*) { return ZORU_SUCCESS; }

@@ -1,0 +1,107 @@
+// The base of every feature class and itself a complete, data-driven feature: the factory hands
+// one out for every class id it has no class of its own for. Every operation of the interface is
+// answered; derived features override what they need and keep the slot order.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "uiplugin/model/IZoruFeature.h"
+
+class CZoruFeature : public IZoruFeature {
+ public:
+  // Requests between features that the base answers or sends.
+  static constexpr DWORD ESCAPE_CONSTRAINT_NOTIFY = 25;
+  static constexpr DWORD ESCAPE_SELECT_OPTION = 43;  // '+'
+  // Product-data key of the product-data flag.
+  static constexpr int ProductDataFlagKey = 29;
+
+  CZoruFeature();
+  ~CZoruFeature() override;
+  CZoruFeature(const CZoruFeature&) = delete;
+  CZoruFeature& operator=(const CZoruFeature&) = delete;
+
+  DWORD FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) override;
+  DWORD FeatureUnInit() override;
+  DWORD AddFeatureID(DWORD featureId) override;
+  DWORD FeatureInitPost() override;
+  DWORD CreateOptionPost() override;
+  DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
+  DWORD GetTreeViewOptionDetails(_TREEVIEW_FEATURE_INFO* treeViewInfo) override;
+  DWORD ReservedHookA() override;
+  DWORD OnFeatureSelectionChange(DWORD featureId) override;
+  DWORD ReservedHookB() override;
+  DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;
+  DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) override;
+  DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** buffer) override;
+  DWORD FreeData(DWORD featureId, void** buffer) override;
+  DWORD ReservedHookC() override;
+  DWORD ReservedHookD() override;
+  DWORD ReservedHookE() override;
+  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  DWORD ReservedHookF() override;
+  DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
+                             DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
+                             int* handled) override;
+  DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
+  DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
+  DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
+  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  DWORD OnApplySettings() override;
+  DWORD OnNotify(DWORD featureId) override;
+  DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
+  DWORD OnKillFocusNotify(DWORD featureId, void* unused, LONG_PTR value) override;
+  DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value) override;
+  DWORD OnControlClicked(DWORD featureId) override;
+  DWORD OnHyperLinkNotify(DWORD featureId) override;
+  DWORD OnMouseNotify(DWORD featureId, HWND window, void* data, UINT message) override;
+  DWORD OnConstraintAction(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3,
+                           int* result) override;
+  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
+  DWORD ReadString(DWORD stringId, LPWSTR buffer, DWORD* bufferChars) override;
+  DWORD RemapConflictFeatureID(DWORD* featureId) override;
+  DWORD GetCustomConflictList(DWORD featureId, ZoruConflictList* conflicts, DWORD* dialogId,
+                              LPWSTR containerName) override;
+  DWORD EscapeSubFeature(DWORD featureId, DWORD mode, void* in, void* out) override;
+  DWORD OnSnapshotUpdateFromDevmode(DWORD* featureId) override;
+  DWORD getFeatureCustomData(DWORD featureId, void* buffer) override;
+  DWORD OnAdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea, _TPrivateDm* privateDevmode,
+                              int* handled) override;
+  // Product-data key 29 as a number, 0 when it is missing.
+  virtual int GetProductDataFlag();
+
+  // The feature ids the object serves, in the order they were added.
+  const std::vector<DWORD>& FeatureIDs() const { return m_FeatureIDs; }
+  int ClassID() const { return m_nClassID; }
+  CZoruConfigWorker* Worker() const { return m_pConfigWorker; }
+
+  // A PrintSchema name is present unless it is the text "0" (the data file's absent name).
+  static bool IsSchemaName(LPCWSTR name);
+  // The namespace text (which carries its own separator) followed by the name, when it has one.
+  static std::u16string QualifiedName(LPCWSTR nameSpace, LPCWSTR name);
+
+ protected:
+  // The default PrintSchema conversions' steps that do not touch a document.
+  // Fills the scratch lists with the options of one feature (in the worker's enumeration order,
+  // the last position first); false when the feature has no PrintSchema name.
+  bool CollectSchemaOptions(DWORD featureId);
+  // Selects, for the feature whose options were collected, the first option whose VocabMap is the
+  // ticket's option name (kind 6, constraints run); the worker's status, or 0 when none matches.
+  DWORD SelectOptionByVocabMap(DWORD featureId, const std::u16string& ticketOptionName);
+  void ClearScratchLists();
+  // The callback of the option collector; ZORU_FAILURE without an object.
+  static DWORD OptionPTPCInfoCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
+  DWORD CollectOptionPTPCInfo(DWORD index, DWORD optionId, LPCWSTR optionName);
+
+  CZoruConfigWorker* m_pConfigWorker;
+  std::vector<DWORD> m_FeatureIDs;
+  int m_nClassID;
+  std::vector<std::u16string> m_OptionNameSpaces;
+  std::vector<std::u16string> m_OptionVocabMaps;
+  std::vector<DWORD> m_OptionIDs;
+  std::vector<std::u16string> m_OptionDisplayNames;
+  std::vector<DWORD> m_OptionIdentityFlags;
+  DWORD m_nCurrentFeatureID;
+};

@@ -1,0 +1,24 @@
+// The configuration controller as its feature snapshot sees it: the snapshot reports selections
+// and changes to its owner, asks it to run the constraints, and forwards the per-option
+// conversions that only the feature objects can answer.
+#pragma once
+
+#include <windows.h>
+
+class IZoruSnapShotOwner {
+ public:
+  virtual ~IZoruSnapShotOwner() = default;
+
+  // The feature whose notification is running (0 when none).
+  virtual DWORD NotifyingFeature() const = 0;
+  // True while the document property sheets are being built.
+  virtual bool IsBuildingDocumentSheets() const = 0;
+  virtual DWORD ExecuteConstraints(DWORD featureId, DWORD flag) = 0;
+  virtual DWORD UpdateChangedFIDListForApply(DWORD featureId, DWORD optionId) = 0;
+  virtual DWORD OnFeatureChanged(DWORD featureId, DWORD changeMode) = 0;
+  virtual DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) = 0;
+  virtual DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) = 0;
+  virtual DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** data) = 0;
+  virtual DWORD FreeData(DWORD featureId, void** data) = 0;
+  virtual DWORD getFeatureCustomData(DWORD featureId, void* buffer) = 0;
+};

@@ -1,0 +1,75 @@
+// An ordered sequence of {key, record pointer} entries with insertion at either end, access by
+// position and look-up by key. The snapshot's features and each feature's options and tree-view
+// options are such sequences: positions are what the presentation library and the features
+// enumerate, keys what every other request names. Look-ups do not walk the sequence, so
+// building a model of many features and options stays linear. Keys are unique: callers remove
+// an entry before they insert one with the same key. The sequence does not own the records.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <deque>
+#include <unordered_map>
+
+template <typename Record>
+class KeyedSequence {
+ public:
+  struct Entry {
+    DWORD key;
+    Record* record;
+  };
+
+  size_t Size() const { return m_entries.size(); }
+  bool Empty() const { return m_entries.empty(); }
+  // Null when the position is past the end.
+  Entry* At(size_t position) { return position < m_entries.size() ? &m_entries[position] : nullptr; }
+  // Null when no entry has the key.
+  Entry* Find(DWORD key) {
+    auto found = m_index.find(key);
+    return found == m_index.end() ? nullptr : found->second;
+  }
+  // The entry of the key, appended with a null record when there is none.
+  Entry* FindOrAppend(DWORD key) {
+    if (Entry* entry = Find(key)) return entry;
+    return PushBack(key, nullptr);
+  }
+  Entry* PushFront(DWORD key, Record* record) {
+    m_entries.push_front(Entry{key, record});
+    return m_index[key] = &m_entries.front();
+  }
+  Entry* PushBack(DWORD key, Record* record) {
+    m_entries.push_back(Entry{key, record});
+    return m_index[key] = &m_entries.back();
+  }
+  // Removes the entry of the key (a walk of the sequence: removals are rare); false when there is
+  // none.
+  bool Erase(DWORD key) {
+    Entry* entry = Find(key);
+    if (entry == nullptr) return false;
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(PositionOf(entry)));
+    Reindex();
+    return true;
+  }
+  void Clear() {
+    m_entries.clear();
+    m_index.clear();
+  }
+  typename std::deque<Entry>::iterator begin() { return m_entries.begin(); }
+  typename std::deque<Entry>::iterator end() { return m_entries.end(); }
+
+ private:
+  size_t PositionOf(const Entry* entry) const {
+    for (size_t position = 0; position < m_entries.size(); ++position) {
+      if (&m_entries[position] == entry) return position;
+    }
+    return m_entries.size();
+  }
+  void Reindex() {
+    m_index.clear();
+    for (Entry& entry : m_entries) m_index[entry.key] = &entry;
+  }
+
+  std::deque<Entry> m_entries;
+  std::unordered_map<DWORD, Entry*> m_index;
+};

@@ -1,0 +1,51 @@
+// Status codes and ids with a fixed meaning to the feature model.
+#pragma once
+
+#include <windows.h>
+
+// A list or map of the snapshot has no entry for the feature id.
+constexpr DWORD ZORU_ENTRY_NOT_FOUND = 0x20000021;
+
+// Feature ids.
+constexpr DWORD TARNU_FEATURE_FIRST_DOCUMENT = 4113;
+constexpr DWORD TARNU_FEATURE_LAST_DOCUMENT = 4372;
+constexpr DWORD TARNU_FEATURE_PAPERSIZE = 4114;
+constexpr DWORD TARNU_FEATURE_PRINTQUALITY = 4115;
+constexpr DWORD TARNU_FEATURE_MEDIATYPE = 4116;
+constexpr DWORD TARNU_FEATURE_PAPER_SOURCE = 4117;
+constexpr DWORD TARNU_FEATURE_ORIENTATION = 4118;
+constexpr DWORD TARNU_FEATURE_COLOR_RENDERING = 4137;
+constexpr DWORD TARNU_FEATURE_MEDIA_GROUP = 4159;
+constexpr DWORD TARNU_FEATURE_UPDATE_NOW = 4185;
+constexpr DWORD TARNU_DOCPROPERTY_SHEET = 4297;
+constexpr DWORD TARNU_FEATURE_QUICKSET = 4328;
+constexpr DWORD TARNU_FEATURE_FIRST_STRING = 5940;
+constexpr DWORD TARNU_FEATURE_LAST_STRING = 5950;
+constexpr DWORD TARNU_FEATURE_PENDING_CHANGES = 6079;
+
+// Option ids of the list entries that stand for no real paper or medium.
+constexpr DWORD TARNU_PAPERSIZE_SUPPORT_OPTION = 99999;
+constexpr DWORD TARNU_MEDIATYPE_SUPPORT_OPTION = 254;
+
+// Option states the system sets.
+namespace OptionState {
+constexpr DWORD Enabled = 2;
+constexpr DWORD Hidden = 3;
+constexpr DWORD Yellow = 4;
+constexpr DWORD Disabled = 5;
+constexpr DWORD SelectedKind6 = 6;
+constexpr DWORD YellowIconOnly = 8;
+inline bool IsUnavailable(DWORD state) { return state == Hidden || state == Disabled; }
+}  // namespace OptionState
+
+// Control states of a feature's widgets.
+namespace ControlState {
+constexpr DWORD Hidden = 0;
+constexpr DWORD HiddenToo = 1;
+constexpr DWORD ShownDisabled = 2;
+constexpr DWORD ShownEnabled = 3;
+}  // namespace ControlState
+
+inline bool IsDocumentFeature(DWORD featureId) {
+  return featureId >= TARNU_FEATURE_FIRST_DOCUMENT && featureId <= TARNU_FEATURE_LAST_DOCUMENT;
+}

@@ -1,0 +1,5 @@
+#include "uiplugin/printschema/CZoruPTPCAccess.h"
+
+CZoruPTPCAccess::CZoruPTPCAccess() = default;
+
+CZoruPTPCAccess::~CZoruPTPCAccess() = default;

@@ -1,0 +1,121 @@
+// The operations through which the feature objects read and change the feature snapshot. Every
+// change is checked against the owner of the feature id (the class id the controller recorded
+// for it), so that one feature class cannot alter another class's feature. The worker also
+// gives access to the printer, routes escapes between feature objects, holds the printer's
+// loaded media and keeps the paper-source and media-type alerts up to date.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "common/hostio/CHstIOWrapper.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
+#include "uiplugin/model/FeatureInfo.h"
+#include "uiplugin/worker/IZoruWorkerHost.h"
+
+class IZoruSnapShot;
+
+class CZoruConfigWorker {
+ public:
+  // Called for each option from the last position to the first, numbered 0 upwards.
+  using OptionDetailsCallback = DWORD (*)(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
+  // Called with a fresh copy of each option's record, which the callback owns unless it returns
+  // ZORU_FAILURE.
+  using OptionInfoCallback = DWORD (*)(DWORD optionId, _ZORU_OPTION* record, void* context);
+
+  // The class of the paper size with custom forms, owner of the removable tree-view options.
+  static constexpr DWORD CustomPaperSizeClass = 4233;
+  // The alert triangles and their escapes.
+  static constexpr DWORD AlertsClass = 4281;
+  static constexpr DWORD EscapeMediaTypeAlert = 56;
+  static constexpr DWORD EscapePaperSourceAlert = 57;
+  // Alert states: the selection matches the loaded media, or it does not.
+  static constexpr int AlertMatch = 1;
+  static constexpr int AlertMismatch = 3;
+
+  explicit CZoruConfigWorker(IZoruWorkerHost* host);
+  virtual ~CZoruConfigWorker();
+  CZoruConfigWorker(const CZoruConfigWorker&) = delete;
+  CZoruConfigWorker& operator=(const CZoruConfigWorker&) = delete;
+
+  // A copy of the option's record (the default option's when it has none).
+  virtual DWORD GetOptionInfo(DWORD featureId, DWORD optionId, _ZORU_OPTION* record);
+
+  // The printer.
+  DWORD GetPrinterHandle(HANDLE* printer);
+  // *buffer may be null: a zeroed local-heap block of 260 characters is made, which the caller frees.
+  DWORD GetPrinterName(LPWSTR* buffer);
+  DWORD GetDriverName(LPWSTR* buffer);
+
+  // Reads, forwarded to the snapshot.
+  DWORD GetAssociatedCurrentControlState(DWORD featureId);
+  DWORD GetDefaultOption(DWORD featureId, DWORD* optionId);
+  DWORD GetOptionCategoryForOptionID(DWORD featureId, DWORD optionId, DWORD* category);
+  DWORD GetOptionInfo(DWORD position, DWORD featureId, DWORD* optionId, LPWSTR name, DWORD* bitmapId, DWORD* iconId,
+                      DWORD* optionState);
+  DWORD GetOptionIDForString(DWORD featureId, LPCWSTR name, DWORD* optionId);
+  DWORD GetOptionCount(DWORD featureId);
+  DWORD GetFeatureInfo(const DWORD* featureId, _FEATURE_INFO** info);
+  DWORD GetCurrentSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue);
+  DWORD IsSupportOption(DWORD featureId, DWORD optionId, DWORD* flag);
+  DWORD GetPreviousSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue);
+  DWORD IsOptionValidForFeature(DWORD featureId, DWORD optionId, DWORD* flag);
+  DWORD IsFeaturePresent(DWORD featureId);
+  DWORD IsOptionPresentInFeature(DWORD featureId, DWORD optionId, DWORD* flag);
+  DWORD GetOptionNameFromOptionID(DWORD featureId, DWORD optionId, LPWSTR name);
+  DWORD GetClassIDForFeature(DWORD featureId, DWORD* classId);
+  DWORD EnumOptionsofFeature(DWORD featureId, OptionDetailsCallback callback, void* context);
+  DWORD EnumOptionInfoOfFeature(DWORD featureId, OptionInfoCallback callback, void* context);
+
+  // Changes on behalf of a feature class, checked against the feature's owner.
+  DWORD IsOwnerOfFeature(DWORD classId, DWORD featureId, DWORD* isOwner);
+  DWORD RemoveOption(DWORD classId, const DWORD* featureId, const DWORD* optionId);
+  DWORD RemoveTreeViewOption(DWORD classId, const DWORD* featureId, const DWORD* optionId);
+  // The worker takes the record: a refused one is freed.
+  DWORD AddOption(DWORD classId, DWORD featureId, DWORD optionId, _ZORU_OPTION* record, DWORD atEnd);
+  DWORD SetOptionInfo(DWORD classId, DWORD featureId, DWORD optionId, const _ZORU_OPTION* record);
+  DWORD SetCurrentSelectedOption(DWORD classId, const DWORD* featureId, const DWORD* optionId, DWORD kind,
+                                 DWORD userSelected, DWORD resetUser, DWORD allowReentry);
+  DWORD SetCurrentSelectedOptionWithoutConstraints(DWORD classId, const DWORD* featureId, const DWORD* optionId);
+  DWORD SetAssociatedControlState(DWORD classId, DWORD featureId, DWORD state);
+  DWORD SetFeatureState(DWORD classId, DWORD featureId, DWORD state);
+  DWORD SetOptionState(DWORD classId, DWORD featureId, DWORD optionId, DWORD state);
+  DWORD AddInfoToFeature(DWORD classId, DWORD featureId, DWORD optionId, _TREEVIEW_FEATURE_INFO* treeViewInfo);
+  DWORD RemoveOptions(DWORD featureId);
+  DWORD SetFeatureUpperLimit(DWORD featureId, const LONG* value);
+  DWORD SetFeatureLowerLimit(DWORD featureId, const LONG* value);
+
+  // An escape to the object that owns the target feature.
+  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD targetFeatureId, DWORD escapeId, void* in, void* out);
+
+  // The printer's loaded media and the alerts of the selected paper source and media type.
+  DWORD GetHostMediaInfo(DWORD index, _TMediaInfo* media);
+  DWORD UpdatePaperSourceAlert();
+  void UpdateMediaTypeAlert();
+
+  // What the feature objects reach through the worker.
+  IZoruSnapShot* GetSnapShot() const { return m_pHost->GetSnapShot(); }
+  CPrinterService* GetPrinterService() const { return m_pHost->GetPrinterService(); }
+  CZoruProductDataTicketMgr* ProductDataManager() const { return m_pProductData.get(); }
+  CHstIOWrapper& HostIOWrapper() { return m_hostIOWrapper; }
+
+ private:
+  enum class Guard { Strict, Lenient };
+  // Whether a change of the feature on behalf of the class may go on; a refusal is logged.
+  bool Admits(Guard guard, DWORD classId, DWORD featureId, LPCWSTR method, LPCWSTR ownerFormat);
+  // The object of the class that owns the feature (class 0 for a feature the snapshot lacks).
+  IZoruFeature* OwnerObject(DWORD featureId);
+  DWORD CopyPrinterText(LPWSTR* buffer, LPCWSTR method, bool driverName);
+  // The alert of the selected input source or media type against the loaded media: whether the
+  // selected input's medium fits.
+  template <typename Fits>
+  int InputAlert(Fits&& fits);
+  int SourceAlert();
+  int MediaTypeAlert();
+  DWORD SendAlert(DWORD escapeId, int alert);
+
+  CHstIOWrapper m_hostIOWrapper;
+  IZoruWorkerHost* m_pHost;
+  std::unique_ptr<CZoruProductDataTicketMgr> m_pProductData;
+};

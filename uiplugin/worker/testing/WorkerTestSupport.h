@@ -1,0 +1,84 @@
+// Test support of the worker and the feature objects: a controller with a snapshot, the classes
+// that own its features and the feature-class objects, without a data file.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "SnapShotTestSupport.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+namespace workertest {
+
+class FakeController : public snapshottest::RecordingOwner, public IZoruWorkerHost {
+ public:
+  FakeController() { snapshot.SetController(this); }
+  IZoruSnapShot* GetSnapShot() override { return hasSnapshot ? &snapshot : nullptr; }
+  DWORD GetClassID(DWORD featureId, DWORD* classId) override {
+    auto owner = owners.find(featureId);
+    if (owner == owners.end()) return 0x10000002;
+    *classId = owner->second;
+    return 0;
+  }
+  DWORD GetFeatureClass(DWORD classId, IZoruFeature** feature) override {
+    auto object = objects.find(classId);
+    if (object != objects.end()) *feature = object->second;
+    return 0;
+  }
+  CPrinterService* GetPrinterService() override { return printerService; }
+
+  CZoruSnapShot snapshot;
+  bool hasSnapshot = true;
+  std::map<DWORD, DWORD> owners;          // feature id -> class id
+  std::map<DWORD, IZoruFeature*> objects;  // class id -> object (not owned)
+  CPrinterService* printerService = nullptr;
+};
+
+// A controller, its worker, and helpers that add features owned by a class.
+class WorkerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { worker = std::make_unique<CZoruConfigWorker>(&controller); }
+
+  void AddFeature(DWORD featureId, DWORD classId, DWORD defaultOption, const std::vector<DWORD>& options,
+                  DWORD userInput = 0) {
+    ASSERT_EQ(controller.snapshot.AddFeature(snapshottest::BasicRecord(featureId, defaultOption, 3, classId)), 0u);
+    ASSERT_EQ(controller.snapshot.AddInfoToFeature(featureId, snapshottest::UIRecord(featureId, userInput)), 0u);
+    for (DWORD option : options) {
+      ASSERT_EQ(controller.snapshot.AddOption(featureId, option, snapshottest::OptionRecord(featureId, Name(option)), 1),
+                0u);
+    }
+    controller.owners[featureId] = classId;
+  }
+  static std::u16string Name(DWORD option) {
+    std::string text = "Option " + std::to_string(option);
+    return std::u16string(text.begin(), text.end());
+  }
+  DWORD State(DWORD featureId, DWORD optionId) {
+    DWORD state = 0;
+    EXPECT_EQ(controller.snapshot.GetOptionStateFromOptionID(featureId, optionId, &state), 0u);
+    return state;
+  }
+  DWORD Current(DWORD featureId) {
+    DWORD option = 0;
+    EXPECT_EQ(worker->GetCurrentSelectedOption(featureId, &option, nullptr), 0u);
+    return option;
+  }
+  std::vector<DWORD> OptionIds(DWORD featureId) {
+    std::vector<DWORD> ids;
+    for (DWORD position = 0; position < worker->GetOptionCount(featureId); ++position) {
+      DWORD id = 0;
+      EXPECT_EQ(worker->GetOptionInfo(position, featureId, &id, nullptr, nullptr, nullptr, nullptr), 0u);
+      ids.push_back(id);
+    }
+    return ids;
+  }
+
+  FakeController controller;
+  std::unique_ptr<CZoruConfigWorker> worker;
+};
+
+}  // namespace workertest
