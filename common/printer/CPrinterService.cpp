@@ -14,7 +14,7 @@
 #include "common/printer/CPrinterHandle.h"
 #include "common/printer/CPrinterServiceZDFAccess.h"
 #include "common/printer/CRegistry.h"
-#include "common/printer/RefuseInvalidData.h"
+#include "common/diagnostics/Refuse.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "common/zdf/CZDFManager.h"
 
@@ -90,7 +90,7 @@ bool CPrinterService::QueryPrinter(DWORD level, std::unique_ptr<BYTE[]>& block) 
   DWORD needed = 0;
   GetPrinterW(m_hPrinter, level, nullptr, 0, &needed);
   if (needed == 0) return false;
-  block = AllocateBlock(needed, u"CPrinterService::GetPrinterInfo");
+  block = AllocateBlock(needed, u"CPrinterService::QueryPrinter");
   return GetPrinterW(m_hPrinter, level, block.get(), needed, &needed) != FALSE;
 }
 
@@ -168,10 +168,12 @@ BOOL CPrinterService::getFilePathFromTag(LPCWSTR tag, LPWSTR out) {
   constexpr WCHAR kClassAndMethod[] = u"CPrinterService::getFilePathFromTag";
   constexpr DWORD kChars = 256;
   if (!out) {
-    return RefuseInvalidData(kClassAndMethod, __LINE__, u"filepath is invalid");
+    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA, u"filepath is invalid");
+    return FALSE;
   }
   if (!m_hPrinter) {
-    return RefuseInvalidData(kClassAndMethod, __LINE__, u"m_hPrinter is invalid");
+    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA, u"m_hPrinter is invalid");
+    return FALSE;
   }
   DWORD needed = 0;
   if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(out), kChars * sizeof(WCHAR), &needed)) {
@@ -333,7 +335,7 @@ BOOL CPrinterService::Initialize() {
 }
 
 DWORD CPrinterService::ReadRemoteModelId(DWORD* modelId) {
-  constexpr WCHAR kClassAndMethod[] = u"CPrinterService::initializeZDFPath";
+  constexpr WCHAR kClassAndMethod[] = u"CPrinterService::ReadRemoteModelId";
   WCHAR printerName[PathChars] = {};
   if (!GetPrinterName(printerName, PathChars)) {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"Unable to get printer name");

@@ -9,7 +9,7 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterHandle.h"
-#include "common/printer/RefuseInvalidData.h"
+#include "common/diagnostics/Refuse.h"
 
 namespace {
 
@@ -49,10 +49,12 @@ void CRegistry::ErrorText(LSTATUS status, WCHAR (&text)[160]) {
 BOOL CRegistry::GetGUIDKeyForRestrictedUser(HANDLE hPrinter, LPCWSTR subKeyName, HKEY* key, int create) {
   constexpr WCHAR kClassAndMethod[] = u"CRegistry::GetGUIDKeyForRestrictedUser";
   if (!hPrinter) {
-    return RefuseInvalidData(kClassAndMethod, __LINE__, u"hPrinter is NULL");
+    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA, u"hPrinter is NULL");
+    return FALSE;
   }
   if (!subKeyName) {
-    return RefuseInvalidData(kClassAndMethod, __LINE__, u"wcsSubKeyName is NULL");
+    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA, u"wcsSubKeyName is NULL");
+    return FALSE;
   }
   if (!key) return FALSE;
   WCHAR guid[MAX_PATH + 1];
