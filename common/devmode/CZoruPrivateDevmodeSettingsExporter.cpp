@@ -68,8 +68,7 @@ bool CZoruPrivateDevmodeSettingsExporter::InitWithPrivateDm(_TPrivateDm* ptPriva
   }
   try {
     m_ptPrivateDm = ptPrivateDm;
-    delete m_pImportableValuesHelper;
-    m_pImportableValuesHelper = new CSettingsHelper();
+    m_pImportableValuesHelper.reset(new CSettingsHelper());
     if (!m_pImportableValuesHelper->Init()) {
       SETTINGS_LOG_ERROR(INIT_NAME, u"m_pImportableValuesHelper->Init() failed");
       return false;
@@ -84,12 +83,9 @@ bool CZoruPrivateDevmodeSettingsExporter::InitWithPrivateDm(_TPrivateDm* ptPriva
 void CZoruPrivateDevmodeSettingsExporter::Delete() {
   delete m_pHelper;
   m_pHelper = nullptr;
-  delete m_pImportableValuesHelper;
-  m_pImportableValuesHelper = nullptr;
-  delete m_pActiveValuesHelper;
-  m_pActiveValuesHelper = nullptr;
-  delete m_pDatabase;
-  m_pDatabase = nullptr;
+  m_pImportableValuesHelper.reset();
+  m_pActiveValuesHelper.reset();
+  m_pDatabase.reset();
   m_pManager = nullptr;
   m_ptPrivateDm = nullptr;
   m_ptPrivateDmDatabase = nullptr;
@@ -110,8 +106,7 @@ bool CZoruPrivateDevmodeSettingsExporter::CreateActiveValuesHelper() {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pImportableValuesHelper is invalid");
     return false;
   }
-  delete m_pActiveValuesHelper;
-  m_pActiveValuesHelper = new CSettingsHelper();
+  m_pActiveValuesHelper.reset(new CSettingsHelper());
   if (!m_pActiveValuesHelper->Init()) {
     SETTINGS_LOG_ERROR(where, u"m_pActiveValuesHelper->Init() failed");
     return false;
@@ -362,8 +357,7 @@ bool CZoruPrivateDevmodeSettingsExporter::RefreshAll() {
       Refuse(REFRESH_ALL_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pActiveValuesHelper is invalid");
       return false;
     }
-    delete m_pDatabase;
-    m_pDatabase = new CTarnuSettingsDatabase();
+    m_pDatabase.reset(new CTarnuSettingsDatabase());
     if (!m_pDatabase->Init()) {
       SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"m_pDatabase->Init() failed");
       return false;
@@ -397,11 +391,10 @@ bool CZoruPrivateDevmodeSettingsExporter::RefreshValue(TAnyKey tKey) {
   }
   try {
     if (!m_pDatabase) {
-      m_pDatabase = new CTarnuSettingsDatabase();
+      m_pDatabase.reset(new CTarnuSettingsDatabase());
       if (!m_pDatabase->Init()) {
         SETTINGS_LOG_ERROR(where, u"m_pDatabase->Init() failed.");
-        delete m_pDatabase;
-        m_pDatabase = nullptr;
+        m_pDatabase.reset();
         return false;
       }
     }

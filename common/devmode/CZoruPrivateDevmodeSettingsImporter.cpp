@@ -68,10 +68,8 @@ bool CZoruPrivateDevmodeSettingsImporter::Init(ITarnuSettingsManager* pManager) 
 }
 
 void CZoruPrivateDevmodeSettingsImporter::DetachBlock() {
-  delete m_pSetValuesHelper;
-  m_pSetValuesHelper = nullptr;
-  delete m_pActiveValuesHelper;
-  m_pActiveValuesHelper = nullptr;
+  m_pSetValuesHelper.reset();
+  m_pActiveValuesHelper.reset();
   for (_TBitArray& tArray : m_atSetValuesBitArrays) tArray = {};
   m_ptPrivateDm = nullptr;
   m_ptPrivateDmDatabase = nullptr;
@@ -140,7 +138,7 @@ bool CZoruPrivateDevmodeSettingsImporter::AttachPayload(const _TPrivateDm* ptPri
     SETTINGS_LOG_ERROR(INIT_NAME, u"CreateSetValuesBitArrays() failed");
     return false;
   }
-  m_pSetValuesHelper = new CSettingsHelper();
+  m_pSetValuesHelper.reset(new CSettingsHelper());
   if (!m_pSetValuesHelper->InitFromBitArrays(m_atSetValuesBitArrays)) {
     SETTINGS_LOG_ERROR(INIT_NAME, u"m_pSetValuesHelper->Init() Failed");
     return false;
@@ -223,8 +221,7 @@ bool CZoruPrivateDevmodeSettingsImporter::CreateActiveValuesHelper() {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_ptSetValuesBitArrays is invalid");
     return false;
   }
-  delete m_pActiveValuesHelper;
-  m_pActiveValuesHelper = new CSettingsHelper();
+  m_pActiveValuesHelper.reset(new CSettingsHelper());
   if (!m_pActiveValuesHelper->Init()) return false;
   return m_pActiveValuesHelper->AndBitArrays(m_pHelper->GetBitArrays(), m_pSetValuesHelper->GetBitArrays());
 }
