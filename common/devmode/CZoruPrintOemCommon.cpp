@@ -5,6 +5,7 @@
 #include "common/data/Database.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/QXStr.h"
+#include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/identity/CTarnuAppFlags.h"
@@ -28,12 +29,6 @@ constexpr SHORT CUSTOM_PAPER_SIZE = 256;      // DMPAPER_USER: the size lies in 
 constexpr SHORT LARGEST_PAPER_EXTENT = 32767;  // stands for a dimension the public fields cannot hold
 constexpr int PRODUCT_TYPE_FREE_PAPER_SIZE = 7;
 constexpr LONG APP_FLAG_NO_SCALING = 0x2;
-
-// Logs a bad request at level Error and marks it in the thread's last error.
-void RefuseRequest(LPCWSTR classAndMethod, ULONG line, LPCWSTR text) {
-  ZLogMessage(LogLevel::Error, classAndMethod, line, text);
-  SetLastError(ERROR_INVALID_DATA);
-}
 
 // A paper size that names a form: 0 is none, and the custom size is carried by width and length.
 bool IsFormPaperSize(SHORT paperSize) { return paperSize != 0 && paperSize != CUSTOM_PAPER_SIZE; }
@@ -97,11 +92,11 @@ HRESULT CZoruPrintOemCommon::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
   HRESULT hr = E_FAIL;
   try {
     if (pOemDMParam == nullptr) {
-      RefuseRequest(DEVMODE_NAME, __LINE__, u"pOemDMParam is invalid");
+      Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u"pOemDMParam is invalid");
       return E_FAIL;
     }
     if (pOemDMParam->hPrinter == nullptr) {
-      RefuseRequest(DEVMODE_NAME, __LINE__, u" pOemDMParam->hPrinter is invalid");
+      Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u" pOemDMParam->hPrinter is invalid");
       return E_FAIL;
     }
     switch (dwMode) {
@@ -111,9 +106,9 @@ HRESULT CZoruPrintOemCommon::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
         break;
       case OEMDM_DEFAULT:
         if (pOemDMParam->pOEMDMOut == nullptr) {
-          RefuseRequest(DEVMODE_NAME, __LINE__, u" pOemDMParam->pOEMDMOut is invalid");
+          Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u" pOemDMParam->pOEMDMOut is invalid");
         } else if (pOemDMParam->cbBufSize < PRIVATEDM_SIZE) {
-          RefuseRequest(DEVMODE_NAME, __LINE__, u"pOemDMParam->cbBufSize Invalid");
+          Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u"pOemDMParam->cbBufSize Invalid");
         } else {
           InitializeEmptyPrivateDm(static_cast<_TPrivateDm*>(pOemDMParam->pOEMDMOut));
           hr = S_OK;
@@ -124,7 +119,7 @@ HRESULT CZoruPrintOemCommon::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
         hr = ConvertOrMerge(pOemDMParam);
         break;
       default:
-        RefuseRequest(DEVMODE_NAME, __LINE__, u"dwMode is invalid");
+        Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u"dwMode is invalid");
         break;
     }
   } catch (...) {
@@ -137,21 +132,21 @@ HRESULT CZoruPrintOemCommon::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
 
 HRESULT CZoruPrintOemCommon::ConvertOrMerge(POEMDMPARAM pOemDMParam) {
   if (pOemDMParam->pOEMDMIn == nullptr) {
-    RefuseRequest(DEVMODE_NAME, __LINE__, u" pOemDMParam->pOEMDMIn is invalid");
+    Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u" pOemDMParam->pOEMDMIn is invalid");
     return E_FAIL;
   }
   if (pOemDMParam->pOEMDMOut == nullptr) {
-    RefuseRequest(DEVMODE_NAME, __LINE__, u" pOemDMParam->pOEMDMOut is invalid");
+    Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u" pOemDMParam->pOEMDMOut is invalid");
     return E_FAIL;
   }
   if (pOemDMParam->cbBufSize < PRIVATEDM_SIZE) {
-    RefuseRequest(DEVMODE_NAME, __LINE__, u"pOemDMParam->cbBufSize Invalid");
+    Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u"pOemDMParam->cbBufSize Invalid");
     return E_FAIL;
   }
   const auto* ptIn = static_cast<const _TPrivateDm*>(pOemDMParam->pOEMDMIn);
   auto* ptOut = static_cast<_TPrivateDm*>(pOemDMParam->pOEMDMOut);
   if (ptOut->dwSize != 0 && ptOut->dwSize != PRIVATEDM_SIZE) {
-    RefuseRequest(DEVMODE_NAME, __LINE__, u"pOEMDMOUT Corrupted");
+    Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u"pOEMDMOUT Corrupted");
     return E_FAIL;
   }
 
@@ -229,20 +224,20 @@ void CZoruPrintOemCommon::MergePublicFields(HANDLE hPrinter, const DEVMODEW& pub
 DWORD CZoruPrintOemCommon::DWReportDefaultDevmode(POEMDMPARAM pOemDMParam) {
   ZLogMessage(LogLevel::Verbose, REPORT_DEFAULT_NAME, __LINE__, u"Entering");
   if (pOemDMParam == nullptr) {
-    RefuseRequest(REPORT_DEFAULT_NAME, __LINE__, u"oemDMParam is invalid");
+    Refuse(REPORT_DEFAULT_NAME, __LINE__, ERROR_INVALID_DATA, u"oemDMParam is invalid");
     return ZORU_FAILURE;
   }
   if (pOemDMParam->pOEMDMOut == nullptr) {
-    RefuseRequest(REPORT_DEFAULT_NAME, __LINE__, u"oemDMParam->pOEMDMOut is invalid");
+    Refuse(REPORT_DEFAULT_NAME, __LINE__, ERROR_INVALID_DATA, u"oemDMParam->pOEMDMOut is invalid");
     return ZORU_FAILURE;
   }
   if (pOemDMParam->hPrinter == nullptr) {
-    RefuseRequest(REPORT_DEFAULT_NAME, __LINE__, u"oemDMParam->hPrinter is invalid");
+    Refuse(REPORT_DEFAULT_NAME, __LINE__, ERROR_INVALID_DATA, u"oemDMParam->hPrinter is invalid");
     return ZORU_FAILURE;
   }
   // The whole block is written below; a smaller output would be overrun.
   if (pOemDMParam->cbBufSize < PRIVATEDM_SIZE) {
-    RefuseRequest(REPORT_DEFAULT_NAME, __LINE__, u"oemDMParam->cbBufSize Invalid");
+    Refuse(REPORT_DEFAULT_NAME, __LINE__, ERROR_INVALID_DATA, u"oemDMParam->cbBufSize Invalid");
     return ZORU_FAILURE;
   }
   auto* ptOut = static_cast<_TPrivateDm*>(pOemDMParam->pOEMDMOut);

@@ -7,6 +7,7 @@
 
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/PrivateDmKeyTable.h"
+#include "common/diagnostics/Refuse.h"
 #include "common/settings/ITarnuSettingsManager.h"
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "common/settings/SettingsLog.h"
@@ -47,7 +48,7 @@ CZoruPrivateDevmodeSettingsExporter::~CZoruPrivateDevmodeSettingsExporter() {
 
 bool CZoruPrivateDevmodeSettingsExporter::Init(ITarnuSettingsManager* pManager) {
   if (!pManager) {
-    SETTINGS_LOG_INVALID(INIT_NAME, u"pTarnuSettingsManager is invalid");
+    Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"pTarnuSettingsManager is invalid");
     return false;
   }
   Delete();
@@ -58,17 +59,16 @@ bool CZoruPrivateDevmodeSettingsExporter::Init(ITarnuSettingsManager* pManager) 
 
 bool CZoruPrivateDevmodeSettingsExporter::InitWithPrivateDm(_TPrivateDm* ptPrivateDm) {
   if (!ptPrivateDm) {
-    SETTINGS_LOG_INVALID(INIT_NAME, u"ptPrivateDm is invalid");
+    Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"ptPrivateDm is invalid");
     return false;
   }
   if (!m_pManager) {
-    SETTINGS_LOG_INVALID(INIT_NAME, u"m_pManager is invalid");
+    Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
   try {
     m_ptPrivateDm = ptPrivateDm;
-    delete m_pImportableValuesHelper;
-    m_pImportableValuesHelper = new CSettingsHelper();
+    m_pImportableValuesHelper.reset(new CSettingsHelper());
     if (!m_pImportableValuesHelper->Init()) {
       SETTINGS_LOG_ERROR(INIT_NAME, u"m_pImportableValuesHelper->Init() failed");
       return false;
@@ -83,12 +83,9 @@ bool CZoruPrivateDevmodeSettingsExporter::InitWithPrivateDm(_TPrivateDm* ptPriva
 void CZoruPrivateDevmodeSettingsExporter::Delete() {
   delete m_pHelper;
   m_pHelper = nullptr;
-  delete m_pImportableValuesHelper;
-  m_pImportableValuesHelper = nullptr;
-  delete m_pActiveValuesHelper;
-  m_pActiveValuesHelper = nullptr;
-  delete m_pDatabase;
-  m_pDatabase = nullptr;
+  m_pImportableValuesHelper.reset();
+  m_pActiveValuesHelper.reset();
+  m_pDatabase.reset();
   m_pManager = nullptr;
   m_ptPrivateDm = nullptr;
   m_ptPrivateDmDatabase = nullptr;
@@ -98,46 +95,45 @@ void CZoruPrivateDevmodeSettingsExporter::Delete() {
 bool CZoruPrivateDevmodeSettingsExporter::CreateActiveValuesHelper() {
   static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsExporter::CreateActiveValuesHelper";
   if (!m_pManager) {
-    SETTINGS_LOG_INVALID(where, u"m_pManager is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
   if (!m_pHelper) {
-    SETTINGS_LOG_INVALID(where, u"m_pHelper is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pHelper is invalid");
     return false;
   }
   if (!m_pImportableValuesHelper) {
-    SETTINGS_LOG_INVALID(where, u"m_pImportableValuesHelper is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pImportableValuesHelper is invalid");
     return false;
   }
-  delete m_pActiveValuesHelper;
-  m_pActiveValuesHelper = new CSettingsHelper();
+  m_pActiveValuesHelper.reset(new CSettingsHelper());
   if (!m_pActiveValuesHelper->Init()) {
     SETTINGS_LOG_ERROR(where, u"m_pActiveValuesHelper->Init() failed");
     return false;
   }
   const _TBitArray* ptSupportedKeys = m_pHelper->GetBitArrays();
   if (!ptSupportedKeys) {
-    SETTINGS_LOG_INVALID(where, u"ptSupportedKeys is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptSupportedKeys is invalid");
     return false;
   }
   const _TBitArray* ptImportableValues = m_pImportableValuesHelper->GetBitArrays();
   if (!ptImportableValues) {
-    SETTINGS_LOG_INVALID(where, u"ptImportableValues is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptImportableValues is invalid");
     return false;
   }
   CTarnuSettingsDatabase* pDatabase = m_pManager->GetDatabase();
   if (!pDatabase) {
-    SETTINGS_LOG_INVALID(where, u"pDatabase is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pDatabase is invalid");
     return false;
   }
   CSettingsHelper* pDatabaseHelper = pDatabase->GetHelper();
   if (!pDatabaseHelper) {
-    SETTINGS_LOG_INVALID(where, u"pDatabaseHelper is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pDatabaseHelper is invalid");
     return false;
   }
   const _TBitArray* ptAvailableValues = pDatabaseHelper->GetBitArrays();
   if (!ptAvailableValues) {
-    SETTINGS_LOG_INVALID(where, u"ptAvailableValues is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptAvailableValues is invalid");
     return false;
   }
   if (!m_pActiveValuesHelper->OrBitArrays(ptAvailableValues, ptImportableValues)) {
@@ -146,7 +142,7 @@ bool CZoruPrivateDevmodeSettingsExporter::CreateActiveValuesHelper() {
   }
   const _TBitArray* ptActiveValues = m_pActiveValuesHelper->GetBitArrays();
   if (!ptActiveValues) {
-    SETTINGS_LOG_INVALID(where, u"ptActiveValues is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptActiveValues is invalid");
     return false;
   }
   if (!m_pActiveValuesHelper->AndBitArrays(ptSupportedKeys, ptActiveValues)) {
@@ -205,7 +201,7 @@ CZoruPrivateDevmodeSettingsExporter::ECopyResult CZoruPrivateDevmodeSettingsExpo
         return Copy_Failed;
       }
       if (!psValue) {
-        SETTINGS_LOG_INVALID(where, u"pwsValue is invalid");
+        Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pwsValue is invalid");
         return Copy_NullString;
       }
       const bool fStored = m_pDatabase->SetString(key, psValue->c_str());
@@ -232,7 +228,7 @@ CZoruPrivateDevmodeSettingsExporter::ECopyResult CZoruPrivateDevmodeSettingsExpo
       return Copy_Done;
     }
     default:
-      SETTINGS_LOG_INVALID(where, u"(%d) Key is invalid.", tKey.dwKeyType);
+      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"(%d) Key is invalid.", tKey.dwKeyType);
       return Copy_Failed;
   }
 }
@@ -343,11 +339,11 @@ bool CZoruPrivateDevmodeSettingsExporter::ReadGeometry(TPrivateDmGeometry* ptGeo
 
 bool CZoruPrivateDevmodeSettingsExporter::RefreshAll() {
   if (!m_pManager) {
-    SETTINGS_LOG_INVALID(REFRESH_ALL_NAME, u"m_pManager is invalid");
+    Refuse(REFRESH_ALL_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
   if (!m_ptPrivateDm) {
-    SETTINGS_LOG_INVALID(REFRESH_ALL_NAME, u"m_ptPrivateDm is invalid");
+    Refuse(REFRESH_ALL_NAME, __LINE__, ERROR_INVALID_DATA, u"m_ptPrivateDm is invalid");
     return false;
   }
   try {
@@ -358,11 +354,10 @@ bool CZoruPrivateDevmodeSettingsExporter::RefreshAll() {
       return false;
     }
     if (!m_pActiveValuesHelper) {
-      SETTINGS_LOG_INVALID(REFRESH_ALL_NAME, u"m_pActiveValuesHelper is invalid");
+      Refuse(REFRESH_ALL_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pActiveValuesHelper is invalid");
       return false;
     }
-    delete m_pDatabase;
-    m_pDatabase = new CTarnuSettingsDatabase();
+    m_pDatabase.reset(new CTarnuSettingsDatabase());
     if (!m_pDatabase->Init()) {
       SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"m_pDatabase->Init() failed");
       return false;
@@ -391,16 +386,15 @@ bool CZoruPrivateDevmodeSettingsExporter::RefreshAll() {
 bool CZoruPrivateDevmodeSettingsExporter::RefreshValue(TAnyKey tKey) {
   static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsExporter::RefreshValue";
   if (!m_pManager) {
-    SETTINGS_LOG_INVALID(where, u"m_pManager is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
   try {
     if (!m_pDatabase) {
-      m_pDatabase = new CTarnuSettingsDatabase();
+      m_pDatabase.reset(new CTarnuSettingsDatabase());
       if (!m_pDatabase->Init()) {
         SETTINGS_LOG_ERROR(where, u"m_pDatabase->Init() failed.");
-        delete m_pDatabase;
-        m_pDatabase = nullptr;
+        m_pDatabase.reset();
         return false;
       }
     }
@@ -420,7 +414,7 @@ bool CZoruPrivateDevmodeSettingsExporter::RefreshValue(TAnyKey tKey) {
       return false;                                                                  \
     }                                                                                \
     if (!m_pManager) {                                                               \
-      SETTINGS_LOG_INVALID(where, u"m_pManager is invalid");                         \
+      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");                         \
       return false;                                                                  \
     }                                                                                \
     return RefreshValue(TAnyKey{type, key});                                         \
@@ -440,21 +434,21 @@ const _TBitArray& CZoruPrivateDevmodeSettingsExporter::SetValuesOf(DWORD type) {
 
 bool CZoruPrivateDevmodeSettingsExporter::CreatePrivateDevmodeDatabase() {
   if (!m_pDatabase) {
-    SETTINGS_LOG_INVALID(CREATE_NAME, u"m_pDatabase is invalid");
+    Refuse(CREATE_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pDatabase is invalid");
     return false;
   }
   if (!m_ptPrivateDm) {
-    SETTINGS_LOG_INVALID(CREATE_NAME, u"m_ptPrivateDm is invalid");
+    Refuse(CREATE_NAME, __LINE__, ERROR_INVALID_DATA, u"m_ptPrivateDm is invalid");
     return false;
   }
   CSettingsHelper* pCurrentValuesHelper = m_pDatabase->GetHelper();
   if (!pCurrentValuesHelper) {
-    SETTINGS_LOG_INVALID(CREATE_NAME, u"pCurrentValuesHelper is invalid");
+    Refuse(CREATE_NAME, __LINE__, ERROR_INVALID_DATA, u"pCurrentValuesHelper is invalid");
     return false;
   }
   const _TBitArray* ptSetValues = pCurrentValuesHelper->GetBitArrays();
   if (!ptSetValues) {
-    SETTINGS_LOG_INVALID(CREATE_NAME, u"ptSetValues is invalid");
+    Refuse(CREATE_NAME, __LINE__, ERROR_INVALID_DATA, u"ptSetValues is invalid");
     return false;
   }
   try {
@@ -545,15 +539,15 @@ bool CZoruPrivateDevmodeSettingsExporter::InitializeActiveValuesHeader(DWORD typ
                                                                        const _TBitArray* ptBitArray) {
   static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsExporter::InitializeActiveValuesHeader";
   if (!ptActiveValuesHeader) {
-    SETTINGS_LOG_INVALID(where, u"ptActiveValuesHeader is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptActiveValuesHeader is invalid");
     return false;
   }
   if (!ptBitArray) {
-    SETTINGS_LOG_INVALID(where, u"ptBitArray is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptBitArray is invalid");
     return false;
   }
   if (type >= KEY_TYPE_COUNT) {
-    SETTINGS_LOG_INVALID(where, u"Key type(%d) is invalid", type);
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"Key type(%d) is invalid", type);
     return false;
   }
   const DWORD nSetKeys = CSettingsHelper::CountSetBits(*ptBitArray);
@@ -587,7 +581,7 @@ bool CZoruPrivateDevmodeSettingsExporter::ForEachStringValue(LPCWSTR where,
       return false;
     }
     if (!psValue) {
-      SETTINGS_LOG_INVALID(where, u"pwsValue is invalid");
+      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pwsValue is invalid");
       return false;
     }
     const bool fVisited = visit(*psValue);
@@ -608,7 +602,7 @@ bool CZoruPrivateDevmodeSettingsExporter::ForEachDataValue(LPCWSTR where,
       return false;
     }
     if (!pvValue && cbValue) {
-      SETTINGS_LOG_INVALID(where, u"pvValue is invalid");
+      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pvValue is invalid");
       return false;
     }
     const bool fVisited = visit(pvValue, cbValue);
@@ -621,11 +615,11 @@ bool CZoruPrivateDevmodeSettingsExporter::ForEachDataValue(LPCWSTR where,
 bool CZoruPrivateDevmodeSettingsExporter::InitializeOffsetsAndSize(_TPrivateDmDatabase* ptHeader) {
   static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsExporter::InitializeOffsetsAndSize";
   if (!ptHeader) {
-    SETTINGS_LOG_INVALID(where, u"ptPrivateDm is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptPrivateDm is invalid");
     return false;
   }
   if (!m_pDatabase) {
-    SETTINGS_LOG_INVALID(where, u"m_pDatabase is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pDatabase is invalid");
     return false;
   }
   ULONGLONG ibRunning = 0;
@@ -680,15 +674,15 @@ bool CZoruPrivateDevmodeSettingsExporter::CopyBitArrayData(const _TActiveValuesH
                                                            const _TBitArray* ptBitArray) {
   static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsExporter::CopyBitArrayData";
   if (!m_ptPrivateDmDatabase) {
-    SETTINGS_LOG_INVALID(where, u"ptPrivateDm is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptPrivateDm is invalid");
     return false;
   }
   if (!ptActiveValues) {
-    SETTINGS_LOG_INVALID(where, u"ptActiveValues is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptActiveValues is invalid");
     return false;
   }
   if (!ptBitArray) {
-    SETTINGS_LOG_INVALID(where, u"ptBitArray is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptBitArray is invalid");
     return false;
   }
   const DWORD cbData = m_ptPrivateDmDatabase->cbData;
@@ -747,11 +741,11 @@ bool CZoruPrivateDevmodeSettingsExporter::CopyBoolValues() {
 
 bool CZoruPrivateDevmodeSettingsExporter::CheckCopyState(LPCWSTR where) {
   if (!m_pDatabase) {
-    SETTINGS_LOG_INVALID(where, u"m_pDatabase is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pDatabase is invalid");
     return false;
   }
   if (!m_ptPrivateDmDatabase) {
-    SETTINGS_LOG_INVALID(where, u"m_ptPrivateDmDatabase is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_ptPrivateDmDatabase is invalid");
     return false;
   }
   return true;
@@ -855,11 +849,11 @@ bool CZoruPrivateDevmodeSettingsExporter::WritePrivateDmForSettings(ITarnuSettin
                                                                     _TPrivateDm* ptPrivateDm) {
   static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsExporter::WritePrivateDmForSettings";
   if (!pManager) {
-    SETTINGS_LOG_INVALID(where, u"pManager is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pManager is invalid");
     return false;
   }
   if (!ptPrivateDm) {
-    SETTINGS_LOG_INVALID(where, u"ptPrivateDm is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptPrivateDm is invalid");
     return false;
   }
   InitializeEmptyPrivateDm(ptPrivateDm);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/devmode/TPrivateDm.h"
@@ -76,9 +77,9 @@ class CZoruPrivateDevmodeSettingsExporter : public CBaseExporter {
   const _TBitArray& SetValuesOf(DWORD type);
 
   _TPrivateDm* m_ptPrivateDm;           // not owned
-  CTarnuSettingsDatabase* m_pDatabase;  // the values to serialise
-  CSettingsHelper* m_pImportableValuesHelper;
-  CSettingsHelper* m_pActiveValuesHelper;
+  std::unique_ptr<CTarnuSettingsDatabase> m_pDatabase;  // the values to serialise
+  std::unique_ptr<CSettingsHelper> m_pImportableValuesHelper;
+  std::unique_ptr<CSettingsHelper> m_pActiveValuesHelper;
   _TPrivateDmDatabase* m_ptPrivateDmDatabase;     // the scratch payload while serialising
   const TPrivateDmGeometry* m_ptPendingGeometry;  // written with the payload by RefreshAll
 };

@@ -6,6 +6,7 @@
 
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/PrivateDmKeyTable.h"
+#include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/settings/ITarnuSettingsManager.h"
 #include "common/settings/SettingsKeyCatalogue.h"
@@ -57,7 +58,7 @@ CZoruPrivateDevmodeSettingsImporter::~CZoruPrivateDevmodeSettingsImporter() {
 
 bool CZoruPrivateDevmodeSettingsImporter::Init(ITarnuSettingsManager* pManager) {
   if (!pManager) {
-    SETTINGS_LOG_INVALID(INIT_NAME, u"pTarnuSettingsManager is invalid");
+    Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"pTarnuSettingsManager is invalid");
     return false;
   }
   Delete();
@@ -67,10 +68,8 @@ bool CZoruPrivateDevmodeSettingsImporter::Init(ITarnuSettingsManager* pManager) 
 }
 
 void CZoruPrivateDevmodeSettingsImporter::DetachBlock() {
-  delete m_pSetValuesHelper;
-  m_pSetValuesHelper = nullptr;
-  delete m_pActiveValuesHelper;
-  m_pActiveValuesHelper = nullptr;
+  m_pSetValuesHelper.reset();
+  m_pActiveValuesHelper.reset();
   for (_TBitArray& tArray : m_atSetValuesBitArrays) tArray = {};
   m_ptPrivateDm = nullptr;
   m_ptPrivateDmDatabase = nullptr;
@@ -78,11 +77,11 @@ void CZoruPrivateDevmodeSettingsImporter::DetachBlock() {
 
 bool CZoruPrivateDevmodeSettingsImporter::InitFromPrivateDm(const _TPrivateDm* ptPrivateDm) {
   if (!ptPrivateDm) {
-    SETTINGS_LOG_INVALID(INIT_NAME, u"ptPrivateDm is invalid");
+    Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"ptPrivateDm is invalid");
     return false;
   }
   if (!m_pManager) {
-    SETTINGS_LOG_INVALID(INIT_NAME, u"m_pManager is invalid");
+    Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
   // Whatever was attached before is gone, and a refused block leaves no view behind.
@@ -139,7 +138,7 @@ bool CZoruPrivateDevmodeSettingsImporter::AttachPayload(const _TPrivateDm* ptPri
     SETTINGS_LOG_ERROR(INIT_NAME, u"CreateSetValuesBitArrays() failed");
     return false;
   }
-  m_pSetValuesHelper = new CSettingsHelper();
+  m_pSetValuesHelper.reset(new CSettingsHelper());
   if (!m_pSetValuesHelper->InitFromBitArrays(m_atSetValuesBitArrays)) {
     SETTINGS_LOG_ERROR(INIT_NAME, u"m_pSetValuesHelper->Init() Failed");
     return false;
@@ -195,7 +194,7 @@ void CZoruPrivateDevmodeSettingsImporter::AssignToBitArrays(DWORD type) {
 bool CZoruPrivateDevmodeSettingsImporter::CreateSetValuesBitArrays() {
   static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsImporter::CreateSetValuesBitArrays";
   if (!m_ptPrivateDmDatabase) {
-    SETTINGS_LOG_INVALID(where, u"m_ptPrivateDmDatabase is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_ptPrivateDmDatabase is invalid");
     return false;
   }
   try {
@@ -211,38 +210,37 @@ bool CZoruPrivateDevmodeSettingsImporter::CreateSetValuesBitArrays() {
 bool CZoruPrivateDevmodeSettingsImporter::CreateActiveValuesHelper() {
   static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsImporter::CreateActiveValuesHelper";
   if (!m_pManager) {
-    SETTINGS_LOG_INVALID(where, u"m_pManager is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
   if (!m_pHelper || !m_pHelper->GetBitArrays()) {
-    SETTINGS_LOG_INVALID(where, u"m_pHelper is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pHelper is invalid");
     return false;
   }
   if (!m_pSetValuesHelper || !m_pSetValuesHelper->GetBitArrays()) {
-    SETTINGS_LOG_INVALID(where, u"m_ptSetValuesBitArrays is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_ptSetValuesBitArrays is invalid");
     return false;
   }
-  delete m_pActiveValuesHelper;
-  m_pActiveValuesHelper = new CSettingsHelper();
+  m_pActiveValuesHelper.reset(new CSettingsHelper());
   if (!m_pActiveValuesHelper->Init()) return false;
   return m_pActiveValuesHelper->AndBitArrays(m_pHelper->GetBitArrays(), m_pSetValuesHelper->GetBitArrays());
 }
 
 bool CZoruPrivateDevmodeSettingsImporter::CheckRefreshState(LPCWSTR where) {
   if (!m_pManager) {
-    SETTINGS_LOG_INVALID(where, u"m_pManager is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
   if (!m_ptPrivateDmDatabase) {
-    SETTINGS_LOG_INVALID(where, u"m_ptPrivateDmDatabase is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_ptPrivateDmDatabase is invalid");
     return false;
   }
   if (!m_pSetValuesHelper) {
-    SETTINGS_LOG_INVALID(where, u"m_pSetValuesHelper is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pSetValuesHelper is invalid");
     return false;
   }
   if (!m_pActiveValuesHelper) {
-    SETTINGS_LOG_INVALID(where, u"m_pActiveValuesHelper is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pActiveValuesHelper is invalid");
     return false;
   }
   return true;
@@ -377,7 +375,7 @@ bool CZoruPrivateDevmodeSettingsImporter::RefreshDwordKeys301To314() {
 bool CZoruPrivateDevmodeSettingsImporter::RefreshAll() {
   static constexpr LPCWSTR where = u"CZoruPrivateDevmodeSettingsImporter::RefreshAll";
   if (!m_pManager) {
-    SETTINGS_LOG_INVALID(where, u"m_pManager is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
   try {
@@ -385,7 +383,7 @@ bool CZoruPrivateDevmodeSettingsImporter::RefreshAll() {
     // A block whose payload holds no settings gives only the keys computed from its header.
     if (m_pSetValuesHelper) RefreshPayloadKeys();
     if (!m_ptPrivateDm) {
-      SETTINGS_LOG_INVALID(where, u"m_pbZoruPrivateDm is invalid");
+      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pbZoruPrivateDm is invalid");
       return false;
     }
     RefreshKeysFromHeader();

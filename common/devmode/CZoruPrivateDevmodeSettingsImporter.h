@@ -2,6 +2,7 @@
 // block is outside input: a block whose layout does not fit its data area is refused whole.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "common/devmode/TPrivateDm.h"
@@ -50,8 +51,8 @@ class CZoruPrivateDevmodeSettingsImporter : public CBaseImporter {
   void RefreshKeysFromHeader();
 
   _TBitArray m_atSetValuesBitArrays[KEY_TYPE_COUNT];  // point into the payload
-  CSettingsHelper* m_pSetValuesHelper;
-  CSettingsHelper* m_pActiveValuesHelper;
+  std::unique_ptr<CSettingsHelper> m_pSetValuesHelper;
+  std::unique_ptr<CSettingsHelper> m_pActiveValuesHelper;
   const _TPrivateDm* m_ptPrivateDm;
   const _TPrivateDmDatabase* m_ptPrivateDmDatabase;
 };

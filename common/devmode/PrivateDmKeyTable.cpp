@@ -1,5 +1,6 @@
 #include "common/devmode/PrivateDmKeyTable.h"
 
+#include <memory>
 #include <new>
 
 #include "common/settings/SettingsKeyCatalogue.h"
@@ -43,12 +44,11 @@ void MarkPrivateDmCarriedKeys(CSettingsHelper* pHelper) {
 }
 
 CSettingsHelper* CreatePrivateDmSupportedKeysHelper(LPCWSTR where) {
-  CSettingsHelper* pHelper = new (std::nothrow) CSettingsHelper();
+  std::unique_ptr<CSettingsHelper> pHelper(new (std::nothrow) CSettingsHelper());
   if (!pHelper || !pHelper->Init()) {
     SETTINGS_LOG_ERROR(where, u"m_pHelper->Init() failed");
-    delete pHelper;
     return nullptr;
   }
-  MarkPrivateDmCarriedKeys(pHelper);
-  return pHelper;
+  MarkPrivateDmCarriedKeys(pHelper.get());
+  return pHelper.release();
 }

@@ -312,4 +312,30 @@ TEST_F(CZLoggerTest, TwoModulesInOneProcessKeepTheirOwnLoggers) {
   EXPECT_EQ(zlogtest::QuotedFields(records[1]).message, u"from the presentation library");
 }
 
+// A refusal writes its line to the log file, whose file calls change the last error, and only then
+// sets the error the caller is told: the caller reads ERROR_INVALID_DATA, not the logger's.
+TEST_F(CZLoggerTest, ARefusalLeavesItsOwnLastErrorAfterWritingTheLogFile) {
+  Configure("logs_debug=0,0,5\nlogs_output_target=1\n");
+  const std::u16string path = standin::WindowsPath(std::string(OCEL_TEST_MODULE_DIR) + "/zlogtest_uiplugin.dll");
+  HMODULE handle = LoadLibraryW(path.c_str());
+  ASSERT_NE(handle, nullptr);
+  using RefuseTestCall = void (*)(LPCWSTR);
+  auto refuse = reinterpret_cast<RefuseTestCall>(reinterpret_cast<void*>(GetProcAddress(handle, "RefuseTestCall")));
+  ASSERT_NE(refuse, nullptr);
+  for (int call = 0; call < 2; ++call) {  // the first call also creates the module's logger
+    SetLastError(0);
+    refuse(u"pName is invalid");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA)) << "call " << call;
+  }
+  FreeLibrary(handle);
+  const std::vector<std::u16string> records = LogFileRecords();
+  ASSERT_EQ(records.size(), 2u);
+  for (const std::u16string& record : records) {
+    const zlogtest::LogRecordText fields = zlogtest::QuotedFields(record);
+    EXPECT_EQ(fields.categories, u"Error");
+    EXPECT_EQ(fields.message, u"pName is invalid");
+    EXPECT_EQ(fields.classAndMethod, u"TestModule::RefuseTestCall");
+  }
+}
+
 }  // namespace

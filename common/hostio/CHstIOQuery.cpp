@@ -49,14 +49,14 @@ CHstIOQuery::CHstIOQuery(CPrinterService* printerService) : m_pPrinterService(pr
 
 template <typename TFunction>
 TFunction CHstIOQuery::Bind(const char* name) {
-  return reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(m_hLibrary, name)));
+  return reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(m_hLibrary.get(), name)));
 }
 
 BOOL CHstIOQuery::LoadTellmar() {
   WCHAR path[MAX_PATH] = {};
   if (FAILED(StringCchPrintfW(path, MAX_PATH, u"%s%s", m_wcsLibraryFolder, kLibraryFile))) return FALSE;
-  m_hLibrary = LoadLibraryW(path);
-  if (m_hLibrary == nullptr) {
+  m_hLibrary.reset(LoadLibraryW(path));
+  if (!m_hLibrary) {
     ZLogMessage(HostIoLog::Failure, u"CHstIOQuery::LoadTellmar", __LINE__, u"Fail to load HostIO library (error=%d)",
                 GetLastError());
     return FALSE;
@@ -190,9 +190,8 @@ void CHstIOQuery::ReleaseMemory(void* context, void* record) {
 }
 
 void CHstIOQuery::UnloadLibrary() {
-  if (m_hLibrary == nullptr) return;
-  FreeLibrary(m_hLibrary);
-  m_hLibrary = nullptr;
+  if (!m_hLibrary) return;
+  m_hLibrary.reset();
   m_pfnCreateContext = nullptr;
   m_pfnDeleteContext = nullptr;
   m_pfnSetContextTimeout = nullptr;

@@ -7,6 +7,7 @@
 #include <ocellink.h>
 #include <windows.h>
 
+#include "common/ownership/ModuleHandle.h"
 #include "common/ports/PortType.h"
 
 class CPrinterService;
@@ -39,7 +40,7 @@ class CHstIOQuery {
   // What the users free.
   void DeleteContext(void* context);
   void ReleaseMemory(void* context, void* record);
-  BOOL IsLoaded() const { return m_hLibrary != nullptr; }
+  BOOL IsLoaded() const { return m_hLibrary ? TRUE : FALSE; }
   void UnloadLibrary();
   PortType LastPortType() const { return m_ePortType; }
 
@@ -50,7 +51,7 @@ class CHstIOQuery {
   WCHAR m_wcsLibraryFolder[MAX_PATH] = {};
   CPrinterService* m_pPrinterService;
   PortType m_ePortType = port_none;
-  HMODULE m_hLibrary = nullptr;
+  ModuleHandle m_hLibrary;
   PFN_QXDTSTAT_CreateContext m_pfnCreateContext = nullptr;
   PFN_QXDTSTAT_DeleteContext m_pfnDeleteContext = nullptr;
   PFN_QXDTSTAT_SetContextTimeout m_pfnSetContextTimeout = nullptr;

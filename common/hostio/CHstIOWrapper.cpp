@@ -8,6 +8,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/hostio/CHstIOQuery.h"
 #include "common/hostio/HostIoLog.h"
+#include "common/ownership/LocalBlock.h"
 #include "common/printer/CPrinterService.h"
 #include "common/printer/CRegistry.h"
 #include "common/strings/CStringLocalize.h"
@@ -245,8 +246,9 @@ void CHstIOWrapper::LoadMediasFromRegistry() {
   BYTE* data = nullptr;
   DWORD size = 0;
   bool calibrationDue = false;
-  if (GetDataFromRegistry(PrinterHandle(), CacheKey, CountValue, &data, &size) && data != nullptr &&
-      size == sizeof(DWORD)) {
+  const BOOL countRead = GetDataFromRegistry(PrinterHandle(), CacheKey, CountValue, &data, &size);
+  const LocalBlock ownedData(data);
+  if (countRead && data != nullptr && size == sizeof(DWORD)) {
     DWORD count = 0;
     std::memcpy(&count, data, sizeof(count));
     m_uiInputCount = count;
@@ -255,9 +257,10 @@ void CHstIOWrapper::LoadMediasFromRegistry() {
     for (DWORD index = 0; index < count; ++index) {
       BYTE* record = nullptr;
       DWORD recordSize = 0;
-      const bool found =
-          GetDataFromRegistry(PrinterHandle(), CacheKey, RecordValueName(index).c_str(), &record, &recordSize) &&
-          record != nullptr && recordSize == sizeof(_TMediaInfo);
+      const BOOL recordRead =
+          GetDataFromRegistry(PrinterHandle(), CacheKey, RecordValueName(index).c_str(), &record, &recordSize);
+      const LocalBlock ownedRecord(record);
+      const bool found = recordRead && record != nullptr && recordSize == sizeof(_TMediaInfo);
       if (found) {
         _TMediaInfo media = {};
         std::memcpy(&media, record, sizeof(media));
@@ -268,12 +271,10 @@ void CHstIOWrapper::LoadMediasFromRegistry() {
         calibrationDue |= media.dwLoaded != 0 && CalibrationDue(media.dwCalibrationState);
         m_mediaList.push_back(media);
       }
-      if (record != nullptr) LocalFree(record);
       if (!found) break;
     }
     complete = m_mediaList.size() == count;
   }
-  if (data != nullptr) LocalFree(data);
   if (complete) {
     // Only records of a cache that is taken say whether a medium needs calibrating.
     if (calibrationDue) m_bNeedsCalibration = TRUE;
@@ -298,11 +299,9 @@ void CHstIOWrapper::GetBidiTimestamp(FILETIME* time, DWORD kind) {
   *time = {};
   BYTE* data = nullptr;
   DWORD size = 0;
-  if (GetDataFromRegistry(PrinterHandle(), CacheKey, kind != 0 ? SuccessValue : FailValue, &data, &size) &&
-      data != nullptr && size == sizeof(FILETIME)) {
-    std::memcpy(time, data, sizeof(FILETIME));
-  }
-  if (data != nullptr) LocalFree(data);
+  const BOOL read = GetDataFromRegistry(PrinterHandle(), CacheKey, kind != 0 ? SuccessValue : FailValue, &data, &size);
+  const LocalBlock ownedData(data);
+  if (read && data != nullptr && size == sizeof(FILETIME)) std::memcpy(time, data, sizeof(FILETIME));
 }
 
 void CHstIOWrapper::SetBidiTimestamp(BOOL reset, DWORD kind) {

@@ -31,9 +31,6 @@ CWindowsDLLWrapper::~CWindowsDLLWrapper() {
   m_GetProcessMemoryInfo = nullptr;
   m_GetPrintExecutionData = nullptr;
   m_GetModuleFileNameExA = nullptr;
-  if (m_hWinspool) FreeLibrary(m_hWinspool);
-  if (m_hPsapi) FreeLibrary(m_hPsapi);
-  if (m_hKernel32) FreeLibrary(m_hKernel32);
 }
 
 BOOL CWindowsDLLWrapper::Load(int which) {
@@ -49,19 +46,19 @@ BOOL CWindowsDLLWrapper::Load(int which) {
 
 BOOL CWindowsDLLWrapper::LoadProcessStatusFunctions() {
   if (m_GetProcessMemoryInfo && m_GetModuleFileNameExA) return TRUE;
-  if (!m_hPsapi) m_hPsapi = LoadSystemLibrary(u"\\psapi.dll");
+  if (!m_hPsapi) m_hPsapi.reset(LoadSystemLibrary(u"\\psapi.dll"));
   if (!m_hPsapi) return FALSE;
   BOOL result = TRUE;
-  m_GetProcessMemoryInfo = Bind<GetProcessMemoryInfoFn>(m_hPsapi, "GetProcessMemoryInfo");
+  m_GetProcessMemoryInfo = Bind<GetProcessMemoryInfoFn>(m_hPsapi.get(), "GetProcessMemoryInfo");
   if (!m_GetProcessMemoryInfo) {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"GetProcAddess of GetProcessMemoryInfo failed error = %d",
                 GetLastError());
     result = FALSE;
   }
-  m_GetModuleFileNameExA = Bind<GetModuleFileNameExAFn>(m_hPsapi, "GetModuleFileNameExA");
+  m_GetModuleFileNameExA = Bind<GetModuleFileNameExAFn>(m_hPsapi.get(), "GetModuleFileNameExA");
   if (!m_GetModuleFileNameExA) {
-    if (!m_hKernel32) m_hKernel32 = LoadSystemLibrary(u"\\kernel32.dll");
-    m_GetModuleFileNameExA = Bind<GetModuleFileNameExAFn>(m_hKernel32, "GetModuleFileNameExA");
+    if (!m_hKernel32) m_hKernel32.reset(LoadSystemLibrary(u"\\kernel32.dll"));
+    m_GetModuleFileNameExA = Bind<GetModuleFileNameExAFn>(m_hKernel32.get(), "GetModuleFileNameExA");
   }
   if (!m_GetModuleFileNameExA) {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"GetProcAddess of GetModuleFileNameExA failed error = %d",
@@ -74,9 +71,9 @@ BOOL CWindowsDLLWrapper::LoadProcessStatusFunctions() {
 BOOL CWindowsDLLWrapper::LoadPrintExecutionData() {
   if (m_GetPrintExecutionData) return TRUE;
   // From the system directory: a bare name would also search the application's folder.
-  if (!m_hWinspool) m_hWinspool = LoadSystemLibrary(u"\\winspool.drv");
+  if (!m_hWinspool) m_hWinspool.reset(LoadSystemLibrary(u"\\winspool.drv"));
   if (!m_hWinspool) return FALSE;
-  m_GetPrintExecutionData = Bind<GetPrintExecutionDataFn>(m_hWinspool, "GetPrintExecutionData");
+  m_GetPrintExecutionData = Bind<GetPrintExecutionDataFn>(m_hWinspool.get(), "GetPrintExecutionData");
   if (!m_GetPrintExecutionData) {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__,
                 u"GetProcAddess of m_GetPrintExecutionData failed error = %d", GetLastError());

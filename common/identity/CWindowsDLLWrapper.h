@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include "common/ownership/ModuleHandle.h"
+
 class CWindowsDLLWrapper {
  public:
   static constexpr int ProcessStatusFunctions = 0;
@@ -25,9 +27,10 @@ class CWindowsDLLWrapper {
   // (at once when already bound, and for any other value).
   BOOL Load(int which);
 
-  HMODULE m_hKernel32 = nullptr;
-  HMODULE m_hPsapi = nullptr;
-  HMODULE m_hWinspool = nullptr;
+  // Freed in the reverse order: the print spooler first, the kernel last.
+  ModuleHandle m_hKernel32;
+  ModuleHandle m_hPsapi;
+  ModuleHandle m_hWinspool;
   GetProcessMemoryInfoFn m_GetProcessMemoryInfo = nullptr;
   GetPrintExecutionDataFn m_GetPrintExecutionData = nullptr;
   GetModuleFileNameExAFn m_GetModuleFileNameExA = nullptr;

@@ -15,6 +15,7 @@
 #include "common/identity/CWindowsDLLWrapper.h"
 #include "common/identity/ExecutableName.h"
 #include "common/identity/FontEnumRequest.h"
+#include "common/ownership/FileHandle.h"
 
 namespace {
 
@@ -92,15 +93,15 @@ void CZoruCommonAPIs::Getx86AppNameInx64Machine(LPSTR appPath, DWORD capacity) {
       data.clientAppPID == static_cast<DWORD>(-1)) {
     return;
   }
-  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, data.clientAppPID);
-  if (process == nullptr) return;
+  const FileHandle ownedProcess(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, data.clientAppPID));
+  if (!ownedProcess) return;
+  const HANDLE process = ownedProcess.get();
   if (!wrapper.Load(CWindowsDLLWrapper::ProcessStatusFunctions) || wrapper.m_GetModuleFileNameExA == nullptr ||
       wrapper.m_GetModuleFileNameExA(process, nullptr, appPath, capacity < AppPathBytes ? capacity : AppPathBytes) ==
           0) {
     ZLogMessage(LogLevel::Warning, u"CZoruCommonAPIs::Getx86AppNameInx64Machine", __LINE__,
                 u"GetModuleFileNameExA failed");
   }
-  CloseHandle(process);
 }
 
 DWORD CZoruCommonAPIs::GetAppNameFromPath(LPCSTR path, LPSTR appName) {

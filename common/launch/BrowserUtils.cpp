@@ -8,6 +8,7 @@
 
 #include "common/diagnostics/ZLog.h"
 #include "common/launch/LaunchCommandLine.h"
+#include "common/ownership/RegistryKey.h"
 
 namespace {
 
@@ -32,16 +33,15 @@ std::u16string UrlHandlerProgram() {
 // The default value of an HKEY_LOCAL_MACHINE key (260 characters); false when the key does not
 // open. value stays empty when the key has no usable default value.
 bool ReadDefaultValue(LPCWSTR keyPath, std::u16string& value) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+  RegistryKey key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS) return false;
   WCHAR text[MAX_PATH + 1] = {};
   DWORD size = MAX_PATH * sizeof(WCHAR);
   DWORD type = 0;
-  if (RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS &&
+  if (RegQueryValueExW(key.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS &&
       (type == REG_SZ || type == REG_EXPAND_SZ)) {
     value = text;
   }
-  RegCloseKey(key);
   return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cwctype>
 
+#include "common/ownership/FileHandle.h"
+
 namespace {
 
 constexpr const char16_t* kLaunchableSchemes[] = {u"http://", u"https://", u"qxpudcs://"};
@@ -100,7 +102,7 @@ bool LaunchCommandLine::StartProgram(const std::u16string& program, const std::u
                       &process)) {
     return false;
   }
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
+  const FileHandle processHandle(process.hProcess);
+  const FileHandle threadHandle(process.hThread);
   return true;
 }

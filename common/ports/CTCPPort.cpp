@@ -4,6 +4,7 @@
 #include <winreg.h>
 
 #include "common/diagnostics/ZLog.h"
+#include "common/ownership/RegistryKey.h"
 
 namespace {
 
@@ -39,8 +40,11 @@ BOOL CTCPPort::CacheAddress(LPCWSTR address) {
 }
 
 CTCPPort::SearchResult CTCPPort::ReadPortAddress(HKEY portsKey) {
-  HKEY portKey = nullptr;
-  if (RegOpenKeyExW(portsKey, m_wcsPortName, 0, KEY_READ, &portKey) != ERROR_SUCCESS) return SearchResult::NotFound;
+  RegistryKey ownedPortKey;
+  if (RegOpenKeyExW(portsKey, m_wcsPortName, 0, KEY_READ, ownedPortKey.put()) != ERROR_SUCCESS) {
+    return SearchResult::NotFound;
+  }
+  const HKEY portKey = ownedPortKey.get();
   WCHAR address[kValueBytes / sizeof(WCHAR) + 1];
   SearchResult result = SearchResult::Abandon;
   if (ReadText(portKey, u"IPV6AddressEx", address) && address[0]) {
@@ -54,7 +58,6 @@ CTCPPort::SearchResult CTCPPort::ReadPortAddress(HKEY portsKey) {
     if (readable && !address[0]) readable = ReadText(portKey, u"QXNetworkPrinterID", address);
     if (readable && address[0]) result = CacheAddress(address) ? SearchResult::Found : SearchResult::Abandon;
   }
-  RegCloseKey(portKey);
   return result;
 }
 

@@ -8,13 +8,17 @@
 #include <string>
 
 #include "common/diagnostics/QXStr.h"
+#include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/ownership/FileHandle.h"
+#include "common/ownership/LocalBlock.h"
+#include "common/ownership/ModuleHandle.h"
+#include "common/ownership/RegistryKey.h"
 #include "common/printer/CPrinterHandle.h"
 #include "common/printer/CPrinterServiceZDFAccess.h"
 #include "common/printer/CRegistry.h"
-#include "common/printer/RefuseInvalidData.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "common/zdf/CZDFManager.h"
 
@@ -90,7 +94,7 @@ bool CPrinterService::QueryPrinter(DWORD level, std::unique_ptr<BYTE[]>& block) 
   DWORD needed = 0;
   GetPrinterW(m_hPrinter, level, nullptr, 0, &needed);
   if (needed == 0) return false;
-  block = AllocateBlock(needed, u"CPrinterService::GetPrinterInfo");
+  block = AllocateBlock(needed, u"CPrinterService::QueryPrinter");
   return GetPrinterW(m_hPrinter, level, block.get(), needed, &needed) != FALSE;
 }
 
@@ -134,15 +138,14 @@ BOOL CPrinterService::getDriverInfo3Struct(DRIVER_INFO_3W** out) {
   DWORD needed = 0;
   GetPrinterDriverW(m_hPrinter, nullptr, 3, nullptr, 0, &needed);
   if (needed == 0) return FALSE;
-  BYTE* block = static_cast<BYTE*>(LocalAlloc(LPTR, needed));
+  LocalBlock block(LocalAlloc(LPTR, needed));
   if (!block) ThrowVOZException(kClassAndMethod, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
-  if (!GetPrinterDriverW(m_hPrinter, nullptr, 3, block, needed, &needed)) {
+  if (!GetPrinterDriverW(m_hPrinter, nullptr, 3, BlockAs<BYTE>(block), needed, &needed)) {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__,
                 u"GetPrinterDriver failed to fill the DRIVER_INFO_3 structure");
-    LocalFree(block);
     return FALSE;
   }
-  *out = reinterpret_cast<DRIVER_INFO_3W*>(block);
+  *out = static_cast<DRIVER_INFO_3W*>(block.release());
   return TRUE;
 }
 
@@ -168,10 +171,12 @@ BOOL CPrinterService::getFilePathFromTag(LPCWSTR tag, LPWSTR out) {
   constexpr WCHAR kClassAndMethod[] = u"CPrinterService::getFilePathFromTag";
   constexpr DWORD kChars = 256;
   if (!out) {
-    return RefuseInvalidData(kClassAndMethod, __LINE__, u"filepath is invalid");
+    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA, u"filepath is invalid");
+    return FALSE;
   }
   if (!m_hPrinter) {
-    return RefuseInvalidData(kClassAndMethod, __LINE__, u"m_hPrinter is invalid");
+    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA, u"m_hPrinter is invalid");
+    return FALSE;
   }
   DWORD needed = 0;
   if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(out), kChars * sizeof(WCHAR), &needed)) {
@@ -210,10 +215,8 @@ BOOL CPrinterService::isPrinterLocal() {
   const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(block.get());
   if (!(info->Attributes & PRINTER_ATTRIBUTE_NETWORK)) return TRUE;
   // A network printer of a cluster node is this machine's own.
-  HKEY cluster = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Cluster", 0, KEY_READ, &cluster) != ERROR_SUCCESS) return FALSE;
-  RegCloseKey(cluster);
-  return TRUE;
+  RegistryKey cluster;
+  return RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Cluster", 0, KEY_READ, cluster.put()) == ERROR_SUCCESS;
 }
 
 BOOL CPrinterService::IsPrinterDataAccessDenied() {
@@ -289,9 +292,9 @@ void CPrinterService::getRandomFileName(LPCWSTR prefix, LPWSTR out, int kind) {
     }
     const unsigned int number = 1 + static_cast<unsigned int>((static_cast<ULONGLONG>(random) * 99999999ULL) >> 32);
     StringCchPrintfW(out, PathChars, kind == RandomDataFile ? u"%s%d.zdf" : u"%s%d.chm", prefix, number);
-    HANDLE file = CreateFileW(out, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    CloseHandle(file);
+    const FileHandle file(
+        CreateFileW(out, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return;
   }
   // Every candidate names an existing file: none may be overwritten.
   out[0] = 0;
@@ -303,14 +306,13 @@ BOOL CPrinterService::Initialize() {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"m_hPrinter is NULL");
   } else {
     DRIVER_INFO_3W* driver = nullptr;
-    if (getDriverInfo3Struct(&driver) && driver->pDependentFiles) {
+    const BOOL found = getDriverInfo3Struct(&driver);
+    const LocalBlock ownedDriver(driver);
+    if (found && driver->pDependentFiles) {
       int hits = 0;
       for (const WCHAR* entry = driver->pDependentFiles; *entry && hits < 2; entry += wcslen(entry) + 1) {
         WCHAR upper[PathChars] = {};
-        if (FAILED(QXStr::QXWcsCpy(upper, PathChars, entry))) {
-          LocalFree(driver);
-          return FALSE;
-        }
+        if (FAILED(QXStr::QXWcsCpy(upper, PathChars, entry))) return FALSE;
         CharUpperW(upper);
         if (wcsstr(upper, u".INI")) {
           StringCchCopyW(m_wcsIniPath, PathChars, upper);
@@ -322,7 +324,6 @@ BOOL CPrinterService::Initialize() {
         }
       }
     }
-    if (driver) LocalFree(driver);
   }
   if (initializeZDFPath() != 0) {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"Unable to get ZDF path");
@@ -333,7 +334,7 @@ BOOL CPrinterService::Initialize() {
 }
 
 DWORD CPrinterService::ReadRemoteModelId(DWORD* modelId) {
-  constexpr WCHAR kClassAndMethod[] = u"CPrinterService::initializeZDFPath";
+  constexpr WCHAR kClassAndMethod[] = u"CPrinterService::ReadRemoteModelId";
   WCHAR printerName[PathChars] = {};
   if (!GetPrinterName(printerName, PathChars)) {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"Unable to get printer name");
@@ -341,9 +342,9 @@ DWORD CPrinterService::ReadRemoteModelId(DWORD* modelId) {
   // From the system directory: a bare name would also search the application's folder.
   WCHAR libraryPath[PathChars] = {};
   const UINT length = GetSystemDirectoryW(libraryPath, PathChars);
-  HMODULE spooler = nullptr;
+  ModuleHandle spooler;
   if (length > 0 && length < PathChars && SUCCEEDED(StringCchCatW(libraryPath, PathChars, u"\\winspool.drv"))) {
-    spooler = LoadLibraryW(libraryPath);
+    spooler.reset(LoadLibraryW(libraryPath));
   }
   if (!spooler) {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"Unable to load library");
@@ -352,7 +353,7 @@ DWORD CPrinterService::ReadRemoteModelId(DWORD* modelId) {
   using OpenPrinter2Fn = BOOL(WINAPI*)(LPCWSTR, HANDLE*, LPPRINTER_DEFAULTSW, PPRINTER_OPTIONSW);
   using OpenPrinterFn = BOOL(WINAPI*)(LPWSTR, HANDLE*, LPPRINTER_DEFAULTSW);
   using ClosePrinterFn = BOOL(WINAPI*)(HANDLE);
-  auto bind = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(spooler, name)); };
+  auto bind = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(spooler.get(), name)); };
   auto openPrinter2 = reinterpret_cast<OpenPrinter2Fn>(bind("OpenPrinter2W"));
   auto openPrinter = reinterpret_cast<OpenPrinterFn>(bind("OpenPrinterW"));
   auto closePrinter = reinterpret_cast<ClosePrinterFn>(bind("ClosePrinter"));
@@ -365,7 +366,6 @@ DWORD CPrinterService::ReadRemoteModelId(DWORD* modelId) {
   }
   if (!opened || !printer) {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"Unable to open printer (error = %d)", GetLastError());
-    FreeLibrary(spooler);
     return ZORU_FAILURE;
   }
   DWORD printerModel = 0;
@@ -373,6 +373,7 @@ DWORD CPrinterService::ReadRemoteModelId(DWORD* modelId) {
     BYTE* cached = nullptr;
     DWORD cachedSize = 0;
     if (CRegistry::GetDataFromRegistry(m_hPrinter, kZDFInfoKey, kModelIdValue, &cached, &cachedSize)) {
+      const LocalBlock ownedCached(cached);
       const DWORD cachedModel = cachedSize >= sizeof(DWORD) ? *reinterpret_cast<const DWORD*>(cached) : 0;
       if (static_cast<LONG>(printerModel) > 0 && printerModel != cachedModel) {
         // The cached data file is the old model's: the reset name makes the next get extract again.
@@ -381,12 +382,10 @@ DWORD CPrinterService::ReadRemoteModelId(DWORD* modelId) {
         CRegistry::WriteIntoRegistry(m_hPrinter, 1, kZDFInfoKey, kZDFFileValue,
                                      reinterpret_cast<const BYTE*>(kResetDataFile), sizeof(kResetDataFile), REG_SZ);
       }
-      LocalFree(cached);
     }
     *modelId = printerModel;
   }
   if (closePrinter) closePrinter(printer);
-  FreeLibrary(spooler);
   return ZORU_SUCCESS;
 }
 
@@ -432,17 +431,16 @@ void CPrinterService::LoadPrinterUtilityPath() {
   const PrinterUtility& utility = kPrinterUtilities[type];
   WCHAR keyPath[PathChars] = {};
   if (FAILED(StringCchPrintfW(keyPath, PathChars, u"Software\\Wow6432Node\\Corvane\\%s", utility.keyName))) return;
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return;
+  RegistryKey key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS) return;
   WCHAR path[PathChars + 1] = {};
   DWORD size = PathChars * sizeof(WCHAR);
   DWORD type2 = 0;
-  if (RegQueryValueExW(key, utility.pathValue, nullptr, &type2, reinterpret_cast<BYTE*>(path), &size) ==
+  if (RegQueryValueExW(key.get(), utility.pathValue, nullptr, &type2, reinterpret_cast<BYTE*>(path), &size) ==
           ERROR_SUCCESS &&
       type2 == REG_SZ && SUCCEEDED(StringCchCopyW(m_wcsPrinterUtilityPath, PathChars, path))) {
     m_bUtilityFound = TRUE;
   }
-  RegCloseKey(key);
 }
 
 BOOL CPrinterService::IsPrinterUtilityInstalled(int* installed) {
@@ -470,6 +468,7 @@ void CPrinterService::GetStoredFeatureOption(DWORD featureId, DWORD* optionId) {
   BYTE* data = nullptr;
   DWORD size = 0;
   if (!CRegistry::GetDataFromRegistry(m_hPrinter, u"RegFeatureDataStore", u"RegFeatureStore", &data, &size)) return;
+  const LocalBlock ownedData(data);
   if (size != 0 && size % kRecordBytes == 0) {
     BYTE* cursor = data;
     for (DWORD record = 0; record < size / kRecordBytes; ++record) {
@@ -483,5 +482,4 @@ void CPrinterService::GetStoredFeatureOption(DWORD featureId, DWORD* optionId) {
       }
     }
   }
-  LocalFree(data);
 }

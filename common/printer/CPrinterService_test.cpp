@@ -162,7 +162,13 @@ TEST_F(PrinterServiceTest, WithoutAPrinterEveryQueryAnswersNo) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
   EXPECT_FALSE(service.Initialize());
   std::vector<std::u16string> messages;
-  for (const auto& record : zlogtest::TakeProcessLog()) messages.push_back(record.message.substr(0, 32));
+  std::u16string remoteModelIdLogger;
+  for (const auto& record : zlogtest::TakeProcessLog()) {
+    messages.push_back(record.message.substr(0, 32));
+    if (record.message == u"Unable to get printer name") remoteModelIdLogger = record.classAndMethod;
+  }
+  // The remote model id is read by a method of its own, which logs under its own name.
+  EXPECT_EQ(remoteModelIdLogger, u"CPrinterService::ReadRemoteModelId");
   // Not local without a handle: Initialize takes the road of a remote printer (an empty name opens
   // the print server, which has no model id) and fails at the cabinet.
   const std::vector<std::u16string> expected{u"Could not get PortName",

@@ -5,11 +5,13 @@
 #include <winspool.h>
 
 #include "common/diagnostics/QXStr.h"
+#include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/ownership/LocalBlock.h"
+#include "common/ownership/RegistryKey.h"
 #include "common/printer/CPrinterHandle.h"
-#include "common/printer/RefuseInvalidData.h"
 
 namespace {
 
@@ -49,10 +51,12 @@ void CRegistry::ErrorText(LSTATUS status, WCHAR (&text)[160]) {
 BOOL CRegistry::GetGUIDKeyForRestrictedUser(HANDLE hPrinter, LPCWSTR subKeyName, HKEY* key, int create) {
   constexpr WCHAR kClassAndMethod[] = u"CRegistry::GetGUIDKeyForRestrictedUser";
   if (!hPrinter) {
-    return RefuseInvalidData(kClassAndMethod, __LINE__, u"hPrinter is NULL");
+    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA, u"hPrinter is NULL");
+    return FALSE;
   }
   if (!subKeyName) {
-    return RefuseInvalidData(kClassAndMethod, __LINE__, u"wcsSubKeyName is NULL");
+    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA, u"wcsSubKeyName is NULL");
+    return FALSE;
   }
   if (!key) return FALSE;
   WCHAR guid[MAX_PATH + 1];
@@ -98,22 +102,21 @@ BOOL CRegistry::GetDataFromRegistry(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR va
   if (!data || !size) return FALSE;
   *data = nullptr;
   BOOL result = FALSE;
-  HKEY userKey = nullptr;
-  if (GetGUIDKeyForRestrictedUser(hPrinter, keyName, &userKey, 0)) {
+  RegistryKey userKey;
+  if (GetGUIDKeyForRestrictedUser(hPrinter, keyName, userKey.put(), 0)) {
     DWORD type = 0;
     DWORD valueSize = 0;
-    if (RegQueryValueExW(userKey, valueName, nullptr, &type, nullptr, &valueSize) == ERROR_SUCCESS && valueSize != 0) {
-      BYTE* block = AllocateValueBlock(valueSize, kClassAndMethod);
-      if (RegQueryValueExW(userKey, valueName, nullptr, &type, block, &valueSize) == ERROR_SUCCESS) {
-        TerminateText(block, valueSize, type);
-        *data = block;
+    if (RegQueryValueExW(userKey.get(), valueName, nullptr, &type, nullptr, &valueSize) == ERROR_SUCCESS &&
+        valueSize != 0) {
+      LocalBlock block(AllocateValueBlock(valueSize, kClassAndMethod));
+      if (RegQueryValueExW(userKey.get(), valueName, nullptr, &type, BlockAs<BYTE>(block), &valueSize) ==
+          ERROR_SUCCESS) {
+        TerminateText(BlockAs<BYTE>(block), valueSize, type);
+        *data = static_cast<BYTE*>(block.release());
         *size = valueSize;
         result = TRUE;
-      } else {
-        LocalFree(block);
       }
     }
-    RegCloseKey(userKey);
     return result;
   }
   DWORD type = 0;
@@ -122,13 +125,13 @@ BOOL CRegistry::GetDataFromRegistry(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR va
       needed == 0) {
     return FALSE;
   }
-  BYTE* block = AllocateValueBlock(needed, kClassAndMethod);
-  if (GetPrinterDataW(hPrinter, const_cast<LPWSTR>(valueName), &type, block, needed, &needed) != ERROR_SUCCESS) {
-    LocalFree(block);
+  LocalBlock block(AllocateValueBlock(needed, kClassAndMethod));
+  if (GetPrinterDataW(hPrinter, const_cast<LPWSTR>(valueName), &type, BlockAs<BYTE>(block), needed, &needed) !=
+      ERROR_SUCCESS) {
     return FALSE;
   }
-  TerminateText(block, needed, type);
-  *data = block;
+  TerminateText(BlockAs<BYTE>(block), needed, type);
+  *data = static_cast<BYTE*>(block.release());
   *size = needed;
   return TRUE;
 }
@@ -164,23 +167,18 @@ BOOL CRegistry::WriteIntoRegistry(HANDLE hPrinter, int toUserKey, LPCWSTR keyNam
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"QXWcsCat failed");
     return FALSE;
   }
-  HKEY userKey = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &userKey,
-                      nullptr) != ERROR_SUCCESS) {
+  RegistryKey userKey;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                      userKey.put(), nullptr) != ERROR_SUCCESS) {
     return FALSE;
   }
-  HKEY target = userKey;
-  HKEY subKey = nullptr;
-  if (keyName && RegCreateKeyExW(userKey, keyName, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                                 &subKey, nullptr) != ERROR_SUCCESS) {
-    RegCloseKey(userKey);
+  RegistryKey subKey;
+  if (keyName && RegCreateKeyExW(userKey.get(), keyName, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                 subKey.put(), nullptr) != ERROR_SUCCESS) {
     return FALSE;
   }
-  if (subKey) target = subKey;
-  const BOOL written = RegSetValueExW(target, valueName, 0, type, data, size) == ERROR_SUCCESS;
-  if (subKey) RegCloseKey(subKey);
-  RegCloseKey(userKey);
-  return written;
+  const HKEY target = subKey ? subKey.get() : userKey.get();
+  return RegSetValueExW(target, valueName, 0, type, data, size) == ERROR_SUCCESS;
 }
 
 DWORD CRegistry::CreateUserGuid(HANDLE hPrinter) {
@@ -211,8 +209,7 @@ DWORD CRegistry::CreateUserGuid(HANDLE hPrinter) {
 void CRegistry::PutRegInt(BYTE** cursor, DWORD value) {
   constexpr WCHAR kClassAndMethod[] = u"CRegistry::PutRegInt";
   if (!cursor || !*cursor) {
-    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, cursor ? u"*ppbyRegData is invalid" : u"ppbyRegData is invalid");
-    SetLastError(ERROR_INVALID_DATA);
+    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA, cursor ? u"*ppbyRegData is invalid" : u"ppbyRegData is invalid");
     return;
   }
   for (int shift = 0; shift < 32; shift += 8) *(*cursor)++ = static_cast<BYTE>(value >> shift);
@@ -221,8 +218,7 @@ void CRegistry::PutRegInt(BYTE** cursor, DWORD value) {
 DWORD CRegistry::GetRegInt(BYTE** cursor) {
   constexpr WCHAR kClassAndMethod[] = u"CRegistry::GetRegInt";
   if (!cursor || !*cursor) {
-    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, cursor ? u"*ppbyRegData is invalid" : u"ppbyRegData is invalid");
-    SetLastError(ERROR_INVALID_DATA);
+    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA, cursor ? u"*ppbyRegData is invalid" : u"ppbyRegData is invalid");
     return 0;
   }
   DWORD value = 0;

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "common/ownership/LocalBlock.h"
+
 class CRegistryKey;
 
 class CRegistryValue {
@@ -40,7 +42,8 @@ BOOL CRegistryValue::ReadByRules(BYTE* buffer, DWORD* size, BOOL throughTemporar
   if (!size) return FALSE;
   if (!throughTemporary) return read(buffer, size);
   if (!buffer) return FALSE;
-  BYTE* temporary = static_cast<BYTE*>(LocalAlloc(LPTR, *size ? *size : 1));
+  const LocalBlock ownedTemporary(LocalAlloc(LPTR, *size ? *size : 1));
+  BYTE* temporary = BlockAs<BYTE>(ownedTemporary);
   if (!temporary) return FALSE;
   DWORD readSize = *size;
   const BOOL result = read(temporary, &readSize);
@@ -48,6 +51,5 @@ BOOL CRegistryValue::ReadByRules(BYTE* buffer, DWORD* size, BOOL throughTemporar
     std::memcpy(buffer, temporary, readSize);
     *size = readSize;
   }
-  LocalFree(temporary);
   return result;
 }

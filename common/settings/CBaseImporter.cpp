@@ -1,5 +1,6 @@
 #include "common/settings/CBaseImporter.h"
 
+#include "common/diagnostics/Refuse.h"
 #include "common/settings/SettingsLog.h"
 
 CBaseImporter::CBaseImporter() : m_pHelper(nullptr), m_pManager(nullptr) {}
@@ -27,7 +28,7 @@ bool CBaseImporter::RefreshValue(DWORD key, DWORD type) {
       RefreshData(key);
       return true;
     default:
-      SETTINGS_LOG_INVALID(u"CBaseImporter::RefreshValue", u"Key type(%d) is invalid", type);
+      Refuse(u"CBaseImporter::RefreshValue", __LINE__, ERROR_INVALID_DATA, u"Key type(%d) is invalid", type);
       return false;
   }
 }
@@ -45,7 +46,7 @@ bool CBaseImporter::IsKeySupported(DWORD key, DWORD type) {
     case EKeyType_Data:
       return IsDataSupported(key);
     default:
-      SETTINGS_LOG_INVALID(u"CBaseImporter::IsKeySupported", u"Key type(%d) is invalid", type);
+      Refuse(u"CBaseImporter::IsKeySupported", __LINE__, ERROR_INVALID_DATA, u"Key type(%d) is invalid", type);
       return false;
   }
 }

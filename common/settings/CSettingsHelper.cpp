@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/settings/SettingsLog.h"
 
@@ -38,7 +39,7 @@ void CSettingsHelper::AllocateMemoryForArrayAndCopyContent(const _TBitArray& tSo
 bool CSettingsHelper::InitFromBitArrays(const _TBitArray* ptBitArrays) {
   static constexpr LPCWSTR where = u"CSettingsHelper::InitFromBitArrays";
   if (!ptBitArrays) {
-    SETTINGS_LOG_INVALID(where, u"ptBitArrays is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptBitArrays is invalid");
     return false;
   }
   Delete();
@@ -62,13 +63,13 @@ bool CSettingsHelper::InitFromBitArrays(const _TBitArray* ptBitArrays) {
 bool CSettingsHelper::InitFromHelper(CSettingsHelper* pHelper) {
   static constexpr LPCWSTR where = u"CSettingsHelper::InitFromHelper";
   if (!pHelper) {
-    SETTINGS_LOG_INVALID(where, u"pHelper is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pHelper is invalid");
     return false;
   }
   Delete();
   const _TBitArray* ptSrcBitArrays = pHelper->GetBitArrays();
   if (!ptSrcBitArrays) {
-    SETTINGS_LOG_INVALID(where, u"ptSrcBitArrays is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptSrcBitArrays is invalid");
     return false;
   }
   if (!InitFromBitArrays(ptSrcBitArrays)) {
@@ -96,7 +97,7 @@ bool CSettingsHelper::Init() {
 bool CSettingsHelper::IsKeyActive(DWORD count, DWORD key, const BYTE* pbBits) {
   static constexpr LPCWSTR where = u"CSettingsHelper::IsKeyActive";
   if (key >= count) {
-    SETTINGS_LOG_INVALID(where, u"Key(%d) is out of range", key);
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"Key(%d) is out of range", key);
     return false;
   }
   if (!pbBits) {
@@ -127,7 +128,7 @@ bool CSettingsHelper::IsDataActive(DWORD key) { return IsKeyOfTypeActive(EKeyTyp
 
 void CSettingsHelper::SetKeyActive(DWORD key, DWORD type) {
   if (type >= KEY_TYPE_COUNT) {
-    SETTINGS_LOG_INVALID(u"CSettingsHelper::SetKeyActive", u"Key type(%d) is invalid", type);
+    Refuse(u"CSettingsHelper::SetKeyActive", __LINE__, ERROR_INVALID_DATA, u"Key type(%d) is invalid", type);
     return;
   }
   _TBitArray& tArray = m_atBitArrays[type];
@@ -181,11 +182,11 @@ void CSettingsHelper::BitOperationOnDifferentArrays(const _TBitArray& tFirst, co
 bool CSettingsHelper::RunBitOperation(const _TBitArray* ptFirst, const _TBitArray* ptSecond, DWORD operation,
                                       LPCWSTR where) {
   if (!ptFirst) {
-    SETTINGS_LOG_INVALID(where, u"ptFirst is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptFirst is invalid");
     return false;
   }
   if (!ptSecond) {
-    SETTINGS_LOG_INVALID(where, u"ptSecond is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptSecond is invalid");
     return false;
   }
   try {

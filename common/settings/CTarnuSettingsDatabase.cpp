@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/diagnostics/Refuse.h"
 #include "common/settings/SettingsLog.h"
 
 namespace {
@@ -56,7 +57,7 @@ bool CTarnuSettingsDatabase::Init() {
 bool CTarnuSettingsDatabase::InitFromDatabase(CTarnuSettingsDatabase* pDatabase) {
   static constexpr LPCWSTR where = u"CTarnuSettingsDatabase::InitFromDatabase";
   if (!pDatabase) {
-    SETTINGS_LOG_INVALID(where, u"pDatabase is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pDatabase is invalid");
     return false;
   }
   try {
@@ -72,7 +73,7 @@ bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase)
   Delete();
   CSettingsHelper* pSourceHelper = pDatabase->GetHelper();
   if (!pSourceHelper) {
-    SETTINGS_LOG_INVALID(where, u"pHelper is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pHelper is invalid");
     return false;
   }
   m_pHelper = new CSettingsHelper();
@@ -93,11 +94,11 @@ bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase)
     return false;
   }
   if (cbSource != BitArrayByteLength(nSource)) {
-    SETTINGS_LOG_INVALID(where, u"m_cbBools Invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_cbBools Invalid");
     return false;
   }
   if (nSource > MAX_KEYS_PER_TYPE) {
-    SETTINGS_LOG_INVALID(where, u"Too many boolean keys");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"Too many boolean keys");
     return false;
   }
   m_nBools = nSource;
@@ -110,11 +111,11 @@ bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase)
     return false;
   }
   if (static_cast<ULONGLONG>(nSource) * sizeof(DWORD) != cbSource) {
-    SETTINGS_LOG_INVALID(where, u"m_cbDwords Invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_cbDwords Invalid");
     return false;
   }
   if (nSource > MAX_KEYS_PER_TYPE) {
-    SETTINGS_LOG_INVALID(where, u"Too many dword keys");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"Too many dword keys");
     return false;
   }
   m_nDwords = nSource;
@@ -127,11 +128,11 @@ bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase)
     return false;
   }
   if (static_cast<ULONGLONG>(nSource) * sizeof(LONG) != cbSource) {
-    SETTINGS_LOG_INVALID(where, u"m_cbDoubles Invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_cbDoubles Invalid");
     return false;
   }
   if (nSource > MAX_KEYS_PER_TYPE) {
-    SETTINGS_LOG_INVALID(where, u"Too many enum keys");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"Too many enum keys");
     return false;
   }
   m_nEnums = nSource;
@@ -145,22 +146,22 @@ bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase)
     return false;
   }
   if (nSource > MAX_KEYS_PER_TYPE) {
-    SETTINGS_LOG_INVALID(where, u"Too many string keys");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"Too many string keys");
     return false;
   }
   if (nSource) {
     auto* papsSrc = static_cast<std::u16string* const*>(pvSource);
     if (!papsSrc) {
-      SETTINGS_LOG_INVALID(where, u"papsSrc is invalid");
+      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"papsSrc is invalid");
       return false;
     }
     if (ptSourceArrays && ptSourceArrays[EKeyType_String].nKeys != nSource) {
-      SETTINGS_LOG_INVALID(where, u"String count Invalid");
+      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"String count Invalid");
       return false;
     }
     for (DWORD i = 0; i < nSource; ++i) {
       if (!papsSrc[i]) {
-        SETTINGS_LOG_INVALID(where, u"pwsSrc is invalid");
+        Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pwsSrc is invalid");
         return false;
       }
       m_apsStrings.push_back(new std::u16string(*papsSrc[i]));
@@ -172,22 +173,22 @@ bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase)
     return false;
   }
   if (nSource > MAX_KEYS_PER_TYPE) {
-    SETTINGS_LOG_INVALID(where, u"Too many data block keys");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"Too many data block keys");
     return false;
   }
   auto* patSrcDataBlocks = static_cast<const TSettingsDataBlock*>(pvSource);
   if (nSource && !patSrcDataBlocks) {
-    SETTINGS_LOG_INVALID(where, u"patSrcDataBlocks is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"patSrcDataBlocks is invalid");
     return false;
   }
   if (ptSourceArrays && ptSourceArrays[EKeyType_Data].nKeys != nSource) {
-    SETTINGS_LOG_INVALID(where, u"Data block count Invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"Data block count Invalid");
     return false;
   }
   for (DWORD i = 0; i < nSource; ++i) {
     const TSettingsDataBlock& tSrcDataBlock = patSrcDataBlocks[i];
     if (tSrcDataBlock.cbData && !tSrcDataBlock.pbData) {
-      SETTINGS_LOG_INVALID(where, u"tSrcDataBlock.pbData Invalid");
+      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"tSrcDataBlock.pbData Invalid");
       return false;
     }
     TSettingsDataBlock tCopy{nullptr, tSrcDataBlock.cbData};
@@ -202,7 +203,7 @@ bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase)
 
 bool CTarnuSettingsDatabase::GetVersion(DWORD* pdwVersion) {
   if (!pdwVersion) {
-    SETTINGS_LOG_INVALID(u"CTarnuSettingsDatabase::GetVersion", u"pdwVersion is invalid");
+    Refuse(u"CTarnuSettingsDatabase::GetVersion", __LINE__, ERROR_INVALID_DATA, u"pdwVersion is invalid");
     return false;
   }
   *pdwVersion = m_dwVersion;
@@ -218,15 +219,15 @@ void CTarnuSettingsDatabase::MarkKeySet(DWORD key, DWORD type) { m_pHelper->SetK
 bool CTarnuSettingsDatabase::CheckStorage(LPCWSTR where, bool fStorage, LPCWSTR storageText, DWORD count,
                                           LPCWSTR countText, DWORD key) {
   if (!fStorage) {
-    SETTINGS_LOG_INVALID(where, u"%s", storageText);
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"%s", storageText);
     return false;
   }
   if (count == 0 && countText) {
-    SETTINGS_LOG_INVALID(where, u"%s", countText);
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"%s", countText);
     return false;
   }
   if (key >= count) {
-    SETTINGS_LOG_INVALID(where, u"Key(%d) is out of range", key);
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"Key(%d) is out of range", key);
     return false;
   }
   return true;
@@ -235,7 +236,7 @@ bool CTarnuSettingsDatabase::CheckStorage(LPCWSTR where, bool fStorage, LPCWSTR 
 bool CTarnuSettingsDatabase::GetBool(DWORD key, bool* pfValue) {
   static constexpr LPCWSTR where = u"CTarnuSettingsDatabase::GetBool";
   if (!pfValue) {
-    SETTINGS_LOG_INVALID(where, u"pfValue is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pfValue is invalid");
     return false;
   }
   if (!CheckStorage(where, m_pbBools != nullptr, u"m_pBools is invalid", m_nBools, u"m_nBools is invalid", key))
@@ -251,7 +252,7 @@ bool CTarnuSettingsDatabase::GetBool(DWORD key, bool* pfValue) {
 bool CTarnuSettingsDatabase::GetDword(DWORD key, DWORD* pdwValue) {
   static constexpr LPCWSTR where = u"CTarnuSettingsDatabase::GetDword";
   if (!pdwValue) {
-    SETTINGS_LOG_INVALID(where, u"pdwValue is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pdwValue is invalid");
     return false;
   }
   if (!CheckStorage(where, m_pdwDwords != nullptr, u"m_pdwDWords is invalid", m_nDwords, u"m_nDwords is invalid", key))
@@ -267,7 +268,7 @@ bool CTarnuSettingsDatabase::GetDword(DWORD key, DWORD* pdwValue) {
 bool CTarnuSettingsDatabase::GetEnum(DWORD key, LONG* pvValue) {
   static constexpr LPCWSTR where = u"CTarnuSettingsDatabase::GetEnum";
   if (!pvValue) {
-    SETTINGS_LOG_INVALID(where, u"pvValue is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pvValue is invalid");
     return false;
   }
   if (!CheckStorage(where, m_pdwEnums != nullptr, u"m_pdwEnums is invalid", m_nEnums, u"m_nEnums is invalid", key))
@@ -283,7 +284,7 @@ bool CTarnuSettingsDatabase::GetEnum(DWORD key, LONG* pvValue) {
 bool CTarnuSettingsDatabase::GetString(DWORD key, std::u16string** ppsValue) {
   static constexpr LPCWSTR where = u"CTarnuSettingsDatabase::GetString";
   if (!ppsValue) {
-    SETTINGS_LOG_INVALID(where, u"ppsValue is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ppsValue is invalid");
     return false;
   }
   if (!CheckStorage(where, !m_apsStrings.empty(), u"m_apsStrings Invalid", static_cast<DWORD>(m_apsStrings.size()),
@@ -295,7 +296,7 @@ bool CTarnuSettingsDatabase::GetString(DWORD key, std::u16string** ppsValue) {
   }
   const std::u16string* pwsValue = m_apsStrings[key];
   if (!pwsValue) {
-    SETTINGS_LOG_INVALID(where, u"pwsValue Invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pwsValue Invalid");
     return false;
   }
   try {
@@ -312,11 +313,11 @@ bool CTarnuSettingsDatabase::GetString(DWORD key, std::u16string** ppsValue) {
 bool CTarnuSettingsDatabase::GetData(DWORD key, void** ppvData, DWORD* pcbData) {
   static constexpr LPCWSTR where = u"CTarnuSettingsDatabase::GetData";
   if (!ppvData) {
-    SETTINGS_LOG_INVALID(where, u"ppvData is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ppvData is invalid");
     return false;
   }
   if (!pcbData) {
-    SETTINGS_LOG_INVALID(where, u"pcbData is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pcbData is invalid");
     return false;
   }
   if (!CheckStorage(where, !m_atDataBlocks.empty(), u"m_atDataBlocks Invalid",
@@ -350,7 +351,7 @@ bool CTarnuSettingsDatabase::SetBool(DWORD key, bool fValue) {
   if (!CheckStorage(where, m_pbBools != nullptr, u"m_pbBools is invalid", m_nBools, u"m_nBools is invalid", key))
     return false;
   if (!m_pHelper) {
-    SETTINGS_LOG_INVALID(where, u"m_pHelper is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pHelper is invalid");
     return false;
   }
   const BYTE mask = static_cast<BYTE>(1u << (key % 8));
@@ -368,7 +369,7 @@ bool CTarnuSettingsDatabase::SetDword(DWORD key, DWORD dwValue) {
   if (!CheckStorage(where, m_pdwDwords != nullptr, u"m_pdwDwords is invalid", m_nDwords, u"m_nDwords is invalid", key))
     return false;
   if (!m_pHelper) {
-    SETTINGS_LOG_INVALID(where, u"m_pHelper is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pHelper is invalid");
     return false;
   }
   m_pdwDwords[key] = dwValue;
@@ -379,13 +380,13 @@ bool CTarnuSettingsDatabase::SetDword(DWORD key, DWORD dwValue) {
 bool CTarnuSettingsDatabase::SetEnum(DWORD key, const LONG* pvValue) {
   static constexpr LPCWSTR where = u"CTarnuSettingsDatabase::SetEnum";
   if (!pvValue) {
-    SETTINGS_LOG_INVALID(where, u"pvValue is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pvValue is invalid");
     return false;
   }
   if (!CheckStorage(where, m_pdwEnums != nullptr, u"m_pdwEnums is invalid", m_nEnums, u"m_nEnums is invalid", key))
     return false;
   if (!m_pHelper) {
-    SETTINGS_LOG_INVALID(where, u"m_pHelper is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pHelper is invalid");
     return false;
   }
   m_pdwEnums[key] = *pvValue;
@@ -399,11 +400,11 @@ bool CTarnuSettingsDatabase::SetString(DWORD key, LPCWSTR pwsValue) {
                     nullptr, key))
     return false;
   if (!m_pHelper) {
-    SETTINGS_LOG_INVALID(where, u"m_pHelper is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pHelper is invalid");
     return false;
   }
   if (!pwsValue) {
-    SETTINGS_LOG_INVALID(where, u"pwsValue is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pwsValue is invalid");
     return false;
   }
   try {
@@ -426,12 +427,12 @@ bool CTarnuSettingsDatabase::SetData(DWORD key, const void* pvData, DWORD cbData
                     static_cast<DWORD>(m_atDataBlocks.size()), nullptr, key))
     return false;
   if (!m_pHelper) {
-    SETTINGS_LOG_INVALID(where, u"m_pHelper is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pHelper is invalid");
     return false;
   }
   // The size travels in 16 bits: a larger block would come back cut short.
   if (pvData && cbData > MAX_DATA_BLOCK_SIZE) {
-    SETTINGS_LOG_INVALID(where, u"cbData(%u) is more than a data block can hold", cbData);
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"cbData(%u) is more than a data block can hold", cbData);
     return false;
   }
   TSettingsDataBlock& tBlock = m_atDataBlocks[key];
@@ -454,7 +455,7 @@ bool CTarnuSettingsDatabase::SetData(DWORD key, const void* pvData, DWORD cbData
 
 void CTarnuSettingsDatabase::FreeString(std::u16string* psString) {
   if (!psString) {
-    SETTINGS_LOG_INVALID(u"CTarnuSettingsDatabase::FreeString", u"psString is invalid");
+    Refuse(u"CTarnuSettingsDatabase::FreeString", __LINE__, ERROR_INVALID_DATA, u"psString is invalid");
     return;
   }
   auto it = std::find(m_lstHandedOutStrings.begin(), m_lstHandedOutStrings.end(), psString);
@@ -465,7 +466,7 @@ void CTarnuSettingsDatabase::FreeString(std::u16string* psString) {
 
 void CTarnuSettingsDatabase::FreeData(void* pvData) {
   if (!pvData) {
-    SETTINGS_LOG_INVALID(u"CTarnuSettingsDatabase::FreeData", u"pvData is invalid");
+    Refuse(u"CTarnuSettingsDatabase::FreeData", __LINE__, ERROR_INVALID_DATA, u"pvData is invalid");
     return;
   }
   auto it = std::find(m_lstHandedOutBlocks.begin(), m_lstHandedOutBlocks.end(), static_cast<BYTE*>(pvData));
@@ -479,15 +480,15 @@ CSettingsHelper* CTarnuSettingsDatabase::GetHelper() { return m_pHelper; }
 bool CTarnuSettingsDatabase::GetValueData(DWORD type, void** ppvValueData, DWORD* pcbValueData, DWORD* pnElements) {
   static constexpr LPCWSTR where = u"CTarnuSettingsDatabase::GetValueData";
   if (!ppvValueData) {
-    SETTINGS_LOG_INVALID(where, u"ppvValueData is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ppvValueData is invalid");
     return false;
   }
   if (!pcbValueData) {
-    SETTINGS_LOG_INVALID(where, u"pcbValueData is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pcbValueData is invalid");
     return false;
   }
   if (!pnElements) {
-    SETTINGS_LOG_INVALID(where, u"pnElements is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pnElements is invalid");
     return false;
   }
   switch (type) {
@@ -517,7 +518,7 @@ bool CTarnuSettingsDatabase::GetValueData(DWORD type, void** ppvValueData, DWORD
       *pnElements = static_cast<DWORD>(m_atDataBlocks.size());
       return true;
     default:
-      SETTINGS_LOG_INVALID(where, u"Keytype(%d) Invalid", type);
+      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"Keytype(%d) Invalid", type);
       return false;
   }
 }

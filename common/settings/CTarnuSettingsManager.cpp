@@ -1,5 +1,6 @@
 #include "common/settings/CTarnuSettingsManager.h"
 
+#include "common/diagnostics/Refuse.h"
 #include "common/settings/SettingsLog.h"
 
 CTarnuSettingsManager::CTarnuSettingsManager() : m_pDatabase(nullptr) {}
@@ -10,7 +11,7 @@ bool CTarnuSettingsManager::Init(ITarnuSettingsManager* pOwner, const TSettingsI
                                  const TSettingsExporterList* pExporters) {
   static constexpr LPCWSTR where = u"CTarnuSettingsManager::Init";
   if (!pOwner) {
-    SETTINGS_LOG_INVALID(where, u"pManager is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pManager is invalid");
     return false;
   }
   try {
@@ -23,7 +24,7 @@ bool CTarnuSettingsManager::Init(ITarnuSettingsManager* pOwner, const TSettingsI
     if (pImporters) {
       for (ITarnuSettingsImporter* pImporter : *pImporters) {
         if (!pImporter) {
-          SETTINGS_LOG_INVALID(where, u"pImporter is invalid");
+          Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pImporter is invalid");
           return false;
         }
         if (!pImporter->Init(pOwner)) {
@@ -36,7 +37,7 @@ bool CTarnuSettingsManager::Init(ITarnuSettingsManager* pOwner, const TSettingsI
     if (pExporters) {
       for (ITarnuSettingsExporter* pExporter : *pExporters) {
         if (!pExporter) {
-          SETTINGS_LOG_INVALID(where, u"pExporter is invalid");
+          Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pExporter is invalid");
           return false;
         }
         if (!pExporter->Init(pOwner)) {
@@ -57,7 +58,7 @@ bool CTarnuSettingsManager::Import() {
   static constexpr LPCWSTR where = u"CTarnuSettingsManager::Import";
   for (ITarnuSettingsImporter* pImporter : m_lstImporters) {
     if (!pImporter) {
-      SETTINGS_LOG_INVALID(where, u"pImporter is invalid");
+      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pImporter is invalid");
       return false;
     }
     if (!pImporter->RefreshAll()) {
@@ -72,7 +73,7 @@ bool CTarnuSettingsManager::Export() {
   static constexpr LPCWSTR where = u"CTarnuSettingsManager::Export";
   for (ITarnuSettingsExporter* pExporter : m_lstExporters) {
     if (!pExporter) {
-      SETTINGS_LOG_INVALID(where, u"pExporter is invalid");
+      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pExporter is invalid");
       return false;
     }
     if (!pExporter->RefreshAll()) {
@@ -86,18 +87,18 @@ bool CTarnuSettingsManager::Export() {
 bool CTarnuSettingsManager::CheckKeyIsValidAndRefresh(DWORD key, DWORD count, DWORD type, bool fForce) {
   static constexpr LPCWSTR where = u"CTarnuSettingsManager::CheckKeyIsValidAndRefresh";
   if (key >= count) {
-    SETTINGS_LOG_INVALID(where, u"Key(%d) is out of range", key);
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"Key(%d) is out of range", key);
     return false;
   }
   if (!m_pDatabase) {
-    SETTINGS_LOG_INVALID(where, u"m_pDatabase is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pDatabase is invalid");
     return false;
   }
   if (!fForce && m_pDatabase->IsKeyValid(key, type)) return true;
   // Every supporting importer refreshes the key in list order; the last one that gives a value wins.
   for (ITarnuSettingsImporter* pImporter : m_lstImporters) {
     if (!pImporter) {
-      SETTINGS_LOG_INVALID(where, u"pImporter is invalid");
+      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pImporter is invalid");
       return false;
     }
     if (pImporter->IsKeySupported(key, type) && !pImporter->RefreshValue(key, type)) {
@@ -110,7 +111,7 @@ bool CTarnuSettingsManager::CheckKeyIsValidAndRefresh(DWORD key, DWORD count, DW
 
 bool CTarnuSettingsManager::GetBool(DWORD key, bool* pfValue, bool fForce) {
   if (!pfValue) {
-    SETTINGS_LOG_INVALID(u"CTarnuSettingsManager::GetBool", u"ppsValue is invalid");
+    Refuse(u"CTarnuSettingsManager::GetBool", __LINE__, ERROR_INVALID_DATA, u"ppsValue is invalid");
     return false;
   }
   return CheckKeyIsValidAndRefresh(key, BOOL_KEY_COUNT, EKeyType_Bool, fForce) && m_pDatabase->GetBool(key, pfValue);
@@ -118,7 +119,7 @@ bool CTarnuSettingsManager::GetBool(DWORD key, bool* pfValue, bool fForce) {
 
 bool CTarnuSettingsManager::GetDword(DWORD key, DWORD* pdwValue, bool fForce) {
   if (!pdwValue) {
-    SETTINGS_LOG_INVALID(u"CTarnuSettingsManager::GetDword", u"ppsValue is invalid");
+    Refuse(u"CTarnuSettingsManager::GetDword", __LINE__, ERROR_INVALID_DATA, u"ppsValue is invalid");
     return false;
   }
   return CheckKeyIsValidAndRefresh(key, DWORD_KEY_COUNT, EKeyType_Dword, fForce) &&
@@ -127,7 +128,7 @@ bool CTarnuSettingsManager::GetDword(DWORD key, DWORD* pdwValue, bool fForce) {
 
 bool CTarnuSettingsManager::GetEnum(DWORD key, LONG* pvValue, bool fForce) {
   if (!pvValue) {
-    SETTINGS_LOG_INVALID(u"CTarnuSettingsManager::GetEnum", u"ppsValue is invalid");
+    Refuse(u"CTarnuSettingsManager::GetEnum", __LINE__, ERROR_INVALID_DATA, u"ppsValue is invalid");
     return false;
   }
   return CheckKeyIsValidAndRefresh(key, ENUM_KEY_COUNT, EKeyType_Enum, fForce) && m_pDatabase->GetEnum(key, pvValue);
@@ -135,7 +136,7 @@ bool CTarnuSettingsManager::GetEnum(DWORD key, LONG* pvValue, bool fForce) {
 
 bool CTarnuSettingsManager::GetString(DWORD key, std::u16string** ppsValue, bool fForce) {
   if (!ppsValue) {
-    SETTINGS_LOG_INVALID(u"CTarnuSettingsManager::GetString", u"ppsValue is invalid");
+    Refuse(u"CTarnuSettingsManager::GetString", __LINE__, ERROR_INVALID_DATA, u"ppsValue is invalid");
     return false;
   }
   return CheckKeyIsValidAndRefresh(key, STRING_KEY_COUNT, EKeyType_String, fForce) &&
@@ -145,11 +146,11 @@ bool CTarnuSettingsManager::GetString(DWORD key, std::u16string** ppsValue, bool
 bool CTarnuSettingsManager::GetData(DWORD key, void** ppvData, DWORD* pcbData, bool fForce) {
   static constexpr LPCWSTR where = u"CTarnuSettingsManager::GetData";
   if (!ppvData) {
-    SETTINGS_LOG_INVALID(where, u"ppvData is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ppvData is invalid");
     return false;
   }
   if (!pcbData) {
-    SETTINGS_LOG_INVALID(where, u"pcbData is invalid");
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pcbData is invalid");
     return false;
   }
   return CheckKeyIsValidAndRefresh(key, DATA_KEY_COUNT, EKeyType_Data, fForce) &&
@@ -159,7 +160,7 @@ bool CTarnuSettingsManager::GetData(DWORD key, void** ppvData, DWORD* pcbData, b
 // The setters store first; a refresh flag then lets the importers replace the value just set.
 #define SETTINGS_MANAGER_SET(where, count, type, store)     \
   if (!m_pDatabase) {                                       \
-    SETTINGS_LOG_INVALID(where, u"m_pDatabase is invalid"); \
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pDatabase is invalid"); \
     return false;                                           \
   }                                                         \
   return (store) && CheckKeyIsValidAndRefresh(key, count, type, fRefresh)
@@ -193,7 +194,7 @@ bool CTarnuSettingsManager::SetData(DWORD key, const void* pvData, DWORD cbData,
 
 void CTarnuSettingsManager::FreeString(std::u16string* psString) {
   if (!m_pDatabase) {
-    SETTINGS_LOG_INVALID(u"CTarnuSettingsManager::FreeString", u"m_pDatabase is invalid");
+    Refuse(u"CTarnuSettingsManager::FreeString", __LINE__, ERROR_INVALID_DATA, u"m_pDatabase is invalid");
     return;
   }
   m_pDatabase->FreeString(psString);
@@ -201,7 +202,7 @@ void CTarnuSettingsManager::FreeString(std::u16string* psString) {
 
 void CTarnuSettingsManager::FreeData(void* pvData) {
   if (!m_pDatabase) {
-    SETTINGS_LOG_INVALID(u"CTarnuSettingsManager::FreeData", u"m_pDatabase is invalid");
+    Refuse(u"CTarnuSettingsManager::FreeData", __LINE__, ERROR_INVALID_DATA, u"m_pDatabase is invalid");
     return;
   }
   m_pDatabase->FreeData(pvData);
@@ -212,12 +213,12 @@ CTarnuSettingsDatabase* CTarnuSettingsManager::GetDatabase() { return m_pDatabas
 bool CTarnuSettingsManager::IsValueImportable(TAnyKey tKey) {
   static constexpr LPCWSTR where = u"CTarnuSettingsManager::IsValueImportable";
   if (tKey.dwKeyType >= KEY_TYPE_COUNT) {
-    SETTINGS_LOG_INVALID(where, u"Key type(%d) is invalid", tKey.dwKeyType);
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"Key type(%d) is invalid", tKey.dwKeyType);
     return false;
   }
   for (ITarnuSettingsImporter* pImporter : m_lstImporters) {
     if (!pImporter) {
-      SETTINGS_LOG_INVALID(where, u"pImporter is invalid");
+      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pImporter is invalid");
       return false;
     }
     bool fSupported = false;

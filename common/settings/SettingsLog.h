@@ -5,13 +5,6 @@
 
 #include "common/diagnostics/ZLog.h"
 
-// A refused argument or missing member: the thread's last error becomes ERROR_INVALID_DATA (set
-// after the log line, whose file writes may change it).
-#define SETTINGS_LOG_INVALID(where, ...)                        \
-  do {                                                          \
-    ZLogMessage(LogLevel::Error, where, __LINE__, __VA_ARGS__); \
-    SetLastError(ERROR_INVALID_DATA);                           \
-  } while (0)
 #define SETTINGS_LOG_ERROR(where, ...) ZLogMessage(LogLevel::Error, where, __LINE__, __VA_ARGS__)
 #define SETTINGS_LOG_WARNING(where, ...) ZLogMessage(LogLevel::Warning, where, __LINE__, __VA_ARGS__)
 #define SETTINGS_LOG_EXCEPTION(where, ...) ZLogMessage(LogLevel::Exception, where, __LINE__, __VA_ARGS__)

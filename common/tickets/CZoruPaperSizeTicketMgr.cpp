@@ -10,6 +10,7 @@
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/ownership/LocalBlock.h"
 #include "common/strings/CStringLocalize.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 
@@ -117,7 +118,8 @@ void CZoruPaperSizeTicketMgr::initQXStandardFormList() {
   if (EnumFormsW(m_hPrinter, 2, nullptr, 0, &needed, &returned) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
     return;
   }
-  auto* forms = static_cast<BYTE*>(LocalAlloc(LPTR, needed));
+  const LocalBlock ownedForms(LocalAlloc(LPTR, needed));
+  auto* forms = BlockAs<BYTE>(ownedForms);
   if (forms == nullptr) {
     ThrowVOZException(u"CZoruPaperSizeTicketMgr::initQXStandardFormList", __LINE__, E_OUTOFMEMORY,
                       u"Allocation failed");
@@ -130,7 +132,6 @@ void CZoruPaperSizeTicketMgr::initQXStandardFormList() {
       if (form.pKeyword != nullptr && (form.Flags & FORM_PRINTER) != 0) m_standardForms.emplace(form.pKeyword, i + 1);
     }
   }
-  LocalFree(forms);
 }
 
 void CZoruPaperSizeTicketMgr::LoadPaperDetails() {

@@ -5,6 +5,8 @@
 
 #include "common/data/DatabaseConnection.h"
 #include "common/diagnostics/ZLog.h"
+#include "common/ownership/FileHandle.h"
+#include "common/ownership/LocalBlock.h"
 #include "common/zdf/CZDFPipeline.h"
 #include "common/zdf/CZoruCabExtraction.h"
 #include "common/zdf/IZDFPrinterAccess.h"
@@ -23,10 +25,9 @@ bool IsAbsolutePath(LPCWSTR path) {
 }
 
 bool OpensForReading(LPCWSTR path) {
-  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
+  const FileHandle file(
+      CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return static_cast<bool>(file);
 }
 
 }  // namespace
@@ -63,9 +64,9 @@ bool CZDFManager::ReadStoredPath(WCHAR (&path)[MAX_PATH], bool local) {
   BYTE* data = nullptr;
   DWORD size = 0;
   if (!m_pPrinter->ReadUserValue(kZDFInfoKey, kZDFFileValue, &data, &size)) return false;
+  const LocalBlock ownedData(data);
   // A path cut to fit would name some other file.
   const bool copied = SUCCEEDED(StringCchCopyW(path, MAX_PATH, reinterpret_cast<LPCWSTR>(data)));
-  LocalFree(data);
   if (!copied) path[0] = 0;
   return copied && path[0];
 }

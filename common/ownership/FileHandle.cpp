@@ -1,0 +1,3 @@
+#include "common/ownership/FileHandle.h"
+
+void FileHandleTraits::Close(Handle handle) { CloseHandle(handle); }

@@ -1,0 +1,3 @@
+#include "common/ownership/LocalBlock.h"
+
+void FreeLocalBlock(HLOCAL block) { LocalFree(block); }

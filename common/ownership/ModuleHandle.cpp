@@ -1,0 +1,3 @@
+#include "common/ownership/ModuleHandle.h"
+
+void FreeModule(HMODULE module) { FreeLibrary(module); }

@@ -1,0 +1,5 @@
+#include "common/ownership/PrinterHandle.h"
+
+#include <winspool.h>
+
+void ClosePrinterHandle(HANDLE printer) { ClosePrinter(printer); }
