@@ -4,6 +4,7 @@
 #include <winspool.h>
 
 #include <cstring>
+#include <string>
 
 #include "common/data/DatabaseConnection.h"
 #include "common/diagnostics/ZLog.h"
@@ -80,9 +81,11 @@ void CZDFPipeline::CopyTablesFromAuxDB(LPCWSTR auxiliaryPath, const std::vector<
                             db.Execute("CREATE TABLE main." + quoted + " AS SELECT * FROM auxDB." + quoted) &&
                             db.Execute("COMMIT");
       if (!replaced) {
+        // The failure's text is taken before the rollback replaces it.
+        const std::string failure = db.ErrorMessage();
         db.Execute("ROLLBACK");
         ZLogMessage(LogLevel::Error | LogCategory::SQLQueries, kClassAndMethod, __LINE__,
-                    u"Replacing table %S failed: %S", table.c_str(), db.ErrorMessage());
+                    u"Replacing table %S failed: %S", table.c_str(), failure.c_str());
       }
     }
     db.Execute("DETACH DATABASE auxDB");

@@ -58,7 +58,9 @@ TEST_F(LinksMergeRollbackTest, AFailingCopyKeepsTheDataFilesLinks) {
   EXPECT_EQ(Sql(data, "SELECT name FROM sqlite_master;"), "PRINTER_SERVICES_LINK;");
   const auto log = zlogtest::TakeProcessLog();
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back().message.rfind(u"Replacing table PRINTER_SERVICES_LINK failed: ", 0), 0u);
+  // The reason is the CREATE's own, not what the rollback left behind.
+  EXPECT_EQ(log.back().message.rfind(u"Replacing table PRINTER_SERVICES_LINK failed: no such module", 0), 0u)
+      << std::string(log.back().message.begin(), log.back().message.end());
   EXPECT_EQ(log.back().categories, u"SQLQueries/Error");
 }
 
