@@ -14,17 +14,19 @@ constexpr DWORD kSystemMessageChars = 256;
 
 }  // namespace
 
-void ZLogMessage(LONG flags, LPCWSTR classAndMethod, ULONG line, LPCWSTR format, ...) {
+void ZLogMessageV(LONG flags, LPCWSTR classAndMethod, ULONG line, LPCWSTR format, va_list args) {
   try {
-    CZLogger* logger = CZLogger::GetInstance();
-    if (!logger) return;
-    va_list args;
-    va_start(args, format);
-    logger->Print(flags, classAndMethod, line, format, args);
-    va_end(args);
+    if (CZLogger* logger = CZLogger::GetInstance()) logger->Print(flags, classAndMethod, line, format, args);
   } catch (...) {
     // Logging never disturbs the caller.
   }
+}
+
+void ZLogMessage(LONG flags, LPCWSTR classAndMethod, ULONG line, LPCWSTR format, ...) {
+  va_list args;
+  va_start(args, format);
+  ZLogMessageV(flags, classAndMethod, line, format, args);
+  va_end(args);
 }
 
 void ZLogHRESULT(LONG flags, LPCWSTR classAndMethod, ULONG line, LPCWSTR text, HRESULT code) {

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdarg>
 #include <string>
 
 // Level in the low byte of the flags.
@@ -39,6 +40,8 @@ constexpr LONG XPSRender = 6;
 // Logs one event: flags (level and categories), the calling "Class::Method", the source line and a
 // wide printf format with its arguments (%s wide, %S narrow). Never fails, never throws.
 void ZLogMessage(LONG flags, LPCWSTR classAndMethod, ULONG line, LPCWSTR format, ...);
+// The same with the arguments as a va_list, for callers that take a format of their own.
+void ZLogMessageV(LONG flags, LPCWSTR classAndMethod, ULONG line, LPCWSTR format, va_list args);
 
 // Logs a text (may be null) together with the system's message for an HRESULT or Win32 code.
 void ZLogHRESULT(LONG flags, LPCWSTR classAndMethod, ULONG line, LPCWSTR text, HRESULT code);
