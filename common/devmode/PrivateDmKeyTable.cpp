@@ -6,13 +6,7 @@
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "common/settings/SettingsLog.h"
 
-namespace {
-constexpr DWORD B = EKeyType_Bool;
-constexpr DWORD D = EKeyType_Dword;
-constexpr DWORD E = EKeyType_Enum;
-constexpr DWORD S = EKeyType_String;
-constexpr DWORD A = EKeyType_Data;
-}  // namespace
+using namespace KeyTypeLetters;
 
 const TAnyKey PrivateDmKeyTable[PRIVATEDM_KEY_TABLE_SIZE] = {
     {E, 20},  {B, 1},   {B, 18},  {B, 2},   {B, 3},   {B, 4},   {B, 33},  {D, 0},   {D, 1},   {D, 2},   {E, 0},

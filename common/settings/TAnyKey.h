@@ -35,5 +35,14 @@ struct TAnyKey {
 };
 static_assert(sizeof(TAnyKey) == 8, "TAnyKey is two 32-bit numbers");
 
+// One-letter key types, so that long tables of keys read as {B, 39}, {D, 333}, ...
+namespace KeyTypeLetters {
+constexpr DWORD B = EKeyType_Bool;
+constexpr DWORD D = EKeyType_Dword;
+constexpr DWORD E = EKeyType_Enum;
+constexpr DWORD S = EKeyType_String;
+constexpr DWORD A = EKeyType_Data;
+}  // namespace KeyTypeLetters
+
 // Bytes of a bit array for a key count.
 constexpr DWORD BitArrayByteLength(DWORD count) { return (count + 7) / 8; }

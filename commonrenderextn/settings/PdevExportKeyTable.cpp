@@ -1,12 +1,6 @@
 #include "commonrenderextn/settings/PdevExportKeyTable.h"
 
-namespace {
-constexpr DWORD B = EKeyType_Bool;
-constexpr DWORD D = EKeyType_Dword;
-constexpr DWORD E = EKeyType_Enum;
-constexpr DWORD S = EKeyType_String;
-constexpr DWORD A = EKeyType_Data;
-}  // namespace
+using namespace KeyTypeLetters;
 
 // Enum 17 comes after Enum 14: its fallback depends on the page-description language.
 const TAnyKey PdevExportKeyTable[PDEV_EXPORT_KEY_TABLE_SIZE] = {
