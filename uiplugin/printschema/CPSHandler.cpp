@@ -2,16 +2,17 @@
 #include "uiplugin/printschema/CPSHandler.h"
 
 #include <array>
-#include <cwctype>
 
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
+#include "uiplugin/printschema/PrintSchemaCalls.h"
 #include "common/ownership/OwnedInterface.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 
+using namespace PrintSchemaCalls;
+
 namespace {
 
-const HRESULT kNotFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
 constexpr size_t kFormatLimit = 256;
 
 constexpr std::array<const char16_t*, 4> kPrivateNameStarts = {u"QX", u"JobQX", u"DocumentQX", u"PageQX"};
@@ -20,9 +21,6 @@ constexpr std::array<const char16_t*, 6> kKeptPrivateNames = {u"JobTextAsBlack",
 constexpr std::array<const char16_t*, 8> kPrivateOptionWords = {u"True",      u"False",       u"FullSize",
                                                                 u"InkedArea", u"CropLines",   u"KeepContent",
                                                                 u"KeepPageMediaSize", u"Crop"};
-
-bool Present(BSTR text) { return text != nullptr; }
-bool Empty(BSTR text) { return text != nullptr && SysStringLen(text) == 0; }
 
 template <size_t N>
 bool StartsWithAny(const std::u16string& name, const std::array<const char16_t*, N>& entries) {
@@ -40,64 +38,14 @@ bool ContainsAny(const std::u16string& name, const std::array<const char16_t*, N
   return false;
 }
 
-// Logs a failure once, under the operation's own name; hands the result back.
-HRESULT Logged(LPCWSTR method, ULONG line, HRESULT result) {
-  if (FAILED(result)) ZLogHRESULT(LogLevel::Error, method, line, u"", result);
-  return result;
-}
-
-HRESULT NotFoundWarning(LPCWSTR method, ULONG line) {
-  ZLogHRESULT(LogLevel::Warning, method, line, u"", kNotFound);
-  return kNotFound;
-}
-
-// Runs an operation that turns every exception into its result.
-template <typename Operation>
-HRESULT Guarded(LPCWSTR method, ULONG line, Operation operation) {
-  try {
-    return operation();
-  } catch (const VOZException& exception) {
-    ZLogMessage(LogLevel::Exception, method, line, u"VOZException caught");
-    return exception.Code();
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, method, line, u"General Exception caught");
-    return E_FAIL;
-  }
-}
-
 HRESULT ReturnText(const std::u16string& text, BSTR* out) {
   *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-// Leading blanks, an optional sign, then digits up to the first other character; no digits give 0.
-LONG DecimalValue(const std::u16string& text) {
-  size_t at = 0;
-  while (at < text.size() && std::iswspace(text[at])) ++at;
-  bool negative = false;
-  if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) negative = text[at++] == u'-';
-  long long value = 0;
-  for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at) {
-    if (value <= 0x80000000LL) value = value * 10 + (text[at] - u'0');
-  }
-  if (negative) value = -value;
-  if (value > 0x7FFFFFFFLL) return 0x7FFFFFFF;
-  if (value < -0x80000000LL) return static_cast<LONG>(-0x80000000LL);
-  return static_cast<LONG>(value);
-}
-
 std::u16string Decimal(long long value) {
   const std::string digits = std::to_string(value);
   return std::u16string(digits.begin(), digits.end());
-}
-
-// A variant that borrows the string: never cleared.
-VARIANT BorrowedText(BSTR text) {
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_BSTR;
-  value.bstrVal = text;
-  return value;
 }
 
 VARIANT NodeType(DOMNodeType type) {
@@ -326,7 +274,7 @@ HRESULT CPSHandler::QueryNode(BSTR xpath) {
   IXMLDOMNode* found = nullptr;
   const HRESULT result = GetNode(xpath, &found);
   OwnedInterface<IXMLDOMNode> node(found);
-  return result == S_OK && node ? S_OK : NotFoundWarning(kMethod, __LINE__);
+  return result == S_OK && node ? S_OK : NotFound(kMethod, __LINE__);
 }
 
 HRESULT CPSHandler::QueryNodeValue(BSTR xpath, BSTR* value) {
@@ -334,7 +282,7 @@ HRESULT CPSHandler::QueryNodeValue(BSTR xpath, BSTR* value) {
   if (!value) return Logged(kMethod, __LINE__, E_POINTER);
   if (!Present(xpath)) return Logged(kMethod, __LINE__, E_INVALIDARG);
   if (Empty(xpath)) return S_OK;
-  return GetNodeValue(xpath, value) == S_OK ? S_OK : NotFoundWarning(kMethod, __LINE__);
+  return GetNodeValue(xpath, value) == S_OK ? S_OK : NotFound(kMethod, __LINE__);
 }
 
 HRESULT CPSHandler::QueryNodeValue(BSTR xpath, LONG* value) {

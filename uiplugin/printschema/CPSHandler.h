@@ -65,6 +65,9 @@ class CPSHandler {
   HRESULT CreateNamedElement(const std::u16string& localName, const std::u16string& nameValue,
                              IXMLDOMElement** element);
 
+  // Appends a Value of the XML Schema type with the text.
+  HRESULT AddValue(IXMLDOMElement* element, BSTR valueType, BSTR value);
+
   IXMLDOMDocument2* m_pPrintDocument;
   std::u16string m_bstrDocumentType;
   std::u16string m_bstrXsdPrefix;
@@ -79,7 +82,6 @@ class CPSHandler {
   HRESULT SetSelectionNamespace(LPCWSTR prefix, LPCWSTR failureText);
   // A Property or ScoredProperty named with the qualified form of name.
   HRESULT CreateQualifiedElement(LPCWSTR method, LPCWSTR localName, BSTR name, IXMLDOMElement** element);
-  HRESULT AddValue(IXMLDOMElement* element, BSTR valueType, BSTR value);
   HRESULT CreateValued(HRESULT (CPSHandler::*create)(BSTR, IXMLDOMElement**), BSTR name, BSTR valueType,
                        BSTR value, IXMLDOMElement** element);
 };
