@@ -5,8 +5,9 @@
 
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
-#include "uiplugin/printschema/PrintSchemaCalls.h"
 #include "common/ownership/OwnedInterface.h"
+#include "uiplugin/printschema/CPTQueryBuilder.h"
+#include "uiplugin/printschema/PrintSchemaCalls.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 
 using namespace PrintSchemaCalls;
@@ -566,4 +567,83 @@ HRESULT CPSHandler::CreateScoredProperty(BSTR name, LONG value, IXMLDOMElement**
     OwnedBstr text = MakeBstr(Decimal(value));
     return CreateScoredProperty(name, type.get(), text.get(), element);
   }));
+}
+
+HRESULT CPSHandler::RemoveEveryMatch(const std::u16string& query) {
+  OwnedBstr xpath = MakeBstr(query);
+  while (true) {
+    OwnedInterface<IXMLDOMNode> node;
+    HRESULT result = GetNode(xpath.get(), node.put());
+    if (FAILED(result)) return result;
+    if (result != S_OK || !node) return S_FALSE;
+    result = DeleteNode(node.get());
+    if (result != S_OK) return FAILED(result) ? result : E_FAIL;
+  }
+}
+
+HRESULT CPSHandler::RemoveFeatureAndParameters(LPCWSTR method, BSTR featureName,
+                                               const std::function<HRESULT(IXMLDOMNodeList*)>& removeReferenced) {
+  if (!Present(featureName)) return Logged(method, __LINE__, E_INVALIDARG);
+  if (Empty(featureName)) return S_OK;
+  std::u16string qualified;
+  QualifyName(featureName, qualified, m_bstrKeywordPrefix);
+  OwnedBstr featureQuery;
+  HRESULT result = NamedElementQuery(u"Feature", qualified, featureQuery);
+  if (FAILED(result)) return Logged(method, __LINE__, result);
+  OwnedBstr referencesQuery = MakeBstr(BstrText(featureQuery.get()) + u"//" + m_bstrFrameworkPrefix + u"ParameterRef");
+  // Each pass removes one feature of the name.
+  while (true) {
+    OwnedInterface<IXMLDOMNode> feature;
+    result = GetNode(featureQuery.get(), feature.put());
+    if (FAILED(result)) return Logged(method, __LINE__, result);
+    if (result != S_OK || !feature) return S_FALSE;
+    OwnedInterface<IXMLDOMNodeList> references;
+    result = GetNodes(referencesQuery.get(), references.put(), 0);
+    if (FAILED(result)) return Logged(method, __LINE__, result);
+    result = DeleteNode(feature.get());
+    if (result != S_OK) return Logged(method, __LINE__, FAILED(result) ? result : E_FAIL);
+    if (references) {
+      result = removeReferenced(references.get());
+      if (FAILED(result)) return Logged(method, __LINE__, result);
+    }
+  }
+}
+
+HRESULT CPSHandler::RemoveParametersNamedBy(LPCWSTR method, IXMLDOMNodeList* references,
+                                            const std::function<HRESULT(BSTR)>& removeParameter) {
+  if (!references) return Logged(method, __LINE__, E_POINTER);
+  LONG length = 0;
+  HRESULT result = references->get_length(&length);
+  if (FAILED(result)) return Logged(method, __LINE__, result);
+  OwnedBstr nameAttribute = MakeBstr(u"name");
+  result = S_OK;
+  for (LONG index = 0; index < length && SUCCEEDED(result); ++index) {
+    OwnedInterface<IXMLDOMNode> reference;
+    result = references->get_item(index, reference.put());
+    if (FAILED(result) || !reference) continue;
+    BSTR name = nullptr;
+    result = GetAttributeValue(reference.get(), nameAttribute.get(), &name);
+    OwnedBstr owned(name);
+    if (result == S_OK) result = removeParameter(owned.get());
+  }
+  return Logged(method, __LINE__, result);
+}
+
+HRESULT CPSHandler::RemoveParameters(LPCWSTR method, LPCWSTR element, BSTR parameterName) {
+  if (!Present(parameterName)) return Logged(method, __LINE__, E_INVALIDARG);
+  if (Empty(parameterName)) return S_OK;
+  std::u16string qualified = BstrText(parameterName);
+  if (qualified.find(u':') == std::u16string::npos) QualifyName(parameterName, qualified, m_bstrKeywordPrefix);
+  OwnedBstr query;
+  HRESULT result = NamedElementQuery(element, qualified, query);
+  if (SUCCEEDED(result)) result = RemoveEveryMatch(BstrText(query.get()));
+  return Logged(method, __LINE__, result);
+}
+
+HRESULT CPSHandler::NamedElementQuery(LPCWSTR element, const std::u16string& qualifiedName, OwnedBstr& query) {
+  OwnedBstr name = MakeBstr(qualifiedName);
+  CPTQueryBuilder builder(m_bstrFrameworkPrefix);
+  HRESULT result = builder.AddNamedElement(element, nullptr, name.get());
+  if (SUCCEEDED(result)) result = builder.GetQuery(query.put());
+  return result;
 }

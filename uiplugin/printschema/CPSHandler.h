@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "common/ownership/OwnedBstr.h"
@@ -64,6 +65,21 @@ class CPSHandler {
   // A framework element with a "name" attribute.
   HRESULT CreateNamedElement(const std::u16string& localName, const std::u16string& nameValue,
                              IXMLDOMElement** element);
+
+  // The query for the framework elements of the qualified name ("Feature", "ParameterDef", ...).
+  HRESULT NamedElementQuery(LPCWSTR element, const std::u16string& qualifiedName, OwnedBstr& query);
+  // Removes every node the query finds, one at a time: S_FALSE when none is left, or the failure
+  // of a removal (a removal that does not take ends the loop).
+  HRESULT RemoveEveryMatch(const std::u16string& query);
+  // Removes the named feature, then the parameters its ParameterRefs name, until no feature of the
+  // name is left (S_FALSE).
+  HRESULT RemoveFeatureAndParameters(LPCWSTR method, BSTR featureName,
+                                     const std::function<HRESULT(IXMLDOMNodeList*)>& removeReferenced);
+  // For each ParameterRef in list order, the parameter it names; stops at the first failure.
+  HRESULT RemoveParametersNamedBy(LPCWSTR method, IXMLDOMNodeList* references,
+                                  const std::function<HRESULT(BSTR)>& removeParameter);
+  // Every ParameterInit or ParameterDef of the name (taken as it is when it holds a colon).
+  HRESULT RemoveParameters(LPCWSTR method, LPCWSTR element, BSTR parameterName);
 
   // Appends a Value of the XML Schema type with the text.
   HRESULT AddValue(IXMLDOMElement* element, BSTR valueType, BSTR value);

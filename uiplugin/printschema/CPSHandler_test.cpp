@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <objbase.h>
-
 #include <string>
 #include <vector>
 
 #include "common/diagnostics/VOZException.h"
+#include "PrintSchemaDocumentTest.h"
 #include "common/ownership/OwnedInterface.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 
@@ -45,40 +44,16 @@ class TestHandler : public CPSHandler {
   std::vector<std::u16string> deleted;
 };
 
-std::u16string Declarations(const std::u16string& framework = u"psf") {
-  return u" xmlns:" + framework + u"=\"" + Framework + u"\" xmlns:psk=\"" + Keywords + u"\" xmlns:xsi=\"" +
-         SchemaInstance + u"\" xmlns:xsd=\"" + Schema + u"\" xmlns:ns0000=\"" + Private + u"\"";
-}
-
-class CPSHandlerTest : public ::testing::Test {
+class CPSHandlerTest : public PrintSchemaDocumentTest {
  protected:
-  void SetUp() override { ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK); }
-  void TearDown() override {
-    m_document.reset();
-    CoUninitialize();
-  }
-  IXMLDOMDocument2* Load(const std::u16string& xml) {
-    m_document.reset();
-    EXPECT_EQ(CoCreateInstance(CLSID_DOMDocument60, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument2,
-                               reinterpret_cast<void**>(m_document.put())),
-              S_OK);
-    OwnedBstr text = MakeBstr(xml);
-    VARIANT_BOOL loaded = VARIANT_FALSE;
-    EXPECT_EQ(m_document.get()->loadXML(text.get(), &loaded), S_OK);
+  IXMLDOMDocument2* LoadDocument(const std::u16string& xml) {
+    EXPECT_TRUE(Load(xml));
     return m_document.get();
   }
-  std::u16string Xml(IXMLDOMNode* node) {
-    BSTR xml = nullptr;
-    node->get_xml(&xml);
-    OwnedBstr owned(xml);
-    return BstrText(owned.get());
-  }
-
-  OwnedInterface<IXMLDOMDocument2> m_document;
 };
 
 TEST_F(CPSHandlerTest, LearnsThePrefixesTheDocumentDeclares) {
-  TestHandler handler(u"PrintTicket", Load(u"<pt:PrintTicket" + Declarations(u"pt") + u" version=\"1\"/>"));
+  TestHandler handler(u"PrintTicket", LoadDocument(u"<pt:PrintTicket" + Declarations(u"pt") + u" version=\"1\"/>"));
   EXPECT_EQ(handler.FrameworkPrefix(), u"pt:");
   EXPECT_EQ(handler.KeywordPrefix(), u"psk:");
   EXPECT_EQ(handler.XsiPrefix(), u"xsi:");
@@ -90,7 +65,7 @@ TEST_F(CPSHandlerTest, LearnsThePrefixesTheDocumentDeclares) {
   EXPECT_NE(Xml(m_document.get()).find(u"xmlns:bpe=\"" + std::u16string(Bpe) + u"\""), std::u16string::npos);
 
   // Without a keywords declaration the keyword prefix stays empty.
-  TestHandler bare(u"PrintTicket", Load(u"<psf:PrintTicket xmlns:psf=\"" + std::u16string(Framework) + u"\"/>"));
+  TestHandler bare(u"PrintTicket", LoadDocument(u"<psf:PrintTicket xmlns:psf=\"" + std::u16string(Framework) + u"\"/>"));
   EXPECT_EQ(bare.FrameworkPrefix(), u"psf:");
   EXPECT_EQ(bare.KeywordPrefix(), u"");
   OwnedInterface<IXMLDOMElement> property;
@@ -110,7 +85,7 @@ TEST_F(CPSHandlerTest, RefusesDocumentsWithoutAUsableFrameworkPrefix) {
   };
   for (const auto& c : cases) {
     try {
-      TestHandler handler(c.type, Load(c.xml));
+      TestHandler handler(c.type, LoadDocument(c.xml));
       ADD_FAILURE() << "constructed";
     } catch (const VOZException& exception) {
       EXPECT_EQ(exception.Code(), c.code);
@@ -125,7 +100,7 @@ TEST_F(CPSHandlerTest, RefusesDocumentsWithoutAUsableFrameworkPrefix) {
 }
 
 TEST_F(CPSHandlerTest, ChoosesThePrefixOfAName) {
-  TestHandler handler(u"PrintTicket", Load(u"<psf:PrintTicket" + Declarations() + u"/>"));
+  TestHandler handler(u"PrintTicket", LoadDocument(u"<psf:PrintTicket" + Declarations() + u"/>"));
   const struct {
     const char16_t* name;
     const char16_t* prefix;
@@ -159,7 +134,7 @@ TEST_F(CPSHandlerTest, ChoosesThePrefixOfAName) {
 TEST_F(CPSHandlerTest, DeletesPrivateFeaturesButKeepsTheKeptNames) {
   TestHandler handler(
       u"PrintTicket",
-      Load(u"<psf:PrintTicket" + Declarations() + u">"
+      LoadDocument(u"<psf:PrintTicket" + Declarations() + u">"
            u"<psf:Feature name=\"ns0000:PageMarginsLayout\"/>"
            u"<psf:Feature name=\"ns0000:PageQXPrivateDevmodeSnapshot\"><psf:ParameterRef name=\"ns0000:Snap\"/></psf:Feature>"
            u"<psf:Feature name=\"ns0000:PageAllowAutorotate\"/>"
@@ -186,7 +161,7 @@ TEST_F(CPSHandlerTest, DeletesPrivateFeaturesButKeepsTheKeptNames) {
 TEST_F(CPSHandlerTest, ReadsValuesDirectlyOrThroughParameters) {
   TestHandler handler(
       u"PrintTicket",
-      Load(u"<psf:PrintTicket" + Declarations() + u">"
+      LoadDocument(u"<psf:PrintTicket" + Declarations() + u">"
            u"<psf:Feature name=\"psk:JobCopiesAllDocuments\"><psf:ScoredProperty name=\"psk:Copies\">"
            u"<psf:ParameterRef name=\"psk:JobCopies\"/></psf:ScoredProperty>"
            u"<psf:ScoredProperty name=\"psk:Orphan\"><psf:ParameterRef name=\"psk:Missing\"/></psf:ScoredProperty>"
@@ -221,7 +196,7 @@ TEST_F(CPSHandlerTest, ReadsValuesDirectlyOrThroughParameters) {
 }
 
 TEST_F(CPSHandlerTest, CreatesPropertiesWithTypedValues) {
-  TestHandler handler(u"PrintTicket", Load(u"<psf:PrintTicket" + Declarations() + u"/>"));
+  TestHandler handler(u"PrintTicket", LoadDocument(u"<psf:PrintTicket" + Declarations() + u"/>"));
   OwnedBstr name = MakeBstr(u"MediaSizeWidth");
   OwnedInterface<IXMLDOMElement> scored;
   ASSERT_EQ(handler.CreateScoredProperty(name.get(), 210000, scored.put()), S_OK);

@@ -31,76 +31,18 @@ HRESULT CPTHandler::FindValue(CPTQueryBuilder& query, BSTR* value) {
 }
 
 HRESULT CPTHandler::DeleteFeature(BSTR featureName) {
-  constexpr WCHAR kMethod[] = u"CPTHandler::DeleteFeature";
-  if (!Present(featureName)) return Logged(kMethod, __LINE__, E_INVALIDARG);
-  if (Empty(featureName)) return S_OK;
-  std::u16string qualified;
-  QualifyName(featureName, qualified, m_bstrKeywordPrefix);
-  OwnedBstr name = MakeBstr(qualified);
-  CPTQueryBuilder query = NewQuery();
-  HRESULT result = query.AddFeature(nullptr, name.get());
-  if (FAILED(result)) return Logged(kMethod, __LINE__, result);
-  // Each pass removes one feature of the name; a removal that does not take ends the loop.
-  while (true) {
-    OwnedInterface<IXMLDOMNode> feature;
-    result = Find(query, feature.put());
-    if (FAILED(result)) return Logged(kMethod, __LINE__, result);
-    if (result != S_OK || !feature) return S_FALSE;
-    BSTR featureQuery = nullptr;
-    query.GetQuery(&featureQuery);
-    OwnedBstr referencesQuery = MakeBstr(BstrText(featureQuery) + u"//" + m_bstrFrameworkPrefix + u"ParameterRef");
-    SysFreeString(featureQuery);
-    OwnedInterface<IXMLDOMNodeList> references;
-    result = GetNodes(referencesQuery.get(), references.put(), 0);
-    if (FAILED(result)) return Logged(kMethod, __LINE__, result);
-    result = DeleteNode(feature.get());
-    if (result != S_OK) return Logged(kMethod, __LINE__, FAILED(result) ? result : E_FAIL);
-    if (references) {
-      result = DeleteParamInitBasedOnRef(references.get());
-      if (FAILED(result)) return Logged(kMethod, __LINE__, result);
-    }
-  }
+  return RemoveFeatureAndParameters(u"CPTHandler::DeleteFeature", featureName, [this](IXMLDOMNodeList* references) {
+    return DeleteParamInitBasedOnRef(references);
+  });
 }
 
 HRESULT CPTHandler::DeleteParamInitBasedOnRef(IXMLDOMNodeList* references) {
-  constexpr WCHAR kMethod[] = u"CPTHandler::DeleteParamInitBasedOnRef";
-  if (!references) return Logged(kMethod, __LINE__, E_POINTER);
-  LONG length = 0;
-  HRESULT result = references->get_length(&length);
-  if (FAILED(result)) return Logged(kMethod, __LINE__, result);
-  OwnedBstr nameAttribute = MakeBstr(u"name");
-  result = S_OK;
-  for (LONG index = 0; index < length; ++index) {
-    if (FAILED(result)) break;
-    OwnedInterface<IXMLDOMNode> reference;
-    result = references->get_item(index, reference.put());
-    if (FAILED(result) || !reference) continue;
-    BSTR name = nullptr;
-    result = GetAttributeValue(reference.get(), nameAttribute.get(), &name);
-    OwnedBstr owned(name);
-    if (result == S_OK) result = DeleteParamInit(owned.get());
-  }
-  return Logged(kMethod, __LINE__, result);
+  return RemoveParametersNamedBy(u"CPTHandler::DeleteParamInitBasedOnRef", references,
+                                 [this](BSTR name) { return DeleteParamInit(name); });
 }
 
 HRESULT CPTHandler::DeleteParamInit(BSTR parameterName) {
-  constexpr WCHAR kMethod[] = u"CPTHandler::DeleteParamInit";
-  if (!Present(parameterName)) return Logged(kMethod, __LINE__, E_INVALIDARG);
-  if (Empty(parameterName)) return S_OK;
-  std::u16string qualified = BstrText(parameterName);
-  if (qualified.find(u':') == std::u16string::npos) QualifyName(parameterName, qualified, m_bstrKeywordPrefix);
-  OwnedBstr name = MakeBstr(qualified);
-  CPTQueryBuilder query = NewQuery();
-  HRESULT result = query.AddParamInit(nullptr, name.get());
-  if (FAILED(result)) return Logged(kMethod, __LINE__, result);
-  while (true) {
-    OwnedInterface<IXMLDOMNode> init;
-    result = Find(query, init.put());
-    if (FAILED(result)) return Logged(kMethod, __LINE__, result);
-    if (result != S_OK || !init) return S_FALSE;
-    result = DeleteNode(init.get());
-    if (result != S_OK) return Logged(kMethod, __LINE__, FAILED(result) ? result : E_FAIL);
-  }
+  return RemoveParameters(u"CPTHandler::DeleteParamInit", u"ParameterInit", parameterName);
 }
 
 HRESULT CPTHandler::DeleteProperty(BSTR propertyName) {

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <objbase.h>
-
 #include <string>
 
+#include "PrintSchemaDocumentTest.h"
 #include "common/ownership/OwnedInterface.h"
 #include "uiplugin/printschema/CGenericPTHandler.h"
 #include "uiplugin/printschema/CPTQueryBuilder.h"
@@ -15,12 +14,8 @@ namespace {
 
 using namespace PrintSchemaNamespaces;
 
-const std::u16string kDeclarations = u" xmlns:psf=\"" + std::u16string(Framework) + u"\" xmlns:psk=\"" + Keywords +
-                                     u"\" xmlns:xsi=\"" + SchemaInstance + u"\" xmlns:xsd=\"" + Schema +
-                                     u"\" xmlns:ns0000=\"" + Private + u"\"";
-
 const std::u16string kTicket =
-    u"<psf:PrintTicket" + kDeclarations + u">"
+    u"<psf:PrintTicket" + PrintSchemaDocumentTest::Declarations() + u">"
     u"<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\">"
     u"<psf:ScoredProperty name=\"psk:MediaSizeWidth\"><psf:ParameterRef name=\"psk:Width\"/></psf:ScoredProperty>"
     u"</psf:Option></psf:Feature>"
@@ -34,32 +29,19 @@ const std::u16string kTicket =
     u"<psf:ParameterInit name=\"psk:Twice\"><psf:Value>2</psf:Value></psf:ParameterInit>"
     u"</psf:PrintTicket>";
 
-class CPTHandlerTest : public ::testing::Test {
+class CPTHandlerTest : public PrintSchemaDocumentTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-    ASSERT_EQ(CoCreateInstance(CLSID_DOMDocument60, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument2,
-                               reinterpret_cast<void**>(m_document.put())),
-              S_OK);
-    OwnedBstr text = MakeBstr(kTicket);
-    VARIANT_BOOL loaded = VARIANT_FALSE;
-    ASSERT_EQ(m_document.get()->loadXML(text.get(), &loaded), S_OK);
+    PrintSchemaDocumentTest::SetUp();
+    ASSERT_TRUE(Load(kTicket));
     m_handler = std::make_unique<CGenericPTHandler>(m_document.get());
   }
   void TearDown() override {
     m_handler.reset();
-    m_document.reset();
-    CoUninitialize();
-  }
-  std::u16string Xml(IXMLDOMNode* node) {
-    BSTR xml = nullptr;
-    node->get_xml(&xml);
-    OwnedBstr owned(xml);
-    return BstrText(owned.get());
+    PrintSchemaDocumentTest::TearDown();
   }
   bool Contains(const std::u16string& text) { return Xml(m_document.get()).find(text) != std::u16string::npos; }
 
-  OwnedInterface<IXMLDOMDocument2> m_document;
   std::unique_ptr<CGenericPTHandler> m_handler;
 };
 

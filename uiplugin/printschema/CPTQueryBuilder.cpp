@@ -85,6 +85,10 @@ HRESULT CPTQueryBuilder::AddParamInit(BSTR prefix, BSTR name) {
   return AddNamedStep(u"CPTQueryBuilder::AddParamInit", u"ParameterInit", prefix, name);
 }
 
+HRESULT CPTQueryBuilder::AddNamedElement(LPCWSTR element, BSTR prefix, BSTR name) {
+  return AddNamedStep(u"CPTQueryBuilder::AddNamedElement", element, prefix, name);
+}
+
 HRESULT CPTQueryBuilder::AddOption(BSTR keywordPrefix) {
   constexpr WCHAR kMethod[] = u"CPTQueryBuilder::AddOption";
   return Logged(kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {

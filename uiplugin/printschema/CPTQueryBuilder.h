@@ -22,6 +22,8 @@ class CPTQueryBuilder {
   HRESULT AddProperty(BSTR prefix, BSTR name);
   HRESULT AddScoredProperty(BSTR prefix, BSTR name);
   HRESULT AddParamInit(BSTR prefix, BSTR name);
+  // The same step for any framework element ("ParameterDef", ...).
+  HRESULT AddNamedElement(LPCWSTR element, BSTR prefix, BSTR name);
   // The query becomes its Option children united with the Value of its "<keyword>OptionName"
   // scored property, the form older tickets use.
   HRESULT AddOption(BSTR keywordPrefix);
