@@ -213,3 +213,27 @@ HRESULT CPCHandler::CreateParameterRef(BSTR parameterName, IXMLDOMElement** elem
   if (SUCCEEDED(result)) result = CreateNamedElement(u"ParameterRef", qualified, element);
   return Logged(kMethod, __LINE__, result);
 }
+
+OwnedBstr CPCHandler::SchemaDisplayName(const SchemaNamePair& entry, bool useDisplayNameField) {
+  BSTR text = nullptr;
+  if (GetElementDisplayName(entry.StringId, &text) == S_OK) return OwnedBstr(text);
+  SysFreeString(text);
+  // "0" stands for no display name in the feature records.
+  if (!useDisplayNameField || !entry.DisplayName || BstrText(entry.DisplayName.get()) == u"0") return OwnedBstr();
+  return MakeBstr(BstrText(entry.DisplayName.get()));
+}
+
+HRESULT CPCHandler::CreateSchemaFeature(const SchemaNamePair& entry, IXMLDOMElement** feature) {
+  OwnedBstr display = SchemaDisplayName(entry, true);
+  return CreateFeatureSelection(entry.Name.get(), display.get(), feature);
+}
+
+HRESULT CPCHandler::CreateSchemaOption(const SchemaNamePair& entry, bool useDisplayNameField, IXMLDOMElement** option) {
+  OwnedBstr display = SchemaDisplayName(entry, useDisplayNameField);
+  return CreateOption(entry.Name.get(), display.get(), entry.IdentityOption, option);
+}
+
+HRESULT CPCHandler::Append(IXMLDOMElement* parent, IXMLDOMElement* child) {
+  OwnedInterface<IXMLDOMNode> appended;
+  return parent->appendChild(child, appended.put());
+}

@@ -10,6 +10,7 @@
 
 #include "uiplugin/printschema/CPSHandler.h"
 #include "uiplugin/printschema/PRIVATE_PARAM_DEF_INFO.h"
+#include "uiplugin/printschema/SchemaNamePair.h"
 
 class CPCHandler : public CPSHandler {
  public:
@@ -29,6 +30,17 @@ class CPCHandler : public CPSHandler {
   // identity 1 marks the option as the identity option.
   HRESULT CreateOption(BSTR optionName, BSTR displayName, DWORD identity, IXMLDOMElement** element);
   HRESULT CreateParameterRef(BSTR parameterName, IXMLDOMElement** element);
+
+ protected:
+  // The display name of a schema entry: the text of its string id; failing that (always for id 0),
+  // its DisplayName unless that reads "0" (only when useDisplayNameField); else none (null).
+  OwnedBstr SchemaDisplayName(const SchemaNamePair& entry, bool useDisplayNameField);
+  // A PickOne Feature for the entry, with its display name.
+  HRESULT CreateSchemaFeature(const SchemaNamePair& entry, IXMLDOMElement** feature);
+  // An Option for the entry.
+  HRESULT CreateSchemaOption(const SchemaNamePair& entry, bool useDisplayNameField, IXMLDOMElement** option);
+  // Appends a child element.
+  static HRESULT Append(IXMLDOMElement* parent, IXMLDOMElement* child);
 
  private:
   HRESULT AppendDisplayName(IXMLDOMElement* element, BSTR displayName);

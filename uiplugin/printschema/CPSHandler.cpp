@@ -647,3 +647,26 @@ HRESULT CPSHandler::NamedElementQuery(LPCWSTR element, const std::u16string& qua
   if (SUCCEEDED(result)) result = builder.GetQuery(query.put());
   return result;
 }
+
+HRESULT CPSHandler::GetRoot(IXMLDOMNode** root) {
+  OwnedBstr query = MakeBstr(m_bstrFrameworkPrefix + m_bstrDocumentType);
+  return GetNode(query.get(), root);
+}
+
+HRESULT CPSHandler::AppendToRoot(IXMLDOMNode* node) {
+  OwnedInterface<IXMLDOMNode> root;
+  HRESULT result = GetRoot(root.put());
+  if (result != S_OK || !root) return FAILED(result) ? result : E_FAIL;
+  OwnedInterface<IXMLDOMNode> appended;
+  return root.get()->appendChild(node, appended.put());
+}
+
+HRESULT CPSHandler::QualifiedNameValue(BSTR name, std::u16string& value) {
+  BSTR local = SysAllocStringLen(name, SysStringLen(name));
+  BSTR prefix = nullptr;
+  const HRESULT result = GetPrefixFromName(&local, &prefix);
+  OwnedBstr ownedLocal(local);
+  OwnedBstr ownedPrefix(prefix);
+  value = SUCCEEDED(result) ? BstrText(prefix) + BstrText(local) : BstrText(prefix);
+  return S_OK;
+}

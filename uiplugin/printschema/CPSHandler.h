@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/ownership/OwnedBstr.h"
+#include "common/ownership/OwnedInterface.h"
 #include "msxml6.h"
 
 class CPSHandler {
@@ -53,6 +54,10 @@ class CPSHandler {
   HRESULT CreateScoredProperty(BSTR name, BSTR value, IXMLDOMElement** element);
   HRESULT CreateScoredProperty(BSTR name, LONG value, IXMLDOMElement** element);
 
+  // The QName value of a Print Schema name: its chosen prefix and the name (the prefix alone when
+  // no prefix can be chosen).
+  HRESULT QualifiedNameValue(BSTR name, std::u16string& value);
+
   const std::u16string& FrameworkPrefix() const { return m_bstrFrameworkPrefix; }
   const std::u16string& KeywordPrefix() const { return m_bstrKeywordPrefix; }
   const std::u16string& UserKeywordsPrefix() const { return m_bstrUserKeywordsPrefix; }
@@ -60,6 +65,11 @@ class CPSHandler {
   const std::u16string& XsdPrefix() const { return m_bstrXsdPrefix; }
 
  protected:
+  // The document's root element (framework prefix + document type).
+  HRESULT GetRoot(IXMLDOMNode** root);
+  // Appends a node to the root element.
+  HRESULT AppendToRoot(IXMLDOMNode* node);
+
   // The qualified form of a Print Schema name; the fallback prefix when the name cannot be split.
   HRESULT QualifyName(BSTR name, std::u16string& qualified, const std::u16string& fallbackPrefix);
   // A framework element with a "name" attribute.

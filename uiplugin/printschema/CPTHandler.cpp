@@ -111,6 +111,15 @@ HRESULT CPTHandler::GetFeatureOption(BSTR featureName, BSTR* option) {
   return Logged(kMethod, __LINE__, StripKeywordNamespace(option));
 }
 
+HRESULT CPTHandler::GetPresentFeatureOption(const char16_t* featureName, std::u16string& option) {
+  OwnedBstr feature = MakeBstr(featureName);
+  HRESULT result = FeaturePresent(feature.get());
+  OwnedBstr text;
+  if (result == S_OK) result = GetFeatureOption(feature.get(), text.put());
+  if (result == S_OK) option = BstrText(text.get());
+  return result;
+}
+
 HRESULT CPTHandler::StripKeywordNamespace(BSTR* name) {
   constexpr WCHAR kMethod[] = u"CPTHandler::StripKeywordNamespace";
   return Logged(kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
@@ -269,4 +278,25 @@ HRESULT CPTHandler::CreateFeatureOptionPair(BSTR featureName, BSTR optionName, I
   OwnedBstr attribute = MakeBstr(u"name");
   OwnedBstr text = MakeBstr(qualified);
   return Logged(kMethod, __LINE__, (*option)->setAttribute(attribute.get(), BorrowedText(text.get())));
+}
+
+HRESULT CPTHandler::AddParameterisedProperty(IXMLDOMElement* option, const char16_t* propertyName,
+                                             const char16_t* parameterName, const std::u16string& value,
+                                             std::vector<OwnedInterface<IXMLDOMElement>>& parameterInits) {
+  return Guarded(u"CPTHandler::AddParameterisedProperty", __LINE__, [&]() -> HRESULT {
+    OwnedBstr property = MakeBstr(propertyName);
+    OwnedBstr parameter = MakeBstr(parameterName);
+    OwnedBstr type = MakeBstr(u"integer");
+    OwnedBstr text = MakeBstr(value);
+    OwnedInterface<IXMLDOMElement> scored;
+    HRESULT result = CreateScoredProperty(property.get(), scored.put());
+    if (SUCCEEDED(result)) result = DeleteParamInit(parameter.get());
+    OwnedInterface<IXMLDOMElement> reference;
+    OwnedInterface<IXMLDOMElement> init;
+    if (SUCCEEDED(result)) result = CreateParamRefInitPair(parameter.get(), type.get(), text.get(), reference.put(), init.put());
+    if (SUCCEEDED(result)) result = scored.get()->appendChild(reference.get(), nullptr);
+    if (SUCCEEDED(result)) result = option->appendChild(scored.get(), nullptr);
+    if (SUCCEEDED(result)) parameterInits.push_back(std::move(init));
+    return result;
+  });
 }

@@ -2,6 +2,9 @@
 // properties, scored properties and parameters.
 #pragma once
 
+#include <vector>
+
+#include "common/ownership/OwnedInterface.h"
 #include "uiplugin/printschema/CPSHandler.h"
 
 class CPTQueryBuilder;
@@ -19,6 +22,8 @@ class CPTHandler : public CPSHandler {
   HRESULT FeaturePresent(BSTR featureName);
   // The local name of the feature's selected option.
   HRESULT GetFeatureOption(BSTR featureName, BSTR* option);
+  // FeaturePresent, then GetFeatureOption: the option's local name of a feature the ticket holds.
+  HRESULT GetPresentFeatureOption(const char16_t* featureName, std::u16string& option);
   HRESULT GetScoredPropertyValue(BSTR featureName, BSTR scoredPropertyName, BSTR* value);
   HRESULT GetScoredPropertyValue(BSTR featureName, BSTR scoredPropertyName, LONG* value);
   // Never fails: an absent property gives S_OK and an empty value, a failed lookup S_FALSE.
@@ -35,6 +40,11 @@ class CPTHandler : public CPSHandler {
                                   IXMLDOMElement** option);
 
  protected:
+  // Gives the option a valueless ScoredProperty that refers to a new integer ParameterInit of the
+  // parameter (replacing the ticket's old one), which goes into parameterInits for the root.
+  HRESULT AddParameterisedProperty(IXMLDOMElement* option, const char16_t* propertyName, const char16_t* parameterName,
+                                   const std::u16string& value,
+                                   std::vector<OwnedInterface<IXMLDOMElement>>& parameterInits);
   // A query builder over the document's framework prefix.
   CPTQueryBuilder NewQuery() const;
   // Runs the query's lookup: S_OK with the node, S_FALSE when nothing matches.
