@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "FunctionDiscoveryObjects.h"
+#include "XmlDocument.h"
 #include "objbase.h"
 #include "stdlib_s.h"
 
@@ -45,6 +46,7 @@ HRESULT WINAPI CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwCl
   if (pUnkOuter) return CLASS_E_NOAGGREGATION;
   if (!(dwClsContext & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
   if (IsEqualCLSID(rclsid, CLSID_FunctionDiscovery)) return ole::CreateFunctionDiscovery(riid, ppv);
+  if (IsEqualCLSID(rclsid, CLSID_DOMDocument60)) return ole::xml::CreateDocument(riid, ppv);
   return REGDB_E_CLASSNOTREG;
 }
 

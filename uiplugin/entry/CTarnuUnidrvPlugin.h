@@ -15,6 +15,7 @@
 #include "uiplugin/devmode/CZoruDevmode.h"
 #include "uiplugin/events/CTarnuUIEvents.h"
 #include "uiplugin/printschema/CZoruPTPCAccess.h"
+#include "uiplugin/printschema/PrintSchemaNamespaces.h"
 #include "uiplugin/settings/CZoruSettingsManager.h"
 
 class CTarnuUnidrvPlugin : public IPrintOemUI2, public IPrintOemPrintTicketProvider, public IPrintOemUIMXDC {
@@ -23,7 +24,7 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2, public IPrintOemPrintTicketProvi
   static constexpr DWORD Signature = 0x51585549;  // "QXUI" read from the high byte down
   static constexpr DWORD Version = 1;
   // The driver's private PrintSchema namespace.
-  static constexpr WCHAR PrivateNamespace[] = u"http://schemas.corvane.com/ocel/2006/printschema/keywords";
+  static constexpr const WCHAR* PrivateNamespace = PrintSchemaNamespaces::Private;
   static constexpr ULONG PublicDevmodeSize = 220;
 
   CTarnuUnidrvPlugin();

@@ -54,6 +54,7 @@
 #define E_POINTER static_cast<HRESULT>(0x80004003L)
 #define E_ABORT static_cast<HRESULT>(0x80004004L)
 #define E_FAIL static_cast<HRESULT>(0x80004005L)
+#define E_PENDING static_cast<HRESULT>(0x8000000AL)
 #define E_UNEXPECTED static_cast<HRESULT>(0x8000FFFFL)
 #define E_ACCESSDENIED static_cast<HRESULT>(0x80070005L)
 #define E_HANDLE static_cast<HRESULT>(0x80070006L)

@@ -4,19 +4,8 @@
 #include <cstring>
 
 #include "objbase.h"
+#include "oleauto.h"
 
-typedef unsigned short VARTYPE;
-
-enum VARENUM : VARTYPE {
-  VT_EMPTY = 0,
-  VT_NULL = 1,
-  VT_I4 = 3,
-  VT_BOOL = 11,
-  VT_UI4 = 19,
-  VT_LPSTR = 30,
-  VT_LPWSTR = 31,
-  VT_VECTOR = 0x1000
-};
 
 typedef struct tagCALPWSTR {
   ULONG cElems;

@@ -1,0 +1,183 @@
+// The document object: parsing, node creation and the selection properties.
+#include "XmlDocument.h"
+
+#include <libxml/parser.h>
+
+#include <mutex>
+#include <new>
+
+#include "XmlText.h"
+
+namespace ole::xml {
+namespace {
+
+const xmlChar* Xml(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
+
+std::shared_ptr<XmlDocumentState> EmptyState(std::shared_ptr<XmlSelectionNamespaces> selection) {
+  xmlDocPtr document = xmlNewDoc(BAD_CAST "1.0");
+  if (!document) throw std::bad_alloc();
+  return std::make_shared<XmlDocumentState>(document, std::move(selection));
+}
+
+// A document type declaration could load outside files or expand entities without bound: tickets
+// never carry one, so parsing stops at the first.
+void RefuseDocumentType(void* parserContext, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto* context = static_cast<xmlParserCtxtPtr>(parserContext);
+  context->wellFormed = 0;
+  xmlStopParser(context);
+}
+
+xmlDocPtr Parse(const std::string& text) {
+  xmlParserCtxtPtr context = xmlNewParserCtxt();
+  if (!context) return nullptr;
+  context->sax->internalSubset = RefuseDocumentType;
+  context->sax->externalSubset = RefuseDocumentType;
+  // The text is already UTF-8 whatever its declaration claims; no network, no entity expansion.
+  xmlDocPtr document = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
+                                         XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR |
+                                             XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
+  const bool wellFormed = context->wellFormed != 0 && context->nsWellFormed != 0;
+  xmlFreeParserCtxt(context);
+  if (document && (!wellFormed || document->intSubset || document->extSubset)) {
+    xmlFreeDoc(document);
+    return nullptr;
+  }
+  return document;
+}
+
+bool PropertyIs(BSTR name, const char* wanted) { return Utf8FromBstr(name) == wanted; }
+
+}  // namespace
+
+XmlDocument::XmlDocument() : XmlDocument(EmptyState(std::make_shared<XmlSelectionNamespaces>())) {}
+
+XmlDocument::XmlDocument(std::shared_ptr<XmlDocumentState> state)
+    : XmlNodeImpl(state, reinterpret_cast<xmlNodePtr>(state->Document())) {}
+
+HRESULT XmlDocument::Adopt(xmlNodePtr node, IXMLDOMNode** out) {
+  if (!node) return E_OUTOFMEMORY;
+  State()->NoteDetached(node);
+  *out = WrapNode(State(), node);
+  return S_OK;
+}
+
+HRESULT XmlDocument::get_documentElement(IXMLDOMElement** element) {
+  if (!element) return E_INVALIDARG;
+  *element = nullptr;
+  xmlNodePtr root = xmlDocGetRootElement(State()->Document());
+  if (!root) return S_FALSE;
+  *element = static_cast<IXMLDOMElement*>(WrapNode(State(), root));
+  return S_OK;
+}
+
+HRESULT XmlDocument::createElement(BSTR tagName, IXMLDOMElement** element) {
+  if (!element) return E_INVALIDARG;
+  *element = nullptr;
+  const std::string name = Utf8FromBstr(tagName);
+  // A prefix needs a namespace: createNode gives both.
+  if (xmlValidateNCName(Xml(name), 0) != 0) return E_INVALIDARG;
+  IXMLDOMNode* node = nullptr;
+  const HRESULT hr = Adopt(xmlNewDocNode(State()->Document(), nullptr, Xml(name), nullptr), &node);
+  *element = static_cast<IXMLDOMElement*>(node);
+  return hr;
+}
+
+HRESULT XmlDocument::createTextNode(BSTR data, IXMLDOMNode** text) {
+  if (!text) return E_INVALIDARG;
+  *text = nullptr;
+  return Adopt(xmlNewDocText(State()->Document(), Xml(Utf8FromBstr(data))), text);
+}
+
+HRESULT XmlDocument::createNode(VARIANT type, BSTR name, BSTR namespaceURI, IXMLDOMNode** node) {
+  if (!node) return E_INVALIDARG;
+  *node = nullptr;
+  LONG kind = 0;
+  if (type.vt == VT_I4) {
+    kind = type.lVal;
+  } else if (type.vt == VT_I2) {
+    kind = type.iVal;
+  } else {
+    return E_INVALIDARG;
+  }
+  const std::string qualified = Utf8FromBstr(name);
+  const std::string uri = Utf8FromBstr(namespaceURI);
+  xmlDocPtr document = State()->Document();
+  if (kind == NODE_TEXT) return Adopt(xmlNewDocText(document, nullptr), node);
+  if (kind == NODE_COMMENT) return Adopt(xmlNewDocComment(document, nullptr), node);
+  if (kind != NODE_ELEMENT && kind != NODE_ATTRIBUTE) return E_INVALIDARG;
+  if (xmlValidateQName(Xml(qualified), 0) != 0) return E_INVALIDARG;
+  const size_t colon = qualified.find(':');
+  const std::string prefix = colon == std::string::npos ? std::string() : qualified.substr(0, colon);
+  const std::string local = colon == std::string::npos ? qualified : qualified.substr(colon + 1);
+  if (!prefix.empty() && uri.empty()) return E_INVALIDARG;
+  if (kind == NODE_ATTRIBUTE) {
+    xmlAttrPtr attribute = xmlNewDocProp(document, Xml(local), nullptr);
+    if (attribute && !uri.empty()) State()->SetPendingNamespace(attribute, {prefix, uri});
+    return Adopt(reinterpret_cast<xmlNodePtr>(attribute), node);
+  }
+  xmlNodePtr element = xmlNewDocNode(document, nullptr, Xml(local), nullptr);
+  if (element && !uri.empty()) {
+    // Declared on the element itself until it joins a tree that already declares it.
+    xmlNsPtr space = xmlNewNs(element, Xml(uri), prefix.empty() ? nullptr : Xml(prefix));
+    if (!space) {
+      xmlFreeNode(element);
+      return E_OUTOFMEMORY;
+    }
+    xmlSetNs(element, space);
+  }
+  return Adopt(element, node);
+}
+
+HRESULT XmlDocument::loadXML(BSTR xml, VARIANT_BOOL* isSuccessful) {
+  if (isSuccessful) *isSuccessful = VARIANT_FALSE;
+  xmlDocPtr parsed = Parse(Utf8FromBstr(xml));
+  if (!parsed) return S_FALSE;
+  if (!xmlDocGetRootElement(parsed)) {
+    xmlFreeDoc(parsed);
+    return S_FALSE;
+  }
+  // Node objects of the old document keep it alive; this object moves to the new one.
+  auto state = std::make_shared<XmlDocumentState>(parsed, State()->SharedSelection());
+  Rebind(state, reinterpret_cast<xmlNodePtr>(parsed));
+  if (isSuccessful) *isSuccessful = VARIANT_TRUE;
+  return S_OK;
+}
+
+HRESULT XmlDocument::setProperty(BSTR name, VARIANT value) {
+  if (value.vt != VT_BSTR) return E_INVALIDARG;
+  const std::string text = Utf8FromBstr(value.bstrVal);
+  if (PropertyIs(name, "SelectionLanguage")) return text == "XPath" ? S_OK : E_INVALIDARG;
+  if (PropertyIs(name, "SelectionNamespaces")) return State()->SharedSelection()->Assign(text) ? S_OK : E_INVALIDARG;
+  return E_INVALIDARG;
+}
+
+HRESULT XmlDocument::getProperty(BSTR name, VARIANT* value) {
+  if (!value) return E_INVALIDARG;
+  VariantInit(value);
+  std::string text;
+  if (PropertyIs(name, "SelectionLanguage")) {
+    text = "XPath";
+  } else if (PropertyIs(name, "SelectionNamespaces")) {
+    text = State()->Selection().Text();
+  } else {
+    return E_INVALIDARG;
+  }
+  value->vt = VT_BSTR;
+  return ReturnText(text, &value->bstrVal);
+}
+
+HRESULT CreateDocument(REFIID riid, void** ppv) {
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { xmlInitParser(); });
+  XmlDocument* document = nullptr;
+  try {
+    document = new XmlDocument();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  const HRESULT hr = document->QueryInterface(riid, ppv);
+  document->Release();
+  return hr;
+}
+
+}  // namespace ole::xml

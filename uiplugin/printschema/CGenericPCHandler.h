@@ -1,0 +1,12 @@
+// The presence test of the features' generic PrintCapabilities completion.
+#pragma once
+
+#include "uiplugin/printschema/CPCHandler.h"
+
+class CGenericPCHandler : public CPCHandler {
+ public:
+  using CPCHandler::CPCHandler;
+
+  // S_OK (and the Feature, when asked for) when the document holds the feature; 0x80070490 when not.
+  HRESULT GenericFeaturePresent(BSTR featureName, IXMLDOMNode** feature);
+};

@@ -1,0 +1,101 @@
+// The private imageable-area property of PrintTickets.
+#include "uiplugin/printschema/CPageImageablePTHandler.h"
+
+#include "uiplugin/printschema/CPTQueryBuilder.h"
+#include "uiplugin/printschema/PrintSchemaCalls.h"
+
+using namespace PrintSchemaCalls;
+
+namespace {
+
+constexpr char16_t kImageable[] = u"PageImageableSize";
+constexpr char16_t kArea[] = u"ImageableArea";
+
+}  // namespace
+
+HRESULT CPageImageablePTHandler::GetData(PageImageableData* data) {
+  constexpr WCHAR kMethod[] = u"CPageImageablePTHandler::GetData";
+  if (!data) return Logged(kMethod, __LINE__, E_POINTER);
+  const std::u16string& prefix = m_bstrUserKeywordsPrefix;
+  OwnedBstr imageable = MakeBstr(prefix + kImageable);
+  CPTQueryBuilder base = NewQuery();
+  base.AddProperty(nullptr, imageable.get());
+  OwnedBstr baseQuery;
+  base.GetQuery(baseQuery.put());
+  HRESULT result = QueryNode(baseQuery.get());
+  if (result != S_OK) return result;  // QueryNode logged it
+
+  // Each value: the PageImageableSize step, optionally the ImageableArea step, the value's step.
+  auto read = [&](const char16_t* area, const char16_t* name, LONG* value) {
+    CPTQueryBuilder query = base;
+    if (area) {
+      OwnedBstr areaName = MakeBstr(prefix + area);
+      query.AddProperty(nullptr, areaName.get());
+    }
+    OwnedBstr valueName = MakeBstr(prefix + name);
+    query.AddProperty(nullptr, valueName.get());
+    OwnedBstr text;
+    query.GetQuery(text.put());
+    return QueryNodeValue(text.get(), value);
+  };
+  LONG width = data->imageableSizeWidth;
+  LONG height = data->imageableSizeHeight;
+  result = read(nullptr, u"ImageableSizeWidth", &width);
+  if (result == S_OK) result = read(nullptr, u"ImageableSizeHeight", &height);
+  if (result != S_OK) return Logged(kMethod, __LINE__, result);
+  data->imageableSizeWidth = width;
+  data->imageableSizeHeight = height;
+  const struct {
+    const char16_t* name;
+    LONG* field;
+  } areaValues[] = {{u"OriginWidth", &data->originWidth},
+                    {u"OriginHeight", &data->originHeight},
+                    {u"ExtentWidth", &data->extentWidth},
+                    {u"ExtentHeight", &data->extentHeight}};
+  for (const auto& value : areaValues) {
+    result = read(kArea, value.name, value.field);
+    if (result != S_OK) return Logged(kMethod, __LINE__, result);
+  }
+  return S_OK;
+}
+
+HRESULT CPageImageablePTHandler::AppendIntegerProperty(IXMLDOMElement* parent, const char16_t* localName, LONG value) {
+  const std::string digits = std::to_string(value);
+  OwnedBstr name = MakeBstr(m_bstrUserKeywordsPrefix + localName);
+  OwnedBstr type = MakeBstr(u"integer");
+  OwnedBstr text = MakeBstr(std::u16string(digits.begin(), digits.end()));
+  OwnedInterface<IXMLDOMElement> property;
+  HRESULT result = CreateProperty(name.get(), type.get(), text.get(), property.put());
+  if (SUCCEEDED(result)) result = parent->appendChild(property.get(), nullptr);
+  return result;
+}
+
+HRESULT CPageImageablePTHandler::SetData(PageImageableData* data) {
+  constexpr WCHAR kMethod[] = u"CPageImageablePTHandler::SetData";
+  if (!data) return Logged(kMethod, __LINE__, E_POINTER);
+  OwnedInterface<IXMLDOMNode> root;
+  HRESULT result = GetRoot(root.put());
+  if (result != S_OK || !root) return Logged(kMethod, __LINE__, FAILED(result) ? result : E_FAIL);
+  OwnedBstr name = MakeBstr(m_bstrUserKeywordsPrefix + kImageable);
+  result = DeleteProperty(name.get());
+  OwnedInterface<IXMLDOMElement> imageable;
+  if (SUCCEEDED(result)) result = CreateProperty(name.get(), imageable.put());
+  if (SUCCEEDED(result)) result = AppendIntegerProperty(imageable.get(), u"ImageableSizeWidth", data->imageableSizeWidth);
+  if (SUCCEEDED(result)) result = AppendIntegerProperty(imageable.get(), u"ImageableSizeHeight", data->imageableSizeHeight);
+  OwnedBstr areaName = MakeBstr(m_bstrUserKeywordsPrefix + kArea);
+  OwnedInterface<IXMLDOMElement> area;
+  if (SUCCEEDED(result)) result = CreateProperty(areaName.get(), area.put());
+  if (SUCCEEDED(result)) result = imageable.get()->appendChild(area.get(), nullptr);
+  const struct {
+    const char16_t* name;
+    LONG value;
+  } areaValues[] = {{u"OriginWidth", data->originWidth},
+                    {u"OriginHeight", data->originHeight},
+                    {u"ExtentWidth", data->extentWidth},
+                    {u"ExtentHeight", data->extentHeight}};
+  for (const auto& value : areaValues) {
+    if (SUCCEEDED(result)) result = AppendIntegerProperty(area.get(), value.name, value.value);
+  }
+  if (SUCCEEDED(result)) result = root.get()->appendChild(imageable.get(), nullptr);
+  return Logged(kMethod, __LINE__, result);
+}

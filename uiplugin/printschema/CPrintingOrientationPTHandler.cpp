@@ -1,0 +1,44 @@
+// The auto-rotate feature of PrintTickets.
+#include "uiplugin/printschema/CPrintingOrientationPTHandler.h"
+
+#include "uiplugin/printschema/PrintSchemaCalls.h"
+
+using namespace PrintSchemaCalls;
+
+namespace {
+
+constexpr char16_t kFeature[] = u"ns0000:PageAllowAutorotate";
+constexpr const char16_t* kOptions[] = {u"Off", u"On"};
+
+}  // namespace
+
+HRESULT CPrintingOrientationPTHandler::GetData(LONG* index) {
+  constexpr WCHAR kMethod[] = u"CPrintingOrientationPTHandler::GetData";
+  if (!index) return Logged(kMethod, __LINE__, E_POINTER);
+  std::u16string option;
+  const HRESULT result = GetPresentFeatureOption(kFeature, option);
+  if (result != S_OK) return result;
+  for (LONG candidate = 0; candidate < 2; ++candidate) {
+    if (option == kOptions[candidate]) *index = candidate;
+  }
+  if (*index < 0 || *index > 1) return Logged(kMethod, __LINE__, E_FAIL);
+  return S_OK;
+}
+
+HRESULT CPrintingOrientationPTHandler::SetData(const LONG* index) {
+  constexpr WCHAR kMethod[] = u"CPrintingOrientationPTHandler::SetData";
+  return Logged(kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
+    if (!index) return E_POINTER;
+    // Only 0 and 1 name an option; the table is never read past its end.
+    if (*index < 0 || *index > 1) return E_INVALIDARG;
+    OwnedBstr feature = MakeBstr(kFeature);
+    HRESULT result = DeleteFeature(feature.get());
+    if (FAILED(result)) return Logged(u"CPrintingOrientationPTHandler::Delete", __LINE__, result);
+    OwnedBstr optionName = MakeBstr(kOptions[*index]);
+    OwnedInterface<IXMLDOMElement> featureElement;
+    OwnedInterface<IXMLDOMElement> option;
+    result = CreateFeatureOptionPair(feature.get(), optionName.get(), featureElement.put(), option.put());
+    if (SUCCEEDED(result)) result = AppendToRoot(featureElement.get());
+    return result;
+  }));
+}

@@ -1,0 +1,14 @@
+// Whether automatic rotation is allowed, as the private PrintTicket feature
+// "ns0000:PageAllowAutorotate" with the options "Off" (0) and "On" (1).
+#pragma once
+
+#include "uiplugin/printschema/CPTHandler.h"
+
+class CPrintingOrientationPTHandler : public CPTHandler {
+ public:
+  using CPTHandler::CPTHandler;
+
+  // An option other than "Off" and "On" leaves the index as the caller set it.
+  HRESULT GetData(LONG* index);
+  HRESULT SetData(const LONG* index);
+};

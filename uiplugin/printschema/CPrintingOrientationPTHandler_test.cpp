@@ -1,0 +1,80 @@
+#include "uiplugin/printschema/CPrintingOrientationPTHandler.h"
+
+#include <gtest/gtest.h>
+
+#include "PrintSchemaDocumentTest.h"
+#include "uiplugin/printschema/CPrintingOrientationPCHandler.h"
+#include "uiplugin/printschema/CPrintingOrientationPTPropertyHandler.h"
+
+namespace {
+
+using PrintingOrientationHandlersTest = PrintSchemaDocumentTest;
+
+std::u16string Ticket(const std::u16string& option) {
+  return u"<psf:PrintTicket" + PrintSchemaDocumentTest::Declarations() +
+         u"><psf:Feature name=\"ns0000:PageAllowAutorotate\"><psf:Option name=\"" + option +
+         u"\"/></psf:Feature></psf:PrintTicket>";
+}
+
+TEST_F(PrintingOrientationHandlersTest, ReadsAndWritesTheAutoRotateOption) {
+  const struct {
+    std::u16string ticket;
+    HRESULT result;
+    LONG index;
+  } cases[] = {
+      {Ticket(u"ns0000:On"), S_OK, 1},
+      {Ticket(u"ns0000:Off"), S_OK, 0},
+      {Ticket(u"ns0000:Sideways"), S_OK, 0},  // the caller's index stays
+      {u"<psf:PrintTicket" + Declarations() + u"/>", HRESULT_FROM_WIN32(ERROR_NOT_FOUND), 0},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Load(c.ticket));
+    CPrintingOrientationPTHandler handler(m_document.get());
+    LONG index = 0;
+    EXPECT_EQ(handler.GetData(&index), c.result);
+    EXPECT_EQ(index, c.index);
+  }
+  ASSERT_TRUE(Load(Ticket(u"ns0000:On")));
+  CPrintingOrientationPTHandler handler(m_document.get());
+  const LONG off = 0;
+  ASSERT_EQ(handler.SetData(&off), S_OK);
+  const std::u16string xml = Xml(m_document.get());
+  EXPECT_EQ(xml.find(u"ns0000:On"), std::u16string::npos);
+  EXPECT_NE(xml.find(u"<psf:Feature name=\"ns0000:PageAllowAutorotate\"><psf:Option name=\"psk:Off\"/></psf:Feature>"),
+            std::u16string::npos);
+  const LONG beyond = 2;
+  EXPECT_EQ(handler.SetData(&beyond), E_INVALIDARG);
+}
+
+TEST_F(PrintingOrientationHandlersTest, KeepsOneOrientationProperty) {
+  ASSERT_TRUE(Load(u"<psf:PrintTicket" + Declarations() + u"/>"));
+  CPrintingOrientationPTPropertyHandler handler(m_document.get());
+  LONG value = 9;
+  EXPECT_EQ(handler.GetData(&value), HRESULT_FROM_WIN32(ERROR_NOT_FOUND));
+  EXPECT_EQ(value, 9);
+  const LONG three = 3;
+  ASSERT_EQ(handler.CreatePrintingOrientationOptionProperty(&three), S_OK);
+  ASSERT_EQ(handler.CreatePrintingOrientationOptionProperty(&three), S_OK);
+  const std::u16string xml = Xml(m_document.get());
+  EXPECT_EQ(xml.find(u"PrintingOrientationOption"), xml.rfind(u"PrintingOrientationOption"));
+  ASSERT_EQ(handler.GetData(&value), S_OK);
+  EXPECT_EQ(value, 3);
+}
+
+TEST_F(PrintingOrientationHandlersTest, DescribesTheAutoRotateFeature) {
+  ASSERT_TRUE(Load(u"<psf:PrintCapabilities" + Declarations() + u"/>"));
+  CPrintingOrientationSchemaData schema;
+  ASSERT_EQ(schema.Init(), S_OK);
+  CPrintingOrientationPCHandler handler(m_document.get());
+  handler.m_pSchemaData = &schema;
+  ASSERT_EQ(handler.SetCapabilities(), S_OK);
+  EXPECT_NE(Xml(m_document.get())
+                .find(u"<psf:Feature name=\"ns0000:PageAllowAutorotate\"><psf:Property name=\"psk:DisplayName\"><psf:Value "
+                      u"xsi:type=\"xsd:string\">PrintingOrientation</psf:Value></psf:Property><psf:Property "
+                      u"name=\"psf:SelectionType\"><psf:Value xsi:type=\"xsd:QName\">psk:PickOne</psf:Value></psf:Property>"
+                      u"<psf:Option name=\"psk:Off\"/><psf:Option name=\"psk:On\"><psf:Property name=\"psf:IdentityOption\">"
+                      u"<psf:Value xsi:type=\"xsd:string\">True</psf:Value></psf:Property></psf:Option></psf:Feature>"),
+            std::u16string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The auto-rotate feature's fixed description.
+#include "uiplugin/printschema/CPrintingOrientationSchemaData.h"
+
+#include "common/diagnostics/ZLog.h"
+
+namespace {
+
+void Fill(SchemaNamePair& entry, const char16_t* name, const char16_t* displayName, DWORD identity) {
+  entry.Name = MakeBstr(name);
+  entry.Present = 1;
+  entry.StringId = 0;
+  entry.DisplayName = displayName ? MakeBstr(displayName) : OwnedBstr();
+  entry.Filled = 1;
+  entry.IdentityOption = identity;
+  if (!entry.Name || (displayName && !entry.DisplayName)) throw std::bad_alloc();
+}
+
+}  // namespace
+
+CPrintingOrientationSchemaData::~CPrintingOrientationSchemaData() {
+  FreeSchemaNamePair(m_options[0]);
+  FreeSchemaNamePair(m_options[1]);
+  FreeSchemaNamePair(m_feature);
+}
+
+HRESULT CPrintingOrientationSchemaData::Init() {
+  try {
+    Fill(m_feature, u"ns0000:PageAllowAutorotate", u"PrintingOrientation", 0);
+    Fill(m_options[0], u"Off", nullptr, 0);
+    Fill(m_options[1], u"On", nullptr, 1);
+    return S_OK;
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, u"CPrintingOrientationSchemaData::Init", __LINE__, u"General Exception caught");
+    return E_FAIL;
+  }
+}
