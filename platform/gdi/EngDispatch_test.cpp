@@ -24,6 +24,7 @@ struct DriverLog {
   PVOID realization = nullptr;
   int realizeCalls = 0;
   BRUSHOBJ* opaqueBrush = nullptr;
+  ULONG glyphCurves = 0;
 };
 DriverLog g_log;
 
@@ -68,9 +69,17 @@ BOOL BitBlt(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*, 
   return FALSE;
 }
 
-BOOL TextOut(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ* pboOpaque, POINTL*, MIX) {
+ULONG GetGlyphMode(DHPDEV, FONTOBJ*) { return FO_PATHOBJ; }
+
+BOOL TextOut(SURFOBJ*, STROBJ* pstro, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ* pboOpaque, POINTL*,
+             MIX) {
   g_log.calls.push_back("TextOut");
   g_log.opaqueBrush = pboOpaque;
+  ULONG c = 0;
+  GLYPHPOS* pgp = nullptr;
+  STROBJ_vEnumStart(pstro);
+  STROBJ_bEnum(pstro, &c, &pgp);
+  if (c > 0 && pgp[0].pgdf != nullptr) g_log.glyphCurves = pgp[0].pgdf->ppo->cCurves;
   return TRUE;
 }
 
@@ -85,6 +94,7 @@ class EngDispatchTest : public ::testing::Test {
         {INDEX_DrvPaint, reinterpret_cast<PFN>(&Paint)},
         {INDEX_DrvBitBlt, reinterpret_cast<PFN>(&BitBlt)},
         {INDEX_DrvTextOut, reinterpret_cast<PFN>(&TextOut)},
+        {INDEX_DrvGetGlyphMode, reinterpret_cast<PFN>(&GetGlyphMode)},
     };
     const DRVENABLEDATA driver{0x20000, sizeof(hooks) / sizeof(hooks[0]), hooks};
     m_device = standin::CreateGdiDevice(driver, reinterpret_cast<DHPDEV>(&g_log));
@@ -171,7 +181,7 @@ TEST_F(EngDispatchTest, PatternBrushIsRealizedOnceInEngineMemory) {
   standin::DeleteBrushObj(brush);
 }
 
-TEST_F(EngDispatchTest, DriversGetAnOpaqueBrushAndRefusedBlitsFallBack) {
+TEST_F(EngDispatchTest, DriversGetTheirGlyphModeAndAnOpaqueBrushAndRefusedBlitsFallBack) {
   std::unique_ptr<FONTOBJ, void (*)(FONTOBJ*)> font(standin::CreateFontObj(standin::DefaultFontFile(), 8, 0, 300),
                                                     &standin::DeleteFontObj);
   STROBJ* text = standin::CreateStrObj(font.get(), u"ab", 2, POINTL{0, 7}, TRUE);
@@ -179,6 +189,7 @@ TEST_F(EngDispatchTest, DriversGetAnOpaqueBrushAndRefusedBlitsFallBack) {
   ASSERT_TRUE(standin::DispatchTextOut(m_surface.Get(), text, font.get(), nullptr, nullptr, nullptr, ink, nullptr,
                                        nullptr, kCopyPen));
   EXPECT_NE(g_log.opaqueBrush, nullptr);
+  EXPECT_GT(g_log.glyphCurves, 4u);  // outlines, as the driver's glyph mode asked
   RECTL area{6, 6, 8, 8};
   ASSERT_TRUE(standin::DispatchBitBlt(m_surface.Get(), nullptr, nullptr, nullptr, nullptr, &area, nullptr, nullptr, ink,
                                       nullptr, 0xF0F0));
