@@ -42,9 +42,10 @@ class EngTextTest : public ::testing::Test {
 Rows BitsAsRows(const GLYPHBITS* gb) {
   Rows rows;
   const LONG rowBytes = (gb->sizlBitmap.cx + 7) / 8;
+  const BYTE* bits = gb->aj;
   for (LONG y = 0; y < gb->sizlBitmap.cy; ++y) {
     std::string row;
-    for (LONG x = 0; x < gb->sizlBitmap.cx; ++x) row += (gb->aj[y * rowBytes + x / 8] >> (7 - x % 8)) & 1 ? '#' : '.';
+    for (LONG x = 0; x < gb->sizlBitmap.cx; ++x) row += (bits[y * rowBytes + x / 8] >> (7 - x % 8)) & 1 ? '#' : '.';
     rows.push_back(row);
   }
   return rows;

@@ -78,25 +78,26 @@ TEST(EnginePathTest, EnumeratesClipLinesAsRunsAlongTheMajorAxis) {
     CLIPLINE line;
     BYTE bytes[offsetof(CLIPLINE, arun) + 2 * sizeof(RUN)];
   } buffer{};
+  const RUN* runs = buffer.line.arun;
   PATHOBJ_vEnumStartClipLines(path, clip, nullptr, nullptr);
   EXPECT_TRUE(PATHOBJ_bEnumClipLines(path, sizeof(buffer), &buffer.line));
   EXPECT_EQ(buffer.line.ptfxB.x, 160);
   ASSERT_EQ(buffer.line.c, 2u);
-  EXPECT_EQ(buffer.line.arun[0].iStart, 0);
-  EXPECT_EQ(buffer.line.arun[0].iStop, 2);
-  EXPECT_EQ(buffer.line.arun[1].iStart, 5);
-  EXPECT_EQ(buffer.line.arun[1].iStop, 6);
+  EXPECT_EQ(runs[0].iStart, 0);
+  EXPECT_EQ(runs[0].iStop, 2);
+  EXPECT_EQ(runs[1].iStart, 5);
+  EXPECT_EQ(runs[1].iStop, 6);
   EXPECT_TRUE(PATHOBJ_bEnumClipLines(path, sizeof(buffer), &buffer.line));
   ASSERT_EQ(buffer.line.c, 1u);
-  EXPECT_EQ(buffer.line.arun[0].iStart, 8);
-  EXPECT_EQ(buffer.line.arun[0].iStop, 9);
+  EXPECT_EQ(runs[0].iStart, 8);
+  EXPECT_EQ(runs[0].iStop, 9);
   // The vertical line shows only its first pixel; its style state counts the pixels before it.
   EXPECT_FALSE(PATHOBJ_bEnumClipLines(path, sizeof(buffer), &buffer.line));
   EXPECT_EQ(buffer.line.ptfxA.x, 160);
   EXPECT_EQ(buffer.line.lStyleState, 10);
   ASSERT_EQ(buffer.line.c, 1u);
-  EXPECT_EQ(buffer.line.arun[0].iStart, 0);
-  EXPECT_EQ(buffer.line.arun[0].iStop, 0);
+  EXPECT_EQ(runs[0].iStart, 0);
+  EXPECT_EQ(runs[0].iStop, 0);
   EngDeleteClip(clip);
   EngDeletePath(path);
 }
