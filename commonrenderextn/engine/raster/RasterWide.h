@@ -1,0 +1,50 @@
+// The raster pipeline's wide paths: whole vectors of pixels per step, with the widest
+// instruction set the processor offers chosen at the first call. Each function gives exactly
+// what the per-pixel code beside its caller gives; the callers keep that code as the reference.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+namespace rasterwide {
+
+// Converts pixels [0, done) of a row of bytesPerPixel-byte pixels (3 or 4) into working words and
+// returns done; the caller converts pixels [done, count) itself. Each output word is the input
+// pixel's bytes picked by pick[0..3] (a byte index 0-3 within the pixel, or 0x80 for a zero
+// byte), then ANDed with mask. Reads only the row's count * bytesPerPixel bytes, from the first
+// pixel on; a 4-byte row may be converted in place.
+DWORD ConvertPixels(const BYTE* source, DWORD* destination, DWORD count, DWORD bytesPerPixel, const BYTE pick[4],
+                    DWORD mask);
+
+// First index i < count with a[i] != b[i], else count.
+size_t FindFirstDifferent(const DWORD* a, const DWORD* b, size_t count);
+// First index i < count with a[i] != value, else count.
+size_t FindFirstNotEqual(const DWORD* a, DWORD value, size_t count);
+// First index k < count with row[k] == seed[k] or row[k] == row[k + 1], else count. Reads row[count].
+size_t FindLiteralStop(const DWORD* row, const DWORD* seed, size_t count);
+
+// First index d < count where both flag rows have 0x80000, 0x200 or 0x4 in common, or the first
+// has 0x80 and the second 0x20; else count.
+size_t FindBlockCandidate(const DWORD* flags1, const DWORD* flags2, size_t count);
+// First index j < count with flags[j] & bits, else count.
+size_t FindFlagged(const DWORD* flags, DWORD bits, size_t count);
+
+// How whole groups of columns of one row pair are settled at once (see SettlePairColumns).
+struct PairSettling {
+  DWORD dwWhite;
+  DWORD dwMask;
+  // The flags of four columns of one colour, and whether such columns may be settled at all.
+  DWORD adwOneColourFlags[4];
+  bool bOneColour;
+};
+
+// Settles columns from 0 in whole groups (a multiple of 4 columns each) while every column of a
+// group has a white pixel (flags 0-2, nothing merges), or, with bOneColour, all pixels of the
+// group in both rows are one colour c == c & mask (flags adwOneColourFlags, no pixel changes).
+// Returns the columns settled (0 when the first group is neither); merged and mergedValue then
+// hold the state after the last settled column.
+size_t SettlePairColumns(const DWORD* upper, const DWORD* lower, size_t count, DWORD* flags,
+                         const PairSettling& settling, bool& merged, DWORD& mergedValue);
+
+}  // namespace rasterwide
