@@ -102,7 +102,7 @@ struct ErnieKernels {
     DWORD mergedValue = 0;    // its value
     bool quartet2x2 = false;  // a 2 x 2 block formed at columns 0-1 of this quartet
 
-    void Column(DWORD i) {
+    [[gnu::always_inline]] void Column(DWORD i) {
       if (i % 4 == 0) quartet2x2 = false;
       DWORD flag = kBothInk;
       if (U[i] == white) flag = kLowerInk;
@@ -270,11 +270,28 @@ struct ErnieKernels {
   static void ErnieBlockKernel(DWORD* const R[4], DWORD* F1, DWORD* F2, DWORD width, DWORD T, DWORD variant) {
     const DWORD mask = Colours::Mask(variant);
     const bool wide = rasterpaths::WideInUse();
+    // Two 2 x 4 blocks of one colour in both pairs become one 4 x 8 block when T / 8 > 0.
+    const DWORD fourByEight[4] = {CErnieFilter::kBlock4x8, kBlock4x8Other, kBlock4x8Lower, kBlock4x8LowerOther};
+    const DWORD* joinFlags = T / 8 > 0 ? fourByEight : nullptr;
     for (DWORD d = 0; d + 3 < width;) {
-      if (wide && !MayJoinBlocks(F1[d], F2[d])) {
+      if (!wide) {
+        d += BlockStep(R, F1, F2, d, T, mask);
+        continue;
+      }
+      if (!MayJoinBlocks(F1[d], F2[d])) {
         const size_t skip = rasterwide::FindBlockCandidate(F1 + d, F2 + d, width - 3 - d);
         d += static_cast<DWORD>(std::max<size_t>(skip, 1));
         continue;
+      }
+      // Only where no 4 x 4 block on the left is waiting to be joined.
+      if (d < 4 || !(F2[d - 4] & kBlock4x4Lower)) {
+        DWORD* const from[4] = {R[0] + d, R[1] + d, R[2] + d, R[3] + d};
+        const size_t settled = rasterwide::SettleBlockColumns(from, F1 + d, F2 + d, width - 3 - d,
+                                                              CErnieFilter::kBlock2x4, kBlock2x4Other, mask, joinFlags);
+        if (settled > 0) {
+          d += static_cast<DWORD>(settled);
+          continue;
+        }
       }
       d += BlockStep(R, F1, F2, d, T, mask);
     }
@@ -300,6 +317,9 @@ constexpr DWORD kReplicatedFlags = CErnieFilter::kVerticalPair | CErnieFilter::k
                                   CErnieFilter::kLowerPair | CErnieFilter::kBlock2x2 | CErnieFilter::kBlock4x2 |
                                   CErnieFilter::kUpperRun4 | CErnieFilter::kLowerRun4 | CErnieFilter::kBlock2x4 |
                                   CErnieFilter::kBlock4x4 | CErnieFilter::kBlock4x8;
+
+// The start flags the replication tests before the 4 x 8 block.
+constexpr DWORD kFilledBefore4x8 = CErnieFilter::kBlock2x2 | CErnieFilter::kVerticalPair | CErnieFilter::kBlock2x4;
 
 // The block grid of successive groups starts at these offsets.
 constexpr DWORD kOffsets[CErnieFilter::kOffsetCount] = {0, 5, 2, 7, 1, 4, 6, 3};
@@ -451,6 +471,14 @@ void CErnieFilter::ErnieReplicate(DWORD* const rows[4], const DWORD* flags1, con
         const size_t skip = wide ? rasterwide::FindFlagged(F + j, kReplicatedFlags, width - j) : 1;
         j += static_cast<DWORD>(std::max<size_t>(skip, 1));
         continue;
+      }
+      if (wide && (f & kBlock4x8)) {
+        DWORD* const from[4] = {rows[0] + j, rows[1] + j, rows[2] + j, rows[3] + j};
+        const size_t filled = rasterwide::FillFourByEightBlocks(from, F + j, width - j, kBlock4x8, kFilledBefore4x8);
+        if (filled > 0) {
+          j += static_cast<DWORD>(filled);
+          continue;
+        }
       }
       j += ReplicateStep(rows, upper, lower, f, j);
     }

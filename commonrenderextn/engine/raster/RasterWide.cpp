@@ -159,6 +159,57 @@ size_t SettlePairColumns(const DWORD* upper, const DWORD* lower, size_t count, D
   return i;
 }
 
+size_t SettleBlockColumns(DWORD* const rows[4], DWORD* flags1, DWORD* flags2, size_t count, DWORD twoByFour,
+                          DWORD twoByFourOther, DWORD mask, const DWORD* joinFlags) {
+  const D32 d;
+  const size_t N = hn::Lanes(d);
+  if (N % 8 != 0) return 0;
+  HWY_ALIGN uint32_t pattern[HWY_LANES(uint32_t)];
+  HWY_ALIGN uint32_t joined1[HWY_LANES(uint32_t)];
+  HWY_ALIGN uint32_t joined2[HWY_LANES(uint32_t)];
+  HWY_ALIGN uint32_t blockStart[HWY_LANES(uint32_t)];
+  for (size_t k = 0; k < N; ++k) {
+    pattern[k] = k % 4 == 0 ? twoByFour : twoByFourOther;
+    blockStart[k] = k % 4 == 0 ? ~0u : 0u;
+    if (joinFlags) {
+      joined1[k] = k % 8 == 0 ? joinFlags[0] : joinFlags[1];
+      joined2[k] = k % 8 == 0 ? joinFlags[2] : joinFlags[3];
+    }
+  }
+  const auto blocks = hn::Load(d, pattern);
+  const auto starts = hn::Ne(hn::Load(d, blockStart), hn::Zero(d));
+  size_t i = 0;
+  for (; i + N <= count; i += N) {
+    const uint32_t colour = rows[0][i];
+    if ((colour & mask) != colour) break;
+    const auto c = hn::Set(d, colour);
+    const auto sameColour = hn::And(hn::Eq(hn::LoadU(d, rows[0] + i), c), hn::Eq(hn::LoadU(d, rows[2] + i), c));
+    const auto flagsMatch = hn::And(hn::Eq(hn::LoadU(d, flags1 + i), blocks), hn::Eq(hn::LoadU(d, flags2 + i), blocks));
+    if (!hn::AllTrue(d, hn::And(flagsMatch, hn::Or(sameColour, hn::Not(starts))))) break;
+    if (joinFlags) {
+      hn::StoreU(hn::Load(d, joined1), d, flags1 + i);
+      hn::StoreU(hn::Load(d, joined2), d, flags2 + i);
+    }
+  }
+  return i;
+}
+
+size_t FillFourByEightBlocks(DWORD* const rows[4], const DWORD* flags, size_t count, DWORD startFlag,
+                             DWORD earlierFlags) {
+  const hn::CappedTag<uint32_t, 8> d;
+  const size_t N = hn::Lanes(d);
+  constexpr size_t kBlock = 8;
+  if (kBlock % N != 0) return 0;
+  size_t j = 0;
+  for (; j + kBlock <= count && (flags[j] & (startFlag | earlierFlags)) == startFlag; j += kBlock) {
+    const auto value = hn::Set(d, rows[0][j]);
+    for (size_t r = 0; r < 4; ++r) {
+      for (size_t k = 0; k < kBlock; k += N) hn::StoreU(value, d, rows[r] + j + k);
+    }
+  }
+  return j;
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace rasterwide
 HWY_AFTER_NAMESPACE();
@@ -173,6 +224,8 @@ HWY_EXPORT(FindLiteralStop);
 HWY_EXPORT(FindBlockCandidate);
 HWY_EXPORT(FindFlagged);
 HWY_EXPORT(SettlePairColumns);
+HWY_EXPORT(SettleBlockColumns);
+HWY_EXPORT(FillFourByEightBlocks);
 
 DWORD ConvertPixels(const BYTE* source, DWORD* destination, DWORD count, DWORD bytesPerPixel, const BYTE pick[4],
                     DWORD mask) {
@@ -202,6 +255,17 @@ size_t FindFlagged(const DWORD* flags, DWORD bits, size_t count) {
 size_t SettlePairColumns(const DWORD* upper, const DWORD* lower, size_t count, DWORD* flags,
                          const PairSettling& settling, bool& merged, DWORD& mergedValue) {
   return HWY_DYNAMIC_DISPATCH(SettlePairColumns)(upper, lower, count, flags, settling, merged, mergedValue);
+}
+
+size_t SettleBlockColumns(DWORD* const rows[4], DWORD* flags1, DWORD* flags2, size_t count, DWORD twoByFour,
+                          DWORD twoByFourOther, DWORD mask, const DWORD* joinFlags) {
+  return HWY_DYNAMIC_DISPATCH(SettleBlockColumns)(rows, flags1, flags2, count, twoByFour, twoByFourOther, mask,
+                                                  joinFlags);
+}
+
+size_t FillFourByEightBlocks(DWORD* const rows[4], const DWORD* flags, size_t count, DWORD startFlag,
+                             DWORD earlierFlags) {
+  return HWY_DYNAMIC_DISPATCH(FillFourByEightBlocks)(rows, flags, count, startFlag, earlierFlags);
 }
 
 }  // namespace rasterwide

@@ -47,4 +47,18 @@ struct PairSettling {
 size_t SettlePairColumns(const DWORD* upper, const DWORD* lower, size_t count, DWORD* flags,
                          const PairSettling& settling, bool& merged, DWORD& mergedValue);
 
+// Settles columns from 0 in groups of 8 of the block kernel: both flag rows hold two whole 2 x 4
+// blocks (twoByFour, twoByFourOther) and rows 0 and 2 hold one colour c == c & mask at the
+// blocks' first columns, and the caller knows the block left of column 0 cannot be joined. With
+// joinFlags (T / 8 > 0) each group becomes one 4 x 8 block (joinFlags: start and other columns
+// of the first flag row, then of the second); otherwise nothing changes. Returns the columns
+// settled.
+size_t SettleBlockColumns(DWORD* const rows[4], DWORD* flags1, DWORD* flags2, size_t count, DWORD twoByFour,
+                          DWORD twoByFourOther, DWORD mask, const DWORD* joinFlags);
+
+// Fills whole 4 x 8 blocks from column 0 on while flags[j] has startFlag and none of
+// earlierFlags: columns j .. j + 7 of all four rows take rows[0][j]. Returns the columns filled.
+size_t FillFourByEightBlocks(DWORD* const rows[4], const DWORD* flags, size_t count, DWORD startFlag,
+                             DWORD earlierFlags);
+
 }  // namespace rasterwide
