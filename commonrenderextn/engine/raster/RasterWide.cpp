@@ -58,6 +58,15 @@ DWORD ConvertPixels(const BYTE* source, DWORD* destination, DWORD count, DWORD b
 #endif
 }
 
+void FillWords(DWORD* words, DWORD value, size_t count) {
+  const D32 d;
+  const size_t N = hn::Lanes(d);
+  const auto v = hn::Set(d, value);
+  size_t i = 0;
+  for (; i + N <= count; i += N) hn::StoreU(v, d, words + i);
+  for (; i < count; ++i) words[i] = value;
+}
+
 // First index i < count where the pixel test holds, a vector at a time while whole vectors fit
 // (vectorTest(d, i) tests lanes i .. i + N - 1), then pixel by pixel; else count.
 template <class VectorTest, class PixelTest>
@@ -130,12 +139,13 @@ size_t SettlePairColumns(const DWORD* upper, const DWORD* lower, size_t count, D
   const D32 d;
   const size_t N = hn::Lanes(d);
   if (!WholeGroups(N)) return 0;
-  HWY_ALIGN uint32_t pattern[HWY_LANES(uint32_t)];
-  for (size_t k = 0; k < N; ++k) pattern[k] = settling.adwOneColourFlags[k % 4];
-  const auto oneColourFlags = hn::Load(d, pattern);
+  const auto oneColourFlags = hn::LoadDup128(d, settling.adwOneColourFlags);
   const auto white = hn::Set(d, settling.dwWhite);
   const auto upperInk = hn::Set(d, 1u);
   const auto lowerInk = hn::Set(d, 2u);
+  // 0 = nothing settled, 1 = the last group had a white pixel in every column, 2 = one colour.
+  int lastGroup = 0;
+  uint32_t lastColour = 0;
   size_t i = 0;
   for (; i + N <= count; i += N) {
     const auto u = hn::LoadU(d, upper + i);
@@ -145,7 +155,7 @@ size_t SettlePairColumns(const DWORD* upper, const DWORD* lower, size_t count, D
     if (hn::AllTrue(d, hn::Or(upperWhite, lowerWhite))) {
       hn::StoreU(hn::Or(hn::IfThenZeroElse(upperWhite, upperInk), hn::IfThenZeroElse(lowerWhite, lowerInk)), d,
                  flags + i);
-      merged = false;
+      lastGroup = 1;
       continue;
     }
     const uint32_t colour = upper[i];
@@ -153,9 +163,11 @@ size_t SettlePairColumns(const DWORD* upper, const DWORD* lower, size_t count, D
     const auto c = hn::Set(d, colour);
     if (!hn::AllTrue(d, hn::And(hn::Eq(u, c), hn::Eq(l, c)))) break;
     hn::StoreU(oneColourFlags, d, flags + i);
-    merged = true;
-    mergedValue = colour;
+    lastGroup = 2;
+    lastColour = colour;
   }
+  if (lastGroup != 0) merged = lastGroup == 2;
+  if (lastGroup == 2) mergedValue = lastColour;
   return i;
 }
 
@@ -164,20 +176,15 @@ size_t SettleBlockColumns(DWORD* const rows[4], DWORD* flags1, DWORD* flags2, si
   const D32 d;
   const size_t N = hn::Lanes(d);
   if (N % 8 != 0) return 0;
-  HWY_ALIGN uint32_t pattern[HWY_LANES(uint32_t)];
-  HWY_ALIGN uint32_t joined1[HWY_LANES(uint32_t)];
-  HWY_ALIGN uint32_t joined2[HWY_LANES(uint32_t)];
-  HWY_ALIGN uint32_t blockStart[HWY_LANES(uint32_t)];
-  for (size_t k = 0; k < N; ++k) {
-    pattern[k] = k % 4 == 0 ? twoByFour : twoByFourOther;
-    blockStart[k] = k % 4 == 0 ? ~0u : 0u;
-    if (joinFlags) {
-      joined1[k] = k % 8 == 0 ? joinFlags[0] : joinFlags[1];
-      joined2[k] = k % 8 == 0 ? joinFlags[2] : joinFlags[3];
-    }
-  }
-  const auto blocks = hn::Load(d, pattern);
-  const auto starts = hn::Ne(hn::Load(d, blockStart), hn::Zero(d));
+  // Lanes 0 mod 4 start a 2 x 4 block, lanes 0 mod 8 a 4 x 8 block.
+  const auto lane = hn::Iota(d, 0);
+  const auto starts = hn::Eq(hn::And(lane, hn::Set(d, 3u)), hn::Zero(d));
+  const auto joinStarts = hn::Eq(hn::And(lane, hn::Set(d, 7u)), hn::Zero(d));
+  const auto blocks = hn::IfThenElse(starts, hn::Set(d, twoByFour), hn::Set(d, twoByFourOther));
+  const auto joined1 = joinFlags ? hn::IfThenElse(joinStarts, hn::Set(d, joinFlags[0]), hn::Set(d, joinFlags[1]))
+                                 : hn::Zero(d);
+  const auto joined2 = joinFlags ? hn::IfThenElse(joinStarts, hn::Set(d, joinFlags[2]), hn::Set(d, joinFlags[3]))
+                                 : hn::Zero(d);
   size_t i = 0;
   for (; i + N <= count; i += N) {
     const uint32_t colour = rows[0][i];
@@ -187,8 +194,8 @@ size_t SettleBlockColumns(DWORD* const rows[4], DWORD* flags1, DWORD* flags2, si
     const auto flagsMatch = hn::And(hn::Eq(hn::LoadU(d, flags1 + i), blocks), hn::Eq(hn::LoadU(d, flags2 + i), blocks));
     if (!hn::AllTrue(d, hn::And(flagsMatch, hn::Or(sameColour, hn::Not(starts))))) break;
     if (joinFlags) {
-      hn::StoreU(hn::Load(d, joined1), d, flags1 + i);
-      hn::StoreU(hn::Load(d, joined2), d, flags2 + i);
+      hn::StoreU(joined1, d, flags1 + i);
+      hn::StoreU(joined2, d, flags2 + i);
     }
   }
   return i;
@@ -218,6 +225,7 @@ HWY_AFTER_NAMESPACE();
 namespace rasterwide {
 
 HWY_EXPORT(ConvertPixels);
+HWY_EXPORT(FillWords);
 HWY_EXPORT(FindFirstDifferent);
 HWY_EXPORT(FindFirstNotEqual);
 HWY_EXPORT(FindLiteralStop);
@@ -231,6 +239,8 @@ DWORD ConvertPixels(const BYTE* source, DWORD* destination, DWORD count, DWORD b
                     DWORD mask) {
   return HWY_DYNAMIC_DISPATCH(ConvertPixels)(source, destination, count, bytesPerPixel, pick, mask);
 }
+
+void FillWords(DWORD* words, DWORD value, size_t count) { HWY_DYNAMIC_DISPATCH(FillWords)(words, value, count); }
 
 size_t FindFirstDifferent(const DWORD* a, const DWORD* b, size_t count) {
   return HWY_DYNAMIC_DISPATCH(FindFirstDifferent)(a, b, count);

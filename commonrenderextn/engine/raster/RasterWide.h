@@ -17,6 +17,9 @@ namespace rasterwide {
 DWORD ConvertPixels(const BYTE* source, DWORD* destination, DWORD count, DWORD bytesPerPixel, const BYTE pick[4],
                     DWORD mask);
 
+// Sets count words to value.
+void FillWords(DWORD* words, DWORD value, size_t count);
+
 // First index i < count with a[i] != b[i], else count.
 size_t FindFirstDifferent(const DWORD* a, const DWORD* b, size_t count);
 // First index i < count with a[i] != value, else count.
@@ -35,7 +38,7 @@ struct PairSettling {
   DWORD dwWhite;
   DWORD dwMask;
   // The flags of four columns of one colour, and whether such columns may be settled at all.
-  DWORD adwOneColourFlags[4];
+  alignas(16) DWORD adwOneColourFlags[4];
   bool bOneColour;
 };
 

@@ -104,7 +104,7 @@ DWORD EncodeRowWith(const DWORD* r, const DWORD* s, DWORD width, BYTE* out, DWOR
   // Commands read seed pixels only from their own first pixel on, so the pixels of a command
   // may go into the seed row as soon as it is written.
   auto keepRun = [&](DWORD from, DWORD count, DWORD colour) {
-    if (Scans::kUpdatesSeedInPlace && seedToUpdate) std::fill_n(seedToUpdate + from, count, colour);
+    if (Scans::kUpdatesSeedInPlace && seedToUpdate) rasterwide::FillWords(seedToUpdate + from, colour, count);
   };
   auto keepPixels = [&](DWORD from, DWORD count) {
     if (Scans::kUpdatesSeedInPlace && seedToUpdate) std::memmove(seedToUpdate + from, r + from, count * sizeof(DWORD));
