@@ -36,23 +36,25 @@ enum : DWORD {
 int Byte(DWORD pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
 int AbsDiff(DWORD a, DWORD b, int shift) { return std::abs(Byte(a, shift) - Byte(b, shift)); }
 
-// Channel positions and weights of one working layout. White and mask of the BGRX layout
+// The colour distance of one working layout: weights of the four bytes of the pixel word (lowest
+// first) and the shift that divides their weighted sum. White and mask of the BGRX layout
 // depend on the method (variant 1 clears bit 0 of blue).
-template <int kR, int kG, int kB>
-struct RgbLayout {
+template <int kWeight0, int kWeight1, int kWeight2, int kWeight3, int kShift>
+struct Weights {
+  static constexpr DWORD kWeights[4] = {kWeight0, kWeight1, kWeight2, kWeight3};
+  static constexpr DWORD kDistanceShift = kShift;
   static DWORD Distance(DWORD a, DWORD b) {
-    return static_cast<DWORD>(3 * AbsDiff(a, b, kR) + 4 * AbsDiff(a, b, kG) + 2 * AbsDiff(a, b, kB)) / 8;
+    return static_cast<DWORD>(kWeight0 * AbsDiff(a, b, 0) + kWeight1 * AbsDiff(a, b, 8) + kWeight2 * AbsDiff(a, b, 16) +
+                              kWeight3 * AbsDiff(a, b, 24)) >>
+           kShift;
   }
 };
 
-template <int kC, int kM, int kY, int kK>
-struct CmykLayout {
-  static DWORD Distance(DWORD a, DWORD b) {
-    return static_cast<DWORD>(3 * AbsDiff(a, b, kC) + 6 * AbsDiff(a, b, kM) + 1 * AbsDiff(a, b, kY) +
-                              6 * AbsDiff(a, b, kK)) /
-           16;
-  }
-};
+// (3 |dR| + 4 |dG| + 2 |dB|) / 8 and (3 |dC| + 6 |dM| + 1 |dY| + 6 |dK|) / 16 at the layouts' byte positions.
+using BgrxDistance = Weights<2, 4, 3, 0, 3>;   // B G R X
+using XrgbDistance = Weights<0, 3, 4, 2, 3>;   // X R G B
+using CmykDistance = Weights<3, 6, 1, 6, 4>;   // C M Y K
+using KcmyDistance = Weights<6, 3, 6, 1, 4>;   // K C M Y
 
 struct BgrxColours {
   static DWORD White(DWORD variant) { return variant == 1 ? 0xFFFFFE : 0xFFFFFF; }
@@ -153,16 +155,9 @@ struct ErnieKernels {
                      kLowerRun4Other, 0x40182, 0x20182, 0x60102, 0x60082);
     }
 
-    // The flags of four columns whose pixels are all one colour: vertical pairs, joined into
-    // 2 x 2 blocks from T = 2 and into a 2 x 4 block from T = 4.
     rasterwide::PairSettling Settling() const {
-      rasterwide::PairSettling settling{white, mask, {}, T > 0};
-      const DWORD vertical[4] = {CErnieFilter::kVerticalPair, CErnieFilter::kVerticalPair,
-                                 CErnieFilter::kVerticalPair, CErnieFilter::kVerticalPair};
-      const DWORD twoByTwo[4] = {CErnieFilter::kBlock2x2, kBlock2x2Second, CErnieFilter::kBlock2x2, kBlock2x2Second};
-      const DWORD twoByFour[4] = {CErnieFilter::kBlock2x4, kBlock2x4Other, kBlock2x4Other, kBlock2x4Other};
-      const DWORD* flags = T >= 4 ? twoByFour : T >= 2 ? twoByTwo : vertical;
-      std::copy_n(flags, 4, settling.adwOneColourFlags);
+      rasterwide::PairSettling settling{white, mask, T, {}, Layout::kDistanceShift};
+      std::copy_n(Layout::kWeights, 4, settling.adwWeights);
       return settling;
     }
   };
@@ -175,13 +170,13 @@ struct ErnieKernels {
       for (DWORD i = 0; i < n; ++i) walk.Column(i);
       return;
     }
-    // Each quartet of columns starts afresh (an even column ignores the merged marker, and the
-    // 2 x 2 marker is cleared), so whole groups can be settled at once from any multiple of 4.
+    // Each quartet of columns starts afresh (an even column sets or clears the merged marker
+    // before any column reads it, and the 2 x 2 marker is cleared), so whole quartets can be
+    // settled at once from any multiple of 4 and the walk goes on after them as it stands.
     const rasterwide::PairSettling settling = walk.Settling();
     DWORD stretch = kFirstStretch;
     for (DWORD i = 0; i < n;) {
-      const size_t settled = rasterwide::SettlePairColumns(U + i, L + i, n - i, F + i, settling, walk.merged,
-                                                           walk.mergedValue);
+      const size_t settled = rasterwide::SettlePairColumns(U + i, L + i, n - i, F + i, settling);
       if (settled > 0) {
         i += static_cast<DWORD>(settled);
         stretch = kFirstStretch;
@@ -306,10 +301,10 @@ constexpr CErnieFilter::_TOperations Operations(const _TPixelLayout* layout) {
 
 // Searched in this order.
 const CErnieFilter::_TOperations kOperations[] = {
-    Operations<RgbLayout<16, 8, 0>, BgrxColours>(&PixelLayoutBGRX),
-    Operations<RgbLayout<8, 16, 24>, XrgbColours>(&PixelLayoutXRGB),
-    Operations<CmykLayout<0, 8, 16, 24>, FourColours>(&PixelLayoutCMYK),
-    Operations<CmykLayout<8, 16, 24, 0>, FourColours>(&PixelLayoutKCMY),
+    Operations<BgrxDistance, BgrxColours>(&PixelLayoutBGRX),
+    Operations<XrgbDistance, XrgbColours>(&PixelLayoutXRGB),
+    Operations<CmykDistance, FourColours>(&PixelLayoutCMYK),
+    Operations<KcmyDistance, FourColours>(&PixelLayoutKCMY),
 };
 
 // Every start flag the replication acts on.

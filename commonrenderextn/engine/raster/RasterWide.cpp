@@ -2,6 +2,8 @@
 // supports is chosen at the first call.
 #include "engine/raster/RasterWide.h"
 
+#include <algorithm>
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/raster/RasterWide.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -134,42 +136,131 @@ size_t FindFlagged(const DWORD* flags, DWORD bits, size_t count) {
       [&](size_t i) { return (flags[i] & bits) != 0; });
 }
 
-size_t SettlePairColumns(const DWORD* upper, const DWORD* lower, size_t count, DWORD* flags,
-                         const PairSettling& settling, bool& merged, DWORD& mergedValue) {
+#if HWY_TARGET == HWY_SCALAR
+// One lane holds no quartet of columns.
+size_t SettlePairColumns(DWORD*, const DWORD*, size_t, DWORD*, const PairSettling&) { return 0; }
+#else
+// The colour distance of two vectors of pixels: weighted absolute byte differences, summed per
+// pixel in 16-bit halves (at most 2 x 255 x 255 fits), then shifted.
+template <class V>
+HWY_INLINE V Distance(D32 d, V a, V b, hn::Vec<hn::Repartition<uint16_t, D32>> lowWeights,
+                      hn::Vec<hn::Repartition<uint16_t, D32>> highWeights, int shift) {
+  const D8 d8;
+  const hn::Repartition<uint16_t, D32> d16;
+  const auto a8 = hn::BitCast(d8, a);
+  const auto b8 = hn::BitCast(d8, b);
+  const auto differences = hn::BitCast(d16, hn::Sub(hn::Max(a8, b8), hn::Min(a8, b8)));
+  const auto low = hn::And(differences, hn::Set(d16, uint16_t{0xFF}));
+  const auto high = hn::ShiftRight<8>(differences);
+  const auto halves = hn::BitCast(d, hn::Add(hn::Mul(low, lowWeights), hn::Mul(high, highWeights)));
+  const auto sum = hn::Add(hn::And(halves, hn::Set(d, 0xFFFFu)), hn::ShiftRight<16>(halves));
+  return hn::ShiftRightSame(sum, shift);
+}
+
+template <class V>
+HWY_INLINE V Average(D32 d, V a, V b, V mask) {
+  const auto half = hn::Set(d, 0x7F7F7F7Fu);
+  const auto sum = hn::Add(hn::And(hn::ShiftRight<1>(a), half), hn::And(hn::ShiftRight<1>(b), half));
+  return hn::And(hn::Add(sum, hn::And(hn::And(a, b), hn::Set(d, 0x01010101u))), mask);
+}
+
+size_t SettlePairColumns(DWORD* upper, const DWORD* lower, size_t count, DWORD* flags, const PairSettling& settling) {
   const D32 d;
+  const hn::Repartition<uint16_t, D32> d16;
   const size_t N = hn::Lanes(d);
   if (!WholeGroups(N)) return 0;
-  const auto oneColourFlags = hn::LoadDup128(d, settling.adwOneColourFlags);
-  const auto white = hn::Set(d, settling.dwWhite);
-  const auto upperInk = hn::Set(d, 1u);
-  const auto lowerInk = hn::Set(d, 2u);
-  // 0 = nothing settled, 1 = the last group had a white pixel in every column, 2 = one colour.
-  int lastGroup = 0;
-  uint32_t lastColour = 0;
+  using V = hn::Vec<D32>;
+  using M = hn::Mask<D32>;
+  const auto lowWeights = hn::BitCast(d16, hn::Set(d, settling.adwWeights[0] | settling.adwWeights[2] << 16));
+  const auto highWeights = hn::BitCast(d16, hn::Set(d, settling.adwWeights[1] | settling.adwWeights[3] << 16));
+  const int shift = static_cast<int>(settling.dwDistanceShift);
+  // Distances stay below 2^13, so larger thresholds all act alike.
+  const auto limit = [](DWORD t) { return std::min<DWORD>(t, 0x10000); };
+  const V T = hn::Set(d, limit(settling.dwThreshold));
+  const V halfT = hn::Set(d, limit(settling.dwThreshold / 2));
+  const V quarterT = hn::Set(d, limit(settling.dwThreshold / 4));
+  const V white = hn::Set(d, settling.dwWhite);
+  const V mask = hn::Set(d, settling.dwMask);
+  const V zero = hn::Zero(d);
+  // Lane p of each 128-bit block is column p of one quartet.
+  const V position = hn::And(hn::Iota(d, 0), hn::Set(d, 3u));
+  const M odd = hn::Eq(hn::And(position, hn::Set(d, 1u)), hn::Set(d, 1u));
+  const M first = hn::Eq(position, zero);
+  const M third = hn::Eq(position, hn::Set(d, 2u));
+  const M last = hn::Eq(position, hn::Set(d, 3u));
+  const V vertical = hn::Set(d, 0x4u);
+  const V block2x2 = hn::Set(d, 0x200u);
+  const V block2x2Second = hn::Set(d, 0x400u);
+  const V block2x4 = hn::IfThenElse(first, hn::Set(d, 0x80000u), hn::Set(d, 0x100000u));
+  // The flags of a quartet of one colour: vertical pairs, joined into 2 x 2 blocks from T = 2 and
+  // into a 2 x 4 block from T = 4.
+  const V oneColour = settling.dwThreshold >= 4   ? block2x4
+                      : settling.dwThreshold >= 2 ? hn::IfThenElse(odd, block2x2Second, block2x2)
+                                                  : vertical;
+
   size_t i = 0;
   for (; i + N <= count; i += N) {
-    const auto u = hn::LoadU(d, upper + i);
-    const auto l = hn::LoadU(d, lower + i);
-    const auto upperWhite = hn::Eq(u, white);
-    const auto lowerWhite = hn::Eq(l, white);
+    const V u = hn::LoadU(d, upper + i);
+    const V l = hn::LoadU(d, lower + i);
+    const M upperWhite = hn::Eq(u, white);
+    const M lowerWhite = hn::Eq(l, white);
+    const V inkFlags = hn::Or(hn::IfThenZeroElse(upperWhite, hn::Set(d, 1u)), hn::IfThenZeroElse(lowerWhite, hn::Set(d, 2u)));
     if (hn::AllTrue(d, hn::Or(upperWhite, lowerWhite))) {
-      hn::StoreU(hn::Or(hn::IfThenZeroElse(upperWhite, upperInk), hn::IfThenZeroElse(lowerWhite, lowerInk)), d,
-                 flags + i);
-      lastGroup = 1;
+      hn::StoreU(inkFlags, d, flags + i);
       continue;
     }
+    // All pixels one colour c == c & mask: every average is c, so only the flags change.
     const uint32_t colour = upper[i];
-    if (!settling.bOneColour || (colour & settling.dwMask) != colour) break;
-    const auto c = hn::Set(d, colour);
-    if (!hn::AllTrue(d, hn::And(hn::Eq(u, c), hn::Eq(l, c)))) break;
-    hn::StoreU(oneColourFlags, d, flags + i);
-    lastGroup = 2;
-    lastColour = colour;
+    if (settling.dwThreshold > 0 && (colour & settling.dwMask) == colour) {
+      const V c = hn::Set(d, colour);
+      if (hn::AllTrue(d, hn::And(hn::Eq(u, c), hn::Eq(l, c)))) {
+        hn::StoreU(oneColour, d, flags + i);
+        continue;
+      }
+    }
+    const M ink = hn::Not(hn::Or(upperWhite, lowerWhite));
+    const M pair = hn::And(ink, hn::Lt(Distance(d, u, l, lowWeights, highWeights, shift), T));
+    const V pairs = hn::VecFromMask(d, pair);
+    // Odd columns: whether the column before ended in a vertical pair (the merged marker).
+    const M afterPair = hn::MaskFromVec(hn::Shuffle2301(pairs));
+    const M horizontalMayStart = hn::AndNot(afterPair, hn::AndNot(pair, hn::And(ink, odd)));
+    if (!hn::AllFalse(d, horizontalMayStart)) break;
+
+    const V B = Average(d, u, l, mask);
+    const V previousB = hn::Shuffle2301(B);
+    // Odd columns: two vertical pairs side by side close enough form a 2 x 2 block.
+    const M joined = hn::And(hn::And(odd, hn::And(pair, afterPair)),
+                             hn::Lt(Distance(d, previousB, B, lowWeights, highWeights, shift), halfT));
+    const V E = Average(d, previousB, B, mask);
+    const V joins = hn::VecFromMask(d, joined);
+    // Column 3: the 2 x 2 blocks of columns 0-1 and 2-3 close enough form a 2 x 4 block.
+    const V firstE = hn::Shuffle1032(E);
+    const M wide = hn::And(hn::And(last, joined),
+                           hn::And(hn::MaskFromVec(hn::Shuffle1032(joins)),
+                                   hn::Lt(Distance(d, firstE, E, lowWeights, highWeights, shift), quarterT)));
+    const M wholeQuartet = hn::MaskFromVec(hn::Broadcast<3>(hn::VecFromMask(d, wide)));
+    const M joinedHere = hn::MaskFromVec(hn::Or(joins, hn::Shuffle2301(joins)));
+    const M secondOfJoin = hn::And(joinedHere, odd);
+
+    V f = hn::IfThenElse(pair, vertical, inkFlags);
+    f = hn::IfThenElse(joinedHere, hn::IfThenElse(odd, block2x2Second, block2x2), f);
+    f = hn::IfThenElse(wholeQuartet, block2x4, f);
+
+    // Upper row: a vertical pair keeps its average, except the second column of a 2 x 2 block;
+    // the first column of a 2 x 2 block holds the block's average (column 2 of a 2 x 4 block
+    // keeps its pair's), column 0 of a 2 x 4 block the average of both blocks.
+    V newUpper = hn::IfThenElse(hn::AndNot(secondOfJoin, pair), B, u);
+    const V blockAverage = hn::Shuffle2301(E);
+    newUpper = hn::IfThenElse(hn::AndNot(hn::And(third, wholeQuartet), hn::AndNot(odd, joinedHere)), blockAverage,
+                              newUpper);
+    newUpper = hn::IfThenElse(hn::And(first, wholeQuartet), Average(d, blockAverage, hn::Shuffle1032(blockAverage), mask),
+                              newUpper);
+    hn::StoreU(f, d, flags + i);
+    hn::StoreU(newUpper, d, upper + i);
   }
-  if (lastGroup != 0) merged = lastGroup == 2;
-  if (lastGroup == 2) mergedValue = lastColour;
   return i;
 }
+#endif  // HWY_TARGET == HWY_SCALAR
 
 size_t SettleBlockColumns(DWORD* const rows[4], DWORD* flags1, DWORD* flags2, size_t count, DWORD twoByFour,
                           DWORD twoByFourOther, DWORD mask, const DWORD* joinFlags) {
@@ -262,9 +353,8 @@ size_t FindFlagged(const DWORD* flags, DWORD bits, size_t count) {
   return HWY_DYNAMIC_DISPATCH(FindFlagged)(flags, bits, count);
 }
 
-size_t SettlePairColumns(const DWORD* upper, const DWORD* lower, size_t count, DWORD* flags,
-                         const PairSettling& settling, bool& merged, DWORD& mergedValue) {
-  return HWY_DYNAMIC_DISPATCH(SettlePairColumns)(upper, lower, count, flags, settling, merged, mergedValue);
+size_t SettlePairColumns(DWORD* upper, const DWORD* lower, size_t count, DWORD* flags, const PairSettling& settling) {
+  return HWY_DYNAMIC_DISPATCH(SettlePairColumns)(upper, lower, count, flags, settling);
 }
 
 size_t SettleBlockColumns(DWORD* const rows[4], DWORD* flags1, DWORD* flags2, size_t count, DWORD twoByFour,

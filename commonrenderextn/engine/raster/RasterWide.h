@@ -33,22 +33,24 @@ size_t FindBlockCandidate(const DWORD* flags1, const DWORD* flags2, size_t count
 // First index j < count with flags[j] & bits, else count.
 size_t FindFlagged(const DWORD* flags, DWORD bits, size_t count);
 
-// How whole groups of columns of one row pair are settled at once (see SettlePairColumns).
+// The pair kernel's view of a layout, for SettlePairColumns.
 struct PairSettling {
   DWORD dwWhite;
-  DWORD dwMask;
-  // The flags of four columns of one colour, and whether such columns may be settled at all.
-  alignas(16) DWORD adwOneColourFlags[4];
-  bool bOneColour;
+  DWORD dwMask;       // of the average: channel by channel (a + b) >> 1, then the mask
+  DWORD dwThreshold;  // T
+  // The colour distance: the sum over the four bytes of the pixel word (lowest first) of
+  // weight x |difference|, shifted right by dwDistanceShift.
+  DWORD adwWeights[4];
+  DWORD dwDistanceShift;
 };
 
-// Settles columns from 0 in whole groups (a multiple of 4 columns each) while every column of a
-// group has a white pixel (flags 0-2, nothing merges), or, with bOneColour, all pixels of the
-// group in both rows are one colour c == c & mask (flags adwOneColourFlags, no pixel changes).
-// Returns the columns settled (0 when the first group is neither); merged and mergedValue then
-// hold the state after the last settled column.
-size_t SettlePairColumns(const DWORD* upper, const DWORD* lower, size_t count, DWORD* flags,
-                         const PairSettling& settling, bool& merged, DWORD& mergedValue);
+// Settles whole quartets of columns (counted from 0) of the pair kernel at once, rows and flags
+// exactly as the kernel leaves them, while no odd column of a vector of quartets could start a
+// horizontal pair (a column with ink in both rows and no vertical pair, after a column without
+// one); such columns, which chain across quartets, are left to the caller. A quartet starts
+// afresh (its even columns ignore the state of the column before), so the caller goes on at
+// the returned column (a multiple of 4) with any state. Returns the columns settled.
+size_t SettlePairColumns(DWORD* upper, const DWORD* lower, size_t count, DWORD* flags, const PairSettling& settling);
 
 // Settles columns from 0 in groups of 8 of the block kernel: both flag rows hold two whole 2 x 4
 // blocks (twoByFour, twoByFourOther) and rows 0 and 2 hold one colour c == c & mask at the
