@@ -278,8 +278,10 @@ struct ErnieKernels {
         d += static_cast<DWORD>(std::max<size_t>(skip, 1));
         continue;
       }
-      // Only where no 4 x 4 block on the left is waiting to be joined.
-      if (d < 4 || !(F2[d - 4] & kBlock4x4Lower)) {
+      // Only where no 4 x 4 block on the left is waiting to be joined, and where the first
+      // group looks like one colour.
+      if ((d < 4 || !(F2[d - 4] & kBlock4x4Lower)) && d + 7 < width && R[0][d] == R[2][d] &&
+          R[0][d] == R[0][d + 4] && F1[d] == CErnieFilter::kBlock2x4 && F2[d + 4] == CErnieFilter::kBlock2x4) {
         DWORD* const from[4] = {R[0] + d, R[1] + d, R[2] + d, R[3] + d};
         const size_t settled = rasterwide::SettleBlockColumns(from, F1 + d, F2 + d, width - 3 - d,
                                                               CErnieFilter::kBlock2x4, kBlock2x4Other, mask, joinFlags);

@@ -66,6 +66,8 @@ struct ReferenceScans {
 // literals of busy rows do not pay for setting up a vector scan.
 struct WideScans {
   static constexpr DWORD kPrelude = 8;
+  // Runs this long are written to the seed row a vector at a time.
+  static constexpr DWORD kLongRun = 32;
 
   static DWORD SeedRunEnd(const DWORD* r, const DWORD* s, DWORD from, DWORD to) {
     const DWORD near = from + std::min(kPrelude, to - from);
@@ -104,7 +106,12 @@ DWORD EncodeRowWith(const DWORD* r, const DWORD* s, DWORD width, BYTE* out, DWOR
   // Commands read seed pixels only from their own first pixel on, so the pixels of a command
   // may go into the seed row as soon as it is written.
   auto keepRun = [&](DWORD from, DWORD count, DWORD colour) {
-    if (Scans::kUpdatesSeedInPlace && seedToUpdate) rasterwide::FillWords(seedToUpdate + from, colour, count);
+    if (!Scans::kUpdatesSeedInPlace || !seedToUpdate) return;
+    if (count < WideScans::kLongRun) {
+      std::fill_n(seedToUpdate + from, count, colour);
+    } else {
+      rasterwide::FillWords(seedToUpdate + from, colour, count);
+    }
   };
   auto keepPixels = [&](DWORD from, DWORD count) {
     if (Scans::kUpdatesSeedInPlace && seedToUpdate) std::memmove(seedToUpdate + from, r + from, count * sizeof(DWORD));
