@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/raster/CCompressionManager.h"
-#include "engine/raster/CErnieFilter.h"
 #include "engine/raster/CNormalizer.h"
-#include "engine/raster/RasterPaths.h"
+#include "engine/raster/WidePathCheck.h"
 
 namespace {
 
@@ -37,18 +35,18 @@ const char* Name(Content content) {
   }
 }
 
+// An input layout and whether no ink is 0 (four-colour layouts) or 0xFF.
 struct Input {
-  const _TPixelLayout* layout;
-  DWORD bytesPerPixel;
-  bool inkIsZero;  // four-colour layouts: no ink is 0, else 0xFF
+  widepathcheck::Input layout;
+  bool inkIsZero;
 };
 
-const Input kBgr{&PixelLayoutBGR, 3, false};
-const Input kRgb{&PixelLayoutRGB, 3, false};
-const Input kBgrx{&PixelLayoutBGRX, 4, false};
-const Input kXrgb{&PixelLayoutXRGB, 4, false};
-const Input kCmyk{&PixelLayoutCMYK, 4, true};
-const Input kKcmy{&PixelLayoutKCMY, 4, true};
+const Input kBgr{widepathcheck::kInputs[0], false};
+const Input kRgb{widepathcheck::kInputs[1], false};
+const Input kBgrx{widepathcheck::kInputs[2], false};
+const Input kXrgb{widepathcheck::kInputs[3], false};
+const Input kCmyk{widepathcheck::kInputs[4], true};
+const Input kKcmy{widepathcheck::kInputs[5], true};
 
 // One pixel's ink (0 = none) in each channel of the content at (x, y); the rows change slowly
 // downwards, so the seed row and the filter's vertical pairs both come into play.
@@ -88,45 +86,19 @@ void Ink(Content content, DWORD x, DWORD y, DWORD width, std::mt19937& rng, BYTE
 }
 
 Bytes MakeRows(const Input& input, Content content, DWORD width, DWORD rows) {
-  Bytes bytes(size_t{width} * input.bytesPerPixel * rows);
+  Bytes bytes(size_t{width} * input.layout.bytesPerPixel * rows);
   std::mt19937 rng(width * 31 + static_cast<DWORD>(content));
   BYTE* p = bytes.data();
   for (DWORD y = 0; y < rows; ++y) {
-    for (DWORD x = 0; x < width; ++x, p += input.bytesPerPixel) {
+    for (DWORD x = 0; x < width; ++x, p += input.layout.bytesPerPixel) {
       BYTE ink[4];
       Ink(content, x, y, width, rng, ink);
-      for (DWORD k = 0; k < input.bytesPerPixel; ++k) p[k] = input.inkIsZero ? ink[k] : static_cast<BYTE>(255 - ink[k]);
+      for (DWORD k = 0; k < input.layout.bytesPerPixel; ++k) p[k] = input.inkIsZero ? ink[k] : static_cast<BYTE>(255 - ink[k]);
       // A fourth byte that the layout ignores carries noise, which the normaliser must drop.
-      if (input.bytesPerPixel == 4 && !input.inkIsZero && rng() % 2) p[input.layout == &PixelLayoutXRGB ? 0 : 3] ^= 0x5A;
+      if (input.layout.bytesPerPixel == 4 && !input.inkIsZero && rng() % 2) p[input.layout.layout == &PixelLayoutXRGB ? 0 : 3] ^= 0x5A;
     }
   }
   return bytes;
-}
-
-// Every compressed row of a block of rows, held four at a time so the filter sees whole groups.
-std::vector<Bytes> Compress(Path path, const Input& input, DWORD width, DWORD mode, DWORD threshold, DWORD swap,
-                            const Bytes& rows, DWORD rowCount) {
-  rasterpaths::ScopedPath scoped(path);
-  CCompressionManager manager;
-  CCompressionManager::_CompressionManagerData data;
-  data.dwMode = mode;
-  data.dwSeedFill = 0xFF;
-  data.dwThreshold = threshold;
-  data.dwSwapRB = swap;
-  std::vector<Bytes> out;
-  if (!manager.Init(TRUE, *input.layout, width, data)) return out;
-  const size_t rowBytes = size_t{width} * input.bytesPerPixel;
-  for (DWORD y = 0; y < rowCount; ++y) {
-    manager.AddRow(rows.data() + y * rowBytes, 0, static_cast<DWORD>(rowBytes), nullptr, nullptr);
-    if (manager.GetPendingRows() < 4 && y + 1 < rowCount) continue;
-    while (manager.GetPendingRows() > 0) {
-      DWORD length = 0;
-      const BYTE* bytes = manager.GetCompressedRow(&length);
-      out.emplace_back(bytes, bytes + length);
-    }
-  }
-  manager.Release();
-  return out;
 }
 
 struct PipelineCase {
@@ -156,12 +128,12 @@ TEST_P(WideAgainstReference, EveryCompressedRowIsTheSame) {
       for (const DWORD threshold : kThresholds) {
         if (!filtered && threshold != kThresholds[0]) break;
         SCOPED_TRACE(std::string(Name(content)) + ", mode " + std::to_string(pipeline.mode) + ", layout bytes " +
-                     std::to_string(pipeline.input->bytesPerPixel) + ", swap " + std::to_string(pipeline.swap) +
+                     std::to_string(pipeline.input->layout.bytesPerPixel) + ", swap " + std::to_string(pipeline.swap) +
                      ", threshold " + std::to_string(threshold));
-        const auto reference = Compress(Path::kReference, *pipeline.input, width, pipeline.mode, threshold,
-                                        pipeline.swap, rows, kRowCount);
-        const auto wide =
-            Compress(Path::kWide, *pipeline.input, width, pipeline.mode, threshold, pipeline.swap, rows, kRowCount);
+        const auto reference = widepathcheck::Compress(Path::kReference, pipeline.input->layout, width, pipeline.mode,
+                                                       threshold, pipeline.swap, rows.data(), kRowCount);
+        const auto wide = widepathcheck::Compress(Path::kWide, pipeline.input->layout, width, pipeline.mode,
+                                                  threshold, pipeline.swap, rows.data(), kRowCount);
         ASSERT_EQ(kRowCount, reference.size());
         for (DWORD y = 0; y < kRowCount; ++y) ASSERT_EQ(reference[y], wide[y]) << "row " << y;
       }
@@ -188,30 +160,13 @@ const KernelCase kKernelCases[] = {
 
 // Four working rows of the content; the photograph keeps bits the layout's mask would clear.
 std::vector<DWORD> WorkingRows(const KernelCase& layout, Content content, DWORD width) {
-  const Input input{layout.layout, 4, layout.inkIsZero};
+  const Input input{{layout.layout, 4}, layout.inkIsZero};
   const Bytes bytes = MakeRows(input, content, width, 4);
   std::vector<DWORD> rows(size_t{width} * 4);
   std::memcpy(rows.data(), bytes.data(), bytes.size());
   if (content != Content::kPhoto) {
     for (DWORD& word : rows) word &= layout.mask;
   }
-  return rows;
-}
-
-// The filter's three steps on one group, as FilterRows runs them: rows and both flag rows after.
-std::vector<DWORD> FilterGroup(Path path, const CErnieFilter::_TOperations& kernels, std::vector<DWORD> rows,
-                               DWORD width, DWORD offset, DWORD threshold, DWORD variant) {
-  rasterpaths::ScopedPath scoped(path);
-  std::vector<DWORD> flags(size_t{width} * 2, 0);
-  DWORD* const ring[4] = {rows.data(), rows.data() + width, rows.data() + 2 * width, rows.data() + 3 * width};
-  DWORD* const flags1 = flags.data();
-  DWORD* const flags2 = flags.data() + width;
-  const DWORD count = width - offset;
-  kernels.pfnErniePairKernel(ring[0] + offset, ring[1] + offset, count, flags1 + offset, threshold, variant);
-  kernels.pfnErniePairKernel(ring[2] + offset, ring[3] + offset, count, flags2 + offset, threshold, variant);
-  kernels.pfnErnieBlockKernel(ring, flags1, flags2, width, threshold, variant);
-  CErnieFilter::ErnieReplicate(ring, flags1, flags2, width);
-  rows.insert(rows.end(), flags.begin(), flags.end());
   return rows;
 }
 
@@ -230,8 +185,8 @@ TEST(WideFilterKernels, RowsAndFlagsAreTheSame) {
                          std::to_string(layout.variant) + ", threshold " + std::to_string(threshold) +
                          ", offset " + std::to_string(offset));
             const auto reference =
-                FilterGroup(Path::kReference, *kernels, rows, width, offset, threshold, layout.variant);
-            const auto wide = FilterGroup(Path::kWide, *kernels, rows, width, offset, threshold, layout.variant);
+                widepathcheck::FilterGroup(Path::kReference, *kernels, rows, width, offset, threshold, layout.variant);
+            const auto wide = widepathcheck::FilterGroup(Path::kWide, *kernels, rows, width, offset, threshold, layout.variant);
             ASSERT_EQ(reference, wide);
           }
         }
@@ -246,7 +201,7 @@ TEST(WideNormalizer, ConvertsLikeTheReferenceAlsoInPlace) {
   for (const Input* input : {&kBgr, &kRgb, &kBgrx, &kXrgb, &kCmyk}) {
     for (const DWORD mode : {0x0Au, 0x0Cu}) {
       for (const DWORD swap : {0u, 1u}) {
-        SCOPED_TRACE("layout bytes " + std::to_string(input->bytesPerPixel) + ", mode " + std::to_string(mode) +
+        SCOPED_TRACE("layout bytes " + std::to_string(input->layout.bytesPerPixel) + ", mode " + std::to_string(mode) +
                      ", swap " + std::to_string(swap));
         const Bytes source = MakeRows(*input, Content::kPhoto, kWidth, 1);
         CNormalizer::_TNormalizerData data;
@@ -257,7 +212,7 @@ TEST(WideNormalizer, ConvertsLikeTheReferenceAlsoInPlace) {
         for (const Path path : {Path::kReference, Path::kWide}) {
           rasterpaths::ScopedPath scoped(path);
           CNormalizer normalizer;
-          ASSERT_EQ(1u, normalizer.Init(*input->layout, kWidth, data));
+          ASSERT_EQ(1u, normalizer.Init(*input->layout.layout, kWidth, data));
           auto& out = converted[static_cast<int>(path)];
           out.assign(kWidth, 0xDEADBEEF);
           normalizer.NormalizeRow(source.data(), out.data(), 0);
