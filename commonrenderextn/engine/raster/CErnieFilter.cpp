@@ -37,8 +37,7 @@ int Byte(DWORD pixel, int shift) { return static_cast<int>((pixel >> shift) & 0x
 int AbsDiff(DWORD a, DWORD b, int shift) { return std::abs(Byte(a, shift) - Byte(b, shift)); }
 
 // The colour distance of one working layout: weights of the four bytes of the pixel word (lowest
-// first) and the shift that divides their weighted sum. White and mask of the BGRX layout
-// depend on the method (variant 1 clears bit 0 of blue).
+// first) and the shift that divides their weighted sum.
 template <int kWeight0, int kWeight1, int kWeight2, int kWeight3, int kShift>
 struct Weights {
   static constexpr DWORD kWeights[4] = {kWeight0, kWeight1, kWeight2, kWeight3};
@@ -56,6 +55,7 @@ using XrgbDistance = Weights<0, 3, 4, 2, 3>;   // X R G B
 using CmykDistance = Weights<3, 6, 1, 6, 4>;   // C M Y K
 using KcmyDistance = Weights<6, 3, 6, 1, 4>;   // K C M Y
 
+// White and mask of the BGRX layout depend on the method (variant 1 clears bit 0 of blue).
 struct BgrxColours {
   static DWORD White(DWORD variant) { return variant == 1 ? 0xFFFFFE : 0xFFFFFF; }
   static DWORD Mask(DWORD variant) { return variant == 1 ? 0xFFFFFE : 0xFFFFFF; }
@@ -81,6 +81,9 @@ void Change(DWORD* flags, DWORD index, DWORD clear, DWORD set) { flags[index] = 
 // groups again: it doubles while groups keep failing, so busy rows do not pay for every try.
 constexpr DWORD kFirstStretch = 4;
 constexpr DWORD kLongestStretch = 256;
+
+// Columns the wide paths test one by one before a vector scan for the next flagged column.
+constexpr DWORD kNearColumns = 8;
 
 // Whether the block kernel can act at a column: the start flags it joins are in both flag rows,
 // or a pair in row 1 lies over a pair in row 2.
@@ -274,8 +277,11 @@ struct ErnieKernels {
         continue;
       }
       if (!MayJoinBlocks(F1[d], F2[d])) {
-        const size_t skip = rasterwide::FindBlockCandidate(F1 + d, F2 + d, width - 3 - d);
-        d += static_cast<DWORD>(std::max<size_t>(skip, 1));
+        // A few columns one by one first: busy rows have short gaps.
+        const DWORD near = std::min(width - 3, d + kNearColumns);
+        while (++d < near && !MayJoinBlocks(F1[d], F2[d])) {
+        }
+        if (d == near && d + 3 < width) d += static_cast<DWORD>(rasterwide::FindBlockCandidate(F1 + d, F2 + d, width - 3 - d));
         continue;
       }
       // Only where no 4 x 4 block on the left is waiting to be joined, and where the first
@@ -465,8 +471,10 @@ void CErnieFilter::ErnieReplicate(DWORD* const rows[4], const DWORD* flags1, con
     for (DWORD j = 0; j < width;) {
       const DWORD f = F[j];
       if ((f & kReplicatedFlags) == 0) {
-        const size_t skip = wide ? rasterwide::FindFlagged(F + j, kReplicatedFlags, width - j) : 1;
-        j += static_cast<DWORD>(std::max<size_t>(skip, 1));
+        const DWORD near = wide ? std::min(width, j + kNearColumns) : j + 1;
+        while (++j < near && (F[j] & kReplicatedFlags) == 0) {
+        }
+        if (wide && j == near && j < width) j += static_cast<DWORD>(rasterwide::FindFlagged(F + j, kReplicatedFlags, width - j));
         continue;
       }
       if (wide && (f & kBlock4x8)) {
