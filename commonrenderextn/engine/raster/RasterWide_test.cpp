@@ -143,25 +143,21 @@ TEST_P(WideAgainstReference, EveryCompressedRowIsTheSame) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, WideAgainstReference, ::testing::Values(21600u, 4099u, 517u, 13u, 1u));
 
+// A working layout of the filter (its input read as 4-byte pixels), the variant and the mask.
 struct KernelCase {
-  const _TPixelLayout* layout;
+  const Input* input;
   DWORD variant;
   DWORD mask;
-  bool inkIsZero;
 };
 
 const KernelCase kKernelCases[] = {
-    {&PixelLayoutBGRX, 1, 0xFFFFFE, false},
-    {&PixelLayoutBGRX, 2, 0xFFFFFF, false},
-    {&PixelLayoutXRGB, 2, 0xFFFFFF00, false},
-    {&PixelLayoutCMYK, 2, 0xFFFFFFFF, true},
-    {&PixelLayoutKCMY, 2, 0xFFFFFFFF, true},
+    {&kBgrx, 1, 0xFFFFFE}, {&kBgrx, 2, 0xFFFFFF}, {&kXrgb, 2, 0xFFFFFF00},
+    {&kCmyk, 2, 0xFFFFFFFF}, {&kKcmy, 2, 0xFFFFFFFF},
 };
 
 // Four working rows of the content; the photograph keeps bits the layout's mask would clear.
 std::vector<DWORD> WorkingRows(const KernelCase& layout, Content content, DWORD width) {
-  const Input input{{layout.layout, 4}, layout.inkIsZero};
-  const Bytes bytes = MakeRows(input, content, width, 4);
+  const Bytes bytes = MakeRows(*layout.input, content, width, 4);
   std::vector<DWORD> rows(size_t{width} * 4);
   std::memcpy(rows.data(), bytes.data(), bytes.size());
   if (content != Content::kPhoto) {
@@ -175,7 +171,7 @@ std::vector<DWORD> WorkingRows(const KernelCase& layout, Content content, DWORD 
 TEST(WideFilterKernels, RowsAndFlagsAreTheSame) {
   for (const DWORD width : {4099u, 517u, 6u}) {
     for (const KernelCase& layout : kKernelCases) {
-      const CErnieFilter::_TOperations* kernels = CErnieFilter::FindOperations(*layout.layout);
+      const CErnieFilter::_TOperations* kernels = CErnieFilter::FindOperations(*layout.input->layout.layout);
       ASSERT_NE(nullptr, kernels);
       for (const Content content : kContents) {
         const std::vector<DWORD> rows = WorkingRows(layout, content, width);
