@@ -142,5 +142,6 @@ void CNormalizer::ConvertToXRGB(const BYTE* source, DWORD* destination, DWORD wi
 }
 
 void CNormalizer::CopyPixelRow(const BYTE* source, DWORD* destination, DWORD width, DWORD, DWORD, DWORD) {
-  std::memmove(destination, source, size_t{width} * sizeof(DWORD));
+  // An empty row may come without any buffer.
+  if (width > 0) std::memmove(destination, source, size_t{width} * sizeof(DWORD));
 }
