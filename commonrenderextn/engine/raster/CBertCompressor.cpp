@@ -1,7 +1,5 @@
 #include "engine/raster/CBertCompressor.h"
 
-#include <cstring>
-
 #include "engine/raster/SeedRowCodec.h"
 
 namespace {
@@ -33,12 +31,11 @@ struct Method10 {
 
 DWORD FillWord(BYTE fill) { return (fill * 0x010101u) & CBertCompressor::kWhite; }
 
-// The cache restarts at white on every row, and the seed row follows every row sent.
-DWORD EncodeRow(const DWORD* row, DWORD* seed, DWORD width, BYTE* out, DWORD& cache) {
+// The cache restarts at white on every row, and the seed row follows every row sent, whatever
+// the caller asks.
+DWORD EncodeRow(const DWORD* row, DWORD* seed, DWORD width, BYTE* out, DWORD& cache, bool) {
   cache = CBertCompressor::kWhite;
-  const DWORD length = seedrow::EncodeRow<Method10>(row, seed, width, out, cache);
-  if (length != 0) std::memcpy(seed, row, size_t{width} * sizeof(DWORD));
-  return length;
+  return seedrow::EncodeRow<Method10>(row, seed, width, out, cache, true);
 }
 
 // The printer side of method 10 is not needed by the driver: the seed row stays as it is.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/raster/CCompressionManager.h"
+#include "engine/raster/WidePathCheck.h"
 
 namespace {
 
@@ -25,15 +26,8 @@ void Check(bool promise) {
   if (!promise) abort();
 }
 
-struct Input {
-  const _TPixelLayout* layout;
-  DWORD bytesPerPixel;
-};
-
-const Input kInputs[] = {
-    {&PixelLayoutBGR, 3},  {&PixelLayoutRGB, 3},  {&PixelLayoutBGRX, 4},
-    {&PixelLayoutXRGB, 4}, {&PixelLayoutCMYK, 4}, {&PixelLayoutKCMY, 4},
-};
+using widepathcheck::Input;
+using widepathcheck::kInputs;
 
 bool IsRgbToXrgb(const Input& input) { return *input.layout == PixelLayoutRGB || *input.layout == PixelLayoutXRGB; }
 bool IsBgr(const Input& input) { return *input.layout == PixelLayoutBGR || *input.layout == PixelLayoutBGRX; }

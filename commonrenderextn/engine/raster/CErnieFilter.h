@@ -35,6 +35,9 @@ class CErnieFilter : public IRasterFilter {
                                 DWORD variant);
   };
 
+  // The kernels of a working layout (searched in table order), or null.
+  static const _TOperations* FindOperations(const _TPixelLayout& layout);
+
   CErnieFilter() = default;
   ~CErnieFilter() override;
   CErnieFilter(const CErnieFilter&) = delete;

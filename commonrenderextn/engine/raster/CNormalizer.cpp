@@ -1,9 +1,12 @@
 #include "engine/raster/CNormalizer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/raster/PipelineMode.h"
+#include "engine/raster/RasterPaths.h"
+#include "engine/raster/RasterWide.h"
 
 namespace {
 
@@ -50,6 +53,22 @@ void ConvertRowToXRGB(const BYTE* source, DWORD* destination, DWORD width) {
   }
 }
 
+// The wide converter reads each vector before it writes it and goes from the first pixel on: it
+// matches the per-pixel code when the rows do not overlap or when a 4-byte row is converted in
+// place. Returns the pixels it converted; the per-pixel code does the rest.
+DWORD ConvertWide(const BYTE* source, DWORD* destination, DWORD width, DWORD bytesPerPixel, const BYTE (&pick)[4],
+                  DWORD mask) {
+  if (!rasterpaths::WideInUse()) return 0;
+  const auto in = reinterpret_cast<uintptr_t>(source);
+  const auto out = reinterpret_cast<uintptr_t>(destination);
+  const bool apart = in + size_t{width} * bytesPerPixel <= out || out + size_t{width} * sizeof(DWORD) <= in;
+  const bool inPlace = in == out && bytesPerPixel == sizeof(DWORD);
+  if (!apart && !inPlace) return 0;
+  return rasterwide::ConvertPixels(source, destination, width, bytesPerPixel, pick, mask);
+}
+
+constexpr BYTE kZeroByte = 0x80;
+
 }  // namespace
 
 const CNormalizer::_TConversion* CNormalizer::FindConversion(const _TPixelLayout& input) {
@@ -92,6 +111,13 @@ DWORD CNormalizer::Release() { return 1; }
 void CNormalizer::ConvertToBGRX(const BYTE* source, DWORD* destination, DWORD width, DWORD bytesPerPixel, DWORD mode,
                                 DWORD swapRB) {
   const bool method10 = pipelinemode::Method(mode) == pipelinemode::kMethod10;
+  static constexpr BYTE kInOrder[4] = {0, 1, 2, kZeroByte};
+  static constexpr BYTE kSwapped[4] = {2, 1, 0, kZeroByte};
+  const DWORD done = ConvertWide(source, destination, width, bytesPerPixel, swapRB ? kSwapped : kInOrder,
+                                 method10 ? kMethod10Mask : 0xFFFFFF);
+  source += size_t{done} * bytesPerPixel;
+  destination += done;
+  width -= done;
   if (bytesPerPixel == 3) {
     ConvertRowToBGRX<3>(source, destination, width, swapRB != 0, method10);
   } else {
@@ -101,6 +127,13 @@ void CNormalizer::ConvertToBGRX(const BYTE* source, DWORD* destination, DWORD wi
 
 void CNormalizer::ConvertToXRGB(const BYTE* source, DWORD* destination, DWORD width, DWORD bytesPerPixel, DWORD,
                                 DWORD) {
+  // R, G, B are the last three bytes of the input pixel; the X byte is 0.
+  const BYTE last = static_cast<BYTE>(bytesPerPixel - 3);
+  const BYTE pick[4] = {kZeroByte, last, static_cast<BYTE>(last + 1), static_cast<BYTE>(last + 2)};
+  const DWORD done = ConvertWide(source, destination, width, bytesPerPixel, pick, 0xFFFFFF00);
+  source += size_t{done} * bytesPerPixel;
+  destination += done;
+  width -= done;
   if (bytesPerPixel == 3) {
     ConvertRowToXRGB<3>(source, destination, width);
   } else {
@@ -109,5 +142,6 @@ void CNormalizer::ConvertToXRGB(const BYTE* source, DWORD* destination, DWORD wi
 }
 
 void CNormalizer::CopyPixelRow(const BYTE* source, DWORD* destination, DWORD width, DWORD, DWORD, DWORD) {
-  std::memmove(destination, source, size_t{width} * sizeof(DWORD));
+  // An empty row may come without any buffer.
+  if (width > 0) std::memmove(destination, source, size_t{width} * sizeof(DWORD));
 }

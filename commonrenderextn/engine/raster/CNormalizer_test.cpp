@@ -72,6 +72,16 @@ TEST(NormalizerInPlace, RgbRowConvertsOverItself) {
   EXPECT_EQ((Row{0x03020100, 0x06050400, 0x09080700}), buffer);
 }
 
+// An empty row may come without buffers; no converter touches them (the sanitizers watch).
+TEST(NormalizerEmptyRow, ConvertsNothingWithoutBuffers) {
+  for (const _TPixelLayout* layout : {&PixelLayoutBGR, &PixelLayoutRGB, &PixelLayoutCMYK, &PixelLayoutKCMY}) {
+    CNormalizer normalizer;
+    ASSERT_EQ(1u, normalizer.Init(*layout, 0, CNormalizer::_TNormalizerData{}));
+    normalizer.NormalizeRow(nullptr, nullptr, 0);
+    EXPECT_EQ(0u, normalizer.GetOutputRowBytes());
+  }
+}
+
 TEST(NormalizerRefusal, UnknownLayout) {
   _TPixelLayout twoChannels = PixelLayoutRGB;
   twoChannels.dwChannelCount = 2;

@@ -63,10 +63,14 @@ DWORD CSeedRowCompressor::CompressRow(const BYTE* row, DWORD reserved, DWORD byt
   if (!m_pOperations || !m_pSeedRow) return 0;
   if (m_bEncode) {
     const DWORD* pixels = reinterpret_cast<const DWORD*>(row);
-    const DWORD length = m_pOperations->pfnEncodeRow(pixels, m_pSeedRow, m_dwWidth, m_pOutput, m_dwCache);
+    // A whole row is kept by the encoder, which then touches only the seed pixels that change.
+    const bool wholeRow = byteCount >= size_t{m_dwWidth} * sizeof(DWORD);
+    const bool encoderKeeps = m_pOperations->bEncoderKeepsSeed || (m_bKeepSeed && wholeRow);
+    const DWORD length =
+        m_pOperations->pfnEncodeRow(pixels, m_pSeedRow, m_dwWidth, m_pOutput, m_dwCache, m_bKeepSeed && wholeRow);
     m_lResultLength = static_cast<LONG>(length);
     if (method) *method = m_dwMethod;
-    if (m_bKeepSeed && length != 0 && !m_pOperations->bEncoderKeepsSeed) {
+    if (m_bKeepSeed && length != 0 && !encoderKeeps) {
       const size_t bytes = std::min<size_t>(byteCount, size_t{m_dwWidth} * sizeof(DWORD));
       std::memcpy(m_pSeedRow, row, bytes);
     }

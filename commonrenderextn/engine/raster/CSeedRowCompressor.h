@@ -11,9 +11,10 @@ class CSeedRowCompressor : public ICompressor {
     const _TPixelLayout* pLayout;
     DWORD (*pfnSeedFillWord)(BYTE fill);
     DWORD dwInitialCache;
-    DWORD (*pfnEncodeRow)(const DWORD* row, DWORD* seed, DWORD width, BYTE* out, DWORD& cache);
+    // With updateSeed the seed row holds the row afterwards (unless the output is empty).
+    DWORD (*pfnEncodeRow)(const DWORD* row, DWORD* seed, DWORD width, BYTE* out, DWORD& cache, bool updateSeed);
     void (*pfnDecodeRow)(const BYTE* in, DWORD length, DWORD* seed, DWORD width, DWORD& cache);
-    // The row encoder itself leaves the encoded row in the seed row.
+    // The row encoder leaves every encoded row in the seed row, asked or not.
     bool bEncoderKeepsSeed;
   };
 

@@ -22,8 +22,8 @@ struct Method12 {
     return true;
   }
 
-  static DWORD EncodeRow(const DWORD* row, DWORD* seed, DWORD width, BYTE* out, DWORD& cache) {
-    return seedrow::EncodeRow<Method12>(row, seed, width, out, cache);
+  static DWORD EncodeRow(const DWORD* row, DWORD* seed, DWORD width, BYTE* out, DWORD& cache, bool updateSeed) {
+    return seedrow::EncodeRow<Method12>(row, seed, width, out, cache, updateSeed);
   }
 
   static void DecodeRow(const BYTE* in, DWORD length, DWORD* seed, DWORD width, DWORD& cache) {

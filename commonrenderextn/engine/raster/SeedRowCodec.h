@@ -10,6 +10,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
+
+#include "engine/raster/RasterPaths.h"
+#include "engine/raster/RasterWide.h"
 
 namespace seedrow {
 
@@ -38,22 +42,86 @@ inline BYTE* WriteCommand(BYTE* out, bool run, DWORD source, DWORD offset, DWORD
   return out;
 }
 
+// The encoder's three scans, pixel by pixel: the reference the wide scans must match.
+struct ReferenceScans {
+  // First i in [from, to) with r[i] != s[i], else to.
+  static DWORD SeedRunEnd(const DWORD* r, const DWORD* s, DWORD from, DWORD to) {
+    while (from < to && r[from] == s[from]) ++from;
+    return from;
+  }
+  // First j in [from, to) with r[j] != colour, else to.
+  static DWORD ColourRunEnd(const DWORD* r, DWORD colour, DWORD from, DWORD to) {
+    while (from < to && r[from] == colour) ++from;
+    return from;
+  }
+  // First k in [from, to) with r[k] == s[k] or r[k] == r[k + 1], else to.
+  static DWORD LiteralEnd(const DWORD* r, const DWORD* s, DWORD from, DWORD to) {
+    while (from < to && r[from] != s[from] && r[from] != r[from + 1]) ++from;
+    return from;
+  }
+  static constexpr bool kUpdatesSeedInPlace = false;
+};
+
+// The same scans a vector at a time. A few pixels go one by one first, so the short runs and
+// literals of busy rows do not pay for setting up a vector scan.
+struct WideScans {
+  static constexpr DWORD kPrelude = 8;
+  // Runs this long are written to the seed row a vector at a time.
+  static constexpr DWORD kLongRun = 32;
+
+  static DWORD SeedRunEnd(const DWORD* r, const DWORD* s, DWORD from, DWORD to) {
+    const DWORD near = from + std::min(kPrelude, to - from);
+    from = ReferenceScans::SeedRunEnd(r, s, from, near);
+    if (from < near || from == to) return from;
+    return from + static_cast<DWORD>(rasterwide::FindFirstDifferent(r + from, s + from, to - from));
+  }
+  static DWORD ColourRunEnd(const DWORD* r, DWORD colour, DWORD from, DWORD to) {
+    const DWORD near = from + std::min(kPrelude, to - from);
+    from = ReferenceScans::ColourRunEnd(r, colour, from, near);
+    if (from < near || from == to) return from;
+    return from + static_cast<DWORD>(rasterwide::FindFirstNotEqual(r + from, colour, to - from));
+  }
+  static DWORD LiteralEnd(const DWORD* r, const DWORD* s, DWORD from, DWORD to) {
+    const DWORD near = from + std::min(kPrelude, to - from);
+    from = ReferenceScans::LiteralEnd(r, s, from, near);
+    if (from < near || from == to) return from;
+    return from + static_cast<DWORD>(rasterwide::FindLiteralStop(r + from, s + from, to - from));
+  }
+  // The seed row takes each command's pixels once the command is written, instead of a copy of
+  // the whole row after it.
+  static constexpr bool kUpdatesSeedInPlace = true;
+};
+
 // Encodes row r against seed s; returns the bytes written. Traits:
 //   kSendsSeedTail: a tail equal to the seed is still closed by a command for the last pixel.
 //   kCacheFollowsCommands: the cache takes every command's last colour (else only new colours).
 //   WritePixel(out, pixel, seedPixel) -> end of the pixel's data.
-template <class Traits>
-DWORD EncodeRow(const DWORD* r, const DWORD* s, DWORD width, BYTE* out, DWORD& cache) {
+// With Scans::kUpdatesSeedInPlace and a seedToUpdate (the seed row s itself), s holds r afterwards.
+template <class Traits, class Scans>
+DWORD EncodeRowWith(const DWORD* r, const DWORD* s, DWORD width, BYTE* out, DWORD& cache, DWORD* seedToUpdate) {
   if (width == 0) return 0;
   const DWORD last = width - 1;
   BYTE* o = out;
   DWORD pos = 0;
-  for (;;) {
-    DWORD i = pos;
-    if constexpr (Traits::kSendsSeedTail) {
-      while (i < last && r[i] == s[i]) ++i;
+  // Commands read seed pixels only from their own first pixel on, so the pixels of a command
+  // may go into the seed row as soon as it is written.
+  auto keepRun = [&](DWORD from, DWORD count, DWORD colour) {
+    if (!Scans::kUpdatesSeedInPlace || !seedToUpdate) return;
+    if (count < WideScans::kLongRun) {
+      std::fill_n(seedToUpdate + from, count, colour);
     } else {
-      while (i <= last && r[i] == s[i]) ++i;
+      rasterwide::FillWords(seedToUpdate + from, colour, count);
+    }
+  };
+  auto keepPixels = [&](DWORD from, DWORD count) {
+    if (Scans::kUpdatesSeedInPlace && seedToUpdate) std::memmove(seedToUpdate + from, r + from, count * sizeof(DWORD));
+  };
+  for (;;) {
+    DWORD i;
+    if constexpr (Traits::kSendsSeedTail) {
+      i = Scans::SeedRunEnd(r, s, pos, last);
+    } else {
+      i = Scans::SeedRunEnd(r, s, pos, width);
       if (i > last) break;
     }
     const DWORD offset = i - pos;
@@ -63,6 +131,7 @@ DWORD EncodeRow(const DWORD* r, const DWORD* s, DWORD width, BYTE* out, DWORD& c
       o = WriteCommand(o, false, kSourceNew, offset, 0);
       o = Traits::WritePixel(o, r[last], s[last]);
       if constexpr (Traits::kCacheFollowsCommands) cache = r[last];
+      keepPixels(last, 1);
       break;
     }
 
@@ -76,8 +145,7 @@ DWORD EncodeRow(const DWORD* r, const DWORD* s, DWORD width, BYTE* out, DWORD& c
       source = kSourceWest;
     }
 
-    DWORD j = i + 1;
-    while (j < last && r[j] == first) ++j;
+    const DWORD j = Scans::ColourRunEnd(r, first, i + 1, last);
 
     DWORD count;
     if (j - i >= 2) {
@@ -87,17 +155,14 @@ DWORD EncodeRow(const DWORD* r, const DWORD* s, DWORD width, BYTE* out, DWORD& c
       if (source == kSourceNew) o = Traits::WritePixel(o, first, s[i]);
       if (count >= 9) o = WriteExtension(o, count - 9);
       if (Traits::kCacheFollowsCommands || source == kSourceNew) cache = first;
+      keepRun(i, count, first);
     } else {
-      // A literal ends before a pixel equal to its seed or starting a pair; it always takes
-      // the last pixel once it reaches it.
+      // A literal ends before a pixel equal to its seed or starting a pair (a pair only while
+      // its second pixel is not the last); it always takes the last pixel once it reaches it.
       DWORD k = i + 1;
-      for (;; ++k) {
-        if (k == last) {
-          ++k;
-          break;
-        }
-        if (r[k] == s[k] || (k + 1 < last && r[k] == r[k + 1])) break;
-      }
+      if (k + 1 < last) k = Scans::LiteralEnd(r, s, k, last - 1);
+      if (k == last - 1 && r[k] != s[k]) k = last;
+      if (k == last) k = last + 1;
       count = k - i;
       o = WriteCommand(o, false, source, offset, std::min<DWORD>(count - 1, 7));
       DWORD nextCountByte = count >= kFirstCountBytePixel ? kFirstCountBytePixel : 0;
@@ -114,11 +179,24 @@ DWORD EncodeRow(const DWORD* r, const DWORD* s, DWORD width, BYTE* out, DWORD& c
       } else if (source == kSourceNew) {
         cache = first;
       }
+      keepPixels(i, count);
     }
     pos = i + count;
     if (pos > last) break;
   }
   return static_cast<DWORD>(o - out);
+}
+
+// Encodes row r against seed s on the selected path; with updateSeed, s holds r afterwards
+// whenever the output is not empty (an empty output means r already equals s).
+template <class Traits>
+DWORD EncodeRow(const DWORD* r, DWORD* s, DWORD width, BYTE* out, DWORD& cache, bool updateSeed) {
+  if (rasterpaths::WideInUse()) {
+    return EncodeRowWith<Traits, WideScans>(r, s, width, out, cache, updateSeed ? s : nullptr);
+  }
+  const DWORD length = EncodeRowWith<Traits, ReferenceScans>(r, s, width, out, cache, nullptr);
+  if (updateSeed && length != 0) std::memmove(s, r, size_t{width} * sizeof(DWORD));
+  return length;
 }
 
 // Rebuilds the seed row in place from one compressed row. Traits:
