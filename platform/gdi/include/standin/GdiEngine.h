@@ -54,6 +54,12 @@ void DeleteFontObj(FONTOBJ* pfo);
 STROBJ* CreateStrObj(FONTOBJ* pfo, LPCWSTR pwsz, ULONG cch, POINTL ptlOrigin, BOOL bEnumerate);
 void DeleteStrObj(STROBJ* pstro);
 
+// A pixel of an engine bitmap: its raw value, and its colour (0x00BBGGRR) under a palette or, for
+// a null palette, the format's default one (black and white, grey ramps, 5-5-5, B-G-R memory order).
+ULONG ReadPixel(SURFOBJ* pso, LONG x, LONG y);
+void WritePixel(SURFOBJ* pso, LONG x, LONG y, ULONG value);
+ULONG PixelColor(SURFOBJ* pso, ULONG value, HPALETTE hpal);
+
 // The engine's dispatch of drawing calls onto a surface (the surface's hooks from
 // EngAssociateSurface). A refused stroke is widened or flattened and filled; a refused fill is
 // broken into rectangles drawn with DrvPaint, DrvBitBlt or the engine's own functions.

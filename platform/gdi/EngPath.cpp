@@ -1,0 +1,169 @@
+// The engine's paths and its path drawing: fills, cosmetic and geometric strokes, lines and paints.
+#include <algorithm>
+
+#include "ClipRegion.h"
+#include "EngineBrush.h"
+#include "EnginePath.h"
+#include "EngineXform.h"
+#include "PolygonFiller.h"
+#include "RasterOperation.h"
+#include "RopPainter.h"
+#include "StrokeWidener.h"
+#include "winbase.h"
+#include "winerror.h"
+
+namespace {
+
+BOOL Refused() {
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return FALSE;
+}
+
+// Paints filled polygons with a brush under a clip object.
+BOOL FillPolygons(SURFOBJ* pso, const std::vector<Polygon>& polygons, bool winding, CLIPOBJ* pco, BRUSHOBJ* pbo,
+                  POINTL* pptlBrushOrg, MIX mix) {
+  RopPainter painter(pso, Rop4FromMix(mix));
+  if (!painter.IsDrawable() || (painter.NeedsBrush() && pbo == nullptr)) return Refused();
+  const BrushSampler brush = MakeBrushSampler(pbo, pptlBrushOrg);
+  painter.SetBrush(&brush);
+  const PolygonFiller filler(polygons, winding);
+  filler.Fill(0, pso->sizlBitmap.cy, [&](LONG y, LONG x0, LONG x1) {
+    ForEachClipRect(pco, RECTL{x0, y, x1, y + 1}, [&](const RECTL& r) { painter.PaintSpan(y, r.left, r.right); });
+  });
+  return TRUE;
+}
+
+// Whether the pixel at a distance along a styled cosmetic line is drawn. Style entries count pixels.
+bool CosmeticStyleOn(const LINEATTRS* pla, LONG position) {
+  if (pla == nullptr) return true;
+  if ((pla->fl & LA_ALTERNATE) != 0) return (position & 1) == 0;
+  if ((pla->fl & LA_STYLED) == 0 || pla->cstyle == 0 || pla->pstyle == nullptr) return true;
+  LONG period = 0;
+  for (ULONG i = 0; i < pla->cstyle; ++i) period += std::max<LONG>(pla->pstyle[i].l, 0);
+  if (period <= 0) return true;
+  LONG at = position % period;
+  for (ULONG i = 0; i < pla->cstyle; ++i) {
+    const LONG length = std::max<LONG>(pla->pstyle[i].l, 0);
+    if (at < length) return (i % 2 == 0) != ((pla->fl & LA_STARTGAP) != 0);
+    at -= length;
+  }
+  return true;
+}
+
+BOOL StrokeCosmetic(SURFOBJ* pso, const std::vector<Polygon>& lines, CLIPOBJ* pco, BRUSHOBJ* pbo,
+                    POINTL* pptlBrushOrg, const LINEATTRS* pla, MIX mix) {
+  RopPainter painter(pso, Rop4FromMix(mix));
+  if (!painter.IsDrawable() || (painter.NeedsBrush() && pbo == nullptr)) return Refused();
+  const BrushSampler brush = MakeBrushSampler(pbo, pptlBrushOrg);
+  painter.SetBrush(&brush);
+  LONG position = pla != nullptr ? pla->elStyleState.l : 0;
+  for (const Polygon& line : lines) {
+    const auto& pts = line.points;
+    const size_t segments = line.closed ? pts.size() : pts.size() - 1;
+    for (size_t s = 0; s < segments && pts.size() > 1; ++s) {
+      ForEachLinePixel(pts[s], pts[(s + 1) % pts.size()], [&](LONG, LONG x, LONG y) {
+        if (CosmeticStyleOn(pla, position++) && ClipContains(pco, x, y)) painter.PaintSpan(y, x, x + 1);
+      });
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+extern "C" {
+
+PATHOBJ* APIENTRY EngCreatePath() { return EnginePath::Create(); }
+
+void APIENTRY EngDeletePath(PATHOBJ* ppo) { EnginePath::Delete(ppo); }
+
+void APIENTRY PATHOBJ_vEnumStart(PATHOBJ* ppo) {
+  EnginePath* path = EnginePath::FromObject(ppo);
+  if (path != nullptr) path->StartEnumeration();
+}
+
+BOOL APIENTRY PATHOBJ_bEnum(PATHOBJ* ppo, PATHDATA* ppd) {
+  EnginePath* path = EnginePath::FromObject(ppo);
+  if (path == nullptr || ppd == nullptr) return FALSE;
+  return path->NextRecord(ppd) ? TRUE : FALSE;
+}
+
+void APIENTRY PATHOBJ_vEnumStartClipLines(PATHOBJ* ppo, CLIPOBJ* pco, SURFOBJ*, LINEATTRS*) {
+  EnginePath* path = EnginePath::FromObject(ppo);
+  if (path != nullptr) path->StartClipLines(pco);
+}
+
+BOOL APIENTRY PATHOBJ_bEnumClipLines(PATHOBJ* ppo, ULONG cb, CLIPLINE* pcl) {
+  EnginePath* path = EnginePath::FromObject(ppo);
+  if (path == nullptr || pcl == nullptr) return FALSE;
+  return path->NextClipLine(cb, pcl) ? TRUE : FALSE;
+}
+
+void APIENTRY PATHOBJ_vGetBounds(PATHOBJ* ppo, RECTFX* prectfx) {
+  EnginePath* path = EnginePath::FromObject(ppo);
+  if (prectfx != nullptr) *prectfx = path != nullptr ? path->Bounds() : RECTFX{0, 0, 0, 0};
+}
+
+BOOL APIENTRY PATHOBJ_bMoveTo(PATHOBJ* ppo, POINTFIX ptfx) {
+  EnginePath* path = EnginePath::FromObject(ppo);
+  return path != nullptr && path->MoveTo(ptfx) ? TRUE : FALSE;
+}
+
+BOOL APIENTRY PATHOBJ_bPolyLineTo(PATHOBJ* ppo, POINTFIX* pptfx, ULONG cptfx) {
+  EnginePath* path = EnginePath::FromObject(ppo);
+  return path != nullptr && path->LineTo(pptfx, cptfx) ? TRUE : FALSE;
+}
+
+BOOL APIENTRY PATHOBJ_bPolyBezierTo(PATHOBJ* ppo, POINTFIX* pptfx, ULONG cptfx) {
+  EnginePath* path = EnginePath::FromObject(ppo);
+  return path != nullptr && path->BezierTo(pptfx, cptfx) ? TRUE : FALSE;
+}
+
+BOOL APIENTRY PATHOBJ_bCloseFigure(PATHOBJ* ppo) {
+  EnginePath* path = EnginePath::FromObject(ppo);
+  return path != nullptr && path->CloseFigure() ? TRUE : FALSE;
+}
+
+BOOL APIENTRY EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix,
+                          FLONG flOptions) {
+  const EnginePath* path = EnginePath::FromObject(ppo);
+  if (pso == nullptr || path == nullptr) return Refused();
+  return FillPolygons(pso, FlattenPath(*path), (flOptions & FP_WINDINGMODE) != 0, pco, pbo, pptlBrushOrg, mix);
+}
+
+BOOL APIENTRY EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo,
+                            POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix) {
+  const EnginePath* path = EnginePath::FromObject(ppo);
+  if (pso == nullptr || path == nullptr || plineattrs == nullptr) return Refused();
+  const std::vector<Polygon> lines = FlattenPath(*path);
+  if ((plineattrs->fl & LA_GEOMETRIC) != 0) {
+    const StrokeWidener widener(*plineattrs, MatrixOf(pxo));
+    return FillPolygons(pso, widener.Widen(lines), true, pco, pbo, pptlBrushOrg, mix);
+  }
+  return StrokeCosmetic(pso, lines, pco, pbo, pptlBrushOrg, plineattrs, mix);
+}
+
+BOOL APIENTRY EngStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pboStroke,
+                                   LINEATTRS* plineattrs, BRUSHOBJ* pboFill, POINTL* pptlBrushOrg, MIX mixFill,
+                                   FLONG flOptions) {
+  if (!EngFillPath(pso, ppo, pco, pboFill, pptlBrushOrg, mixFill, flOptions)) return FALSE;
+  return EngStrokePath(pso, ppo, pco, pxo, pboStroke, pptlBrushOrg, plineattrs, (R2_COPYPEN << 8) | R2_COPYPEN);
+}
+
+BOOL APIENTRY EngPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix) {
+  RopPainter painter(pso, Rop4FromMix(mix));
+  if (pso == nullptr || !painter.IsDrawable() || (painter.NeedsBrush() && pbo == nullptr)) return Refused();
+  const BrushSampler brush = MakeBrushSampler(pbo, pptlBrushOrg);
+  painter.SetBrush(&brush);
+  painter.PaintClipped(pco, RECTL{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy});
+  return TRUE;
+}
+
+BOOL APIENTRY EngLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2, LONG y2, RECTL*,
+                        MIX mix) {
+  if (pso == nullptr) return Refused();
+  const Polygon line{{POINTFIX{x1 * 16, y1 * 16}, POINTFIX{x2 * 16, y2 * 16}}, false};
+  return StrokeCosmetic(pso, {line}, pco, pbo, nullptr, nullptr, mix);
+}
+
+}  // extern "C"

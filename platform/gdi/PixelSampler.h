@@ -1,0 +1,89 @@
+// Where a drawing operation reads its source, mask or brush pixel for a destination pixel.
+// Answers false where there is nothing to read (outside the source).
+#pragma once
+
+#include <vector>
+
+#include "EngineXlate.h"
+#include "SurfacePixels.h"
+#include "winddi.h"
+
+class PixelSampler {
+ public:
+  virtual ~PixelSampler() = default;
+  virtual bool At(LONG x, LONG y, ULONG* value) const = 0;
+};
+
+// A surface read at a fixed offset from the destination, through a colour translation.
+class OffsetSampler : public PixelSampler {
+ public:
+  OffsetSampler(SURFOBJ* pso, XLATEOBJ* pxlo, LONG dx, LONG dy) : m_pixels(pso), m_xlate(pxlo), m_dx(dx), m_dy(dy) {}
+  bool At(LONG x, LONG y, ULONG* value) const override {
+    const LONG sx = x + m_dx, sy = y + m_dy;
+    if (!m_pixels.Contains(sx, sy)) return false;
+    *value = TranslateColor(m_xlate, m_pixels.Get(sx, sy));
+    return true;
+  }
+
+ private:
+  SurfacePixels m_pixels;
+  XLATEOBJ* m_xlate;
+  LONG m_dx, m_dy;
+};
+
+// Values held in a buffer over a destination rectangle (a snapshot of an overlapping source, or a
+// computed image).
+class BufferSampler : public PixelSampler {
+ public:
+  BufferSampler(const RECTL& area) : m_area(area), m_values(Size(area)), m_present(Size(area), 0) {}
+  void Set(LONG x, LONG y, ULONG value) {
+    const size_t i = Index(x, y);
+    m_values[i] = value;
+    m_present[i] = 1;
+  }
+  bool At(LONG x, LONG y, ULONG* value) const override {
+    if (x < m_area.left || y < m_area.top || x >= m_area.right || y >= m_area.bottom) return false;
+    const size_t i = Index(x, y);
+    if (!m_present[i]) return false;
+    *value = m_values[i];
+    return true;
+  }
+
+ private:
+  static size_t Size(const RECTL& r) {
+    return r.right > r.left && r.bottom > r.top ? static_cast<size_t>(r.right - r.left) * (r.bottom - r.top) : 0;
+  }
+  size_t Index(LONG x, LONG y) const {
+    return static_cast<size_t>(y - m_area.top) * (m_area.right - m_area.left) + (x - m_area.left);
+  }
+  RECTL m_area;
+  std::vector<ULONG> m_values;
+  std::vector<BYTE> m_present;
+};
+
+// A brush: a solid value, or a pattern repeated from the brush origin (values in the target's format).
+class BrushSampler : public PixelSampler {
+ public:
+  explicit BrushSampler(ULONG solid) : m_solid(solid) {}
+  BrushSampler(std::vector<ULONG> pattern, LONG width, LONG height, POINTL origin)
+      : m_pattern(std::move(pattern)), m_width(width), m_height(height), m_origin(origin) {}
+  bool At(LONG x, LONG y, ULONG* value) const override {
+    if (m_pattern.empty()) {
+      *value = m_solid;
+      return true;
+    }
+    LONG px = (x - m_origin.x) % m_width, py = (y - m_origin.y) % m_height;
+    if (px < 0) px += m_width;
+    if (py < 0) py += m_height;
+    *value = m_pattern[static_cast<size_t>(py) * m_width + px];
+    return true;
+  }
+  bool IsSolid() const { return m_pattern.empty(); }
+  ULONG Solid() const { return m_solid; }
+
+ private:
+  ULONG m_solid = 0;
+  std::vector<ULONG> m_pattern;
+  LONG m_width = 1, m_height = 1;
+  POINTL m_origin{0, 0};
+};
