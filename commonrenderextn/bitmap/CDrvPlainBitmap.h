@@ -1,0 +1,59 @@
+// A driver bitmap over bits in memory (a surface, a band, a glyph). Rows that need no turning,
+// mirroring, alignment or conversion are handed out as pointers into the bits; the others are
+// built in a work buffer, 16 rows at a time (32 source columns when turned).
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "commonrenderextn/bitmap/CDrvBitmap.h"
+
+class CDrvPlainBitmap : public CDrvBitmap {
+ public:
+  static constexpr LONG kBandRows = 16;
+  static constexpr LONG kRotatedBandRows = 32;
+
+  // A negative stride means the rows run upwards in memory (bits is still the lowest address).
+  CDrvPlainBitmap(SIZEL size, LONG bitsPerPixel, LONG planes, LONG stride, BYTE* bits);
+  ~CDrvPlainBitmap() override;
+
+  void SetRasterParameters(const _TRasterParameters* parameters) override;
+  // FALSE for an empty intersection, and when the work buffer cannot be had.
+  BOOL SetSourceRect(const RECTL* rect) override;
+  _TRasterRows* GetNextRow() override;
+  BYTE* GetRowBuffer() override { return m_pbBits; }
+  BOOL RowsRunBackwards() const override;
+  BOOL PixelsRunBackwards() const override;
+
+  // Gathers source columns into the work band's rows, plane by plane.
+  void TransposeRows(_TRasterRows* work, const _TRasterRows* source, LONG plane, LONG firstBit);
+  // Copies one row reversed (pixel order) into the work row.
+  void MirrorRows(_TRasterRows* work, const _TRasterRows* source, LONG plane, LONG rowBytes);
+
+ private:
+  BYTE* SourceRow(LONG y, LONG plane) const;
+  void ShiftRowInto(BYTE* out, const BYTE* row) const;
+  void MirrorRowInto(BYTE* out, const BYTE* row);
+  void ConvertBand(LONG count);
+  BOOL NeedsConversion() const;
+
+  BOOL m_bMirror = FALSE;
+  BOOL m_bFlip = FALSE;
+  BOOL m_bRotatedUnmirrored = FALSE;
+  _TPixelConverter* m_pConverter = nullptr;
+  LONG m_lHeight;
+  LONG m_lWidth;
+  _TRasterRows m_bits;  // the bitmap's own rows, count = height
+  BYTE* m_pbBits;
+  _TRasterRows m_work;    // rows built from the source (after the scratch row when converting)
+  _TRasterRows m_output;  // what GetNextRow hands out
+  LONG m_lBandHeight = 0;
+  BOOL m_bWorkNeeded = FALSE;
+  std::unique_ptr<BYTE[]> m_pbWork;
+  size_t m_cbWork = 0;
+  LONG m_lPlaneRowBytes = 0;  // one plane of one work row
+  LONG m_lRowsDone = 0;
+  std::vector<BYTE> m_mirrorScratch;  // one reversed row of a 1-, 2- or 4-bit bitmap
+};

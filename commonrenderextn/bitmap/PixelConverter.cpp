@@ -1,0 +1,116 @@
+#include "commonrenderextn/bitmap/PixelConverter.h"
+
+#include <winddi.h>
+
+#include "commonrenderextn/device/DriverRasterFormat.h"
+#include "engine/color/CColorMatcher.h"
+#include "engine/color/ColorMapTransform.h"
+
+namespace {
+
+constexpr DWORD kWhite = 0xFFFFFF;
+
+DWORD GrayIndex(DWORD c) { return (((c >> 8) & 0xFF) * 62 + ((c >> 16) & 0xFF) * 13 + (c & 0xFF) * 25 + 50) / 100; }
+
+// A 16-bit pixel without translation: 5-5-5, red in the high bits.
+DWORD From555(DWORD p) {
+  const DWORD r = (p >> 10) & 0x1F, g = (p >> 5) & 0x1F, b = p & 0x1F;
+  return ((r << 3) | (r >> 2)) | ((g << 3) | (g >> 2)) << 8 | ((b << 3) | (b >> 2)) << 16;
+}
+
+// A 32-bit pixel without translation: blue, green, red in memory.
+DWORD FromBGRX(DWORD p) { return (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16; }
+
+}  // namespace
+
+LONG _TPixelConverter::OutputBitsPerPixel() const {
+  return _TDriverRasterFormat::IsValid(bOutput) ? _TDriverRasterFormat::GetRasterBitsPixel(bOutput) : 0;
+}
+
+DWORD _TPixelConverter::ReadPixel(BYTE* const* planes, LONG x) const {
+  const BYTE* p = planes[0];
+  const auto indexed = [this](DWORD index) { return index < cPalette && pPalette ? pPalette[index] : 0u; };
+  switch (bInput) {
+    case _TDriverRasterFormat::k1Bpp:
+      return indexed((p[x >> 3] >> (7 - (x & 7))) & 1);
+    case _TDriverRasterFormat::k4Bpp:
+      return indexed((x & 1) ? p[x >> 1] & 0x0F : p[x >> 1] >> 4);
+    case _TDriverRasterFormat::k8Bpp:
+      return indexed(p[x]);
+    case _TDriverRasterFormat::k16Bpp: {
+      const DWORD v = p[2 * x] | DWORD{p[2 * x + 1]} << 8;
+      return pxlo ? XLATEOBJ_iXlate(pxlo, v) : From555(v);
+    }
+    case _TDriverRasterFormat::k32Bpp: {
+      const BYTE* q = p + 4 * x;
+      const DWORD v = q[0] | DWORD{q[1]} << 8 | DWORD{q[2]} << 16 | DWORD{q[3]} << 24;
+      return pxlo ? XLATEOBJ_iXlate(pxlo, v) : FromBGRX(v);
+    }
+    case _TDriverRasterFormat::k24Bpp: {
+      const BYTE* q = p + 3 * x;
+      return DWORD{q[0]} << 16 | DWORD{q[1]} << 8 | q[2];
+    }
+    case _TDriverRasterFormat::k24BppRGB: {
+      const BYTE* q = p + 3 * x;
+      return DWORD{q[2]} << 16 | DWORD{q[1]} << 8 | q[0];
+    }
+    case _TDriverRasterFormat::k8BppGray:
+      return p[x] * 0x010101u;
+    case _TDriverRasterFormat::k1Bpp3Planes: {
+      const auto bit = [x](const BYTE* plane) { return (plane[x >> 3] >> (7 - (x & 7))) & 1; };
+      return (bit(planes[0]) ? 0x0000FFu : 0) | (bit(planes[1]) ? 0x00FF00u : 0) | (bit(planes[2]) ? 0xFF0000u : 0);
+    }
+    default:
+      return kWhite;
+  }
+}
+
+DWORD _TPixelConverter::Match(DWORD value) const {
+  _TColorMap* map = pColorMatcher ? pColorMatcher->GetColorMap() : nullptr;
+  DWORD c = value & kWhite;
+  if (!map) return c;
+  if (map->wTableCount == 4) {
+    if (pColorMatcher->IsGray()) return DWORD{map->abCurves[0][GrayIndex(c)]} << 24;
+    ColorMapTransformCMYK(map, &c);
+    return c;
+  }
+  if (c == 0 || c == kWhite) return c;
+  if (pColorMatcher->IsGray()) return map->abCurves[0][GrayIndex(c)] * 0x010101u;
+  ColorMapTransformRGB(map, &c);
+  return c;
+}
+
+void _TPixelConverter::ConvertRow(BYTE* const* planes, LONG width, BYTE* out) const {
+  switch (bOutput) {
+    case _TDriverRasterFormat::k24BppRGB:
+      for (LONG x = 0; x < width; ++x, out += 3) {
+        const DWORD v = Match(ReadPixel(planes, x));
+        out[0] = static_cast<BYTE>(v);
+        out[1] = static_cast<BYTE>(v >> 8);
+        out[2] = static_cast<BYTE>(v >> 16);
+      }
+      break;
+    case _TDriverRasterFormat::k24Bpp:
+      for (LONG x = 0; x < width; ++x, out += 3) {
+        const DWORD v = Match(ReadPixel(planes, x));
+        out[0] = static_cast<BYTE>(v >> 16);
+        out[1] = static_cast<BYTE>(v >> 8);
+        out[2] = static_cast<BYTE>(v);
+      }
+      break;
+    case _TDriverRasterFormat::k32Bpp:
+      for (LONG x = 0; x < width; ++x, out += 4) {
+        const DWORD v = Match(ReadPixel(planes, x));
+        out[0] = static_cast<BYTE>(v);
+        out[1] = static_cast<BYTE>(v >> 8);
+        out[2] = static_cast<BYTE>(v >> 16);
+        out[3] = static_cast<BYTE>(v >> 24);
+      }
+      break;
+    case _TDriverRasterFormat::k8BppGray:
+      for (LONG x = 0; x < width; ++x) out[x] = static_cast<BYTE>(Match(ReadPixel(planes, x)));
+      break;
+    default:
+      break;
+  }
+}
