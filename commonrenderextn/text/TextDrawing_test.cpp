@@ -187,6 +187,14 @@ TEST_F(TextDrawingTest, RefusesDeviceFontsAndCallsWithoutAnOpaqueBrush) {
   EXPECT_TRUE(device.TakeCalls().empty());
 }
 
+TEST_F(TextDrawingTest, ASpaceSendsNothing) {
+  ASSERT_NE(font, nullptr);
+  MakeString(u" ", FALSE);
+  CDrvClipping clipping(kBand);
+  ASSERT_TRUE(Draw(&clipping));
+  EXPECT_EQ(device.TakeCalls(), std::vector<std::string>{Query()});
+}
+
 TEST_F(TextDrawingTest, ADeviceThatRefusesRastersFailsTheCall) {
   ASSERT_NE(font, nullptr);
   MakeString(u"H", FALSE);
