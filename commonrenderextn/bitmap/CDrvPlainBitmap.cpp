@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "commonrenderextn/bitmap/PixelConverter.h"
 #include "commonrenderextn/device/DriverRasterFormat.h"
@@ -183,11 +184,26 @@ void CDrvPlainBitmap::TransposeRows(_TRasterRows* work, const _TRasterRows*, LON
     const LONG y = m_bFlip ? m_rclSource.bottom - 1 - i : m_rclSource.top + i;
     const BYTE* row = SourceRow(y, plane);
     if (bpp >= 8) {
-      const LONG pixelBytes = bpp / 8;
-      for (LONG k = 0; k < count; ++k) {
-        const LONG x = firstColumn + columnStep * k;
-        std::memcpy(work->apbPlanes[plane] + static_cast<ptrdiff_t>(k) * work->lStride + static_cast<size_t>(i) * pixelBytes,
-                    row + static_cast<size_t>(x) * pixelBytes, pixelBytes);
+      BYTE* out = work->apbPlanes[plane] + static_cast<size_t>(i) * (bpp / 8);
+      const auto gather = [&](auto pixelBytes) {
+        constexpr size_t kBytes = decltype(pixelBytes)::value;
+        const BYTE* in = row + static_cast<ptrdiff_t>(firstColumn) * static_cast<ptrdiff_t>(kBytes);
+        const ptrdiff_t step = columnStep * static_cast<ptrdiff_t>(kBytes);
+        for (LONG k = 0; k < count; ++k, in += step, out += work->lStride) std::memcpy(out, in, kBytes);
+      };
+      switch (bpp) {
+        case 8:
+          gather(std::integral_constant<size_t, 1>());
+          break;
+        case 16:
+          gather(std::integral_constant<size_t, 2>());
+          break;
+        case 24:
+          gather(std::integral_constant<size_t, 3>());
+          break;
+        default:
+          gather(std::integral_constant<size_t, 4>());
+          break;
       }
     } else {
       const LONG perByte = 8 / bpp;

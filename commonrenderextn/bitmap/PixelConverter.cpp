@@ -80,35 +80,79 @@ DWORD _TPixelConverter::Match(DWORD value) const {
   return c;
 }
 
+namespace {
+
+// Writes one value in the output format; false for a format that writes nothing.
+template <BYTE kOutput>
+inline void WritePixel(BYTE*& out, DWORD v) {
+  if constexpr (kOutput == _TDriverRasterFormat::k24BppRGB) {
+    out[0] = static_cast<BYTE>(v);
+    out[1] = static_cast<BYTE>(v >> 8);
+    out[2] = static_cast<BYTE>(v >> 16);
+    out += 3;
+  } else if constexpr (kOutput == _TDriverRasterFormat::k24Bpp) {
+    out[0] = static_cast<BYTE>(v >> 16);
+    out[1] = static_cast<BYTE>(v >> 8);
+    out[2] = static_cast<BYTE>(v);
+    out += 3;
+  } else if constexpr (kOutput == _TDriverRasterFormat::k32Bpp) {
+    out[0] = static_cast<BYTE>(v);
+    out[1] = static_cast<BYTE>(v >> 8);
+    out[2] = static_cast<BYTE>(v >> 16);
+    out[3] = static_cast<BYTE>(v >> 24);
+    out += 4;
+  } else {
+    *out++ = static_cast<BYTE>(v);
+  }
+}
+
+// The row loop for one output format, with the input read and the matching chosen once per row.
+template <BYTE kOutput>
+void ConvertRowTo(const _TPixelConverter& c, BYTE* const* planes, LONG width, BYTE* out) {
+  const BYTE* p = planes[0];
+  const bool matching = c.pColorMatcher && c.pColorMatcher->GetColorMap();
+  const auto run = [&](auto read) {
+    if (matching) {
+      for (LONG x = 0; x < width; ++x) WritePixel<kOutput>(out, c.Match(read(x)));
+    } else {
+      for (LONG x = 0; x < width; ++x) WritePixel<kOutput>(out, read(x) & 0xFFFFFF);
+    }
+  };
+  switch (c.bInput) {
+    case _TDriverRasterFormat::k24Bpp:
+      run([p](LONG x) { return DWORD{p[3 * x]} << 16 | DWORD{p[3 * x + 1]} << 8 | p[3 * x + 2]; });
+      break;
+    case _TDriverRasterFormat::k24BppRGB:
+      run([p](LONG x) { return DWORD{p[3 * x + 2]} << 16 | DWORD{p[3 * x + 1]} << 8 | p[3 * x]; });
+      break;
+    case _TDriverRasterFormat::k8Bpp:
+      if (c.pPalette && c.cPalette >= 256) {
+        const DWORD* palette = c.pPalette;
+        run([p, palette](LONG x) { return palette[p[x]]; });
+        break;
+      }
+      [[fallthrough]];
+    default:
+      run([&c, planes](LONG x) { return c.ReadPixel(planes, x); });
+      break;
+  }
+}
+
+}  // namespace
+
 void _TPixelConverter::ConvertRow(BYTE* const* planes, LONG width, BYTE* out) const {
   switch (bOutput) {
     case _TDriverRasterFormat::k24BppRGB:
-      for (LONG x = 0; x < width; ++x, out += 3) {
-        const DWORD v = Match(ReadPixel(planes, x));
-        out[0] = static_cast<BYTE>(v);
-        out[1] = static_cast<BYTE>(v >> 8);
-        out[2] = static_cast<BYTE>(v >> 16);
-      }
+      ConvertRowTo<_TDriverRasterFormat::k24BppRGB>(*this, planes, width, out);
       break;
     case _TDriverRasterFormat::k24Bpp:
-      for (LONG x = 0; x < width; ++x, out += 3) {
-        const DWORD v = Match(ReadPixel(planes, x));
-        out[0] = static_cast<BYTE>(v >> 16);
-        out[1] = static_cast<BYTE>(v >> 8);
-        out[2] = static_cast<BYTE>(v);
-      }
+      ConvertRowTo<_TDriverRasterFormat::k24Bpp>(*this, planes, width, out);
       break;
     case _TDriverRasterFormat::k32Bpp:
-      for (LONG x = 0; x < width; ++x, out += 4) {
-        const DWORD v = Match(ReadPixel(planes, x));
-        out[0] = static_cast<BYTE>(v);
-        out[1] = static_cast<BYTE>(v >> 8);
-        out[2] = static_cast<BYTE>(v >> 16);
-        out[3] = static_cast<BYTE>(v >> 24);
-      }
+      ConvertRowTo<_TDriverRasterFormat::k32Bpp>(*this, planes, width, out);
       break;
     case _TDriverRasterFormat::k8BppGray:
-      for (LONG x = 0; x < width; ++x) out[x] = static_cast<BYTE>(Match(ReadPixel(planes, x)));
+      ConvertRowTo<_TDriverRasterFormat::k8BppGray>(*this, planes, width, out);
       break;
     default:
       break;

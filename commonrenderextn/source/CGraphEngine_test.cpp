@@ -95,23 +95,7 @@ _TRasterDescription Raster(RECTL dest, LONG width, LONG height) {
   return raster;
 }
 
-// The rows of a part as hex pixels, rows separated by '/'.
-std::string Rows(_TRasterPart* part) {
-  if (!part->pRows) return "";
-  std::string text = "pixels=";
-  _TRowReader reader;
-  StartRowReader(&reader, part->pRows);
-  const _TRasterRows* row = reader.lRowsLeft > 0 ? &reader.row : nullptr;
-  for (LONG r = 0; row; ++r, row = reader.NextRow()) {
-    if (r) text += "/";
-    for (LONG i = 0; i < reader.lWidth; ++i) {
-      char hex[4];
-      std::snprintf(hex, sizeof(hex), "%02X", row->apbPlanes[0][i]);
-      text += hex;
-    }
-  }
-  return text;
-}
+std::string Rows(_TRasterPart* part) { return bitmaptest::RowsHex(part->pRows); }
 
 TEST(CGraphEngine, RasterIsSentClipRectangleByClipRectangle) {
   Source source;

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -67,6 +69,26 @@ inline std::vector<std::vector<std::vector<DWORD>>> ReadAll(CDrvBitmap& bitmap, 
     }
   }
   return rows;
+}
+
+// Every row of a positioned bitmap as hex bytes, rows separated by '/'; bitsPerPixel of the rows
+// handed out (the bitmap's own when 0). Empty without a bitmap.
+inline std::string RowsHex(CDrvBitmap* bitmap, LONG bitsPerPixel = 0) {
+  if (!bitmap) return "";
+  if (bitsPerPixel == 0) bitsPerPixel = bitmap->GetBitsPerPixel();
+  std::string text = "pixels=";
+  _TRowReader reader;
+  StartRowReader(&reader, bitmap);
+  const _TRasterRows* row = reader.lRowsLeft > 0 ? &reader.row : nullptr;
+  for (LONG r = 0; row; ++r, row = reader.NextRow()) {
+    if (r) text += "/";
+    for (LONG i = 0; i < (reader.lWidth * bitsPerPixel + 7) / 8; ++i) {
+      char hex[4];
+      std::snprintf(hex, sizeof(hex), "%02X", row->apbPlanes[0][i]);
+      text += hex;
+    }
+  }
+  return text;
 }
 
 }  // namespace bitmaptest

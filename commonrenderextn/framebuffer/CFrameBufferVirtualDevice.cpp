@@ -1,0 +1,149 @@
+#include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
+
+#include <winddi.h>
+
+#include <cstring>
+#include <new>
+
+#include "common/diagnostics/ZLog.h"
+#include "commonrenderextn/bitmap/CDrvPlainBitmap.h"
+#include "commonrenderextn/device/DriverRasterFormat.h"
+#include "commonrenderextn/device/IntersectRectl.h"
+#include "commonrenderextn/source/BitmapObjects.h"
+#include "commonrenderextn/source/CGraphEngine.h"
+#include "engine/color/CColorMatcher.h"
+
+namespace {
+
+constexpr DWORD kSourceCopy = 0xCCCC;
+
+}  // namespace
+
+CFrameBufferVirtualDevice::CFrameBufferVirtualDevice(CJobSettings* settings, BYTE bandFormat)
+    : m_pSettings(settings), m_bBandFormat(bandFormat) {
+  m_lBitsPerPixel = _TDriverRasterFormat::GetRasterBitsPixel(bandFormat);
+  m_lPlanes = _TDriverRasterFormat::GetRasterNumPlanes(bandFormat);
+  if (m_lBitsPerPixel == 0 || m_lPlanes == 0) {
+    ZLogMessage(LogLevel::Warning, u"CFrameBufferVirtualDevice::CFrameBufferVirtualDevice", __LINE__,
+                u"Invalid band format.");
+    m_lPlanes = 3;
+    m_lBitsPerPixel = 1;
+  }
+}
+
+CFrameBufferVirtualDevice::~CFrameBufferVirtualDevice() = default;
+
+void CFrameBufferVirtualDevice::SetBandRect(const RECTL& rect) {
+  m_lOriginX = rect.left;
+  m_lOriginY = rect.top;
+  const LONG width = rect.right - rect.left;
+  const LONG height = rect.bottom - rect.top;
+  if (width > m_lAllocatedWidth || height > m_lAllocatedHeight) {
+    m_lAllocatedWidth = width;
+    m_lAllocatedHeight = height;
+    // One spare 32-bit word per row, always.
+    m_lStride = (m_lBitsPerPixel * width / 32 + 1) * m_lPlanes * 4;
+    const LONGLONG needed = LONGLONG{m_lStride} * height;
+    if (m_lBufferSize < needed || !m_pbBits) {
+      m_pbOwned.reset();
+      m_pbBits = nullptr;
+      m_lBufferSize = 0;
+      if (needed > 0 && needed <= 0x7FFFFFFF) m_pbOwned.reset(new (std::nothrow) BYTE[static_cast<size_t>(needed)]);
+      if (m_pbOwned) {
+        m_pbBits = m_pbOwned.get();
+        m_lBufferSize = static_cast<LONG>(needed);
+      }
+    }
+  }
+  if (!m_pbBits) {
+    // Nothing to draw into: the band is empty and SendBand skips it.
+    m_lBufferSize = m_lStride = m_lAllocatedWidth = m_lAllocatedHeight = 0;
+    CVirtualDevice::SetBandRect(RECTL{rect.left, rect.top, rect.left, rect.top});
+    m_rclValid = RECTL{};
+    return;
+  }
+  // CMYK planes print nothing at 0; every other band is white at 0xFF. A new buffer starts so too.
+  std::memset(m_pbBits, m_lPlanes == 4 ? 0x00 : 0xFF, static_cast<size_t>(m_lBufferSize));
+  CVirtualDevice::SetBandRect(rect);
+  m_rclValid = RECTL{0, 0, width, height};
+}
+
+BOOL CFrameBufferVirtualDevice::SetBandSurface(_SURFOBJ* surface) {
+  if (!surface) return TRUE;
+  m_pbOwned.reset();
+  m_lBufferSize = static_cast<LONG>(surface->cjBits);
+  m_lStride = surface->lDelta;
+  m_pbBits = static_cast<BYTE*>(surface->pvBits);
+  return TRUE;
+}
+
+BOOL CFrameBufferVirtualDevice::SendBand(CVirtualDevice* output, CColorMatcher* matcher) {
+  if (!output || IsRectlEmpty(m_rclValid) || m_lAllocatedWidth <= 0 || m_lAllocatedHeight <= 0 || !m_pbBits ||
+      !_TDriverRasterFormat::IsValid(m_bBandFormat))
+    return TRUE;
+  std::unique_ptr<CColorMatcher> ownMatcher;
+  if (!matcher) {
+    ownMatcher.reset(new (std::nothrow) CColorMatcher());
+    if (!ownMatcher) return FALSE;
+    matcher = ownMatcher.get();
+  }
+  _TRasterDescription raster;
+  raster.rclDest = RECTL{m_rclValid.left + m_lOriginX, m_rclValid.top + m_lOriginY, m_rclValid.right + m_lOriginX,
+                         m_rclValid.bottom + m_lOriginY};
+  raster.lSourceWidth = m_rclValid.right - m_rclValid.left;
+  raster.lSourceHeight = m_rclValid.bottom - m_rclValid.top;
+  raster.dwRop4 = kSourceCopy;
+  raster.dwTransparent = RASTER_NO_TRANSPARENT;
+  raster.bFormat = m_bBandFormat;
+  raster.dwMappingKind = m_bBandFormat == _TDriverRasterFormat::k1Bpp ? MAPPING_BLACK_ON_ZERO : MAPPING_PALETTE;
+  raster.pColorMatcher = matcher;
+  output->StartRaster(&raster);
+
+  _TBitmapObjects objects;
+  objects.pBitmap.reset(new (std::nothrow) CDrvPlainBitmap(SIZEL{m_lAllocatedWidth, m_lAllocatedHeight},
+                                                           m_lBitsPerPixel, m_lPlanes, m_lStride, m_pbBits));
+  objects.rclSource = m_rclValid;
+  objects.bSourceFormat = m_bBandFormat;
+  const BOOL built = objects.pBitmap &&
+                     (m_bBandFormat != _TDriverRasterFormat::k1Bpp ||
+                      objects.CreatePalette(2, _TBitmapObjects::kBlackOnZero)) &&
+                     objects.CreatePixelConverter(m_bBandFormat, raster.bFormat, matcher, nullptr);
+  if (!built) {
+    ZLogMessage(LogLevel::Error, u"CFrameBufferVirtualDevice::SendBand", __LINE__,
+                u"Can't build the band's bitmap objects for format %d.", m_bBandFormat);
+    return FALSE;
+  }
+  CDrvClipping clipping(raster.rclDest);
+  const BOOL drawn = CGraphEngine::DrawRasterObjects(output, &objects, nullptr, &clipping, &raster);
+  if (ownMatcher) ownMatcher->Reset();
+  return drawn;
+}
+
+// The drawing operations: fixed answers, nothing is taken.
+void CFrameBufferVirtualDevice::QueryRasterFormat(_TRasterFormatQuery*) {}
+LONG CFrameBufferVirtualDevice::StartFillRects(_TFillDescription*, ULONG, const RECTL*) { return 1; }
+void CFrameBufferVirtualDevice::FillRects(ULONG, const RECTL*) {}
+LONG CFrameBufferVirtualDevice::EndFillRects() { return 0; }
+LONG CFrameBufferVirtualDevice::StartStrokePath(_TStrokeDescription*, const RECTL*, ULONG, const POINTL*) { return 0; }
+LONG CFrameBufferVirtualDevice::EndStrokePath() { return 0; }
+void CFrameBufferVirtualDevice::MoveTo(const POINTL&) {}
+void CFrameBufferVirtualDevice::CloseFigure() {}
+void CFrameBufferVirtualDevice::PolyLineTo(ULONG, const POINTL*) {}
+void CFrameBufferVirtualDevice::PolyBezierTo(ULONG, const POINTL*) {}
+LONG CFrameBufferVirtualDevice::StartFillPath(_TFillDescription*, const RECTL*, ULONG, const POINTL*) { return 1; }
+LONG CFrameBufferVirtualDevice::EndFillPath() { return 0; }
+LONG CFrameBufferVirtualDevice::StartStrokeAndFillPath(_TStrokeDescription*, _TFillDescription*, const RECTL*, ULONG,
+                                                       const POINTL*) {
+  return 0;
+}
+LONG CFrameBufferVirtualDevice::EndStrokeAndFillPath() { return 0; }
+LONG CFrameBufferVirtualDevice::StartRaster(_TRasterDescription*) { return 0; }
+LONG CFrameBufferVirtualDevice::SetRasterSource(_TBitmapObjects*, _TBitmapObjects*, _TRasterDescription*) { return 0; }
+LONG CFrameBufferVirtualDevice::EndRaster() { return 0; }
+void CFrameBufferVirtualDevice::SendRasterRect(_TRasterPart*) {}
+void CFrameBufferVirtualDevice::QueryTextMethod(_TTextQuery*) {}
+void CFrameBufferVirtualDevice::StartText(_TTextDescription*, _TTextFont*, const RECTL*) {}
+LONG CFrameBufferVirtualDevice::DrawDownloadedChar(DWORD, const POINTL&) { return 1; }
+void CFrameBufferVirtualDevice::DownloadCharBitmap(_TGlyphRecord*) {}
+void CFrameBufferVirtualDevice::DrawGlyphBitmap(_TRasterPart*) {}
+LONG CFrameBufferVirtualDevice::Reserved(ULONG_PTR, ULONG_PTR, ULONG_PTR) { return 0; }

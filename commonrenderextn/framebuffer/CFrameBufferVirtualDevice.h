@@ -1,0 +1,79 @@
+// The drawing target of raster printing mode: the platform draws each band of the page into a band
+// bitmap, and at the end of the band this device passes it on to the output device as one raster.
+// Its drawing operations only give fixed answers; it takes nothing itself.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "commonrenderextn/device/CVirtualDevice.h"
+
+class CColorMatcher;
+class CJobSettings;
+struct _SURFOBJ;
+
+class CFrameBufferVirtualDevice : public CVirtualDevice {
+ public:
+  // The band format is a raster format code: 1 (1 bit per pixel) or 128 (24-bit RGB).
+  CFrameBufferVirtualDevice(CJobSettings* settings, BYTE bandFormat);
+  ~CFrameBufferVirtualDevice() override;
+
+  // Starts a band: keeps (or grows) the band buffer and clears it.
+  void SetBandRect(const RECTL& rect) override;
+  // Takes the finished band's bits from the platform's band surface. TRUE.
+  BOOL SetBandSurface(_SURFOBJ* surface);
+  // Draws the band on the output device as one raster; TRUE also when there is nothing to draw,
+  // FALSE when the band's source objects cannot be built or the output device refuses the raster.
+  BOOL SendBand(CVirtualDevice* output, CColorMatcher* matcher);
+
+  void QueryRasterFormat(_TRasterFormatQuery* query) override;
+  LONG StartFillRects(_TFillDescription* fill, ULONG count, const RECTL* rects) override;
+  void FillRects(ULONG count, const RECTL* rects) override;
+  LONG EndFillRects() override;
+  LONG StartStrokePath(_TStrokeDescription* stroke, const RECTL* clipBounds, ULONG count,
+                       const POINTL* points) override;
+  LONG EndStrokePath() override;
+  void MoveTo(const POINTL& point) override;
+  void CloseFigure() override;
+  void PolyLineTo(ULONG count, const POINTL* points) override;
+  void PolyBezierTo(ULONG count, const POINTL* points) override;
+  LONG StartFillPath(_TFillDescription* fill, const RECTL* clipBounds, ULONG count, const POINTL* points) override;
+  LONG EndFillPath() override;
+  LONG StartStrokeAndFillPath(_TStrokeDescription* stroke, _TFillDescription* fill, const RECTL* clipBounds,
+                              ULONG count, const POINTL* points) override;
+  LONG EndStrokeAndFillPath() override;
+  LONG StartRaster(_TRasterDescription* raster) override;
+  LONG SetRasterSource(_TBitmapObjects* source, _TBitmapObjects* mask, _TRasterDescription* raster) override;
+  LONG EndRaster() override;
+  void SendRasterRect(_TRasterPart* part) override;
+  void QueryTextMethod(_TTextQuery* query) override;
+  void StartText(_TTextDescription* text, _TTextFont* font, const RECTL* clip) override;
+  LONG DrawDownloadedChar(DWORD code, const POINTL& position) override;
+  void DownloadCharBitmap(_TGlyphRecord* glyph) override;
+  void DrawGlyphBitmap(_TRasterPart* glyph) override;
+  LONG Reserved(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c) override;
+
+  BYTE* GetBandBits() const { return m_pbBits; }
+  LONG GetBufferSize() const { return m_lBufferSize; }
+  LONG GetStride() const { return m_lStride; }
+  LONG GetAllocatedWidth() const { return m_lAllocatedWidth; }
+  LONG GetAllocatedHeight() const { return m_lAllocatedHeight; }
+  const RECTL& GetValidRect() const { return m_rclValid; }
+  BOOL OwnsBuffer() const { return m_pbOwned != nullptr && m_pbOwned.get() == m_pbBits; }
+
+ private:
+  CJobSettings* m_pSettings;  // not used by the band path; kept for the device's owner
+  BYTE* m_pbBits = nullptr;
+  std::unique_ptr<BYTE[]> m_pbOwned;
+  LONG m_lBufferSize = 0;
+  LONG m_lStride = 0;
+  LONG m_lAllocatedWidth = 0;
+  LONG m_lAllocatedHeight = 0;
+  LONG m_lOriginX = 0;
+  LONG m_lOriginY = 0;
+  BYTE m_bBandFormat;
+  LONG m_lPlanes = 0;
+  LONG m_lBitsPerPixel = 0;
+  RECTL m_rclValid = {};
+};

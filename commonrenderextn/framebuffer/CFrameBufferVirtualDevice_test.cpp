@@ -1,0 +1,188 @@
+#include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
+
+#include <gtest/gtest.h>
+#include <winddi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BitmapTestSupport.h"
+#include "DeviceTestSupport.h"
+#include "ZLogTestSupport.h"
+#include "commonrenderextn/bitmap/CDrvBitmap.h"
+#include "commonrenderextn/device/RasterPart.h"
+
+namespace {
+
+using devicetest::CRecordingVirtualDevice;
+using Calls = std::vector<std::string>;
+
+struct StrideCase {
+  BYTE format;
+  LONG width;
+  LONG stride;
+};
+
+TEST(CFrameBufferVirtualDevice, StrideKeepsOneSpareWordPerRow) {
+  for (const StrideCase& c : {StrideCase{1, 10, 4}, StrideCase{1, 32, 8}, StrideCase{128, 100, 304},
+                              StrideCase{131, 10, 16}, StrideCase{130, 64, 36}}) {
+    CFrameBufferVirtualDevice device(nullptr, c.format);
+    device.SetBandRect(RECTL{0, 0, c.width, 3});
+    EXPECT_EQ(device.GetStride(), c.stride) << int(c.format) << " " << c.width;
+    EXPECT_EQ(device.GetBufferSize(), 3 * c.stride);
+    EXPECT_TRUE(device.OwnsBuffer());
+  }
+}
+
+TEST(CFrameBufferVirtualDevice, ShrinkingBandsKeepTheLargerBuffer) {
+  CFrameBufferVirtualDevice device(nullptr, 128);
+  device.SetBandRect(RECTL{0, 0, 100, 64});
+  BYTE* first = device.GetBandBits();
+  device.SetBandRect(RECTL{0, 64, 100, 100});  // shorter
+  EXPECT_EQ(device.GetBandBits(), first);
+  EXPECT_EQ(device.GetAllocatedHeight(), 64);
+  EXPECT_EQ(devicetest::Text(device.GetValidRect()), "(0,0,100,36)");
+  EXPECT_EQ(devicetest::Text(device.GetBandRect()), "(0,64,100,100)");
+  device.SetBandRect(RECTL{0, 0, 50, 128});  // taller but narrower: the same bytes suffice
+  EXPECT_EQ(device.GetAllocatedWidth(), 50);
+  EXPECT_EQ(device.GetStride(), 152);
+  EXPECT_EQ(device.GetBandBits(), first);
+  device.SetBandRect(RECTL{0, 0, 200, 64});  // needs more
+  EXPECT_NE(device.GetBandBits(), nullptr);
+  EXPECT_EQ(device.GetBufferSize(), 604 * 64);
+}
+
+TEST(CFrameBufferVirtualDevice, BandsAreClearedToWhiteAndCmykPlanesToZero) {
+  for (const auto& [format, fill] : {std::pair{BYTE{128}, BYTE{0xFF}}, std::pair{BYTE{1}, BYTE{0xFF}},
+                                     std::pair{BYTE{130}, BYTE{0xFF}}, std::pair{BYTE{131}, BYTE{0x00}}}) {
+    CFrameBufferVirtualDevice device(nullptr, format);
+    device.SetBandRect(RECTL{0, 0, 40, 8});
+    std::memset(device.GetBandBits(), 0x5A, static_cast<size_t>(device.GetBufferSize()));
+    device.SetBandRect(RECTL{0, 8, 40, 16});
+    for (LONG i = 0; i < device.GetBufferSize(); ++i) ASSERT_EQ(device.GetBandBits()[i], fill) << int(format);
+  }
+}
+
+TEST(CFrameBufferVirtualDevice, InvalidBandFormatWarnsAndNeverSends) {
+  zlogtest::TakeProcessLog();
+  CFrameBufferVirtualDevice device(nullptr, 7);
+  const auto log = zlogtest::TakeProcessLog();
+  ASSERT_EQ(log.size(), 3u);  // the two format look-ups, then the device's warning
+  EXPECT_EQ(log[2].message, u"Invalid band format.");
+  EXPECT_NE(log[2].categories.find(u"Warning"), std::u16string::npos);
+  device.SetBandRect(RECTL{0, 0, 16, 4});
+  EXPECT_EQ(device.GetStride(), 12);  // three 1-bit planes
+  CRecordingVirtualDevice output;
+  EXPECT_TRUE(device.SendBand(&output, nullptr));
+  EXPECT_TRUE(output.calls.empty());
+}
+
+TEST(CFrameBufferVirtualDevice, BandThatCannotBeAllocatedIsSkipped) {
+  CFrameBufferVirtualDevice device(nullptr, 128);
+  device.SetBandRect(RECTL{0, 0, 100000, 100000});
+  EXPECT_EQ(device.GetBandBits(), nullptr);
+  EXPECT_EQ(device.GetBufferSize(), 0);
+  EXPECT_EQ(device.GetAllocatedWidth(), 0);
+  EXPECT_EQ(devicetest::Text(device.GetBandRect()), "(0,0,0,0)");
+  CRecordingVirtualDevice output;
+  EXPECT_TRUE(device.SendBand(&output, nullptr));
+  EXPECT_TRUE(output.calls.empty());
+}
+
+std::string Rows(_TRasterPart* part, LONG bitsPerPixel = 0) { return bitmaptest::RowsHex(part->pRows, bitsPerPixel); }
+
+TEST(CFrameBufferVirtualDevice, SendsTheBandAsOneSourceCopyRaster) {
+  CFrameBufferVirtualDevice device(nullptr, 128);
+  device.SetBandRect(RECTL{0, 100, 2, 102});
+  BYTE* bits = device.GetBandBits();
+  const BYTE red[3] = {0xFF, 0, 0};
+  std::memcpy(bits + device.GetStride() + 3, red, 3);  // pixel (1, 1)
+  CRecordingVirtualDevice output;
+  output.SetBandRect(RECTL{0, 0, 2, 200});
+  output.TakeCalls();
+  output.describePart = [](_TRasterPart* part) { return Rows(part); };
+  EXPECT_TRUE(device.SendBand(&output, nullptr));
+  EXPECT_EQ(output.TakeCalls(),
+            (Calls{"StartRaster pass=0 colour=0x0 brush=none origin=(0,0) rop4=0xCCCC mode=1 dest=(0,100,2,102) "
+                   "source=2x2 format=128 mapping=2 mask=0 rotation=0 mirror=0,0 transparent=0xFF000000",
+                   "SetRasterSource source pass=1 rop4=0xCCCC -> 2",
+                   "SendRasterRect source=2x2 dest=(0,100,2,102) clip=(0,0,2,200) rows pixels=FFFFFFFFFFFF/FFFFFFFF0000",
+                   "EndRaster -> 0"}));
+}
+
+TEST(CFrameBufferVirtualDevice, OneBitBandsMapBitZeroToBlack) {
+  CFrameBufferVirtualDevice device(nullptr, 1);
+  device.SetBandRect(RECTL{0, 0, 8, 1});
+  device.GetBandBits()[0] = 0x0F;
+  CRecordingVirtualDevice output;
+  output.describePart = [](_TRasterPart* part) { return Rows(part); };
+  EXPECT_TRUE(device.SendBand(&output, nullptr));
+  const Calls calls = output.TakeCalls();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_NE(calls[0].find("format=1 mapping=0"), std::string::npos) << calls[0];
+  EXPECT_NE(calls[2].find("pixels=0F"), std::string::npos) << calls[2];
+}
+
+TEST(CFrameBufferVirtualDevice, DeviceAskingForAnotherFormatGetsConvertedRows) {
+  CFrameBufferVirtualDevice device(nullptr, 1);
+  device.SetBandRect(RECTL{0, 0, 2, 1});
+  device.GetBandBits()[0] = 0x40;  // white, black... bit 1 is white
+  CRecordingVirtualDevice output;
+  output.onStartRaster = [](_TRasterDescription* raster) { raster->bFormat = 128; };
+  output.describePart = [](_TRasterPart* part) { return Rows(part, 24); };
+  EXPECT_TRUE(device.SendBand(&output, nullptr));
+  const Calls calls = output.TakeCalls();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_NE(calls[2].find("pixels=000000FFFFFF"), std::string::npos) << calls[2];
+}
+
+TEST(CFrameBufferVirtualDevice, RefusedBandIsReported) {
+  CFrameBufferVirtualDevice device(nullptr, 128);
+  device.SetBandRect(RECTL{0, 0, 4, 4});
+  CRecordingVirtualDevice output;
+  output.setRasterSourceAnswers = {0};
+  EXPECT_FALSE(device.SendBand(&output, nullptr));
+}
+
+TEST(CFrameBufferVirtualDevice, BandSurfaceBitsAreBorrowed) {
+  CFrameBufferVirtualDevice device(nullptr, 128);
+  device.SetBandRect(RECTL{0, 0, 4, 4});
+  std::vector<BYTE> bits(64, 0x11);
+  SURFOBJ surface{};
+  surface.pvBits = bits.data();
+  surface.cjBits = 64;
+  surface.lDelta = -16;
+  EXPECT_TRUE(device.SetBandSurface(&surface));
+  EXPECT_EQ(device.GetBandBits(), bits.data());
+  EXPECT_FALSE(device.OwnsBuffer());
+  EXPECT_EQ(device.GetStride(), -16);
+  CRecordingVirtualDevice output;
+  output.describePart = [](_TRasterPart* part) { return Rows(part); };
+  EXPECT_TRUE(device.SendBand(&output, nullptr));
+  EXPECT_NE(output.TakeCalls()[2].find("pixels=111111111111111111111111/"), std::string::npos);
+}
+
+TEST(CFrameBufferVirtualDevice, DrawingOperationsGiveFixedAnswers) {
+  CFrameBufferVirtualDevice device(nullptr, 128);
+  EXPECT_EQ(device.GetCaps(), 0u);
+  _TFillDescription fill;
+  _TStrokeDescription stroke;
+  _TRasterDescription raster;
+  const RECTL rect{0, 0, 1, 1};
+  const POINTL point{0, 0};
+  EXPECT_EQ(device.StartFillRects(&fill, 1, &rect), 1);
+  EXPECT_EQ(device.StartFillPath(&fill, &rect, 1, &point), 1);
+  EXPECT_EQ(device.DrawDownloadedChar(65, point), 1);
+  EXPECT_EQ(device.EndFillRects(), 0);
+  EXPECT_EQ(device.StartStrokePath(&stroke, &rect, 1, &point), 0);
+  EXPECT_EQ(device.EndStrokePath(), 0);
+  EXPECT_EQ(device.EndFillPath(), 0);
+  EXPECT_EQ(device.StartStrokeAndFillPath(&stroke, &fill, &rect, 1, &point), 0);
+  EXPECT_EQ(device.EndStrokeAndFillPath(), 0);
+  EXPECT_EQ(device.SetRasterSource(nullptr, nullptr, &raster), 0);
+  EXPECT_EQ(device.EndRaster(), 0);
+  EXPECT_EQ(device.Reserved(1, 2, 3), 0);
+}
+
+}  // namespace
