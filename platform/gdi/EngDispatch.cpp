@@ -9,6 +9,7 @@
 #include "EngineBrush.h"
 #include "EngineDevice.h"
 #include "EnginePath.h"
+#include "EngineString.h"
 #include "EngineSurface.h"
 #include "EngineXform.h"
 #include "PolygonFiller.h"
@@ -194,6 +195,11 @@ BOOL DispatchTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RE
     pboOpaque = substitute.get();
   }
   if (auto hook = HookOf<PFN_DrvTextOut>(pso, HOOK_TEXTOUT, INDEX_DrvTextOut)) {
+    // The driver says whether it takes its glyphs as bits or as outlines.
+    EngineString* string = EngineString::FromObject(pstro);
+    const EngineDevice* device = EngineDevice::FromHandle(pso->hdev);
+    const auto glyphMode = device != nullptr ? device->Hook<PFN_DrvGetGlyphMode>(INDEX_DrvGetGlyphMode) : nullptr;
+    if (string != nullptr && glyphMode != nullptr) string->SetGlyphMode(glyphMode(pso->dhpdev, pfo));
     if (hook(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque, pptlOrg, mix)) return TRUE;
   }
   if (!HasPixels(pso)) return FALSE;

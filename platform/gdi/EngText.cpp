@@ -20,7 +20,8 @@ class GlyphMaskSampler : public PixelSampler {
     const LONG gx = x - m_left, gy = y - m_top;
     if (gx < 0 || gy < 0 || gx >= m_gb->sizlBitmap.cx || gy >= m_gb->sizlBitmap.cy) return false;
     const LONG rowBytes = (m_gb->sizlBitmap.cx + 7) / 8;
-    *value = (m_gb->aj[gy * rowBytes + gx / 8] >> (7 - gx % 8)) & 1u;
+    const BYTE* bits = m_gb->aj;  // rows follow the record
+    *value = (bits[gy * rowBytes + gx / 8] >> (7 - gx % 8)) & 1u;
     return true;
   }
   RECTL Area() const { return RECTL{m_left, m_top, m_left + m_gb->sizlBitmap.cx, m_top + m_gb->sizlBitmap.cy}; }

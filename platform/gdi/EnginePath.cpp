@@ -224,7 +224,8 @@ bool EnginePath::NextClipLine(ULONG cb, CLIPLINE* pcl) {
   pcl->ptfxB = line.b;
   pcl->lStyleState = line.styleState;
   ULONG c = 0;
-  while (c < room && m_runIndex < line.runs.size()) pcl->arun[c++] = line.runs[m_runIndex++];
+  RUN* runs = pcl->arun;  // the caller's buffer holds more than the one declared
+  while (c < room && m_runIndex < line.runs.size()) runs[c++] = line.runs[m_runIndex++];
   pcl->c = c;
   if (m_runIndex >= line.runs.size()) {
     ++m_lineIndex;

@@ -61,7 +61,7 @@ BOOL EngineString::Next(ULONG* pc, GLYPHPOS** ppgp, bool withGlyphs) {
   if (withGlyphs) {
     EngineFont* font = EngineFont::FromObject(m_font);
     for (GLYPHPOS& gp : m_positions) {
-      GLYPHDATA* data = font != nullptr ? font->Glyph(gp.hg, FO_GLYPHBITS) : nullptr;
+      GLYPHDATA* data = font != nullptr ? font->Glyph(gp.hg, m_glyphMode) : nullptr;
       gp.pgdf = data != nullptr ? &data->gdf : nullptr;
     }
   }

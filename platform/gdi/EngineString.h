@@ -16,6 +16,8 @@ class EngineString {
   STROBJ* Object() { return &m_so; }
   FONTOBJ* Font() const { return m_font; }
   void StartEnumeration() { m_enumerated = false; }
+  // How enumerated glyphs come: FO_GLYPHBITS or FO_PATHOBJ (the driver's DrvGetGlyphMode).
+  void SetGlyphMode(ULONG iMode) { m_glyphMode = iMode == FO_PATHOBJ ? FO_PATHOBJ : FO_GLYPHBITS; }
   // The one batch of positions, with glyph bits when withGlyphs; FALSE: no more follow.
   BOOL Next(ULONG* pc, GLYPHPOS** ppgp, bool withGlyphs);
 
@@ -27,4 +29,5 @@ class EngineString {
   std::vector<GLYPHPOS> m_positions;
   std::vector<WCHAR> m_text;
   bool m_enumerated = false;
+  ULONG m_glyphMode = FO_GLYPHBITS;
 };

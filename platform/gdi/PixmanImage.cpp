@@ -33,8 +33,8 @@ bool PixmanImage::ScaleInto(PixmanImage& target, pixman_filter_t filter, bool bo
   if (boxAverage) {
     int n = 0;
     pixman_fixed_t* params = pixman_filter_create_separable_convolution(
-        &n, sx > pixman_fixed_1 ? sx : pixman_fixed_1, sy > pixman_fixed_1 ? sy : pixman_fixed_1, PIXMAN_KERNEL_BOX,
-        PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 1, 1);
+        &n, sx > pixman_fixed_1 ? sx : pixman_fixed_1, sy > pixman_fixed_1 ? sy : pixman_fixed_1, PIXMAN_KERNEL_IMPULSE,
+        PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
     pixman_image_set_filter(m_image, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, n);
     std::free(params);
   } else {

@@ -27,7 +27,10 @@ void RopPainter::PaintSpan(LONG y, LONG x0, LONG x1) {
   if (x0 >= x1) return;
   const bool uniform = m_mask == nullptr || m_fore == m_back;
   if (uniform && m_fore == 0xAA) return;
-  if (uniform && m_fore == 0xF0 && m_brush != nullptr && m_brush->IsSolid() && FillSolid(y, x0, x1)) return;
+  if (uniform && m_fore == 0xF0 && m_brush != nullptr && m_brush->IsSolid() && FillSolid(y, x0, x1)) {
+    MarkChanged();
+    return;
+  }
   BYTE* row = m_pixels.Row(y);
   const ULONG valueMask = m_pixels.ValueMask();
   for (LONG x = x0; x < x1; ++x) {
@@ -46,7 +49,12 @@ void RopPainter::PaintSpan(LONG y, LONG x0, LONG x1) {
     if (RopUsesDestination(rop)) d = m_pixels.Read(row, x);
     m_pixels.Write(row, x, ApplyRop3(rop, p, s, d) & valueMask);
   }
-  ++m_target->iUniq;
+  MarkChanged();
+}
+
+void RopPainter::MarkChanged() {
+  // A surface that must not be cached keeps its state 0.
+  if (m_target->iUniq != 0 && (m_target->fjBitmap & BMF_DONTCACHE) == 0 && ++m_target->iUniq == 0) m_target->iUniq = 1;
 }
 
 void RopPainter::PaintRect(const RECTL& rect) {

@@ -27,6 +27,7 @@ class RopPainter {
 
  private:
   bool FillSolid(LONG y, LONG x0, LONG x1);
+  void MarkChanged();
 
   SURFOBJ* m_target;
   SurfacePixels m_pixels;

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GdiTestSupport.h"
+#include "standin/GdiEngine.h"
+#include "winddi.h"
+
+using gditest::TestSurface;
+using Rows = std::vector<std::string>;
+
+namespace {
+
+struct FontDeleter {
+  void operator()(FONTOBJ* pfo) const { standin::DeleteFontObj(pfo); }
+};
+struct StringDeleter {
+  void operator()(STROBJ* pstro) const { standin::DeleteStrObj(pstro); }
+};
+struct BrushDeleter {
+  void operator()(BRUSHOBJ* pbo) const { standin::DeleteBrushObj(pbo); }
+};
+
+class EngTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_font.reset(standin::CreateFontObj(standin::DefaultFontFile(), 12, 0, 600));
+    ASSERT_NE(m_font, nullptr);
+  }
+  GLYPHDATA* Glyph(WCHAR wc, ULONG iMode) {
+    std::unique_ptr<STROBJ, StringDeleter> string(standin::CreateStrObj(m_font.get(), &wc, 1, POINTL{0, 0}, FALSE));
+    HGLYPH hg = string->pgp[0].hg;
+    PVOID pv = nullptr;
+    if (FONTOBJ_cGetGlyphs(m_font.get(), iMode, 1, &hg, &pv) != 1) return nullptr;
+    return static_cast<GLYPHDATA*>(pv);
+  }
+  std::unique_ptr<FONTOBJ, FontDeleter> m_font;
+};
+
+Rows BitsAsRows(const GLYPHBITS* gb) {
+  Rows rows;
+  const LONG rowBytes = (gb->sizlBitmap.cx + 7) / 8;
+  const BYTE* bits = gb->aj;
+  for (LONG y = 0; y < gb->sizlBitmap.cy; ++y) {
+    std::string row;
+    for (LONG x = 0; x < gb->sizlBitmap.cx; ++x) row += (bits[y * rowBytes + x / 8] >> (7 - x % 8)) & 1 ? '#' : '.';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST_F(EngTextTest, FontDescribesItselfAndItsGlyphs) {
+  IFIMETRICS* ifi = FONTOBJ_pifi(m_font.get());
+  ASSERT_NE(ifi, nullptr);
+  EXPECT_TRUE(ifi->flInfo & FM_INFO_RETURNS_BITMAPS);
+  EXPECT_TRUE(ifi->flInfo & FM_INFO_TECH_TRUETYPE);
+  EXPECT_EQ(ifi->fwdUnitsPerEm, 2048);
+  EXPECT_EQ(m_font->flFontType & FO_TYPE_TRUETYPE, static_cast<FLONG>(FO_TYPE_TRUETYPE));
+  EXPECT_GT(m_font->cxMax, 6u);
+  EXPECT_EQ(m_font->sizLogResPpi.cx, 600);
+  EXPECT_EQ(FONTOBJ_pifi(nullptr), nullptr);
+}
+
+TEST_F(EngTextTest, GlyphBitsAreOneBitRowsAboveTheBaseline) {
+  GLYPHDATA* data = Glyph(u'T', FO_GLYPHBITS);
+  ASSERT_NE(data, nullptr);
+  const GLYPHBITS* gb = data->gdf.pgb;
+  EXPECT_EQ(gb->ptlOrigin.y, -gb->sizlBitmap.cy);  // sits on the baseline
+  EXPECT_EQ(BitsAsRows(gb),
+            (Rows{"#######", "...#...", "...#...", "...#...", "...#...", "...#...", "...#...", "...#...", "...#..."}));
+}
+
+TEST_F(EngTextTest, GlyphOutlinesArePathsWithBeziers) {
+  GLYPHDATA* data = Glyph(u'o', FO_PATHOBJ);
+  ASSERT_NE(data, nullptr);
+  PATHOBJ* outline = data->gdf.ppo;
+  EXPECT_TRUE(outline->fl & PO_BEZIERS);
+  RECTFX bounds{};
+  PATHOBJ_vGetBounds(outline, &bounds);
+  EXPECT_LT(bounds.yTop, 0);  // above the baseline, y growing downwards
+  EXPECT_GE(bounds.yBottom, -16);
+  PATHOBJ_vEnumStart(outline);
+  PATHDATA pd{};
+  int subpaths = 0;
+  BOOL more = TRUE;
+  while (more) {
+    more = PATHOBJ_bEnum(outline, &pd);
+    if (pd.flags & PD_BEGINSUBPATH) ++subpaths;
+  }
+  EXPECT_EQ(subpaths, 2);  // the outer and the inner contour
+}
+
+TEST_F(EngTextTest, TextOutPaintsGlyphsOpaqueAndExtraRectangles) {
+  TestSurface surface(BMF_8BPP, 12, 12);
+  std::unique_ptr<STROBJ, StringDeleter> string(standin::CreateStrObj(m_font.get(), u"T", 1, POINTL{1, 10}, TRUE));
+  std::unique_ptr<BRUSHOBJ, BrushDeleter> ink(standin::CreateSolidBrushObj(1)), paper(standin::CreateSolidBrushObj(2));
+  RECTL opaque{0, 0, 12, 11};
+  RECTL extra[2] = {{0, 11, 12, 12}, {0, 0, 0, 0}};
+  ASSERT_TRUE(EngTextOut(surface.Get(), string.get(), m_font.get(), nullptr, extra, &opaque, ink.get(), paper.get(),
+                         nullptr, (R2_COPYPEN << 8) | R2_COPYPEN));
+  EXPECT_EQ(surface.Rows({{0, '.'}, {1, '#'}, {2, ' '}}),
+            (Rows{"            ", " #######    ", "    #       ", "    #       ", "    #       ", "    #       ",
+                  "    #       ", "    #       ", "    #       ", "    #       ", "            ", "############"}))
+      << gditest::SaveSurfaceForInspection(surface.Get(), "text");
+}
+
+}  // namespace
