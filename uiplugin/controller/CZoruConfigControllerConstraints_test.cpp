@@ -280,6 +280,21 @@ TEST_F(ConflictTest, AChangeWithoutConflictShowsNoDialogAndDropsTheCheckPoint) {
   EXPECT_EQ(controller->SetCheckPoint(quality, 0), ZORU_FAILURE);
 }
 
+TEST_F(ControllerConstraintsTest, TheConflictDialogHoldsSixSettings) {
+  ZoruConflictList conflicts;
+  for (DWORD option : {1u, 2u, 3u, 4u, 5u, 6u, 7u}) conflicts.emplace_back(TARNU_FEATURE_PAPERSIZE, option);
+  ASSERT_EQ(controller->DisplayConflictDialog(conflicts, 216, u"Feature unavailable"), 0u);
+  ASSERT_EQ(Presentation().frames.size(), 1u);
+  const std::vector<std::u16string>& lines = Presentation().frames[0].conflictLines;
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines.front(), u"Paper size : Letter");
+  EXPECT_EQ(lines.back(), u"Paper size : ANSI D");
+  // Each dialog starts from empty lines.
+  conflicts.resize(2);
+  ASSERT_EQ(controller->DisplayConflictDialog(conflicts, 216, u"Feature unavailable"), 0u);
+  EXPECT_EQ(Presentation().frames[1].conflictLines.size(), 2u);
+}
+
 TEST_F(ControllerConstraintsTest, PendingChangesFollowTheAppliedSelections) {
   EXPECT_EQ(Current(Snapshot(), TARNU_FEATURE_PENDING_CHANGES), 1u);
   Select(4226, 2);
