@@ -212,7 +212,8 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   IZoruFeature* OwnerObject(DWORD featureId, LPCWSTR method);
   // The object of the QuickSet feature when it takes notifications, else null.
   IZoruFeature* QuickSetObject();
-  // What DocumentPropertySheets and DevicePropertySheets share.
+  // What DocumentPropertySheets and DevicePropertySheets share. The plug-in (when given), the
+  // sheet's parameters and their private devmode.
   void KeepSheetOwner(PPROPSHEETUI_INFO info, void* plugin);
   void PrepareSessionObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile);
   void OpenFeatureObjects();

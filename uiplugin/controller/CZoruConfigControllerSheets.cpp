@@ -98,6 +98,9 @@ void CZoruConfigController::EndSession() {
   m_ChangedFeatures.clear();
   m_hSheetWindow = nullptr;
   m_hPreviewWindow = nullptr;
+  // The sheet's parameters and their devmode belong to the core driver and end with the sheet.
+  m_pOEMUIParam = nullptr;
+  m_pPrivateDevmode = nullptr;
   FreePresentationLibrary();
   if (m_hResourceModule != nullptr && !FreeLibrary(m_hResourceModule)) {
     ZLogMessage(LogLevel::Error, u"CZoruConfigController::VFreeResourceInstance", __LINE__,
@@ -107,8 +110,7 @@ void CZoruConfigController::EndSession() {
 }
 
 void CZoruConfigController::KeepSheetOwner(PPROPSHEETUI_INFO info, void* plugin) {
-  if (plugin == nullptr) return;
-  m_pSheetOwner = static_cast<IZoruSheetOwner*>(plugin);
+  if (plugin != nullptr) m_pSheetOwner = static_cast<IZoruSheetOwner*>(plugin);
   m_pOEMUIParam = reinterpret_cast<POEMUIPSPARAM>(info->lParamInit);
   m_pPrivateDevmode = m_pOEMUIParam != nullptr ? static_cast<_TPrivateDm*>(m_pOEMUIParam->pOEMDM) : nullptr;
 }
@@ -227,7 +229,8 @@ HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPAR
   if (info == nullptr) return 0;
   switch (info->Reason) {
     case PROPSHEETUI_REASON_INIT: {
-      KeepSheetOwner(info, plugin);
+      // The device sheets take the parameters only with the plug-in.
+      if (plugin != nullptr) KeepSheetOwner(info, plugin);
       HANDLE printer = hPrinter;
       if (m_pOEMUIParam != nullptr && m_pOEMUIParam->pPrinterName != nullptr) {
         m_pPrinterService = std::make_unique<CPrinterService>(m_pOEMUIParam->pPrinterName);
