@@ -234,6 +234,8 @@ std::unique_ptr<UnidrvUI> UnidrvUI::Open(const std::u16string& printerName) {
 
 HANDLE UnidrvUI::Printer() const { return m_state->printer; }
 
+const std::u16string& UnidrvUI::PrinterName() const { return m_state->printerName; }
+
 IUnknown* UnidrvUI::CoreHelper() const { return m_state->HelperUnknown(); }
 
 const std::vector<UnidrvUI::Plugin>& UnidrvUI::Plugins() const { return m_state->plugins; }

@@ -13,6 +13,7 @@
 #include "common/strings/CStringLocalize.h"
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/controller/CZoruConfigFeatureDataReader.h"
+#include "uiplugin/controller/CZoruConfigUICallbacksIntf.h"
 #include "uiplugin/factory/CZoruFeatureFactory.h"
 #include "uiplugin/model/LocalRecord.h"
 #include "uiplugin/model/ZoruModelIds.h"
@@ -23,9 +24,13 @@ constexpr GEOID kUnitedStates = 244;
 
 }  // namespace
 
-CZoruConfigController::CZoruConfigController() = default;
+CZoruConfigController::CZoruConfigController()
+    : m_pUICallbacks(std::make_unique<CZoruConfigUICallbacksIntf>(this)) {}
 
 CZoruConfigController::~CZoruConfigController() {
+  FreePresentationLibrary();
+  m_pConstraintManager.reset();
+  m_pLayoutTicketManager.reset();
   m_pSnapShot.reset();
   if (m_pStringLocalizer != nullptr) CStringLocalize::Release();
   m_pStringLocalizer = nullptr;
@@ -38,6 +43,7 @@ CZoruConfigController::~CZoruConfigController() {
   if (m_hResourceModule != nullptr) FreeLibrary(m_hResourceModule);
   m_hResourceModule = nullptr;
   m_pPrivateDevmode = nullptr;
+  m_pUICallbacks.reset();
 }
 
 DWORD CZoruConfigController::Initialize(HANDLE hPrinter, IZoruUIEvents* events, DWORD mode) {
@@ -50,7 +56,8 @@ DWORD CZoruConfigController::Initialize(HANDLE hPrinter, IZoruUIEvents* events, 
   if (!m_pPrinterService->IsInitialized()) m_pPrinterService->Initialize();
 
   WCHAR stringsLibrary[MAX_PATH] = {};
-  if (m_pPrinterService->getFilePathFromTag(u"ZORU_STRING_DLL", stringsLibrary)) {
+  // One reference on the strings library for the controller's life, however often it is rebuilt.
+  if (m_pStringLocalizer == nullptr && m_pPrinterService->getFilePathFromTag(u"ZORU_STRING_DLL", stringsLibrary)) {
     m_pStringLocalizer = CStringLocalize::Init(stringsLibrary);
   }
   m_pCapabilityTicketManager = std::make_unique<CDBCapabilityTicketManager>(this);

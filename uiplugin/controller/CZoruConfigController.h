@@ -17,18 +17,31 @@
 #include "common/devmode/TPrivateDm.h"
 #include "uiplugin/capability/CDBCapabilityTicketManager.h"
 #include "uiplugin/capability/IZoruCapabilitySink.h"
+#include "uiplugin/checkpoints/CZoruCheckPoint.h"
+#include "uiplugin/checkpoints/CZoruMap.h"
+#include "uiplugin/constraints/CZoruConstraintManager.h"
+#include "uiplugin/constraints/IZoruConstraintHost.h"
+#include "uiplugin/controller/IZoruPresentationIntf.h"
+#include "uiplugin/controller/IZoruSheetOwner.h"
+#include "uiplugin/controller/ZoruRequestBlock.h"
 #include "uiplugin/controller/IZoruConfigFeatureDataReader.h"
 #include "uiplugin/controller/IZoruUIEvents.h"
+#include "uiplugin/layout/CDBCLayOutTicketManager.h"
 #include "uiplugin/model/CZoruSnapShot.h"
 #include "uiplugin/model/IZoruFeature.h"
+#include "uiplugin/model/LocalRecord.h"
 #include "uiplugin/model/IZoruSnapShotOwner.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 #include "uiplugin/worker/IZoruWorkerHost.h"
 
 class CPrinterService;
 class CStringLocalize;
+class CZoruConfigUICallbacksIntf;
 
-class CZoruConfigController : public IZoruSnapShotOwner, public IZoruCapabilitySink, public IZoruWorkerHost {
+class CZoruConfigController : public IZoruSnapShotOwner,
+                              public IZoruCapabilitySink,
+                              public IZoruWorkerHost,
+                              public IZoruConstraintHost {
  public:
   // Initialize modes, by caller.
   static constexpr DWORD ModePropertySheets = 0;
@@ -38,6 +51,12 @@ class CZoruConfigController : public IZoruSnapShotOwner, public IZoruCapabilityS
   static constexpr DWORD ModePrintCapabilities = 4;
   // Constraint runs after one notification.
   static constexpr DWORD ConstraintRunLimit = 300;
+  // A queued notification of a changed feature (reasons 0-2; only 1 is acted upon).
+  struct NotificationEntry {
+    DWORD featureId;
+    DWORD optionId;
+    DWORD reason;
+  };
   // The feature-map value of a feature id.
   struct FeatureEntry {
     IZoruFeature* feature;  // null when the object did not take the feature
@@ -77,6 +96,49 @@ class CZoruConfigController : public IZoruSnapShotOwner, public IZoruCapabilityS
   DWORD FreeData(DWORD featureId, void** data) override;
   virtual DWORD EscapeSubFeature(DWORD featureId, DWORD escape, void* in, void* out);
 
+  // Property sheets and pop-ups (CZoruConfigControllerSheets.cpp). The plug-in argument of the
+  // sheets is the plug-in's IZoruSheetOwner.
+  DWORD LoadPresentationLibrary(HANDLE hPrinter, IZoruPresentationIntf** slot);
+  IZoruPresentationIntf* ShowPopup(ZoruRequestBlock* request);
+  DWORD ShowContainerPopup(DWORD dialogId, LPCWSTR containerName) override;
+  DWORD WindowsDialogPopups(DWORD captionStringId, DWORD textStringId) override;
+  // The feature's localized name into a buffer of MAX_PATH characters.
+  DWORD ReadString(DWORD featureId, LPWSTR featureString);
+
+  // Notifications, conflicts and apply (CZoruConfigControllerNotify.cpp).
+  DWORD SetCheckPoint(DWORD featureId, DWORD flag);
+  DWORD AddNotification(DWORD featureId, DWORD optionId, DWORD reason, DWORD kind);
+  DWORD ProcessNotificationList();
+  DWORD OnNotify(DWORD featureId, DWORD flag);
+  DWORD OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD flag, DWORD noDialog);
+  DWORD DoProcessConflict(DWORD featureId, DWORD optionId, DWORD* conflict);
+  // The conflict list's visitor: kind 1 lets each entry name its constraint sources, kind 2 copies
+  // the entries into the controller's conflict list.
+  struct ConflictCallbackRecord {
+    DWORD kind;
+    CZoruConfigController* controller;
+  };
+  static DWORD ConflictListCB(ConflictCallbackRecord* record, DWORD featureId, DWORD optionId);
+  DWORD DisplayConflictDialog(const ZoruConflictList& conflicts, DWORD dialogId, LPCWSTR containerName);
+  // Every feature object's OnApplySettings, then the snapshot into the devmode.
+  void ApplySettings();
+  void InvalidatePreviews();
+  DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value);
+  // Loads the data file's constraints for the mode (0 the document sheets, 1 events and tickets).
+  DWORD CreateConstraints(DWORD mode);
+  // The plug-in's devmode import: constraint actions gated on it may run, and the document sheets'
+  // model counts as built.
+  void OnDevmodeImported() {
+    m_bConstraintGateFlag = 1;
+    m_bDocumentSheetFlag = 0;
+  }
+
+  // The constraint engine's view (IZoruConstraintHost).
+  CZoruSnapShot* ConstraintSnapShot() override { return m_pSnapShot.get(); }
+  IZoruFeature* ConstraintFeatureObject(DWORD featureId) override { return FeatureObject(featureId); }
+  bool ConstraintGateOpen() const override { return m_bConstraintGateFlag != 0; }
+  bool PopupsAllowed() const override { return m_dwPopupFlag != 0; }
+
   // Builds the model once per controller (mode: the rows and the kinds of information to load).
   virtual DWORD Initialize(HANDLE hPrinter, IZoruUIEvents* events, DWORD mode);
   // Reads the capability tables of the mode again and creates the missing feature objects.
@@ -95,9 +157,12 @@ class CZoruConfigController : public IZoruSnapShotOwner, public IZoruCapabilityS
   // The object that serves a feature: snapshot presence, class id, object; null when a step fails.
   IZoruFeature* FeatureObject(DWORD featureId);
   DWORD getFeatureCustomData(DWORD featureId, void* buffer) override;
+  // Settings Dword key 0 of the kept devmode (CZoruConfigControllerAppFlags.cpp).
+  bool DevmodeApplicationFlags(DWORD* flags) override;
 
   // Selections and constraints.
   DWORD NotifyingFeature() const override { return m_dwNotifyingFeature; }
+  void SetNotifyingFeature(DWORD featureId) { m_dwNotifyingFeature = featureId; }
   bool IsBuildingDocumentSheets() const override { return m_bDocumentSheetFlag != 0; }
   DWORD ExecuteConstraints(DWORD featureId, DWORD flag) override;
   DWORD UpdateChangedFIDListForApply(DWORD featureId, DWORD optionId) override;
@@ -118,6 +183,16 @@ class CZoruConfigController : public IZoruSnapShotOwner, public IZoruCapabilityS
   DWORD FeatureCount() const { return m_dwFeatureCount; }
   DWORD RegionKind() const { return m_dwRegionKind; }
   DWORD ConstraintCounter() const { return m_dwConstraintCounter; }
+  CZoruConstraintManager* ConstraintManager() const { return m_pConstraintManager.get(); }
+  CDBCLayOutTicketManager* LayoutTicketManager() const { return m_pLayoutTicketManager.get(); }
+  IZoruConfigUICallbacksIntf* UICallbacks() const;
+  CZoruCheckPoint& CheckPoint() { return m_CheckPoint; }
+  const std::list<NotificationEntry>& NotificationList() const { return m_NotificationList; }
+  const std::list<DWORD>& ChangedFeatures() const { return m_ChangedFeatures; }
+  IZoruPresentationIntf* SheetPresentation() const { return m_pSheetPresentation; }
+  IZoruPresentationIntf* TreeViewPresentation() const { return m_pTreeViewPresentation; }
+  HWND SheetWindow() const { return m_hSheetWindow; }
+  HWND PreviewWindow() const { return m_hPreviewWindow; }
   const std::map<DWORD, FeatureEntry>& FeatureMap() const { return m_FeatureMap; }
   const std::map<DWORD, std::unique_ptr<IZoruFeature>>& ClassMap() const { return m_ClassMap; }
   _TPrivateDm* PrivateDevmode() const { return m_pPrivateDevmode; }
@@ -137,6 +212,42 @@ class CZoruConfigController : public IZoruSnapShotOwner, public IZoruCapabilityS
   IZoruFeature* OwnerObject(DWORD featureId, LPCWSTR method);
   // The object of the QuickSet feature when it takes notifications, else null.
   IZoruFeature* QuickSetObject();
+  // What DocumentPropertySheets and DevicePropertySheets share. The plug-in (when given), the
+  // sheet's parameters and their private devmode.
+  void KeepSheetOwner(PPROPSHEETUI_INFO info, void* plugin);
+  void PrepareSessionObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile);
+  void OpenFeatureObjects();
+  // The sheets' model from the capability tables, the feature objects opened on the devmode.
+  bool BuildSheetModel();
+  // The sheets' request block with its resource module, frame context and data file; showable
+  // turns false when the path does not fit.
+  LocalRecord<ZoruRequestBlock> PrepareSheetRequest(LPCWSTR method, PPROPSHEETUI_INFO info, HANDLE hPrinter,
+                                                    LPCWSTR dataFile, bool* showable);
+  DWORD ShowSheet(IZoruPresentationIntf* presentation, ZoruRequestBlock* request, LPCWSTR container,
+                  DWORD frameKind);
+  HRESULT DocumentSheetsInit(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin);
+  // The end of a session: the snapshot, the presentation objects and library, the resource module.
+  void EndSession();
+  void FreePresentationLibrary();
+  // The localized text of a string id into a MAX_PATH buffer; false (logged) when it fails.
+  bool LocalizedText(DWORD stringId, LPWSTR buffer, LPCWSTR format);
+
+  std::unique_ptr<CZoruConstraintManager> m_pConstraintManager;
+  std::unique_ptr<CDBCLayOutTicketManager> m_pLayoutTicketManager;
+  std::unique_ptr<CZoruConfigUICallbacksIntf> m_pUICallbacks;
+  IZoruSheetOwner* m_pSheetOwner = nullptr;
+  POEMUIPSPARAM m_pOEMUIParam = nullptr;
+  HMODULE m_hPresentationModule = nullptr;
+  IZoruPresentationIntf* m_pSheetPresentation = nullptr;
+  IZoruPresentationIntf* m_pTreeViewPresentation = nullptr;
+  HWND m_hPopupParent = nullptr;
+  HWND m_hSheetWindow = nullptr;
+  HWND m_hPreviewWindow = nullptr;
+  CZoruCheckPoint m_CheckPoint;
+  std::list<NotificationEntry> m_NotificationList;
+  ZoruConflictList m_ConflictList;
+  // Nesting of OnNotify: the constraint counter starts afresh only for the outermost one.
+  DWORD m_dwNotifyDepth = 0;
 
   _TPrivateDm* m_pPrivateDevmode = nullptr;
   std::unique_ptr<CZoruSnapShot> m_pSnapShot;
@@ -156,7 +267,7 @@ class CZoruConfigController : public IZoruSnapShotOwner, public IZoruCapabilityS
   DWORD m_dwFeatureCount = 0;
   std::map<DWORD, FeatureEntry> m_FeatureMap;
   std::map<DWORD, std::unique_ptr<IZoruFeature>> m_ClassMap;
-  std::map<DWORD, DWORD> m_AppliedSelections;
+  CZoruMap<unsigned int, int> m_AppliedSelections;
   std::list<DWORD> m_ChangedFeatures;
   DWORD m_dwUserGeoId = 0;
   DWORD m_dwRegionKind = CDBCapabilityTicketManager::RegionOther;

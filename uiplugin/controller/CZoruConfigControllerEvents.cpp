@@ -1,6 +1,5 @@
 // The configuration controller's answers to the platform's requests (events, device capabilities,
-// conversions), the per-option conversions, and the change, constraint and apply bookkeeping that
-// the snapshot reports to it.
+// conversions), the per-option conversions and the changes the snapshot reports to it.
 #include <winspool.h>
 
 #include "common/diagnostics/ZLog.h"
@@ -48,10 +47,6 @@ DWORD CapabilityFeature(WORD capability, std::list<DWORD>& filter) {
   }
 }
 
-bool IsQuickSetFollower(DWORD featureId) {
-  return featureId >= 4114 && featureId <= 4371 && featureId != TARNU_FEATURE_QUICKSET;
-}
-
 }  // namespace
 
 DWORD CZoruConfigController::PrinterEvent(LPCWSTR printerName, int event, DWORD, LPARAM) {
@@ -97,11 +92,6 @@ DWORD CZoruConfigController::DeviceCapabilities(POEMUIOBJ, HANDLE hPrinter, LPCW
   }
   return answer;
 }
-
-// The property sheets are built by the presentation library; until they are, neither sheet opens.
-HRESULT CZoruConfigController::DocumentPropertySheets(PPROPSHEETUI_INFO, LPARAM, HANDLE, void*) { return E_NOTIMPL; }
-
-HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO, LPARAM, HANDLE, void*) { return E_NOTIMPL; }
 
 HRESULT CZoruConfigController::QueryColorProfile(HANDLE, POEMUIOBJ, DEVMODEW*, void*, ULONG, LPWSTR, DWORD, DWORD,
                                                  void*) {
@@ -202,52 +192,4 @@ IZoruFeature* CZoruConfigController::QuickSetObject() {
   auto entry = m_FeatureMap.find(TARNU_FEATURE_QUICKSET);
   if (entry == m_FeatureMap.end() || entry->second.featureState != 3) return nullptr;
   return entry->second.feature;
-}
-
-DWORD CZoruConfigController::ExecuteConstraints(DWORD featureId, DWORD flag) {
-  if (featureId != TARNU_FEATURE_PENDING_CHANGES) ++m_dwConstraintCounter;
-  // The constraint engine runs while the counter is below ConstraintRunLimit.
-  if (IsQuickSetFollower(featureId) && flag == 0) {
-    if (IZoruFeature* quickSets = QuickSetObject()) quickSets->OnFeatureSelectionChange(featureId);
-  }
-  return ZORU_SUCCESS;
-}
-
-DWORD CZoruConfigController::UpdateChangedFIDListForApply(DWORD featureId, DWORD optionId) {
-  _FEATURE_INFO* info = nullptr;
-  if (m_pSnapShot != nullptr) m_pSnapShot->GetFeatureInfo(&featureId, &info);
-  if (featureId == TARNU_DOCPROPERTY_SHEET) {
-    ZLogMessage(LogLevel::General, u"CZoruConfigController::UpdateChangedFIDListForApply", __LINE__,
-                u"uiFeatureID is equal to TARNU_DOCPROPERTY_SHEET");
-    return ZORU_SUCCESS;
-  }
-  if (m_AppliedSelections.empty()) {
-    ZLogMessage(LogLevel::Warning, u"CZoruConfigController::UpdateChangedFIDListForApply", __LINE__,
-                u"size of m_FeatureIDOptionIDMap is 0");
-    return ZORU_SUCCESS;
-  }
-  auto applied = m_AppliedSelections.find(featureId);
-  const DWORD baseline = applied != m_AppliedSelections.end() ? applied->second : 0;
-  const bool categoryOne = info != nullptr && info->pUIInfo != nullptr && info->pUIInfo->dwCategoryID == 1;
-  m_ChangedFeatures.remove(featureId);
-  if (optionId != baseline && !categoryOne) m_ChangedFeatures.push_front(featureId);
-  DWORD pending = TARNU_FEATURE_PENDING_CHANGES;
-  DWORD option = m_ChangedFeatures.empty() ? 1 : 2;
-  return m_pSnapShot->SetCurrentSelectedOption(&pending, &option, OptionState::Enabled, 0, 0, 1, 0);
-}
-
-DWORD CZoruConfigController::RecordAppliedSelections() {
-  m_AppliedSelections.clear();
-  if (m_pSnapShot == nullptr) return ZORU_FAILURE;
-  for (DWORD featureId = TARNU_FEATURE_PAPERSIZE; featureId <= TARNU_FEATURE_LAST_DOCUMENT; ++featureId) {
-    DWORD option = 0;
-    DWORD userValue = 0;
-    if (m_pSnapShot->GetCurrentSelectedOption(featureId, &option, &userValue) == ZORU_SUCCESS) {
-      m_AppliedSelections[featureId] = option;
-    }
-  }
-  m_ChangedFeatures.clear();
-  DWORD pending = TARNU_FEATURE_PENDING_CHANGES;
-  DWORD option = 1;
-  return m_pSnapShot->SetCurrentSelectedOption(&pending, &option, OptionState::Enabled, 0, 0, 1, 0);
 }

@@ -177,7 +177,8 @@ HRESULT CTarnuUnidrvPlugin::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, 
       Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoController);
       return E_FAIL;
     }
-    return m_pZoruConfigController->DocumentPropertySheets(pPSUIInfo, lParam, m_hPrinter, this);
+    return m_pZoruConfigController->DocumentPropertySheets(pPSUIInfo, lParam, m_hPrinter,
+                                                           static_cast<IZoruSheetOwner*>(this));
   });
 }
 
@@ -190,7 +191,8 @@ HRESULT CTarnuUnidrvPlugin::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LP
       Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoController);
       return E_FAIL;
     }
-    return m_pZoruConfigController->DevicePropertySheets(pPSUIInfo, lParam, m_hPrinter, this);
+    return m_pZoruConfigController->DevicePropertySheets(pPSUIInfo, lParam, m_hPrinter,
+                                                         static_cast<IZoruSheetOwner*>(this));
   });
 }
 

@@ -18,7 +18,10 @@
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 #include "uiplugin/settings/CZoruSettingsManager.h"
 
-class CTarnuUnidrvPlugin : public IPrintOemUI2, public IPrintOemPrintTicketProvider, public IPrintOemUIMXDC {
+class CTarnuUnidrvPlugin : public IPrintOemUI2,
+                           public IPrintOemPrintTicketProvider,
+                           public IPrintOemUIMXDC,
+                           public IZoruSheetOwner {
  public:
   // The signature and version of the plug-in's private devmode part.
   static constexpr DWORD Signature = 0x51585549;  // "QXUI" read from the high byte down
@@ -104,6 +107,10 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2, public IPrintOemPrintTicketProvi
                                        LPCSTR optionKeyword);
   // Whether the application reports colour calibration (features 4324 and 4325 not both option 1).
   bool IsBPEReportedFromApplication();
+
+  // The property sheets' way back into the plug-in (CTarnuUnidrvPluginSheets.cpp).
+  DWORD UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) override;
+  IPrintCoreHelper* PrintCoreHelper() override { return m_pPrintCoreHelper; }
 
   LONG ReferenceCount() const { return m_cRef; }
   HANDLE Printer() const { return m_hPrinter; }

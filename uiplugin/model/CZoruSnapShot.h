@@ -124,6 +124,15 @@ class CZoruSnapShot : public IZoruSnapShot {
   DWORD AddConstraintSource(DWORD sourceFeatureId, DWORD targetFeatureId);
   DWORD EnumConstraintSources(DWORD targetFeatureId, DWORD optionId, void* manager, ConstraintSourceVisitor visitor);
 
+  // Application conditions (CZoruSnapShotConditions.cpp): 1 when the current selections meet every
+  // row of the data file's FDT4318 table (mode 5 adds rules of its own, modes 4 and 6 never meet
+  // them), else 0.
+  DWORD CheckApplicationConditions(DWORD mode);
+  bool IsCollatedCopiesInDriver();
+  bool IsApplicationFlag8Set();
+  // The application flags stored in the controller's devmode (0 when they cannot be read).
+  DWORD getAppFlagInSpoolerContext();
+
   static void FreeFeatureInfo(_FEATURE_INFO* info);
 
  private:
@@ -135,6 +144,8 @@ class CZoruSnapShot : public IZoruSnapShot {
   bool IsValid(DWORD featureId, DWORD optionId);
   bool IsSupport(DWORD featureId, DWORD optionId);
   void ReplaceCurrent(_FEATURE_BASIC_INFO* basic, DWORD featureId, DWORD optionId);
+  // Whether the feature's current option can be read and is the option.
+  bool CurrentIs(DWORD featureId, DWORD optionId);
   // One constraint action's state write and selection (ExecuteConstraintOnFeature).
   DWORD SelectForAction(DWORD featureId, DWORD optionId, DWORD userSelected, DWORD resetUser, DWORD force);
 

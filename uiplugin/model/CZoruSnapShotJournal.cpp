@@ -5,36 +5,10 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "uiplugin/model/CZoruSnapShot.h"
+#include "uiplugin/model/ConstraintActionTypes.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
-
-// Action types of the constraint engine that the snapshot carries out.
-enum ConstraintAction : DWORD {
-  eActionSelectOption = 1,
-  eActionHideOption = 2,
-  eActionYellowOption = 5,
-  eActionDeleteOption = 7,
-  eActionEnableOption = 8,
-  eActionDisableOption = 9,
-  eActionEnableControlAndSelect = 10,
-  eActionSelectAndDisableControl = 11,
-  eActionControlState0 = 12,
-  eActionControlState1 = 13,
-  eActionRemoveYellowOption = 18,
-  eActionSelectOrKeepCurrent = 19,
-  eActionResetUserSelection = 20,
-  eActionRestoreUserSelection = 21,
-  eActionSelectOverUserSelection = 22,
-  eActionSelectDefault = 23,
-  eActionNoOp24 = 24,
-  eActionRefreshFeature = 25,
-  eActionSelectWhileUIOpen = 26,
-  eActionYellowOnlyOption = 27,
-  eActionRemoveYellowOnlyOption = 28,
-  eActionAddPendingFeature = 29,
-  eActionRemovePendingFeature = 30,
-};
 
 // Journal bits of a change mode; 0 for a mode that is refused.
 DWORD JournalBits(DWORD mode) {

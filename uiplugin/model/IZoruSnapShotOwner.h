@@ -21,4 +21,10 @@ class IZoruSnapShotOwner {
   virtual DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** data) = 0;
   virtual DWORD FreeData(DWORD featureId, void** data) = 0;
   virtual DWORD getFeatureCustomData(DWORD featureId, void* buffer) = 0;
+  // The application flags (settings Dword key 0) of the devmode the controller holds for its
+  // printer; false when it holds none or the key cannot be read.
+  virtual bool DevmodeApplicationFlags(DWORD* flags) {
+    if (flags != nullptr) *flags = 0;
+    return false;
+  }
 };

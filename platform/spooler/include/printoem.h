@@ -165,6 +165,10 @@ typedef struct _OEMUIOBJ {
   PVOID pOemUIProcs;
 } OEMUIOBJ, *POEMUIOBJ;
 
+// CommonUIProp's modes: the document or the printer properties.
+#define OEMCUIP_DOCPROP 1
+#define OEMCUIP_PRNPROP 2
+
 // CommonUIProp's request.
 typedef struct _OEMCUIPPARAM {
   DWORD cbSize;

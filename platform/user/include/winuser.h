@@ -37,6 +37,29 @@
 #define SW_NORMAL 1
 #define SW_SHOW 5
 
+// Window messages the property sheets exchange.
+#define WM_NOTIFY 0x004E
+#define WM_INITDIALOG 0x0110
+#define WM_COMMAND 0x0111
+#define WM_USER 0x0400
+
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+
+// The header of a WM_NOTIFY message.
+typedef struct tagNMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+} NMHDR, *LPNMHDR;
+
+// Message boxes: buttons and icons, and the answers.
+#define MB_OK 0x00000000L
+#define MB_OKCANCEL 0x00000001L
+#define MB_ICONINFORMATION 0x00000040L
+#define IDOK 1
+#define IDCANCEL 2
+
 extern "C" {
 
 // Copies string uID of the module's string table (user's language as FindResourceW) into the
@@ -52,5 +75,16 @@ LPWSTR WINAPI CharLowerW(LPWSTR lpsz);
 int wsprintfW(LPWSTR buffer, LPCWSTR format, ...);
 int WINAPI wvsprintfW(LPWSTR buffer, LPCWSTR format, va_list arglist);
 int wsprintfA(LPSTR buffer, LPCSTR format, ...);
+
+// Windows of the desktop. This system has no screen: no window is in the foreground, a message
+// box is answered IDOK at once (standin/Screen.h lets tests read what it showed), and a window's
+// invalidation is only counted.
+HWND WINAPI GetForegroundWindow();
+int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
+BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
+// Messages to the windows of this process (standin/Screen.h makes them); 0 for an unknown window.
+LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+HWND WINAPI GetParent(HWND hWnd);
+BOOL WINAPI IsWindow(HWND hWnd);
 
 }  // extern "C"

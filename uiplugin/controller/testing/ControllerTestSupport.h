@@ -6,12 +6,15 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/data/Database.h"
 #include "DriverTestSupport.h"
 #include "standin/Locale.h"
+#include "standin/Paths.h"
+#include "TestPresentationState.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 
 namespace controllertest {
@@ -30,6 +33,19 @@ class SamplePrinterTest : public drivertest::DriverPackageTest {
     Database::RemoveAndCloseConnection();
     standin::ResetLocale();
     DriverPackageTest::TearDown();
+  }
+
+  // The tests' presentation library in place of the real one in the installed driver, and what
+  // it showed (the state of the module the plug-in loads).
+  static void InstallTestPresentation() {
+    const std::string installed = standin::HostPath(drivertest::DriverDirectoryFile(u"ocelview.dll"));
+    std::filesystem::copy_file(OCEL_TEST_PRESENTATION, installed, std::filesystem::copy_options::overwrite_existing);
+  }
+  static TestPresentationState& Presentation() {
+    // Each test's system root installs its own copy: the module of this test's driver.
+    HMODULE module = LoadLibraryW(drivertest::DriverDirectoryFile(u"ocelview.dll").c_str());
+    auto state = reinterpret_cast<TestPresentationStateProc>(GetProcAddress(module, "GetTestPresentationState"));
+    return *state();
   }
 
   // The option ids of a feature in the snapshot's order.

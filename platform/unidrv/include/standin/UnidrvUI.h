@@ -9,6 +9,8 @@
 #include <windows.h>
 #include <printoem.h>
 
+#include "standin/CommonPropertySheet.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,16 @@ class UnidrvUI {
   HRESULT PrinterEvent(int event, DWORD flags);
   // The driver was upgraded: every plug-in hears of it.
   HRESULT UpgradePrinter();
+
+  // The printing preferences (document property sheets) or the printer properties (device property
+  // sheets) on a common property sheet without a screen, every plug-in adding its pages through
+  // its own property-sheet call (PropertySheets.cpp). The plug-ins work on a copy of the current
+  // devmode, which closing the document sheets with OK makes the current one. Null when the sheet
+  // does not open.
+  class PropertySheets;
+  std::unique_ptr<PropertySheets> DocumentPropertySheets();
+  std::unique_ptr<PropertySheets> DevicePropertySheets();
+  const std::u16string& PrinterName() const;
 
   // The core driver's own features and the current option of one, in the current devmode or in a
   // given devmode (empty when unknown).

@@ -1,0 +1,213 @@
+-- Constraints of the LX44: combinations of settings the printer cannot honour and what the driver
+-- does about them. A constraint holds when all of its preconditions hold (ConditionType 1: the
+-- feature's current option is OptionID; 2: it is not); its actions then run in ActionExecutionSeq
+-- order. ActionData texts are decimal numbers or names; ActionData3 "1" gates an action on a
+-- devmode having been imported.
+CREATE TABLE CONSTRAINT_PRECONDITION (
+  PreConditionID INTEGER PRIMARY KEY,
+  FeatureID INTEGER,
+  OptionID INTEGER,
+  ConditionType INTEGER
+);
+
+CREATE TABLE CONSTRAINT_PRECONDITION_RELATIONSHIP (
+  ConstraintID INTEGER,
+  PreconditionID INTEGER
+);
+
+CREATE TABLE CONSTRAINT_ACTION (
+  ActionID INTEGER PRIMARY KEY,
+  FeatureID INTEGER,
+  ActionType INTEGER,
+  OptionID INTEGER,
+  ActionData1 TEXT,
+  ActionData2 TEXT,
+  ActionData3 TEXT
+);
+
+CREATE TABLE CONSTRAINT_ACTION_RELATIONSHIP (
+  ConstraintID INTEGER,
+  ActionId INTEGER,
+  ActionExecutionSeq INTEGER
+);
+
+-- Application conditions: every row must hold for the settings to count as met (Condition 1:
+-- the current option must differ from OptionID; any other non-zero value: it must equal it).
+CREATE TABLE FDT4318 (
+  FeatureID TEXT,
+  OptionID TEXT,
+  Condition INTEGER
+);
+
+INSERT INTO CONSTRAINT_PRECONDITION VALUES
+  (1, 4116, 1, 1),      -- plain paper
+  (2, 4116, 6, 2),      -- not photo gloss
+  (3, 4116, 7, 2),      -- not photo satin
+  (4, 4116, 6, 1),      -- photo gloss
+  (5, 4314, 2, 1),      -- a 17-inch roll
+  (6, 4314, 8, 1),      -- a 44-inch roll
+  (7, 4116, 11, 1),     -- backlit display film
+  (8, 4117, 258, 1),    -- sheet input
+  (9, 4117, 259, 1),    -- tray input
+  (10, 4117, 400, 1),   -- roll 1
+  (11, 4117, 257, 1),   -- automatic input
+  (12, 4236, 2, 1),     -- collated
+  (13, 4236, 1, 1),     -- not collated
+  (14, 4218, 2, 1),
+  (15, 4218, 1, 1),
+  (16, 4115, 1, 1),     -- fast quality
+  (17, 4136, 1, 1),     -- grayscale
+  (18, 4136, 2, 1),     -- colour
+  (19, 4118, 2, 1),     -- landscape
+  (20, 4116, 9, 1),     -- natural tracing paper
+  (21, 4116, 10, 1),    -- vellum
+  (22, 4119, 2, 1),     -- borderless
+  (23, 4116, 81, 1),    -- canvas
+  (24, 4120, 2, 1),     -- print document on another paper
+  (25, 4136, 3, 1),     -- colour with printer emulation
+  (26, 4115, 3, 1);     -- best quality
+
+INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
+  (1, 1),
+  (2, 2), (2, 3),
+  (3, 4),
+  (4, 5),
+  (5, 6),
+  (6, 7),
+  (7, 8),
+  (8, 9),
+  (9, 10),
+  (10, 11),
+  (11, 12),
+  (12, 13),
+  (13, 14),
+  (14, 15),
+  (15, 16),
+  (16, 17),
+  (17, 18),
+  (18, 19),
+  (19, 20),
+  (20, 21),
+  (21, 22),
+  (22, 23),
+  (23, 24),
+  (24, 25),
+  (25, 26);
+
+INSERT INTO CONSTRAINT_ACTION VALUES
+  -- 1: no borderless printing on plain paper.
+  (101, 4119, 9, 2, NULL, NULL, NULL),
+  (102, 4119, 22, 1, NULL, NULL, NULL),
+  -- 2: maximum detail only on photo media.
+  (201, 4115, 2, 5, NULL, NULL, NULL),
+  -- 3: photo gloss brings maximum detail back.
+  (301, 4115, 8, 5, NULL, NULL, NULL),
+  -- 4: a 17-inch roll is narrower than ANSI D and ANSI E: both marked yellow.
+  (401, 4114, 5, 6, '9801', NULL, NULL),
+  (402, 4114, 5, 7, '9801', NULL, NULL),
+  -- 5: a 44-inch roll takes them again.
+  (501, 4114, 18, 6, NULL, NULL, NULL),
+  (502, 4114, 18, 7, NULL, NULL, NULL),
+  -- 6: backlit film is not fed from the tray.
+  (601, 4117, 7, 259, NULL, NULL, NULL),
+  -- 7-10: the roll width follows the input: hidden for sheets and the tray, 44 in for roll 1,
+  -- "any roll" and fixed for automatic selection.
+  (701, 4314, 12, 0, NULL, NULL, NULL),
+  (801, 4314, 13, 0, NULL, NULL, NULL),
+  (901, 4314, 10, 8, NULL, NULL, NULL),
+  (1001, 4314, 11, 1, NULL, NULL, NULL),
+  -- 11-12: collated copies print front to back; uncollated ones reset the user's page order.
+  (1101, 4226, 19, 1, NULL, NULL, NULL),
+  (1201, 4226, 20, 2, NULL, NULL, NULL),
+  -- 13-14: the output destination: the user's choice back, or the default.
+  (1301, 4229, 21, 0, NULL, NULL, NULL),
+  (1401, 4229, 23, 0, NULL, NULL, NULL),
+  -- 15: fast quality uses the first quality level, also while the sheets are built.
+  (1501, 4205, 26, 1, NULL, NULL, NULL),
+  -- 16-17: grayscale leaves the rendering intent pending; colour settles it.
+  (1601, 4139, 29, 0, NULL, NULL, NULL),
+  (1701, 4139, 30, 0, NULL, NULL, NULL),
+  -- 18: landscape refreshes the paper dimensions.
+  (1801, 4211, 25, 1, NULL, NULL, NULL),
+  (1802, 4114, 24, 0, NULL, NULL, NULL),
+  (1803, 4120, 6, 0, NULL, NULL, NULL),
+  (1804, 4120, 16, 0, NULL, NULL, NULL),
+  -- 19-20: tracing paper marks best quality as questionable; vellum clears the mark.
+  (1901, 4115, 27, 3, '9802', NULL, NULL),
+  (2001, 4115, 28, 3, NULL, NULL, NULL),
+  -- 21: borderless printing trims the edges: the user is told.
+  (2101, 4119, 3, 0, '9760', '9761', NULL),
+  -- 22: canvas: the media information pop-up.
+  (2201, 4116, 4, 0, '216', '0', 'InfoMessage'),
+  -- 23: printing on another paper: the target paper's feature object is told.
+  (2301, 4121, 17, 0, 'TargetPaper', '0', '0'),
+  -- 24: colour with printer emulation takes the printer's colour management, only after a devmode
+  -- import.
+  (2401, 4138, 22, 3, NULL, NULL, '1'),
+  -- 25: best quality selects the fourth quality level (not while the sheets are built).
+  (2501, 4205, 1, 4, NULL, NULL, NULL);
+
+INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
+  (1, 101, 1), (1, 102, 2),
+  (2, 201, 1),
+  (3, 301, 1),
+  (4, 401, 1), (4, 402, 2),
+  (5, 501, 1), (5, 502, 2),
+  (6, 601, 1),
+  (7, 701, 1),
+  (8, 801, 1),
+  (9, 901, 1),
+  (10, 1001, 1),
+  (11, 1101, 1),
+  (12, 1201, 1),
+  (13, 1301, 1),
+  (14, 1401, 1),
+  (15, 1501, 1),
+  (16, 1601, 1),
+  (17, 1701, 1),
+  (18, 1801, 1), (18, 1802, 2), (18, 1803, 3), (18, 1804, 4),
+  (19, 1901, 1),
+  (20, 2001, 1),
+  (21, 2101, 1),
+  (22, 2201, 1),
+  (23, 2301, 1),
+  (24, 2401, 1),
+  (25, 2501, 1);
+
+-- The conflict dialog: its content, its two headings, six lines of three texts and its controls.
+INSERT INTO CAP_FEATURES_INFO (FeatureID, ClassID, FeatureState, DefaultOption, DefaultNonUS, RangeMax, RangeMin,
+                               uiDataStore, StringID, LableId, BitmapID, IconID, HelpID, OptionNameLenghtLimit,
+                               DefaultDisplayState, IsFeatureUserInput, CategoryID)
+  VALUES
+  (6531, 4122, 1, 1, 1, 0, 0, 0, 9762, 9762, 0, 0, 0, 0, 3, 0, 0),
+  (6532, 4122, 1, 1, 1, 0, 0, 0, 9763, 9763, 0, 0, 0, 0, 3, 0, 0),
+  (6533, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6534, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6535, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6536, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6537, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6538, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6539, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6540, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6541, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6542, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6543, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6544, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6545, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6546, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6547, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6548, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6549, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6550, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6551, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0);
+
+INSERT INTO CAP_OPTIONS_INFO VALUES
+  (6551, 1, 'OK', 0, 9764, 0, 2, '0', 0);
+
+-- The settings meet the application conditions unless the print quality is maximum detail.
+INSERT INTO FDT4318 VALUES
+  ('4115', '5', 1);
+
+-- The roll width is chosen on the paper page: its object takes the page's notifications, so that
+-- its constraints run when a person changes it.
+UPDATE CAP_FEATURES_INFO SET FeatureState = 3 WHERE FeatureID = 4314;

@@ -1,0 +1,99 @@
+-- The layout of the LX44's user interface: the windows (pages and dialog areas) of each UI
+-- container and the widgets of each window. ContainerID is the container's number in the layout
+-- ticket manager's fixed table (2 document sheets, 3 device sheets, 11 and 12 the tree views,
+-- 18 "Feature unavailable", 21 "InfoMessage"). WindowIDs are unique across containers: widgets are
+-- found by WindowID alone. Window 123 is left out for known driver families. CtrlType codes
+-- 701-714 name the widget kinds; CtrlState is the widget's initial state (3 shown and enabled).
+CREATE TABLE UI_WINDOWS_INFO (
+  ContainerID INTEGER,
+  WindowID INTEGER,
+  WindowStringID INTEGER,
+  WindowHelp INTEGER,
+  WindowName TEXT
+);
+
+CREATE TABLE UI_WIDGETS_INFO (
+  WindowID INTEGER,
+  ControlID INTEGER,
+  GroupID INTEGER,
+  FeatureID INTEGER,
+  CtrlStringID INTEGER,
+  BitampID INTEGER,
+  CtrlHelpID INTEGER,
+  CtrlType INTEGER,
+  LabelID INTEGER,
+  CtrlName TEXT,
+  CtrlState INTEGER,
+  MaxValue INTEGER,
+  MinValue INTEGER,
+  IncrementFactor INTEGER,
+  LevelID INTEGER,
+  EndControl INTEGER,
+  IconID INTEGER
+);
+
+INSERT INTO UI_WINDOWS_INFO VALUES
+  -- Printing preferences: four pages, the start page chosen by feature 4297.
+  (2, 101, 9765, 30101, 'Paper'),
+  (2, 102, 9766, 30102, 'Color'),
+  (2, 103, 9767, 30103, 'Layout'),
+  (2, 104, 9768, 30104, 'Services'),
+  (11, 110, 9769, 30110, 'Settings'),
+  -- Printer properties: the device page, the printer services page (not for known families) and
+  -- the device tree view.
+  (3, 120, 9770, 30120, 'DeviceSettings'),
+  (3, 123, 9771, 30123, NULL),
+  (12, 121, 9770, 30121, 'DeviceTree'),
+  -- Pop-ups: the conflict dialog and the information message.
+  (18, 216, 9762, 30216, 'Conflicts'),
+  (21, 217, 9772, 30217, 'Information');
+
+INSERT INTO UI_WIDGETS_INFO VALUES
+  -- Paper page.
+  (101, 1001, 1, 4114, 3455, 0, 20114, 701, 3455, 'PaperSize', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1002, 1, 4116, 3154, 0, 20116, 701, 3154, 'MediaType', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1003, 1, 4117, 3023, 0, 20117, 701, 3023, 'PaperSource', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1004, 1, 4314, 0, 0, 0, 701, 0, 'RollWidth', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1005, 2, 4115, 9500, 0, 20115, 702, 9500, 'PrintQuality', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1006, 2, 4119, 9502, 0, 20119, 703, 9502, 'Borderless', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1007, 3, 6002, 9557, 0, 22002, 708, 0, 'Preview', 3, 0, 0, 0, 0, 0, 0),
+  -- Color page.
+  (102, 1101, 1, 4136, 9508, 0, 20136, 702, 9508, 'Color', 3, 0, 0, 0, 0, 0, 0),
+  (102, 1102, 1, 4138, 9510, 0, 20138, 701, 9510, 'ColorManagement', 3, 0, 0, 0, 0, 0, 0),
+  (102, 1103, 2, 4205, 9528, 0, 20205, 704, 9528, 'QualityLevel', 3, 4, 1, 1, 0, 0, 0),
+  -- Layout page.
+  (103, 1201, 1, 4118, 9501, 0, 20118, 702, 9501, 'Orientation', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1202, 1, 4120, 9503, 0, 20120, 702, 9503, 'PageResize', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1203, 1, 4131, 9506, 0, 20131, 705, 9506, 'Scale', 3, 1000, 25, 1, 0, 0, 0),
+  (103, 1204, 2, 4235, 9535, 0, 20235, 706, 9535, 'Copies', 3, 999, 1, 1, 0, 0, 0),
+  (103, 1205, 2, 4236, 9536, 0, 20236, 703, 9536, 'Collate', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1206, 2, 4226, 9533, 0, 20226, 701, 9533, 'PageOrder', 3, 0, 0, 0, 0, 0, 0),
+  -- Services page.
+  (104, 1301, 1, 6610, 9563, 0, 22610, 707, 0, 'Support', 3, 0, 0, 0, 0, 0, 0),
+  (104, 1302, 1, 6612, 9565, 0, 22612, 707, 0, 'Status', 3, 0, 0, 0, 0, 0, 0),
+  (104, 1303, 1, 6054, 9558, 0, 22054, 709, 0, 'About', 3, 0, 0, 0, 0, 0, 0),
+  -- Document tree view: every document feature of the sheets, one level.
+  (110, 1401, 0, 4114, 3455, 0, 20114, 710, 0, 'TreePaperSize', 3, 0, 0, 0, 1, 0, 0),
+  (110, 1402, 0, 4116, 3154, 0, 20116, 710, 0, 'TreeMediaType', 3, 0, 0, 0, 1, 0, 0),
+  (110, 1403, 0, 4115, 9500, 0, 20115, 710, 0, 'TreeQuality', 3, 0, 0, 0, 1, 0, 0),
+  (110, 1404, 0, 4118, 9501, 0, 20118, 710, 0, 'TreeOrientation', 3, 0, 0, 0, 1, 0, 0),
+  -- Device page and its printer services.
+  (120, 1501, 1, 4175, 9523, 0, 20175, 703, 9523, 'Bidirectional', 3, 0, 0, 0, 0, 0, 0),
+  (120, 1502, 1, 6089, 9559, 0, 22089, 707, 0, 'FontSubstitution', 3, 0, 0, 0, 0, 0, 0),
+  (123, 1601, 1, 6611, 9564, 0, 22611, 707, 0, 'Supplies', 3, 0, 0, 0, 0, 0, 0),
+  (123, 1602, 1, 6615, 9568, 0, 22615, 707, 0, 'Calibration', 3, 0, 0, 0, 0, 0, 0),
+  (121, 1701, 0, 4175, 9523, 0, 20175, 710, 0, 'TreeBidirectional', 3, 0, 0, 0, 1, 0, 0),
+  -- Conflict dialog: the headings, six lines of feature, ":" and option, and its two buttons.
+  (216, 1801, 1, 6531, 9762, 0, 0, 711, 0, 'Heading', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1802, 1, 6532, 9763, 0, 0, 711, 0, 'Question', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1803, 2, 6533, 0, 0, 0, 711, 0, 'Line1Feature', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1804, 2, 6534, 0, 0, 0, 711, 0, 'Line1Colon', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1805, 2, 6535, 0, 0, 0, 711, 0, 'Line1Option', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1806, 2, 6536, 0, 0, 0, 711, 0, 'Line2Feature', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1807, 2, 6537, 0, 0, 0, 711, 0, 'Line2Colon', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1808, 2, 6538, 0, 0, 0, 711, 0, 'Line2Option', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1809, 3, 6551, 9764, 0, 0, 712, 0, 'OK', 3, 0, 0, 0, 0, 2, 0),
+  (216, 1810, 3, 6552, 9742, 0, 0, 713, 0, 'Undo', 3, 0, 0, 0, 0, 2, 0),
+  -- Information message.
+  (217, 1901, 1, 6132, 9772, 0, 0, 711, 0, 'Message', 3, 0, 0, 0, 0, 0, 0),
+  (217, 1902, 2, 6551, 9764, 0, 0, 712, 0, 'OK', 3, 0, 0, 0, 0, 2, 0);

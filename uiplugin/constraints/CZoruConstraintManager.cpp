@@ -1,0 +1,120 @@
+#include "uiplugin/constraints/CZoruConstraintManager.h"
+
+#include <algorithm>
+
+#include "common/diagnostics/VOZException.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+namespace {
+
+constexpr DWORD kYellowOption = 5;
+constexpr DWORD kRemoveYellowOption = 18;
+
+}  // namespace
+
+CZoruConstraintManager::CZoruConstraintManager(IZoruConstraintHost* host) : m_pHost(host) {}
+
+CZoruConstraintManager::~CZoruConstraintManager() = default;
+
+void CZoruConstraintManager::SetTicketManager(std::unique_ptr<CDBZoruConstraintTicketManager> ticketManager) {
+  m_pTicketManager = std::move(ticketManager);
+}
+
+void CZoruConstraintManager::AddFeatureConstraint(DWORD featureId, DWORD constraintId) {
+  std::list<DWORD>& constraints = m_FeatureConstraints[featureId];
+  // Each id once, the newest row's first.
+  constraints.remove(constraintId);
+  constraints.push_front(constraintId);
+}
+
+CZoruConstraint& CZoruConstraintManager::FindOrCreate(DWORD constraintId) {
+  std::unique_ptr<CZoruConstraint>& constraint = m_Constraints[constraintId];
+  if (constraint == nullptr) constraint = std::make_unique<CZoruConstraint>(m_pConfigWorker, m_pHost);
+  return *constraint;
+}
+
+void CZoruConstraintManager::AddPreCondition(DWORD constraintId, DWORD preConditionId, DWORD featureId,
+                                             DWORD optionId, DWORD conditionType) {
+  FindOrCreate(constraintId).AddPreCondition(preConditionId, featureId, optionId, conditionType);
+}
+
+DWORD CZoruConstraintManager::AddAction(DWORD constraintId, DWORD actionId, DWORD featureId, DWORD optionId,
+                                        DWORD actionType, const char* actionData1, const char* actionData2,
+                                        const char* actionData3) {
+  return FindOrCreate(constraintId)
+      .AddAction(actionId, featureId, optionId, actionType, actionData1, actionData2, actionData3);
+}
+
+CZoruConstraint* CZoruConstraintManager::LoadConstraint(DWORD constraintId) {
+  auto found = m_Constraints.find(constraintId);
+  if (found == m_Constraints.end() && m_pTicketManager != nullptr) {
+    m_pTicketManager->EnumPreconditionDetails(constraintId, this);
+    m_pTicketManager->EnumActionDetails(constraintId, this);
+    found = m_Constraints.find(constraintId);
+  }
+  return found != m_Constraints.end() ? found->second.get() : nullptr;
+}
+
+DWORD CZoruConstraintManager::ExecuteConstraintsForFeature(const DWORD* featureId) {
+  try {
+    if (featureId == nullptr || m_pConfigWorker == nullptr || m_pConfigWorker->IsFeaturePresent(*featureId) == 0) {
+      return ZORU_FAILURE;
+    }
+    auto list = m_FeatureConstraints.find(*featureId);
+    if (list == m_FeatureConstraints.end()) return ZORU_FAILURE;
+    // A copy: an action may reach the data file and change the lists.
+    const std::list<DWORD> constraintIds = list->second;
+    for (DWORD constraintId : constraintIds) {
+      CZoruConstraint* constraint = LoadConstraint(constraintId);
+      if (constraint != nullptr && constraint->ValidateConstraint(CZoruConstraint::CheckOnly) == 1) {
+        constraint->ExecuteActions(*featureId, m_dwMode);
+      }
+    }
+    return ZORU_SUCCESS;
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, u"CZoruConstraintManager::ExecuteConstraintsForFeature", __LINE__,
+                u"General Exception caught");
+    return ZORU_FAILURE;
+  }
+}
+
+DWORD CZoruConstraintManager::InvalidCombinationDetails(DWORD featureId, DWORD optionId, DWORD sourceFeatureId) {
+  auto list = m_FeatureConstraints.find(sourceFeatureId);
+  if (list == m_FeatureConstraints.end()) {
+    ZLogMessage(LogLevel::Error, u"CZoruConstraintManager::InvalidCombinationDetails", __LINE__,
+                u"SrcFeatureID: %d not found", sourceFeatureId);
+    return ZORU_FAILURE;
+  }
+  if (list->second.empty()) {
+    ZLogMessage(LogLevel::Error, u"CZoruConstraintManager::InvalidCombinationDetails", __LINE__,
+                u"Contraint List is empty for feature %d", sourceFeatureId);
+    return ZORU_FAILURE;
+  }
+  const std::list<DWORD> constraintIds = list->second;
+  for (DWORD constraintId : constraintIds) {
+    CZoruConstraint* constraint = LoadConstraint(constraintId);
+    if (constraint == nullptr || constraint->ValidateConstraint(CZoruConstraint::CheckOnly) == 0) continue;
+    for (auto* node = constraint->Actions().Head(); node != nullptr; node = node->next) {
+      const _ACTION_INFO& action = *node->element;
+      if (action.dwFeatureID != featureId || action.dwOptionID != optionId) continue;
+      if (action.dwActionType == kYellowOption) {
+        constraint->ValidateConstraint(CZoruConstraint::JoinConflicts);
+        break;
+      }
+      if (action.dwActionType == kRemoveYellowOption) {
+        constraint->ValidateConstraint(CZoruConstraint::LeaveConflicts);
+        break;
+      }
+    }
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruConstraintManager::InvalidCombinationCallback(void* manager, DWORD featureId, DWORD optionId,
+                                                         DWORD sourceFeatureId) {
+  if (manager == nullptr) return ZORU_FAILURE;
+  return static_cast<CZoruConstraintManager*>(manager)->InvalidCombinationDetails(featureId, optionId,
+                                                                                  sourceFeatureId);
+}

@@ -1,0 +1,137 @@
+// Whole property-sheet sessions: the core driver's UI opens the printing preferences and the
+// printer properties of the installed plug-in on a sheet without a screen; the tests' presentation
+// library shows the pages and makes the calls a person's actions make.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winuser.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "ControllerTestSupport.h"
+#include "common/printer/CPrinterService.h"
+#include "standin/UnidrvPropertySheets.h"
+#include "standin/UnidrvUI.h"
+#include "uiplugin/entry/CTarnuUnidrvPlugin.h"
+#include "uiplugin/model/ZoruModelIds.h"
+
+namespace {
+
+class PropertySheetSessionTest : public controllertest::SamplePrinterTest {
+ protected:
+  void SetUp() override {
+    SamplePrinterTest::SetUp();
+    InstallTestPresentation();
+    Presentation() = TestPresentationState();
+    driver = standin::UnidrvUI::Open(u"LX44");
+    ASSERT_NE(driver, nullptr);
+    ASSERT_EQ(driver->Plugins().size(), 1u);
+  }
+  void TearDown() override {
+    driver.reset();
+    SamplePrinterTest::TearDown();
+  }
+  // The model of the plug-in the core driver loaded.
+  IZoruSnapShot* PluginSnapshot() {
+    auto* plugin = static_cast<CTarnuUnidrvPlugin*>(driver->Plugins()[0].ui);
+    return plugin->Controller() != nullptr ? plugin->Controller()->GetSnapShot() : nullptr;
+  }
+  static bool Refreshed(DWORD featureId) {
+    const std::vector<DWORD>& refreshed = Presentation().refreshed;
+    return std::find(refreshed.begin(), refreshed.end(), featureId) != refreshed.end();
+  }
+
+  std::unique_ptr<standin::UnidrvUI> driver;
+};
+
+TEST_F(PropertySheetSessionTest, PrintingPreferencesChangeApplyCloseAndOpenAgain) {
+  for (int session = 1; session <= 2; ++session) {
+    SCOPED_TRACE(session);
+    Presentation().frames.clear();
+    Presentation().refreshed.clear();
+    auto sheets = driver->DocumentPropertySheets();
+    ASSERT_NE(sheets, nullptr);
+    standin::CommonPropertySheet& sheet = sheets->Sheet();
+
+    // INIT: the four pages of the document sheets and the tree view, the start page first.
+    ASSERT_EQ(Presentation().frames.size(), 2u);
+    const TestPresentationFrame& pages = Presentation().frames[0];
+    EXPECT_EQ(pages.container, u"DocPropSheet");
+    EXPECT_EQ(pages.frameKind, 1u);
+    EXPECT_EQ(pages.mode, 1u);
+    EXPECT_EQ(pages.windows, (std::vector<LONG>{101, 102, 103, 104}));
+    EXPECT_EQ(pages.startWindow, 101u);
+    EXPECT_EQ(Presentation().frames[1].container, u"CPSUITreeView");
+    EXPECT_EQ(Presentation().frames[1].frameKind, 7u);
+    ASSERT_EQ(sheet.Pages().size(), 5u);
+    EXPECT_EQ(sheet.Pages()[4].window, nullptr);  // the tree view
+    EXPECT_EQ(sheet.StartPage(), 0u);
+    EXPECT_FALSE(sheet.HasChanges());
+
+    // A changed control: clear film hides maximum detail; the sheet learns of the pending change.
+    sheet.SendToPage(0, WM_COMMAND, TARNU_FEATURE_MEDIATYPE, 8);
+    IZoruSnapShot* snapshot = PluginSnapshot();
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(Current(snapshot, TARNU_FEATURE_MEDIATYPE), 8u);
+    DWORD state = 0;
+    ASSERT_EQ(snapshot->GetOptionStateFromOptionID(TARNU_FEATURE_PRINTQUALITY, 5, &state), 0u);
+    EXPECT_EQ(state, 3u);
+    EXPECT_TRUE(Refreshed(TARNU_FEATURE_MEDIATYPE));
+    EXPECT_TRUE(Refreshed(TARNU_FEATURE_PRINTQUALITY));
+    EXPECT_EQ(Current(snapshot, TARNU_FEATURE_PENDING_CHANGES), 2u);
+    EXPECT_TRUE(sheet.HasChanges());
+
+    // Apply: the selections become the applied ones, nothing is pending.
+    EXPECT_TRUE(sheet.Apply());
+    EXPECT_EQ(Current(snapshot, TARNU_FEATURE_PENDING_CHANGES), 1u);
+    EXPECT_FALSE(sheet.HasChanges());
+    sheet.SendToPage(2, WM_COMMAND, TARNU_FEATURE_ORIENTATION, 2);
+    EXPECT_TRUE(sheet.HasChanges());
+    sheet.SendToPage(2, WM_COMMAND, TARNU_FEATURE_ORIENTATION, 1);
+    EXPECT_FALSE(sheet.HasChanges());
+
+    // DESTROY: the session's snapshot and presentation objects go.
+    EXPECT_EQ(sheet.Close(true), CPSUI_OK);
+    EXPECT_EQ(PluginSnapshot(), nullptr);
+    EXPECT_EQ(Presentation().liveObjects, 0);
+  }
+  EXPECT_EQ(Presentation().createdObjects, 4);
+}
+
+TEST_F(PropertySheetSessionTest, AConflictInTheSheetIsListedAndUndone) {
+  Presentation().conflictAnswer = 2;
+  auto sheets = driver->DocumentPropertySheets();
+  ASSERT_NE(sheets, nullptr);
+  standin::CommonPropertySheet& sheet = sheets->Sheet();
+  IZoruSnapShot* snapshot = PluginSnapshot();
+  const DWORD paper = Current(snapshot, TARNU_FEATURE_PAPERSIZE);
+  sheet.SendToPage(0, WM_COMMAND, 4314, 2);  // a 17-inch roll
+  sheet.SendToPage(0, WM_COMMAND, TARNU_FEATURE_PAPERSIZE, 6);  // ANSI D is wider
+  ASSERT_EQ(Presentation().frames.size(), 3u);
+  const TestPresentationFrame& dialog = Presentation().frames[2];
+  EXPECT_EQ(dialog.container, u"Feature unavailable");
+  EXPECT_EQ(dialog.conflictLines, (std::vector<std::u16string>{u"Paper size : ANSI D", u" : 17 in"}));
+  EXPECT_EQ(Current(snapshot, TARNU_FEATURE_PAPERSIZE), paper);
+  EXPECT_EQ(Current(snapshot, 4314), 2u);
+  EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
+}
+
+TEST_F(PropertySheetSessionTest, PrinterPropertiesShowTheDeviceTreeViewFirst) {
+  auto sheets = driver->DevicePropertySheets();
+  ASSERT_NE(sheets, nullptr);
+  ASSERT_EQ(Presentation().frames.size(), 2u);
+  EXPECT_EQ(Presentation().frames[0].container, u"CPSUIDevTreeView");
+  EXPECT_EQ(Presentation().frames[0].windows, (std::vector<LONG>{121}));
+  EXPECT_EQ(Presentation().frames[1].container, u"DevicePropSheet");
+  EXPECT_EQ(Presentation().frames[1].frameKind, 1u);
+  CPrinterService service(printer);
+  service.Initialize();
+  const std::vector<LONG> windows =
+      service.BIsKnownDriverFamily() ? std::vector<LONG>{120} : std::vector<LONG>{120, 123};
+  EXPECT_EQ(Presentation().frames[1].windows, windows);
+  EXPECT_EQ(sheets->Sheet().Close(true), CPSUI_OK);
+  EXPECT_EQ(Presentation().liveObjects, 0);
+}
+
+}  // namespace
