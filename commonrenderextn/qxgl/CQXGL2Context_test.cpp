@@ -11,28 +11,7 @@ namespace {
 
 using langtest::Visible;
 
-// The vector writer on its own: its writes collected, the shared position kept here.
-class VectorWriter : public CQXGL2Context {
- public:
-  void WriteCommand(const void* bytes, DWORD length, DWORD language) override {
-    out.append(static_cast<const char*>(bytes), length);
-    if (language != kVectorLanguage) nonVectorWrites++;
-  }
-  void SetCurrentPosition(const POINTL& point) override { position = point; }
-  POINTL* GetCurrentPosition() override { return &position; }
-  DWORD GetTransparencyMode() override { return transparency; }
-
-  std::string Take() {
-    std::string taken;
-    taken.swap(out);
-    return taken;
-  }
-
-  std::string out;
-  POINTL position{-99999, -99999};
-  DWORD transparency = 1;
-  int nonVectorWrites = 0;
-};
+using VectorWriter = langtest::RecordingWriter<CQXGL2Context>;
 
 class QXGL2ContextTest : public ::testing::Test {
  protected:

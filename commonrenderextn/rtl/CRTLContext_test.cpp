@@ -15,28 +15,7 @@ using langtest::Bytes;
 using langtest::Esc;
 using langtest::Visible;
 
-// The raster writer on its own: its writes collected, the shared position kept here.
-class RasterWriter : public CRTLContext {
- public:
-  void WriteCommand(const void* bytes, DWORD length, DWORD language) override {
-    out.append(static_cast<const char*>(bytes), length);
-    if (language != kRasterLanguage) nonRasterWrites++;
-  }
-  void SetCurrentPosition(const POINTL& point) override { position = point; }
-  POINTL* GetCurrentPosition() override { return &position; }
-  DWORD GetTransparencyMode() override { return transparency; }
-
-  std::string Take() {
-    std::string taken;
-    taken.swap(out);
-    return taken;
-  }
-
-  std::string out;
-  POINTL position{0, 0};
-  DWORD transparency = 1;
-  int nonRasterWrites = 0;
-};
+using RasterWriter = langtest::RecordingWriter<CRTLContext>;
 
 const std::string kDirect24 = Esc("*v6W") + Bytes({0x00, 0x03, 0x08, 0x08, 0x08, 0x08});
 

@@ -80,6 +80,31 @@ class RecordingSink {
   CDataDump dump;
 };
 
+// One of the two writers of the object device on its own: its writes collected with their
+// languages, the shared current position and the transparency mode kept here.
+template <class Context>
+class RecordingWriter : public Context {
+ public:
+  void WriteCommand(const void* bytes, DWORD length, DWORD language) override {
+    out.append(static_cast<const char*>(bytes), length);
+    languages |= 1u << language;
+  }
+  void SetCurrentPosition(const POINTL& point) override { position = point; }
+  POINTL* GetCurrentPosition() override { return &position; }
+  DWORD GetTransparencyMode() override { return transparency; }
+
+  std::string Take() {
+    std::string taken;
+    taken.swap(out);
+    return taken;
+  }
+
+  std::string out;
+  DWORD languages = 0;  // bit n: a write in language n
+  POINTL position{0, 0};
+  DWORD transparency = 1;
+};
+
 // "\x1b" followed by the text: one escape sequence of the expected streams.
 inline std::string Esc(const std::string& text) { return "\x1b" + text; }
 
