@@ -65,7 +65,7 @@ class FakeJob : public ILanguageJob {
 // A CDataDump whose bytes the test takes.
 class RecordingSink {
  public:
-  RecordingSink() : dump(nullptr, &helper) { dump.Open(); }
+  RecordingSink() : dump(&pdev, &helper) { dump.Open(); }
 
   // Everything written since the last call.
   std::string Take() {
@@ -76,6 +76,7 @@ class RecordingSink {
     return bytes;
   }
 
+  DEVOBJ pdev{};
   outputtest::CRecordingDriverHelper helper;
   CDataDump dump;
 };
