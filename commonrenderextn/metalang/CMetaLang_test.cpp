@@ -26,6 +26,12 @@ class MetaLangTest : public ::testing::Test {
 
   std::string Take() { return sink.Take(); }
 
+  // A page initialised while the printer is in the raster language.
+  void StartRasterPage() {
+    meta.InitPage(&job);
+    meta.SetCurrentContext(CMetaLang::kContextRaster);
+  }
+
   bool Logged(const std::u16string& message) {
     bool found = false;
     for (const auto& record : zlogtest::TakeProcessLog()) found |= record.message == message;
@@ -88,8 +94,7 @@ TEST_F(MetaLangTest, TheFirstRasterCommandEntersTheVectorLanguageFirst) {
 }
 
 TEST_F(MetaLangTest, LeavingRasterEndsTheBlockAndPopsThePalette) {
-  meta.InitPage(&job);
-  meta.SetCurrentContext(CMetaLang::kContextRaster);
+  StartRasterPage();
   meta.ConfigureImageData(3, 8, 8, 8, 8, TRUE);
   meta.ConfigureImageData(1, 8, 8, 8, 8, FALSE);
   meta.StartRasterGraphics(SIZEL{1, 1}, SIZEL{1, 1});
@@ -112,8 +117,7 @@ TEST_F(MetaLangTest, LeavingRasterEndsTheBlockAndPopsThePalette) {
 }
 
 TEST_F(MetaLangTest, MovesGoThroughTheLanguageThePrinterIsIn) {
-  meta.InitPage(&job);
-  meta.SetCurrentContext(CMetaLang::kContextRaster);
+  StartRasterPage();
   meta.MoveTo(POINTL{10, 20});
   meta.MoveTo(POINTL{10, 20});
   EXPECT_EQ(Esc("*p10x20Y"), Take());
@@ -170,8 +174,7 @@ struct PatternPixels {
 };
 
 TEST_F(MetaLangTest, PatternsAreSentOnceAndSlotsAreReusedInTurn) {
-  meta.InitPage(&job);
-  meta.SetCurrentContext(CMetaLang::kContextRaster);
+  StartRasterPage();
   PatternPixels pattern;
   _TPatternSource source = pattern.Source(7, FALSE);
   const CLanguagePattern* slot = meta.DownloadPattern(&source, 0, 24);
@@ -195,8 +198,7 @@ TEST_F(MetaLangTest, PatternsAreSentOnceAndSlotsAreReusedInTurn) {
 }
 
 TEST_F(MetaLangTest, AnEmptySlotNeverStandsForAPattern) {
-  meta.InitPage(&job);
-  meta.SetCurrentContext(CMetaLang::kContextRaster);
+  StartRasterPage();
   PatternPixels pattern;
   _TPatternSource source = pattern.Source(31, FALSE);
   ASSERT_NE(nullptr, meta.DownloadPattern(&source, 0, 24));
@@ -204,8 +206,7 @@ TEST_F(MetaLangTest, AnEmptySlotNeverStandsForAPattern) {
 }
 
 TEST_F(MetaLangTest, MaskedPixelsTakeTheTransparentColourAndPaintingOnesNeverMatchIt) {
-  meta.InitPage(&job);
-  meta.SetCurrentContext(CMetaLang::kContextRaster);
+  StartRasterPage();
   meta.SetTransparentColor(0x040305);
   Take();
   PatternPixels pattern;
@@ -231,8 +232,7 @@ TEST_F(MetaLangTest, MaskedPixelsTakeTheTransparentColourAndPaintingOnesNeverMat
 }
 
 TEST_F(MetaLangTest, IndexedPatternsCollectTheirPaletteAndSelectItsPens) {
-  meta.InitPage(&job);
-  meta.SetCurrentContext(CMetaLang::kContextRaster);
+  StartRasterPage();
   PatternPixels pattern;
   _TPatternSource source = pattern.Source(11, FALSE);
   const CLanguagePattern* slot = meta.DownloadPattern(&source, 0, 8);
@@ -262,6 +262,50 @@ TEST_F(MetaLangTest, BadPatternSourcesAreRefused) {
   EXPECT_EQ(nullptr, meta.DownloadPattern(&source, 0, 16));
   EXPECT_TRUE(Logged(u"Invalid number of pixel."));
   EXPECT_EQ(nullptr, meta.DownloadPattern(nullptr, 0, 24));
+}
+
+// Pure red through both raster source formats (24-bit pixels, 1-bit planes) and every method,
+// entered from the vector language and left for it again: read back, red stays red.
+TEST_F(MetaLangTest, RedNeverTurnsBlueInAnyRasterMethod) {
+  constexpr LONG kWidth = 16;
+  for (bool planes : {false, true}) {
+    for (DWORD method : {0u, 1u, 2u, 3u, 5u, 6u, 26u}) {
+      meta.InitPage(&job);
+      meta.SetCurrentContext(CMetaLang::kContextVector);
+      if (planes) {
+        meta.ConfigureImageData(2, 8, 1, 1, 1, TRUE);
+      } else {
+        meta.ConfigureImageData(3, 8, 8, 8, 8, TRUE);
+      }
+      meta.SetCompressionMethod(method);
+      ASSERT_TRUE(meta.StartRasterGraphics(SIZEL{kWidth, 3}, SIZEL{kWidth, 3}));
+      std::string red;
+      for (LONG x = 0; x < kWidth; ++x) red += std::string("\xFF\x00\x00", 3);
+      const std::string on(kWidth / 8, '\xFF'), off(kWidth / 8, '\0');
+      for (int y = 0; y < 3; ++y) {
+        if (planes) {
+          meta.SendRow(reinterpret_cast<const BYTE*>(on.data()), 0);
+          meta.SendRow(reinterpret_cast<const BYTE*>(off.data()), 1);
+          meta.SendRow(reinterpret_cast<const BYTE*>(off.data()), 2);
+        } else {
+          meta.SendRow(reinterpret_cast<const BYTE*>(red.data()), 0);
+        }
+      }
+      meta.SetFillType(22, 1);
+      const std::string stream = Take();
+      EXPECT_EQ(0u, stream.find(Esc("%1A"))) << "the raster language is entered first";
+      EXPECT_NE(std::string::npos, stream.find(Esc("*rC") + Esc("%1B"))) << "and left for the vector language";
+      const langtest::ReadBack back = langtest::ReadRaster(stream);
+      ASSERT_TRUE(back.faults.empty()) << method << ": " << back.faults[0];
+      ASSERT_EQ(1u, back.blocks.size());
+      ASSERT_EQ(3u, back.blocks[0].rows.size()) << method;
+      const std::string expected = planes ? on + off + off : red;
+      for (const auto& row : back.blocks[0].rows) {
+        EXPECT_EQ(Visible(expected), Visible(std::string(row.begin(), row.end())))
+            << (planes ? "planes" : "pixels") << ", method " << method;
+      }
+    }
+  }
 }
 
 }  // namespace
