@@ -11,9 +11,11 @@ constexpr DWORD kMaxPackedCount = 128;
 constexpr DWORD kMaxDeltaGroup = 8;
 constexpr DWORD kExtendedOffset = 31;
 
-DWORD RunAt(const BYTE* row, DWORD at, DWORD end) {
+// Equal bytes from at, counted up to limit.
+DWORD RunAt(const BYTE* row, DWORD at, DWORD end, DWORD limit = 0xFFFFFFFF) {
+  const DWORD stop = end - at > limit ? at + limit : end;
   DWORD j = at + 1;
-  while (j < end && row[j] == row[at]) ++j;
+  while (j < stop && row[j] == row[at]) ++j;
   return j - at;
 }
 
@@ -22,7 +24,7 @@ DWORD RunAt(const BYTE* row, DWORD at, DWORD end) {
 DWORD EncodeRunLength(const BYTE* row, DWORD n, BYTE* out) {
   DWORD written = 0;
   for (DWORD i = 0; i < n;) {
-    const DWORD copies = std::min(RunAt(row, i, n), kMaxRunCopies);
+    const DWORD copies = RunAt(row, i, n, kMaxRunCopies);
     if (written + 2 >= n) return n + 1;
     out[written++] = static_cast<BYTE>(copies - 1);
     out[written++] = row[i];
