@@ -99,8 +99,9 @@ DWORD CPCL3GUIContext::EffectiveMode() const {
 }
 
 void CPCL3GUIContext::SetRowLengths(LONG dataLength, LONG rowLength) {
-  m_lDataLength = dataLength;
-  m_lRowLength = rowLength;
+  // Whole pixels only, and the pixel data always fits the row after the left offset.
+  m_lRowLength = std::max<LONG>(rowLength, 3 * m_lLeftOffset) / 3 * 3;
+  m_lDataLength = std::clamp<LONG>(dataLength, 0, m_lRowLength - 3 * m_lLeftOffset) / 3 * 3;
 }
 
 void CPCL3GUIContext::StartPage(ILanguageJob* job) {
@@ -219,7 +220,7 @@ BOOL CPCL3GUIContext::SendRow(const BYTE* row) {
   const BYTE* compressed = row;
   DWORD length = static_cast<DWORD>(m_lDataLength);
   if (m_lFactor > 1 || m_lLeftOffset > 0) {
-    if (!m_pReplication) return FALSE;
+    if (size_t(m_lRowLength) * size_t(m_lFactor) > m_cbReplication && !EnsureReplicationBuffer()) return FALSE;
     BYTE* out = m_pReplication.get();
     const size_t padding = 3 * size_t(m_lLeftOffset) * size_t(m_lFactor);
     std::memset(out, kWhite, padding);

@@ -213,6 +213,19 @@ TEST_F(PCL3GUIContextTest, ABandWiderThanThePageIsCutToTheRow) {
   EXPECT_EQ(0, writer.DataLength());
 }
 
+TEST_F(PCL3GUIContextTest, RowLengthsSetFromOutsideStayWithinTheRow) {
+  job.hasPageOffset = true;
+  job.pageOffset = {2, 0};
+  writer.Init(&job);
+  writer.StartPage(&job);
+  writer.SetRowLengths(100, 10);
+  EXPECT_EQ(9, writer.RowLength());
+  EXPECT_EQ(3, writer.DataLength());
+  writer.SetRowLengths(-5, -5);
+  EXPECT_EQ(6, writer.RowLength());
+  EXPECT_EQ(0, writer.DataLength());
+}
+
 TEST_F(PCL3GUIContextTest, AZeroRowLengthSendsNothing) {
   job.pageWidth = 0;
   writer.Init(&job);

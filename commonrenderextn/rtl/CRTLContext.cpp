@@ -433,6 +433,8 @@ DWORD CRTLContext::EncodeClassic(DWORD method, const BYTE* row, PlaneRecord& rec
 void CRTLContext::SendRow(const BYTE* row, LONG plane) {
   if (m_bAllocationFailed || m_lRasterState == 0 || !row || plane < 0 || plane >= m_lPlanes) return;
   PlaneRecord& record = m_aPlanes[plane];
+  // A configuration with more planes than the block was started with has no buffers for them.
+  if (!record.compressed || !record.seed) return;
   const DWORD n = static_cast<DWORD>(m_lRowLength);
   if (m_dwMethod == kSeedRowMethod) {
     DWORD ready = 0, method = 0;

@@ -148,6 +148,11 @@ TEST_F(RTLContextTest, PlanesBeyondTheConfigurationAreIgnored) {
   writer.SendRow(row, 1);
   writer.SendRow(row, -1);
   EXPECT_EQ("", writer.Take());
+  // Planes added by a configuration inside the block have no row buffers: nothing is sent.
+  writer.ConfigureImageData(0, 8, 1, 1, 1, TRUE);
+  writer.Take();
+  writer.SendRow(row, 2);
+  EXPECT_EQ("", writer.Take());
 }
 
 TEST_F(RTLContextTest, ByPlaneRowsAreAnnouncedWithVUntilTheLastPlane) {
