@@ -65,6 +65,13 @@ TEST_F(QXGL2ContextTest, StatefulCommandsAreSentOnlyWhenTheValueChanges) {
       {"screened vectors", [](CQXGL2Context& c) { c.SetScreenedVectors(2, 1); }, "SV2,1;", ""},
       {"miter limit as initialised", [](CQXGL2Context& c) { c.SetMiterLimit(5000); }, "", ""},
       {"miter limit", [](CQXGL2Context& c) { c.SetMiterLimit(12400); }, "LA3,12.40", ""},
+      {"miter limit back to 5",
+       [](CQXGL2Context& c) {
+         c.SetMiterLimit(12400);
+         c.SetMiterLimit(5000);
+       },
+       "LA3,12.40LA3,5.00", "LA3,12.40LA3,5.00"},
+      {"negative miter limit", [](CQXGL2Context& c) { c.SetMiterLimit(-1); }, "", ""},
       {"join", [](CQXGL2Context& c) { c.SetLineJoin(4); }, "LA2,4", ""},
       {"join out of range", [](CQXGL2Context& c) { c.SetLineJoin(7); }, "", ""},
       {"cap", [](CQXGL2Context& c) { c.SetLineCap(4); }, "LA1,4", ""},
