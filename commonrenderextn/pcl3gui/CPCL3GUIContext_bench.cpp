@@ -12,6 +12,8 @@
 #include "LanguageBenchSupport.h"
 #include "LanguageTestSupport.h"
 #include "commonrenderextn/pcl3gui/CGUIMetaLang.h"
+#include "engine/raster/CCompressionManager.h"
+#include "engine/raster/PixelLayout.h"
 
 namespace {
 std::atomic<size_t> g_allocations{0};
@@ -70,6 +72,39 @@ void BM_Pcl3guiRows(benchmark::State& state) {
   state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(rowsDone) * kWidth / 1e6, benchmark::Counter::kIsRate);
 }
 
+// The compression pipeline alone on the same rows: what the writer adds is the difference.
+void BM_PipelineAlone(benchmark::State& state) {
+  const auto content = static_cast<langbench::Content>(state.range(0));
+  const DWORD mode = static_cast<DWORD>(state.range(1));
+  const std::vector<BYTE> rows = langbench::PageRows(content, kWidth);
+  const size_t rowBytes = size_t{kWidth} * 3;
+  const bool method10 = (mode & 0x0F) == 0x0A;
+  CCompressionManager manager;
+  CCompressionManager::_CompressionManagerData data;
+  data.dwMode = mode;
+  data.dwSeedFill = 0xFF;
+  data.dwThreshold = 16;
+  data.dwSwapRB = method10 ? 1 : 0;
+  if (!manager.Init(TRUE, method10 ? PixelLayoutBGR : PixelLayoutRGB, kWidth, data)) {
+    state.SkipWithError("Init failed");
+    return;
+  }
+  size_t rowsDone = 0;
+  for (auto _ : state) {
+    for (DWORD y = 0; y < kRows; ++y) {
+      manager.AddRow(rows.data() + y * rowBytes, 0, static_cast<DWORD>(rowBytes), nullptr, nullptr);
+      while (manager.GetPendingRows() > 0) {
+        DWORD length = 0;
+        benchmark::DoNotOptimize(manager.GetCompressedRow(&length));
+      }
+    }
+    rowsDone += kRows;
+  }
+  manager.Release();
+  state.SetBytesProcessed(static_cast<int64_t>(rowsDone * rowBytes));
+  state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(rowsDone) * kWidth / 1e6, benchmark::Counter::kIsRate);
+}
+
 // The yardstick: rows of the same printed width moved by a plain copy.
 void BM_MemcpyYardstick(benchmark::State& state) {
   const std::vector<BYTE> rows = langbench::PageRows(langbench::kPhotograph, kWidth);
@@ -96,6 +131,13 @@ void Cases(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
+void PipelineCases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"content", "mode"});
+  for (int content : {langbench::kWhite, langbench::kLineArt, langbench::kFlatColour, langbench::kPhotograph})
+    for (int mode : {0x1A, 0x1C}) b->Args({content, mode});
+}
+
 BENCHMARK(BM_MemcpyYardstick);
+BENCHMARK(BM_PipelineAlone)->Apply(PipelineCases);
 BENCHMARK(BM_Pcl3guiRows)->Apply(Cases);
 BENCHMARK_MAIN();
