@@ -19,6 +19,7 @@ constexpr LONG kRtlPatternType = 22;
 constexpr LONG kVectorStrokePatternType = 2;
 constexpr LONG kVectorFillPatternType = 11;
 constexpr LONG kFirstRtlPatternId = 32;
+constexpr LONG kLargestVectorPattern = 128;
 
 // A painting pattern pixel must never equal the transparent colour: its two lower components are
 // moved by one each, away from the colour and without touching the third component.
@@ -279,6 +280,12 @@ CLanguagePattern* CMetaLang::DownloadPattern(const _TPatternSource* source, LONG
                   static_cast<int>(slot.Id()));
       return &slot;
     }
+  }
+  if (bitsPerPixel == 0 && (source->lWidth > kLargestVectorPattern || source->lHeight > kLargestVectorPattern)) {
+    ZLogMessage(LogLevel::Error, u"CMetaLang::DownloadPattern", __LINE__,
+                u"A vector fill pattern of %ldx%ld pixels is larger than the printer takes.",
+                static_cast<long>(source->lWidth), static_cast<long>(source->lHeight));
+    return nullptr;
   }
   m_lLastSlot = (m_lLastSlot + 1) % kPatternSlots;
   CLanguagePattern& slot = m_aPatterns[m_lLastSlot];

@@ -251,6 +251,18 @@ TEST_F(MetaLangTest, IndexedPatternsCollectTheirPaletteAndSelectItsPens) {
   EXPECT_EQ(Visible(Bytes({0x40, 0x00, 0x00, 0x00})), Visible(bitRows.substr(bitRows.size() - 4)));
 }
 
+TEST_F(MetaLangTest, AVectorFillPatternIsDefinedAndSentAsPenIndices) {
+  StartRasterPage();
+  PatternPixels pattern;
+  _TPatternSource source = pattern.Source(14, FALSE);
+  const CLanguagePattern* slot = meta.DownloadPattern(&source, 0, 0);
+  ASSERT_NE(nullptr, slot);
+  EXPECT_EQ(2, slot->Id());
+  EXPECT_EQ(Esc("%1B") + "RF2,2,2,2,3,4,5", Take());
+  meta.SelectStrokePattern(*slot);
+  EXPECT_EQ("PC2,255,0,0PC3,0,0,0PC4,0,0,255PC5,5,3,4SV2,2;", Take());
+}
+
 TEST_F(MetaLangTest, BadPatternSourcesAreRefused) {
   meta.InitPage(&job);
   PatternPixels pattern;
@@ -262,6 +274,9 @@ TEST_F(MetaLangTest, BadPatternSourcesAreRefused) {
   EXPECT_EQ(nullptr, meta.DownloadPattern(&source, 0, 16));
   EXPECT_TRUE(Logged(u"Invalid number of pixel."));
   EXPECT_EQ(nullptr, meta.DownloadPattern(nullptr, 0, 24));
+  std::vector<BYTE> wide(3 * 129, 0);
+  _TPatternSource tooWide{129, 1, 13, FALSE, 3 * 129, wide.data(), 0, 0};
+  EXPECT_EQ(nullptr, meta.DownloadPattern(&tooWide, 0, 0));
 }
 
 // Pure red through both raster source formats (24-bit pixels, 1-bit planes) and every method,
