@@ -1,0 +1,314 @@
+#include "RasterReadBackTestSupport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/raster/SeedRowCodec.h"
+
+namespace langtest {
+namespace {
+
+constexpr DWORD kMethod10White = 0xFFFFFE;
+
+// Method 12 pixels: R G B into 0x00RRGGBB.
+struct Rgb12 {
+  static bool ReadPixel(const BYTE*& in, const BYTE* end, DWORD& pixel) {
+    if (end - in < 3) return false;
+    pixel = DWORD{in[0]} << 16 | DWORD{in[1]} << 8 | in[2];
+    in += 3;
+    return true;
+  }
+};
+
+// Method 10: the cache starts white on every row and takes only colours sent as new pixels; a
+// new pixel is a 2-byte difference from the seed pixel below it or the 3-byte pixel >> 1.
+void DecodeMethod10(const BYTE* in, size_t length, std::vector<DWORD>& row, std::vector<std::string>& faults) {
+  const BYTE* p = in;
+  const BYTE* const end = in + length;
+  const DWORD width = static_cast<DWORD>(row.size());
+  DWORD cache = kMethod10White;
+  auto extension = [&](DWORD& value) {
+    value = 0;
+    for (;;) {
+      if (p >= end) return false;
+      const BYTE b = *p++;
+      value += b;
+      if (b != 255) return true;
+    }
+  };
+  auto newPixel = [&](DWORD pos, DWORD& colour) {
+    if (p >= end) return false;
+    if (*p & 0x80) {
+      if (end - p < 2) return false;
+      const unsigned word = unsigned{p[0]} << 8 | p[1];
+      p += 2;
+      auto signed5 = [](unsigned v) { return static_cast<int>(v & 0x1F) - ((v & 0x10) ? 32 : 0); };
+      const DWORD seed = row[pos];
+      const int r = static_cast<int>((seed >> 16) & 0xFF) + signed5(word >> 10);
+      const int g = static_cast<int>((seed >> 8) & 0xFF) + signed5(word >> 5);
+      const int b = static_cast<int>(seed & 0xFF) + signed5(word) * 2;
+      colour = DWORD(r & 0xFF) << 16 | DWORD(g & 0xFF) << 8 | DWORD(b & 0xFF);
+      return true;
+    }
+    if (end - p < 3) return false;
+    colour = (DWORD{p[0]} << 16 | DWORD{p[1]} << 8 | p[2]) << 1;
+    p += 3;
+    return true;
+  };
+
+  DWORD pos = 0;
+  while (p < end) {
+    const BYTE command = *p++;
+    const bool run = (command & 0x80) != 0;
+    const DWORD source = (command >> 5) & 3;
+    const DWORD countField = command & 7;
+    DWORD offset = (command >> 3) & 3;
+    if (offset == 3) {
+      DWORD more;
+      if (!extension(more)) return faults.push_back("method 10: offset cut short");
+      offset += more;
+    }
+    pos += offset;
+    if (pos >= width) return faults.push_back("method 10: offset past the row");
+    DWORD colour = 0;
+    if (source == seedrow::kSourceNew) {
+      if (!newPixel(pos, colour)) return faults.push_back("method 10: pixel cut short");
+      cache = colour;
+    } else if (source == seedrow::kSourceWest) {
+      if (pos == 0) return faults.push_back("method 10: west of the first pixel");
+      colour = row[pos - 1];
+    } else if (source == seedrow::kSourceNorthEast) {
+      if (pos + 1 >= width) return faults.push_back("method 10: north-east of the last pixel");
+      colour = row[pos + 1];
+    } else {
+      colour = cache;
+    }
+    if (run) {
+      DWORD count = countField + 2;
+      if (countField == 7) {
+        DWORD more;
+        if (!extension(more)) return faults.push_back("method 10: run cut short");
+        count = 9 + more;
+      }
+      if (count > width - pos) return faults.push_back("method 10: run past the row");
+      std::fill(row.begin() + pos, row.begin() + pos + count, colour);
+      pos += count;
+      continue;
+    }
+    DWORD total = countField + 1;
+    DWORD nextCountByte = countField == 7 ? seedrow::kFirstCountBytePixel : 0;
+    for (DWORD n = 1;; ++n) {
+      if (n > 1 && !newPixel(pos, colour)) return faults.push_back("method 10: literal cut short");
+      if (pos >= width) return faults.push_back("method 10: literal past the row");
+      row[pos++] = colour;
+      if (n == nextCountByte) {
+        if (p >= end) return faults.push_back("method 10: count byte missing");
+        total += *p;
+        nextCountByte += *p++ == 255 ? seedrow::kCountByteSpan : 0;
+      }
+      if (n >= total) break;
+    }
+  }
+}
+
+// Methods 1, 2 and 3 of one plane row into the seed row of n bytes.
+void DecodeClassic(DWORD method, const BYTE* in, size_t length, std::vector<BYTE>& seed,
+                   std::vector<std::string>& faults) {
+  const size_t n = seed.size();
+  size_t at = 0;
+  const BYTE* p = in;
+  const BYTE* const end = in + length;
+  switch (method) {
+    case 0:
+      std::fill(seed.begin(), seed.end(), 0);
+      std::copy(in, in + std::min(length, n), seed.begin());
+      if (length > n) faults.push_back("method 0: row longer than the raster");
+      return;
+    case 1:
+      std::fill(seed.begin(), seed.end(), 0);
+      for (; end - p >= 2; p += 2) {
+        const size_t copies = size_t{p[0]} + 1;
+        if (copies > n - at) return faults.push_back("method 1: run past the row");
+        std::fill_n(seed.begin() + at, copies, p[1]);
+        at += copies;
+      }
+      if (p != end) faults.push_back("method 1: odd byte count");
+      return;
+    case 2:
+      std::fill(seed.begin(), seed.end(), 0);
+      while (p < end) {
+        const auto control = static_cast<signed char>(*p++);
+        if (control >= 0) {
+          const size_t count = size_t(control) + 1;
+          if (size_t(end - p) < count || count > n - at) return faults.push_back("method 2: literal past the row");
+          std::copy(p, p + count, seed.begin() + at);
+          p += count;
+          at += count;
+        } else if (control != -128) {
+          const size_t count = size_t(1 - control);
+          if (p >= end || count > n - at) return faults.push_back("method 2: run past the row");
+          std::fill_n(seed.begin() + at, count, *p++);
+          at += count;
+        }
+      }
+      return;
+    case 3:
+      while (p < end) {
+        const BYTE command = *p++;
+        const size_t count = size_t(command >> 5) + 1;
+        size_t offset = command & 31;
+        if (offset == 31) {
+          for (;;) {
+            if (p >= end) return faults.push_back("method 3: offset cut short");
+            offset += *p;
+            if (*p++ != 255) break;
+          }
+        }
+        at += offset;
+        if (size_t(end - p) < count || at + count > n) return faults.push_back("method 3: bytes past the row");
+        std::copy(p, p + count, seed.begin() + at);
+        p += count;
+        at += count;
+      }
+      return;
+    default:
+      faults.push_back("unknown method " + std::to_string(method));
+  }
+}
+
+struct Reader {
+  const std::string& s;
+  size_t at = 0;
+  ReadBack result;
+
+  // Raster state.
+  bool gui = false;  // a configure-raster-data block was seen: PCL3GUI rows
+  DWORD method = 0;
+  LONG width = 0;
+  DWORD bitsPerPixel = 24;
+  DWORD planesSeen = 0;
+  std::vector<std::vector<BYTE>> seeds;  // classic methods, per plane
+  std::vector<DWORD> pixelSeed;          // methods 10 and 12
+  DWORD cache12 = 0xFFFFFF;
+  std::vector<BYTE> pendingRow;
+
+  RasterBlock* Block() { return result.blocks.empty() ? nullptr : &result.blocks.back(); }
+
+  size_t RowBytes() const { return (size_t(std::max<LONG>(width, 0)) * bitsPerPixel + 7) / 8; }
+
+  void StartBlock() {
+    RasterBlock block;
+    block.sourceWidth = width;
+    result.blocks.push_back(block);
+    seeds.assign(4, std::vector<BYTE>(RowBytes(), 0));
+    pixelSeed.assign(size_t(std::max<LONG>(width, 0)), gui ? (method == 10 ? kMethod10White : 0xFFFFFF) : 0);
+    cache12 = 0xFFFFFF;
+    planesSeen = 0;
+    pendingRow.clear();
+  }
+
+  void Row(const BYTE* data, size_t length, bool lastPlane) {
+    RasterBlock* block = Block();
+    if (!block) return result.faults.push_back("row outside a raster block");
+    if (method == 10 || method == 12) {
+      if (method == 10) {
+        DecodeMethod10(data, length, pixelSeed, result.faults);
+      } else {
+        seedrow::DecodeRow<Rgb12>(data, static_cast<DWORD>(length), pixelSeed.data(),
+                                  static_cast<DWORD>(pixelSeed.size()), cache12);
+      }
+      for (DWORD pixel : pixelSeed) {
+        pendingRow.push_back(static_cast<BYTE>(pixel >> 16));
+        pendingRow.push_back(static_cast<BYTE>(pixel >> 8));
+        pendingRow.push_back(static_cast<BYTE>(pixel));
+      }
+    } else {
+      if (planesSeen >= seeds.size()) return result.faults.push_back("too many planes");
+      std::vector<BYTE>& seed = seeds[planesSeen];
+      DecodeClassic(method, data, length, seed, result.faults);
+      pendingRow.insert(pendingRow.end(), seed.begin(), seed.end());
+    }
+    ++planesSeen;
+    if (lastPlane) {
+      block->rows.push_back(pendingRow);
+      pendingRow.clear();
+      planesSeen = 0;
+    }
+  }
+
+  void Command() {
+    // ESC, the parameterised character and, for most, a group character.
+    const char kind = s[at++];
+    if (kind == '%' || kind == 'E') {
+      while (at < s.size() && !std::isupper(static_cast<unsigned char>(s[at]))) ++at;
+      ++at;
+      return;
+    }
+    char group = 0;
+    if (at < s.size() && std::islower(static_cast<unsigned char>(s[at]))) group = s[at++];
+    for (;;) {
+      size_t start = at;
+      if (at < s.size() && (s[at] == '+' || s[at] == '-')) ++at;
+      while (at < s.size() && (std::isdigit(static_cast<unsigned char>(s[at])) || s[at] == '.')) ++at;
+      if (at >= s.size()) return;
+      const long value = std::strtol(s.substr(start, at - start).c_str(), nullptr, 10);
+      const char parameter = s[at++];
+      const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(parameter)));
+      const bool last = std::isupper(static_cast<unsigned char>(parameter)) != 0;
+      Parameter(kind, group, upper, value);
+      if (last) return;
+    }
+  }
+
+  void Parameter(char kind, char group, char parameter, long value) {
+    const std::string key{kind, group, parameter};
+    auto data = [&](long count) -> const BYTE* {
+      if (count < 0 || size_t(count) > s.size() - at) {
+        result.faults.push_back("data past the stream");
+        at = s.size();
+        return nullptr;
+      }
+      const BYTE* bytes = reinterpret_cast<const BYTE*>(s.data() + at);
+      at += size_t(count);
+      return bytes;
+    };
+    if (key == "*rS") {
+      width = value;
+    } else if (key == "*rA") {
+      StartBlock();
+    } else if (key == "*bM") {
+      method = DWORD(value);
+    } else if (key == "*bV" || key == "*bW") {
+      if (const BYTE* bytes = data(value)) Row(bytes, size_t(value), parameter == 'W');
+    } else if (key == "*gW") {
+      const BYTE* bytes = data(value);
+      if (bytes && value >= 9) {
+        gui = true;
+        method = bytes[8];
+      }
+    } else if (key == "*vW") {
+      const BYTE* bytes = data(value);
+      if (bytes && value >= 6) bitsPerPixel = (bytes[1] == 1 || bytes[1] == 3) ? (bytes[1] == 1 ? bytes[2] : bytes[3] + bytes[4] + bytes[5]) : 1;
+    } else if (parameter == 'W') {
+      data(value);  // patterns, fonts, glyphs
+    }
+  }
+
+  void Run() {
+    while (at < s.size()) {
+      if (s[at++] != '\x1b') continue;
+      if (at < s.size()) Command();
+    }
+  }
+};
+
+}  // namespace
+
+ReadBack ReadRaster(const std::string& stream) {
+  Reader reader{stream};
+  reader.Run();
+  return reader.result;
+}
+
+}  // namespace langtest

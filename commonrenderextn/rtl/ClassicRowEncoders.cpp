@@ -1,0 +1,99 @@
+#include "commonrenderextn/rtl/ClassicRowEncoders.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace rtlrow {
+namespace {
+
+constexpr DWORD kMaxRunCopies = 256;
+constexpr DWORD kMaxPackedCount = 128;
+constexpr DWORD kMaxDeltaGroup = 8;
+constexpr DWORD kExtendedOffset = 31;
+
+// Equal bytes from at, counted up to limit.
+DWORD RunAt(const BYTE* row, DWORD at, DWORD end, DWORD limit = 0xFFFFFFFF) {
+  const DWORD stop = end - at > limit ? at + limit : end;
+  DWORD j = at + 1;
+  while (j < stop && row[j] == row[at]) ++j;
+  return j - at;
+}
+
+}  // namespace
+
+DWORD EncodeRunLength(const BYTE* row, DWORD n, BYTE* out) {
+  DWORD written = 0;
+  for (DWORD i = 0; i < n;) {
+    const DWORD copies = RunAt(row, i, n, kMaxRunCopies);
+    if (written + 2 >= n) return n + 1;
+    out[written++] = static_cast<BYTE>(copies - 1);
+    out[written++] = row[i];
+    i += copies;
+  }
+  return written;
+}
+
+DWORD EncodePackedRuns(const BYTE* row, DWORD n, BYTE* out) {
+  DWORD end = n;
+  while (end > 0 && row[end - 1] == 0) --end;
+  DWORD written = 0;
+  for (DWORD i = 0; i < end;) {
+    const DWORD run = RunAt(row, i, end);
+    if (run >= 2) {
+      for (DWORD left = run; left > 0;) {
+        const DWORD piece = std::min(left, kMaxPackedCount);
+        if (piece == 1) {
+          if (written + 2 >= n) return n + 1;
+          out[written++] = 0;
+        } else {
+          if (written + 2 >= n) return n + 1;
+          out[written++] = static_cast<BYTE>(1 - static_cast<int>(piece));
+        }
+        out[written++] = row[i];
+        left -= piece;
+      }
+      i += run;
+      continue;
+    }
+    DWORD j = i;
+    while (j < end && j - i < kMaxPackedCount &&
+           !(j + 2 < end && row[j] == row[j + 1] && row[j] == row[j + 2])) {
+      ++j;
+    }
+    const DWORD count = j - i;
+    if (written + 1 + count >= n) return n + 1;
+    out[written++] = static_cast<BYTE>(count - 1);
+    std::memcpy(out + written, row + i, count);
+    written += count;
+    i = j;
+  }
+  return written;
+}
+
+DWORD EncodeDeltaRow(const BYTE* row, const BYTE* seed, DWORD n, BYTE* out) {
+  DWORD written = 0;
+  DWORD previousEnd = 0;
+  for (DWORD i = 0;;) {
+    while (i < n && row[i] == seed[i]) ++i;
+    if (i >= n) break;
+    DWORD j = i;
+    while (j < n && j - i < kMaxDeltaGroup && row[j] != seed[j]) ++j;
+    const DWORD count = j - i;
+    const DWORD offset = i - previousEnd;
+    const DWORD extension = offset >= kExtendedOffset ? (offset - kExtendedOffset) / 255 + 1 : 0;
+    if (written + 1 + extension + count >= n) return n + 1;
+    out[written++] = static_cast<BYTE>((count - 1) * 32 + std::min(offset, kExtendedOffset));
+    if (offset >= kExtendedOffset) {
+      DWORD rest = offset - kExtendedOffset;
+      for (; rest >= 255; rest -= 255) out[written++] = 255;
+      out[written++] = static_cast<BYTE>(rest);
+    }
+    std::memcpy(out + written, row + i, count);
+    written += count;
+    previousEnd = j;
+    i = j;
+  }
+  return written;
+}
+
+}  // namespace rtlrow

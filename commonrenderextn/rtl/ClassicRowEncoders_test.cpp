@@ -1,0 +1,73 @@
+#include "commonrenderextn/rtl/ClassicRowEncoders.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LanguageTestSupport.h"
+
+namespace {
+
+using langtest::Bytes;
+using langtest::Visible;
+
+std::string Encode(int method, const std::string& row, const std::string& seed = std::string()) {
+  const DWORD n = static_cast<DWORD>(row.size());
+  std::vector<BYTE> out(n + 1);
+  const BYTE* r = reinterpret_cast<const BYTE*>(row.data());
+  DWORD size = 0;
+  switch (method) {
+    case 1:
+      size = rtlrow::EncodeRunLength(r, n, out.data());
+      break;
+    case 2:
+      size = rtlrow::EncodePackedRuns(r, n, out.data());
+      break;
+    default:
+      size = rtlrow::EncodeDeltaRow(r, reinterpret_cast<const BYTE*>(seed.data()), n, out.data());
+      break;
+  }
+  if (size > n) return "too long";
+  return std::string(reinterpret_cast<const char*>(out.data()), size);
+}
+
+TEST(ClassicRowEncoders, EachMethodByItsCases) {
+  const std::string zeros40(40, '\0');
+  std::string spread = zeros40;
+  spread[2] = 9;
+  spread[35] = 7;
+  std::string farChange(300, '\0');
+  farChange[286] = 5;
+  const std::string nine(9, '\x11');
+  const struct {
+    const char* name;
+    int method;
+    std::string row;
+    std::string seed;
+    std::string expected;
+  } cases[] = {
+      {"256 equal bytes", 1, std::string(256, '\x42'), "", Bytes({0xFF, 0x42})},
+      {"257 equal bytes", 1, std::string(257, '\x42'), "", Bytes({0xFF, 0x42, 0x00, 0x42})},
+      {"mixed runs", 1, "\x01\x01\x01\x02\x02\x02\x02\x02", "", Bytes({0x02, 0x01, 0x04, 0x02})},
+      {"no runs", 1, "\x01\x02\x03\x04", "", "too long"},
+      {"run then literal", 2, "\x01\x01\x01\x01\x01\x01\x02\x03\x04\x05\x06\x07\x08", "",
+       Bytes({0xFB, 0x01, 0x06, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08})},
+      {"output as long as the row", 2, "\x01\x01\x01\x02\x03\x04\x05\x06\x07\x08", "", "too long"},
+      {"a literal keeps pairs and ends before three equal", 2, "\x05\x06\x06\x07\x08\x08\x08\x08\x08\x08\x08\x08", "",
+       Bytes({0x03, 0x05, 0x06, 0x06, 0x07, 0xF9, 0x08})},
+      {"130 equal bytes", 2, std::string(130, '\x07'), "", Bytes({0x81, 0x07, 0xFF, 0x07})},
+      {"trailing zeros are left out", 2, std::string("\x05\x05\x05\x05", 4) + std::string(20, '\0'), "",
+       Bytes({0xFD, 0x05})},
+      {"an empty row", 2, std::string(20, '\0'), "", ""},
+      {"two groups", 3, spread, zeros40, Bytes({0x02, 0x09, 0x1F, 0x01, 0x07})},
+      {"an offset of 31 and more", 3, farChange, std::string(300, '\0'), Bytes({0x1F, 0xFF, 0x00, 0x05})},
+      {"nine bytes are two groups", 3, nine + std::string(7, '\0'), std::string(16, '\0'),
+       Bytes({0xE0, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x00, 0x11})},
+      {"an unchanged row", 3, "\x01\x02\x03\x04", "\x01\x02\x03\x04", ""},
+      {"every byte changed", 3, "\x01\x02\x03\x04", std::string(4, '\0'), "too long"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Visible(c.expected), Visible(Encode(c.method, c.row, c.seed))) << c.name;
+}
+
+}  // namespace
