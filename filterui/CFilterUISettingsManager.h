@@ -10,6 +10,7 @@ class CFilterUISettingsManager : public CTarnuSettingsManager {
   CFilterUISettingsManager();
   ~CFilterUISettingsManager() override;
 
+  using CTarnuSettingsManager::Init;
   // Drops any earlier state and attaches the block: afterwards the getters answer from it.
   bool Init(const _TPrivateDm* pZoruDevmode);
   void Delete() override;

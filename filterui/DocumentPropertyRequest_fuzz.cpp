@@ -3,6 +3,7 @@
 // reads no devmode past its own size, writes no reply past cbOut, answers 1 or -1, and a reply it
 // answers with starts with the input's public part and the tag.
 #include <windows.h>
+#include <winspool.h>
 
 #include <cstdint>
 #include <cstdlib>

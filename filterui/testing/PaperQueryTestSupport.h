@@ -25,7 +25,7 @@ class FakePaperQuery : public IFilterPaperQuery {
   template <typename T>
   static int Answer(const std::vector<T>& list, bool fail, void* output) {
     if (fail) return -1;
-    if (output != nullptr) std::memcpy(output, list.data(), list.size() * sizeof(T));
+    if (output != nullptr && !list.empty()) std::memcpy(output, list.data(), list.size() * sizeof(T));
     return static_cast<int>(list.size());
   }
 };
