@@ -85,6 +85,9 @@ const Row kRows[] = {
     {S, 11, Chg, std::u16string(u"EXTENDED")}, {S, 12, Def, std::u16string(u"Normal")},
     {S, 12, Chg, std::u16string(u"Extended")}, {S, 14, Def, std::u16string()}, {S, 15, Def, std::u16string(u"FrontToBack")},
     {S, 15, Chg, std::u16string(u"BackToFront")}, {S, 30, Def, std::u16string()},
+    {S, 16, Def, std::u16string(u"0;431800;457200;609600;762000;914400;1066800;1117600;841000;594000;420000;728000;"
+                                u"1030000;1016000;")},
+    {S, 20, Def, NoValue}, {S, 23, Def, NoValue},
 };
 
 class SnapshotImporterTest : public SamplePrinterTest {
@@ -157,6 +160,61 @@ TEST_F(SnapshotImporterTest, EveryKeyFromTheDefaultAndTheChangedSelections) {
       EXPECT_EQ(Read(row.type, row.key), row.expected) << Describe(row);
     }
   }
+}
+
+TEST_F(SnapshotImporterTest, DataKeysCarryTheCommandListTheCustomPaperAndTheStamp) {
+  Import();
+  void* data = nullptr;
+  DWORD size = 0;
+  ASSERT_TRUE(importer->RefreshData(0));
+  ASSERT_TRUE(manager.GetData(0, &data, &size));
+  // Sixteen commands of the sample model in table order, then eight zero bytes.
+  const DWORD expected[] = {16, 1, 0, 39, 0, 18, 0, 19, 0, 20, 0, 21, 0, 22, 0, 29, 0, 17, 0,
+                            16, 0, 53, 0, 60, 0, 73, 1, 74, 1, 28, 2, 32, 5, 0, 0};
+  ASSERT_EQ(size, sizeof(expected));
+  EXPECT_EQ(std::memcmp(data, expected, sizeof(expected)), 0);
+  manager.FreeData(data);
+
+  ASSERT_TRUE(importer->RefreshData(1));
+  ASSERT_TRUE(manager.GetData(1, &data, &size));
+  EXPECT_EQ(size, 724u);
+  manager.FreeData(data);
+
+  ASSERT_TRUE(importer->RefreshData(2));
+  ASSERT_TRUE(manager.GetData(2, &data, &size));
+  ASSERT_EQ(size, sizeof(_TStampData));
+  _TStampData stamp{};
+  std::memcpy(&stamp, data, sizeof(stamp));
+  manager.FreeData(data);
+  EXPECT_EQ(stamp.dwFeature4365On, 0u);
+  EXPECT_EQ(stamp.dwFeature4362, 1u);
+  EXPECT_EQ(stamp.wFeature4361, 1u);
+  EXPECT_EQ(std::u16string(stamp.wszText), u"");
+  EXPECT_EQ(std::u16string(stamp.wszFont), u"Courier New");
+}
+
+TEST_F(SnapshotImporterTest, KeysOutsideTheTableAreRefused) {
+  Import();
+  EXPECT_FALSE(importer->RefreshBool(31));
+  EXPECT_FALSE(importer->RefreshDword(348));
+  EXPECT_FALSE(importer->RefreshData(3));
+  // Dword 100 is supported (the settings manager fills it) but has no rule here.
+  EXPECT_TRUE(importer->IsDwordSupported(100));
+  EXPECT_FALSE(importer->RefreshDword(100));
+  CZoruSnapshotSettingsImporter unset;
+  EXPECT_FALSE(unset.Init(nullptr));
+  EXPECT_FALSE(unset.Init(nullptr, nullptr));
+}
+
+TEST(HbIjMapTest, APositionBeyondTheDataSetIsRefused) {
+  const HbIjStringMapEntry map[] = {{0, HBIJ_KEY_DWORD, 316}, {3, HBIJ_KEY_DWORD, 317}};
+  const CZoruSnapshotSettingsImporter::DataSet values = {"600"};
+  std::string value;
+  EXPECT_TRUE(CZoruSnapshotSettingsImporter::GetAssociatedString(HBIJ_KEY_DWORD, 316, map, 2, &values, &value));
+  EXPECT_EQ(value, "600");
+  EXPECT_FALSE(CZoruSnapshotSettingsImporter::GetAssociatedString(HBIJ_KEY_DWORD, 317, map, 2, &values, &value));
+  EXPECT_FALSE(CZoruSnapshotSettingsImporter::GetAssociatedString(HBIJ_KEY_DWORD, 330, map, 2, &values, &value));
+  EXPECT_FALSE(CZoruSnapshotSettingsImporter::GetAssociatedString(HBIJ_KEY_DWORD, 316, nullptr, 2, &values, &value));
 }
 
 }  // namespace
