@@ -109,6 +109,10 @@ DWORD PackPrinterInfo(const PrinterLocation& location, const PrinterRecord& prin
         info.DeviceNotSelectedTimeout = kDeviceNotSelectedTimeout;
         info.TransmissionRetryTimeout = kTransmissionRetryTimeout;
       });
+    case 9:
+      // The user's own default devmode: the stand-in keeps none, so the driver's default applies.
+      return PackRecords<PRINTER_INFO_9W>(buffer, cbBuf, pcbNeeded, 1,
+                                          [&](size_t, auto& info, RecordPacker&) { info.pDevMode = nullptr; });
     default:
       return ERROR_INVALID_LEVEL;
   }

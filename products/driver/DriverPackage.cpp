@@ -15,7 +15,9 @@ namespace {
 constexpr WCHAR kCoreDriver[] = u"UNIDRV.DLL";
 constexpr WCHAR kRenderPlugin[] = u"ocelrender.dll";
 constexpr WCHAR kDataFile[] = u"QXI41LX.GPD";
+// The driver's interface library, in front of the core driver's UI library beside it.
 constexpr WCHAR kConfigFile[] = u"ocelfilter.dll";
+constexpr WCHAR kCoreDriverUI[] = u"unidrvui.dll";
 
 bool HostFileExists(const std::string& folder, const std::u16string& name) {
   std::error_code error;
@@ -39,7 +41,7 @@ std::string DriverPackage::Folder() {
 
 std::vector<std::u16string> DriverPackage::DependentFiles() {
   return {IniFile,       u"QXIHL41.CAB", u"QXI41LX.CAB", u"QXSTRINGS.DLL", u"ocellink.dll",
-          u"ocelui.dll", u"ocelview.dll", u"ocelres.dll",   kRenderPlugin};
+          u"ocelui.dll", u"ocelview.dll", u"ocelres.dll",   kRenderPlugin, kCoreDriverUI};
 }
 
 bool DriverPackage::IsInstalled() {

@@ -6,6 +6,7 @@
 #include "tools/ocelctl/DemoVerb.h"
 #include "tools/ocelctl/LogVerb.h"
 #include "tools/ocelctl/MediaVerb.h"
+#include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 
 namespace {
@@ -23,6 +24,7 @@ VerbTable VerbTable::Ocelctl() {
   verbs.Add(std::make_unique<ConfigVerb>());
   verbs.Add(std::make_unique<PrinterVerb>());
   verbs.Add(std::make_unique<MediaVerb>());
+  verbs.Add(std::make_unique<OptionsVerb>());
   return verbs;
 }
 

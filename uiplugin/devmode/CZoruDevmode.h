@@ -1,22 +1,55 @@
 // The plug-in's side of the core driver's DevMode protocol for the private devmode block, and the
-// bridge between the block, the settings manager and the snapshot.
+// bridge between the block, the settings manager and the snapshot. The controller is reached
+// through the operations its worker uses (snapshot and printer service).
 #pragma once
 
 #include <windows.h>
 #include <printoem.h>
 
+#include <list>
+
+#include "common/devmode/TPrivateDm.h"
+
 class CZoruSettingsManager;
+class IZoruSnapShot;
+class IZoruWorkerHost;
 
 class CZoruDevmode {
  public:
+  // Size of the option keyword buffer of the resolution.
+  static constexpr DWORD KeywordBytes = 260;
+
   CZoruDevmode() = default;
   ~CZoruDevmode() = default;
   CZoruDevmode(const CZoruDevmode&) = delete;
   CZoruDevmode& operator=(const CZoruDevmode&) = delete;
 
-  // OEMDM_SIZE, OEMDM_DEFAULT (with the data file's default block), OEMDM_CONVERT and
-  // OEMDM_MERGE: S_OK, or E_FAIL when the request cannot be answered.
+  // OEMDM_SIZE, OEMDM_DEFAULT (with the data file's default block and public fields), OEMDM_CONVERT
+  // and OEMDM_MERGE: S_OK, or E_FAIL when the request cannot be answered.
   HRESULT DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam);
+  // The data file's default public devmode (the United States' one for geo id 244) into a
+  // 220-byte image; false when there is none.
+  bool retrievePublicDevmode(DEVMODEW* devmode, HANDLE printerHandle);
+
+  // Snapshot -> block, and block -> snapshot (mode: as user selections when non-zero).
+  bool GetCurrentDevmode(_TPrivateDm* ptPrivateDm, IZoruWorkerHost* controller);
+  bool SetCurrentDevmode(DEVMODEW* ptPublicDm, _TPrivateDm* ptPrivateDm, IZoruWorkerHost* controller, DWORD mode);
+  bool ImportSettingsFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD mode);
+  // Fills the list with the features whose public field differs from the imported mirrors.
+  bool PublicDevmodeFeaturesAltered(std::list<DWORD>* features);
+  void SetPublicDevmode(DEVMODEW* ptPublicDm);
+
+  // The printing resolution between the public devmode and the snapshot.
+  static bool IsPrintPassResolution(IZoruSnapShot* snapshot, const _TPrivateDm* ptPrivateDm);
+  static DWORD updateResolutionFromSnapshotToDevmode(DEVMODEW* publicDevmode, IZoruSnapShot* snapshot,
+                                                     const _TPrivateDm* privateDevmode, LPSTR optionKeyword);
+  static DWORD updateResolutionToSnapshotForPreviewPass(const DEVMODEW* publicDevmode, IZoruSnapShot* snapshot,
+                                                        const _TPrivateDm* privateDevmode);
+  static void getOptionNameforOptItem(IZoruSnapShot* snapshot, LPSTR optionKeyword);
+  // Halves the resolution until a page of a 16-bit application fits 32767 pixels (not below 300).
+  void VUpdateResolutionFor16BitApps(POEMDMPARAM pOemDMParam);
+  // Carries a block of an older driver over to today's option ids.
+  void updateUserDevMode(POEMDMPARAM pOemDMParam);
 
   // The plug-in's settings manager (not owned), set by its owner before every use.
   void SetSettingsManager(CZoruSettingsManager* settingsManager) { m_pSettingsManager = settingsManager; }
@@ -30,6 +63,10 @@ class CZoruDevmode {
   }
 
  private:
+  void ReportDefaultPublicFields(HANDLE hPrinter, DEVMODEW* publicDevmode);
+  // The controller's snapshot when controller, settings manager and snapshot are all there.
+  IZoruSnapShot* SnapshotOf(IZoruWorkerHost* controller, LPCWSTR method);
+
   CZoruSettingsManager* m_pSettingsManager = nullptr;
   DEVMODEW* m_PubDM = nullptr;
 };

@@ -294,7 +294,8 @@ HRESULT CTarnuUnidrvPlugin::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, UL
                                                         hdc, iEsc, cbIn, pvIn, cbOut, pvOut, piResult,
                                                         m_pPrintCoreHelper)
                              : E_FAIL;
-    if (piResult != nullptr) *piResult = result == E_FAIL ? DOCUMENTEVENT_FAILURE : DOCUMENTEVENT_SUCCESS;
+    // An event the object answered (unsupported ones included) keeps its answer.
+    if (piResult != nullptr && result == E_FAIL) *piResult = DOCUMENTEVENT_FAILURE;
     return result;
   } catch (...) {
     LogException(kMethod, __LINE__);

@@ -1,14 +1,535 @@
 #include "uiplugin/events/CTarnuUIEvents.h"
 
+#include <winddiui.h>
+#include <winspool.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "common/data/Database.h"
+#include "common/devmode/PrivateDmBlock.h"
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/VOZException.h"
+#include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/identity/CTarnuAppFlags.h"
+#include "common/ownership/ModuleHandle.h"
+#include "common/printer/CPrinterService.h"
+#include "common/settings/SettingsKeyCatalogue.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
+#include "uiplugin/controller/CZoruConfigController.h"
+#include "uiplugin/devmode/CZoruDevmode.h"
+#include "uiplugin/devmode/FindPrivateDevmode.h"
+#include "uiplugin/events/DocEventRecords.h"
+#include "uiplugin/model/ZoruModelIds.h"
+#include "uiplugin/settings/CZoruSettingsManager.h"
 
-CTarnuUIEvents::CTarnuUIEvents() = default;
+namespace {
 
-CTarnuUIEvents::~CTarnuUIEvents() = default;
+constexpr WCHAR kMethod[] = u"CTarnuUIEvents::DocumentEvent";
+constexpr WCHAR kGeneralException[] = u"General Exception caught";
+constexpr LONG k16BitApplicationFlag = 0x10000;
+constexpr LONG kPostScriptPdl = 3;
+constexpr int kDmOutBuffer = 2;  // DocumentPropertiesW: fill the output buffer
+constexpr LONG kIdOk = 1;
+constexpr SHORT kUserPaperSize = 256;
+constexpr SHORT kCustomPageSizePaper = 32767;
 
-HRESULT CTarnuUIEvents::DocumentEvent(CZoruConfigController*, CZoruDevmode*, HANDLE, HDC, int, ULONG, PVOID, ULONG,
-                                      PVOID, PINT, IPrintCoreHelper*) {
-  return E_NOTIMPL;
+// The spooler's DocumentPropertiesW, bound from the system folder's spooler library.
+std::vector<BYTE> SpoolerDefaultDevmode(HANDLE hPrinter, LPCWSTR printerName) {
+  using DocumentPropertiesFn = LONG(WINAPI*)(HWND, HANDLE, LPCWSTR, DEVMODEW*, DEVMODEW*, DWORD);
+  WCHAR path[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(path, MAX_PATH);
+  if (length == 0 || length + 14 >= MAX_PATH) return {};
+  std::u16string library = std::u16string(path) + u"\\winspool.drv";
+  ModuleHandle spooler(LoadLibraryW(library.c_str()));
+  auto documentProperties = spooler ? reinterpret_cast<DocumentPropertiesFn>(reinterpret_cast<void*>(
+                                          GetProcAddress(spooler.get(), "DocumentPropertiesW")))
+                                    : nullptr;
+  if (documentProperties == nullptr) return {};
+  const LONG size = documentProperties(nullptr, hPrinter, printerName, nullptr, nullptr, 0);
+  if (size <= 0) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"defaultDevmodeSize is 0");
+    return {};
+  }
+  std::vector<BYTE> devmode(static_cast<size_t>(size), 0);
+  if (documentProperties(nullptr, hPrinter, printerName, reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr,
+                         kDmOutBuffer) != kIdOk) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"DocumentProperties Failed");
+    return {};
+  }
+  return devmode;
 }
 
-DWORD CTarnuUIEvents::UpdateSnapshotFromDevmode() { return ZORU_FAILURE; }
+// Driver extra, block found and its checksum held.
+bool IsDevmodeValid(DEVMODEW* devmode) {
+  _TPrivateDm* block = nullptr;
+  return devmode != nullptr && devmode->dmDriverExtra != 0 && FindPrivateDevmode(devmode, &block) &&
+         IsPrivateDmChecksumValid(block);
+}
+
+LONG SignExtend(DWORD value) { return static_cast<LONG>(static_cast<SHORT>(value & 0xFFFF)); }
+
+// A public field and its mirror in the private block, for the features an application may set.
+struct PublicPair {
+  DWORD featureId;
+  LONG (*publicValue)(const DEVMODEW&);
+  LONG (*mirrorValue)(const _TPrivateDm&);
+};
+const PublicPair kPublicPairs[] = {
+    {4118, [](const DEVMODEW& d) -> LONG { return d.dmOrientation; },
+     [](const _TPrivateDm& b) -> LONG { return b.lPublicOrientation; }},
+    {4116, [](const DEVMODEW& d) -> LONG { return SignExtend(d.dmMediaType); },
+     [](const _TPrivateDm& b) -> LONG { return static_cast<LONG>(b.dwPublicMediaType); }},
+    {4117, [](const DEVMODEW& d) -> LONG { return d.dmDefaultSource; },
+     [](const _TPrivateDm& b) -> LONG { return b.lPublicDefaultSource; }},
+    {4123, [](const DEVMODEW& d) -> LONG { return d.dmPrintQuality; },
+     [](const _TPrivateDm& b) -> LONG { return b.lPublicPrintQuality; }},
+    {4114, [](const DEVMODEW& d) -> LONG { return d.dmPaperSize; },
+     [](const _TPrivateDm& b) -> LONG { return b.lPublicPaperSize; }},
+    {4139, [](const DEVMODEW& d) -> LONG { return SignExtend(d.dmICMIntent); },
+     [](const _TPrivateDm& b) -> LONG { return static_cast<LONG>(b.dwPublicICMIntent); }},
+    {4141, [](const DEVMODEW& d) -> LONG { return SignExtend(d.dmICMMethod); },
+     [](const _TPrivateDm& b) -> LONG { return static_cast<LONG>(b.dwPublicICMMethod); }},
+    {4236, [](const DEVMODEW& d) -> LONG { return d.dmCollate != 0 ? 2 : 1; },
+     [](const _TPrivateDm& b) -> LONG { return b.dwCollate != 0 ? 2 : 1; }},
+    {4235, [](const DEVMODEW& d) -> LONG { return d.dmCopies; },
+     [](const _TPrivateDm& b) -> LONG { return b.lPublicCopies; }},
+};
+
+}  // namespace
+
+CTarnuUIEvents::CTarnuUIEvents() : m_defaultDevmodeSource(SpoolerDefaultDevmode) {}
+
+CTarnuUIEvents::~CTarnuUIEvents() { ClearMembers(); }
+
+void CTarnuUIEvents::FreeWorkingCopy() {
+  if (m_pWorkingCopy != nullptr) LocalFree(m_pWorkingCopy);
+  m_pWorkingCopy = nullptr;
+  m_pWorkingDevmode = nullptr;
+  m_ptZoruOemDevmode = nullptr;
+}
+
+void CTarnuUIEvents::ClearMembers() {
+  // A working copy still held here was not handed to the platform: it is the call's to free.
+  FreeWorkingCopy();
+  m_pController = nullptr;
+  m_pZoruDevmode = nullptr;
+  m_pCoreHelper = nullptr;
+  m_ptDevmode = nullptr;
+  m_dwWorkingSize = 0;
+}
+
+HRESULT CTarnuUIEvents::DocumentEvent(CZoruConfigController* controller, CZoruDevmode* devmode, HANDLE hPrinter,
+                                      HDC hdc, int escape, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut,
+                                      PINT piResult, IPrintCoreHelper* coreHelper) {
+  if (piResult == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"piResult is invalid");
+    return static_cast<HRESULT>(0xFFFFFFFF);
+  }
+  try {
+    switch (escape) {
+      case DOCUMENTEVENT_CREATEDCPOST:
+      case DOCUMENTEVENT_RESETDCPOST: {
+        // The working copy handed out by the matching PRE event comes back here.
+        auto** handedOut = static_cast<DEVMODEW**>(pvIn);
+        if (handedOut != nullptr && *handedOut != nullptr) {
+          LocalFree(*handedOut);
+          *handedOut = nullptr;
+        }
+        *piResult = DOCUMENTEVENT_SUCCESS;
+        return S_OK;
+      }
+      case DOCUMENTEVENT_QUERYFILTER: {
+        auto* filter = static_cast<DOCEVENT_FILTER*>(pvOut);
+        if (filter == nullptr) {
+          Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pdocFilter is invalid");
+          return S_OK;
+        }
+        if (filter->cElementsAllocated < FilteredEventCount) {
+          filter->cElementsNeeded = FilteredEventCount;
+        } else {
+          filter->cElementsReturned = FilteredEventCount;
+          const DWORD events[FilteredEventCount] = {DOCUMENTEVENT_CREATEDCPRE, DOCUMENTEVENT_CREATEDCPOST,
+                                                    DOCUMENTEVENT_RESETDCPRE, DOCUMENTEVENT_RESETDCPOST};
+          std::memcpy(filter->aDocEventCall, events, sizeof(events));
+        }
+        *piResult = DOCUMENTEVENT_SUCCESS;
+        return S_OK;
+      }
+      case DOCUMENTEVENT_CREATEDCPRE:
+      case DOCUMENTEVENT_RESETDCPRE:
+        break;
+      default:
+        *piResult = DOCUMENTEVENT_UNSUPPORTED;
+        return S_OK;
+    }
+    if (pvIn == nullptr) {
+      Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pvIn is invalid");
+      return E_FAIL;
+    }
+    if (pvOut == nullptr) {
+      Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pvOut is invalid");
+      return E_FAIL;
+    }
+    m_pController = controller;
+    m_pZoruDevmode = devmode;
+    m_pCoreHelper = coreHelper;
+    const HRESULT result = BringDevmodeIntoModel(hPrinter, hdc, escape, cbIn, pvIn, cbOut, pvOut, piResult);
+    ClearMembers();
+    return result;
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
+    ClearMembers();
+    *piResult = DOCUMENTEVENT_FAILURE;
+    return E_FAIL;
+  }
+}
+
+HRESULT CTarnuUIEvents::PrepareDevmode(HANDLE hPrinter, int escape, ULONG cbIn, PVOID pvIn,
+                                       std::vector<BYTE>* defaultDevmode) {
+  DEVMODEW* application = nullptr;
+  if (escape == DOCUMENTEVENT_CREATEDCPRE) {
+    if (cbIn != sizeof(DOCEVENT_CREATEDCPRE)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"cbIn Invalid");
+      return E_FAIL;
+    }
+    application = static_cast<DOCEVENT_CREATEDCPRE*>(pvIn)->pdm;
+  } else {
+    application = *static_cast<DEVMODEW**>(pvIn);
+    if (application == nullptr) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"inDevmode Invalid");
+      return E_FAIL;
+    }
+  }
+  DEVMODEW* chosen = application;
+  if (!IsDevmodeValid(application)) {
+    CPrinterService service(hPrinter);
+    if (!service.IsInitialized()) service.Initialize();
+    WCHAR printerName[MAX_PATH] = {};
+    if (!service.GetPrinterName(printerName, MAX_PATH)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetPrinterName Failed");
+      return E_FAIL;
+    }
+    *defaultDevmode = m_defaultDevmodeSource(hPrinter, printerName);
+    if (defaultDevmode->size() < sizeof(DEVMODEW)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"DocumentProperties Failed");
+      return E_FAIL;
+    }
+    auto* fallback = reinterpret_cast<DEVMODEW*>(defaultDevmode->data());
+    // The application's public choices survive when its devmode has the default's public layout.
+    if (application != nullptr && application->dmSpecVersion == fallback->dmSpecVersion &&
+        application->dmSize == fallback->dmSize && fallback->dmSize <= defaultDevmode->size()) {
+      // The default's own driver-extra size stays: it says where its private block lies.
+      const WORD driverExtra = fallback->dmDriverExtra;
+      std::memcpy(fallback, application, application->dmSize);
+      fallback->dmDriverExtra = driverExtra;
+    }
+    chosen = fallback;
+  }
+  if (!IsDevmodeValid(chosen)) {
+    ZLogMessage(LogLevel::Warning, kMethod, __LINE__,
+                u"IsDevmodeValid returned failure. The incoming devmode does not have private devmode data");
+    return E_FAIL;
+  }
+  m_ptDevmode = chosen;
+  return S_OK;
+}
+
+HRESULT CTarnuUIEvents::BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int escape, ULONG cbIn, PVOID pvIn,
+                                              ULONG cbOut, PVOID pvOut, PINT piResult) {
+  std::vector<BYTE> defaultDevmode;  // the call's, freed on return
+  HRESULT prepared = PrepareDevmode(hPrinter, escape, cbIn, pvIn, &defaultDevmode);
+  if (FAILED(prepared)) return prepared;
+  GetPrivateDevmode();
+  if (m_pZoruDevmode != nullptr) m_pZoruDevmode->SetPublicDevmode(m_pWorkingCopy);
+  std::list<DWORD> altered;
+  bool anyAltered = false;
+  if (m_pZoruDevmode != nullptr && m_ptZoruOemDevmode != nullptr) {
+    m_pZoruDevmode->ImportSettingsFromDevmode(m_ptZoruOemDevmode, 1);
+    anyAltered = m_pZoruDevmode->PublicDevmodeFeaturesAltered(&altered);
+  }
+  CTarnuAppFlags appFlags;
+  const bool sixteenBit = appFlags.Init() && (appFlags.GetAppFlags() & k16BitApplicationFlag) != 0;
+  auto** out = static_cast<DEVMODEW**>(pvOut);
+  if (anyAltered || sixteenBit) {
+    if (m_pZoruDevmode != nullptr && m_ptZoruOemDevmode != nullptr) {
+      m_pZoruDevmode->ImportSettingsFromDevmode(m_ptZoruOemDevmode, 0);
+    }
+    if (m_pController != nullptr) {
+      // Only the application's flag brought the call here: paper and resolution are looked at anyway.
+      if (!anyAltered) altered.insert(altered.end(), {TARNU_FEATURE_PAPERSIZE, 4123});
+      m_applicationChanged = altered;
+      // The controller builds the model of exactly these features and those that depend on them.
+      m_pController->FeatureIdFilter() = altered;
+      m_pController->DocumentEvent(hPrinter, hdc, escape, cbIn, pvIn, cbOut, pvOut, piResult, this, m_ptDevmode);
+    }
+    if (m_pWorkingCopy == nullptr || m_pZoruDevmode == nullptr || m_ptDevmode == nullptr) {
+      if (UpdateSnapshotFromDevmode() == ZORU_FAILURE) {
+        ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"UpdateSnapshotFromDevmode failed");
+        return E_FAIL;
+      }
+    }
+    if (m_pWorkingCopy == nullptr || m_pZoruDevmode == nullptr) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__,
+                  u"DocEvent: Error in getting the DEVMODE value from CTarnuUIEvents::UpdateSnapshotFromDevmode");
+      return E_FAIL;
+    }
+    if (m_pWorkingDevmode != nullptr && m_pController != nullptr && m_pCoreHelper != nullptr) {
+      MergeToPublicDevmode(m_pController, m_pWorkingDevmode, m_pCoreHelper);
+    }
+    *out = nullptr;
+    if (!m_pZoruDevmode->GetCurrentDevmode(m_ptZoruOemDevmode, m_pController)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetCurrentDevmode Failed");
+      return E_FAIL;
+    }
+  }
+  if (m_pZoruDevmode == nullptr || m_pZoruDevmode->SettingsManager() == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pSettingsManager is invalid");
+    return E_FAIL;
+  }
+  LONG pdlType = 0;
+  ReadPdlType(&pdlType);
+  // Only a core helper can take the custom page size.
+  if (pdlType == kPostScriptPdl && m_pCoreHelper != nullptr && m_pWorkingDevmode != nullptr) {
+    SetCustomPageSize(m_pWorkingDevmode, m_dwWorkingSize, m_ptZoruOemDevmode, m_pCoreHelper);
+  }
+  *out = m_pWorkingCopy;
+  // Handed out: the platform gives it back in the POST event.
+  m_pWorkingCopy = nullptr;
+  *piResult = DOCUMENTEVENT_SUCCESS;
+  return S_OK;
+}
+
+void CTarnuUIEvents::ReadPdlType(LONG* pdlType) {
+  CZoruSettingsManager* manager = m_pZoruDevmode->SettingsManager();
+  if (manager->GetEnum(EKeyEnum_SdPdlType, pdlType)) return;
+  const TAnyKey key{EKeyType_Enum, EKeyEnum_SdPdlType};
+  if (!manager->BRefreshKeyUsingPrivateDevmodeSettingsImporter(&key)) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__,
+                u"Attempt to refresh the Key 'EKeyEnum_SdPdlType' from Privatedevmode settings importer ends up in "
+                u"Failure.");
+  } else if (!manager->GetEnum(EKeyEnum_SdPdlType, pdlType)) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__,
+                u"Attempt to retrieve the value of the Key 'EKeyEnum_SdPdlType' ends up in Failure.");
+  }
+  if (*pdlType < 0) *pdlType = 0;
+}
+
+DWORD CTarnuUIEvents::GetPrivateDevmode() {
+  constexpr WCHAR kThis[] = u"CTarnuUIEvents::GetPrivateDevmode";
+  if (m_ptDevmode == nullptr) {
+    Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"m_ptDevmode is invalid");
+    return ZORU_FAILURE;
+  }
+  try {
+    FreeWorkingCopy();
+    m_dwWorkingSize = static_cast<DWORD>(m_ptDevmode->dmSize) + m_ptDevmode->dmDriverExtra;
+    m_pWorkingCopy = static_cast<DEVMODEW*>(LocalAlloc(LPTR, m_dwWorkingSize));
+    if (m_pWorkingCopy == nullptr) ThrowVOZException(kThis, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
+    std::memcpy(m_pWorkingCopy, m_ptDevmode, m_dwWorkingSize);
+    m_pWorkingDevmode = m_pWorkingCopy;
+    if (m_pZoruDevmode == nullptr) {
+      Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"m_pZoruDevmode is invalid");
+      FreeWorkingCopy();
+      return ZORU_FAILURE;
+    }
+    if (!FindPrivateDevmode(m_pWorkingCopy, &m_ptZoruOemDevmode)) {
+      ZLogMessage(LogLevel::Error, kThis, __LINE__, u"FindPrivateDevmode Failed");
+      FreeWorkingCopy();
+      return ZORU_FAILURE;
+    }
+    return ZORU_SUCCESS;
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, kThis, __LINE__, kGeneralException);
+    FreeWorkingCopy();
+    return ZORU_FAILURE;
+  }
+}
+
+DWORD CTarnuUIEvents::UpdateSnapshotFromDevmode() {
+  if (GetPrivateDevmode() != ZORU_SUCCESS) return ZORU_FAILURE;
+  if (m_pController != nullptr &&
+      !m_pZoruDevmode->SetCurrentDevmode(m_pWorkingCopy, m_ptZoruOemDevmode, m_pController, 0)) {
+    ZLogMessage(LogLevel::Error, u"CTarnuUIEvents::UpdateSnapshotFromDevmode", __LINE__, u"SetCurrentDevmode Failed");
+    FreeWorkingCopy();
+    return ZORU_FAILURE;
+  }
+  return static_cast<DWORD>(MergeFromPublicDevmode(m_pController, m_pWorkingCopy, m_ptZoruOemDevmode));
+}
+
+HRESULT CTarnuUIEvents::MergeFromPublicDevmode(CZoruConfigController* controller, const DEVMODEW* publicDevmode,
+                                               const _TPrivateDm* privateDevmode) {
+  constexpr WCHAR kThis[] = u"CTarnuUIEvents::MergeFromPublicDevmode";
+  if (controller == nullptr) {
+    Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"pZoruConfigController is invalid");
+    return E_FAIL;
+  }
+  if (publicDevmode == nullptr) {
+    Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"ptPublicDm is invalid");
+    return E_FAIL;
+  }
+  if (privateDevmode == nullptr) {
+    Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"ptZoruOemDevmode is invalid");
+    return E_FAIL;
+  }
+  IZoruSnapShot* snapshot = controller->GetSnapShot();
+  if (snapshot == nullptr) {
+    Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"pSnapShot is invalid");
+    return E_FAIL;
+  }
+  try {
+    HRESULT result = E_FAIL;
+    for (const PublicPair& pair : kPublicPairs) {
+      const LONG value = pair.publicValue(*publicDevmode);
+      if (value < 0 || value == pair.mirrorValue(*privateDevmode)) continue;
+      DWORD featureId = pair.featureId;
+      DWORD optionId = 0;
+      result = static_cast<HRESULT>(controller->GetOptionIdFromReportedIndex(featureId, value, &optionId));
+      if (result != S_OK) continue;
+      result = static_cast<HRESULT>(snapshot->SetUserSelectedOption(&featureId, &optionId));
+    }
+    return result;
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, kThis, __LINE__, kGeneralException);
+    return E_FAIL;
+  }
+}
+
+DWORD CTarnuUIEvents::MergeToPublicDevmode(CZoruConfigController* controller, DEVMODEW* publicDevmode,
+                                           IPrintCoreHelper* coreHelper) {
+  constexpr WCHAR kThis[] = u"CTarnuUIEvents::MergeToPublicDevmode";
+  if (controller == nullptr) {
+    Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"configController is invalid");
+    return ZORU_FAILURE;
+  }
+  if (publicDevmode == nullptr) {
+    Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"publicDm is invalid");
+    return ZORU_FAILURE;
+  }
+  if (coreHelper == nullptr) {
+    Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"printCoreHelper is invalid");
+    return ZORU_FAILURE;
+  }
+  IZoruSnapShot* snapshot = controller->GetSnapShot();
+  if (snapshot == nullptr) {
+    Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"snapShot is invalid");
+    return ZORU_FAILURE;
+  }
+  _TPrivateDm* block = nullptr;
+  if (!FindPrivateDevmode(publicDevmode, &block)) return ZORU_FAILURE;
+  try {
+    int productType = 0;
+    if (CPrinterService* service = controller->GetPrinterService()) {
+      WCHAR dataFile[MAX_PATH] = {};
+      service->DWGetZDFPath(dataFile);
+      CZoruProductDataTicketMgr productData;
+      if (productData.DWSetTicket(dataFile, Database::GetInstance()) == ZORU_SUCCESS) {
+        productData.GetProductType(&productType);
+      }
+    }
+    for (DWORD featureId : {4118u, 4116u, 4117u, 4123u, 4114u, 4139u, 4141u, 4343u, 4236u, 4235u}) {
+      DWORD optionId = 0;
+      DWORD userValue = 0;
+      LONG index = 0;
+      if (snapshot->GetCurrentSelectedOption(featureId, &optionId, &userValue) != ZORU_SUCCESS ||
+          controller->GetReportedIndexFromOptionId(featureId, optionId, &index) != ZORU_SUCCESS) {
+        continue;
+      }
+      switch (featureId) {
+        case 4118:
+          if ((block->dwFlags & PRIVATEDM_FLAG_ORIENTATION_KEPT_OUT) != 0) break;
+          publicDevmode->dmOrientation = static_cast<SHORT>(index);
+          publicDevmode->dmFields |= DM_ORIENTATION;
+          break;
+        case 4116:
+          publicDevmode->dmMediaType = static_cast<DWORD>(SignExtend(static_cast<DWORD>(index)));
+          publicDevmode->dmFields |= DM_MEDIATYPE;
+          break;
+        case 4117:
+          publicDevmode->dmDefaultSource = static_cast<SHORT>(index);
+          publicDevmode->dmFields |= DM_DEFAULTSOURCE;
+          break;
+        case 4123:
+          CZoruDevmode::updateResolutionToSnapshotForPreviewPass(publicDevmode, snapshot, block);
+          CZoruDevmode::updateResolutionFromSnapshotToDevmode(publicDevmode, snapshot, block, nullptr);
+          break;
+        case 4114: {
+          if (publicDevmode->dmPaperSize == 0 || publicDevmode->dmPaperSize == kUserPaperSize || productType == 3) {
+            break;
+          }
+          publicDevmode->dmPaperSize = static_cast<SHORT>(index);
+          publicDevmode->dmFields |= DM_PAPERSIZE;
+          void* data = nullptr;
+          if (controller->GetDataFromOptionID(featureId, optionId, &data) == ZORU_SUCCESS && data != nullptr) {
+            DWORD size[2] = {};
+            std::memcpy(size, data, sizeof(size));
+            if (productType == 7) {
+              for (DWORD& side : size) side = std::min<DWORD>(side, 32767);
+            }
+            publicDevmode->dmPaperWidth = static_cast<SHORT>(size[0]);
+            publicDevmode->dmPaperLength = static_cast<SHORT>(size[1]);
+            publicDevmode->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+          }
+          controller->FreeData(featureId, &data);
+          break;
+        }
+        case 4139:
+          publicDevmode->dmICMIntent = static_cast<DWORD>(SignExtend(static_cast<DWORD>(index)));
+          publicDevmode->dmFields |= DM_ICMINTENT;
+          break;
+        case 4141:
+          publicDevmode->dmICMMethod = static_cast<DWORD>(SignExtend(static_cast<DWORD>(index)));
+          publicDevmode->dmFields |= DM_ICMMETHOD;
+          break;
+        case 4343:
+          if (productType != 3) break;
+          publicDevmode->dmTTOption = static_cast<SHORT>(index);
+          publicDevmode->dmFields |= DM_TTOPTION;
+          break;
+        case 4236:
+          publicDevmode->dmCollate = index != 1 ? 1 : 0;
+          publicDevmode->dmFields |= DM_COLLATE;
+          break;
+        default:
+          publicDevmode->dmCopies = static_cast<SHORT>(index);
+          publicDevmode->dmFields |= DM_COPIES;
+          break;
+      }
+    }
+    return ZORU_SUCCESS;
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, kThis, __LINE__, kGeneralException);
+    return ZORU_FAILURE;
+  }
+}
+
+void CTarnuUIEvents::SetCustomPageSize(DEVMODEW* devmode, DWORD devmodeSize, _TPrivateDm* privateDevmode,
+                                       IPrintCoreHelper* coreHelper) {
+  if (devmode == nullptr || privateDevmode == nullptr || coreHelper == nullptr) return;
+  LONG width = 0;
+  LONG height = 0;
+  LONG firstOffset = 0;
+  LONG secondOffset = 0;
+  if ((devmode->dmFields & DM_PAPERSIZE) != 0) {
+    devmode->dmPaperSize = kCustomPageSizePaper;
+    devmode->dmFields = (devmode->dmFields | DM_PAPERSIZE) & ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
+    privateDevmode->dwFlags |= PRIVATEDM_FLAG_CUSTOM_PAGE_SIZE;
+    width = static_cast<LONG>(std::ceil(privateDevmode->dwPageWidthMicrons * 72.0 / 25400.0));
+    height = static_cast<LONG>(std::ceil(privateDevmode->dwPageHeightMicrons * 72.0 / 25400.0));
+  } else {
+    width = static_cast<LONG>(std::ceil(devmode->dmPaperWidth * 72.0 / 254.0));
+    height = static_cast<LONG>(std::ceil(devmode->dmPaperLength * 72.0 / 254.0));
+    firstOffset = static_cast<LONG>(privateDevmode->dwLeftMarginMicrons * 72.0 / 25400.0);
+    secondOffset = static_cast<LONG>(privateDevmode->dwTopMarginMicrons * 72.0 / 25400.0);
+  }
+  char value[256] = {};
+  std::snprintf(value, sizeof(value), "%d %d %d %d ShortEdge", static_cast<int>(width), static_cast<int>(height),
+                static_cast<int>(firstOffset), static_cast<int>(secondOffset));
+  const PRINT_FEATURE_OPTION pair{"%CustomPageSize", value};
+  DWORD written = 0;
+  DWORD result = 0;
+  coreHelper->SetOptions(devmode, devmodeSize, TRUE, &pair, 1, &written, &result);
+}

@@ -1,9 +1,19 @@
-// The document events of the driver UI. One per plug-in object.
+// The document events of the driver UI, one object per plug-in object. When an application creates
+// or resets a device context, the devmode it brings is checked for the driver's private block
+// (falling back to the driver's default devmode), its public choices are brought into the feature
+// snapshot, and a working copy with the resulting public fields and private block is handed to the
+// platform in its place. The object also merges public devmode fields into the snapshot for the
+// controller and installs the driver's print processor on the printer.
 #pragma once
 
 #include <windows.h>
 #include <printoem.h>
 
+#include <functional>
+#include <list>
+#include <vector>
+
+#include "common/devmode/TPrivateDm.h"
 #include "uiplugin/controller/IZoruUIEvents.h"
 
 class CZoruConfigController;
@@ -11,15 +21,55 @@ class CZoruDevmode;
 
 class CTarnuUIEvents : public IZoruUIEvents {
  public:
+  // The events the object asks to be called for.
+  static constexpr DWORD FilteredEventCount = 4;
+  // The driver's default devmode for a printer (empty when it cannot be had); by default the
+  // spooler's DocumentPropertiesW.
+  using DefaultDevmodeSource = std::function<std::vector<BYTE>(HANDLE hPrinter, LPCWSTR printerName)>;
+
   CTarnuUIEvents();
   ~CTarnuUIEvents() override;
   CTarnuUIEvents(const CTarnuUIEvents&) = delete;
   CTarnuUIEvents& operator=(const CTarnuUIEvents&) = delete;
 
-  // A document event of the platform. The devmode merging of the events is not part of this
-  // object yet: every event is answered E_NOTIMPL.
+  // A document event of the platform: S_OK with *piResult set, or E_FAIL.
   HRESULT DocumentEvent(CZoruConfigController* controller, CZoruDevmode* devmode, HANDLE hPrinter, HDC hdc, int escape,
                         ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut, PINT piResult, IPrintCoreHelper* coreHelper);
-  // Brings the devmode of the current event into the snapshot; ZORU_FAILURE without an event.
+  // A fresh working copy of the devmode being prepared, with its private block; 0 or ZORU_FAILURE.
+  DWORD GetPrivateDevmode();
+  // The working copy's block into the snapshot, then its public fields.
   DWORD UpdateSnapshotFromDevmode() override;
+  // Public fields that differ from the block's mirrors become user selections.
+  HRESULT MergeFromPublicDevmode(CZoruConfigController* controller, const DEVMODEW* publicDevmode,
+                                 const _TPrivateDm* privateDevmode);
+  // The snapshot's selections into the public fields of a devmode.
+  DWORD MergeToPublicDevmode(CZoruConfigController* controller, DEVMODEW* publicDevmode, IPrintCoreHelper* coreHelper);
+  // The print processor named by the driver INI ("Component_F_B") on the printer.
+  void UpdatePrintProcessor(LPCWSTR printerName);
+  // The custom page size of a PostScript device, told to the core driver.
+  void SetCustomPageSize(DEVMODEW* devmode, DWORD devmodeSize, _TPrivateDm* privateDevmode,
+                         IPrintCoreHelper* coreHelper);
+
+  void SetDefaultDevmodeSource(DefaultDevmodeSource source) { m_defaultDevmodeSource = std::move(source); }
+  // The features the last event found changed by the application behind the driver's back.
+  const std::list<DWORD>& ApplicationChangedFeatures() const { return m_applicationChanged; }
+
+ private:
+  HRESULT PrepareDevmode(HANDLE hPrinter, int escape, ULONG cbIn, PVOID pvIn, std::vector<BYTE>* defaultDevmode);
+  HRESULT BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int escape, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut,
+                                PINT piResult);
+  void ReadPdlType(LONG* pdlType);
+  void FreeWorkingCopy();
+  void ClearMembers();
+
+  CZoruConfigController* m_pController = nullptr;
+  CZoruDevmode* m_pZoruDevmode = nullptr;
+  IPrintCoreHelper* m_pCoreHelper = nullptr;
+  _TPrivateDm* m_ptZoruOemDevmode = nullptr;
+  DEVMODEW* m_pWorkingCopy = nullptr;  // local heap; the platform's once handed out
+  DEVMODEW* m_ptDevmode = nullptr;
+  DEVMODEW* m_pWorkingDevmode = nullptr;
+  DWORD m_dwWorkingSize = 0;
+  std::list<DWORD> m_applicationChanged;
+  DefaultDevmodeSource m_defaultDevmodeSource;
 };

@@ -1,6 +1,66 @@
 #include "uiplugin/settings/CZoruSettingsManager.h"
 
+#include <algorithm>
+#include <string>
+
+#include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/settings/SettingsKeyCatalogue.h"
+#include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/model/LocalRecord.h"
+#include "uiplugin/model/ZoruModelIds.h"
+
+namespace {
+
+constexpr WCHAR kGeneralException[] = u"General Exception caught";
+constexpr DWORD kFirstStringPseudoFeatureBase = 5920;  // String key j holds feature 5920 + j
+
+// Public values in the order of Dword keys 301 to 309; 16-bit fields read as signed.
+void PublicValues(const DEVMODEW& devmode, LONG values[9]) {
+  values[0] = devmode.dmOrientation;
+  values[1] = static_cast<LONG>(devmode.dmMediaType);
+  values[2] = devmode.dmDefaultSource;
+  values[3] = devmode.dmPrintQuality;
+  values[4] = devmode.dmPaperSize;
+  values[5] = static_cast<LONG>(devmode.dmICMIntent);
+  values[6] = static_cast<LONG>(devmode.dmICMMethod);
+  values[7] = devmode.dmCollate != 0 ? 2 : 1;
+  values[8] = devmode.dmCopies;
+}
+
+// Pairs that never count as an application's change: a user media type, a user paper size and the
+// platform's automatic source against the driver's own value for them.
+bool IsIgnoredDifference(DWORD key, LONG publicValue, DWORD stored) {
+  return (key == 302 && (publicValue == 257 || stored == 515)) || (key == 305 && publicValue == 256) ||
+         (key == 303 && publicValue == 15);
+}
+
+// A user-input feature's value kept within the feature's range; others pass unchanged.
+DWORD ClampUserInput(IZoruSnapShot* snapshot, DWORD featureId, DWORD value) {
+  DWORD id = featureId;
+  if (snapshot->IsFeatureUserInput(&id) == 0) return value;
+  LONG low = 0;
+  LONG high = 0;
+  if (snapshot->GetFeatureRangeMin(featureId, &low) != ZORU_SUCCESS ||
+      snapshot->GetFeatureRangeMax(featureId, &high) != ZORU_SUCCESS || high < low || (low == 0 && high == 0)) {
+    return value;
+  }
+  return static_cast<DWORD>(std::clamp(static_cast<LONG>(value), low, high));
+}
+
+// Runs a transfer; an exception is logged and answered false.
+template <typename Body>
+bool Guarded(LPCWSTR method, Body&& body) {
+  try {
+    return body();
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, method, __LINE__, kGeneralException);
+    return false;
+  }
+}
+
+}  // namespace
 
 CZoruSettingsManager::CZoruSettingsManager() = default;
 
@@ -14,6 +74,7 @@ bool CZoruSettingsManager::Init(HANDLE hPrinter) {
   try {
     Delete();
     m_hPrinter = hPrinter;
+    m_pZoruSnapshotSettingsImporter = std::make_unique<CZoruSnapshotSettingsImporter>();
     m_pPrivateDevmodeImporter = std::make_unique<CZoruPrivateDevmodeSettingsImporter>();
     m_pPrivateDevmodeExporter = std::make_unique<CZoruPrivateDevmodeSettingsExporter>();
     if (!CTarnuSettingsManager::Init(this, nullptr, nullptr)) {
@@ -22,14 +83,299 @@ bool CZoruSettingsManager::Init(HANDLE hPrinter) {
     }
     return true;
   } catch (...) {
-    ZLogMessage(LogLevel::Exception, u"CZoruSettingsManager::Init", __LINE__, u"General Exception caught");
+    ZLogMessage(LogLevel::Exception, u"CZoruSettingsManager::Init", __LINE__, kGeneralException);
     return false;
   }
 }
 
 void CZoruSettingsManager::Delete() {
   CTarnuSettingsManager::Delete();
+  m_pZoruSnapshotSettingsImporter.reset();
   m_pPrivateDevmodeExporter.reset();
   m_pPrivateDevmodeImporter.reset();
   m_hPrinter = nullptr;
+}
+
+void CZoruSettingsManager::FeatureRange(IZoruSnapShot* pSnapshot, DWORD* first, DWORD* last) {
+  DWORD userValue = 0;
+  if (pSnapshot->GetCurrentSelectedOption(5998, first, &userValue) != ZORU_SUCCESS) *first = 4113;
+  if (pSnapshot->GetCurrentSelectedOption(5999, last, &userValue) != ZORU_SUCCESS) *last = 4372;
+}
+
+bool CZoruSettingsManager::ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool useDefaults) {
+  constexpr WCHAR kMethod[] = u"CZoruSettingsManager::ImportFromSnapshot";
+  if (pSnapshot == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pSnapshot is invalid");
+    return false;
+  }
+  if (m_hPrinter == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_hPrinter is invalid");
+    return false;
+  }
+  if (m_pZoruSnapshotSettingsImporter == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pZoruSnapshotSettingsImporter is invalid");
+    return false;
+  }
+  try {
+    DWORD first = 0;
+    DWORD last = 0;
+    FeatureRange(pSnapshot, &first, &last);
+    for (DWORD key = EKeyDword_FirstFeatureOption;
+         key <= EKeyDword_LastFeatureOption && first + (key - EKeyDword_FirstFeatureOption) <= last; ++key) {
+      const DWORD featureId = first + (key - EKeyDword_FirstFeatureOption);
+      DWORD option = 0;
+      DWORD userValue = 0;
+      const DWORD status = useDefaults ? pSnapshot->GetDefaultOption(featureId, &option)
+                                       : pSnapshot->GetCurrentSelectedOption(featureId, &option, &userValue);
+      if (status != ZORU_SUCCESS) continue;
+      if (!SetDword(key, option)) {
+        ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"SetDword(%d) failed", key);
+        return false;
+      }
+    }
+    for (DWORD key = EKeyString_FirstPseudoFeature; key <= EKeyString_LastPseudoFeature; ++key) {
+      const DWORD featureId = kFirstStringPseudoFeatureBase + key;
+      DWORD valid = 0;
+      WCHAR name[MAX_PATH] = {};
+      if (pSnapshot->IsOptionValidForFeature(featureId, 1, &valid) != ZORU_SUCCESS || valid == 0 ||
+          pSnapshot->GetOptionNameFromOptionID(featureId, 1, name) != ZORU_SUCCESS) {
+        continue;
+      }
+      name[MAX_PATH - 1] = 0;
+      SetString(key, name);
+    }
+    for (DWORD i = 0; i < std::size(PublicMirrorFeatures); ++i) {
+      const DWORD featureId = PublicMirrorFeatures[i];
+      DWORD option = 0;
+      LONG index = 0;
+      if (!pSnapshot->IsFeaturePresent(featureId) || !GetDword(featureId - first + EKeyDword_FirstFeatureOption, &option) ||
+          pSnapshot->GetReportedIndexFromOptionId(featureId, option, &index) != ZORU_SUCCESS) {
+        continue;
+      }
+      SetDword(FirstPublicMirrorKey + i, static_cast<DWORD>(index));
+    }
+    if (!m_pZoruSnapshotSettingsImporter->Init(this)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pZoruSnapshotSettingsImporter->Init[1] Failed");
+      return false;
+    }
+    if (!m_pZoruSnapshotSettingsImporter->Init(m_hPrinter, pSnapshot)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pZoruSnapshotSettingsImporter->Init[2] Failed");
+      return false;
+    }
+    if (!m_pZoruSnapshotSettingsImporter->RefreshAll()) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll Failed");
+      return false;
+    }
+    return true;
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
+    return false;
+  }
+}
+
+bool CZoruSettingsManager::ExportOptionsToSnapshot(IZoruSnapShot* pSnapshot, bool asUser) {
+  DWORD first = 0;
+  DWORD last = 0;
+  FeatureRange(pSnapshot, &first, &last);
+  for (DWORD key = EKeyDword_FirstFeatureOption;
+       key <= EKeyDword_LastFeatureOption && first + (key - EKeyDword_FirstFeatureOption) <= last; ++key) {
+    DWORD featureId = first + (key - EKeyDword_FirstFeatureOption);
+    DWORD option = 0;
+    if (!GetDword(key, &option)) continue;
+    // The value may come from an application's devmode: a typed-in value stays within its range.
+    option = ClampUserInput(pSnapshot, featureId, option);
+    if (asUser) {
+      pSnapshot->SetUserSelectedOption(&featureId, &option);
+    } else {
+      pSnapshot->SetCurrentSelectedOption(&featureId, &option, OptionState::Enabled, 0, 0, 1, 0);
+    }
+  }
+  for (DWORD key = EKeyString_FirstPseudoFeature; key <= EKeyString_LastPseudoFeature; ++key) {
+    std::u16string* text = nullptr;
+    if (!GetString(key, &text) || text == nullptr) continue;
+    const std::u16string value = *text;
+    FreeString(text);
+    if (value.empty()) continue;
+    DWORD featureId = kFirstStringPseudoFeatureBase + key;
+    DWORD option = 1;
+    LocalRecord<_ZORU_OPTION> record =
+        AllocateLocalRecord<_ZORU_OPTION>(u"CZoruSettingsManager::ExportToSnapshot", __LINE__);
+    value.copy(record.get()->wchDisplayName, ZORU_TEXT_CHARS - 1);
+    if (pSnapshot->AddOption(featureId, option, record.release(), 0) == ZORU_SUCCESS) {
+      pSnapshot->SetCurrentSelectedOption(&featureId, &option, OptionState::Enabled, 0, 0, 1, 0);
+    }
+  }
+  return true;
+}
+
+bool CZoruSettingsManager::ExportToSnapshot(IZoruSnapShot* pSnapshot, bool asUser) {
+  constexpr WCHAR kMethod[] = u"CZoruSettingsManager::ExportToSnapshot";
+  if (pSnapshot == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pSnapshot is invalid");
+    return false;
+  }
+  // The word is cleared on every way out, so that a failed export does not leave the snapshot
+  // believing an export is still running.
+  struct ExportInProgress {
+    IZoruSnapShot* snapshot;
+    explicit ExportInProgress(IZoruSnapShot* s) : snapshot(s) { snapshot->SetExportInProgress(1); }
+    ~ExportInProgress() { snapshot->SetExportInProgress(0); }
+  } inProgress(pSnapshot);
+  try {
+    return ExportOptionsToSnapshot(pSnapshot, asUser);
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
+    return false;
+  }
+}
+
+bool CZoruSettingsManager::AttachBlock(const _TPrivateDm* ptPrivateDm, LPCWSTR method) {
+  if (!m_pPrivateDevmodeImporter->Init(this)) {
+    ZLogMessage(LogLevel::Error, method, __LINE__, u"m_pZoruPrivateDevmodeSettingsImporter->Init[1] Failed");
+    return false;
+  }
+  if (!m_pPrivateDevmodeImporter->InitFromPrivateDm(ptPrivateDm)) {
+    ZLogMessage(LogLevel::Error, method, __LINE__, u"m_pZoruPrivateDevmodeSettingsImporter->Init[2] Failed");
+    return false;
+  }
+  return true;
+}
+
+bool CZoruSettingsManager::CanReadBlock(const _TPrivateDm* ptPrivateDm, LPCWSTR method, LPCWSTR blockInvalid) {
+  if (ptPrivateDm == nullptr) {
+    Refuse(method, __LINE__, ERROR_INVALID_DATA, blockInvalid);
+    return false;
+  }
+  if (m_pPrivateDevmodeImporter == nullptr) {
+    Refuse(method, __LINE__, ERROR_INVALID_DATA, u"m_pZoruPrivateDevmodeSettingsImporter is invalid");
+    return false;
+  }
+  return true;
+}
+
+bool CZoruSettingsManager::ImportFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD mode) {
+  constexpr WCHAR kMethod[] = u"CZoruSettingsManager::ImportFromDevmode";
+  if (!CanReadBlock(ptPrivateDm, kMethod, u"privateDevmode is invalid")) return false;
+  return Guarded(kMethod, [&] {
+    if (!AttachBlock(ptPrivateDm, kMethod)) return false;
+    CZoruPrivateDevmodeSettingsImporter& importer = *m_pPrivateDevmodeImporter;
+    switch (mode) {
+      case 1:
+        importer.RefreshDwordKeys301To314();
+        return true;
+      case 2:
+        importer.RefreshData(EKeyData_CustomPaper);
+        return true;
+      case 3:
+        for (DWORD key : {321u, 320u, 352u, 353u, 322u, 324u, 323u, 325u, 2u, 361u}) importer.RefreshDword(key);
+        importer.RefreshEnum(20);
+        return true;
+      default:
+        if (!importer.RefreshAll()) {
+          ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll/RefreshPublicDevModeFeatureKeys Failed");
+          return false;
+        }
+        return true;
+    }
+  });
+}
+
+bool CZoruSettingsManager::ExportToDevmode(_TPrivateDm* ptPrivateDm) {
+  constexpr WCHAR kMethod[] = u"CZoruSettingsManager::ExportToDevmode";
+  if (ptPrivateDm == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"ptPrivateDm is invalid");
+    return false;
+  }
+  if (m_pPrivateDevmodeImporter == nullptr || m_pPrivateDevmodeExporter == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pZoruPrivateDevmodeSettingsImporter is invalid");
+    return false;
+  }
+  try {
+    if (!m_pPrivateDevmodeExporter->Init(this)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u" m_pZoruPrivateDevmodeSettingsExporter->Init[1] Failed");
+      return false;
+    }
+    if (!m_pPrivateDevmodeExporter->InitWithPrivateDm(ptPrivateDm)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u" m_pZoruPrivateDevmodeSettingsExporter->Init[2] Failed");
+      return false;
+    }
+    if (!m_pPrivateDevmodeExporter->RefreshAll()) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll Failed");
+      return false;
+    }
+    return true;
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
+    return false;
+  }
+}
+
+bool CZoruSettingsManager::PublicDevmodeFeaturesAltered(const DEVMODEW* ptPublicDm, std::list<DWORD>* features) {
+  constexpr WCHAR kMethod[] = u"CZoruSettingsManager::PublicDevmodeFeaturesAltered";
+  if (ptPublicDm == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"ptPublicDm is invalid");
+    return false;
+  }
+  try {
+    LONG values[9] = {};
+    PublicValues(*ptPublicDm, values);
+    bool altered = false;
+    for (DWORD i = 0; i < std::size(PublicMirrorFeatures); ++i) {
+      const DWORD key = FirstPublicMirrorKey + i;
+      DWORD stored = 0;
+      if (!GetDword(key, &stored) || values[i] < 0 || static_cast<DWORD>(values[i]) == stored ||
+          IsIgnoredDifference(key, values[i], stored)) {
+        continue;
+      }
+      if (features != nullptr) features->push_back(PublicMirrorFeatures[i]);
+      altered = true;
+    }
+    return altered;
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
+    return false;
+  }
+}
+
+bool CZoruSettingsManager::ImportDwordKeyFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD key) {
+  constexpr WCHAR kMethod[] = u"CZoruSettingsManager::ImportDwordKeyFromDevmode";
+  if (!CanReadBlock(ptPrivateDm, kMethod, u"ptPrivateDm is invalid")) return false;
+  return Guarded(kMethod, [&] {
+    if (!AttachBlock(ptPrivateDm, kMethod)) return false;
+    if (!m_pPrivateDevmodeImporter->RefreshDword(key)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshDword(%d) Failed", key);
+      return false;
+    }
+    return true;
+  });
+}
+
+bool CZoruSettingsManager::BRefreshKeyUsingPrivateDevmodeSettingsImporter(const TAnyKey* key) {
+  constexpr WCHAR kMethod[] = u"CZoruSettingsManager::BRefreshKeyUsingPrivateDevmodeSettingsImporter";
+  if (key == nullptr || m_pPrivateDevmodeImporter == nullptr) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__,
+                u"Either Pointer to CZoruPrivateDevmodeSettingsImporter or Pointer to TAnyKey is not valid.");
+    return false;
+  }
+  try {
+    switch (key->dwKeyType) {
+      case EKeyType_Bool:
+        return m_pPrivateDevmodeImporter->RefreshBool(key->dwKey);
+      case EKeyType_Dword:
+        return m_pPrivateDevmodeImporter->RefreshDword(key->dwKey);
+      case EKeyType_Enum:
+        return m_pPrivateDevmodeImporter->RefreshEnum(key->dwKey);
+      case EKeyType_String:
+        return m_pPrivateDevmodeImporter->RefreshString(key->dwKey);
+      case EKeyType_Data:
+        return m_pPrivateDevmodeImporter->RefreshData(key->dwKey);
+      default:
+        ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"Attempt to refresh a Key(%d) whose type is not valid.",
+                    key->dwKeyType);
+        return false;
+    }
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
+    return false;
+  }
 }

@@ -145,6 +145,23 @@ typedef struct _PRINTER_INFO_5W {
   DWORD TransmissionRetryTimeout;
 } PRINTER_INFO_5W, *PPRINTER_INFO_5W, *LPPRINTER_INFO_5W;
 
+// The current user's own default devmode of a printer (null when he has none).
+typedef struct _PRINTER_INFO_9W {
+  LPDEVMODEW pDevMode;
+} PRINTER_INFO_9W, *PPRINTER_INFO_9W, *LPPRINTER_INFO_9W;
+
+// Modes of DocumentPropertiesW (0 asks for the devmode's size).
+#ifndef DM_OUT_BUFFER
+#define DM_UPDATE 1
+#define DM_COPY 2
+#define DM_PROMPT 4
+#define DM_MODIFY 8
+#define DM_OUT_DEFAULT DM_UPDATE
+#define DM_OUT_BUFFER DM_COPY
+#define DM_IN_PROMPT DM_PROMPT
+#define DM_IN_BUFFER DM_MODIFY
+#endif
+
 typedef struct _DRIVER_INFO_1W {
   LPWSTR pName;
 } DRIVER_INFO_1W, *PDRIVER_INFO_1W, *LPDRIVER_INFO_1W;
@@ -269,6 +286,7 @@ static_assert(sizeof(PRINTER_INFO_1W) == 32);
 static_assert(sizeof(PRINTER_INFO_2W) == 136 && offsetof(PRINTER_INFO_2W, Attributes) == 104);
 static_assert(sizeof(PRINTER_INFO_4W) == 24);
 static_assert(sizeof(PRINTER_INFO_5W) == 32);
+static_assert(sizeof(PRINTER_INFO_9W) == 8);
 static_assert(sizeof(DRIVER_INFO_3W) == 80 && offsetof(DRIVER_INFO_3W, pDependentFiles) == 56);
 static_assert(sizeof(PRINTER_ENUM_VALUESW) == 32 && offsetof(PRINTER_ENUM_VALUESW, pData) == 16);
 static_assert(sizeof(PORT_INFO_2W) == 32);
@@ -341,5 +359,12 @@ BOOL WINAPI GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWOR
 
 // Who is printing: the application itself, or the spooler's isolation host for a client.
 BOOL WINAPI GetPrintExecutionData(PRINT_EXECUTION_DATA* pData);
+
+// A printer's devmodes and device capabilities, answered by the printer's driver through the
+// printer-interface library the driver installs (its configuration file).
+LONG WINAPI DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPCWSTR pDeviceName, PDEVMODEW pDevModeOutput,
+                                PDEVMODEW pDevModeInput, DWORD fMode);
+int WINAPI DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
+                               const DEVMODEW* pDevMode);
 
 }  // extern "C"

@@ -33,6 +33,10 @@ bool DeleteSpoolerPort(const std::u16string& portName, const std::u16string& ser
 void SetRestrictedUser(const std::u16string& userName, bool restricted);
 bool IsRestrictedUser(const std::u16string& userName);
 
+// The name of the printer a handle is open on (empty when the handle is no printer's), for the
+// stand-in's driver libraries.
+std::u16string PrinterNameOfHandle(HANDLE printer);
+
 // What GetPrintExecutionData answers in this process (default: the application itself).
 void SetPrintExecutionData(DWORD context, DWORD clientProcessId);
 

@@ -1,0 +1,149 @@
+// Devmodes and device capabilities of a printer, answered by the printer's driver through the
+// printer-interface library its driver installs (the driver's configuration file), as the platform
+// does: the library is loaded for the call and given a document-property header or the capability.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "standin/Spooler.h"
+#include "winddiui.h"
+#include "windows.h"
+#include "winspool.h"
+
+namespace {
+
+constexpr int kCapabilityError = -1;  // GDI_ERROR as DeviceCapabilitiesW answers it
+
+// A printer handle: the caller's, or one opened here by name and closed at the end.
+class PrinterFor {
+ public:
+  PrinterFor(HANDLE given, LPCWSTR name) : m_handle(given) {
+    if (m_handle != nullptr || name == nullptr) return;
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ACCESS_USE};
+    if (OpenPrinterW(name, &m_handle, &defaults)) m_owned = true;
+  }
+  ~PrinterFor() {
+    if (m_owned) ClosePrinter(m_handle);
+  }
+  PrinterFor(const PrinterFor&) = delete;
+  PrinterFor& operator=(const PrinterFor&) = delete;
+  HANDLE Handle() const { return m_handle; }
+
+ private:
+  HANDLE m_handle = nullptr;
+  bool m_owned = false;
+};
+
+// The printer's interface library, loaded for one call.
+class InterfaceLibrary {
+ public:
+  explicit InterfaceLibrary(HANDLE printer) {
+    DWORD needed = 0;
+    GetPrinterDriverW(printer, nullptr, 3, nullptr, 0, &needed);
+    if (needed == 0) return;
+    std::vector<BYTE> block(needed);
+    if (!GetPrinterDriverW(printer, nullptr, 3, block.data(), needed, &needed)) return;
+    const auto* driver = reinterpret_cast<const DRIVER_INFO_3W*>(block.data());
+    if (driver->pConfigFile != nullptr) m_module = LoadLibraryW(driver->pConfigFile);
+  }
+  ~InterfaceLibrary() {
+    if (m_module != nullptr) FreeLibrary(m_module);
+  }
+  InterfaceLibrary(const InterfaceLibrary&) = delete;
+  InterfaceLibrary& operator=(const InterfaceLibrary&) = delete;
+
+  template <typename Function>
+  Function* Entry(const char* name) const {
+    return m_module != nullptr ? reinterpret_cast<Function*>(GetProcAddress(m_module, name)) : nullptr;
+  }
+
+ private:
+  HMODULE m_module = nullptr;
+};
+
+LONG DocumentProperties(HANDLE hPrinter, LPCWSTR pDeviceName, PDEVMODEW pOutput, PDEVMODEW pInput, DWORD fMode) {
+  PrinterFor printer(hPrinter, pDeviceName);
+  if (printer.Handle() == nullptr) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return -1;
+  }
+  std::u16string name =
+      pDeviceName != nullptr ? std::u16string(pDeviceName) : standin::PrinterNameOfHandle(printer.Handle());
+  InterfaceLibrary library(printer.Handle());
+  auto* entry = library.Entry<decltype(DrvDocumentPropertySheets)>("DrvDocumentPropertySheets");
+  if (entry == nullptr) {
+    SetLastError(ERROR_UNKNOWN_PRINTER_DRIVER);
+    return -1;
+  }
+  DOCUMENTPROPERTYHEADER header{};
+  header.cbSize = sizeof(header);
+  header.hPrinter = printer.Handle();
+  header.pszPrinterName = name.data();
+  // The caller's output buffer holds the size the driver reports for its devmodes.
+  const LONG size = entry(nullptr, reinterpret_cast<LPARAM>(&header));
+  if (fMode == 0 || size < 0) return size;
+  header.pdmIn = pInput;
+  header.pdmOut = pOutput;
+  header.cbOut = static_cast<DWORD>(size);
+  header.fMode = fMode;
+  return entry(nullptr, reinterpret_cast<LPARAM>(&header));
+}
+
+int DeviceCapabilities(LPCWSTR pDevice, WORD fwCapability, LPWSTR pOutput, const DEVMODEW* pDevMode) {
+  PrinterFor printer(nullptr, pDevice);
+  if (printer.Handle() == nullptr) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return kCapabilityError;
+  }
+  InterfaceLibrary library(printer.Handle());
+  auto* entry = library.Entry<decltype(DrvDeviceCapabilities)>("DrvDeviceCapabilities");
+  if (entry == nullptr) {
+    SetLastError(ERROR_UNKNOWN_PRINTER_DRIVER);
+    return kCapabilityError;
+  }
+  std::u16string name(pDevice);
+  return static_cast<int>(entry(printer.Handle(), name.data(), fwCapability, pOutput, const_cast<PDEVMODEW>(pDevMode)));
+}
+
+}  // namespace
+
+namespace standin {
+
+std::u16string PrinterNameOfHandle(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 4, nullptr, 0, &needed);
+  if (needed == 0) return u"";
+  std::vector<BYTE> block(needed);
+  if (!GetPrinterW(printer, 4, block.data(), needed, &needed)) return u"";
+  const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(block.data());
+  return info->pPrinterName != nullptr ? info->pPrinterName : u"";
+}
+
+}  // namespace standin
+
+extern "C" {
+
+LONG WINAPI DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPCWSTR pDeviceName, PDEVMODEW pDevModeOutput,
+                                PDEVMODEW pDevModeInput, DWORD fMode) {
+  // No window is ever shown here: the devmode is made without the property sheets.
+  (void)hWnd;
+  try {
+    return DocumentProperties(hPrinter, pDeviceName, pDevModeOutput, pDevModeInput, fMode);
+  } catch (...) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return -1;
+  }
+}
+
+int WINAPI DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
+                               const DEVMODEW* pDevMode) {
+  (void)pPort;
+  try {
+    return DeviceCapabilities(pDevice, fwCapability, pOutput, pDevMode);
+  } catch (...) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return kCapabilityError;
+  }
+}
+
+}  // extern "C"

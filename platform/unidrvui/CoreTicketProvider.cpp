@@ -1,0 +1,187 @@
+#include "CoreTicketProvider.h"
+
+#include <objbase.h>
+#include <printoem.h>
+#include <winspool.h>
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+#include "UnidrvUIEntries.h"
+#include "standin/Spooler.h"
+#include "standin/UnidrvUI.h"
+#include "standin/UnidrvUIJournal.h"
+
+namespace standin::unidrvui {
+
+namespace {
+
+std::atomic<LONG> g_liveProviders{0};
+constexpr INT kSchemaVersion = 1;
+
+}  // namespace
+
+CoreTicketProvider::CoreTicketProvider() : m_references(1) { ++g_liveProviders; }
+
+CoreTicketProvider::~CoreTicketProvider() { --g_liveProviders; }
+
+LONG CoreTicketProvider::LiveObjects() { return g_liveProviders; }
+
+HRESULT CoreTicketProvider::QueryInterface(REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  *ppv = nullptr;
+  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IPrintTicketProvider)) return E_NOINTERFACE;
+  *ppv = static_cast<IPrintTicketProvider*>(this);
+  AddRef();
+  return S_OK;
+}
+
+ULONG CoreTicketProvider::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
+
+ULONG CoreTicketProvider::Release() {
+  const LONG count = InterlockedDecrement(&m_references);
+  if (count == 0) delete this;
+  return static_cast<ULONG>(count);
+}
+
+IPrintOemPrintTicketProvider* CoreTicketProvider::PluginProvider() const {
+  if (m_host == nullptr) return nullptr;
+  for (const UnidrvUI::Plugin& plugin : m_host->Plugins()) {
+    if (plugin.ticketProvider != nullptr) return plugin.ticketProvider;
+  }
+  return nullptr;
+}
+
+BYTE* CoreTicketProvider::PluginPart(PDEVMODEW devmode, ULONG bytes) const {
+  if (m_host == nullptr || devmode == nullptr || bytes < m_host->DevmodeSize() ||
+      static_cast<DWORD>(devmode->dmSize) + devmode->dmDriverExtra != m_host->DevmodeSize()) {
+    return nullptr;
+  }
+  // The plug-ins' parts close the devmode, in the order of the plug-ins.
+  DWORD offset = m_host->DevmodeSize();
+  for (const UnidrvUI::Plugin& plugin : m_host->Plugins()) offset -= plugin.privateBytes;
+  for (const UnidrvUI::Plugin& plugin : m_host->Plugins()) {
+    if (plugin.ticketProvider != nullptr) return reinterpret_cast<BYTE*>(devmode) + offset;
+    offset += plugin.privateBytes;
+  }
+  return nullptr;
+}
+
+HRESULT CoreTicketProvider::GetSupportedVersions(HANDLE hPrinter, INT* ppVersions[], INT* cVersions) {
+  return Journaled<HRESULT>("IPrintTicketProvider::GetSupportedVersions",
+                            {AsNumber(hPrinter), AsNumber(ppVersions), AsNumber(cVersions)}, [&]() -> HRESULT {
+                              if (ppVersions == nullptr || cVersions == nullptr) return E_POINTER;
+                              auto* versions = static_cast<INT*>(CoTaskMemAlloc(sizeof(INT)));
+                              if (versions == nullptr) return E_OUTOFMEMORY;
+                              versions[0] = kSchemaVersion;
+                              *ppVersions = versions;
+                              *cVersions = 1;
+                              return S_OK;
+                            });
+}
+
+HRESULT CoreTicketProvider::BindPrinter(HANDLE hPrinter, INT version, PSHIMOPTS pOptions, DWORD* pDevModeFlags,
+                                        INT* cNamespaces, BSTR** ppNamespaces) {
+  return Journaled<HRESULT>(
+      "IPrintTicketProvider::BindPrinter",
+      {AsNumber(hPrinter), AsNumber(version), AsNumber(pOptions), AsNumber(pDevModeFlags), AsNumber(cNamespaces),
+       AsNumber(ppNamespaces)},
+      [&]() -> HRESULT {
+        if (pOptions == nullptr || pDevModeFlags == nullptr || cNamespaces == nullptr || ppNamespaces == nullptr) {
+          return E_POINTER;
+        }
+        if (version != kSchemaVersion) return E_INVALIDARG;
+        m_host = UnidrvUI::Open(standin::PrinterNameOfHandle(hPrinter));
+        if (m_host == nullptr) return E_FAIL;
+        *pOptions = PTSHIM_DEFAULT;
+        *pDevModeFlags = 0;
+        *cNamespaces = 0;
+        *ppNamespaces = nullptr;
+        IPrintOemPrintTicketProvider* plugin = PluginProvider();
+        if (plugin == nullptr) return S_OK;
+        OEMPTOPTS options = OEMPT_DEFAULT;
+        const HRESULT result = plugin->BindPrinter(hPrinter, version, &options, cNamespaces, ppNamespaces);
+        if (SUCCEEDED(result) && options == OEMPT_NOSNAPSHOT) *pOptions = PTSHIM_NOSNAPSHOT;
+        return result;
+      });
+}
+
+HRESULT CoreTicketProvider::QueryDeviceNamespace(BSTR* pDefaultNamespace) {
+  return Journaled<HRESULT>("IPrintTicketProvider::QueryDeviceNamespace", {AsNumber(pDefaultNamespace)},
+                            [&]() -> HRESULT {
+                              IPrintOemPrintTicketProvider* plugin = PluginProvider();
+                              if (plugin == nullptr) return E_NOTIMPL;
+                              return plugin->QueryDeviceDefaultNamespace(pDefaultNamespace);
+                            });
+}
+
+HRESULT CoreTicketProvider::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTicket, ULONG cbDevmodeIn,
+                                                        PDEVMODEW pDevmodeIn, ULONG* pcbDevmodeOut,
+                                                        PDEVMODEW* ppDevmodeOut) {
+  return Journaled<HRESULT>(
+      "IPrintTicketProvider::ConvertPrintTicketToDevMode",
+      {AsNumber(pPrintTicket), AsNumber(cbDevmodeIn), AsNumber(pDevmodeIn), AsNumber(pcbDevmodeOut),
+       AsNumber(ppDevmodeOut)},
+      [&]() -> HRESULT {
+        if (pcbDevmodeOut == nullptr || ppDevmodeOut == nullptr) return E_POINTER;
+        if (m_host == nullptr) return E_FAIL;
+        std::vector<BYTE> devmode = pDevmodeIn != nullptr && cbDevmodeIn >= sizeof(DEVMODEW)
+                                        ? m_host->MergeDevmode(pDevmodeIn, cbDevmodeIn)
+                                        : m_host->DefaultDevmode();
+        auto* output = static_cast<DEVMODEW*>(CoTaskMemAlloc(devmode.size()));
+        if (output == nullptr) return E_OUTOFMEMORY;
+        std::memcpy(output, devmode.data(), devmode.size());
+        const ULONG size = static_cast<ULONG>(devmode.size());
+        IPrintOemPrintTicketProvider* plugin = PluginProvider();
+        BYTE* part = PluginPart(output, size);
+        if (plugin != nullptr && part != nullptr) {
+          const ULONG partBytes = size - static_cast<ULONG>(part - reinterpret_cast<BYTE*>(output));
+          const HRESULT result = plugin->ConvertPrintTicketToDevMode(pPrintTicket, size, output, partBytes, part);
+          if (FAILED(result)) {
+            CoTaskMemFree(output);
+            return result;
+          }
+        }
+        *pcbDevmodeOut = size;
+        *ppDevmodeOut = output;
+        return S_OK;
+      });
+}
+
+HRESULT CoreTicketProvider::ConvertDevModeToPrintTicket(ULONG cbDevmode, PDEVMODEW pDevmode,
+                                                        IXMLDOMDocument2* pPrintTicket) {
+  return Journaled<HRESULT>(
+      "IPrintTicketProvider::ConvertDevModeToPrintTicket",
+      {AsNumber(cbDevmode), AsNumber(pDevmode), AsNumber(pPrintTicket)}, [&]() -> HRESULT {
+        IPrintOemPrintTicketProvider* plugin = PluginProvider();
+        BYTE* part = PluginPart(pDevmode, cbDevmode);
+        if (plugin == nullptr || part == nullptr) return E_INVALIDARG;
+        const ULONG partBytes = cbDevmode - static_cast<ULONG>(part - reinterpret_cast<BYTE*>(pDevmode));
+        return plugin->ConvertDevModeToPrintTicket(cbDevmode, pDevmode, partBytes, part, pPrintTicket);
+      });
+}
+
+HRESULT CoreTicketProvider::GetPrintCapabilities(IXMLDOMDocument2* pPrintTicket, IXMLDOMDocument2** ppCapabilities) {
+  return Journaled<HRESULT>("IPrintTicketProvider::GetPrintCapabilities",
+                            {AsNumber(pPrintTicket), AsNumber(ppCapabilities)}, [&]() -> HRESULT {
+                              // The capabilities document is made by the platform's XML services,
+                              // which the stand-in does not offer here.
+                              return E_NOTIMPL;
+                            });
+}
+
+HRESULT CoreTicketProvider::ValidatePrintTicket(IXMLDOMDocument2* pBaseTicket) {
+  return Journaled<HRESULT>("IPrintTicketProvider::ValidatePrintTicket", {AsNumber(pBaseTicket)}, [&]() -> HRESULT {
+    IPrintOemPrintTicketProvider* plugin = PluginProvider();
+    return plugin != nullptr ? plugin->ValidatePrintTicket(pBaseTicket) : S_OK;
+  });
+}
+
+}  // namespace standin::unidrvui
+
+namespace standin {
+
+LONG LiveUnidrvUITicketProviders() { return unidrvui::CoreTicketProvider::LiveObjects(); }
+
+}  // namespace standin

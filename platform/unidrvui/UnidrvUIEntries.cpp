@@ -1,0 +1,221 @@
+// The core driver's UI library: its driver-UI entry points answered by the core driver UI host.
+#include "UnidrvUIEntries.h"
+
+#include <winspool.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "CoreTicketProviderFactory.h"
+#include "standin/Spooler.h"
+#include "standin/UnidrvUI.h"
+
+namespace standin::unidrvui {
+
+namespace {
+
+constexpr LONG kDialogOk = 1;  // IDOK
+constexpr LONG kPropertySheetError = -1;
+constexpr DWORD kCapabilityError = 0xFFFFFFFF;  // GDI_ERROR
+
+std::unique_ptr<UnidrvUI> OpenHost(LPCWSTR printerName) {
+  if (printerName == nullptr) return nullptr;
+  return UnidrvUI::Open(printerName);
+}
+
+// The devmode the host makes from an input devmode (merged into the default) or the default one.
+std::vector<BYTE> DevmodeFrom(UnidrvUI& host, const DEVMODEW* input) {
+  if (input == nullptr) return host.DefaultDevmode();
+  return host.MergeDevmode(input, static_cast<size_t>(input->dmSize) + input->dmDriverExtra);
+}
+
+// A call without property sheets: the size, a merge of the input and the output, as the mode asks.
+LONG DocumentPropertiesWithoutUI(const DOCUMENTPROPERTYHEADER& header) {
+  std::unique_ptr<UnidrvUI> host = OpenHost(header.pszPrinterName);
+  if (host == nullptr) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return kPropertySheetError;
+  }
+  const DWORD size = host->DevmodeSize();
+  if (header.fMode == 0) return static_cast<LONG>(size);
+  std::vector<BYTE> devmode = DevmodeFrom(*host, (header.fMode & DM_IN_BUFFER) ? header.pdmIn : nullptr);
+  if (header.fMode & DM_OUT_BUFFER) {
+    if (header.pdmOut == nullptr || header.cbOut < devmode.size()) {
+      SetLastError(ERROR_INSUFFICIENT_BUFFER);
+      return kPropertySheetError;
+    }
+    std::memcpy(header.pdmOut, devmode.data(), devmode.size());
+  }
+  return kDialogOk;
+}
+
+// The plug-ins' property-sheet calls for the printer of the header the sheet was opened with.
+template <typename Header, typename Call>
+LONG PropertySheets(PPROPSHEETUI_INFO info, Call&& call) {
+  const auto* header = reinterpret_cast<const Header*>(info->lParamInit);
+  std::unique_ptr<UnidrvUI> host = header != nullptr ? OpenHost(header->pszPrinterName) : nullptr;
+  if (host == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return kPropertySheetError;
+  }
+  for (const UnidrvUI::Plugin& plugin : host->Plugins()) {
+    if (FAILED(call(*plugin.ui))) return kPropertySheetError;
+  }
+  return kDialogOk;
+}
+
+}  // namespace
+
+LONG DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
+  return Journaled<LONG>("DrvDocumentPropertySheets", {AsNumber(pPSUIInfo), AsNumber(lParam)}, [&]() -> LONG {
+    if (pPSUIInfo == nullptr) {
+      const auto* header = reinterpret_cast<const DOCUMENTPROPERTYHEADER*>(lParam);
+      if (header == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return kPropertySheetError;
+      }
+      return DocumentPropertiesWithoutUI(*header);
+    }
+    return PropertySheets<DOCUMENTPROPERTYHEADER>(
+        pPSUIInfo, [&](IPrintOemUI2& ui) { return ui.DocumentPropertySheets(pPSUIInfo, lParam); });
+  });
+}
+
+LONG DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
+  return Journaled<LONG>("DrvDevicePropertySheets", {AsNumber(pPSUIInfo), AsNumber(lParam)}, [&]() -> LONG {
+    if (pPSUIInfo == nullptr) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return kPropertySheetError;
+    }
+    return PropertySheets<DEVICEPROPERTYHEADER>(
+        pPSUIInfo, [&](IPrintOemUI2& ui) { return ui.DevicePropertySheets(pPSUIInfo, lParam); });
+  });
+}
+
+BOOL ConvertDevMode(LPWSTR pPrinterName, PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLONG pcbNeeded, DWORD fMode) {
+  return Journaled<BOOL>(
+      "DrvConvertDevMode",
+      {AsNumber(pPrinterName), AsNumber(pdmIn), AsNumber(pdmOut), AsNumber(pcbNeeded), AsNumber(fMode)}, [&]() -> BOOL {
+        std::unique_ptr<UnidrvUI> host = OpenHost(pPrinterName);
+        if (host == nullptr || pcbNeeded == nullptr) {
+          SetLastError(ERROR_INVALID_PARAMETER);
+          return FALSE;
+        }
+        const LONG size = static_cast<LONG>(host->DevmodeSize());
+        if (pdmOut == nullptr || *pcbNeeded < size) {
+          *pcbNeeded = size;
+          SetLastError(ERROR_INSUFFICIENT_BUFFER);
+          return FALSE;
+        }
+        const std::vector<BYTE> devmode = DevmodeFrom(*host, fMode == CDM_DRIVER_DEFAULT ? nullptr : pdmIn);
+        std::memcpy(pdmOut, devmode.data(), devmode.size());
+        *pcbNeeded = size;
+        return TRUE;
+      });
+}
+
+DWORD DeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD iDevCap, PVOID pvOutput, PDEVMODEW pDevMode) {
+  return Journaled<DWORD>(
+      "DrvDeviceCapabilities",
+      {AsNumber(hPrinter), AsNumber(pDeviceName), AsNumber(iDevCap), AsNumber(pvOutput), AsNumber(pDevMode)},
+      [&]() -> DWORD {
+        std::unique_ptr<UnidrvUI> host = OpenHost(pDeviceName);
+        return host != nullptr ? host->DeviceCapabilities(iDevCap, pvOutput, pDevMode) : kCapabilityError;
+      });
+}
+
+DWORD SplDeviceCaps(HANDLE hPrinter, PWSTR pDeviceName, WORD Capability, PVOID pOutput, DWORD cchBufSize,
+                    PDEVMODEW pDevmode) {
+  return Journaled<DWORD>("DrvSplDeviceCaps",
+                          {AsNumber(hPrinter), AsNumber(pDeviceName), AsNumber(Capability), AsNumber(pOutput),
+                           AsNumber(cchBufSize), AsNumber(pDevmode)},
+                          [&]() -> DWORD {
+                            // The host's lists carry no buffer size, so only their counts are given.
+                            std::unique_ptr<UnidrvUI> host = OpenHost(pDeviceName);
+                            return host != nullptr ? host->DeviceCapabilities(Capability, nullptr, pDevmode)
+                                                   : kCapabilityError;
+                          });
+}
+
+BOOL QueryPrintEx(PDEVQUERYPRINT_INFO pDQPInfo) {
+  return Journaled<BOOL>("DevQueryPrintEx", {AsNumber(pDQPInfo)}, [&]() -> BOOL { return TRUE; });
+}
+
+INT DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut) {
+  return Journaled<INT>(
+      "DrvDocumentEvent",
+      {AsNumber(hPrinter), AsNumber(hdc), AsNumber(iEsc), AsNumber(cbIn), AsNumber(pvIn), AsNumber(cbOut),
+       AsNumber(pvOut)},
+      [&]() -> INT {
+        std::unique_ptr<UnidrvUI> host = OpenHost(standin::PrinterNameOfHandle(hPrinter).c_str());
+        if (host == nullptr) return DOCUMENTEVENT_FAILURE;
+        INT result = DOCUMENTEVENT_UNSUPPORTED;
+        for (const UnidrvUI::Plugin& plugin : host->Plugins()) {
+          INT answer = DOCUMENTEVENT_UNSUPPORTED;
+          if (FAILED(plugin.ui->DocumentEvent(hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut, &answer))) {
+            continue;
+          }
+          if (answer == DOCUMENTEVENT_FAILURE) return DOCUMENTEVENT_FAILURE;
+          if (answer == DOCUMENTEVENT_SUCCESS) result = DOCUMENTEVENT_SUCCESS;
+        }
+        return result;
+      });
+}
+
+BOOL DriverEvent(DWORD dwDriverEvent, DWORD dwLevel, LPBYTE pDriverInfo, LPARAM lParam) {
+  return Journaled<BOOL>("DrvDriverEvent",
+                         {AsNumber(dwDriverEvent), AsNumber(dwLevel), AsNumber(pDriverInfo), AsNumber(lParam)},
+                         [&]() -> BOOL { return TRUE; });
+}
+
+BOOL PrinterEvent(LPWSTR pPrinterName, INT DriverEvent, DWORD Flags, LPARAM lParam) {
+  return Journaled<BOOL>("DrvPrinterEvent",
+                         {AsNumber(pPrinterName), AsNumber(DriverEvent), AsNumber(Flags), AsNumber(lParam)},
+                         [&]() -> BOOL {
+                           std::unique_ptr<UnidrvUI> host = OpenHost(pPrinterName);
+                           return host != nullptr && SUCCEEDED(host->PrinterEvent(DriverEvent, Flags));
+                         });
+}
+
+BOOL QueryColorProfile(HANDLE hPrinter, PDEVMODEW pdevmode, ULONG ulQueryMode, PVOID pvProfileData,
+                       ULONG* pcbProfileData, FLONG* pflProfileData) {
+  return Journaled<BOOL>("DrvQueryColorProfile",
+                         {AsNumber(hPrinter), AsNumber(pdevmode), AsNumber(ulQueryMode), AsNumber(pvProfileData),
+                          AsNumber(pcbProfileData), AsNumber(pflProfileData)},
+                         [&]() -> BOOL {
+                           // The core driver names no colour profile of its own.
+                           SetLastError(ERROR_NOT_SUPPORTED);
+                           return FALSE;
+                         });
+}
+
+BOOL QueryJobAttributes(HANDLE hPrinter, PDEVMODEW pDevMode, DWORD dwLevel, LPBYTE lpAttributeInfo) {
+  return Journaled<BOOL>("DrvQueryJobAttributes",
+                         {AsNumber(hPrinter), AsNumber(pDevMode), AsNumber(dwLevel), AsNumber(lpAttributeInfo)},
+                         [&]() -> BOOL {
+                           // Job attributes (pages per sheet, copies handled by the device) are not
+                           // kept by the stand-in.
+                           SetLastError(ERROR_NOT_SUPPORTED);
+                           return FALSE;
+                         });
+}
+
+BOOL UpgradePrinter(DWORD Level, LPBYTE pDriverUpgradeInfo) {
+  return Journaled<BOOL>("DrvUpgradePrinter", {AsNumber(Level), AsNumber(pDriverUpgradeInfo)}, [&]() -> BOOL {
+    const auto* info = reinterpret_cast<const DRIVER_UPGRADE_INFO_1W*>(pDriverUpgradeInfo);
+    if (Level != 1 || info == nullptr) {
+      SetLastError(ERROR_INVALID_LEVEL);
+      return FALSE;
+    }
+    std::unique_ptr<UnidrvUI> host = OpenHost(info->pPrinterName);
+    return host != nullptr && SUCCEEDED(host->UpgradePrinter());
+  });
+}
+
+HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
+  return Journaled<HRESULT>("DllGetClassObject", {AsNumber(&rclsid), AsNumber(&riid), AsNumber(ppv)},
+                            [&]() -> HRESULT { return CoreTicketProviderFactory::GetClassObject(rclsid, riid, ppv); });
+}
+
+}  // namespace standin::unidrvui

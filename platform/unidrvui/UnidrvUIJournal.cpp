@@ -1,0 +1,71 @@
+// The journal of the core driver's UI library and the faults tests arm in it.
+#include "standin/UnidrvUIJournal.h"
+
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "UnidrvUIEntries.h"
+
+namespace {
+
+struct Journal {
+  std::mutex lock;
+  std::vector<standin::UnidrvUICall> calls;
+  std::map<std::string, uintptr_t> answers;
+  std::map<std::string, bool> faults;
+};
+
+Journal& TheJournal() {
+  static Journal* journal = new Journal;
+  return *journal;
+}
+
+}  // namespace
+
+namespace standin {
+
+std::vector<UnidrvUICall> TakeUnidrvUICalls() {
+  Journal& journal = TheJournal();
+  std::lock_guard<std::mutex> guard(journal.lock);
+  std::vector<UnidrvUICall> calls;
+  calls.swap(journal.calls);
+  return calls;
+}
+
+void ThrowInNextUnidrvUICall(const std::string& entry) {
+  Journal& journal = TheJournal();
+  std::lock_guard<std::mutex> guard(journal.lock);
+  journal.faults[entry] = true;
+}
+
+void AnswerNextUnidrvUICall(const std::string& entry, uintptr_t result) {
+  Journal& journal = TheJournal();
+  std::lock_guard<std::mutex> guard(journal.lock);
+  journal.answers[entry] = result;
+}
+
+void ResetUnidrvUIFaults() {
+  Journal& journal = TheJournal();
+  std::lock_guard<std::mutex> guard(journal.lock);
+  journal.answers.clear();
+  journal.faults.clear();
+}
+
+}  // namespace standin
+
+namespace standin::unidrvui {
+
+std::optional<uintptr_t> Record(const char* entry, std::initializer_list<uintptr_t> arguments) {
+  Journal& journal = TheJournal();
+  std::lock_guard<std::mutex> guard(journal.lock);
+  journal.calls.push_back(UnidrvUICall{entry, std::vector<uintptr_t>(arguments)});
+  if (journal.faults.erase(entry) > 0) throw std::runtime_error(std::string("fault armed in ") + entry);
+  auto answer = journal.answers.find(entry);
+  if (answer == journal.answers.end()) return std::nullopt;
+  const uintptr_t value = answer->second;
+  journal.answers.erase(answer);
+  return value;
+}
+
+}  // namespace standin::unidrvui

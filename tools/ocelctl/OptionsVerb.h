@@ -1,0 +1,31 @@
+// "ocelctl options": a printer's features and options as the driver's feature model sees them
+// (names in the user's language, the current choice marked, unavailable options shown as such),
+// and new choices applied through the model and kept as the user's printing preferences.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "tools/ocelctl/Verb.h"
+
+class OptionsVerb : public Verb {
+ public:
+  // Where the user's printing preferences of each printer live: one devmode value per printer name
+  // under this key of the current user.
+  static constexpr char16_t PreferencesKey[] = u"Printers\\DevModePerUser";
+
+  std::string Name() const override { return "options"; }
+  std::string Summary() const override {
+    return "list a printer's features and options, set the user's printing preferences";
+  }
+  std::string Usage() const override;
+
+  // "FEATURE=OPTION" split at its first "="; nullopt when either side is empty.
+  static std::optional<std::pair<std::string, std::string>> ParseChoice(const std::string& text);
+
+ protected:
+  std::vector<Action> Actions() override;
+
+ private:
+  int List(const Arguments& args, const CommandReport& report, std::ostream& out);
+};

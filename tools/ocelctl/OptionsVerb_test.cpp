@@ -1,0 +1,77 @@
+#include "tools/ocelctl/OptionsVerb.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "FreshSystemRootTest.h"
+#include "tools/ocelctl/PrinterVerb.h"
+
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+template <typename TVerb>
+Outcome RunVerb(const std::vector<std::string>& args) {
+  TVerb verb;
+  std::ostringstream out, err;
+  const int code = verb.Run(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class OptionsVerbTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  void SetUp() override {
+    FreshSystemRootTest::SetUp();
+    ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44"}).code, kExitOk);
+  }
+};
+
+TEST_F(OptionsVerbTest, ChoicesAreKeptAsThePrintingPreferencesAndListedAsCurrent) {
+  const Outcome before = RunVerb<OptionsVerb>({"LX44"});
+  ASSERT_EQ(before.code, kExitOk) << before.err;
+  EXPECT_TRUE(Has(before.out, "Paper size\n")) << before.out;
+  EXPECT_TRUE(Has(before.out, "  * Letter\n")) << before.out;
+  EXPECT_TRUE(Has(before.out, "    ANSI C\n")) << before.out;
+  EXPECT_TRUE(Has(before.out, "  * Plain Paper\n")) << before.out;
+
+  const Outcome set = RunVerb<OptionsVerb>(
+      {"LX44", "--set", "PAPER SIZE=ansi c", "--set", "media type=Photo Gloss", "--set", "Orientation=landscape"});
+  ASSERT_EQ(set.code, kExitOk) << set.err;
+  EXPECT_EQ(set.out, "Paper size: ANSI C\nMedia type: Photo Gloss\nOrientation: Landscape\n"
+                     "printing preferences of LX44 stored\n");
+
+  const Outcome after = RunVerb<OptionsVerb>({"LX44"});
+  EXPECT_TRUE(Has(after.out, "  * ANSI C\n")) << after.out;
+  EXPECT_TRUE(Has(after.out, "    Letter\n")) << after.out;
+  EXPECT_TRUE(Has(after.out, "  * Photo Gloss\n")) << after.out;
+  EXPECT_TRUE(Has(after.out, "  * Landscape\n")) << after.out;
+}
+
+TEST_F(OptionsVerbTest, UnknownNamesAreErrorsThatListTheValidOnes) {
+  const Outcome feature = RunVerb<OptionsVerb>({"LX44", "--set", "Copies=3"});
+  EXPECT_EQ(feature.code, kExitFailure);
+  EXPECT_TRUE(Has(feature.err, "ocelctl options: unknown feature \"Copies\"; the features are \"Paper size\", "))
+      << feature.err;
+  const Outcome option = RunVerb<OptionsVerb>({"LX44", "--set", "media type=glossy"});
+  EXPECT_EQ(option.code, kExitFailure);
+  EXPECT_TRUE(Has(option.err, "unknown option \"glossy\" of Media type; the options are ")) << option.err;
+  EXPECT_TRUE(Has(option.err, "\"Plain Paper\"")) << option.err;
+  EXPECT_TRUE(option.out.empty());
+  const Outcome bad = RunVerb<OptionsVerb>({"LX44", "--set", "Orientation"});
+  EXPECT_EQ(bad.code, kExitUsage);
+  EXPECT_EQ(RunVerb<OptionsVerb>({"NOPE"}).code, kExitFailure);
+}
+
+TEST(OptionsChoiceTest, AChoiceIsSplitAtItsFirstEqualsSign) {
+  EXPECT_EQ(OptionsVerb::ParseChoice("a=b=c"), std::make_optional(std::make_pair(std::string("a"), std::string("b=c"))));
+  for (const char* bad : {"a", "=b", "a=", ""}) EXPECT_FALSE(OptionsVerb::ParseChoice(bad).has_value()) << bad;
+}
+
+}  // namespace

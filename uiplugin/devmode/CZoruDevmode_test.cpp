@@ -1,0 +1,141 @@
+#include "uiplugin/devmode/CZoruDevmode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "SnapShotTestSupport.h"
+#include "common/devmode/CZoruPrivateDevmodeSettingsExporter.h"
+#include "common/devmode/PrivateDmBlock.h"
+#include "common/settings/CTarnuSettingsManager.h"
+
+namespace {
+
+using snapshottest::SnapShotTest;
+
+// The resolution features: 4123 and 4174 in dpi, 4198 the preview switch, 4299 the resolution mode
+// and 4358 the print-quality level.
+class ResolutionTest : public SnapShotTest {
+ protected:
+  void SetUp() override {
+    SnapShotTest::SetUp();
+    AddFeature(4123, 600, {300, 600});
+    AddFeature(4174, 600, {300, 600});
+    AddFeature(4198, 1, {1, 2});
+    AddFeature(4299, 1, {1, 2});
+    AddFeature(4358, 2, {1, 2, 3, 4});
+    InitializeEmptyPrivateDm(&block);
+  }
+  void Name(DWORD featureId, DWORD optionId, const std::u16string& name) {
+    _ZORU_OPTION record = Option(featureId, optionId);
+    std::memset(record.wchOptionName, 0, sizeof(record.wchOptionName));
+    name.copy(record.wchOptionName, name.size());
+    ASSERT_EQ(snapshot.SetOptionInfo(featureId, optionId, &record), 0u);
+  }
+
+  _TPrivateDm block{};
+  DEVMODEW devmode{};
+};
+
+TEST_F(ResolutionTest, APrintPassWithQualityLevelsWritesTheLevelAndTheKeyword) {
+  ASSERT_EQ(Select(4299, 2), 0u);
+  ASSERT_EQ(Select(4358, 4), 0u);
+  Name(4123, 600, u"a");
+  Name(4358, 4, u"b");
+  char keyword[CZoruDevmode::KeywordBytes] = {};
+  devmode.dmYResolution = 600;
+  devmode.dmFields = DM_YRESOLUTION;
+  ASSERT_EQ(CZoruDevmode::updateResolutionFromSnapshotToDevmode(&devmode, &snapshot, &block, keyword), 0u);
+  EXPECT_EQ(devmode.dmPrintQuality, -4);
+  EXPECT_EQ(devmode.dmYResolution, 0);
+  EXPECT_EQ(devmode.dmFields, static_cast<DWORD>(DM_PRINTQUALITY));
+  EXPECT_STREQ(keyword, "a_b");
+}
+
+TEST_F(ResolutionTest, APrintPassWithoutLevelsWritesTheDpiOf4174) {
+  ASSERT_EQ(Select(4174, 300), 0u);
+  ASSERT_EQ(CZoruDevmode::updateResolutionFromSnapshotToDevmode(&devmode, &snapshot, &block, nullptr), 0u);
+  EXPECT_EQ(devmode.dmPrintQuality, 300);
+  EXPECT_EQ(devmode.dmYResolution, 300);
+  EXPECT_EQ(devmode.dmFields, static_cast<DWORD>(DM_PRINTQUALITY | DM_YRESOLUTION));
+}
+
+TEST_F(ResolutionTest, APreviewPassTakesTheDevmodesResolutionIntoBothFeatures) {
+  ASSERT_EQ(Select(4198, 2), 0u);
+  block.dwFlags = PRIVATEDM_FLAG_PREVIEW_PASS;
+  EXPECT_FALSE(CZoruDevmode::IsPrintPassResolution(&snapshot, &block));
+  devmode.dmPrintQuality = 1200;
+  ASSERT_EQ(CZoruDevmode::updateResolutionToSnapshotForPreviewPass(&devmode, &snapshot, &block), 0u);
+  for (DWORD featureId : {4123u, 4174u}) {
+    EXPECT_EQ(Current(featureId), 1200u) << featureId;
+    EXPECT_EQ(std::u16string(Option(featureId, 1200).wchDisplayName), u"1200") << featureId;
+  }
+  // The public devmode is left alone on that pass.
+  DEVMODEW untouched{};
+  EXPECT_EQ(CZoruDevmode::updateResolutionFromSnapshotToDevmode(&untouched, &snapshot, &block, nullptr), 0u);
+  EXPECT_EQ(untouched.dmFields, 0u);
+  // The render flag or another preview option make it a print pass again.
+  block.dwFlags |= PRIVATEDM_FLAG_RENDER_PASS;
+  EXPECT_TRUE(CZoruDevmode::IsPrintPassResolution(&snapshot, &block));
+  EXPECT_EQ(CZoruDevmode::updateResolutionToSnapshotForPreviewPass(&devmode, &snapshot, &block), 1u);
+}
+
+// A block carrying Dword key 62 (the 16-bit limit) for a page of the given size.
+std::vector<BYTE> SixteenBitBlock(DWORD widthMicrons, DWORD heightMicrons) {
+  std::vector<BYTE> bytes(sizeof(_TPrivateDm), 0);
+  auto* block = reinterpret_cast<_TPrivateDm*>(bytes.data());
+  CTarnuSettingsManager manager;
+  EXPECT_TRUE(manager.Init(&manager, nullptr, nullptr));
+  EXPECT_TRUE(manager.SetDword(62, 1));
+  // Without paper keys the header's geometry stays empty; the payload carries key 62.
+  CZoruPrivateDevmodeSettingsExporter::WritePrivateDmForSettings(&manager, block);
+  EXPECT_TRUE(IsPrivateDmChecksumValid(block));
+  block->dwPageWidthMicrons = widthMicrons;
+  block->dwPageHeightMicrons = heightMicrons;
+  return bytes;
+}
+
+TEST(SixteenBitResolutionTest, TheResolutionIsHalvedDownTo300AndNoFurther) {
+  struct Case {
+    DWORD widthMicrons;
+    DWORD heightMicrons;
+    SHORT quality;
+    SHORT expected;
+  };
+  // 1 x 3 m stays above 32767 pixels even at 300 dpi (35433); 1 x 2 m fits at 300 (23622).
+  // A half-metre square fits at 1200 dpi (23622 pixels) and keeps it.
+  for (const Case& c : {Case{1000000, 3000000, 600, 300}, Case{1000000, 2000000, 600, 300},
+                        Case{500000, 500000, 1200, 1200}}) {
+    std::vector<BYTE> block = SixteenBitBlock(c.widthMicrons, c.heightMicrons);
+    DEVMODEW in{};
+    DEVMODEW out{};
+    in.dmPrintQuality = c.quality;
+    out.dmYResolution = 600;
+    OEMDMPARAM param{};
+    param.hPrinter = reinterpret_cast<HANDLE>(1);
+    param.pOEMDMIn = block.data();
+    param.pPublicDMIn = &in;
+    param.pPublicDMOut = &out;
+    CZoruDevmode devmode;
+    devmode.VUpdateResolutionFor16BitApps(&param);
+    EXPECT_EQ(out.dmPrintQuality, c.expected) << c.heightMicrons;
+    EXPECT_EQ(out.dmYResolution, 0) << c.heightMicrons;
+  }
+}
+
+TEST(CZoruDevmodeTest, RefusedRequests) {
+  CZoruDevmode devmode;
+  EXPECT_EQ(devmode.DevMode(OEMDM_SIZE, nullptr), E_FAIL);
+  _TPrivateDm block{};
+  EXPECT_FALSE(devmode.GetCurrentDevmode(&block, nullptr));
+  EXPECT_FALSE(devmode.SetCurrentDevmode(nullptr, &block, nullptr, 0));
+  EXPECT_FALSE(devmode.ImportSettingsFromDevmode(&block, 0));
+  EXPECT_FALSE(devmode.PublicDevmodeFeaturesAltered(nullptr));
+  DEVMODEW image{};
+  EXPECT_FALSE(devmode.retrievePublicDevmode(&image, nullptr));
+  EXPECT_EQ(CZoruDevmode::updateResolutionFromSnapshotToDevmode(nullptr, nullptr, nullptr, nullptr), 0x10000002u);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+#include "uiplugin/importers/CZoruSnapshotSettingsImporter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ControllerTestSupport.h"
+#include "common/settings/CTarnuSettingsManager.h"
+#include "uiplugin/controller/CZoruConfigController.h"
+#include "uiplugin/model/ZoruModelIds.h"
+
+namespace {
+
+using namespace KeyTypeLetters;
+using controllertest::SamplePrinterTest;
+
+// The sample model's default selections, and a set of changed ones (feature -> option).
+const std::map<DWORD, DWORD> kDefaults = {};
+const std::map<DWORD, DWORD> kChanged = {
+    {4114, 5},   {4116, 6},   {4117, 258}, {4136, 1},   {4159, 3},   {4205, 4}, {4214, 3}, {4226, 2},
+    {4229, 2},   {4314, 1},   {4268, 2},   {4263, 2},   {4118, 2},   {4220, 2}, {4317, 3},
+    {4284, 2},   {4236, 2},   {4235, 7},   {4131, 250}, {4280, 1},
+};
+
+using Value = std::variant<std::monostate, bool, DWORD, LONG, std::u16string>;
+constexpr std::monostate NoValue{};
+
+struct Row {
+  DWORD type;
+  DWORD key;
+  const std::map<DWORD, DWORD>* selections;
+  Value expected;
+};
+
+const std::map<DWORD, DWORD>* const Def = &kDefaults;
+const std::map<DWORD, DWORD>* const Chg = &kChanged;
+
+// Every key the importer has a rule for, with the value the sample model gives it.
+const Row kRows[] = {
+    // Bool keys.
+    {B, 1, Def, true}, {B, 2, Def, false}, {B, 3, Def, true}, {B, 4, Def, false}, {B, 5, Def, NoValue},
+    {B, 6, Def, false}, {B, 6, Chg, true}, {B, 7, Def, false}, {B, 7, Chg, true}, {B, 8, Def, false},
+    {B, 9, Def, true}, {B, 9, Chg, false}, {B, 10, Def, false}, {B, 11, Def, NoValue}, {B, 12, Def, false},
+    {B, 13, Def, false}, {B, 14, Def, false}, {B, 15, Def, false}, {B, 17, Def, false},
+    {B, 18, Def, NoValue}, {B, 24, Def, false}, {B, 24, Chg, true}, {B, 26, Def, false}, {B, 27, Def, false},
+    {B, 28, Def, false}, {B, 29, Def, true}, {B, 30, Def, false}, {B, 30, Chg, true}, {B, 32, Def, false},
+    {B, 33, Def, true}, {B, 34, Def, false}, {B, 35, Def, false}, {B, 35, Chg, true}, {B, 36, Def, false},
+    {B, 36, Chg, true}, {B, 38, Def, false}, {B, 39, Def, NoValue}, {B, 40, Def, true}, {B, 41, Def, false},
+    {B, 42, Def, false}, {B, 43, Def, false}, {B, 45, Def, false}, {B, 46, Def, false}, {B, 47, Def, false},
+    // Dword keys.
+    {D, 1, Def, DWORD{1}}, {D, 2, Def, DWORD{100}}, {D, 2, Chg, DWORD{250}}, {D, 3, Def, DWORD{257}},
+    {D, 3, Chg, DWORD{258}}, {D, 316, Def, DWORD{600}}, {D, 316, Chg, DWORD{1200}}, {D, 317, Def, DWORD{600}},
+    {D, 318, Def, DWORD{1117600}}, {D, 318, Chg, DWORD{0}}, {D, 319, Def, DWORD{4400}},
+    {D, 320, Def, DWORD{279400}}, {D, 320, Chg, DWORD{558800}}, {D, 321, Def, DWORD{215900}},
+    {D, 321, Chg, DWORD{431800}}, {D, 322, Def, DWORD{15000}}, {D, 322, Chg, DWORD{25000}},
+    {D, 323, Def, DWORD{15000}}, {D, 324, Def, DWORD{15000}}, {D, 325, Def, DWORD{15000}},
+    {D, 325, Chg, DWORD{17000}}, {D, 326, Def, NoValue}, {D, 327, Def, NoValue}, {D, 329, Def, DWORD{1}},
+    {D, 329, Chg, DWORD{24}}, {D, 330, Def, DWORD{2}}, {D, 330, Chg, DWORD{5}}, {D, 331, Def, DWORD{600}},
+    {D, 332, Def, DWORD{600}}, {D, 333, Def, DWORD{1117600}}, {D, 334, Def, DWORD{91440000}},
+    {D, 335, Def, DWORD{1}}, {D, 336, Def, DWORD{0}}, {D, 345, Def, DWORD{0}}, {D, 347, Def, DWORD{0}},
+    {D, 352, Def, DWORD{215900}}, {D, 353, Def, DWORD{279400}}, {D, 354, Def, DWORD{2540}},
+    {D, 355, Def, DWORD{0}}, {D, 356, Def, DWORD{44}}, {D, 357, Def, DWORD{257}}, {D, 358, Def, DWORD{1}},
+    {D, 359, Def, DWORD{0}}, {D, 359, Chg, DWORD{1}}, {D, 360, Def, DWORD{1}}, {D, 360, Chg, DWORD{7}},
+    {D, 361, Def, DWORD{1}}, {D, 362, Def, DWORD{1}}, {D, 363, Def, DWORD{1}}, {D, 364, Def, DWORD{1}},
+    {D, 365, Def, DWORD{9101}}, {D, 365, Chg, DWORD{9106}}, {D, 366, Def, DWORD{9669}},
+    {D, 366, Chg, DWORD{9671}}, {D, 367, Def, DWORD{9257}}, {D, 367, Chg, DWORD{9258}}, {D, 368, Def, DWORD{0}},
+    {D, 369, Def, DWORD{9673}}, {D, 369, Chg, DWORD{9675}}, {D, 370, Def, DWORD{9625}}, {D, 371, Def, NoValue},
+    {D, 372, Def, NoValue}, {D, 373, Def, DWORD{4096000}}, {D, 100, Def, NoValue},
+    // Enum keys.
+    {E, 0, Def, LONG{2}}, {E, 0, Chg, LONG{1}}, {E, 1, Def, LONG{1}}, {E, 1, Chg, LONG{2}}, {E, 3, Def, LONG{1}},
+    {E, 4, Def, LONG{1}}, {E, 5, Def, LONG{1}}, {E, 6, Def, LONG{1}}, {E, 7, Def, NoValue}, {E, 13, Def, LONG{1}},
+    {E, 14, Def, LONG{5}}, {E, 15, Def, LONG{0}}, {E, 16, Def, NoValue}, {E, 17, Def, LONG{3}},
+    {E, 18, Def, LONG{2}}, {E, 19, Def, LONG{0}}, {E, 20, Def, LONG{1}},
+    {E, 21, Def, LONG{1}}, {E, 22, Def, LONG{1}}, {E, 23, Def, LONG{1}},
+    // String keys.
+    {S, 7, Def, std::u16string(u"1")}, {S, 7, Chg, std::u16string(u"6")}, {S, 8, Def, std::u16string(u"OFF")},
+    {S, 8, Chg, std::u16string(u"FULLPAGE")}, {S, 10, Def, std::u16string(u"STANDARD")},
+    {S, 11, Def, std::u16string(u"NORMAL")},
+    {S, 11, Chg, std::u16string(u"EXTENDED")}, {S, 12, Def, std::u16string(u"Normal")},
+    {S, 12, Chg, std::u16string(u"Extended")}, {S, 14, Def, std::u16string()}, {S, 15, Def, std::u16string(u"FrontToBack")},
+    {S, 15, Chg, std::u16string(u"BackToFront")}, {S, 30, Def, std::u16string()},
+    {S, 16, Def, std::u16string(u"0;431800;457200;609600;762000;914400;1066800;1117600;841000;594000;420000;728000;"
+                                u"1030000;1016000;")},
+    {S, 20, Def, NoValue}, {S, 23, Def, NoValue},
+};
+
+class SnapshotImporterTest : public SamplePrinterTest {
+ protected:
+  void SetUp() override {
+    SamplePrinterTest::SetUp();
+    controller = std::make_unique<CZoruConfigController>();
+    ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
+    ASSERT_TRUE(manager.Init(&manager, nullptr, nullptr));
+  }
+  void TearDown() override {
+    importer.reset();
+    controller.reset();
+    SamplePrinterTest::TearDown();
+  }
+  void Select(const std::map<DWORD, DWORD>& selections) {
+    for (auto [featureId, optionId] : selections) {
+      DWORD feature = featureId;
+      DWORD option = optionId;
+      ASSERT_EQ(controller->GetSnapShot()->SetCurrentSelectedOptionWithoutConstraints(&feature, &option, 2, 0, 0, 1, 0),
+                0u)
+          << featureId;
+    }
+  }
+  void Import() {
+    importer = std::make_unique<CZoruSnapshotSettingsImporter>();
+    ASSERT_TRUE(importer->Init(&manager));
+    ASSERT_TRUE(importer->Init(printer, controller->GetSnapShot()));
+  }
+  Value Read(DWORD type, DWORD key) {
+    bool flag = false;
+    DWORD number = 0;
+    LONG enumeration = 0;
+    std::u16string* text = nullptr;
+    switch (type) {
+      case B:
+        if (!importer->RefreshBool(key) || !manager.GetBool(key, &flag)) return NoValue;
+        return flag;
+      case D:
+        if (!importer->RefreshDword(key) || !manager.GetDword(key, &number)) return NoValue;
+        return number;
+      case E:
+        if (!importer->RefreshEnum(key) || !manager.GetEnum(key, &enumeration)) return NoValue;
+        return enumeration;
+      default: {
+        if (!importer->RefreshString(key) || !manager.GetString(key, &text)) return NoValue;
+        std::u16string value = *text;
+        manager.FreeString(text);
+        return value;
+      }
+    }
+  }
+  CTarnuSettingsManager manager;
+  std::unique_ptr<CZoruConfigController> controller;
+  std::unique_ptr<CZoruSnapshotSettingsImporter> importer;
+};
+
+std::string Describe(const Row& row) {
+  static const char* const kTypes[] = {"Bool", "Dword", "Enum", "String", "Data"};
+  return std::string(kTypes[row.type]) + " " + std::to_string(row.key) +
+         (row.selections == Def ? " (defaults)" : " (changed)");
+}
+
+TEST_F(SnapshotImporterTest, EveryKeyFromTheDefaultAndTheChangedSelections) {
+  for (const std::map<DWORD, DWORD>* selections : {Def, Chg}) {
+    Select(*selections);
+    Import();
+    for (const Row& row : kRows) {
+      if (row.selections != selections) continue;
+      EXPECT_EQ(Read(row.type, row.key), row.expected) << Describe(row);
+    }
+  }
+}
+
+TEST_F(SnapshotImporterTest, DataKeysCarryTheCommandListTheCustomPaperAndTheStamp) {
+  Import();
+  void* data = nullptr;
+  DWORD size = 0;
+  ASSERT_TRUE(importer->RefreshData(0));
+  ASSERT_TRUE(manager.GetData(0, &data, &size));
+  // Sixteen commands of the sample model in table order, then eight zero bytes.
+  const DWORD expected[] = {16, 1, 0, 39, 0, 18, 0, 19, 0, 20, 0, 21, 0, 22, 0, 29, 0, 17, 0,
+                            16, 0, 53, 0, 60, 0, 73, 1, 74, 1, 28, 2, 32, 5, 0, 0};
+  ASSERT_EQ(size, sizeof(expected));
+  EXPECT_EQ(std::memcmp(data, expected, sizeof(expected)), 0);
+  manager.FreeData(data);
+
+  ASSERT_TRUE(importer->RefreshData(1));
+  ASSERT_TRUE(manager.GetData(1, &data, &size));
+  EXPECT_EQ(size, 724u);
+  manager.FreeData(data);
+
+  ASSERT_TRUE(importer->RefreshData(2));
+  ASSERT_TRUE(manager.GetData(2, &data, &size));
+  ASSERT_EQ(size, sizeof(_TStampData));
+  _TStampData stamp{};
+  std::memcpy(&stamp, data, sizeof(stamp));
+  manager.FreeData(data);
+  EXPECT_EQ(stamp.dwFeature4365On, 0u);
+  EXPECT_EQ(stamp.dwFeature4362, 1u);
+  EXPECT_EQ(stamp.wFeature4361, 1u);
+  EXPECT_EQ(std::u16string(stamp.wszText), u"");
+  EXPECT_EQ(std::u16string(stamp.wszFont), u"Courier New");
+}
+
+TEST_F(SnapshotImporterTest, KeysOutsideTheTableAreRefused) {
+  Import();
+  EXPECT_FALSE(importer->RefreshBool(31));
+  EXPECT_FALSE(importer->RefreshDword(348));
+  EXPECT_FALSE(importer->RefreshData(3));
+  // Dword 100 is supported (the settings manager fills it) but has no rule here.
+  EXPECT_TRUE(importer->IsDwordSupported(100));
+  EXPECT_FALSE(importer->RefreshDword(100));
+  CZoruSnapshotSettingsImporter unset;
+  EXPECT_FALSE(unset.Init(nullptr));
+  EXPECT_FALSE(unset.Init(nullptr, nullptr));
+}
+
+TEST(HbIjMapTest, APositionBeyondTheDataSetIsRefused) {
+  const HbIjStringMapEntry map[] = {{0, HBIJ_KEY_DWORD, 316}, {3, HBIJ_KEY_DWORD, 317}};
+  const CZoruSnapshotSettingsImporter::DataSet values = {"600"};
+  std::string value;
+  EXPECT_TRUE(CZoruSnapshotSettingsImporter::GetAssociatedString(HBIJ_KEY_DWORD, 316, map, 2, &values, &value));
+  EXPECT_EQ(value, "600");
+  EXPECT_FALSE(CZoruSnapshotSettingsImporter::GetAssociatedString(HBIJ_KEY_DWORD, 317, map, 2, &values, &value));
+  EXPECT_FALSE(CZoruSnapshotSettingsImporter::GetAssociatedString(HBIJ_KEY_DWORD, 330, map, 2, &values, &value));
+  EXPECT_FALSE(CZoruSnapshotSettingsImporter::GetAssociatedString(HBIJ_KEY_DWORD, 316, nullptr, 2, &values, &value));
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "uiplugin/importers/UiMarginsFromProductData.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
+
+namespace {
+
+bool ReadKey(CZoruProductDataTicketMgr& productData, int key, float* value) {
+  std::string text;
+  if (productData.GetProductDataValue(key, text) != ZORU_SUCCESS || text.empty()) return false;
+  *value = static_cast<float>(std::atof(text.c_str()));
+  return true;
+}
+
+}  // namespace
+
+DWORD GetMarginsFromProductData(DWORD paperSource, DWORD layoutMode, DWORD layoutOptions, DWORD factor, float* top,
+                                float* bottom, float* left, float* right) {
+  CZoruProductDataTicketMgr productData;
+  float margin = 0;
+  if (!ReadKey(productData, 23, &margin)) return ZORU_FAILURE;
+  if (layoutMode != 1 || layoutOptions != 1) {
+    *top = *bottom = *left = *right = 0;
+    return ZORU_SUCCESS;
+  }
+  *top = *bottom = *left = *right = static_cast<float>(factor) * margin;
+  const int bottomKey = paperSource == 258 ? 24 : paperSource == 259 ? 26 : 0;
+  float bottomMargin = margin;
+  if (bottomKey != 0) {
+    if (!ReadKey(productData, bottomKey, &bottomMargin)) bottomMargin = margin;
+    *bottom = bottomMargin;
+  }
+  return ZORU_SUCCESS;
+}
