@@ -23,7 +23,7 @@ CPrintJobProcessor::Built CPrintJobProcessor::BuildCommand(DWORD commandId, bool
   using namespace JobValueTables;
   _TOemPdev& record = *Record();
   const DWORD language = record.m_ePdlType;
-  const auto line = [this](bool formatted) { return formatted ? Built::Send : Built::Failed; };
+  const auto line = [](bool formatted) { return formatted ? Built::Send : Built::Failed; };
   switch (commandId) {
     case 6:
       if (language != kLanguageQxGl2 || record.m_dwPageCount == 1) return Built::Nothing;
