@@ -1,0 +1,72 @@
+// The job's common header after the start of job: the text encoding, the comment and accounting
+// lines and the job and user names.
+#include <strsafe.h>
+
+#include <memory>
+
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/ZLog.h"
+#include "commonrenderextn/job/CJobSettings.h"
+#include "commonrenderextn/jobcommands/CPrintJobProcessor.h"
+#include "commonrenderextn/jobinfo/CQXCommon.h"
+
+namespace {
+
+constexpr LPCWSTR kHeader = u"CPrintJobProcessor::VSendCommonHeaderInfo";
+constexpr DWORD kUtf8Encoding = 1;
+
+struct LocalFreeDeleter {
+  void operator()(void* block) const { LocalFree(block); }
+};
+template <typename T>
+using LocalBlock = std::unique_ptr<T, LocalFreeDeleter>;
+
+}  // namespace
+
+void CPrintJobProcessor::VSendCommonHeaderInfo(PDEVOBJ pdevobj) {
+  if (!pdevobj) {
+    Refuse(kHeader, __LINE__, ERROR_INVALID_DATA, u"pdevobj is NULL");
+    return;
+  }
+  if (!pdevobj->hPrinter) {
+    ZLogMessage(LogLevel::Error, kHeader, __LINE__, u"pdevobj->hPrinter is invalid");
+    return;
+  }
+  _TOemPdev* record = Record();
+  if (!record) return;
+  try {
+    if (record->m_eEncoding == kUtf8Encoding) WriteText("@PJL SET STRINGCODESET = UTF8\r\n");
+    JOB_INFO_2W* jobInfo = nullptr;
+    CQXCommon::BGetJobInfo(pdevobj->hPrinter, record->m_dwJobState, &jobInfo);
+    const LocalBlock<JOB_INFO_2W> job(jobInfo);
+
+    char lines[CQXCommon::JobLanguageBytes] = {};
+    if (CQXCommon::GetCommentInformation(record, pdevobj->hPrinter, job.get(), lines)) WriteText(lines);
+    char attributes[CQXCommon::JobLanguageBytes] = {};
+    if (CQXCommon::BGetJobAttributes(record, pdevobj, job.get(), record->m_ePdlType, attributes)) {
+      WriteText(attributes);
+    }
+
+    LPSTR user = nullptr;
+    LPSTR document = nullptr;
+    const BOOL named = CQXCommon::GetUserDocumentInfo(record, pdevobj->hPrinter, job.get(), &user, &document);
+    const LocalBlock<char> ownedUser(user);
+    const LocalBlock<char> ownedDocument(document);
+    if (!named || !user || !document) return;
+    char line[CommandBytes] = {};
+    HRESULT result = StringCchPrintfA(line, CommandBytes, "@PJL SET JOBNAME = \"%s\"\r\n", document);
+    if (SUCCEEDED(result)) {
+      WriteText(line);
+    } else {
+      ZLogHRESULT(LogLevel::Error, kHeader, __LINE__, u"StringCchPrintf failed for formating JOBNAME PJL", result);
+    }
+    result = StringCchPrintfA(line, CommandBytes, "@PJL SET USERNAME = \"%s\"\r\n", user);
+    if (SUCCEEDED(result)) {
+      WriteText(line);
+    } else {
+      ZLogHRESULT(LogLevel::Error, kHeader, __LINE__, u"StringCchPrintf failed for formating USERNAME PJL", result);
+    }
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, kHeader, __LINE__, u"General Exception caught");
+  }
+}

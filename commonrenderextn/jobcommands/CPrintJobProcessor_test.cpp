@@ -1,0 +1,378 @@
+// The job-level commands byte for byte: job start and end, the job settings as job-language lines,
+// the language entry, the PCL3GUI paper, unit and media commands, the document phase, and every
+// table index of the record checked against its table.
+#include "commonrenderextn/jobcommands/CPrintJobProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "JobTestSupport.h"
+#include "commonrenderextn/job/CJobSettings.h"
+#include "commonrenderextn/settings/CCrZoruSettingsManager.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+// Keeps each write as one entry instead of sending it to the spooler.
+class RecordingJobProcessor : public CPrintJobProcessor {
+ public:
+  using CPrintJobProcessor::CPrintJobProcessor;
+  BOOL WritePrinter(const void* bytes, DWORD length) override {
+    if (failWrites) return FALSE;
+    if (bytes && length) writes.emplace_back(static_cast<const char*>(bytes), length);
+    return TRUE;
+  }
+  std::string All() const {
+    std::string all;
+    for (const std::string& write : writes) all += write;
+    return all;
+  }
+  std::vector<std::string> writes;
+  bool failWrites = false;
+};
+
+// A document phase of every command it knows, then the page's language entry.
+std::vector<BYTE> DocumentPhaseList() {
+  const LONG entries[][2] = {{1, 0}, {73, 1}, {74, 1}, {75, 1}, {78, 1}, {79, 1}, {83, 1}, {84, 1}, {10, 1}, {28, 2}};
+  std::vector<BYTE> block(4 + 8 * std::size(entries), 0);
+  const DWORD count = static_cast<DWORD>(std::size(entries));
+  std::memcpy(block.data(), &count, 4);
+  for (size_t i = 0; i < std::size(entries); ++i) std::memcpy(block.data() + 4 + 8 * i, entries[i], 8);
+  return block;
+}
+
+class JobCommandsTest : public jobtest::PrinterWithRollsTest {
+ protected:
+  void SetUp() override {
+    PrinterWithRollsTest::SetUp();
+    rendertest::Settings settings = jobtest::JobSettings();
+    settings.data[0] = DocumentPhaseList();
+    devmode.Write(settings);
+    pdev = rendertest::PdevOf(devmode, printer);
+    job = std::make_unique<CJobSettings>(&pdev, &helper);
+    CCrZoruSettingsManager manager;
+    manager.Init(&pdev);
+    gdi.ulLogPixelsX = gdi.ulLogPixelsY = 300;
+    gdi.ulHorzRes = gdi.szlPhysSize.cx = 2550;
+    gdi.ulVertRes = gdi.szlPhysSize.cy = 3300;
+    gdi.ulNumColors = 256;
+    job->VInitPDEV(&gdi, &unidrv, &manager, 5);
+    record = job->OemPdev();
+    ASSERT_NE(record, nullptr);
+    processor = std::make_unique<RecordingJobProcessor>(&pdev, job.get());
+  }
+  void TearDown() override {
+    processor.reset();
+    job.reset();
+    PrinterWithRollsTest::TearDown();
+  }
+
+  rendertest::TestDevmode devmode;
+  DEVOBJ pdev{};
+  outputtest::CRecordingDriverHelper helper;
+  DRVENABLEDATA unidrv{0x10000, 0, nullptr};
+  GDIINFO gdi{};
+  std::unique_ptr<CJobSettings> job;
+  _TOemPdev* record = nullptr;
+  std::unique_ptr<RecordingJobProcessor> processor;
+};
+
+struct CommandCase {
+  const char* name;
+  DWORD id;
+  std::function<void(_TOemPdev&)> setup;
+  std::string bytes;  // empty: nothing is sent
+};
+
+const CommandCase kCommandCases[] = {
+    {"StartOfQxGl2Job", 1, [](_TOemPdev& r) { r.m_ePdlType = 5; }, "\x1B%-12345X@PJL JOB\r\n"},
+    {"StartOfPcl3GuiJobResets", 1, [](_TOemPdev& r) { r.m_ePdlType = 4; }, "\x1B" "E\x1B%-12345X@PJL JOB\r\n"},
+    {"StartOfLanguage6HasNoReset", 1, [](_TOemPdev& r) { r.m_ePdlType = 6; }, "\x1B%-12345X@PJL JOB\r\n"},
+    {"EndOfJobForEveryLanguage", 32, [](_TOemPdev& r) { r.m_ePdlType = 5; }, "\x1B" "E\x1B%-12345X@PJL EOJ\r\n"},
+    {"UelOnFirstPageIsNotSent", 6, [](_TOemPdev& r) { r.m_ePdlType = 5, r.m_dwPageCount = 1; }, ""},
+    {"UelOnSecondQxGl2Page", 6, [](_TOemPdev& r) { r.m_ePdlType = 5, r.m_dwPageCount = 2; }, "\x1B%-12345X"},
+    {"UelOnlyForQxGl2", 6, [](_TOemPdev& r) { r.m_ePdlType = 4, r.m_dwPageCount = 2; }, ""},
+    {"Pcl3GuiLandscape", 7, [](_TOemPdev& r) { r.m_ePdlType = 4, r.m_eOrientation = 2; }, "\x1B&l1O"},
+    {"QxGl2Orientation", 7, [](_TOemPdev& r) { r.m_ePdlType = 5; }, "@PJL SET ORIENTATION = PORTRAIT\r\n"},
+    {"ManagedAdobeColourSpace", 9, [](_TOemPdev& r) { r.m_eColorManagement = 2, r.m_eColorSpaceOption = 3; },
+     "@PJL SET COLORSPACE = ADOBERGB\r\n"},
+    {"UnmanagedColourSpaceIsDevice", 9, [](_TOemPdev& r) { r.m_eColorManagement = 1; },
+     "@PJL SET COLORSPACE = DEVICE\r\n"},
+    {"ManagedIccColourSpace", 77, [](_TOemPdev& r) { r.m_eColorManagement = 2, r.m_eColorSpaceOption = 1; },
+     "@PJL SET COLORSPACE = SRGB_ICC\r\n"},
+    {"RenderModeGreyscale", 10, [](_TOemPdev& r) { r.m_eColorMode = 3; }, "@PJL SET RENDERMODE = GRAYSCALE\r\n"},
+    {"RenderModeOutsideItsTable", 10, [](_TOemPdev& r) { r.m_eColorMode = 5; }, ""},
+    {"RenderIntent", 11, [](_TOemPdev&) {}, "@PJL SET RENDERINTENT=PERCEPTUAL\r\n"},
+    {"CropMarksOn", 12, [](_TOemPdev& r) { r.m_bCropMarks = 1; }, "@PJL SET CROPMARKS = ON\r\n"},
+    {"CropMarksOutsideItsTable", 12, [](_TOemPdev& r) { r.m_bCropMarks = 7; }, ""},
+    {"CutterOnWithoutTheOption", 13, [](_TOemPdev& r) { r.m_bCutterOption = 0; }, "@PJL SET CUTTER = ON\r\n"},
+    {"CutterOffWithTheOption", 13, [](_TOemPdev& r) { r.m_bCutterOption = 1; }, "@PJL SET CUTTER = OFF\r\n"},
+    {"JobCutterOff", 82, [](_TOemPdev& r) { r.m_bCutterOption = 1; }, "@PJL SET CUTTER = JOB_OFF\r\n"},
+    {"InkedArea", 14, [](_TOemPdev& r) { r.m_bPrintArea = 1; }, "@PJL SET PRINTAREA = INKEDAREA\r\n"},
+    {"GlossEnhancerText", 15, [](_TOemPdev& r) { std::u16string(u"AUTO").copy(r.m_wszGlossEnhancer, 4); },
+     "@PJL SET GLOSSENHANCER = AUTO\r\n"},
+    {"SettingTextCannotEndItsLine", 23,
+     [](_TOemPdev& r) { std::u16string(u"1\r\n@PJL X\"").copy(r.m_wszMargins, 10); },
+     "@PJL SET MARGINS = 1~~@PJL X~\r\n"},
+    {"LeftMargin5mmAt600Dpi", 20, [](_TOemPdev& r) { r.m_dwDeviceResolution = 600, r.m_dwLeftMarginMicrons = 5000; },
+     "@PJL SET LEFTMARGIN = 143\r\n"},
+    {"MarginAtNoResolutionCountsAs300", 19, [](_TOemPdev& r) { r.m_dwDeviceResolution = 0, r.m_dwTopMarginMicrons = 5000; },
+     "@PJL SET TOPMARGIN = 144\r\n"},
+    {"BorderlessMethod", 24,
+     [](_TOemPdev& r) { r.m_bBool14 = 1, std::u16string(u"OVERSIZE").copy(r.m_wszMarginLayout, 8); },
+     "@PJL SET BORDERLESSMETHOD = OVERSIZE\r\n"},
+    {"Pcl3GuiInputSourceMargins", 24, [](_TOemPdev& r) { r.m_bBool14 = 0, r.m_bInputSourceMargins = 1, r.m_ePdlType = 4; },
+     "@PJL SET MARGINLAYOUT = STANDARD\r\n"},
+    {"ColourAdjustments", 25,
+     [](_TOemPdev& r) { r.m_dwRedBrightness = 1, r.m_dwGreenBrightness = 2, r.m_dwBlueBrightness = 3; },
+     "@PJL SET REDBRIGHTNESS = 1\r\n@PJL SET GREENBRIGHTNESS = 2\r\n@PJL SET BLUEBRIGHTNESS = 3\r\n"},
+    {"LightnessDisabledIsZero", 26, [](_TOemPdev& r) { r.m_bLightnessEnabled = 0, r.m_dwLightness = 9; },
+     "@PJL SET LIGHTNESS = 0\r\n"},
+    {"LightnessEnabled", 26, [](_TOemPdev& r) { r.m_bLightnessEnabled = 1, r.m_dwLightness = 9; },
+     "@PJL SET LIGHTNESS = 9\r\n"},
+    {"GreyAdjustments", 27,
+     [](_TOemPdev& r) {
+       r.m_dwGrayHighlightLevel = 25, r.m_dwGrayMidtoneLevel = 50, r.m_dwGrayShadowLevel = 75;
+       r.m_dwGrayHighlightX = 1, r.m_dwGrayShadowY = 9;
+     },
+     "@PJL SET GRAYHIGHLIGHTLEVEL = 25\r\n@PJL SET GRAYHIGHLIGHTX = 1\r\n@PJL SET GRAYHIGHLIGHTY = 0\r\n"
+     "@PJL SET GRAYMIDTONELEVEL = 50\r\n@PJL SET GRAYMIDTONEX = 0\r\n@PJL SET GRAYMIDTONEY = 0\r\n"
+     "@PJL SET GRAYSHADOWLEVEL = 75\r\n@PJL SET GRAYSHADOWX = 0\r\n@PJL SET GRAYSHADOWY = 9\r\n"},
+    {"EnterQxGl2", 28, [](_TOemPdev& r) { r.m_ePdlType = 5; },
+     "@PJL SET GLVERSION = 2.3\r\n@PJL ENTER LANGUAGE = QXGL2\r\n"},
+    {"EnterPcl3Gui", 28, [](_TOemPdev& r) { r.m_ePdlType = 6; }, "@PJL ENTER LANGUAGE = PCL3GUI\r\n"},
+    {"LanguageOutsideItsTable", 28, [](_TOemPdev& r) { r.m_ePdlType = 7; }, ""},
+    {"MediaIdQuoted", 29, [](_TOemPdev& r) { std::u16string(u"1011").copy(r.m_wszString7, 4); },
+     "@PJL SET MEDIAID = \"1011\"\r\n"},
+    {"Resolution", 39, [](_TOemPdev& r) { r.m_dwDeviceResolution = 600; }, "@PJL SET RESOLUTION = 600\r\n"},
+    {"QualityForPcl3Gui", 44, [](_TOemPdev& r) { r.m_ePdlType = 4, r.m_dwDword330 = 2; }, "\x1B*o2M"},
+    {"QualityForQxGl2HasNoLineEnd", 44, [](_TOemPdev& r) { r.m_ePdlType = 5, r.m_dwDword330 = 2; }, "QL2"},
+    {"EmulatedPrinter", 58,
+     [](_TOemPdev& r) { r.m_eColorManagement = 2, r.m_eColorSpaceOption = 4, r.m_eEnum5 = 4; },
+     "@PJL SET EMULATEDPRINTER = LX44\r\n"},
+    {"EmulatedPrinterOutsideItsTable", 58,
+     [](_TOemPdev& r) { r.m_eColorManagement = 2, r.m_eColorSpaceOption = 4, r.m_eEnum5 = 12; }, ""},
+    {"EmulatedPrinterUnmanagedIsNone", 58, [](_TOemPdev& r) { r.m_eColorManagement = 1, r.m_eEnum5 = 99; },
+     "@PJL SET EMULATEDPRINTER = NONE\r\n"},
+    {"PaletteSource", 59, [](_TOemPdev&) {}, "@PJL SET PALETTESOURCE = SOFTWARE\r\n"},
+    {"PreviewOnAFilePortContinues", 62, [](_TOemPdev& r) { r.m_bPreview = 1, r.m_bPreview2 = 1; },
+     "@PJL SET PREVIEW = CONTINUE\r\n"},
+    {"ScaleWhenFitted", 64, [](_TOemPdev& r) { r.m_eScaleMode = 2; }, "@PJL SET SCALE = 100\r\n"},
+    {"NoScaleOtherwise", 64, [](_TOemPdev& r) { r.m_eScaleMode = 1; }, ""},
+    {"RasterColourModeColour", 66, [](_TOemPdev& r) { r.m_eColorMode = 1; },
+     "\x1B*o5W\x0B\x01\x00\x00\x00"s},
+    {"RasterColourModeGrey", 66, [](_TOemPdev& r) { r.m_eColorMode = 3; }, "\x1B*o5W\x0B\x01\x00\x00\x04"s},
+    {"RasterColourModeBlackAndWhite", 66, [](_TOemPdev& r) { r.m_eColorMode = 4; }, "\x1B*o5W\x0B\x01\x00\x00\x03"s},
+    {"RasterCutter", 68, [](_TOemPdev& r) { r.m_bCutterOption = 1; }, "\x1B*o5W\x0E\x14\x00\x00\x00"s},
+    {"NoRasterCutterWithoutTheOption", 68, [](_TOemPdev& r) { r.m_bCutterOption = 0; }, ""},
+    {"RasterPrintArea", 69, [](_TOemPdev& r) { r.m_bPrintArea = 1; }, "\x1B*o5W\x0E\x15\x00\x00\x01"s},
+    {"RasterColourManagement", 70, [](_TOemPdev& r) { r.m_eColorManagement = 1; }, "\x1B*o5W\x0E\x03\x00\x00\x05"s},
+    {"RasterNoColourManagement", 70, [](_TOemPdev& r) { r.m_eColorManagement = 0; }, "\x1B*o5W\x0E\x03\x00\x00\x00"s},
+    {"MediaDestinationStacker", 72, [](_TOemPdev& r) { r.m_bFolderOutput = 0, r.m_dwMediaDestination = 1; },
+     "@PJL SET MEDIADESTINATION = STACKER\r\n"},
+    {"MediaDestinationFolderOutput", 72, [](_TOemPdev& r) { r.m_bFolderOutput = 1, r.m_dwMediaDestination = 1; },
+     "@PJL SET MEDIADESTINATION = FOLDER\r\n"},
+    {"MediaDestinationOutsideItsTable", 72, [](_TOemPdev& r) { r.m_bFolderOutput = 0, r.m_dwMediaDestination = 6; }, ""},
+    {"CollateScope", 73, [](_TOemPdev& r) { r.m_bCollate = 1; }, "@PJL SET COLLATESCOPE = DOCUMENT\r\n"},
+    {"AttendedMode", 76, [](_TOemPdev& r) { r.m_bAttendedMode = 1; }, "@PJL SET ATTENDEDMODE = ON\r\n"},
+    {"FoldingMethodType", 80, [](_TOemPdev& r) { r.m_dwMediaDestination = 1; },
+     "@PJL SET FOLDINGMETHODTYPE = STANDARD\r\n"},
+    {"NoFoldingToTheDefault", 80, [](_TOemPdev& r) { r.m_dwMediaDestination = 3; }, ""},
+    {"FoldingMethodOfTheFolder", 81,
+     [](_TOemPdev& r) { r.m_bFolderOutput = 1, r.m_dwMediaDestination = 2, r.m_eFoldingMethod = 3; },
+     "@PJL SET FOLDINGMETHODENUM = 193\r\n"},
+    {"FoldingMethodOfTheAccessory", 81,
+     [](_TOemPdev& r) { r.m_bFolderOutput = 1, r.m_dwMediaDestination = 6, r.m_eFoldingMethod = 3; },
+     "@PJL SET FOLDINGMETHODENUM = 3\r\n"},
+    {"FoldingMethodOutsideItsTable", 81,
+     [](_TOemPdev& r) { r.m_bFolderOutput = 1, r.m_dwMediaDestination = 2, r.m_eFoldingMethod = 7; }, ""},
+    {"MediaMap1011", 71, [](_TOemPdev& r) { std::u16string(u"1011").copy(r.m_wszString7, 4); },
+     "\x1B&l0M\x1B*o5W\x0D\x03\x00\x03\xEC"s},
+    {"MediaMap1000", 71, [](_TOemPdev& r) { std::u16string(u"1000").copy(r.m_wszString7, 4); },
+     "\x1B&l0M\x1B*o5W\x0D\x03\x00\x03\xEC"s},
+    {"MediaMapZeroIsTypeMinusOne", 71, [](_TOemPdev& r) { r.m_wszString7[0] = u'0'; },
+     "\x1B&l-1M\x1B*o5W\x0D\x03\x00\x07\xCF"s},
+    {"UnknownMediaSendsTheTypeOnly", 71, [](_TOemPdev& r) { std::u16string(u"4242").copy(r.m_wszString7, 4); },
+     "\x1B&l0M"},
+    {"NegativeMediaIdIsRefused", 71, [](_TOemPdev& r) { std::u16string(u"-5").copy(r.m_wszString7, 2); }, ""},
+    {"LetterPaperSizeInDecipoints", 18, [](_TOemPdev&) {},
+     "@PJL SET PAPERLENGTH = 7923\r\n@PJL SET PAPERWIDTH = 6123\r\n"},
+    {"CustomPaperSizeInHundredthsOfAnInch", 67, [](_TOemPdev&) {},
+     "\x1B&l101A\x1B&u100D\x1B*o5W\x0E\x05\x00\x03\x53\x1B*o5W\x0E\x06\x00\x04\x4D"s},
+    {"OversizedCustomPaperGetsACentimetre", 67,
+     [](_TOemPdev& r) { std::u16string(u"OVERSIZE").copy(r.m_wszMarginLayout, 8); },
+     "\x1B&l101A\x1B&u100D\x1B*o5W\x0E\x05\x00\x03\x7B\x1B*o5W\x0E\x06\x00\x04\x75"s},
+    {"DocumentPhaseIdIsNotKnownHere", 74, [](_TOemPdev& r) { r.m_eCopiesMode = 1; }, ""},
+    {"UnknownId", 999, [](_TOemPdev&) {}, ""},
+};
+
+class CommandBytesTest : public JobCommandsTest, public testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandBytesTest, SendsExactlyTheseBytes) {
+  GetParam().setup(*record);
+  processor->GenerateCommand(GetParam().id);
+  EXPECT_EQ(processor->All(), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, CommandBytesTest, testing::ValuesIn(kCommandCases),
+                         [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
+
+TEST_F(JobCommandsTest, EachCommandIsOneWrite) {
+  processor->GenerateCommand(27);
+  processor->GenerateCommand(18);
+  processor->GenerateCommand(32);
+  EXPECT_EQ(processor->writes.size(), 3u);
+}
+
+TEST_F(JobCommandsTest, AFailedWriteAnswersFalse) {
+  processor->failWrites = true;
+  EXPECT_FALSE(processor->GenerateCommand(1));
+  EXPECT_FALSE(processor->GenerateCommand(11));
+  EXPECT_TRUE(processor->GenerateCommand(999));
+}
+
+struct DocumentCase {
+  const char* name;
+  std::function<void(_TOemPdev&)> setup;
+  std::string bytes;
+};
+
+const DocumentCase kDocumentCases[] = {
+    {"AllSupported",
+     [](_TOemPdev& r) {
+       r.m_bCollateScopeSupported = 1, r.m_bCollate = 1, r.m_eCopiesMode = 1, r.m_dwCopies = 3;
+       r.m_bPrintingOrderSupported = 1, r.m_bReversePrintingOrder = 1, r.m_dwPrivacyLevel = 2, r.m_eMarginsPolicy = 2;
+     },
+     "@PJL SET COLLATESCOPE = DOCUMENT\r\n@PJL SET COPIES = 3\r\n@PJL SET PRINTINGORDER = REVERSE\r\n"
+     "@PJL SET PRIVACYLEVEL = DELETE\r\n@PJL SET PRINTINGORDER = FIRST_PAGE_ON_TOP\r\n"
+     "@PJL SET MARGINSPOLICY = CENTER\r\n"},
+    {"SleekModeLeavesCopiesToTheDriver",
+     [](_TOemPdev& r) {
+       r.m_bSleekMode = 1, r.m_bCollateScopeSupported = 1, r.m_eCopiesMode = 1, r.m_bPrintingOrderSupported = 1;
+       r.m_dwPrivacyLevel = 0, r.m_eMarginsPolicy = 1;
+     },
+     "@PJL SET PRIVACYLEVEL = PUBLIC\r\n@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n"
+     "@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n"},
+    {"CollatedCopiesWithoutScope",
+     [](_TOemPdev& r) { r.m_bCollate = 1, r.m_eCopiesMode = 1, r.m_dwCopies = 3, r.m_eMarginsPolicy = 1; },
+     "@PJL SET PRIVACYLEVEL = PUBLIC\r\n@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n"
+     "@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n"},
+    {"PinLevelWithoutPinIsPublic", [](_TOemPdev& r) { r.m_dwPrivacyLevel = 4, r.m_eMarginsPolicy = 1; },
+     "@PJL SET PRIVACYLEVEL = PUBLIC\r\n@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n"
+     "@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n"},
+    {"PinLevelWithItsPin",
+     [](_TOemPdev& r) { r.m_dwPrivacyLevel = 4, r.m_eMarginsPolicy = 1, std::u16string(u"0042").copy(r.m_wszPrivacyPin, 4); },
+     "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 42\r\n@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n"
+     "@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n"},
+    {"IndexesOutsideTheirTablesSendNothing",
+     [](_TOemPdev& r) { r.m_dwPrivacyLevel = 5, r.m_eMarginsPolicy = 4, r.m_bReversePrintingOrder = 2; }, ""},
+};
+
+class DocumentPhaseTest : public JobCommandsTest, public testing::WithParamInterface<DocumentCase> {};
+
+TEST_P(DocumentPhaseTest, SendsItsCommandsInListOrder) {
+  GetParam().setup(*record);
+  EXPECT_TRUE(processor->ProcessStartDocCommands());
+  EXPECT_EQ(processor->All(), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, DocumentPhaseTest, testing::ValuesIn(kDocumentCases),
+                         [](const testing::TestParamInfo<DocumentCase>& info) { return info.param.name; });
+
+TEST_F(JobCommandsTest, AFailedWriteEndsTheDocumentPhase) {
+  record->m_eMarginsPolicy = 1;
+  processor->failWrites = true;
+  EXPECT_FALSE(processor->ProcessStartDocCommands());
+}
+
+TEST_F(JobCommandsTest, PinLevelWithoutPinIsLoweredInTheRecord) {
+  record->m_dwPrivacyLevel = 4;
+  processor->ProcessStartDocCommands();
+  EXPECT_EQ(record->m_dwPrivacyLevel, 1u);
+}
+
+TEST_F(JobCommandsTest, CommonHeaderStartsWithTheTextEncoding) {
+  record->m_ePdlType = 5;
+  record->m_eEnum15 = 1;
+  record->m_eEncoding = 1;
+  processor->GenerateCommand(EHbDriverCmdID_StartJob);
+  ASSERT_GE(processor->writes.size(), 2u);
+  EXPECT_EQ(processor->writes[0], "\x1B%-12345X@PJL JOB\r\n");
+  EXPECT_EQ(processor->writes[1], "@PJL SET STRINGCODESET = UTF8\r\n");
+}
+
+TEST_F(JobCommandsTest, CommonHeaderWithoutAPdevSendsNothing) {
+  processor->VSendCommonHeaderInfo(nullptr);
+  EXPECT_TRUE(processor->writes.empty());
+}
+
+TEST_F(JobCommandsTest, RasterCommandCountsItsSignificantBytes) {
+  EXPECT_TRUE(processor->BSendRasterCommand(0x0102030405ULL, "\x1B*o%dW\x0E\x05$"));
+  EXPECT_EQ(processor->All(), "\x1B*o8W\x0E\x05\x00\x01\x02\x03\x04\x05"s);
+  EXPECT_FALSE(processor->BSendRasterCommand(0, "\x1B*o%dW$"));
+  EXPECT_FALSE(processor->BSendRasterCommand(1, nullptr));
+}
+
+struct PaperCase {
+  const char* name;
+  std::function<void(_TOemPdev&, DEVMODEW&)> setup;
+  DWORD width;
+  DWORD length;
+};
+
+const PaperCase kPaperCases[] = {
+    {"LetterPortrait", [](_TOemPdev&, DEVMODEW&) {}, 6123, 7923},
+    {"LetterLandscapeFollowsTheFeed", [](_TOemPdev&, DEVMODEW& d) { d.dmOrientation = DMORIENT_LANDSCAPE; }, 7923,
+     6123},
+    {"FittedToTheMedia",
+     [](_TOemPdev& r, DEVMODEW&) { r.m_eScaleMode = 2, r.m_dwMediaWidthMicrons = 254000, r.m_dwMediaHeightMicrons = 508000; },
+     7203, 14403},
+    {"ScaledInTheRenderPass",
+     [](_TOemPdev& r, DEVMODEW&) { r.m_dwScalingPercentage = 50, r.m_bRenderPass = 1; }, 3063, 3963},
+    {"EndlessRollWithoutALength", [](_TOemPdev& r, DEVMODEW&) { r.m_bRemoveMarginBWPages = 1; }, 6123, 2579527},
+    {"RollWithItsOwnSize",
+     [](_TOemPdev& r, DEVMODEW&) {
+       r.m_bRemoveMarginBWPages = 1, r.m_dwCustomPageLengthMicrons = 1016000, r.m_dwCustomPageWidthMicrons = 609600;
+     },
+     17280, 28800},
+};
+
+class PaperSizeTest : public JobCommandsTest, public testing::WithParamInterface<PaperCase> {};
+
+TEST_P(PaperSizeTest, InDecipoints) {
+  record->m_dwScalingPercentage = 100;
+  GetParam().setup(*record, *pdev.pPublicDM);
+  DWORD width = 0;
+  DWORD length = 0;
+  ASSERT_TRUE(processor->CalculatePaperSize(&width, &length, CPrintJobProcessor::DecipointsPerInch));
+  EXPECT_EQ(width, GetParam().width);
+  EXPECT_EQ(length, GetParam().length);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PaperSizeTest, testing::ValuesIn(kPaperCases),
+                         [](const testing::TestParamInfo<PaperCase>& info) { return info.param.name; });
+
+TEST_F(JobCommandsTest, MarginsLargerThanThePaperAreRefused) {
+  record->m_dwLeftMarginMicrons = record->m_dwRightMarginMicrons = 200000;
+  record->m_dwPaperWidthMicrons = 100000;
+  DWORD width = 0;
+  DWORD length = 0;
+  EXPECT_TRUE(processor->CalculatePaperSize(&width, &length, 720));  // the margins alone make the page
+  pdev.pPublicDM = nullptr;
+  EXPECT_FALSE(processor->CalculatePaperSize(&width, &length, 720));
+}
+
+TEST(JobCommandsDecimalValue, SaturatesAndStopsAtTheFirstOtherCharacter) {
+  EXPECT_EQ(CPrintJobProcessor::DecimalValue(u"1011x", 256), 1011);
+  EXPECT_EQ(CPrintJobProcessor::DecimalValue(u"-5", 256), -5);
+  EXPECT_EQ(CPrintJobProcessor::DecimalValue(u"99999999999999", 256), 0x7FFFFFFF);
+  EXPECT_EQ(CPrintJobProcessor::DecimalValue(u"12345", 2), 12);
+  EXPECT_EQ(CPrintJobProcessor::DecimalValue(nullptr, 256), 0);
+}
+
+}  // namespace
