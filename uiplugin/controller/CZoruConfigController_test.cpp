@@ -42,7 +42,8 @@ class ControllerTest : public SamplePrinterTest {
 TEST_F(ControllerTest, PropertySheetModeLoadsEveryFeatureWithItsRecords) {
   ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
   EXPECT_EQ(controller->InitializeMode(), 0u);
-  EXPECT_EQ(controller->FeatureCount(), 120u);  // with the 21 features of the conflict dialog
+  // With the 21 features of the conflict dialog and the 21 document features the settings keys read.
+  EXPECT_EQ(controller->FeatureCount(), 141u);
   for (DWORD feature : {4114u, 4116u, 4117u, 4118u, 4328u, 6079u, 6002u, 6610u}) EXPECT_TRUE(Holds(feature)) << feature;
   _FEATURE_INFO* paper = Info(TARNU_FEATURE_PAPERSIZE);
   ASSERT_NE(paper->pUIInfo, nullptr);
