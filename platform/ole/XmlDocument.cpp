@@ -27,6 +27,21 @@ void RefuseDocumentType(void* parserContext, const xmlChar*, const xmlChar*, con
   xmlStopParser(context);
 }
 
+// An empty character-data section parses into an empty text node, which the DOM never shows and
+// which would serialise differently from the document read back.
+void DropEmptyTexts(xmlNodePtr node) {
+  for (xmlNodePtr child = node->children; child;) {
+    xmlNodePtr next = child->next;
+    if (child->type == XML_TEXT_NODE && (!child->content || !*child->content)) {
+      xmlUnlinkNode(child);
+      xmlFreeNode(child);
+    } else if (child->type == XML_ELEMENT_NODE) {
+      DropEmptyTexts(child);
+    }
+    child = next;
+  }
+}
+
 xmlDocPtr Parse(const std::string& text) {
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (!context) return nullptr;
@@ -42,6 +57,7 @@ xmlDocPtr Parse(const std::string& text) {
     xmlFreeDoc(document);
     return nullptr;
   }
+  if (document) DropEmptyTexts(reinterpret_cast<xmlNodePtr>(document));
   return document;
 }
 
