@@ -459,6 +459,26 @@ BOOL CPrinterService::GetPrinterUtilityPath(LPWSTR out) {
   return TRUE;
 }
 
+BOOL CPrinterService::IsUuidAvailable() {
+  if (CZoruProductDataTicketMgr::getPrinterUtilityType(m_bInitialized ? m_wcsLocalZDFPath : nullptr) != 1) return FALSE;
+  constexpr WCHAR kMakerRoot[] = u"Software\\Wow6432Node\\Corvane\\";
+  // The large-format utility records whether it takes a job's identifier on its command line.
+  LPCWSTR utilityKey = kPrinterUtilities[0].keyName;
+  WCHAR keyPath[PathChars] = {};
+  if (FAILED(QXStr::CheckBuffers(kMakerRoot, utilityKey)) || FAILED(QXStr::QXWcsCpy(keyPath, PathChars, kMakerRoot)) ||
+      FAILED(QXStr::QXWcsCat(keyPath, PathChars, utilityKey))) {
+    return FALSE;
+  }
+  RegistryKey key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS) return FALSE;
+  DWORD available = 0;
+  DWORD size = sizeof(available);
+  DWORD type = 0;
+  return RegQueryValueExW(key.get(), u"UUID_Available", nullptr, &type, reinterpret_cast<BYTE*>(&available), &size) ==
+             ERROR_SUCCESS &&
+         type == REG_DWORD && available == 1;
+}
+
 void CPrinterService::GetStoredFeatureOption(DWORD featureId, DWORD* optionId) {
   if (!m_hPrinter) {
     ZLogMessage(LogLevel::Error, u"CPrinterService::GetStoredFeatureOption", __LINE__, u"hPrinter or wcsKeyName are NULL");

@@ -31,6 +31,8 @@ class CPrinterService {
   virtual BOOL GetPrinterName(LPWSTR out, DWORD count);
   virtual BOOL IsPrinterUtilityInstalled(int* installed);
   virtual BOOL GetPrinterUtilityPath(LPWSTR out);
+  // Whether the installed large-format utility takes a job's identifier ("UUID_Available" is 1).
+  BOOL IsUuidAvailable();
   // 0 and the data file's local path (260 characters); ZORU_FAILURE before a successful Initialize.
   virtual DWORD DWGetZDFPath(LPWSTR out);
   virtual PortType IdentifyPort();

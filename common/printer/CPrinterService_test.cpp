@@ -28,6 +28,17 @@ bool Logged(const std::vector<zlogtest::LogRecordText>& records, const std::u16s
 
 class PrinterServiceTest : public DriverPackageTest {
  protected:
+  // Writes the product's printer-utility type into the printer's data file.
+  static void SetUtilityType(CPrinterService& service, const std::string& type) {
+    WCHAR dataFile[MAX_PATH] = {};
+    ASSERT_EQ(service.DWGetZDFPath(dataFile), ZORU_SUCCESS);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(standin::HostPath(dataFile).c_str(), &db), SQLITE_OK);
+    const std::string sql = "UPDATE PRODUCT_DATA SET KeyValue = '" + type + "' WHERE KeyID = 30";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+
   // The data file's connection of this thread goes with the test's system root.
   void TearDown() override {
     Database::RemoveAndCloseConnection();
@@ -348,13 +359,7 @@ TEST_F(PrinterServiceTest, PrinterUtilityIsFoundByTheProductsUtilityType) {
   AddPrinter(u"P2");
   CPrinterService other(u"P2");
   ASSERT_TRUE(other.Initialize());
-  WCHAR dataFile[MAX_PATH] = {};
-  ASSERT_EQ(other.DWGetZDFPath(dataFile), ZORU_SUCCESS);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(standin::HostPath(dataFile).c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE PRODUCT_DATA SET KeyValue = '2' WHERE KeyID = 30", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  SetUtilityType(other, "2");
   EXPECT_FALSE(other.IsPrinterUtilityInstalled(&installed));
   EXPECT_FALSE(other.GetPrinterUtilityPath(found));
 }
@@ -402,3 +407,23 @@ TEST_F(PrinterServiceTest, StoredFeatureOptionComesFromWholeRecordsOnly) {
 }
 
 }  // namespace
+
+// Only a product of utility type 1 asks the large-format utility whether it takes job identifiers.
+TEST_F(PrinterServiceTest, JobIdentifiersGoToTheUtilityOnlyWhenItSaysSo) {
+  AddPrinter(u"P1");
+  CPrinterService service(u"P1");
+  ASSERT_TRUE(service.Initialize());
+  EXPECT_FALSE(service.IsUuidAvailable());  // no utility key
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Wow6432Node\\Corvane\\QX Large Format Utility", 0,
+                            nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  for (DWORD value : {2u, 1u}) {
+    RegSetValueExW(key, u"UUID_Available", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    EXPECT_EQ(service.IsUuidAvailable(), value == 1) << value;
+  }
+  RegCloseKey(key);
+
+  SetUtilityType(service, "0");
+  EXPECT_FALSE(service.IsUuidAvailable());
+}

@@ -14,6 +14,8 @@
 
 #include "commonrenderextn/settings/TOemPdev.h"
 
+struct _TBrowserLaunchBlock;
+
 class CQXCommon {
  public:
   static constexpr size_t TextChars = 256;
@@ -34,6 +36,20 @@ class CQXCommon {
   static BOOL BGetFileVersion(LPCWSTR file, LPSTR version, DWORD* found);
   static BOOL BGetMultiByteStrFromWideCharStr(LPCWSTR text, LPSTR* converted, UINT codePage);
   static BOOL GetPrinterName(HANDLE hPrinter, LPWSTR* printerName);
+  // Opens an address in a browser: directly on systems before major version 6 or when the launch
+  // flag is 1, else through the user's desktop with an asynchronous print-UI request. 1 when a
+  // browser was launched (or the desktop answered OK).
+  static DWORD LaunchBrowserByPrintEnvironment(HANDLE hPrinter, DWORD launchFlag, LPCWSTR address, DWORD browserMode);
+  // Sends the request buffer (request text and launch block) on a channel of "spoolss.dll" and
+  // waits, at most AsyncReplyWaitMilliseconds, for the desktop's reply: 1 launched, else 0.
+  static DWORD SendAsyncPrintUIRequest(LPCWSTR printerName, LPCWSTR requestBuffer, HMODULE spoolss);
+  // Wide characters of an asynchronous request buffer.
+  static constexpr size_t AsyncRequestChars = 1155;
+  // Fills a zeroed request buffer: the request text naming the library, and the 524-byte launch
+  // block directly behind its terminating zero.
+  static void BuildAsyncPrintUIRequest(LPWSTR buffer, LPCWSTR library, const _TBrowserLaunchBlock& block);
+  // How long a job waits for the desktop's reply; tests shorten it.
+  static DWORD AsyncReplyWaitMilliseconds;
   // Replaces each character the encoding does not take by "~"; a text of "~" only becomes empty.
   // Answers whether anything was replaced.
   static BOOL SanitizeForEncoding(LPWSTR text, LPCWSTR encodingName);

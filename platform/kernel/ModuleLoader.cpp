@@ -140,6 +140,7 @@ constexpr SystemModule kSystemModules[] = {
     {u"kernel32.dll", nullptr},
     {u"psapi.dll", "libplatform_psapi.so"},
     {u"winspool.drv", "libplatform_spooler.so"},
+    {u"spoolss.dll", "libplatform_spoolss.so"},
 };
 
 struct Located {

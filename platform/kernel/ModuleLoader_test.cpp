@@ -145,6 +145,7 @@ TEST_F(ModuleLoaderTest, SystemModulesAreTheStandInLibraries) {
   const std::u16string kernel = u"C:\\Windows\\System32\\kernel32.dll";
   const std::u16string psapi = u"C:\\Windows\\System32\\psapi.dll";
   const std::u16string spooler = u"C:\\Windows\\System32\\winspool.drv";
+  const std::u16string router = u"C:\\Windows\\System32\\spoolss.dll";
   struct Case {
     const char16_t* requested;
     const char* exported;
@@ -156,6 +157,7 @@ TEST_F(ModuleLoaderTest, SystemModulesAreTheStandInLibraries) {
       {u"c:/windows/system32/psapi.dll", "GetProcessMemoryInfo", psapi},
       {u"Winspool.drv", "GetPrintExecutionData", spooler},
       {u"C:\\Windows\\System32\\winspool.drv", "OpenPrinter2W", spooler},
+      {u"spoolss.dll", "RouterCreatePrintAsyncNotificationChannel", router},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(standin::HostPath(c.requested));
