@@ -68,6 +68,18 @@ _TStrokeDescription Stroke(LONG width, DWORD color = 0, DWORD rop4 = 0xF0F0) {
   return stroke;
 }
 
+// A first-pass raster description of a source drawn at its own size at (left, top).
+_TRasterDescription Raster(BYTE format, const RECTL& dest, DWORD rop4 = 0xCCCC) {
+  _TRasterDescription raster;
+  raster.lPass = 1;
+  raster.dwRop4 = rop4;
+  raster.bFormat = format;
+  raster.rclDest = dest;
+  raster.lSourceWidth = dest.right - dest.left;
+  raster.lSourceHeight = dest.bottom - dest.top;
+  return raster;
+}
+
 // The page start of the first page of that job: plot set-up in the vector language, the pattern
 // reference point, the page's image-data configuration, ROP and motion in the raster language, the
 // input window and line attributes, and the transparent colour of the page.
@@ -99,13 +111,9 @@ class ObjVirtualDeviceTest : public ::testing::Test {
   // Draws a source of the format through the graphics engine onto dest with one clip rectangle.
   void DrawRaster(BYTE format, std::vector<BYTE> bits, LONG stride, SIZEL size, const RECTL& dest,
                   std::vector<DWORD> palette = {}, DWORD rop4 = 0xCCCC) {
-    _TRasterDescription raster;
-    raster.rclDest = dest;
+    _TRasterDescription raster = Raster(format, dest, rop4);
     raster.lSourceWidth = size.cx;
     raster.lSourceHeight = size.cy;
-    raster.bFormat = format;
-    raster.dwRop4 = rop4;
-    raster.lPass = 1;
     device->StartRaster(&raster);
     _TBitmapObjects objects;
     const LONG planes = format == _TDriverRasterFormat::k1Bpp3Planes   ? 3
@@ -511,14 +519,9 @@ TEST_F(ObjVirtualDeviceTest, RasterFormatIsSettledAndOnlySimpleCopiesMayBeCached
   };
   for (const Case& c : cases) {
     job->grayscale = c.grayscale;
-    _TRasterDescription raster;
-    raster.bFormat = c.format;
-    raster.dwRop4 = c.rop4;
+    _TRasterDescription raster = Raster(c.format, RECTL{0, 0, 10, 10}, c.rop4);
     raster.dwMirrorX = c.mirror;
     raster.dwMask = 1;
-    raster.rclDest = RECTL{0, 0, 10, 10};
-    raster.lSourceWidth = 10;
-    raster.lSourceHeight = 10;
     EXPECT_EQ(device->StartRaster(&raster), c.bits) << int(c.format);
     EXPECT_EQ(raster.bFormat, c.settled) << int(c.format);
     EXPECT_EQ(raster.dwCache, c.cache) << int(c.format) << " " << std::hex << c.rop4;
@@ -708,13 +711,7 @@ TEST_F(ObjVirtualDeviceTest, SourceTransparencyFollowsTheRopAndTheTransparentCol
 
 TEST_F(ObjVirtualDeviceTest, AClipChangeInsideTheRasterLanguageKeepsTheRastersPalette) {
   StartPage();
-  _TRasterDescription raster;
-  raster.lPass = 1;
-  raster.dwRop4 = 0xCCCC;
-  raster.bFormat = _TDriverRasterFormat::k8Bpp;
-  raster.rclDest = RECTL{0, 0, 8, 1};
-  raster.lSourceWidth = 8;
-  raster.lSourceHeight = 1;
+  _TRasterDescription raster = Raster(_TDriverRasterFormat::k8Bpp, RECTL{0, 0, 8, 1});
   device->StartRaster(&raster);
   _TBitmapObjects objects;
   ASSERT_TRUE(objects.CreatePalette(2, 2));
@@ -741,13 +738,7 @@ TEST_F(ObjVirtualDeviceTest, AClipChangeInsideTheRasterLanguageKeepsTheRastersPa
 
 TEST_F(ObjVirtualDeviceTest, PlanesTheSourceLacksAreSentEmpty) {
   StartPage();
-  _TRasterDescription raster;
-  raster.lPass = 1;
-  raster.dwRop4 = 0xCCCC;
-  raster.bFormat = _TDriverRasterFormat::k1Bpp3Planes;
-  raster.rclDest = RECTL{0, 0, 8, 1};
-  raster.lSourceWidth = 8;
-  raster.lSourceHeight = 1;
+  _TRasterDescription raster = Raster(_TDriverRasterFormat::k1Bpp3Planes, RECTL{0, 0, 8, 1});
   device->StartRaster(&raster);
   device->SetRasterSource(nullptr, nullptr, &raster);
   BYTE bits[1] = {0xFF};
@@ -783,14 +774,8 @@ TEST_F(ObjVirtualDeviceTest, ABandMovesThePageOriginOfBothLanguages) {
 
 TEST_F(ObjVirtualDeviceTest, GlyphBitmapIsAOneBitRasterInTheTextColour) {
   StartPage();
-  _TRasterDescription raster;
-  raster.lPass = 1;
+  _TRasterDescription raster = Raster(_TDriverRasterFormat::k1Bpp, RECTL{10, 10, 18, 12}, 0xE2E2);
   raster.dwColor = 0xFF0000;
-  raster.dwRop4 = 0xE2E2;
-  raster.bFormat = _TDriverRasterFormat::k1Bpp;
-  raster.rclDest = RECTL{10, 10, 18, 12};
-  raster.lSourceWidth = 8;
-  raster.lSourceHeight = 2;
   EXPECT_EQ(device->StartRaster(&raster), 1);
   BYTE bits[2] = {0xF0, 0x0F};
   _TBitmapObjects objects;
