@@ -127,11 +127,8 @@ LONG CGUIVirtualDevice::EndRaster() {
 
 void CGUIVirtualDevice::OpenRasterBlock() {
   m_GUIMetaLang.StartRaster();
-  if (!m_GUIMetaLang.InitCompression()) {
-    ZLogMessage(LogLevel::Error, u"CGUIVirtualDevice::SendRasterRect", __LINE__,
-                u"The page's rows cannot be compressed; the page fails.");
-    m_bPageFailed = TRUE;
-  }
+  // When this fails every row of the block is refused, and that fails the page.
+  m_GUIMetaLang.InitCompression();
 }
 
 void CGUIVirtualDevice::CloseRasterBlock() {
@@ -155,6 +152,7 @@ BOOL CGUIVirtualDevice::RowFits(const _TRowReader& reader, LONG offsetBytes) {
   ZLogMessage(LogLevel::Error, u"CGUIVirtualDevice::SendRasterRect", __LINE__,
               u"Rows of %ld pixels are shorter than the %lld bytes to send; the part is dropped.",
               static_cast<long>(reader.lWidth), static_cast<long long>(read));
+  m_bPageFailed = TRUE;
   return FALSE;
 }
 

@@ -13,6 +13,7 @@
 #include "commonrenderextn/bitmap/CDrvPlainBitmap.h"
 #include "commonrenderextn/device/CDrvClipping.h"
 #include "commonrenderextn/device/DriverRasterFormat.h"
+#include "commonrenderextn/device/RasterPart.h"
 #include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
 #include "commonrenderextn/source/BitmapObjects.h"
 #include "commonrenderextn/source/CGraphEngine.h"
@@ -347,6 +348,52 @@ TEST_F(GUIVirtualDeviceTest, AnOpenRasterBlockEndsWithItsPage) {
     EXPECT_EQ(1u, Count(stream, Esc("*r1A"))) << page;
     EXPECT_EQ("0Y" + Esc("*rC") + "\x0C", stream.substr(stream.size() - 7)) << page;
   }
+}
+
+// A job whose compression setting is absent or names no method of the printer still prints its
+// rows, in method 10.
+TEST_F(GUIVirtualDeviceTest, WithoutAKnownCompressionTheRowsStillPrint) {
+  for (DWORD mode : {0x00u, 0x03u, 0x2Bu}) {
+    job.pdev->m_eRasterCompression = mode;
+    job.pdev->m_dwPageBandCount = 1;
+    CGUIVirtualDevice& gui = Device();
+    ASSERT_TRUE(gui.StartPage(1));
+    Band(RECTL{0, 0, 4, 2}, kRed);
+    ASSERT_TRUE(gui.EndPage(1, FALSE, FALSE));
+    const std::string stream = sink.Take();
+    EXPECT_NE(std::string::npos, stream.find(Configuration(300, 0x0A))) << mode;
+    const langtest::ReadBack back = langtest::ReadRaster(stream);
+    ASSERT_TRUE(back.faults.empty()) << back.faults[0];
+    ASSERT_EQ(1u, back.blocks.size());
+    ASSERT_EQ(2u, back.blocks[0].rows.size()) << mode;
+    EXPECT_EQ(std::vector<BYTE>({0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0}), back.blocks[0].rows[1]) << mode;
+  }
+}
+
+// A part that claims more pixels than its rows hold is dropped, never read past its rows, and the
+// page reports the loss.
+TEST_F(GUIVirtualDeviceTest, APartWiderThanItsRowsIsDroppedAndFailsThePage) {
+  job.pdev->m_dwPageBandCount = 1;
+  CGUIVirtualDevice& gui = Device();
+  ASSERT_TRUE(gui.StartPage(1));
+  gui.SetBandRect(RECTL{0, 0, 4, 2});
+  std::vector<BYTE> bits(8, 0x00);
+  CDrvPlainBitmap rows(SIZEL{2, 2}, 24, 1, 8, bits.data());
+  const _TRasterParameters none{};
+  rows.SetRasterParameters(&none);
+  ASSERT_TRUE(rows.SetSourceRect(nullptr));
+  _TRasterPart part;
+  part.lSourceWidth = 4;
+  part.lSourceHeight = 2;
+  part.rclDest = part.rclClip = RECTL{0, 0, 4, 2};
+  part.pRows = &rows;
+  zlogtest::TakeProcessLog();
+  gui.SendRasterRect(&part);
+  bool logged = false;
+  for (const auto& record : zlogtest::TakeProcessLog()) logged |= record.message.find(u"shorter than") != std::u16string::npos;
+  EXPECT_TRUE(logged);
+  EXPECT_EQ(std::string::npos, sink.Take().find(Esc("*b")));
+  EXPECT_FALSE(gui.EndPage(1, FALSE, FALSE));
 }
 
 // Rows replicated twice at 300 dpi reach the printer at the page's width.
