@@ -11,7 +11,7 @@
 
 #include "TemporaryRoot.h"
 #include "commonrenderextn/job/CJobSettings.h"
-#include "commonrenderextn/jobcommands/CPrintJobProcessor.h"
+#include "commonrenderextn/processor/CPrintJobProcessor.h"
 
 namespace {
 

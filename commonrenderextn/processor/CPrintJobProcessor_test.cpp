@@ -1,7 +1,7 @@
 // The job-level commands byte for byte: job start and end, the job settings as job-language lines,
 // the language entry, the PCL3GUI paper, unit and media commands, the document phase, and every
 // table index of the record checked against its table.
-#include "commonrenderextn/jobcommands/CPrintJobProcessor.h"
+#include "commonrenderextn/processor/CPrintJobProcessor.h"
 
 #include <gtest/gtest.h>
 

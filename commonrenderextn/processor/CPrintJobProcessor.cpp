@@ -1,4 +1,4 @@
-#include "commonrenderextn/jobcommands/CPrintJobProcessor.h"
+#include "commonrenderextn/processor/CPrintJobProcessor.h"
 
 #include <strsafe.h>
 #include <winspool.h>
@@ -15,7 +15,7 @@
 #include "common/ports/PortType.h"
 #include "common/printer/CPrinterService.h"
 #include "commonrenderextn/job/CJobSettings.h"
-#include "commonrenderextn/jobcommands/JobValueTables.h"
+#include "commonrenderextn/processor/JobValueTables.h"
 #include "commonrenderextn/jobinfo/CQXCommon.h"
 #include "commonrenderextn/jobinfo/ConfigReader.h"
 
