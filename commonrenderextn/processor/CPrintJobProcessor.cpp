@@ -38,13 +38,6 @@ void NarrowSettingText(LPCWSTR text, size_t capacity, char* out, size_t outBytes
 
 }  // namespace
 
-CPrintJobProcessor::CPrintJobProcessor(PDEVOBJ pdevobj, CJobSettings* pJobConfig)
-    : m_pDevObj(pdevobj), m_pJobConfig(pJobConfig), m_szCommand{} {}
-
-CPrintJobProcessor::~CPrintJobProcessor() = default;
-
-_TOemPdev* CPrintJobProcessor::Record() const { return m_pJobConfig ? m_pJobConfig->OemPdev() : nullptr; }
-
 BOOL CPrintJobProcessor::WritePrinter(const void* bytes, DWORD length) {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::WritePrinter";
   if (!m_pJobConfig) {
