@@ -8,14 +8,19 @@
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/device/CDocumentVirtualDevice.h"
 #include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
+#include "commonrenderextn/guidevice/CGUIVirtualDevice.h"
 #include "commonrenderextn/job/CJobSettings.h"
+#include "commonrenderextn/objdevice/CObjVirtualDevice.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
+#include "commonrenderextn/scaling/CScalingVirtualDevice.h"
 
 namespace {
 
 constexpr BYTE kBandFormat1Bit = 1;
 constexpr BYTE kBandFormat24Bit = 128;
 constexpr WORD kUnscaled = 100;
+constexpr DWORD kPdlPcl3 = 4;
+constexpr DWORD kPdlPcl3Gui = 6;
 
 // The graphics capabilities the platform is told for the drawing target's capability bits.
 constexpr std::pair<DWORD, FLONG> kCapsFromDevice[] = {
@@ -26,11 +31,20 @@ constexpr std::pair<DWORD, FLONG> kCapsFromDevice[] = {
 
 }  // namespace
 
-std::unique_ptr<CDocumentVirtualDevice> CPrintJobProcessor::NewOutputDevice(DWORD /*pdlType*/) { return nullptr; }
+std::unique_ptr<CDocumentVirtualDevice> CPrintJobProcessor::NewOutputDevice(DWORD pdlType) {
+  if (pdlType == kPdlPcl3 || pdlType == kPdlPcl3Gui) return std::make_unique<CGUIVirtualDevice>(m_pJobConfig.get());
+  return std::make_unique<CObjVirtualDevice>(m_pJobConfig.get());
+}
 
-std::unique_ptr<CVirtualDevice> CPrintJobProcessor::NewScalingDevice() { return nullptr; }
+std::unique_ptr<CVirtualDevice> CPrintJobProcessor::NewScalingDevice() {
+  return std::make_unique<CScalingVirtualDevice>(m_pJobConfig.get());
+}
 
-void CPrintJobProcessor::WrapInScalingDevice(CVirtualDevice* /*scaling*/, CVirtualDevice* /*inner*/) {}
+void CPrintJobProcessor::WrapInScalingDevice(CVirtualDevice* scaling, CVirtualDevice* inner) {
+  auto* wrapper = static_cast<CScalingVirtualDevice*>(scaling);
+  wrapper->SetInnerDevice(inner);
+  wrapper->CopyInnerDeviceCaps();
+}
 
 BOOL CPrintJobProcessor::BInitializeVirtualDevice() {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::BInitializeVirtualDevice";

@@ -9,7 +9,10 @@
 #include "JobTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/TPrivateDm.h"
+#include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
+#include "commonrenderextn/guidevice/CGUIVirtualDevice.h"
 #include "commonrenderextn/job/CJobSettings.h"
+#include "commonrenderextn/objdevice/CObjVirtualDevice.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
 
 namespace {
@@ -64,6 +67,17 @@ TEST_F(PdevSetupTest, EnablingFillsTheRecordFromTheDevmodeAndLeavesStateTwo) {
   EXPECT_EQ(record->m_dwPageCount, 0u);
   EXPECT_EQ(record->m_dwFirstPageFlag, 1u);
   EXPECT_NE(processor->GetJobConfig()->OrderedDriverCmds(), nullptr);
+}
+
+TEST_F(PdevSetupTest, LanguageChoosesTheOutputDevice) {
+  ASSERT_NE(Enable(), nullptr);
+  EXPECT_NE(dynamic_cast<CObjVirtualDevice*>(processor->GetDrawingTarget()), nullptr);
+  processor.reset();
+  settings.enums[EKeyEnum_SdPdlType] = 6;
+  settings.enums[EKeyEnum_LfSendJobAsBitmap] = 2;
+  ASSERT_NE(Enable(), nullptr);
+  EXPECT_NE(dynamic_cast<CGUIVirtualDevice*>(processor->GetObjVirtualDevice()), nullptr);
+  EXPECT_EQ(processor->GetDrawingTarget(), processor->GetFrameBufferDevice());
 }
 
 TEST_F(PdevSetupTest, SpoolingModeFollowsTheJobSettings) {
