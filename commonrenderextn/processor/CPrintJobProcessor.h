@@ -186,6 +186,10 @@ class CPrintJobProcessor {
   virtual std::unique_ptr<CVirtualDevice> NewScalingDevice();
   // Wraps the output device in the scaling device, which takes over its capability flags.
   virtual void WrapInScalingDevice(CVirtualDevice* scaling, CVirtualDevice* inner);
+  // The end-of-job launches: the job's web page in a browser on the user's desktop, and whether
+  // the installed printer utility takes a job identifier.
+  virtual void LaunchJobWebPage(HANDLE hPrinter, DWORD printEnvironment, LPCWSTR address, DWORD browserMode);
+  virtual BOOL PrinterUtilityTakesJobUuid();
 
   PDEVOBJ m_pDevObj;
 
@@ -197,8 +201,15 @@ class CPrintJobProcessor {
     void operator()(HPALETTE palette) const;
   };
 
+  enum class PortKind { Usb, Network, Other };
+
   // The job settings and the private record, each missing one refused with its log line.
   bool HasSettings(LPCWSTR where, int line) const;
+  // A member the operation needs; a missing one is refused with the text.
+  static bool Has(const void* member, LPCWSTR where, int line, LPCWSTR text);
+  // The page operations' members: the object device, the output buffer, the settings and record.
+  bool HasPageMembers(LPCWSTR where, int line) const;
+  PortKind JobPort();
   // The drawing target's band for the band information.
   BOOL SetDrawingTargetBand(LPCWSTR where, int line, SURFOBJ* pso);
   BOOL StartDevicePage(LPCWSTR where, SURFOBJ* pso);

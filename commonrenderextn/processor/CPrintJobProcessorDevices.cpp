@@ -2,6 +2,7 @@
 // scaling wrapper of a scaled job, the frame buffer of raster mode, and the graphics capabilities
 // and default palette of the DEVINFO.
 #include <algorithm>
+#include <utility>
 
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
@@ -15,6 +16,13 @@ namespace {
 constexpr BYTE kBandFormat1Bit = 1;
 constexpr BYTE kBandFormat24Bit = 128;
 constexpr WORD kUnscaled = 100;
+
+// The graphics capabilities the platform is told for the drawing target's capability bits.
+constexpr std::pair<DWORD, FLONG> kCapsFromDevice[] = {
+    {VDCAPS_BEZIERS, GCAPS_BEZIERS},         {VDCAPS_ALTERNATEFILL, GCAPS_ALTERNATEFILL},
+    {VDCAPS_WINDINGFILL, GCAPS_WINDINGFILL}, {VDCAPS_COLOR, GCAPS_COLOR_DITHER},
+    {VDCAPS_VECTORFONT, GCAPS_VECTORFONT},
+};
 
 }  // namespace
 
@@ -69,5 +77,19 @@ BOOL CPrintJobProcessor::BInitDEVINFO(tagDEVINFO* pDevInfo) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pDevInfo is NULL");
     return FALSE;
   }
-  return FALSE;
+  FLONG caps = GCAPS_HALFTONE | GCAPS_MONO_DITHER | GCAPS_DITHERONREALIZE | (pDevInfo->flGraphicsCaps & GCAPS_DONTJOURNAL);
+  caps |= GCAPS_GEOMETRICWIDE | GCAPS_HORIZSTRIKE | GCAPS_VERTSTRIKE | GCAPS_OPAQUERECT;
+  const DWORD deviceCaps = m_pDrawingTarget->GetCaps();
+  for (const auto& [deviceBit, graphicsCap] : kCapsFromDevice) {
+    if (deviceCaps & deviceBit) caps |= graphicsCap;
+  }
+  pDevInfo->flGraphicsCaps = caps;
+  pDevInfo->iDitherFormat = BMF_24BPP;
+  m_hDefaultPalette.reset(EngCreatePalette(PAL_RGB, 0, nullptr, 0, 0, 0));
+  pDevInfo->hpalDefault = m_hDefaultPalette.get();
+  if (!m_hDefaultPalette) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"Cannot allocate default palette");
+    return FALSE;
+  }
+  return TRUE;
 }

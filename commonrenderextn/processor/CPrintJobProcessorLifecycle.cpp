@@ -67,16 +67,20 @@ CPrintJobProcessor::~CPrintJobProcessor() {
 
 _TOemPdev* CPrintJobProcessor::Record() const { return m_pJobConfig ? m_pJobConfig->OemPdev() : nullptr; }
 
+bool CPrintJobProcessor::Has(const void* member, LPCWSTR where, int line, LPCWSTR text) {
+  if (member) return true;
+  Refuse(where, line, ERROR_INVALID_DATA, text);
+  return false;
+}
+
 bool CPrintJobProcessor::HasSettings(LPCWSTR where, int line) const {
-  if (!m_pJobConfig) {
-    Refuse(where, line, ERROR_INVALID_DATA, u"m_pJobConfig is NULL");
-    return false;
-  }
-  if (!m_pJobConfig->OemPdev()) {
-    Refuse(where, line, ERROR_INVALID_DATA, u"m_pJobConfig->m_poempdev is NULL");
-    return false;
-  }
-  return true;
+  return Has(m_pJobConfig.get(), where, line, u"m_pJobConfig is NULL") &&
+         Has(m_pJobConfig->OemPdev(), where, line, u"m_pJobConfig->m_poempdev is NULL");
+}
+
+bool CPrintJobProcessor::HasPageMembers(LPCWSTR where, int line) const {
+  return Has(m_pObjVirtualDevice.get(), where, line, u"m_pObjVirtualDevice is NULL") &&
+         Has(m_pDataDump.get(), where, line, u"m_pDataDump is NULL") && HasSettings(where, line);
 }
 
 void CPrintJobProcessor::VInitJobProcessor(GDIINFO* pGdiInfo, tagDEVINFO* pDevInfo, const DRVENABLEDATA* pded,
@@ -126,16 +130,9 @@ BOOL CPrintJobProcessor::BResetJobProcessor(CPrintJobProcessor* pProcOld) {
 
 BOOL CPrintJobProcessor::BEnableSurface(SURFOBJ* pso) {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::BEnableSurface";
-  if (!m_poBandInfo) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_poBandInfo is NULL");
-    return FALSE;
-  }
-  if (!m_pJobConfig) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pJobConfig is NULL");
-    return FALSE;
-  }
-  if (!m_pDrawingTarget) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"aVD is NULL");
+  if (!Has(m_poBandInfo.get(), where, __LINE__, u"m_poBandInfo is NULL") ||
+      !Has(m_pJobConfig.get(), where, __LINE__, u"m_pJobConfig is NULL") ||
+      !Has(m_pDrawingTarget, where, __LINE__, u"aVD is NULL")) {
     return FALSE;
   }
   SetUpBandInfo(m_poBandInfo.get(), m_pJobConfig.get(), pso);
@@ -154,12 +151,8 @@ BOOL CPrintJobProcessor::BEnableSurface(SURFOBJ* pso) {
 
 BOOL CPrintJobProcessor::BStartDoc(LPCWSTR documentName, DWORD /*jobId*/) {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::BStartDoc";
-  if (!m_pObjVirtualDevice) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pObjVirtualDevice is NULL");
-    return FALSE;
-  }
-  if (!m_pDataDump) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pDataDump is NULL");
+  if (!Has(m_pObjVirtualDevice.get(), where, __LINE__, u"m_pObjVirtualDevice is NULL") ||
+      !Has(m_pDataDump.get(), where, __LINE__, u"m_pDataDump is NULL")) {
     return FALSE;
   }
   try {
@@ -259,10 +252,7 @@ BOOL CPrintJobProcessor::CallUnidrv(DWORD index, SURFOBJ* pso) {
 
 BOOL CPrintJobProcessor::SetDrawingTargetBand(LPCWSTR where, int line, SURFOBJ* pso) {
   SetUpBandInfo(m_poBandInfo.get(), m_pJobConfig.get(), pso);
-  if (!m_pDrawingTarget) {
-    Refuse(where, line, ERROR_INVALID_DATA, u"pVD is NULL");
-    return FALSE;
-  }
+  if (!Has(m_pDrawingTarget, where, line, u"pVD is NULL")) return FALSE;
   RECTL rect;
   GetBandRect(m_poBandInfo.get(), &rect);
   m_pDrawingTarget->SetBandRect(rect);
@@ -278,17 +268,7 @@ BOOL CPrintJobProcessor::StartDevicePage(LPCWSTR where, SURFOBJ* pso) {
 
 BOOL CPrintJobProcessor::BStartPage(SURFOBJ* pso) {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::BStartPage";
-  if (!m_pObjVirtualDevice) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pObjVirtualDevice is NULL");
-    return FALSE;
-  }
-  if (!m_poBandInfo) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_poBandInfo is NULL");
-    return FALSE;
-  }
-  if (!HasSettings(where, __LINE__)) return FALSE;
-  if (!m_pDataDump) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pDataDump is NULL");
+  if (!Has(m_poBandInfo.get(), where, __LINE__, u"m_poBandInfo is NULL") || !HasPageMembers(where, __LINE__)) {
     return FALSE;
   }
   try {
@@ -320,36 +300,20 @@ BOOL CPrintJobProcessor::BStartPage(SURFOBJ* pso) {
 
 BOOL CPrintJobProcessor::BStartBanding(SURFOBJ* pso, POINTL* pptl) {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::BStartBanding";
-  if (!m_pDataDump) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pDataDump is NULL");
+  if (!Has(m_pDataDump.get(), where, __LINE__, u"m_pDataDump is NULL") || !Has(pptl, where, __LINE__, u"pptl is NULL") ||
+      !Has(m_poBandInfo.get(), where, __LINE__, u"m_poBandInfo is NULL") || !HasSettings(where, __LINE__)) {
     return FALSE;
   }
-  if (!pptl) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pptl is NULL");
-    return FALSE;
-  }
-  if (!m_poBandInfo) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_poBandInfo is NULL");
-    return FALSE;
-  }
-  if (!HasSettings(where, __LINE__)) return FALSE;
   m_poBandInfo->lOriginX = pptl->x;
   m_poBandInfo->lOriginY = pptl->y;
   if (m_dwState != JobState_PageStarted) return FALSE;
-  if (!m_pObjVirtualDevice) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pObjVirtualDevice is NULL");
-    return FALSE;
-  }
+  if (!Has(m_pObjVirtualDevice.get(), where, __LINE__, u"m_pObjVirtualDevice is NULL")) return FALSE;
   return StartDevicePage(where, pso);
 }
 
 BOOL CPrintJobProcessor::BNextBand(SURFOBJ* pso, POINTL* pptl) {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::BNextBand";
-  if (!m_poBandInfo) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_poBandInfo is NULL");
-    return FALSE;
-  }
-  if (!HasSettings(where, __LINE__)) return FALSE;
+  if (!Has(m_poBandInfo.get(), where, __LINE__, u"m_poBandInfo is NULL") || !HasSettings(where, __LINE__)) return FALSE;
   const _TOemPdev& record = *Record();
   if (record.m_bRenderPass && m_pFrameBufferDevice) {
     m_pFrameBufferDevice->SetBandSurface(pso);
@@ -358,10 +322,7 @@ BOOL CPrintJobProcessor::BNextBand(SURFOBJ* pso, POINTL* pptl) {
     }
   }
   NextBand(m_poBandInfo.get());
-  if (!m_pDrawingTarget) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"aVD is NULL");
-    return FALSE;
-  }
+  if (!Has(m_pDrawingTarget, where, __LINE__, u"aVD is NULL")) return FALSE;
   RECTL rect;
   GetBandRect(m_poBandInfo.get(), &rect);
   m_pDrawingTarget->SetBandRect(rect);
@@ -375,15 +336,7 @@ BOOL CPrintJobProcessor::BNextBand(SURFOBJ* pso, POINTL* pptl) {
 
 BOOL CPrintJobProcessor::BSendPage(SURFOBJ* pso) {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::BSendPage";
-  if (!m_pObjVirtualDevice) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pObjVirtualDevice is NULL");
-    return FALSE;
-  }
-  if (!m_pDataDump) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pDataDump is NULL");
-    return FALSE;
-  }
-  if (!HasSettings(where, __LINE__)) return FALSE;
+  if (!HasPageMembers(where, __LINE__)) return FALSE;
   const _TOemPdev& record = *Record();
   DWORD copies = 1;
   if (record.m_bRenderPass) {
@@ -405,15 +358,7 @@ BOOL CPrintJobProcessor::BSendPage(SURFOBJ* pso) {
 
 BOOL CPrintJobProcessor::BEndDoc() {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::BEndDoc";
-  if (!m_pObjVirtualDevice) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pObjVirtualDevice is NULL");
-    return FALSE;
-  }
-  if (!m_pDataDump) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pDataDump is NULL");
-    return FALSE;
-  }
-  if (!HasSettings(where, __LINE__)) return FALSE;
+  if (!HasPageMembers(where, __LINE__)) return FALSE;
   if (!m_bReset) m_pObjVirtualDevice->ReleaseDataDump();
   m_pDataDump->Close();
   m_oTextMatcher.AttachDither(nullptr);
