@@ -13,6 +13,7 @@
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/output/CDataDump.h"
 #include "commonrenderextn/output/COrderedDriverCmds.h"
+#include "commonrenderextn/preview/CProcessDDIEntry.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
 
 namespace {
@@ -56,6 +57,11 @@ CPrintJobProcessor::~CPrintJobProcessor() {
   m_pFrameBufferDevice.reset();
   m_pDataDump.reset();
   m_poBandInfo.reset();
+  // A capture pass ended without its end of document leaves its capture object here.
+  if (_TOemPdev* record = Record()) {
+    delete record->m_pPreviewCapture;
+    record->m_pPreviewCapture = nullptr;
+  }
   m_pJobConfig.reset();
   m_pPrinterService.reset();
   m_hDefaultPalette.reset();
@@ -314,7 +320,7 @@ BOOL CPrintJobProcessor::BStartBanding(SURFOBJ* pso, POINTL* pptl) {
 BOOL CPrintJobProcessor::BNextBand(SURFOBJ* pso, POINTL* pptl) {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::BNextBand";
   if (!Has(m_poBandInfo.get(), where, __LINE__, u"m_poBandInfo is NULL") || !HasSettings(where, __LINE__)) return FALSE;
-  const _TOemPdev& record = *Record();
+  _TOemPdev& record = *Record();
   if (record.m_bRenderPass && m_pFrameBufferDevice) {
     m_pFrameBufferDevice->SetBandSurface(pso);
     if (m_pBandOutputDevice) {
@@ -330,7 +336,12 @@ BOOL CPrintJobProcessor::BNextBand(SURFOBJ* pso, POINTL* pptl) {
     pptl->x = rect.left;
     pptl->y = rect.top;
   }
-  if (rect.left == EndOfBands && rect.top == EndOfBands) return CallUnidrv(INDEX_DrvSendPage, pso);
+  const bool lastBand = rect.left == EndOfBands && rect.top == EndOfBands;
+  if (record.m_pPreviewCapture && !record.m_bRenderPass && record.m_bSleekMode) {
+    record.m_pPreviewCapture->OEMPPDumpBand(pso, &record, lastBand ? TRUE : FALSE,
+                                             m_pJobConfig->IsGrayscale() ? TRUE : FALSE);
+  }
+  if (lastBand) return CallUnidrv(INDEX_DrvSendPage, pso);
   return TRUE;
 }
 

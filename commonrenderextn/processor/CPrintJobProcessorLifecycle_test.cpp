@@ -9,6 +9,7 @@
 
 #include "DeviceTestSupport.h"
 #include "JobTestSupport.h"
+#include "ProcessorTestSupport.h"
 #include "commonrenderextn/device/CDocumentVirtualDevice.h"
 #include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
 #include "commonrenderextn/job/CJobSettings.h"
@@ -193,15 +194,7 @@ class ProcessorLifecycleTest : public jobtest::PrinterWithRollsTest {
   DRVFN unidrvFunctions[2] = {{INDEX_DrvStartPage, reinterpret_cast<PFN>(&UnidrvStartPage)},
                               {INDEX_DrvSendPage, reinterpret_cast<PFN>(&UnidrvSendPage)}};
   DRVENABLEDATA unidrv{0x10000, 2, unidrvFunctions};
-  GDIINFO gdi = [] {
-    GDIINFO info{};
-    info.ulLogPixelsX = info.ulLogPixelsY = 300;
-    info.ulHorzRes = info.szlPhysSize.cx = 2550;
-    info.ulVertRes = info.szlPhysSize.cy = 3300;
-    info.ulNumColors = 256;
-    info.cBitsPixel = 24;
-    return info;
-  }();
+  GDIINFO gdi = processortest::LetterGdiInfo();
   DEVINFO devinfo{};
   SURFOBJ surface = [] {
     SURFOBJ s{};
@@ -492,18 +485,46 @@ TEST_F(SleekProcessorTest, BandsAreSentAndTheLastEndsWithThePlatformsSendPage) {
   EXPECT_EQ(calls.back(), "unidrv send page");
 }
 
-// The end-of-job launches of a printer on a port of the test: which ones stay quiet.
-TEST_F(ProcessorLifecycleTest, WebPageNeedsPreviewJobIdAndAUsbOrNetworkPort) {
+// The end-of-job launches by the printer's port, the preview setting and the job's identifier.
+struct LaunchCase {
+  const char* name;
+  const char16_t* port;
+  const char16_t* webAddress;  // the printer's web address with its network flag; null: none
+  BOOL preview;
+  const char16_t* jobUuid;
+  bool webPage;
+};
+
+const LaunchCase kLaunchCases[] = {
+    {"UsbPrinter", u"USB001", nullptr, TRUE, u"1234", true},
+    {"NetworkPrinter", u"FILE:", u"10.1.2.3,0", TRUE, u"1234", true},
+    {"PortWithoutNetworkFlag", u"FILE:", nullptr, TRUE, u"1234", false},
+    {"UsbPrinterWithoutPreview", u"USB001", nullptr, FALSE, u"1234", false},
+    {"NoJobIdentifier", u"USB001", nullptr, TRUE, u"", false},
+};
+
+class EndOfJobLaunchTest : public ProcessorLifecycleTest, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(EndOfJobLaunchTest, WebPageAndUtility) {
+  const LaunchCase& c = GetParam();
+  AddPrinter(u"L1", c.port);
+  ClosePrinter(printer);
+  printer = Open(u"L1");
+  if (c.webAddress) {
+    const std::u16string value(c.webAddress);
+    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"QXEWSIPAddress"), REG_SZ,
+                              reinterpret_cast<BYTE*>(const_cast<char16_t*>(value.c_str())),
+                              static_cast<DWORD>((value.size() + 1) * sizeof(char16_t))),
+              static_cast<DWORD>(ERROR_SUCCESS));
+  }
   Enable();
-  record->m_bPreview = TRUE;
-  std::u16string(u"1234").copy(record->m_wszJobUuid, 4);
-  processor->VDisplayEWSPrintPreview();  // the test printer's port is neither
-  record->m_bPreview = FALSE;
+  record->m_bPreview = c.preview;
+  std::u16string(c.jobUuid).copy(record->m_wszJobUuid, std::u16string(c.jobUuid).size());
   processor->VDisplayEWSPrintPreview();
-  record->m_bPreview = TRUE;
-  record->m_wszJobUuid[0] = 0;
-  processor->VDisplayEWSPrintPreview();
-  EXPECT_TRUE(processor->launches.empty());
+  EXPECT_EQ(!processor->launches.empty(), c.webPage) << ::testing::PrintToString(processor->launches);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, EndOfJobLaunchTest, ::testing::ValuesIn(kLaunchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

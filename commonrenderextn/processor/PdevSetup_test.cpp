@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "JobTestSupport.h"
+#include "ProcessorTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/TPrivateDm.h"
 #include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
@@ -22,11 +23,6 @@ class PdevSetupTest : public jobtest::PrinterWithRollsTest {
   void SetUp() override {
     PrinterWithRollsTest::SetUp();
     settings = jobtest::JobSettings();
-    gdi.ulLogPixelsX = gdi.ulLogPixelsY = 300;
-    gdi.ulHorzRes = gdi.szlPhysSize.cx = 2550;
-    gdi.ulVertRes = gdi.szlPhysSize.cy = 3300;
-    gdi.ulNumColors = 256;
-    gdi.cBitsPixel = 24;
   }
   void TearDown() override {
     processor.reset();
@@ -50,7 +46,7 @@ class PdevSetupTest : public jobtest::PrinterWithRollsTest {
   WCHAR name[3] = u"P1";
   outputtest::CRecordingDriverHelper helper;
   DRVENABLEDATA unidrv{0x10000, 0, nullptr};
-  GDIINFO gdi{};
+  GDIINFO gdi = processortest::LetterGdiInfo();
   DEVINFO devinfo{};
   std::unique_ptr<CPrintJobProcessor> processor;
 };
