@@ -9,6 +9,7 @@
 
 #include "windef.h"
 #include "wingdi_draw.h"
+#include "wingdi_font.h"
 
 // A driver entry point as the engine stores it; cast to the function's own type before calling.
 typedef ULONG_PTR (*PFN)();
@@ -123,6 +124,35 @@ typedef struct tagDRVENABLEDATA {
   DRVFN* pdrvfn;
 } DRVENABLEDATA, *PDRVENABLEDATA;
 
+// What a device tells the engine about its graphics capabilities, default fonts and palette.
+typedef struct tagDEVINFO {
+  FLONG flGraphicsCaps;
+  LOGFONTW lfDefaultFont;
+  LOGFONTW lfAnsiVarFont;
+  LOGFONTW lfAnsiFixFont;
+  ULONG cFonts;
+  ULONG iDitherFormat;
+  USHORT cxDither;
+  USHORT cyDither;
+  HPALETTE hpalDefault;
+  FLONG flGraphicsCaps2;
+} DEVINFO, *PDEVINFO;
+
+// DEVINFO.flGraphicsCaps.
+#define GCAPS_BEZIERS 0x00000001
+#define GCAPS_GEOMETRICWIDE 0x00000002
+#define GCAPS_ALTERNATEFILL 0x00000004
+#define GCAPS_WINDINGFILL 0x00000008
+#define GCAPS_HALFTONE 0x00000010
+#define GCAPS_COLOR_DITHER 0x00000020
+#define GCAPS_HORIZSTRIKE 0x00000040
+#define GCAPS_VERTSTRIKE 0x00000080
+#define GCAPS_OPAQUERECT 0x00000100
+#define GCAPS_VECTORFONT 0x00000200
+#define GCAPS_MONO_DITHER 0x00000400
+#define GCAPS_DONTJOURNAL 0x00002000
+#define GCAPS_DITHERONREALIZE 0x00200000
+
 static_assert(sizeof(COLORINFO) == 120);
 static_assert(offsetof(GDIINFO, ulLogPixelsX) == 40);
 static_assert(offsetof(GDIINFO, ptlPhysOffset) == 88);
@@ -130,6 +160,11 @@ static_assert(offsetof(GDIINFO, szlPhysSize) == 96);
 static_assert(offsetof(GDIINFO, ciDevice) == 108);
 static_assert(sizeof(DRVFN) == 16);
 static_assert(sizeof(DRVENABLEDATA) == 16);
+static_assert(sizeof(LOGFONTW) == 92);
+static_assert(offsetof(DEVINFO, cFonts) == 280);
+static_assert(offsetof(DEVINFO, iDitherFormat) == 284);
+static_assert(offsetof(DEVINFO, hpalDefault) == 296);
+static_assert(sizeof(DEVINFO) == 312);
 
 // ---------------------------------------------------------------------------------------------
 // Basic records.

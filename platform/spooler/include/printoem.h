@@ -115,6 +115,148 @@ static_assert(offsetof(DEVOBJ, pPublicDM) == 40);
 static_assert(offsetof(DEVOBJ, pOEMDM) == 48);
 static_assert(sizeof(DEVOBJ) == 64);
 
+// ---------------------------------------------------------------------------------------------
+// The rendering plug-in contract: the class the core driver creates from a rendering plug-in, the
+// interface versions it asks for (newest first), and the records and constants of its calls.
+
+// {6D6ABF26-9F38-11D1-882A-00C04FB961EC}
+inline constexpr CLSID CLSID_OEMRENDER = {0x6D6ABF26, 0x9F38, 0x11D1, {0x88, 0x2A, 0x00, 0xC0, 0x4F, 0xB9, 0x61, 0xEC}};
+// {7F42285E-91D5-11D1-8820-00C04FB961EC}
+inline constexpr IID IID_IPrintOemCommon = {0x7F42285E, 0x91D5, 0x11D1, {0x88, 0x20, 0x00, 0xC0, 0x4F, 0xB9, 0x61, 0xEC}};
+// {63D17590-1A5D-4EC2-A8F3-33A6B1DB9E7E}
+inline constexpr IID IID_IPrintOemEngine = {0x63D17590, 0x1A5D, 0x4EC2, {0xA8, 0xF3, 0x33, 0xA6, 0xB1, 0xDB, 0x9E, 0x7E}};
+// {D67EBBF0-78BF-11D1-9480-00A0C90640B8}
+inline constexpr IID IID_IPrintOemUni = {0xD67EBBF0, 0x78BF, 0x11D1, {0x94, 0x80, 0x00, 0xA0, 0xC9, 0x06, 0x40, 0xB8}};
+// {B91220AC-15CC-4E7A-A21E-9591F34D6F6C}
+inline constexpr IID IID_IPrintOemUni2 = {0xB91220AC, 0x15CC, 0x4E7A, {0xA2, 0x1E, 0x95, 0x91, 0xF3, 0x4D, 0x6F, 0x6C}};
+// {7D9F8E48-E3D9-4DE3-A7BA-9B2AC1D46ED3}
+inline constexpr IID IID_IPrintOemUni3 = {0x7D9F8E48, 0xE3D9, 0x4DE3, {0xA7, 0xBA, 0x9B, 0x2A, 0xC1, 0xD4, 0x6E, 0xD3}};
+
+// GetInfo's modes (shared with the UI plug-in contract below).
+#define OEMGI_GETSIGNATURE 1
+#define OEMGI_GETINTERFACEVERSION 2
+#define OEMGI_GETVERSION 3
+// The interface version a plug-in of this contract reports for OEMGI_GETINTERFACEVERSION, and the
+// driver version EnableDriver exchanges.
+#define PRINTER_OEMINTF_VERSION 0x00010000
+
+// The PDEV settings a rendering plug-in may adjust (GetPDEVAdjustment's dwPDEVAdjustType) and
+// their records.
+#define PDEV_ADJUST_GRAPHICS_RESOLUTION_TYPE 4
+#define PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA_TYPE 8
+#define PDEV_ADJUST_PHYSICAL_PAPER_SIZE_TYPE 16
+
+typedef struct _PDEV_ADJUST_GRAPHICS_RESOLUTION {
+  DWORD dwX;  // dots per inch across
+  DWORD dwY;  // dots per inch down
+} PDEV_ADJUST_GRAPHICS_RESOLUTION;
+
+typedef struct _PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA {
+  DWORD dwLeft;    // imageable origin, device pixels
+  DWORD dwTop;
+  DWORD dwWidth;   // imageable extent, device pixels
+  DWORD dwHeight;
+} PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA;
+
+typedef struct _PDEV_ADJUST_PHYSICAL_PAPER_SIZE {
+  DWORD dwWidth;   // device pixels
+  DWORD dwHeight;
+} PDEV_ADJUST_PHYSICAL_PAPER_SIZE;
+
+static_assert(sizeof(PDEV_ADJUST_GRAPHICS_RESOLUTION) == 8);
+static_assert(sizeof(PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA) == 16);
+static_assert(sizeof(PDEV_ADJUST_PHYSICAL_PAPER_SIZE) == 8);
+
+// The plug-in's own PDEV, as its EnablePDEV hands it back (the core driver keeps it in pdevOEM).
+typedef PVOID PDEVOEM;
+
+// Records of the core driver's font download and raster callbacks. Our rendering plug-in answers
+// those methods E_NOTIMPL, so their records stay opaque here.
+typedef struct _IPPARAMS* PIPPARAMS;
+typedef struct _OEMMEMORYUSAGE* POEMMEMORYUSAGE;
+typedef struct _UNIFONTOBJ* PUNIFONTOBJ;
+typedef struct _FINVOCATION* PFINVOCATION;
+
+struct IPrintOemCommon : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE GetInfo(DWORD dwMode, PVOID pBuffer, DWORD cbSize, PDWORD pcbNeeded) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) = 0;
+
+ protected:
+  ~IPrintOemCommon() = default;
+};
+
+struct IPrintOemEngine : public IPrintOemCommon {
+  // The hooked entry points of the plug-in, as a DRVENABLEDATA the core driver keeps.
+  virtual HRESULT STDMETHODCALLTYPE EnableDriver(DWORD DriverVersion, DWORD cbSize, PDRVENABLEDATA pded) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DisableDriver() = 0;
+  // pded: the core driver's own entry points, for the plug-in's hooks to hand calls back to.
+  virtual HRESULT STDMETHODCALLTYPE EnablePDEV(PDEVOBJ pdevobj, PWSTR pPrinterName, ULONG cPatterns,
+                                               HSURF* phsurfPatterns, ULONG cjGdiInfo, GDIINFO* pGdiInfo,
+                                               ULONG cjDevInfo, DEVINFO* pDevInfo, DRVENABLEDATA* pded,
+                                               PDEVOEM* pDevOem) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DisablePDEV(PDEVOBJ pdevobj) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) = 0;
+
+ protected:
+  ~IPrintOemEngine() = default;
+};
+
+struct IPrintOemUni : public IPrintOemEngine {
+  virtual HRESULT STDMETHODCALLTYPE PublishDriverInterface(IUnknown* pIUnknown) = 0;
+  // S_OK when the plug-in implements the named optional method, S_FALSE otherwise.
+  virtual HRESULT STDMETHODCALLTYPE GetImplementedMethod(PSTR pMethodName) = 0;
+  // S_OK with the surface hook flags in the DWORD at pBuffer: the plug-in draws on a device-managed
+  // surface; a failure: the core driver renders into its own bitmap bands.
+  virtual HRESULT STDMETHODCALLTYPE DriverDMS(PVOID pDevObj, PVOID pBuffer, DWORD cbSize, PDWORD pcbNeeded) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CommandCallback(PDEVOBJ pdevobj, DWORD dwCallbackID, DWORD dwCount,
+                                                    PDWORD pdwParams, INT* piResult) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ImageProcessing(PDEVOBJ pdevobj, PBYTE pSrcBitmap,
+                                                    struct tagBITMAPINFOHEADER* pBitmapInfoHeader, PBYTE pColorTable,
+                                                    DWORD dwCallbackID, PIPPARAMS pIPParams, PBYTE* ppbResult) = 0;
+  virtual HRESULT STDMETHODCALLTYPE FilterGraphics(PDEVOBJ pdevobj, PBYTE pBuf, DWORD dwLen) = 0;
+  virtual HRESULT STDMETHODCALLTYPE Compression(PDEVOBJ pdevobj, PBYTE pInBuf, PBYTE pOutBuf, DWORD dwInLen,
+                                                DWORD dwOutLen, INT* piResult) = 0;
+  virtual HRESULT STDMETHODCALLTYPE HalftonePattern(PDEVOBJ pdevobj, PBYTE pHTPattern, DWORD dwHTPatternX,
+                                                    DWORD dwHTPatternY, DWORD dwHTNumPatterns, DWORD dwCallbackID,
+                                                    PBYTE pResource, DWORD dwResourceSize) = 0;
+  virtual HRESULT STDMETHODCALLTYPE MemoryUsage(PDEVOBJ pdevobj, POEMMEMORYUSAGE pMemoryUsage) = 0;
+  virtual HRESULT STDMETHODCALLTYPE TTYGetInfo(PDEVOBJ pdevobj, DWORD dwInfoIndex, PVOID pOutputBuf, DWORD dwSize,
+                                               DWORD* pcbcNeeded) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DownloadFontHeader(PDEVOBJ pdevobj, PUNIFONTOBJ pUFObj, DWORD* pdwResult) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DownloadCharGlyph(PDEVOBJ pdevobj, PUNIFONTOBJ pUFObj, HGLYPH hGlyph,
+                                                      PDWORD pdwWidth, DWORD* pdwResult) = 0;
+  virtual HRESULT STDMETHODCALLTYPE TTDownloadMethod(PDEVOBJ pdevobj, PUNIFONTOBJ pUFObj, DWORD* pdwResult) = 0;
+  virtual HRESULT STDMETHODCALLTYPE OutputCharStr(PDEVOBJ pdevobj, PUNIFONTOBJ pUFObj, DWORD dwType, DWORD dwCount,
+                                                  PVOID pGlyph) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SendFontCmd(PDEVOBJ pdevobj, PUNIFONTOBJ pUFObj, PFINVOCATION pFInv) = 0;
+  virtual HRESULT STDMETHODCALLTYPE TextOutAsBitmap(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
+                                                    RECTL* prclExtra, RECTL* prclOpaque, BRUSHOBJ* pboFore,
+                                                    BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix) = 0;
+
+ protected:
+  ~IPrintOemUni() = default;
+};
+
+struct IPrintOemUni2 : public IPrintOemUni {
+  // The core driver's own printer output, handed to the plug-in to send to the spooler.
+  virtual HRESULT STDMETHODCALLTYPE WritePrinter(PDEVOBJ pdevobj, PVOID pBuf, DWORD cbBuffer, PDWORD pcbWritten) = 0;
+
+ protected:
+  ~IPrintOemUni2() = default;
+};
+
+struct IPrintOemUni3 : public IPrintOemUni2 {
+  virtual HRESULT STDMETHODCALLTYPE DownloadPattern(PDEVOBJ pdevobj, SURFOBJ* psoPattern, LONG lPatternID) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwPDEVAdjustType, PVOID pBuf,
+                                                      DWORD cbBuffer, BOOL* pbAdjustmentDone) = 0;
+  // S_OK with the band height in rows at pdwBandHeight; E_NOTIMPL: the core driver keeps its own.
+  virtual HRESULT STDMETHODCALLTYPE SetBandSize(PDEVOBJ pdevobj, DWORD dwFormat, DWORD dwPageWidthBytes,
+                                                DWORD dwPageHeight, DWORD dwMaxHeight, PDWORD pdwBandHeight) = 0;
+
+ protected:
+  ~IPrintOemUni3() = default;
+};
+
 // The core driver's UI plug-in contract: the plug-in's interfaces (OEM UI, PrintTicket provider,
 // MXDC) and the helper interfaces the core driver publishes to it.
 #include "compstui.h"
@@ -122,9 +264,6 @@ static_assert(sizeof(DEVOBJ) == 64);
 #include "unknwn.h"
 #include "winddiui.h"
 
-#define OEMGI_GETSIGNATURE 1
-#define OEMGI_GETINTERFACEVERSION 2
-#define OEMGI_GETVERSION 3
 #define OEMGI_GETPUBLISHERINFO 4
 #define OEMGI_GETREQUESTEDHELPERINTERFACES 5
 #define OEMPUBLISH_DEFAULT 0
