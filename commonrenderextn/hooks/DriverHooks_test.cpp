@@ -167,7 +167,11 @@ TEST_F(HookTest, SolidBlitIsFilledByAVectorDevice) {
   Configure(VDCAPS_VECTOR | VDCAPS_RASTER, false);
   BRUSHOBJ* brush = standin::CreateSolidBrushObj(0x0000FF);
   EXPECT_TRUE(SolidBlit(target->Get(), {4, 4, 12, 10}, brush));
-  EXPECT_EQ(DeviceCalls("StartFillRects"), 1u);
+  const auto calls = device->TakeCalls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front().rfind("StartFillRects", 0), 0u);
+  // Only the target rectangle is filled, not the whole band.
+  EXPECT_NE(calls.front().find("rects=(4,4,12,10)"), std::string::npos) << calls.front();
   EXPECT_TRUE(g_unidrvCalls.empty());
   standin::DeleteBrushObj(brush);
 }
