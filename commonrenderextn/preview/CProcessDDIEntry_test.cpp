@@ -146,6 +146,24 @@ TEST_F(CaptureTest, BandsOfAPageAreScaledAndAppendedToOneFile) {
   EXPECT_EQ(zlogtest::ReadBytes(TempFile(u"[j0007]-[p02].bmp").c_str()).size(), 54u + image);
 }
 
+TEST_F(CaptureTest, LastBandIsCutAtThePageLength) {
+  GDIINFO gdi{};
+  gdi.ulVertRes = 6000;
+  settings.VInitPDEV(&gdi, nullptr, nullptr, 5);
+  ASSERT_EQ(settings.GdiInfo().ulVertRes, 6000u);
+  record->m_dwDeviceResolution = 600;
+  record->m_dwPreviewResolution = 96;
+  record->m_dwPreviewPixelBudget = 0;
+  gditest::TestSurface band(BMF_24BPP, 100, 2400);
+  CProcessDDIEntry capture(&settings);
+  ASSERT_TRUE(capture.OEMPPStartDoc(surface.Get(), record, nullptr, 7));
+  for (BOOL last : {FALSE, FALSE, TRUE}) ASSERT_TRUE(capture.OEMPPDumpBand(band.Get(), record, last, FALSE));
+  const std::string bytes = zlogtest::ReadBytes(TempFile(u"[j0007]-[p01].bmp").c_str());
+  // 2400 + 2400 + 1200 rows of the page, each scaled to 96 dpi.
+  EXPECT_EQ(static_cast<LONG>(Read32(bytes, 22)), -(384 + 384 + 192));
+  EXPECT_EQ(bytes.size(), 54u + 48u * (384 + 384 + 192));
+}
+
 TEST_F(CaptureTest, PreviewScaleAboveOneNeverWritesIntoTheBand) {
   gditest::TestSurface band(BMF_24BPP, 10, 10);
   band.Fill(0x405060);
