@@ -15,5 +15,12 @@ std::string EncodeJpeg(int width, int height, const std::vector<std::uint8_t>& r
 // A picture of one colour.
 std::vector<std::uint8_t> Plain(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+// A PDF of the given objects (object 1 first), with its cross-reference table and trailer.
+std::string AssemblePdf(const std::vector<std::string>& objects);
+// A one-page PDF of a content stream, with the font /F1 (Helvetica, not in the file) and, when
+// trueTypeFile names one, /F2 carrying that TrueType font.
+std::string OnePagePdf(double width, double height, const std::string& content, const std::string& trueTypeFile = "");
 
 }  // namespace jobinputtest
