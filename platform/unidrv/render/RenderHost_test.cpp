@@ -10,6 +10,7 @@
 #include "SpoolerTestSupport.h"
 #include "standin/GdiEngine.h"
 #include "standin/Paths.h"
+#include "standin/PrintDocumentPages.h"
 #include "standin/Spooler.h"
 #include "testing/JournalRenderPlugin.h"
 
@@ -197,6 +198,21 @@ TEST_F(RenderHostTest, APageThatCannotBeDrawnAbortsTheJob) {
   ASSERT_TRUE(job);
   EXPECT_EQ(standin::SpoolerJobState::Aborted, job->state);
   EXPECT_NE(std::string::npos, Journal().find("EndDoc 1\n"));
+}
+
+TEST_F(RenderHostTest, ADocumentIsPlayedThroughTheEngineIntoTheBands) {
+  std::unique_ptr<standin::RenderHost> host = OpenHost();
+  ASSERT_TRUE(host);
+  std::string error;
+  // A one-inch black square one inch from the top left corner of a letter page.
+  std::unique_ptr<standin::PrintDocument> document =
+      standin::PrintDocument::FromBytes("page 612 792\nfill #000000 rect 72 72 72 72\n", "", error);
+  ASSERT_TRUE(document) << error;
+  standin::PrintDocumentPages pages(*document);
+  standin::RenderJobResult result;
+  ASSERT_TRUE(host->Print(Devmode(false), pages, {}, result)) << result.error;
+  EXPECT_EQ("JOB\n<page 1>\nband 0 ink 10000\nband 300 ink 0\nband 600 ink 0\nband 900 ink 0\n</page>\nEOJ\n",
+            Output(result.jobId));
 }
 
 TEST_F(RenderHostTest, AnUnknownPrinterIsRefused) {
