@@ -732,6 +732,10 @@ bool CJobSettings::isLastPageInCopiesWithRMBPEnabled() {
          record.m_dwPageCount % record.m_dwEscape3883Value == 0;
 }
 
+void CJobSettings::SetOrderedDriverCmds(std::unique_ptr<COrderedDriverCmds> commands) {
+  m_pOrderedDriverCmds = std::move(commands);
+}
+
 void CJobSettings::VResetSettings(const CJobSettings* pOldSettings) {
   static constexpr LPCWSTR where = u"CJobSettings::VResetSettings";
   if (!pOldSettings || !pOldSettings->m_poempdev || !m_poempdev) return;

@@ -120,6 +120,8 @@ class CJobSettings {
   WORD ResolutionRatio() const { return m_wResolutionRatio; }
   const TColorSettings& ColorSettings() const { return m_tColor; }
   COrderedDriverCmds* OrderedDriverCmds() const { return m_pOrderedDriverCmds.get(); }
+  // A PDEV reset carries the old job's command list over, with its marks.
+  void SetOrderedDriverCmds(std::unique_ptr<COrderedDriverCmds> commands);
   CAutoRotateRender* AutoRotateRender() const { return m_autoRotateRender.get(); }
 
  private:

@@ -59,6 +59,10 @@ class CMetaLang : public CRTLContext, public CQXGL2Context {
   void SetLogicalOperation(LONG rop3);
   void SetTransparencyMode(LONG mode);
   void SetPatternReferencePoint(const POINTL& point);
+  // A vector command of the object device's own ("FP", "EP", "PD", "BR"): printf-style, 128 bytes at most.
+  using CQXGL2Context::Vector;
+  // The next reference point is sent whatever it is (a new band moves the page origin).
+  void ForgetPatternReferencePoint() { m_ptPatternReference = {-1000, -10001}; }
 
   CLanguagePattern* DownloadPattern(const _TPatternSource* source, LONG mode, LONG bitsPerPixel);
   void SelectStrokePattern(const CLanguagePattern& slot);

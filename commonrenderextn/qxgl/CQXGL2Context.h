@@ -92,6 +92,8 @@ class CQXGL2Context {
   BOOL IsPolylineOpen() const { return m_bPolylineOpen; }
   void SetOrigin(const POINTL& origin) { m_ptOrigin = origin; }
   void ForgetInputWindow();
+  // The window last sent, in device pixels.
+  const RECTL& LastInputWindow() const { return m_rcLastWindow; }
   LONG PolygonMode() const { return m_lPolygonMode; }
   LONG CurrentPen() const { return m_lCurrentPen; }
   void SetCurrentPen(LONG pen) { m_lCurrentPen = pen; }

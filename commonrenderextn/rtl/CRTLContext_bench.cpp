@@ -3,27 +3,13 @@
 // of the same bytes.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
+#include "AllocationCounting.h"
 #include "LanguageBenchSupport.h"
 #include "LanguageTestSupport.h"
 #include "commonrenderextn/rtl/CRTLContext.h"
-
-namespace {
-std::atomic<size_t> g_allocations{0};
-}
-
-[[gnu::noinline]] void* operator new(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -59,9 +45,9 @@ void BM_RtlBlock(benchmark::State& state) {
   for (auto _ : state) {
     // One block of kRows rows; its set-up is counted with the rows.
     writer.StartRasterGraphics(SIZEL{LONG(kWidth), LONG(kRows)}, SIZEL{LONG(kWidth), LONG(kRows)});
-    const size_t before = g_allocations.load();
+    const size_t before = langbench::Allocations();
     for (DWORD y = 0; y < kRows; ++y) writer.SendRow(rows.data() + y * rowBytes, 0);
-    allocations += g_allocations.load() - before;
+    allocations += langbench::Allocations() - before;
     writer.EndRasterGraphics();
     rowsDone += kRows;
   }
@@ -72,21 +58,7 @@ void BM_RtlBlock(benchmark::State& state) {
 }
 
 // The yardstick: the same rows moved by a plain copy.
-void BM_MemcpyYardstick(benchmark::State& state) {
-  const std::vector<BYTE> rows = langbench::PageRows(langbench::kPhotograph, kWidth);
-  const size_t rowBytes = size_t{kWidth} * 3;
-  std::vector<BYTE> target(rowBytes);
-  size_t rowsDone = 0;
-  for (auto _ : state) {
-    for (DWORD y = 0; y < kRows; ++y) {
-      std::memcpy(target.data(), rows.data() + y * rowBytes, rowBytes);
-      benchmark::ClobberMemory();
-    }
-    rowsDone += kRows;
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(rowsDone * rowBytes));
-  state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(rowsDone) * kWidth / 1e6, benchmark::Counter::kIsRate);
-}
+void BM_MemcpyYardstick(benchmark::State& state) { langbench::MemcpyYardstick(state, kWidth); }
 
 void Methods(benchmark::internal::Benchmark* b) {
   b->ArgNames({"content", "method"});

@@ -237,6 +237,11 @@ HDC WINAPI CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPort, co
 
 BOOL WINAPI DeleteDC(HDC hdc) { return DeleteContext(hdc) ? TRUE : FALSE; }
 
+int WINAPI GetDeviceCaps(HDC hdc, int index) {
+  if (!IsContext(hdc) || (index != LOGPIXELSX && index != LOGPIXELSY)) return 0;
+  return reinterpret_cast<DeviceContext*>(hdc)->printer ? 600 : 96;
+}
+
 int WINAPI EnumFontFamiliesExW(HDC hdc, LPLOGFONTW lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam, DWORD dwFlags) {
   const std::u16string face = lpLogfont ? FaceOf(lpLogfont->lfFaceName, LF_FACESIZE) : std::u16string();
   return Enumerate(hdc, face, lpLogfont ? lpLogfont->lfCharSet : DEFAULT_CHARSET, lpProc, lParam);

@@ -2,6 +2,7 @@
 // what it is given, so that a benchmark measures the language writer and not the spooler.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <printoem.h>
 #include <windows.h>
 
@@ -12,6 +13,8 @@
 
 #include "OutputTestSupport.h"
 #include "commonrenderextn/output/CDataDump.h"
+#include "engine/raster/CCompressionManager.h"
+#include "engine/raster/PixelLayout.h"
 
 namespace langbench {
 
@@ -64,5 +67,61 @@ class DiscardingSink {
   DiscardingHelper helper;
   CDataDump dump;
 };
+
+// Pixels per second of rows of the given width, as the benchmarks report them.
+inline benchmark::Counter PixelRate(size_t rows, DWORD width) {
+  return benchmark::Counter(static_cast<double>(rows) * width / 1e6, benchmark::Counter::kIsRate);
+}
+
+// The yardstick: kRows rows of width RGB pixels moved by a plain copy.
+inline void MemcpyYardstick(benchmark::State& state, DWORD width) {
+  const std::vector<BYTE> rows = PageRows(kPhotograph, width);
+  const size_t rowBytes = size_t{width} * 3;
+  std::vector<BYTE> target(rowBytes);
+  size_t rowsDone = 0;
+  for (auto _ : state) {
+    for (DWORD y = 0; y < kRows; ++y) {
+      std::memcpy(target.data(), rows.data() + y * rowBytes, rowBytes);
+      benchmark::ClobberMemory();
+    }
+    rowsDone += kRows;
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(rowsDone * rowBytes));
+  state.counters["Mpx/s"] = PixelRate(rowsDone, width);
+}
+
+// The PCL3GUI compression pipeline alone (method 10 or 12 by the mode) on kRows rows of the content:
+// what a writer or a device adds to it is the difference.
+inline void PipelineAlone(benchmark::State& state, Content content, DWORD mode, DWORD width) {
+  const std::vector<BYTE> rows = PageRows(content, width);
+  const size_t rowBytes = size_t{width} * 3;
+  const bool method10 = (mode & 0x0F) == 0x0A;
+  CCompressionManager manager;
+  CCompressionManager::_CompressionManagerData data;
+  data.dwMode = mode;
+  data.dwSeedFill = 0xFF;
+  data.dwThreshold = 16;
+  data.dwSwapRB = method10 ? 1 : 0;
+  if (!manager.Init(TRUE, method10 ? PixelLayoutBGR : PixelLayoutRGB, width, data)) {
+    state.SkipWithError("Init failed");
+    return;
+  }
+  size_t rowsDone = 0;
+  for (auto _ : state) {
+    for (DWORD y = 0; y < kRows; ++y) {
+      manager.AddRow(rows.data() + y * rowBytes, 0, static_cast<DWORD>(rowBytes), nullptr, nullptr);
+      while (manager.GetPendingRows() > 0) {
+        DWORD length = 0;
+        benchmark::DoNotOptimize(manager.GetCompressedRow(&length));
+      }
+    }
+    rowsDone += kRows;
+  }
+  manager.Release();
+  state.SetBytesProcessed(static_cast<int64_t>(rowsDone * rowBytes));
+  state.counters["Mpx/s"] = PixelRate(rowsDone, width);
+  state.counters["ns/row"] = benchmark::Counter(static_cast<double>(rowsDone),
+                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 
 }  // namespace langbench

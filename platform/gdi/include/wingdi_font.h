@@ -159,6 +159,11 @@ HDC WINAPI GetDC(HWND hWnd);
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 HDC WINAPI CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPort, const void* pdm);
 BOOL WINAPI DeleteDC(HDC hdc);
+// Device capabilities of a device context: LOGPIXELSX and LOGPIXELSY (96 on the screen, 600 on a
+// printer); 0 for another index or an unknown context.
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+int WINAPI GetDeviceCaps(HDC hdc, int index);
 
 // Every font family of the device context (empty face name: one call per family, each with its
 // regular style) or every style of one family (face name given). The machine's scalable fonts are

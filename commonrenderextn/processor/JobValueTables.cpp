@@ -1,4 +1,4 @@
-#include "commonrenderextn/jobcommands/JobValueTables.h"
+#include "commonrenderextn/processor/JobValueTables.h"
 
 #include <iterator>
 

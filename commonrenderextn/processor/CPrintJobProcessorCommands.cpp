@@ -3,8 +3,8 @@
 
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/job/CJobSettings.h"
-#include "commonrenderextn/jobcommands/CPrintJobProcessor.h"
-#include "commonrenderextn/jobcommands/JobValueTables.h"
+#include "commonrenderextn/processor/CPrintJobProcessor.h"
+#include "commonrenderextn/processor/JobValueTables.h"
 #include "commonrenderextn/output/COrderedDriverCmds.h"
 
 namespace {
@@ -212,17 +212,4 @@ CPrintJobProcessor::Built CPrintJobProcessor::BuildDocumentCommand(DWORD command
     default:
       return Built::Nothing;
   }
-}
-
-BOOL CPrintJobProcessor::ProcessStartDocCommands() {
-  if (!Record()) return FALSE;
-  COrderedDriverCmds* commands = m_pJobConfig->OrderedDriverCmds();
-  if (!commands) return TRUE;
-  const LONG count = commands->GetCmdCount(1);
-  for (LONG i = 0; i < count; ++i) {
-    std::memset(m_szCommand, 0, sizeof(m_szCommand));
-    if (BuildDocumentCommand(commands->GetCmdID(1, static_cast<DWORD>(i))) != Built::Send) continue;
-    if (!WriteCommand(false, u"CPrintJobProcessor::ProcessStartDocCommands")) return FALSE;
-  }
-  return TRUE;
 }

@@ -1,4 +1,4 @@
-#include "commonrenderextn/jobcommands/CPrintJobProcessor.h"
+#include "commonrenderextn/processor/CPrintJobProcessor.h"
 
 #include <strsafe.h>
 #include <winspool.h>
@@ -15,7 +15,7 @@
 #include "common/ports/PortType.h"
 #include "common/printer/CPrinterService.h"
 #include "commonrenderextn/job/CJobSettings.h"
-#include "commonrenderextn/jobcommands/JobValueTables.h"
+#include "commonrenderextn/processor/JobValueTables.h"
 #include "commonrenderextn/jobinfo/CQXCommon.h"
 #include "commonrenderextn/jobinfo/ConfigReader.h"
 
@@ -37,13 +37,6 @@ void NarrowSettingText(LPCWSTR text, size_t capacity, char* out, size_t outBytes
 }
 
 }  // namespace
-
-CPrintJobProcessor::CPrintJobProcessor(PDEVOBJ pdevobj, CJobSettings* pJobConfig)
-    : m_pDevObj(pdevobj), m_pJobConfig(pJobConfig), m_szCommand{} {}
-
-CPrintJobProcessor::~CPrintJobProcessor() = default;
-
-_TOemPdev* CPrintJobProcessor::Record() const { return m_pJobConfig ? m_pJobConfig->OemPdev() : nullptr; }
 
 BOOL CPrintJobProcessor::WritePrinter(const void* bytes, DWORD length) {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::WritePrinter";

@@ -1,7 +1,7 @@
 // The job-level commands byte for byte: job start and end, the job settings as job-language lines,
 // the language entry, the PCL3GUI paper, unit and media commands, the document phase, and every
 // table index of the record checked against its table.
-#include "commonrenderextn/jobcommands/CPrintJobProcessor.h"
+#include "commonrenderextn/processor/CPrintJobProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,8 @@ class JobCommandsTest : public jobtest::PrinterWithRollsTest {
     settings.data[0] = DocumentPhaseList();
     devmode.Write(settings);
     pdev = rendertest::PdevOf(devmode, printer);
-    job = std::make_unique<CJobSettings>(&pdev, &helper);
+    processor = std::make_unique<RecordingJobProcessor>(&pdev, &helper);
+    job = processor->GetJobConfig();
     CCrZoruSettingsManager manager;
     manager.Init(&pdev);
     gdi.ulLogPixelsX = gdi.ulLogPixelsY = 300;
@@ -64,11 +65,9 @@ class JobCommandsTest : public jobtest::PrinterWithRollsTest {
     job->VInitPDEV(&gdi, &unidrv, &manager, 5);
     record = job->OemPdev();
     ASSERT_NE(record, nullptr);
-    processor = std::make_unique<RecordingJobProcessor>(&pdev, job.get());
   }
   void TearDown() override {
     processor.reset();
-    job.reset();
     PrinterWithRollsTest::TearDown();
   }
 
@@ -77,9 +76,9 @@ class JobCommandsTest : public jobtest::PrinterWithRollsTest {
   outputtest::CRecordingDriverHelper helper;
   DRVENABLEDATA unidrv{0x10000, 0, nullptr};
   GDIINFO gdi{};
-  std::unique_ptr<CJobSettings> job;
-  _TOemPdev* record = nullptr;
   std::unique_ptr<RecordingJobProcessor> processor;
+  CJobSettings* job = nullptr;
+  _TOemPdev* record = nullptr;
 };
 
 struct CommandCase {

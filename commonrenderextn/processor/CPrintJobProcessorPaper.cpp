@@ -11,8 +11,8 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/job/CJobSettings.h"
-#include "commonrenderextn/jobcommands/CPrintJobProcessor.h"
-#include "commonrenderextn/jobcommands/JobValueTables.h"
+#include "commonrenderextn/processor/CPrintJobProcessor.h"
+#include "commonrenderextn/processor/JobValueTables.h"
 
 namespace {
 

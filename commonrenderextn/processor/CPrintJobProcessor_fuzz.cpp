@@ -11,7 +11,7 @@
 
 #include "TemporaryRoot.h"
 #include "commonrenderextn/job/CJobSettings.h"
-#include "commonrenderextn/jobcommands/CPrintJobProcessor.h"
+#include "commonrenderextn/processor/CPrintJobProcessor.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DEVOBJ pdev{};
   pdev.dwSize = sizeof(DEVOBJ);
   pdev.pPublicDM = &devmode;
-  CJobSettings job(&pdev, nullptr);
-  _TOemPdev* record = job.OemPdev();
+  CheckingJobProcessor processor(&pdev, nullptr);
+  _TOemPdev* record = processor.GetJobConfig()->OemPdev();
   BYTE* raw = reinterpret_cast<BYTE*>(record);
   for (size_t i = 0; i < sizeof(_TOemPdev); ++i) raw[i] = data[i % size];
   record->m_pPreviewCapture = nullptr;
@@ -67,7 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memset(record->m_apfnUnidrvHooks, 0, sizeof(record->m_apfnUnidrvHooks));
   record->m_eEnum15 = 0;  // the common header reads the spooler's job, not the record
 
-  CheckingJobProcessor processor(&pdev, &job);
   for (DWORD id = 0; id <= 90; ++id) processor.GenerateCommand(id);
   return 0;
 }

@@ -7,7 +7,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/job/CJobSettings.h"
-#include "commonrenderextn/jobcommands/CPrintJobProcessor.h"
+#include "commonrenderextn/processor/CPrintJobProcessor.h"
 #include "commonrenderextn/jobinfo/CQXCommon.h"
 
 namespace {

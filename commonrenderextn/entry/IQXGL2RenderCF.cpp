@@ -1,0 +1,94 @@
+#include "commonrenderextn/entry/IQXGL2RenderCF.h"
+
+#include "common/diagnostics/ZLog.h"
+#include "commonrenderextn/entry/IQXGL2RenderCB.h"
+
+namespace {
+
+LONG volatile g_cServerLocks = 0;
+
+constexpr LONG kEntryError = LogCategory::UndrvEntry | LogLevel::Error;
+
+}  // namespace
+
+IQXGL2RenderCF::IQXGL2RenderCF() : m_cRef(1) {}
+
+IQXGL2RenderCF::~IQXGL2RenderCF() = default;
+
+HRESULT IQXGL2RenderCF::QueryInterface(REFIID riid, void** ppv) {
+  if (!ppv) {
+    SetLastError(ERROR_INVALID_DATA);
+    return E_INVALIDARG;
+  }
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
+    *ppv = static_cast<IClassFactory*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *ppv = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG IQXGL2RenderCF::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_cRef)); }
+
+ULONG IQXGL2RenderCF::Release() {
+  const LONG count = InterlockedDecrement(&m_cRef);
+  if (count == 0) delete this;
+  return static_cast<ULONG>(count);
+}
+
+HRESULT IQXGL2RenderCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
+  static constexpr LPCWSTR where = u"IQXGL2RenderCF::CreateInstance";
+  if (!ppv) {
+    ZLogMessage(kEntryError, where, __LINE__, u"Exiting ppv = NULL");
+    return E_POINTER;
+  }
+  *ppv = nullptr;
+  if (pUnkOuter) {
+    ZLogMessage(kEntryError, where, __LINE__, u"Exiting; CLASS_E_NOAGGREGATION");
+    return CLASS_E_NOAGGREGATION;
+  }
+  try {
+    auto* callbacks = new IQXGL2RenderCB();
+    const HRESULT result = callbacks->QueryInterface(riid, ppv);
+    // An object no interface was handed out for goes at once.
+    callbacks->Release();
+    return result;
+  } catch (...) {
+    ZLogMessage(LogCategory::UndrvEntry | LogLevel::Exception, where, __LINE__, u"General exception caught");
+    return E_UNEXPECTED;
+  }
+}
+
+HRESULT IQXGL2RenderCF::LockServer(BOOL fLock) {
+  if (fLock) {
+    InterlockedIncrement(&g_cServerLocks);
+  } else {
+    InterlockedDecrement(&g_cServerLocks);
+  }
+  return S_OK;
+}
+
+HRESULT IQXGL2RenderCF::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
+  static constexpr LPCWSTR where = u"DllGetClassObject";
+  if (!ppv) {
+    ZLogMessage(kEntryError, where, __LINE__, u"Exiting; ppv = NULL");
+    return E_POINTER;
+  }
+  *ppv = nullptr;
+  if (!IsEqualCLSID(rclsid, CLSID_OEMRENDER)) {
+    ZLogMessage(kEntryError, where, __LINE__, u"Exiting; CLASS_E_CLASSNOTAVAILABLE");
+    return CLASS_E_CLASSNOTAVAILABLE;
+  }
+  try {
+    auto* factory = new IQXGL2RenderCF();
+    const HRESULT result = factory->QueryInterface(riid, ppv);
+    factory->Release();
+    return result;
+  } catch (...) {
+    ZLogMessage(LogCategory::UndrvEntry | LogLevel::Exception, where, __LINE__, u"General exception caught");
+    return E_UNEXPECTED;
+  }
+}
+
+HRESULT IQXGL2RenderCF::CanUnloadNow() { return g_cServerLocks == 0 ? S_OK : S_FALSE; }

@@ -1,0 +1,148 @@
+// The whole band path of a 36 x 48 inch page at 600 dpi: a prepared band surface (64 rows as the
+// platform leaves it) through the frame-buffer device to the output device, its language writer,
+// the compression pipeline and the output buffer into a discarding sink; four kinds of content,
+// the page upright and turned by 90 degrees. The compression pipeline alone on the same rows and a
+// plain memory copy run beside it: the band path's cost is read against both.
+#include <benchmark/benchmark.h>
+#include <winddi.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "AllocationCounting.h"
+#include "LanguageBenchSupport.h"
+#include "LanguageTestSupport.h"
+#include "commonrenderextn/device/DriverRasterFormat.h"
+#include "commonrenderextn/engine/color/CColorMatcher.h"
+#include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
+#include "commonrenderextn/guidevice/CGUIVirtualDevice.h"
+
+namespace {
+
+using langbench::kRows;
+using langbench::kWidth;
+
+constexpr LONG kPageLength = 48 * 600;
+constexpr LONG kBandsPerPage = kPageLength / LONG(kRows);
+constexpr DWORD kMode = 0x1A;
+constexpr DWORD kTurned = 3;
+
+// The band as the platform leaves it, 24-bit RGB: kRows rows across the page, or, on a turned
+// page, kRows columns down it that hold the same picture turned. The frame-buffer device clears
+// the platform's surface at the start of every band, so the picture is drawn into it again
+// (outside the measured time) before the band is sent.
+struct PreparedBand {
+  PreparedBand(langbench::Content content, bool turned) {
+    const std::vector<BYTE> rows = langbench::PageRows(content, kWidth);
+    const size_t rowBytes = size_t{kWidth} * 3;
+    width = turned ? LONG(kRows) : LONG(kWidth);
+    height = turned ? LONG(kWidth) : LONG(kRows);
+    stride = (width * 3 + 3) & ~3;
+    bits.assign(size_t(stride) * height, 0xFF);
+    for (DWORD y = 0; y < kRows; ++y)
+      for (DWORD x = 0; x < kWidth; ++x) {
+        const BYTE* from = rows.data() + y * rowBytes + 3 * size_t{x};
+        BYTE* to = turned ? &bits[size_t(x) * stride + 3 * size_t{y}] : &bits[size_t(y) * stride + 3 * size_t{x}];
+        to[0] = from[0], to[1] = from[1], to[2] = from[2];
+      }
+    drawn = bits;
+    surface.sizlBitmap = SIZEL{width, height};
+    surface.cjBits = static_cast<ULONG>(drawn.size());
+    surface.pvBits = surface.pvScan0 = drawn.data();
+    surface.lDelta = stride;
+    surface.iBitmapFormat = BMF_24BPP;
+    surface.iType = STYPE_BITMAP;
+  }
+  void Draw() { std::memcpy(drawn.data(), bits.data(), bits.size()); }
+
+  LONG width, height, stride;
+  std::vector<BYTE> bits;   // the picture
+  std::vector<BYTE> drawn;  // the platform's surface
+  SURFOBJ surface{};
+};
+
+void BM_BandPathPcl3gui(benchmark::State& state) {
+  const auto content = static_cast<langbench::Content>(state.range(0));
+  const bool turned = state.range(1) == 90;
+  PreparedBand band(content, turned);
+  langbench::DiscardingSink sink;
+  langtest::FakeJob job;
+  job.resolution = 600;
+  job.rotation = turned ? kTurned : 0;
+  job.pageWidth = turned ? kPageLength : LONG(kWidth);
+  job.pageHeight = turned ? LONG(kWidth) : kPageLength;
+  job.pdev->m_ePdlType = 6;
+  job.pdev->m_bSleekMode = 1;
+  job.pdev->m_eRasterCompression = kMode;
+  job.pdev->m_dwPageCount = 1;
+  job.pdev->m_dwPageBandCount = kBandsPerPage;
+  CGUIVirtualDevice device(static_cast<ILanguageJob*>(&job));
+  device.SetDataDump(&sink.dump);
+  CFrameBufferVirtualDevice frameBuffer(nullptr, _TDriverRasterFormat::k24BppRGB);
+  CColorMatcher matcher;
+  device.StartPage(1);
+  // The platform's surface is the band buffer from the first band on.
+  frameBuffer.SetBandRect(RECTL{0, 0, band.width, band.height});
+  frameBuffer.SetBandSurface(&band.surface);
+  LONG index = 0;
+  size_t rowsDone = 0, bands = 0;
+  const size_t before = langbench::Allocations();
+  for (auto _ : state) {
+    const LONG at = index * LONG(kRows);
+    const RECTL rect = turned ? RECTL{at, 0, at + LONG(kRows), LONG(kWidth)} : RECTL{0, at, LONG(kWidth), at + LONG(kRows)};
+    frameBuffer.SetBandRect(rect);
+    state.PauseTiming();
+    band.Draw();
+    state.ResumeTiming();
+    frameBuffer.SetBandSurface(&band.surface);
+    device.SetBandRect(rect);
+    if (!frameBuffer.SendBand(&device, &matcher)) {
+      state.SkipWithError("SendBand failed");
+      break;
+    }
+    rowsDone += kRows;
+    ++bands;
+    if (++index == kBandsPerPage) {
+      index = 0;
+      device.EndPage(1, FALSE, FALSE);
+      device.StartPage(1);
+    }
+  }
+  const size_t allocations = langbench::Allocations() - before;
+  device.EndPage(1, FALSE, FALSE);
+  sink.dump.Flush();
+  state.counters["allocs/band"] = bands ? static_cast<double>(allocations) / bands : 0;
+  state.counters["allocs/row"] = rowsDone ? static_cast<double>(allocations) / rowsDone : 0;
+  state.counters["out B/row"] = rowsDone ? static_cast<double>(sink.helper.bytes) / rowsDone : 0;
+  state.SetBytesProcessed(static_cast<int64_t>(rowsDone * size_t{kWidth} * 3));
+  state.counters["Mpx/s"] = langbench::PixelRate(rowsDone, kWidth);
+  state.counters["ns/row"] = benchmark::Counter(static_cast<double>(rowsDone),
+                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The compression pipeline alone on the same kRows rows per iteration.
+void BM_PipelineAlone(benchmark::State& state) {
+  langbench::PipelineAlone(state, static_cast<langbench::Content>(state.range(0)), kMode, kWidth);
+}
+
+void BM_MemcpyYardstick(benchmark::State& state) { langbench::MemcpyYardstick(state, kWidth); }
+
+void BandCases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"content", "rotation"});
+  for (int content : {langbench::kWhite, langbench::kLineArt, langbench::kFlatColour, langbench::kPhotograph})
+    for (int rotation : {0, 90}) b->Args({content, rotation});
+}
+
+void PipelineCases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"content"});
+  for (int content : {langbench::kWhite, langbench::kLineArt, langbench::kFlatColour, langbench::kPhotograph})
+    b->Args({content});
+}
+
+}  // namespace
+
+BENCHMARK(BM_MemcpyYardstick);
+BENCHMARK(BM_PipelineAlone)->Apply(PipelineCases);
+BENCHMARK(BM_BandPathPcl3gui)->Apply(BandCases);
+BENCHMARK_MAIN();

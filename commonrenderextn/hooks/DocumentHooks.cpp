@@ -1,0 +1,256 @@
+// The document, page, band and escape hooks: they carry the job processor through the job's life
+// cycle, or the preview capture object through the capture pass, and set the processor's state.
+#include <printoem.h>
+#include <winspool.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/diagnostics/QXStr.h"
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/ZLog.h"
+#include "commonrenderextn/hooks/CPrintProcessorEscapes.h"
+#include "commonrenderextn/hooks/DriverHooks.h"
+#include "commonrenderextn/hooks/DrawingTarget.h"
+#include "commonrenderextn/job/CJobSettings.h"
+#include "commonrenderextn/jobinfo/CQXCommon.h"
+#include "commonrenderextn/jobinfo/ConfigReader.h"
+#include "commonrenderextn/preview/CProcessDDIEntry.h"
+#include "commonrenderextn/processor/CPrintJobProcessor.h"
+#include "commonrenderextn/translation/RasterDrawing.h"
+
+namespace {
+
+constexpr WCHAR kForcedPortFile[] = u"C:\\ZLOG\\forcedPort.prn";
+constexpr WCHAR kRawDataType[] = u"RAW";
+constexpr DWORD kPrintEnvironmentRaw = 1;
+constexpr DWORD kPrintEnvironmentOther = 2;
+constexpr BYTE kWhite = 0xFF;
+
+// The objects of a document, page, band or escape call.
+struct DocumentCall {
+  LPCWSTR hook;
+  PDEVOBJ pdevobj = nullptr;
+  CPrintJobProcessor* processor = nullptr;
+  CJobSettings* settings = nullptr;
+  _TOemPdev* record = nullptr;
+
+  // The surface's PDEV, processor and private record; a missing one refused with its text, the
+  // texts with or without a blank after the comma as each hook has them.
+  bool Reach(SURFOBJ* pso, bool blank) {
+    if (!pso) return Missing(blank ? u"Exiting, surface = NULL" : u"Exiting,surface = NULL");
+    pdevobj = reinterpret_cast<PDEVOBJ>(pso->dhpdev);
+    if (!pdevobj) return Missing(blank ? u"Exiting, devmodeHandle = NULL" : u"Exiting,pdevobj = NULL");
+    processor = static_cast<CPrintJobProcessor*>(pdevobj->pdevOEM);
+    if (!processor) return Missing(blank ? u"Exiting, pProc = NULL" : u"Exiting,pProc = NULL");
+    settings = processor->GetJobConfig();
+    record = settings ? settings->OemPdev() : nullptr;
+    if (!record) return Missing(blank ? u"Exiting, devmode = NULL" : u"Exiting,devmode = NULL");
+    return true;
+  }
+  bool Missing(LPCWSTR text) const {
+    Refuse(hook, __LINE__, ERROR_INVALID_DATA, u"%s", text);
+    return false;
+  }
+  bool IsCapturePass() const { return !record->m_bRenderPass && !record->m_bSleekMode; }
+  // The capture object of the capture pass; refused when there is none.
+  CProcessDDIEntry* Capture() const {
+    if (!record->m_pPreviewCapture) Refuse(hook, __LINE__, ERROR_INVALID_DATA, u"Exiting; no capture object");
+    return record->m_pPreviewCapture;
+  }
+  template <typename Function>
+  Function Unidrv(ULONG index) const {
+    return reinterpret_cast<Function>(record->m_apfnUnidrvHooks[index]);
+  }
+  void Log(LPCWSTR text, LONG level = LogLevel::Verbose) const {
+    ZLogMessage(level | LogCategory::UndrvEntry, hook, __LINE__, u"%s", text);
+  }
+  BOOL Exception() const {
+    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, hook, __LINE__, u"General exception caught");
+    SetLastError(ERROR_UNIDENTIFIED_ERROR);
+    return FALSE;
+  }
+};
+
+// The core driver's own entry point where it gave one; TRUE where it gave none.
+template <typename Function, typename... Arguments>
+BOOL CallUnidrv(const DocumentCall& call, ULONG index, Arguments... arguments) {
+  if (auto unidrv = call.Unidrv<Function>(index)) return unidrv(arguments...);
+  call.Log(u"No core driver entry point");
+  return TRUE;
+}
+
+void FillWhite(SURFOBJ* pso) {
+  if (pso->pvBits && pso->cjBits) std::memset(pso->pvBits, kWhite, pso->cjBits);
+}
+
+// The copy of the forced port starts empty with every document.
+void CleanupForcedPortPrnFile() {
+  static constexpr WCHAR where[] = u"CQXCommon::CleanupForcedPortPrnFile";
+  if (DeleteFileW(kForcedPortFile)) {
+    ZLogMessage(LogLevel::General, where, __LINE__, u"File successfully deleted");
+    return;
+  }
+  ZLogMessage(LogLevel::Warning, where, __LINE__, u"File does not exit");
+  std::perror("Error deleting the file");
+}
+
+void KeepDocument(const DocumentCall& call, LPWSTR pwszDocName, DWORD dwJobId) {
+  _TOemPdev& record = *call.record;
+  if (dwJobId) record.m_dwJobState = dwJobId;
+  if (pwszDocName) {
+    const HRESULT copied = QXStr::QXWcsCpy(record.m_wszDocumentName, OEMPDEV_DOCUMENT_NAME_CHARS, pwszDocName);
+    if (FAILED(copied))
+      ZLogMessage(LogLevel::Error | LogCategory::UndrvEntry, call.hook, __LINE__, u"QXWcsCpy Failure %d", copied);
+    if (!CQXCommon::UpdateJobName(call.pdevobj, &record, pwszDocName))
+      call.Log(u"oQXCommon.UpdateJobName failed", LogLevel::Error);
+  }
+  if (!call.pdevobj->hPrinter) return;
+  JOB_INFO_2W* jobInfo = nullptr;
+  if (!CQXCommon::BGetJobInfo(call.pdevobj->hPrinter, dwJobId, &jobInfo) || !jobInfo) return;
+  call.processor->SetJobInfo(jobInfo);
+  if (record.m_eEnum16 == 0) {
+    const bool raw = jobInfo->pDatatype && QXStr::QXWcsCmp(jobInfo->pDatatype, kRawDataType) == 0;
+    record.m_eEnum16 = raw ? kPrintEnvironmentRaw : kPrintEnvironmentOther;
+  }
+}
+
+}  // namespace
+
+BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
+  DocumentCall call{u"OEMStartDoc"};
+  ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, call.hook, __LINE__,
+              u"Entering; documentName = %s, jobId = %lu", pwszDocName ? pwszDocName : u"", dwJobId);
+  try {
+    if (!call.Reach(pso, true)) return FALSE;
+    if (ConfigReader::GetForcePortValueFromVOZConfigFile()) CleanupForcedPortPrnFile();
+    KeepDocument(call, pwszDocName, dwJobId);
+    _TOemPdev& record = *call.record;
+    if (!record.m_pPreviewCapture && !record.m_bRenderPass) {
+      record.m_pPreviewCapture = new CProcessDDIEntry(call.settings);
+      return record.m_pPreviewCapture->OEMPPStartDoc(pso, &record, pwszDocName, dwJobId);
+    }
+    call.processor->BEnableSurface(pso);
+    if (!call.processor->BStartDoc(pwszDocName, dwJobId)) {
+      ZLogMessage(LogLevel::Error | LogCategory::UndrvEntry, call.hook, __LINE__,
+                  u"pProc->BStartDoc() for jobID %d failed", dwJobId);
+      return FALSE;
+    }
+    call.processor->SetState(JobState_BetweenPages);
+    call.Log(u"Exiting");
+    return CallUnidrv<PFN_DrvStartDoc>(call, INDEX_DrvStartDoc, pso, pwszDocName, dwJobId);
+  } catch (...) {
+    return call.Exception();
+  }
+}
+
+BOOL OEMStartPage(SURFOBJ* pso) {
+  DocumentCall call{u"OEMStartPage"};
+  call.Log(u"Entering");
+  try {
+    if (!call.Reach(pso, false)) return FALSE;
+    BOOL result = TRUE;
+    if (call.IsCapturePass()) {
+      CProcessDDIEntry* capture = call.Capture();
+      result = capture && capture->OEMPPStartPage(pso, call.record);
+    } else if (call.record->m_bRenderPass) {
+      ++call.record->m_dwPageCount;
+      result = call.processor->BStartPage(pso);
+    }
+    call.processor->SetState(JobState_PageStarted);
+    call.Log(u"Exiting");
+    return result;
+  } catch (...) {
+    return call.Exception();
+  }
+}
+
+BOOL OEMStartBanding(SURFOBJ* pso, POINTL* pptl) {
+  DocumentCall call{u"OEMStartBanding"};
+  call.Log(u"Entering");
+  try {
+    if (!call.Reach(pso, false)) return FALSE;
+    CallUnidrv<PFN_DrvStartBanding>(call, INDEX_DrvStartBanding, pso, pptl);
+    FillWhite(pso);
+    const BOOL result = call.processor->BStartBanding(pso, pptl);
+    call.processor->SetState(JobState_Banding);
+    call.Log(u"Exiting");
+    return result;
+  } catch (...) {
+    return call.Exception();
+  }
+}
+
+BOOL OEMNextBand(SURFOBJ* pso, POINTL* pptl) {
+  DocumentCall call{u"OEMNextBand"};
+  call.Log(u"Entering");
+  try {
+    if (!call.Reach(pso, false)) return FALSE;
+    CNTEngine::FlushRasterCache(call.processor->GetDrawingTarget());
+    const BOOL result = call.processor->BNextBand(pso, pptl);
+    if (call.record->m_bPreviewPassEnabled) FillWhite(pso);
+    call.Log(u"Exiting");
+    return result;
+  } catch (...) {
+    return call.Exception();
+  }
+}
+
+BOOL OEMSendPage(SURFOBJ* pso) {
+  DocumentCall call{u"OEMSendPage"};
+  call.Log(u"Entering");
+  try {
+    if (!call.Reach(pso, false)) return FALSE;
+    BOOL result;
+    if (call.IsCapturePass()) {
+      CProcessDDIEntry* capture = call.Capture();
+      result = capture && capture->OEMPPSendPage(call.record, call.settings->IsGrayscale());
+    } else {
+      CNTEngine::FlushRasterCache(call.processor->GetDrawingTarget());
+      call.processor->BSendPage(pso);
+      result = CallUnidrv<PFN_DrvSendPage>(call, INDEX_DrvSendPage, pso);
+    }
+    call.processor->SetState(JobState_BetweenPages);
+    call.Log(u"Exiting");
+    return result;
+  } catch (...) {
+    return call.Exception();
+  }
+}
+
+BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
+  DocumentCall call{u"OEMEndDoc"};
+  call.Log(u"Entering");
+  try {
+    if (!call.Reach(pso, true)) return FALSE;
+    _TOemPdev& record = *call.record;
+    if (record.m_pPreviewCapture && !record.m_bRenderPass) {
+      // The capture pass is over: its object goes with it.
+      delete record.m_pPreviewCapture;
+      record.m_pPreviewCapture = nullptr;
+      call.Log(u"Exiting");
+      return TRUE;
+    }
+    call.processor->BEndDoc();
+    call.processor->SetState(JobState_NoDocument);
+    const BOOL result = CallUnidrv<PFN_DrvEndDoc>(call, INDEX_DrvEndDoc, pso, fl);
+    call.processor->VDisplayEWSPrintPreview();
+    call.processor->VLaunchPrinterUtility();
+    call.Log(u"Exiting");
+    return result;
+  } catch (...) {
+    return call.Exception();
+  }
+}
+
+ULONG OEMEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut) {
+  DocumentCall call{u"OEMEscape"};
+  ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, call.hook, __LINE__, u"Entering; escape = %lu", iEsc);
+  try {
+    if (!call.Reach(pso, true)) return FALSE;
+    return CPrintProcessorEscapes::Escape(pso, call.settings, iEsc, cjIn, pvIn, cjOut, pvOut);
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, call.hook, __LINE__, u"General exception caught");
+    return FALSE;
+  }
+}

@@ -1,0 +1,661 @@
+#include "commonrenderextn/objdevice/CObjVirtualDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "LanguageTestSupport.h"
+#include "RasterReadBackTestSupport.h"
+#include "ZLogTestSupport.h"
+#include "commonrenderextn/bitmap/CDrvPlainBitmap.h"
+#include "commonrenderextn/device/DriverRasterFormat.h"
+#include "commonrenderextn/device/RasterPart.h"
+#include "commonrenderextn/objdevice/IObjDeviceJob.h"
+#include "commonrenderextn/source/BitmapObjects.h"
+#include "commonrenderextn/source/CGraphEngine.h"
+
+namespace {
+
+using langtest::Bytes;
+using langtest::Esc;
+using langtest::Visible;
+
+// A job described field by field: a letter page at 300 dpi, not turned, in colour.
+class FakeDeviceJob : public IObjDeviceJob {
+ public:
+  ILanguageJob* LanguageJob() override { return &language; }
+  DWORD GetPageRotationAngle() override {
+    switch (language.rotation) {
+      case 3:
+        return 90;
+      case 4:
+        return 180;
+      case 6:
+        return 270;
+      default:
+        return 0;
+    }
+  }
+  bool IsGrayscale() override { return grayscale; }
+  LONG GetSurfaceResolution() override { return surfaceResolution; }
+
+  langtest::FakeJob language;
+  bool grayscale = false;
+  LONG surfaceResolution = 300;
+};
+
+// The page start of the first page of that job: plot set-up in the vector language, the pattern
+// reference point, the page's image-data configuration, ROP and motion in the raster language, the
+// input window and line attributes, and the transparent colour of the page.
+std::string FirstPageStart() {
+  return Esc("%1B") + "BP5,1INWU0NP256PS11179,8639RO90SC;IP0,0,1016,-1016IR0,100SC0,300,0,300MC1,0PE<=" +
+         Bytes({0xBF, 0xBF}) + ";AC0,0" + Esc("%1A") + Esc("*p0x0Y") + Esc("*pR") + Esc("*v6W") +
+         Bytes({0x00, 0x03, 0x08, 0x08, 0x08, 0x08}) + Esc("*v1N") + Esc("*l240O") + Esc("&a0N") + Esc("%1B") +
+         "IW0,0,2549,3299LA1,4LA2,4" + Esc("%1A") + Esc("*v5a3b4cP");
+}
+
+class ObjVirtualDeviceTest : public ::testing::Test {
+ protected:
+  ObjVirtualDeviceTest() {
+    auto owned = std::make_unique<FakeDeviceJob>();
+    job = owned.get();
+    device = std::make_unique<CObjVirtualDevice>(std::move(owned));
+    device->SetDataDump(&sink.dump);
+  }
+
+  // A started page with one band over it, its bytes taken.
+  void StartPage() {
+    ASSERT_TRUE(device->StartPage(1));
+    device->SetBandRect(RECTL{0, 0, 2550, 3300});
+    sink.Take();
+  }
+
+  std::string Take() { return sink.Take(); }
+
+  // Draws a source of the format through the graphics engine onto dest with one clip rectangle.
+  void DrawRaster(BYTE format, std::vector<BYTE> bits, LONG stride, SIZEL size, const RECTL& dest,
+                  std::vector<DWORD> palette = {}, DWORD rop4 = 0xCCCC) {
+    _TRasterDescription raster;
+    raster.rclDest = dest;
+    raster.lSourceWidth = size.cx;
+    raster.lSourceHeight = size.cy;
+    raster.bFormat = format;
+    raster.dwRop4 = rop4;
+    raster.lPass = 1;
+    device->StartRaster(&raster);
+    _TBitmapObjects objects;
+    const LONG planes = format == _TDriverRasterFormat::k1Bpp3Planes   ? 3
+                        : format == _TDriverRasterFormat::k1Bpp4Planes ? 4
+                                                                       : 1;
+    objects.pBitmap = std::make_unique<CDrvPlainBitmap>(size, _TDriverRasterFormat::GetRasterBitsPixel(format), planes,
+                                                        stride, bits.data());
+    objects.rclSource = RECTL{0, 0, size.cx, size.cy};
+    objects.bSourceFormat = format;
+    if (!palette.empty()) {
+      ASSERT_TRUE(objects.CreatePalette(static_cast<ULONG>(palette.size()), 2));
+      std::copy(palette.begin(), palette.end(), objects.pOwnedPalette.get());
+    }
+    ASSERT_TRUE(objects.CreatePixelConverter(format, raster.bFormat, nullptr, nullptr));
+    CDrvClipping clipping(dest);
+    ASSERT_TRUE(CGraphEngine::DrawRasterObjects(device.get(), &objects, nullptr, &clipping, &raster));
+  }
+
+  static bool Logged(const std::u16string& message, const std::u16string& where) {
+    bool found = false;
+    for (const auto& record : zlogtest::TakeProcessLog()) {
+      found |= record.message == message && record.classAndMethod == where;
+    }
+    return found;
+  }
+
+  FakeDeviceJob* job = nullptr;
+  langtest::RecordingSink sink;
+  std::unique_ptr<CObjVirtualDevice> device;
+};
+
+TEST_F(ObjVirtualDeviceTest, FirstPageStartsWithThePlotSetUpInBothLanguages) {
+  EXPECT_EQ(device->GetCaps(), 0x1FFu);
+  EXPECT_FALSE(device->IsPageStarted());
+  ASSERT_TRUE(device->StartPage(1));
+  EXPECT_TRUE(device->IsPageStarted());
+  EXPECT_EQ(Visible(Take()), Visible(FirstPageStart()));
+}
+
+TEST_F(ObjVirtualDeviceTest, NoPageStartsWithoutJobSettings) {
+  CObjVirtualDevice bare(static_cast<CJobSettings*>(nullptr));
+  bare.SetDataDump(&sink.dump);
+  EXPECT_FALSE(bare.StartPage(1));
+  EXPECT_FALSE(bare.IsPageStarted());
+  EXPECT_EQ(Take(), "");
+}
+
+TEST_F(ObjVirtualDeviceTest, PageEndsByTheEjectTheFlagsAskFor) {
+  struct Case {
+    DWORD copies;
+    BOOL removeMargin;
+    BOOL printArea;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {1, FALSE, FALSE, Esc("%1B") + "PG1;"},
+      {1, FALSE, TRUE, Esc("%1B") + "PG;"},
+      {1, TRUE, FALSE, ""},
+      {1, TRUE, TRUE, ""},
+      {32767, FALSE, FALSE, Esc("%1B") + "PG1;"},
+  };
+  for (const Case& c : cases) {
+    StartPage();
+    EXPECT_TRUE(device->EndPage(c.copies, c.removeMargin, c.printArea));
+    EXPECT_EQ(Visible(Take()), Visible(c.expected)) << c.copies << " " << c.removeMargin << " " << c.printArea;
+  }
+}
+
+TEST_F(ObjVirtualDeviceTest, CopiesOutOfRangeAbortThePlot) {
+  for (DWORD copies : {0u, 32768u, 0x80000000u, 0xFFFFFFFFu}) {
+    StartPage();
+    zlogtest::TakeProcessLog();
+    EXPECT_TRUE(device->EndPage(copies, FALSE, FALSE));
+    EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + ";BP4,0PG;")) << copies;
+    EXPECT_TRUE(Logged(u"numberOfCopies is out of range (<=0 or >32767), so Sending abort command",
+                       u"CMetaLang::EndPage"))
+        << copies;
+  }
+}
+
+TEST_F(ObjVirtualDeviceTest, SolidFillIsAPenAndARectangleRun) {
+  StartPage();
+  _TFillDescription fill;
+  fill.lPass = 1;
+  fill.dwColor = 0x0000FF;
+  fill.dwRop4 = 0xF0F0;
+  const RECTL rect{10, 20, 110, 70};
+  EXPECT_EQ(device->StartFillRects(&fill, 1, &rect), VD_TAKEN);
+  EXPECT_EQ(device->EndFillRects(), 0);
+  // The band's window, pen 2 defined red and selected in a polyline, opaque patterns, the default
+  // line attributes, then the rectangle (10, 20) of 99 x 49 in rectangle mode.
+  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "IW0,0,2549,3299PC2,255,0,0PW0.13,2PE:" + Bytes({0xC3}) +
+                                     ";TR0LA2,1LA1,1PE9=" + Bytes({0xD3, 0xE7, 0x45, 0xC2, 0x61, 0xC0})));
+}
+
+// A realized 8 x 8 brush of one colour (red first in memory), with a mask that paints its upper
+// half when asked for.
+struct Brush {
+  explicit Brush(DWORD number, bool masked = false) {
+    brush.lWidth = 8;
+    brush.lHeight = 8;
+    brush.dwNumber = number;
+    brush.bDeviceFormat = _TDriverRasterFormat::k24BppRGB;
+    brush.lPatternRowBytes = 24;
+    for (int i = 0; i < 64; ++i) {
+      bytes[header + 3 * i] = 0xFF;
+      bytes[header + 3 * i + 1] = 0x00;
+      bytes[header + 3 * i + 2] = 0x00;
+    }
+    if (masked) {
+      brush.dwMask = 1;
+      brush.lMaskOffset = 24 * 8;
+      brush.lMaskRowBytes = 1;
+      for (int y = 0; y < 8; ++y) bytes[header + 24 * 8 + y] = y < 4 ? 0xFF : 0x00;
+    }
+  }
+  static constexpr size_t header = offsetof(_TDeviceBrush, abRows);
+  alignas(_TDeviceBrush) BYTE bytes[header + 24 * 8 + 8] = {};
+  _TDeviceBrush& brush = *new (bytes) _TDeviceBrush{};
+};
+
+std::string RedPatternDownload(int id) {
+  std::string rows;
+  for (int i = 0; i < 64; ++i) rows += Bytes({0xFF, 0x00, 0x00});
+  return Esc("*c" + std::to_string(id) + "G") + Esc("*c204W") +
+         Bytes({0x16, 0x00, 0x18, 0x00, 0x00, 0x08, 0x00, 0x08, 0x01, 0x2C, 0x01, 0x2C}) + rows;
+}
+
+TEST_F(ObjVirtualDeviceTest, PatternFillDownloadsTheBrushOnceAndSelectsItForStrokesAndFills) {
+  StartPage();
+  Brush red(7);
+  _TFillDescription fill;
+  fill.lPass = 1;
+  fill.pBrush = &red.brush;
+  fill.dwRop4 = 0xF0F0;
+  const RECTL rect{10, 20, 110, 70};
+  EXPECT_EQ(device->StartFillRects(&fill, 1, &rect), VD_TAKEN);
+  EXPECT_EQ(device->EndFillRects(), 0);
+  EXPECT_EQ(Visible(Take()),
+            Visible(Esc("%1B") + "IW0,0,2549,3299PC2,0,0,0PW0.13,2PE:" + Bytes({0xC3}) + ";" + Esc("%1A") +
+                    RedPatternDownload(33) + Esc("%1B") + "AC0,0" + Esc("%1A") + Esc("*p0x0Y") + Esc("*pR") +
+                    Esc("%1B") + "SV22,33;FT22,33;TR0LA2,1LA1,1PE9=" +
+                    Bytes({0xD3, 0xE7, 0x45, 0xC2, 0x61, 0xC0})));
+
+  // The same brush again: the printer holds it; the solid defaults come before it is selected again.
+  EXPECT_EQ(device->StartFillRects(&fill, 1, &rect), VD_TAKEN);
+  EXPECT_EQ(device->EndFillRects(), 0);
+  EXPECT_EQ(Visible(Take()), Visible(";SVFTSV22,33;FT22,33;PE9=" + Bytes({0xD3, 0xE7, 0x45, 0xC2, 0x61, 0xC0})));
+}
+
+TEST_F(ObjVirtualDeviceTest, AnEmptyPatternSlotNeverStandsForABrush) {
+  // A new page's slots carry key 31; brush number 31 must still be downloaded.
+  StartPage();
+  Brush brush31(31);
+  _TFillDescription fill;
+  fill.lPass = 1;
+  fill.pBrush = &brush31.brush;
+  fill.dwRop4 = 0xF0F0;
+  const RECTL rect{0, 0, 8, 8};
+  device->StartFillRects(&fill, 1, &rect);
+  device->EndFillRects();
+  EXPECT_NE(Take().find(RedPatternDownload(33)), std::string::npos);
+}
+
+TEST_F(ObjVirtualDeviceTest, DifferingRopBytesDrawTwoPassesWithTheirPatternModes) {
+  struct Case {
+    DWORD rop4;
+    LONG pass;
+    LONG logicalOperation;
+    LONG patternMode;
+    LONG answer;
+  };
+  const Case cases[] = {
+      {0xF0F0, 1, 0xF0, 0, 0},
+      {0xAAF0, 1, 0xAA, 2, VD_REPLAY},
+      {0xAAF0, 2, 0xF0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    StartPage();
+    Brush masked(100 + c.pass, true);
+    _TFillDescription fill;
+    fill.lPass = c.pass;
+    fill.pBrush = &masked.brush;
+    fill.dwRop4 = c.rop4;
+    const RECTL rect{0, 0, 8, 8};
+    EXPECT_EQ(device->StartFillRects(&fill, 1, &rect), VD_TAKEN);
+    EXPECT_EQ(device->Language().LogicalOperation(), c.logicalOperation) << std::hex << c.rop4 << " " << c.pass;
+    EXPECT_EQ(device->Language().PatternSlot(1).Mode(), c.patternMode) << std::hex << c.rop4 << " " << c.pass;
+    EXPECT_EQ(device->EndFillRects(), c.answer) << std::hex << c.rop4 << " " << c.pass;
+  }
+}
+
+TEST_F(ObjVirtualDeviceTest, ARopThatCanInvertTheDestinationPlacesPixelsOnTheGrid) {
+  StartPage();
+  _TFillDescription invert;
+  invert.lPass = 1;
+  invert.dwRop4 = 0x5555;
+  const RECTL rect{0, 0, 4, 4};
+  device->StartFillRects(&invert, 1, &rect);
+  device->EndFillRects();
+  EXPECT_NE(Take().find("PP1IW0,0,2550,3300"), std::string::npos);
+  _TFillDescription copy;
+  copy.lPass = 1;
+  copy.dwRop4 = 0xCCCC;
+  device->StartFillRects(&copy, 1, &rect);
+  device->EndFillRects();
+  EXPECT_NE(Take().find("PP0IW0,0,2549,3299"), std::string::npos);
+}
+
+TEST_F(ObjVirtualDeviceTest, StrokeIsAPenOfItsWidthAndAnEncodedPolyline) {
+  StartPage();
+  _TStrokeDescription stroke;
+  stroke.lPass = 1;
+  stroke.dwColor = 0xFF0000;
+  stroke.dwRop4 = 0xF0F0;
+  stroke.lWidth = 3;
+  stroke.lJoin = STROKE_JOIN_ROUND;
+  stroke.lEnd = STROKE_END_ROUND;
+  stroke.lMiterLimit = 10000;
+  const RECTL clip{0, 0, 100, 100};
+  const POINTL points[] = {{10 * 16, 10 * 16}, {50 * 16, 10 * 16}};
+  EXPECT_EQ(device->StartStrokePath(&stroke, &clip, 2, points), VD_TAKEN);
+  EXPECT_EQ(device->EndStrokePath(), 0);
+  // Pen 2 blue and 0.30 mm, the window of the clip bounds, the miter limit, a pen-up move to
+  // (10, 10) and a relative pen-down point 39 pixels on (pulled in by one on a centred grid).
+  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "PC2,0,0,255PW0.30,2PE:" + Bytes({0xC3}) +
+                                     ";TR0IW0,0,99,99LA3,10.00PE<=" + Bytes({0xD3, 0xD3, 0x4D, 0xC0, 0xBF})));
+}
+
+TEST_F(ObjVirtualDeviceTest, FilledPathWithBeziersIsAPolygonFilledByItsPen) {
+  StartPage();
+  _TFillDescription fill;
+  fill.lPass = 1;
+  fill.dwColor = 0x0000FF;
+  fill.dwRop4 = 0xF0F0;
+  const RECTL clip{0, 0, 100, 100};
+  const POINTL start{10 * 16, 10 * 16};
+  const POINTL curve[] = {{20 * 16, 10 * 16}, {30 * 16, 20 * 16}, {30 * 16, 30 * 16}};
+  EXPECT_EQ(device->StartFillPath(&fill, &clip, 1, &start), VD_TAKEN);
+  device->PolyBezierTo(3, curve);
+  device->CloseFigure();
+  EXPECT_EQ(device->EndFillPath(), 0);
+  EXPECT_EQ(Visible(Take()),
+            Visible(Esc("%1B") + "IW0,0,99,99TR0LA2,1LA1,1PE<=" + Bytes({0xD3, 0xD3}) +
+                    ";PM0PDBR10,0,20,10,20,20PM1PM2PC2,255,0,0PW0.13,2PE:" + Bytes({0xC3}) +
+                    ";PP1IW0,0,100,100FP1"));
+}
+
+TEST_F(ObjVirtualDeviceTest, BezierCommandsCarrySixtyPointsEach) {
+  struct Case {
+    ULONG count;
+    size_t commands;
+  };
+  const Case cases[] = {{183, 4}, {3, 1}, {60, 1}, {63, 2}, {4, 0}, {1, 0}};
+  for (const Case& c : cases) {
+    StartPage();
+    std::vector<POINTL> points(c.count);
+    for (ULONG i = 0; i < c.count; ++i) points[i] = POINTL{LONG(i) * 16, LONG(i % 7) * 16};
+    device->PolyBezierTo(c.count, points.data());
+    const std::string out = Take();
+    size_t commands = 0;
+    for (size_t at = out.find("BR"); at != std::string::npos; at = out.find("BR", at + 2)) ++commands;
+    EXPECT_EQ(commands, c.commands) << c.count;
+    EXPECT_NE(out.find("PD"), std::string::npos) << c.count;
+  }
+}
+
+TEST_F(ObjVirtualDeviceTest, OddWidthStrokesMoveOnePixelRightOnATurnedPage) {
+  struct Case {
+    DWORD rotation;
+    LONG width;
+    LONG x;
+  };
+  const Case cases[] = {{3, 3, 11}, {3, 2, 10}, {3, 1, 11}, {0, 3, 10}};
+  for (const Case& c : cases) {
+    job->language.rotation = c.rotation;
+    StartPage();
+    _TStrokeDescription stroke;
+    stroke.lPass = 1;
+    stroke.dwRop4 = 0xF0F0;
+    stroke.lWidth = c.width;
+    const POINTL point{10 * 16 + 5, 20 * 16};
+    ASSERT_EQ(device->StartStrokePath(&stroke, nullptr, 1, &point), VD_TAKEN);
+    EXPECT_EQ(device->Language().GetCurrentPosition()->x, c.x) << c.rotation << " " << c.width;
+    EXPECT_EQ(device->Language().GetCurrentPosition()->y, 20) << c.rotation << " " << c.width;
+    device->EndStrokePath();
+  }
+}
+
+TEST_F(ObjVirtualDeviceTest, WideStyledBezierStrokesAreLeftToThePlatform) {
+  LONG dashes[] = {4, 2};
+  struct Case {
+    DWORD bezier;
+    LONG width;
+    LONG kind;
+    LONG answer;
+  };
+  const Case cases[] = {
+      {1, 2, STROKE_STYLE_DASH_FIRST, 0},
+      {1, 1, STROKE_STYLE_DASH_FIRST, VD_TAKEN},
+      {1, 2, STROKE_STYLE_SOLID, VD_TAKEN},
+      {0, 2, STROKE_STYLE_DASH_FIRST, VD_TAKEN},
+  };
+  for (const Case& c : cases) {
+    StartPage();
+    _TStrokeDescription stroke;
+    stroke.lPass = 1;
+    stroke.dwRop4 = 0xF0F0;
+    stroke.dwBezier = c.bezier;
+    stroke.lWidth = c.width;
+    stroke.lStyleKind = c.kind;
+    stroke.lStyleCount = 2;
+    stroke.plStyle = dashes;
+    const POINTL point{0, 0};
+    _TFillDescription fill;
+    fill.lPass = 1;
+    EXPECT_EQ(device->StartStrokePath(&stroke, nullptr, 1, &point), c.answer);
+    if (c.answer) device->EndStrokePath();
+    EXPECT_EQ(device->StartStrokeAndFillPath(&stroke, &fill, nullptr, 1, &point), c.answer);
+    if (c.answer) device->EndStrokeAndFillPath();
+  }
+}
+
+TEST_F(ObjVirtualDeviceTest, OverlongLineStylesAreCutToWhatTheLineTypeHolds) {
+  StartPage();
+  std::vector<LONG> dashes(1000, 3);
+  _TStrokeDescription stroke;
+  stroke.lPass = 1;
+  stroke.dwRop4 = 0xF0F0;
+  stroke.lStyleKind = STROKE_STYLE_DASH_FIRST;
+  stroke.lStyleCount = 1000;
+  stroke.plStyle = dashes.data();
+  const POINTL point{0, 0};
+  zlogtest::TakeProcessLog();
+  ASSERT_EQ(device->StartStrokePath(&stroke, nullptr, 1, &point), VD_TAKEN);
+  device->EndStrokePath();
+  const std::string out = Take();
+  const size_t start = out.find("UL5");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_EQ(std::count(out.begin() + start, out.begin() + out.find("LT", start), ','), STROKE_MAX_STYLE);
+  EXPECT_TRUE(Logged(u"Line style of 1000 entries cut to 20.", u"CObjVirtualDevice::SetLineAttributes"));
+}
+
+TEST_F(ObjVirtualDeviceTest, StrokeAndFillFillsThePolygonThenOutlinesIt) {
+  StartPage();
+  _TStrokeDescription stroke;
+  stroke.lPass = 1;
+  stroke.dwColor = 0xFF0000;
+  stroke.dwRop4 = 0xF0F0;
+  stroke.lWidth = 1;
+  _TFillDescription fill;
+  fill.lPass = 1;
+  fill.dwColor = 0x00FF00;
+  fill.dwRop4 = 0xF0F0;
+  fill.dwFillMode = FILLMODE_ALTERNATE;
+  const RECTL clip{0, 0, 100, 100};
+  const POINTL points[] = {{0, 0}, {10 * 16, 0}, {10 * 16, 10 * 16}};
+  EXPECT_EQ(device->StartStrokeAndFillPath(&stroke, &fill, &clip, 3, points), VD_TAKEN);
+  EXPECT_EQ(device->EndStrokeAndFillPath(), 0);
+  const std::string out = Take();
+  const size_t fillAt = out.find("FP0");
+  const size_t outlineAt = out.find("EP");
+  ASSERT_NE(fillAt, std::string::npos);
+  ASSERT_NE(outlineAt, std::string::npos);
+  EXPECT_LT(fillAt, outlineAt);
+  // The outline's pen is the stroke's blue one, selected after the fill.
+  EXPECT_NE(out.find("PC3,0,0,255", fillAt), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 2), "EP");
+}
+
+TEST_F(ObjVirtualDeviceTest, OnlyPatternSizedBrushesAreRealizedForTheDevice) {
+  struct Case {
+    LONG width, height;
+    DWORD rotation;
+    BYTE format;
+    DWORD angle;
+  };
+  const Case cases[] = {{16, 16, 0, 128, 0}, {8, 8, 3, 128, 90}, {32, 32, 0, 128, 0},
+                        {12, 12, 0, 0, 0},   {16, 8, 0, 0, 0},   {64, 64, 0, 0, 0}};
+  for (const Case& c : cases) {
+    job->language.rotation = c.rotation;
+    _TRasterFormatQuery query;
+    query.lWidth = c.width;
+    query.lHeight = c.height;
+    device->QueryRasterFormat(&query);
+    EXPECT_EQ(query.bFormat, c.format) << c.width << "x" << c.height;
+    EXPECT_EQ(query.dwRotation, c.angle) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(ObjVirtualDeviceTest, RasterFormatIsSettledAndOnlySimpleCopiesMayBeCached) {
+  struct Case {
+    BYTE format;
+    DWORD rop4;
+    DWORD mirror;
+    bool grayscale;
+    BYTE settled;
+    LONG bits;
+    DWORD cache;
+  };
+  const Case cases[] = {
+      {5, 0xCCCC, 0, false, 5, 24, 1},   {5, 0x6666, 0, false, 5, 24, 0},  {5, 0xCCCC, 1, false, 5, 24, 0},
+      {128, 0xCCCC, 0, false, 5, 24, 1}, {6, 0xCCCC, 0, false, 5, 24, 1},  {4, 0xCCCC, 0, true, 129, 8, 1},
+      {1, 0xCCCC, 0, false, 1, 1, 0},    {2, 0xCCCC, 0, false, 2, 4, 0},   {3, 0xCCCC, 0, false, 3, 8, 1},
+      {130, 0xCCCC, 0, false, 130, 1, 0}, {131, 0xCCCC, 0, true, 131, 1, 0},
+  };
+  for (const Case& c : cases) {
+    job->grayscale = c.grayscale;
+    _TRasterDescription raster;
+    raster.bFormat = c.format;
+    raster.dwRop4 = c.rop4;
+    raster.dwMirrorX = c.mirror;
+    raster.dwMask = 1;
+    raster.rclDest = RECTL{0, 0, 10, 10};
+    raster.lSourceWidth = 10;
+    raster.lSourceHeight = 10;
+    EXPECT_EQ(device->StartRaster(&raster), c.bits) << int(c.format);
+    EXPECT_EQ(raster.bFormat, c.settled) << int(c.format);
+    EXPECT_EQ(raster.dwCache, c.cache) << int(c.format) << " " << std::hex << c.rop4;
+    EXPECT_EQ(raster.dwMask, 0u);
+  }
+}
+
+TEST_F(ObjVirtualDeviceTest, RastersAreNeverSentFinerThanTheSurface) {
+  struct Case {
+    DWORD deviceResolution;
+    LONG surfaceResolution;
+    BYTE format;
+    LONG sourceWidth, sourceHeight;
+    RECTL dest;
+    LONG width, height;
+  };
+  const Case cases[] = {
+      {600, 300, 5, 1200, 1200, {0, 0, 1200, 1200}, 600, 600},  // 2 inches at 600 dpi
+      {600, 600, 5, 1200, 1200, {0, 0, 1200, 1200}, 1200, 1200},
+      {600, 300, 5, 100, 100, {0, 0, 1200, 1200}, 100, 100},
+      {600, 300, 1, 1200, 1200, {0, 0, 1200, 1200}, 1200, 1200},  // 1-bit rasters keep their pixels
+      {0, 0, 5, 1200, 600, {0, 0, 600, 300}, 600, 300},            // both read as 300
+      {600, 300, 5, 1200, 10, {0, 0, 1200, 1}, 1200, 10},          // a result of 0 keeps both
+      {600, 300, 5, 1200, 1200, {0, 0, 0, 0}, 1200, 1200},         // an empty destination changes nothing
+  };
+  for (const Case& c : cases) {
+    job->language.pdev->m_dwDeviceResolution = c.deviceResolution;
+    job->surfaceResolution = c.surfaceResolution;
+    _TRasterDescription raster;
+    raster.bFormat = c.format;
+    raster.rclDest = c.dest;
+    raster.lSourceWidth = c.sourceWidth;
+    raster.lSourceHeight = c.sourceHeight;
+    device->StartRaster(&raster);
+    EXPECT_EQ(raster.lSourceWidth, c.width) << c.sourceWidth << " on " << c.dest.right;
+    EXPECT_EQ(raster.lSourceHeight, c.height) << c.sourceHeight << " on " << c.dest.bottom;
+  }
+}
+
+TEST_F(ObjVirtualDeviceTest, RasterBlockIsSentRedFirstInsideTheBandWindow) {
+  StartPage();
+  DrawRaster(_TDriverRasterFormat::k24Bpp, {0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF}, 6, SIZEL{2, 1},
+             RECTL{100, 200, 102, 201});
+  // Grid placement for rasters (no window to send again yet), source copy, the solid foreground, the band's window, then the block
+  // at (100, 200) with its row uncompressed.
+  EXPECT_EQ(Visible(Take()),
+            Visible(Esc("%1B") + "PP1TR0MC1,204" + Esc("%1A") + Esc("*v1O") + Esc("*v0T") +
+                    Esc("*p0P") + Esc("*v0a0b0c0I") + Esc("*v0S") + Esc("*p1P") + Esc("%1B") + "IW0,0,2550,3300" +
+                    Esc("%1A") + Esc("*p100x200Y") + Esc("*r2s1T") + Esc("*r1A") + Esc("*b0m6W") +
+                    Bytes({0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00}) + Esc("*rC")));
+}
+
+TEST_F(ObjVirtualDeviceTest, GlyphBitmapIsAOneBitRasterInTheTextColour) {
+  StartPage();
+  _TRasterDescription raster;
+  raster.lPass = 1;
+  raster.dwColor = 0xFF0000;
+  raster.dwRop4 = 0xE2E2;
+  raster.bFormat = _TDriverRasterFormat::k1Bpp;
+  raster.rclDest = RECTL{10, 10, 18, 12};
+  raster.lSourceWidth = 8;
+  raster.lSourceHeight = 2;
+  EXPECT_EQ(device->StartRaster(&raster), 1);
+  BYTE bits[2] = {0xF0, 0x0F};
+  _TBitmapObjects objects;
+  objects.pBitmap = std::make_unique<CDrvPlainBitmap>(SIZEL{8, 2}, 1, 1, 1, bits);
+  objects.rclSource = RECTL{0, 0, 8, 2};
+  objects.bSourceFormat = _TDriverRasterFormat::k1Bpp;
+  ASSERT_TRUE(objects.CreatePalette(2, _TBitmapObjects::kBlackOnZero));
+  ASSERT_EQ(device->SetRasterSource(&objects, nullptr, &raster), RASTER_SOURCE_ROWS);
+  _TRasterParameters parameters;
+  objects.pBitmap->SetRasterParameters(&parameters);
+  ASSERT_TRUE(objects.pBitmap->SetSourceRect(&objects.rclSource));
+  _TRasterPart part;
+  part.lSourceWidth = 8;
+  part.lSourceHeight = 2;
+  part.rclDest = raster.rclDest;
+  part.rclClip = RECTL{0, 0, 2550, 3300};
+  part.pRows = objects.pBitmap.get();
+  device->DrawGlyphBitmap(&part);
+  EXPECT_EQ(device->EndRaster(), 0);
+  // A pushed indexed palette of black and white, the blue foreground, then the glyph's rows
+  // uncompressed (one byte each packs no smaller).
+  EXPECT_EQ(Visible(Take()),
+            Visible(Esc("%1B") + "PP1TR0MC1,226" + Esc("%1A") + Esc("*v1O") + Esc("*p0P") +
+                    Esc("*v6W") + Bytes({0x00, 0x01, 0x01, 0x08, 0x08, 0x08}) + Esc("*v0a0b0c0i255a255b255c1I") +
+                    Esc("*v0T") + Esc("*p0P") + Esc("*v0a0b255c0I") + Esc("*v0S") + Esc("*p1P") + Esc("%1B") +
+                    "IW0,0,2550,3300" + Esc("%1A") + Esc("*p10x10Y") + Esc("*r8s2T") + Esc("*r1A") + Esc("*b0m1W") +
+                    Bytes({0xF0}) + Esc("*b1W") + Bytes({0x0F}) + Esc("*rC")));
+}
+
+TEST_F(ObjVirtualDeviceTest, TextIsDrawnAsGlyphBitmapsBelowTwiceTheThreshold) {
+  struct Case {
+    DWORD deviceResolution;
+    LONG factor;
+    LONG widest;
+    DWORD method;
+  };
+  const Case cases[] = {
+      {600, 1, 715, TEXTOUTPUTMETHOD_RASTER}, {600, 1, 716, TEXTOUTPUTMETHOD_VECTOR},
+      {0, 1, 357, TEXTOUTPUTMETHOD_RASTER},   {0, 1, 358, TEXTOUTPUTMETHOD_VECTOR},
+      {600, 2, 357, TEXTOUTPUTMETHOD_RASTER}, {600, 2, 358, TEXTOUTPUTMETHOD_VECTOR},
+      {600, 100, 39, TEXTOUTPUTMETHOD_RASTER}, {600, 100, 40, TEXTOUTPUTMETHOD_VECTOR},
+  };
+  for (const Case& c : cases) {
+    job->language.pdev->m_dwDeviceResolution = c.deviceResolution;
+    job->language.scaleFactor = c.factor;
+    job->language.rotation = 3;
+    _TTextQuery query;
+    query.lMaxWidth = c.widest;
+    query.lMaxHeight = c.widest;
+    device->QueryTextMethod(&query);
+    EXPECT_EQ(query.dwMethod, c.method) << c.deviceResolution << " " << c.factor << " " << c.widest;
+    EXPECT_EQ(query.dwRotation, 90u);
+  }
+}
+
+TEST_F(ObjVirtualDeviceTest, WithoutAFontCacheEveryCharacterIsDownloaded) {
+  StartPage();
+  EXPECT_EQ(device->DrawDownloadedChar('A', POINTL{5, 6}), 1);
+  EXPECT_EQ(Visible(Take()), Visible(Esc("*p5x6Y")));
+}
+
+TEST_F(ObjVirtualDeviceTest, DownloadedCharacterIsPrintedAfterItsHeaderAndRows) {
+  StartPage();
+  BYTE bits[2] = {0x80, 0x40};
+  CDrvPlainBitmap bitmap(SIZEL{2, 2}, 1, 1, 1, bits);
+  _TRasterParameters parameters;
+  bitmap.SetRasterParameters(&parameters);
+  ASSERT_TRUE(bitmap.SetSourceRect(nullptr));
+  _TGlyphRecord glyph;
+  glyph.dwCode = 0xE9;
+  glyph.pBitmap = &bitmap;
+  glyph.lOffsetX = 1;
+  glyph.lOffsetY = 2;
+  device->DownloadCharBitmap(&glyph);
+  // Header: format 4, continuation 0, size 14, class 1, left 1, top -2, width 8, height 2; the rows;
+  // then the code, transparently since it reads negative as a signed byte.
+  EXPECT_EQ(Visible(Take()), Visible(Esc("*c233E") + Esc("(s18W") +
+                                     Bytes({0x04, 0x00, 0x0E, 0x01, 0x00, 0x00, 0x00, 0x01, 0xFF, 0xFE, 0x00, 0x08,
+                                            0x00, 0x02, 0x00, 0x00, 0x80, 0x40}) +
+                                     Esc("&p1X") + Bytes({0xE9})));
+}
+
+TEST_F(ObjVirtualDeviceTest, NullDataIsZeroBytesAndAReleasedSinkGetsNothing) {
+  device->SendNullData2Device();
+  const std::string zeros = Take();
+  EXPECT_EQ(zeros.size(), 131072u);
+  EXPECT_EQ(zeros.find_first_not_of('\0'), std::string::npos);
+  device->ReleaseDataDump();
+  EXPECT_EQ(device->GetDataDump(), &sink.dump);
+  ASSERT_TRUE(device->StartPage(1));
+  EXPECT_EQ(Take(), "");
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The print job's processor, one per PDEV from EnablePDEV to DisablePDEV: owns the job settings
+// with the private PDEV record, the virtual output devices, the band information, the output buffer
+// and three colour matchers, and carries the job through document, page and band as the driver
+// entry hooks call it. It writes the job-level commands of the printer stream straight to the
+// spooler, one command a write: which commands a job sends, and in which phase, is the ordered
+// command list of the job settings; this class fixes the bytes of each command id.
+//
+// Every value read from the private PDEV record that indexes a value table is checked against the
+// table: a value outside it is logged and the command is not sent.
+#pragma once
+
+#include <printoem.h>
+#include <winddi.h>
+#include <windows.h>
+#include <winspool.h>
+
+#include <memory>
+#include <type_traits>
+
+#include "commonrenderextn/settings/TOemPdev.h"
+#include "engine/color/CColorMatcher.h"
+
+class CCrZoruSettingsManager;
+class CDataDump;
+class CDocumentVirtualDevice;
+class CFrameBufferVirtualDevice;
+class CJobSettings;
+class CPrinterService;
+class CVirtualDevice;
+struct tagDEVINFO;
+
+enum EHbDriverCmdID : DWORD {
+  EHbDriverCmdID_StartJob = 1,
+};
+
+// The processor's state word, set by the entry hooks as the job goes on.
+enum EJobProcessorState : DWORD {
+  JobState_Initialising = 1,
+  JobState_PdevEnabled = 2,
+  JobState_NoDocument = 3,     // DriverDMS in object mode, and after EndDoc
+  JobState_BetweenPages = 4,   // after StartDoc and SendPage
+  JobState_Banding = 5,        // after StartBanding
+  JobState_PageStarted = 6,    // after StartPage
+};
+
+// The phases of the ordered command list that the processor sends.
+enum EJobCommandPhase : DWORD {
+  JobPhase_StartJob = 0,
+  JobPhase_StartDoc = 1,
+  JobPhase_StartPage = 2,
+  JobPhase_PageReserved = 3,
+  JobPhase_JobReserved = 4,
+  JobPhase_EndJob = 5,
+};
+
+// Where the page is cut: the current band of the page in device pixels, and how the page's
+// coordinates relate to the platform's surface (multiplied by the multiplier, divided by the
+// divisor).
+struct _TBandInfo {
+  LONG lBandIndex;
+  LONG lBandCount;
+  LONG lOriginX;
+  LONG lOriginY;
+  LONG lBandWidth;
+  LONG lBandHeight;
+  LONG lPageWidth;
+  LONG lPageHeight;
+  LONG lRotation;  // 3 = 90, 4 = 180, 6 = 270 degrees, 0 none
+  LONG lDivisor;
+  LONG lMultiplier;
+};
+
+class CPrintJobProcessor {
+ public:
+  static constexpr size_t CommandBytes = 1024;
+  static constexpr size_t MediaCommandBytes = 64;
+  static constexpr DWORD DecipointsPerInch = 720;
+  static constexpr DWORD PclUnitsPerInch = 100;
+  static constexpr DWORD MicronsPerInch = 25400;
+  static constexpr DWORD DefaultResolution = 300;
+  // One centimetre in 1/100 inch, added to both sides of an oversized custom paper.
+  static constexpr DWORD OversizeAllowance = 40;
+  // The page length of an endless roll job without a length of its own: 91 metres in inches.
+  static constexpr double EndlessRollInches = 3582.6771653543306;
+
+  // The band origin that marks the end of the page's bands.
+  static constexpr LONG EndOfBands = -1;
+  static constexpr DWORD DocumentNameChars = 145;
+
+  // The PDEV object and the helper are borrowed; the processor makes its own job settings.
+  CPrintJobProcessor(PDEVOBJ pdevobj, IPrintOemDriverUni* pOEMHelp);
+  virtual ~CPrintJobProcessor();
+  CPrintJobProcessor(const CPrintJobProcessor&) = delete;
+  CPrintJobProcessor& operator=(const CPrintJobProcessor&) = delete;
+
+  // PDEV life cycle. The inner steps' results are not checked: a processor without job settings is
+  // what EnablePDEV refuses.
+  void VInitJobProcessor(GDIINFO* pGdiInfo, tagDEVINFO* pDevInfo, const DRVENABLEDATA* pded,
+                         CCrZoruSettingsManager* pManager, DWORD languageType);
+  // ResetPDEV: takes the old processor's run-time state and command marks.
+  BOOL BResetJobProcessor(CPrintJobProcessor* pProcOld);
+  BOOL BInitializeVirtualDevice();
+  BOOL BInitDEVINFO(tagDEVINFO* pDevInfo);
+
+  // Document, page and band, in the order the hooks call them.
+  BOOL BEnableSurface(SURFOBJ* pso);
+  BOOL BStartDoc(LPCWSTR documentName, DWORD jobId);
+  BOOL LoadColorMatching();
+  BOOL BStartPage(SURFOBJ* pso);
+  BOOL BStartBanding(SURFOBJ* pso, POINTL* pptl);
+  BOOL BNextBand(SURFOBJ* pso, POINTL* pptl);
+  BOOL BSendPage(SURFOBJ* pso);
+  BOOL BEndDoc();
+  // After EndDoc: the printer's web preview of the job and the printer utility; they report nothing.
+  void VDisplayEWSPrintPreview();
+  void VLaunchPrinterUtility();
+
+  // The command phases of the ordered list.
+  BOOL ProcessStartJobCommands();
+  BOOL ProcessStartPageCommands();
+  BOOL ProcessEndJobCommands();
+
+  // Band set-up for a surface: the band height, or 0 when the page is not cut into bands (no
+  // surface, a device-managed surface, or no bands).
+  static LONG SetUpBandInfo(_TBandInfo* band, CJobSettings* settings, SURFOBJ* pso);
+  // The current band in page pixels scaled to the surface; the end-of-bands mark unchanged.
+  static void GetBandRect(const _TBandInfo* band, RECTL* rect);
+  // Moves to the next band, or to the end-of-bands mark after the last.
+  static void NextBand(_TBandInfo* band);
+
+  // What the entry hooks use.
+  CJobSettings* GetJobConfig() const { return m_pJobConfig.get(); }
+  _TOemPdev* GetOemPdev() const { return Record(); }
+  CVirtualDevice* GetDrawingTarget() const { return m_pDrawingTarget; }
+  CDocumentVirtualDevice* GetObjVirtualDevice() const { return m_pObjVirtualDevice.get(); }
+  CFrameBufferVirtualDevice* GetFrameBufferDevice() const { return m_pFrameBufferDevice.get(); }
+  CVirtualDevice* GetBandOutputDevice() const { return m_pBandOutputDevice; }
+  CVirtualDevice* GetScalingDevice() const { return m_pScalingDevice.get(); }
+  CDataDump* GetDataDump() const { return m_pDataDump.get(); }
+  CColorMatcher* GetGraphicsMatcher() { return &m_oGraphicsMatcher; }
+  CColorMatcher* GetPhotoMatcher() { return &m_oPhotoMatcher; }
+  CColorMatcher* GetTextMatcher() { return &m_oTextMatcher; }
+  DWORD GetState() const { return m_dwState; }
+  void SetState(DWORD state) { m_dwState = state; }
+  DWORD GetRopOverride() const { return m_dwRopOverride; }
+  BOOL IsReset() const { return m_bReset; }
+  const _TBandInfo* GetBandInfo() const { return m_poBandInfo.get(); }
+  LPCWSTR GetDocumentName() const { return m_wszDocumentName; }
+  HPALETTE GetDefaultPalette() const { return m_hDefaultPalette.get(); }
+  // The spooler's record of the job (from LocalAlloc), kept until the processor goes.
+  JOB_INFO_2W* GetJobInfo() const { return m_pJobInfo.get(); }
+  void SetJobInfo(JOB_INFO_2W* jobInfo) { m_pJobInfo.reset(jobInfo); }
+
+  // The only path of job-level commands to the printer: the PDEV's printer handle, after the
+  // forced-port copy where the machine allows it. TRUE without a write for no bytes.
+  virtual BOOL WritePrinter(const void* bytes, DWORD length);
+
+  // One command of the job, start of page or end of job phases; the callers ignore the answer.
+  BOOL GenerateCommand(DWORD commandId);
+  // The document phase, once per document; a failed write ends it with FALSE, and the phase still
+  // counts as sent so that the following pages go on.
+  BOOL ProcessStartDocCommands();
+
+  void VSendCommonHeaderInfo(PDEVOBJ pdevobj);
+  BOOL GeneratePJLPaperSize();
+  // "@PJL SET <name>MARGIN = <decipoints>", the margin first rounded up to whole device pixels.
+  BOOL GenerateMarginsPJL(LPCSTR name, DWORD microns);
+  BOOL GenerateGrayAdjustmentsPJL();
+  BOOL BSendCustomPaperSizeCommand();
+  BOOL SendPCL3GUIMediaCommand();
+  // A PCL raster configuration command: the format's "%d" is the count of value bytes plus 3 and
+  // each "$" stands for a zero byte; the value follows, most significant byte first.
+  BOOL BSendRasterCommand(ULONGLONG value, LPCSTR format);
+  BOOL BSendUnitofMeasureCommand();
+  // The page in the paper feed's direction, in units per inch.
+  BOOL CalculatePaperSize(DWORD* width, DWORD* length, DWORD unitsPerInch);
+  // The printable area plus the margins, each rounded up to whole device pixels, in units per inch.
+  void VGetPaperDimensions(DWORD* width, DWORD* length, DWORD unitsPerInch);
+
+  // The decimal value at the start of a text (sign and digits), saturated to the LONG range.
+  static LONG DecimalValue(LPCWSTR text, size_t maxChars);
+
+ protected:
+  // The output devices; a test puts devices of its own in their place.
+  virtual std::unique_ptr<CDocumentVirtualDevice> NewOutputDevice(DWORD pdlType);
+  virtual std::unique_ptr<CVirtualDevice> NewScalingDevice();
+  // Wraps the output device in the scaling device, which takes over its capability flags.
+  virtual void WrapInScalingDevice(CVirtualDevice* scaling, CVirtualDevice* inner);
+  // The end-of-job launches: the job's web page in a browser on the user's desktop, and whether
+  // the installed printer utility takes a job identifier.
+  virtual void LaunchJobWebPage(HANDLE hPrinter, DWORD printEnvironment, LPCWSTR address, DWORD browserMode);
+  virtual BOOL PrinterUtilityTakesJobUuid();
+
+  PDEVOBJ m_pDevObj;
+
+ private:
+  struct LocalFreeDeleter {
+    void operator()(void* block) const;
+  };
+  struct PaletteDeleter {
+    void operator()(HPALETTE palette) const;
+  };
+
+  enum class PortKind { Usb, Network, Other };
+
+  // The job settings and the private record, each missing one refused with its log line.
+  bool HasSettings(LPCWSTR where, int line) const;
+  // A member the operation needs; a missing one is refused with the text.
+  static bool Has(const void* member, LPCWSTR where, int line, LPCWSTR text);
+  // The page operations' members: the object device, the output buffer, the settings and record.
+  bool HasPageMembers(LPCWSTR where, int line) const;
+  PortKind JobPort();
+  // The drawing target's band for the band information.
+  BOOL SetDrawingTargetBand(LPCWSTR where, int line, SURFOBJ* pso);
+  BOOL StartDevicePage(LPCWSTR where, SURFOBJ* pso);
+  BOOL CallUnidrv(DWORD index, SURFOBJ* pso);
+  // Emits the phase's commands one by one, unless the phase was emitted already.
+  void GeneratePhase(DWORD phase);
+  enum class Built { Send, Nothing, Failed };
+
+  _TOemPdev* Record() const;
+  // Formats into the command buffer; false, logged and an empty buffer when the command does not fit.
+  bool Format(LPCSTR format, ...);
+  // "@PJL SET <name> = <text>" with the text from the table at the index; nothing outside it.
+  Built FormatSetting(LPCSTR name, const struct JobValueTable& table, DWORD index);
+  Built FormatText(LPCSTR format, LPCWSTR text);
+  Built BuildCommand(DWORD commandId, bool* binary);
+  Built BuildDocumentCommand(DWORD commandId);
+  Built BuildMarginLayout();
+  Built BuildColorAdjustments();
+  Built BuildPaperSource(LPCSTR format, LPCWSTR failureText);
+  DWORD PreviewIndex() const;
+  BOOL StartJob();
+  // Writes the command buffer up to its first zero byte, "$" bytes as zero bytes when binary.
+  BOOL WriteCommand(bool binary, LPCWSTR where);
+  BOOL WriteText(LPCSTR text);
+  DWORD ColorSpaceIndex() const;
+
+  std::unique_ptr<JOB_INFO_2W, LocalFreeDeleter> m_pJobInfo;
+  DWORD m_dwState;
+  DWORD m_dwRopOverride;  // 0xFFFF0000: none
+  BOOL m_bReset;
+  WCHAR m_wszDocumentName[DocumentNameChars];
+  std::unique_ptr<std::remove_pointer_t<HPALETTE>, PaletteDeleter> m_hDefaultPalette;
+  std::unique_ptr<CJobSettings> m_pJobConfig;
+  std::unique_ptr<_TBandInfo> m_poBandInfo;
+  CColorMatcher m_oGraphicsMatcher;
+  CColorMatcher m_oPhotoMatcher;
+  CColorMatcher m_oTextMatcher;
+  std::unique_ptr<CDocumentVirtualDevice> m_pObjVirtualDevice;
+  std::unique_ptr<CFrameBufferVirtualDevice> m_pFrameBufferDevice;
+  CVirtualDevice* m_pDrawingTarget;     // borrowed from the devices above
+  CVirtualDevice* m_pBandOutputDevice;  // borrowed; none in object mode
+  std::unique_ptr<CVirtualDevice> m_pScalingDevice;  // wraps the output device of a scaled job
+  std::unique_ptr<CDataDump> m_pDataDump;
+  std::unique_ptr<CPrinterService> m_pPrinterService;
+  char m_szCommand[CommandBytes];
+};
+
+static_assert(sizeof(_TBandInfo) == 11 * sizeof(LONG));

@@ -1,0 +1,102 @@
+// How a page is cut into bands: the set-up for the platform's surface, the current band's rectangle
+// and the step to the next band.
+#include <algorithm>
+
+#include "commonrenderextn/device/IntersectRectl.h"
+#include "commonrenderextn/job/CJobSettings.h"
+#include "commonrenderextn/processor/CPrintJobProcessor.h"
+
+namespace {
+
+constexpr SHORT kFirstRollPaperSize = 5000;
+
+// Number of pieces of the given length that cover the whole; 0 for an empty piece.
+LONG PiecesToCover(ULONG whole, LONG piece) {
+  if (piece <= 0) return 0;
+  return static_cast<LONG>((static_cast<ULONGLONG>(whole) + static_cast<ULONG>(piece) - 1) / static_cast<ULONG>(piece));
+}
+
+void Order(LONG* low, LONG* high) {
+  if (*low > *high) std::swap(*low, *high);
+}
+
+}  // namespace
+
+LONG CPrintJobProcessor::SetUpBandInfo(_TBandInfo* band, CJobSettings* settings, SURFOBJ* pso) {
+  if (!band || !settings) return 0;
+  _TOemPdev* record = settings->OemPdev();
+  const GDIINFO& gdi = settings->GdiInfo();
+  LONG count = 0;
+  if (pso && !pso->dhsurf) {
+    const bool horizontal = (record && static_cast<SHORT>(record->m_wDevmodePaperSize) >= kFirstRollPaperSize) ||
+                            gdi.ulHorzRes == static_cast<ULONG>(pso->sizlBitmap.cx);
+    count = horizontal ? PiecesToCover(gdi.ulVertRes, pso->sizlBitmap.cy)
+                       : PiecesToCover(gdi.ulHorzRes, pso->sizlBitmap.cx);
+    if (record) {
+      record->m_dwBandDirection = horizontal ? 1 : 2;
+      record->m_dwPageBandCount = static_cast<DWORD>(count);
+    }
+  }
+  band->lBandCount = count;
+  settings->GetPageExtent(&band->lPageWidth, &band->lPageHeight);
+  const LONG factor = settings->Resolution().lDivisor > 0 ? settings->Resolution().lDivisor : 1;
+  band->lDivisor = factor;
+  band->lMultiplier = factor;
+  band->lBandIndex = 0;
+  band->lBandWidth = band->lPageWidth / factor;
+  band->lBandHeight = band->lPageHeight / factor;
+  band->lRotation = static_cast<LONG>(settings->GetPageRotation());
+  if (count > 0 && pso->iType == STYPE_BITMAP) {
+    band->lBandWidth = pso->sizlBitmap.cx;
+    band->lBandHeight = pso->sizlBitmap.cy;
+    return band->lBandHeight;
+  }
+  band->lOriginX = 0;
+  band->lOriginY = 0;
+  return 0;
+}
+
+void CPrintJobProcessor::GetBandRect(const _TBandInfo* band, RECTL* rect) {
+  if (!band || !rect) return;
+  rect->left = band->lOriginX;
+  rect->top = band->lOriginY;
+  rect->right = band->lOriginX + band->lBandWidth;
+  rect->bottom = band->lOriginY + band->lBandHeight;
+  Order(&rect->left, &rect->right);
+  Order(&rect->top, &rect->bottom);
+  if (rect->left < 0) {
+    if (rect->left == EndOfBands) return;
+    rect->left = 0;
+  }
+  const LONG multiplier = band->lMultiplier;
+  rect->left *= multiplier;
+  rect->top *= multiplier;
+  rect->right *= multiplier;
+  rect->bottom *= multiplier;
+  RECTL page = {0, 0, band->lPageWidth, band->lPageHeight};
+  Order(&page.left, &page.right);
+  Order(&page.top, &page.bottom);
+  IntersectRectl(rect, &page);
+  const LONG divisor = band->lDivisor != 0 ? band->lDivisor : 1;
+  rect->left /= divisor;
+  rect->top /= divisor;
+  rect->right /= divisor;
+  rect->bottom /= divisor;
+}
+
+void CPrintJobProcessor::NextBand(_TBandInfo* band) {
+  if (!band) return;
+  if (band->lBandIndex < band->lBandCount - 1) {
+    ++band->lBandIndex;
+    if (band->lRotation == static_cast<LONG>(CJobSettings::Rotation90)) {
+      band->lOriginX -= band->lBandWidth;
+    } else {
+      band->lOriginY += band->lBandHeight;
+    }
+    return;
+  }
+  band->lOriginX = EndOfBands;
+  band->lOriginY = EndOfBands;
+  band->lBandWidth = 0;
+  band->lBandHeight = 0;
+}

@@ -1,0 +1,83 @@
+// After the end of the document: the printer's web page of the job, and the printer utility told
+// the job's identifier. Both are for printers on a USB printing port or a network port, and both
+// report nothing to the platform.
+#include <strsafe.h>
+
+#include <string>
+
+#include "common/data/Database.h"
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/launch/PrinterUtilityUtils.h"
+#include "common/printer/CPrinterService.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
+#include "commonrenderextn/job/CJobSettings.h"
+#include "commonrenderextn/processor/CPrintJobProcessor.h"
+
+namespace {
+
+constexpr int kJobWebPageKey = 17;
+constexpr DWORD kBrowserForUsbPort = 2;
+constexpr DWORD kBrowserForNetworkPort = 1;
+constexpr DWORD kJobRenderedBySpooler = 2;
+
+}  // namespace
+
+CPrintJobProcessor::PortKind CPrintJobProcessor::JobPort() {
+  if (!m_pPrinterService) return PortKind::Other;
+  if (m_pPrinterService->IdentifyPort() == port_usbprint) return PortKind::Usb;
+  return m_pPrinterService->bIsNetworkPort() == 1 ? PortKind::Network : PortKind::Other;
+}
+
+void CPrintJobProcessor::VDisplayEWSPrintPreview() {
+  static constexpr LPCWSTR where = u"CPrintJobProcessor::VDisplayEWSPrintPreview";
+  if (!HasSettings(where, __LINE__)) return;
+  const _TOemPdev& record = *Record();
+  if (!record.m_bPreview || record.m_wszJobUuid[0] == 0) return;
+  const PortKind port = JobPort();
+  if (port == PortKind::Other) return;
+  if (!m_pDevObj || !m_pDevObj->hPrinter) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"hPrinter is invalid");
+    return;
+  }
+  WCHAR dataFile[MAX_PATH] = {};
+  CZoruProductDataTicketMgr productData;
+  if (m_pPrinterService->DWGetZDFPath(dataFile) == 0 && dataFile[0]) {
+    productData.DWSetTicket(dataFile, Database::GetInstance());
+  }
+  std::string page;
+  productData.GetProductDataValue(kJobWebPageKey, page);
+  std::u16string link(page.begin(), page.end());
+  link.append(record.m_wszJobUuid, wcsnlen(record.m_wszJobUuid, OEMPDEV_JOB_UUID_CHARS));
+  WCHAR address[MAX_PATH] = {};
+  m_pPrinterService->GetCompleteURLFromWebLink(link.c_str(), address);
+  if (address[0] == 0) return;
+  LaunchJobWebPage(m_pDevObj->hPrinter, record.m_eEnum16, address,
+                   port == PortKind::Usb ? kBrowserForUsbPort : kBrowserForNetworkPort);
+}
+
+void CPrintJobProcessor::VLaunchPrinterUtility() {
+  static constexpr LPCWSTR where = u"CPrintJobProcessor::VLaunchPrinterUtility";
+  if (!HasSettings(where, __LINE__)) return;
+  const _TOemPdev& record = *Record();
+  if (JobPort() == PortKind::Other || !PrinterUtilityTakesJobUuid()) return;
+  // A job rendered inside the spooler has no user's desktop to show a program on.
+  if (record.m_eEnum16 == kJobRenderedBySpooler) {
+    ZLogMessage(LogLevel::Warning, where, __LINE__, u"The printer utility is not started for a job rendered by the spooler");
+    return;
+  }
+  WCHAR argument[MAX_PATH] = {};
+  if (FAILED(StringCchPrintfW(argument, MAX_PATH, u"jobUUID %s", record.m_wszJobUuid))) return;
+  const HANDLE printer = m_pDevObj ? m_pDevObj->hPrinter : nullptr;
+  const JOB_INFO_2W* job = m_pJobInfo.get();
+  PrinterUtilityUtils::launchPrinterUtility(printer, job ? job->pPrinterName : nullptr, argument);
+}
+
+void CPrintJobProcessor::LaunchJobWebPage(HANDLE, DWORD, LPCWSTR address, DWORD) {
+  // The browser is opened on the user's desktop through the spooler's print-UI request, which this
+  // library does not send yet; the address is logged so that the page can be found.
+  ZLogMessage(LogLevel::Warning, u"CPrintJobProcessor::LaunchJobWebPage", __LINE__,
+              u"No print-UI request for the job's web page %s", address);
+}
+
+BOOL CPrintJobProcessor::PrinterUtilityTakesJobUuid() { return FALSE; }

@@ -1,0 +1,387 @@
+// The job's life cycle on the processor: PDEV set-up and reset, document, page and band, the colour
+// matchers of the document and the end-of-document work.
+#include <strsafe.h>
+
+#include <cstring>
+
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/printer/CPrinterService.h"
+#include "common/diagnostics/QXStr.h"
+#include "commonrenderextn/device/CDocumentVirtualDevice.h"
+#include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
+#include "commonrenderextn/job/CJobSettings.h"
+#include "commonrenderextn/output/CDataDump.h"
+#include "commonrenderextn/output/COrderedDriverCmds.h"
+#include "commonrenderextn/preview/CProcessDDIEntry.h"
+#include "commonrenderextn/processor/CPrintJobProcessor.h"
+
+namespace {
+
+constexpr DWORD kNoRopOverride = 0xFFFF0000;
+constexpr DWORD kCopiesAsGiven = 1;
+
+using PFN_DrvPage = BOOL (*)(SURFOBJ*);
+
+}  // namespace
+
+void CPrintJobProcessor::LocalFreeDeleter::operator()(void* block) const { LocalFree(block); }
+
+void CPrintJobProcessor::PaletteDeleter::operator()(HPALETTE palette) const { EngDeletePalette(palette); }
+
+CPrintJobProcessor::CPrintJobProcessor(PDEVOBJ pdevobj, IPrintOemDriverUni* pOEMHelp)
+    : m_pDevObj(pdevobj),
+      m_dwState(0),
+      m_dwRopOverride(kNoRopOverride),
+      m_bReset(FALSE),
+      m_wszDocumentName{},
+      m_pDrawingTarget(nullptr),
+      m_pBandOutputDevice(nullptr),
+      m_szCommand{} {
+  ZLogMessage(LogLevel::Verbose, u"CPrintJobProcessor::CPrintJobProcessor", __LINE__, u"Entering");
+  m_pJobConfig = std::make_unique<CJobSettings>(pdevobj, pOEMHelp);
+  m_poBandInfo = std::make_unique<_TBandInfo>();
+  m_poBandInfo->lDivisor = 1;
+  m_poBandInfo->lMultiplier = 1;
+  m_pPrinterService = std::make_unique<CPrinterService>(pdevobj ? pdevobj->hPrinter : nullptr);
+  if (!m_pPrinterService->IsInitialized()) m_pPrinterService->Initialize();
+}
+
+CPrintJobProcessor::~CPrintJobProcessor() {
+  ZLogMessage(LogLevel::Verbose, u"CPrintJobProcessor::~CPrintJobProcessor", __LINE__, u"Entering");
+  m_pDrawingTarget = nullptr;
+  m_pBandOutputDevice = nullptr;
+  // The wrapper goes before the device it wraps.
+  m_pScalingDevice.reset();
+  m_pObjVirtualDevice.reset();
+  m_pFrameBufferDevice.reset();
+  m_pDataDump.reset();
+  m_poBandInfo.reset();
+  // A capture pass ended without its end of document leaves its capture object here.
+  if (_TOemPdev* record = Record()) {
+    delete record->m_pPreviewCapture;
+    record->m_pPreviewCapture = nullptr;
+  }
+  m_pJobConfig.reset();
+  m_pPrinterService.reset();
+  m_hDefaultPalette.reset();
+  m_pJobInfo.reset();
+  m_oGraphicsMatcher.Reset();
+  m_oPhotoMatcher.Reset();
+  m_oTextMatcher.Reset();
+}
+
+_TOemPdev* CPrintJobProcessor::Record() const { return m_pJobConfig ? m_pJobConfig->OemPdev() : nullptr; }
+
+bool CPrintJobProcessor::Has(const void* member, LPCWSTR where, int line, LPCWSTR text) {
+  if (member) return true;
+  Refuse(where, line, ERROR_INVALID_DATA, text);
+  return false;
+}
+
+bool CPrintJobProcessor::HasSettings(LPCWSTR where, int line) const {
+  return Has(m_pJobConfig.get(), where, line, u"m_pJobConfig is NULL") &&
+         Has(m_pJobConfig->OemPdev(), where, line, u"m_pJobConfig->m_poempdev is NULL");
+}
+
+bool CPrintJobProcessor::HasPageMembers(LPCWSTR where, int line) const {
+  return Has(m_pObjVirtualDevice.get(), where, line, u"m_pObjVirtualDevice is NULL") &&
+         Has(m_pDataDump.get(), where, line, u"m_pDataDump is NULL") && HasSettings(where, line);
+}
+
+void CPrintJobProcessor::VInitJobProcessor(GDIINFO* pGdiInfo, tagDEVINFO* pDevInfo, const DRVENABLEDATA* pded,
+                                           CCrZoruSettingsManager* pManager, DWORD languageType) {
+  if (!m_pJobConfig) {
+    Refuse(u"CPrintJobProcessor::VInitJobProcessor", __LINE__, ERROR_INVALID_DATA, u"m_pJobConfig is NULL");
+    return;
+  }
+  m_dwState = JobState_Initialising;
+  m_pJobConfig->VInitPDEV(pGdiInfo, pded, pManager, languageType);
+  BInitializeVirtualDevice();
+  BInitDEVINFO(pDevInfo);
+  const _TOemPdev* record = Record();
+  m_pDataDump = std::make_unique<CDataDump>(m_pDevObj, record ? record->m_pOEMHelp : nullptr,
+                                            record ? record->m_pSecondHelper : nullptr);
+  m_bReset = FALSE;
+  m_dwState = JobState_PdevEnabled;
+  m_dwRopOverride = kNoRopOverride;
+}
+
+BOOL CPrintJobProcessor::BResetJobProcessor(CPrintJobProcessor* pProcOld) {
+  static constexpr LPCWSTR where = u"CPrintJobProcessor::BResetJobProcessor";
+  ZLogMessage(LogLevel::Verbose, where, __LINE__, u"Entering");
+  if (!pProcOld) {
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pProcOld is NULL");
+    return FALSE;
+  }
+  if (!pProcOld->m_pJobConfig) {
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pProcOld->m_pJobConfig is NULL");
+    return FALSE;
+  }
+  if (!m_pJobConfig) {
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pJobConfig is NULL");
+    return FALSE;
+  }
+  m_pJobConfig->VResetSettings(pProcOld->m_pJobConfig.get());
+  m_dwState = pProcOld->m_dwState;
+  m_dwRopOverride = pProcOld->m_dwRopOverride;
+  std::memcpy(m_wszDocumentName, pProcOld->m_wszDocumentName, sizeof(m_wszDocumentName));
+  if (const COrderedDriverCmds* old = pProcOld->m_pJobConfig->OrderedDriverCmds()) {
+    m_pJobConfig->SetOrderedDriverCmds(std::make_unique<COrderedDriverCmds>(*old));
+  }
+  m_bReset = TRUE;
+  pProcOld->m_bReset = TRUE;
+  return TRUE;
+}
+
+BOOL CPrintJobProcessor::BEnableSurface(SURFOBJ* pso) {
+  static constexpr LPCWSTR where = u"CPrintJobProcessor::BEnableSurface";
+  if (!Has(m_poBandInfo.get(), where, __LINE__, u"m_poBandInfo is NULL") ||
+      !Has(m_pJobConfig.get(), where, __LINE__, u"m_pJobConfig is NULL") ||
+      !Has(m_pDrawingTarget, where, __LINE__, u"aVD is NULL")) {
+    return FALSE;
+  }
+  SetUpBandInfo(m_poBandInfo.get(), m_pJobConfig.get(), pso);
+  const _TBandInfo& band = *m_poBandInfo;
+  RECTL rect = {0, 0, band.lBandWidth, band.lBandHeight};
+  if (rect.left > rect.right) std::swap(rect.left, rect.right);
+  if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
+  const LONG divisor = band.lDivisor != 0 ? band.lDivisor : 1;
+  rect.left = rect.left * band.lMultiplier / divisor;
+  rect.top = rect.top * band.lMultiplier / divisor;
+  rect.right = rect.right * band.lMultiplier / divisor;
+  rect.bottom = rect.bottom * band.lMultiplier / divisor;
+  m_pDrawingTarget->SetBandRect(rect);
+  return TRUE;
+}
+
+BOOL CPrintJobProcessor::BStartDoc(LPCWSTR documentName, DWORD /*jobId*/) {
+  static constexpr LPCWSTR where = u"CPrintJobProcessor::BStartDoc";
+  if (!Has(m_pObjVirtualDevice.get(), where, __LINE__, u"m_pObjVirtualDevice is NULL") ||
+      !Has(m_pDataDump.get(), where, __LINE__, u"m_pDataDump is NULL")) {
+    return FALSE;
+  }
+  try {
+    LoadColorMatching();
+    if (documentName) QXStr::QXWcsCpy(m_wszDocumentName, DocumentNameChars, documentName);
+    if (!m_pDataDump->Open()) {
+      ZLogMessage(LogLevel::Error, where, __LINE__, u"Cannot open data dump");
+      return FALSE;
+    }
+    m_pObjVirtualDevice->SetDataDump(m_pDataDump.get());
+    if (m_pFrameBufferDevice) m_pFrameBufferDevice->SetDataDump(m_pDataDump.get());
+    if (m_pScalingDevice) m_pScalingDevice->SetDataDump(m_pDataDump.get());
+    m_bReset = FALSE;
+    return TRUE;
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught");
+    return FALSE;
+  }
+}
+
+BOOL CPrintJobProcessor::LoadColorMatching() {
+  static constexpr LPCWSTR where = u"CPrintJobProcessor::LoadColorMatching";
+  if (!m_pJobConfig) {
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pJobConfig is NULL");
+    return FALSE;
+  }
+  const TColorSettings& colour = m_pJobConfig->ColorSettings();
+  m_oTextMatcher.SetMode(colour.dwColorMapOption);
+  m_oGraphicsMatcher.SetMode(colour.dwColorMapOption);
+  m_oPhotoMatcher.SetMode(0);
+
+  if (!m_oTextMatcher.SetDither(colour.dwTextDither)) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"Text SetDither failed");
+    return FALSE;
+  }
+  if (colour.dwGraphicsDither == colour.dwTextDither) {
+    m_oGraphicsMatcher.AttachDither(m_oTextMatcher.GetDither());
+  } else if (!m_oGraphicsMatcher.SetDither(colour.dwGraphicsDither)) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"Graphics SetDither failed");
+    return FALSE;
+  }
+  if (colour.dwPhotoDither == colour.dwTextDither) {
+    m_oPhotoMatcher.AttachDither(m_oTextMatcher.GetDither());
+  } else if (colour.dwPhotoDither == colour.dwGraphicsDither) {
+    m_oPhotoMatcher.AttachDither(m_oGraphicsMatcher.GetDither());
+  } else if (!m_oPhotoMatcher.SetDither(colour.dwPhotoDither)) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"Photo SetDither failed");
+    return FALSE;
+  }
+
+  // A map is named by its number and built with the matcher's intensity as its gamma; matchers
+  // asking for the same pair share one map.
+  const BOOL gray = m_pJobConfig->IsGrayscale() ? TRUE : FALSE;
+  _TCurveParameters curves;
+  curves.sGammaPercent = static_cast<SHORT>(colour.awColorMapParameters[0]);
+  curves.sContrastPercent = static_cast<SHORT>(colour.awColorMapParameters[1]);
+  for (int i = 0; i < 3; ++i) curves.asScalePercent[i] = static_cast<SHORT>(colour.awColorMapParameters[2 + i]);
+  auto load = [&](CColorMatcher& matcher, WORD mapNumber, WORD intensity) {
+    _TColorMapSettings request;
+    request.dwMapNumber = mapNumber;
+    request.bGray = gray;
+    return matcher.SetColorMap(request, intensity, curves, FALSE);
+  };
+  if (!load(m_oTextMatcher, colour.wTextColorMap, colour.wTextIntensity)) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"SetColorMap failed for Text");
+    return FALSE;
+  }
+  const bool graphicsAsText =
+      colour.wGraphicsColorMap == colour.wTextColorMap && colour.wGraphicsIntensity == colour.wTextIntensity;
+  if (graphicsAsText) {
+    m_oGraphicsMatcher.AttachColorMap(m_oTextMatcher.GetColorMap(), gray, FALSE);
+  } else if (!load(m_oGraphicsMatcher, colour.wGraphicsColorMap, colour.wGraphicsIntensity)) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"SetColorMap failed for Graphics");
+    return FALSE;
+  }
+  if (colour.wPhotoColorMap == colour.wTextColorMap && colour.wPhotoIntensity == colour.wTextIntensity) {
+    m_oPhotoMatcher.AttachColorMap(m_oTextMatcher.GetColorMap(), gray, FALSE);
+  } else if (colour.wPhotoColorMap == colour.wGraphicsColorMap &&
+             colour.wPhotoIntensity == colour.wGraphicsIntensity) {
+    m_oPhotoMatcher.AttachColorMap(m_oGraphicsMatcher.GetColorMap(), gray, FALSE);
+  } else if (!load(m_oPhotoMatcher, colour.wPhotoColorMap, colour.wPhotoIntensity)) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"SetColorMap failed for photo");
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CPrintJobProcessor::CallUnidrv(DWORD index, SURFOBJ* pso) {
+  const _TOemPdev* record = Record();
+  const auto entry = record ? reinterpret_cast<PFN_DrvPage>(record->m_apfnUnidrvHooks[index]) : nullptr;
+  if (!entry) {
+    ZLogMessage(LogLevel::Error, u"CPrintJobProcessor::CallUnidrv", __LINE__, u"Unidrv entry %d is NULL", index);
+    return FALSE;
+  }
+  return entry(pso);
+}
+
+BOOL CPrintJobProcessor::SetDrawingTargetBand(LPCWSTR where, int line, SURFOBJ* pso) {
+  SetUpBandInfo(m_poBandInfo.get(), m_pJobConfig.get(), pso);
+  if (!Has(m_pDrawingTarget, where, line, u"pVD is NULL")) return FALSE;
+  RECTL rect;
+  GetBandRect(m_poBandInfo.get(), &rect);
+  m_pDrawingTarget->SetBandRect(rect);
+  return TRUE;
+}
+
+BOOL CPrintJobProcessor::StartDevicePage(LPCWSTR where, SURFOBJ* pso) {
+  if (!SetDrawingTargetBand(where, __LINE__, pso)) return FALSE;
+  const BOOL started = m_pObjVirtualDevice->StartPage(Record()->m_dwPageCount);
+  m_pDataDump->Flush();
+  return started;
+}
+
+BOOL CPrintJobProcessor::BStartPage(SURFOBJ* pso) {
+  static constexpr LPCWSTR where = u"CPrintJobProcessor::BStartPage";
+  if (!Has(m_poBandInfo.get(), where, __LINE__, u"m_poBandInfo is NULL") || !HasPageMembers(where, __LINE__)) {
+    return FALSE;
+  }
+  try {
+    _TOemPdev& record = *Record();
+    if (record.m_dwPageCount == 1) {
+      m_pObjVirtualDevice->SendNullData2Device();
+      m_pDataDump->Flush();
+    }
+    if (!ProcessStartJobCommands() || !ProcessStartDocCommands()) {
+      ZLogMessage(LogLevel::Error, where, __LINE__, u"Sending page commands failed");
+      return FALSE;
+    }
+    BOOL result = TRUE;
+    if (!m_pJobConfig->isNotFirstPageWithRMBPEnabled()) {
+      if (!ProcessStartPageCommands()) {
+        ZLogMessage(LogLevel::Error, where, __LINE__, u"Sending page commands failed");
+        return FALSE;
+      }
+      record.m_dwFirstPageFlag = 0;
+      result = CallUnidrv(INDEX_DrvStartPage, pso);
+    }
+    if (record.m_bSleekMode != 1 || m_dwState == JobState_Banding) result = StartDevicePage(where, pso);
+    return result;
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught, returning FALSE");
+    return FALSE;
+  }
+}
+
+BOOL CPrintJobProcessor::BStartBanding(SURFOBJ* pso, POINTL* pptl) {
+  static constexpr LPCWSTR where = u"CPrintJobProcessor::BStartBanding";
+  if (!Has(m_pDataDump.get(), where, __LINE__, u"m_pDataDump is NULL") || !Has(pptl, where, __LINE__, u"pptl is NULL") ||
+      !Has(m_poBandInfo.get(), where, __LINE__, u"m_poBandInfo is NULL") || !HasSettings(where, __LINE__)) {
+    return FALSE;
+  }
+  m_poBandInfo->lOriginX = pptl->x;
+  m_poBandInfo->lOriginY = pptl->y;
+  if (m_dwState != JobState_PageStarted) return FALSE;
+  if (!Has(m_pObjVirtualDevice.get(), where, __LINE__, u"m_pObjVirtualDevice is NULL")) return FALSE;
+  return StartDevicePage(where, pso);
+}
+
+BOOL CPrintJobProcessor::BNextBand(SURFOBJ* pso, POINTL* pptl) {
+  static constexpr LPCWSTR where = u"CPrintJobProcessor::BNextBand";
+  if (!Has(m_poBandInfo.get(), where, __LINE__, u"m_poBandInfo is NULL") || !HasSettings(where, __LINE__)) return FALSE;
+  _TOemPdev& record = *Record();
+  if (record.m_bRenderPass && m_pFrameBufferDevice) {
+    m_pFrameBufferDevice->SetBandSurface(pso);
+    if (m_pBandOutputDevice) {
+      m_pFrameBufferDevice->SendBand(m_pBandOutputDevice, m_pJobConfig->IsGrayscale() ? &m_oPhotoMatcher : nullptr);
+    }
+  }
+  NextBand(m_poBandInfo.get());
+  if (!Has(m_pDrawingTarget, where, __LINE__, u"aVD is NULL")) return FALSE;
+  RECTL rect;
+  GetBandRect(m_poBandInfo.get(), &rect);
+  m_pDrawingTarget->SetBandRect(rect);
+  if (pptl) {
+    pptl->x = rect.left;
+    pptl->y = rect.top;
+  }
+  const bool lastBand = rect.left == EndOfBands && rect.top == EndOfBands;
+  if (record.m_pPreviewCapture && !record.m_bRenderPass && record.m_bSleekMode) {
+    record.m_pPreviewCapture->OEMPPDumpBand(pso, &record, lastBand ? TRUE : FALSE,
+                                             m_pJobConfig->IsGrayscale() ? TRUE : FALSE);
+  }
+  if (lastBand) return CallUnidrv(INDEX_DrvSendPage, pso);
+  return TRUE;
+}
+
+BOOL CPrintJobProcessor::BSendPage(SURFOBJ* pso) {
+  static constexpr LPCWSTR where = u"CPrintJobProcessor::BSendPage";
+  if (!HasPageMembers(where, __LINE__)) return FALSE;
+  const _TOemPdev& record = *Record();
+  DWORD copies = 1;
+  if (record.m_bRenderPass) {
+    if (m_pBandOutputDevice && m_poBandInfo && m_poBandInfo->lBandCount == 0 && m_pFrameBufferDevice) {
+      m_pFrameBufferDevice->SetBandSurface(pso);
+      m_pFrameBufferDevice->SendBand(m_pBandOutputDevice, &m_oPhotoMatcher);
+    }
+    if (!record.m_pSecondHelper) {
+      DWORD needed = 0;
+      m_pJobConfig->GetUnidrvCopies(&copies, &needed);
+    }
+    if (record.m_eCopiesMode != kCopiesAsGiven && copies == 0) copies = 1;
+  }
+  if (m_pDevObj && m_pDevObj->pPublicDM && m_pDevObj->pPublicDM->dmCollate == DMCOLLATE_TRUE) copies = 1;
+  const BOOL ended = m_pObjVirtualDevice->EndPage(copies, record.m_bRemoveMarginBWPages, record.m_bPrintArea);
+  m_pDataDump->Flush();
+  return ended;
+}
+
+BOOL CPrintJobProcessor::BEndDoc() {
+  static constexpr LPCWSTR where = u"CPrintJobProcessor::BEndDoc";
+  if (!HasPageMembers(where, __LINE__)) return FALSE;
+  if (!m_bReset) m_pObjVirtualDevice->ReleaseDataDump();
+  m_pDataDump->Close();
+  m_oTextMatcher.AttachDither(nullptr);
+  m_oGraphicsMatcher.AttachDither(nullptr);
+  m_oPhotoMatcher.AttachDither(nullptr);
+  m_oTextMatcher.AttachColorMap(nullptr, FALSE, FALSE);
+  m_oGraphicsMatcher.AttachColorMap(nullptr, FALSE, FALSE);
+  m_oPhotoMatcher.AttachColorMap(nullptr, FALSE, FALSE);
+  if (!ProcessEndJobCommands()) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"Sending end job commands failed");
+    return FALSE;
+  }
+  Record()->m_dwPageCount = 0;
+  return TRUE;
+}

@@ -1,0 +1,530 @@
+// The job's life cycle on the processor with recording devices: which commands go out at which
+// page, what the output device is asked per page and band, how pages are cut into bands, and the
+// end-of-job launches that are suppressed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DeviceTestSupport.h"
+#include "JobTestSupport.h"
+#include "ProcessorTestSupport.h"
+#include "commonrenderextn/device/CDocumentVirtualDevice.h"
+#include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
+#include "commonrenderextn/job/CJobSettings.h"
+#include "commonrenderextn/output/CDataDump.h"
+#include "commonrenderextn/processor/CPrintJobProcessor.h"
+#include "commonrenderextn/settings/CCrZoruSettingsManager.h"
+
+namespace {
+
+// An output device that lists its page calls and band rectangles; the drawing calls do not come.
+class RecordingDocumentDevice : public CDocumentVirtualDevice {
+ public:
+  explicit RecordingDocumentDevice(std::vector<std::string>* log) : m_log(log) { m_dwCaps = 0x1FF; }
+
+  void SendNullData2Device() override { m_log->push_back("null data"); }
+  void ReleaseDataDump() override { m_log->push_back("release data dump"); }
+  BOOL StartPage(DWORD page) override {
+    m_log->push_back("start page " + std::to_string(page));
+    return startPageAnswer;
+  }
+  BOOL EndPage(DWORD copies, BOOL removeMargins, BOOL printArea) override {
+    m_log->push_back("end page copies=" + std::to_string(copies) + " rmbp=" + std::to_string(removeMargins) +
+                     " area=" + std::to_string(printArea));
+    return TRUE;
+  }
+  void SetBandRect(const RECTL& rect) override {
+    CVirtualDevice::SetBandRect(rect);
+    m_log->push_back("band " + devicetest::Text(rect));
+  }
+
+  void QueryRasterFormat(_TRasterFormatQuery*) override {}
+  LONG StartFillRects(_TFillDescription*, ULONG, const RECTL*) override { return 0; }
+  void FillRects(ULONG, const RECTL*) override {}
+  LONG EndFillRects() override { return 0; }
+  LONG StartStrokePath(_TStrokeDescription*, const RECTL*, ULONG, const POINTL*) override { return 0; }
+  LONG EndStrokePath() override { return 0; }
+  void MoveTo(const POINTL&) override {}
+  void CloseFigure() override {}
+  void PolyLineTo(ULONG, const POINTL*) override {}
+  void PolyBezierTo(ULONG, const POINTL*) override {}
+  LONG StartFillPath(_TFillDescription*, const RECTL*, ULONG, const POINTL*) override { return 0; }
+  LONG EndFillPath() override { return 0; }
+  LONG StartStrokeAndFillPath(_TStrokeDescription*, _TFillDescription*, const RECTL*, ULONG, const POINTL*) override {
+    return 0;
+  }
+  LONG EndStrokeAndFillPath() override { return 0; }
+  LONG StartRaster(_TRasterDescription*) override { return 0; }
+  LONG SetRasterSource(_TBitmapObjects*, _TBitmapObjects*, _TRasterDescription*) override { return 0; }
+  LONG EndRaster() override { return 0; }
+  void SendRasterRect(_TRasterPart*) override {}
+  void QueryTextMethod(_TTextQuery*) override {}
+  void StartText(_TTextDescription*, _TTextFont*, const RECTL*) override {}
+  LONG DrawDownloadedChar(DWORD, const POINTL&) override { return 0; }
+  void DownloadCharBitmap(_TGlyphRecord*) override {}
+  void DrawGlyphBitmap(_TRasterPart*) override {}
+  LONG Reserved(ULONG_PTR, ULONG_PTR, ULONG_PTR) override { return 0; }
+
+  BOOL startPageAnswer = TRUE;
+
+ private:
+  std::vector<std::string>* m_log;
+};
+
+// The platform's own page calls, counted.
+std::vector<std::string>* g_unidrvLog = nullptr;
+BOOL UnidrvStartPage(SURFOBJ*) {
+  g_unidrvLog->push_back("unidrv start page");
+  return TRUE;
+}
+BOOL UnidrvSendPage(SURFOBJ*) {
+  g_unidrvLog->push_back("unidrv send page");
+  return TRUE;
+}
+
+// The processor with recording devices, writes kept one entry each in the same log.
+class TestProcessor : public CPrintJobProcessor {
+ public:
+  TestProcessor(PDEVOBJ pdev, IPrintOemDriverUni* helper, std::vector<std::string>* log)
+      : CPrintJobProcessor(pdev, helper), m_log(log) {}
+
+  BOOL WritePrinter(const void* bytes, DWORD length) override {
+    if (failWrites) return FALSE;
+    if (bytes && length) m_log->push_back("write " + std::string(static_cast<const char*>(bytes), length));
+    return TRUE;
+  }
+
+  RecordingDocumentDevice* output = nullptr;
+  devicetest::CRecordingVirtualDevice* scaling = nullptr;
+  CVirtualDevice* wrapped = nullptr;
+  bool failWrites = false;
+  std::vector<std::string> launches;
+  BOOL utilityTakesUuid = FALSE;
+
+ protected:
+  std::unique_ptr<CDocumentVirtualDevice> NewOutputDevice(DWORD) override {
+    auto device = std::make_unique<RecordingDocumentDevice>(m_log);
+    output = device.get();
+    return device;
+  }
+  std::unique_ptr<CVirtualDevice> NewScalingDevice() override {
+    auto device = std::make_unique<devicetest::CRecordingVirtualDevice>();
+    scaling = device.get();
+    return device;
+  }
+  void WrapInScalingDevice(CVirtualDevice*, CVirtualDevice* inner) override { wrapped = inner; }
+  void LaunchJobWebPage(HANDLE, DWORD, LPCWSTR, DWORD mode) override {
+    launches.push_back("web page mode " + std::to_string(mode));
+  }
+  BOOL PrinterUtilityTakesJobUuid() override { return utilityTakesUuid; }
+
+ private:
+  std::vector<std::string>* m_log;
+};
+
+std::vector<BYTE> RawList(std::initializer_list<std::pair<LONG, LONG>> entries) {
+  std::vector<BYTE> block(4 + 8 * entries.size(), 0);
+  const DWORD count = static_cast<DWORD>(entries.size());
+  std::memcpy(block.data(), &count, 4);
+  size_t at = 4;
+  for (const auto& [id, scope] : entries) {
+    std::memcpy(block.data() + at, &id, 4);
+    std::memcpy(block.data() + at + 4, &scope, 4);
+    at += 8;
+  }
+  return block;
+}
+
+class ProcessorLifecycleTest : public jobtest::PrinterWithRollsTest {
+ protected:
+  void SetUp() override {
+    PrinterWithRollsTest::SetUp();
+    g_unidrvLog = &log;
+    settings = jobtest::JobSettings();
+    settings.data[0] = RawList({{1, 0}, {84, 1}, {28, 2}, {32, 5}});
+  }
+  void TearDown() override {
+    processor.reset();
+    g_unidrvLog = nullptr;
+    PrinterWithRollsTest::TearDown();
+  }
+
+  // EnablePDEV's part of the processor: settings read from the devmode, devices chosen.
+  void Enable() {
+    devmode.Write(settings);
+    pdev = rendertest::PdevOf(devmode, printer);
+    processor = std::make_unique<TestProcessor>(&pdev, &helper, &log);
+    CCrZoruSettingsManager manager;
+    ASSERT_TRUE(manager.Init(&pdev));
+    processor->VInitJobProcessor(&gdi, &devinfo, &unidrv, &manager, 5);
+    record = processor->GetOemPdev();
+    ASSERT_NE(record, nullptr);
+    record->m_eEnum15 = 0;  // no common header: it reads the spooler's job
+    record->m_eMarginsPolicy = 1;
+    log.clear();
+  }
+
+  // What the hooks do around the processor for one page.
+  void Page() {
+    ++record->m_dwPageCount;
+    ASSERT_TRUE(processor->BStartPage(&surface));
+    processor->SetState(JobState_PageStarted);
+    processor->BSendPage(&surface);
+    processor->SetState(JobState_BetweenPages);
+  }
+  void StartDocument() {
+    ASSERT_TRUE(processor->BEnableSurface(&surface));
+    ASSERT_TRUE(processor->BStartDoc(u"doc", 7));
+    processor->SetState(JobState_BetweenPages);
+    log.clear();
+  }
+
+  std::vector<std::string> Take() {
+    std::vector<std::string> taken;
+    taken.swap(log);
+    return taken;
+  }
+
+  rendertest::TestDevmode devmode;
+  rendertest::Settings settings;
+  DEVOBJ pdev{};
+  outputtest::CRecordingDriverHelper helper;
+  DRVFN unidrvFunctions[2] = {{INDEX_DrvStartPage, reinterpret_cast<PFN>(&UnidrvStartPage)},
+                              {INDEX_DrvSendPage, reinterpret_cast<PFN>(&UnidrvSendPage)}};
+  DRVENABLEDATA unidrv{0x10000, 2, unidrvFunctions};
+  GDIINFO gdi = processortest::LetterGdiInfo();
+  DEVINFO devinfo{};
+  SURFOBJ surface = [] {
+    SURFOBJ s{};
+    s.dhsurf = reinterpret_cast<DHSURF>(1);  // a device-managed surface: object mode
+    s.iType = STYPE_DEVICE;
+    return s;
+  }();
+  std::vector<std::string> log;
+  std::unique_ptr<TestProcessor> processor;
+  _TOemPdev* record = nullptr;
+};
+
+const char* const kJobStart = "write \x1B%-12345X@PJL JOB\r\n";
+const char* const kDocument = "write @PJL SET MARGINSPOLICY = ";
+const char* const kPageLanguage = "write @PJL SET GLVERSION = 2.3\r\n@PJL ENTER LANGUAGE = QXGL2\r\n";
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+TEST_F(ProcessorLifecycleTest, EnablingLeavesTheProcessorWithItsObjectDeviceAsDrawingTarget) {
+  Enable();
+  EXPECT_EQ(processor->GetState(), static_cast<DWORD>(JobState_PdevEnabled));
+  EXPECT_EQ(processor->GetRopOverride(), 0xFFFF0000u);
+  EXPECT_EQ(processor->GetDrawingTarget(), processor->output);
+  EXPECT_EQ(processor->GetFrameBufferDevice(), nullptr);
+  EXPECT_EQ(processor->GetBandOutputDevice(), nullptr);
+  EXPECT_EQ(processor->GetScalingDevice(), nullptr);
+  ASSERT_NE(processor->GetDataDump(), nullptr);
+  EXPECT_EQ(devinfo.flGraphicsCaps,
+            static_cast<FLONG>(GCAPS_HALFTONE | GCAPS_MONO_DITHER | GCAPS_DITHERONREALIZE | GCAPS_GEOMETRICWIDE |
+                               GCAPS_HORIZSTRIKE | GCAPS_VERTSTRIKE | GCAPS_OPAQUERECT | GCAPS_BEZIERS |
+                               GCAPS_ALTERNATEFILL | GCAPS_WINDINGFILL | GCAPS_COLOR_DITHER | GCAPS_VECTORFONT));
+  EXPECT_EQ(devinfo.iDitherFormat, static_cast<ULONG>(BMF_24BPP));
+  EXPECT_NE(devinfo.hpalDefault, nullptr);
+  EXPECT_EQ(devinfo.hpalDefault, processor->GetDefaultPalette());
+}
+
+TEST_F(ProcessorLifecycleTest, DevinfoKeepsOnlyTheJournalBitOfWhatItHeld) {
+  devinfo.flGraphicsCaps = GCAPS_DONTJOURNAL | 0x40000000;
+  Enable();
+  EXPECT_TRUE(devinfo.flGraphicsCaps & GCAPS_DONTJOURNAL);
+  EXPECT_FALSE(devinfo.flGraphicsCaps & 0x40000000);
+}
+
+TEST_F(ProcessorLifecycleTest, SecondPageSendsNeitherJobNorDocumentCommands) {
+  Enable();
+  StartDocument();
+  Page();
+  const std::vector<std::string> first = Take();
+  ASSERT_EQ(first.size(), 8u) << ::testing::PrintToString(first);
+  EXPECT_EQ(first[0], "null data");
+  EXPECT_EQ(first[1], kJobStart);
+  EXPECT_TRUE(StartsWith(first[2], kDocument)) << first[2];
+  EXPECT_EQ(first[3], kPageLanguage);
+  EXPECT_EQ(first[4], "unidrv start page");
+  EXPECT_EQ(first[5], "band (0,0,2550,3300)");
+  EXPECT_EQ(first[6], "start page 1");
+  EXPECT_EQ(first[7], "end page copies=1 rmbp=0 area=0");
+  EXPECT_EQ(record->m_dwFirstPageFlag, 0u);
+
+  Page();
+  EXPECT_EQ(Take(), (std::vector<std::string>{kPageLanguage, "unidrv start page", "band (0,0,2550,3300)",
+                                               "start page 2", "end page copies=1 rmbp=0 area=0"}));
+}
+
+TEST_F(ProcessorLifecycleTest, EndOfDocumentRearmsTheJobForTheNextDocument) {
+  Enable();
+  StartDocument();
+  Page();
+  Take();
+  ASSERT_TRUE(processor->BEndDoc());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"release data dump", "write \x1B" "E\x1B%-12345X@PJL EOJ\r\n"}));
+  EXPECT_EQ(record->m_dwPageCount, 0u);
+
+  StartDocument();
+  Page();
+  const std::vector<std::string> again = Take();
+  ASSERT_GE(again.size(), 3u);
+  EXPECT_EQ(again[1], kJobStart);
+  EXPECT_TRUE(StartsWith(again[2], kDocument));
+}
+
+TEST_F(ProcessorLifecycleTest, FollowingRmbpPageSkipsPageCommandsButStartsTheDevicePage) {
+  settings.bools[6] = true;  // remove margins between pages
+  Enable();
+  StartDocument();
+  Page();
+  Take();
+  record->m_dwPageCount = 1;  // a following page: not the first, first-page flag cleared
+  ++record->m_dwPageCount;
+  processor->output->startPageAnswer = FALSE;
+  EXPECT_FALSE(processor->BStartPage(&surface));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"band (0,0,2550,3300)", "start page 2"}));
+}
+
+TEST_F(ProcessorLifecycleTest, StartBandingOutsideAStartedPageOnlyStoresTheOrigin) {
+  Enable();
+  StartDocument();
+  POINTL origin = {12, 34};
+  EXPECT_FALSE(processor->BStartBanding(&surface, &origin));
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(processor->GetBandInfo()->lOriginX, 12);
+  EXPECT_EQ(processor->GetBandInfo()->lOriginY, 34);
+  EXPECT_EQ(processor->GetState(), static_cast<DWORD>(JobState_BetweenPages));
+}
+
+TEST_F(ProcessorLifecycleTest, CollatedJobEndsEachPageWithOneCopy) {
+  Enable();
+  StartDocument();
+  helper.copies = 5;
+  processor->BSendPage(&surface);
+  EXPECT_EQ(Take(), std::vector<std::string>{"end page copies=5 rmbp=0 area=0"});
+  devmode.Public()->dmCollate = DMCOLLATE_TRUE;
+  processor->BSendPage(&surface);
+  EXPECT_EQ(Take(), std::vector<std::string>{"end page copies=1 rmbp=0 area=0"});
+}
+
+TEST_F(ProcessorLifecycleTest, NoCopiesReadAsOneUnlessTheCopiesAreTheApplications) {
+  Enable();
+  StartDocument();
+  helper.copies = 0;
+  processor->BSendPage(&surface);
+  EXPECT_EQ(Take(), std::vector<std::string>{"end page copies=1 rmbp=0 area=0"});
+  record->m_eCopiesMode = 1;
+  processor->BSendPage(&surface);
+  EXPECT_EQ(Take(), std::vector<std::string>{"end page copies=0 rmbp=0 area=0"});
+}
+
+TEST_F(ProcessorLifecycleTest, FailedDocumentWriteFailsOnlyItsOwnPage) {
+  settings.data[0] = RawList({{1, 0}, {84, 1}, {83, 1}, {28, 2}, {32, 5}});
+  Enable();
+  StartDocument();
+  processor->failWrites = true;
+  ++record->m_dwPageCount;
+  EXPECT_FALSE(processor->BStartPage(&surface));
+  processor->failWrites = false;
+  Take();
+  ++record->m_dwPageCount;
+  EXPECT_TRUE(processor->BStartPage(&surface));
+  EXPECT_EQ(Take(), (std::vector<std::string>{kPageLanguage, "unidrv start page", "band (0,0,2550,3300)",
+                                               "start page 2"}));
+}
+
+TEST_F(ProcessorLifecycleTest, ResetCarriesStateMarksAndDocumentName) {
+  Enable();
+  StartDocument();
+  Page();
+  TestProcessor fresh(&pdev, &helper, &log);
+  CCrZoruSettingsManager manager;
+  ASSERT_TRUE(manager.Init(&pdev));
+  fresh.VInitJobProcessor(&gdi, &devinfo, &unidrv, &manager, 5);
+  ASSERT_TRUE(fresh.BResetJobProcessor(processor.get()));
+  EXPECT_TRUE(fresh.IsReset());
+  EXPECT_TRUE(processor->IsReset());
+  EXPECT_EQ(fresh.GetState(), static_cast<DWORD>(JobState_BetweenPages));
+  EXPECT_EQ(std::u16string(fresh.GetDocumentName()), u"doc");
+  EXPECT_EQ(fresh.GetOemPdev()->m_dwPageCount, 1u);
+  fresh.GetOemPdev()->m_eEnum15 = 0;
+  fresh.GetOemPdev()->m_eMarginsPolicy = 1;
+  ASSERT_TRUE(fresh.BStartDoc(nullptr, 0));
+  Take();
+  ++fresh.GetOemPdev()->m_dwPageCount;
+  ASSERT_TRUE(fresh.BStartPage(&surface));
+  const std::vector<std::string> page = Take();
+  ASSERT_FALSE(page.empty());
+  EXPECT_EQ(page[0], kPageLanguage) << "the job and document commands went out before the reset";
+}
+
+TEST_F(ProcessorLifecycleTest, ResetRefusesAMissingOldProcessor) {
+  Enable();
+  EXPECT_FALSE(processor->BResetJobProcessor(nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+}
+
+// Raster mode: frame buffer as the drawing target, bands cut from the platform's surface.
+class SleekProcessorTest : public ProcessorLifecycleTest {
+ protected:
+  void SetUp() override {
+    ProcessorLifecycleTest::SetUp();
+    settings.enums[EKeyEnum_LfSendJobAsBitmap] = 2;
+    band.iType = STYPE_BITMAP;
+  }
+  SURFOBJ band{};
+};
+
+TEST_F(SleekProcessorTest, FrameBufferDrawsAndTheOutputDeviceTakesTheWholePage) {
+  Enable();
+  EXPECT_EQ(processor->GetDrawingTarget(), processor->GetFrameBufferDevice());
+  EXPECT_EQ(processor->GetBandOutputDevice(), processor->output);
+  EXPECT_EQ(processor->output->GetBandRect().right, 2550);
+  EXPECT_EQ(processor->output->GetBandRect().bottom, 3300);
+}
+
+TEST_F(SleekProcessorTest, ScaleFactorTwoGivesTheScalingDeviceHalfThePage) {
+  settings.dwords[331] = 600;  // device resolution
+  settings.dwords[332] = 300;  // the most the platform renders at
+  gdi.ulLogPixelsX = gdi.ulLogPixelsY = 600;
+  gdi.ulHorzRes = 5100;
+  gdi.ulVertRes = 6600;
+  Enable();
+  ASSERT_EQ(processor->GetJobConfig()->Resolution().lDivisor, 2);
+  ASSERT_NE(processor->scaling, nullptr);
+  EXPECT_EQ(processor->wrapped, processor->output);
+  EXPECT_EQ(processor->GetBandOutputDevice(), processor->scaling);
+  EXPECT_EQ(processor->scaling->calls, std::vector<std::string>{"SetBandRect (0,0,2550,3300)"});
+}
+
+TEST_F(SleekProcessorTest, ThousandRowPageOnThreeHundredRowSurfaceGivesFourBands) {
+  gdi.ulVertRes = 1000;
+  Enable();
+  band.sizlBitmap = {2550, 300};
+  _TBandInfo info{};
+  info.lDivisor = info.lMultiplier = 1;
+  EXPECT_EQ(CPrintJobProcessor::SetUpBandInfo(&info, processor->GetJobConfig(), &band), 300);
+  EXPECT_EQ(info.lBandCount, 4);
+  EXPECT_EQ(record->m_dwBandDirection, 1u);
+  std::vector<std::string> rects;
+  for (RECTL rect{}; rect.left != CPrintJobProcessor::EndOfBands; CPrintJobProcessor::NextBand(&info)) {
+    CPrintJobProcessor::GetBandRect(&info, &rect);
+    rects.push_back(devicetest::Text(rect));
+  }
+  EXPECT_EQ(rects, (std::vector<std::string>{"(0,0,2550,300)", "(0,300,2550,600)", "(0,600,2550,900)",
+                                             "(0,900,2550,1000)", "(-1,-1,-1,-1)"}));
+}
+
+struct BandSetUpCase {
+  const char* name;
+  SIZEL surface;
+  USHORT type;
+  bool deviceManaged;
+  LONG answer;
+  LONG count;
+  DWORD direction;
+};
+
+const BandSetUpCase kBandSetUpCases[] = {
+    {"FullWidthBands", {2550, 1000}, STYPE_BITMAP, false, 1000, 4, 1},
+    {"NarrowSurfaceCutsStrips", {1000, 3300}, STYPE_BITMAP, false, 3300, 3, 2},
+    {"DeviceManagedSurfaceHasNoBands", {2550, 1000}, STYPE_DEVICE, true, 0, 0, 0},
+    {"ZeroHeightSurfaceHasNoBands", {2550, 0}, STYPE_BITMAP, false, 0, 0, 1},
+    {"SurfaceNotOfTheEngineGivesNoHeight", {2550, 1000}, STYPE_DEVBITMAP, false, 0, 4, 1},
+};
+
+class BandSetUpTest : public SleekProcessorTest, public ::testing::WithParamInterface<BandSetUpCase> {};
+
+TEST_P(BandSetUpTest, CutsThePageForTheSurface) {
+  const BandSetUpCase& c = GetParam();
+  Enable();
+  SURFOBJ surface{};
+  surface.sizlBitmap = c.surface;
+  surface.iType = c.type;
+  if (c.deviceManaged) surface.dhsurf = reinterpret_cast<DHSURF>(1);
+  _TBandInfo info{};
+  info.lOriginX = info.lOriginY = 5;
+  EXPECT_EQ(CPrintJobProcessor::SetUpBandInfo(&info, processor->GetJobConfig(), &surface), c.answer);
+  EXPECT_EQ(info.lBandCount, c.count);
+  EXPECT_EQ(record->m_dwBandDirection, c.direction);
+  if (c.answer == 0) {
+    EXPECT_EQ(info.lOriginX, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BandSetUpTest, ::testing::ValuesIn(kBandSetUpCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SleekProcessorTest, BandsAreSentAndTheLastEndsWithThePlatformsSendPage) {
+  gdi.ulVertRes = 600;
+  Enable();
+  StartDocument();
+  band.sizlBitmap = {2550, 300};
+  std::vector<BYTE> bits(2550 * 3 * 300, 0xFF);
+  band.pvBits = band.pvScan0 = bits.data();
+  band.lDelta = 2550 * 3;
+  band.cjBits = static_cast<ULONG>(bits.size());
+  band.iBitmapFormat = BMF_24BPP;
+  ++record->m_dwPageCount;
+  ASSERT_TRUE(processor->BStartPage(&band));
+  processor->SetState(JobState_PageStarted);
+  POINTL origin = {0, 0};
+  ASSERT_TRUE(processor->BStartBanding(&band, &origin));
+  Take();
+  ASSERT_TRUE(processor->BNextBand(&band, &origin));
+  EXPECT_EQ(origin.y, 300);
+  ASSERT_TRUE(processor->BNextBand(&band, &origin));
+  EXPECT_EQ(origin.x, -1);
+  EXPECT_EQ(origin.y, -1);
+  const std::vector<std::string> calls = Take();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "unidrv send page");
+}
+
+// The end-of-job launches by the printer's port, the preview setting and the job's identifier.
+struct LaunchCase {
+  const char* name;
+  const char16_t* port;
+  const char16_t* webAddress;  // the printer's web address with its network flag; null: none
+  BOOL preview;
+  const char16_t* jobUuid;
+  bool webPage;
+};
+
+const LaunchCase kLaunchCases[] = {
+    {"UsbPrinter", u"USB001", nullptr, TRUE, u"1234", true},
+    {"NetworkPrinter", u"FILE:", u"10.1.2.3,0", TRUE, u"1234", true},
+    {"PortWithoutNetworkFlag", u"FILE:", nullptr, TRUE, u"1234", false},
+    {"UsbPrinterWithoutPreview", u"USB001", nullptr, FALSE, u"1234", false},
+    {"NoJobIdentifier", u"USB001", nullptr, TRUE, u"", false},
+};
+
+class EndOfJobLaunchTest : public ProcessorLifecycleTest, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(EndOfJobLaunchTest, WebPageAndUtility) {
+  const LaunchCase& c = GetParam();
+  AddPrinter(u"L1", c.port);
+  ClosePrinter(printer);
+  printer = Open(u"L1");
+  if (c.webAddress) {
+    const std::u16string value(c.webAddress);
+    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"QXEWSIPAddress"), REG_SZ,
+                              reinterpret_cast<BYTE*>(const_cast<char16_t*>(value.c_str())),
+                              static_cast<DWORD>((value.size() + 1) * sizeof(char16_t))),
+              static_cast<DWORD>(ERROR_SUCCESS));
+  }
+  Enable();
+  record->m_bPreview = c.preview;
+  std::u16string(c.jobUuid).copy(record->m_wszJobUuid, std::u16string(c.jobUuid).size());
+  processor->VDisplayEWSPrintPreview();
+  EXPECT_EQ(!processor->launches.empty(), c.webPage) << ::testing::PrintToString(processor->launches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EndOfJobLaunchTest, ::testing::ValuesIn(kLaunchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The command phases of the ordered list: job and document commands once per document, page
+// commands at every page, end-of-job commands at the end of the document.
+#include <cstring>
+
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/ZLog.h"
+#include "commonrenderextn/job/CJobSettings.h"
+#include "commonrenderextn/output/COrderedDriverCmds.h"
+#include "commonrenderextn/processor/CPrintJobProcessor.h"
+
+namespace {
+
+COrderedDriverCmds* CommandsOf(CJobSettings* settings, LPCWSTR where, int line) {
+  COrderedDriverCmds* commands = settings ? settings->OrderedDriverCmds() : nullptr;
+  if (!commands) Refuse(where, line, ERROR_INVALID_DATA, u"pOrderedDriverCommands is NULL");
+  return commands;
+}
+
+}  // namespace
+
+void CPrintJobProcessor::GeneratePhase(DWORD phase) {
+  COrderedDriverCmds* commands = m_pJobConfig->OrderedDriverCmds();
+  const LONG count = commands->GetCmdCount(phase);
+  for (LONG i = 0; i < count; ++i) GenerateCommand(commands->GetCmdID(phase, static_cast<DWORD>(i)));
+}
+
+BOOL CPrintJobProcessor::ProcessStartJobCommands() {
+  static constexpr LPCWSTR where = u"CPrintJobProcessor::ProcessStartJobCommands";
+  COrderedDriverCmds* commands = CommandsOf(m_pJobConfig.get(), where, __LINE__);
+  if (!commands) return FALSE;
+  if (commands->CmdsAreProcessed(JobPhase_StartJob)) {
+    ZLogMessage(LogLevel::General, where, __LINE__, u"Commands not set");
+    return TRUE;
+  }
+  GeneratePhase(JobPhase_StartJob);
+  return TRUE;
+}
+
+BOOL CPrintJobProcessor::ProcessStartDocCommands() {
+  static constexpr LPCWSTR where = u"CPrintJobProcessor::ProcessStartDocCommands";
+  if (!Record()) return FALSE;
+  COrderedDriverCmds* commands = CommandsOf(m_pJobConfig.get(), where, __LINE__);
+  if (!commands) return FALSE;
+  if (commands->CmdsAreProcessed(JobPhase_StartDoc)) return TRUE;
+  const LONG count = commands->GetCmdCount(JobPhase_StartDoc);
+  for (LONG i = 0; i < count; ++i) {
+    std::memset(m_szCommand, 0, sizeof(m_szCommand));
+    if (BuildDocumentCommand(commands->GetCmdID(JobPhase_StartDoc, static_cast<DWORD>(i))) != Built::Send) continue;
+    if (!WriteCommand(false, where)) {
+      // The phase counts as sent: left half-sent, every later page of the document would fail on it.
+      for (LONG rest = i + 1; rest < count; ++rest) commands->GetCmdID(JobPhase_StartDoc, static_cast<DWORD>(rest));
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+BOOL CPrintJobProcessor::ProcessStartPageCommands() {
+  static constexpr LPCWSTR where = u"CPrintJobProcessor::ProcessStartPageCommands";
+  COrderedDriverCmds* commands = CommandsOf(m_pJobConfig.get(), where, __LINE__);
+  if (!commands) return FALSE;
+  try {
+    if (!commands->CmdsAreProcessed(JobPhase_StartPage)) GeneratePhase(JobPhase_StartPage);
+    commands->ClearPhaseMarks(JobPhase_StartPage);
+    commands->ClearPhaseMarks(JobPhase_PageReserved);
+    return TRUE;
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, where, __LINE__, u"General exception caught");
+    return FALSE;
+  }
+}
+
+BOOL CPrintJobProcessor::ProcessEndJobCommands() {
+  static constexpr LPCWSTR where = u"CPrintJobProcessor::ProcessEndJobCommands";
+  COrderedDriverCmds* commands = CommandsOf(m_pJobConfig.get(), where, __LINE__);
+  if (!commands) return FALSE;
+  if (!commands->CmdsAreProcessed(JobPhase_EndJob)) GeneratePhase(JobPhase_EndJob);
+  commands->ClearPhaseMarks(JobPhase_StartJob);
+  commands->ClearPhaseMarks(JobPhase_StartDoc);
+  commands->ClearPhaseMarks(JobPhase_EndJob);
+  commands->ClearPhaseMarks(JobPhase_JobReserved);
+  return TRUE;
+}
