@@ -59,6 +59,11 @@ BOOL OEMBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
         }
       } else if (!psoMask) {
         call.FlushRasterCache();
+        // The blit fills its target rectangle, not the whole clip region.
+        if (prclTrg && !call.NarrowTo(*prclTrg)) {
+          call.Log(u"Exiting; calling InitializeFillDescription");
+          return TRUE;
+        }
         _TFillDescription fill;
         if (CNTEngine::InitializeFillDescription(&fill, call.device, pbo, &call.brushOrigin, call.Rop4(rop4), 0,
                                                  call.GraphicsMatcher()) &&

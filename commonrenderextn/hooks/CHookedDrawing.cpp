@@ -1,5 +1,7 @@
 #include "commonrenderextn/hooks/CHookedDrawing.h"
 
+#include <algorithm>
+
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/device/CVirtualDevice.h"
@@ -79,6 +81,15 @@ DWORD CHookedDrawing::Rop4(DWORD callersRop4) const {
   return (override & 0xFFFF0000) == 0 ? override : callersRop4;
 }
 
+bool CHookedDrawing::NarrowTo(const RECTL& area) {
+  const RECTL ordered{std::min(area.left, area.right), std::min(area.top, area.bottom), std::max(area.left, area.right),
+                      std::max(area.top, area.bottom)};
+  RECTL bounds = clipping->GetBounds();
+  const bool left = IntersectRectl(&bounds, &ordered) != FALSE;
+  clipping->SetClipping(&bounds, clipping->GetClipObject());
+  return left;
+}
+
 void CHookedDrawing::FlushRasterCache() const { CNTEngine::FlushRasterCache(device); }
 
 BOOL CHookedDrawing::DrawBlit(const _THookedBlit& blit) {
@@ -90,9 +101,7 @@ BOOL CHookedDrawing::DrawBlit(const _THookedBlit& blit) {
                                              blit.sourcePoint, blit.sourceRect, blit.destination, blit.maskPoint))
     return FALSE;
   // Nothing may be drawn outside the destination, whatever the source rows hold beyond it.
-  RECTL bounds = clipping->GetBounds();
-  if (!IntersectRectl(&bounds, &raster.rclDest)) return TRUE;
-  clipping->SetClipping(&bounds, clipping->GetClipObject());
+  if (!NarrowTo(raster.rclDest)) return TRUE;
   CColorMatcher* matcher = BlitMatcher(blit.psoSource);
   if (!CNTEngine::InitializeRasterDescription(&raster, device, blit.pbo, &brushOrigin, blit.rop4, matcher, &sourceRect,
                                               blit.pxlo, static_cast<BYTE>(blit.psoSource->iBitmapFormat),

@@ -73,6 +73,8 @@ class CHookedDrawing {
   // Own drawing of a blit with a source on the reached target, cut to its destination. FALSE when a
   // step fails, so that the hook falls back to the engine.
   BOOL DrawBlit(const _THookedBlit& blit);
+  // Cuts the clipping's bounds to a rectangle (in any corner order); false when nothing is left.
+  bool NarrowTo(const RECTL& area);
   // Draws and drops the target's pending raster cache.
   void FlushRasterCache() const;
 

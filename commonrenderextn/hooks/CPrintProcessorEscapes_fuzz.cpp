@@ -53,6 +53,7 @@ void CheckJobData(const std::vector<uint8_t>& input) {
   size_t at = 0;
   auto fill = [&](void* field, size_t bytes) {
     const size_t taken = std::min(bytes, input.size() - at);
+    if (taken == 0) return;
     std::memcpy(field, input.data() + at, taken);
     at += taken;
   };

@@ -167,7 +167,11 @@ TEST_F(HookTest, SolidBlitIsFilledByAVectorDevice) {
   Configure(VDCAPS_VECTOR | VDCAPS_RASTER, false);
   BRUSHOBJ* brush = standin::CreateSolidBrushObj(0x0000FF);
   EXPECT_TRUE(SolidBlit(target->Get(), {4, 4, 12, 10}, brush));
-  EXPECT_EQ(DeviceCalls("StartFillRects"), 1u);
+  const auto calls = device->TakeCalls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front().rfind("StartFillRects", 0), 0u);
+  // Only the target rectangle is filled, not the whole band.
+  EXPECT_NE(calls.front().find("rects=(4,4,12,10)"), std::string::npos) << calls.front();
   EXPECT_TRUE(g_unidrvCalls.empty());
   standin::DeleteBrushObj(brush);
 }
@@ -313,6 +317,29 @@ TEST_F(HookTest, GlyphModeFollowsTheDevicesTextMethodForBitmapFonts) {
   EXPECT_EQ(OEMGetGlyphMode(pdev, font), static_cast<ULONG>(FO_PATHOBJ));
   EXPECT_EQ(DeviceCalls("QueryTextMethod"), 0u);
   standin::DeleteFontObj(font);
+}
+
+TEST_F(HookTest, GradientOfAnUnknownModeIsRefusedAndOnAnEngineSurfaceDrawnByTheEngine) {
+  Configure(VDCAPS_VECTOR | VDCAPS_RASTER, true);
+  TRIVERTEX vertices[2] = {{0, 0, 0, 0, 0, 0}, {8, 8, 0, 0, 0, 0}};
+  GRADIENT_RECT rect{0, 1};
+  RECTL extents{0, 0, 8, 8};
+  EXPECT_FALSE(OEMGradientFill(target->Get(), nullptr, nullptr, vertices, 2, &rect, 1, &extents, nullptr, 3));
+  EXPECT_TRUE(Logged(u"OEMGradientFill", u"Exiting"));
+  EXPECT_TRUE(OEMGradientFill(target->Get(), nullptr, nullptr, vertices, 2, &rect, 1, &extents, nullptr,
+                              GRADIENT_FILL_RECT_H));
+  EXPECT_EQ(standin::ReadPixel(target->Get(), 2, 2), 0u);
+  EXPECT_EQ(DeviceCalls(""), 0u);
+}
+
+TEST_F(HookTest, GradientOnTheDeviceSurfaceIsBlittedThroughItsMask) {
+  Configure(VDCAPS_VECTOR | VDCAPS_RASTER, false);
+  TRIVERTEX vertices[2] = {{2, 2, 0xFF00, 0, 0, 0}, {9, 5, 0, 0, 0xFF00, 0}};
+  GRADIENT_RECT rect{0, 1};
+  RECTL extents{2, 2, 9, 5};
+  EXPECT_TRUE(OEMGradientFill(target->Get(), nullptr, nullptr, vertices, 2, &rect, 1, &extents, nullptr,
+                              GRADIENT_FILL_RECT_H));
+  EXPECT_GE(DeviceCalls("StartRaster"), 1u);
 }
 
 TEST_F(HookTest, StartPageOfASleekJobWithoutRenderingPassStartsNothing) {

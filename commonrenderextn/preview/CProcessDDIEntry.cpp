@@ -333,11 +333,12 @@ BOOL CProcessDDIEntry::BMakeScreenCompatibleBMP(SURFOBJ* band, LONG rows, DWORD 
     if (static_cast<ULONGLONG>(budget) < static_cast<ULONGLONG>(rows) * width && budget >= static_cast<DWORD>(width))
       stripRows = static_cast<LONG>(budget / static_cast<DWORD>(width));
     const LONG strips = (rows + stripRows - 1) / stripRows;
-    const double s = scale;
-    const LONG scaledWidth = static_cast<LONG>(width * s);
-    const LONG scaledStrip = static_cast<LONG>(stripRows * s);
-    const LONG scaledHeight = static_cast<LONG>((rows - stripRows * (strips - 1)) * s) +
-                              static_cast<LONG>(stripRows * (strips - 1) * s);
+    // Single precision as the scales are kept: 2400 rows at 96 of 600 dpi are 384 rows.
+    const float s = scale;
+    const LONG scaledWidth = static_cast<LONG>(static_cast<float>(width) * s);
+    const LONG scaledStrip = static_cast<LONG>(static_cast<float>(stripRows) * s);
+    const LONG scaledHeight = static_cast<LONG>(static_cast<float>(rows - stripRows * (strips - 1)) * s) +
+                              static_cast<LONG>(static_cast<float>(stripRows * (strips - 1)) * s);
     if (scaledWidth <= 0 || scaledHeight <= 0) return FALSE;
     const LONG stride = RowBytes(24, scaledWidth);
     pixels->assign(static_cast<size_t>(stride) * static_cast<size_t>(scaledHeight), 0xFF);

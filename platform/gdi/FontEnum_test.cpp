@@ -83,4 +83,16 @@ TEST(FontEnumTest, PrinterContextOffersTheSameFontsAndCallbackStops) {
   EXPECT_TRUE(none.empty());
 }
 
+TEST(DeviceCapsTest, PixelsPerInchOfTheScreenAndOfAPrinter) {
+  HDC screen = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
+  HDC printer = CreateDCW(u"WINSPOOL", u"Plotter", nullptr, nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 96);
+  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+  EXPECT_EQ(GetDeviceCaps(printer, LOGPIXELSX), 600);
+  EXPECT_EQ(GetDeviceCaps(printer, 0), 0);
+  DeleteDC(printer);
+  DeleteDC(screen);
+  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 0);
+}
+
 }  // namespace
