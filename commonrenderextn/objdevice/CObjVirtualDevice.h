@@ -122,6 +122,8 @@ class CObjVirtualDevice : public CDocumentVirtualDevice {
   DWORD m_dwPageRotation = 0;
   // The raster language's source transparency is on (the page starts with it off).
   BOOL m_bSourceTransparent = FALSE;
+  // The 24-bit rows of the raster in hand come red first (else blue first, and are reordered).
+  BOOL m_bRowsRedFirst = FALSE;
   // A row reordered or padded for the raster language.
   std::vector<BYTE> m_rowBuffer;
 };

@@ -77,6 +77,15 @@ bool PatternSourceOf(const _TDeviceBrush& brush, bool masked, std::vector<BYTE>*
   return true;
 }
 
+// The driver bitmaps leave a red-first 24-bit source as it is unless grey-mode colour matching
+// converts it; every other source reaching format 5 is handed out blue first.
+bool RowsRedFirst(const _TBitmapObjects& source) {
+  if (source.bSourceFormat != Format::k24BppRGB) return false;
+  const _TPixelConverter* converter = source.pConverter.get();
+  const CColorMatcher* matcher = converter ? converter->pColorMatcher : nullptr;
+  return !(matcher && matcher->GetColorMap() && matcher->IsGray());
+}
+
 }  // namespace
 
 CLanguagePattern* CObjVirtualDevice::LoadBrushPattern(const _TFillDescription& description) {
@@ -201,6 +210,7 @@ void CObjVirtualDevice::ConfigureRasterColors(const _TBitmapObjects* source, BYT
 LONG CObjVirtualDevice::SetRasterSource(_TBitmapObjects* source, _TBitmapObjects* mask, _TRasterDescription* raster) {
   if (!raster) return 0;
   m_pCurrentRaster = raster;
+  m_bRowsRedFirst = source && RowsRedFirst(*source);
   m_language.SetPixelPlacement(1);
   m_language.SetTransparencyMode(0);
   m_language.SetLogicalOperation(ForegroundRopOf(*raster));
@@ -313,7 +323,7 @@ void CObjVirtualDevice::SendRows(_TRowReader& reader, BYTE format) {
   const LONG bitsPerPlane = std::max<LONG>(Format::GetRasterBitsPixel(format), 1);
   // What the bitmap holds of a plane row; the rest of a longer language row is sent as zeros.
   const size_t available = std::min(rowLength, (size_t(std::max<LONG>(reader.lWidth, 0)) * size_t(bitsPerPlane) + 7) / 8);
-  const bool reorder = format == Format::k24Bpp;
+  const bool reorder = format == Format::k24Bpp && !m_bRowsRedFirst;
   const bool pad = available < rowLength;
   if ((reorder || pad) && m_rowBuffer.size() < rowLength) m_rowBuffer.resize(rowLength);
   static constexpr LONG kKCMYOrder[4] = {3, 0, 1, 2};

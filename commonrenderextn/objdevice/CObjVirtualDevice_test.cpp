@@ -49,6 +49,24 @@ class FakeDeviceJob : public IObjDeviceJob {
   LONG surfaceResolution = 300;
 };
 
+// A first-pass fill or stroke description.
+_TFillDescription Fill(DWORD rop4, DWORD color = 0, LONG pass = 1) {
+  _TFillDescription fill;
+  fill.lPass = pass;
+  fill.dwColor = color;
+  fill.dwRop4 = rop4;
+  return fill;
+}
+
+_TStrokeDescription Stroke(LONG width, DWORD color = 0, DWORD rop4 = 0xF0F0) {
+  _TStrokeDescription stroke;
+  stroke.lPass = 1;
+  stroke.dwColor = color;
+  stroke.dwRop4 = rop4;
+  stroke.lWidth = width;
+  return stroke;
+}
+
 // The page start of the first page of that job: plot set-up in the vector language, the pattern
 // reference point, the page's image-data configuration, ROP and motion in the raster language, the
 // input window and line attributes, and the transparent colour of the page.
@@ -169,10 +187,7 @@ TEST_F(ObjVirtualDeviceTest, CopiesOutOfRangeAbortThePlot) {
 
 TEST_F(ObjVirtualDeviceTest, SolidFillIsAPenAndARectangleRun) {
   StartPage();
-  _TFillDescription fill;
-  fill.lPass = 1;
-  fill.dwColor = 0x0000FF;
-  fill.dwRop4 = 0xF0F0;
+  _TFillDescription fill = Fill(0xF0F0, 0x0000FF);
   const RECTL rect{10, 20, 110, 70};
   EXPECT_EQ(device->StartFillRects(&fill, 1, &rect), VD_TAKEN);
   EXPECT_EQ(device->EndFillRects(), 0);
@@ -218,10 +233,8 @@ std::string RedPatternDownload(int id) {
 TEST_F(ObjVirtualDeviceTest, PatternFillDownloadsTheBrushOnceAndSelectsItForStrokesAndFills) {
   StartPage();
   Brush red(7);
-  _TFillDescription fill;
-  fill.lPass = 1;
+  _TFillDescription fill = Fill(0xF0F0);
   fill.pBrush = &red.brush;
-  fill.dwRop4 = 0xF0F0;
   const RECTL rect{10, 20, 110, 70};
   EXPECT_EQ(device->StartFillRects(&fill, 1, &rect), VD_TAKEN);
   EXPECT_EQ(device->EndFillRects(), 0);
@@ -241,10 +254,8 @@ TEST_F(ObjVirtualDeviceTest, AnEmptyPatternSlotNeverStandsForABrush) {
   // A new page's slots carry key 31; brush number 31 must still be downloaded.
   StartPage();
   Brush brush31(31);
-  _TFillDescription fill;
-  fill.lPass = 1;
+  _TFillDescription fill = Fill(0xF0F0);
   fill.pBrush = &brush31.brush;
-  fill.dwRop4 = 0xF0F0;
   const RECTL rect{0, 0, 8, 8};
   device->StartFillRects(&fill, 1, &rect);
   device->EndFillRects();
@@ -267,10 +278,8 @@ TEST_F(ObjVirtualDeviceTest, DifferingRopBytesDrawTwoPassesWithTheirPatternModes
   for (const Case& c : cases) {
     StartPage();
     Brush masked(100 + c.pass, true);
-    _TFillDescription fill;
-    fill.lPass = c.pass;
+    _TFillDescription fill = Fill(c.rop4, 0, c.pass);
     fill.pBrush = &masked.brush;
-    fill.dwRop4 = c.rop4;
     const RECTL rect{0, 0, 8, 8};
     EXPECT_EQ(device->StartFillRects(&fill, 1, &rect), VD_TAKEN);
     EXPECT_EQ(device->Language().LogicalOperation(), c.logicalOperation) << std::hex << c.rop4 << " " << c.pass;
@@ -281,16 +290,12 @@ TEST_F(ObjVirtualDeviceTest, DifferingRopBytesDrawTwoPassesWithTheirPatternModes
 
 TEST_F(ObjVirtualDeviceTest, ARopThatCanInvertTheDestinationPlacesPixelsOnTheGrid) {
   StartPage();
-  _TFillDescription invert;
-  invert.lPass = 1;
-  invert.dwRop4 = 0x5555;
+  _TFillDescription invert = Fill(0x5555);
   const RECTL rect{0, 0, 4, 4};
   device->StartFillRects(&invert, 1, &rect);
   device->EndFillRects();
   EXPECT_NE(Take().find("PP1IW0,0,2550,3300"), std::string::npos);
-  _TFillDescription copy;
-  copy.lPass = 1;
-  copy.dwRop4 = 0xCCCC;
+  _TFillDescription copy = Fill(0xCCCC);
   device->StartFillRects(&copy, 1, &rect);
   device->EndFillRects();
   EXPECT_NE(Take().find("PP0IW0,0,2549,3299"), std::string::npos);
@@ -298,11 +303,7 @@ TEST_F(ObjVirtualDeviceTest, ARopThatCanInvertTheDestinationPlacesPixelsOnTheGri
 
 TEST_F(ObjVirtualDeviceTest, StrokeIsAPenOfItsWidthAndAnEncodedPolyline) {
   StartPage();
-  _TStrokeDescription stroke;
-  stroke.lPass = 1;
-  stroke.dwColor = 0xFF0000;
-  stroke.dwRop4 = 0xF0F0;
-  stroke.lWidth = 3;
+  _TStrokeDescription stroke = Stroke(3, 0xFF0000);
   stroke.lJoin = STROKE_JOIN_ROUND;
   stroke.lEnd = STROKE_END_ROUND;
   stroke.lMiterLimit = 10000;
@@ -318,10 +319,7 @@ TEST_F(ObjVirtualDeviceTest, StrokeIsAPenOfItsWidthAndAnEncodedPolyline) {
 
 TEST_F(ObjVirtualDeviceTest, FilledPathWithBeziersIsAPolygonFilledByItsPen) {
   StartPage();
-  _TFillDescription fill;
-  fill.lPass = 1;
-  fill.dwColor = 0x0000FF;
-  fill.dwRop4 = 0xF0F0;
+  _TFillDescription fill = Fill(0xF0F0, 0x0000FF);
   const RECTL clip{0, 0, 100, 100};
   const POINTL start{10 * 16, 10 * 16};
   const POINTL curve[] = {{20 * 16, 10 * 16}, {30 * 16, 20 * 16}, {30 * 16, 30 * 16}};
@@ -364,10 +362,7 @@ TEST_F(ObjVirtualDeviceTest, OddWidthStrokesMoveOnePixelRightOnATurnedPage) {
   for (const Case& c : cases) {
     job->language.rotation = c.rotation;
     StartPage();
-    _TStrokeDescription stroke;
-    stroke.lPass = 1;
-    stroke.dwRop4 = 0xF0F0;
-    stroke.lWidth = c.width;
+    _TStrokeDescription stroke = Stroke(c.width);
     const POINTL point{10 * 16 + 5, 20 * 16};
     ASSERT_EQ(device->StartStrokePath(&stroke, nullptr, 1, &point), VD_TAKEN);
     EXPECT_EQ(device->Language().GetCurrentPosition()->x, c.x) << c.rotation << " " << c.width;
@@ -392,17 +387,13 @@ TEST_F(ObjVirtualDeviceTest, WideStyledBezierStrokesAreLeftToThePlatform) {
   };
   for (const Case& c : cases) {
     StartPage();
-    _TStrokeDescription stroke;
-    stroke.lPass = 1;
-    stroke.dwRop4 = 0xF0F0;
+    _TStrokeDescription stroke = Stroke(c.width);
     stroke.dwBezier = c.bezier;
-    stroke.lWidth = c.width;
     stroke.lStyleKind = c.kind;
     stroke.lStyleCount = 2;
     stroke.plStyle = dashes;
     const POINTL point{0, 0};
-    _TFillDescription fill;
-    fill.lPass = 1;
+    _TFillDescription fill = Fill(0);
     EXPECT_EQ(device->StartStrokePath(&stroke, nullptr, 1, &point), c.answer);
     if (c.answer) device->EndStrokePath();
     EXPECT_EQ(device->StartStrokeAndFillPath(&stroke, &fill, nullptr, 1, &point), c.answer);
@@ -413,9 +404,7 @@ TEST_F(ObjVirtualDeviceTest, WideStyledBezierStrokesAreLeftToThePlatform) {
 TEST_F(ObjVirtualDeviceTest, OverlongLineStylesAreCutToWhatTheLineTypeHolds) {
   StartPage();
   std::vector<LONG> dashes(1000, 3);
-  _TStrokeDescription stroke;
-  stroke.lPass = 1;
-  stroke.dwRop4 = 0xF0F0;
+  _TStrokeDescription stroke = Stroke(0);
   stroke.lStyleKind = STROKE_STYLE_DASH_FIRST;
   stroke.lStyleCount = 1000;
   stroke.plStyle = dashes.data();
@@ -432,15 +421,8 @@ TEST_F(ObjVirtualDeviceTest, OverlongLineStylesAreCutToWhatTheLineTypeHolds) {
 
 TEST_F(ObjVirtualDeviceTest, StrokeAndFillFillsThePolygonThenOutlinesIt) {
   StartPage();
-  _TStrokeDescription stroke;
-  stroke.lPass = 1;
-  stroke.dwColor = 0xFF0000;
-  stroke.dwRop4 = 0xF0F0;
-  stroke.lWidth = 1;
-  _TFillDescription fill;
-  fill.lPass = 1;
-  fill.dwColor = 0x00FF00;
-  fill.dwRop4 = 0xF0F0;
+  _TStrokeDescription stroke = Stroke(1, 0xFF0000);
+  _TFillDescription fill = Fill(0xF0F0, 0x00FF00);
   fill.dwFillMode = FILLMODE_ALTERNATE;
   const RECTL clip{0, 0, 100, 100};
   const POINTL points[] = {{0, 0}, {10 * 16, 0}, {10 * 16, 10 * 16}};
@@ -553,6 +535,188 @@ TEST_F(ObjVirtualDeviceTest, RasterBlockIsSentRedFirstInsideTheBandWindow) {
                     Esc("*p0P") + Esc("*v0a0b0c0I") + Esc("*v0S") + Esc("*p1P") + Esc("%1B") + "IW0,0,2550,3300" +
                     Esc("%1A") + Esc("*p100x200Y") + Esc("*r2s1T") + Esc("*r1A") + Esc("*b0m6W") +
                     Bytes({0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00}) + Esc("*rC")));
+}
+
+// Eight pure red pixels in each source format the device takes, drawn through the graphics engine
+// and read back out of the stream: what the printer receives is red, never blue.
+TEST_F(ObjVirtualDeviceTest, PureRedStaysRedThroughEverySourceFormatAndCompression) {
+  const std::vector<BYTE> bgr = {0x00, 0x00, 0xFF};
+  const std::vector<BYTE> rgb = {0xFF, 0x00, 0x00};
+  const std::vector<BYTE> bgrx = {0x00, 0x00, 0xFF, 0x00};
+  const std::vector<BYTE> rgb555 = {0x00, 0x7C};  // little-endian 0x7C00
+  auto repeated = [](const std::vector<BYTE>& pixel, int count) {
+    std::vector<BYTE> row;
+    for (int i = 0; i < count; ++i) row.insert(row.end(), pixel.begin(), pixel.end());
+    return row;
+  };
+  const std::vector<BYTE> redRow = repeated(rgb, 8);
+  struct Case {
+    const char* name;
+    BYTE format;
+    std::vector<BYTE> row;  // one source row
+    std::vector<DWORD> palette;
+    std::vector<BYTE> expected;  // one decoded row: planes in the order sent
+    DWORD compression;
+  };
+  const std::vector<Case> cases = {
+      {"24-bit BGR", 5, repeated(bgr, 8), {}, redRow, 0},
+      {"24-bit BGR, packed runs", 5, repeated(bgr, 8), {}, redRow, 2},
+      {"24-bit BGR, delta rows", 5, repeated(bgr, 8), {}, redRow, 3},
+      {"24-bit BGR, adaptive", 5, repeated(bgr, 8), {}, redRow, 5},
+      {"24-bit BGR, adaptive delta", 5, repeated(bgr, 8), {}, redRow, 6},
+      {"24-bit BGR, seed rows", 5, repeated(bgr, 8), {}, redRow, 26},
+      {"24-bit RGB", 128, repeated(rgb, 8), {}, redRow, 0},
+      {"24-bit RGB, seed rows", 128, repeated(rgb, 8), {}, redRow, 26},
+      {"32-bit", 6, repeated(bgrx, 8), {}, redRow, 1},
+      {"16-bit", 4, repeated(rgb555, 8), {}, redRow, 2},
+      {"8-bit indexed", 3, std::vector<BYTE>(8, 1), {0xFFFFFF, 0x0000FF}, std::vector<BYTE>(8, 1), 0},
+      {"4-bit indexed", 2, std::vector<BYTE>(4, 0x11), {0xFFFFFF, 0x0000FF}, std::vector<BYTE>(4, 0x11), 0},
+      {"1-bit indexed", 1, {0xFF}, {0xFFFFFF, 0x0000FF}, {0xFF}, 0},
+      {"three planes", 130, {0xFF, 0x00, 0x00}, {}, {0xFF, 0x00, 0x00}, 0},
+      {"four planes", 131, {0x00, 0xFF, 0xFF, 0x00}, {}, {0x00, 0x00, 0xFF, 0xFF}, 0},
+  };
+  for (const Case& c : cases) {
+    job->language.pdev->m_eRasterCompression = c.compression;
+    StartPage();
+    std::vector<BYTE> bits = c.row;
+    for (int y = 1; y < 3; ++y) bits.insert(bits.end(), c.row.begin(), c.row.end());
+    DrawRaster(c.format, bits, static_cast<LONG>(c.row.size()), SIZEL{8, 3}, RECTL{40, 50, 48, 53}, c.palette);
+    const std::string stream = Take();
+    const langtest::ReadBack back = langtest::ReadRaster(stream);
+    EXPECT_TRUE(back.faults.empty()) << c.name << ": " << (back.faults.empty() ? "" : back.faults[0]);
+    ASSERT_EQ(back.blocks.size(), 1u) << c.name;
+    ASSERT_EQ(back.blocks[0].rows.size(), 3u) << c.name;
+    for (const auto& row : back.blocks[0].rows) EXPECT_EQ(row, c.expected) << c.name;
+    if (!c.palette.empty()) {
+      // Index 1 of the pushed palette is red (components red, green, blue).
+      EXPECT_NE(stream.find("255a0b0c1I"), std::string::npos) << c.name;
+    }
+  }
+}
+
+TEST_F(ObjVirtualDeviceTest, GreyJobsSendGreyLevelsThroughAGreyPalette) {
+  job->grayscale = true;
+  StartPage();
+  DrawRaster(_TDriverRasterFormat::k8BppGray, {0x40, 0x80}, 2, SIZEL{2, 1}, RECTL{0, 0, 2, 1});
+  const std::string stream = Take();
+  // An 8-bit indexed configuration with the 256 grey levels, then the levels themselves.
+  EXPECT_NE(stream.find(Esc("*v6W") + Bytes({0x00, 0x01, 0x08, 0x08, 0x08, 0x08})), std::string::npos);
+  EXPECT_NE(stream.find(Esc("*v0a0b0c0i1a1b1c1i")), std::string::npos);
+  EXPECT_NE(stream.find("255a255b255c255I"), std::string::npos);
+  const langtest::ReadBack back = langtest::ReadRaster(stream);
+  ASSERT_EQ(back.blocks.size(), 1u);
+  EXPECT_EQ(back.blocks[0].rows, (std::vector<std::vector<BYTE>>{{0x40, 0x80}}));
+}
+
+TEST_F(ObjVirtualDeviceTest, CompressionFollowsTheFormatAndTheRowCount) {
+  struct Case {
+    BYTE format;
+    LONG rows;
+    DWORD jobCompression;
+    std::string method;
+  };
+  const Case cases[] = {
+      {1, 1, 3, "2m"}, {130, 2, 3, "2m"}, {131, 2, 3, "2m"}, {3, 2, 0, "3m"},
+      {3, 1, 0, "2m"}, {5, 2, 26, "10m"}, {5, 2, 77, "0m"},  // an unknown job setting goes uncompressed
+  };
+  for (const Case& c : cases) {
+    job->language.pdev->m_eRasterCompression = c.jobCompression;
+    StartPage();
+    const LONG planes = c.format == 130 ? 3 : c.format == 131 ? 4 : 1;
+    // 64 equal pixels a row: a packed run is shorter than the row.
+    const LONG rowBytes = c.format == 5 ? 192 : c.format == 3 ? 64 : 8 * planes;
+    std::vector<BYTE> bits(static_cast<size_t>(rowBytes * c.rows), 0x55);
+    DrawRaster(c.format, bits, rowBytes, SIZEL{64, c.rows}, RECTL{0, 0, 64, c.rows}, {0, 0xFFFFFF});
+    const std::string out = Take();
+    EXPECT_NE(out.find(Esc("*b") + c.method), std::string::npos) << int(c.format) << " " << c.rows << " " << Visible(out);
+  }
+}
+
+TEST_F(ObjVirtualDeviceTest, SourceTransparencyFollowsTheRopAndTheTransparentColour) {
+  struct Case {
+    DWORD rop4;
+    DWORD transparent;
+    std::string expected;  // the transparency commands of the raster
+  };
+  const Case cases[] = {
+      {0xAACC, RASTER_NO_TRANSPARENT, Esc("*v255a255b255cP") + Esc("*v0N")},
+      {0xCCCC, 0x000000, Esc("*v0a0b0cP") + Esc("*v0N")},
+      {0xCCCC, RASTER_NO_TRANSPARENT, ""},
+  };
+  for (const Case& c : cases) {
+    StartPage();
+    _TRasterDescription raster;
+    raster.lPass = 1;
+    raster.dwRop4 = c.rop4;
+    raster.dwTransparent = c.transparent;
+    device->SetRasterSource(nullptr, nullptr, &raster);
+    const std::string out = Take();
+    if (c.expected.empty()) {
+      EXPECT_EQ(out.find(Esc("*v0N")), std::string::npos);
+      EXPECT_EQ(out.find("cP"), std::string::npos);
+    } else {
+      EXPECT_NE(out.find(c.expected), std::string::npos) << std::hex << c.rop4 << " " << Visible(out);
+    }
+  }
+  // Transparency in force is turned off by the next opaque raster, once.
+  StartPage();
+  _TRasterDescription transparent;
+  transparent.dwRop4 = 0xAACC;
+  device->SetRasterSource(nullptr, nullptr, &transparent);
+  Take();
+  _TRasterDescription opaque;
+  opaque.dwRop4 = 0xCCCC;
+  device->SetRasterSource(nullptr, nullptr, &opaque);
+  EXPECT_NE(Take().find(Esc("*v1N")), std::string::npos);
+  device->SetRasterSource(nullptr, nullptr, &opaque);
+  EXPECT_EQ(Take().find(Esc("*v1N")), std::string::npos);
+}
+
+TEST_F(ObjVirtualDeviceTest, AClipChangeInsideTheRasterLanguageKeepsTheRastersPalette) {
+  StartPage();
+  _TRasterDescription raster;
+  raster.lPass = 1;
+  raster.dwRop4 = 0xCCCC;
+  raster.bFormat = _TDriverRasterFormat::k8Bpp;
+  raster.rclDest = RECTL{0, 0, 8, 1};
+  raster.lSourceWidth = 8;
+  raster.lSourceHeight = 1;
+  device->StartRaster(&raster);
+  _TBitmapObjects objects;
+  ASSERT_TRUE(objects.CreatePalette(2, 2));
+  objects.pOwnedPalette[1] = 0x0000FF;
+  device->SetRasterSource(&objects, nullptr, &raster);
+  _TRasterPart first;
+  first.lSourceWidth = 4;
+  first.lSourceHeight = 1;
+  first.rclDest = RECTL{0, 0, 4, 1};
+  first.rclClip = RECTL{0, 0, 2550, 3300};
+  device->SendRasterRect(&first);
+  Take();
+  _TRasterPart second = first;
+  second.rclDest = RECTL{4, 0, 8, 1};
+  second.rclClip = RECTL{4, 0, 6, 1};
+  device->SendRasterRect(&second);
+  // The block ends, the window changes in the vector language, and the raster language comes back
+  // without popping the palette.
+  const std::string out = Take();
+  EXPECT_EQ(Visible(out.substr(0, out.find(Esc("*p")))), Visible(Esc("%1B") + "IW4,0,6,1" + Esc("%1A")));
+  EXPECT_EQ(out.find(Esc("*p1P")), std::string::npos);
+  EXPECT_TRUE(device->Language().IsPalettePushed());
+}
+
+TEST_F(ObjVirtualDeviceTest, ABandMovesThePageOriginOfBothLanguages) {
+  StartPage();
+  device->SetBandRect(RECTL{0, 1000, 2550, 1100});
+  Take();
+  const RECTL rect{10, 20, 11, 21};
+  _TFillDescription fill = Fill(0xF0F0);
+  device->StartFillRects(&fill, 1, &rect);
+  device->EndFillRects();
+  const std::string out = Take();
+  // The band's window, and the rectangle 1000 rows further down (1020 encoded as 2040).
+  EXPECT_NE(out.find("IW0,1000,2549,1099"), std::string::npos);
+  EXPECT_NE(out.find(Bytes({'<', '=', 0xD3})), std::string::npos);
 }
 
 TEST_F(ObjVirtualDeviceTest, GlyphBitmapIsAOneBitRasterInTheTextColour) {

@@ -287,6 +287,8 @@ struct Reader {
         gui = true;
         method = bytes[8];
       }
+    } else if (key == "*rU") {
+      bitsPerPixel = 1;  // simple colour: one bit a pixel in every plane
     } else if (key == "*vW") {
       const BYTE* bytes = data(value);
       if (bytes && value >= 6) bitsPerPixel = (bytes[1] == 1 || bytes[1] == 3) ? (bytes[1] == 1 ? bytes[2] : bytes[3] + bytes[4] + bytes[5]) : 1;
