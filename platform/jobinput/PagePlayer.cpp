@@ -1,5 +1,7 @@
 #include "PagePlayer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -14,6 +16,9 @@ namespace {
 constexpr MIX kCopyPen = (R2_COPYPEN << 8) | R2_COPYPEN;
 // Largest em height handed to the font engine: far beyond any real page, small enough for it.
 constexpr LONG kLargestEm = 20000;
+// Widest line and finest dash pattern, in device pixels.
+constexpr double kWidestLine = 1 << 20;
+constexpr double kFinestDashPeriod = 2;
 
 struct PathDeleter {
   void operator()(PATHOBJ* ppo) const { EngDeletePath(ppo); }
@@ -86,7 +91,10 @@ struct PagePlayer::Resources {
   FONTOBJ* Font(const std::string& file, LONG emHeight, LONG dpi) {
     auto [at, added] = fonts.try_emplace({file, emHeight}, nullptr);
     if (added) {
-      at->second = standin::CreateFontObj(file.empty() ? standin::DefaultFontFile() : file.c_str(), emHeight, 0, dpi);
+      // Only a regular file: a job naming a device or a pipe must not make the font engine wait.
+      struct stat info {};
+      const bool usable = !file.empty() && ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+      at->second = standin::CreateFontObj(usable ? file.c_str() : standin::DefaultFontFile(), emHeight, 0, dpi);
       // A font that cannot be loaded is drawn in the default one rather than dropped.
       if (at->second == nullptr && !file.empty()) {
         at->second = standin::CreateFontObj(standin::DefaultFontFile(), emHeight, 0, dpi);
@@ -196,7 +204,7 @@ BOOL PagePlayer::Stroke(const standin::StrokeRecord& stroke, CLIPOBJ* pco) {
   OwnedBrush brush(standin::CreateSolidBrushObj(DeviceColor(stroke.color)));
   if (!brush) return FALSE;
   const double scale = (m_mapping.ScaleX() + m_mapping.ScaleY()) / 2;
-  const double width = stroke.style.width * scale;
+  const double width = std::min(stroke.style.width * scale, kWidestLine);
   LINEATTRS attributes{};
   std::vector<FLOAT_LONG> style;
   if (width < 1.0) {
@@ -212,11 +220,16 @@ BOOL PagePlayer::Stroke(const standin::StrokeRecord& stroke, CLIPOBJ* pco) {
                        : stroke.style.join == standin::LineJoin::Bevel ? JOIN_BEVEL
                                                                        : JOIN_MITER;
     attributes.eMiterLimit = static_cast<FLOATL>(std::clamp(stroke.style.miterLimit, 1.0, 100.0));
+    double period = 0;
     for (double dash : stroke.style.dashes) {
       FLOAT_LONG length{};
-      length.e = static_cast<FLOATL>(std::max(dash * scale, 0.0));
+      length.e = static_cast<FLOATL>(std::clamp(dash * scale, 0.0, kWidestLine));
+      period += length.e;
       style.push_back(length);
     }
+    // Dashes finer than the device's pixels would only be a grey solid line made of millions of
+    // pieces: the line is drawn solid.
+    if (period < kFinestDashPeriod) style.clear();
     if (!style.empty()) {
       attributes.fl |= LA_STYLED;
       attributes.cstyle = static_cast<ULONG>(style.size());

@@ -150,6 +150,13 @@ TEST_F(PagePlayerTest, TheDriversHooksGetTheCallsOffsetByTheBand) {
   EXPECT_TRUE(standin::DeleteGdiDevice(device));
 }
 
+TEST_F(PagePlayerTest, TextInAFontThatIsNoFileOrInBrokenUtf8StillDraws) {
+  auto document = Job("page 40 12\nfill #ffffff rect 0 0 40 12\ntext 1 10 10 #000000 font /dev \"\xff\xfe\xc3(HH\"\n");
+  ASSERT_NE(document, nullptr);
+  const Rows rows = Played(*document, 40, 12, 12);
+  EXPECT_NE(rows[6].find('k'), std::string::npos) << rows[6];
+}
+
 TEST_F(PagePlayerTest, BadTargetsAndPagesAreRefused) {
   auto document = Job("page 10 10\n");
   ASSERT_NE(document, nullptr);

@@ -10,6 +10,7 @@ namespace {
 
 // Pixels of one strip: bounds the memory of a picture's band at any resolution.
 constexpr LONG kStripPixels = 1 << 20;
+constexpr double kFarthestCorner = 1 << 30;
 
 struct SurfaceDeleter {
   void operator()(SURFOBJ* pso) const {
@@ -43,8 +44,10 @@ BOOL PicturePainter::Paint(const standin::ImageRecord& record, const RECTL& visi
   const double c = m.c * m_mapping.ScaleX(), d = m.d * m_mapping.ScaleY();
   const double det = a * d - b * c;
   if (!std::isfinite(det) || std::fabs(det) < 1e-12) return TRUE;
-  const double xs[4] = {origin.x, origin.x + a, origin.x + c, origin.x + a + c};
-  const double ys[4] = {origin.y, origin.y + b, origin.y + d, origin.y + b + d};
+  // Corners far off the page are kept in a range that whole pixels can hold.
+  auto near = [](double v) { return std::clamp(v, -kFarthestCorner, kFarthestCorner); };
+  const double xs[4] = {near(origin.x), near(origin.x + a), near(origin.x + c), near(origin.x + a + c)};
+  const double ys[4] = {near(origin.y), near(origin.y + b), near(origin.y + d), near(origin.y + b + d)};
   RECTL area{std::max<LONG>(visible.left, static_cast<LONG>(std::floor(*std::min_element(xs, xs + 4)))),
              std::max<LONG>(visible.top, static_cast<LONG>(std::floor(*std::min_element(ys, ys + 4)))),
              std::min<LONG>(visible.right, static_cast<LONG>(std::ceil(*std::max_element(xs, xs + 4)))),

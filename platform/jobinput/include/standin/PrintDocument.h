@@ -42,8 +42,9 @@ struct OpenOptions {
 
 // Where a page is played: the driver's surface, the device palette of its colours (null: the
 // format's own, blue in the low byte for 16, 24 and 32 bits), the device resolution, and the band
-// being drawn in device pixels of the page. A band of 0 x 0 is the whole surface at the page's
-// origin (an unbanded page). Drawing is offset by the band's origin and clipped to the band.
+// being drawn in device pixels of the page. A band size of 0 x 0 is the whole surface (an unbanded
+// page has its band at 0, 0). Drawing is offset by the band's origin and clipped to the band; bands
+// may be played in any order, each as often as needed.
 struct PlayTarget {
   SURFOBJ* surface = nullptr;
   HPALETTE palette = nullptr;
