@@ -90,4 +90,8 @@ XLATEOBJ* CreateXlateObj(HPALETTE hpalSrc, HPALETTE hpalDst) {
 
 void DeleteXlateObj(XLATEOBJ* pxlo) { EngineXlate::Delete(pxlo); }
 
+HPALETTE CreateDefaultPalette(ULONG iBitmapFormat) {
+  return EnginePalette::Create(EnginePalette::DefaultFor(iBitmapFormat));
+}
+
 }  // namespace standin

@@ -25,9 +25,11 @@ int64_t DistanceFromChord(const POINTFIX& p, const POINTFIX& a, const POINTFIX& 
   return (cross < 0 ? -cross : cross) / chord;  // within a factor of 1.5 of the true distance
 }
 
+// Rounded down, not towards zero, so that a curve flattens the same wherever it lies (a band's
+// offset moves it across zero).
 POINTFIX Mid(const POINTFIX& a, const POINTFIX& b) {
-  return POINTFIX{static_cast<FIX>((static_cast<int64_t>(a.x) + b.x) / 2),
-                  static_cast<FIX>((static_cast<int64_t>(a.y) + b.y) / 2)};
+  return POINTFIX{static_cast<FIX>((static_cast<int64_t>(a.x) + b.x) >> 1),
+                  static_cast<FIX>((static_cast<int64_t>(a.y) + b.y) >> 1)};
 }
 
 void FlattenBezier(const POINTFIX& p0, const POINTFIX& p1, const POINTFIX& p2, const POINTFIX& p3, int depth,

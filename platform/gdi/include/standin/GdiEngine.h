@@ -30,6 +30,9 @@ void DeleteBrushObj(BRUSHOBJ* pbo);
 // Equal palettes translate trivially (XO_TRIVIAL); an indexed source gets a table (XO_TABLE).
 XLATEOBJ* CreateXlateObj(HPALETTE hpalSrc, HPALETTE hpalDst);
 void DeleteXlateObj(XLATEOBJ* pxlo);
+// The palette a bitmap format's pixel values mean without one of their own (see PixelColor), as
+// an EngCreatePalette handle for colour translations to it; EngDeletePalette deletes it.
+HPALETTE CreateDefaultPalette(ULONG iBitmapFormat);
 
 // A transform (world to device) for geometric lines and fonts.
 XFORMOBJ* CreateXformObj(const XFORML& xform);

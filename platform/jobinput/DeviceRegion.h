@@ -1,0 +1,31 @@
+// A visible area of a band in device pixels, as spans of each row: a clip path rasterised at pixel
+// centres by its fill rule, intersected with others, and handed to the engine as rectangles.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "DeviceMapping.h"
+#include "winddi.h"
+
+class DeviceRegion {
+ public:
+  // Every pixel of bounds.
+  explicit DeviceRegion(RECTL bounds);
+  // The pixels of bounds whose centres lie inside the figures (each one closed) by the fill rule.
+  DeviceRegion(RECTL bounds, const std::vector<DevicePolygon>& figures, bool winding);
+
+  void Intersect(const DeviceRegion& other);
+  bool Empty() const;
+  // The smallest rectangle holding every pixel (empty when there are none).
+  RECTL Bounds() const;
+  // Whether it is the whole of its bounds' rectangle (one rectangle).
+  bool IsRectangle() const;
+  // Rectangles covering it exactly, equal consecutive rows merged.
+  std::vector<RECTL> Rectangles() const;
+
+ private:
+  using Spans = std::vector<std::pair<LONG, LONG>>;  // [left, right) in order
+  RECTL m_area;
+  std::vector<Spans> m_rows;  // one per row of m_area
+};

@@ -1,0 +1,259 @@
+#include "PagePlayer.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "PicturePainter.h"
+#include "standin/GdiEngine.h"
+#include "winnls.h"
+
+namespace {
+
+constexpr MIX kCopyPen = (R2_COPYPEN << 8) | R2_COPYPEN;
+// Largest em height handed to the font engine: far beyond any real page, small enough for it.
+constexpr LONG kLargestEm = 20000;
+// Widest line and finest dash pattern, in device pixels.
+constexpr double kWidestLine = 1 << 20;
+constexpr double kFinestDashPeriod = 2;
+
+struct PathDeleter {
+  void operator()(PATHOBJ* ppo) const { EngDeletePath(ppo); }
+};
+struct ClipDeleter {
+  void operator()(CLIPOBJ* pco) const { EngDeleteClip(pco); }
+};
+struct BrushDeleter {
+  void operator()(BRUSHOBJ* pbo) const { standin::DeleteBrushObj(pbo); }
+};
+struct StrDeleter {
+  void operator()(STROBJ* pstro) const { standin::DeleteStrObj(pstro); }
+};
+using OwnedPath = std::unique_ptr<PATHOBJ, PathDeleter>;
+using OwnedClip = std::unique_ptr<CLIPOBJ, ClipDeleter>;
+using OwnedBrush = std::unique_ptr<BRUSHOBJ, BrushDeleter>;
+using OwnedStr = std::unique_ptr<STROBJ, StrDeleter>;
+
+class OwnedPalette {
+ public:
+  explicit OwnedPalette(HPALETTE hpal = nullptr) : m_hpal(hpal) {}
+  ~OwnedPalette() {
+    if (m_hpal != nullptr) EngDeletePalette(m_hpal);
+  }
+  OwnedPalette(const OwnedPalette&) = delete;
+  OwnedPalette& operator=(const OwnedPalette&) = delete;
+  HPALETTE Get() const { return m_hpal; }
+
+ private:
+  HPALETTE m_hpal;
+};
+
+// UTF-8 to UTF-16, a byte that begins no valid sequence replaced.
+std::u16string Utf16Of(const std::string& text) {
+  if (text.empty() || text.size() > 1'000'000) return std::u16string();
+  const int size = static_cast<int>(text.size());
+  std::u16string out(text.size(), u'\0');
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), size);
+  out.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  return out;
+}
+
+}  // namespace
+
+// What the engine makes once for a page: palettes, colour translations and fonts.
+struct PagePlayer::Resources {
+  OwnedPalette rgb{EngCreatePalette(PAL_RGB, 0, nullptr, 0, 0, 0)};
+  OwnedPalette bgr{EngCreatePalette(PAL_BGR, 0, nullptr, 0, 0, 0)};
+  OwnedPalette ownDevice;
+  XLATEOBJ* colors = nullptr;
+  XLATEOBJ* pictures = nullptr;
+  std::map<std::pair<std::string, LONG>, FONTOBJ*> fonts;
+
+  explicit Resources(const standin::PlayTarget& target)
+      : ownDevice(target.palette == nullptr ? standin::CreateDefaultPalette(target.surface->iBitmapFormat) : nullptr) {
+    const HPALETTE device = target.palette != nullptr ? target.palette : ownDevice.Get();
+    colors = standin::CreateXlateObj(rgb.Get(), device);
+    pictures = standin::CreateXlateObj(bgr.Get(), device);
+  }
+  ~Resources() {
+    for (auto& [key, font] : fonts) {
+      if (font != nullptr) standin::DeleteFontObj(font);
+    }
+    if (colors != nullptr) standin::DeleteXlateObj(colors);
+    if (pictures != nullptr) standin::DeleteXlateObj(pictures);
+  }
+  Resources(const Resources&) = delete;
+  Resources& operator=(const Resources&) = delete;
+
+  FONTOBJ* Font(const std::string& file, LONG emHeight, LONG dpi) {
+    auto [at, added] = fonts.try_emplace({file, emHeight}, nullptr);
+    if (added) {
+      // Only a regular file: a job naming a device or a pipe must not make the font engine wait.
+      struct stat info {};
+      const bool usable = !file.empty() && ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+      at->second = standin::CreateFontObj(usable ? file.c_str() : standin::DefaultFontFile(), emHeight, 0, dpi);
+      // A font that cannot be loaded is drawn in the default one rather than dropped.
+      if (at->second == nullptr && !file.empty()) {
+        at->second = standin::CreateFontObj(standin::DefaultFontFile(), emHeight, 0, dpi);
+      }
+    }
+    return at->second;
+  }
+};
+
+PagePlayer::PagePlayer(const standin::Page& page, const standin::PlayTarget& target)
+    : m_page(page), m_target(target), m_mapping(target.dpiX, target.dpiY, target.bandOrigin), m_band{0, 0, 0, 0} {
+  if (m_target.surface != nullptr) {
+    const SIZEL size = m_target.bandSize.cx > 0 && m_target.bandSize.cy > 0 ? m_target.bandSize
+                                                                             : m_target.surface->sizlBitmap;
+    m_band = RECTL{0, 0, std::min(size.cx, m_target.surface->sizlBitmap.cx),
+                   std::min(size.cy, m_target.surface->sizlBitmap.cy)};
+  }
+  m_regions.resize(page.clips.size());
+}
+
+PagePlayer::~PagePlayer() = default;
+
+const DeviceRegion& PagePlayer::RegionOf(int32_t clip) {
+  std::optional<DeviceRegion>& region = m_regions[static_cast<size_t>(clip)];
+  if (!region) {
+    region.emplace(m_band);
+    for (const standin::ClipPath& path : m_page.clips[static_cast<size_t>(clip)].paths) {
+      std::vector<DevicePolygon> figures = m_mapping.Flatten(path.path);
+      region->Intersect(DeviceRegion(m_band, figures, path.rule == standin::FillRule::Winding));
+    }
+  }
+  return *region;
+}
+
+ULONG PagePlayer::DeviceColor(const standin::PageColor& color) const {
+  const ULONG rgb = static_cast<ULONG>(color.red) | static_cast<ULONG>(color.green) << 8 |
+                    static_cast<ULONG>(color.blue) << 16;
+  return XLATEOBJ_iXlate(m_resources->colors, rgb);
+}
+
+BOOL PagePlayer::Play(std::string& error) {
+  if (m_target.surface == nullptr || m_target.dpiX <= 0 || m_target.dpiY <= 0 || m_target.dpiX > 100000 ||
+      m_target.dpiY > 100000) {
+    error = "no surface or no sensible resolution to play the page on";
+    return FALSE;
+  }
+  if (m_band.right <= 0 || m_band.bottom <= 0) return TRUE;
+  m_resources = std::make_unique<Resources>(m_target);
+  if (m_resources->colors == nullptr || m_resources->pictures == nullptr) {
+    error = "the engine could not translate colours to the surface's palette";
+    return FALSE;
+  }
+  OwnedClip clip(EngCreateClip());
+  if (!clip) {
+    error = "the engine could not make a clip object";
+    return FALSE;
+  }
+  size_t refused = 0, first = 0;
+  for (size_t i = 0; i < m_page.records.size(); ++i) {
+    const standin::PageRecord& record = m_page.records[i];
+    RECTL visible = m_band;
+    if (record.clip >= 0 && static_cast<size_t>(record.clip) < m_regions.size()) {
+      const DeviceRegion& region = RegionOf(record.clip);
+      if (region.Empty()) continue;
+      visible = region.Bounds();
+      if (region.IsRectangle()) {
+        standin::SetClipRect(clip.get(), visible);
+      } else {
+        const std::vector<RECTL> rectangles = region.Rectangles();
+        standin::SetClipRegion(clip.get(), rectangles.data(), static_cast<ULONG>(rectangles.size()));
+      }
+    } else {
+      standin::SetClipRect(clip.get(), m_band);
+    }
+    if (!Draw(record.drawing, clip.get(), visible)) {
+      if (refused++ == 0) first = i;
+    }
+  }
+  if (refused > 0) {
+    error = std::to_string(refused) + " drawing call(s) refused by the driver and the engine, the first being record " +
+            std::to_string(first + 1);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL PagePlayer::Draw(const standin::PageDrawing& drawing, CLIPOBJ* pco, const RECTL& visible) {
+  if (const auto* fill = std::get_if<standin::FillRecord>(&drawing)) return Fill(*fill, pco);
+  if (const auto* stroke = std::get_if<standin::StrokeRecord>(&drawing)) return Stroke(*stroke, pco);
+  if (const auto* text = std::get_if<standin::TextRecord>(&drawing)) return Text(*text, pco);
+  const auto& picture = std::get<standin::ImageRecord>(drawing);
+  return PicturePainter(m_target.surface, m_resources->pictures, m_mapping).Paint(picture, visible, pco);
+}
+
+BOOL PagePlayer::Fill(const standin::FillRecord& fill, CLIPOBJ* pco) {
+  OwnedPath path(m_mapping.CreatePathObj(fill.path));
+  if (!path) return fill.path.Empty();
+  OwnedBrush brush(standin::CreateSolidBrushObj(DeviceColor(fill.color)));
+  if (!brush) return FALSE;
+  const FLONG mode = fill.rule == standin::FillRule::Winding ? FP_WINDINGMODE : FP_ALTERNATEMODE;
+  return standin::DispatchFillPath(m_target.surface, path.get(), pco, brush.get(), nullptr, kCopyPen, mode);
+}
+
+BOOL PagePlayer::Stroke(const standin::StrokeRecord& stroke, CLIPOBJ* pco) {
+  OwnedPath path(m_mapping.CreatePathObj(stroke.path));
+  if (!path) return stroke.path.Empty();
+  OwnedBrush brush(standin::CreateSolidBrushObj(DeviceColor(stroke.color)));
+  if (!brush) return FALSE;
+  const double scale = (m_mapping.ScaleX() + m_mapping.ScaleY()) / 2;
+  const double width = std::min(stroke.style.width * scale, kWidestLine);
+  LINEATTRS attributes{};
+  std::vector<FLOAT_LONG> style;
+  if (width < 1.0) {
+    // Thinner than a device pixel: the device's thinnest line.
+    attributes.elWidth.l = 1;
+  } else {
+    attributes.fl = LA_GEOMETRIC;
+    attributes.elWidth.e = static_cast<FLOATL>(width);
+    attributes.iEndCap = stroke.style.cap == standin::LineCap::Round    ? ENDCAP_ROUND
+                         : stroke.style.cap == standin::LineCap::Square ? ENDCAP_SQUARE
+                                                                        : ENDCAP_BUTT;
+    attributes.iJoin = stroke.style.join == standin::LineJoin::Round   ? JOIN_ROUND
+                       : stroke.style.join == standin::LineJoin::Bevel ? JOIN_BEVEL
+                                                                       : JOIN_MITER;
+    attributes.eMiterLimit = static_cast<FLOATL>(std::clamp(stroke.style.miterLimit, 1.0, 100.0));
+    double period = 0;
+    for (double dash : stroke.style.dashes) {
+      FLOAT_LONG length{};
+      length.e = static_cast<FLOATL>(std::clamp(dash * scale, 0.0, kWidestLine));
+      period += length.e;
+      style.push_back(length);
+    }
+    // Dashes finer than the device's pixels would only be a grey solid line made of millions of
+    // pieces: the line is drawn solid.
+    if (period < kFinestDashPeriod) style.clear();
+    if (!style.empty()) {
+      attributes.fl |= LA_STYLED;
+      attributes.cstyle = static_cast<ULONG>(style.size());
+      attributes.pstyle = style.data();
+    }
+  }
+  return standin::DispatchStrokePath(m_target.surface, path.get(), pco, nullptr, brush.get(), nullptr, &attributes,
+                                     kCopyPen);
+}
+
+BOOL PagePlayer::Text(const standin::TextRecord& text, CLIPOBJ* pco) {
+  const std::u16string wide = Utf16Of(text.text);
+  const LONG emHeight = static_cast<LONG>(std::lround(std::clamp(text.size * m_mapping.ScaleY(), 0.0, double(kLargestEm))));
+  if (wide.empty() || emHeight < 1) return TRUE;
+  FONTOBJ* font = m_resources->Font(text.fontFile, emHeight, m_target.dpiY);
+  if (font == nullptr) return FALSE;
+  const DevicePoint origin = m_mapping.Map(text.origin);
+  OwnedStr string(standin::CreateStrObj(font, wide.c_str(), static_cast<ULONG>(wide.size()),
+                                        POINTL{static_cast<LONG>(std::lround(origin.x)),
+                                               static_cast<LONG>(std::lround(origin.y))},
+                                        TRUE));
+  if (!string) return FALSE;
+  OwnedBrush brush(standin::CreateSolidBrushObj(DeviceColor(text.color)));
+  if (!brush) return FALSE;
+  return standin::DispatchTextOut(m_target.surface, string.get(), font, pco, nullptr, nullptr, brush.get(), nullptr,
+                                  nullptr, kCopyPen);
+}

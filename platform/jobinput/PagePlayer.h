@@ -1,0 +1,41 @@
+// One page played onto one band of a driver's surface: each record of the page becomes the
+// platform's drawing call (fill, stroke, block transfer, text), made through the engine's dispatch
+// with a brush, a path, a clip object and a colour translation made by the engine, and clipped to
+// the band and to the record's clip.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DeviceMapping.h"
+#include "DeviceRegion.h"
+#include "standin/PrintDocument.h"
+
+class PagePlayer {
+ public:
+  PagePlayer(const standin::Page& page, const standin::PlayTarget& target);
+  ~PagePlayer();
+  PagePlayer(const PagePlayer&) = delete;
+  PagePlayer& operator=(const PagePlayer&) = delete;
+
+  // FALSE with a message when the target is unusable or a call was refused (the others are made).
+  BOOL Play(std::string& error);
+
+ private:
+  struct Resources;
+  const DeviceRegion& RegionOf(int32_t clip);
+  ULONG DeviceColor(const standin::PageColor& color) const;
+  BOOL Draw(const standin::PageDrawing& drawing, CLIPOBJ* pco, const RECTL& visible);
+  BOOL Fill(const standin::FillRecord& fill, CLIPOBJ* pco);
+  BOOL Stroke(const standin::StrokeRecord& stroke, CLIPOBJ* pco);
+  BOOL Text(const standin::TextRecord& text, CLIPOBJ* pco);
+
+  const standin::Page& m_page;
+  standin::PlayTarget m_target;
+  DeviceMapping m_mapping;
+  RECTL m_band;
+  std::unique_ptr<Resources> m_resources;
+  std::vector<std::optional<DeviceRegion>> m_regions;
+};

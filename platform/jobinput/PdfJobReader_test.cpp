@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "GdiTestSupport.h"
+#include "JobInputTestSupport.h"
+#include "standin/GdiEngine.h"
+#include "standin/PrintDocument.h"
+
+using standin::PageRecord;
+using standin::PrintDocument;
+
+namespace {
+
+std::unique_ptr<PrintDocument> Read(const std::string& pdf, std::string& error, const standin::OpenOptions& options = {}) {
+  return PrintDocument::FromBytes(pdf, "", error, options);
+}
+
+template <typename T>
+std::vector<T> RecordsOf(const standin::Page& page) {
+  std::vector<T> found;
+  for (const PageRecord& record : page.records) {
+    if (const auto* r = std::get_if<T>(&record.drawing)) found.push_back(*r);
+  }
+  return found;
+}
+
+TEST(PdfJobReaderTest, RecordsPathsClipsPicturesAndTextOnAPageWithYDownwards) {
+  const std::string content =
+      "0 0 1 rg 10 10 20 30 re f\n"
+      "q 0 0 50 50 re W n 1 0 0 RG 2 w 1 J [3 1] 0 d 0 0 m 10 0 l S Q\n"
+      "q 20 0 0 10 5 5 cm BI /W 2 /H 1 /CS /RGB /BPC 8 /F /AHx ID FF000000FF00> EI Q\n"
+      "BT /F1 12 Tf 10 20 Td (Hi) Tj ET\n";
+  std::string error;
+  auto document = Read(jobinputtest::OnePagePdf(100, 100, content), error);
+  ASSERT_NE(document, nullptr) << error;
+  ASSERT_EQ(document->PageCount(), 1u);
+  const standin::Page& page = document->PageAt(0);
+  EXPECT_DOUBLE_EQ(page.width, 100);
+  EXPECT_DOUBLE_EQ(page.height, 100);
+
+  const auto fills = RecordsOf<standin::FillRecord>(page);
+  ASSERT_EQ(fills.size(), 1u);
+  standin::PagePath rect;
+  rect.MoveTo({10, 90});
+  rect.LineTo({30, 90});
+  rect.LineTo({30, 60});
+  rect.LineTo({10, 60});
+  rect.LineTo({10, 90});
+  rect.Close();
+  EXPECT_EQ(fills[0], (standin::FillRecord{rect, standin::FillRule::Winding, {0, 0, 255}}));
+
+  const auto strokes = RecordsOf<standin::StrokeRecord>(page);
+  ASSERT_EQ(strokes.size(), 1u);
+  EXPECT_EQ(strokes[0].color, (standin::PageColor{255, 0, 0}));
+  EXPECT_EQ(strokes[0].style, (standin::StrokeStyle{2, standin::LineCap::Round, standin::LineJoin::Miter, 10, {3, 1}}));
+  ASSERT_EQ(page.clips.size(), 1u);
+  EXPECT_EQ(page.records[1].clip, 0);
+  EXPECT_EQ(page.records[2].clip, -1);  // restored
+
+  const auto pictures = RecordsOf<standin::ImageRecord>(page);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0].placement, (standin::PageMatrix{20, 0, 0, 10, 5, 85}));
+  EXPECT_EQ(pictures[0].image->rgb, (std::vector<std::uint8_t>{255, 0, 0, 0, 255, 0}));
+
+  const auto texts = RecordsOf<standin::TextRecord>(page);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text, "H");
+  EXPECT_EQ(texts[1].text, "i");
+  EXPECT_DOUBLE_EQ(texts[0].size, 12);
+  EXPECT_DOUBLE_EQ(texts[0].origin.x, 10);
+  EXPECT_DOUBLE_EQ(texts[0].origin.y, 80);
+  EXPECT_NEAR(texts[1].origin.x, 10 + 0.722 * 12, 1e-9);  // after the width of H
+}
+
+TEST(PdfJobReaderTest, GlyphsOfAFontInTheFileAreFilledOutlines) {
+  const std::string pdf =
+      jobinputtest::OnePagePdf(100, 100, "BT /F2 50 Tf 10 50 Td (A) Tj ET\n", standin::DefaultFontFile());
+  std::string error;
+  auto document = Read(pdf, error);
+  ASSERT_NE(document, nullptr) << error;
+  const auto fills = RecordsOf<standin::FillRecord>(document->PageAt(0));
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_TRUE(RecordsOf<standin::TextRecord>(document->PageAt(0)).empty());
+  const auto& points = fills[0].path.points;
+  ASSERT_GT(points.size(), 6u);
+  const auto [left, right] = std::minmax_element(points.begin(), points.end(),
+                                                 [](auto& a, auto& b) { return a.x < b.x; });
+  const auto [top, bottom] = std::minmax_element(points.begin(), points.end(),
+                                                 [](auto& a, auto& b) { return a.y < b.y; });
+  // A capital on the baseline at y = 50 (y downwards), about 36 points high and wide.
+  EXPECT_GE(left->x, 9.9);
+  EXPECT_LE(right->x, 10 + 40);
+  EXPECT_NEAR(bottom->y, 50, 0.5);
+  EXPECT_NEAR(top->y, 50 - 36.5, 2);
+}
+
+TEST(PdfJobReaderTest, PlaysOntoTheSurface) {
+  std::string error;
+  auto document = Read(jobinputtest::OnePagePdf(20, 10, "1 1 1 rg 0 0 20 10 re f 1 0 0 rg 2 2 4 4 re f\n"), error);
+  ASSERT_NE(document, nullptr) << error;
+  gditest::TestSurface surface(BMF_24BPP, 20, 10);
+  ASSERT_TRUE(document->PlayPage(0, standin::PlayTarget{surface.Get(), nullptr, 72, 72}, error)) << error;
+  const auto rows = surface.Rows({{0xFFFFFF, '.'}, {0xFF0000, 'R'}});
+  // PDF's y = 2 to 6 upwards is rows 4 to 7 downwards.
+  EXPECT_EQ(rows[3], "....................");
+  EXPECT_EQ(rows[4], "..RRRR..............");
+  EXPECT_EQ(rows[7], "..RRRR..............");
+  EXPECT_EQ(rows[8], "....................");
+}
+
+TEST(PdfJobReaderTest, DamagedTruncatedAndHostileFilesEndWithAClearError) {
+  const std::string good = jobinputtest::OnePagePdf(100, 100, "0 0 1 rg 10 10 20 30 re f\n");
+  const std::string hugeImage = jobinputtest::OnePagePdf(
+      100, 100, "q 100 0 0 100 0 0 cm BI /W 60000 /H 60000 /CS /RGB /BPC 8 ID \x01\x02\x03 EI Q\n");
+  standin::OpenOptions onePage;
+  onePage.maxPages = 0;
+  const struct {
+    std::string pdf;
+    standin::OpenOptions options;
+    const char* error;
+  } cases[] = {
+      {good.substr(0, good.size() / 2), {}, "truncated PDF: the file ends before its end-of-file marker"},
+      {"%PDF-1.4\ngarbage\n%%EOF\n", {}, "damaged PDF: it cannot be read"},
+      {hugeImage, {}, "PDF page 1: picture of 60000 x 60000 pixels is larger than the limit"},
+      {good, onePage, "PDF of 1 pages, more than the limit of 0"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(Read(c.pdf, error, c.options), nullptr) << c.error;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,363 @@
+#include "PdfRecordingDevice.h"
+
+#include <GfxFont.h>
+#include <GfxState.h>
+#include <Stream.h>
+
+#include <cmath>
+
+namespace {
+
+// Nested clips kept per drawing call: far beyond what writers make, small enough to stay cheap.
+constexpr size_t kDeepestClip = 256;
+// The file's numbers for line caps and joins (0 is butt cap, miter join).
+constexpr int kRoundCap = 1, kSquareCap = 2;
+constexpr int kRoundJoin = 1, kBevelJoin = 2;
+
+standin::PageColor ColorOf(const GfxRGB& rgb) {
+  return standin::PageColor{colToByte(rgb.r), colToByte(rgb.g), colToByte(rgb.b)};
+}
+
+bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+// The current path in points on the page; empty when any point is not a number.
+standin::PagePath PathOf(GfxState* state) {
+  standin::PagePath path;
+  const GfxPath* source = state->getPath();
+  if (source == nullptr) return path;
+  auto at = [state](const GfxSubpath* sub, int i) {
+    standin::PagePoint p;
+    state->transform(sub->getX(i), sub->getY(i), &p.x, &p.y);
+    return p;
+  };
+  for (int s = 0; s < source->getNumSubpaths(); ++s) {
+    const GfxSubpath* sub = source->getSubpath(s);
+    const int n = sub->getNumPoints();
+    if (n < 1) continue;
+    path.MoveTo(at(sub, 0));
+    for (int i = 1; i < n;) {
+      if (sub->getCurve(i) && i + 2 < n) {
+        path.BezierTo(at(sub, i), at(sub, i + 1), at(sub, i + 2));
+        i += 3;
+      } else {
+        path.LineTo(at(sub, i));
+        ++i;
+      }
+    }
+    if (sub->isClosed()) path.Close();
+  }
+  for (const standin::PagePoint& p : path.points) {
+    if (!Finite(p.x, p.y)) return standin::PagePath{};
+  }
+  return path;
+}
+
+std::string Utf8Of(const Unicode* u, int uLen) {
+  std::string out;
+  for (int i = 0; i < uLen; ++i) {
+    const Unicode c = u[i];
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x110000) {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+PdfRecordingDevice::PdfRecordingDevice(const standin::OpenOptions& options, PictureBudget& budget, XRef* xref)
+    : m_options(options), m_budget(budget), m_xref(xref), m_glyphs(std::make_unique<GlyphOutliner>()) {}
+
+PdfRecordingDevice::~PdfRecordingDevice() = default;
+
+standin::Page PdfRecordingDevice::TakePage() { return std::move(m_page); }
+
+void PdfRecordingDevice::Fail(const std::string& failure) {
+  if (m_failure.empty()) m_failure = failure;
+}
+
+bool PdfRecordingDevice::Add(standin::PageDrawing drawing) {
+  if (Failed()) return false;
+  if (m_page.records.size() + m_page.clips.size() >= m_options.maxRecordsPerPage) {
+    Fail("more drawing calls on the page than the limit of " + std::to_string(m_options.maxRecordsPerPage));
+    return false;
+  }
+  m_page.records.push_back(standin::PageRecord{std::move(drawing), m_clip});
+  return true;
+}
+
+void PdfRecordingDevice::startPage(int, GfxState* state, XRef*) {
+  m_page = standin::Page{};
+  m_clip = -1;
+  m_savedClips.clear();
+  if (state != nullptr) {
+    m_page.width = state->getPageWidth();
+    m_page.height = state->getPageHeight();
+  }
+}
+
+void PdfRecordingDevice::saveState(GfxState*) { m_savedClips.push_back(m_clip); }
+
+void PdfRecordingDevice::restoreState(GfxState*) {
+  if (m_savedClips.empty()) return;
+  m_clip = m_savedClips.back();
+  m_savedClips.pop_back();
+}
+
+void PdfRecordingDevice::updateFont(GfxState*) {}
+
+void PdfRecordingDevice::AddFill(GfxState* state, standin::FillRule rule) {
+  standin::PagePath path = PathOf(state);
+  if (path.Empty()) return;
+  GfxRGB rgb;
+  state->getFillRGB(&rgb);
+  Add(standin::FillRecord{std::move(path), rule, ColorOf(rgb)});
+}
+
+void PdfRecordingDevice::fill(GfxState* state) { AddFill(state, standin::FillRule::Winding); }
+
+void PdfRecordingDevice::eoFill(GfxState* state) { AddFill(state, standin::FillRule::Alternate); }
+
+void PdfRecordingDevice::stroke(GfxState* state) {
+  standin::PagePath path = PathOf(state);
+  if (path.Empty()) return;
+  GfxRGB rgb;
+  state->getStrokeRGB(&rgb);
+  standin::StrokeStyle style;
+  style.width = state->getTransformedLineWidth();
+  if (!std::isfinite(style.width) || style.width < 0) style.width = 0;
+  style.cap = state->getLineCap() == kRoundCap        ? standin::LineCap::Round
+              : state->getLineCap() == kSquareCap ? standin::LineCap::Square
+                                                         : standin::LineCap::Butt;
+  style.join = state->getLineJoin() == kRoundJoin   ? standin::LineJoin::Round
+               : state->getLineJoin() == kBevelJoin ? standin::LineJoin::Bevel
+                                                       : standin::LineJoin::Miter;
+  style.miterLimit = std::isfinite(state->getMiterLimit()) ? std::max(1.0, state->getMiterLimit()) : 10;
+  double phase = 0;
+  const std::vector<double>& dashes = state->getLineDash(&phase);
+  // Dash lengths are in user space: scaled like the line's width.
+  const double scale = state->transformWidth(1.0);
+  for (size_t i = 0; i < dashes.size() && i < 64; ++i) {
+    const double length = dashes[i] * scale;
+    style.dashes.push_back(std::isfinite(length) && length > 0 ? length : 0);
+  }
+  Add(standin::StrokeRecord{std::move(path), std::move(style), ColorOf(rgb)});
+}
+
+void PdfRecordingDevice::AddClip(GfxState* state, standin::FillRule rule) {
+  if (Failed()) return;
+  standin::PagePath path = PathOf(state);
+  standin::ClipState clip = m_clip >= 0 ? m_page.clips[static_cast<size_t>(m_clip)] : standin::ClipState{};
+  if (clip.paths.size() >= kDeepestClip) {
+    Fail("clips nested deeper than " + std::to_string(kDeepestClip));
+    return;
+  }
+  if (m_page.records.size() + m_page.clips.size() >= m_options.maxRecordsPerPage) {
+    Fail("more drawing calls on the page than the limit of " + std::to_string(m_options.maxRecordsPerPage));
+    return;
+  }
+  clip.paths.push_back(standin::ClipPath{std::move(path), rule});
+  m_page.clips.push_back(std::move(clip));
+  m_clip = static_cast<int32_t>(m_page.clips.size() - 1);
+}
+
+void PdfRecordingDevice::clip(GfxState* state) { AddClip(state, standin::FillRule::Winding); }
+
+void PdfRecordingDevice::eoClip(GfxState* state) { AddClip(state, standin::FillRule::Alternate); }
+
+// A clip to the outline of a stroke is kept as no clip: the stroke's own drawing follows.
+void PdfRecordingDevice::clipToStrokePath(GfxState*) {}
+
+void PdfRecordingDevice::drawChar(GfxState* state, double x, double y, double, double, double originX, double originY,
+                                  CharCode code, int, const Unicode* u, int uLen) {
+  if (Failed() || (state->getRender() & 3) == 3) return;  // invisible text
+  const std::shared_ptr<GfxFont>& font = state->getFont();
+  if (!font) return;
+  double x0 = 0, y0 = 0, m11 = 0, m12 = 0, m21 = 0, m22 = 0;
+  state->transform(x - originX, y - originY, &x0, &y0);
+  state->getFontTransMat(&m11, &m12, &m21, &m22);
+  m11 *= state->getHorizScaling();
+  m12 *= state->getHorizScaling();
+  if (!Finite(x0, y0) || !Finite(m11, m12) || !Finite(m21, m22)) return;
+  GfxRGB rgb;
+  state->getFillRGB(&rgb);
+  const bool upright = std::fabs(m12) < 1e-6 && std::fabs(m21) < 1e-6 && m11 > 0 && m22 < 0 &&
+                       std::fabs(m11 + m22) < 1e-3 * m11;
+  if (!m_glyphs->Embedded(font, m_xref) && upright && uLen > 0) {
+    // A font the file does not carry: text in the machine's font for it.
+    Add(standin::TextRecord{Utf8Of(u, uLen), m_glyphs->SubstituteFile(font, m_xref), -m22, {x0, y0}, ColorOf(rgb)});
+    return;
+  }
+  standin::PagePath outline;
+  if (!m_glyphs->Outline(font, m_xref, code, u, uLen, outline) || outline.Empty()) return;
+  for (standin::PagePoint& p : outline.points) {
+    p = standin::PagePoint{x0 + m11 * p.x + m21 * p.y, y0 + m12 * p.x + m22 * p.y};
+  }
+  Add(standin::FillRecord{std::move(outline), standin::FillRule::Winding, ColorOf(rgb)});
+}
+
+std::shared_ptr<standin::PageImage> PdfRecordingDevice::ReadImage(Stream* str, int width, int height,
+                                                                  GfxImageColorMap* colorMap) {
+  std::string error;
+  if (Failed()) return nullptr;
+  if (width <= 0 || height <= 0 || !m_budget.Admit(static_cast<std::uint64_t>(width),
+                                                   static_cast<std::uint64_t>(height), error)) {
+    Fail(error);
+    return nullptr;
+  }
+  auto image = std::make_shared<standin::PageImage>();
+  image->width = width;
+  image->height = height;
+  image->rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  const int components = colorMap != nullptr ? colorMap->getNumPixelComps() : 1;
+  const int bits = colorMap != nullptr ? colorMap->getBits() : 1;
+  ImageStream pixels(str, width, components, bits);
+  pixels.reset();
+  std::uint8_t* out = image->rgb.data();
+  for (int y = 0; y < height; ++y) {
+    unsigned char* line = pixels.getLine();
+    for (int x = 0; x < width; ++x, out += 3) {
+      if (line == nullptr || colorMap == nullptr) continue;
+      GfxRGB rgb;
+      colorMap->getRGB(line + static_cast<size_t>(x) * static_cast<size_t>(components), &rgb);
+      out[0] = colToByte(rgb.r);
+      out[1] = colToByte(rgb.g);
+      out[2] = colToByte(rgb.b);
+    }
+  }
+  pixels.close();
+  return image;
+}
+
+bool PdfRecordingDevice::ReadMask(Stream* maskStr, int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap,
+                                  bool invert, standin::PageImage& image) {
+  std::string error;
+  if (maskWidth <= 0 || maskHeight <= 0 ||
+      !m_budget.Admit(static_cast<std::uint64_t>(maskWidth), static_cast<std::uint64_t>(maskHeight), error)) {
+    Fail(error.empty() ? "a picture's mask of no pixels" : error);
+    return false;
+  }
+  const int components = maskColorMap != nullptr ? maskColorMap->getNumPixelComps() : 1;
+  const int bits = maskColorMap != nullptr ? maskColorMap->getBits() : 1;
+  std::vector<std::uint8_t> mask(static_cast<size_t>(maskWidth) * static_cast<size_t>(maskHeight), 0);
+  ImageStream pixels(maskStr, maskWidth, components, bits);
+  pixels.reset();
+  for (int y = 0; y < maskHeight; ++y) {
+    unsigned char* line = pixels.getLine();
+    for (int x = 0; x < maskWidth && line != nullptr; ++x) {
+      std::uint8_t alpha = 0;
+      if (maskColorMap != nullptr) {
+        GfxGray gray;
+        maskColorMap->getGray(line + static_cast<size_t>(x) * static_cast<size_t>(components), &gray);
+        alpha = colToByte(gray);
+      } else {
+        // A stencil: a 0 sample shows the picture, unless the decoding is inverted.
+        alpha = (line[x] != 0) == invert ? 255 : 0;
+      }
+      mask[static_cast<size_t>(y) * static_cast<size_t>(maskWidth) + static_cast<size_t>(x)] = alpha;
+    }
+  }
+  pixels.close();
+  image.alpha.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    const size_t my = static_cast<size_t>(static_cast<std::int64_t>(y) * maskHeight / image.height);
+    for (int x = 0; x < image.width; ++x) {
+      const size_t mx = static_cast<size_t>(static_cast<std::int64_t>(x) * maskWidth / image.width);
+      image.alpha[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)] =
+          mask[my * static_cast<size_t>(maskWidth) + mx];
+    }
+  }
+  return true;
+}
+
+void PdfRecordingDevice::AddImage(GfxState* state, std::shared_ptr<standin::PageImage> image) {
+  if (!image) return;
+  const double* ctm = state->getCTM();
+  // Image space has its first row at the top of the unit square, where user space has y = 1.
+  const standin::PageMatrix placement{ctm[0], ctm[1], -ctm[2], -ctm[3], ctm[2] + ctm[4], ctm[3] + ctm[5]};
+  for (double v : {placement.a, placement.b, placement.c, placement.d, placement.e, placement.f}) {
+    if (!std::isfinite(v)) return;
+  }
+  Add(standin::ImageRecord{std::move(image), placement});
+}
+
+void PdfRecordingDevice::drawImageMask(GfxState* state, Object*, Stream* str, int width, int height, bool invert,
+                                       bool, bool) {
+  std::string error;
+  if (Failed()) return;
+  if (width <= 0 || height <= 0 ||
+      !m_budget.Admit(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), error)) {
+    Fail(error.empty() ? "a stencil of no pixels" : error);
+    return;
+  }
+  auto image = std::make_shared<standin::PageImage>();
+  image->width = width;
+  image->height = height;
+  GfxRGB rgb;
+  state->getFillRGB(&rgb);
+  const standin::PageColor color = ColorOf(rgb);
+  image->rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  for (size_t i = 0; i < image->rgb.size(); i += 3) {
+    image->rgb[i] = color.red;
+    image->rgb[i + 1] = color.green;
+    image->rgb[i + 2] = color.blue;
+  }
+  // The stencil is its own mask, at its own size.
+  if (!ReadMask(str, width, height, nullptr, invert, *image)) return;
+  AddImage(state, std::move(image));
+}
+
+void PdfRecordingDevice::drawImage(GfxState* state, Object*, Stream* str, int width, int height,
+                                   GfxImageColorMap* colorMap, bool, const int* maskColors, bool) {
+  std::shared_ptr<standin::PageImage> image = ReadImage(str, width, height, colorMap);
+  if (!image) return;
+  if (maskColors != nullptr && colorMap != nullptr) {
+    // Colour-key masking: a pixel whose components all lie in the ranges is not painted. Read
+    // again for the raw components.
+    const int components = colorMap->getNumPixelComps();
+    image->alpha.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 255);
+    ImageStream pixels(str, width, components, colorMap->getBits());
+    pixels.reset();
+    for (int y = 0; y < height; ++y) {
+      unsigned char* line = pixels.getLine();
+      for (int x = 0; x < width && line != nullptr; ++x) {
+        bool keyed = true;
+        for (int c = 0; c < components && keyed; ++c) {
+          const int value = line[static_cast<size_t>(x) * static_cast<size_t>(components) + static_cast<size_t>(c)];
+          keyed = value >= maskColors[2 * c] && value <= maskColors[2 * c + 1];
+        }
+        if (keyed) image->alpha[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = 0;
+      }
+    }
+    pixels.close();
+  }
+  AddImage(state, std::move(image));
+}
+
+void PdfRecordingDevice::drawMaskedImage(GfxState* state, Object*, Stream* str, int width, int height,
+                                         GfxImageColorMap* colorMap, bool, Stream* maskStr, int maskWidth,
+                                         int maskHeight, bool maskInvert, bool) {
+  std::shared_ptr<standin::PageImage> image = ReadImage(str, width, height, colorMap);
+  if (!image || !ReadMask(maskStr, maskWidth, maskHeight, nullptr, maskInvert, *image)) return;
+  AddImage(state, std::move(image));
+}
+
+void PdfRecordingDevice::drawSoftMaskedImage(GfxState* state, Object*, Stream* str, int width, int height,
+                                             GfxImageColorMap* colorMap, bool, Stream* maskStr, int maskWidth,
+                                             int maskHeight, GfxImageColorMap* maskColorMap, bool) {
+  std::shared_ptr<standin::PageImage> image = ReadImage(str, width, height, colorMap);
+  if (!image || !ReadMask(maskStr, maskWidth, maskHeight, maskColorMap, false, *image)) return;
+  AddImage(state, std::move(image));
+}

@@ -1,0 +1,81 @@
+// poppler's output device that records a page instead of drawing it: paths filled and stroked in
+// their colours, clip paths as a stack that follows the graphics state, pictures decoded to RGB
+// with their masks, and glyphs as text in a machine font or, for fonts the file carries, as their
+// outlines filled as paths. Coordinates arrive in points with y downwards (upsideDown).
+#pragma once
+
+#include <OutputDev.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GlyphOutliner.h"
+#include "PictureBudget.h"
+#include "standin/PageModel.h"
+#include "standin/PrintDocument.h"
+
+class XRef;
+
+class PdfRecordingDevice : public OutputDev {
+ public:
+  PdfRecordingDevice(const standin::OpenOptions& options, PictureBudget& budget, XRef* xref);
+  ~PdfRecordingDevice() override;
+
+  // The page recorded since the last startPage; a failure (a limit passed) stops the recording.
+  standin::Page TakePage();
+  bool Failed() const { return !m_failure.empty(); }
+  const std::string& Failure() const { return m_failure; }
+
+  bool upsideDown() override { return true; }
+  bool useDrawChar() override { return true; }
+  bool interpretType3Chars() override { return true; }
+  bool needNonText() override { return true; }
+  bool needCharCount() override { return false; }
+
+  void startPage(int pageNum, GfxState* state, XRef* xref) override;
+  void saveState(GfxState* state) override;
+  void restoreState(GfxState* state) override;
+  void updateFont(GfxState* state) override;
+
+  void stroke(GfxState* state) override;
+  void fill(GfxState* state) override;
+  void eoFill(GfxState* state) override;
+  void clip(GfxState* state) override;
+  void eoClip(GfxState* state) override;
+  void clipToStrokePath(GfxState* state) override;
+
+  void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
+                CharCode code, int nBytes, const Unicode* u, int uLen) override;
+
+  void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
+                     bool inlineImg) override;
+  void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                 bool interpolate, const int* maskColors, bool inlineImg) override;
+  void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                       bool interpolate, Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
+                       bool maskInterpolate) override;
+  void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                           GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                           int maskHeight, GfxImageColorMap* maskColorMap, bool maskInterpolate) override;
+
+ private:
+  bool Add(standin::PageDrawing drawing);
+  void Fail(const std::string& failure);
+  void AddClip(GfxState* state, standin::FillRule rule);
+  void AddFill(GfxState* state, standin::FillRule rule);
+  std::shared_ptr<standin::PageImage> ReadImage(Stream* str, int width, int height, GfxImageColorMap* colorMap);
+  // Alpha of a mask image resampled to width x height; false when it cannot be read.
+  bool ReadMask(Stream* maskStr, int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap, bool invert,
+                standin::PageImage& image);
+  void AddImage(GfxState* state, std::shared_ptr<standin::PageImage> image);
+
+  const standin::OpenOptions& m_options;
+  PictureBudget& m_budget;
+  XRef* m_xref;
+  standin::Page m_page;
+  int32_t m_clip = -1;
+  std::vector<int32_t> m_savedClips;
+  std::string m_failure;
+  std::unique_ptr<GlyphOutliner> m_glyphs;
+};

@@ -1,0 +1,102 @@
+#include "PicturePainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "standin/GdiEngine.h"
+
+namespace {
+
+// Pixels of one strip: bounds the memory of a picture's band at any resolution.
+constexpr LONG kStripPixels = 1 << 20;
+constexpr double kFarthestCorner = 1 << 30;
+
+struct SurfaceDeleter {
+  void operator()(SURFOBJ* pso) const {
+    const HSURF handle = pso->hsurf;
+    EngUnlockSurface(pso);
+    EngDeleteSurface(handle);
+  }
+};
+using OwnedSurface = std::unique_ptr<SURFOBJ, SurfaceDeleter>;
+
+OwnedSurface CreateBitmap(LONG width, LONG height, ULONG format) {
+  HBITMAP bitmap = EngCreateBitmap(SIZEL{width, height}, 0, format, BMF_TOPDOWN, nullptr);
+  if (bitmap == nullptr) return nullptr;
+  SURFOBJ* pso = EngLockSurface(reinterpret_cast<HSURF>(bitmap));
+  if (pso == nullptr) EngDeleteSurface(reinterpret_cast<HSURF>(bitmap));
+  return OwnedSurface(pso);
+}
+
+}  // namespace
+
+PicturePainter::PicturePainter(SURFOBJ* surface, XLATEOBJ* pxlo, const DeviceMapping& mapping)
+    : m_surface(surface), m_xlate(pxlo), m_mapping(mapping) {}
+
+BOOL PicturePainter::Paint(const standin::ImageRecord& record, const RECTL& visible, CLIPOBJ* pco) const {
+  const standin::PageImage* image = record.image.get();
+  if (image == nullptr || image->width <= 0 || image->height <= 0) return TRUE;
+  const standin::PageMatrix& m = record.placement;
+  // Corners of the unit square on the device.
+  const DevicePoint origin = m_mapping.Map({m.e, m.f});
+  const double a = m.a * m_mapping.ScaleX(), b = m.b * m_mapping.ScaleY();
+  const double c = m.c * m_mapping.ScaleX(), d = m.d * m_mapping.ScaleY();
+  const double det = a * d - b * c;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return TRUE;
+  // Corners far off the page are kept in a range that whole pixels can hold.
+  auto near = [](double v) { return std::clamp(v, -kFarthestCorner, kFarthestCorner); };
+  const double xs[4] = {near(origin.x), near(origin.x + a), near(origin.x + c), near(origin.x + a + c)};
+  const double ys[4] = {near(origin.y), near(origin.y + b), near(origin.y + d), near(origin.y + b + d)};
+  RECTL area{std::max<LONG>(visible.left, static_cast<LONG>(std::floor(*std::min_element(xs, xs + 4)))),
+             std::max<LONG>(visible.top, static_cast<LONG>(std::floor(*std::min_element(ys, ys + 4)))),
+             std::min<LONG>(visible.right, static_cast<LONG>(std::ceil(*std::max_element(xs, xs + 4)))),
+             std::min<LONG>(visible.bottom, static_cast<LONG>(std::ceil(*std::max_element(ys, ys + 4))))};
+  if (area.left >= area.right || area.top >= area.bottom) return TRUE;
+  // Inverse of [a c; b d]: picture unit coordinates of a device point.
+  const double i11 = d / det, i12 = -b / det, i21 = -c / det, i22 = a / det;
+  const LONG width = area.right - area.left;
+  const LONG stripRows = std::max<LONG>(1, kStripPixels / width);
+  const bool hasAlpha = !image->alpha.empty();
+  BOOL ok = TRUE;
+  for (LONG top = area.top; top < area.bottom; top += stripRows) {
+    const LONG rows = std::min(stripRows, area.bottom - top);
+    OwnedSurface strip = CreateBitmap(width, rows, BMF_24BPP);
+    OwnedSurface mask = CreateBitmap(width, rows, BMF_1BPP);
+    if (!strip || !mask) return FALSE;
+    bool masked = false;
+    for (LONG y = 0; y < rows; ++y) {
+      auto* pixel = static_cast<BYTE*>(strip->pvScan0) + static_cast<ptrdiff_t>(y) * strip->lDelta;
+      auto* bits = static_cast<BYTE*>(mask->pvScan0) + static_cast<ptrdiff_t>(y) * mask->lDelta;
+      const double py = top + y + 0.5 - origin.y;
+      for (LONG x = 0; x < width; ++x, pixel += 3) {
+        const double px = area.left + x + 0.5 - origin.x;
+        const double u = i11 * px + i21 * py, v = i12 * px + i22 * py;
+        bool shown = u >= 0 && u < 1 && v >= 0 && v < 1;
+        if (shown) {
+          const auto col = std::min<int32_t>(static_cast<int32_t>(u * image->width), image->width - 1);
+          const auto row = std::min<int32_t>(static_cast<int32_t>(v * image->height), image->height - 1);
+          const size_t at = static_cast<size_t>(row) * static_cast<size_t>(image->width) + static_cast<size_t>(col);
+          pixel[0] = image->rgb[at * 3 + 2];
+          pixel[1] = image->rgb[at * 3 + 1];
+          pixel[2] = image->rgb[at * 3];
+          shown = !hasAlpha || image->alpha[at] >= 128;
+        }
+        if (shown) {
+          bits[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
+        } else {
+          masked = true;
+        }
+      }
+    }
+    RECTL target{area.left, top, area.right, top + rows};
+    POINTL zero{0, 0};
+    // Where the mask is 1 the picture's pixel, elsewhere the surface as it was.
+    const ROP4 rop = masked ? 0xAACC : 0xCCCC;
+    if (!standin::DispatchBitBlt(m_surface, strip.get(), masked ? mask.get() : nullptr, pco, m_xlate, &target, &zero,
+                                 masked ? &zero : nullptr, nullptr, nullptr, rop)) {
+      ok = FALSE;
+    }
+  }
+  return ok;
+}

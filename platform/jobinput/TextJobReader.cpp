@@ -1,0 +1,379 @@
+#include "TextJobReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+#include "JobFile.h"
+#include "PictureDecoder.h"
+
+namespace {
+
+const std::map<std::string, double, std::less<>>& Units() {
+  static const std::map<std::string, double, std::less<>> units{
+      {"pt", 1.0}, {"in", 72.0}, {"mm", 72.0 / 25.4}, {"cm", 72.0 / 2.54}};
+  return units;
+}
+
+// A number with an optional unit suffix, in points.
+bool ParseLength(std::string_view token, double defaultUnit, double& value) {
+  double number = 0;
+  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), number);
+  if (ec != std::errc() || !std::isfinite(number)) return false;
+  const std::string_view suffix(end, static_cast<size_t>(token.data() + token.size() - end));
+  double unit = defaultUnit;
+  if (!suffix.empty()) {
+    const auto at = Units().find(suffix);
+    if (at == Units().end()) return false;
+    unit = at->second;
+  }
+  value = number * unit;
+  return std::isfinite(value);
+}
+
+bool ParseByte(std::string_view token, std::uint8_t& value) {
+  unsigned number = 0;
+  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), number);
+  if (ec != std::errc() || end != token.data() + token.size() || number > 255) return false;
+  value = static_cast<std::uint8_t>(number);
+  return true;
+}
+
+// rgb(R,G,B) or #RRGGBB.
+bool ParseColor(std::string_view token, standin::PageColor& color) {
+  if (token.size() == 7 && token[0] == '#') {
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(token.data() + 1, token.data() + 7, value, 16);
+    if (ec != std::errc() || end != token.data() + 7) return false;
+    color = {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+             static_cast<std::uint8_t>(value)};
+    return true;
+  }
+  if (token.size() < 10 || token.substr(0, 4) != "rgb(" || token.back() != ')') return false;
+  const std::string_view inner = token.substr(4, token.size() - 5);
+  const size_t first = inner.find(','), second = inner.find(',', first + 1);
+  if (first == std::string_view::npos || second == std::string_view::npos) return false;
+  return ParseByte(inner.substr(0, first), color.red) &&
+         ParseByte(inner.substr(first + 1, second - first - 1), color.green) &&
+         ParseByte(inner.substr(second + 1), color.blue);
+}
+
+template <typename T>
+struct Choice {
+  std::string_view word;
+  T value;
+};
+constexpr Choice<standin::LineCap> kCaps[] = {
+    {"butt", standin::LineCap::Butt}, {"round", standin::LineCap::Round}, {"square", standin::LineCap::Square}};
+constexpr Choice<standin::LineJoin> kJoins[] = {
+    {"miter", standin::LineJoin::Miter}, {"round", standin::LineJoin::Round}, {"bevel", standin::LineJoin::Bevel}};
+
+template <typename T, size_t N>
+bool Choose(std::string_view word, const Choice<T> (&choices)[N], T& value) {
+  for (const Choice<T>& choice : choices) {
+    if (choice.word == word) {
+      value = choice.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// The words of one line: separated by blanks, "quoted" with \" and \\ inside quotes.
+class TextJobReader::Line {
+ public:
+  Line(std::string_view text, size_t number) : m_number(number) {
+    size_t i = 0;
+    while (i < text.size()) {
+      if (text[i] == ' ' || text[i] == '\t' || text[i] == '\r') {
+        ++i;
+        continue;
+      }
+      if (text[i] == '#' && m_words.empty()) break;  // a comment line
+      std::string word;
+      bool quoted = text[i] == '"';
+      if (quoted) {
+        ++i;
+        bool closed = false;
+        while (i < text.size() && !closed) {
+          if (text[i] == '\\' && i + 1 < text.size()) {
+            word.push_back(text[i + 1]);
+            i += 2;
+          } else if (text[i] == '"') {
+            closed = true;
+            ++i;
+          } else {
+            word.push_back(text[i++]);
+          }
+        }
+        if (!closed) m_unterminated = true;
+      } else {
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r') word.push_back(text[i++]);
+      }
+      m_words.push_back(Word{std::move(word), quoted});
+    }
+  }
+
+  bool Unterminated() const { return m_unterminated; }
+  bool Empty() const { return m_words.empty(); }
+  bool AtEnd() const { return m_next >= m_words.size(); }
+  // The next word, unquoted (empty at the end).
+  std::string_view Peek() const { return AtEnd() ? std::string_view() : std::string_view(m_words[m_next].text); }
+  bool PeekQuoted() const { return !AtEnd() && m_words[m_next].quoted; }
+  std::string Take() { return AtEnd() ? std::string() : m_words[m_next++].text; }
+  bool TakeIf(std::string_view word) {
+    if (AtEnd() || m_words[m_next].quoted || Peek() != word) return false;
+    ++m_next;
+    return true;
+  }
+  bool Length(double unit, double& value) {
+    if (AtEnd() || !ParseLength(Peek(), unit, value)) return false;
+    ++m_next;
+    return true;
+  }
+  std::string Where() const { return "line " + std::to_string(m_number) + ": "; }
+
+ private:
+  struct Word {
+    std::string text;
+    bool quoted;
+  };
+  std::vector<Word> m_words;
+  size_t m_next = 0;
+  size_t m_number;
+  bool m_unterminated = false;
+};
+
+TextJobReader::TextJobReader(std::string baseFolder, const standin::OpenOptions& options, PictureBudget& budget)
+    : m_baseFolder(std::move(baseFolder)), m_options(options), m_budget(budget) {}
+
+bool TextJobReader::Read(std::string_view text, std::vector<standin::Page>& pages, std::string& error) {
+  size_t number = 0, start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    Line line(text.substr(start, end - start), ++number);
+    start = end + 1;
+    if (line.Unterminated()) {
+      error = line.Where() + "a quoted word has no closing quote";
+      return false;
+    }
+    if (!line.Empty() && !ReadLine(line, pages, error)) {
+      if (error.rfind("line ", 0) != 0) error = line.Where() + error;
+      return false;
+    }
+    if (end == text.size()) break;
+  }
+  if (pages.empty()) {
+    error = "the job has no page";
+    return false;
+  }
+  return true;
+}
+
+bool TextJobReader::ReadLine(Line& line, std::vector<standin::Page>& pages, std::string& error) {
+  const std::string call = line.Take();
+  if (call == "units") {
+    const auto at = Units().find(line.Take());
+    if (at == Units().end()) {
+      error = "units takes pt, mm, cm or in";
+      return false;
+    }
+    m_unit = at->second;
+  } else if (call == "page") {
+    standin::Page page;
+    if (!line.Length(m_unit, page.width) || !line.Length(m_unit, page.height) || page.width <= 0 ||
+        page.height <= 0 || page.width > m_options.maxPageSide || page.height > m_options.maxPageSide) {
+      error = "page takes a width and a height, each above 0 and at most " +
+              std::to_string(static_cast<long long>(m_options.maxPageSide)) + " points";
+      return false;
+    }
+    if (pages.size() >= m_options.maxPages) {
+      error = "more pages than the limit of " + std::to_string(m_options.maxPages);
+      return false;
+    }
+    pages.push_back(std::move(page));
+    m_clip = -1;
+  } else if (pages.empty()) {
+    error = "'" + call + "' before the first page";
+    return false;
+  } else if (call == "unclip") {
+    m_clip = -1;
+  } else {
+    standin::Page& page = pages.back();
+    if (page.records.size() + page.clips.size() >= m_options.maxRecordsPerPage) {
+      error = "more drawing calls on the page than the limit of " + std::to_string(m_options.maxRecordsPerPage);
+      return false;
+    }
+    standin::PageDrawing drawing;
+    if (call == "fill") {
+      standin::FillRecord fill;
+      if (!ParseColor(line.Take(), fill.color)) {
+        error = "fill takes a colour, rgb(R,G,B) or #RRGGBB";
+        return false;
+      }
+      if (line.TakeIf("winding")) fill.rule = standin::FillRule::Winding;
+      else line.TakeIf("alternate");
+      if (!ReadShape(line, fill.path, error)) return false;
+      drawing = std::move(fill);
+    } else if (call == "stroke") {
+      standin::StrokeRecord stroke;
+      if (!ParseColor(line.Take(), stroke.color) || !line.Length(m_unit, stroke.style.width) ||
+          stroke.style.width < 0) {
+        error = "stroke takes a colour and a width";
+        return false;
+      }
+      for (bool more = true; more;) {
+        if (line.TakeIf("cap")) {
+          if (!Choose(line.Take(), kCaps, stroke.style.cap)) {
+            error = "cap takes butt, round or square";
+            return false;
+          }
+        } else if (line.TakeIf("join")) {
+          if (!Choose(line.Take(), kJoins, stroke.style.join)) {
+            error = "join takes miter, round or bevel";
+            return false;
+          }
+        } else if (line.TakeIf("miter")) {
+          if (!line.Length(1, stroke.style.miterLimit) || stroke.style.miterLimit < 1) {
+            error = "miter takes a limit of 1 or more";
+            return false;
+          }
+        } else if (line.TakeIf("dash")) {
+          double length = 0;
+          while (line.Length(m_unit, length)) {
+            if (length < 0 || stroke.style.dashes.size() >= 64) {
+              error = "dash takes up to 64 lengths of 0 or more";
+              return false;
+            }
+            stroke.style.dashes.push_back(length);
+          }
+          if (stroke.style.dashes.empty()) {
+            error = "dash takes at least one length";
+            return false;
+          }
+        } else {
+          more = false;
+        }
+      }
+      if (!ReadShape(line, stroke.path, error)) return false;
+      drawing = std::move(stroke);
+    } else if (call == "clip") {
+      standin::ClipPath clip;
+      if (line.TakeIf("alternate")) clip.rule = standin::FillRule::Alternate;
+      else line.TakeIf("winding");
+      if (!ReadShape(line, clip.path, error)) return false;
+      standin::ClipState state = m_clip >= 0 ? page.clips[static_cast<size_t>(m_clip)] : standin::ClipState{};
+      state.paths.push_back(std::move(clip));
+      page.clips.push_back(std::move(state));
+      m_clip = static_cast<int32_t>(page.clips.size() - 1);
+      return line.AtEnd() || (error = "unexpected '" + line.Take() + "' after the shape", false);
+    } else if (call == "image") {
+      standin::ImageRecord picture;
+      if (!ReadPicture(line, picture, error)) return false;
+      drawing = std::move(picture);
+    } else if (call == "text") {
+      standin::TextRecord text;
+      if (!line.Length(m_unit, text.origin.x) || !line.Length(m_unit, text.origin.y) ||
+          !line.Length(m_unit, text.size) || text.size <= 0 || !ParseColor(line.Take(), text.color)) {
+        error = "text takes X Y SIZE COLOUR [font FILE] \"STRING\"";
+        return false;
+      }
+      if (line.TakeIf("font")) text.fontFile = line.Take();
+      if (!line.PeekQuoted()) {
+        error = "text takes its string in quotes";
+        return false;
+      }
+      text.text = line.Take();
+      drawing = std::move(text);
+    } else {
+      error = "unknown call '" + call + "'";
+      return false;
+    }
+    if (!line.AtEnd()) {
+      error = "unexpected '" + line.Take() + "' at the end of the line";
+      return false;
+    }
+    page.records.push_back(standin::PageRecord{std::move(drawing), m_clip});
+    return true;
+  }
+  if (!line.AtEnd()) {
+    error = "unexpected '" + line.Take() + "' at the end of the line";
+    return false;
+  }
+  return true;
+}
+
+bool TextJobReader::ReadShape(Line& line, standin::PagePath& path, std::string& error) {
+  if (line.TakeIf("rect")) {
+    double x = 0, y = 0, width = 0, height = 0;
+    if (!line.Length(m_unit, x) || !line.Length(m_unit, y) || !line.Length(m_unit, width) ||
+        !line.Length(m_unit, height)) {
+      error = "rect takes X Y WIDTH HEIGHT";
+      return false;
+    }
+    path.Rectangle(x, y, width, height);
+    return true;
+  }
+  if (!line.TakeIf("path")) {
+    error = "expected a shape: rect X Y W H, or path M x y L x y C x1 y1 x2 y2 x y Z";
+    return false;
+  }
+  bool open = false;
+  while (!line.AtEnd() && !error.size()) {
+    const std::string element = line.Take();
+    const size_t count = element == "M" || element == "L" ? 1 : element == "C" ? 3 : element == "Z" ? 0 : 99;
+    if (count == 99 || (!open && element != "M")) {
+      error = open ? "unknown path element '" + element + "'" : "a path begins with M x y";
+      return false;
+    }
+    standin::PagePoint p[3];
+    for (size_t i = 0; i < count; ++i) {
+      if (!line.Length(m_unit, p[i].x) || !line.Length(m_unit, p[i].y)) {
+        error = "path element " + element + " takes " + std::to_string(count) + " point(s)";
+        return false;
+      }
+    }
+    if (element == "M") path.MoveTo(p[0]);
+    if (element == "L") path.LineTo(p[0]);
+    if (element == "C") path.BezierTo(p[0], p[1], p[2]);
+    if (element == "Z") path.Close();
+    open = element != "Z";
+    if (path.points.size() > m_options.maxRecordsPerPage) {
+      error = "a path of more points than the limit of " + std::to_string(m_options.maxRecordsPerPage);
+      return false;
+    }
+  }
+  if (path.Empty()) {
+    error = "an empty path";
+    return false;
+  }
+  return true;
+}
+
+bool TextJobReader::ReadPicture(Line& line, standin::ImageRecord& record, std::string& error) {
+  const std::string file = line.Take();
+  double x = 0, y = 0, width = 0, height = 0;
+  if (file.empty() || !line.Length(m_unit, x) || !line.Length(m_unit, y) || !line.Length(m_unit, width) ||
+      !line.Length(m_unit, height)) {
+    error = "image takes FILE X Y WIDTH HEIGHT";
+    return false;
+  }
+  if (m_baseFolder.empty()) {
+    error = "image: a job read from memory may not name picture files";
+    return false;
+  }
+  const std::string path = file.front() == '/' ? file : m_baseFolder + "/" + file;
+  std::string bytes;
+  DecodedPicture picture;
+  if (!ReadJobFile(path, m_options.maxFileBytes, bytes, error) ||
+      !PictureDecoder::Decode(bytes, m_budget, picture, error)) {
+    error = "image " + file + ": " + error;
+    return false;
+  }
+  record.image = std::move(picture.image);
+  record.placement = standin::PageMatrix{width, 0, 0, height, x, y};
+  return true;
+}

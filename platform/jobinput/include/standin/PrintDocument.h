@@ -1,0 +1,86 @@
+// The application side of printing: a job's file read once into pages (standin/PageModel.h) and
+// played, page by page and band by band, as the platform's drawing calls onto a driver's surface
+// through the engine's dispatch (standin/GdiEngine.h), so that the driver's hooks get the calls and
+// the engine draws what a driver leaves to it.
+//
+// Formats, recognised by their content, never by the file's name:
+// - PDF: every page, its paths, fills, strokes, clips, pictures and glyphs;
+// - PNG and JPEG: one page with the picture fitted to the page, centred, its aspect kept;
+// - the job text form (README, "Job input"): one drawing call a line, for exact tests.
+//
+// Bad input never throws, crashes or grows without bound: Open answers null with a message. The
+// limits below hold for every reader; a document beyond them is refused, not cut short.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "standin/PageModel.h"
+#include "winddi.h"
+
+namespace standin {
+
+struct OpenOptions {
+  // The page a picture job is fitted to, in points; 0 x 0: the picture at its own resolution (its
+  // file's density, 150 dpi when it declares none) on a page of its size.
+  double pictureWidth = 0;
+  double pictureHeight = 0;
+  std::uint32_t maxPages = 10000;
+  // Largest picture, in pixels (width x height), and all pictures of a document together.
+  std::uint64_t maxImagePixels = 100'000'000;
+  std::uint64_t maxDocumentImagePixels = 400'000'000;
+  std::uint32_t maxImageSide = 65535;
+  // Largest file read, and largest page side in points (200 m).
+  std::uint64_t maxFileBytes = 2ull << 30;
+  double maxPageSide = 200.0 / 0.0254 * 72.0;
+  // Drawing calls of one page, all kinds together.
+  std::uint32_t maxRecordsPerPage = 2'000'000;
+};
+
+// Where a page is played: the driver's surface, the device palette of its colours (null: the
+// format's own, blue in the low byte for 16, 24 and 32 bits), the device resolution, and the band
+// being drawn in device pixels of the page. A band size of 0 x 0 is the whole surface (an unbanded
+// page has its band at 0, 0). Drawing is offset by the band's origin and clipped to the band; bands
+// may be played in any order, each as often as needed.
+struct PlayTarget {
+  SURFOBJ* surface = nullptr;
+  HPALETTE palette = nullptr;
+  LONG dpiX = 300;
+  LONG dpiY = 300;
+  POINTL bandOrigin{0, 0};
+  SIZEL bandSize{0, 0};
+};
+
+class PrintDocument {
+ public:
+  // The document in a file, or null with a message in error.
+  static std::unique_ptr<PrintDocument> Open(const std::string& path, std::string& error,
+                                             const OpenOptions& options = {});
+  // The document in memory. Pictures named by a text form are looked up relative to baseFolder
+  // (empty: a text form may not name pictures).
+  static std::unique_ptr<PrintDocument> FromBytes(std::string_view bytes, const std::string& baseFolder,
+                                                  std::string& error, const OpenOptions& options = {});
+  explicit PrintDocument(std::vector<Page> pages);
+  ~PrintDocument();
+  PrintDocument(const PrintDocument&) = delete;
+  PrintDocument& operator=(const PrintDocument&) = delete;
+
+  ULONG PageCount() const { return static_cast<ULONG>(m_pages.size()); }
+  // The page's model (index below PageCount()).
+  const Page& PageAt(ULONG index) const { return m_pages[index]; }
+  // The page's size in micrometres, and in device pixels at a resolution.
+  SIZEL PageSizeMicrometres(ULONG index) const;
+  SIZEL PageSizePixels(ULONG index, LONG dpiX, LONG dpiY) const;
+
+  // Plays a page's drawing calls onto the target's band. FALSE with a message when the index or
+  // target is bad or the driver and the engine both refused a call (the other calls are still made).
+  BOOL PlayPage(ULONG index, const PlayTarget& target, std::string& error) const;
+
+ private:
+  std::vector<Page> m_pages;
+};
+
+}  // namespace standin

@@ -1,0 +1,26 @@
+// Test support for job input: small pictures encoded as PNG and JPEG files, written by the test
+// itself, so that fixtures stay in the test that uses them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace jobinputtest {
+
+// rgb: rows top to bottom, R, G, B per pixel; alpha (optional) one byte per pixel.
+std::string EncodePng(int width, int height, const std::vector<std::uint8_t>& rgb,
+                      const std::vector<std::uint8_t>& alpha = {}, double dpi = 0);
+std::string EncodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgb, int dpi = 0);
+// A picture of one colour.
+std::vector<std::uint8_t> Plain(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+// A PDF of the given objects (object 1 first), with its cross-reference table and trailer.
+std::string AssemblePdf(const std::vector<std::string>& objects);
+// A one-page PDF of a content stream, with the font /F1 (Helvetica, not in the file) and, when
+// trueTypeFile names one, /F2 carrying that TrueType font.
+std::string OnePagePdf(double width, double height, const std::string& content, const std::string& trueTypeFile = "");
+
+}  // namespace jobinputtest

@@ -1,0 +1,92 @@
+// One PDEV of the core driver's render side: the record the plug-in sees (DEVOBJ), the devmode it
+// was enabled with, its geometry, the engine's device with the merged entry points (the plug-in's
+// hooks over the core driver's own), the surface of the chosen mode, and the page state of the
+// core driver's own document and page entry points.
+#pragma once
+
+#include <windows.h>
+#include <printoem.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RenderGeometry.h"
+#include "RenderPlugin.h"
+
+namespace unidrv {
+
+class RenderDevice {
+ public:
+  // Enables a PDEV for a devmode (the public part and the driver's parts): the plug-in's PDEV
+  // adjustments, its EnablePDEV with the GDIINFO and DEVINFO the core driver filled, and its choice
+  // of object or raster mode. Null with a message when the plug-in refuses.
+  static std::unique_ptr<RenderDevice> Enable(RenderPlugin& plugin, HANDLE printer, const std::u16string& printerName,
+                                              std::vector<BYTE> devmode, std::string& error);
+  // Disables the surface, the plug-in's PDEV and the engine's device.
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  // The device of a PDEV record or a surface the core driver made; null for anything else.
+  static RenderDevice* FromDevObj(PVOID pdevobj);
+  static RenderDevice* FromSurface(SURFOBJ* pso);
+
+  PDEVOBJ DevObj();
+  bool ObjectMode() const { return m_objectMode; }
+  const RenderGeometry& Geometry() const { return m_geometry; }
+  HPALETTE Palette() const { return m_devInfo.hpalDefault; }
+  const DEVMODEW* Devmode() const { return reinterpret_cast<const DEVMODEW*>(m_devmode.data()); }
+  size_t DevmodeBytes() const { return m_devmode.size(); }
+
+  // The surface of the mode (a device-managed page, or an engine bitmap of one band); null before
+  // EnableSurface and after DisableSurface.
+  BOOL EnableSurface(std::string& error);
+  void DisableSurface();
+  SURFOBJ* Surface() const { return m_surface; }
+  LONG BandHeight() const { return m_bandHeight; }
+
+  // The merged entry point of a function index: the plug-in's hook, else the core driver's own.
+  template <typename F>
+  F Entry(ULONG iFunc) const {
+    return reinterpret_cast<F>(EntryOf(iFunc));
+  }
+
+  // Page data for the spooler, through the plug-in's WritePrinter when it implements it.
+  HRESULT WriteSpool(const void* data, DWORD size, DWORD* written);
+  DWORD Copies() const;
+
+  // The core driver's own document, page and band entry points.
+  BOOL CoreStartPage();
+  BOOL CoreSendPage();
+  BOOL CoreStartBanding(POINTL* origin);
+  BOOL CoreNextBand(POINTL* origin);
+
+ private:
+  struct Record;
+  RenderDevice(RenderPlugin& plugin, HANDLE printer, std::vector<BYTE> devmode);
+  PFN EntryOf(ULONG iFunc) const;
+  void AskAdjustments();
+  LONG ChooseBandHeight();
+  void EraseBand();
+
+  RenderPlugin& m_plugin;
+  HANDLE m_printer;
+  std::vector<BYTE> m_devmode;
+  std::unique_ptr<Record> m_record;
+  RenderGeometry m_geometry;
+  GDIINFO m_gdiInfo{};
+  DEVINFO m_devInfo{};
+  std::vector<DRVFN> m_entries;
+  HDEV m_hdev = nullptr;
+  bool m_pdevEnabled = false;
+  bool m_objectMode = false;
+  FLONG m_hooks = 0;
+  HSURF m_hsurf = nullptr;
+  SURFOBJ* m_surface = nullptr;
+  LONG m_bandHeight = 0;
+  LONG m_bandTop = 0;
+  bool m_inPage = false;
+};
+
+}  // namespace unidrv

@@ -1,0 +1,41 @@
+// The page geometry of a PDEV as the core driver sets it up: resolution, paper and printable area
+// from the devmode (the paper named by its form, or its own width and length), turned for
+// landscape, then adjusted by the rendering plug-in; and the GDIINFO and DEVINFO it makes of them.
+#pragma once
+
+#include <windows.h>
+#include <printoem.h>
+
+namespace unidrv {
+
+class RenderGeometry {
+ public:
+  // The geometry of a devmode (null: letter, portrait, 300 dpi); forms are looked up on the printer.
+  static RenderGeometry FromDevmode(HANDLE printer, const DEVMODEW* devmode);
+
+  // The plug-in's PDEV adjustments (PDEV_ADJUST_*_TYPE with its record).
+  void AdjustResolution(const PDEV_ADJUST_GRAPHICS_RESOLUTION& resolution);
+  void AdjustPaperSize(const PDEV_ADJUST_PHYSICAL_PAPER_SIZE& paper);
+  void AdjustImageableArea(const PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA& area);
+
+  LONG DpiX() const { return m_dpiX; }
+  LONG DpiY() const { return m_dpiY; }
+  // The printable area in device pixels (the surface), its origin on the paper, the paper.
+  SIZEL Printable() const { return m_printable; }
+  POINTL PrintableOrigin() const { return m_origin; }
+  SIZEL Paper() const { return m_paper; }
+
+  void FillGdiInfo(GDIINFO& info) const;
+  static void FillDevInfo(DEVINFO& info);
+  // The geometry a plug-in left in GDIINFO after its EnablePDEV (it may set its own page).
+  void TakeFrom(const GDIINFO& info);
+
+ private:
+  LONG m_dpiX = 300;
+  LONG m_dpiY = 300;
+  SIZEL m_paper{0, 0};
+  POINTL m_origin{0, 0};
+  SIZEL m_printable{0, 0};
+};
+
+}  // namespace unidrv

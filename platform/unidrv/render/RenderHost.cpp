@@ -1,0 +1,288 @@
+#include "standin/RenderHost.h"
+
+#include <winspool.h>
+
+#include <cstring>
+
+#include "GpdDescription.h"
+#include "RenderDevice.h"
+#include "RenderDriverHelper.h"
+#include "RenderPlugin.h"
+#include "standin/Spooler.h"
+
+namespace standin {
+
+namespace {
+
+constexpr DWORD kMaxDescriptionBytes = 1 << 20;
+
+std::u16string FolderOf(const std::u16string& path) {
+  const size_t slash = path.find_last_of(u"\\/");
+  return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
+}
+
+bool IsIniFile(const std::u16string& path) {
+  if (path.size() < 4) return false;
+  std::u16string tail = path.substr(path.size() - 4);
+  for (char16_t& c : tail) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+  return tail == u".INI";
+}
+
+std::string DescriptionText(const WCHAR* path) {
+  std::string text;
+  if (path == nullptr) return text;
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return text;
+  text.resize(kMaxDescriptionBytes);
+  DWORD read = 0;
+  if (!ReadFile(file, text.data(), kMaxDescriptionBytes, &read, nullptr)) read = 0;
+  text.resize(read);
+  CloseHandle(file);
+  return text;
+}
+
+// The rendering plug-in an INI among the driver's dependent files names.
+std::u16string PluginPathOf(const DRIVER_INFO_3W& driver) {
+  for (const WCHAR* file = driver.pDependentFiles; file != nullptr && *file != 0;
+       file += std::u16string(file).size() + 1) {
+    if (!IsIniFile(file)) continue;
+    WCHAR value[MAX_PATH] = {};
+    if (GetPrivateProfileStringW(u"OEMFiles", u"OEMDriverFile1", u"", value, MAX_PATH, file) > 0) {
+      return FolderOf(file) + u"\\" + value;
+    }
+  }
+  return std::u16string();
+}
+
+std::vector<BYTE> DefaultDevmode(const std::u16string& printerName, DWORD privateBytes) {
+  std::vector<BYTE> bytes(sizeof(DEVMODEW) + privateBytes);
+  auto* devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
+  printerName.copy(devmode->dmDeviceName, CCHDEVICENAME - 1);
+  devmode->dmSpecVersion = DM_SPECVERSION;
+  devmode->dmSize = sizeof(DEVMODEW);
+  devmode->dmDriverExtra = static_cast<WORD>(privateBytes);
+  devmode->dmFields = DM_ORIENTATION | DM_COPIES;
+  devmode->dmOrientation = DMORIENT_PORTRAIT;
+  devmode->dmCopies = 1;
+  return bytes;
+}
+
+std::string PageText(ULONG index) { return "page " + std::to_string(index + 1); }
+
+}  // namespace
+
+struct RenderHost::State {
+  HANDLE printer = nullptr;
+  std::u16string printerName;
+  std::u16string pluginPath;
+  unidrv::GpdDescription description;
+  std::unique_ptr<unidrv::RenderDriverHelper> helper;
+  std::unique_ptr<unidrv::RenderPlugin> plugin;
+
+  ~State() {
+    plugin.reset();
+    helper.reset();
+    if (printer != nullptr) ClosePrinter(printer);
+  }
+};
+
+// One job on the spooler, from StartDocPrinterW to its end or its abort.
+class RenderJob {
+ public:
+  RenderJob(RenderHost::State& host, const RenderJobOptions& options, RenderJobResult& result)
+      : m_host(host), m_options(options), m_result(result) {}
+
+  BOOL Run(std::vector<BYTE> devmode, RenderPageSource& source) {
+    m_device = unidrv::RenderDevice::Enable(*m_host.plugin, m_host.printer, m_host.printerName, std::move(devmode),
+                                            m_result.error);
+    if (!m_device || !m_device->EnableSurface(m_result.error)) return FALSE;
+    m_result.objectMode = m_device->ObjectMode();
+    m_result.bandHeight = m_device->ObjectMode() ? 0 : static_cast<ULONG>(m_device->BandHeight());
+    m_result.surfaceSize = m_device->Surface()->sizlBitmap;
+    SendEscapes();
+    if (!StartJob()) return FALSE;
+    const ULONG pages = source.PageCount();
+    for (ULONG index = 0; index < pages; ++index) {
+      if (!ResetIfAsked(index) || !PlayPage(index, source)) return Abort();
+      ++m_result.pages;
+      if (m_options.progress) m_options.progress(index + 1, pages);
+    }
+    if (!Entry<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(Surface(), 0)) return Fail("the driver could not end the document");
+    m_jobOpen = false;
+    if (!EndDocPrinter(m_host.printer)) return Fail("the spooler could not finish the job");
+    if (std::optional<SpoolerJob> job = FindSpoolerJob(m_result.jobId)) m_result.bytes = job->bytes;
+    return TRUE;
+  }
+
+ private:
+  template <typename F>
+  F Entry(ULONG iFunc) const {
+    return m_device->Entry<F>(iFunc);
+  }
+  SURFOBJ* Surface() const { return m_device->Surface(); }
+
+  BOOL Fail(const std::string& message) {
+    if (m_result.error.empty()) m_result.error = message;
+    return FALSE;
+  }
+
+  // The job ends without its remaining pages; what the spooler took is dropped with it.
+  BOOL Abort() {
+    if (m_docStarted) Entry<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(Surface(), ED_ABORTDOC);
+    if (m_jobOpen) AbortPrinter(m_host.printer);
+    m_jobOpen = false;
+    return FALSE;
+  }
+
+  void SendEscapes() {
+    auto escape = Entry<PFN_DrvEscape>(INDEX_DrvEscape);
+    for (const RenderEscape& request : m_options.escapesBeforeStartDoc) {
+      RenderEscape answer = request;
+      answer.output.assign(request.outputBytes, 0);
+      std::vector<BYTE> input = request.input;
+      answer.result = escape(Surface(), request.code, static_cast<ULONG>(input.size()),
+                             input.empty() ? nullptr : input.data(), request.outputBytes,
+                             answer.output.empty() ? nullptr : answer.output.data());
+      m_result.escapes.push_back(std::move(answer));
+    }
+  }
+
+  BOOL StartJob() {
+    std::u16string name = m_options.documentName;
+    std::u16string output = m_options.outputFile;
+    std::u16string datatype = u"RAW";
+    DOC_INFO_1W document{name.data(), output.empty() ? nullptr : output.data(), datatype.data()};
+    m_result.jobId = StartDocPrinterW(m_host.printer, 1, reinterpret_cast<LPBYTE>(&document));
+    if (m_result.jobId == 0) return Fail("the spooler refused the job (error " + std::to_string(GetLastError()) + ")");
+    m_jobOpen = true;
+    return StartDocument();
+  }
+
+  BOOL StartDocument() {
+    std::u16string name = m_options.documentName;
+    if (!Entry<PFN_DrvStartDoc>(INDEX_DrvStartDoc)(Surface(), name.data(), m_result.jobId)) {
+      Fail("the driver could not start the document");
+      return Abort();
+    }
+    m_docStarted = true;
+    return TRUE;
+  }
+
+  // The application's ResetDC in the middle of the document: the new PDEV takes over the old one's
+  // state, the old one goes, and the document goes on on the new one.
+  BOOL ResetIfAsked(ULONG index) {
+    for (const auto& [page, devmode] : m_options.resetBeforePage) {
+      if (page != index) continue;
+      std::unique_ptr<unidrv::RenderDevice> next = unidrv::RenderDevice::Enable(
+          *m_host.plugin, m_host.printer, m_host.printerName, devmode, m_result.error);
+      if (!next) return FALSE;
+      if (FAILED(m_host.plugin->Uni().ResetPDEV(m_device->DevObj(), next->DevObj()))) {
+        return Fail("the driver could not take over the document after the devmode changed");
+      }
+      m_device->DisableSurface();
+      m_docStarted = false;
+      m_device = std::move(next);
+      if (!m_device->EnableSurface(m_result.error) || !StartDocument()) return FALSE;
+    }
+    return TRUE;
+  }
+
+  RenderBand BandAt(POINTL origin) const {
+    const unidrv::RenderGeometry& geometry = m_device->Geometry();
+    RenderBand band;
+    band.surface = Surface();
+    band.palette = m_device->Palette();
+    band.dpiX = geometry.DpiX();
+    band.dpiY = geometry.DpiY();
+    band.origin = POINTL{geometry.PrintableOrigin().x + origin.x, geometry.PrintableOrigin().y + origin.y};
+    band.size = Surface()->sizlBitmap;
+    return band;
+  }
+
+  BOOL Play(ULONG index, RenderPageSource& source, POINTL origin) {
+    std::string error;
+    if (source.PlayPage(index, BandAt(origin), error)) return TRUE;
+    return Fail(PageText(index) + " could not be drawn" + (error.empty() ? std::string() : ": " + error));
+  }
+
+  // Object mode: the page is drawn once on the device's surface. Raster mode: band by band, each
+  // band erased and drawn, until the driver answers the end of the page (-1, -1).
+  BOOL PlayPage(ULONG index, RenderPageSource& source) {
+    if (!Entry<PFN_DrvStartPage>(INDEX_DrvStartPage)(Surface())) {
+      return Fail("the driver could not start " + PageText(index));
+    }
+    if (m_device->ObjectMode()) {
+      if (!Play(index, source, POINTL{0, 0})) return FALSE;
+    } else {
+      POINTL origin{0, 0};
+      if (!Entry<PFN_DrvStartBanding>(INDEX_DrvStartBanding)(Surface(), &origin)) {
+        return Fail("the driver could not start the bands of " + PageText(index));
+      }
+      const LONG height = m_device->Geometry().Printable().cy;
+      const LONG maxBands = height / std::max<LONG>(1, m_device->BandHeight()) + 2;
+      for (LONG band = 0; !(origin.x == -1 && origin.y == -1); ++band) {
+        if (band > maxBands) return Fail("the driver never ended the bands of " + PageText(index));
+        RECTL all{0, 0, Surface()->sizlBitmap.cx, Surface()->sizlBitmap.cy};
+        EngEraseSurface(Surface(), &all, 0x00FFFFFF);
+        if (!Play(index, source, origin)) return FALSE;
+        if (!Entry<PFN_DrvNextBand>(INDEX_DrvNextBand)(Surface(), &origin)) {
+          return Fail("the driver could not send a band of " + PageText(index));
+        }
+      }
+    }
+    if (!Entry<PFN_DrvSendPage>(INDEX_DrvSendPage)(Surface())) return Fail("the driver could not send " + PageText(index));
+    return TRUE;
+  }
+
+  RenderHost::State& m_host;
+  const RenderJobOptions& m_options;
+  RenderJobResult& m_result;
+  std::unique_ptr<unidrv::RenderDevice> m_device;
+  bool m_jobOpen = false;
+  bool m_docStarted = false;
+};
+
+RenderHost::RenderHost(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+RenderHost::~RenderHost() = default;
+
+std::unique_ptr<RenderHost> RenderHost::Open(const std::u16string& printerName, std::string& error) {
+  auto state = std::make_unique<State>();
+  state->printerName = printerName;
+  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ACCESS_USE};
+  if (!OpenPrinterW(printerName.c_str(), &state->printer, &defaults)) {
+    error = "the printer could not be opened";
+    return nullptr;
+  }
+  DWORD needed = 0;
+  GetPrinterDriverW(state->printer, nullptr, 3, nullptr, 0, &needed);
+  std::vector<BYTE> block(needed);
+  if (needed == 0 || !GetPrinterDriverW(state->printer, nullptr, 3, block.data(), needed, &needed)) {
+    error = "the printer's driver could not be read";
+    return nullptr;
+  }
+  const auto* driver = reinterpret_cast<const DRIVER_INFO_3W*>(block.data());
+  state->description = unidrv::GpdDescription::Parse(DescriptionText(driver->pDataFile));
+  state->pluginPath = PluginPathOf(*driver);
+  if (state->pluginPath.empty()) {
+    error = "the printer's driver names no rendering plug-in";
+    return nullptr;
+  }
+  state->helper = std::make_unique<unidrv::RenderDriverHelper>(state->description);
+  state->plugin = unidrv::RenderPlugin::Load(state->pluginPath, state->helper.get(), state->printer, error);
+  if (!state->plugin) return nullptr;
+  return std::unique_ptr<RenderHost>(new RenderHost(std::move(state)));
+}
+
+const std::u16string& RenderHost::PluginPath() const { return m_state->pluginPath; }
+
+DWORD RenderHost::PluginDevmodeBytes() const { return m_state->plugin->PrivateDevmodeBytes(); }
+
+BOOL RenderHost::Print(const std::vector<BYTE>& devmode, RenderPageSource& source, const RenderJobOptions& options,
+                       RenderJobResult& result) {
+  result = RenderJobResult{};
+  RenderJob job(*m_state, options, result);
+  return job.Run(devmode.empty() ? DefaultDevmode(m_state->printerName, PluginDevmodeBytes()) : devmode, source);
+}
+
+}  // namespace standin
