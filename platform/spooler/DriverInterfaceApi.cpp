@@ -1,6 +1,9 @@
 // Devmodes and device capabilities of a printer, answered by the printer's driver through the
 // printer-interface library its driver installs (the driver's configuration file), as the platform
-// does: the library is loaded for the call and given a document-property header or the capability.
+// does: the library is loaded for the call and given a document-property header, the capability or
+// a document event.
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 namespace {
 
 constexpr int kCapabilityError = -1;  // GDI_ERROR as DeviceCapabilitiesW answers it
+constexpr UINT kMaxFilteredEvents = 64;
 
 // A printer handle: the caller's, or one opened here by name and closed at the end.
 class PrinterFor {
@@ -105,6 +109,44 @@ int DeviceCapabilities(LPCWSTR pDevice, WORD fwCapability, LPWSTR pOutput, const
   return static_cast<int>(entry(printer.Handle(), name.data(), fwCapability, pOutput, const_cast<PDEVMODEW>(pDevMode)));
 }
 
+// The events the driver asks to be called for; empty when it answers no list (then it hears every
+// event). The list is asked with room for two events first, and again with the room it needs.
+std::vector<DWORD> FilteredEvents(decltype(DrvDocumentEvent)* entry, HANDLE printer, HDC hdc, bool* filtered) {
+  *filtered = false;
+  UINT room = 2;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::vector<BYTE> block(offsetof(DOCEVENT_FILTER, aDocEventCall) + room * sizeof(DWORD), 0);
+    auto* filter = reinterpret_cast<DOCEVENT_FILTER*>(block.data());
+    filter->cbSize = static_cast<UINT>(block.size());
+    filter->cElementsAllocated = room;
+    if (entry(printer, hdc, DOCUMENTEVENT_QUERYFILTER, 0, nullptr, static_cast<ULONG>(block.size()), filter) !=
+        DOCUMENTEVENT_SUCCESS) {
+      return {};
+    }
+    if (filter->cElementsReturned > 0 && filter->cElementsReturned <= room) {
+      *filtered = true;
+      return std::vector<DWORD>(filter->aDocEventCall, filter->aDocEventCall + filter->cElementsReturned);
+    }
+    if (filter->cElementsNeeded <= room || filter->cElementsNeeded > kMaxFilteredEvents) return {};
+    room = filter->cElementsNeeded;
+  }
+  return {};
+}
+
+int DocumentEventOf(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut) {
+  InterfaceLibrary library(hPrinter);
+  auto* entry = library.Entry<decltype(DrvDocumentEvent)>("DrvDocumentEvent");
+  if (entry == nullptr) return DOCUMENTEVENT_UNSUPPORTED;
+  if (iEsc != DOCUMENTEVENT_QUERYFILTER) {
+    bool filtered = false;
+    const std::vector<DWORD> events = FilteredEvents(entry, hPrinter, hdc, &filtered);
+    if (filtered && std::find(events.begin(), events.end(), static_cast<DWORD>(iEsc)) == events.end()) {
+      return DOCUMENTEVENT_UNSUPPORTED;
+    }
+  }
+  return entry(hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut);
+}
+
 }  // namespace
 
 namespace standin {
@@ -143,6 +185,16 @@ int WINAPI DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability
   } catch (...) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return kCapabilityError;
+  }
+}
+
+int WINAPI DocumentEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut) {
+  if (hPrinter == nullptr) return DOCUMENTEVENT_FAILURE;
+  try {
+    return DocumentEventOf(hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut);
+  } catch (...) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return DOCUMENTEVENT_FAILURE;
   }
 }
 

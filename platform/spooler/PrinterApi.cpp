@@ -6,6 +6,7 @@
 #include "ApiResult.h"
 #include "DriverStore.h"
 #include "JobStore.h"
+#include "PerUserDevmode.h"
 #include "PortStore.h"
 #include "PrinterHandles.h"
 #include "PrinterStore.h"
@@ -109,10 +110,14 @@ DWORD PackPrinterInfo(const PrinterLocation& location, const PrinterRecord& prin
         info.DeviceNotSelectedTimeout = kDeviceNotSelectedTimeout;
         info.TransmissionRetryTimeout = kTransmissionRetryTimeout;
       });
-    case 9:
-      // The user's own default devmode: the stand-in keeps none, so the driver's default applies.
-      return PackRecords<PRINTER_INFO_9W>(buffer, cbBuf, pcbNeeded, 1,
-                                          [&](size_t, auto& info, RecordPacker&) { info.pDevMode = nullptr; });
+    case 9: {
+      // The user's own default devmode; without one the printer's default applies.
+      const std::vector<BYTE> perUser = PerUserDevmode::Read(fullName);
+      return PackRecords<PRINTER_INFO_9W>(buffer, cbBuf, pcbNeeded, 1, [&](size_t, auto& info, RecordPacker& pack) {
+        info.pDevMode = perUser.empty() ? nullptr
+                                        : reinterpret_cast<LPDEVMODEW>(pack.Bytes(perUser.data(), perUser.size(), 8));
+      });
+    }
     default:
       return ERROR_INVALID_LEVEL;
   }
@@ -128,6 +133,45 @@ DWORD ValidateNewPrinter(const std::u16string& server, const PRINTER_INFO_2W& in
   if (!PortStore::EnsureServer(server)) return ERROR_CANTWRITE;
   if (!PortStore::Find(server, info.pPortName)) return ERROR_UNKNOWN_PORT;
   return ERROR_SUCCESS;
+}
+
+// The values of a PRINTER_INFO_2W that a printer takes over its own. Its name and where it is
+// connected stay; a print processor, port and driver must be given and known.
+DWORD ChangePrinter(const PrinterLocation& location, PrinterRecord printer, const PRINTER_INFO_2W& info) {
+  if (info.pPrinterName != nullptr && !EqualsIgnoreCase(TextOf(info.pPrinterName), location.FullName()) &&
+      !EqualsIgnoreCase(TextOf(info.pPrinterName), printer.name)) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  PrinterRecord changed = PrinterStore::FromInfo2(info);
+  if (changed.printProcessor.empty() || changed.portName.empty() || changed.driverName.empty()) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  if (!DriverStore::Load(changed.driverName)) return ERROR_UNKNOWN_PRINTER_DRIVER;
+  if (!PortStore::Find(location.server, changed.portName)) return ERROR_UNKNOWN_PORT;
+  changed.name = printer.name;
+  changed.status = printer.status;
+  if (changed.devmode.empty()) changed.devmode = std::move(printer.devmode);
+  return PrinterStore::Update(location, changed);
+}
+
+DWORD SetPrinterInfo(const PrinterHandle& handle, DWORD level, const BYTE* buffer) {
+  std::optional<PrinterRecord> printer = PrinterStore::Load(handle.location);
+  if (!printer) return ERROR_INVALID_PRINTER_NAME;
+  switch (level) {
+    case 2:
+      if (buffer == nullptr) return ERROR_INVALID_PARAMETER;
+      if (!handle.Holds(PRINTER_ACCESS_ADMINISTER)) return ERROR_ACCESS_DENIED;
+      return ChangePrinter(handle.location, std::move(*printer),
+                           *reinterpret_cast<const PRINTER_INFO_2W*>(buffer));
+    case 9: {
+      // The user's own devmode: any user may keep his, with use access only.
+      if (buffer == nullptr) return ERROR_INVALID_PARAMETER;
+      return PerUserDevmode::Write(handle.location.FullName(),
+                                   reinterpret_cast<const PRINTER_INFO_9W*>(buffer)->pDevMode);
+    }
+    default:
+      return ERROR_INVALID_LEVEL;
+  }
 }
 
 }  // namespace
@@ -172,6 +216,16 @@ BOOL WINAPI GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbB
     std::optional<PrinterRecord> printer = PrinterStore::Load(handle->location);
     if (!printer) return FailWith(ERROR_INVALID_PRINTER_NAME);
     return FromStatus(PackPrinterInfo(handle->location, *printer, Level, pPrinter, cbBuf, pcbNeeded));
+  });
+}
+
+BOOL WINAPI SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
+  return GuardedBool([&]() -> BOOL {
+    std::shared_ptr<PrinterHandle> handle = PrinterHandles::Instance().FindPrinter(hPrinter);
+    if (!handle) return FALSE;
+    // Pausing, resuming and purging are not kept by the stand-in.
+    if (Command != 0) return FailWith(ERROR_INVALID_PARAMETER);
+    return FromStatus(SetPrinterInfo(*handle, Level, pPrinter));
   });
 }
 

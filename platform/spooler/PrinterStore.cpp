@@ -10,6 +10,34 @@ size_t DevmodeLength(const DEVMODEW* devmode) {
   return devmode ? static_cast<size_t>(devmode->dmSize) + devmode->dmDriverExtra : 0;
 }
 
+// Every value of the record into the printer's key; the first error, or ERROR_SUCCESS.
+LONG WriteValues(SpoolerKey& key, const PrinterRecord& record) {
+  LONG status = ERROR_SUCCESS;
+  auto keep = [&status](LONG result) {
+    if (status == ERROR_SUCCESS) status = result;
+  };
+  keep(key.WriteString(u"Name", record.name));
+  keep(key.WriteString(u"Share Name", record.shareName));
+  keep(key.WriteString(u"Port", record.portName));
+  keep(key.WriteString(u"Printer Driver", record.driverName));
+  keep(key.WriteString(u"Description", record.comment));
+  keep(key.WriteString(u"Location", record.location));
+  keep(key.WriteString(u"Separator File", record.separatorFile));
+  keep(key.WriteString(u"Print Processor", record.printProcessor));
+  keep(key.WriteString(u"Datatype", record.datatype));
+  keep(key.WriteString(u"Parameters", record.parameters));
+  keep(key.WriteDword(u"Attributes", record.attributes));
+  keep(key.WriteDword(u"Priority", record.priority));
+  keep(key.WriteDword(u"Default Priority", record.defaultPriority));
+  keep(key.WriteDword(u"StartTime", record.startTime));
+  keep(key.WriteDword(u"UntilTime", record.untilTime));
+  keep(key.WriteDword(u"Status", record.status));
+  if (!record.devmode.empty()) {
+    keep(key.Write(u"Default DevMode", REG_BINARY, record.devmode.data(), static_cast<DWORD>(record.devmode.size())));
+  }
+  return status;
+}
+
 }  // namespace
 
 bool PrinterStore::Exists(const PrinterLocation& location) { return SpoolerKey::Exists(PrinterKey(location)); }
@@ -48,35 +76,22 @@ DWORD PrinterStore::Create(const PrinterLocation& location, const PrinterRecord&
   std::optional<SpoolerKey> key = SpoolerKey::Create(PrinterKey(location), &error, &created);
   if (!key) return static_cast<DWORD>(error);
   if (!created) return ERROR_PRINTER_ALREADY_EXISTS;
-  LONG status = ERROR_SUCCESS;
+  LONG status = WriteValues(*key, record);
   auto keep = [&status](LONG result) {
     if (status == ERROR_SUCCESS) status = result;
   };
-  keep(key->WriteString(u"Name", record.name));
-  keep(key->WriteString(u"Share Name", record.shareName));
-  keep(key->WriteString(u"Port", record.portName));
-  keep(key->WriteString(u"Printer Driver", record.driverName));
-  keep(key->WriteString(u"Description", record.comment));
-  keep(key->WriteString(u"Location", record.location));
-  keep(key->WriteString(u"Separator File", record.separatorFile));
-  keep(key->WriteString(u"Print Processor", record.printProcessor));
-  keep(key->WriteString(u"Datatype", record.datatype));
-  keep(key->WriteString(u"Parameters", record.parameters));
-  keep(key->WriteDword(u"Attributes", record.attributes));
-  keep(key->WriteDword(u"Priority", record.priority));
-  keep(key->WriteDword(u"Default Priority", record.defaultPriority));
-  keep(key->WriteDword(u"StartTime", record.startTime));
-  keep(key->WriteDword(u"UntilTime", record.untilTime));
-  keep(key->WriteDword(u"Status", record.status));
-  if (!record.devmode.empty()) {
-    keep(key->Write(u"Default DevMode", REG_BINARY, record.devmode.data(), static_cast<DWORD>(record.devmode.size())));
-  }
   keep(SpoolerKey::Create(PrinterKey(location) + u"\\" + kPrinterDriverDataKey, &error) ? ERROR_SUCCESS : error);
   if (status != ERROR_SUCCESS) {
     SpoolerKey::DeleteTree(PrinterKey(location));
     return static_cast<DWORD>(status);
   }
   return ERROR_SUCCESS;
+}
+
+DWORD PrinterStore::Update(const PrinterLocation& location, const PrinterRecord& record) {
+  std::optional<SpoolerKey> key = SpoolerKey::Open(PrinterKey(location));
+  if (!key) return ERROR_INVALID_PRINTER_NAME;
+  return static_cast<DWORD>(WriteValues(*key, record));
 }
 
 DWORD PrinterStore::Delete(const PrinterLocation& location) {

@@ -37,6 +37,8 @@ class PrinterStore {
   static std::optional<PrinterRecord> Load(const PrinterLocation& location);
   // Creates the printer's key with its values and an empty "PrinterDriverData" key.
   static DWORD Create(const PrinterLocation& location, const PrinterRecord& record);
+  // Writes the record's values over those of an existing printer.
+  static DWORD Update(const PrinterLocation& location, const PrinterRecord& record);
   static DWORD Delete(const PrinterLocation& location);
   // The record of a PRINTER_INFO_2W given to AddPrinterW (validated by the caller).
   static PrinterRecord FromInfo2(const PRINTER_INFO_2W& info);

@@ -227,3 +227,95 @@ TEST(SpoolerExecutionData, AnswersTheApplicationUnlessSetOtherwise) {
 }
 
 }  // namespace
+
+namespace {
+
+class SpoolerSetPrinterTest : public InstalledPrinterTest {
+ protected:
+  std::vector<BYTE> Info(HANDLE opened, DWORD level) {
+    return QueryWithSize([&](BYTE* buffer, DWORD size, DWORD* needed) {
+      return GetPrinterW(opened, level, buffer, size, needed);
+    });
+  }
+};
+
+TEST_F(SpoolerSetPrinterTest, Level2ChangesThePrintProcessorAndKeepsTheRest) {
+  std::vector<BYTE> level2 = Info(handle, 2);
+  auto* info = reinterpret_cast<PRINTER_INFO_2W*>(level2.data());
+  std::u16string processor = u"QXPRNPROC";
+  info->pPrintProcessor = processor.data();
+  ASSERT_TRUE(SetPrinterW(handle, 2, level2.data(), 0)) << GetLastError();
+
+  std::vector<BYTE> changed = Info(handle, 2);
+  const auto* after = reinterpret_cast<const PRINTER_INFO_2W*>(changed.data());
+  EXPECT_EQ(std::u16string(after->pPrintProcessor), u"QXPRNPROC");
+  EXPECT_EQ(std::u16string(after->pPrinterName), printer);
+  EXPECT_EQ(std::u16string(after->pPortName), u"LPT1:");
+  EXPECT_EQ(std::u16string(after->pDriverName), driver);
+  EXPECT_EQ(std::u16string(after->pDatatype), u"RAW");
+
+  // Refusals: no administer access, no print processor, another name, an unknown level or command.
+  struct Refusal {
+    HANDLE opened;
+    std::u16string processor;
+    std::u16string name;
+    DWORD level;
+    DWORD command;
+    DWORD error;
+  };
+  HANDLE user = Open(PRINTER_ACCESS_USE);
+  const std::u16string other = printer + u"X";
+  for (const Refusal& refusal : {Refusal{user, u"A", printer, 2, 0, ERROR_ACCESS_DENIED},
+                                 Refusal{handle, u"", printer, 2, 0, ERROR_INVALID_PARAMETER},
+                                 Refusal{handle, u"A", other, 2, 0, ERROR_INVALID_PARAMETER},
+                                 Refusal{handle, u"A", printer, 3, 0, ERROR_INVALID_LEVEL},
+                                 Refusal{handle, u"A", printer, 2, 1, ERROR_INVALID_PARAMETER}}) {
+    std::vector<BYTE> copy = Info(handle, 2);
+    auto* request = reinterpret_cast<PRINTER_INFO_2W*>(copy.data());
+    std::u16string text = refusal.processor;
+    std::u16string name = refusal.name;
+    request->pPrintProcessor = text.data();
+    request->pPrinterName = name.data();
+    SetLastError(0);
+    EXPECT_FALSE(SetPrinterW(refusal.opened, refusal.level, copy.data(), refusal.command));
+    EXPECT_EQ(GetLastError(), refusal.error) << refusal.level << " " << refusal.command;
+  }
+  ClosePrinter(user);
+  std::vector<BYTE> kept = Info(handle, 2);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const PRINTER_INFO_2W*>(kept.data())->pPrintProcessor), u"QXPRNPROC");
+}
+
+TEST_F(SpoolerSetPrinterTest, Level9KeepsTheUsersOwnDevmodeUnderHisPrintersKey) {
+  std::vector<BYTE> none = Info(handle, 9);
+  EXPECT_EQ(reinterpret_cast<const PRINTER_INFO_9W*>(none.data())->pDevMode, nullptr);
+
+  std::vector<BYTE> devmode(sizeof(DEVMODEW) + 12, 0);
+  auto* public_part = reinterpret_cast<DEVMODEW*>(devmode.data());
+  public_part->dmSize = sizeof(DEVMODEW);
+  public_part->dmDriverExtra = 12;
+  public_part->dmCopies = 3;
+  devmode.back() = 0x5A;
+  HANDLE user = Open(PRINTER_ACCESS_USE);
+  PRINTER_INFO_9W info{public_part};
+  ASSERT_TRUE(SetPrinterW(user, 9, reinterpret_cast<BYTE*>(&info), 0)) << GetLastError();
+
+  std::vector<BYTE> stored = Info(user, 9);
+  const DEVMODEW* read = reinterpret_cast<const PRINTER_INFO_9W*>(stored.data())->pDevMode;
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(std::vector<BYTE>(reinterpret_cast<const BYTE*>(read), reinterpret_cast<const BYTE*>(read) + devmode.size()),
+            devmode);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Printers\\DevModePerUser", 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
+  DWORD size = 0;
+  EXPECT_EQ(RegQueryValueExW(key, printer.c_str(), nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(size, devmode.size());
+  RegCloseKey(key);
+
+  info.pDevMode = nullptr;
+  ASSERT_TRUE(SetPrinterW(user, 9, reinterpret_cast<BYTE*>(&info), 0));
+  std::vector<BYTE> removed = Info(user, 9);
+  EXPECT_EQ(reinterpret_cast<const PRINTER_INFO_9W*>(removed.data())->pDevMode, nullptr);
+  ClosePrinter(user);
+}
+
+}  // namespace

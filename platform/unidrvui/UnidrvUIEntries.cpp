@@ -153,10 +153,11 @@ INT DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn, UL
         INT result = DOCUMENTEVENT_UNSUPPORTED;
         for (const UnidrvUI::Plugin& plugin : host->Plugins()) {
           INT answer = DOCUMENTEVENT_UNSUPPORTED;
-          if (FAILED(plugin.ui->DocumentEvent(hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut, &answer))) {
-            continue;
-          }
+          const HRESULT status = plugin.ui->DocumentEvent(hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut, &answer);
+          // A plug-in that failed the event fails it for the device context; one that does not
+          // handle document events leaves it to the others.
           if (answer == DOCUMENTEVENT_FAILURE) return DOCUMENTEVENT_FAILURE;
+          if (FAILED(status)) continue;
           if (answer == DOCUMENTEVENT_SUCCESS) result = DOCUMENTEVENT_SUCCESS;
         }
         return result;

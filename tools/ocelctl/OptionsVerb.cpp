@@ -18,6 +18,7 @@
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "uiplugin/capability/LocalizedText.h"
+#include "uiplugin/constraints/CZoruConstraintManager.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/CZoruDevmode.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
@@ -73,6 +74,8 @@ class PreferencesModel {
         !m_manager.Init(m_printer)) {
       return "the driver's feature model cannot be built";
     }
+    // The constraints between options, as the printing preferences run them.
+    m_controller->CreateConstraints(CZoruConstraintManager::ModeInteractive);
     m_devmodeObject.SetSettingsManager(&m_manager);
     // A block without settings (a fresh default) leaves the model's defaults.
     m_devmodeObject.SetCurrentDevmode(Devmode(), m_block, m_controller.get(), 0);
@@ -133,11 +136,22 @@ class PreferencesModel {
   }
 
   // A user's choice through the model, as a changed control makes it: the user's selection, then
-  // the constraints of that feature.
-  void Choose(DWORD featureId, DWORD optionId) {
-    if (Current(featureId) == optionId) return;
-    Snapshot()->SetUserSelectedOption(&featureId, &optionId);
-    Snapshot()->ExecuteConstraints(featureId, 0);
+  // the notification that runs the constraints of that feature. A choice of an option that is not
+  // available now, or that conflicts with the other settings, is refused and the feature keeps its
+  // option. False when refused.
+  bool Choose(DWORD featureId, DWORD optionId) {
+    const DWORD previous = Current(featureId);
+    if (previous == optionId) return true;
+    DWORD state = 0;
+    if (Snapshot()->GetOptionStateFromOptionID(featureId, optionId, &state) == ZORU_SUCCESS &&
+        OptionState::IsUnavailable(state)) {
+      return false;
+    }
+    if (!Select(featureId, optionId)) {
+      Select(featureId, previous);
+      return false;
+    }
+    return true;
   }
 
   // The model into the devmode (block and public fields), stored as the user's preferences.
@@ -159,8 +173,25 @@ class PreferencesModel {
                           static_cast<DWORD>(m_devmode.size())) == ERROR_SUCCESS;
   }
 
- private:
   DEVMODEW* Devmode() { return reinterpret_cast<DEVMODEW*>(m_devmode.data()); }
+
+  // The current option of every listed feature.
+  std::map<DWORD, DWORD> Selections(const std::vector<FeatureEntry>& features) {
+    std::map<DWORD, DWORD> selections;
+    for (const FeatureEntry& feature : features) selections[feature.id] = Current(feature.id);
+    return selections;
+  }
+
+ private:
+  // False when the selection conflicts with other settings (the sheets would show the conflict
+  // dialog).
+  bool Select(DWORD featureId, DWORD optionId) {
+    Snapshot()->SetUserSelectedOption(&featureId, &optionId);
+    m_controller->OnNotify(featureId, 1);
+    DWORD refresh = 0;
+    m_controller->OnNotifyPost(featureId, &refresh, 1, 1);
+    return !m_controller->LastNotifyConflicted();
+  }
 
   // The stored preferences when they are a whole devmode of this driver with a sound block.
   std::vector<BYTE> StoredPreferences() {
@@ -231,7 +262,8 @@ std::string OptionsVerb::Usage() const {
          "--set applies each choice through the driver's model, in order, as if made in the printing\n"
          "preferences (the constraints between options run), and keeps the result as your printing\n"
          "preferences for the printer. Names are matched without regard to case. A choice that the\n"
-         "constraints change or refuse is reported, and the command then exits with 1.\n";
+         "constraints change or refuse is reported, and the command then exits with 1; other\n"
+         "features that the constraints change are listed with the option they had.\n";
 }
 
 std::optional<std::pair<std::string, std::string>> OptionsVerb::ParseChoice(const std::string& text) {
@@ -288,7 +320,11 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
     }
     resolved.emplace_back(feature, option);
   }
-  for (const auto& [feature, option] : resolved) model.Choose(feature->id, option->id);
+  const std::map<DWORD, DWORD> before = model.Selections(features);
+  std::vector<const FeatureEntry*> refused;
+  for (const auto& [feature, option] : resolved) {
+    if (!model.Choose(feature->id, option->id)) refused.push_back(feature);
+  }
   // What the model holds after all choices and their constraints.
   bool allKept = true;
   for (const auto& [feature, option] : resolved) {
@@ -298,8 +334,22 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
       continue;
     }
     allKept = false;
-    report.Err() << report.Command() << ": " << feature->name << ": " << option->displayName
-                 << " was not kept; the driver's constraints chose " << OptionName(*feature, current) << "\n";
+    report.Err() << report.Command() << ": " << feature->name << ": " << option->displayName;
+    if (std::find(refused.begin(), refused.end(), feature) != refused.end()) {
+      report.Err() << " was refused: it is not available with the other settings; " << feature->name
+                   << " stays " << OptionName(*feature, current) << "\n";
+    } else {
+      report.Err() << " was not kept; the driver's constraints chose " << OptionName(*feature, current) << "\n";
+    }
+  }
+  // The features that the constraints changed on their own.
+  for (const FeatureEntry& feature : features) {
+    const bool chosen = std::any_of(resolved.begin(), resolved.end(),
+                                    [&](const auto& entry) { return entry.first->id == feature.id; });
+    const DWORD current = model.Current(feature.id);
+    if (chosen || before.at(feature.id) == current) continue;
+    out << feature.name << ": " << OptionName(feature, current) << " (chosen by the driver's constraints, was "
+        << OptionName(feature, before.at(feature.id)) << ")\n";
   }
   if (!model.Store()) return report.Failure("the printing preferences cannot be stored");
   out << "printing preferences of " << printerName << " stored\n";

@@ -69,6 +69,28 @@ TEST_F(OptionsVerbTest, UnknownNamesAreErrorsThatListTheValidOnes) {
   EXPECT_EQ(RunVerb<OptionsVerb>({"NOPE"}).code, kExitFailure);
 }
 
+TEST_F(OptionsVerbTest, ConstraintsThatChangeOrRefuseAChoiceAreReportedAndTheResultIsStored) {
+  // Best quality selects the highest quality level; maximum detail is not available on plain paper.
+  const Outcome set = RunVerb<OptionsVerb>({"LX44", "--set", "print quality=best", "--set",
+                                            "Print quality=MAXIMUM DETAIL"});
+  EXPECT_EQ(set.code, kExitFailure);
+  EXPECT_EQ(set.err, "ocelctl options: Print quality: Maximum detail was refused: it is not available with the "
+                     "other settings; Print quality stays Best\n");
+  EXPECT_EQ(set.out, "Print quality: Best\nPrint quality level: Maximum (chosen by the driver's constraints, was Standard)\n"
+                     "printing preferences of LX44 stored\n");
+
+  const Outcome after = RunVerb<OptionsVerb>({"LX44"});
+  EXPECT_TRUE(Has(after.out, "  * Best\n")) << after.out;
+  EXPECT_TRUE(Has(after.out, "Print quality level\n")) << after.out;
+  EXPECT_TRUE(Has(after.out, "  * Maximum\n")) << after.out;
+
+  // On photo paper the same choice is kept.
+  const Outcome photo = RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Photo Gloss", "--set",
+                                              "Print quality=Maximum detail"});
+  EXPECT_EQ(photo.code, kExitOk) << photo.err;
+  EXPECT_TRUE(Has(photo.out, "Print quality: Maximum detail\n")) << photo.out;
+}
+
 TEST(OptionsChoiceTest, AChoiceIsSplitAtItsFirstEqualsSign) {
   EXPECT_EQ(OptionsVerb::ParseChoice("a=b=c"), std::make_optional(std::make_pair(std::string("a"), std::string("b=c"))));
   for (const char* bad : {"a", "=b", "a=", ""}) EXPECT_FALSE(OptionsVerb::ParseChoice(bad).has_value()) << bad;

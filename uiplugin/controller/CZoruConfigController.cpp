@@ -100,8 +100,12 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
   }
 
   ForEachFeatureObject([&](IZoruFeature* feature) { feature->AddOptionsByFeature(m_pPrivateDevmode); });
-  // A document event brings its devmode into the new model.
-  if (events != nullptr) events->UpdateSnapshotFromDevmode();
+  // The devmode of the sheet, or of a document event, into the new model.
+  if (m_pSheetOwner != nullptr && m_pOEMUIParam != nullptr && m_pOEMUIParam->pPublicDM != nullptr) {
+    m_pSheetOwner->UpdateSnapshotFromDevMode(m_pOEMUIParam->pPublicDM, nullptr);
+  } else if (events != nullptr) {
+    events->UpdateSnapshotFromDevmode();
+  }
   ForEachFeatureObject([&](IZoruFeature* feature) { status = feature->CreateOptionPost(); });
   return status;
 }

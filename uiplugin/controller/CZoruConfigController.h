@@ -111,6 +111,9 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   DWORD ProcessNotificationList();
   DWORD OnNotify(DWORD featureId, DWORD flag);
   DWORD OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD flag, DWORD noDialog);
+  // Whether the last OnNotifyPost found the feature's option in conflict with other settings (the
+  // conflict dialog's list held two entries or more), also when no dialog was shown.
+  bool LastNotifyConflicted() const { return m_bLastNotifyConflicted; }
   DWORD DoProcessConflict(DWORD featureId, DWORD optionId, DWORD* conflict);
   // The conflict list's visitor: kind 1 lets each entry name its constraint sources, kind 2 copies
   // the entries into the controller's conflict list.
@@ -236,6 +239,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   std::unique_ptr<CDBCLayOutTicketManager> m_pLayoutTicketManager;
   std::unique_ptr<CZoruConfigUICallbacksIntf> m_pUICallbacks;
   IZoruSheetOwner* m_pSheetOwner = nullptr;
+  bool m_bLastNotifyConflicted = false;
   POEMUIPSPARAM m_pOEMUIParam = nullptr;
   HMODULE m_hPresentationModule = nullptr;
   IZoruPresentationIntf* m_pSheetPresentation = nullptr;

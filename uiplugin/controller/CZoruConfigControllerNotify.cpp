@@ -209,6 +209,7 @@ DWORD CZoruConfigController::OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD
   const DWORD conflictStatus = DoProcessConflict(featureId, current, &conflict);
   DWORD combined = flag;
   if (conflictStatus == ZORU_SUCCESS) combined = (flag != 0 && conflict != 0) ? 1 : 0;
+  m_bLastNotifyConflicted = false;
   if (combined == 0) return ZORU_SUCCESS;
 
   if (remapped != 0 && conflictStatus == ZORU_SUCCESS && conflict == 1) {
@@ -226,6 +227,7 @@ DWORD CZoruConfigController::OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD
   for (const auto& entry : withSources) ConflictListCB(&copy, entry.first, entry.second);
   m_ConflictList.insert(m_ConflictList.end(), local.begin(), local.end());
 
+  m_bLastNotifyConflicted = m_ConflictList.size() >= 2;
   if (m_ConflictList.size() >= 2) {
     if (noDialog == 0) {
       DisplayConflictDialog(m_ConflictList, dialogId, container);

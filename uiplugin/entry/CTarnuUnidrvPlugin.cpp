@@ -214,7 +214,10 @@ HRESULT CTarnuUnidrvPlugin::UpgradePrinter(DWORD dwLevel, PBYTE pDriverUpgradeIn
   EntryTrace trace(kMethod, u"Entering; level = %d", dwLevel);
   return GuardedCall(kMethod, __LINE__, E_FAIL, [&]() -> HRESULT {
     const auto* info = reinterpret_cast<const DRIVER_UPGRADE_INFO_1W*>(pDriverUpgradeInfo);
-    if (info != nullptr && info->pPrinterName != nullptr) Init(info->pPrinterName);
+    if (info != nullptr && info->pPrinterName != nullptr) {
+      Init(info->pPrinterName);
+      if (m_pEvents != nullptr) m_pEvents->UpdatePrintProcessor(info->pPrinterName);
+    }
     return S_OK;
   });
 }
@@ -229,6 +232,9 @@ HRESULT CTarnuUnidrvPlugin::PrinterEvent(PWSTR pPrinterName, INT iDriverEvent, D
     HRESULT result = E_FAIL;
     if (m_pEvents != nullptr) {
       result = S_OK;
+      if (iDriverEvent == PRINTER_EVENT_INITIALIZE && pPrinterName != nullptr) {
+        m_pEvents->UpdatePrintProcessor(pPrinterName);
+      }
       if (iDriverEvent != PRINTER_EVENT_CACHE_REFRESH && m_pZoruConfigController != nullptr) {
         m_pZoruConfigController->PrinterEvent(pPrinterName, iDriverEvent, dwFlags, lParam);
       }

@@ -110,6 +110,11 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
 
   // The property sheets' way back into the plug-in (CTarnuUnidrvPluginSheets.cpp).
   DWORD UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) override;
+  // The devmode's public choices into the snapshot as the user's, after its block when none is
+  // given (CTarnuUnidrvPluginDevmode.cpp).
+  DWORD UpdateSnapshotFromDevMode(DEVMODEW* publicDevmode, _TPrivateDm* privateDevmode) override;
+  // The snapshot into the public fields of a devmode whose block was just written from it.
+  DWORD UpdateSnapshotToDevMode(DEVMODEW* publicDevmode);
   IPrintCoreHelper* PrintCoreHelper() override { return m_pPrintCoreHelper; }
 
   LONG ReferenceCount() const { return m_cRef; }
@@ -123,6 +128,13 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   BSTR Namespace() const { return m_bstrNamespace; }
 
  private:
+  // The controller and the devmode object that the devmode glue needs, and the snapshot when a
+  // text for its absence is given; each missing one is refused under the method's name.
+  bool HasGlueObjects(LPCWSTR method, LPCWSTR noSnapshot);
+  // The eleven features mirrored from the snapshot into the public devmode; on Apply only those
+  // shown and enabled, with the paper dimensions of the sheets' rules.
+  void WritePublicDevmodeFeatures(DEVMODEW* devmode, _TPrivateDm* block, int productType, bool applying);
+  void SetPublicPaperDimensions(DEVMODEW* devmode, DWORD optionId, int productType, bool applying);
   // Sets the namespace string when missing (an allocation failure throws E_OUTOFMEMORY).
   void SetNamespace();
 

@@ -3,7 +3,15 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/devmode/FindPrivateDevmode.h"
+#include "uiplugin/devmode/PublicDevmodeFields.h"
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
+
+namespace {
+
+constexpr DWORD kPaperLockedKey = 31;
+
+}  // namespace
 
 DWORD CTarnuUnidrvPlugin::UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) {
   constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::UpdateSnapshotToDevMode";
@@ -11,24 +19,23 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"lParam is invalid");
     return ZORU_FAILURE;
   }
-  if (m_pZoruConfigController == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pZoruConfigController is invalid");
-    return ZORU_FAILURE;
-  }
-  if (m_poZoruDevmode == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_poZoruDevmode is invalid");
-    return ZORU_FAILURE;
-  }
-  if (m_pZoruConfigController->GetSnapShot() == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"snapShot is invalid");
-    return ZORU_FAILURE;
-  }
+  if (!HasGlueObjects(kMethod, u"snapShot is invalid")) return ZORU_FAILURE;
   if (parameters->pPublicDM == nullptr) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"uiParam->pPublicDM is invalid");
     return ZORU_FAILURE;
   }
-  // The snapshot reaches the devmode through the devmode object's settings export, which this
-  // plug-in does not carry yet: the devmode stays as it is and the caller learns it.
-  ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The snapshot cannot be written into the devmode");
-  return ZORU_FAILURE;
+  int productType = 0;
+  GetProductTypeFromProductData(&productType);
+  DEVMODEW* publicDevmode = parameters->pPublicDM;
+  _TPrivateDm* block = nullptr;
+  if (!FindPrivateDevmode(publicDevmode, &block)) return ZORU_SUCCESS;
+  m_poZoruDevmode->SetSettingsManager(m_pSettingsManager.get());
+  // Snapshot into the settings and the settings into the block; a failure leaves the devmode as it was.
+  if (!m_poZoruDevmode->GetCurrentDevmode(block, m_pZoruConfigController.get())) return ZORU_SUCCESS;
+  WritePublicDevmodeFeatures(publicDevmode, block, productType, true);
+  // The public fields as now applied: what an application changes later shows against them.
+  PublicDevmodeFields::CopyToMirror(*publicDevmode, *block);
+  block->dwFlags &= ~PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT;
+  if (m_pSettingsManager != nullptr) m_pSettingsManager->SetBool(kPaperLockedKey, false);
+  return ZORU_SUCCESS;
 }

@@ -46,6 +46,7 @@ class PropertySheetSessionTest : public controllertest::SamplePrinterTest {
 };
 
 TEST_F(PropertySheetSessionTest, PrintingPreferencesChangeApplyCloseAndOpenAgain) {
+  DWORD firstMedia = 0;
   for (int session = 1; session <= 2; ++session) {
     SCOPED_TRACE(session);
     Presentation().frames.clear();
@@ -69,16 +70,25 @@ TEST_F(PropertySheetSessionTest, PrintingPreferencesChangeApplyCloseAndOpenAgain
     EXPECT_EQ(sheet.StartPage(), 0u);
     EXPECT_FALSE(sheet.HasChanges());
 
-    // A changed control: clear film hides maximum detail; the sheet learns of the pending change.
-    sheet.SendToPage(0, WM_COMMAND, TARNU_FEATURE_MEDIATYPE, 8);
     IZoruSnapShot* snapshot = PluginSnapshot();
     ASSERT_NE(snapshot, nullptr);
-    EXPECT_EQ(Current(snapshot, TARNU_FEATURE_MEDIATYPE), 8u);
-    DWORD state = 0;
-    ASSERT_EQ(snapshot->GetOptionStateFromOptionID(TARNU_FEATURE_PRINTQUALITY, 5, &state), 0u);
-    EXPECT_EQ(state, 3u);
-    EXPECT_TRUE(Refreshed(TARNU_FEATURE_MEDIATYPE));
-    EXPECT_TRUE(Refreshed(TARNU_FEATURE_PRINTQUALITY));
+    if (session == 1) {
+      firstMedia = Current(snapshot, TARNU_FEATURE_MEDIATYPE);
+      ASSERT_NE(firstMedia, 8u);
+      // A changed control: clear film hides maximum detail; the sheet learns of the pending change.
+      sheet.SendToPage(0, WM_COMMAND, TARNU_FEATURE_MEDIATYPE, 8);
+      EXPECT_EQ(Current(snapshot, TARNU_FEATURE_MEDIATYPE), 8u);
+      DWORD state = 0;
+      ASSERT_EQ(snapshot->GetOptionStateFromOptionID(TARNU_FEATURE_PRINTQUALITY, 5, &state), 0u);
+      EXPECT_EQ(state, 3u);
+      EXPECT_TRUE(Refreshed(TARNU_FEATURE_MEDIATYPE));
+      EXPECT_TRUE(Refreshed(TARNU_FEATURE_PRINTQUALITY));
+    } else {
+      // The first session's Apply went into the devmode the sheet opens with now.
+      EXPECT_EQ(Current(snapshot, TARNU_FEATURE_MEDIATYPE), 8u);
+      sheet.SendToPage(0, WM_COMMAND, TARNU_FEATURE_MEDIATYPE, firstMedia);
+      EXPECT_EQ(Current(snapshot, TARNU_FEATURE_MEDIATYPE), firstMedia);
+    }
     EXPECT_EQ(Current(snapshot, TARNU_FEATURE_PENDING_CHANGES), 2u);
     EXPECT_TRUE(sheet.HasChanges());
 

@@ -22,6 +22,7 @@
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/CZoruDevmode.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
+#include "uiplugin/devmode/PublicDevmodeFields.h"
 #include "uiplugin/events/DocEventRecords.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/settings/CZoruSettingsManager.h"
@@ -70,7 +71,7 @@ bool IsDevmodeValid(DEVMODEW* devmode) {
          IsPrivateDmChecksumValid(block);
 }
 
-LONG SignExtend(DWORD value) { return static_cast<LONG>(static_cast<SHORT>(value & 0xFFFF)); }
+using PublicDevmodeFields::SignExtend;
 
 // A public field and its mirror in the private block, for the features an application may set.
 struct PublicPair {
@@ -390,6 +391,10 @@ HRESULT CTarnuUIEvents::MergeFromPublicDevmode(CZoruConfigController* controller
       result = static_cast<HRESULT>(controller->GetOptionIdFromReportedIndex(featureId, value, &optionId));
       if (result != S_OK) continue;
       result = static_cast<HRESULT>(snapshot->SetUserSelectedOption(&featureId, &optionId));
+      // The application's choice is a user's change: the constraints of the feature follow it.
+      controller->OnNotify(featureId, 0);
+      DWORD refresh = 0;
+      controller->OnNotifyPost(featureId, &refresh, 1, 1);
     }
     return result;
   } catch (...) {
@@ -440,17 +445,9 @@ DWORD CTarnuUIEvents::MergeToPublicDevmode(CZoruConfigController* controller, DE
       }
       switch (featureId) {
         case 4118:
-          if ((block->dwFlags & PRIVATEDM_FLAG_ORIENTATION_KEPT_OUT) != 0) break;
-          publicDevmode->dmOrientation = static_cast<SHORT>(index);
-          publicDevmode->dmFields |= DM_ORIENTATION;
-          break;
-        case 4116:
-          publicDevmode->dmMediaType = static_cast<DWORD>(SignExtend(static_cast<DWORD>(index)));
-          publicDevmode->dmFields |= DM_MEDIATYPE;
-          break;
-        case 4117:
-          publicDevmode->dmDefaultSource = static_cast<SHORT>(index);
-          publicDevmode->dmFields |= DM_DEFAULTSOURCE;
+          if ((block->dwFlags & PRIVATEDM_FLAG_ORIENTATION_KEPT_OUT) == 0) {
+            PublicDevmodeFields::SetFromReportedIndex(*publicDevmode, featureId, index);
+          }
           break;
         case 4123:
           CZoruDevmode::updateResolutionToSnapshotForPreviewPass(publicDevmode, snapshot, block);
@@ -476,26 +473,11 @@ DWORD CTarnuUIEvents::MergeToPublicDevmode(CZoruConfigController* controller, DE
           controller->FreeData(featureId, &data);
           break;
         }
-        case 4139:
-          publicDevmode->dmICMIntent = static_cast<DWORD>(SignExtend(static_cast<DWORD>(index)));
-          publicDevmode->dmFields |= DM_ICMINTENT;
-          break;
-        case 4141:
-          publicDevmode->dmICMMethod = static_cast<DWORD>(SignExtend(static_cast<DWORD>(index)));
-          publicDevmode->dmFields |= DM_ICMMETHOD;
-          break;
         case 4343:
-          if (productType != 3) break;
-          publicDevmode->dmTTOption = static_cast<SHORT>(index);
-          publicDevmode->dmFields |= DM_TTOPTION;
-          break;
-        case 4236:
-          publicDevmode->dmCollate = index != 1 ? 1 : 0;
-          publicDevmode->dmFields |= DM_COLLATE;
+          if (productType == 3) PublicDevmodeFields::SetFromReportedIndex(*publicDevmode, featureId, index);
           break;
         default:
-          publicDevmode->dmCopies = static_cast<SHORT>(index);
-          publicDevmode->dmFields |= DM_COPIES;
+          PublicDevmodeFields::SetFromReportedIndex(*publicDevmode, featureId, index);
           break;
       }
     }

@@ -27,6 +27,23 @@
 #define DOCUMENTEVENT_UNSUPPORTED 0
 #define DOCUMENTEVENT_FAILURE (-1)
 
+// The device context being created (DOCUMENTEVENT_CREATEDCPRE's input).
+typedef struct _DOCEVENT_CREATEDCPRE {
+  LPWSTR pszDriver;
+  LPWSTR pszDevice;
+  DEVMODEW* pdm;
+  BOOL bIC;
+} DOCEVENT_CREATEDCPRE, *PDCEVENT_CREATEDCPRE;
+
+// The events a driver asks to be called for (DOCUMENTEVENT_QUERYFILTER's output).
+typedef struct _DOCEVENT_FILTER {
+  UINT cbSize;
+  UINT cElementsAllocated;
+  UINT cElementsNeeded;
+  UINT cElementsReturned;
+  DWORD aDocEventCall[1];  // cElementsAllocated of them
+} DOCEVENT_FILTER, *PDOCEVENT_FILTER;
+
 typedef struct _DRIVER_UPGRADE_INFO_1W {
   LPWSTR pPrinterName;
   LPWSTR pOldDriverDirectory;

@@ -303,8 +303,11 @@ BOOL WINAPI OpenPrinterW(LPCWSTR pPrinterName, HANDLE* phPrinter, LPPRINTER_DEFA
 BOOL WINAPI OpenPrinter2W(LPCWSTR pPrinterName, HANDLE* phPrinter, LPPRINTER_DEFAULTSW pDefault,
                           PPRINTER_OPTIONSW pOptions);
 BOOL WINAPI ClosePrinter(HANDLE hPrinter);
-// Levels 1, 2, 4 and 5.
+// Levels 1, 2, 4, 5 and 9 (the current user's own devmode, null when he has none).
 BOOL WINAPI GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded);
+// Level 2 (administer access; the printer keeps its name, a print processor, port and driver must
+// be given) and level 9 (the current user's own devmode; a null pDevMode removes it). Command 0.
+BOOL WINAPI SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command);
 // Level 2; pPrinterName, pPortName, pDriverName and pPrintProcessor are required. The handle
 // answered has full access.
 HANDLE WINAPI AddPrinterW(LPCWSTR pName, DWORD Level, LPBYTE pPrinter);
@@ -366,5 +369,9 @@ LONG WINAPI DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPCWSTR pDeviceName,
                                 PDEVMODEW pDevModeInput, DWORD fMode);
 int WINAPI DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
                                const DEVMODEW* pDevMode);
+// A document event of a device context on the printer, passed to the driver's DrvDocumentEvent
+// when the driver's filter (DOCUMENTEVENT_QUERYFILTER) lists it or the driver gives no filter.
+// DOCUMENTEVENT_SUCCESS, DOCUMENTEVENT_UNSUPPORTED or DOCUMENTEVENT_FAILURE.
+int WINAPI DocumentEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
 
 }  // extern "C"

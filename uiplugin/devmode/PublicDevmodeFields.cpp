@@ -1,0 +1,60 @@
+#include "uiplugin/devmode/PublicDevmodeFields.h"
+
+namespace PublicDevmodeFields {
+
+LONG SignExtend(DWORD value) { return static_cast<LONG>(static_cast<SHORT>(value & 0xFFFF)); }
+
+bool SetFromReportedIndex(DEVMODEW& devmode, DWORD featureId, LONG index) {
+  switch (featureId) {
+    case 4118:
+      devmode.dmOrientation = static_cast<SHORT>(index);
+      devmode.dmFields |= DM_ORIENTATION;
+      return true;
+    case 4117:
+      devmode.dmDefaultSource = static_cast<SHORT>(index);
+      devmode.dmFields |= DM_DEFAULTSOURCE;
+      return true;
+    case 4116:
+      devmode.dmMediaType = static_cast<DWORD>(SignExtend(static_cast<DWORD>(index)));
+      devmode.dmFields |= DM_MEDIATYPE;
+      return true;
+    case 4139:
+      devmode.dmICMIntent = static_cast<DWORD>(SignExtend(static_cast<DWORD>(index)));
+      devmode.dmFields |= DM_ICMINTENT;
+      return true;
+    case 4141:
+      devmode.dmICMMethod = static_cast<DWORD>(SignExtend(static_cast<DWORD>(index)));
+      devmode.dmFields |= DM_ICMMETHOD;
+      return true;
+    case 4343:
+      devmode.dmTTOption = static_cast<SHORT>(index);
+      devmode.dmFields |= DM_TTOPTION;
+      return true;
+    case 4236:
+      devmode.dmCollate = index != 1 ? 1 : 0;
+      devmode.dmFields |= DM_COLLATE;
+      return true;
+    case 4235:
+      devmode.dmCopies = static_cast<SHORT>(index);
+      devmode.dmFields |= DM_COPIES;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CopyToMirror(const DEVMODEW& devmode, _TPrivateDm& block) {
+  block.lPublicPaperSize = devmode.dmPaperSize;
+  block.lPublicOrientation = devmode.dmOrientation;
+  block.dwPublicMediaType = static_cast<DWORD>(SignExtend(devmode.dmMediaType));
+  block.lPublicDefaultSource = devmode.dmDefaultSource;
+  block.dwCollate = static_cast<DWORD>(static_cast<LONG>(devmode.dmCollate));
+  block.lPublicCopies = devmode.dmCopies;
+  if (devmode.dmPrintQuality > 0) block.lPublicPrintQuality = devmode.dmPrintQuality;
+  // The colour-matching pair too: a mirror left at 0 would make an application's own values look
+  // changed behind the driver's back at every document event.
+  block.dwPublicICMIntent = static_cast<DWORD>(SignExtend(devmode.dmICMIntent));
+  block.dwPublicICMMethod = static_cast<DWORD>(SignExtend(devmode.dmICMMethod));
+}
+
+}  // namespace PublicDevmodeFields

@@ -1,0 +1,26 @@
+// The public devmode fields that mirror one feature each: a feature's reported index (the value
+// applications see, such as a DMBIN or DMMEDIA number) written into its field with its dmFields
+// bit, and the private block's mirror of the public fields that the document events compare with.
+#pragma once
+
+#include <windows.h>
+#include <wingdi.h>
+
+#include "common/devmode/TPrivateDm.h"
+
+namespace PublicDevmodeFields {
+
+// A 16-bit index as the signed number the 32-bit fields hold.
+LONG SignExtend(DWORD value);
+
+// Writes the index of a feature whose public field takes it as it is: orientation, paper source,
+// media type, the two colour-matching fields, the TrueType option, collate (index 1 is "off") and
+// copies. False, with nothing written, for any other feature.
+bool SetFromReportedIndex(DEVMODEW& devmode, DWORD featureId, LONG index);
+
+// The public fields into the block's mirror, as the settings were last applied: paper size,
+// orientation, media type, paper source, collate, copies and both colour-matching fields; the
+// print quality only when it is a resolution (above 0).
+void CopyToMirror(const DEVMODEW& devmode, _TPrivateDm& block);
+
+}  // namespace PublicDevmodeFields
