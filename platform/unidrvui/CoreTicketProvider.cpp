@@ -10,6 +10,7 @@
 
 #include "UnidrvUIEntries.h"
 #include "standin/Spooler.h"
+#include "standin/UnidrvTicketProvider.h"
 #include "standin/UnidrvUI.h"
 #include "standin/UnidrvUIJournal.h"
 
@@ -24,7 +25,10 @@ constexpr INT kSchemaVersion = 1;
 
 CoreTicketProvider::CoreTicketProvider() : m_references(1) { ++g_liveProviders; }
 
-CoreTicketProvider::~CoreTicketProvider() { --g_liveProviders; }
+CoreTicketProvider::~CoreTicketProvider() {
+  m_tickets.reset();
+  --g_liveProviders;
+}
 
 LONG CoreTicketProvider::LiveObjects() { return g_liveProviders; }
 
@@ -53,21 +57,6 @@ IPrintOemPrintTicketProvider* CoreTicketProvider::PluginProvider() const {
   return nullptr;
 }
 
-BYTE* CoreTicketProvider::PluginPart(PDEVMODEW devmode, ULONG bytes) const {
-  if (m_host == nullptr || devmode == nullptr || bytes < m_host->DevmodeSize() ||
-      static_cast<DWORD>(devmode->dmSize) + devmode->dmDriverExtra != m_host->DevmodeSize()) {
-    return nullptr;
-  }
-  // The plug-ins' parts close the devmode, in the order of the plug-ins.
-  DWORD offset = m_host->DevmodeSize();
-  for (const UnidrvUI::Plugin& plugin : m_host->Plugins()) offset -= plugin.privateBytes;
-  for (const UnidrvUI::Plugin& plugin : m_host->Plugins()) {
-    if (plugin.ticketProvider != nullptr) return reinterpret_cast<BYTE*>(devmode) + offset;
-    offset += plugin.privateBytes;
-  }
-  return nullptr;
-}
-
 HRESULT CoreTicketProvider::GetSupportedVersions(HANDLE hPrinter, INT* ppVersions[], INT* cVersions) {
   return Journaled<HRESULT>("IPrintTicketProvider::GetSupportedVersions",
                             {AsNumber(hPrinter), AsNumber(ppVersions), AsNumber(cVersions)}, [&]() -> HRESULT {
@@ -92,8 +81,10 @@ HRESULT CoreTicketProvider::BindPrinter(HANDLE hPrinter, INT version, PSHIMOPTS 
           return E_POINTER;
         }
         if (version != kSchemaVersion) return E_INVALIDARG;
+        m_tickets.reset();
         m_host = UnidrvUI::Open(standin::PrinterNameOfHandle(hPrinter));
         if (m_host == nullptr) return E_FAIL;
+        m_tickets = std::make_unique<UnidrvTicketProvider>(*m_host);
         *pOptions = PTSHIM_DEFAULT;
         *pDevModeFlags = 0;
         *cNamespaces = 0;
@@ -125,25 +116,17 @@ HRESULT CoreTicketProvider::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrint
        AsNumber(ppDevmodeOut)},
       [&]() -> HRESULT {
         if (pcbDevmodeOut == nullptr || ppDevmodeOut == nullptr) return E_POINTER;
-        if (m_host == nullptr) return E_FAIL;
-        std::vector<BYTE> devmode = pDevmodeIn != nullptr && cbDevmodeIn >= sizeof(DEVMODEW)
-                                        ? m_host->MergeDevmode(pDevmodeIn, cbDevmodeIn)
-                                        : m_host->DefaultDevmode();
+        if (m_tickets == nullptr) return E_FAIL;
+        std::vector<BYTE> devmode;
+        if (pDevmodeIn != nullptr && cbDevmodeIn >= sizeof(DEVMODEW)) {
+          devmode.assign(reinterpret_cast<const BYTE*>(pDevmodeIn), reinterpret_cast<const BYTE*>(pDevmodeIn) + cbDevmodeIn);
+        }
+        const HRESULT result = m_tickets->PrintTicketToDevmode(pPrintTicket, devmode);
+        if (FAILED(result)) return result;
         auto* output = static_cast<DEVMODEW*>(CoTaskMemAlloc(devmode.size()));
         if (output == nullptr) return E_OUTOFMEMORY;
         std::memcpy(output, devmode.data(), devmode.size());
-        const ULONG size = static_cast<ULONG>(devmode.size());
-        IPrintOemPrintTicketProvider* plugin = PluginProvider();
-        BYTE* part = PluginPart(output, size);
-        if (plugin != nullptr && part != nullptr) {
-          const ULONG partBytes = size - static_cast<ULONG>(part - reinterpret_cast<BYTE*>(output));
-          const HRESULT result = plugin->ConvertPrintTicketToDevMode(pPrintTicket, size, output, partBytes, part);
-          if (FAILED(result)) {
-            CoTaskMemFree(output);
-            return result;
-          }
-        }
-        *pcbDevmodeOut = size;
+        *pcbDevmodeOut = static_cast<ULONG>(devmode.size());
         *ppDevmodeOut = output;
         return S_OK;
       });
@@ -154,27 +137,34 @@ HRESULT CoreTicketProvider::ConvertDevModeToPrintTicket(ULONG cbDevmode, PDEVMOD
   return Journaled<HRESULT>(
       "IPrintTicketProvider::ConvertDevModeToPrintTicket",
       {AsNumber(cbDevmode), AsNumber(pDevmode), AsNumber(pPrintTicket)}, [&]() -> HRESULT {
-        IPrintOemPrintTicketProvider* plugin = PluginProvider();
-        BYTE* part = PluginPart(pDevmode, cbDevmode);
-        if (plugin == nullptr || part == nullptr) return E_INVALIDARG;
-        const ULONG partBytes = cbDevmode - static_cast<ULONG>(part - reinterpret_cast<BYTE*>(pDevmode));
-        return plugin->ConvertDevModeToPrintTicket(cbDevmode, pDevmode, partBytes, part, pPrintTicket);
+        if (m_tickets == nullptr) return E_FAIL;
+        if (pDevmode == nullptr || cbDevmode < sizeof(DEVMODEW)) return E_INVALIDARG;
+        const std::vector<BYTE> devmode(reinterpret_cast<const BYTE*>(pDevmode),
+                                        reinterpret_cast<const BYTE*>(pDevmode) + cbDevmode);
+        return m_tickets->DevmodeToPrintTicket(devmode, pPrintTicket);
       });
 }
 
 HRESULT CoreTicketProvider::GetPrintCapabilities(IXMLDOMDocument2* pPrintTicket, IXMLDOMDocument2** ppCapabilities) {
   return Journaled<HRESULT>("IPrintTicketProvider::GetPrintCapabilities",
                             {AsNumber(pPrintTicket), AsNumber(ppCapabilities)}, [&]() -> HRESULT {
-                              // The capabilities document is made by the platform's XML services,
-                              // which the stand-in does not offer here.
-                              return E_NOTIMPL;
+                              if (ppCapabilities == nullptr) return E_POINTER;
+                              if (m_tickets == nullptr) return E_FAIL;
+                              IXMLDOMDocument2* capabilities = UnidrvTicketProvider::NewDocument();
+                              if (capabilities == nullptr) return E_OUTOFMEMORY;
+                              const HRESULT result = m_tickets->PrintCapabilities(pPrintTicket, capabilities);
+                              if (FAILED(result)) {
+                                capabilities->Release();
+                                return result;
+                              }
+                              *ppCapabilities = capabilities;
+                              return S_OK;
                             });
 }
 
 HRESULT CoreTicketProvider::ValidatePrintTicket(IXMLDOMDocument2* pBaseTicket) {
   return Journaled<HRESULT>("IPrintTicketProvider::ValidatePrintTicket", {AsNumber(pBaseTicket)}, [&]() -> HRESULT {
-    IPrintOemPrintTicketProvider* plugin = PluginProvider();
-    return plugin != nullptr ? plugin->ValidatePrintTicket(pBaseTicket) : S_OK;
+    return m_tickets != nullptr ? m_tickets->ValidatePrintTicket(pBaseTicket) : S_OK;
   });
 }
 

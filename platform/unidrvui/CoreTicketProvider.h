@@ -9,6 +9,7 @@
 
 namespace standin {
 class UnidrvUI;
+class UnidrvTicketProvider;
 }
 
 namespace standin::unidrvui {
@@ -39,13 +40,13 @@ class CoreTicketProvider : public IPrintTicketProvider {
   HRESULT STDMETHODCALLTYPE ValidatePrintTicket(IXMLDOMDocument2* pBaseTicket) override;
 
  private:
-  // The first plug-in's PrintTicket provider and its part of a devmode of the host's layout
-  // (null when the devmode is not of that layout).
+  // The first plug-in's PrintTicket provider.
   IPrintOemPrintTicketProvider* PluginProvider() const;
-  BYTE* PluginPart(PDEVMODEW devmode, ULONG bytes) const;
 
   LONG m_references;
   std::unique_ptr<UnidrvUI> m_host;
+  // The core driver's PrintTicket side over the host, made when bound.
+  std::unique_ptr<UnidrvTicketProvider> m_tickets;
 };
 
 }  // namespace standin::unidrvui

@@ -6,22 +6,12 @@
 
 #include "FreshSystemRootTest.h"
 #include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-template <typename TVerb>
-Outcome RunVerb(const std::vector<std::string>& args) {
-  TVerb verb;
-  std::ostringstream out, err;
-  const int code = verb.Run(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using verbtest::Outcome;
+using verbtest::RunVerb;
 
 class MediaVerbTest : public standin::testing::FreshSystemRootTest {};
 

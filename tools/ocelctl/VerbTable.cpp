@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "tools/ocelctl/CapabilitiesVerb.h"
 #include "tools/ocelctl/ConfigVerb.h"
 #include "tools/ocelctl/DemoVerb.h"
 #include "tools/ocelctl/LogVerb.h"
 #include "tools/ocelctl/MediaVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/TicketVerb.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ VerbTable VerbTable::Ocelctl() {
   verbs.Add(std::make_unique<PrinterVerb>());
   verbs.Add(std::make_unique<MediaVerb>());
   verbs.Add(std::make_unique<OptionsVerb>());
+  verbs.Add(std::make_unique<TicketVerb>());
+  verbs.Add(std::make_unique<CapabilitiesVerb>());
   return verbs;
 }
 

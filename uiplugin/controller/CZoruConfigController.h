@@ -89,6 +89,12 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // mode 1); E_FAIL without a model or an object.
   HRESULT AdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea, _TPrivateDm* privateDevmode);
 
+  // The model a printer reports against the model stored for the printer ("UpdateNowModelId"): 1
+  // when the id is unknown (0 or below), 2 when it is the stored one, 3 when it differs; a new id
+  // is stored with the data file name reset, so that the next initialisation extracts the new
+  // model's data file.
+  DWORD comparePrinterModels(DWORD modelId);
+
   // Per-option conversions of the feature objects.
   DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;
   DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) override;
@@ -183,6 +189,9 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   HMODULE ResourceModule() const { return m_hResourceModule; }
   CStringLocalize* StringLocalizer() const { return m_pStringLocalizer; }
   DWORD InitializeMode() const { return m_dwInitializeMode; }
+  // Whether the model holds the PrintTicket names of every feature: built, in a mode that reads
+  // them, without a feature filter.
+  bool LoadedEveryFeatureName() const;
   DWORD FeatureCount() const { return m_dwFeatureCount; }
   DWORD RegionKind() const { return m_dwRegionKind; }
   DWORD ConstraintCounter() const { return m_dwConstraintCounter; }

@@ -13,6 +13,15 @@ namespace {
 
 constexpr WCHAR kNoObject[] = u"GetFeatureClass Failed OR pZoruFeature is NULL";
 
+// The printer's model as comparePrinterModels reports it, and the printer data it keeps.
+constexpr DWORD kModelUnknown = 1;
+constexpr DWORD kModelUnchanged = 2;
+constexpr DWORD kModelChanged = 3;
+constexpr WCHAR kModelIdValue[] = u"UpdateNowModelId";
+constexpr WCHAR kDataFileValue[] = u"ZDFFile";
+constexpr WCHAR kResetDataFile[] = u"0.fdz";
+static_assert(sizeof(kResetDataFile) == 12);
+
 // The feature a device-capability index concerns and the features its model needs; 0 for an index
 // no feature answers.
 DWORD CapabilityFeature(WORD capability, std::list<DWORD>& filter) {
@@ -99,12 +108,23 @@ HRESULT CZoruConfigController::QueryColorProfile(HANDLE, POEMUIOBJ, DEVMODEW*, v
 }
 
 DWORD CZoruConfigController::ConvertPrintTicketToDevMode(IXMLDOMDocument2* printTicket) {
+  CreateConstraints(1);
   DWORD result = ZORU_SUCCESS;
   ForEachFeatureObject([&](IZoruFeature* feature) {
+    m_CheckPoint.setCheckPoint(m_pSnapShot.get());
     m_dwConstraintCounter = 0;
     result = feature->OnPrintTicketToDevmodeConversion(printTicket);
+    // Conflicts the ticket's settings raise are resolved without a dialog.
+    DWORD refresh = 0;
+    OnNotifyPost(TARNU_FEATURE_FIRST_DOCUMENT, &refresh, 1, 1);
   });
   return result;
+}
+
+bool CZoruConfigController::LoadedEveryFeatureName() const {
+  if (m_pCapabilityTicketManager == nullptr || !m_FeatureIdFilter.empty()) return false;
+  return m_dwInitializeMode == ModePropertySheets || m_dwInitializeMode == ModeConversions ||
+         m_dwInitializeMode == ModePrintCapabilities;
 }
 
 DWORD CZoruConfigController::ConvertDevModeToPrintTicket(IXMLDOMDocument2* printTicket) {
@@ -153,6 +173,30 @@ HRESULT CZoruConfigController::AdjustImageableArea(HANDLE hPrinter, DEVMODEW* de
   if (paperSize == nullptr) return E_FAIL;
   int handled = 0;
   return static_cast<HRESULT>(paperSize->OnAdjustImageableArea(hPrinter, devmode, imageableArea, privateDevmode, &handled));
+}
+
+DWORD CZoruConfigController::comparePrinterModels(DWORD modelId) {
+  constexpr WCHAR kMethod[] = u"CZoruConfigController::comparePrinterModels";
+  if (static_cast<LONG>(modelId) <= 0) return kModelUnknown;
+  HANDLE printer = nullptr;
+  if (m_pConfigWorker != nullptr) m_pConfigWorker->GetPrinterHandle(&printer);
+  DWORD stored = 0;
+  DWORD type = 0;
+  DWORD needed = 0;
+  if (GetPrinterDataW(printer, kModelIdValue, &type, reinterpret_cast<BYTE*>(&stored), sizeof(stored), &needed) ==
+          ERROR_SUCCESS &&
+      type == REG_DWORD && needed == sizeof(stored) && stored == modelId) {
+    return kModelUnchanged;
+  }
+  if (SetPrinterDataW(printer, kModelIdValue, REG_DWORD, reinterpret_cast<const BYTE*>(&modelId), sizeof(modelId)) !=
+      ERROR_SUCCESS) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"SetPrinterData Failure");
+  }
+  if (SetPrinterDataW(printer, kDataFileValue, REG_SZ, reinterpret_cast<const BYTE*>(kResetDataFile),
+                      sizeof(kResetDataFile)) != ERROR_SUCCESS) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"SetPrinterData Failure");
+  }
+  return kModelChanged;
 }
 
 DWORD CZoruConfigController::GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) {

@@ -263,3 +263,63 @@ TEST_F(ControllerTest, WithoutPrinterServiceOrManagerTheModelIsNotBuilt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControllerTest, OnlyModelsBuiltWithEveryFeaturesNamesServeCapabilities) {
+  EXPECT_FALSE(controller->LoadedEveryFeatureName());  // nothing built yet
+  const struct {
+    DWORD mode;
+    bool filtered;
+    bool everyName;
+  } cases[] = {{CZoruConfigController::ModePropertySheets, false, true},
+               {CZoruConfigController::ModeConversions, false, true},
+               {CZoruConfigController::ModePrintCapabilities, false, true},
+               {CZoruConfigController::ModeDocumentEvent, false, false},
+               {CZoruConfigController::ModeConversions, true, false}};
+  for (const auto& c : cases) {
+    CZoruConfigController model;
+    if (c.filtered) model.FeatureIdFilter() = {TARNU_FEATURE_PAPERSIZE};
+    // A filtered model may lack features its objects need; the mode and the filter are what count.
+    model.Initialize(printer, nullptr, c.mode);
+    EXPECT_EQ(model.LoadedEveryFeatureName(), c.everyName) << c.mode << (c.filtered ? " filtered" : "");
+  }
+  DWORD result = 0;
+  controller->DeviceCapabilities(nullptr, printer, u"LX44", DC_COPIES, nullptr, nullptr, nullptr, 0, &result);
+  EXPECT_FALSE(controller->LoadedEveryFeatureName());
+}
+
+TEST_F(ControllerTest, ATicketsConversionRunsWithConstraintsAndACheckPoint) {
+  ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModeConversions), 0u);
+  EXPECT_EQ(controller->ConvertPrintTicketToDevMode(nullptr), 0u);
+  EXPECT_NE(controller->ConstraintManager(), nullptr);
+  EXPECT_EQ(controller->ConstraintCounter(), 0u);
+}
+
+TEST_F(ControllerTest, ThePrintersModelIsComparedWithTheStoredOne) {
+  ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModeConversions), 0u);
+  EXPECT_EQ(controller->comparePrinterModels(0), 1u);
+  EXPECT_EQ(controller->comparePrinterModels(static_cast<DWORD>(-5)), 1u);
+  EXPECT_EQ(controller->comparePrinterModels(17), 3u);
+  DWORD stored = 0;
+  DWORD type = 0;
+  DWORD needed = 0;
+  ASSERT_EQ(GetPrinterDataW(printer, u"UpdateNowModelId", &type, reinterpret_cast<BYTE*>(&stored), sizeof(stored),
+                            &needed),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(stored, 17u);
+  WCHAR dataFile[16] = {};
+  ASSERT_EQ(GetPrinterDataW(printer, u"ZDFFile", &type, reinterpret_cast<BYTE*>(dataFile), sizeof(dataFile), &needed),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(std::u16string(dataFile), u"0.fdz");
+  EXPECT_EQ(needed, 12u);
+  // The same model again writes nothing.
+  ASSERT_EQ(SetPrinterDataW(printer, u"ZDFFile", REG_SZ, reinterpret_cast<const BYTE*>(u"kept"), 10),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(controller->comparePrinterModels(17), 2u);
+  ASSERT_EQ(GetPrinterDataW(printer, u"ZDFFile", &type, reinterpret_cast<BYTE*>(dataFile), sizeof(dataFile), &needed),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(std::u16string(dataFile), u"kept");
+}
+
+}  // namespace

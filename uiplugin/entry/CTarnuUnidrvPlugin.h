@@ -137,6 +137,14 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   void SetPublicPaperDimensions(DEVMODEW* devmode, DWORD optionId, int productType, bool applying);
   // Sets the namespace string when missing (an allocation failure throws E_OUTOFMEMORY).
   void SetNamespace();
+  // The controller of a ticket request (CTarnuUnidrvPluginProvider.cpp): with a printer handle, an
+  // existing controller is deleted when rebuild is set, Init makes what is missing, the controller
+  // builds its model in the mode and the settings manager is loaded; the devmode object then gets
+  // the settings manager.
+  void PrepareTicketController(bool rebuild, DWORD mode);
+  // Brings a conversion's devmode into the settings and the snapshot, and marks the block and the
+  // settings as coming from a PrintTicket (needs the controller and the devmode object).
+  void ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, _TPrivateDm* block);
 
   DWORD m_bInitialized = 0;
   LONG volatile m_cRef = 1;

@@ -1,10 +1,13 @@
 // The plug-in object's PrintTicket provider and MXDC operations.
 #include <objbase.h>
 
+#include <cstdint>
+
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/devmode/TPrivateDm.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
 #include "uiplugin/entry/EntryTrace.h"
@@ -76,21 +79,134 @@ HRESULT CTarnuUnidrvPlugin::QueryDeviceDefaultNamespace(BSTR* pbstrNamespaceUri)
   });
 }
 
-// The conversions between devmodes and PrintTickets go through the PrintSchema handlers, which are
-// not part of the plug-in yet: the core driver then converts its own features only.
-HRESULT CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode(IXMLDOMDocument2*, ULONG, PDEVMODEW, ULONG, PVOID) {
-  EntryTrace trace(u"CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode");
-  return E_NOTIMPL;
+namespace {
+
+// Settings Bool key: the settings came through a PrintTicket.
+constexpr DWORD kFromPrintTicketKey = 31;
+
+// The answer of a conversion that throws.
+template <typename Body>
+HRESULT GuardedConversion(LPCWSTR method, ULONG line, Body&& body) {
+  try {
+    return body();
+  } catch (...) {
+    ZLogMessage(LogLevel::Exception, method, line, u"General Exception caught");
+    return E_FAIL;
+  }
 }
 
-HRESULT CTarnuUnidrvPlugin::ConvertDevModeToPrintTicket(ULONG, PDEVMODEW, ULONG, PVOID, IXMLDOMDocument2*) {
-  EntryTrace trace(u"CTarnuUnidrvPlugin::ConvertDevModeToPrintTicket");
-  return E_NOTIMPL;
+// The arguments both conversions need: a devmode with its public part, and a private area inside
+// it that holds a whole block.
+HRESULT ConversionArguments(LPCWSTR method, ULONG cbDevmode, const DEVMODEW* pDevmode, ULONG cbDrvPrivateSize,
+                            const void* pPrivateDevmode, const IXMLDOMDocument2* pPrintTicket) {
+  if (pDevmode == nullptr || pPrivateDevmode == nullptr || pPrintTicket == nullptr) return E_NOTIMPL;
+  const auto first = reinterpret_cast<uintptr_t>(pDevmode);
+  const auto block = reinterpret_cast<uintptr_t>(pPrivateDevmode);
+  const bool inside = block >= first + CTarnuUnidrvPlugin::PublicDevmodeSize && block <= first + cbDevmode &&
+                      first + cbDevmode - block >= cbDrvPrivateSize;
+  if (cbDevmode < CTarnuUnidrvPlugin::PublicDevmodeSize || cbDrvPrivateSize < PRIVATEDM_SIZE || !inside) {
+    Refuse(method, __LINE__, ERROR_INVALID_PARAMETER,
+           u"The devmode of %u bytes has no private area of a whole block (%u bytes)", cbDevmode, cbDrvPrivateSize);
+    return E_INVALIDARG;
+  }
+  return S_OK;
 }
 
-HRESULT CTarnuUnidrvPlugin::CompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocument2* pCapabilities) {
-  EntryTrace trace(u"CTarnuUnidrvPlugin::CompletePrintCapabilities");
-  return pCapabilities == nullptr ? S_OK : E_NOTIMPL;
+}  // namespace
+
+void CTarnuUnidrvPlugin::PrepareTicketController(bool rebuild, DWORD mode) {
+  if (m_hPrinter != nullptr) {
+    if (m_pZoruConfigController == nullptr || rebuild) {
+      m_pZoruConfigController.reset();
+      m_bInitialized = 0;
+    }
+    Init();
+    if (m_pZoruConfigController != nullptr) m_pZoruConfigController->Initialize(m_hPrinter, nullptr, mode);
+    LoadSettingsManager(m_hPrinter);
+  }
+  if (m_poZoruDevmode != nullptr) m_poZoruDevmode->SetSettingsManager(m_pSettingsManager.get());
+}
+
+void CTarnuUnidrvPlugin::ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, _TPrivateDm* block) {
+  if (!m_poZoruDevmode->SetCurrentDevmode(devmode, block, m_pZoruConfigController.get(), 1)) {
+    ZLogMessage(LogLevel::Error, method, __LINE__, u"SetCurrentDevmode() failed.");
+  }
+  block->dwFlags |= PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT;
+  if (m_poZoruDevmode->SettingsManager() != nullptr) {
+    m_poZoruDevmode->SettingsManager()->SetBool(kFromPrintTicketKey, true);
+  }
+}
+
+// The ticket's private block first, then each feature's own settings on top of it: a setting that
+// a feature converts wins over the same setting in the block.
+HRESULT CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTicket, ULONG cbDevmode,
+                                                        PDEVMODEW pDevmode, ULONG cbDrvPrivateSize,
+                                                        PVOID pPrivateDevmode) {
+  constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode";
+  EntryTrace trace(kMethod);
+  return GuardedConversion(kMethod, __LINE__, [&]() -> HRESULT {
+    HRESULT result =
+        ConversionArguments(kMethod, cbDevmode, pDevmode, cbDrvPrivateSize, pPrivateDevmode, pPrintTicket);
+    if (FAILED(result)) return result;
+    // An open property sheet keeps its controller and snapshot.
+    const bool rebuild = m_pZoruConfigController != nullptr &&
+                         m_pZoruConfigController->InitializeMode() != CZoruConfigController::ModePropertySheets;
+    PrepareTicketController(rebuild, CZoruConfigController::ModeConversions);
+    if (m_pPTPCAccess != nullptr) {
+      result = m_pPTPCAccess->ConvertPrintTicketToDevMode(pPrintTicket, cbDevmode, pDevmode, cbDrvPrivateSize,
+                                                         pPrivateDevmode);
+      // A refused private block leaves the devmode as it was.
+      if (FAILED(result)) return result;
+    }
+    if (m_pZoruConfigController == nullptr || m_poZoruDevmode == nullptr) return result;
+    auto* block = static_cast<_TPrivateDm*>(pPrivateDevmode);
+    CZoruConfigController* controller = m_pZoruConfigController.get();
+    ImportTicketDevmode(kMethod, pDevmode, block);
+    result = static_cast<HRESULT>(controller->ConvertPrintTicketToDevMode(pPrintTicket));
+    if (m_poZoruDevmode->GetCurrentDevmode(block, controller)) result = S_OK;
+    return result;
+  });
+}
+
+HRESULT CTarnuUnidrvPlugin::ConvertDevModeToPrintTicket(ULONG cbDevmode, PDEVMODEW pDevmode, ULONG cbDrvPrivateSize,
+                                                        PVOID pPrivateDevmode, IXMLDOMDocument2* pPrintTicket) {
+  constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::ConvertDevModeToPrintTicket";
+  EntryTrace trace(kMethod);
+  return GuardedConversion(kMethod, __LINE__, [&]() -> HRESULT {
+    HRESULT result =
+        ConversionArguments(kMethod, cbDevmode, pDevmode, cbDrvPrivateSize, pPrivateDevmode, pPrintTicket);
+    if (FAILED(result)) return result;
+    PrepareTicketController(true, CZoruConfigController::ModeConversions);
+    if (m_pPTPCAccess != nullptr) {
+      result = m_pPTPCAccess->ConvertDevModeToPrintTicket(cbDevmode, pDevmode, cbDrvPrivateSize, pPrivateDevmode,
+                                                         pPrintTicket);
+    }
+    if (m_pZoruConfigController == nullptr || m_poZoruDevmode == nullptr) return result;
+    auto* block = static_cast<_TPrivateDm*>(pPrivateDevmode);
+    CZoruConfigController* controller = m_pZoruConfigController.get();
+    ImportTicketDevmode(kMethod, pDevmode, block);
+    return static_cast<HRESULT>(controller->ConvertDevModeToPrintTicket(pPrintTicket));
+  });
+}
+
+HRESULT CTarnuUnidrvPlugin::CompletePrintCapabilities(IXMLDOMDocument2* pPrintTicket,
+                                                      IXMLDOMDocument2* pCapabilities) {
+  constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::CompletePrintCapabilities";
+  EntryTrace trace(kMethod);
+  return GuardedConversion(kMethod, __LINE__, [&]() -> HRESULT {
+    if (pCapabilities == nullptr) return S_OK;
+    // A model built for other requests (device capabilities, document events) lacks the
+    // PrintTicket names of some features: the capabilities are built from a fresh one.
+    const bool rebuild =
+        m_pZoruConfigController != nullptr && !m_pZoruConfigController->LoadedEveryFeatureName();
+    PrepareTicketController(rebuild, CZoruConfigController::ModePrintCapabilities);
+    const HRESULT result =
+        m_pPTPCAccess != nullptr ? m_pPTPCAccess->CompletePrintCapabilities(pPrintTicket, pCapabilities) : S_OK;
+    if (m_pZoruConfigController != nullptr) {
+      m_pZoruConfigController->CompletePrintCapabilities(pPrintTicket, pCapabilities);
+    }
+    return result;
+  });
 }
 
 HRESULT CTarnuUnidrvPlugin::ExpandIntentOptions(IXMLDOMDocument2*) {

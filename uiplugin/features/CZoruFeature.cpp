@@ -198,12 +198,7 @@ DWORD CZoruFeature::CollectOptionPTPCInfo(DWORD, DWORD optionId, LPCWSTR) {
 bool CZoruFeature::CollectSchemaOptions(DWORD featureId) {
   ClearScratchLists();
   m_nCurrentFeatureID = featureId;
-  _FEATURE_INFO* info = nullptr;
-  if (m_pConfigWorker == nullptr || m_pConfigWorker->GetFeatureInfo(&featureId, &info) != ZORU_SUCCESS ||
-      info == nullptr || info->pPrintTicketInfo == nullptr || !IsSchemaName(info->pPrintTicketInfo->wchVocabNameSpace) ||
-      !IsSchemaName(info->pPrintTicketInfo->wchVocabMap)) {
-    return false;
-  }
+  if (SchemaInfo(featureId) == nullptr) return false;
   m_pConfigWorker->EnumOptionsofFeature(featureId, OptionPTPCInfoCallback, this);
   return true;
 }
@@ -225,9 +220,3 @@ DWORD CZoruFeature::SelectOptionByVocabMap(DWORD featureId, const std::u16string
   return ZORU_SUCCESS;
 }
 
-// The default conversions read and write the documents through the PrintSchema handlers; the
-// feature-side steps are CollectSchemaOptions and SelectOptionByVocabMap. Without the handlers the
-// document stays as it is, as it does without a worker.
-DWORD CZoruFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2*) { return ZORU_SUCCESS; }
-DWORD CZoruFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2*) { return ZORU_SUCCESS; }
-DWORD CZoruFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocument2*) { return ZORU_SUCCESS; }

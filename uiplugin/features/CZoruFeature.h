@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "uiplugin/model/FeaturePTPCInfo.h"
 #include "uiplugin/model/IZoruFeature.h"
 
 class CZoruFeature : public IZoruFeature {
@@ -91,6 +92,8 @@ class CZoruFeature : public IZoruFeature {
   // ticket's option name (kind 6, constraints run); the worker's status, or 0 when none matches.
   DWORD SelectOptionByVocabMap(DWORD featureId, const std::u16string& ticketOptionName);
   void ClearScratchLists();
+  // The feature's PrintSchema names, null when it has none (CZoruFeaturePrintSchema.cpp).
+  const _FEATURE_PTPC_INFO* SchemaInfo(DWORD featureId);
   // The callback of the option collector; ZORU_FAILURE without an object.
   static DWORD OptionPTPCInfoCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
   DWORD CollectOptionPTPCInfo(DWORD index, DWORD optionId, LPCWSTR optionName);

@@ -160,7 +160,10 @@ HRESULT CPSHandler::GetPrefixFromURI(BSTR uri, BSTR* prefix) {
   return Logged(kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
     if (!prefix) return E_POINTER;
     if (Empty(uri)) return E_INVALIDARG;
-    OwnedBstr rootQuery = MakeBstr(u"//psf:" + m_bstrDocumentType);
+    // By namespace and local name: the query holds whatever prefixes the document and the
+    // selection namespaces use (the document type is one of the handlers' fixed names).
+    OwnedBstr rootQuery = MakeBstr(u"//*[local-name()='" + m_bstrDocumentType + u"' and namespace-uri()='" +
+                                   PrintSchemaNamespaces::Framework + u"']");
     IXMLDOMNode* rootNode = nullptr;
     const HRESULT found = m_pPrintDocument->selectSingleNode(rootQuery.get(), &rootNode);
     OwnedInterface<IXMLDOMNode> root(rootNode);

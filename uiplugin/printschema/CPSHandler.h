@@ -30,6 +30,8 @@ class CPSHandler {
   // Splits "p:Name" into "p:" and "Name", or chooses the prefix of an unprefixed name.
   HRESULT GetPrefixFromName(BSTR* name, BSTR* prefix);
   HRESULT GetNode(BSTR xpath, IXMLDOMNode** node);
+  // The document's root element (its own framework prefix + document type); S_FALSE when absent.
+  HRESULT GetRoot(IXMLDOMNode** root);
   // mode 1 looks for the text as a framework element anywhere ("//" + prefix + text).
   HRESULT GetNodes(BSTR xpath, IXMLDOMNodeList** nodes, int mode);
   HRESULT QueryNode(BSTR xpath);
@@ -65,8 +67,6 @@ class CPSHandler {
   const std::u16string& XsdPrefix() const { return m_bstrXsdPrefix; }
 
  protected:
-  // The document's root element (framework prefix + document type).
-  HRESULT GetRoot(IXMLDOMNode** root);
   // Appends a node to the root element.
   HRESULT AppendToRoot(IXMLDOMNode* node);
 

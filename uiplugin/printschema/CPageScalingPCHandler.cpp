@@ -13,6 +13,13 @@ HRESULT CPageScalingPCHandler::SetCapabilities() {
     OwnedInterface<IXMLDOMNode> root;
     HRESULT result = GetRoot(root.put());
     if (result != S_OK || !root) return FAILED(result) ? result : E_FAIL;
+    // A description the document already has (the core driver's) goes first, with the parameters
+    // it refers to, so that the capabilities describe PageScaling once.
+    OwnedBstr existing = MakeBstr(u"PageScaling");
+    result = DeleteFeature(existing.get());
+    OwnedBstr existingScale = MakeBstr(u"PageScalingScale");
+    if (SUCCEEDED(result)) result = DeleteParamDef(existingScale.get());
+    if (FAILED(result)) return result;
     OwnedInterface<IXMLDOMElement> feature;
     result = CreateSchemaFeature(schema.m_feature, feature.put());
     for (size_t index = 0; index < 3; ++index) {

@@ -74,7 +74,12 @@ TEST_F(PageScalingHandlersTest, WritesEachModeOnce) {
 }
 
 TEST_F(PageScalingHandlersTest, DescribesTheScalingOptions) {
-  ASSERT_TRUE(Load(u"<psf:PrintCapabilities" + Declarations() + u"/>"));
+  // The core driver's own description is there already: the handler's replaces it.
+  ASSERT_TRUE(Load(u"<psf:PrintCapabilities" + Declarations() +
+                   u"><psf:Feature name=\"psk:PageScaling\"><psf:Option name=\"psk:CustomSquare\">"
+                   u"<psf:ScoredProperty name=\"psk:Scale\"><psf:ParameterRef name=\"psk:PageScalingScale\"/>"
+                   u"</psf:ScoredProperty></psf:Option></psf:Feature><psf:ParameterDef name=\"psk:PageScalingScale\"/>"
+                   u"<psf:ParameterDef name=\"psk:PageScalingScale\"/></psf:PrintCapabilities>"));
   CPageScalingSchemaData schema;
   schema.m_feature.Name = MakeBstr(u"PageScaling");
   const char16_t* names[] = {u"None", u"FitApplicationMediaSizeToPageImageableSize", u"CustomSquare"};
@@ -98,6 +103,13 @@ TEST_F(PageScalingHandlersTest, DescribesTheScalingOptions) {
                      u"name=\"psk:Scale\"><psf:ParameterRef name=\"psk:PageScalingScale\"/></psf:ScoredProperty></psf:Option>"),
             std::u16string::npos);
   EXPECT_NE(xml.find(u"<psf:ParameterDef name=\"psk:PageScalingScale\">"), std::u16string::npos);
+  const auto count = [&xml](const std::u16string& text) {
+    size_t found = 0;
+    for (size_t at = xml.find(text); at != std::u16string::npos; at = xml.find(text, at + 1)) ++found;
+    return found;
+  };
+  EXPECT_EQ(count(u"<psf:Feature name=\"psk:PageScaling\">"), 1u);
+  EXPECT_EQ(count(u"<psf:ParameterDef name=\"psk:PageScalingScale\""), 1u);
   EXPECT_NE(xml.find(u"<psf:Property name=\"psf:MaxValue\"><psf:Value xsi:type=\"xsd:integer\">1000</psf:Value>"),
             std::u16string::npos);
 }

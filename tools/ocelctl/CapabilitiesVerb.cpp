@@ -1,0 +1,28 @@
+#include "tools/ocelctl/CapabilitiesVerb.h"
+
+#include "tools/ocelctl/PrinterTickets.h"
+
+std::string CapabilitiesVerb::Usage() const {
+  return "usage: ocelctl capabilities PRINTER\n\n"
+         "Writes the PrintCapabilities of PRINTER on the standard output: the features, options and\n"
+         "parameters its driver offers, for the user's printing preferences.\n";
+}
+
+std::vector<Verb::Action> CapabilitiesVerb::Actions() {
+  return {{"", {"PRINTER"}, {}, Calls(&CapabilitiesVerb::Write)}};
+}
+
+int CapabilitiesVerb::Write(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& printerName = args.Operand(0);
+  PrinterTickets tickets(printerName);
+  if (const std::string problem = tickets.Open(); !problem.empty()) return report.Failure(problem);
+  OwnedInterface<IXMLDOMDocument2> ticket = PrinterTickets::NewDocument();
+  OwnedInterface<IXMLDOMDocument2> capabilities = PrinterTickets::NewDocument();
+  if (!ticket || !capabilities ||
+      FAILED(tickets.Provider().DevmodeToPrintTicket(tickets.Preferences(), ticket.get())) ||
+      FAILED(tickets.Provider().PrintCapabilities(ticket.get(), capabilities.get()))) {
+    return report.Failure("the printer's PrintCapabilities cannot be made");
+  }
+  out << PrinterTickets::Text(capabilities.get());
+  return kExitOk;
+}

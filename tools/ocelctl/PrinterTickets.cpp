@@ -1,0 +1,97 @@
+#include "tools/ocelctl/PrinterTickets.h"
+
+#include <objbase.h>
+#include <oleauto.h>
+#include <winreg.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "common/devmode/PrivateDmBlock.h"
+#include "common/ownership/OwnedBstr.h"
+#include "common/ownership/RegistryKey.h"
+#include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PrinterCheck.h"
+#include "tools/ocelctl/TextConversion.h"
+
+PrinterTickets::PrinterTickets(const std::string& printerName) : m_name(Utf8ToWide(printerName)) {}
+
+PrinterTickets::~PrinterTickets() {
+  m_provider.reset();
+  m_driver.reset();
+  if (m_comStarted) CoUninitialize();
+}
+
+std::string PrinterTickets::Open() {
+  if (const auto missing = PrinterCheck::Problem(WideToUtf8(m_name))) return *missing;
+  m_comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  m_driver = standin::UnidrvUI::Open(m_name);
+  if (m_driver == nullptr) return "the driver of printer \"" + WideToUtf8(m_name) + "\" cannot be loaded";
+  m_provider = std::make_unique<standin::UnidrvTicketProvider>(*m_driver);
+  if (m_provider->PluginProvider() == nullptr) {
+    return "the driver of printer \"" + WideToUtf8(m_name) + "\" has no PrintTicket provider";
+  }
+  return std::string();
+}
+
+std::vector<BYTE> PrinterTickets::Preferences() const {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, OptionsVerb::PreferencesKey, 0, KEY_QUERY_VALUE, &opened) == ERROR_SUCCESS) {
+    RegistryKey key(opened);
+    std::vector<BYTE> stored(m_driver->DevmodeSize(), 0);
+    DWORD type = 0;
+    DWORD size = static_cast<DWORD>(stored.size());
+    if (stored.size() >= sizeof(DEVMODEW) &&
+        RegQueryValueExW(key.get(), m_name.c_str(), nullptr, &type, stored.data(), &size) == ERROR_SUCCESS &&
+        type == REG_BINARY && size == stored.size()) {
+      const auto* devmode = reinterpret_cast<const DEVMODEW*>(stored.data());
+      if (static_cast<size_t>(devmode->dmSize) + devmode->dmDriverExtra == stored.size() &&
+          IsPrivateDevmodeValid(devmode)) {
+        return stored;
+      }
+    }
+  }
+  return m_driver->DefaultDevmode();
+}
+
+bool PrinterTickets::StorePreferences(const std::vector<BYTE>& devmode) const {
+  HKEY opened = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, OptionsVerb::PreferencesKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
+                      nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  RegistryKey key(opened);
+  return RegSetValueExW(key.get(), m_name.c_str(), 0, REG_BINARY, devmode.data(),
+                        static_cast<DWORD>(devmode.size())) == ERROR_SUCCESS;
+}
+
+OwnedInterface<IXMLDOMDocument2> PrinterTickets::NewDocument() {
+  return OwnedInterface<IXMLDOMDocument2>(standin::UnidrvTicketProvider::NewDocument());
+}
+
+std::string PrinterTickets::Text(IXMLDOMDocument2* document) {
+  BSTR xml = nullptr;
+  if (document == nullptr || document->get_xml(&xml) != S_OK) return std::string();
+  OwnedBstr owned(xml);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + WideToUtf8(BstrText(owned.get())) + "\n";
+}
+
+std::string PrinterTickets::Load(const std::string& path, OwnedInterface<IXMLDOMDocument2>& document) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "cannot read \"" + path + "\"";
+  std::string text;
+  char chunk[65536];
+  while (file.read(chunk, sizeof(chunk)) || file.gcount() > 0) {
+    text.append(chunk, static_cast<size_t>(file.gcount()));
+    if (text.size() > MaxTicketBytes) return "\"" + path + "\" is larger than " + std::to_string(MaxTicketBytes) + " bytes";
+  }
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  document = NewDocument();
+  if (!document) return "no XML document can be made";
+  OwnedBstr xml = MakeBstr(Utf8ToWide(text));
+  VARIANT_BOOL loaded = VARIANT_FALSE;
+  if (document.get()->loadXML(xml.get(), &loaded) != S_OK || loaded != VARIANT_TRUE) {
+    return "\"" + path + "\" is not a well-formed XML document";
+  }
+  return std::string();
+}

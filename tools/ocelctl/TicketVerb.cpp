@@ -1,0 +1,93 @@
+#include "tools/ocelctl/TicketVerb.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "tools/ocelctl/PrinterTickets.h"
+#include "tools/ocelctl/TextConversion.h"
+
+namespace {
+
+// The private block's parameter: its text changes with every conversion, and a block the driver
+// cannot use fails the whole ticket.
+bool IsPrivateBlock(const standin::UnidrvTicketProvider::Selection& selection) {
+  const std::u16string local = u"}PageQXPrivateDevmodeSnapshot";
+  return selection.name.size() >= local.size() &&
+         selection.name.compare(selection.name.size() - local.size(), local.size(), local) == 0;
+}
+
+// A ticket's text for one report line: at most 120 characters of it.
+std::string Shown(const std::u16string& text) {
+  constexpr size_t kShown = 120;
+  return text.size() <= kShown ? WideToUtf8(text) : WideToUtf8(text.substr(0, kShown)) + "...";
+}
+
+// The value of a selection as the ticket wrote it (an option's local name after its namespace).
+std::string ShownValue(const std::u16string& value) {
+  const size_t brace = value.rfind(u'}');
+  return Shown(brace == std::u16string::npos || value.empty() || value.front() != u'{' ? value : value.substr(brace + 1));
+}
+
+}  // namespace
+
+std::string TicketVerb::Usage() const {
+  return "usage: ocelctl ticket PRINTER [--from FILE]\n\n"
+         "Without --from, writes the user's printing preferences of PRINTER (as \"ocelctl options\" keeps\n"
+         "them, else the driver's defaults) as a PrintTicket on the standard output.\n"
+         "With --from, reads the PrintTicket in FILE (UTF-8 XML) into those preferences and stores them;\n"
+         "each setting of the ticket that the driver did not take is named on the error stream, and the\n"
+         "exit status is then 1. A ticket the driver refuses changes nothing.\n";
+}
+
+std::vector<Verb::Action> TicketVerb::Actions() {
+  return {{"", {"PRINTER"}, {{"--from", true, false}}, Calls(&TicketVerb::Convert)}};
+}
+
+int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& printerName = args.Operand(0);
+  PrinterTickets tickets(printerName);
+  if (const std::string problem = tickets.Open(); !problem.empty()) return report.Failure(problem);
+  std::vector<BYTE> devmode = tickets.Preferences();
+
+  const std::vector<std::string> from = args.Values("--from");
+  if (from.empty()) {
+    OwnedInterface<IXMLDOMDocument2> ticket = PrinterTickets::NewDocument();
+    if (!ticket || FAILED(tickets.Provider().DevmodeToPrintTicket(devmode, ticket.get()))) {
+      return report.Failure("the printing preferences cannot be written as a PrintTicket");
+    }
+    out << PrinterTickets::Text(ticket.get());
+    return kExitOk;
+  }
+
+  OwnedInterface<IXMLDOMDocument2> input;
+  const std::string loadProblem = PrinterTickets::Load(from.front(), input);
+  if (!loadProblem.empty()) return report.Failure(loadProblem);
+  const HRESULT converted = tickets.Provider().PrintTicketToDevmode(input.get(), devmode);
+  if (FAILED(converted)) {
+    char code[16];
+    std::snprintf(code, sizeof(code), "0x%08X", static_cast<unsigned>(converted));
+    return report.Failure(std::string("the driver refused the PrintTicket (") + code +
+                          "); the printing preferences are unchanged");
+  }
+  if (!tickets.StorePreferences(devmode)) return report.Failure("the printing preferences cannot be stored");
+
+  // What the preferences now say, against what the ticket asked for.
+  OwnedInterface<IXMLDOMDocument2> result = PrinterTickets::NewDocument();
+  if (!result || FAILED(tickets.Provider().DevmodeToPrintTicket(devmode, result.get()))) {
+    return report.Failure("the stored printing preferences cannot be read back");
+  }
+  const auto applied = standin::UnidrvTicketProvider::Selections(result.get());
+  bool allApplied = true;
+  for (const auto& asked : standin::UnidrvTicketProvider::Selections(input.get())) {
+    if (IsPrivateBlock(asked)) continue;
+    const bool taken = std::any_of(applied.begin(), applied.end(), [&](const auto& kept) {
+      return kept.name == asked.name && kept.value == asked.value;
+    });
+    if (taken) continue;
+    allApplied = false;
+    report.Err() << report.Command() << ": not applied: " << Shown(asked.writtenName) << " = "
+                 << ShownValue(asked.value) << "\n";
+  }
+  out << "printing preferences of " << printerName << " stored\n";
+  return allApplied ? kExitOk : kExitFailure;
+}

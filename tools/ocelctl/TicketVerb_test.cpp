@@ -1,0 +1,135 @@
+#include "tools/ocelctl/TicketVerb.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FreshSystemRootTest.h"
+#include "tools/ocelctl/CapabilitiesVerb.h"
+#include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/VerbTestSupport.h"
+
+namespace {
+
+using verbtest::Has;
+using verbtest::Outcome;
+using verbtest::RunVerb;
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+class TicketVerbTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  void SetUp() override {
+    FreshSystemRootTest::SetUp();
+    ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44"}).code, kExitOk);
+    folder = std::filesystem::temp_directory_path() / ("ocelctl-ticket-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder);
+    FreshSystemRootTest::TearDown();
+  }
+  std::string File(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = folder / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  std::string Ticket() {
+    const Outcome written = RunVerb<TicketVerb>({"LX44"});
+    EXPECT_EQ(written.code, kExitOk) << written.err;
+    return written.out;
+  }
+
+  std::filesystem::path folder;
+};
+
+TEST_F(TicketVerbTest, WritesThePreferencesAsATicket) {
+  const std::string ticket = Ticket();
+  EXPECT_EQ(ticket.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<psf:PrintTicket ", 0), 0u) << ticket;
+  EXPECT_TRUE(Has(ticket, "<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"psk:Portrait\"/>")) << ticket;
+  EXPECT_TRUE(Has(ticket, "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">1<"));
+  EXPECT_TRUE(Has(ticket, "<psf:ParameterInit name=\"ns0000:PageQXPrivateDevmodeSnapshot\"><psf:Value "
+                          "xsi:type=\"xsd:string\">"));
+  // The preferences "ocelctl options" stores are the ones written.
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Orientation=landscape"}).code, kExitOk);
+  EXPECT_TRUE(Has(Ticket(), "<psf:Option name=\"psk:Landscape\"/>"));
+}
+
+TEST_F(TicketVerbTest, ReadsATicketIntoThePreferencesAndNamesWhatItCouldNotApply) {
+  std::string ticket = Replaced(Ticket(), "xsi:type=\"xsd:integer\">1<", "xsi:type=\"xsd:integer\">4<");
+  ticket = Replaced(ticket, "</psf:PrintTicket>",
+                    "<psf:Feature name=\"ns0000:QXCutter\"><psf:Option name=\"ns0000:On\"/></psf:Feature>"
+                    "<psf:Feature name=\"psk:Odd&quot;]\"><psf:Option name=\"psk:x\"/></psf:Feature>"
+                    "</psf:PrintTicket>");
+  const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("ticket.xml", ticket)});
+  EXPECT_EQ(read.code, kExitFailure);
+  EXPECT_EQ(read.out, "printing preferences of LX44 stored\n");
+  EXPECT_EQ(read.err, "ocelctl ticket: not applied: ns0000:QXCutter = On\n"
+                      "ocelctl ticket: not applied: psk:Odd\"] = x\n");
+  EXPECT_TRUE(Has(Ticket(), "xsi:type=\"xsd:integer\">4<"));
+
+  // Its own ticket applies whole.
+  const Outcome again = RunVerb<TicketVerb>({"LX44", "--from", File("again.xml", "\xEF\xBB\xBF" + Ticket())});
+  EXPECT_EQ(again.code, kExitOk) << again.err;
+  EXPECT_EQ(again.err, "");
+}
+
+TEST_F(TicketVerbTest, RefusesBadTicketsAndKeepsThePreferences) {
+  ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("copies.xml", Replaced(Ticket(), ">1<", ">2<"))}).code,
+            kExitOk);
+  const std::string before = Ticket();
+  const std::string valueStart = "xsi:type=\"xsd:string\">";
+  const size_t value = before.find(valueStart, before.find("PageQXPrivateDevmodeSnapshot")) + valueStart.size();
+  std::string spoilt = before;
+  spoilt[value + 140] = spoilt[value + 140] == 'A' ? 'B' : 'A';  // a stored checksum changes
+  std::string deep;
+  for (int level = 0; level < 5000; ++level) deep += "<a>";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {"missing file", {"LX44", "--from", (folder / "none.xml").string()}, "cannot read"},
+      {"not XML", {"LX44", "--from", File("text.xml", "copies=3")}, "is not a well-formed XML document"},
+      {"deep nesting", {"LX44", "--from", File("deep.xml", deep)}, "is not a well-formed XML document"},
+      {"bad base64",
+       {"LX44", "--from", File("base64.xml", Replaced(before, "xsi:type=\"xsd:string\">", "xsi:type=\"xsd:string\">*"))},
+       "the driver refused the PrintTicket (0x80070057); the printing preferences are unchanged"},
+      {"bad checksum", {"LX44", "--from", File("checksum.xml", spoilt)}, "the driver refused the PrintTicket"},
+      {"too large", {"LX44", "--from", File("large.xml", std::string(5u << 20, ' '))}, "is larger than"},
+      {"unknown printer", {"NOPE"}, "not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome refused = RunVerb<TicketVerb>(c.args);
+    EXPECT_EQ(refused.code, kExitFailure);
+    EXPECT_TRUE(Has(refused.err, "ocelctl ticket: ")) << refused.err;
+    EXPECT_TRUE(Has(refused.err, c.error)) << refused.err;
+    EXPECT_EQ(refused.out, "");
+  }
+  EXPECT_EQ(Ticket(), before);
+}
+
+TEST_F(TicketVerbTest, WritesTheCapabilities) {
+  const Outcome written = RunVerb<CapabilitiesVerb>({"LX44"});
+  ASSERT_EQ(written.code, kExitOk) << written.err;
+  EXPECT_EQ(written.out.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<psf:PrintCapabilities ", 0), 0u);
+  EXPECT_TRUE(Has(written.out, "<psf:Feature name=\"psk:PageOrientation\">"));
+  EXPECT_TRUE(Has(written.out, "<psf:Option name=\"psk:Landscape\"><psf:Property name=\"psk:DisplayName\">"));
+  EXPECT_TRUE(Has(written.out, "<psf:Feature name=\"psk:PageMediaSize\">"));
+  EXPECT_TRUE(Has(written.out, "<psf:ParameterDef name=\"psk:JobCopiesAllDocuments\">"));
+  EXPECT_TRUE(Has(written.out, "<psf:ParameterDef name=\"ns0000:PageQXPrivateDevmodeSnapshot\">"));
+  EXPECT_FALSE(Has(written.out, "name=\"bpe:"));
+  const Outcome missing = RunVerb<CapabilitiesVerb>({"NOPE"});
+  EXPECT_EQ(missing.code, kExitFailure);
+  EXPECT_TRUE(Has(missing.err, "ocelctl capabilities: ")) << missing.err;
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// The core driver's PrintTicket side over the installed driver: the core driver's standard
+// keywords and the plug-in's private block together, both ways, and the PrintCapabilities of the
+// sample model.
+#include <gtest/gtest.h>
+#include <objbase.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/devmode/PrivateDmBlock.h"
+#include "common/ownership/OwnedBstr.h"
+#include "common/ownership/OwnedInterface.h"
+#include "ControllerTestSupport.h"
+#include "standin/UnidrvTicketProvider.h"
+#include "standin/UnidrvUI.h"
+#include "uiplugin/devmode/FindPrivateDevmode.h"
+#include "uiplugin/printschema/PrintSchemaNamespaces.h"
+#include "uiplugin/printschema/PrivateDevmodeBase64.h"
+
+namespace {
+
+using namespace PrintSchemaNamespaces;
+
+class PluginTicketsInCoreDriverTest : public controllertest::SamplePrinterTest {
+ protected:
+  void SetUp() override {
+    SamplePrinterTest::SetUp();
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+    driver = standin::UnidrvUI::Open(u"LX44");
+    ASSERT_NE(driver, nullptr);
+    tickets = std::make_unique<standin::UnidrvTicketProvider>(*driver);
+  }
+  void TearDown() override {
+    tickets.reset();
+    driver.reset();
+    CoUninitialize();
+    SamplePrinterTest::TearDown();
+  }
+  static OwnedInterface<IXMLDOMDocument2> NewDocument() {
+    return OwnedInterface<IXMLDOMDocument2>(standin::UnidrvTicketProvider::NewDocument());
+  }
+  static OwnedInterface<IXMLDOMDocument2> Loaded(const std::u16string& xml) {
+    OwnedInterface<IXMLDOMDocument2> document = NewDocument();
+    OwnedBstr text = MakeBstr(xml);
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    document.get()->loadXML(text.get(), &loaded);
+    return loaded == VARIANT_TRUE ? std::move(document) : OwnedInterface<IXMLDOMDocument2>(nullptr);
+  }
+  static std::u16string Xml(IXMLDOMNode* node) {
+    BSTR xml = nullptr;
+    node->get_xml(&xml);
+    OwnedBstr owned(xml);
+    return BstrText(owned.get());
+  }
+  static std::u16string Keyword(const char16_t* local) { return u"{" + std::u16string(Keywords) + u"}" + local; }
+  // A ticket's selections by the names it writes.
+  static std::map<std::u16string, std::u16string> Selected(IXMLDOMDocument2* ticket) {
+    std::map<std::u16string, std::u16string> selected;
+    for (const auto& selection : standin::UnidrvTicketProvider::Selections(ticket)) {
+      EXPECT_TRUE(selected.emplace(selection.writtenName, selection.value).second) << "twice";
+    }
+    return selected;
+  }
+  static size_t Occurrences(const std::u16string& text, const std::u16string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+  }
+  static const _TPrivateDm* Block(std::vector<BYTE>& devmode) {
+    _TPrivateDm* block = nullptr;
+    EXPECT_TRUE(FindPrivateDevmode(reinterpret_cast<DEVMODEW*>(devmode.data()), &block));
+    return block;
+  }
+  // A ticket of the default devmode with its text replaced.
+  std::u16string DefaultTicketWith(const std::u16string& from, const std::u16string& to) {
+    OwnedInterface<IXMLDOMDocument2> ticket = NewDocument();
+    EXPECT_EQ(tickets->DevmodeToPrintTicket(driver->DefaultDevmode(), ticket.get()), S_OK);
+    std::u16string xml = Xml(ticket.get());
+    const size_t at = xml.find(from);
+    EXPECT_NE(at, std::u16string::npos);
+    if (at != std::u16string::npos) xml.replace(at, from.size(), to);
+    return xml;
+  }
+
+  std::unique_ptr<standin::UnidrvUI> driver;
+  std::unique_ptr<standin::UnidrvTicketProvider> tickets;
+};
+
+TEST_F(PluginTicketsInCoreDriverTest, TheDefaultTicketHoldsTheModelsFeaturesTheCoreSettingsAndTheBlock) {
+  EXPECT_EQ(tickets->DeviceNamespace(), Private);
+  OwnedInterface<IXMLDOMDocument2> ticket = NewDocument();
+  std::vector<BYTE> devmode = driver->DefaultDevmode();
+  const std::vector<BYTE> before = devmode;
+  ASSERT_EQ(tickets->DevmodeToPrintTicket(devmode, ticket.get()), S_OK);
+  EXPECT_EQ(devmode, before);
+  const std::string encoded = PrivateDevmodeBase64::Encode(reinterpret_cast<const BYTE*>(Block(devmode)), PRIVATEDM_SIZE);
+  const auto selections = Selected(ticket.get());
+  const std::map<std::u16string, std::u16string> expected = {
+      {u"psk:PageOrientation", Keyword(u"Portrait")},
+      {u"psk:PageMediaType", Keyword(u"Plain")},
+      {u"psk:JobInputBin", Keyword(u"AutoSelect")},
+      {u"psk:JobCopiesAllDocuments", u"1"},
+      {u"ns0000:PageQXPrivateDevmodeSnapshot", std::u16string(encoded.begin(), encoded.end())}};
+  for (const auto& [name, value] : expected) {
+    ASSERT_EQ(selections.count(name), 1u) << std::string(name.begin(), name.end());
+    EXPECT_EQ(selections.at(name), value) << std::string(name.begin(), name.end());
+  }
+}
+
+TEST_F(PluginTicketsInCoreDriverTest, ATicketsSettingsReachTheDevmodeAndComeBack) {
+  std::u16string xml = DefaultTicketWith(u"<psf:Option name=\"psk:Portrait\"/>", u"<psf:Option name=\"psk:Landscape\"/>");
+  xml.replace(xml.find(u"<psf:Option name=\"psk:Plain\"/>"), 30, u"<psf:Option name=\"psk:PhotographicGlossy\"/>");
+  xml.replace(xml.find(u">1</psf:Value>"), 14, u">3</psf:Value>");
+  OwnedInterface<IXMLDOMDocument2> ticket = Loaded(xml);
+  ASSERT_TRUE(ticket);
+  std::vector<BYTE> devmode = driver->DefaultDevmode();
+  ASSERT_EQ(tickets->PrintTicketToDevmode(ticket.get(), devmode), S_OK);
+  ASSERT_EQ(devmode.size(), driver->DevmodeSize());
+  auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+  EXPECT_EQ(driver->CoreOption(publicPart, devmode.size(), "Orientation"), "LANDSCAPE_CC270");
+  EXPECT_EQ(publicPart->dmCopies, 3);
+  EXPECT_TRUE(IsPrivateDmChecksumValid(Block(devmode)));
+
+  OwnedInterface<IXMLDOMDocument2> back = NewDocument();
+  ASSERT_EQ(tickets->DevmodeToPrintTicket(devmode, back.get()), S_OK);
+  const auto selections = Selected(back.get());
+  EXPECT_EQ(selections.at(u"psk:PageOrientation"), Keyword(u"Landscape"));
+  EXPECT_EQ(selections.at(u"psk:PageMediaType"), Keyword(u"PhotographicGlossy"));
+  EXPECT_EQ(selections.at(u"psk:JobCopiesAllDocuments"), u"3");
+}
+
+TEST_F(PluginTicketsInCoreDriverTest, HostileTicketsAreRefusedOrIgnoredAndNeverHalfApplied) {
+  std::vector<BYTE> spoiltDevmode = driver->DefaultDevmode();
+  auto* spoilt = const_cast<_TPrivateDm*>(Block(spoiltDevmode));
+  spoilt->dwChecksum2 ^= 0x100;
+  const std::string badChecksum = PrivateDevmodeBase64::Encode(reinterpret_cast<const BYTE*>(spoilt), PRIVATEDM_SIZE);
+  const std::u16string defaultTicket =
+      DefaultTicketWith(u"<psf:Option name=\"psk:Portrait\"/>", u"<psf:Option name=\"psk:Landscape\"/>");
+  // Hostile content joins the landscape ticket before its parameters.
+  auto withContent = [&](const std::u16string& content) {
+    std::u16string xml = defaultTicket;
+    return xml.insert(xml.find(u"<psf:ParameterInit"), content);
+  };
+  const size_t valueStart = defaultTicket.find(u">", defaultTicket.find(u"PageQXPrivateDevmodeSnapshot\"><psf:Value")+40) + 1;
+  const size_t valueEnd = defaultTicket.find(u"<", valueStart);
+  auto withValue = [&](const std::u16string& value) {
+    std::u16string xml = defaultTicket;
+    return xml.replace(valueStart, valueEnd - valueStart, value);
+  };
+  const struct {
+    const char* name;
+    std::u16string xml;
+    bool refused;
+  } cases[] = {
+      {"bad base64", withValue(u"%%%%"), true},
+      {"a block with a bad checksum", withValue(std::u16string(badChecksum.begin(), badChecksum.end())), true},
+      {"a value too long", withValue(std::u16string(8000, u'A')), true},
+      {"names with quotes and brackets",
+       withContent(u"<psf:Feature name=\"ns0000:Q&quot;]|//*[&quot;\"><psf:Option name=\"psk:x']\"/></psf:Feature>"),
+       false},
+      {"a huge attribute",
+       withContent(u"<psf:Feature name=\"psk:" + std::u16string(1 << 20, u'N') + u"\"/>"),
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OwnedInterface<IXMLDOMDocument2> ticket = Loaded(c.xml);
+    ASSERT_TRUE(ticket);
+    std::vector<BYTE> devmode = driver->DefaultDevmode();
+    const std::vector<BYTE> before = devmode;
+    const HRESULT result = tickets->PrintTicketToDevmode(ticket.get(), devmode);
+    if (c.refused) {
+      EXPECT_EQ(result, E_INVALIDARG);
+      EXPECT_EQ(devmode, before);
+    } else {
+      EXPECT_EQ(result, S_OK);
+      EXPECT_EQ(driver->CoreOption(reinterpret_cast<DEVMODEW*>(devmode.data()), devmode.size(), "Orientation"),
+                "LANDSCAPE_CC270");
+    }
+  }
+  // Nesting deeper than the parser takes never becomes a document.
+  std::u16string deep;
+  for (int level = 0; level < 5000; ++level) deep += u"<psf:Feature>";
+  EXPECT_FALSE(Loaded(withContent(deep)));
+}
+
+TEST_F(PluginTicketsInCoreDriverTest, TheSampleModelsCapabilities) {
+  OwnedInterface<IXMLDOMDocument2> ticket = NewDocument();
+  ASSERT_EQ(tickets->DevmodeToPrintTicket(driver->DefaultDevmode(), ticket.get()), S_OK);
+  OwnedInterface<IXMLDOMDocument2> capabilities = NewDocument();
+  ASSERT_EQ(tickets->PrintCapabilities(ticket.get(), capabilities.get()), S_OK);
+  const std::u16string xml = Xml(capabilities.get());
+  EXPECT_EQ(xml.rfind(u"<psf:PrintCapabilities ", 0), 0u);
+  // The model's features replace the core driver's description of the same feature.
+  for (const char16_t* feature : {u"PageOrientation", u"PageOutputQuality", u"PageMediaType", u"JobInputBin"}) {
+    EXPECT_EQ(Occurrences(xml, u"<psf:Feature name=\"psk:" + std::u16string(feature) + u"\">"), 1u);
+  }
+  EXPECT_NE(xml.find(u"<psf:Option name=\"psk:PhotographicGlossy\"><psf:Property name=\"psk:DisplayName\">"
+                     u"<psf:Value xsi:type=\"xsd:string\">Photo Gloss</psf:Value></psf:Property></psf:Option>"),
+            std::u16string::npos);
+  EXPECT_NE(xml.find(u"<psf:Option name=\"psk:Portrait\"><psf:Property name=\"psf:IdentityOption\">"),
+            std::u16string::npos);
+  EXPECT_NE(xml.find(u"<psf:Option name=\"psk:Landscape\">"), std::u16string::npos);
+  EXPECT_EQ(Occurrences(xml, u"<psf:ParameterDef name=\"psk:JobCopiesAllDocuments\">"), 1u);
+  EXPECT_EQ(Occurrences(xml, u"<psf:ParameterDef name=\"ns0000:PageQXPrivateDevmodeSnapshot\">"), 1u);
+  EXPECT_EQ(xml.find(u"<psf:Feature name=\"ns0000:"), std::u16string::npos);
+  EXPECT_EQ(xml.find(u"<psf:Feature name=\"bpe:"), std::u16string::npos);
+  EXPECT_EQ(tickets->ValidatePrintTicket(ticket.get()), S_NO_CONFLICT);
+}
+
+}  // namespace
