@@ -12,6 +12,7 @@
 #include "common/printer/CPrinterService.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "commonrenderextn/job/CJobSettings.h"
+#include "commonrenderextn/jobinfo/CQXCommon.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
 
 namespace {
@@ -73,11 +74,8 @@ void CPrintJobProcessor::VLaunchPrinterUtility() {
   PrinterUtilityUtils::launchPrinterUtility(printer, job ? job->pPrinterName : nullptr, argument);
 }
 
-void CPrintJobProcessor::LaunchJobWebPage(HANDLE, DWORD, LPCWSTR address, DWORD) {
-  // The browser is opened on the user's desktop through the spooler's print-UI request, which this
-  // library does not send yet; the address is logged so that the page can be found.
-  ZLogMessage(LogLevel::Warning, u"CPrintJobProcessor::LaunchJobWebPage", __LINE__,
-              u"No print-UI request for the job's web page %s", address);
+void CPrintJobProcessor::LaunchJobWebPage(HANDLE hPrinter, DWORD printEnvironment, LPCWSTR address, DWORD browserMode) {
+  CQXCommon::LaunchBrowserByPrintEnvironment(hPrinter, printEnvironment, address, browserMode);
 }
 
-BOOL CPrintJobProcessor::PrinterUtilityTakesJobUuid() { return FALSE; }
+BOOL CPrintJobProcessor::PrinterUtilityTakesJobUuid() { return m_pPrinterService && m_pPrinterService->IsUuidAvailable(); }
