@@ -1,7 +1,7 @@
 // The whole band path of a 36 x 48 inch page at 600 dpi: a prepared band surface (64 rows as the
-// platform leaves it) through the frame-buffer device to the output device, its language writer,
-// the compression pipeline and the output buffer into a discarding sink; four kinds of content,
-// the page upright and turned by 90 degrees. The compression pipeline alone on the same rows and a
+// platform leaves it) through the frame-buffer device to the output device (PCL3GUI or the RTL
+// rasters of the object device), its language writer, the compression pipeline and the output
+// buffer into a discarding sink; four kinds of content, the page upright and turned by 90 degrees. The compression pipeline alone on the same rows and a
 // plain memory copy run beside it: the band path's cost is read against both.
 #include <benchmark/benchmark.h>
 #include <winddi.h>
@@ -17,6 +17,9 @@
 #include "commonrenderextn/engine/color/CColorMatcher.h"
 #include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
 #include "commonrenderextn/guidevice/CGUIVirtualDevice.h"
+#include "commonrenderextn/objdevice/CObjVirtualDevice.h"
+#include "commonrenderextn/objdevice/IObjDeviceJob.h"
+#include "commonrenderextn/rtl/CRTLContext.h"
 
 namespace {
 
@@ -27,6 +30,8 @@ constexpr LONG kPageLength = 48 * 600;
 constexpr LONG kBandsPerPage = kPageLength / LONG(kRows);
 constexpr DWORD kMode = 0x1A;
 constexpr DWORD kTurned = 3;
+constexpr DWORD kPcl3gui = 6;
+constexpr DWORD kQxgl2 = 5;
 
 // The band as the platform leaves it, 24-bit RGB: kRows rows across the page, or, on a turned
 // page, kRows columns down it that hold the same picture turned. The frame-buffer device clears
@@ -62,22 +67,22 @@ struct PreparedBand {
   SURFOBJ surface{};
 };
 
-void BM_BandPathPcl3gui(benchmark::State& state) {
-  const auto content = static_cast<langbench::Content>(state.range(0));
-  const bool turned = state.range(1) == 90;
-  PreparedBand band(content, turned);
-  langbench::DiscardingSink sink;
-  langtest::FakeJob job;
+// The page of 36 x 48 inches at 600 dpi in raster printing mode, upright or turned.
+void DescribePage(langtest::FakeJob& job, bool turned, DWORD pdl, DWORD compression) {
   job.resolution = 600;
   job.rotation = turned ? kTurned : 0;
   job.pageWidth = turned ? kPageLength : LONG(kWidth);
   job.pageHeight = turned ? LONG(kWidth) : kPageLength;
-  job.pdev->m_ePdlType = 6;
+  job.pdev->m_ePdlType = pdl;
   job.pdev->m_bSleekMode = 1;
-  job.pdev->m_eRasterCompression = kMode;
+  job.pdev->m_eRasterCompression = compression;
   job.pdev->m_dwPageCount = 1;
   job.pdev->m_dwPageBandCount = kBandsPerPage;
-  CGUIVirtualDevice device(static_cast<ILanguageJob*>(&job));
+}
+
+// Band after band of the page, page after page, as the job processor drives them.
+void RunBandPath(benchmark::State& state, CDocumentVirtualDevice& device, PreparedBand& band, bool turned,
+                 langbench::DiscardingSink& sink) {
   device.SetDataDump(&sink.dump);
   CFrameBufferVirtualDevice frameBuffer(nullptr, _TDriverRasterFormat::k24BppRGB);
   CColorMatcher matcher;
@@ -121,6 +126,38 @@ void BM_BandPathPcl3gui(benchmark::State& state) {
                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// PCL3GUI: the PCL3GUI device's one raster block per page, method 10.
+void BM_BandPathPcl3gui(benchmark::State& state) {
+  const bool turned = state.range(1) == 90;
+  PreparedBand band(static_cast<langbench::Content>(state.range(0)), turned);
+  langbench::DiscardingSink sink;
+  langtest::FakeJob job;
+  DescribePage(job, turned, kPcl3gui, kMode);
+  CGUIVirtualDevice device(static_cast<ILanguageJob*>(&job));
+  RunBandPath(state, device, band, turned, sink);
+}
+
+// The object device's view of the job: the page's angle and a surface at the device resolution.
+class DeviceJob : public IObjDeviceJob {
+ public:
+  ILanguageJob* LanguageJob() override { return &language; }
+  DWORD GetPageRotationAngle() override { return language.rotation == kTurned ? 90 : 0; }
+  bool IsGrayscale() override { return false; }
+  LONG GetSurfaceResolution() override { return language.resolution; }
+  langtest::FakeJob language;
+};
+
+// RTL: the object device's raster block per band, method 10 through the same pipeline.
+void BM_BandPathRtl(benchmark::State& state) {
+  const bool turned = state.range(1) == 90;
+  PreparedBand band(static_cast<langbench::Content>(state.range(0)), turned);
+  langbench::DiscardingSink sink;
+  auto job = std::make_unique<DeviceJob>();
+  DescribePage(job->language, turned, kQxgl2, CRTLContext::kSeedRowMethod);
+  CObjVirtualDevice device(std::move(job));
+  RunBandPath(state, device, band, turned, sink);
+}
+
 // The compression pipeline alone on the same kRows rows per iteration.
 void BM_PipelineAlone(benchmark::State& state) {
   langbench::PipelineAlone(state, static_cast<langbench::Content>(state.range(0)), kMode, kWidth);
@@ -145,4 +182,5 @@ void PipelineCases(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_MemcpyYardstick);
 BENCHMARK(BM_PipelineAlone)->Apply(PipelineCases);
 BENCHMARK(BM_BandPathPcl3gui)->Apply(BandCases);
+BENCHMARK(BM_BandPathRtl)->Apply(BandCases);
 BENCHMARK_MAIN();
