@@ -7,6 +7,7 @@
 #include "tools/ocelctl/LogVerb.h"
 #include "tools/ocelctl/MediaVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 
 namespace {
@@ -25,6 +26,7 @@ VerbTable VerbTable::Ocelctl() {
   verbs.Add(std::make_unique<PrinterVerb>());
   verbs.Add(std::make_unique<MediaVerb>());
   verbs.Add(std::make_unique<OptionsVerb>());
+  verbs.Add(std::make_unique<PrintVerb>());
   return verbs;
 }
 
