@@ -1,6 +1,7 @@
 #include "commonrenderextn/objdevice/CObjVirtualDevice.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/fontcache/CFontCache.h"
@@ -52,7 +53,10 @@ void CObjVirtualDevice::SetDataDump(CDataDump* dump) {
 void CObjVirtualDevice::SetBandRect(const RECTL& rect) {
   CVirtualDevice::SetBandRect(rect);
   const POINTL& offset = m_language.Origin();
-  const POINTL origin{rect.left + offset.x, rect.top + offset.y};
+  const auto sum = [](LONG a, LONG b) {
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+  };
+  const POINTL origin{sum(rect.left, offset.x), sum(rect.top, offset.y)};
   m_language.CRTLContext::SetPageOffset(origin);
   m_language.CQXGL2Context::SetOrigin(origin);
   m_language.ForgetInputWindow();

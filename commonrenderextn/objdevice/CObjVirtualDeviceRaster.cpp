@@ -325,13 +325,19 @@ void CObjVirtualDevice::SendRows(_TRowReader& reader, BYTE format) {
   const size_t available = std::min(rowLength, (size_t(std::max<LONG>(reader.lWidth, 0)) * size_t(bitsPerPlane) + 7) / 8);
   const bool reorder = format == Format::k24Bpp && !m_bRowsRedFirst;
   const bool pad = available < rowLength;
-  if ((reorder || pad) && m_rowBuffer.size() < rowLength) m_rowBuffer.resize(rowLength);
+  // One row for reordering or padding, then a zero row for planes the bitmap does not have.
+  if (m_rowBuffer.size() < 2 * rowLength) m_rowBuffer.resize(2 * rowLength);
+  BYTE* const zeros = m_rowBuffer.data() + rowLength;
+  std::fill(zeros, zeros + rowLength, 0);
   static constexpr LONG kKCMYOrder[4] = {3, 0, 1, 2};
   for (const _TRasterRows* row = &reader.row; row; row = reader.NextRow()) {
     for (LONG plane = 0; plane < planes; ++plane) {
       const LONG from = planes == 4 ? kKCMYOrder[plane] : plane;
       const BYTE* bytes = from < row->lPlanes ? row->apbPlanes[from] : nullptr;
-      if (!bytes) continue;
+      if (!bytes) {
+        m_language.SendRow(zeros, plane);
+        continue;
+      }
       if (reorder) {
         // Rows hold blue, green, red; the language takes red first.
         BYTE* out = m_rowBuffer.data();

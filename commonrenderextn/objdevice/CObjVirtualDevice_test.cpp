@@ -15,6 +15,7 @@
 #include "commonrenderextn/bitmap/CDrvPlainBitmap.h"
 #include "commonrenderextn/device/DriverRasterFormat.h"
 #include "commonrenderextn/device/RasterPart.h"
+#include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/objdevice/IObjDeviceJob.h"
 #include "commonrenderextn/source/BitmapObjects.h"
 #include "commonrenderextn/source/CGraphEngine.h"
@@ -67,6 +68,18 @@ _TStrokeDescription Stroke(LONG width, DWORD color = 0, DWORD rop4 = 0xF0F0) {
   return stroke;
 }
 
+// A first-pass raster description of a source drawn at its own size at (left, top).
+_TRasterDescription Raster(BYTE format, const RECTL& dest, DWORD rop4 = 0xCCCC) {
+  _TRasterDescription raster;
+  raster.lPass = 1;
+  raster.dwRop4 = rop4;
+  raster.bFormat = format;
+  raster.rclDest = dest;
+  raster.lSourceWidth = dest.right - dest.left;
+  raster.lSourceHeight = dest.bottom - dest.top;
+  return raster;
+}
+
 // The page start of the first page of that job: plot set-up in the vector language, the pattern
 // reference point, the page's image-data configuration, ROP and motion in the raster language, the
 // input window and line attributes, and the transparent colour of the page.
@@ -98,13 +111,9 @@ class ObjVirtualDeviceTest : public ::testing::Test {
   // Draws a source of the format through the graphics engine onto dest with one clip rectangle.
   void DrawRaster(BYTE format, std::vector<BYTE> bits, LONG stride, SIZEL size, const RECTL& dest,
                   std::vector<DWORD> palette = {}, DWORD rop4 = 0xCCCC) {
-    _TRasterDescription raster;
-    raster.rclDest = dest;
+    _TRasterDescription raster = Raster(format, dest, rop4);
     raster.lSourceWidth = size.cx;
     raster.lSourceHeight = size.cy;
-    raster.bFormat = format;
-    raster.dwRop4 = rop4;
-    raster.lPass = 1;
     device->StartRaster(&raster);
     _TBitmapObjects objects;
     const LONG planes = format == _TDriverRasterFormat::k1Bpp3Planes   ? 3
@@ -150,6 +159,20 @@ TEST_F(ObjVirtualDeviceTest, NoPageStartsWithoutJobSettings) {
   EXPECT_FALSE(bare.StartPage(1));
   EXPECT_FALSE(bare.IsPageStarted());
   EXPECT_EQ(Take(), "");
+}
+
+TEST_F(ObjVirtualDeviceTest, ReadsItsJobFromTheJobSettings) {
+  CJobSettings settings(nullptr, nullptr);
+  settings.OemPdev()->m_dwDeviceResolution = 600;
+  CObjVirtualDevice withSettings(&settings);
+  withSettings.SetDataDump(&sink.dump);
+  ASSERT_TRUE(withSettings.StartPage(1));
+  EXPECT_EQ(Take().substr(0, 9), Esc("%1B") + "BP5,1");
+  _TTextQuery query;
+  query.lMaxWidth = 715;
+  withSettings.QueryTextMethod(&query);
+  EXPECT_EQ(query.dwMethod, TEXTOUTPUTMETHOD_RASTER);
+  EXPECT_EQ(query.dwRotation, 0u);
 }
 
 TEST_F(ObjVirtualDeviceTest, PageEndsByTheEjectTheFlagsAskFor) {
@@ -200,17 +223,13 @@ TEST_F(ObjVirtualDeviceTest, SolidFillIsAPenAndARectangleRun) {
 // A realized 8 x 8 brush of one colour (red first in memory), with a mask that paints its upper
 // half when asked for.
 struct Brush {
-  explicit Brush(DWORD number, bool masked = false) {
+  explicit Brush(DWORD number, bool masked = false, std::initializer_list<BYTE> pixel = {0xFF, 0x00, 0x00}) {
     brush.lWidth = 8;
     brush.lHeight = 8;
     brush.dwNumber = number;
     brush.bDeviceFormat = _TDriverRasterFormat::k24BppRGB;
     brush.lPatternRowBytes = 24;
-    for (int i = 0; i < 64; ++i) {
-      bytes[header + 3 * i] = 0xFF;
-      bytes[header + 3 * i + 1] = 0x00;
-      bytes[header + 3 * i + 2] = 0x00;
-    }
+    for (int i = 0; i < 64; ++i) std::copy(pixel.begin(), pixel.end(), bytes + header + 3 * i);
     if (masked) {
       brush.dwMask = 1;
       brush.lMaskOffset = 24 * 8;
@@ -260,6 +279,29 @@ TEST_F(ObjVirtualDeviceTest, AnEmptyPatternSlotNeverStandsForABrush) {
   device->StartFillRects(&fill, 1, &rect);
   device->EndFillRects();
   EXPECT_NE(Take().find(RedPatternDownload(33)), std::string::npos);
+}
+
+TEST_F(ObjVirtualDeviceTest, PaintingPatternPixelsMoveOffTheTransparentColourComponentByComponent) {
+  // Pass 1 of a two-pass fill paints where the mask is 0 (the lower half) and leaves the rest to
+  // the page's transparent colour 0x040305; a painting pixel of that very colour moves off it
+  // without borrowing from its neighbouring component.
+  StartPage();
+  Brush nearTransparent(200, true, {0x05, 0x03, 0x04});
+  _TFillDescription fill = Fill(0xAAF0);
+  fill.pBrush = &nearTransparent.brush;
+  const RECTL rect{0, 0, 8, 8};
+  device->StartFillRects(&fill, 1, &rect);
+  device->EndFillRects();
+  const std::string out = Take();
+  const size_t rows = out.find(Bytes({0x01, 0x2C, 0x01, 0x2C})) + 4;
+  ASSERT_NE(rows, std::string::npos + 4);
+  std::string transparentRow, paintingRow;
+  for (int i = 0; i < 8; ++i) {
+    transparentRow += Bytes({0x05, 0x03, 0x04});
+    paintingRow += Bytes({0x04, 0x02, 0x04});
+  }
+  EXPECT_EQ(Visible(out.substr(rows, 24)), Visible(transparentRow));
+  EXPECT_EQ(Visible(out.substr(rows + 7 * 24, 24)), Visible(paintingRow));
 }
 
 TEST_F(ObjVirtualDeviceTest, DifferingRopBytesDrawTwoPassesWithTheirPatternModes) {
@@ -477,14 +519,9 @@ TEST_F(ObjVirtualDeviceTest, RasterFormatIsSettledAndOnlySimpleCopiesMayBeCached
   };
   for (const Case& c : cases) {
     job->grayscale = c.grayscale;
-    _TRasterDescription raster;
-    raster.bFormat = c.format;
-    raster.dwRop4 = c.rop4;
+    _TRasterDescription raster = Raster(c.format, RECTL{0, 0, 10, 10}, c.rop4);
     raster.dwMirrorX = c.mirror;
     raster.dwMask = 1;
-    raster.rclDest = RECTL{0, 0, 10, 10};
-    raster.lSourceWidth = 10;
-    raster.lSourceHeight = 10;
     EXPECT_EQ(device->StartRaster(&raster), c.bits) << int(c.format);
     EXPECT_EQ(raster.bFormat, c.settled) << int(c.format);
     EXPECT_EQ(raster.dwCache, c.cache) << int(c.format) << " " << std::hex << c.rop4;
@@ -674,13 +711,7 @@ TEST_F(ObjVirtualDeviceTest, SourceTransparencyFollowsTheRopAndTheTransparentCol
 
 TEST_F(ObjVirtualDeviceTest, AClipChangeInsideTheRasterLanguageKeepsTheRastersPalette) {
   StartPage();
-  _TRasterDescription raster;
-  raster.lPass = 1;
-  raster.dwRop4 = 0xCCCC;
-  raster.bFormat = _TDriverRasterFormat::k8Bpp;
-  raster.rclDest = RECTL{0, 0, 8, 1};
-  raster.lSourceWidth = 8;
-  raster.lSourceHeight = 1;
+  _TRasterDescription raster = Raster(_TDriverRasterFormat::k8Bpp, RECTL{0, 0, 8, 1});
   device->StartRaster(&raster);
   _TBitmapObjects objects;
   ASSERT_TRUE(objects.CreatePalette(2, 2));
@@ -705,6 +736,28 @@ TEST_F(ObjVirtualDeviceTest, AClipChangeInsideTheRasterLanguageKeepsTheRastersPa
   EXPECT_TRUE(device->Language().IsPalettePushed());
 }
 
+TEST_F(ObjVirtualDeviceTest, PlanesTheSourceLacksAreSentEmpty) {
+  StartPage();
+  _TRasterDescription raster = Raster(_TDriverRasterFormat::k1Bpp3Planes, RECTL{0, 0, 8, 1});
+  device->StartRaster(&raster);
+  device->SetRasterSource(nullptr, nullptr, &raster);
+  BYTE bits[1] = {0xFF};
+  CDrvPlainBitmap onePlane(SIZEL{8, 1}, 1, 1, 1, bits);
+  _TRasterParameters parameters;
+  onePlane.SetRasterParameters(&parameters);
+  ASSERT_TRUE(onePlane.SetSourceRect(nullptr));
+  _TRasterPart part;
+  part.lSourceWidth = 8;
+  part.lSourceHeight = 1;
+  part.rclDest = raster.rclDest;
+  part.rclClip = RECTL{0, 0, 2550, 3300};
+  part.pRows = &onePlane;
+  device->SendRasterRect(&part);
+  const langtest::ReadBack back = langtest::ReadRaster(Take());
+  ASSERT_EQ(back.blocks.size(), 1u);
+  EXPECT_EQ(back.blocks[0].rows, (std::vector<std::vector<BYTE>>{{0xFF, 0x00, 0x00}}));
+}
+
 TEST_F(ObjVirtualDeviceTest, ABandMovesThePageOriginOfBothLanguages) {
   StartPage();
   device->SetBandRect(RECTL{0, 1000, 2550, 1100});
@@ -721,14 +774,8 @@ TEST_F(ObjVirtualDeviceTest, ABandMovesThePageOriginOfBothLanguages) {
 
 TEST_F(ObjVirtualDeviceTest, GlyphBitmapIsAOneBitRasterInTheTextColour) {
   StartPage();
-  _TRasterDescription raster;
-  raster.lPass = 1;
+  _TRasterDescription raster = Raster(_TDriverRasterFormat::k1Bpp, RECTL{10, 10, 18, 12}, 0xE2E2);
   raster.dwColor = 0xFF0000;
-  raster.dwRop4 = 0xE2E2;
-  raster.bFormat = _TDriverRasterFormat::k1Bpp;
-  raster.rclDest = RECTL{10, 10, 18, 12};
-  raster.lSourceWidth = 8;
-  raster.lSourceHeight = 2;
   EXPECT_EQ(device->StartRaster(&raster), 1);
   BYTE bits[2] = {0xF0, 0x0F};
   _TBitmapObjects objects;
