@@ -20,6 +20,8 @@ namespace {
 
 constexpr long long kMaxCopies = 9999;
 constexpr double kPointsPerMicrometre = 72.0 / 25400.0;
+// The colour feature (colour or greyscale output; its PrintSchema feature is PageOutputColor).
+constexpr DWORD kColorFeature = 4136;
 
 // The settings named on the command line and the driver's features they choose in.
 constexpr struct {
@@ -27,7 +29,7 @@ constexpr struct {
   DWORD feature;
 } kNamedSettings[] = {
     {"--paper", TARNU_FEATURE_PAPERSIZE},       {"--media", TARNU_FEATURE_MEDIATYPE},
-    {"--quality", TARNU_FEATURE_PRINTQUALITY},  {"--color", TARNU_FEATURE_COLOR_RENDERING},
+    {"--quality", TARNU_FEATURE_PRINTQUALITY},  {"--color", kColorFeature},
     {"--orientation", TARNU_FEATURE_ORIENTATION},
 };
 

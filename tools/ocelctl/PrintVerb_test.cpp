@@ -88,6 +88,21 @@ TEST_F(PrintOnPrinterTest, AJobGoesThroughTheDriverToTheOutputFile) {
   EXPECT_NE(std::string::npos, stream.rfind("\x1b%-12345X@PJL EOJ\r\n"));
 }
 
+TEST_F(PrintOnPrinterTest, NamedSettingsChooseTheDriversOptions) {
+  const std::string job = Job("one-page.txt", "page 612 792\nfill #000000 rect 72 72 144 144\n");
+  const std::string output = Root() + "/settings.prn";
+  const Outcome outcome = Print({job, "--printer", "LX44", "--paper", "a2", "--orientation", "Landscape", "--color",
+                                 "grayscale", "--output", output});
+  ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+  const std::string stream = Read(output);
+  // A2 turned: 594 mm across, 420 mm down, in decipoints.
+  EXPECT_NE(std::string::npos, stream.find("@PJL SET PAPERLENGTH = 11907\r\n@PJL SET PAPERWIDTH = 16839\r\n"));
+  const Outcome unknown = Print({job, "--printer", "LX44", "--media", "Cardboard", "--output", output});
+  EXPECT_EQ(kExitFailure, unknown.code);
+  EXPECT_NE(std::string::npos, unknown.err.find("ocelctl print: unknown option \"Cardboard\" of Media type; the options are"))
+      << unknown.err;
+}
+
 TEST_F(PrintOnPrinterTest, ADamagedFileEndsWithAMessageAndNoJob) {
   const std::string job = Job("damaged.pdf", "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 9 0 R >>\ntrailer\n");
   const std::string output = Root() + "/damaged.prn";
