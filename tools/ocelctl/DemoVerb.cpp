@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -11,13 +13,16 @@
 #include "tools/ocelctl/FileSnapshot.h"
 #include "tools/ocelctl/LogVerb.h"
 #include "tools/ocelctl/MediaVerb.h"
+#include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
+#include "standin/Paths.h"
 
 std::string DemoVerb::Usage() const {
   return "usage: ocelctl demo\n\n"
          "Switches the diagnostic log on, loads every library of the system the way the platform\n"
          "does, installs the driver and adds the sample printer LX44 on a USB port, loads two rolls\n"
-         "into its simulated device and reads them back through the driver, and counts the log\n"
+         "into its simulated device and reads them back through the driver, prints the sample jobs\n"
+         "(a line drawing, a poster, a page of text) to files in C:\\out, and counts the log\n"
          "records the libraries wrote. Afterwards the log configuration C:\\ZLOG\\DIRORI.cfg is as\n"
          "it was before; the log stays for ocelctl log show.\n";
 }
@@ -62,6 +67,30 @@ int DemoVerb::LoadSampleMedia(std::ostream& out, std::ostream& err) {
   return media.Run({"show", "LX44", "--unit", "mm"}, out, err) == kExitOk ? 0 : 1;
 }
 
+std::string DemoVerb::SampleJobsFolder() {
+  if (const char* given = std::getenv("OCEL_SAMPLE_JOBS"); given && *given) return given;
+  return OCEL_SAMPLE_JOBS_DIR;
+}
+
+int DemoVerb::PrintSampleJobs(std::ostream& out, std::ostream& err) {
+  static constexpr std::array<const char*, 3> kSamples = {"cad-roll.pdf", "poster.png", "text-page.txt"};
+  // The printer's byte streams land in C:\out of the system root.
+  const std::string folder = standin::DriveRoot(u'C') + "/out";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  int failures = 0;
+  for (const char* sample : kSamples) {
+    const std::string output = folder + "/" + std::filesystem::path(sample).stem().string() + ".prn";
+    PrintVerb print;
+    if (print.Run({SampleJobsFolder() + "/" + sample, "--printer", "LX44", "--output", output}, out, err) != kExitOk) {
+      ++failures;
+      continue;
+    }
+    out << "  " << output << "\n";
+  }
+  return failures == 0 ? 0 : 1;
+}
+
 int DemoVerb::SummariseLog(std::ostream& out, std::ostream& err) {
   LogVerb log;
   std::ostringstream text;
@@ -97,6 +126,8 @@ int DemoVerb::RunSteps(const Arguments&, const CommandReport& report, std::ostre
     failures += AddSamplePrinter(out, err);
     out << "== media\n";
     failures += LoadSampleMedia(out, err);
+    out << "== print\n";
+    failures += PrintSampleJobs(out, err);
     out << "== log\n";
     failures += SummariseLog(out, err);
   }

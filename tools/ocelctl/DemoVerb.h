@@ -19,5 +19,9 @@ class DemoVerb : public Verb {
   // Installs the driver and adds the sample printer "LX44" on a file port; 0 or 1 failure.
   int AddSamplePrinter(std::ostream& out, std::ostream& err);
   int LoadSampleMedia(std::ostream& out, std::ostream& err);
+  // Prints the sample jobs on LX44 to files in C:\out; 0 or 1 failure.
+  int PrintSampleJobs(std::ostream& out, std::ostream& err);
+  // $OCEL_SAMPLE_JOBS when set, else the source tree's sample jobs.
+  static std::string SampleJobsFolder();
   int SummariseLog(std::ostream& out, std::ostream& err);
 };

@@ -26,6 +26,18 @@ echo "the user's own file" > "$users/drives/c/Users/keep.txt"
   main_job_run > "$work/users.out"
 ) || fail "the main job failed in the user's root: $(tail -5 "$work/users.out")"
 grep -q "== done: all steps passed" "$work/users.out" || fail "the demo did not pass in the user's root"
+# The sample jobs printed to files: each stream opens with the job-language header (after the
+# zero padding a printer skips, and a printer reset for the raster language).
+for sample in cad-roll poster text-page; do
+  prn=$users/drives/c/out/$sample.prn
+  [ -s "$prn" ] || fail "the demo printed no $sample.prn"
+  # (tr stops early when head has its bytes.)
+  head=$( (tr -d '\000' < "$prn" || true) | head -c 16 | od -An -c | tr -d ' \n')
+  case "$head" in
+    '033%-12345X@PJL'* | '033E033%-12345X@PJL'*) ;;
+    *) fail "$sample.prn does not start with the job-language header: $head" ;;
+  esac
+done
 [ "$(cat "$users/drives/c/Users/keep.txt" 2>/dev/null)" = "the user's own file" ] \
   || fail "the user's root lost its files"
 [ ! -e "$work/build/main-job" ] || fail "a root of its own was made although the user exported one"

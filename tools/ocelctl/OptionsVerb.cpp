@@ -154,8 +154,8 @@ class PreferencesModel {
     return true;
   }
 
-  // The model into the devmode (block and public fields), stored as the user's preferences.
-  bool Store() {
+  // The model into the devmode (block and public fields).
+  bool Commit() {
     if (!m_devmodeObject.GetCurrentDevmode(m_block, m_controller.get())) return false;
     IPrintCoreHelper* helper = nullptr;
     if (m_core->CoreHelper() != nullptr &&
@@ -163,6 +163,14 @@ class PreferencesModel {
       CTarnuUIEvents().MergeToPublicDevmode(m_controller.get(), Devmode(), helper);
       helper->Release();
     }
+    return true;
+  }
+
+  const std::vector<BYTE>& DevmodeBytes() const { return m_devmode; }
+
+  // The model into the devmode, stored as the user's preferences.
+  bool Store() {
+    if (!Commit()) return false;
     HKEY opened = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, OptionsVerb::PreferencesKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
                         nullptr) != ERROR_SUCCESS) {
@@ -246,6 +254,12 @@ const OptionEntry* FindOption(const FeatureEntry& feature, const std::string& na
   return nullptr;
 }
 
+std::string UnknownOption(const FeatureEntry& feature, const std::string& optionName) {
+  std::vector<std::string> names;
+  for (const OptionEntry& entry : feature.options) names.push_back(entry.displayName);
+  return "unknown option \"" + optionName + "\" of " + feature.name + "; the options are " + Names(names);
+}
+
 std::string OptionName(const FeatureEntry& feature, DWORD optionId) {
   for (const OptionEntry& option : feature.options) {
     if (option.id == optionId) return option.displayName;
@@ -312,12 +326,7 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
       return report.Failure("unknown feature \"" + featureName + "\"; the features are " + Names(names));
     }
     const OptionEntry* option = FindOption(*feature, optionName);
-    if (option == nullptr) {
-      std::vector<std::string> names;
-      for (const OptionEntry& entry : feature->options) names.push_back(entry.displayName);
-      return report.Failure("unknown option \"" + optionName + "\" of " + feature->name + "; the options are " +
-                            Names(names));
-    }
+    if (option == nullptr) return report.Failure(UnknownOption(*feature, optionName));
     resolved.emplace_back(feature, option);
   }
   const std::map<DWORD, DWORD> before = model.Selections(features);
@@ -354,4 +363,32 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
   if (!model.Store()) return report.Failure("the printing preferences cannot be stored");
   out << "printing preferences of " << printerName << " stored\n";
   return allKept ? kExitOk : kExitFailure;
+}
+
+std::string OptionsVerb::JobDevmode(const std::string& printerName,
+                                    const std::vector<std::pair<DWORD, std::string>>& choices,
+                                    std::vector<BYTE>& devmode, std::vector<std::string>& notKept) {
+  PreferencesModel model(printerName);
+  const std::string problem = model.Open();
+  if (!problem.empty()) return problem;
+  const std::vector<FeatureEntry> features = model.Features();
+  std::vector<std::pair<const FeatureEntry*, const OptionEntry*>> resolved;
+  for (const auto& [featureId, optionName] : choices) {
+    auto feature = std::find_if(features.begin(), features.end(), [&](const FeatureEntry& f) { return f.id == featureId; });
+    if (feature == features.end()) return "the printer has no feature " + std::to_string(featureId);
+    const OptionEntry* option = FindOption(*feature, optionName);
+    if (option == nullptr) return UnknownOption(*feature, optionName);
+    resolved.emplace_back(&*feature, option);
+  }
+  for (const auto& [feature, option] : resolved) model.Choose(feature->id, option->id);
+  for (const auto& [feature, option] : resolved) {
+    const DWORD current = model.Current(feature->id);
+    if (current != option->id) {
+      notKept.push_back(feature->name + ": " + option->displayName + " was not kept; the driver's constraints chose " +
+                        OptionName(*feature, current));
+    }
+  }
+  if (!model.Commit()) return "the driver could not make the job's devmode";
+  devmode = model.DevmodeBytes();
+  return std::string();
 }

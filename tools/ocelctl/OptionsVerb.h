@@ -5,6 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "windef.h"
 
 #include "tools/ocelctl/Verb.h"
 
@@ -22,6 +25,13 @@ class OptionsVerb : public Verb {
 
   // "FEATURE=OPTION" split at its first "="; nullopt when either side is empty.
   static std::optional<std::pair<std::string, std::string>> ParseChoice(const std::string& text);
+
+  // A job's devmode: the user's printing preferences of the printer (the driver's defaults when he
+  // stored none) with the choices (feature id, option name) applied through the driver's model, as
+  // the printing preferences would; the user's stored preferences do not change. Empty when it was
+  // made, else the problem; notKept tells the choices the constraints changed.
+  static std::string JobDevmode(const std::string& printerName, const std::vector<std::pair<DWORD, std::string>>& choices,
+                                std::vector<BYTE>& devmode, std::vector<std::string>& notKept);
 
  protected:
   std::vector<Action> Actions() override;

@@ -8,6 +8,7 @@
 #include "tools/ocelctl/LogVerb.h"
 #include "tools/ocelctl/MediaVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/TicketVerb.h"
 
@@ -29,6 +30,7 @@ VerbTable VerbTable::Ocelctl() {
   verbs.Add(std::make_unique<OptionsVerb>());
   verbs.Add(std::make_unique<TicketVerb>());
   verbs.Add(std::make_unique<CapabilitiesVerb>());
+  verbs.Add(std::make_unique<PrintVerb>());
   return verbs;
 }
 

@@ -63,6 +63,7 @@ RenderGeometry RenderGeometry::FromDevmode(HANDLE printer, const DEVMODEW* devmo
       std::swap(paper.cx, paper.cy);
     }
   }
+  geometry.m_paperMicrometres = paper;
   geometry.m_paper = SIZEL{Pixels(paper.cx, geometry.m_dpiX), Pixels(paper.cy, geometry.m_dpiY)};
   geometry.m_printable = geometry.m_paper;
   return geometry;

@@ -24,6 +24,8 @@ class RenderGeometry {
   SIZEL Printable() const { return m_printable; }
   POINTL PrintableOrigin() const { return m_origin; }
   SIZEL Paper() const { return m_paper; }
+  // The devmode's paper in micrometres, turned for landscape.
+  SIZEL PaperMicrometres() const { return m_paperMicrometres; }
 
   void FillGdiInfo(GDIINFO& info) const;
   static void FillDevInfo(DEVINFO& info);
@@ -34,6 +36,7 @@ class RenderGeometry {
   LONG m_dpiX = 300;
   LONG m_dpiY = 300;
   SIZEL m_paper{0, 0};
+  SIZEL m_paperMicrometres{0, 0};
   POINTL m_origin{0, 0};
   SIZEL m_printable{0, 0};
 };

@@ -278,6 +278,12 @@ const std::u16string& RenderHost::PluginPath() const { return m_state->pluginPat
 
 DWORD RenderHost::PluginDevmodeBytes() const { return m_state->plugin->PrivateDevmodeBytes(); }
 
+SIZEL RenderHost::PaperMicrometres(const std::vector<BYTE>& devmode) const {
+  const DEVMODEW* publicPart =
+      devmode.size() >= sizeof(DEVMODEW) ? reinterpret_cast<const DEVMODEW*>(devmode.data()) : nullptr;
+  return unidrv::RenderGeometry::FromDevmode(m_state->printer, publicPart).PaperMicrometres();
+}
+
 BOOL RenderHost::Print(const std::vector<BYTE>& devmode, RenderPageSource& source, const RenderJobOptions& options,
                        RenderJobResult& result) {
   result = RenderJobResult{};

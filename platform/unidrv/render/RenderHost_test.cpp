@@ -138,6 +138,17 @@ TEST_F(RenderHostTest, ObjectModeDrawsOnTheDeviceAndWritesInCallOrder) {
             Journal());
 }
 
+TEST_F(RenderHostTest, TheDriverHelperReportsTheDevmodesCopies) {
+  std::unique_ptr<standin::RenderHost> host = OpenHost();
+  ASSERT_TRUE(host);
+  RectanglePages pages(1, RECTL{0, 0, 10, 10});
+  std::vector<BYTE> devmode = Devmode(true);
+  reinterpret_cast<DEVMODEW*>(devmode.data())->dmCopies = 3;
+  standin::RenderJobResult result;
+  ASSERT_TRUE(host->Print(devmode, pages, {}, result)) << result.error;
+  EXPECT_EQ("JOB\n<page 1 x3>\nblt 0,0,10,10\n</page>\nEOJ\n", Output(result.jobId));
+}
+
 TEST_F(RenderHostTest, RasterModePlaysThePageBandByBand) {
   std::unique_ptr<standin::RenderHost> host = OpenHost();
   ASSERT_TRUE(host);

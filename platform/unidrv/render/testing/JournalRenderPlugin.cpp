@@ -69,7 +69,11 @@ BOOL HookStartPage(SURFOBJ* pso) {
   JournalPdev* pdev = PdevOf(pso);
   ++pdev->pages;
   Note("StartPage");
-  Spool(pso, "<page " + std::to_string(pdev->pages) + ">\n");
+  // The copy count as the core driver reports it, shown when there is more than one.
+  DWORD copies = 0;
+  DWORD needed = 0;
+  g_helper->DrvGetStandardVariable(static_cast<PDEVOBJ>(pso->dhpdev), SVI_COPIES, &copies, sizeof(copies), &needed);
+  Spool(pso, "<page " + std::to_string(pdev->pages) + (copies != 1 ? " x" + std::to_string(copies) : "") + ">\n");
   return Core<PFN_DrvStartPage>(pso, INDEX_DrvStartPage)(pso);
 }
 

@@ -86,6 +86,9 @@ class RenderHost {
   // The size of the plug-in's private part at the end of a devmode's driver part (0: none).
   DWORD PluginDevmodeBytes() const;
 
+  // The paper a devmode asks for, in micrometres (landscape turns it).
+  SIZEL PaperMicrometres(const std::vector<BYTE>& devmode) const;
+
   // Renders a job from a devmode (the public part followed by the driver's parts; empty: a
   // default devmode) to the printer's spooler. FALSE with result.error when the job could not be
   // started or failed; a failed job is aborted, so nothing more reaches the port.

@@ -1,0 +1,137 @@
+#include "tools/ocelctl/PrintVerb.h"
+
+#include <unistd.h>
+#include <windows.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "standin/Paths.h"
+#include "standin/PrintDocument.h"
+#include "standin/PrintDocumentPages.h"
+#include "standin/RenderHost.h"
+#include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PrinterCheck.h"
+#include "tools/ocelctl/TextConversion.h"
+#include "uiplugin/model/ZoruModelIds.h"
+
+namespace {
+
+constexpr long long kMaxCopies = 9999;
+constexpr double kPointsPerMicrometre = 72.0 / 25400.0;
+// The colour feature (colour or greyscale output; its PrintSchema feature is PageOutputColor).
+constexpr DWORD kColorFeature = 4136;
+
+// The settings named on the command line and the driver's features they choose in.
+constexpr struct {
+  const char* option;
+  DWORD feature;
+} kNamedSettings[] = {
+    {"--paper", TARNU_FEATURE_PAPERSIZE},       {"--media", TARNU_FEATURE_MEDIATYPE},
+    {"--quality", TARNU_FEATURE_PRINTQUALITY},  {"--color", kColorFeature},
+    {"--orientation", TARNU_FEATURE_ORIENTATION},
+};
+
+std::string FileName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Pages done on a terminal line of its own, rewritten in place; nothing when the error stream is
+// not a terminal or the job has one page.
+class Progress {
+ public:
+  Progress(std::ostream& err, bool terminal) : m_err(err), m_terminal(terminal) {}
+  ~Progress() {
+    if (m_shown) m_err << "\n";
+  }
+  void Show(ULONG done, ULONG total) {
+    if (!m_terminal || total < 2) return;
+    m_err << "\rprinting page " << done << " of " << total << std::flush;
+    m_shown = true;
+  }
+
+ private:
+  std::ostream& m_err;
+  bool m_terminal;
+  bool m_shown = false;
+};
+
+}  // namespace
+
+std::string PrintVerb::Usage() const {
+  return "usage: ocelctl print FILE --printer PRINTER [--paper P] [--media M] [--quality Q] [--color C]\n"
+         "                      [--orientation O] [--copies N] [--output PATH]\n\n"
+         "Prints FILE (a PDF, a PNG or JPEG picture fitted to the paper, or a job in the text form the\n"
+         "README describes) on PRINTER through its driver. The job starts from your printing\n"
+         "preferences of the printer (ocelctl options), or the driver's defaults when you stored none;\n"
+         "--paper, --media, --quality, --color and --orientation choose an option of that feature by\n"
+         "its name as ocelctl options lists it (without regard to case), --copies sets the copy count.\n"
+         "The printer's byte stream goes to the printer's port, or with --output to the file PATH.\n"
+         "Reports the pages and bytes printed; exits with 1 when the file cannot be read or the job\n"
+         "fails, and nothing more reaches the port then.\n";
+}
+
+std::vector<Verb::Action> PrintVerb::Actions() {
+  std::vector<Arguments::Option> options{{"--printer"}, {"--copies"}, {"--output"}};
+  for (const auto& setting : kNamedSettings) options.push_back({setting.option});
+  return {{"", {"FILE"}, options, Calls(&PrintVerb::Print)}};
+}
+
+int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& file = args.Operand(0);
+  const std::optional<std::string> printerName = args.Value("--printer");
+  if (!printerName) return report.UsageError("missing --printer");
+  long long copies = 0;
+  if (const auto text = args.Value("--copies")) {
+    char* end = nullptr;
+    copies = std::strtoll(text->c_str(), &end, 10);
+    if (text->empty() || *end != 0 || copies < 1 || copies > kMaxCopies) {
+      return report.UsageError(CommandReport::BadValue("--copies", *text, "expected 1 to 9999"));
+    }
+  }
+  std::vector<std::pair<DWORD, std::string>> choices;
+  for (const auto& setting : kNamedSettings) {
+    if (const auto value = args.Value(setting.option)) choices.emplace_back(setting.feature, *value);
+  }
+  if (!std::ifstream(file, std::ios::binary).good()) {
+    return report.Failure("cannot read " + file + ": no such file, or it may not be read");
+  }
+  if (const auto missing = PrinterCheck::Problem(*printerName)) return report.Failure(*missing);
+
+  std::vector<BYTE> devmode;
+  std::vector<std::string> notKept;
+  const std::string problem = OptionsVerb::JobDevmode(*printerName, choices, devmode, notKept);
+  if (!problem.empty()) return report.Failure(problem);
+  for (const std::string& line : notKept) report.Err() << report.Command() << ": " << line << "\n";
+  if (copies > 0) {
+    auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+    publicPart->dmCopies = static_cast<short>(copies);
+    publicPart->dmFields |= DM_COPIES;
+  }
+
+  std::string error;
+  std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(Utf8ToWide(*printerName), error);
+  if (!host) return report.Failure("printer \"" + *printerName + "\" cannot render: " + error);
+  // A picture is fitted to the paper of the job.
+  standin::OpenOptions openOptions;
+  const SIZEL paper = host->PaperMicrometres(devmode);
+  openOptions.pictureWidth = paper.cx * kPointsPerMicrometre;
+  openOptions.pictureHeight = paper.cy * kPointsPerMicrometre;
+  std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::Open(file, error, openOptions);
+  if (!document) return report.Failure("cannot read " + file + ": " + error);
+
+  standin::PrintDocumentPages pages(*document);
+  standin::RenderJobOptions options;
+  options.documentName = Utf8ToWide(FileName(file));
+  if (const auto output = args.Value("--output")) options.outputFile = standin::WindowsPath(*output);
+  Progress progress(report.Err(), isatty(STDERR_FILENO) != 0 && &report.Err() == &std::cerr);
+  options.progress = [&progress](ULONG done, ULONG total) { progress.Show(done, total); };
+  standin::RenderJobResult result;
+  if (!host->Print(devmode, pages, options, result)) return report.Failure("the job failed: " + result.error);
+  out << "printed " << result.pages << (result.pages == 1 ? " page, " : " pages, ") << result.bytes << " bytes to "
+      << (args.Has("--output") ? *args.Value("--output") : "printer " + *printerName) << " (job " << result.jobId
+      << ")\n";
+  return kExitOk;
+}

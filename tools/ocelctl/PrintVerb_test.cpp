@@ -1,0 +1,115 @@
+#include "tools/ocelctl/PrintVerb.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "FreshSystemRootTest.h"
+#include "standin/Paths.h"
+#include "tools/ocelctl/PrinterVerb.h"
+
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Outcome Print(const std::vector<std::string>& args) {
+  PrintVerb verb;
+  std::ostringstream out, err;
+  const int code = verb.Run(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+class PrintVerbTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  std::string Job(const std::string& name, const std::string& content) const {
+    const std::string path = Root() + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+};
+
+TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
+  const std::string job = Job("job.txt", "page 612 792\n");
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  } cases[] = {
+      {{job}, kExitUsage, "ocelctl print: missing --printer"},
+      {{job, "--printer", "LX44", "--copies", "0"}, kExitUsage, "bad value \"0\" for --copies: expected 1 to 9999"},
+      {{job, "--printer", "LX44", "--copies", "2x"}, kExitUsage, "bad value \"2x\" for --copies"},
+      {{Root() + "/missing.pdf", "--printer", "LX44"}, kExitFailure,
+       "ocelctl print: cannot read " + Root() + "/missing.pdf: no such file, or it may not be read"},
+      {{job, "--printer", "Nobody"}, kExitFailure, "ocelctl print: printer \"Nobody\" not found"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Print(c.args);
+    EXPECT_EQ(c.code, outcome.code) << outcome.err;
+    EXPECT_NE(std::string::npos, outcome.err.find(c.err)) << outcome.err;
+    EXPECT_EQ("", outcome.out);
+  }
+}
+
+class PrintOnPrinterTest : public PrintVerbTest {
+ protected:
+  void SetUp() override {
+    PrintVerbTest::SetUp();
+    PrinterVerb printer;
+    std::ostringstream out, err;
+    ASSERT_EQ(printer.Run({"add", "LX44"}, out, err), kExitOk) << err.str();
+  }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST_F(PrintOnPrinterTest, AJobGoesThroughTheDriverToTheOutputFile) {
+  const std::string job = Job("two-pages.txt", "page 612 792\nfill #000000 rect 72 72 144 144\npage 612 792\n"
+                                                "stroke #FF0000 2 path M 72 72 L 500 700\n");
+  const std::string output = Root() + "/two-pages.prn";
+  const Outcome outcome = Print({job, "--printer", "LX44", "--copies", "2", "--output", output});
+  ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+  const std::string stream = Read(output);
+  EXPECT_NE(std::string::npos, outcome.out.find("printed 2 pages, " + std::to_string(stream.size()) + " bytes to " +
+                                                output))
+      << outcome.out;
+  // After the zero padding (and a printer reset for the raster language): the universal exit and the
+  // job-language job; its end at the end.
+  const size_t start = stream.find_first_not_of('\0');
+  ASSERT_NE(std::string::npos, start);
+  EXPECT_LE(stream.find("\x1b%-12345X@PJL JOB", start), start + 2) << stream.substr(start, 40);
+  EXPECT_NE(std::string::npos, stream.rfind("\x1b%-12345X@PJL EOJ\r\n"));
+}
+
+TEST_F(PrintOnPrinterTest, NamedSettingsChooseTheDriversOptions) {
+  const std::string job = Job("one-page.txt", "page 612 792\nfill #000000 rect 72 72 144 144\n");
+  const std::string output = Root() + "/settings.prn";
+  const Outcome outcome = Print({job, "--printer", "LX44", "--paper", "a2", "--orientation", "Landscape", "--color",
+                                 "grayscale", "--output", output});
+  ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+  const std::string stream = Read(output);
+  // A2 turned: 594 mm across, 420 mm down, in decipoints.
+  EXPECT_NE(std::string::npos, stream.find("@PJL SET PAPERLENGTH = 11907\r\n@PJL SET PAPERWIDTH = 16839\r\n"));
+  const Outcome unknown = Print({job, "--printer", "LX44", "--media", "Cardboard", "--output", output});
+  EXPECT_EQ(kExitFailure, unknown.code);
+  EXPECT_NE(std::string::npos, unknown.err.find("ocelctl print: unknown option \"Cardboard\" of Media type; the options are"))
+      << unknown.err;
+}
+
+TEST_F(PrintOnPrinterTest, ADamagedFileEndsWithAMessageAndNoJob) {
+  const std::string job = Job("damaged.pdf", "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 9 0 R >>\ntrailer\n");
+  const std::string output = Root() + "/damaged.prn";
+  const Outcome outcome = Print({job, "--printer", "LX44", "--output", output});
+  EXPECT_EQ(kExitFailure, outcome.code);
+  EXPECT_NE(std::string::npos, outcome.err.find("ocelctl print: cannot read " + job + ": ")) << outcome.err;
+  EXPECT_FALSE(std::ifstream(output).good());
+}
+
+}  // namespace
