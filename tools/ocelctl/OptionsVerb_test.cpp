@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "common/devmode/PrivateDmBlock.h"
+#include "winspool.h"
 #include "tools/ocelctl/PrinterVerb.h"
 
 namespace {
@@ -49,6 +52,18 @@ TEST_F(OptionsVerbTest, ChoicesAreKeptAsThePrintingPreferencesAndListedAsCurrent
 
   const Outcome after = RunVerb<OptionsVerb>({"LX44"});
   EXPECT_TRUE(Has(after.out, "  * ANSI C\n")) << after.out;
+  // The spooler answers the stored preferences as the user's own devmode of the printer.
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(u"LX44", &printer, nullptr));
+  DWORD needed = 0;
+  GetPrinterW(printer, 9, nullptr, 0, &needed);
+  std::vector<BYTE> level9(needed);
+  ASSERT_TRUE(GetPrinterW(printer, 9, level9.data(), needed, &needed));
+  ClosePrinter(printer);
+  const DEVMODEW* perUser = reinterpret_cast<const PRINTER_INFO_9W*>(level9.data())->pDevMode;
+  ASSERT_NE(perUser, nullptr);
+  EXPECT_EQ(perUser->dmOrientation, DMORIENT_LANDSCAPE);
+  EXPECT_TRUE(IsPrivateDevmodeValid(perUser));
   EXPECT_TRUE(Has(after.out, "    Letter\n")) << after.out;
   EXPECT_TRUE(Has(after.out, "  * Photo Gloss\n")) << after.out;
   EXPECT_TRUE(Has(after.out, "  * Landscape\n")) << after.out;

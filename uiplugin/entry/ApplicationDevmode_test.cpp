@@ -78,13 +78,18 @@ TEST_F(ApplicationDevmodeTest, DocumentPropertiesMergesTheApplicationsDevmodeThr
   EXPECT_NE(Key(Public(application), kMediaTypeKey), kPhotoGloss);
   SetKey(Public(application), kMediaTypeKey, kPhotoGloss);
   Public(application)->dmCopies = 3;
-  Public(application)->dmFields |= DM_COPIES;
+  Public(application)->dmICMIntent = 3;
+  Public(application)->dmFields |= DM_COPIES | DM_ICMINTENT | DM_COLOR;
 
   std::vector<BYTE> merged(application.size());
   ASSERT_EQ(DocumentPropertiesW(nullptr, printer, u"LX44", Public(merged), Public(application),
                                 DM_IN_BUFFER | DM_OUT_BUFFER),
             IDOK);
   EXPECT_EQ(Public(merged)->dmCopies, 3);
+  EXPECT_EQ(Public(merged)->dmICMIntent, 3u);
+  EXPECT_NE(Public(merged)->dmFields & DM_ICMINTENT, 0u);
+  // A field the driver does not take over is not claimed as set.
+  EXPECT_EQ(Public(merged)->dmFields & DM_COLOR, 0u);
   EXPECT_TRUE(IsPrivateDevmodeValid(Public(merged)));
   EXPECT_EQ(Key(Public(merged), kMediaTypeKey), kPhotoGloss);
 

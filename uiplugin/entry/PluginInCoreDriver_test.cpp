@@ -1,6 +1,8 @@
 // The plug-in library from the installed driver package, as the core driver's UI loads and calls it.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winddiui.h>
+#include <winspool.h>
 
 #include <memory>
 #include <string>
@@ -77,9 +79,33 @@ TEST_F(PluginInCoreDriverTest, MergeKeepsTheApplicationsFieldsAndTheValidPrivate
   EXPECT_TRUE(FindPrivateDevmode(Public(merged), &block));
 }
 
+// The printer's print processor as the spooler reports it.
+std::u16string PrintProcessorOf(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed);
+  if (!GetPrinterW(printer, 2, info.data(), needed, &needed)) return u"";
+  const auto* level2 = reinterpret_cast<const PRINTER_INFO_2W*>(info.data());
+  return level2->pPrintProcessor != nullptr ? level2->pPrintProcessor : u"";
+}
+
 TEST_F(PluginInCoreDriverTest, CapabilitiesEventsAndUpgradesReachThePlugin) {
   EXPECT_EQ(driver->DeviceCapabilities(DC_COPIES, nullptr, nullptr), 999u);
+  // Setting the printer up installs the driver's print processor (the INI's file name without its
+  // extension) and forgets the cached bidirectional files.
+  const DWORD one = 1;
+  ASSERT_EQ(SetPrinterDataExW(printer, u"CopyFiles\\BIDI", u"Cached", REG_DWORD, reinterpret_cast<const BYTE*>(&one),
+                              sizeof(one)),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_NE(PrintProcessorOf(printer), u"QXPRNPROC");
   EXPECT_EQ(driver->PrinterEvent(PRINTER_EVENT_INITIALIZE, 0), S_OK);
+  EXPECT_EQ(PrintProcessorOf(printer), u"QXPRNPROC");
+  DWORD type = 0;
+  DWORD value = 0;
+  DWORD needed = 0;
+  EXPECT_NE(GetPrinterDataExW(printer, u"CopyFiles\\BIDI", u"Cached", &type, reinterpret_cast<BYTE*>(&value),
+                              sizeof(value), &needed),
+            static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(driver->PrinterEvent(PRINTER_EVENT_CACHE_REFRESH, 0), S_OK);
   EXPECT_EQ(driver->UpgradePrinter(), S_OK);
 }

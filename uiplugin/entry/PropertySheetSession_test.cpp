@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "ControllerTestSupport.h"
+#include "common/devmode/PrivateDmBlock.h"
 #include "common/printer/CPrinterService.h"
+#include "uiplugin/devmode/FindPrivateDevmode.h"
+#include "uiplugin/settings/CZoruSettingsManager.h"
 #include "standin/UnidrvPropertySheets.h"
 #include "standin/UnidrvUI.h"
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
@@ -40,6 +43,30 @@ class PropertySheetSessionTest : public controllertest::SamplePrinterTest {
   static bool Refreshed(DWORD featureId) {
     const std::vector<DWORD>& refreshed = Presentation().refreshed;
     return std::find(refreshed.begin(), refreshed.end(), featureId) != refreshed.end();
+  }
+
+  // The devmode after Apply: the media type in the block's settings and in the public field, and
+  // the block's mirror of the public fields as applied, the colour-matching pair included.
+  void ExpectAppliedDevmode(std::vector<BYTE>& devmode, IZoruSnapShot* snapshot) {
+    auto* applied = reinterpret_cast<DEVMODEW*>(devmode.data());
+    _TPrivateDm* block = nullptr;
+    ASSERT_TRUE(FindPrivateDevmode(applied, &block));
+    EXPECT_TRUE(IsPrivateDevmodeValid(applied));
+    CZoruSettingsManager manager;
+    DWORD media = 0;
+    ASSERT_TRUE(manager.Init(printer) && manager.ImportFromDevmode(block, 0));
+    ASSERT_TRUE(manager.GetDword(TARNU_FEATURE_MEDIATYPE - 4103, &media));
+    EXPECT_EQ(media, Current(snapshot, TARNU_FEATURE_MEDIATYPE));
+    LONG index = 0;
+    ASSERT_EQ(snapshot->GetReportedIndexFromOptionId(TARNU_FEATURE_MEDIATYPE, media, &index), 0u);
+    EXPECT_EQ(static_cast<LONG>(applied->dmMediaType), index);
+    EXPECT_NE(applied->dmFields & DM_MEDIATYPE, 0u);
+    EXPECT_EQ(static_cast<LONG>(block->dwPublicMediaType), index);
+    EXPECT_EQ(block->lPublicPaperSize, applied->dmPaperSize);
+    EXPECT_EQ(block->lPublicCopies, applied->dmCopies);
+    EXPECT_EQ(block->dwPublicICMIntent, applied->dmICMIntent);
+    EXPECT_EQ(block->dwPublicICMMethod, applied->dmICMMethod);
+    EXPECT_EQ(block->dwFlags & PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT, 0u);
   }
 
   std::unique_ptr<standin::UnidrvUI> driver;
@@ -95,6 +122,7 @@ TEST_F(PropertySheetSessionTest, PrintingPreferencesChangeApplyCloseAndOpenAgain
     // Apply: the selections become the applied ones, nothing is pending.
     EXPECT_TRUE(sheet.Apply());
     EXPECT_EQ(Current(snapshot, TARNU_FEATURE_PENDING_CHANGES), 1u);
+    ExpectAppliedDevmode(sheets->WorkingDevmode(), snapshot);
     EXPECT_FALSE(sheet.HasChanges());
     sheet.SendToPage(2, WM_COMMAND, TARNU_FEATURE_ORIENTATION, 2);
     EXPECT_TRUE(sheet.HasChanges());

@@ -10,6 +10,7 @@
 
 #include "ControllerTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
+#include "uiplugin/constraints/CZoruConstraintManager.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/CZoruDevmode.h"
 #include "uiplugin/events/DocEventRecords.h"
@@ -253,6 +254,45 @@ TEST_F(DocumentEventTest, RefusedEventsHandNothingOut) {
   EXPECT_EQ(events.DocumentEvent(controller.get(), &devmodeObject, printer, nullptr, DOCUMENTEVENT_RESETDCPRE, 0,
                                  nullptr, sizeof(DEVMODEW*), &handedOut, &result, &helper),
             E_FAIL);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SamplePrinterTest, MergedPublicFieldsRunTheConstraintsOfTheirFeatures) {
+  CZoruConfigController controller;
+  ASSERT_EQ(controller.Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
+  controller.CreateConstraints(CZoruConstraintManager::ModeInteractive);
+  IZoruSnapShot* snapshot = controller.GetSnapShot();
+  const DWORD media = 4116;
+  const DWORD borderless = 4119;
+  const DWORD photoGloss = 6;
+  const DWORD on = 2;
+  ASSERT_EQ(snapshot->SetCurrentSelectedOptionWithoutConstraints(&media, &photoGloss, 0, 0, 0, 1, 0), 0u);
+  ASSERT_EQ(snapshot->SetCurrentSelectedOptionWithoutConstraints(&borderless, &on, 0, 0, 0, 1, 0), 0u);
+  LONG plainIndex = 0;
+  LONG glossIndex = 0;
+  ASSERT_EQ(controller.GetReportedIndexFromOptionId(media, 1, &plainIndex), 0u);
+  ASSERT_EQ(controller.GetReportedIndexFromOptionId(media, photoGloss, &glossIndex), 0u);
+
+  // The application chose plain paper behind the driver's back; every other field is as mirrored.
+  DEVMODEW publicDevmode{};
+  publicDevmode.dmSize = PUBLIC_DEVMODE_SIZE;
+  publicDevmode.dmMediaType = static_cast<DWORD>(plainIndex);
+  publicDevmode.dmICMIntent = 2;
+  _TPrivateDm block{};
+  block.dwPublicMediaType = static_cast<DWORD>(glossIndex);
+  block.dwPublicICMIntent = 2;
+  CTarnuUIEvents events;
+  EXPECT_EQ(events.MergeFromPublicDevmode(&controller, &publicDevmode, &block), S_OK);
+  EXPECT_EQ(Current(snapshot, media), 1u);
+  // No borderless printing on plain paper.
+  EXPECT_EQ(Current(snapshot, borderless), 1u);
+
+  // Nothing differs from the mirror: nothing is merged.
+  block.dwPublicMediaType = static_cast<DWORD>(plainIndex);
+  EXPECT_EQ(events.MergeFromPublicDevmode(&controller, &publicDevmode, &block), E_FAIL);
 }
 
 }  // namespace
