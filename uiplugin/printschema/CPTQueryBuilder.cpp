@@ -96,10 +96,11 @@ HRESULT CPTQueryBuilder::AddOption(BSTR keywordPrefix) {
     std::u16string optionStep = u"/" + fw + u"Option";
     std::u16string nameStep = u"/" + fw + u"ScoredProperty[@name = " + Literal(BstrText(keywordPrefix) + u"OptionName") +
                               u"]/" + fw + u"Value";
-    const bool fits = FitStep(kMethod, u"StringCchPrintfW failed for m_bstrFrameworkNS", optionStep) &
-                      FitStep(kMethod, u"StringCchPrintfW failed for m_bstrFrameworkNS, bstrKeywordNS, m_bstrFrameworkNS",
-                              nameStep);
-    if (!fits) {
+    // Both steps are checked (and logged) whatever the first one gives.
+    const bool optionFits = FitStep(kMethod, u"StringCchPrintfW failed for m_bstrFrameworkNS", optionStep);
+    const bool nameFits = FitStep(
+        kMethod, u"StringCchPrintfW failed for m_bstrFrameworkNS, bstrKeywordNS, m_bstrFrameworkNS", nameStep);
+    if (!optionFits || !nameFits) {
       m_bstrQuery = kNothing;
       return S_OK;
     }
