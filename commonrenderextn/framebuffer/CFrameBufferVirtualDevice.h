@@ -63,7 +63,7 @@ class CFrameBufferVirtualDevice : public CVirtualDevice {
   BOOL OwnsBuffer() const { return m_pbOwned != nullptr && m_pbOwned.get() == m_pbBits; }
 
  private:
-  CJobSettings* m_pSettings;  // not used by the band path; kept for the device's owner
+  [[maybe_unused]] CJobSettings* m_pSettings;  // not used by the band path; kept for the device's owner
   BYTE* m_pbBits = nullptr;
   std::unique_ptr<BYTE[]> m_pbOwned;
   LONG m_lBufferSize = 0;
