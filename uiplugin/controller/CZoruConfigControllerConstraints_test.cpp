@@ -136,15 +136,15 @@ TEST_F(ControllerConstraintsTest, EachActionTypeOfTheSampleConstraints) {
       {"21 restore the user's selection", {{4229, 2}}, {4218, 2}, {{E::Current, 4229, 0, 2}}},
       {"23 select the default", {{4218, 2}, {4229, 2}}, {4218, 1}, {{E::Current, 4229, 0, 1}}},
       {"26 select while the sheets are built", {}, {4115, 1}, {{E::Current, 4205, 0, 1}}},
-      {"29 add a pending feature", {}, {4136, 1}, {{E::Pending, 4139, 0, 0}}},
-      {"30 remove a pending feature", {{4136, 1}}, {4136, 2}, {{E::NotPending, 4139, 0, 0}}},
+      {"29 add a pending feature", {}, {4136, 3}, {{E::Pending, 4139, 0, 0}}},
+      {"30 remove a pending feature", {{4136, 3}}, {4136, 1}, {{E::NotPending, 4139, 0, 0}}},
       {"25 refresh, with 24, 6 and 16 doing nothing", {}, {4118, 2}, {{E::Journalled, 4211, 0, 1}, {E::Current, 4120, 0, 1}}},
       {"27 yellow only", {}, {4116, 9}, {{E::OptionStateOf, 4115, 3, 8}}},
       {"28 remove yellow only", {{4116, 9}}, {4116, 10}, {{E::OptionStateOf, 4115, 3, 2}}},
       {"17 feature callback", {}, {4120, 2}, {{E::Current, 4121, 0, 1}}},
       {"1 select", {}, {4115, 3}, {{E::Current, 4205, 0, 4}}},
-      {"22 gated: no devmode imported", {}, {4136, 3}, {{E::Current, 4138, 0, 1}}},
-      {"22 gated: after a devmode import", {}, {4136, 3}, {{E::Current, 4138, 0, 3}}, true},
+      {"22 gated: no devmode imported", {}, {4136, 4}, {{E::Current, 4138, 0, 1}}},
+      {"22 gated: after a devmode import", {}, {4136, 4}, {{E::Current, 4138, 0, 3}}, true},
   };
   for (const Row& row : rows) {
     NewModel();

@@ -23,7 +23,7 @@ using controllertest::SamplePrinterTest;
 // The sample model's default selections, and a set of changed ones (feature -> option).
 const std::map<DWORD, DWORD> kDefaults = {};
 const std::map<DWORD, DWORD> kChanged = {
-    {4114, 5},   {4116, 6},   {4117, 258}, {4136, 1},   {4159, 3},   {4205, 4}, {4214, 3}, {4226, 2},
+    {4114, 5},   {4116, 6},   {4117, 258}, {4136, 3},   {4159, 3},   {4205, 4}, {4214, 3}, {4226, 2},
     {4229, 2},   {4314, 1},   {4268, 2},   {4263, 2},   {4118, 2},   {4220, 2}, {4317, 3},
     {4284, 2},   {4236, 2},   {4235, 7},   {4131, 250}, {4280, 1},
 };
@@ -73,7 +73,7 @@ const Row kRows[] = {
     {D, 369, Def, DWORD{9673}}, {D, 369, Chg, DWORD{9675}}, {D, 370, Def, DWORD{9625}}, {D, 371, Def, NoValue},
     {D, 372, Def, NoValue}, {D, 373, Def, DWORD{4096000}}, {D, 100, Def, NoValue},
     // Enum keys.
-    {E, 0, Def, LONG{2}}, {E, 0, Chg, LONG{1}}, {E, 1, Def, LONG{1}}, {E, 1, Chg, LONG{2}}, {E, 3, Def, LONG{1}},
+    {E, 0, Def, LONG{1}}, {E, 0, Chg, LONG{3}}, {E, 1, Def, LONG{1}}, {E, 1, Chg, LONG{2}}, {E, 3, Def, LONG{1}},
     {E, 4, Def, LONG{1}}, {E, 5, Def, LONG{1}}, {E, 6, Def, LONG{1}}, {E, 7, Def, NoValue}, {E, 13, Def, LONG{1}},
     {E, 14, Def, LONG{5}}, {E, 15, Def, LONG{0}}, {E, 16, Def, NoValue}, {E, 17, Def, LONG{3}},
     {E, 18, Def, LONG{2}}, {E, 19, Def, LONG{0}}, {E, 20, Def, LONG{1}},

@@ -56,15 +56,15 @@ INSERT INTO CONSTRAINT_PRECONDITION VALUES
   (14, 4218, 2, 1),
   (15, 4218, 1, 1),
   (16, 4115, 1, 1),     -- fast quality
-  (17, 4136, 1, 1),     -- grayscale
-  (18, 4136, 2, 1),     -- colour
+  (17, 4136, 3, 1),     -- grayscale
+  (18, 4136, 1, 1),     -- colour
   (19, 4118, 2, 1),     -- landscape
   (20, 4116, 9, 1),     -- natural tracing paper
   (21, 4116, 10, 1),    -- vellum
   (22, 4119, 2, 1),     -- borderless
   (23, 4116, 81, 1),    -- canvas
   (24, 4120, 2, 1),     -- print document on another paper
-  (25, 4136, 3, 1),     -- colour with printer emulation
+  (25, 4136, 4, 1),     -- colour with printer emulation
   (26, 4115, 3, 1);     -- best quality
 
 INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
