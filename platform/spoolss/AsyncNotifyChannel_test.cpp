@@ -24,9 +24,10 @@ std::vector<BYTE> RequestBytes(const std::u16string& text, const std::vector<BYT
   return bytes;
 }
 
-std::vector<BYTE> Unterminated(std::vector<BYTE> bytes) {
-  bytes.resize(bytes.size() - sizeof(char16_t));
-  return bytes;
+// The request without its terminating zero.
+std::vector<BYTE> Unterminated(const std::vector<BYTE>& bytes) {
+  const size_t kept = bytes.size() >= sizeof(char16_t) ? bytes.size() - sizeof(char16_t) : 0;
+  return std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept));
 }
 
 std::u16string Request(const std::u16string& library, const std::u16string& entryPoint) {
