@@ -12,6 +12,7 @@
 #include "FreshSystemRootTest.h"
 #include "standin/SystemRoot.h"
 #include "tools/ocelctl/DebugConfigFile.h"
+#include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ std::optional<std::string> ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
+using verbtest::Outcome;
 
 class DemoVerbTest : public standin::testing::FreshSystemRootTest {
  protected:

@@ -2,31 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
 #include "FreshSystemRootTest.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "winspool.h"
 #include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-template <typename TVerb>
-Outcome RunVerb(const std::vector<std::string>& args) {
-  TVerb verb;
-  std::ostringstream out, err;
-  const int code = verb.Run(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using verbtest::Has;
+using verbtest::Outcome;
+using verbtest::RunVerb;
 
 class OptionsVerbTest : public standin::testing::FreshSystemRootTest {
  protected:

@@ -8,21 +8,13 @@
 #include "FreshSystemRootTest.h"
 #include "standin/Paths.h"
 #include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
+using verbtest::Outcome;
 
-Outcome Print(const std::vector<std::string>& args) {
-  PrintVerb verb;
-  std::ostringstream out, err;
-  const int code = verb.Run(args, out, err);
-  return {code, out.str(), err.str()};
-}
+Outcome Print(const std::vector<std::string>& args) { return verbtest::RunVerb<PrintVerb>(args); }
 
 class PrintVerbTest : public standin::testing::FreshSystemRootTest {
  protected:

@@ -1,4 +1,5 @@
 #include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/VerbTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,10 @@
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
+using verbtest::Has;
+using verbtest::Outcome;
 
-Outcome RunVerb(const std::vector<std::string>& args) {
-  PrinterVerb verb;
-  std::ostringstream out, err;
-  const int code = verb.Run(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+Outcome RunVerb(const std::vector<std::string>& args) { return verbtest::RunVerb<PrinterVerb>(args); }
 
 class PrinterVerbTest : public standin::testing::FreshSystemRootTest {};
 

@@ -6,14 +6,11 @@
 
 #include "FreshSystemRootTest.h"
 #include "tools/ocelctl/LogVerb.h"
+#include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
+using verbtest::Outcome;
 
 Outcome Dispatch(const std::vector<std::string>& args) {
   std::ostringstream out, err;
