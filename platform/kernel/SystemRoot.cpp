@@ -21,11 +21,13 @@ std::string DefaultRoot() {
   return std::string(home && *home ? home : "/tmp") + "/.local/share/ocel";
 }
 
-// The fixed folders every system has: C:\Windows\System32 and the temp folder C:\Windows\Temp.
+// The fixed folders every system has: C:\Windows\System32, the temp folder C:\Windows\Temp and
+// the application data of all users, C:\ProgramData.
 void CreateLayout(const std::string& root) {
   std::error_code ignored;
   std::filesystem::create_directories(root + "/drives/c/Windows/System32", ignored);
   std::filesystem::create_directories(root + "/drives/c/Windows/Temp", ignored);
+  std::filesystem::create_directories(root + "/drives/c/ProgramData", ignored);
 }
 
 std::string WithoutTrailingSlash(std::string path) {
