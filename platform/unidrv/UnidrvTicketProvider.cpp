@@ -111,6 +111,7 @@ HRESULT UnidrvTicketProvider::DevmodeToPrintTicket(const std::vector<BYTE>& devm
   const bool landscape = m_driver.CoreOption(publicPart, copy.size(), kOrientation) == m_core->LandscapeOption() &&
                          !m_core->LandscapeOption().empty();
   const DWORD copies = publicPart->dmCopies > 0 ? static_cast<DWORD>(publicPart->dmCopies) : 1;
+  // The core driver writes its settings first; the plug-in completes the ticket.
   HRESULT result = m_core->WriteTicket(ticket, landscape, copies);
   if (FAILED(result) || plugin == nullptr) return result;
   const ULONG size = static_cast<ULONG>(copy.size());
@@ -124,8 +125,18 @@ HRESULT UnidrvTicketProvider::PrintTicketToDevmode(IXMLDOMDocument2* ticket, std
                                  ? m_driver.MergeDevmode(reinterpret_cast<const DEVMODEW*>(devmode.data()),
                                                          devmode.size())
                                  : m_driver.DefaultDevmode();
-  const unidrv::CoreTicketPart::Settings settings = m_core->ReadTicket(ticket);
   auto* publicPart = reinterpret_cast<DEVMODEW*>(result.data());
+  // The plug-in converts first, on the base devmode; the core driver's settings of the ticket then
+  // go on top of what the plug-in wrote.
+  if (IPrintOemPrintTicketProvider* plugin = PluginProvider()) {
+    BYTE* part = PluginPart(result);
+    if (part == nullptr) return E_FAIL;
+    const ULONG size = static_cast<ULONG>(result.size());
+    const ULONG partBytes = size - static_cast<ULONG>(part - result.data());
+    const HRESULT status = plugin->ConvertPrintTicketToDevMode(ticket, size, publicPart, partBytes, part);
+    if (FAILED(status)) return status;
+  }
+  const unidrv::CoreTicketPart::Settings settings = m_core->ReadTicket(ticket);
   if (settings.landscape.has_value()) {
     const auto options = CoreOptions(m_driver, kOrientation);
     const std::string option = *settings.landscape ? m_core->LandscapeOption() : options.front();
@@ -134,14 +145,6 @@ HRESULT UnidrvTicketProvider::PrintTicketToDevmode(IXMLDOMDocument2* ticket, std
   if (settings.copies.has_value()) {
     publicPart->dmCopies = static_cast<short>(*settings.copies);
     publicPart->dmFields |= DM_COPIES;
-  }
-  if (IPrintOemPrintTicketProvider* plugin = PluginProvider()) {
-    BYTE* part = PluginPart(result);
-    if (part == nullptr) return E_FAIL;
-    const ULONG size = static_cast<ULONG>(result.size());
-    const ULONG partBytes = size - static_cast<ULONG>(part - result.data());
-    const HRESULT status = plugin->ConvertPrintTicketToDevMode(ticket, size, publicPart, partBytes, part);
-    if (FAILED(status)) return status;
   }
   devmode.swap(result);
   return S_OK;

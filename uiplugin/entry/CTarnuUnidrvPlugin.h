@@ -142,9 +142,10 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   // builds its model in the mode and the settings manager is loaded; the devmode object then gets
   // the settings manager.
   void PrepareTicketController(bool rebuild, DWORD mode);
-  // Brings a conversion's devmode into the settings and the snapshot, and marks the block and the
-  // settings as coming from a PrintTicket (needs the controller and the devmode object).
-  void ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, _TPrivateDm* block);
+  // Brings a conversion's devmode into the settings and the snapshot (its public fields too when
+  // asked), and marks the block and the settings as coming from a PrintTicket (needs the controller
+  // and the devmode object).
+  void ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, _TPrivateDm* block, bool withPublicFields);
 
   DWORD m_bInitialized = 0;
   LONG volatile m_cRef = 1;

@@ -127,10 +127,12 @@ void CTarnuUnidrvPlugin::PrepareTicketController(bool rebuild, DWORD mode) {
   if (m_poZoruDevmode != nullptr) m_poZoruDevmode->SetSettingsManager(m_pSettingsManager.get());
 }
 
-void CTarnuUnidrvPlugin::ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, _TPrivateDm* block) {
+void CTarnuUnidrvPlugin::ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, _TPrivateDm* block,
+                                             bool withPublicFields) {
   if (!m_poZoruDevmode->SetCurrentDevmode(devmode, block, m_pZoruConfigController.get(), 1)) {
     ZLogMessage(LogLevel::Error, method, __LINE__, u"SetCurrentDevmode() failed.");
   }
+  if (withPublicFields) UpdateSnapshotFromDevMode(devmode, block);
   block->dwFlags |= PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT;
   if (m_poZoruDevmode->SettingsManager() != nullptr) {
     m_poZoruDevmode->SettingsManager()->SetBool(kFromPrintTicketKey, true);
@@ -138,7 +140,9 @@ void CTarnuUnidrvPlugin::ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, 
 }
 
 // The ticket's private block first, then each feature's own settings on top of it: a setting that
-// a feature converts wins over the same setting in the block.
+// a feature converts wins over the same setting in the block. The public fields the plug-in keeps
+// are then written from the result; the core driver converts its own settings after this call,
+// so a ticket's setting that only the core driver reads (the copies, say) is its to write.
 HRESULT CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTicket, ULONG cbDevmode,
                                                         PDEVMODEW pDevmode, ULONG cbDrvPrivateSize,
                                                         PVOID pPrivateDevmode) {
@@ -161,9 +165,12 @@ HRESULT CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrint
     if (m_pZoruConfigController == nullptr || m_poZoruDevmode == nullptr) return result;
     auto* block = static_cast<_TPrivateDm*>(pPrivateDevmode);
     CZoruConfigController* controller = m_pZoruConfigController.get();
-    ImportTicketDevmode(kMethod, pDevmode, block);
+    ImportTicketDevmode(kMethod, pDevmode, block, false);
     result = static_cast<HRESULT>(controller->ConvertPrintTicketToDevMode(pPrintTicket));
-    if (m_poZoruDevmode->GetCurrentDevmode(block, controller)) result = S_OK;
+    if (m_poZoruDevmode->GetCurrentDevmode(block, controller)) {
+      UpdateSnapshotToDevMode(pDevmode);
+      result = S_OK;
+    }
     return result;
   });
 }
@@ -184,7 +191,8 @@ HRESULT CTarnuUnidrvPlugin::ConvertDevModeToPrintTicket(ULONG cbDevmode, PDEVMOD
     if (m_pZoruConfigController == nullptr || m_poZoruDevmode == nullptr) return result;
     auto* block = static_cast<_TPrivateDm*>(pPrivateDevmode);
     CZoruConfigController* controller = m_pZoruConfigController.get();
-    ImportTicketDevmode(kMethod, pDevmode, block);
+    // The devmode's public fields are the settings of this devmode where they differ from its block.
+    ImportTicketDevmode(kMethod, pDevmode, block, true);
     return static_cast<HRESULT>(controller->ConvertDevModeToPrintTicket(pPrintTicket));
   });
 }

@@ -23,6 +23,10 @@ namespace {
 
 using namespace PrintSchemaNamespaces;
 
+// Media types of the sample model, as the public devmode reports them.
+constexpr DWORD kPhotoGloss = 6;
+constexpr DWORD kPhotoSatin = 7;
+
 class PluginTicketsInCoreDriverTest : public controllertest::SamplePrinterTest {
  protected:
   void SetUp() override {
@@ -120,7 +124,12 @@ TEST_F(PluginTicketsInCoreDriverTest, ATicketsSettingsReachTheDevmodeAndComeBack
   ASSERT_EQ(devmode.size(), driver->DevmodeSize());
   auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
   EXPECT_EQ(driver->CoreOption(publicPart, devmode.size(), "Orientation"), "LANDSCAPE_CC270");
+  // The core driver's copies and the plug-in's public fields, both from the ticket.
   EXPECT_EQ(publicPart->dmCopies, 3);
+  EXPECT_EQ(publicPart->dmOrientation, DMORIENT_LANDSCAPE);
+  EXPECT_EQ(publicPart->dmMediaType, static_cast<DWORD>(kPhotoGloss));
+  EXPECT_EQ(publicPart->dmFields & (DM_COPIES | DM_ORIENTATION | DM_MEDIATYPE),
+            static_cast<DWORD>(DM_COPIES | DM_ORIENTATION | DM_MEDIATYPE));
   EXPECT_TRUE(IsPrivateDmChecksumValid(Block(devmode)));
 
   OwnedInterface<IXMLDOMDocument2> back = NewDocument();
@@ -129,6 +138,27 @@ TEST_F(PluginTicketsInCoreDriverTest, ATicketsSettingsReachTheDevmodeAndComeBack
   EXPECT_EQ(selections.at(u"psk:PageOrientation"), Keyword(u"Landscape"));
   EXPECT_EQ(selections.at(u"psk:PageMediaType"), Keyword(u"PhotographicGlossy"));
   EXPECT_EQ(selections.at(u"psk:JobCopiesAllDocuments"), u"3");
+}
+
+TEST_F(PluginTicketsInCoreDriverTest, ADevmodesPublicFieldsWinOverItsBlockInTheTicket) {
+  std::vector<BYTE> devmode = driver->DefaultDevmode();
+  auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+  // An application chose another medium and more copies in the public part only.
+  ASSERT_NE(publicPart->dmMediaType, static_cast<DWORD>(kPhotoSatin));
+  publicPart->dmMediaType = kPhotoSatin;
+  publicPart->dmCopies = 4;
+  publicPart->dmFields |= DM_MEDIATYPE | DM_COPIES;
+  OwnedInterface<IXMLDOMDocument2> ticket = NewDocument();
+  ASSERT_EQ(tickets->DevmodeToPrintTicket(devmode, ticket.get()), S_OK);
+  const auto selections = Selected(ticket.get());
+  EXPECT_EQ(selections.at(u"psk:PageMediaType"), Keyword(u"PhotographicSatin"));
+  EXPECT_EQ(selections.at(u"psk:JobCopiesAllDocuments"), u"4");
+
+  std::vector<BYTE> back = driver->DefaultDevmode();
+  ASSERT_EQ(tickets->PrintTicketToDevmode(ticket.get(), back), S_OK);
+  const auto* backPart = reinterpret_cast<const DEVMODEW*>(back.data());
+  EXPECT_EQ(backPart->dmMediaType, static_cast<DWORD>(kPhotoSatin));
+  EXPECT_EQ(backPart->dmCopies, 4);
 }
 
 TEST_F(PluginTicketsInCoreDriverTest, HostileTicketsAreRefusedOrIgnoredAndNeverHalfApplied) {

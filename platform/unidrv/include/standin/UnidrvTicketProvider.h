@@ -1,8 +1,10 @@
 // The core printer driver's PrintTicket side for one printer, as the platform's PrintTicket
 // provider runs it over the driver UI: the core driver writes and reads the standard keywords of
 // the settings it keeps itself, and the first UI plug-in with a PrintTicket provider converts its
-// own part of the devmode, completes the capabilities and validates tickets. The plug-in's
-// provider is bound when the driver UI opens.
+// own part of the devmode, completes the capabilities and validates tickets. A devmode becomes a
+// ticket with the core driver's part first and the plug-in's after it; a ticket becomes a devmode
+// with the plug-in's part first and the core driver's on top. The plug-in's provider is bound when
+// the driver UI opens.
 #pragma once
 
 #include <windows.h>
