@@ -94,6 +94,15 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // is stored with the data file name reset, so that the next initialisation extracts the new
   // model's data file.
   DWORD comparePrinterModels(DWORD modelId);
+  // The model name the printer reports through the host-I/O library (into a buffer of
+  // CHstIOQuery::ModelNameBytes bytes), then CompareDeviceModelName; 0 when the printer could not be
+  // asked or named no model.
+  DWORD UpdatePrinterModelFromDevice(DWORD* modelId, char* modelName);
+  // The model id of a device model name (at most CHstIOQuery::ModelNameBytes bytes) in the known
+  // models of the printer's product type, 0 when unknown; then comparePrinterModels of that id.
+  DWORD CompareDeviceModelName(DWORD* modelId, const char* modelName);
+  // Product-data key 1 of the printer's data file; 0 when it cannot be read.
+  int ProductType();
 
   // Per-option conversions of the feature objects.
   DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;

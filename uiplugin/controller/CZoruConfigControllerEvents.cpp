@@ -2,11 +2,20 @@
 // conversions), the per-option conversions and the changes the snapshot reports to it.
 #include <winspool.h>
 
+#include <cstring>
+#include <string>
+
+#include "common/data/Database.h"
+#include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/hostio/CHstIOQuery.h"
 #include "common/printer/CPrinterService.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
+#include "uiplugin/features/CAccountIDConf.h"
+#include "uiplugin/features/CProductName2Id.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
@@ -21,6 +30,8 @@ constexpr WCHAR kModelIdValue[] = u"UpdateNowModelId";
 constexpr WCHAR kDataFileValue[] = u"ZDFFile";
 constexpr WCHAR kResetDataFile[] = u"0.fdz";
 static_assert(sizeof(kResetDataFile) == 12);
+// The kind of printer information that names the model.
+constexpr DWORD kModelNameInfo = 1;
 
 // The feature a device-capability index concerns and the features its model needs; 0 for an index
 // no feature answers.
@@ -60,6 +71,11 @@ DWORD CapabilityFeature(WORD capability, std::list<DWORD>& filter) {
 
 DWORD CZoruConfigController::PrinterEvent(LPCWSTR printerName, int event, DWORD, LPARAM) {
   CPrinterService service(printerName);
+  if (event == PRINTER_EVENT_INITIALIZE) {
+    // The account-ID list is looked for at the one place recorded for the printer.
+    CAccountIDConf accountIds(CAccountIDConf::RelativeFileName, service.PrinterHandle());
+    accountIds.GetAccountIDFilename();
+  }
   Initialize(service.PrinterHandle(), nullptr, ModeConversions);
   if (event == PRINTER_EVENT_CONFIGURATION_CHANGE && m_pConfigWorker != nullptr) {
     // The next media query asks the printer again.
@@ -197,6 +213,52 @@ DWORD CZoruConfigController::comparePrinterModels(DWORD modelId) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"SetPrinterData Failure");
   }
   return kModelChanged;
+}
+
+DWORD CZoruConfigController::UpdatePrinterModelFromDevice(DWORD* modelId, char* modelName) {
+  constexpr WCHAR kMethod[] = u"CZoruConfigController::UpdatePrinterModelFromDevice";
+  if (modelId == nullptr || modelName == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, modelId == nullptr ? u"pModelId is invalid" : u"pModelName is invalid");
+    return 0;
+  }
+  if (m_pConfigWorker == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pConfigWorker is invalid");
+    return 0;
+  }
+  modelName[0] = '\0';
+  CHstIOQuery query(m_pConfigWorker->GetPrinterService());
+  void* context = nullptr;
+  if (query.initQuery(&context)) {
+    query.getPrinterInfo(context, kModelNameInfo, modelName);
+    query.DeleteContext(context);
+  }
+  query.UnloadLibrary();
+  return modelName[0] != '\0' ? CompareDeviceModelName(modelId, modelName) : 0;
+}
+
+DWORD CZoruConfigController::CompareDeviceModelName(DWORD* modelId, const char* modelName) {
+  constexpr WCHAR kMethod[] = u"CZoruConfigController::CompareDeviceModelName";
+  if (modelId == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pModelId is invalid");
+    return kModelUnknown;
+  }
+  const std::string name =
+      modelName != nullptr ? std::string(modelName, strnlen(modelName, CHstIOQuery::ModelNameBytes)) : std::string();
+  const CProductName2Id knownModels;
+  *modelId = static_cast<DWORD>(knownModels.GetModelId(ProductType(), name));
+  return comparePrinterModels(*modelId);
+}
+
+int CZoruConfigController::ProductType() {
+  WCHAR dataFile[MAX_PATH] = {};
+  if (m_pPrinterService == nullptr || m_pPrinterService->DWGetZDFPath(dataFile) != ZORU_SUCCESS) return 0;
+  CZoruProductDataTicketMgr productData;
+  int productType = 0;
+  if (productData.DWSetTicket(dataFile, Database::GetInstance()) != ZORU_SUCCESS ||
+      productData.GetProductType(&productType) != ZORU_SUCCESS) {
+    return 0;
+  }
+  return productType;
 }
 
 DWORD CZoruConfigController::GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) {

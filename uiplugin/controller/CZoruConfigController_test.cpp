@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/hostio/CHstIOQuery.h"
 #include "ControllerTestSupport.h"
+#include "standin/HostIo.h"
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
@@ -320,6 +322,80 @@ TEST_F(ControllerTest, ThePrintersModelIsComparedWithTheStoredOne) {
   ASSERT_EQ(GetPrinterDataW(printer, u"ZDFFile", &type, reinterpret_cast<BYTE*>(dataFile), sizeof(dataFile), &needed),
             static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(std::u16string(dataFile), u"kept");
+}
+
+TEST_F(ControllerTest, TheInitialisingEventRecordsWhereTheAccountIdsAre) {
+  EXPECT_EQ(PrinterText(printer, u"AccountIDFileLocation"), u"");
+  EXPECT_EQ(controller->PrinterEvent(u"LX44", PRINTER_EVENT_INITIALIZE, 0, 0), 0u);
+  EXPECT_EQ(PrinterText(printer, u"AccountIDFileLocation"), u"C:\\ProgramData\\QX\\AccountIDs.csv");
+  EXPECT_EQ(controller->InitializeMode(), CZoruConfigController::ModeConversions);
+}
+
+// The stored model id; 0 when none is stored.
+DWORD StoredModelId(HANDLE printer) {
+  DWORD stored = 0;
+  DWORD type = 0;
+  DWORD needed = 0;
+  GetPrinterDataW(printer, u"UpdateNowModelId", &type, reinterpret_cast<BYTE*>(&stored), sizeof(stored), &needed);
+  return stored;
+}
+
+TEST_F(ControllerTest, ADeviceModelNameIsComparedThroughTheKnownModelsOfTheProductType) {
+  ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModeConversions), 0u);
+  EXPECT_EQ(controller->ProductType(), 5);
+  const struct {
+    const char* name;
+    DWORD modelId;
+    DWORD result;
+  } cases[] = {
+      {"LX44", 4401, 3},  // new: stored
+      {"LX44", 4401, 2},  // the stored model
+      {"lx44", 0, 1},     // names are exact
+      {"", 0, 1},
+  };
+  for (const auto& c : cases) {
+    DWORD modelId = 99;
+    EXPECT_EQ(controller->CompareDeviceModelName(&modelId, c.name), c.result) << c.name;
+    EXPECT_EQ(modelId, c.modelId) << c.name;
+    EXPECT_EQ(StoredModelId(printer), 4401u) << c.name;
+  }
+  DWORD modelId = 99;
+  EXPECT_EQ(controller->CompareDeviceModelName(&modelId, nullptr), 1u);
+  EXPECT_EQ(modelId, 0u);
+  EXPECT_EQ(controller->CompareDeviceModelName(nullptr, "LX44"), 1u);
+  // A known name beyond the length of a reported name is not read as one.
+  const std::string longName = "LX44" + std::string(CHstIOQuery::ModelNameBytes, ' ');
+  EXPECT_EQ(controller->CompareDeviceModelName(&modelId, longName.c_str()), 1u);
+}
+
+TEST_F(ControllerTest, ThePrinterIsAskedForItsModel) {
+  ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModeConversions), 0u);
+  standin::HostIoPrinter device;
+  device.model = u"LX44";
+  ASSERT_TRUE(standin::SetHostIoPrinter(u"LX44", device));
+  char name[CHstIOQuery::ModelNameBytes] = {};
+  DWORD modelId = 0;
+  EXPECT_EQ(controller->UpdatePrinterModelFromDevice(&modelId, name), 3u);
+  EXPECT_EQ(std::string(name), "LX44");
+  EXPECT_EQ(modelId, 4401u);
+  EXPECT_EQ(StoredModelId(printer), 4401u);
+  EXPECT_EQ(controller->UpdatePrinterModelFromDevice(&modelId, name), 2u);
+
+  device.model = u"LX99";
+  ASSERT_TRUE(standin::SetHostIoPrinter(u"LX44", device));
+  EXPECT_EQ(controller->UpdatePrinterModelFromDevice(&modelId, name), 1u);
+  EXPECT_EQ(std::string(name), "LX99");
+  EXPECT_EQ(modelId, 0u);
+
+  // A printer that cannot be asked leaves the stored model as it is.
+  device.failingCalls = standin::HostIoPrinterInfo;
+  ASSERT_TRUE(standin::SetHostIoPrinter(u"LX44", device));
+  modelId = 7;
+  EXPECT_EQ(controller->UpdatePrinterModelFromDevice(&modelId, name), 0u);
+  EXPECT_EQ(name[0], '\0');
+  EXPECT_EQ(modelId, 7u);
+  EXPECT_EQ(StoredModelId(printer), 4401u);
+  EXPECT_EQ(controller->UpdatePrinterModelFromDevice(nullptr, name), 0u);
 }
 
 }  // namespace

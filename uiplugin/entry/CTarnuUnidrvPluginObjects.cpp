@@ -3,13 +3,11 @@
 
 #include <cstring>
 
-#include "common/data/Database.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterService.h"
-#include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
 
 namespace {
@@ -66,16 +64,7 @@ void CTarnuUnidrvPlugin::UnLoadSettingsManager() { m_pSettingsManager.reset(); }
 
 void CTarnuUnidrvPlugin::GetProductTypeFromProductData(int* productType) {
   if (productType == nullptr) return;
-  *productType = 0;
-  CPrinterService* service = m_pZoruConfigController != nullptr ? m_pZoruConfigController->GetPrinterService()
-                                                                 : nullptr;
-  if (service == nullptr) return;
-  WCHAR dataFile[MAX_PATH] = {};
-  service->DWGetZDFPath(dataFile);
-  CZoruProductDataTicketMgr productData;
-  if (productData.DWSetTicket(dataFile, Database::GetInstance()) == ZORU_SUCCESS) {
-    productData.GetProductType(productType);
-  }
+  *productType = m_pZoruConfigController != nullptr ? m_pZoruConfigController->ProductType() : 0;
 }
 
 void CTarnuUnidrvPlugin::SetPublicDevmodeOptionInOptItem(const DEVMODEW* publicDevmode, DWORD featureId,
