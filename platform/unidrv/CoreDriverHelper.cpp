@@ -1,6 +1,7 @@
 #include "CoreDriverHelper.h"
 
 #include <cstring>
+#include <utility>
 
 #include "CoreDevmodePart.h"
 
@@ -112,9 +113,13 @@ HRESULT CoreDriverHelper::EnumOptions(PCSTR pszFeatureKeyword, PCSTR** pOptionLi
   return S_OK;
 }
 
-HRESULT CoreDriverHelper::SetOptions(POEMUIOBJ, DWORD, PCSTR pmszFeatureOptionBuf, DWORD cbIn, PDWORD pdwResult) {
+HRESULT CoreDriverHelper::SetOptions(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pmszFeatureOptionBuf, DWORD cbIn,
+                                     PDWORD pdwResult) {
+  if (poemuiobj == nullptr || poemuiobj->cbSize != sizeof(OEMUIOBJ)) return E_INVALIDARG;
+  if (dwFlags != SETOPTIONS_FLAG_RESOLVE_CONFLICT && dwFlags != SETOPTIONS_FLAG_KEEP_CONFLICT) return E_INVALIDARG;
   if (pmszFeatureOptionBuf == nullptr || cbIn == 0) return E_INVALIDARG;
-  // "feature\0option\0" pairs up to an empty string, never read past cbIn.
+  // "feature\0option\0" pairs up to an empty string, never read past cbIn. The whole list is read
+  // before anything changes: a list that is not one changes nothing.
   const char* cursor = pmszFeatureOptionBuf;
   const char* end = pmszFeatureOptionBuf + cbIn;
   auto next = [&](std::string& text) {
@@ -124,12 +129,18 @@ HRESULT CoreDriverHelper::SetOptions(POEMUIOBJ, DWORD, PCSTR pmszFeatureOptionBu
     cursor = terminator + 1;
     return true;
   };
+  std::vector<std::pair<std::string, std::string>> pairs;
   std::string feature;
   std::string option;
-  while (cursor < end && next(feature) && !feature.empty()) {
+  while (true) {
+    if (cursor >= end || !next(feature)) return E_INVALIDARG;
+    if (feature.empty()) break;
     if (!next(option)) return E_INVALIDARG;
-    const HRESULT result = SetOption(Internal(), m_internalDevmode.size(), feature.c_str(), option.c_str());
-    if (FAILED(result)) return result;
+    pairs.emplace_back(feature, option);
+  }
+  // A feature or option the core driver does not know is passed over.
+  for (const auto& [featureKeyword, optionKeyword] : pairs) {
+    SetOption(Internal(), m_internalDevmode.size(), featureKeyword.c_str(), optionKeyword.c_str());
   }
   if (pdwResult != nullptr) *pdwResult = SETOPTIONS_RESULT_NO_CONFLICT;
   return S_OK;

@@ -43,6 +43,7 @@ class CoreDriverHelperTest : public ::testing::Test {
   GpdDescription description = GpdDescription::Parse(kDescription);
   std::vector<BYTE> internal = CoreDevmode();
   CoreDriverHelper helper{description, internal};
+  OEMUIOBJ uiObject{sizeof(OEMUIOBJ), nullptr};
 };
 
 TEST_F(CoreDriverHelperTest, SetsPairsInTheGivenDevmodeAndTurnsThePublicOrientation) {
@@ -100,14 +101,48 @@ TEST_F(CoreDriverHelperTest, RefusesDevmodesWithoutTheCorePart) {
 TEST_F(CoreDriverHelperTest, SetsKeywordListsInTheInternalState) {
   const char list[] = "Orientation\0LANDSCAPE_CC270\0Quality\0Fine\0";
   DWORD result = 0;
-  ASSERT_EQ(helper.SetOptions(nullptr, 0, list, sizeof(list), &result), S_OK);
+  ASSERT_EQ(helper.SetOptions(&uiObject, SETOPTIONS_FLAG_RESOLVE_CONFLICT, list, sizeof(list), &result), S_OK);
   EXPECT_EQ(Option("Orientation"), "LANDSCAPE_CC270");
   EXPECT_EQ(Option("Quality"), "Fine");
   EXPECT_EQ(Internal()->dmOrientation, DMORIENT_LANDSCAPE);
   // A list cut inside a string is never read past its end.
   const char cut[] = {'Q', 'u', 'a', 'l', 'i', 't', 'y', '\0', 'D', 'r'};
-  EXPECT_EQ(helper.SetOptions(nullptr, 0, cut, sizeof(cut), &result), E_INVALIDARG);
+  EXPECT_EQ(helper.SetOptions(&uiObject, SETOPTIONS_FLAG_RESOLVE_CONFLICT, cut, sizeof(cut), &result), E_INVALIDARG);
   EXPECT_EQ(Option("Quality"), "Fine");
+}
+
+TEST_F(CoreDriverHelperTest, KeywordListsPassOverUnknownPairsAndChangeNothingWhenRefused) {
+  // Pairs the core driver does not know (another driver's keywords among them) are passed over.
+  const char list[] = "%JobTimeout\0" "180\0Quality\0Fine\0Quality\0Best\0";
+  DWORD result = 7;
+  ASSERT_EQ(helper.SetOptions(&uiObject, SETOPTIONS_FLAG_KEEP_CONFLICT, list, sizeof(list), &result), S_OK);
+  EXPECT_EQ(result, static_cast<DWORD>(SETOPTIONS_RESULT_NO_CONFLICT));
+  EXPECT_EQ(Option("Quality"), "Fine");
+
+  struct Case {
+    const char* name;
+    POEMUIOBJ object;
+    DWORD flags;
+    const char* list;
+    DWORD bytes;
+  };
+  OEMUIOBJ wrongSize{sizeof(OEMUIOBJ) + 1, nullptr};
+  const char unterminated[] = {'Q', 'u', 'a', 'l', 'i', 't', 'y', '\0', 'D', 'r', 'a', 'f', 't', '\0'};
+  const char reset[] = "Orientation\0LANDSCAPE_CC270\0Quality\0Draft\0";
+  const Case refused[] = {
+      {"no context", nullptr, SETOPTIONS_FLAG_KEEP_CONFLICT, reset, sizeof(reset)},
+      {"a context of another size", &wrongSize, SETOPTIONS_FLAG_KEEP_CONFLICT, reset, sizeof(reset)},
+      {"flags of neither kind", &uiObject, 0, reset, sizeof(reset)},
+      {"a list without its closing empty string", &uiObject, SETOPTIONS_FLAG_KEEP_CONFLICT, unterminated,
+       sizeof(unterminated)},
+      {"a feature without its option", &uiObject, SETOPTIONS_FLAG_KEEP_CONFLICT, reset, 36},
+  };
+  for (const Case& test : refused) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(helper.SetOptions(test.object, test.flags, test.list, test.bytes, &result), E_INVALIDARG);
+    EXPECT_EQ(Option("Quality"), "Fine");
+    EXPECT_EQ(Option("Orientation"), "PORTRAIT");
+  }
 }
 
 TEST_F(CoreDriverHelperTest, ListsFeaturesAndOptions) {

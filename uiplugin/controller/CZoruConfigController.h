@@ -213,6 +213,8 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   IZoruPresentationIntf* SheetPresentation() const { return m_pSheetPresentation; }
   IZoruPresentationIntf* TreeViewPresentation() const { return m_pTreeViewPresentation; }
   HWND SheetWindow() const { return m_hSheetWindow; }
+  // The open property sheet's parameters (the core driver's), null between sessions.
+  POEMUIPSPARAM SheetParameters() const { return m_pOEMUIParam; }
   HWND PreviewWindow() const { return m_hPreviewWindow; }
   const std::map<DWORD, FeatureEntry>& FeatureMap() const { return m_FeatureMap; }
   const std::map<DWORD, std::unique_ptr<IZoruFeature>>& ClassMap() const { return m_ClassMap; }

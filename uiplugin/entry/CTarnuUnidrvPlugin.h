@@ -10,6 +10,7 @@
 #include <printoem.h>
 
 #include <memory>
+#include <vector>
 
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/CZoruDevmode.h"
@@ -107,6 +108,13 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
                                        LPCSTR optionKeyword);
   // Whether the application reports colour calibration (features 4324 and 4325 not both option 1).
   bool IsBPEReportedFromApplication();
+  // The core driver's own PostScript features (CTarnuUnidrvPluginPostScript.cpp): their ids from
+  // the data file (with the controller's printer service only), then the current option of each
+  // told to the core driver by its keyword while a property sheet's UI object is held.
+  void CheckForPSSettings();
+  void SetOptionForPSSettings();
+  DWORD PSFeatureCount() const { return m_dwPSFeatureCount; }
+  const std::vector<DWORD>& PSFeatureIds() const { return m_PSFeatureIds; }
 
   // The property sheets' way back into the plug-in (CTarnuUnidrvPluginSheets.cpp).
   DWORD UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) override;
@@ -131,6 +139,9 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   // The controller and the devmode object that the devmode glue needs, and the snapshot when a
   // text for its absence is given; each missing one is refused under the method's name.
   bool HasGlueObjects(LPCWSTR method, LPCWSTR noSnapshot);
+  // The controller's snapshot; null after refusing the missing controller or snapshot under the
+  // method's name.
+  IZoruSnapShot* ControllerSnapshot(LPCWSTR method);
   // The eleven features mirrored from the snapshot into the public devmode; on Apply only those
   // shown and enabled, with the paper dimensions of the sheets' rules.
   void WritePublicDevmodeFeatures(DEVMODEW* devmode, _TPrivateDm* block, int productType, bool applying);
@@ -159,4 +170,6 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   std::unique_ptr<CZoruPTPCAccess> m_pPTPCAccess;
   BSTR m_bstrNamespace = nullptr;
   IPrintCoreUI2* m_pPrintCoreUI2 = nullptr;
+  DWORD m_dwPSFeatureCount = 0;
+  std::vector<DWORD> m_PSFeatureIds;
 };

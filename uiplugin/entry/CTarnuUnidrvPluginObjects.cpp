@@ -67,6 +67,16 @@ void CTarnuUnidrvPlugin::GetProductTypeFromProductData(int* productType) {
   *productType = m_pZoruConfigController != nullptr ? m_pZoruConfigController->ProductType() : 0;
 }
 
+IZoruSnapShot* CTarnuUnidrvPlugin::ControllerSnapshot(LPCWSTR method) {
+  if (m_pZoruConfigController == nullptr) {
+    Refuse(method, __LINE__, ERROR_INVALID_DATA, u"m_pZoruConfigController is invalid");
+    return nullptr;
+  }
+  IZoruSnapShot* snapshot = m_pZoruConfigController->GetSnapShot();
+  if (snapshot == nullptr) Refuse(method, __LINE__, ERROR_INVALID_DATA, u"pSnapShot is invalid");
+  return snapshot;
+}
+
 void CTarnuUnidrvPlugin::SetPublicDevmodeOptionInOptItem(const DEVMODEW* publicDevmode, DWORD featureId,
                                                          LPCSTR featureKeyword, LPCSTR optionKeyword) {
   constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::SetPublicDevmodeOptionInOptItem";
@@ -78,15 +88,8 @@ void CTarnuUnidrvPlugin::SetPublicDevmodeOptionInOptItem(const DEVMODEW* publicD
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pcFeatureName is invalid");
     return;
   }
-  if (m_pZoruConfigController == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pZoruConfigController is invalid");
-    return;
-  }
-  IZoruSnapShot* snapshot = m_pZoruConfigController->GetSnapShot();
-  if (snapshot == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pSnapShot is invalid");
-    return;
-  }
+  IZoruSnapShot* snapshot = ControllerSnapshot(kMethod);
+  if (snapshot == nullptr) return;
   // The core driver's helper is published by the property sheets' core driver only.
   if (m_pPrintCoreHelper == nullptr) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pPrintCoreHelper is invalid");
@@ -114,15 +117,8 @@ void CTarnuUnidrvPlugin::SetPublicDevmodeOptionInOptItem(const DEVMODEW* publicD
 
 bool CTarnuUnidrvPlugin::IsBPEReportedFromApplication() {
   constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::IsBPEReportedFromApplication";
-  if (m_pZoruConfigController == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pZoruConfigController is invalid");
-    return false;
-  }
-  IZoruSnapShot* snapshot = m_pZoruConfigController->GetSnapShot();
-  if (snapshot == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pSnapShot is invalid");
-    return false;
-  }
+  IZoruSnapShot* snapshot = ControllerSnapshot(kMethod);
+  if (snapshot == nullptr) return false;
   DWORD inUse = 0;
   DWORD fromApplication = 0;
   DWORD userValue = 0;

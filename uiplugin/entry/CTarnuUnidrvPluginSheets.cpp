@@ -20,6 +20,9 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) {
     return ZORU_FAILURE;
   }
   if (!HasGlueObjects(kMethod, u"snapShot is invalid")) return ZORU_FAILURE;
+  // The core driver's own features first, so that its part of the devmode agrees with the sheet.
+  CheckForPSSettings();
+  SetOptionForPSSettings();
   if (parameters->pPublicDM == nullptr) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"uiParam->pPublicDM is invalid");
     return ZORU_FAILURE;

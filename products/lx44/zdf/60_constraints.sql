@@ -65,7 +65,9 @@ INSERT INTO CONSTRAINT_PRECONDITION VALUES
   (23, 4116, 81, 1),    -- canvas
   (24, 4120, 2, 1),     -- print document on another paper
   (25, 4136, 4, 1),     -- colour with printer emulation
-  (26, 4115, 3, 1);     -- best quality
+  (26, 4115, 3, 1),     -- best quality
+  (27, 4115, 5, 1),     -- maximum detail quality
+  (28, 4115, 5, 2);     -- any other quality
 
 INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (1, 1),
@@ -92,7 +94,9 @@ INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (22, 23),
   (23, 24),
   (24, 25),
-  (25, 26);
+  (25, 26),
+  (26, 27),
+  (27, 28);
 
 INSERT INTO CONSTRAINT_ACTION VALUES
   -- 1: no borderless printing on plain paper.
@@ -145,7 +149,11 @@ INSERT INTO CONSTRAINT_ACTION VALUES
   -- import.
   (2401, 4138, 22, 3, NULL, NULL, '1'),
   -- 25: best quality selects the fourth quality level (not while the sheets are built).
-  (2501, 4205, 1, 4, NULL, NULL, NULL);
+  (2501, 4205, 1, 4, NULL, NULL, NULL),
+  -- 26-27: the maximum-detail quality switches the printer's maximum detail on, any other
+  -- quality switches it off.
+  (2601, 4268, 1, 2, NULL, NULL, NULL),
+  (2701, 4268, 1, 1, NULL, NULL, NULL);
 
 INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (1, 101, 1), (1, 102, 2),
@@ -172,7 +180,9 @@ INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (22, 2201, 1),
   (23, 2301, 1),
   (24, 2401, 1),
-  (25, 2501, 1);
+  (25, 2501, 1),
+  (26, 2601, 1),
+  (27, 2701, 1);
 
 -- The conflict dialog: its content, its two headings, six lines of three texts and its controls.
 INSERT INTO CAP_FEATURES_INFO (FeatureID, ClassID, FeatureState, DefaultOption, DefaultNonUS, RangeMax, RangeMin,

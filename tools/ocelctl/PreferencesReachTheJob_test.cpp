@@ -1,0 +1,145 @@
+// The whole road of the printing preferences: choices set with "ocelctl options", the devmode the
+// plug-in writes from them, the rendering plug-in's job record built from that devmode, and the
+// job-language header that record produces in a printed job.
+#include <gtest/gtest.h>
+#include <printoem.h>
+#include <windows.h>
+#include <winspool.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FreshSystemRootTest.h"
+#include "common/devmode/PrivateDmBlock.h"
+#include "commonrenderextn/settings/CCrZoruSettingsManager.h"
+#include "commonrenderextn/settings/TOemPdev.h"
+#include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PrintVerb.h"
+#include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/VerbTestSupport.h"
+
+namespace {
+
+using verbtest::Outcome;
+using verbtest::RunVerb;
+
+// What the rendering plug-in's record holds of one choice set, and the header lines it gives.
+struct Expected {
+  DWORD paperWidthMicrons;
+  DWORD paperHeightMicrons;
+  std::u16string mediaType;  // the media type's reported number, as text
+  DWORD printQuality;        // the print-quality value of the print mode
+  BOOL maxDetail;
+  DWORD colorMode;           // the colour option: 1 colour, 3 greyscale
+  const char* paperLengthAndWidth;  // decipoints
+  const char* mediaId;
+  const char* maxDetailSwitch;
+};
+
+struct Case {
+  const char* name;
+  std::vector<std::string> choices;  // "--set" values
+  Expected expected;
+};
+
+// The job-language header up to the language entry: the print mode's resolution, the paper, the
+// margins, the media type and the print-mode switches.
+std::string ExpectedHeader(const Expected& expected) {
+  return std::string("@PJL JOB\r\n@PJL SET RESOLUTION = 600\r\n") + expected.paperLengthAndWidth +
+         "@PJL SET TOPMARGIN = 426\r\n@PJL SET LEFTMARGIN = 426\r\n@PJL SET RIGHTMARGIN = 426\r\n"
+         "@PJL SET BOTTOMMARGIN = 426\r\n@PJL SET MEDIAID = \"" + expected.mediaId + "\"\r\n@PJL SET MAXDETAIL = " +
+         expected.maxDetailSwitch +
+         "\r\n@PJL SET EXTRAPASSES = OFF\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
+         "@PJL SET GLVERSION = 2.3\r\n";
+}
+
+class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  void SetUp() override {
+    FreshSystemRootTest::SetUp();
+    ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44"}).code, kExitOk);
+  }
+
+  // The record the rendering plug-in builds at the PDEV's set-up from the devmode a print of the
+  // stored preferences takes.
+  static _TOemPdev RecordOfTheJobDevmode() {
+    std::vector<BYTE> devmode;
+    std::vector<std::string> notKept;
+    EXPECT_EQ(OptionsVerb::JobDevmode("LX44", {}, devmode, notKept), "");
+    EXPECT_TRUE(notKept.empty());
+    auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+    EXPECT_TRUE(IsPrivateDevmodeValid(publicPart));
+    HANDLE printer = nullptr;
+    EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"LX44"), &printer, nullptr));
+    DEVOBJ pdev{};
+    pdev.dwSize = sizeof(pdev);
+    pdev.hPrinter = printer;
+    pdev.pPublicDM = publicPart;
+    pdev.pOEMDM = const_cast<_TPrivateDm*>(PrivateDmOfDevmode(publicPart));
+    _TOemPdev record{};
+    CCrZoruSettingsManager settings;
+    EXPECT_TRUE(settings.Init(&pdev));
+    EXPECT_TRUE(settings.ExportPdevInfo(&record));
+    ClosePrinter(printer);
+    return record;
+  }
+
+  std::string PrintedHeader() {
+    const std::string job = Root() + "/hello.txt";
+    std::ofstream(job, std::ios::binary) << "page 612 792\ntext 72 72 12 #000000 \"Hello\"\n";
+    const std::string output = Root() + "/hello.prn";
+    const Outcome printed = RunVerb<PrintVerb>({job, "--printer", "LX44", "--output", output});
+    EXPECT_EQ(printed.code, kExitOk) << printed.err;
+    std::ifstream file(output, std::ios::binary);
+    const std::string stream((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t start = stream.find("@PJL JOB");
+    const size_t end = stream.find("@PJL ENTER LANGUAGE");
+    EXPECT_NE(start, std::string::npos);
+    EXPECT_NE(end, std::string::npos);
+    return start == std::string::npos || end == std::string::npos ? "" : stream.substr(start, end - start);
+  }
+};
+
+TEST_F(PreferencesReachTheJobTest, ChosenPaperMediaQualityAndColourReachTheRecordAndTheHeader) {
+  // Each set is stored on top of the one before; the sample's command list has no render-mode
+  // line, so the colour shows in the record only.
+  const Case cases[] = {
+      {"defaults",
+       {},
+       {215900, 279400, u"0", 2, FALSE, 1, "@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n", "0", "OFF"}},
+      {"ANSI C, photo gloss, best, greyscale",
+       {"Paper size=ANSI C", "Media type=Photo Gloss", "Print quality=Best", "Color=Grayscale"},
+       {431800, 558800, u"6", 4, FALSE, 3, "@PJL SET PAPERLENGTH = 15842\r\n@PJL SET PAPERWIDTH = 12242\r\n", "6",
+        "OFF"}},
+      {"A4, photo gloss, maximum detail, colour",
+       {"Paper size=A4", "Media type=Photo Gloss", "Print quality=Maximum detail", "Color=Color"},
+       {210000, 297000, u"6", 5, TRUE, 1, "@PJL SET PAPERLENGTH = 8421\r\n@PJL SET PAPERWIDTH = 5954\r\n", "6", "ON"}},
+      {"letter, heavyweight coated, fast, colour",
+       {"Paper size=Letter", "Media type=Heavyweight Coated Paper", "Print quality=Fast"},
+       {215900, 279400, u"4", 1, FALSE, 1, "@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n", "4",
+        "OFF"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (!test.choices.empty()) {
+      std::vector<std::string> args = {"LX44"};
+      for (const std::string& choice : test.choices) {
+        args.push_back("--set");
+        args.push_back(choice);
+      }
+      const Outcome set = RunVerb<OptionsVerb>(args);
+      ASSERT_EQ(set.code, kExitOk) << set.err;
+    }
+    const _TOemPdev record = RecordOfTheJobDevmode();
+    EXPECT_EQ(record.m_dwPaperWidthMicrons, test.expected.paperWidthMicrons);
+    EXPECT_EQ(record.m_dwPaperHeightMicrons, test.expected.paperHeightMicrons);
+    EXPECT_EQ(std::u16string(record.m_wszString7), test.expected.mediaType);
+    EXPECT_EQ(record.m_dwDword330, test.expected.printQuality);
+    EXPECT_EQ(record.m_bMaxDetail, test.expected.maxDetail);
+    EXPECT_EQ(record.m_eColorMode, test.expected.colorMode);
+    EXPECT_EQ(PrintedHeader(), ExpectedHeader(test.expected));
+  }
+}
+
+}  // namespace
