@@ -7,6 +7,7 @@
 
 #include "FreshSystemRootTest.h"
 #include "standin/Paths.h"
+#include "standin/Spooler.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
@@ -49,6 +50,8 @@ TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
 
 class PrintOnPrinterTest : public PrintVerbTest {
  protected:
+  static inline const std::string kEndOfJob = "\x1b" "E\x1b%-12345X@PJL EOJ\r\n";
+
   void SetUp() override {
     PrintVerbTest::SetUp();
     PrinterVerb printer;
@@ -102,6 +105,42 @@ TEST_F(PrintOnPrinterTest, ADamagedFileEndsWithAMessageAndNoJob) {
   EXPECT_EQ(kExitFailure, outcome.code);
   EXPECT_NE(std::string::npos, outcome.err.find("ocelctl print: cannot read " + job + ": ")) << outcome.err;
   EXPECT_FALSE(std::ifstream(output).good());
+}
+
+TEST_F(PrintOnPrinterTest, EachSampleJobPrintsOnThePrintersPort) {
+  for (const std::string sample : {"cad-roll.pdf", "poster.png", "text-page.txt"}) {
+    const Outcome outcome = Print({std::string(OCEL_SAMPLE_JOBS_DIR) + "/" + sample, "--printer", "LX44"});
+    ASSERT_EQ(kExitOk, outcome.code) << sample << ": " << outcome.err;
+    const std::vector<standin::SpoolerJob> jobs = standin::SpoolerJobsOf(u"LX44");
+    ASSERT_FALSE(jobs.empty());
+    const standin::SpoolerJob& job = jobs.back();
+    EXPECT_EQ(standin::SpoolerJobState::Printed, job.state) << sample;
+    EXPECT_EQ(std::u16string(sample.begin(), sample.end()), job.documentName);
+    const std::vector<BYTE> bytes = standin::ReadSpoolerJobOutput(job.id);
+    const std::string stream(bytes.begin(), bytes.end());
+    EXPECT_EQ("printed 1 page, " + std::to_string(stream.size()) + " bytes to printer LX44 (job " +
+                  std::to_string(job.id) + ")\n",
+              outcome.out);
+    EXPECT_EQ("", outcome.err);
+    ASSERT_GT(stream.size(), kEndOfJob.size());
+    EXPECT_EQ(kEndOfJob, stream.substr(stream.size() - kEndOfJob.size())) << sample;
+  }
+}
+
+// A PDF cut short, as a broken download leaves it: the tool says why and nothing is printed.
+TEST_F(PrintOnPrinterTest, ATruncatedPdfEndsWithAMessageAndNoPrintedJob) {
+  const std::string whole = Read(std::string(OCEL_SAMPLE_JOBS_DIR) + "/cad-roll.pdf");
+  for (const size_t kept : {size_t{9}, whole.size() / 2, whole.size() - 60}) {
+    const std::string job = Job("cut-" + std::to_string(kept) + ".pdf", whole.substr(0, kept));
+    const Outcome outcome = Print({job, "--printer", "LX44"});
+    EXPECT_EQ(kExitFailure, outcome.code) << kept;
+    EXPECT_EQ(0u, outcome.err.find("ocelctl print: ")) << outcome.err;
+    EXPECT_NE(std::string::npos, outcome.err.find(job)) << outcome.err;
+    EXPECT_EQ("", outcome.out);
+    for (const standin::SpoolerJob& spooled : standin::SpoolerJobsOf(u"LX44")) {
+      EXPECT_NE(standin::SpoolerJobState::Printed, spooled.state) << kept;
+    }
+  }
 }
 
 }  // namespace

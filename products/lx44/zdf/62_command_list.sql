@@ -26,6 +26,7 @@ INSERT INTO HB_COMMAND_LIST VALUES
   (60, 0),   -- unidirectional
   (73, 1),   -- collate scope
   (74, 1),   -- copies
+  (6, 2),    -- universal exit before the job language of each later page
   (28, 2),   -- language entry
   (32, 5);   -- end of job
 

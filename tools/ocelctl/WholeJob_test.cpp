@@ -1,0 +1,104 @@
+// Whole jobs through the core driver's render host and the real rendering plug-in: the printer's
+// byte stream in its order with exact header and trailer bytes, and the raster read back from it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "JobInputTestSupport.h"
+#include "WholeJobTestSupport.h"
+
+namespace {
+
+using wholejob::JobKind;
+
+// The job phase of the LX44's default job: US Letter at 600 dpi, 5 mm margins.
+const std::string kJobSettings =
+    "@PJL SET RESOLUTION = 600\r\n@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n"
+    "@PJL SET TOPMARGIN = 426\r\n@PJL SET LEFTMARGIN = 426\r\n@PJL SET RIGHTMARGIN = 426\r\n"
+    "@PJL SET BOTTOMMARGIN = 426\r\n@PJL SET MEDIAID = \"0\"\r\n@PJL SET MAXDETAIL = OFF\r\n"
+    "@PJL SET EXTRAPASSES = OFF\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n";
+const std::string kJobStart = "\x1b%-12345X@PJL JOB\r\n";
+// The document phase: collation and copies are the printer's only in object mode.
+const std::string kObjectDocument = "@PJL SET COLLATESCOPE = NONE\r\n@PJL SET COPIES = 1\r\n";
+const std::string kQxglEntry = "@PJL SET GLVERSION = 2.3\r\n@PJL ENTER LANGUAGE = QXGL2\r\n";
+const std::string kPcl3GuiEntry = "@PJL ENTER LANGUAGE = PCL3GUI\r\n";
+const std::string kEndOfJob = "\x1b" "E\x1b%-12345X@PJL EOJ\r\n";
+// The plot's start in the vector language, to its page size.
+const std::string kPlotStart = "BP5,1INWU0NP256PS";
+const std::string kGuiRasterStart = "\x1b&u600D\x1b*r5100S\x1b*g12W";
+
+struct StreamCase {
+  JobKind kind;
+  size_t zeros;            // the padding before the job
+  std::string header;      // the job, document and first page phases
+  std::string pageData;    // how the first page's data begins
+  std::string pageBreak;   // the end of a page and the next page's phase
+  std::string trailer;     // the end of the last page and of the job
+};
+
+const StreamCase kStreamCases[] = {
+    {{wholejob::kPdlQxgl2, true, "QxglObject"}, 131072, kJobStart + kJobSettings + kObjectDocument + kQxglEntry,
+     "\x1b%1B" + kPlotStart + "9979,7439RO90", "\x1b*rC\x1b%1BPG1;\x1b%-12345X" + kQxglEntry + kPlotStart,
+     "\x1b*rC\x1b%1BPG1;" + kEndOfJob},
+    {{wholejob::kPdlQxgl2, false, "QxglBanded"}, 131072, kJobStart + kJobSettings + kQxglEntry,
+     "\x1b%1B" + kPlotStart + "11178,8638RO90", "\x1b*rC\x1b%1BPG1;\x1b%-12345X" + kQxglEntry + kPlotStart,
+     "\x1b*rC\x1b%1BPG1;" + kEndOfJob},
+    {{wholejob::kPdlPcl3Gui, false, "Pcl3GuiBanded"}, 32768, kJobStart + kJobSettings + kPcl3GuiEntry, kGuiRasterStart,
+     "0Y\x1b*rC\x0c" + kPcl3GuiEntry + kGuiRasterStart, "0Y\x1b*rC\x0c" + kEndOfJob},
+    // The older PCL3 number resets the printer before the job.
+    {{4, false, "Pcl3Banded"}, 32768, "\x1b" "E" + kJobStart + kJobSettings + kPcl3GuiEntry, kGuiRasterStart,
+     "0Y\x1b*rC\x0c" + kPcl3GuiEntry + kGuiRasterStart, "0Y\x1b*rC\x0c" + kEndOfJob},
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+class WholeJobStreamTest : public wholejob::WholeJobTest, public ::testing::WithParamInterface<StreamCase> {
+ protected:
+  // Two pages, each with a red picture one inch from the top left corner, two inches wide and one
+  // inch high.
+  std::string PrintTwoPages() {
+    jobinputtest::WriteFile(Root() + "/red.png",
+                            jobinputtest::EncodePng(8, 8, jobinputtest::Plain(8, 8, 255, 0, 0)));
+    const std::string page = "page 612 792\nimage red.png 72 72 144 72\n";
+    std::string error;
+    std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::FromBytes(page + page, Root(), error);
+    if (!document) {
+      ADD_FAILURE() << error;
+      return std::string();
+    }
+    standin::PrintDocumentPages pages(*document);
+    standin::RenderJobResult result;
+    const std::string stream = Print(Devmode(GetParam().kind), pages, {}, result);
+    EXPECT_EQ(GetParam().kind.objectMode, result.objectMode);
+    EXPECT_EQ(2u, result.pages);
+    EXPECT_EQ(stream.size(), result.bytes);
+    return stream;
+  }
+};
+
+TEST_P(WholeJobStreamTest, PaddingPhasesPagesAndEndComeInOrder) {
+  const StreamCase& c = GetParam();
+  const std::string stream = PrintTwoPages();
+  ASSERT_GT(stream.size(), c.zeros + c.header.size());
+  EXPECT_EQ(std::string(c.zeros, '\0'), stream.substr(0, c.zeros));
+  EXPECT_EQ(c.header, stream.substr(c.zeros, c.header.size()));
+  EXPECT_EQ(c.pageData, stream.substr(c.zeros + c.header.size(), c.pageData.size()));
+  // The job and document phases once, the page phase at each page, the job's end at the end.
+  EXPECT_EQ(1u, Count(stream, "@PJL JOB"));
+  EXPECT_EQ(1u, Count(stream, "@PJL SET RESOLUTION"));
+  EXPECT_EQ(c.kind.objectMode ? 1u : 0u, Count(stream, "@PJL SET COPIES"));
+  EXPECT_EQ(2u, Count(stream, "@PJL ENTER LANGUAGE"));
+  EXPECT_EQ(1u, Count(stream, c.pageBreak)) << c.kind.name;
+  EXPECT_EQ(1u, Count(stream, "@PJL EOJ"));
+  ASSERT_GT(stream.size(), c.trailer.size());
+  EXPECT_EQ(c.trailer, stream.substr(stream.size() - c.trailer.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WholeJobStreamTest, ::testing::ValuesIn(kStreamCases),
+                         [](const auto& info) { return std::string(info.param.kind.name); });
+
+}  // namespace

@@ -1,0 +1,60 @@
+// Test support, included only by the tool's tests: a fresh system root with an LX44 added as the
+// tool adds it, whose jobs the core driver's render host plays through the real rendering plug-in
+// from the job devmode the tool makes; the printer language and the print mode chosen through the
+// private devmode's settings that the rendering plug-in reads.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FreshSystemRootTest.h"
+#include "standin/PrintDocument.h"
+#include "standin/PrintDocumentPages.h"
+#include "standin/RenderHost.h"
+
+namespace wholejob {
+
+// The printer languages of the private devmode's language setting.
+constexpr LONG kPdlPcl3Gui = 6;
+constexpr LONG kPdlQxgl2 = 5;
+
+// What a job asks of the plug-in: its language, and object mode (drawn on the device's surface)
+// or banded raster mode.
+struct JobKind {
+  LONG language;
+  bool objectMode;
+  const char* name;
+};
+
+class WholeJobTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  static constexpr char16_t kPrinter[] = u"LX44";
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // The job devmode the tool makes from the printer's preferences (the driver's defaults).
+  std::vector<BYTE> JobDevmode() const;
+  // The job devmode with the language and print mode of the kind.
+  std::vector<BYTE> Devmode(const JobKind& kind) const;
+
+  // A job in the text form, as the application hands it over.
+  static std::unique_ptr<standin::PrintDocument> TextJob(const std::string& text);
+
+  // Plays the job; the spooler job's bytes, empty (with a test failure) when it failed.
+  std::string Print(const std::vector<BYTE>& devmode, standin::RenderPageSource& pages,
+                    const standin::RenderJobOptions& options, standin::RenderJobResult& result);
+  std::string Print(const JobKind& kind, const std::string& textJob);
+
+  std::unique_ptr<standin::RenderHost> host;
+};
+
+// The devmode with one setting changed through the private devmode's settings (the block written
+// anew, its checksum with it).
+std::vector<BYTE> WithEnumSetting(std::vector<BYTE> devmode, DWORD key, LONG value);
+
+}  // namespace wholejob
