@@ -32,6 +32,12 @@ DWORD ActiveJob::Start(const PrinterLocation& location, const PrinterRecord& pri
   record.datatype = document.pDatatype && *document.pDatatype ? TextOf(document.pDatatype) : printer.datatype;
   std::optional<DWORD> id = JobStore::Create(record);
   if (!id) return ERROR_CANTWRITE;
+  std::u16string target = OutputTarget(printer, document);
+  // The discarding port keeps no bytes, so the job needs no spool file.
+  if (target.empty() && PortStore::IsDiscardingPort(printer.portName)) {
+    job.emplace(ActiveJob(record, INVALID_HANDLE_VALUE, {}));
+    return ERROR_SUCCESS;
+  }
   const std::u16string spoolPath = JobStore::SpoolFilePath(*id);
   HANDLE file = CreateFileW(spoolPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -43,7 +49,7 @@ DWORD ActiveJob::Start(const PrinterLocation& location, const PrinterRecord& pri
   }
   record.outputPath = spoolPath;
   JobStore::Update(record);
-  job.emplace(ActiveJob(record, file, OutputTarget(printer, document)));
+  job.emplace(ActiveJob(record, file, std::move(target)));
   return ERROR_SUCCESS;
 }
 
@@ -79,8 +85,8 @@ DWORD ActiveJob::EndPage() {
 }
 
 DWORD ActiveJob::Write(const void* data, DWORD size, DWORD* written) {
-  DWORD done = 0;
-  if (size > 0 && !WriteFile(m_file, data, size, &done, nullptr)) {
+  DWORD done = m_file == INVALID_HANDLE_VALUE ? size : 0;
+  if (size > 0 && m_file != INVALID_HANDLE_VALUE && !WriteFile(m_file, data, size, &done, nullptr)) {
     *written = 0;
     return GetLastError();
   }
@@ -110,7 +116,7 @@ DWORD ActiveJob::Finish() {
 void ActiveJob::Abort() {
   CloseFile();
   m_over = true;
-  DeleteFileW(m_record.outputPath.c_str());
+  if (!m_record.outputPath.empty()) DeleteFileW(m_record.outputPath.c_str());
   m_record.state = standin::SpoolerJobState::Aborted;
   JobStore::Update(m_record);
 }

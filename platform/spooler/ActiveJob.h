@@ -1,6 +1,6 @@
 // A job being spooled on a printer handle, from StartDocPrinterW to EndDocPrinterW or
 // AbortPrinter. Its bytes go to the job's spool file; at the end a job whose document or port
-// names an output file is delivered there.
+// names an output file is delivered there. On the discarding port the bytes are only counted.
 #pragma once
 
 #include <optional>
@@ -37,7 +37,7 @@ class ActiveJob {
   void CloseFile();
 
   standin::SpoolerJob m_record;
-  HANDLE m_file;
+  HANDLE m_file;            // INVALID_HANDLE_VALUE: the bytes are discarded
   std::u16string m_target;  // output file to deliver to; empty: the spool file is the output
   bool m_inPage = false;
   bool m_over = false;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "JobStore.h"
 #include "SpoolerTestSupport.h"
 #include "standin/Spooler.h"
 
@@ -89,6 +90,27 @@ TEST_F(SpoolerJobTest, FilePortAndDocumentOutputFileReceiveTheJob) {
   CloseHandle(file);
   EXPECT_EQ(std::vector<BYTE>(content, content + read), Expected());
   ClosePrinter(onFile);
+}
+
+TEST_F(SpoolerJobTest, DiscardingPortCountsTheBytesAndKeepsNone) {
+  HANDLE handle = PrinterOn(u"NUL:");
+  DWORD job = PrintPages(handle, nullptr);
+  std::optional<standin::SpoolerJob> record = standin::FindSpoolerJob(job);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->pages, 2u);
+  EXPECT_EQ(record->bytes, Expected().size());
+  EXPECT_EQ(record->state, standin::SpoolerJobState::Printed);
+  EXPECT_EQ(record->outputPath, u"");
+  EXPECT_TRUE(standin::ReadSpoolerJobOutput(job).empty());
+  EXPECT_EQ(GetFileAttributesW(spooler::JobStore::SpoolFilePath(job).c_str()), INVALID_FILE_ATTRIBUTES);
+
+  // A file the document names still receives the job.
+  const std::u16string documentFile = u"C:\\out\\" + UniqueName(u"nul") + u".prn";
+  MakeDirectory(u"C:\\out");
+  job = PrintPages(handle, documentFile.c_str());
+  EXPECT_EQ(standin::FindSpoolerJob(job)->outputPath, documentFile);
+  EXPECT_EQ(standin::ReadSpoolerJobOutput(job), Expected());
+  ClosePrinter(handle);
 }
 
 TEST_F(SpoolerJobTest, AbortedJobLeavesNoOutput) {

@@ -8,6 +8,7 @@ namespace spooler {
 namespace {
 
 constexpr char16_t kLocalPortMonitor[] = u"Local Port";
+constexpr char16_t kDiscardingPort[] = u"NUL:";
 
 // Stored as a list of texts: monitor, description, port type in decimal.
 std::vector<std::u16string> Encode(const standin::SpoolerPort& port) {
@@ -63,7 +64,7 @@ bool PortStore::EnsureServer(const std::u16string& server) {
   std::optional<SpoolerKey> key = SpoolerKey::Create(PortsKey(server), nullptr, &created);
   if (!key) return false;
   if (!created) return true;
-  for (const char16_t* name : {u"LPT1:", u"LPT2:", u"LPT3:", u"COM1:", u"COM2:", u"COM3:", u"COM4:", u"FILE:"}) {
+  for (const char16_t* name : {u"LPT1:", u"LPT2:", u"LPT3:", u"COM1:", u"COM2:", u"COM3:", u"COM4:", u"FILE:", kDiscardingPort}) {
     if (!WritePort(*key, {name, kLocalPortMonitor, kLocalPortMonitor, PORT_TYPE_WRITE, {}})) return false;
   }
   return true;
@@ -99,5 +100,7 @@ bool PortStore::IsFilePort(const std::u16string& portName) {
   const bool uncPath = portName.size() > 2 && portName.rfind(u"\\\\", 0) == 0;
   return drivePath || uncPath;
 }
+
+bool PortStore::IsDiscardingPort(const std::u16string& portName) { return EqualsIgnoreCase(portName, kDiscardingPort); }
 
 }  // namespace spooler

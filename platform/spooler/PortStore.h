@@ -1,6 +1,6 @@
 // The ports of the local machine and of print servers: name, monitor, description and type,
 // kept as values of the server's "Ports" key (port names may hold backslashes). A machine starts
-// with the platform's local ports.
+// with the platform's local ports, the discarding port "NUL:" among them.
 #pragma once
 
 #include <optional>
@@ -23,6 +23,8 @@ class PortStore {
 
   // A port whose name is a file path ("C:\out\plot.prn", "\\host\share\file"): jobs land there.
   static bool IsFilePort(const std::u16string& portName);
+  // The port that takes a job's bytes and keeps none ("NUL:"): its jobs count their bytes only.
+  static bool IsDiscardingPort(const std::u16string& portName);
 };
 
 }  // namespace spooler

@@ -29,7 +29,7 @@ const PORT_INFO_2W* FindPort(const std::vector<PORT_INFO_2W>& ports, const std::
 TEST(SpoolerPorts, MachineStartsWithTheLocalPorts) {
   std::vector<BYTE> storage;
   std::vector<PORT_INFO_2W> ports = Ports(u"", storage);
-  for (const char16_t* name : {u"LPT1:", u"COM1:", u"FILE:"}) {
+  for (const char16_t* name : {u"LPT1:", u"COM1:", u"FILE:", u"NUL:"}) {
     const PORT_INFO_2W* port = FindPort(ports, name);
     ASSERT_NE(port, nullptr);
     EXPECT_EQ(std::u16string(port->pMonitorName), u"Local Port");

@@ -51,7 +51,8 @@ struct SpoolerJob {
   std::u16string machineName;  // "\\" and the name of the submitting machine
   SYSTEMTIME submitted = {};   // when the job was started, UTC
   // Where the job's bytes are: the output file named by the document or the port, else the
-  // spool file "C:\Windows\System32\spool\PRINTERS\<id>.SPL".
+  // spool file "C:\Windows\System32\spool\PRINTERS\<id>.SPL"; empty for a job on the
+  // discarding port "NUL:", which counts its bytes and keeps none.
   std::u16string outputPath;
   DWORD pages = 0;
   DWORD bytes = 0;

@@ -1,0 +1,275 @@
+// The whole print road against the band path alone, in one run. The road: "ocelctl print" of the
+// poster picture fitted to a 36 inch wide page at 600 dpi and of the CAD drawing, through the job
+// input, the core driver's render host, the rendering plug-in and the spooler to the discarding
+// port "NUL:". The band path alone: the same bands, drawn by the same job input outside the
+// measured time, through the frame-buffer device to the output device, its language writer and
+// compression into a discarding sink. Each case runs at two page lengths (24 and 48 inches), so
+// that the peak memory shows whether it grows with the page.
+//
+// Peak memory is the process's peak resident set over the job: the kernel's high-water mark
+// (VmHWM) is reset before it (clear_refs) after freed heap memory went back to the system, and
+// "peak MiB" is how far it rose above the resident set at the start.
+//
+// Run: build/bin/ocelctl_bench (a case takes seconds; --benchmark_filter=Poster picks cases).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <winddi.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AllocationCounting.h"
+#include "LanguageBenchSupport.h"
+#include "LanguageTestSupport.h"
+#include "TemporaryRoot.h"
+#include "commonrenderextn/device/DriverRasterFormat.h"
+#include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
+#include "commonrenderextn/objdevice/CObjVirtualDevice.h"
+#include "commonrenderextn/objdevice/IObjDeviceJob.h"
+#include "standin/GdiEngine.h"
+#include "standin/PrintDocument.h"
+#include "standin/PrintDocumentPages.h"
+#include "standin/RenderHost.h"
+#include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PrinterVerb.h"
+#include "uiplugin/model/ZoruModelIds.h"
+
+namespace {
+
+constexpr char kPrinter[] = "Bench";
+constexpr LONG kDpi = 600;
+constexpr LONG kWidthInches = 36;
+constexpr double kPointsPerInch = 72;
+constexpr LONG kTenthsOfMillimetrePerInch = 254;
+
+// What the plug-in chooses for the sample printer's raster jobs: the QXGL2 language with its RTL
+// rasters through the object device, compression method 2 (packed runs).
+constexpr DWORD kRoadLanguage = 5;
+constexpr DWORD kRoadCompression = 2;
+
+enum Sample { kPoster, kCad };
+
+std::string SamplePath(Sample sample) {
+  return std::string(OCEL_SAMPLE_JOBS_DIR) + (sample == kPoster ? "/poster.png" : "/cad-roll.pdf");
+}
+
+// The process's peak resident set from its construction on.
+class PeakMemory {
+ public:
+  PeakMemory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    m_startKiB = Status("VmRSS:");
+  }
+  double RiseMiB() const { return static_cast<double>(Status("VmHWM:") - m_startKiB) / 1024.0; }
+
+ private:
+  static long long Status(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind(field, 0) == 0) return std::stoll(line.substr(field.size()));
+    }
+    return 0;
+  }
+  long long m_startKiB;
+};
+
+// A fresh system root with the sample printer on the discarding port, once per process.
+bool PrinterReady(std::string& problem) {
+  static const std::string setUp = [] {
+    if (!standin::testing::UseTemporaryRootForProcess()) return std::string("no temporary system root");
+    PrinterVerb verb;
+    std::ostringstream out, err;
+    if (verb.Run({"add", kPrinter, "--port", "NUL:"}, out, err) != kExitOk) return err.str();
+    return std::string();
+  }();
+  problem = setUp;
+  return setUp.empty();
+}
+
+// The job's devmode: the model's 36 x 48 inch paper at 600 dpi, its length set to the case's.
+bool JobDevmode(LONG lengthInches, std::vector<BYTE>& devmode, std::string& problem) {
+  std::vector<std::string> notKept;
+  problem = OptionsVerb::JobDevmode(kPrinter, {{TARNU_FEATURE_PAPERSIZE, "Arch E"}}, devmode, notKept);
+  if (!problem.empty()) return false;
+  auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+  publicPart->dmPaperWidth = static_cast<short>(kWidthInches * kTenthsOfMillimetrePerInch);
+  publicPart->dmPaperLength = static_cast<short>(lengthInches * kTenthsOfMillimetrePerInch);
+  publicPart->dmPrintQuality = kDpi;
+  publicPart->dmYResolution = kDpi;
+  publicPart->dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH | DM_PRINTQUALITY | DM_YRESOLUTION;
+  return true;
+}
+
+std::unique_ptr<standin::PrintDocument> OpenSample(Sample sample, LONG lengthInches, std::string& problem) {
+  standin::OpenOptions options;
+  options.pictureWidth = kWidthInches * kPointsPerInch;
+  options.pictureHeight = lengthInches * kPointsPerInch;
+  return standin::PrintDocument::Open(SamplePath(sample), problem, options);
+}
+
+// What one pass over the page cost.
+struct Figures {
+  double seconds = 0;
+  double peakMiB = 0;
+  double bytes = 0;
+};
+
+// The road: the sample printed through the render host to the printer on "NUL:".
+bool PrintThroughRoad(Sample sample, LONG length, Figures& figures, standin::RenderJobResult& result,
+                      std::string& problem) {
+  std::vector<BYTE> devmode;
+  if (!PrinterReady(problem) || !JobDevmode(length, devmode, problem)) return false;
+  std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(u"Bench", problem);
+  if (!host) return false;
+  PeakMemory memory;
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<standin::PrintDocument> document = OpenSample(sample, length, problem);
+  if (!document) return false;
+  standin::PrintDocumentPages pages(*document);
+  if (!host->Print(devmode, pages, {}, result)) {
+    problem = result.error;
+    return false;
+  }
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  figures.peakMiB = memory.RiseMiB();
+  figures.bytes = static_cast<double>(result.bytes);
+  return true;
+}
+
+// The band surface the render host draws on: 24-bit, red first (the plug-in's palette).
+class BandSurface {
+ public:
+  BandSurface(LONG width, LONG rows)
+      : m_palette(EngCreatePalette(PAL_RGB, 0, nullptr, 0, 0, 0)),
+        m_bitmap(EngCreateBitmap(SIZEL{width, rows}, 0, BMF_24BPP, BMF_TOPDOWN, nullptr)),
+        m_surface(m_bitmap ? EngLockSurface(reinterpret_cast<HSURF>(m_bitmap)) : nullptr) {}
+  ~BandSurface() {
+    if (m_surface) EngUnlockSurface(m_surface);
+    if (m_bitmap) EngDeleteSurface(reinterpret_cast<HSURF>(m_bitmap));
+    if (m_palette) EngDeletePalette(m_palette);
+  }
+  BandSurface(const BandSurface&) = delete;
+  BandSurface& operator=(const BandSurface&) = delete;
+
+  SURFOBJ* Surface() const { return m_surface; }
+  HPALETTE Palette() const { return m_palette; }
+
+ private:
+  HPALETTE m_palette;
+  HBITMAP m_bitmap;
+  SURFOBJ* m_surface;
+};
+
+// The object device's view of the job: upright, in colour, at the device resolution.
+class DeviceJob : public IObjDeviceJob {
+ public:
+  ILanguageJob* LanguageJob() override { return &language; }
+  DWORD GetPageRotationAngle() override { return 0; }
+  bool IsGrayscale() override { return false; }
+  LONG GetSurfaceResolution() override { return language.resolution; }
+  langtest::FakeJob language;
+};
+
+// The band path alone, in bands of the road's height: each band cleared by the frame-buffer
+// device, drawn by the job input (outside the measured time), then sent through the frame-buffer
+// device to the output device as the plug-in sends it.
+bool SendThroughBandPath(Sample sample, LONG length, LONG bandRows, Figures& figures, std::string& problem) {
+  const LONG width = kWidthInches * kDpi;
+  const LONG height = length * kDpi;
+  std::unique_ptr<standin::PrintDocument> document = OpenSample(sample, length, problem);
+  if (!document) return false;
+  langbench::DiscardingSink sink;
+  PeakMemory memory;
+  BandSurface band(width, bandRows);
+  if (!band.Surface()) {
+    problem = "no band surface";
+    return false;
+  }
+  auto job = std::make_unique<DeviceJob>();
+  langtest::FakeJob& language = job->language;
+  language.resolution = kDpi;
+  language.pageWidth = language.printableWidth = width;
+  language.pageHeight = language.printableHeight = height;
+  language.pdev->m_ePdlType = kRoadLanguage;
+  language.pdev->m_bSleekMode = 1;
+  language.pdev->m_eRasterCompression = kRoadCompression;
+  language.pdev->m_dwPageCount = 1;
+  language.pdev->m_dwPageBandCount = static_cast<DWORD>((height + bandRows - 1) / bandRows);
+  CObjVirtualDevice device(std::move(job));
+  device.SetDataDump(&sink.dump);
+  CFrameBufferVirtualDevice frameBuffer(nullptr, _TDriverRasterFormat::k24BppRGB);
+  frameBuffer.SetBandSurface(band.Surface());
+  std::chrono::duration<double> measured{0};
+  auto start = std::chrono::steady_clock::now();
+  device.StartPage(1);
+  for (LONG top = 0; top < height; top += bandRows) {
+    const RECTL rect{0, top, width, std::min(height, top + bandRows)};
+    frameBuffer.SetBandRect(rect);
+    measured += std::chrono::steady_clock::now() - start;
+    const standin::PlayTarget target{band.Surface(), band.Palette(), kDpi, kDpi, POINTL{0, top},
+                                     band.Surface()->sizlBitmap};
+    if (!document->PlayPage(0, target, problem)) return false;
+    start = std::chrono::steady_clock::now();
+    frameBuffer.SetBandSurface(band.Surface());
+    device.SetBandRect(rect);
+    if (!frameBuffer.SendBand(&device, nullptr)) {
+      problem = "the band path refused a band";
+      return false;
+    }
+  }
+  device.EndPage(1, FALSE, FALSE);
+  sink.dump.Flush();
+  measured += std::chrono::steady_clock::now() - start;
+  figures.seconds = measured.count();
+  figures.peakMiB = memory.RiseMiB();
+  figures.bytes = static_cast<double>(sink.helper.bytes);
+  return true;
+}
+
+void Report(benchmark::State& state, const std::string& prefix, const Figures& figures, double megapixels) {
+  state.counters[prefix + " s"] = figures.seconds;
+  state.counters[prefix + " Mpx/s"] = megapixels / figures.seconds;
+  state.counters[prefix + " peak MiB"] = figures.peakMiB;
+  state.counters[prefix + " out MB"] = figures.bytes / 1e6;
+}
+
+// One page of the sample, 36 inches wide and the case's length, through the road and through the
+// band path alone; the measured time is the road's.
+void BM_RoadAndBandPath(benchmark::State& state) {
+  const auto sample = static_cast<Sample>(state.range(0));
+  const LONG length = static_cast<LONG>(state.range(1));
+  Figures road, band;
+  std::string problem;
+  for (auto _ : state) {
+    standin::RenderJobResult result;
+    if (!PrintThroughRoad(sample, length, road, result, problem)) return state.SkipWithError(problem.c_str());
+    state.SetIterationTime(road.seconds);
+    state.counters["band rows"] = result.bandHeight;
+    if (!SendThroughBandPath(sample, length, static_cast<LONG>(result.bandHeight), band, problem)) {
+      return state.SkipWithError(problem.c_str());
+    }
+  }
+  const double megapixels = static_cast<double>(kWidthInches * kDpi) * (length * kDpi) / 1e6;
+  Report(state, "road", road, megapixels);
+  Report(state, "band", band, megapixels);
+  state.counters["road/band"] = road.seconds / band.seconds;
+}
+
+}  // namespace
+
+void RoadCases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"sample", "inches"});
+  for (int sample : {kPoster, kCad})
+    for (int length : {24, 48}) b->Args({sample, length});
+  b->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+}
+
+BENCHMARK(BM_RoadAndBandPath)->Apply(RoadCases);
+BENCHMARK_MAIN();
