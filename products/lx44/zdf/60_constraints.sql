@@ -64,7 +64,7 @@ INSERT INTO CONSTRAINT_PRECONDITION VALUES
   (22, 4119, 2, 1),     -- borderless
   (23, 4116, 81, 1),    -- canvas
   (24, 4120, 2, 1),     -- print document on another paper
-  (25, 4136, 4, 1),     -- colour with printer emulation
+  (25, 4136, 4, 1),     -- black and white
   (26, 4115, 3, 1),     -- best quality
   (27, 4115, 5, 1),     -- maximum detail quality
   (28, 4115, 5, 2);     -- any other quality
@@ -145,7 +145,7 @@ INSERT INTO CONSTRAINT_ACTION VALUES
   (2201, 4116, 4, 0, '216', '0', 'InfoMessage'),
   -- 23: printing on another paper: the target paper's feature object is told.
   (2301, 4121, 17, 0, 'TargetPaper', '0', '0'),
-  -- 24: colour with printer emulation takes the printer's colour management, only after a devmode
+  -- 24: black and white leaves colour management to the printer, only after a devmode
   -- import.
   (2401, 4138, 22, 3, NULL, NULL, '1'),
   -- 25: best quality selects the fourth quality level (not while the sheets are built).

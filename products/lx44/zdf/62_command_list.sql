@@ -24,6 +24,7 @@ INSERT INTO HB_COMMAND_LIST VALUES
   (16, 0),   -- extra passes
   (53, 0),   -- economode
   (60, 0),   -- unidirectional
+  (10, 0),   -- render mode: colour, greyscale or black and white
   (73, 1),   -- collate scope
   (74, 1),   -- copies
   (6, 2),    -- universal exit before the job language of each later page
