@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "JobInputTestSupport.h"
 #include "WholeJobTestSupport.h"
@@ -99,6 +100,52 @@ TEST_P(WholeJobStreamTest, PaddingPhasesPagesAndEndComeInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WholeJobStreamTest, ::testing::ValuesIn(kStreamCases),
+                         [](const auto& info) { return std::string(info.param.kind.name); });
+
+struct RasterCase {
+  JobKind kind;
+  wholejob::InkAreas ink;  // in device pixels of the raster's own origin
+  DWORD colourBits = 0xFFFFFF;
+};
+
+// A red picture one inch from the top left corner, two inches wide and one inch high, and a blue
+// rectangle four inches across and two down, one inch wide and half an inch high. In object mode
+// the picture is the page's only raster (placed in the printable area, 6 mm in) and the rectangle a
+// vector fill; in banded mode both are in the page's raster.
+const RasterCase kRasterCases[] = {
+    {{wholejob::kPdlQxgl2, true, "QxglObject"}, {{0xFF0000, {245, 245, 1445, 845}}}},
+    {{wholejob::kPdlQxgl2, false, "QxglBanded"},
+     {{0xFF0000, {600, 600, 1800, 1200}}, {0x0000FF, {2400, 1200, 3000, 1500}}}},
+    {{wholejob::kPdlPcl3Gui, false, "Pcl3GuiBanded"},
+     {{0xFF0000, {600, 600, 1800, 1200}}, {0x0000FE, {2400, 1200, 3000, 1500}}},
+     0xFFFFFE},
+};
+
+std::string Describe(const wholejob::InkAreas& ink) {
+  std::string text;
+  for (const auto& [colour, area] : ink) {
+    char line[80];
+    std::snprintf(line, sizeof(line), "#%06X at %d,%d-%d,%d\n", colour, area.left, area.top, area.right, area.bottom);
+    text += line;
+  }
+  return text;
+}
+
+class WholeJobRasterTest : public wholejob::WholeJobTest, public ::testing::WithParamInterface<RasterCase> {};
+
+TEST_P(WholeJobRasterTest, TheRasterReadBackHoldsWhatWasDrawnWhereItWasDrawn) {
+  jobinputtest::WriteFile(Root() + "/red.png", jobinputtest::EncodePng(8, 8, jobinputtest::Plain(8, 8, 255, 0, 0)));
+  std::string error;
+  std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::FromBytes(
+      "page 612 792\nimage red.png 72 72 144 72\nfill #0000FF rect 288 144 72 36\n", Root(), error);
+  ASSERT_TRUE(document) << error;
+  standin::PrintDocumentPages pages(*document);
+  standin::RenderJobResult result;
+  const std::string stream = Print(Devmode(GetParam().kind), pages, {}, result);
+  EXPECT_EQ(Describe(GetParam().ink), Describe(wholejob::ReadInkAreas(stream, GetParam().colourBits)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WholeJobRasterTest, ::testing::ValuesIn(kRasterCases),
                          [](const auto& info) { return std::string(info.param.kind.name); });
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "WholeJobTestSupport.h"
 
+#include <algorithm>
+#include <optional>
+#include <regex>
 #include <sstream>
 
+#include "RasterReadBackTestSupport.h"
 #include "common/devmode/CZoruPrivateDevmodeSettingsExporter.h"
 #include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
 #include "common/devmode/PrivateDmBlock.h"
@@ -88,6 +92,65 @@ std::vector<BYTE> WithEnumSetting(std::vector<BYTE> devmode, DWORD key, LONG val
   EXPECT_TRUE(manager.SetEnum(key, &value));
   EXPECT_TRUE(CZoruPrivateDevmodeSettingsExporter::WritePrivateDmForSettings(&manager, block));
   return devmode;
+}
+
+}  // namespace wholejob
+
+namespace wholejob {
+
+namespace {
+
+// The cursor position sent last before the block that starts at blockStart, if any since from.
+std::optional<POINTL> CursorBefore(const std::string& stream, size_t from, size_t blockStart) {
+  static const std::regex kPosition("\x1b\\*p(\\d+)x(\\d+)Y");
+  std::optional<POINTL> position;
+  const auto begin = stream.begin() + static_cast<std::ptrdiff_t>(from);
+  const auto end = stream.begin() + static_cast<std::ptrdiff_t>(blockStart);
+  for (std::sregex_iterator match(begin, end, kPosition), none; match != none; ++match) {
+    position = POINTL{std::stoi((*match)[1]), std::stoi((*match)[2])};
+  }
+  return position;
+}
+
+void AddInk(InkAreas& areas, DWORD colour, LONG x, LONG y) {
+  auto [area, added] = areas.try_emplace(colour, RECTL{x, y, x + 1, y + 1});
+  if (added) return;
+  area->second.left = std::min(area->second.left, x);
+  area->second.top = std::min(area->second.top, y);
+  area->second.right = std::max(area->second.right, x + 1);
+  area->second.bottom = std::max(area->second.bottom, y + 1);
+}
+
+}  // namespace
+
+InkAreas ReadInkAreas(const std::string& pageStream, DWORD colourBits) {
+  const langtest::ReadBack back = langtest::ReadRaster(pageStream);
+  for (const std::string& fault : back.faults) ADD_FAILURE() << "raster read-back: " << fault;
+  InkAreas areas;
+  POINTL next{0, 0};
+  size_t searchFrom = 0;
+  size_t blockStart = 0;
+  for (const langtest::RasterBlock& block : back.blocks) {
+    blockStart = pageStream.find("\x1b*r1A", blockStart);
+    if (blockStart == std::string::npos) {
+      ADD_FAILURE() << "a raster block without its start";
+      break;
+    }
+    const POINTL origin = CursorBefore(pageStream, searchFrom, blockStart).value_or(next);
+    searchFrom = blockStart;
+    ++blockStart;
+    for (size_t row = 0; row < block.rows.size(); ++row) {
+      const std::vector<BYTE>& pixels = block.rows[row];
+      for (size_t x = 0; x + 2 < pixels.size(); x += 3) {
+        const DWORD colour = (DWORD{pixels[x]} << 16 | DWORD{pixels[x + 1]} << 8 | pixels[x + 2]) & colourBits;
+        if (colour != colourBits) {
+          AddInk(areas, colour, origin.x + static_cast<LONG>(x / 3), origin.y + static_cast<LONG>(row));
+        }
+      }
+    }
+    next = POINTL{origin.x, origin.y + static_cast<LONG>(block.rows.size())};
+  }
+  return areas;
 }
 
 }  // namespace wholejob

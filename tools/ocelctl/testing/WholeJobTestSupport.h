@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,5 +57,19 @@ class WholeJobTest : public standin::testing::FreshSystemRootTest {
 // The devmode with one setting changed through the private devmode's settings (the block written
 // anew, its checksum with it).
 std::vector<BYTE> WithEnumSetting(std::vector<BYTE> devmode, DWORD key, LONG value);
+
+}  // namespace wholejob
+
+namespace wholejob {
+
+// Where each colour other than white lands on a page read back from the printer's raster: the
+// colour (0xRRGGBB) and the smallest rectangle of device pixels holding it.
+using InkAreas = std::map<DWORD, RECTL>;
+
+// Reads the raster blocks of one page of an RTL or PCL3GUI stream back, each placed at the cursor
+// position sent before it (ESC*p<x>x<y>Y) or else below the block before it, and tells where the
+// ink is; faults of the read-back are test failures. Colours are told with the bits of the mask
+// only (PCL3GUI's compression keeps seven bits of blue).
+InkAreas ReadInkAreas(const std::string& pageStream, DWORD colourBits = 0xFFFFFF);
 
 }  // namespace wholejob
