@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounting.h"
 #include "LanguageBenchSupport.h"
 #include "LanguageTestSupport.h"
 #include "TemporaryRoot.h"
