@@ -92,6 +92,25 @@ TEST(EngBltTest, Rop4TakesTheMaskAndOverlappingCopiesStayWhole) {
   EXPECT_EQ(src.Rows({{1, 'a'}, {2, 'b'}, {3, 'c'}, {4, 'd'}}), (Rows{"aabc", "abcd"}));
 }
 
+TEST(EngBltTest, CopyOntoA24BitSurfaceTranslatesEachPixelAndKeepsWhatTheSourceDoesNotReach) {
+  // Blue in the low byte to red in the low byte, runs of alike pixels among them.
+  HPALETTE bgr = EngCreatePalette(PAL_BGR, 0, nullptr, 0, 0, 0), rgb = EngCreatePalette(PAL_RGB, 0, nullptr, 0, 0, 0);
+  XLATEOBJ* xlate = standin::CreateXlateObj(bgr, rgb);
+  ASSERT_NE(xlate, nullptr);
+  TestSurface src(BMF_24BPP, 4, 2), dst(BMF_24BPP, 6, 2);
+  SetRow(src.Get(), {0x112233, 0x112233, 0x0000FF, 0x0000FF}, 1);
+  SetRow(dst.Get(), std::vector<ULONG>(6, 0xABCDEF), 1);
+  // The source's columns 1 to 3 land on 0 to 2; the target's columns 3 and 4 lie beyond the source.
+  RECTL area{0, 1, 5, 2};
+  POINTL from{1, 1};
+  ASSERT_TRUE(EngBitBlt(dst.Get(), src.Get(), nullptr, nullptr, xlate, &area, &from, nullptr, nullptr, nullptr, 0xCCCC));
+  EXPECT_EQ(Row(dst.Get(), 1), (std::vector<ULONG>{0x332211, 0xFF0000, 0xFF0000, 0xABCDEF, 0xABCDEF, 0xABCDEF}));
+  EXPECT_EQ(Row(dst.Get(), 0), std::vector<ULONG>(6, 0)) << "row above untouched";
+  standin::DeleteXlateObj(xlate);
+  EngDeletePalette(bgr);
+  EngDeletePalette(rgb);
+}
+
 TEST(EngBltTest, StretchesWithEachMode) {
   const struct {
     std::vector<ULONG> source;

@@ -95,8 +95,19 @@ BOOL APIENTRY EngEraseSurface(SURFOBJ* pso, RECTL* prcl, ULONG iColor) {
   const LONG top = prcl->top < 0 ? 0 : prcl->top;
   const LONG right = prcl->right > pixels.Width() ? pixels.Width() : prcl->right;
   const LONG bottom = prcl->bottom > pixels.Height() ? pixels.Height() : prcl->bottom;
+  // A colour whose bytes are all alike (white, black) in a whole-byte format fills rows at once.
+  const ULONG bytesPerPixel = pixels.BitsPerPixel() / 8;
+  const ULONG value = iColor & pixels.ValueMask();
+  const BYTE first = static_cast<BYTE>(value);
+  bool alike = bytesPerPixel >= 1 && pixels.BitsPerPixel() % 8 == 0;
+  for (ULONG k = 1; alike && k < bytesPerPixel; ++k) alike = static_cast<BYTE>(value >> (8 * k)) == first;
   for (LONG y = top; y < bottom; ++y) {
     BYTE* row = pixels.Row(y);
+    if (alike && left < right) {
+      std::memset(row + static_cast<intptr_t>(left) * bytesPerPixel, first,
+                  static_cast<size_t>(right - left) * bytesPerPixel);
+      continue;
+    }
     for (LONG x = left; x < right; ++x) pixels.Write(row, x, iColor);
   }
   return TRUE;

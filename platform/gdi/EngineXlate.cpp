@@ -71,11 +71,14 @@ ULONG EngineXlate::Translate(ULONG value) const {
   return m_destination.FromRgb(m_source.ToRgb(value));
 }
 
-ULONG TranslateColor(XLATEOBJ* pxlo, ULONG value) {
-  if (pxlo == nullptr || (pxlo->flXlate & XO_TRIVIAL) != 0) return value;
+ULONG TranslateColor(XLATEOBJ* pxlo, ULONG value) { return ColorTranslation(pxlo)(value); }
+
+ColorTranslation::ColorTranslation(XLATEOBJ* pxlo) {
+  if (pxlo == nullptr || (pxlo->flXlate & XO_TRIVIAL) != 0) return;
   if ((pxlo->flXlate & XO_TABLE) != 0 && pxlo->pulXlate != nullptr) {
-    return value < pxlo->cEntries ? pxlo->pulXlate[value] : 0;
+    m_table = pxlo->pulXlate;
+    m_entries = pxlo->cEntries;
+    return;
   }
-  const EngineXlate* xlate = EngineXlate::FromObject(pxlo);
-  return xlate != nullptr ? xlate->Translate(value) : value;
+  m_engine = EngineXlate::FromObject(pxlo);
 }

@@ -31,3 +31,27 @@ class EngineXlate {
 
 // The translation of a value through an XLATEOBJ; null translates nothing.
 ULONG TranslateColor(XLATEOBJ* pxlo, ULONG value);
+
+// TranslateColor for the many pixels of one drawing call: the object's record is looked up once.
+class ColorTranslation {
+ public:
+  explicit ColorTranslation(XLATEOBJ* pxlo);
+  ULONG operator()(ULONG value) const {
+    if (m_engine != nullptr) {
+      // Neighbouring pixels are mostly alike: the last answer is kept.
+      if (value != m_lastValue || !m_hasLast) m_lastAnswer = m_engine->Translate(value);
+      m_lastValue = value;
+      m_hasLast = true;
+      return m_lastAnswer;
+    }
+    return m_table != nullptr ? (value < m_entries ? m_table[value] : 0) : value;
+  }
+
+ private:
+  const EngineXlate* m_engine = nullptr;
+  const ULONG* m_table = nullptr;
+  ULONG m_entries = 0;
+  mutable bool m_hasLast = false;
+  mutable ULONG m_lastValue = 0;
+  mutable ULONG m_lastAnswer = 0;
+};

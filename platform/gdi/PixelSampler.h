@@ -2,6 +2,8 @@
 // Answers false where there is nothing to read (outside the source).
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "EngineXlate.h"
@@ -12,22 +14,41 @@ class PixelSampler {
  public:
   virtual ~PixelSampler() = default;
   virtual bool At(LONG x, LONG y, ULONG* value) const = 0;
+  // A plain copy of the row's span [x0, x1) onto a row of a 24-bit surface, each pixel as At reads
+  // it (pixels with nothing to read stay); false when the sampler has no such shortcut.
+  virtual bool CopySpan24(LONG, LONG, LONG, BYTE*) const { return false; }
 };
 
 // A surface read at a fixed offset from the destination, through a colour translation.
 class OffsetSampler : public PixelSampler {
  public:
-  OffsetSampler(SURFOBJ* pso, XLATEOBJ* pxlo, LONG dx, LONG dy) : m_pixels(pso), m_xlate(pxlo), m_dx(dx), m_dy(dy) {}
+  OffsetSampler(SURFOBJ* pso, XLATEOBJ* pxlo, LONG dx, LONG dy) : m_pixels(pso), m_translate(pxlo), m_dx(dx), m_dy(dy) {}
   bool At(LONG x, LONG y, ULONG* value) const override {
     const LONG sx = x + m_dx, sy = y + m_dy;
     if (!m_pixels.Contains(sx, sy)) return false;
-    *value = TranslateColor(m_xlate, m_pixels.Get(sx, sy));
+    *value = m_translate(m_pixels.Get(sx, sy));
+    return true;
+  }
+  bool CopySpan24(LONG y, LONG x0, LONG x1, BYTE* target) const override {
+    if (m_pixels.BitsPerPixel() != 24) return false;
+    const LONG sy = y + m_dy;
+    if (sy < 0 || sy >= m_pixels.Height()) return true;
+    const BYTE* from = m_pixels.Row(sy);
+    const LONG first = std::max<LONG>(x0, -m_dx), last = std::min<LONG>(x1, m_pixels.Width() - m_dx);
+    for (LONG x = first; x < last; ++x) {
+      const BYTE* p = from + 3 * static_cast<intptr_t>(x + m_dx);
+      const ULONG value = m_translate(p[0] | (static_cast<ULONG>(p[1]) << 8) | (static_cast<ULONG>(p[2]) << 16));
+      BYTE* q = target + 3 * static_cast<intptr_t>(x);
+      q[0] = static_cast<BYTE>(value);
+      q[1] = static_cast<BYTE>(value >> 8);
+      q[2] = static_cast<BYTE>(value >> 16);
+    }
     return true;
   }
 
  private:
   SurfacePixels m_pixels;
-  XLATEOBJ* m_xlate;
+  ColorTranslation m_translate;
   LONG m_dx, m_dy;
 };
 

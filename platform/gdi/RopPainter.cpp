@@ -32,6 +32,12 @@ void RopPainter::PaintSpan(LONG y, LONG x0, LONG x1) {
     return;
   }
   BYTE* row = m_pixels.Row(y);
+  // A plain copy onto a 24-bit surface goes a span at a time, not a dispatched pixel at a time.
+  if (uniform && m_fore == 0xCC && m_source != nullptr && m_pixels.BitsPerPixel() == 24 &&
+      m_source->CopySpan24(y, x0, x1, row)) {
+    MarkChanged();
+    return;
+  }
   const ULONG valueMask = m_pixels.ValueMask();
   for (LONG x = x0; x < x1; ++x) {
     ULONG rop = m_fore;

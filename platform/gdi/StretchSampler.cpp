@@ -6,7 +6,7 @@
 
 StretchSampler::StretchSampler(SURFOBJ* pso, XLATEOBJ* pxlo, const RECTL& src, const RECTL& dst, ULONG iMode,
                                const EnginePalette& destinationPalette)
-    : m_pixels(pso), m_xlate(pxlo), m_src(src), m_dst(dst), m_mode(iMode) {
+    : m_pixels(pso), m_translate(pxlo), m_src(src), m_dst(dst), m_mode(iMode) {
   if (m_mode == HALFTONE) PrepareHalftone(destinationPalette);
 }
 
@@ -36,7 +36,7 @@ bool StretchSampler::Read(LONG sx, LONG sy, ULONG* value) const {
   if (!m_pixels.Contains(sx, sy)) return false;
   const ULONG raw = m_pixels.Get(sx, sy);
   if (m_hasTransparent && raw == m_transparent) return false;
-  *value = TranslateColor(m_xlate, raw);
+  *value = m_translate(raw);
   return true;
 }
 

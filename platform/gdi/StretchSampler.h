@@ -29,7 +29,7 @@ class StretchSampler : public PixelSampler {
   void PrepareHalftone(const EnginePalette& destinationPalette);
 
   SurfacePixels m_pixels;
-  XLATEOBJ* m_xlate;
+  ColorTranslation m_translate;
   RECTL m_src;
   RECTL m_dst;
   ULONG m_mode;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "standin/GdiEngine.h"
 
@@ -27,6 +29,30 @@ OwnedSurface CreateBitmap(LONG width, LONG height, ULONG format) {
   SURFOBJ* pso = EngLockSurface(reinterpret_cast<HSURF>(bitmap));
   if (pso == nullptr) EngDeleteSurface(reinterpret_cast<HSURF>(bitmap));
   return OwnedSurface(pso);
+}
+
+constexpr int32_t kOutside = -1;
+
+// The picture's pixel of a row and column into the strip (B, G, R) and its mask bit set where it
+// shows; outside the picture (kOutside) the pixel is 0. A pixel hidden by the picture's alpha keeps
+// its colour. A hidden pixel marks the strip as masked.
+void PlacePixel(const standin::PageImage& image, int32_t row, int32_t col, BYTE* pixel, BYTE* bits, LONG x,
+                bool hasAlpha, bool& masked) {
+  bool shown = row != kOutside && col != kOutside;
+  if (shown) {
+    const size_t at = static_cast<size_t>(row) * static_cast<size_t>(image.width) + static_cast<size_t>(col);
+    pixel[0] = image.rgb[at * 3 + 2];
+    pixel[1] = image.rgb[at * 3 + 1];
+    pixel[2] = image.rgb[at * 3];
+    shown = !hasAlpha || image.alpha[at] >= 128;
+  } else {
+    pixel[0] = pixel[1] = pixel[2] = 0;
+  }
+  if (shown) {
+    bits[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
+  } else {
+    masked = true;
+  }
 }
 
 }  // namespace
@@ -58,35 +84,61 @@ BOOL PicturePainter::Paint(const standin::ImageRecord& record, const RECTL& visi
   const LONG width = area.right - area.left;
   const LONG stripRows = std::max<LONG>(1, kStripPixels / width);
   const bool hasAlpha = !image->alpha.empty();
+  // An upright picture (no turn, no shear) reads its column from x alone and its row from y alone:
+  // the columns are found once, and a row that reads the same picture row as the one above is a
+  // copy of it.
+  const bool upright = b == 0 && c == 0;
+  std::vector<int32_t> columns;
+  if (upright) {
+    columns.resize(static_cast<size_t>(width));
+    for (LONG x = 0; x < width; ++x) {
+      const double u = i11 * (area.left + x + 0.5 - origin.x);
+      columns[static_cast<size_t>(x)] =
+          u >= 0 && u < 1 ? std::min<int32_t>(static_cast<int32_t>(u * image->width), image->width - 1) : -1;
+    }
+  }
+  constexpr int32_t kNone = -2;
   BOOL ok = TRUE;
+  // The strips of a height are made once and each row is written whole (what the picture hides
+  // is 0, as in a new bitmap), so the next strip reuses them.
+  OwnedSurface strip, mask;
   for (LONG top = area.top; top < area.bottom; top += stripRows) {
     const LONG rows = std::min(stripRows, area.bottom - top);
-    OwnedSurface strip = CreateBitmap(width, rows, BMF_24BPP);
-    OwnedSurface mask = CreateBitmap(width, rows, BMF_1BPP);
+    if (!strip || strip->sizlBitmap.cy != rows) {
+      strip = CreateBitmap(width, rows, BMF_24BPP);
+      mask = CreateBitmap(width, rows, BMF_1BPP);
+    }
     if (!strip || !mask) return FALSE;
     bool masked = false;
+    int32_t rowAbove = kNone;
     for (LONG y = 0; y < rows; ++y) {
       auto* pixel = static_cast<BYTE*>(strip->pvScan0) + static_cast<ptrdiff_t>(y) * strip->lDelta;
       auto* bits = static_cast<BYTE*>(mask->pvScan0) + static_cast<ptrdiff_t>(y) * mask->lDelta;
+      std::memset(bits, 0, static_cast<size_t>(mask->lDelta));
       const double py = top + y + 0.5 - origin.y;
+      if (upright) {
+        const double v = i22 * py;
+        const int32_t row =
+            v >= 0 && v < 1 ? std::min<int32_t>(static_cast<int32_t>(v * image->height), image->height - 1) : kOutside;
+        if (row == rowAbove) {
+          std::memcpy(pixel, pixel - strip->lDelta, static_cast<size_t>(strip->lDelta));
+          std::memcpy(bits, bits - mask->lDelta, static_cast<size_t>(mask->lDelta));
+          continue;
+        }
+        rowAbove = row;
+        for (LONG x = 0; x < width; ++x, pixel += 3) {
+          const int32_t col = columns[static_cast<size_t>(x)];
+          PlacePixel(*image, row, col, pixel, bits, x, hasAlpha, masked);
+        }
+        continue;
+      }
       for (LONG x = 0; x < width; ++x, pixel += 3) {
         const double px = area.left + x + 0.5 - origin.x;
         const double u = i11 * px + i21 * py, v = i12 * px + i22 * py;
-        bool shown = u >= 0 && u < 1 && v >= 0 && v < 1;
-        if (shown) {
-          const auto col = std::min<int32_t>(static_cast<int32_t>(u * image->width), image->width - 1);
-          const auto row = std::min<int32_t>(static_cast<int32_t>(v * image->height), image->height - 1);
-          const size_t at = static_cast<size_t>(row) * static_cast<size_t>(image->width) + static_cast<size_t>(col);
-          pixel[0] = image->rgb[at * 3 + 2];
-          pixel[1] = image->rgb[at * 3 + 1];
-          pixel[2] = image->rgb[at * 3];
-          shown = !hasAlpha || image->alpha[at] >= 128;
-        }
-        if (shown) {
-          bits[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
-        } else {
-          masked = true;
-        }
+        const bool inside = u >= 0 && u < 1 && v >= 0 && v < 1;
+        const int32_t col = inside ? std::min<int32_t>(static_cast<int32_t>(u * image->width), image->width - 1) : kOutside;
+        const int32_t row = inside ? std::min<int32_t>(static_cast<int32_t>(v * image->height), image->height - 1) : kOutside;
+        PlacePixel(*image, row, col, pixel, bits, x, hasAlpha, masked);
       }
     }
     RECTL target{area.left, top, area.right, top + rows};

@@ -1,10 +1,12 @@
-// The whole print road against the band path alone, in one run. The road: "ocelctl print" of the
-// poster picture fitted to a 36 inch wide page at 600 dpi and of the CAD drawing, through the job
-// input, the core driver's render host, the rendering plug-in and the spooler to the discarding
-// port "NUL:". The band path alone: the same bands, drawn by the same job input outside the
-// measured time, through the frame-buffer device to the output device, its language writer and
-// compression into a discarding sink. Each case runs at two page lengths (24 and 48 inches), so
-// that the peak memory shows whether it grows with the page.
+// The whole print road against the band path alone, in one run. The road: what "ocelctl print"
+// does with the poster picture fitted to a 36 inch wide page at 600 dpi and with the CAD drawing:
+// the job input, the core driver's render host, the rendering plug-in and the spooler to the
+// discarding port "NUL:". The band path alone: the same bands of the same printable area, drawn by
+// the same job input outside the measured time, through the frame-buffer device to the output
+// device, its language writer and compression into a discarding sink. Each case runs at two page
+// lengths (24 and 48 inches), so that the peak memory shows whether it grows with the page.
+// Megapixels are the page's (36 inches by the length at 600 dpi); "road/band" is the road's time
+// over the band path's.
 //
 // Peak memory is the process's peak resident set over the job: the kernel's high-water mark
 // (VmHWM) is reset before it (clear_refs) after freed heap memory went back to the system, and
@@ -24,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounting.h"
 #include "LanguageBenchSupport.h"
 #include "LanguageTestSupport.h"
 #include "TemporaryRoot.h"
@@ -180,9 +181,14 @@ class DeviceJob : public IObjDeviceJob {
 // The band path alone, in bands of the road's height: each band cleared by the frame-buffer
 // device, drawn by the job input (outside the measured time), then sent through the frame-buffer
 // device to the output device as the plug-in sends it.
-bool SendThroughBandPath(Sample sample, LONG length, LONG bandRows, Figures& figures, std::string& problem) {
-  const LONG width = kWidthInches * kDpi;
-  const LONG height = length * kDpi;
+// The page's printable area is the road's: its width as the road's surface, the same margin on
+// every side.
+bool SendThroughBandPath(Sample sample, LONG length, const standin::RenderJobResult& road, Figures& figures,
+                         std::string& problem) {
+  const LONG width = road.surfaceSize.cx;
+  const LONG margin = (kWidthInches * kDpi - width) / 2;
+  const LONG height = length * kDpi - 2 * margin;
+  const LONG bandRows = static_cast<LONG>(road.bandHeight);
   std::unique_ptr<standin::PrintDocument> document = OpenSample(sample, length, problem);
   if (!document) return false;
   langbench::DiscardingSink sink;
@@ -213,7 +219,7 @@ bool SendThroughBandPath(Sample sample, LONG length, LONG bandRows, Figures& fig
     const RECTL rect{0, top, width, std::min(height, top + bandRows)};
     frameBuffer.SetBandRect(rect);
     measured += std::chrono::steady_clock::now() - start;
-    const standin::PlayTarget target{band.Surface(), band.Palette(), kDpi, kDpi, POINTL{0, top},
+    const standin::PlayTarget target{band.Surface(), band.Palette(), kDpi, kDpi, POINTL{margin, margin + top},
                                      band.Surface()->sizlBitmap};
     if (!document->PlayPage(0, target, problem)) return false;
     start = std::chrono::steady_clock::now();
@@ -252,7 +258,7 @@ void BM_RoadAndBandPath(benchmark::State& state) {
     if (!PrintThroughRoad(sample, length, road, result, problem)) return state.SkipWithError(problem.c_str());
     state.SetIterationTime(road.seconds);
     state.counters["band rows"] = result.bandHeight;
-    if (!SendThroughBandPath(sample, length, static_cast<LONG>(result.bandHeight), band, problem)) {
+    if (!SendThroughBandPath(sample, length, result, band, problem)) {
       return state.SkipWithError(problem.c_str());
     }
   }
