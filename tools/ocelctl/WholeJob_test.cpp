@@ -17,7 +17,8 @@ const std::string kJobSettings =
     "@PJL SET RESOLUTION = 600\r\n@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n"
     "@PJL SET TOPMARGIN = 426\r\n@PJL SET LEFTMARGIN = 426\r\n@PJL SET RIGHTMARGIN = 426\r\n"
     "@PJL SET BOTTOMMARGIN = 426\r\n@PJL SET MEDIAID = \"0\"\r\n@PJL SET MAXDETAIL = OFF\r\n"
-    "@PJL SET EXTRAPASSES = OFF\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n";
+    "@PJL SET EXTRAPASSES = OFF\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
+    "@PJL SET RENDERMODE = COLOR\r\n";
 const std::string kJobStart = "\x1b%-12345X@PJL JOB\r\n";
 // The document phase: collation and copies are the printer's only in object mode.
 const std::string kObjectDocument = "@PJL SET COLLATESCOPE = NONE\r\n@PJL SET COPIES = 1\r\n";

@@ -324,6 +324,7 @@ INSERT INTO PC_OPTION VALUES
   (4119, 2, 'psk:', 'Borderless', 'On'),
   (4136, 3, 'psk:', 'Grayscale', 'Grayscale'),
   (4136, 1, 'psk:', 'Color', 'Color'),
+  (4136, 4, 'psk:', 'Monochrome', 'Black and white'),
   (4236, 1, 'psk:', 'Uncollated', 'Uncollated'),
   (4236, 2, 'psk:', 'Collated', 'Collated');
 
