@@ -44,33 +44,48 @@ void CFrameBufferVirtualDevice::SetBandRect(const RECTL& rect) {
     // One spare 32-bit word per row, always.
     m_lStride = (m_lBitsPerPixel * width / 32 + 1) * m_lPlanes * 4;
     const LONGLONG needed = LONGLONG{m_lStride} * height;
-    if (m_lBufferSize < needed || !m_pbBits) {
+    if (m_lBufferSize < needed || (!m_pbBits && !m_bOwnBufferDue)) {
       m_pbOwned.reset();
       m_pbBits = nullptr;
       m_lBufferSize = 0;
-      if (needed > 0 && needed <= 0x7FFFFFFF) m_pbOwned.reset(new (std::nothrow) BYTE[static_cast<size_t>(needed)]);
-      if (m_pbOwned) {
-        m_pbBits = m_pbOwned.get();
-        m_lBufferSize = static_cast<LONG>(needed);
-      }
+      m_bOwnBufferDue = needed > 0 && needed <= 0x7FFFFFFF;
+      if (m_bOwnBufferDue) m_lBufferSize = static_cast<LONG>(needed);
     }
   }
-  if (!m_pbBits) {
-    // Nothing to draw into: the band is empty and SendBand skips it.
-    m_lBufferSize = m_lStride = m_lAllocatedWidth = m_lAllocatedHeight = 0;
-    CVirtualDevice::SetBandRect(RECTL{rect.left, rect.top, rect.left, rect.top});
-    m_rclValid = RECTL{};
+  if (!m_pbBits && !m_bOwnBufferDue) {
+    EmptyBand();
     return;
   }
-  // CMYK planes print nothing at 0; every other band is white at 0xFF. A new buffer starts so too.
-  std::memset(m_pbBits, m_lPlanes == 4 ? 0x00 : 0xFF, static_cast<size_t>(m_lBufferSize));
+  // CMYK planes print nothing at 0; every other band is white at 0xFF. An own buffer still to be
+  // made starts so when it is made.
+  if (m_pbBits) std::memset(m_pbBits, WhiteByte(), static_cast<size_t>(m_lBufferSize));
   CVirtualDevice::SetBandRect(rect);
   m_rclValid = RECTL{0, 0, width, height};
+}
+
+void CFrameBufferVirtualDevice::EmptyBand() {
+  m_lBufferSize = m_lStride = m_lAllocatedWidth = m_lAllocatedHeight = 0;
+  CVirtualDevice::SetBandRect(RECTL{m_lOriginX, m_lOriginY, m_lOriginX, m_lOriginY});
+  m_rclValid = RECTL{};
+}
+
+BYTE* CFrameBufferVirtualDevice::EnsureBandBits() {
+  if (!m_bOwnBufferDue) return m_pbBits;
+  m_bOwnBufferDue = false;
+  m_pbOwned.reset(new (std::nothrow) BYTE[static_cast<size_t>(m_lBufferSize)]);
+  if (!m_pbOwned) {
+    EmptyBand();
+    return nullptr;
+  }
+  m_pbBits = m_pbOwned.get();
+  std::memset(m_pbBits, WhiteByte(), static_cast<size_t>(m_lBufferSize));
+  return m_pbBits;
 }
 
 BOOL CFrameBufferVirtualDevice::SetBandSurface(_SURFOBJ* surface) {
   if (!surface) return TRUE;
   m_pbOwned.reset();
+  m_bOwnBufferDue = false;
   m_lBufferSize = static_cast<LONG>(surface->cjBits);
   m_lStride = surface->lDelta;
   m_pbBits = static_cast<BYTE*>(surface->pvBits);
@@ -78,8 +93,8 @@ BOOL CFrameBufferVirtualDevice::SetBandSurface(_SURFOBJ* surface) {
 }
 
 BOOL CFrameBufferVirtualDevice::SendBand(CVirtualDevice* output, CColorMatcher* matcher) {
-  if (!output || IsRectlEmpty(m_rclValid) || m_lAllocatedWidth <= 0 || m_lAllocatedHeight <= 0 || !m_pbBits ||
-      !_TDriverRasterFormat::IsValid(m_bBandFormat))
+  if (!output || IsRectlEmpty(m_rclValid) || m_lAllocatedWidth <= 0 || m_lAllocatedHeight <= 0 ||
+      !_TDriverRasterFormat::IsValid(m_bBandFormat) || !EnsureBandBits())
     return TRUE;
   std::unique_ptr<CColorMatcher> ownMatcher;
   if (!matcher) {

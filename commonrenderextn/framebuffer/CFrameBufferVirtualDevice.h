@@ -19,7 +19,9 @@ class CFrameBufferVirtualDevice : public CVirtualDevice {
   CFrameBufferVirtualDevice(CJobSettings* settings, BYTE bandFormat);
   ~CFrameBufferVirtualDevice() override;
 
-  // Starts a band: keeps (or grows) the band buffer and clears it.
+  // Starts a band: keeps (or grows) the band buffer and clears it. A buffer of its own is only
+  // sized here; it is made, white, when the band's bits are first needed, so a band whose bits come
+  // from the platform's band surface never costs one.
   void SetBandRect(const RECTL& rect) override;
   // Takes the finished band's bits from the platform's band surface. TRUE.
   BOOL SetBandSurface(_SURFOBJ* surface);
@@ -54,18 +56,29 @@ class CFrameBufferVirtualDevice : public CVirtualDevice {
   void DrawGlyphBitmap(_TRasterPart* glyph) override;
   LONG Reserved(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c) override;
 
-  BYTE* GetBandBits() const { return m_pbBits; }
+  // The band's bits to draw into; makes the device's own buffer when it is still to be made.
+  BYTE* GetBandBits() { return EnsureBandBits(); }
   LONG GetBufferSize() const { return m_lBufferSize; }
   LONG GetStride() const { return m_lStride; }
   LONG GetAllocatedWidth() const { return m_lAllocatedWidth; }
   LONG GetAllocatedHeight() const { return m_lAllocatedHeight; }
   const RECTL& GetValidRect() const { return m_rclValid; }
-  BOOL OwnsBuffer() const { return m_pbOwned != nullptr && m_pbOwned.get() == m_pbBits; }
+  BOOL OwnsBuffer() const { return m_bOwnBufferDue || (m_pbOwned != nullptr && m_pbOwned.get() == m_pbBits); }
+  // Whether the device's own buffer has been made (it is only made when its bits are needed).
+  BOOL HasMadeOwnBuffer() const { return m_pbOwned != nullptr; }
 
  private:
+  // Every path that reads or writes the band's bits goes through here: makes and whitens the own
+  // buffer SetBandRect sized; a failure leaves a zero-sized band. The bits, or null.
+  BYTE* EnsureBandBits();
+  // No bits to draw into: an empty band at the band origin, which SendBand skips.
+  void EmptyBand();
+  BYTE WhiteByte() const { return m_lPlanes == 4 ? 0x00 : 0xFF; }
+
   [[maybe_unused]] CJobSettings* m_pSettings;  // not used by the band path; kept for the device's owner
   BYTE* m_pbBits = nullptr;
   std::unique_ptr<BYTE[]> m_pbOwned;
+  bool m_bOwnBufferDue = false;  // an own buffer of m_lBufferSize bytes is sized but not yet made
   LONG m_lBufferSize = 0;
   LONG m_lStride = 0;
   LONG m_lAllocatedWidth = 0;

@@ -163,6 +163,51 @@ TEST(CFrameBufferVirtualDevice, BandSurfaceBitsAreBorrowed) {
   EXPECT_NE(output.TakeCalls()[2].find("pixels=111111111111111111111111/"), std::string::npos);
 }
 
+// The platform's band surface arrives before anything touches the band: the device draws into the
+// platform's bits and never makes a buffer of its own, even across bands.
+TEST(CFrameBufferVirtualDevice, BandSurfaceSparesTheOwnBuffer) {
+  CFrameBufferVirtualDevice device(nullptr, 128);
+  device.SetBandRect(RECTL{0, 0, 4, 4});  // as at StartDoc
+  device.SetBandRect(RECTL{0, 0, 4, 4});  // as at the start of the bands
+  EXPECT_FALSE(device.HasMadeOwnBuffer());
+  EXPECT_TRUE(device.OwnsBuffer());
+  std::vector<BYTE> bits(64, 0x11);
+  SURFOBJ surface{};
+  surface.pvBits = bits.data();
+  surface.cjBits = 64;
+  surface.lDelta = 16;
+  device.SetBandSurface(&surface);
+  device.SetBandRect(RECTL{0, 4, 4, 8});  // the next band clears the platform's bits
+  EXPECT_EQ(bits, std::vector<BYTE>(64, 0xFF));
+  EXPECT_EQ(device.GetBandBits(), bits.data());
+  CRecordingVirtualDevice output;
+  EXPECT_TRUE(device.SendBand(&output, nullptr));
+  EXPECT_EQ(output.TakeCalls().size(), 4u);
+  EXPECT_FALSE(device.HasMadeOwnBuffer());
+}
+
+// Without a band surface the band's bits are the device's own, made white (CMYK planes 0) when
+// first drawn into or sent.
+TEST(CFrameBufferVirtualDevice, OwnBufferIsMadeWhiteWhenFirstNeeded) {
+  for (const auto& [format, fill] : {std::pair{BYTE{128}, BYTE{0xFF}}, std::pair{BYTE{131}, BYTE{0x00}}}) {
+    CFrameBufferVirtualDevice drawn(nullptr, format);
+    drawn.SetBandRect(RECTL{0, 0, 40, 8});
+    EXPECT_FALSE(drawn.HasMadeOwnBuffer());
+    const BYTE* bits = drawn.GetBandBits();
+    ASSERT_NE(bits, nullptr);
+    EXPECT_TRUE(drawn.HasMadeOwnBuffer());
+    EXPECT_TRUE(drawn.OwnsBuffer());
+    for (LONG i = 0; i < drawn.GetBufferSize(); ++i) ASSERT_EQ(bits[i], fill) << int(format);
+  }
+  CFrameBufferVirtualDevice sent(nullptr, 128);
+  sent.SetBandRect(RECTL{0, 0, 2, 1});
+  CRecordingVirtualDevice output;
+  output.describePart = [](_TRasterPart* part) { return Rows(part); };
+  EXPECT_TRUE(sent.SendBand(&output, nullptr));
+  EXPECT_TRUE(sent.HasMadeOwnBuffer());
+  EXPECT_NE(output.TakeCalls()[2].find("pixels=FFFFFFFFFFFF"), std::string::npos);
+}
+
 TEST(CFrameBufferVirtualDevice, DrawingOperationsGiveFixedAnswers) {
   CFrameBufferVirtualDevice device(nullptr, 128);
   EXPECT_EQ(device.GetCaps(), 0u);

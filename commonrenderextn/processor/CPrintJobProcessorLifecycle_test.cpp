@@ -376,6 +376,28 @@ class SleekProcessorTest : public ProcessorLifecycleTest {
     settings.enums[EKeyEnum_LfSendJobAsBitmap] = 2;
     band.iType = STYPE_BITMAP;
   }
+  // The platform's band surface of 300 rows across the page, over the given bits.
+  void BandOver(std::vector<BYTE>& bits) {
+    band.sizlBitmap = {2550, 300};
+    band.pvBits = band.pvScan0 = bits.data();
+    band.lDelta = 2550 * 3;
+    band.cjBits = static_cast<ULONG>(bits.size());
+    band.iBitmapFormat = BMF_24BPP;
+  }
+  // A 600-row page on the band surface: its two bands, the second ending the page.
+  void BothBandsOfAPage() {
+    ++record->m_dwPageCount;
+    ASSERT_TRUE(processor->BStartPage(&band));
+    processor->SetState(JobState_PageStarted);
+    POINTL origin = {0, 0};
+    ASSERT_TRUE(processor->BStartBanding(&band, &origin));
+    Take();
+    ASSERT_TRUE(processor->BNextBand(&band, &origin));
+    EXPECT_EQ(origin.y, 300);
+    ASSERT_TRUE(processor->BNextBand(&band, &origin));
+    EXPECT_EQ(origin.x, -1);
+    EXPECT_EQ(origin.y, -1);
+  }
   SURFOBJ band{};
 };
 
@@ -463,26 +485,33 @@ TEST_F(SleekProcessorTest, BandsAreSentAndTheLastEndsWithThePlatformsSendPage) {
   gdi.ulVertRes = 600;
   Enable();
   StartDocument();
-  band.sizlBitmap = {2550, 300};
   std::vector<BYTE> bits(2550 * 3 * 300, 0xFF);
-  band.pvBits = band.pvScan0 = bits.data();
-  band.lDelta = 2550 * 3;
-  band.cjBits = static_cast<ULONG>(bits.size());
-  band.iBitmapFormat = BMF_24BPP;
-  ++record->m_dwPageCount;
-  ASSERT_TRUE(processor->BStartPage(&band));
-  processor->SetState(JobState_PageStarted);
-  POINTL origin = {0, 0};
-  ASSERT_TRUE(processor->BStartBanding(&band, &origin));
-  Take();
-  ASSERT_TRUE(processor->BNextBand(&band, &origin));
-  EXPECT_EQ(origin.y, 300);
-  ASSERT_TRUE(processor->BNextBand(&band, &origin));
-  EXPECT_EQ(origin.x, -1);
-  EXPECT_EQ(origin.y, -1);
+  BandOver(bits);
+  BothBandsOfAPage();
   const std::vector<std::string> calls = Take();
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.back(), "unidrv send page");
+}
+
+// The band surface given at StartDoc sizes the frame buffer; the platform's bits then carry every
+// band, so the frame buffer never makes a band buffer of its own.
+TEST_F(SleekProcessorTest, BandsUseThePlatformsBitsWithoutABufferOfTheFrameBuffersOwn) {
+  gdi.ulVertRes = 600;
+  Enable();
+  record->m_bRenderPass = 1;
+  std::vector<BYTE> bits(2550 * 3 * 300, 0x00);
+  BandOver(bits);
+  ASSERT_TRUE(processor->BEnableSurface(&band));
+  ASSERT_TRUE(processor->BStartDoc(u"doc", 7));
+  processor->SetState(JobState_BetweenPages);
+  CFrameBufferVirtualDevice* frameBuffer = processor->GetFrameBufferDevice();
+  ASSERT_NE(frameBuffer, nullptr);
+  EXPECT_EQ(devicetest::Text(frameBuffer->GetValidRect()), "(0,0,2550,300)");
+  EXPECT_FALSE(frameBuffer->HasMadeOwnBuffer());
+  BothBandsOfAPage();
+  EXPECT_FALSE(frameBuffer->HasMadeOwnBuffer());
+  EXPECT_EQ(frameBuffer->GetBandBits(), bits.data());
+  EXPECT_EQ(bits, std::vector<BYTE>(bits.size(), 0xFF));  // cleared for the band after each
 }
 
 // The end-of-job launches by the printer's port, the preview setting and the job's identifier.
