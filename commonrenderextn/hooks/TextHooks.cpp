@@ -73,13 +73,7 @@ ULONG OEMGetGlyphMode(DHPDEV dhpdev, FONTOBJ* pfo) {
         ZLogMessage(LogLevel::Error | LogCategory::UndrvEntry, where, __LINE__, u"Exiting; VD is undefined");
         return 0;
       }
-      _TTextQuery query;
-      query.dwFontId = pfo->iUniq;
-      query.lMaxWidth = static_cast<LONG>(pfo->cxMax);
-      query.lMaxHeight = static_cast<LONG>(pfo->cxMax);
-      query.dwRotation = 0;
-      query.dwMethod = TEXTOUTPUTMETHOD_RASTER;
-      query.dwSmoothing = 1;
+      _TTextQuery query = CNTEngine::TextQueryFor(pfo);
       device->QueryTextMethod(&query);
       method = query.dwMethod;
     }

@@ -22,13 +22,7 @@ constexpr LONG kTextMiterLimit = 100000;
 
 std::unique_ptr<CTextMethod> MakeTextMethod(CVirtualDevice* device, PDEVOBJ pdevobj, STROBJ* pstro, FONTOBJ* pfo,
                                             const IFIMETRICS* metrics, BRUSHOBJ* pboFore, CColorMatcher* matcher) {
-  _TTextQuery query;
-  query.dwFontId = pfo->iUniq;
-  query.lMaxWidth = static_cast<LONG>(pfo->cxMax);
-  query.lMaxHeight = static_cast<LONG>(pfo->cxMax);
-  query.dwRotation = 0;
-  query.dwMethod = TEXTOUTPUTMETHOD_RASTER;
-  query.dwSmoothing = 1;
+  _TTextQuery query = CNTEngine::TextQueryFor(pfo);
   DWORD method = TEXTOUTPUTMETHOD_VECTOR;
   if ((metrics->flInfo & FM_INFO_RETURNS_BITMAPS) && !(pfo->flFontType & FO_SIM_BOLD)) {
     device->QueryTextMethod(&query);
@@ -66,6 +60,17 @@ BOOL DrawGlyphsIn(CTextMethod* method, STROBJ* pstro, const RECTL& clip) {
 }
 
 }  // namespace
+
+_TTextQuery CNTEngine::TextQueryFor(const FONTOBJ* pfo) {
+  _TTextQuery query;
+  query.dwFontId = pfo->iUniq;
+  query.lMaxWidth = static_cast<LONG>(pfo->cxMax);
+  query.lMaxHeight = static_cast<LONG>(pfo->cxMax);
+  query.dwRotation = 0;
+  query.dwMethod = TEXTOUTPUTMETHOD_RASTER;
+  query.dwSmoothing = 1;
+  return query;
+}
 
 BOOL CNTEngine::DrawTextString(CVirtualDevice* device, PDEVOBJ pdevobj, CDrvClipping* clipping, STROBJ* pstro,
                                FONTOBJ* pfo, RECTL* prclExtra, RECTL* prclOpaque, BRUSHOBJ* pboFore,

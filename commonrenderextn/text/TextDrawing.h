@@ -6,11 +6,17 @@
 #include <windows.h>
 #include <winddi.h>
 
+#include "commonrenderextn/device/DrawingDescriptions.h"
+
 class CColorMatcher;
 class CDrvClipping;
 class CVirtualDevice;
 
 namespace CNTEngine {
+
+// The question put to a device about a font's glyphs: raster and smoothed unless the device says
+// otherwise.
+_TTextQuery TextQueryFor(const FONTOBJ* pfo);
 
 // TRUE when drawn; FALSE (the caller falls back) for device fonts, missing metrics or brushes, a
 // refused glyph or string enumeration error.
