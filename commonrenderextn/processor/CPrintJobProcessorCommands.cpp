@@ -30,7 +30,7 @@ CPrintJobProcessor::Built CPrintJobProcessor::BuildCommand(DWORD commandId, bool
       return line(Format("\x1B%%-12345X"));
     case 7:
       if (language == kLanguagePcl3Gui) {
-        return line(Format("\x1B&l%dO", static_cast<LONG>(record.m_eOrientation) - 1));
+        return line(Format("\x1B&l%dO", static_cast<LONG>(record.m_eOrientation - 1)));
       }
       if (language == kLanguageQxGl2) return line(Format("@PJL SET ORIENTATION = PORTRAIT\r\n"));
       return Built::Nothing;

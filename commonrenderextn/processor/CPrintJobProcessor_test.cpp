@@ -97,6 +97,8 @@ const CommandCase kCommandCases[] = {
     {"UelOnSecondQxGl2Page", 6, [](_TOemPdev& r) { r.m_ePdlType = 5, r.m_dwPageCount = 2; }, "\x1B%-12345X"},
     {"UelOnlyForQxGl2", 6, [](_TOemPdev& r) { r.m_ePdlType = 4, r.m_dwPageCount = 2; }, ""},
     {"Pcl3GuiLandscape", 7, [](_TOemPdev& r) { r.m_ePdlType = 4, r.m_eOrientation = 2; }, "\x1B&l1O"},
+    {"Pcl3GuiOrientationOutOfRangeWrapsWithoutOverflow", 7,
+     [](_TOemPdev& r) { r.m_ePdlType = 4, r.m_eOrientation = 0x80000000u; }, "\x1B&l2147483647O"},
     {"QxGl2Orientation", 7, [](_TOemPdev& r) { r.m_ePdlType = 5; }, "@PJL SET ORIENTATION = PORTRAIT\r\n"},
     {"ManagedAdobeColourSpace", 9, [](_TOemPdev& r) { r.m_eColorManagement = 2, r.m_eColorSpaceOption = 3; },
      "@PJL SET COLORSPACE = ADOBERGB\r\n"},
