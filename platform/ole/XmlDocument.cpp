@@ -27,16 +27,28 @@ void RefuseDocumentType(void* parserContext, const xmlChar*, const xmlChar*, con
   xmlStopParser(context);
 }
 
-// An empty character-data section parses into an empty text node, which the DOM never shows and
-// which would serialise differently from the document read back.
-void DropEmptyTexts(xmlNodePtr node) {
+bool IsBlankText(const xmlChar* content) {
+  if (!content) return true;
+  for (; *content; ++content) {
+    if (*content != ' ' && *content != '\t' && *content != '\r' && *content != '\n') return false;
+  }
+  return true;
+}
+
+// White space alone between markup is layout, not content, unless xml:space asks to keep it. The
+// parser's own blank removal guesses from the neighbouring nodes, so one document could read back
+// as another tree after a save; deciding from the text alone keeps load and save in step. An empty
+// character-data section is dropped too: the DOM never shows an empty text node.
+void DropBlankTexts(xmlNodePtr node) {
   for (xmlNodePtr child = node->children; child;) {
     xmlNodePtr next = child->next;
-    if (child->type == XML_TEXT_NODE && (!child->content || !*child->content)) {
+    const bool empty = !child->content || !*child->content;
+    if (child->type == XML_TEXT_NODE && IsBlankText(child->content) &&
+        (empty || xmlNodeGetSpacePreserve(node) != 1)) {
       xmlUnlinkNode(child);
       xmlFreeNode(child);
     } else if (child->type == XML_ELEMENT_NODE) {
-      DropEmptyTexts(child);
+      DropBlankTexts(child);
     }
     child = next;
   }
@@ -49,15 +61,15 @@ xmlDocPtr Parse(const std::string& text) {
   context->sax->externalSubset = RefuseDocumentType;
   // The text is already UTF-8 whatever its declaration claims; no network, no entity expansion.
   xmlDocPtr document = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
-                                         XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR |
-                                             XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
+                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
+                                             XML_PARSE_NOCDATA);
   const bool wellFormed = context->wellFormed != 0 && context->nsWellFormed != 0;
   xmlFreeParserCtxt(context);
   if (document && (!wellFormed || document->intSubset || document->extSubset)) {
     xmlFreeDoc(document);
     return nullptr;
   }
-  if (document) DropEmptyTexts(reinterpret_cast<xmlNodePtr>(document));
+  if (document) DropBlankTexts(reinterpret_cast<xmlNodePtr>(document));
   return document;
 }
 

@@ -309,6 +309,29 @@ TEST_F(XmlDocumentTest, NullAndEmptyTextsStayApart) {
   EXPECT_EQ(parent, nullptr);
 }
 
+TEST_F(XmlDocumentTest, BlankTextIsLayoutWhateverItsNeighboursUnlessKept) {
+  struct Case {
+    const char16_t* xml;
+    const char16_t* saved;
+  };
+  const Case cases[] = {
+      {u"<a> <b/>\n\t<c/> </a>", u"<a><b/><c/></a>"},
+      {u"<a><b/>t<?p x?>\n<c/></a>", u"<a><b/>t<?p x?><c/></a>"},
+      {u"<a>t\r<?p?> <c/></a>", u"<a>t\n<?p?><c/></a>"},
+      {u"<a> </a>", u"<a/>"},
+      {u"<a><![CDATA[ ]]></a>", u"<a/>"},
+      {u"<a> x </a>", u"<a> x </a>"},
+      {u"<a xml:space=\"preserve\"> <b> </b></a>", u"<a xml:space=\"preserve\"> <b> </b></a>"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Load(c.xml));
+    const std::u16string saved = Xml(m_document.Get());
+    EXPECT_EQ(saved, c.saved);
+    ASSERT_TRUE(Load(saved));
+    EXPECT_EQ(Xml(m_document.Get()), saved);
+  }
+}
+
 TEST_F(XmlDocumentTest, RefusesDocumentsThatAreNotPlainWellFormedXml) {
   ASSERT_TRUE(Load(u"<kept/>"));
   std::u16string deep;
