@@ -182,3 +182,10 @@ bool ClipContains(CLIPOBJ* pco, LONG x, LONG y) {
   }
   return false;
 }
+
+RECTL DrawableArea(const SURFOBJ* pso, const CLIPOBJ* pco) {
+  const RECTL surface{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy};
+  if (pco == nullptr || pco->iDComplexity == DC_TRIVIAL) return surface;
+  RECTL area;
+  return IntersectRect(&area, surface, pco->rclBounds) ? area : RECTL{0, 0, 0, 0};
+}

@@ -38,3 +38,6 @@ void ForEachClipRect(CLIPOBJ* pco, const RECTL& area, const std::function<void(c
 // Whether a pixel is visible under the clip object.
 bool ClipContains(CLIPOBJ* pco, LONG x, LONG y);
 bool IntersectRect(RECTL* out, const RECTL& a, const RECTL& b);
+// The part of a surface a drawing under a clip object can change: the surface within the clip's
+// bounds (empty when they do not meet).
+RECTL DrawableArea(const SURFOBJ* pso, const CLIPOBJ* pco);

@@ -155,11 +155,12 @@ BOOL DispatchStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
   }
   // A cosmetic line broken into the rectangles of its pixels.
   std::vector<RECTL> spans;
+  const RECTL area = DrawableArea(pso, pco);
   for (const Polygon& line : lines) {
     const auto& pts = line.points;
     const size_t segments = line.closed ? pts.size() : pts.size() - 1;
     for (size_t s = 0; s < segments && pts.size() > 1; ++s) {
-      ForEachLinePixel(pts[s], pts[(s + 1) % pts.size()], [&](LONG, LONG x, LONG y) {
+      ForEachLinePixel(pts[s], pts[(s + 1) % pts.size()], area, [&](LONG, LONG x, LONG y) {
         if (!spans.empty() && spans.back().top == y && spans.back().right == x) {
           ++spans.back().right;
         } else {

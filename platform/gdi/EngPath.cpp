@@ -34,16 +34,16 @@ BOOL FillPolygons(SURFOBJ* pso, const std::vector<Polygon>& polygons, bool windi
 }
 
 // Whether the pixel at a distance along a styled cosmetic line is drawn. Style entries count pixels.
-bool CosmeticStyleOn(const LINEATTRS* pla, LONG position) {
+bool CosmeticStyleOn(const LINEATTRS* pla, uint32_t position) {
   if (pla == nullptr) return true;
   if ((pla->fl & LA_ALTERNATE) != 0) return (position & 1) == 0;
   if ((pla->fl & LA_STYLED) == 0 || pla->cstyle == 0 || pla->pstyle == nullptr) return true;
-  LONG period = 0;
+  int64_t period = 0;
   for (ULONG i = 0; i < pla->cstyle; ++i) period += std::max<LONG>(pla->pstyle[i].l, 0);
   if (period <= 0) return true;
-  LONG at = position % period;
+  int64_t at = position % period;
   for (ULONG i = 0; i < pla->cstyle; ++i) {
-    const LONG length = std::max<LONG>(pla->pstyle[i].l, 0);
+    const int64_t length = std::max<LONG>(pla->pstyle[i].l, 0);
     if (at < length) return (i % 2 == 0) != ((pla->fl & LA_STARTGAP) != 0);
     at -= length;
   }
@@ -56,14 +56,20 @@ BOOL StrokeCosmetic(SURFOBJ* pso, const std::vector<Polygon>& lines, CLIPOBJ* pc
   if (!painter.IsDrawable() || (painter.NeedsBrush() && pbo == nullptr)) return Refused();
   const BrushSampler brush = MakeBrushSampler(pbo, pptlBrushOrg);
   painter.SetBrush(&brush);
-  LONG position = pla != nullptr ? pla->elStyleState.l : 0;
+  const RECTL area = DrawableArea(pso, pco);
+  // The place along the style, counted modulo 2^32 as the style state is.
+  uint32_t position = pla != nullptr ? static_cast<uint32_t>(pla->elStyleState.l) : 0;
   for (const Polygon& line : lines) {
     const auto& pts = line.points;
     const size_t segments = line.closed ? pts.size() : pts.size() - 1;
     for (size_t s = 0; s < segments && pts.size() > 1; ++s) {
-      ForEachLinePixel(pts[s], pts[(s + 1) % pts.size()], [&](LONG, LONG x, LONG y) {
-        if (CosmeticStyleOn(pla, position++) && ClipContains(pco, x, y)) painter.PaintSpan(y, x, x + 1);
+      const uint32_t start = position;
+      const int64_t len = ForEachLinePixel(pts[s], pts[(s + 1) % pts.size()], area, [&](LONG i, LONG x, LONG y) {
+        if (CosmeticStyleOn(pla, start + static_cast<uint32_t>(i)) && ClipContains(pco, x, y)) {
+          painter.PaintSpan(y, x, x + 1);
+        }
       });
+      position = start + static_cast<uint32_t>(len);
     }
   }
   return TRUE;

@@ -5,6 +5,7 @@
 
 #include "EngineBrush.h"
 #include "EngineFont.h"
+#include "EnginePath.h"
 #include "RasterOperation.h"
 #include "RopPainter.h"
 #include "winbase.h"
@@ -32,12 +33,21 @@ class GlyphMaskSampler : public PixelSampler {
   LONG m_top;
 };
 
-BOOL PaintGlyphs(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, BRUSHOBJ* pboFore, POINTL* pptlOrg,
-                 ROP4 foreRop3) {
-  // Ink gets the foreground operation; elsewhere the destination stays.
-  RopPainter painter(pso, foreRop3 | 0xAA00);
-  const BrushSampler brush = MakeBrushSampler(pboFore, pptlOrg);
-  painter.SetBrush(&brush);
+// Past this em height a glyph's bitmap costs far more than the pixels it can reach (a 20,000-pixel
+// em is 50 MB of bits a glyph): such glyphs are filled from their outlines instead, which costs
+// what the clip lets through.
+constexpr ULONG kLargestBitmapEm = 1024;
+
+// Farther than this (pixels) a glyph is off every surface; nearer, its 28.4 outline stays in range.
+constexpr LONG kFarthestGlyph = 1 << 26;
+
+struct PathDeleter {
+  void operator()(PATHOBJ* ppo) const { EngDeletePath(ppo); }
+};
+
+// The string's glyph positions, a run at a time; false when the string cannot be enumerated.
+template <typename Visit>
+bool ForEachGlyphRun(STROBJ* pstro, bool withGlyphs, Visit visit) {
   STROBJ_vEnumStart(pstro);
   BOOL more = TRUE;
   while (more) {
@@ -48,22 +58,54 @@ BOOL PaintGlyphs(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, BRUSHO
       pgp = pstro->pgp;
       more = FALSE;
     } else {
-      more = STROBJ_bEnum(pstro, &c, &pgp);
-      if (more == static_cast<BOOL>(DDI_ERROR)) return FALSE;
+      more = withGlyphs ? STROBJ_bEnum(pstro, &c, &pgp) : STROBJ_bEnumPositionsOnly(pstro, &c, &pgp);
+      if (more == static_cast<BOOL>(DDI_ERROR)) return false;
     }
-    for (ULONG i = 0; i < c; ++i) {
-      HGLYPH hg = pgp[i].hg;
-      GLYPHDATA* data = nullptr;
-      if (FONTOBJ_cGetGlyphs(pfo, FO_GLYPHBITS, 1, &hg, reinterpret_cast<PVOID*>(&data)) == 0 || data == nullptr ||
-          data->gdf.pgb == nullptr) {
-        continue;
-      }
-      const GlyphMaskSampler mask(data->gdf.pgb, pgp[i].ptl);
-      painter.SetMask(&mask);
-      painter.PaintClipped(pco, mask.Area());
-    }
+    for (ULONG i = 0; i < c; ++i) visit(pgp[i]);
   }
-  return TRUE;
+  return true;
+}
+
+BOOL FillGlyphOutlines(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, BRUSHOBJ* pboFore, POINTL* pptlOrg,
+                       MIX mix) {
+  BOOL filled = TRUE;
+  const bool enumerated = ForEachGlyphRun(pstro, false, [&](const GLYPHPOS& gp) {
+    if (gp.ptl.x < -kFarthestGlyph || gp.ptl.x > kFarthestGlyph || gp.ptl.y < -kFarthestGlyph ||
+        gp.ptl.y > kFarthestGlyph) {
+      return;
+    }
+    HGLYPH hg = gp.hg;
+    GLYPHDATA* data = nullptr;
+    if (FONTOBJ_cGetGlyphs(pfo, FO_PATHOBJ, 1, &hg, reinterpret_cast<PVOID*>(&data)) == 0 || data == nullptr ||
+        data->gdf.ppo == nullptr) {
+      return;
+    }
+    const EnginePath* outline = EnginePath::FromObject(data->gdf.ppo);
+    if (outline == nullptr || outline->SubPaths().empty()) return;
+    std::unique_ptr<PATHOBJ, PathDeleter> placed(outline->CreateMoved(POINTFIX{gp.ptl.x * 16, gp.ptl.y * 16}));
+    if (!placed || !EngFillPath(pso, placed.get(), pco, pboFore, pptlOrg, mix, FP_WINDINGMODE)) filled = FALSE;
+  });
+  return enumerated ? filled : FALSE;
+}
+
+BOOL PaintGlyphs(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, BRUSHOBJ* pboFore, POINTL* pptlOrg,
+                 ROP4 foreRop3) {
+  // Ink gets the foreground operation; elsewhere the destination stays.
+  RopPainter painter(pso, foreRop3 | 0xAA00);
+  const BrushSampler brush = MakeBrushSampler(pboFore, pptlOrg);
+  painter.SetBrush(&brush);
+  const bool enumerated = ForEachGlyphRun(pstro, true, [&](const GLYPHPOS& gp) {
+    HGLYPH hg = gp.hg;
+    GLYPHDATA* data = nullptr;
+    if (FONTOBJ_cGetGlyphs(pfo, FO_GLYPHBITS, 1, &hg, reinterpret_cast<PVOID*>(&data)) == 0 || data == nullptr ||
+        data->gdf.pgb == nullptr) {
+      return;
+    }
+    const GlyphMaskSampler mask(data->gdf.pgb, gp.ptl);
+    painter.SetMask(&mask);
+    painter.PaintClipped(pco, mask.Area());
+  });
+  return enumerated ? TRUE : FALSE;
 }
 
 }  // namespace
@@ -83,7 +125,10 @@ BOOL APIENTRY EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco
     opaque.SetBrush(&brush);
     opaque.PaintClipped(pco, *prclOpaque);
   }
-  if (!PaintGlyphs(pso, pstro, pfo, pco, pboFore, pptlOrg, rop4 & 0xFF)) return FALSE;
+  const BOOL painted = pfo->ulStyleSize > kLargestBitmapEm
+                           ? FillGlyphOutlines(pso, pstro, pfo, pco, pboFore, pptlOrg, mix)
+                           : PaintGlyphs(pso, pstro, pfo, pco, pboFore, pptlOrg, rop4 & 0xFF);
+  if (!painted) return FALSE;
   if (prclExtra != nullptr) {
     RopPainter extra(pso, (rop4 & 0xFF) * 0x101);
     const BrushSampler brush = MakeBrushSampler(pboFore, pptlOrg);

@@ -106,4 +106,39 @@ TEST_F(EngTextTest, TextOutPaintsGlyphsOpaqueAndExtraRectangles) {
       << gditest::SaveSurfaceForInspection(surface.Get(), "text");
 }
 
+// Large glyphs are filled from their outlines; they must land where the glyph's own bitmap would.
+TEST_F(EngTextTest, LargeGlyphsAreFilledFromOutlinesWhereTheirBitmapsWouldBe) {
+  constexpr LONG kEm = 1500, kWidth = 1400, kHeight = 1700;
+  const POINTL origin{60, 1500};
+  std::unique_ptr<FONTOBJ, FontDeleter> large(standin::CreateFontObj(standin::DefaultFontFile(), kEm, 0, 600));
+  ASSERT_NE(large, nullptr);
+  for (const WCHAR wc : {u'O', u'g', u'&'}) {
+    TestSurface surface(BMF_8BPP, kWidth, kHeight);
+    std::unique_ptr<STROBJ, StringDeleter> string(standin::CreateStrObj(large.get(), &wc, 1, origin, TRUE));
+    std::unique_ptr<BRUSHOBJ, BrushDeleter> ink(standin::CreateSolidBrushObj(1));
+    ASSERT_TRUE(EngTextOut(surface.Get(), string.get(), large.get(), nullptr, nullptr, nullptr, ink.get(), nullptr,
+                           nullptr, (R2_COPYPEN << 8) | R2_COPYPEN));
+    const Rows painted = surface.Rows({{0, '.'}, {1, '#'}});
+    std::unique_ptr<STROBJ, StringDeleter> positions(standin::CreateStrObj(large.get(), &wc, 1, origin, FALSE));
+    HGLYPH hg = positions->pgp[0].hg;
+    PVOID pv = nullptr;
+    ASSERT_EQ(FONTOBJ_cGetGlyphs(large.get(), FO_GLYPHBITS, 1, &hg, &pv), 1u);
+    const GLYPHBITS* gb = static_cast<GLYPHDATA*>(pv)->gdf.pgb;
+    const Rows bits = BitsAsRows(gb);
+    size_t inked = 0, differ = 0;
+    for (LONG y = 0; y < kHeight; ++y) {
+      for (LONG x = 0; x < kWidth; ++x) {
+        const LONG gx = x - origin.x - gb->ptlOrigin.x, gy = y - origin.y - gb->ptlOrigin.y;
+        const bool inBits = gx >= 0 && gy >= 0 && gx < gb->sizlBitmap.cx && gy < gb->sizlBitmap.cy &&
+                            bits[static_cast<size_t>(gy)][static_cast<size_t>(gx)] == '#';
+        inked += inBits;
+        differ += inBits != (painted[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#');
+      }
+    }
+    EXPECT_GT(inked, 100000u) << static_cast<char>(wc);
+    EXPECT_LT(differ * 100, inked) << static_cast<char>(wc) << ": " << differ << " of " << inked << " "
+                                 << gditest::SaveSurfaceForInspection(surface.Get(), "large-glyph");
+  }
+}
+
 }  // namespace

@@ -62,6 +62,17 @@ bool EnginePath::Delete(PATHOBJ* ppo) {
   return Paths().Destroy(ppo);
 }
 
+PATHOBJ* EnginePath::CreateMoved(POINTFIX by) const {
+  EnginePath* moved = Paths().Adopt(new (std::nothrow) EnginePath());
+  if (moved == nullptr) return nullptr;
+  moved->m_subpaths = m_subpaths;
+  for (SubPath& sub : moved->m_subpaths) {
+    for (POINTFIX& pt : sub.points) pt = POINTFIX{pt.x + by.x, pt.y + by.y};
+  }
+  moved->UpdateFlags();
+  return moved->Object();
+}
+
 bool EnginePath::MoveTo(POINTFIX pt) {
   if (!m_subpaths.empty() && m_subpaths.back().points.size() == 1 && !m_subpaths.back().closed) {
     m_subpaths.back().points[0] = pt;
@@ -199,9 +210,8 @@ void EnginePath::BuildClipLines(CLIPOBJ* pco) {
     const size_t segments = polygon.closed ? pts.size() : pts.size() - 1;
     for (size_t s = 0; s < segments && pts.size() > 1; ++s) {
       Line line{pts[s], pts[(s + 1) % pts.size()], style, {}};
-      LONG pixels = 0;
-      ForEachLinePixel(line.a, line.b, [&](LONG i, LONG x, LONG y) {
-        ++pixels;
+      const RECTL area = pco != nullptr && pco->iDComplexity != DC_TRIVIAL ? pco->rclBounds : kEverywhere;
+      const int64_t pixels = ForEachLinePixel(line.a, line.b, area, [&](LONG i, LONG x, LONG y) {
         if (!ClipContains(pco, x, y)) return;
         if (!line.runs.empty() && line.runs.back().iStop == i - 1) {
           line.runs.back().iStop = i;
@@ -209,7 +219,7 @@ void EnginePath::BuildClipLines(CLIPOBJ* pco) {
           line.runs.push_back(RUN{i, i});
         }
       });
-      style += pixels;
+      style = static_cast<LONG>(static_cast<uint32_t>(style) + static_cast<uint32_t>(pixels));
       if (!line.runs.empty()) m_lines.push_back(std::move(line));
     }
   }

@@ -2,6 +2,8 @@
 // as PATHDATA records (one per run of lines or of Béziers) and as clipped cosmetic lines.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "winddi.h"
@@ -19,6 +21,8 @@ class EnginePath {
   static EnginePath* FromObject(PATHOBJ* ppo);
   static PATHOBJ* Create();
   static bool Delete(PATHOBJ* ppo);
+  // A new path: this one's sub-paths moved by `by` (28.4); null when out of memory.
+  PATHOBJ* CreateMoved(POINTFIX by) const;
 
   PATHOBJ* Object() { return &m_po; }
   const std::vector<SubPath>& SubPaths() const { return m_subpaths; }
@@ -61,24 +65,46 @@ class EnginePath {
 
 // The pixels of a cosmetic line from a to b (28.4), as the engine draws it: len = max(|dx|, |dy|)
 // / 16 pixels, pixel i at a + (b - a) * i / len rounded to the nearest pixel; the end pixel is left
-// out. Calls visit(i, x, y) for each.
+// out. Calls visit(i, x, y) for each pixel that can lie within `area` (a few just outside may be
+// visited too), so a line far longer than the surface costs only what crosses it. Answers len, so
+// a caller can keep its place along a styled line.
 template <typename Visit>
-void ForEachLinePixel(POINTFIX a, POINTFIX b, Visit visit) {
+int64_t ForEachLinePixel(POINTFIX a, POINTFIX b, const RECTL& area, Visit visit) {
   const int64_t dx = static_cast<int64_t>(b.x) - a.x;
   const int64_t dy = static_cast<int64_t>(b.y) - a.y;
   const int64_t len = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy) ? (dx < 0 ? -dx : dx) / 16 : (dy < 0 ? -dy : dy) / 16;
+  int64_t first = 0, last = len;  // the indexes to visit: [first, last)
+  // Keeps the indexes whose coordinate from + delta * i / len lies within a pixel of [low, high).
+  const auto narrow = [&](int64_t from, int64_t delta, LONG low, LONG high) {
+    const int64_t lo = 16 * (static_cast<int64_t>(low) - 1), hi = 16 * (static_cast<int64_t>(high) + 1);
+    if (delta == 0) {
+      if (from < lo || from > hi) last = first;
+      return;
+    }
+    // Clamped to the line's own span, so that the products below stay within 64 bits.
+    const int64_t begin = std::clamp(delta > 0 ? lo : hi, std::min(from, from + delta), std::max(from, from + delta));
+    const int64_t end = std::clamp(delta > 0 ? hi : lo, std::min(from, from + delta), std::max(from, from + delta));
+    first = std::max(first, (begin - from) * len / delta - 1);
+    last = std::min(last, (end - from) * len / delta + 2);
+  };
+  narrow(a.x, dx, area.left, area.right);
+  narrow(a.y, dy, area.top, area.bottom);
   const auto round = [](int64_t num, int64_t den) {
     // floor(num / den + 1/2) for den > 0.
     const int64_t twice = 2 * num + den;
     const int64_t d = 2 * den;
     return twice >= 0 ? twice / d : -((-twice + d - 1) / d);
   };
-  for (int64_t i = 0; i < len; ++i) {
+  for (int64_t i = std::max<int64_t>(first, 0); i < last; ++i) {
     const int64_t fx = a.x * len + dx * i;  // 28.4 times len
     const int64_t fy = a.y * len + dy * i;
     visit(static_cast<LONG>(i), static_cast<LONG>(round(fx, 16 * len)), static_cast<LONG>(round(fy, 16 * len)));
   }
+  return len;
 }
+
+// Everywhere a line can reach.
+constexpr RECTL kEverywhere{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
 
 // Flattens Béziers into lines the way the engine strokes and fills them (subdivision until the
 // control points lie within a third of a pixel of the chord). The polygons keep their closed flag.
