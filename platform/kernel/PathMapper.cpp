@@ -76,19 +76,22 @@ std::string FindEntry(const std::string& folder, const std::u16string& name, boo
   return match;
 }
 
-std::string Resolve(const std::string& base, const std::vector<std::u16string>& parts) {
+// folderMissing: whether a part before the last was not found.
+std::string Resolve(const std::string& base, const std::vector<std::u16string>& parts, bool* folderMissing) {
+  *folderMissing = false;
   std::string exact = base;
   for (const auto& part : parts) exact += "/" + CodePage::Utf16ToUtf8(part);
   if (parts.empty() || Exists(exact)) return parts.empty() && base.empty() ? "/" : exact;
   std::string host = base;
   bool searching = true;
-  for (const auto& part : parts) {
+  for (size_t i = 0; i < parts.size(); ++i) {
     if (searching) {
       bool found = false;
-      host += "/" + FindEntry(host, part, &found);
+      host += "/" + FindEntry(host, parts[i], &found);
       searching = found;
+      *folderMissing = !found && i + 1 < parts.size();
     } else {
-      host += "/" + CodePage::Utf16ToUtf8(part);
+      host += "/" + CodePage::Utf16ToUtf8(parts[i]);
     }
   }
   return host;
@@ -107,6 +110,12 @@ std::string PathMapper::DriveFolder(WCHAR letter) {
 }
 
 std::string PathMapper::ToHost(std::u16string_view path) {
+  bool folderMissing = false;
+  return ToHost(path, &folderMissing);
+}
+
+std::string PathMapper::ToHost(std::u16string_view path, bool* folderMissing) {
+  *folderMissing = false;
   if (path.empty()) return {};
   // The long-path prefix changes nothing here.
   if (path.size() >= 4 && path.substr(0, 4) == u"\\\\?\\") path.remove_prefix(4);
@@ -124,7 +133,7 @@ std::string PathMapper::ToHost(std::u16string_view path) {
     AppendComponents(CodePage::Utf8ToUtf16(CurrentDirectory()), &parts);
     AppendComponents(path, &parts);
   }
-  return Resolve(base, parts);
+  return Resolve(base, parts, folderMissing);
 }
 
 std::u16string PathMapper::ToWindows(const std::string& hostPath) {

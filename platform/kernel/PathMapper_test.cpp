@@ -29,6 +29,25 @@ TEST_F(PathMapperTest, DrivesLiveInTheSystemRoot) {
   EXPECT_EQ(standin::HostPath(u"/tmp\\some/host"), "/tmp/some/host");
 }
 
+TEST_F(PathMapperTest, TellsWhetherAFolderOnTheWayIsMissing) {
+  ASSERT_TRUE(std::ofstream(Root() + "/drives/c/Windows/Temp/file.txt").good());
+  struct Case {
+    const WCHAR* windows;
+    bool folderMissing;
+  } cases[] = {
+      {u"C:\\Windows\\Temp", false},         {u"c:\\windows\\temp\\FILE.TXT", false},
+      {u"C:\\Windows\\Temp\\new.txt", false}, {u"C:\\NoSuchFolder\\x.txt", true},
+      {u"C:\\windows\\NoSuchFolder\\deeper\\x.txt", true},
+      {u"C:\\Windows\\Temp\\file.txt\\x", false},  // the file is found; what lies under it is not a folder's
+  };
+  for (const auto& c : cases) {
+    bool folderMissing = !c.folderMissing;
+    const std::string host = standin::kernel::PathMapper::ToHost(c.windows, &folderMissing);
+    EXPECT_EQ(folderMissing, c.folderMissing) << host;
+    EXPECT_EQ(host, standin::HostPath(c.windows));
+  }
+}
+
 TEST_F(PathMapperTest, WindowsPathOfAHostPath) {
   EXPECT_EQ(standin::WindowsPath(Root() + "/drives/c/Windows/System32/spool"), u"C:\\Windows\\System32\\spool");
   EXPECT_EQ(standin::WindowsPath(Root() + "/drives/c"), u"C:\\");
