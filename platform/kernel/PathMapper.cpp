@@ -2,7 +2,6 @@
 // slash, and names are found case-insensitively as on the platform's file systems.
 #include "PathMapper.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 
 #include "CharCase.h"
 #include "CodePage.h"
+#include "FolderListings.h"
 #include "standin/Paths.h"
 #include "standin/SystemRoot.h"
 #include "winbase.h"
@@ -56,26 +56,6 @@ void AppendComponents(std::u16string_view path, std::vector<std::u16string>* par
   }
 }
 
-// The existing entry of a folder whose name equals name ignoring case, or name as spelled.
-std::string FindEntry(const std::string& folder, const std::u16string& name, bool* found) {
-  std::string spelled = CodePage::Utf16ToUtf8(name);
-  *found = Exists(folder + "/" + spelled);
-  if (*found) return spelled;
-  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
-  if (!dir) return spelled;
-  std::string match = spelled;
-  while (dirent* entry = readdir(dir)) {
-    std::u16string candidate = CodePage::Utf8ToUtf16(entry->d_name);
-    if (candidate.size() == name.size() && CharCase::CompareNoCase(candidate.c_str(), name.c_str(), name.size()) == 0) {
-      match = entry->d_name;
-      *found = true;
-      break;
-    }
-  }
-  closedir(dir);
-  return match;
-}
-
 // folderMissing: whether a part before the last was not found.
 std::string Resolve(const std::string& base, const std::vector<std::u16string>& parts, bool* folderMissing) {
   *folderMissing = false;
@@ -87,7 +67,7 @@ std::string Resolve(const std::string& base, const std::vector<std::u16string>& 
   for (size_t i = 0; i < parts.size(); ++i) {
     if (searching) {
       bool found = false;
-      host += "/" + FindEntry(host, parts[i], &found);
+      host += "/" + FolderListings::Shared().FindEntry(host, parts[i], &found);
       searching = found;
       *folderMissing = !found && i + 1 < parts.size();
     } else {
