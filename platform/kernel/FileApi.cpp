@@ -153,10 +153,9 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode
     SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : error);
     return INVALID_HANDLE_VALUE;
   }
-  bool reportExisting = existed;
   std::string deleteOnClose = (flags & FILE_FLAG_DELETE_ON_CLOSE) ? host : std::string();
   HANDLE handle = HandleTable::Add(std::make_shared<FileObject>(fd, read, write || append, deleteOnClose));
-  SetLastError(reportExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return handle;
 }
 

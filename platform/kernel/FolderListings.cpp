@@ -116,15 +116,16 @@ std::string FolderListings::FindEntry(const std::string& folder, const std::u16s
   if (std::shared_ptr<const Listing> kept = Kept(path, st)) return kept->Search(spelled, name, found);
   *found = Exists(folder + "/" + spelled);
   if (*found) return spelled;
-  DIR* dir = opendir(path.c_str());
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), &closedir);
   if (!dir) return spelled;
   auto listing = std::make_shared<Listing>();
   listing->device = st.st_dev;
   listing->inode = st.st_ino;
   listing->modified = st.st_mtim;
   listing->changed = st.st_ctim;
-  while (dirent* entry = readdir(dir)) listing->entries.push_back({entry->d_name, CodePage::Utf8ToUtf16(entry->d_name)});
-  closedir(dir);
+  while (dirent* entry = readdir(dir.get())) {
+    listing->entries.push_back({entry->d_name, CodePage::Utf8ToUtf16(entry->d_name)});
+  }
   const std::string match = listing->Search(spelled, name, found);
   const long long latest = std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim));
   const long long settled = SettledNanoseconds(path);
