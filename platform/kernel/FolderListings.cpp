@@ -104,6 +104,16 @@ void FolderListings::Keep(const std::string& folder, std::shared_ptr<const Listi
   m_listings[folder] = std::move(listing);
 }
 
+FolderListings::Known FolderListings::Peek(const std::string& folder, const std::u16string& name) {
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Known::kNoFolder;
+  std::shared_ptr<const Listing> kept = Kept(folder, st);
+  if (!kept) return Known::kUnknown;
+  bool found = false;
+  kept->Search(CodePage::Utf16ToUtf8(name), name, &found);
+  return found ? Known::kPresent : Known::kAbsent;
+}
+
 std::string FolderListings::FindEntry(const std::string& folder, const std::u16string& name, bool* found) {
   const std::string spelled = CodePage::Utf16ToUtf8(name);
   const std::string path = folder.empty() ? "/" : folder;

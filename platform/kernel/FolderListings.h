@@ -30,6 +30,11 @@ class FolderListings {
   // The listings the path look-ups of the process share.
   static FolderListings& Shared();
 
+  // What one look at a folder tells of a name in it: no such folder, nothing (no listing of it
+  // kept), or from its kept listing whether an entry of that name, in any case, is there.
+  enum class Known { kNoFolder, kUnknown, kAbsent, kPresent };
+  Known Peek(const std::string& folder, const std::u16string& name);
+
   // The entry of folder named name: as spelled when such an entry exists, else the first one
   // equal to it ignoring case; name as spelled and found false when there is none (or no folder).
   std::string FindEntry(const std::string& folder, const std::u16string& name, bool* found);

@@ -56,11 +56,16 @@ void AppendComponents(std::u16string_view path, std::vector<std::u16string>* par
   }
 }
 
+std::string Joined(const std::string& base, const std::vector<std::u16string>& parts) {
+  std::string joined = base;
+  for (const auto& part : parts) joined += "/" + CodePage::Utf16ToUtf8(part);
+  return joined;
+}
+
 // folderMissing: whether a part before the last was not found.
 std::string Resolve(const std::string& base, const std::vector<std::u16string>& parts, bool* folderMissing) {
   *folderMissing = false;
-  std::string exact = base;
-  for (const auto& part : parts) exact += "/" + CodePage::Utf16ToUtf8(part);
+  const std::string exact = Joined(base, parts);
   if (parts.empty() || Exists(exact)) return parts.empty() && base.empty() ? "/" : exact;
   std::string host = base;
   bool searching = true;
@@ -77,15 +82,41 @@ std::string Resolve(const std::string& base, const std::vector<std::u16string>& 
   return host;
 }
 
+std::string DrivePath(WCHAR letter) {
+  return SystemRoot() + "/drives/" + static_cast<char>(CharCase::Lower(letter));
+}
+
+void MakeFolder(const std::string& folder) {
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+}
+
+// A path on a drive: one look at the drive's folder makes it when it is missing and, from the
+// folder's kept listing, may tell at once that the path's first name is not there.
+std::string ResolveOnDrive(WCHAR letter, const std::vector<std::u16string>& parts, bool* folderMissing) {
+  const std::string drive = DrivePath(letter);
+  if (parts.empty()) {
+    if (!Exists(drive)) MakeFolder(drive);
+    return drive;
+  }
+  switch (FolderListings::Shared().Peek(drive, parts.front())) {
+    case FolderListings::Known::kNoFolder:
+      MakeFolder(drive);
+      break;
+    case FolderListings::Known::kAbsent:
+      *folderMissing = parts.size() > 1;
+      return Joined(drive, parts);
+    default:
+      break;
+  }
+  return Resolve(drive, parts, folderMissing);
+}
+
 }  // namespace
 
 std::string PathMapper::DriveFolder(WCHAR letter) {
-  char lower = static_cast<char>(CharCase::Lower(letter));
-  std::string folder = SystemRoot() + "/drives/" + lower;
-  if (!Exists(folder)) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-  }
+  const std::string folder = DrivePath(letter);
+  if (!Exists(folder)) MakeFolder(folder);
   return folder;
 }
 
@@ -100,20 +131,17 @@ std::string PathMapper::ToHost(std::u16string_view path, bool* folderMissing) {
   // The long-path prefix changes nothing here.
   if (path.size() >= 4 && path.substr(0, 4) == u"\\\\?\\") path.remove_prefix(4);
   std::vector<std::u16string> parts;
-  std::string base;
-  if (path[0] == u'/') {
-    AppendComponents(path, &parts);
-  } else if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == u':') {
-    base = DriveFolder(path[0]);
+  if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == u':') {
     AppendComponents(path.substr(2), &parts);
-  } else if (IsSeparator(path[0])) {
-    base = DriveFolder(u'C');
-    AppendComponents(path, &parts);
-  } else {
-    AppendComponents(CodePage::Utf8ToUtf16(CurrentDirectory()), &parts);
-    AppendComponents(path, &parts);
+    return ResolveOnDrive(path[0], parts, folderMissing);
   }
-  return Resolve(base, parts, folderMissing);
+  if (path[0] != u'/' && IsSeparator(path[0])) {
+    AppendComponents(path, &parts);
+    return ResolveOnDrive(u'C', parts, folderMissing);
+  }
+  if (path[0] != u'/') AppendComponents(CodePage::Utf8ToUtf16(CurrentDirectory()), &parts);
+  AppendComponents(path, &parts);
+  return Resolve(std::string(), parts, folderMissing);
 }
 
 std::u16string PathMapper::ToWindows(const std::string& hostPath) {
