@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rtlrow {
 namespace {
 
@@ -17,6 +21,25 @@ DWORD RunAt(const BYTE* row, DWORD at, DWORD end, DWORD limit = 0xFFFFFFFF) {
   DWORD j = at + 1;
   while (j < stop && row[j] == row[at]) ++j;
   return j - at;
+}
+
+// The end of a literal from at: the first place before stop where three equal bytes start (the
+// third before end), else stop. Photographs are mostly literals: sixteen places are tried at once.
+DWORD LiteralEnd(const BYTE* row, DWORD at, DWORD stop, DWORD end) {
+  DWORD j = at;
+#if defined(__SSE2__)
+  // Each step reads row[j] to row[j + 17], all before end, and tries places j to j + 15, all
+  // before stop.
+  for (; j + 16 <= stop && j + 18 <= end; j += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j + 1));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j + 2));
+    const int starts = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, next), _mm_cmpeq_epi8(here, after)));
+    if (starts != 0) return j + static_cast<DWORD>(__builtin_ctz(static_cast<unsigned>(starts)));
+  }
+#endif
+  while (j < stop && !(j + 2 < end && row[j] == row[j + 1] && row[j] == row[j + 2])) ++j;
+  return j;
 }
 
 }  // namespace
@@ -55,11 +78,7 @@ DWORD EncodePackedRuns(const BYTE* row, DWORD n, BYTE* out) {
       i += run;
       continue;
     }
-    DWORD j = i;
-    while (j < end && j - i < kMaxPackedCount &&
-           !(j + 2 < end && row[j] == row[j + 1] && row[j] == row[j + 2])) {
-      ++j;
-    }
+    const DWORD j = LiteralEnd(row, i, end - i > kMaxPackedCount ? i + kMaxPackedCount : end, end);
     const DWORD count = j - i;
     if (written + 1 + count >= n) return n + 1;
     out[written++] = static_cast<BYTE>(count - 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,48 @@ TEST(ClassicRowEncoders, EachMethodByItsCases) {
       {"every byte changed", 3, "\x01\x02\x03\x04", std::string(4, '\0'), "too long"},
   };
   for (const auto& c : cases) EXPECT_EQ(Visible(c.expected), Visible(Encode(c.method, c.row, c.seed))) << c.name;
+}
+
+// Method 2 over rows of literal stretches with equal pairs and triples at every place, and long
+// runs: the output reads back as the row, each run goes as far as its byte does (in pieces of up
+// to 128), and each literal ends at 128 bytes, at the row's end or where three equal bytes start,
+// and has none starting inside it.
+TEST(ClassicRowEncoders, PackedRunsReadBackWithLiteralsEndingWhereTheyMust) {
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 400; ++trial) {
+    std::string row(std::string(200, '\x33'));
+    const size_t literal = 1 + random() % 300;
+    for (size_t k = 0; k < literal; ++k) {
+      row += static_cast<char>(random() % 4 == 0 ? row.back() : static_cast<char>(random()));
+    }
+    row += std::string(130 + random() % 10, '\x44') + std::string(random() % 3, '\0');
+    const std::string out = Encode(2, row);
+    ASSERT_NE(out, "too long") << trial;
+    size_t end = row.size();
+    while (end > 0 && row[end - 1] == 0) --end;
+    std::string back;
+    const auto tripleAt = [&](size_t p) { return p + 2 < end && row[p] == row[p + 1] && row[p] == row[p + 2]; };
+    for (size_t at = 0; at < out.size();) {
+      const int command = static_cast<signed char>(out[at]);
+      const size_t start = back.size();
+      if (command < 0) {
+        const size_t copies = static_cast<size_t>(1 - command);
+        back.append(copies, out[at + 1]);
+        at += 2;
+        const size_t next = back.size();
+        ASSERT_TRUE(copies == 128 || next >= end || row[next] != row[next - 1]) << trial << " run at " << start;
+        continue;
+      }
+      ASSERT_FALSE(start + 1 < end && row[start] == row[start + 1]) << trial << " literal at " << start;
+      const size_t count = static_cast<size_t>(command) + 1;
+      back.append(out, at + 1, count);
+      at += 1 + count;
+      const size_t stop = back.size();
+      ASSERT_TRUE(count == 128 || stop >= end || tripleAt(stop)) << trial << " literal at " << start;
+      for (size_t p = start; p < stop; ++p) ASSERT_FALSE(tripleAt(p)) << trial << " at " << p;
+    }
+    EXPECT_EQ(Visible(back), Visible(row.substr(0, end))) << trial;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "EngineSurface.h"
 
 #include <atomic>
-#include <cstring>
 #include <new>
 
 #include "EngineDevice.h"
@@ -41,13 +40,11 @@ HSURF EngineSurface::CreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG 
   if (surface == nullptr) return nullptr;
   BYTE* bits = static_cast<BYTE*>(pvBits);
   if (bits == nullptr) {
-    surface->m_ownedBits.reset(new (std::nothrow) BYTE[size]);
-    if (!surface->m_ownedBits) {
+    if (!surface->m_ownedBits.Allocate(static_cast<size_t>(size), (fl & BMF_NOZEROINIT) == 0)) {
       delete surface;
       return nullptr;
     }
-    if ((fl & BMF_NOZEROINIT) == 0) std::memset(surface->m_ownedBits.get(), 0, size);
-    bits = surface->m_ownedBits.get();
+    bits = surface->m_ownedBits.Get();
   }
   SURFOBJ& so = surface->m_so;
   so.hsurf = reinterpret_cast<HSURF>(surface);
@@ -99,7 +96,7 @@ void EngineSurface::Associate(HDEV hdev, FLONG flHooks) {
 }
 
 void EngineSurface::SetPixels(PVOID pvScan0, LONG lDelta) {
-  m_ownedBits.reset();
+  m_ownedBits.Reset();
   m_so.pvScan0 = pvScan0;
   m_so.lDelta = lDelta;
   const LONG stride = lDelta < 0 ? -lDelta : lDelta;

@@ -3,8 +3,7 @@
 // address is the HSURF; the SURFOBJ handed to drivers is its first member.
 #pragma once
 
-#include <memory>
-
+#include "SurfaceBits.h"
 #include "winddi.h"
 
 class EngineSurface {
@@ -29,7 +28,7 @@ class EngineSurface {
   SURFOBJ m_so{};
   FLONG m_hooks = 0;
   bool m_banding = false;
-  std::unique_ptr<BYTE[]> m_ownedBits;
+  SurfaceBits m_ownedBits;
 };
 
 // Whether a surface hooks a drawing call (its driver takes it).

@@ -71,6 +71,12 @@ ULONG EngineXlate::Translate(ULONG value) const {
   return m_destination.FromRgb(m_source.ToRgb(value));
 }
 
+bool EngineXlate::SwapsRedAndBlue() const {
+  if ((m_xo.flXlate & (XO_TRIVIAL | XO_TABLE)) != 0) return false;
+  const ULONG from = m_source.Mode(), to = m_destination.Mode();
+  return (from == PAL_RGB && to == PAL_BGR) || (from == PAL_BGR && to == PAL_RGB);
+}
+
 ULONG TranslateColor(XLATEOBJ* pxlo, ULONG value) { return ColorTranslation(pxlo)(value); }
 
 ColorTranslation::ColorTranslation(XLATEOBJ* pxlo) {
@@ -81,4 +87,10 @@ ColorTranslation::ColorTranslation(XLATEOBJ* pxlo) {
     return;
   }
   m_engine = EngineXlate::FromObject(pxlo);
+}
+
+ColorTranslation::Bytes24 ColorTranslation::BytesOf24() const {
+  if (m_table != nullptr) return Bytes24::kOther;
+  if (m_engine == nullptr) return Bytes24::kKept;
+  return m_engine->SwapsRedAndBlue() ? Bytes24::kRedBlueSwapped : Bytes24::kOther;
 }

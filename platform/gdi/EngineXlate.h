@@ -19,6 +19,9 @@ class EngineXlate {
 
   XLATEOBJ* Object() { return &m_xo; }
   ULONG Translate(ULONG value) const;
+  // Whether the translation only swaps the red and blue bytes of a 24-bit value (between the
+  // red-first and the blue-first orders).
+  bool SwapsRedAndBlue() const;
   const EnginePalette& Source() const { return m_source; }
   const EnginePalette& Destination() const { return m_destination; }
 
@@ -46,6 +49,10 @@ class ColorTranslation {
     }
     return m_table != nullptr ? (value < m_entries ? m_table[value] : 0) : value;
   }
+  // What the translation does to the three bytes of a 24-bit pixel, for copies that move whole
+  // rows: keeps them, swaps red and blue, or anything else (value by value then).
+  enum class Bytes24 { kKept, kRedBlueSwapped, kOther };
+  Bytes24 BytesOf24() const;
 
  private:
   const EngineXlate* m_engine = nullptr;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "EngineXlate.h"
+#include "RedBlueSwap.h"
 #include "SurfacePixels.h"
 #include "winddi.h"
 
@@ -22,7 +24,8 @@ class PixelSampler {
 // A surface read at a fixed offset from the destination, through a colour translation.
 class OffsetSampler : public PixelSampler {
  public:
-  OffsetSampler(SURFOBJ* pso, XLATEOBJ* pxlo, LONG dx, LONG dy) : m_pixels(pso), m_translate(pxlo), m_dx(dx), m_dy(dy) {}
+  OffsetSampler(SURFOBJ* pso, XLATEOBJ* pxlo, LONG dx, LONG dy)
+      : m_pixels(pso), m_translate(pxlo), m_bytes(m_translate.BytesOf24()), m_dx(dx), m_dy(dy) {}
   bool At(LONG x, LONG y, ULONG* value) const override {
     const LONG sx = x + m_dx, sy = y + m_dy;
     if (!m_pixels.Contains(sx, sy)) return false;
@@ -35,6 +38,19 @@ class OffsetSampler : public PixelSampler {
     if (sy < 0 || sy >= m_pixels.Height()) return true;
     const BYTE* from = m_pixels.Row(sy);
     const LONG first = std::max<LONG>(x0, -m_dx), last = std::min<LONG>(x1, m_pixels.Width() - m_dx);
+    if (first >= last) return true;
+    switch (m_bytes) {
+      case ColorTranslation::Bytes24::kKept:
+        std::memmove(target + 3 * static_cast<intptr_t>(first), from + 3 * static_cast<intptr_t>(first + m_dx),
+                     3 * static_cast<size_t>(last - first));
+        return true;
+      case ColorTranslation::Bytes24::kRedBlueSwapped:
+        RedBlueSwap::Copy(from + 3 * static_cast<intptr_t>(first + m_dx),
+                          target + 3 * static_cast<intptr_t>(first), last - first);
+        return true;
+      case ColorTranslation::Bytes24::kOther:
+        break;
+    }
     for (LONG x = first; x < last; ++x) {
       const BYTE* p = from + 3 * static_cast<intptr_t>(x + m_dx);
       const ULONG value = m_translate(p[0] | (static_cast<ULONG>(p[1]) << 8) | (static_cast<ULONG>(p[2]) << 16));
@@ -49,6 +65,7 @@ class OffsetSampler : public PixelSampler {
  private:
   SurfacePixels m_pixels;
   ColorTranslation m_translate;
+  ColorTranslation::Bytes24 m_bytes;
   LONG m_dx, m_dy;
 };
 

@@ -15,8 +15,19 @@ bool RopPainter::NeedsBrush() const { return RopUsesPattern(m_fore) || RopUsesPa
 bool RopPainter::FillSolid(LONG y, LONG x0, LONG x1) {
   const ULONG bpp = m_pixels.BitsPerPixel();
   BYTE* row = m_pixels.Row(y);
-  if ((bpp != 8 && bpp != 16 && bpp != 32) || (reinterpret_cast<uintptr_t>(row) & 3u) != 0) return false;
   ULONG value = m_brush->Solid() & m_pixels.ValueMask();
+  // pixman fills no 24-bit rows: the three bytes go out pixel after pixel.
+  if (bpp == 24) {
+    const BYTE first = static_cast<BYTE>(value), second = static_cast<BYTE>(value >> 8),
+               third = static_cast<BYTE>(value >> 16);
+    for (BYTE* p = row + 3 * static_cast<intptr_t>(x0); p < row + 3 * static_cast<intptr_t>(x1); p += 3) {
+      p[0] = first;
+      p[1] = second;
+      p[2] = third;
+    }
+    return true;
+  }
+  if ((bpp != 8 && bpp != 16 && bpp != 32) || (reinterpret_cast<uintptr_t>(row) & 3u) != 0) return false;
   return pixman_fill(reinterpret_cast<uint32_t*>(row), 1, static_cast<int>(bpp), x0, 0, x1 - x0, 1, value) != 0;
 }
 

@@ -23,8 +23,9 @@ struct SurfaceDeleter {
 };
 using OwnedSurface = std::unique_ptr<SURFOBJ, SurfaceDeleter>;
 
+// The strips are not cleared when made: every row of them is written whole before it is drawn.
 OwnedSurface CreateBitmap(LONG width, LONG height, ULONG format) {
-  HBITMAP bitmap = EngCreateBitmap(SIZEL{width, height}, 0, format, BMF_TOPDOWN, nullptr);
+  HBITMAP bitmap = EngCreateBitmap(SIZEL{width, height}, 0, format, BMF_TOPDOWN | BMF_NOZEROINIT, nullptr);
   if (bitmap == nullptr) return nullptr;
   SURFOBJ* pso = EngLockSurface(reinterpret_cast<HSURF>(bitmap));
   if (pso == nullptr) EngDeleteSurface(reinterpret_cast<HSURF>(bitmap));

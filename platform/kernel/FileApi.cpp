@@ -87,7 +87,9 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode
     SetLastError(ERROR_INVALID_NAME);
     return INVALID_HANDLE_VALUE;
   }
-  std::string host = fileName ? PathMapper::ToHost(fileName) : std::string();
+  // A path through a missing folder is refused without asking the host again.
+  bool folderMissing = false;
+  std::string host = fileName ? PathMapper::ToHost(fileName, &folderMissing) : std::string();
   if (host.empty()) {
     SetLastError(fileName ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
@@ -99,7 +101,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode
   bool read = desiredAccess & kReadRights;
   bool write = desiredAccess & kWriteRights;
   bool append = !write && (desiredAccess & FILE_APPEND_DATA);
-  if (IsDirectory(host)) {
+  if (!folderMissing && IsDirectory(host)) {
     // A folder opens only for its attributes (backup semantics), never as a file.
     if (!(flags & FILE_FLAG_BACKUP_SEMANTICS) || disposition != OPEN_EXISTING) {
       SetLastError(ERROR_ACCESS_DENIED);
@@ -115,7 +117,9 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode
   }
   int mode = (read || !(write || append)) ? ((write || append) ? O_RDWR : O_RDONLY) : O_WRONLY;
   if (append) mode |= O_APPEND;
-  bool existed = access(host.c_str(), F_OK) == 0;
+  // Only these dispositions tell the caller whether the file was there before.
+  const bool tellsExisting = disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
+  const bool existed = tellsExisting && !folderMissing && access(host.c_str(), F_OK) == 0;
   int openFlags = mode | O_CLOEXEC;
   switch (disposition) {
     case CREATE_NEW:
@@ -139,16 +143,19 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode
   }
   // O_TRUNC needs write access on the host even when the caller asked only to read.
   if ((openFlags & O_TRUNC) && (openFlags & O_ACCMODE) == O_RDONLY) openFlags = (openFlags & ~O_ACCMODE) | O_RDWR;
+  if (folderMissing) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
   int fd = open(host.c_str(), openFlags, 0666);
   if (fd < 0) {
     DWORD error = PathMapper::ErrorFromErrno(errno, host);
     SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : error);
     return INVALID_HANDLE_VALUE;
   }
-  bool reportExisting = existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);
   std::string deleteOnClose = (flags & FILE_FLAG_DELETE_ON_CLOSE) ? host : std::string();
   HANDLE handle = HandleTable::Add(std::make_shared<FileObject>(fd, read, write || append, deleteOnClose));
-  SetLastError(reportExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return handle;
 }
 

@@ -48,9 +48,13 @@ TEST_F(FileApiTest, DispositionsAndTheirErrors) {
     EXPECT_EQ(GetLastError(), step.lastError) << step.disposition;
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   }
-  HANDLE file = CreateFileW(u"C:\\NoSuchFolder\\x.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  EXPECT_EQ(file, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  for (const DWORD disposition : {CREATE_ALWAYS, OPEN_EXISTING, OPEN_ALWAYS}) {
+    for (const WCHAR* missing : {u"C:\\NoSuchFolder\\x.txt", u"C:\\Windows\\Temp\\data.bin\\x.txt"}) {
+      SetLastError(12345);
+      EXPECT_EQ(CreateFileW(missing, GENERIC_WRITE, 0, nullptr, disposition, 0, nullptr), INVALID_HANDLE_VALUE);
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND)) << disposition;
+    }
+  }
   EXPECT_EQ(GetFileAttributesW(u"C:\\NoSuchFolder\\x.txt"), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
   EXPECT_EQ(GetFileAttributesW(u"C:\\Windows\\none.txt"), INVALID_FILE_ATTRIBUTES);

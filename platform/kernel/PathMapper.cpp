@@ -2,7 +2,6 @@
 // slash, and names are found case-insensitively as on the platform's file systems.
 #include "PathMapper.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 
 #include "CharCase.h"
 #include "CodePage.h"
+#include "FolderListings.h"
 #include "standin/Paths.h"
 #include "standin/SystemRoot.h"
 #include "winbase.h"
@@ -56,75 +56,92 @@ void AppendComponents(std::u16string_view path, std::vector<std::u16string>* par
   }
 }
 
-// The existing entry of a folder whose name equals name ignoring case, or name as spelled.
-std::string FindEntry(const std::string& folder, const std::u16string& name, bool* found) {
-  std::string spelled = CodePage::Utf16ToUtf8(name);
-  *found = Exists(folder + "/" + spelled);
-  if (*found) return spelled;
-  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
-  if (!dir) return spelled;
-  std::string match = spelled;
-  while (dirent* entry = readdir(dir)) {
-    std::u16string candidate = CodePage::Utf8ToUtf16(entry->d_name);
-    if (candidate.size() == name.size() && CharCase::CompareNoCase(candidate.c_str(), name.c_str(), name.size()) == 0) {
-      match = entry->d_name;
-      *found = true;
-      break;
-    }
-  }
-  closedir(dir);
-  return match;
+std::string Joined(const std::string& base, const std::vector<std::u16string>& parts) {
+  std::string joined = base;
+  for (const auto& part : parts) joined += "/" + CodePage::Utf16ToUtf8(part);
+  return joined;
 }
 
-std::string Resolve(const std::string& base, const std::vector<std::u16string>& parts) {
-  std::string exact = base;
-  for (const auto& part : parts) exact += "/" + CodePage::Utf16ToUtf8(part);
+// folderMissing: whether a part before the last was not found.
+std::string Resolve(const std::string& base, const std::vector<std::u16string>& parts, bool* folderMissing) {
+  *folderMissing = false;
+  const std::string exact = Joined(base, parts);
   if (parts.empty() || Exists(exact)) return parts.empty() && base.empty() ? "/" : exact;
   std::string host = base;
   bool searching = true;
-  for (const auto& part : parts) {
+  for (size_t i = 0; i < parts.size(); ++i) {
     if (searching) {
       bool found = false;
-      host += "/" + FindEntry(host, part, &found);
+      host += "/" + FolderListings::Shared().FindEntry(host, parts[i], &found);
       searching = found;
+      *folderMissing = !found && i + 1 < parts.size();
     } else {
-      host += "/" + CodePage::Utf16ToUtf8(part);
+      host += "/" + CodePage::Utf16ToUtf8(parts[i]);
     }
   }
   return host;
 }
 
+std::string DrivePath(WCHAR letter) {
+  return SystemRoot() + "/drives/" + static_cast<char>(CharCase::Lower(letter));
+}
+
+void MakeFolder(const std::string& folder) {
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+}
+
+// A path on a drive: one look at the drive's folder makes it when it is missing and, from the
+// folder's kept listing, may tell at once that the path's first name is not there.
+std::string ResolveOnDrive(WCHAR letter, const std::vector<std::u16string>& parts, bool* folderMissing) {
+  const std::string drive = DrivePath(letter);
+  if (parts.empty()) {
+    if (!Exists(drive)) MakeFolder(drive);
+    return drive;
+  }
+  switch (FolderListings::Shared().Peek(drive, parts.front())) {
+    case FolderListings::Known::kNoFolder:
+      MakeFolder(drive);
+      break;
+    case FolderListings::Known::kAbsent:
+      *folderMissing = parts.size() > 1;
+      return Joined(drive, parts);
+    default:
+      break;
+  }
+  return Resolve(drive, parts, folderMissing);
+}
+
 }  // namespace
 
 std::string PathMapper::DriveFolder(WCHAR letter) {
-  char lower = static_cast<char>(CharCase::Lower(letter));
-  std::string folder = SystemRoot() + "/drives/" + lower;
-  if (!Exists(folder)) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-  }
+  const std::string folder = DrivePath(letter);
+  if (!Exists(folder)) MakeFolder(folder);
   return folder;
 }
 
 std::string PathMapper::ToHost(std::u16string_view path) {
+  bool folderMissing = false;
+  return ToHost(path, &folderMissing);
+}
+
+std::string PathMapper::ToHost(std::u16string_view path, bool* folderMissing) {
+  *folderMissing = false;
   if (path.empty()) return {};
   // The long-path prefix changes nothing here.
   if (path.size() >= 4 && path.substr(0, 4) == u"\\\\?\\") path.remove_prefix(4);
   std::vector<std::u16string> parts;
-  std::string base;
-  if (path[0] == u'/') {
-    AppendComponents(path, &parts);
-  } else if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == u':') {
-    base = DriveFolder(path[0]);
+  if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == u':') {
     AppendComponents(path.substr(2), &parts);
-  } else if (IsSeparator(path[0])) {
-    base = DriveFolder(u'C');
-    AppendComponents(path, &parts);
-  } else {
-    AppendComponents(CodePage::Utf8ToUtf16(CurrentDirectory()), &parts);
-    AppendComponents(path, &parts);
+    return ResolveOnDrive(path[0], parts, folderMissing);
   }
-  return Resolve(base, parts);
+  if (path[0] != u'/' && IsSeparator(path[0])) {
+    AppendComponents(path, &parts);
+    return ResolveOnDrive(u'C', parts, folderMissing);
+  }
+  if (path[0] != u'/') AppendComponents(CodePage::Utf8ToUtf16(CurrentDirectory()), &parts);
+  AppendComponents(path, &parts);
+  return Resolve(std::string(), parts, folderMissing);
 }
 
 std::u16string PathMapper::ToWindows(const std::string& hostPath) {

@@ -12,6 +12,8 @@ class PathMapper {
  public:
   // Empty for an empty or null path.
   static std::string ToHost(std::u16string_view windowsPath);
+  // ToHost, telling too whether a folder on the way is missing, so that the path names nothing.
+  static std::string ToHost(std::u16string_view windowsPath, bool* folderMissing);
   static std::u16string ToWindows(const std::string& hostPath);
   static std::string DriveFolder(WCHAR letter);
   // False for names the platform refuses (ERROR_INVALID_NAME): wildcards, quotes, angle brackets,

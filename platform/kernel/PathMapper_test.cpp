@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "FreshSystemRootTest.h"
 #include "standin/Paths.h"
@@ -27,6 +29,45 @@ TEST_F(PathMapperTest, DrivesLiveInTheSystemRoot) {
   };
   for (const auto& c : cases) EXPECT_EQ(standin::HostPath(c.windows), Root() + c.hostUnderRoot);
   EXPECT_EQ(standin::HostPath(u"/tmp\\some/host"), "/tmp/some/host");
+}
+
+TEST_F(PathMapperTest, TellsWhetherAFolderOnTheWayIsMissing) {
+  ASSERT_TRUE(std::ofstream(Root() + "/drives/c/Windows/Temp/file.txt").good());
+  struct Case {
+    const WCHAR* windows;
+    bool folderMissing;
+  } cases[] = {
+      {u"C:\\Windows\\Temp", false},         {u"c:\\windows\\temp\\FILE.TXT", false},
+      {u"C:\\Windows\\Temp\\new.txt", false}, {u"C:\\NoSuchFolder\\x.txt", true},
+      {u"C:\\windows\\NoSuchFolder\\deeper\\x.txt", true},
+      {u"C:\\Windows\\Temp\\file.txt\\x", false},  // the file is found; what lies under it is not a folder's
+  };
+  for (const auto& c : cases) {
+    bool folderMissing = !c.folderMissing;
+    const std::string host = standin::kernel::PathMapper::ToHost(c.windows, &folderMissing);
+    EXPECT_EQ(folderMissing, c.folderMissing) << host;
+    EXPECT_EQ(host, standin::HostPath(c.windows));
+  }
+}
+
+// Once the drive's folder has been left alone a while its listing is kept: a path whose first
+// name is missing is told from it, and a folder made afterwards is found all the same.
+TEST_F(PathMapperTest, AKeptDriveListingFollowsTheDrive) {
+  ASSERT_FALSE(standin::DriveRoot(u'C').empty());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  for (int pass = 0; pass < 2; ++pass) {
+    bool folderMissing = false;
+    EXPECT_EQ(standin::kernel::PathMapper::ToHost(u"C:\\Zlog\\DIRORI.cfg", &folderMissing),
+              Root() + "/drives/c/Zlog/DIRORI.cfg");
+    EXPECT_TRUE(folderMissing);
+    EXPECT_EQ(standin::kernel::PathMapper::ToHost(u"C:\\Zlog", &folderMissing), Root() + "/drives/c/Zlog");
+    EXPECT_FALSE(folderMissing);
+  }
+  ASSERT_TRUE(std::filesystem::create_directory(Root() + "/drives/c/ZLOG"));
+  bool folderMissing = true;
+  EXPECT_EQ(standin::kernel::PathMapper::ToHost(u"C:\\Zlog\\DIRORI.cfg", &folderMissing),
+            Root() + "/drives/c/ZLOG/DIRORI.cfg");
+  EXPECT_FALSE(folderMissing);
 }
 
 TEST_F(PathMapperTest, WindowsPathOfAHostPath) {

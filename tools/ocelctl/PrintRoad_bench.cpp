@@ -150,7 +150,12 @@ class BandSurface {
   BandSurface(LONG width, LONG rows)
       : m_palette(EngCreatePalette(PAL_RGB, 0, nullptr, 0, 0, 0)),
         m_bitmap(EngCreateBitmap(SIZEL{width, rows}, 0, BMF_24BPP, BMF_TOPDOWN, nullptr)),
-        m_surface(m_bitmap ? EngLockSurface(reinterpret_cast<HSURF>(m_bitmap)) : nullptr) {}
+        m_surface(m_bitmap ? EngLockSurface(reinterpret_cast<HSURF>(m_bitmap)) : nullptr) {
+    // The surface's memory is put in place here, outside the measured time, as its making is:
+    // new memory is only mapped when first written.
+    RECTL all{0, 0, width, rows};
+    if (m_surface) EngEraseSurface(m_surface, &all, 0);
+  }
   ~BandSurface() {
     if (m_surface) EngUnlockSurface(m_surface);
     if (m_bitmap) EngDeleteSurface(reinterpret_cast<HSURF>(m_bitmap));
