@@ -45,6 +45,12 @@ struct PathDeleter {
   void operator()(PATHOBJ* ppo) const { EngDeletePath(ppo); }
 };
 
+// A glyph's bits or outline as the font gives it; null when it has none.
+const GLYPHDATA* GlyphOf(FONTOBJ* pfo, HGLYPH hg, ULONG iMode) {
+  GLYPHDATA* data = nullptr;
+  return FONTOBJ_cGetGlyphs(pfo, iMode, 1, &hg, reinterpret_cast<PVOID*>(&data)) != 0 ? data : nullptr;
+}
+
 // The string's glyph positions, a run at a time; false when the string cannot be enumerated.
 template <typename Visit>
 bool ForEachGlyphRun(STROBJ* pstro, bool withGlyphs, Visit visit) {
@@ -74,12 +80,8 @@ BOOL FillGlyphOutlines(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, 
         gp.ptl.y > kFarthestGlyph) {
       return;
     }
-    HGLYPH hg = gp.hg;
-    GLYPHDATA* data = nullptr;
-    if (FONTOBJ_cGetGlyphs(pfo, FO_PATHOBJ, 1, &hg, reinterpret_cast<PVOID*>(&data)) == 0 || data == nullptr ||
-        data->gdf.ppo == nullptr) {
-      return;
-    }
+    const GLYPHDATA* data = GlyphOf(pfo, gp.hg, FO_PATHOBJ);
+    if (data == nullptr || data->gdf.ppo == nullptr) return;
     const EnginePath* outline = EnginePath::FromObject(data->gdf.ppo);
     if (outline == nullptr || outline->SubPaths().empty()) return;
     std::unique_ptr<PATHOBJ, PathDeleter> placed(outline->CreateMoved(POINTFIX{gp.ptl.x * 16, gp.ptl.y * 16}));
@@ -95,12 +97,8 @@ BOOL PaintGlyphs(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, BRUSHO
   const BrushSampler brush = MakeBrushSampler(pboFore, pptlOrg);
   painter.SetBrush(&brush);
   const bool enumerated = ForEachGlyphRun(pstro, true, [&](const GLYPHPOS& gp) {
-    HGLYPH hg = gp.hg;
-    GLYPHDATA* data = nullptr;
-    if (FONTOBJ_cGetGlyphs(pfo, FO_GLYPHBITS, 1, &hg, reinterpret_cast<PVOID*>(&data)) == 0 || data == nullptr ||
-        data->gdf.pgb == nullptr) {
-      return;
-    }
+    const GLYPHDATA* data = GlyphOf(pfo, gp.hg, FO_GLYPHBITS);
+    if (data == nullptr || data->gdf.pgb == nullptr) return;
     const GlyphMaskSampler mask(data->gdf.pgb, gp.ptl);
     painter.SetMask(&mask);
     painter.PaintClipped(pco, mask.Area());
