@@ -45,8 +45,9 @@ const FormRecord* FindIn(const std::vector<FormRecord>& forms, const std::u16str
 }  // namespace
 
 const std::vector<FormRecord>& FormStore::BuiltInForms() {
-  // Paper sizes 1 to 47 with their published dimensions; sizes 48 and 49 are reserved, so the
-  // list stops where a form's position would no longer be its paper size.
+  // Paper sizes 1 to 66 with their published dimensions, each at the position of its paper size:
+  // the reserved sizes 48 and 49 hold places of their own, so that A2 (66) is the 66th form and
+  // the forms printer drivers add follow every paper size a driver may name.
   static const std::vector<FormRecord> forms = {
       BuiltIn(u"Letter", 215900, 279400),
       BuiltIn(u"Letter Small", 215900, 279400),
@@ -95,6 +96,25 @@ const std::vector<FormRecord>& FormStore::BuiltInForms() {
       BuiltIn(u"10x11", 254000, 279400),
       BuiltIn(u"15x11", 381000, 279400),
       BuiltIn(u"Envelope Invite", 220000, 220000),
+      BuiltIn(u"Reserved48", 215900, 279400),
+      BuiltIn(u"Reserved49", 215900, 279400),
+      BuiltIn(u"Letter Extra", 241300, 304800),
+      BuiltIn(u"Legal Extra", 241300, 381000),
+      BuiltIn(u"Tabloid Extra", 296926, 457200),
+      BuiltIn(u"A4 Extra", 235458, 322326),
+      BuiltIn(u"Letter Transverse", 210185, 279400),
+      BuiltIn(u"A4 Transverse", 210000, 297000),
+      BuiltIn(u"Letter Extra Transverse", 235585, 304800),
+      BuiltIn(u"SuperA/SuperA/A4", 227000, 356000),
+      BuiltIn(u"SuperB/SuperB/A3", 305000, 487000),
+      BuiltIn(u"Letter Plus", 215900, 322326),
+      BuiltIn(u"A4 Plus", 210000, 330000),
+      BuiltIn(u"A5 Transverse", 148000, 210000),
+      BuiltIn(u"B5 (JIS) Transverse", 182000, 257000),
+      BuiltIn(u"A3 Extra", 322000, 445000),
+      BuiltIn(u"A5 Extra", 174000, 235000),
+      BuiltIn(u"B5 (ISO) Extra", 201000, 276000),
+      BuiltIn(u"A2", 420000, 594000),
   };
   return forms;
 }

@@ -1,6 +1,6 @@
 // The forms of the print server: the platform's built-in paper sizes, in paper-size order (the
-// n-th form is paper size n), followed by the forms added by drivers and users, kept as values
-// of the "Forms" key in the order they were added.
+// n-th form is paper size n, up to A2), followed by the forms added by drivers and users, kept
+// as values of the "Forms" key in the order they were added.
 #pragma once
 
 #include <optional>

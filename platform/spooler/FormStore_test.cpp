@@ -38,10 +38,11 @@ TEST_F(SpoolerFormTest, BuiltInFormsSitAtTheirPaperSizeWithPublishedSizes) {
       {9, u"A4", 210000, 297000},         {11, u"A5", 148000, 210000},       {12, u"B4 (JIS)", 257000, 364000},
       {20, u"Envelope #10", 104775, 241300}, {24, u"C size sheet", 431800, 558800},
       {26, u"E size sheet", 863600, 1117600}, {47, u"Envelope Invite", 220000, 220000},
+      {60, u"A4 Plus", 210000, 330000},       {66, u"A2", 420000, 594000},
   };
   std::vector<BYTE> storage;
   std::vector<FORM_INFO_1W> forms = Forms<FORM_INFO_1W>(1, storage);
-  ASSERT_GE(forms.size(), 47u);
+  ASSERT_GE(forms.size(), 66u);
   for (const Expected& expected : table) {
     const FORM_INFO_1W& form = forms[expected.paperSize - 1];
     EXPECT_EQ(std::u16string(form.pName), expected.name);

@@ -1,5 +1,7 @@
 // What the spooler tells about one of a printer's jobs: who printed which document from which
 // machine, when, and how far it got.
+#include <algorithm>
+
 #include "ApiResult.h"
 #include "JobStore.h"
 #include "PrinterHandles.h"
@@ -37,7 +39,8 @@ void FillJobInfo2(const standin::SpoolerJob& job, const PrinterRecord& printer, 
   info.Status = StatusBits(job.state);
   info.Priority = DEF_PRIORITY;
   info.TotalPages = job.pages;
-  info.Size = job.bytes;
+  // The record's size field is 32 bits: a larger job shows the largest size it can hold.
+  info.Size = static_cast<DWORD>(std::min<ULONGLONG>(job.bytes, 0xFFFFFFFFu));
   info.Submitted = job.submitted;
   info.PagesPrinted = job.state == standin::SpoolerJobState::Printed ? job.pages : 0;
 }

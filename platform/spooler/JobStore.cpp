@@ -18,12 +18,24 @@ std::u16string Digits(DWORD jobId) {
 
 std::u16string JobKey(DWORD jobId) { return JobsKey() + u"\\" + Digits(jobId); }
 
+// The job's byte count: a QWORD (a DWORD in records of older stand-ins).
+ULONGLONG SizeOf(const SpoolerKey& key) {
+  const std::optional<RegistryValue> size = key.Read(u"Size");
+  if (!size) return 0;
+  if (size->type == REG_QWORD && size->data.size() == sizeof(ULONGLONG)) {
+    ULONGLONG bytes = 0;
+    std::memcpy(&bytes, size->data.data(), sizeof(bytes));
+    return bytes;
+  }
+  return key.DwordOr(u"Size", 0);
+}
+
 bool Write(const SpoolerKey& key, const standin::SpoolerJob& job) {
   for (LONG status :
        {key.WriteDword(u"JobId", job.id), key.WriteString(u"Printer", job.printerName),
         key.WriteString(u"Document", job.documentName), key.WriteString(u"User", job.userName),
         key.WriteString(u"Datatype", job.datatype), key.WriteString(u"Output File", job.outputPath),
-        key.WriteDword(u"Pages", job.pages), key.WriteDword(u"Size", job.bytes),
+        key.WriteDword(u"Pages", job.pages), key.Write(u"Size", REG_QWORD, &job.bytes, sizeof(job.bytes)),
         key.WriteDword(u"Status", static_cast<DWORD>(job.state)), key.WriteString(u"Machine", job.machineName),
         key.Write(u"Submitted", REG_BINARY, &job.submitted, sizeof(job.submitted))}) {
     if (status != ERROR_SUCCESS) return false;
@@ -40,7 +52,7 @@ standin::SpoolerJob Read(const SpoolerKey& key) {
   job.datatype = key.StringOr(u"Datatype", u"");
   job.outputPath = key.StringOr(u"Output File", u"");
   job.pages = key.DwordOr(u"Pages", 0);
-  job.bytes = key.DwordOr(u"Size", 0);
+  job.bytes = SizeOf(key);
   job.state = static_cast<standin::SpoolerJobState>(key.DwordOr(u"Status", 0));
   job.machineName = key.StringOr(u"Machine", u"");
   const std::optional<RegistryValue> submitted = key.Read(u"Submitted");

@@ -30,6 +30,18 @@ std::string ValueOf(std::string_view value) {
   return std::string(value);
 }
 
+// A decimal number from 1 to 2^31 - 1, blanks around it allowed; 0 for anything else.
+long PositiveNumber(std::string_view text) {
+  text = Trim(text);
+  if (text.empty()) return 0;
+  long number = 0;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c)) || number > (0x7FFFFFFFL - (c - '0')) / 10) return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
 }  // namespace
 
 GpdDescription GpdDescription::Parse(std::string_view text) {
@@ -61,6 +73,15 @@ GpdDescription GpdDescription::Parse(std::string_view text) {
       inFeature = true;
     } else if (name == "Option" && inFeature && depth == 1 && !value.empty()) {
       current.options.push_back(ValueOf(value));
+      current.optionEntries.emplace_back();
+    } else if (inFeature && depth == 2 && !name.empty() && !current.options.empty()) {
+      current.optionEntries.back().emplace(std::string(name), ValueOf(value));
+    } else if (name == "Command" && depth == 0 && !value.empty()) {
+      description.m_commands.push_back(ValueOf(value));
+    } else if (name == "MasterUnits" && depth == 0) {
+      long x = 0;
+      long y = 0;
+      if (ReadPair(value, x, y)) description.m_masterUnits[0] = x, description.m_masterUnits[1] = y;
     } else if (name == "DefaultOption" && inFeature && depth == 1) {
       defaultOption = ValueOf(value);
     } else if (name == "MaxCopies" && depth == 0) {
@@ -78,6 +99,25 @@ GpdDescription GpdDescription::Parse(std::string_view text) {
   }
   finishFeature();
   return description;
+}
+
+bool GpdDescription::ReadPair(std::string_view value, long& x, long& y) {
+  value = Trim(value);
+  constexpr std::string_view kOpen = "PAIR(";
+  if (value.substr(0, kOpen.size()) != kOpen || value.size() < kOpen.size() + 1 || value.back() != ')') return false;
+  const std::string_view inside = value.substr(kOpen.size(), value.size() - kOpen.size() - 1);
+  const size_t comma = inside.find(',');
+  if (comma == std::string_view::npos) return false;
+  const long first = PositiveNumber(inside.substr(0, comma));
+  const long second = PositiveNumber(inside.substr(comma + 1));
+  if (first == 0 || second == 0) return false;
+  x = first;
+  y = second;
+  return true;
+}
+
+bool GpdDescription::HasCommand(std::string_view name) const {
+  return std::find(m_commands.begin(), m_commands.end(), name) != m_commands.end();
 }
 
 const CoreFeature* GpdDescription::Find(std::string_view keyword) const {

@@ -1,19 +1,31 @@
-// The printer description as any bytes: every feature read has a keyword and options, its default
-// is one of them, the copies are at least one, and each keyword finds a feature of that keyword.
+// The printer description as any bytes: every feature read has a keyword and options with an entry
+// map each, its default is one of them, the copies and master units are positive, each keyword
+// finds a feature of that keyword, and the paper list made of it holds only papers with a size.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "CorePaperList.h"
 #include "GpdDescription.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto description =
       unidrv::GpdDescription::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
-  if (description.MaxCopies() == 0) abort();
+  if (description.MaxCopies() == 0 || description.MasterUnitsX() <= 0 || description.MasterUnitsY() <= 0) abort();
   for (const unidrv::CoreFeature& feature : description.Features()) {
-    if (feature.keyword.empty() || feature.options.empty() || feature.defaultOption >= feature.options.size()) abort();
+    if (feature.keyword.empty() || feature.options.empty() || feature.defaultOption >= feature.options.size() ||
+        feature.optionEntries.size() != feature.options.size()) {
+      abort();
+    }
     const unidrv::CoreFeature* found = description.Find(feature.keyword);
     if (found == nullptr || found->keyword != feature.keyword) abort();
+  }
+  const unidrv::CorePaperList papers = unidrv::CorePaperList::From(description);
+  for (const unidrv::CorePaper& paper : papers.Papers()) {
+    if (paper.size.cx <= 0 || paper.size.cy <= 0) abort();
+  }
+  for (const unidrv::CoreResolution& resolution : papers.Resolutions()) {
+    if (resolution.x <= 0 || resolution.y <= 0) abort();
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,49 @@ TEST(GpdDescriptionTest, ReadsFeaturesOptionsDefaultsAndCopies) {
       EXPECT_EQ(description.Features()[index].defaultOption, test.defaults[index]);
     }
     EXPECT_EQ(description.MaxCopies(), test.maxCopies);
+  }
+}
+
+TEST(GpdDescriptionTest, ReadsOptionEntriesMasterUnitsAndCommands) {
+  const GpdDescription description = GpdDescription::Parse(
+      "*MasterUnits: PAIR(304800, 600)\n*Command: CmdCopies\n{\n*CallbackID: 74\n}\n"
+      "*Feature: PaperSize\n{\n*Option: LETTER\n{\n}\n*Option: ARCHE:QX\n{\n*Name: \"Arch E\"\n"
+      "*PageDimensions: PAIR(10972800, 14630400)\n*Nested: X\n{\n*Deeper: Y\n}\n}\n}\n");
+  EXPECT_EQ(description.MasterUnitsX(), 304800);
+  EXPECT_EQ(description.MasterUnitsY(), 600);
+  EXPECT_TRUE(description.HasCommand("CmdCopies"));
+  EXPECT_FALSE(description.HasCommand("CmdSelect"));
+  const unidrv::CoreFeature* papers = description.Find("PaperSize");
+  ASSERT_NE(papers, nullptr);
+  EXPECT_EQ(papers->options, (std::vector<std::string>{"LETTER", "ARCHE:QX"}));
+  ASSERT_EQ(papers->optionEntries.size(), 2u);
+  EXPECT_TRUE(papers->optionEntries[0].empty());
+  EXPECT_EQ(papers->optionEntries[1], (std::map<std::string, std::string>{
+                                          {"Name", "Arch E"}, {"PageDimensions", "PAIR(10972800, 14630400)"},
+                                          {"Nested", "X"}}));
+  // Without the entries: 1200 units per inch, no commands.
+  const GpdDescription bare = GpdDescription::Parse("*MasterUnits: PAIR(0, 600)\n*Feature: A\n{\n*Command: C\n}\n");
+  EXPECT_EQ(bare.MasterUnitsX(), 1200);
+  EXPECT_FALSE(bare.HasCommand("C"));
+}
+
+TEST(GpdDescriptionTest, ReadsPairsOfPositiveNumbers) {
+  const struct {
+    const char* text;
+    bool read;
+    long x, y;
+  } cases[] = {
+      {"PAIR(300, 600)", true, 300, 600},   {" PAIR(1,2) ", true, 1, 2},  {"PAIR(2147483647, 1)", true, 2147483647, 1},
+      {"PAIR(2147483648, 1)", false, 0, 0}, {"PAIR(0, 1)", false, 0, 0},  {"PAIR(-1, 1)", false, 0, 0},
+      {"PAIR(1 2)", false, 0, 0},           {"PAIR(1, 2", false, 0, 0},   {"LIST(1, 2)", false, 0, 0},
+      {"PAIR(, 2)", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    long x = 0;
+    long y = 0;
+    EXPECT_EQ(GpdDescription::ReadPair(c.text, x, y), c.read) << c.text;
+    EXPECT_EQ(x, c.x) << c.text;
+    EXPECT_EQ(y, c.y) << c.text;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <objbase.h>
 #include <oleauto.h>
+#include <winddiui.h>
 #include <winspool.h>
 
 #include <algorithm>
@@ -10,8 +11,10 @@
 
 #include "CoreDevmodePart.h"
 #include "CoreDriverHelper.h"
+#include "CorePaperList.h"
 #include "GpdDescription.h"
 #include "PluginModule.h"
+#include "PrinterForms.h"
 
 namespace standin {
 
@@ -54,6 +57,20 @@ std::string ReadFileText(const std::u16string& path) {
   return text;
 }
 
+// The printer's driver (DRIVER_INFO_3W and its texts); empty when it cannot be read.
+std::vector<BYTE> DriverInfo(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterDriverW(printer, nullptr, 3, nullptr, 0, &needed);
+  std::vector<BYTE> block(needed);
+  if (needed == 0 || !GetPrinterDriverW(printer, nullptr, 3, block.data(), needed, &needed)) block.clear();
+  return block;
+}
+
+unidrv::GpdDescription DescriptionOf(const DRIVER_INFO_3W& driver) {
+  return driver.pDataFile != nullptr ? unidrv::GpdDescription::Parse(ReadFileText(driver.pDataFile))
+                                     : unidrv::GpdDescription();
+}
+
 // The UI plug-ins an INI file names, in their order.
 std::vector<std::u16string> ConfigFiles(const std::u16string& ini) {
   std::vector<std::u16string> files;
@@ -74,6 +91,7 @@ struct UnidrvUI::State {
   HANDLE printer = nullptr;
   std::u16string printerName;
   unidrv::GpdDescription description;
+  unidrv::CorePaperList papers;
   std::vector<std::unique_ptr<unidrv::PluginModule>> modules;
   std::vector<Plugin> plugins;
   std::vector<BYTE> current;
@@ -207,13 +225,11 @@ std::unique_ptr<UnidrvUI> UnidrvUI::Open(const std::u16string& printerName) {
     defaults.DesiredAccess = PRINTER_ACCESS_USE;
     if (!OpenPrinterW(const_cast<LPWSTR>(printerName.c_str()), &state->printer, &defaults)) return nullptr;
   }
-  DWORD needed = 0;
-  GetPrinterDriverW(state->printer, nullptr, 3, nullptr, 0, &needed);
-  if (needed == 0) return nullptr;
-  std::vector<BYTE> block(needed);
-  if (!GetPrinterDriverW(state->printer, nullptr, 3, block.data(), needed, &needed)) return nullptr;
+  const std::vector<BYTE> block = DriverInfo(state->printer);
+  if (block.empty()) return nullptr;
   const auto* driver = reinterpret_cast<const DRIVER_INFO_3W*>(block.data());
-  if (driver->pDataFile != nullptr) state->description = unidrv::GpdDescription::Parse(ReadFileText(driver->pDataFile));
+  state->description = DescriptionOf(*driver);
+  state->papers = unidrv::CorePaperList::From(state->description);
   state->helper = std::make_unique<unidrv::CoreDriverHelper>(state->description, state->current);
 
   std::vector<std::u16string> pluginPaths;
@@ -291,8 +307,57 @@ std::vector<BYTE> UnidrvUI::MergeDevmode(const DEVMODEW* input, size_t inputByte
   return merged;
 }
 
+namespace {
+
+constexpr size_t kPaperNameChars = 64;
+
+// The core driver's own answer for the papers and resolutions of its description, written to the
+// output when there is one; the count of entries. Other capabilities have no answer (0).
+DWORD PaperCapability(WORD capability, void* output, const unidrv::CorePaperList& papers,
+                      const unidrv::PrinterForms& forms) {
+  if (capability == DC_ENUMRESOLUTIONS) {
+    auto* pairs = static_cast<LONG*>(output);
+    for (size_t index = 0; pairs != nullptr && index < papers.Resolutions().size(); ++index) {
+      pairs[2 * index] = papers.Resolutions()[index].x;
+      pairs[2 * index + 1] = papers.Resolutions()[index].y;
+    }
+    return static_cast<DWORD>(papers.Resolutions().size());
+  }
+  if (capability != DC_PAPERS && capability != DC_PAPERSIZE && capability != DC_PAPERNAMES) return 0;
+  DWORD count = 0;
+  // Only papers with an id can be asked for; a printer whose forms were not added has fewer.
+  for (const unidrv::CorePaper& paper : papers.Papers()) {
+    const DWORD id = forms.IdOf(paper);
+    if (id == 0) continue;
+    if (output != nullptr && capability == DC_PAPERS) {
+      static_cast<WORD*>(output)[count] = static_cast<WORD>(id);
+    } else if (output != nullptr && capability == DC_PAPERSIZE) {
+      // Tenths of a millimetre, to the nearest.
+      static_cast<LONG*>(output)[2 * count] = (paper.size.cx + 50) / 100;
+      static_cast<LONG*>(output)[2 * count + 1] = (paper.size.cy + 50) / 100;
+    } else if (output != nullptr) {
+      WCHAR* name = static_cast<WCHAR*>(output) + count * kPaperNameChars;
+      std::fill(name, name + kPaperNameChars, u'\0');
+      paper.name.copy(name, kPaperNameChars - 1);
+    }
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+DWORD UnidrvUI::InstallPrinterForms(HANDLE printer) {
+  const std::vector<BYTE> block = DriverInfo(printer);
+  if (block.empty()) return ERROR_UNKNOWN_PRINTER_DRIVER;
+  const auto* driver = reinterpret_cast<const DRIVER_INFO_3W*>(block.data());
+  return unidrv::PrinterForms::Install(printer, unidrv::CorePaperList::From(DescriptionOf(*driver)));
+}
+
 DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW* devmode) {
-  DWORD answer = capability == DC_COPIES ? m_state->description.MaxCopies() : 0;
+  DWORD answer = capability == DC_COPIES
+                     ? m_state->description.MaxCopies()
+                     : PaperCapability(capability, output, m_state->papers, unidrv::PrinterForms::Of(m_state->printer));
   auto* publicDevmode = const_cast<DEVMODEW*>(devmode != nullptr
                                                    ? devmode
                                                    : reinterpret_cast<const DEVMODEW*>(m_state->current.data()));
@@ -309,6 +374,11 @@ DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW
 
 HRESULT UnidrvUI::PrinterEvent(int event, DWORD flags) {
   HRESULT result = S_OK;
+  // A new printer gets the forms of its own papers before its plug-ins hear of it.
+  if (event == PRINTER_EVENT_INITIALIZE &&
+      unidrv::PrinterForms::Install(m_state->printer, m_state->papers) != ERROR_SUCCESS) {
+    result = E_FAIL;
+  }
   for (Plugin& plugin : m_state->plugins) {
     if (FAILED(plugin.ui->PrinterEvent(const_cast<PWSTR>(m_state->printerName.c_str()), event, flags, 0))) {
       result = E_FAIL;

@@ -7,6 +7,7 @@
 #include "products/driver/DriverPackage.h"
 #include "standin/FunctionDiscovery.h"
 #include "standin/Spooler.h"
+#include "standin/UnidrvUI.h"
 
 namespace {
 
@@ -99,8 +100,11 @@ DWORD PrinterSetup::AddPrinter(const std::u16string& printerName, const std::u16
   HANDLE printer = AddPrinterW(server.empty() ? nullptr : const_cast<LPWSTR>(server.c_str()), 2,
                                reinterpret_cast<BYTE*>(&info));
   if (!printer) return GetLastError();
+  // The core driver's part of a new printer: the forms of the printer's own papers, so that the
+  // driver's paper ids are the same for every program.
+  const DWORD result = standin::UnidrvUI::InstallPrinterForms(printer);
   ClosePrinter(printer);
-  return ERROR_SUCCESS;
+  return result;
 }
 
 DWORD PrinterSetup::RemovePrinter(const std::u16string& printerName) {

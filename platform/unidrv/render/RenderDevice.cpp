@@ -80,7 +80,7 @@ RenderDevice::RenderDevice(RenderPlugin& plugin, HANDLE printer, std::vector<BYT
   }
 }
 
-std::unique_ptr<RenderDevice> RenderDevice::Enable(RenderPlugin& plugin, HANDLE printer,
+std::unique_ptr<RenderDevice> RenderDevice::Enable(RenderPlugin& plugin, const CorePaperList& papers, HANDLE printer,
                                                    const std::u16string& printerName, std::vector<BYTE> devmode,
                                                    std::string& error) {
   if (devmode.size() < sizeof(DEVMODEW) || reinterpret_cast<const DEVMODEW*>(devmode.data())->dmSize < 68 ||
@@ -97,8 +97,17 @@ std::unique_ptr<RenderDevice> RenderDevice::Enable(RenderPlugin& plugin, HANDLE 
   device->m_hdev = standin::CreateGdiDevice(merged, &devobj);
   devobj.hEngine = reinterpret_cast<HANDLE>(device->m_hdev);
 
-  device->m_geometry = RenderGeometry::FromDevmode(printer, device->Devmode());
+  std::optional<RenderGeometry> geometry =
+      RenderGeometry::FromDevmode(device->Devmode(), papers, PrinterForms::Of(printer), error);
+  if (!geometry) return nullptr;
+  device->m_geometry = *geometry;
   device->AskAdjustments();
+  if (!device->m_geometry.HasPaper()) {
+    error = "the custom paper length (" + std::to_string(device->Devmode()->dmPaperLength) +
+            " tenths of a millimetre in the devmode, which holds 3.2767 m at most) came without the rendering "
+            "plug-in's paper size";
+    return nullptr;
+  }
   device->m_geometry.FillGdiInfo(device->m_gdiInfo);
   RenderGeometry::FillDevInfo(device->m_devInfo);
   DRVENABLEDATA core = CoreRenderEntries::Table();

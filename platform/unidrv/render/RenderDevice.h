@@ -20,9 +20,11 @@ class RenderDevice {
  public:
   // Enables a PDEV for a devmode (the public part and the driver's parts): the plug-in's PDEV
   // adjustments, its EnablePDEV with the GDIINFO and DEVINFO the core driver filled, and its choice
-  // of object or raster mode. Null with a message when the plug-in refuses.
-  static std::unique_ptr<RenderDevice> Enable(RenderPlugin& plugin, HANDLE printer, const std::u16string& printerName,
-                                              std::vector<BYTE> devmode, std::string& error);
+  // of object or raster mode. Null with a message when the devmode asks for what the printer's
+  // papers and resolutions cannot give, or the plug-in refuses.
+  static std::unique_ptr<RenderDevice> Enable(RenderPlugin& plugin, const CorePaperList& papers, HANDLE printer,
+                                              const std::u16string& printerName, std::vector<BYTE> devmode,
+                                              std::string& error);
   // Disables the surface, the plug-in's PDEV and the engine's device.
   ~RenderDevice();
   RenderDevice(const RenderDevice&) = delete;

@@ -2,6 +2,7 @@
 
 #include <winspool.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,11 +13,16 @@ namespace {
 constexpr LONG kDefaultDpi = 300;
 constexpr LONG kMicrometresPerInch = 25400;
 constexpr SIZEL kLetterMicrometres{215900, 279400};
-// Resolutions the core driver accepts from a devmode.
+// Resolutions the core driver takes from a plug-in's adjustment.
 constexpr LONG kMinDpi = 36;
 constexpr LONG kMaxDpi = 4800;
 constexpr ULONG kGdiDriverVersion = 0x5000;
 constexpr ULONG kRasterPrinter = 2;  // DT_RASPRINTER
+constexpr short kCustomPaper = 256;  // DMPAPER_USER
+// The devmode's quality levels (DMRES_*).
+constexpr short kDraft = -1;
+constexpr short kLow = -2;
+constexpr short kHigh = -4;
 
 LONG Pixels(LONG micrometres, LONG dpi) {
   return static_cast<LONG>(static_cast<long long>(micrometres) * dpi / kMicrometresPerInch);
@@ -28,43 +34,86 @@ LONG Micrometres(LONG pixels, LONG dpi) {
 
 LONG DpiOf(short value, LONG fallback) { return value >= kMinDpi && value <= kMaxDpi ? value : fallback; }
 
-// The form of a paper-size index (1-based, the spooler's built-in forms in paper-size order).
-bool FormSize(HANDLE printer, short paperSize, SIZEL& micrometres) {
-  if (printer == nullptr || paperSize < 1) return false;
-  DWORD needed = 0;
-  DWORD count = 0;
-  EnumFormsW(printer, 1, nullptr, 0, &needed, &count);
-  if (needed == 0) return false;
-  std::vector<BYTE> block(needed);
-  if (!EnumFormsW(printer, 1, block.data(), needed, &needed, &count)) return false;
-  if (static_cast<DWORD>(paperSize) > count) return false;
-  const auto* forms = reinterpret_cast<const FORM_INFO_1W*>(block.data());
-  micrometres = forms[paperSize - 1].Size;
-  return micrometres.cx > 0 && micrometres.cy > 0;
+std::string Dpi(LONG x, LONG y) { return std::to_string(x) + " x " + std::to_string(y) + " dpi"; }
+
+// The resolution a devmode asks for among those the description lists: dots per inch, or a
+// quality level (high the finest, medium the middle one, low and draft the coarsest).
+std::optional<CoreResolution> ResolutionOf(const DEVMODEW* devmode, const CorePaperList& papers, std::string& error) {
+  const std::vector<CoreResolution>& listed = papers.Resolutions();
+  const CoreResolution fallback =
+      papers.DefaultResolution() != nullptr ? *papers.DefaultResolution() : CoreResolution{kDefaultDpi, kDefaultDpi};
+  if (devmode == nullptr || (devmode->dmFields & DM_PRINTQUALITY) == 0 || devmode->dmPrintQuality == 0) return fallback;
+  const short quality = devmode->dmPrintQuality;
+  if (quality < 0) {
+    if (quality < kHigh || listed.empty()) {
+      error = "the print quality " + std::to_string(quality) + " is not one the printer has";
+      return std::nullopt;
+    }
+    std::vector<CoreResolution> sorted = listed;
+    std::sort(sorted.begin(), sorted.end(), [](const CoreResolution& a, const CoreResolution& b) {
+      return static_cast<long long>(a.x) * a.y < static_cast<long long>(b.x) * b.y;
+    });
+    if (quality == kHigh) return sorted.back();
+    if (quality == kDraft || quality == kLow) return sorted.front();
+    return sorted[sorted.size() / 2];
+  }
+  const CoreResolution asked{quality, (devmode->dmFields & DM_YRESOLUTION) && devmode->dmYResolution > 0
+                                          ? devmode->dmYResolution
+                                          : quality};
+  if (std::find(listed.begin(), listed.end(), asked) == listed.end()) {
+    error = "the resolution " + Dpi(asked.x, asked.y) + " is not one the printer has";
+    return std::nullopt;
+  }
+  return asked;
+}
+
+// The portrait paper a devmode asks for, in micrometres: the listed paper of its id, or a custom
+// paper of its own width and length ({0, 0}: a length the devmode could not hold, left to the
+// plug-in).
+std::optional<SIZEL> PaperOf(const DEVMODEW* devmode, const CorePaperList& papers, const PrinterForms& forms,
+                             std::string& error) {
+  const CorePaper* fallback = papers.DefaultPaper();
+  const SIZEL defaultPaper = fallback != nullptr ? fallback->size : kLetterMicrometres;
+  if (devmode == nullptr) return defaultPaper;
+  const bool hasId = (devmode->dmFields & DM_PAPERSIZE) != 0 && devmode->dmPaperSize != 0;
+  const bool hasSize = (devmode->dmFields & DM_PAPERWIDTH) != 0 && (devmode->dmFields & DM_PAPERLENGTH) != 0;
+  if (hasId && devmode->dmPaperSize != kCustomPaper) {
+    const DWORD id = static_cast<WORD>(devmode->dmPaperSize);
+    if (const CorePaper* paper = forms.PaperOf(papers, id)) return paper->size;
+    error = "the paper size " + std::to_string(id) + " is not one of the printer's papers";
+    return std::nullopt;
+  }
+  if (!hasSize) {
+    if (!hasId) return defaultPaper;
+    error = "the custom paper size has no width and length";
+    return std::nullopt;
+  }
+  if (devmode->dmPaperWidth <= 0) {
+    error = "the custom paper width " + std::to_string(devmode->dmPaperWidth) + " is not a size";
+    return std::nullopt;
+  }
+  // A length beyond the field's 3.2767 m shows as 0 or below; only the plug-in knows it then.
+  if (devmode->dmPaperLength <= 0) return SIZEL{devmode->dmPaperWidth * 100, 0};
+  return SIZEL{devmode->dmPaperWidth * 100, devmode->dmPaperLength * 100};
 }
 
 }  // namespace
 
-RenderGeometry RenderGeometry::FromDevmode(HANDLE printer, const DEVMODEW* devmode) {
-  RenderGeometry geometry;
-  SIZEL paper = kLetterMicrometres;
-  if (devmode != nullptr) {
-    if (devmode->dmFields & DM_PRINTQUALITY) geometry.m_dpiX = DpiOf(devmode->dmPrintQuality, kDefaultDpi);
-    geometry.m_dpiY = (devmode->dmFields & DM_YRESOLUTION) ? DpiOf(devmode->dmYResolution, geometry.m_dpiX)
-                                                            : geometry.m_dpiX;
-    SIZEL form{};
-    if ((devmode->dmFields & DM_PAPERWIDTH) && (devmode->dmFields & DM_PAPERLENGTH) && devmode->dmPaperWidth > 0 &&
-        devmode->dmPaperLength > 0) {
-      paper = SIZEL{devmode->dmPaperWidth * 100, devmode->dmPaperLength * 100};
-    } else if ((devmode->dmFields & DM_PAPERSIZE) && FormSize(printer, devmode->dmPaperSize, form)) {
-      paper = form;
-    }
-    if ((devmode->dmFields & DM_ORIENTATION) && devmode->dmOrientation == DMORIENT_LANDSCAPE) {
-      std::swap(paper.cx, paper.cy);
-    }
+std::optional<RenderGeometry> RenderGeometry::FromDevmode(const DEVMODEW* devmode, const CorePaperList& papers,
+                                                          const PrinterForms& forms, std::string& error) {
+  const std::optional<CoreResolution> resolution = ResolutionOf(devmode, papers, error);
+  if (!resolution) return std::nullopt;
+  std::optional<SIZEL> paper = PaperOf(devmode, papers, forms, error);
+  if (!paper) return std::nullopt;
+  if (devmode != nullptr && (devmode->dmFields & DM_ORIENTATION) && devmode->dmOrientation == DMORIENT_LANDSCAPE) {
+    std::swap(paper->cx, paper->cy);
   }
-  geometry.m_paperMicrometres = paper;
-  geometry.m_paper = SIZEL{Pixels(paper.cx, geometry.m_dpiX), Pixels(paper.cy, geometry.m_dpiY)};
+  RenderGeometry geometry;
+  geometry.m_dpiX = resolution->x;
+  geometry.m_dpiY = resolution->y;
+  if (paper->cx > 0 && paper->cy > 0) geometry.m_paperMicrometres = *paper;
+  geometry.m_paper = SIZEL{Pixels(geometry.m_paperMicrometres.cx, geometry.m_dpiX),
+                           Pixels(geometry.m_paperMicrometres.cy, geometry.m_dpiY)};
   geometry.m_printable = geometry.m_paper;
   return geometry;
 }
@@ -82,8 +131,11 @@ void RenderGeometry::AdjustResolution(const PDEV_ADJUST_GRAPHICS_RESOLUTION& res
 
 void RenderGeometry::AdjustPaperSize(const PDEV_ADJUST_PHYSICAL_PAPER_SIZE& paper) {
   if (paper.dwWidth == 0 || paper.dwHeight == 0 || paper.dwWidth > INT32_MAX || paper.dwHeight > INT32_MAX) return;
+  const bool hadPaper = HasPaper();
   m_paper = SIZEL{static_cast<LONG>(paper.dwWidth), static_cast<LONG>(paper.dwHeight)};
-  m_printable = SIZEL{std::min(m_printable.cx, m_paper.cx), std::min(m_printable.cy, m_paper.cy)};
+  // A paper the devmode could not give is the plug-in's, whole.
+  m_printable = hadPaper ? SIZEL{std::min(m_printable.cx, m_paper.cx), std::min(m_printable.cy, m_paper.cy)} : m_paper;
+  if (!hadPaper) m_paperMicrometres = SIZEL{Micrometres(m_paper.cx, m_dpiX), Micrometres(m_paper.cy, m_dpiY)};
 }
 
 void RenderGeometry::AdjustImageableArea(const PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA& area) {

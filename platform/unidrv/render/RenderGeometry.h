@@ -1,17 +1,29 @@
 // The page geometry of a PDEV as the core driver sets it up: resolution, paper and printable area
-// from the devmode (the paper named by its form, or its own width and length), turned for
+// from the devmode as the printer description lists them (the paper by its id, or a custom paper
+// by its own width and length; the resolution in dots per inch or as a quality level), turned for
 // landscape, then adjusted by the rendering plug-in; and the GDIINFO and DEVINFO it makes of them.
 #pragma once
 
 #include <windows.h>
 #include <printoem.h>
 
+#include <optional>
+#include <string>
+
+#include "CorePaperList.h"
+#include "PrinterForms.h"
+
 namespace unidrv {
 
 class RenderGeometry {
  public:
-  // The geometry of a devmode (null: letter, portrait, 300 dpi); forms are looked up on the printer.
-  static RenderGeometry FromDevmode(HANDLE printer, const DEVMODEW* devmode);
+  // The geometry of a devmode (null: the description's default paper and resolution, portrait);
+  // nullopt with a message naming a setting the printer cannot honour (a paper id it does not
+  // list, a resolution it does not have, a custom paper without a size). A custom paper whose
+  // length the devmode's 16-bit field could not hold has no paper yet: the rendering plug-in's
+  // physical paper size gives it (HasPaper()).
+  static std::optional<RenderGeometry> FromDevmode(const DEVMODEW* devmode, const CorePaperList& papers,
+                                                   const PrinterForms& forms, std::string& error);
 
   // The plug-in's PDEV adjustments (PDEV_ADJUST_*_TYPE with its record).
   void AdjustResolution(const PDEV_ADJUST_GRAPHICS_RESOLUTION& resolution);
@@ -26,6 +38,9 @@ class RenderGeometry {
   SIZEL Paper() const { return m_paper; }
   // The devmode's paper in micrometres, turned for landscape.
   SIZEL PaperMicrometres() const { return m_paperMicrometres; }
+
+  // False while the paper waits for the plug-in's physical paper size.
+  bool HasPaper() const { return m_paper.cx > 0 && m_paper.cy > 0; }
 
   void FillGdiInfo(GDIINFO& info) const;
   static void FillDevInfo(DEVINFO& info);

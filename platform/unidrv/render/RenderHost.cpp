@@ -2,6 +2,7 @@
 
 #include <winspool.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "GpdDescription.h"
@@ -15,6 +16,8 @@ namespace standin {
 namespace {
 
 constexpr DWORD kMaxDescriptionBytes = 1 << 20;
+// The printer description's command of a printer that makes the copies itself.
+constexpr char kCopyCommand[] = "CmdCopies";
 
 std::u16string FolderOf(const std::u16string& path) {
   const size_t slash = path.find_last_of(u"\\/");
@@ -76,6 +79,7 @@ struct RenderHost::State {
   std::u16string printerName;
   std::u16string pluginPath;
   unidrv::GpdDescription description;
+  unidrv::CorePaperList papers;
   std::unique_ptr<unidrv::RenderDriverHelper> helper;
   std::unique_ptr<unidrv::RenderPlugin> plugin;
 
@@ -93,19 +97,32 @@ class RenderJob {
       : m_host(host), m_options(options), m_result(result) {}
 
   BOOL Run(std::vector<BYTE> devmode, RenderPageSource& source) {
-    m_device = unidrv::RenderDevice::Enable(*m_host.plugin, m_host.printer, m_host.printerName, std::move(devmode),
-                                            m_result.error);
+    TakeCopies(devmode);
+    m_jobDevmode = devmode;
+    m_device = unidrv::RenderDevice::Enable(*m_host.plugin, m_host.papers, m_host.printer, m_host.printerName,
+                                            std::move(devmode), m_result.error);
     if (!m_device || !m_device->EnableSurface(m_result.error)) return FALSE;
     m_result.objectMode = m_device->ObjectMode();
     m_result.bandHeight = m_device->ObjectMode() ? 0 : static_cast<ULONG>(m_device->BandHeight());
     m_result.surfaceSize = m_device->Surface()->sizlBitmap;
     SendEscapes();
     if (!StartJob()) return FALSE;
+    // Collated copies are whole passes over the document, the others each page again in a row.
     const ULONG pages = source.PageCount();
-    for (ULONG index = 0; index < pages; ++index) {
-      if (!ResetIfAsked(index) || !PlayPage(index, source)) return Abort();
-      ++m_result.pages;
-      if (m_options.progress) m_options.progress(index + 1, pages);
+    const ULONG passes = m_collate ? m_copies : 1;
+    const ULONG repeats = m_collate ? 1 : m_copies;
+    const ULONG total = static_cast<ULONG>(std::min<ULONGLONG>(ULONGLONG{pages} * m_copies, ~0u));
+    for (ULONG pass = 0; pass < passes; ++pass) {
+      // A later pass starts from the job's devmode again when the document changed it.
+      if (pass > 0 && !m_options.resetBeforePage.empty() && !ResetTo(m_jobDevmode)) return Abort();
+      for (ULONG index = 0; index < pages; ++index) {
+        if (!ResetIfAsked(index)) return Abort();
+        for (ULONG copy = 0; copy < repeats; ++copy) {
+          if (!PlayPage(index, source)) return Abort();
+          ++m_result.pages;
+          if (m_options.progress) m_options.progress(m_result.pages, total);
+        }
+      }
     }
     if (!Entry<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(Surface(), 0)) return Fail("the driver could not end the document");
     m_jobOpen = false;
@@ -168,23 +185,41 @@ class RenderJob {
     return TRUE;
   }
 
+  // The copies of a printer without a copy command of its own are the core driver's: it plays the
+  // pages again and the devmode the plug-in sees asks for one copy.
+  void TakeCopies(std::vector<BYTE>& devmode) {
+    if (m_host.description.HasCommand(kCopyCommand) || devmode.size() < sizeof(DEVMODEW)) return;
+    auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+    if ((publicPart->dmFields & DM_COPIES) && publicPart->dmCopies > 1) {
+      m_copies = static_cast<ULONG>(publicPart->dmCopies);
+      publicPart->dmCopies = 1;
+    }
+    m_collate = (publicPart->dmFields & DM_COLLATE) && publicPart->dmCollate == DMCOLLATE_TRUE;
+  }
+
   // The application's ResetDC in the middle of the document: the new PDEV takes over the old one's
   // state, the old one goes, and the document goes on on the new one.
   BOOL ResetIfAsked(ULONG index) {
     for (const auto& [page, devmode] : m_options.resetBeforePage) {
-      if (page != index) continue;
-      std::unique_ptr<unidrv::RenderDevice> next = unidrv::RenderDevice::Enable(
-          *m_host.plugin, m_host.printer, m_host.printerName, devmode, m_result.error);
-      if (!next) return FALSE;
-      if (FAILED(m_host.plugin->Uni().ResetPDEV(m_device->DevObj(), next->DevObj()))) {
-        return Fail("the driver could not take over the document after the devmode changed");
-      }
-      m_device->DisableSurface();
-      m_docStarted = false;
-      m_device = std::move(next);
-      if (!m_device->EnableSurface(m_result.error) || !StartDocument()) return FALSE;
+      if (page == index && !ResetTo(devmode)) return FALSE;
     }
     return TRUE;
+  }
+
+  BOOL ResetTo(std::vector<BYTE> devmode) {
+    if (!m_host.description.HasCommand(kCopyCommand) && devmode.size() >= sizeof(DEVMODEW)) {
+      reinterpret_cast<DEVMODEW*>(devmode.data())->dmCopies = 1;
+    }
+    std::unique_ptr<unidrv::RenderDevice> next = unidrv::RenderDevice::Enable(
+        *m_host.plugin, m_host.papers, m_host.printer, m_host.printerName, std::move(devmode), m_result.error);
+    if (!next) return FALSE;
+    if (FAILED(m_host.plugin->Uni().ResetPDEV(m_device->DevObj(), next->DevObj()))) {
+      return Fail("the driver could not take over the document after the devmode changed");
+    }
+    m_device->DisableSurface();
+    m_docStarted = false;
+    m_device = std::move(next);
+    return m_device->EnableSurface(m_result.error) && StartDocument();
   }
 
   RenderBand BandAt(POINTL origin) const {
@@ -238,6 +273,9 @@ class RenderJob {
   const RenderJobOptions& m_options;
   RenderJobResult& m_result;
   std::unique_ptr<unidrv::RenderDevice> m_device;
+  std::vector<BYTE> m_jobDevmode;  // as the first PDEV got it
+  ULONG m_copies = 1;              // the copies the core driver makes itself
+  bool m_collate = false;
   bool m_jobOpen = false;
   bool m_docStarted = false;
 };
@@ -263,6 +301,7 @@ std::unique_ptr<RenderHost> RenderHost::Open(const std::u16string& printerName, 
   }
   const auto* driver = reinterpret_cast<const DRIVER_INFO_3W*>(block.data());
   state->description = unidrv::GpdDescription::Parse(DescriptionText(driver->pDataFile));
+  state->papers = unidrv::CorePaperList::From(state->description);
   state->pluginPath = PluginPathOf(*driver);
   if (state->pluginPath.empty()) {
     error = "the printer's driver names no rendering plug-in";
@@ -281,7 +320,10 @@ DWORD RenderHost::PluginDevmodeBytes() const { return m_state->plugin->PrivateDe
 SIZEL RenderHost::PaperMicrometres(const std::vector<BYTE>& devmode) const {
   const DEVMODEW* publicPart =
       devmode.size() >= sizeof(DEVMODEW) ? reinterpret_cast<const DEVMODEW*>(devmode.data()) : nullptr;
-  return unidrv::RenderGeometry::FromDevmode(m_state->printer, publicPart).PaperMicrometres();
+  std::string error;
+  const std::optional<unidrv::RenderGeometry> geometry = unidrv::RenderGeometry::FromDevmode(
+      publicPart, m_state->papers, unidrv::PrinterForms::Of(m_state->printer), error);
+  return geometry ? geometry->PaperMicrometres() : SIZEL{0, 0};
 }
 
 BOOL RenderHost::Print(const std::vector<BYTE>& devmode, RenderPageSource& source, const RenderJobOptions& options,

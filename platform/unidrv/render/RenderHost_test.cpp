@@ -12,6 +12,7 @@
 #include "standin/Paths.h"
 #include "standin/PrintDocumentPages.h"
 #include "standin/Spooler.h"
+#include "standin/UnidrvUI.h"
 #include "testing/JournalRenderPlugin.h"
 
 namespace {
@@ -52,23 +53,66 @@ class RectanglePages : public standin::RenderPageSource {
   RECTL m_rectangle;
 };
 
+// The printer descriptions of the tests: two standard papers and a roll of the printer's own,
+// two resolutions, with or without the printer's own copy command.
+constexpr char kCopyCommand[] = "*Command: CmdCopies\n{\n    *CallbackID: 1\n}\n";
+constexpr char kPapers[] = R"(*MasterUnits: PAIR(1200, 1200)
+*Feature: PaperSize
+{
+    *DefaultOption: LETTER
+    *Option: LETTER
+    {
+    }
+    *Option: A4
+    {
+        *Name: "A4"
+    }
+    *Option: ROLL36:QX
+    {
+        *Name: "Roll 36 x 48 in"
+        *PageDimensions: PAIR(43200, 57600)
+    }
+}
+*Feature: Resolution
+{
+    *DefaultOption: Option300
+    *Option: Option300
+    {
+        *DPI: PAIR(300, 300)
+    }
+    *Option: Option600
+    {
+        *DPI: PAIR(600, 600)
+    }
+}
+)";
+
 class RenderHostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    printer = UniqueName(u"Printer");
-    const std::u16string driver = UniqueName(u"Driver");
+  void SetUp() override { Install(std::string(kCopyCommand) + kPapers); }
+
+  // A printer of the journaling plug-in with its own driver of that description, and the forms of
+  // its own papers (as the core driver adds them to a new printer).
+  void Install(const std::string& description, const std::u16string& port = u"LPT1:",
+               const std::u16string& suffix = u"") {
+    if (module != nullptr) FreeLibrary(module);
+    module = nullptr;
+    printer = UniqueName(u"Printer") + suffix;
+    const std::u16string driver = UniqueName(u"Driver") + suffix;
     const std::u16string staging = u"C:\\staging";
     spooler_test::MakeDirectory(staging);
     spooler_test::WriteTextFile(staging + u"\\JOURNAL.INI",
                                 std::string("[OEMFiles]\nOEMDriverFile1=") + kPluginFile + "\n");
-    for (const char16_t* file : {u"UNIDRV.DLL", u"UNIDRVUI.DLL", u"QXDATA.GPD"}) {
+    for (const char16_t* file : {u"UNIDRV.DLL", u"UNIDRVUI.DLL"}) {
       spooler_test::WriteTextFile(staging + u"\\" + file, "core driver file");
     }
+    spooler_test::WriteTextFile(staging + u"\\QXDATA.GPD", description);
     ASSERT_TRUE(spooler_test::AddDriver(driver, staging + u"\\UNIDRV.DLL",
                                         {staging + u"\\JOURNAL.INI", standin::WindowsPath(OCEL_JOURNAL_PLUGIN)}))
         << GetLastError();
-    HANDLE handle = spooler_test::AddPrinter(printer, driver);
+    HANDLE handle = spooler_test::AddPrinter(printer, driver, port);
     ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(standin::UnidrvUI::InstallPrinterForms(handle), static_cast<DWORD>(ERROR_SUCCESS));
     ClosePrinter(handle);
     WCHAR directory[MAX_PATH] = {};
     DWORD needed = 0;
@@ -79,6 +123,17 @@ class RenderHostTest : public ::testing::Test {
     ASSERT_NE(module, nullptr);
     reinterpret_cast<void (*)()>(GetProcAddress(module, "JournalRenderPluginClear"))();
   }
+
+  // The paper ids the core driver's UI side gives for the printer's papers (DC_PAPERS).
+  std::vector<WORD> PaperIds() const {
+    std::unique_ptr<standin::UnidrvUI> driver = standin::UnidrvUI::Open(printer);
+    EXPECT_TRUE(driver);
+    if (!driver) return {};
+    std::vector<WORD> ids(driver->DeviceCapabilities(DC_PAPERS, nullptr, nullptr));
+    driver->DeviceCapabilities(DC_PAPERS, ids.data(), nullptr);
+    return ids;
+  }
+
   void TearDown() override {
     if (module != nullptr) FreeLibrary(module);
   }
@@ -94,7 +149,7 @@ class RenderHostTest : public ::testing::Test {
     return host;
   }
 
-  std::vector<BYTE> Devmode(bool objectMode, DWORD bandHeight = 300) const {
+  std::vector<BYTE> Devmode(bool objectMode, DWORD bandHeight = 300, DWORD dpi = 100) const {
     std::vector<BYTE> bytes(sizeof(DEVMODEW) + sizeof(JournalDevmode));
     auto* devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
     devmode->dmSize = sizeof(DEVMODEW);
@@ -103,7 +158,7 @@ class RenderHostTest : public ::testing::Test {
     devmode->dmOrientation = DMORIENT_PORTRAIT;
     devmode->dmPaperSize = 1;  // letter
     devmode->dmCopies = 1;
-    const JournalDevmode part{sizeof(JournalDevmode), JournalDevmode::SignatureValue, objectMode ? 1u : 0u, bandHeight, 100};
+    const JournalDevmode part{sizeof(JournalDevmode), JournalDevmode::SignatureValue, objectMode ? 1u : 0u, bandHeight, dpi};
     std::memcpy(bytes.data() + sizeof(DEVMODEW), &part, sizeof(part));
     return bytes;
   }
@@ -224,6 +279,155 @@ TEST_F(RenderHostTest, ADocumentIsPlayedThroughTheEngineIntoTheBands) {
   ASSERT_TRUE(host->Print(Devmode(false), pages, {}, result)) << result.error;
   EXPECT_EQ("JOB\n<page 1>\nband 0 ink 10000\nband 300 ink 0\nband 600 ink 0\nband 900 ink 0\n</page>\nEOJ\n",
             Output(result.jobId));
+}
+
+DEVMODEW* Public(std::vector<BYTE>& devmode) { return reinterpret_cast<DEVMODEW*>(devmode.data()); }
+
+// The model's way of writing a devmode: the paper's id with its portrait width and length (tenths of
+// a millimetre), the orientation and the resolution in dots per inch.
+void WritePaper(std::vector<BYTE>& devmode, short paperSize, short width, short length, short orientation,
+                short dpiX, short dpiY) {
+  DEVMODEW* fields = Public(devmode);
+  fields->dmFields |= DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH | DM_ORIENTATION | DM_PRINTQUALITY | DM_YRESOLUTION;
+  fields->dmPaperSize = paperSize;
+  fields->dmPaperWidth = width;
+  fields->dmPaperLength = length;
+  fields->dmOrientation = orientation;
+  fields->dmPrintQuality = dpiX;
+  fields->dmYResolution = dpiY;
+}
+
+TEST_F(RenderHostTest, ThePageIsTheListedPaperAtTheListedResolution) {
+  const std::vector<WORD> ids = PaperIds();
+  ASSERT_EQ(3u, ids.size());
+  EXPECT_EQ(1, ids[0]);
+  EXPECT_EQ(9, ids[1]);
+  ASSERT_GT(ids[2], 66) << "the printer's own paper is a printer form after the built-in forms";
+  const short roll = static_cast<short>(ids[2]);
+  struct Case {
+    short paperSize, width, length, orientation, dpiX, dpiY;
+    SIZEL page;
+  } const cases[] = {
+      {1, 2159, 2794, DMORIENT_PORTRAIT, 300, 300, {2550, 3300}},
+      {1, 2159, 2794, DMORIENT_LANDSCAPE, 600, 600, {6600, 5100}},
+      {9, 2100, 2970, DMORIENT_PORTRAIT, 600, 600, {4960, 7015}},
+      {roll, 9144, 12192, DMORIENT_PORTRAIT, 300, 300, {10800, 14400}},
+      {roll, 9144, 12192, DMORIENT_LANDSCAPE, 600, 600, {28800, 21600}},
+      // A quality level picks among the listed resolutions: high the finest, draft the coarsest.
+      {9, 2100, 2970, DMORIENT_PORTRAIT, -4, 0, {4960, 7015}},
+      {9, 2100, 2970, DMORIENT_PORTRAIT, -1, 0, {2480, 3507}},
+      // A custom paper is its own width and length, with or without the custom paper size.
+      {256, 1000, 2000, DMORIENT_PORTRAIT, 300, 300, {1181, 2362}},
+      {0, 1000, 2000, DMORIENT_LANDSCAPE, 300, 300, {2362, 1181}},
+  };
+  std::unique_ptr<standin::RenderHost> host = OpenHost();
+  ASSERT_TRUE(host);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.paperSize << " " << c.orientation << " " << c.dpiX);
+    std::vector<BYTE> devmode = Devmode(true, 300, 0);
+    WritePaper(devmode, c.paperSize, c.width, c.length, c.orientation, c.dpiX, c.dpiY);
+    RectanglePages pages(1, RECTL{0, 0, 10, 10});
+    standin::RenderJobResult result;
+    ASSERT_TRUE(host->Print(devmode, pages, {}, result)) << result.error;
+    EXPECT_EQ(c.page.cx, result.surfaceSize.cx);
+    EXPECT_EQ(c.page.cy, result.surfaceSize.cy);
+  }
+}
+
+TEST_F(RenderHostTest, SettingsThePrinterDoesNotHaveFailTheJobWithTheirMessage) {
+  struct Case {
+    short paperSize, width, length, dpiX, dpiY;
+    const char* error;
+  } const cases[] = {
+      {18, 2159, 2794, 300, 300, "the paper size 18 is not one of the printer's papers"},
+      {2049, 7112, 10160, 300, 300, "the paper size 2049 is not one of the printer's papers"},
+      {1, 2159, 2794, 1200, 1200, "the resolution 1200 x 1200 dpi is not one the printer has"},
+      {1, 2159, 2794, 300, 600, "the resolution 300 x 600 dpi is not one the printer has"},
+      {1, 2159, 2794, -5, 0, "the print quality -5 is not one the printer has"},
+      {256, 0, 2000, 300, 300, "the custom paper width 0 is not a size"},
+  };
+  std::unique_ptr<standin::RenderHost> host = OpenHost();
+  ASSERT_TRUE(host);
+  for (const Case& c : cases) {
+    std::vector<BYTE> devmode = Devmode(true);
+    WritePaper(devmode, c.paperSize, c.width, c.length, DMORIENT_PORTRAIT, c.dpiX, c.dpiY);
+    RectanglePages pages(1, RECTL{0, 0, 10, 10});
+    standin::RenderJobResult result;
+    EXPECT_FALSE(host->Print(devmode, pages, {}, result));
+    EXPECT_EQ(c.error, result.error);
+    EXPECT_EQ(0u, result.pages);
+  }
+  std::vector<BYTE> noSize = Devmode(true);
+  Public(noSize)->dmPaperSize = 256;
+  RectanglePages pages(1, RECTL{0, 0, 10, 10});
+  standin::RenderJobResult result;
+  EXPECT_FALSE(host->Print(noSize, pages, {}, result));
+  EXPECT_EQ("the custom paper size has no width and length", result.error);
+}
+
+// 4 m is 40000 tenths of a millimetre, beyond the devmode's 16-bit length: the field holds -25536.
+TEST_F(RenderHostTest, AFourMetrePaperIsOneLongPageNeverAWrappedOne) {
+  std::unique_ptr<standin::RenderHost> host = OpenHost();
+  ASSERT_TRUE(host);
+  std::vector<BYTE> devmode = Devmode(true, 300, 100);
+  WritePaper(devmode, 256, 9144, static_cast<short>(40000), DMORIENT_PORTRAIT, 300, 300);
+  ASSERT_EQ(-25536, Public(devmode)->dmPaperLength);
+  RectanglePages pages(1, RECTL{0, 15000, 10, 15010});
+  standin::RenderJobResult refused;
+  EXPECT_FALSE(host->Print(devmode, pages, {}, refused));
+  EXPECT_EQ("the custom paper length (-25536 tenths of a millimetre in the devmode, which holds 3.2767 m at most) "
+            "came without the rendering plug-in's paper size",
+            refused.error);
+
+  // The plug-in's physical paper size from its private block carries the length.
+  auto* part = reinterpret_cast<JournalDevmode*>(devmode.data() + sizeof(DEVMODEW));
+  part->paperWidth = 914400;
+  part->paperLength = 4000000;
+  standin::RenderJobResult result;
+  ASSERT_TRUE(host->Print(devmode, pages, {}, result)) << result.error;
+  EXPECT_EQ(3600, result.surfaceSize.cx);
+  EXPECT_EQ(15748, result.surfaceSize.cy);
+  EXPECT_EQ("JOB\n<page 1>\nblt 0,15000,10,15010\n</page>\nEOJ\n", Output(result.jobId));
+}
+
+TEST_F(RenderHostTest, APrinterWithoutACopyCommandGetsItsPagesAgain) {
+  ASSERT_NO_FATAL_FAILURE(Install(kPapers, u"LPT1:", u"-own-copies"));
+  std::unique_ptr<standin::RenderHost> host = OpenHost();
+  ASSERT_TRUE(host);
+  for (const bool collate : {false, true}) {
+    std::vector<BYTE> devmode = Devmode(true);
+    Public(devmode)->dmCopies = 2;
+    Public(devmode)->dmCollate = collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+    Public(devmode)->dmFields |= DM_COLLATE;
+    RectanglePages pages(2, RECTL{0, 0, 10, 10});
+    standin::RenderJobResult result;
+    ASSERT_TRUE(host->Print(devmode, pages, {}, result)) << result.error;
+    EXPECT_EQ(4u, result.pages);
+    EXPECT_EQ(collate ? (std::vector<std::string>{"0@0", "1@0", "0@0", "1@0"})
+                      : (std::vector<std::string>{"0@0", "0@0", "1@0", "1@0"}),
+              pages.bands);
+    // The plug-in is told of one copy: the printer must not make more.
+    const std::string page = "blt 0,0,10,10\n</page>\n";
+    EXPECT_EQ("JOB\n<page 1>\n" + page + "<page 2>\n" + page + "<page 3>\n" + page + "<page 4>\n" + page + "EOJ\n",
+              Output(result.jobId));
+  }
+}
+
+// 5 GiB to the discarding port: the count passes 4 GiB without wrapping.
+TEST_F(RenderHostTest, TheBytesOfAJobAreCountedPastFourGigabytes) {
+  ASSERT_NO_FATAL_FAILURE(Install(std::string(kCopyCommand) + kPapers, u"NUL:", u"-discarding"));
+  std::unique_ptr<standin::RenderHost> host = OpenHost();
+  ASSERT_TRUE(host);
+  std::vector<BYTE> devmode = Devmode(true);
+  reinterpret_cast<JournalDevmode*>(devmode.data() + sizeof(DEVMODEW))->fillerGiB = 5;
+  RectanglePages pages(0, RECTL{0, 0, 10, 10});
+  standin::RenderJobResult result;
+  ASSERT_TRUE(host->Print(devmode, pages, {}, result)) << result.error;
+  const ULONGLONG expected = (5ULL << 30) + std::string("JOB\nEOJ\n").size();
+  EXPECT_EQ(expected, result.bytes);
+  const std::optional<standin::SpoolerJob> job = standin::FindSpoolerJob(result.jobId);
+  ASSERT_TRUE(job);
+  EXPECT_EQ(expected, job->bytes);
 }
 
 TEST_F(RenderHostTest, AnUnknownPrinterIsRefused) {

@@ -55,7 +55,7 @@ struct SpoolerJob {
   // discarding port "NUL:", which counts its bytes and keeps none.
   std::u16string outputPath;
   DWORD pages = 0;
-  DWORD bytes = 0;
+  ULONGLONG bytes = 0;  // counted in 64 bits: a job may pass 4 GiB
   SpoolerJobState state = SpoolerJobState::Spooling;
 };
 

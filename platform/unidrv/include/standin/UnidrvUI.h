@@ -52,9 +52,17 @@ class UnidrvUI {
   // The devmode the core driver serves now (the internal state of its helper interfaces).
   std::vector<BYTE>& CurrentDevmode();
 
-  // A device capability: the core driver's answer, offered to each plug-in in order.
+  // A device capability: the core driver's answer, offered to each plug-in in order. The core
+  // driver answers DC_COPIES, and DC_PAPERS (paper ids), DC_PAPERSIZE (tenths of a millimetre),
+  // DC_PAPERNAMES (64 characters each) and DC_ENUMRESOLUTIONS (pairs of dots per inch) from its
+  // printer description.
   DWORD DeviceCapabilities(WORD capability, void* output, const DEVMODEW* devmode);
-  // A printer event for every plug-in; S_OK when all of them reported success.
+  // What the core driver does for a printer just added (a handle with full access): the printer's
+  // own papers of its printer description become printer forms of the server (FORM_PRINTER, keyed
+  // by the paper's form keyword). ERROR_SUCCESS, or the spooler's error.
+  static DWORD InstallPrinterForms(HANDLE printer);
+  // A printer event for every plug-in (PRINTER_EVENT_INITIALIZE adds the printer forms first);
+  // S_OK when the core driver and all the plug-ins reported success.
   HRESULT PrinterEvent(int event, DWORD flags);
   // The driver was upgraded: every plug-in hears of it.
   HRESULT UpgradePrinter();

@@ -2,7 +2,8 @@
 // document, page, band, escape and two drawing entry points, hands them back to the core driver as
 // a plug-in does, and writes what it saw to the job (page and band markers, the ink of each band)
 // so a test reads the call order in the printer's output. Its private devmode part chooses object
-// or raster mode and the band height.
+// or raster mode, the band height, the resolution and paper it adjusts, and filler bytes.
+#include <sys/mman.h>
 #include <windows.h>
 #include <printoem.h>
 #include <winspool.h>
@@ -59,8 +60,23 @@ BOOL HookStartDoc(SURFOBJ* pso, LPWSTR name, DWORD jobId) {
   return Core<PFN_DrvStartDoc>(pso, INDEX_DrvStartDoc)(pso, name, jobId);
 }
 
+// GiB of filler from a mapping that is never touched: a test counts bytes past 4 GiB without
+// memory for them (the discarding port does not read them).
+void SpoolFiller(SURFOBJ* pso, DWORD gib) {
+  constexpr size_t kGiB = size_t{1} << 30;
+  void* filler = mmap(nullptr, kGiB, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (filler == MAP_FAILED) return;
+  for (DWORD index = 0; index < gib; ++index) {
+    DWORD written = 0;
+    g_helper->DrvWriteSpoolBuf(static_cast<PDEVOBJ>(pso->dhpdev), filler, static_cast<DWORD>(kGiB), &written);
+  }
+  munmap(filler, kGiB);
+}
+
 BOOL HookEndDoc(SURFOBJ* pso, FLONG fl) {
   Note("EndDoc " + std::to_string(fl));
+  const JournalDevmode* settings = Settings(static_cast<PDEVOBJ>(pso->dhpdev));
+  if (settings != nullptr && settings->fillerGiB > 0) SpoolFiller(pso, settings->fillerGiB);
   Spool(pso, "EOJ\n");
   return Core<PFN_DrvEndDoc>(pso, INDEX_DrvEndDoc)(pso, fl);
 }
@@ -247,9 +263,18 @@ class JournalPlugin final : public IPrintOemUni3 {
   HRESULT STDMETHODCALLTYPE GetPDEVAdjustment(PDEVOBJ pdevobj, DWORD type, PVOID pBuf, DWORD cbBuffer,
                                               BOOL* done) override {
     const JournalDevmode* settings = Settings(pdevobj);
-    if (type != PDEV_ADJUST_GRAPHICS_RESOLUTION_TYPE || settings == nullptr || cbBuffer != 8) return S_FALSE;
-    Note("GetPDEVAdjustment " + std::to_string(settings->dpi));
-    *static_cast<PDEV_ADJUST_GRAPHICS_RESOLUTION*>(pBuf) = {settings->dpi, settings->dpi};
+    if (settings == nullptr || cbBuffer != 8) return S_FALSE;
+    if (type == PDEV_ADJUST_GRAPHICS_RESOLUTION_TYPE) {
+      Note("GetPDEVAdjustment " + std::to_string(settings->dpi));
+      if (settings->dpi == 0) return S_FALSE;
+      *static_cast<PDEV_ADJUST_GRAPHICS_RESOLUTION*>(pBuf) = {settings->dpi, settings->dpi};
+    } else if (type == PDEV_ADJUST_PHYSICAL_PAPER_SIZE_TYPE && settings->paperLength > 0 && settings->dpi > 0) {
+      Note("GetPDEVAdjustment paper");
+      auto pixels = [&](DWORD micrometres) { return static_cast<DWORD>(ULONGLONG{micrometres} * settings->dpi / 25400); };
+      *static_cast<PDEV_ADJUST_PHYSICAL_PAPER_SIZE*>(pBuf) = {pixels(settings->paperWidth), pixels(settings->paperLength)};
+    } else {
+      return S_FALSE;
+    }
     *done = TRUE;
     return S_OK;
   }

@@ -1,5 +1,5 @@
-// The private devmode part of the tests' journaling rendering plug-in: its mode, band height and
-// resolution for the PDEV.
+// The private devmode part of the tests' journaling rendering plug-in: its mode, band height,
+// resolution and physical paper for the PDEV, and the filler it sends at the end of the document.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +11,10 @@ struct JournalDevmode {
   DWORD signature;
   DWORD objectMode;  // 1: draw on a device-managed surface; 0: the core driver's raster bands
   DWORD bandHeight;  // the plug-in's answer to SetBandSize
-  DWORD dpi;         // the plug-in's graphics resolution
+  DWORD dpi;         // the plug-in's graphics resolution (0: the core driver's)
+  DWORD paperWidth;  // the plug-in's physical paper in micrometres at that resolution (0: the core driver's)
+  DWORD paperLength;
+  DWORD fillerGiB;   // GiB of filler bytes sent before the end of the document
 };
 
-static_assert(sizeof(JournalDevmode) == 20);
+static_assert(sizeof(JournalDevmode) == 32);

@@ -86,7 +86,8 @@ class RenderHost {
   // The size of the plug-in's private part at the end of a devmode's driver part (0: none).
   DWORD PluginDevmodeBytes() const;
 
-  // The paper a devmode asks for, in micrometres (landscape turns it).
+  // The paper a devmode asks for, in micrometres (landscape turns it); {0, 0} when the printer
+  // does not have it or only the rendering plug-in knows its length.
   SIZEL PaperMicrometres(const std::vector<BYTE>& devmode) const;
 
   // Renders a job from a devmode (the public part followed by the driver's parts; empty: a
