@@ -7,19 +7,14 @@
 
 #include <cstring>
 
-#include "SpoolerTestSupport.h"
+#include "JournalPrinterTestSupport.h"
 #include "standin/GdiEngine.h"
-#include "standin/Paths.h"
 #include "standin/PrintDocumentPages.h"
 #include "standin/Spooler.h"
-#include "standin/UnidrvUI.h"
-#include "testing/JournalRenderPlugin.h"
 
 namespace {
 
 using spooler_test::UniqueName;
-
-constexpr char kPluginFile[] = "unidrvrender_testplugin.dll";
 
 // Pages with one black rectangle each, in page pixels; a page index in failing refuses to draw.
 class RectanglePages : public standin::RenderPageSource {
@@ -91,37 +86,13 @@ class RenderHostTest : public ::testing::Test {
  protected:
   void SetUp() override { Install(std::string(kCopyCommand) + kPapers); }
 
-  // A printer of the journaling plug-in with its own driver of that description, and the forms of
-  // its own papers (as the core driver adds them to a new printer).
+  // A printer of the journaling plug-in with its own driver of that description.
   void Install(const std::string& description, const std::u16string& port = u"LPT1:",
                const std::u16string& suffix = u"") {
     if (module != nullptr) FreeLibrary(module);
-    module = nullptr;
     printer = UniqueName(u"Printer") + suffix;
-    const std::u16string driver = UniqueName(u"Driver") + suffix;
-    const std::u16string staging = u"C:\\staging";
-    spooler_test::MakeDirectory(staging);
-    spooler_test::WriteTextFile(staging + u"\\JOURNAL.INI",
-                                std::string("[OEMFiles]\nOEMDriverFile1=") + kPluginFile + "\n");
-    for (const char16_t* file : {u"UNIDRV.DLL", u"UNIDRVUI.DLL"}) {
-      spooler_test::WriteTextFile(staging + u"\\" + file, "core driver file");
-    }
-    spooler_test::WriteTextFile(staging + u"\\QXDATA.GPD", description);
-    ASSERT_TRUE(spooler_test::AddDriver(driver, staging + u"\\UNIDRV.DLL",
-                                        {staging + u"\\JOURNAL.INI", standin::WindowsPath(OCEL_JOURNAL_PLUGIN)}))
-        << GetLastError();
-    HANDLE handle = spooler_test::AddPrinter(printer, driver, port);
-    ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(standin::UnidrvUI::InstallPrinterForms(handle), static_cast<DWORD>(ERROR_SUCCESS));
-    ClosePrinter(handle);
-    WCHAR directory[MAX_PATH] = {};
-    DWORD needed = 0;
-    ASSERT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(directory), sizeof(directory),
-                                           &needed));
-    // The test keeps the plug-in loaded to read its journal after the host let it go.
-    module = LoadLibraryW((std::u16string(directory) + u"\\3\\" + spooler_test::Wide(kPluginFile)).c_str());
+    module = journal_test::InstallJournalPrinter(printer, UniqueName(u"Driver") + suffix, description, port);
     ASSERT_NE(module, nullptr);
-    reinterpret_cast<void (*)()>(GetProcAddress(module, "JournalRenderPluginClear"))();
   }
 
   // The paper ids the core driver's UI side gives for the printer's papers (DC_PAPERS).
@@ -150,16 +121,11 @@ class RenderHostTest : public ::testing::Test {
   }
 
   std::vector<BYTE> Devmode(bool objectMode, DWORD bandHeight = 300, DWORD dpi = 100) const {
-    std::vector<BYTE> bytes(sizeof(DEVMODEW) + sizeof(JournalDevmode));
+    std::vector<BYTE> bytes = journal_test::JournalDevmodeBytes(
+        JournalDevmode{sizeof(JournalDevmode), JournalDevmode::SignatureValue, objectMode ? 1u : 0u, bandHeight, dpi});
     auto* devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
-    devmode->dmSize = sizeof(DEVMODEW);
-    devmode->dmDriverExtra = sizeof(JournalDevmode);
-    devmode->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
-    devmode->dmOrientation = DMORIENT_PORTRAIT;
+    devmode->dmFields |= DM_PAPERSIZE;
     devmode->dmPaperSize = 1;  // letter
-    devmode->dmCopies = 1;
-    const JournalDevmode part{sizeof(JournalDevmode), JournalDevmode::SignatureValue, objectMode ? 1u : 0u, bandHeight, dpi};
-    std::memcpy(bytes.data() + sizeof(DEVMODEW), &part, sizeof(part));
     return bytes;
   }
 
@@ -283,19 +249,7 @@ TEST_F(RenderHostTest, ADocumentIsPlayedThroughTheEngineIntoTheBands) {
 
 DEVMODEW* Public(std::vector<BYTE>& devmode) { return reinterpret_cast<DEVMODEW*>(devmode.data()); }
 
-// The model's way of writing a devmode: the paper's id with its portrait width and length (tenths of
-// a millimetre), the orientation and the resolution in dots per inch.
-void WritePaper(std::vector<BYTE>& devmode, short paperSize, short width, short length, short orientation,
-                short dpiX, short dpiY) {
-  DEVMODEW* fields = Public(devmode);
-  fields->dmFields |= DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH | DM_ORIENTATION | DM_PRINTQUALITY | DM_YRESOLUTION;
-  fields->dmPaperSize = paperSize;
-  fields->dmPaperWidth = width;
-  fields->dmPaperLength = length;
-  fields->dmOrientation = orientation;
-  fields->dmPrintQuality = dpiX;
-  fields->dmYResolution = dpiY;
-}
+using journal_test::WritePaper;
 
 TEST_F(RenderHostTest, ThePageIsTheListedPaperAtTheListedResolution) {
   const std::vector<WORD> ids = PaperIds();
@@ -311,6 +265,8 @@ TEST_F(RenderHostTest, ThePageIsTheListedPaperAtTheListedResolution) {
       {1, 2159, 2794, DMORIENT_PORTRAIT, 300, 300, {2550, 3300}},
       {1, 2159, 2794, DMORIENT_LANDSCAPE, 600, 600, {6600, 5100}},
       {9, 2100, 2970, DMORIENT_PORTRAIT, 600, 600, {4960, 7015}},
+      // The paper is the one of the id, whatever width and length come with it.
+      {9, 1000, 1000, DMORIENT_PORTRAIT, 300, 300, {2480, 3507}},
       {roll, 9144, 12192, DMORIENT_PORTRAIT, 300, 300, {10800, 14400}},
       {roll, 9144, 12192, DMORIENT_LANDSCAPE, 600, 600, {28800, 21600}},
       // A quality level picks among the listed resolutions: high the finest, draft the coarsest.
