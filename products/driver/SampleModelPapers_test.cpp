@@ -3,6 +3,7 @@
 // devmode written as the model writes it renders on, for every paper, orientation and resolution.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winddiui.h>
 #include <winspool.h>
 
 #include <fstream>
@@ -72,6 +73,33 @@ TEST_F(SampleModelPapersTest, ThePrintersOwnPapersBecomePrinterFormsWhenItIsAdde
   AddPrinter(u"LX44 second");
   const std::map<DWORD, _PAPERDETAILS> second = PaperTable(u"LX44 second");
   for (const auto& [option, paper] : papers) EXPECT_EQ(second.at(option).dwPaperId, paper.dwPaperId) << option;
+}
+
+// A printer the spooler added without the setup gets its forms from the core driver's printer event.
+TEST_F(SampleModelPapersTest, ThePrinterInitializeEventAddsTheFormsToo) {
+  PRINTER_INFO_2W info{};
+  std::u16string name = u"LX44 bare";
+  std::u16string port = u"FILE:";
+  std::u16string driverName = DriverPackage::DriverName;
+  std::u16string processor = u"winprint";
+  info.pPrinterName = name.data();
+  info.pPrintProcessor = processor.data();
+  info.pPortName = port.data();
+  info.pDriverName = driverName.data();
+  // A form the printer event puts back.
+  HANDLE existing = Open(u"LX44");
+  EXPECT_TRUE(DeleteFormW(existing, u"Arch E"));
+  ClosePrinter(existing);
+  HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(added, nullptr) << GetLastError();
+  ClosePrinter(added);
+  EXPECT_EQ(PaperTable(name).at(13).dwPaperId, 2054u) << "no form yet: the fallback id";
+  std::unique_ptr<standin::UnidrvUI> driver = standin::UnidrvUI::Open(name);
+  ASSERT_TRUE(driver);
+  EXPECT_EQ(driver->PrinterEvent(PRINTER_EVENT_INITIALIZE, 0), S_OK);
+  const DWORD archE = PaperTable(name).at(13).dwPaperId;
+  EXPECT_GT(archE, 66u);
+  EXPECT_LT(archE, 2049u);
 }
 
 TEST_F(SampleModelPapersTest, DeviceCapabilitiesListThePaperTablesPapersAndTheResolutions) {
