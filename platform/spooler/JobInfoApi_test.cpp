@@ -1,12 +1,14 @@
 // GetJobW level 2: a job started through the spooler, described with its document, user, machine,
 // data type and submission time.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <string>
 
 #include "SpoolerTestSupport.h"
 #include "standin/Clock.h"
 #include "standin/CurrentUser.h"
+#include "standin/Spooler.h"
 
 using namespace spooler_test;
 
@@ -117,6 +119,38 @@ TEST_F(GetJobTest, ReportsAPrintedJobsPages) {
   EXPECT_EQ(info.TotalPages, 2u);
   EXPECT_EQ(info.PagesPrinted, 2u);
   EXPECT_EQ(info.Size, 6u);
+}
+
+}  // namespace
+
+namespace {
+
+// 5 GiB to the discarding port, from a mapping that is never read: the job's record counts them
+// all; the record the platform's API gives has a 32-bit size and shows the largest it can hold.
+TEST_F(GetJobTest, AJobPastFourGigabytesKeepsItsCount) {
+  HANDLE discarding = AddPrinter(printer + u" discarding", driver, u"NUL:");
+  ASSERT_NE(discarding, nullptr) << GetLastError();
+  std::u16string document = u"big";
+  DOC_INFO_1W doc{document.data(), nullptr, nullptr};
+  const DWORD job = StartDocPrinterW(discarding, 1, reinterpret_cast<LPBYTE>(&doc));
+  ASSERT_NE(job, 0u) << GetLastError();
+  constexpr size_t kGiB = size_t{1} << 30;
+  void* filler = mmap(nullptr, kGiB, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(filler, MAP_FAILED);
+  for (int gib = 0; gib < 5; ++gib) {
+    DWORD written = 0;
+    EXPECT_TRUE(WritePrinter(discarding, filler, static_cast<DWORD>(kGiB), &written));
+    EXPECT_EQ(written, kGiB);
+  }
+  munmap(filler, kGiB);
+  ASSERT_TRUE(EndDocPrinter(discarding));
+  const std::optional<standin::SpoolerJob> record = standin::FindSpoolerJob(job);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->bytes, 5ULL << 30);
+  const std::vector<BYTE> buffer = QueryWithSize(
+      [&](BYTE* data, DWORD size, DWORD* needed) { return GetJobW(discarding, job, 2, data, size, needed); });
+  EXPECT_EQ(reinterpret_cast<const JOB_INFO_2W*>(buffer.data())->Size, 0xFFFFFFFFu);
+  ClosePrinter(discarding);
 }
 
 }  // namespace
