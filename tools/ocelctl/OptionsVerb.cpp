@@ -17,14 +17,12 @@
 #include "standin/UnidrvUI.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "uiplugin/bridge/DevmodeModelBridge.h"
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/constraints/CZoruConstraintManager.h"
 #include "uiplugin/controller/CZoruConfigController.h"
-#include "uiplugin/devmode/CZoruDevmode.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
-#include "uiplugin/events/CTarnuUIEvents.h"
 #include "uiplugin/model/ZoruModelIds.h"
-#include "uiplugin/settings/CZoruSettingsManager.h"
 
 namespace {
 
@@ -32,6 +30,9 @@ std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
 }
+
+// The copies: a number the user gives rather than an option of a list.
+constexpr DWORD kCopiesFeature = 4235;
 
 struct OptionEntry {
   DWORD id;
@@ -46,14 +47,14 @@ struct FeatureEntry {
   std::vector<OptionEntry> options;
 };
 
-// The driver's model of one printer for the duration of a command: the core driver's devmode
-// (the user's preferences when he has stored some), the controller with its snapshot, and the
-// settings manager and devmode object that move settings between them.
+// The driver's model of one printer for the duration of a command, on the road the plug-in takes:
+// the core driver's devmode (the user's preferences when he has stored some) brought into the
+// model, and the model written back into it.
 class PreferencesModel {
  public:
   explicit PreferencesModel(const std::string& printerName) : m_name(Utf8ToWide(printerName)) {}
   ~PreferencesModel() {
-    m_controller.reset();
+    m_bridge.reset();
     if (m_printer != nullptr) ClosePrinter(m_printer);
     Database::RemoveAndCloseConnection();
   }
@@ -66,23 +67,21 @@ class PreferencesModel {
     if (m_core == nullptr || !OpenPrinterW(m_name.c_str(), &m_printer, nullptr)) {
       return "the driver of printer \"" + WideToUtf8(m_name) + "\" cannot be loaded";
     }
-    m_devmode = StoredPreferences();
+    m_devmode = OptionsVerb::StoredPreferences(WideToUtf8(m_name), m_core->DevmodeSize());
     if (m_devmode.empty()) m_devmode = m_core->DefaultDevmode();
     if (!FindPrivateDevmode(Devmode(), &m_block)) return "the driver's devmode carries no settings";
-    m_controller = std::make_unique<CZoruConfigController>();
-    if (m_controller->Initialize(m_printer, nullptr, CZoruConfigController::ModePropertySheets) != ZORU_SUCCESS ||
-        !m_manager.Init(m_printer)) {
+    m_bridge = std::make_unique<DevmodeModelBridge>();
+    if (!m_bridge->Build(m_printer, CZoruConfigController::ModePropertySheets)) {
       return "the driver's feature model cannot be built";
     }
     // The constraints between options, as the printing preferences run them.
-    m_controller->CreateConstraints(CZoruConstraintManager::ModeInteractive);
-    m_devmodeObject.SetSettingsManager(&m_manager);
+    m_bridge->Controller()->CreateConstraints(CZoruConstraintManager::ModeInteractive);
     // A block without settings (a fresh default) leaves the model's defaults.
-    m_devmodeObject.SetCurrentDevmode(Devmode(), m_block, m_controller.get(), 0);
+    m_bridge->Load(Devmode(), m_block, 0);
     return std::string();
   }
 
-  IZoruSnapShot* Snapshot() { return m_controller->GetSnapShot(); }
+  IZoruSnapShot* Snapshot() { return m_bridge->Snapshot(); }
 
   // The document features the user sees, with their options, in feature-id order.
   std::vector<FeatureEntry> Features() {
@@ -154,32 +153,28 @@ class PreferencesModel {
     return true;
   }
 
-  // The model into the devmode (block and public fields).
-  bool Commit() {
-    if (!m_devmodeObject.GetCurrentDevmode(m_block, m_controller.get())) return false;
-    IPrintCoreHelper* helper = nullptr;
-    if (m_core->CoreHelper() != nullptr &&
-        SUCCEEDED(m_core->CoreHelper()->QueryInterface(IID_IPrintCoreHelper, reinterpret_cast<void**>(&helper)))) {
-      CTarnuUIEvents().MergeToPublicDevmode(m_controller.get(), Devmode(), helper);
-      helper->Release();
+  // The most copies the printer makes (the copies feature's range); 0 when the model has no copies.
+  LONG MaxCopies() {
+    LONG most = 0;
+    if (!Snapshot()->IsFeaturePresent(kCopiesFeature) ||
+        Snapshot()->GetFeatureRangeMax(kCopiesFeature, &most) != ZORU_SUCCESS) {
+      return 0;
     }
-    return true;
+    return most;
+  }
+
+  // The model into the devmode (block, public fields and their mirror), as a document's devmode.
+  bool Commit() {
+    DevmodeModelBridge::PublicFieldRules rules;
+    rules.road = DevmodeModelBridge::Road::Document;
+    rules.productType = DevmodeModelBridge::ProductType(m_bridge->Controller());
+    return m_bridge->Store(Devmode(), m_block, rules);
   }
 
   const std::vector<BYTE>& DevmodeBytes() const { return m_devmode; }
 
   // The model into the devmode, stored as the user's preferences.
-  bool Store() {
-    if (!Commit()) return false;
-    HKEY opened = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, OptionsVerb::PreferencesKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
-                        nullptr) != ERROR_SUCCESS) {
-      return false;
-    }
-    RegistryKey key(opened);
-    return RegSetValueExW(key.get(), m_name.c_str(), 0, REG_BINARY, m_devmode.data(),
-                          static_cast<DWORD>(m_devmode.size())) == ERROR_SUCCESS;
-  }
+  bool Store() { return Commit() && OptionsVerb::StorePreferences(WideToUtf8(m_name), m_devmode); }
 
   DEVMODEW* Devmode() { return reinterpret_cast<DEVMODEW*>(m_devmode.data()); }
 
@@ -195,33 +190,11 @@ class PreferencesModel {
   // dialog).
   bool Select(DWORD featureId, DWORD optionId) {
     Snapshot()->SetUserSelectedOption(&featureId, &optionId);
-    m_controller->OnNotify(featureId, 1);
+    CZoruConfigController& controller = *m_bridge->Controller();
+    controller.OnNotify(featureId, 1);
     DWORD refresh = 0;
-    m_controller->OnNotifyPost(featureId, &refresh, 1, 1);
-    return !m_controller->LastNotifyConflicted();
-  }
-
-  // The stored preferences when they are a whole devmode of this driver with a sound block.
-  std::vector<BYTE> StoredPreferences() {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, OptionsVerb::PreferencesKey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) {
-      return {};
-    }
-    RegistryKey key(opened);
-    std::vector<BYTE> stored(m_core->DevmodeSize(), 0);
-    DWORD type = 0;
-    DWORD size = static_cast<DWORD>(stored.size());
-    if (stored.size() < sizeof(DEVMODEW) ||
-        RegQueryValueExW(key.get(), m_name.c_str(), nullptr, &type, stored.data(), &size) != ERROR_SUCCESS ||
-        type != REG_BINARY || size != stored.size()) {
-      return {};
-    }
-    const auto* devmode = reinterpret_cast<const DEVMODEW*>(stored.data());
-    if (static_cast<size_t>(devmode->dmSize) + devmode->dmDriverExtra != stored.size() ||
-        !IsPrivateDevmodeValid(devmode)) {
-      return {};
-    }
-    return stored;
+    controller.OnNotifyPost(featureId, &refresh, 1, 1);
+    return !controller.LastNotifyConflicted();
   }
 
   std::u16string m_name;
@@ -229,9 +202,7 @@ class PreferencesModel {
   HANDLE m_printer = nullptr;
   std::vector<BYTE> m_devmode;
   _TPrivateDm* m_block = nullptr;
-  std::unique_ptr<CZoruConfigController> m_controller;
-  CZoruSettingsManager m_manager;
-  CZoruDevmode m_devmodeObject;
+  std::unique_ptr<DevmodeModelBridge> m_bridge;
 };
 
 std::string Names(const std::vector<std::string>& names) {
@@ -265,6 +236,49 @@ std::string OptionName(const FeatureEntry& feature, DWORD optionId) {
     if (option.id == optionId) return option.displayName;
   }
   return std::to_string(optionId);
+}
+
+using Resolved = std::vector<std::pair<const FeatureEntry*, const OptionEntry*>>;
+
+// The choices made through the model, in order, and what the model then holds: the choices it kept,
+// those its constraints changed or refused, and the other features its constraints changed.
+struct ChoiceOutcome {
+  std::vector<std::string> kept;     // "Feature: Option"
+  std::vector<std::string> notKept;  // "Feature: Option was ..."
+  std::vector<std::string> changed;  // "Feature: Option (chosen by the driver's constraints, was ...)"
+};
+
+ChoiceOutcome ApplyChoices(PreferencesModel& model, const std::vector<FeatureEntry>& features,
+                           const Resolved& resolved) {
+  const std::map<DWORD, DWORD> before = model.Selections(features);
+  std::vector<const FeatureEntry*> refused;
+  for (const auto& [feature, option] : resolved) {
+    if (!model.Choose(feature->id, option->id)) refused.push_back(feature);
+  }
+  ChoiceOutcome outcome;
+  for (const auto& [feature, option] : resolved) {
+    const DWORD current = model.Current(feature->id);
+    const std::string chosen = feature->name + ": " + option->displayName;
+    if (current == option->id) {
+      outcome.kept.push_back(chosen);
+    } else if (std::find(refused.begin(), refused.end(), feature) != refused.end()) {
+      outcome.notKept.push_back(chosen + " was refused: it is not available with the other settings; " +
+                                feature->name + " stays " + OptionName(*feature, current));
+    } else {
+      outcome.notKept.push_back(chosen + " was not kept; the driver's constraints chose " +
+                                OptionName(*feature, current));
+    }
+  }
+  for (const FeatureEntry& feature : features) {
+    const bool chosen = std::any_of(resolved.begin(), resolved.end(),
+                                    [&](const auto& entry) { return entry.first->id == feature.id; });
+    const DWORD current = model.Current(feature.id);
+    if (chosen || before.at(feature.id) == current) continue;
+    outcome.changed.push_back(feature.name + ": " + OptionName(feature, current) +
+                              " (chosen by the driver's constraints, was " +
+                              OptionName(feature, before.at(feature.id)) + ")");
+  }
+  return outcome;
 }
 
 }  // namespace
@@ -317,7 +331,7 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
   }
 
   // Every name is checked before anything changes.
-  std::vector<std::pair<const FeatureEntry*, const OptionEntry*>> resolved;
+  Resolved resolved;
   for (const auto& [featureName, optionName] : choices) {
     const FeatureEntry* feature = FindFeature(features, featureName);
     if (feature == nullptr) {
@@ -329,50 +343,24 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
     if (option == nullptr) return report.Failure(UnknownOption(*feature, optionName));
     resolved.emplace_back(feature, option);
   }
-  const std::map<DWORD, DWORD> before = model.Selections(features);
-  std::vector<const FeatureEntry*> refused;
-  for (const auto& [feature, option] : resolved) {
-    if (!model.Choose(feature->id, option->id)) refused.push_back(feature);
-  }
-  // What the model holds after all choices and their constraints.
-  bool allKept = true;
-  for (const auto& [feature, option] : resolved) {
-    const DWORD current = model.Current(feature->id);
-    if (current == option->id) {
-      out << feature->name << ": " << option->displayName << "\n";
-      continue;
-    }
-    allKept = false;
-    report.Err() << report.Command() << ": " << feature->name << ": " << option->displayName;
-    if (std::find(refused.begin(), refused.end(), feature) != refused.end()) {
-      report.Err() << " was refused: it is not available with the other settings; " << feature->name
-                   << " stays " << OptionName(*feature, current) << "\n";
-    } else {
-      report.Err() << " was not kept; the driver's constraints chose " << OptionName(*feature, current) << "\n";
-    }
-  }
-  // The features that the constraints changed on their own.
-  for (const FeatureEntry& feature : features) {
-    const bool chosen = std::any_of(resolved.begin(), resolved.end(),
-                                    [&](const auto& entry) { return entry.first->id == feature.id; });
-    const DWORD current = model.Current(feature.id);
-    if (chosen || before.at(feature.id) == current) continue;
-    out << feature.name << ": " << OptionName(feature, current) << " (chosen by the driver's constraints, was "
-        << OptionName(feature, before.at(feature.id)) << ")\n";
-  }
+  const ChoiceOutcome outcome = ApplyChoices(model, features, resolved);
+  for (const std::string& line : outcome.kept) out << line << "\n";
+  for (const std::string& line : outcome.notKept) report.Err() << report.Command() << ": " << line << "\n";
+  for (const std::string& line : outcome.changed) out << line << "\n";
   if (!model.Store()) return report.Failure("the printing preferences cannot be stored");
   out << "printing preferences of " << printerName << " stored\n";
-  return allKept ? kExitOk : kExitFailure;
+  return outcome.notKept.empty() ? kExitOk : kExitFailure;
 }
 
 std::string OptionsVerb::JobDevmode(const std::string& printerName,
                                     const std::vector<std::pair<DWORD, std::string>>& choices,
-                                    std::vector<BYTE>& devmode, std::vector<std::string>& notKept) {
+                                    std::vector<BYTE>& devmode, std::vector<std::string>& notKept, long long copies,
+                                    std::vector<std::string>* changed) {
   PreferencesModel model(printerName);
   const std::string problem = model.Open();
   if (!problem.empty()) return problem;
   const std::vector<FeatureEntry> features = model.Features();
-  std::vector<std::pair<const FeatureEntry*, const OptionEntry*>> resolved;
+  Resolved resolved;
   for (const auto& [featureId, optionName] : choices) {
     auto feature = std::find_if(features.begin(), features.end(), [&](const FeatureEntry& f) { return f.id == featureId; });
     if (feature == features.end()) return "the printer has no feature " + std::to_string(featureId);
@@ -380,15 +368,52 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
     if (option == nullptr) return UnknownOption(*feature, optionName);
     resolved.emplace_back(&*feature, option);
   }
-  for (const auto& [feature, option] : resolved) model.Choose(feature->id, option->id);
-  for (const auto& [feature, option] : resolved) {
-    const DWORD current = model.Current(feature->id);
-    if (current != option->id) {
-      notKept.push_back(feature->name + ": " + option->displayName + " was not kept; the driver's constraints chose " +
-                        OptionName(*feature, current));
+  if (copies > 0) {
+    const LONG most = model.MaxCopies();
+    if (copies > most) {
+      return "the printer makes at most " + std::to_string(most) + " copies, not " + std::to_string(copies);
     }
   }
+  ChoiceOutcome outcome = ApplyChoices(model, features, resolved);
+  // The copies go through the model like any choice, so that the block and the job header carry them.
+  if (copies > 0 && !model.Choose(kCopiesFeature, static_cast<DWORD>(copies))) {
+    return "the driver refused " + std::to_string(copies) + " copies";
+  }
+  notKept.insert(notKept.end(), outcome.notKept.begin(), outcome.notKept.end());
+  if (changed != nullptr) changed->insert(changed->end(), outcome.changed.begin(), outcome.changed.end());
   if (!model.Commit()) return "the driver could not make the job's devmode";
   devmode = model.DevmodeBytes();
   return std::string();
+}
+
+std::vector<BYTE> OptionsVerb::StoredPreferences(const std::string& printerName, size_t devmodeSize) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, PreferencesKey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return {};
+  RegistryKey key(opened);
+  std::vector<BYTE> stored(devmodeSize, 0);
+  DWORD type = 0;
+  DWORD size = static_cast<DWORD>(stored.size());
+  if (stored.size() < sizeof(DEVMODEW) ||
+      RegQueryValueExW(key.get(), Utf8ToWide(printerName).c_str(), nullptr, &type, stored.data(), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_BINARY || size != stored.size()) {
+    return {};
+  }
+  const auto* devmode = reinterpret_cast<const DEVMODEW*>(stored.data());
+  if (static_cast<size_t>(devmode->dmSize) + devmode->dmDriverExtra != stored.size() ||
+      !IsPrivateDevmodeValid(devmode)) {
+    return {};
+  }
+  return stored;
+}
+
+bool OptionsVerb::StorePreferences(const std::string& printerName, const std::vector<BYTE>& devmode) {
+  HKEY opened = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, PreferencesKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  RegistryKey key(opened);
+  return RegSetValueExW(key.get(), Utf8ToWide(printerName).c_str(), 0, REG_BINARY, devmode.data(),
+                        static_cast<DWORD>(devmode.size())) == ERROR_SUCCESS;
 }

@@ -27,11 +27,19 @@ class OptionsVerb : public Verb {
   static std::optional<std::pair<std::string, std::string>> ParseChoice(const std::string& text);
 
   // A job's devmode: the user's printing preferences of the printer (the driver's defaults when he
-  // stored none) with the choices (feature id, option name) applied through the driver's model, as
-  // the printing preferences would; the user's stored preferences do not change. Empty when it was
-  // made, else the problem; notKept tells the choices the constraints changed.
+  // stored none) with the choices (feature id, option name) and the copy count (when above 0)
+  // applied through the driver's model, as the printing preferences would; the user's stored
+  // preferences do not change. Empty when it was made, else the problem (a copy count above the
+  // printer's most is one); notKept tells the choices the constraints changed or refused, changed
+  // (when given) the other features they changed, as "options --set" reports both.
   static std::string JobDevmode(const std::string& printerName, const std::vector<std::pair<DWORD, std::string>>& choices,
-                                std::vector<BYTE>& devmode, std::vector<std::string>& notKept);
+                                std::vector<BYTE>& devmode, std::vector<std::string>& notKept, long long copies = 0,
+                                std::vector<std::string>* changed = nullptr);
+
+  // The user's stored preferences of the printer when they are a whole devmode of the driver's
+  // size with a sound block, else empty; and storing them.
+  static std::vector<BYTE> StoredPreferences(const std::string& printerName, size_t devmodeSize);
+  static bool StorePreferences(const std::string& printerName, const std::vector<BYTE>& devmode);
 
  protected:
   std::vector<Action> Actions() override;

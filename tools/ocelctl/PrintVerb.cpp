@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr long long kMaxCopies = 9999;
 constexpr double kPointsPerMicrometre = 72.0 / 25400.0;
 // The colour feature (colour or greyscale output; its PrintSchema feature is PageOutputColor).
 constexpr DWORD kColorFeature = 4136;
@@ -87,8 +86,9 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   if (const auto text = args.Value("--copies")) {
     char* end = nullptr;
     copies = std::strtoll(text->c_str(), &end, 10);
-    if (text->empty() || *end != 0 || copies < 1 || copies > kMaxCopies) {
-      return report.UsageError(CommandReport::BadValue("--copies", *text, "expected 1 to 9999"));
+    // The printer's own most is asked of the driver's model with the job's settings.
+    if (text->empty() || *end != 0 || copies < 1) {
+      return report.UsageError(CommandReport::BadValue("--copies", *text, "expected a count from 1"));
     }
   }
   std::vector<std::pair<DWORD, std::string>> choices;
@@ -102,14 +102,12 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
 
   std::vector<BYTE> devmode;
   std::vector<std::string> notKept;
-  const std::string problem = OptionsVerb::JobDevmode(*printerName, choices, devmode, notKept);
+  std::vector<std::string> changed;
+  const std::string problem = OptionsVerb::JobDevmode(*printerName, choices, devmode, notKept, copies, &changed);
   if (!problem.empty()) return report.Failure(problem);
+  // As "options --set" reports them.
   for (const std::string& line : notKept) report.Err() << report.Command() << ": " << line << "\n";
-  if (copies > 0) {
-    auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
-    publicPart->dmCopies = static_cast<short>(copies);
-    publicPart->dmFields |= DM_COPIES;
-  }
+  for (const std::string& line : changed) out << line << "\n";
 
   std::string error;
   std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(Utf8ToWide(*printerName), error);

@@ -34,7 +34,7 @@ TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
     std::string err;
   } cases[] = {
       {{job}, kExitUsage, "ocelctl print: missing --printer"},
-      {{job, "--printer", "LX44", "--copies", "0"}, kExitUsage, "bad value \"0\" for --copies: expected 1 to 9999"},
+      {{job, "--printer", "LX44", "--copies", "0"}, kExitUsage, "bad value \"0\" for --copies: expected a count from 1"},
       {{job, "--printer", "LX44", "--copies", "2x"}, kExitUsage, "bad value \"2x\" for --copies"},
       {{Root() + "/missing.pdf", "--printer", "LX44"}, kExitFailure,
        "ocelctl print: cannot read " + Root() + "/missing.pdf: no such file, or it may not be read"},

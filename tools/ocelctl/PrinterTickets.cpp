@@ -2,14 +2,11 @@
 
 #include <objbase.h>
 #include <oleauto.h>
-#include <winreg.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "common/devmode/PrivateDmBlock.h"
 #include "common/ownership/OwnedBstr.h"
-#include "common/ownership/RegistryKey.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
@@ -35,34 +32,12 @@ std::string PrinterTickets::Open() {
 }
 
 std::vector<BYTE> PrinterTickets::Preferences() const {
-  HKEY opened = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, OptionsVerb::PreferencesKey, 0, KEY_QUERY_VALUE, &opened) == ERROR_SUCCESS) {
-    RegistryKey key(opened);
-    std::vector<BYTE> stored(m_driver->DevmodeSize(), 0);
-    DWORD type = 0;
-    DWORD size = static_cast<DWORD>(stored.size());
-    if (stored.size() >= sizeof(DEVMODEW) &&
-        RegQueryValueExW(key.get(), m_name.c_str(), nullptr, &type, stored.data(), &size) == ERROR_SUCCESS &&
-        type == REG_BINARY && size == stored.size()) {
-      const auto* devmode = reinterpret_cast<const DEVMODEW*>(stored.data());
-      if (static_cast<size_t>(devmode->dmSize) + devmode->dmDriverExtra == stored.size() &&
-          IsPrivateDevmodeValid(devmode)) {
-        return stored;
-      }
-    }
-  }
-  return m_driver->DefaultDevmode();
+  std::vector<BYTE> stored = OptionsVerb::StoredPreferences(WideToUtf8(m_name), m_driver->DevmodeSize());
+  return stored.empty() ? m_driver->DefaultDevmode() : stored;
 }
 
 bool PrinterTickets::StorePreferences(const std::vector<BYTE>& devmode) const {
-  HKEY opened = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, OptionsVerb::PreferencesKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
-                      nullptr) != ERROR_SUCCESS) {
-    return false;
-  }
-  RegistryKey key(opened);
-  return RegSetValueExW(key.get(), m_name.c_str(), 0, REG_BINARY, devmode.data(),
-                        static_cast<DWORD>(devmode.size())) == ERROR_SUCCESS;
+  return OptionsVerb::StorePreferences(WideToUtf8(m_name), devmode);
 }
 
 OwnedInterface<IXMLDOMDocument2> PrinterTickets::NewDocument() {
@@ -86,6 +61,11 @@ std::string PrinterTickets::Load(const std::string& path, OwnedInterface<IXMLDOM
     if (text.size() > MaxTicketBytes) return "\"" + path + "\" is larger than " + std::to_string(MaxTicketBytes) + " bytes";
   }
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  // A name with a byte that is no UTF-8 would reach the driver as another name.
+  if (!text.empty() && MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0) == 0) {
+    return "\"" + path + "\" is not UTF-8 text";
+  }
   document = NewDocument();
   if (!document) return "no XML document can be made";
   OwnedBstr xml = MakeBstr(Utf8ToWide(text));

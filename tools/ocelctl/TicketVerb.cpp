@@ -5,6 +5,7 @@
 
 #include "tools/ocelctl/PrinterTickets.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "uiplugin/printschema/PrivateDevmodeBase64.h"
 
 namespace {
 
@@ -14,6 +15,17 @@ bool IsPrivateBlock(const standin::UnidrvTicketProvider::Selection& selection) {
   const std::u16string local = u"}PageQXPrivateDevmodeSnapshot";
   return selection.name.size() >= local.size() &&
          selection.name.compare(selection.name.size() - local.size(), local.size(), local) == 0;
+}
+
+// Whether the private parameter's text is one whole, sound block of the driver's settings.
+bool IsWholeBlock(const std::u16string& value) {
+  std::string text;
+  for (const char16_t character : value) {
+    if (character > 0x7F) return false;
+    text.push_back(static_cast<char>(character));
+  }
+  _TPrivateDm block;
+  return PrivateDevmodeBase64::DecodeBlock(text, &block);
 }
 
 // A ticket's text for one report line: at most 120 characters of it.
@@ -36,7 +48,9 @@ std::string TicketVerb::Usage() const {
          "them, else the driver's defaults) as a PrintTicket on the standard output.\n"
          "With --from, reads the PrintTicket in FILE (UTF-8 XML) into those preferences and stores them;\n"
          "each setting of the ticket that the driver did not take is named on the error stream, and the\n"
-         "exit status is then 1. A ticket the driver refuses changes nothing.\n";
+         "exit status is then 1 (a private settings parameter that is not a whole block of the driver's\n"
+         "settings is not taken; the other settings of the ticket still are). A ticket the driver\n"
+         "refuses, or a file that is not UTF-8 XML, changes nothing.\n";
 }
 
 std::vector<Verb::Action> TicketVerb::Actions() {
@@ -79,7 +93,14 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
   const auto applied = standin::UnidrvTicketProvider::Selections(result.get());
   bool allApplied = true;
   for (const auto& asked : standin::UnidrvTicketProvider::Selections(input.get())) {
-    if (IsPrivateBlock(asked)) continue;
+    if (IsPrivateBlock(asked)) {
+      // The driver keeps its own block for one that is not whole, and applies the rest.
+      if (IsWholeBlock(asked.value)) continue;
+      allApplied = false;
+      report.Err() << report.Command() << ": not applied: " << Shown(asked.writtenName)
+                   << " (not a whole block of the driver's settings; the stored ones are kept)\n";
+      continue;
+    }
     const bool taken = std::any_of(applied.begin(), applied.end(), [&](const auto& kept) {
       return kept.name == asked.name && kept.value == asked.value;
     });

@@ -99,10 +99,9 @@ TEST_F(TicketVerbTest, RefusesBadTicketsAndKeepsThePreferences) {
       {"missing file", {"LX44", "--from", (folder / "none.xml").string()}, "cannot read"},
       {"not XML", {"LX44", "--from", File("text.xml", "copies=3")}, "is not a well-formed XML document"},
       {"deep nesting", {"LX44", "--from", File("deep.xml", deep)}, "is not a well-formed XML document"},
-      {"bad base64",
-       {"LX44", "--from", File("base64.xml", Replaced(before, "xsi:type=\"xsd:string\">", "xsi:type=\"xsd:string\">*"))},
-       "the driver refused the PrintTicket (0x80070057); the printing preferences are unchanged"},
-      {"bad checksum", {"LX44", "--from", File("checksum.xml", spoilt)}, "the driver refused the PrintTicket"},
+      {"a name that is not UTF-8",
+       {"LX44", "--from", File("latin1.xml", Replaced(before, "psk:Portrait", "psk:Portr\xE4it"))},
+       "is not UTF-8 text"},
       {"too large", {"LX44", "--from", File("large.xml", std::string(5u << 20, ' '))}, "is larger than"},
       {"unknown printer", {"NOPE"}, "not found"},
   };
@@ -115,6 +114,32 @@ TEST_F(TicketVerbTest, RefusesBadTicketsAndKeepsThePreferences) {
     EXPECT_EQ(refused.out, "");
   }
   EXPECT_EQ(Ticket(), before);
+}
+
+TEST_F(TicketVerbTest, ABrokenPrivateBlockIsNamedAndTheTicketsOtherSettingsStillApply) {
+  const std::string before = Ticket();
+  const std::string valueStart = "xsi:type=\"xsd:string\">";
+  const size_t value = before.find(valueStart, before.find("PageQXPrivateDevmodeSnapshot")) + valueStart.size();
+  std::string spoilt = before;
+  spoilt[value + 140] = spoilt[value + 140] == 'A' ? 'B' : 'A';  // a stored checksum changes
+  const struct {
+    const char* name;
+    std::string ticket;
+  } cases[] = {
+      {"bad base64", Replaced(before, valueStart, valueStart + "*")},
+      {"bad checksum", spoilt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string landscape = Replaced(c.ticket, "psk:Portrait", "psk:Landscape");
+    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("broken.xml", landscape)});
+    EXPECT_EQ(read.code, kExitFailure);
+    EXPECT_EQ(read.err, "ocelctl ticket: not applied: ns0000:PageQXPrivateDevmodeSnapshot (not a whole block of the "
+                        "driver's settings; the stored ones are kept)\n");
+    EXPECT_EQ(read.out, "printing preferences of LX44 stored\n");
+    EXPECT_TRUE(Has(Ticket(), "<psf:Option name=\"psk:Landscape\"/>"));
+    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Orientation=Portrait"}).code, kExitOk);
+  }
 }
 
 TEST_F(TicketVerbTest, WritesTheCapabilities) {

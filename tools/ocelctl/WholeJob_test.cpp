@@ -27,7 +27,8 @@ const std::string kPcl3GuiEntry = "@PJL ENTER LANGUAGE = PCL3GUI\r\n";
 const std::string kEndOfJob = "\x1b" "E\x1b%-12345X@PJL EOJ\r\n";
 // The plot's start in the vector language, to its page size.
 const std::string kPlotStart = "BP5,1INWU0NP256PS";
-const std::string kGuiRasterStart = "\x1b&u600D\x1b*r5100S\x1b*g12W";
+// The raster is as wide as the printable area: Letter less the two 15 mm margins.
+const std::string kGuiRasterStart = "\x1b&u600D\x1b*r4392S\x1b*g12W";
 
 struct StreamCase {
   JobKind kind;
@@ -43,7 +44,7 @@ const StreamCase kStreamCases[] = {
      "\x1b%1B" + kPlotStart + "9979,7439RO90", "\x1b*rC\x1b%1BPG1;\x1b%-12345X" + kQxglEntry + kPlotStart,
      "\x1b*rC\x1b%1BPG1;" + kEndOfJob},
     {{wholejob::kPdlQxgl2, false, "QxglBanded"}, 131072, kJobStart + kJobSettings + kQxglEntry,
-     "\x1b%1B" + kPlotStart + "11178,8638RO90", "\x1b*rC\x1b%1BPG1;\x1b%-12345X" + kQxglEntry + kPlotStart,
+     "\x1b%1B" + kPlotStart + "9979,7439RO90", "\x1b*rC\x1b%1BPG1;\x1b%-12345X" + kQxglEntry + kPlotStart,
      "\x1b*rC\x1b%1BPG1;" + kEndOfJob},
     {{wholejob::kPdlPcl3Gui, false, "Pcl3GuiBanded"}, 32768, kJobStart + kJobSettings + kPcl3GuiEntry, kGuiRasterStart,
      "0Y\x1b*rC\x0c" + kPcl3GuiEntry + kGuiRasterStart, "0Y\x1b*rC\x0c" + kEndOfJob},
@@ -110,15 +111,15 @@ struct RasterCase {
 };
 
 // A red picture one inch from the top left corner, two inches wide and one inch high, and a blue
-// rectangle four inches across and two down, one inch wide and half an inch high. In object mode
-// the picture is the page's only raster (placed in the printable area, 6 mm in) and the rectangle a
-// vector fill; in banded mode both are in the page's raster.
+// rectangle four inches across and two down, one inch wide and half an inch high. Rasters start at
+// the printable area's corner, 15 mm in. In object mode the picture is the page's only raster and
+// the rectangle a vector fill; in banded mode both are in the page's raster.
 const RasterCase kRasterCases[] = {
     {{wholejob::kPdlQxgl2, true, "QxglObject"}, {{0xFF0000, {245, 245, 1445, 845}}}},
     {{wholejob::kPdlQxgl2, false, "QxglBanded"},
-     {{0xFF0000, {600, 600, 1800, 1200}}, {0x0000FF, {2400, 1200, 3000, 1500}}}},
+     {{0xFF0000, {245, 245, 1445, 845}}, {0x0000FF, {2045, 845, 2645, 1145}}}},
     {{wholejob::kPdlPcl3Gui, false, "Pcl3GuiBanded"},
-     {{0xFF0000, {600, 600, 1800, 1200}}, {0x0000FE, {2400, 1200, 3000, 1500}}},
+     {{0xFF0000, {245, 245, 1445, 845}}, {0x0000FE, {2045, 845, 2645, 1145}}},
      0xFFFFFE},
 };
 

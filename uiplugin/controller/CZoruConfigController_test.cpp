@@ -185,10 +185,19 @@ TEST_F(ControllerTest, PerOptionConversionsGoToTheFeatureObjects) {
   DWORD option = 0;
   EXPECT_EQ(Snapshot()->GetOptionIdFromReportedIndex(TARNU_FEATURE_ORIENTATION, 2, &option), 0u);
   EXPECT_EQ(option, 2u);
+  // The paper size's own class: A4 (option 3) reports its paper id and its size in tenths of a
+  // millimetre.
+  EXPECT_EQ(controller->GetReportedIndexFromOptionId(TARNU_FEATURE_PAPERSIZE, 3, &index), 0u);
+  EXPECT_EQ(index, 9);
+  EXPECT_EQ(controller->GetOptionIdFromReportedIndex(TARNU_FEATURE_PAPERSIZE, 9, &option), 0u);
+  EXPECT_EQ(option, 3u);
   void* data = &option;
   EXPECT_EQ(controller->GetDataFromOptionID(TARNU_FEATURE_PAPERSIZE, 3, &data), 0u);
-  EXPECT_EQ(data, nullptr);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(static_cast<const DWORD*>(data)[0], 2100u);
+  EXPECT_EQ(static_cast<const DWORD*>(data)[1], 2970u);
   EXPECT_EQ(controller->FreeData(TARNU_FEATURE_PAPERSIZE, &data), 0u);
+  EXPECT_EQ(data, nullptr);
   EXPECT_EQ(controller->GetReportedIndexFromOptionId(4999, 1, &index), ZORU_FAILURE);
   EXPECT_EQ(controller->GetDataFromOptionID(4999, 1, &data), ZORU_FAILURE);
   EXPECT_EQ(controller->EscapeSubFeature(4999, 1, nullptr, nullptr), ZORU_FAILURE);

@@ -300,7 +300,8 @@ DWORD CZoruDevmode::updateResolutionFromSnapshotToDevmode(DEVMODEW* publicDevmod
   }
   if (!IsPrintPassResolution(snapshot, privateDevmode)) return ZORU_SUCCESS;
   if (CurrentOption(snapshot, kResolutionModeFeature) != 2 || !snapshot->IsFeaturePresent(kQualityLevelFeature)) {
-    const auto dpi = static_cast<SHORT>(CurrentOption(snapshot, kSecondResolutionFeature));
+    // The resolution the job prints at (its header's), so that the core driver rasterises at it too.
+    const auto dpi = static_cast<SHORT>(CurrentOption(snapshot, kResolutionFeature));
     publicDevmode->dmPrintQuality = dpi;
     publicDevmode->dmYResolution = dpi;
     publicDevmode->dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;

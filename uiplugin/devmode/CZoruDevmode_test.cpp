@@ -54,8 +54,9 @@ TEST_F(ResolutionTest, APrintPassWithQualityLevelsWritesTheLevelAndTheKeyword) {
   EXPECT_STREQ(keyword, "a_b");
 }
 
-TEST_F(ResolutionTest, APrintPassWithoutLevelsWritesTheDpiOf4174) {
-  ASSERT_EQ(Select(4174, 300), 0u);
+TEST_F(ResolutionTest, APrintPassWithoutLevelsWritesTheDpiTheJobPrintsAt) {
+  // The rendering resolution (4174) stays at 600: the job's header and the raster follow 4123.
+  ASSERT_EQ(Select(4123, 300), 0u);
   ASSERT_EQ(CZoruDevmode::updateResolutionFromSnapshotToDevmode(&devmode, &snapshot, &block, nullptr), 0u);
   EXPECT_EQ(devmode.dmPrintQuality, 300);
   EXPECT_EQ(devmode.dmYResolution, 300);

@@ -2,6 +2,14 @@
 
 namespace PublicDevmodeFields {
 
+namespace {
+
+// dmColor's two values (the platform's DMCOLOR_MONOCHROME and DMCOLOR_COLOR).
+constexpr SHORT kMonochrome = 1;
+constexpr SHORT kColor = 2;
+
+}  // namespace
+
 LONG SignExtend(DWORD value) { return static_cast<LONG>(static_cast<SHORT>(value & 0xFFFF)); }
 
 bool SetFromReportedIndex(DEVMODEW& devmode, DWORD featureId, LONG index) {
@@ -37,6 +45,10 @@ bool SetFromReportedIndex(DEVMODEW& devmode, DWORD featureId, LONG index) {
     case 4235:
       devmode.dmCopies = static_cast<SHORT>(index);
       devmode.dmFields |= DM_COPIES;
+      return true;
+    case ColorFeature:
+      devmode.dmColor = index == ColorOption ? kColor : kMonochrome;
+      devmode.dmFields |= DM_COLOR;
       return true;
     default:
       return false;

@@ -10,12 +10,17 @@
 
 namespace PublicDevmodeFields {
 
+// The colour feature: option 1 prints in colour, every other option (greyscale, black and white)
+// in one colour.
+constexpr DWORD ColorFeature = 4136;
+constexpr LONG ColorOption = 1;
+
 // A 16-bit index as the signed number the 32-bit fields hold.
 LONG SignExtend(DWORD value);
 
 // Writes the index of a feature whose public field takes it as it is: orientation, paper source,
-// media type, the two colour-matching fields, the TrueType option, collate (index 1 is "off") and
-// copies. False, with nothing written, for any other feature.
+// media type, the two colour-matching fields, the TrueType option, collate (index 1 is "off"),
+// copies and colour (dmColor). False, with nothing written, for any other feature.
 bool SetFromReportedIndex(DEVMODEW& devmode, DWORD featureId, LONG index);
 
 // The public fields into the block's mirror, as the settings were last applied: paper size,

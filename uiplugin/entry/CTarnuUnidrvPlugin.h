@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "uiplugin/bridge/DevmodeModelBridge.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/CZoruDevmode.h"
 #include "uiplugin/events/CTarnuUIEvents.h"
@@ -142,10 +143,12 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   // The controller's snapshot; null after refusing the missing controller or snapshot under the
   // method's name.
   IZoruSnapShot* ControllerSnapshot(LPCWSTR method);
-  // The eleven features mirrored from the snapshot into the public devmode; on Apply only those
-  // shown and enabled, with the paper dimensions of the sheets' rules.
-  void WritePublicDevmodeFeatures(DEVMODEW* devmode, _TPrivateDm* block, int productType, bool applying);
-  void SetPublicPaperDimensions(DEVMODEW* devmode, DWORD optionId, int productType, bool applying);
+  // The way between the devmode and the model, over the object's own controller, settings manager
+  // and devmode object.
+  DevmodeModelBridge Bridge();
+  // The rules of the public fields on a road: the product type, the application's colour
+  // calibration on the ticket road, and the core driver told of its own features.
+  DevmodeModelBridge::PublicFieldRules PublicFieldRules(DevmodeModelBridge::Road road);
   // Sets the namespace string when missing (an allocation failure throws E_OUTOFMEMORY).
   void SetNamespace();
   // The controller of a ticket request (CTarnuUnidrvPluginProvider.cpp): with a printer handle, an

@@ -1,6 +1,6 @@
-// The plug-in object's glue between the snapshot and a devmode: the eleven features mirrored into
-// the public devmode, the snapshot written into a devmode (after a ticket conversion, or on Apply
-// in CTarnuUnidrvPluginSheets.cpp), and a devmode's public choices brought into the snapshot.
+// The plug-in object's glue between the snapshot and a devmode: the snapshot written into a
+// devmode's public fields (after a ticket conversion, or on Apply in CTarnuUnidrvPluginSheets.cpp)
+// through the devmode-model bridge, and a devmode's public choices brought into the snapshot.
 #include <cstring>
 
 #include "common/diagnostics/Refuse.h"
@@ -14,17 +14,13 @@
 
 namespace {
 
-constexpr DWORD kMirroredFeatures[] = {4226, 4118, 4123, 4117, 4116, 4139, 4141, 4114, 4343, 4236, 4235};
 constexpr DWORD kImportedFeatures[] = {4118, 4116, 4117, 4114, 4139, 4141, 4236, 4235};
-constexpr DWORD kShownAndEnabled = 3;
 constexpr SHORT kLetterPaper = 1;
 constexpr SHORT kUserPaperSize = 256;
 constexpr LONG kLongPaperFlag = 0x10;
 constexpr LONG kPaperLockFlag = 0x2;
 constexpr DWORD kPaperLockedKey = 31;
 constexpr DWORD kStoredPaperSizeKey = 11;
-constexpr LONG kMaxPaperSide = 32767;
-constexpr SHORT kBpeLongPaperSide = 635;
 
 }  // namespace
 
@@ -41,69 +37,20 @@ bool CTarnuUnidrvPlugin::HasGlueObjects(LPCWSTR method, LPCWSTR noSnapshot) {
   return missing == nullptr;
 }
 
-void CTarnuUnidrvPlugin::SetPublicPaperDimensions(DEVMODEW* devmode, DWORD optionId, int productType, bool applying) {
-  IZoruSnapShot* snapshot = m_pZoruConfigController->GetSnapShot();
-  void* data = nullptr;
-  if (snapshot->GetDataFromOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &data) == ZORU_SUCCESS && data != nullptr) {
-    DWORD size[2] = {};  // width and length, tenths of a millimetre
-    std::memcpy(size, data, sizeof(size));
-    if (!applying && IsBPEReportedFromApplication()) {
-      if (size[1] > static_cast<DWORD>(kMaxPaperSide)) size[0] = size[1] = kBpeLongPaperSide;
-    } else if (productType == 7) {
-      for (DWORD& side : size) side = std::min<DWORD>(side, kMaxPaperSide);
-    }
-    devmode->dmPaperWidth = static_cast<SHORT>(size[0]);
-    devmode->dmPaperLength = static_cast<SHORT>(size[1]);
-    if (!applying || productType == 7 || productType == 3) devmode->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
-  }
-  snapshot->FreeData(TARNU_FEATURE_PAPERSIZE, &data);
+DevmodeModelBridge CTarnuUnidrvPlugin::Bridge() {
+  return DevmodeModelBridge(m_pZoruConfigController.get(), m_pSettingsManager.get(), m_poZoruDevmode.get());
 }
 
-void CTarnuUnidrvPlugin::WritePublicDevmodeFeatures(DEVMODEW* devmode, _TPrivateDm* block, int productType,
-                                                    bool applying) {
-  IZoruSnapShot* snapshot = m_pZoruConfigController->GetSnapShot();
-  for (DWORD featureId : kMirroredFeatures) {
-    // Apply writes only what the user could see and change.
-    if (applying && snapshot->GetAssociatedCurrentControlState(featureId) != kShownAndEnabled) continue;
-    DWORD optionId = 0;
-    DWORD userValue = 0;
-    LONG index = 0;
-    if (snapshot->GetCurrentSelectedOption(featureId, &optionId, &userValue) != ZORU_SUCCESS ||
-        snapshot->GetReportedIndexFromOptionId(featureId, optionId, &index) != ZORU_SUCCESS) {
-      continue;
-    }
-    switch (featureId) {
-      case 4226:
-        SetPublicDevmodeOptionInOptItem(devmode, featureId, "%PageOrder", nullptr);
-        break;
-      case 4118:
-        if ((block->dwFlags & PRIVATEDM_FLAG_ORIENTATION_KEPT_OUT) != 0) break;
-        PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
-        SetPublicDevmodeOptionInOptItem(devmode, featureId, productType == 7 ? "PageOrientation" : "Orientation",
-                                        nullptr);
-        break;
-      case 4123: {
-        CZoruDevmode::updateResolutionToSnapshotForPreviewPass(devmode, snapshot, block);
-        char keyword[CZoruDevmode::KeywordBytes] = {};
-        CZoruDevmode::updateResolutionFromSnapshotToDevmode(devmode, snapshot, block, keyword);
-        if (CZoruDevmode::IsPrintPassResolution(snapshot, block)) {
-          SetPublicDevmodeOptionInOptItem(devmode, featureId, "Resolution", keyword);
-        }
-        break;
-      }
-      case TARNU_FEATURE_PAPERSIZE:
-        devmode->dmPaperSize = static_cast<SHORT>(index);
-        devmode->dmFields |= DM_PAPERSIZE;
-        SetPublicPaperDimensions(devmode, optionId, productType, applying);
-        break;
-      case 4343:
-        if (productType == 3) PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
-        break;
-      default:
-        PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
-        break;
-    }
-  }
+DevmodeModelBridge::PublicFieldRules CTarnuUnidrvPlugin::PublicFieldRules(DevmodeModelBridge::Road road) {
+  DevmodeModelBridge::PublicFieldRules rules;
+  rules.road = road;
+  GetProductTypeFromProductData(&rules.productType);
+  if (road == DevmodeModelBridge::Road::Ticket) rules.bpeReported = IsBPEReportedFromApplication();
+  rules.tellCoreDriver = [this](const DEVMODEW* devmode, DWORD featureId, LPCSTR featureKeyword,
+                                LPCSTR optionKeyword) {
+    SetPublicDevmodeOptionInOptItem(devmode, featureId, featureKeyword, optionKeyword);
+  };
+  return rules;
 }
 
 DWORD CTarnuUnidrvPlugin::UpdateSnapshotToDevMode(DEVMODEW* publicDevmode) {
@@ -113,11 +60,10 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotToDevMode(DEVMODEW* publicDevmode) {
     return ZORU_FAILURE;
   }
   if (!HasGlueObjects(kMethod, u"pSnapShot is invalid")) return ZORU_FAILURE;
-  int productType = 0;
-  GetProductTypeFromProductData(&productType);
+  const DevmodeModelBridge::PublicFieldRules rules = PublicFieldRules(DevmodeModelBridge::Road::Ticket);
   _TPrivateDm* block = nullptr;
   if (!FindPrivateDevmode(publicDevmode, &block)) return ZORU_SUCCESS;
-  WritePublicDevmodeFeatures(publicDevmode, block, productType, false);
+  Bridge().WritePublicFields(publicDevmode, block, rules);
   return ZORU_SUCCESS;
 }
 
@@ -132,8 +78,7 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotFromDevMode(DEVMODEW* publicDevmode, _TP
   _TPrivateDm* block = privateDevmode;
   if (block == nullptr && FindPrivateDevmode(publicDevmode, &block)) {
     // The block's settings come first; the public fields then win where they differ.
-    m_poZoruDevmode->SetSettingsManager(m_pSettingsManager.get());
-    m_poZoruDevmode->SetCurrentDevmode(publicDevmode, block, &controller, 0);
+    Bridge().Load(publicDevmode, block, 0);
   }
   if (block == nullptr) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"ptZoruOemDevmode is invalid");

@@ -121,15 +121,15 @@ void CTarnuUnidrvPlugin::PrepareTicketController(bool rebuild, DWORD mode) {
       m_bInitialized = 0;
     }
     Init();
-    if (m_pZoruConfigController != nullptr) m_pZoruConfigController->Initialize(m_hPrinter, nullptr, mode);
     LoadSettingsManager(m_hPrinter);
+    Bridge().Build(m_hPrinter, mode);
   }
   if (m_poZoruDevmode != nullptr) m_poZoruDevmode->SetSettingsManager(m_pSettingsManager.get());
 }
 
 void CTarnuUnidrvPlugin::ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, _TPrivateDm* block,
                                              bool withPublicFields) {
-  if (!m_poZoruDevmode->SetCurrentDevmode(devmode, block, m_pZoruConfigController.get(), 1)) {
+  if (!Bridge().Load(devmode, block, 1)) {
     ZLogMessage(LogLevel::Error, method, __LINE__, u"SetCurrentDevmode() failed.");
   }
   if (withPublicFields) UpdateSnapshotFromDevMode(devmode, block);
@@ -159,18 +159,21 @@ HRESULT CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrint
     if (m_pPTPCAccess != nullptr) {
       result = m_pPTPCAccess->ConvertPrintTicketToDevMode(pPrintTicket, cbDevmode, pDevmode, cbDrvPrivateSize,
                                                          pPrivateDevmode);
-      // A refused private block leaves the devmode as it was.
-      if (FAILED(result)) return result;
+      // A private parameter that is no whole block of this driver leaves the devmode's own block;
+      // the ticket's features still apply on top of it. A ticket the handlers cannot read at all
+      // changes nothing.
+      if (result == E_INVALIDARG) {
+        ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"The ticket's private block is not used");
+      } else if (FAILED(result)) {
+        return result;
+      }
     }
     if (m_pZoruConfigController == nullptr || m_poZoruDevmode == nullptr) return result;
     auto* block = static_cast<_TPrivateDm*>(pPrivateDevmode);
     CZoruConfigController* controller = m_pZoruConfigController.get();
     ImportTicketDevmode(kMethod, pDevmode, block, false);
     result = static_cast<HRESULT>(controller->ConvertPrintTicketToDevMode(pPrintTicket));
-    if (m_poZoruDevmode->GetCurrentDevmode(block, controller)) {
-      UpdateSnapshotToDevMode(pDevmode);
-      result = S_OK;
-    }
+    if (Bridge().Store(pDevmode, block, PublicFieldRules(DevmodeModelBridge::Road::Ticket))) result = S_OK;
     return result;
   });
 }

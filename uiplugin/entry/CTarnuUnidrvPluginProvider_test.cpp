@@ -101,7 +101,8 @@ class PluginTicketTest : public controllertest::SamplePrinterTest {
 
 TEST_F(PluginTicketTest, TheSettingsOfTheBlockTravelThroughATicket) {
   std::vector<BYTE> devmode = DefaultDevmode();
-  Block(devmode)->lPublicCopies = 7;
+  // A field of the block that no setting and no public field writes.
+  Block(devmode)->lLastMergedPaperSize = 7;
   StorePrivateDmChecksum(Block(devmode));
   OwnedInterface<IXMLDOMDocument2> ticket = Document(Root(u"PrintTicket"));
   ASSERT_EQ(ToTicket(devmode, ticket.get()), S_OK);
@@ -116,7 +117,7 @@ TEST_F(PluginTicketTest, TheSettingsOfTheBlockTravelThroughATicket) {
   std::vector<BYTE> other = DefaultDevmode();
   ASSERT_EQ(FromTicket(ticket.get(), other), S_OK);
   EXPECT_TRUE(IsPrivateDmChecksumValid(Block(other)));
-  EXPECT_EQ(Block(other)->lPublicCopies, 7);
+  EXPECT_EQ(Block(other)->lLastMergedPaperSize, 7);
   EXPECT_EQ(Block(other)->dwFlags & PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT, PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT);
   // The block comes back as the settings write it; once written so, it travels unchanged.
   OwnedInterface<IXMLDOMDocument2> again = Document(Root(u"PrintTicket"));
@@ -127,7 +128,7 @@ TEST_F(PluginTicketTest, TheSettingsOfTheBlockTravelThroughATicket) {
             std::vector<BYTE>(other.begin() + PUBLIC_DEVMODE_SIZE, other.end()));
 }
 
-TEST_F(PluginTicketTest, RefusedTicketsAndArgumentsChangeNothing) {
+TEST_F(PluginTicketTest, ABrokenBlockIsPassedOverAndRefusedArgumentsChangeNothing) {
   std::vector<BYTE> devmode = DefaultDevmode();
   std::vector<BYTE> spoilt = devmode;
   Block(spoilt)->dwChecksum1 += 1;
@@ -144,9 +145,13 @@ TEST_F(PluginTicketTest, RefusedTicketsAndArgumentsChangeNothing) {
         Document(Root(u"PrintTicket", u"<psf:ParameterInit name=\"ns0000:PageQXPrivateDevmodeSnapshot\">"
                                       u"<psf:Value xsi:type=\"xsd:string\">" +
                                           c.value + u"</psf:Value></psf:ParameterInit>"));
+    // The devmode keeps its own block, as a ticket without the parameter leaves it.
     std::vector<BYTE> converted = devmode;
-    EXPECT_EQ(FromTicket(ticket.get(), converted), E_INVALIDARG);
-    EXPECT_EQ(converted, devmode);
+    EXPECT_EQ(FromTicket(ticket.get(), converted), S_OK);
+    std::vector<BYTE> expected = devmode;
+    OwnedInterface<IXMLDOMDocument2> without = Document(Root(u"PrintTicket"));
+    ASSERT_EQ(FromTicket(without.get(), expected), S_OK);
+    EXPECT_EQ(converted, expected);
   }
 
   OwnedInterface<IXMLDOMDocument2> ticket = Document(Root(u"PrintTicket"));

@@ -4,7 +4,6 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
-#include "uiplugin/devmode/PublicDevmodeFields.h"
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
 #include "uiplugin/entry/GuardedCall.h"
 
@@ -32,17 +31,13 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"uiParam->pPublicDM is invalid");
     return ZORU_FAILURE;
   }
-  int productType = 0;
-  GetProductTypeFromProductData(&productType);
+  const DevmodeModelBridge::PublicFieldRules rules = PublicFieldRules(DevmodeModelBridge::Road::Apply);
   DEVMODEW* publicDevmode = parameters->pPublicDM;
   _TPrivateDm* block = nullptr;
   if (!FindPrivateDevmode(publicDevmode, &block)) return ZORU_SUCCESS;
-  m_poZoruDevmode->SetSettingsManager(m_pSettingsManager.get());
-  // Snapshot into the settings and the settings into the block; a failure leaves the devmode as it was.
-  if (!m_poZoruDevmode->GetCurrentDevmode(block, m_pZoruConfigController.get())) return ZORU_SUCCESS;
-  WritePublicDevmodeFeatures(publicDevmode, block, productType, true);
-  // The public fields as now applied: what an application changes later shows against them.
-  PublicDevmodeFields::CopyToMirror(*publicDevmode, *block);
+  // Snapshot into the settings, the settings into the block, then the public fields and their
+  // mirror; a failure leaves the devmode as it was.
+  if (!Bridge().Store(publicDevmode, block, rules)) return ZORU_SUCCESS;
   block->dwFlags &= ~PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT;
   if (m_pSettingsManager != nullptr) m_pSettingsManager->SetBool(kPaperLockedKey, false);
   return ZORU_SUCCESS;

@@ -161,7 +161,7 @@ TEST_F(PluginTicketsInCoreDriverTest, ADevmodesPublicFieldsWinOverItsBlockInTheT
   EXPECT_EQ(backPart->dmCopies, 4);
 }
 
-TEST_F(PluginTicketsInCoreDriverTest, HostileTicketsAreRefusedOrIgnoredAndNeverHalfApplied) {
+TEST_F(PluginTicketsInCoreDriverTest, AHostilePartOfATicketIsPassedOverAndTheRestApplied) {
   std::vector<BYTE> spoiltDevmode = driver->DefaultDevmode();
   auto* spoilt = const_cast<_TPrivateDm*>(Block(spoiltDevmode));
   spoilt->dwChecksum2 ^= 0x100;
@@ -179,36 +179,29 @@ TEST_F(PluginTicketsInCoreDriverTest, HostileTicketsAreRefusedOrIgnoredAndNeverH
     std::u16string xml = defaultTicket;
     return xml.replace(valueStart, valueEnd - valueStart, value);
   };
+  // A private parameter that is no whole block leaves the devmode's own block; hostile names are
+  // passed over. The ticket's own settings apply either way.
   const struct {
     const char* name;
     std::u16string xml;
-    bool refused;
   } cases[] = {
-      {"bad base64", withValue(u"%%%%"), true},
-      {"a block with a bad checksum", withValue(std::u16string(badChecksum.begin(), badChecksum.end())), true},
-      {"a value too long", withValue(std::u16string(8000, u'A')), true},
+      {"bad base64", withValue(u"%%%%")},
+      {"a block with a bad checksum", withValue(std::u16string(badChecksum.begin(), badChecksum.end()))},
+      {"a value too long", withValue(std::u16string(8000, u'A'))},
       {"names with quotes and brackets",
-       withContent(u"<psf:Feature name=\"ns0000:Q&quot;]|//*[&quot;\"><psf:Option name=\"psk:x']\"/></psf:Feature>"),
-       false},
-      {"a huge attribute",
-       withContent(u"<psf:Feature name=\"psk:" + std::u16string(1 << 20, u'N') + u"\"/>"),
-       false},
+       withContent(u"<psf:Feature name=\"ns0000:Q&quot;]|//*[&quot;\"><psf:Option name=\"psk:x']\"/></psf:Feature>")},
+      {"a huge attribute", withContent(u"<psf:Feature name=\"psk:" + std::u16string(1 << 20, u'N') + u"\"/>")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OwnedInterface<IXMLDOMDocument2> ticket = Loaded(c.xml);
     ASSERT_TRUE(ticket);
     std::vector<BYTE> devmode = driver->DefaultDevmode();
-    const std::vector<BYTE> before = devmode;
-    const HRESULT result = tickets->PrintTicketToDevmode(ticket.get(), devmode);
-    if (c.refused) {
-      EXPECT_EQ(result, E_INVALIDARG);
-      EXPECT_EQ(devmode, before);
-    } else {
-      EXPECT_EQ(result, S_OK);
-      EXPECT_EQ(driver->CoreOption(reinterpret_cast<DEVMODEW*>(devmode.data()), devmode.size(), "Orientation"),
-                "LANDSCAPE_CC270");
-    }
+    EXPECT_EQ(tickets->PrintTicketToDevmode(ticket.get(), devmode), S_OK);
+    EXPECT_TRUE(IsPrivateDmChecksumValid(Block(devmode)));
+    EXPECT_EQ(reinterpret_cast<DEVMODEW*>(devmode.data())->dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(driver->CoreOption(reinterpret_cast<DEVMODEW*>(devmode.data()), devmode.size(), "Orientation"),
+              "LANDSCAPE_CC270");
   }
   // Nesting deeper than the parser takes never becomes a document.
   std::u16string deep;

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/data/Database.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
@@ -18,7 +17,7 @@
 #include "common/ownership/ModuleHandle.h"
 #include "common/printer/CPrinterService.h"
 #include "common/settings/SettingsKeyCatalogue.h"
-#include "common/tickets/CZoruProductDataTicketMgr.h"
+#include "uiplugin/bridge/DevmodeModelBridge.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/CZoruDevmode.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
@@ -35,7 +34,6 @@ constexpr LONG k16BitApplicationFlag = 0x10000;
 constexpr LONG kPostScriptPdl = 3;
 constexpr int kDmOutBuffer = 2;  // DocumentPropertiesW: fill the output buffer
 constexpr LONG kIdOk = 1;
-constexpr SHORT kUserPaperSize = 256;
 constexpr SHORT kCustomPageSizePaper = 32767;
 
 // The spooler's DocumentPropertiesW, bound from the system folder's spooler library.
@@ -282,7 +280,7 @@ HRESULT CTarnuUIEvents::BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int esca
       MergeToPublicDevmode(m_pController, m_pWorkingDevmode, m_pCoreHelper);
     }
     *out = nullptr;
-    if (!m_pZoruDevmode->GetCurrentDevmode(m_ptZoruOemDevmode, m_pController)) {
+    if (!Bridge(m_pController).StoreBlock(m_ptZoruOemDevmode)) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetCurrentDevmode Failed");
       return E_FAIL;
     }
@@ -350,10 +348,15 @@ DWORD CTarnuUIEvents::GetPrivateDevmode() {
   }
 }
 
+DevmodeModelBridge CTarnuUIEvents::Bridge(CZoruConfigController* controller) const {
+  return DevmodeModelBridge(controller, m_pZoruDevmode != nullptr ? m_pZoruDevmode->SettingsManager() : nullptr,
+                            m_pZoruDevmode);
+}
+
 DWORD CTarnuUIEvents::UpdateSnapshotFromDevmode() {
   if (GetPrivateDevmode() != ZORU_SUCCESS) return ZORU_FAILURE;
   if (m_pController != nullptr &&
-      !m_pZoruDevmode->SetCurrentDevmode(m_pWorkingCopy, m_ptZoruOemDevmode, m_pController, 0)) {
+      !Bridge(m_pController).Load(m_pWorkingCopy, m_ptZoruOemDevmode, 0)) {
     ZLogMessage(LogLevel::Error, u"CTarnuUIEvents::UpdateSnapshotFromDevmode", __LINE__, u"SetCurrentDevmode Failed");
     FreeWorkingCopy();
     return ZORU_FAILURE;
@@ -426,61 +429,10 @@ DWORD CTarnuUIEvents::MergeToPublicDevmode(CZoruConfigController* controller, DE
   _TPrivateDm* block = nullptr;
   if (!FindPrivateDevmode(publicDevmode, &block)) return ZORU_FAILURE;
   try {
-    int productType = 0;
-    if (CPrinterService* service = controller->GetPrinterService()) {
-      WCHAR dataFile[MAX_PATH] = {};
-      service->DWGetZDFPath(dataFile);
-      CZoruProductDataTicketMgr productData;
-      if (productData.DWSetTicket(dataFile, Database::GetInstance()) == ZORU_SUCCESS) {
-        productData.GetProductType(&productType);
-      }
-    }
-    for (DWORD featureId : {4118u, 4116u, 4117u, 4123u, 4114u, 4139u, 4141u, 4343u, 4236u, 4235u}) {
-      DWORD optionId = 0;
-      DWORD userValue = 0;
-      LONG index = 0;
-      if (snapshot->GetCurrentSelectedOption(featureId, &optionId, &userValue) != ZORU_SUCCESS ||
-          controller->GetReportedIndexFromOptionId(featureId, optionId, &index) != ZORU_SUCCESS) {
-        continue;
-      }
-      switch (featureId) {
-        case 4118:
-          if ((block->dwFlags & PRIVATEDM_FLAG_ORIENTATION_KEPT_OUT) == 0) {
-            PublicDevmodeFields::SetFromReportedIndex(*publicDevmode, featureId, index);
-          }
-          break;
-        case 4123:
-          CZoruDevmode::updateResolutionToSnapshotForPreviewPass(publicDevmode, snapshot, block);
-          CZoruDevmode::updateResolutionFromSnapshotToDevmode(publicDevmode, snapshot, block, nullptr);
-          break;
-        case 4114: {
-          if (publicDevmode->dmPaperSize == 0 || publicDevmode->dmPaperSize == kUserPaperSize || productType == 3) {
-            break;
-          }
-          publicDevmode->dmPaperSize = static_cast<SHORT>(index);
-          publicDevmode->dmFields |= DM_PAPERSIZE;
-          void* data = nullptr;
-          if (controller->GetDataFromOptionID(featureId, optionId, &data) == ZORU_SUCCESS && data != nullptr) {
-            DWORD size[2] = {};
-            std::memcpy(size, data, sizeof(size));
-            if (productType == 7) {
-              for (DWORD& side : size) side = std::min<DWORD>(side, 32767);
-            }
-            publicDevmode->dmPaperWidth = static_cast<SHORT>(size[0]);
-            publicDevmode->dmPaperLength = static_cast<SHORT>(size[1]);
-            publicDevmode->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
-          }
-          controller->FreeData(featureId, &data);
-          break;
-        }
-        case 4343:
-          if (productType == 3) PublicDevmodeFields::SetFromReportedIndex(*publicDevmode, featureId, index);
-          break;
-        default:
-          PublicDevmodeFields::SetFromReportedIndex(*publicDevmode, featureId, index);
-          break;
-      }
-    }
+    DevmodeModelBridge::PublicFieldRules rules;
+    rules.road = DevmodeModelBridge::Road::Document;
+    rules.productType = DevmodeModelBridge::ProductType(controller);
+    Bridge(controller).WritePublicFields(publicDevmode, block, rules);
     return ZORU_SUCCESS;
   } catch (...) {
     ZLogMessage(LogLevel::Exception, kThis, __LINE__, kGeneralException);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/devmode/TPrivateDm.h"
+#include "uiplugin/bridge/DevmodeModelBridge.h"
 #include "uiplugin/controller/IZoruUIEvents.h"
 
 class CZoruConfigController;
@@ -59,6 +60,9 @@ class CTarnuUIEvents : public IZoruUIEvents {
   HRESULT BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int escape, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut,
                                 PINT piResult);
   void ReadPdlType(LONG* pdlType);
+  // The way between the devmode and the model, over the controller and the devmode object with its
+  // settings manager.
+  DevmodeModelBridge Bridge(CZoruConfigController* controller) const;
   void FreeWorkingCopy();
   void ClearMembers();
 

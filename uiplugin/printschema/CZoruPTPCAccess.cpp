@@ -63,11 +63,6 @@ bool HoldsWholeBlock(LPCWSTR method, ULONG cbDrvPrivateSize, const void* pPrivat
 }
 
 // A block may replace the caller's only when it is one of ours, whole and unspoilt.
-bool IsUsableBlock(const _TPrivateDm& block) {
-  return block.dwSize == PRIVATEDM_SIZE && block.dwSignature == PRIVATEDM_SIGNATURE &&
-         IsEqualGUID(block.tGuid, PRIVATEDM_GUID) && block.cbPayload <= PRIVATEDM_PAYLOAD_FIELD_SIZE &&
-         IsPrivateDmChecksumValid(&block);
-}
 
 // The value's characters as bytes, as far as they are single-byte characters.
 std::string NarrowText(BSTR value) {
@@ -144,9 +139,7 @@ HRESULT CZoruPTPCAccess::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTic
     return E_INVALIDARG;
   }
   _TPrivateDm block;
-  if (PrivateDevmodeBase64::DecodedLength(text) != PRIVATEDM_SIZE ||
-      PrivateDevmodeBase64::Decode(text, reinterpret_cast<BYTE*>(&block), sizeof(block)) != PRIVATEDM_SIZE ||
-      !IsUsableBlock(block)) {
+  if (!PrivateDevmodeBase64::DecodeBlock(text, &block)) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"The private devmode parameter holds no valid block");
     return E_INVALIDARG;
   }

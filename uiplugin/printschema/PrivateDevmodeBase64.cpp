@@ -1,5 +1,9 @@
 #include "uiplugin/printschema/PrivateDevmodeBase64.h"
 
+#include <cstring>
+
+#include "common/devmode/PrivateDmBlock.h"
+
 namespace PrivateDevmodeBase64 {
 
 namespace {
@@ -77,6 +81,16 @@ size_t DecodedLength(std::string_view wellFormedText) {
   size_t fill = 0;
   while (fill < 2 && fill < wellFormedText.size() && wellFormedText[wellFormedText.size() - 1 - fill] == kFill) ++fill;
   return wellFormedText.size() / 4 * 3 - fill;
+}
+
+bool DecodeBlock(std::string_view text, _TPrivateDm* block) {
+  if (block == nullptr || !IsWellFormed(text) || DecodedLength(text) != PRIVATEDM_SIZE ||
+      Decode(text, reinterpret_cast<BYTE*>(block), sizeof(*block)) != PRIVATEDM_SIZE) {
+    return false;
+  }
+  return block->dwSize == PRIVATEDM_SIZE && block->dwSignature == PRIVATEDM_SIGNATURE &&
+         std::memcmp(&block->tGuid, &PRIVATEDM_GUID, sizeof(GUID)) == 0 && block->cbPayload <= PRIVATEDM_PAYLOAD_FIELD_SIZE &&
+         IsPrivateDmChecksumValid(block);
 }
 
 }  // namespace PrivateDevmodeBase64

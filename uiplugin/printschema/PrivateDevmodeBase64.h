@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/devmode/TPrivateDm.h"
+
 namespace PrivateDevmodeBase64 {
 
 // Three bytes a group give four characters; a last group of one or two bytes gives two or three
@@ -23,5 +25,9 @@ size_t Decode(std::string_view text, BYTE* output, size_t capacity);
 // two "=" only at the very end.
 bool IsWellFormed(std::string_view text);
 size_t DecodedLength(std::string_view wellFormedText);
+
+// The text of one whole block of this driver (its size, signature, identity, payload bound and
+// checksums sound) decoded into *block; false, with *block undefined, for any other text.
+bool DecodeBlock(std::string_view text, _TPrivateDm* block);
 
 }  // namespace PrivateDevmodeBase64

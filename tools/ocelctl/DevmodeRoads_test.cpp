@@ -1,0 +1,275 @@
+// The devmode the driver's model writes is whole whichever road writes it: "options --set" into the
+// stored preferences, a PrintTicket through "ticket --from", and the job devmode of "print"'s
+// options. Every paper of the sample model in both orientations, with every resolution, colour
+// and (on the print road) copy count: the public fields the core driver reads and the private
+// block's mirror of them agree with the choice, and the preferences' PrintTicket names the paper.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winspool.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FreshSystemRootTest.h"
+#include "common/devmode/PrivateDmBlock.h"
+#include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PrinterTickets.h"
+#include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/TicketVerb.h"
+#include "tools/ocelctl/VerbTestSupport.h"
+#include "uiplugin/model/ZoruModelIds.h"
+
+namespace {
+
+using verbtest::Outcome;
+using verbtest::RunVerb;
+
+// A paper of the sample model: its option name, its paper id (a built-in form's number; for a
+// paper the printer has as its own form, the form's keyword and the id without that form), its
+// portrait size in tenths of a millimetre and its PrintSchema option (none for papers the schema
+// has no name for).
+struct Paper {
+  const char* name;
+  SHORT paperId;
+  const char* formKeyword;
+  SHORT width;
+  SHORT length;
+  const char* schemaName;
+};
+
+constexpr Paper kPapers[] = {
+    {"Letter", 1, nullptr, 2159, 2794, "psk:NorthAmericaLetter"},
+    {"Legal", 5, nullptr, 2159, 3556, "psk:NorthAmericaLegal"},
+    {"A4", 9, nullptr, 2100, 2970, "psk:ISOA4"},
+    {"Tabloid", 3, nullptr, 2794, 4318, "psk:NorthAmericaTabloid"},
+    {"ANSI C", 24, nullptr, 4318, 5588, "psk:NorthAmericaCSheet"},
+    {"ANSI D", 25, nullptr, 5588, 8636, "psk:NorthAmericaDSheet"},
+    {"ANSI E", 26, nullptr, 8636, 11176, "psk:NorthAmericaESheet"},
+    {"ANSI F", 2049, "ANSIF:QX", 7112, 10160, nullptr},
+    {"Arch A", 2050, "ARCHA:QX", 2286, 3048, "psk:NorthAmericaArchitectureASheet"},
+    {"Arch B", 2051, "ARCHB:QX", 3048, 4572, "psk:NorthAmericaArchitectureBSheet"},
+    {"Arch C", 2052, "ARCHC:QX", 4572, 6096, "psk:NorthAmericaArchitectureCSheet"},
+    {"Arch D", 2053, "ARCHD:QX", 6096, 9144, "psk:NorthAmericaArchitectureDSheet"},
+    {"Arch E", 2054, "ARCHE:QX", 9144, 12192, "psk:NorthAmericaArchitectureESheet"},
+    {"Arch E1", 2055, "ARCHE1:QX", 7620, 10668, nullptr},
+    {"Arch E2", 2056, "ARCHE2:QX", 6604, 9652, nullptr},
+    {"Arch E3", 2057, "ARCHE3:QX", 6858, 9906, nullptr},
+    {"A3", 8, nullptr, 2970, 4200, "psk:ISOA3"},
+    {"A2", 66, nullptr, 4200, 5940, "psk:ISOA2"},
+    {"A1", 2058, "ISOA1_VOZ:QX", 5940, 8410, "psk:ISOA1"},
+    {"A0", 2059, "ISOA0_VOZ:QX", 8410, 11890, "psk:ISOA0"},
+    {"B4 (ISO)", 42, nullptr, 2500, 3530, "psk:ISOB4"},
+    {"B3 (ISO)", 2060, "ISOB3_VOZ:QX", 3530, 5000, nullptr},
+    {"B2 (ISO)", 2061, "ISOB2_VOZ:QX", 5000, 7070, nullptr},
+    {"B1 (ISO)", 2062, "ISOB1_VOZ:QX", 7070, 10000, nullptr},
+    {"B0 (ISO)", 2063, "ISOB0_VOZ:QX", 10000, 14140, nullptr},
+    {"B4 (JIS)", 12, nullptr, 2570, 3640, "psk:JISB4"},
+    {"B3 (JIS)", 2064, "B3_VOZ:QX", 3640, 5150, "psk:JISB3"},
+    {"B2 (JIS)", 2065, "B2_VOZ:QX", 5150, 7280, "psk:JISB2"},
+    {"B1 (JIS)", 2066, "B1_VOZ:QX", 7280, 10300, "psk:JISB1"},
+    {"B0 (JIS)", 2067, "B0_VOZ:QX", 10300, 14560, "psk:JISB0"},
+    {"10 x 12 in", 2068, "10_X_12_IN:QX", 2540, 3048, nullptr},
+    {"10 x 15 in", 2069, "10_X_15_IN:QX", 2540, 3810, nullptr},
+    {"11 x 14 in", 2070, "11_X_14_IN:QX", 2794, 3556, nullptr},
+    {"12 x 16 in", 2071, "12_X_16_IN:QX", 3048, 4064, nullptr},
+    {"14 x 17 in", 2072, "14_X_17_IN:QX", 3556, 4318, nullptr},
+    {"14 x 18 in", 2073, "14_X_18_IN:QX", 3556, 4572, nullptr},
+    {"16 x 20 in", 2074, "16_X_20_IN:QX", 4064, 5080, nullptr},
+    {"18 x 22 in", 2075, "18_X_22_IN:QX", 4572, 5588, nullptr},
+    {"20 x 24 in", 2076, "20_X_24_IN:QX", 5080, 6096, nullptr},
+    {"22 x 28 in", 2077, "22_X_28_IN:QX", 5588, 7112, nullptr},
+    {"24 x 30 in", 2078, "24_X_30_IN:QX", 6096, 7620, nullptr},
+    {"30 x 40 cm", 2079, "30_X_40_IN:QX", 3000, 4000, nullptr},
+    {"30 x 45 cm", 2080, "30_X_45_IN:QX", 3000, 4500, nullptr},
+    {"40 x 60 cm", 2081, "40_X_60_IN:QX", 4000, 6000, nullptr},
+    {"60 x 90 cm", 2082, "60_X_90_IN:QX", 6000, 9000, nullptr},
+    {"50 x 76 cm", 2083, "50_X_76_IN:QX", 5000, 7600, nullptr},
+    {"Super B", 2084, "SUPERB_A3:QX", 3302, 4826, nullptr},
+    {"Super C", 2085, "SUPERC_A2:QX", 4572, 6096, nullptr},
+    {"Super D", 2086, "SUPERD_A1:QX", 6096, 9144, nullptr},
+};
+
+constexpr struct {
+  const char* name;
+  SHORT dpi;
+} kResolutions[] = {{"300 dpi", 300}, {"600 dpi", 600}, {"1200 dpi", 1200}};
+
+constexpr struct {
+  const char* name;
+  SHORT dmColor;
+} kColours[] = {{"Color", 2}, {"Grayscale", 1}, {"Black and white", 1}};
+
+constexpr struct {
+  const char* name;
+  SHORT dmOrientation;
+} kOrientations[] = {{"Portrait", 1}, {"Landscape", 2}};
+
+// One row: a paper in one orientation, with the resolution, colour and copy count that the row's
+// number picks, so that every value of each comes round.
+struct Choice {
+  const Paper* paper;
+  size_t orientation;
+  size_t resolution;
+  size_t colour;
+  SHORT copies;
+};
+
+std::vector<Choice> Choices() {
+  std::vector<Choice> choices;
+  for (const Paper& paper : kPapers) {
+    for (size_t orientation = 0; orientation < std::size(kOrientations); ++orientation) {
+      const size_t row = choices.size();
+      choices.push_back({&paper, orientation, row % std::size(kResolutions), (row / 3) % std::size(kColours),
+                         static_cast<SHORT>(1 + row % 3)});
+    }
+  }
+  return choices;
+}
+
+std::string Describe(const Choice& choice) {
+  return std::string(choice.paper->name) + ", " + kOrientations[choice.orientation].name + ", " +
+         kResolutions[choice.resolution].name + ", " + kColours[choice.colour].name + ", " +
+         std::to_string(choice.copies) + " copies";
+}
+
+class DevmodeRoadsTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  void SetUp() override {
+    FreshSystemRootTest::SetUp();
+    ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44"}).code, kExitOk);
+  }
+
+  // The paper id a devmode carries for the paper: the printer's own form of that keyword has its
+  // position in the spooler's form list.
+  static SHORT PaperId(const Paper& paper) {
+    if (paper.formKeyword == nullptr) return paper.paperId;
+    HANDLE printer = nullptr;
+    EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"LX44"), &printer, nullptr));
+    DWORD needed = 0;
+    DWORD count = 0;
+    EnumFormsW(printer, 2, nullptr, 0, &needed, &count);
+    std::vector<BYTE> buffer(needed);
+    SHORT id = paper.paperId;
+    if (needed != 0 && EnumFormsW(printer, 2, buffer.data(), needed, &needed, &count)) {
+      const auto* forms = reinterpret_cast<const FORM_INFO_2W*>(buffer.data());
+      for (DWORD position = 0; position < count; ++position) {
+        if ((forms[position].Flags & FORM_PRINTER) != 0 && forms[position].pKeyword != nullptr &&
+            std::string(forms[position].pKeyword) == paper.formKeyword) {
+          id = static_cast<SHORT>(position + 1);
+          break;
+        }
+      }
+    }
+    ClosePrinter(printer);
+    return id;
+  }
+
+  static std::vector<std::string> SetArguments(const Choice& choice) {
+    return {"LX44",
+            "--set",
+            std::string("Paper size=") + choice.paper->name,
+            "--set",
+            std::string("Orientation=") + kOrientations[choice.orientation].name,
+            "--set",
+            std::string("Resolution=") + kResolutions[choice.resolution].name,
+            "--set",
+            std::string("Color=") + kColours[choice.colour].name};
+  }
+
+  static std::vector<BYTE> StoredPreferences() {
+    PrinterTickets tickets("LX44");
+    EXPECT_EQ(tickets.Open(), "");
+    return tickets.Preferences();
+  }
+
+  static std::string PreferencesTicket() {
+    const Outcome ticket = RunVerb<TicketVerb>({"LX44"});
+    EXPECT_EQ(ticket.code, kExitOk) << ticket.err;
+    return ticket.out;
+  }
+
+  // The public fields and the block's mirror of them.
+  static void ExpectDevmode(const std::vector<BYTE>& bytes, const Choice& choice, SHORT copies) {
+    ASSERT_GE(bytes.size(), sizeof(DEVMODEW));
+    const auto* devmode = reinterpret_cast<const DEVMODEW*>(bytes.data());
+    ASSERT_TRUE(IsPrivateDevmodeValid(devmode));
+    const _TPrivateDm* block = PrivateDmOfDevmode(devmode);
+    const SHORT paperId = PaperId(*choice.paper);
+    const DWORD fields = DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH | DM_ORIENTATION | DM_PRINTQUALITY |
+                         DM_YRESOLUTION | DM_COPIES | DM_COLLATE | DM_COLOR;
+    EXPECT_EQ(devmode->dmFields & fields, fields);
+    EXPECT_EQ(devmode->dmPaperSize, paperId);
+    EXPECT_EQ(devmode->dmPaperWidth, choice.paper->width);
+    EXPECT_EQ(devmode->dmPaperLength, choice.paper->length);
+    EXPECT_EQ(devmode->dmOrientation, kOrientations[choice.orientation].dmOrientation);
+    EXPECT_EQ(devmode->dmPrintQuality, kResolutions[choice.resolution].dpi);
+    EXPECT_EQ(devmode->dmYResolution, kResolutions[choice.resolution].dpi);
+    EXPECT_EQ(devmode->dmCopies, copies);
+    EXPECT_EQ(devmode->dmCollate, 0);
+    EXPECT_EQ(devmode->dmColor, kColours[choice.colour].dmColor);
+    EXPECT_EQ(block->lPublicPaperSize, paperId);
+    EXPECT_EQ(block->lPublicOrientation, kOrientations[choice.orientation].dmOrientation);
+    EXPECT_EQ(block->lPublicPrintQuality, kResolutions[choice.resolution].dpi);
+    EXPECT_EQ(block->lPublicCopies, copies);
+    EXPECT_EQ(block->dwCollate, 0u);
+  }
+
+  // The paper the preferences' PrintTicket names; none for a paper the schema has no name for.
+  static void ExpectTicketNamesThePaper(const std::string& ticket, const Paper& paper) {
+    const size_t feature = ticket.find("<psf:Feature name=\"psk:PageMediaSize\">");
+    if (paper.schemaName == nullptr) {
+      EXPECT_EQ(feature, std::string::npos) << ticket;
+      return;
+    }
+    ASSERT_NE(feature, std::string::npos) << ticket;
+    const std::string option = "<psf:Option name=\"" + std::string(paper.schemaName) + "\"/>";
+    EXPECT_EQ(ticket.find(option, feature), feature + std::string("<psf:Feature name=\"psk:PageMediaSize\">").size())
+        << ticket.substr(feature, 200);
+  }
+};
+
+TEST_F(DevmodeRoadsTest, OptionsSetStoresAWholeDevmodeAndTheTicketNamesThePaper) {
+  for (const Choice& choice : Choices()) {
+    SCOPED_TRACE(Describe(choice));
+    const Outcome set = RunVerb<OptionsVerb>(SetArguments(choice));
+    ASSERT_EQ(set.code, kExitOk) << set.err;
+    ExpectDevmode(StoredPreferences(), choice, 1);
+    ExpectTicketNamesThePaper(PreferencesTicket(), *choice.paper);
+  }
+}
+
+TEST_F(DevmodeRoadsTest, APrintTicketStoresAWholeDevmodeAndATicketTripKeepsThePaper) {
+  const std::string file = Root() + "/ticket.xml";
+  for (const Choice& choice : Choices()) {
+    SCOPED_TRACE(Describe(choice));
+    ASSERT_EQ(RunVerb<OptionsVerb>(SetArguments(choice)).code, kExitOk);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << PreferencesTicket();
+    // Other preferences in between; the ticket brings the choice back.
+    const Choice other{&kPapers[(choice.paper - kPapers + 7) % std::size(kPapers)], 1 - choice.orientation,
+                       (choice.resolution + 1) % std::size(kResolutions), (choice.colour + 1) % std::size(kColours), 1};
+    ASSERT_EQ(RunVerb<OptionsVerb>(SetArguments(other)).code, kExitOk);
+    const Outcome from = RunVerb<TicketVerb>({"LX44", "--from", file});
+    ASSERT_EQ(from.code, kExitOk) << from.err;
+    ExpectDevmode(StoredPreferences(), choice, 1);
+  }
+}
+
+TEST_F(DevmodeRoadsTest, PrintsOptionsMakeAWholeJobDevmode) {
+  for (const Choice& choice : Choices()) {
+    SCOPED_TRACE(Describe(choice));
+    std::vector<BYTE> devmode;
+    std::vector<std::string> notKept;
+    const std::vector<std::pair<DWORD, std::string>> options = {
+        {TARNU_FEATURE_PAPERSIZE, choice.paper->name},
+        {TARNU_FEATURE_ORIENTATION, kOrientations[choice.orientation].name},
+        {4123, kResolutions[choice.resolution].name},
+        {4136, kColours[choice.colour].name}};
+    ASSERT_EQ(OptionsVerb::JobDevmode("LX44", options, devmode, notKept, choice.copies), "");
+    EXPECT_TRUE(notKept.empty());
+    ExpectDevmode(devmode, choice, choice.copies);
+  }
+}
+
+}  // namespace
