@@ -319,7 +319,8 @@ TEST_F(RTLContextTest, APictureAfterAPaletteRasterAndAVectorCommandSendsWholeRow
        Esc("*p0P") + Esc("*r-4U") + Esc("*r8s1T") + Esc("*r1A") + Esc("*b0m1V") + Bytes({0x80}) + Esc("*b1V") +
            Bytes({0x80}) + Esc("*b1V") + Bytes({0x80}) + Esc("*b1W") + Bytes({0x80}) + Esc("*rC")},
   };
-  const std::string after = Esc("*p1P") + Esc("%1A") + Esc("*r2s1T") + Esc("*r1A") + Esc("*b0m6W") + pixels + Esc("*rC");
+  const std::string after =
+      Esc("*p1P") + Esc("%1A") + Esc("*r2s1T") + Esc("*r1A") + Esc("*b0m6W") + pixels + Esc("*rC");
   const BYTE paletteRow[8] = {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
   for (const auto& c : cases) {
     writer.Init(&job);

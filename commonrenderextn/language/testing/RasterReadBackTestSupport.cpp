@@ -220,6 +220,8 @@ struct Reader {
   Palette palette;
   std::vector<Palette> pushed;
   DWORD components[3] = {0, 0, 0};
+  LONG logicalOperation = 252;
+  DWORD foreground = 0;
 
   // A fresh palette: white first, black after it.
   static std::vector<DWORD> DefaultEntries() {
@@ -241,6 +243,8 @@ struct Reader {
     block.sourceWidth = width;
     block.start = commandStart;
     block.imageData = palette.imageData;
+    block.logicalOperation = logicalOperation;
+    block.foreground = foreground;
     result.blocks.push_back(block);
     seeds.assign(4, std::vector<BYTE>(RowBytes(), 0));
     pixelSeed.assign(size_t(std::max<LONG>(width, 0)), gui ? (method == 10 ? kMethod10White : 0xFFFFFF) : 0);
@@ -436,13 +440,28 @@ struct Reader {
       components[parameter - 'A'] = DWORD(value) & 0xFF;
     } else if (key == "*vI") {
       PaletteEntry(value);
+    } else if (key == "*vS") {
+      // The foreground takes the entry's colour and keeps it when the palette changes.
+      if (value >= 0 && value <= 255) foreground = palette.entries[size_t(value)];
+    } else if (key == "*lO") {
+      logicalOperation = value;
     } else if (parameter == 'W') {
       data(value);  // patterns, fonts, glyphs
     }
   }
 
   void Run() {
+    static const std::string kVectorLogicalOperation = "MC1,";
     while (at < s.size()) {
+      // The logical operation holds in both languages: the vector language sets it as "MC1,n"
+      // (none of its encoded numbers has these bytes).
+      if (s.compare(at, kVectorLogicalOperation.size(), kVectorLogicalOperation) == 0) {
+        at += kVectorLogicalOperation.size();
+        const size_t start = at;
+        while (at < s.size() && std::isdigit(static_cast<unsigned char>(s[at]))) ++at;
+        if (at > start) logicalOperation = std::strtol(s.substr(start, at - start).c_str(), nullptr, 10);
+        continue;
+      }
       if (s[at++] != '\x1b') continue;
       if (at < s.size()) Command();
     }
