@@ -71,6 +71,7 @@ BOOL CRTLContext::Init(ILanguageJob* job) {
   m_bAllocationFailed = FALSE;
   m_dwKey = m_dwSavedKey = 0;
   m_lMode = m_lSavedMode = kNoImageData;
+  TakeRowLayoutOf(m_lMode, m_dwKey);
   m_bPalettePushed = FALSE;
   m_bCacheClear = FALSE;
   ResetPaletteCache();
@@ -133,8 +134,10 @@ void CRTLContext::LeaveLanguage(BOOL restorePalette) {
   if (m_lRasterState != 0) EndRasterGraphics();
   if (m_bPalettePushed && restorePalette) {
     Escape("*p1P");
+    // The printer's saved configuration comes back whole, its row layout with it.
     m_dwKey = m_dwSavedKey;
     m_lMode = m_lSavedMode;
+    TakeRowLayoutOf(m_lMode, m_dwKey);
     m_bPalettePushed = FALSE;
     ResetPaletteCache();
   }
@@ -148,6 +151,35 @@ void CRTLContext::PushPalette() {
 void CRTLContext::PopPalette() {
   Escape("*p1P");
   m_bPalettePushed = FALSE;
+}
+
+void CRTLContext::TakeRowLayoutOf(LONG mode, DWORD key) {
+  const LONG bitsPerIndex = static_cast<LONG>(key & 0xFF);
+  const LONG componentBits = static_cast<LONG>((key >> 8 & 0xFF) + (key >> 16 & 0xFF) + (key >> 24 & 0xFF));
+  switch (mode) {
+    case 0:
+    case 2:
+      m_lPlanes = 3;
+      m_lBits = 1;
+      break;
+    case 1:
+      m_lPlanes = 1;
+      m_lBits = bitsPerIndex;
+      break;
+    case 3:
+      m_lPlanes = 1;
+      m_lBits = componentBits;
+      break;
+    case kSimpleKCMY:
+      m_lPlanes = 4;
+      m_lBits = 1;
+      break;
+    default:
+      // No configuration sent: the printer's own of one plane.
+      m_lPlanes = 1;
+      m_lBits = 0;
+      break;
+  }
 }
 
 void CRTLContext::SendConfiguration(LONG mode, LONG bitsPerIndex, LONG bits1, LONG bits2, LONG bits3) {
@@ -185,9 +217,9 @@ void CRTLContext::ConfigureImageData(LONG mode, LONG bitsPerIndex, LONG bits1, L
     }
   }
   const DWORD key = DWORD(bitsPerIndex) | DWORD(bits1) << 8 | DWORD(bits2) << 16 | DWORD(bits3) << 24;
+  // The rows follow the configuration asked for even when the printer already has it.
+  TakeRowLayoutOf(mode, key);
   if (key == m_dwKey && mode == m_lMode) return;
-  m_lPlanes = byPlane ? 3 : 1;
-  m_lBits = byPlane ? 1 : (mode == 1 ? bitsPerIndex : bits1 + bits2 + bits3);
   m_dwKey = key;
   m_lMode = mode;
   ResetPaletteCache();
@@ -210,9 +242,8 @@ void CRTLContext::ConfigureImageData(LONG mode, LONG bitsPerIndex, LONG bits1, L
 void CRTLContext::SetSimpleColorKCMY() {
   if (m_lMode == kSimpleKCMY) return;
   m_lMode = kSimpleKCMY;
-  m_lBits = 1;
-  m_lPlanes = 4;
   m_dwKey = 0;
+  TakeRowLayoutOf(m_lMode, m_dwKey);
   if (!m_bPalettePushed) PushPalette();
   ResetPaletteCache();
   Escape("*r%dU", kSimpleKCMY);

@@ -103,6 +103,7 @@ class CRTLContext {
   LONG RowLength() const { return m_lRowLength; }
   LONG PatternRowLength() const { return m_lPatternRowLength; }
   LONG Planes() const { return m_lPlanes; }
+  LONG BitsPerPixel() const { return m_lBits; }
   const SIZEL& PrintableExtent() const { return m_szPrintable; }
   LONG Resolution() const { return m_lResolution; }
   BOOL HasAllocationFailed() const { return m_bAllocationFailed; }
@@ -121,6 +122,8 @@ class CRTLContext {
   };
 
   bool Rotated() const { return m_dwRotation == 3; }
+  // Planes and bits of a row under the configuration of this mode and key.
+  void TakeRowLayoutOf(LONG mode, DWORD key);
   void SendConfiguration(LONG mode, LONG bitsPerIndex, LONG bits1, LONG bits2, LONG bits3);
   void PushPalette();
   void PopPalette();

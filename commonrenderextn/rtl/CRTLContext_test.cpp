@@ -299,4 +299,55 @@ TEST_F(RTLContextTest, TheLanguageIsEnteredWithThePatternTransparency) {
   EXPECT_EQ(Esc("%1A") + Esc("*v1O") + Esc("%1A"), writer.Take());
 }
 
+// A 24-bit picture drawn after a palette raster (a glyph is a 1-bit one) and a vector command:
+// leaving the language pops the palette, the printer is back in the page's direct 24-bit
+// configuration, and the picture's rows carry three bytes a pixel, whatever was drawn before.
+TEST_F(RTLContextTest, APictureAfterAPaletteRasterAndAVectorCommandSendsWholeRows) {
+  const std::string pixels = Bytes({0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF});
+  const struct {
+    const char* name;
+    void (*configure)(RasterWriter&);
+    std::string before;  // the palette raster: its configuration and its 8-pixel row
+  } cases[] = {
+      {"glyph", [](RasterWriter& w) { w.ConfigureImageData(1, 1, 8, 8, 8, FALSE); },
+       Esc("*p0P") + Esc("*v6W") + Bytes({0x00, 0x01, 0x01, 0x08, 0x08, 0x08}) + Esc("*r8s1T") + Esc("*r1A") +
+           Esc("*b0m1W") + Bytes({0x80}) + Esc("*rC")},
+      {"palette", [](RasterWriter& w) { w.ConfigureImageData(1, 8, 8, 8, 8, FALSE); },
+       Esc("*p0P") + Esc("*v6W") + Bytes({0x00, 0x01, 0x08, 0x08, 0x08, 0x08}) + Esc("*r8s1T") + Esc("*r1A") +
+           Esc("*b0m8W") + std::string(8, '\x80') + Esc("*rC")},
+      {"simple colour", [](RasterWriter& w) { w.SetSimpleColorKCMY(); },
+       Esc("*p0P") + Esc("*r-4U") + Esc("*r8s1T") + Esc("*r1A") + Esc("*b0m1V") + Bytes({0x80}) + Esc("*b1V") +
+           Bytes({0x80}) + Esc("*b1V") + Bytes({0x80}) + Esc("*b1W") + Bytes({0x80}) + Esc("*rC")},
+  };
+  const std::string after =
+      Esc("*p1P") + Esc("%1A") + Esc("*r2s1T") + Esc("*r1A") + Esc("*b0m6W") + pixels + Esc("*rC");
+  const BYTE paletteRow[8] = {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+  for (const auto& c : cases) {
+    writer.Init(&job);
+    writer.ConfigureImageData(3, 8, 8, 8, 8, TRUE);
+    writer.Take();
+    c.configure(writer);
+    writer.StartRasterGraphics(SIZEL{8, 1}, SIZEL{8, 1});
+    for (LONG plane = 0; plane < writer.Planes(); ++plane) writer.SendRow(paletteRow, plane);
+    writer.EndRasterGraphics();
+    writer.LeaveLanguage(TRUE);  // a vector command
+    writer.EnterLanguage();      // and the raster language again
+    writer.ConfigureImageData(3, 8, 8, 8, 8, FALSE);
+    EXPECT_EQ(1, writer.Planes()) << c.name;
+    EXPECT_EQ(24, writer.BitsPerPixel()) << c.name;
+    writer.StartRasterGraphics(SIZEL{2, 1}, SIZEL{2, 1});
+    writer.SendRow(reinterpret_cast<const BYTE*>(pixels.data()), 0);
+    writer.EndRasterGraphics();
+    EXPECT_EQ(Visible(c.before + after), Visible(writer.Take())) << c.name;
+  }
+}
+
+// A new page forgets the configuration: its rows are one bit a pixel until one is sent.
+TEST_F(RTLContextTest, APageStartsWithoutAConfiguration) {
+  writer.ConfigureImageData(1, 8, 8, 8, 8, FALSE);
+  writer.Init(&job);
+  EXPECT_EQ(1, writer.Planes());
+  EXPECT_EQ(0, writer.BitsPerPixel());
+}
+
 }  // namespace

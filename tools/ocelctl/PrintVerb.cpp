@@ -21,6 +21,8 @@ namespace {
 constexpr double kPointsPerMicrometre = 72.0 / 25400.0;
 // The colour feature (colour or greyscale output; its PrintSchema feature is PageOutputColor).
 constexpr DWORD kColorFeature = 4136;
+// The print-mode feature: vectors with raster pictures, or the page's raster in bands.
+constexpr DWORD kPrintModeFeature = 4223;
 
 // The settings named on the command line and the driver's features they choose in.
 constexpr struct {
@@ -29,7 +31,7 @@ constexpr struct {
 } kNamedSettings[] = {
     {"--paper", TARNU_FEATURE_PAPERSIZE},       {"--media", TARNU_FEATURE_MEDIATYPE},
     {"--quality", TARNU_FEATURE_PRINTQUALITY},  {"--color", kColorFeature},
-    {"--orientation", TARNU_FEATURE_ORIENTATION},
+    {"--orientation", TARNU_FEATURE_ORIENTATION}, {"--mode", kPrintModeFeature},
 };
 
 std::string FileName(const std::string& path) {
@@ -61,12 +63,14 @@ class Progress {
 
 std::string PrintVerb::Usage() const {
   return "usage: ocelctl print FILE --printer PRINTER [--paper P] [--media M] [--quality Q] [--color C]\n"
-         "                      [--orientation O] [--copies N] [--output PATH]\n\n"
+         "                      [--orientation O] [--mode vector|raster] [--copies N] [--output PATH]\n\n"
          "Prints FILE (a PDF, a PNG or JPEG picture fitted to the paper, or a job in the text form the\n"
          "README describes) on PRINTER through its driver. The job starts from your printing\n"
          "preferences of the printer (ocelctl options), or the driver's defaults when you stored none;\n"
          "--paper, --media, --quality, --color and --orientation choose an option of that feature by\n"
          "its name as ocelctl options lists it (without regard to case), --copies sets the copy count.\n"
+         "--mode sends the job as vectors with raster pictures (vector) or as the page's raster in\n"
+         "bands (raster).\n"
          "The printer's byte stream goes to the printer's port, or with --output to the file PATH.\n"
          "Reports the pages and bytes printed; exits with 1 when the file cannot be read or the job\n"
          "fails, and nothing more reaches the port then.\n";

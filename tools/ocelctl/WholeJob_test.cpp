@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "JobInputTestSupport.h"
 #include "WholeJobTestSupport.h"
@@ -123,16 +122,6 @@ const RasterCase kRasterCases[] = {
      0xFFFFFE},
 };
 
-std::string Describe(const wholejob::InkAreas& ink) {
-  std::string text;
-  for (const auto& [colour, area] : ink) {
-    char line[80];
-    std::snprintf(line, sizeof(line), "#%06X at %d,%d-%d,%d\n", colour, area.left, area.top, area.right, area.bottom);
-    text += line;
-  }
-  return text;
-}
-
 class WholeJobRasterTest : public wholejob::WholeJobTest, public ::testing::WithParamInterface<RasterCase> {};
 
 TEST_P(WholeJobRasterTest, TheRasterReadBackHoldsWhatWasDrawnWhereItWasDrawn) {
@@ -144,7 +133,8 @@ TEST_P(WholeJobRasterTest, TheRasterReadBackHoldsWhatWasDrawnWhereItWasDrawn) {
   standin::PrintDocumentPages pages(*document);
   standin::RenderJobResult result;
   const std::string stream = Print(Devmode(GetParam().kind), pages, {}, result);
-  EXPECT_EQ(Describe(GetParam().ink), Describe(wholejob::ReadInkAreas(stream, GetParam().colourBits)));
+  EXPECT_EQ(wholejob::Describe(GetParam().ink),
+            wholejob::Describe(wholejob::ReadInkAreas(stream, GetParam().colourBits)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WholeJobRasterTest, ::testing::ValuesIn(kRasterCases),

@@ -44,8 +44,8 @@ class ControllerTest : public SamplePrinterTest {
 TEST_F(ControllerTest, PropertySheetModeLoadsEveryFeatureWithItsRecords) {
   ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
   EXPECT_EQ(controller->InitializeMode(), 0u);
-  // With the 21 features of the conflict dialog and the 21 document features the settings keys read.
-  EXPECT_EQ(controller->FeatureCount(), 141u);
+  // With the 21 features of the conflict dialog and the 22 document features the settings keys read.
+  EXPECT_EQ(controller->FeatureCount(), 142u);
   for (DWORD feature : {4114u, 4116u, 4117u, 4118u, 4328u, 6079u, 6002u, 6610u}) EXPECT_TRUE(Holds(feature)) << feature;
   _FEATURE_INFO* paper = Info(TARNU_FEATURE_PAPERSIZE);
   ASSERT_NE(paper->pUIInfo, nullptr);
@@ -170,7 +170,7 @@ TEST_F(ControllerTest, PrintCapabilitiesModeLoadsThePrintSchemaFeatures) {
   for (DWORD feature = 4113; feature < 7000; ++feature) {
     if (Holds(feature)) held.push_back(feature);
   }
-  EXPECT_EQ(held, (std::vector<DWORD>{4114, 4115, 4116, 4117, 4118, 4119, 4136, 4236}));
+  EXPECT_EQ(held, (std::vector<DWORD>{4114, 4115, 4116, 4117, 4118, 4119, 4136, 4223, 4236}));
   EXPECT_NE(Info(4236)->pPrintTicketInfo, nullptr);
   EXPECT_EQ(Info(4236)->pUIInfo, nullptr);
 }

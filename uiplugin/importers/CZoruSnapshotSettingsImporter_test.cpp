@@ -25,7 +25,7 @@ const std::map<DWORD, DWORD> kDefaults = {};
 const std::map<DWORD, DWORD> kChanged = {
     {4114, 5},   {4116, 6},   {4117, 258}, {4136, 3},   {4159, 3},   {4205, 4}, {4214, 3}, {4226, 2},
     {4229, 2},   {4314, 1},   {4268, 2},   {4263, 2},   {4118, 2},   {4220, 2}, {4317, 3},
-    {4284, 2},   {4236, 2},   {4235, 7},   {4131, 250}, {4280, 1},
+    {4284, 2},   {4236, 2},   {4235, 7},   {4131, 250}, {4280, 1},  {4223, 1},
 };
 
 using Value = std::variant<std::monostate, bool, DWORD, LONG, std::u16string>;
@@ -75,7 +75,7 @@ const Row kRows[] = {
     // Enum keys.
     {E, 0, Def, LONG{1}}, {E, 0, Chg, LONG{3}}, {E, 1, Def, LONG{1}}, {E, 1, Chg, LONG{2}}, {E, 3, Def, LONG{1}},
     {E, 4, Def, LONG{1}}, {E, 5, Def, LONG{1}}, {E, 6, Def, LONG{1}}, {E, 7, Def, NoValue}, {E, 13, Def, LONG{1}},
-    {E, 14, Def, LONG{5}}, {E, 15, Def, LONG{0}}, {E, 16, Def, NoValue}, {E, 17, Def, LONG{3}},
+    {E, 14, Def, LONG{5}}, {E, 15, Def, LONG{0}}, {E, 16, Def, NoValue}, {E, 17, Def, LONG{2}}, {E, 17, Chg, LONG{1}},
     {E, 18, Def, LONG{2}}, {E, 19, Def, LONG{0}}, {E, 20, Def, LONG{1}},
     {E, 21, Def, LONG{1}}, {E, 22, Def, LONG{1}}, {E, 23, Def, LONG{1}},
     // String keys.

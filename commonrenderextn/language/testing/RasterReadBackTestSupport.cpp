@@ -112,9 +112,10 @@ void DecodeMethod10(const BYTE* in, size_t length, std::vector<DWORD>& row, std:
   }
 }
 
-// Methods 1, 2 and 3 of one plane row into the seed row of n bytes.
-void DecodeClassic(DWORD method, const BYTE* in, size_t length, std::vector<BYTE>& seed,
-                   std::vector<std::string>& faults) {
+// Methods 0, 1, 2 and 3 of one plane row into the seed row of n bytes; the number of bytes of the
+// row the data covers (method 3 changes bytes where it says and covers the whole row).
+size_t DecodeClassic(DWORD method, const BYTE* in, size_t length, std::vector<BYTE>& seed,
+                     std::vector<std::string>& faults) {
   const size_t n = seed.size();
   size_t at = 0;
   const BYTE* p = in;
@@ -123,36 +124,44 @@ void DecodeClassic(DWORD method, const BYTE* in, size_t length, std::vector<BYTE
     case 0:
       std::fill(seed.begin(), seed.end(), 0);
       std::copy(in, in + std::min(length, n), seed.begin());
-      if (length > n) faults.push_back("method 0: row longer than the raster");
-      return;
+      return length;
     case 1:
       std::fill(seed.begin(), seed.end(), 0);
       for (; end - p >= 2; p += 2) {
         const size_t copies = size_t{p[0]} + 1;
-        if (copies > n - at) return faults.push_back("method 1: run past the row");
+        if (copies > n - at) {
+          faults.push_back("method 1: run past the row");
+          return n;
+        }
         std::fill_n(seed.begin() + at, copies, p[1]);
         at += copies;
       }
       if (p != end) faults.push_back("method 1: odd byte count");
-      return;
+      return at;
     case 2:
       std::fill(seed.begin(), seed.end(), 0);
       while (p < end) {
         const auto control = static_cast<signed char>(*p++);
         if (control >= 0) {
           const size_t count = size_t(control) + 1;
-          if (size_t(end - p) < count || count > n - at) return faults.push_back("method 2: literal past the row");
+          if (size_t(end - p) < count || count > n - at) {
+            faults.push_back("method 2: literal past the row");
+            return n;
+          }
           std::copy(p, p + count, seed.begin() + at);
           p += count;
           at += count;
         } else if (control != -128) {
           const size_t count = size_t(1 - control);
-          if (p >= end || count > n - at) return faults.push_back("method 2: run past the row");
+          if (p >= end || count > n - at) {
+            faults.push_back("method 2: run past the row");
+            return n;
+          }
           std::fill_n(seed.begin() + at, count, *p++);
           at += count;
         }
       }
-      return;
+      return at;
     case 3:
       while (p < end) {
         const BYTE command = *p++;
@@ -160,22 +169,32 @@ void DecodeClassic(DWORD method, const BYTE* in, size_t length, std::vector<BYTE
         size_t offset = command & 31;
         if (offset == 31) {
           for (;;) {
-            if (p >= end) return faults.push_back("method 3: offset cut short");
+            if (p >= end) {
+              faults.push_back("method 3: offset cut short");
+              return n;
+            }
             offset += *p;
             if (*p++ != 255) break;
           }
         }
         at += offset;
-        if (size_t(end - p) < count || at + count > n) return faults.push_back("method 3: bytes past the row");
+        if (size_t(end - p) < count || at + count > n) {
+          faults.push_back("method 3: bytes past the row");
+          return n;
+        }
         std::copy(p, p + count, seed.begin() + at);
         p += count;
         at += count;
       }
-      return;
+      return n;
     default:
       faults.push_back("unknown method " + std::to_string(method));
+      return n;
   }
 }
+
+// The bit of a 1-bit plane row at pixel x, most significant first.
+bool BitAt(const std::vector<BYTE>& plane, size_t x) { return (plane[x / 8] >> (7 - x % 8)) & 1; }
 
 struct Reader {
   const std::string& s;
@@ -186,20 +205,46 @@ struct Reader {
   bool gui = false;  // a configure-raster-data block was seen: PCL3GUI rows
   DWORD method = 0;
   LONG width = 0;
-  DWORD bitsPerPixel = 24;
+  size_t commandStart = 0;
   DWORD planesSeen = 0;
   std::vector<std::vector<BYTE>> seeds;  // classic methods, per plane
   std::vector<DWORD> pixelSeed;          // methods 10 and 12
   DWORD cache12 = 0xFFFFFF;
   std::vector<BYTE> pendingRow;
 
+  // The RTL image data in force, its palette and the palettes pushed.
+  struct Palette {
+    ImageData imageData;
+    std::vector<DWORD> entries = DefaultEntries();
+  };
+  Palette palette;
+  std::vector<Palette> pushed;
+  DWORD components[3] = {0, 0, 0};
+  LONG logicalOperation = 252;
+  DWORD foreground = 0;
+
+  // A fresh palette: white first, black after it.
+  static std::vector<DWORD> DefaultEntries() {
+    std::vector<DWORD> entries(256, 0x000000);
+    entries[0] = 0xFFFFFF;
+    return entries;
+  }
+
+  void Fault(const std::string& text) { result.faults.push_back(text); }
+
   RasterBlock* Block() { return result.blocks.empty() ? nullptr : &result.blocks.back(); }
 
-  size_t RowBytes() const { return (size_t(std::max<LONG>(width, 0)) * bitsPerPixel + 7) / 8; }
+  size_t RowBytes() const {
+    return (size_t(std::max<LONG>(width, 0)) * size_t(std::max<LONG>(palette.imageData.bits, 1)) + 7) / 8;
+  }
 
   void StartBlock() {
     RasterBlock block;
     block.sourceWidth = width;
+    block.start = commandStart;
+    block.imageData = palette.imageData;
+    block.logicalOperation = logicalOperation;
+    block.foreground = foreground;
     result.blocks.push_back(block);
     seeds.assign(4, std::vector<BYTE>(RowBytes(), 0));
     pixelSeed.assign(size_t(std::max<LONG>(width, 0)), gui ? (method == 10 ? kMethod10White : 0xFFFFFF) : 0);
@@ -208,10 +253,91 @@ struct Reader {
     pendingRow.clear();
   }
 
+  void Configure(const BYTE* bytes, long count) {
+    if (count < 6) return Fault("image-data configuration of " + std::to_string(count) + " bytes");
+    ImageData data;
+    data.mode = bytes[1];
+    const bool byPlane = data.mode == 0 || data.mode == 2;
+    if (data.mode > 3) return Fault("image-data configuration of unknown mode " + std::to_string(data.mode));
+    if (count != (byPlane ? 18 : 6)) Fault("image-data configuration of mode " + std::to_string(data.mode) + " in " +
+                                           std::to_string(count) + " bytes");
+    data.planes = byPlane ? 3 : 1;
+    data.bits = byPlane ? 1 : data.mode == 1 ? bytes[2] : bytes[3] + bytes[4] + bytes[5];
+    palette = Palette{data};
+  }
+
+  void SimpleColour(long value) {
+    ImageData data;
+    data.mode = value == -4 ? -4 : value == 1 ? 4 : 2;
+    data.planes = value == -4 ? 4 : (value == 3 || value == -3) ? 3 : 1;
+    data.bits = 1;
+    if (value != -4 && value != 1 && value != 3 && value != -3) Fault("simple colour " + std::to_string(value));
+    palette = Palette{data};
+  }
+
+  void PushOrPop(long value) {
+    if (value == 0) {
+      pushed.push_back(palette);
+    } else if (value == 1) {
+      if (pushed.empty()) return Fault("palette popped without a push");
+      palette = pushed.back();
+      pushed.pop_back();
+    }
+  }
+
+  void PaletteEntry(long index) {
+    if (index < 0 || index > 255) return Fault("palette entry " + std::to_string(index));
+    palette.entries[size_t(index)] = components[0] << 16 | components[1] << 8 | components[2];
+  }
+
+  // The pixels of a row of classic planes as colours, by the configuration of the block.
+  std::vector<DWORD> Colours(const RasterBlock& block) {
+    const ImageData& data = block.imageData;
+    const size_t pixels = size_t(std::max<LONG>(width, 0));
+    std::vector<DWORD> colours(pixels, 0xFFFFFF);
+    const std::vector<BYTE>& first = seeds[0];
+    for (size_t x = 0; x < pixels; ++x) {
+      switch (data.mode) {
+        case 3:
+          if (data.bits == 24) colours[x] = DWORD{first[x * 3]} << 16 | DWORD{first[x * 3 + 1]} << 8 | first[x * 3 + 2];
+          break;
+        case 2:
+          colours[x] = (BitAt(seeds[0], x) ? 0xFF0000 : 0) | (BitAt(seeds[1], x) ? 0x00FF00 : 0) |
+                       (BitAt(seeds[2], x) ? 0x0000FF : 0);
+          break;
+        case 0:
+          colours[x] = palette.entries[size_t(BitAt(seeds[0], x)) | size_t(BitAt(seeds[1], x)) << 1 |
+                                       size_t(BitAt(seeds[2], x)) << 2];
+          break;
+        case -4:
+          if (BitAt(seeds[0], x)) {
+            colours[x] = 0;
+          } else {
+            colours[x] = (BitAt(seeds[1], x) ? 0 : 0xFF0000) | (BitAt(seeds[2], x) ? 0 : 0x00FF00) |
+                         (BitAt(seeds[3], x) ? 0 : 0x0000FF);
+          }
+          break;
+        default: {
+          // Indexed by pixel, and the printer's own configuration of one bit a pixel.
+          const size_t bits = size_t(std::clamp<LONG>(data.bits, 1, 8));
+          const size_t bit = x * bits;
+          const size_t index = (first[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+          colours[x] = palette.entries[index];
+          break;
+        }
+      }
+    }
+    if (data.mode == 3 && data.bits != 24) Fault("direct pixels of " + std::to_string(data.bits) + " bits");
+    return colours;
+  }
+
   void Row(const BYTE* data, size_t length, bool lastPlane) {
     RasterBlock* block = Block();
-    if (!block) return result.faults.push_back("row outside a raster block");
+    if (!block) return Fault("row outside a raster block");
     if (method == 10 || method == 12) {
+      if (!gui && (block->imageData.mode != 3 || block->imageData.bits != 24)) {
+        Fault("method 10 rows under a configuration of " + std::to_string(block->imageData.bits) + " bits");
+      }
       if (method == 10) {
         DecodeMethod10(data, length, pixelSeed, result.faults);
       } else {
@@ -223,11 +349,27 @@ struct Reader {
         pendingRow.push_back(static_cast<BYTE>(pixel >> 8));
         pendingRow.push_back(static_cast<BYTE>(pixel));
       }
+      block->colours.push_back(pixelSeed);
     } else {
-      if (planesSeen >= seeds.size()) return result.faults.push_back("too many planes");
+      const LONG planes = block->imageData.planes;
+      if (planesSeen >= DWORD(planes)) {
+        return Fault("plane " + std::to_string(planesSeen + 1) + " of a configuration of " + std::to_string(planes));
+      }
       std::vector<BYTE>& seed = seeds[planesSeen];
-      DecodeClassic(method, data, length, seed, result.faults);
+      const size_t covered = DecodeClassic(method, data, length, seed, result.faults);
+      // Only methods 2 and 3 may leave bytes out: a zero tail, or bytes equal to the row above.
+      if ((method <= 1 && covered != seed.size()) || covered > seed.size()) {
+        Fault("method " + std::to_string(method) + ": a row of " + std::to_string(covered) + " bytes where the " +
+              std::to_string(block->imageData.bits) + "-bit configuration has " + std::to_string(seed.size()));
+      }
       pendingRow.insert(pendingRow.end(), seed.begin(), seed.end());
+      if (lastPlane) {
+        if (planesSeen + 1 != DWORD(planes)) {
+          Fault("a row of " + std::to_string(planesSeen + 1) + " planes where the configuration has " +
+                std::to_string(planes));
+        }
+        block->colours.push_back(Colours(*block));
+      }
     }
     ++planesSeen;
     if (lastPlane) {
@@ -239,6 +381,7 @@ struct Reader {
 
   void Command() {
     // ESC, the parameterised character and, for most, a group character.
+    commandStart = at - 1;
     const char kind = s[at++];
     if (kind == '%' || kind == 'E') {
       while (at < s.size() && !std::isupper(static_cast<unsigned char>(s[at]))) ++at;
@@ -265,7 +408,7 @@ struct Reader {
     const std::string key{kind, group, parameter};
     auto data = [&](long count) -> const BYTE* {
       if (count < 0 || size_t(count) > s.size() - at) {
-        result.faults.push_back("data past the stream");
+        Fault("data past the stream");
         at = s.size();
         return nullptr;
       }
@@ -288,17 +431,37 @@ struct Reader {
         method = bytes[8];
       }
     } else if (key == "*rU") {
-      bitsPerPixel = 1;  // simple colour: one bit a pixel in every plane
+      SimpleColour(value);
     } else if (key == "*vW") {
-      const BYTE* bytes = data(value);
-      if (bytes && value >= 6) bitsPerPixel = (bytes[1] == 1 || bytes[1] == 3) ? (bytes[1] == 1 ? bytes[2] : bytes[3] + bytes[4] + bytes[5]) : 1;
+      if (const BYTE* bytes = data(value)) Configure(bytes, value);
+    } else if (key == "*pP") {
+      PushOrPop(value);
+    } else if (key == "*vA" || key == "*vB" || key == "*vC") {
+      components[parameter - 'A'] = DWORD(value) & 0xFF;
+    } else if (key == "*vI") {
+      PaletteEntry(value);
+    } else if (key == "*vS") {
+      // The foreground takes the entry's colour and keeps it when the palette changes.
+      if (value >= 0 && value <= 255) foreground = palette.entries[size_t(value)];
+    } else if (key == "*lO") {
+      logicalOperation = value;
     } else if (parameter == 'W') {
       data(value);  // patterns, fonts, glyphs
     }
   }
 
   void Run() {
+    static const std::string kVectorLogicalOperation = "MC1,";
     while (at < s.size()) {
+      // The logical operation holds in both languages: the vector language sets it as "MC1,n"
+      // (none of its encoded numbers has these bytes).
+      if (s.compare(at, kVectorLogicalOperation.size(), kVectorLogicalOperation) == 0) {
+        at += kVectorLogicalOperation.size();
+        const size_t start = at;
+        while (at < s.size() && std::isdigit(static_cast<unsigned char>(s[at]))) ++at;
+        if (at > start) logicalOperation = std::strtol(s.substr(start, at - start).c_str(), nullptr, 10);
+        continue;
+      }
       if (s[at++] != '\x1b') continue;
       if (at < s.size()) Command();
     }

@@ -1,6 +1,7 @@
 #include "WholeJobTestSupport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -94,6 +95,16 @@ std::vector<BYTE> WithEnumSetting(std::vector<BYTE> devmode, DWORD key, LONG val
   return devmode;
 }
 
+std::string Describe(const InkAreas& ink) {
+  std::string text;
+  for (const auto& [colour, area] : ink) {
+    char line[80];
+    std::snprintf(line, sizeof(line), "#%06X at %d,%d-%d,%d\n", colour, area.left, area.top, area.right, area.bottom);
+    text += line;
+  }
+  return text;
+}
+
 }  // namespace wholejob
 
 namespace wholejob {
@@ -110,6 +121,30 @@ std::optional<POINTL> CursorBefore(const std::string& stream, size_t from, size_
     position = POINTL{std::stoi((*match)[1]), std::stoi((*match)[2])};
   }
   return position;
+}
+
+// What a raster pixel lays on a white page under the block's logical operation: its own colour,
+// the foreground where the source is white (0xE2) or black (0xB8), the foreground alone, or nothing
+// (white sources and kept pages).
+std::optional<DWORD> Laid(const langtest::RasterBlock& block, DWORD source, DWORD colourBits) {
+  constexpr LONG kPageKept = 0xAA;
+  constexpr LONG kForeground = 0xF0;
+  constexpr LONG kForegroundWhereSourceIsWhite = 0xE2;
+  constexpr LONG kForegroundWhereSourceIsBlack = 0xB8;
+  const bool white = (source & colourBits) == colourBits;
+  const std::optional<DWORD> foreground = block.foreground & colourBits;
+  switch (block.logicalOperation) {
+    case kPageKept:
+      return std::nullopt;
+    case kForeground:
+      return foreground;
+    case kForegroundWhereSourceIsWhite:
+      return white ? foreground : std::nullopt;
+    case kForegroundWhereSourceIsBlack:
+      return (source & colourBits) == 0 ? foreground : std::nullopt;
+    default:
+      return white ? std::nullopt : std::optional<DWORD>(source & colourBits);
+  }
 }
 
 void AddInk(InkAreas& areas, DWORD colour, LONG x, LONG y) {
@@ -129,26 +164,18 @@ InkAreas ReadInkAreas(const std::string& pageStream, DWORD colourBits) {
   InkAreas areas;
   POINTL next{0, 0};
   size_t searchFrom = 0;
-  size_t blockStart = 0;
   for (const langtest::RasterBlock& block : back.blocks) {
-    blockStart = pageStream.find("\x1b*r1A", blockStart);
-    if (blockStart == std::string::npos) {
-      ADD_FAILURE() << "a raster block without its start";
-      break;
-    }
-    const POINTL origin = CursorBefore(pageStream, searchFrom, blockStart).value_or(next);
-    searchFrom = blockStart;
-    ++blockStart;
-    for (size_t row = 0; row < block.rows.size(); ++row) {
-      const std::vector<BYTE>& pixels = block.rows[row];
-      for (size_t x = 0; x + 2 < pixels.size(); x += 3) {
-        const DWORD colour = (DWORD{pixels[x]} << 16 | DWORD{pixels[x + 1]} << 8 | pixels[x + 2]) & colourBits;
-        if (colour != colourBits) {
-          AddInk(areas, colour, origin.x + static_cast<LONG>(x / 3), origin.y + static_cast<LONG>(row));
+    const POINTL origin = CursorBefore(pageStream, searchFrom, block.start).value_or(next);
+    searchFrom = block.start + 1;
+    for (size_t row = 0; row < block.colours.size(); ++row) {
+      const std::vector<DWORD>& pixels = block.colours[row];
+      for (size_t x = 0; x < pixels.size(); ++x) {
+        if (const auto colour = Laid(block, pixels[x], colourBits)) {
+          AddInk(areas, *colour, origin.x + static_cast<LONG>(x), origin.y + static_cast<LONG>(row));
         }
       }
     }
-    next = POINTL{origin.x, origin.y + static_cast<LONG>(block.rows.size())};
+    next = POINTL{origin.x, origin.y + static_cast<LONG>(block.colours.size())};
   }
   return areas;
 }

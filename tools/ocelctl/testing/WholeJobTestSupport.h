@@ -72,4 +72,7 @@ using InkAreas = std::map<DWORD, RECTL>;
 // only (PCL3GUI's compression keeps seven bits of blue).
 InkAreas ReadInkAreas(const std::string& pageStream, DWORD colourBits = 0xFFFFFF);
 
+// The areas one a line, "#RRGGBB at left,top-right,bottom", for comparisons that show the whole.
+std::string Describe(const InkAreas& ink);
+
 }  // namespace wholejob
