@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +141,34 @@ TEST_F(EngTextTest, LargeGlyphsAreFilledFromOutlinesWhereTheirBitmapsWouldBe) {
     EXPECT_LT(differ * 100, inked) << static_cast<char>(wc) << ": " << differ << " of " << inked << " "
                                  << gditest::SaveSurfaceForInspection(surface.Get(), "large-glyph");
   }
+}
+
+// A face whose maxp table has a version of 0 opens, but none of its glyphs loads: each request
+// answers no glyph, and the font is deleted cleanly afterwards.
+TEST(EngTextDamagedFontTest, GlyphsThatCannotBeLoadedLeaveNothingBehind) {
+  std::ifstream in(standin::DefaultFontFile(), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 12u);
+  auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<unsigned char>(bytes[at]) << 8 |
+                                                         static_cast<unsigned char>(bytes[at + 1])); };
+  auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+  size_t maxp = 0;
+  for (size_t i = 0; i < u16(4); ++i) {
+    if (bytes.compare(12 + 16 * i, 4, "maxp") == 0) maxp = u32(12 + 16 * i + 8);
+  }
+  ASSERT_NE(maxp, 0u);
+  ASSERT_EQ(u32(maxp), 0x00010000u);
+  bytes[maxp + 1] = 0;
+  const std::string path = ::testing::TempDir() + "maxp-version-0.ttf";
+  std::ofstream(path, std::ios::binary) << bytes;
+  FONTOBJ* font = standin::CreateFontObj(path.c_str(), 12, 0, 600);
+  ASSERT_NE(font, nullptr);
+  HGLYPH hg = 36;
+  PVOID pv = nullptr;
+  for (ULONG mode : {FO_GLYPHBITS, FO_PATHOBJ, FO_GLYPHBITS}) {
+    EXPECT_EQ(FONTOBJ_cGetGlyphs(font, mode, 1, &hg, &pv), 0u) << mode;
+  }
+  standin::DeleteFontObj(font);
 }
 
 }  // namespace

@@ -164,8 +164,10 @@ bool EngineFont::LoadOutline(HGLYPH hg) {
 
 GLYPHDATA* EngineFont::Glyph(HGLYPH hg, ULONG iMode) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  auto& slot = m_glyphs[{hg, iMode}];
-  if (slot) return &slot->data;
+  // A glyph is kept only once it is whole: a face whose tables break a load or a rendering leaves
+  // no entry behind.
+  const auto known = m_glyphs.find({hg, iMode});
+  if (known != m_glyphs.end()) return &known->second->data;
   if (!LoadOutline(hg)) return nullptr;
   auto cached = std::make_unique<Cached>();
   cached->data.hg = hg;
@@ -196,8 +198,9 @@ GLYPHDATA* EngineFont::Glyph(HGLYPH hg, ULONG iMode) {
     cached->data.rclInk = RECTL{gb->ptlOrigin.x, gb->ptlOrigin.y, gb->ptlOrigin.x + cx, gb->ptlOrigin.y + cy};
   }
   cached->data.gdf = cached->def;
-  slot = std::move(cached);
-  return &slot->data;
+  GLYPHDATA* data = &cached->data;
+  m_glyphs.emplace(std::make_pair(hg, iMode), std::move(cached));
+  return data;
 }
 
 extern "C" {

@@ -69,7 +69,8 @@ PATHOBJ* EnginePath::CreateMoved(POINTFIX by) const {
   for (SubPath& sub : moved->m_subpaths) {
     for (POINTFIX& pt : sub.points) pt = POINTFIX{pt.x + by.x, pt.y + by.y};
   }
-  moved->UpdateFlags();
+  moved->m_po.cCurves = m_po.cCurves;
+  moved->m_po.fl = m_po.fl;
   return moved->Object();
 }
 
@@ -79,7 +80,6 @@ bool EnginePath::MoveTo(POINTFIX pt) {
   } else {
     m_subpaths.push_back(SubPath{{pt}, {}, false});
   }
-  UpdateFlags();
   return true;
 }
 
@@ -88,7 +88,7 @@ bool EnginePath::LineTo(const POINTFIX* ppt, ULONG c) {
   SubPath& sub = m_subpaths.back();
   sub.points.insert(sub.points.end(), ppt, ppt + c);
   sub.bezier.insert(sub.bezier.end(), c, 0);
-  UpdateFlags();
+  Count(c, false);
   return true;
 }
 
@@ -97,7 +97,7 @@ bool EnginePath::BezierTo(const POINTFIX* ppt, ULONG c) {
   SubPath& sub = m_subpaths.back();
   sub.points.insert(sub.points.end(), ppt, ppt + c);
   sub.bezier.insert(sub.bezier.end(), c, 1);
-  UpdateFlags();
+  Count(c / 3, c > 0);
   return true;
 }
 
@@ -114,22 +114,9 @@ void EnginePath::AddPolygon(const std::vector<POINTFIX>& points) {
   CloseFigure();
 }
 
-void EnginePath::UpdateFlags() {
-  ULONG curves = 0;
-  bool beziers = false;
-  for (const SubPath& sub : m_subpaths) {
-    for (size_t i = 0; i < sub.bezier.size();) {
-      ++curves;
-      if (sub.bezier[i] != 0) {
-        beziers = true;
-        i += 3;
-      } else {
-        ++i;
-      }
-    }
-  }
-  m_po.cCurves = curves;
-  m_po.fl = beziers ? PO_BEZIERS : 0;
+void EnginePath::Count(ULONG curves, bool beziers) {
+  m_po.cCurves += curves;
+  if (beziers) m_po.fl |= PO_BEZIERS;
 }
 
 void EnginePath::StartEnumeration() {

@@ -48,7 +48,9 @@ class EnginePath {
     LONG styleState;
     std::vector<RUN> runs;
   };
-  void UpdateFlags();
+  // The path object's count of lines and curves and its flags follow each addition, so that a
+  // path made a point at a time costs time in proportion to its points.
+  void Count(ULONG curves, bool beziers);
   void BuildClipLines(CLIPOBJ* pco);
 
   PATHOBJ m_po{};

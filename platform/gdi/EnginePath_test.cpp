@@ -34,6 +34,27 @@ std::vector<LONG> Xs(const std::vector<POINTFIX>& points) {
   return xs;
 }
 
+// A path of a million lines made a point at a time: each addition keeps the counts up to date
+// without walking the path again (walking it made this take hours).
+TEST(EnginePathTest, AMillionPointsAddedOneAtATimeKeepTheirCount) {
+  constexpr ULONG kPoints = 1'000'000;
+  PATHOBJ* path = EngCreatePath();
+  ASSERT_TRUE(PATHOBJ_bMoveTo(path, POINTFIX{0, 0}));
+  for (ULONG i = 1; i <= kPoints; ++i) {
+    POINTFIX p{static_cast<FIX>(i % 1024) * 16, static_cast<FIX>(i / 1024) * 16};
+    ASSERT_TRUE(PATHOBJ_bPolyLineTo(path, &p, 1));
+  }
+  POINTFIX curve[] = {{0, 0}, {16, 0}, {16, 16}};
+  ASSERT_TRUE(PATHOBJ_bPolyBezierTo(path, curve, 3));
+  EXPECT_EQ(path->cCurves, kPoints + 1);
+  EXPECT_EQ(path->fl & PO_BEZIERS, static_cast<FLONG>(PO_BEZIERS));
+  const std::vector<Record> records = Records(path);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].points.size(), kPoints + 1);
+  EXPECT_EQ(Xs(records[1].points), (std::vector<LONG>{0, 16, 16}));
+  EngDeletePath(path);
+}
+
 TEST(EnginePathTest, EnumeratesSubPathsAsRecordsOfOneKind) {
   PATHOBJ* path = EngCreatePath();
   POINTFIX lines[] = {{16, 0}, {32, 16}};

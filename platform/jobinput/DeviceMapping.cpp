@@ -73,7 +73,19 @@ PATHOBJ* DeviceMapping::CreatePathObj(const standin::PagePath& path) const {
   auto fix = [&]() { return Fix(next < path.points.size() ? Map(path.points[next++]) : DevicePoint{}); };
   bool open = false;
   POINTFIX start{0, 0};
+  // Consecutive lines and curves go to the engine as one run each.
+  std::vector<POINTFIX> run;
+  bool runOfCurves = false;
+  auto flush = [&]() {
+    if (run.empty()) return;
+    const auto count = static_cast<ULONG>(run.size());
+    if (runOfCurves) PATHOBJ_bPolyBezierTo(ppo, run.data(), count);
+    else PATHOBJ_bPolyLineTo(ppo, run.data(), count);
+    run.clear();
+  };
   for (standin::PathVerb verb : path.verbs) {
+    const bool curve = verb == standin::PathVerb::BezierTo;
+    if (verb == standin::PathVerb::MoveTo || verb == standin::PathVerb::Close || curve != runOfCurves) flush();
     if (verb != standin::PathVerb::MoveTo && verb != standin::PathVerb::Close && !open) {
       PATHOBJ_bMoveTo(ppo, start);
       open = true;
@@ -84,21 +96,20 @@ PATHOBJ* DeviceMapping::CreatePathObj(const standin::PagePath& path) const {
         PATHOBJ_bMoveTo(ppo, start);
         open = true;
         break;
-      case standin::PathVerb::LineTo: {
-        POINTFIX p = fix();
-        PATHOBJ_bPolyLineTo(ppo, &p, 1);
+      case standin::PathVerb::LineTo:
+        runOfCurves = false;
+        run.push_back(fix());
         break;
-      }
-      case standin::PathVerb::BezierTo: {
-        POINTFIX p[3] = {fix(), fix(), fix()};
-        PATHOBJ_bPolyBezierTo(ppo, p, 3);
+      case standin::PathVerb::BezierTo:
+        runOfCurves = true;
+        for (int i = 0; i < 3; ++i) run.push_back(fix());
         break;
-      }
       case standin::PathVerb::Close:
         if (open) PATHOBJ_bCloseFigure(ppo);
         open = false;
         break;
     }
   }
+  flush();
   return ppo;
 }

@@ -74,6 +74,26 @@ DeviceRegion::DeviceRegion(RECTL bounds, const std::vector<DevicePolygon>& figur
   }
 }
 
+std::optional<RECTL> DeviceRegion::AlignedRectangle(RECTL bounds, const std::vector<DevicePolygon>& figures) {
+  if (figures.size() != 1) return std::nullopt;
+  std::vector<DevicePoint> corners = figures[0].points;
+  if (corners.size() == 5 && corners[4].x == corners[0].x && corners[4].y == corners[0].y) corners.pop_back();
+  if (corners.size() != 4) return std::nullopt;
+  const auto [left, right] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+  const auto [top, bottom] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+  if (left == right || top == bottom) return std::nullopt;
+  // Four different corners, each joined to the next along an axis: the rectangle's outline.
+  for (size_t i = 0; i < 4; ++i) {
+    const DevicePoint a = corners[i], b = corners[(i + 1) % 4];
+    if ((a.x != left && a.x != right) || (a.y != top && a.y != bottom) || (a.x != b.x) == (a.y != b.y)) {
+      return std::nullopt;
+    }
+  }
+  const LONG x0 = PixelAt(left, bounds.left, bounds.right), x1 = PixelAt(right, bounds.left, bounds.right);
+  const LONG y0 = PixelAt(top, bounds.top, bounds.bottom), y1 = PixelAt(bottom, bounds.top, bounds.bottom);
+  return RECTL{x0, y0, std::max(x0, x1), std::max(y0, y1)};
+}
+
 void DeviceRegion::Intersect(const DeviceRegion& other) {
   for (size_t i = 0; i < m_rows.size(); ++i) {
     const LONG y = m_area.top + static_cast<LONG>(i);
@@ -140,4 +160,10 @@ std::vector<RECTL> DeviceRegion::Rectangles() const {
     i = end;
   }
   return rectangles;
+}
+
+size_t DeviceRegion::Bytes() const {
+  size_t bytes = sizeof(*this) + m_rows.capacity() * sizeof(Spans);
+  for (const Spans& row : m_rows) bytes += row.capacity() * sizeof(Spans::value_type);
+  return bytes;
 }

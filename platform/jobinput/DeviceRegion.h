@@ -2,6 +2,7 @@
 // centres by its fill rule, intersected with others, and handed to the engine as rectangles.
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,10 @@ class DeviceRegion {
   // The pixels of bounds whose centres lie inside the figures (each one closed) by the fill rule.
   DeviceRegion(RECTL bounds, const std::vector<DevicePolygon>& figures, bool winding);
 
+  // When the figures are one axis-aligned rectangle: its pixels within bounds, as one rectangle
+  // (the same pixels the constructor above would give), found without a row of spans.
+  static std::optional<RECTL> AlignedRectangle(RECTL bounds, const std::vector<DevicePolygon>& figures);
+
   void Intersect(const DeviceRegion& other);
   bool Empty() const;
   // The smallest rectangle holding every pixel (empty when there are none).
@@ -23,6 +28,8 @@ class DeviceRegion {
   bool IsRectangle() const;
   // Rectangles covering it exactly, equal consecutive rows merged.
   std::vector<RECTL> Rectangles() const;
+  // Memory it holds, roughly, in bytes.
+  size_t Bytes() const;
 
  private:
   using Spans = std::vector<std::pair<LONG, LONG>>;  // [left, right) in order

@@ -19,6 +19,8 @@ constexpr LONG kLargestEm = 20000;
 // Widest line and finest dash pattern, in device pixels.
 constexpr double kWidestLine = 1 << 20;
 constexpr double kFinestDashPeriod = 2;
+// Clip areas kept for a band at most, in bytes.
+constexpr size_t kKeptClipBytes = size_t{256} << 20;
 
 struct PathDeleter {
   void operator()(PATHOBJ* ppo) const { EngDeletePath(ppo); }
@@ -112,21 +114,63 @@ PagePlayer::PagePlayer(const standin::Page& page, const standin::PlayTarget& tar
     m_band = RECTL{0, 0, std::min(size.cx, m_target.surface->sizlBitmap.cx),
                    std::min(size.cy, m_target.surface->sizlBitmap.cy)};
   }
-  m_regions.resize(page.clips.size());
 }
 
 PagePlayer::~PagePlayer() = default;
 
-const DeviceRegion& PagePlayer::RegionOf(int32_t clip) {
-  std::optional<DeviceRegion>& region = m_regions[static_cast<size_t>(clip)];
-  if (!region) {
-    region.emplace(m_band);
-    for (const standin::ClipPath& path : m_page.clips[static_cast<size_t>(clip)].paths) {
-      std::vector<DevicePolygon> figures = m_mapping.Flatten(path.path);
-      region->Intersect(DeviceRegion(m_band, figures, path.rule == standin::FillRule::Winding));
+PagePlayer::Visible& PagePlayer::VisibleOf(int32_t clip) {
+  if (const auto known = m_visible.find(clip); known != m_visible.end()) return known->second;
+  // The clip and its ancestors up to the first whose area is known (a parent always comes earlier).
+  std::vector<int32_t> chain{clip};
+  for (int32_t parent = m_page.clips[static_cast<size_t>(clip)].parent;
+       parent >= 0 && parent < chain.back() && !m_visible.contains(parent);
+       parent = m_page.clips[static_cast<size_t>(parent)].parent) {
+    chain.push_back(parent);
+  }
+  if (m_visibleBytes > kKeptClipBytes) {
+    m_visible.clear();
+    m_visibleBytes = 0;
+    return VisibleOf(clip);
+  }
+  Visible* made = nullptr;
+  for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+    const standin::ClipState& state = m_page.clips[static_cast<size_t>(*at)];
+    const auto found = state.parent >= 0 && state.parent < *at ? m_visible.find(state.parent) : m_visible.end();
+    const Visible* parent = found != m_visible.end() ? &found->second : nullptr;
+    made = &m_visible.emplace(*at, Within(parent, state.path)).first->second;
+    m_visibleBytes += sizeof(Visible) + (made->region ? made->region->Bytes() : 0);
+  }
+  return *made;
+}
+
+PagePlayer::Visible PagePlayer::Within(const Visible* parent, const standin::ClipPath& path) const {
+  const RECTL area = parent != nullptr ? parent->bounds : m_band;
+  if (parent != nullptr && parent->empty) return Visible{std::nullopt, area, true, true, std::nullopt};
+  const std::vector<DevicePolygon> figures = m_mapping.Flatten(path.path);
+  if (parent == nullptr || parent->rectangle) {
+    // A rectangle within a rectangle, as most clips are (a form's box, a page's frame).
+    if (const std::optional<RECTL> own = DeviceRegion::AlignedRectangle(area, figures)) {
+      const bool empty = own->left >= own->right || own->top >= own->bottom;
+      return Visible{std::nullopt, *own, empty, true, std::nullopt};
     }
   }
-  return *region;
+  DeviceRegion region = parent != nullptr && parent->region ? *parent->region : DeviceRegion(area);
+  region.Intersect(DeviceRegion(area, figures, path.rule == standin::FillRule::Winding));
+  const RECTL bounds = region.Bounds();
+  const bool empty = region.Empty(), rectangle = region.IsRectangle();
+  return Visible{std::move(region), bounds, empty, rectangle, std::nullopt};
+}
+
+void PagePlayer::SetClip(CLIPOBJ* pco, Visible& visible) {
+  if (visible.rectangle) {
+    standin::SetClipRect(pco, visible.bounds);
+    return;
+  }
+  if (!visible.rectangles) {
+    visible.rectangles = visible.region->Rectangles();
+    m_visibleBytes += visible.rectangles->size() * sizeof(RECTL);
+  }
+  standin::SetClipRegion(pco, visible.rectangles->data(), static_cast<ULONG>(visible.rectangles->size()));
 }
 
 ULONG PagePlayer::DeviceColor(const standin::PageColor& color) const {
@@ -156,16 +200,11 @@ BOOL PagePlayer::Play(std::string& error) {
   for (size_t i = 0; i < m_page.records.size(); ++i) {
     const standin::PageRecord& record = m_page.records[i];
     RECTL visible = m_band;
-    if (record.clip >= 0 && static_cast<size_t>(record.clip) < m_regions.size()) {
-      const DeviceRegion& region = RegionOf(record.clip);
-      if (region.Empty()) continue;
-      visible = region.Bounds();
-      if (region.IsRectangle()) {
-        standin::SetClipRect(clip.get(), visible);
-      } else {
-        const std::vector<RECTL> rectangles = region.Rectangles();
-        standin::SetClipRegion(clip.get(), rectangles.data(), static_cast<ULONG>(rectangles.size()));
-      }
+    if (record.clip >= 0 && static_cast<size_t>(record.clip) < m_page.clips.size()) {
+      Visible& area = VisibleOf(record.clip);
+      if (area.empty) continue;
+      visible = area.bounds;
+      SetClip(clip.get(), area);
     } else {
       standin::SetClipRect(clip.get(), m_band);
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "DeviceMapping.h"
@@ -25,7 +26,18 @@ class PagePlayer {
 
  private:
   struct Resources;
-  const DeviceRegion& RegionOf(int32_t clip);
+  // A clip's visible area in the band, made once from its parent's and its own path.
+  struct Visible {
+    std::optional<DeviceRegion> region;  // none: all of bounds
+    RECTL bounds;
+    bool empty;
+    bool rectangle;
+    std::optional<std::vector<RECTL>> rectangles;  // when first asked for
+  };
+  Visible& VisibleOf(int32_t clip);
+  // The area within a parent's (null: the band) and within a clip path.
+  Visible Within(const Visible* parent, const standin::ClipPath& path) const;
+  void SetClip(CLIPOBJ* pco, Visible& visible);
   ULONG DeviceColor(const standin::PageColor& color) const;
   BOOL Draw(const standin::PageDrawing& drawing, CLIPOBJ* pco, const RECTL& visible);
   BOOL Fill(const standin::FillRecord& fill, CLIPOBJ* pco);
@@ -37,5 +49,7 @@ class PagePlayer {
   DeviceMapping m_mapping;
   RECTL m_band;
   std::unique_ptr<Resources> m_resources;
-  std::vector<std::optional<DeviceRegion>> m_regions;
+  // The areas made for this band; dropped all together when they hold too much.
+  std::unordered_map<int32_t, Visible> m_visible;
+  size_t m_visibleBytes = 0;
 };

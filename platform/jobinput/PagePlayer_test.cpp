@@ -87,6 +87,35 @@ TEST_F(PagePlayerTest, TwoBandsGiveThePixelsOfOne) {
   EXPECT_EQ(whole[23].substr(20, 12), "BBBBBB......");
 }
 
+// A clip's area is its parent's area within its own path; a clip naming no earlier clip as its
+// parent is within its own path only.
+TEST_F(PagePlayerTest, NestedClipsShowTheirAncestorsCommonArea) {
+  standin::Page page;
+  page.width = 8;
+  page.height = 3;
+  auto rect = [](double x, double width) {
+    standin::PagePath path;
+    path.Rectangle(x, 0, width, 3);
+    return path;
+  };
+  page.clips = {{{rect(0, 6), standin::FillRule::Winding}, -1},
+                {{rect(2, 6), standin::FillRule::Winding}, 0},
+                {{rect(1, 2), standin::FillRule::Winding}, 0},
+                {{rect(4, 4), standin::FillRule::Winding}, 7}};
+  const standin::PageColor white{255, 255, 255}, red{255, 0, 0}, blue{0, 0, 255}, black{0, 0, 0};
+  const std::pair<standin::PageColor, int32_t> fills[] = {{white, -1}, {red, 1}, {blue, 2}, {black, 3}};
+  for (const auto& [color, clip] : fills) {
+    page.records.emplace_back();
+    page.records.back().drawing.emplace<standin::FillRecord>().path = rect(0, 8);
+    std::get<standin::FillRecord>(page.records.back().drawing).color = color;
+    page.records.back().clip = clip;
+  }
+  std::vector<standin::Page> pages;
+  pages.push_back(std::move(page));
+  const PrintDocument document(std::move(pages));
+  EXPECT_EQ(Played(document, 8, 3, 2), (Rows(3, ".BBRkkkk")));
+}
+
 TEST_F(PagePlayerTest, ThePictureFollowsItsPlacementAndItsAlpha) {
   const std::vector<std::uint8_t> alpha = {255, 0, 0, 255};
   jobinputtest::WriteFile(Root() + "/checker.png",

@@ -26,6 +26,47 @@ std::vector<T> RecordsOf(const standin::Page& page) {
   return found;
 }
 
+// A page drawing form 1, each form drawing the next twice, the last filling a square: 2^levels squares.
+std::string DoublingFormsPdf(int levels) {
+  std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
+                                   "/Resources << /XObject << /X 5 0 R >> >> >>",
+                                   "<< /Length 5 >>\nstream\n/X Do\nendstream"};
+  for (int level = 0; level <= levels; ++level) {
+    const std::string content = level < levels ? "/X Do /X Do" : "0 0 10 10 re f";
+    const std::string next = level < levels ? "/Resources << /XObject << /X " + std::to_string(6 + level) + " 0 R >> >> " : "";
+    objects.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] " + next + "/Length " +
+                      std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+  }
+  return jobinputtest::AssemblePdf(objects);
+}
+
+// A page filled with pattern 1, each pattern's tile filled with the next, the last tile a square;
+// steps in points.
+std::string NestedPatternsPdf(const std::vector<double>& steps) {
+  std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
+                                   "/Resources << /Pattern << /P 5 0 R >> >> >>",
+                                   "<< /Length 35 >>\nstream\n/Pattern cs /P scn 0 0 100 100 re f\nendstream"};
+  for (size_t level = 0; level < steps.size(); ++level) {
+    const bool last = level + 1 == steps.size();
+    const std::string content = last ? "0 0 1 1 re f" : "/Pattern cs /P scn 0 0 100 100 re f";
+    const std::string step = std::to_string(steps[level]);
+    const std::string next = last ? "" : "/P " + std::to_string(6 + level) + " 0 R";
+    objects.push_back("<< /Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 " + step + " " +
+                      step + "] /XStep " + step + " /YStep " + step + " /Resources << /Pattern << " + next +
+                      " >> >> /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+  }
+  return jobinputtest::AssemblePdf(objects);
+}
+
+// Paths of all the page's clips together.
+size_t ClipPaths(const standin::Page& page) {
+  size_t paths = 0;
+  for (const standin::ClipState& clip : page.clips) paths += clip.path.path.Empty() ? 0 : 1;
+  return paths;
+}
+
 TEST(PdfJobReaderTest, RecordsPathsClipsPicturesAndTextOnAPageWithYDownwards) {
   const std::string content =
       "0 0 1 rg 10 10 20 30 re f\n"
@@ -131,6 +172,53 @@ TEST(PdfJobReaderTest, DamagedTruncatedAndHostileFilesEndWithAClearError) {
     EXPECT_EQ(Read(c.pdf, error, c.options), nullptr) << c.error;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
+}
+
+// Each form is clipped to its box: a clip that names its parent instead of copying the clips it
+// is drawn in, so 2^12 squares drawn 13 forms deep keep one path per clip.
+TEST(PdfJobReaderTest, FormsDrawnInFormsKeepOneClipPathEach) {
+  std::string error;
+  auto document = Read(DoublingFormsPdf(12), error);
+  ASSERT_NE(document, nullptr) << error;
+  const standin::Page& page = document->PageAt(0);
+  EXPECT_EQ(RecordsOf<standin::FillRecord>(page).size(), 4096u);
+  EXPECT_EQ(page.clips.size(), 8191u);
+  EXPECT_EQ(ClipPaths(page), page.clips.size());
+  EXPECT_EQ(page.clips[1].parent, 0);
+}
+
+TEST(PdfJobReaderTest, FormsAndTilesCountAgainstThePagesCallsAsTheyAreMade) {
+  standin::OpenOptions options;
+  options.maxRecordsPerPage = 1000;
+  const struct {
+    std::string pdf;
+    const char* error;
+  } cases[] = {
+      {DoublingFormsPdf(12), "PDF page 1: more drawing calls on the page than the limit of 1000"},
+      // 102 x 102 tiles (the page and a tile beyond each edge), refused before the first is made.
+      {NestedPatternsPdf({1}), "PDF page 1: a pattern of 10404 tiles: more drawing calls on the page than the limit "
+                              "of 1000"},
+      // 12 x 12 tiles of 12 x 12 tiles: each pattern alone fits, not the whole.
+      {NestedPatternsPdf({10, 1}), "PDF page 1: a pattern of 144 tiles: more drawing calls on the page than the "
+                                  "limit of 1000"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(Read(c.pdf, error, options), nullptr) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(PdfJobReaderTest, NestedPatternsPaintEachTileWithOneClipPath) {
+  std::string error;
+  auto document = Read(NestedPatternsPdf({50, 25, 5}), error);
+  ASSERT_NE(document, nullptr) << error;
+  const standin::Page& page = document->PageAt(0);
+  // At least 2 x 2 tiles of 2 x 2 tiles of 5 x 5 squares (poppler adds a tile beyond each edge).
+  EXPECT_GE(RecordsOf<standin::FillRecord>(page).size(), 400u);
+  EXPECT_EQ(ClipPaths(page), page.clips.size());
+  gditest::TestSurface surface(BMF_24BPP, 100, 100);
+  ASSERT_TRUE(document->PlayPage(0, standin::PlayTarget{surface.Get(), nullptr, 72, 72}, error)) << error;
 }
 
 }  // namespace

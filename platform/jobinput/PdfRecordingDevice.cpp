@@ -1,5 +1,6 @@
 #include "PdfRecordingDevice.h"
 
+#include <Gfx.h>
 #include <GfxFont.h>
 #include <GfxState.h>
 #include <Stream.h>
@@ -8,8 +9,6 @@
 
 namespace {
 
-// Nested clips kept per drawing call: far beyond what writers make, small enough to stay cheap.
-constexpr size_t kDeepestClip = 256;
 // The file's numbers for line caps and joins (0 is butt cap, miter join).
 constexpr int kRoundCap = 1, kSquareCap = 2;
 constexpr int kRoundJoin = 1, kBevelJoin = 2;
@@ -78,34 +77,30 @@ std::string Utf8Of(const Unicode* u, int uLen) {
 }  // namespace
 
 PdfRecordingDevice::PdfRecordingDevice(const standin::OpenOptions& options, PictureBudget& budget, XRef* xref)
-    : m_options(options), m_budget(budget), m_xref(xref), m_glyphs(std::make_unique<GlyphOutliner>()) {}
+    : m_budget(budget), m_xref(xref), m_page(options), m_glyphs(std::make_unique<GlyphOutliner>()) {}
 
 PdfRecordingDevice::~PdfRecordingDevice() = default;
 
-standin::Page PdfRecordingDevice::TakePage() { return std::move(m_page); }
+standin::Page PdfRecordingDevice::TakePage() { return m_page.Take(); }
 
 void PdfRecordingDevice::Fail(const std::string& failure) {
   if (m_failure.empty()) m_failure = failure;
 }
 
 bool PdfRecordingDevice::Add(standin::PageDrawing drawing) {
+  std::string error;
   if (Failed()) return false;
-  if (m_page.records.size() + m_page.clips.size() >= m_options.maxRecordsPerPage) {
-    Fail("more drawing calls on the page than the limit of " + std::to_string(m_options.maxRecordsPerPage));
+  if (!m_page.Add(std::move(drawing), m_clip, error)) {
+    Fail(error);
     return false;
   }
-  m_page.records.push_back(standin::PageRecord{std::move(drawing), m_clip});
   return true;
 }
 
 void PdfRecordingDevice::startPage(int, GfxState* state, XRef*) {
-  m_page = standin::Page{};
+  m_page.Start(state != nullptr ? state->getPageWidth() : 0, state != nullptr ? state->getPageHeight() : 0);
   m_clip = -1;
   m_savedClips.clear();
-  if (state != nullptr) {
-    m_page.width = state->getPageWidth();
-    m_page.height = state->getPageHeight();
-  }
 }
 
 void PdfRecordingDevice::saveState(GfxState*) { m_savedClips.push_back(m_clip); }
@@ -157,20 +152,9 @@ void PdfRecordingDevice::stroke(GfxState* state) {
 }
 
 void PdfRecordingDevice::AddClip(GfxState* state, standin::FillRule rule) {
+  std::string error;
   if (Failed()) return;
-  standin::PagePath path = PathOf(state);
-  standin::ClipState clip = m_clip >= 0 ? m_page.clips[static_cast<size_t>(m_clip)] : standin::ClipState{};
-  if (clip.paths.size() >= kDeepestClip) {
-    Fail("clips nested deeper than " + std::to_string(kDeepestClip));
-    return;
-  }
-  if (m_page.records.size() + m_page.clips.size() >= m_options.maxRecordsPerPage) {
-    Fail("more drawing calls on the page than the limit of " + std::to_string(m_options.maxRecordsPerPage));
-    return;
-  }
-  clip.paths.push_back(standin::ClipPath{std::move(path), rule});
-  m_page.clips.push_back(std::move(clip));
-  m_clip = static_cast<int32_t>(m_page.clips.size() - 1);
+  if (!m_page.AddClip(standin::ClipPath{PathOf(state), rule}, m_clip, m_clip, error)) Fail(error);
 }
 
 void PdfRecordingDevice::clip(GfxState* state) { AddClip(state, standin::FillRule::Winding); }
@@ -179,6 +163,30 @@ void PdfRecordingDevice::eoClip(GfxState* state) { AddClip(state, standin::FillR
 
 // A clip to the outline of a stroke is kept as no clip: the stroke's own drawing follows.
 void PdfRecordingDevice::clipToStrokePath(GfxState*) {}
+
+// The tiles as poppler would draw them, each a form at its step from the first, stopped as soon
+// as the page is refused; a count of tiles beyond what the page may still hold is refused at once.
+bool PdfRecordingDevice::tilingPatternFill(GfxState*, Gfx* gfx, Catalog*, GfxTilingPattern* tPat, const double* mat,
+                                           int x0, int y0, int x1, int y1, double xStep, double yStep) {
+  std::string error;
+  const std::uint64_t columns = x1 > x0 ? static_cast<std::uint64_t>(static_cast<std::int64_t>(x1) - x0) : 0;
+  const std::uint64_t rows = y1 > y0 ? static_cast<std::uint64_t>(static_cast<std::int64_t>(y1) - y0) : 0;
+  if (Failed()) return true;
+  if (!m_page.Expect(columns * rows, error)) {
+    Fail("a pattern of " + std::to_string(columns * rows) + " tiles: " + error);
+    return true;
+  }
+  double m[6] = {mat[0], mat[1], mat[2], mat[3], mat[4], mat[5]};
+  for (int y = y0; y < y1 && !Failed(); ++y) {
+    for (int x = x0; x < x1 && !Failed(); ++x) {
+      const double tx = x * xStep, ty = y * yStep;
+      m[4] = tx * mat[0] + ty * mat[2] + mat[4];
+      m[5] = tx * mat[1] + ty * mat[3] + mat[5];
+      gfx->drawForm(tPat->getContentStream(), tPat->getResDict(), m, tPat->getBBox());
+    }
+  }
+  return true;
+}
 
 void PdfRecordingDevice::drawChar(GfxState* state, double x, double y, double, double, double originX, double originY,
                                   CharCode code, int, const Unicode* u, int uLen) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GlyphOutliner.h"
+#include "PageBuilder.h"
 #include "PictureBudget.h"
 #include "standin/PageModel.h"
 #include "standin/PrintDocument.h"
@@ -32,6 +33,12 @@ class PdfRecordingDevice : public OutputDev {
   bool interpretType3Chars() override { return true; }
   bool needNonText() override { return true; }
   bool needCharCount() override { return false; }
+  // Tiles and forms are repeated here, so that their count is held to the page's limits before
+  // each one is made; once the page is refused, no form is expanded any more.
+  bool useTilingPatternFill() override { return true; }
+  bool useDrawForm() override { return Failed(); }
+  bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* cat, GfxTilingPattern* tPat, const double* mat, int x0,
+                         int y0, int x1, int y1, double xStep, double yStep) override;
 
   void startPage(int pageNum, GfxState* state, XRef* xref) override;
   void saveState(GfxState* state) override;
@@ -70,10 +77,9 @@ class PdfRecordingDevice : public OutputDev {
                 standin::PageImage& image);
   void AddImage(GfxState* state, std::shared_ptr<standin::PageImage> image);
 
-  const standin::OpenOptions& m_options;
   PictureBudget& m_budget;
   XRef* m_xref;
-  standin::Page m_page;
+  PageBuilder m_page;
   int32_t m_clip = -1;
   std::vector<int32_t> m_savedClips;
   std::string m_failure;

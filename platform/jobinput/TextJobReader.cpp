@@ -147,7 +147,7 @@ class TextJobReader::Line {
 };
 
 TextJobReader::TextJobReader(std::string baseFolder, const standin::OpenOptions& options, PictureBudget& budget)
-    : m_baseFolder(std::move(baseFolder)), m_options(options), m_budget(budget) {}
+    : m_baseFolder(std::move(baseFolder)), m_options(options), m_budget(budget), m_page(options) {}
 
 bool TextJobReader::Read(std::string_view text, std::vector<standin::Page>& pages, std::string& error) {
   size_t number = 0, start = 0;
@@ -166,10 +166,11 @@ bool TextJobReader::Read(std::string_view text, std::vector<standin::Page>& page
     }
     if (end == text.size()) break;
   }
-  if (pages.empty()) {
+  if (!m_started) {
     error = "the job has no page";
     return false;
   }
+  pages.push_back(m_page.Take());
   return true;
 }
 
@@ -183,126 +184,135 @@ bool TextJobReader::ReadLine(Line& line, std::vector<standin::Page>& pages, std:
     }
     m_unit = at->second;
   } else if (call == "page") {
-    standin::Page page;
-    if (!line.Length(m_unit, page.width) || !line.Length(m_unit, page.height) || page.width <= 0 ||
-        page.height <= 0 || page.width > m_options.maxPageSide || page.height > m_options.maxPageSide) {
+    double width = 0, height = 0;
+    if (!line.Length(m_unit, width) || !line.Length(m_unit, height) || width <= 0 || height <= 0 ||
+        width > m_options.maxPageSide || height > m_options.maxPageSide) {
       error = "page takes a width and a height, each above 0 and at most " +
               std::to_string(static_cast<long long>(m_options.maxPageSide)) + " points";
       return false;
     }
-    if (pages.size() >= m_options.maxPages) {
+    if (pages.size() + (m_started ? 1 : 0) >= m_options.maxPages) {
       error = "more pages than the limit of " + std::to_string(m_options.maxPages);
       return false;
     }
-    pages.push_back(std::move(page));
+    if (m_started) pages.push_back(m_page.Take());
+    m_page.Start(width, height);
+    m_started = true;
     m_clip = -1;
-  } else if (pages.empty()) {
+  } else if (!m_started) {
     error = "'" + call + "' before the first page";
     return false;
   } else if (call == "unclip") {
     m_clip = -1;
   } else {
-    standin::Page& page = pages.back();
-    if (page.records.size() + page.clips.size() >= m_options.maxRecordsPerPage) {
-      error = "more drawing calls on the page than the limit of " + std::to_string(m_options.maxRecordsPerPage);
-      return false;
-    }
-    standin::PageDrawing drawing;
-    if (call == "fill") {
-      standin::FillRecord fill;
-      if (!ParseColor(line.Take(), fill.color)) {
-        error = "fill takes a colour, rgb(R,G,B) or #RRGGBB";
-        return false;
-      }
-      if (line.TakeIf("winding")) fill.rule = standin::FillRule::Winding;
-      else line.TakeIf("alternate");
-      if (!ReadShape(line, fill.path, error)) return false;
-      drawing = std::move(fill);
-    } else if (call == "stroke") {
-      standin::StrokeRecord stroke;
-      if (!ParseColor(line.Take(), stroke.color) || !line.Length(m_unit, stroke.style.width) ||
-          stroke.style.width < 0) {
-        error = "stroke takes a colour and a width";
-        return false;
-      }
-      for (bool more = true; more;) {
-        if (line.TakeIf("cap")) {
-          if (!Choose(line.Take(), kCaps, stroke.style.cap)) {
-            error = "cap takes butt, round or square";
-            return false;
-          }
-        } else if (line.TakeIf("join")) {
-          if (!Choose(line.Take(), kJoins, stroke.style.join)) {
-            error = "join takes miter, round or bevel";
-            return false;
-          }
-        } else if (line.TakeIf("miter")) {
-          if (!line.Length(1, stroke.style.miterLimit) || stroke.style.miterLimit < 1) {
-            error = "miter takes a limit of 1 or more";
-            return false;
-          }
-        } else if (line.TakeIf("dash")) {
-          double length = 0;
-          while (line.Length(m_unit, length)) {
-            if (length < 0 || stroke.style.dashes.size() >= 64) {
-              error = "dash takes up to 64 lengths of 0 or more";
-              return false;
-            }
-            stroke.style.dashes.push_back(length);
-          }
-          if (stroke.style.dashes.empty()) {
-            error = "dash takes at least one length";
-            return false;
-          }
-        } else {
-          more = false;
-        }
-      }
-      if (!ReadShape(line, stroke.path, error)) return false;
-      drawing = std::move(stroke);
-    } else if (call == "clip") {
-      standin::ClipPath clip;
-      if (line.TakeIf("alternate")) clip.rule = standin::FillRule::Alternate;
-      else line.TakeIf("winding");
-      if (!ReadShape(line, clip.path, error)) return false;
-      standin::ClipState state = m_clip >= 0 ? page.clips[static_cast<size_t>(m_clip)] : standin::ClipState{};
-      state.paths.push_back(std::move(clip));
-      page.clips.push_back(std::move(state));
-      m_clip = static_cast<int32_t>(page.clips.size() - 1);
-      return line.AtEnd() || (error = "unexpected '" + line.Take() + "' after the shape", false);
-    } else if (call == "image") {
-      standin::ImageRecord picture;
-      if (!ReadPicture(line, picture, error)) return false;
-      drawing = std::move(picture);
-    } else if (call == "text") {
-      standin::TextRecord text;
-      if (!line.Length(m_unit, text.origin.x) || !line.Length(m_unit, text.origin.y) ||
-          !line.Length(m_unit, text.size) || text.size <= 0 || !ParseColor(line.Take(), text.color)) {
-        error = "text takes X Y SIZE COLOUR [font FILE] \"STRING\"";
-        return false;
-      }
-      if (line.TakeIf("font")) text.fontFile = line.Take();
-      if (!line.PeekQuoted()) {
-        error = "text takes its string in quotes";
-        return false;
-      }
-      text.text = line.Take();
-      drawing = std::move(text);
-    } else {
-      error = "unknown call '" + call + "'";
-      return false;
-    }
-    if (!line.AtEnd()) {
-      error = "unexpected '" + line.Take() + "' at the end of the line";
-      return false;
-    }
-    page.records.push_back(standin::PageRecord{std::move(drawing), m_clip});
-    return true;
+    return ReadDrawing(call, line, error);
   }
   if (!line.AtEnd()) {
     error = "unexpected '" + line.Take() + "' at the end of the line";
     return false;
   }
+  return true;
+}
+
+bool TextJobReader::ReadDrawing(const std::string& call, Line& line, std::string& error) {
+  standin::PageDrawing drawing;
+  if (call == "fill") {
+    standin::FillRecord fill;
+    if (!ParseColor(line.Take(), fill.color)) {
+      error = "fill takes a colour, rgb(R,G,B) or #RRGGBB";
+      return false;
+    }
+    if (line.TakeIf("winding")) fill.rule = standin::FillRule::Winding;
+    else line.TakeIf("alternate");
+    if (!ReadShape(line, fill.path, error)) return false;
+    drawing = std::move(fill);
+  } else if (call == "stroke") {
+    standin::StrokeRecord stroke;
+    if (!ParseColor(line.Take(), stroke.color) || !line.Length(m_unit, stroke.style.width) ||
+        stroke.style.width < 0) {
+      error = "stroke takes a colour and a width";
+      return false;
+    }
+    for (bool more = true; more;) {
+      if (line.TakeIf("cap")) {
+        if (!Choose(line.Take(), kCaps, stroke.style.cap)) {
+          error = "cap takes butt, round or square";
+          return false;
+        }
+      } else if (line.TakeIf("join")) {
+        if (!Choose(line.Take(), kJoins, stroke.style.join)) {
+          error = "join takes miter, round or bevel";
+          return false;
+        }
+      } else if (line.TakeIf("miter")) {
+        if (!line.Length(1, stroke.style.miterLimit) || stroke.style.miterLimit < 1) {
+          error = "miter takes a limit of 1 or more";
+          return false;
+        }
+      } else if (line.TakeIf("dash")) {
+        double length = 0;
+        while (line.Length(m_unit, length)) {
+          if (length < 0 || stroke.style.dashes.size() >= 64) {
+            error = "dash takes up to 64 lengths of 0 or more";
+            return false;
+          }
+          stroke.style.dashes.push_back(length);
+        }
+        if (stroke.style.dashes.empty()) {
+          error = "dash takes at least one length";
+          return false;
+        }
+      } else {
+        more = false;
+      }
+    }
+    if (!ReadShape(line, stroke.path, error)) return false;
+    drawing = std::move(stroke);
+  } else if (call == "clip") {
+    standin::ClipPath clip;
+    if (line.TakeIf("alternate")) clip.rule = standin::FillRule::Alternate;
+    else line.TakeIf("winding");
+    if (!ReadShape(line, clip.path, error)) return false;
+    if (!line.AtEnd()) {
+      error = "unexpected '" + line.Take() + "' after the shape";
+      return false;
+    }
+    return m_page.AddClip(std::move(clip), m_clip, m_clip, error);
+  } else if (call == "image") {
+    standin::ImageRecord picture;
+    if (!ReadPicture(line, picture, error)) return false;
+    drawing = std::move(picture);
+  } else if (call == "text") {
+    standin::TextRecord text;
+    if (!line.Length(m_unit, text.origin.x) || !line.Length(m_unit, text.origin.y) ||
+        !line.Length(m_unit, text.size) || text.size <= 0 || !ParseColor(line.Take(), text.color)) {
+      error = "text takes X Y SIZE COLOUR [font FILE] \"STRING\"";
+      return false;
+    }
+    if (line.TakeIf("font") && !Resolve(line.Take(), text.fontFile)) {
+      error = "text: font takes a file (named by its full path in a job read from memory)";
+      return false;
+    }
+    if (!line.PeekQuoted()) {
+      error = "text takes its string in quotes";
+      return false;
+    }
+    text.text = line.Take();
+    drawing = std::move(text);
+  } else {
+    error = "unknown call '" + call + "'";
+    return false;
+  }
+  if (!line.AtEnd()) {
+    error = "unexpected '" + line.Take() + "' at the end of the line";
+    return false;
+  }
+  return m_page.Add(std::move(drawing), m_clip, error);
+}
+
+bool TextJobReader::Resolve(const std::string& file, std::string& path) const {
+  if (file.empty() || (file.front() != '/' && m_baseFolder.empty())) return false;
+  path = file.front() == '/' ? file : m_baseFolder + "/" + file;
   return true;
 }
 
@@ -322,7 +332,7 @@ bool TextJobReader::ReadShape(Line& line, standin::PagePath& path, std::string& 
     return false;
   }
   bool open = false;
-  while (!line.AtEnd() && !error.size()) {
+  while (!line.AtEnd()) {
     const std::string element = line.Take();
     const size_t count = element == "M" || element == "L" ? 1 : element == "C" ? 3 : element == "Z" ? 0 : 99;
     if (count == 99 || (!open && element != "M")) {
@@ -341,8 +351,8 @@ bool TextJobReader::ReadShape(Line& line, standin::PagePath& path, std::string& 
     if (element == "C") path.BezierTo(p[0], p[1], p[2]);
     if (element == "Z") path.Close();
     open = element != "Z";
-    if (path.points.size() > m_options.maxRecordsPerPage) {
-      error = "a path of more points than the limit of " + std::to_string(m_options.maxRecordsPerPage);
+    if (path.points.size() > m_page.PointsLeft()) {
+      error = "more path points on the page than the limit of " + std::to_string(m_options.maxPointsPerPage);
       return false;
     }
   }
@@ -361,11 +371,11 @@ bool TextJobReader::ReadPicture(Line& line, standin::ImageRecord& record, std::s
     error = "image takes FILE X Y WIDTH HEIGHT";
     return false;
   }
-  if (m_baseFolder.empty()) {
+  std::string path;
+  if (m_baseFolder.empty() || !Resolve(file, path)) {
     error = "image: a job read from memory may not name picture files";
     return false;
   }
-  const std::string path = file.front() == '/' ? file : m_baseFolder + "/" + file;
   std::string bytes;
   DecodedPicture picture;
   if (!ReadJobFile(path, m_options.maxFileBytes, bytes, error) ||

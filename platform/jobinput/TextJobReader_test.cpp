@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "standin/PrintDocument.h"
@@ -56,8 +58,8 @@ TEST(TextJobReaderTest, ReadsEachCallExactly) {
   triangle.LineTo({72, 0});
   triangle.LineTo({0, 72});
   triangle.Close();
-  first.clips.push_back(standin::ClipState{{{square, FillRule::Alternate}}});
-  first.clips.push_back(standin::ClipState{{{square, FillRule::Alternate}, {triangle, FillRule::Winding}}});
+  first.clips.push_back(standin::ClipState{{square, FillRule::Alternate}, -1});
+  first.clips.push_back(standin::ClipState{{triangle, FillRule::Winding}, 0});
   first.records.push_back(PageRecord{
       standin::TextRecord{"Hi \"there\"", "/x/y.ttf", 12, {5 * kMm, 40 * kMm}, PageColor{0x10, 0x20, 0x30}}, 1});
   PagePath open;
@@ -100,6 +102,7 @@ TEST(TextJobReaderTest, RefusesBadLinesWithTheirNumber) {
       {"page 10 10\ntext 1 1 12 #000000 bare\n", "line 2: text takes its string in quotes"},
       {"page 10 10\nfill #000000 rect 0 0 1 1 extra\n", "line 2: unexpected 'extra' at the end of the line"},
       {"page 10 10\nimage a.png 0 0 1 1\n", "line 2: image: a job read from memory may not name picture files"},
+      {"page 10 10\ntext 1 1 12 #000000 font a.ttf \"A\"\n", "line 2: text: font takes a file (named by its full"},
       {"page 10 10\nscribble\n", "line 2: unknown call 'scribble'"},
   };
   for (const auto& c : cases) {
@@ -121,6 +124,64 @@ TEST(TextJobReaderTest, KeepsToThePageAndRecordLimits) {
                                      "", error, options),
             nullptr);
   EXPECT_EQ(error, "line 5: more drawing calls on the page than the limit of 2");
+}
+
+// Each nested clip holds its own path and names the clip it nests in: N levels keep N paths, not
+// N * (N + 1) / 2 copies of them.
+TEST(TextJobReaderTest, NestedClipsKeepOnePathEach) {
+  standin::OpenOptions options;
+  options.maxClipDepth = 5000;
+  std::string job = "page 100 100\n";
+  for (int i = 0; i < 5000; ++i) job += "clip rect 0 0 50 50\n";
+  job += "fill #000000 rect 0 0 1 1\n";
+  std::string error;
+  auto document = PrintDocument::FromBytes(job, "", error, options);
+  ASSERT_NE(document, nullptr) << error;
+  const standin::Page& page = document->PageAt(0);
+  ASSERT_EQ(page.clips.size(), 5000u);
+  size_t points = 0;
+  for (size_t i = 0; i < page.clips.size(); ++i) {
+    points += page.clips[i].path.path.points.size();
+    EXPECT_EQ(page.clips[i].parent, static_cast<int32_t>(i) - 1);
+  }
+  EXPECT_EQ(points, 4u * 5000u);
+  EXPECT_EQ(page.records.back().clip, 4999);
+}
+
+TEST(TextJobReaderTest, KeepsToTheClipDepthAndPointLimits) {
+  std::string job = "page 100 100\n";
+  for (int i = 0; i < 256; ++i) job += "clip rect 0 0 50 50\n";
+  std::string error;
+  EXPECT_NE(Read(job + "unclip\nclip rect 0 0 1 1\n", error), nullptr) << error;
+  EXPECT_EQ(Read(job + "clip rect 0 0 1 1\n", error), nullptr);
+  EXPECT_EQ(error, "line 258: clips nested deeper than 256");
+
+  standin::OpenOptions options;
+  options.maxPointsPerPage = 9;
+  EXPECT_NE(PrintDocument::FromBytes("page 9 9\nclip rect 0 0 1 1\nfill #000000 rect 0 0 1 1\n"
+                                     "page 9 9\nfill #000000 rect 0 0 1 1\n",
+                                     "", error, options),
+            nullptr)
+      << error;
+  EXPECT_EQ(PrintDocument::FromBytes("page 9 9\nclip rect 0 0 1 1\nfill #000000 path M 0 0 L 1 1 L 2 2 L 3 3 L 4 4 L 5 5\n",
+                                     "", error, options),
+            nullptr);
+  EXPECT_EQ(error, "line 3: more path points on the page than the limit of 9");
+}
+
+// Fonts, like pictures, are found in the job's folder, wherever the job is printed from.
+TEST(TextJobReaderTest, FontsAreFoundInTheJobsFolder) {
+  const std::string folder = ::testing::TempDir() + "font-job";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/job.txt") << "page 100 100\ntext 1 50 12 #000000 font fonts/a.ttf \"A\"\n"
+                                        "text 1 80 12 #000000 font /usr/b.ttf \"B\"\n";
+  std::string error;
+  auto document = PrintDocument::Open(folder + "/job.txt", error);
+  ASSERT_NE(document, nullptr) << error;
+  const auto& records = document->PageAt(0).records;
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(std::get<standin::TextRecord>(records[0].drawing).fontFile, folder + "/fonts/a.ttf");
+  EXPECT_EQ(std::get<standin::TextRecord>(records[1].drawing).fontFile, "/usr/b.ttf");
 }
 
 TEST(TextJobReaderTest, BinaryThatIsNoKnownFormatIsRefused) {

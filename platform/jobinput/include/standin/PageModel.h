@@ -81,9 +81,11 @@ struct ClipPath {
   bool operator==(const ClipPath&) const = default;
 };
 
-// The visible area of a drawing call: the intersection of its paths (none: the whole page).
+// The visible area of a drawing call: inside its own path and inside its parent's area. A clip
+// names the clip it nests in rather than holding a copy of it, so each level costs one path.
 struct ClipState {
-  std::vector<ClipPath> paths;
+  ClipPath path;
+  std::int32_t parent = -1;  // an earlier clip of the page; -1: the whole page
   bool operator==(const ClipState&) const = default;
 };
 

@@ -36,8 +36,13 @@ struct OpenOptions {
   // Largest file read, and largest page side in points (200 m).
   std::uint64_t maxFileBytes = 2ull << 30;
   double maxPageSide = 200.0 / 0.0254 * 72.0;
-  // Drawing calls of one page, all kinds together.
+  // Drawing calls of one page, all kinds together, clips and the tiles and forms a PDF repeats
+  // counted as they are made.
   std::uint32_t maxRecordsPerPage = 2'000'000;
+  // Points of all paths of one page (about 17 bytes each in the page model).
+  std::uint64_t maxPointsPerPage = 20'000'000;
+  // Clips nested in one another.
+  std::uint32_t maxClipDepth = 256;
 };
 
 // Where a page is played: the driver's surface, the device palette of its colours (null: the
