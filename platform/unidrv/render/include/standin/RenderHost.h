@@ -5,7 +5,8 @@
 // chooses object mode (a device-managed surface the plug-in draws on) or banded raster mode (an
 // engine bitmap of the band size) from the plug-in's answers, plays the job's pages as the
 // platform's document, page, band and drawing calls through the graphics engine, and writes the
-// page data and the plug-in's job-level commands to the spooler job in call order.
+// page data and the plug-in's job-level commands to the spooler job in call order. A printer whose
+// description has no copy command of its own gets the copies as pages played again.
 #pragma once
 
 #include <windows.h>
@@ -63,7 +64,7 @@ struct RenderJobOptions {
 
 struct RenderJobResult {
   DWORD jobId = 0;
-  ULONG pages = 0;
+  ULONG pages = 0;       // pages sent, with the copies the core driver played again
   ULONGLONG bytes = 0;   // what the spooler job holds
   bool objectMode = false;
   ULONG bandHeight = 0;  // rows of a band in raster mode
