@@ -66,7 +66,9 @@ std::string PrintVerb::Usage() const {
          "README describes) on PRINTER through its driver. The job starts from your printing\n"
          "preferences of the printer (ocelctl options), or the driver's defaults when you stored none;\n"
          "--paper, --media, --quality, --color and --orientation choose an option of that feature by\n"
-         "its name as ocelctl options lists it (without regard to case), --copies sets the copy count.\n"
+         "its name as ocelctl options lists it (without regard to case), --copies sets the copy count;\n"
+         "the choices go through the driver's model as ocelctl options --set makes them, and the changes\n"
+         "its constraints make are reported the same way. More copies than the printer makes are refused.\n"
          "The printer's byte stream goes to the printer's port, or with --output to the file PATH.\n"
          "Reports the pages and bytes printed; exits with 1 when the file cannot be read or the job\n"
          "fails, and nothing more reaches the port then.\n";
