@@ -4,6 +4,7 @@
 // and (on the print road) copy count: the public fields the core driver reads and the private
 // block's mirror of them agree with the choice, and the preferences' PrintTicket names the paper.
 #include <gtest/gtest.h>
+#include <printoem.h>
 #include <windows.h>
 #include <winspool.h>
 
@@ -14,6 +15,8 @@
 
 #include "FreshSystemRootTest.h"
 #include "common/devmode/PrivateDmBlock.h"
+#include "commonrenderextn/settings/CCrZoruSettingsManager.h"
+#include "commonrenderextn/settings/TOemPdev.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterTickets.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -166,6 +169,24 @@ class DevmodeRoadsTest : public standin::testing::FreshSystemRootTest {
     return id;
   }
 
+  // The rendering plug-in's record of a job devmode, as it builds it at the PDEV's set-up.
+  static _TOemPdev RecordOf(std::vector<BYTE> devmode) {
+    auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+    HANDLE printer = nullptr;
+    EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"LX44"), &printer, nullptr));
+    DEVOBJ pdev{};
+    pdev.dwSize = sizeof(pdev);
+    pdev.hPrinter = printer;
+    pdev.pPublicDM = publicPart;
+    pdev.pOEMDM = PrivateDmOfDevmode(publicPart);
+    _TOemPdev record{};
+    CCrZoruSettingsManager settings;
+    EXPECT_TRUE(settings.Init(&pdev));
+    EXPECT_TRUE(settings.ExportPdevInfo(&record));
+    ClosePrinter(printer);
+    return record;
+  }
+
   static std::vector<std::string> SetArguments(const Choice& choice) {
     return {"LX44",
             "--set",
@@ -256,6 +277,18 @@ TEST_F(DevmodeRoadsTest, APrintTicketStoresAWholeDevmodeAndATicketTripKeepsThePa
   }
 }
 
+// Preferences stored before the mirror was kept (its paper 0): the ticket falls back to the paper
+// the block's settings hold.
+TEST_F(DevmodeRoadsTest, ATicketOfABlockWithoutAPaperMirrorNamesTheStoredPaper) {
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=A3"}).code, kExitOk);
+  std::vector<BYTE> stored = StoredPreferences();
+  PrivateDmOfDevmode(reinterpret_cast<DEVMODEW*>(stored.data()))->lPublicPaperSize = 0;
+  ASSERT_TRUE(OptionsVerb::StorePreferences("LX44", stored));
+  const std::string ticket = PreferencesTicket();
+  EXPECT_NE(ticket.find("<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA3\"/>"), std::string::npos)
+      << ticket;
+}
+
 TEST_F(DevmodeRoadsTest, PrintsOptionsMakeAWholeJobDevmode) {
   for (const Choice& choice : Choices()) {
     SCOPED_TRACE(Describe(choice));
@@ -269,6 +302,8 @@ TEST_F(DevmodeRoadsTest, PrintsOptionsMakeAWholeJobDevmode) {
     ASSERT_EQ(OptionsVerb::JobDevmode("LX44", options, devmode, notKept, choice.copies), "");
     EXPECT_TRUE(notKept.empty());
     ExpectDevmode(devmode, choice, choice.copies);
+    // The copies the rendering plug-in reads from the block: the job header's copy command.
+    EXPECT_EQ(RecordOf(devmode).m_dwCopies, static_cast<DWORD>(choice.copies));
   }
 }
 

@@ -98,6 +98,25 @@ TEST_F(PrintOnPrinterTest, NamedSettingsChooseTheDriversOptions) {
       << unknown.err;
 }
 
+TEST_F(PrintOnPrinterTest, CopiesBeyondThePrintersMostAreRefusedWithTheMostNamed) {
+  const std::string job = Job("one-page.txt", "page 612 792\n");
+  const std::string output = Root() + "/copies.prn";
+  const Outcome refused = Print({job, "--printer", "LX44", "--copies", "1000", "--output", output});
+  EXPECT_EQ(kExitFailure, refused.code);
+  EXPECT_EQ("ocelctl print: the printer makes at most 999 copies, not 1000\n", refused.err);
+  EXPECT_FALSE(std::ifstream(output).good());
+  EXPECT_EQ(kExitOk, Print({job, "--printer", "LX44", "--copies", "999", "--output", output}).code);
+}
+
+TEST_F(PrintOnPrinterTest, ChangesTheConstraintsMakeAreReportedAsOptionsReportsThem) {
+  const std::string job = Job("one-page.txt", "page 612 792\n");
+  const std::string output = Root() + "/fast.prn";
+  const Outcome outcome = Print({job, "--printer", "LX44", "--quality", "Fast", "--output", output});
+  ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+  EXPECT_EQ(0u, outcome.out.find("Print quality level: Speed (chosen by the driver's constraints, was Standard)\n"))
+      << outcome.out;
+}
+
 TEST_F(PrintOnPrinterTest, ADamagedFileEndsWithAMessageAndNoJob) {
   const std::string job = Job("damaged.pdf", "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 9 0 R >>\ntrailer\n");
   const std::string output = Root() + "/damaged.prn";

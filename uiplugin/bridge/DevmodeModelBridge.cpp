@@ -112,8 +112,11 @@ void DevmodeModelBridge::WritePaper(DEVMODEW* devmode, DWORD optionId, LONG pape
 void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block, const PublicFieldRules& rules) {
   IZoruSnapShot* snapshot = Snapshot();
   if (devmode == nullptr || block == nullptr || snapshot == nullptr) return;
+  // A document's devmode tells the core driver nothing: it converts the public fields itself.
   const auto tell = [&](DWORD featureId, LPCSTR featureKeyword, LPCSTR optionKeyword) {
-    if (rules.tellCoreDriver) rules.tellCoreDriver(devmode, featureId, featureKeyword, optionKeyword);
+    if (rules.road != Road::Document && rules.tellCoreDriver) {
+      rules.tellCoreDriver(devmode, featureId, featureKeyword, optionKeyword);
+    }
   };
   for (DWORD featureId : kPublicFeatures) {
     if (rules.road == Road::Apply && snapshot->GetAssociatedCurrentControlState(featureId) != kShownAndEnabled) {

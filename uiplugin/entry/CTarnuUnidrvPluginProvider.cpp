@@ -173,7 +173,10 @@ HRESULT CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrint
     CZoruConfigController* controller = m_pZoruConfigController.get();
     ImportTicketDevmode(kMethod, pDevmode, block, false);
     result = static_cast<HRESULT>(controller->ConvertPrintTicketToDevMode(pPrintTicket));
-    if (Bridge().Store(pDevmode, block, PublicFieldRules(DevmodeModelBridge::Road::Ticket))) result = S_OK;
+    if (Bridge().StoreBlock(block)) {
+      UpdateSnapshotToDevMode(pDevmode);
+      result = S_OK;
+    }
     return result;
   });
 }

@@ -1,0 +1,177 @@
+#include "uiplugin/bridge/DevmodeModelBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ControllerTestSupport.h"
+#include "common/devmode/PrivateDmBlock.h"
+#include "common/devmode/TPrivateDm.h"
+#include "uiplugin/controller/CZoruConfigController.h"
+#include "uiplugin/devmode/FindPrivateDevmode.h"
+#include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/model/ZoruModelIds.h"
+
+namespace {
+
+using Road = DevmodeModelBridge::Road;
+
+// A devmode of the public part, the core driver's part and the plug-in's block, the block without
+// settings (the model keeps its defaults).
+class BridgedDevmode {
+ public:
+  static constexpr size_t kCorePart = 64;
+  BridgedDevmode() : m_bytes(sizeof(DEVMODEW) + kCorePart + sizeof(_TPrivateDm), 0) {
+    Devmode()->dmSize = sizeof(DEVMODEW);
+    Devmode()->dmDriverExtra = static_cast<WORD>(kCorePart + sizeof(_TPrivateDm));
+    Devmode()->dmPaperSize = 1;
+    InitializeEmptyPrivateDm(Block());
+  }
+  DEVMODEW* Devmode() { return reinterpret_cast<DEVMODEW*>(m_bytes.data()); }
+  _TPrivateDm* Block() { return reinterpret_cast<_TPrivateDm*>(m_bytes.data() + sizeof(DEVMODEW) + kCorePart); }
+
+ private:
+  std::vector<BYTE> m_bytes;
+};
+
+class DevmodeModelBridgeTest : public controllertest::SamplePrinterTest {
+ protected:
+  void SetUp() override {
+    SamplePrinterTest::SetUp();
+    // The block holds no settings yet: the model keeps its defaults.
+    ASSERT_TRUE(bridge.Build(printer, CZoruConfigController::ModeConversions));
+    _TPrivateDm* found = nullptr;
+    ASSERT_TRUE(FindPrivateDevmode(devmode.Devmode(), &found));
+    ASSERT_EQ(found, devmode.Block());
+  }
+  void Select(DWORD featureId, DWORD optionId) {
+    const DWORD wanted = optionId;
+    bridge.Snapshot()->SetUserSelectedOption(&featureId, &optionId);
+    DWORD current = 0;
+    DWORD userValue = 0;
+    ASSERT_EQ(bridge.Snapshot()->GetCurrentSelectedOption(featureId, &current, &userValue), 0u);
+    ASSERT_EQ(current, wanted) << featureId;
+  }
+  static DevmodeModelBridge::PublicFieldRules Rules(Road road) {
+    DevmodeModelBridge::PublicFieldRules rules;
+    rules.road = road;
+    rules.productType = 5;
+    return rules;
+  }
+
+  DevmodeModelBridge bridge;
+  BridgedDevmode devmode;
+};
+
+TEST_F(DevmodeModelBridgeTest, StoreWritesTheBlockThePublicFieldsAndTheirMirror) {
+  // Paper option, paper id (A2 a built-in form, Arch D a printer form the spooler does not have),
+  // size in tenths of a millimetre; then orientation, resolution, colour option and dmColor.
+  const struct {
+    Road road;
+    DWORD paper;
+    SHORT paperId;
+    SHORT width;
+    SHORT length;
+    DWORD orientation;
+    DWORD dpi;
+    DWORD colour;
+    SHORT dmColor;
+  } cases[] = {
+      {Road::Ticket, 18, 66, 4200, 5940, 2, 1200, 3, 1},
+      {Road::Document, 18, 66, 4200, 5940, 1, 300, 1, 2},
+      {Road::Ticket, 12, 2053, 6096, 9144, 1, 600, 4, 1},
+      {Road::Document, 12, 2053, 6096, 9144, 2, 1200, 1, 2},
+      {Road::Document, 1, 1, 2159, 2794, 2, 600, 3, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.paper) + (c.road == Road::Ticket ? " ticket" : " document"));
+    Select(TARNU_FEATURE_PAPERSIZE, c.paper);
+    Select(TARNU_FEATURE_ORIENTATION, c.orientation);
+    Select(4123, c.dpi);
+    Select(4136, c.colour);
+    ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), Rules(c.road)));
+    const DEVMODEW& publicPart = *devmode.Devmode();
+    const _TPrivateDm& block = *devmode.Block();
+    EXPECT_EQ(publicPart.dmPaperSize, c.paperId);
+    EXPECT_EQ(publicPart.dmPaperWidth, c.width);
+    EXPECT_EQ(publicPart.dmPaperLength, c.length);
+    EXPECT_EQ(publicPart.dmOrientation, static_cast<SHORT>(c.orientation));
+    EXPECT_EQ(publicPart.dmPrintQuality, static_cast<SHORT>(c.dpi));
+    EXPECT_EQ(publicPart.dmYResolution, static_cast<SHORT>(c.dpi));
+    EXPECT_EQ(publicPart.dmColor, c.dmColor);
+    EXPECT_EQ(publicPart.dmCopies, 1);
+    const DWORD fields = DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH | DM_ORIENTATION | DM_PRINTQUALITY |
+                         DM_YRESOLUTION | DM_COLOR | DM_COPIES | DM_COLLATE;
+    EXPECT_EQ(publicPart.dmFields & fields, fields);
+    EXPECT_EQ(block.lPublicPaperSize, c.paperId);
+    EXPECT_EQ(block.lPublicOrientation, static_cast<LONG>(c.orientation));
+    EXPECT_EQ(block.lPublicPrintQuality, static_cast<LONG>(c.dpi));
+    EXPECT_EQ(block.lPublicCopies, 1);
+    EXPECT_TRUE(IsPrivateDmChecksumValid(&block));
+    EXPECT_NE(block.cbPayload, 0u);
+    // A model built anew from the block holds the same choices.
+    DevmodeModelBridge again;
+    ASSERT_TRUE(again.Build(printer, CZoruConfigController::ModeConversions));
+    ASSERT_TRUE(again.Load(devmode.Devmode(), devmode.Block(), 0));
+    for (const auto& [featureId, optionId] :
+         {std::pair{TARNU_FEATURE_PAPERSIZE, c.paper}, {TARNU_FEATURE_ORIENTATION, c.orientation}, {4123u, c.dpi}}) {
+      DWORD current = 0;
+      DWORD userValue = 0;
+      ASSERT_EQ(again.Snapshot()->GetCurrentSelectedOption(featureId, &current, &userValue), 0u);
+      EXPECT_EQ(current, optionId) << featureId;
+    }
+  }
+}
+
+TEST_F(DevmodeModelBridgeTest, ADocumentThatNamesItsOwnPaperSizeKeepsIt) {
+  Select(TARNU_FEATURE_PAPERSIZE, 3);
+  devmode.Devmode()->dmPaperSize = 256;
+  devmode.Devmode()->dmPaperWidth = 1000;
+  devmode.Devmode()->dmPaperLength = 2000;
+  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), Rules(Road::Document)));
+  EXPECT_EQ(devmode.Devmode()->dmPaperSize, 256);
+  EXPECT_EQ(devmode.Devmode()->dmPaperWidth, 1000);
+  EXPECT_EQ(devmode.Devmode()->dmPaperLength, 2000);
+  EXPECT_EQ(devmode.Block()->lPublicPaperSize, 256);
+  // On the ticket road the model's paper is written.
+  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), Rules(Road::Ticket)));
+  EXPECT_EQ(devmode.Devmode()->dmPaperSize, 9);
+}
+
+TEST_F(DevmodeModelBridgeTest, ALongPaperIsReportedSmallToAColourCalibratingApplicationOnTheTicketRoadOnly) {
+  Select(TARNU_FEATURE_PAPERSIZE, 25);  // B0 (ISO), 1414 mm long
+  DevmodeModelBridge::PublicFieldRules rules = Rules(Road::Ticket);
+  rules.bpeReported = true;
+  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), rules));
+  EXPECT_EQ(devmode.Devmode()->dmPaperWidth, 10000);
+  EXPECT_EQ(devmode.Devmode()->dmPaperLength, 14140);
+  Select(TARNU_FEATURE_PAPERSIZE, 20);  // A0 is no longer than 3276.7 mm either: both sides kept
+  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), rules));
+  EXPECT_EQ(devmode.Devmode()->dmPaperLength, 11890);
+}
+
+TEST_F(DevmodeModelBridgeTest, TheCoreDriverIsToldItsOwnFeaturesOnTheTicketRoadOnly) {
+  std::vector<std::string> told;
+  DevmodeModelBridge::PublicFieldRules rules = Rules(Road::Ticket);
+  rules.tellCoreDriver = [&](const DEVMODEW*, DWORD, LPCSTR feature, LPCSTR) { told.push_back(feature); };
+  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), rules));
+  EXPECT_EQ(told, (std::vector<std::string>{"%PageOrder", "Orientation", "Resolution"}));
+  told.clear();
+  rules.road = Road::Document;
+  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), rules));
+  EXPECT_TRUE(told.empty());
+}
+
+TEST_F(DevmodeModelBridgeTest, AFailedBlockLeavesThePublicFieldsAlone) {
+  DevmodeModelBridge unbuilt;
+  BridgedDevmode other;
+  const std::vector<BYTE> before(reinterpret_cast<BYTE*>(other.Devmode()),
+                                 reinterpret_cast<BYTE*>(other.Devmode()) + sizeof(DEVMODEW));
+  EXPECT_FALSE(unbuilt.Store(other.Devmode(), other.Block(), Rules(Road::Ticket)));
+  EXPECT_EQ(std::vector<BYTE>(reinterpret_cast<BYTE*>(other.Devmode()),
+                              reinterpret_cast<BYTE*>(other.Devmode()) + sizeof(DEVMODEW)),
+            before);
+}
+
+}  // namespace
