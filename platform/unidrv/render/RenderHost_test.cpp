@@ -69,6 +69,8 @@ class RenderHostTest : public ::testing::Test {
         << GetLastError();
     HANDLE handle = spooler_test::AddPrinter(printer, driver);
     ASSERT_NE(handle, nullptr);
+    // The tests read back what each job sent to the port.
+    spooler_test::KeepPrintedJobs(handle);
     ClosePrinter(handle);
     WCHAR directory[MAX_PATH] = {};
     DWORD needed = 0;
