@@ -91,6 +91,9 @@ TEST_F(TicketVerbTest, RefusesBadTicketsAndKeepsThePreferences) {
   spoilt[value + 140] = spoilt[value + 140] == 'A' ? 'B' : 'A';  // a stored checksum changes
   std::string deep;
   for (int level = 0; level < 5000; ++level) deep += "<a>";
+  std::string crowded = "<a";
+  for (int attribute = 0; attribute < 100000; ++attribute) crowded += " a" + std::to_string(attribute) + "=\"v\"";
+  crowded += "/>";
   const struct {
     const char* name;
     std::vector<std::string> args;
@@ -99,6 +102,8 @@ TEST_F(TicketVerbTest, RefusesBadTicketsAndKeepsThePreferences) {
       {"missing file", {"LX44", "--from", (folder / "none.xml").string()}, "cannot read"},
       {"not XML", {"LX44", "--from", File("text.xml", "copies=3")}, "is not a well-formed XML document"},
       {"deep nesting", {"LX44", "--from", File("deep.xml", deep)}, "is not a well-formed XML document"},
+      {"crowded element", {"LX44", "--from", File("crowded.xml", crowded)},
+       "is not a well-formed XML document: line 1: an element carries more than 1024 attributes"},
       {"bad base64",
        {"LX44", "--from", File("base64.xml", Replaced(before, "xsi:type=\"xsd:string\">", "xsi:type=\"xsd:string\">*"))},
        "the driver refused the PrintTicket (0x80070057); the printing preferences are unchanged"},
