@@ -3,9 +3,12 @@
 
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <mutex>
 #include <new>
+#include <string_view>
 
+#include "XmlParseError.h"
 #include "XmlText.h"
 
 namespace ole::xml {
@@ -23,6 +26,7 @@ std::shared_ptr<XmlDocumentState> EmptyState(std::shared_ptr<XmlSelectionNamespa
 // never carry one, so parsing stops at the first.
 void RefuseDocumentType(void* parserContext, const xmlChar*, const xmlChar*, const xmlChar*) {
   auto* context = static_cast<xmlParserCtxtPtr>(parserContext);
+  *static_cast<bool*>(context->_private) = true;
   context->wellFormed = 0;
   xmlStopParser(context);
 }
@@ -54,9 +58,79 @@ void DropBlankTexts(xmlNodePtr node) {
   }
 }
 
-xmlDocPtr Parse(const std::string& text) {
+// Where the text's markup skipped by the attribute count ends: after the comment, the character
+// data section or the instruction starting at the position, or the position itself for a tag.
+size_t EndOfSkippedMarkup(std::string_view text, size_t at) {
+  for (const auto& [open, close] : {std::pair<std::string_view, std::string_view>{"<!--", "-->"},
+                                    {"<![CDATA[", "]]>"},
+                                    {"<?", "?>"}}) {
+    if (text.substr(at, open.size()) != open) continue;
+    const size_t end = text.find(close, at + open.size());
+    return end == std::string_view::npos ? text.size() : end + close.size();
+  }
+  return at;
+}
+
+// Where a start tag of the text carries more than the bound of attributes (namespace
+// declarations among them); npos when none does. The parser checks each attribute of an element
+// against all those before it, so one element of a hundred thousand attributes would keep it busy
+// for half a minute; this look over the text costs one pass. It counts the '=' outside quoted
+// values of each tag, which in a well-formed document is one per attribute.
+size_t TagOverAttributeBound(std::string_view text, size_t bound) {
+  size_t at = 0;
+  while ((at = text.find('<', at)) != std::string_view::npos) {
+    if (const size_t end = EndOfSkippedMarkup(text, at); end != at) {
+      at = end;
+      continue;
+    }
+    const size_t tag = at;
+    size_t count = 0;
+    char quote = 0;
+    for (++at; at < text.size(); ++at) {
+      const char c = text[at];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '=') {
+        if (++count > bound) return tag;
+      } else if (c == '>' || c == '<') {
+        break;
+      }
+    }
+  }
+  return std::string_view::npos;
+}
+
+LONG LineAt(std::string_view text, size_t at) {
+  return static_cast<LONG>(1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+// Why the parser refused the text, in its own words without the final line break.
+ParseFailure ParserFailure(xmlParserCtxtPtr context, bool documentType) {
+  if (documentType) return {"a document type declaration is not allowed", 0};
+  const xmlError* error = xmlCtxtGetLastError(context);
+  std::string reason = error && error->message ? error->message : "";
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+  if (reason.empty()) return {"the text is not a well-formed document", 0};
+  return {reason, error->line};
+}
+
+xmlDocPtr Parse(const std::string& text, ParseFailure& failure) {
+  if (const size_t tag = TagOverAttributeBound(text, XmlDocument::kMostAttributesOfAnElement);
+      tag != std::string_view::npos) {
+    failure = {"an element carries more than " + std::to_string(XmlDocument::kMostAttributesOfAnElement) +
+                   " attributes, more than a document may have on one",
+               LineAt(text, tag)};
+    return nullptr;
+  }
   xmlParserCtxtPtr context = xmlNewParserCtxt();
-  if (!context) return nullptr;
+  if (!context) {
+    failure = {"out of memory", 0};
+    return nullptr;
+  }
+  bool documentType = false;
+  context->_private = &documentType;
   context->sax->internalSubset = RefuseDocumentType;
   context->sax->externalSubset = RefuseDocumentType;
   // The text is already UTF-8 whatever its declaration claims; no network, no entity expansion.
@@ -64,12 +138,14 @@ xmlDocPtr Parse(const std::string& text) {
                                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
                                              XML_PARSE_NOCDATA);
   const bool wellFormed = context->wellFormed != 0 && context->nsWellFormed != 0;
-  xmlFreeParserCtxt(context);
-  if (document && (!wellFormed || document->intSubset || document->extSubset)) {
+  if (!document || !wellFormed || document->intSubset || document->extSubset) {
+    failure = ParserFailure(context, documentType || (document && (document->intSubset || document->extSubset)));
+    xmlFreeParserCtxt(context);
     xmlFreeDoc(document);
     return nullptr;
   }
-  if (document) DropBlankTexts(reinterpret_cast<xmlNodePtr>(document));
+  xmlFreeParserCtxt(context);
+  DropBlankTexts(reinterpret_cast<xmlNodePtr>(document));
   return document;
 }
 
@@ -158,10 +234,12 @@ HRESULT XmlDocument::createNode(VARIANT type, BSTR name, BSTR namespaceURI, IXML
 
 HRESULT XmlDocument::loadXML(BSTR xml, VARIANT_BOOL* isSuccessful) {
   if (isSuccessful) *isSuccessful = VARIANT_FALSE;
-  xmlDocPtr parsed = Parse(Utf8FromBstr(xml));
+  m_lastFailure = {};
+  xmlDocPtr parsed = Parse(Utf8FromBstr(xml), m_lastFailure);
   if (!parsed) return S_FALSE;
   if (!xmlDocGetRootElement(parsed)) {
     xmlFreeDoc(parsed);
+    m_lastFailure = {"the document has no root element", 0};
     return S_FALSE;
   }
   // Node objects of the old document keep it alive; this object moves to the new one.
@@ -169,6 +247,12 @@ HRESULT XmlDocument::loadXML(BSTR xml, VARIANT_BOOL* isSuccessful) {
   Rebind(state, reinterpret_cast<xmlNodePtr>(parsed));
   if (isSuccessful) *isSuccessful = VARIANT_TRUE;
   return S_OK;
+}
+
+HRESULT XmlDocument::get_parseError(IXMLDOMParseError** errorObj) {
+  if (!errorObj) return E_INVALIDARG;
+  *errorObj = new (std::nothrow) XmlParseError(m_lastFailure);
+  return *errorObj ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT XmlDocument::setProperty(BSTR name, VARIANT value) {

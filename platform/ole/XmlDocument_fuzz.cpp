@@ -1,6 +1,8 @@
 // Any bytes as a document: a document that loads serialises to text that loads again and
 // serialises the same, every node can be walked and selected, and nothing of it outlives its
-// references. A document that does not load leaves the old one as it was.
+// references. A document that does not load leaves the old one as it was and says why. The seeds
+// hold an element of more attributes than a document may have on one, which is refused before the
+// parser, whose cost grows with the square of an element's attributes, sees it.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -29,6 +31,18 @@ bool Load(IXMLDOMDocument2* document, const std::u16string& text) {
   SysFreeString(xml);
   if ((hr == S_OK) != (loaded == VARIANT_TRUE)) abort();
   return loaded == VARIANT_TRUE;
+}
+
+// Why the last load failed; empty after one that succeeded.
+std::u16string Reason(IXMLDOMDocument2* document) {
+  IXMLDOMParseError* error = nullptr;
+  if (document->get_parseError(&error) != S_OK || !error) abort();
+  auto held = ComReference<IXMLDOMParseError>::Adopt(error);
+  BSTR reason = nullptr;
+  if (held->get_reason(&reason) != S_OK || !reason) abort();
+  std::u16string text(reason, SysStringLen(reason));
+  SysFreeString(reason);
+  return text;
 }
 
 void Walk(IXMLDOMNode* node, int depth) {
@@ -78,9 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string text(input, SysStringLen(input));
   SysFreeString(input);
   if (!Load(document.Get(), text)) {
-    if (Serialise(document.Get()) != u"<before/>") abort();
+    if (Serialise(document.Get()) != u"<before/>" || Reason(document.Get()).empty()) abort();
     return 0;
   }
+  if (!Reason(document.Get()).empty()) abort();
   const std::u16string first = Serialise(document.Get());
   Walk(document.Get(), 0);
   IXMLDOMNodeList* list = nullptr;

@@ -98,6 +98,19 @@ class XmlDocumentTest : public ::testing::Test {
     return ComReference<IXMLDOMNode>::Adopt(node);
   }
 
+  // "<line>: <reason>" of the document's parse error.
+  std::string LastParseError() {
+    IXMLDOMParseError* error = nullptr;
+    EXPECT_EQ(m_document->get_parseError(&error), S_OK);
+    auto held = ComReference<IXMLDOMParseError>::Adopt(error);
+    BSTR reason = nullptr;
+    LONG line = -1;
+    EXPECT_EQ(held->get_reason(&reason), S_OK);
+    EXPECT_EQ(held->get_line(&line), S_OK);
+    const std::u16string text = Take(reason);
+    return std::to_string(line) + ": " + std::string(text.begin(), text.end());
+  }
+
   ComReference<IXMLDOMDocument2> m_document;
 };
 
@@ -352,6 +365,50 @@ TEST_F(XmlDocumentTest, RefusesDocumentsThatAreNotPlainWellFormedXml) {
     EXPECT_EQ(loaded, VARIANT_FALSE);
   }
   EXPECT_EQ(Xml(m_document.Get()), u"<kept/>");
+}
+
+// An element with n attributes a0="v" a1="v" ..., the values holding text around the mark.
+std::u16string ElementWithAttributes(size_t n, const std::u16string& value = u"v") {
+  std::u16string xml = u"<e";
+  for (size_t i = 0; i < n; ++i) {
+    const std::string name = " a" + std::to_string(i) + "=\"";
+    xml += std::u16string(name.begin(), name.end()) + value + u"\"";
+  }
+  return xml + u"/>";
+}
+
+TEST_F(XmlDocumentTest, AnElementCarriesABoundedNumberOfAttributes) {
+  constexpr size_t kBound = 1024;
+  // Namespace declarations count; '=' in values, comments, character data and instructions not.
+  const std::u16string markupAround = u"<?p a=b c=d?><r xmlns:p='urn:p' p:x=\"1=2\"><!-- a=1 b=2 --><![CDATA[x=y]]>";
+  EXPECT_TRUE(Load(markupAround + ElementWithAttributes(kBound - 1, u"x=y") + u"</r>"));
+  EXPECT_TRUE(Load(ElementWithAttributes(kBound, u"'='")));
+  ASSERT_TRUE(Load(u"<kept/>"));
+  // One element of a hundred thousand attributes (1.5 MB) is refused before the parser sees it.
+  for (size_t count : {kBound + 1, size_t{100000}}) {
+    VARIANT_BOOL loaded = VARIANT_TRUE;
+    EXPECT_EQ(m_document->loadXML(Text(u"<r>\n" + ElementWithAttributes(count) + u"</r>"), &loaded), S_FALSE)
+        << count;
+    EXPECT_EQ(loaded, VARIANT_FALSE);
+    EXPECT_EQ(LastParseError(), "2: an element carries more than 1024 attributes, more than a document may have on one");
+  }
+  EXPECT_EQ(Xml(m_document.Get()), u"<kept/>");
+}
+
+TEST_F(XmlDocumentTest, TheParseErrorSaysWhyTheLastLoadFailed) {
+  ASSERT_TRUE(Load(u"<kept/>"));
+  EXPECT_EQ(LastParseError(), "0: ");
+  const struct {
+    std::u16string xml;
+    std::string error;
+  } cases[] = {
+      {u"<a>\n</b>", "2: Opening and ending tag mismatch: a line 1 and b"},
+      {u"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", "0: a document type declaration is not allowed"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(Load(c.xml));
+    EXPECT_EQ(LastParseError(), c.error);
+  }
 }
 
 TEST_F(XmlDocumentTest, NodesOutliveTheirDocumentObject) {

@@ -9,6 +9,11 @@
 namespace spooler {
 namespace {
 
+DWORD ErrorOr(DWORD fallback) {
+  const DWORD error = GetLastError();
+  return error ? error : fallback;
+}
+
 // The document's output file wins; a port that is a file path is the output of all its jobs.
 std::u16string OutputTarget(const PrinterRecord& printer, const DOC_INFO_1W& document) {
   if (document.pOutputFile && *document.pOutputFile) return document.pOutputFile;
@@ -21,6 +26,20 @@ std::u16string OutputTarget(const PrinterRecord& printer, const DOC_INFO_1W& doc
 DWORD ActiveJob::Start(const PrinterLocation& location, const PrinterRecord& printer, const DOC_INFO_1W& document,
                        std::optional<ActiveJob>& job) {
   if (!EnsureDirectory(SpoolDirectory())) return ERROR_PATH_NOT_FOUND;
+  const std::u16string target = OutputTarget(printer, document);
+  // The port is opened as the document starts, before the job takes a byte, so that an output
+  // path that cannot be written fails the job at once rather than after it was rendered.
+  HANDLE output = INVALID_HANDLE_VALUE;
+  if (!target.empty()) {
+    output = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE) return ErrorOr(ERROR_CANTWRITE);
+  }
+  const auto dropOutput = [&] {
+    if (output == INVALID_HANDLE_VALUE) return;
+    CloseHandle(output);
+    DeleteFileW(target.c_str());
+  };
   standin::SpoolerJob record;
   record.printerName = location.FullName();
   record.documentName = TextOf(document.pDocName);
@@ -31,38 +50,45 @@ DWORD ActiveJob::Start(const PrinterLocation& location, const PrinterRecord& pri
   GetSystemTime(&record.submitted);
   record.datatype = document.pDatatype && *document.pDatatype ? TextOf(document.pDatatype) : printer.datatype;
   std::optional<DWORD> id = JobStore::Create(record);
-  if (!id) return ERROR_CANTWRITE;
-  std::u16string target = OutputTarget(printer, document);
+  if (!id) {
+    dropOutput();
+    return ERROR_CANTWRITE;
+  }
+  const bool keep = (printer.attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS) != 0;
   // The discarding port keeps no bytes, so the job needs no spool file.
   if (target.empty() && PortStore::IsDiscardingPort(printer.portName)) {
-    job.emplace(ActiveJob(record, INVALID_HANDLE_VALUE, {}));
+    job.emplace(ActiveJob(record, INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, {}, keep));
     return ERROR_SUCCESS;
   }
   const std::u16string spoolPath = JobStore::SpoolFilePath(*id);
   HANDLE file = CreateFileW(spoolPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
+    const DWORD error = ErrorOr(ERROR_CANTWRITE);
+    dropOutput();
     record.state = standin::SpoolerJobState::Aborted;
     JobStore::Update(record);
-    return error ? error : ERROR_CANTWRITE;
+    return error;
   }
   record.outputPath = spoolPath;
   JobStore::Update(record);
-  job.emplace(ActiveJob(record, file, std::move(target)));
+  job.emplace(ActiveJob(record, file, output, target, keep));
   return ERROR_SUCCESS;
 }
 
-ActiveJob::ActiveJob(standin::SpoolerJob record, HANDLE file, std::u16string target)
-    : m_record(std::move(record)), m_file(file), m_target(std::move(target)) {}
+ActiveJob::ActiveJob(standin::SpoolerJob record, HANDLE file, HANDLE output, std::u16string target, bool keep)
+    : m_record(std::move(record)), m_file(file), m_output(output), m_target(std::move(target)), m_keep(keep) {}
 
 ActiveJob::ActiveJob(ActiveJob&& other) noexcept
     : m_record(std::move(other.m_record)),
       m_file(other.m_file),
+      m_output(other.m_output),
       m_target(std::move(other.m_target)),
+      m_keep(other.m_keep),
       m_inPage(other.m_inPage),
       m_over(other.m_over) {
   other.m_file = INVALID_HANDLE_VALUE;
+  other.m_output = INVALID_HANDLE_VALUE;
   other.m_over = true;
 }
 
@@ -99,16 +125,12 @@ DWORD ActiveJob::Finish() {
   CloseFile();
   m_over = true;
   if (m_inPage) ++m_record.pages;
-  DWORD status = ERROR_SUCCESS;
-  if (!m_target.empty()) {
-    if (CopyFileW(m_record.outputPath.c_str(), m_target.c_str(), FALSE)) {
-      DeleteFileW(m_record.outputPath.c_str());
-      m_record.outputPath = m_target;
-    } else {
-      status = GetLastError();
-    }
-  }
-  m_record.state = status == ERROR_SUCCESS ? standin::SpoolerJobState::Printed : standin::SpoolerJobState::Aborted;
+  const DWORD status = Deliver();
+  const bool printed = status == ERROR_SUCCESS;
+  m_record.state = printed ? standin::SpoolerJobState::Printed : standin::SpoolerJobState::Aborted;
+  // The spool file goes once the job is over, unless the printer keeps what it printed.
+  if (!(printed && m_keep)) DropSpoolFile();
+  if (!m_target.empty()) m_record.outputPath = printed ? m_target : std::u16string();
   JobStore::Update(m_record);
   return status;
 }
@@ -116,9 +138,36 @@ DWORD ActiveJob::Finish() {
 void ActiveJob::Abort() {
   CloseFile();
   m_over = true;
-  if (!m_record.outputPath.empty()) DeleteFileW(m_record.outputPath.c_str());
+  DropOutput();
+  DropSpoolFile();
   m_record.state = standin::SpoolerJobState::Aborted;
   JobStore::Update(m_record);
+}
+
+DWORD ActiveJob::Deliver() {
+  if (m_output == INVALID_HANDLE_VALUE) return ERROR_SUCCESS;
+  const DWORD status = CopyFileInto(m_record.outputPath, m_output);
+  if (status != ERROR_SUCCESS) {
+    DropOutput();
+    return status;
+  }
+  const BOOL closed = CloseHandle(m_output);
+  m_output = INVALID_HANDLE_VALUE;
+  return closed ? ERROR_SUCCESS : ErrorOr(ERROR_CANTWRITE);
+}
+
+void ActiveJob::DropOutput() {
+  if (m_output == INVALID_HANDLE_VALUE) return;
+  CloseHandle(m_output);
+  m_output = INVALID_HANDLE_VALUE;
+  DeleteFileW(m_target.c_str());
+}
+
+void ActiveJob::DropSpoolFile() {
+  // While the job is open its output path is the spool file.
+  if (m_record.outputPath.empty()) return;
+  DeleteFileW(m_record.outputPath.c_str());
+  m_record.outputPath.clear();
 }
 
 void ActiveJob::CloseFile() {

@@ -1,6 +1,8 @@
 // A job being spooled on a printer handle, from StartDocPrinterW to EndDocPrinterW or
-// AbortPrinter. Its bytes go to the job's spool file; at the end a job whose document or port
-// names an output file is delivered there. On the discarding port the bytes are only counted.
+// AbortPrinter. Its bytes go to the job's spool file; a job whose document or port names an output
+// file opens it as it starts and is delivered there at the end. The spool file goes when the job
+// is over, printed, failed or aborted, unless the printer keeps printed jobs and the job printed.
+// On the discarding port the bytes are only counted.
 #pragma once
 
 #include <optional>
@@ -29,16 +31,22 @@ class ActiveJob {
   DWORD Write(const void* data, DWORD size, DWORD* written);
   // Closes the spool file and delivers the job; the job is over either way.
   DWORD Finish();
-  // Drops the job and its bytes.
+  // Drops the job and its bytes, the output file it opened among them.
   void Abort();
 
  private:
-  ActiveJob(standin::SpoolerJob record, HANDLE file, std::u16string target);
+  ActiveJob(standin::SpoolerJob record, HANDLE file, HANDLE output, std::u16string target, bool keep);
+  // Copies the spool file into the output file; a failure drops what was written.
+  DWORD Deliver();
+  void DropOutput();
+  void DropSpoolFile();
   void CloseFile();
 
   standin::SpoolerJob m_record;
-  HANDLE m_file;            // INVALID_HANDLE_VALUE: the bytes are discarded
-  std::u16string m_target;  // output file to deliver to; empty: the spool file is the output
+  HANDLE m_file;            // the spool file; INVALID_HANDLE_VALUE: the bytes are discarded
+  HANDLE m_output;          // the output file, open from the start; INVALID_HANDLE_VALUE: none
+  std::u16string m_target;  // output file to deliver to; empty: the bytes go to the port's device
+  bool m_keep;              // the printer keeps the spool files of printed jobs
   bool m_inPage = false;
   bool m_over = false;
 };

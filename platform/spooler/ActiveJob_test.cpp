@@ -1,6 +1,10 @@
 // A job's bytes land in its output: the spool file, the port's file or the document's file.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "JobStore.h"
@@ -47,25 +51,41 @@ class SpoolerJobTest : public ::testing::Test {
     return std::vector<BYTE>(bytes.begin(), bytes.end());
   }
 
+  static bool SpoolFileThere(DWORD job) {
+    return GetFileAttributesW(spooler::JobStore::SpoolFilePath(job).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  static DWORD StartJob(HANDLE handle, const WCHAR* outputFile = nullptr) {
+    std::u16string document = u"dropped";
+    DOC_INFO_1W doc{document.data(), const_cast<WCHAR*>(outputFile), nullptr};
+    return StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc));
+  }
+
   std::u16string driver;
   std::u16string printer;
 };
 
-TEST_F(SpoolerJobTest, BytesOfAJobLandInItsSpoolFile) {
-  HANDLE handle = PrinterOn(u"LPT1:");
-  DWORD job = PrintPages(handle, nullptr);
-  std::optional<standin::SpoolerJob> record = standin::FindSpoolerJob(job);
-  ASSERT_TRUE(record);
-  EXPECT_EQ(record->printerName, printer);
-  EXPECT_EQ(record->documentName, u"Plot.dwg");
-  EXPECT_EQ(record->datatype, u"RAW");
-  EXPECT_EQ(record->pages, 2u);
-  EXPECT_EQ(record->bytes, Expected().size());
-  EXPECT_EQ(record->state, standin::SpoolerJobState::Printed);
-  EXPECT_NE(record->outputPath.find(u"\\spool\\PRINTERS\\"), std::u16string::npos);
-  EXPECT_EQ(standin::ReadSpoolerJobOutput(job), Expected());
-  ASSERT_EQ(standin::SpoolerJobsOf(printer).size(), 1u);
-  ClosePrinter(handle);
+// Once printed, a job's bytes are the device's: the spool file goes, unless the printer keeps
+// printed jobs.
+TEST_F(SpoolerJobTest, ThePrintersAttributeDecidesWhetherThePrintedSpoolFileStays) {
+  for (const bool keep : {false, true}) {
+    HANDLE handle = PrinterOn(keep ? u"LPT1:" : u"COM1:");
+    if (keep) spooler_test::KeepPrintedJobs(handle);
+    DWORD job = PrintPages(handle, nullptr);
+    std::optional<standin::SpoolerJob> record = standin::FindSpoolerJob(job);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->printerName, printer);
+    EXPECT_EQ(record->documentName, u"Plot.dwg");
+    EXPECT_EQ(record->datatype, u"RAW");
+    EXPECT_EQ(record->pages, 2u);
+    EXPECT_EQ(record->bytes, Expected().size());
+    EXPECT_EQ(record->state, standin::SpoolerJobState::Printed);
+    EXPECT_EQ(record->outputPath, keep ? spooler::JobStore::SpoolFilePath(job) : u"");
+    EXPECT_EQ(SpoolFileThere(job), keep);
+    EXPECT_EQ(standin::ReadSpoolerJobOutput(job), keep ? Expected() : std::vector<BYTE>{});
+    ASSERT_EQ(standin::SpoolerJobsOf(printer).size(), 1u);
+    ClosePrinter(handle);
+  }
 }
 
 TEST_F(SpoolerJobTest, FilePortAndDocumentOutputFileReceiveTheJob) {
@@ -115,20 +135,94 @@ TEST_F(SpoolerJobTest, DiscardingPortCountsTheBytesAndKeepsNone) {
 
 TEST_F(SpoolerJobTest, AbortedJobLeavesNoOutput) {
   HANDLE handle = PrinterOn(u"LPT1:");
-  std::u16string document = u"dropped";
-  DOC_INFO_1W doc{document.data(), nullptr, nullptr};
-  DWORD job = StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc));
-  ASSERT_NE(job, 0u);
-  DWORD written = 0;
-  ASSERT_TRUE(WritePrinter(handle, const_cast<char*>("abc"), 3, &written));
-  ASSERT_TRUE(AbortPrinter(handle));
-  EXPECT_EQ(standin::FindSpoolerJob(job)->state, standin::SpoolerJobState::Aborted);
-  EXPECT_TRUE(standin::ReadSpoolerJobOutput(job).empty());
+  spooler_test::KeepPrintedJobs(handle);
+  MakeDirectory(u"C:\\out");
+  const std::u16string outputFile = u"C:\\out\\" + UniqueName(u"aborted") + u".prn";
+  for (const WCHAR* output : {static_cast<const WCHAR*>(nullptr), outputFile.c_str()}) {
+    DWORD job = StartJob(handle, output);
+    ASSERT_NE(job, 0u);
+    DWORD written = 0;
+    ASSERT_TRUE(WritePrinter(handle, const_cast<char*>("abc"), 3, &written));
+    ASSERT_TRUE(AbortPrinter(handle));
+    EXPECT_EQ(standin::FindSpoolerJob(job)->state, standin::SpoolerJobState::Aborted);
+    EXPECT_TRUE(standin::ReadSpoolerJobOutput(job).empty());
+    EXPECT_FALSE(SpoolFileThere(job));
+    EXPECT_EQ(GetFileAttributesW(outputFile.c_str()), INVALID_FILE_ATTRIBUTES);
+  }
 
   // A handle closed in the middle of a job loses it too.
-  job = StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc));
+  DWORD job = StartJob(handle);
   ClosePrinter(handle);
   EXPECT_EQ(standin::FindSpoolerJob(job)->state, standin::SpoolerJobState::Aborted);
+  EXPECT_FALSE(SpoolFileThere(job));
+}
+
+// The output file is opened as the document starts: a path that cannot be written refuses the
+// job before any byte of it is made.
+TEST_F(SpoolerJobTest, AnOutputFileThatCannotBeWrittenRefusesTheJobAtItsStart) {
+  MakeDirectory(u"C:\\out");
+  MakeDirectory(u"C:\\out\\folder");
+  HANDLE handle = PrinterOn(u"LPT1:");
+  const struct {
+    const char16_t* output;
+    DWORD error;
+  } cases[] = {
+      {u"C:\\missing\\plot.prn", ERROR_PATH_NOT_FOUND},
+      {u"C:\\out\\folder", ERROR_ACCESS_DENIED},
+  };
+  for (const auto& c : cases) {
+    const size_t jobsBefore = standin::SpoolerJobsOf(printer).size();
+    SetLastError(0);
+    EXPECT_EQ(StartJob(handle, c.output), 0u);
+    EXPECT_EQ(GetLastError(), c.error);
+    EXPECT_EQ(standin::SpoolerJobsOf(printer).size(), jobsBefore);
+  }
+  EXPECT_EQ(GetFileAttributesW(u"C:\\missing"), INVALID_FILE_ATTRIBUTES);
+  // A file it can write is there from the start of the job.
+  const std::u16string outputFile = u"C:\\out\\" + UniqueName(u"early") + u".prn";
+  ASSERT_NE(StartJob(handle, outputFile.c_str()), 0u);
+  EXPECT_NE(GetFileAttributesW(outputFile.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(EndDocPrinter(handle));
+  ClosePrinter(handle);
+}
+
+// A process killed in the middle of a job leaves its record spooling and its spool file; the
+// spooler's next start finds the process gone and cleans up after it, and leaves a job whose
+// process runs alone.
+TEST_F(SpoolerJobTest, TheNextStartCleansUpAfterAProcessThatDiedWhileSpooling) {
+  HANDLE handle = PrinterOn(u"LPT1:");
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    DWORD job = StartJob(handle);
+    DWORD written = 0;
+    WritePrinter(handle, const_cast<char*>("half a job"), 10, &written);
+    (void)!write(pipeEnds[1], &job, sizeof(job));
+    raise(SIGKILL);
+  }
+  close(pipeEnds[1]);
+  DWORD left = 0;
+  ASSERT_EQ(read(pipeEnds[0], &left, sizeof(left)), static_cast<ssize_t>(sizeof(left)));
+  close(pipeEnds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_NE(left, 0u);
+  EXPECT_EQ(standin::FindSpoolerJob(left)->state, standin::SpoolerJobState::Spooling);
+  EXPECT_TRUE(SpoolFileThere(left));
+
+  const DWORD live = StartJob(handle);
+  ASSERT_NE(live, 0u);
+  standin::RestartSpooler();
+  EXPECT_EQ(standin::FindSpoolerJob(left)->state, standin::SpoolerJobState::Aborted);
+  EXPECT_EQ(standin::FindSpoolerJob(left)->outputPath, u"");
+  EXPECT_FALSE(SpoolFileThere(left));
+  EXPECT_EQ(standin::FindSpoolerJob(live)->state, standin::SpoolerJobState::Spooling);
+  EXPECT_TRUE(SpoolFileThere(live));
+  EXPECT_TRUE(EndDocPrinter(handle));
+  ClosePrinter(handle);
 }
 
 TEST_F(SpoolerJobTest, JobCallsNeedAnOpenDocument) {

@@ -1,5 +1,6 @@
 // Print jobs: a document's bytes from StartDocPrinterW to EndDocPrinter.
 #include "ApiResult.h"
+#include "JobRecovery.h"
 #include "PrinterHandles.h"
 #include "PrinterStore.h"
 #include "winspool.h"
@@ -35,6 +36,7 @@ DWORD WINAPI StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
     if (!handle->Holds(PRINTER_ACCESS_USE)) return FailWith(ERROR_ACCESS_DENIED);
     std::lock_guard<std::mutex> lock(handle->mutex);
     if (handle->job) return FailWith(ERROR_INVALID_PRINTER_STATE);
+    JobRecovery::OnStart();
     std::optional<PrinterRecord> printer = PrinterStore::Load(handle->location);
     if (!printer) return FailWith(ERROR_INVALID_PRINTER_NAME);
     const auto& document = *reinterpret_cast<const DOC_INFO_1W*>(pDocInfo);

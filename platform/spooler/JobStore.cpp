@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "JobOwner.h"
 #include "SpoolerKey.h"
 #include "SpoolerPaths.h"
 
@@ -77,7 +78,9 @@ std::optional<DWORD> JobStore::Create(standin::SpoolerJob& job) {
     if (!created) continue;
     root->WriteDword(u"NextJobId", candidate + 1);
     job.id = candidate;
-    if (!Write(*key, job)) return std::nullopt;
+    if (!Write(*key, job) || key->WriteString(u"Owner", JobOwner::OfThisProcess()) != ERROR_SUCCESS) {
+      return std::nullopt;
+    }
     return candidate;
   }
   return std::nullopt;
@@ -95,17 +98,26 @@ std::optional<standin::SpoolerJob> JobStore::Find(DWORD jobId) {
 }
 
 std::vector<standin::SpoolerJob> JobStore::OfPrinter(const std::u16string& printerName) {
+  std::vector<standin::SpoolerJob> jobs = All();
+  std::erase_if(jobs, [&](const auto& job) { return !EqualsIgnoreCase(job.printerName, printerName); });
+  return jobs;
+}
+
+std::vector<standin::SpoolerJob> JobStore::All() {
   std::vector<standin::SpoolerJob> jobs;
   std::optional<SpoolerKey> root = SpoolerKey::Open(JobsKey());
   if (!root) return jobs;
   for (const std::u16string& name : root->SubKeyNames()) {
     std::optional<SpoolerKey> key = SpoolerKey::Open(JobsKey() + u"\\" + name);
-    if (!key) continue;
-    standin::SpoolerJob job = Read(*key);
-    if (EqualsIgnoreCase(job.printerName, printerName)) jobs.push_back(job);
+    if (key) jobs.push_back(Read(*key));
   }
   std::sort(jobs.begin(), jobs.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
   return jobs;
+}
+
+std::u16string JobStore::OwnerOf(DWORD jobId) {
+  std::optional<SpoolerKey> key = SpoolerKey::Open(JobKey(jobId));
+  return key ? key->StringOr(u"Owner", u"") : std::u16string();
 }
 
 std::u16string JobStore::SpoolFilePath(DWORD jobId) { return SpoolDirectory() + u"\\" + Digits(jobId) + u".SPL"; }

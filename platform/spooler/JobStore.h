@@ -12,11 +12,16 @@ namespace spooler {
 
 class JobStore {
  public:
-  // Takes the next free job id (ids are unique across processes) and records the job.
+  // Takes the next free job id (ids are unique across processes) and records the job with this
+  // process as its owner.
   static std::optional<DWORD> Create(standin::SpoolerJob& job);
   static bool Update(const standin::SpoolerJob& job);
   static std::optional<standin::SpoolerJob> Find(DWORD jobId);
   static std::vector<standin::SpoolerJob> OfPrinter(const std::u16string& printerName);
+  // Every job of the machine, by id.
+  static std::vector<standin::SpoolerJob> All();
+  // The process that spools the job (JobOwner's text); empty when none was recorded.
+  static std::u16string OwnerOf(DWORD jobId);
   // The spool file of a job: "<spool folder>\<id, five digits>.SPL".
   static std::u16string SpoolFilePath(DWORD jobId);
 };

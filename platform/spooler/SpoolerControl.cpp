@@ -1,5 +1,6 @@
 // Test and tool control of the stand-in spooler (standin/Spooler.h).
 #include "AccessPolicy.h"
+#include "JobRecovery.h"
 #include "JobStore.h"
 #include "PortStore.h"
 #include "SpoolerFiles.h"
@@ -25,6 +26,8 @@ void SetRestrictedUser(const std::u16string& userName, bool restricted) {
 bool IsRestrictedUser(const std::u16string& userName) { return spooler::AccessPolicy::IsRestricted(userName); }
 
 std::optional<SpoolerJob> FindSpoolerJob(DWORD jobId) { return spooler::JobStore::Find(jobId); }
+
+void RestartSpooler() { spooler::JobRecovery::Sweep(); }
 
 std::vector<SpoolerJob> SpoolerJobsOf(const std::u16string& printerName) {
   return spooler::JobStore::OfPrinter(printerName);

@@ -34,4 +34,26 @@ std::optional<std::vector<BYTE>> ReadWholeFile(const std::u16string& path) {
   return bytes;
 }
 
+DWORD CopyFileInto(const std::u16string& path, HANDLE to) {
+  HANDLE from = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (from == INVALID_HANDLE_VALUE) return GetLastError();
+  std::vector<BYTE> chunk(1 << 20);
+  DWORD status = ERROR_SUCCESS;
+  for (DWORD read = 0;;) {
+    if (!ReadFile(from, chunk.data(), static_cast<DWORD>(chunk.size()), &read, nullptr)) {
+      status = GetLastError();
+      break;
+    }
+    if (read == 0) break;
+    DWORD written = 0;
+    if (!WriteFile(to, chunk.data(), read, &written, nullptr) || written != read) {
+      status = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+      break;
+    }
+  }
+  CloseHandle(from);
+  return status;
+}
+
 }  // namespace spooler

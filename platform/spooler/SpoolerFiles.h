@@ -14,5 +14,7 @@ bool FileExists(const std::u16string& path);
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool EnsureDirectory(const std::u16string& path);
 std::optional<std::vector<BYTE>> ReadWholeFile(const std::u16string& path);
+// Writes the file's bytes to an open file, a piece at a time; answers a platform error code.
+DWORD CopyFileInto(const std::u16string& path, HANDLE to);
 
 }  // namespace spooler

@@ -91,6 +91,17 @@ inline HANDLE AddPrinter(const std::u16string& printerName, const std::u16string
   return AddPrinterW(serverName.empty() ? nullptr : serverName.data(), 2, reinterpret_cast<LPBYTE>(&info));
 }
 
+// Makes the printer keep the spool files of printed jobs (PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS), so
+// that a test reads back what a job sent to the port; the handle needs administer access.
+inline void KeepPrintedJobs(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed);
+  ASSERT_TRUE(GetPrinterW(printer, 2, info.data(), needed, &needed)) << GetLastError();
+  reinterpret_cast<PRINTER_INFO_2W*>(info.data())->Attributes |= PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS;
+  ASSERT_TRUE(SetPrinterW(printer, 2, info.data(), 0)) << GetLastError();
+}
+
 inline BOOL OpenWithAccess(const std::u16string& name, DWORD access, HANDLE* handle) {
   std::u16string text = name;
   PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 #include <windows.h>
+#include <winspool.h>
 
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "standin/Paths.h"
 #include "standin/PrintDocument.h"
@@ -59,6 +61,93 @@ class Progress {
   bool m_shown = false;
 };
 
+// Where a job's byte stream goes, and how the summary names it.
+struct JobOutput {
+  std::u16string file;  // DOC_INFO_1W.pOutputFile; empty: the printer's port
+  std::string shown;
+  bool toStandardOutput = false;
+};
+
+// A file of the system's temporary folder when wanted, removed with this object.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(bool wanted) {
+    WCHAR folder[MAX_PATH] = {};
+    WCHAR name[MAX_PATH] = {};
+    if (wanted && GetTempPathW(MAX_PATH, folder) > 0 && GetTempFileNameW(folder, u"prn", 0, name) != 0) m_path = name;
+  }
+  ~TemporaryFile() {
+    if (!m_path.empty()) DeleteFileW(m_path.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  const std::u16string& Path() const { return m_path; }
+
+ private:
+  std::u16string m_path;
+};
+
+std::u16string PortOf(const std::string& printerName) {
+  HANDLE printer = nullptr;
+  const std::u16string name = Utf8ToWide(printerName);
+  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ACCESS_USE};
+  if (!OpenPrinterW(const_cast<LPWSTR>(name.c_str()), &printer, &defaults)) return {};
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed);
+  std::u16string port;
+  if (needed > 0 && GetPrinterW(printer, 2, info.data(), needed, &needed)) {
+    const WCHAR* text = reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pPortName;
+    port = text ? text : u"";
+  }
+  ClosePrinter(printer);
+  return port;
+}
+
+// "C:\out\<name of the file without its extension>.prn", the characters a Windows file name may
+// not hold replaced.
+std::u16string FileForFilePort(const std::string& file) {
+  std::string stem = FileName(file);
+  if (const size_t dot = stem.find_last_of('.'); dot != std::string::npos && dot > 0) stem.erase(dot);
+  for (char& c : stem) {
+    if (std::string_view(":*?\"<>|").find(c) != std::string_view::npos || static_cast<unsigned char>(c) < 0x20) c = '_';
+  }
+  CreateDirectoryW(u"C:\\out", nullptr);
+  return u"C:\\out\\" + Utf8ToWide(stem.empty() ? "job" : stem) + u".prn";
+}
+
+// The file --output names ("-": standard output, through a temporary file); else the printer's
+// port. On the port FILE: the platform asks the person for a file; the tool answers a file of
+// its own and says which.
+JobOutput OutputOf(const Arguments& args, const std::string& printerName, const std::string& file,
+                   const TemporaryFile& temporary) {
+  JobOutput output;
+  if (const auto path = args.Value("--output")) {
+    output.toStandardOutput = *path == "-";
+    output.file = output.toStandardOutput ? temporary.Path() : standin::WindowsPath(*path);
+    output.shown = output.toStandardOutput ? "standard output" : *path;
+    return output;
+  }
+  const std::u16string port = PortOf(printerName);
+  output.shown = "printer " + printerName;
+  if (port == u"FILE:") {
+    output.file = FileForFilePort(file);
+    output.shown = "the port FILE: of printer " + printerName + ", in " + standin::HostPath(output.file);
+  } else if (port.size() > 3 && port[1] == u':' && port[2] == u'\\') {
+    output.shown += ", in " + standin::HostPath(port);
+  }
+  return output;
+}
+
+// The byte stream of a job printed to a file, onto the stream; false when it cannot be read.
+bool CopyToStream(const std::u16string& file, std::ostream& out) {
+  std::ifstream bytes(standin::HostPath(file), std::ios::binary);
+  if (!bytes) return false;
+  out << bytes.rdbuf();
+  out.flush();
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 std::string PrintVerb::Usage() const {
@@ -73,7 +162,9 @@ std::string PrintVerb::Usage() const {
          "its constraints make are reported the same way. More copies than the printer makes are refused.\n"
          "--mode sends the job as vectors with raster pictures (vector) or as the page's raster in\n"
          "bands (raster).\n"
-         "The printer's byte stream goes to the printer's port, or with --output to the file PATH.\n"
+         "The printer's byte stream goes to the printer's port, or with --output to the file PATH (- for\n"
+         "standard output; the summary then goes to the error stream). On the port FILE: it goes to\n"
+         "C:\\out\\NAME.prn of the system root, NAME being FILE's name without its extension.\n"
          "Reports the pages and bytes printed; exits with 1 when the file cannot be read or the job\n"
          "fails, and nothing more reaches the port then.\n";
 }
@@ -129,13 +220,20 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   standin::PrintDocumentPages pages(*document);
   standin::RenderJobOptions options;
   options.documentName = Utf8ToWide(FileName(file));
-  if (const auto output = args.Value("--output")) options.outputFile = standin::WindowsPath(*output);
+  const TemporaryFile temporary(args.Value("--output") == "-");
+  const JobOutput output = OutputOf(args, *printerName, file, temporary);
+  if (output.toStandardOutput && output.file.empty()) return report.Failure("no temporary file can be made");
+  options.outputFile = output.file;
   Progress progress(report.Err(), isatty(STDERR_FILENO) != 0 && &report.Err() == &std::cerr);
   options.progress = [&progress](ULONG done, ULONG total) { progress.Show(done, total); };
   standin::RenderJobResult result;
   if (!host->Print(devmode, pages, options, result)) return report.Failure("the job failed: " + result.error);
-  out << "printed " << result.pages << (result.pages == 1 ? " page, " : " pages, ") << result.bytes << " bytes to "
-      << (args.Has("--output") ? *args.Value("--output") : "printer " + *printerName) << " (job " << result.jobId
-      << ")\n";
+  if (output.toStandardOutput && !CopyToStream(output.file, out)) {
+    return report.Failure("cannot write the byte stream to standard output");
+  }
+  // With the byte stream on standard output, the summary goes to the error stream.
+  (output.toStandardOutput ? report.Err() : out)
+      << "printed " << result.pages << (result.pages == 1 ? " page, " : " pages, ") << result.bytes << " bytes to "
+      << output.shown << " (job " << result.jobId << ")\n";
   return kExitOk;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -126,6 +127,8 @@ TEST_F(PrintOnPrinterTest, ADamagedFileEndsWithAMessageAndNoJob) {
   EXPECT_FALSE(std::ifstream(output).good());
 }
 
+// On the port FILE: the bytes go to a file of the root's C:\out named after the job's file, and
+// the tool says which; the spool file is gone once the job printed.
 TEST_F(PrintOnPrinterTest, EachSampleJobPrintsOnThePrintersPort) {
   for (const std::string sample : {"cad-roll.pdf", "poster.png", "text-page.txt"}) {
     const Outcome outcome = Print({std::string(OCEL_SAMPLE_JOBS_DIR) + "/" + sample, "--printer", "LX44"});
@@ -135,14 +138,60 @@ TEST_F(PrintOnPrinterTest, EachSampleJobPrintsOnThePrintersPort) {
     const standin::SpoolerJob& job = jobs.back();
     EXPECT_EQ(standin::SpoolerJobState::Printed, job.state) << sample;
     EXPECT_EQ(std::u16string(sample.begin(), sample.end()), job.documentName);
-    const std::vector<BYTE> bytes = standin::ReadSpoolerJobOutput(job.id);
-    const std::string stream(bytes.begin(), bytes.end());
-    EXPECT_EQ("printed 1 page, " + std::to_string(stream.size()) + " bytes to printer LX44 (job " +
-                  std::to_string(job.id) + ")\n",
+    const std::string stem = sample.substr(0, sample.find('.'));
+    EXPECT_EQ(u"C:\\out\\" + std::u16string(stem.begin(), stem.end()) + u".prn", job.outputPath);
+    const std::string file = standin::HostPath(u"C:\\out") + "/" + stem + ".prn";
+    const std::string stream = Read(file);
+    EXPECT_EQ("printed 1 page, " + std::to_string(stream.size()) + " bytes to the port FILE: of printer LX44, in " +
+                  file + " (job " + std::to_string(job.id) + ")\n",
               outcome.out);
     EXPECT_EQ("", outcome.err);
     ASSERT_GT(stream.size(), kEndOfJob.size());
     EXPECT_EQ(kEndOfJob, stream.substr(stream.size() - kEndOfJob.size())) << sample;
+    EXPECT_TRUE(std::filesystem::is_empty(standin::HostPath(u"C:\\Windows\\System32\\spool\\PRINTERS")));
+  }
+}
+
+// With --output -, the byte stream is all that reaches standard output; the summary goes to the
+// error stream.
+TEST_F(PrintOnPrinterTest, TheByteStreamGoesToStandardOutput) {
+  const std::string job = Job("one-page.txt", "page 612 792\nfill #000000 rect 72 72 144 144\n");
+  const Outcome outcome = Print({job, "--printer", "LX44", "--output", "-"});
+  ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+  ASSERT_GT(outcome.out.size(), kEndOfJob.size());
+  EXPECT_EQ(kEndOfJob, outcome.out.substr(outcome.out.size() - kEndOfJob.size()));
+  EXPECT_NE(std::string::npos, outcome.out.find("\x1b%-12345X@PJL JOB"));
+  const standin::SpoolerJob printed = standin::SpoolerJobsOf(u"LX44").back();
+  EXPECT_EQ("printed 1 page, " + std::to_string(outcome.out.size()) + " bytes to standard output (job " +
+                std::to_string(printed.id) + ")\n",
+            outcome.err);
+  // The temporary file that carried it is gone.
+  EXPECT_FALSE(std::ifstream(standin::HostPath(printed.outputPath)).good());
+}
+
+// An output path that cannot be written ends the job as it starts, before anything is rendered,
+// with the path and the reason.
+TEST_F(PrintOnPrinterTest, AnOutputThatCannotBeWrittenFailsBeforeTheJobIsRendered) {
+  const std::string job = Job("one-page.txt", "page 612 792\nfill #000000 rect 72 72 144 144\n");
+  const std::string inRoot = standin::HostPath(u"C:\\missing\\x.prn");
+  const std::string folder = Root() + "/a-folder";
+  std::filesystem::create_directory(folder);
+  const struct {
+    std::string output;
+    std::string err;
+  } cases[] = {
+      {inRoot, "ocelctl print: the job failed: cannot write C:\\missing\\x.prn: the folder does not exist\n"},
+      {Root() + "/missing/x.prn",
+       "ocelctl print: the job failed: cannot write " + Root() + "/missing/x.prn: the folder does not exist\n"},
+      {folder, "ocelctl print: the job failed: cannot write " + folder + ": access is denied"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Print({job, "--printer", "LX44", "--output", c.output});
+    EXPECT_EQ(kExitFailure, outcome.code);
+    EXPECT_EQ(0u, outcome.err.find(c.err)) << outcome.err;
+    EXPECT_EQ("", outcome.out);
+    // The spooler refused the job: there is none.
+    EXPECT_TRUE(standin::SpoolerJobsOf(u"LX44").empty());
   }
 }
 

@@ -51,6 +51,20 @@ std::string PrinterTickets::Text(IXMLDOMDocument2* document) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + WideToUtf8(BstrText(owned.get())) + "\n";
 }
 
+// ": line N: why" from the document's parse error; empty when it says nothing.
+std::string PrinterTickets::ParseProblem(IXMLDOMDocument2* document) {
+  IXMLDOMParseError* error = nullptr;
+  if (document->get_parseError(&error) != S_OK || error == nullptr) return std::string();
+  OwnedInterface<IXMLDOMParseError> owned(error);
+  BSTR reason = nullptr;
+  LONG line = 0;
+  if (error->get_reason(&reason) != S_OK) return std::string();
+  OwnedBstr text(reason);
+  const std::string why = WideToUtf8(BstrText(text.get()));
+  if (why.empty()) return std::string();
+  return (error->get_line(&line) == S_OK && line > 0 ? ": line " + std::to_string(line) : std::string()) + ": " + why;
+}
+
 std::string PrinterTickets::Load(const std::string& path, OwnedInterface<IXMLDOMDocument2>& document) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return "cannot read \"" + path + "\"";
@@ -71,7 +85,7 @@ std::string PrinterTickets::Load(const std::string& path, OwnedInterface<IXMLDOM
   OwnedBstr xml = MakeBstr(Utf8ToWide(text));
   VARIANT_BOOL loaded = VARIANT_FALSE;
   if (document.get()->loadXML(xml.get(), &loaded) != S_OK || loaded != VARIANT_TRUE) {
-    return "\"" + path + "\" is not a well-formed XML document";
+    return "\"" + path + "\" is not a well-formed XML document" + ParseProblem(document.get());
   }
   return std::string();
 }

@@ -42,6 +42,8 @@ class PrinterTickets {
   static std::string Load(const std::string& path, OwnedInterface<IXMLDOMDocument2>& document);
 
  private:
+  static std::string ParseProblem(IXMLDOMDocument2* document);
+
   std::u16string m_name;
   bool m_comStarted = false;
   std::unique_ptr<standin::UnidrvUI> m_driver;

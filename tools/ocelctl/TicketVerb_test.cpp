@@ -91,6 +91,9 @@ TEST_F(TicketVerbTest, RefusesBadTicketsAndKeepsThePreferences) {
   spoilt[value + 140] = spoilt[value + 140] == 'A' ? 'B' : 'A';  // a stored checksum changes
   std::string deep;
   for (int level = 0; level < 5000; ++level) deep += "<a>";
+  std::string crowded = "<a";
+  for (int attribute = 0; attribute < 100000; ++attribute) crowded += " a" + std::to_string(attribute) + "=\"v\"";
+  crowded += "/>";
   const struct {
     const char* name;
     std::vector<std::string> args;
@@ -102,6 +105,8 @@ TEST_F(TicketVerbTest, RefusesBadTicketsAndKeepsThePreferences) {
       {"a name that is not UTF-8",
        {"LX44", "--from", File("latin1.xml", Replaced(before, "psk:Portrait", "psk:Portr\xE4it"))},
        "is not UTF-8 text"},
+      {"crowded element", {"LX44", "--from", File("crowded.xml", crowded)},
+       "is not a well-formed XML document: line 1: an element carries more than 1024 attributes"},
       {"too large", {"LX44", "--from", File("large.xml", std::string(5u << 20, ' '))}, "is larger than"},
       {"unknown printer", {"NOPE"}, "not found"},
   };

@@ -36,6 +36,8 @@ inline constexpr IID IID_IXMLDOMAttribute = {0x2933BF85, 0x7B36, 0x11D2, {0xB2, 
 inline constexpr IID IID_IXMLDOMElement = {0x2933BF86, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 // {2933BF95-7B36-11D2-B20E-00C04F983E60}
 inline constexpr IID IID_IXMLDOMDocument2 = {0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+// {3EFAA426-272F-11D2-836F-0000F87A7782}
+inline constexpr IID IID_IXMLDOMParseError = {0x3EFAA426, 0x272F, 0x11D2, {0x83, 0x6F, 0x00, 0x00, 0xF8, 0x7A, 0x77, 0x82}};
 // {88D96A05-F192-11D4-A65F-0040963251E5}
 inline constexpr CLSID CLSID_DOMDocument60 = {0x88D96A05, 0xF192, 0x11D4, {0xA6, 0x5F, 0x00, 0x40, 0x96, 0x32, 0x51, 0xE5}};
 
@@ -120,6 +122,16 @@ struct IXMLDOMNamedNodeMap : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE reset() = 0;
 };
 
+// Why the last load of a document failed.
+struct IXMLDOMParseError : public IUnknown {
+  // 0 after a load that succeeded, else a failure code (S_FALSE).
+  virtual HRESULT STDMETHODCALLTYPE get_errorCode(LONG* errorCode) = 0;
+  // What is wrong, in words; empty after a load that succeeded.
+  virtual HRESULT STDMETHODCALLTYPE get_reason(BSTR* reason) = 0;
+  // The line of the text where it went wrong, from 1; 0 when not known.
+  virtual HRESULT STDMETHODCALLTYPE get_line(LONG* line) = 0;
+};
+
 struct IXMLDOMDocument : public IXMLDOMNode {
   // S_FALSE and null when the document has no root element.
   virtual HRESULT STDMETHODCALLTYPE get_documentElement(IXMLDOMElement** element) = 0;
@@ -131,6 +143,8 @@ struct IXMLDOMDocument : public IXMLDOMNode {
   // S_FALSE and VARIANT_FALSE otherwise, the document left as it was. Documents with a document
   // type declaration are refused.
   virtual HRESULT STDMETHODCALLTYPE loadXML(BSTR xml, VARIANT_BOOL* isSuccessful) = 0;
+  // Why the last loadXML failed.
+  virtual HRESULT STDMETHODCALLTYPE get_parseError(IXMLDOMParseError** errorObj) = 0;
 };
 
 struct IXMLDOMDocument2 : public IXMLDOMDocument {

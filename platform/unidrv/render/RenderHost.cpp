@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "GpdDescription.h"
+#include "OutputProblem.h"
 #include "RenderDevice.h"
 #include "RenderDriverHelper.h"
 #include "RenderPlugin.h"
@@ -126,7 +127,7 @@ class RenderJob {
     }
     if (!Entry<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(Surface(), 0)) return Fail("the driver could not end the document");
     m_jobOpen = false;
-    if (!EndDocPrinter(m_host.printer)) return Fail("the spooler could not finish the job");
+    if (!EndDocPrinter(m_host.printer)) return Fail(OutputFailure("the spooler could not finish the job", GetLastError()));
     if (std::optional<SpoolerJob> job = FindSpoolerJob(m_result.jobId)) m_result.bytes = job->bytes;
     return TRUE;
   }
@@ -151,6 +152,28 @@ class RenderJob {
     return FALSE;
   }
 
+  // The file the job's bytes go to: the document's output file, or the printer's port when it is
+  // a file path; empty when they go to a device.
+  std::u16string OutputFile() const {
+    if (!m_options.outputFile.empty()) return m_options.outputFile;
+    DWORD needed = 0;
+    GetPrinterW(m_host.printer, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    if (needed == 0 || !GetPrinterW(m_host.printer, 2, info.data(), needed, &needed)) return {};
+    const WCHAR* port = reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pPortName;
+    const std::u16string name = port ? port : u"";
+    const bool drivePath = name.size() > 3 && name[1] == u':' && (name[2] == u'\\' || name[2] == u'/');
+    return drivePath || name.rfind(u"\\\\", 0) == 0 ? name : std::u16string();
+  }
+
+  // Why the spooler could not take or deliver the job: the output file and the reason when the
+  // bytes go to a file, else what failed and the reason.
+  std::string OutputFailure(const std::string& what, DWORD error) const {
+    const std::u16string file = OutputFile();
+    if (!file.empty()) return unidrv::OutputProblem::Describe(file, error);
+    return what + ": " + unidrv::OutputProblem::Reason(error);
+  }
+
   void SendEscapes() {
     auto escape = Entry<PFN_DrvEscape>(INDEX_DrvEscape);
     for (const RenderEscape& request : m_options.escapesBeforeStartDoc) {
@@ -170,7 +193,7 @@ class RenderJob {
     std::u16string datatype = u"RAW";
     DOC_INFO_1W document{name.data(), output.empty() ? nullptr : output.data(), datatype.data()};
     m_result.jobId = StartDocPrinterW(m_host.printer, 1, reinterpret_cast<LPBYTE>(&document));
-    if (m_result.jobId == 0) return Fail("the spooler refused the job (error " + std::to_string(GetLastError()) + ")");
+    if (m_result.jobId == 0) return Fail(OutputFailure("the spooler refused the job", GetLastError()));
     m_jobOpen = true;
     return StartDocument();
   }

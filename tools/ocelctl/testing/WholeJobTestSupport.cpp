@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "RasterReadBackTestSupport.h"
+#include "SpoolerTestSupport.h"
 #include "common/devmode/CZoruPrivateDevmodeSettingsExporter.h"
 #include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
 #include "common/devmode/PrivateDmBlock.h"
@@ -24,6 +25,11 @@ void WholeJobTest::SetUp() {
   PrinterVerb printer;
   std::ostringstream out, err;
   ASSERT_EQ(printer.Run({"add", "LX44"}, out, err), kExitOk) << err.str();
+  // The tests read back what each job sent to the port.
+  HANDLE handle = nullptr;
+  ASSERT_TRUE(spooler_test::OpenWithAccess(kPrinter, PRINTER_ALL_ACCESS, &handle));
+  spooler_test::KeepPrintedJobs(handle);
+  ClosePrinter(handle);
   std::string error;
   host = standin::RenderHost::Open(kPrinter, error);
   ASSERT_TRUE(host) << error;

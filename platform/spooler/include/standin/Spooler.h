@@ -50,9 +50,11 @@ struct SpoolerJob {
   std::u16string datatype;
   std::u16string machineName;  // "\\" and the name of the submitting machine
   SYSTEMTIME submitted = {};   // when the job was started, UTC
-  // Where the job's bytes are: the output file named by the document or the port, else the
-  // spool file "C:\Windows\System32\spool\PRINTERS\<id>.SPL"; empty for a job on the
-  // discarding port "NUL:", which counts its bytes and keeps none.
+  // Where the job's bytes are: the output file named by the document or the port; else the spool
+  // file "C:\Windows\System32\spool\PRINTERS\<id>.SPL" while the job spools, and after it printed
+  // when the printer keeps printed jobs (PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS). Empty when the bytes
+  // went to the port's device and are gone, when the job failed or was aborted, and for a job on
+  // the discarding port "NUL:", which counts its bytes and keeps none.
   std::u16string outputPath;
   DWORD pages = 0;
   ULONGLONG bytes = 0;  // counted in 64 bits: a job may pass 4 GiB
@@ -60,6 +62,10 @@ struct SpoolerJob {
 };
 
 std::optional<SpoolerJob> FindSpoolerJob(DWORD jobId);
+// What the spooler does as it starts, again: a job whose process ended while it spooled (killed,
+// crashed) is marked aborted and its spool file removed, and aborted jobs lose their spool files.
+// Each process does this once for its system root before its first job.
+void RestartSpooler();
 // The printer's jobs, oldest first.
 std::vector<SpoolerJob> SpoolerJobsOf(const std::u16string& printerName);
 // The bytes of a job's output; empty when the job or its output is missing.

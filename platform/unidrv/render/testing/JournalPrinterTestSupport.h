@@ -37,6 +37,8 @@ inline HMODULE InstallJournalPrinter(const std::u16string& printer, const std::u
   EXPECT_NE(handle, nullptr) << GetLastError();
   if (handle == nullptr) return nullptr;
   EXPECT_EQ(standin::UnidrvUI::InstallPrinterForms(handle), static_cast<DWORD>(ERROR_SUCCESS));
+  // The tests read back what each job sent to the port.
+  spooler_test::KeepPrintedJobs(handle);
   ClosePrinter(handle);
   WCHAR directory[MAX_PATH] = {};
   DWORD needed = 0;

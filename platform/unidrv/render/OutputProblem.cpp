@@ -1,0 +1,54 @@
+#include "OutputProblem.h"
+
+#include "standin/Paths.h"
+
+namespace unidrv {
+namespace {
+
+std::string Utf8(const std::u16string& text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
+  if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), bytes, nullptr, nullptr);
+  return narrow;
+}
+
+// The system's text for an error ("The request is not supported.\r\n") as part of a sentence.
+std::string SystemText(DWORD error) {
+  WCHAR text[512] = {};
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                      text, 512, nullptr);
+  std::string reason = Utf8(std::u16string(text, length));
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) reason.pop_back();
+  if (reason.empty()) return "error " + std::to_string(error);
+  if (reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+  return reason;
+}
+
+}  // namespace
+
+std::string OutputProblem::Reason(DWORD error) {
+  switch (error) {
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+      return "the folder does not exist";
+    case ERROR_ACCESS_DENIED:
+      return "access is denied (a folder, or a file or folder that may not be written)";
+    case ERROR_DISK_FULL:
+      return "the disk is full";
+    case ERROR_SHARING_VIOLATION:
+      return "another program has it open";
+    case ERROR_FILENAME_EXCED_RANGE:
+      return "the name is too long";
+    default:
+      return SystemText(error);
+  }
+}
+
+std::string OutputProblem::Describe(const std::u16string& path, DWORD error) {
+  const std::string shown = !path.empty() && path[0] == u'/' ? standin::HostPath(path) : Utf8(path);
+  return "cannot write " + shown + ": " + Reason(error);
+}
+
+}  // namespace unidrv
