@@ -22,9 +22,10 @@ std::string DemoVerb::Usage() const {
          "Switches the diagnostic log on, loads every library of the system the way the platform\n"
          "does, installs the driver and adds the sample printer LX44 on a USB port, loads two rolls\n"
          "into its simulated device and reads them back through the driver, prints the sample jobs\n"
-         "(a line drawing, a poster, a page of text) to files in C:\\out, and counts the log\n"
-         "records the libraries wrote. Afterwards the log configuration C:\\ZLOG\\DIRORI.cfg is as\n"
-         "it was before; the log stays for ocelctl log show.\n";
+         "each on the paper it is made for (the floor plan on Arch E, the poster on 60 x 90 cm\n"
+         "landscape, the letter on A4) to files in C:\\out, saying where each stream went, and\n"
+         "counts the log records the libraries wrote. Afterwards the log configuration\n"
+         "C:\\ZLOG\\DIRORI.cfg is as it was before; the log stays for ocelctl log show.\n";
 }
 
 int DemoVerb::LoadDeliverables(std::ostream& out, std::ostream& err) {
@@ -73,20 +74,36 @@ std::string DemoVerb::SampleJobsFolder() {
 }
 
 int DemoVerb::PrintSampleJobs(std::ostream& out, std::ostream& err) {
-  static constexpr std::array<const char*, 3> kSamples = {"cad-roll.pdf", "poster.png", "text-page.txt"};
+  // Each sample on the paper it is made for: the floor plan (914 by 1200 mm) on the 36-inch roll's
+  // Arch E, the poster picture (3 by 2) across a 60 by 90 cm poster, the letter (an A4 page) on A4.
+  // Orientations by the option names, which do not change with the user's language.
+  static constexpr struct {
+    const char* file;
+    const char* paper;
+    bool landscape;
+  } kSamples[] = {
+      {"cad-roll.pdf", "Arch E", false},
+      {"poster.png", "60 x 90 cm", true},
+      {"text-page.txt", "A4", false},
+  };
   // The printer's byte streams land in C:\out of the system root.
   const std::string folder = standin::DriveRoot(u'C') + "/out";
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   int failures = 0;
-  for (const char* sample : kSamples) {
-    const std::string output = folder + "/" + std::filesystem::path(sample).stem().string() + ".prn";
+  for (const auto& sample : kSamples) {
+    const std::string name = std::filesystem::path(sample.file).stem().string() + ".prn";
+    const std::string output = folder + "/" + name;
+    // The print verb's report follows on the line: pages, bytes and the file's own path.
+    out << "  " << sample.file << " on " << sample.paper << (sample.landscape ? ", landscape" : ", portrait")
+        << ", to C:\\out\\" << name << ": ";
     PrintVerb print;
-    if (print.Run({SampleJobsFolder() + "/" + sample, "--printer", "LX44", "--output", output}, out, err) != kExitOk) {
+    if (print.Run({SampleJobsFolder() + "/" + sample.file, "--printer", "LX44", "--paper", sample.paper,
+                   "--orientation", sample.landscape ? "LANDSCAPE_CC270" : "PORTRAIT", "--output", output},
+                  out, err) != kExitOk) {
+      out << "not printed\n";
       ++failures;
-      continue;
     }
-    out << "  " << output << "\n";
   }
   return failures == 0 ? 0 : 1;
 }

@@ -4,12 +4,14 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include "FreshSystemRootTest.h"
+#include "JobStreamReadBack.h"
 #include "standin/SystemRoot.h"
 #include "tools/ocelctl/DebugConfigFile.h"
 #include "tools/ocelctl/VerbTestSupport.h"
@@ -77,6 +79,42 @@ TEST_F(DemoVerbTest, LeavesTheLogConfigurationAsItFoundIt) {
       EXPECT_NE(demo.err.find("ocelctl printer add: cannot install the driver from"), std::string::npos) << demo.err;
     }
     EXPECT_EQ(ReadFile(configFile), c.configuration) << index;
+  }
+}
+
+// Each sample comes out on the paper it is made for, in the file the demo names: the floor plan
+// (914 by 1200 mm) on Arch E, 36 by 48 inches; the 3-by-2 poster picture across 60 by 90 cm; the
+// A4 letter on A4. Sizes in the job header are decipoints (1/720 inch), the paper across the
+// feed and along it, rounded up by at most a few device pixels.
+TEST_F(DemoVerbTest, PrintsEachSampleOnThePaperItIsMadeFor) {
+  const Outcome demo = RunDemo();
+  ASSERT_EQ(demo.code, kExitOk) << demo.out << demo.err;
+  const struct {
+    const char* line;
+    const char* stream;
+    double widthInches;
+    double lengthInches;
+  } samples[] = {
+      {"cad-roll.pdf on Arch E, portrait, to C:\\out\\cad-roll.prn: printed 1 page, ", "cad-roll.prn", 36, 48},
+      {"poster.png on 60 x 90 cm, landscape, to C:\\out\\poster.prn: printed 1 page, ", "poster.prn", 900 / 25.4,
+       600 / 25.4},
+      {"text-page.txt on A4, portrait, to C:\\out\\text-page.prn: printed 1 page, ", "text-page.prn", 210 / 25.4,
+       297 / 25.4},
+  };
+  for (const auto& sample : samples) {
+    SCOPED_TRACE(sample.stream);
+    const std::string path = Root() + "/drives/c/out/" + sample.stream;
+    // The line names the file the stream went to.
+    EXPECT_NE(demo.out.find(sample.line), std::string::npos) << demo.out;
+    EXPECT_NE(demo.out.find(" bytes to " + path + " (job "), std::string::npos) << demo.out;
+    const std::optional<std::string> stream = ReadFile(path);
+    ASSERT_TRUE(stream);
+    const streamread::JobStreamReadBack back = streamread::ReadJobStream(*stream);
+    EXPECT_EQ(back.faults, std::vector<std::string>());
+    const auto decipoints = [&](const char* name) { return std::atol(back.Setting(name).value_or("0").c_str()); };
+    EXPECT_NEAR(decipoints("PAPERWIDTH"), sample.widthInches * 720 + 2, 3);
+    EXPECT_NEAR(decipoints("PAPERLENGTH"), sample.lengthInches * 720 + 2, 3);
+    EXPECT_EQ(back.pages.size(), 1u);
   }
 }
 

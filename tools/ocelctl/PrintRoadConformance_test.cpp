@@ -1,0 +1,527 @@
+// The whole print road against the printer languages: a table of choices, each printed with
+// "ocelctl print" into a file and read back as the printer reads it. For every row: the job
+// header's paper, resolution, copies and render mode, the language entered; the page as the
+// printer language draws it (the QX-GL/2 plot size, the raster's width and resolution); where and
+// in which colour a known patch lands; how many pages and sheets come out.
+//
+// The expected values come from the choices and the printer languages alone: paper sizes from the
+// papers' own definitions, device pixels from the resolution, job-language sizes in decipoints
+// (1/720 inch), plotter units of 1/1016 inch. Sizes may differ from the exact value by the device
+// pixels the driver rounds up (margins and printable area each to whole pixels).
+//
+// A new choice is a new row of Rows(). A row that fails says which choice it is, what was expected
+// and what came out.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winreg.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
+#include "JobStreamReadBack.h"
+#include "WholeJobTestSupport.h"
+#include "common/ownership/RegistryKey.h"
+#include "common/settings/SettingsKeyCatalogue.h"
+#include "standin/Paths.h"
+#include "standin/PrintDocument.h"
+#include "standin/PrintDocumentPages.h"
+#include "standin/RenderHost.h"
+#include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PrintVerb.h"
+#include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/VerbTestSupport.h"
+#include "uiplugin/model/ZoruModelIds.h"
+
+namespace {
+
+using verbtest::Outcome;
+using verbtest::RunVerb;
+
+constexpr double kMicronsPerInch = 25400;
+constexpr double kDecipointsPerInch = 720;
+constexpr double kPlotterUnitsPerInch = 1016;
+// The colour feature: colour, greyscale or black and white.
+constexpr DWORD kColorFeature = 4136;
+
+// The papers of the sample model's paper-size feature by the names "ocelctl options" lists, with
+// their portrait width and length in micrometres.
+struct Paper {
+  const char* name;
+  double width;
+  double length;
+};
+
+constexpr double In(double inches) { return inches * kMicronsPerInch; }
+constexpr double Mm(double millimetres) { return millimetres * 1000; }
+
+constexpr Paper kPapers[] = {
+    {"Letter", In(8.5), In(11)},       {"Legal", In(8.5), In(14)},         {"A4", Mm(210), Mm(297)},
+    {"Tabloid", In(11), In(17)},       {"ANSI C", In(17), In(22)},         {"ANSI D", In(22), In(34)},
+    {"ANSI E", In(34), In(44)},        {"ANSI F", In(28), In(40)},         {"Arch A", In(9), In(12)},
+    {"Arch B", In(12), In(18)},        {"Arch C", In(18), In(24)},         {"Arch D", In(24), In(36)},
+    {"Arch E", In(36), In(48)},        {"Arch E1", In(30), In(42)},        {"Arch E2", In(26), In(38)},
+    {"Arch E3", In(27), In(39)},       {"A3", Mm(297), Mm(420)},           {"A2", Mm(420), Mm(594)},
+    {"A1", Mm(594), Mm(841)},          {"A0", Mm(841), Mm(1189)},          {"B4 (ISO)", Mm(250), Mm(353)},
+    {"B3 (ISO)", Mm(353), Mm(500)},    {"B2 (ISO)", Mm(500), Mm(707)},     {"B1 (ISO)", Mm(707), Mm(1000)},
+    {"B0 (ISO)", Mm(1000), Mm(1414)},  {"B4 (JIS)", Mm(257), Mm(364)},     {"B3 (JIS)", Mm(364), Mm(515)},
+    {"B2 (JIS)", Mm(515), Mm(728)},    {"B1 (JIS)", Mm(728), Mm(1030)},    {"B0 (JIS)", Mm(1030), Mm(1456)},
+    {"10 x 12 in", In(10), In(12)},    {"10 x 15 in", In(10), In(15)},     {"11 x 14 in", In(11), In(14)},
+    {"12 x 16 in", In(12), In(16)},    {"14 x 17 in", In(14), In(17)},     {"14 x 18 in", In(14), In(18)},
+    {"16 x 20 in", In(16), In(20)},    {"18 x 22 in", In(18), In(22)},     {"20 x 24 in", In(20), In(24)},
+    {"22 x 28 in", In(22), In(28)},    {"24 x 30 in", In(24), In(30)},     {"30 x 40 cm", Mm(300), Mm(400)},
+    {"30 x 45 cm", Mm(300), Mm(450)},  {"40 x 60 cm", Mm(400), Mm(600)},   {"60 x 90 cm", Mm(600), Mm(900)},
+    {"50 x 76 cm", Mm(500), Mm(760)},  {"Super B", In(13), In(19)},        {"Super C", In(18), In(24)},
+    {"Super D", In(24), In(36)},
+};
+
+const Paper* FindPaper(const std::string& name) {
+  for (const Paper& paper : kPapers) {
+    if (name == paper.name) return &paper;
+  }
+  return nullptr;
+}
+
+enum class Language { Qxgl2, Pcl3Gui };
+// How a row chooses object (vector) or banded (raster) mode: not at all (the driver's default,
+// banded), with "print --mode vector|raster", or through the print-mode setting of the job
+// devmode's private settings.
+enum class ModeChoice { Default, Option, Devmode };
+
+// One row: the choices of one job.
+struct Row {
+  std::string paper = "Letter";
+  bool landscape = false;
+  int resolution = 300;                 // the printing preferences' resolution ("ocelctl options --set")
+  std::string quality;                  // --quality; empty leaves the preferences' choice
+  std::string media;                    // --media; empty leaves the preferences' choice
+  std::string color = "Color";          // --color
+  int copies = 1;                       // --copies
+  Language language = Language::Qxgl2;  // PCL3GUI through the job devmode's private settings
+  bool objectMode = false;
+  ModeChoice modeChoice = ModeChoice::Default;
+};
+
+std::string Describe(const Row& row) {
+  std::ostringstream text;
+  text << row.paper << (row.landscape ? " landscape" : " portrait") << ", " << row.resolution << " dpi";
+  if (!row.quality.empty()) text << ", quality " << row.quality;
+  if (!row.media.empty()) text << ", " << row.media;
+  text << ", " << row.color << ", " << row.copies << (row.copies == 1 ? " copy" : " copies") << ", "
+       << (row.language == Language::Qxgl2 ? "QX-GL/2 " : "PCL3GUI ") << (row.objectMode ? "object" : "banded");
+  if (row.modeChoice == ModeChoice::Option) text << (row.objectMode ? " (--mode vector)" : " (--mode raster)");
+  if (row.modeChoice == ModeChoice::Devmode) text << " (devmode)";
+  return text.str();
+}
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  // Every paper, both ways round, at the lowest resolution, in object mode: the page is then
+  // drawn as what is on it, and the row's time does not grow with the paper.
+  for (const Paper& paper : kPapers) {
+    for (const bool landscape : {false, true}) {
+      Row row;
+      row.paper = paper.name;
+      row.landscape = landscape;
+      row.objectMode = true;
+      row.modeChoice = ModeChoice::Devmode;
+      rows.push_back(row);
+    }
+  }
+  // Banded, the whole paper is the page's raster: the small papers, both ways round, in both
+  // languages.
+  for (const char* paper : {"Letter", "A4"}) {
+    for (const bool landscape : {false, true}) {
+      for (const Language language : {Language::Qxgl2, Language::Pcl3Gui}) {
+        Row row;
+        row.paper = paper;
+        row.landscape = landscape;
+        row.language = language;
+        rows.push_back(row);
+      }
+    }
+  }
+  for (const int resolution : {600, 1200}) {
+    Row row;
+    row.resolution = resolution;
+    rows.push_back(row);
+  }
+  for (const char* quality : {"Fast", "Normal", "Best", "Custom"}) {
+    Row row;
+    row.quality = quality;
+    rows.push_back(row);
+  }
+  // Maximum detail is for photo media only.
+  Row maximumDetail;
+  maximumDetail.quality = "Maximum detail";
+  maximumDetail.media = "Photo Gloss";
+  rows.push_back(maximumDetail);
+  for (const char* color : {"Grayscale", "Black and white"}) {
+    Row row;
+    row.color = color;
+    rows.push_back(row);
+  }
+  // Each mode of QX-GL/2 chosen with "print --mode", and PCL3GUI (banded only), with one, two
+  // and three copies.
+  for (const int copies : {1, 2, 3}) {
+    for (const bool objectMode : {false, true}) {
+      Row row;
+      row.objectMode = objectMode;
+      row.modeChoice = ModeChoice::Option;
+      row.copies = copies;
+      rows.push_back(row);
+    }
+    Row row;
+    row.language = Language::Pcl3Gui;
+    row.copies = copies;
+    rows.push_back(row);
+  }
+  for (const int copies : {2, 3}) {
+    Row row;
+    row.copies = copies;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The job every row prints: a page with a red picture one inch from the top left corner, one
+// inch wide and half an inch high, and a blue rectangle (a vector fill) beside it, one inch
+// further right, half an inch square.
+constexpr char kJobText[] = "page 288 144\nimage red.png 72 72 72 36\nfill #0000FF rect 144 72 36 36\n";
+constexpr int kJobPages = 1;
+
+// The printer's widest roll, 44 inches.
+constexpr double kWidestRoll = In(44);
+
+std::string RenderModeOf(const std::string& color) {
+  if (color == "Grayscale") return "GRAYSCALE";
+  if (color == "Black and white") return "BLACKANDWHITE";
+  return "COLOR";
+}
+
+// A row's findings, one line each.
+class Findings {
+ public:
+  void Add(const std::string& line) { m_lines.push_back(line); }
+  template <typename T>
+  void Expect(const std::string& what, const T& expected, const T& actual) {
+    if (expected == actual) return;
+    std::ostringstream line;
+    line << what << ": expected " << expected << ", came out " << actual;
+    Add(line.str());
+  }
+  // An actual value within [low, high].
+  void ExpectWithin(const std::string& what, long low, long high, std::optional<long> actual) {
+    if (actual && *actual >= low && *actual <= high) return;
+    std::ostringstream line;
+    line << what << ": expected " << (low == high ? std::to_string(low) : std::to_string(low) + ".." + std::to_string(high))
+         << ", came out " << (actual ? std::to_string(*actual) : std::string("nothing"));
+    Add(line.str());
+  }
+  bool Empty() const { return m_lines.empty(); }
+  std::string Text() const {
+    std::string text;
+    for (const std::string& line : m_lines) text += "\n    " + line;
+    return text;
+  }
+
+ private:
+  std::vector<std::string> m_lines;
+};
+
+std::optional<long> Number(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return std::nullopt;
+  char* end = nullptr;
+  const long value = std::strtol(text->c_str(), &end, 10);
+  return *end == 0 ? std::optional<long>(value) : std::nullopt;
+}
+
+// A size in micrometres in another unit: the exact value rounded down, and that plus the two
+// device pixels the driver may round up (margins and printable area each to whole pixels).
+struct Span {
+  long low;
+  long high;
+};
+Span InUnits(double microns, double unitsPerInch, int dpi) {
+  const double exact = microns * unitsPerInch / kMicronsPerInch;
+  return {static_cast<long>(std::floor(exact)), static_cast<long>(std::ceil(exact + 2 * unitsPerInch / dpi))};
+}
+
+class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  void SetUp() override {
+    FreshSystemRootTest::SetUp();
+    ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44"}).code, kExitOk);
+    jobinputtest::WriteFile(Root() + "/red.png", jobinputtest::EncodePng(8, 8, jobinputtest::Plain(8, 8, 255, 0, 0)));
+    job = Root() + "/patches.txt";
+    std::ofstream(job, std::ios::binary) << kJobText;
+  }
+
+  // The row's printing preferences: the resolution, through "ocelctl options". Empty when they
+  // stand, else the problem.
+  static std::string Prefer(const Row& row) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, OptionsVerb::PreferencesKey, 0, KEY_SET_VALUE, &opened) == ERROR_SUCCESS) {
+      RegDeleteValueW(RegistryKey(opened).get(), u"LX44");
+    }
+    const std::string resolution = "Resolution=" + std::to_string(row.resolution) + " dpi";
+    const Outcome set = RunVerb<OptionsVerb>({"LX44", "--set", resolution});
+    return set.code == kExitOk ? std::string() : "ocelctl options LX44 --set \"" + resolution + "\": " + set.err;
+  }
+
+  // The "ocelctl print" command line of the row.
+  std::vector<std::string> PrintArguments(const Row& row) const {
+    std::vector<std::string> args = {job, "--printer", "LX44", "--paper", row.paper, "--orientation",
+                                     row.landscape ? "Landscape" : "Portrait", "--color", row.color, "--output",
+                                     Output()};
+    if (!row.quality.empty()) args.insert(args.end(), {"--quality", row.quality});
+    if (!row.media.empty()) args.insert(args.end(), {"--media", row.media});
+    if (row.copies != 1) args.insert(args.end(), {"--copies", std::to_string(row.copies)});
+    if (row.modeChoice == ModeChoice::Option) args.insert(args.end(), {"--mode", row.objectMode ? "vector" : "raster"});
+    return args;
+  }
+
+  std::string Output() const { return Root() + "/row.prn"; }
+
+  // A choice the tool has no option for (the printer language; the print mode of the devmode
+  // rows) is made in the job devmode's private settings. The job then takes the print verb's road
+  // from there: the devmode the tool makes of the named choices, the copies, the core driver's
+  // render host and the real rendering plug-in, into the output file. Empty, or the problem.
+  std::string PrintThroughTheDevmode(const Row& row) const {
+    std::vector<std::pair<DWORD, std::string>> choices = {{TARNU_FEATURE_PAPERSIZE, row.paper},
+                                                          {TARNU_FEATURE_ORIENTATION, row.landscape ? "Landscape" : "Portrait"},
+                                                          {kColorFeature, row.color}};
+    if (!row.media.empty()) choices.emplace_back(TARNU_FEATURE_MEDIATYPE, row.media);
+    if (!row.quality.empty()) choices.emplace_back(TARNU_FEATURE_PRINTQUALITY, row.quality);
+    std::vector<BYTE> devmode;
+    std::vector<std::string> notKept;
+    const std::string problem = OptionsVerb::JobDevmode("LX44", choices, devmode, notKept);
+    if (!problem.empty()) return problem;
+    if (!notKept.empty()) return notKept.front();
+    auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+    publicPart->dmCopies = static_cast<short>(row.copies);
+    publicPart->dmFields |= DM_COPIES;
+    if (row.language == Language::Pcl3Gui) {
+      devmode = wholejob::WithEnumSetting(devmode, EKeyEnum_SdPdlType, wholejob::kPdlPcl3Gui);
+    }
+    // Print mode 1 is object mode, 3 sends the job as a bitmap.
+    if (row.modeChoice == ModeChoice::Devmode) {
+      devmode = wholejob::WithEnumSetting(devmode, EKeyEnum_LfSendJobAsBitmap, row.objectMode ? 1 : 3);
+    }
+    std::string error;
+    const std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(u"LX44", error);
+    if (!host) return error;
+    const std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::Open(job, error, {});
+    if (!document) return error;
+    standin::PrintDocumentPages pages(*document);
+    standin::RenderJobOptions options;
+    options.outputFile = standin::WindowsPath(Output());
+    standin::RenderJobResult result;
+    return host->Print(devmode, pages, options, result) ? std::string() : "the job failed: " + result.error;
+  }
+
+  // Prints the row's job; the stream, or nothing with the reason.
+  std::optional<std::string> PrintRow(const Row& row, Findings& findings) {
+    const std::string problem = Prefer(row);
+    if (!problem.empty()) {
+      findings.Add("the preferences could not be set: " + problem);
+      return std::nullopt;
+    }
+    std::remove(Output().c_str());
+    if (row.language == Language::Pcl3Gui || row.modeChoice == ModeChoice::Devmode) {
+      const std::string failed = PrintThroughTheDevmode(row);
+      if (!failed.empty()) {
+        findings.Add("printed through the devmode: " + failed);
+        return std::nullopt;
+      }
+    } else {
+      const std::vector<std::string> args = PrintArguments(row);
+      const Outcome printed = RunVerb<PrintVerb>(args);
+      if (printed.code != kExitOk || !printed.err.empty()) {
+        std::string command = "ocelctl print";
+        for (const std::string& arg : args) command += " \"" + arg + "\"";
+        findings.Add(command + ": exit " + std::to_string(printed.code) + ", " +
+                     printed.err.substr(0, printed.err.find('\n')));
+        if (printed.code != kExitOk) return std::nullopt;
+      }
+    }
+    std::ifstream file(Output(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+
+  void Check(const Row& row, const std::string& stream, Findings& findings) const {
+    const streamread::JobStreamReadBack back = streamread::ReadJobStream(stream);
+    for (const std::string& fault : back.faults) findings.Add("stream: " + fault);
+    const Paper* paper = FindPaper(row.paper);
+    if (paper == nullptr) return findings.Add("no such paper in the table");
+    const int dpi = row.resolution;
+    // The paper as it is fed: across and along the feed, landscape turned, unless the landscape
+    // page is wider than the printer's widest roll; the driver then turns the page's content
+    // instead and feeds the paper lengthwise.
+    const bool contentTurned = row.landscape && paper->length > kWidestRoll;
+    const bool fedTurned = row.landscape && !contentTurned;
+    const double across = fedTurned ? paper->length : paper->width;
+    const double along = fedTurned ? paper->width : paper->length;
+
+    // The job header.
+    if (!back.jobStarted || !back.jobEnded) findings.Add("the job's start or end is missing");
+    const Span width = InUnits(across, kDecipointsPerInch, dpi);
+    const Span length = InUnits(along, kDecipointsPerInch, dpi);
+    findings.ExpectWithin("PAPERWIDTH", width.low, width.high, Number(back.Setting("PAPERWIDTH")));
+    findings.ExpectWithin("PAPERLENGTH", length.low, length.high, Number(back.Setting("PAPERLENGTH")));
+    findings.ExpectWithin("RESOLUTION", dpi, dpi, Number(back.Setting("RESOLUTION")));
+    findings.Expect<std::string>("RENDERMODE", RenderModeOf(row.color), back.Setting("RENDERMODE").value_or("nothing"));
+    const std::string language = row.language == Language::Qxgl2 ? "QXGL2" : "PCL3GUI";
+    for (const std::string& entered : back.languages) findings.Expect<std::string>("language entered", language, entered);
+    if (back.languages.empty()) findings.Add("no language entered");
+
+    // Pages and copies: the printer's copy count, replots or repeated pages, as long as each copy
+    // is printed once.
+    findings.Expect<long>("sheets printed", long{row.copies} * kJobPages, back.Sheets());
+    const size_t pages = back.pages.size();
+    if (pages != size_t{kJobPages} && pages != size_t(kJobPages * row.copies)) {
+      findings.Expect<size_t>("pages in the stream", kJobPages, pages);
+    }
+    if (back.pages.empty()) return;
+
+    // The drawn page: banded, the whole paper; in object mode the printable area, the paper less
+    // the margins the header announces, with the raster's origin at its corner.
+    const streamread::PageReadBack& page = back.pages.front();
+    auto margin = [&](const char* name) {
+      return row.objectMode ? Number(back.Setting(name)).value_or(0) * kMicronsPerInch / kDecipointsPerInch : 0.0;
+    };
+    const double drawnAcross = across - margin("LEFTMARGIN") - margin("RIGHTMARGIN");
+    const double drawnAlong = along - margin("TOPMARGIN") - margin("BOTTOMMARGIN");
+    if (row.language == Language::Qxgl2) {
+      // Plotter units: the page's pixels plus one.
+      const Span plotWidth = InUnits(drawnAcross, kPlotterUnitsPerInch, dpi);
+      const Span plotLength = InUnits(drawnAlong, kPlotterUnitsPerInch, dpi);
+      const long onePixel = std::lround(kPlotterUnitsPerInch / dpi);
+      findings.ExpectWithin("PS width (plotter units)", plotWidth.low, plotWidth.high + onePixel, page.plotWidth);
+      findings.ExpectWithin("PS length (plotter units)", plotLength.low, plotLength.high + onePixel, page.plotLength);
+      if (page.rasterResolutions.empty()) {
+        findings.Add("raster resolution ESC*t#R: expected " + std::to_string(dpi) + ", came out nothing");
+      }
+      for (const long resolution : page.rasterResolutions) findings.ExpectWithin("ESC*t#R", dpi, dpi, resolution);
+    } else {
+      findings.ExpectWithin("ESC&u#D units per inch", dpi, dpi, page.unitsPerInch);
+      findings.ExpectWithin("configured raster resolution", dpi, dpi, page.configuredResolution);
+    }
+    if (page.rasterWidths.empty()) findings.Add("no raster on the page");
+    if (!row.objectMode) {
+      const Span pixelsAcross = InUnits(across, dpi, dpi);
+      for (const long rasterWidth : page.rasterWidths) {
+        findings.ExpectWithin("raster width (pixels)", pixelsAcross.low, pixelsAcross.high, rasterWidth);
+      }
+    }
+    if (row.objectMode && page.vectorDrawings == 0) findings.Add("object mode: the rectangle is not a vector fill");
+    if (!row.objectMode && page.vectorDrawings != 0) findings.Add("banded mode: vector drawing on the page");
+
+    // The patches, in device pixels of the page as fed; the landscape page's top left corner is
+    // the paper's bottom left when its content is turned.
+    const LONG paperAlong = static_cast<LONG>(along * dpi / kMicronsPerInch);
+    auto place = [&](LONG left, LONG top, LONG right, LONG bottom) {
+      const RECTL area = contentTurned ? RECTL{top, paperAlong - right, bottom, paperAlong - left}
+                                       : RECTL{left, top, right, bottom};
+      const auto shiftX = static_cast<LONG>(margin("LEFTMARGIN") * dpi / kMicronsPerInch);
+      const auto shiftY = static_cast<LONG>(margin("TOPMARGIN") * dpi / kMicronsPerInch);
+      return RECTL{area.left - shiftX, area.top - shiftY, area.right - shiftX, area.bottom - shiftY};
+    };
+    const RECTL red = place(dpi, dpi, 2 * dpi, dpi * 3 / 2);
+    const RECTL blue = place(2 * dpi, dpi, dpi * 5 / 2, dpi * 3 / 2);
+    // The object device places the picture within a few pixels, rounding the margins and the
+    // printable area each to whole pixels.
+    CheckPatches(row, page, red, blue, row.objectMode ? 3 : 0, findings);
+  }
+
+  // Which colours land where on the page's raster: the picture red, the rectangle blue (a vector
+  // fill in object mode, not on the raster); greyscale and black and white print them as neutral
+  // greys.
+  static void CheckPatches(const Row& row, const streamread::PageReadBack& page, const RECTL& red, const RECTL& blue,
+                           LONG slack, Findings& findings) {
+    // PCL3GUI's compression keeps seven bits of blue.
+    const DWORD bits = row.language == Language::Pcl3Gui ? 0xFFFFFE : 0xFFFFFF;
+    std::vector<std::string> faults;
+    const std::map<DWORD, RECTL> ink = streamread::ReadPageInk(page, bits, faults);
+    for (const std::string& fault : faults) findings.Add(fault);
+    if (row.color != "Color") {
+      for (const auto& [colour, area] : ink) {
+        const DWORD r = colour >> 16 & 0xFF, g = colour >> 8 & 0xFF, b = colour & 0xFF;
+        if (r != g || (g & bits) != b) findings.Add(row.color + ": a coloured ink: " + DescribeInk({{colour, area}}));
+      }
+      if (ink.empty()) findings.Add(row.color + ": no ink on the page");
+      return;
+    }
+    std::map<DWORD, RECTL> expected = {{0xFF0000, red}};
+    if (!row.objectMode) expected[0x0000FF & bits] = blue;
+    bool near = ink.size() == expected.size();
+    for (const auto& [colour, area] : expected) {
+      const auto found = ink.find(colour);
+      near = near && found != ink.end() && std::abs(found->second.left - area.left) <= slack &&
+             std::abs(found->second.top - area.top) <= slack && std::abs(found->second.right - area.right) <= slack &&
+             std::abs(found->second.bottom - area.bottom) <= slack;
+    }
+    if (!near) {
+      findings.Add("ink on the raster: expected " + DescribeInk(expected) +
+                   (slack ? " (within " + std::to_string(slack) + " pixels)" : "") + ", came out " + DescribeInk(ink));
+    }
+  }
+
+  static std::string DescribeInk(const std::map<DWORD, RECTL>& ink) {
+    std::string text;
+    for (const auto& [colour, area] : ink) {
+      char line[96];
+      std::snprintf(line, sizeof(line), "%s#%06X at %d,%d-%d,%d", text.empty() ? "" : ", ", colour, area.left,
+                    area.top, area.right, area.bottom);
+      text += line;
+    }
+    return text.empty() ? "none" : text;
+  }
+
+  std::string job;
+};
+
+// The rows cover the model's papers: those "ocelctl options" lists are the table's.
+TEST_F(PrintRoadConformanceTest, ThePaperTableIsThePapersTheModelLists) {
+  const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+  ASSERT_EQ(listed.code, kExitOk) << listed.err;
+  std::set<std::string> papers;
+  std::istringstream lines(listed.out);
+  bool inPaperSizes = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line[0] != ' ') {
+      inPaperSizes = line == "Paper size";
+    } else if (inPaperSizes && line.size() > 4) {
+      papers.insert(line.substr(4));
+    }
+  }
+  std::set<std::string> table;
+  for (const Paper& paper : kPapers) table.insert(paper.name);
+  EXPECT_EQ(papers, table);
+}
+
+TEST_F(PrintRoadConformanceTest, EveryRowPrintsAsChosen) {
+  const std::vector<Row> rows = Rows();
+  std::vector<std::string> failed;
+  for (const Row& row : rows) {
+    Findings findings;
+    const std::optional<std::string> stream = PrintRow(row, findings);
+    if (stream) Check(row, *stream, findings);
+    if (!findings.Empty()) {
+      ADD_FAILURE() << Describe(row) << ":" << findings.Text();
+      failed.push_back(Describe(row));
+    }
+  }
+  std::string summary;
+  for (const std::string& name : failed) summary += "\n  " + name;
+  EXPECT_TRUE(failed.empty()) << failed.size() << " of " << rows.size() << " rows differ:" << summary;
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+#include "JobStreamReadBack.h"
+
+#include "RasterReadBackTestSupport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace streamread {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+constexpr char kFormFeed = '\x0c';
+const std::string kUniversalExit = "%-12345X";
+const std::string kBareRowOffset = "0Y\x1b*rC";
+
+bool IsUpper(char c) { return c >= '@' && c <= '^'; }
+bool IsLower(char c) { return c >= '`' && c <= '~'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+enum class Context { JobLanguage, Undetermined, Vector, Raster };
+
+class Reader {
+ public:
+  explicit Reader(const std::string& stream) : s(stream) {}
+
+  JobStreamReadBack Read() {
+    while (at < s.size() && s[at] == '\0') ++at;
+    result.padding = at;
+    context = Context::Raster;  // until the universal exit: a printer reset may come first
+    while (at < s.size()) {
+      if (context == Context::JobLanguage) {
+        JobLanguageLine();
+      } else if (s[at] == kEsc) {
+        Escape();
+      } else if (context == Context::Vector) {
+        VectorCommand();
+      } else if (s[at] == kFormFeed) {
+        ++at;
+        EndPage();
+      } else if (s.compare(at, kBareRowOffset.size(), kBareRowOffset) == 0) {
+        // The PCL3GUI writer ends a page's raster with a zero row offset whose escape and group
+        // are left out ("0Y" before ESC"*rC"); it moves nothing.
+        at += 2;
+      } else {
+        Fault("a stray byte " + std::to_string(static_cast<unsigned char>(s[at])));
+        ++at;
+      }
+    }
+    if (pageOpen) Fault("a page without its end");
+    return std::move(result);
+  }
+
+ private:
+  void Fault(const std::string& what) { result.faults.push_back(what + " at byte " + std::to_string(at)); }
+
+  PageReadBack& Page() {
+    if (!pageOpen) {
+      result.pages.emplace_back();
+      pageOpen = true;
+    }
+    return result.pages.back();
+  }
+
+  void EndPage() {
+    PageReadBack& page = Page();
+    page.bytes = s.substr(pageStart, at - pageStart);
+    pageOpen = false;
+    pageStart = at;
+  }
+
+  // One "@PJL" line (CR LF or LF) of the job language, or the next escape sequence.
+  void JobLanguageLine() {
+    if (s[at] == kEsc) return Escape();
+    const size_t end = s.find('\n', at);
+    std::string line = s.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? s.size() : end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("@PJL", 0) != 0) return Fault("a job-language line without @PJL: \"" + line + "\"");
+    if (line == "@PJL JOB" || line.rfind("@PJL JOB ", 0) == 0) {
+      result.jobStarted = true;
+    } else if (line == "@PJL EOJ" || line.rfind("@PJL EOJ ", 0) == 0) {
+      result.jobEnded = at == s.size();
+      if (!result.jobEnded) Fault("bytes after @PJL EOJ");
+    } else if (line.rfind("@PJL SET ", 0) == 0) {
+      const size_t equals = line.find('=');
+      if (equals == std::string::npos) return Fault("a @PJL SET line without a value: \"" + line + "\"");
+      auto trim = [](std::string text) {
+        while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+      };
+      result.settings.emplace(trim(line.substr(9, equals - 9)), trim(line.substr(equals + 1)));
+    } else if (line.rfind("@PJL ENTER LANGUAGE", 0) == 0) {
+      const size_t equals = line.find('=');
+      std::string language = equals == std::string::npos ? "" : line.substr(equals + 1);
+      while (!language.empty() && language.front() == ' ') language.erase(language.begin());
+      result.languages.push_back(language);
+      context = language == "PCL3GUI" ? Context::Raster : Context::Undetermined;
+      if (!pageOpen) pageStart = at;
+    }
+  }
+
+  // An escape sequence: ESC, a parameterised character, perhaps a group character, then values
+  // each ended by a parameter character, the last one upper case.
+  void Escape() {
+    const size_t start = at++;
+    if (at >= s.size()) return Fault("an escape at the end");
+    const char kind = s[at++];
+    if (kind == 'E') {  // printer reset
+      if (!result.jobStarted) result.resetFirst = true;
+      return;
+    }
+    if (kind == '%') {
+      if (s.compare(start + 1, kUniversalExit.size(), kUniversalExit) == 0) {
+        at = start + 1 + kUniversalExit.size();
+        context = Context::JobLanguage;
+        return;
+      }
+    }
+    if (kind < '!' || kind > '/') return Fault("an escape sequence of unknown form");
+    char group = 0;
+    if (at < s.size() && IsLower(s[at])) group = s[at++];
+    for (;;) {
+      const size_t valueStart = at;
+      if (at < s.size() && (s[at] == '+' || s[at] == '-')) ++at;
+      while (at < s.size() && (IsDigit(s[at]) || s[at] == '.')) ++at;
+      if (at >= s.size()) return Fault("an escape sequence cut short");
+      const std::string text = s.substr(valueStart, at - valueStart);
+      const long value = std::strtol(text.c_str(), nullptr, 10);
+      const bool relative = !text.empty() && (text[0] == '+' || text[0] == '-');
+      const char parameter = s[at++];
+      const bool last = IsUpper(parameter);
+      if (!last && !IsLower(parameter)) return Fault("an escape sequence with a bad parameter character");
+      const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(parameter)));
+      if (upper == 'W' || (upper == 'V' && kind == '*' && group == 'b')) {
+        if (value < 0 || static_cast<size_t>(value) > s.size() - at) return Fault("escape data past the end");
+        Data(kind, group, s.substr(at, static_cast<size_t>(value)));
+        at += static_cast<size_t>(value);
+      } else {
+        Parameter(kind, group, upper, value, relative);
+      }
+      if (last) return;
+    }
+  }
+
+  void Parameter(char kind, char group, char parameter, long value, bool relative) {
+    if (kind == '*' && group == 'p' && (parameter == 'X' || parameter == 'Y')) {
+      LONG& coordinate = parameter == 'X' ? cursor.x : cursor.y;
+      coordinate = relative ? coordinate + value : value;
+      cursorSent = true;
+      return;
+    }
+    if (kind == '*' && group == 'r' && parameter == 'A') {
+      Page().rasterStarts.push_back({cursorSent ? std::optional<POINTL>(cursor) : std::nullopt});
+      cursorSent = false;
+      return;
+    }
+    if (kind == '%' && parameter == 'B') {
+      context = Context::Vector;
+    } else if (kind == '%' && parameter == 'A') {
+      context = Context::Raster;
+    } else if (kind == '*' && group == 't' && parameter == 'R') {
+      Page().rasterResolutions.push_back(value);
+    } else if (kind == '&' && group == 'u' && parameter == 'D') {
+      Page().unitsPerInch = value;
+    } else if (kind == '*' && group == 'r' && parameter == 'S') {
+      Page().rasterWidths.push_back(value);
+    }
+  }
+
+  void Data(char kind, char group, const std::string& data) {
+    // The PCL3GUI configure-raster-data block: format, colour space, components, then the
+    // horizontal and vertical resolution, big-endian.
+    if (kind == '*' && group == 'g' && data.size() >= 8) {
+      Page().configuredResolution = static_cast<long>(static_cast<unsigned char>(data[4]) << 8 |
+                                                      static_cast<unsigned char>(data[5]));
+    } else if (kind == '*' && group == 'b') {
+      Page();
+    }
+  }
+
+  // One QX-GL/2 command: a mnemonic of two letters and its parameters up to the next letter or ";".
+  void VectorCommand() {
+    const char c = s[at];
+    if (c == ';' || c == ' ' || c == '\r' || c == '\n') {
+      ++at;
+      return;
+    }
+    if (at + 1 >= s.size() || !std::isalpha(static_cast<unsigned char>(c)) ||
+        !std::isalpha(static_cast<unsigned char>(s[at + 1]))) {
+      Fault("a stray byte " + std::to_string(static_cast<unsigned char>(c)) + " in QX-GL/2");
+      ++at;
+      return;
+    }
+    const std::string mnemonic = {static_cast<char>(std::toupper(static_cast<unsigned char>(c))),
+                                  static_cast<char>(std::toupper(static_cast<unsigned char>(s[at + 1])))};
+    at += 2;
+    if (mnemonic == "PE") return EncodedPolyline();
+    const size_t start = at;
+    while (at < s.size() && (IsDigit(s[at]) || s[at] == ',' || s[at] == '.' || s[at] == '-' || s[at] == '+')) ++at;
+    std::vector<long> numbers;
+    for (size_t p = start; p < at;) {
+      const size_t comma = std::min(s.find(',', p), at);
+      numbers.push_back(std::strtol(s.substr(p, comma - p).c_str(), nullptr, 10));
+      p = comma + 1;
+    }
+    if (mnemonic == "PS" && numbers.size() == 2) {
+      Page().plotLength = numbers[0];
+      Page().plotWidth = numbers[1];
+    } else if (mnemonic == "RO" && numbers.size() == 1) {
+      Page().plotRotation = numbers[0];
+    } else if (mnemonic == "BP") {
+      // A plot ended with "BP4,0" is abandoned.
+      if (numbers.size() == 2 && numbers[0] == 4) Fault("the plot was abandoned (BP4,0)");
+      Page();
+    } else if (mnemonic == "PG") {
+      EndPage();
+    } else if (mnemonic == "RP") {
+      if (result.pages.empty() || pageOpen) return Fault("a replot before any page ended");
+      result.pages.back().replots += numbers.empty() ? 1 : numbers[0];
+    } else if (mnemonic == "EP" || mnemonic == "FP" || mnemonic == "PD" || mnemonic == "RR") {
+      ++Page().vectorDrawings;
+    }
+  }
+
+  // "PE": flags and base-64 encoded numbers up to ";". A number is bytes 63 to 126 ended by one of
+  // 191 to 254. Two numbers make a point; a point after the flag "<" is a move, any other draws.
+  // ":" (a pen) and ">" (fraction bits) take a number that is no coordinate.
+  void EncodedPolyline() {
+    bool penUp = false;
+    bool skipNumber = false;
+    size_t coordinates = 0;
+    long drawn = 0;
+    for (; at < s.size() && s[at] != ';'; ++at) {
+      const auto byte = static_cast<unsigned char>(s[at]);
+      if (byte == '<') {
+        penUp = true;
+      } else if (byte == ':' || byte == '>') {
+        skipNumber = true;
+      } else if (byte >= 191 && byte <= 254) {
+        if (skipNumber) {
+          skipNumber = false;
+        } else if (++coordinates % 2 == 0) {
+          drawn += penUp ? 0 : 1;
+          penUp = false;
+        }
+      }
+    }
+    if (at < s.size()) ++at;
+    if (drawn > 0) ++Page().vectorDrawings;
+  }
+
+  const std::string& s;
+  size_t at = 0;
+  Context context = Context::Raster;
+  POINTL cursor{0, 0};
+  bool cursorSent = false;
+  bool pageOpen = false;
+  size_t pageStart = 0;
+  JobStreamReadBack result;
+};
+
+}  // namespace
+
+std::optional<std::string> JobStreamReadBack::Setting(const std::string& name) const {
+  const auto found = settings.find(name);
+  if (found == settings.end()) return std::nullopt;
+  return found->second;
+}
+
+long JobStreamReadBack::Sheets() const {
+  long copies = 1;
+  if (const auto text = Setting("COPIES")) copies = std::strtol(text->c_str(), nullptr, 10);
+  long sheets = 0;
+  for (const PageReadBack& page : pages) sheets += 1 + page.replots;
+  return sheets * copies;
+}
+
+JobStreamReadBack ReadJobStream(const std::string& stream) { return Reader(stream).Read(); }
+
+std::map<DWORD, RECTL> ReadPageInk(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults) {
+  const langtest::ReadBack back = langtest::ReadRaster(page.bytes);
+  for (const std::string& fault : back.faults) faults.push_back("raster read-back: " + fault);
+  if (back.blocks.size() != page.rasterStarts.size()) {
+    faults.push_back(std::to_string(back.blocks.size()) + " raster blocks read back, " +
+                     std::to_string(page.rasterStarts.size()) + " started");
+  }
+  std::map<DWORD, RECTL> ink;
+  POINTL origin{0, 0};
+  for (size_t b = 0; b < back.blocks.size(); ++b) {
+    const langtest::RasterBlock& block = back.blocks[b];
+    if (b < page.rasterStarts.size() && page.rasterStarts[b].cursor) origin = *page.rasterStarts[b].cursor;
+    for (size_t row = 0; row < block.rows.size(); ++row) {
+      const std::vector<BYTE>& pixels = block.rows[row];
+      const LONG y = origin.y + static_cast<LONG>(row);
+      for (size_t at = 0; at + 2 < pixels.size(); at += 3) {
+        const DWORD colour = (DWORD{pixels[at]} << 16 | DWORD{pixels[at + 1]} << 8 | pixels[at + 2]) & colourBits;
+        if (colour == colourBits) continue;
+        const LONG x = origin.x + static_cast<LONG>(at / 3);
+        const auto [area, added] = ink.try_emplace(colour, RECTL{x, y, x + 1, y + 1});
+        if (added) continue;
+        area->second = {std::min(area->second.left, x), std::min(area->second.top, y),
+                        std::max(area->second.right, x + 1), std::max(area->second.bottom, y + 1)};
+      }
+    }
+    origin.y += static_cast<LONG>(block.rows.size());
+  }
+  return ink;
+}
+
+}  // namespace streamread

@@ -1,0 +1,70 @@
+// Test support, included only by the tool's tests: a printer's byte stream read back the way the
+// printer takes it, so that tests ask what the job says rather than which bytes the encoders chose.
+// It follows the stream's contexts: the zero padding before the job, the job language (the
+// universal exit "ESC%-12345X", then "@PJL" lines up to "@PJL ENTER LANGUAGE"), and the printer
+// language that follows: QX-GL/2 (two-letter mnemonics with numbers; "PE" with its encoded
+// numbers up to ";"), entered with ESC"%1B", RTL entered with ESC"%1A", and PCL3GUI. Escape
+// sequences are read by their structure (ESC, the parameterised character, the group character,
+// values each ended by a parameter character, an upper-case one ending the sequence); the data of
+// a "W" parameter (and of "V" in the row group "*b") is skipped by its byte count.
+//
+// Pages end with the QX-GL/2 page commands "PG" (a replot "RP<n>" after it prints the page n
+// times more) and with the PCL3GUI form feed. The raster rows themselves are read by the raster
+// read-back on the bytes of each page.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace streamread {
+
+// Where a raster block starts: the cursor position (device pixels) sent since the block before
+// it, if any (ESC"*p<x>x<y>Y", each value absolute or, signed, relative).
+struct RasterStart {
+  std::optional<POINTL> cursor;
+};
+
+struct PageReadBack {
+  std::string bytes;                  // from the page's first byte to its end command
+  std::optional<long> plotLength;     // QX-GL/2 "PS<length>,<width>", plotter units (1/1016 inch)
+  std::optional<long> plotWidth;
+  std::optional<long> plotRotation;   // "RO<n>"
+  long replots = 0;                   // "RP<n>" after the page's end
+  std::vector<long> rasterResolutions;  // RTL ESC"*t<n>R"
+  std::optional<long> unitsPerInch;     // ESC"&u<n>D"
+  std::optional<long> configuredResolution;  // the PCL3GUI configure-raster-data block's (ESC"*g12W")
+  std::vector<long> rasterWidths;       // ESC"*r<n>S" and ESC"*r<n>s"
+  std::vector<RasterStart> rasterStarts;  // each ESC"*r<n>A"
+  long vectorDrawings = 0;              // QX-GL/2 "PE", "EP", "FP", "PD", "RR" commands
+};
+
+struct JobStreamReadBack {
+  size_t padding = 0;                 // zero bytes before the job
+  bool resetFirst = false;            // ESC"E" before the job
+  bool jobStarted = false;            // "@PJL JOB"
+  bool jobEnded = false;              // "@PJL EOJ" as the stream's last line
+  // Every "@PJL SET NAME = VALUE" in the order sent, quotes kept.
+  std::multimap<std::string, std::string> settings;
+  std::vector<std::string> languages;  // each "@PJL ENTER LANGUAGE"
+  std::vector<PageReadBack> pages;     // every page ended in the stream
+  std::vector<std::string> faults;     // what a printer could not have read
+
+  // The value of the job-language setting (the first one sent), if any.
+  std::optional<std::string> Setting(const std::string& name) const;
+  // How many sheets the stream prints: the pages, each with its replots, times the job's COPIES.
+  long Sheets() const;
+};
+
+JobStreamReadBack ReadJobStream(const std::string& stream);
+
+// Where each colour other than white lands on the page: the colour (0xRRGGBB, only the bits of
+// the mask) and the smallest rectangle of device pixels holding it. The rows are the raster
+// read-back's; a block is placed at the cursor sent before it, else below the block before it.
+// What the read-back could not read goes to faults.
+std::map<DWORD, RECTL> ReadPageInk(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults);
+
+}  // namespace streamread
