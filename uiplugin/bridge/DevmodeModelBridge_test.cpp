@@ -65,7 +65,8 @@ class DevmodeModelBridgeTest : public controllertest::SamplePrinterTest {
 };
 
 TEST_F(DevmodeModelBridgeTest, StoreWritesTheBlockThePublicFieldsAndTheirMirror) {
-  // Paper option, paper id (A2 a built-in form, Arch D a printer form the spooler does not have),
+  // Paper option, paper id (A2 a built-in form, Arch D the printer's own form, added with the
+  // printer after the built-in forms, which end at 66),
   // size in tenths of a millimetre; then orientation, resolution, colour option and dmColor.
   const struct {
     Road road;
@@ -80,8 +81,8 @@ TEST_F(DevmodeModelBridgeTest, StoreWritesTheBlockThePublicFieldsAndTheirMirror)
   } cases[] = {
       {Road::Ticket, 18, 66, 4200, 5940, 2, 1200, 3, 1},
       {Road::Document, 18, 66, 4200, 5940, 1, 300, 1, 2},
-      {Road::Ticket, 12, 2053, 6096, 9144, 1, 600, 4, 1},
-      {Road::Document, 12, 2053, 6096, 9144, 2, 1200, 1, 2},
+      {Road::Ticket, 12, 71, 6096, 9144, 1, 600, 4, 1},
+      {Road::Document, 12, 71, 6096, 9144, 2, 1200, 1, 2},
       {Road::Document, 1, 1, 2159, 2794, 2, 600, 3, 1},
   };
   for (const auto& c : cases) {

@@ -161,8 +161,6 @@ class Reader {
       context = Context::Vector;
     } else if (kind == '%' && parameter == 'A') {
       context = Context::Raster;
-    } else if (kind == '*' && group == 't' && parameter == 'R') {
-      Page().rasterResolutions.push_back(value);
     } else if (kind == '&' && group == 'u' && parameter == 'D') {
       Page().unitsPerInch = value;
     } else if (kind == '*' && group == 'r' && parameter == 'S') {

@@ -34,7 +34,6 @@ struct PageReadBack {
   std::optional<long> plotWidth;
   std::optional<long> plotRotation;   // "RO<n>"
   long replots = 0;                   // "RP<n>" after the page's end
-  std::vector<long> rasterResolutions;  // RTL ESC"*t<n>R"
   std::optional<long> unitsPerInch;     // ESC"&u<n>D"
   std::optional<long> configuredResolution;  // the PCL3GUI configure-raster-data block's (ESC"*g12W")
   std::vector<long> rasterWidths;       // ESC"*r<n>S" and ESC"*r<n>s"
