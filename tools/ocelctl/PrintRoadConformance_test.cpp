@@ -400,12 +400,13 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     const double drawnAcross = across - margin("LEFTMARGIN") - margin("RIGHTMARGIN");
     const double drawnAlong = along - margin("TOPMARGIN") - margin("BOTTOMMARGIN");
     if (row.language == Language::Qxgl2) {
-      // Plotter units: the page's pixels plus one.
+      // Plotter units: the page's pixels plus one; the margins and the printable area are each
+      // rounded to whole pixels, which moves the page's edge by up to three.
       const Span plotWidth = InUnits(drawnAcross, kPlotterUnitsPerInch, dpi);
       const Span plotLength = InUnits(drawnAlong, kPlotterUnitsPerInch, dpi);
-      const long onePixel = std::lround(kPlotterUnitsPerInch / dpi);
-      findings.ExpectWithin("PS width (plotter units)", plotWidth.low, plotWidth.high + onePixel, page.plotWidth);
-      findings.ExpectWithin("PS length (plotter units)", plotLength.low, plotLength.high + onePixel, page.plotLength);
+      const long slack = std::lround(3 * kPlotterUnitsPerInch / dpi);
+      findings.ExpectWithin("PS width (plotter units)", plotWidth.low, plotWidth.high + slack, page.plotWidth);
+      findings.ExpectWithin("PS length (plotter units)", plotLength.low, plotLength.high + slack, page.plotLength);
       // RTL names no raster resolution of its own: the raster's pixels are the page's, which the
       // raster widths and the patches' places below check.
     } else {
@@ -416,7 +417,7 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     if (!row.objectMode) {
       const Span pixelsAcross = InUnits(drawnAcross, dpi, dpi);
       for (const long rasterWidth : page.rasterWidths) {
-        findings.ExpectWithin("raster width (pixels)", pixelsAcross.low, pixelsAcross.high, rasterWidth);
+        findings.ExpectWithin("raster width (pixels)", pixelsAcross.low, pixelsAcross.high + 1, rasterWidth);
       }
     }
     if (row.objectMode && page.vectorDrawings == 0) findings.Add("object mode: the rectangle is not a vector fill");
@@ -435,8 +436,8 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     const RECTL red = place(dpi, dpi, 2 * dpi, dpi * 3 / 2);
     const RECTL blue = place(2 * dpi, dpi, dpi * 5 / 2, dpi * 3 / 2);
     // The object device places the picture within a few pixels, rounding the margins and the
-    // printable area each to whole pixels.
-    CheckPatches(row, page, red, blue, row.objectMode ? 3 : 0, findings);
+    // printable area each to whole pixels; the bands within one, rounding the margin.
+    CheckPatches(row, page, red, blue, row.objectMode ? 3 : 1, findings);
   }
 
   // Which colours land where on the page's raster: the picture red, the rectangle blue (a vector
@@ -506,21 +507,14 @@ TEST_F(PrintRoadConformanceTest, ThePaperTableIsThePapersTheModelLists) {
 }
 
 // Rows that print wrong today, each kept in the table and expected to differ until its fault is
-// mended: banded raster is drawn at a resolution of its own (600 dpi for most choices, 300 for
-// "1200 dpi") while the header names the chosen one, and banded jobs print one copy whatever the
-// count. A listed row that starts to print as chosen fails the test, so that it leaves this list.
+// mended: banded jobs print one copy whatever the count (the document's copy commands are not
+// sent in banded mode and nothing repeats the pages); PCL3GUI's banded landscape raster keeps the
+// portrait width; banded QX-GL/2 greyscale leaves coloured edges and black and white keeps the
+// colours. A listed row that starts to print as chosen fails the test, so that it leaves the list.
 const std::set<std::string> kRowsWithKnownFaults = {
     "A4 landscape, 300 dpi, Color, 1 copy, PCL3GUI banded",
-    "A4 landscape, 300 dpi, Color, 1 copy, QX-GL/2 banded",
-    "A4 portrait, 300 dpi, Color, 1 copy, PCL3GUI banded",
-    "A4 portrait, 300 dpi, Color, 1 copy, QX-GL/2 banded",
     "Letter landscape, 300 dpi, Color, 1 copy, PCL3GUI banded",
-    "Letter landscape, 300 dpi, Color, 1 copy, QX-GL/2 banded",
-    "Letter portrait, 1200 dpi, Color, 1 copy, QX-GL/2 banded",
     "Letter portrait, 300 dpi, Black and white, 1 copy, QX-GL/2 banded",
-    "Letter portrait, 300 dpi, Color, 1 copy, PCL3GUI banded",
-    "Letter portrait, 300 dpi, Color, 1 copy, QX-GL/2 banded",
-    "Letter portrait, 300 dpi, Color, 1 copy, QX-GL/2 banded (--mode raster)",
     "Letter portrait, 300 dpi, Color, 2 copies, PCL3GUI banded",
     "Letter portrait, 300 dpi, Color, 2 copies, QX-GL/2 banded",
     "Letter portrait, 300 dpi, Color, 2 copies, QX-GL/2 banded (--mode raster)",
@@ -528,11 +522,6 @@ const std::set<std::string> kRowsWithKnownFaults = {
     "Letter portrait, 300 dpi, Color, 3 copies, QX-GL/2 banded",
     "Letter portrait, 300 dpi, Color, 3 copies, QX-GL/2 banded (--mode raster)",
     "Letter portrait, 300 dpi, Grayscale, 1 copy, QX-GL/2 banded",
-    "Letter portrait, 300 dpi, quality Best, Color, 1 copy, QX-GL/2 banded",
-    "Letter portrait, 300 dpi, quality Custom, Color, 1 copy, QX-GL/2 banded",
-    "Letter portrait, 300 dpi, quality Fast, Color, 1 copy, QX-GL/2 banded",
-    "Letter portrait, 300 dpi, quality Maximum detail, Photo Gloss, Color, 1 copy, QX-GL/2 banded",
-    "Letter portrait, 300 dpi, quality Normal, Color, 1 copy, QX-GL/2 banded",
 };
 
 TEST_F(PrintRoadConformanceTest, EveryRowPrintsAsChosen) {

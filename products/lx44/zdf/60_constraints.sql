@@ -67,7 +67,10 @@ INSERT INTO CONSTRAINT_PRECONDITION VALUES
   (25, 4136, 4, 1),     -- black and white
   (26, 4115, 3, 1),     -- best quality
   (27, 4115, 5, 1),     -- maximum detail quality
-  (28, 4115, 5, 2);     -- any other quality
+  (28, 4115, 5, 2),     -- any other quality
+  (29, 4123, 300, 1),   -- 300 dpi
+  (30, 4123, 600, 1),   -- 600 dpi
+  (31, 4123, 1200, 1);  -- 1200 dpi
 
 INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (1, 1),
@@ -96,7 +99,10 @@ INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (24, 25),
   (25, 26),
   (26, 27),
-  (27, 28);
+  (27, 28),
+  (28, 29),
+  (29, 30),
+  (30, 31);
 
 INSERT INTO CONSTRAINT_ACTION VALUES
   -- 1: no borderless printing on plain paper.
@@ -153,7 +159,11 @@ INSERT INTO CONSTRAINT_ACTION VALUES
   -- 26-27: the maximum-detail quality switches the printer's maximum detail on, any other
   -- quality switches it off.
   (2601, 4268, 1, 2, NULL, NULL, NULL),
-  (2701, 4268, 1, 1, NULL, NULL, NULL);
+  (2701, 4268, 1, 1, NULL, NULL, NULL),
+  -- 28-30: the page is rasterised at the resolution chosen, which the job header names.
+  (2801, 4174, 1, 300, NULL, NULL, NULL),
+  (2901, 4174, 1, 600, NULL, NULL, NULL),
+  (3001, 4174, 1, 1200, NULL, NULL, NULL);
 
 INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (1, 101, 1), (1, 102, 2),
@@ -182,7 +192,10 @@ INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (24, 2401, 1),
   (25, 2501, 1),
   (26, 2601, 1),
-  (27, 2701, 1);
+  (27, 2701, 1),
+  (28, 2801, 1),
+  (29, 2901, 1),
+  (30, 3001, 1);
 
 -- The conflict dialog: its content, its two headings, six lines of three texts and its controls.
 INSERT INTO CAP_FEATURES_INFO (FeatureID, ClassID, FeatureState, DefaultOption, DefaultNonUS, RangeMax, RangeMin,
