@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "RenderRecordTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
 #include "commonrenderextn/settings/TOemPdev.h"
@@ -169,24 +170,6 @@ class DevmodeRoadsTest : public standin::testing::FreshSystemRootTest {
     return id;
   }
 
-  // The rendering plug-in's record of a job devmode, as it builds it at the PDEV's set-up.
-  static _TOemPdev RecordOf(std::vector<BYTE> devmode) {
-    auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
-    HANDLE printer = nullptr;
-    EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"LX44"), &printer, nullptr));
-    DEVOBJ pdev{};
-    pdev.dwSize = sizeof(pdev);
-    pdev.hPrinter = printer;
-    pdev.pPublicDM = publicPart;
-    pdev.pOEMDM = PrivateDmOfDevmode(publicPart);
-    _TOemPdev record{};
-    CCrZoruSettingsManager settings;
-    EXPECT_TRUE(settings.Init(&pdev));
-    EXPECT_TRUE(settings.ExportPdevInfo(&record));
-    ClosePrinter(printer);
-    return record;
-  }
-
   static std::vector<std::string> SetArguments(const Choice& choice) {
     return {"LX44",
             "--set",
@@ -303,7 +286,7 @@ TEST_F(DevmodeRoadsTest, PrintsOptionsMakeAWholeJobDevmode) {
     EXPECT_TRUE(notKept.empty());
     ExpectDevmode(devmode, choice, choice.copies);
     // The copies the rendering plug-in reads from the block: the job header's copy command.
-    EXPECT_EQ(RecordOf(devmode).m_dwCopies, static_cast<DWORD>(choice.copies));
+    EXPECT_EQ(rendertest::RenderRecordOf(u"LX44", devmode).m_dwCopies, static_cast<DWORD>(choice.copies));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "RenderRecordTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
 #include "commonrenderextn/settings/TOemPdev.h"
@@ -69,21 +70,8 @@ class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest 
     std::vector<std::string> notKept;
     EXPECT_EQ(OptionsVerb::JobDevmode("LX44", {}, devmode, notKept), "");
     EXPECT_TRUE(notKept.empty());
-    auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
-    EXPECT_TRUE(IsPrivateDevmodeValid(publicPart));
-    HANDLE printer = nullptr;
-    EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"LX44"), &printer, nullptr));
-    DEVOBJ pdev{};
-    pdev.dwSize = sizeof(pdev);
-    pdev.hPrinter = printer;
-    pdev.pPublicDM = publicPart;
-    pdev.pOEMDM = const_cast<_TPrivateDm*>(PrivateDmOfDevmode(publicPart));
-    _TOemPdev record{};
-    CCrZoruSettingsManager settings;
-    EXPECT_TRUE(settings.Init(&pdev));
-    EXPECT_TRUE(settings.ExportPdevInfo(&record));
-    ClosePrinter(printer);
-    return record;
+    EXPECT_TRUE(IsPrivateDevmodeValid(reinterpret_cast<DEVMODEW*>(devmode.data())));
+    return rendertest::RenderRecordOf(u"LX44", devmode);
   }
 
   std::string PrintedHeader() {
