@@ -32,8 +32,8 @@ using verbtest::RunVerb;
 
 // A paper of the sample model: its option name, its paper id (a built-in form's number; for a
 // paper the printer has as its own form, the form's keyword and the id without that form), its
-// portrait size in tenths of a millimetre and its PrintSchema option (none for papers the schema
-// has no name for).
+// portrait size in tenths of a millimetre and its PrintSchema option (the driver's own keyword for
+// papers the schema has no name for).
 struct Paper {
   const char* name;
   SHORT paperId;
@@ -51,48 +51,48 @@ constexpr Paper kPapers[] = {
     {"ANSI C", 24, nullptr, 4318, 5588, "psk:NorthAmericaCSheet"},
     {"ANSI D", 25, nullptr, 5588, 8636, "psk:NorthAmericaDSheet"},
     {"ANSI E", 26, nullptr, 8636, 11176, "psk:NorthAmericaESheet"},
-    {"ANSI F", 2049, "ANSIF:QX", 7112, 10160, nullptr},
+    {"ANSI F", 2049, "ANSIF:QX", 7112, 10160, "ns0000:NorthAmericaFSheet"},
     {"Arch A", 2050, "ARCHA:QX", 2286, 3048, "psk:NorthAmericaArchitectureASheet"},
     {"Arch B", 2051, "ARCHB:QX", 3048, 4572, "psk:NorthAmericaArchitectureBSheet"},
     {"Arch C", 2052, "ARCHC:QX", 4572, 6096, "psk:NorthAmericaArchitectureCSheet"},
     {"Arch D", 2053, "ARCHD:QX", 6096, 9144, "psk:NorthAmericaArchitectureDSheet"},
     {"Arch E", 2054, "ARCHE:QX", 9144, 12192, "psk:NorthAmericaArchitectureESheet"},
-    {"Arch E1", 2055, "ARCHE1:QX", 7620, 10668, nullptr},
-    {"Arch E2", 2056, "ARCHE2:QX", 6604, 9652, nullptr},
-    {"Arch E3", 2057, "ARCHE3:QX", 6858, 9906, nullptr},
+    {"Arch E1", 2055, "ARCHE1:QX", 7620, 10668, "ns0000:NorthAmericaArchitectureE1Sheet"},
+    {"Arch E2", 2056, "ARCHE2:QX", 6604, 9652, "ns0000:NorthAmericaArchitectureE2Sheet"},
+    {"Arch E3", 2057, "ARCHE3:QX", 6858, 9906, "ns0000:NorthAmericaArchitectureE3Sheet"},
     {"A3", 8, nullptr, 2970, 4200, "psk:ISOA3"},
     {"A2", 66, nullptr, 4200, 5940, "psk:ISOA2"},
     {"A1", 2058, "ISOA1_VOZ:QX", 5940, 8410, "psk:ISOA1"},
     {"A0", 2059, "ISOA0_VOZ:QX", 8410, 11890, "psk:ISOA0"},
     {"B4 (ISO)", 42, nullptr, 2500, 3530, "psk:ISOB4"},
-    {"B3 (ISO)", 2060, "ISOB3_VOZ:QX", 3530, 5000, nullptr},
-    {"B2 (ISO)", 2061, "ISOB2_VOZ:QX", 5000, 7070, nullptr},
-    {"B1 (ISO)", 2062, "ISOB1_VOZ:QX", 7070, 10000, nullptr},
-    {"B0 (ISO)", 2063, "ISOB0_VOZ:QX", 10000, 14140, nullptr},
+    {"B3 (ISO)", 2060, "ISOB3_VOZ:QX", 3530, 5000, "psk:ISOB3"},
+    {"B2 (ISO)", 2061, "ISOB2_VOZ:QX", 5000, 7070, "psk:ISOB2"},
+    {"B1 (ISO)", 2062, "ISOB1_VOZ:QX", 7070, 10000, "psk:ISOB1"},
+    {"B0 (ISO)", 2063, "ISOB0_VOZ:QX", 10000, 14140, "psk:ISOB0"},
     {"B4 (JIS)", 12, nullptr, 2570, 3640, "psk:JISB4"},
     {"B3 (JIS)", 2064, "B3_VOZ:QX", 3640, 5150, "psk:JISB3"},
     {"B2 (JIS)", 2065, "B2_VOZ:QX", 5150, 7280, "psk:JISB2"},
     {"B1 (JIS)", 2066, "B1_VOZ:QX", 7280, 10300, "psk:JISB1"},
     {"B0 (JIS)", 2067, "B0_VOZ:QX", 10300, 14560, "psk:JISB0"},
-    {"10 x 12 in", 2068, "10_X_12_IN:QX", 2540, 3048, nullptr},
-    {"10 x 15 in", 2069, "10_X_15_IN:QX", 2540, 3810, nullptr},
-    {"11 x 14 in", 2070, "11_X_14_IN:QX", 2794, 3556, nullptr},
-    {"12 x 16 in", 2071, "12_X_16_IN:QX", 3048, 4064, nullptr},
-    {"14 x 17 in", 2072, "14_X_17_IN:QX", 3556, 4318, nullptr},
-    {"14 x 18 in", 2073, "14_X_18_IN:QX", 3556, 4572, nullptr},
-    {"16 x 20 in", 2074, "16_X_20_IN:QX", 4064, 5080, nullptr},
-    {"18 x 22 in", 2075, "18_X_22_IN:QX", 4572, 5588, nullptr},
-    {"20 x 24 in", 2076, "20_X_24_IN:QX", 5080, 6096, nullptr},
-    {"22 x 28 in", 2077, "22_X_28_IN:QX", 5588, 7112, nullptr},
-    {"24 x 30 in", 2078, "24_X_30_IN:QX", 6096, 7620, nullptr},
-    {"30 x 40 cm", 2079, "30_X_40_IN:QX", 3000, 4000, nullptr},
-    {"30 x 45 cm", 2080, "30_X_45_IN:QX", 3000, 4500, nullptr},
-    {"40 x 60 cm", 2081, "40_X_60_IN:QX", 4000, 6000, nullptr},
-    {"60 x 90 cm", 2082, "60_X_90_IN:QX", 6000, 9000, nullptr},
-    {"50 x 76 cm", 2083, "50_X_76_IN:QX", 5000, 7600, nullptr},
-    {"Super B", 2084, "SUPERB_A3:QX", 3302, 4826, nullptr},
-    {"Super C", 2085, "SUPERC_A2:QX", 4572, 6096, nullptr},
-    {"Super D", 2086, "SUPERD_A1:QX", 6096, 9144, nullptr},
+    {"10 x 12 in", 2068, "10_X_12_IN:QX", 2540, 3048, "psk:NorthAmerica10x12"},
+    {"10 x 15 in", 2069, "10_X_15_IN:QX", 2540, 3810, "ns0000:NorthAmerica10x15"},
+    {"11 x 14 in", 2070, "11_X_14_IN:QX", 2794, 3556, "ns0000:NorthAmerica11x14"},
+    {"12 x 16 in", 2071, "12_X_16_IN:QX", 3048, 4064, "ns0000:NorthAmerica12x16"},
+    {"14 x 17 in", 2072, "14_X_17_IN:QX", 3556, 4318, "psk:NorthAmerica14x17"},
+    {"14 x 18 in", 2073, "14_X_18_IN:QX", 3556, 4572, "ns0000:NorthAmerica14x18"},
+    {"16 x 20 in", 2074, "16_X_20_IN:QX", 4064, 5080, "ns0000:NorthAmerica16x20"},
+    {"18 x 22 in", 2075, "18_X_22_IN:QX", 4572, 5588, "ns0000:NorthAmerica18x22"},
+    {"20 x 24 in", 2076, "20_X_24_IN:QX", 5080, 6096, "ns0000:NorthAmerica20x24"},
+    {"22 x 28 in", 2077, "22_X_28_IN:QX", 5588, 7112, "ns0000:NorthAmerica22x28"},
+    {"24 x 30 in", 2078, "24_X_30_IN:QX", 6096, 7620, "ns0000:NorthAmerica24x30"},
+    {"30 x 40 cm", 2079, "30_X_40_IN:QX", 3000, 4000, "ns0000:OtherMetric30x40cm"},
+    {"30 x 45 cm", 2080, "30_X_45_IN:QX", 3000, 4500, "ns0000:OtherMetric30x45cm"},
+    {"40 x 60 cm", 2081, "40_X_60_IN:QX", 4000, 6000, "ns0000:OtherMetric40x60cm"},
+    {"60 x 90 cm", 2082, "60_X_90_IN:QX", 6000, 9000, "ns0000:OtherMetric60x90cm"},
+    {"50 x 76 cm", 2083, "50_X_76_IN:QX", 5000, 7600, "ns0000:OtherMetric50x76cm"},
+    {"Super B", 2084, "SUPERB_A3:QX", 3302, 4826, "ns0000:NorthAmericaSuperB13x19"},
+    {"Super C", 2085, "SUPERC_A2:QX", 4572, 6096, "ns0000:NorthAmericaSuperC"},
+    {"Super D", 2086, "SUPERD_A1:QX", 6096, 9144, "ns0000:NorthAmericaSuperD"},
 };
 
 constexpr struct {
@@ -220,13 +220,9 @@ class DevmodeRoadsTest : public standin::testing::FreshSystemRootTest {
     EXPECT_EQ(block->dwCollate, 0u);
   }
 
-  // The paper the preferences' PrintTicket names; none for a paper the schema has no name for.
+  // The paper the preferences' PrintTicket names.
   static void ExpectTicketNamesThePaper(const std::string& ticket, const Paper& paper) {
     const size_t feature = ticket.find("<psf:Feature name=\"psk:PageMediaSize\">");
-    if (paper.schemaName == nullptr) {
-      EXPECT_EQ(feature, std::string::npos) << ticket;
-      return;
-    }
     ASSERT_NE(feature, std::string::npos) << ticket;
     const std::string option = "<psf:Option name=\"" + std::string(paper.schemaName) + "\"/>";
     EXPECT_EQ(ticket.find(option, feature), feature + std::string("<psf:Feature name=\"psk:PageMediaSize\">").size())
@@ -270,6 +266,31 @@ TEST_F(DevmodeRoadsTest, ATicketOfABlockWithoutAPaperMirrorNamesTheStoredPaper) 
   const std::string ticket = PreferencesTicket();
   EXPECT_NE(ticket.find("<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA3\"/>"), std::string::npos)
       << ticket;
+}
+
+// A ticket from elsewhere names the paper only by its PrintSchema option, the driver's own keyword
+// for papers the schema has no name for; no private block carries it.
+TEST_F(DevmodeRoadsTest, APaperNamedOnlyByItsSchemaOptionIsSelected) {
+  const std::string file = Root() + "/paper-only.xml";
+  for (const Paper& paper : kPapers) {
+    SCOPED_TRACE(paper.name);
+    const Paper& other = std::string(paper.name) == "A4" ? kPapers[0] : kPapers[2];
+    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", std::string("Paper size=") + other.name}).code, kExitOk);
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+           "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+           "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" version=\"1\">"
+           "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\""
+        << paper.schemaName << "\"/></psf:Feature></psf:PrintTicket>";
+    const Outcome from = RunVerb<TicketVerb>({"LX44", "--from", file});
+    ASSERT_EQ(from.code, kExitOk) << from.err;
+    const std::vector<BYTE> stored = StoredPreferences();
+    const auto* devmode = reinterpret_cast<const DEVMODEW*>(stored.data());
+    EXPECT_EQ(devmode->dmPaperSize, PaperId(paper));
+    EXPECT_EQ(devmode->dmPaperWidth, paper.width);
+    EXPECT_EQ(devmode->dmPaperLength, paper.length);
+  }
 }
 
 TEST_F(DevmodeRoadsTest, PrintsOptionsMakeAWholeJobDevmode) {
