@@ -98,7 +98,8 @@ void DevmodeModelBridge::WritePaper(DEVMODEW* devmode, DWORD optionId, LONG pape
     std::memcpy(size, data, sizeof(size));
     if (rules.road == Road::Ticket && rules.bpeReported) {
       if (size[1] > kMaxPaperSide) size[0] = size[1] = kBpeLongPaperSide;
-    } else if (rules.productType == 7) {
+    } else {
+      // The public fields are 16-bit: a longer side is carried by the block's micrometres alone.
       for (DWORD& side : size) side = std::min(side, kMaxPaperSide);
     }
     // The size goes with the paper on every road: the core driver takes it for a paper of its own.
