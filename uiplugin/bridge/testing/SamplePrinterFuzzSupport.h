@@ -35,6 +35,15 @@ inline HANDLE SamplePrinter() {
     PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
     HANDLE handle = nullptr;
     Check(OpenPrinterW(const_cast<LPWSTR>(kPrinterName), &handle, &defaults) && handle != nullptr);
+    // The driver's libraries that the code loads and frees stay loaded for the process: libFuzzer
+    // keeps the coverage counters of every instrumented module and would touch an unloaded one's.
+    WCHAR directory[MAX_PATH] = {};
+    DWORD needed = 0;
+    Check(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(directory), sizeof(directory),
+                                     &needed));
+    for (LPCWSTR library : {u"\\3\\ocellink.dll", u"\\3\\QXSTRINGS.DLL"}) {
+      Check(LoadLibraryW((std::u16string(directory) + library).c_str()) != nullptr);
+    }
     return handle;
   }();
   return printer;
