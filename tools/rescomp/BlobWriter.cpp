@@ -74,8 +74,12 @@ void BlobWriter::WriteSource(std::ostream& out, const std::vector<uint8_t>& blob
       << "// The module's resources, found by the resource functions in the \"" << rsrcblob::kSectionName
       << "\" section.\n\n"
       << "namespace {\n"
+      // The resource functions scan the whole section: a sanitizer's poisoned red zone after the
+      // blob (clang adds one to every global it instruments) would be read as padding.
+      << "#if defined(__clang__)\n#define OCEL_RESOURCE_BLOB_UNPADDED __attribute__((no_sanitize(\"address\")))\n"
+      << "#else\n#define OCEL_RESOURCE_BLOB_UNPADDED\n#endif\n"
       << "alignas(" << rsrcblob::kAlignment << ") __attribute__((section(\"" << rsrcblob::kSectionName
-      << "\"), used))\nconst unsigned char kModuleResources[" << blob.size() << "] = {";
+      << "\"), used)) OCEL_RESOURCE_BLOB_UNPADDED\nconst unsigned char kModuleResources[" << blob.size() << "] = {";
   for (size_t i = 0; i < blob.size(); ++i) {
     if (i % 16 == 0) out << "\n   ";
     out << " 0x" << std::hex << std::setw(2) << std::setfill('0') << static_cast<unsigned>(blob[i]) << ',';

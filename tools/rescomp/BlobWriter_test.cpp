@@ -51,7 +51,12 @@ TEST(BlobWriterTest, StringBlocksHoldSixteenCountedEntries) {
 TEST(BlobWriterTest, SourcePlacesTheBlobInTheResourceSection) {
   std::ostringstream source;
   BlobWriter::WriteSource(source, {0x4F, 0x00, 0xFF}, "app.rsc");
-  EXPECT_NE(source.str().find("__attribute__((section(\".ocelrsrc\"), used))"), std::string::npos);
+  EXPECT_NE(source.str().find("__attribute__((section(\".ocelrsrc\"), used)) OCEL_RESOURCE_BLOB_UNPADDED\n"),
+            std::string::npos);
+  // Without a sanitizer's red zone, which the section's scan would read.
+  EXPECT_NE(source.str().find("#if defined(__clang__)\n#define OCEL_RESOURCE_BLOB_UNPADDED "
+                              "__attribute__((no_sanitize(\"address\")))\n#else\n#define OCEL_RESOURCE_BLOB_UNPADDED\n#endif\n"),
+            std::string::npos);
   EXPECT_NE(source.str().find("kModuleResources[3] = {\n    0x4f, 0x00, 0xff,\n};"), std::string::npos);
 }
 
