@@ -49,6 +49,7 @@ GpdDescription GpdDescription::Parse(std::string_view text) {
   CoreFeature current;
   std::string defaultOption;
   bool inFeature = false;
+  bool inCommand = false;  // the entries at depth 1 are the last command's
   int depth = 0;
   auto finishFeature = [&] {
     if (inFeature && !current.keyword.empty() && !current.options.empty()) {
@@ -71,13 +72,18 @@ GpdDescription GpdDescription::Parse(std::string_view text) {
       finishFeature();
       current.keyword = ValueOf(value);
       inFeature = true;
+      inCommand = false;
     } else if (name == "Option" && inFeature && depth == 1 && !value.empty()) {
       current.options.push_back(ValueOf(value));
       current.optionEntries.emplace_back();
     } else if (inFeature && depth == 2 && !name.empty() && !current.options.empty()) {
       current.optionEntries.back().emplace(std::string(name), ValueOf(value));
     } else if (name == "Command" && depth == 0 && !value.empty()) {
-      description.m_commands.push_back(ValueOf(value));
+      finishFeature();
+      description.m_commands.push_back(CoreCommand{ValueOf(value)});
+      inCommand = true;
+    } else if (name == "CallbackID" && inCommand && depth == 1) {
+      description.m_commands.back().callbackId = static_cast<unsigned long>(PositiveNumber(ValueOf(value)));
     } else if (name == "MasterUnits" && depth == 0) {
       long x = 0;
       long y = 0;
@@ -94,7 +100,10 @@ GpdDescription GpdDescription::Parse(std::string_view text) {
     }
     for (char c : line) {
       if (c == '{') ++depth;
-      if (c == '}' && depth > 0 && --depth == 0) finishFeature();
+      if (c == '}' && depth > 0 && --depth == 0) {
+        finishFeature();
+        inCommand = false;
+      }
     }
   }
   finishFeature();
@@ -116,8 +125,11 @@ bool GpdDescription::ReadPair(std::string_view value, long& x, long& y) {
   return true;
 }
 
-bool GpdDescription::HasCommand(std::string_view name) const {
-  return std::find(m_commands.begin(), m_commands.end(), name) != m_commands.end();
+const CoreCommand* GpdDescription::FindCommand(std::string_view name) const {
+  for (const CoreCommand& command : m_commands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
 }
 
 const CoreFeature* GpdDescription::Find(std::string_view keyword) const {

@@ -1,7 +1,8 @@
 // The core driver's own features, as its printer description file (GPD) declares them: each
 // "*Feature:" block with its "*Option:" entries, each option's own entries (its "*Name:",
 // "*PageDimensions:", "*DPI:", ...) and the feature's "*DefaultOption:"; and at the top level the
-// "*MaxCopies:" and "*MasterUnits:" values and the "*Command:" blocks the printer has.
+// "*MaxCopies:" and "*MasterUnits:" values and the "*Command:" blocks the printer has, each with
+// the callback id that hands it to the rendering plug-in.
 #pragma once
 
 #include <map>
@@ -19,6 +20,13 @@ struct CoreFeature {
   size_t defaultOption = 0;          // index into options
 };
 
+// A "*Command:" block: its name and its "*CallbackID:" (0 when it has none, or not a number from 1
+// to 2^31 - 1): a command with a callback id is the rendering plug-in's to send.
+struct CoreCommand {
+  std::string name;
+  unsigned long callbackId = 0;
+};
+
 class GpdDescription {
  public:
   // Reads the text; features without options and entries outside a feature are skipped. A text
@@ -34,8 +42,9 @@ class GpdDescription {
   // Master units per inch across and down (1200 when the description does not say).
   long MasterUnitsX() const { return m_masterUnits[0]; }
   long MasterUnitsY() const { return m_masterUnits[1]; }
-  // Whether the description has a "*Command:" block of that name ("CmdCopies", ...).
-  bool HasCommand(std::string_view name) const;
+  // The "*Command:" block of that name ("CmdCopies", ...), null when the description has none.
+  const CoreCommand* FindCommand(std::string_view name) const;
+  bool HasCommand(std::string_view name) const { return FindCommand(name) != nullptr; }
 
   // "PAIR(x, y)" as two positive numbers below 2^31; false for anything else.
   static bool ReadPair(std::string_view value, long& x, long& y);
@@ -44,7 +53,7 @@ class GpdDescription {
 
  private:
   std::vector<CoreFeature> m_features;
-  std::vector<std::string> m_commands;
+  std::vector<CoreCommand> m_commands;
   unsigned m_maxCopies = 1;
   long m_masterUnits[2] = {1200, 1200};
 };

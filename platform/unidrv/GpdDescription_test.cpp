@@ -54,13 +54,22 @@ TEST(GpdDescriptionTest, ReadsFeaturesOptionsDefaultsAndCopies) {
 
 TEST(GpdDescriptionTest, ReadsOptionEntriesMasterUnitsAndCommands) {
   const GpdDescription description = GpdDescription::Parse(
-      "*MasterUnits: PAIR(304800, 600)\n*Command: CmdCopies\n{\n*CallbackID: 74\n}\n"
+      "*MasterUnits: PAIR(304800, 600)\n*Command: CmdCopies\n{\n*Order: JOB_SETUP.100\n*CallbackID: 74\n}\n"
+      "*Command: CmdStartJob\n{\n*Cmd: \"<1B>E\"\n}\n*Command: CmdEndJob { }\n*CallbackID: 5\n"
+      "*Command: CmdOdd\n{\n*CallbackID: -3\n}\n"
       "*Feature: PaperSize\n{\n*Option: LETTER\n{\n}\n*Option: ARCHE:QX\n{\n*Name: \"Arch E\"\n"
       "*PageDimensions: PAIR(10972800, 14630400)\n*Nested: X\n{\n*Deeper: Y\n}\n}\n}\n");
   EXPECT_EQ(description.MasterUnitsX(), 304800);
   EXPECT_EQ(description.MasterUnitsY(), 600);
   EXPECT_TRUE(description.HasCommand("CmdCopies"));
   EXPECT_FALSE(description.HasCommand("CmdSelect"));
+  // The callback id of each command; 0 without one, or with one that is not a positive number.
+  for (const auto& [name, callbackId] : std::map<std::string, unsigned long>{
+           {"CmdCopies", 74}, {"CmdStartJob", 0}, {"CmdEndJob", 0}, {"CmdOdd", 0}}) {
+    const unidrv::CoreCommand* command = description.FindCommand(name);
+    ASSERT_NE(command, nullptr) << name;
+    EXPECT_EQ(command->callbackId, callbackId) << name;
+  }
   const unidrv::CoreFeature* papers = description.Find("PaperSize");
   ASSERT_NE(papers, nullptr);
   EXPECT_EQ(papers->options, (std::vector<std::string>{"LETTER", "ARCHE:QX"}));

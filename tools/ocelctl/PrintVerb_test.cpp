@@ -73,7 +73,8 @@ TEST_F(PrintOnPrinterTest, AJobGoesThroughTheDriverToTheOutputFile) {
   const Outcome outcome = Print({job, "--printer", "LX44", "--copies", "2", "--output", output});
   ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
   const std::string stream = Read(output);
-  EXPECT_NE(std::string::npos, outcome.out.find("printed 2 pages, " + std::to_string(stream.size()) + " bytes to " +
+  // The sample model prints in raster mode: the core driver plays each page again for its copy.
+  EXPECT_NE(std::string::npos, outcome.out.find("printed 4 pages, " + std::to_string(stream.size()) + " bytes to " +
                                                 output))
       << outcome.out;
   // After the zero padding (and a printer reset for the raster language): the universal exit and the

@@ -20,6 +20,7 @@ namespace {
 constexpr DWORD kPublicFeatures[] = {4226, 4118, 4123, 4117, 4116, 4139, 4141, TARNU_FEATURE_PAPERSIZE,
                                      4343, 4236, 4235, PublicDevmodeFields::ColorFeature};
 constexpr DWORD kPageOrderFeature = 4226;
+constexpr DWORD kCopiesFeature = 4235;
 constexpr DWORD kResolutionFeature = 4123;
 constexpr DWORD kTrueTypeFeature = 4343;
 constexpr DWORD kShownAndEnabled = 3;
@@ -73,6 +74,26 @@ bool DevmodeModelBridge::StoreBlock(_TPrivateDm* block) {
 bool DevmodeModelBridge::Store(DEVMODEW* devmode, _TPrivateDm* block, const PublicFieldRules& rules) {
   if (!StoreBlock(block)) return false;
   WritePublicFields(devmode, block, rules);
+  return true;
+}
+
+bool DevmodeModelBridge::ChooseCopies(DWORD copies) {
+  IZoruSnapShot* snapshot = Snapshot();
+  LONG least = 0;
+  LONG most = 0;
+  if (snapshot == nullptr || !snapshot->IsFeaturePresent(kCopiesFeature) ||
+      snapshot->GetFeatureRangeMin(kCopiesFeature, &least) != ZORU_SUCCESS ||
+      snapshot->GetFeatureRangeMax(kCopiesFeature, &most) != ZORU_SUCCESS) {
+    return false;
+  }
+  // Never fewer than one copy, and never a count the model would bring into its range itself.
+  if (copies < 1 || static_cast<LONGLONG>(copies) < least || static_cast<LONGLONG>(copies) > most) return false;
+  DWORD featureId = kCopiesFeature;
+  DWORD optionId = copies;
+  snapshot->SetUserSelectedOption(&featureId, &optionId);
+  m_controller->OnNotify(kCopiesFeature, 1);
+  DWORD refresh = 0;
+  m_controller->OnNotifyPost(kCopiesFeature, &refresh, 1, 1);
   return true;
 }
 

@@ -68,6 +68,11 @@ class DevmodeModelBridge {
   // fields are then left alone).
   bool Store(DEVMODEW* devmode, _TPrivateDm* block, const PublicFieldRules& rules);
 
+  // A copy count chosen in the model's copies feature as the user chooses it (the selection, then
+  // the notification that runs its constraints). False, with the model as it was, when the model has
+  // no copies feature or the count is outside its range.
+  bool ChooseCopies(DWORD copies);
+
   // Product-data key 1 of the controller's data file; 0 when it cannot be read.
   static int ProductType(CZoruConfigController* controller);
 

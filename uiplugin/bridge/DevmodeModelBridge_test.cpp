@@ -164,6 +164,23 @@ TEST_F(DevmodeModelBridgeTest, TheCoreDriverIsToldItsOwnFeaturesOnTheTicketRoadO
   EXPECT_TRUE(told.empty());
 }
 
+TEST_F(DevmodeModelBridgeTest, ChosenCopiesReachTheBlockThePublicFieldsAndTheirMirror) {
+  constexpr DWORD kCopies = 4235;
+  ASSERT_TRUE(bridge.ChooseCopies(5));
+  // A count the model does not make changes nothing.
+  for (const DWORD refused : {0u, 1000u}) EXPECT_FALSE(bridge.ChooseCopies(refused)) << refused;
+  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), Rules(Road::Ticket)));
+  EXPECT_EQ(devmode.Devmode()->dmCopies, 5);
+  EXPECT_EQ(devmode.Block()->lPublicCopies, 5);
+  DevmodeModelBridge again;
+  ASSERT_TRUE(again.Build(printer, CZoruConfigController::ModeConversions));
+  ASSERT_TRUE(again.Load(devmode.Devmode(), devmode.Block(), 0));
+  DWORD current = 0;
+  DWORD userValue = 0;
+  ASSERT_EQ(again.Snapshot()->GetCurrentSelectedOption(kCopies, &current, &userValue), 0u);
+  EXPECT_EQ(current, 5u);
+}
+
 TEST_F(DevmodeModelBridgeTest, AFailedBlockLeavesThePublicFieldsAlone) {
   DevmodeModelBridge unbuilt;
   BridgedDevmode other;

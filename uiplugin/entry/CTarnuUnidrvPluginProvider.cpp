@@ -8,10 +8,12 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/devmode/TPrivateDm.h"
+#include "common/ownership/OwnedBstr.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
 #include "uiplugin/entry/EntryTrace.h"
 #include "uiplugin/entry/GuardedCall.h"
+#include "uiplugin/printschema/CPTHandler.h"
 
 namespace {
 
@@ -83,6 +85,25 @@ namespace {
 
 // Settings Bool key: the settings came through a PrintTicket.
 constexpr DWORD kFromPrintTicketKey = 31;
+constexpr size_t kMostCopyDigits = 9;
+
+// The ticket's copy count as the core driver reads it (psk:JobCopiesAllDocuments, decimal digits
+// only); 0 when the ticket has none or another value.
+DWORD TicketCopies(IXMLDOMDocument2* ticket) {
+  CPTHandler handler(ticket);
+  OwnedBstr name = MakeBstr(u"JobCopiesAllDocuments");
+  BSTR found = nullptr;
+  const HRESULT result = handler.GetParameterInitValue(name.get(), &found);
+  OwnedBstr value(found);
+  const std::u16string text = result == S_OK ? BstrText(value.get()) : std::u16string();
+  if (text.empty() || text.size() > kMostCopyDigits) return 0;
+  DWORD copies = 0;
+  for (const char16_t digit : text) {
+    if (digit < u'0' || digit > u'9') return 0;
+    copies = copies * 10 + static_cast<DWORD>(digit - u'0');
+  }
+  return copies;
+}
 
 // The answer of a conversion that throws.
 template <typename Body>
@@ -140,9 +161,10 @@ void CTarnuUnidrvPlugin::ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, 
 }
 
 // The ticket's private block first, then each feature's own settings on top of it: a setting that
-// a feature converts wins over the same setting in the block. The public fields the plug-in keeps
-// are then written from the result; the core driver converts its own settings after this call,
-// so a ticket's setting that only the core driver reads (the copies, say) is its to write.
+// a feature converts wins over the same setting in the block. The ticket's copy count, which the
+// core driver writes into the public devmode after this call, is chosen in the model too, so that
+// the block, the public fields and their mirror agree. The public fields the plug-in keeps are
+// then written from the result.
 HRESULT CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTicket, ULONG cbDevmode,
                                                         PDEVMODEW pDevmode, ULONG cbDrvPrivateSize,
                                                         PVOID pPrivateDevmode) {
@@ -173,6 +195,9 @@ HRESULT CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrint
     CZoruConfigController* controller = m_pZoruConfigController.get();
     ImportTicketDevmode(kMethod, pDevmode, block, false);
     result = static_cast<HRESULT>(controller->ConvertPrintTicketToDevMode(pPrintTicket));
+    if (const DWORD copies = TicketCopies(pPrintTicket); copies != 0 && !Bridge().ChooseCopies(copies)) {
+      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"The ticket's %u copies are not the model's", copies);
+    }
     if (Bridge().StoreBlock(block)) {
       UpdateSnapshotToDevMode(pDevmode);
       result = S_OK;

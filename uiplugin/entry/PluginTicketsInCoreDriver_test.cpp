@@ -15,7 +15,10 @@
 #include "ControllerTestSupport.h"
 #include "standin/UnidrvTicketProvider.h"
 #include "standin/UnidrvUI.h"
+#include "uiplugin/bridge/DevmodeModelBridge.h"
+#include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
+#include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 #include "uiplugin/printschema/PrivateDevmodeBase64.h"
 
@@ -26,6 +29,7 @@ using namespace PrintSchemaNamespaces;
 // Media types of the sample model, as the public devmode reports them.
 constexpr DWORD kPhotoGloss = 6;
 constexpr DWORD kPhotoSatin = 7;
+constexpr DWORD kCopiesFeature = 4235;
 
 class PluginTicketsInCoreDriverTest : public controllertest::SamplePrinterTest {
  protected:
@@ -131,6 +135,16 @@ TEST_F(PluginTicketsInCoreDriverTest, ATicketsSettingsReachTheDevmodeAndComeBack
   EXPECT_EQ(publicPart->dmFields & (DM_COPIES | DM_ORIENTATION | DM_MEDIATYPE),
             static_cast<DWORD>(DM_COPIES | DM_ORIENTATION | DM_MEDIATYPE));
   EXPECT_TRUE(IsPrivateDmChecksumValid(Block(devmode)));
+  // The copies reach the model as a user's choice does: the block's mirror and a model built from
+  // the block hold them too.
+  EXPECT_EQ(Block(devmode)->lPublicCopies, 3);
+  DevmodeModelBridge model;
+  ASSERT_TRUE(model.Build(printer, CZoruConfigController::ModeConversions));
+  ASSERT_TRUE(model.Load(publicPart, const_cast<_TPrivateDm*>(Block(devmode)), 0));
+  DWORD copies = 0;
+  DWORD userValue = 0;
+  ASSERT_EQ(model.Snapshot()->GetCurrentSelectedOption(kCopiesFeature, &copies, &userValue), 0u);
+  EXPECT_EQ(copies, 3u);
 
   OwnedInterface<IXMLDOMDocument2> back = NewDocument();
   ASSERT_EQ(tickets->DevmodeToPrintTicket(devmode, back.get()), S_OK);

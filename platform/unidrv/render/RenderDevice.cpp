@@ -240,8 +240,16 @@ HRESULT RenderDevice::WriteSpool(const void* data, DWORD size, DWORD* written) {
 }
 
 DWORD RenderDevice::Copies() const {
+  if (m_coreCopies) return 1;
   const DEVMODEW* devmode = Devmode();
   return (devmode->dmFields & DM_COPIES) && devmode->dmCopies > 0 ? static_cast<DWORD>(devmode->dmCopies) : 1;
+}
+
+HRESULT RenderDevice::SendCallbackCommand(const CoreCommand& command, std::vector<DWORD> parameters) {
+  INT result = 0;
+  return m_plugin.Uni().CommandCallback(DevObj(), static_cast<DWORD>(command.callbackId),
+                                        static_cast<DWORD>(parameters.size()),
+                                        parameters.empty() ? nullptr : parameters.data(), &result);
 }
 
 BOOL RenderDevice::CoreStartPage() {

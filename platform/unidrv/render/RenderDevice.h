@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GpdDescription.h"
 #include "RenderGeometry.h"
 #include "RenderPlugin.h"
 
@@ -56,7 +57,13 @@ class RenderDevice {
 
   // Page data for the spooler, through the plug-in's WritePrinter when it implements it.
   HRESULT WriteSpool(const void* data, DWORD size, DWORD* written);
+  // The copy count the plug-in is told (SVI_COPIES): the devmode's, or one once the core driver
+  // makes the copies itself by playing the pages again.
   DWORD Copies() const;
+  void PlayCopiesInCore() { m_coreCopies = true; }
+  // Hands a command of the printer description with a callback id to the plug-in
+  // (CommandCallback) with its parameters.
+  HRESULT SendCallbackCommand(const CoreCommand& command, std::vector<DWORD> parameters);
 
   // The core driver's own document, page and band entry points.
   BOOL CoreStartPage();
@@ -89,6 +96,7 @@ class RenderDevice {
   LONG m_bandHeight = 0;
   LONG m_bandTop = 0;
   bool m_inPage = false;
+  bool m_coreCopies = false;
 };
 
 }  // namespace unidrv

@@ -17,7 +17,7 @@ namespace standin {
 namespace {
 
 constexpr DWORD kMaxDescriptionBytes = 1 << 20;
-// The printer description's command of a printer that makes the copies itself.
+// The printer description's command that has the printer make the copies.
 constexpr char kCopyCommand[] = "CmdCopies";
 
 std::u16string FolderOf(const std::u16string& path) {
@@ -98,7 +98,7 @@ class RenderJob {
       : m_host(host), m_options(options), m_result(result) {}
 
   BOOL Run(std::vector<BYTE> devmode, RenderPageSource& source) {
-    TakeCopies(devmode);
+    if (!ReadCopies(devmode)) return FALSE;
     m_jobDevmode = devmode;
     m_device = unidrv::RenderDevice::Enable(*m_host.plugin, m_host.papers, m_host.printer, m_host.printerName,
                                             std::move(devmode), m_result.error);
@@ -108,17 +108,15 @@ class RenderJob {
     m_result.surfaceSize = m_device->Surface()->sizlBitmap;
     SendEscapes();
     if (!StartJob()) return FALSE;
-    // Collated copies are whole passes over the document, the others each page again in a row.
+    SendCopies();
     const ULONG pages = source.PageCount();
-    const ULONG passes = m_collate ? m_copies : 1;
-    const ULONG repeats = m_collate ? 1 : m_copies;
-    const ULONG total = static_cast<ULONG>(std::min<ULONGLONG>(ULONGLONG{pages} * m_copies, ~0u));
-    for (ULONG pass = 0; pass < passes; ++pass) {
+    const ULONG total = static_cast<ULONG>(std::min<ULONGLONG>(ULONGLONG{pages} * m_passes * m_repeats, ~0u));
+    for (ULONG pass = 0; pass < m_passes; ++pass) {
       // A later pass starts from the job's devmode again when the document changed it.
       if (pass > 0 && !m_options.resetBeforePage.empty() && !ResetTo(m_jobDevmode)) return Abort();
       for (ULONG index = 0; index < pages; ++index) {
         if (!ResetIfAsked(index)) return Abort();
-        for (ULONG copy = 0; copy < repeats; ++copy) {
+        for (ULONG copy = 0; copy < m_repeats; ++copy) {
           if (!PlayPage(index, source)) return Abort();
           ++m_result.pages;
           if (m_options.progress) m_options.progress(m_result.pages, total);
@@ -208,16 +206,36 @@ class RenderJob {
     return TRUE;
   }
 
-  // The copies of a printer without a copy command of its own are the core driver's: it plays the
-  // pages again and the devmode the plug-in sees asks for one copy.
-  void TakeCopies(std::vector<BYTE>& devmode) {
-    if (m_host.description.HasCommand(kCopyCommand) || devmode.size() < sizeof(DEVMODEW)) return;
-    auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+  // The copy count and collation of the devmode; a count above the printer's most fails the job.
+  BOOL ReadCopies(const std::vector<BYTE>& devmode) {
+    if (devmode.size() < sizeof(DEVMODEW)) return TRUE;
+    const auto* publicPart = reinterpret_cast<const DEVMODEW*>(devmode.data());
     if ((publicPart->dmFields & DM_COPIES) && publicPart->dmCopies > 1) {
       m_copies = static_cast<ULONG>(publicPart->dmCopies);
-      publicPart->dmCopies = 1;
     }
     m_collate = (publicPart->dmFields & DM_COLLATE) && publicPart->dmCollate == DMCOLLATE_TRUE;
+    const unsigned most = m_host.description.MaxCopies();
+    if (m_copies <= most) return TRUE;
+    return Fail("the printer makes at most " + std::to_string(most) + " copies, not " + std::to_string(m_copies));
+  }
+
+  // Whose copies they are, settled once the document has started and before its first page. On a
+  // device-managed surface the plug-in writes the whole job, copy count included. On the core
+  // driver's bands the description's copy command goes out with the job's setup, through the
+  // plug-in when it carries a callback id; when there is no such command, or the plug-in does not
+  // send it, the core driver plays the pages again and tells the plug-in of one copy.
+  void SendCopies() {
+    m_passes = 1;
+    m_repeats = 1;
+    if (m_copies <= 1 || m_device->ObjectMode()) return;
+    const unidrv::CoreCommand* command = m_host.description.FindCommand(kCopyCommand);
+    if (command != nullptr && command->callbackId != 0 &&
+        SUCCEEDED(m_device->SendCallbackCommand(*command, {static_cast<DWORD>(m_copies)}))) {
+      return;
+    }
+    m_device->PlayCopiesInCore();
+    // Collated copies are whole passes over the document, the others each page again in a row.
+    (m_collate ? m_passes : m_repeats) = m_copies;
   }
 
   // The application's ResetDC in the middle of the document: the new PDEV takes over the old one's
@@ -229,13 +247,12 @@ class RenderJob {
     return TRUE;
   }
 
+  // The copies stay as the job settled them.
   BOOL ResetTo(std::vector<BYTE> devmode) {
-    if (!m_host.description.HasCommand(kCopyCommand) && devmode.size() >= sizeof(DEVMODEW)) {
-      reinterpret_cast<DEVMODEW*>(devmode.data())->dmCopies = 1;
-    }
     std::unique_ptr<unidrv::RenderDevice> next = unidrv::RenderDevice::Enable(
         *m_host.plugin, m_host.papers, m_host.printer, m_host.printerName, std::move(devmode), m_result.error);
     if (!next) return FALSE;
+    if (m_passes * m_repeats > 1) next->PlayCopiesInCore();
     if (FAILED(m_host.plugin->Uni().ResetPDEV(m_device->DevObj(), next->DevObj()))) {
       return Fail("the driver could not take over the document after the devmode changed");
     }
@@ -297,8 +314,10 @@ class RenderJob {
   RenderJobResult& m_result;
   std::unique_ptr<unidrv::RenderDevice> m_device;
   std::vector<BYTE> m_jobDevmode;  // as the first PDEV got it
-  ULONG m_copies = 1;              // the copies the core driver makes itself
+  ULONG m_copies = 1;              // the devmode's copy count
   bool m_collate = false;
+  ULONG m_passes = 1;              // the core driver's passes over the document
+  ULONG m_repeats = 1;             // and its plays of each page in a row
   bool m_jobOpen = false;
   bool m_docStarted = false;
 };

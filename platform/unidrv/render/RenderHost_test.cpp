@@ -52,6 +52,7 @@ class RectanglePages : public standin::RenderPageSource {
 // two resolutions, with or without the printer's own copy command.
 constexpr char kCopyCommand[] = "*Command: CmdCopies\n{\n    *CallbackID: 1\n}\n";
 constexpr char kPapers[] = R"(*MasterUnits: PAIR(1200, 1200)
+*MaxCopies: 999
 *Feature: PaperSize
 {
     *DefaultOption: LETTER
@@ -112,6 +113,7 @@ class RenderHostTest : public ::testing::Test {
   std::string Journal() const {
     return reinterpret_cast<const char* (*)()>(GetProcAddress(module, "JournalRenderPluginCalls"))();
   }
+  void ClearJournal() const { reinterpret_cast<void (*)()>(GetProcAddress(module, "JournalRenderPluginClear"))(); }
 
   std::unique_ptr<standin::RenderHost> OpenHost() const {
     std::string error;
@@ -292,21 +294,24 @@ TEST_F(RenderHostTest, ThePageIsTheListedPaperAtTheListedResolution) {
 
 TEST_F(RenderHostTest, SettingsThePrinterDoesNotHaveFailTheJobWithTheirMessage) {
   struct Case {
-    short paperSize, width, length, dpiX, dpiY;
+    short paperSize, width, length, dpiX, dpiY, copies;
     const char* error;
   } const cases[] = {
-      {18, 2159, 2794, 300, 300, "the paper size 18 is not one of the printer's papers"},
-      {2049, 7112, 10160, 300, 300, "the paper size 2049 is not one of the printer's papers"},
-      {1, 2159, 2794, 1200, 1200, "the resolution 1200 x 1200 dpi is not one the printer has"},
-      {1, 2159, 2794, 300, 600, "the resolution 300 x 600 dpi is not one the printer has"},
-      {1, 2159, 2794, -5, 0, "the print quality -5 is not one the printer has"},
-      {256, 0, 2000, 300, 300, "the custom paper width 0 is not a size"},
+      {18, 2159, 2794, 300, 300, 1, "the paper size 18 is not one of the printer's papers"},
+      {2049, 7112, 10160, 300, 300, 1, "the paper size 2049 is not one of the printer's papers"},
+      {1, 2159, 2794, 1200, 1200, 1, "the resolution 1200 x 1200 dpi is not one the printer has"},
+      {1, 2159, 2794, 300, 600, 1, "the resolution 300 x 600 dpi is not one the printer has"},
+      {1, 2159, 2794, -5, 0, 1, "the print quality -5 is not one the printer has"},
+      {256, 0, 2000, 300, 300, 1, "the custom paper width 0 is not a size"},
+      // More copies than the description's *MaxCopies are refused, not made fewer.
+      {1, 2159, 2794, 300, 300, 1000, "the printer makes at most 999 copies, not 1000"},
   };
   std::unique_ptr<standin::RenderHost> host = OpenHost();
   ASSERT_TRUE(host);
   for (const Case& c : cases) {
     std::vector<BYTE> devmode = Devmode(true);
     WritePaper(devmode, c.paperSize, c.width, c.length, DMORIENT_PORTRAIT, c.dpiX, c.dpiY);
+    Public(devmode)->dmCopies = c.copies;
     RectanglePages pages(1, RECTL{0, 0, 10, 10});
     standin::RenderJobResult result;
     EXPECT_FALSE(host->Print(devmode, pages, {}, result));
@@ -346,27 +351,70 @@ TEST_F(RenderHostTest, AFourMetrePaperIsOneLongPageNeverAWrappedOne) {
   EXPECT_EQ("JOB\n<page 1>\nblt 0,15000,10,15010\n</page>\nEOJ\n", Output(result.jobId));
 }
 
-TEST_F(RenderHostTest, APrinterWithoutACopyCommandGetsItsPagesAgain) {
-  ASSERT_NO_FATAL_FAILURE(Install(kPapers, u"LPT1:", u"-own-copies"));
-  std::unique_ptr<standin::RenderHost> host = OpenHost();
-  ASSERT_TRUE(host);
-  for (const bool collate : {false, true}) {
-    std::vector<BYTE> devmode = Devmode(true);
+// Two pages, two copies: who makes them, and in which order the pages are played.
+TEST_F(RenderHostTest, CopiesAreThePluginsInObjectModeAndThePrintersOrTheCoreDriversOnBands) {
+  const std::string plugin = "<page 1 x2>\nblt 0,0,10,10\n</page>\n<page 2 x2>\nblt 0,0,10,10\n</page>\n";
+  auto bands = [](const std::string& marker, int pages) {
+    std::string text;
+    for (int page = 1; page <= pages; ++page) {
+      text += "<page " + std::to_string(page) + marker + ">\nband 0 ink 100\n</page>\n";
+    }
+    return text;
+  };
+  const struct {
+    const char* name;
+    bool copyCommand, objectMode, collate, pluginSendsCommands;
+    std::vector<std::string> played;
+    std::string pages;    // the job's bytes between its start and its end
+    bool commandHandedOver;
+  } cases[] = {
+      {"object mode", true, true, false, false, {"0@0", "1@0"}, plugin, false},
+      {"object mode, collated", true, true, true, false, {"0@0", "1@0"}, plugin, false},
+      {"object mode, no copy command", false, true, false, false, {"0@0", "1@0"}, plugin, false},
+      {"bands, the plug-in sends the copy command", true, false, false, true, {"0@0", "1@0"},
+       "command 1 2\n" + bands(" x2", 2), true},
+      {"bands, the plug-in does not send it", true, false, false, false, {"0@0", "0@0", "1@0", "1@0"}, bands("", 4), true},
+      {"bands, collated, the plug-in does not send it", true, false, true, false, {"0@0", "1@0", "0@0", "1@0"},
+       bands("", 4), true},
+      {"bands, no copy command", false, false, false, true, {"0@0", "0@0", "1@0", "1@0"}, bands("", 4), false},
+      {"bands, collated, no copy command", false, false, true, true, {"0@0", "1@0", "0@0", "1@0"}, bands("", 4),
+       false},
+  };
+  int printers = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Install(c.copyCommand ? std::string(kCopyCommand) + kPapers : std::string(kPapers),
+                                    u"LPT1:", u"-" + spooler_test::Wide(std::to_string(++printers))));
+    std::unique_ptr<standin::RenderHost> host = OpenHost();
+    ASSERT_TRUE(host);
+    std::vector<BYTE> devmode = Devmode(c.objectMode, 1100);
     Public(devmode)->dmCopies = 2;
-    Public(devmode)->dmCollate = collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+    Public(devmode)->dmCollate = c.collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
     Public(devmode)->dmFields |= DM_COLLATE;
+    reinterpret_cast<JournalDevmode*>(devmode.data() + sizeof(DEVMODEW))->sendsCommands = c.pluginSendsCommands;
+    ClearJournal();
     RectanglePages pages(2, RECTL{0, 0, 10, 10});
     standin::RenderJobResult result;
     ASSERT_TRUE(host->Print(devmode, pages, {}, result)) << result.error;
-    EXPECT_EQ(4u, result.pages);
-    EXPECT_EQ(collate ? (std::vector<std::string>{"0@0", "1@0", "0@0", "1@0"})
-                      : (std::vector<std::string>{"0@0", "0@0", "1@0", "1@0"}),
-              pages.bands);
-    // The plug-in is told of one copy: the printer must not make more.
-    const std::string page = "blt 0,0,10,10\n</page>\n";
-    EXPECT_EQ("JOB\n<page 1>\n" + page + "<page 2>\n" + page + "<page 3>\n" + page + "<page 4>\n" + page + "EOJ\n",
-              Output(result.jobId));
+    EXPECT_EQ(c.played, pages.bands);
+    EXPECT_EQ(c.played.size(), result.pages);
+    EXPECT_EQ("JOB\n" + c.pages + "EOJ\n", Output(result.jobId));
+    // The copy command goes out after the document starts, before its first page.
+    EXPECT_EQ(c.commandHandedOver, Journal().find("StartDoc " + std::to_string(result.jobId) + "\ncommand 1 2\nStartPage\n") !=
+                                       std::string::npos)
+        << Journal();
   }
+}
+
+TEST_F(RenderHostTest, ThePrintersMostCopiesAreMade) {
+  std::unique_ptr<standin::RenderHost> host = OpenHost();
+  ASSERT_TRUE(host);
+  std::vector<BYTE> devmode = Devmode(true);
+  Public(devmode)->dmCopies = 999;
+  RectanglePages pages(1, RECTL{0, 0, 10, 10});
+  standin::RenderJobResult result;
+  ASSERT_TRUE(host->Print(devmode, pages, {}, result)) << result.error;
+  EXPECT_EQ("JOB\n<page 1 x999>\nblt 0,0,10,10\n</page>\nEOJ\n", Output(result.jobId));
 }
 
 // 5 GiB to the discarding port: the count passes 4 GiB without wrapping.

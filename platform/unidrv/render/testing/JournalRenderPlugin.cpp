@@ -233,7 +233,19 @@ class JournalPlugin final : public IPrintOemUni3 {
     *static_cast<DWORD*>(pBuffer) = objectMode ? HOOK_BITBLT : 0;
     return objectMode ? S_OK : E_FAIL;
   }
-  HRESULT STDMETHODCALLTYPE CommandCallback(PDEVOBJ, DWORD, DWORD, PDWORD, INT*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE CommandCallback(PDEVOBJ pdevobj, DWORD id, DWORD count, PDWORD params,
+                                            INT* result) override {
+    std::string command = "command " + std::to_string(id);
+    for (DWORD index = 0; index < count && params != nullptr; ++index) command += " " + std::to_string(params[index]);
+    Note(command);
+    const JournalDevmode* settings = Settings(pdevobj);
+    if (settings == nullptr || settings->sendsCommands == 0) return E_NOTIMPL;
+    DWORD written = 0;
+    command += "\n";
+    g_helper->DrvWriteSpoolBuf(pdevobj, command.data(), static_cast<DWORD>(command.size()), &written);
+    if (result != nullptr) *result = 0;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE ImageProcessing(PDEVOBJ, PBYTE, struct tagBITMAPINFOHEADER*, PBYTE, DWORD, PIPPARAMS,
                                             PBYTE*) override {
     return E_NOTIMPL;

@@ -1,5 +1,6 @@
 // The private devmode part of the tests' journaling rendering plug-in: its mode, band height,
-// resolution and physical paper for the PDEV, and the filler it sends at the end of the document.
+// resolution and physical paper for the PDEV, the filler it sends at the end of the document, and
+// whether it sends the description's commands handed to it.
 #pragma once
 
 #include <windows.h>
@@ -15,6 +16,7 @@ struct JournalDevmode {
   DWORD paperWidth;  // the plug-in's physical paper in micrometres at that resolution (0: the core driver's)
   DWORD paperLength;
   DWORD fillerGiB;   // GiB of filler bytes sent before the end of the document
+  DWORD sendsCommands;  // 1: CommandCallback writes "command ID PARAMS" to the job; 0: E_NOTIMPL
 };
 
-static_assert(sizeof(JournalDevmode) == 32);
+static_assert(sizeof(JournalDevmode) == 36);

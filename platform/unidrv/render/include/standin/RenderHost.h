@@ -5,8 +5,9 @@
 // chooses object mode (a device-managed surface the plug-in draws on) or banded raster mode (an
 // engine bitmap of the band size) from the plug-in's answers, plays the job's pages as the
 // platform's document, page, band and drawing calls through the graphics engine, and writes the
-// page data and the plug-in's job-level commands to the spooler job in call order. A printer whose
-// description has no copy command of its own gets the copies as pages played again.
+// page data and the plug-in's job-level commands to the spooler job in call order. In object mode
+// the plug-in makes the copies; in raster mode the description's copy command goes to the plug-in,
+// and when there is none or the plug-in does not send it, the pages are played again.
 #pragma once
 
 #include <windows.h>
