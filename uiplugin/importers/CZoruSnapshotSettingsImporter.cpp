@@ -429,9 +429,10 @@ bool CZoruSnapshotSettingsImporter::BoolValue(DWORD key, bool* value) {
       if (!GetEnum(EQueryType_HbIjStaticData, EKeyEnum_SdPdlType, &pdl)) {
         ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetEnum for EKeyEnum_SdPdlType failed");
       }
-      // The application-condition table of feature 4318 is not part of this model.
-      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"Application conditions of feature 4318 cannot be checked");
-      return false;
+      auto* snapshot = dynamic_cast<CZoruSnapShot*>(m_pSnapshot);
+      if (snapshot == nullptr) return false;
+      *value = snapshot->CheckApplicationConditions(pdl) != 0;
+      return true;
     }
     case 4:
       *value = false;
