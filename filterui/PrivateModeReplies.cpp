@@ -18,7 +18,7 @@ namespace {
 constexpr WCHAR kSummary[] = u"VFillXMODE";
 constexpr WCHAR kOversize[] = u"VFillXPAPERMODE";
 constexpr DWORD kKeyPaperIndex = 1;              // Dword: the paper the settings hold
-constexpr DWORD kKeyMaxPaperWidth = 318;         // Dword: widest paper, tenths of a millimetre
+constexpr DWORD kKeyRollWidthMicrons = 318;      // Dword: the roll's width, micrometres
 constexpr DWORD kKeyMaxPaperWidthMicrons = 333;  // Dword: widest paper, micrometres
 constexpr DWORD kKeyPaperSource = 20;            // Enum: 2 when the paper comes from the settings
 constexpr DWORD kKeyCopiesByApplication = 23;    // Enum
@@ -200,9 +200,15 @@ LONG VFillXMODE(PDOCUMENTPROPERTYHEADER pDPHdr, ITarnuSettingsManager* pSettings
   std::vector<BYTE> reply = ReplyStart(&dmIn, FILTER_SUMMARY_REPLY_SIZE);
   Put<WORD>(reply, kOffsetBlockSize, FILTER_SUMMARY_BLOCK_SIZE);
 
-  const int64_t maxWidth =
-      PrinterMaxPaperWidth(pDPHdr->hPrinter)
-          .value_or(NonZeroDword(pSettings, kKeyMaxPaperWidth).value_or(FILTER_DEFAULT_MAX_PAPER_WIDTH));
+  // Paper sides are in tenths of a millimetre, like the printer's value; the roll width of the
+  // settings is in micrometres. A stored width of 0 is a width too: every landscape side exceeds it.
+  int64_t maxWidth = FILTER_DEFAULT_MAX_PAPER_WIDTH;
+  DWORD rollWidth = 0;
+  if (std::optional<DWORD> printer = PrinterMaxPaperWidth(pDPHdr->hPrinter)) {
+    maxWidth = *printer;
+  } else if (pSettings != nullptr && pSettings->GetDword(kKeyRollWidthMicrons, &rollWidth)) {
+    maxWidth = rollWidth / kMicronsPerTenthMillimetre;
+  }
   std::optional<std::vector<POINT>> sizes = QueryList<POINT>(papers, DC_PAPERSIZE, nullptr);
   if (!sizes.has_value()) ZLogMessage(LogLevel::Error, kSummary, __LINE__, u"BGetPaperSizes failed");
   bool indexCountObtained = false;

@@ -93,9 +93,9 @@ TEST(PrivateModeRepliesTest, SummaryOversizeRules) {
   }
 }
 
-TEST(PrivateModeRepliesTest, SummaryTakesSettingsAndIgnoresAWidestPaperOfZero) {
+TEST(PrivateModeRepliesTest, SummaryTakesTheSettingsWords) {
   SettingsStore settings;
-  ASSERT_TRUE(settings.SetDword(318, 0));
+  ASSERT_TRUE(settings.SetDword(318, 1117600));
   ASSERT_TRUE(settings.SetBool(1, true));
   const LONG oneCopySource = 1;
   ASSERT_TRUE(settings.SetEnum(23, &oneCopySource));
@@ -106,8 +106,31 @@ TEST(PrivateModeRepliesTest, SummaryTakesSettingsAndIgnoresAWidestPaperOfZero) {
   papers.failIndices = true;
   Call call(PublicPart(DMORIENT_LANDSCAPE, 9, 10000, 3000), 376, 0x100A);
   EXPECT_EQ(VFillXMODE(&call.header, &settings, papers), 1);
-  // A widest paper of 0 falls back to 10668, so 1000 mm is not oversize.
+  // 1000 mm within the 44-inch roll, 0, collate yes, bitmap no.
   EXPECT_EQ(Slice(call.output, 226, 8), Bytes({0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00}));
+}
+
+TEST(PrivateModeRepliesTest, SummaryComparesTheRollWidthOfTheSettingsInTenthsOfAMillimetre) {
+  struct Case {
+    DWORD rollMicrons;
+    SHORT length;
+    BYTE expected;
+  };
+  const Case cases[] = {
+      {1117600, 11000, 2},  // 1100 mm within the 44-inch roll of 1117.6 mm
+      {1117600, 11200, 1},  // 1120 mm beyond it
+      {0, 3000, 1},         // a stored width of 0 is exceeded by every landscape side
+  };
+  for (const Case& test : cases) {
+    SettingsStore settings;
+    ASSERT_TRUE(settings.SetDword(318, test.rollMicrons));
+    FakePaperQuery papers;
+    papers.sizes = {{2100, 2970}};
+    papers.indices = {9};
+    Call call(PublicPart(DMORIENT_LANDSCAPE, 9999, test.length, 3000), 376, 0x100A);
+    EXPECT_EQ(VFillXMODE(&call.header, &settings, papers), 1);
+    EXPECT_EQ(call.output[226], test.expected) << test.rollMicrons << " " << test.length;
+  }
 }
 
 TEST(PrivateModeRepliesTest, PaperOversizeReplyByteForByte) {

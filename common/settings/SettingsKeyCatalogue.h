@@ -43,9 +43,17 @@ constexpr LONG ORIENTATION_LANDSCAPE = 2;
 constexpr DWORD EKeyString_AppFileName = 0;  // file name and extension of the owning application
 constexpr DWORD EKeyString_AppPath = 1;
 constexpr DWORD EKeyString_UserName = 5;
-// Texts of the string pseudo-features 5940 to 5950: key k for 5920 + k.
+// Texts of the string pseudo-features 5940 to 5950, one key each. Keys 27 to 30 carry 5943 to 5946,
+// as the rendering plug-in reads them (27 the document name, 28 the job's PIN), so 5947 to 5950
+// take the keys 23 to 26 and every text has a key of its own.
 constexpr DWORD EKeyString_FirstPseudoFeature = 20;
 constexpr DWORD EKeyString_LastPseudoFeature = 30;
+constexpr DWORD StringKeyPseudoFeatures[EKeyString_LastPseudoFeature - EKeyString_FirstPseudoFeature + 1] = {
+    5940, 5941, 5942, 5947, 5948, 5949, 5950, 5943, 5944, 5945, 5946};
+// The pseudo-feature whose text a String key from 20 to 30 carries.
+constexpr DWORD StringKeyPseudoFeature(DWORD key) {
+  return StringKeyPseudoFeatures[key - EKeyString_FirstPseudoFeature];
+}
 
 // Data keys.
 constexpr DWORD EKeyData_CommandList = 0;

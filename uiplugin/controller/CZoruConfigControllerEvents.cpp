@@ -92,6 +92,9 @@ DWORD CZoruConfigController::DocumentEvent(HANDLE hPrinter, HDC, int escape, ULO
     if (m_pPrinterService == nullptr) m_pPrinterService = std::make_unique<CPrinterService>(hPrinter);
     if (!m_pPrinterService->IsInitialized()) m_pPrinterService->Initialize();
     FindPrivateDevmode(devmode, &m_pPrivateDevmode);
+    // The constraints exist before the model takes the application's devmode, so that its choices
+    // run them; a manager left by a property sheet stops being interactive while printing.
+    CreateConstraints(CZoruConstraintManager::ModeBackground);
     Initialize(hPrinter, events, ModeDocumentEvent);
   }
   if (result != nullptr) *result = DOCUMENTEVENT_SUCCESS;

@@ -229,6 +229,17 @@ TEST_F(ControllerTest, ConstraintRunsAreCountedExceptForPendingChanges) {
   EXPECT_EQ(controller->ConstraintCounter(), before + 1);
 }
 
+TEST_F(ControllerTest, ADocumentEventTakesTheConstraintsOutOfTheSheetsInteractiveMode) {
+  // As the document property sheets leave the object.
+  ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
+  ASSERT_EQ(controller->CreateConstraints(CZoruConstraintManager::ModeInteractive), 0u);
+  int result = 0;
+  EXPECT_EQ(controller->DocumentEvent(printer, nullptr, DOCUMENTEVENT_RESETDCPRE, 0, nullptr, 0, nullptr, &result,
+                                      nullptr, nullptr),
+            0u);
+  EXPECT_EQ(controller->ConstraintManager()->Mode(), CZoruConstraintManager::ModeBackground);
+}
+
 TEST_F(ControllerTest, DeviceCapabilitiesBuildTheirModelAndAskEveryObject) {
   DWORD result = 0;
   EXPECT_EQ(controller->DeviceCapabilities(nullptr, printer, u"LX44", 99, nullptr, nullptr, nullptr, 0, &result), 0u);

@@ -4,16 +4,19 @@
 #include <winddiui.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ControllerTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
+#include "common/settings/SettingsKeyCatalogue.h"
 #include "uiplugin/constraints/CZoruConstraintManager.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/CZoruDevmode.h"
 #include "uiplugin/events/DocEventRecords.h"
+#include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/settings/CZoruSettingsManager.h"
 
 namespace {
@@ -128,8 +131,9 @@ class DocumentEventTest : public SamplePrinterTest {
     controller.reset();
     SamplePrinterTest::TearDown();
   }
-  // The driver's default devmode as the model writes it.
-  std::vector<BYTE> DefaultDevmode() {
+  // The driver's default devmode as the model writes it, with some choices of its own
+  // (feature -> option).
+  std::vector<BYTE> DefaultDevmode(const std::map<DWORD, DWORD>& choices = {}) {
     std::vector<BYTE> bytes(PUBLIC_DEVMODE_SIZE + PRIVATEDM_SIZE + 16, 0);
     auto* devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
     devmode->dmSize = PUBLIC_DEVMODE_SIZE;
@@ -139,6 +143,10 @@ class DocumentEventTest : public SamplePrinterTest {
     InitializeEmptyPrivateDm(PrivateDmOfDevmode(devmode));
     CZoruConfigController model;
     EXPECT_EQ(model.Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
+    for (auto [featureId, optionId] : choices) {
+      EXPECT_EQ(model.GetSnapShot()->SetCurrentSelectedOptionWithoutConstraints(&featureId, &optionId, 0, 0, 0, 1, 0),
+                0u);
+    }
     CZoruSettingsManager writer;
     EXPECT_TRUE(writer.Init(printer));
     CZoruDevmode object;
@@ -207,6 +215,34 @@ TEST_F(DocumentEventTest, AnApplicationsCopiesReachTheModelAndTheHandedOutDevmod
   EXPECT_EQ(handedOut->dmCopies, 3);
   EXPECT_TRUE(IsPrivateDevmodeValid(handedOut));
   EXPECT_EQ(KeyOf(handedOut, 360), 3u);
+  Release(handedOut);
+}
+
+TEST_F(DocumentEventTest, AnApplicationsChoiceRunsTheConstraintsOfAFreshPlugin) {
+  // Stored with photo gloss and borderless printing; the application then chose plain paper.
+  const DWORD media = TARNU_FEATURE_MEDIATYPE;
+  const DWORD borderless = 4119;
+  const DWORD borderlessKey = borderless - TARNU_FEATURE_FIRST_DOCUMENT + EKeyDword_FirstFeatureOption;
+  applicationDevmode = DefaultDevmode({{media, 6}, {borderless, 2}});
+  auto* devmode = reinterpret_cast<DEVMODEW*>(applicationDevmode.data());
+  ASSERT_EQ(KeyOf(devmode, borderlessKey), 2u);
+  LONG plainIndex = 0;
+  {
+    CZoruConfigController model;
+    ASSERT_EQ(model.Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
+    ASSERT_EQ(model.GetReportedIndexFromOptionId(media, 1, &plainIndex), 0u);
+  }
+  devmode->dmMediaType = static_cast<DWORD>(plainIndex);
+  DEVMODEW* handedOut = nullptr;
+  int result = 0;
+  ASSERT_EQ(CreateDC(devmode, &handedOut, &result), S_OK);
+  ASSERT_NE(handedOut, nullptr);
+  EXPECT_EQ(Current(controller->GetSnapShot(), media), 1u);
+  // No borderless printing on plain paper, in the model and in the devmode the job gets.
+  EXPECT_EQ(Current(controller->GetSnapShot(), borderless), 1u);
+  EXPECT_EQ(KeyOf(handedOut, borderlessKey), 1u);
+  ASSERT_NE(controller->ConstraintManager(), nullptr);
+  EXPECT_EQ(controller->ConstraintManager()->Mode(), CZoruConstraintManager::ModeBackground);
   Release(handedOut);
 }
 

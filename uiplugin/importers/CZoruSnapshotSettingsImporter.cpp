@@ -85,6 +85,17 @@ constexpr DataSetRule kDwordDataSetRules[] = {
 // String keys filled from the string pseudo-features 5941 to 5946.
 constexpr CurrentOptionRule kStringFeatureRules[] = {{14, 5941}, {22, 5942}, {27, 5943},
                                                      {28, 5944}, {29, 5945}, {30, 5946}};
+// The settings manager carries the same texts in the keys 20 to 30: a key has one feature.
+constexpr bool StringRulesAgreeWithTheManager() {
+  for (const CurrentOptionRule& rule : kStringFeatureRules) {
+    if (rule.key >= EKeyString_FirstPseudoFeature && rule.key <= EKeyString_LastPseudoFeature &&
+        StringKeyPseudoFeature(rule.key) != rule.featureId) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(StringRulesAgreeWithTheManager());
 
 template <typename Rule, size_t N>
 const Rule* FindRule(const Rule (&rules)[N], DWORD key) {
@@ -418,9 +429,10 @@ bool CZoruSnapshotSettingsImporter::BoolValue(DWORD key, bool* value) {
       if (!GetEnum(EQueryType_HbIjStaticData, EKeyEnum_SdPdlType, &pdl)) {
         ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetEnum for EKeyEnum_SdPdlType failed");
       }
-      // The application-condition table of feature 4318 is not part of this model.
-      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"Application conditions of feature 4318 cannot be checked");
-      return false;
+      auto* snapshot = dynamic_cast<CZoruSnapShot*>(m_pSnapshot);
+      if (snapshot == nullptr) return false;
+      *value = snapshot->CheckApplicationConditions(pdl) != 0;
+      return true;
     }
     case 4:
       *value = false;

@@ -217,9 +217,10 @@ bool CZoruSnapshotSettingsImporter::GetHbIjMediaTypeSettings() {
     if (m_pSnapshot->GetOptionInfo(TARNU_FEATURE_MEDIATYPE, option, &record) != ZORU_SUCCESS) {
       text = "1";
     } else {
-      record.wchDisplayName[ZORU_TEXT_CHARS - 1] = 0;
+      // The medium's identifier, not the user's label for it: the rendering plug-in looks it up.
+      record.wchOptionName[ZORU_TEXT_CHARS - 1] = 0;
       char utf8[MAX_PATH] = {};
-      if (WideCharToMultiByte(CP_UTF8, 0, record.wchDisplayName, -1, utf8, MAX_PATH, nullptr, nullptr) == 0) {
+      if (WideCharToMultiByte(CP_UTF8, 0, record.wchOptionName, -1, utf8, MAX_PATH, nullptr, nullptr) == 0) {
         utf8[0] = 0;
       }
       text = utf8;

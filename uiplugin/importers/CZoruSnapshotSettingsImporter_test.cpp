@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ControllerTestSupport.h"
+#include "SnapShotTestSupport.h"
 #include "common/settings/CTarnuSettingsManager.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/model/ZoruModelIds.h"
@@ -191,6 +192,35 @@ TEST_F(SnapshotImporterTest, DataKeysCarryTheCommandListTheCustomPaperAndTheStam
   EXPECT_EQ(stamp.wFeature4361, 1u);
   EXPECT_EQ(std::u16string(stamp.wszText), u"");
   EXPECT_EQ(std::u16string(stamp.wszFont), u"Courier New");
+}
+
+TEST_F(SnapshotImporterTest, BoolOneTellsWhetherTheApplicationConditionsAreMetWhen4318IsPresent) {
+  ASSERT_EQ(controller->GetSnapShot()->AddFeature(snapshottest::BasicRecord(4318, 1)), 0u);
+  struct Case {
+    DWORD sendAsBitmap;  // 4223
+    DWORD quality;       // 4115
+    bool expected;
+  };
+  // The sample's page-description language is 5, whose own rules refuse a job sent as a bitmap;
+  // its FDT4318 refuses maximum detail (4115 option 5).
+  const Case cases[] = {{2, 1, false}, {1, 1, true}, {1, 5, false}};
+  for (const Case& test : cases) {
+    Select({{4223, test.sendAsBitmap}, {4115, test.quality}});
+    Import();
+    EXPECT_EQ(Read(B, 1), Value(test.expected)) << test.sendAsBitmap << " " << test.quality;
+  }
+}
+
+TEST_F(SnapshotImporterTest, ACustomMediumIsSentByItsIdentifierNotItsLabel) {
+  const std::u16string identifier = u"0f8fad5b-d9cb-469f-a165-70867728950e";
+  _ZORU_OPTION* record = snapshottest::OptionRecord(TARNU_FEATURE_MEDIATYPE, u"My satin");
+  std::memset(record->wchOptionName, 0, sizeof(record->wchOptionName));
+  identifier.copy(record->wchOptionName, identifier.size());
+  ASSERT_EQ(controller->GetSnapShot()->AddOption(TARNU_FEATURE_MEDIATYPE, 10005, record, 1), 0u);
+  Select({{TARNU_FEATURE_MEDIATYPE, 10005}});
+  Import();
+  EXPECT_EQ(Read(S, 7), Value(identifier));
+  EXPECT_EQ(Read(D, 365), Value(DWORD{0xFFFFFFFF}));
 }
 
 TEST_F(SnapshotImporterTest, KeysOutsideTheTableAreRefused) {

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr WCHAR kGeneralException[] = u"General Exception caught";
-constexpr DWORD kFirstStringPseudoFeatureBase = 5920;  // String key j holds feature 5920 + j
 
 // Public values in the order of Dword keys 301 to 309; 16-bit fields read as signed.
 void PublicValues(const DEVMODEW& devmode, LONG values[9]) {
@@ -134,7 +133,7 @@ bool CZoruSettingsManager::ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool use
       }
     }
     for (DWORD key = EKeyString_FirstPseudoFeature; key <= EKeyString_LastPseudoFeature; ++key) {
-      const DWORD featureId = kFirstStringPseudoFeatureBase + key;
+      const DWORD featureId = StringKeyPseudoFeature(key);
       DWORD valid = 0;
       WCHAR name[MAX_PATH] = {};
       if (pSnapshot->IsOptionValidForFeature(featureId, 1, &valid) != ZORU_SUCCESS || valid == 0 ||
@@ -196,7 +195,7 @@ bool CZoruSettingsManager::ExportOptionsToSnapshot(IZoruSnapShot* pSnapshot, boo
     const std::u16string value = *text;
     FreeString(text);
     if (value.empty()) continue;
-    DWORD featureId = kFirstStringPseudoFeatureBase + key;
+    DWORD featureId = StringKeyPseudoFeature(key);
     DWORD option = 1;
     LocalRecord<_ZORU_OPTION> record =
         AllocateLocalRecord<_ZORU_OPTION>(u"CZoruSettingsManager::ExportToSnapshot", __LINE__);

@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ControllerTestSupport.h"
@@ -108,17 +109,38 @@ TEST_F(SettingsManagerTest, UserInputFromADevmodeIsKeptWithinItsRange) {
   EXPECT_EQ(Current(controller->GetSnapShot(), 4131), 25u);
 }
 
-TEST_F(SettingsManagerTest, StringPseudoFeaturesTravelAsTheirOptionOne) {
-  ASSERT_TRUE(manager.SetString(25, u"abc"));
-  ASSERT_TRUE(manager.ExportToSnapshot(controller->GetSnapShot(), false));
-  EXPECT_EQ(DisplayName(controller->GetSnapShot(), 5945, 1), u"abc");
-  CZoruSettingsManager again;
-  ASSERT_TRUE(again.Init(printer));
-  ASSERT_TRUE(again.ImportFromSnapshot(controller->GetSnapShot(), false));
-  std::u16string* text = nullptr;
-  ASSERT_TRUE(again.GetString(25, &text));
-  EXPECT_EQ(*text, u"abc");
-  again.FreeString(text);
+TEST_F(SettingsManagerTest, EveryStringPseudoFeatureKeepsItsOwnTextThroughTheBlock) {
+  IZoruSnapShot* snapshot = controller->GetSnapShot();
+  auto text = [](DWORD featureId) {
+    const std::string number = std::to_string(featureId);
+    return u"text " + std::u16string(number.begin(), number.end());
+  };
+  for (DWORD featureId = 5940; featureId <= 5950; ++featureId) {
+    ASSERT_EQ(snapshot->AddOption(featureId, 1, snapshottest::OptionRecord(featureId, text(featureId)), 0), 0u);
+  }
+  ASSERT_TRUE(manager.ImportFromSnapshot(snapshot, false));
+  std::vector<BYTE> bytes = Devmode();
+  auto* devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
+  ASSERT_TRUE(manager.ExportToDevmode(PrivateDmOfDevmode(devmode)));
+  // The rendering plug-in finds the document name (5943) in key 27 and the PIN (5944) in key 28.
+  const std::map<DWORD, DWORD> keys = {{20, 5940}, {21, 5941}, {22, 5942}, {23, 5947}, {24, 5948}, {25, 5949},
+                                       {26, 5950}, {27, 5943}, {28, 5944}, {29, 5945}, {30, 5946}};
+  for (auto [key, featureId] : keys) {
+    std::u16string* stored = nullptr;
+    ASSERT_TRUE(manager.GetString(key, &stored)) << key;
+    EXPECT_EQ(*stored, text(featureId)) << key;
+    manager.FreeString(stored);
+  }
+
+  // Reopened from the block, each pseudo-feature shows its own text again.
+  CZoruSettingsManager reader;
+  ASSERT_TRUE(reader.Init(printer));
+  ASSERT_TRUE(reader.ImportFromDevmode(PrivateDmOfDevmode(devmode), 0));
+  std::unique_ptr<CZoruConfigController> second = NewController();
+  ASSERT_TRUE(reader.ExportToSnapshot(second->GetSnapShot(), false));
+  for (DWORD featureId = 5940; featureId <= 5950; ++featureId) {
+    EXPECT_EQ(DisplayName(second->GetSnapShot(), featureId, 1), text(featureId)) << featureId;
+  }
 }
 
 TEST_F(SettingsManagerTest, PublicFieldsTheApplicationChangedAreListed) {
