@@ -26,7 +26,9 @@ CPrintJobProcessor::Built CPrintJobProcessor::BuildCommand(DWORD commandId, bool
   const auto line = [](bool formatted) { return formatted ? Built::Send : Built::Failed; };
   switch (commandId) {
     case 6:
-      if (language != kLanguageQxGl2 || record.m_dwPageCount == 1) return Built::Nothing;
+      // Every later page enters its language again with a job-language line, which the printer
+      // reads only after the universal exit, whichever language the pages are in.
+      if (record.m_dwPageCount == 1) return Built::Nothing;
       return line(Format("\x1B%%-12345X"));
     case 7:
       if (language == kLanguagePcl3Gui) {

@@ -95,7 +95,7 @@ const CommandCase kCommandCases[] = {
     {"EndOfJobForEveryLanguage", 32, [](_TOemPdev& r) { r.m_ePdlType = 5; }, "\x1B" "E\x1B%-12345X@PJL EOJ\r\n"},
     {"UelOnFirstPageIsNotSent", 6, [](_TOemPdev& r) { r.m_ePdlType = 5, r.m_dwPageCount = 1; }, ""},
     {"UelOnSecondQxGl2Page", 6, [](_TOemPdev& r) { r.m_ePdlType = 5, r.m_dwPageCount = 2; }, "\x1B%-12345X"},
-    {"UelOnlyForQxGl2", 6, [](_TOemPdev& r) { r.m_ePdlType = 4, r.m_dwPageCount = 2; }, ""},
+    {"UelOnSecondPcl3GuiPage", 6, [](_TOemPdev& r) { r.m_ePdlType = 4, r.m_dwPageCount = 2; }, "\x1B%-12345X"},
     {"Pcl3GuiLandscape", 7, [](_TOemPdev& r) { r.m_ePdlType = 4, r.m_eOrientation = 2; }, "\x1B&l1O"},
     {"Pcl3GuiOrientationOutOfRangeWrapsWithoutOverflow", 7,
      [](_TOemPdev& r) { r.m_ePdlType = 4, r.m_eOrientation = 0x80000000u; }, "\x1B&l2147483647O"},

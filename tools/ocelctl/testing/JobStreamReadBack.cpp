@@ -19,7 +19,7 @@ bool IsUpper(char c) { return c >= '@' && c <= '^'; }
 bool IsLower(char c) { return c >= '`' && c <= '~'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-enum class Context { JobLanguage, Undetermined, Vector, Raster };
+enum class Context { JobLanguage, Vector, Raster };
 
 class Reader {
  public:
@@ -97,7 +97,9 @@ class Reader {
       std::string language = equals == std::string::npos ? "" : line.substr(equals + 1);
       while (!language.empty() && language.front() == ' ') language.erase(language.begin());
       result.languages.push_back(language);
-      context = language == "PCL3GUI" ? Context::Raster : Context::Undetermined;
+      // The language entered is the one the printer reads next: QX-GL/2 is entered in its vector
+      // part, PCL3GUI in its raster part.
+      context = language == "PCL3GUI" ? Context::Raster : Context::Vector;
       if (!pageOpen) pageStart = at;
     }
   }
