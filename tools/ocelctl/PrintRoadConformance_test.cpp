@@ -508,12 +508,10 @@ TEST_F(PrintRoadConformanceTest, ThePaperTableIsThePapersTheModelLists) {
 
 // Rows that print wrong today, each kept in the table and expected to differ until its fault is
 // mended: banded jobs print one copy whatever the count (the document's copy commands are not
-// sent in banded mode and nothing repeats the pages); PCL3GUI's banded landscape raster keeps the
-// portrait width; banded QX-GL/2 greyscale leaves coloured edges and black and white keeps the
-// colours. A listed row that starts to print as chosen fails the test, so that it leaves the list.
+// sent in banded mode and nothing repeats the pages); banded QX-GL/2 greyscale leaves coloured
+// edges and black and white keeps the colours. A listed row that starts to print as chosen fails
+// the test, so that it leaves the list.
 const std::set<std::string> kRowsWithKnownFaults = {
-    "A4 landscape, 300 dpi, Color, 1 copy, PCL3GUI banded",
-    "Letter landscape, 300 dpi, Color, 1 copy, PCL3GUI banded",
     "Letter portrait, 300 dpi, Black and white, 1 copy, QX-GL/2 banded",
     "Letter portrait, 300 dpi, Color, 2 copies, PCL3GUI banded",
     "Letter portrait, 300 dpi, Color, 2 copies, QX-GL/2 banded",
