@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "common/devmode/TPrivateDm.h"
 #include "common/diagnostics/Refuse.h"
@@ -95,8 +96,13 @@ HRESULT CPaperHandler::Init(PDEVOBJ pdevobj) {
     const bool customPublicPaper = devmode && (devmode->dmPaperSize == 0 || devmode->dmPaperSize == kCustomPaperSize);
     if ((block->lPublicPaperSize == 0 || customPublicPaper) && !m_lKeepTarget && !previewPass && devmode &&
         !(block->dwFlags & PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT)) {
-      m_lPageWidth = SaturatedLong(int64_t{devmode->dmPaperWidth} * 100);
-      m_lPageHeight = SaturatedLong(int64_t{devmode->dmPaperLength} * 100);
+      // The public devmode names the paper as it is cut; a landscape page lies across it, as the
+      // block's page does. A paper the devmode already gives wider than long stays as it is.
+      LONG width = devmode->dmPaperWidth;
+      LONG length = devmode->dmPaperLength;
+      if (devmode->dmOrientation == DMORIENT_LANDSCAPE && width < length) std::swap(width, length);
+      m_lPageWidth = SaturatedLong(int64_t{width} * 100);
+      m_lPageHeight = SaturatedLong(int64_t{length} * 100);
       m_lPrintableWidth = SaturatedLong(int64_t{m_lPageWidth} - 2 * int64_t{block->dwLeftMarginMicrons});
       m_lPrintableHeight = SaturatedLong(int64_t{m_lPageHeight} - 2 * int64_t{block->dwTopMarginMicrons});
     } else {

@@ -152,6 +152,34 @@ TEST_F(PaperHandlerTest, ThePaperComesFromThePublicDevmodeOrTheBlock) {
   ExpectSize(Target(0), 215900, 279400);
 }
 
+// The public devmode names the paper as it is cut: a landscape page lies across it, and the
+// platform makes its page of these sizes.
+TEST_F(PaperHandlerTest, APaperFromThePublicDevmodeLiesAcrossForALandscapePage) {
+  struct Case {
+    short orientation;
+    short width;
+    short length;
+    SIZEL paper;      // device pixels at 300 dpi
+    SIZEL printable;  // less twice the block's margins of 5 mm
+  };
+  const Case cases[] = {
+      {DMORIENT_PORTRAIT, 2159, 2794, {2550, 3300}, {2432, 3182}},
+      {DMORIENT_LANDSCAPE, 2159, 2794, {3300, 2550}, {3182, 2432}},
+      // Already given wider than long: not turned again, in either orientation.
+      {DMORIENT_LANDSCAPE, 2794, 2159, {3300, 2550}, {3182, 2432}},
+      {DMORIENT_PORTRAIT, 2794, 2159, {3300, 2550}, {3182, 2432}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.orientation << ", " << c.width << " x " << c.length);
+    devmode.Public()->dmOrientation = c.orientation;
+    devmode.Public()->dmPaperWidth = c.width;
+    devmode.Public()->dmPaperLength = c.length;
+    ASSERT_EQ(Init(PaperSettings()), S_OK);
+    ExpectSize(Size(&CPaperHandler::GetSrcPaperPhysicalSize), c.paper.cx, c.paper.cy);
+    ExpectSize(Size(&CPaperHandler::GetSrcPaperPrintableArea), c.printable.cx, c.printable.cy);
+  }
+}
+
 TEST_F(PaperHandlerTest, TheResolutionOfTheSettingsOrOfTheBlock) {
   Settings settings = PaperSettings();
   settings.dwords[332] = 600;

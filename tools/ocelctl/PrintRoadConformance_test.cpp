@@ -507,12 +507,9 @@ TEST_F(PrintRoadConformanceTest, ThePaperTableIsThePapersTheModelLists) {
 }
 
 // Rows that print wrong today, each kept in the table and expected to differ until its fault is
-// mended: PCL3GUI's banded landscape raster keeps the portrait width; banded QX-GL/2 greyscale
-// leaves coloured edges and black and white keeps the colours. A listed row that starts to print
-// as chosen fails the test, so that it leaves the list.
+// mended: banded QX-GL/2 greyscale leaves coloured edges and black and white keeps the colours.
+// A listed row that starts to print as chosen fails the test, so that it leaves the list.
 const std::set<std::string> kRowsWithKnownFaults = {
-    "A4 landscape, 300 dpi, Color, 1 copy, PCL3GUI banded",
-    "Letter landscape, 300 dpi, Color, 1 copy, PCL3GUI banded",
     "Letter portrait, 300 dpi, Black and white, 1 copy, QX-GL/2 banded",
     "Letter portrait, 300 dpi, Grayscale, 1 copy, QX-GL/2 banded",
 };
