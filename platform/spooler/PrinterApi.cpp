@@ -110,6 +110,12 @@ DWORD PackPrinterInfo(const PrinterLocation& location, const PrinterRecord& prin
         info.DeviceNotSelectedTimeout = kDeviceNotSelectedTimeout;
         info.TransmissionRetryTimeout = kTransmissionRetryTimeout;
       });
+    case 8:
+      return PackRecords<PRINTER_INFO_8W>(buffer, cbBuf, pcbNeeded, 1, [&](size_t, auto& info, RecordPacker& pack) {
+        info.pDevMode = printer.devmode.empty()
+                            ? nullptr
+                            : reinterpret_cast<LPDEVMODEW>(pack.Bytes(printer.devmode.data(), printer.devmode.size(), 8));
+      });
     case 9: {
       // The user's own default devmode; without one the printer's default applies.
       const std::vector<BYTE> perUser = PerUserDevmode::Read(fullName);
@@ -163,6 +169,16 @@ DWORD SetPrinterInfo(const PrinterHandle& handle, DWORD level, const BYTE* buffe
       if (!handle.Holds(PRINTER_ACCESS_ADMINISTER)) return ERROR_ACCESS_DENIED;
       return ChangePrinter(handle.location, std::move(*printer),
                            *reinterpret_cast<const PRINTER_INFO_2W*>(buffer));
+    case 8: {
+      // The printer's global devmode is the administrator's to change.
+      if (buffer == nullptr) return ERROR_INVALID_PARAMETER;
+      if (!handle.Holds(PRINTER_ACCESS_ADMINISTER)) return ERROR_ACCESS_DENIED;
+      const DEVMODEW* devmode = reinterpret_cast<const PRINTER_INFO_8W*>(buffer)->pDevMode;
+      if (devmode == nullptr || devmode->dmSize < sizeof(DEVMODEW)) return ERROR_INVALID_PARAMETER;
+      const auto* bytes = reinterpret_cast<const BYTE*>(devmode);
+      printer->devmode.assign(bytes, bytes + devmode->dmSize + devmode->dmDriverExtra);
+      return PrinterStore::Update(handle.location, *printer);
+    }
     case 9: {
       // The user's own devmode: any user may keep his, with use access only.
       if (buffer == nullptr) return ERROR_INVALID_PARAMETER;

@@ -285,6 +285,35 @@ TEST_F(SpoolerSetPrinterTest, Level2ChangesThePrintProcessorAndKeepsTheRest) {
   EXPECT_EQ(std::u16string(reinterpret_cast<const PRINTER_INFO_2W*>(kept.data())->pPrintProcessor), u"QXPRNPROC");
 }
 
+TEST_F(SpoolerSetPrinterTest, Level8IsThePrintersGlobalDevmodeForTheAdministrator) {
+  std::vector<BYTE> devmode(sizeof(DEVMODEW) + 12, 0);
+  auto* public_part = reinterpret_cast<DEVMODEW*>(devmode.data());
+  public_part->dmSize = sizeof(DEVMODEW);
+  public_part->dmDriverExtra = 12;
+  public_part->dmCopies = 4;
+  devmode.back() = 0x5A;
+  PRINTER_INFO_8W info{public_part};
+  HANDLE user = Open(PRINTER_ACCESS_USE);
+  SetLastError(0);
+  EXPECT_FALSE(SetPrinterW(user, 8, reinterpret_cast<BYTE*>(&info), 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  ClosePrinter(user);
+  ASSERT_TRUE(SetPrinterW(handle, 8, reinterpret_cast<BYTE*>(&info), 0)) << GetLastError();
+
+  // The same devmode is level 2's.
+  for (DWORD level : {8u, 2u}) {
+    std::vector<BYTE> stored = Info(handle, level);
+    const DEVMODEW* read = level == 8 ? reinterpret_cast<const PRINTER_INFO_8W*>(stored.data())->pDevMode
+                                      : reinterpret_cast<const PRINTER_INFO_2W*>(stored.data())->pDevMode;
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(std::vector<BYTE>(reinterpret_cast<const BYTE*>(read), reinterpret_cast<const BYTE*>(read) + devmode.size()),
+              devmode);
+  }
+  info.pDevMode = nullptr;
+  EXPECT_FALSE(SetPrinterW(handle, 8, reinterpret_cast<BYTE*>(&info), 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
 TEST_F(SpoolerSetPrinterTest, Level9KeepsTheUsersOwnDevmodeUnderHisPrintersKey) {
   std::vector<BYTE> none = Info(handle, 9);
   EXPECT_EQ(reinterpret_cast<const PRINTER_INFO_9W*>(none.data())->pDevMode, nullptr);

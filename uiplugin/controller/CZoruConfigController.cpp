@@ -4,6 +4,8 @@
 
 #include <winspool.h>
 
+#include <list>
+
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
@@ -21,6 +23,8 @@
 namespace {
 
 constexpr GEOID kUnitedStates = 244;
+constexpr DWORD kFontSubstitutionFeature = 6089;
+constexpr DWORD kReadFontData = 1;  // the font feature takes the core driver's substitutions
 
 }  // namespace
 
@@ -105,6 +109,20 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
     m_pSheetOwner->UpdateSnapshotFromDevMode(m_pOEMUIParam->pPublicDM, nullptr);
   } else if (events != nullptr) {
     events->UpdateSnapshotFromDevmode();
+  }
+  // The features kept per user: their stored selections are not read back yet, so they keep
+  // what the devmode gave them.
+  std::list<DWORD> storedFeatures;
+  if (m_pSnapShot != nullptr && m_pSnapShot->GetStoredFeatureIDs(&storedFeatures) != 0) status = ZORU_SUCCESS;
+  // The core driver's font substitutions into the font feature.
+  if (m_pSheetOwner != nullptr) {
+    IPrintCoreHelper* helper = m_pSheetOwner->PrintCoreHelper();
+    if (helper == nullptr) {
+      Refuse(u"CTarnuUnidrvPlugin::DWGetDataForFonts", __LINE__, ERROR_INVALID_DATA, u"m_pPrintCoreHelper is invalid");
+      status = ZORU_FAILURE;
+    } else {
+      status = EscapeSubFeature(kFontSubstitutionFeature, kReadFontData, helper, nullptr);
+    }
   }
   ForEachFeatureObject([&](IZoruFeature* feature) { status = feature->CreateOptionPost(); });
   return status;

@@ -417,17 +417,21 @@ void CZoruDevmode::updateUserDevMode(POEMDMPARAM pOemDMParam) {
   if (static_cast<const _TPrivateDm*>(pOemDMParam->pOEMDMIn)->dwVersion == PRIVATEDM_VERSION) return;
   auto* out = static_cast<_TPrivateDm*>(pOemDMParam->pOEMDMOut);
   out->dwVersion = PRIVATEDM_VERSION;
-  std::unique_ptr<CZoruSettingsManager> manager = OwnSettingsManager(pOemDMParam->hPrinter);
+  RemapOptionIds(pOemDMParam->hPrinter, out, kMethod);
+}
+
+bool CZoruDevmode::RemapOptionIds(HANDLE hPrinter, _TPrivateDm* block, LPCWSTR method) {
+  std::unique_ptr<CZoruSettingsManager> manager = OwnSettingsManager(hPrinter);
   // Writing back a store that could not read the block would empty the block.
-  if (manager == nullptr || !manager->ImportFromDevmode(out, 0)) return;
+  if (manager == nullptr || !manager->ImportFromDevmode(block, 0)) return false;
   DWORD type = 0;
   DWORD previousVersion = 0;
   DWORD needed = 0;
-  if (GetPrinterDataW(pOemDMParam->hPrinter, const_cast<LPWSTR>(u"PreviousDriverVersion"), &type,
+  if (GetPrinterDataW(hPrinter, const_cast<LPWSTR>(u"PreviousDriverVersion"), &type,
                       reinterpret_cast<BYTE*>(&previousVersion), sizeof(previousVersion), &needed) != ERROR_SUCCESS) {
     previousVersion = 0;
   }
-  CPrinterService service(pOemDMParam->hPrinter);
+  CPrinterService service(hPrinter);
   if (!service.IsInitialized()) service.Initialize();
   WCHAR dataFile[MAX_PATH] = {};
   service.DWGetZDFPath(dataFile);
@@ -440,5 +444,7 @@ void CZoruDevmode::updateUserDevMode(POEMDMPARAM pOemDMParam) {
     CZoruCommonAPIs::updateNewOptionIdForFeature(static_cast<LONG>(featureId), &mapped, static_cast<LONG>(previousVersion));
     manager->SetDword(key, static_cast<DWORD>(mapped));
   }
-  if (!manager->ExportToDevmode(out)) ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ExportToDevmode Failed");
+  // An export that lacks some settings still writes the block it could make.
+  if (!manager->ExportToDevmode(block)) ZLogMessage(LogLevel::Error, method, __LINE__, u"ExportToDevmode Failed");
+  return true;
 }

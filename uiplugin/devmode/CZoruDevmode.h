@@ -50,6 +50,11 @@ class CZoruDevmode {
   void VUpdateResolutionFor16BitApps(POEMDMPARAM pOemDMParam);
   // Carries a block of an older driver over to today's option ids.
   void updateUserDevMode(POEMDMPARAM pOemDMParam);
+  // The option ids a block holds, of the driver version recorded as the printer's
+  // "PreviousDriverVersion" (0 when none is), mapped to the printer's data file's own and written
+  // back (a failed export logged under the method's name); false, the block untouched, when the
+  // block cannot be read.
+  static bool RemapOptionIds(HANDLE hPrinter, _TPrivateDm* block, LPCWSTR method);
 
   // The plug-in's settings manager (not owned), set by its owner before every use.
   void SetSettingsManager(CZoruSettingsManager* settingsManager) { m_pSettingsManager = settingsManager; }

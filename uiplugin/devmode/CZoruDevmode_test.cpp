@@ -1,15 +1,20 @@
 #include "uiplugin/devmode/CZoruDevmode.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "ControllerTestSupport.h"
 #include "SnapShotTestSupport.h"
+#include "common/data/Database.h"
 #include "common/devmode/CZoruPrivateDevmodeSettingsExporter.h"
 #include "common/devmode/PrivateDmBlock.h"
+#include "common/printer/CPrinterService.h"
 #include "common/settings/CTarnuSettingsManager.h"
+#include "standin/Paths.h"
 
 namespace {
 
@@ -137,6 +142,130 @@ TEST(CZoruDevmodeTest, RefusedRequests) {
   DEVMODEW image{};
   EXPECT_FALSE(devmode.retrievePublicDevmode(&image, nullptr));
   EXPECT_EQ(CZoruDevmode::updateResolutionFromSnapshotToDevmode(nullptr, nullptr, nullptr, nullptr), 0x10000002u);
+}
+
+// The devmode object on the sample printer, whose extracted data file the tests change.
+class PrinterDevmodeTest : public controllertest::SamplePrinterTest {
+ protected:
+  void SetUp() override {
+    SamplePrinterTest::SetUp();
+    CPrinterService service(printer);
+    ASSERT_TRUE(service.Initialize());
+    WCHAR path[MAX_PATH] = {};
+    ASSERT_EQ(service.DWGetZDFPath(path), 0u);
+    dataFile = standin::HostPath(path);
+  }
+  void Change(const std::string& sql, const void* blob = nullptr, int blobBytes = 0) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dataFile.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK);
+    if (blob != nullptr) sqlite3_bind_blob(statement, 1, blob, blobBytes, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+  }
+  std::string dataFile;
+};
+
+TEST_F(PrinterDevmodeTest, DefaultPublicFieldsComeFromTheDataFilesRow) {
+  struct Case {
+    const char* name;
+    SHORT paper, source, orientation, quality;
+    DWORD media, intent, method;
+    SHORT expectedYResolution;
+    DWORD expectedFields;
+  };
+  constexpr DWORD kStartFields = DM_PAPERSIZE | DM_YRESOLUTION;  // what the caller's devmode had
+  const Case cases[] = {
+      {"every field, 600 dpi", 9, 7, 2, 600, 3, 2, 1, 600,
+       kStartFields | DM_DEFAULTSOURCE | DM_MEDIATYPE | DM_ORIENTATION | DM_ICMINTENT | DM_ICMMETHOD | DM_PRINTQUALITY},
+      {"a quality level", 0, 0, 0, -4, 0, 0, 0, 0, DM_PAPERSIZE | DM_PRINTQUALITY},
+      {"an empty row", 0, 0, 0, 0, 0, 0, 0, 300, kStartFields},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DEVMODEW row{};
+    row.dmPaperSize = c.paper;
+    row.dmDefaultSource = c.source;
+    row.dmOrientation = c.orientation;
+    row.dmPrintQuality = c.quality;
+    row.dmMediaType = c.media;
+    row.dmICMIntent = c.intent;
+    row.dmICMMethod = c.method;
+    ASSERT_EQ(sizeof(row), 220u);
+    Change("UPDATE DEVMODES SET PUBLIC_US = ?1, PUBLIC_NON_US = ?1", &row, sizeof(row));
+
+    DEVMODEW devmode{};
+    devmode.dmFields = kStartFields;
+    devmode.dmPaperSize = 1;
+    devmode.dmYResolution = 300;
+    std::vector<BYTE> block(PRIVATEDM_SIZE, 0);
+    OEMDMPARAM param{};
+    param.cbSize = sizeof(param);
+    param.hPrinter = printer;
+    param.pPublicDMIn = &devmode;
+    param.pOEMDMOut = block.data();
+    param.cbBufSize = PRIVATEDM_SIZE;
+    CZoruDevmode object;
+    EXPECT_EQ(object.DevMode(OEMDM_DEFAULT, &param), S_OK);
+    EXPECT_EQ(devmode.dmFields, c.expectedFields);
+    EXPECT_EQ(devmode.dmPaperSize, c.paper != 0 ? c.paper : 1);
+    EXPECT_EQ(devmode.dmDefaultSource, c.source);
+    EXPECT_EQ(devmode.dmOrientation, c.orientation);
+    EXPECT_EQ(devmode.dmPrintQuality, c.quality);
+    EXPECT_EQ(devmode.dmYResolution, c.expectedYResolution);
+    EXPECT_EQ(devmode.dmMediaType, c.media);
+    EXPECT_EQ(devmode.dmICMIntent, c.intent);
+    EXPECT_EQ(devmode.dmICMMethod, c.method);
+  }
+}
+
+TEST_F(PrinterDevmodeTest, ABlockOfAnOlderDriverTakesTheCurrentOptionIds) {
+  // The sample's upgrade rows: media 12 became 4 in version 2, source 260 became 401 in version 3.
+  constexpr DWORD kMediaKey = 4116 - 4103;
+  constexpr DWORD kSourceKey = 4117 - 4103;
+  struct Case {
+    const char* name;
+    DWORD inVersion;
+    DWORD previousDriverVersion;
+    DWORD expectedMedia;
+    DWORD expectedSource;
+    DWORD expectedOutVersion;
+  };
+  const Case cases[] = {
+      {"a current block", PRIVATEDM_VERSION, 1, 12, 260, 7},
+      {"written by version 1", 0, 1, 4, 401, PRIVATEDM_VERSION},
+      {"written by version 2", 0, 2, 12, 401, PRIVATEDM_VERSION},
+      {"written by version 3", 0, 3, 12, 260, PRIVATEDM_VERSION},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"PreviousDriverVersion"), REG_DWORD,
+                              reinterpret_cast<const BYTE*>(&c.previousDriverVersion), sizeof(DWORD)),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    std::vector<BYTE> bytes(sizeof(_TPrivateDm), 0);
+    auto* block = reinterpret_cast<_TPrivateDm*>(bytes.data());
+    CTarnuSettingsManager settings;
+    ASSERT_TRUE(settings.Init(&settings, nullptr, nullptr));
+    ASSERT_TRUE(settings.SetDword(kMediaKey, 12));
+    ASSERT_TRUE(settings.SetDword(kSourceKey, 260));
+    CZoruPrivateDevmodeSettingsExporter::WritePrivateDmForSettings(&settings, block);
+    std::vector<BYTE> in = bytes;
+    reinterpret_cast<_TPrivateDm*>(in.data())->dwVersion = c.inVersion;
+    block->dwVersion = 7;  // what the output held before
+
+    OEMDMPARAM param{};
+    param.hPrinter = printer;
+    param.pOEMDMIn = in.data();
+    param.pOEMDMOut = block;
+    CZoruDevmode object;
+    object.updateUserDevMode(&param);
+    EXPECT_EQ(block->dwVersion, c.expectedOutVersion);
+    EXPECT_EQ(StoredDword(block, kMediaKey), c.expectedMedia);
+    EXPECT_EQ(StoredDword(block, kSourceKey), c.expectedSource);
+    Database::RemoveAndCloseConnection();
+  }
 }
 
 }  // namespace

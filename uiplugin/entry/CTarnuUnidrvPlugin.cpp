@@ -215,8 +215,10 @@ HRESULT CTarnuUnidrvPlugin::UpgradePrinter(DWORD dwLevel, PBYTE pDriverUpgradeIn
   return GuardedCall(kMethod, __LINE__, E_FAIL, [&]() -> HRESULT {
     const auto* info = reinterpret_cast<const DRIVER_UPGRADE_INFO_1W*>(pDriverUpgradeInfo);
     if (info != nullptr && info->pPrinterName != nullptr) {
+      deleteZDFEntryFromRegistry(info->pPrinterName);
       Init(info->pPrinterName);
       if (m_pEvents != nullptr) m_pEvents->UpdatePrintProcessor(info->pPrinterName);
+      updateGlobalDevMode(info->pPrinterName);
     }
     return S_OK;
   });
@@ -239,6 +241,8 @@ HRESULT CTarnuUnidrvPlugin::PrinterEvent(PWSTR pPrinterName, INT iDriverEvent, D
         m_pZoruConfigController->PrinterEvent(pPrinterName, iDriverEvent, dwFlags, lParam);
       }
     }
+    if (pPrinterName != nullptr && iDriverEvent == PRINTER_EVENT_INITIALIZE) InitializePrinterWork(pPrinterName);
+    if (pPrinterName != nullptr && iDriverEvent == PRINTER_EVENT_DELETE) DeletePrinterWork(pPrinterName);
     return result;
   });
 }

@@ -117,6 +117,12 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   DWORD PSFeatureCount() const { return m_dwPSFeatureCount; }
   const std::vector<DWORD>& PSFeatureIds() const { return m_PSFeatureIds; }
 
+  // The two steps of a printer's deletion (CTarnuUnidrvPluginPrinterEvents.cpp): the per-user
+  // keys of the printer's GUID in every user profile, when the GUID is well formed; the printer's
+  // recorded data file, when it lies in a folder the driver extracts to.
+  static void DWRegistrykeyDeletion(HANDLE hPrinter);
+  static void deleteZDFFromTempFolder(HANDLE hPrinter);
+
   // The property sheets' way back into the plug-in (CTarnuUnidrvPluginSheets.cpp).
   DWORD UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) override;
   // The devmode's public choices into the snapshot as the user's, after its block when none is
@@ -149,6 +155,17 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   // The rules of the public fields on a road: the product type, the application's colour
   // calibration on the ticket road, and the core driver told of its own features.
   DevmodeModelBridge::PublicFieldRules PublicFieldRules(DevmodeModelBridge::Road road);
+  // Printer upgrade and printer events (CTarnuUnidrvPluginPrinterEvents.cpp).
+  // Records the thread's data-file version as the printer's previous driver version and drops the
+  // printer's cached data-file path.
+  void deleteZDFEntryFromRegistry(LPCWSTR printerName);
+  static void getDriverVersion(HANDLE hPrinter);
+  // The option ids of the printer's global devmode carried over to the new driver.
+  void updateGlobalDevMode(LPCWSTR printerName);
+  // Install date, the model asked of the printer and the web-server address.
+  void InitializePrinterWork(LPCWSTR printerName);
+  // The per-user keys of the printer and its extracted data file.
+  static void DeletePrinterWork(LPCWSTR printerName);
   // Sets the namespace string when missing (an allocation failure throws E_OUTOFMEMORY).
   void SetNamespace();
   // The controller of a ticket request (CTarnuUnidrvPluginProvider.cpp): with a printer handle, an

@@ -38,13 +38,11 @@ HRESULT CPageImageablePTHandler::GetData(PageImageableData* data) {
     query.GetQuery(text.put());
     return QueryNodeValue(text.get(), value);
   };
-  LONG width = data->imageableSizeWidth;
-  LONG height = data->imageableSizeHeight;
-  result = read(nullptr, u"ImageableSizeWidth", &width);
-  if (result == S_OK) result = read(nullptr, u"ImageableSizeHeight", &height);
+  // Each size is read on its own; the area follows only when both were there.
+  const HRESULT width = read(nullptr, u"ImageableSizeWidth", &data->imageableSizeWidth);
+  const HRESULT height = read(nullptr, u"ImageableSizeHeight", &data->imageableSizeHeight);
+  result = width != S_OK ? width : height;
   if (result != S_OK) return Logged(kMethod, __LINE__, result);
-  data->imageableSizeWidth = width;
-  data->imageableSizeHeight = height;
   const struct {
     const char16_t* name;
     LONG* field;

@@ -84,4 +84,31 @@ TEST_F(PageSizeHandlersTest, KeepsTheImageableAreaAsOnePrivateProperty) {
   EXPECT_EQ(read.extentHeight, 285000);
 }
 
+TEST_F(PageSizeHandlersTest, ReadsEachImageableSizeThatIsThere) {
+  const auto property = [](const char16_t* name, const char16_t* value) {
+    return std::u16string(u"<psf:Property name=\"ns0000:") + name + u"\"><psf:Value xsi:type=\"xsd:integer\">" +
+           value + u"</psf:Value></psf:Property>";
+  };
+  const struct {
+    const char16_t* width;   // null: absent
+    const char16_t* height;  // null: absent
+    LONG expectedWidth;
+    LONG expectedHeight;
+  } cases[] = {{u"210000", nullptr, 210000, 2}, {nullptr, u"297000", 1, 297000}};
+  for (const auto& c : cases) {
+    std::u16string sizes;
+    if (c.width) sizes += property(u"ImageableSizeWidth", c.width);
+    if (c.height) sizes += property(u"ImageableSizeHeight", c.height);
+    ASSERT_TRUE(Load(u"<psf:PrintTicket" + Declarations() + u"><psf:Property name=\"ns0000:PageImageableSize\">" + sizes +
+                     property(u"ImageableArea", u"0") + u"</psf:Property></psf:PrintTicket>"));
+    CPageImageablePTHandler handler(m_document.get());
+    PageImageableData read{1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(handler.GetData(&read), HRESULT_FROM_WIN32(ERROR_NOT_FOUND));
+    EXPECT_EQ(read.imageableSizeWidth, c.expectedWidth);
+    EXPECT_EQ(read.imageableSizeHeight, c.expectedHeight);
+    EXPECT_EQ(read.originWidth, 3);  // the area is read only after both sizes
+    EXPECT_EQ(read.extentHeight, 6);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterService.h"
+#include "uiplugin/model/CZoruSnapShot.h"
 #include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/LocalRecord.h"
@@ -102,6 +103,22 @@ DWORD CZoruConfigWorker::GetDriverName(LPWSTR* buffer) {
 DWORD CZoruConfigWorker::GetAssociatedCurrentControlState(DWORD featureId) {
   return WithSnapShot(GetSnapShot(), u"CZoruConfigWorker::GetAssociatedCurrentControlState", kNoSnapshot, 0,
                       [&](IZoruSnapShot* snapshot) { return snapshot->GetAssociatedCurrentControlState(featureId); });
+}
+
+DWORD CZoruConfigWorker::GetRawModeSettings(DWORD mode) {
+  constexpr WCHAR kMethod[] = u"CZoruConfigWorker::GetRawModeSettings";
+  constexpr DWORD kConditionsHeld = 1;
+  if (m_pHost == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u" The config controller is not yet set");
+    return kConditionsHeld;
+  }
+  // The conditions are the model's own rule, not a slot of the snapshot's shared interface.
+  auto* snapshot = dynamic_cast<CZoruSnapShot*>(GetSnapShot());
+  if (snapshot == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kSnapshotNotRetrieved);
+    return kConditionsHeld;
+  }
+  return snapshot->CheckApplicationConditions(mode);
 }
 
 IZoruFeature* CZoruConfigWorker::OwnerObject(DWORD featureId) {

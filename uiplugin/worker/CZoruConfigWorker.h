@@ -50,6 +50,9 @@ class CZoruConfigWorker {
 
   // Reads, forwarded to the snapshot.
   DWORD GetAssociatedCurrentControlState(DWORD featureId);
+  // 1 when the current selections meet the data file's application conditions of the mode, else
+  // 0; 1 also when there is no model to ask (the thread's last error then says so).
+  DWORD GetRawModeSettings(DWORD mode);
   DWORD GetDefaultOption(DWORD featureId, DWORD* optionId);
   DWORD GetOptionCategoryForOptionID(DWORD featureId, DWORD optionId, DWORD* category);
   DWORD GetOptionInfo(DWORD position, DWORD featureId, DWORD* optionId, LPWSTR name, DWORD* bitmapId, DWORD* iconId,

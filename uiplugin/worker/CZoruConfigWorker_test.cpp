@@ -1,14 +1,19 @@
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/data/Database.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "uiplugin/features/CZoruFeature.h"
+#include "standin/SystemRoot.h"
+#include "TemporaryRoot.h"
 #include "WorkerTestSupport.h"
 
 namespace {
@@ -179,6 +184,40 @@ TEST_F(OwnerRuleTest, WithoutSnapshotReadsAnswerZeroAndChangesAreRefused) {
   EXPECT_EQ(worker->GetPrinterName(&name), ZORU_FAILURE);
   ASSERT_NE(name, nullptr);  // the buffer is made even so; the caller frees it
   LocalFree(name);
+}
+
+TEST_F(OwnerRuleTest, RawModeSettingsAreTheApplicationConditionsOfTheModel) {
+  standin::testing::UseTemporaryRootForProcess();
+  const std::string path = standin::SystemRoot() + "/raw-mode.zdf";
+  std::filesystem::remove(path);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE FDT4318 (FeatureID TEXT, OptionID TEXT, Condition INTEGER);"
+                         "INSERT INTO FDT4318 VALUES ('4116', '2', 1);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_EQ(Database::GetInstance()->zorudb_open(std::u16string(path.begin(), path.end()).c_str()), 0);
+
+  // The row (condition 1) holds while option 2 of 4116 is not the current one.
+  EXPECT_EQ(worker->GetRawModeSettings(1), 1u);
+  DWORD feature = 4116;
+  DWORD option = 2;
+  ASSERT_EQ(worker->SetCurrentSelectedOption(4116, &feature, &option, 2, 0, 0, 0), 0u);
+  EXPECT_EQ(worker->GetRawModeSettings(1), 0u);
+  EXPECT_EQ(worker->GetRawModeSettings(4), 0u);
+
+  // Without a model the conditions count as held, and the thread is told why.
+  controller.hasSnapshot = false;
+  SetLastError(0);
+  EXPECT_EQ(worker->GetRawModeSettings(4), 1u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  CZoruConfigWorker alone(nullptr);
+  SetLastError(0);
+  EXPECT_EQ(alone.GetRawModeSettings(4), 1u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  Database::RemoveAndCloseConnection();
 }
 
 }  // namespace

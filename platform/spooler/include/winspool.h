@@ -145,6 +145,11 @@ typedef struct _PRINTER_INFO_5W {
   DWORD TransmissionRetryTimeout;
 } PRINTER_INFO_5W, *PPRINTER_INFO_5W, *LPPRINTER_INFO_5W;
 
+// The printer's global default devmode, which every user starts from (null when it has none).
+typedef struct _PRINTER_INFO_8W {
+  LPDEVMODEW pDevMode;
+} PRINTER_INFO_8W, *PPRINTER_INFO_8W, *LPPRINTER_INFO_8W;
+
 // The current user's own default devmode of a printer (null when he has none).
 typedef struct _PRINTER_INFO_9W {
   LPDEVMODEW pDevMode;
@@ -286,6 +291,7 @@ static_assert(sizeof(PRINTER_INFO_1W) == 32);
 static_assert(sizeof(PRINTER_INFO_2W) == 136 && offsetof(PRINTER_INFO_2W, Attributes) == 104);
 static_assert(sizeof(PRINTER_INFO_4W) == 24);
 static_assert(sizeof(PRINTER_INFO_5W) == 32);
+static_assert(sizeof(PRINTER_INFO_8W) == 8);
 static_assert(sizeof(PRINTER_INFO_9W) == 8);
 static_assert(sizeof(DRIVER_INFO_3W) == 80 && offsetof(DRIVER_INFO_3W, pDependentFiles) == 56);
 static_assert(sizeof(PRINTER_ENUM_VALUESW) == 32 && offsetof(PRINTER_ENUM_VALUESW, pData) == 16);

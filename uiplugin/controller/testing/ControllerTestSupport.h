@@ -16,6 +16,7 @@
 #include "standin/Paths.h"
 #include "TestPresentationState.h"
 #include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/settings/CZoruSettingsManager.h"
 
 namespace controllertest {
 
@@ -68,6 +69,16 @@ class SamplePrinterTest : public drivertest::DriverPackageTest {
     _ZORU_OPTION option{};
     EXPECT_EQ(snapshot->GetOptionInfo(featureId, optionId, &option), 0u);
     return option.wchDisplayName;
+  }
+
+  // Dword settings key k of a private devmode block, as the printer's settings read it.
+  DWORD StoredDword(const _TPrivateDm* block, DWORD key) {
+    CZoruSettingsManager manager;
+    EXPECT_TRUE(manager.Init(printer));
+    EXPECT_TRUE(manager.ImportFromDevmode(block, 0));
+    DWORD value = 0;
+    EXPECT_TRUE(manager.GetDword(key, &value));
+    return value;
   }
 
   HANDLE printer = nullptr;

@@ -1,0 +1,243 @@
+// The plug-in object's upkeep of a printer's stored state: on a driver upgrade the cached data
+// file is dropped and the global devmode's option ids are carried over to the new driver; on a
+// printer's initialisation the install date, model and web-server address are recorded; on its
+// deletion its per-user keys and its extracted data file go.
+#include <shlobj.h>
+#include <strsafe.h>
+#include <winreg.h>
+#include <winspool.h>
+
+#include <cwctype>
+
+#include "common/data/Database.h"
+#include "common/diagnostics/VOZException.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/ownership/LocalBlock.h"
+#include "common/ownership/PrinterHandle.h"
+#include "common/ownership/RegistryKey.h"
+#include "common/printer/CPrinterService.h"
+#include "common/printer/CRegistry.h"
+#include "uiplugin/devmode/FindPrivateDevmode.h"
+#include "uiplugin/entry/CTarnuUnidrvPlugin.h"
+
+namespace {
+
+constexpr WCHAR kDataFileValue[] = u"ZDFFile";
+constexpr WCHAR kPreviousDriverVersion[] = u"PreviousDriverVersion";
+constexpr WCHAR kProfileList[] = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+#ifndef CSIDL_LOCAL_APPDATA
+constexpr int CSIDL_LOCAL_APPDATA = 0x001c;
+#endif
+constexpr size_t kGuidChars = 36;  // "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx"
+constexpr size_t kSidChars = 256;
+constexpr size_t kReasonChars = 160;
+
+PrinterHandle OpenWithAllAccess(LPCWSTR printerName) {
+  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE opened = nullptr;
+  if (!OpenPrinterW(const_cast<LPWSTR>(printerName), &opened, &defaults)) opened = nullptr;
+  return PrinterHandle(opened);
+}
+
+// The text form the driver writes for a printer's per-user GUID. Anything else (an empty value
+// above all) would make the per-user path name the key of every printer.
+bool IsWellFormedGuid(LPCWSTR text) {
+  for (size_t at = 0; at < kGuidChars; ++at) {
+    const bool dash = at == 8 || at == 13 || at == 18 || at == 23;
+    if (dash ? text[at] != u'-' : !std::iswxdigit(static_cast<wint_t>(text[at]))) return false;
+  }
+  return text[kGuidChars] == 0;
+}
+
+// Whether a path names a data file directly inside a folder (ending in a backslash).
+bool IsDataFileIn(LPCWSTR path, LPCWSTR folder) {
+  const size_t folderLength = wcslen(folder);
+  if (folderLength == 0 || folder[folderLength - 1] != u'\\' || _wcsnicmp(path, folder, folderLength) != 0) {
+    return false;
+  }
+  LPCWSTR name = path + folderLength;
+  const size_t nameLength = wcslen(name);
+  constexpr size_t kExtension = 4;  // ".zdf"
+  if (nameLength <= kExtension || _wcsnicmp(name + nameLength - kExtension, u".zdf", kExtension) != 0) return false;
+  for (LPCWSTR at = name; *at != 0; ++at) {
+    if (*at == u'\\' || *at == u'/' || *at == u':') return false;
+  }
+  return true;
+}
+
+// The folders the driver extracts its data files to: the temporary folder and the local
+// application data's "Temp" folder, each with its backslash.
+bool IsInDriverFolders(LPCWSTR path) {
+  WCHAR folder[MAX_PATH + 1] = {};
+  if (GetTempPathW(MAX_PATH, folder) != 0 && IsDataFileIn(path, folder)) return true;
+  folder[0] = 0;
+  return SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)) &&
+         folder[0] != 0 && SUCCEEDED(StringCchCatW(folder, MAX_PATH, u"\\Temp\\")) && IsDataFileIn(path, folder);
+}
+
+}  // namespace
+
+void CTarnuUnidrvPlugin::deleteZDFEntryFromRegistry(LPCWSTR printerName) {
+  constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::deleteZDFEntryFromRegistry";
+  ZLogMessage(LogLevel::Verbose, kMethod, __LINE__, u"Entering UpgradePrinter->deleteZDFEntryFromRegistry()");
+  PrinterHandle printer = OpenWithAllAccess(printerName);
+  if (!printer) return;
+  getDriverVersion(printer.get());
+  // The next use of the data file extracts it again, from the new driver's cabinet.
+  if (DeletePrinterDataW(printer.get(), kDataFileValue) != ERROR_SUCCESS) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"DeletePrinterData Failure");
+  }
+}
+
+void CTarnuUnidrvPlugin::getDriverVersion(HANDLE hPrinter) {
+  ZLogMessage(LogLevel::Verbose, u"CTarnuUnidrvPlugin::getDriverVersion", __LINE__,
+              u"Entering UpgradePrinter->getDriverVersion()");
+  // The thread's data file is still the one of the driver being replaced.
+  DWORD version = 0;
+  if (Database* database = Database::GetInstance()) {
+    DatabaseStatement statement;
+    if (database->prepareStatement("SELECT MAX(NewVersion) FROM UPGRADE_OPTION_INFO", statement) == SQLITE_OK &&
+        statement.Step() == SQLITE_ROW) {
+      version = static_cast<DWORD>(database->zorudb_column_int(statement, "MAX(NewVersion)"));
+    }
+    database->zorudb_finalize_stmt(statement);
+  }
+  if (SetPrinterDataW(hPrinter, const_cast<LPWSTR>(kPreviousDriverVersion), REG_DWORD,
+                      reinterpret_cast<BYTE*>(&version), sizeof(version)) != ERROR_SUCCESS) {
+    ZLogMessage(LogLevel::Error, u"CTarnuUnidrvPlugin::createPreviousDriverVersionRegkey", __LINE__,
+                u"createPreviousDriverVersionRegkey Failure");
+  }
+}
+
+void CTarnuUnidrvPlugin::updateGlobalDevMode(LPCWSTR printerName) {
+  constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::updateGlobalDevMode";
+  ZLogMessage(LogLevel::Verbose, kMethod, __LINE__, u"Entering UpgradePrinter->updateGlobalDevMode()");
+  PrinterHandle printer = OpenWithAllAccess(printerName);
+  if (!printer) return;
+  DWORD needed = 0;
+  GetPrinterW(printer.get(), 8, nullptr, 0, &needed);
+  if (needed == 0) return;
+  LocalBlock buffer(LocalAlloc(LPTR, needed));
+  if (!buffer) ThrowVOZException(kMethod, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
+  if (!GetPrinterW(printer.get(), 8, BlockAs<BYTE>(buffer), needed, &needed)) {
+    if (GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetPrinter() failed retrieving PPRINTER_INFO_8 info.");
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"updateGlobalDevMode Failed");
+    }
+    return;
+  }
+  auto* info = BlockAs<PRINTER_INFO_8W>(buffer);
+  _TPrivateDm* block = nullptr;
+  if (info->pDevMode == nullptr || !FindPrivateDevmode(info->pDevMode, &block)) return;
+  if (!CZoruDevmode::RemapOptionIds(printer.get(), block, kMethod)) return;
+
+  if (!SetPrinterW(printer.get(), 8, BlockAs<BYTE>(buffer), 0)) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"SetPrinter() Failed Updating Devmode");
+  }
+}
+
+void CTarnuUnidrvPlugin::InitializePrinterWork(LPCWSTR printerName) {
+  constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::PrinterEvent";
+  CPrinterService service(printerName);
+  if (service.PrinterHandle() == nullptr) return;
+  if (!service.IsInitialized()) service.Initialize();
+  SYSTEMTIME now{};
+  GetSystemTime(&now);
+  WCHAR date[256] = {};
+  StringCchPrintfW(date, 256, u"%02d/%02d/%04d:%02d:%02d:%02d", now.wMonth, now.wDay, now.wYear, now.wHour,
+                   now.wMinute, now.wSecond);
+  if (SetPrinterDataW(service.PrinterHandle(), const_cast<LPWSTR>(u"InstallDate"), REG_SZ, reinterpret_cast<BYTE*>(date),
+                      static_cast<DWORD>((wcslen(date) + 1) * sizeof(WCHAR))) != ERROR_SUCCESS) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"InstallDate not written");
+  }
+  if (service.BIsKnownDriverFamily() && service.isPrinterLocal() && m_pZoruConfigController != nullptr) {
+    DWORD modelId = 0;
+    char modelName[MAX_PATH] = {};
+    m_pZoruConfigController->UpdatePrinterModelFromDevice(&modelId, modelName);
+  }
+  service.BSetPrinterIPForEWS();
+}
+
+void CTarnuUnidrvPlugin::DeletePrinterWork(LPCWSTR printerName) {
+  CPrinterService service(printerName);
+  HANDLE printer = service.PrinterHandle();
+  if (printer != nullptr) {
+    DWRegistrykeyDeletion(printer);
+  } else {
+    ZLogMessage(LogLevel::Warning, u"CTarnuUnidrvPlugin::PrinterEvent", __LINE__, u"Handle of Printer is NULL");
+  }
+  // This thread's connections only: other threads of the process may be reading their data files.
+  Database::RemoveAndCloseConnection();
+  if (printer != nullptr) deleteZDFFromTempFolder(printer);
+}
+
+void CTarnuUnidrvPlugin::DWRegistrykeyDeletion(HANDLE hPrinter) {
+  constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::DWRegistrykeyDeletion";
+  ZLogMessage(LogLevel::Verbose, kMethod, __LINE__, u"Entering VRegistrykeyDeletion");
+  // One character more than the value may fill, so the text always ends.
+  WCHAR guid[MAX_PATH / 2 + 1] = {};
+  DWORD type = 0;
+  DWORD needed = 0;
+  if (GetPrinterDataExW(hPrinter, CRegistry::GuidKey, CRegistry::GuidValue, &type, reinterpret_cast<BYTE*>(guid),
+                        MAX_PATH, &needed) != ERROR_SUCCESS ||
+      guid[0] == 0) {
+    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"GUID not found");
+    return;
+  }
+  if (!IsWellFormedGuid(guid)) {
+    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"GUID \"%s\" is not well formed: no per-user key deleted", guid);
+    return;
+  }
+  RegistryKey profiles;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProfileList, 0, KEY_READ, profiles.put()) != ERROR_SUCCESS) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The key cannot be opened from the specified path");
+    return;
+  }
+  ZLogMessage(LogLevel::Verbose, kMethod, __LINE__, u"The key is opened successfully from the path given");
+  for (DWORD index = 0;; ++index) {
+    WCHAR sid[kSidChars + 1] = {};
+    DWORD sidChars = kSidChars + 1;
+    if (RegEnumKeyExW(profiles.get(), index, sid, &sidChars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+      break;
+    }
+    WCHAR path[MAX_PATH] = {};
+    if (FAILED(StringCchPrintfW(path, MAX_PATH, u"%s\\%s%s", sid, CRegistry::UserRoot, guid))) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"StringCchPrintfW Failure");
+      continue;
+    }
+    const LSTATUS status = RegDeleteTreeW(HKEY_USERS, path);
+    if (status == ERROR_SUCCESS) {
+      ZLogMessage(LogLevel::Verbose, kMethod, __LINE__,
+                  u"Deleting the key and its subkeys from the path HKEY_USERS\\%s\\Software\\Corvane\\%s", sid, guid);
+    } else {
+      WCHAR reason[kReasonChars] = {};
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(status), 0,
+                     reason, kReasonChars, nullptr);
+      ZLogMessage(LogLevel::Warning, kMethod, __LINE__,
+                  u"Cannot delete the key and its subkeys from the path HKEY_USERS\\%s\\Software\\Corvane\\%s. "
+                  u"Reason - %s",
+                  sid, guid, reason);
+    }
+  }
+  ZLogMessage(LogLevel::Verbose, kMethod, __LINE__, u"Exiting VRegistrykeyDeletion");
+}
+
+void CTarnuUnidrvPlugin::deleteZDFFromTempFolder(HANDLE hPrinter) {
+  constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::deleteZDFFromTempFolder";
+  // Only the printer's own data file: other printers' files in the same folders are in use.
+  WCHAR path[MAX_PATH + 1] = {};
+  DWORD type = 0;
+  DWORD needed = 0;
+  if (GetPrinterDataW(hPrinter, const_cast<LPWSTR>(kDataFileValue), &type, reinterpret_cast<BYTE*>(path),
+                      MAX_PATH * sizeof(WCHAR), &needed) != ERROR_SUCCESS ||
+      type != REG_SZ || path[0] == 0) {
+    return;
+  }
+  // The value is printer data anyone with access to the printer may have written.
+  if (!IsInDriverFolders(path)) {
+    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"%s is no data file of the driver's folders: not deleted",
+                path);
+    return;
+  }
+  if (!DeleteFileW(path)) ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"ZDF Files not deleted");
+}
