@@ -46,10 +46,10 @@ const StreamCase kStreamCases[] = {
      "\x1b%1B" + kPlotStart + "9979,7439RO90", "\x1b*rC\x1b%1BPG1;\x1b%-12345X" + kQxglEntry + kPlotStart,
      "\x1b*rC\x1b%1BPG1;" + kEndOfJob},
     {{wholejob::kPdlPcl3Gui, false, "Pcl3GuiBanded"}, 32768, kJobStart + kJobSettings + kPcl3GuiEntry, kGuiRasterStart,
-     "0Y\x1b*rC\x0c" + kPcl3GuiEntry + kGuiRasterStart, "0Y\x1b*rC\x0c" + kEndOfJob},
+     "0Y\x1b*rC\x0c\x1b%-12345X" + kPcl3GuiEntry + kGuiRasterStart, "0Y\x1b*rC\x0c" + kEndOfJob},
     // The older PCL3 number resets the printer before the job.
     {{4, false, "Pcl3Banded"}, 32768, "\x1b" "E" + kJobStart + kJobSettings + kPcl3GuiEntry, kGuiRasterStart,
-     "0Y\x1b*rC\x0c" + kPcl3GuiEntry + kGuiRasterStart, "0Y\x1b*rC\x0c" + kEndOfJob},
+     "0Y\x1b*rC\x0c\x1b%-12345X" + kPcl3GuiEntry + kGuiRasterStart, "0Y\x1b*rC\x0c" + kEndOfJob},
 };
 
 size_t Count(const std::string& text, const std::string& part) {
