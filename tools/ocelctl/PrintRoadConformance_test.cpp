@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <winreg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -450,36 +451,54 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     std::vector<std::string> faults;
     const std::map<DWORD, RECTL> ink = streamread::ReadPageInk(page, bits, faults);
     for (const std::string& fault : faults) findings.Add(fault);
+    auto near = [slack](const RECTL& a, const RECTL& b) {
+      return std::abs(a.left - b.left) <= slack && std::abs(a.top - b.top) <= slack &&
+             std::abs(a.right - b.right) <= slack && std::abs(a.bottom - b.bottom) <= slack;
+    };
     if (row.color != "Color") {
+      // Each patch in a neutral ink of its own, where the patch is.
+      std::vector<RECTL> patches = {red};
+      if (!row.objectMode) patches.push_back(blue);
+      bool placed = ink.size() == patches.size();
       for (const auto& [colour, area] : ink) {
         const DWORD r = colour >> 16 & 0xFF, g = colour >> 8 & 0xFF, b = colour & 0xFF;
         if (r != g || (g & bits) != b) findings.Add(row.color + ": a coloured ink: " + DescribeInk({{colour, area}}));
+        placed = placed && std::any_of(patches.begin(), patches.end(),
+                                       [&, at = area](const RECTL& patch) { return near(at, patch); });
       }
-      if (ink.empty()) findings.Add(row.color + ": no ink on the page");
+      if (!placed) {
+        std::string places;
+        for (const RECTL& patch : patches) places += (places.empty() ? "" : ", ") + Place(patch);
+        findings.Add(row.color + ": ink on the raster: expected a neutral ink at each of " + places +
+                     (slack ? " (within " + std::to_string(slack) + " pixels)" : "") + ", came out " + DescribeInk(ink));
+      }
       return;
     }
     std::map<DWORD, RECTL> expected = {{0xFF0000, red}};
     if (!row.objectMode) expected[0x0000FF & bits] = blue;
-    bool near = ink.size() == expected.size();
+    bool matched = ink.size() == expected.size();
     for (const auto& [colour, area] : expected) {
       const auto found = ink.find(colour);
-      near = near && found != ink.end() && std::abs(found->second.left - area.left) <= slack &&
-             std::abs(found->second.top - area.top) <= slack && std::abs(found->second.right - area.right) <= slack &&
-             std::abs(found->second.bottom - area.bottom) <= slack;
+      matched = matched && found != ink.end() && near(found->second, area);
     }
-    if (!near) {
+    if (!matched) {
       findings.Add("ink on the raster: expected " + DescribeInk(expected) +
                    (slack ? " (within " + std::to_string(slack) + " pixels)" : "") + ", came out " + DescribeInk(ink));
     }
   }
 
+  static std::string Place(const RECTL& area) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%d,%d-%d,%d", area.left, area.top, area.right, area.bottom);
+    return text;
+  }
+
   static std::string DescribeInk(const std::map<DWORD, RECTL>& ink) {
     std::string text;
     for (const auto& [colour, area] : ink) {
-      char line[96];
-      std::snprintf(line, sizeof(line), "%s#%06X at %d,%d-%d,%d", text.empty() ? "" : ", ", colour, area.left,
-                    area.top, area.right, area.bottom);
-      text += line;
+      char line[16];
+      std::snprintf(line, sizeof(line), "#%06X at ", colour);
+      text += (text.empty() ? "" : ", ") + std::string(line) + Place(area);
     }
     return text.empty() ? "none" : text;
   }
@@ -507,11 +526,12 @@ TEST_F(PrintRoadConformanceTest, ThePaperTableIsThePapersTheModelLists) {
 }
 
 // Rows that print wrong today, each kept in the table and expected to differ until its fault is
-// mended: banded QX-GL/2 greyscale leaves coloured edges and black and white keeps the colours.
-// A listed row that starts to print as chosen fails the test, so that it leaves the list.
+// mended: banded QX-GL/2 black and white keeps the colours in its raster (the job header asks the
+// printer for black and white, but the core driver stand-in draws 24-bit bands where the platform
+// draws the 1-bit bands of its monochrome mode). A listed row that starts to print as chosen fails
+// the test, so that it leaves the list.
 const std::set<std::string> kRowsWithKnownFaults = {
     "Letter portrait, 300 dpi, Black and white, 1 copy, QX-GL/2 banded",
-    "Letter portrait, 300 dpi, Grayscale, 1 copy, QX-GL/2 banded",
 };
 
 TEST_F(PrintRoadConformanceTest, EveryRowPrintsAsChosen) {

@@ -292,13 +292,15 @@ std::map<DWORD, RECTL> ReadPageInk(const PageReadBack& page, DWORD colourBits, s
   for (size_t b = 0; b < back.blocks.size(); ++b) {
     const langtest::RasterBlock& block = back.blocks[b];
     if (b < page.rasterStarts.size() && page.rasterStarts[b].cursor) origin = *page.rasterStarts[b].cursor;
-    for (size_t row = 0; row < block.rows.size(); ++row) {
-      const std::vector<BYTE>& pixels = block.rows[row];
+    // Each pixel as the printer sees it, through the image-data configuration of its block (an
+    // indexed row holds palette indices, not colours).
+    for (size_t row = 0; row < block.colours.size(); ++row) {
+      const std::vector<DWORD>& pixels = block.colours[row];
       const LONG y = origin.y + static_cast<LONG>(row);
-      for (size_t at = 0; at + 2 < pixels.size(); at += 3) {
-        const DWORD colour = (DWORD{pixels[at]} << 16 | DWORD{pixels[at + 1]} << 8 | pixels[at + 2]) & colourBits;
+      for (size_t at = 0; at < pixels.size(); ++at) {
+        const DWORD colour = pixels[at] & colourBits;
         if (colour == colourBits) continue;
-        const LONG x = origin.x + static_cast<LONG>(at / 3);
+        const LONG x = origin.x + static_cast<LONG>(at);
         const auto [area, added] = ink.try_emplace(colour, RECTL{x, y, x + 1, y + 1});
         if (added) continue;
         area->second = {std::min(area->second.left, x), std::min(area->second.top, y),

@@ -61,8 +61,9 @@ struct JobStreamReadBack {
 JobStreamReadBack ReadJobStream(const std::string& stream);
 
 // Where each colour other than white lands on the page: the colour (0xRRGGBB, only the bits of
-// the mask) and the smallest rectangle of device pixels holding it. The rows are the raster
-// read-back's; a block is placed at the cursor sent before it, else below the block before it.
+// the mask) and the smallest rectangle of device pixels holding it. The pixels are the raster
+// read-back's colours, indexed rows looked up in the palette in force; a block is placed at the
+// cursor sent before it, else below the block before it.
 // What the read-back could not read goes to faults.
 std::map<DWORD, RECTL> ReadPageInk(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults);
 
