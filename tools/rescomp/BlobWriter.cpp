@@ -75,7 +75,11 @@ void BlobWriter::WriteSource(std::ostream& out, const std::vector<uint8_t>& blob
       << "\" section.\n\n"
       << "namespace {\n"
       << "alignas(" << rsrcblob::kAlignment << ") __attribute__((section(\"" << rsrcblob::kSectionName
-      << "\"), used))\nconst unsigned char kModuleResources[" << blob.size() << "] = {";
+      << "\"), used))\n"
+      // The section holds the blobs and their padding only: clang's address sanitizer would put a
+      // poisoned redzone behind the array, inside the section the reader walks.
+      << "#if defined(__clang__)\n__attribute__((no_sanitize(\"address\")))\n#endif\n"
+      << "const unsigned char kModuleResources[" << blob.size() << "] = {";
   for (size_t i = 0; i < blob.size(); ++i) {
     if (i % 16 == 0) out << "\n   ";
     out << " 0x" << std::hex << std::setw(2) << std::setfill('0') << static_cast<unsigned>(blob[i]) << ',';

@@ -51,8 +51,14 @@ TEST(BlobWriterTest, StringBlocksHoldSixteenCountedEntries) {
 TEST(BlobWriterTest, SourcePlacesTheBlobInTheResourceSection) {
   std::ostringstream source;
   BlobWriter::WriteSource(source, {0x4F, 0x00, 0xFF}, "app.rsc");
-  EXPECT_NE(source.str().find("__attribute__((section(\".ocelrsrc\"), used))"), std::string::npos);
-  EXPECT_NE(source.str().find("kModuleResources[3] = {\n    0x4f, 0x00, 0xff,\n};"), std::string::npos);
+  EXPECT_EQ(source.str(),
+            "// Generated from the resource script app.rsc; do not edit.\n"
+            "// The module's resources, found by the resource functions in the \".ocelrsrc\" section.\n\n"
+            "namespace {\n"
+            "alignas(8) __attribute__((section(\".ocelrsrc\"), used))\n"
+            "#if defined(__clang__)\n__attribute__((no_sanitize(\"address\")))\n#endif\n"
+            "const unsigned char kModuleResources[3] = {\n    0x4f, 0x00, 0xff,\n};\n"
+            "}  // namespace\n");
 }
 
 }  // namespace
