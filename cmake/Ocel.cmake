@@ -5,6 +5,14 @@
 # static area libraries compiled with hidden visibility; each deliverable links its own copy and
 # exports only its entry points.
 
+# Loadable modules are linked with every symbol resolved, but for a fuzzing build: the sanitizers'
+# and libFuzzer's runtime a module calls is in the program that loads it.
+if(OCEL_FUZZ)
+  set(OCEL_MODULE_NO_UNDEFINED "")
+else()
+  set(OCEL_MODULE_NO_UNDEFINED -Wl,--no-undefined)
+endif()
+
 # Sources of a folder: every .cpp that is not a test or a benchmark.
 function(ocel_sources out dir)
   file(GLOB all CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -100,7 +108,7 @@ function(ocel_deliverable name)
     target_link_libraries(${name} PRIVATE ${A_CORE})
   endif()
   target_link_options(${name} PRIVATE
-    -Wl,--exclude-libs,ALL -Wl,--no-undefined
+    -Wl,--exclude-libs,ALL ${OCEL_MODULE_NO_UNDEFINED}
     -Wl,--version-script=${A_EXPORTS})
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${A_EXPORTS})
 endfunction()

@@ -362,7 +362,8 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
   const std::vector<FeatureEntry> features = model.Features();
   Resolved resolved;
   for (const auto& [featureId, optionName] : choices) {
-    auto feature = std::find_if(features.begin(), features.end(), [&](const FeatureEntry& f) { return f.id == featureId; });
+    const DWORD wanted = featureId;  // clang 14, of the fuzzing build, captures no structured binding
+    auto feature = std::find_if(features.begin(), features.end(), [&](const FeatureEntry& f) { return f.id == wanted; });
     if (feature == features.end()) return "the printer has no feature " + std::to_string(featureId);
     const OptionEntry* option = FindOption(*feature, optionName);
     if (option == nullptr) return UnknownOption(*feature, optionName);

@@ -27,6 +27,7 @@ class PrinterTickets {
   // Empty when the printer opens and its driver's PrintTicket side stands, else the problem.
   std::string Open();
   standin::UnidrvTicketProvider& Provider() { return *m_provider; }
+  standin::UnidrvUI& Driver() { return *m_driver; }
 
   // The user's stored preferences when they are a whole devmode of this driver with a sound
   // block, else the driver's default devmode.
@@ -40,6 +41,8 @@ class PrinterTickets {
   // Loads a UTF-8 file (an optional byte-order mark) into a new document; empty when it loads,
   // else the problem.
   static std::string Load(const std::string& path, OwnedInterface<IXMLDOMDocument2>& document);
+  // The same for a file's bytes already read; the problem names the file by its path.
+  static std::string LoadText(std::string text, const std::string& path, OwnedInterface<IXMLDOMDocument2>& document);
 
  private:
   static std::string ParseProblem(IXMLDOMDocument2* document);
