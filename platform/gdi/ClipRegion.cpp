@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <new>
 
 #include "HandleRegistry.h"
@@ -33,6 +34,23 @@ std::vector<std::pair<LONG, LONG>> BandIntervals(const std::vector<RECTL>& input
     }
   }
   return merged;
+}
+
+// Visits the rectangles of a region (in bands, top down, left to right within a band) that can
+// meet an area: only those of the bands the area crosses, and in each from the first that ends
+// right of the area's left, so that a span or a pixel costs what it meets, not the whole region.
+template <typename Visit>
+void ForEachMeeting(const std::vector<RECTL>& rects, const RECTL& area, Visit visit) {
+  auto band = std::partition_point(rects.begin(), rects.end(), [&](const RECTL& r) { return r.bottom <= area.top; });
+  while (band != rects.end() && band->top < area.bottom) {
+    const LONG top = band->top;
+    const auto end = std::find_if(band, rects.end(), [top](const RECTL& r) { return r.top != top; });
+    for (auto r = std::partition_point(band, end, [&](const RECTL& r) { return r.right <= area.left; });
+         r != end && r->left < area.right; ++r) {
+      visit(*r);
+    }
+    band = end;
+  }
 }
 
 }  // namespace
@@ -164,23 +182,20 @@ void ForEachClipRect(CLIPOBJ* pco, const RECTL& area, const std::function<void(c
     if (IntersectRect(&cut, area, pco->rclBounds)) visit(cut);
     return;
   }
-  for (const RECTL& r : region->Rectangles()) {
+  ForEachMeeting(region->Rectangles(), area, [&](const RECTL& r) {
     if (IntersectRect(&cut, area, r)) visit(cut);
-  }
+  });
 }
 
 bool ClipContains(CLIPOBJ* pco, LONG x, LONG y) {
-  const auto inside = [x, y](const RECTL& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+  const auto contains = [x, y](const RECTL& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
   if (pco == nullptr || pco->iDComplexity == DC_TRIVIAL) return true;
   const ClipRegion* region = ClipRegion::FromObject(pco);
-  if (pco->iDComplexity == DC_RECT || region == nullptr) return inside(pco->rclBounds);
-  const auto& rects = region->Rectangles();
-  // Bands are sorted by top: skip those that end above the pixel.
-  for (const RECTL& r : rects) {
-    if (r.top > y) break;
-    if (inside(r)) return true;
-  }
-  return false;
+  if (pco->iDComplexity == DC_RECT || region == nullptr) return contains(pco->rclBounds);
+  if (x == INT32_MAX || y == INT32_MAX) return false;  // right of or below every rectangle
+  bool inside = false;
+  ForEachMeeting(region->Rectangles(), RECTL{x, y, x + 1, y + 1}, [&](const RECTL& r) { inside = inside || contains(r); });
+  return inside;
 }
 
 RECTL DrawableArea(const SURFOBJ* pso, const CLIPOBJ* pco) {

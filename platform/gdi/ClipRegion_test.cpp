@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ClipRegion.h"
 #include "standin/GdiEngine.h"
 #include "winddi.h"
 
@@ -85,6 +86,40 @@ TEST(ClipRegionTest, OverlapsBecomeDisjointBandsWithTheirComplexity) {
   for (LONG i = 0; i < 6; ++i) six.push_back(RECTL{3 * i, 0, 3 * i + 1, 1});
   standin::SetClipRegion(clip.get(), six.data(), 6);
   EXPECT_EQ(clip->iFComplexity, FC_COMPLEX);
+}
+
+TEST(ClipRegionTest, SpansAndPixelsMeetExactlyTheRectanglesUnderThem) {
+  // Bands of teeth, each band's teeth shifted, with gaps between some bands.
+  std::vector<RECTL> teeth;
+  for (LONG band = 0; band < 6; ++band) {
+    if (band == 3) continue;
+    for (LONG x = band % 2; x < 20; x += 4) teeth.push_back(RECTL{x, 2 * band, x + 2, 2 * band + 2});
+  }
+  std::unique_ptr<CLIPOBJ, ClipDeleter> clip(EngCreateClip());
+  standin::SetClipRegion(clip.get(), teeth.data(), static_cast<ULONG>(teeth.size()));
+  ASSERT_EQ(clip->iDComplexity, DC_COMPLEX);
+  const auto inTeeth = [&](LONG x, LONG y) {
+    for (const RECTL& r : teeth) {
+      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    }
+    return false;
+  };
+  for (LONG y = -1; y < 13; ++y) {
+    for (LONG x = -1; x < 22; ++x) EXPECT_EQ(ClipContains(clip.get(), x, y), inTeeth(x, y)) << x << "," << y;
+  }
+  const RECTL areas[] = {{-5, 0, 30, 1}, {3, 2, 9, 3}, {5, 6, 6, 8}, {0, 0, 20, 12}, {7, 11, 8, 40}, {30, 0, 40, 12}};
+  for (const RECTL& area : areas) {
+    std::vector<RECTL> expected;
+    for (LONG top = 0; top < 12; top += 2) {
+      for (const RECTL& r : teeth) {
+        RECTL cut;
+        if (r.top == top && IntersectRect(&cut, area, r)) expected.push_back(cut);
+      }
+    }
+    std::vector<RECTL> visited;
+    ForEachClipRect(clip.get(), area, [&](const RECTL& r) { visited.push_back(r); });
+    EXPECT_TRUE(Same(visited, expected)) << area.left << "," << area.top;
+  }
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ BOOL PaintRegion(SURFOBJ* pso, CLIPOBJ* region, BRUSHOBJ* pbo, POINTL* pptlBrush
 BOOL FillAsRegion(SURFOBJ* pso, const std::vector<Polygon>& polygons, bool winding, CLIPOBJ* pco, BRUSHOBJ* pbo,
                   POINTL* pptlBrushOrg, MIX mix) {
   std::vector<RECTL> spans;
-  const PolygonFiller filler(polygons, winding);
+  PolygonFiller filler(polygons, winding);
   filler.Fill(0, pso->sizlBitmap.cy, [&](LONG y, LONG x0, LONG x1) {
     RECTL span;
     if (IntersectRect(&span, RECTL{x0, y, x1, y + 1}, RECTL{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy})) {

@@ -19,14 +19,12 @@ BOOL Refused() {
   return FALSE;
 }
 
-// Paints filled polygons with a brush under a clip object.
-BOOL FillPolygons(SURFOBJ* pso, const std::vector<Polygon>& polygons, bool winding, CLIPOBJ* pco, BRUSHOBJ* pbo,
-                  POINTL* pptlBrushOrg, MIX mix) {
+// Paints the polygons a filler holds with a brush under a clip object.
+BOOL FillPolygons(SURFOBJ* pso, PolygonFiller& filler, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix) {
   RopPainter painter(pso, Rop4FromMix(mix));
   if (!painter.IsDrawable() || (painter.NeedsBrush() && pbo == nullptr)) return Refused();
   const BrushSampler brush = MakeBrushSampler(pbo, pptlBrushOrg);
   painter.SetBrush(&brush);
-  const PolygonFiller filler(polygons, winding);
   filler.Fill(0, pso->sizlBitmap.cy, [&](LONG y, LONG x0, LONG x1) {
     ForEachClipRect(pco, RECTL{x0, y, x1, y + 1}, [&](const RECTL& r) { painter.PaintSpan(y, r.left, r.right); });
   });
@@ -134,7 +132,8 @@ BOOL APIENTRY EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pb
                           FLONG flOptions) {
   const EnginePath* path = EnginePath::FromObject(ppo);
   if (pso == nullptr || path == nullptr) return Refused();
-  return FillPolygons(pso, FlattenPath(*path), (flOptions & FP_WINDINGMODE) != 0, pco, pbo, pptlBrushOrg, mix);
+  PolygonFiller filler(FlattenPath(*path), (flOptions & FP_WINDINGMODE) != 0);
+  return FillPolygons(pso, filler, pco, pbo, pptlBrushOrg, mix);
 }
 
 BOOL APIENTRY EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo,
@@ -143,8 +142,12 @@ BOOL APIENTRY EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* 
   if (pso == nullptr || path == nullptr || plineattrs == nullptr) return Refused();
   const std::vector<Polygon> lines = FlattenPath(*path);
   if ((plineattrs->fl & LA_GEOMETRIC) != 0) {
-    const StrokeWidener widener(*plineattrs, MatrixOf(pxo));
-    return FillPolygons(pso, widener.Widen(lines), true, pco, pbo, pptlBrushOrg, mix);
+    // Only the pieces that can paint what the surface and the clip leave, so that a long stroke
+    // costs a band little more than a pass over its points.
+    PolygonFiller filler(true);
+    StrokeWidener(*plineattrs, MatrixOf(pxo))
+        .Widen(lines, DrawableArea(pso, pco), [&](const std::vector<POINTFIX>& piece) { filler.Add(piece); });
+    return FillPolygons(pso, filler, pco, pbo, pptlBrushOrg, mix);
   }
   return StrokeCosmetic(pso, lines, pco, pbo, pptlBrushOrg, plineattrs, mix);
 }

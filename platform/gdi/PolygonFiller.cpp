@@ -11,29 +11,35 @@ int64_t CeilDiv(int64_t num, int64_t den) {  // den > 0
 
 }  // namespace
 
-PolygonFiller::PolygonFiller(const std::vector<Polygon>& polygons, bool winding) : m_winding(winding) {
-  int64_t minY = INT64_MAX, maxY = INT64_MIN;
-  for (const Polygon& polygon : polygons) {
-    const auto& pts = polygon.points;
-    for (size_t i = 0; i < pts.size() && pts.size() > 1; ++i) {
-      const POINTFIX& a = pts[i];
-      const POINTFIX& b = pts[(i + 1) % pts.size()];
-      if (a.y == b.y) continue;
-      Edge e = a.y < b.y ? Edge{a.x, a.y, b.x, b.y, 1} : Edge{b.x, b.y, a.x, a.y, -1};
-      m_edges.push_back(e);
-      minY = std::min(minY, e.y0);
-      maxY = std::max(maxY, e.y1);
-    }
+PolygonFiller::PolygonFiller(bool winding) : m_winding(winding), m_minY(INT64_MAX), m_maxY(INT64_MIN) {}
+
+PolygonFiller::PolygonFiller(const std::vector<Polygon>& polygons, bool winding) : PolygonFiller(winding) {
+  for (const Polygon& polygon : polygons) Add(polygon.points);
+}
+
+void PolygonFiller::Add(const std::vector<POINTFIX>& pts) {
+  for (size_t i = 0; i < pts.size() && pts.size() > 1; ++i) {
+    const POINTFIX& a = pts[i];
+    const POINTFIX& b = pts[(i + 1) % pts.size()];
+    if (a.y == b.y) continue;
+    Edge e = a.y < b.y ? Edge{a.x, a.y, b.x, b.y, 1} : Edge{b.x, b.y, a.x, a.y, -1};
+    m_sorted = m_sorted && (m_edges.empty() || m_edges.back().y0 <= e.y0);
+    m_edges.push_back(e);
+    m_minY = std::min<int64_t>(m_minY, e.y0);
+    m_maxY = std::max<int64_t>(m_maxY, e.y1);
   }
   if (!m_edges.empty()) {
     // Rows whose centre y * 16 lies in [minY, maxY).
-    m_top = static_cast<LONG>(CeilDiv(minY, 16));
-    m_bottom = static_cast<LONG>(CeilDiv(maxY, 16));
+    m_top = static_cast<LONG>(CeilDiv(m_minY, 16));
+    m_bottom = static_cast<LONG>(CeilDiv(m_maxY, 16));
   }
-  std::sort(m_edges.begin(), m_edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
 }
 
-void PolygonFiller::Fill(LONG top, LONG bottom, const std::function<void(LONG, LONG, LONG)>& span) const {
+void PolygonFiller::Fill(LONG top, LONG bottom, const std::function<void(LONG, LONG, LONG)>& span) {
+  if (!m_sorted) {
+    std::sort(m_edges.begin(), m_edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
+    m_sorted = true;
+  }
   top = std::max(top, m_top);
   bottom = std::min(bottom, m_bottom);
   std::vector<std::pair<int64_t, int>> crossings;
@@ -48,8 +54,8 @@ void PolygonFiller::Fill(LONG top, LONG bottom, const std::function<void(LONG, L
     for (const Edge* e : active) {
       if (e->y0 > yc) continue;
       // The first pixel whose centre is at or right of the crossing.
-      const int64_t dy = e->y1 - e->y0;
-      const int64_t num = e->x0 * dy + (yc - e->y0) * (e->x1 - e->x0);
+      const int64_t dy = static_cast<int64_t>(e->y1) - e->y0;
+      const int64_t num = static_cast<int64_t>(e->x0) * dy + (yc - e->y0) * (static_cast<int64_t>(e->x1) - e->x0);
       crossings.emplace_back(CeilDiv(num, dy * 16), e->direction);
     }
     std::sort(crossings.begin(), crossings.end());

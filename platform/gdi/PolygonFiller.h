@@ -12,21 +12,27 @@
 
 class PolygonFiller {
  public:
+  explicit PolygonFiller(bool winding);
   PolygonFiller(const std::vector<Polygon>& polygons, bool winding);
 
+  // One more closed polygon.
+  void Add(const std::vector<POINTFIX>& pts);
   // Calls span(y, x0, x1) for each filled run of rows within [top, bottom).
-  void Fill(LONG top, LONG bottom, const std::function<void(LONG, LONG, LONG)>& span) const;
+  void Fill(LONG top, LONG bottom, const std::function<void(LONG, LONG, LONG)>& span);
   // The rows the shape can touch: [Top(), Bottom()).
   LONG Top() const { return m_top; }
   LONG Bottom() const { return m_bottom; }
 
  private:
   struct Edge {
-    int64_t x0, y0, x1, y1;  // y0 < y1
+    FIX x0, y0, x1, y1;  // y0 < y1
     int direction;
   };
   std::vector<Edge> m_edges;
+  bool m_sorted = true;  // the edges by their top
   bool m_winding;
   LONG m_top = 0;
   LONG m_bottom = 0;
+  int64_t m_minY;
+  int64_t m_maxY;
 };

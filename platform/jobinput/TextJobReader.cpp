@@ -1,6 +1,7 @@
 #include "TextJobReader.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -81,69 +82,96 @@ bool Choose(std::string_view word, const Choice<T> (&choices)[N], T& value) {
 
 }  // namespace
 
-// The words of one line: separated by blanks, "quoted" with \" and \\ inside quotes.
+// The words of one line: separated by blanks, "quoted" with \" and \\ inside quotes. The words are
+// read as they are taken, each a view of the line (or of the current word's copy when escapes had
+// to be undone), so that a line of millions of numbers costs no memory a word.
 class TextJobReader::Line {
  public:
-  Line(std::string_view text, size_t number) : m_number(number) {
-    size_t i = 0;
-    while (i < text.size()) {
-      if (text[i] == ' ' || text[i] == '\t' || text[i] == '\r') {
-        ++i;
-        continue;
-      }
-      if (text[i] == '#' && m_words.empty()) break;  // a comment line
-      std::string word;
-      bool quoted = text[i] == '"';
-      if (quoted) {
-        ++i;
-        bool closed = false;
-        while (i < text.size() && !closed) {
-          if (text[i] == '\\' && i + 1 < text.size()) {
-            word.push_back(text[i + 1]);
-            i += 2;
-          } else if (text[i] == '"') {
-            closed = true;
-            ++i;
-          } else {
-            word.push_back(text[i++]);
-          }
-        }
-        if (!closed) m_unterminated = true;
-      } else {
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r') word.push_back(text[i++]);
-      }
-      m_words.push_back(Word{std::move(word), quoted});
+  Line(std::string_view text, size_t number) : m_text(text), m_number(number) {
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos || text[first] == '#') m_text = std::string_view();  // a comment line
+    // A quoted word left open spoils the whole line: looked for before any word is taken.
+    m_rest = m_text;
+    while (!m_unterminated && Scan()) {
     }
+    m_rest = m_text;
+    m_empty = !Scan();
+    m_atEnd = m_empty;
   }
 
   bool Unterminated() const { return m_unterminated; }
-  bool Empty() const { return m_words.empty(); }
-  bool AtEnd() const { return m_next >= m_words.size(); }
+  bool Empty() const { return m_empty; }
+  bool AtEnd() const { return m_atEnd; }
   // The next word, unquoted (empty at the end).
-  std::string_view Peek() const { return AtEnd() ? std::string_view() : std::string_view(m_words[m_next].text); }
-  bool PeekQuoted() const { return !AtEnd() && m_words[m_next].quoted; }
-  std::string Take() { return AtEnd() ? std::string() : m_words[m_next++].text; }
+  std::string_view Peek() const { return AtEnd() ? std::string_view() : m_word; }
+  bool PeekQuoted() const { return !AtEnd() && m_quoted; }
+  std::string Take() {
+    if (AtEnd()) return std::string();
+    std::string word(m_word);
+    Advance();
+    return word;
+  }
   bool TakeIf(std::string_view word) {
-    if (AtEnd() || m_words[m_next].quoted || Peek() != word) return false;
-    ++m_next;
+    if (AtEnd() || m_quoted || Peek() != word) return false;
+    Advance();
     return true;
   }
   bool Length(double unit, double& value) {
     if (AtEnd() || !ParseLength(Peek(), unit, value)) return false;
-    ++m_next;
+    Advance();
     return true;
   }
   std::string Where() const { return "line " + std::to_string(m_number) + ": "; }
 
  private:
-  struct Word {
-    std::string text;
-    bool quoted;
-  };
-  std::vector<Word> m_words;
-  size_t m_next = 0;
-  size_t m_number;
+  static constexpr std::string_view kBlanks = " \t\r";
+
+  void Advance() { m_atEnd = !Scan(); }
+  // Reads the word after the blanks at the start of the rest of the line; false when none is left.
+  bool Scan() {
+    const size_t start = m_rest.find_first_not_of(kBlanks);
+    if (start == std::string_view::npos) {
+      m_rest = std::string_view();
+      return false;
+    }
+    if (m_rest[start] != '"') {
+      const size_t end = std::min(m_rest.find_first_of(kBlanks, start), m_rest.size());
+      m_word = m_rest.substr(start, end - start);
+      m_quoted = false;
+      m_rest.remove_prefix(end);
+      return true;
+    }
+    size_t i = start + 1;
+    bool closed = false, escaped = false;
+    m_unescaped.clear();
+    while (i < m_rest.size() && !closed) {
+      if (m_rest[i] == '\\' && i + 1 < m_rest.size()) {
+        m_unescaped.push_back(m_rest[i + 1]);
+        escaped = true;
+        i += 2;
+      } else if (m_rest[i] == '"') {
+        closed = true;
+        ++i;
+      } else {
+        m_unescaped.push_back(m_rest[i++]);
+      }
+    }
+    if (!closed) m_unterminated = true;
+    m_word = escaped ? std::string_view(m_unescaped) : m_rest.substr(start + 1, m_unescaped.size());
+    m_quoted = true;
+    m_rest.remove_prefix(i);
+    return true;
+  }
+
+  std::string_view m_text;
+  std::string_view m_rest;  // after the current word
+  std::string_view m_word;  // the current word
+  std::string m_unescaped;  // the current word when its escapes were undone
+  bool m_quoted = false;
+  bool m_atEnd = true;
+  bool m_empty = true;
   bool m_unterminated = false;
+  size_t m_number;
 };
 
 TextJobReader::TextJobReader(std::string baseFolder, const standin::OpenOptions& options, PictureBudget& budget)

@@ -12,6 +12,10 @@
 // (VmHWM) is reset before it (clear_refs) after freed heap memory went back to the system, and
 // "peak MiB" is how far it rose above the resident set at the start.
 //
+// A third case is a hostile job's shape: one path of a million points, stroked, printed banded and
+// as vectors through the same road; its time and memory grow with the points, not with the points
+// times the bands.
+//
 // Run: build/bin/ocelctl_bench (a case takes seconds; --benchmark_filter=Poster picks cases).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -53,6 +57,10 @@ constexpr LONG kTenthsOfMillimetrePerInch = 254;
 // rasters through the object device, compression method 2 (packed runs).
 constexpr DWORD kRoadLanguage = 5;
 constexpr DWORD kRoadCompression = 2;
+
+// The print-mode feature and its two options.
+constexpr DWORD kPrintModeFeature = 4223;
+constexpr const char* kPrintModes[] = {"Banded raster", "Vector with raster"};
 
 enum Sample { kPoster, kCad };
 
@@ -273,6 +281,48 @@ void BM_RoadAndBandPath(benchmark::State& state) {
   state.counters["road/band"] = road.seconds / band.seconds;
 }
 
+// One path of a million points stroked a point wide (text job, 9.6 MB): a 500 point square
+// scanned row by row, four times over.
+std::string LongStrokeJob() {
+  std::string job = "page 600 600\nstroke #000000 1 path M 0 0";
+  for (int i = 0; i < 1'000'000; ++i) {
+    job += " L " + std::to_string(i % 500) + " " + std::to_string(i / 500 % 500);
+  }
+  return job + "\n";
+}
+
+// The long stroke read and printed through the road as "ocelctl print" does, on Arch E at the
+// printer's defaults, banded or as vectors.
+void BM_LongStroke(benchmark::State& state) {
+  const char* mode = kPrintModes[state.range(0)];
+  static const std::string job = LongStrokeJob();
+  std::string problem;
+  std::vector<BYTE> devmode;
+  std::vector<std::string> notKept;
+  if (!PrinterReady(problem)) return state.SkipWithError(problem.c_str());
+  problem = OptionsVerb::JobDevmode(kPrinter, {{TARNU_FEATURE_PAPERSIZE, "Arch E"}, {kPrintModeFeature, mode}}, devmode,
+                                    notKept);
+  if (!problem.empty()) return state.SkipWithError(problem.c_str());
+  Figures road;
+  for (auto _ : state) {
+    std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(u"Bench", problem);
+    if (!host) return state.SkipWithError(problem.c_str());
+    PeakMemory memory;
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::FromBytes(job, ".", problem);
+    if (!document) return state.SkipWithError(problem.c_str());
+    standin::PrintDocumentPages pages(*document);
+    standin::RenderJobResult result;
+    if (!host->Print(devmode, pages, {}, result)) return state.SkipWithError(result.error.c_str());
+    road.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    road.peakMiB = memory.RiseMiB();
+    road.bytes = static_cast<double>(result.bytes);
+    state.SetIterationTime(road.seconds);
+  }
+  // Megapixels of the paper, Arch E (36 by 48 inches) at the printer's default 600 dpi.
+  Report(state, "road", road, static_cast<double>(kWidthInches * kDpi) * (48 * kDpi) / 1e6);
+}
+
 }  // namespace
 
 void RoadCases(benchmark::internal::Benchmark* b) {
@@ -283,4 +333,5 @@ void RoadCases(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_RoadAndBandPath)->Apply(RoadCases);
+BENCHMARK(BM_LongStroke)->ArgName("vector")->DenseRange(0, 1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();
