@@ -3,7 +3,6 @@
 #include <printoem.h>
 #include <winspool.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "common/diagnostics/QXStr.h"
@@ -21,7 +20,6 @@
 
 namespace {
 
-constexpr WCHAR kForcedPortFile[] = u"C:\\ZLOG\\forcedPort.prn";
 constexpr WCHAR kRawDataType[] = u"RAW";
 constexpr DWORD kPrintEnvironmentRaw = 1;
 constexpr DWORD kPrintEnvironmentOther = 2;
@@ -72,7 +70,8 @@ struct DocumentCall {
   }
 };
 
-// The core driver's own entry point where it gave one; TRUE where it gave none.
+// The core driver's own entry point where it gave one; TRUE where it gave none, as the job processor
+// answers: a core driver without the entry point has nothing of its own to do there.
 template <typename Function, typename... Arguments>
 BOOL CallUnidrv(const DocumentCall& call, ULONG index, Arguments... arguments) {
   if (auto unidrv = call.Unidrv<Function>(index)) return unidrv(arguments...);
@@ -82,17 +81,6 @@ BOOL CallUnidrv(const DocumentCall& call, ULONG index, Arguments... arguments) {
 
 void FillWhite(SURFOBJ* pso) {
   if (pso->pvBits && pso->cjBits) std::memset(pso->pvBits, kWhite, pso->cjBits);
-}
-
-// The copy of the forced port starts empty with every document.
-void CleanupForcedPortPrnFile() {
-  static constexpr WCHAR where[] = u"CQXCommon::CleanupForcedPortPrnFile";
-  if (DeleteFileW(kForcedPortFile)) {
-    ZLogMessage(LogLevel::General, where, __LINE__, u"File successfully deleted");
-    return;
-  }
-  ZLogMessage(LogLevel::Warning, where, __LINE__, u"File does not exit");
-  std::perror("Error deleting the file");
 }
 
 void KeepDocument(const DocumentCall& call, LPWSTR pwszDocName, DWORD dwJobId) {
@@ -123,7 +111,7 @@ BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
               u"Entering; documentName = %s, jobId = %lu", pwszDocName ? pwszDocName : u"", dwJobId);
   try {
     if (!call.Reach(pso, true)) return FALSE;
-    if (ConfigReader::GetForcePortValueFromVOZConfigFile()) CleanupForcedPortPrnFile();
+    if (ConfigReader::GetForcePortValueFromVOZConfigFile()) CQXCommon::CleanupForcedPortPrnFile();
     KeepDocument(call, pwszDocName, dwJobId);
     _TOemPdev& record = *call.record;
     if (!record.m_pPreviewCapture && !record.m_bRenderPass) {

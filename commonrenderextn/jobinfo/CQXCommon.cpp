@@ -3,6 +3,7 @@
 #include <strsafe.h>
 #include <winver.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -334,6 +335,16 @@ DWORD CQXCommon::WritetoPrnFile(const void* bytes, DWORD count) {
     return ZORU_FAILURE;
   }
   return ZORU_SUCCESS;
+}
+
+void CQXCommon::CleanupForcedPortPrnFile() {
+  static constexpr LPCWSTR where = u"CQXCommon::CleanupForcedPortPrnFile";
+  if (DeleteFileW(kForcedPortFile)) {
+    ZLogMessage(LogLevel::General, where, __LINE__, u"File successfully deleted");
+    return;
+  }
+  ZLogMessage(LogLevel::Warning, where, __LINE__, u"File does not exit");
+  std::perror("Error deleting the file");
 }
 
 LPCSTR CQXCommon::GetPdlName(DWORD languageType) {

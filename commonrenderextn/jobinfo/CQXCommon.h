@@ -69,6 +69,8 @@ class CQXCommon {
   static BOOL UpdateJobName(PDEVOBJ pdevobj, _TOemPdev* poempdev, LPCWSTR documentName);
   // Appends to "C:\ZLOG\forcedPort.prn"; 0 or ZORU_FAILURE.
   static DWORD WritetoPrnFile(const void* bytes, DWORD count);
+  // The copy of the forced port starts empty with every document: deletes it, logging whether it was there.
+  static void CleanupForcedPortPrnFile();
   static LPCSTR GetPdlName(DWORD languageType);
 
   // Sanitises a text for the record's encoding, or for the neutral rule (control characters and

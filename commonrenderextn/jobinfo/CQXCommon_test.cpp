@@ -427,6 +427,17 @@ TEST_F(JobInfoTest, TheForcedPortCopyAppendsToItsFile) {
   EXPECT_EQ(zlogtest::ReadBytes(u"C:\\ZLOG\\forcedPort.prn"), std::string("\x1B%-12345X@PJL\r\n"));
 }
 
+TEST_F(JobInfoTest, TheForcedPortCopyIsDeletedForANewDocument) {
+  CreateDirectoryW(u"C:\\ZLOG", nullptr);
+  ASSERT_EQ(CQXCommon::WritetoPrnFile("@PJL\r\n", 6), ZORU_SUCCESS);
+  TakeLogMessages();
+  CQXCommon::CleanupForcedPortPrnFile();
+  EXPECT_EQ(GetFileAttributesW(u"C:\\ZLOG\\forcedPort.prn"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(Contains(TakeLogMessages(), u"File successfully deleted"));
+  CQXCommon::CleanupForcedPortPrnFile();
+  EXPECT_TRUE(Contains(TakeLogMessages(), u"File does not exit"));
+}
+
 TEST_F(JobInfoTest, TheForcedPortCountsOnlyWhereTheMachineAllowsIt) {
   const struct {
     const char* file;

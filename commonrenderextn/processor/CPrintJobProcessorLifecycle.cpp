@@ -249,9 +249,11 @@ BOOL CPrintJobProcessor::LoadColorMatching() {
 BOOL CPrintJobProcessor::CallUnidrv(DWORD index, SURFOBJ* pso) {
   const _TOemPdev* record = Record();
   const auto entry = record ? reinterpret_cast<PFN_DrvPage>(record->m_apfnUnidrvHooks[index]) : nullptr;
+  // A core driver without an entry point for the call has nothing of its own to do there: the page
+  // goes on, as in the entry hooks.
   if (!entry) {
-    ZLogMessage(LogLevel::Error, u"CPrintJobProcessor::CallUnidrv", __LINE__, u"Unidrv entry %d is NULL", index);
-    return FALSE;
+    ZLogMessage(LogLevel::Verbose, u"CPrintJobProcessor::CallUnidrv", __LINE__, u"No core driver entry point %d", index);
+    return TRUE;
   }
   return entry(pso);
 }

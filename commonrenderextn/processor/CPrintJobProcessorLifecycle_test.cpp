@@ -493,6 +493,20 @@ TEST_F(SleekProcessorTest, BandsAreSentAndTheLastEndsWithThePlatformsSendPage) {
   EXPECT_EQ(calls.back(), "unidrv send page");
 }
 
+// A core driver without entry points for the page has nothing of its own to do: the page goes on,
+// as the entry hooks have it.
+TEST_F(SleekProcessorTest, APageGoesOnWithoutTheCoreDriversEntryPoints) {
+  gdi.ulVertRes = 600;
+  Enable();
+  StartDocument();
+  record->m_apfnUnidrvHooks[INDEX_DrvStartPage] = nullptr;
+  record->m_apfnUnidrvHooks[INDEX_DrvSendPage] = nullptr;
+  std::vector<BYTE> bits(2550 * 3 * 300, 0xFF);
+  BandOver(bits);
+  BothBandsOfAPage();
+  for (const std::string& call : Take()) EXPECT_EQ(call.rfind("unidrv", 0), std::string::npos) << call;
+}
+
 // The band surface given at StartDoc sizes the frame buffer; the platform's bits then carry every
 // band, so the frame buffer never makes a band buffer of its own.
 TEST_F(SleekProcessorTest, BandsUseThePlatformsBitsWithoutABufferOfTheFrameBuffersOwn) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "JobTestSupport.h"
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
+#include "standin/Spooler.h"
 
 using namespace std::string_literals;
 
@@ -161,6 +163,10 @@ const CommandCase kCommandCases[] = {
     {"EmulatedPrinterUnmanagedIsNone", 58, [](_TOemPdev& r) { r.m_eColorManagement = 1, r.m_eEnum5 = 99; },
      "@PJL SET EMULATEDPRINTER = NONE\r\n"},
     {"PaletteSource", 59, [](_TOemPdev&) {}, "@PJL SET PALETTESOURCE = SOFTWARE\r\n"},
+    {"MediaSourceOfTheAutoRotate", 8, [](_TOemPdev&) {}, "@PJL SET MEDIASOURCE = AUTO\r\n"},
+    {"AutoRotateOn", 61, [](_TOemPdev& r) { r.m_bBool29 = 1; }, "@PJL SET AUTOROTATE = ON\r\n"},
+    {"AutoRotateOff", 61, [](_TOemPdev& r) { r.m_bBool29 = 0; }, "@PJL SET AUTOROTATE = OFF\r\n"},
+    {"Pcl3GuiPaperSourceOfTheAutoRotate", 65, [](_TOemPdev&) {}, "\x1B&lAUTOH"},
     {"PreviewOnAFilePortContinues", 62, [](_TOemPdev& r) { r.m_bPreview = 1, r.m_bPreview2 = 1; },
      "@PJL SET PREVIEW = CONTINUE\r\n"},
     {"ScaleWhenFitted", 64, [](_TOemPdev& r) { r.m_eScaleMode = 2; }, "@PJL SET SCALE = 100\r\n"},
@@ -341,6 +347,24 @@ const PaperCase kPaperCases[] = {
        r.m_bRemoveMarginBWPages = 1, r.m_dwCustomPageLengthMicrons = 1016000, r.m_dwCustomPageWidthMicrons = 609600;
      },
      17280, 28800},
+    // A page the renderer turns is sent in its turned sizes; one the device turns keeps the sizes
+    // of its orientation, which the device exchanges itself.
+    {"PortraitTurnedByTheRenderer", [](_TOemPdev& r, DEVMODEW&) { r.m_dwDword361 = 1, r.m_dwBandDirection = 2; }, 7923,
+     6123},
+    {"PortraitTurnedByTheDevice", [](_TOemPdev& r, DEVMODEW&) { r.m_dwDword361 = 3, r.m_bSleekMode = 1; }, 6123, 7923},
+    {"LandscapeTurnedByTheRenderer",
+     [](_TOemPdev& r, DEVMODEW& d) { d.dmOrientation = DMORIENT_LANDSCAPE, r.m_dwDword361 = 1, r.m_dwBandDirection = 2; },
+     6123, 7923},
+    {"LandscapeTurnedBackByTheDevice",
+     [](_TOemPdev& r, DEVMODEW& d) { d.dmOrientation = DMORIENT_LANDSCAPE, r.m_dwDword361 = 6, r.m_bSleekMode = 1; },
+     7923, 6123},
+    {"UpsideDownIsNotTurned", [](_TOemPdev& r, DEVMODEW&) { r.m_dwDword361 = 4; }, 6123, 7923},
+    // Margins wider than the paper leave no printable area: the page is the margins alone.
+    {"MarginsWiderThanThePaper",
+     [](_TOemPdev& r, DEVMODEW&) {
+       r.m_dwLeftMarginMicrons = r.m_dwRightMarginMicrons = 200000, r.m_dwPaperWidthMicrons = 100000;
+     },
+     11340, 7923},
 };
 
 class PaperSizeTest : public JobCommandsTest, public testing::WithParamInterface<PaperCase> {};
@@ -358,14 +382,121 @@ TEST_P(PaperSizeTest, InDecipoints) {
 INSTANTIATE_TEST_SUITE_P(Pages, PaperSizeTest, testing::ValuesIn(kPaperCases),
                          [](const testing::TestParamInfo<PaperCase>& info) { return info.param.name; });
 
-TEST_F(JobCommandsTest, MarginsLargerThanThePaperAreRefused) {
-  record->m_dwLeftMarginMicrons = record->m_dwRightMarginMicrons = 200000;
-  record->m_dwPaperWidthMicrons = 100000;
+TEST_F(JobCommandsTest, PaperSizeWithoutAPublicDevmodeIsRefused) {
+  pdev.pPublicDM = nullptr;
   DWORD width = 0;
   DWORD length = 0;
-  EXPECT_TRUE(processor->CalculatePaperSize(&width, &length, 720));  // the margins alone make the page
-  pdev.pPublicDM = nullptr;
-  EXPECT_FALSE(processor->CalculatePaperSize(&width, &length, 720));
+  EXPECT_FALSE(processor->CalculatePaperSize(&width, &length, CPrintJobProcessor::DecipointsPerInch));
+}
+
+TEST_F(JobCommandsTest, PaperSourceWithoutAnAutoRotateSendsNothing) {
+  // Settings that were never enabled have no auto-rotate.
+  RecordingJobProcessor fresh(&pdev, &helper);
+  for (DWORD id : {8u, 61u, 65u}) fresh.GenerateCommand(id);
+  EXPECT_EQ(fresh.All(), "@PJL SET AUTOROTATE = OFF\r\n");
+}
+
+struct PreviewCase {
+  const char* port;
+  BOOL preview;
+  BOOL preview2;
+  const char* value;
+};
+
+// The job's preview by the port the printer is on: the printer asks for confirmation on a USB or
+// network port, and the maker's port monitor shows its own preview.
+TEST_F(JobCommandsTest, PreviewByThePort) {
+  ASSERT_TRUE(standin::AddSpoolerPort({u"LFP1", u"QXLFPORTMON.DLL", u"Large format port"}));
+  AddPrinter(u"OnUsb", u"USB001");
+  AddPrinter(u"OnEps", u"LFP1");
+  const std::map<std::string, HANDLE> printers = {{"file", printer}, {"usb", Open(u"OnUsb")}, {"eps", Open(u"OnEps")}};
+  const PreviewCase cases[] = {
+      {"usb", TRUE, FALSE, "CONFIRM"}, {"usb", FALSE, TRUE, "CONTINUE"}, {"eps", FALSE, TRUE, "EPS"},
+      {"eps", TRUE, FALSE, "CONTINUE"}, {"file", TRUE, TRUE, "CONTINUE"},
+  };
+  for (const PreviewCase& c : cases) {
+    pdev.hPrinter = printers.at(c.port);
+    record->m_bPreview = c.preview;
+    record->m_bPreview2 = c.preview2;
+    processor->writes.clear();
+    processor->GenerateCommand(62);
+    EXPECT_EQ(processor->All(), std::string("@PJL SET PREVIEW = ") + c.value + "\r\n") << c.port << c.preview;
+  }
+  pdev.hPrinter = printer;
+  for (const auto& [port, handle] : printers) {
+    if (handle != printer) ClosePrinter(handle);
+  }
+}
+
+// The common header after the start of job: the text encoding, the accounting lines and the job's
+// and user's names, each in a write of its own.
+TEST_F(JobCommandsTest, CommonHeaderCarriesTheJobsNames) {
+  std::u16string document = u"Plan.dwg";
+  DOC_INFO_1W doc{document.data(), nullptr, nullptr};
+  const DWORD job = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+  ASSERT_NE(job, 0u);
+  record->m_dwJobState = job;
+  record->m_ePdlType = 5;
+  record->m_eEnum15 = 1;
+  record->m_eEncoding = 1;
+  processor->GenerateCommand(EHbDriverCmdID_StartJob);
+  const std::u16string user = standin::FindSpoolerJob(job)->userName;
+  AbortPrinter(printer);
+  // The test printer's core driver has no version for a comment line.
+  const std::vector<std::string>& w = processor->writes;
+  ASSERT_EQ(w.size(), 5u);
+  EXPECT_EQ(w[0], "\x1B%-12345X@PJL JOB\r\n");
+  EXPECT_EQ(w[1], "@PJL SET STRINGCODESET = UTF8\r\n");
+  EXPECT_EQ(w[2].rfind("@PJL SET JOBATTR = \"JobAcct1=", 0), 0u) << w[2];
+  EXPECT_EQ(w[3], "@PJL SET JOBNAME = \"Plan.dwg\"\r\n");
+  EXPECT_EQ(w[4], "@PJL SET USERNAME = \"" + std::string(user.begin(), user.end()) + "\"\r\n");
+}
+
+// The write path itself, under the recording of the other tests.
+class SpoolerWriteTest : public JobCommandsTest {
+ protected:
+  void TearDown() override {
+    standin::SetSpoolerWriteLimit(0);
+    JobCommandsTest::TearDown();
+  }
+  BOOL Write(const char* bytes, DWORD length) { return processor->CPrintJobProcessor::WritePrinter(bytes, length); }
+  DWORD StartJob() {
+    std::u16string document = u"commands";
+    DOC_INFO_1W doc{document.data(), nullptr, nullptr};
+    return StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+  }
+  ULONGLONG BytesOf(DWORD job) {
+    EXPECT_TRUE(EndDocPrinter(printer));
+    return standin::FindSpoolerJob(job)->bytes;
+  }
+};
+
+TEST_F(SpoolerWriteTest, EveryByteGoesToTheJob) {
+  const DWORD job = StartJob();
+  ASSERT_NE(job, 0u);
+  EXPECT_TRUE(Write("\x1B%-12345X", 9));
+  EXPECT_EQ(BytesOf(job), 9u);
+}
+
+TEST_F(SpoolerWriteTest, NoBytesAnswerTrueWithoutTheSpooler) {
+  // No job is open: the spooler would refuse any write that reached it.
+  EXPECT_TRUE(Write("x", 0));
+  EXPECT_TRUE(Write(nullptr, 4));
+  EXPECT_FALSE(Write("x", 1));
+}
+
+TEST_F(SpoolerWriteTest, AShortWriteAnswersFalse) {
+  const DWORD job = StartJob();
+  ASSERT_NE(job, 0u);
+  standin::SetSpoolerWriteLimit(4);
+  EXPECT_FALSE(Write("@PJL SET", 8));
+  EXPECT_TRUE(Write("@PJL", 4));
+  EXPECT_EQ(BytesOf(job), 8u);
+}
+
+TEST_F(SpoolerWriteTest, WithoutAPdevNothingIsWritten) {
+  CPrintJobProcessor detached(nullptr, &helper);
+  EXPECT_FALSE(detached.WritePrinter("x", 1));
 }
 
 TEST(JobCommandsDecimalValue, SaturatesAndStopsAtTheFirstOtherCharacter) {

@@ -654,19 +654,31 @@ BOOL CRTLContext::DownloadGlyph(const _TGlyph& glyph) {
   PutWord(header + 10, static_cast<LONG>(paddedWidth));
   PutWord(header + 12, static_cast<LONG>(scaledHeight));
   m_lGlyphRowLength = (glyph.lWidth + 7) / 8;
+  if (glyph.bCompressed) {
+    SendCompressedGlyph(glyph, header);
+  } else {
+    SendGlyphRows(glyph, header);
+  }
+  return TRUE;
+}
 
-  // The data as records: one per bitmap row uncompressed, one per distinct row run compressed.
+void CRTLContext::SendGlyphRows(const _TGlyph& glyph, const BYTE* header) {
+  std::basic_string<BYTE> data;
+  std::basic_string<size_t> recordStarts;
+  for (LONG y = 0; y < glyph.lHeight; ++y) {
+    recordStarts.push_back(data.size());
+    data.append(glyph.pbRows + size_t(y) * size_t(glyph.lStride), size_t(m_lGlyphRowLength));
+  }
+  SendGlyphBlocks(header, data, recordStarts);
+}
+
+void CRTLContext::SendCompressedGlyph(const _TGlyph& glyph, const BYTE* header) {
   std::basic_string<BYTE> data;
   std::basic_string<BYTE> previous;
   size_t previousStart = 0;
   std::basic_string<size_t> recordStarts;
   for (LONG y = 0; y < glyph.lHeight; ++y) {
     const BYTE* row = glyph.pbRows + size_t(y) * size_t(glyph.lStride);
-    if (!glyph.bCompressed) {
-      recordStarts.push_back(data.size());
-      data.append(row, size_t(m_lGlyphRowLength));
-      continue;
-    }
     std::basic_string<BYTE> runs;
     LONG x = 0;
     for (int bit = 0; x < glyph.lWidth; bit ^= 1) {
@@ -693,13 +705,17 @@ BOOL CRTLContext::DownloadGlyph(const _TGlyph& glyph) {
     data.append(runs);
     previous = runs;
   }
+  SendGlyphBlocks(header, data, recordStarts);
+}
 
-  // Blocks of at most 32767 bytes, split at record boundaries.
+void CRTLContext::SendGlyphBlocks(const BYTE* header, const std::basic_string<BYTE>& data,
+                                  const std::basic_string<size_t>& recordStarts) {
+  constexpr size_t kHeaderBytes = 16;
   size_t start = 0;
   bool first = true;
   size_t nextRecord = 0;
   while (start < data.size() || first) {
-    const size_t headerLength = first ? sizeof(header) : 2;
+    const size_t headerLength = first ? kHeaderBytes : 2;
     size_t end = start;
     while (nextRecord < recordStarts.size()) {
       const size_t recordEnd = nextRecord + 1 < recordStarts.size() ? recordStarts[nextRecord + 1] : data.size();
@@ -710,7 +726,7 @@ BOOL CRTLContext::DownloadGlyph(const _TGlyph& glyph) {
     end = std::min(end, start + (kGlyphBlockLimit - headerLength));
     Escape("(s%ldW", static_cast<long>(headerLength + end - start));
     if (first) {
-      WriteCommand(header, sizeof(header), kRasterLanguage);
+      WriteCommand(header, kHeaderBytes, kRasterLanguage);
     } else {
       const BYTE continuation[2] = {0x04, 0xFF};
       WriteCommand(continuation, 2, kRasterLanguage);
@@ -719,5 +735,4 @@ BOOL CRTLContext::DownloadGlyph(const _TGlyph& glyph) {
     start = end;
     first = false;
   }
-  return TRUE;
 }

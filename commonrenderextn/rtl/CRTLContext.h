@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/raster/CCompressionManager.h"
 
@@ -132,6 +133,13 @@ class CRTLContext {
   bool EnsurePlaneBuffers(size_t rowLength);
   bool CopyIntoPlaneZero(const BYTE* bytes, DWORD size);
   DWORD EncodeClassic(DWORD method, const BYTE* row, PlaneRecord& record);
+  // A character's data after its 16-byte header: the bitmap rows as they are, or run-length
+  // encoded with equal rows folded into one record.
+  void SendGlyphRows(const _TGlyph& glyph, const BYTE* header);
+  void SendCompressedGlyph(const _TGlyph& glyph, const BYTE* header);
+  // The header and the data in blocks of at most 32767 bytes, split at the starts of records.
+  void SendGlyphBlocks(const BYTE* header, const std::basic_string<BYTE>& data,
+                       const std::basic_string<size_t>& recordStarts);
 
   SIZEL m_szFrame{};
   BOOL m_bFrameSizeSet = FALSE;

@@ -292,6 +292,17 @@ TEST_F(RTLContextTest, SoftFontsAndGlyphs) {
   EXPECT_FALSE(writer.DownloadGlyph(glyph));
 }
 
+// 200 rows of 255 bytes: the first block takes the header and 128 whole rows, the second the rest.
+TEST_F(RTLContextTest, AGlyphLongerThanABlockIsSplitBetweenRows) {
+  const std::vector<BYTE> rows(255 * 200, 0xA5);
+  CRTLContext::_TGlyph glyph{66, 2040, 200, 0, 0, rows.data(), 255, 1, FALSE};
+  EXPECT_TRUE(writer.DownloadGlyph(glyph));
+  const std::string header = Bytes({0x04, 0x00, 0x0E, 0x01, 0, 0, 0, 0, 0, 0, 0x07, 0xF8, 0, 200, 0, 0});
+  const std::string expected = Esc("*c66E") + Esc("(s32656W") + header + std::string(128 * 255, '\xA5') +
+                               Esc("(s18362W") + Bytes({0x04, 0xFF}) + std::string(72 * 255, '\xA5');
+  EXPECT_EQ(writer.Take(), expected);
+}
+
 TEST_F(RTLContextTest, TheLanguageIsEnteredWithThePatternTransparency) {
   writer.transparency = 0;
   writer.EnterLanguage();

@@ -1,5 +1,7 @@
 #include "ActiveJob.h"
 
+#include <atomic>
+
 #include "JobStore.h"
 #include "PortStore.h"
 #include "SpoolerFiles.h"
@@ -110,7 +112,17 @@ DWORD ActiveJob::EndPage() {
   return ERROR_SUCCESS;
 }
 
+namespace {
+
+std::atomic<DWORD> writeLimit{0};
+
+}  // namespace
+
+void ActiveJob::SetWriteLimit(DWORD bytes) { writeLimit = bytes; }
+
 DWORD ActiveJob::Write(const void* data, DWORD size, DWORD* written) {
+  const DWORD limit = writeLimit;
+  if (limit != 0 && size > limit) size = limit;
   DWORD done = m_file == INVALID_HANDLE_VALUE ? size : 0;
   if (size > 0 && m_file != INVALID_HANDLE_VALUE && !WriteFile(m_file, data, size, &done, nullptr)) {
     *written = 0;

@@ -28,7 +28,9 @@ class ActiveJob {
   DWORD Id() const { return m_record.id; }
   DWORD StartPage();
   DWORD EndPage();
+  // Takes at most the write limit's bytes of the call (SetSpoolerWriteLimit).
   DWORD Write(const void* data, DWORD size, DWORD* written);
+  static void SetWriteLimit(DWORD bytes);
   // Closes the spool file and delivers the job; the job is over either way.
   DWORD Finish();
   // Drops the job and its bytes, the output file it opened among them.

@@ -133,6 +133,24 @@ TEST_F(SpoolerJobTest, DiscardingPortCountsTheBytesAndKeepsNone) {
   ClosePrinter(handle);
 }
 
+TEST_F(SpoolerJobTest, AWriteLimitTakesPartOfAWrite) {
+  HANDLE handle = PrinterOn(u"LPT1:");
+  spooler_test::KeepPrintedJobs(handle);
+  const DWORD job = StartJob(handle);
+  ASSERT_NE(job, 0u);
+  standin::SetSpoolerWriteLimit(2);
+  DWORD written = 0;
+  EXPECT_TRUE(WritePrinter(handle, const_cast<char*>("abc"), 3, &written));
+  EXPECT_EQ(written, 2u);
+  standin::SetSpoolerWriteLimit(0);
+  EXPECT_TRUE(WritePrinter(handle, const_cast<char*>("def"), 3, &written));
+  EXPECT_EQ(written, 3u);
+  ASSERT_TRUE(EndDocPrinter(handle));
+  const std::string bytes = "abdef";
+  EXPECT_EQ(standin::ReadSpoolerJobOutput(job), std::vector<BYTE>(bytes.begin(), bytes.end()));
+  ClosePrinter(handle);
+}
+
 TEST_F(SpoolerJobTest, AbortedJobLeavesNoOutput) {
   HANDLE handle = PrinterOn(u"LPT1:");
   spooler_test::KeepPrintedJobs(handle);

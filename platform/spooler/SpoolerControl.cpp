@@ -1,5 +1,6 @@
 // Test and tool control of the stand-in spooler (standin/Spooler.h).
 #include "AccessPolicy.h"
+#include "ActiveJob.h"
 #include "JobRecovery.h"
 #include "JobStore.h"
 #include "PortStore.h"
@@ -26,6 +27,8 @@ void SetRestrictedUser(const std::u16string& userName, bool restricted) {
 bool IsRestrictedUser(const std::u16string& userName) { return spooler::AccessPolicy::IsRestricted(userName); }
 
 std::optional<SpoolerJob> FindSpoolerJob(DWORD jobId) { return spooler::JobStore::Find(jobId); }
+
+void SetSpoolerWriteLimit(DWORD bytes) { spooler::ActiveJob::SetWriteLimit(bytes); }
 
 void RestartSpooler() { spooler::JobRecovery::Sweep(); }
 

@@ -70,16 +70,15 @@ class PreferencesModel {
     m_devmode = OptionsVerb::StoredPreferences(WideToUtf8(m_name), m_core->DevmodeSize());
     if (m_devmode.empty()) m_devmode = m_core->DefaultDevmode();
     if (!FindPrivateDevmode(Devmode(), &m_block)) return "the driver's devmode carries no settings";
-    m_bridge = std::make_unique<DevmodeModelBridge>();
-    if (!m_bridge->Build(m_printer, CZoruConfigController::ModePropertySheets)) {
-      return "the driver's feature model cannot be built";
-    }
-    // The constraints between options, as the printing preferences run them.
-    m_bridge->Controller()->CreateConstraints(CZoruConstraintManager::ModeInteractive);
-    // A block without settings (a fresh default) leaves the model's defaults.
-    m_bridge->Load(Devmode(), m_block, 0);
-    return std::string();
+    const std::string problem = Read();
+    if (!problem.empty()) return problem;
+    return Settle() ? std::string() : "the driver's settings cannot be kept";
   }
+
+  // The model as the driver holds it once its settings are kept and read back by a new model:
+  // reading them runs the constraints of every feature in turn, which the data file's defaults or
+  // the user's choices need not meet (uncollated copies reset the page order).
+  bool Settle() { return Commit() && Read().empty(); }
 
   IZoruSnapShot* Snapshot() { return m_bridge->Snapshot(); }
 
@@ -186,6 +185,19 @@ class PreferencesModel {
   }
 
  private:
+  // A new model of the devmode; empty when it stands, else the problem.
+  std::string Read() {
+    m_bridge = std::make_unique<DevmodeModelBridge>();
+    if (!m_bridge->Build(m_printer, CZoruConfigController::ModePropertySheets)) {
+      return "the driver's feature model cannot be built";
+    }
+    // The constraints between options, as the printing preferences run them.
+    m_bridge->Controller()->CreateConstraints(CZoruConstraintManager::ModeInteractive);
+    // A block without settings (a fresh default) leaves the model's defaults.
+    m_bridge->Load(Devmode(), m_block, 0);
+    return std::string();
+  }
+
   // False when the selection conflicts with other settings (the sheets would show the conflict
   // dialog).
   bool Select(DWORD featureId, DWORD optionId) {
@@ -255,6 +267,7 @@ ChoiceOutcome ApplyChoices(PreferencesModel& model, const std::vector<FeatureEnt
   for (const auto& [feature, option] : resolved) {
     if (!model.Choose(feature->id, option->id)) refused.push_back(feature);
   }
+  model.Settle();
   ChoiceOutcome outcome;
   for (const auto& [feature, option] : resolved) {
     const DWORD current = model.Current(feature->id);
@@ -291,7 +304,9 @@ std::string OptionsVerb::Usage() const {
          "preferences (the constraints between options run), and keeps the result as your printing\n"
          "preferences for the printer. Names are matched without regard to case. A choice that the\n"
          "constraints change or refuse is reported, and the command then exits with 1; other\n"
-         "features that the constraints change are listed with the option they had.\n";
+         "features that the constraints change are listed with the option they had. Options are\n"
+         "shown and reported as the kept settings give them back: reading them runs the constraints\n"
+         "of every feature again.\n";
 }
 
 std::optional<std::pair<std::string, std::string>> OptionsVerb::ParseChoice(const std::string& text) {

@@ -94,6 +94,26 @@ TEST_F(OptionsVerbTest, ConstraintsThatChangeOrRefuseAChoiceAreReportedAndTheRes
   EXPECT_TRUE(Has(photo.out, "Print quality: Maximum detail\n")) << photo.out;
 }
 
+// Reading kept settings runs every feature's constraints: the listing shows the options as they are
+// read back, and a choice that reading them undoes is reported (uncollated copies reset the page order).
+TEST_F(OptionsVerbTest, TheListingAndTheChoicesAreWhatTheKeptSettingsGiveBack) {
+  const Outcome before = RunVerb<OptionsVerb>({"LX44"});
+  ASSERT_EQ(before.code, kExitOk) << before.err;
+  EXPECT_TRUE(Has(before.out, "Page order\n  * Last page on top\n    First page on top\n")) << before.out;
+  const Outcome colour = RunVerb<OptionsVerb>({"LX44", "--set", "Color=Color"});
+  EXPECT_EQ(colour.out, "Color: Color\nprinting preferences of LX44 stored\n");
+  EXPECT_EQ(RunVerb<OptionsVerb>({"LX44"}).out, before.out);
+
+  const Outcome order = RunVerb<OptionsVerb>({"LX44", "--set", "Page order=First page on top"});
+  EXPECT_EQ(order.code, kExitFailure);
+  EXPECT_EQ(order.err, "ocelctl options: Page order: First page on top was not kept; the driver's constraints chose "
+                       "Last page on top\n");
+  const Outcome collated =
+      RunVerb<OptionsVerb>({"LX44", "--set", "Page order=First page on top", "--set", "Collate=Collated"});
+  EXPECT_EQ(collated.code, kExitOk) << collated.err;
+  EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44"}).out, "Page order\n    Last page on top\n  * First page on top\n"));
+}
+
 TEST(OptionsChoiceTest, AChoiceIsSplitAtItsFirstEqualsSign) {
   EXPECT_EQ(OptionsVerb::ParseChoice("a=b=c"), std::make_optional(std::make_pair(std::string("a"), std::string("b=c"))));
   for (const char* bad : {"a", "=b", "a=", ""}) EXPECT_FALSE(OptionsVerb::ParseChoice(bad).has_value()) << bad;

@@ -1,13 +1,11 @@
 // The core driver's PostScript features on Apply: the ids collected from the data file and each
 // current option told to the core driver as one keyword pair of a double-zero-terminated list.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "common/printer/CPrinterService.h"
 #include "ControllerTestSupport.h"
 #include "standin/Paths.h"
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
@@ -81,19 +79,6 @@ class PostScriptFeaturesTest : public controllertest::SamplePrinterTest {
   void TearDown() override {
     plugin->Release();
     SamplePrinterTest::TearDown();
-  }
-
-  // Runs statements on the printer's data file before the plug-in reads it.
-  void ChangeDataFile(const char* statements) {
-    CPrinterService service(printer);
-    ASSERT_TRUE(service.Initialize());
-    WCHAR dataFile[MAX_PATH] = {};
-    ASSERT_EQ(service.DWGetZDFPath(dataFile), 0u);
-    sqlite3* connection = nullptr;
-    ASSERT_EQ(sqlite3_open(standin::HostPath(dataFile).c_str(), &connection), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(connection, statements, nullptr, nullptr, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(connection);
-    sqlite3_close(connection);
   }
 
   // The plug-in with the core UI helper and the model of an open printing-preferences sheet.

@@ -163,6 +163,63 @@ TEST_F(SnapshotImporterTest, EveryKeyFromTheDefaultAndTheChangedSelections) {
   }
 }
 
+// Keys of a data file changed for them: the statements run before the model is built, then the
+// selections are made and the key is read.
+struct DataFileRow {
+  const char* name;
+  const char* statements;
+  std::map<DWORD, DWORD> selections;
+  DWORD type;
+  DWORD key;
+  Value expected;
+};
+
+// A colour feature of the two-state kind that the grey and colour keys read.
+constexpr char kGreyHighlightFeature[] =
+    "INSERT INTO CAP_FEATURES_INFO (FeatureID, ClassID, FeatureState, DefaultOption, DefaultNonUS)"
+    " VALUES (4286, 4121, 1, 1, 1);"
+    "INSERT INTO CAP_OPTIONS_INFO VALUES (4286, 1, 'Low', 0, 0, 0, 2, '0', 0), (4286, 2, 'High', 0, 0, 0, 2, '0', 0);";
+
+const DataFileRow kDataFileRows[] = {
+    {"CustomMediaHasNoStringId", "INSERT INTO CAP_OPTIONS_INFO VALUES (4116, 10005, 'My film', 0, 0, 0, 2, '4', 0);",
+     {{4116, 10005}}, D, 365, DWORD{0xFFFFFFFF}},
+    {"GreyOutputTakesTheCurrentColourOption", kGreyHighlightFeature, {{4136, 3}, {4263, 2}, {4286, 2}}, D, 336,
+     DWORD{2}},
+    {"WithoutTheSwitchTheDefaultColourOption", kGreyHighlightFeature, {{4136, 3}, {4263, 1}, {4286, 2}}, D, 336,
+     DWORD{1}},
+    {"PrintAreaOfAnotherOptionIsOff", "INSERT INTO CAP_OPTIONS_INFO VALUES (4214, 7, 'Other', 0, 0, 0, 2, '0', 0);",
+     {{4214, 7}}, S, 8, std::u16string(u"OFF")},
+    {"NoFeatureNoBool2", "DELETE FROM CAP_FEATURES_INFO WHERE FeatureID = 4218;", {}, B, 2, NoValue},
+    {"RollWidthsOfTheWidestRollWithoutTheRollFeature",
+     "DELETE FROM CAP_FEATURES_INFO WHERE FeatureID = 4314; UPDATE PRODUCT_DATA SET KeyValue = '24' WHERE KeyID = 14;",
+     {}, S, 16, std::u16string(u"0;0;431800;457200;609600;594000;420000;")},
+    {"OversizeTwinNamesItselfAsThePaper",
+     "INSERT INTO CAP_OPTIONS_INFO VALUES (4114, 8197, 'C oversize', 0, 0, 0, 2, '4', 0);", {{4114, 0x2005}}, D, 329,
+     DWORD{0x2005}},
+    {"OversizeTwinHasTheSidesOfItsPaper",
+     "INSERT INTO CAP_OPTIONS_INFO VALUES (4114, 8197, 'C oversize', 0, 0, 0, 2, '4', 0);", {{4114, 0x2005}}, D, 321,
+     DWORD{431800}},
+    {"NoPrintModeRowNoResolution", "DELETE FROM FDT4115 WHERE MediaGroup = 1;", {}, D, 316, NoValue},
+    {"NoPrintModeRowNoPrintQuality", "DELETE FROM FDT4115 WHERE MediaGroup = 1;", {}, D, 330, NoValue},
+};
+
+class DataFileKeyTest : public SnapshotImporterTest, public testing::WithParamInterface<DataFileRow> {};
+
+TEST_P(DataFileKeyTest, ReadsTheKey) {
+  const DataFileRow& row = GetParam();
+  controller.reset();
+  Database::RemoveAndCloseConnection();
+  ChangeDataFile(row.statements);
+  controller = std::make_unique<CZoruConfigController>();
+  ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
+  Select(row.selections);
+  Import();
+  EXPECT_EQ(Read(row.type, row.key), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DataFileKeyTest, testing::ValuesIn(kDataFileRows),
+                         [](const testing::TestParamInfo<DataFileRow>& info) { return info.param.name; });
+
 TEST_F(SnapshotImporterTest, DataKeysCarryTheCommandListTheCustomPaperAndTheStamp) {
   Import();
   void* data = nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <windows.h>
 #include <winspool.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "common/data/Database.h"
+#include "common/printer/CPrinterService.h"
 #include "DriverTestSupport.h"
 #include "standin/Locale.h"
 #include "standin/Paths.h"
@@ -79,6 +81,19 @@ class SamplePrinterTest : public drivertest::DriverPackageTest {
     DWORD value = 0;
     EXPECT_TRUE(manager.GetDword(key, &value));
     return value;
+  }
+
+  // Runs statements on the printer's data file, for a model built afterwards.
+  void ChangeDataFile(const char* statements) {
+    CPrinterService service(printer);
+    ASSERT_TRUE(service.Initialize());
+    WCHAR dataFile[MAX_PATH] = {};
+    ASSERT_EQ(service.DWGetZDFPath(dataFile), 0u);
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(standin::HostPath(dataFile).c_str(), &connection), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(connection, statements, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(connection);
+    sqlite3_close(connection);
   }
 
   HANDLE printer = nullptr;

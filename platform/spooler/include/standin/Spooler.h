@@ -40,6 +40,10 @@ std::u16string PrinterNameOfHandle(HANDLE printer);
 // What GetPrintExecutionData answers in this process (default: the application itself).
 void SetPrintExecutionData(DWORD context, DWORD clientProcessId);
 
+// The most bytes one WritePrinter call of this process takes, as a device that accepts only part
+// of what it is given; 0 (the default) takes every byte.
+void SetSpoolerWriteLimit(DWORD bytes);
+
 enum class SpoolerJobState : DWORD { Spooling = 0, Printed = 1, Aborted = 2 };
 
 struct SpoolerJob {
