@@ -125,6 +125,13 @@ bool GpdDescription::ReadPair(std::string_view value, long& x, long& y) {
   return true;
 }
 
+long GpdDescription::OptionNumber(const CoreFeature& feature, size_t option, std::string_view entry) {
+  if (option >= feature.optionEntries.size()) return 0;
+  const auto& entries = feature.optionEntries[option];
+  const auto found = entries.find(std::string(entry));
+  return found != entries.end() ? PositiveNumber(found->second) : 0;
+}
+
 const CoreCommand* GpdDescription::FindCommand(std::string_view name) const {
   for (const CoreCommand& command : m_commands) {
     if (command.name == name) return &command;

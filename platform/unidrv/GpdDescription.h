@@ -46,6 +46,10 @@ class GpdDescription {
   const CoreCommand* FindCommand(std::string_view name) const;
   bool HasCommand(std::string_view name) const { return FindCommand(name) != nullptr; }
 
+  // The number an option's own entry holds ("*DevBPP: 8"): from 1 to 2^31 - 1, else 0 (also when
+  // the option or the entry is missing).
+  static long OptionNumber(const CoreFeature& feature, size_t option, std::string_view entry);
+
   // "PAIR(x, y)" as two positive numbers below 2^31; false for anything else.
   static bool ReadPair(std::string_view value, long& x, long& y);
 

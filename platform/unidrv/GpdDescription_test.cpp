@@ -114,4 +114,21 @@ TEST(GpdDescriptionTest, FindsFeaturesByExactKeyword) {
   EXPECT_EQ(description.Find(""), nullptr);
 }
 
+TEST(GpdDescriptionTest, ReadsTheNumbersOfAnOptionsEntries) {
+  const GpdDescription description = GpdDescription::Parse(
+      "*Feature: ColorMode\n{\n*DefaultOption: Color\n*Option: Color\n{\n*DevNumOfPlanes: 1\n*DevBPP: 24\n}\n"
+      "*Option: Mono\n{\n*DevBPP: 1\n*Odd: -4\n*Big: 2147483648\n*Text: \"8\"\n}\n}\n");
+  const unidrv::CoreFeature* colour = description.Find("ColorMode");
+  ASSERT_NE(colour, nullptr);
+  const struct {
+    size_t option;
+    const char* entry;
+    long number;
+  } cases[] = {{0, "DevBPP", 24}, {0, "DevNumOfPlanes", 1}, {1, "DevBPP", 1}, {1, "DevNumOfPlanes", 0},
+               {1, "Odd", 0},     {1, "Big", 0},            {1, "Text", 8},  {2, "DevBPP", 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(GpdDescription::OptionNumber(*colour, c.option, c.entry), c.number) << c.option << " " << c.entry;
+  }
+}
+
 }  // namespace

@@ -180,6 +180,12 @@ void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block
         }
         WritePaper(devmode, optionId, index, rules);
         break;
+      case PublicDevmodeFields::ColorFeature:
+        PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
+        // dmColor says monochrome for grey and for black and white alike: the core driver's colour
+        // mode, keyed by the model's option names, tells it the bits per pixel to draw in.
+        tell(featureId, "ColorMode", nullptr);
+        break;
       case kTrueTypeFeature:
         if (rules.productType == 3) PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
         break;

@@ -157,7 +157,7 @@ TEST_F(DevmodeModelBridgeTest, TheCoreDriverIsToldItsOwnFeaturesOnTheTicketRoadO
   DevmodeModelBridge::PublicFieldRules rules = Rules(Road::Ticket);
   rules.tellCoreDriver = [&](const DEVMODEW*, DWORD, LPCSTR feature, LPCSTR) { told.push_back(feature); };
   ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), rules));
-  EXPECT_EQ(told, (std::vector<std::string>{"%PageOrder", "Orientation", "Resolution"}));
+  EXPECT_EQ(told, (std::vector<std::string>{"%PageOrder", "Orientation", "Resolution", "ColorMode"}));
   told.clear();
   rules.road = Road::Document;
   ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), rules));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "CoreDevmodePart.h"
 #include "CoreRenderEntries.h"
 #include "standin/GdiEngine.h"
 
@@ -31,7 +32,16 @@ constexpr struct {
     {INDEX_DrvAlphaBlend, HOOK_ALPHABLEND},   {INDEX_DrvGradientFill, HOOK_GRADIENTFILL},
 };
 
-LONG RowBytes(LONG width) { return (width * 3 + 3) & ~3; }
+// The core driver's colour modes and what their options say of a pixel.
+constexpr char kColorMode[] = "ColorMode";
+constexpr char kBitsPerPlane[] = "DevBPP";
+constexpr char kPlanes[] = "DevNumOfPlanes";
+constexpr ULONG kColourBits = 24;
+
+// A band row padded to 4 bytes, as the engine lays out its bitmaps.
+LONG RowBytes(LONG width, ULONG bitsPerPixel) {
+  return static_cast<LONG>(((static_cast<LONGLONG>(width) * bitsPerPixel + 31) / 32) * 4);
+}
 
 BOOL StandardVariable(PDEVOBJ pdevobj, DWORD index, PVOID buffer, DWORD size, PDWORD needed) {
   RenderDevice* device = RenderDevice::FromDevObj(pdevobj);
@@ -80,7 +90,25 @@ RenderDevice::RenderDevice(RenderPlugin& plugin, HANDLE printer, std::vector<BYT
   }
 }
 
-std::unique_ptr<RenderDevice> RenderDevice::Enable(RenderPlugin& plugin, const CorePaperList& papers, HANDLE printer,
+// The pixel of the colour mode the devmode's core part chose, else of the description's default: one
+// plane of 1, 8 or 24 bits. Any other layout, or none, is drawn in colour.
+ULONG RenderDevice::ChosenBitsPerPixel(const GpdDescription& description, std::vector<BYTE>& devmode) {
+  const size_t feature = description.IndexOf(kColorMode);
+  if (feature == GpdDescription::npos) return kColourBits;
+  const CoreFeature& modes = description.Features()[feature];
+  size_t option = modes.defaultOption;
+  const CoreDevmodePart* part = CorePartOf(reinterpret_cast<DEVMODEW*>(devmode.data()), devmode.size());
+  if (part != nullptr && feature < part->featureCount && part->options[feature] < modes.options.size()) {
+    option = part->options[feature];
+  }
+  const long planes = GpdDescription::OptionNumber(modes, option, kPlanes);
+  const long bits = GpdDescription::OptionNumber(modes, option, kBitsPerPlane);
+  if (planes > 1 || (bits != 1 && bits != 8)) return kColourBits;
+  return static_cast<ULONG>(bits);
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::Enable(RenderPlugin& plugin, const GpdDescription& description,
+                                                   const CorePaperList& papers, HANDLE printer,
                                                    const std::u16string& printerName, std::vector<BYTE> devmode,
                                                    std::string& error) {
   if (devmode.size() < sizeof(DEVMODEW) || reinterpret_cast<const DEVMODEW*>(devmode.data())->dmSize < 68 ||
@@ -90,7 +118,9 @@ std::unique_ptr<RenderDevice> RenderDevice::Enable(RenderPlugin& plugin, const C
     error = "the devmode is not complete";
     return nullptr;
   }
+  const ULONG bitsPerPixel = ChosenBitsPerPixel(description, devmode);
   std::unique_ptr<RenderDevice> device(new RenderDevice(plugin, printer, std::move(devmode)));
+  device->m_bitsPerPixel = bitsPerPixel;
   DEVOBJ& devobj = device->m_record->devobj;
   const DRVENABLEDATA merged{PRINTER_OEMINTF_VERSION, static_cast<ULONG>(device->m_entries.size()),
                              device->m_entries.data()};
@@ -109,6 +139,8 @@ std::unique_ptr<RenderDevice> RenderDevice::Enable(RenderPlugin& plugin, const C
     return nullptr;
   }
   device->m_geometry.FillGdiInfo(device->m_gdiInfo);
+  device->m_gdiInfo.cBitsPixel = bitsPerPixel;
+  if (bitsPerPixel < kColourBits) device->m_gdiInfo.ulNumColors = 1u << bitsPerPixel;
   RenderGeometry::FillDevInfo(device->m_devInfo);
   DRVENABLEDATA core = CoreRenderEntries::Table();
   PDEVOEM pdevOEM = nullptr;
@@ -163,12 +195,12 @@ void RenderDevice::AskAdjustments() {
 
 LONG RenderDevice::ChooseBandHeight() {
   const SIZEL page = m_geometry.Printable();
-  const LONG rowBytes = RowBytes(page.cx);
+  const LONG rowBytes = RowBytes(page.cx, m_bitsPerPixel);
   LONG own = static_cast<LONG>(std::clamp<LONGLONG>(kBandBytes / std::max<LONG>(rowBytes, 1), kMinBandRows, page.cy));
   own = std::max<LONG>(1, std::min(own, page.cy));
   if (!m_plugin.ImplementsBandSize()) return own;
   DWORD height = 0;
-  const HRESULT answer = m_plugin.Uni3()->SetBandSize(DevObj(), BMF_24BPP, static_cast<DWORD>(rowBytes),
+  const HRESULT answer = m_plugin.Uni3()->SetBandSize(DevObj(), BandFormat(), static_cast<DWORD>(rowBytes),
                                                       static_cast<DWORD>(page.cy), static_cast<DWORD>(page.cy),
                                                       &height);
   // A height of 0 rows would never end the page: the core driver keeps its own then.
@@ -192,6 +224,14 @@ RenderDevice* RenderDevice::FromSurface(SURFOBJ* pso) { return pso != nullptr ? 
 
 PDEVOBJ RenderDevice::DevObj() { return &m_record->devobj; }
 
+ULONG RenderDevice::BandFormat() const {
+  return m_bitsPerPixel == 1 ? BMF_1BPP : m_bitsPerPixel == 8 ? BMF_8BPP : BMF_24BPP;
+}
+
+HPALETTE RenderDevice::Palette() const {
+  return m_objectMode || m_bitsPerPixel == kColourBits ? m_devInfo.hpalDefault : nullptr;
+}
+
 BOOL RenderDevice::EnableSurface(std::string& error) {
   const SIZEL page = m_geometry.Printable();
   if (page.cx <= 0 || page.cy <= 0) {
@@ -201,7 +241,8 @@ BOOL RenderDevice::EnableSurface(std::string& error) {
   if (m_objectMode) {
     m_hsurf = EngCreateDeviceSurface(reinterpret_cast<DHSURF>(DevObj()), page, BMF_24BPP);
   } else {
-    m_hsurf = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{page.cx, m_bandHeight}, 0, BMF_24BPP, BMF_TOPDOWN, nullptr));
+    m_hsurf =
+        reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{page.cx, m_bandHeight}, 0, BandFormat(), BMF_TOPDOWN, nullptr));
   }
   if (m_hsurf == nullptr || !EngAssociateSurface(m_hsurf, m_hdev, m_hooks)) {
     error = "the page surface could not be made";

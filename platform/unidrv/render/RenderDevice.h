@@ -21,9 +21,12 @@ class RenderDevice {
  public:
   // Enables a PDEV for a devmode (the public part and the driver's parts): the plug-in's PDEV
   // adjustments, its EnablePDEV with the GDIINFO and DEVINFO the core driver filled, and its choice
-  // of object or raster mode. Null with a message when the devmode asks for what the printer's
-  // papers and resolutions cannot give, or the plug-in refuses.
-  static std::unique_ptr<RenderDevice> Enable(RenderPlugin& plugin, const CorePaperList& papers, HANDLE printer,
+  // of object or raster mode. The colour mode the devmode's core part chose (the description's
+  // default when it chose none) gives the bits per pixel of GDIINFO and of the raster bands. Null
+  // with a message when the devmode asks for what the printer's papers and resolutions cannot
+  // give, or the plug-in refuses.
+  static std::unique_ptr<RenderDevice> Enable(RenderPlugin& plugin, const GpdDescription& description,
+                                              const CorePaperList& papers, HANDLE printer,
                                               const std::u16string& printerName, std::vector<BYTE> devmode,
                                               std::string& error);
   // Disables the surface, the plug-in's PDEV and the engine's device.
@@ -38,7 +41,11 @@ class RenderDevice {
   PDEVOBJ DevObj();
   bool ObjectMode() const { return m_objectMode; }
   const RenderGeometry& Geometry() const { return m_geometry; }
-  HPALETTE Palette() const { return m_devInfo.hpalDefault; }
+  // The palette the page is drawn through: the device's on a colour surface; null (the format's
+  // own, black and white or the greys) on a 1- or 8-bit band, whose pixels are indices.
+  HPALETTE Palette() const;
+  // The bits per pixel of the chosen colour mode: 1, 8 or 24.
+  ULONG BitsPerPixel() const { return m_bitsPerPixel; }
   const DEVMODEW* Devmode() const { return reinterpret_cast<const DEVMODEW*>(m_devmode.data()); }
   size_t DevmodeBytes() const { return m_devmode.size(); }
 
@@ -74,6 +81,8 @@ class RenderDevice {
  private:
   struct Record;
   RenderDevice(RenderPlugin& plugin, HANDLE printer, std::vector<BYTE> devmode);
+  static ULONG ChosenBitsPerPixel(const GpdDescription& description, std::vector<BYTE>& devmode);
+  ULONG BandFormat() const;
   PFN EntryOf(ULONG iFunc) const;
   void AskAdjustments();
   LONG ChooseBandHeight();
@@ -94,6 +103,7 @@ class RenderDevice {
   HSURF m_hsurf = nullptr;
   SURFOBJ* m_surface = nullptr;
   LONG m_bandHeight = 0;
+  ULONG m_bitsPerPixel = 24;
   LONG m_bandTop = 0;
   bool m_inPage = false;
   bool m_coreCopies = false;

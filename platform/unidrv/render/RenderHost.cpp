@@ -100,8 +100,8 @@ class RenderJob {
   BOOL Run(std::vector<BYTE> devmode, RenderPageSource& source) {
     if (!ReadCopies(devmode)) return FALSE;
     m_jobDevmode = devmode;
-    m_device = unidrv::RenderDevice::Enable(*m_host.plugin, m_host.papers, m_host.printer, m_host.printerName,
-                                            std::move(devmode), m_result.error);
+    m_device = unidrv::RenderDevice::Enable(*m_host.plugin, m_host.description, m_host.papers, m_host.printer,
+                                            m_host.printerName, std::move(devmode), m_result.error);
     if (!m_device || !m_device->EnableSurface(m_result.error)) return FALSE;
     m_result.objectMode = m_device->ObjectMode();
     m_result.bandHeight = m_device->ObjectMode() ? 0 : static_cast<ULONG>(m_device->BandHeight());
@@ -250,7 +250,8 @@ class RenderJob {
   // The copies stay as the job settled them.
   BOOL ResetTo(std::vector<BYTE> devmode) {
     std::unique_ptr<unidrv::RenderDevice> next = unidrv::RenderDevice::Enable(
-        *m_host.plugin, m_host.papers, m_host.printer, m_host.printerName, std::move(devmode), m_result.error);
+        *m_host.plugin, m_host.description, m_host.papers, m_host.printer, m_host.printerName, std::move(devmode),
+        m_result.error);
     if (!next) return FALSE;
     if (m_passes * m_repeats > 1) next->PlayCopiesInCore();
     if (FAILED(m_host.plugin->Uni().ResetPDEV(m_device->DevObj(), next->DevObj()))) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "CoreDevmodePart.h"
 #include "JournalPrinterTestSupport.h"
 #include "standin/GdiEngine.h"
 #include "standin/PrintDocumentPages.h"
@@ -155,7 +156,7 @@ TEST_F(RenderHostTest, ObjectModeDrawsOnTheDeviceAndWritesInCallOrder) {
   EXPECT_EQ(expected.size(), result.bytes);
   host.reset();
   const std::string job = std::to_string(result.jobId);
-  EXPECT_EQ("PublishDriverInterface\nEnableDriver\nGetPDEVAdjustment 100\nEnablePDEV 850x1100 private\n"
+  EXPECT_EQ("PublishDriverInterface\nEnableDriver\nGetPDEVAdjustment 100\nEnablePDEV 850x1100 24bpp private\n"
             "DriverDMS object\nStartDoc " + job + "\nStartPage\nBitBlt\nSendPage\nStartPage\nBitBlt\nSendPage\n"
             "EndDoc 0\nDisablePDEV\nDisableDriver\nRelease\n",
             Journal());
@@ -215,7 +216,7 @@ TEST_F(RenderHostTest, ADevmodeChangeMidDocumentMovesTheDocumentToANewPdev) {
   ASSERT_TRUE(host->Print(Devmode(true), pages, options, result)) << result.error;
   EXPECT_EQ("JOB\n<page 1>\nblt 0,0,10,10\n</page>\nJOB\n<page 2>\nblt 0,0,10,10\n</page>\nEOJ\n", Output(result.jobId));
   const std::string job = std::to_string(result.jobId);
-  EXPECT_NE(std::string::npos, Journal().find("SendPage\nGetPDEVAdjustment 100\nEnablePDEV 850x1100 private\n"
+  EXPECT_NE(std::string::npos, Journal().find("SendPage\nGetPDEVAdjustment 100\nEnablePDEV 850x1100 24bpp private\n"
                                               "DriverDMS object\nResetPDEV\nDisablePDEV\nStartDoc " + job + "\nStartPage\n"));
 }
 
@@ -432,6 +433,106 @@ TEST_F(RenderHostTest, TheBytesOfAJobAreCountedPastFourGigabytes) {
   const std::optional<standin::SpoolerJob> job = standin::FindSpoolerJob(result.jobId);
   ASSERT_TRUE(job);
   EXPECT_EQ(expected, job->bytes);
+}
+
+// The colour modes of a description: a pixel of one plane of 1, 8 or 24 bits; any other is drawn in
+// colour.
+constexpr char kColorModes[] = R"(*Feature: ColorMode
+{
+    *DefaultOption: Color
+    *Option: Color
+    {
+        *DevNumOfPlanes: 1
+        *DevBPP: 24
+    }
+    *Option: Grey
+    {
+        *DevNumOfPlanes: 1
+        *DevBPP: 8
+    }
+    *Option: Mono
+    {
+        *DevBPP: 1
+    }
+    *Option: Planar
+    {
+        *DevNumOfPlanes: 3
+        *DevBPP: 1
+    }
+}
+)";
+
+// A devmode with the core driver's part between the public part and the plug-in's: the colour mode
+// (the description's third feature) of that index.
+std::vector<BYTE> WithColorMode(const std::vector<BYTE>& journal, BYTE option) {
+  unidrv::CoreDevmodePart part{};
+  part.signature = unidrv::CoreDevmodePart::SignatureValue;
+  part.size = sizeof(part);
+  part.featureCount = 3;
+  part.options[2] = option;
+  std::vector<BYTE> bytes(journal.size() + sizeof(part));
+  std::memcpy(bytes.data(), journal.data(), sizeof(DEVMODEW));
+  std::memcpy(bytes.data() + sizeof(DEVMODEW), &part, sizeof(part));
+  std::memcpy(bytes.data() + sizeof(DEVMODEW) + sizeof(part), journal.data() + sizeof(DEVMODEW),
+              journal.size() - sizeof(DEVMODEW));
+  reinterpret_cast<DEVMODEW*>(bytes.data())->dmDriverExtra += sizeof(part);
+  return bytes;
+}
+
+TEST_F(RenderHostTest, TheChosenColourModeGivesTheBitsOfGdiInfoAndOfTheBands) {
+  ASSERT_NO_FATAL_FAILURE(Install(std::string(kPapers) + kColorModes, u"LPT1:", u"-colour"));
+  const struct {
+    const char* name;
+    int option;  // -1: a devmode without the core driver's part
+    int bits;
+    int rowBytes;  // of the 850-pixel band
+  } cases[] = {
+      {"no core part: the default", -1, 24, 2552}, {"colour", 0, 24, 2552}, {"grey", 1, 8, 852},
+      {"black and white", 2, 1, 108},              {"three planes", 3, 24, 2552},
+      {"an option the description does not have", 9, 24, 2552},
+  };
+  std::unique_ptr<standin::RenderHost> host = OpenHost();
+  ASSERT_TRUE(host);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearJournal();
+    std::vector<BYTE> devmode = Devmode(false, 1100);
+    if (c.option >= 0) devmode = WithColorMode(devmode, static_cast<BYTE>(c.option));
+    RectanglePages pages(1, RECTL{100, 250, 200, 350});
+    standin::RenderJobResult result;
+    ASSERT_TRUE(host->Print(devmode, pages, {}, result)) << result.error;
+    // The black rectangle is ink at every depth.
+    EXPECT_EQ("JOB\n<page 1>\nband 0 ink 10000\n</page>\nEOJ\n", Output(result.jobId));
+    EXPECT_NE(std::string::npos, Journal().find("EnablePDEV 850x1100 " + std::to_string(c.bits) +
+                                                "bpp private\nDriverDMS raster\nSetBandSize " +
+                                                std::to_string(c.rowBytes) + " 1100\n"))
+        << Journal();
+  }
+}
+
+// A page of 0.1 by 0.03 inch at 100 dpi: ten pixels by three, each row a 4-byte word, bit 0 black
+// (the bits beyond the page are the erased band's padding, never drawn).
+TEST_F(RenderHostTest, ABlackAndWhiteBandIsOneBitAPixelBlackWhereThePageIsDark) {
+  ASSERT_NO_FATAL_FAILURE(Install(std::string(kPapers) + kColorModes, u"LPT1:", u"-mono"));
+  std::unique_ptr<standin::RenderHost> host = OpenHost();
+  ASSERT_TRUE(host);
+  std::string error;
+  // Red, blue and dark grey are dark enough to print black; light grey and yellow stay white.
+  std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::FromBytes(
+      "units in\npage 0.1 0.03\nfill #FF0000 rect 0 0 0.02 0.01\nfill #0000FF rect 0.02 0 0.02 0.01\n"
+      "fill #404040 rect 0.04 0 0.02 0.01\nfill #C0C0C0 rect 0.06 0 0.02 0.01\nfill #FFFF00 rect 0.08 0 0.02 0.01\n"
+      "fill #000000 rect 0 0.02 0.01 0.01\n",
+      "", error);
+  ASSERT_TRUE(document) << error;
+  std::vector<BYTE> devmode = WithColorMode(Devmode(false, 3), 2);
+  WritePaper(devmode, 256, 26, 8, DMORIENT_PORTRAIT, 300, 300);
+  reinterpret_cast<JournalDevmode*>(devmode.data() + devmode.size() - sizeof(JournalDevmode))->dumpsBands = 1;
+  standin::PrintDocumentPages pages(*document);
+  standin::RenderJobResult result;
+  ASSERT_TRUE(host->Print(devmode, pages, {}, result)) << result.error;
+  EXPECT_EQ(10, result.surfaceSize.cx);
+  EXPECT_EQ(3, result.surfaceSize.cy);
+  EXPECT_EQ("JOB\n<page 1>\nband 0 ink 7\n03C00000\nFFC00000\n7FC00000\n</page>\nEOJ\n", Output(result.jobId));
 }
 
 TEST_F(RenderHostTest, AnUnknownPrinterIsRefused) {

@@ -105,16 +105,32 @@ BOOL HookStartBanding(SURFOBJ* pso, POINTL* pptl) {
   return result;
 }
 
-// The band's ink (pixels that are not white) goes to the job.
+// Whether a band pixel is not white: 1-bit bands are 0 for black, 8-bit ones grey levels.
+bool IsInk(const BYTE* row, LONG x, ULONG format) {
+  switch (format) {
+    case BMF_1BPP: return ((row[x >> 3] >> (7 - (x & 7))) & 1) == 0;
+    case BMF_8BPP: return row[x] != 0xFF;
+    default: return row[3 * x] != 0xFF || row[3 * x + 1] != 0xFF || row[3 * x + 2] != 0xFF;
+  }
+}
+
+// The band's ink (pixels that are not white) goes to the job, and its rows when the devmode asks.
 BOOL HookNextBand(SURFOBJ* pso, POINTL* pptl) {
+  const JournalDevmode* settings = Settings(static_cast<PDEVOBJ>(pso->dhpdev));
   LONG ink = 0;
+  std::string rows;
   for (LONG y = 0; y < pso->sizlBitmap.cy; ++y) {
     const BYTE* row = static_cast<const BYTE*>(pso->pvScan0) + y * pso->lDelta;
-    for (LONG x = 0; x < pso->sizlBitmap.cx; ++x) {
-      if (row[3 * x] != 0xFF || row[3 * x + 1] != 0xFF || row[3 * x + 2] != 0xFF) ++ink;
+    for (LONG x = 0; x < pso->sizlBitmap.cx; ++x) ink += IsInk(row, x, pso->iBitmapFormat) ? 1 : 0;
+    if (settings == nullptr || settings->dumpsBands == 0) continue;
+    char hex[3] = {};
+    for (LONG at = 0; at < pso->lDelta; ++at) {
+      std::snprintf(hex, sizeof(hex), "%02X", row[at]);
+      rows += hex;
     }
+    rows += "\n";
   }
-  Spool(pso, "band " + std::to_string(pptl->y) + " ink " + std::to_string(ink) + "\n");
+  Spool(pso, "band " + std::to_string(pptl->y) + " ink " + std::to_string(ink) + "\n" + rows);
   const BOOL result = Core<PFN_DrvNextBand>(pso, INDEX_DrvNextBand)(pso, pptl);
   Note("NextBand " + std::to_string(pptl->y));
   return result;
@@ -198,7 +214,7 @@ class JournalPlugin final : public IPrintOemUni3 {
                                        DEVINFO* devinfo, DRVENABLEDATA* core, PDEVOEM* out) override {
     const JournalDevmode* settings = Settings(pdevobj);
     Note("EnablePDEV " + std::to_string(gdi->ulHorzRes) + "x" + std::to_string(gdi->ulVertRes) + " " +
-         (settings != nullptr ? "private" : "bare"));
+         std::to_string(gdi->cBitsPixel) + "bpp " + (settings != nullptr ? "private" : "bare"));
     auto* pdev = new JournalPdev{};
     pdev->pdevobj = pdevobj;
     for (ULONG index = 0; index < core->c; ++index) {

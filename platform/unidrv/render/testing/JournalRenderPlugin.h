@@ -1,6 +1,6 @@
 // The private devmode part of the tests' journaling rendering plug-in: its mode, band height,
 // resolution and physical paper for the PDEV, the filler it sends at the end of the document, and
-// whether it sends the description's commands handed to it.
+// whether it sends the description's commands handed to it, and whether it writes each band's bytes.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +17,7 @@ struct JournalDevmode {
   DWORD paperLength;
   DWORD fillerGiB;   // GiB of filler bytes sent before the end of the document
   DWORD sendsCommands;  // 1: CommandCallback writes "command ID PARAMS" to the job; 0: E_NOTIMPL
+  DWORD dumpsBands;     // 1: each band's rows go to the job in hexadecimal, a row a line
 };
 
-static_assert(sizeof(JournalDevmode) == 36);
+static_assert(sizeof(JournalDevmode) == 40);
