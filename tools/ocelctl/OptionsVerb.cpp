@@ -1,6 +1,7 @@
 #include "tools/ocelctl/OptionsVerb.h"
 
 #include <windows.h>
+#include <printoem.h>
 #include <winreg.h>
 #include <winspool.h>
 
@@ -33,6 +34,9 @@ std::string Lower(std::string text) {
 
 // The copies: a number the user gives rather than an option of a list.
 constexpr DWORD kCopiesFeature = 4235;
+// The colour feature, and the core driver's colour mode whose options are named as its options.
+constexpr DWORD kColorFeature = 4136;
+constexpr char kCoreColorMode[] = "ColorMode";
 
 struct OptionEntry {
   DWORD id;
@@ -167,7 +171,29 @@ class PreferencesModel {
     DevmodeModelBridge::PublicFieldRules rules;
     rules.road = DevmodeModelBridge::Road::Document;
     rules.productType = DevmodeModelBridge::ProductType(m_bridge->Controller());
-    return m_bridge->Store(Devmode(), m_block, rules);
+    if (!m_bridge->Store(Devmode(), m_block, rules)) return false;
+    TellCoreDriverTheColourMode();
+    return true;
+  }
+
+  // The core driver reads the public fields of the devmode itself, but dmColor is monochrome for grey
+  // and for black and white alike: its colour mode is told the model's option, as the printing
+  // preferences tell it on Apply. A core driver without the colour mode keeps its own.
+  void TellCoreDriverTheColourMode() {
+    _ZORU_OPTION record{};
+    IPrintCoreHelper* helper = nullptr;
+    if (Snapshot()->GetOptionInfo(kColorFeature, Current(kColorFeature), &record) != ZORU_SUCCESS ||
+        m_core->CoreHelper() == nullptr ||
+        FAILED(m_core->CoreHelper()->QueryInterface(IID_IPrintCoreHelper, reinterpret_cast<void**>(&helper)))) {
+      return;
+    }
+    record.wchOptionName[ZORU_TEXT_CHARS - 1] = 0;
+    const std::string option = WideToUtf8(record.wchOptionName);
+    const PRINT_FEATURE_OPTION pair{kCoreColorMode, option.c_str()};
+    DWORD written = 0;
+    DWORD result = 0;
+    helper->SetOptions(Devmode(), static_cast<DWORD>(m_devmode.size()), TRUE, &pair, 1, &written, &result);
+    helper->Release();
   }
 
   const std::vector<BYTE>& DevmodeBytes() const { return m_devmode; }

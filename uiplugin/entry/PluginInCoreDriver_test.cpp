@@ -42,7 +42,7 @@ TEST_F(PluginInCoreDriverTest, LoadsThePluginWithItsInterfacesAndDevmodePart) {
   EXPECT_EQ(plugin.privateBytes, PRIVATEDM_SIZE);
   EXPECT_NE(plugin.ticketProvider, nullptr);
   EXPECT_NE(plugin.mxdc, nullptr);
-  EXPECT_EQ(driver->CoreFeatures(), (std::vector<std::string>{"Orientation", "PaperSize", "Resolution"}));
+  EXPECT_EQ(driver->CoreFeatures(), (std::vector<std::string>{"Orientation", "PaperSize", "Resolution", "ColorMode"}));
 }
 
 TEST_F(PluginInCoreDriverTest, DefaultDevmodeCarriesTheDataFilesPrivateBlock) {
