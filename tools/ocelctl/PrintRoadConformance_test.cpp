@@ -531,10 +531,8 @@ TEST_F(PrintRoadConformanceTest, ThePaperTableIsThePapersTheModelLists) {
 }
 
 // Rows that print wrong today, each kept in the table and expected to differ until its fault is
-// mended: banded QX-GL/2 black and white keeps the colours in its raster (the job header asks the
-// printer for black and white, but the core driver stand-in draws 24-bit bands where the platform
-// draws the 1-bit bands of its monochrome mode). A listed row that starts to print as chosen fails
-// the test, so that it leaves the list.
+// mended (none at present). A listed row that starts to print as chosen fails the test, so that it
+// leaves the list.
 const std::set<std::string> kRowsWithKnownFaults = {};
 
 TEST_F(PrintRoadConformanceTest, EveryRowPrintsAsChosen) {
