@@ -57,8 +57,8 @@ TEST_F(LaunchBrowserRequest, ModeTwoUsesTheRegisteredBrowserAnyOtherTheDefault) 
     int registeredCalls;
     LPCWSTR reply;
   } cases[] = {
-      {2, 1, 1, AsyncUIRequests::ReplyOK},   {0, 1, 0, AsyncUIRequests::ReplyOK},
-      {1, 1, 0, AsyncUIRequests::ReplyOK},   {3, 1, 0, AsyncUIRequests::ReplyOK},
+      {2, 1, 1, AsyncUIRequests::ReplyOK},     {0, 1, 0, AsyncUIRequests::ReplyOK},
+      {1, 1, 0, AsyncUIRequests::ReplyOK},     {3, 1, 0, AsyncUIRequests::ReplyOK},
       {2, 0, 1, AsyncUIRequests::ReplyCancel}, {0, 0, 0, AsyncUIRequests::ReplyCancel},
       {0, 2, 0, AsyncUIRequests::ReplyCancel},  // only exactly 1 counts as launched
   };

@@ -44,7 +44,9 @@ class DatabaseTest : public ::testing::Test {
     EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     const std::string sql =
         "CREATE TABLE LABEL (Name TEXT);"
-        "INSERT INTO LABEL VALUES ('" + label + "');"
+        "INSERT INTO LABEL VALUES ('" +
+        label +
+        "');"
         "CREATE TABLE CAP_OPTIONS_INFO (FeatureID INTEGER, OptionID INTEGER, StringID INTEGER, Category TEXT,"
         " Data BLOB);"
         "INSERT INTO CAP_OPTIONS_INFO VALUES (4117, 257, 3001, 'AUTO', x'00010203');"
@@ -86,12 +88,12 @@ TEST_F(DatabaseTest, OneInstancePerThread) {
   EXPECT_EQ(Database::InstanceCount(), 1u);
   const std::u16string thread = Wide(std::to_string(otherThread));
   using Line = std::pair<std::u16string, std::u16string>;
-  EXPECT_EQ(Logged(), (std::vector<Line>{
-                          {u"Database instance for threadId " + thread + u" created.", u"Database::GetInstance"},
-                          {u"<- CONNECTION CLOSED.", u"Database::zorudb_close"},
-                          {u"Database instance for threadId " + thread + u" deleted.",
-                           u"Database::RemoveAndCloseConnection"},
-                      }));
+  EXPECT_EQ(Logged(),
+            (std::vector<Line>{
+                {u"Database instance for threadId " + thread + u" created.", u"Database::GetInstance"},
+                {u"<- CONNECTION CLOSED.", u"Database::zorudb_close"},
+                {u"Database instance for threadId " + thread + u" deleted.", u"Database::RemoveAndCloseConnection"},
+            }));
 }
 
 TEST_F(DatabaseTest, SamePathStaysOpenAndAnotherPathSwitches) {

@@ -25,7 +25,7 @@ constexpr WCHAR DEVMODE_NAME[] = u"CZoruPrintOemCommon::DevMode";
 constexpr WCHAR REPORT_DEFAULT_NAME[] = u"CZoruPrintOemCommon::DWReportDefaultDevmode";
 
 constexpr GEOID GEO_UNITED_STATES = 244;
-constexpr SHORT CUSTOM_PAPER_SIZE = 256;      // DMPAPER_USER: the size lies in width and length
+constexpr SHORT CUSTOM_PAPER_SIZE = 256;       // DMPAPER_USER: the size lies in width and length
 constexpr SHORT LARGEST_PAPER_EXTENT = 32767;  // stands for a dimension the public fields cannot hold
 constexpr int PRODUCT_TYPE_FREE_PAPER_SIZE = 7;
 constexpr LONG APP_FLAG_NO_SCALING = 0x2;

@@ -97,9 +97,7 @@ void CheckMergedPublicFields(const Bytes& inBytes, const Bytes& before, const By
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  return standin::testing::UseTemporaryRootForProcess() ? 0 : 1;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return standin::testing::UseTemporaryRootForProcess() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

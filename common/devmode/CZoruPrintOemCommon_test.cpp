@@ -102,8 +102,9 @@ std::u16string DataFileOfProductType(const char* productType) {
   std::remove(hostPath.c_str());
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open(hostPath.c_str(), &db), SQLITE_OK);
-  const std::string sql = std::string("CREATE TABLE PRODUCT_DATA (KeyID INTEGER, KeyValue TEXT);"
-                                      "INSERT INTO PRODUCT_DATA VALUES (1, '") +
+  const std::string sql = std::string(
+                              "CREATE TABLE PRODUCT_DATA (KeyID INTEGER, KeyValue TEXT);"
+                              "INSERT INTO PRODUCT_DATA VALUES (1, '") +
                           productType + "');";
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
@@ -185,7 +186,7 @@ TEST_F(CZoruPrintOemCommonTest, DefaultWritesABlockThatHoldsNoSettings) {
   ASSERT_EQ(Run(OEMDM_DEFAULT), S_OK);
 
   std::vector<BYTE> expected(PRIVATEDM_SIZE, 0);
-  const BYTE header[28] = {0x64, 0x10, 0, 0, 0x49, 0x55, 0x58, 0x51, 1, 0, 0, 0, 0x1F, 0xA8,
+  const BYTE header[28] = {0x64, 0x10, 0,    0,    0x49, 0x55, 0x58, 0x51, 1,    0,    0,    0,    0x1F, 0xA8,
                            0x33, 0x04, 0xC2, 0x2F, 0x4B, 0x43, 0xA0, 0x6A, 0x7D, 0x08, 0x28, 0xD0, 0xD3, 0x21};
   std::memcpy(expected.data(), header, sizeof(header));
   EXPECT_EQ(out, expected);
@@ -254,30 +255,38 @@ std::vector<BYTE> BytesOfIntactBlock() { return BytesOf(IntactBlock(0x40).get())
 
 const TInputBlock INPUT_BLOCKS[] = {
     {"intact", BytesOfIntactBlock, true},
-    {"of an older version", [] {
+    {"of an older version",
+     [] {
        std::unique_ptr<_TPrivateDm> ptBlock = IntactBlock(0x40);
        ptBlock->dwVersion = 0;  // the UI plug-in carries such blocks over to today's option ids
        return BytesOf(ptBlock.get());
-     }, true},
-    {"with a payload byte changed", [] {
+     },
+     true},
+    {"with a payload byte changed",
+     [] {
        std::vector<BYTE> bytes = BytesOfIntactBlock();
        bytes[OFFSET_PAYLOAD + 17] ^= 0x01;
        return bytes;
-     }, false},
-    {"with a bad signature", [] {
+     },
+     false},
+    {"with a bad signature",
+     [] {
        std::vector<BYTE> bytes = BytesOfIntactBlock();
        bytes[4] = 'X';
        return bytes;
-     }, false},
+     },
+     false},
     {"all zero", [] { return std::vector<BYTE>(PRIVATEDM_SIZE, 0); }, false},
     // A shorter private part: nothing beyond its own size may be read.
-    {"of 2048 bytes", [] {
+    {"of 2048 bytes",
+     [] {
        std::vector<BYTE> bytes = BytesOfIntactBlock();
        bytes.resize(2048);
        const DWORD size = 2048;
        std::memcpy(bytes.data(), &size, sizeof(size));
        return bytes;
-     }, false},
+     },
+     false},
 };
 
 TEST_F(CZoruPrintOemCommonTest, ConvertAndMergeCopyOnlyAnIntactBlock) {
@@ -362,8 +371,7 @@ TEST_F(CZoruPrintOemCommonTest, ApplicationAndUserOfTheCall) {
     std::u16string user;
   };
   const TCase cases[] = {
-      {"application, local printer", u"C:\\Apps\\Draw\\draw.exe", false, u"C:\\Apps\\Draw\\draw.exe",
-       u"earlier-user"},
+      {"application, local printer", u"C:\\Apps\\Draw\\draw.exe", false, u"C:\\Apps\\Draw\\draw.exe", u"earlier-user"},
       {"application, printer of a print server", u"C:\\Apps\\Draw\\draw.exe", true, u"C:\\Apps\\Draw\\draw.exe",
        u"alice"},
       // The spooler is no application: the block keeps the one that wrote it.
@@ -590,8 +598,7 @@ std::u16string CopyOfProductDataFile(const std::u16string& name, const char* cha
   return path;
 }
 
-constexpr char DRIVER_INI[] =
-    "[ComponentFiles]\r\nZORU_ZDF_CAB_FILE=OEMDEF.CAB\r\nZORU_DB_DATA=LX44.ZDF\r\n";
+constexpr char DRIVER_INI[] = "[ComponentFiles]\r\nZORU_ZDF_CAB_FILE=OEMDEF.CAB\r\nZORU_DB_DATA=LX44.ZDF\r\n";
 
 class CZoruPrintOemCommonDefaultTest : public COemRequestTest {
  protected:

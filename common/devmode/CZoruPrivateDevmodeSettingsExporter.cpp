@@ -414,7 +414,7 @@ bool CZoruPrivateDevmodeSettingsExporter::RefreshValue(TAnyKey tKey) {
       return false;                                                                  \
     }                                                                                \
     if (!m_pManager) {                                                               \
-      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");                         \
+      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");         \
       return false;                                                                  \
     }                                                                                \
     return RefreshValue(TAnyKey{type, key});                                         \

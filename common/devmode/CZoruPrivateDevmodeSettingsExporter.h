@@ -76,7 +76,7 @@ class CZoruPrivateDevmodeSettingsExporter : public CBaseExporter {
   bool WriteToDataArea(ULONGLONG ib, const void* pv, DWORD cb, LPCWSTR where);
   const _TBitArray& SetValuesOf(DWORD type);
 
-  _TPrivateDm* m_ptPrivateDm;           // not owned
+  _TPrivateDm* m_ptPrivateDm;                           // not owned
   std::unique_ptr<CTarnuSettingsDatabase> m_pDatabase;  // the values to serialise
   std::unique_ptr<CSettingsHelper> m_pImportableValuesHelper;
   std::unique_ptr<CSettingsHelper> m_pActiveValuesHelper;

@@ -40,8 +40,7 @@ std::u16string FileNameWithExtension(const std::u16string& sPath) {
   const std::u16string sName = iName == std::u16string::npos ? sPath : sPath.substr(iName + 1);
   const size_t iDot = sName.find_last_of(u'.');
   const size_t cchStem = iDot == std::u16string::npos ? sName.size() : iDot;
-  return sName.substr(0, std::min<size_t>(cchStem, FILE_NAME_MAX_CHARS)) +
-         sName.substr(cchStem, EXTENSION_MAX_CHARS);
+  return sName.substr(0, std::min<size_t>(cchStem, FILE_NAME_MAX_CHARS)) + sName.substr(cchStem, EXTENSION_MAX_CHARS);
 }
 }  // namespace
 

@@ -34,7 +34,8 @@ void Check(bool promise) {
 // A settings manager that imports from a block and exports to another.
 class Settings {
  public:
-  Settings() : m_importer(new CZoruPrivateDevmodeSettingsImporter()), m_exporter(new CZoruPrivateDevmodeSettingsExporter()) {
+  Settings()
+      : m_importer(new CZoruPrivateDevmodeSettingsImporter()), m_exporter(new CZoruPrivateDevmodeSettingsExporter()) {
     const TSettingsImporterList importers = {m_importer};
     const TSettingsExporterList exporters = {m_exporter};
     Check(m_manager.Init(&m_manager, &importers, &exporters));
@@ -129,9 +130,7 @@ void CheckRoundTrip(Settings& reader, const _TPrivateDm& block) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  return standin::testing::UseTemporaryRootForProcess() ? 0 : 1;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return standin::testing::UseTemporaryRootForProcess() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

@@ -21,12 +21,12 @@ constexpr DWORD PRIVATEDM_APPLICATION_PATH_CHARS = 260;
 constexpr DWORD PRIVATEDM_USER_NAME_CHARS = 260;
 
 // Flags word (block offset 100).
-constexpr DWORD PRIVATEDM_FLAG_KEEP_MARGINS = 0x1;            // no left/bottom margin turn on export
-constexpr DWORD PRIVATEDM_FLAG_RENDER_PASS = 0x4;             // the importer sets Bool 44
-constexpr DWORD PRIVATEDM_FLAG_PREVIEW_PASS = 0x8;            // with 0x4 clear: the UI plug-in's preview pass
-constexpr DWORD PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT = 0x10;    // cleared when the UI plug-in writes settings
-constexpr DWORD PRIVATEDM_FLAG_ORIENTATION_KEPT_OUT = 0x20;   // UI plug-in only: orientation not mirrored
-constexpr DWORD PRIVATEDM_FLAG_CUSTOM_PAGE_SIZE = 0x40;       // UI plug-in only: set by the custom page size
+constexpr DWORD PRIVATEDM_FLAG_KEEP_MARGINS = 0x1;           // no left/bottom margin turn on export
+constexpr DWORD PRIVATEDM_FLAG_RENDER_PASS = 0x4;            // the importer sets Bool 44
+constexpr DWORD PRIVATEDM_FLAG_PREVIEW_PASS = 0x8;           // with 0x4 clear: the UI plug-in's preview pass
+constexpr DWORD PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT = 0x10;   // cleared when the UI plug-in writes settings
+constexpr DWORD PRIVATEDM_FLAG_ORIENTATION_KEPT_OUT = 0x20;  // UI plug-in only: orientation not mirrored
+constexpr DWORD PRIVATEDM_FLAG_CUSTOM_PAGE_SIZE = 0x40;      // UI plug-in only: set by the custom page size
 
 // Byte-packed so that a block at any address of a devmode can be read and written in place.
 #pragma pack(push, 1)

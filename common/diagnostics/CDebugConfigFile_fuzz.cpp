@@ -19,8 +19,8 @@ constexpr const char* kConfigPath = "C:\\ZLOG\\DIRORI.cfg";
 
 void WriteConfig(const uint8_t* data, size_t size) {
   CreateDirectoryW(u"C:\\ZLOG", nullptr);
-  HANDLE file = CreateFileW(u"C:\\ZLOG\\DIRORI.cfg", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(u"C:\\ZLOG\\DIRORI.cfg", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) abort();
   DWORD written = 0;
   if (size && !WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr)) abort();
@@ -44,9 +44,7 @@ LONG ReferenceInteger(std::string_view text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  return standin::testing::UseTemporaryRootForProcess() ? 0 : 1;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return standin::testing::UseTemporaryRootForProcess() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteConfig(data, size);

@@ -85,8 +85,8 @@ TEST_F(CZLoggerTest, WritesOneRecordByteForByte) {
   char stamp[64];
   std::snprintf(stamp, sizeof(stamp), "%u/%u/%u,%2u:%2u:%2u.%03u", local.wDay, local.wMonth, local.wYear, local.wHour,
                 local.wMinute, local.wSecond, local.wMilliseconds);
-  const std::u16string expected = Widen(stamp) + u"," + elapsed + u"," + address +
-                                  u"," + Decimal(GetCurrentProcessId()) + u"," + Decimal(GetCurrentThreadId()) +
+  const std::u16string expected = Widen(stamp) + u"," + elapsed + u"," + address + u"," +
+                                  Decimal(GetCurrentProcessId()) + u"," + Decimal(GetCurrentThreadId()) +
                                   u",\"CommonRenderExtn\",\"General\",\"media 7 of roll, \"loaded\"\","
                                   u"\"CZLoggerTest::Log\",\"1\"\r\n";
   EXPECT_EQ(bytes, Utf16Bytes(expected));
@@ -268,7 +268,8 @@ TEST_F(CZLoggerTest, ConcurrentLoggersLoseNoRecord) {
   for (int writer = 0; writer < kWriters; ++writer) {
     writers.emplace_back([writer] {
       CZLogger logger(writer);
-      for (int index = 0; index < kRecordsEach; ++index) Log(logger, LogLevel::General, u"writer %d record %d", writer, index);
+      for (int index = 0; index < kRecordsEach; ++index)
+        Log(logger, LogLevel::General, u"writer %d record %d", writer, index);
     });
   }
   for (std::thread& writer : writers) writer.join();

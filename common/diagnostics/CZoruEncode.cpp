@@ -9,17 +9,19 @@
 
 namespace {
 
-constexpr LPCWSTR kModuleNames[] = {u"FilterUI", u"Presentation",     u"UIPlugin", u"CommonRenderExtn",
-                                    u"QXPrint",  u"PSRender",         u"XPSRender"};
+constexpr LPCWSTR kModuleNames[] = {u"FilterUI", u"Presentation", u"UIPlugin", u"CommonRenderExtn",
+                                    u"QXPrint",  u"PSRender",     u"XPSRender"};
 
 struct CategoryName {
   LONG bit;
   LPCWSTR name;
 };
-constexpr CategoryName kCategoryNames[] = {
-    {LogCategory::UndrvEntry, u"UndrvEntry"}, {LogCategory::SQLQueries, u"SQLQueries"},
-    {LogCategory::MemoryMgt, u"MemoryMgt"},   {LogCategory::Performance, u"Performance"},
-    {LogCategory::Bidi, u"Bidi"},             {LogCategory::Reserved, u"Reserved"}};
+constexpr CategoryName kCategoryNames[] = {{LogCategory::UndrvEntry, u"UndrvEntry"},
+                                           {LogCategory::SQLQueries, u"SQLQueries"},
+                                           {LogCategory::MemoryMgt, u"MemoryMgt"},
+                                           {LogCategory::Performance, u"Performance"},
+                                           {LogCategory::Bidi, u"Bidi"},
+                                           {LogCategory::Reserved, u"Reserved"}};
 
 constexpr LPCWSTR kLevelNames[] = {nullptr, u"Exception", u"Error", u"Warning", u"General", u"Verbose"};
 
@@ -63,11 +65,11 @@ std::u16string CZoruEncode::CategoriesAndLevel(LONG flags) {
   return text;
 }
 
-void CZoruEncode::Encode(std::u16string& out, const SYSTEMTIME& localTime, LONG elapsedMilliseconds,
-                         DWORD processId, DWORD threadId, LONG moduleId, LONG flags, LPCWSTR message,
-                         LPCWSTR classAndMethod, ULONG line) const {
-  AppendFormatted(out, u"%u/%u/%u,%2u:%2u:%2u.%03u", localTime.wDay, localTime.wMonth, localTime.wYear,
-                  localTime.wHour, localTime.wMinute, localTime.wSecond, localTime.wMilliseconds);
+void CZoruEncode::Encode(std::u16string& out, const SYSTEMTIME& localTime, LONG elapsedMilliseconds, DWORD processId,
+                         DWORD threadId, LONG moduleId, LONG flags, LPCWSTR message, LPCWSTR classAndMethod,
+                         ULONG line) const {
+  AppendFormatted(out, u"%u/%u/%u,%2u:%2u:%2u.%03u", localTime.wDay, localTime.wMonth, localTime.wYear, localTime.wHour,
+                  localTime.wMinute, localTime.wSecond, localTime.wMilliseconds);
   AppendFormatted(out, u",%d,%p,%d,%d,", elapsedMilliseconds, static_cast<const void*>(this), processId, threadId);
   AppendQuoted(out, ModuleName(moduleId));
   out += u",";

@@ -16,8 +16,7 @@ class CZoruEncode {
   // process and thread ids, then quoted module, categories and level, message, class and method,
   // and source line.
   void Encode(std::u16string& out, const SYSTEMTIME& localTime, LONG elapsedMilliseconds, DWORD processId,
-              DWORD threadId, LONG moduleId, LONG flags, LPCWSTR message, LPCWSTR classAndMethod,
-              ULONG line) const;
+              DWORD threadId, LONG moduleId, LONG flags, LPCWSTR message, LPCWSTR classAndMethod, ULONG line) const;
 
   // "FilterUI" ... "XPSRender", or "Unknown_DLL with id = <id>".
   static std::u16string ModuleName(LONG moduleId);

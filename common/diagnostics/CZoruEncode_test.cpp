@@ -42,9 +42,15 @@ TEST(CZoruEncodeTest, ModuleNames) {
   const struct {
     LONG id;
     std::u16string name;
-  } cases[] = {{0, u"FilterUI"},         {1, u"Presentation"}, {2, u"UIPlugin"},
-               {3, u"CommonRenderExtn"}, {4, u"QXPrint"},      {5, u"PSRender"},
-               {6, u"XPSRender"},        {7, u"Unknown_DLL with id = 7"}, {9, u"Unknown_DLL with id = 9"},
+  } cases[] = {{0, u"FilterUI"},
+               {1, u"Presentation"},
+               {2, u"UIPlugin"},
+               {3, u"CommonRenderExtn"},
+               {4, u"QXPrint"},
+               {5, u"PSRender"},
+               {6, u"XPSRender"},
+               {7, u"Unknown_DLL with id = 7"},
+               {9, u"Unknown_DLL with id = 9"},
                {-1, u"Unknown_DLL with id = -1"}};
   for (const auto& c : cases) EXPECT_EQ(CZoruEncode::ModuleName(c.id), c.name) << c.id;
 }

@@ -11,8 +11,7 @@ namespace {
 
 // A bounded operation on checked buffers; its failure is logged with failureText under where.
 template <class Operation>
-HRESULT Bounded(LPCWSTR where, LPCWSTR failureText, const void* destination, const void* source,
-                Operation operation) {
+HRESULT Bounded(LPCWSTR where, LPCWSTR failureText, const void* destination, const void* source, Operation operation) {
   HRESULT result = QXStr::CheckBuffers(destination, source);
   if (SUCCEEDED(result)) result = operation();
   if (FAILED(result)) ZLogHRESULT(LogLevel::Error, where, __LINE__, failureText, result);

@@ -68,8 +68,8 @@ TEST_F(QXStrTest, WideRoutines) {
       {u"ab", [&] { return QXStr::QXWcsCat(buffer, size_t{2147483648u}, u"x"); }, E_INVALIDARG, u"ab",
        u"QXStr::QXWcsCat", u"StringCchCatW failed"},
       {u"ab", [&] { return QXStr::QXWcsNCat(buffer, kSmall, u"123456", 2); }, S_OK, u"ab12", u"", u""},
-      {u"ab", [&] { return QXStr::QXWcsNCat(buffer, kSmall, u"123456", 6); }, STRSAFE_E_INSUFFICIENT_BUFFER,
-       u"ab12345", u"QXStr::QXWcsNCat", u"StringCchCatNW failed"},
+      {u"ab", [&] { return QXStr::QXWcsNCat(buffer, kSmall, u"123456", 6); }, STRSAFE_E_INSUFFICIENT_BUFFER, u"ab12345",
+       u"QXStr::QXWcsNCat", u"StringCchCatNW failed"},
       {u"ab", [&] { return QXStr::QXWcsNCpy(buffer, kSmall, u"123456", 3); }, S_OK, u"123", u"", u""},
       {u"ab", [&] { return QXStr::QXWcsNCpy(buffer, kSmall, u"123456789", 9); }, STRSAFE_E_INSUFFICIENT_BUFFER,
        u"1234567", u"QXStr::QXWcsNCpy", u"StringCchCopyNW failed"},
@@ -182,7 +182,8 @@ TEST_F(QXStrTest, LengthWithinAMaximum) {
   EXPECT_EQ(QXStr::QXWcsLen(u"four", 260, nullptr), E_INVALIDARG);
   EXPECT_EQ(LoggedMessages(u"QXStr::QXWcsLen"), std::vector<std::u16string>{u"cchLength is NULL"});
   EXPECT_EQ(QXStr::QXWcsLen(nullptr, 260, nullptr), E_INVALIDARG);
-  EXPECT_EQ(LoggedMessages(u"QXStr::QXWcsLen"), std::vector<std::u16string>{u"cchLength and Destination String are NULL"});
+  EXPECT_EQ(LoggedMessages(u"QXStr::QXWcsLen"),
+            std::vector<std::u16string>{u"cchLength and Destination String are NULL"});
 }
 
 TEST_F(QXStrTest, ComparisonsGiveSignOrZero) {
@@ -215,7 +216,9 @@ TEST_F(QXStrTest, WideToMultiByteGivesANewBuffer) {
   char* converted = reinterpret_cast<char*>(1);
   EXPECT_EQ(QXStr::QXWcsToMbs(u"Gr\u00FC\u00DFe", &converted, CP_UTF8), 1);
   ASSERT_NE(converted, nullptr);
-  EXPECT_EQ(std::string(converted), "Gr\xC3\xBC\xC3\x9F" "e");
+  EXPECT_EQ(std::string(converted),
+            "Gr\xC3\xBC\xC3\x9F"
+            "e");
   delete[] converted;
 
   converted = reinterpret_cast<char*>(1);

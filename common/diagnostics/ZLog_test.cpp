@@ -35,8 +35,11 @@ TEST_F(ZLogTest, ReadFromFileFindsTheFirstMatchingLine) {
     const char* key;
     DWORD result;
     std::string value;
-  } cases[] = {{"LanguageID", 0, "1031"},       {"UserGeoID", 0, "94\r"},  {"ForceLocalPort", 0, "true"},
-               {"languageid", 1, "unchanged"},  {"Missing", 1, "unchanged"}};
+  } cases[] = {{"LanguageID", 0, "1031"},
+               {"UserGeoID", 0, "94\r"},
+               {"ForceLocalPort", 0, "true"},
+               {"languageid", 1, "unchanged"},
+               {"Missing", 1, "unchanged"}};
   for (const auto& c : cases) {
     std::string value = "unchanged";
     EXPECT_EQ(ReadFromFile(c.key, value), c.result) << c.key;

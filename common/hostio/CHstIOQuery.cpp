@@ -171,11 +171,24 @@ void CHstIOQuery::CHstIOQueryLoggerCallback(DWORD level, const char* message) {
   LONG logLevel = LogLevel::General;
   LPCWSTR levelName = u"General";
   switch (level) {
-    case QXDTSTAT_LOG_TRACE: logLevel = LogLevel::Verbose; levelName = u"Verbose"; break;
-    case QXDTSTAT_LOG_WARNING: logLevel = LogLevel::Warning; levelName = u"Warning"; break;
-    case QXDTSTAT_LOG_ERROR: logLevel = LogLevel::Error; levelName = u"Error"; break;
-    case QXDTSTAT_LOG_FATAL: logLevel = LogLevel::Exception; levelName = u"Exception"; break;
-    default: break;
+    case QXDTSTAT_LOG_TRACE:
+      logLevel = LogLevel::Verbose;
+      levelName = u"Verbose";
+      break;
+    case QXDTSTAT_LOG_WARNING:
+      logLevel = LogLevel::Warning;
+      levelName = u"Warning";
+      break;
+    case QXDTSTAT_LOG_ERROR:
+      logLevel = LogLevel::Error;
+      levelName = u"Error";
+      break;
+    case QXDTSTAT_LOG_FATAL:
+      logLevel = LogLevel::Exception;
+      levelName = u"Exception";
+      break;
+    default:
+      break;
   }
   ZLogMessage(LogCategory::Bidi | logLevel, u"CHstIOQueryLoggerCallback", __LINE__,
               u"(QXIHstIO callback) Loglevel: %s; Message: %s", levelName, Widened(message, CP_UTF8).c_str());

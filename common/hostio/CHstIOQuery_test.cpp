@@ -152,8 +152,8 @@ TEST_F(HostIoTest, AFailingPrinterIsNotAskedAgainForAMinute) {
   bool timedOut = false;
   for (const auto& record : zlogtest::TakeProcessLog()) {
     warned |= record.message == u"Unable to get printer media status";
-    timedOut |= record.message ==
-                u"(QXIHstIO callback) Loglevel: Warning; Message: Printer did not answer within the time-out";
+    timedOut |=
+        record.message == u"(QXIHstIO callback) Loglevel: Warning; Message: Printer did not answer within the time-out";
   }
   EXPECT_TRUE(warned);
   EXPECT_TRUE(timedOut);
@@ -211,7 +211,9 @@ TEST(CHstIOQueryLogger, TheLibrarysLevelsBecomeLogLevels) {
   } cases[] = {{0, u"Verbose"}, {30, u"Warning"}, {50, u"Error"}, {80, u"Exception"}, {10, u"General"}};
   for (const auto& c : cases) {
     zlogtest::TakeProcessLog();
-    CHstIOQuery::CHstIOQueryLoggerCallback(c.level, "m\xc3\xa9" "dia");
+    CHstIOQuery::CHstIOQueryLoggerCallback(c.level,
+                                           "m\xc3\xa9"
+                                           "dia");
     const auto log = zlogtest::TakeProcessLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].message, u"(QXIHstIO callback) Loglevel: " + c.name + u"; Message: m\u00e9dia");

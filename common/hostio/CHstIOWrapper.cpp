@@ -82,10 +82,10 @@ HANDLE CHstIOWrapper::PrinterHandle() const {
   return m_pPrinterService != nullptr ? m_pPrinterService->PrinterHandle() : nullptr;
 }
 
-BOOL CHstIOWrapper::GetDataFromRegistry(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR valueName, BYTE** data,
-                                        DWORD* size) {
+BOOL CHstIOWrapper::GetDataFromRegistry(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR valueName, BYTE** data, DWORD* size) {
   if (hPrinter == nullptr || keyName == nullptr) {
-    ZLogMessage(HostIoLog::Failure, u"CHstIOWrapper::GetDataFromRegistry", __LINE__, u"hPrinter or wcsKeyName are NULL");
+    ZLogMessage(HostIoLog::Failure, u"CHstIOWrapper::GetDataFromRegistry", __LINE__,
+                u"hPrinter or wcsKeyName are NULL");
     return FALSE;
   }
   return CRegistry::GetDataFromRegistry(hPrinter, keyName, valueName, data, size);
@@ -371,7 +371,8 @@ DWORD CHstIOWrapper::DWGetMedia(DWORD index, DWORD unit, std::u16string& text, D
   const DWORD sourceStatus =
       concreteFeatures.DWGetPaperSourceString(static_cast<DWORD>(entry.lInputSourceOptionId), name);
   if (sourceStatus != ZORU_SUCCESS) {
-    ZLogMessage(HostIoLog::Failure, u"CHstIOWrapper::DWGetMedia", __LINE__, u"Not able to obtain PaperSource Information");
+    ZLogMessage(HostIoLog::Failure, u"CHstIOWrapper::DWGetMedia", __LINE__,
+                u"Not able to obtain PaperSource Information");
     return sourceStatus;
   }
   text.append(name).append(Localized(kSourceSeparatorString)).append(u" ");
@@ -399,8 +400,7 @@ DWORD CHstIOWrapper::DWGetMedia(DWORD index, DWORD unit, std::u16string& text, D
 
 void CHstIOWrapper::addCustomMediaDetailsToHostIO(LPCWSTR mediaGuid, LONG mediaId) {
   char guid[MAX_PATH] = {};
-  if (mediaGuid == nullptr ||
-      WideCharToMultiByte(CP_ACP, 0, mediaGuid, -1, guid, MAX_PATH, nullptr, nullptr) == 0) {
+  if (mediaGuid == nullptr || WideCharToMultiByte(CP_ACP, 0, mediaGuid, -1, guid, MAX_PATH, nullptr, nullptr) == 0) {
     ZLogMessage(HostIoLog::Warning, u"CHstIOWrapper::addCustomMediaDetailsToHostIO", __LINE__,
                 u"WideCharToMultiByte failed or mediaGUID is NULL");
     return;

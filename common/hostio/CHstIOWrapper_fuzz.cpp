@@ -124,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(SameRecord(expected[index], list[index]));
     Check(IsTerminated(list[index].szMediaName, MEDIA_NAME_CHARS) &&
           IsTerminated(list[index].szCategory, MEDIA_CATEGORY_CHARS));
-    calibration |= list[index].dwLoaded != 0 &&
-                   (list[index].dwCalibrationState == 1 || list[index].dwCalibrationState == 2);
+    calibration |=
+        list[index].dwLoaded != 0 && (list[index].dwCalibrationState == 1 || list[index].dwCalibrationState == 2);
   }
   Check(wrapper.NeedsCalibration() == calibration);
 

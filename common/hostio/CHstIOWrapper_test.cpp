@@ -152,23 +152,28 @@ void StoreCache(HANDLE printer, DWORD count, const std::vector<_TMediaInfo>& rec
   ASSERT_TRUE(CRegistry::GetGUIDKeyForRestrictedUser(printer, CHstIOWrapper::CacheKey, &key, 1));
   RegCloseKey(key);
   for (size_t index = 0; index < records.size(); ++index) {
-    ASSERT_TRUE(CRegistry::WriteIntoRegistry(printer, 1, CHstIOWrapper::CacheKey,
-                                             (u"MediaInfo" + std::u16string(1, u'0' + index)).c_str(),
-                                             reinterpret_cast<const BYTE*>(&records[index]), sizeof(_TMediaInfo),
-                                             REG_BINARY));
+    ASSERT_TRUE(CRegistry::WriteIntoRegistry(
+        printer, 1, CHstIOWrapper::CacheKey, (u"MediaInfo" + std::u16string(1, u'0' + index)).c_str(),
+        reinterpret_cast<const BYTE*>(&records[index]), sizeof(_TMediaInfo), REG_BINARY));
   }
   ASSERT_TRUE(CRegistry::WriteIntoRegistry(printer, 1, CHstIOWrapper::CacheKey, CHstIOWrapper::CountValue,
                                            reinterpret_cast<const BYTE*>(&count), sizeof(count), REG_DWORD));
   const std::vector<BYTE> now = AsBytes(Now()), never = AsBytes(0);
-  ASSERT_TRUE(CRegistry::WriteIntoRegistry(printer, 1, CHstIOWrapper::CacheKey, CHstIOWrapper::SuccessValue,
-                                           now.data(), 8, REG_BINARY));
-  ASSERT_TRUE(CRegistry::WriteIntoRegistry(printer, 1, CHstIOWrapper::CacheKey, CHstIOWrapper::FailValue,
-                                           never.data(), 8, REG_BINARY));
+  ASSERT_TRUE(CRegistry::WriteIntoRegistry(printer, 1, CHstIOWrapper::CacheKey, CHstIOWrapper::SuccessValue, now.data(),
+                                           8, REG_BINARY));
+  ASSERT_TRUE(CRegistry::WriteIntoRegistry(printer, 1, CHstIOWrapper::CacheKey, CHstIOWrapper::FailValue, never.data(),
+                                           8, REG_BINARY));
 }
 
 _TMediaInfo LoadedRoll(DWORD calibration) {
-  return _TMediaInfo{.lInputSourceOptionId = 400, .lWidth = 914400, .lMediaId = 6, .dwInputKind = 3,
-                     .dwCalibrationState = calibration, .dwLoaded = 2, .dwAvailable = 1, .dwInputIndex = 1};
+  return _TMediaInfo{.lInputSourceOptionId = 400,
+                     .lWidth = 914400,
+                     .lMediaId = 6,
+                     .dwInputKind = 3,
+                     .dwCalibrationState = calibration,
+                     .dwLoaded = 2,
+                     .dwAvailable = 1,
+                     .dwInputIndex = 1};
 }
 
 TEST_F(HostIoTest, CachedRecordsHaveTheirTextsCutToTheirFields) {
@@ -188,8 +193,8 @@ TEST_F(HostIoTest, CachedRecordsHaveTheirTextsCutToTheirFields) {
   EXPECT_EQ(std::memcmp(&entry.lInputSourceOptionId, &roll.lInputSourceOptionId,
                         offsetof(_TMediaInfo, szCategory) - offsetof(_TMediaInfo, lInputSourceOptionId)),
             0);
-  EXPECT_EQ(std::memcmp(&entry.dwInputKind, &roll.dwInputKind, sizeof(_TMediaInfo) - offsetof(_TMediaInfo, dwInputKind)),
-            0);
+  EXPECT_EQ(
+      std::memcmp(&entry.dwInputKind, &roll.dwInputKind, sizeof(_TMediaInfo) - offsetof(_TMediaInfo, dwInputKind)), 0);
 }
 
 TEST_F(HostIoTest, AnIncompleteCacheIsReadNoFurtherAndSaysNothing) {
@@ -266,10 +271,8 @@ TEST_F(HostIoTest, MediaIdsOfTheDataFileCustomMediaAndUnknownIds) {
     LONG expectedId;
     std::u16string expectedName;
   } cases[] = {
-      {"12", "Film", 12, u"Film"},
-      {"6", nullptr, 6, u"-"},
-      {guid, "Custom", 77, u"Custom"},
-      {"1b4e28ba-2fa1-11d2-883f-0016d3cca427", "Other", MEDIA_ID_NONE, u"Other"},
+      {"12", "Film", 12, u"Film"},        {"6", nullptr, 6, u"-"},
+      {guid, "Custom", 77, u"Custom"},    {"1b4e28ba-2fa1-11d2-883f-0016d3cca427", "Other", MEDIA_ID_NONE, u"Other"},
       {nullptr, "", MEDIA_ID_NONE, u"-"},
   };
   CHstIOWrapper wrapper(service.get());
@@ -352,7 +355,8 @@ TEST_F(MediaTextTest, TheTextOfEachKindOfInput) {
   } cases[] = {
       {"roll in inches", hostiotest::LoadedPrinter(), 400, 1, nullptr, u"Roll 1: Photo Gloss, 36.00 in"},
       {"roll in millimetres", hostiotest::LoadedPrinter(), 400, 0, nullptr, u"Roll 1: Photo Gloss, 914.40 mm"},
-      {"sheet of a standard size", hostiotest::LoadedPrinter(), 258, 1, nullptr, u"Sheet: Plain Paper, " + PaperName(3477)},
+      {"sheet of a standard size", hostiotest::LoadedPrinter(), 258, 1, nullptr,
+       u"Sheet: Plain Paper, " + PaperName(3477)},
       {"sheet of no standard size", With(1, u"1", u"Plain", 333000, 444000), 258, 1, nullptr,
        u"Sheet: Plain Paper, 13.11 \u00d7 17.48 in"},
       {"sheet of no standard size in mm", With(1, u"1", u"Plain", 333000, 444000), 258, 2, nullptr,
@@ -364,8 +368,7 @@ TEST_F(MediaTextTest, TheTextOfEachKindOfInput) {
       {"no media id", With(0, u"", u"Nameless", 914400, 0), 400, 1, nullptr, u"Roll 1: Nameless, 36.00 in"},
       {"custom medium by GUID", With(0, guid, u"Satin roll", 914400, 0), 400, 1, guid,
        u"Roll 1: Photo Satin, 36.00 in"},
-      {"unregistered GUID", With(0, guid, u"Satin roll", 914400, 0), 400, 1, nullptr,
-       u"Roll 1: Satin roll, 36.00 in"},
+      {"unregistered GUID", With(0, guid, u"Satin roll", 914400, 0), 400, 1, nullptr, u"Roll 1: Satin roll, 36.00 in"},
       {"printer auto select", hostiotest::LoadedPrinter(), 257, 1, nullptr, u"<failed>"},
       {"input not available", hostiotest::LoadedPrinter(), 259, 1, nullptr, u"<failed>"},
   };
@@ -378,7 +381,8 @@ TEST_F(MediaTextTest, NoTextBeforeTheListIsReadOrOutsideIt) {
   DWORD isProtected = 0;
   zlogtest::TakeProcessLog();
   EXPECT_EQ(wrapper.DWGetMedia(0, 1, text, &isProtected), ZORU_FAILURE);
-  EXPECT_EQ(zlogtest::TakeProcessLog().back().message, u"Either uiMediaIndex is out of Bounds or Bidi is not initialized");
+  EXPECT_EQ(zlogtest::TakeProcessLog().back().message,
+            u"Either uiMediaIndex is out of Bounds or Bidi is not initialized");
   wrapper.InitBidi();
   EXPECT_EQ(wrapper.DWGetMedia(9, 1, text, &isProtected), ZORU_FAILURE);
   zlogtest::TakeProcessLog();

@@ -69,8 +69,7 @@ TEST_F(PrintHostTest, BindsFromTheSystemDirectory) {
     EXPECT_TRUE(wrapper.Load(CWindowsDLLWrapper::ProcessStatusFunctions));
     EXPECT_EQ(ModuleOf(reinterpret_cast<void*>(wrapper.m_GetPrintExecutionData)),
               u"C:\\Windows\\System32\\winspool.drv");
-    EXPECT_EQ(ModuleOf(reinterpret_cast<void*>(wrapper.m_GetModuleFileNameExA)),
-              u"C:\\Windows\\System32\\psapi.dll");
+    EXPECT_EQ(ModuleOf(reinterpret_cast<void*>(wrapper.m_GetModuleFileNameExA)), u"C:\\Windows\\System32\\psapi.dll");
     EXPECT_NE(wrapper.m_GetProcessMemoryInfo, nullptr);
   }
 
@@ -113,8 +112,8 @@ TEST_F(PrintHostTest, WithoutClientTheOutputStays) {
     const char* path;
     std::vector<std::u16string> log;
   } cases[] = {
-      {"-1", "C:\\app.exe", {}},                        // no client process
-      {self, "", {u"GetModuleFileNameExA failed"}},     // the client's path cannot be read
+      {"-1", "C:\\app.exe", {}},                     // no client process
+      {self, "", {u"GetModuleFileNameExA failed"}},  // the client's path cannot be read
   };
   InstallSystemLibraries();
   for (const Case& c : cases) {

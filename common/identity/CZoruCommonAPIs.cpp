@@ -51,8 +51,8 @@ bool OfferedByScreen(const ENUMLOGFONTW* font, DWORD fontType) {
   HDC screen = GetDC(nullptr);
   if (screen == nullptr) return false;
   ScreenFontMatch match{font, fontType};
-  const int last = EnumFontFamiliesW(screen, nullptr, CZoruCommonAPIs::EnumScreenFontCallback,
-                                     reinterpret_cast<LPARAM>(&match));
+  const int last =
+      EnumFontFamiliesW(screen, nullptr, CZoruCommonAPIs::EnumScreenFontCallback, reinterpret_cast<LPARAM>(&match));
   ReleaseDC(nullptr, screen);
   return last == 0;
 }
@@ -205,12 +205,12 @@ int CALLBACK CZoruCommonAPIs::EnumFontTypeCallback(const LOGFONTW* font, const T
   return 1;
 }
 
-int CALLBACK CZoruCommonAPIs::EnumScreenFontCallback(const LOGFONTW* font, const TEXTMETRICW* metrics,
-                                                     DWORD fontType, LPARAM match) {
+int CALLBACK CZoruCommonAPIs::EnumScreenFontCallback(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD fontType,
+                                                     LPARAM match) {
   const auto* wanted = reinterpret_cast<const ScreenFontMatch*>(match);
   if (wanted == nullptr || font == nullptr) return 0;
-  const bool same = fontType == wanted->fontType &&
-                    IsSameFont(reinterpret_cast<const ENUMLOGFONTW*>(font), wanted->font);
+  const bool same =
+      fontType == wanted->fontType && IsSameFont(reinterpret_cast<const ENUMLOGFONTW*>(font), wanted->font);
   return same ? 0 : 1;
 }
 
@@ -222,9 +222,8 @@ BOOL CZoruCommonAPIs::IsSameFont(const ENUMLOGFONTW* first, const ENUMLOGFONTW* 
          SameText(first->elfStyle, second->elfStyle, LF_FACESIZE) && a.lfEscapement == b.lfEscapement &&
          a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
          a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
-         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
-         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
-         SameText(a.lfFaceName, b.lfFaceName, LF_FACESIZE);
+         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision && a.lfQuality == b.lfQuality &&
+         a.lfPitchAndFamily == b.lfPitchAndFamily && SameText(a.lfFaceName, b.lfFaceName, LF_FACESIZE);
 }
 
 void CZoruCommonAPIs::updateNewOptionIdForFeature(LONG featureId, LONG* optionId, LONG oldVersion) {

@@ -54,7 +54,8 @@ TEST(CZoruCommonAPIsTest, AppNameFromPath) {
   EXPECT_EQ(std::string(out), name24 + ".exe");
   EXPECT_EQ(CZoruCommonAPIs::GetAppNameFromPath(("C:\\x\\" + name25 + ".exe").c_str(), out),
             static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
-  EXPECT_EQ(CZoruCommonAPIs::GetAppNameFromPath("C:\\x\\a.exe", nullptr), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(CZoruCommonAPIs::GetAppNameFromPath("C:\\x\\a.exe", nullptr),
+            static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
 }
 
 TEST(CZoruCommonAPIsTest, TrimFilePath) {
@@ -84,7 +85,10 @@ TEST(CZoruCommonAPIsTest, MajorVersion) {
     BOOL result;
     int major;
   } cases[] = {
-      {"61.172.21112.200", TRUE, 61}, {"Version 14.0.6129", TRUE, 14}, {"v.2", TRUE, 0}, {"12", FALSE, -1},
+      {"61.172.21112.200", TRUE, 61},
+      {"Version 14.0.6129", TRUE, 14},
+      {"v.2", TRUE, 0},
+      {"12", FALSE, -1},
   };
   for (const Case& c : cases) {
     int major = -1;
@@ -99,7 +103,7 @@ TEST(CZoruCommonAPIsTest, AppInfoReadsTheFileVersion) {
     BOOL found;
     std::u16string version;
   } cases[] = {
-      {"rsrc_fixture.dll", TRUE, u"61.172.21112.200"},  // table of its first translation, 040904e4
+      {"rsrc_fixture.dll", TRUE, u"61.172.21112.200"},           // table of its first translation, 040904e4
       {"rsrc_fixture_notrans.dll", TRUE, u"Version 14.0.6129"},  // no translation list: 040904e4
       {"QXSTRINGS.DLL", TRUE, u"1.0.0.0"},                       // first translation 1033/1200: 040904b0
       {"missing.dll", FALSE, u""},
@@ -115,7 +119,8 @@ TEST(CZoruCommonAPIsTest, AppInfoReadsTheFileVersion) {
 
 TEST(CZoruCommonAPIsTest, AppVersion) {
   std::string version;
-  EXPECT_TRUE(CZoruCommonAPIs::getAppVersion(Narrow(standin::ModuleBesideProgram("rsrc_fixture.dll")).c_str(), version));
+  EXPECT_TRUE(
+      CZoruCommonAPIs::getAppVersion(Narrow(standin::ModuleBesideProgram("rsrc_fixture.dll")).c_str(), version));
   EXPECT_EQ(version, "61.172.21112.200");
   int major = 0;
   EXPECT_TRUE(CZoruCommonAPIs::getMajorVersion(version.c_str(), major));
@@ -125,7 +130,7 @@ TEST(CZoruCommonAPIsTest, AppVersion) {
   EXPECT_FALSE(CZoruCommonAPIs::getAppVersion("", version));
   EXPECT_FALSE(CZoruCommonAPIs::getAppVersion("C:\\missing\\app.exe", version));
   EXPECT_EQ(LoggedMessages(), (std::vector<std::u16string>{u"appName is not retrieved properly",
-                                                            u"appVersion is not retrieved properly"}));
+                                                           u"appVersion is not retrieved properly"}));
 }
 
 TEST(CZoruCommonAPIsTest, ApplicationPathOfTheProcess) {
@@ -170,8 +175,7 @@ ENUMLOGFONTEXW FontNamed(const std::u16string& face) {
 }
 
 int Offer(const ENUMLOGFONTEXW& font, DWORD fontType, FontEnumRequest& request) {
-  return CZoruCommonAPIs::EnumFontTypeCallback(&font.elfLogFont, nullptr, fontType,
-                                               reinterpret_cast<LPARAM>(&request));
+  return CZoruCommonAPIs::EnumFontTypeCallback(&font.elfLogFont, nullptr, fontType, reinterpret_cast<LPARAM>(&request));
 }
 
 TEST(CZoruCommonAPIsTest, FontCallbackTakesWantedTypesAndFittingNames) {
@@ -182,12 +186,12 @@ TEST(CZoruCommonAPIsTest, FontCallbackTakesWantedTypesAndFittingNames) {
     DWORD type;
   } cases[] = {
       {u"Printer Sans", DEVICE_FONTTYPE},
-      {u"Printer Sans", DEVICE_FONTTYPE},                     // no duplicates
-      {u"Outline Font", TRUETYPE_FONTTYPE},                   // not wanted
-      {u"Both Kinds", DEVICE_FONTTYPE | TRUETYPE_FONTTYPE},   // excluded bit
-      {u"Raster Font", RASTER_FONTTYPE},                      // not wanted
-      {std::u16string(31, u'L'), DEVICE_FONTTYPE},            // longest name that fits
-      {std::u16string(32, u'M'), DEVICE_FONTTYPE},            // no room for a terminator
+      {u"Printer Sans", DEVICE_FONTTYPE},                    // no duplicates
+      {u"Outline Font", TRUETYPE_FONTTYPE},                  // not wanted
+      {u"Both Kinds", DEVICE_FONTTYPE | TRUETYPE_FONTTYPE},  // excluded bit
+      {u"Raster Font", RASTER_FONTTYPE},                     // not wanted
+      {std::u16string(31, u'L'), DEVICE_FONTTYPE},           // longest name that fits
+      {std::u16string(32, u'M'), DEVICE_FONTTYPE},           // no room for a terminator
       {u"", DEVICE_FONTTYPE},
   };
   for (const Case& c : cases) EXPECT_EQ(Offer(FontNamed(c.face), c.type, printerFonts), 1);
@@ -203,8 +207,8 @@ TEST(CZoruCommonAPIsTest, FontCallbackRefusesMissingArguments) {
   std::set<std::u16string> taken;
   FontEnumRequest request{DEVICE_FONTTYPE, 0, &taken};
   SetLastError(0);
-  EXPECT_EQ(CZoruCommonAPIs::EnumFontTypeCallback(nullptr, nullptr, DEVICE_FONTTYPE, reinterpret_cast<LPARAM>(&request)),
-            0);
+  EXPECT_EQ(
+      CZoruCommonAPIs::EnumFontTypeCallback(nullptr, nullptr, DEVICE_FONTTYPE, reinterpret_cast<LPARAM>(&request)), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
   EXPECT_EQ(LoggedMessages(), (std::vector<std::u16string>{u"lParam is invalid", u"lpelf is invalid"}));
 }

@@ -39,8 +39,8 @@ TEST_F(DebugOverridesTest, OverridesAreDecimalAndCutTo16Bits) {
   } cases[] = {
       {"LanguageID=1031\nUserGeoID=94\n", 1031, 94},
       {"LanguageID=66567\nUserGeoID=65630\n", 1031, 94},  // both 65536 too large
-      {"UserGeoID=0\n", 1033, 244},                         // 0 is no override
-      {"LanguageID=abc\n", 0, 244},                         // present but no digits
+      {"UserGeoID=0\n", 1033, 244},                       // 0 is no override
+      {"LanguageID=abc\n", 0, 244},                       // present but no digits
   };
   for (const Case& c : cases) {
     WriteConfig(c.lines);

@@ -11,7 +11,8 @@
 // False, logged under the caller's "Class::Method", when the path has no backslash or the name
 // no dot; name is then empty.
 template <class TChar>
-bool ExecutableNameOfPath(const std::basic_string<TChar>& path, LPCWSTR classAndMethod, std::basic_string<TChar>& name) {
+bool ExecutableNameOfPath(const std::basic_string<TChar>& path, LPCWSTR classAndMethod,
+                          std::basic_string<TChar>& name) {
   name.clear();
   const size_t backslash = path.rfind(static_cast<TChar>('\\'));
   if (backslash == std::basic_string<TChar>::npos) {

@@ -25,7 +25,15 @@ bool StartsWithNoCase(const std::u16string& text, const char16_t* prefix) {
 bool IsForbiddenInUrl(char16_t c) {
   if (c <= 0x20 || c == 0x7F) return true;
   switch (c) {
-    case u'"': case u'<': case u'>': case u'\\': case u'^': case u'`': case u'{': case u'|': case u'}':
+    case u'"':
+    case u'<':
+    case u'>':
+    case u'\\':
+    case u'^':
+    case u'`':
+    case u'{':
+    case u'|':
+    case u'}':
       return true;
     default:
       return false;

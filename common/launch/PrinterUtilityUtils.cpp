@@ -15,7 +15,7 @@ constexpr LPCWSTR kWhere = u"PrinterUtilityUtils::launchPrinterUtility";
 int PrinterUtilityUtils::UtilityType(CPrinterService& service) {
   WCHAR dataFile[MAX_PATH] = {};
   return CZoruProductDataTicketMgr::getPrinterUtilityType(service.DWGetZDFPath(dataFile) == ZORU_SUCCESS ? dataFile
-                                                                                                        : nullptr);
+                                                                                                         : nullptr);
 }
 
 bool PrinterUtilityUtils::BuildArguments(int utilityType, const std::u16string& printerName,

@@ -28,7 +28,10 @@ TEST(PrinterUtilityArguments, EachKindQuotesWhatItTakesFromOutside) {
       {1, u"P1", u"status", u"?name=P1status", {u"?name=P1status"}},
       {0, u"Plotter 2", u"status", u"-printer \"Plotter 2\" -status", {u"-printer", u"Plotter 2", u"-status"}},
       {1, u"Plotter 2", u"status", u"\"?name=Plotter 2status\"", {u"?name=Plotter 2status"}},
-      {0, u"P1\" -delete \"x", u"status", u"-printer \"P1\\\" -delete \\\"x\" -status",
+      {0,
+       u"P1\" -delete \"x",
+       u"status",
+       u"-printer \"P1\\\" -delete \\\"x\" -status",
        {u"-printer", u"P1\" -delete \"x", u"-status"}},
       {1, u"P1\" -delete", u"status", u"\"?name=P1\\\" -deletestatus\"", {u"?name=P1\" -deletestatus"}},
       {0, u"P1", u"status -x", u"-printer \"P1\" \"-status -x\"", {u"-printer", u"P1", u"-status -x"}},
@@ -94,9 +97,11 @@ TEST_F(PrinterUtilityLaunchTest, StartsTheInstalledUtilityByItsPath) {
     std::u16string commandLine;
     Args arguments;
   } cases[] = {
-      {PrinterUtilityUtils::LargeFormatUtility, std::u16string(u"\"") + kUtility + u"\" -printer \"P1\" -status",
+      {PrinterUtilityUtils::LargeFormatUtility,
+       std::u16string(u"\"") + kUtility + u"\" -printer \"P1\" -status",
        {u"-printer", u"P1", u"-status"}},
-      {PrinterUtilityUtils::GeneralUtility, std::u16string(u"\"") + kUtility + u"\" ?name=P1status",
+      {PrinterUtilityUtils::GeneralUtility,
+       std::u16string(u"\"") + kUtility + u"\" ?name=P1status",
        {u"?name=P1status"}},
   };
   for (const auto& c : cases) {

@@ -31,8 +31,8 @@ TEST(MediaInfoTest, StoredBytesAreLittleEndianAtTheirOffsets) {
   EXPECT_EQ(bytes[0], 'G');
   EXPECT_EQ(bytes[1], 0);
   const unsigned char optionId[] = {0x90, 0x01, 0x00, 0x00};  // 400
-  const unsigned char width[] = {0xE0, 0xF3, 0x0D, 0x00};    // 914400
-  const unsigned char mediaId[] = {0x0F, 0x27, 0x00, 0x00};  // 9999
+  const unsigned char width[] = {0xE0, 0xF3, 0x0D, 0x00};     // 914400
+  const unsigned char mediaId[] = {0x0F, 0x27, 0x00, 0x00};   // 9999
   EXPECT_EQ(std::memcmp(bytes + 520, optionId, 4), 0);
   EXPECT_EQ(std::memcmp(bytes + 524, width, 4), 0);
   EXPECT_EQ(std::memcmp(bytes + 532, mediaId, 4), 0);

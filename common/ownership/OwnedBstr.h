@@ -14,6 +14,4 @@ inline OwnedBstr MakeBstr(const std::u16string& text) {
 }
 
 // The text of a string; a null string reads as empty.
-inline std::u16string BstrText(BSTR text) {
-  return text ? std::u16string(text, SysStringLen(text)) : std::u16string();
-}
+inline std::u16string BstrText(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }

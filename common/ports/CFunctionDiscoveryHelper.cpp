@@ -2,7 +2,6 @@
 
 #include <strsafe.h>
 
-
 namespace {
 
 // The port-name property of a PnP-X printer: {F01FAC5D-E5F6-485F-A8C6-27446425998C},2.

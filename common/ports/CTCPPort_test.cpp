@@ -54,10 +54,11 @@ TEST(TcpPortTest, AnAddressTooLongForTheCacheIsRefusedWhole) {
   } cases[] = {{u"IP_long", 260, false}, {u"IP_259", 259, true}};
   for (const auto& c : cases) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE,
-                            (u"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\TCPMON.DLL\\Ports\\" +
-                             std::u16string(c.port)).c_str(),
-                            0, KEY_ALL_ACCESS, &key),
+    ASSERT_EQ(RegOpenKeyExW(
+                  HKEY_LOCAL_MACHINE,
+                  (u"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\TCPMON.DLL\\Ports\\" + std::u16string(c.port))
+                      .c_str(),
+                  0, KEY_ALL_ACCESS, &key),
               ERROR_SUCCESS);
     const std::u16string address(c.characters, u'a');
     ASSERT_EQ(RegSetValueExW(key, u"IPV6AddressEx", 0, REG_SZ, reinterpret_cast<const BYTE*>(address.data()),

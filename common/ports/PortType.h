@@ -9,7 +9,7 @@ enum PortType : INT {
   port_lpt = 1,
   port_serial = 2,
   port_usbprint = 3,
-  port_usbstor = 4,   // a drive letter and a colon
+  port_usbstor = 4,  // a drive letter and a colon
   port_wsd = 5,
   port_tcp = 6,
   port_lpr = 7,

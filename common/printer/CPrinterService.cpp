@@ -194,8 +194,8 @@ BOOL CPrinterService::IsPrintDirectlyToPrinter(int* directly) {
   if (needed == 0) return FALSE;
   std::unique_ptr<BYTE[]> block = AllocateBlock(needed, u"CPrinterService::IsPrintDirectlyToPrinter");
   const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(block.get());
-  *directly = GetPrinterW(m_hPrinter, 2, block.get(), needed, &needed) &&
-              (info->Attributes & PRINTER_ATTRIBUTE_DIRECT) != 0;
+  *directly =
+      GetPrinterW(m_hPrinter, 2, block.get(), needed, &needed) && (info->Attributes & PRINTER_ATTRIBUTE_DIRECT) != 0;
   return *directly;
 }
 
@@ -254,8 +254,8 @@ BOOL CPrinterService::BSetPrinterIPForEWS() {
   if (!IsPrinterDataAccessDenied() && isPrinterLocal()) {
     const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(block.get());
     WCHAR address[kChars] = {};
-    if (info->pPortName && wcscmp(info->pPortName, u"FILE:") != 0 &&
-        GetIPAddressForPort(info->pPortName, address) && address[0]) {
+    if (info->pPortName && wcscmp(info->pPortName, u"FILE:") != 0 && GetIPAddressForPort(info->pPortName, address) &&
+        address[0]) {
       StringCchCopyW(text, kChars, address);
       if (FAILED(QXStr::QXWcsNCat(text, kChars, u",0", 2))) {
         ZLogMessage(LogLevel::Error, u"CPrinterService::BSetPrinterIPForEWS", __LINE__, u"QXWcsNCat failed");
@@ -481,7 +481,8 @@ BOOL CPrinterService::IsUuidAvailable() {
 
 void CPrinterService::GetStoredFeatureOption(DWORD featureId, DWORD* optionId) {
   if (!m_hPrinter) {
-    ZLogMessage(LogLevel::Error, u"CPrinterService::GetStoredFeatureOption", __LINE__, u"hPrinter or wcsKeyName are NULL");
+    ZLogMessage(LogLevel::Error, u"CPrinterService::GetStoredFeatureOption", __LINE__,
+                u"hPrinter or wcsKeyName are NULL");
     return;
   }
   constexpr DWORD kRecordBytes = 16;

@@ -39,8 +39,7 @@ PortType ClassifyPortName(const char* name) {
     case 6:
       return std::sscanf(name, "USB%u%c", &number, &after) == 1 ? port_usbprint : port_none;
     case 45:
-      return std::sscanf(name, "WSD-%*8x-%*04x-%*04x-%*04x-%*012x.%04x%c", &number, &after) == 1 ? port_wsd
-                                                                                                : port_none;
+      return std::sscanf(name, "WSD-%*8x-%*04x-%*04x-%*04x-%*012x.%04x%c", &number, &after) == 1 ? port_wsd : port_none;
     default:
       return name[length - 1] == ':' ? port_other : port_none;
   }
@@ -91,7 +90,8 @@ PortType CPrinterService::IdentifyPort() {
   const LPCWSTR portName = info->pPortName;
   const LPCWSTR serverName = info->pServerName && info->pServerName[0] ? info->pServerName : nullptr;
   const LPCWSTR shownServer = serverName ? serverName : u"localhost";
-  ZLogMessage(LogLevel::Verbose, kClassAndMethod, __LINE__, u"Identifying port type for %s on %s", portName, shownServer);
+  ZLogMessage(LogLevel::Verbose, kClassAndMethod, __LINE__, u"Identifying port type for %s on %s", portName,
+              shownServer);
 
   char* narrowPort = nullptr;
   PortType kind = port_none;

@@ -351,8 +351,8 @@ TEST_F(PrinterServiceTest, PrinterUtilityIsFoundByTheProductsUtilityType) {
   EXPECT_EQ(std::u16string(found), path);
 
   // A product whose utility type is neither 0 nor 1 names no utility, whatever is installed.
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Wow6432Node\\Corvane\\QX Large Format Utility", 0,
-                            nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Wow6432Node\\Corvane\\QX Large Format Utility", 0, nullptr,
+                            0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   RegSetValueExW(key, u"AppExe", 0, REG_SZ, reinterpret_cast<const BYTE*>(path), sizeof(path));
   RegCloseKey(key);
@@ -415,8 +415,8 @@ TEST_F(PrinterServiceTest, JobIdentifiersGoToTheUtilityOnlyWhenItSaysSo) {
   ASSERT_TRUE(service.Initialize());
   EXPECT_FALSE(service.IsUuidAvailable());  // no utility key
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Wow6432Node\\Corvane\\QX Large Format Utility", 0,
-                            nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Wow6432Node\\Corvane\\QX Large Format Utility", 0, nullptr,
+                            0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   for (DWORD value : {2u, 1u}) {
     RegSetValueExW(key, u"UUID_Available", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));

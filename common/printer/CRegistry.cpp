@@ -190,10 +190,9 @@ DWORD CRegistry::CreateUserGuid(HANDLE hPrinter) {
   GUID guid{};
   if (FAILED(CoCreateGuid(&guid))) return ZORU_FAILURE;
   WCHAR text[64] = {};
-  const HRESULT formatted =
-      StringCchPrintfW(text, 64, u"%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x", guid.Data1, guid.Data2, guid.Data3,
-                       guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
-                       guid.Data4[6], guid.Data4[7]);
+  const HRESULT formatted = StringCchPrintfW(text, 64, u"%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x", guid.Data1,
+                                             guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2],
+                                             guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
   if (FAILED(formatted)) {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"StringCchPrintfW Failure %d", formatted);
     return ZORU_FAILURE;
@@ -209,7 +208,8 @@ DWORD CRegistry::CreateUserGuid(HANDLE hPrinter) {
 void CRegistry::PutRegInt(BYTE** cursor, DWORD value) {
   constexpr WCHAR kClassAndMethod[] = u"CRegistry::PutRegInt";
   if (!cursor || !*cursor) {
-    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA, cursor ? u"*ppbyRegData is invalid" : u"ppbyRegData is invalid");
+    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA,
+           cursor ? u"*ppbyRegData is invalid" : u"ppbyRegData is invalid");
     return;
   }
   for (int shift = 0; shift < 32; shift += 8) *(*cursor)++ = static_cast<BYTE>(value >> shift);
@@ -218,7 +218,8 @@ void CRegistry::PutRegInt(BYTE** cursor, DWORD value) {
 DWORD CRegistry::GetRegInt(BYTE** cursor) {
   constexpr WCHAR kClassAndMethod[] = u"CRegistry::GetRegInt";
   if (!cursor || !*cursor) {
-    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA, cursor ? u"*ppbyRegData is invalid" : u"ppbyRegData is invalid");
+    Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA,
+           cursor ? u"*ppbyRegData is invalid" : u"ppbyRegData is invalid");
     return 0;
   }
   DWORD value = 0;

@@ -55,7 +55,8 @@ TEST_F(RegistryTest, TheFirstUserKeyCreatesThePrintersUserGuid) {
   EXPECT_FALSE(CRegistry::GetGUIDKeyForRestrictedUser(m_printer, u"Missing", &key, 0));
   const auto log = zlogtest::TakeProcessLog();
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back().message.rfind(u"Could not open Software\\Corvane\\" + guid + u"\\Missing key in registry.", 0), 0u);
+  EXPECT_EQ(log.back().message.rfind(u"Could not open Software\\Corvane\\" + guid + u"\\Missing key in registry.", 0),
+            0u);
   EXPECT_FALSE(CRegistry::GetGUIDKeyForRestrictedUser(nullptr, u"X", &key, 0));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
 }
@@ -70,8 +71,8 @@ TEST_F(RegistryTest, PrinterDataIsReadOnlyWhenTheUserKeyCannotBeOpened) {
   EXPECT_EQ(*reinterpret_cast<DWORD*>(data), 9u);
   LocalFree(data);
   // Once the user key exists, a value missing there is missing.
-  ASSERT_TRUE(CRegistry::WriteIntoRegistry(m_printer, 1, u"Settings", u"Other", reinterpret_cast<BYTE*>(&value), 4,
-                                           REG_DWORD));
+  ASSERT_TRUE(
+      CRegistry::WriteIntoRegistry(m_printer, 1, u"Settings", u"Other", reinterpret_cast<BYTE*>(&value), 4, REG_DWORD));
   EXPECT_FALSE(CRegistry::GetDataFromRegistry(m_printer, u"Settings", u"Shared", &data, &size));
   EXPECT_TRUE(CRegistry::GetDataFromRegistry(m_printer, u"Settings", u"Other", &data, &size));
   LocalFree(data);
@@ -85,8 +86,8 @@ TEST_F(RegistryTest, UserKeyWritesNeedAnExistingUserGuid) {
   EXPECT_TRUE(standin::DumpRegistryKey(HKEY_CURRENT_USER, u"Software\\Corvane").empty());
 
   zlogtest::TakeProcessLog();
-  EXPECT_TRUE(CRegistry::WriteIntoRegistry(m_printer, 0, u"QXPresetRoot", u"Count",
-                                           reinterpret_cast<const BYTE*>(text), sizeof(text), REG_SZ));
+  EXPECT_TRUE(CRegistry::WriteIntoRegistry(m_printer, 0, u"QXPresetRoot", u"Count", reinterpret_cast<const BYTE*>(text),
+                                           sizeof(text), REG_SZ));
   EXPECT_EQ(zlogtest::TakeProcessLog().back().message, u"SetPrinterDataEx Passed");
   EXPECT_EQ(PrinterTextEx(u"QXPresetRoot", u"Count"), u"value");
   EXPECT_FALSE(CRegistry::WriteIntoRegistry(nullptr, 0, nullptr, u"X", nullptr, 0, REG_SZ));
@@ -101,8 +102,8 @@ TEST_F(RegistryTest, UserKeyWritesStopWhenTheKeyPathCannotBeBuilt) {
             static_cast<DWORD>(ERROR_SUCCESS));
   DWORD value = 1;
   zlogtest::TakeProcessLog();
-  EXPECT_FALSE(CRegistry::WriteIntoRegistry(m_printer, 1, nullptr, u"Value", reinterpret_cast<BYTE*>(&value), 4,
-                                            REG_DWORD));
+  EXPECT_FALSE(
+      CRegistry::WriteIntoRegistry(m_printer, 1, nullptr, u"Value", reinterpret_cast<BYTE*>(&value), 4, REG_DWORD));
   EXPECT_EQ(zlogtest::TakeProcessLog().back().message, u"QXWcsCat failed");
   EXPECT_TRUE(standin::DumpRegistryKey(HKEY_CURRENT_USER, u"Software\\Corvane").empty());
 }

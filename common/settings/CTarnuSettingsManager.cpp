@@ -158,11 +158,11 @@ bool CTarnuSettingsManager::GetData(DWORD key, void** ppvData, DWORD* pcbData, b
 }
 
 // The setters store first; a refresh flag then lets the importers replace the value just set.
-#define SETTINGS_MANAGER_SET(where, count, type, store)     \
-  if (!m_pDatabase) {                                       \
+#define SETTINGS_MANAGER_SET(where, count, type, store)                     \
+  if (!m_pDatabase) {                                                       \
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pDatabase is invalid"); \
-    return false;                                           \
-  }                                                         \
+    return false;                                                           \
+  }                                                                         \
   return (store) && CheckKeyIsValidAndRefresh(key, count, type, fRefresh)
 
 bool CTarnuSettingsManager::SetBool(DWORD key, bool fValue, bool fRefresh) {

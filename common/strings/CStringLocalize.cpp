@@ -84,7 +84,8 @@ CStringLocalize* CStringLocalize::Instance() {
   return g_pInstance;
 }
 
-CStringLocalize::CStringLocalize(LPCWSTR libraryPath) : m_wCurrentLangId(0), m_wWantedLangId(0), m_hResourceDLL(nullptr) {
+CStringLocalize::CStringLocalize(LPCWSTR libraryPath)
+    : m_wCurrentLangId(0), m_wWantedLangId(0), m_hResourceDLL(nullptr) {
   GetOverridableUILanguage(&m_wCurrentLangId);
   m_wWantedLangId = m_wCurrentLangId;
   if (libraryPath != nullptr) m_hResourceDLL = LoadLibraryW(libraryPath);
@@ -178,7 +179,8 @@ HRSRC CStringLocalize::FindStringBlock(WORD block) {
   if (resource != nullptr || GetLastError() != ERROR_RESOURCE_LANG_NOT_FOUND) return resource;
 
   m_wCurrentLangId = EnglishUnitedStates;
-  ZLogMessage(LogLevel::Warning, u"CStringLocalize::ZoruLoadString", __LINE__, u"Setting it to English US as last resort");
+  ZLogMessage(LogLevel::Warning, u"CStringLocalize::ZoruLoadString", __LINE__,
+              u"Setting it to English US as last resort");
   return FindResourceExW(m_hResourceDLL, RT_STRING, MAKEINTRESOURCEW(block), m_wCurrentLangId);
 }
 

@@ -178,7 +178,7 @@ TEST_F(CStringLocalizeTest, MissingLibraryFailsEveryLookUp) {
     EXPECT_EQ(status, ZORU_FAILURE);
   }
   EXPECT_EQ(LoggedMessages(), (std::vector<std::u16string>{u"m_hResourceDLL == NULL || lpName == NULL",
-                                                            u"m_hResourceDLL == NULL || lpName == NULL"}));
+                                                           u"m_hResourceDLL == NULL || lpName == NULL"}));
 }
 
 TEST_F(CStringLocalizeTest, BlockNumberOutOfRangeFails) {

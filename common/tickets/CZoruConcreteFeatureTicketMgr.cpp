@@ -18,8 +18,7 @@ struct InputSourceKind {
 
 // Automatic selection, two single inputs, then the indexed rolls.
 constexpr InputSourceKind kInputSourceKinds[] = {
-    {257, 0, 1}, {258, 1, 1}, {259, 2, 1}, {400, 3, 1}, {401, 3, 2},
-    {402, 3, 3}, {403, 3, 4}, {404, 3, 5}, {405, 3, 6},
+    {257, 0, 1}, {258, 1, 1}, {259, 2, 1}, {400, 3, 1}, {401, 3, 2}, {402, 3, 3}, {403, 3, 4}, {404, 3, 5}, {405, 3, 6},
 };
 constexpr InputSourceKind kUnknownInputSource = {400, 3, 1};
 

@@ -21,9 +21,7 @@ class ConcreteFeatureTest : public TicketTest {
   CZoruConcreteFeatureTicketMgr m_features;
 };
 
-TEST_F(ConcreteFeatureTest, SetTicketReportsTheOpen) {
-  EXPECT_NE(m_features.SetTicket(u"C:\\missing\\none.zdf"), 0u);
-}
+TEST_F(ConcreteFeatureTest, SetTicketReportsTheOpen) { EXPECT_NE(m_features.SetTicket(u"C:\\missing\\none.zdf"), 0u); }
 
 TEST_F(ConcreteFeatureTest, InputSourcesWithTheirKinds) {
   DWORD count = 99;
@@ -52,8 +50,10 @@ TEST_F(ConcreteFeatureTest, InputSourcesWithTheirKinds) {
 }
 
 TEST_F(ConcreteFeatureTest, UnknownInputSourceAndLongCategory) {
-  Open(MakeDataFile("input-406", "CREATE TABLE CAP_OPTIONS_INFO (FeatureID INTEGER, OptionID INTEGER, Category TEXT);"
-                                 "INSERT INTO CAP_OPTIONS_INFO VALUES (4117, 406, '" + std::string(70, 'C') + "');"));
+  Open(MakeDataFile("input-406",
+                    "CREATE TABLE CAP_OPTIONS_INFO (FeatureID INTEGER, OptionID INTEGER, Category TEXT);"
+                    "INSERT INTO CAP_OPTIONS_INFO VALUES (4117, 406, '" +
+                        std::string(70, 'C') + "');"));
   DWORD count = 0;
   std::vector<_TMediaInfo> inputs;
   zlogtest::TakeProcessLog();
@@ -74,15 +74,16 @@ TEST_F(ConcreteFeatureTest, UnknownInputSourceAndLongCategory) {
 TEST_F(ConcreteFeatureTest, RollWidthsOfTheProduct) {
   std::map<DWORD, DWORD> widths;
   EXPECT_EQ(m_features.GetSupportedRollWidths(widths), 0u);
-  const std::map<DWORD, DWORD> expected = {{1, 0},       {2, 431800},  {3, 457200},  {4, 609600},  {5, 762000},
-                                           {6, 914400},  {7, 1066800}, {8, 1117600}, {13, 841000}, {14, 594000},
+  const std::map<DWORD, DWORD> expected = {{1, 0},       {2, 431800},  {3, 457200},   {4, 609600},  {5, 762000},
+                                           {6, 914400},  {7, 1066800}, {8, 1117600},  {13, 841000}, {14, 594000},
                                            {15, 420000}, {16, 728000}, {17, 1030000}, {18, 1016000}};
   EXPECT_EQ(widths, expected);
 }
 
 TEST_F(ConcreteFeatureTest, NoRollWidthOptions) {
-  Open(MakeDataFile("no-rolls", "CREATE TABLE CAP_OPTIONS_INFO (FeatureID INTEGER, OptionID INTEGER);"
-                                "INSERT INTO CAP_OPTIONS_INFO VALUES (4314, 25), (4114, 3);"));
+  Open(MakeDataFile("no-rolls",
+                    "CREATE TABLE CAP_OPTIONS_INFO (FeatureID INTEGER, OptionID INTEGER);"
+                    "INSERT INTO CAP_OPTIONS_INFO VALUES (4314, 25), (4114, 3);"));
   std::map<DWORD, DWORD> widths;
   EXPECT_EQ(m_features.GetSupportedRollWidths(widths), 0u);
   EXPECT_EQ(widths, (std::map<DWORD, DWORD>{{25, 0}})) << "an unknown option has no width of its own";

@@ -84,7 +84,7 @@ static_assert(kStandardPaperCount == 49);
 
 // Index n is the width of option n of the roll-width feature; index 0 belongs to no option.
 constexpr DWORD kRollWidths[CZoruPaperSizeTicketMgr::RollWidthCount] = {
-    0,       0,       431800,  457200,  609600, 762000, 914400, 1066800, 1117600, 1270000,
+    0,       0,       431800,  457200, 609600, 762000, 914400, 1066800, 1117600, 1270000,
     1371600, 1524000, 1625600, 841000, 594000, 420000, 728000, 1030000, 1016000};
 
 constexpr DWORD kCustomMinWidth = 76200;
@@ -231,7 +231,8 @@ void CZoruPaperSizeTicketMgr::GetCustomPaperLimits(DWORD* minWidth, DWORD* minLe
   const int keys[] = {kKeyCustomMaxWidth, kKeyCustomMaxLength};
   if (productData.GetAttributesFromProductData(values, keys, 2) != ZORU_SUCCESS) return;
   // A product without these keys keeps the caller's limits rather than a maximum of 0.
-  if (maxWidth != nullptr && !values[0].empty()) *maxWidth = static_cast<DWORD>(std::strtoul(values[0].c_str(), nullptr, 10));
+  if (maxWidth != nullptr && !values[0].empty())
+    *maxWidth = static_cast<DWORD>(std::strtoul(values[0].c_str(), nullptr, 10));
   if (maxLength != nullptr && !values[1].empty()) {
     *maxLength = static_cast<DWORD>(std::strtoul(values[1].c_str(), nullptr, 10));
   }
@@ -239,8 +240,8 @@ void CZoruPaperSizeTicketMgr::GetCustomPaperLimits(DWORD* minWidth, DWORD* minLe
 
 void CZoruPaperSizeTicketMgr::getRollWidthFromOptionID(DWORD* width, DWORD optionId) {
   if (optionId < 1 || optionId >= RollWidthCount) {
-    ZLogMessage(LogLevel::Error, u"CZoruPaperSizeTicketMgr::getRollWidthFromOptionID", __LINE__,
-                u"Invalid OptionID %d", optionId);
+    ZLogMessage(LogLevel::Error, u"CZoruPaperSizeTicketMgr::getRollWidthFromOptionID", __LINE__, u"Invalid OptionID %d",
+                optionId);
     return;
   }
   if (width != nullptr) *width = kRollWidths[optionId];

@@ -29,13 +29,13 @@ TEST_F(PaperSizeTest, PaperNamesByDimensions) {
     DWORD paperId;
   };
   const Case cases[] = {
-      {210500, 296100, ZORU_SUCCESS, u"A4", 9},           // within the window, upright
-      {297000, 210000, ZORU_SUCCESS, u"A4 Rotated", 9},   // turned by 90 degrees
-      {209001, 297999, ZORU_SUCCESS, u"A4", 9},           // just inside on both sides
-      {211000, 297000, ZORU_FAILURE, nullptr, 0},         // 1000 away is outside
+      {210500, 296100, ZORU_SUCCESS, u"A4", 9},          // within the window, upright
+      {297000, 210000, ZORU_SUCCESS, u"A4 Rotated", 9},  // turned by 90 degrees
+      {209001, 297999, ZORU_SUCCESS, u"A4", 9},          // just inside on both sides
+      {211000, 297000, ZORU_FAILURE, nullptr, 0},        // 1000 away is outside
       {210000, 298000, ZORU_FAILURE, nullptr, 0},
       {215900, 279400, ZORU_SUCCESS, u"Letter", 1},
-      {457200, 609600, ZORU_SUCCESS, u"Arch C", 2052},   // option 11 before the equal option 48
+      {457200, 609600, ZORU_SUCCESS, u"Arch C", 2052},  // option 11 before the equal option 48
       {609600, 457200, ZORU_SUCCESS, u"Arch C Rotated", 2052},
       {5000, 5000, ZORU_FAILURE, nullptr, 0},
   };
@@ -64,9 +64,10 @@ TEST_F(PaperSizeTest, NullNameIsRefused) {
 }
 
 TEST_F(PaperSizeTest, OnlyStandardOptionsOfTheDataFileAreOffered) {
-  Open(MakeDataFile("papers-3-9-60", "CREATE TABLE CAP_OPTIONS_INFO (FeatureID INTEGER, OptionID INTEGER);"
-                                     "INSERT INTO CAP_OPTIONS_INFO VALUES (4114, 3), (4114, 9), (4114, 60),"
-                                     " (4114, 99999), (4116, 5);"));
+  Open(MakeDataFile("papers-3-9-60",
+                    "CREATE TABLE CAP_OPTIONS_INFO (FeatureID INTEGER, OptionID INTEGER);"
+                    "INSERT INTO CAP_OPTIONS_INFO VALUES (4114, 3), (4114, 9), (4114, 60),"
+                    " (4114, 99999), (4116, 5);"));
   const std::map<DWORD, _PAPERDETAILS> papers = m_papers.GetPaperDetailsList();
   ASSERT_EQ(papers.size(), 2u);
   EXPECT_EQ(papers.at(3).dwPaperId, 9u);
@@ -142,7 +143,7 @@ TEST_F(PaperSizeTest, RollWidthsThatFitTheWidestRoll) {
   DWORD widths[CZoruPaperSizeTicketMgr::RollWidthCount] = {};
   DWORD count = 0;
   m_papers.GetRollWidthsForMaxWidth(widths, &count);
-  const std::vector<DWORD> expected = {0,       0,       431800, 457200, 609600, 762000, 914400, 1066800,
+  const std::vector<DWORD> expected = {0,       0,      431800, 457200, 609600, 762000,  914400, 1066800,
                                        1117600, 841000, 594000, 420000, 728000, 1030000, 1016000};
   EXPECT_EQ(std::vector<DWORD>(widths, widths + count), expected);
 
@@ -171,4 +172,3 @@ TEST_F(PaperSizeTest, CustomPaperLimits) {
 }
 
 }  // namespace
-

@@ -43,9 +43,10 @@ TEST_F(ProductDataTest, AnswersTheProductsKeys) {
 }
 
 TEST_F(ProductDataTest, ForcedKeysAndMissingKeys) {
-  Open(MakeDataFile("forced", "CREATE TABLE PRODUCT_DATA (KeyID INTEGER, KeyValue TEXT);"
-                              "INSERT INTO PRODUCT_DATA VALUES (1, 'x7'), (11, '25'), (19, '1 '), (31, '9'),"
-                              " (-1, '9'), (4, NULL);"));
+  Open(MakeDataFile("forced",
+                    "CREATE TABLE PRODUCT_DATA (KeyID INTEGER, KeyValue TEXT);"
+                    "INSERT INTO PRODUCT_DATA VALUES (1, 'x7'), (11, '25'), (19, '1 '), (31, '9'),"
+                    " (-1, '9'), (4, NULL);"));
   CZoruProductDataTicketMgr productData;
   std::string value = "untouched";
   EXPECT_EQ(productData.GetProductDataValue(10, value), ZORU_SUCCESS);
@@ -74,8 +75,9 @@ TEST_F(ProductDataTest, ForcedKeysAndMissingKeys) {
 }
 
 TEST_F(ProductDataTest, ProductTypeOfATableWithoutItsKeyIsZero) {
-  Open(MakeDataFile("no-type", "CREATE TABLE PRODUCT_DATA (KeyID INTEGER, KeyValue TEXT);"
-                               "INSERT INTO PRODUCT_DATA VALUES (2, '1');"));
+  Open(MakeDataFile("no-type",
+                    "CREATE TABLE PRODUCT_DATA (KeyID INTEGER, KeyValue TEXT);"
+                    "INSERT INTO PRODUCT_DATA VALUES (2, '1');"));
   CZoruProductDataTicketMgr productData;
   int productType = 42;
   EXPECT_EQ(productData.GetProductType(&productType), ZORU_SUCCESS);

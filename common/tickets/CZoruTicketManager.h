@@ -24,8 +24,7 @@ class CZoruTicketManager {
                                      DWORD* regionPair);
   virtual DWORD fillFeatureUIInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode);
   virtual DWORD fillFeaturePTPCInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode);
-  virtual DWORD fillTreeViewFeatureInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds,
-                                        DWORD mode);
+  virtual DWORD fillTreeViewFeatureInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode);
   virtual DWORD Reserved8();
   virtual DWORD EnumWidgets(DWORD containerId, DWORD windowId, ZoruEnumCallback callback, LONG_PTR userValue);
   virtual DWORD Reserved10();

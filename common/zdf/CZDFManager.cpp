@@ -43,9 +43,10 @@ bool CZDFManager::IsUsableDataFile(LPCWSTR path) {
   DatabaseConnection db;
   if (!db.Open(path, DatabaseConnection::Access::ReadOnly)) return false;
   // A file that is no database, or another one, fails here.
-  return db.QueryInt("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                     "('PRODUCT_DATA', 'CAP_FEATURES_INFO', 'CAP_OPTIONS_INFO')",
-                     -1) == 3;
+  return db.QueryInt(
+             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+             "('PRODUCT_DATA', 'CAP_FEATURES_INFO', 'CAP_OPTIONS_INFO')",
+             -1) == 3;
 }
 
 bool CZDFManager::ReadStoredPath(WCHAR (&path)[MAX_PATH], bool local) {

@@ -167,8 +167,9 @@ TEST_F(DataFileAcquisitionTest, ARemotePrintersModelChangeResetsItsCache) {
 
 TEST_F(DataFileAcquisitionTest, AFailedExtractionIsNotRemembered) {
   AddPrinter(u"P1");
-  ReplaceDriverIni("[ComponentFiles]\r\nZORU_ZDF_CAB_FILE=QXI41LX.CAB\r\nZORU_DB_DATA=MISSING.ZDF\r\n"
-                   "PRINTER_SERVICES_LINKS_ZDF=LX44LINK.ZDF\r\n");
+  ReplaceDriverIni(
+      "[ComponentFiles]\r\nZORU_ZDF_CAB_FILE=QXI41LX.CAB\r\nZORU_DB_DATA=MISSING.ZDF\r\n"
+      "PRINTER_SERVICES_LINKS_ZDF=LX44LINK.ZDF\r\n");
   zlogtest::TakeProcessLog();
   const std::u16string path = Acquire(u"P1");
   EXPECT_FALSE(zlogtest::FileExists(path.c_str()));
@@ -182,8 +183,9 @@ TEST_F(DataFileAcquisitionTest, AFailedExtractionIsNotRemembered) {
 TEST_F(DataFileAcquisitionTest, ModelSectionsAndMemberNamesIgnoringCase) {
   AddPrinter(u"P1");
   // The model's section names the member in lower case; the links member is not named at all.
-  ReplaceDriverIni("[ComponentFiles]\r\nZORU_ZDF_CAB_FILE=QXI41LX.CAB\r\nZORU_DB_DATA=MISSING.ZDF\r\n"
-                   "[4401]\r\nZORU_DB_DATA=lx44.zdf\r\n");
+  ReplaceDriverIni(
+      "[ComponentFiles]\r\nZORU_ZDF_CAB_FILE=QXI41LX.CAB\r\nZORU_DB_DATA=MISSING.ZDF\r\n"
+      "[4401]\r\nZORU_DB_DATA=lx44.zdf\r\n");
   SetPrinterDword(u"P1", u"UpdateNowModelId", 4401);
   const std::u16string path = Acquire(u"P1");
   EXPECT_TRUE(CZDFManager::IsUsableDataFile(path.c_str()));

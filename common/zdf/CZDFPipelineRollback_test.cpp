@@ -19,7 +19,8 @@ std::string Sql(const std::u16string& path, const std::string& sql) {
   if (sqlite3_open(standin::HostPath(path).c_str(), &db) == SQLITE_OK) {
     auto collect = [](void* out, int columns, char** values, char**) {
       auto* text = static_cast<std::string*>(out);
-      for (int i = 0; i < columns; ++i) *text += std::string(values[i] ? values[i] : "NULL") + (i + 1 < columns ? "|" : ";");
+      for (int i = 0; i < columns; ++i)
+        *text += std::string(values[i] ? values[i] : "NULL") + (i + 1 < columns ? "|" : ";");
       return 0;
     };
     char* error = nullptr;

@@ -31,8 +31,8 @@ std::vector<std::string> Links(const std::u16string& path) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(standin::HostPath(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT NotifyingFeatureID, WebLink FROM PRINTER_SERVICES_LINK ORDER BY 1", -1,
-                         &statement, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "SELECT NotifyingFeatureID, WebLink FROM PRINTER_SERVICES_LINK ORDER BY 1", -1, &statement,
+                         nullptr) != SQLITE_OK) {
     rows.push_back("<none>");
   } else {
     while (sqlite3_step(statement) == SQLITE_ROW)

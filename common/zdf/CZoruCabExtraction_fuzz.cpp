@@ -51,7 +51,8 @@ void WriteWholeFile(LPCWSTR path, const Bytes& bytes) {
 }
 
 std::optional<Bytes> ReadWholeFile(LPCWSTR path) {
-  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   Bytes bytes(GetFileSize(file, nullptr));
   DWORD read = 0;
@@ -162,7 +163,8 @@ std::optional<std::string> Rows(LPCWSTR path, const char* sql) {
   if (sqlite3_open_v2(standin::HostPath(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     std::string text;
     auto collect = [](void* out, int columns, char** values, char**) {
-      for (int i = 0; i < columns; ++i) *static_cast<std::string*>(out) += std::string(values[i] ? values[i] : "\x01") + '\x02';
+      for (int i = 0; i < columns; ++i)
+        *static_cast<std::string*>(out) += std::string(values[i] ? values[i] : "\x01") + '\x02';
       *static_cast<std::string*>(out) += '\x03';
       return 0;
     };
@@ -173,9 +175,9 @@ std::optional<std::string> Rows(LPCWSTR path, const char* sql) {
 }
 
 bool HoldsProductTables(LPCWSTR path) {
-  const std::optional<std::string> count =
-      Rows(path, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                 "('PRODUCT_DATA', 'CAP_FEATURES_INFO', 'CAP_OPTIONS_INFO')");
+  const std::optional<std::string> count = Rows(path,
+                                                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                                                "('PRODUCT_DATA', 'CAP_FEATURES_INFO', 'CAP_OPTIONS_INFO')");
   return count && *count == "3\x02\x03";
 }
 

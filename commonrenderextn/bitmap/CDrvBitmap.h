@@ -55,9 +55,9 @@ class CDrvBitmap {
 // Reads a bitmap one row at a time: the devices' way through a raster part's rows.
 struct _TRowReader {
   CDrvBitmap* pBitmap = nullptr;
-  LONG lWidth = 0;   // pixels per row
-  LONG lHeight = 0;  // rows
-  _TRasterRows row;  // the current row (count 1)
+  LONG lWidth = 0;     // pixels per row
+  LONG lHeight = 0;    // rows
+  _TRasterRows row;    // the current row (count 1)
   LONG lRowsLeft = 0;  // rows of the current band from the current one on
 
   // The next row (advancing inside the band, or fetching the next band); null at the end.

@@ -92,8 +92,8 @@ BOOL CDrvPlainBitmap::SetSourceRect(const RECTL* rect) {
     return FALSE;
   }
   m_lRowsRemaining = m_bRotated ? whole.right - whole.left : whole.bottom - whole.top;
-  m_bWorkNeeded = m_bRotated || m_pConverter || m_bMirror ||
-                  (static_cast<LONGLONG>(m_lBitsPerPixel) * whole.left) % 8 != 0;
+  m_bWorkNeeded =
+      m_bRotated || m_pConverter || m_bMirror || (static_cast<LONGLONG>(m_lBitsPerPixel) * whole.left) % 8 != 0;
   if (!m_bWorkNeeded) {
     m_lBandHeight = m_lRowsRemaining;
     return TRUE;
@@ -213,7 +213,8 @@ void CDrvPlainBitmap::TransposeRows(_TRasterRows* work, const _TRasterRows*, LON
         const LONG x = firstColumn + columnStep * k;
         const LONG inShift = 8 - bpp - (x % perByte) * bpp;
         const BYTE pixel = (row[x / perByte] >> inShift) & mask;
-        work->apbPlanes[plane][static_cast<ptrdiff_t>(k) * work->lStride + i / perByte] |= static_cast<BYTE>(pixel << outShift);
+        work->apbPlanes[plane][static_cast<ptrdiff_t>(k) * work->lStride + i / perByte] |=
+            static_cast<BYTE>(pixel << outShift);
       }
     }
   }
@@ -232,7 +233,8 @@ void CDrvPlainBitmap::ConvertBand(LONG count) {
   const LONG width = OutputWidth();
   for (LONG i = 0; i < count; ++i) {
     BYTE* planes[_TRasterRows::kMaxPlanes];
-    for (LONG p = 0; p < m_work.lPlanes; ++p) planes[p] = m_work.apbPlanes[p] + static_cast<ptrdiff_t>(i) * m_work.lStride;
+    for (LONG p = 0; p < m_work.lPlanes; ++p)
+      planes[p] = m_work.apbPlanes[p] + static_cast<ptrdiff_t>(i) * m_work.lStride;
     m_pConverter->ConvertRow(planes, width, planes[0] - m_work.lStride);
   }
   m_output.lStride = m_work.lStride;

@@ -24,8 +24,8 @@ struct Shape {
   LONG planes;
   BYTE format;
 };
-constexpr Shape kShapes[] = {{1, 1, 1},  {4, 1, 2},   {8, 1, 3},   {16, 1, 4}, {24, 1, 5},
-                             {32, 1, 6}, {24, 1, 128}, {8, 1, 129}, {1, 3, 130}, {1, 4, 131}, {2, 1, 0}};
+constexpr Shape kShapes[] = {{1, 1, 1},    {4, 1, 2},   {8, 1, 3},   {16, 1, 4},  {24, 1, 5}, {32, 1, 6},
+                             {24, 1, 128}, {8, 1, 129}, {1, 3, 130}, {1, 4, 131}, {2, 1, 0}};
 
 void Check(bool promise) {
   if (!promise) abort();

@@ -63,15 +63,14 @@ std::vector<ReadCase> ReadCases() {
     const char* name;
     LONG bpp, planes;
   };
-  const Format formats[] = {{"1bpp", 1, 1}, {"2bpp", 2, 1},  {"4bpp", 4, 1},         {"8bpp", 8, 1},
-                            {"16bpp", 16, 1}, {"24bpp", 24, 1}, {"32bpp", 32, 1}, {"3planes", 1, 3},
-                            {"4planes", 1, 4}};
+  const Format formats[] = {{"1bpp", 1, 1},   {"2bpp", 2, 1},   {"4bpp", 4, 1},    {"8bpp", 8, 1},   {"16bpp", 16, 1},
+                            {"24bpp", 24, 1}, {"32bpp", 32, 1}, {"3planes", 1, 3}, {"4planes", 1, 4}};
   struct Way {
     const char* name;
     DWORD mirror, flip, rotation;
   };
-  const Way ways[] = {{"plain", 0, 0, 0},   {"mirrored", 1, 0, 0},        {"flipped", 0, 1, 0},
-                      {"both", 1, 1, 0},    {"turned", 0, 0, 90},         {"turnedmirrored", 1, 0, 90},
+  const Way ways[] = {{"plain", 0, 0, 0},          {"mirrored", 1, 0, 0},   {"flipped", 0, 1, 0},
+                      {"both", 1, 1, 0},           {"turned", 0, 0, 90},    {"turnedmirrored", 1, 0, 90},
                       {"turnedflipped", 0, 1, 90}, {"turnedboth", 1, 1, 90}};
   const struct {
     const char* name;

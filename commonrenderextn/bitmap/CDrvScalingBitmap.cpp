@@ -34,7 +34,8 @@ LONG CDrvScalingBitmap::Repeats(LONG first, LONG end, LONG sourceExtent, LONG de
   const LONG firstSource = SourcePixel(first, sourceExtent, destinationExtent);
   const LONG lastSource = SourcePixel(end - 1, sourceExtent, destinationExtent);
   repeats->assign(static_cast<size_t>(lastSource - firstSource + 1), 0);
-  for (LONG j = first; j < end; ++j) ++(*repeats)[static_cast<size_t>(SourcePixel(j, sourceExtent, destinationExtent) - firstSource)];
+  for (LONG j = first; j < end; ++j)
+    ++(*repeats)[static_cast<size_t>(SourcePixel(j, sourceExtent, destinationExtent) - firstSource)];
   return firstSource;
 }
 

@@ -38,11 +38,10 @@ struct ScaleCase {
 // Scaled rows hold the nearest source pixel of every destination pixel, for the whole
 // destination and for any part of it.
 TEST(CDrvScalingBitmap, EveryDestinationPixelIsItsNearestSourcePixel) {
-  const ScaleCase cases[] = {
-      {8, {0, 0, 20, 15}, 47, 31, 0, 0, 0},   {24, {2, 3, 17, 14}, 9, 30, 0, 0, 0},
-      {1, {0, 0, 19, 13}, 50, 7, 0, 0, 0},    {4, {1, 1, 20, 15}, 33, 40, 1, 0, 0},
-      {32, {0, 0, 20, 15}, 13, 29, 0, 1, 0},  {8, {0, 0, 20, 15}, 41, 23, 0, 0, 90},
-      {1, {3, 2, 20, 15}, 28, 45, 1, 1, 90},  {24, {0, 0, 20, 15}, 60, 3, 0, 1, 90}};
+  const ScaleCase cases[] = {{8, {0, 0, 20, 15}, 47, 31, 0, 0, 0},  {24, {2, 3, 17, 14}, 9, 30, 0, 0, 0},
+                             {1, {0, 0, 19, 13}, 50, 7, 0, 0, 0},   {4, {1, 1, 20, 15}, 33, 40, 1, 0, 0},
+                             {32, {0, 0, 20, 15}, 13, 29, 0, 1, 0}, {8, {0, 0, 20, 15}, 41, 23, 0, 0, 90},
+                             {1, {3, 2, 20, 15}, 28, 45, 1, 1, 90}, {24, {0, 0, 20, 15}, 60, 3, 0, 1, 90}};
   const RECTL parts[] = {{0, 0, 1000, 1000}, {3, 2, 8, 11}, {1, 5, 2, 6}};
   for (const ScaleCase& c : cases) {
     TestBits source(20, 15, c.bpp, 1, false);

@@ -90,7 +90,8 @@ BOOL CDrvTextScalingBitmap::Smooth() {
   if (!m_pbScaledBits) return FALSE;
   // Five source rows with one byte of background margin on either side; rows outside the glyph
   // are background.
-  std::vector<std::vector<BYTE>> glyphRows(static_cast<size_t>(h), std::vector<BYTE>(static_cast<size_t>(rowBytes) + 2, 0));
+  std::vector<std::vector<BYTE>> glyphRows(static_cast<size_t>(h),
+                                           std::vector<BYTE>(static_cast<size_t>(rowBytes) + 2, 0));
   _TRowReader reader;
   StartRowReader(&reader, m_pGlyph);
   const _TRasterRows* row = reader.lRowsLeft > 0 ? &reader.row : nullptr;
@@ -114,7 +115,8 @@ BOOL CDrvTextScalingBitmap::Smooth() {
       for (LONG x = 0; x < paddedWidth; ++x)
         for (LONG a = 0; a < f; ++a) {
           DWORD sum = 0;
-          for (LONG t = 0; t < kWindow; ++t) sum += tables.At(f, r, a, t, patterns[static_cast<size_t>(t) * paddedWidth + x]);
+          for (LONG t = 0; t < kWindow; ++t)
+            sum += tables.At(f, r, a, t, patterns[static_cast<size_t>(t) * paddedWidth + x]);
           if (sum < kThreshold) {
             const LONG ox = x * f + a;
             out[ox >> 3] |= static_cast<BYTE>(0x80 >> (ox & 7));
@@ -122,8 +124,8 @@ BOOL CDrvTextScalingBitmap::Smooth() {
         }
     }
   }
-  auto scaled = std::unique_ptr<CDrvPlainBitmap>(new (std::nothrow) CDrvPlainBitmap(
-      SIZEL{paddedWidth * f, h * f}, 1, 1, outRowBytes, m_pbScaledBits.get()));
+  auto scaled = std::unique_ptr<CDrvPlainBitmap>(
+      new (std::nothrow) CDrvPlainBitmap(SIZEL{paddedWidth * f, h * f}, 1, 1, outRowBytes, m_pbScaledBits.get()));
   if (!scaled) return FALSE;
   _TRasterParameters plain;
   scaled->SetRasterParameters(&plain);
@@ -143,9 +145,9 @@ BOOL CDrvTextScalingBitmap::SetSourceRect(const RECTL*) {
     }
   } else {
     const RECTL glyph = m_pGlyph->GetSourceRect();
-    m_pScaled.reset(new (std::nothrow) CDrvScalingBitmap(m_pGlyph, glyph, m_lFactor * (glyph.right - glyph.left),
-                                                         m_lFactor * (glyph.bottom - glyph.top),
-                                                         m_pGlyph->GetBitsPerPixel()));
+    m_pScaled.reset(new (std::nothrow)
+                        CDrvScalingBitmap(m_pGlyph, glyph, m_lFactor * (glyph.right - glyph.left),
+                                          m_lFactor * (glyph.bottom - glyph.top), m_pGlyph->GetBitsPerPixel()));
     if (!m_pScaled) return FALSE;
   }
   const BOOL result = m_pScaled->SetSourceRect(nullptr);

@@ -27,8 +27,8 @@ void CInterpolationBitmap::SetRasterParameters(const _TRasterParameters* paramet
   m_bRotated = parameters->dwRotation == 90;
 }
 
-void CInterpolationBitmap::InterpolateBlock(BYTE* out, LONG stride, LONG pixelBytes, LONG n, int b, int c, int p,
-                                            int q, bool lastPixel) {
+void CInterpolationBitmap::InterpolateBlock(BYTE* out, LONG stride, LONG pixelBytes, LONG n, int b, int c, int p, int q,
+                                            bool lastPixel) {
   const bool diagonal = std::abs(c - p) >= std::abs(b - q);
   const int e = diagonal ? q - p : c - b;
   const int f = diagonal ? c - b : q - p;
@@ -88,7 +88,8 @@ BOOL CInterpolationBitmap::SetSourceRect(const RECTL* rect) {
   m_lRowsWanted = rowEnd - rowStart;
   if (m_lRowsWanted <= 0 || m_lBlocks <= 0) return FALSE;
   m_cbRow = static_cast<size_t>(m_lBlocks) * n * m_lPixelBytes;
-  const size_t needed = (static_cast<size_t>(n) + 1) * std::max(m_cbRow, static_cast<size_t>(m_lInnerWidth) * m_lPixelBytes);
+  const size_t needed =
+      (static_cast<size_t>(n) + 1) * std::max(m_cbRow, static_cast<size_t>(m_lInnerWidth) * m_lPixelBytes);
   if (needed > m_cbBlock) {
     m_pbBlock.reset(new (std::nothrow) BYTE[needed]);
     m_cbBlock = m_pbBlock ? needed : 0;

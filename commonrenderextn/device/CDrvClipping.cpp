@@ -34,9 +34,7 @@ BOOL CDrvClipping::IntersectClipObject(_CLIPOBJ* pco) {
   return TRUE;
 }
 
-BOOL CDrvClipping::EnumRects() {
-  return CLIPOBJ_bEnum(m_pco, sizeof(m_enum), reinterpret_cast<ULONG*>(&m_enum));
-}
+BOOL CDrvClipping::EnumRects() { return CLIPOBJ_bEnum(m_pco, sizeof(m_enum), reinterpret_cast<ULONG*>(&m_enum)); }
 
 void CDrvClipping::SetClipping(const RECTL* bounds, _CLIPOBJ* pco) {
   if (!bounds) return;

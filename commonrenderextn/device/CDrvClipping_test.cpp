@@ -111,33 +111,38 @@ TEST_P(ColumnList, IsBuiltAndHandedOutRightToLeft) {
   EXPECT_TRUE(clipping.GetColumnOrder());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CDrvClipping, ColumnList,
-    ::testing::Values(
-        ColumnCase{"stacked rectangles merge into one entry", {0, 0, 10, 10}, {{0, 0, 10, 5}, {0, 5, 10, 10}},
-                   "(0,0,10,10)", "[(0,0,10,10)]"},
-        ColumnCase{"two side by side give three columns",
-                   {0, 0, 10, 10},
-                   {{0, 0, 4, 4}, {6, 0, 10, 4}},
-                   "(6,0,10,4)(4,0,6,0)(0,0,4,4)",
-                   "[(6,0,10,4) (0,0,4,4)]"},
-        ColumnCase{"a gap starts a new entry", {0, 0, 10, 10}, {{0, 1, 10, 3}, {0, 6, 10, 8}},
-                   "(0,0,10,0)(0,1,10,3)(0,6,10,8)", "[(0,1,10,3) (0,6,10,8)]"},
-        ColumnCase{"a ring splits into columns",
-                   {0, 0, 9, 9},
-                   {{0, 0, 9, 3}, {0, 3, 3, 6}, {6, 3, 9, 6}, {0, 6, 9, 9}},
-                   "(6,0,9,9)(3,0,6,3)(3,6,6,9)(0,0,3,9)",
-                   "[(6,0,9,9) (3,0,6,3) (3,6,6,9) (0,0,3,9)]"},
-        ColumnCase{"rectangles outside the bounds are ignored",
-                   {0, 0, 10, 10},
-                   {{-10, 0, -2, 5}, {2, 2, 4, 4}},
-                   "(4,0,10,0)(2,0,4,0)(2,2,4,4)(0,0,2,0)",
-                   "[(2,2,4,4)]"}),
-    [](const ::testing::TestParamInfo<ColumnCase>& info) {
-      std::string name;
-      for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(CDrvClipping, ColumnList,
+                         ::testing::Values(ColumnCase{"stacked rectangles merge into one entry",
+                                                      {0, 0, 10, 10},
+                                                      {{0, 0, 10, 5}, {0, 5, 10, 10}},
+                                                      "(0,0,10,10)",
+                                                      "[(0,0,10,10)]"},
+                                           ColumnCase{"two side by side give three columns",
+                                                      {0, 0, 10, 10},
+                                                      {{0, 0, 4, 4}, {6, 0, 10, 4}},
+                                                      "(6,0,10,4)(4,0,6,0)(0,0,4,4)",
+                                                      "[(6,0,10,4) (0,0,4,4)]"},
+                                           ColumnCase{"a gap starts a new entry",
+                                                      {0, 0, 10, 10},
+                                                      {{0, 1, 10, 3}, {0, 6, 10, 8}},
+                                                      "(0,0,10,0)(0,1,10,3)(0,6,10,8)",
+                                                      "[(0,1,10,3) (0,6,10,8)]"},
+                                           ColumnCase{"a ring splits into columns",
+                                                      {0, 0, 9, 9},
+                                                      {{0, 0, 9, 3}, {0, 3, 3, 6}, {6, 3, 9, 6}, {0, 6, 9, 9}},
+                                                      "(6,0,9,9)(3,0,6,3)(3,6,6,9)(0,0,3,9)",
+                                                      "[(6,0,9,9) (3,0,6,3) (3,6,6,9) (0,0,3,9)]"},
+                                           ColumnCase{"rectangles outside the bounds are ignored",
+                                                      {0, 0, 10, 10},
+                                                      {{-10, 0, -2, 5}, {2, 2, 4, 4}},
+                                                      "(4,0,10,0)(2,0,4,0)(2,2,4,4)(0,0,2,0)",
+                                                      "[(2,2,4,4)]"}),
+                         [](const ::testing::TestParamInfo<ColumnCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
 
 TEST(CDrvClipping, RectanglesOutOfOrderDropTheColumnOrder) {
   CRectListClipping clipping(RECTL{0, 0, 10, 10}, {{0, 5, 10, 8}, {0, 0, 10, 3}});

@@ -160,9 +160,9 @@ HRESULT IQXGL2RenderCB::EnablePDEV(PDEVOBJ pdevobj, PWSTR pPrinterName, ULONG, H
   const struct {
     const void* argument;
     LPCWSTR failure;
-  } required[] = {{pdevobj, u"Exiting,pDevObj = NULL"},     {pPrinterName, u"Exiting,pPrinterName = NULL"},
-                  {pGdiInfo, u"Exiting,pGdiInfo = NULL"},   {pDevInfo, u"Exiting,pDevInfo = NULL"},
-                  {pded, u"Exiting,pded = NULL"},           {m_pOEMHelp, u"Exiting,this->m_pOEMHelp = NULL"}};
+  } required[] = {{pdevobj, u"Exiting,pDevObj = NULL"},   {pPrinterName, u"Exiting,pPrinterName = NULL"},
+                  {pGdiInfo, u"Exiting,pGdiInfo = NULL"}, {pDevInfo, u"Exiting,pDevInfo = NULL"},
+                  {pded, u"Exiting,pded = NULL"},         {m_pOEMHelp, u"Exiting,this->m_pOEMHelp = NULL"}};
   for (const auto& check : required) {
     if (check.argument) continue;
     ZLogMessage(kEntryError, where, __LINE__, check.failure);

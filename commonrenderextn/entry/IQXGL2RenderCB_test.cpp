@@ -115,8 +115,10 @@ struct InfoCase {
 };
 
 const InfoCase kInfoCases[] = {
-    {"Signature", 1, 4, S_OK, 4, 0x51585549}, {"InterfaceVersion", 2, 4, S_OK, 4, 0x10000},
-    {"Version", 3, 4, S_OK, 4, 1},            {"WrongSizeTellsTheSize", 1, 8, E_FAIL, 4, 0},
+    {"Signature", 1, 4, S_OK, 4, 0x51585549},
+    {"InterfaceVersion", 2, 4, S_OK, 4, 0x10000},
+    {"Version", 3, 4, S_OK, 4, 1},
+    {"WrongSizeTellsTheSize", 1, 8, E_FAIL, 4, 0},
     {"UnknownMode", 4, 4, E_FAIL, 99, 0},
 };
 
@@ -159,8 +161,8 @@ TEST(RenderCallbacksTest, EnableDriverHandsOverTheHookTable) {
     indexes.push_back(ded.pdrvfn[i].iFunc);
     EXPECT_NE(ded.pdrvfn[i].pfn, nullptr);
   }
-  EXPECT_EQ(indexes, (std::vector<ULONG>{12, 19, 18, 20, 70, 69, 74, 71, 68, 23, 14, 15, 16, 17, 31, 33, 32, 24, 35,
-                                         34, 58, 57, 37}));
+  EXPECT_EQ(indexes, (std::vector<ULONG>{12, 19, 18, 20, 70, 69, 74, 71, 68, 23, 14, 15,
+                                         16, 17, 31, 33, 32, 24, 35, 34, 58, 57, 37}));
   callbacks->Release();
 }
 

@@ -17,15 +17,15 @@ TEST(FontCacheTest, AnswersEachLookupOfASequence) {
   // Font 5, code 0x0041: bucket (5 ^ 0) % 47 = 5. Font 52 lands in the same bucket ((52 ^ 0) % 47).
   // Code 0x0141 of font 5: bucket (5 ^ 1) % 47 = 4.
   const Lookup sequence[] = {
-      {0x0041, 5, CFontCache::NO_FONT, 5}, {0x0041, 5, CFontCache::HIT, 5},
-      {0x0042, 5, CFontCache::NO_CHAR, 5}, {0x0042, 5, CFontCache::HIT, 5},
-      {0x0141, 5, CFontCache::NO_FONT, 4}, {0x0041, 52, CFontCache::NO_FONT, 5},
+      {0x0041, 5, CFontCache::NO_FONT, 5}, {0x0041, 5, CFontCache::HIT, 5},     {0x0042, 5, CFontCache::NO_CHAR, 5},
+      {0x0042, 5, CFontCache::HIT, 5},     {0x0141, 5, CFontCache::NO_FONT, 4}, {0x0041, 52, CFontCache::NO_FONT, 5},
       {0x0041, 5, CFontCache::NO_FONT, 5}, {0x0042, 5, CFontCache::NO_CHAR, 5},
   };
   CFontCache cache;
   for (const Lookup& lookup : sequence) {
     DWORD softFont = 99;
-    EXPECT_EQ(cache.DoesItHit(lookup.code, lookup.font, &softFont), lookup.answer) << int{lookup.code} << " " << lookup.font;
+    EXPECT_EQ(cache.DoesItHit(lookup.code, lookup.font, &softFont), lookup.answer)
+        << int{lookup.code} << " " << lookup.font;
     EXPECT_EQ(softFont, lookup.softFont);
   }
 }

@@ -119,10 +119,10 @@ BOOL CFrameBufferVirtualDevice::SendBand(CVirtualDevice* output, CColorMatcher* 
                                                            m_lBitsPerPixel, m_lPlanes, m_lStride, m_pbBits));
   objects.rclSource = m_rclValid;
   objects.bSourceFormat = m_bBandFormat;
-  const BOOL built = objects.pBitmap &&
-                     (m_bBandFormat != _TDriverRasterFormat::k1Bpp ||
-                      objects.CreatePalette(2, _TBitmapObjects::kBlackOnZero)) &&
-                     objects.CreatePixelConverter(m_bBandFormat, raster.bFormat, matcher, nullptr);
+  const BOOL built =
+      objects.pBitmap &&
+      (m_bBandFormat != _TDriverRasterFormat::k1Bpp || objects.CreatePalette(2, _TBitmapObjects::kBlackOnZero)) &&
+      objects.CreatePixelConverter(m_bBandFormat, raster.bFormat, matcher, nullptr);
   if (!built) {
     ZLogMessage(LogLevel::Error, u"CFrameBufferVirtualDevice::SendBand", __LINE__,
                 u"Can't build the band's bitmap objects for format %d.", m_bBandFormat);

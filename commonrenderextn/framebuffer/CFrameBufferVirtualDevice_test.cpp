@@ -103,12 +103,13 @@ TEST(CFrameBufferVirtualDevice, SendsTheBandAsOneSourceCopyRaster) {
   output.TakeCalls();
   output.describePart = [](_TRasterPart* part) { return Rows(part); };
   EXPECT_TRUE(device.SendBand(&output, nullptr));
-  EXPECT_EQ(output.TakeCalls(),
-            (Calls{"StartRaster pass=0 colour=0x0 brush=none origin=(0,0) rop4=0xCCCC mode=1 dest=(0,100,2,102) "
-                   "source=2x2 format=128 mapping=2 mask=0 rotation=0 mirror=0,0 transparent=0xFF000000",
-                   "SetRasterSource source pass=1 rop4=0xCCCC -> 2",
-                   "SendRasterRect source=2x2 dest=(0,100,2,102) clip=(0,0,2,200) rows pixels=FFFFFFFFFFFF/FFFFFFFF0000",
-                   "EndRaster -> 0"}));
+  EXPECT_EQ(
+      output.TakeCalls(),
+      (Calls{"StartRaster pass=0 colour=0x0 brush=none origin=(0,0) rop4=0xCCCC mode=1 dest=(0,100,2,102) "
+             "source=2x2 format=128 mapping=2 mask=0 rotation=0 mirror=0,0 transparent=0xFF000000",
+             "SetRasterSource source pass=1 rop4=0xCCCC -> 2",
+             "SendRasterRect source=2x2 dest=(0,100,2,102) clip=(0,0,2,200) rows pixels=FFFFFFFFFFFF/FFFFFFFF0000",
+             "EndRaster -> 0"}));
 }
 
 TEST(CFrameBufferVirtualDevice, OneBitBandsMapBitZeroToBlack) {

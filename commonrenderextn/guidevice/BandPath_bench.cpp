@@ -1,8 +1,8 @@
 // The whole band path of a 36 x 48 inch page at 600 dpi: a prepared band surface (64 rows as the
 // platform leaves it) through the frame-buffer device to the output device (PCL3GUI or the RTL
 // rasters of the object device), its language writer, the compression pipeline and the output
-// buffer into a discarding sink; four kinds of content, the page upright and turned by 90 degrees. The compression pipeline alone on the same rows and a
-// plain memory copy run beside it: the band path's cost is read against both.
+// buffer into a discarding sink; four kinds of content, the page upright and turned by 90 degrees. The compression
+// pipeline alone on the same rows and a plain memory copy run beside it: the band path's cost is read against both.
 #include <benchmark/benchmark.h>
 #include <winddi.h>
 
@@ -95,7 +95,8 @@ void RunBandPath(benchmark::State& state, CDocumentVirtualDevice& device, Prepar
   const size_t before = langbench::Allocations();
   for (auto _ : state) {
     const LONG at = index * LONG(kRows);
-    const RECTL rect = turned ? RECTL{at, 0, at + LONG(kRows), LONG(kWidth)} : RECTL{0, at, LONG(kWidth), at + LONG(kRows)};
+    const RECTL rect =
+        turned ? RECTL{at, 0, at + LONG(kRows), LONG(kWidth)} : RECTL{0, at, LONG(kWidth), at + LONG(kRows)};
     frameBuffer.SetBandRect(rect);
     state.PauseTiming();
     band.Draw();
@@ -122,8 +123,8 @@ void RunBandPath(benchmark::State& state, CDocumentVirtualDevice& device, Prepar
   state.counters["out B/row"] = rowsDone ? static_cast<double>(sink.helper.bytes) / rowsDone : 0;
   state.SetBytesProcessed(static_cast<int64_t>(rowsDone * size_t{kWidth} * 3));
   state.counters["Mpx/s"] = langbench::PixelRate(rowsDone, kWidth);
-  state.counters["ns/row"] = benchmark::Counter(static_cast<double>(rowsDone),
-                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns/row"] =
+      benchmark::Counter(static_cast<double>(rowsDone), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // PCL3GUI: the PCL3GUI device's one raster block per page, method 10.

@@ -190,7 +190,8 @@ void CGUIVirtualDevice::SendRasterRect(_TRasterPart* part) {
     m_pJob->GetMarginsInDeviceUnits(&margins.left, &margins.right, &margins.top, &margins.bottom);
     // Margins come from the job: never negative, never wider or taller than the part.
     const RECTL given = margins;
-    const LONG across = std::max<LONG>(m_GUIMetaLang.Rotation() == kRotated90 ? part->lSourceHeight : part->lSourceWidth, 0);
+    const LONG across =
+        std::max<LONG>(m_GUIMetaLang.Rotation() == kRotated90 ? part->lSourceHeight : part->lSourceWidth, 0);
     margins.left = std::clamp<LONG>(margins.left, 0, across);
     margins.right = std::clamp<LONG>(margins.right, 0, across - margins.left);
     margins.top = std::max<LONG>(margins.top, 0);

@@ -84,10 +84,10 @@ TEST_F(GUIVirtualDeviceTest, AGoldenPageOfTwoBands) {
   Band(RECTL{0, 0, 4, 2}, kRed);
   Band(RECTL{0, 2, 4, 4}, kRed);
   ASSERT_TRUE(gui.EndPage(1, FALSE, FALSE));
-  EXPECT_EQ(Visible(Esc("&u300D") + Esc("*r4S") + Configuration(300, 0x0A) + Esc("*r1A") + Esc("*b4W") +
-                    Bytes({0x82, 0x7F, 0x80, 0x00}) + Esc("*b0W") + Esc("*b0W") + Esc("*b0W") + "0Y" + Esc("*rC") +
-                    "\x0C"),
-            Visible(sink.Take()));
+  EXPECT_EQ(
+      Visible(Esc("&u300D") + Esc("*r4S") + Configuration(300, 0x0A) + Esc("*r1A") + Esc("*b4W") +
+              Bytes({0x82, 0x7F, 0x80, 0x00}) + Esc("*b0W") + Esc("*b0W") + Esc("*b0W") + "0Y" + Esc("*rC") + "\x0C"),
+      Visible(sink.Take()));
   EXPECT_TRUE(gui.IsRasterBlockClosed());
   EXPECT_EQ(1, gui.GetBandCounter());
 }
@@ -143,8 +143,9 @@ struct SettleCase {
 };
 
 TEST_F(GUIVirtualDeviceTest, StartRasterAsksForRgbRowsUncachedAndMirroredAsThePageTurns) {
-  for (const SettleCase& c : {SettleCase{0, FALSE, 0, 0, 0}, SettleCase{0, TRUE, 0, 1, 0}, SettleCase{3, TRUE, 90, 0, 1},
-                              SettleCase{3, FALSE, 90, 0, 0}, SettleCase{4, TRUE, 180, 1, 0}}) {
+  for (const SettleCase& c :
+       {SettleCase{0, FALSE, 0, 0, 0}, SettleCase{0, TRUE, 0, 1, 0}, SettleCase{3, TRUE, 90, 0, 1},
+        SettleCase{3, FALSE, 90, 0, 0}, SettleCase{4, TRUE, 180, 1, 0}}) {
     job.rotation = c.rotation;
     job.pdev->m_bMirror = c.mirror;
     CGUIVirtualDevice& gui = Device();
@@ -390,7 +391,8 @@ TEST_F(GUIVirtualDeviceTest, APartWiderThanItsRowsIsDroppedAndFailsThePage) {
   zlogtest::TakeProcessLog();
   gui.SendRasterRect(&part);
   bool logged = false;
-  for (const auto& record : zlogtest::TakeProcessLog()) logged |= record.message.find(u"shorter than") != std::u16string::npos;
+  for (const auto& record : zlogtest::TakeProcessLog())
+    logged |= record.message.find(u"shorter than") != std::u16string::npos;
   EXPECT_TRUE(logged);
   EXPECT_EQ(std::string::npos, sink.Take().find(Esc("*b")));
   EXPECT_FALSE(gui.EndPage(1, FALSE, FALSE));

@@ -128,7 +128,8 @@ BOOL OEMStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
     POINTL origin = pptlHTOrg ? *pptlHTOrg : POINTL{0, 0};
     if (call.IsCapturePass()) {
       SURFOBJ* page = call.CaptureSurface();
-      return page && EngStretchBlt(page, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc, pptlMask, iMode);
+      return page &&
+             EngStretchBlt(page, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc, pptlMask, iMode);
     }
     if (call.DeviceHas(VDCAPS_RASTER) && !pca) {
       const StretchKind kind{psoMask ? kSourceCopyMasked : kSourceCopy, nullptr};
@@ -230,8 +231,8 @@ BOOL OEMCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo
   }
 }
 
-BOOL OEMTransparentBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDst,
-                       RECTL* prclSrc, ULONG iTransColor, ULONG ulReserved) {
+BOOL OEMTransparentBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDst, RECTL* prclSrc,
+                       ULONG iTransColor, ULONG ulReserved) {
   CHookedDrawing call(u"OEMTransparentBlt");
   try {
     if (!ValidBlit(call, psoDst, psoSrc)) return FALSE;

@@ -114,6 +114,6 @@ BOOL CHookedDrawing::DrawBlit(const _THookedBlit& blit) {
     if (matcher) matcher->MapColor(&color);
     raster.dwTransparent = color;
   }
-  return CNTEngine::DrawNTRasterObjects(device, blit.psoSource, blit.psoMask, clipping, blit.pxlo, &raster,
-                                        &sourceRect, blit.psoMask ? &maskRect : nullptr);
+  return CNTEngine::DrawNTRasterObjects(device, blit.psoSource, blit.psoMask, clipping, blit.pxlo, &raster, &sourceRect,
+                                        blit.psoMask ? &maskRect : nullptr);
 }

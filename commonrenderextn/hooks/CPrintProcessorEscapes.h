@@ -23,8 +23,7 @@ class CPrintProcessorEscapes {
   // missing or shorter than the record.
   static BOOL RenderToPPJobData(CJobSettings* settings, ULONG cjOut, PVOID pvOut);
   // The same with the rotation already asked for.
-  static BOOL WriteJobData(const _TOemPdev& record, DWORD rotationAnswer, DWORD rotationCode, ULONG cjOut,
-                           PVOID pvOut);
+  static BOOL WriteJobData(const _TOemPdev& record, DWORD rotationAnswer, DWORD rotationCode, ULONG cjOut, PVOID pvOut);
   // Escape 3882: the pass fields are stored only from an input of exactly the record's size.
   // FALSE (ERROR_INVALID_DATA) without input.
   static BOOL StorePassData(_TOemPdev* record, ULONG cjIn, const void* pvIn);
@@ -36,6 +35,5 @@ class CPrintProcessorEscapes {
   static void PutPrivateDevmodeData(const _TOemPdev* record, _TRenderToPPJobData* data);
   // The whole record: the settings part, the copies, rotation, mode and print-processor block, and
   // last the object-mode override of the scaling.
-  static void FillJobData(const _TOemPdev& record, DWORD rotationAnswer, DWORD rotationCode,
-                          _TRenderToPPJobData* data);
+  static void FillJobData(const _TOemPdev& record, DWORD rotationAnswer, DWORD rotationCode, _TRenderToPPJobData* data);
 };

@@ -234,8 +234,8 @@ TEST(CPrintProcessorEscapesTest, EscapeAnswersAndLogsEachKind) {
   EXPECT_EQ(g_unidrvEscape, 4097u);
 
   const _TPPToRenderJobData pass{1, 0, 150};
-  EXPECT_EQ(CPrintProcessorEscapes::Escape(nullptr, &settings, 3882, sizeof(pass), const_cast<_TPPToRenderJobData*>(&pass), 0,
-                                           nullptr),
+  EXPECT_EQ(CPrintProcessorEscapes::Escape(nullptr, &settings, 3882, sizeof(pass),
+                                           const_cast<_TPPToRenderJobData*>(&pass), 0, nullptr),
             1u);
   EXPECT_EQ(record.m_dwPreviewResolution, 150u);
   // Without input the print processor is answered TRUE all the same.

@@ -30,7 +30,9 @@ class CRecordingDocumentDevice : public CDocumentVirtualDevice {
     m_inner->SetBandRect(rect);
   }
   void QueryRasterFormat(_TRasterFormatQuery* q) override { m_inner->QueryRasterFormat(q); }
-  LONG StartFillRects(_TFillDescription* f, ULONG c, const RECTL* r) override { return m_inner->StartFillRects(f, c, r); }
+  LONG StartFillRects(_TFillDescription* f, ULONG c, const RECTL* r) override {
+    return m_inner->StartFillRects(f, c, r);
+  }
   void FillRects(ULONG c, const RECTL* r) override { m_inner->FillRects(c, r); }
   LONG EndFillRects() override { return m_inner->EndFillRects(); }
   LONG StartStrokePath(_TStrokeDescription* s, const RECTL* b, ULONG c, const POINTL* p) override {
@@ -73,7 +75,8 @@ class CRecordingDocumentDevice : public CDocumentVirtualDevice {
 
 class TestProcessor : public CPrintJobProcessor {
  public:
-  TestProcessor(PDEVOBJ pdevobj, CRecordingVirtualDevice* device) : CPrintJobProcessor(pdevobj, nullptr), m_device(device) {}
+  TestProcessor(PDEVOBJ pdevobj, CRecordingVirtualDevice* device)
+      : CPrintJobProcessor(pdevobj, nullptr), m_device(device) {}
 
  protected:
   std::unique_ptr<CDocumentVirtualDevice> NewOutputDevice(DWORD) override {
@@ -139,8 +142,8 @@ class HookTest : public ::testing::Test {
   }
   size_t DeviceCalls(const std::string& prefix) {
     const auto calls = device->TakeCalls();
-    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
-                                             [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+    return static_cast<size_t>(
+        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
   }
 
   DEVOBJ devobj{};
@@ -291,7 +294,8 @@ TEST_F(HookTest, LineToOnTheDeviceStrokesTwoFixedPointsUntilTheDeviceIsDone) {
   RECTL bounds{5, 5, 1, 1};
   EXPECT_TRUE(OEMLineTo(target->Get(), nullptr, brush, 1, 1, 5, 5, &bounds, 0x0D0D));
   const auto calls = device->TakeCalls();
-  ASSERT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("StartStrokePath", 0) == 0; }),
+  ASSERT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const std::string& c) { return c.rfind("StartStrokePath", 0) == 0; }),
             2);
   EXPECT_NE(calls.front().find("(16,16)"), std::string::npos) << calls.front();
   standin::DeleteBrushObj(brush);
@@ -326,8 +330,8 @@ TEST_F(HookTest, GradientOfAnUnknownModeIsRefusedAndOnAnEngineSurfaceDrawnByTheE
   RECTL extents{0, 0, 8, 8};
   EXPECT_FALSE(OEMGradientFill(target->Get(), nullptr, nullptr, vertices, 2, &rect, 1, &extents, nullptr, 3));
   EXPECT_TRUE(Logged(u"OEMGradientFill", u"Exiting"));
-  EXPECT_TRUE(OEMGradientFill(target->Get(), nullptr, nullptr, vertices, 2, &rect, 1, &extents, nullptr,
-                              GRADIENT_FILL_RECT_H));
+  EXPECT_TRUE(
+      OEMGradientFill(target->Get(), nullptr, nullptr, vertices, 2, &rect, 1, &extents, nullptr, GRADIENT_FILL_RECT_H));
   EXPECT_EQ(standin::ReadPixel(target->Get(), 2, 2), 0u);
   EXPECT_EQ(DeviceCalls(""), 0u);
 }
@@ -337,8 +341,8 @@ TEST_F(HookTest, GradientOnTheDeviceSurfaceIsBlittedThroughItsMask) {
   TRIVERTEX vertices[2] = {{2, 2, 0xFF00, 0, 0, 0}, {9, 5, 0, 0, 0xFF00, 0}};
   GRADIENT_RECT rect{0, 1};
   RECTL extents{2, 2, 9, 5};
-  EXPECT_TRUE(OEMGradientFill(target->Get(), nullptr, nullptr, vertices, 2, &rect, 1, &extents, nullptr,
-                              GRADIENT_FILL_RECT_H));
+  EXPECT_TRUE(
+      OEMGradientFill(target->Get(), nullptr, nullptr, vertices, 2, &rect, 1, &extents, nullptr, GRADIENT_FILL_RECT_H));
   EXPECT_GE(DeviceCalls("StartRaster"), 1u);
 }
 

@@ -135,8 +135,8 @@ BOOL OEMStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* px
     POINTL origin = pptlBrushOrg ? *pptlBrushOrg : POINTL{0, 0};
     if (call.IsCapturePass()) {
       SURFOBJ* page = call.CaptureSurface();
-      return page &&
-             EngStrokeAndFillPath(page, ppo, pco, pxo, pboStroke, plineattrs, pboFill, pptlBrushOrg, mixFill, flOptions);
+      return page && EngStrokeAndFillPath(page, ppo, pco, pxo, pboStroke, plineattrs, pboFill, pptlBrushOrg, mixFill,
+                                          flOptions);
     }
     if (call.DeviceHas(VDCAPS_ALTERNATEFILL | VDCAPS_WINDINGFILL)) {
       if (IsComplexClip(pco)) {

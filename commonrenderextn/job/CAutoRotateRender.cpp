@@ -25,7 +25,6 @@ constexpr DWORD kInputIndexedRoll = 3;
 constexpr LONG kRollWidthUnit = 100;
 constexpr LONG kMicronsPerInch = 25400;
 
-
 void CopyText(WCHAR* destination, size_t capacity, const WCHAR* source, size_t sourceCapacity) {
   size_t length = 0;
   while (length + 1 < capacity && length < sourceCapacity && source[length] != 0) {

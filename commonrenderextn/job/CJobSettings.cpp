@@ -40,7 +40,6 @@ constexpr LONG kColorGray = 2;
 constexpr LONG kColorGrayPhoto = 3;
 constexpr WORD kFullIntensity = 100;
 
-
 // MulDiv on values that may not fit its 32-bit arguments.
 LONG MulDivClamped(int64_t number, int64_t numerator, int64_t denominator) {
   return MulDiv(SaturatedLong(number), SaturatedLong(numerator), SaturatedLong(denominator));

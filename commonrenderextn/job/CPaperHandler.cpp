@@ -29,7 +29,6 @@ constexpr DWORD kScaleModeKey = 20;
 constexpr short kCustomPaperSize = 256;
 constexpr float kMicronsPerInch = 25400.0f;
 
-
 // Per mille, rounded half away from zero.
 LONG PerMille(double ratio) { return SaturatedLong(std::round(ratio * 1000.0)); }
 
@@ -115,8 +114,8 @@ HRESULT CPaperHandler::Init(PDEVOBJ pdevobj) {
     m_lTopMargin = SaturatedLong(int64_t{block->dwTopMarginMicrons});
     m_lRightMargin =
         SaturatedLong(int64_t{block->dwPageWidthMicrons} - block->dwPrintableWidthMicrons - block->dwLeftMarginMicrons);
-    m_lBottomMargin =
-        SaturatedLong(int64_t{block->dwPageHeightMicrons} - block->dwPrintableHeightMicrons - block->dwTopMarginMicrons);
+    m_lBottomMargin = SaturatedLong(int64_t{block->dwPageHeightMicrons} - block->dwPrintableHeightMicrons -
+                                    block->dwTopMarginMicrons);
     SIZEL resolution = {};
     if (SUCCEEDED(RetrieveResolution(&resolution, pdevobj, &manager))) {
       m_lHorzResolution = resolution.cx;

@@ -47,7 +47,8 @@ DWORD CPrintOEMAsyncNotifyCallback::EvaluateReply(const BYTE* data, ULONG size, 
 }
 
 void CPrintOEMAsyncNotifyCallback::Signal(LPCWSTR where) {
-  if (!SetEvent(m_hReplyEvent)) ZLogMessage(LogLevel::Error, where, __LINE__, u"SetEvent failed ;error=%d", GetLastError());
+  if (!SetEvent(m_hReplyEvent))
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"SetEvent failed ;error=%d", GetLastError());
 }
 
 HRESULT CPrintOEMAsyncNotifyCallback::TakeReply(IPrintAsyncNotifyDataObject* pData, bool signalFirst, LPCWSTR where) {
@@ -67,13 +68,15 @@ HRESULT CPrintOEMAsyncNotifyCallback::TakeReply(IPrintAsyncNotifyDataObject* pDa
   return acquired;
 }
 
-HRESULT CPrintOEMAsyncNotifyCallback::OnEventNotify(IPrintAsyncNotifyChannel* pChannel, IPrintAsyncNotifyDataObject* pData) {
+HRESULT CPrintOEMAsyncNotifyCallback::OnEventNotify(IPrintAsyncNotifyChannel* pChannel,
+                                                    IPrintAsyncNotifyDataObject* pData) {
   (void)pChannel;
   if (!pData) return E_FAIL;
   return TakeReply(pData, false, u"CPrintOEMAsyncNotifyCallback::OnEventNotify");
 }
 
-HRESULT CPrintOEMAsyncNotifyCallback::ChannelClosed(IPrintAsyncNotifyChannel* pChannel, IPrintAsyncNotifyDataObject* pData) {
+HRESULT CPrintOEMAsyncNotifyCallback::ChannelClosed(IPrintAsyncNotifyChannel* pChannel,
+                                                    IPrintAsyncNotifyDataObject* pData) {
   if (!pChannel) return E_FAIL;
   if (!pData) {
     // Closed without a reply: the answer stays as it was, and the sender stops waiting.

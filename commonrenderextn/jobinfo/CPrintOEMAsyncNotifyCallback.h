@@ -16,8 +16,10 @@ class CPrintOEMAsyncNotifyCallback final : public IPrintAsyncNotifyCallback {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
-  HRESULT STDMETHODCALLTYPE OnEventNotify(IPrintAsyncNotifyChannel* pChannel, IPrintAsyncNotifyDataObject* pData) override;
-  HRESULT STDMETHODCALLTYPE ChannelClosed(IPrintAsyncNotifyChannel* pChannel, IPrintAsyncNotifyDataObject* pData) override;
+  HRESULT STDMETHODCALLTYPE OnEventNotify(IPrintAsyncNotifyChannel* pChannel,
+                                          IPrintAsyncNotifyDataObject* pData) override;
+  HRESULT STDMETHODCALLTYPE ChannelClosed(IPrintAsyncNotifyChannel* pChannel,
+                                          IPrintAsyncNotifyDataObject* pData) override;
 
   // The event the sender waits on; the callback owns it from here on, so a reply that comes after
   // the sender stopped waiting still signals a live event.

@@ -9,8 +9,8 @@
 #include <atomic>
 
 // {F6853F92-EB31-4E23-B6E7-FD69056153F0}
-inline constexpr GUID ASYNC_BROWSER_NOTIFICATION_TYPE = {0xF6853F92, 0xEB31, 0x4E23,
-                                                         {0xB6, 0xE7, 0xFD, 0x69, 0x05, 0x61, 0x53, 0xF0}};
+inline constexpr GUID ASYNC_BROWSER_NOTIFICATION_TYPE = {
+    0xF6853F92, 0xEB31, 0x4E23, {0xB6, 0xE7, 0xFD, 0x69, 0x05, 0x61, 0x53, 0xF0}};
 
 class CPrintOEMAsyncNotifyDataObject final : public IPrintAsyncNotifyDataObject {
  public:

@@ -21,7 +21,8 @@ namespace {
 
 // The request text; "%s" is the presentation library's file name.
 constexpr WCHAR kAsyncRequestFormat[] =
-    u"<?xml version=\"1.0\" ?><asyncPrintUIRequest xmlns=\"http://schemas.microsoft.com/2003/print/asyncui/v1/request\">"
+    u"<?xml version=\"1.0\" ?><asyncPrintUIRequest "
+    u"xmlns=\"http://schemas.microsoft.com/2003/print/asyncui/v1/request\">"
     u"<v1><requestOpen><customData dll=\"%s\" entrypoint=\"EvtDlgAsyncUIEntryPointLaunchBrowser\" bidi=\"true\">"
     u"</customData></requestOpen></v1></asyncPrintUIRequest>";
 static_assert(sizeof(kAsyncRequestFormat) / sizeof(WCHAR) == 265, "the request text is 262 characters and the name");
@@ -32,7 +33,8 @@ constexpr DWORD kPauseAfterReplyMs = 50;
 
 }  // namespace
 
-DWORD CQXCommon::LaunchBrowserByPrintEnvironment(HANDLE hPrinter, DWORD launchFlag, LPCWSTR address, DWORD browserMode) {
+DWORD CQXCommon::LaunchBrowserByPrintEnvironment(HANDLE hPrinter, DWORD launchFlag, LPCWSTR address,
+                                                 DWORD browserMode) {
   static constexpr LPCWSTR where = u"CQXCommon::LaunchBrowserByPrintEnvironment";
   ZLogMessage(LogLevel::Verbose, where, __LINE__, u"Entering");
   OSVERSIONINFOW version{};
@@ -41,8 +43,9 @@ DWORD CQXCommon::LaunchBrowserByPrintEnvironment(HANDLE hPrinter, DWORD launchFl
 
   DWORD result = 0;
   if (launchFlag == kUnlimitedLaunchFlag || version.dwMajorVersion < kFirstAsyncUIVersion) {
-    result = static_cast<DWORD>(browserMode == BROWSER_MODE_REGISTERED_IE ? BrowserUtils::LaunchInInterNetExplorer(address)
-                                                                          : BrowserUtils::LaunchInDefaultBrowser(address));
+    result =
+        static_cast<DWORD>(browserMode == BROWSER_MODE_REGISTERED_IE ? BrowserUtils::LaunchInInterNetExplorer(address)
+                                                                     : BrowserUtils::LaunchInDefaultBrowser(address));
   } else if (!address) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"BrowserPath is NULL");
   } else {
@@ -65,7 +68,8 @@ DWORD CQXCommon::LaunchBrowserByPrintEnvironment(HANDLE hPrinter, DWORD launchFl
     } else {
       WCHAR request[AsyncRequestChars] = {};
       BuildAsyncPrintUIRequest(request, library, block);
-      if (HMODULE spoolss = LoadLibraryW(u"spoolss.dll")) result = SendAsyncPrintUIRequest(printerName, request, spoolss);
+      if (HMODULE spoolss = LoadLibraryW(u"spoolss.dll"))
+        result = SendAsyncPrintUIRequest(printerName, request, spoolss);
     }
   }
   ZLogMessage(LogLevel::Verbose, where, __LINE__, u"Exiting");

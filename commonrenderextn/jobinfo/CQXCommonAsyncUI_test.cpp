@@ -30,10 +30,11 @@ TEST(AsyncPrintUIRequestTest, TheTextAndTheLaunchBlockLieInTheBytesSent) {
   CQXCommon::BuildAsyncPrintUIRequest(buffer, u"ocelview.dll", block);  // a 12-character name
 
   const std::u16string text(buffer);
-  EXPECT_EQ(text,
-            u"<?xml version=\"1.0\" ?><asyncPrintUIRequest xmlns=\"http://schemas.microsoft.com/2003/print/asyncui/v1/"
-            u"request\"><v1><requestOpen><customData dll=\"ocelview.dll\" entrypoint=\"EvtDlgAsyncUIEntryPointLaunchBrowser\""
-            u" bidi=\"true\"></customData></requestOpen></v1></asyncPrintUIRequest>");
+  EXPECT_EQ(
+      text,
+      u"<?xml version=\"1.0\" ?><asyncPrintUIRequest xmlns=\"http://schemas.microsoft.com/2003/print/asyncui/v1/"
+      u"request\"><v1><requestOpen><customData dll=\"ocelview.dll\" entrypoint=\"EvtDlgAsyncUIEntryPointLaunchBrowser\""
+      u" bidi=\"true\"></customData></requestOpen></v1></asyncPrintUIRequest>");
   EXPECT_EQ(text.size(), 274u);
   const BYTE* bytes = reinterpret_cast<const BYTE*>(buffer);
   EXPECT_EQ(std::memcmp(bytes + 550, &block, sizeof(block)), 0);  // bytes 550 to 1,074

@@ -19,7 +19,8 @@ _TRunStroke RunStrokeOf(const _TStrokeDescription& stroke) {
     if (styled) run.lStyleCount = 0;
     return run;
   }
-  for (LONG i = 0; i < run.lStyleCount; ++i) run.alStyle[i] = std::max<LONG>(stroke.plStyle[i] * kStyleUnitsPerPixel, 0);
+  for (LONG i = 0; i < run.lStyleCount; ++i)
+    run.alStyle[i] = std::max<LONG>(stroke.plStyle[i] * kStyleUnitsPerPixel, 0);
   return run;
 }
 
@@ -41,8 +42,7 @@ LONG CLineRender::StartStrokePath(_TStrokeDescription* stroke, const RECTL* clip
   return VD_TAKEN;
 }
 
-void CLineRender::AddPolyline(ULONG count, const POINTL* points, const RECTL* clip,
-                              const _TStrokeDescription* stroke) {
+void CLineRender::AddPolyline(ULONG count, const POINTL* points, const RECTL* clip, const _TStrokeDescription* stroke) {
   if (!points) count = 0;
   if (m_bAppend && !m_nodes.empty()) {
     m_nodes.back().points.insert(m_nodes.back().points.end(), points, points + count);

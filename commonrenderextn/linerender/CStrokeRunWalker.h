@@ -9,10 +9,10 @@
 
 // The stroke of one polyline as the walk reads it.
 struct _TRunStroke {
-  LONG lWidth = 1;       // pixels, 1 or 2
-  LONG lStyleKind = 0;   // 0 solid, 4 user style beginning with a dash, 5 beginning with a gap
-  LONG lStyleCount = 0;  // 0 to 20
-  LONG alStyle[20] = {}; // lengths along the line in 1/32 pixel
+  LONG lWidth = 1;        // pixels, 1 or 2
+  LONG lStyleKind = 0;    // 0 solid, 4 user style beginning with a dash, 5 beginning with a gap
+  LONG lStyleCount = 0;   // 0 to 20
+  LONG alStyle[20] = {};  // lengths along the line in 1/32 pixel
 };
 
 class CStrokeRunWalker {

@@ -59,8 +59,8 @@ TEST_P(StrokeRunTest, GivesTheRunsOfThePolyline) {
   const std::vector<RECTL> got = Walk(c.points, c.stroke);
   ASSERT_EQ(got.size(), c.expected.size());
   for (size_t i = 0; i < got.size(); ++i)
-    EXPECT_TRUE(Same(got[i], c.expected[i])) << i << ": " << got[i].left << "," << got[i].top << "," << got[i].right
-                                             << "," << got[i].bottom;
+    EXPECT_TRUE(Same(got[i], c.expected[i]))
+        << i << ": " << got[i].left << "," << got[i].top << "," << got[i].right << "," << got[i].bottom;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"gapFirst", {{0, 0}, {10, 0}}, Styled(5, {2, 3}), {{2, 0, 5, 1}, {7, 0, 10, 1}}},
         RunCase{"alternate", {{0, 0}, {6, 0}}, Styled(4, {1, 1}), {{0, 0, 1, 1}, {2, 0, 3, 1}, {4, 0, 5, 1}}},
         // A dash cut at the end of a segment goes on into the next one.
-        RunCase{"dashAcrossCorner", {{0, 0}, {3, 0}, {3, 6}}, Styled(4, {4, 2}), {{0, 0, 3, 1}, {3, 0, 4, 1}, {3, 3, 4, 6}}},
+        RunCase{"dashAcrossCorner",
+                {{0, 0}, {3, 0}, {3, 6}},
+                Styled(4, {4, 2}),
+                {{0, 0, 3, 1}, {3, 0, 4, 1}, {3, 3, 4, 6}}},
         // A point: one pixel.
         RunCase{"point", {{4, 4}, {4, 4}}, Solid(), {{4, 4, 5, 5}}}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });

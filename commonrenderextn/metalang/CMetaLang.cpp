@@ -302,8 +302,7 @@ CLanguagePattern* CMetaLang::DownloadPattern(const _TPatternSource* source, LONG
               static_cast<int>(bitsPerPixel));
   if (!slot.RedefinePattern(source->lKey, id, mode, bitsPerPixel)) return nullptr;
   if (rtl) {
-    if (!CRTLContext::DefinePattern(id, source->lWidth, source->lHeight, bitsPerPixel == 24 ? 22 : 1,
-                                    bitsPerPixel)) {
+    if (!CRTLContext::DefinePattern(id, source->lWidth, source->lHeight, bitsPerPixel == 24 ? 22 : 1, bitsPerPixel)) {
       return nullptr;
     }
   } else {

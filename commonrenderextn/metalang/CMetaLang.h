@@ -81,8 +81,8 @@ class CMetaLang : public CRTLContext, public CQXGL2Context {
   void DoContextSwitch(DWORD language);
   void EnterVector();
   void EnterRaster();
-  bool ConvertPatternRow(const _TPatternSource& source, CLanguagePattern& slot, const BYTE* pixels,
-                         const BYTE* mask, BYTE* out, std::string* indices);
+  bool ConvertPatternRow(const _TPatternSource& source, CLanguagePattern& slot, const BYTE* pixels, const BYTE* mask,
+                         BYTE* out, std::string* indices);
 
   POINTL m_ptCurrent{-99999, -99999};
   BOOL m_bRelativeCoordinates = FALSE;

@@ -44,10 +44,9 @@ class MetaLangTest : public ::testing::Test {
 };
 
 const std::string kPlotHeader = "BP5,1INWU0NP256PS11179,8639RO90SC;IP0,0,1016,-1016IR0,100SC0,300,0,300";
-const std::string kPageStartTail =
-    "MC1,0" + std::string("PE<=\xBF\xBF") + ";AC0,0" + Esc("%1A") + Esc("*p0x0Y") + Esc("*pR") + Esc("*v6W") +
-    Bytes({0x00, 0x03, 0x08, 0x08, 0x08, 0x08}) + Esc("*v1N") + Esc("*l240O") + Esc("&a0N") + Esc("%1B") +
-    "IW0,0,2549,3299LA1,4LA2,4";
+const std::string kPageStartTail = "MC1,0" + std::string("PE<=\xBF\xBF") + ";AC0,0" + Esc("%1A") + Esc("*p0x0Y") +
+                                   Esc("*pR") + Esc("*v6W") + Bytes({0x00, 0x03, 0x08, 0x08, 0x08, 0x08}) +
+                                   Esc("*v1N") + Esc("*l240O") + Esc("&a0N") + Esc("%1B") + "IW0,0,2549,3299LA1,4LA2,4";
 
 TEST_F(MetaLangTest, TheFirstPageStartOfAJob) {
   EXPECT_TRUE(meta.InitPage(&job));
@@ -133,9 +132,10 @@ TEST_F(MetaLangTest, PageEndsByCopiesAndFlags) {
     DWORD copiesMode;
     std::string bytes;
   } cases[] = {
-      {0, FALSE, FALSE, 0, ";BP4,0PG;"},      {32768, FALSE, FALSE, 0, ";BP4,0PG;"}, {1, FALSE, FALSE, 0, "PG1;"},
-      {1, TRUE, FALSE, 0, "PG;"},             {1, FALSE, TRUE, 0, ""},               {1, TRUE, TRUE, 0, ""},
-      {2, FALSE, FALSE, 2, "PG1;RP1;"},       {32767, FALSE, FALSE, 2, "PG1;RP32766;"},
+      {0, FALSE, FALSE, 0, ";BP4,0PG;"}, {32768, FALSE, FALSE, 0, ";BP4,0PG;"},
+      {1, FALSE, FALSE, 0, "PG1;"},      {1, TRUE, FALSE, 0, "PG;"},
+      {1, FALSE, TRUE, 0, ""},           {1, TRUE, TRUE, 0, ""},
+      {2, FALSE, FALSE, 2, "PG1;RP1;"},  {32767, FALSE, FALSE, 2, "PG1;RP32766;"},
   };
   for (const auto& c : cases) {
     meta.InitPage(&job);

@@ -6,6 +6,4 @@ DWORD CJobSettingsObjDeviceJob::GetPageRotationAngle() { return m_settings.GetPa
 
 bool CJobSettingsObjDeviceJob::IsGrayscale() { return m_settings.IsGrayscale(); }
 
-LONG CJobSettingsObjDeviceJob::GetSurfaceResolution() {
-  return static_cast<LONG>(m_settings.GdiInfo().ulLogPixelsX);
-}
+LONG CJobSettingsObjDeviceJob::GetSurfaceResolution() { return static_cast<LONG>(m_settings.GdiInfo().ulLogPixelsX); }

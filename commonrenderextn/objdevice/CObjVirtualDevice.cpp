@@ -106,7 +106,8 @@ void CObjVirtualDevice::SetLineAttributes(const _TStrokeDescription* stroke) {
 }
 
 void CObjVirtualDevice::SelectPixelPlacement(const _TFillDescription& description) {
-  const bool inverts = InvertsDestination(BackgroundRopOf(description)) || InvertsDestination(ForegroundRopOf(description));
+  const bool inverts =
+      InvertsDestination(BackgroundRopOf(description)) || InvertsDestination(ForegroundRopOf(description));
   m_language.SetPixelPlacement(inverts ? 1 : 0);
 }
 

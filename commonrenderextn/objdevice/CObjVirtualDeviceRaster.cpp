@@ -36,9 +36,7 @@ constexpr DWORD kDeltaRow = 3;
 
 using Format = _TDriverRasterFormat;
 
-bool IsPatternSize(LONG width, LONG height) {
-  return width == height && (width == 8 || width == 16 || width == 32);
-}
+bool IsPatternSize(LONG width, LONG height) { return width == height && (width == 8 || width == 16 || width == 32); }
 
 LONG OrDefault(int64_t resolution) {
   return resolution <= 0 || resolution > 0x7FFFFFFF ? kDefaultResolution : static_cast<LONG>(resolution);
@@ -92,13 +90,14 @@ CLanguagePattern* CObjVirtualDevice::LoadBrushPattern(const _TFillDescription& d
   const _TDeviceBrush* brush = description.pBrush;
   if (!brush) return nullptr;
   if (brush->lWidth <= 0 || brush->lHeight <= 0) {
-    ZLogMessage(LogLevel::Error, u"CObjVirtualDevice::LoadBrushPattern", __LINE__,
-                u"Brush of %ldx%ld pixels refused.", static_cast<long>(brush->lWidth), static_cast<long>(brush->lHeight));
+    ZLogMessage(LogLevel::Error, u"CObjVirtualDevice::LoadBrushPattern", __LINE__, u"Brush of %ldx%ld pixels refused.",
+                static_cast<long>(brush->lWidth), static_cast<long>(brush->lHeight));
     return nullptr;
   }
   std::vector<BYTE> converted;
   _TPatternSource source{};
-  source.bMask = brush->dwMask != 0 && brush->lMaskOffset >= 0 && brush->lMaskRowBytes >= (int64_t{brush->lWidth} + 7) / 8;
+  source.bMask =
+      brush->dwMask != 0 && brush->lMaskOffset >= 0 && brush->lMaskRowBytes >= (int64_t{brush->lWidth} + 7) / 8;
   if (!PatternSourceOf(*brush, source.bMask, &converted, &source)) {
     ZLogMessage(LogLevel::Error, u"CObjVirtualDevice::LoadBrushPattern", __LINE__,
                 u"Brush format %d with rows of %ld bytes cannot be downloaded.", static_cast<int>(brush->bDeviceFormat),
@@ -180,7 +179,8 @@ void CObjVirtualDevice::ConfigureRasterColors(const _TBitmapObjects* source, BYT
       m_language.ConfigureImageData(kIndexedByPixel, bits, 8, 8, 8, FALSE);
       const ULONG entries = 1u << bits;
       if (source && source->pPalette && source->cPalette > 0) {
-        m_language.SetPaletteEntries(static_cast<LONG>(std::min<ULONG>(source->cPalette, entries)), source->pPalette, 0);
+        m_language.SetPaletteEntries(static_cast<LONG>(std::min<ULONG>(source->cPalette, entries)), source->pPalette,
+                                     0);
       } else {
         // A source without palette reads as a grey ramp from black to white.
         DWORD ramp[256];
@@ -232,7 +232,8 @@ LONG CObjVirtualDevice::SetRasterSource(_TBitmapObjects* source, _TBitmapObjects
   ConfigureRasterColors(source, raster->bFormat);
 
   if (CLanguagePattern* pattern = LoadBrushPattern(*raster)) {
-    if (pattern->Palette()) m_language.SetPaletteEntries(pattern->PaletteCount(), pattern->Palette(), pattern->PaletteBase());
+    if (pattern->Palette())
+      m_language.SetPaletteEntries(pattern->PaletteCount(), pattern->Palette(), pattern->PaletteBase());
     m_language.SetPatternId(pattern->Id());
     m_language.SelectCurrentPattern(kUserDefinedPattern);
   } else {
@@ -309,8 +310,9 @@ void CObjVirtualDevice::SendRasterRect(_TRasterPart* part) {
   if (m_dwPageRotation == 3) origin.x = dest.right;
   m_language.MoveTo(origin);
   if (destinationWidth > 0x7FFFFFFF || destinationHeight > 0x7FFFFFFF ||
-      !m_language.StartRasterGraphics(SIZEL{part->lSourceWidth, part->lSourceHeight},
-                                      SIZEL{static_cast<LONG>(destinationWidth), static_cast<LONG>(destinationHeight)})) {
+      !m_language.StartRasterGraphics(
+          SIZEL{part->lSourceWidth, part->lSourceHeight},
+          SIZEL{static_cast<LONG>(destinationWidth), static_cast<LONG>(destinationHeight)})) {
     return;
   }
   if (part->pRows && reader.lRowsLeft > 0) SendRows(reader, format);
@@ -322,7 +324,8 @@ void CObjVirtualDevice::SendRows(_TRowReader& reader, BYTE format) {
   const LONG planes = m_language.Planes();
   const LONG bitsPerPlane = std::max<LONG>(Format::GetRasterBitsPixel(format), 1);
   // What the bitmap holds of a plane row; the rest of a longer language row is sent as zeros.
-  const size_t available = std::min(rowLength, (size_t(std::max<LONG>(reader.lWidth, 0)) * size_t(bitsPerPlane) + 7) / 8);
+  const size_t available =
+      std::min(rowLength, (size_t(std::max<LONG>(reader.lWidth, 0)) * size_t(bitsPerPlane) + 7) / 8);
   const bool reorder = format == Format::k24Bpp && !m_bRowsRedFirst;
   const bool pad = available < rowLength;
   // One row for reordering or padding, then a zero row for planes the bitmap does not have.
@@ -369,7 +372,8 @@ void CObjVirtualDevice::QueryTextMethod(_TTextQuery* query) {
   LONG threshold = DeviceResolution() * 43 / 72;
   const LONG factor = m_pJob ? m_pJob->LanguageJob()->GetScaleFactor() : 1;
   if (factor > 1) threshold = std::max<LONG>(static_cast<WORD>(threshold / factor), kSmallestTextThreshold);
-  query->dwMethod = int64_t{query->lMaxWidth} < 2 * int64_t{threshold} ? TEXTOUTPUTMETHOD_RASTER : TEXTOUTPUTMETHOD_VECTOR;
+  query->dwMethod =
+      int64_t{query->lMaxWidth} < 2 * int64_t{threshold} ? TEXTOUTPUTMETHOD_RASTER : TEXTOUTPUTMETHOD_VECTOR;
 }
 
 void CObjVirtualDevice::StartText(_TTextDescription* text, _TTextFont* font, const RECTL* clip) {
@@ -423,8 +427,8 @@ void CObjVirtualDevice::DownloadCharBitmap(_TGlyphRecord* glyph) {
   character.lHeight = height;
   if (m_dwPageRotation == 3) {
     character.lLeft = glyph->lOffsetY;
-    character.lTop = static_cast<LONG>(std::clamp<int64_t>(int64_t{height} * glyph->lScale + glyph->lOffsetX,
-                                                           INT32_MIN, INT32_MAX));
+    character.lTop =
+        static_cast<LONG>(std::clamp<int64_t>(int64_t{height} * glyph->lScale + glyph->lOffsetX, INT32_MIN, INT32_MAX));
   } else {
     character.lLeft = glyph->lOffsetX;
     character.lTop = static_cast<LONG>(std::clamp<int64_t>(-int64_t{glyph->lOffsetY}, INT32_MIN, INT32_MAX));

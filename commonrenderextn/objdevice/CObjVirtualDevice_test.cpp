@@ -84,8 +84,9 @@ _TRasterDescription Raster(BYTE format, const RECTL& dest, DWORD rop4 = 0xCCCC) 
 // reference point, the page's image-data configuration, ROP and motion in the raster language, the
 // input window and line attributes, and the transparent colour of the page.
 std::string FirstPageStart() {
-  return Esc("%1B") + "BP5,1INWU0NP256PS11179,8639RO90SC;IP0,0,1016,-1016IR0,100SC0,300,0,300MC1,0PE<=" +
-         Bytes({0xBF, 0xBF}) + ";AC0,0" + Esc("%1A") + Esc("*p0x0Y") + Esc("*pR") + Esc("*v6W") +
+  return Esc("%1B") +
+         "BP5,1INWU0NP256PS11179,8639RO90SC;IP0,0,1016,-1016IR0,100SC0,300,0,300MC1,0PE<=" + Bytes({0xBF, 0xBF}) +
+         ";AC0,0" + Esc("%1A") + Esc("*p0x0Y") + Esc("*pR") + Esc("*v6W") +
          Bytes({0x00, 0x03, 0x08, 0x08, 0x08, 0x08}) + Esc("*v1N") + Esc("*l240O") + Esc("&a0N") + Esc("%1B") +
          "IW0,0,2549,3299LA1,4LA2,4" + Esc("%1A") + Esc("*v5a3b4cP");
 }
@@ -202,8 +203,8 @@ TEST_F(ObjVirtualDeviceTest, CopiesOutOfRangeAbortThePlot) {
     zlogtest::TakeProcessLog();
     EXPECT_TRUE(device->EndPage(copies, FALSE, FALSE));
     EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + ";BP4,0PG;")) << copies;
-    EXPECT_TRUE(Logged(u"numberOfCopies is out of range (<=0 or >32767), so Sending abort command",
-                       u"CMetaLang::EndPage"))
+    EXPECT_TRUE(
+        Logged(u"numberOfCopies is out of range (<=0 or >32767), so Sending abort command", u"CMetaLang::EndPage"))
         << copies;
   }
 }
@@ -260,8 +261,7 @@ TEST_F(ObjVirtualDeviceTest, PatternFillDownloadsTheBrushOnceAndSelectsItForStro
   EXPECT_EQ(Visible(Take()),
             Visible(Esc("%1B") + "IW0,0,2549,3299PC2,0,0,0PW0.13,2PE:" + Bytes({0xC3}) + ";" + Esc("%1A") +
                     RedPatternDownload(33) + Esc("%1B") + "AC0,0" + Esc("%1A") + Esc("*p0x0Y") + Esc("*pR") +
-                    Esc("%1B") + "SV22,33;FT22,33;TR0LA2,1LA1,1PE9=" +
-                    Bytes({0xD3, 0xE7, 0x45, 0xC2, 0x61, 0xC0})));
+                    Esc("%1B") + "SV22,33;FT22,33;TR0LA2,1LA1,1PE9=" + Bytes({0xD3, 0xE7, 0x45, 0xC2, 0x61, 0xC0})));
 
   // The same brush again: the printer holds it; the solid defaults come before it is selected again.
   EXPECT_EQ(device->StartFillRects(&fill, 1, &rect), VD_TAKEN);
@@ -371,8 +371,7 @@ TEST_F(ObjVirtualDeviceTest, FilledPathWithBeziersIsAPolygonFilledByItsPen) {
   EXPECT_EQ(device->EndFillPath(), 0);
   EXPECT_EQ(Visible(Take()),
             Visible(Esc("%1B") + "IW0,0,99,99TR0LA2,1LA1,1PE<=" + Bytes({0xD3, 0xD3}) +
-                    ";PM0PDBR10,0,20,10,20,20PM1PM2PC2,255,0,0PW0.13,2PE:" + Bytes({0xC3}) +
-                    ";PP1IW0,0,100,100FP1"));
+                    ";PM0PDBR10,0,20,10,20,20PM1PM2PC2,255,0,0PW0.13,2PE:" + Bytes({0xC3}) + ";PP1IW0,0,100,100FP1"));
 }
 
 TEST_F(ObjVirtualDeviceTest, BezierCommandsCarrySixtyPointsEach) {
@@ -512,9 +511,9 @@ TEST_F(ObjVirtualDeviceTest, RasterFormatIsSettledAndOnlySimpleCopiesMayBeCached
     DWORD cache;
   };
   const Case cases[] = {
-      {5, 0xCCCC, 0, false, 5, 24, 1},   {5, 0x6666, 0, false, 5, 24, 0},  {5, 0xCCCC, 1, false, 5, 24, 0},
-      {128, 0xCCCC, 0, false, 5, 24, 1}, {6, 0xCCCC, 0, false, 5, 24, 1},  {4, 0xCCCC, 0, true, 129, 8, 1},
-      {1, 0xCCCC, 0, false, 1, 1, 0},    {2, 0xCCCC, 0, false, 2, 4, 0},   {3, 0xCCCC, 0, false, 3, 8, 1},
+      {5, 0xCCCC, 0, false, 5, 24, 1},    {5, 0x6666, 0, false, 5, 24, 0},   {5, 0xCCCC, 1, false, 5, 24, 0},
+      {128, 0xCCCC, 0, false, 5, 24, 1},  {6, 0xCCCC, 0, false, 5, 24, 1},   {4, 0xCCCC, 0, true, 129, 8, 1},
+      {1, 0xCCCC, 0, false, 1, 1, 0},     {2, 0xCCCC, 0, false, 2, 4, 0},    {3, 0xCCCC, 0, false, 3, 8, 1},
       {130, 0xCCCC, 0, false, 130, 1, 0}, {131, 0xCCCC, 0, true, 131, 1, 0},
   };
   for (const Case& c : cases) {
@@ -540,12 +539,11 @@ TEST_F(ObjVirtualDeviceTest, RastersAreNeverSentFinerThanTheSurface) {
   };
   const Case cases[] = {
       {600, 300, 5, 1200, 1200, {0, 0, 1200, 1200}, 600, 600},  // 2 inches at 600 dpi
-      {600, 600, 5, 1200, 1200, {0, 0, 1200, 1200}, 1200, 1200},
-      {600, 300, 5, 100, 100, {0, 0, 1200, 1200}, 100, 100},
+      {600, 600, 5, 1200, 1200, {0, 0, 1200, 1200}, 1200, 1200}, {600, 300, 5, 100, 100, {0, 0, 1200, 1200}, 100, 100},
       {600, 300, 1, 1200, 1200, {0, 0, 1200, 1200}, 1200, 1200},  // 1-bit rasters keep their pixels
-      {0, 0, 5, 1200, 600, {0, 0, 600, 300}, 600, 300},            // both read as 300
-      {600, 300, 5, 1200, 10, {0, 0, 1200, 1}, 1200, 10},          // a result of 0 keeps both
-      {600, 300, 5, 1200, 1200, {0, 0, 0, 0}, 1200, 1200},         // an empty destination changes nothing
+      {0, 0, 5, 1200, 600, {0, 0, 600, 300}, 600, 300},           // both read as 300
+      {600, 300, 5, 1200, 10, {0, 0, 1200, 1}, 1200, 10},         // a result of 0 keeps both
+      {600, 300, 5, 1200, 1200, {0, 0, 0, 0}, 1200, 1200},        // an empty destination changes nothing
   };
   for (const Case& c : cases) {
     job->language.pdev->m_dwDeviceResolution = c.deviceResolution;
@@ -565,13 +563,12 @@ TEST_F(ObjVirtualDeviceTest, RasterBlockIsSentRedFirstInsideTheBandWindow) {
   StartPage();
   DrawRaster(_TDriverRasterFormat::k24Bpp, {0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF}, 6, SIZEL{2, 1},
              RECTL{100, 200, 102, 201});
-  // Grid placement for rasters (no window to send again yet), source copy, the solid foreground, the band's window, then the block
-  // at (100, 200) with its row uncompressed.
-  EXPECT_EQ(Visible(Take()),
-            Visible(Esc("%1B") + "PP1TR0MC1,204" + Esc("%1A") + Esc("*v1O") + Esc("*v0T") +
-                    Esc("*p0P") + Esc("*v0a0b0c0I") + Esc("*v0S") + Esc("*p1P") + Esc("%1B") + "IW0,0,2550,3300" +
-                    Esc("%1A") + Esc("*p100x200Y") + Esc("*r2s1T") + Esc("*r1A") + Esc("*b0m6W") +
-                    Bytes({0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00}) + Esc("*rC")));
+  // Grid placement for rasters (no window to send again yet), source copy, the solid foreground, the band's window,
+  // then the block at (100, 200) with its row uncompressed.
+  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "PP1TR0MC1,204" + Esc("%1A") + Esc("*v1O") + Esc("*v0T") +
+                                     Esc("*p0P") + Esc("*v0a0b0c0I") + Esc("*v0S") + Esc("*p1P") + Esc("%1B") +
+                                     "IW0,0,2550,3300" + Esc("%1A") + Esc("*p100x200Y") + Esc("*r2s1T") + Esc("*r1A") +
+                                     Esc("*b0m6W") + Bytes({0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00}) + Esc("*rC")));
 }
 
 // Eight pure red pixels in each source format the device takes, drawn through the graphics engine
@@ -665,7 +662,8 @@ TEST_F(ObjVirtualDeviceTest, CompressionFollowsTheFormatAndTheRowCount) {
     std::vector<BYTE> bits(static_cast<size_t>(rowBytes * c.rows), 0x55);
     DrawRaster(c.format, bits, rowBytes, SIZEL{64, c.rows}, RECTL{0, 0, 64, c.rows}, {0, 0xFFFFFF});
     const std::string out = Take();
-    EXPECT_NE(out.find(Esc("*b") + c.method), std::string::npos) << int(c.format) << " " << c.rows << " " << Visible(out);
+    EXPECT_NE(out.find(Esc("*b") + c.method), std::string::npos)
+        << int(c.format) << " " << c.rows << " " << Visible(out);
   }
 }
 
@@ -798,11 +796,11 @@ TEST_F(ObjVirtualDeviceTest, GlyphBitmapIsAOneBitRasterInTheTextColour) {
   // A pushed indexed palette of black and white, the blue foreground, then the glyph's rows
   // uncompressed (one byte each packs no smaller).
   EXPECT_EQ(Visible(Take()),
-            Visible(Esc("%1B") + "PP1TR0MC1,226" + Esc("%1A") + Esc("*v1O") + Esc("*p0P") +
-                    Esc("*v6W") + Bytes({0x00, 0x01, 0x01, 0x08, 0x08, 0x08}) + Esc("*v0a0b0c0i255a255b255c1I") +
-                    Esc("*v0T") + Esc("*p0P") + Esc("*v0a0b255c0I") + Esc("*v0S") + Esc("*p1P") + Esc("%1B") +
-                    "IW0,0,2550,3300" + Esc("%1A") + Esc("*p10x10Y") + Esc("*r8s2T") + Esc("*r1A") + Esc("*b0m1W") +
-                    Bytes({0xF0}) + Esc("*b1W") + Bytes({0x0F}) + Esc("*rC")));
+            Visible(Esc("%1B") + "PP1TR0MC1,226" + Esc("%1A") + Esc("*v1O") + Esc("*p0P") + Esc("*v6W") +
+                    Bytes({0x00, 0x01, 0x01, 0x08, 0x08, 0x08}) + Esc("*v0a0b0c0i255a255b255c1I") + Esc("*v0T") +
+                    Esc("*p0P") + Esc("*v0a0b255c0I") + Esc("*v0S") + Esc("*p1P") + Esc("%1B") + "IW0,0,2550,3300" +
+                    Esc("%1A") + Esc("*p10x10Y") + Esc("*r8s2T") + Esc("*r1A") + Esc("*b0m1W") + Bytes({0xF0}) +
+                    Esc("*b1W") + Bytes({0x0F}) + Esc("*rC")));
 }
 
 TEST_F(ObjVirtualDeviceTest, TextIsDrawnAsGlyphBitmapsBelowTwiceTheThreshold) {
@@ -813,9 +811,9 @@ TEST_F(ObjVirtualDeviceTest, TextIsDrawnAsGlyphBitmapsBelowTwiceTheThreshold) {
     DWORD method;
   };
   const Case cases[] = {
-      {600, 1, 715, TEXTOUTPUTMETHOD_RASTER}, {600, 1, 716, TEXTOUTPUTMETHOD_VECTOR},
-      {0, 1, 357, TEXTOUTPUTMETHOD_RASTER},   {0, 1, 358, TEXTOUTPUTMETHOD_VECTOR},
-      {600, 2, 357, TEXTOUTPUTMETHOD_RASTER}, {600, 2, 358, TEXTOUTPUTMETHOD_VECTOR},
+      {600, 1, 715, TEXTOUTPUTMETHOD_RASTER},  {600, 1, 716, TEXTOUTPUTMETHOD_VECTOR},
+      {0, 1, 357, TEXTOUTPUTMETHOD_RASTER},    {0, 1, 358, TEXTOUTPUTMETHOD_VECTOR},
+      {600, 2, 357, TEXTOUTPUTMETHOD_RASTER},  {600, 2, 358, TEXTOUTPUTMETHOD_VECTOR},
       {600, 100, 39, TEXTOUTPUTMETHOD_RASTER}, {600, 100, 40, TEXTOUTPUTMETHOD_VECTOR},
   };
   for (const Case& c : cases) {

@@ -85,7 +85,7 @@ struct LocalDeleter {
 std::unique_ptr<WCHAR, LocalDeleter> PreviewPath(const _TOemPdev* poempdev, LONG page) {
   WCHAR name[kNameChars];
   if (FAILED(StringCchPrintfW(name, kNameChars, kFileName, static_cast<int>(poempdev->m_dwJobState),
-                               static_cast<int>(page))))
+                              static_cast<int>(page))))
     return nullptr;
   LPWSTR path = nullptr;
   if (!CQXCommon::BGetTempPath(&path, name)) return nullptr;
@@ -226,8 +226,7 @@ BOOL CProcessDDIEntry::OEMPPStartPage(SURFOBJ* pso, _TOemPdev* poempdev) {
     height = static_cast<ULONGLONG>(std::max<LONG>(pso->sizlBitmap.cy, 0)) * p / ry;
   }
   // A page the engine could not address is never attempted.
-  if (width == 0 || height == 0 || width > 0x7FFFFFFF / 3 || height > 0x7FFFFFFF / (width * 3 + 3))
-    width = height = 0;
+  if (width == 0 || height == 0 || width > 0x7FFFFFFF / 3 || height > 0x7FFFFFFF / (width * 3 + 3)) width = height = 0;
   m_hSurface = width ? EngCreateBitmap(SIZEL{static_cast<LONG>(width), static_cast<LONG>(height)}, 0, BMF_24BPP,
                                        BMF_NOZEROINIT, nullptr)
                      : nullptr;

@@ -76,8 +76,8 @@ class CProcessDDIEntry {
   static BYTE* MapBits(const _TBitmapInfoHeader* header, BYTE* newbits, size_t byteCount, BOOL gray);
   // The first rows of a band scaled into a top-down 24-bit image, stretched in strips of at most
   // budget pixels (one strip when the budget is under one row). header receives the image's size.
-  static BOOL BMakeScreenCompatibleBMP(SURFOBJ* band, LONG rows, DWORD budget, float scale,
-                                       _TBitmapInfoHeader* header, std::vector<BYTE>* pixels);
+  static BOOL BMakeScreenCompatibleBMP(SURFOBJ* band, LONG rows, DWORD budget, float scale, _TBitmapInfoHeader* header,
+                                       std::vector<BYTE>* pixels);
   // The numbering of page and band files, shared by the capture passes of the process.
   static void ResetCountersForTesting();
 

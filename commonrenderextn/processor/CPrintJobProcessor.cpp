@@ -148,7 +148,8 @@ BOOL CPrintJobProcessor::GenerateCommand(DWORD commandId) {
 BOOL CPrintJobProcessor::StartJob() {
   const _TOemPdev& record = *Record();
   ZLogMessage(LogCategory::Performance, kProcessCommand, __LINE__, u"Start job");
-  const LPCSTR text = record.m_ePdlType == kLanguagePcl3Gui ? "\x1B" "E\x1B%-12345X@PJL JOB\r\n"
+  const LPCSTR text = record.m_ePdlType == kLanguagePcl3Gui ? "\x1B"
+                                                              "E\x1B%-12345X@PJL JOB\r\n"
                                                             : "\x1B%-12345X@PJL JOB\r\n";
   if (!WriteText(text)) {
     ZLogMessage(LogLevel::Error, kProcessCommand, __LINE__, u"WritePrinter failed for command EHbDriverCmdID_StartJob");

@@ -37,10 +37,10 @@ enum EHbDriverCmdID : DWORD {
 enum EJobProcessorState : DWORD {
   JobState_Initialising = 1,
   JobState_PdevEnabled = 2,
-  JobState_NoDocument = 3,     // DriverDMS in object mode, and after EndDoc
-  JobState_BetweenPages = 4,   // after StartDoc and SendPage
-  JobState_Banding = 5,        // after StartBanding
-  JobState_PageStarted = 6,    // after StartPage
+  JobState_NoDocument = 3,    // DriverDMS in object mode, and after EndDoc
+  JobState_BetweenPages = 4,  // after StartDoc and SendPage
+  JobState_Banding = 5,       // after StartBanding
+  JobState_PageStarted = 6,   // after StartPage
 };
 
 // The phases of the ordered command list that the processor sends.
@@ -249,8 +249,8 @@ class CPrintJobProcessor {
   CColorMatcher m_oTextMatcher;
   std::unique_ptr<CDocumentVirtualDevice> m_pObjVirtualDevice;
   std::unique_ptr<CFrameBufferVirtualDevice> m_pFrameBufferDevice;
-  CVirtualDevice* m_pDrawingTarget;     // borrowed from the devices above
-  CVirtualDevice* m_pBandOutputDevice;  // borrowed; none in object mode
+  CVirtualDevice* m_pDrawingTarget;                  // borrowed from the devices above
+  CVirtualDevice* m_pBandOutputDevice;               // borrowed; none in object mode
   std::unique_ptr<CVirtualDevice> m_pScalingDevice;  // wraps the output device of a scaled job
   std::unique_ptr<CDataDump> m_pDataDump;
   std::unique_ptr<CPrinterService> m_pPrinterService;

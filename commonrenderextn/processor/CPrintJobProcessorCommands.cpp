@@ -94,7 +94,9 @@ CPrintJobProcessor::Built CPrintJobProcessor::BuildCommand(DWORD commandId, bool
       return FormatText("@PJL SET MEDIAID = \"%s\"\r\n", record.m_wszString7);
     case 32:
       ZLogMessage(LogCategory::Performance, kProcessCommand, __LINE__, u"End job");
-      return line(Format("\x1B" "E\x1B%%-12345X@PJL EOJ\r\n"));
+      return line(
+          Format("\x1B"
+                 "E\x1B%%-12345X@PJL EOJ\r\n"));
     case 39:
       return line(Format("@PJL SET RESOLUTION = %u\r\n", record.m_dwDeviceResolution));
     case 40:
@@ -146,9 +148,9 @@ CPrintJobProcessor::Built CPrintJobProcessor::BuildCommand(DWORD commandId, bool
       *binary = true;
       return line(Format("\x1B*o5W\x0E\x15$$\x01"));
     case 70: {
-      const char value = record.m_eColorManagement == 1                                         ? 5
+      const char value = record.m_eColorManagement == 1                                      ? 5
                          : record.m_eColorManagement == 2 && record.m_eColorSpaceOption == 3 ? 4
-                                                                                               : '$';
+                                                                                             : '$';
       *binary = true;
       return line(Format("\x1B*o5W\x0E\x03$$%c", value));
     }

@@ -91,7 +91,8 @@ BOOL CPrintJobProcessor::BInitDEVINFO(tagDEVINFO* pDevInfo) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pDevInfo is NULL");
     return FALSE;
   }
-  FLONG caps = GCAPS_HALFTONE | GCAPS_MONO_DITHER | GCAPS_DITHERONREALIZE | (pDevInfo->flGraphicsCaps & GCAPS_DONTJOURNAL);
+  FLONG caps =
+      GCAPS_HALFTONE | GCAPS_MONO_DITHER | GCAPS_DITHERONREALIZE | (pDevInfo->flGraphicsCaps & GCAPS_DONTJOURNAL);
   caps |= GCAPS_GEOMETRICWIDE | GCAPS_HORIZSTRIKE | GCAPS_VERTSTRIKE | GCAPS_OPAQUERECT;
   const DWORD deviceCaps = m_pDrawingTarget->GetCaps();
   for (const auto& [deviceBit, graphicsCap] : kCapsFromDevice) {

@@ -64,7 +64,8 @@ void CPrintJobProcessor::VLaunchPrinterUtility() {
   if (JobPort() == PortKind::Other || !PrinterUtilityTakesJobUuid()) return;
   // A job rendered inside the spooler has no user's desktop to show a program on.
   if (record.m_eEnum16 == kJobRenderedBySpooler) {
-    ZLogMessage(LogLevel::Warning, where, __LINE__, u"The printer utility is not started for a job rendered by the spooler");
+    ZLogMessage(LogLevel::Warning, where, __LINE__,
+                u"The printer utility is not started for a job rendered by the spooler");
     return;
   }
   WCHAR argument[MAX_PATH] = {};
@@ -78,4 +79,6 @@ void CPrintJobProcessor::LaunchJobWebPage(HANDLE hPrinter, DWORD printEnvironmen
   CQXCommon::LaunchBrowserByPrintEnvironment(hPrinter, printEnvironment, address, browserMode);
 }
 
-BOOL CPrintJobProcessor::PrinterUtilityTakesJobUuid() { return m_pPrinterService && m_pPrinterService->IsUuidAvailable(); }
+BOOL CPrintJobProcessor::PrinterUtilityTakesJobUuid() {
+  return m_pPrinterService && m_pPrinterService->IsUuidAvailable();
+}

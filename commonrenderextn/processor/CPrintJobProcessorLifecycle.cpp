@@ -236,8 +236,7 @@ BOOL CPrintJobProcessor::LoadColorMatching() {
   }
   if (colour.wPhotoColorMap == colour.wTextColorMap && colour.wPhotoIntensity == colour.wTextIntensity) {
     m_oPhotoMatcher.AttachColorMap(m_oTextMatcher.GetColorMap(), gray, FALSE);
-  } else if (colour.wPhotoColorMap == colour.wGraphicsColorMap &&
-             colour.wPhotoIntensity == colour.wGraphicsIntensity) {
+  } else if (colour.wPhotoColorMap == colour.wGraphicsColorMap && colour.wPhotoIntensity == colour.wGraphicsIntensity) {
     m_oPhotoMatcher.AttachColorMap(m_oGraphicsMatcher.GetColorMap(), gray, FALSE);
   } else if (!load(m_oPhotoMatcher, colour.wPhotoColorMap, colour.wPhotoIntensity)) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"SetColorMap failed for photo");
@@ -252,7 +251,8 @@ BOOL CPrintJobProcessor::CallUnidrv(DWORD index, SURFOBJ* pso) {
   // A core driver without an entry point for the call has nothing of its own to do there: the page
   // goes on, as in the entry hooks.
   if (!entry) {
-    ZLogMessage(LogLevel::Verbose, u"CPrintJobProcessor::CallUnidrv", __LINE__, u"No core driver entry point %d", index);
+    ZLogMessage(LogLevel::Verbose, u"CPrintJobProcessor::CallUnidrv", __LINE__, u"No core driver entry point %d",
+                index);
     return TRUE;
   }
   return entry(pso);
@@ -308,7 +308,8 @@ BOOL CPrintJobProcessor::BStartPage(SURFOBJ* pso) {
 
 BOOL CPrintJobProcessor::BStartBanding(SURFOBJ* pso, POINTL* pptl) {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::BStartBanding";
-  if (!Has(m_pDataDump.get(), where, __LINE__, u"m_pDataDump is NULL") || !Has(pptl, where, __LINE__, u"pptl is NULL") ||
+  if (!Has(m_pDataDump.get(), where, __LINE__, u"m_pDataDump is NULL") ||
+      !Has(pptl, where, __LINE__, u"pptl is NULL") ||
       !Has(m_poBandInfo.get(), where, __LINE__, u"m_poBandInfo is NULL") || !HasSettings(where, __LINE__)) {
     return FALSE;
   }
@@ -341,7 +342,7 @@ BOOL CPrintJobProcessor::BNextBand(SURFOBJ* pso, POINTL* pptl) {
   const bool lastBand = rect.left == EndOfBands && rect.top == EndOfBands;
   if (record.m_pPreviewCapture && !record.m_bRenderPass && record.m_bSleekMode) {
     record.m_pPreviewCapture->OEMPPDumpBand(pso, &record, lastBand ? TRUE : FALSE,
-                                             m_pJobConfig->IsGrayscale() ? TRUE : FALSE);
+                                            m_pJobConfig->IsGrayscale() ? TRUE : FALSE);
   }
   if (lastBand) return CallUnidrv(INDEX_DrvSendPage, pso);
   return TRUE;

@@ -256,7 +256,7 @@ TEST_F(ProcessorLifecycleTest, SecondPageSendsNeitherJobNorDocumentCommands) {
 
   Page();
   EXPECT_EQ(Take(), (std::vector<std::string>{kPageLanguage, "unidrv start page", "band (0,0,2550,3300)",
-                                               "start page 2", "end page copies=1 rmbp=0 area=0"}));
+                                              "start page 2", "end page copies=1 rmbp=0 area=0"}));
 }
 
 TEST_F(ProcessorLifecycleTest, EndOfDocumentRearmsTheJobForTheNextDocument) {
@@ -265,7 +265,9 @@ TEST_F(ProcessorLifecycleTest, EndOfDocumentRearmsTheJobForTheNextDocument) {
   Page();
   Take();
   ASSERT_TRUE(processor->BEndDoc());
-  EXPECT_EQ(Take(), (std::vector<std::string>{"release data dump", "write \x1B" "E\x1B%-12345X@PJL EOJ\r\n"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"release data dump",
+                                              "write \x1B"
+                                              "E\x1B%-12345X@PJL EOJ\r\n"}));
   EXPECT_EQ(record->m_dwPageCount, 0u);
 
   StartDocument();
@@ -333,8 +335,8 @@ TEST_F(ProcessorLifecycleTest, FailedDocumentWriteFailsOnlyItsOwnPage) {
   Take();
   ++record->m_dwPageCount;
   EXPECT_TRUE(processor->BStartPage(&surface));
-  EXPECT_EQ(Take(), (std::vector<std::string>{kPageLanguage, "unidrv start page", "band (0,0,2550,3300)",
-                                               "start page 2"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{kPageLanguage, "unidrv start page", "band (0,0,2550,3300)", "start page 2"}));
 }
 
 TEST_F(ProcessorLifecycleTest, ResetCarriesStateMarksAndDocumentName) {

@@ -27,9 +27,7 @@ constexpr DWORD kLargestDword = 0xFFFFFFFF;
 
 DWORD Saturated(ULONGLONG value) { return static_cast<DWORD>(std::min<ULONGLONG>(value, kLargestDword)); }
 
-DWORD ResolutionOr300(DWORD resolution) {
-  return resolution ? resolution : CPrintJobProcessor::DefaultResolution;
-}
+DWORD ResolutionOr300(DWORD resolution) { return resolution ? resolution : CPrintJobProcessor::DefaultResolution; }
 
 // Margins larger than the paper leave no printable area rather than a wrapped one.
 ULONGLONG Printable(ULONGLONG paper, ULONGLONG first, ULONGLONG second) {

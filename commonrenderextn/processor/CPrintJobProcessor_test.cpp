@@ -92,9 +92,13 @@ struct CommandCase {
 
 const CommandCase kCommandCases[] = {
     {"StartOfQxGl2Job", 1, [](_TOemPdev& r) { r.m_ePdlType = 5; }, "\x1B%-12345X@PJL JOB\r\n"},
-    {"StartOfPcl3GuiJobResets", 1, [](_TOemPdev& r) { r.m_ePdlType = 4; }, "\x1B" "E\x1B%-12345X@PJL JOB\r\n"},
+    {"StartOfPcl3GuiJobResets", 1, [](_TOemPdev& r) { r.m_ePdlType = 4; },
+     "\x1B"
+     "E\x1B%-12345X@PJL JOB\r\n"},
     {"StartOfLanguage6HasNoReset", 1, [](_TOemPdev& r) { r.m_ePdlType = 6; }, "\x1B%-12345X@PJL JOB\r\n"},
-    {"EndOfJobForEveryLanguage", 32, [](_TOemPdev& r) { r.m_ePdlType = 5; }, "\x1B" "E\x1B%-12345X@PJL EOJ\r\n"},
+    {"EndOfJobForEveryLanguage", 32, [](_TOemPdev& r) { r.m_ePdlType = 5; },
+     "\x1B"
+     "E\x1B%-12345X@PJL EOJ\r\n"},
     {"UelOnFirstPageIsNotSent", 6, [](_TOemPdev& r) { r.m_ePdlType = 5, r.m_dwPageCount = 1; }, ""},
     {"UelOnSecondQxGl2Page", 6, [](_TOemPdev& r) { r.m_ePdlType = 5, r.m_dwPageCount = 2; }, "\x1B%-12345X"},
     {"UelOnSecondPcl3GuiPage", 6, [](_TOemPdev& r) { r.m_ePdlType = 4, r.m_dwPageCount = 2; }, "\x1B%-12345X"},
@@ -119,17 +123,17 @@ const CommandCase kCommandCases[] = {
     {"InkedArea", 14, [](_TOemPdev& r) { r.m_bPrintArea = 1; }, "@PJL SET PRINTAREA = INKEDAREA\r\n"},
     {"GlossEnhancerText", 15, [](_TOemPdev& r) { std::u16string(u"AUTO").copy(r.m_wszGlossEnhancer, 4); },
      "@PJL SET GLOSSENHANCER = AUTO\r\n"},
-    {"SettingTextCannotEndItsLine", 23,
-     [](_TOemPdev& r) { std::u16string(u"1\r\n@PJL X\"").copy(r.m_wszMargins, 10); },
+    {"SettingTextCannotEndItsLine", 23, [](_TOemPdev& r) { std::u16string(u"1\r\n@PJL X\"").copy(r.m_wszMargins, 10); },
      "@PJL SET MARGINS = 1~~@PJL X~\r\n"},
     {"LeftMargin5mmAt600Dpi", 20, [](_TOemPdev& r) { r.m_dwDeviceResolution = 600, r.m_dwLeftMarginMicrons = 5000; },
      "@PJL SET LEFTMARGIN = 143\r\n"},
-    {"MarginAtNoResolutionCountsAs300", 19, [](_TOemPdev& r) { r.m_dwDeviceResolution = 0, r.m_dwTopMarginMicrons = 5000; },
-     "@PJL SET TOPMARGIN = 144\r\n"},
+    {"MarginAtNoResolutionCountsAs300", 19,
+     [](_TOemPdev& r) { r.m_dwDeviceResolution = 0, r.m_dwTopMarginMicrons = 5000; }, "@PJL SET TOPMARGIN = 144\r\n"},
     {"BorderlessMethod", 24,
      [](_TOemPdev& r) { r.m_bBool14 = 1, std::u16string(u"OVERSIZE").copy(r.m_wszMarginLayout, 8); },
      "@PJL SET BORDERLESSMETHOD = OVERSIZE\r\n"},
-    {"Pcl3GuiInputSourceMargins", 24, [](_TOemPdev& r) { r.m_bBool14 = 0, r.m_bInputSourceMargins = 1, r.m_ePdlType = 4; },
+    {"Pcl3GuiInputSourceMargins", 24,
+     [](_TOemPdev& r) { r.m_bBool14 = 0, r.m_bInputSourceMargins = 1, r.m_ePdlType = 4; },
      "@PJL SET MARGINLAYOUT = STANDARD\r\n"},
     {"ColourAdjustments", 25,
      [](_TOemPdev& r) { r.m_dwRedBrightness = 1, r.m_dwGreenBrightness = 2, r.m_dwBlueBrightness = 3; },
@@ -155,8 +159,7 @@ const CommandCase kCommandCases[] = {
     {"Resolution", 39, [](_TOemPdev& r) { r.m_dwDeviceResolution = 600; }, "@PJL SET RESOLUTION = 600\r\n"},
     {"QualityForPcl3Gui", 44, [](_TOemPdev& r) { r.m_ePdlType = 4, r.m_dwDword330 = 2; }, "\x1B*o2M"},
     {"QualityForQxGl2HasNoLineEnd", 44, [](_TOemPdev& r) { r.m_ePdlType = 5, r.m_dwDword330 = 2; }, "QL2"},
-    {"EmulatedPrinter", 58,
-     [](_TOemPdev& r) { r.m_eColorManagement = 2, r.m_eColorSpaceOption = 4, r.m_eEnum5 = 4; },
+    {"EmulatedPrinter", 58, [](_TOemPdev& r) { r.m_eColorManagement = 2, r.m_eColorSpaceOption = 4, r.m_eEnum5 = 4; },
      "@PJL SET EMULATEDPRINTER = LX44\r\n"},
     {"EmulatedPrinterOutsideItsTable", 58,
      [](_TOemPdev& r) { r.m_eColorManagement = 2, r.m_eColorSpaceOption = 4, r.m_eEnum5 = 12; }, ""},
@@ -171,8 +174,7 @@ const CommandCase kCommandCases[] = {
      "@PJL SET PREVIEW = CONTINUE\r\n"},
     {"ScaleWhenFitted", 64, [](_TOemPdev& r) { r.m_eScaleMode = 2; }, "@PJL SET SCALE = 100\r\n"},
     {"NoScaleOtherwise", 64, [](_TOemPdev& r) { r.m_eScaleMode = 1; }, ""},
-    {"RasterColourModeColour", 66, [](_TOemPdev& r) { r.m_eColorMode = 1; },
-     "\x1B*o5W\x0B\x01\x00\x00\x00"s},
+    {"RasterColourModeColour", 66, [](_TOemPdev& r) { r.m_eColorMode = 1; }, "\x1B*o5W\x0B\x01\x00\x00\x00"s},
     {"RasterColourModeGrey", 66, [](_TOemPdev& r) { r.m_eColorMode = 3; }, "\x1B*o5W\x0B\x01\x00\x00\x04"s},
     {"RasterColourModeBlackAndWhite", 66, [](_TOemPdev& r) { r.m_eColorMode = 4; }, "\x1B*o5W\x0B\x01\x00\x00\x03"s},
     {"RasterCutter", 68, [](_TOemPdev& r) { r.m_bCutterOption = 1; }, "\x1B*o5W\x0E\x14\x00\x00\x00"s},
@@ -184,7 +186,8 @@ const CommandCase kCommandCases[] = {
      "@PJL SET MEDIADESTINATION = STACKER\r\n"},
     {"MediaDestinationFolderOutput", 72, [](_TOemPdev& r) { r.m_bFolderOutput = 1, r.m_dwMediaDestination = 1; },
      "@PJL SET MEDIADESTINATION = FOLDER\r\n"},
-    {"MediaDestinationOutsideItsTable", 72, [](_TOemPdev& r) { r.m_bFolderOutput = 0, r.m_dwMediaDestination = 6; }, ""},
+    {"MediaDestinationOutsideItsTable", 72, [](_TOemPdev& r) { r.m_bFolderOutput = 0, r.m_dwMediaDestination = 6; },
+     ""},
     {"CollateScope", 73, [](_TOemPdev& r) { r.m_bCollate = 1; }, "@PJL SET COLLATESCOPE = DOCUMENT\r\n"},
     {"AttendedMode", 76, [](_TOemPdev& r) { r.m_bAttendedMode = 1; }, "@PJL SET ATTENDEDMODE = ON\r\n"},
     {"FoldingMethodType", 80, [](_TOemPdev& r) { r.m_dwMediaDestination = 1; },
@@ -273,7 +276,9 @@ const DocumentCase kDocumentCases[] = {
      "@PJL SET PRIVACYLEVEL = PUBLIC\r\n@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n"
      "@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n"},
     {"PinLevelWithItsPin",
-     [](_TOemPdev& r) { r.m_dwPrivacyLevel = 4, r.m_eMarginsPolicy = 1, std::u16string(u"0042").copy(r.m_wszPrivacyPin, 4); },
+     [](_TOemPdev& r) {
+       r.m_dwPrivacyLevel = 4, r.m_eMarginsPolicy = 1, std::u16string(u"0042").copy(r.m_wszPrivacyPin, 4);
+     },
      "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 42\r\n@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n"
      "@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n"},
     {"IndexesOutsideTheirTablesSendNothing",
@@ -337,10 +342,12 @@ const PaperCase kPaperCases[] = {
     {"LetterLandscapeFollowsTheFeed", [](_TOemPdev&, DEVMODEW& d) { d.dmOrientation = DMORIENT_LANDSCAPE; }, 7923,
      6123},
     {"FittedToTheMedia",
-     [](_TOemPdev& r, DEVMODEW&) { r.m_eScaleMode = 2, r.m_dwMediaWidthMicrons = 254000, r.m_dwMediaHeightMicrons = 508000; },
+     [](_TOemPdev& r, DEVMODEW&) {
+       r.m_eScaleMode = 2, r.m_dwMediaWidthMicrons = 254000, r.m_dwMediaHeightMicrons = 508000;
+     },
      7203, 14403},
-    {"ScaledInTheRenderPass",
-     [](_TOemPdev& r, DEVMODEW&) { r.m_dwScalingPercentage = 50, r.m_bRenderPass = 1; }, 3063, 3963},
+    {"ScaledInTheRenderPass", [](_TOemPdev& r, DEVMODEW&) { r.m_dwScalingPercentage = 50, r.m_bRenderPass = 1; }, 3063,
+     3963},
     {"EndlessRollWithoutALength", [](_TOemPdev& r, DEVMODEW&) { r.m_bRemoveMarginBWPages = 1; }, 6123, 2579527},
     {"RollWithItsOwnSize",
      [](_TOemPdev& r, DEVMODEW&) {
@@ -353,7 +360,9 @@ const PaperCase kPaperCases[] = {
      6123},
     {"PortraitTurnedByTheDevice", [](_TOemPdev& r, DEVMODEW&) { r.m_dwDword361 = 3, r.m_bSleekMode = 1; }, 6123, 7923},
     {"LandscapeTurnedByTheRenderer",
-     [](_TOemPdev& r, DEVMODEW& d) { d.dmOrientation = DMORIENT_LANDSCAPE, r.m_dwDword361 = 1, r.m_dwBandDirection = 2; },
+     [](_TOemPdev& r, DEVMODEW& d) {
+       d.dmOrientation = DMORIENT_LANDSCAPE, r.m_dwDword361 = 1, r.m_dwBandDirection = 2;
+     },
      6123, 7923},
     {"LandscapeTurnedBackByTheDevice",
      [](_TOemPdev& r, DEVMODEW& d) { d.dmOrientation = DMORIENT_LANDSCAPE, r.m_dwDword361 = 6, r.m_bSleekMode = 1; },
@@ -411,7 +420,7 @@ TEST_F(JobCommandsTest, PreviewByThePort) {
   AddPrinter(u"OnEps", u"LFP1");
   const std::map<std::string, HANDLE> printers = {{"file", printer}, {"usb", Open(u"OnUsb")}, {"eps", Open(u"OnEps")}};
   const PreviewCase cases[] = {
-      {"usb", TRUE, FALSE, "CONFIRM"}, {"usb", FALSE, TRUE, "CONTINUE"}, {"eps", FALSE, TRUE, "EPS"},
+      {"usb", TRUE, FALSE, "CONFIRM"},  {"usb", FALSE, TRUE, "CONTINUE"}, {"eps", FALSE, TRUE, "EPS"},
       {"eps", TRUE, FALSE, "CONTINUE"}, {"file", TRUE, TRUE, "CONTINUE"},
   };
   for (const PreviewCase& c : cases) {

@@ -23,8 +23,8 @@ constexpr LPCSTR kPrivacyLevel[] = {"PUBLIC", "PUBLIC", "DELETE", "PERSONAL", "P
 constexpr LPCSTR kMarginsPolicy[] = {"INVALID", "KEEP_LEFT", "CENTER", "KEEP_RIGHT"};
 constexpr LPCSTR kLanguage[] = {"INVALID", "PCL5", "PCL6", "PostScript", "PCL3GUI", "QXGL2", "PCL3GUI"};
 // The models of the printer family a job may be prepared for.
-constexpr LPCSTR kEmulatedPrinter[] = {"NONE", "NONE", "LX24", "LX36", "LX44", "LX60", "LX24PS",
-                                       "LX36PS", "LX44PS", "LX60PS", "LX44MFP", "LX60MFP"};
+constexpr LPCSTR kEmulatedPrinter[] = {"NONE",   "NONE",   "LX24",   "LX36",   "LX44",    "LX60",
+                                       "LX24PS", "LX36PS", "LX44PS", "LX60PS", "LX44MFP", "LX60MFP"};
 
 template <size_t N>
 constexpr JobValueTable Table(LPCWSTR name, const LPCSTR (&texts)[N]) {
@@ -36,11 +36,10 @@ struct MediaEntry {
   PclMedia media;
 };
 constexpr MediaEntry kPclMedia[] = {
-    {1000, {0, 1004}}, {1011, {0, 1004}}, {1012, {0, 1512}}, {1221, {0, 1521}}, {1100, {2, 1530}},
-    {1101, {2, 1531}}, {1110, {8, 1550}}, {1111, {8, 1552}}, {2000, {5, 1700}}, {2002, {3, 1701}},
-    {2005, {3, 1711}}, {2010, {5, 1710}}, {2013, {3, 1702}}, {2016, {3, 1712}}, {2035, {3, 1720}},
-    {3001, {1, 1602}}, {3020, {1, 1610}}, {3030, {1, 1600}}, {3040, {1, 1601}}, {3100, {4, 1620}},
-    {3110, {4, 1630}}, {5120, {2, 1640}}, {5140, {3, 1650}}, {0, {-1, 1999}}};
+    {1000, {0, 1004}}, {1011, {0, 1004}}, {1012, {0, 1512}}, {1221, {0, 1521}}, {1100, {2, 1530}}, {1101, {2, 1531}},
+    {1110, {8, 1550}}, {1111, {8, 1552}}, {2000, {5, 1700}}, {2002, {3, 1701}}, {2005, {3, 1711}}, {2010, {5, 1710}},
+    {2013, {3, 1702}}, {2016, {3, 1712}}, {2035, {3, 1720}}, {3001, {1, 1602}}, {3020, {1, 1610}}, {3030, {1, 1600}},
+    {3040, {1, 1601}}, {3100, {4, 1620}}, {3110, {4, 1630}}, {5120, {2, 1640}}, {5140, {3, 1650}}, {0, {-1, 1999}}};
 static_assert(std::size(kPclMedia) == 24);
 
 }  // namespace

@@ -201,7 +201,8 @@ bool ComputeBandHeight(PDEVOBJ pdevobj, DWORD dwPageWidthBytes, DWORD dwPageHeig
   if (pdevobj->pPublicDM && record &&
       (record->m_ePaperCategory == kRollPaperCategory || record->m_ePaperCategory == kCustomRollPaperCategory) &&
       record->m_dwScalingPercentage == kUnscaled) {
-    const ULONGLONG resolution = settings->GdiInfo().ulLogPixelsX ? settings->GdiInfo().ulLogPixelsX : kDefaultResolution;
+    const ULONGLONG resolution =
+        settings->GdiInfo().ulLogPixelsX ? settings->GdiInfo().ulLogPixelsX : kDefaultResolution;
     ULONGLONG paperWidth = record->m_dwPaperWidthMicrons / 100;
     ULONGLONG paperHeight = record->m_dwPaperHeightMicrons / 100;
     if (pdevobj->pPublicDM->dmOrientation == DMORIENT_LANDSCAPE) std::swap(paperWidth, paperHeight);
@@ -212,7 +213,8 @@ bool ComputeBandHeight(PDEVOBJ pdevobj, DWORD dwPageWidthBytes, DWORD dwPageHeig
   if (!BGetNumberofBands(pdevobj, static_cast<float>(width) * static_cast<float>(height), &bands) || bands == 0) {
     return false;
   }
-  const ULONGLONG rows = std::min<ULONGLONG>(dwMaxHeight, height / bands) & ~static_cast<ULONGLONG>(kBandRowMultiple - 1);
+  const ULONGLONG rows =
+      std::min<ULONGLONG>(dwMaxHeight, height / bands) & ~static_cast<ULONGLONG>(kBandRowMultiple - 1);
   if (rows == 0) {
     // A band of no rows would leave the platform nothing to draw into.
     ZLogMessage(LogLevel::Error, where, __LINE__, u"No band of %d rows fits a page of %d rows in %d bands",

@@ -79,8 +79,7 @@ TEST_F(PdevSetupTest, LanguageChoosesTheOutputDevice) {
 TEST_F(PdevSetupTest, SpoolingModeFollowsTheJobSettings) {
   devinfo.flGraphicsCaps = GCAPS_DONTJOURNAL;
   ASSERT_NE(Enable(), nullptr);
-  EXPECT_EQ((devinfo.flGraphicsCaps & GCAPS_DONTJOURNAL) != 0,
-            processor->GetJobConfig()->isRAWModeSpoolingEnabled());
+  EXPECT_EQ((devinfo.flGraphicsCaps & GCAPS_DONTJOURNAL) != 0, processor->GetJobConfig()->isRAWModeSpoolingEnabled());
 }
 
 TEST_F(PdevSetupTest, MissingArgumentsGiveNoProcessor) {

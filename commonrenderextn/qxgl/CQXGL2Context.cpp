@@ -18,26 +18,21 @@ constexpr LONG kPenWidthEntries = 46;
 
 // Pen widths 0..45 device pixels in hundredths of a millimetre.
 constexpr WORD kPenWidths300[kPenWidthEntries] = {
-    13,  13,  21,  30,  38,  47,  55,  64,  72,  80,  89,  97,  106, 114, 123, 131,
-    140, 148, 157, 165, 174, 182, 191, 199, 207, 216, 224, 233, 241, 250, 258, 267,
-    275, 284, 292, 301, 309, 318, 326, 334, 343, 351, 360, 368, 377, 385};
+    13,  13,  21,  30,  38,  47,  55,  64,  72,  80,  89,  97,  106, 114, 123, 131, 140, 148, 157, 165, 174, 182, 191,
+    199, 207, 216, 224, 233, 241, 250, 258, 267, 275, 284, 292, 301, 309, 318, 326, 334, 343, 351, 360, 368, 377, 385};
 constexpr WORD kPenWidths600[kPenWidthEntries] = {
-    8,   8,   13,  17,  21,  25,  30,  34,  38,  42,  47,  51,  55,  59,  64,  68,
-    72,  76,  80,  85,  89,  93,  97,  102, 106, 110, 114, 119, 123, 127, 131, 135,
-    140, 144, 148, 152, 157, 161, 165, 169, 174, 178, 182, 186, 191, 195};
-constexpr WORD kPenWidths1200[kPenWidthEntries] = {
-    6,  6,  8,  11, 13, 15, 17, 19, 21, 23, 25, 28, 30, 32, 34, 36,
-    38, 40, 42, 44, 47, 49, 51, 53, 55, 57, 59, 61, 64, 66, 68, 70,
-    72, 74, 76, 78, 80, 83, 85, 87, 89, 91, 93, 95, 97, 100};
+    8,   8,   13,  17,  21,  25,  30,  34,  38,  42,  47,  51,  55,  59,  64,  68,  72,  76,  80,  85,  89,  93,  97,
+    102, 106, 110, 114, 119, 123, 127, 131, 135, 140, 144, 148, 152, 157, 161, 165, 169, 174, 178, 182, 186, 191, 195};
+constexpr WORD kPenWidths1200[kPenWidthEntries] = {6,  6,  8,  11, 13, 15, 17, 19, 21, 23, 25, 28, 30, 32, 34, 36,
+                                                   38, 40, 42, 44, 47, 49, 51, 53, 55, 57, 59, 61, 64, 66, 68, 70,
+                                                   72, 74, 76, 78, 80, 83, 85, 87, 89, 91, 93, 95, 97, 100};
 
 constexpr RECTL kNoWindow{-1001, -1001, -1000, -1000};
 constexpr POINTL kNoPoint{-1000, -1000};
 constexpr RECTL kNoScale{-1000, -1000, -1000, -1000};
 constexpr LONG kLargestPenNumber = 999;
 
-LONG Clamped(int64_t value) {
-  return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
+LONG Clamped(int64_t value) { return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 // value x numerator / denominator, rounded half away from zero, clamped to 32 bits.
 LONG MulDivClamped(int64_t value, int64_t numerator, int64_t denominator) {
@@ -502,9 +497,9 @@ void CQXGL2Context::SetPenColor(LONG pen, DWORD color) {
 
 void CQXGL2Context::SetPenWidth(LONG pen, LONG width) {
   if (width < 0 || pen < 0 || pen > kLargestPenNumber) return;
-  const int64_t hundredths =
-      width < kPenWidthEntries ? int64_t{m_pwPenWidths[width]}
-                               : (int64_t{m_lResolution} / 60 + 10 * int64_t{width} + 5) * 254 / m_lResolution;
+  const int64_t hundredths = width < kPenWidthEntries
+                                 ? int64_t{m_pwPenWidths[width]}
+                                 : (int64_t{m_lResolution} / 60 + 10 * int64_t{width} + 5) * 254 / m_lResolution;
   char text[qxgl2::kMaxHundredthsText];
   qxgl2::FormatHundredths(MulDivClamped(hundredths * 1000, 1000, 100000), text);
   ClosePolyline();

@@ -78,7 +78,11 @@ TEST_F(QXGL2ContextTest, StatefulCommandsAreSentOnlyWhenTheValueChanges) {
       {"cap out of range", [](CQXGL2Context& c) { c.SetLineCap(5); }, "", ""},
       {"rotation", [](CQXGL2Context& c) { c.SetRotation(270); }, "RO270", "RO270"},
       {"odd rotation", [](CQXGL2Context& c) { c.SetRotation(45); }, "", ""},
-      {"anchor", [](CQXGL2Context& c) { c.SetAnchorCorner(POINTL{5, 7}); }, "AC5,7", "AC5,7"},
+      {"anchor",
+       [](CQXGL2Context& c) {
+         c.SetAnchorCorner(POINTL{5, 7});
+       },
+       "AC5,7", "AC5,7"},
       {"polygon mode", [](CQXGL2Context& c) { c.SetPolygonMode(0); }, "PM0", "PM0"},
       {"raster fill", [](CQXGL2Context& c) { c.DefineRasterFill(1, 16, 16); }, "RF1,16,16", "RF1,16,16"},
       {"raster fill too large", [](CQXGL2Context& c) { c.DefineRasterFill(1, 129, 16); }, "", ""},
@@ -164,8 +168,8 @@ TEST_F(QXGL2ContextTest, PenWidthsFollowTheTableOfTheResolution) {
     LONG resolution;
     LONG width;
     const char* text;
-  } cases[] = {{300, 0, "PW0.13,5"},  {300, 45, "PW3.85,5"},  {600, 1, "PW0.08,5"},
-               {1200, 45, "PW1.00,5"}, {720, 2, "PW0.13,5"}, {600, 46, "PW2.01,5"}};
+  } cases[] = {{300, 0, "PW0.13,5"},   {300, 45, "PW3.85,5"}, {600, 1, "PW0.08,5"},
+               {1200, 45, "PW1.00,5"}, {720, 2, "PW0.13,5"},  {600, 46, "PW2.01,5"}};
   for (const auto& c : cases) {
     job.resolution = c.resolution;
     writer.Init(&job);
@@ -187,7 +191,8 @@ TEST_F(QXGL2ContextTest, PensAreRecycledFromTwoOnceAllAreInUse) {
     palette.SelectPen(static_cast<LONG>(1000 + pen), 0, CQXGL2Palette::kColor);
     EXPECT_EQ(1000 + pen, palette.PenColor(pen));
   }
-  for (DWORD color = 5; color < 256; ++color) palette.SelectPen(static_cast<LONG>(5000 + color), 0, CQXGL2Palette::kColor);
+  for (DWORD color = 5; color < 256; ++color)
+    palette.SelectPen(static_cast<LONG>(5000 + color), 0, CQXGL2Palette::kColor);
   palette.SelectPen(9999, 0, CQXGL2Palette::kColor);
   EXPECT_EQ(9999, palette.PenColor(2));
 }
@@ -197,7 +202,8 @@ TEST_F(QXGL2ContextTest, ANegativeWidthIsLoggedAndTakenAsZero) {
   writer.Palette().SelectPen(0, -4, CQXGL2Palette::kWidth);
   EXPECT_EQ(Visible("PW0.13,2PE:\xC3"), Visible(writer.Take()));
   bool logged = false;
-  for (const auto& record : zlogtest::TakeProcessLog()) logged |= record.message == u"Negative pen width in SelectPen() .";
+  for (const auto& record : zlogtest::TakeProcessLog())
+    logged |= record.message == u"Negative pen width in SelectPen() .";
   EXPECT_TRUE(logged);
 }
 
@@ -231,14 +237,10 @@ TEST_F(QXGL2ContextTest, PageEndsByEjectFlagsCopiesAndTheRmbpMode) {
     BOOL sleek;
     const char* bytes;
   } cases[] = {
-      {1, TRUE, FALSE, false, 0, 0, 0, "PG1;"},
-      {1, FALSE, FALSE, false, 0, 0, 0, "PG;"},
-      {1, FALSE, TRUE, false, 0, 0, 0, ""},
-      {1, FALSE, TRUE, true, 0, 0, 0, "PG;"},
-      {2, TRUE, FALSE, false, 2, 0, 0, "PG1;RP1;"},
-      {3, TRUE, FALSE, false, 2, 1, 0, "PG1;"},
-      {3, TRUE, FALSE, false, 2, 0, 1, "PG1;"},
-      {3, TRUE, FALSE, false, 1, 0, 0, "PG1;"},
+      {1, TRUE, FALSE, false, 0, 0, 0, "PG1;"},     {1, FALSE, FALSE, false, 0, 0, 0, "PG;"},
+      {1, FALSE, TRUE, false, 0, 0, 0, ""},         {1, FALSE, TRUE, true, 0, 0, 0, "PG;"},
+      {2, TRUE, FALSE, false, 2, 0, 0, "PG1;RP1;"}, {3, TRUE, FALSE, false, 2, 1, 0, "PG1;"},
+      {3, TRUE, FALSE, false, 2, 0, 1, "PG1;"},     {3, TRUE, FALSE, false, 1, 0, 0, "PG1;"},
   };
   for (const auto& c : cases) {
     job.lastRmbpPageInCopies = c.lastRmbp;

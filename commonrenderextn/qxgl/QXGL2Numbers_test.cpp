@@ -37,9 +37,9 @@ TEST(QXGL2Numbers, ThousandthsAreWrittenAsHundredths) {
   const struct {
     int64_t thousandths;
     const char* text;
-  } cases[] = {{350, "0.35"},       {5000, "5.00"},          {12400, "12.40"}, {-12400, "-12.40"},
-               {0, "0.00"},         {9, "0.00"},             {130, "0.13"},    {1234567, "1234.56"},
-               {INT64_MIN, "-9223372036854775.80"}};
+  } cases[] = {{350, "0.35"},      {5000, "5.00"},       {12400, "12.40"},
+               {-12400, "-12.40"}, {0, "0.00"},          {9, "0.00"},
+               {130, "0.13"},      {1234567, "1234.56"}, {INT64_MIN, "-9223372036854775.80"}};
   for (const auto& c : cases) {
     char text[qxgl2::kMaxHundredthsText];
     const DWORD length = qxgl2::FormatHundredths(c.thousandths, text);

@@ -42,11 +42,16 @@ bool IsThreeBytes(BYTE format) {
 // Whether b continues the filled area r in the given direction, edge to edge.
 bool Continues(const RECTL& r, const RECTL& b, DWORD direction) {
   switch (direction) {
-    case CRasterCache::kGrowLeft: return b.top == r.top && b.bottom == r.bottom && b.right == r.left;
-    case CRasterCache::kGrowRight: return b.top == r.top && b.bottom == r.bottom && b.left == r.right;
-    case CRasterCache::kGrowUp: return b.left == r.left && b.right == r.right && b.bottom == r.top;
-    case CRasterCache::kGrowDown: return b.left == r.left && b.right == r.right && b.top == r.bottom;
-    default: return false;
+    case CRasterCache::kGrowLeft:
+      return b.top == r.top && b.bottom == r.bottom && b.right == r.left;
+    case CRasterCache::kGrowRight:
+      return b.top == r.top && b.bottom == r.bottom && b.left == r.right;
+    case CRasterCache::kGrowUp:
+      return b.left == r.left && b.right == r.right && b.bottom == r.top;
+    case CRasterCache::kGrowDown:
+      return b.left == r.left && b.right == r.right && b.top == r.bottom;
+    default:
+      return false;
   }
 }
 
@@ -65,8 +70,8 @@ DWORD CRasterCache::Adjacency(const RECTL& a, const RECTL& b) {
   return kNotAdjacent;
 }
 
-CRasterCache* CRasterCache::Create(_TBitmapObjects* source, const _TRasterDescription* raster,
-                                   CDrvClipping* clipping, const RECTL& bandRect) {
+CRasterCache* CRasterCache::Create(_TBitmapObjects* source, const _TRasterDescription* raster, CDrvClipping* clipping,
+                                   const RECTL& bandRect) {
   if (!source || !raster || !clipping || !source->pBitmap) return nullptr;
   if (IsRectlEmpty(clipping->GetBounds()) || !IsCachedFormat(source->bSourceFormat) || clipping->HasClipObject())
     return nullptr;
@@ -148,8 +153,7 @@ BOOL CRasterCache::SamePalette(const _TBitmapObjects* source) const {
          std::equal(m_palette.begin(), m_palette.end(), source->pPalette);
 }
 
-LONG CRasterCache::AddRasterBlock(_TBitmapObjects* source, const _TRasterDescription* raster,
-                                  CDrvClipping* clipping) {
+LONG CRasterCache::AddRasterBlock(_TBitmapObjects* source, const _TRasterDescription* raster, CDrvClipping* clipping) {
   if (!source || !raster || !clipping || IsRectlEmpty(clipping->GetBounds())) return 0;
   if (!m_pPixels) {
     ZLogMessage(LogLevel::Error, u"CRasterCache::AddRasterBlock", __LINE__, u"m_pRasterBuff is NULL.");

@@ -46,8 +46,7 @@ class CRasterCache {
 
  private:
   CRasterCache() = default;
-  BOOL Start(_TBitmapObjects* source, const _TRasterDescription* raster, CDrvClipping* clipping,
-             const RECTL& bandRect);
+  BOOL Start(_TBitmapObjects* source, const _TRasterDescription* raster, CDrvClipping* clipping, const RECTL& bandRect);
   BOOL Enlarge(DWORD direction);
   BOOL AddBlock(_TBitmapObjects* source, const _TRasterDescription* raster, CDrvClipping* clipping);
   // Reads the source at the size of block rectangle r into the block.

@@ -156,10 +156,10 @@ bool Starts(LONG sourceWidth, LONG sourceHeight, const RECTL& destination, DWORD
 }
 
 TEST(RasterCacheCreateTest, AnEnlargingBlitStartsACacheOnlyAsARotatedStripOfFewRows) {
-  EXPECT_TRUE(Starts(3, 20, RECTL{0, 0, 3, 20}, 0));       // same size
-  EXPECT_FALSE(Starts(20, 3, RECTL{0, 0, 20, 6}, 0));      // enlarging, unrotated
-  EXPECT_TRUE(Starts(20, 3, RECTL{0, 0, 6, 20}, 90));      // enlarging 3 rows of a page turned by 90 degrees
-  EXPECT_FALSE(Starts(20, 5, RECTL{0, 0, 10, 20}, 90));    // 5 rows: too many
+  EXPECT_TRUE(Starts(3, 20, RECTL{0, 0, 3, 20}, 0));     // same size
+  EXPECT_FALSE(Starts(20, 3, RECTL{0, 0, 20, 6}, 0));    // enlarging, unrotated
+  EXPECT_TRUE(Starts(20, 3, RECTL{0, 0, 6, 20}, 90));    // enlarging 3 rows of a page turned by 90 degrees
+  EXPECT_FALSE(Starts(20, 5, RECTL{0, 0, 10, 20}, 90));  // 5 rows: too many
 }
 
 TEST(RasterCacheAdjacencyTest, SidesOfARectangle) {

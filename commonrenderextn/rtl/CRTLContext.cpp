@@ -204,8 +204,7 @@ void CRTLContext::SendConfiguration(LONG mode, LONG bitsPerIndex, LONG bits1, LO
   }
 }
 
-void CRTLContext::ConfigureImageData(LONG mode, LONG bitsPerIndex, LONG bits1, LONG bits2, LONG bits3,
-                                     BOOL permanent) {
+void CRTLContext::ConfigureImageData(LONG mode, LONG bitsPerIndex, LONG bits1, LONG bits2, LONG bits3, BOOL permanent) {
   if (mode < 0 || mode > 3) return;
   const bool byPlane = mode == 0 || mode == 2;
   if (byPlane && (bits1 != 1 || bits2 != 1 || bits3 != 1 || bitsPerIndex != 8)) return;

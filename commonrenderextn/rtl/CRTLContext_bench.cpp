@@ -54,7 +54,8 @@ void BM_RtlBlock(benchmark::State& state) {
   state.counters["allocs/row"] = rowsDone ? static_cast<double>(allocations) / rowsDone : 0;
   state.counters["out B/row"] = rowsDone ? static_cast<double>(sink.helper.bytes) / rowsDone : 0;
   state.SetBytesProcessed(static_cast<int64_t>(rowsDone * rowBytes));
-  state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(rowsDone) * kWidth / 1e6, benchmark::Counter::kIsRate);
+  state.counters["Mpx/s"] =
+      benchmark::Counter(static_cast<double>(rowsDone) * kWidth / 1e6, benchmark::Counter::kIsRate);
 }
 
 // The yardstick: the same rows moved by a plain copy.

@@ -157,8 +157,8 @@ TEST_F(RTLContextTest, PlanesBeyondTheConfigurationAreIgnored) {
 
 TEST_F(RTLContextTest, ByPlaneRowsAreAnnouncedWithVUntilTheLastPlane) {
   writer.ConfigureImageData(0, 8, 1, 1, 1, TRUE);
-  EXPECT_EQ(Visible(Esc("*v18W") + Bytes({0x00, 0x00, 0x08, 0x01, 0x01, 0x01, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0, 0,
-                                          0, 0, 0, 0})),
+  EXPECT_EQ(Visible(Esc("*v18W") +
+                    Bytes({0x00, 0x00, 0x08, 0x01, 0x01, 0x01, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0, 0, 0, 0, 0, 0})),
             Visible(writer.Take()));
   writer.StartRasterGraphics(SIZEL{16, 1}, SIZEL{16, 1});
   writer.Take();
@@ -230,11 +230,14 @@ TEST_F(RTLContextTest, CursorMovesInStepsOfTheLargestStep) {
     std::string bytes;
   } cases[] = {
       {"absolute", 32767, FALSE, {0, 0}, {10, 20}, Esc("*p10x20Y")},
-      {"far absolute", 4192000, FALSE, {0, 0}, {10000000, 0},
+      {"far absolute",
+       4192000,
+       FALSE,
+       {0, 0},
+       {10000000, 0},
        Esc("*p0x0Y") + Esc("*p+4192000X") + Esc("*p+4192000X") + Esc("*p+1616000X")},
       {"negative absolute", 32767, FALSE, {0, 0}, {-5, 7}, Esc("*p0x0Y") + Esc("*p-5x+7Y")},
-      {"relative both axes", 32767, TRUE, {0, 0}, {40000, -50000},
-       Esc("*p+32767x-32767Y") + Esc("*p+7233x-17233Y")},
+      {"relative both axes", 32767, TRUE, {0, 0}, {40000, -50000}, Esc("*p+32767x-32767Y") + Esc("*p+7233x-17233Y")},
       {"relative down only", 32767, TRUE, {3, 3}, {3, 10}, Esc("*p+7Y")},
       {"relative nowhere", 32767, TRUE, {3, 3}, {3, 3}, ""},
   };
@@ -252,9 +255,9 @@ TEST_F(RTLContextTest, CursorMovesInStepsOfTheLargestStep) {
 
 TEST_F(RTLContextTest, APatternHeaderCarriesItsSizeAndResolution) {
   EXPECT_TRUE(writer.DefinePattern(32, 16, 2, 22, 24));
-  EXPECT_EQ(Visible(Esc("*c32G") + Esc("*c108W") +
-                    Bytes({22, 0, 24, 0, 0x00, 0x02, 0x00, 0x10, 0x01, 0x2C, 0x01, 0x2C})),
-            Visible(writer.Take()));
+  EXPECT_EQ(
+      Visible(Esc("*c32G") + Esc("*c108W") + Bytes({22, 0, 24, 0, 0x00, 0x02, 0x00, 0x10, 0x01, 0x2C, 0x01, 0x2C})),
+      Visible(writer.Take()));
   EXPECT_EQ(48, writer.PatternRowLength());
   EXPECT_TRUE(writer.DefinePattern(33, 20, 3, 1, 1));
   EXPECT_EQ(Visible(Esc("*c33G") + Esc("*c20W") + Bytes({1, 0, 1, 0, 0x00, 0x03, 0x00, 0x14})), Visible(writer.Take()));

@@ -29,35 +29,52 @@ struct Case {
 
 const Case kCases[] = {
     {"24-bit row", kDirect24 + kTwoPixels + Esc("*b0m6W") + kRedBlue + Esc("*rC"), {0xFF0000, 0x0000FF}, ""},
-    {"short uncompressed row", kDirect24 + kTwoPixels + Esc("*b0m1W") + Bytes({0xFF}) + Esc("*rC"),
-     {0xFF0000, 0x000000}, "method 0: a row of 1 bytes where the 24-bit configuration has 6"},
-    {"long uncompressed row", kDirect24 + kTwoPixels + Esc("*b0m7W") + kRedBlue + Bytes({0}) + Esc("*rC"),
-     {0xFF0000, 0x0000FF}, "method 0: a row of 7 bytes where the 24-bit configuration has 6"},
-    {"short run-length row", kDirect24 + kTwoPixels + Esc("*b1m2W") + Bytes({0x02, 0xFF}) + Esc("*rC"),
-     {0xFFFFFF, 0x000000}, "method 1: a row of 3 bytes where the 24-bit configuration has 6"},
+    {"short uncompressed row",
+     kDirect24 + kTwoPixels + Esc("*b0m1W") + Bytes({0xFF}) + Esc("*rC"),
+     {0xFF0000, 0x000000},
+     "method 0: a row of 1 bytes where the 24-bit configuration has 6"},
+    {"long uncompressed row",
+     kDirect24 + kTwoPixels + Esc("*b0m7W") + kRedBlue + Bytes({0}) + Esc("*rC"),
+     {0xFF0000, 0x0000FF},
+     "method 0: a row of 7 bytes where the 24-bit configuration has 6"},
+    {"short run-length row",
+     kDirect24 + kTwoPixels + Esc("*b1m2W") + Bytes({0x02, 0xFF}) + Esc("*rC"),
+     {0xFFFFFF, 0x000000},
+     "method 1: a row of 3 bytes where the 24-bit configuration has 6"},
     // A packed-runs row may leave its zero tail out.
-    {"packed row without its zero tail", kDirect24 + kTwoPixels + Esc("*b2m2W") + Bytes({0x00, 0xFF}) + Esc("*rC"),
-     {0xFF0000, 0x000000}, ""},
-    {"palette pixels", Esc("*p0P") + kIndexed8 + Esc("*v0a255b0c7I") + kTwoPixels + Esc("*b0m2W") + Bytes({7, 0}) +
-                           Esc("*rC"),
-     {0x00FF00, 0xFFFFFF}, ""},
-    {"glyph bits", Esc("*p0P") + kIndexed1 + Esc("*v255a255b255c0i0a0b255c1I") + kTwoPixels + Esc("*b0m1W") +
-                       Bytes({0x40}) + Esc("*rC"),
-     {0xFFFFFF, 0x0000FF}, ""},
+    {"packed row without its zero tail",
+     kDirect24 + kTwoPixels + Esc("*b2m2W") + Bytes({0x00, 0xFF}) + Esc("*rC"),
+     {0xFF0000, 0x000000},
+     ""},
+    {"palette pixels",
+     Esc("*p0P") + kIndexed8 + Esc("*v0a255b0c7I") + kTwoPixels + Esc("*b0m2W") + Bytes({7, 0}) + Esc("*rC"),
+     {0x00FF00, 0xFFFFFF},
+     ""},
+    {"glyph bits",
+     Esc("*p0P") + kIndexed1 + Esc("*v255a255b255c0i0a0b255c1I") + kTwoPixels + Esc("*b0m1W") + Bytes({0x40}) +
+         Esc("*rC"),
+     {0xFFFFFF, 0x0000FF},
+     ""},
     // The pop brings the page's 24-bit configuration back: a row cut to the palette's length is short.
     {"the pushed configuration comes back with the pop",
-     kDirect24 + Esc("*p0P") + kIndexed1 + Esc("*p1P") + Esc("%1B") + "PD;" + Esc("%1A") + kTwoPixels +
-         Esc("*b0m1W") + Bytes({0xFF}) + Esc("*rC"),
-     {0xFF0000, 0x000000}, "method 0: a row of 1 bytes where the 24-bit configuration has 6"},
+     kDirect24 + Esc("*p0P") + kIndexed1 + Esc("*p1P") + Esc("%1B") + "PD;" + Esc("%1A") + kTwoPixels + Esc("*b0m1W") +
+         Bytes({0xFF}) + Esc("*rC"),
+     {0xFF0000, 0x000000},
+     "method 0: a row of 1 bytes where the 24-bit configuration has 6"},
     {"a pop without a push", Esc("*p1P"), {}, "palette popped without a push"},
-    {"simple colour planes", Esc("*p0P") + Esc("*r-4U") + kTwoPixels + Esc("*b0m1V") + Bytes({0x80}) + Esc("*b1V") +
-                                 Bytes({0x40}) + Esc("*b1V") + Bytes({0x00}) + Esc("*b1W") + Bytes({0x40}) + Esc("*rC"),
-     {0x000000, 0x00FF00}, ""},
-    {"a row with a plane too few", Esc("*r-4U") + kTwoPixels + Esc("*b0m1V") + Bytes({0x80}) + Esc("*b1W") +
-                                       Bytes({0x00}) + Esc("*rC"),
-     {0x000000, 0xFFFFFF}, "a row of 2 planes where the configuration has 4"},
-    {"a plane too many", kDirect24 + kTwoPixels + Esc("*b0m6V") + kRedBlue + Esc("*b6W") + kRedBlue + Esc("*rC"),
-     {}, "plane 2 of a configuration of 1"},
+    {"simple colour planes",
+     Esc("*p0P") + Esc("*r-4U") + kTwoPixels + Esc("*b0m1V") + Bytes({0x80}) + Esc("*b1V") + Bytes({0x40}) +
+         Esc("*b1V") + Bytes({0x00}) + Esc("*b1W") + Bytes({0x40}) + Esc("*rC"),
+     {0x000000, 0x00FF00},
+     ""},
+    {"a row with a plane too few",
+     Esc("*r-4U") + kTwoPixels + Esc("*b0m1V") + Bytes({0x80}) + Esc("*b1W") + Bytes({0x00}) + Esc("*rC"),
+     {0x000000, 0xFFFFFF},
+     "a row of 2 planes where the configuration has 4"},
+    {"a plane too many",
+     kDirect24 + kTwoPixels + Esc("*b0m6V") + kRedBlue + Esc("*b6W") + kRedBlue + Esc("*rC"),
+     {},
+     "plane 2 of a configuration of 1"},
 };
 
 TEST(RasterReadBackTest, RowsAreReadByTheConfigurationInForce) {

@@ -38,8 +38,9 @@ LONG CheckedFactor(LONG factor) {
 CScalingVirtualDevice::CScalingVirtualDevice(CJobSettings* jobSettings)
     : CScalingVirtualDevice(jobSettings ? jobSettings->Resolution().lDivisor : 1,
                             jobSettings ? jobSettings->ResolutionRatio() : WORD{100},
-                            jobSettings ? static_cast<WORD>(std::min<ULONG>(jobSettings->GdiInfo().ulLogPixelsX, 0xFFFF))
-                                        : kDefaultSurfaceResolution) {}
+                            jobSettings
+                                ? static_cast<WORD>(std::min<ULONG>(jobSettings->GdiInfo().ulLogPixelsX, 0xFFFF))
+                                : kDefaultSurfaceResolution) {}
 
 CScalingVirtualDevice::CScalingVirtualDevice(LONG factor, WORD percentage, WORD surfaceResolution)
     : m_lScaleFactor(CheckedFactor(factor)),
@@ -82,12 +83,12 @@ void CScalingVirtualDevice::CopyStroke(const _TStrokeDescription& stroke, LONG w
   m_StrokeCopy.lWidth = width;
   m_StrokeCopy.lBrushOriginX = Scale(stroke.lBrushOriginX);
   m_StrokeCopy.lBrushOriginY = Scale(stroke.lBrushOriginY);
-  if ((stroke.lStyleKind == STROKE_STYLE_DASH_FIRST || stroke.lStyleKind == STROKE_STYLE_GAP_FIRST) &&
-      stroke.plStyle) {
+  if ((stroke.lStyleKind == STROKE_STYLE_DASH_FIRST || stroke.lStyleKind == STROKE_STYLE_GAP_FIRST) && stroke.plStyle) {
     const LONG count = std::clamp<LONG>(stroke.lStyleCount, 0, STROKE_MAX_STYLE);
     if (count != stroke.lStyleCount) {
-      ZLogMessage(LogLevel::Error, u"CScalingVirtualDevice::CopyStroke", __LINE__, u"Line style of %ld entries cut to %ld.",
-                  static_cast<long>(stroke.lStyleCount), static_cast<long>(count));
+      ZLogMessage(LogLevel::Error, u"CScalingVirtualDevice::CopyStroke", __LINE__,
+                  u"Line style of %ld entries cut to %ld.", static_cast<long>(stroke.lStyleCount),
+                  static_cast<long>(count));
     }
     for (LONG i = 0; i < count; ++i) m_alStyle[i] = Scale(stroke.plStyle[i]);
     m_StrokeCopy.lStyleCount = count;
@@ -294,7 +295,8 @@ void CScalingVirtualDevice::DownloadCharBitmap(_TGlyphRecord* glyph) {
   scaled.lOffsetX = Scale(glyph->lOffsetX);
   scaled.lOffsetY = Scale(glyph->lOffsetY);
   std::unique_ptr<CDrvTextScalingBitmap> bitmap(
-      glyph->pBitmap ? new (std::nothrow) CDrvTextScalingBitmap(glyph->pBitmap, m_lScaleFactor, glyph->dwMode) : nullptr);
+      glyph->pBitmap ? new (std::nothrow) CDrvTextScalingBitmap(glyph->pBitmap, m_lScaleFactor, glyph->dwMode)
+                     : nullptr);
   if (glyph->pBitmap && !bitmap) {
     ZLogMessage(LogLevel::Error, u"CScalingVirtualDevice::DownloadCharBitmap", __LINE__,
                 u"The glyph's scaling bitmap cannot be allocated.");

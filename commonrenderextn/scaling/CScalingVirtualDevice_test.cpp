@@ -58,7 +58,9 @@ const POINTL kPoint{10, 20};
 TEST(CScalingVirtualDevice, CoordinatesAreScaledOperationByOperation) {
   static LONG style[] = {4, 6, 8};
   const std::vector<ScalingCase> cases = {
-      {"stroke points are centred in the enlarged pixels", 4, 100,
+      {"stroke points are centred in the enlarged pixels",
+       4,
+       100,
        [](CScalingVirtualDevice& d) {
          _TStrokeDescription s = Stroke(3);
          d.StartStrokePath(&s, &kClip, 1, &kPoint);
@@ -71,7 +73,9 @@ TEST(CScalingVirtualDevice, CoordinatesAreScaledOperationByOperation) {
        {"StartStrokePath pass=1 colour=0x0 brush=none origin=(12,-8) rop4=0x0 mode=1 join=4 end=4 width=3 miter=0 "
         "style=0 bezier=0 clip=(4,8,120,160) points=(72,112) -> 2",
         "PolyLineTo (72,112)", "MoveTo (72,112)", "PolyBezierTo (72,112)", "CloseFigure", "EndStrokePath -> 0"}},
-      {"fill points keep their edges", 4, 100,
+      {"fill points keep their edges",
+       4,
+       100,
        [](CScalingVirtualDevice& d) {
          _TFillDescription f = Fill();
          d.StartFillPath(&f, &kClip, 1, &kPoint);
@@ -81,7 +85,9 @@ TEST(CScalingVirtualDevice, CoordinatesAreScaledOperationByOperation) {
        {"StartFillPath pass=1 colour=0x0 brush=none origin=(20,28) rop4=0x0 mode=1 clip=(4,8,120,160) "
         "points=(40,80) -> 2",
         "PolyLineTo (40,80)", "EndFillPath -> 0"}},
-      {"a stroke's width follows the percentage, a stroke-and-fill's the factor", 2, 100,
+      {"a stroke's width follows the percentage, a stroke-and-fill's the factor",
+       2,
+       100,
        [](CScalingVirtualDevice& d) {
          _TStrokeDescription s = Stroke(3);
          _TFillDescription f = Fill();
@@ -93,7 +99,9 @@ TEST(CScalingVirtualDevice, CoordinatesAreScaledOperationByOperation) {
         "StartStrokeAndFillPath stroke: pass=1 colour=0x0 brush=none origin=(6,-4) rop4=0x0 mode=1 join=4 end=4 "
         "width=6 miter=0 style=0 bezier=0 fill: pass=1 colour=0x0 brush=none origin=(10,14) rop4=0x0 mode=1 "
         "clip=none points=(36,56) -> 2"}},
-      {"a stroke width at 200 per cent doubles; dash lengths grow by the factor", 2, 200,
+      {"a stroke width at 200 per cent doubles; dash lengths grow by the factor",
+       2,
+       200,
        [](CScalingVirtualDevice& d) {
          _TStrokeDescription s = Stroke(3);
          s.lStyleKind = STROKE_STYLE_DASH_FIRST;
@@ -103,7 +111,9 @@ TEST(CScalingVirtualDevice, CoordinatesAreScaledOperationByOperation) {
        },
        {"StartStrokePath pass=1 colour=0x0 brush=none origin=(6,-4) rop4=0x0 mode=1 join=4 end=4 width=6 miter=0 "
         "style=4[8,12,16] bezier=0 clip=none points= -> 2"}},
-      {"rectangle fills", 3, 100,
+      {"rectangle fills",
+       3,
+       100,
        [](CScalingVirtualDevice& d) {
          _TFillDescription f = Fill();
          const RECTL rects[2] = {{0, 0, 2, 2}, {4, 5, 6, 7}};
@@ -114,17 +124,25 @@ TEST(CScalingVirtualDevice, CoordinatesAreScaledOperationByOperation) {
        {"StartFillRects pass=1 colour=0x0 brush=none origin=(15,21) rop4=0x0 mode=1 rects=(0,0,6,6) (12,15,18,21) "
         "-> 2",
         "FillRects (12,15,18,21)", "EndFillRects -> 0"}},
-      {"the band goes out enlarged and comes back", 2, 100,
+      {"the band goes out enlarged and comes back",
+       2,
+       100,
        [](CScalingVirtualDevice& d) {
          d.SetBandRect(RECTL{0, 0, 101, 50});
          EXPECT_EQ("(0,0,101,50)", devicetest::Text(d.GetBandRect()));
          d.SetBandRect(RECTL{5, 5, 5, 9});
        },
        {"SetBandRect (0,0,202,100)", "SetBandRect (5,5,5,9)"}},
-      {"a downloaded character's position", 3, 100,
-       [](CScalingVirtualDevice& d) { d.DrawDownloadedChar(66, POINTL{7, -1}); },
+      {"a downloaded character's position",
+       3,
+       100,
+       [](CScalingVirtualDevice& d) {
+         d.DrawDownloadedChar(66, POINTL{7, -1});
+       },
        {"DrawDownloadedChar 66 at (21,-3) -> 1"}},
-      {"text: brush origin, clip and font extents for the call", 2, 100,
+      {"text: brush origin, clip and font extents for the call",
+       2,
+       100,
        [](CScalingVirtualDevice& d) {
          _TTextDescription text;
          text.lPass = 1;
@@ -138,7 +156,9 @@ TEST(CScalingVirtualDevice, CoordinatesAreScaledOperationByOperation) {
        },
        {"StartText pass=1 colour=0x0 brush=none origin=(8,0) rop4=0x0 mode=1 method=1 font=9 clip=(2,4,60,80) "
         "extents=60x80"}},
-      {"the rest is passed on unchanged", 2, 100,
+      {"the rest is passed on unchanged",
+       2,
+       100,
        [](CScalingVirtualDevice& d) {
          _TRasterFormatQuery query{16, 16, 0, 0};
          d.QueryRasterFormat(&query);

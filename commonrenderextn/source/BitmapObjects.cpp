@@ -119,7 +119,7 @@ BOOL _TBitmapObjects::CreatePixelConverter(BYTE sourceFormat, BYTE wantedFormat,
 BOOL _TBitmapObjects::PrepareScaling(SIZEL target, LONG step) {
   if (!pBitmap || target.cx <= 0 || target.cy <= 0) return FALSE;
   const LONG bitsPerPixel = pConverter && pConverter->OutputBitsPerPixel() > 0 ? pConverter->OutputBitsPerPixel()
-                                                                                : pBitmap->GetBitsPerPixel();
+                                                                               : pBitmap->GetBitsPerPixel();
   if (step >= 2) {
     std::unique_ptr<CDrvBitmap> interpolation(new (std::nothrow) CInterpolationBitmap(pBitmap.get(), step));
     if (!interpolation) return FALSE;

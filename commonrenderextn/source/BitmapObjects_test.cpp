@@ -63,9 +63,9 @@ struct ConverterCase {
 
 TEST(_TBitmapObjects, ConverterByFormat) {
   const ConverterCase cases[] = {
-      {128, 128, false, TRUE, false, 0}, {5, 5, false, TRUE, false, 0},     {128, 128, true, TRUE, true, 128},
-      {5, 5, true, TRUE, true, 5},       {6, 6, true, TRUE, true, 6},       {129, 129, true, TRUE, false, 0},
-      {1, 128, false, TRUE, true, 1},    {4, 128, false, TRUE, true, 4},    {129, 5, false, TRUE, true, 129},
+      {128, 128, false, TRUE, false, 0},  {5, 5, false, TRUE, false, 0},      {128, 128, true, TRUE, true, 128},
+      {5, 5, true, TRUE, true, 5},        {6, 6, true, TRUE, true, 6},        {129, 129, true, TRUE, false, 0},
+      {1, 128, false, TRUE, true, 1},     {4, 128, false, TRUE, true, 4},     {129, 5, false, TRUE, true, 129},
       {130, 128, false, TRUE, true, 130}, {131, 128, false, TRUE, true, 130}, {0, 128, false, FALSE, false, 0},
       {9, 128, false, FALSE, false, 0}};
   for (const ConverterCase& c : cases) {

@@ -112,8 +112,7 @@ TEST(CGraphEngine, RasterIsSentClipRectangleByClipRectangle) {
                    // each part fills its clip rectangle: sent with the band as clip rectangle
                    "SendRasterRect source=2x2 dest=(10,20,12,22) clip=(0,0,100,50) rows pixels=0001/1011",
                    "SendRasterRect source=2x4 dest=(12,20,14,24) clip=(0,0,100,50) rows pixels=0203/1213/2223/3233",
-                   "SendRasterRect source=1x1 dest=(10,23,11,24) clip=(0,0,100,50) rows pixels=30",
-                   "EndRaster -> 0"}));
+                   "SendRasterRect source=1x1 dest=(10,23,11,24) clip=(0,0,100,50) rows pixels=30", "EndRaster -> 0"}));
 }
 
 TEST(CGraphEngine, RasterPassesRepeatWhileTheDeviceAsks) {
@@ -124,10 +123,11 @@ TEST(CGraphEngine, RasterPassesRepeatWhileTheDeviceAsks) {
   _TRasterDescription raster = Raster(RECTL{0, 0, 4, 4}, 4, 4);
   zlogtest::TakeProcessLog();
   EXPECT_TRUE(CGraphEngine::DrawRasterObjects(&device, &source.objects, nullptr, &clipping, &raster));
-  EXPECT_EQ(device.TakeCalls(), (Calls{"SetRasterSource source pass=1 rop4=0xCCCC -> 2",
-                                       "SendRasterRect source=4x4 dest=(0,0,4,4) clip=(0,0,0,0) rows", "EndRaster -> 1",
-                                       "SetRasterSource source pass=2 rop4=0xCCCC -> 2",
-                                       "SendRasterRect source=4x4 dest=(0,0,4,4) clip=(0,0,0,0) rows", "EndRaster -> 0"}));
+  EXPECT_EQ(device.TakeCalls(),
+            (Calls{"SetRasterSource source pass=1 rop4=0xCCCC -> 2",
+                   "SendRasterRect source=4x4 dest=(0,0,4,4) clip=(0,0,0,0) rows", "EndRaster -> 1",
+                   "SetRasterSource source pass=2 rop4=0xCCCC -> 2",
+                   "SendRasterRect source=4x4 dest=(0,0,4,4) clip=(0,0,0,0) rows", "EndRaster -> 0"}));
   std::vector<std::u16string> messages;
   for (const auto& record : zlogtest::TakeProcessLog()) messages.push_back(record.message);
   EXPECT_EQ(messages, (std::vector<std::u16string>{u"Rectangles in secuence 1", u"Rectangles in secuence 2"}));
@@ -174,10 +174,10 @@ TEST(CGraphEngine, TurnedRasterTakesTheClipRectanglesColumnByColumn) {
   _TRasterDescription raster = Raster(RECTL{0, 0, 4, 4}, 4, 4);
   raster.dwRotation = 90;
   EXPECT_TRUE(CGraphEngine::DrawRasterObjects(&device, &source.objects, nullptr, &clipping, &raster));
-  EXPECT_EQ(device.TakeCalls(), (Calls{"SetRasterSource source pass=1 rop4=0xCCCC -> 2",
-                                       "SendRasterRect source=2x4 dest=(2,0,4,4) clip=(0,0,0,0) rows",
-                                       "SendRasterRect source=2x4 dest=(0,0,2,4) clip=(0,0,0,0) rows",
-                                       "EndRaster -> 0"}));
+  EXPECT_EQ(device.TakeCalls(),
+            (Calls{"SetRasterSource source pass=1 rop4=0xCCCC -> 2",
+                   "SendRasterRect source=2x4 dest=(2,0,4,4) clip=(0,0,0,0) rows",
+                   "SendRasterRect source=2x4 dest=(0,0,2,4) clip=(0,0,0,0) rows", "EndRaster -> 0"}));
 }
 
 // A blit with a mask and ROP4 0xCCAA on a device that clears the mask flag: the mask's 0-areas
@@ -215,9 +215,9 @@ TEST(CGraphEngine, DeviceThatKeepsTheMaskFlagReadsTheMaskRows) {
   raster.dwRop4 = 0xCCAA;
   raster.dwMask = 1;
   EXPECT_TRUE(CGraphEngine::DrawRasterObjects(&device, &source.objects, &mask, &clipping, &raster));
-  EXPECT_EQ(device.TakeCalls(), (Calls{"SetRasterSource source mask pass=1 rop4=0xCCAA -> 6",
-                                       "SendRasterRect source=4x4 dest=(0,0,4,4) clip=(0,0,0,0) rows mask",
-                                       "EndRaster -> 0"}));
+  EXPECT_EQ(device.TakeCalls(),
+            (Calls{"SetRasterSource source mask pass=1 rop4=0xCCAA -> 6",
+                   "SendRasterRect source=4x4 dest=(0,0,4,4) clip=(0,0,0,0) rows mask", "EndRaster -> 0"}));
   // Without mask objects nothing is drawn.
   EXPECT_TRUE(CGraphEngine::DrawRasterObjects(&device, &source.objects, nullptr, &clipping, &raster));
   EXPECT_TRUE(device.calls.empty());
@@ -232,7 +232,7 @@ TEST(CGraphEngine, PartReachingBeyondItsClipRectangleKeepsIt) {
   CRectListClipping clipping(RECTL{0, 0, 4, 1}, {{1, 0, 2, 1}});
   CRecordingVirtualDevice device;
   _TRasterDescription raster = Raster(RECTL{0, 0, 4, 1}, 4, 1);  // 3 source pixels on 4
-  raster.lSourceWidth = 3;  // the device sends the source as it is
+  raster.lSourceWidth = 3;                                       // the device sends the source as it is
   EXPECT_TRUE(CGraphEngine::DrawRasterObjects(&device, &source.objects, nullptr, &clipping, &raster));
   const Calls calls = device.TakeCalls();
   ASSERT_EQ(calls.size(), 3u);

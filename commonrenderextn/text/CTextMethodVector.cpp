@@ -11,8 +11,7 @@ BOOL CTextMethodVector::Init() {
   m_bFill = (metrics->flInfo & FM_INFO_RETURNS_STROKES) ? FALSE : TRUE;
   if (m_pfo->flFontType & FO_SIM_BOLD) {
     m_bEmbolden = TRUE;
-    m_lEmboldenWidth =
-        std::min<LONG>(m_pfo->sizLogResPpi.cx * 9 / 300, static_cast<LONG>(m_pfo->cxMax / 64 + 1));
+    m_lEmboldenWidth = std::min<LONG>(m_pfo->sizLogResPpi.cx * 9 / 300, static_cast<LONG>(m_pfo->cxMax / 64 + 1));
   }
   return TRUE;
 }

@@ -14,12 +14,12 @@ struct AdvanceCase {
 
 TEST(TextMethodTest, AdvancesByTheIncrementOrTheGlyphSize) {
   const AdvanceCase cases[] = {
-      {0, SO_HORIZONTAL, {10, 20}},                                              // no increment: stays
-      {7, SO_HORIZONTAL, {17, 20}},                                              // fixed increment
-      {7, SO_VERTICAL, {10, 27}},                                                // downwards
-      {7, SO_HORIZONTAL | SO_REVERSED, {3, 20}},                                 // right to left
-      {0, SO_HORIZONTAL | SO_CHAR_INC_EQUAL_BM_BASE, {15, 20}},                  // the glyph's width
-      {0, SO_VERTICAL | SO_REVERSED | SO_CHAR_INC_EQUAL_BM_BASE, {10, 11}},      // the glyph's height, upwards
+      {0, SO_HORIZONTAL, {10, 20}},                                          // no increment: stays
+      {7, SO_HORIZONTAL, {17, 20}},                                          // fixed increment
+      {7, SO_VERTICAL, {10, 27}},                                            // downwards
+      {7, SO_HORIZONTAL | SO_REVERSED, {3, 20}},                             // right to left
+      {0, SO_HORIZONTAL | SO_CHAR_INC_EQUAL_BM_BASE, {15, 20}},              // the glyph's width
+      {0, SO_VERTICAL | SO_REVERSED | SO_CHAR_INC_EQUAL_BM_BASE, {10, 11}},  // the glyph's height, upwards
   };
   for (const AdvanceCase& c : cases) {
     STROBJ string{};

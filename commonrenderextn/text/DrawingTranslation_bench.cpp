@@ -184,7 +184,9 @@ struct VectorPage {
     }
     for (int i = 0; i < kPolygons; ++i) {
       const LONG x = next(kPageWidth - 40), y = next(kPageHeight - 40);
-      POINTFIX corners[4] = {{(x + 30) * 16, y * 16}, {(x + 40) * 16, (y + 25) * 16}, {(x + 15) * 16, (y + 40) * 16},
+      POINTFIX corners[4] = {{(x + 30) * 16, y * 16},
+                             {(x + 40) * 16, (y + 25) * 16},
+                             {(x + 15) * 16, (y + 40) * 16},
                              {x * 16, (y + 20) * 16}};
       PATHOBJ* path = EngCreatePath();
       PATHOBJ_bMoveTo(path, POINTFIX{(x + 10) * 16, y * 16});

@@ -29,10 +29,11 @@ std::unique_ptr<CTextMethod> MakeTextMethod(CVirtualDevice* device, PDEVOBJ pdev
     method = query.dwMethod;
   }
   if (method == TEXTOUTPUTMETHOD_RASTER)
-    return std::unique_ptr<CTextMethod>(
-        new (std::nothrow) CTextMethodRaster(device, pdevobj, pstro, pfo, pboFore, matcher, query));
+    return std::unique_ptr<CTextMethod>(new (std::nothrow)
+                                            CTextMethodRaster(device, pdevobj, pstro, pfo, pboFore, matcher, query));
   if (method == TEXTOUTPUTMETHOD_VECTOR)
-    return std::unique_ptr<CTextMethod>(new (std::nothrow) CTextMethodVector(device, pdevobj, pstro, pfo, pboFore, matcher));
+    return std::unique_ptr<CTextMethod>(new (std::nothrow)
+                                            CTextMethodVector(device, pdevobj, pstro, pfo, pboFore, matcher));
   ZLogMessage(LogLevel::Warning, kDrawTextString, __LINE__, u"Unknown Text drawing method");
   return nullptr;
 }

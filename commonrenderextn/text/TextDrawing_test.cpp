@@ -41,7 +41,8 @@ class TextDrawingTest : public ::testing::Test {
                                    POINTL{20, 50}, enumerate);
   }
 
-  BOOL Draw(CDrvClipping* clipping, RECTL* extra = nullptr, RECTL* opaqueRect = nullptr, BRUSHOBJ* opaqueBrush = nullptr) {
+  BOOL Draw(CDrvClipping* clipping, RECTL* extra = nullptr, RECTL* opaqueRect = nullptr,
+            BRUSHOBJ* opaqueBrush = nullptr) {
     return CNTEngine::DrawTextString(&device, nullptr, clipping, string, font, extra, opaqueRect, fore,
                                      opaqueBrush ? opaqueBrush : opaque, nullptr, kCopyPen, nullptr);
   }
@@ -58,8 +59,8 @@ class TextDrawingTest : public ::testing::Test {
                      position.ptl.x + bits->ptlOrigin.x + width, position.ptl.y + bits->ptlOrigin.y + height};
     if (dest.right <= clip.left || dest.left >= clip.right || dest.bottom <= clip.top || dest.top >= clip.bottom)
       return {};
-    const bool inside = dest.left >= clip.left && dest.top >= clip.top && dest.right <= clip.right &&
-                        dest.bottom <= clip.bottom;
+    const bool inside =
+        dest.left >= clip.left && dest.top >= clip.top && dest.right <= clip.right && dest.bottom <= clip.bottom;
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     return {"StartRaster pass=0 colour=0xFF brush=none origin=(0,0) rop4=0xE2E2 mode=1 dest=" + Text(dest) +
                 " source=" + size + " format=1 mapping=0 mask=0 rotation=0 mirror=0,0 transparent=0xFF000000",
@@ -69,8 +70,8 @@ class TextDrawingTest : public ::testing::Test {
   }
 
   std::string Query() {
-    return "QueryTextMethod font=" + std::to_string(font->iUniq) + " widest=" + std::to_string(font->cxMax) +
-           " -> " + std::to_string(device.queryTextMethod);
+    return "QueryTextMethod font=" + std::to_string(font->iUniq) + " widest=" + std::to_string(font->cxMax) + " -> " +
+           std::to_string(device.queryTextMethod);
   }
 
   CRecordingVirtualDevice device;

@@ -98,8 +98,7 @@ BOOL CNTEngine::RealizeBrush(BRUSHOBJ* pbo, CVirtualDevice* device, CColorMatche
   if (static_cast<LONG>(iHatch) >= kFirstPatternBrush && pattern.cPalette == 2 && pattern.pPalette) {
     const DWORD first = HatchPatterns::Quantize(pattern.pPalette[0]);
     const DWORD second = HatchPatterns::Quantize(pattern.pPalette[1]);
-    if (first != second && (first != pattern.pPalette[0] || second != pattern.pPalette[1]) &&
-        pattern.pOwnedPalette) {
+    if (first != second && (first != pattern.pPalette[0] || second != pattern.pPalette[1]) && pattern.pOwnedPalette) {
       pattern.pOwnedPalette[0] = first;
       pattern.pOwnedPalette[1] = second;
     }
@@ -112,8 +111,7 @@ BOOL CNTEngine::RealizeBrush(BRUSHOBJ* pbo, CVirtualDevice* device, CColorMatche
   const LONG patternRowBytes = pattern.pBitmap->RowBytes(pattern.pConverter.get());
   const LONG width = pattern.pBitmap->OutputWidth();
   const LONG height = pattern.pBitmap->OutputHeight();
-  const bool maskFits =
-      mask.pBitmap && mask.pBitmap->OutputWidth() == width && mask.pBitmap->OutputHeight() == height;
+  const bool maskFits = mask.pBitmap && mask.pBitmap->OutputWidth() == width && mask.pBitmap->OutputHeight() == height;
   const LONG maskRowBytes = mask.pBitmap ? (mask.pBitmap->OutputWidth() * mask.pBitmap->GetBitsPerPixel() + 7) / 8 : 0;
   const ULONG bytes = static_cast<ULONG>(height * (patternRowBytes + maskRowBytes)) + kBrushHeaderBytes;
   auto* brush = static_cast<_TDeviceBrush*>(BRUSHOBJ_pvAllocRbrush(pbo, bytes));
@@ -125,8 +123,8 @@ BOOL CNTEngine::RealizeBrush(BRUSHOBJ* pbo, CVirtualDevice* device, CColorMatche
   brush->dwMask = 0;
   brush->bDeviceFormat = format;
   brush->dwRotation = query.dwRotation;
-  brush->dwColors = ColourCount(pattern.pConverter ? pattern.pConverter->OutputBitsPerPixel()
-                                                   : pattern.pBitmap->GetBitsPerPixel());
+  brush->dwColors =
+      ColourCount(pattern.pConverter ? pattern.pConverter->OutputBitsPerPixel() : pattern.pBitmap->GetBitsPerPixel());
   brush->lPatternRowBytes = patternRowBytes;
   pattern.pBitmap->CopyAllRows(brush->abRows, patternRowBytes, patternRowBytes);
   if (maskFits) {

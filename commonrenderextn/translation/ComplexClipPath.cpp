@@ -76,10 +76,10 @@ BOOL CNTEngine::DrawClipLines(CVirtualDevice* device, IClipLines* clipLines, _TS
     do {
       more = clipLines->Next(kClipLineBytes, &buffer.line);
       const CLIPLINE& line = buffer.line;
-      const LONG length =
-          std::max(std::abs(line.ptfxB.x - line.ptfxA.x), std::abs(line.ptfxB.y - line.ptfxA.y)) / 16;
-      ZLogMessage(LogLevel::General, kDrawComplexClipPath, __LINE__, u"Stroke with complex clipping: runs=%d, distance %d",
-                  static_cast<int>(line.c), static_cast<int>(length));
+      const LONG length = std::max(std::abs(line.ptfxB.x - line.ptfxA.x), std::abs(line.ptfxB.y - line.ptfxA.y)) / 16;
+      ZLogMessage(LogLevel::General, kDrawComplexClipPath, __LINE__,
+                  u"Stroke with complex clipping: runs=%d, distance %d", static_cast<int>(line.c),
+                  static_cast<int>(length));
       if (length < 1) continue;
       const ULONG runs = std::min<ULONG>(line.c, (kClipLineBytes - offsetof(CLIPLINE, arun)) / sizeof(RUN));
       for (ULONG i = 0; i < runs; ++i) {

@@ -36,10 +36,10 @@ TEST(ComplexClipPathTest, EveryRunBecomesASegmentOfItsOwn) {
   _TStrokeDescription stroke = Stroke();
   ASSERT_TRUE(CNTEngine::DrawClipLines(&device, &lines, &stroke, &attributes));
   EXPECT_EQ(device.TakeCalls(),
-            (std::vector<std::string>{std::string("StartStrokePath ") + kStroke +
-                                          " clip=(0,0,200,100) points=(32,0) (64,0) -> 2",
-                                      "CloseFigure", "MoveTo (112,0)", "PolyLineTo (144,0)", "CloseFigure",
-                                      "MoveTo (0,80)", "PolyLineTo (0,160)", "CloseFigure", "EndStrokePath -> 0"}));
+            (std::vector<std::string>{
+                std::string("StartStrokePath ") + kStroke + " clip=(0,0,200,100) points=(32,0) (64,0) -> 2",
+                "CloseFigure", "MoveTo (112,0)", "PolyLineTo (144,0)", "CloseFigure", "MoveTo (0,80)",
+                "PolyLineTo (0,160)", "CloseFigure", "EndStrokePath -> 0"}));
 }
 
 TEST(ComplexClipPathTest, RefusesWhatItCannotClip) {
@@ -88,10 +88,11 @@ TEST(ComplexClipPathTest, ADeviceThatCannotStrokeGetsTheRunsAsRectangles) {
   LINEATTRS attributes{};
   _TStrokeDescription stroke = Stroke();
   ASSERT_TRUE(CNTEngine::DrawClipLines(&device, &lines, &stroke, &attributes));
-  EXPECT_EQ(device.TakeCalls(),
-            (std::vector<std::string>{
-                "StartFillRects pass=1 colour=0x0 brush=none origin=(0,0) rop4=0xF0F0 mode=1 rects=(2,0,4,1) (7,0,9,1) -> 2",
-                "EndFillRects -> 0"}));
+  EXPECT_EQ(
+      device.TakeCalls(),
+      (std::vector<std::string>{
+          "StartFillRects pass=1 colour=0x0 brush=none origin=(0,0) rop4=0xF0F0 mode=1 rects=(2,0,4,1) (7,0,9,1) -> 2",
+          "EndFillRects -> 0"}));
 }
 
 }  // namespace

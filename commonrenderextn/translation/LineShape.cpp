@@ -10,7 +10,9 @@ namespace {
 constexpr WCHAR kGeometric[] = u"CNTEngine::InitializeGeometricLineShape";
 constexpr LONG kPerMille = 1000;
 
-LONG RoundHalfAway(double value) { return static_cast<LONG>(value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5)); }
+LONG RoundHalfAway(double value) {
+  return static_cast<LONG>(value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5));
+}
 
 // Integer division rounded half away from zero.
 LONG DivideRounded(LONG value, LONG divisor) {
@@ -88,17 +90,29 @@ BOOL CNTEngine::InitializeGeometricLineShape(_TStrokeDescription* stroke, const 
   }
 
   switch (pla->iJoin) {
-    case JOIN_ROUND: stroke->lJoin = STROKE_JOIN_ROUND; break;
-    case JOIN_BEVEL: stroke->lJoin = STROKE_JOIN_BEVEL; break;
-    case JOIN_MITER: stroke->lJoin = STROKE_JOIN_MITER; break;
+    case JOIN_ROUND:
+      stroke->lJoin = STROKE_JOIN_ROUND;
+      break;
+    case JOIN_BEVEL:
+      stroke->lJoin = STROKE_JOIN_BEVEL;
+      break;
+    case JOIN_MITER:
+      stroke->lJoin = STROKE_JOIN_MITER;
+      break;
     default:
       ZLogMessage(LogLevel::Warning, kGeometric, __LINE__, u"Invalid line join %d.", static_cast<int>(pla->iJoin));
       stroke->lJoin = STROKE_JOIN_ROUND;
   }
   switch (pla->iEndCap) {
-    case ENDCAP_ROUND: stroke->lEnd = STROKE_END_ROUND; break;
-    case ENDCAP_SQUARE: stroke->lEnd = STROKE_END_SQUARE; break;
-    case ENDCAP_BUTT: stroke->lEnd = STROKE_END_BUTT; break;
+    case ENDCAP_ROUND:
+      stroke->lEnd = STROKE_END_ROUND;
+      break;
+    case ENDCAP_SQUARE:
+      stroke->lEnd = STROKE_END_SQUARE;
+      break;
+    case ENDCAP_BUTT:
+      stroke->lEnd = STROKE_END_BUTT;
+      break;
     default:
       ZLogMessage(LogLevel::Warning, kGeometric, __LINE__, u"Invalid line end %d.", static_cast<int>(pla->iEndCap));
       stroke->lEnd = STROKE_END_ROUND;

@@ -64,8 +64,7 @@ BOOL CreateSourcePalette(_TBitmapObjects* objects, XLATEOBJ* pxlo, BYTE format, 
 
 BOOL CNTEngine::InitializeRasterRectangles(_TRasterDescription* raster, RECTL* sourceOut, RECTL* maskOut,
                                            SURFOBJ* psoSource, SURFOBJ* psoMask, const POINTL* sourcePoint,
-                                           const RECTL* sourceRect, const RECTL* destination,
-                                           const POINTL* maskPoint) {
+                                           const RECTL* sourceRect, const RECTL* destination, const POINTL* maskPoint) {
   if (!raster || !sourceOut || !destination || !psoSource) return FALSE;
   raster->dwMirrorX = destination->right < destination->left ? 1 : 0;
   raster->dwMirrorY = destination->bottom < destination->top ? 1 : 0;
@@ -139,21 +138,20 @@ BOOL CNTEngine::CreateBitmapObjects(SURFOBJ* pso, XLATEOBJ* pxlo, const RECTL* s
   if (!objects) return FALSE;
   objects->Release();
   if (!pso || pso->iType != STYPE_BITMAP || !pso->pvBits || pso->sizlBitmap.cx <= 0 || pso->sizlBitmap.cy <= 0) {
-    ZLogMessage(LogLevel::Error, kCreateBitmapObjects, __LINE__, u"Wrong surface. Type: %ld, bits: 0x%p, size: (%ld,%ld) ",
-                pso ? static_cast<LONG>(pso->iType) : -1L, pso ? pso->pvBits : nullptr,
-                pso ? pso->sizlBitmap.cx : 0L, pso ? pso->sizlBitmap.cy : 0L);
+    ZLogMessage(LogLevel::Error, kCreateBitmapObjects, __LINE__,
+                u"Wrong surface. Type: %ld, bits: 0x%p, size: (%ld,%ld) ", pso ? static_cast<LONG>(pso->iType) : -1L,
+                pso ? pso->pvBits : nullptr, pso ? pso->sizlBitmap.cx : 0L, pso ? pso->sizlBitmap.cy : 0L);
     return FALSE;
   }
   BYTE format = static_cast<BYTE>(pso->iBitmapFormat);
-  if (format == _TDriverRasterFormat::k24Bpp &&
-      (pxlo ? XLATEOBJ_iXlate(pxlo, 0xFF) == 0xFF : pso->hdev != nullptr))
+  if (format == _TDriverRasterFormat::k24Bpp && (pxlo ? XLATEOBJ_iXlate(pxlo, 0xFF) == 0xFF : pso->hdev != nullptr))
     format = _TDriverRasterFormat::k24BppRGB;
   const LONG bitsPerPixel = _TDriverRasterFormat::GetRasterBitsPixel(format);
   if (bitsPerPixel == 0) return FALSE;
 
   // The surface's lowest address and its signed stride: bottom-up surfaces read upwards.
-  objects->pBitmap.reset(new (std::nothrow)
-      CDrvPlainBitmap(pso->sizlBitmap, bitsPerPixel, 1, pso->lDelta, static_cast<BYTE*>(pso->pvBits)));
+  objects->pBitmap.reset(new (std::nothrow) CDrvPlainBitmap(pso->sizlBitmap, bitsPerPixel, 1, pso->lDelta,
+                                                            static_cast<BYTE*>(pso->pvBits)));
   if (!objects->pBitmap) return FALSE;
   objects->rclSource = sourceRect ? *sourceRect : RECTL{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy};
   objects->bSourceFormat = format;

@@ -24,8 +24,8 @@ BOOL InitializeRasterRectangles(_TRasterDescription* raster, RECTL* sourceOut, R
 // The description's fill part, source extent, 1-bit mapping and mask flag; announces the raster to
 // the device (StartRaster). FALSE when the brush cannot be used.
 BOOL InitializeRasterDescription(_TRasterDescription* raster, CVirtualDevice* device, BRUSHOBJ* pbo,
-                                 const POINTL* brushOrigin, DWORD rop4, CColorMatcher* matcher,
-                                 const RECTL* sourceRect, XLATEOBJ* pxlo, BYTE sourceFormat, BOOL maskGiven);
+                                 const POINTL* brushOrigin, DWORD rop4, CColorMatcher* matcher, const RECTL* sourceRect,
+                                 XLATEOBJ* pxlo, BYTE sourceFormat, BOOL maskGiven);
 // The source objects of a surface read as wantedFormat; TRUE when built (released on failure).
 BOOL CreateBitmapObjects(SURFOBJ* pso, XLATEOBJ* pxlo, const RECTL* sourceRect, CColorMatcher* matcher,
                          BYTE wantedFormat, _TBitmapObjects* objects);

@@ -52,9 +52,9 @@ TEST_P(RasterRectanglesTest, CutsTheSourceToItsBitmap) {
   SURFOBJ source = Surface(10, 10, BMF_24BPP, &bits);
   _TRasterDescription raster;
   RECTL sourceOut{};
-  const BOOL result = CNTEngine::InitializeRasterRectangles(&raster, &sourceOut, nullptr, &source, nullptr,
-                                                            &c.sourcePoint, c.withSourceRect ? &c.sourceRect : nullptr,
-                                                            &c.destination, nullptr);
+  const BOOL result =
+      CNTEngine::InitializeRasterRectangles(&raster, &sourceOut, nullptr, &source, nullptr, &c.sourcePoint,
+                                            c.withSourceRect ? &c.sourceRect : nullptr, &c.destination, nullptr);
   EXPECT_EQ(result, c.result);
   if (!result) return;
   EXPECT_EQ(Text(sourceOut), Text(c.source));
@@ -66,12 +66,32 @@ TEST_P(RasterRectanglesTest, CutsTheSourceToItsBitmap) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RasterRectanglesTest,
     ::testing::Values(
-        RectanglesCase{"sameSize", {100, 100, 104, 103}, false, {}, {2, 3}, TRUE, {2, 3, 6, 6}, {100, 100, 104, 103}, 0, 0},
+        RectanglesCase{
+            "sameSize", {100, 100, 104, 103}, false, {}, {2, 3}, TRUE, {2, 3, 6, 6}, {100, 100, 104, 103}, 0, 0},
         // Running past the right edge: cut there, the destination narrowed by as much.
-        RectanglesCase{"pastTheRightEdge", {100, 100, 110, 105}, false, {}, {5, 0}, TRUE, {5, 0, 10, 5}, {100, 100, 105, 105}, 0, 0},
+        RectanglesCase{"pastTheRightEdge",
+                       {100, 100, 110, 105},
+                       false,
+                       {},
+                       {5, 0},
+                       TRUE,
+                       {5, 0, 10, 5},
+                       {100, 100, 105, 105},
+                       0,
+                       0},
         // Starting left of the bitmap: the destination loses its left part.
-        RectanglesCase{"beforeTheLeftEdge", {100, 100, 106, 102}, false, {}, {-2, 0}, TRUE, {0, 0, 4, 2}, {102, 100, 106, 102}, 0, 0},
-        RectanglesCase{"mirrored", {110, 105, 100, 100}, false, {}, {0, 0}, TRUE, {0, 0, 10, 5}, {100, 100, 110, 105}, 1, 1},
+        RectanglesCase{"beforeTheLeftEdge",
+                       {100, 100, 106, 102},
+                       false,
+                       {},
+                       {-2, 0},
+                       TRUE,
+                       {0, 0, 4, 2},
+                       {102, 100, 106, 102},
+                       0,
+                       0},
+        RectanglesCase{
+            "mirrored", {110, 105, 100, 100}, false, {}, {0, 0}, TRUE, {0, 0, 10, 5}, {100, 100, 110, 105}, 1, 1},
         RectanglesCase{"stretched", {0, 0, 40, 20}, true, {8, 2, 2, 8}, {}, TRUE, {2, 2, 8, 8}, {0, 0, 40, 20}, 0, 0},
         RectanglesCase{"sourceOutside", {0, 0, 5, 5}, false, {}, {10, 0}, FALSE, {}, {}, 0, 0},
         RectanglesCase{"emptyDestination", {50, 50, 50, 60}, true, {0, 0, 5, 5}, {}, FALSE, {}, {}, 0, 0},
@@ -135,10 +155,11 @@ TEST(RasterDescriptionTest, AnnouncesTheRasterWithItsMaskFlag) {
     ASSERT_TRUE(CNTEngine::InitializeRasterDescription(&raster, &device, nullptr, nullptr, c.rop4, nullptr, &source,
                                                        nullptr, 5, c.mask));
     EXPECT_EQ(device.TakeCalls(),
-              std::vector<std::string>{"StartRaster pass=0 colour=0x0 brush=none origin=(0,0) rop4=" +
-                                       devicetest::Hex(c.rop4) + " mode=1 dest=(10,20,30,40) source=5x6 format=5 "
-                                       "mapping=2 mask=" + std::to_string(c.flag) +
-                                       " rotation=0 mirror=0,0 transparent=0xFF000000"});
+              std::vector<std::string>{
+                  "StartRaster pass=0 colour=0x0 brush=none origin=(0,0) rop4=" + devicetest::Hex(c.rop4) +
+                  " mode=1 dest=(10,20,30,40) source=5x6 format=5 "
+                  "mapping=2 mask=" +
+                  std::to_string(c.flag) + " rotation=0 mirror=0,0 transparent=0xFF000000"});
   }
 }
 
@@ -162,7 +183,8 @@ TEST(RasterDrawingTest, ABlitReachesTheDeviceClipRectangleByClipRectangle) {
                                                     &destination, nullptr));
   ASSERT_TRUE(CNTEngine::InitializeRasterDescription(&raster, &device, nullptr, nullptr, 0xCCCC, nullptr, &sourceRect,
                                                      nullptr, 5, FALSE));
-  ASSERT_TRUE(CNTEngine::DrawNTRasterObjects(&device, &source, nullptr, &clipping, nullptr, &raster, &sourceRect, nullptr));
+  ASSERT_TRUE(
+      CNTEngine::DrawNTRasterObjects(&device, &source, nullptr, &clipping, nullptr, &raster, &sourceRect, nullptr));
   const std::vector<std::string> calls = device.TakeCalls();
   ASSERT_EQ(calls.size(), 6u);
   EXPECT_EQ(calls[2], "SetRasterSource source pass=1 rop4=0xCCCC -> 2");
@@ -184,7 +206,8 @@ TEST(RasterDrawingTest, ARefusedRasterFailsSoThatThePlatformDrawsIt) {
   raster.rclDest = {0, 0, 10, 10};
   ASSERT_TRUE(CNTEngine::InitializeRasterDescription(&raster, &device, nullptr, nullptr, 0xCCCC, nullptr, &sourceRect,
                                                      nullptr, 5, FALSE));
-  EXPECT_FALSE(CNTEngine::DrawNTRasterObjects(&device, &source, nullptr, &clipping, nullptr, &raster, &sourceRect, nullptr));
+  EXPECT_FALSE(
+      CNTEngine::DrawNTRasterObjects(&device, &source, nullptr, &clipping, nullptr, &raster, &sourceRect, nullptr));
 }
 
 TEST(RasterDrawingTest, AWrongSurfaceIsRefusedWithItsLogLine) {
@@ -195,7 +218,8 @@ TEST(RasterDrawingTest, AWrongSurfaceIsRefusedWithItsLogLine) {
   const RECTL sourceRect{0, 0, 10, 10};
   _TRasterDescription raster;
   zlogtest::TakeProcessLog();
-  EXPECT_FALSE(CNTEngine::DrawNTRasterObjects(&target, &device, nullptr, &clipping, nullptr, &raster, &sourceRect, nullptr));
+  EXPECT_FALSE(
+      CNTEngine::DrawNTRasterObjects(&target, &device, nullptr, &clipping, nullptr, &raster, &sourceRect, nullptr));
   const auto log = zlogtest::TakeProcessLog();
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[log.size() - 2].message, u"Wrong surface. Type: 1, bits: 0x0000000000000000, size: (0,0) ");

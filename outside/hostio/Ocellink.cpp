@@ -129,8 +129,8 @@ DECLSPEC_EXPORT DWORD QXDTSTAT_SetContextTimeout(void* handle, DWORD timeout) {
   return QXDTSTAT_OK;
 }
 
-DECLSPEC_EXPORT DWORD QXDTSTAT_GetPrinterMediaStatus(void* handle, QXDTSTAT_MEDIA_STATUS** first, DWORD* count,
-                                                     DWORD, DWORD) {
+DECLSPEC_EXPORT DWORD QXDTSTAT_GetPrinterMediaStatus(void* handle, QXDTSTAT_MEDIA_STATUS** first, DWORD* count, DWORD,
+                                                     DWORD) {
   Context* context = ContextOf(handle);
   if (context == nullptr || first == nullptr || count == nullptr) return QXDTSTAT_ERROR_ARGUMENT;
   *first = nullptr;
@@ -168,8 +168,7 @@ DECLSPEC_EXPORT DWORD QXDTSTAT_GetPrinterMediaStatus(void* handle, QXDTSTAT_MEDI
 }
 
 #ifndef OCELLINK_WITHOUT_PRINTER_INFO
-DECLSPEC_EXPORT DWORD QXDTSTAT_GetPrinterInfo(void* handle, QXDTSTAT_PRINTER_INFO** info, DWORD* count, DWORD,
-                                              DWORD) {
+DECLSPEC_EXPORT DWORD QXDTSTAT_GetPrinterInfo(void* handle, QXDTSTAT_PRINTER_INFO** info, DWORD* count, DWORD, DWORD) {
   Context* context = ContextOf(handle);
   if (context == nullptr || info == nullptr || count == nullptr) return QXDTSTAT_ERROR_ARGUMENT;
   *info = nullptr;

@@ -40,13 +40,13 @@ LONG SheetFunction(PPROPSHEETUI_INFO info, LPARAM) {
       page.dwFlags = PSP_USETITLE;
       page.pszTitle = title;
       page.pfnDlgProc = &PageProcedure;
-      const LONG_PTR handle = info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_ADD_PROPSHEETPAGEW,
-                                                    reinterpret_cast<LPARAM>(&page), 0);
+      const LONG_PTR handle =
+          info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_ADD_PROPSHEETPAGEW, reinterpret_cast<LPARAM>(&page), 0);
       EXPECT_NE(handle, 0);
       if (title[0] == u'C') info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_SET_HSTARTPAGE, handle, 0);
     }
-    INSERTPSUIPAGE_INFO tree{sizeof(INSERTPSUIPAGE_INFO), PSUIPAGEINSERT_PCOMPROPSHEETUI,
-                             INSPSUIPAGE_MODE_LAST_CHILD, 0, 0, 0};
+    INSERTPSUIPAGE_INFO tree{
+        sizeof(INSERTPSUIPAGE_INFO), PSUIPAGEINSERT_PCOMPROPSHEETUI, INSPSUIPAGE_MODE_LAST_CHILD, 0, 0, 0};
     EXPECT_NE(info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_INSERT_PSUIPAGEW, 0, reinterpret_cast<LPARAM>(&tree)),
               0);
   }
@@ -79,8 +79,8 @@ TEST_F(CommonPropertySheetTest, PagesHearTheSheetAndApplyClosesWithOk) {
   EXPECT_FALSE(sheet->HasChanges());
   EXPECT_EQ(sheet->Close(true), CPSUI_OK);
   EXPECT_EQ(heard.result, static_cast<ULONG_PTR>(CPSUI_OK));
-  EXPECT_EQ(heard.reasons, (std::vector<WORD>{PROPSHEETUI_REASON_INIT, PROPSHEETUI_REASON_SET_RESULT,
-                                              PROPSHEETUI_REASON_DESTROY}));
+  EXPECT_EQ(heard.reasons,
+            (std::vector<WORD>{PROPSHEETUI_REASON_INIT, PROPSHEETUI_REASON_SET_RESULT, PROPSHEETUI_REASON_DESTROY}));
   // Two pages heard Apply twice (Apply, then the closing Apply).
   EXPECT_EQ(std::count(heard.notifications.begin(), heard.notifications.end(), PSN_APPLY), 4);
 }

@@ -109,7 +109,9 @@ int _scwprintf(const char16_t* format, ...) {
   return result;
 }
 
-int _vscwprintf(const char16_t* format, va_list args) { return PrintfFormatter<char16_t>::Format(nullptr, 0, format, args); }
+int _vscwprintf(const char16_t* format, va_list args) {
+  return PrintfFormatter<char16_t>::Format(nullptr, 0, format, args);
+}
 
 int sprintf_s(char* buffer, size_t sizeOfBuffer, const char* format, ...) {
   va_list args;

@@ -216,12 +216,18 @@ int FormatCore(CharT* out, size_t capacity, const CharT* format, va_list* args) 
     }
     Directive directive;
     for (;; ++p) {
-      if (*p == '-') directive.left = true;
-      else if (*p == '+') directive.plus = true;
-      else if (*p == ' ') directive.space = true;
-      else if (*p == '#') directive.alternate = true;
-      else if (*p == '0') directive.zero = true;
-      else break;
+      if (*p == '-')
+        directive.left = true;
+      else if (*p == '+')
+        directive.plus = true;
+      else if (*p == ' ')
+        directive.space = true;
+      else if (*p == '#')
+        directive.alternate = true;
+      else if (*p == '0')
+        directive.zero = true;
+      else
+        break;
     }
     if (*p == '*') {
       ++p;
@@ -253,10 +259,10 @@ int FormatCore(CharT* out, size_t capacity, const CharT* format, va_list* args) 
     switch (directive.conversion) {
       case 's':
       case 'S': {
-        bool wideArg = directive.size == Size::Long || directive.size == Size::Wide    ? true
-                       : directive.size == Size::Short                            ? false
-                       : directive.conversion == 's'                              ? kWideFormat
-                                                                             : !kWideFormat;
+        bool wideArg = directive.size == Size::Long || directive.size == Size::Wide ? true
+                       : directive.size == Size::Short                              ? false
+                       : directive.conversion == 's'                                ? kWideFormat
+                                                                                    : !kWideFormat;
         if (wideArg) {
           EmitString<CharT, char16_t>(w, directive, va_arg(*args, const char16_t*));
         } else {
@@ -266,10 +272,10 @@ int FormatCore(CharT* out, size_t capacity, const CharT* format, va_list* args) 
       }
       case 'c':
       case 'C': {
-        bool wideArg = directive.size == Size::Long || directive.size == Size::Wide    ? true
-                       : directive.size == Size::Short                            ? false
-                       : directive.conversion == 'c'                              ? kWideFormat
-                                                                             : !kWideFormat;
+        bool wideArg = directive.size == Size::Long || directive.size == Size::Wide ? true
+                       : directive.size == Size::Short                              ? false
+                       : directive.conversion == 'c'                                ? kWideFormat
+                                                                                    : !kWideFormat;
         int value = va_arg(*args, int);
         CharT c = wideArg ? FromWide<CharT>(static_cast<char16_t>(value)) : FromNarrow<CharT>(static_cast<char>(value));
         PadAround(w, directive, 1, true, [&] { w.Put(c); });
@@ -285,7 +291,8 @@ int FormatCore(CharT* out, size_t capacity, const CharT* format, va_list* args) 
         long long value;
         switch (directive.size) {
           case Size::Char:
-            value = isSigned ? static_cast<signed char>(va_arg(*args, int)) : static_cast<unsigned char>(va_arg(*args, int));
+            value = isSigned ? static_cast<signed char>(va_arg(*args, int))
+                             : static_cast<unsigned char>(va_arg(*args, int));
             break;
           case Size::Short:
             value = isSigned ? static_cast<short>(va_arg(*args, int)) : static_cast<unsigned short>(va_arg(*args, int));

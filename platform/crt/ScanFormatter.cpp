@@ -38,7 +38,10 @@ std::string IntegerText(Cursor<CharT>& in, int width, int base) {
   std::string text;
   auto room = [&] { return width <= 0 || static_cast<int>(text.size()) < width; };
   auto isDigit = [&](CharT c) {
-    int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'z') ? c - 'a' + 10 : (c >= 'A' && c <= 'Z') ? c - 'A' + 10 : 99;
+    int d = (c >= '0' && c <= '9')   ? c - '0'
+            : (c >= 'a' && c <= 'z') ? c - 'a' + 10
+            : (c >= 'A' && c <= 'Z') ? c - 'A' + 10
+                                     : 99;
     return d < (base == 0 ? 10 : base);
   };
   if (room() && (*in.p == '-' || *in.p == '+')) text += static_cast<char>(*in.p++);
@@ -236,7 +239,10 @@ int ScanCore(const CharT* input, const CharT* format, bool secure, va_list* args
           setEnd = f;
         }
         bool upper = conversion == 'C' || conversion == 'S';
-        bool wide = size == Size::Long || size == Size::Wide ? true : size == Size::Short ? false : upper ? !kWideFormat : kWideFormat;
+        bool wide = size == Size::Long || size == Size::Wide ? true
+                    : size == Size::Short                    ? false
+                    : upper                                  ? !kWideFormat
+                                                             : kWideFormat;
         void* dest = suppress ? nullptr : va_arg(*args, void*);
         size_t capacity = SIZE_MAX;
         if (!suppress && secure) capacity = va_arg(*args, unsigned int);

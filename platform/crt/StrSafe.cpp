@@ -86,8 +86,12 @@ HRESULT StringCbLengthW(const char16_t* text, size_t cbMax, size_t* byteLength) 
   return hr;
 }
 
-HRESULT StringCbCopyW(char16_t* dest, size_t cb, const char16_t* src) { return Copy(dest, cb / sizeof(char16_t), src, kMaxCch); }
-HRESULT StringCbCatW(char16_t* dest, size_t cb, const char16_t* src) { return Cat(dest, cb / sizeof(char16_t), src, kMaxCch); }
+HRESULT StringCbCopyW(char16_t* dest, size_t cb, const char16_t* src) {
+  return Copy(dest, cb / sizeof(char16_t), src, kMaxCch);
+}
+HRESULT StringCbCatW(char16_t* dest, size_t cb, const char16_t* src) {
+  return Cat(dest, cb / sizeof(char16_t), src, kMaxCch);
+}
 
 HRESULT StringCchVPrintfW(char16_t* dest, size_t cch, const char16_t* format, va_list args) {
   return Print(dest, cch, format, args);

@@ -114,7 +114,8 @@ ParsedInteger ParseInteger(const char16_t* s, char16_t** end, int base) {
 
 template <typename Signed>
 Signed ToSigned(const ParsedInteger& v, Signed min, Signed max) {
-  unsigned long long limit = v.negative ? static_cast<unsigned long long>(max) + 1 : static_cast<unsigned long long>(max);
+  unsigned long long limit =
+      v.negative ? static_cast<unsigned long long>(max) + 1 : static_cast<unsigned long long>(max);
   if (v.overflow || v.magnitude > limit) {
     errno = ERANGE;
     return v.negative ? min : max;
@@ -183,7 +184,9 @@ const char16_t* wcsrchr(const char16_t* s, char16_t c) {
     if (!*s) return found;
   }
 }
-char16_t* wcsrchr(char16_t* s, char16_t c) { return const_cast<char16_t*>(wcsrchr(static_cast<const char16_t*>(s), c)); }
+char16_t* wcsrchr(char16_t* s, char16_t c) {
+  return const_cast<char16_t*>(wcsrchr(static_cast<const char16_t*>(s), c));
+}
 
 const char16_t* wcsstr(const char16_t* s, const char16_t* find) {
   size_t n = wcslen(find);
@@ -193,7 +196,9 @@ const char16_t* wcsstr(const char16_t* s, const char16_t* find) {
   }
   return nullptr;
 }
-char16_t* wcsstr(char16_t* s, const char16_t* find) { return const_cast<char16_t*>(wcsstr(static_cast<const char16_t*>(s), find)); }
+char16_t* wcsstr(char16_t* s, const char16_t* find) {
+  return const_cast<char16_t*>(wcsstr(static_cast<const char16_t*>(s), find));
+}
 
 size_t wcsspn(const char16_t* s, const char16_t* accept) {
   size_t n = 0;
@@ -207,11 +212,15 @@ size_t wcscspn(const char16_t* s, const char16_t* reject) {
   return n;
 }
 
-errno_t wcscpy_s(char16_t* dest, size_t destSize, const char16_t* src) { return SecureCopy(dest, destSize, src, SIZE_MAX - 1); }
+errno_t wcscpy_s(char16_t* dest, size_t destSize, const char16_t* src) {
+  return SecureCopy(dest, destSize, src, SIZE_MAX - 1);
+}
 errno_t wcsncpy_s(char16_t* dest, size_t destSize, const char16_t* src, size_t count) {
   return SecureCopy(dest, destSize, src, count);
 }
-errno_t wcscat_s(char16_t* dest, size_t destSize, const char16_t* src) { return SecureCat(dest, destSize, src, SIZE_MAX - 1); }
+errno_t wcscat_s(char16_t* dest, size_t destSize, const char16_t* src) {
+  return SecureCat(dest, destSize, src, SIZE_MAX - 1);
+}
 errno_t wcsncat_s(char16_t* dest, size_t destSize, const char16_t* src, size_t count) {
   return SecureCat(dest, destSize, src, count);
 }
@@ -232,8 +241,12 @@ int iswalpha(char16_t c) { return CharCase::IsAlpha(c); }
 int iswalnum(char16_t c) { return iswdigit(c) || CharCase::IsAlpha(c); }
 int iswxdigit(char16_t c) { return DigitValue(c) < 16; }
 
-int32_t wcstol(const char16_t* s, char16_t** end, int base) { return ToSigned<int32_t>(ParseInteger(s, end, base), INT32_MIN, INT32_MAX); }
-uint32_t wcstoul(const char16_t* s, char16_t** end, int base) { return ToUnsigned<uint32_t>(ParseInteger(s, end, base), UINT32_MAX); }
+int32_t wcstol(const char16_t* s, char16_t** end, int base) {
+  return ToSigned<int32_t>(ParseInteger(s, end, base), INT32_MIN, INT32_MAX);
+}
+uint32_t wcstoul(const char16_t* s, char16_t** end, int base) {
+  return ToUnsigned<uint32_t>(ParseInteger(s, end, base), UINT32_MAX);
+}
 int64_t _wcstoi64(const char16_t* s, char16_t** end, int base) {
   return ToSigned<int64_t>(ParseInteger(s, end, base), INT64_MIN, INT64_MAX);
 }
@@ -264,18 +277,21 @@ errno_t _itow_s(int value, char16_t* buffer, size_t size, int radix) {
   return IntegerToText(magnitude, negative, buffer, size, radix);
 }
 errno_t _ltow_s(int32_t value, char16_t* buffer, size_t size, int radix) { return _itow_s(value, buffer, size, radix); }
-errno_t _ultow_s(uint32_t value, char16_t* buffer, size_t size, int radix) { return IntegerToText(value, false, buffer, size, radix); }
+errno_t _ultow_s(uint32_t value, char16_t* buffer, size_t size, int radix) {
+  return IntegerToText(value, false, buffer, size, radix);
+}
 errno_t _i64tow_s(int64_t value, char16_t* buffer, size_t size, int radix) {
   bool negative = radix == 10 && value < 0;
-  unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  unsigned long long magnitude =
+      negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
   return IntegerToText(magnitude, negative, buffer, size, radix);
 }
 errno_t _ui64tow_s(uint64_t value, char16_t* buffer, size_t size, int radix) {
   return IntegerToText(value, false, buffer, size, radix);
 }
 
-errno_t _wsplitpath_s(const char16_t* path, char16_t* drive, size_t driveSize, char16_t* dir, size_t dirSize, char16_t* fname,
-                      size_t fnameSize, char16_t* ext, size_t extSize) {
+errno_t _wsplitpath_s(const char16_t* path, char16_t* drive, size_t driveSize, char16_t* dir, size_t dirSize,
+                      char16_t* fname, size_t fnameSize, char16_t* ext, size_t extSize) {
   struct Part {
     char16_t* out;
     size_t size;

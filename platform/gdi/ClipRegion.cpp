@@ -62,18 +62,14 @@ ClipRegion::ClipRegion() {
   m_co.iMode = TC_RECTANGLES;
 }
 
-ClipRegion* ClipRegion::FromObject(CLIPOBJ* pco) {
-  return Clips().Find(pco);
-}
+ClipRegion* ClipRegion::FromObject(CLIPOBJ* pco) { return Clips().Find(pco); }
 
 CLIPOBJ* ClipRegion::Create() {
   ClipRegion* clip = Clips().Adopt(new (std::nothrow) ClipRegion());
   return clip != nullptr ? clip->Object() : nullptr;
 }
 
-bool ClipRegion::Delete(CLIPOBJ* pco) {
-  return Clips().Destroy(pco);
-}
+bool ClipRegion::Delete(CLIPOBJ* pco) { return Clips().Destroy(pco); }
 
 void ClipRegion::SetRectangles(const RECTL* prcl, ULONG c) {
   std::vector<RECTL> input;
@@ -194,7 +190,8 @@ bool ClipContains(CLIPOBJ* pco, LONG x, LONG y) {
   if (pco->iDComplexity == DC_RECT || region == nullptr) return contains(pco->rclBounds);
   if (x == INT32_MAX || y == INT32_MAX) return false;  // right of or below every rectangle
   bool inside = false;
-  ForEachMeeting(region->Rectangles(), RECTL{x, y, x + 1, y + 1}, [&](const RECTL& r) { inside = inside || contains(r); });
+  ForEachMeeting(region->Rectangles(), RECTL{x, y, x + 1, y + 1},
+                 [&](const RECTL& r) { inside = inside || contains(r); });
   return inside;
 }
 

@@ -73,8 +73,7 @@ TEST(ClipRegionTest, OverlapsBecomeDisjointBandsWithTheirComplexity) {
   std::unique_ptr<CLIPOBJ, ClipDeleter> clip(EngCreateClip());
   const RECTL overlapping[] = {{0, 0, 4, 4}, {2, 2, 6, 6}};
   standin::SetClipRegion(clip.get(), overlapping, 2);
-  EXPECT_TRUE(Same(EnumerateAll(clip.get(), CD_RIGHTDOWN, 32, nullptr),
-                   {{0, 0, 4, 2}, {0, 2, 6, 4}, {2, 4, 6, 6}}));
+  EXPECT_TRUE(Same(EnumerateAll(clip.get(), CD_RIGHTDOWN, 32, nullptr), {{0, 0, 4, 2}, {0, 2, 6, 4}, {2, 4, 6, 6}}));
   EXPECT_EQ(clip->iDComplexity, DC_COMPLEX);
   EXPECT_EQ(clip->iFComplexity, FC_RECT4);
   EXPECT_EQ(clip->rclBounds.right, 6);

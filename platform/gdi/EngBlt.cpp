@@ -89,8 +89,8 @@ BOOL APIENTRY EngCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATE
 }
 
 BOOL APIENTRY EngStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
-                               COLORADJUSTMENT*, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc,
-                               POINTL* pptlMask, ULONG iMode, BRUSHOBJ* pbo, DWORD rop4) {
+                               COLORADJUSTMENT*, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask,
+                               ULONG iMode, BRUSHOBJ* pbo, DWORD rop4) {
   if (psoDest == nullptr || psoSrc == nullptr || prclDest == nullptr || prclSrc == nullptr) return Refused();
   RECTL dst = *prclDest, src = *prclSrc;
   // A reversed destination mirrors the source instead.
@@ -120,8 +120,8 @@ BOOL APIENTRY EngStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMa
 }
 
 BOOL APIENTRY EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
-                            COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc,
-                            POINTL* pptlMask, ULONG iMode) {
+                            COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask,
+                            ULONG iMode) {
   // With a mask, the source goes where the mask is 1 and the destination stays where it is 0.
   const DWORD rop4 = psoMask != nullptr ? 0xAACC : 0xCCCC;
   return EngStretchBltROP(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc, pptlMask, iMode,
@@ -217,7 +217,8 @@ BOOL APIENTRY EngAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLA
     }
   }
   for (LONG y = area.top; y < area.bottom; ++y) {
-    for (LONG x = area.left; x < area.right; ++x) onto.SetRgb(x - dst.left, y - dst.top, palette.ToRgb(target.Get(x, y)));
+    for (LONG x = area.left; x < area.right; ++x)
+      onto.SetRgb(x - dst.left, y - dst.top, palette.ToRgb(target.Get(x, y)));
   }
   PixmanImage scaled(onto.Width(), onto.Height());
   const PixmanImage* blended = &from;
@@ -232,7 +233,8 @@ BOOL APIENTRY EngAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLA
   pixman_image_unref(mask);
   BufferSampler result(area);
   for (LONG y = area.top; y < area.bottom; ++y) {
-    for (LONG x = area.left; x < area.right; ++x) result.Set(x, y, palette.FromRgb(onto.Rgb(x - dst.left, y - dst.top)));
+    for (LONG x = area.left; x < area.right; ++x)
+      result.Set(x, y, palette.FromRgb(onto.Rgb(x - dst.left, y - dst.top)));
   }
   return Paint(psoDest, area, pco, &result, nullptr, nullptr, nullptr, 0xCCCC);
 }

@@ -48,8 +48,8 @@ TEST(EngBltTest, AppliesRopsBitwiseInEveryFormat) {
   const struct {
     ULONG format;
     ULONG mask;
-  } formats[] = {{BMF_1BPP, 1},          {BMF_4BPP, 0xF},         {BMF_8BPP, 0xFF},
-                 {BMF_16BPP, 0xFFFF},     {BMF_24BPP, 0xFFFFFF},   {BMF_32BPP, 0xFFFFFFFF}};
+  } formats[] = {{BMF_1BPP, 1},       {BMF_4BPP, 0xF},       {BMF_8BPP, 0xFF},
+                 {BMF_16BPP, 0xFFFF}, {BMF_24BPP, 0xFFFFFF}, {BMF_32BPP, 0xFFFFFFFF}};
   const std::vector<ULONG> source = {0x00000000, 0xFFFFFFFF, 0x5A5A5A5A, 0x12345678, 0xA5A5A5A5};
   const std::vector<ULONG> destination = {0xFFFFFFFF, 0x0F0F0F0F, 0x33333333, 0x87654321, 0x00000000};
   const ULONG pattern = 0x3C3C3C3C;
@@ -83,8 +83,8 @@ TEST(EngBltTest, Rop4TakesTheMaskAndOverlappingCopiesStayWhole) {
   RECTL all{0, 0, 4, 2};
   POINTL origin{0, 0};
   // Source where the mask is 1, the destination kept where it is 0.
-  ASSERT_TRUE(EngBitBlt(dst.Get(), src.Get(), mask.Get(), nullptr, nullptr, &all, &origin, &origin, nullptr, nullptr,
-                        0xAACC));
+  ASSERT_TRUE(
+      EngBitBlt(dst.Get(), src.Get(), mask.Get(), nullptr, nullptr, &all, &origin, &origin, nullptr, nullptr, 0xAACC));
   EXPECT_EQ(dst.Rows({{0, '.'}, {1, 'a'}, {2, 'b'}, {3, 'c'}, {4, 'd'}}), (Rows{"a..d", ".bc."}));
   // A copy within one surface, moved right by one, reads the source before writing.
   RECTL moved{1, 0, 4, 1};
@@ -103,7 +103,8 @@ TEST(EngBltTest, CopyOntoA24BitSurfaceTranslatesEachPixelAndKeepsWhatTheSourceDo
   // The source's columns 1 to 3 land on 0 to 2; the target's columns 3 and 4 lie beyond the source.
   RECTL area{0, 1, 5, 2};
   POINTL from{1, 1};
-  ASSERT_TRUE(EngBitBlt(dst.Get(), src.Get(), nullptr, nullptr, xlate, &area, &from, nullptr, nullptr, nullptr, 0xCCCC));
+  ASSERT_TRUE(
+      EngBitBlt(dst.Get(), src.Get(), nullptr, nullptr, xlate, &area, &from, nullptr, nullptr, nullptr, 0xCCCC));
   EXPECT_EQ(Row(dst.Get(), 1), (std::vector<ULONG>{0x332211, 0xFF0000, 0xFF0000, 0xABCDEF, 0xABCDEF, 0xABCDEF}));
   EXPECT_EQ(Row(dst.Get(), 0), std::vector<ULONG>(6, 0)) << "row above untouched";
   standin::DeleteXlateObj(xlate);
@@ -193,11 +194,11 @@ TEST(EngBltTest, FillsGradientRectanglesAndTriangles) {
   EXPECT_EQ(Row(rect.Get()), (std::vector<ULONG>{0x000000, 0x3F0000, 0x7F0000, 0xBF0000}));
 
   TestSurface triangle(BMF_8BPP, 4, 4);
-  TRIVERTEX corners[3] = {{0, 0, 0xFF00, 0xFF00, 0xFF00, 0}, {4, 0, 0xFF00, 0xFF00, 0xFF00, 0},
-                          {0, 4, 0xFF00, 0xFF00, 0xFF00, 0}};
+  TRIVERTEX corners[3] = {
+      {0, 0, 0xFF00, 0xFF00, 0xFF00, 0}, {4, 0, 0xFF00, 0xFF00, 0xFF00, 0}, {0, 4, 0xFF00, 0xFF00, 0xFF00, 0}};
   GRADIENT_TRIANGLE tri{0, 1, 2};
-  ASSERT_TRUE(EngGradientFill(triangle.Get(), nullptr, nullptr, corners, 3, &tri, 1, nullptr, nullptr,
-                              GRADIENT_FILL_TRIANGLE));
+  ASSERT_TRUE(
+      EngGradientFill(triangle.Get(), nullptr, nullptr, corners, 3, &tri, 1, nullptr, nullptr, GRADIENT_FILL_TRIANGLE));
   EXPECT_EQ(triangle.Rows({{0, '.'}, {255, '#'}}), (Rows{"####", "###.", "##..", "#..."}));
   EXPECT_FALSE(EngGradientFill(triangle.Get(), nullptr, nullptr, corners, 3, &tri, 1, nullptr, nullptr, 3));
 }

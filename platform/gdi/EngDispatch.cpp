@@ -84,8 +84,8 @@ BOOL FillAsRegion(SURFOBJ* pso, const std::vector<Polygon>& polygons, bool windi
 
 namespace standin {
 
-BOOL DispatchBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
-                    RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) {
+BOOL DispatchBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclTrg,
+                    POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) {
   Target(pbo, psoTrg);
   if (auto hook = HookOf<PFN_DrvBitBlt>(psoTrg, HOOK_BITBLT, INDEX_DrvBitBlt)) {
     if (hook(psoTrg, psoSrc, psoMask, pco, pxlo, prclTrg, pptlSrc, pptlMask, pbo, pptlBrush, rop4)) return TRUE;
@@ -124,8 +124,8 @@ BOOL DispatchFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, P
   return FillAsRegion(pso, FlattenPath(*path), (flOptions & FP_WINDINGMODE) != 0, pco, pbo, pptlBrushOrg, mix);
 }
 
-BOOL DispatchStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo,
-                        POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix) {
+BOOL DispatchStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
+                        LINEATTRS* plineattrs, MIX mix) {
   Target(pbo, pso);
   const EnginePath* path = EnginePath::FromObject(ppo);
   if (pso == nullptr || path == nullptr || plineattrs == nullptr) return FALSE;

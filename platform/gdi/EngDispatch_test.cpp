@@ -133,8 +133,8 @@ TEST_F(EngDispatchTest, RefusedFillIsPaintedAsItsRegion) {
   EXPECT_EQ(g_log.paintedRects[0].right, 3);
   EXPECT_EQ(g_log.paintedRects[1].left, 4);
   EXPECT_EQ(g_log.paintedRects[1].bottom, 5);
-  EXPECT_EQ(Pixels(), (Rows{"........", ".##.#...", ".##.#...", ".##.#...", ".##.#...", "........", "........",
-                            "........"}));
+  EXPECT_EQ(Pixels(),
+            (Rows{"........", ".##.#...", ".##.#...", ".##.#...", ".##.#...", "........", "........", "........"}));
   standin::DeleteBrushObj(ink);
   EngDeleteClip(clip);
 }
@@ -148,8 +148,8 @@ TEST_F(EngDispatchTest, RefusedStrokesAreWidenedOrBrokenIntoPixels) {
   geometric.fl = LA_GEOMETRIC;
   geometric.iEndCap = ENDCAP_BUTT;
   geometric.elWidth.e = 2.0f;
-  ASSERT_TRUE(standin::DispatchStrokePath(m_surface.Get(), m_path, nullptr, nullptr, ink, nullptr, &geometric,
-                                          kCopyPen));
+  ASSERT_TRUE(
+      standin::DispatchStrokePath(m_surface.Get(), m_path, nullptr, nullptr, ink, nullptr, &geometric, kCopyPen));
   EXPECT_EQ(g_log.calls, (std::vector<std::string>{"StrokePath", "FillPath", "Paint"}));
   EXPECT_EQ(g_log.fillOptions, static_cast<FLONG>(FP_WINDINGMODE));
   g_log.calls.clear();
@@ -159,11 +159,11 @@ TEST_F(EngDispatchTest, RefusedStrokesAreWidenedOrBrokenIntoPixels) {
   PATHOBJ_bMoveTo(diagonal, POINTFIX{0, 112});
   POINTFIX corner{64, 48};
   PATHOBJ_bPolyLineTo(diagonal, &corner, 1);
-  ASSERT_TRUE(standin::DispatchStrokePath(m_surface.Get(), diagonal, nullptr, nullptr, ink, nullptr, &cosmetic,
-                                          kCopyPen));
+  ASSERT_TRUE(
+      standin::DispatchStrokePath(m_surface.Get(), diagonal, nullptr, nullptr, ink, nullptr, &cosmetic, kCopyPen));
   EXPECT_EQ(g_log.calls, (std::vector<std::string>{"StrokePath", "Paint"}));
-  EXPECT_EQ(Pixels(), (Rows{"........", "........", ".######.", ".######.", "...#....", "..#.....", ".#......",
-                            "#......."}));
+  EXPECT_EQ(Pixels(),
+            (Rows{"........", "........", ".######.", ".######.", "...#....", "..#.....", ".#......", "#......."}));
   EngDeletePath(diagonal);
   standin::DeleteBrushObj(ink);
 }

@@ -48,8 +48,8 @@ bool CosmeticStyleOn(const LINEATTRS* pla, uint32_t position) {
   return true;
 }
 
-BOOL StrokeCosmetic(SURFOBJ* pso, const std::vector<Polygon>& lines, CLIPOBJ* pco, BRUSHOBJ* pbo,
-                    POINTL* pptlBrushOrg, const LINEATTRS* pla, MIX mix) {
+BOOL StrokeCosmetic(SURFOBJ* pso, const std::vector<Polygon>& lines, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
+                    const LINEATTRS* pla, MIX mix) {
   RopPainter painter(pso, Rop4FromMix(mix));
   if (!painter.IsDrawable() || (painter.NeedsBrush() && pbo == nullptr)) return Refused();
   const BrushSampler brush = MakeBrushSampler(pbo, pptlBrushOrg);

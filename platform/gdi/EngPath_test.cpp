@@ -40,7 +40,8 @@ OwnedPath TwoOverlappingSquares() {
 }
 
 const Rows kWinding = {"........", ".####...", ".####...", ".######.", ".######.", "...####.", "...####.", "........"};
-const Rows kAlternate = {"........", ".####...", ".####...", ".##..##.", ".##..##.", "...####.", "...####.", "........"};
+const Rows kAlternate = {"........", ".####...", ".####...", ".##..##.",
+                         ".##..##.", "...####.", "...####.", "........"};
 
 struct Format {
   ULONG format;
@@ -48,9 +49,9 @@ struct Format {
   bool topDown;
 };
 const Format kFormats[] = {
-    {BMF_1BPP, 1, true},       {BMF_1BPP, 1, false},          {BMF_4BPP, 0xF, true},
-    {BMF_4BPP, 0x9, false},    {BMF_8BPP, 0xFF, true},        {BMF_8BPP, 0x42, false},
-    {BMF_16BPP, 0x7FFF, true}, {BMF_16BPP, 0x1234, false},    {BMF_24BPP, 0xFFFFFF, true},
+    {BMF_1BPP, 1, true},          {BMF_1BPP, 1, false},          {BMF_4BPP, 0xF, true},
+    {BMF_4BPP, 0x9, false},       {BMF_8BPP, 0xFF, true},        {BMF_8BPP, 0x42, false},
+    {BMF_16BPP, 0x7FFF, true},    {BMF_16BPP, 0x1234, false},    {BMF_24BPP, 0xFFFFFF, true},
     {BMF_24BPP, 0x123456, false}, {BMF_32BPP, 0xFFFFFFFF, true}, {BMF_32BPP, 0x00ABCDEF, false},
 };
 
@@ -94,8 +95,8 @@ TEST(EngPathTest, FillsUnderAComplexClipWithAMix) {
   AddFigure(path.get(), {Px(0, 0), Px(8, 0), Px(8, 4), Px(0, 4)}, true);
   OwnedBrush ink(standin::CreateSolidBrushObj(0x0F));
   // R2_XORPEN: ink ^ destination.
-  ASSERT_TRUE(EngFillPath(surface.Get(), path.get(), clip, ink.get(), nullptr, (R2_XORPEN << 8) | R2_XORPEN,
-                          FP_WINDINGMODE));
+  ASSERT_TRUE(
+      EngFillPath(surface.Get(), path.get(), clip, ink.get(), nullptr, (R2_XORPEN << 8) | R2_XORPEN, FP_WINDINGMODE));
   EXPECT_EQ(surface.Rows({{0, '.'}, {0x0F, 'x'}, {0xF0, 'y'}, {0xFF, '#'}}),
             (Rows{"xxx..xxx", "xxx..xxx", "yyy##yyy", "yyy##yyy"}));
   EngDeleteClip(clip);
@@ -122,7 +123,10 @@ TEST(EngPathTest, StylesCosmeticLines) {
     FLONG fl;
     const char* expected;
   } cases[] = {
-      {0, "########"}, {LA_STYLED, "##.##.##"}, {LA_STYLED | LA_STARTGAP, "..#..#.."}, {LA_ALTERNATE, "#.#.#.#."},
+      {0, "########"},
+      {LA_STYLED, "##.##.##"},
+      {LA_STYLED | LA_STARTGAP, "..#..#.."},
+      {LA_ALTERNATE, "#.#.#.#."},
   };
   for (const auto& test : cases) {
     TestSurface surface(BMF_8BPP, 8, 1);

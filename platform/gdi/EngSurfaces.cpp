@@ -62,8 +62,8 @@ BOOL APIENTRY EngAssociateSurface(HSURF hsurf, HDEV hdev, FLONG flHooks) {
   return TRUE;
 }
 
-BOOL APIENTRY EngModifySurface(HSURF hsurf, HDEV hdev, FLONG flHooks, FLONG, DHSURF dhsurf, PVOID pvScan0,
-                               LONG lDelta, PVOID) {
+BOOL APIENTRY EngModifySurface(HSURF hsurf, HDEV hdev, FLONG flHooks, FLONG, DHSURF dhsurf, PVOID pvScan0, LONG lDelta,
+                               PVOID) {
   EngineSurface* surface = EngineSurface::FromHandle(hsurf);
   if (surface == nullptr || EngineDevice::FromHandle(hdev) == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);

@@ -16,7 +16,8 @@ namespace {
 // A glyph's bits at its place on the surface: 1 where the glyph has ink.
 class GlyphMaskSampler : public PixelSampler {
  public:
-  GlyphMaskSampler(const GLYPHBITS* gb, POINTL at) : m_gb(gb), m_left(at.x + gb->ptlOrigin.x), m_top(at.y + gb->ptlOrigin.y) {}
+  GlyphMaskSampler(const GLYPHBITS* gb, POINTL at)
+      : m_gb(gb), m_left(at.x + gb->ptlOrigin.x), m_top(at.y + gb->ptlOrigin.y) {}
   bool At(LONG x, LONG y, ULONG* value) const override {
     const LONG gx = x - m_left, gy = y - m_top;
     if (gx < 0 || gy < 0 || gx >= m_gb->sizlBitmap.cx || gy >= m_gb->sizlBitmap.cy) return false;
@@ -110,8 +111,8 @@ BOOL PaintGlyphs(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, BRUSHO
 
 extern "C" {
 
-BOOL APIENTRY EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra,
-                         RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix) {
+BOOL APIENTRY EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra, RECTL* prclOpaque,
+                         BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix) {
   if (pso == nullptr || pstro == nullptr || pfo == nullptr || pboFore == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

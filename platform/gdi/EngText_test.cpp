@@ -139,7 +139,7 @@ TEST_F(EngTextTest, LargeGlyphsAreFilledFromOutlinesWhereTheirBitmapsWouldBe) {
     }
     EXPECT_GT(inked, 100000u) << static_cast<char>(wc);
     EXPECT_LT(differ * 100, inked) << static_cast<char>(wc) << ": " << differ << " of " << inked << " "
-                                 << gditest::SaveSurfaceForInspection(surface.Get(), "large-glyph");
+                                   << gditest::SaveSurfaceForInspection(surface.Get(), "large-glyph");
   }
 }
 
@@ -149,8 +149,9 @@ TEST(EngTextDamagedFontTest, GlyphsThatCannotBeLoadedLeaveNothingBehind) {
   std::ifstream in(standin::DefaultFontFile(), std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(bytes.size(), 12u);
-  auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<unsigned char>(bytes[at]) << 8 |
-                                                         static_cast<unsigned char>(bytes[at + 1])); };
+  auto u16 = [&](size_t at) {
+    return static_cast<size_t>(static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1]));
+  };
   auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
   size_t maxp = 0;
   for (size_t i = 0; i < u16(4); ++i) {

@@ -38,11 +38,14 @@ ULONG APIENTRY XLATEOBJ_cGetPalette(XLATEOBJ* pxlo, ULONG iPal, ULONG cPal, ULON
   if (xlate == nullptr) return 0;
   switch (iPal) {
     case XO_SRCPALETTE:
-    case XO_SRCBITFIELDS: return CopyPalette(xlate->Source(), cPal, pPal);
+    case XO_SRCBITFIELDS:
+      return CopyPalette(xlate->Source(), cPal, pPal);
     case XO_DESTPALETTE:
     case XO_DESTDCPALETTE:
-    case XO_DESTBITFIELDS: return CopyPalette(xlate->Destination(), cPal, pPal);
-    default: return 0;
+    case XO_DESTBITFIELDS:
+      return CopyPalette(xlate->Destination(), cPal, pPal);
+    default:
+      return 0;
   }
 }
 

@@ -19,12 +19,18 @@ HandleRegistry<EngineBrush>& Brushes() {
 // Whether a pixel of the 8x8 hatch of a style is on the hatch line.
 bool OnHatchLine(ULONG iHatch, LONG x, LONG y) {
   switch (iHatch) {
-    case HS_HORIZONTAL: return y == 4;
-    case HS_VERTICAL: return x == 4;
-    case HS_FDIAGONAL: return x == y;
-    case HS_BDIAGONAL: return x + y == 7;
-    case HS_CROSS: return x == 4 || y == 4;
-    default: return x == y || x + y == 7;
+    case HS_HORIZONTAL:
+      return y == 4;
+    case HS_VERTICAL:
+      return x == 4;
+    case HS_FDIAGONAL:
+      return x == y;
+    case HS_BDIAGONAL:
+      return x + y == 7;
+    case HS_CROSS:
+      return x == 4 || y == 4;
+    default:
+      return x == y || x + y == 7;
   }
 }
 
@@ -41,12 +47,9 @@ EngineBrush::~EngineBrush() {
   if (m_ownXlate != nullptr) EngineXlate::Delete(m_ownXlate);
 }
 
-EngineBrush* EngineBrush::FromObject(BRUSHOBJ* pbo) {
-  return Brushes().Find(pbo);
-}
+EngineBrush* EngineBrush::FromObject(BRUSHOBJ* pbo) { return Brushes().Find(pbo); }
 
-BRUSHOBJ* EngineBrush::Create(ULONG iSolidColor, SURFOBJ* psoPattern, SURFOBJ* psoMask, XLATEOBJ* pxlo,
-                              ULONG iHatch) {
+BRUSHOBJ* EngineBrush::Create(ULONG iSolidColor, SURFOBJ* psoPattern, SURFOBJ* psoMask, XLATEOBJ* pxlo, ULONG iHatch) {
   EngineBrush* brush = Brushes().Adopt(new (std::nothrow) EngineBrush(iSolidColor, psoPattern, psoMask, pxlo, iHatch));
   return brush != nullptr ? brush->Object() : nullptr;
 }
@@ -75,9 +78,7 @@ BRUSHOBJ* EngineBrush::CreateHatch(ULONG iHatch, ULONG iForeColor, ULONG iBackCo
   return pbo;
 }
 
-bool EngineBrush::Delete(BRUSHOBJ* pbo) {
-  return Brushes().Destroy(pbo);
-}
+bool EngineBrush::Delete(BRUSHOBJ* pbo) { return Brushes().Destroy(pbo); }
 
 PVOID EngineBrush::Allocate(ULONG cj) {
   if (cj == 0) return nullptr;
@@ -135,7 +136,9 @@ ULONG APIENTRY BRUSHOBJ_ulGetBrushColor(BRUSHOBJ* pbo) { return pbo != nullptr ?
 
 namespace standin {
 
-BRUSHOBJ* CreateSolidBrushObj(ULONG iSolidColor) { return EngineBrush::Create(iSolidColor, nullptr, nullptr, nullptr, 0); }
+BRUSHOBJ* CreateSolidBrushObj(ULONG iSolidColor) {
+  return EngineBrush::Create(iSolidColor, nullptr, nullptr, nullptr, 0);
+}
 
 BRUSHOBJ* CreatePatternBrushObj(SURFOBJ* psoPattern, SURFOBJ* psoMask, XLATEOBJ* pxlo, ULONG iHatch) {
   return psoPattern != nullptr ? EngineBrush::Create(0, psoPattern, psoMask, pxlo, iHatch) : nullptr;

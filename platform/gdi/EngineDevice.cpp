@@ -20,9 +20,7 @@ EngineDevice::EngineDevice(const DRVENABLEDATA& driver, DHPDEV dhpdev) : m_dhpde
   }
 }
 
-EngineDevice* EngineDevice::FromHandle(HDEV hdev) {
-  return Devices().Find(hdev);
-}
+EngineDevice* EngineDevice::FromHandle(HDEV hdev) { return Devices().Find(hdev); }
 
 HDEV EngineDevice::Create(const DRVENABLEDATA& driver, DHPDEV dhpdev) {
   auto* device = new (std::nothrow) EngineDevice(driver, dhpdev);
@@ -31,9 +29,7 @@ HDEV EngineDevice::Create(const DRVENABLEDATA& driver, DHPDEV dhpdev) {
   return reinterpret_cast<HDEV>(device);
 }
 
-bool EngineDevice::Delete(HDEV hdev) {
-  return Devices().Destroy(hdev);
-}
+bool EngineDevice::Delete(HDEV hdev) { return Devices().Destroy(hdev); }
 
 namespace standin {
 

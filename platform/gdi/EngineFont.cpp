@@ -36,9 +36,7 @@ FT_Library Library() {
 LONG Pixels26_6(FT_Pos v) { return static_cast<LONG>((v + 32) >> 6); }
 
 // 26.6 with y up to 28.4 with y down.
-POINTFIX ToFix(const FT_Vector* v) {
-  return POINTFIX{static_cast<FIX>(v->x >> 2), static_cast<FIX>(-(v->y >> 2))};
-}
+POINTFIX ToFix(const FT_Vector* v) { return POINTFIX{static_cast<FIX>(v->x >> 2), static_cast<FIX>(-(v->y >> 2))}; }
 
 struct OutlineSink {
   PATHOBJ* path;
@@ -86,9 +84,7 @@ EngineFont::~EngineFont() {
   if (m_face != nullptr) FT_Done_Face(m_face);
 }
 
-EngineFont* EngineFont::FromObject(FONTOBJ* pfo) {
-  return Fonts().Find(pfo);
-}
+EngineFont* EngineFont::FromObject(FONTOBJ* pfo) { return Fonts().Find(pfo); }
 
 FONTOBJ* EngineFont::Create(const char* fontFile, LONG emHeight, FLONG flSimulations, LONG dpi) {
   if (fontFile == nullptr || emHeight <= 0 || Library() == nullptr) return nullptr;
@@ -135,9 +131,7 @@ FONTOBJ* EngineFont::Create(const char* fontFile, LONG emHeight, FLONG flSimulat
   return raw->Object();
 }
 
-bool EngineFont::Delete(FONTOBJ* pfo) {
-  return Fonts().Destroy(pfo);
-}
+bool EngineFont::Delete(FONTOBJ* pfo) { return Fonts().Destroy(pfo); }
 
 HGLYPH EngineFont::GlyphOf(WCHAR wc) const { return FT_Get_Char_Index(m_face, wc); }
 

@@ -52,9 +52,7 @@ EnginePalette::EnginePalette(ULONG iMode, ULONG cColors, const ULONG* pulColors,
   }
 }
 
-EnginePalette* EnginePalette::FromHandle(HPALETTE hpal) {
-  return Palettes().Find(hpal);
-}
+EnginePalette* EnginePalette::FromHandle(HPALETTE hpal) { return Palettes().Find(hpal); }
 
 HPALETTE EnginePalette::Create(const EnginePalette& palette) {
   auto* created = new (std::nothrow) EnginePalette(palette);
@@ -63,9 +61,7 @@ HPALETTE EnginePalette::Create(const EnginePalette& palette) {
   return reinterpret_cast<HPALETTE>(created);
 }
 
-bool EnginePalette::Delete(HPALETTE hpal) {
-  return Palettes().Destroy(hpal);
-}
+bool EnginePalette::Delete(HPALETTE hpal) { return Palettes().Destroy(hpal); }
 
 EnginePalette EnginePalette::DefaultFor(ULONG iBitmapFormat) {
   switch (iBitmapFormat) {
@@ -83,19 +79,24 @@ EnginePalette EnginePalette::DefaultFor(ULONG iBitmapFormat) {
       }
       return EnginePalette(PAL_INDEXED, count, greys.data(), 0, 0, 0);
     }
-    case BMF_16BPP: return EnginePalette(PAL_BITFIELDS, 0, nullptr, 0x7C00, 0x03E0, 0x001F);
-    default: return EnginePalette(PAL_BGR, 0, nullptr, 0, 0, 0);
+    case BMF_16BPP:
+      return EnginePalette(PAL_BITFIELDS, 0, nullptr, 0x7C00, 0x03E0, 0x001F);
+    default:
+      return EnginePalette(PAL_BGR, 0, nullptr, 0, 0, 0);
   }
 }
 
 ULONG EnginePalette::ToRgb(ULONG value) const {
   switch (m_mode) {
-    case PAL_INDEXED: return value < m_colors.size() ? m_colors[value] : 0;
+    case PAL_INDEXED:
+      return value < m_colors.size() ? m_colors[value] : 0;
     case PAL_BITFIELDS:
       return ChannelFrom(value, m_masks[0]) | (ChannelFrom(value, m_masks[1]) << 8) |
              (ChannelFrom(value, m_masks[2]) << 16);
-    case PAL_RGB: return value & 0x00FFFFFFu;
-    default: return Swap(value & 0x00FFFFFFu);
+    case PAL_RGB:
+      return value & 0x00FFFFFFu;
+    default:
+      return Swap(value & 0x00FFFFFFu);
   }
 }
 
@@ -122,8 +123,10 @@ ULONG EnginePalette::FromRgb(ULONG rgb) const {
     case PAL_BITFIELDS:
       return ChannelTo(rgb & 0xFF, m_masks[0]) | ChannelTo((rgb >> 8) & 0xFF, m_masks[1]) |
              ChannelTo((rgb >> 16) & 0xFF, m_masks[2]);
-    case PAL_RGB: return rgb;
-    default: return Swap(rgb);
+    case PAL_RGB:
+      return rgb;
+    default:
+      return Swap(rgb);
   }
 }
 

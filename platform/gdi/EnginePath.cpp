@@ -49,18 +49,14 @@ void FlattenBezier(const POINTFIX& p0, const POINTFIX& p1, const POINTFIX& p2, c
 
 EnginePath::EnginePath() = default;
 
-EnginePath* EnginePath::FromObject(PATHOBJ* ppo) {
-  return Paths().Find(ppo);
-}
+EnginePath* EnginePath::FromObject(PATHOBJ* ppo) { return Paths().Find(ppo); }
 
 PATHOBJ* EnginePath::Create() {
   EnginePath* path = Paths().Adopt(new (std::nothrow) EnginePath());
   return path != nullptr ? path->Object() : nullptr;
 }
 
-bool EnginePath::Delete(PATHOBJ* ppo) {
-  return Paths().Destroy(ppo);
-}
+bool EnginePath::Delete(PATHOBJ* ppo) { return Paths().Destroy(ppo); }
 
 PATHOBJ* EnginePath::CreateMoved(POINTFIX by) const {
   EnginePath* moved = Paths().Adopt(new (std::nothrow) EnginePath());
@@ -213,7 +209,8 @@ void EnginePath::BuildClipLines(CLIPOBJ* pco) {
 }
 
 bool EnginePath::NextClipLine(ULONG cb, CLIPLINE* pcl) {
-  const ULONG room = cb >= offsetof(CLIPLINE, arun) ? static_cast<ULONG>((cb - offsetof(CLIPLINE, arun)) / sizeof(RUN)) : 0;
+  const ULONG room =
+      cb >= offsetof(CLIPLINE, arun) ? static_cast<ULONG>((cb - offsetof(CLIPLINE, arun)) / sizeof(RUN)) : 0;
   if (m_lineIndex >= m_lines.size() || room == 0) {
     if (cb >= offsetof(CLIPLINE, arun)) pcl->c = 0;
     return FALSE;

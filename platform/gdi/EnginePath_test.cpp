@@ -161,9 +161,9 @@ TEST(EnginePathTest, LinePixelsWithinAnAreaAreThoseOfTheWholeLine) {
   using Pixel = std::tuple<LONG, LONG, LONG>;
   const RECTL area{10, 20, 58, 68};
   const POINTFIX lines[][2] = {
-      {{0, 0}, {1000, 1000}},        {{1000, 1000}, {0, 0}},        {{-160, 400}, {1600, 410}},
-      {{400, -160}, {405, 1600}},    {{933, 50}, {-77, 1213}},      {{160, 320}, {928, 1088}},
-      {{500, 500}, {500, 500}},      {{-3000, 5000}, {4000, -2000}}, {{2000, 2000}, {3000, 3100}},
+      {{0, 0}, {1000, 1000}},     {{1000, 1000}, {0, 0}},         {{-160, 400}, {1600, 410}},
+      {{400, -160}, {405, 1600}}, {{933, 50}, {-77, 1213}},       {{160, 320}, {928, 1088}},
+      {{500, 500}, {500, 500}},   {{-3000, 5000}, {4000, -2000}}, {{2000, 2000}, {3000, 3100}},
       {{-1000, 350}, {-10, 352}},
   };
   for (const auto& line : lines) {
@@ -172,18 +172,20 @@ TEST(EnginePathTest, LinePixelsWithinAnAreaAreThoseOfTheWholeLine) {
       if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) whole.insert({i, x, y});
     });
     size_t visited = 0;
-    EXPECT_EQ(ForEachLinePixel(line[0], line[1], area, [&](LONG i, LONG x, LONG y) {
-                ++visited;
-                if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) within.insert({i, x, y});
-              }),
+    EXPECT_EQ(ForEachLinePixel(line[0], line[1], area,
+                               [&](LONG i, LONG x, LONG y) {
+                                 ++visited;
+                                 if (x >= area.left && x < area.right && y >= area.top && y < area.bottom)
+                                   within.insert({i, x, y});
+                               }),
               len);
     EXPECT_EQ(within, whole) << line[0].x << "," << line[0].y << " to " << line[1].x << "," << line[1].y;
     EXPECT_LE(visited, whole.size() + 6);
   }
   size_t visited = 0;
-  EXPECT_EQ(ForEachLinePixel(POINTFIX{INT32_MIN, -7}, POINTFIX{INT32_MAX, 900}, area,
-                             [&](LONG, LONG, LONG) { ++visited; }),
-            (int64_t{INT32_MAX} - INT32_MIN) / 16);
+  EXPECT_EQ(
+      ForEachLinePixel(POINTFIX{INT32_MIN, -7}, POINTFIX{INT32_MAX, 900}, area, [&](LONG, LONG, LONG) { ++visited; }),
+      (int64_t{INT32_MAX} - INT32_MIN) / 16);
   EXPECT_LE(visited, 60u);
 }
 

@@ -16,9 +16,7 @@ HandleRegistry<EngineString>& Strings() {
 
 }  // namespace
 
-EngineString* EngineString::FromObject(STROBJ* pstro) {
-  return Strings().Find(pstro);
-}
+EngineString* EngineString::FromObject(STROBJ* pstro) { return Strings().Find(pstro); }
 
 STROBJ* EngineString::Create(FONTOBJ* pfo, LPCWSTR pwsz, ULONG cch, POINTL ptlOrigin, BOOL bEnumerate) {
   EngineFont* font = EngineFont::FromObject(pfo);
@@ -38,8 +36,8 @@ STROBJ* EngineString::Create(FONTOBJ* pfo, LPCWSTR pwsz, ULONG cch, POINTL ptlOr
   so.cGlyphs = cch;
   so.flAccel = SO_HORIZONTAL | SO_FLAG_DEFAULT_PLACEMENT;
   so.ulCharInc = 0;
-  so.rclBkGround = RECTL{ptlOrigin.x, ptlOrigin.y - font->Ascent(), std::max(x, ptlOrigin.x + 1),
-                         ptlOrigin.y + font->Descent()};
+  so.rclBkGround =
+      RECTL{ptlOrigin.x, ptlOrigin.y - font->Ascent(), std::max(x, ptlOrigin.x + 1), ptlOrigin.y + font->Descent()};
   so.pgp = bEnumerate ? nullptr : string->m_positions.data();
   so.pwszOrg = string->m_text.data();
   EngineString* raw = string.release();
@@ -47,9 +45,7 @@ STROBJ* EngineString::Create(FONTOBJ* pfo, LPCWSTR pwsz, ULONG cch, POINTL ptlOr
   return raw->Object();
 }
 
-bool EngineString::Delete(STROBJ* pstro) {
-  return Strings().Destroy(pstro);
-}
+bool EngineString::Delete(STROBJ* pstro) { return Strings().Destroy(pstro); }
 
 BOOL EngineString::Next(ULONG* pc, GLYPHPOS** ppgp, bool withGlyphs) {
   if (m_enumerated) {

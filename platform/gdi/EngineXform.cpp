@@ -17,18 +17,14 @@ LONG RoundToLong(double v) { return static_cast<LONG>(std::lround(v)); }
 
 }  // namespace
 
-EngineXform* EngineXform::FromObject(XFORMOBJ* pxo) {
-  return Xforms().Find(pxo);
-}
+EngineXform* EngineXform::FromObject(XFORMOBJ* pxo) { return Xforms().Find(pxo); }
 
 XFORMOBJ* EngineXform::Create(const XFORML& xform) {
   EngineXform* created = Xforms().Adopt(new (std::nothrow) EngineXform(xform));
   return created != nullptr ? created->Object() : nullptr;
 }
 
-bool EngineXform::Delete(XFORMOBJ* pxo) {
-  return Xforms().Destroy(pxo);
-}
+bool EngineXform::Delete(XFORMOBJ* pxo) { return Xforms().Destroy(pxo); }
 
 ULONG EngineXform::Kind() const {
   const XFORML& m = m_xform;

@@ -40,9 +40,7 @@ EngineXlate::EngineXlate(const EnginePalette& source, const EnginePalette& desti
   if (destination.Mode() == PAL_INDEXED && destination.Colors().size() == 2) m_xo.flXlate |= XO_TO_MONO;
 }
 
-EngineXlate* EngineXlate::FromObject(XLATEOBJ* pxlo) {
-  return Xlates().Find(pxlo);
-}
+EngineXlate* EngineXlate::FromObject(XLATEOBJ* pxlo) { return Xlates().Find(pxlo); }
 
 XLATEOBJ* EngineXlate::Create(const EnginePalette& source, const EnginePalette& destination) {
   EngineXlate* xlate = Xlates().Adopt(new (std::nothrow) EngineXlate(source, destination));
@@ -61,9 +59,7 @@ XLATEOBJ* EngineXlate::CreateTable(const EnginePalette& source, std::vector<ULON
   return xlate->Object();
 }
 
-bool EngineXlate::Delete(XLATEOBJ* pxlo) {
-  return Xlates().Destroy(pxlo);
-}
+bool EngineXlate::Delete(XLATEOBJ* pxlo) { return Xlates().Destroy(pxlo); }
 
 ULONG EngineXlate::Translate(ULONG value) const {
   if ((m_xo.flXlate & XO_TRIVIAL) != 0) return value;

@@ -61,8 +61,8 @@ std::vector<MachineFont> ReadMachineFonts() {
   // A configuration of our own, destroyed once the list is read: the list is kept for the process.
   FcConfig* config = FcInitLoadConfigAndFonts();
   FcPattern* pattern = FcPatternCreate();
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_WEIGHT, FC_SLANT, FC_SPACING,
-                                          FC_SCALABLE, nullptr);
+  FcObjectSet* objects =
+      FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_WEIGHT, FC_SLANT, FC_SPACING, FC_SCALABLE, nullptr);
   FcFontSet* set = config && pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
   for (int i = 0; set != nullptr && i < set->nfont; ++i) {
     FcPattern* face = set->fonts[i];

@@ -45,8 +45,8 @@ class OffsetSampler : public PixelSampler {
                      3 * static_cast<size_t>(last - first));
         return true;
       case ColorTranslation::Bytes24::kRedBlueSwapped:
-        RedBlueSwap::Copy(from + 3 * static_cast<intptr_t>(first + m_dx),
-                          target + 3 * static_cast<intptr_t>(first), last - first);
+        RedBlueSwap::Copy(from + 3 * static_cast<intptr_t>(first + m_dx), target + 3 * static_cast<intptr_t>(first),
+                          last - first);
         return true;
       case ColorTranslation::Bytes24::kOther:
         break;

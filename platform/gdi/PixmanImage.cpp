@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-PixmanImage::PixmanImage(LONG width, LONG height)
-    : m_width(width > 0 ? width : 0), m_height(height > 0 ? height : 0) {
+PixmanImage::PixmanImage(LONG width, LONG height) : m_width(width > 0 ? width : 0), m_height(height > 0 ? height : 0) {
   if (m_width == 0 || m_height == 0 || m_width > 0x7FFF || m_height > 0x7FFF) return;
   m_pixels.assign(static_cast<size_t>(m_width) * m_height, 0);
   m_image = pixman_image_create_bits(PIXMAN_a8r8g8b8, m_width, m_height, m_pixels.data(), m_width * 4);

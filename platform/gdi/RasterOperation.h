@@ -8,12 +8,18 @@
 
 inline ULONG ApplyRop3(ULONG rop3, ULONG p, ULONG s, ULONG d) {
   switch (rop3 & 0xFF) {
-    case 0x00: return 0;
-    case 0xAA: return d;
-    case 0xCC: return s;
-    case 0xF0: return p;
-    case 0xFF: return 0xFFFFFFFFu;
-    default: break;
+    case 0x00:
+      return 0;
+    case 0xAA:
+      return d;
+    case 0xCC:
+      return s;
+    case 0xF0:
+      return p;
+    case 0xFF:
+      return 0xFFFFFFFFu;
+    default:
+      break;
   }
   ULONG result = 0;
   for (ULONG i = 0; i < 8; ++i) {

@@ -8,7 +8,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-POINTFIX Fix(double x, double y) { return POINTFIX{static_cast<FIX>(std::lround(x)), static_cast<FIX>(std::lround(y))}; }
+POINTFIX Fix(double x, double y) {
+  return POINTFIX{static_cast<FIX>(std::lround(x)), static_cast<FIX>(std::lround(y))};
+}
 
 double SignedArea(const std::vector<POINTFIX>& pts) {
   double area = 0;
@@ -97,8 +99,8 @@ std::vector<Polygon> StrokeWidener::Widen(const std::vector<Polygon>& lines) con
 }
 
 void StrokeWidener::Widen(const std::vector<Polygon>& lines, const RECTL& area, const PieceSink& piece) const {
-  Pieces pieces{area.left * 16.0 - 32, area.top * 16.0 - 32, area.right * 16.0 + 32, area.bottom * 16.0 + 32, piece,
-                {}};
+  Pieces pieces{
+      area.left * 16.0 - 32, area.top * 16.0 - 32, area.right * 16.0 + 32, area.bottom * 16.0 + 32, piece, {}};
   WidenAll(lines, pieces);
 }
 

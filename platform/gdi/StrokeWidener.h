@@ -40,8 +40,8 @@ class StrokeWidener {
     std::vector<POINTFIX> scratch;  // the piece being made, reused
     // Whether a piece made of points within `reach` of the box from (x0, y0) to (x1, y1) can matter.
     bool Near(double x0, double y0, double x1, double y1, double reach) const {
-      return std::max(x0, x1) + reach >= left && std::min(x0, x1) - reach <= right &&
-             std::max(y0, y1) + reach >= top && std::min(y0, y1) - reach <= bottom;
+      return std::max(x0, x1) + reach >= left && std::min(x0, x1) - reach <= right && std::max(y0, y1) + reach >= top &&
+             std::min(y0, y1) - reach <= bottom;
     }
   };
 
@@ -53,7 +53,7 @@ class StrokeWidener {
   static void AddOriented(Pieces& pieces);
 
   LINEATTRS m_attributes;
-  double m_halfWidth;  // 28.4 units
-  double m_scale;      // world to device, for style lengths
+  double m_halfWidth;   // 28.4 units
+  double m_scale;       // world to device, for style lengths
   double m_miterReach;  // farthest a join reaches from its point, 28.4 units
 };

@@ -10,13 +10,20 @@ SurfacePixels::SurfacePixels(const SURFOBJ* pso)
 
 ULONG SurfacePixels::FormatBits(ULONG iBitmapFormat) {
   switch (iBitmapFormat) {
-    case BMF_1BPP: return 1;
-    case BMF_4BPP: return 4;
-    case BMF_8BPP: return 8;
-    case BMF_16BPP: return 16;
-    case BMF_24BPP: return 24;
-    case BMF_32BPP: return 32;
-    default: return 0;
+    case BMF_1BPP:
+      return 1;
+    case BMF_4BPP:
+      return 4;
+    case BMF_8BPP:
+      return 8;
+    case BMF_16BPP:
+      return 16;
+    case BMF_24BPP:
+      return 24;
+    case BMF_32BPP:
+      return 32;
+    default:
+      return 0;
   }
 }
 
@@ -27,10 +34,14 @@ LONG SurfacePixels::PaddedStride(ULONG iBitmapFormat, LONG width) {
 
 ULONG SurfacePixels::Read(const BYTE* row, LONG x) const {
   switch (m_bpp) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1u;
-    case 4: return (x & 1) ? row[x >> 1] & 0x0Fu : row[x >> 1] >> 4;
-    case 8: return row[x];
-    case 16: return row[2 * x] | (static_cast<ULONG>(row[2 * x + 1]) << 8);
+    case 1:
+      return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+    case 4:
+      return (x & 1) ? row[x >> 1] & 0x0Fu : row[x >> 1] >> 4;
+    case 8:
+      return row[x];
+    case 16:
+      return row[2 * x] | (static_cast<ULONG>(row[2 * x + 1]) << 8);
     case 24: {
       const BYTE* p = row + 3 * static_cast<intptr_t>(x);
       return p[0] | (static_cast<ULONG>(p[1]) << 8) | (static_cast<ULONG>(p[2]) << 16);
@@ -54,7 +65,9 @@ void SurfacePixels::Write(BYTE* row, LONG x, ULONG value) const {
       row[x >> 1] = static_cast<BYTE>((x & 1) ? ((row[x >> 1] & 0xF0u) | (value & 0x0Fu))
                                               : ((row[x >> 1] & 0x0Fu) | ((value & 0x0Fu) << 4)));
       break;
-    case 8: row[x] = static_cast<BYTE>(value); break;
+    case 8:
+      row[x] = static_cast<BYTE>(value);
+      break;
     case 16:
       row[2 * x] = static_cast<BYTE>(value);
       row[2 * x + 1] = static_cast<BYTE>(value >> 8);

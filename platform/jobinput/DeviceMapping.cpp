@@ -34,16 +34,20 @@ std::vector<DevicePolygon> DeviceMapping::Flatten(const standin::PagePath& path)
   auto point = [&]() { return next < path.points.size() ? Map(path.points[next++]) : DevicePoint{}; };
   auto current = [&]() -> DevicePolygon& {
     if (figures.empty() || figures.back().closed) {
-      const DevicePoint start = figures.empty() || figures.back().points.empty() ? DevicePoint{}
-                                                                                  : figures.back().points.front();
+      const DevicePoint start =
+          figures.empty() || figures.back().points.empty() ? DevicePoint{} : figures.back().points.front();
       figures.push_back(DevicePolygon{{start}, false});
     }
     return figures.back();
   };
   for (standin::PathVerb verb : path.verbs) {
     switch (verb) {
-      case standin::PathVerb::MoveTo: figures.push_back(DevicePolygon{{point()}, false}); break;
-      case standin::PathVerb::LineTo: current().points.push_back(point()); break;
+      case standin::PathVerb::MoveTo:
+        figures.push_back(DevicePolygon{{point()}, false});
+        break;
+      case standin::PathVerb::LineTo:
+        current().points.push_back(point());
+        break;
       case standin::PathVerb::BezierTo: {
         DevicePolygon& figure = current();
         const DevicePoint p0 = figure.points.back();
@@ -53,7 +57,8 @@ std::vector<DevicePolygon> DeviceMapping::Flatten(const standin::PagePath& path)
         for (int i = 1; i <= steps; ++i) {
           const double t = static_cast<double>(i) / steps, s = 1 - t;
           const double a = s * s * s, b = 3 * s * s * t, c = 3 * s * t * t, d = t * t * t;
-          figure.points.push_back({a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
+          figure.points.push_back(
+              {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
         }
         break;
       }
@@ -79,8 +84,10 @@ PATHOBJ* DeviceMapping::CreatePathObj(const standin::PagePath& path) const {
   auto flush = [&]() {
     if (run.empty()) return;
     const auto count = static_cast<ULONG>(run.size());
-    if (runOfCurves) PATHOBJ_bPolyBezierTo(ppo, run.data(), count);
-    else PATHOBJ_bPolyLineTo(ppo, run.data(), count);
+    if (runOfCurves)
+      PATHOBJ_bPolyBezierTo(ppo, run.data(), count);
+    else
+      PATHOBJ_bPolyLineTo(ppo, run.data(), count);
     run.clear();
   };
   for (standin::PathVerb verb : path.verbs) {

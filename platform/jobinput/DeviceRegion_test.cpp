@@ -31,9 +31,9 @@ TEST(DeviceRegionTest, AnAlignedRectangleHasThePixelsOfItsRows) {
               std::vector<LONG>({bounds.left, bounds.top, bounds.right, bounds.bottom}));
   }
   const std::vector<std::vector<DevicePolygon>> others = {
-      {Polygon({{2, 1}, {9, 1}, {9, 6}})},                          // a triangle
-      {Polygon({{2, 1}, {9, 1}, {2, 1}, {9, 1}})},                  // no area
-      {Polygon({{2, 1}, {9, 6}, {9, 1}, {2, 6}})},                  // a bow tie
+      {Polygon({{2, 1}, {9, 1}, {9, 6}})},          // a triangle
+      {Polygon({{2, 1}, {9, 1}, {2, 1}, {9, 1}})},  // no area
+      {Polygon({{2, 1}, {9, 6}, {9, 1}, {2, 6}})},  // a bow tie
       {Polygon({{2, 1}, {9, 1}, {9, 6}, {2, 6}}), Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}})},
   };
   for (const auto& figures : others) EXPECT_FALSE(DeviceRegion::AlignedRectangle(band, figures).has_value());

@@ -29,8 +29,7 @@ inline size_t CheckPath(const standin::PagePath& path) {
 }
 
 inline void CheckPage(const standin::Page& page, const standin::OpenOptions& options) {
-  Require(page.width > 0 && page.height > 0 && page.width <= options.maxPageSide &&
-          page.height <= options.maxPageSide);
+  Require(page.width > 0 && page.height > 0 && page.width <= options.maxPageSide && page.height <= options.maxPageSide);
   Require(page.records.size() + page.clips.size() <= options.maxRecordsPerPage);
   size_t points = 0;
   std::vector<std::uint32_t> depths;
@@ -84,8 +83,10 @@ inline void CheckDocument(const standin::PrintDocument& document, const standin:
   std::string playError;
   for (ULONG i = 0; i < document.PageCount(); ++i) {
     const SIZEL size = document.PageSizePixels(i, band.dpi, band.dpi);
-    const standin::PlayTarget target{surface,   nullptr,
-                                     band.dpi,  band.dpi,
+    const standin::PlayTarget target{surface,
+                                     nullptr,
+                                     band.dpi,
+                                     band.dpi,
                                      POINTL{size.cx / 2 - band.width / 2, size.cy / 2 - band.height / 2},
                                      SIZEL{band.width, band.height}};
     document.PlayPage(i, target, playError);

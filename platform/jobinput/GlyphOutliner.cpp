@@ -83,8 +83,8 @@ struct GlyphOutliner::Library {
     if (name.size() > 7 && name[6] == '+') name.erase(0, 7);  // a subset's tag
     const std::string family = name.substr(0, name.find_first_of("-,"));
     const bool bold = font.isBold() || name.find("Bold") != std::string::npos;
-    const bool italic = font.isItalic() || name.find("Italic") != std::string::npos ||
-                        name.find("Oblique") != std::string::npos;
+    const bool italic =
+        font.isItalic() || name.find("Italic") != std::string::npos || name.find("Oblique") != std::string::npos;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -132,9 +132,8 @@ GlyphOutliner::Face& GlyphOutliner::FaceOf(const std::shared_ptr<GfxFont>& font,
   if (type != fontType3 && font->getEmbeddedFontID(&embeddedId)) {
     if (std::optional<std::vector<unsigned char>> data = font->readEmbFontFile(xref)) entry->data = std::move(*data);
   }
-  if (!entry->data.empty() &&
-      FT_New_Memory_Face(m_library->library, entry->data.data(), static_cast<FT_Long>(entry->data.size()), 0,
-                         &entry->face) == 0) {
+  if (!entry->data.empty() && FT_New_Memory_Face(m_library->library, entry->data.data(),
+                                                 static_cast<FT_Long>(entry->data.size()), 0, &entry->face) == 0) {
     entry->embedded = true;
     if (IsTrueType(type)) {
       if (font->isCIDFont()) {
@@ -167,8 +166,8 @@ std::string GlyphOutliner::SubstituteFile(const std::shared_ptr<GfxFont>& font, 
   return FaceOf(font, xref).substitute;
 }
 
-bool GlyphOutliner::Outline(const std::shared_ptr<GfxFont>& font, XRef* xref, CharCode code, const Unicode* u,
-                            int uLen, standin::PagePath& outline) {
+bool GlyphOutliner::Outline(const std::shared_ptr<GfxFont>& font, XRef* xref, CharCode code, const Unicode* u, int uLen,
+                            standin::PagePath& outline) {
   Face& face = FaceOf(font, xref);
   if (face.face == nullptr) return false;
   FT_UInt glyph = 0;

@@ -109,8 +109,8 @@ struct PagePlayer::Resources {
 PagePlayer::PagePlayer(const standin::Page& page, const standin::PlayTarget& target)
     : m_page(page), m_target(target), m_mapping(target.dpiX, target.dpiY, target.bandOrigin), m_band{0, 0, 0, 0} {
   if (m_target.surface != nullptr) {
-    const SIZEL size = m_target.bandSize.cx > 0 && m_target.bandSize.cy > 0 ? m_target.bandSize
-                                                                             : m_target.surface->sizlBitmap;
+    const SIZEL size =
+        m_target.bandSize.cx > 0 && m_target.bandSize.cy > 0 ? m_target.bandSize : m_target.surface->sizlBitmap;
     m_band = RECTL{0, 0, std::min(size.cx, m_target.surface->sizlBitmap.cx),
                    std::min(size.cy, m_target.surface->sizlBitmap.cy)};
   }
@@ -174,8 +174,8 @@ void PagePlayer::SetClip(CLIPOBJ* pco, Visible& visible) {
 }
 
 ULONG PagePlayer::DeviceColor(const standin::PageColor& color) const {
-  const ULONG rgb = static_cast<ULONG>(color.red) | static_cast<ULONG>(color.green) << 8 |
-                    static_cast<ULONG>(color.blue) << 16;
+  const ULONG rgb =
+      static_cast<ULONG>(color.red) | static_cast<ULONG>(color.green) << 8 | static_cast<ULONG>(color.blue) << 16;
   return XLATEOBJ_iXlate(m_resources->colors, rgb);
 }
 
@@ -281,15 +281,15 @@ BOOL PagePlayer::Stroke(const standin::StrokeRecord& stroke, CLIPOBJ* pco) {
 
 BOOL PagePlayer::Text(const standin::TextRecord& text, CLIPOBJ* pco) {
   const std::u16string wide = Utf16Of(text.text);
-  const LONG emHeight = static_cast<LONG>(std::lround(std::clamp(text.size * m_mapping.ScaleY(), 0.0, double(kLargestEm))));
+  const LONG emHeight =
+      static_cast<LONG>(std::lround(std::clamp(text.size * m_mapping.ScaleY(), 0.0, double(kLargestEm))));
   if (wide.empty() || emHeight < 1) return TRUE;
   FONTOBJ* font = m_resources->Font(text.fontFile, emHeight, m_target.dpiY);
   if (font == nullptr) return FALSE;
   const DevicePoint origin = m_mapping.Map(text.origin);
-  OwnedStr string(standin::CreateStrObj(font, wide.c_str(), static_cast<ULONG>(wide.size()),
-                                        POINTL{static_cast<LONG>(std::lround(origin.x)),
-                                               static_cast<LONG>(std::lround(origin.y))},
-                                        TRUE));
+  OwnedStr string(standin::CreateStrObj(
+      font, wide.c_str(), static_cast<ULONG>(wide.size()),
+      POINTL{static_cast<LONG>(std::lround(origin.x)), static_cast<LONG>(std::lround(origin.y))}, TRUE));
   if (!string) return FALSE;
   OwnedBrush brush(standin::CreateSolidBrushObj(DeviceColor(text.color)));
   if (!brush) return FALSE;

@@ -17,8 +17,8 @@ using standin::PrintDocument;
 
 namespace {
 
-const std::map<ULONG, char> kLegend{{0x000000, 'k'}, {0xFFFFFF, '.'}, {0xFF0000, 'R'},
-                                    {0x00FF00, 'G'}, {0x0000FF, 'B'}};
+const std::map<ULONG, char> kLegend{
+    {0x000000, 'k'}, {0xFFFFFF, '.'}, {0xFF0000, 'R'}, {0x00FF00, 'G'}, {0x0000FF, 'B'}};
 
 class PagePlayerTest : public standin::testing::FreshSystemRootTest {
  protected:
@@ -46,38 +46,32 @@ class PagePlayerTest : public standin::testing::FreshSystemRootTest {
 };
 
 TEST_F(PagePlayerTest, FillsStrokesAndClipsLandOnTheirPixels) {
-  auto document = Job(
-      "page 12 8\n"
-      "fill #ffffff rect 0 0 12 8\n"
-      "fill #ff0000 rect 1 1 3 2\n"
-      "stroke #0000ff 2 path M 6 1 L 6 7\n"
-      "clip rect 8 2 3 3\n"
-      "fill #00ff00 path M 0 0 L 12 0 L 12 8 L 0 8 Z\n"
-      "unclip\n"
-      "fill #000000 rect 0 7 2 1\n");
+  auto document =
+      Job("page 12 8\n"
+          "fill #ffffff rect 0 0 12 8\n"
+          "fill #ff0000 rect 1 1 3 2\n"
+          "stroke #0000ff 2 path M 6 1 L 6 7\n"
+          "clip rect 8 2 3 3\n"
+          "fill #00ff00 path M 0 0 L 12 0 L 12 8 L 0 8 Z\n"
+          "unclip\n"
+          "fill #000000 rect 0 7 2 1\n");
   ASSERT_NE(document, nullptr);
-  EXPECT_EQ(Played(*document, 12, 8, 8), (Rows{"............",
-                                               ".RRR.BB.....",
-                                               ".RRR.BB.GGG.",
-                                               ".....BB.GGG.",
-                                               ".....BB.GGG.",
-                                               ".....BB.....",
-                                               ".....BB.....",
-                                               "kk.........."}));
+  EXPECT_EQ(Played(*document, 12, 8, 8), (Rows{"............", ".RRR.BB.....", ".RRR.BB.GGG.", ".....BB.GGG.",
+                                               ".....BB.GGG.", ".....BB.....", ".....BB.....", "kk.........."}));
 }
 
 TEST_F(PagePlayerTest, TwoBandsGiveThePixelsOfOne) {
   const std::vector<std::uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
   jobinputtest::WriteFile(Root() + "/four.png", jobinputtest::EncodePng(2, 2, rgb));
-  auto document = Job(
-      "page 40 30\n"
-      "fill #ffffff rect 0 0 40 30\n"
-      "clip path M 2 2 L 38 4 L 30 28 Z\n"
-      "fill #ff0000 winding path M 0 0 L 40 30 L 0 30 Z\n"
-      "unclip\n"
-      "stroke #0000ff 3 cap round dash 4 2 path M 3 27 C 10 0 30 0 37 27\n"
-      "image four.png 20 10 12 14\n"
-      "text 2 24 12 #000000 \"Ag\"\n");
+  auto document =
+      Job("page 40 30\n"
+          "fill #ffffff rect 0 0 40 30\n"
+          "clip path M 2 2 L 38 4 L 30 28 Z\n"
+          "fill #ff0000 winding path M 0 0 L 40 30 L 0 30 Z\n"
+          "unclip\n"
+          "stroke #0000ff 3 cap round dash 4 2 path M 3 27 C 10 0 30 0 37 27\n"
+          "image four.png 20 10 12 14\n"
+          "text 2 24 12 #000000 \"Ag\"\n");
   ASSERT_NE(document, nullptr);
   const Rows whole = Played(*document, 40, 30, 30);
   EXPECT_EQ(Played(*document, 40, 30, 13), whole);
@@ -153,12 +147,12 @@ BOOL NoteText(SURFOBJ*, STROBJ* pstro, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSH
 
 TEST_F(PagePlayerTest, TheDriversHooksGetTheCallsOffsetByTheBand) {
   jobinputtest::WriteFile(Root() + "/dot.jpg", jobinputtest::EncodeJpeg(4, 4, jobinputtest::Plain(4, 4, 0, 0, 0)));
-  auto document = Job(
-      "page 100 100\n"
-      "fill #ff0000 winding rect 10 60 5 5\n"
-      "stroke #000000 4 path M 0 0 L 100 100\n"
-      "image dot.jpg 20 55 10 10\n"
-      "text 5 70 10 #000000 \"abc\"\n");
+  auto document =
+      Job("page 100 100\n"
+          "fill #ff0000 winding rect 10 60 5 5\n"
+          "stroke #000000 4 path M 0 0 L 100 100\n"
+          "image dot.jpg 20 55 10 10\n"
+          "text 5 70 10 #000000 \"abc\"\n");
   ASSERT_NE(document, nullptr);
   static DRVFN hooks[] = {
       {INDEX_DrvFillPath, reinterpret_cast<PFN>(&NoteFill)},

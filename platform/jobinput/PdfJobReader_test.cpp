@@ -13,7 +13,8 @@ using standin::PrintDocument;
 
 namespace {
 
-std::unique_ptr<PrintDocument> Read(const std::string& pdf, std::string& error, const standin::OpenOptions& options = {}) {
+std::unique_ptr<PrintDocument> Read(const std::string& pdf, std::string& error,
+                                    const standin::OpenOptions& options = {}) {
   return PrintDocument::FromBytes(pdf, "", error, options);
 }
 
@@ -34,7 +35,8 @@ std::string DoublingFormsPdf(int levels) {
                                    "<< /Length 5 >>\nstream\n/X Do\nendstream"};
   for (int level = 0; level <= levels; ++level) {
     const std::string content = level < levels ? "/X Do /X Do" : "0 0 10 10 re f";
-    const std::string next = level < levels ? "/Resources << /XObject << /X " + std::to_string(6 + level) + " 0 R >> >> " : "";
+    const std::string next =
+        level < levels ? "/Resources << /XObject << /X " + std::to_string(6 + level) + " 0 R >> >> " : "";
     objects.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] " + next + "/Length " +
                       std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
   }
@@ -53,8 +55,8 @@ std::string NestedPatternsPdf(const std::vector<double>& steps) {
     const std::string content = last ? "0 0 1 1 re f" : "/Pattern cs /P scn 0 0 100 100 re f";
     const std::string step = std::to_string(steps[level]);
     const std::string next = last ? "" : "/P " + std::to_string(6 + level) + " 0 R";
-    objects.push_back("<< /Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 " + step + " " +
-                      step + "] /XStep " + step + " /YStep " + step + " /Resources << /Pattern << " + next +
+    objects.push_back("<< /Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 " + step + " " + step +
+                      "] /XStep " + step + " /YStep " + step + " /Resources << /Pattern << " + next +
                       " >> >> /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
   }
   return jobinputtest::AssemblePdf(objects);
@@ -126,10 +128,10 @@ TEST(PdfJobReaderTest, GlyphsOfAFontInTheFileAreFilledOutlines) {
   EXPECT_TRUE(RecordsOf<standin::TextRecord>(document->PageAt(0)).empty());
   const auto& points = fills[0].path.points;
   ASSERT_GT(points.size(), 6u);
-  const auto [left, right] = std::minmax_element(points.begin(), points.end(),
-                                                 [](auto& a, auto& b) { return a.x < b.x; });
-  const auto [top, bottom] = std::minmax_element(points.begin(), points.end(),
-                                                 [](auto& a, auto& b) { return a.y < b.y; });
+  const auto [left, right] =
+      std::minmax_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.x < b.x; });
+  const auto [top, bottom] =
+      std::minmax_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.y < b.y; });
   // A capital on the baseline at y = 50 (y downwards), about 36 points high and wide.
   EXPECT_GE(left->x, 9.9);
   EXPECT_LE(right->x, 10 + 40);
@@ -196,11 +198,13 @@ TEST(PdfJobReaderTest, FormsAndTilesCountAgainstThePagesCallsAsTheyAreMade) {
   } cases[] = {
       {DoublingFormsPdf(12), "PDF page 1: more drawing calls on the page than the limit of 1000"},
       // 102 x 102 tiles (the page and a tile beyond each edge), refused before the first is made.
-      {NestedPatternsPdf({1}), "PDF page 1: a pattern of 10404 tiles: more drawing calls on the page than the limit "
-                              "of 1000"},
+      {NestedPatternsPdf({1}),
+       "PDF page 1: a pattern of 10404 tiles: more drawing calls on the page than the limit "
+       "of 1000"},
       // 12 x 12 tiles of 12 x 12 tiles: each pattern alone fits, not the whole.
-      {NestedPatternsPdf({10, 1}), "PDF page 1: a pattern of 144 tiles: more drawing calls on the page than the "
-                                  "limit of 1000"},
+      {NestedPatternsPdf({10, 1}),
+       "PDF page 1: a pattern of 144 tiles: more drawing calls on the page than the "
+       "limit of 1000"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -133,12 +133,12 @@ void PdfRecordingDevice::stroke(GfxState* state) {
   standin::StrokeStyle style;
   style.width = state->getTransformedLineWidth();
   if (!std::isfinite(style.width) || style.width < 0) style.width = 0;
-  style.cap = state->getLineCap() == kRoundCap        ? standin::LineCap::Round
+  style.cap = state->getLineCap() == kRoundCap    ? standin::LineCap::Round
               : state->getLineCap() == kSquareCap ? standin::LineCap::Square
-                                                         : standin::LineCap::Butt;
+                                                  : standin::LineCap::Butt;
   style.join = state->getLineJoin() == kRoundJoin   ? standin::LineJoin::Round
                : state->getLineJoin() == kBevelJoin ? standin::LineJoin::Bevel
-                                                       : standin::LineJoin::Miter;
+                                                    : standin::LineJoin::Miter;
   style.miterLimit = std::isfinite(state->getMiterLimit()) ? std::max(1.0, state->getMiterLimit()) : 10;
   double phase = 0;
   const std::vector<double>& dashes = state->getLineDash(&phase);
@@ -201,8 +201,8 @@ void PdfRecordingDevice::drawChar(GfxState* state, double x, double y, double, d
   if (!Finite(x0, y0) || !Finite(m11, m12) || !Finite(m21, m22)) return;
   GfxRGB rgb;
   state->getFillRGB(&rgb);
-  const bool upright = std::fabs(m12) < 1e-6 && std::fabs(m21) < 1e-6 && m11 > 0 && m22 < 0 &&
-                       std::fabs(m11 + m22) < 1e-3 * m11;
+  const bool upright =
+      std::fabs(m12) < 1e-6 && std::fabs(m21) < 1e-6 && m11 > 0 && m22 < 0 && std::fabs(m11 + m22) < 1e-3 * m11;
   if (!m_glyphs->Embedded(font, m_xref) && upright && uLen > 0) {
     // A font the file does not carry: text in the machine's font for it.
     Add(standin::TextRecord{Utf8Of(u, uLen), m_glyphs->SubstituteFile(font, m_xref), -m22, {x0, y0}, ColorOf(rgb)});
@@ -220,8 +220,8 @@ std::shared_ptr<standin::PageImage> PdfRecordingDevice::ReadImage(Stream* str, i
                                                                   GfxImageColorMap* colorMap) {
   std::string error;
   if (Failed()) return nullptr;
-  if (width <= 0 || height <= 0 || !m_budget.Admit(static_cast<std::uint64_t>(width),
-                                                   static_cast<std::uint64_t>(height), error)) {
+  if (width <= 0 || height <= 0 ||
+      !m_budget.Admit(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), error)) {
     Fail(error);
     return nullptr;
   }
@@ -301,8 +301,8 @@ void PdfRecordingDevice::AddImage(GfxState* state, std::shared_ptr<standin::Page
   Add(standin::ImageRecord{std::move(image), placement});
 }
 
-void PdfRecordingDevice::drawImageMask(GfxState* state, Object*, Stream* str, int width, int height, bool invert,
-                                       bool, bool) {
+void PdfRecordingDevice::drawImageMask(GfxState* state, Object*, Stream* str, int width, int height, bool invert, bool,
+                                       bool) {
   std::string error;
   if (Failed()) return;
   if (width <= 0 || height <= 0 ||

@@ -62,9 +62,9 @@ class PdfRecordingDevice : public OutputDev {
   void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                        bool interpolate, Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
                        bool maskInterpolate) override;
-  void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
-                           GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
-                           int maskHeight, GfxImageColorMap* maskColorMap, bool maskInterpolate) override;
+  void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                           bool interpolate, Stream* maskStr, int maskWidth, int maskHeight,
+                           GfxImageColorMap* maskColorMap, bool maskInterpolate) override;
 
  private:
   bool Add(standin::PageDrawing drawing);

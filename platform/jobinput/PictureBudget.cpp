@@ -8,11 +8,9 @@ bool PictureBudget::Admit(std::uint64_t width, std::uint64_t height, std::string
     error = "picture of no pixels (" + size + ")";
     return false;
   }
-  if (width > m_options.maxImageSide || height > m_options.maxImageSide ||
-      width * height > m_options.maxImagePixels) {
-    error = "picture of " + size + " pixels is larger than the limit of " +
-            std::to_string(m_options.maxImagePixels) + " pixels (" + std::to_string(m_options.maxImageSide) +
-            " a side)";
+  if (width > m_options.maxImageSide || height > m_options.maxImageSide || width * height > m_options.maxImagePixels) {
+    error = "picture of " + size + " pixels is larger than the limit of " + std::to_string(m_options.maxImagePixels) +
+            " pixels (" + std::to_string(m_options.maxImageSide) + " a side)";
     return false;
   }
   if (m_used + width * height > m_options.maxDocumentImagePixels) {

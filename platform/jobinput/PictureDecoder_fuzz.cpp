@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PictureBudget budget(options);
   std::vector<standin::Page> pages;
   std::string error;
-  const bool read = PictureJobReader::Read(std::string_view(reinterpret_cast<const char*>(data), size), options,
-                                           budget, pages, error);
+  const bool read = PictureJobReader::Read(std::string_view(reinterpret_cast<const char*>(data), size), options, budget,
+                                           pages, error);
   jobinputpromises::CheckRead(read, error, std::move(pages), options);
   return 0;
 }

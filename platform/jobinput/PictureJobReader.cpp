@@ -17,7 +17,7 @@ double PictureJobReader::NaturalSide(std::int32_t pixels, double dpi) {
 }
 
 standin::PageMatrix PictureJobReader::Fit(double pictureWidth, double pictureHeight, double pageWidth,
-                                         double pageHeight) {
+                                          double pageHeight) {
   const double scale = std::min(pageWidth / pictureWidth, pageHeight / pictureHeight);
   const double width = pictureWidth * scale, height = pictureHeight * scale;
   return standin::PageMatrix{width, 0, 0, height, (pageWidth - width) / 2, (pageHeight - height) / 2};
@@ -34,8 +34,8 @@ bool PictureJobReader::Read(std::string_view bytes, const standin::OpenOptions& 
   page.width = pageGiven ? options.pictureWidth : naturalWidth;
   page.height = pageGiven ? options.pictureHeight : naturalHeight;
   if (page.width > options.maxPageSide || page.height > options.maxPageSide) {
-    error = "the picture's page is larger than the largest page side of " + std::to_string(options.maxPageSide) +
-            " points";
+    error =
+        "the picture's page is larger than the largest page side of " + std::to_string(options.maxPageSide) + " points";
     return false;
   }
   standin::ImageRecord record{picture.image, Fit(naturalWidth, naturalHeight, page.width, page.height)};

@@ -18,10 +18,10 @@ TEST(PictureJobReaderTest, FitsThePictureToThePageCentredWithItsAspect) {
     double pictureWidth, pictureHeight, pageWidth, pageHeight;
     PageMatrix placement;
   } cases[] = {
-      {100, 50, 200, 200, {200, 0, 0, 100, 0, 50}},   // wide: full width, centred vertically
-      {50, 100, 200, 200, {100, 0, 0, 200, 50, 0}},   // tall: full height, centred horizontally
-      {10, 10, 30, 20, {20, 0, 0, 20, 5, 0}},         // enlarged
-      {400, 300, 40, 30, {40, 0, 0, 30, 0, 0}},       // reduced, same aspect
+      {100, 50, 200, 200, {200, 0, 0, 100, 0, 50}},  // wide: full width, centred vertically
+      {50, 100, 200, 200, {100, 0, 0, 200, 50, 0}},  // tall: full height, centred horizontally
+      {10, 10, 30, 20, {20, 0, 0, 20, 5, 0}},        // enlarged
+      {400, 300, 40, 30, {40, 0, 0, 30, 0, 0}},      // reduced, same aspect
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PictureJobReader::Fit(c.pictureWidth, c.pictureHeight, c.pageWidth, c.pageHeight), c.placement)

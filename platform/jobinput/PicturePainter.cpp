@@ -137,8 +137,10 @@ BOOL PicturePainter::Paint(const standin::ImageRecord& record, const RECTL& visi
         const double px = area.left + x + 0.5 - origin.x;
         const double u = i11 * px + i21 * py, v = i12 * px + i22 * py;
         const bool inside = u >= 0 && u < 1 && v >= 0 && v < 1;
-        const int32_t col = inside ? std::min<int32_t>(static_cast<int32_t>(u * image->width), image->width - 1) : kOutside;
-        const int32_t row = inside ? std::min<int32_t>(static_cast<int32_t>(v * image->height), image->height - 1) : kOutside;
+        const int32_t col =
+            inside ? std::min<int32_t>(static_cast<int32_t>(u * image->width), image->width - 1) : kOutside;
+        const int32_t row =
+            inside ? std::min<int32_t>(static_cast<int32_t>(v * image->height), image->height - 1) : kOutside;
         PlacePixel(*image, row, col, pixel, bits, x, hasAlpha, masked);
       }
     }

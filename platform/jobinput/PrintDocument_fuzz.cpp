@@ -12,8 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const standin::OpenOptions options;
   std::string error;
-  const auto document = standin::PrintDocument::FromBytes(
-      std::string_view(reinterpret_cast<const char*>(data), size), "", error, options);
+  const auto document = standin::PrintDocument::FromBytes(std::string_view(reinterpret_cast<const char*>(data), size),
+                                                          "", error, options);
   if (document == nullptr) {
     jobinputpromises::Require(!error.empty());
     return 0;

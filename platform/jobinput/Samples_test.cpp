@@ -18,9 +18,9 @@ TEST(SamplesTest, EachSampleJobPlays) {
     LONG widthMm;
     POINTL ink;  // a device pixel that is not white
   } samples[] = {
-      {"cad-roll.pdf", 20, 914, {79, 866}},   // the wall's corner at (100 mm, 300 mm) from the bottom
-      {"poster.png", 30, 0, {100, 20}},       // the sky
-      {"text-page.txt", 30, 210, {10, 10}},   // the heading's band
+      {"cad-roll.pdf", 20, 914, {79, 866}},  // the wall's corner at (100 mm, 300 mm) from the bottom
+      {"poster.png", 30, 0, {100, 20}},      // the sky
+      {"text-page.txt", 30, 210, {10, 10}},  // the heading's band
   };
   for (const auto& sample : samples) {
     std::string error;
@@ -37,7 +37,8 @@ TEST(SamplesTest, EachSampleJobPlays) {
     ASSERT_TRUE(document->PlayPage(0, standin::PlayTarget{surface.Get(), nullptr, sample.dpi, sample.dpi}, error))
         << error;
     const std::string picture = gditest::SaveSurfaceForInspection(surface.Get(), std::string("sample-") + sample.file);
-    EXPECT_NE(standin::ReadPixel(surface.Get(), sample.ink.x, sample.ink.y), 0xFFFFFFu) << sample.file << " " << picture;
+    EXPECT_NE(standin::ReadPixel(surface.Get(), sample.ink.x, sample.ink.y), 0xFFFFFFu)
+        << sample.file << " " << picture;
   }
 }
 

@@ -250,14 +250,15 @@ bool TextJobReader::ReadDrawing(const std::string& call, Line& line, std::string
       error = "fill takes a colour, rgb(R,G,B) or #RRGGBB";
       return false;
     }
-    if (line.TakeIf("winding")) fill.rule = standin::FillRule::Winding;
-    else line.TakeIf("alternate");
+    if (line.TakeIf("winding"))
+      fill.rule = standin::FillRule::Winding;
+    else
+      line.TakeIf("alternate");
     if (!ReadShape(line, fill.path, error)) return false;
     drawing = std::move(fill);
   } else if (call == "stroke") {
     standin::StrokeRecord stroke;
-    if (!ParseColor(line.Take(), stroke.color) || !line.Length(m_unit, stroke.style.width) ||
-        stroke.style.width < 0) {
+    if (!ParseColor(line.Take(), stroke.color) || !line.Length(m_unit, stroke.style.width) || stroke.style.width < 0) {
       error = "stroke takes a colour and a width";
       return false;
     }
@@ -298,8 +299,10 @@ bool TextJobReader::ReadDrawing(const std::string& call, Line& line, std::string
     drawing = std::move(stroke);
   } else if (call == "clip") {
     standin::ClipPath clip;
-    if (line.TakeIf("alternate")) clip.rule = standin::FillRule::Alternate;
-    else line.TakeIf("winding");
+    if (line.TakeIf("alternate"))
+      clip.rule = standin::FillRule::Alternate;
+    else
+      line.TakeIf("winding");
     if (!ReadShape(line, clip.path, error)) return false;
     if (!line.AtEnd()) {
       error = "unexpected '" + line.Take() + "' after the shape";
@@ -312,8 +315,8 @@ bool TextJobReader::ReadDrawing(const std::string& call, Line& line, std::string
     drawing = std::move(picture);
   } else if (call == "text") {
     standin::TextRecord text;
-    if (!line.Length(m_unit, text.origin.x) || !line.Length(m_unit, text.origin.y) ||
-        !line.Length(m_unit, text.size) || text.size <= 0 || !ParseColor(line.Take(), text.color)) {
+    if (!line.Length(m_unit, text.origin.x) || !line.Length(m_unit, text.origin.y) || !line.Length(m_unit, text.size) ||
+        text.size <= 0 || !ParseColor(line.Take(), text.color)) {
       error = "text takes X Y SIZE COLOUR [font FILE] \"STRING\"";
       return false;
     }

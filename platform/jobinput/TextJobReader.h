@@ -32,6 +32,6 @@ class TextJobReader {
   PictureBudget& m_budget;
   PageBuilder m_page;
   bool m_started = false;  // a page line was read
-  double m_unit = 1;     // points of a number without its own unit
-  int32_t m_clip = -1;   // the clip of the next drawing
+  double m_unit = 1;       // points of a number without its own unit
+  int32_t m_clip = -1;     // the clip of the next drawing
 };

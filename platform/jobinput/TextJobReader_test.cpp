@@ -163,9 +163,10 @@ TEST(TextJobReaderTest, KeepsToTheClipDepthAndPointLimits) {
                                      "", error, options),
             nullptr)
       << error;
-  EXPECT_EQ(PrintDocument::FromBytes("page 9 9\nclip rect 0 0 1 1\nfill #000000 path M 0 0 L 1 1 L 2 2 L 3 3 L 4 4 L 5 5\n",
-                                     "", error, options),
-            nullptr);
+  EXPECT_EQ(
+      PrintDocument::FromBytes("page 9 9\nclip rect 0 0 1 1\nfill #000000 path M 0 0 L 1 1 L 2 2 L 3 3 L 4 4 L 5 5\n",
+                               "", error, options),
+      nullptr);
   EXPECT_EQ(error, "line 3: more path points on the page than the limit of 9");
 }
 

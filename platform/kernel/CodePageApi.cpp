@@ -84,8 +84,8 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sou
   return DeliverConversion(converted, output, outputSize);
 }
 
-int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceSize, LPSTR output,
-                               int outputSize, LPCCH defaultChar, LPBOOL usedDefaultChar) {
+int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceSize, LPSTR output, int outputSize,
+                               LPCCH defaultChar, LPBOOL usedDefaultChar) {
   auto encoding = EncodingOf(codePage);
   if (!ValidArguments(source, sourceSize, output, outputSize) || encoding == Encoding::Unsupported) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -12,7 +12,9 @@ pthread_mutex_t* MutexOf(LPCRITICAL_SECTION section) { return reinterpret_cast<p
 HANDLE CurrentThreadTag() { return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(GetCurrentThreadId())); }
 
 // The owner is read by other threads (LeaveCriticalSection's check), so it changes atomically.
-void SetOwner(LPCRITICAL_SECTION section, HANDLE owner) { __atomic_store_n(&section->OwningThread, owner, __ATOMIC_RELAXED); }
+void SetOwner(LPCRITICAL_SECTION section, HANDLE owner) {
+  __atomic_store_n(&section->OwningThread, owner, __ATOMIC_RELAXED);
+}
 
 void NoteEntered(LPCRITICAL_SECTION section) {
   SetOwner(section, CurrentThreadTag());

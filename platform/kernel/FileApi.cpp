@@ -57,7 +57,10 @@ BOOL Transfer(HANDLE handle, Bytes* buffer, DWORD count, LPDWORD done, LPOVERLAP
   auto file = FileOf(handle);
   if (!file) return FALSE;
   if (!(kWriting ? file->CanWrite() : file->CanRead())) return Fail(ERROR_ACCESS_DENIED);
-  off_t offset = overlapped ? static_cast<off_t>((static_cast<uint64_t>(overlapped->u.s.OffsetHigh) << 32) | overlapped->u.s.Offset) : 0;
+  off_t offset =
+      overlapped
+          ? static_cast<off_t>((static_cast<uint64_t>(overlapped->u.s.OffsetHigh) << 32) | overlapped->u.s.Offset)
+          : 0;
   DWORD total = 0;
   while (total < count) {
     ssize_t n;
@@ -190,9 +193,10 @@ BOOL WINAPI SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEG
 
 DWORD WINAPI SetFilePointer(HANDLE handle, LONG distanceLow, PLONG distanceHigh, DWORD method) {
   LARGE_INTEGER distance;
-  distance.QuadPart = distanceHigh ? static_cast<LONGLONG>((static_cast<uint64_t>(static_cast<uint32_t>(*distanceHigh)) << 32) |
-                                                           static_cast<uint32_t>(distanceLow))
-                                   : distanceLow;
+  distance.QuadPart = distanceHigh
+                          ? static_cast<LONGLONG>((static_cast<uint64_t>(static_cast<uint32_t>(*distanceHigh)) << 32) |
+                                                  static_cast<uint32_t>(distanceLow))
+                          : distanceLow;
   LARGE_INTEGER result;
   if (!SetFilePointerEx(handle, distance, &result, method)) return INVALID_SET_FILE_POINTER;
   if (distanceHigh) *distanceHigh = result.u.HighPart;
@@ -206,7 +210,8 @@ BOOL WINAPI SetEndOfFile(HANDLE handle) {
   if (!file) return FALSE;
   if (!file->CanWrite()) return Fail(ERROR_ACCESS_DENIED);
   off_t position = lseek(file->Descriptor(), 0, SEEK_CUR);
-  if (position < 0 || ftruncate(file->Descriptor(), position) != 0) return Fail(PathMapper::ErrorFromErrno(errno, std::string()));
+  if (position < 0 || ftruncate(file->Descriptor(), position) != 0)
+    return Fail(PathMapper::ErrorFromErrno(errno, std::string()));
   return TRUE;
 }
 
@@ -232,9 +237,12 @@ BOOL WINAPI GetFileTime(HANDLE handle, LPFILETIME creation, LPFILETIME lastAcces
   if (!file) return FALSE;
   struct stat st;
   if (fstat(file->Descriptor(), &st) != 0) return Fail(ERROR_INVALID_HANDLE);
-  if (creation) *creation = SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_ctim.tv_sec, st.st_ctim.tv_nsec));
-  if (lastAccess) *lastAccess = SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec));
-  if (lastWrite) *lastWrite = SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
+  if (creation)
+    *creation = SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_ctim.tv_sec, st.st_ctim.tv_nsec));
+  if (lastAccess)
+    *lastAccess = SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec));
+  if (lastWrite)
+    *lastWrite = SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
   return TRUE;
 }
 

@@ -35,10 +35,14 @@ TEST_F(FileApiTest, DispositionsAndTheirErrors) {
     bool opens;
     DWORD lastError;
   } steps[] = {
-      {OPEN_EXISTING, false, ERROR_FILE_NOT_FOUND},  {TRUNCATE_EXISTING, false, ERROR_FILE_NOT_FOUND},
-      {CREATE_NEW, true, ERROR_SUCCESS},             {CREATE_NEW, false, ERROR_FILE_EXISTS},
-      {OPEN_ALWAYS, true, ERROR_ALREADY_EXISTS},     {CREATE_ALWAYS, true, ERROR_ALREADY_EXISTS},
-      {OPEN_EXISTING, true, ERROR_SUCCESS},          {TRUNCATE_EXISTING, true, ERROR_SUCCESS},
+      {OPEN_EXISTING, false, ERROR_FILE_NOT_FOUND},
+      {TRUNCATE_EXISTING, false, ERROR_FILE_NOT_FOUND},
+      {CREATE_NEW, true, ERROR_SUCCESS},
+      {CREATE_NEW, false, ERROR_FILE_EXISTS},
+      {OPEN_ALWAYS, true, ERROR_ALREADY_EXISTS},
+      {CREATE_ALWAYS, true, ERROR_ALREADY_EXISTS},
+      {OPEN_EXISTING, true, ERROR_SUCCESS},
+      {TRUNCATE_EXISTING, true, ERROR_SUCCESS},
   };
   for (const auto& step : steps) {
     SetLastError(12345);
@@ -104,7 +108,8 @@ TEST_F(FileApiTest, AppendDataFromTwoProcessesNeverOverwrites) {
   auto appendLines = [&](char tag) {
     for (int i = 0; i < kLines; ++i) {
       // Each writer opens its own handle and seeks to the start: only O_APPEND keeps both.
-      HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
+      HANDLE file =
+          CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
       if (file == INVALID_HANDLE_VALUE) return false;
       SetFilePointer(file, 0, nullptr, FILE_BEGIN);
       std::string line = std::string(1, tag) + std::to_string(i) + "\n";

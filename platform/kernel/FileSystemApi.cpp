@@ -78,8 +78,9 @@ BOOL WINAPI CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security) {
   std::string host = HostOf(path);
   if (host.empty()) return FALSE;
   if (mkdir(host.c_str(), 0777) != 0) {
-    return Fail(errno == EEXIST ? ERROR_ALREADY_EXISTS : errno == ENOENT ? ERROR_PATH_NOT_FOUND
-                                                                         : PathMapper::ErrorFromErrno(errno, host));
+    return Fail(errno == EEXIST   ? ERROR_ALREADY_EXISTS
+                : errno == ENOENT ? ERROR_PATH_NOT_FOUND
+                                  : PathMapper::ErrorFromErrno(errno, host));
   }
   return TRUE;
 }
@@ -175,7 +176,8 @@ BOOL WINAPI GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, LPV
   auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(information);
   data->dwFileAttributes = AttributesOf(st);
   data->ftCreationTime = SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_ctim.tv_sec, st.st_ctim.tv_nsec));
-  data->ftLastAccessTime = SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec));
+  data->ftLastAccessTime =
+      SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec));
   data->ftLastWriteTime = SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
   uint64_t size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
   data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
@@ -183,15 +185,15 @@ BOOL WINAPI GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, LPV
   return TRUE;
 }
 
-DWORD WINAPI GetTempPathW(DWORD size, LPWSTR buffer) {
-  return DeliverWindowsText(kTempDirectory, buffer, size);
-}
+DWORD WINAPI GetTempPathW(DWORD size, LPWSTR buffer) { return DeliverWindowsText(kTempDirectory, buffer, size); }
 
 DWORD WINAPI GetTempPathA(DWORD size, LPSTR buffer) { return DeliverWindowsText(kTempDirectory, buffer, size); }
 
 UINT WINAPI GetSystemDirectoryW(LPWSTR buffer, UINT size) { return DeliverWindowsText(kSystemDirectory, buffer, size); }
 UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size) { return DeliverWindowsText(kSystemDirectory, buffer, size); }
-UINT WINAPI GetWindowsDirectoryW(LPWSTR buffer, UINT size) { return DeliverWindowsText(kWindowsDirectory, buffer, size); }
+UINT WINAPI GetWindowsDirectoryW(LPWSTR buffer, UINT size) {
+  return DeliverWindowsText(kWindowsDirectory, buffer, size);
+}
 
 // "<path>\<up to 3 prefix characters><hex number>.TMP"; with a number of 0 the stand-in picks
 // one that names no existing file and creates the file.

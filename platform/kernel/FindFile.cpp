@@ -50,8 +50,10 @@ WIN32_FIND_DATAW EntryFor(const std::string& hostPath, const std::u16string& nam
     data.dwFileAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
     if (!(st.st_mode & S_IWUSR)) data.dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
     data.ftCreationTime = SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_ctim.tv_sec, st.st_ctim.tv_nsec));
-    data.ftLastAccessTime = SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec));
-    data.ftLastWriteTime = SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
+    data.ftLastAccessTime =
+        SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec));
+    data.ftLastWriteTime =
+        SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
     if (!S_ISDIR(st.st_mode)) {
       data.nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
       data.nFileSizeLow = static_cast<DWORD>(st.st_size);
@@ -114,7 +116,9 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
   }
   // Listing order: "." and ".." first, then by name.
   std::stable_sort(search->entries.begin(), search->entries.end(), [](const auto& a, const auto& b) {
-    auto rank = [](const WIN32_FIND_DATAW& d) { return wcscmp(d.cFileName, u".") == 0 ? 0 : wcscmp(d.cFileName, u"..") == 0 ? 1 : 2; };
+    auto rank = [](const WIN32_FIND_DATAW& d) {
+      return wcscmp(d.cFileName, u".") == 0 ? 0 : wcscmp(d.cFileName, u"..") == 0 ? 1 : 2;
+    };
     if (rank(a) != rank(b)) return rank(a) < rank(b);
     return _wcsicmp(a.cFileName, b.cFileName) < 0;
   });

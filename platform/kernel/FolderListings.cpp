@@ -91,8 +91,7 @@ FolderListings& FolderListings::Shared() {
   return listings;
 }
 
-std::shared_ptr<const FolderListings::Listing> FolderListings::Kept(const std::string& folder,
-                                                                    const struct stat& st) {
+std::shared_ptr<const FolderListings::Listing> FolderListings::Kept(const std::string& folder, const struct stat& st) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_listings.find(folder);
   return it != m_listings.end() && it->second->Describes(st) ? it->second : nullptr;

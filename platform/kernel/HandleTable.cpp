@@ -54,7 +54,8 @@ std::shared_ptr<KernelObject> HandleTable::Remove(HANDLE handle) {
 using standin::kernel::HandleTable;
 
 extern "C" BOOL WINAPI CloseHandle(HANDLE handle) {
-  if (handle == standin::kernel::CurrentProcessPseudoHandle() || handle == standin::kernel::CurrentThreadPseudoHandle()) {
+  if (handle == standin::kernel::CurrentProcessPseudoHandle() ||
+      handle == standin::kernel::CurrentThreadPseudoHandle()) {
     return TRUE;
   }
   auto object = HandleTable::Find(handle);

@@ -66,8 +66,10 @@ TEST(LocaleFormatTest, OrdinalComparison) {
     DWORD flags;
     int result;
   } cases[] = {
-      {u"0", u"0", 0, CSTR_EQUAL},          {u"abc", u"ABC", 0, CSTR_GREATER_THAN},
-      {u"abc", u"ABC", NORM_IGNORECASE, CSTR_EQUAL}, {u"ab", u"abc", 0, CSTR_LESS_THAN},
+      {u"0", u"0", 0, CSTR_EQUAL},
+      {u"abc", u"ABC", 0, CSTR_GREATER_THAN},
+      {u"abc", u"ABC", NORM_IGNORECASE, CSTR_EQUAL},
+      {u"ab", u"abc", 0, CSTR_LESS_THAN},
       {u"Größe", u"GRÖßE", NORM_IGNORECASE, CSTR_EQUAL},
   };
   for (const Case& c : cases) EXPECT_EQ(CompareStringW(1033, c.flags, c.first, -1, c.second, -1), c.result);

@@ -37,8 +37,8 @@ struct Module {
   std::string hostPath;
   std::u16string systemPath;  // the system module it was loaded as (empty: named by its file)
   int references = 0;
-  bool attached = false;      // DLL_PROCESS_ATTACH was answered TRUE
-  bool threadCalls = true;    // DisableThreadLibraryCalls not called
+  bool attached = false;    // DLL_PROCESS_ATTACH was answered TRUE
+  bool threadCalls = true;  // DisableThreadLibraryCalls not called
   bool pinned = false;
   DllMainEntry entry = nullptr;
 };
@@ -265,7 +265,8 @@ HMODULE Load(const std::u16string& requested, DWORD flags) {
     std::string error = dlerror();
     ReportLoadFailure(error);
     // A missing dependency reads as a missing module; anything else as a bad image.
-    SetLastError(error.find("cannot open shared object") != std::string::npos ? ERROR_MOD_NOT_FOUND : ERROR_BAD_EXE_FORMAT);
+    SetLastError(error.find("cannot open shared object") != std::string::npos ? ERROR_MOD_NOT_FOUND
+                                                                              : ERROR_BAD_EXE_FORMAT);
     return nullptr;
   }
   HMODULE base = BaseOfHandle(dl);
@@ -284,7 +285,8 @@ HMODULE Load(const std::u16string& requested, DWORD flags) {
   if (module->systemPath.empty()) module->systemPath = located.systemPath;
   ++module->references;
   // A module mapped only as data (resources) does not run its entry point.
-  bool asData = flags & (LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  bool asData =
+      flags & (LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   if (!asData && !module->attached && module->entry && module->dl != nullptr && base != ProcessImageBase()) {
     module->attached = true;
     if (!module->entry(base, DLL_PROCESS_ATTACH, nullptr)) {
@@ -499,7 +501,8 @@ BOOL WINAPI GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* result)
     return FALSE;
   }
   *result = nullptr;
-  HMODULE base = (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) ? BaseOfAddress(moduleName) : GetModuleHandleW(moduleName);
+  HMODULE base =
+      (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) ? BaseOfAddress(moduleName) : GetModuleHandleW(moduleName);
   if (!base) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return FALSE;

@@ -39,7 +39,9 @@ class ModuleLoaderTest : public standin::testing::FreshSystemRootTest {
     for (std::string line; std::getline(in, line);) calls.push_back(line);
     return calls;
   }
-  static std::string Call(DWORD reason, DWORD thread) { return std::to_string(reason) + " 1 " + std::to_string(thread); }
+  static std::string Call(DWORD reason, DWORD thread) {
+    return std::to_string(reason) + " 1 " + std::to_string(thread);
+  }
 
   std::string log_;
 };
@@ -92,15 +94,17 @@ TEST_F(ModuleLoaderTest, ThreadsThatEndNotifyLoadedModules) {
   DWORD plainThread = 0;
   std::thread([&] { plainThread = GetCurrentThreadId(); }).join();
   DWORD createdThread = 0;
-  HANDLE thread = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, 0, &createdThread);
+  HANDLE thread = CreateThread(
+      nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, 0, &createdThread);
   ASSERT_NE(thread, nullptr);
   WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);
   std::thread([] {}).join();  // never used the kernel: no notification
   FreeLibrary(module);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{Call(DLL_PROCESS_ATTACH, self), Call(DLL_THREAD_DETACH, plainThread),
-                                               Call(DLL_THREAD_ATTACH, createdThread), Call(DLL_THREAD_DETACH, createdThread),
-                                               Call(DLL_PROCESS_DETACH, self)}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{Call(DLL_PROCESS_ATTACH, self), Call(DLL_THREAD_DETACH, plainThread),
+                                      Call(DLL_THREAD_ATTACH, createdThread), Call(DLL_THREAD_DETACH, createdThread),
+                                      Call(DLL_PROCESS_DETACH, self)}));
 }
 
 TEST_F(ModuleLoaderTest, FailedAttachUnloads) {

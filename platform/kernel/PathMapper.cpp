@@ -82,9 +82,7 @@ std::string Resolve(const std::string& base, const std::vector<std::u16string>& 
   return host;
 }
 
-std::string DrivePath(WCHAR letter) {
-  return SystemRoot() + "/drives/" + static_cast<char>(CharCase::Lower(letter));
-}
+std::string DrivePath(WCHAR letter) { return SystemRoot() + "/drives/" + static_cast<char>(CharCase::Lower(letter)); }
 
 void MakeFolder(const std::string& folder) {
   std::error_code ignored;

@@ -37,8 +37,10 @@ TEST_F(PathMapperTest, TellsWhetherAFolderOnTheWayIsMissing) {
     const WCHAR* windows;
     bool folderMissing;
   } cases[] = {
-      {u"C:\\Windows\\Temp", false},         {u"c:\\windows\\temp\\FILE.TXT", false},
-      {u"C:\\Windows\\Temp\\new.txt", false}, {u"C:\\NoSuchFolder\\x.txt", true},
+      {u"C:\\Windows\\Temp", false},
+      {u"c:\\windows\\temp\\FILE.TXT", false},
+      {u"C:\\Windows\\Temp\\new.txt", false},
+      {u"C:\\NoSuchFolder\\x.txt", true},
       {u"C:\\windows\\NoSuchFolder\\deeper\\x.txt", true},
       {u"C:\\Windows\\Temp\\file.txt\\x", false},  // the file is found; what lies under it is not a folder's
   };
@@ -106,7 +108,8 @@ TEST_F(PathMapperTest, FixedFoldersAndFullPaths) {
 
 TEST_F(PathMapperTest, DriverFolderCanBeBuiltLevelByLevel) {
   const WCHAR* levels[] = {u"C:\\Windows\\System32\\spool", u"C:\\Windows\\System32\\spool\\drivers",
-                           u"C:\\Windows\\System32\\spool\\drivers\\x64", u"C:\\Windows\\System32\\spool\\drivers\\x64\\3"};
+                           u"C:\\Windows\\System32\\spool\\drivers\\x64",
+                           u"C:\\Windows\\System32\\spool\\drivers\\x64\\3"};
   for (const WCHAR* level : levels) EXPECT_TRUE(CreateDirectoryW(level, nullptr));
   EXPECT_FALSE(CreateDirectoryW(levels[3], nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));

@@ -99,7 +99,8 @@ BOOL WINAPI GetComputerNameW(LPWSTR buffer, LPDWORD size) {
 
 // What the platform reports to a program without a compatibility manifest: 6.2, build 9200.
 BOOL WINAPI GetVersionExW(LPOSVERSIONINFOW info) {
-  if (!info || (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW) && info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXW))) {
+  if (!info ||
+      (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW) && info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXW))) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
   }

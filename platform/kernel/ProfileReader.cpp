@@ -168,8 +168,8 @@ DWORD DeliverValue(const std::u16string& value, LPWSTR buffer, DWORD size) {
 
 extern "C" {
 
-DWORD WINAPI GetPrivateProfileStringW(LPCWSTR appName, LPCWSTR keyName, LPCWSTR defaultValue, LPWSTR buffer,
-                                      DWORD size, LPCWSTR fileName) {
+DWORD WINAPI GetPrivateProfileStringW(LPCWSTR appName, LPCWSTR keyName, LPCWSTR defaultValue, LPWSTR buffer, DWORD size,
+                                      LPCWSTR fileName) {
   if (!buffer || size == 0) return 0;
   std::u16string fallback = defaultValue ? defaultValue : u"";
   // The default loses its trailing blanks.
@@ -183,7 +183,8 @@ DWORD WINAPI GetPrivateProfileStringW(LPCWSTR appName, LPCWSTR keyName, LPCWSTR 
     if (!keys) {
       // Without the section the default is the answer, as a one-entry list.
       if (!loaded) SetLastError(ERROR_FILE_NOT_FOUND);
-      return DeliverList(fallback.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{fallback}, buffer, size);
+      return DeliverList(fallback.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{fallback},
+                         buffer, size);
     }
     return DeliverList(*keys, buffer, size);
   }

@@ -69,9 +69,7 @@ void CheckValue(const WCHAR* section, const WCHAR* key, bool namesAreWhole) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  return standin::testing::UseTemporaryRootForProcess() ? 0 : 1;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return standin::testing::UseTemporaryRootForProcess() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!standin::testing::WritePlatformFile(kIni, data, size)) abort();

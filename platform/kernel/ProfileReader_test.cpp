@@ -31,10 +31,8 @@ TEST_F(ProfileReaderTest, ValuesSectionsAndDefaults) {
     const WCHAR* fallback;
     std::u16string want;
   } cases[] = {
-      {u"GENERAL", u"model", u"x", u"Ocel 44"},
-      {u"Paths", u"Dir", u"x", u"C:\\data"},
-      {u"Paths", u"Flag", u"x", u""},
-      {u"Paths", u"Missing", u"fallback  ", u"fallback"},
+      {u"GENERAL", u"model", u"x", u"Ocel 44"}, {u"Paths", u"Dir", u"x", u"C:\\data"},
+      {u"Paths", u"Flag", u"x", u""},           {u"Paths", u"Missing", u"fallback  ", u"fallback"},
       {u"Nowhere", u"Model", nullptr, u""},
   };
   for (const auto& c : cases) {

@@ -60,7 +60,8 @@ TEST_F(ResourceApiTest, StringBlockHoldsSixteenCountedStrings) {
   expected[2 + 3 + 13] = 7;
   std::copy(fifteen.begin(), fifteen.end(), expected.begin() + 2 + 3 + 13 + 1);
   ASSERT_EQ(SizeofResource(m_module, block), expected.size() * sizeof(WORD));
-  EXPECT_EQ(std::memcmp(LockResource(LoadResource(m_module, block)), expected.data(), expected.size() * sizeof(WORD)), 0);
+  EXPECT_EQ(std::memcmp(LockResource(LoadResource(m_module, block)), expected.data(), expected.size() * sizeof(WORD)),
+            0);
 }
 
 // Collects what the enumerations report.
@@ -116,7 +117,8 @@ TEST_F(ResourceApiTest, EnumerationErrors) {
   EXPECT_FALSE(EnumResourceNamesW(m_module, RT_BITMAP, names, 0));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_TYPE_NOT_FOUND));
   // The test program itself carries no resources.
-  EXPECT_FALSE(EnumResourceTypesW(nullptr, [](HMODULE, LPWSTR, LONG_PTR) -> BOOL { return TRUE; }, 0));
+  EXPECT_FALSE(EnumResourceTypesW(
+      nullptr, [](HMODULE, LPWSTR, LONG_PTR) -> BOOL { return TRUE; }, 0));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_DATA_NOT_FOUND));
 }
 

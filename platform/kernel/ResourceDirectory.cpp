@@ -33,7 +33,8 @@ bool ReadIdField(const BYTE* blob, size_t size, uint32_t field, ResourceId& id) 
   id.named = true;
   id.number = 0;
   id.name.clear();
-  for (size_t i = 0; i < length; ++i) id.name.push_back(Upper(static_cast<char16_t>(ReadWord(blob + offset + 2 + 2 * i))));
+  for (size_t i = 0; i < length; ++i)
+    id.name.push_back(Upper(static_cast<char16_t>(ReadWord(blob + offset + 2 + 2 * i))));
   return true;
 }
 
@@ -48,7 +49,8 @@ bool ResourceId::FromArgument(LPCWSTR argument, ResourceId& id) {
   if (argument[0] == u'#') {
     uint32_t value = 0;
     size_t i = 1;
-    for (; argument[i] >= u'0' && argument[i] <= u'9' && value <= 0xFFFF; ++i) value = value * 10 + (argument[i] - u'0');
+    for (; argument[i] >= u'0' && argument[i] <= u'9' && value <= 0xFFFF; ++i)
+      value = value * 10 + (argument[i] - u'0');
     if (i > 1 && argument[i] == 0 && value <= 0xFFFF) {
       id = ResourceId{false, static_cast<WORD>(value), {}};
       return true;
@@ -61,9 +63,7 @@ bool ResourceId::FromArgument(LPCWSTR argument, ResourceId& id) {
   return true;
 }
 
-LPWSTR ResourceId::AsArgument() const {
-  return named ? const_cast<LPWSTR>(name.c_str()) : MAKEINTRESOURCEW(number);
-}
+LPWSTR ResourceId::AsArgument() const { return named ? const_cast<LPWSTR>(name.c_str()) : MAKEINTRESOURCEW(number); }
 
 std::shared_ptr<ResourceDirectory> ResourceDirectory::FromSection(const BYTE* bytes, size_t size,
                                                                   std::vector<BYTE> ownedBytes) {
@@ -117,8 +117,9 @@ const ResourceRecord* ResourceDirectory::Find(const ResourceId& type, const Reso
     nameSeen = true;
     if (record.language == language) return &record;
   }
-  *error = !typeSeen ? ERROR_RESOURCE_TYPE_NOT_FOUND : !nameSeen ? ERROR_RESOURCE_NAME_NOT_FOUND
-                                                                 : ERROR_RESOURCE_LANG_NOT_FOUND;
+  *error = !typeSeen   ? ERROR_RESOURCE_TYPE_NOT_FOUND
+           : !nameSeen ? ERROR_RESOURCE_NAME_NOT_FOUND
+                       : ERROR_RESOURCE_LANG_NOT_FOUND;
   return nullptr;
 }
 

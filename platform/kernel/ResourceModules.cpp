@@ -35,8 +35,8 @@ std::vector<std::shared_ptr<ResourceDirectory>> g_retired;
 std::shared_ptr<ResourceDirectory> ModuleResources(HMODULE module, DWORD* error) {
   ModuleInfo info;
   link_map* map = nullptr;
-  if (!LookupModule(module, &info) || info.dlHandle == nullptr ||
-      dlinfo(info.dlHandle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) {
+  if (!LookupModule(module, &info) || info.dlHandle == nullptr || dlinfo(info.dlHandle, RTLD_DI_LINKMAP, &map) != 0 ||
+      map == nullptr) {
     *error = ERROR_RESOURCE_DATA_NOT_FOUND;
     return nullptr;
   }

@@ -116,7 +116,8 @@ int HighestInsert(const std::u16string& source) {
     char16_t next = source[++i];
     if (next < u'1' || next > u'9') continue;
     int index = next - u'0';
-    if (i + 1 < source.size() && source[i + 1] >= u'0' && source[i + 1] <= u'9') index = index * 10 + (source[i + 1] - u'0');
+    if (i + 1 < source.size() && source[i + 1] >= u'0' && source[i + 1] <= u'9')
+      index = index * 10 + (source[i + 1] - u'0');
     highest = std::max(highest, index);
   }
   return highest;
@@ -170,7 +171,8 @@ bool ExpandMessage(const std::u16string& source, DWORD flags, va_list* arguments
       continue;
     }
     int index = next - u'0';
-    if (i + 1 < source.size() && source[i + 1] >= u'0' && source[i + 1] <= u'9') index = index * 10 + (source[++i] - u'0');
+    if (i + 1 < source.size() && source[i + 1] >= u'0' && source[i + 1] <= u'9')
+      index = index * 10 + (source[++i] - u'0');
     std::u16string format = u"%s";
     if (i + 1 < source.size() && source[i + 1] == u'!') {
       size_t end = source.find(u'!', i + 2);

@@ -35,8 +35,9 @@ TEST(SystemMessagesTest, SystemMessageTable) {
 TEST(SystemMessagesTest, InsertsFromAStringSource) {
   WCHAR buffer[64];
   DWORD_PTR arguments[] = {reinterpret_cast<DWORD_PTR>(u"spool"), 42};
-  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY, u"%1 has %2!d! jobs%n%0ignored",
-                                0, 0, buffer, 64, reinterpret_cast<va_list*>(arguments));
+  DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY, u"%1 has %2!d! jobs%n%0ignored", 0, 0,
+                     buffer, 64, reinterpret_cast<va_list*>(arguments));
   EXPECT_EQ(std::u16string(buffer, length), u"spool has 42 jobs\r\n");
 }
 

@@ -32,8 +32,9 @@ bool SetFunctionDiscoveryDevice(const std::u16string& portName, const std::vecto
     list.push_back(u'\0');
   }
   list.push_back(u'\0');
-  const LSTATUS status = RegSetValueExW(key, kAddressesValue, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(list.data()),
-                                        static_cast<DWORD>(list.size() * sizeof(WCHAR)));
+  const LSTATUS status =
+      RegSetValueExW(key, kAddressesValue, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(list.data()),
+                     static_cast<DWORD>(list.size() * sizeof(WCHAR)));
   RegCloseKey(key);
   return status == ERROR_SUCCESS;
 }

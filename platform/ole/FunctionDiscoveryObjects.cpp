@@ -71,9 +71,7 @@ class DevicePropertyStore : public ComObject<IPropertyStore> {
   }
 
  protected:
-  bool Answers(REFIID riid) const override {
-    return ComObject::Answers(riid) || IsEqualIID(riid, IID_IPropertyStore);
-  }
+  bool Answers(REFIID riid) const override { return ComObject::Answers(riid) || IsEqualIID(riid, IID_IPropertyStore); }
 
  private:
   static HRESULT SetText(PROPVARIANT* pv, const std::u16string& text) {
@@ -143,8 +141,7 @@ class InstanceCollectionQuery : public ComObject<IFunctionInstanceCollectionQuer
     if (!ppIFunctionInstanceCollection) return E_POINTER;
     std::vector<Device> found;
     Device device;
-    if (m_pnpCategory && m_hasPortConstraint &&
-        standin::FindFunctionDiscoveryDevice(m_portName, device.addresses)) {
+    if (m_pnpCategory && m_hasPortConstraint && standin::FindFunctionDiscoveryDevice(m_portName, device.addresses)) {
       device.portName = m_portName;
       found.push_back(std::move(device));
     }

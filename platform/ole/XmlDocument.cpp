@@ -47,8 +47,7 @@ void DropBlankTexts(xmlNodePtr node) {
   for (xmlNodePtr child = node->children; child;) {
     xmlNodePtr next = child->next;
     const bool empty = !child->content || !*child->content;
-    if (child->type == XML_TEXT_NODE && IsBlankText(child->content) &&
-        (empty || xmlNodeGetSpacePreserve(node) != 1)) {
+    if (child->type == XML_TEXT_NODE && IsBlankText(child->content) && (empty || xmlNodeGetSpacePreserve(node) != 1)) {
       xmlUnlinkNode(child);
       xmlFreeNode(child);
     } else if (child->type == XML_ELEMENT_NODE) {
@@ -61,9 +60,8 @@ void DropBlankTexts(xmlNodePtr node) {
 // Where the text's markup skipped by the attribute count ends: after the comment, the character
 // data section or the instruction starting at the position, or the position itself for a tag.
 size_t EndOfSkippedMarkup(std::string_view text, size_t at) {
-  for (const auto& [open, close] : {std::pair<std::string_view, std::string_view>{"<!--", "-->"},
-                                    {"<![CDATA[", "]]>"},
-                                    {"<?", "?>"}}) {
+  for (const auto& [open, close] :
+       {std::pair<std::string_view, std::string_view>{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}}) {
     if (text.substr(at, open.size()) != open) continue;
     const size_t end = text.find(close, at + open.size());
     return end == std::string_view::npos ? text.size() : end + close.size();
@@ -135,8 +133,7 @@ xmlDocPtr Parse(const std::string& text, ParseFailure& failure) {
   context->sax->externalSubset = RefuseDocumentType;
   // The text is already UTF-8 whatever its declaration claims; no network, no entity expansion.
   xmlDocPtr document = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
-                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                                             XML_PARSE_NOCDATA);
+                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
   const bool wellFormed = context->wellFormed != 0 && context->nsWellFormed != 0;
   if (!document || !wellFormed || document->intSubset || document->extSubset) {
     failure = ParserFailure(context, documentType || (document && (document->intSubset || document->extSubset)));

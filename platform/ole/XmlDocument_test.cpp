@@ -124,10 +124,12 @@ ComReference<T> As(IUnknown* object, REFIID iid) {
 
 const std::u16string kTicket =
     u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-    u"<pt:PrintTicket xmlns:pt=\"" + std::u16string(kFramework) +
+    u"<pt:PrintTicket xmlns:pt=\"" +
+    std::u16string(kFramework) +
     u"\" xmlns:psk=\"urn:example:printing:keywords\" version=\"1\">"
     u"<pt:Feature name=\"psk:PageMediaSize\"><pt:Option name=\"psk:ISOA4\"/></pt:Feature>"
-    u"<pt:Feature name=\"ns0000:QXCut\"><pt:ScoredProperty name=\"psk:Width\"><pt:ParameterRef name=\"ns0000:W\"/></pt:ScoredProperty>"
+    u"<pt:Feature name=\"ns0000:QXCut\"><pt:ScoredProperty name=\"psk:Width\"><pt:ParameterRef "
+    u"name=\"ns0000:W\"/></pt:ScoredProperty>"
     u"<pt:ParameterRef name=\"ns0000:H\"/></pt:Feature>"
     u"<pt:ParameterInit name=\"ns0000:W\"><pt:Value>  42 </pt:Value></pt:ParameterInit>"
     u"</pt:PrintTicket>";
@@ -263,10 +265,9 @@ TEST_F(XmlDocumentTest, NamespaceDeclarationsAreAttributesInDocumentOrder) {
     seen.push_back(Take(name) + u"=" + value.bstrVal);
     VariantClear(&value);
   }
-  EXPECT_EQ(seen, (std::vector<std::u16string>{
-                      u"xmlns:pt=" + std::u16string(kFramework),
-                      u"xmlns:psk=urn:example:printing:keywords",
-                      u"xmlns:bpe=urn:bpe", u"version=1"}));
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"xmlns:pt=" + std::u16string(kFramework),
+                                               u"xmlns:psk=urn:example:printing:keywords", u"xmlns:bpe=urn:bpe",
+                                               u"version=1"}));
   ASSERT_EQ(attributes->getNamedItem(Text(u"xmlns:bpe"), &node), S_OK);
   ComReference<IXMLDOMNode>::Adopt(node);
   EXPECT_EQ(attributes->getNamedItem(Text(u"xmlns:none"), &node), S_FALSE);
@@ -361,7 +362,8 @@ TEST_F(XmlDocumentTest, RefusesDocumentsThatAreNotPlainWellFormedXml) {
   };
   for (const auto& xml : cases) {
     VARIANT_BOOL loaded = VARIANT_TRUE;
-    EXPECT_EQ(m_document->loadXML(Text(xml), &loaded), S_FALSE) << std::string(xml.begin(), xml.begin() + std::min<size_t>(xml.size(), 60));
+    EXPECT_EQ(m_document->loadXML(Text(xml), &loaded), S_FALSE)
+        << std::string(xml.begin(), xml.begin() + std::min<size_t>(xml.size(), 60));
     EXPECT_EQ(loaded, VARIANT_FALSE);
   }
   EXPECT_EQ(Xml(m_document.Get()), u"<kept/>");
@@ -387,10 +389,10 @@ TEST_F(XmlDocumentTest, AnElementCarriesABoundedNumberOfAttributes) {
   // One element of a hundred thousand attributes (1.5 MB) is refused before the parser sees it.
   for (size_t count : {kBound + 1, size_t{100000}}) {
     VARIANT_BOOL loaded = VARIANT_TRUE;
-    EXPECT_EQ(m_document->loadXML(Text(u"<r>\n" + ElementWithAttributes(count) + u"</r>"), &loaded), S_FALSE)
-        << count;
+    EXPECT_EQ(m_document->loadXML(Text(u"<r>\n" + ElementWithAttributes(count) + u"</r>"), &loaded), S_FALSE) << count;
     EXPECT_EQ(loaded, VARIANT_FALSE);
-    EXPECT_EQ(LastParseError(), "2: an element carries more than 1024 attributes, more than a document may have on one");
+    EXPECT_EQ(LastParseError(),
+              "2: an element carries more than 1024 attributes, more than a document may have on one");
   }
   EXPECT_EQ(Xml(m_document.Get()), u"<kept/>");
 }

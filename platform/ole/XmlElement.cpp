@@ -26,7 +26,8 @@ bool SamePrefix(const xmlChar* declared, const std::string& prefix) {
 
 std::string AttributeName(xmlAttrPtr attribute) {
   std::string name;
-  if (attribute->ns && attribute->ns->prefix) name = std::string(reinterpret_cast<const char*>(attribute->ns->prefix)) + ":";
+  if (attribute->ns && attribute->ns->prefix)
+    name = std::string(reinterpret_cast<const char*>(attribute->ns->prefix)) + ":";
   return name + reinterpret_cast<const char*>(attribute->name);
 }
 

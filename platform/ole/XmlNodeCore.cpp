@@ -46,9 +46,7 @@ void NamespaceOf(const XmlDocumentState& state, xmlNodePtr node, std::string& pr
   }
 }
 
-bool HasChildren(xmlNodePtr node) {
-  return node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE;
-}
+bool HasChildren(xmlNodePtr node) { return node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE; }
 
 struct SilentXPathContext {
   explicit SilentXPathContext(xmlDocPtr document) : context(xmlXPathNewContext(document)) {
@@ -133,7 +131,8 @@ HRESULT XmlNodeCore::ReturnNode(xmlNodePtr node, IXMLDOMNode** out) const {
 
 HRESULT XmlNodeCore::get_nodeName(BSTR* name) const {
   if (!name) return E_INVALIDARG;
-  if (m_declaration) return ReturnText(QualifiedName(reinterpret_cast<const xmlChar*>("xmlns"), m_declaration->prefix), name);
+  if (m_declaration)
+    return ReturnText(QualifiedName(reinterpret_cast<const xmlChar*>("xmlns"), m_declaration->prefix), name);
   switch (m_node->type) {
     case XML_ELEMENT_NODE:
     case XML_ATTRIBUTE_NODE: {
@@ -189,14 +188,30 @@ HRESULT XmlNodeCore::get_nodeType(DOMNodeType* type) const {
     return S_OK;
   }
   switch (m_node->type) {
-    case XML_ELEMENT_NODE: *type = NODE_ELEMENT; break;
-    case XML_ATTRIBUTE_NODE: *type = NODE_ATTRIBUTE; break;
-    case XML_TEXT_NODE: *type = NODE_TEXT; break;
-    case XML_CDATA_SECTION_NODE: *type = NODE_CDATA_SECTION; break;
-    case XML_PI_NODE: *type = NODE_PROCESSING_INSTRUCTION; break;
-    case XML_COMMENT_NODE: *type = NODE_COMMENT; break;
-    case XML_DOCUMENT_NODE: *type = NODE_DOCUMENT; break;
-    default: *type = NODE_INVALID; break;
+    case XML_ELEMENT_NODE:
+      *type = NODE_ELEMENT;
+      break;
+    case XML_ATTRIBUTE_NODE:
+      *type = NODE_ATTRIBUTE;
+      break;
+    case XML_TEXT_NODE:
+      *type = NODE_TEXT;
+      break;
+    case XML_CDATA_SECTION_NODE:
+      *type = NODE_CDATA_SECTION;
+      break;
+    case XML_PI_NODE:
+      *type = NODE_PROCESSING_INSTRUCTION;
+      break;
+    case XML_COMMENT_NODE:
+      *type = NODE_COMMENT;
+      break;
+    case XML_DOCUMENT_NODE:
+      *type = NODE_DOCUMENT;
+      break;
+    default:
+      *type = NODE_INVALID;
+      break;
   }
   return S_OK;
 }
@@ -440,7 +455,8 @@ HRESULT XmlNodeCore::get_namespaceURI(BSTR* uri) const {
   if (!uri) return E_INVALIDARG;
   if (m_declaration) return ReturnText("http://www.w3.org/2000/xmlns/", uri);
   std::string prefix, space;
-  if (m_node->type == XML_ELEMENT_NODE || m_node->type == XML_ATTRIBUTE_NODE) NamespaceOf(*m_state, m_node, prefix, space);
+  if (m_node->type == XML_ELEMENT_NODE || m_node->type == XML_ATTRIBUTE_NODE)
+    NamespaceOf(*m_state, m_node, prefix, space);
   return ReturnText(space, uri);
 }
 

@@ -33,9 +33,7 @@ class XmlNodeImpl : public ComObject<Interface>, public XmlNodeCore {
     return XmlNodeCore::get_previousSibling(v);
   }
   HRESULT STDMETHODCALLTYPE get_nextSibling(IXMLDOMNode** v) override { return XmlNodeCore::get_nextSibling(v); }
-  HRESULT STDMETHODCALLTYPE get_attributes(IXMLDOMNamedNodeMap** v) override {
-    return XmlNodeCore::get_attributes(v);
-  }
+  HRESULT STDMETHODCALLTYPE get_attributes(IXMLDOMNamedNodeMap** v) override { return XmlNodeCore::get_attributes(v); }
   HRESULT STDMETHODCALLTYPE insertBefore(IXMLDOMNode* child, VARIANT before, IXMLDOMNode** out) override {
     return XmlNodeCore::insertBefore(child, before, out);
   }
@@ -57,9 +55,7 @@ class XmlNodeImpl : public ComObject<Interface>, public XmlNodeCore {
   HRESULT STDMETHODCALLTYPE get_text(BSTR* v) override { return XmlNodeCore::get_text(v); }
   HRESULT STDMETHODCALLTYPE put_text(BSTR v) override { return XmlNodeCore::put_text(v); }
   HRESULT STDMETHODCALLTYPE get_xml(BSTR* v) override { return XmlNodeCore::get_xml(v); }
-  HRESULT STDMETHODCALLTYPE selectNodes(BSTR q, IXMLDOMNodeList** v) override {
-    return XmlNodeCore::selectNodes(q, v);
-  }
+  HRESULT STDMETHODCALLTYPE selectNodes(BSTR q, IXMLDOMNodeList** v) override { return XmlNodeCore::selectNodes(q, v); }
   HRESULT STDMETHODCALLTYPE selectSingleNode(BSTR q, IXMLDOMNode** v) override {
     return XmlNodeCore::selectSingleNode(q, v);
   }

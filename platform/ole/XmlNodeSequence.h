@@ -40,9 +40,7 @@ class XmlNodeSequence : public ComObject<Interface> {
   }
 
  protected:
-  bool Answers(REFIID riid) const override {
-    return IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, SequenceIid());
-  }
+  bool Answers(REFIID riid) const override { return IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, SequenceIid()); }
   virtual REFIID SequenceIid() const = 0;
   const std::vector<ComReference<IXMLDOMNode>>& Nodes() const { return m_nodes; }
 

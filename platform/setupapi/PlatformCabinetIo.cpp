@@ -36,7 +36,8 @@ mspack_file* Open(mspack_system*, const char* filename, int mode) {
       return nullptr;
   }
   const std::u16string path = PlatformCabinetIo::FromUtf8(filename);
-  HANDLE handle = CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     t_lastOpenError = GetLastError();
     return nullptr;

@@ -18,8 +18,8 @@ BOOL Fail(DWORD error) {
 
 // The callback's answer to a notification other than FILEINCABINET: NO_ERROR goes on, any
 // other value is the error the walk stops with.
-BOOL Announce(PSP_FILE_CALLBACK_W callback, PVOID context, UINT notification, const void* param1,
-              UINT_PTR param2, bool& stopped) {
+BOOL Announce(PSP_FILE_CALLBACK_W callback, PVOID context, UINT notification, const void* param1, UINT_PTR param2,
+              bool& stopped) {
   UINT answer = callback(context, notification, reinterpret_cast<UINT_PTR>(param1), param2);
   stopped = answer != NO_ERROR;
   return stopped ? Fail(answer) : TRUE;
@@ -45,8 +45,8 @@ BOOL Iterate(const std::u16string& cabinetPath, PSP_FILE_CALLBACK_W callback, PV
     inCabinet.DosDate = member.dosDate;
     inCabinet.DosTime = member.dosTime;
     inCabinet.DosAttribs = member.dosAttributes;
-    const UINT answer = callback(context, SPFILENOTIFY_FILEINCABINET, reinterpret_cast<UINT_PTR>(&inCabinet),
-                                 cabinetParam);
+    const UINT answer =
+        callback(context, SPFILENOTIFY_FILEINCABINET, reinterpret_cast<UINT_PTR>(&inCabinet), cabinetParam);
     if (answer == FILEOP_SKIP) continue;
     // The callback sets the error of its abort itself.
     if (answer == FILEOP_ABORT) return FALSE;

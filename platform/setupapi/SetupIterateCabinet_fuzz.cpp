@@ -60,9 +60,7 @@ struct Walk {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  return standin::testing::UseTemporaryRootForProcess() ? 0 : 1;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return standin::testing::UseTemporaryRootForProcess() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!standin::testing::WritePlatformFile(kCabinet, data, size)) abort();

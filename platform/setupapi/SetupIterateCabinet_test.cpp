@@ -21,7 +21,8 @@ std::vector<BYTE> ReadPlatformFile(const std::u16string& path) {
   std::vector<BYTE> bytes;
   BYTE chunk[4096];
   DWORD read = 0;
-  while (ReadFile(file, chunk, sizeof(chunk), &read, nullptr) && read > 0) bytes.insert(bytes.end(), chunk, chunk + read);
+  while (ReadFile(file, chunk, sizeof(chunk), &read, nullptr) && read > 0)
+    bytes.insert(bytes.end(), chunk, chunk + read);
   CloseHandle(file);
   return bytes;
 }
@@ -214,8 +215,8 @@ TEST(SetupCabinet, MembersOfAFolderContinuedInAMissingCabinetFail) {
   walk.targets = {{u"A", target}};
   ASSERT_TRUE(SetupIterateCabinetW(cabinet.c_str(), 0, Walk::Callback, &walk));
   EXPECT_EQ(walk.members, (std::vector<std::pair<std::u16string, DWORD>>{{u"A", 7}, {u"A", 20}}));
-  EXPECT_EQ(walk.extracted, (std::vector<std::pair<std::u16string, UINT>>{{target, ERROR_INVALID_DATA},
-                                                                          {target, ERROR_INVALID_DATA}}));
+  EXPECT_EQ(walk.extracted,
+            (std::vector<std::pair<std::u16string, UINT>>{{target, ERROR_INVALID_DATA}, {target, ERROR_INVALID_DATA}}));
   EXPECT_EQ(GetFileAttributesW(target.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 

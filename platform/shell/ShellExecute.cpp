@@ -20,8 +20,8 @@ constexpr DWORD kStarted = 42;  // any result above 32 means success
 std::u16string Text(LPCWSTR text) { return text ? std::u16string(text) : std::u16string(); }
 
 // Runs one execution request; the SE_ERR_ code or kStarted, and the host pid when it really ran.
-DWORD Execute(const char16_t* function, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
-              int show, DWORD& pid) {
+DWORD Execute(const char16_t* function, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int show,
+              DWORD& pid) {
   standin::ShellLaunch launch;
   launch.function = function;
   launch.verb = Text(verb);
@@ -72,8 +72,8 @@ BOOL WINAPI ShellExecuteExW(SHELLEXECUTEINFOW* info) {
     return FALSE;
   }
   DWORD pid = 0;
-  const DWORD result = Execute(u"ShellExecuteExW", info->lpVerb, info->lpFile, info->lpParameters,
-                               info->lpDirectory, info->nShow, pid);
+  const DWORD result =
+      Execute(u"ShellExecuteExW", info->lpVerb, info->lpFile, info->lpParameters, info->lpDirectory, info->nShow, pid);
   info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(result));
   info->hProcess = nullptr;
   if (result <= 32) {

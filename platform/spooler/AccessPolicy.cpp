@@ -12,9 +12,8 @@ std::u16string RestrictedUsersKey() { return StandInKey() + u"\\RestrictedUsers"
 constexpr ACCESS_MASK kServerRead = STANDARD_RIGHTS_READ | SERVER_ACCESS_ENUMERATE;
 constexpr ACCESS_MASK kServerWrite = STANDARD_RIGHTS_WRITE | SERVER_ACCESS_ADMINISTER | SERVER_ACCESS_ENUMERATE;
 // Rights beyond printing: only administrators hold them.
-constexpr ACCESS_MASK kAdministrativeRights =
-    PRINTER_ACCESS_ADMINISTER | SERVER_ACCESS_ADMINISTER | PRINTER_ACCESS_MANAGE_LIMITED | DELETE | WRITE_DAC |
-    WRITE_OWNER;
+constexpr ACCESS_MASK kAdministrativeRights = PRINTER_ACCESS_ADMINISTER | SERVER_ACCESS_ADMINISTER |
+                                              PRINTER_ACCESS_MANAGE_LIMITED | DELETE | WRITE_DAC | WRITE_OWNER;
 
 }  // namespace
 

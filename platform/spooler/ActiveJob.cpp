@@ -33,8 +33,8 @@ DWORD ActiveJob::Start(const PrinterLocation& location, const PrinterRecord& pri
   // path that cannot be written fails the job at once rather than after it was rendered.
   HANDLE output = INVALID_HANDLE_VALUE;
   if (!target.empty()) {
-    output = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    output = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
     if (output == INVALID_HANDLE_VALUE) return ErrorOr(ERROR_CANTWRITE);
   }
   const auto dropOutput = [&] {

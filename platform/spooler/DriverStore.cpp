@@ -40,13 +40,12 @@ DWORD Record(const DriverRecord& driver) {
   LONG error = ERROR_SUCCESS;
   std::optional<SpoolerKey> key = SpoolerKey::Create(DriverKey(driver.name), &error);
   if (!key) return static_cast<DWORD>(error);
-  for (LONG status : {key->WriteDword(u"Version", driver.version), key->WriteString(u"Driver", driver.driverFile),
-                      key->WriteString(u"Data File", driver.dataFile),
-                      key->WriteString(u"Configuration File", driver.configFile),
-                      key->WriteString(u"Help File", driver.helpFile),
-                      key->WriteMultiString(u"Dependent Files", driver.dependentFiles),
-                      key->WriteString(u"Monitor", driver.monitorName),
-                      key->WriteString(u"Datatype", driver.defaultDatatype)}) {
+  for (LONG status :
+       {key->WriteDword(u"Version", driver.version), key->WriteString(u"Driver", driver.driverFile),
+        key->WriteString(u"Data File", driver.dataFile), key->WriteString(u"Configuration File", driver.configFile),
+        key->WriteString(u"Help File", driver.helpFile),
+        key->WriteMultiString(u"Dependent Files", driver.dependentFiles),
+        key->WriteString(u"Monitor", driver.monitorName), key->WriteString(u"Datatype", driver.defaultDatatype)}) {
     if (status != ERROR_SUCCESS) return static_cast<DWORD>(status);
   }
   return ERROR_SUCCESS;

@@ -34,8 +34,7 @@ void FillForm(const FormRecord& form, Info& info, RecordPacker& pack) {
 
 extern "C" {
 
-BOOL WINAPI EnumFormsW(HANDLE hPrinter, DWORD Level, LPBYTE pForm, DWORD cbBuf, LPDWORD pcbNeeded,
-                       LPDWORD pcReturned) {
+BOOL WINAPI EnumFormsW(HANDLE hPrinter, DWORD Level, LPBYTE pForm, DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned) {
   return GuardedBool([&]() -> BOOL {
     if (!PrinterHandles::Instance().Find(hPrinter)) return FALSE;
     if (!pcbNeeded || !pcReturned) return FailWith(ERROR_INVALID_PARAMETER);
@@ -43,20 +42,20 @@ BOOL WINAPI EnumFormsW(HANDLE hPrinter, DWORD Level, LPBYTE pForm, DWORD cbBuf, 
     const std::vector<FormRecord> forms = FormStore::All();
     DWORD status = ERROR_INVALID_LEVEL;
     if (Level == 1) {
-      status = PackRecords<FORM_INFO_1W>(pForm, cbBuf, pcbNeeded, forms.size(),
-                                         [&](size_t i, auto& info, RecordPacker& pack) { FillForm(forms[i], info, pack); });
+      status =
+          PackRecords<FORM_INFO_1W>(pForm, cbBuf, pcbNeeded, forms.size(),
+                                    [&](size_t i, auto& info, RecordPacker& pack) { FillForm(forms[i], info, pack); });
     } else if (Level == 2) {
-      status = PackRecords<FORM_INFO_2W>(pForm, cbBuf, pcbNeeded, forms.size(),
-                                         [&](size_t i, auto& info, RecordPacker& pack) {
-                                           FillForm(forms[i], info, pack);
-                                           info.pKeyword = forms[i].keyword.empty() ? nullptr
-                                                                                    : pack.NarrowString(forms[i].keyword);
-                                           info.StringType = STRING_NONE;
-                                           info.pMuiDll = nullptr;
-                                           info.dwResourceId = 0;
-                                           info.pDisplayName = pack.String(forms[i].name);
-                                           info.wLangId = 0;
-                                         });
+      status = PackRecords<FORM_INFO_2W>(
+          pForm, cbBuf, pcbNeeded, forms.size(), [&](size_t i, auto& info, RecordPacker& pack) {
+            FillForm(forms[i], info, pack);
+            info.pKeyword = forms[i].keyword.empty() ? nullptr : pack.NarrowString(forms[i].keyword);
+            info.StringType = STRING_NONE;
+            info.pMuiDll = nullptr;
+            info.dwResourceId = 0;
+            info.pDisplayName = pack.String(forms[i].name);
+            info.wLangId = 0;
+          });
     }
     if (status != ERROR_SUCCESS) return FailWith(status);
     *pcReturned = static_cast<DWORD>(forms.size());

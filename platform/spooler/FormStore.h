@@ -14,7 +14,7 @@ namespace spooler {
 struct FormRecord {
   std::u16string name;
   DWORD flags = FORM_USER;
-  SIZEL size{};         // thousandths of a millimetre
+  SIZEL size{};  // thousandths of a millimetre
   RECTL imageableArea{};
   std::string keyword;  // empty: none
 };

@@ -9,9 +9,7 @@ namespace {
 
 class SpoolerFormTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(OpenPrinterW(nullptr, &server, nullptr)) << GetLastError();
-  }
+  void SetUp() override { ASSERT_TRUE(OpenPrinterW(nullptr, &server, nullptr)) << GetLastError(); }
   void TearDown() override { ClosePrinter(server); }
 
   template <typename Info>
@@ -34,11 +32,18 @@ TEST_F(SpoolerFormTest, BuiltInFormsSitAtTheirPaperSizeWithPublishedSizes) {
     LONG width, length;
   };
   const Expected table[] = {
-      {1, u"Letter", 215900, 279400},     {5, u"Legal", 215900, 355600},     {8, u"A3", 297000, 420000},
-      {9, u"A4", 210000, 297000},         {11, u"A5", 148000, 210000},       {12, u"B4 (JIS)", 257000, 364000},
-      {20, u"Envelope #10", 104775, 241300}, {24, u"C size sheet", 431800, 558800},
-      {26, u"E size sheet", 863600, 1117600}, {47, u"Envelope Invite", 220000, 220000},
-      {60, u"A4 Plus", 210000, 330000},       {66, u"A2", 420000, 594000},
+      {1, u"Letter", 215900, 279400},
+      {5, u"Legal", 215900, 355600},
+      {8, u"A3", 297000, 420000},
+      {9, u"A4", 210000, 297000},
+      {11, u"A5", 148000, 210000},
+      {12, u"B4 (JIS)", 257000, 364000},
+      {20, u"Envelope #10", 104775, 241300},
+      {24, u"C size sheet", 431800, 558800},
+      {26, u"E size sheet", 863600, 1117600},
+      {47, u"Envelope Invite", 220000, 220000},
+      {60, u"A4 Plus", 210000, 330000},
+      {66, u"A2", 420000, 594000},
   };
   std::vector<BYTE> storage;
   std::vector<FORM_INFO_1W> forms = Forms<FORM_INFO_1W>(1, storage);

@@ -8,9 +8,7 @@ namespace {
 
 constexpr char16_t kPerUserKey[] = u"Printers\\DevModePerUser";
 
-size_t DevmodeLength(const DEVMODEW* devmode) {
-  return static_cast<size_t>(devmode->dmSize) + devmode->dmDriverExtra;
-}
+size_t DevmodeLength(const DEVMODEW* devmode) { return static_cast<size_t>(devmode->dmSize) + devmode->dmDriverExtra; }
 
 class OpenedKey {
  public:
@@ -48,8 +46,8 @@ std::vector<BYTE> PerUserDevmode::Read(const std::u16string& printerName) {
 
 DWORD PerUserDevmode::Write(const std::u16string& printerName, const DEVMODEW* devmode) {
   HKEY opened = nullptr;
-  LONG status = RegCreateKeyExW(HKEY_CURRENT_USER, kPerUserKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
-                                nullptr);
+  LONG status =
+      RegCreateKeyExW(HKEY_CURRENT_USER, kPerUserKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr);
   if (status != ERROR_SUCCESS) return static_cast<DWORD>(status);
   OpenedKey key(opened);
   if (devmode == nullptr) {

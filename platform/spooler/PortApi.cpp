@@ -26,10 +26,9 @@ BOOL WINAPI EnumPortsW(LPCWSTR pName, DWORD Level, LPBYTE pPort, DWORD cbBuf, LP
     if (!ports) return FailWith(kServerUnavailable);
     DWORD status = ERROR_INVALID_LEVEL;
     if (Level == 1) {
-      status = PackRecords<PORT_INFO_1W>(pPort, cbBuf, pcbNeeded, ports->size(),
-                                         [&](size_t i, auto& info, RecordPacker& pack) {
-                                           info.pName = pack.String((*ports)[i].name);
-                                         });
+      status = PackRecords<PORT_INFO_1W>(
+          pPort, cbBuf, pcbNeeded, ports->size(),
+          [&](size_t i, auto& info, RecordPacker& pack) { info.pName = pack.String((*ports)[i].name); });
     } else if (Level == 2) {
       status = PackRecords<PORT_INFO_2W>(pPort, cbBuf, pcbNeeded, ports->size(),
                                          [&](size_t i, auto& info, RecordPacker& pack) {

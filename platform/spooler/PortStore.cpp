@@ -64,7 +64,8 @@ bool PortStore::EnsureServer(const std::u16string& server) {
   std::optional<SpoolerKey> key = SpoolerKey::Create(PortsKey(server), nullptr, &created);
   if (!key) return false;
   if (!created) return true;
-  for (const char16_t* name : {u"LPT1:", u"LPT2:", u"LPT3:", u"COM1:", u"COM2:", u"COM3:", u"COM4:", u"FILE:", kDiscardingPort}) {
+  for (const char16_t* name :
+       {u"LPT1:", u"LPT2:", u"LPT3:", u"COM1:", u"COM2:", u"COM3:", u"COM4:", u"FILE:", kDiscardingPort}) {
     if (!WritePort(*key, {name, kLocalPortMonitor, kLocalPortMonitor, PORT_TYPE_WRITE, {}})) return false;
   }
   return true;

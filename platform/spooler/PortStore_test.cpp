@@ -40,7 +40,10 @@ TEST(SpoolerPorts, MachineStartsWithTheLocalPorts) {
 
 TEST(SpoolerPorts, AddedTcpPortIsListedWithItsMonitorAndItsMonitorKeys) {
   const std::u16string name = u"IP_10.1.2.3";
-  standin::SpoolerPort port{name, u"TCPMON.DLL", u"Standard TCP/IP Port", PORT_TYPE_WRITE | PORT_TYPE_READ,
+  standin::SpoolerPort port{name,
+                            u"TCPMON.DLL",
+                            u"Standard TCP/IP Port",
+                            PORT_TYPE_WRITE | PORT_TYPE_READ,
                             {{u"IPAddress", u"10.1.2.3"}, {u"HostName", u""}}};
   ASSERT_TRUE(standin::AddSpoolerPort(port));
 
@@ -52,8 +55,8 @@ TEST(SpoolerPorts, AddedTcpPortIsListedWithItsMonitorAndItsMonitorKeys) {
   EXPECT_EQ(std::u16string(listed->pDescription), u"Standard TCP/IP Port");
   EXPECT_EQ(listed->fPortType, static_cast<DWORD>(PORT_TYPE_WRITE | PORT_TYPE_READ));
 
-  std::optional<spooler::SpoolerKey> key = spooler::SpoolerKey::Open(
-      u"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\TCPMON.DLL\\Ports\\" + name);
+  std::optional<spooler::SpoolerKey> key =
+      spooler::SpoolerKey::Open(u"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\TCPMON.DLL\\Ports\\" + name);
   ASSERT_TRUE(key);
   EXPECT_EQ(key->ReadString(u"IPAddress"), u"10.1.2.3");
   EXPECT_EQ(key->ReadString(u"HostName"), u"");
@@ -61,8 +64,8 @@ TEST(SpoolerPorts, AddedTcpPortIsListedWithItsMonitorAndItsMonitorKeys) {
   ASSERT_TRUE(standin::DeleteSpoolerPort(name));
   const std::vector<PORT_INFO_2W> after = Ports(u"", storage);
   EXPECT_EQ(FindPort(after, name), nullptr);
-  EXPECT_FALSE(spooler::SpoolerKey::Open(
-      u"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\TCPMON.DLL\\Ports\\" + name));
+  EXPECT_FALSE(
+      spooler::SpoolerKey::Open(u"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\TCPMON.DLL\\Ports\\" + name));
 }
 
 TEST(SpoolerPorts, PrintServerHasItsOwnPorts) {
@@ -85,9 +88,8 @@ TEST(SpoolerPorts, PrintServerHasItsOwnPorts) {
 
 TEST(SpoolerPorts, LevelOneNamesThePorts) {
   DWORD count = 0;
-  std::vector<BYTE> storage = QueryWithSize([&](BYTE* buffer, DWORD size, DWORD* needed) {
-    return EnumPortsW(nullptr, 1, buffer, size, needed, &count);
-  });
+  std::vector<BYTE> storage = QueryWithSize(
+      [&](BYTE* buffer, DWORD size, DWORD* needed) { return EnumPortsW(nullptr, 1, buffer, size, needed, &count); });
   ASSERT_GT(count, 0u);
   EXPECT_EQ(std::u16string(reinterpret_cast<const PORT_INFO_1W*>(storage.data())[0].pName), u"LPT1:");
 }

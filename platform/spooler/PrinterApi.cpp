@@ -40,8 +40,8 @@ BOOL OpenLocation(const WCHAR* name, HANDLE* phPrinter, const PRINTER_DEFAULTSW*
     if (!record) return FailWith(ERROR_INVALID_PRINTER_NAME);
     location->printer = record->name;  // the name as the printer was made
   }
-  std::optional<ACCESS_MASK> granted = AccessPolicy::Grant(defaults ? defaults->DesiredAccess : 0,
-                                                           location->IsServer());
+  std::optional<ACCESS_MASK> granted =
+      AccessPolicy::Grant(defaults ? defaults->DesiredAccess : 0, location->IsServer());
   if (!granted) return FailWith(ERROR_ACCESS_DENIED);
   auto handle = std::make_shared<PrinterHandle>();
   handle->location = *location;
@@ -78,9 +78,10 @@ DWORD PackPrinterInfo(const PrinterLocation& location, const PrinterRecord& prin
         info.pDriverName = pack.String(printer.driverName);
         info.pComment = pack.String(printer.comment);
         info.pLocation = pack.String(printer.location);
-        info.pDevMode = printer.devmode.empty()
-                            ? nullptr
-                            : reinterpret_cast<LPDEVMODEW>(pack.Bytes(printer.devmode.data(), printer.devmode.size(), 8));
+        info.pDevMode =
+            printer.devmode.empty()
+                ? nullptr
+                : reinterpret_cast<LPDEVMODEW>(pack.Bytes(printer.devmode.data(), printer.devmode.size(), 8));
         info.pSepFile = pack.String(printer.separatorFile);
         info.pPrintProcessor = pack.String(printer.printProcessor);
         info.pDatatype = pack.String(printer.datatype);
@@ -112,16 +113,17 @@ DWORD PackPrinterInfo(const PrinterLocation& location, const PrinterRecord& prin
       });
     case 8:
       return PackRecords<PRINTER_INFO_8W>(buffer, cbBuf, pcbNeeded, 1, [&](size_t, auto& info, RecordPacker& pack) {
-        info.pDevMode = printer.devmode.empty()
-                            ? nullptr
-                            : reinterpret_cast<LPDEVMODEW>(pack.Bytes(printer.devmode.data(), printer.devmode.size(), 8));
+        info.pDevMode =
+            printer.devmode.empty()
+                ? nullptr
+                : reinterpret_cast<LPDEVMODEW>(pack.Bytes(printer.devmode.data(), printer.devmode.size(), 8));
       });
     case 9: {
       // The user's own default devmode; without one the printer's default applies.
       const std::vector<BYTE> perUser = PerUserDevmode::Read(fullName);
       return PackRecords<PRINTER_INFO_9W>(buffer, cbBuf, pcbNeeded, 1, [&](size_t, auto& info, RecordPacker& pack) {
-        info.pDevMode = perUser.empty() ? nullptr
-                                        : reinterpret_cast<LPDEVMODEW>(pack.Bytes(perUser.data(), perUser.size(), 8));
+        info.pDevMode =
+            perUser.empty() ? nullptr : reinterpret_cast<LPDEVMODEW>(pack.Bytes(perUser.data(), perUser.size(), 8));
       });
     }
     default:
@@ -167,8 +169,7 @@ DWORD SetPrinterInfo(const PrinterHandle& handle, DWORD level, const BYTE* buffe
     case 2:
       if (buffer == nullptr) return ERROR_INVALID_PARAMETER;
       if (!handle.Holds(PRINTER_ACCESS_ADMINISTER)) return ERROR_ACCESS_DENIED;
-      return ChangePrinter(handle.location, std::move(*printer),
-                           *reinterpret_cast<const PRINTER_INFO_2W*>(buffer));
+      return ChangePrinter(handle.location, std::move(*printer), *reinterpret_cast<const PRINTER_INFO_2W*>(buffer));
     case 8: {
       // The printer's global devmode is the administrator's to change.
       if (buffer == nullptr) return ERROR_INVALID_PARAMETER;

@@ -69,7 +69,8 @@ DWORD WINAPI EnumPrinterKeyW(HANDLE hPrinter, LPCWSTR pKeyName, LPWSTR pSubkey, 
 }
 
 DWORD WINAPI DeletePrinterKeyW(HANDLE hPrinter, LPCWSTR pKeyName) {
-  return OnPrinter(hPrinter, [&](const PrinterHandle& handle) { return PrinterDataStore::DeleteKey(handle, pKeyName); });
+  return OnPrinter(hPrinter,
+                   [&](const PrinterHandle& handle) { return PrinterDataStore::DeleteKey(handle, pKeyName); });
 }
 
 }  // extern "C"

@@ -81,16 +81,15 @@ DWORD PrinterDataStore::EnumValues(const PrinterHandle& handle, const WCHAR* key
   if (!key) return status;
   const std::vector<RegistryValue> values = key->Values();
   *count = 0;
-  status = PackRecords<PRINTER_ENUM_VALUESW>(buffer, size, needed, values.size(),
-                                             [&](size_t i, auto& entry, RecordPacker& pack) {
-                                               const RegistryValue& value = values[i];
-                                               entry.pValueName = pack.String(value.name);
-                                               entry.cbValueName =
-                                                   static_cast<DWORD>((value.name.size() + 1) * sizeof(WCHAR));
-                                               entry.dwType = value.type;
-                                               entry.pData = pack.Bytes(value.data.data(), value.data.size(), 8);
-                                               entry.cbData = static_cast<DWORD>(value.data.size());
-                                             });
+  status = PackRecords<PRINTER_ENUM_VALUESW>(
+      buffer, size, needed, values.size(), [&](size_t i, auto& entry, RecordPacker& pack) {
+        const RegistryValue& value = values[i];
+        entry.pValueName = pack.String(value.name);
+        entry.cbValueName = static_cast<DWORD>((value.name.size() + 1) * sizeof(WCHAR));
+        entry.dwType = value.type;
+        entry.pData = pack.Bytes(value.data.data(), value.data.size(), 8);
+        entry.cbData = static_cast<DWORD>(value.data.size());
+      });
   if (status == ERROR_INSUFFICIENT_BUFFER) return ERROR_MORE_DATA;
   if (status == ERROR_SUCCESS) *count = static_cast<DWORD>(values.size());
   return status;

@@ -113,8 +113,7 @@ TEST_F(SpoolerPrinterDataTest, EnumeratesValuesAndKeys) {
             static_cast<DWORD>(ERROR_MORE_DATA));
   EXPECT_EQ(count, 0u);
   std::vector<BYTE> buffer(needed);
-  ASSERT_EQ(EnumPrinterDataExW(handle, u"QXPresetRoot\\CustomShortcutPoolData", buffer.data(), needed, &needed,
-                               &count),
+  ASSERT_EQ(EnumPrinterDataExW(handle, u"QXPresetRoot\\CustomShortcutPoolData", buffer.data(), needed, &needed, &count),
             static_cast<DWORD>(ERROR_SUCCESS));
   ASSERT_EQ(count, 2u);
   const auto* values = reinterpret_cast<const PRINTER_ENUM_VALUESW*>(buffer.data());

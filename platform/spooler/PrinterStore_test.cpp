@@ -22,9 +22,8 @@ class SpoolerPrinterTest : public InstalledPrinterTest {
   }
 
   std::vector<BYTE> Info(HANDLE opened, DWORD level) {
-    return QueryWithSize([&](BYTE* buffer, DWORD size, DWORD* needed) {
-      return GetPrinterW(opened, level, buffer, size, needed);
-    });
+    return QueryWithSize(
+        [&](BYTE* buffer, DWORD size, DWORD* needed) { return GetPrinterW(opened, level, buffer, size, needed); });
   }
 };
 
@@ -123,9 +122,10 @@ TEST_F(SpoolerPrinterTest, DeletedPrinterIsGoneAndNeedsDeleteRight) {
   EXPECT_FALSE(OpenPrinterW(text.data(), &opened, nullptr));
   // The raw registry key went with it.
   HKEY key = nullptr;
-  EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, (u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\" + printer).c_str(),
-                          0, KEY_READ, &key),
-            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(
+      RegOpenKeyExW(HKEY_LOCAL_MACHINE, (u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\" + printer).c_str(), 0,
+                    KEY_READ, &key),
+      ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(SpoolerPrinterTest, PrinterOfAPrintServerIsANetworkPrinter) {
@@ -207,9 +207,9 @@ TEST_F(SpoolerPrinterTest, OpenPrinter2WBoundFromTheSpoolerLibraryByNameOpensThe
   ASSERT_TRUE(open(printer.c_str(), &opened, nullptr, nullptr)) << GetLastError();
   DWORD model = 0;
   DWORD needed = 0;
-  EXPECT_EQ(GetPrinterDataW(opened, u"UpdateNowModelId", nullptr, reinterpret_cast<LPBYTE>(&model), sizeof(model),
-                            &needed),
-            static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(
+      GetPrinterDataW(opened, u"UpdateNowModelId", nullptr, reinterpret_cast<LPBYTE>(&model), sizeof(model), &needed),
+      static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   ClosePrinter(opened);
   FreeLibrary(library);
 }
@@ -233,9 +233,8 @@ namespace {
 class SpoolerSetPrinterTest : public InstalledPrinterTest {
  protected:
   std::vector<BYTE> Info(HANDLE opened, DWORD level) {
-    return QueryWithSize([&](BYTE* buffer, DWORD size, DWORD* needed) {
-      return GetPrinterW(opened, level, buffer, size, needed);
-    });
+    return QueryWithSize(
+        [&](BYTE* buffer, DWORD size, DWORD* needed) { return GetPrinterW(opened, level, buffer, size, needed); });
   }
 };
 
@@ -306,8 +305,9 @@ TEST_F(SpoolerSetPrinterTest, Level8IsThePrintersGlobalDevmodeForTheAdministrato
     const DEVMODEW* read = level == 8 ? reinterpret_cast<const PRINTER_INFO_8W*>(stored.data())->pDevMode
                                       : reinterpret_cast<const PRINTER_INFO_2W*>(stored.data())->pDevMode;
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(std::vector<BYTE>(reinterpret_cast<const BYTE*>(read), reinterpret_cast<const BYTE*>(read) + devmode.size()),
-              devmode);
+    EXPECT_EQ(
+        std::vector<BYTE>(reinterpret_cast<const BYTE*>(read), reinterpret_cast<const BYTE*>(read) + devmode.size()),
+        devmode);
   }
   info.pDevMode = nullptr;
   EXPECT_FALSE(SetPrinterW(handle, 8, reinterpret_cast<BYTE*>(&info), 0));
@@ -331,8 +331,9 @@ TEST_F(SpoolerSetPrinterTest, Level9KeepsTheUsersOwnDevmodeUnderHisPrintersKey) 
   std::vector<BYTE> stored = Info(user, 9);
   const DEVMODEW* read = reinterpret_cast<const PRINTER_INFO_9W*>(stored.data())->pDevMode;
   ASSERT_NE(read, nullptr);
-  EXPECT_EQ(std::vector<BYTE>(reinterpret_cast<const BYTE*>(read), reinterpret_cast<const BYTE*>(read) + devmode.size()),
-            devmode);
+  EXPECT_EQ(
+      std::vector<BYTE>(reinterpret_cast<const BYTE*>(read), reinterpret_cast<const BYTE*>(read) + devmode.size()),
+      devmode);
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Printers\\DevModePerUser", 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
   DWORD size = 0;

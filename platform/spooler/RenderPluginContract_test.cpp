@@ -69,8 +69,8 @@ TEST(RenderPluginContract, TheDriverHelperKeepsItsSlots) {
 }
 
 TEST(RenderPluginContract, TheRenderingClassAndItsInterfacesHaveDistinctIds) {
-  const IID* ids[] = {&CLSID_OEMRENDER, &IID_IPrintOemUni, &IID_IPrintOemUni2, &IID_IPrintOemUni3,
-                      &IID_IPrintOemDriverUni, &IID_IPrintOemUI};
+  const IID* ids[] = {&CLSID_OEMRENDER,   &IID_IPrintOemUni,       &IID_IPrintOemUni2,
+                      &IID_IPrintOemUni3, &IID_IPrintOemDriverUni, &IID_IPrintOemUI};
   for (size_t i = 0; i < std::size(ids); ++i)
     for (size_t j = i + 1; j < std::size(ids); ++j) EXPECT_FALSE(IsEqualGUID(*ids[i], *ids[j])) << i << " " << j;
   EXPECT_EQ(0x6D6ABF26u, CLSID_OEMRENDER.Data1);

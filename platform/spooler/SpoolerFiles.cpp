@@ -19,8 +19,8 @@ bool EnsureDirectory(const std::u16string& path) {
 }
 
 std::optional<std::vector<BYTE>> ReadWholeFile(const std::u16string& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   std::vector<BYTE> bytes;
   BYTE chunk[65536];
@@ -35,8 +35,8 @@ std::optional<std::vector<BYTE>> ReadWholeFile(const std::u16string& path) {
 }
 
 DWORD CopyFileInto(const std::u16string& path, HANDLE to) {
-  HANDLE from = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE from =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (from == INVALID_HANDLE_VALUE) return GetLastError();
   std::vector<BYTE> chunk(1 << 20);
   DWORD status = ERROR_SUCCESS;

@@ -15,8 +15,8 @@ std::optional<SpoolerKey> SpoolerKey::Open(const std::u16string& path, LONG* err
 std::optional<SpoolerKey> SpoolerKey::Create(const std::u16string& path, LONG* error, bool* created) {
   HKEY key = nullptr;
   DWORD disposition = 0;
-  LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                KEY_ALL_ACCESS, nullptr, &key, &disposition);
+  LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                nullptr, &key, &disposition);
   if (error) *error = status;
   if (created) *created = disposition == REG_CREATED_NEW_KEY;
   if (status != ERROR_SUCCESS) return std::nullopt;
@@ -25,9 +25,7 @@ std::optional<SpoolerKey> SpoolerKey::Create(const std::u16string& path, LONG* e
 
 bool SpoolerKey::Exists(const std::u16string& path) { return Open(path).has_value(); }
 
-LONG SpoolerKey::DeleteTree(const std::u16string& path) {
-  return RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str());
-}
+LONG SpoolerKey::DeleteTree(const std::u16string& path) { return RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str()); }
 
 SpoolerKey::SpoolerKey(SpoolerKey&& other) noexcept : m_key(other.m_key) { other.m_key = nullptr; }
 

@@ -22,8 +22,7 @@ class SpoolerKey {
   // Opens an existing key (nullopt when it is missing; `error` tells why).
   static std::optional<SpoolerKey> Open(const std::u16string& path, LONG* error = nullptr);
   // Opens or creates a key; `created` tells whether it is new.
-  static std::optional<SpoolerKey> Create(const std::u16string& path, LONG* error = nullptr,
-                                          bool* created = nullptr);
+  static std::optional<SpoolerKey> Create(const std::u16string& path, LONG* error = nullptr, bool* created = nullptr);
   static bool Exists(const std::u16string& path);
   // Deletes a key with all its sub-keys and values.
   static LONG DeleteTree(const std::u16string& path);

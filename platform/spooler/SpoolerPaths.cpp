@@ -8,7 +8,8 @@ namespace {
 constexpr char16_t kPrintRoot[] = u"SYSTEM\\CurrentControlSet\\Control\\Print";
 // Print servers reached from this machine keep their state where the platform caches the
 // printers of remote servers.
-constexpr char16_t kServersRoot[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Providers\\LanMan Print Services\\Servers\\";
+constexpr char16_t kServersRoot[] =
+    u"SYSTEM\\CurrentControlSet\\Control\\Print\\Providers\\LanMan Print Services\\Servers\\";
 constexpr size_t kMaxPrinterName = 220;
 
 bool IsValidServerPart(const std::u16string& server) {
@@ -26,9 +27,7 @@ std::u16string SystemDirectory() {
 
 std::u16string PrinterLocation::ServerName() const { return server.empty() ? u"" : u"\\\\" + server; }
 
-std::u16string PrinterLocation::FullName() const {
-  return server.empty() ? printer : ServerName() + u"\\" + printer;
-}
+std::u16string PrinterLocation::FullName() const { return server.empty() ? printer : ServerName() + u"\\" + printer; }
 
 std::optional<PrinterLocation> ParsePrinterName(const WCHAR* name) {
   std::u16string text = TextOf(name);
@@ -67,8 +66,7 @@ std::u16string PrinterKey(const PrinterLocation& location) {
 
 std::u16string PortsKey(const std::u16string& server) { return PrintRootKey(server) + u"\\Ports"; }
 
-std::u16string MonitorPortKey(const std::u16string& server, const std::u16string& monitor,
-                              const std::u16string& port) {
+std::u16string MonitorPortKey(const std::u16string& server, const std::u16string& monitor, const std::u16string& port) {
   return PrintRootKey(server) + u"\\Monitors\\" + monitor + u"\\Ports\\" + port;
 }
 
@@ -88,9 +86,7 @@ std::u16string DriverVersionDirectory() { return DriverDirectory() + u"\\3"; }
 
 std::u16string SpoolDirectory() { return SystemDirectory() + u"\\spool\\PRINTERS"; }
 
-bool EqualsIgnoreCase(const std::u16string& a, const std::u16string& b) {
-  return lstrcmpiW(a.c_str(), b.c_str()) == 0;
-}
+bool EqualsIgnoreCase(const std::u16string& a, const std::u16string& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }
 
 std::u16string FileNamePart(const std::u16string& path) {
   size_t slash = path.find_last_of(u"\\/");

@@ -34,8 +34,7 @@ bool IsValidPrinterName(const std::u16string& name);
 std::u16string PrintRootKey(const std::u16string& server);
 std::u16string PrinterKey(const PrinterLocation& location);
 std::u16string PortsKey(const std::u16string& server);
-std::u16string MonitorPortKey(const std::u16string& server, const std::u16string& monitor,
-                              const std::u16string& port);
+std::u16string MonitorPortKey(const std::u16string& server, const std::u16string& monitor, const std::u16string& port);
 std::u16string FormsKey();
 std::u16string DriverKey(const std::u16string& driverName);
 std::u16string StandInKey();

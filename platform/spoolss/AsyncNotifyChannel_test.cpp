@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr PrintAsyncNotificationType kType = {0xF6853F92, 0xEB31, 0x4E23, {0xB6, 0xE7, 0xFD, 0x69, 0x05, 0x61, 0x53, 0xF0}};
+constexpr PrintAsyncNotificationType kType = {
+    0xF6853F92, 0xEB31, 0x4E23, {0xB6, 0xE7, 0xFD, 0x69, 0x05, 0x61, 0x53, 0xF0}};
 
 std::vector<BYTE> RequestBytes(const std::u16string& text, const std::vector<BYTE>& data) {
   std::vector<BYTE> bytes((text.size() + 1) * sizeof(char16_t));
@@ -84,9 +85,8 @@ class AsyncNotifyChannelTest : public spooler_test::InstalledPrinterTest {
     auto* data = new spoolss::AsyncReplyData(text, kType);
     EXPECT_EQ(channel->SendNotification(data), S_OK);
     data->Release();
-    std::u16string result = heard.wait_for(std::chrono::seconds(heardWithin)) == std::future_status::ready
-                                ? heard.get()
-                                : u"nothing";
+    std::u16string result =
+        heard.wait_for(std::chrono::seconds(heardWithin)) == std::future_status::ready ? heard.get() : u"nothing";
     channel->Release();
     // The answering thread gives its references back when it ends.
     for (int i = 0; i < 200 && callback.references != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -92,7 +92,7 @@ AsyncUIAnswer AsyncUIHost::Answer(const std::u16string& printerName, const std::
 }
 
 std::optional<std::u16string> AsyncUIHost::DriverLibraryPath(const std::u16string& printerName,
-                                                              const std::u16string& library) {
+                                                             const std::u16string& library) {
   if (!IsBareFileName(library)) return std::nullopt;
   HANDLE opened = nullptr;
   if (!OpenPrinterW(printerName.c_str(), &opened, nullptr)) return std::nullopt;
@@ -153,7 +153,8 @@ constexpr char16_t kSettingValue[] = u"Reply";
 
 void SetAsyncUIReply(AsyncUIReply reply) {
   HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS) {
     return;
   }
   const DWORD value = static_cast<DWORD>(reply);

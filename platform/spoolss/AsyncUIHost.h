@@ -35,7 +35,8 @@ class AsyncUIHost {
 
  private:
   // The library's path in the printer's driver folder, when it is a file of the printer's driver.
-  static std::optional<std::u16string> DriverLibraryPath(const std::u16string& printerName, const std::u16string& library);
+  static std::optional<std::u16string> DriverLibraryPath(const std::u16string& printerName,
+                                                         const std::u16string& library);
   static AsyncUIAnswer RunEntryPoint(const std::u16string& printerName, AsyncUIRequest& request);
 };
 

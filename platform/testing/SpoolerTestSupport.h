@@ -64,8 +64,8 @@ inline void InstallDriver(const std::u16string& driverName) {
   MakeDirectory(u"C:\\staging");
   MakeDirectory(staging);
   for (const char16_t* file : {u"UNIDRV.DLL", u"UNIDRVUI.DLL", u"QXDATA.GPD", u"QXI40.INI", u"QXDATA.CAB"}) {
-    WriteTextFile(staging + u"\\" + file, "contents of " + std::string(std::u16string_view(file).begin(),
-                                                                       std::u16string_view(file).end()));
+    WriteTextFile(staging + u"\\" + file,
+                  "contents of " + std::string(std::u16string_view(file).begin(), std::u16string_view(file).end()));
   }
   ASSERT_TRUE(AddDriver(driverName, staging + u"\\UNIDRV.DLL", {u"QXI40.INI", staging + u"\\QXDATA.CAB"}))
       << GetLastError();

@@ -153,9 +153,7 @@ HRESULT CoreDriverHelper::WhyConstrained(const DEVMODEW*, DWORD, PCSTR, PCSTR, c
 }
 HRESULT CoreDriverHelper::GetFontSubstitution(PCWSTR, PCWSTR*) { return E_NOTIMPL; }
 HRESULT CoreDriverHelper::SetFontSubstitution(PCWSTR, PCWSTR) { return E_NOTIMPL; }
-HRESULT CoreDriverHelper::CreateInstanceOfMSXMLObject(REFCLSID, IUnknown*, DWORD, REFIID, LPVOID*) {
-  return E_NOTIMPL;
-}
+HRESULT CoreDriverHelper::CreateInstanceOfMSXMLObject(REFCLSID, IUnknown*, DWORD, REFIID, LPVOID*) { return E_NOTIMPL; }
 HRESULT CoreDriverHelper::DrvGetDriverSetting(PVOID, PCSTR, PVOID, DWORD, PDWORD, PDWORD) { return E_NOTIMPL; }
 HRESULT CoreDriverHelper::DrvUpgradeRegistrySetting(HANDLE, PCSTR, PCSTR) { return E_NOTIMPL; }
 HRESULT CoreDriverHelper::DrvUpdateUISetting(PVOID, PVOID, DWORD, DWORD) { return E_NOTIMPL; }

@@ -46,11 +46,11 @@ class CoreDriverHelper : public IPrintCoreHelper, public IPrintCoreUI2 {
                                                         REFIID riid, LPVOID* ppv) override;
 
   // IPrintOemDriverUI: obtained by the plug-ins, not served.
-  HRESULT STDMETHODCALLTYPE DrvGetDriverSetting(PVOID pci, PCSTR Feature, PVOID pOutput, DWORD cbSize,
-                                               PDWORD pcbNeeded, PDWORD pdwOptionsReturned) override;
+  HRESULT STDMETHODCALLTYPE DrvGetDriverSetting(PVOID pci, PCSTR Feature, PVOID pOutput, DWORD cbSize, PDWORD pcbNeeded,
+                                                PDWORD pdwOptionsReturned) override;
   HRESULT STDMETHODCALLTYPE DrvUpgradeRegistrySetting(HANDLE hPrinter, PCSTR pFeature, PCSTR pOption) override;
   HRESULT STDMETHODCALLTYPE DrvUpdateUISetting(PVOID pci, PVOID pOptItem, DWORD dwPreviousSelection,
-                                              DWORD dwMode) override;
+                                               DWORD dwMode) override;
 
   // IPrintCoreUI2: keyword pairs set in the internal state.
   HRESULT STDMETHODCALLTYPE GetOptions(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pszFeaturesRequested, DWORD cbIn,

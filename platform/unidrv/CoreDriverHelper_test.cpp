@@ -85,7 +85,8 @@ TEST_F(CoreDriverHelperTest, RefusesDevmodesWithoutTheCorePart) {
       {"public size", [](std::vector<BYTE>& b) { reinterpret_cast<DEVMODEW*>(b.data())->dmSize = 200; }},
       {"feature count",
        [](std::vector<BYTE>& b) {
-         reinterpret_cast<CoreDevmodePart*>(b.data() + sizeof(DEVMODEW))->featureCount = CoreDevmodePart::MaxFeatures + 1;
+         reinterpret_cast<CoreDevmodePart*>(b.data() + sizeof(DEVMODEW))->featureCount =
+             CoreDevmodePart::MaxFeatures + 1;
        }},
   };
   for (const Case& test : cases) {
@@ -113,7 +114,9 @@ TEST_F(CoreDriverHelperTest, SetsKeywordListsInTheInternalState) {
 
 TEST_F(CoreDriverHelperTest, KeywordListsPassOverUnknownPairsAndChangeNothingWhenRefused) {
   // Pairs the core driver does not know (another driver's keywords among them) are passed over.
-  const char list[] = "%JobTimeout\0" "180\0Quality\0Fine\0Quality\0Best\0";
+  const char list[] =
+      "%JobTimeout\0"
+      "180\0Quality\0Fine\0Quality\0Best\0";
   DWORD result = 7;
   ASSERT_EQ(helper.SetOptions(&uiObject, SETOPTIONS_FLAG_KEEP_CONFLICT, list, sizeof(list), &result), S_OK);
   EXPECT_EQ(result, static_cast<DWORD>(SETOPTIONS_RESULT_NO_CONFLICT));

@@ -14,10 +14,10 @@
 namespace unidrv {
 
 struct CorePaper {
-  std::string keyword;       // the option's keyword; for the printer's own paper, its form keyword
-  std::u16string name;       // the option's "*Name:", else its keyword
-  WORD standardId = 0;       // the paper size of a standard paper; 0 for the printer's own
-  SIZEL size{0, 0};          // portrait, micrometres
+  std::string keyword;  // the option's keyword; for the printer's own paper, its form keyword
+  std::u16string name;  // the option's "*Name:", else its keyword
+  WORD standardId = 0;  // the paper size of a standard paper; 0 for the printer's own
+  SIZEL size{0, 0};     // portrait, micrometres
 };
 
 struct CoreResolution {

@@ -8,14 +8,14 @@ using unidrv::CorePaperList;
 using unidrv::GpdDescription;
 
 TEST(CorePaperListTest, PapersAndResolutionsOfTheDescription) {
-  const CorePaperList list = CorePaperList::From(GpdDescription::Parse(
-      "*MasterUnits: PAIR(1200, 600)\n"
-      "*Feature: PaperSize\n{\n*DefaultOption: ROLL:QX\n"
-      "*Option: NOSIZE:QX\n{\n*Name: \"No size\"\n}\n"
-      "*Option: A2\n{\n*Name: \"A2\"\n}\n"
-      "*Option: ROLL:QX\n{\n*Name: \"Roll\"\n*PageDimensions: PAIR(43200, 101)\n}\n}\n"
-      "*Feature: Resolution\n{\n*DefaultOption: High\n*Option: Low\n{\n*DPI: PAIR(300, 150)\n}\n"
-      "*Option: Broken\n{\n*DPI: 600\n}\n*Option: High\n{\n*DPI: PAIR(1200, 1200)\n}\n}\n"));
+  const CorePaperList list = CorePaperList::From(
+      GpdDescription::Parse("*MasterUnits: PAIR(1200, 600)\n"
+                            "*Feature: PaperSize\n{\n*DefaultOption: ROLL:QX\n"
+                            "*Option: NOSIZE:QX\n{\n*Name: \"No size\"\n}\n"
+                            "*Option: A2\n{\n*Name: \"A2\"\n}\n"
+                            "*Option: ROLL:QX\n{\n*Name: \"Roll\"\n*PageDimensions: PAIR(43200, 101)\n}\n}\n"
+                            "*Feature: Resolution\n{\n*DefaultOption: High\n*Option: Low\n{\n*DPI: PAIR(300, 150)\n}\n"
+                            "*Option: Broken\n{\n*DPI: 600\n}\n*Option: High\n{\n*DPI: PAIR(1200, 1200)\n}\n}\n"));
   ASSERT_EQ(list.Papers().size(), 2u) << "a paper that is neither standard nor sized is left out";
   EXPECT_EQ(list.Papers()[0].keyword, "A2");
   EXPECT_EQ(list.Papers()[0].standardId, 66);

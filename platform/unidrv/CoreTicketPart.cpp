@@ -29,11 +29,20 @@ std::u16string Escaped(const std::u16string& text) {
   std::u16string escaped;
   for (const char16_t character : text) {
     switch (character) {
-      case u'&': escaped += u"&amp;"; break;
-      case u'<': escaped += u"&lt;"; break;
-      case u'>': escaped += u"&gt;"; break;
-      case u'"': escaped += u"&quot;"; break;
-      default: escaped += character;
+      case u'&':
+        escaped += u"&amp;";
+        break;
+      case u'<':
+        escaped += u"&lt;";
+        break;
+      case u'>':
+        escaped += u"&gt;";
+        break;
+      case u'"':
+        escaped += u"&quot;";
+        break;
+      default:
+        escaped += character;
     }
   }
   return escaped;
@@ -113,8 +122,7 @@ std::u16string AttributeText(IXMLDOMNode* node, const char16_t* name) {
 }
 
 // The nodes an XPath over the framework namespace (prefix "f") selects.
-std::vector<Held<IXMLDOMNode>> Select(IXMLDOMNode* context, IXMLDOMDocument2* document,
-                                              const char16_t* query) {
+std::vector<Held<IXMLDOMNode>> Select(IXMLDOMNode* context, IXMLDOMDocument2* document, const char16_t* query) {
   std::vector<Held<IXMLDOMNode>> nodes;
   BSTR property = SysAllocString(u"SelectionNamespaces");
   const std::u16string binding = u"xmlns:f='" + std::u16string(CoreTicketPart::FrameworkUri) + u"'";

@@ -59,8 +59,9 @@ TEST_F(CoreTicketPartTest, WritesItsSettingsAndReadsThemBack) {
 }
 
 TEST_F(CoreTicketPartTest, ReadsNamesByNamespaceWhateverThePrefixes) {
-  const std::u16string body = u"<F:Feature name=\"k:PageOrientation\"><F:Option name=\"k:ReverseLandscape\"/></F:Feature>"
-                              u"<F:ParameterInit name=\"k:JobCopiesAllDocuments\"><F:Value>12</F:Value></F:ParameterInit>";
+  const std::u16string body =
+      u"<F:Feature name=\"k:PageOrientation\"><F:Option name=\"k:ReverseLandscape\"/></F:Feature>"
+      u"<F:ParameterInit name=\"k:JobCopiesAllDocuments\"><F:Value>12</F:Value></F:ParameterInit>";
   const struct {
     const char* name;
     std::u16string xml;
@@ -74,8 +75,8 @@ TEST_F(CoreTicketPartTest, ReadsNamesByNamespaceWhateverThePrefixes) {
            u"\"><Feature name=\"k:PageOrientation\"><Option name=\"k:Landscape\"/></Feature><ParameterInit "
            u"name=\"k:JobCopiesAllDocuments\"><Value>12</Value></ParameterInit></PrintTicket>",
        true},
-      {"no keywords declaration",
-       u"<F:PrintTicket xmlns:F=\"" + kFramework + u"\">" + body + u"</F:PrintTicket>", false},
+      {"no keywords declaration", u"<F:PrintTicket xmlns:F=\"" + kFramework + u"\">" + body + u"</F:PrintTicket>",
+       false},
       {"keywords under another namespace",
        u"<F:PrintTicket xmlns:F=\"" + kFramework + u"\" xmlns:k=\"urn:other\">" + body + u"</F:PrintTicket>", false},
   };
@@ -95,7 +96,8 @@ TEST_F(CoreTicketPartTest, LeavesOutValuesItCannotTake) {
                      u"</psf:Value></psf:ParameterInit><psf:Feature name=\"psk:PageOrientation\"><psf:Option "
                      u"name=\"psk:Upside&quot;]Down\"/></psf:Feature></psf:PrintTicket>"));
     const CoreTicketPart::Settings settings = part.ReadTicket(document);
-    EXPECT_FALSE(settings.copies.has_value()) << std::string(copies, copies + std::char_traits<char16_t>::length(copies));
+    EXPECT_FALSE(settings.copies.has_value())
+        << std::string(copies, copies + std::char_traits<char16_t>::length(copies));
     EXPECT_FALSE(settings.landscape.has_value());
   }
   // A driver without a landscape option takes no landscape page.

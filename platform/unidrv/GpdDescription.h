@@ -17,7 +17,7 @@ struct CoreFeature {
   std::vector<std::string> options;  // never empty
   // Per option (same order), the entries of its own block by name, each value as written.
   std::vector<std::map<std::string, std::string>> optionEntries;
-  size_t defaultOption = 0;          // index into options
+  size_t defaultOption = 0;  // index into options
 };
 
 // A "*Command:" block: its name and its "*CallbackID:" (0 when it has none, or not a number from 1

@@ -10,8 +10,7 @@
 #include "GpdDescription.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto description =
-      unidrv::GpdDescription::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto description = unidrv::GpdDescription::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
   if (description.MaxCopies() == 0 || description.MasterUnitsX() <= 0 || description.MasterUnitsY() <= 0) abort();
   for (const unidrv::CoreFeature& feature : description.Features()) {
     if (feature.keyword.empty() || feature.options.empty() || feature.defaultOption >= feature.options.size() ||

@@ -24,17 +24,34 @@ const ParseCase kCases[] = {
      "*% comment\n*MaxCopies: 999\n*Feature: Orientation\n{\n  *rcNameID: =ORIENTATION_DISPLAY\n"
      "  *DefaultOption: PORTRAIT\n  *Option: PORTRAIT\n  {\n    *rcNameID: =PORTRAIT_DISPLAY\n  }\n"
      "  *Option: LANDSCAPE_CC270\n  {\n  }\n}\n",
-     {"Orientation"}, {2}, {0}, 999},
+     {"Orientation"},
+     {2},
+     {0},
+     999},
     {"default naming the second option, quoted keywords",
      "*Feature: \"Res\"\r\n{\r\n*DefaultOption: \"High\"\r\n*Option: \"Low\" { }\r\n*Option: \"High\" { }\r\n}\r\n",
-     {"Res"}, {2}, {1}, 1},
+     {"Res"},
+     {2},
+     {1},
+     1},
     {"an unknown default falls back to the first option",
-     "*Feature: A\n{\n*DefaultOption: Missing\n*Option: X\n*Option: Y\n}\n", {"A"}, {2}, {0}, 1},
+     "*Feature: A\n{\n*DefaultOption: Missing\n*Option: X\n*Option: Y\n}\n",
+     {"A"},
+     {2},
+     {0},
+     1},
     {"features without options and options outside features are skipped",
-     "*Option: Stray\n*Feature: Empty\n{\n}\n*Feature: B\n{\n*Option: Z\n}\n", {"B"}, {1}, {0}, 1},
+     "*Option: Stray\n*Feature: Empty\n{\n}\n*Feature: B\n{\n*Option: Z\n}\n",
+     {"B"},
+     {1},
+     {0},
+     1},
     {"an option's own entries are not the feature's",
      "*Feature: C\n{\n*Option: One\n{\n*Option: Inner\n*DefaultOption: Inner\n}\n*Option: Two\n}\n",
-     {"C"}, {2}, {0}, 1},
+     {"C"},
+     {2},
+     {0},
+     1},
     {"a text that is not a description", "hello\n{ world }\n*MaxCopies: none\n", {}, {}, {}, 1},
 };
 
@@ -64,8 +81,8 @@ TEST(GpdDescriptionTest, ReadsOptionEntriesMasterUnitsAndCommands) {
   EXPECT_TRUE(description.HasCommand("CmdCopies"));
   EXPECT_FALSE(description.HasCommand("CmdSelect"));
   // The callback id of each command; 0 without one, or with one that is not a positive number.
-  for (const auto& [name, callbackId] : std::map<std::string, unsigned long>{
-           {"CmdCopies", 74}, {"CmdStartJob", 0}, {"CmdEndJob", 0}, {"CmdOdd", 0}}) {
+  for (const auto& [name, callbackId] :
+       std::map<std::string, unsigned long>{{"CmdCopies", 74}, {"CmdStartJob", 0}, {"CmdEndJob", 0}, {"CmdOdd", 0}}) {
     const unidrv::CoreCommand* command = description.FindCommand(name);
     ASSERT_NE(command, nullptr) << name;
     EXPECT_EQ(command->callbackId, callbackId) << name;
@@ -75,9 +92,9 @@ TEST(GpdDescriptionTest, ReadsOptionEntriesMasterUnitsAndCommands) {
   EXPECT_EQ(papers->options, (std::vector<std::string>{"LETTER", "ARCHE:QX"}));
   ASSERT_EQ(papers->optionEntries.size(), 2u);
   EXPECT_TRUE(papers->optionEntries[0].empty());
-  EXPECT_EQ(papers->optionEntries[1], (std::map<std::string, std::string>{
-                                          {"Name", "Arch E"}, {"PageDimensions", "PAIR(10972800, 14630400)"},
-                                          {"Nested", "X"}}));
+  EXPECT_EQ(papers->optionEntries[1],
+            (std::map<std::string, std::string>{
+                {"Name", "Arch E"}, {"PageDimensions", "PAIR(10972800, 14630400)"}, {"Nested", "X"}}));
   // Without the entries: 1200 units per inch, no commands.
   const GpdDescription bare = GpdDescription::Parse("*MasterUnits: PAIR(0, 600)\n*Feature: A\n{\n*Command: C\n}\n");
   EXPECT_EQ(bare.MasterUnitsX(), 1200);
@@ -90,9 +107,9 @@ TEST(GpdDescriptionTest, ReadsPairsOfPositiveNumbers) {
     bool read;
     long x, y;
   } cases[] = {
-      {"PAIR(300, 600)", true, 300, 600},   {" PAIR(1,2) ", true, 1, 2},  {"PAIR(2147483647, 1)", true, 2147483647, 1},
-      {"PAIR(2147483648, 1)", false, 0, 0}, {"PAIR(0, 1)", false, 0, 0},  {"PAIR(-1, 1)", false, 0, 0},
-      {"PAIR(1 2)", false, 0, 0},           {"PAIR(1, 2", false, 0, 0},   {"LIST(1, 2)", false, 0, 0},
+      {"PAIR(300, 600)", true, 300, 600},   {" PAIR(1,2) ", true, 1, 2}, {"PAIR(2147483647, 1)", true, 2147483647, 1},
+      {"PAIR(2147483648, 1)", false, 0, 0}, {"PAIR(0, 1)", false, 0, 0}, {"PAIR(-1, 1)", false, 0, 0},
+      {"PAIR(1 2)", false, 0, 0},           {"PAIR(1, 2", false, 0, 0},  {"LIST(1, 2)", false, 0, 0},
       {"PAIR(, 2)", false, 0, 0},
   };
   for (const auto& c : cases) {
@@ -124,8 +141,8 @@ TEST(GpdDescriptionTest, ReadsTheNumbersOfAnOptionsEntries) {
     size_t option;
     const char* entry;
     long number;
-  } cases[] = {{0, "DevBPP", 24}, {0, "DevNumOfPlanes", 1}, {1, "DevBPP", 1}, {1, "DevNumOfPlanes", 0},
-               {1, "Odd", 0},     {1, "Big", 0},            {1, "Text", 8},  {2, "DevBPP", 0}};
+  } cases[] = {{0, "DevBPP", 24}, {0, "DevNumOfPlanes", 1}, {1, "DevBPP", 1}, {1, "DevNumOfPlanes", 0}, {1, "Odd", 0},
+               {1, "Big", 0},     {1, "Text", 8},           {2, "DevBPP", 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(GpdDescription::OptionNumber(*colour, c.option, c.entry), c.number) << c.option << " " << c.entry;
   }

@@ -121,10 +121,10 @@ HRESULT UnidrvTicketProvider::DevmodeToPrintTicket(const std::vector<BYTE>& devm
 
 HRESULT UnidrvTicketProvider::PrintTicketToDevmode(IXMLDOMDocument2* ticket, std::vector<BYTE>& devmode) {
   if (ticket == nullptr) return E_POINTER;
-  std::vector<BYTE> result = devmode.size() >= sizeof(DEVMODEW)
-                                 ? m_driver.MergeDevmode(reinterpret_cast<const DEVMODEW*>(devmode.data()),
-                                                         devmode.size())
-                                 : m_driver.DefaultDevmode();
+  std::vector<BYTE> result =
+      devmode.size() >= sizeof(DEVMODEW)
+          ? m_driver.MergeDevmode(reinterpret_cast<const DEVMODEW*>(devmode.data()), devmode.size())
+          : m_driver.DefaultDevmode();
   auto* publicPart = reinterpret_cast<DEVMODEW*>(result.data());
   // The plug-in converts first, on the base devmode; the core driver's settings of the ticket then
   // go on top of what the plug-in wrote.

@@ -44,8 +44,8 @@ bool EndsWithIgnoringCase(const std::u16string& text, const std::u16string& suff
 }
 
 std::string ReadFileText(const std::u16string& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::string();
   std::string text;
   char chunk[4096];
@@ -171,8 +171,8 @@ struct UnidrvUI::State {
   // The plug-in parts of a devmode of the driver's layout, in order (null when the layout differs).
   std::vector<BYTE*> PluginParts(DEVMODEW* devmode, size_t bytes) const {
     std::vector<BYTE*> parts;
-    if (devmode == nullptr || devmode->dmSize != sizeof(DEVMODEW) || sizeof(DEVMODEW) + devmode->dmDriverExtra != Size() ||
-        bytes < Size()) {
+    if (devmode == nullptr || devmode->dmSize != sizeof(DEVMODEW) ||
+        sizeof(DEVMODEW) + devmode->dmDriverExtra != Size() || bytes < Size()) {
       return parts;
     }
     BYTE* cursor = reinterpret_cast<BYTE*>(devmode) + sizeof(DEVMODEW) + sizeof(unidrv::CoreDevmodePart);
@@ -233,7 +233,8 @@ std::unique_ptr<UnidrvUI> UnidrvUI::Open(const std::u16string& printerName) {
   state->helper = std::make_unique<unidrv::CoreDriverHelper>(state->description, state->current);
 
   std::vector<std::u16string> pluginPaths;
-  for (const WCHAR* file = driver->pDependentFiles; file != nullptr && *file != 0; file += std::u16string(file).size() + 1) {
+  for (const WCHAR* file = driver->pDependentFiles; file != nullptr && *file != 0;
+       file += std::u16string(file).size() + 1) {
     if (!EndsWithIgnoringCase(file, u".INI")) continue;
     for (const std::u16string& path : ConfigFiles(file)) pluginPaths.push_back(path);
   }
@@ -358,9 +359,8 @@ DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW
   DWORD answer = capability == DC_COPIES
                      ? m_state->description.MaxCopies()
                      : PaperCapability(capability, output, m_state->papers, unidrv::PrinterForms::Of(m_state->printer));
-  auto* publicDevmode = const_cast<DEVMODEW*>(devmode != nullptr
-                                                   ? devmode
-                                                   : reinterpret_cast<const DEVMODEW*>(m_state->current.data()));
+  auto* publicDevmode =
+      const_cast<DEVMODEW*>(devmode != nullptr ? devmode : reinterpret_cast<const DEVMODEW*>(m_state->current.data()));
   const std::vector<BYTE*> parts = m_state->PluginParts(publicDevmode, m_state->Size());
   for (size_t index = 0; index < m_state->plugins.size(); ++index) {
     DWORD result = answer;

@@ -110,39 +110,38 @@ HRESULT CoreTicketProvider::QueryDeviceNamespace(BSTR* pDefaultNamespace) {
 HRESULT CoreTicketProvider::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTicket, ULONG cbDevmodeIn,
                                                         PDEVMODEW pDevmodeIn, ULONG* pcbDevmodeOut,
                                                         PDEVMODEW* ppDevmodeOut) {
-  return Journaled<HRESULT>(
-      "IPrintTicketProvider::ConvertPrintTicketToDevMode",
-      {AsNumber(pPrintTicket), AsNumber(cbDevmodeIn), AsNumber(pDevmodeIn), AsNumber(pcbDevmodeOut),
-       AsNumber(ppDevmodeOut)},
-      [&]() -> HRESULT {
-        if (pcbDevmodeOut == nullptr || ppDevmodeOut == nullptr) return E_POINTER;
-        if (m_tickets == nullptr) return E_FAIL;
-        std::vector<BYTE> devmode;
-        if (pDevmodeIn != nullptr && cbDevmodeIn >= sizeof(DEVMODEW)) {
-          devmode.assign(reinterpret_cast<const BYTE*>(pDevmodeIn), reinterpret_cast<const BYTE*>(pDevmodeIn) + cbDevmodeIn);
-        }
-        const HRESULT result = m_tickets->PrintTicketToDevmode(pPrintTicket, devmode);
-        if (FAILED(result)) return result;
-        auto* output = static_cast<DEVMODEW*>(CoTaskMemAlloc(devmode.size()));
-        if (output == nullptr) return E_OUTOFMEMORY;
-        std::memcpy(output, devmode.data(), devmode.size());
-        *pcbDevmodeOut = static_cast<ULONG>(devmode.size());
-        *ppDevmodeOut = output;
-        return S_OK;
-      });
+  return Journaled<HRESULT>("IPrintTicketProvider::ConvertPrintTicketToDevMode",
+                            {AsNumber(pPrintTicket), AsNumber(cbDevmodeIn), AsNumber(pDevmodeIn),
+                             AsNumber(pcbDevmodeOut), AsNumber(ppDevmodeOut)},
+                            [&]() -> HRESULT {
+                              if (pcbDevmodeOut == nullptr || ppDevmodeOut == nullptr) return E_POINTER;
+                              if (m_tickets == nullptr) return E_FAIL;
+                              std::vector<BYTE> devmode;
+                              if (pDevmodeIn != nullptr && cbDevmodeIn >= sizeof(DEVMODEW)) {
+                                devmode.assign(reinterpret_cast<const BYTE*>(pDevmodeIn),
+                                               reinterpret_cast<const BYTE*>(pDevmodeIn) + cbDevmodeIn);
+                              }
+                              const HRESULT result = m_tickets->PrintTicketToDevmode(pPrintTicket, devmode);
+                              if (FAILED(result)) return result;
+                              auto* output = static_cast<DEVMODEW*>(CoTaskMemAlloc(devmode.size()));
+                              if (output == nullptr) return E_OUTOFMEMORY;
+                              std::memcpy(output, devmode.data(), devmode.size());
+                              *pcbDevmodeOut = static_cast<ULONG>(devmode.size());
+                              *ppDevmodeOut = output;
+                              return S_OK;
+                            });
 }
 
 HRESULT CoreTicketProvider::ConvertDevModeToPrintTicket(ULONG cbDevmode, PDEVMODEW pDevmode,
                                                         IXMLDOMDocument2* pPrintTicket) {
-  return Journaled<HRESULT>(
-      "IPrintTicketProvider::ConvertDevModeToPrintTicket",
-      {AsNumber(cbDevmode), AsNumber(pDevmode), AsNumber(pPrintTicket)}, [&]() -> HRESULT {
-        if (m_tickets == nullptr) return E_FAIL;
-        if (pDevmode == nullptr || cbDevmode < sizeof(DEVMODEW)) return E_INVALIDARG;
-        const std::vector<BYTE> devmode(reinterpret_cast<const BYTE*>(pDevmode),
-                                        reinterpret_cast<const BYTE*>(pDevmode) + cbDevmode);
-        return m_tickets->DevmodeToPrintTicket(devmode, pPrintTicket);
-      });
+  return Journaled<HRESULT>("IPrintTicketProvider::ConvertDevModeToPrintTicket",
+                            {AsNumber(cbDevmode), AsNumber(pDevmode), AsNumber(pPrintTicket)}, [&]() -> HRESULT {
+                              if (m_tickets == nullptr) return E_FAIL;
+                              if (pDevmode == nullptr || cbDevmode < sizeof(DEVMODEW)) return E_INVALIDARG;
+                              const std::vector<BYTE> devmode(reinterpret_cast<const BYTE*>(pDevmode),
+                                                              reinterpret_cast<const BYTE*>(pDevmode) + cbDevmode);
+                              return m_tickets->DevmodeToPrintTicket(devmode, pPrintTicket);
+                            });
 }
 
 HRESULT CoreTicketProvider::GetPrintCapabilities(IXMLDOMDocument2* pPrintTicket, IXMLDOMDocument2** ppCapabilities) {

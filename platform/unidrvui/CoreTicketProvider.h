@@ -10,7 +10,7 @@
 namespace standin {
 class UnidrvUI;
 class UnidrvTicketProvider;
-}
+}  // namespace standin
 
 namespace standin::unidrvui {
 

@@ -143,25 +143,25 @@ BOOL QueryPrintEx(PDEVQUERYPRINT_INFO pDQPInfo) {
 }
 
 INT DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut) {
-  return Journaled<INT>(
-      "DrvDocumentEvent",
-      {AsNumber(hPrinter), AsNumber(hdc), AsNumber(iEsc), AsNumber(cbIn), AsNumber(pvIn), AsNumber(cbOut),
-       AsNumber(pvOut)},
-      [&]() -> INT {
-        std::unique_ptr<UnidrvUI> host = OpenHost(standin::PrinterNameOfHandle(hPrinter).c_str());
-        if (host == nullptr) return DOCUMENTEVENT_FAILURE;
-        INT result = DOCUMENTEVENT_UNSUPPORTED;
-        for (const UnidrvUI::Plugin& plugin : host->Plugins()) {
-          INT answer = DOCUMENTEVENT_UNSUPPORTED;
-          const HRESULT status = plugin.ui->DocumentEvent(hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut, &answer);
-          // A plug-in that failed the event fails it for the device context; one that does not
-          // handle document events leaves it to the others.
-          if (answer == DOCUMENTEVENT_FAILURE) return DOCUMENTEVENT_FAILURE;
-          if (FAILED(status)) continue;
-          if (answer == DOCUMENTEVENT_SUCCESS) result = DOCUMENTEVENT_SUCCESS;
-        }
-        return result;
-      });
+  return Journaled<INT>("DrvDocumentEvent",
+                        {AsNumber(hPrinter), AsNumber(hdc), AsNumber(iEsc), AsNumber(cbIn), AsNumber(pvIn),
+                         AsNumber(cbOut), AsNumber(pvOut)},
+                        [&]() -> INT {
+                          std::unique_ptr<UnidrvUI> host = OpenHost(standin::PrinterNameOfHandle(hPrinter).c_str());
+                          if (host == nullptr) return DOCUMENTEVENT_FAILURE;
+                          INT result = DOCUMENTEVENT_UNSUPPORTED;
+                          for (const UnidrvUI::Plugin& plugin : host->Plugins()) {
+                            INT answer = DOCUMENTEVENT_UNSUPPORTED;
+                            const HRESULT status =
+                                plugin.ui->DocumentEvent(hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut, &answer);
+                            // A plug-in that failed the event fails it for the device context; one that does not
+                            // handle document events leaves it to the others.
+                            if (answer == DOCUMENTEVENT_FAILURE) return DOCUMENTEVENT_FAILURE;
+                            if (FAILED(status)) continue;
+                            if (answer == DOCUMENTEVENT_SUCCESS) result = DOCUMENTEVENT_SUCCESS;
+                          }
+                          return result;
+                        });
 }
 
 BOOL DriverEvent(DWORD dwDriverEvent, DWORD dwLevel, LPBYTE pDriverInfo, LPARAM lParam) {

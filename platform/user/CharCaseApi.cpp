@@ -8,7 +8,8 @@ extern "C" {
 
 LPWSTR WINAPI CharUpperW(LPWSTR text) {
   if (IS_INTRESOURCE(text)) {
-    return reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(CharCase::Upper(static_cast<WCHAR>(reinterpret_cast<ULONG_PTR>(text)))));
+    return reinterpret_cast<LPWSTR>(
+        static_cast<ULONG_PTR>(CharCase::Upper(static_cast<WCHAR>(reinterpret_cast<ULONG_PTR>(text)))));
   }
   for (WCHAR* p = text; *p; ++p) *p = CharCase::Upper(*p);
   return text;
@@ -16,7 +17,8 @@ LPWSTR WINAPI CharUpperW(LPWSTR text) {
 
 LPWSTR WINAPI CharLowerW(LPWSTR text) {
   if (IS_INTRESOURCE(text)) {
-    return reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(CharCase::Lower(static_cast<WCHAR>(reinterpret_cast<ULONG_PTR>(text)))));
+    return reinterpret_cast<LPWSTR>(
+        static_cast<ULONG_PTR>(CharCase::Lower(static_cast<WCHAR>(reinterpret_cast<ULONG_PTR>(text)))));
   }
   for (WCHAR* p = text; *p; ++p) *p = CharCase::Lower(*p);
   return text;

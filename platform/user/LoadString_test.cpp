@@ -30,8 +30,8 @@ TEST_F(LoadStringTest, LoadStringCutsAndTerminates) {
     int result;
     std::u16string text;
   } cases[] = {
-      {15, 8, 7, u"Fifteen"}, {15, 4, 3, u"Fif"}, {16, 8, 7, u"Sixteen"},
-      {2, 8, 0, u""},  // an empty entry of an existing block
+      {15, 8, 7, u"Fifteen"}, {15, 4, 3, u"Fif"},
+      {16, 8, 7, u"Sixteen"}, {2, 8, 0, u""},  // an empty entry of an existing block
       {5000, 8, 0, u""},
   };
   for (const Case& c : cases) {

@@ -183,8 +183,7 @@ BOOL WINAPI VerQueryValueW(LPCVOID pBlock, LPCWSTR lpSubBlock, LPVOID* lplpBuffe
   // Callers read a text up to its terminator: a text without one within its length, or a value of
   // the string tables that is no text, is damaged.
   const bool text = node.type == kTextNode;
-  if ((underStrings && !text) ||
-      (text && WordAt(base + node.valueStart + node.valueBytes - sizeof(WCHAR)) != 0)) {
+  if ((underStrings && !text) || (text && WordAt(base + node.valueStart + node.valueBytes - sizeof(WCHAR)) != 0)) {
     SetLastError(ERROR_INVALID_DATA);
     return FALSE;
   }

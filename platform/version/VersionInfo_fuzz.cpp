@@ -65,12 +65,13 @@ void ReadAndQuery(DWORD length) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  return standin::testing::UseTemporaryRootForProcess() ? 0 : 1;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return standin::testing::UseTemporaryRootForProcess() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const bool wholeFile = size >= 4 && std::memcmp(data, "\x7f" "ELF", 4) == 0;
+  const bool wholeFile = size >= 4 && std::memcmp(data,
+                                                  "\x7f"
+                                                  "ELF",
+                                                  4) == 0;
   const std::vector<BYTE> module =
       wholeFile ? std::vector<BYTE>(data, data + size) : versiontest::ModuleWithVersionResource({data, data + size});
   if (!standin::testing::WritePlatformFile(kModule, module.data(), module.size())) abort();

@@ -43,8 +43,8 @@ TEST(VersionInfoTest, FixedInfoTranslationsAndTexts) {
   EXPECT_EQ(fixed->dwProductVersionMS, (61u << 16) | 172u);
 
   WORD* translations = nullptr;
-  ASSERT_TRUE(VerQueryValueW(block.data(), u"\\VarFileInfo\\Translation", reinterpret_cast<LPVOID*>(&translations),
-                             &length));
+  ASSERT_TRUE(
+      VerQueryValueW(block.data(), u"\\VarFileInfo\\Translation", reinterpret_cast<LPVOID*>(&translations), &length));
   ASSERT_EQ(length, 8u);
   EXPECT_EQ(std::vector<WORD>(translations, translations + 4), (std::vector<WORD>{1033, 1252, 1031, 1200}));
 
@@ -128,9 +128,9 @@ TEST(VersionInfoTest, AShortBufferCutsTheBlock) {
 // The string tables hand out texts only, each ending in its terminator within its length.
 TEST(VersionInfoTest, StringTableValuesAreTerminatedTexts) {
   std::vector<BYTE> values;
-  for (const std::vector<BYTE>& value : {VersionNode(u"Open", 1, 2, {'A', 0, 'B', 0}),
-                                         VersionNode(u"Binary", 0, 4, {'A', 0, 'B', 0}),
-                                         VersionNode(u"Closed", 1, 2, TextValue(u"A"))}) {
+  for (const std::vector<BYTE>& value :
+       {VersionNode(u"Open", 1, 2, {'A', 0, 'B', 0}), VersionNode(u"Binary", 0, 4, {'A', 0, 'B', 0}),
+        VersionNode(u"Closed", 1, 2, TextValue(u"A"))}) {
     values.insert(values.end(), value.begin(), value.end());
   }
   const std::vector<BYTE> strings =

@@ -40,8 +40,8 @@ std::string DriverPackage::Folder() {
 }
 
 std::vector<std::u16string> DriverPackage::DependentFiles() {
-  return {IniFile,       u"QXIHL41.CAB", u"QXI41LX.CAB", u"QXSTRINGS.DLL", u"ocellink.dll",
-          u"ocelui.dll", u"ocelview.dll", u"ocelres.dll",   kRenderPlugin, kCoreDriverUI};
+  return {IniFile,       u"QXIHL41.CAB",  u"QXI41LX.CAB", u"QXSTRINGS.DLL", u"ocellink.dll",
+          u"ocelui.dll", u"ocelview.dll", u"ocelres.dll", kRenderPlugin,    kCoreDriverUI};
 }
 
 bool DriverPackage::IsInstalled() {
@@ -55,7 +55,8 @@ bool DriverPackage::IsInstalled() {
 
 DWORD DriverPackage::Install(const std::string& folder) {
   const std::u16string driverFile = HostFileExists(folder, kCoreDriver) ? kCoreDriver : kRenderPlugin;
-  const std::u16string driverPath = standin::WindowsPath(folder + "/" + std::string(driverFile.begin(), driverFile.end()));
+  const std::u16string driverPath =
+      standin::WindowsPath(folder + "/" + std::string(driverFile.begin(), driverFile.end()));
   std::u16string dependents;
   for (const std::u16string& file : DependentFiles()) {
     if (file == driverFile) continue;
@@ -73,5 +74,5 @@ DWORD DriverPackage::Install(const std::string& folder) {
   info.pDependentFiles = dependents.data();
   info.pDefaultDataType = const_cast<LPWSTR>(u"RAW");
   return AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&info), APD_COPY_NEW_FILES) ? ERROR_SUCCESS
-                                                                                                : GetLastError();
+                                                                                             : GetLastError();
 }

@@ -97,8 +97,8 @@ DWORD PrinterSetup::AddPrinter(const std::u16string& printerName, const std::u16
   info.pPrintProcessor = const_cast<LPWSTR>(u"winprint");
   info.pDatatype = const_cast<LPWSTR>(u"RAW");
   info.Attributes = PRINTER_ATTRIBUTE_QUEUED | PRINTER_ATTRIBUTE_LOCAL;
-  HANDLE printer = AddPrinterW(server.empty() ? nullptr : const_cast<LPWSTR>(server.c_str()), 2,
-                               reinterpret_cast<BYTE*>(&info));
+  HANDLE printer =
+      AddPrinterW(server.empty() ? nullptr : const_cast<LPWSTR>(server.c_str()), 2, reinterpret_cast<BYTE*>(&info));
   if (!printer) return GetLastError();
   // The core driver's part of a new printer: the forms of the printer's own papers, so that the
   // driver's paper ids are the same for every program.

@@ -89,8 +89,8 @@ TEST_F(Lx44DataFileTest, EveryOptionTextIsInTheProductsStrings) {
     std::smatch match;
     if (inEnglish && std::regex_search(line, match, entry)) english.insert(std::stoi(match[1]));
   }
-  for (int id : Column("SELECT StringID FROM CAP_OPTIONS_INFO WHERE FeatureID IN (4116, 4117) AND StringID <> 0",
-                       "StringID")) {
+  for (int id :
+       Column("SELECT StringID FROM CAP_OPTIONS_INFO WHERE FeatureID IN (4116, 4117) AND StringID <> 0", "StringID")) {
     EXPECT_EQ(english.count(id), 1u) << id;
   }
 }
@@ -105,7 +105,8 @@ TEST_F(Lx44DataFileTest, DefaultDevmodesAreCompleteAndValid) {
   for (const Region& region : regions) {
     SCOPED_TRACE(region.privateColumn);
     DatabaseStatement statement;
-    const std::string sql = std::string("SELECT ") + region.publicColumn + ", " + region.privateColumn + " from DEVMODES";
+    const std::string sql =
+        std::string("SELECT ") + region.publicColumn + ", " + region.privateColumn + " from DEVMODES";
     m_database->prepareStatement(sql.c_str(), statement);
     ASSERT_EQ(statement.Step(), SQLITE_ROW);
     DEVMODEW publicPart = {};

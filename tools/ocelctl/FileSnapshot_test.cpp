@@ -28,8 +28,8 @@ class FileSnapshotTest : public standin::testing::FreshSystemRootTest {
 
 TEST_F(FileSnapshotTest, PutsBackTheBytesOrTheAbsenceByRestoreOrAtTheEndOfItsScope) {
   const std::string awkward("LanguageID=1031\r\nlogs_debug=0,0,1\n\xff\x00tail", 40);
-  for (const std::optional<std::string>& before : {std::optional<std::string>(), std::optional<std::string>(""),
-                                                   std::optional<std::string>(awkward)}) {
+  for (const std::optional<std::string>& before :
+       {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>(awkward)}) {
     fs::remove_all(Root() + "/ZLOG");
     if (before) Write(*before);
     {

@@ -63,7 +63,8 @@ const InkCase kInkCases[] = {
      "\x00\x01\x01\x02"s,
      {{0x404040, RECTL{11, 20, 13, 22}}, {0x212121, RECTL{13, 20, 14, 22}}}},
     // Direct by pixel, 24 bits: red, green, blue.
-    {"DirectPixels", Esc("*v6W") + "\x00\x03\x00\x08\x08\x08"s,
+    {"DirectPixels",
+     Esc("*v6W") + "\x00\x03\x00\x08\x08\x08"s,
      "\xFF\xFF\xFF\xFF\x00\x00\xFF\x00\x00\x00\x00\xFF"s,
      {{0xFF0000, RECTL{11, 20, 13, 22}}, {0x0000FF, RECTL{13, 20, 14, 22}}}},
 };

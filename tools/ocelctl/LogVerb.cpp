@@ -34,7 +34,8 @@ std::string LogFile(const char16_t* name) { return standin::HostPath(std::u16str
 std::string Utf16LeToUtf8(const std::string& bytes) {
   std::u16string wide(bytes.size() / 2, u'\0');
   for (size_t i = 0; i < wide.size(); ++i)
-    wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                    (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
   return WideToUtf8(wide);
 }
 
@@ -78,7 +79,8 @@ int LogVerb::Enable(const Arguments& args, const CommandReport& report, std::ost
   const std::string target = args.Value("--target").value_or("file");
   const std::vector<std::string> categories = args.Values("--category");
   if (MaskFor(level, {}) < 0)
-    return report.UsageError(CommandReport::BadValue("--level", level, "0-5, exception, error, warning, general or verbose"));
+    return report.UsageError(
+        CommandReport::BadValue("--level", level, "0-5, exception, error, warning, general or verbose"));
   for (const std::string& category : categories) {
     if (MaskFor(level, {category}) < 0)
       return report.UsageError(CommandReport::BadValue(

@@ -154,7 +154,8 @@ std::optional<standin::HostIoInput> MediaVerb::ParseInput(const std::string& tex
     const std::string key = text.substr(start, equals - start);
     // A name takes the rest of the text, commas included.
     const size_t comma = key == "name" ? std::string::npos : text.find(',', equals + 1);
-    const std::string value = text.substr(equals + 1, comma == std::string::npos ? std::string::npos : comma - equals - 1);
+    const std::string value =
+        text.substr(equals + 1, comma == std::string::npos ? std::string::npos : comma - equals - 1);
     start = comma == std::string::npos ? text.size() : comma + 1;
     long long number = 0;
     bool understood = true;
@@ -243,7 +244,8 @@ int MediaVerb::Set(const Arguments& args, const CommandReport& report, std::ostr
 int MediaVerb::Show(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string& printerName = args.Operand(0);
   const std::string unitName = args.Value("--unit").value_or("in");
-  if (unitName != "in" && unitName != "mm") return report.UsageError(CommandReport::BadValue("--unit", unitName, "in or mm"));
+  if (unitName != "in" && unitName != "mm")
+    return report.UsageError(CommandReport::BadValue("--unit", unitName, "in or mm"));
   const DWORD unit = unitName == "in" ? CHstIOWrapper::UnitInches : 0;
   std::string problem;
   auto service = OpenPrinterService(printerName, problem);
@@ -255,9 +257,9 @@ int MediaVerb::Show(const Arguments& args, const CommandReport& report, std::ost
     wrapper.InitBidi();
     out << "printer: " << printerName << "\n";
     out << "media: "
-        << (!wrapper.IsBidiEnabled()  ? "from the data file (bidirectional queries are off)"
-            : wrapper.IsUpdated()     ? "from the printer"
-                                      : "from the data file (the printer did not answer or was not asked)")
+        << (!wrapper.IsBidiEnabled() ? "from the data file (bidirectional queries are off)"
+            : wrapper.IsUpdated()    ? "from the printer"
+                                     : "from the data file (the printer did not answer or was not asked)")
         << "\n";
     for (DWORD index = 0; index < wrapper.MediaCount(); ++index) {
       std::u16string text;

@@ -11,7 +11,9 @@
 class MediaVerb : public Verb {
  public:
   std::string Name() const override { return "media"; }
-  std::string Summary() const override { return "set the media loaded in a printer, show them as the driver reads them"; }
+  std::string Summary() const override {
+    return "set the media loaded in a printer, show them as the driver reads them";
+  }
   std::string Usage() const override;
 
   // One --input text ("kind=roll,index=1,width=36in,id=6,name=Photo Gloss"); nullopt when it is

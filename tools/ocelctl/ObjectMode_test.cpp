@@ -142,9 +142,10 @@ TEST_F(ObjectModeTest, PrintTakesTheModeFromTheCommandLine) {
   EXPECT_FALSE(Has(raster, "FP0")) << "raster";
   const Outcome wrong = RunVerb<PrintVerb>({job, "--printer", "LX44", "--mode", "bitmap"});
   EXPECT_EQ(kExitFailure, wrong.code);
-  EXPECT_EQ("ocelctl print: unknown option \"bitmap\" of Print mode; the options are \"Banded raster\" or "
-            "\"Vector with raster\"\n",
-            wrong.err);
+  EXPECT_EQ(
+      "ocelctl print: unknown option \"bitmap\" of Print mode; the options are \"Banded raster\" or "
+      "\"Vector with raster\"\n",
+      wrong.err);
 }
 
 // The share of a QX-GL/2 stream's bytes sent in the vector language and in the raster language.

@@ -102,7 +102,8 @@ class PreferencesModel {
       FeatureEntry feature{featureId, label, {}};
       for (DWORD position = 0; position < Snapshot()->GetOptionCount(featureId); ++position) {
         DWORD optionId = 0;
-        if (Snapshot()->GetOptionInfo(position, featureId, &optionId, nullptr, nullptr, nullptr, nullptr) != 0) continue;
+        if (Snapshot()->GetOptionInfo(position, featureId, &optionId, nullptr, nullptr, nullptr, nullptr) != 0)
+          continue;
         _ZORU_OPTION record{};
         if (Snapshot()->GetOptionInfo(featureId, optionId, &record) != ZORU_SUCCESS) continue;
         if (optionId == TARNU_PAPERSIZE_SUPPORT_OPTION || optionId == TARNU_MEDIATYPE_SUPPORT_OPTION) continue;
@@ -122,11 +123,11 @@ class PreferencesModel {
     WCHAR label[MAX_PATH] = {};
     if (LoadLocalizedText(info.pUIInfo->dwStringID, label, u"OptionsVerb") && label[0] != 0) return WideToUtf8(label);
     if (info.pPrintTicketInfo == nullptr) return std::string();
-    const std::u16string schemaName(info.pPrintTicketInfo->wchDisplayName,
-                                    std::char_traits<char16_t>::length(info.pPrintTicketInfo->wchDisplayName) <
-                                            ZORU_TEXT_CHARS
-                                        ? std::char_traits<char16_t>::length(info.pPrintTicketInfo->wchDisplayName)
-                                        : ZORU_TEXT_CHARS - 1);
+    const std::u16string schemaName(
+        info.pPrintTicketInfo->wchDisplayName,
+        std::char_traits<char16_t>::length(info.pPrintTicketInfo->wchDisplayName) < ZORU_TEXT_CHARS
+            ? std::char_traits<char16_t>::length(info.pPrintTicketInfo->wchDisplayName)
+            : ZORU_TEXT_CHARS - 1);
     return schemaName.empty() || schemaName == u"0" ? std::string() : WideToUtf8(schemaName);
   }
 
@@ -301,16 +302,16 @@ ChoiceOutcome ApplyChoices(PreferencesModel& model, const std::vector<FeatureEnt
     if (current == option->id) {
       outcome.kept.push_back(chosen);
     } else if (std::find(refused.begin(), refused.end(), feature) != refused.end()) {
-      outcome.notKept.push_back(chosen + " was refused: it is not available with the other settings; " +
-                                feature->name + " stays " + OptionName(*feature, current));
+      outcome.notKept.push_back(chosen + " was refused: it is not available with the other settings; " + feature->name +
+                                " stays " + OptionName(*feature, current));
     } else {
       outcome.notKept.push_back(chosen + " was not kept; the driver's constraints chose " +
                                 OptionName(*feature, current));
     }
   }
   for (const FeatureEntry& feature : features) {
-    const bool chosen = std::any_of(resolved.begin(), resolved.end(),
-                                    [&](const auto& entry) { return entry.first->id == feature.id; });
+    const bool chosen =
+        std::any_of(resolved.begin(), resolved.end(), [&](const auto& entry) { return entry.first->id == feature.id; });
     const DWORD current = model.Current(feature.id);
     if (chosen || before.at(feature.id) == current) continue;
     outcome.changed.push_back(feature.name + ": " + OptionName(feature, current) +
@@ -404,7 +405,8 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
   Resolved resolved;
   for (const auto& [featureId, optionName] : choices) {
     const DWORD wanted = featureId;  // clang 14, of the fuzzing build, captures no structured binding
-    auto feature = std::find_if(features.begin(), features.end(), [&](const FeatureEntry& f) { return f.id == wanted; });
+    auto feature =
+        std::find_if(features.begin(), features.end(), [&](const FeatureEntry& f) { return f.id == wanted; });
     if (feature == features.end()) return "the printer has no feature " + std::to_string(featureId);
     const OptionEntry* option = FindOption(*feature, optionName);
     if (option == nullptr) return UnknownOption(*feature, optionName);

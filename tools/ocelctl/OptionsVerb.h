@@ -32,8 +32,9 @@ class OptionsVerb : public Verb {
   // preferences do not change. Empty when it was made, else the problem (a copy count above the
   // printer's most is one); notKept tells the choices the constraints changed or refused, changed
   // (when given) the other features they changed, as "options --set" reports both.
-  static std::string JobDevmode(const std::string& printerName, const std::vector<std::pair<DWORD, std::string>>& choices,
-                                std::vector<BYTE>& devmode, std::vector<std::string>& notKept, long long copies = 0,
+  static std::string JobDevmode(const std::string& printerName,
+                                const std::vector<std::pair<DWORD, std::string>>& choices, std::vector<BYTE>& devmode,
+                                std::vector<std::string>& notKept, long long copies = 0,
                                 std::vector<std::string>* changed = nullptr);
 
   // The user's stored preferences of the printer when they are a whole devmode of the driver's

@@ -35,8 +35,9 @@ TEST_F(OptionsVerbTest, ChoicesAreKeptAsThePrintingPreferencesAndListedAsCurrent
   const Outcome set = RunVerb<OptionsVerb>(
       {"LX44", "--set", "PAPER SIZE=ansi c", "--set", "media type=Photo Gloss", "--set", "Orientation=landscape"});
   ASSERT_EQ(set.code, kExitOk) << set.err;
-  EXPECT_EQ(set.out, "Paper size: ANSI C\nMedia type: Photo Gloss\nOrientation: Landscape\n"
-                     "printing preferences of LX44 stored\n");
+  EXPECT_EQ(set.out,
+            "Paper size: ANSI C\nMedia type: Photo Gloss\nOrientation: Landscape\n"
+            "printing preferences of LX44 stored\n");
 
   const Outcome after = RunVerb<OptionsVerb>({"LX44"});
   EXPECT_TRUE(Has(after.out, "  * ANSI C\n")) << after.out;
@@ -74,13 +75,15 @@ TEST_F(OptionsVerbTest, UnknownNamesAreErrorsThatListTheValidOnes) {
 
 TEST_F(OptionsVerbTest, ConstraintsThatChangeOrRefuseAChoiceAreReportedAndTheResultIsStored) {
   // Best quality selects the highest quality level; maximum detail is not available on plain paper.
-  const Outcome set = RunVerb<OptionsVerb>({"LX44", "--set", "print quality=best", "--set",
-                                            "Print quality=MAXIMUM DETAIL"});
+  const Outcome set =
+      RunVerb<OptionsVerb>({"LX44", "--set", "print quality=best", "--set", "Print quality=MAXIMUM DETAIL"});
   EXPECT_EQ(set.code, kExitFailure);
-  EXPECT_EQ(set.err, "ocelctl options: Print quality: Maximum detail was refused: it is not available with the "
-                     "other settings; Print quality stays Best\n");
-  EXPECT_EQ(set.out, "Print quality: Best\nPrint quality level: Maximum (chosen by the driver's constraints, was Standard)\n"
-                     "printing preferences of LX44 stored\n");
+  EXPECT_EQ(set.err,
+            "ocelctl options: Print quality: Maximum detail was refused: it is not available with the "
+            "other settings; Print quality stays Best\n");
+  EXPECT_EQ(set.out,
+            "Print quality: Best\nPrint quality level: Maximum (chosen by the driver's constraints, was Standard)\n"
+            "printing preferences of LX44 stored\n");
 
   const Outcome after = RunVerb<OptionsVerb>({"LX44"});
   EXPECT_TRUE(Has(after.out, "  * Best\n")) << after.out;
@@ -88,8 +91,8 @@ TEST_F(OptionsVerbTest, ConstraintsThatChangeOrRefuseAChoiceAreReportedAndTheRes
   EXPECT_TRUE(Has(after.out, "  * Maximum\n")) << after.out;
 
   // On photo paper the same choice is kept.
-  const Outcome photo = RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Photo Gloss", "--set",
-                                              "Print quality=Maximum detail"});
+  const Outcome photo =
+      RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Photo Gloss", "--set", "Print quality=Maximum detail"});
   EXPECT_EQ(photo.code, kExitOk) << photo.err;
   EXPECT_TRUE(Has(photo.out, "Print quality: Maximum detail\n")) << photo.out;
 }
@@ -106,8 +109,9 @@ TEST_F(OptionsVerbTest, TheListingAndTheChoicesAreWhatTheKeptSettingsGiveBack) {
 
   const Outcome order = RunVerb<OptionsVerb>({"LX44", "--set", "Page order=First page on top"});
   EXPECT_EQ(order.code, kExitFailure);
-  EXPECT_EQ(order.err, "ocelctl options: Page order: First page on top was not kept; the driver's constraints chose "
-                       "Last page on top\n");
+  EXPECT_EQ(order.err,
+            "ocelctl options: Page order: First page on top was not kept; the driver's constraints chose "
+            "Last page on top\n");
   const Outcome collated =
       RunVerb<OptionsVerb>({"LX44", "--set", "Page order=First page on top", "--set", "Collate=Collated"});
   EXPECT_EQ(collated.code, kExitOk) << collated.err;
@@ -115,7 +119,8 @@ TEST_F(OptionsVerbTest, TheListingAndTheChoicesAreWhatTheKeptSettingsGiveBack) {
 }
 
 TEST(OptionsChoiceTest, AChoiceIsSplitAtItsFirstEqualsSign) {
-  EXPECT_EQ(OptionsVerb::ParseChoice("a=b=c"), std::make_optional(std::make_pair(std::string("a"), std::string("b=c"))));
+  EXPECT_EQ(OptionsVerb::ParseChoice("a=b=c"),
+            std::make_optional(std::make_pair(std::string("a"), std::string("b=c"))));
   for (const char* bad : {"a", "=b", "a=", ""}) EXPECT_FALSE(OptionsVerb::ParseChoice(bad).has_value()) << bad;
 }
 

@@ -87,7 +87,8 @@ bool IsUsbPortName(const std::string& text) {
 
 // WSD-<device GUID>.<four hex digits>, the only form the driver knows as a WSD port.
 bool IsWsdPortName(const std::string& text) {
-  static const std::regex kWsd("WSD-[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\.[0-9A-Fa-f]{4}");
+  static const std::regex kWsd(
+      "WSD-[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\.[0-9A-Fa-f]{4}");
   return std::regex_match(text, kWsd);
 }
 
@@ -124,11 +125,11 @@ std::optional<PortChoice> PortChoice::From(const std::optional<std::string>& por
   std::optional<PortChoice> choice;
   std::string tcpAddress;  // the address a TCP/IP port reaches
   if (const auto existing = FindExistingPort(text)) {
-    const Kind kind = existing->tcp                      ? Kind::Tcp
+    const Kind kind = existing->tcp                        ? Kind::Tcp
                       : StartsWith(existing->name, "WSD-") ? Kind::Wsd
-                      : IsUsbPortName(existing->name) ? Kind::Usb
-                      : IsFilePath(existing->name)    ? Kind::File
-                                                      : Kind::Local;
+                      : IsUsbPortName(existing->name)      ? Kind::Usb
+                      : IsFilePath(existing->name)         ? Kind::File
+                                                           : Kind::Local;
     choice = PortChoice(kind, existing->name);
     if (kind == Kind::Tcp) tcpAddress = TcpPortAddress(existing->name);
   } else if (StartsWith(text, "WSD-")) {

@@ -32,7 +32,7 @@ struct Expected {
   std::u16string mediaType;  // the media type's reported number, as text
   DWORD printQuality;        // the print-quality value of the print mode
   BOOL maxDetail;
-  DWORD colorMode;           // the colour option: 1 colour, 3 greyscale, 4 black and white
+  DWORD colorMode;                  // the colour option: 1 colour, 3 greyscale, 4 black and white
   const char* paperLengthAndWidth;  // decipoints
   const char* mediaId;
   const char* maxDetailSwitch;
@@ -50,10 +50,11 @@ struct Case {
 std::string ExpectedHeader(const Expected& expected) {
   return std::string("@PJL JOB\r\n@PJL SET RESOLUTION = 600\r\n") + expected.paperLengthAndWidth +
          "@PJL SET TOPMARGIN = 426\r\n@PJL SET LEFTMARGIN = 426\r\n@PJL SET RIGHTMARGIN = 426\r\n"
-         "@PJL SET BOTTOMMARGIN = 426\r\n@PJL SET MEDIAID = \"" + expected.mediaId + "\"\r\n@PJL SET MAXDETAIL = " +
-         expected.maxDetailSwitch +
+         "@PJL SET BOTTOMMARGIN = 426\r\n@PJL SET MEDIAID = \"" +
+         expected.mediaId + "\"\r\n@PJL SET MAXDETAIL = " + expected.maxDetailSwitch +
          "\r\n@PJL SET EXTRAPASSES = OFF\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
-         "@PJL SET RENDERMODE = " + expected.renderMode + "\r\n@PJL SET GLVERSION = 2.3\r\n";
+         "@PJL SET RENDERMODE = " +
+         expected.renderMode + "\r\n@PJL SET GLVERSION = 2.3\r\n";
 }
 
 class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest {
@@ -95,22 +96,24 @@ TEST_F(PreferencesReachTheJobTest, ChosenPaperMediaQualityAndColourReachTheRecor
   const Case cases[] = {
       {"defaults",
        {},
-       {215900, 279400, u"0", 2, FALSE, 1, "@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n", "0", "OFF", "COLOR"}},
+       {215900, 279400, u"0", 2, FALSE, 1, "@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n", "0", "OFF",
+        "COLOR"}},
       {"ANSI C, photo gloss, best, greyscale",
        {"Paper size=ANSI C", "Media type=Photo Gloss", "Print quality=Best", "Color=Grayscale"},
        {431800, 558800, u"6", 4, FALSE, 3, "@PJL SET PAPERLENGTH = 15842\r\n@PJL SET PAPERWIDTH = 12242\r\n", "6",
         "OFF", "GRAYSCALE"}},
       {"A4, photo gloss, maximum detail, colour",
        {"Paper size=A4", "Media type=Photo Gloss", "Print quality=Maximum detail", "Color=Color"},
-       {210000, 297000, u"6", 5, TRUE, 1, "@PJL SET PAPERLENGTH = 8421\r\n@PJL SET PAPERWIDTH = 5954\r\n", "6", "ON", "COLOR"}},
+       {210000, 297000, u"6", 5, TRUE, 1, "@PJL SET PAPERLENGTH = 8421\r\n@PJL SET PAPERWIDTH = 5954\r\n", "6", "ON",
+        "COLOR"}},
       {"letter, heavyweight coated, fast, colour",
        {"Paper size=Letter", "Media type=Heavyweight Coated Paper", "Print quality=Fast"},
-       {215900, 279400, u"4", 1, FALSE, 1, "@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n", "4",
-        "OFF", "COLOR"}},
+       {215900, 279400, u"4", 1, FALSE, 1, "@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n", "4", "OFF",
+        "COLOR"}},
       {"letter, heavyweight coated, fast, black and white",
        {"Color=Black and white"},
-       {215900, 279400, u"4", 1, FALSE, 4, "@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n", "4",
-        "OFF", "BLACKANDWHITE"}},
+       {215900, 279400, u"4", 1, FALSE, 4, "@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n", "4", "OFF",
+        "BLACKANDWHITE"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);

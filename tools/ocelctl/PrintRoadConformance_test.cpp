@@ -64,22 +64,22 @@ constexpr double In(double inches) { return inches * kMicronsPerInch; }
 constexpr double Mm(double millimetres) { return millimetres * 1000; }
 
 constexpr Paper kPapers[] = {
-    {"Letter", In(8.5), In(11)},       {"Legal", In(8.5), In(14)},         {"A4", Mm(210), Mm(297)},
-    {"Tabloid", In(11), In(17)},       {"ANSI C", In(17), In(22)},         {"ANSI D", In(22), In(34)},
-    {"ANSI E", In(34), In(44)},        {"ANSI F", In(28), In(40)},         {"Arch A", In(9), In(12)},
-    {"Arch B", In(12), In(18)},        {"Arch C", In(18), In(24)},         {"Arch D", In(24), In(36)},
-    {"Arch E", In(36), In(48)},        {"Arch E1", In(30), In(42)},        {"Arch E2", In(26), In(38)},
-    {"Arch E3", In(27), In(39)},       {"A3", Mm(297), Mm(420)},           {"A2", Mm(420), Mm(594)},
-    {"A1", Mm(594), Mm(841)},          {"A0", Mm(841), Mm(1189)},          {"B4 (ISO)", Mm(250), Mm(353)},
-    {"B3 (ISO)", Mm(353), Mm(500)},    {"B2 (ISO)", Mm(500), Mm(707)},     {"B1 (ISO)", Mm(707), Mm(1000)},
-    {"B0 (ISO)", Mm(1000), Mm(1414)},  {"B4 (JIS)", Mm(257), Mm(364)},     {"B3 (JIS)", Mm(364), Mm(515)},
-    {"B2 (JIS)", Mm(515), Mm(728)},    {"B1 (JIS)", Mm(728), Mm(1030)},    {"B0 (JIS)", Mm(1030), Mm(1456)},
-    {"10 x 12 in", In(10), In(12)},    {"10 x 15 in", In(10), In(15)},     {"11 x 14 in", In(11), In(14)},
-    {"12 x 16 in", In(12), In(16)},    {"14 x 17 in", In(14), In(17)},     {"14 x 18 in", In(14), In(18)},
-    {"16 x 20 in", In(16), In(20)},    {"18 x 22 in", In(18), In(22)},     {"20 x 24 in", In(20), In(24)},
-    {"22 x 28 in", In(22), In(28)},    {"24 x 30 in", In(24), In(30)},     {"30 x 40 cm", Mm(300), Mm(400)},
-    {"30 x 45 cm", Mm(300), Mm(450)},  {"40 x 60 cm", Mm(400), Mm(600)},   {"60 x 90 cm", Mm(600), Mm(900)},
-    {"50 x 76 cm", Mm(500), Mm(760)},  {"Super B", In(13), In(19)},        {"Super C", In(18), In(24)},
+    {"Letter", In(8.5), In(11)},      {"Legal", In(8.5), In(14)},       {"A4", Mm(210), Mm(297)},
+    {"Tabloid", In(11), In(17)},      {"ANSI C", In(17), In(22)},       {"ANSI D", In(22), In(34)},
+    {"ANSI E", In(34), In(44)},       {"ANSI F", In(28), In(40)},       {"Arch A", In(9), In(12)},
+    {"Arch B", In(12), In(18)},       {"Arch C", In(18), In(24)},       {"Arch D", In(24), In(36)},
+    {"Arch E", In(36), In(48)},       {"Arch E1", In(30), In(42)},      {"Arch E2", In(26), In(38)},
+    {"Arch E3", In(27), In(39)},      {"A3", Mm(297), Mm(420)},         {"A2", Mm(420), Mm(594)},
+    {"A1", Mm(594), Mm(841)},         {"A0", Mm(841), Mm(1189)},        {"B4 (ISO)", Mm(250), Mm(353)},
+    {"B3 (ISO)", Mm(353), Mm(500)},   {"B2 (ISO)", Mm(500), Mm(707)},   {"B1 (ISO)", Mm(707), Mm(1000)},
+    {"B0 (ISO)", Mm(1000), Mm(1414)}, {"B4 (JIS)", Mm(257), Mm(364)},   {"B3 (JIS)", Mm(364), Mm(515)},
+    {"B2 (JIS)", Mm(515), Mm(728)},   {"B1 (JIS)", Mm(728), Mm(1030)},  {"B0 (JIS)", Mm(1030), Mm(1456)},
+    {"10 x 12 in", In(10), In(12)},   {"10 x 15 in", In(10), In(15)},   {"11 x 14 in", In(11), In(14)},
+    {"12 x 16 in", In(12), In(16)},   {"14 x 17 in", In(14), In(17)},   {"14 x 18 in", In(14), In(18)},
+    {"16 x 20 in", In(16), In(20)},   {"18 x 22 in", In(18), In(22)},   {"20 x 24 in", In(20), In(24)},
+    {"22 x 28 in", In(22), In(28)},   {"24 x 30 in", In(24), In(30)},   {"30 x 40 cm", Mm(300), Mm(400)},
+    {"30 x 45 cm", Mm(300), Mm(450)}, {"40 x 60 cm", Mm(400), Mm(600)}, {"60 x 90 cm", Mm(600), Mm(900)},
+    {"50 x 76 cm", Mm(500), Mm(760)}, {"Super B", In(13), In(19)},      {"Super C", In(18), In(24)},
     {"Super D", In(24), In(36)},
 };
 
@@ -222,8 +222,9 @@ class Findings {
   void ExpectWithin(const std::string& what, long low, long high, std::optional<long> actual) {
     if (actual && *actual >= low && *actual <= high) return;
     std::ostringstream line;
-    line << what << ": expected " << (low == high ? std::to_string(low) : std::to_string(low) + ".." + std::to_string(high))
-         << ", came out " << (actual ? std::to_string(*actual) : std::string("nothing"));
+    line << what << ": expected "
+         << (low == high ? std::to_string(low) : std::to_string(low) + ".." + std::to_string(high)) << ", came out "
+         << (actual ? std::to_string(*actual) : std::string("nothing"));
     Add(line.str());
   }
   bool Empty() const { return m_lines.empty(); }
@@ -279,8 +280,16 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
 
   // The "ocelctl print" command line of the row.
   std::vector<std::string> PrintArguments(const Row& row) const {
-    std::vector<std::string> args = {job, "--printer", "LX44", "--paper", row.paper, "--orientation",
-                                     row.landscape ? "Landscape" : "Portrait", "--color", row.color, "--output",
+    std::vector<std::string> args = {job,
+                                     "--printer",
+                                     "LX44",
+                                     "--paper",
+                                     row.paper,
+                                     "--orientation",
+                                     row.landscape ? "Landscape" : "Portrait",
+                                     "--color",
+                                     row.color,
+                                     "--output",
                                      Output()};
     if (!row.quality.empty()) args.insert(args.end(), {"--quality", row.quality});
     if (!row.media.empty()) args.insert(args.end(), {"--media", row.media});
@@ -296,9 +305,10 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
   // from there: the devmode the tool makes of the named choices, the copies, the core driver's
   // render host and the real rendering plug-in, into the output file. Empty, or the problem.
   std::string PrintThroughTheDevmode(const Row& row) const {
-    std::vector<std::pair<DWORD, std::string>> choices = {{TARNU_FEATURE_PAPERSIZE, row.paper},
-                                                          {TARNU_FEATURE_ORIENTATION, row.landscape ? "Landscape" : "Portrait"},
-                                                          {kColorFeature, row.color}};
+    std::vector<std::pair<DWORD, std::string>> choices = {
+        {TARNU_FEATURE_PAPERSIZE, row.paper},
+        {TARNU_FEATURE_ORIENTATION, row.landscape ? "Landscape" : "Portrait"},
+        {kColorFeature, row.color}};
     if (!row.media.empty()) choices.emplace_back(TARNU_FEATURE_MEDIATYPE, row.media);
     if (!row.quality.empty()) choices.emplace_back(TARNU_FEATURE_PRINTQUALITY, row.quality);
     std::vector<BYTE> devmode;
@@ -380,7 +390,8 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     findings.ExpectWithin("RESOLUTION", dpi, dpi, Number(back.Setting("RESOLUTION")));
     findings.Expect<std::string>("RENDERMODE", RenderModeOf(row.color), back.Setting("RENDERMODE").value_or("nothing"));
     const std::string language = row.language == Language::Qxgl2 ? "QXGL2" : "PCL3GUI";
-    for (const std::string& entered : back.languages) findings.Expect<std::string>("language entered", language, entered);
+    for (const std::string& entered : back.languages)
+      findings.Expect<std::string>("language entered", language, entered);
     if (back.languages.empty()) findings.Add("no language entered");
 
     // Pages and copies: the printer's copy count, replots or repeated pages, as long as each copy
@@ -428,8 +439,8 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     // the paper's bottom left when its content is turned.
     const LONG paperAlong = static_cast<LONG>(along * dpi / kMicronsPerInch);
     auto place = [&](LONG left, LONG top, LONG right, LONG bottom) {
-      const RECTL area = contentTurned ? RECTL{top, paperAlong - right, bottom, paperAlong - left}
-                                       : RECTL{left, top, right, bottom};
+      const RECTL area =
+          contentTurned ? RECTL{top, paperAlong - right, bottom, paperAlong - left} : RECTL{left, top, right, bottom};
       const auto shiftX = static_cast<LONG>(margin("LEFTMARGIN") * dpi / kMicronsPerInch);
       const auto shiftY = static_cast<LONG>(margin("TOPMARGIN") * dpi / kMicronsPerInch);
       return RECTL{area.left - shiftX, area.top - shiftY, area.right - shiftX, area.bottom - shiftY};
@@ -475,7 +486,8 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
         std::string places;
         for (const RECTL& patch : patches) places += (places.empty() ? "" : ", ") + Place(patch);
         findings.Add(row.color + ": ink on the raster: expected a neutral ink at each of " + places +
-                     (slack ? " (within " + std::to_string(slack) + " pixels)" : "") + ", came out " + DescribeInk(ink));
+                     (slack ? " (within " + std::to_string(slack) + " pixels)" : "") + ", came out " +
+                     DescribeInk(ink));
       }
       return;
     }

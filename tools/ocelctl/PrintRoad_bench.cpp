@@ -232,8 +232,8 @@ bool SendThroughBandPath(Sample sample, LONG length, const standin::RenderJobRes
     const RECTL rect{0, top, width, std::min(height, top + bandRows)};
     frameBuffer.SetBandRect(rect);
     measured += std::chrono::steady_clock::now() - start;
-    const standin::PlayTarget target{band.Surface(), band.Palette(), kDpi, kDpi, POINTL{margin, margin + top},
-                                     band.Surface()->sizlBitmap};
+    const standin::PlayTarget target{
+        band.Surface(), band.Palette(), kDpi, kDpi, POINTL{margin, margin + top}, band.Surface()->sizlBitmap};
     if (!document->PlayPage(0, target, problem)) return false;
     start = std::chrono::steady_clock::now();
     frameBuffer.SetBandSurface(band.Surface());

@@ -31,8 +31,8 @@ constexpr struct {
   const char* option;
   DWORD feature;
 } kNamedSettings[] = {
-    {"--paper", TARNU_FEATURE_PAPERSIZE},       {"--media", TARNU_FEATURE_MEDIATYPE},
-    {"--quality", TARNU_FEATURE_PRINTQUALITY},  {"--color", kColorFeature},
+    {"--paper", TARNU_FEATURE_PAPERSIZE},         {"--media", TARNU_FEATURE_MEDIATYPE},
+    {"--quality", TARNU_FEATURE_PRINTQUALITY},    {"--color", kColorFeature},
     {"--orientation", TARNU_FEATURE_ORIENTATION}, {"--mode", kPrintModeFeature},
 };
 

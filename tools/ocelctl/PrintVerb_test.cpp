@@ -35,9 +35,12 @@ TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
     std::string err;
   } cases[] = {
       {{job}, kExitUsage, "ocelctl print: missing --printer"},
-      {{job, "--printer", "LX44", "--copies", "0"}, kExitUsage, "bad value \"0\" for --copies: expected a count from 1"},
+      {{job, "--printer", "LX44", "--copies", "0"},
+       kExitUsage,
+       "bad value \"0\" for --copies: expected a count from 1"},
       {{job, "--printer", "LX44", "--copies", "2x"}, kExitUsage, "bad value \"2x\" for --copies"},
-      {{Root() + "/missing.pdf", "--printer", "LX44"}, kExitFailure,
+      {{Root() + "/missing.pdf", "--printer", "LX44"},
+       kExitFailure,
        "ocelctl print: cannot read " + Root() + "/missing.pdf: no such file, or it may not be read"},
       {{job, "--printer", "Nobody"}, kExitFailure, "ocelctl print: printer \"Nobody\" not found"},
   };
@@ -51,7 +54,9 @@ TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
 
 class PrintOnPrinterTest : public PrintVerbTest {
  protected:
-  static inline const std::string kEndOfJob = "\x1b" "E\x1b%-12345X@PJL EOJ\r\n";
+  static inline const std::string kEndOfJob =
+      "\x1b"
+      "E\x1b%-12345X@PJL EOJ\r\n";
 
   void SetUp() override {
     PrintVerbTest::SetUp();
@@ -67,15 +72,16 @@ class PrintOnPrinterTest : public PrintVerbTest {
 };
 
 TEST_F(PrintOnPrinterTest, AJobGoesThroughTheDriverToTheOutputFile) {
-  const std::string job = Job("two-pages.txt", "page 612 792\nfill #000000 rect 72 72 144 144\npage 612 792\n"
-                                                "stroke #FF0000 2 path M 72 72 L 500 700\n");
+  const std::string job = Job("two-pages.txt",
+                              "page 612 792\nfill #000000 rect 72 72 144 144\npage 612 792\n"
+                              "stroke #FF0000 2 path M 72 72 L 500 700\n");
   const std::string output = Root() + "/two-pages.prn";
   const Outcome outcome = Print({job, "--printer", "LX44", "--copies", "2", "--output", output});
   ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
   const std::string stream = Read(output);
   // The sample model prints in raster mode: the core driver plays each page again for its copy.
-  EXPECT_NE(std::string::npos, outcome.out.find("printed 4 pages, " + std::to_string(stream.size()) + " bytes to " +
-                                                output))
+  EXPECT_NE(std::string::npos,
+            outcome.out.find("printed 4 pages, " + std::to_string(stream.size()) + " bytes to " + output))
       << outcome.out;
   // After the zero padding (and a printer reset for the raster language): the universal exit and the
   // job-language job; its end at the end.
@@ -96,7 +102,8 @@ TEST_F(PrintOnPrinterTest, NamedSettingsChooseTheDriversOptions) {
   EXPECT_NE(std::string::npos, stream.find("@PJL SET PAPERLENGTH = 11907\r\n@PJL SET PAPERWIDTH = 16839\r\n"));
   const Outcome unknown = Print({job, "--printer", "LX44", "--media", "Cardboard", "--output", output});
   EXPECT_EQ(kExitFailure, unknown.code);
-  EXPECT_NE(std::string::npos, unknown.err.find("ocelctl print: unknown option \"Cardboard\" of Media type; the options are"))
+  EXPECT_NE(std::string::npos,
+            unknown.err.find("ocelctl print: unknown option \"Cardboard\" of Media type; the options are"))
       << unknown.err;
 }
 

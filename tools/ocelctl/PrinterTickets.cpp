@@ -73,7 +73,8 @@ std::string PrinterTickets::Load(const std::string& path, OwnedInterface<IXMLDOM
   char chunk[65536];
   while (file.read(chunk, sizeof(chunk)) || file.gcount() > 0) {
     text.append(chunk, static_cast<size_t>(file.gcount()));
-    if (text.size() > MaxTicketBytes) return "\"" + path + "\" is larger than " + std::to_string(MaxTicketBytes) + " bytes";
+    if (text.size() > MaxTicketBytes)
+      return "\"" + path + "\" is larger than " + std::to_string(MaxTicketBytes) + " bytes";
   }
   return LoadText(std::move(text), path, document);
 }
@@ -82,8 +83,8 @@ std::string PrinterTickets::LoadText(std::string text, const std::string& path,
                                      OwnedInterface<IXMLDOMDocument2>& document) {
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   // A name with a byte that is no UTF-8 would reach the driver as another name.
-  if (!text.empty() && MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0) == 0) {
+  if (!text.empty() &&
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0) == 0) {
     return "\"" + path + "\" is not UTF-8 text";
   }
   document = NewDocument();

@@ -25,11 +25,11 @@ TEST_F(PrinterVerbTest, AddThenShowInAFreshRoot) {
 
   const Outcome shown = RunVerb({"show", "LX44"});
   ASSERT_EQ(shown.code, kExitOk) << shown.err;
-  for (const char* line : {"printer: LX44\n", "driver: LX44 Large Format\n", "port: IP_10.1.2.3 (port_tcp)\n",
-                           "address: 10.1.2.3\n", "device page: http://10.1.2.3/\n", "local: yes\n",
-                           "  dependent     QXI41LX.INI\n", "  configuration ocelfilter.dll\n",
-                           "  ZORU_ZDF_CAB_FILE=QXI41LX.CAB\n", "  ZORU_UI_DLL=ocelview.dll\n",
-                           "data file: C:\\Windows\\Temp\\", "product data:\n", "  1=5\n", "  30=1\n"}) {
+  for (const char* line :
+       {"printer: LX44\n", "driver: LX44 Large Format\n", "port: IP_10.1.2.3 (port_tcp)\n", "address: 10.1.2.3\n",
+        "device page: http://10.1.2.3/\n", "local: yes\n", "  dependent     QXI41LX.INI\n",
+        "  configuration ocelfilter.dll\n", "  ZORU_ZDF_CAB_FILE=QXI41LX.CAB\n", "  ZORU_UI_DLL=ocelview.dll\n",
+        "data file: C:\\Windows\\Temp\\", "product data:\n", "  1=5\n", "  30=1\n"}) {
     EXPECT_TRUE(Has(shown.out, line)) << line << "\n" << shown.out;
   }
   // The second printer finds the driver installed.
@@ -55,8 +55,8 @@ TEST_F(PrinterVerbTest, WsdPortsNeedTheirAddress) {
 }
 
 TEST_F(PrinterVerbTest, ErrorsGoToStderrWithTheirExitCodes) {
-  for (const auto& args : std::vector<std::vector<std::string>>{{}, {"add"}, {"show"}, {"add", "X", "--port"},
-                                                                 {"frobnicate", "X"}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{}, {"add"}, {"show"}, {"add", "X", "--port"}, {"frobnicate", "X"}}) {
     const Outcome bad = RunVerb(args);
     EXPECT_EQ(bad.code, kExitUsage);
     EXPECT_TRUE(bad.out.empty());

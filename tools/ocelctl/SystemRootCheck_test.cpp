@@ -61,11 +61,21 @@ TEST_F(SystemRootCheckTest, EachKindOfUnusableRootIsNamed) {
 TEST_F(SystemRootCheckTest, EveryCommandReportsAnUnusableRoot) {
   const std::string file = FileInTheWay("file");
   const std::vector<std::vector<std::string>> commands = {
-      {"printer", "add", "P"},    {"printer", "show", "P"},     {"printer", "list"},
-      {"printer", "remove", "P"}, {"media", "set", "P"},        {"media", "show", "P"},
-      {"media", "clear", "P"},    {"log", "enable"},            {"log", "disable"},
-      {"log", "show"},            {"log", "clear"},             {"config", "show"},
-      {"config", "get", "LanguageID"}, {"config", "set", "LanguageID", "1031"}, {"config", "unset", "LanguageID"},
+      {"printer", "add", "P"},
+      {"printer", "show", "P"},
+      {"printer", "list"},
+      {"printer", "remove", "P"},
+      {"media", "set", "P"},
+      {"media", "show", "P"},
+      {"media", "clear", "P"},
+      {"log", "enable"},
+      {"log", "disable"},
+      {"log", "show"},
+      {"log", "clear"},
+      {"config", "show"},
+      {"config", "get", "LanguageID"},
+      {"config", "set", "LanguageID", "1031"},
+      {"config", "unset", "LanguageID"},
       {"demo"},
   };
   for (const std::string& root : {file, std::string("/proc")}) {

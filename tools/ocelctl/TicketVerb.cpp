@@ -37,7 +37,8 @@ std::string Shown(const std::u16string& text) {
 // The value of a selection as the ticket wrote it (an option's local name after its namespace).
 std::string ShownValue(const std::u16string& value) {
   const size_t brace = value.rfind(u'}');
-  return Shown(brace == std::u16string::npos || value.empty() || value.front() != u'{' ? value : value.substr(brace + 1));
+  return Shown(brace == std::u16string::npos || value.empty() || value.front() != u'{' ? value
+                                                                                       : value.substr(brace + 1));
 }
 
 }  // namespace

@@ -54,9 +54,11 @@ TEST_F(TicketVerbTest, WritesThePreferencesAsATicket) {
   const std::string ticket = Ticket();
   EXPECT_EQ(ticket.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<psf:PrintTicket ", 0), 0u) << ticket;
   EXPECT_TRUE(Has(ticket, "<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"psk:Portrait\"/>")) << ticket;
-  EXPECT_TRUE(Has(ticket, "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">1<"));
-  EXPECT_TRUE(Has(ticket, "<psf:ParameterInit name=\"ns0000:PageQXPrivateDevmodeSnapshot\"><psf:Value "
-                          "xsi:type=\"xsd:string\">"));
+  EXPECT_TRUE(
+      Has(ticket, "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">1<"));
+  EXPECT_TRUE(Has(ticket,
+                  "<psf:ParameterInit name=\"ns0000:PageQXPrivateDevmodeSnapshot\"><psf:Value "
+                  "xsi:type=\"xsd:string\">"));
   // The preferences "ocelctl options" stores are the ones written.
   ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Orientation=landscape"}).code, kExitOk);
   EXPECT_TRUE(Has(Ticket(), "<psf:Option name=\"psk:Landscape\"/>"));
@@ -71,8 +73,9 @@ TEST_F(TicketVerbTest, ReadsATicketIntoThePreferencesAndNamesWhatItCouldNotApply
   const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("ticket.xml", ticket)});
   EXPECT_EQ(read.code, kExitFailure);
   EXPECT_EQ(read.out, "printing preferences of LX44 stored\n");
-  EXPECT_EQ(read.err, "ocelctl ticket: not applied: ns0000:QXCutter = On\n"
-                      "ocelctl ticket: not applied: psk:Odd\"] = x\n");
+  EXPECT_EQ(read.err,
+            "ocelctl ticket: not applied: ns0000:QXCutter = On\n"
+            "ocelctl ticket: not applied: psk:Odd\"] = x\n");
   EXPECT_TRUE(Has(Ticket(), "xsi:type=\"xsd:integer\">4<"));
 
   // Its own ticket applies whole.
@@ -105,7 +108,8 @@ TEST_F(TicketVerbTest, RefusesBadTicketsAndKeepsThePreferences) {
       {"a name that is not UTF-8",
        {"LX44", "--from", File("latin1.xml", Replaced(before, "psk:Portrait", "psk:Portr\xE4it"))},
        "is not UTF-8 text"},
-      {"crowded element", {"LX44", "--from", File("crowded.xml", crowded)},
+      {"crowded element",
+       {"LX44", "--from", File("crowded.xml", crowded)},
        "is not a well-formed XML document: line 1: an element carries more than 1024 attributes"},
       {"too large", {"LX44", "--from", File("large.xml", std::string(5u << 20, ' '))}, "is larger than"},
       {"unknown printer", {"NOPE"}, "not found"},
@@ -139,8 +143,9 @@ TEST_F(TicketVerbTest, ABrokenPrivateBlockIsNamedAndTheTicketsOtherSettingsStill
     const std::string landscape = Replaced(c.ticket, "psk:Portrait", "psk:Landscape");
     const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("broken.xml", landscape)});
     EXPECT_EQ(read.code, kExitFailure);
-    EXPECT_EQ(read.err, "ocelctl ticket: not applied: ns0000:PageQXPrivateDevmodeSnapshot (not a whole block of the "
-                        "driver's settings; the stored ones are kept)\n");
+    EXPECT_EQ(read.err,
+              "ocelctl ticket: not applied: ns0000:PageQXPrivateDevmodeSnapshot (not a whole block of the "
+              "driver's settings; the stored ones are kept)\n");
     EXPECT_EQ(read.out, "printing preferences of LX44 stored\n");
     EXPECT_TRUE(Has(Ticket(), "<psf:Option name=\"psk:Landscape\"/>"));
     ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Orientation=Portrait"}).code, kExitOk);

@@ -49,7 +49,8 @@ std::string VerbTable::Help() const {
       "verbs:\n";
   size_t width = 0;
   for (const auto& v : m_verbs) width = std::max(width, v->Name().size());
-  for (const auto& v : m_verbs) help += "  " + v->Name() + std::string(width - v->Name().size() + 2, ' ') + v->Summary() + "\n";
+  for (const auto& v : m_verbs)
+    help += "  " + v->Name() + std::string(width - v->Name().size() + 2, ' ') + v->Summary() + "\n";
   return help;
 }
 
@@ -74,8 +75,9 @@ int VerbTable::Dispatch(const std::vector<std::string>& args, std::ostream& out,
     return kExitOk;
   }
   Verb* verb = Find(first);
-  if (!verb) return tool.UsageError(IsHelp(first) ? CommandReport::UnexpectedArgument(args[1])
-                                                  : CommandReport::UnknownVerb(first));
+  if (!verb)
+    return tool.UsageError(IsHelp(first) ? CommandReport::UnexpectedArgument(args[1])
+                                         : CommandReport::UnknownVerb(first));
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (std::any_of(rest.begin(), rest.end(), IsHelp)) {
     out << verb->Usage();

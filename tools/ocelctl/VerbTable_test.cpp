@@ -87,7 +87,8 @@ TEST_F(VerbTableTest, UsageErrorsSayWhatIsWrongBeforeTheUsage) {
       {{"log", "enable", "--category", "nosuch"},
        "ocelctl log enable: bad value \"nosuch\" for --category: undrventry, sqlqueries, memorymgt, performance, "
        "bidi or reserved"},
-      {{"log", "enable", "--target", "printer"}, "ocelctl log enable: bad value \"printer\" for --target: file or debugger"},
+      {{"log", "enable", "--target", "printer"},
+       "ocelctl log enable: bad value \"printer\" for --target: file or debugger"},
       {{"config", "set", "LanguageID"}, "ocelctl config set: missing VALUE"},
       {{"config", "get", "Colour"},
        "ocelctl config get: unknown key \"Colour\" (LanguageID, UserGeoID, ForceLocalPort, logs_debug or "
@@ -113,12 +114,12 @@ TEST_F(VerbTableTest, ConfigSetTakesOnlyKnownKeysWithValuesTheirReaderUnderstand
     std::string value;
     bool taken;
   } cases[] = {
-      {"LanguageID", "1031", true},        {"LanguageID", "65535", true},     {"LanguageID", "65536", false},
-      {"LanguageID", "0x407", false},      {"LanguageID", "de", false},       {"LanguageID", "", false},
-      {"UserGeoID", "244", true},          {"UserGeoID", "0", true},          {"UserGeoID", "94 ", false},
-      {"ForceLocalPort", "true", true},    {"ForceLocalPort", "false", true}, {"ForceLocalPort", "True", false},
-      {"ForceLocalPort", "1", false},      {"logs_debug", "0,0,5", true},     {"logs_debug", "5", false},
-      {"logs_output_target", "0", true},   {"logs_output_target", "2", false}, {"Colour", "red", false},
+      {"LanguageID", "1031", true},      {"LanguageID", "65535", true},      {"LanguageID", "65536", false},
+      {"LanguageID", "0x407", false},    {"LanguageID", "de", false},        {"LanguageID", "", false},
+      {"UserGeoID", "244", true},        {"UserGeoID", "0", true},           {"UserGeoID", "94 ", false},
+      {"ForceLocalPort", "true", true},  {"ForceLocalPort", "false", true},  {"ForceLocalPort", "True", false},
+      {"ForceLocalPort", "1", false},    {"logs_debug", "0,0,5", true},      {"logs_debug", "5", false},
+      {"logs_output_target", "0", true}, {"logs_output_target", "2", false}, {"Colour", "red", false},
   };
   for (const auto& c : cases) {
     const Outcome set = Dispatch({"config", "set", c.key, c.value});
@@ -173,13 +174,8 @@ TEST(LogVerb, MaskCombinesLevelAndCategories) {
     std::vector<std::string> categories;
     long long mask;
   } cases[] = {
-      {"verbose", {}, 5},
-      {"0", {}, 0},
-      {"Error", {"bidi"}, 0x1002},
-      {"general", {"UndrvEntry", "sqlqueries"}, 0x304},
-      {"loud", {}, -1},
-      {"6", {}, -1},
-      {"error", {"nosuch"}, -1},
+      {"verbose", {}, 5}, {"0", {}, 0},  {"Error", {"bidi"}, 0x1002}, {"general", {"UndrvEntry", "sqlqueries"}, 0x304},
+      {"loud", {}, -1},   {"6", {}, -1}, {"error", {"nosuch"}, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(LogVerb::MaskFor(c.level, c.categories), c.mask) << c.level;
 }

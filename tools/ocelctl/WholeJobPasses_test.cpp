@@ -21,7 +21,9 @@ constexpr JobKind kBanded{wholejob::kPdlQxgl2, false, "QxglBanded"};
 // A red rectangle on the first page, a blue one on the second.
 const std::string kTwoPages =
     "page 612 792\nfill #FF0000 rect 72 72 144 72\npage 612 792\nfill #0000FF rect 72 72 72 72\n";
-const std::string kEndOfJob = "\x1b" "E\x1b%-12345X@PJL EOJ\r\n";
+const std::string kEndOfJob =
+    "\x1b"
+    "E\x1b%-12345X@PJL EOJ\r\n";
 
 template <typename T>
 std::vector<BYTE> BytesOf(const T& value, size_t size = sizeof(T)) {
@@ -60,9 +62,7 @@ std::set<DWORD> InkColours(const std::string& file) {
   return colours;
 }
 
-std::vector<BYTE> PassData(BOOL preview, BOOL render) {
-  return BytesOf(_TPPToRenderJobData{preview, render, 96});
-}
+std::vector<BYTE> PassData(BOOL preview, BOOL render) { return BytesOf(_TPPToRenderJobData{preview, render, 96}); }
 
 class WholeJobPassesTest : public wholejob::WholeJobTest {
  protected:

@@ -23,7 +23,9 @@ const std::string kJobStart = "\x1b%-12345X@PJL JOB\r\n";
 const std::string kObjectDocument = "@PJL SET COLLATESCOPE = NONE\r\n@PJL SET COPIES = 1\r\n";
 const std::string kQxglEntry = "@PJL SET GLVERSION = 2.3\r\n@PJL ENTER LANGUAGE = QXGL2\r\n";
 const std::string kPcl3GuiEntry = "@PJL ENTER LANGUAGE = PCL3GUI\r\n";
-const std::string kEndOfJob = "\x1b" "E\x1b%-12345X@PJL EOJ\r\n";
+const std::string kEndOfJob =
+    "\x1b"
+    "E\x1b%-12345X@PJL EOJ\r\n";
 // The plot's start in the vector language, to its page size.
 const std::string kPlotStart = "BP5,1INWU0NP256PS";
 // The raster is as wide as the printable area: Letter less the two 15 mm margins.
@@ -31,25 +33,41 @@ const std::string kGuiRasterStart = "\x1b&u600D\x1b*r4392S\x1b*g12W";
 
 struct StreamCase {
   JobKind kind;
-  size_t zeros;            // the padding before the job
-  std::string header;      // the job, document and first page phases
-  std::string pageData;    // how the first page's data begins
-  std::string pageBreak;   // the end of a page and the next page's phase
-  std::string trailer;     // the end of the last page and of the job
+  size_t zeros;           // the padding before the job
+  std::string header;     // the job, document and first page phases
+  std::string pageData;   // how the first page's data begins
+  std::string pageBreak;  // the end of a page and the next page's phase
+  std::string trailer;    // the end of the last page and of the job
 };
 
 const StreamCase kStreamCases[] = {
-    {{wholejob::kPdlQxgl2, true, "QxglObject"}, 131072, kJobStart + kJobSettings + kObjectDocument + kQxglEntry,
-     "\x1b%1B" + kPlotStart + "9979,7439RO90", "\x1b*rC\x1b%1BPG1;\x1b%-12345X" + kQxglEntry + kPlotStart,
+    {{wholejob::kPdlQxgl2, true, "QxglObject"},
+     131072,
+     kJobStart + kJobSettings + kObjectDocument + kQxglEntry,
+     "\x1b%1B" + kPlotStart + "9979,7439RO90",
+     "\x1b*rC\x1b%1BPG1;\x1b%-12345X" + kQxglEntry + kPlotStart,
      "\x1b*rC\x1b%1BPG1;" + kEndOfJob},
-    {{wholejob::kPdlQxgl2, false, "QxglBanded"}, 131072, kJobStart + kJobSettings + kQxglEntry,
-     "\x1b%1B" + kPlotStart + "9979,7439RO90", "\x1b*rC\x1b%1BPG1;\x1b%-12345X" + kQxglEntry + kPlotStart,
+    {{wholejob::kPdlQxgl2, false, "QxglBanded"},
+     131072,
+     kJobStart + kJobSettings + kQxglEntry,
+     "\x1b%1B" + kPlotStart + "9979,7439RO90",
+     "\x1b*rC\x1b%1BPG1;\x1b%-12345X" + kQxglEntry + kPlotStart,
      "\x1b*rC\x1b%1BPG1;" + kEndOfJob},
-    {{wholejob::kPdlPcl3Gui, false, "Pcl3GuiBanded"}, 32768, kJobStart + kJobSettings + kPcl3GuiEntry, kGuiRasterStart,
-     "0Y\x1b*rC\x0c\x1b%-12345X" + kPcl3GuiEntry + kGuiRasterStart, "0Y\x1b*rC\x0c" + kEndOfJob},
+    {{wholejob::kPdlPcl3Gui, false, "Pcl3GuiBanded"},
+     32768,
+     kJobStart + kJobSettings + kPcl3GuiEntry,
+     kGuiRasterStart,
+     "0Y\x1b*rC\x0c\x1b%-12345X" + kPcl3GuiEntry + kGuiRasterStart,
+     "0Y\x1b*rC\x0c" + kEndOfJob},
     // The older PCL3 number resets the printer before the job.
-    {{4, false, "Pcl3Banded"}, 32768, "\x1b" "E" + kJobStart + kJobSettings + kPcl3GuiEntry, kGuiRasterStart,
-     "0Y\x1b*rC\x0c\x1b%-12345X" + kPcl3GuiEntry + kGuiRasterStart, "0Y\x1b*rC\x0c" + kEndOfJob},
+    {{4, false, "Pcl3Banded"},
+     32768,
+     "\x1b"
+     "E" +
+         kJobStart + kJobSettings + kPcl3GuiEntry,
+     kGuiRasterStart,
+     "0Y\x1b*rC\x0c\x1b%-12345X" + kPcl3GuiEntry + kGuiRasterStart,
+     "0Y\x1b*rC\x0c" + kEndOfJob},
 };
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -63,8 +81,7 @@ class WholeJobStreamTest : public wholejob::WholeJobTest, public ::testing::With
   // Two pages, each with a red picture one inch from the top left corner, two inches wide and one
   // inch high.
   std::string PrintTwoPages() {
-    jobinputtest::WriteFile(Root() + "/red.png",
-                            jobinputtest::EncodePng(8, 8, jobinputtest::Plain(8, 8, 255, 0, 0)));
+    jobinputtest::WriteFile(Root() + "/red.png", jobinputtest::EncodePng(8, 8, jobinputtest::Plain(8, 8, 255, 0, 0)));
     const std::string page = "page 612 792\nimage red.png 72 72 144 72\n";
     std::string error;
     std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::FromBytes(page + page, Root(), error);

@@ -54,8 +54,9 @@ TEST(BlobWriterTest, SourcePlacesTheBlobInTheResourceSection) {
   EXPECT_NE(source.str().find("__attribute__((section(\".ocelrsrc\"), used)) OCEL_RESOURCE_BLOB_UNPADDED\n"),
             std::string::npos);
   // Without a sanitizer's red zone, which the section's scan would read.
-  EXPECT_NE(source.str().find("#if defined(__clang__)\n#define OCEL_RESOURCE_BLOB_UNPADDED "
-                              "__attribute__((no_sanitize(\"address\")))\n#else\n#define OCEL_RESOURCE_BLOB_UNPADDED\n#endif\n"),
+  EXPECT_NE(source.str().find(
+                "#if defined(__clang__)\n#define OCEL_RESOURCE_BLOB_UNPADDED "
+                "__attribute__((no_sanitize(\"address\")))\n#else\n#define OCEL_RESOURCE_BLOB_UNPADDED\n#endif\n"),
             std::string::npos);
   EXPECT_NE(source.str().find("kModuleResources[3] = {\n    0x4f, 0x00, 0xff,\n};"), std::string::npos);
 }

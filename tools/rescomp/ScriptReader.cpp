@@ -35,11 +35,20 @@ bool Tokenize(const std::string& line, std::vector<std::string>& tokens, std::ve
           if (i >= line.size()) return false;
           const char e = line[i++];
           switch (e) {
-            case 'n': d = '\n'; break;
-            case 't': d = '\t'; break;
-            case '"': d = '"'; break;
-            case '\\': d = '\\'; break;
-            default: return false;
+            case 'n':
+              d = '\n';
+              break;
+            case 't':
+              d = '\t';
+              break;
+            case '"':
+              d = '"';
+              break;
+            case '\\':
+              d = '\\';
+              break;
+            default:
+              return false;
           }
         }
         text.push_back(d);

@@ -30,7 +30,8 @@ TEST_F(ScriptReaderTest, ReadsStringsFilesAndVersion) {
   const std::string script = Write("ok.rsc",
                                    "# comment\n"
                                    "LANGUAGE 1031\n"
-                                   "STRING 3073 \"Gr\xC3\xB6\xC3\x9F" "e \\\"A\\\"\"  # trailing comment\n"
+                                   "STRING 3073 \"Gr\xC3\xB6\xC3\x9F"
+                                   "e \\\"A\\\"\"  # trailing comment\n"
                                    "FILE Data 0x10 \"blob.bin\"\n"
                                    "VERSION\n  FILEVERSION 1.2\n  VALUE \"FileVersion\" \"1.2\"\nEND\n");
   ResourceSet set;

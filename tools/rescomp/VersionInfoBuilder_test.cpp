@@ -44,10 +44,10 @@ TEST(VersionInfoBuilderTest, NodeTreeOfTheVersionResource) {
   Wide(expected, "x");
   Words(expected, {68, 0, 1});  // VarFileInfo at 168
   Wide(expected, "VarFileInfo");
-  Words(expected, {0});           // align (198 -> 200)
-  Words(expected, {36, 4, 0});    // Translation at 200: four bytes, binary
+  Words(expected, {0});         // align (198 -> 200)
+  Words(expected, {36, 4, 0});  // Translation at 200: four bytes, binary
   Wide(expected, "Translation");
-  Words(expected, {0});           // align (230 -> 232)
+  Words(expected, {0});  // align (230 -> 232)
   Words(expected, {0x0409, 0x04E4});
 
   EXPECT_EQ(builder.Build(), expected);

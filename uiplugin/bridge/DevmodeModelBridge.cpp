@@ -17,7 +17,8 @@
 namespace {
 
 // The features mirrored into the public devmode, in the order they are written.
-constexpr DWORD kPublicFeatures[] = {4226, 4118, 4123, 4117, 4116, 4139, 4141, TARNU_FEATURE_PAPERSIZE,
+constexpr DWORD kPublicFeatures[] = {4226, 4118, 4123, 4117,
+                                     4116, 4139, 4141, TARNU_FEATURE_PAPERSIZE,
                                      4343, 4236, 4235, PublicDevmodeFields::ColorFeature};
 constexpr DWORD kPageOrderFeature = 4226;
 constexpr DWORD kCopiesFeature = 4235;

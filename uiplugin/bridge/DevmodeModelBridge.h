@@ -36,8 +36,8 @@ class DevmodeModelBridge {
 
   // The core driver told the option of one of its own features (feature keyword, option keyword
   // or null for the current option's name).
-  using TellCoreDriver = std::function<void(const DEVMODEW* devmode, DWORD featureId, LPCSTR featureKeyword,
-                                            LPCSTR optionKeyword)>;
+  using TellCoreDriver =
+      std::function<void(const DEVMODEW* devmode, DWORD featureId, LPCSTR featureKeyword, LPCSTR optionKeyword)>;
 
   struct PublicFieldRules {
     Road road = Road::Document;

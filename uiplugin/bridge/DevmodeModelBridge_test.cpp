@@ -79,10 +79,8 @@ TEST_F(DevmodeModelBridgeTest, StoreWritesTheBlockThePublicFieldsAndTheirMirror)
     DWORD colour;
     SHORT dmColor;
   } cases[] = {
-      {Road::Ticket, 18, 66, 4200, 5940, 2, 1200, 3, 1},
-      {Road::Document, 18, 66, 4200, 5940, 1, 300, 1, 2},
-      {Road::Ticket, 12, 71, 6096, 9144, 1, 600, 4, 1},
-      {Road::Document, 12, 71, 6096, 9144, 2, 1200, 1, 2},
+      {Road::Ticket, 18, 66, 4200, 5940, 2, 1200, 3, 1}, {Road::Document, 18, 66, 4200, 5940, 1, 300, 1, 2},
+      {Road::Ticket, 12, 71, 6096, 9144, 1, 600, 4, 1},  {Road::Document, 12, 71, 6096, 9144, 2, 1200, 1, 2},
       {Road::Document, 1, 1, 2159, 2794, 2, 600, 3, 1},
   };
   for (const auto& c : cases) {

@@ -163,7 +163,8 @@ void UseInModel(HANDLE printer) {
     for (DWORD index = 0; index <= worker->HostIOWrapper().MediaCount(); ++index) {
       _TMediaInfo media{};
       if (worker->GetHostMediaInfo(index, &media) == 0) {
-        Check(IsTerminated(media.szMediaName, MEDIA_NAME_CHARS) && IsTerminated(media.szCategory, MEDIA_CATEGORY_CHARS));
+        Check(IsTerminated(media.szMediaName, MEDIA_NAME_CHARS) &&
+              IsTerminated(media.szCategory, MEDIA_CATEGORY_CHARS));
       }
     }
   }

@@ -67,8 +67,10 @@ const Slot kSlots[] = {
     {Place::UserKey, u"QXZDFInfo", u"UpdateNowModelId"},
     {Place::UserKey, u"RegFeatureDataStore", u"RegFeatureStore"},
     {Place::Machine, kDriverKey, u"Dependent Files"},
-    {Place::Machine, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\Standard TCP/IP Port\\Ports\\", u"IPAddress"},
-    {Place::Machine, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\Standard TCP/IP Port\\Ports\\", u"HostName"},
+    {Place::Machine, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\Standard TCP/IP Port\\Ports\\",
+     u"IPAddress"},
+    {Place::Machine, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\Standard TCP/IP Port\\Ports\\",
+     u"HostName"},
     {Place::Machine, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\Standard TCP/IP Port\\Ports\\",
      u"IPV6AddressEx"},
     {Place::Machine, u"Software\\Wow6432Node\\Corvane\\QX Large Format Utility", u"AppExe"},
@@ -112,10 +114,10 @@ Value ReadSlot(const Environment& sample, const Slot& slot) {
   } else if (slot.place == Place::Machine) {
     RegistryKey key;
     needed = static_cast<DWORD>(value.bytes.size());
-    value.present = RegOpenKeyExW(HKEY_LOCAL_MACHINE, MachineKeyOf(sample, slot).c_str(), 0, KEY_READ, key.put()) ==
-                        ERROR_SUCCESS &&
-                    RegQueryValueExW(key.get(), slot.name, nullptr, &value.type, value.bytes.data(), &needed) ==
-                        ERROR_SUCCESS;
+    value.present =
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, MachineKeyOf(sample, slot).c_str(), 0, KEY_READ, key.put()) ==
+            ERROR_SUCCESS &&
+        RegQueryValueExW(key.get(), slot.name, nullptr, &value.type, value.bytes.data(), &needed) == ERROR_SUCCESS;
   }
   value.bytes.resize(value.present ? needed : 0);
   return value;

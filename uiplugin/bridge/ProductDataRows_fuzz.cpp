@@ -75,7 +75,8 @@ std::string ReadHostFile(const std::string& path) {
 std::vector<Table> TablesOf(sqlite3* db) {
   std::vector<Table> tables;
   sqlite3_stmt* names = nullptr;
-  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+  sqlite3_prepare_v2(db,
+                     "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
                      -1, &names, nullptr);
   while (sqlite3_step(names) == SQLITE_ROW) {
     tables.push_back({reinterpret_cast<const char*>(sqlite3_column_text(names, 0)), {}});

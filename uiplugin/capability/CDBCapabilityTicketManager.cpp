@@ -79,8 +79,7 @@ DWORD CDBCapabilityTicketManager::SetTicket(LPCWSTR dataFilePath) {
   return ZORU_SUCCESS;
 }
 
-std::string CDBCapabilityTicketManager::BuildFeatureQuery(DWORD kind, const std::list<DWORD>* featureIds,
-                                                          DWORD mode) {
+std::string CDBCapabilityTicketManager::BuildFeatureQuery(DWORD kind, const std::list<DWORD>* featureIds, DWORD mode) {
   const char* select = kind == QueryBasic         ? kBasicSelect
                        : kind == QueryUI          ? kUISelect
                        : kind == QueryPrintSchema ? kPrintSchemaSelect
@@ -102,9 +101,10 @@ std::string CDBCapabilityTicketManager::BuildFeatureQuery(DWORD kind, const std:
                                   select, list);
     }
     case 4:
-      return Format("%s WHERE FeatureId IN (Select PTFeatureId FROM PC_FEATURE) and FeatureID <= \"%u\" ORDER BY "
-                    "Featureid",
-                    select, kLastDocumentRange);
+      return Format(
+          "%s WHERE FeatureId IN (Select PTFeatureId FROM PC_FEATURE) and FeatureID <= \"%u\" ORDER BY "
+          "Featureid",
+          select, kLastDocumentRange);
     default:
       return Format("%s ORDER BY Featureid", select);
   }
@@ -140,30 +140,29 @@ DWORD CDBCapabilityTicketManager::ForEachRow(const std::string& query, LPCWSTR m
   return result;
 }
 
-DWORD CDBCapabilityTicketManager::fillFeatureBasicInfo(CZoruConfigController* controller,
-                                                       std::list<DWORD>* featureIds, DWORD mode, DWORD* regionPair) {
+DWORD CDBCapabilityTicketManager::fillFeatureBasicInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds,
+                                                       DWORD mode, DWORD* regionPair) {
   constexpr WCHAR kMethod[] = u"CDBCapabilityTicketManager::fillFeatureBasicInfo";
   if (!CheckController(controller, kMethod) || regionPair == nullptr) return ZORU_FAILURE;
   const DWORD regionKind = regionPair[1];
-  return ForEachRow(BuildFeatureQuery(QueryBasic, featureIds, mode), kMethod,
-                    [&](Database* database, DatabaseStatement& statement) {
-                      auto basic = AllocateLocalRecord<_FEATURE_BASIC_INFO>(kMethod, __LINE__);
-                      basic->dwSize = sizeof(_FEATURE_BASIC_INFO);
-                      const DWORD defaultOption = database->zorudb_column_int(statement, "DefaultOption");
-                      basic->dwDefaultOption = regionKind == RegionOther
-                                                   ? database->zorudb_column_int(statement, "DefaultNonUS")
-                                                   : defaultOption;
-                      const DWORD featureId = database->zorudb_column_int(statement, "Featureid");
-                      basic->dwFeatureID = featureId;
-                      basic->dwClassID = database->zorudb_column_int(statement, "ClassId");
-                      basic->dwFeatureState = database->zorudb_column_int(statement, "FeatureState");
-                      basic->lRangeMax = database->zorudb_column_int(statement, "RangeMax");
-                      basic->lRangeMin = database->zorudb_column_int(statement, "RangeMin");
-                      basic->dwUiDataStore = database->zorudb_column_int(statement, "uiDataStore");
-                      basic->dwFirstChange = IsDocumentFeature(featureId) ? 1 : 0;
-                      m_pSink->featureBasicDetails(basic.release());
-                      return fillOptionDetails(featureId);
-                    });
+  return ForEachRow(
+      BuildFeatureQuery(QueryBasic, featureIds, mode), kMethod, [&](Database* database, DatabaseStatement& statement) {
+        auto basic = AllocateLocalRecord<_FEATURE_BASIC_INFO>(kMethod, __LINE__);
+        basic->dwSize = sizeof(_FEATURE_BASIC_INFO);
+        const DWORD defaultOption = database->zorudb_column_int(statement, "DefaultOption");
+        basic->dwDefaultOption =
+            regionKind == RegionOther ? database->zorudb_column_int(statement, "DefaultNonUS") : defaultOption;
+        const DWORD featureId = database->zorudb_column_int(statement, "Featureid");
+        basic->dwFeatureID = featureId;
+        basic->dwClassID = database->zorudb_column_int(statement, "ClassId");
+        basic->dwFeatureState = database->zorudb_column_int(statement, "FeatureState");
+        basic->lRangeMax = database->zorudb_column_int(statement, "RangeMax");
+        basic->lRangeMin = database->zorudb_column_int(statement, "RangeMin");
+        basic->dwUiDataStore = database->zorudb_column_int(statement, "uiDataStore");
+        basic->dwFirstChange = IsDocumentFeature(featureId) ? 1 : 0;
+        m_pSink->featureBasicDetails(basic.release());
+        return fillOptionDetails(featureId);
+      });
 }
 
 DWORD CDBCapabilityTicketManager::fillOptionDetails(DWORD featureId) {

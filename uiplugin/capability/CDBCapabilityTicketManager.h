@@ -39,8 +39,7 @@ class CDBCapabilityTicketManager : public CZoruTicketManager {
                              DWORD* regionPair) override;
   DWORD fillFeatureUIInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode) override;
   DWORD fillFeaturePTPCInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode) override;
-  DWORD fillTreeViewFeatureInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds,
-                                DWORD mode) override;
+  DWORD fillTreeViewFeatureInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode) override;
 
   // The SELECT text of one information kind for the features of a mode; empty for modes 2 and 3
   // with an empty list.

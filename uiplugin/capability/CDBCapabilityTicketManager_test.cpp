@@ -241,11 +241,12 @@ TEST_F(CapabilityTest, AListTooLongForOneQueryIsRefusedNotCut) {
 
 TEST_F(CapabilityTest, TextsLongerThanTheirFieldAreCut) {
   const std::string longName(300, 'N');
-  ASSERT_EQ(manager->SetTicket(datafiletest::MakeDataFile(
-                                   "long-name", std::string(kTables) + "INSERT INTO CAP_OPTIONS_INFO VALUES (4373, 5, '" +
-                                                    longName + "', 0, 0, 0, 2, '0', 0);")
-                                   .c_str()),
-            0u);
+  ASSERT_EQ(
+      manager->SetTicket(datafiletest::MakeDataFile("long-name", std::string(kTables) +
+                                                                     "INSERT INTO CAP_OPTIONS_INFO VALUES (4373, 5, '" +
+                                                                     longName + "', 0, 0, 0, 2, '0', 0);")
+                             .c_str()),
+      0u);
   ASSERT_EQ(FillBasic(2, {4373}), 0u);
   _ZORU_OPTION option{};
   ASSERT_EQ(sink.snapshot.GetOptionInfo(4373, 5, &option), 0u);

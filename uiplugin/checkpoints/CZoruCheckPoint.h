@@ -13,7 +13,7 @@ class CZoruCheckPoint {
   // One saved feature (20 bytes, five words).
   struct Entry {
     DWORD featureId;
-    DWORD optionId;        // the current option (its default when the current one is not valid)
+    DWORD optionId;  // the current option (its default when the current one is not valid)
     DWORD optionState;
     DWORD controlState;
     DWORD selectedByUser;  // 1 when the user chose the option

@@ -34,16 +34,20 @@ class CZoruList {
   void AddTail(T element) {
     Node* node = NewNode(element);
     node->previous = m_pTail;
-    if (m_pTail != nullptr) m_pTail->next = node;
-    else m_pHead = node;
+    if (m_pTail != nullptr)
+      m_pTail->next = node;
+    else
+      m_pHead = node;
     m_pTail = node;
     ++m_dwCount;
   }
   void AddHead(T element) {
     Node* node = NewNode(element);
     node->next = m_pHead;
-    if (m_pHead != nullptr) m_pHead->previous = node;
-    else m_pTail = node;
+    if (m_pHead != nullptr)
+      m_pHead->previous = node;
+    else
+      m_pTail = node;
     m_pHead = node;
     ++m_dwCount;
   }
@@ -53,8 +57,10 @@ class CZoruList {
     Node* node = m_pHead;
     T element = node->element;
     m_pHead = node->next;
-    if (m_pHead != nullptr) m_pHead->previous = nullptr;
-    else m_pTail = nullptr;
+    if (m_pHead != nullptr)
+      m_pHead->previous = nullptr;
+    else
+      m_pTail = nullptr;
     LocalFree(node);
     --m_dwCount;
     return element;

@@ -87,11 +87,11 @@ DWORD CDBZoruConstraintTicketManager::EnumActionDetails(DWORD constraintId, CZor
     return ZORU_FAILURE;
   }
   ForEachRow(*database, kActions, &constraintId, [&](DatabaseStatement& statement) {
-    manager->AddAction(constraintId, Column(*database, statement, "ActionID"), Column(*database, statement, "FeatureID"),
-                       Column(*database, statement, "OptionID"), Column(*database, statement, "ActionType"),
-                       database->zorudb_column_text(statement, "ActionData1"),
-                       database->zorudb_column_text(statement, "ActionData2"),
-                       database->zorudb_column_text(statement, "ActionData3"));
+    manager->AddAction(
+        constraintId, Column(*database, statement, "ActionID"), Column(*database, statement, "FeatureID"),
+        Column(*database, statement, "OptionID"), Column(*database, statement, "ActionType"),
+        database->zorudb_column_text(statement, "ActionData1"), database->zorudb_column_text(statement, "ActionData2"),
+        database->zorudb_column_text(statement, "ActionData3"));
   });
   return ZORU_SUCCESS;
 }

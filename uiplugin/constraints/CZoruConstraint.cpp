@@ -55,7 +55,8 @@ bool HasText(const char* text) { return text != nullptr && *text != '\0'; }
 // A local-heap copy of an action text, at most 259 characters.
 char* CopyActionText(const char* text) {
   auto* buffer = static_cast<char*>(LocalAlloc(LPTR, ZORU_ACTION_TEXT_BYTES));
-  if (buffer == nullptr) ThrowVOZException(u"CZoruConstraint::AddAction", __LINE__, E_OUTOFMEMORY, u"Allocation failed");
+  if (buffer == nullptr)
+    ThrowVOZException(u"CZoruConstraint::AddAction", __LINE__, E_OUTOFMEMORY, u"Allocation failed");
   if (text != nullptr) strncpy(buffer, text, ZORU_ACTION_TEXT_BYTES - 1);
   return buffer;
 }
@@ -99,7 +100,8 @@ void CZoruConstraint::AddPreCondition(DWORD preConditionId, DWORD featureId, DWO
 DWORD CZoruConstraint::AddAction(DWORD actionId, DWORD featureId, DWORD optionId, DWORD actionType,
                                  const char* actionData1, const char* actionData2, const char* actionData3) {
   auto* record = static_cast<_ACTION_INFO*>(LocalAlloc(LPTR, sizeof(_ACTION_INFO)));
-  if (record == nullptr) ThrowVOZException(u"CZoruConstraint::AddAction", __LINE__, E_OUTOFMEMORY, u"Allocation failed");
+  if (record == nullptr)
+    ThrowVOZException(u"CZoruConstraint::AddAction", __LINE__, E_OUTOFMEMORY, u"Allocation failed");
   try {
     record->dwActionID = actionId;
     record->dwFeatureID = featureId;
@@ -186,7 +188,8 @@ CZoruConstraint::Step CZoruConstraint::ExecuteAction(const _ACTION_INFO& action,
       return Step::Continue;
     case eActionYellowOption:
       WithOptionRecord(
-          action, [&](_ZORU_OPTION& option) { option.dwIconID = static_cast<DWORD>(ActionNumber(action.pszActionData1)); },
+          action,
+          [&](_ZORU_OPTION& option) { option.dwIconID = static_cast<DWORD>(ActionNumber(action.pszActionData1)); },
           [&](const _ZORU_OPTION&) {
             SnapShot()->AddConstraintSource(sourceFeatureId, feature);
             Apply(action);
@@ -195,32 +198,35 @@ CZoruConstraint::Step CZoruConstraint::ExecuteAction(const _ACTION_INFO& action,
     case eActionDisableOption:
       // The state itself is left to the snapshot's state change, which keeps the yellow marking of
       // the option in its constraint flag while the option is disabled.
-      WithOptionRecord(action, [](_ZORU_OPTION&) {},
-                       [&](const _ZORU_OPTION& option) {
-                         if (option.dwOptionState != OptionState::Hidden) Apply(action);
-                       });
+      WithOptionRecord(
+          action, [](_ZORU_OPTION&) {},
+          [&](const _ZORU_OPTION& option) {
+            if (option.dwOptionState != OptionState::Hidden) Apply(action);
+          });
       return Step::Continue;
     case eActionRemoveYellowOption:
-      WithOptionRecord(action, [](_ZORU_OPTION& option) { option.dwIconID = 0; },
-                       [&](const _ZORU_OPTION& option) {
-                         if (option.dwOptionState == OptionState::Yellow) {
-                           Apply(action);
-                         } else if (option.dwConstraintFlag == 1) {
-                           _ZORU_OPTION cleared = option;
-                           cleared.dwConstraintFlag = 0;
-                           SnapShot()->SetOptionInfo(feature, action.dwOptionID, &cleared);
-                         }
-                       });
+      WithOptionRecord(
+          action, [](_ZORU_OPTION& option) { option.dwIconID = 0; },
+          [&](const _ZORU_OPTION& option) {
+            if (option.dwOptionState == OptionState::Yellow) {
+              Apply(action);
+            } else if (option.dwConstraintFlag == 1) {
+              _ZORU_OPTION cleared = option;
+              cleared.dwConstraintFlag = 0;
+              SnapShot()->SetOptionInfo(feature, action.dwOptionID, &cleared);
+            }
+          });
       return Step::Continue;
     case eActionYellowOnlyOption:
     case eActionRemoveYellowOnlyOption: {
       const DWORD icon = type == eActionYellowOnlyOption ? static_cast<DWORD>(ActionNumber(action.pszActionData1)) : 0;
       bool done = false;
-      WithOptionRecord(action, [&](_ZORU_OPTION& option) { option.dwIconID = icon; },
-                       [&](const _ZORU_OPTION&) {
-                         Apply(action);
-                         done = true;
-                       });
+      WithOptionRecord(
+          action, [&](_ZORU_OPTION& option) { option.dwIconID = icon; },
+          [&](const _ZORU_OPTION&) {
+            Apply(action);
+            done = true;
+          });
       // The marking reaches the snapshot also for an option it does not hold.
       if (!done && SnapShot() != nullptr && workerFinds) Apply(action);
       return Step::Continue;

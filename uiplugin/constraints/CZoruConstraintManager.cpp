@@ -35,8 +35,8 @@ CZoruConstraint& CZoruConstraintManager::FindOrCreate(DWORD constraintId) {
   return *constraint;
 }
 
-void CZoruConstraintManager::AddPreCondition(DWORD constraintId, DWORD preConditionId, DWORD featureId,
-                                             DWORD optionId, DWORD conditionType) {
+void CZoruConstraintManager::AddPreCondition(DWORD constraintId, DWORD preConditionId, DWORD featureId, DWORD optionId,
+                                             DWORD conditionType) {
   FindOrCreate(constraintId).AddPreCondition(preConditionId, featureId, optionId, conditionType);
 }
 
@@ -115,6 +115,5 @@ DWORD CZoruConstraintManager::InvalidCombinationDetails(DWORD featureId, DWORD o
 DWORD CZoruConstraintManager::InvalidCombinationCallback(void* manager, DWORD featureId, DWORD optionId,
                                                          DWORD sourceFeatureId) {
   if (manager == nullptr) return ZORU_FAILURE;
-  return static_cast<CZoruConstraintManager*>(manager)->InvalidCombinationDetails(featureId, optionId,
-                                                                                  sourceFeatureId);
+  return static_cast<CZoruConstraintManager*>(manager)->InvalidCombinationDetails(featureId, optionId, sourceFeatureId);
 }

@@ -44,8 +44,7 @@ class CZoruConstraintManager {
   // The ticket manager's rows.
   void ClearFeatureLists() { m_FeatureConstraints.clear(); }
   void AddFeatureConstraint(DWORD featureId, DWORD constraintId);
-  void AddPreCondition(DWORD constraintId, DWORD preConditionId, DWORD featureId, DWORD optionId,
-                       DWORD conditionType);
+  void AddPreCondition(DWORD constraintId, DWORD preConditionId, DWORD featureId, DWORD optionId, DWORD conditionType);
   DWORD AddAction(DWORD constraintId, DWORD actionId, DWORD featureId, DWORD optionId, DWORD actionType,
                   const char* actionData1, const char* actionData2, const char* actionData3);
 

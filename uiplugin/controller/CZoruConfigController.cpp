@@ -28,8 +28,7 @@ constexpr DWORD kReadFontData = 1;  // the font feature takes the core driver's 
 
 }  // namespace
 
-CZoruConfigController::CZoruConfigController()
-    : m_pUICallbacks(std::make_unique<CZoruConfigUICallbacksIntf>(this)) {}
+CZoruConfigController::CZoruConfigController() : m_pUICallbacks(std::make_unique<CZoruConfigUICallbacksIntf>(this)) {}
 
 CZoruConfigController::~CZoruConfigController() {
   FreePresentationLibrary();
@@ -155,8 +154,8 @@ DWORD CZoruConfigController::featureBasicDetails(_FEATURE_BASIC_INFO* basicInfo)
   // A feature the object already serves (the rows are read again for every model) is not added twice.
   if (mapped == m_FeatureMap.end() || mapped->second.feature != object.get()) {
     const bool taken = object->AddFeatureID(featureId) != ZORU_FAILURE;
-    const FeatureEntry entry = taken ? FeatureEntry{object.get(), basic->dwFeatureState, classId}
-                                     : FeatureEntry{nullptr, 0, classId};
+    const FeatureEntry entry =
+        taken ? FeatureEntry{object.get(), basic->dwFeatureState, classId} : FeatureEntry{nullptr, 0, classId};
     m_FeatureMap.emplace(featureId, entry);
   }
   ++m_dwFeatureCount;

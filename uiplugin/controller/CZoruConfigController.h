@@ -246,8 +246,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // turns false when the path does not fit.
   LocalRecord<ZoruRequestBlock> PrepareSheetRequest(LPCWSTR method, PPROPSHEETUI_INFO info, HANDLE hPrinter,
                                                     LPCWSTR dataFile, bool* showable);
-  DWORD ShowSheet(IZoruPresentationIntf* presentation, ZoruRequestBlock* request, LPCWSTR container,
-                  DWORD frameKind);
+  DWORD ShowSheet(IZoruPresentationIntf* presentation, ZoruRequestBlock* request, LPCWSTR container, DWORD frameKind);
   HRESULT DocumentSheetsInit(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin);
   // The end of a session: the snapshot, the presentation objects and library, the resource module.
   void EndSession();

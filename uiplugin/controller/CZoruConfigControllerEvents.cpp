@@ -102,8 +102,8 @@ DWORD CZoruConfigController::DocumentEvent(HANDLE hPrinter, HDC, int escape, ULO
 }
 
 DWORD CZoruConfigController::DeviceCapabilities(POEMUIOBJ, HANDLE hPrinter, LPCWSTR deviceName, WORD capability,
-                                                void* output, DEVMODEW* publicDevmode, void* oemDevmode,
-                                                DWORD oldValue, DWORD* result) {
+                                                void* output, DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue,
+                                                DWORD* result) {
   m_FeatureIdFilter.clear();
   const DWORD featureId = CapabilityFeature(capability, m_FeatureIdFilter);
   if (featureId == 0) return 0;
@@ -152,8 +152,7 @@ DWORD CZoruConfigController::ConvertDevModeToPrintTicket(IXMLDOMDocument2* print
   return result;
 }
 
-DWORD CZoruConfigController::CompletePrintCapabilities(IXMLDOMDocument2* printTicket,
-                                                       IXMLDOMDocument2* capabilities) {
+DWORD CZoruConfigController::CompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) {
   DWORD result = ZORU_SUCCESS;
   ForEachFeatureObject(
       [&](IZoruFeature* feature) { result = feature->OnCompletePrintCapabilities(printTicket, capabilities); });
@@ -186,12 +185,13 @@ IZoruFeature* CZoruConfigController::OwnerObject(DWORD featureId, LPCWSTR method
 }
 
 HRESULT CZoruConfigController::AdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea,
-                                                  _TPrivateDm* privateDevmode) {
+                                                   _TPrivateDm* privateDevmode) {
   if (Initialize(hPrinter, nullptr, ModeConversions) != ZORU_SUCCESS) return E_FAIL;
   IZoruFeature* paperSize = FeatureObject(TARNU_FEATURE_PAPERSIZE);
   if (paperSize == nullptr) return E_FAIL;
   int handled = 0;
-  return static_cast<HRESULT>(paperSize->OnAdjustImageableArea(hPrinter, devmode, imageableArea, privateDevmode, &handled));
+  return static_cast<HRESULT>(
+      paperSize->OnAdjustImageableArea(hPrinter, devmode, imageableArea, privateDevmode, &handled));
 }
 
 DWORD CZoruConfigController::comparePrinterModels(DWORD modelId) {
@@ -221,7 +221,8 @@ DWORD CZoruConfigController::comparePrinterModels(DWORD modelId) {
 DWORD CZoruConfigController::UpdatePrinterModelFromDevice(DWORD* modelId, char* modelName) {
   constexpr WCHAR kMethod[] = u"CZoruConfigController::UpdatePrinterModelFromDevice";
   if (modelId == nullptr || modelName == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, modelId == nullptr ? u"pModelId is invalid" : u"pModelName is invalid");
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA,
+           modelId == nullptr ? u"pModelId is invalid" : u"pModelName is invalid");
     return 0;
   }
   if (m_pConfigWorker == nullptr) {

@@ -397,8 +397,8 @@ DWORD CZoruConfigController::CreateConstraints(DWORD mode) {
   m_pPrinterService->DWGetZDFPath(dataFile);
   m_pConstraintManager->SetTicketManager(std::make_unique<CDBZoruConstraintTicketManager>());
   m_pConstraintManager->SetWorker(m_pConfigWorker.get());
-  const DWORD opened = m_pConfigWorker != nullptr ? m_pConstraintManager->TicketManager()->SetTicket(dataFile)
-                                                  : ZORU_FAILURE;
+  const DWORD opened =
+      m_pConfigWorker != nullptr ? m_pConstraintManager->TicketManager()->SetTicket(dataFile) : ZORU_FAILURE;
   m_pConstraintManager->SetMode(mode);
   if (opened != ZORU_SUCCESS) return ZORU_SUCCESS;
   CDBZoruConstraintTicketManager* ticketManager = m_pConstraintManager->TicketManager();

@@ -359,5 +359,5 @@ DWORD CZoruConfigController::ReadString(DWORD featureId, LPWSTR featureString) {
   DWORD stringId = 0;
   if (m_pSnapShot != nullptr) m_pSnapShot->GetFeatureStringID(featureId, &stringId);
   return LocalizedText(stringId, featureString, u"LocalizeString() failed for Feature StringID %d") ? ZORU_SUCCESS
-                                                                                                     : ZORU_FAILURE;
+                                                                                                    : ZORU_FAILURE;
 }

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kCopies = 9;         // added to the original rows: ten times the rows
-constexpr int kIdStep = 100000;    // feature ids of the n-th copy: original + n * kIdStep
+constexpr int kCopies = 9;       // added to the original rows: ten times the rows
+constexpr int kIdStep = 100000;  // feature ids of the n-th copy: original + n * kIdStep
 constexpr int kDataDrivenClass = 4121;
 
 struct SamplePrinter {
@@ -68,16 +68,20 @@ struct SamplePrinter {
       sql += "INSERT INTO CAP_FEATURES_INFO SELECT FeatureID + " + offset + ", " + std::to_string(kDataDrivenClass) +
              ", FeatureState, DefaultOption, DefaultNonUS, RangeMax, RangeMin, uiDataStore, StringID, LableId, "
              "BitmapID, IconID, HelpID, OptionNameLenghtLimit, DefaultDisplayState, IsFeatureUserInput, CategoryID "
-             "FROM CAP_FEATURES_INFO WHERE FeatureID < " + std::to_string(kIdStep) + ";" +
-             "INSERT INTO CAP_OPTIONS_INFO SELECT FeatureID + " + offset + ", OptionID, OptionName, BitmapID, "
+             "FROM CAP_FEATURES_INFO WHERE FeatureID < " +
+             std::to_string(kIdStep) + ";" + "INSERT INTO CAP_OPTIONS_INFO SELECT FeatureID + " + offset +
+             ", OptionID, OptionName, BitmapID, "
              "StringID, IconID, OptionState, Category, PTIdentityOption FROM CAP_OPTIONS_INFO WHERE FeatureID < " +
-             std::to_string(kIdStep) + ";" +
-             "INSERT INTO PC_FEATURE SELECT PTFeatureId + " + offset + ", Schema, FeaturePCName, PTDisplayName "
-             "FROM PC_FEATURE WHERE PTFeatureId < " + std::to_string(kIdStep) + ";" +
-             "INSERT INTO PC_OPTION SELECT PTFeatureId + " + offset + ", PTOptionId, Schema, OptionPCName, "
-             "PTDisplayName FROM PC_OPTION WHERE PTFeatureId < " + std::to_string(kIdStep) + ";" +
-             "INSERT INTO CAP_TREEVIEW_INFO SELECT FeatureID + " + offset + ", OptionID, StringID, LevelID, GroupID, "
-             "OptionName FROM CAP_TREEVIEW_INFO WHERE FeatureID < " + std::to_string(kIdStep) + ";";
+             std::to_string(kIdStep) + ";" + "INSERT INTO PC_FEATURE SELECT PTFeatureId + " + offset +
+             ", Schema, FeaturePCName, PTDisplayName "
+             "FROM PC_FEATURE WHERE PTFeatureId < " +
+             std::to_string(kIdStep) + ";" + "INSERT INTO PC_OPTION SELECT PTFeatureId + " + offset +
+             ", PTOptionId, Schema, OptionPCName, "
+             "PTDisplayName FROM PC_OPTION WHERE PTFeatureId < " +
+             std::to_string(kIdStep) + ";" + "INSERT INTO CAP_TREEVIEW_INFO SELECT FeatureID + " + offset +
+             ", OptionID, StringID, LevelID, GroupID, "
+             "OptionName FROM CAP_TREEVIEW_INFO WHERE FeatureID < " +
+             std::to_string(kIdStep) + ";";
     }
     sql += "COMMIT;";
     char* error = nullptr;

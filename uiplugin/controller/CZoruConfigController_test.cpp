@@ -326,9 +326,9 @@ TEST_F(ControllerTest, ThePrintersModelIsComparedWithTheStoredOne) {
   DWORD stored = 0;
   DWORD type = 0;
   DWORD needed = 0;
-  ASSERT_EQ(GetPrinterDataW(printer, u"UpdateNowModelId", &type, reinterpret_cast<BYTE*>(&stored), sizeof(stored),
-                            &needed),
-            static_cast<DWORD>(ERROR_SUCCESS));
+  ASSERT_EQ(
+      GetPrinterDataW(printer, u"UpdateNowModelId", &type, reinterpret_cast<BYTE*>(&stored), sizeof(stored), &needed),
+      static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(stored, 17u);
   WCHAR dataFile[16] = {};
   ASSERT_EQ(GetPrinterDataW(printer, u"ZDFFile", &type, reinterpret_cast<BYTE*>(dataFile), sizeof(dataFile), &needed),

@@ -54,8 +54,8 @@ DWORD CZoruConfigUICallbacksIntf::OnHyperLinkNotify(DWORD featureId) {
 }
 
 DWORD CZoruConfigUICallbacksIntf::OnMouseNotify(DWORD featureId, HWND window, void* data, UINT message) {
-  return WithFeatureObject(featureId,
-                           [&](IZoruFeature* feature) { return feature->OnMouseNotify(featureId, window, data, message); });
+  return WithFeatureObject(
+      featureId, [&](IZoruFeature* feature) { return feature->OnMouseNotify(featureId, window, data, message); });
 }
 
 DWORD CZoruConfigUICallbacksIntf::OnFeatureNotify(DWORD featureId) {

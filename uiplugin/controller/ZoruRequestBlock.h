@@ -19,9 +19,9 @@ static_assert(sizeof(ZoruPopupParameters) == 48);
 static_assert(offsetof(ZoruPopupParameters, hParentWindow) == 24);
 
 struct ZoruRequestBlock {
-  DWORD dwSize;     // SheetRequestBytes or PopupRequestBytes
-  DWORD dwVersion;  // 1
-  ULONG_PTR hPage;  // in/out: the handle of each page the frame adds; the pop-up parent for pop-ups
+  DWORD dwSize;         // SheetRequestBytes or PopupRequestBytes
+  DWORD dwVersion;      // 1
+  ULONG_PTR hPage;      // in/out: the handle of each page the frame adds; the pop-up parent for pop-ups
   void* pFrameContext;  // the property sheet's PROPSHEETUI_INFO, or the pop-up parameters
   DWORD dwFrameKind;    // in/out: 1 sheet pages, 2 modal pop-up, 7 tree view
   DWORD reserved;

@@ -263,7 +263,8 @@ bool CZoruDevmode::PublicDevmodeFeaturesAltered(std::list<DWORD>* features) {
     return false;
   }
   if (!m_pSettingsManager->PublicDevmodeFeaturesAltered(m_PubDM, features)) {
-    ZLogMessage(LogLevel::General, kMethod, __LINE__, u"m_pSettingsManager->PublicDevmodeFeaturesAltered returned false");
+    ZLogMessage(LogLevel::General, kMethod, __LINE__,
+                u"m_pSettingsManager->PublicDevmodeFeaturesAltered returned false");
     return false;
   }
   return true;
@@ -308,7 +309,8 @@ DWORD CZoruDevmode::updateResolutionFromSnapshotToDevmode(DEVMODEW* publicDevmod
     return ZORU_SUCCESS;
   }
   const DWORD level = CurrentOption(snapshot, kQualityLevelFeature);
-  publicDevmode->dmPrintQuality = level >= 1 && level <= 4 ? static_cast<SHORT>(-static_cast<LONG>(level)) : kDmresMedium;
+  publicDevmode->dmPrintQuality =
+      level >= 1 && level <= 4 ? static_cast<SHORT>(-static_cast<LONG>(level)) : kDmresMedium;
   publicDevmode->dmYResolution = 0;
   publicDevmode->dmFields &= ~DM_YRESOLUTION;
   publicDevmode->dmFields |= DM_PRINTQUALITY;
@@ -441,7 +443,8 @@ bool CZoruDevmode::RemapOptionIds(HANDLE hPrinter, _TPrivateDm* block, LPCWSTR m
     DWORD option = 0;
     if (!manager->GetDword(key, &option)) continue;
     LONG mapped = static_cast<LONG>(option);
-    CZoruCommonAPIs::updateNewOptionIdForFeature(static_cast<LONG>(featureId), &mapped, static_cast<LONG>(previousVersion));
+    CZoruCommonAPIs::updateNewOptionIdForFeature(static_cast<LONG>(featureId), &mapped,
+                                                 static_cast<LONG>(previousVersion));
     manager->SetDword(key, static_cast<DWORD>(mapped));
   }
   // An export that lacks some settings still writes the block it could make.

@@ -112,8 +112,8 @@ TEST(SixteenBitResolutionTest, TheResolutionIsHalvedDownTo300AndNoFurther) {
   };
   // 1 x 3 m stays above 32767 pixels even at 300 dpi (35433); 1 x 2 m fits at 300 (23622).
   // A half-metre square fits at 1200 dpi (23622 pixels) and keeps it.
-  for (const Case& c : {Case{1000000, 3000000, 600, 300}, Case{1000000, 2000000, 600, 300},
-                        Case{500000, 500000, 1200, 1200}}) {
+  for (const Case& c :
+       {Case{1000000, 3000000, 600, 300}, Case{1000000, 2000000, 600, 300}, Case{500000, 500000, 1200, 1200}}) {
     std::vector<BYTE> block = SixteenBitBlock(c.widthMicrons, c.heightMicrons);
     DEVMODEW in{};
     DEVMODEW out{};

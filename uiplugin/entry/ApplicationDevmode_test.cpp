@@ -73,7 +73,8 @@ class ApplicationDevmodeTest : public controllertest::SamplePrinterTest {
 
 TEST_F(ApplicationDevmodeTest, DocumentPropertiesMergesTheApplicationsDevmodeThroughThePlugin) {
   std::vector<BYTE> application = DriverDefault();
-  ASSERT_EQ(application.size(), static_cast<size_t>(DocumentPropertiesW(nullptr, printer, nullptr, nullptr, nullptr, 0)));
+  ASSERT_EQ(application.size(),
+            static_cast<size_t>(DocumentPropertiesW(nullptr, printer, nullptr, nullptr, nullptr, 0)));
   EXPECT_TRUE(IsPrivateDevmodeValid(Public(application)));
   EXPECT_NE(Key(Public(application), kMediaTypeKey), kPhotoGloss);
   SetKey(Public(application), kMediaTypeKey, kPhotoGloss);
@@ -82,9 +83,9 @@ TEST_F(ApplicationDevmodeTest, DocumentPropertiesMergesTheApplicationsDevmodeThr
   Public(application)->dmFields |= DM_COPIES | DM_ICMINTENT | DM_COLOR;
 
   std::vector<BYTE> merged(application.size());
-  ASSERT_EQ(DocumentPropertiesW(nullptr, printer, u"LX44", Public(merged), Public(application),
-                                DM_IN_BUFFER | DM_OUT_BUFFER),
-            IDOK);
+  ASSERT_EQ(
+      DocumentPropertiesW(nullptr, printer, u"LX44", Public(merged), Public(application), DM_IN_BUFFER | DM_OUT_BUFFER),
+      IDOK);
   EXPECT_EQ(Public(merged)->dmCopies, 3);
   EXPECT_EQ(Public(merged)->dmICMIntent, 3u);
   EXPECT_NE(Public(merged)->dmFields & DM_ICMINTENT, 0u);

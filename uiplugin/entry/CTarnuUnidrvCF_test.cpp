@@ -25,12 +25,9 @@ TEST(CTarnuUnidrvCFTest, MakesOneObjectServingEachInterface) {
     const IID* iid;
     HRESULT expected;
   };
-  const Case cases[] = {{&IID_IUnknown, S_OK},
-                        {&IID_IPrintOemUI, S_OK},
-                        {&IID_IPrintOemUI2, S_OK},
-                        {&IID_IPrintOemPrintTicketProvider, S_OK},
-                        {&IID_IPrintOemUIMXDC, S_OK},
-                        {&IID_IClassFactory, E_NOINTERFACE}};
+  const Case cases[] = {{&IID_IUnknown, S_OK},        {&IID_IPrintOemUI, S_OK},
+                        {&IID_IPrintOemUI2, S_OK},    {&IID_IPrintOemPrintTicketProvider, S_OK},
+                        {&IID_IPrintOemUIMXDC, S_OK}, {&IID_IClassFactory, E_NOINTERFACE}};
   for (const Case& test : cases) {
     void* object = reinterpret_cast<void*>(1);
     ASSERT_EQ(factory.CreateInstance(nullptr, *test.iid, &object), test.expected);
@@ -52,8 +49,7 @@ TEST(CTarnuUnidrvCFTest, MakesOneObjectServingEachInterface) {
     EXPECT_EQ(unknown->Release(), 0u);
   }
   void* object = nullptr;
-  EXPECT_EQ(factory.CreateInstance(&factory, IID_IPrintOemUI2, &object),
-            CLASS_E_NOAGGREGATION);
+  EXPECT_EQ(factory.CreateInstance(&factory, IID_IPrintOemUI2, &object), CLASS_E_NOAGGREGATION);
 }
 
 TEST(CTarnuUnidrvCFTest, LockedLibraryCannotUnload) {

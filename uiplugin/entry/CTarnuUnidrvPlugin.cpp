@@ -264,8 +264,8 @@ HRESULT CTarnuUnidrvPlugin::QueryColorProfile(HANDLE hPrinter, POEMUIOBJ poemuio
       return E_NOTIMPL;
     }
     WCHAR profileName[MAX_PATH] = {};
-    return m_pZoruConfigController->QueryColorProfile(hPrinter, poemuiobj, pPublicDM, pOEMDM, ulQueryMode,
-                                                      profileName, sizeof(profileName), 0, this);
+    return m_pZoruConfigController->QueryColorProfile(hPrinter, poemuiobj, pPublicDM, pOEMDM, ulQueryMode, profileName,
+                                                      sizeof(profileName), 0, this);
   });
 }
 
@@ -299,11 +299,10 @@ HRESULT CTarnuUnidrvPlugin::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, UL
         LoadSettingsManager(hPrinter) == ZORU_SUCCESS && m_poZoruDevmode != nullptr) {
       m_poZoruDevmode->SetSettingsManager(m_pSettingsManager.get());
     }
-    const HRESULT result =
-        m_pEvents != nullptr ? m_pEvents->DocumentEvent(m_pZoruConfigController.get(), m_poZoruDevmode.get(), hPrinter,
-                                                        hdc, iEsc, cbIn, pvIn, cbOut, pvOut, piResult,
-                                                        m_pPrintCoreHelper)
-                             : E_FAIL;
+    const HRESULT result = m_pEvents != nullptr ? m_pEvents->DocumentEvent(
+                                                      m_pZoruConfigController.get(), m_poZoruDevmode.get(), hPrinter,
+                                                      hdc, iEsc, cbIn, pvIn, cbOut, pvOut, piResult, m_pPrintCoreHelper)
+                                                : E_FAIL;
     // An event the object answered (unsupported ones included) keeps its answer.
     if (piResult != nullptr && result == E_FAIL) *piResult = DOCUMENTEVENT_FAILURE;
     return result;

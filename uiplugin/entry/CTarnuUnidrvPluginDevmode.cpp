@@ -46,8 +46,7 @@ DevmodeModelBridge::PublicFieldRules CTarnuUnidrvPlugin::PublicFieldRules(Devmod
   rules.road = road;
   GetProductTypeFromProductData(&rules.productType);
   if (road == DevmodeModelBridge::Road::Ticket) rules.bpeReported = IsBPEReportedFromApplication();
-  rules.tellCoreDriver = [this](const DEVMODEW* devmode, DWORD featureId, LPCSTR featureKeyword,
-                                LPCSTR optionKeyword) {
+  rules.tellCoreDriver = [this](const DEVMODEW* devmode, DWORD featureId, LPCSTR featureKeyword, LPCSTR optionKeyword) {
     SetPublicDevmodeOptionInOptItem(devmode, featureId, featureKeyword, optionKeyword);
   };
   return rules;

@@ -20,8 +20,7 @@ namespace {
 // Both queries are constant text: the data file marks the core driver's features by uiDataStore.
 constexpr char kCountQuery[] =
     "select count(featureid) from CAP_FEATURES_INFO where uidatastore = \"2\" or uidatastore = \"3\" ";
-constexpr char kIdQuery[] =
-    "select FeatureId from CAP_FEATURES_INFO where uidatastore = \"2\" or uidatastore = \"3\" ";
+constexpr char kIdQuery[] = "select FeatureId from CAP_FEATURES_INFO where uidatastore = \"2\" or uidatastore = \"3\" ";
 constexpr size_t kValueBytes = MAX_PATH;
 
 struct PostScriptKeyword {
@@ -30,10 +29,12 @@ struct PostScriptKeyword {
 };
 
 constexpr PostScriptKeyword kKeywords[] = {
-    {4339, "%OutputFormat"},    {4340, "%TTDownloadFormat"},     {4341, "%OutputPSLevel"},
-    {4342, "%PSErrorHandler"},  {4345, "%OutputProtocol"},       {4346, "%CtrlDBefore"},
-    {4347, "%CtrlDAfter"},      {4348, "%TextTrueGray"},         {4349, "%GraphicsTrueGray"},
-    {4350, "%AddEuro"},         {4351, "%JobTimeout"},           {4352, "%WaitTimeout"},
+    {4339, "%OutputFormat"},         {4340, "%TTDownloadFormat"},
+    {4341, "%OutputPSLevel"},        {4342, "%PSErrorHandler"},
+    {4345, "%OutputProtocol"},       {4346, "%CtrlDBefore"},
+    {4347, "%CtrlDAfter"},           {4348, "%TextTrueGray"},
+    {4349, "%GraphicsTrueGray"},     {4350, "%AddEuro"},
+    {4351, "%JobTimeout"},           {4352, "%WaitTimeout"},
     {4353, "%MinFontSizeAsOutline"}, {4354, "%MaxFontSizeAsBitmap"},
 };
 

@@ -50,8 +50,7 @@ class RecordingCoreUI : public IPrintCoreUI2 {
   HRESULT STDMETHODCALLTYPE GetGlobalAttribute(POEMUIOBJ, DWORD, PCSTR, PDWORD, PBYTE, DWORD, PDWORD) override {
     return E_NOTIMPL;
   }
-  HRESULT STDMETHODCALLTYPE GetFeatureAttribute(POEMUIOBJ, DWORD, PCSTR, PCSTR, PDWORD, PBYTE, DWORD,
-                                                PDWORD) override {
+  HRESULT STDMETHODCALLTYPE GetFeatureAttribute(POEMUIOBJ, DWORD, PCSTR, PCSTR, PDWORD, PBYTE, DWORD, PDWORD) override {
     return E_NOTIMPL;
   }
   HRESULT STDMETHODCALLTYPE GetOptionAttribute(POEMUIOBJ, DWORD, PCSTR, PCSTR, PCSTR, PDWORD, PBYTE, DWORD,
@@ -114,7 +113,9 @@ TEST_F(PostScriptFeaturesTest, ApplyTellsTheCoreDriverEachFeatureByItsKeyword) {
   ASSERT_EQ(plugin->PSFeatureCount(), 3u);
   EXPECT_EQ(plugin->PSFeatureIds(), (std::vector<DWORD>{4350, 4351, 4356}));
   using namespace std::string_literals;
-  const std::vector<std::string> expected = {"%AddEuro\0True\0\0\0"s, "%JobTimeout\0" "180\0\0\0"s,
+  const std::vector<std::string> expected = {"%AddEuro\0True\0\0\0"s,
+                                             "%JobTimeout\0"
+                                             "180\0\0\0"s,
                                              "WrongId\0Off\0\0\0"s};
   ASSERT_EQ(coreUI.calls.size(), expected.size());
   for (size_t index = 0; index < expected.size(); ++index) {

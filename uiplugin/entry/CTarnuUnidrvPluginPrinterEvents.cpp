@@ -144,9 +144,10 @@ void CTarnuUnidrvPlugin::InitializePrinterWork(LPCWSTR printerName) {
   SYSTEMTIME now{};
   GetSystemTime(&now);
   WCHAR date[256] = {};
-  StringCchPrintfW(date, 256, u"%02d/%02d/%04d:%02d:%02d:%02d", now.wMonth, now.wDay, now.wYear, now.wHour,
-                   now.wMinute, now.wSecond);
-  if (SetPrinterDataW(service.PrinterHandle(), const_cast<LPWSTR>(u"InstallDate"), REG_SZ, reinterpret_cast<BYTE*>(date),
+  StringCchPrintfW(date, 256, u"%02d/%02d/%04d:%02d:%02d:%02d", now.wMonth, now.wDay, now.wYear, now.wHour, now.wMinute,
+                   now.wSecond);
+  if (SetPrinterDataW(service.PrinterHandle(), const_cast<LPWSTR>(u"InstallDate"), REG_SZ,
+                      reinterpret_cast<BYTE*>(date),
                       static_cast<DWORD>((wcslen(date) + 1) * sizeof(WCHAR))) != ERROR_SUCCESS) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"InstallDate not written");
   }
@@ -235,8 +236,7 @@ void CTarnuUnidrvPlugin::deleteZDFFromTempFolder(HANDLE hPrinter) {
   }
   // The value is printer data anyone with access to the printer may have written.
   if (!IsInDriverFolders(path)) {
-    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"%s is no data file of the driver's folders: not deleted",
-                path);
+    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"%s is no data file of the driver's folders: not deleted", path);
     return;
   }
   if (!DeleteFileW(path)) ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"ZDF Files not deleted");

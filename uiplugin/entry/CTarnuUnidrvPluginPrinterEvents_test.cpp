@@ -104,10 +104,11 @@ class PrinterUpkeepTest : public controllertest::SamplePrinterTest {
     const std::string path = standin::HostPath(u"C:\\old-driver\\v" + std::u16string(1, u'0' + version) + u".zdf");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    const std::string sql = "CREATE TABLE IF NOT EXISTS UPGRADE_OPTION_INFO (FeatureID INTEGER, OldVersion INTEGER, "
-                            "OldOptionID INTEGER, NewVersion INTEGER, NewOptionID INTEGER);"
-                            "INSERT INTO UPGRADE_OPTION_INFO VALUES (4116, 0, 1, " +
-                            std::to_string(version) + ", 1);";
+    const std::string sql =
+        "CREATE TABLE IF NOT EXISTS UPGRADE_OPTION_INFO (FeatureID INTEGER, OldVersion INTEGER, "
+        "OldOptionID INTEGER, NewVersion INTEGER, NewOptionID INTEGER);"
+        "INSERT INTO UPGRADE_OPTION_INFO VALUES (4116, 0, 1, " +
+        std::to_string(version) + ", 1);";
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     ASSERT_EQ(Database::GetInstance()->zorudb_open(std::u16string(path.begin(), path.end()).c_str()), 0);
@@ -135,7 +136,8 @@ class PrinterUpkeepTest : public controllertest::SamplePrinterTest {
   }
   static void MakeKey(HKEY root, const std::u16string& path) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
     RegCloseKey(key);
   }
 

@@ -171,8 +171,7 @@ HRESULT CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrint
   constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode";
   EntryTrace trace(kMethod);
   return GuardedConversion(kMethod, __LINE__, [&]() -> HRESULT {
-    HRESULT result =
-        ConversionArguments(kMethod, cbDevmode, pDevmode, cbDrvPrivateSize, pPrivateDevmode, pPrintTicket);
+    HRESULT result = ConversionArguments(kMethod, cbDevmode, pDevmode, cbDrvPrivateSize, pPrivateDevmode, pPrintTicket);
     if (FAILED(result)) return result;
     // An open property sheet keeps its controller and snapshot.
     const bool rebuild = m_pZoruConfigController != nullptr &&
@@ -180,7 +179,7 @@ HRESULT CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrint
     PrepareTicketController(rebuild, CZoruConfigController::ModeConversions);
     if (m_pPTPCAccess != nullptr) {
       result = m_pPTPCAccess->ConvertPrintTicketToDevMode(pPrintTicket, cbDevmode, pDevmode, cbDrvPrivateSize,
-                                                         pPrivateDevmode);
+                                                          pPrivateDevmode);
       // A private parameter that is no whole block of this driver leaves the devmode's own block;
       // the ticket's features still apply on top of it. A ticket the handlers cannot read at all
       // changes nothing.
@@ -211,13 +210,12 @@ HRESULT CTarnuUnidrvPlugin::ConvertDevModeToPrintTicket(ULONG cbDevmode, PDEVMOD
   constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::ConvertDevModeToPrintTicket";
   EntryTrace trace(kMethod);
   return GuardedConversion(kMethod, __LINE__, [&]() -> HRESULT {
-    HRESULT result =
-        ConversionArguments(kMethod, cbDevmode, pDevmode, cbDrvPrivateSize, pPrivateDevmode, pPrintTicket);
+    HRESULT result = ConversionArguments(kMethod, cbDevmode, pDevmode, cbDrvPrivateSize, pPrivateDevmode, pPrintTicket);
     if (FAILED(result)) return result;
     PrepareTicketController(true, CZoruConfigController::ModeConversions);
     if (m_pPTPCAccess != nullptr) {
       result = m_pPTPCAccess->ConvertDevModeToPrintTicket(cbDevmode, pDevmode, cbDrvPrivateSize, pPrivateDevmode,
-                                                         pPrintTicket);
+                                                          pPrintTicket);
     }
     if (m_pZoruConfigController == nullptr || m_poZoruDevmode == nullptr) return result;
     auto* block = static_cast<_TPrivateDm*>(pPrivateDevmode);
@@ -228,16 +226,14 @@ HRESULT CTarnuUnidrvPlugin::ConvertDevModeToPrintTicket(ULONG cbDevmode, PDEVMOD
   });
 }
 
-HRESULT CTarnuUnidrvPlugin::CompletePrintCapabilities(IXMLDOMDocument2* pPrintTicket,
-                                                      IXMLDOMDocument2* pCapabilities) {
+HRESULT CTarnuUnidrvPlugin::CompletePrintCapabilities(IXMLDOMDocument2* pPrintTicket, IXMLDOMDocument2* pCapabilities) {
   constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::CompletePrintCapabilities";
   EntryTrace trace(kMethod);
   return GuardedConversion(kMethod, __LINE__, [&]() -> HRESULT {
     if (pCapabilities == nullptr) return S_OK;
     // A model built for other requests (device capabilities, document events) lacks the
     // PrintTicket names of some features: the capabilities are built from a fresh one.
-    const bool rebuild =
-        m_pZoruConfigController != nullptr && !m_pZoruConfigController->LoadedEveryFeatureName();
+    const bool rebuild = m_pZoruConfigController != nullptr && !m_pZoruConfigController->LoadedEveryFeatureName();
     PrepareTicketController(rebuild, CZoruConfigController::ModePrintCapabilities);
     const HRESULT result =
         m_pPTPCAccess != nullptr ? m_pPTPCAccess->CompletePrintCapabilities(pPrintTicket, pCapabilities) : S_OK;

@@ -142,9 +142,10 @@ TEST_F(PluginTicketTest, ABrokenBlockIsPassedOverAndRefusedArgumentsChangeNothin
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OwnedInterface<IXMLDOMDocument2> ticket =
-        Document(Root(u"PrintTicket", u"<psf:ParameterInit name=\"ns0000:PageQXPrivateDevmodeSnapshot\">"
-                                      u"<psf:Value xsi:type=\"xsd:string\">" +
-                                          c.value + u"</psf:Value></psf:ParameterInit>"));
+        Document(Root(u"PrintTicket",
+                      u"<psf:ParameterInit name=\"ns0000:PageQXPrivateDevmodeSnapshot\">"
+                      u"<psf:Value xsi:type=\"xsd:string\">" +
+                          c.value + u"</psf:Value></psf:ParameterInit>"));
     // The devmode keeps its own block, as a ticket without the parameter leaves it.
     std::vector<BYTE> converted = devmode;
     EXPECT_EQ(FromTicket(ticket.get(), converted), S_OK);
@@ -187,11 +188,12 @@ TEST_F(PluginTicketTest, CapabilitiesComeFromAModelWithEveryFeaturesNames) {
   EXPECT_EQ(plugin->Controller()->InitializeMode(), CZoruConfigController::ModeDeviceCapabilities);
   EXPECT_FALSE(plugin->Controller()->LoadedEveryFeatureName());
 
-  OwnedInterface<IXMLDOMDocument2> capabilities = Document(
-      Root(u"PrintCapabilities", u"<psf:Feature name=\"ns0000:QXStale\"><psf:Option name=\"ns0000:On\"/></psf:Feature>"
-                                 u"<psf:Feature name=\"bpe:Stale\"/>"
-                                 u"<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"psk:Portrait\"/>"
-                                 u"</psf:Feature>"));
+  OwnedInterface<IXMLDOMDocument2> capabilities =
+      Document(Root(u"PrintCapabilities",
+                    u"<psf:Feature name=\"ns0000:QXStale\"><psf:Option name=\"ns0000:On\"/></psf:Feature>"
+                    u"<psf:Feature name=\"bpe:Stale\"/>"
+                    u"<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"psk:Portrait\"/>"
+                    u"</psf:Feature>"));
   ASSERT_EQ(plugin->CompletePrintCapabilities(nullptr, capabilities.get()), S_OK);
   EXPECT_EQ(plugin->Controller()->InitializeMode(), CZoruConfigController::ModePrintCapabilities);
   EXPECT_TRUE(plugin->Controller()->LoadedEveryFeatureName());

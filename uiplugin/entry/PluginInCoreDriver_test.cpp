@@ -119,7 +119,7 @@ TEST_F(PluginInCoreDriverTest, PluginSetsTheCoreDriversOwnFeatureThroughItsHelpe
   const DWORD orientation = 4118;
   const DWORD landscape = 2;
   ASSERT_EQ(plugin->Controller()->GetSnapShot()->SetCurrentSelectedOptionWithoutConstraints(&orientation, &landscape, 0,
-                                                                                             0, 0, 1, 0),
+                                                                                            0, 0, 1, 0),
             0u);
   plugin->SetPublicDevmodeOptionInOptItem(Public(current), orientation, "Orientation", nullptr);
   EXPECT_EQ(driver->CoreOption("Orientation"), "LANDSCAPE_CC270");

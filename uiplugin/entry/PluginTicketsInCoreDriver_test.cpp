@@ -103,7 +103,8 @@ TEST_F(PluginTicketsInCoreDriverTest, TheDefaultTicketHoldsTheModelsFeaturesTheC
   const std::vector<BYTE> before = devmode;
   ASSERT_EQ(tickets->DevmodeToPrintTicket(devmode, ticket.get()), S_OK);
   EXPECT_EQ(devmode, before);
-  const std::string encoded = PrivateDevmodeBase64::Encode(reinterpret_cast<const BYTE*>(Block(devmode)), PRIVATEDM_SIZE);
+  const std::string encoded =
+      PrivateDevmodeBase64::Encode(reinterpret_cast<const BYTE*>(Block(devmode)), PRIVATEDM_SIZE);
   const auto selections = Selected(ticket.get());
   const std::map<std::u16string, std::u16string> expected = {
       {u"psk:PageOrientation", Keyword(u"Portrait")},
@@ -118,7 +119,8 @@ TEST_F(PluginTicketsInCoreDriverTest, TheDefaultTicketHoldsTheModelsFeaturesTheC
 }
 
 TEST_F(PluginTicketsInCoreDriverTest, ATicketsSettingsReachTheDevmodeAndComeBack) {
-  std::u16string xml = DefaultTicketWith(u"<psf:Option name=\"psk:Portrait\"/>", u"<psf:Option name=\"psk:Landscape\"/>");
+  std::u16string xml =
+      DefaultTicketWith(u"<psf:Option name=\"psk:Portrait\"/>", u"<psf:Option name=\"psk:Landscape\"/>");
   xml.replace(xml.find(u"<psf:Option name=\"psk:Plain\"/>"), 30, u"<psf:Option name=\"psk:PhotographicGlossy\"/>");
   xml.replace(xml.find(u">1</psf:Value>"), 14, u">3</psf:Value>");
   OwnedInterface<IXMLDOMDocument2> ticket = Loaded(xml);
@@ -187,7 +189,8 @@ TEST_F(PluginTicketsInCoreDriverTest, AHostilePartOfATicketIsPassedOverAndTheRes
     std::u16string xml = defaultTicket;
     return xml.insert(xml.find(u"<psf:ParameterInit"), content);
   };
-  const size_t valueStart = defaultTicket.find(u">", defaultTicket.find(u"PageQXPrivateDevmodeSnapshot\"><psf:Value")+40) + 1;
+  const size_t valueStart =
+      defaultTicket.find(u">", defaultTicket.find(u"PageQXPrivateDevmodeSnapshot\"><psf:Value") + 40) + 1;
   const size_t valueEnd = defaultTicket.find(u"<", valueStart);
   auto withValue = [&](const std::u16string& value) {
     std::u16string xml = defaultTicket;

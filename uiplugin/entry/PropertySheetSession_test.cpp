@@ -144,7 +144,7 @@ TEST_F(PropertySheetSessionTest, AConflictInTheSheetIsListedAndUndone) {
   standin::CommonPropertySheet& sheet = sheets->Sheet();
   IZoruSnapShot* snapshot = PluginSnapshot();
   const DWORD paper = Current(snapshot, TARNU_FEATURE_PAPERSIZE);
-  sheet.SendToPage(0, WM_COMMAND, 4314, 2);  // a 17-inch roll
+  sheet.SendToPage(0, WM_COMMAND, 4314, 2);                     // a 17-inch roll
   sheet.SendToPage(0, WM_COMMAND, TARNU_FEATURE_PAPERSIZE, 6);  // ANSI D is wider
   ASSERT_EQ(Presentation().frames.size(), 3u);
   const TestPresentationFrame& dialog = Presentation().frames[2];

@@ -44,8 +44,8 @@ std::vector<BYTE> SpoolerDefaultDevmode(HANDLE hPrinter, LPCWSTR printerName) {
   if (length == 0 || length + 14 >= MAX_PATH) return {};
   std::u16string library = std::u16string(path) + u"\\winspool.drv";
   ModuleHandle spooler(LoadLibraryW(library.c_str()));
-  auto documentProperties = spooler ? reinterpret_cast<DocumentPropertiesFn>(reinterpret_cast<void*>(
-                                          GetProcAddress(spooler.get(), "DocumentPropertiesW")))
+  auto documentProperties = spooler ? reinterpret_cast<DocumentPropertiesFn>(
+                                          reinterpret_cast<void*>(GetProcAddress(spooler.get(), "DocumentPropertiesW")))
                                     : nullptr;
   if (documentProperties == nullptr) return {};
   const LONG size = documentProperties(nullptr, hPrinter, printerName, nullptr, nullptr, 0);
@@ -237,8 +237,8 @@ HRESULT CTarnuUIEvents::PrepareDevmode(HANDLE hPrinter, int escape, ULONG cbIn, 
   return S_OK;
 }
 
-HRESULT CTarnuUIEvents::BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int escape, ULONG cbIn, PVOID pvIn,
-                                              ULONG cbOut, PVOID pvOut, PINT piResult) {
+HRESULT CTarnuUIEvents::BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int escape, ULONG cbIn, PVOID pvIn, ULONG cbOut,
+                                              PVOID pvOut, PINT piResult) {
   std::vector<BYTE> defaultDevmode;  // the call's, freed on return
   HRESULT prepared = PrepareDevmode(hPrinter, escape, cbIn, pvIn, &defaultDevmode);
   if (FAILED(prepared)) return prepared;
@@ -355,8 +355,7 @@ DevmodeModelBridge CTarnuUIEvents::Bridge(CZoruConfigController* controller) con
 
 DWORD CTarnuUIEvents::UpdateSnapshotFromDevmode() {
   if (GetPrivateDevmode() != ZORU_SUCCESS) return ZORU_FAILURE;
-  if (m_pController != nullptr &&
-      !Bridge(m_pController).Load(m_pWorkingCopy, m_ptZoruOemDevmode, 0)) {
+  if (m_pController != nullptr && !Bridge(m_pController).Load(m_pWorkingCopy, m_ptZoruOemDevmode, 0)) {
     ZLogMessage(LogLevel::Error, u"CTarnuUIEvents::UpdateSnapshotFromDevmode", __LINE__, u"SetCurrentDevmode Failed");
     FreeWorkingCopy();
     return ZORU_FAILURE;

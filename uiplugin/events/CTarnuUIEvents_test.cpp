@@ -79,11 +79,12 @@ TEST(DocumentEventFilterTest, TheFourDeviceContextEventsAreAskedFor) {
 
   // No list: nothing answered; another event: unsupported; no result word: -1.
   result = 7;
-  EXPECT_EQ(events.DocumentEvent(nullptr, nullptr, nullptr, nullptr, DOCUMENTEVENT_QUERYFILTER, 0, nullptr, 0,
-                                 nullptr, &result, nullptr),
+  EXPECT_EQ(events.DocumentEvent(nullptr, nullptr, nullptr, nullptr, DOCUMENTEVENT_QUERYFILTER, 0, nullptr, 0, nullptr,
+                                 &result, nullptr),
             S_OK);
   EXPECT_EQ(result, 7);
-  EXPECT_EQ(events.DocumentEvent(nullptr, nullptr, nullptr, nullptr, 5, 0, nullptr, 0, nullptr, &result, nullptr), S_OK);
+  EXPECT_EQ(events.DocumentEvent(nullptr, nullptr, nullptr, nullptr, 5, 0, nullptr, 0, nullptr, &result, nullptr),
+            S_OK);
   EXPECT_EQ(result, DOCUMENTEVENT_UNSUPPORTED);
   EXPECT_EQ(events.DocumentEvent(nullptr, nullptr, nullptr, nullptr, 5, 0, nullptr, 0, nullptr, nullptr, nullptr),
             static_cast<HRESULT>(0xFFFFFFFF));

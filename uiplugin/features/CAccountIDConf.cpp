@@ -88,8 +88,7 @@ DWORD CAccountIDConf::GetAccountIDFilename() {
 DWORD CAccountIDConf::SetAccountIDFileURLInReg(LPCWSTR path) {
   size_t length = 0;
   if (FAILED(QXStr::QXWcsLen(path, MAX_PATH, &length))) return ERROR_INVALID_PARAMETER;
-  const DWORD status = SetPrinterDataW(m_hPrinter, LocationValue, REG_SZ,
-                                       reinterpret_cast<const BYTE*>(path),
+  const DWORD status = SetPrinterDataW(m_hPrinter, LocationValue, REG_SZ, reinterpret_cast<const BYTE*>(path),
                                        static_cast<DWORD>((length + 1) * sizeof(WCHAR)));
   if (status != ERROR_SUCCESS) {
     ZLogMessage(LogLevel::Error, u"CAccountIDConf::SetAccountIDFileURLInReg", __LINE__,
@@ -101,8 +100,8 @@ DWORD CAccountIDConf::SetAccountIDFileURLInReg(LPCWSTR path) {
 void CAccountIDConf::GetAccountIDFileURLInReg(LPWSTR path) {
   DWORD type = 0;
   DWORD needed = 0;
-  const DWORD status = GetPrinterDataW(m_hPrinter, LocationValue, &type,
-                                       reinterpret_cast<BYTE*>(path), MAX_PATH * sizeof(WCHAR), &needed);
+  const DWORD status = GetPrinterDataW(m_hPrinter, LocationValue, &type, reinterpret_cast<BYTE*>(path),
+                                       MAX_PATH * sizeof(WCHAR), &needed);
   // Only a terminated text within the buffer is a path.
   size_t length = 0;
   if (status != ERROR_SUCCESS || type != REG_SZ || needed < sizeof(WCHAR) || needed % sizeof(WCHAR) != 0 ||
@@ -145,10 +144,10 @@ void CAccountIDConf::ReadAccountIDLines(const ByteSource& source, std::list<std:
 
 bool CAccountIDConf::ParseAccountIDLine(std::string_view line, std::list<std::u16string>& ids) {
   WCHAR text[LineBytes + 1] = {};
-  const int count = line.empty() ? 0
-                                 : MultiByteToWideChar(CP_UTF8, 0, line.data(),
-                                                       static_cast<int>(std::min(line.size(), LineBytes)), text,
-                                                       static_cast<int>(LineBytes));
+  const int count =
+      line.empty() ? 0
+                   : MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(std::min(line.size(), LineBytes)),
+                                         text, static_cast<int>(LineBytes));
   const std::u16string_view wide(text, count > 0 ? static_cast<size_t>(count) : 0);
   size_t start = 0;
   for (size_t separator; (separator = wide.find(u';', start)) != std::u16string_view::npos; start = separator + 1) {

@@ -23,8 +23,7 @@ class CAccountIDConf {
   using ByteSource = std::function<DWORD(char* buffer, DWORD bytes)>;
 
   // The relative name is not owned; the printer handle is borrowed.
-  CAccountIDConf(LPCWSTR relativeFileName, HANDLE hPrinter)
-      : m_pwszFileName(relativeFileName), m_hPrinter(hPrinter) {}
+  CAccountIDConf(LPCWSTR relativeFileName, HANDLE hPrinter) : m_pwszFileName(relativeFileName), m_hPrinter(hPrinter) {}
 
   // The full path (the folder and the relative name) into the printer data; the SetPrinterDataW
   // status, 0 on success.

@@ -141,13 +141,23 @@ TEST_F(CAccountIDConfTest, TheFilesLinesGiveTheIdsInOrder) {
       {"an empty id between", "A1;;B2", {u"A1", u"", u"B2"}},
       {"a first line that is empty", "\nA1\n", {}},
       {"lines after an empty line", "A1\r\nB2\r\n\r\nC3\r\n", {u"A1", u"B2"}},
-      {"a byte-order mark", "\xEF\xBB\xBF" "A1;B2", {u"\uFEFFA1", u"B2"}},
+      {"a byte-order mark",
+       "\xEF\xBB\xBF"
+       "A1;B2",
+       {u"\uFEFFA1", u"B2"}},
       {"the same id twice", "A1\nA1\n", {u"A1", u"A1"}},
       {"blanks and a lone carriage return", " A 1 ;B\r2\n", {u" A 1 ", u"B\r2"}},
-      {"UTF-8 and a broken sequence", "K\xC3\xA9;\xFF" "Z\n", {u"K\u00E9", u"\uFFFDZ"}},
-      {"the end of a text file", "A1\nB2\x1A" "C3\nD4\n", {u"A1", u"B2"}},
+      {"UTF-8 and a broken sequence",
+       "K\xC3\xA9;\xFF"
+       "Z\n",
+       {u"K\u00E9", u"\uFFFDZ"}},
+      {"the end of a text file",
+       "A1\nB2\x1A"
+       "C3\nD4\n",
+       {u"A1", u"B2"}},
       {"a NUL byte ends the line's text", std::string("A1;B2\0C3\nD4\n", 12), {u"A1", u"B2", u"D4"}},
-      {"an overlong line is cut and ends the list", "A1\n" + longLine + ";B2\nC3\n",
+      {"an overlong line is cut and ends the list",
+       "A1\n" + longLine + ";B2\nC3\n",
        {u"A1", std::u16string(1023, u'x')}},
       {"a line of the longest length", std::string(1022, 'y') + ";\nC3\n", {std::u16string(1022, u'y'), u"C3"}},
   };

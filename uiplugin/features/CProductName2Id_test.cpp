@@ -13,9 +13,16 @@ TEST(CProductName2IdTest, ANameGivesItsModelIdInTheTableOfItsProductType) {
     const char* name;
     int modelId;
   } cases[] = {
-      {5, "LX44", 4401}, {4, "LX44", 4401}, {6, "LX44", 4401},
+      {5, "LX44", 4401},
+      {4, "LX44", 4401},
+      {6, "LX44", 4401},
       // Exact and case-sensitive; other product types have no table.
-      {5, "lx44", 0},    {5, "LX44 ", 0},   {5, "", 0}, {3, "LX44", 0}, {7, "LX44", 0}, {0, "LX44", 0},
+      {5, "lx44", 0},
+      {5, "LX44 ", 0},
+      {5, "", 0},
+      {3, "LX44", 0},
+      {7, "LX44", 0},
+      {0, "LX44", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(table.GetModelId(c.productType, c.name), c.modelId) << c.productType << " " << c.name;

@@ -101,8 +101,7 @@ DWORD CZoruFeature::FreeData(DWORD, void** buffer) {
   return ZORU_SUCCESS;
 }
 
-DWORD CZoruFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD, void*, DEVMODEW*, void*, DWORD, DWORD*,
-                                         int* handled) {
+DWORD CZoruFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD, void*, DEVMODEW*, void*, DWORD, DWORD*, int* handled) {
   if (handled != nullptr) *handled = 0;
   return ZORU_SUCCESS;
 }
@@ -159,9 +158,7 @@ int CZoruFeature::GetProductDataFlag() {
   return std::atoi(values.front().c_str());
 }
 
-bool CZoruFeature::IsSchemaName(LPCWSTR name) {
-  return name != nullptr && !(name[0] == u'0' && name[1] == 0);
-}
+bool CZoruFeature::IsSchemaName(LPCWSTR name) { return name != nullptr && !(name[0] == u'0' && name[1] == 0); }
 
 std::u16string CZoruFeature::QualifiedName(LPCWSTR nameSpace, LPCWSTR name) {
   std::u16string qualified = nameSpace != nullptr ? nameSpace : u"";
@@ -219,4 +216,3 @@ DWORD CZoruFeature::SelectOptionByVocabMap(DWORD featureId, const std::u16string
   }
   return ZORU_SUCCESS;
 }
-

@@ -39,8 +39,8 @@ OwnedBstr DisplayName(const std::u16string& name) {
 const _FEATURE_PTPC_INFO* CZoruFeature::SchemaInfo(DWORD featureId) {
   _FEATURE_INFO* info = nullptr;
   if (m_pConfigWorker == nullptr || m_pConfigWorker->GetFeatureInfo(&featureId, &info) != ZORU_SUCCESS ||
-      info == nullptr || info->pPrintTicketInfo == nullptr || !IsSchemaName(info->pPrintTicketInfo->wchVocabNameSpace) ||
-      !IsSchemaName(info->pPrintTicketInfo->wchVocabMap)) {
+      info == nullptr || info->pPrintTicketInfo == nullptr ||
+      !IsSchemaName(info->pPrintTicketInfo->wchVocabNameSpace) || !IsSchemaName(info->pPrintTicketInfo->wchVocabMap)) {
     return nullptr;
   }
   return info->pPrintTicketInfo;
@@ -49,88 +49,90 @@ const _FEATURE_PTPC_INFO* CZoruFeature::SchemaInfo(DWORD featureId) {
 DWORD CZoruFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) {
   constexpr WCHAR kMethod[] = u"CZoruFeature::OnPrintTicketToDevmodeConversion";
   if (printTicket == nullptr || m_pConfigWorker == nullptr) return ZORU_SUCCESS;
-  return OverDocument<CGenericPTHandler>(kMethod, printTicket, [&](CGenericPTHandler& handler,
-                                                                                  IXMLDOMNode*) -> HRESULT {
-    DWORD status = ZORU_SUCCESS;
-    for (const DWORD featureId : m_FeatureIDs) {
-      const _FEATURE_PTPC_INFO* schema = SchemaInfo(featureId);
-      if (schema == nullptr || !CollectSchemaOptions(featureId)) continue;
-      OwnedBstr name = MakeBstr(QualifiedName(schema->wchVocabNameSpace, schema->wchVocabMap));
-      BSTR found = nullptr;
-      const HRESULT read = handler.GenericGetFeatureOption(name.get(), &found);
-      OwnedBstr option(found);
-      // A feature the ticket lacks keeps its selection.
-      if (read != S_OK || !option) continue;
-      status = SelectOptionByVocabMap(featureId, BstrText(option.get()));
-    }
-    ClearScratchLists();
-    return static_cast<HRESULT>(status);
-  });
+  return OverDocument<CGenericPTHandler>(
+      kMethod, printTicket, [&](CGenericPTHandler& handler, IXMLDOMNode*) -> HRESULT {
+        DWORD status = ZORU_SUCCESS;
+        for (const DWORD featureId : m_FeatureIDs) {
+          const _FEATURE_PTPC_INFO* schema = SchemaInfo(featureId);
+          if (schema == nullptr || !CollectSchemaOptions(featureId)) continue;
+          OwnedBstr name = MakeBstr(QualifiedName(schema->wchVocabNameSpace, schema->wchVocabMap));
+          BSTR found = nullptr;
+          const HRESULT read = handler.GenericGetFeatureOption(name.get(), &found);
+          OwnedBstr option(found);
+          // A feature the ticket lacks keeps its selection.
+          if (read != S_OK || !option) continue;
+          status = SelectOptionByVocabMap(featureId, BstrText(option.get()));
+        }
+        ClearScratchLists();
+        return static_cast<HRESULT>(status);
+      });
 }
 
 DWORD CZoruFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) {
   constexpr WCHAR kMethod[] = u"CZoruFeature::OnDevmodeToPrintTicketConversion";
   if (printTicket == nullptr || m_pConfigWorker == nullptr) return ZORU_SUCCESS;
-  return OverDocument<CGenericPTHandler>(kMethod, printTicket, [&](CGenericPTHandler& handler,
-                                                                                  IXMLDOMNode* root) -> HRESULT {
-    HRESULT status = S_OK;
-    for (const DWORD featureId : m_FeatureIDs) {
-      const _FEATURE_PTPC_INFO* schema = SchemaInfo(featureId);
-      if (schema == nullptr) continue;
-      DWORD optionId = 0;
-      DWORD userValue = 0;
-      _ZORU_OPTION option{};
-      if (m_pConfigWorker->GetCurrentSelectedOption(featureId, &optionId, &userValue) != ZORU_SUCCESS ||
-          m_pConfigWorker->GetOptionInfo(featureId, optionId, &option) != ZORU_SUCCESS ||
-          !IsSchemaName(option.wchVocabNameSpace) || !IsSchemaName(option.wchVocabMap)) {
-        continue;
-      }
-      OwnedBstr featureName = MakeBstr(QualifiedName(schema->wchVocabNameSpace, schema->wchVocabMap));
-      OwnedBstr optionName = MakeBstr(QualifiedName(option.wchVocabNameSpace, option.wchVocabMap));
-      if (handler.FeaturePresent(featureName.get()) == S_OK) {
-        status = handler.DeleteFeature(featureName.get());
-        if (FAILED(status)) continue;
-      }
-      OwnedInterface<IXMLDOMElement> feature;
-      OwnedInterface<IXMLDOMElement> selected;
-      status = handler.CreateFeatureOptionPair(featureName.get(), optionName.get(), feature.put(), selected.put());
-      OwnedInterface<IXMLDOMNode> appended;
-      if (SUCCEEDED(status)) status = root->appendChild(feature.get(), appended.put());
-    }
-    return status;
-  });
+  return OverDocument<CGenericPTHandler>(
+      kMethod, printTicket, [&](CGenericPTHandler& handler, IXMLDOMNode* root) -> HRESULT {
+        HRESULT status = S_OK;
+        for (const DWORD featureId : m_FeatureIDs) {
+          const _FEATURE_PTPC_INFO* schema = SchemaInfo(featureId);
+          if (schema == nullptr) continue;
+          DWORD optionId = 0;
+          DWORD userValue = 0;
+          _ZORU_OPTION option{};
+          if (m_pConfigWorker->GetCurrentSelectedOption(featureId, &optionId, &userValue) != ZORU_SUCCESS ||
+              m_pConfigWorker->GetOptionInfo(featureId, optionId, &option) != ZORU_SUCCESS ||
+              !IsSchemaName(option.wchVocabNameSpace) || !IsSchemaName(option.wchVocabMap)) {
+            continue;
+          }
+          OwnedBstr featureName = MakeBstr(QualifiedName(schema->wchVocabNameSpace, schema->wchVocabMap));
+          OwnedBstr optionName = MakeBstr(QualifiedName(option.wchVocabNameSpace, option.wchVocabMap));
+          if (handler.FeaturePresent(featureName.get()) == S_OK) {
+            status = handler.DeleteFeature(featureName.get());
+            if (FAILED(status)) continue;
+          }
+          OwnedInterface<IXMLDOMElement> feature;
+          OwnedInterface<IXMLDOMElement> selected;
+          status = handler.CreateFeatureOptionPair(featureName.get(), optionName.get(), feature.put(), selected.put());
+          OwnedInterface<IXMLDOMNode> appended;
+          if (SUCCEEDED(status)) status = root->appendChild(feature.get(), appended.put());
+        }
+        return status;
+      });
 }
 
 DWORD CZoruFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocument2* capabilities) {
   constexpr WCHAR kMethod[] = u"CZoruFeature::OnCompletePrintCapabilities";
   if (capabilities == nullptr || m_pConfigWorker == nullptr) return ZORU_SUCCESS;
-  return OverDocument<CGenericPCHandler>(kMethod, capabilities, [&](CGenericPCHandler& handler,
-                                                                                        IXMLDOMNode* root) -> HRESULT {
-    HRESULT status = S_OK;
-    for (const DWORD featureId : m_FeatureIDs) {
-      const _FEATURE_PTPC_INFO* schema = SchemaInfo(featureId);
-      if (schema == nullptr || !CollectSchemaOptions(featureId)) continue;
-      OwnedBstr featureName = MakeBstr(QualifiedName(schema->wchVocabNameSpace, schema->wchVocabMap));
-      if (handler.GenericFeaturePresent(featureName.get(), nullptr) == S_OK) handler.DeleteFeature(featureName.get());
-      OwnedInterface<IXMLDOMElement> feature;
-      OwnedBstr featureDisplay = DisplayName(schema->wchDisplayName);
-      status = handler.CreateFeatureSelection(featureName.get(), featureDisplay.get(), feature.put());
-      for (size_t index = 0; SUCCEEDED(status) && index < m_OptionIDs.size(); ++index) {
-        if (!IsSchemaName(m_OptionNameSpaces[index].c_str()) || !IsSchemaName(m_OptionVocabMaps[index].c_str())) {
-          continue;
+  return OverDocument<CGenericPCHandler>(
+      kMethod, capabilities, [&](CGenericPCHandler& handler, IXMLDOMNode* root) -> HRESULT {
+        HRESULT status = S_OK;
+        for (const DWORD featureId : m_FeatureIDs) {
+          const _FEATURE_PTPC_INFO* schema = SchemaInfo(featureId);
+          if (schema == nullptr || !CollectSchemaOptions(featureId)) continue;
+          OwnedBstr featureName = MakeBstr(QualifiedName(schema->wchVocabNameSpace, schema->wchVocabMap));
+          if (handler.GenericFeaturePresent(featureName.get(), nullptr) == S_OK)
+            handler.DeleteFeature(featureName.get());
+          OwnedInterface<IXMLDOMElement> feature;
+          OwnedBstr featureDisplay = DisplayName(schema->wchDisplayName);
+          status = handler.CreateFeatureSelection(featureName.get(), featureDisplay.get(), feature.put());
+          for (size_t index = 0; SUCCEEDED(status) && index < m_OptionIDs.size(); ++index) {
+            if (!IsSchemaName(m_OptionNameSpaces[index].c_str()) || !IsSchemaName(m_OptionVocabMaps[index].c_str())) {
+              continue;
+            }
+            OwnedBstr optionName =
+                MakeBstr(QualifiedName(m_OptionNameSpaces[index].c_str(), m_OptionVocabMaps[index].c_str()));
+            OwnedBstr optionDisplay = DisplayName(m_OptionDisplayNames[index]);
+            OwnedInterface<IXMLDOMElement> option;
+            status =
+                handler.CreateOption(optionName.get(), optionDisplay.get(), m_OptionIdentityFlags[index], option.put());
+            OwnedInterface<IXMLDOMNode> appended;
+            if (SUCCEEDED(status)) status = feature.get()->appendChild(option.get(), appended.put());
+          }
+          OwnedInterface<IXMLDOMNode> appended;
+          if (SUCCEEDED(status)) status = root->appendChild(feature.get(), appended.put());
+          ClearScratchLists();
         }
-        OwnedBstr optionName =
-            MakeBstr(QualifiedName(m_OptionNameSpaces[index].c_str(), m_OptionVocabMaps[index].c_str()));
-        OwnedBstr optionDisplay = DisplayName(m_OptionDisplayNames[index]);
-        OwnedInterface<IXMLDOMElement> option;
-        status = handler.CreateOption(optionName.get(), optionDisplay.get(), m_OptionIdentityFlags[index], option.put());
-        OwnedInterface<IXMLDOMNode> appended;
-        if (SUCCEEDED(status)) status = feature.get()->appendChild(option.get(), appended.put());
-      }
-      OwnedInterface<IXMLDOMNode> appended;
-      if (SUCCEEDED(status)) status = root->appendChild(feature.get(), appended.put());
-      ClearScratchLists();
-    }
-    return status;
-  });
+        return status;
+      });
 }

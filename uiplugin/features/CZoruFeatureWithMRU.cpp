@@ -91,7 +91,7 @@ DWORD CZoruFeatureWithMRU::SaveMRUToRegistry(DWORD, LPCWSTR keyName, LPCWSTR val
     std::memcpy(block + index++ * sizeof(WORD), &entry, sizeof(entry));
   }
   return CRegistry::WriteIntoRegistry(printer, 1, keyName, valueName, block, StoredBytes, REG_BINARY) ? ZORU_SUCCESS
-                                                                                                     : ZORU_FAILURE;
+                                                                                                      : ZORU_FAILURE;
 }
 
 DWORD CZoruFeatureWithMRU::CheckMRUSanity(DWORD featureId, std::list<DWORD>& mruList) {
@@ -159,7 +159,8 @@ DWORD CZoruFeatureWithMRU::InitializeSnapshotFromMRUList(DWORD featureId, std::l
       continue;
     }
     if (Contains(mruList, optionId)) {
-      if (state != OptionState::Yellow) m_pConfigWorker->SetOptionState(owner, featureId, optionId, OptionState::Enabled);
+      if (state != OptionState::Yellow)
+        m_pConfigWorker->SetOptionState(owner, featureId, optionId, OptionState::Enabled);
     } else if (state != OptionState::Hidden) {
       m_pConfigWorker->SetOptionState(owner, featureId, optionId, OptionState::Hidden);
     }

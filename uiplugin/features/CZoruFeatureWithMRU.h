@@ -25,8 +25,7 @@ class CZoruFeatureWithMRU : public CZoruFeature {
   virtual DWORD RetrieveMRUListFromRegistry(DWORD featureId, LPCWSTR keyName, LPCWSTR valueName,
                                             std::list<DWORD>& mruList);
   // Writes the list as eight 16-bit entries unless saving is suppressed or it is too long.
-  virtual DWORD SaveMRUToRegistry(DWORD featureId, LPCWSTR keyName, LPCWSTR valueName,
-                                  const std::list<DWORD>& mruList);
+  virtual DWORD SaveMRUToRegistry(DWORD featureId, LPCWSTR keyName, LPCWSTR valueName, const std::list<DWORD>& mruList);
   // The current option first, topped up from the default list, trimmed to 8.
   virtual DWORD CheckMRUSanity(DWORD featureId, std::list<DWORD>& mruList);
   // The list's options listed (state 2) and last in the feature's options, the others hidden.

@@ -96,13 +96,13 @@ class MRUTest : public drivertest::DriverPackageTest {
 TEST_F(MRUTest, ReadingKeepsTheValidOptionsOfTheFirstEightEntries) {
   Store(CZoruFeatureWithMRU::PaperSizeValue, {5, 77, 0, 2, 0xFFFF, 9, 1, 3, 4, 6});
   std::list<DWORD> list{42};
-  EXPECT_EQ(paper.RetrieveMRUListFromRegistry(kPaper, CZoruFeatureWithMRU::KeyName,
-                                              CZoruFeatureWithMRU::PaperSizeValue, list),
+  EXPECT_EQ(paper.RetrieveMRUListFromRegistry(kPaper, CZoruFeatureWithMRU::KeyName, CZoruFeatureWithMRU::PaperSizeValue,
+                                              list),
             1u);
   EXPECT_EQ(list, (std::list<DWORD>{5, 2, 9, 1, 3}));
   EXPECT_EQ(paper.RetrieveMRUListFromRegistry(kPaper, CZoruFeatureWithMRU::KeyName, nullptr, list), 0u);
-  EXPECT_EQ(paper.RetrieveMRUListFromRegistry(kMedia, CZoruFeatureWithMRU::KeyName,
-                                              CZoruFeatureWithMRU::MediaTypeValue, list),
+  EXPECT_EQ(paper.RetrieveMRUListFromRegistry(kMedia, CZoruFeatureWithMRU::KeyName, CZoruFeatureWithMRU::MediaTypeValue,
+                                              list),
             0u);
   EXPECT_TRUE(list.empty());
 }

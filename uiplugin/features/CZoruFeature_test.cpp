@@ -47,8 +47,7 @@ class FeatureTest : public workertest::WorkerTest {
     feature.FeatureInit(worker.get(), 4114, nullptr);
     controller.objects[4114] = &feature;
   }
-  void Name(DWORD featureId, DWORD optionId, const char16_t* nameSpace, const char16_t* vocabMap,
-            DWORD identity = 0) {
+  void Name(DWORD featureId, DWORD optionId, const char16_t* nameSpace, const char16_t* vocabMap, DWORD identity = 0) {
     _ZORU_OPTION option{};
     ASSERT_EQ(worker->GetOptionInfo(featureId, optionId, &option), 0u);
     std::u16string(nameSpace).copy(option.wchVocabNameSpace, 259);
@@ -204,15 +203,17 @@ TEST_F(FeatureTest, EachFeatureIsConvertedAgainstItsOwnOptions) {
 
 TEST_F(FeatureTest, ProductDataFlagIsKeyTwentyNineOrZero) {
   Database::RemoveAndCloseConnection();
-  datafiletest::OpenOnThisThread(datafiletest::MakeDataFile(
-      "flag-2", "CREATE TABLE PRODUCT_DATA (KeyID INTEGER PRIMARY KEY, KeyValue TEXT);"
-                "INSERT INTO PRODUCT_DATA VALUES (1, '5'), (29, '2');"));
+  datafiletest::OpenOnThisThread(
+      datafiletest::MakeDataFile("flag-2",
+                                 "CREATE TABLE PRODUCT_DATA (KeyID INTEGER PRIMARY KEY, KeyValue TEXT);"
+                                 "INSERT INTO PRODUCT_DATA VALUES (1, '5'), (29, '2');"));
   EXPECT_EQ(feature.GetProductDataFlag(), 2);
   // The worker reads the table once: a worker on a data file without the key answers 0.
   Database::RemoveAndCloseConnection();
-  datafiletest::OpenOnThisThread(datafiletest::MakeDataFile(
-      "flag-none", "CREATE TABLE PRODUCT_DATA (KeyID INTEGER PRIMARY KEY, KeyValue TEXT);"
-                   "INSERT INTO PRODUCT_DATA VALUES (1, '5');"));
+  datafiletest::OpenOnThisThread(
+      datafiletest::MakeDataFile("flag-none",
+                                 "CREATE TABLE PRODUCT_DATA (KeyID INTEGER PRIMARY KEY, KeyValue TEXT);"
+                                 "INSERT INTO PRODUCT_DATA VALUES (1, '5');"));
   CZoruConfigWorker fresh(&controller);
   ExposedFeature other;
   other.FeatureInit(&fresh, 4115, nullptr);

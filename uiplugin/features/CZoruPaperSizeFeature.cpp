@@ -59,8 +59,9 @@ DWORD CZoruPaperSizeFeature::GetDataFromOptionID(DWORD, DWORD optionId, void** b
   }
   const auto paper = Papers().find(optionId);
   if (paper == Papers().end()) return ZORU_SUCCESS;
-  const DWORD size[2] = {(paper->second.dwWidth + kMicrometresPerTenthMillimetre - 1) / kMicrometresPerTenthMillimetre,
-                         (paper->second.dwLength + kMicrometresPerTenthMillimetre - 1) / kMicrometresPerTenthMillimetre};
+  const DWORD size[2] = {
+      (paper->second.dwWidth + kMicrometresPerTenthMillimetre - 1) / kMicrometresPerTenthMillimetre,
+      (paper->second.dwLength + kMicrometresPerTenthMillimetre - 1) / kMicrometresPerTenthMillimetre};
   void* data = AllocateOptionCustomData(sizeof(size));
   if (data == nullptr) return ZORU_FAILURE;
   std::memcpy(data, size, sizeof(size));

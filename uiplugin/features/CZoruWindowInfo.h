@@ -13,7 +13,7 @@ class CZoruWindowInfo {
 
   LONG m_ContainerID = 0;
   LONG m_WindowID = 0;
-  LONG m_WindowStringID = 0;  // the page or dialog title
+  LONG m_WindowStringID = 0;      // the page or dialog title
   LPWSTR m_WindowName = nullptr;  // owned by the builder, valid during the callback; null for none
   LONG m_WindowHelp = 0;
   LONG m_Reserved = 0;

@@ -36,14 +36,14 @@ struct OptionIsRule {
   Unreadable unreadable;
 };
 constexpr OptionIsRule kBoolOptionRules[] = {
-    {2, 4218, 2, Unreadable::NoValue},   {3, 4199, 2, Unreadable::True},     {6, 4284, 2, Unreadable::NoValue},
-    {7, 4268, 2, Unreadable::NoValue},   {8, 4213, 2, Unreadable::NoValue},  {9, 4280, 2, Unreadable::NoValue},
-    {10, 4279, 2, Unreadable::NoValue},  {13, 4269, 2, Unreadable::NoValue}, {14, 4271, 2, Unreadable::NoValue},
-    {15, 4134, 2, Unreadable::NoValue},  {17, 4164, 2, Unreadable::NoValue}, {24, 4263, 2, Unreadable::NoValue},
-    {26, 4281, 2, Unreadable::NoValue},  {27, 4262, 2, Unreadable::NoValue}, {28, 4162, 2, Unreadable::NoValue},
-    {30, 4314, 1, Unreadable::NoValue},  {32, 4355, 2, Unreadable::NoValue}, {34, 4179, 2, Unreadable::NoValue},
-    {35, 4236, 2, Unreadable::NoValue},  {36, 4226, 2, Unreadable::False},   {38, 4278, 2, Unreadable::False},
-    {46, 4159, 9, Unreadable::False},    {47, 4367, 2, Unreadable::False},
+    {2, 4218, 2, Unreadable::NoValue},  {3, 4199, 2, Unreadable::True},     {6, 4284, 2, Unreadable::NoValue},
+    {7, 4268, 2, Unreadable::NoValue},  {8, 4213, 2, Unreadable::NoValue},  {9, 4280, 2, Unreadable::NoValue},
+    {10, 4279, 2, Unreadable::NoValue}, {13, 4269, 2, Unreadable::NoValue}, {14, 4271, 2, Unreadable::NoValue},
+    {15, 4134, 2, Unreadable::NoValue}, {17, 4164, 2, Unreadable::NoValue}, {24, 4263, 2, Unreadable::NoValue},
+    {26, 4281, 2, Unreadable::NoValue}, {27, 4262, 2, Unreadable::NoValue}, {28, 4162, 2, Unreadable::NoValue},
+    {30, 4314, 1, Unreadable::NoValue}, {32, 4355, 2, Unreadable::NoValue}, {34, 4179, 2, Unreadable::NoValue},
+    {35, 4236, 2, Unreadable::NoValue}, {36, 4226, 2, Unreadable::False},   {38, 4278, 2, Unreadable::False},
+    {46, 4159, 9, Unreadable::False},   {47, 4367, 2, Unreadable::False},
 };
 
 // Keys that hold a feature's current option as it stands.
@@ -51,9 +51,8 @@ struct CurrentOptionRule {
   DWORD key;
   DWORD featureId;
 };
-constexpr CurrentOptionRule kDwordCurrentOptionRules[] = {{2, 4131},   {3, 4117},   {331, 4123}, {332, 4174},
-                                                          {360, 4235}, {361, 4311}, {362, 4331}, {363, 4333},
-                                                          {364, 4344}};
+constexpr CurrentOptionRule kDwordCurrentOptionRules[] = {
+    {2, 4131}, {3, 4117}, {331, 4123}, {332, 4174}, {360, 4235}, {361, 4311}, {362, 4331}, {363, 4333}, {364, 4344}};
 constexpr CurrentOptionRule kEnumCurrentOptionRules[] = {{0, 4136}, {1, 4118},  {3, 4138},  {4, 4154}, {5, 4261},
                                                          {6, 4155}, {20, 4120}, {21, 4359}, {22, 4303}};
 // Colour keys: key, feature, colour mode.
@@ -302,8 +301,7 @@ bool CZoruSnapshotSettingsImporter::getCurrentSelectedOptionForFeature(DWORD fea
   }
   DWORD userValue = 0;
   if (m_pSnapshot->GetCurrentSelectedOption(featureId, optionId, &userValue) != ZORU_SUCCESS) {
-    ZLogMessage(LogLevel::Verbose, kMethod, __LINE__, u"GetCurrentSelectedOption failed for feature id %d",
-                featureId);
+    ZLogMessage(LogLevel::Verbose, kMethod, __LINE__, u"GetCurrentSelectedOption failed for feature id %d", featureId);
     return false;
   }
   return true;
@@ -395,9 +393,7 @@ void CZoruSnapshotSettingsImporter::FillStampData(_TStampData* stampData) {
   stampData->wFeature4364 = static_cast<WORD>(option(4364));
   stampData->wFeature4361 = static_cast<WORD>(option(4361));
   // Both texts are cut to the field, terminator included.
-  auto copy = [](const std::u16string& text, WCHAR* field) {
-    text.copy(field, STAMP_TEXT_CHARS - 1);
-  };
+  auto copy = [](const std::u16string& text, WCHAR* field) { text.copy(field, STAMP_TEXT_CHARS - 1); };
   if (stampData->wFeature4361 == 2) {
     std::u16string text;
     AssignStringValue(5946, &text);
@@ -490,8 +486,8 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
   }
   if (const DataSetRule* rule = FindRule(kDwordDataSetRules, key)) {
     if (GetDword(rule->queryType, key, value)) return true;
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, rule->capitalFailed ? u"GetDword(%d) Failed" : u"GetDword(%d) failed",
-                key);
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__,
+                rule->capitalFailed ? u"GetDword(%d) Failed" : u"GetDword(%d) failed", key);
     return false;
   }
   DWORD option = 0;
@@ -585,7 +581,8 @@ bool CZoruSnapshotSettingsImporter::RollWidthKey(DWORD* value) {
   }
   DWORD option = 0;
   if (!getCurrentSelectedOptionForFeature(4314, &option)) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetCurrentSelectedOption [TARNU_FEATURE_ROLLWIDTH_AUTOROTATE] failed");
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__,
+                u"GetCurrentSelectedOption [TARNU_FEATURE_ROLLWIDTH_AUTOROTATE] failed");
     return false;
   }
   *value = 0;
@@ -640,7 +637,8 @@ bool CZoruSnapshotSettingsImporter::EnumValue(DWORD key, LONG* value) {
       DWORD category = 0;
       if (!getCurrentSelectedOptionForFeature(TARNU_FEATURE_PAPERSIZE, &option) ||
           m_pSnapshot->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, option, &category) != ZORU_SUCCESS) {
-        ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetOptionCategoryForOptionID [TARNU_FEATURE_PAPERSIZE] failed");
+        ZLogMessage(LogLevel::Error, kMethod, __LINE__,
+                    u"GetOptionCategoryForOptionID [TARNU_FEATURE_PAPERSIZE] failed");
         return false;
       }
       *value = static_cast<LONG>(category);
@@ -776,7 +774,8 @@ bool CZoruSnapshotSettingsImporter::RollWidthList(std::u16string* value) {
     while (statement.Step() == SQLITE_ROW) {
       // A row outside the roll-width table counts 0, never the width of the row before.
       DWORD width = 0;
-      paperSizes.getRollWidthFromOptionID(&width, static_cast<DWORD>(database->zorudb_column_int(statement, "OptionID")));
+      paperSizes.getRollWidthFromOptionID(&width,
+                                          static_cast<DWORD>(database->zorudb_column_int(statement, "OptionID")));
       append(width);
     }
     database->zorudb_finalize_stmt(statement);

@@ -120,9 +120,14 @@ bool CZoruSnapshotSettingsImporter::BuildDataSet(DWORD queryType) {
 
 bool CZoruSnapshotSettingsImporter::LookUp(DWORD queryType, DWORD keyType, DWORD key, std::string* value) {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::LookUp";
-  static constexpr const char16_t* kBuilders[] = {u"", u"", u"GetHbIjStaticDataSettings", u"GetHbIjMediaTypeSettings",
-                                                  u"GetHbIjPaperSizeSettings", u"GetHbIjMarginDataSettings",
-                                                  u"GetHbIjPrintQualitySettings", u"GetHbIjPDODataSettings"};
+  static constexpr const char16_t* kBuilders[] = {u"",
+                                                  u"",
+                                                  u"GetHbIjStaticDataSettings",
+                                                  u"GetHbIjMediaTypeSettings",
+                                                  u"GetHbIjPaperSizeSettings",
+                                                  u"GetHbIjMarginDataSettings",
+                                                  u"GetHbIjPrintQualitySettings",
+                                                  u"GetHbIjPDODataSettings"};
   if (!BuildDataSet(queryType)) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"%s [%s] failed", kBuilders[queryType],
                 HbIjQueryTypeName(queryType));

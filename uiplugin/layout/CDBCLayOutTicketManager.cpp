@@ -115,27 +115,27 @@ DWORD CDBCLayOutTicketManager::EnumWindows(DWORD containerId, ZoruEnumCallback c
 }
 
 DWORD CDBCLayOutTicketManager::EnumWidgets(DWORD, DWORD windowId, ZoruEnumCallback callback, LONG_PTR userValue) {
-  ForEachRow(Path(), kWidgets, "@WindowID", static_cast<int>(windowId),
-             [&](Database& database, DatabaseStatement& statement) {
-               if (callback == nullptr) return;
-               auto column = [&](const char* name) { return static_cast<LONG>(database.zorudb_column_int(statement, name)); };
-               CZoruWidgetInfo widget;
-               widget.m_ControlID = column("ControlID");
-               widget.m_GroupID = column("GroupID");
-               widget.m_FeatureID = column("FeatureID");
-               widget.m_CtrlStringID = column("CtrlStringID");
-               widget.m_BitmapID = column("BitampID");
-               widget.m_CtrlHelpID = column("CtrlHelpID");
-               widget.m_CtrlType = column("CtrlType");
-               widget.m_LabelID = column("LabelID");
-               widget.m_LevelID = column("LevelID");
-               widget.m_EndControl = column("EndControl");
-               widget.m_IconID = column("IconID");
-               widget.m_pDefaults->m_CtrlState = column("CtrlState");
-               widget.m_pProperties->m_IncrementFactor = column("IncrementFactor");
-               widget.m_pProperties->m_MinValue = column("MinValue");
-               widget.m_pProperties->m_MaxValue = column("MaxValue");
-               callback(&widget, userValue);
-             });
+  ForEachRow(
+      Path(), kWidgets, "@WindowID", static_cast<int>(windowId), [&](Database& database, DatabaseStatement& statement) {
+        if (callback == nullptr) return;
+        auto column = [&](const char* name) { return static_cast<LONG>(database.zorudb_column_int(statement, name)); };
+        CZoruWidgetInfo widget;
+        widget.m_ControlID = column("ControlID");
+        widget.m_GroupID = column("GroupID");
+        widget.m_FeatureID = column("FeatureID");
+        widget.m_CtrlStringID = column("CtrlStringID");
+        widget.m_BitmapID = column("BitampID");
+        widget.m_CtrlHelpID = column("CtrlHelpID");
+        widget.m_CtrlType = column("CtrlType");
+        widget.m_LabelID = column("LabelID");
+        widget.m_LevelID = column("LevelID");
+        widget.m_EndControl = column("EndControl");
+        widget.m_IconID = column("IconID");
+        widget.m_pDefaults->m_CtrlState = column("CtrlState");
+        widget.m_pProperties->m_IncrementFactor = column("IncrementFactor");
+        widget.m_pProperties->m_MinValue = column("MinValue");
+        widget.m_pProperties->m_MaxValue = column("MaxValue");
+        callback(&widget, userValue);
+      });
   return ZORU_SUCCESS;
 }

@@ -24,7 +24,7 @@ struct Layout {
   std::vector<LONG> windows;
   std::map<LONG, std::u16string> windowNames;
   std::map<LONG, std::vector<LONG>> widgetFeatures;  // window -> features of its widgets
-  std::vector<LONG> ranges;                         // min, max, step of every ranged widget
+  std::vector<LONG> ranges;                          // min, max, step of every ranged widget
 };
 
 DWORD OnWidget(void* record, LONG_PTR user) {
@@ -82,8 +82,8 @@ TEST_F(LayoutTicketManagerTest, FrameKindsAndContainerIdsOfTheFixedTable) {
     DWORD frameKind;
     LONG containerId;
   };
-  const std::vector<Case> cases = {{u"DocPropSheet", 1, 2},      {u"CPSUIDevTreeView", 7, 12},
-                                   {u"InfoMessage", 2, 21},      {u"PaperSizeTreeView", 2, 13},
+  const std::vector<Case> cases = {{u"DocPropSheet", 1, 2},       {u"CPSUIDevTreeView", 7, 12},
+                                   {u"InfoMessage", 2, 21},       {u"PaperSizeTreeView", 2, 13},
                                    {u"Margin/LayoutPopUp", 2, 9}, {u"Feature unavailable", 2, 18}};
   for (const Case& c : cases) {
     DWORD kind = 99;
@@ -123,8 +123,7 @@ TEST_F(LayoutTicketManagerTest, WindowsAndWidgetsOfEveryContainerOfTheSampleMode
       {u"CPSUITreeView", {{110, {4114, 4116, 4115, 4118}}}},
       {u"DevicePropSheet", {{120, {4175, 6089}}, {123, {6611, 6615}}}},
       {u"CPSUIDevTreeView", {{121, {4175}}}},
-      {u"Feature unavailable",
-       {{216, {6531, 6532, 6533, 6534, 6535, 6536, 6537, 6538, 6551, 6552}}}},
+      {u"Feature unavailable", {{216, {6531, 6532, 6533, 6534, 6535, 6536, 6537, 6538, 6551, 6552}}}},
       {u"InfoMessage", {{217, {6132, 6551}}}},
       {u"CustomPaper", {}},
   };

@@ -69,8 +69,8 @@ namespace {
 // Attaches a UI or PrintSchema record to the feature's record, replacing (and freeing) the one it
 // had; a record for a feature the snapshot does not hold is freed and refused.
 template <typename Record>
-DWORD AttachRecord(_FEATURE_INFO* info, Record* _FEATURE_INFO::*slot, Record* record, DWORD featureId,
-                   LPCWSTR nullText, LPCWSTR absentText) {
+DWORD AttachRecord(_FEATURE_INFO* info, Record* _FEATURE_INFO::*slot, Record* record, DWORD featureId, LPCWSTR nullText,
+                   LPCWSTR absentText) {
   if (record == nullptr) {
     Refuse(u"CZoruSnapShot::AddInfoToFeature", __LINE__, ERROR_INVALID_DATA, nullText);
     return ZORU_FAILURE;
@@ -220,7 +220,8 @@ DWORD CZoruSnapShot::IsSelectedByUser(DWORD featureId, DWORD* flag) {
   if (featureId == 0) {
     *flag = 0;
     for (auto& entry : m_features) {
-      if (entry.record != nullptr && entry.record->pBasicInfo != nullptr && entry.record->pBasicInfo->dwSelectedByUser) {
+      if (entry.record != nullptr && entry.record->pBasicInfo != nullptr &&
+          entry.record->pBasicInfo->dwSelectedByUser) {
         *flag = 1;
         break;
       }
@@ -360,8 +361,8 @@ DWORD CZoruSnapShot::EnumConstraintSources(DWORD targetFeatureId, DWORD optionId
   if (sources == m_constraintSources.end()) return ZORU_ENTRY_NOT_FOUND;
   for (DWORD source : sources->second) {
     DWORD state = 0;
-    if (GetOptionStateFromOptionID(targetFeatureId, optionId, &state) == ZORU_SUCCESS &&
-        state == OptionState::Yellow && manager != nullptr && visitor != nullptr) {
+    if (GetOptionStateFromOptionID(targetFeatureId, optionId, &state) == ZORU_SUCCESS && state == OptionState::Yellow &&
+        manager != nullptr && visitor != nullptr) {
       visitor(manager, targetFeatureId, optionId, source);
     }
   }

@@ -36,8 +36,8 @@ bool CZoruSnapShot::CurrentIs(DWORD featureId, DWORD optionId) {
 
 DWORD CZoruSnapShot::CheckApplicationConditions(DWORD mode) {
   if (mode == 4 || mode == 6) return 0;
-  if (mode == 5 && (CurrentIs(4223, 2) || IsCollatedCopiesInDriver() || IsApplicationFlag8Set() ||
-                    CurrentIs(4311, 6) || CurrentIs(4311, 4) || CurrentIs(4367, 2))) {
+  if (mode == 5 && (CurrentIs(4223, 2) || IsCollatedCopiesInDriver() || IsApplicationFlag8Set() || CurrentIs(4311, 6) ||
+                    CurrentIs(4311, 4) || CurrentIs(4367, 2))) {
     return 0;
   }
   DWORD result = 1;
@@ -89,7 +89,8 @@ bool CZoruSnapShot::IsApplicationFlag8Set() {
 
 DWORD CZoruSnapShot::getAppFlagInSpoolerContext() {
   if (m_pController == nullptr) {
-    Refuse(u"CZoruSnapShot::getAppFlagInSpoolerContext", __LINE__, ERROR_INVALID_DATA, u"m_pConstraintProcessor is invalid");
+    Refuse(u"CZoruSnapShot::getAppFlagInSpoolerContext", __LINE__, ERROR_INVALID_DATA,
+           u"m_pConstraintProcessor is invalid");
     return 0;
   }
   DWORD flags = 0;

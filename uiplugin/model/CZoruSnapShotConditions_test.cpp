@@ -60,7 +60,8 @@ TEST_F(ApplicationConditionsTest, ModesFourAndSixNeverMeetThemAndNoRowsMeetThem)
 TEST_F(ApplicationConditionsTest, ModeFiveAddsItsOwnRules) {
   // Collated copies made by the printer (product-data key 18 is 1): neither the collated-copies
   // nor the application-flag rule applies.
-  OpenConditions("CREATE TABLE PRODUCT_DATA (KeyID INTEGER, KeyValue TEXT); INSERT INTO PRODUCT_DATA VALUES (18, '1');");
+  OpenConditions(
+      "CREATE TABLE PRODUCT_DATA (KeyID INTEGER, KeyValue TEXT); INSERT INTO PRODUCT_DATA VALUES (18, '1');");
   AddFeature(4311, 1, {1, 4, 6});
   EXPECT_EQ(snapshot.CheckApplicationConditions(5), 1u);
   Select(4311, 6);

@@ -38,8 +38,8 @@ const StateAction* StateActionOf(DWORD action) {
                                   u"Failed to execute yellow constraint action for option(%d) on FeatureID=%d"};
   static const StateAction enable{OptionState::Enabled, 0, u"Failed to enable the option(%d) for the FeatureID=%d"};
   static const StateAction disable{OptionState::Disabled, 0, u"Failed to disable the option(%d) for the FeatureID=%d"};
-  static const StateAction removeYellow{OptionState::Enabled, 1,
-                                        u"Failed to remove the yellow constraint action for option(%d) on FeatureID=%d"};
+  static const StateAction removeYellow{
+      OptionState::Enabled, 1, u"Failed to remove the yellow constraint action for option(%d) on FeatureID=%d"};
   static const StateAction yellowOnly{
       OptionState::YellowIconOnly, 0,
       u" Failed to enable only the Yellow constraint action for option(%d) on the FeatureID=%d"};
@@ -154,11 +154,11 @@ DWORD CZoruSnapShot::ExecuteConstraintOnFeature(const DWORD* featureId, const DW
       if (isPresent) SelectForAction(feature, option, 0, 0, *force);
       if (GetAssociatedCurrentControlState(feature) == ControlState::ShownDisabled) return ZORU_FAILURE;
       return SetAssociatedControlState(feature, ControlState::ShownDisabled) == ZORU_SUCCESS ? ZORU_SUCCESS
-                                                                                              : ZORU_FAILURE;
+                                                                                             : ZORU_FAILURE;
     case eActionControlState0:
     case eActionControlState1:
-      if (SetAssociatedControlState(feature, action == eActionControlState0 ? ControlState::Hidden
-                                                                            : ControlState::HiddenToo) !=
+      if (SetAssociatedControlState(feature,
+                                    action == eActionControlState0 ? ControlState::Hidden : ControlState::HiddenToo) !=
           ZORU_SUCCESS) {
         logFeatureFailure(u"Failed to associate control state as eNotVisibleEnabled for the FeatureID=%d ");
         return ZORU_FAILURE;

@@ -155,7 +155,8 @@ DWORD CZoruSnapShot::GetOptionInfo(DWORD position, DWORD featureId, DWORD* optio
 
 DWORD CZoruSnapShot::GetOptionInfo(DWORD featureId, DWORD optionId, _ZORU_OPTION* record) {
   if (record == nullptr) {
-    ZLogMessage(LogLevel::Error, u"CZoruSnapShot::GetOptionInfo", __LINE__, u"Unable to set pstOptionInfo if it is NULL.");
+    ZLogMessage(LogLevel::Error, u"CZoruSnapShot::GetOptionInfo", __LINE__,
+                u"Unable to set pstOptionInfo if it is NULL.");
     return ZORU_FAILURE;
   }
   _FEATURE_INFO* info = Info(featureId);

@@ -78,9 +78,8 @@ void CZoruSnapShot::ReplaceCurrent(_FEATURE_BASIC_INFO* basic, DWORD featureId, 
   basic->dwCurrentOption = optionId;
 }
 
-DWORD CZoruSnapShot::UpdateSelectedOption(const DWORD* featureId, const DWORD* optionId, DWORD kind,
-                                          DWORD userSelected, DWORD resetUser, DWORD force, DWORD allowReentry,
-                                          DWORD runConstraints) {
+DWORD CZoruSnapShot::UpdateSelectedOption(const DWORD* featureId, const DWORD* optionId, DWORD kind, DWORD userSelected,
+                                          DWORD resetUser, DWORD force, DWORD allowReentry, DWORD runConstraints) {
   if (featureId == nullptr || optionId == nullptr) return ZORU_FAILURE;
   const DWORD feature = *featureId;
   if (!IsFeaturePresent(feature) || GetFeatureState(feature) == 0) return ZORU_SUCCESS;

@@ -62,7 +62,7 @@ TEST_F(SelectionTest, TheFirstSelectionOfADocumentFeatureRunsConstraintsLaterOnl
   ASSERT_EQ(Select(4115, 2), 0u);  // a change
   EXPECT_EQ(owner.constraintRuns, (std::vector<DWORD>{4115, 4115}));
   ASSERT_EQ(snapshot.SetCurrentSelectedOptionWithoutConstraints(&Basic(4115)->dwFeatureID,
-                                                                 &Basic(4115)->dwDefaultOption, 2, 0, 0, 1, 0),
+                                                                &Basic(4115)->dwDefaultOption, 2, 0, 0, 1, 0),
             0u);
   EXPECT_EQ(owner.constraintRuns.size(), 2u);
   EXPECT_EQ(owner.applyList.size(), 4u);
@@ -184,8 +184,8 @@ TEST_F(OptionStateTest, AYellowMarkingWaitsWhileTheOptionIsHiddenOrDisabled) {
     DWORD expectedFlag;
   };
   // From state 4: hidden keeps the flag, enabled brings the marking back, clearing ends it.
-  for (const Step& step : {Step{4, 0, 4, 1}, Step{3, 0, 3, 1}, Step{2, 0, 4, 1}, Step{5, 0, 5, 1},
-                           Step{2, 1, 2, 0}, Step{3, 0, 3, 0}, Step{4, 0, 3, 1}, Step{8, 0, 4, 1}}) {
+  for (const Step& step : {Step{4, 0, 4, 1}, Step{3, 0, 3, 1}, Step{2, 0, 4, 1}, Step{5, 0, 5, 1}, Step{2, 1, 2, 0},
+                           Step{3, 0, 3, 0}, Step{4, 0, 3, 1}, Step{8, 0, 4, 1}}) {
     ASSERT_EQ(snapshot.SetOptionState(4116, 2, step.state, step.clearFlag), 0u);
     EXPECT_EQ(State(4116, 2), step.expectedState) << step.state;
     EXPECT_EQ(Flag(2), step.expectedFlag) << step.state;

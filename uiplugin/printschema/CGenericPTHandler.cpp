@@ -15,15 +15,15 @@ HRESULT CGenericPTHandler::GenericGetFeatureOption(BSTR featureName, BSTR* optio
 HRESULT CGenericPTHandler::StripCustomKeywordNamespace(BSTR* text) {
   constexpr WCHAR kMethod[] = u"CGenericPTHandler::StripCustomKeywordNamespace";
   return Logged(kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
-    if (!text) return E_POINTER;
-    if (*text && SysStringLen(*text) == 0) return E_INVALIDARG;
-    const std::u16string value = BstrText(*text);
-    const size_t colon = value.find(u':');
-    if (colon == std::u16string::npos) return S_OK;
-    OwnedBstr rest = MakeBstr(value.substr(colon + 1));
-    if (!rest) return E_OUTOFMEMORY;
-    SysFreeString(*text);
-    *text = rest.release();
-    return S_OK;
-  }));
+                  if (!text) return E_POINTER;
+                  if (*text && SysStringLen(*text) == 0) return E_INVALIDARG;
+                  const std::u16string value = BstrText(*text);
+                  const size_t colon = value.find(u':');
+                  if (colon == std::u16string::npos) return S_OK;
+                  OwnedBstr rest = MakeBstr(value.substr(colon + 1));
+                  if (!rest) return E_OUTOFMEMORY;
+                  SysFreeString(*text);
+                  *text = rest.release();
+                  return S_OK;
+                }));
 }

@@ -26,7 +26,9 @@ std::u16string Wide(const std::string& text) { return std::u16string(text.begin(
 std::u16string CutToInteger(double value) {
   if (std::isnan(value)) return u"0";
   const double cut = std::trunc(value);
-  const long long clamped = cut > 2147483647.0 ? 2147483647LL : cut < -2147483648.0 ? -2147483648LL : static_cast<long long>(cut);
+  const long long clamped = cut > 2147483647.0    ? 2147483647LL
+                            : cut < -2147483648.0 ? -2147483648LL
+                                                  : static_cast<long long>(cut);
   return Wide(std::to_string(clamped));
 }
 
@@ -51,15 +53,34 @@ ParameterShape ShapeOf(const PRIVATE_PARAM_DEF_INFO& info) {
   switch (info.iDataKind) {
     case 1: {
       const std::u16string step = CutToInteger(info.dMultiple);
-      return {u"integer", u"integer", u"integer", u"MaxValue", u"MinValue", CutToInteger(info.dMax), CutToInteger(info.dMin),
+      return {u"integer",
+              u"integer",
+              u"integer",
+              u"MaxValue",
+              u"MinValue",
+              CutToInteger(info.dMax),
+              CutToInteger(info.dMin),
               std::trunc(info.dMultiple) > 0 ? step : u""};
     }
     case 2:
-      return {u"decimal", u"decimal", u"decimal", u"MaxValue", u"MinValue", SinglePrecision(info.dMax), SinglePrecision(info.dMin),
+      return {u"decimal",
+              u"decimal",
+              u"decimal",
+              u"MaxValue",
+              u"MinValue",
+              SinglePrecision(info.dMax),
+              SinglePrecision(info.dMin),
               static_cast<float>(info.dMultiple) > 0 ? SinglePrecision(info.dMultiple) : u""};
     default:
       // Text, and any kind no caller uses: a text parameter bounded by its length.
-      return {u"string", u"integer", u"string", u"MaxLength", u"MinLength", CutToInteger(info.dMax), CutToInteger(info.dMin), u""};
+      return {u"string",
+              u"integer",
+              u"string",
+              u"MaxLength",
+              u"MinLength",
+              CutToInteger(info.dMax),
+              CutToInteger(info.dMin),
+              u""};
   }
 }
 
@@ -72,9 +93,8 @@ CPCHandler::~CPCHandler() = default;
 HRESULT CPCHandler::DeleteFeature(BSTR featureName) {
   constexpr WCHAR kMethod[] = u"CPCHandler::DeleteFeature";
   return Guarded(kMethod, __LINE__, [&] {
-    return RemoveFeatureAndParameters(kMethod, featureName, [this](IXMLDOMNodeList* references) {
-      return DeleteParamDefBasedOnRef(references);
-    });
+    return RemoveFeatureAndParameters(
+        kMethod, featureName, [this](IXMLDOMNodeList* references) { return DeleteParamDefBasedOnRef(references); });
   });
 }
 
@@ -171,7 +191,8 @@ HRESULT CPCHandler::CreateFeature(BSTR featureName, BSTR displayName, IXMLDOMEle
   std::u16string qualified;
   HRESULT result = QualifyName(featureName, qualified, m_bstrKeywordPrefix);
   if (SUCCEEDED(result)) result = CreateNamedElement(u"Feature", qualified, element);
-  if (SUCCEEDED(result) && displayName && SysStringLen(displayName) > 0) result = AppendDisplayName(*element, displayName);
+  if (SUCCEEDED(result) && displayName && SysStringLen(displayName) > 0)
+    result = AppendDisplayName(*element, displayName);
   return Logged(kMethod, __LINE__, result);
 }
 
@@ -200,7 +221,8 @@ HRESULT CPCHandler::CreateOption(BSTR optionName, BSTR displayName, DWORD identi
   if (SUCCEEDED(result) && identity == 1) {
     result = AppendProperties(*element, {{u"IdentityOption", u"string", u"True"}});
   }
-  if (SUCCEEDED(result) && displayName && SysStringLen(displayName) > 0) result = AppendDisplayName(*element, displayName);
+  if (SUCCEEDED(result) && displayName && SysStringLen(displayName) > 0)
+    result = AppendDisplayName(*element, displayName);
   return Logged(kMethod, __LINE__, result);
 }
 

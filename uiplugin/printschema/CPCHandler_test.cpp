@@ -14,7 +14,8 @@ namespace {
 using namespace PrintSchemaNamespaces;
 
 const std::u16string kCapabilities =
-    u"<psf:PrintCapabilities" + PrintSchemaDocumentTest::Declarations() + u">"
+    u"<psf:PrintCapabilities" + PrintSchemaDocumentTest::Declarations() +
+    u">"
     u"<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\"/>"
     u"<psf:Option name=\"psk:CustomMediaSize\"><psf:ScoredProperty name=\"psk:MediaSizeWidth\">"
     u"<psf:ParameterRef name=\"psk:PageMediaSizeMediaSizeWidth\"/></psf:ScoredProperty></psf:Option></psf:Feature>"
@@ -36,8 +37,8 @@ class CPCHandlerTest : public PrintSchemaDocumentTest {
   // Declarations that detached elements carry are noise here.
   static std::u16string Xml(IXMLDOMNode* node) {
     std::u16string text = PrintSchemaDocumentTest::Xml(node);
-    for (const std::u16string& declaration :
-         {u" xmlns:psf=\"" + std::u16string(Framework) + u"\"", u" xmlns:xsi=\"" + std::u16string(SchemaInstance) + u"\""}) {
+    for (const std::u16string& declaration : {u" xmlns:psf=\"" + std::u16string(Framework) + u"\"",
+                                              u" xmlns:xsi=\"" + std::u16string(SchemaInstance) + u"\""}) {
       for (size_t at; (at = text.find(declaration)) != std::u16string::npos;) text.erase(at, declaration.size());
     }
     return text;
@@ -85,13 +86,13 @@ TEST_F(CPCHandlerTest, DefinesParameters) {
   OwnedBstr base64 = MakeBstr(u"base64");
   OwnedInterface<IXMLDOMElement> text;
   ASSERT_EQ(m_handler->CreateParameterDef(snapshot.get(), 0, nullptr, 0, 65535, base64.get(), text.put()), S_OK);
-  EXPECT_EQ(Xml(text.get()), u"<psf:ParameterDef name=\"ns0000:PageQXPrivateDevmodeSnapshot\">" +
-                                 Property(u"psf:DataType", u"QName", u"xsd:string") +
-                                 u"<psf:Property name=\"psf:DefaultValue\"><psf:Value xsi:type=\"xsd:string\"/></psf:Property>" +
-                                 Property(u"psf:MaxLength", u"integer", u"65535") +
-                                 Property(u"psf:MinLength", u"integer", u"0") +
-                                 Property(u"psf:Mandatory", u"QName", u"psk:Conditional") +
-                                 Property(u"psf:UnitType", u"string", u"base64") + u"</psf:ParameterDef>");
+  EXPECT_EQ(Xml(text.get()),
+            u"<psf:ParameterDef name=\"ns0000:PageQXPrivateDevmodeSnapshot\">" +
+                Property(u"psf:DataType", u"QName", u"xsd:string") +
+                u"<psf:Property name=\"psf:DefaultValue\"><psf:Value xsi:type=\"xsd:string\"/></psf:Property>" +
+                Property(u"psf:MaxLength", u"integer", u"65535") + Property(u"psf:MinLength", u"integer", u"0") +
+                Property(u"psf:Mandatory", u"QName", u"psk:Conditional") +
+                Property(u"psf:UnitType", u"string", u"base64") + u"</psf:ParameterDef>");
 
   const struct {
     LONG kind;

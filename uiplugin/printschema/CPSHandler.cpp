@@ -17,11 +17,10 @@ namespace {
 constexpr size_t kFormatLimit = 256;
 
 constexpr std::array<const char16_t*, 4> kPrivateNameStarts = {u"QX", u"JobQX", u"DocumentQX", u"PageQX"};
-constexpr std::array<const char16_t*, 6> kKeptPrivateNames = {u"JobTextAsBlack", u"PagePrintArea", u"PageMarks",
-                                                              u"PageMarginsLayout", u"JobUUID", u"DocumentUUID"};
-constexpr std::array<const char16_t*, 8> kPrivateOptionWords = {u"True",      u"False",       u"FullSize",
-                                                                u"InkedArea", u"CropLines",   u"KeepContent",
-                                                                u"KeepPageMediaSize", u"Crop"};
+constexpr std::array<const char16_t*, 6> kKeptPrivateNames = {u"JobTextAsBlack",    u"PagePrintArea", u"PageMarks",
+                                                              u"PageMarginsLayout", u"JobUUID",       u"DocumentUUID"};
+constexpr std::array<const char16_t*, 8> kPrivateOptionWords = {
+    u"True", u"False", u"FullSize", u"InkedArea", u"CropLines", u"KeepContent", u"KeepPageMediaSize", u"Crop"};
 
 template <size_t N>
 bool StartsWithAny(const std::u16string& name, const std::array<const char16_t*, N>& entries) {
@@ -158,83 +157,86 @@ HRESULT CPSHandler::SetUpPrefixes() {
 HRESULT CPSHandler::GetPrefixFromURI(BSTR uri, BSTR* prefix) {
   constexpr WCHAR kMethod[] = u"CPSHandler::GetPrefixFromURI";
   return Logged(kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
-    if (!prefix) return E_POINTER;
-    if (Empty(uri)) return E_INVALIDARG;
-    // By namespace and local name: the query holds whatever prefixes the document and the
-    // selection namespaces use (the document type is one of the handlers' fixed names).
-    OwnedBstr rootQuery = MakeBstr(u"//*[local-name()='" + m_bstrDocumentType + u"' and namespace-uri()='" +
-                                   PrintSchemaNamespaces::Framework + u"']");
-    IXMLDOMNode* rootNode = nullptr;
-    const HRESULT found = m_pPrintDocument->selectSingleNode(rootQuery.get(), &rootNode);
-    OwnedInterface<IXMLDOMNode> root(rootNode);
-    if (found != S_OK || !root) {
-      ZLogHRESULT(LogLevel::Error, kMethod, __LINE__, u"Failed to find the PC root element", found);
-      return found == S_OK ? S_FALSE : found;
-    }
-    IXMLDOMNamedNodeMap* map = nullptr;
-    HRESULT result = root.get()->get_attributes(&map);
-    OwnedInterface<IXMLDOMNamedNodeMap> attributes(map);
-    if (FAILED(result) || !attributes) return FAILED(result) ? result : S_FALSE;
-    attributes.get()->reset();
-    const std::u16string wanted = BstrText(uri);
-    IXMLDOMNode* next = nullptr;
-    while (attributes.get()->nextNode(&next) == S_OK && next) {
-      OwnedInterface<IXMLDOMNode> attribute(next);
-      VARIANT value;
-      VariantInit(&value);
-      if (FAILED(attribute.get()->get_nodeValue(&value))) continue;
-      const bool equal = value.vt == VT_BSTR && Present(uri) && BstrText(value.bstrVal) == wanted;
-      VariantClear(&value);
-      if (!equal) continue;
-      BSTR nameText = nullptr;
-      result = attribute.get()->get_nodeName(&nameText);
-      OwnedBstr name(nameText);
-      const std::u16string qualified = BstrText(name.get());
-      const std::u16string lead = u"xmlns:";
-      if (FAILED(result) || qualified.rfind(lead, 0) != 0 || qualified.size() == lead.size()) {
-        ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"Could not create private namespace prefix correctly");
-        return E_FAIL;
-      }
-      BSTR learnt = nullptr;
-      result = ReturnText(qualified.substr(lead.size()) + u":", &learnt);
-      if (FAILED(result)) return result;
-      SysFreeString(*prefix);
-      *prefix = learnt;
-      return S_OK;
-    }
-    return S_FALSE;
-  }));
+                  if (!prefix) return E_POINTER;
+                  if (Empty(uri)) return E_INVALIDARG;
+                  // By namespace and local name: the query holds whatever prefixes the document and the
+                  // selection namespaces use (the document type is one of the handlers' fixed names).
+                  OwnedBstr rootQuery = MakeBstr(u"//*[local-name()='" + m_bstrDocumentType +
+                                                 u"' and namespace-uri()='" + PrintSchemaNamespaces::Framework + u"']");
+                  IXMLDOMNode* rootNode = nullptr;
+                  const HRESULT found = m_pPrintDocument->selectSingleNode(rootQuery.get(), &rootNode);
+                  OwnedInterface<IXMLDOMNode> root(rootNode);
+                  if (found != S_OK || !root) {
+                    ZLogHRESULT(LogLevel::Error, kMethod, __LINE__, u"Failed to find the PC root element", found);
+                    return found == S_OK ? S_FALSE : found;
+                  }
+                  IXMLDOMNamedNodeMap* map = nullptr;
+                  HRESULT result = root.get()->get_attributes(&map);
+                  OwnedInterface<IXMLDOMNamedNodeMap> attributes(map);
+                  if (FAILED(result) || !attributes) return FAILED(result) ? result : S_FALSE;
+                  attributes.get()->reset();
+                  const std::u16string wanted = BstrText(uri);
+                  IXMLDOMNode* next = nullptr;
+                  while (attributes.get()->nextNode(&next) == S_OK && next) {
+                    OwnedInterface<IXMLDOMNode> attribute(next);
+                    VARIANT value;
+                    VariantInit(&value);
+                    if (FAILED(attribute.get()->get_nodeValue(&value))) continue;
+                    const bool equal = value.vt == VT_BSTR && Present(uri) && BstrText(value.bstrVal) == wanted;
+                    VariantClear(&value);
+                    if (!equal) continue;
+                    BSTR nameText = nullptr;
+                    result = attribute.get()->get_nodeName(&nameText);
+                    OwnedBstr name(nameText);
+                    const std::u16string qualified = BstrText(name.get());
+                    const std::u16string lead = u"xmlns:";
+                    if (FAILED(result) || qualified.rfind(lead, 0) != 0 || qualified.size() == lead.size()) {
+                      ZLogMessage(LogLevel::Error, kMethod, __LINE__,
+                                  u"Could not create private namespace prefix correctly");
+                      return E_FAIL;
+                    }
+                    BSTR learnt = nullptr;
+                    result = ReturnText(qualified.substr(lead.size()) + u":", &learnt);
+                    if (FAILED(result)) return result;
+                    SysFreeString(*prefix);
+                    *prefix = learnt;
+                    return S_OK;
+                  }
+                  return S_FALSE;
+                }));
 }
 
 HRESULT CPSHandler::GetPrefixFromName(BSTR* name, BSTR* prefix) {
   constexpr WCHAR kMethod[] = u"CPSHandler::GetPrefixFromName";
   return Logged(kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
-    if (!prefix || !name) return E_POINTER;
-    if (Empty(*name)) return E_INVALIDARG;
-    const std::u16string text = BstrText(*name);
-    if (const size_t colon = text.find(u':'); colon != std::u16string::npos) {
-      BSTR head = nullptr;
-      BSTR tail = nullptr;
-      if (FAILED(ReturnText(text.substr(0, colon + 1), &head)) || FAILED(ReturnText(text.substr(colon + 1), &tail))) {
-        SysFreeString(head);
-        SysFreeString(tail);
-        return E_OUTOFMEMORY;
-      }
-      SysFreeString(*prefix);
-      SysFreeString(*name);
-      *prefix = head;
-      *name = tail;
-      return S_OK;
-    }
-    const bool isPrivate = StartsWithAny(text, kPrivateNameStarts) || ContainsAny(text, kKeptPrivateNames) ||
-                           ContainsAny(text, kPrivateOptionWords);
-    BSTR chosen = nullptr;
-    const HRESULT result = ReturnText(isPrivate ? m_bstrUserKeywordsPrefix : m_bstrKeywordPrefix, &chosen);
-    if (FAILED(result)) return result;
-    SysFreeString(*prefix);
-    *prefix = chosen;
-    return S_OK;
-  }));
+                  if (!prefix || !name) return E_POINTER;
+                  if (Empty(*name)) return E_INVALIDARG;
+                  const std::u16string text = BstrText(*name);
+                  if (const size_t colon = text.find(u':'); colon != std::u16string::npos) {
+                    BSTR head = nullptr;
+                    BSTR tail = nullptr;
+                    if (FAILED(ReturnText(text.substr(0, colon + 1), &head)) ||
+                        FAILED(ReturnText(text.substr(colon + 1), &tail))) {
+                      SysFreeString(head);
+                      SysFreeString(tail);
+                      return E_OUTOFMEMORY;
+                    }
+                    SysFreeString(*prefix);
+                    SysFreeString(*name);
+                    *prefix = head;
+                    *name = tail;
+                    return S_OK;
+                  }
+                  const bool isPrivate = StartsWithAny(text, kPrivateNameStarts) ||
+                                         ContainsAny(text, kKeptPrivateNames) || ContainsAny(text, kPrivateOptionWords);
+                  BSTR chosen = nullptr;
+                  const HRESULT result =
+                      ReturnText(isPrivate ? m_bstrUserKeywordsPrefix : m_bstrKeywordPrefix, &chosen);
+                  if (FAILED(result)) return result;
+                  SysFreeString(*prefix);
+                  *prefix = chosen;
+                  return S_OK;
+                }));
 }
 
 HRESULT CPSHandler::QualifyName(BSTR name, std::u16string& qualified, const std::u16string& fallbackPrefix) {
@@ -395,8 +397,8 @@ HRESULT CPSHandler::DeletePrivateFeatures(BSTR uri) {
   if (FAILED(result)) return Logged(kMethod, __LINE__, result);
   if (result != S_OK) return S_FALSE;
   const std::u16string& fw = m_bstrFrameworkPrefix;
-  OwnedBstr query = MakeBstr(u"/" + fw + u"PrintCapabilities/" + fw + u"Feature | /" + fw + u"PrintTicket/" + fw +
-                             u"Feature");
+  OwnedBstr query =
+      MakeBstr(u"/" + fw + u"PrintCapabilities/" + fw + u"Feature | /" + fw + u"PrintTicket/" + fw + u"Feature");
   OwnedInterface<IXMLDOMNodeList> features;
   result = GetNodes(query.get(), features.put(), 0);
   if (FAILED(result) || !features) return Logged(kMethod, __LINE__, FAILED(result) ? result : E_FAIL);
@@ -433,13 +435,13 @@ HRESULT CPSHandler::DeletePrivateFeatures(BSTR uri) {
 HRESULT CPSHandler::GetElementDisplayName(DWORD stringId, BSTR* text) {
   constexpr WCHAR kMethod[] = u"CPSHandler::GetElementDisplayName";
   return Logged(kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
-    if (!text) return E_POINTER;
-    if (stringId == 0) {
-      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"String ID not specified");
-      return E_FAIL;
-    }
-    return ReturnText(Decimal(stringId), text);
-  }));
+                  if (!text) return E_POINTER;
+                  if (stringId == 0) {
+                    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"String ID not specified");
+                    return E_FAIL;
+                  }
+                  return ReturnText(Decimal(stringId), text);
+                }));
 }
 
 HRESULT CPSHandler::CreateElement(BSTR qualifiedName, IXMLDOMElement** element) {
@@ -566,10 +568,10 @@ HRESULT CPSHandler::CreateScoredProperty(BSTR name, BSTR value, IXMLDOMElement**
 HRESULT CPSHandler::CreateScoredProperty(BSTR name, LONG value, IXMLDOMElement** element) {
   constexpr WCHAR kMethod[] = u"CPSHandler::CreateScoredProperty";
   return Logged(kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
-    OwnedBstr type = MakeBstr(u"integer");
-    OwnedBstr text = MakeBstr(Decimal(value));
-    return CreateScoredProperty(name, type.get(), text.get(), element);
-  }));
+                  OwnedBstr type = MakeBstr(u"integer");
+                  OwnedBstr text = MakeBstr(Decimal(value));
+                  return CreateScoredProperty(name, type.get(), text.get(), element);
+                }));
 }
 
 HRESULT CPSHandler::RemoveEveryMatch(const std::u16string& query) {

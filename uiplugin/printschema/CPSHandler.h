@@ -108,6 +108,6 @@ class CPSHandler {
   HRESULT SetSelectionNamespace(LPCWSTR prefix, LPCWSTR failureText);
   // A Property or ScoredProperty named with the qualified form of name.
   HRESULT CreateQualifiedElement(LPCWSTR method, LPCWSTR localName, BSTR name, IXMLDOMElement** element);
-  HRESULT CreateValued(HRESULT (CPSHandler::*create)(BSTR, IXMLDOMElement**), BSTR name, BSTR valueType,
-                       BSTR value, IXMLDOMElement** element);
+  HRESULT CreateValued(HRESULT (CPSHandler::*create)(BSTR, IXMLDOMElement**), BSTR name, BSTR valueType, BSTR value,
+                       IXMLDOMElement** element);
 };

@@ -65,13 +65,15 @@ TEST_F(CPSHandlerTest, LearnsThePrefixesTheDocumentDeclares) {
   EXPECT_NE(Xml(m_document.get()).find(u"xmlns:bpe=\"" + std::u16string(Bpe) + u"\""), std::u16string::npos);
 
   // Without a keywords declaration the keyword prefix stays empty.
-  TestHandler bare(u"PrintTicket", LoadDocument(u"<psf:PrintTicket xmlns:psf=\"" + std::u16string(Framework) + u"\"/>"));
+  TestHandler bare(u"PrintTicket",
+                   LoadDocument(u"<psf:PrintTicket xmlns:psf=\"" + std::u16string(Framework) + u"\"/>"));
   EXPECT_EQ(bare.FrameworkPrefix(), u"psf:");
   EXPECT_EQ(bare.KeywordPrefix(), u"");
   OwnedInterface<IXMLDOMElement> property;
   OwnedBstr name = MakeBstr(u"PageMediaSize");
   ASSERT_EQ(bare.CreateProperty(name.get(), property.put()), S_OK);
-  EXPECT_EQ(Xml(property.get()), u"<psf:Property xmlns:psf=\"" + std::u16string(Framework) + u"\" name=\"PageMediaSize\"/>");
+  EXPECT_EQ(Xml(property.get()),
+            u"<psf:Property xmlns:psf=\"" + std::u16string(Framework) + u"\" name=\"PageMediaSize\"/>");
 }
 
 TEST_F(CPSHandlerTest, RefusesDocumentsWithoutAUsableFrameworkPrefix) {
@@ -134,13 +136,15 @@ TEST_F(CPSHandlerTest, ChoosesThePrefixOfAName) {
 TEST_F(CPSHandlerTest, DeletesPrivateFeaturesButKeepsTheKeptNames) {
   TestHandler handler(
       u"PrintTicket",
-      LoadDocument(u"<psf:PrintTicket" + Declarations() + u">"
-           u"<psf:Feature name=\"ns0000:PageMarginsLayout\"/>"
-           u"<psf:Feature name=\"ns0000:PageQXPrivateDevmodeSnapshot\"><psf:ParameterRef name=\"ns0000:Snap\"/></psf:Feature>"
-           u"<psf:Feature name=\"ns0000:PageAllowAutorotate\"/>"
-           u"<psf:Feature name=\"psk:PageMediaSize\"/>"
-           u"<psf:ParameterInit name=\"ns0000:Snap\"><psf:Value>AAAA</psf:Value></psf:ParameterInit>"
-           u"</psf:PrintTicket>"));
+      LoadDocument(u"<psf:PrintTicket" + Declarations() +
+                   u">"
+                   u"<psf:Feature name=\"ns0000:PageMarginsLayout\"/>"
+                   u"<psf:Feature name=\"ns0000:PageQXPrivateDevmodeSnapshot\"><psf:ParameterRef "
+                   u"name=\"ns0000:Snap\"/></psf:Feature>"
+                   u"<psf:Feature name=\"ns0000:PageAllowAutorotate\"/>"
+                   u"<psf:Feature name=\"psk:PageMediaSize\"/>"
+                   u"<psf:ParameterInit name=\"ns0000:Snap\"><psf:Value>AAAA</psf:Value></psf:ParameterInit>"
+                   u"</psf:PrintTicket>"));
   OwnedBstr uri = MakeBstr(Private);
   EXPECT_EQ(handler.DeletePrivateFeatures(uri.get()), S_FALSE);
   EXPECT_EQ(handler.deleted, std::vector<std::u16string>{u"PageQXPrivateDevmodeSnapshot"});
@@ -161,13 +165,16 @@ TEST_F(CPSHandlerTest, DeletesPrivateFeaturesButKeepsTheKeptNames) {
 TEST_F(CPSHandlerTest, ReadsValuesDirectlyOrThroughParameters) {
   TestHandler handler(
       u"PrintTicket",
-      LoadDocument(u"<psf:PrintTicket" + Declarations() + u">"
-           u"<psf:Feature name=\"psk:JobCopiesAllDocuments\"><psf:ScoredProperty name=\"psk:Copies\">"
-           u"<psf:ParameterRef name=\"psk:JobCopies\"/></psf:ScoredProperty>"
-           u"<psf:ScoredProperty name=\"psk:Orphan\"><psf:ParameterRef name=\"psk:Missing\"/></psf:ScoredProperty>"
-           u"<psf:Property name=\"psk:Width\"><psf:Value>12abc</psf:Value></psf:Property></psf:Feature>"
-           u"<psf:ParameterInit name=\"psk:JobCopies\"><psf:Value xsi:type=\"xsd:integer\">3</psf:Value></psf:ParameterInit>"
-           u"</psf:PrintTicket>"));
+      LoadDocument(
+          u"<psf:PrintTicket" + Declarations() +
+          u">"
+          u"<psf:Feature name=\"psk:JobCopiesAllDocuments\"><psf:ScoredProperty name=\"psk:Copies\">"
+          u"<psf:ParameterRef name=\"psk:JobCopies\"/></psf:ScoredProperty>"
+          u"<psf:ScoredProperty name=\"psk:Orphan\"><psf:ParameterRef name=\"psk:Missing\"/></psf:ScoredProperty>"
+          u"<psf:Property name=\"psk:Width\"><psf:Value>12abc</psf:Value></psf:Property></psf:Feature>"
+          u"<psf:ParameterInit name=\"psk:JobCopies\"><psf:Value "
+          u"xsi:type=\"xsd:integer\">3</psf:Value></psf:ParameterInit>"
+          u"</psf:PrintTicket>"));
   const struct {
     const char16_t* xpath;
     HRESULT result;

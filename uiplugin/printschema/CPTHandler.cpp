@@ -123,21 +123,21 @@ HRESULT CPTHandler::GetPresentFeatureOption(const char16_t* featureName, std::u1
 HRESULT CPTHandler::StripKeywordNamespace(BSTR* name) {
   constexpr WCHAR kMethod[] = u"CPTHandler::StripKeywordNamespace";
   return Logged(kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
-    if (!name) return E_POINTER;
-    if (Empty(*name)) return E_INVALIDARG;
-    BSTR prefix = nullptr;
-    HRESULT result = GetPrefixFromName(name, &prefix);
-    OwnedBstr ownedPrefix(prefix);
-    const std::u16string chosen = SUCCEEDED(result) ? BstrText(prefix) : m_bstrKeywordPrefix;
-    const std::u16string text = BstrText(*name);
-    const size_t at = chosen.empty() ? std::u16string::npos : text.find(chosen);
-    if (at == std::u16string::npos) return S_OK;
-    OwnedBstr cut = MakeBstr(text.substr(0, at));
-    if (!cut) return E_OUTOFMEMORY;
-    SysFreeString(*name);
-    *name = cut.release();
-    return S_OK;
-  }));
+                  if (!name) return E_POINTER;
+                  if (Empty(*name)) return E_INVALIDARG;
+                  BSTR prefix = nullptr;
+                  HRESULT result = GetPrefixFromName(name, &prefix);
+                  OwnedBstr ownedPrefix(prefix);
+                  const std::u16string chosen = SUCCEEDED(result) ? BstrText(prefix) : m_bstrKeywordPrefix;
+                  const std::u16string text = BstrText(*name);
+                  const size_t at = chosen.empty() ? std::u16string::npos : text.find(chosen);
+                  if (at == std::u16string::npos) return S_OK;
+                  OwnedBstr cut = MakeBstr(text.substr(0, at));
+                  if (!cut) return E_OUTOFMEMORY;
+                  SysFreeString(*name);
+                  *name = cut.release();
+                  return S_OK;
+                }));
 }
 
 HRESULT CPTHandler::GetScoredPropertyValue(BSTR featureName, BSTR scoredPropertyName, BSTR* value) {
@@ -293,7 +293,8 @@ HRESULT CPTHandler::AddParameterisedProperty(IXMLDOMElement* option, const char1
     if (SUCCEEDED(result)) result = DeleteParamInit(parameter.get());
     OwnedInterface<IXMLDOMElement> reference;
     OwnedInterface<IXMLDOMElement> init;
-    if (SUCCEEDED(result)) result = CreateParamRefInitPair(parameter.get(), type.get(), text.get(), reference.put(), init.put());
+    if (SUCCEEDED(result))
+      result = CreateParamRefInitPair(parameter.get(), type.get(), text.get(), reference.put(), init.put());
     if (SUCCEEDED(result)) result = scored.get()->appendChild(reference.get(), nullptr);
     if (SUCCEEDED(result)) result = option->appendChild(scored.get(), nullptr);
     if (SUCCEEDED(result)) parameterInits.push_back(std::move(init));

@@ -36,8 +36,7 @@ class CPTHandler : public CPSHandler {
                                  IXMLDOMElement** parameterInit);
   // A Feature holding one Option (named when an option name is given), unattached.
   HRESULT CreateFeatureOptionPair(BSTR featureName, IXMLDOMElement** feature, IXMLDOMElement** option);
-  HRESULT CreateFeatureOptionPair(BSTR featureName, BSTR optionName, IXMLDOMElement** feature,
-                                  IXMLDOMElement** option);
+  HRESULT CreateFeatureOptionPair(BSTR featureName, BSTR optionName, IXMLDOMElement** feature, IXMLDOMElement** option);
 
  protected:
   // Gives the option a valueless ScoredProperty that refers to a new integer ParameterInit of the

@@ -15,7 +15,8 @@ namespace {
 using namespace PrintSchemaNamespaces;
 
 const std::u16string kTicket =
-    u"<psf:PrintTicket" + PrintSchemaDocumentTest::Declarations() + u">"
+    u"<psf:PrintTicket" + PrintSchemaDocumentTest::Declarations() +
+    u">"
     u"<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\">"
     u"<psf:ScoredProperty name=\"psk:MediaSizeWidth\"><psf:ParameterRef name=\"psk:Width\"/></psf:ScoredProperty>"
     u"</psf:Option></psf:Feature>"
@@ -180,14 +181,16 @@ TEST_F(CPTHandlerTest, CreatesUnattachedPairs) {
   ASSERT_EQ(m_handler->CreateFeatureOptionPair(media.get(), letter.get(), feature.put(), option.put()), S_OK);
   const std::u16string fw = u" xmlns:psf=\"" + std::u16string(Framework) + u"\"";
   EXPECT_EQ(Xml(feature.get()),
-            u"<psf:Feature" + fw + u" name=\"psk:PageMediaSize\"><psf:Option name=\"psk:NorthAmericaLetter\"/></psf:Feature>");
+            u"<psf:Feature" + fw +
+                u" name=\"psk:PageMediaSize\"><psf:Option name=\"psk:NorthAmericaLetter\"/></psf:Feature>");
 
   OwnedBstr snapshot = MakeBstr(u"ns0000:PageQXPrivateDevmodeSnapshot");
   OwnedBstr type = MakeBstr(u"string");
   OwnedBstr data = MakeBstr(u"AAEC");
   OwnedInterface<IXMLDOMElement> reference;
   OwnedInterface<IXMLDOMElement> init;
-  ASSERT_EQ(m_handler->CreateParamRefInitPair(snapshot.get(), type.get(), data.get(), reference.put(), init.put()), S_OK);
+  ASSERT_EQ(m_handler->CreateParamRefInitPair(snapshot.get(), type.get(), data.get(), reference.put(), init.put()),
+            S_OK);
   EXPECT_EQ(Xml(reference.get()), u"<psf:ParameterRef" + fw + u" name=\"ns0000:PageQXPrivateDevmodeSnapshot\"/>");
   EXPECT_EQ(Xml(init.get()), u"<psf:ParameterInit" + fw +
                                  u" name=\"ns0000:PageQXPrivateDevmodeSnapshot\"><psf:Value xmlns:xsi=\"" +
@@ -197,8 +200,9 @@ TEST_F(CPTHandlerTest, CreatesUnattachedPairs) {
   ASSERT_EQ(m_document.get()->get_documentElement(root.put()), S_OK);
   OwnedInterface<IXMLDOMNode> appended;
   ASSERT_EQ(root.get()->appendChild(init.get(), appended.put()), S_OK);
-  EXPECT_TRUE(Contains(u"<psf:ParameterInit name=\"ns0000:PageQXPrivateDevmodeSnapshot\"><psf:Value "
-                       u"xsi:type=\"xsd:string\">AAEC</psf:Value></psf:ParameterInit>"));
+  EXPECT_TRUE(
+      Contains(u"<psf:ParameterInit name=\"ns0000:PageQXPrivateDevmodeSnapshot\"><psf:Value "
+               u"xsi:type=\"xsd:string\">AAEC</psf:Value></psf:ParameterInit>"));
   OwnedBstr empty = MakeBstr(u"");
   EXPECT_EQ(m_handler->CreateParamRefInitPair(snapshot.get(), type.get(), empty.get(), reference.put(), init.put()),
             E_INVALIDARG);

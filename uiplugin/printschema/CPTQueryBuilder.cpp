@@ -58,15 +58,15 @@ bool CPTQueryBuilder::FitStep(LPCWSTR method, LPCWSTR failureText, std::u16strin
 
 HRESULT CPTQueryBuilder::AddNamedStep(LPCWSTR method, LPCWSTR element, BSTR prefix, BSTR name) {
   return Logged(method, __LINE__, Guarded(method, __LINE__, [&]() -> HRESULT {
-    const std::u16string key = BstrText(prefix) + BstrText(name);
-    std::u16string step = u"//" + m_bstrFrameworkNS + element + u"[@name = " + Literal(key) + u"]";
-    if (!FitStep(method, u"StringCchPrintfW failed for m_bstrFrameworkNS, bstrKeyword", step)) {
-      m_bstrQuery = kNothing;
-      return S_OK;
-    }
-    m_bstrQuery += step;
-    return S_OK;
-  }));
+                  const std::u16string key = BstrText(prefix) + BstrText(name);
+                  std::u16string step = u"//" + m_bstrFrameworkNS + element + u"[@name = " + Literal(key) + u"]";
+                  if (!FitStep(method, u"StringCchPrintfW failed for m_bstrFrameworkNS, bstrKeyword", step)) {
+                    m_bstrQuery = kNothing;
+                    return S_OK;
+                  }
+                  m_bstrQuery += step;
+                  return S_OK;
+                }));
 }
 
 HRESULT CPTQueryBuilder::AddFeature(BSTR prefix, BSTR name) {
@@ -91,20 +91,21 @@ HRESULT CPTQueryBuilder::AddNamedElement(LPCWSTR element, BSTR prefix, BSTR name
 
 HRESULT CPTQueryBuilder::AddOption(BSTR keywordPrefix) {
   constexpr WCHAR kMethod[] = u"CPTQueryBuilder::AddOption";
-  return Logged(kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
-    const std::u16string& fw = m_bstrFrameworkNS;
-    std::u16string optionStep = u"/" + fw + u"Option";
-    std::u16string nameStep = u"/" + fw + u"ScoredProperty[@name = " + Literal(BstrText(keywordPrefix) + u"OptionName") +
-                              u"]/" + fw + u"Value";
-    // Both steps are checked (and logged) whatever the first one gives.
-    const bool optionFits = FitStep(kMethod, u"StringCchPrintfW failed for m_bstrFrameworkNS", optionStep);
-    const bool nameFits = FitStep(
-        kMethod, u"StringCchPrintfW failed for m_bstrFrameworkNS, bstrKeywordNS, m_bstrFrameworkNS", nameStep);
-    if (!optionFits || !nameFits) {
-      m_bstrQuery = kNothing;
-      return S_OK;
-    }
-    m_bstrQuery = m_bstrQuery + optionStep + u" | " + m_bstrQuery + nameStep;
-    return S_OK;
-  }));
+  return Logged(
+      kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
+        const std::u16string& fw = m_bstrFrameworkNS;
+        std::u16string optionStep = u"/" + fw + u"Option";
+        std::u16string nameStep = u"/" + fw + u"ScoredProperty[@name = " +
+                                  Literal(BstrText(keywordPrefix) + u"OptionName") + u"]/" + fw + u"Value";
+        // Both steps are checked (and logged) whatever the first one gives.
+        const bool optionFits = FitStep(kMethod, u"StringCchPrintfW failed for m_bstrFrameworkNS", optionStep);
+        const bool nameFits = FitStep(
+            kMethod, u"StringCchPrintfW failed for m_bstrFrameworkNS, bstrKeywordNS, m_bstrFrameworkNS", nameStep);
+        if (!optionFits || !nameFits) {
+          m_bstrQuery = kNothing;
+          return S_OK;
+        }
+        m_bstrQuery = m_bstrQuery + optionStep + u" | " + m_bstrQuery + nameStep;
+        return S_OK;
+      }));
 }

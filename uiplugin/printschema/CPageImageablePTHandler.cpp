@@ -78,8 +78,10 @@ HRESULT CPageImageablePTHandler::SetData(PageImageableData* data) {
   result = DeleteProperty(name.get());
   OwnedInterface<IXMLDOMElement> imageable;
   if (SUCCEEDED(result)) result = CreateProperty(name.get(), imageable.put());
-  if (SUCCEEDED(result)) result = AppendIntegerProperty(imageable.get(), u"ImageableSizeWidth", data->imageableSizeWidth);
-  if (SUCCEEDED(result)) result = AppendIntegerProperty(imageable.get(), u"ImageableSizeHeight", data->imageableSizeHeight);
+  if (SUCCEEDED(result))
+    result = AppendIntegerProperty(imageable.get(), u"ImageableSizeWidth", data->imageableSizeWidth);
+  if (SUCCEEDED(result))
+    result = AppendIntegerProperty(imageable.get(), u"ImageableSizeHeight", data->imageableSizeHeight);
   OwnedBstr areaName = MakeBstr(m_bstrUserKeywordsPrefix + kArea);
   OwnedInterface<IXMLDOMElement> area;
   if (SUCCEEDED(result)) result = CreateProperty(areaName.get(), area.put());

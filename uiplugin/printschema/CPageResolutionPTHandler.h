@@ -5,7 +5,7 @@
 #include "uiplugin/printschema/CPTHandler.h"
 
 struct PageResolutionData {
-  DWORD optionIndex = 0;  // 0 to 4
+  DWORD optionIndex = 0;          // 0 to 4
   LONG horizontalResolution = 0;  // dpi
   LONG verticalResolution = 0;    // dpi
   LONG qualityIndex = 0;          // 0 to 3

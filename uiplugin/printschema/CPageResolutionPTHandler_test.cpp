@@ -16,7 +16,8 @@ std::u16string Scored(const std::u16string& name, const std::u16string& type, co
 
 TEST_F(PageResolutionHandlersTest, WritesTheResolutionIntoTheTicket) {
   ASSERT_TRUE(Load(u"<psf:PrintTicket" + Declarations() +
-                   u"><psf:Feature name=\"psk:PageResolution\"><psf:Option name=\"ns0000:QX_600\"/></psf:Feature></psf:PrintTicket>"));
+                   u"><psf:Feature name=\"psk:PageResolution\"><psf:Option "
+                   u"name=\"ns0000:QX_600\"/></psf:Feature></psf:PrintTicket>"));
   CPageResolutionPTHandler handler(m_document.get());
   PageResolutionData data{3, 150, 150, 0};
   ASSERT_EQ(handler.SetData(&data), S_OK);
@@ -50,12 +51,14 @@ TEST_F(PageResolutionHandlersTest, DescribesThePresentResolutions) {
   handler.m_pSchemaData = &schema;
   ASSERT_EQ(handler.SetCapabilities(), S_OK);
   const std::u16string xml = Xml(m_document.get());
-  for (const auto& [name, dpi, quality] : {std::tuple{u"QX_300", u"300", u"Draft"}, std::tuple{u"QX_600", u"600", u"Normal"},
-                                          std::tuple{u"QX_1200", u"1200", u"High"}}) {
-    EXPECT_NE(xml.find(u"<psf:Option name=\"ns0000:" + std::u16string(name) + u"\">" +
-                       Scored(u"ResolutionX", u"integer", dpi) + Scored(u"ResolutionY", u"integer", dpi) +
-                       Scored(u"QualitativeResolution", u"QName", u"psk:" + std::u16string(quality)) + u"</psf:Option>"),
-              std::u16string::npos)
+  for (const auto& [name, dpi, quality] :
+       {std::tuple{u"QX_300", u"300", u"Draft"}, std::tuple{u"QX_600", u"600", u"Normal"},
+        std::tuple{u"QX_1200", u"1200", u"High"}}) {
+    EXPECT_NE(
+        xml.find(u"<psf:Option name=\"ns0000:" + std::u16string(name) + u"\">" +
+                 Scored(u"ResolutionX", u"integer", dpi) + Scored(u"ResolutionY", u"integer", dpi) +
+                 Scored(u"QualitativeResolution", u"QName", u"psk:" + std::u16string(quality)) + u"</psf:Option>"),
+        std::u16string::npos)
         << std::string(name, name + 6);
   }
   EXPECT_EQ(xml.find(u"QX_150"), std::u16string::npos);

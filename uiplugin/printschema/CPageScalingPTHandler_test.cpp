@@ -99,9 +99,11 @@ TEST_F(PageScalingHandlersTest, DescribesTheScalingOptions) {
   handler.m_pSchemaData = &schema;
   ASSERT_EQ(handler.SetCapabilities(), S_OK);
   const std::u16string xml = Xml(m_document.get());
-  EXPECT_NE(xml.find(u"<psf:Option name=\"psk:None\"/><psf:Option name=\"psk:CustomSquare\"><psf:ScoredProperty "
-                     u"name=\"psk:Scale\"><psf:ParameterRef name=\"psk:PageScalingScale\"/></psf:ScoredProperty></psf:Option>"),
-            std::u16string::npos);
+  EXPECT_NE(
+      xml.find(
+          u"<psf:Option name=\"psk:None\"/><psf:Option name=\"psk:CustomSquare\"><psf:ScoredProperty "
+          u"name=\"psk:Scale\"><psf:ParameterRef name=\"psk:PageScalingScale\"/></psf:ScoredProperty></psf:Option>"),
+      std::u16string::npos);
   EXPECT_NE(xml.find(u"<psf:ParameterDef name=\"psk:PageScalingScale\">"), std::u16string::npos);
   const auto count = [&xml](const std::u16string& text) {
     size_t found = 0;

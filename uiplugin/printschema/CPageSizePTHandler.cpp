@@ -90,8 +90,8 @@ HRESULT CPageSizePTHandler::CreateCustomPageSize(PageMediaSizeData* data, IXMLDO
                     {u"MediaSizeHeight", u"PageMediaSizeMediaSizeHeight", data->pageHeight}};
   for (const auto& dimension : dimensions) {
     if (FAILED(result)) break;
-    result = AddParameterisedProperty(option.get(), dimension.property, dimension.parameter,
-                                      Decimal(dimension.value), parameterInits);
+    result = AddParameterisedProperty(option.get(), dimension.property, dimension.parameter, Decimal(dimension.value),
+                                      parameterInits);
   }
   return Logged(kMethod, __LINE__, result);
 }

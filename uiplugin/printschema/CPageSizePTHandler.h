@@ -8,8 +8,8 @@
 #include "uiplugin/printschema/CPTHandler.h"
 
 struct PageMediaSizeData {
-  LONG pageWidth = 0;   // micrometres
-  LONG pageHeight = 0;  // micrometres
+  LONG pageWidth = 0;    // micrometres
+  LONG pageHeight = 0;   // micrometres
   OwnedBstr optionName;  // "NorthAmericaLetter", ... or "CustomMediaSize"
 };
 

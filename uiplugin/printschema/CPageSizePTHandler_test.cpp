@@ -11,8 +11,9 @@ class PageSizeHandlersTest : public PrintSchemaDocumentTest {
  protected:
   void SetUp() override {
     PrintSchemaDocumentTest::SetUp();
-    ASSERT_TRUE(Load(u"<psf:PrintTicket" + Declarations() +
-                     u"><psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\"/></psf:Feature></psf:PrintTicket>"));
+    ASSERT_TRUE(Load(
+        u"<psf:PrintTicket" + Declarations() +
+        u"><psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\"/></psf:Feature></psf:PrintTicket>"));
   }
   size_t Count(const std::u16string& text) {
     const std::u16string xml = Xml(m_document.get());
@@ -33,7 +34,8 @@ TEST_F(PageSizeHandlersTest, WritesAndReadsNamedAndCustomSizes) {
        u"<psf:Option name=\"psk:NorthAmericaLetter\"><psf:ScoredProperty name=\"psk:MediaSizeWidth\"><psf:Value "
        u"xsi:type=\"xsd:integer\">215900</psf:Value></psf:ScoredProperty>"},
       {u"CustomMediaSize", 600000, 900000,
-       u"<psf:ParameterInit name=\"psk:PageMediaSizeMediaSizeWidth\"><psf:Value xsi:type=\"xsd:integer\">600000</psf:Value>"},
+       u"<psf:ParameterInit name=\"psk:PageMediaSizeMediaSizeWidth\"><psf:Value "
+       u"xsi:type=\"xsd:integer\">600000</psf:Value>"},
   };
   for (const auto& c : cases) {
     CPageSizePTHandler handler(m_document.get());
@@ -86,8 +88,8 @@ TEST_F(PageSizeHandlersTest, KeepsTheImageableAreaAsOnePrivateProperty) {
 
 TEST_F(PageSizeHandlersTest, ReadsEachImageableSizeThatIsThere) {
   const auto property = [](const char16_t* name, const char16_t* value) {
-    return std::u16string(u"<psf:Property name=\"ns0000:") + name + u"\"><psf:Value xsi:type=\"xsd:integer\">" +
-           value + u"</psf:Value></psf:Property>";
+    return std::u16string(u"<psf:Property name=\"ns0000:") + name + u"\"><psf:Value xsi:type=\"xsd:integer\">" + value +
+           u"</psf:Value></psf:Property>";
   };
   const struct {
     const char16_t* width;   // null: absent
@@ -99,8 +101,8 @@ TEST_F(PageSizeHandlersTest, ReadsEachImageableSizeThatIsThere) {
     std::u16string sizes;
     if (c.width) sizes += property(u"ImageableSizeWidth", c.width);
     if (c.height) sizes += property(u"ImageableSizeHeight", c.height);
-    ASSERT_TRUE(Load(u"<psf:PrintTicket" + Declarations() + u"><psf:Property name=\"ns0000:PageImageableSize\">" + sizes +
-                     property(u"ImageableArea", u"0") + u"</psf:Property></psf:PrintTicket>"));
+    ASSERT_TRUE(Load(u"<psf:PrintTicket" + Declarations() + u"><psf:Property name=\"ns0000:PageImageableSize\">" +
+                     sizes + property(u"ImageableArea", u"0") + u"</psf:Property></psf:PrintTicket>"));
     CPageImageablePTHandler handler(m_document.get());
     PageImageableData read{1, 2, 3, 4, 5, 6};
     EXPECT_EQ(handler.GetData(&read), HRESULT_FROM_WIN32(ERROR_NOT_FOUND));

@@ -28,17 +28,17 @@ HRESULT CPrintingOrientationPTHandler::GetData(LONG* index) {
 HRESULT CPrintingOrientationPTHandler::SetData(const LONG* index) {
   constexpr WCHAR kMethod[] = u"CPrintingOrientationPTHandler::SetData";
   return Logged(kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
-    if (!index) return E_POINTER;
-    // Only 0 and 1 name an option; the table is never read past its end.
-    if (*index < 0 || *index > 1) return E_INVALIDARG;
-    OwnedBstr feature = MakeBstr(kFeature);
-    HRESULT result = DeleteFeature(feature.get());
-    if (FAILED(result)) return Logged(u"CPrintingOrientationPTHandler::Delete", __LINE__, result);
-    OwnedBstr optionName = MakeBstr(kOptions[*index]);
-    OwnedInterface<IXMLDOMElement> featureElement;
-    OwnedInterface<IXMLDOMElement> option;
-    result = CreateFeatureOptionPair(feature.get(), optionName.get(), featureElement.put(), option.put());
-    if (SUCCEEDED(result)) result = AppendToRoot(featureElement.get());
-    return result;
-  }));
+                  if (!index) return E_POINTER;
+                  // Only 0 and 1 name an option; the table is never read past its end.
+                  if (*index < 0 || *index > 1) return E_INVALIDARG;
+                  OwnedBstr feature = MakeBstr(kFeature);
+                  HRESULT result = DeleteFeature(feature.get());
+                  if (FAILED(result)) return Logged(u"CPrintingOrientationPTHandler::Delete", __LINE__, result);
+                  OwnedBstr optionName = MakeBstr(kOptions[*index]);
+                  OwnedInterface<IXMLDOMElement> featureElement;
+                  OwnedInterface<IXMLDOMElement> option;
+                  result = CreateFeatureOptionPair(feature.get(), optionName.get(), featureElement.put(), option.put());
+                  if (SUCCEEDED(result)) result = AppendToRoot(featureElement.get());
+                  return result;
+                }));
 }

@@ -68,13 +68,14 @@ TEST_F(PrintingOrientationHandlersTest, DescribesTheAutoRotateFeature) {
   CPrintingOrientationPCHandler handler(m_document.get());
   handler.m_pSchemaData = &schema;
   ASSERT_EQ(handler.SetCapabilities(), S_OK);
-  EXPECT_NE(Xml(m_document.get())
-                .find(u"<psf:Feature name=\"ns0000:PageAllowAutorotate\"><psf:Property name=\"psk:DisplayName\"><psf:Value "
-                      u"xsi:type=\"xsd:string\">PrintingOrientation</psf:Value></psf:Property><psf:Property "
-                      u"name=\"psf:SelectionType\"><psf:Value xsi:type=\"xsd:QName\">psk:PickOne</psf:Value></psf:Property>"
-                      u"<psf:Option name=\"psk:Off\"/><psf:Option name=\"psk:On\"><psf:Property name=\"psf:IdentityOption\">"
-                      u"<psf:Value xsi:type=\"xsd:string\">True</psf:Value></psf:Property></psf:Option></psf:Feature>"),
-            std::u16string::npos);
+  EXPECT_NE(
+      Xml(m_document.get())
+          .find(u"<psf:Feature name=\"ns0000:PageAllowAutorotate\"><psf:Property name=\"psk:DisplayName\"><psf:Value "
+                u"xsi:type=\"xsd:string\">PrintingOrientation</psf:Value></psf:Property><psf:Property "
+                u"name=\"psf:SelectionType\"><psf:Value xsi:type=\"xsd:QName\">psk:PickOne</psf:Value></psf:Property>"
+                u"<psf:Option name=\"psk:Off\"/><psf:Option name=\"psk:On\"><psf:Property name=\"psf:IdentityOption\">"
+                u"<psf:Value xsi:type=\"xsd:string\">True</psf:Value></psf:Property></psf:Option></psf:Feature>"),
+      std::u16string::npos);
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const std::u16string xml = (data[0] & 1) != 0 ? TicketWithValue(EscapedText(data + 1, size - 1))
-                                                 : std::u16string(data + 1, data + size);
+  const std::u16string xml =
+      (data[0] & 1) != 0 ? TicketWithValue(EscapedText(data + 1, size - 1)) : std::u16string(data + 1, data + size);
   OwnedInterface<IXMLDOMDocument2> document;
   if (CoCreateInstance(CLSID_DOMDocument60, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument2,
                        reinterpret_cast<void**>(document.put())) != S_OK) {

@@ -157,8 +157,8 @@ TEST_F(CZoruPTPCAccessTest, RefusesABadValueAndKeepsTheBlock) {
 }
 
 TEST_F(CZoruPTPCAccessTest, AMissingOrSmallPrivateAreaIsRefusedAtOnce) {
-  ASSERT_TRUE(Load(Ticket(Declarations(), ParameterInit(Text(PrivateDevmodeBase64::Encode(ValidBlock().data(),
-                                                                                          sizeof(_TPrivateDm)))))));
+  ASSERT_TRUE(Load(Ticket(
+      Declarations(), ParameterInit(Text(PrivateDevmodeBase64::Encode(ValidBlock().data(), sizeof(_TPrivateDm)))))));
   const std::u16string before = Xml(m_document.get());
   std::vector<BYTE> small(4195 + 16, 0xEE);
   EXPECT_EQ(m_access.ConvertPrintTicketToDevMode(m_document.get(), 220, nullptr, 4195, small.data()), E_INVALIDARG);
@@ -202,8 +202,8 @@ TEST_F(CZoruPTPCAccessTest, CapabilitiesDeclareTheParameterOnceAndKeepNoPrivateF
                 u"DefaultValue\"><psf:Value xsi:type=\"xsd:string\">ABDC</psf:Value></psf:Property>" + property +
                 u"MaxLength\"><psf:Value xsi:type=\"xsd:integer\">65535</psf:Value></psf:Property>" + property +
                 u"MinLength\"><psf:Value xsi:type=\"xsd:integer\">0</psf:Value></psf:Property>" + property +
-                u"Mandatory\"><psf:Value xsi:type=\"xsd:QName\">psk:Conditional</psf:Value></psf:Property>" +
-                property + u"UnitType\"><psf:Value xsi:type=\"xsd:string\">base64</psf:Value></psf:Property>" +
+                u"Mandatory\"><psf:Value xsi:type=\"xsd:QName\">psk:Conditional</psf:Value></psf:Property>" + property +
+                u"UnitType\"><psf:Value xsi:type=\"xsd:string\">base64</psf:Value></psf:Property>" +
                 u"</psf:ParameterDef>");
 }
 

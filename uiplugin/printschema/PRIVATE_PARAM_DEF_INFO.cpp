@@ -8,7 +8,8 @@ namespace {
 OwnedBstr Copy(const OwnedBstr& text) {
   if (!text) return OwnedBstr();
   OwnedBstr copy(SysAllocStringLen(text.get(), SysStringLen(text.get())));
-  if (!copy) ThrowVOZException(u"PRIVATE_PARAM_DEF_INFO::PRIVATE_PARAM_DEF_INFO", __LINE__, E_OUTOFMEMORY, u"Allocation failed");
+  if (!copy)
+    ThrowVOZException(u"PRIVATE_PARAM_DEF_INFO::PRIVATE_PARAM_DEF_INFO", __LINE__, E_OUTOFMEMORY, u"Allocation failed");
   return copy;
 }
 

@@ -89,8 +89,8 @@ bool DecodeBlock(std::string_view text, _TPrivateDm* block) {
     return false;
   }
   return block->dwSize == PRIVATEDM_SIZE && block->dwSignature == PRIVATEDM_SIGNATURE &&
-         std::memcmp(&block->tGuid, &PRIVATEDM_GUID, sizeof(GUID)) == 0 && block->cbPayload <= PRIVATEDM_PAYLOAD_FIELD_SIZE &&
-         IsPrivateDmChecksumValid(block);
+         std::memcmp(&block->tGuid, &PRIVATEDM_GUID, sizeof(GUID)) == 0 &&
+         block->cbPayload <= PRIVATEDM_PAYLOAD_FIELD_SIZE && IsPrivateDmChecksumValid(block);
 }
 
 }  // namespace PrivateDevmodeBase64

@@ -17,8 +17,14 @@ TEST(PrivateDevmodeBase64Test, EncodesAndDecodesTheStandardVectors) {
   const struct {
     const char* bytes;
     const char* text;
-  } cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-               {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xFB\xFF", "+/8="}};
+  } cases[] = {{"", ""},
+               {"f", "Zg=="},
+               {"fo", "Zm8="},
+               {"foo", "Zm9v"},
+               {"foob", "Zm9vYg=="},
+               {"fooba", "Zm9vYmE="},
+               {"foobar", "Zm9vYmFy"},
+               {"\xFB\xFF", "+/8="}};
   for (const auto& c : cases) {
     EXPECT_EQ(EncodeText(c.bytes), c.text) << c.bytes;
     EXPECT_TRUE(IsWellFormed(c.text)) << c.text;
@@ -56,8 +62,8 @@ TEST(PrivateDevmodeBase64Test, WellFormedTextsAreWholeGroupsWithFillOnlyAtTheEnd
   const struct {
     const char* text;
     bool wellFormed;
-  } cases[] = {{"", true},      {"QUJD", true},   {"QUI=", true},  {"QQ==", true},   {"Q===", false},
-               {"QUJ", false},  {"QU=D", false},  {"QUJD=", false}, {"QUJ*", false}, {"QU I", false},
+  } cases[] = {{"", true},      {"QUJD", true},     {"QUI=", true},     {"QQ==", true},  {"Q===", false},
+               {"QUJ", false},  {"QU=D", false},    {"QUJD=", false},   {"QUJ*", false}, {"QU I", false},
                {"=QUJ", false}, {"QUJDQQ==", true}, {"QQ==QUJD", false}};
   for (const auto& c : cases) EXPECT_EQ(IsWellFormed(c.text), c.wellFormed) << c.text;
 }

@@ -8,7 +8,7 @@
 
 struct SchemaNamePair {
   OwnedBstr Name;
-  DWORD Present = 0;  // 1: the entry takes part
+  DWORD Present = 0;   // 1: the entry takes part
   DWORD StringId = 0;  // 0: none
   OwnedBstr DisplayName;
   DWORD Filled = 0;  // set to 1 by the fillers

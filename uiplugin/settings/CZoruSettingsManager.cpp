@@ -147,7 +147,8 @@ bool CZoruSettingsManager::ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool use
       const DWORD featureId = PublicMirrorFeatures[i];
       DWORD option = 0;
       LONG index = 0;
-      if (!pSnapshot->IsFeaturePresent(featureId) || !GetDword(featureId - first + EKeyDword_FirstFeatureOption, &option) ||
+      if (!pSnapshot->IsFeaturePresent(featureId) ||
+          !GetDword(featureId - first + EKeyDword_FirstFeatureOption, &option) ||
           pSnapshot->GetReportedIndexFromOptionId(featureId, option, &index) != ZORU_SUCCESS) {
         continue;
       }

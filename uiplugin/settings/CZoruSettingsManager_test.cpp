@@ -51,9 +51,9 @@ class SettingsManagerTest : public SamplePrinterTest {
 };
 
 TEST_F(SettingsManagerTest, SelectionsGoThroughKeysAndTheBlockAndComeBackUnchanged) {
-  const std::map<DWORD, DWORD> choices = {{4114, 5},  {4116, 6}, {4117, 258}, {4118, 2},   {4136, 1},
-                                          {4205, 4},  {4226, 2}, {4229, 2},   {4235, 12},  {4131, 250},
-                                          {4314, 3},  {4271, 2}, {4284, 2},   {4123, 1200}};
+  const std::map<DWORD, DWORD> choices = {{4114, 5}, {4116, 6}, {4117, 258}, {4118, 2},   {4136, 1},
+                                          {4205, 4}, {4226, 2}, {4229, 2},   {4235, 12},  {4131, 250},
+                                          {4314, 3}, {4271, 2}, {4284, 2},   {4123, 1200}};
   IZoruSnapShot* snapshot = controller->GetSnapShot();
   for (auto [featureId, optionId] : choices) Select(snapshot, featureId, optionId);
   ASSERT_TRUE(manager.ImportFromSnapshot(snapshot, false));

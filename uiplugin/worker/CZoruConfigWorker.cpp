@@ -147,10 +147,9 @@ DWORD CZoruConfigWorker::GetDefaultOption(DWORD featureId, DWORD* optionId) {
 }
 
 DWORD CZoruConfigWorker::GetOptionCategoryForOptionID(DWORD featureId, DWORD optionId, DWORD* category) {
-  return WithSnapShot(GetSnapShot(), u"CZoruConfigWorker::GetOptionCategoryForOptionID", kNoSnapshot, ZORU_FAILURE,
-                      [&](IZoruSnapShot* snapshot) {
-                        return snapshot->GetOptionCategoryForOptionID(featureId, optionId, category);
-                      });
+  return WithSnapShot(
+      GetSnapShot(), u"CZoruConfigWorker::GetOptionCategoryForOptionID", kNoSnapshot, ZORU_FAILURE,
+      [&](IZoruSnapShot* snapshot) { return snapshot->GetOptionCategoryForOptionID(featureId, optionId, category); });
 }
 
 DWORD CZoruConfigWorker::GetOptionInfo(DWORD featureId, DWORD optionId, _ZORU_OPTION* record) {
@@ -159,8 +158,8 @@ DWORD CZoruConfigWorker::GetOptionInfo(DWORD featureId, DWORD optionId, _ZORU_OP
                       [&](IZoruSnapShot* snapshot) { return snapshot->GetOptionInfo(featureId, optionId, record); });
 }
 
-DWORD CZoruConfigWorker::GetOptionInfo(DWORD position, DWORD featureId, DWORD* optionId, LPWSTR name,
-                                       DWORD* bitmapId, DWORD* iconId, DWORD* optionState) {
+DWORD CZoruConfigWorker::GetOptionInfo(DWORD position, DWORD featureId, DWORD* optionId, LPWSTR name, DWORD* bitmapId,
+                                       DWORD* iconId, DWORD* optionState) {
   return WithSnapShot(GetSnapShot(), u"CZoruConfigWorker::GetOptionInfo", u"The SnapShot is not valid", ZORU_SUCCESS,
                       [&](IZoruSnapShot* snapshot) {
                         return snapshot->GetOptionInfo(position, featureId, optionId, name, bitmapId, iconId,
@@ -169,9 +168,10 @@ DWORD CZoruConfigWorker::GetOptionInfo(DWORD position, DWORD featureId, DWORD* o
 }
 
 DWORD CZoruConfigWorker::GetOptionIDForString(DWORD featureId, LPCWSTR name, DWORD* optionId) {
-  return WithSnapShot(name != nullptr ? GetSnapShot() : nullptr, u"CZoruConfigWorker::GetOptionIDForString",
-                      u"The SnapShot is not valid or pwchOptionStr is NULL", ZORU_SUCCESS,
-                      [&](IZoruSnapShot* snapshot) { return snapshot->GetOptionIDForOptionName(featureId, name, optionId); });
+  return WithSnapShot(
+      name != nullptr ? GetSnapShot() : nullptr, u"CZoruConfigWorker::GetOptionIDForString",
+      u"The SnapShot is not valid or pwchOptionStr is NULL", ZORU_SUCCESS,
+      [&](IZoruSnapShot* snapshot) { return snapshot->GetOptionIDForOptionName(featureId, name, optionId); });
 }
 
 DWORD CZoruConfigWorker::GetOptionCount(DWORD featureId) {
@@ -186,10 +186,9 @@ DWORD CZoruConfigWorker::GetFeatureInfo(const DWORD* featureId, _FEATURE_INFO** 
 }
 
 DWORD CZoruConfigWorker::GetCurrentSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue) {
-  return WithSnapShot(GetSnapShot(), u"CZoruConfigWorker::GetCurrentSelectedOption", kNoSnapshot, ZORU_SUCCESS,
-                      [&](IZoruSnapShot* snapshot) {
-                        return snapshot->GetCurrentSelectedOption(featureId, optionId, userValue);
-                      });
+  return WithSnapShot(
+      GetSnapShot(), u"CZoruConfigWorker::GetCurrentSelectedOption", kNoSnapshot, ZORU_SUCCESS,
+      [&](IZoruSnapShot* snapshot) { return snapshot->GetCurrentSelectedOption(featureId, optionId, userValue); });
 }
 
 DWORD CZoruConfigWorker::IsSupportOption(DWORD featureId, DWORD optionId, DWORD* flag) {
@@ -204,9 +203,9 @@ DWORD CZoruConfigWorker::GetPreviousSelectedOption(DWORD featureId, DWORD* optio
 }
 
 DWORD CZoruConfigWorker::IsOptionValidForFeature(DWORD featureId, DWORD optionId, DWORD* flag) {
-  return WithSnapShot(GetSnapShot(), u"CZoruConfigWorker::IsOptionValidForFeature", kSnapshotNotRetrieved,
-                      ZORU_FAILURE,
-                      [&](IZoruSnapShot* snapshot) { return snapshot->IsOptionValidForFeature(featureId, optionId, flag); });
+  return WithSnapShot(
+      GetSnapShot(), u"CZoruConfigWorker::IsOptionValidForFeature", kSnapshotNotRetrieved, ZORU_FAILURE,
+      [&](IZoruSnapShot* snapshot) { return snapshot->IsOptionValidForFeature(featureId, optionId, flag); });
 }
 
 DWORD CZoruConfigWorker::IsFeaturePresent(DWORD featureId) {
@@ -215,10 +214,9 @@ DWORD CZoruConfigWorker::IsFeaturePresent(DWORD featureId) {
 }
 
 DWORD CZoruConfigWorker::IsOptionPresentInFeature(DWORD featureId, DWORD optionId, DWORD* flag) {
-  return WithSnapShot(GetSnapShot(), u"CZoruConfigWorker::IsOptionPresentInFeature", kSnapshotNotRetrieved,
-                      ZORU_FAILURE, [&](IZoruSnapShot* snapshot) {
-                        return snapshot->IsOptionPresentInFeature(featureId, optionId, flag);
-                      });
+  return WithSnapShot(
+      GetSnapShot(), u"CZoruConfigWorker::IsOptionPresentInFeature", kSnapshotNotRetrieved, ZORU_FAILURE,
+      [&](IZoruSnapShot* snapshot) { return snapshot->IsOptionPresentInFeature(featureId, optionId, flag); });
 }
 
 DWORD CZoruConfigWorker::GetOptionNameFromOptionID(DWORD featureId, DWORD optionId, LPWSTR name) {
@@ -296,15 +294,14 @@ DWORD CZoruConfigWorker::RemoveOption(DWORD classId, const DWORD* featureId, con
 }
 
 DWORD CZoruConfigWorker::RemoveTreeViewOption(DWORD, const DWORD* featureId, const DWORD* optionId) {
-  if (featureId == nullptr || !Admits(Guard::Strict, CustomPaperSizeClass, *featureId,
-                                      u"CZoruConfigWorker::RemoveTreeViewOption", kNotOwner)) {
+  if (featureId == nullptr ||
+      !Admits(Guard::Strict, CustomPaperSizeClass, *featureId, u"CZoruConfigWorker::RemoveTreeViewOption", kNotOwner)) {
     return ZORU_FAILURE;
   }
   return GetSnapShot()->RemoveTreeViewOption(featureId, optionId);
 }
 
-DWORD CZoruConfigWorker::AddOption(DWORD classId, DWORD featureId, DWORD optionId, _ZORU_OPTION* record,
-                                   DWORD atEnd) {
+DWORD CZoruConfigWorker::AddOption(DWORD classId, DWORD featureId, DWORD optionId, _ZORU_OPTION* record, DWORD atEnd) {
   IZoruSnapShot* snapshot = GetSnapShot();
   if (snapshot == nullptr) {
     ZLogMessage(LogLevel::Error, u"CZoruConfigWorker::AddOption", __LINE__, u"m_pConfig->GetSnapShot() failed");
@@ -328,8 +325,7 @@ DWORD CZoruConfigWorker::SetOptionInfo(DWORD classId, DWORD featureId, DWORD opt
 }
 
 DWORD CZoruConfigWorker::SetCurrentSelectedOption(DWORD classId, const DWORD* featureId, const DWORD* optionId,
-                                                  DWORD kind, DWORD userSelected, DWORD resetUser,
-                                                  DWORD allowReentry) {
+                                                  DWORD kind, DWORD userSelected, DWORD resetUser, DWORD allowReentry) {
   if (featureId == nullptr) return ZORU_FAILURE;
   if (!Admits(Guard::Lenient, classId, *featureId, u"CZoruConfigWorker::SetCurrentSelectedOption", kNotOwner)) {
     return GetSnapShot() == nullptr ? ZORU_SUCCESS : ZORU_FAILURE;
@@ -344,7 +340,7 @@ DWORD CZoruConfigWorker::SetCurrentSelectedOptionWithoutConstraints(DWORD classI
     return ZORU_FAILURE;
   }
   return GetSnapShot()->SetCurrentSelectedOptionWithoutConstraints(featureId, optionId, OptionState::Enabled, 0, 0, 1,
-                                                                    0);
+                                                                   0);
 }
 
 DWORD CZoruConfigWorker::SetAssociatedControlState(DWORD classId, DWORD featureId, DWORD state) {

@@ -69,8 +69,8 @@ TEST_F(WorkerMediaTest, MediaTypeAlertMatchesTheMediaOfTheSelectedInput) {
     DWORD media;
     int alert;
   };
-  for (const Case& c : {Case{400, 6, 1}, Case{400, 2, 3}, Case{258, 1, 1}, Case{401, 1, 1}, Case{257, 6, 1},
-                        Case{257, 2, 3}}) {
+  for (const Case& c :
+       {Case{400, 6, 1}, Case{400, 2, 3}, Case{258, 1, 1}, Case{401, 1, 1}, Case{257, 6, 1}, Case{257, 2, 3}}) {
     Select(4117, c.source);
     Select(4116, c.media);
     worker->UpdateMediaTypeAlert();

@@ -27,6 +27,8 @@ DECLSPEC_EXPORT DWORD WINAPI GetModuleFileNameExA(HANDLE process, HMODULE module
   return static_cast<DWORD>(length);
 }
 
-DECLSPEC_EXPORT BOOL WINAPI GetProcessMemoryInfo(HANDLE process, void* counters, DWORD size) { return process != nullptr; }
+DECLSPEC_EXPORT BOOL WINAPI GetProcessMemoryInfo(HANDLE process, void* counters, DWORD size) {
+  return process != nullptr;
+}
 
 }  // extern "C"

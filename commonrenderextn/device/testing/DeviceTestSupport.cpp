@@ -37,11 +37,12 @@ std::string StrokeText(const _TStrokeDescription& s) {
 }
 
 std::string RasterText(const _TRasterDescription& r) {
-  return Text(static_cast<const _TFillDescription&>(r)) + " dest=" + Text(r.rclDest) + " source=" +
-         std::to_string(r.lSourceWidth) + "x" + std::to_string(r.lSourceHeight) + " format=" +
-         std::to_string(r.bFormat) + " mapping=" + std::to_string(r.dwMappingKind) + " mask=" +
-         std::to_string(r.dwMask) + " rotation=" + std::to_string(r.dwRotation) + " mirror=" +
-         std::to_string(r.dwMirrorX) + "," + std::to_string(r.dwMirrorY) + " transparent=" + Hex(r.dwTransparent);
+  return Text(static_cast<const _TFillDescription&>(r)) + " dest=" + Text(r.rclDest) +
+         " source=" + std::to_string(r.lSourceWidth) + "x" + std::to_string(r.lSourceHeight) +
+         " format=" + std::to_string(r.bFormat) + " mapping=" + std::to_string(r.dwMappingKind) +
+         " mask=" + std::to_string(r.dwMask) + " rotation=" + std::to_string(r.dwRotation) +
+         " mirror=" + std::to_string(r.dwMirrorX) + "," + std::to_string(r.dwMirrorY) +
+         " transparent=" + Hex(r.dwTransparent);
 }
 
 }  // namespace
@@ -61,9 +62,9 @@ std::string Hex(DWORD value) {
 
 std::string Text(const _TFillDescription& f) {
   return "pass=" + std::to_string(f.lPass) + " colour=" + Hex(f.dwColor) +
-         " brush=" + (f.pBrush ? "#" + std::to_string(f.pBrush->dwNumber) : std::string("none")) +
-         " origin=(" + std::to_string(f.lBrushOriginX) + "," + std::to_string(f.lBrushOriginY) +
-         ") rop4=" + Hex(f.dwRop4) + " mode=" + std::to_string(f.dwFillMode);
+         " brush=" + (f.pBrush ? "#" + std::to_string(f.pBrush->dwNumber) : std::string("none")) + " origin=(" +
+         std::to_string(f.lBrushOriginX) + "," + std::to_string(f.lBrushOriginY) + ") rop4=" + Hex(f.dwRop4) +
+         " mode=" + std::to_string(f.dwFillMode);
 }
 
 std::vector<std::string> CRecordingVirtualDevice::TakeCalls() {
@@ -102,8 +103,8 @@ void CRecordingVirtualDevice::SetBandRect(const RECTL& rect) {
 
 void CRecordingVirtualDevice::QueryRasterFormat(_TRasterFormatQuery* query) {
   query->bFormat = queryRasterFormat;
-  calls.push_back("QueryRasterFormat " + std::to_string(query->lWidth) + "x" + std::to_string(query->lHeight) +
-                  " -> " + std::to_string(query->bFormat));
+  calls.push_back("QueryRasterFormat " + std::to_string(query->lWidth) + "x" + std::to_string(query->lHeight) + " -> " +
+                  std::to_string(query->bFormat));
 }
 
 LONG CRecordingVirtualDevice::StartFillRects(_TFillDescription* fill, ULONG count, const RECTL* rects) {
@@ -153,8 +154,8 @@ LONG CRecordingVirtualDevice::EndFillPath() { return End("EndFillPath"); }
 
 LONG CRecordingVirtualDevice::StartStrokeAndFillPath(_TStrokeDescription* stroke, _TFillDescription* fill,
                                                      const RECTL* clipBounds, ULONG count, const POINTL* points) {
-  return StartPath("StartStrokeAndFillPath stroke: " + StrokeText(*stroke) + " fill: " + Text(*fill), clipBounds,
-                   count, points);
+  return StartPath("StartStrokeAndFillPath stroke: " + StrokeText(*stroke) + " fill: " + Text(*fill), clipBounds, count,
+                   points);
 }
 
 LONG CRecordingVirtualDevice::EndStrokeAndFillPath() { return End("EndStrokeAndFillPath"); }
@@ -172,9 +173,8 @@ LONG CRecordingVirtualDevice::SetRasterSource(_TBitmapObjects* source, _TBitmapO
     answer = setRasterSourceAnswers.front();
     setRasterSourceAnswers.pop_front();
   }
-  calls.push_back(std::string("SetRasterSource ") + (source ? "source" : "none") + (mask ? " mask" : "") +
-                  " pass=" + std::to_string(raster->lPass) + " rop4=" + Hex(raster->dwRop4) + " -> " +
-                  std::to_string(answer));
+  calls.push_back(std::string("SetRasterSource ") + (source ? "source" : "none") + (mask ? " mask" : "") + " pass=" +
+                  std::to_string(raster->lPass) + " rop4=" + Hex(raster->dwRop4) + " -> " + std::to_string(answer));
   return answer;
 }
 
@@ -184,13 +184,13 @@ void CRecordingVirtualDevice::SendRasterRect(_TRasterPart* part) { RecordPart("S
 
 void CRecordingVirtualDevice::QueryTextMethod(_TTextQuery* query) {
   query->dwMethod = queryTextMethod;
-  calls.push_back("QueryTextMethod font=" + std::to_string(query->dwFontId) + " widest=" +
-                  std::to_string(query->lMaxWidth) + " -> " + std::to_string(query->dwMethod));
+  calls.push_back("QueryTextMethod font=" + std::to_string(query->dwFontId) +
+                  " widest=" + std::to_string(query->lMaxWidth) + " -> " + std::to_string(query->dwMethod));
 }
 
 void CRecordingVirtualDevice::StartText(_TTextDescription* text, _TTextFont* font, const RECTL* clip) {
-  calls.push_back("StartText " + Text(static_cast<const _TFillDescription&>(*text)) + " method=" +
-                  std::to_string(text->dwMethod) + " font=" + std::to_string(font ? font->dwFontId : 0) +
+  calls.push_back("StartText " + Text(static_cast<const _TFillDescription&>(*text)) +
+                  " method=" + std::to_string(text->dwMethod) + " font=" + std::to_string(font ? font->dwFontId : 0) +
                   " clip=" + ClipText(clip));
 }
 

@@ -36,7 +36,9 @@ class BlockHeader {
     return m_bigEndian ? static_cast<WORD>(m_bytes[offset] << 8 | m_bytes[offset + 1])
                        : static_cast<WORD>(m_bytes[offset] | m_bytes[offset + 1] << 8);
   }
-  WORD Dimension(DWORD table, DWORD axis) const { return Field(kDescriptorOffset + kDescriptorBytes * table + 2 * axis); }
+  WORD Dimension(DWORD table, DWORD axis) const {
+    return Field(kDescriptorOffset + kDescriptorBytes * table + 2 * axis);
+  }
   WORD Kind(DWORD table) const { return Field(kKindOffset + 2 * table); }
 
  private:
@@ -87,7 +89,8 @@ DWORD CColorMapReader::Load(CDrvFile* file, const _TRequest& request, _TColorMap
       code = Corrupt(request.lBlockIndex, u"short index");
     } else {
       if (lookup) code = LoadBlock(*file, index, request, *built);
-      if (code == kOk && built->wTableCount == 3 && built->HasLookup()) code = LoadNeutral(*file, index, request, *built);
+      if (code == kOk && built->wTableCount == 3 && built->HasLookup())
+        code = LoadNeutral(*file, index, request, *built);
     }
   }
   if (code != kOk) {

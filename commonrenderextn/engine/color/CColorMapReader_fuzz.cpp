@@ -68,7 +68,8 @@ void CheckLoadedBlock(const std::vector<BYTE>& file, DWORD block, WORD selector,
   }
   for (DWORD t = 0; t < tables; ++t) {
     Check(map.apTables[t] != nullptr);
-    Check(FileHolds(file, ULONGLONG{offset} + CColorMapReader::kHeaderBytes + t * tableSize, tableSize, map.apTables[t]));
+    Check(
+        FileHolds(file, ULONGLONG{offset} + CColorMapReader::kHeaderBytes + t * tableSize, tableSize, map.apTables[t]));
   }
   if (map.pNeutral) {
     Check(tables == 3 && selector != 0);

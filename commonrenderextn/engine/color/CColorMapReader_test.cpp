@@ -46,12 +46,13 @@ struct BadFile {
 };
 
 const BadFile kBadFiles[] = {
-    {"neutral index past the table", [] { return FileWith(Grid(17), 64); }, {}, 64,
-     u"neutral table outside the index"},
+    {"neutral index past the table", [] { return FileWith(Grid(17), 64); }, {}, 64, u"neutral table outside the index"},
     {"first axis of 16 points", [] { return FileWith(Grid(16)); }, {}, 32, u"grid too small"},
     {"first axis of 32 points", [] { return FileWith(Grid(32)); }, {}, 32, u"grid size"},
-    {"third axis too small", Standard,
-     {{Dimension(0, 2), 16}, {Dimension(1, 2), 16}, {Dimension(2, 2), 16}, {Dimension(3, 2), 16}}, 32,
+    {"third axis too small",
+     Standard,
+     {{Dimension(0, 2), 16}, {Dimension(1, 2), 16}, {Dimension(2, 2), 16}, {Dimension(3, 2), 16}},
+     32,
      u"grid too small"},
     {"two axes", Standard, {{kDimensionCount, 2}}, 32, u"grid needs three axes"},
     {"four axes", Standard, {{kDimensionCount, 4}}, 32, u"too many dimensions"},
@@ -64,7 +65,9 @@ const BadFile kBadFiles[] = {
        file.pop_back();
        return file;
      },
-     {}, 0, u"tables beyond the end of the file"},
+     {},
+     0,
+     u"tables beyond the end of the file"},
     {"block offset past the end", Standard, {{0, 0x7F00}}, 32, u"short header"},
     {"bad magic", Standard, {{kFirstBlock, 0x5849}}, 32, u"bad magic"},
     {"short index", [] { return Bytes(100, 0); }, {}, 32, u"short index"},
@@ -74,7 +77,9 @@ const BadFile kBadFiles[] = {
        file.resize(file.size() - 10);
        return file;
      },
-     {}, 32, u"short neutral table"},
+     {},
+     32,
+     u"short neutral table"},
 };
 
 class ColorMapBadInput : public ::testing::TestWithParam<BadFile> {};

@@ -119,8 +119,8 @@ BOOL CColorMatcher::SetColorMap(const _TColorMapSettings& settings, LONG gamma, 
 
 void CColorMatcher::AttachColorMap(_TColorMap* map, BOOL gray, BOOL mean) {
   if (m_pColorMap && --m_pColorMap->wRefCount == 0) {
-    ZLogMessage(LogLevel::General, u"CColorMatcher::SetColorMap", __LINE__,
-                u"Destroying the color map structure %p", m_pColorMap);
+    ZLogMessage(LogLevel::General, u"CColorMatcher::SetColorMap", __LINE__, u"Destroying the color map structure %p",
+                m_pColorMap);
     _TColorMap::Destroy(m_pColorMap);
   }
   m_pColorMap = map;
@@ -169,8 +169,8 @@ void CColorMatcher::AttachDither(_TDitherInfo* dither) {
   ZLogMessage(LogLevel::General, u"CColorMatcher::AttachDither", __LINE__, u"Select dither info %p, previous %p",
               dither, m_pDither);
   if (m_pDither && --m_pDither->dwRefCount == 0) {
-    ZLogMessage(LogLevel::General, u"CColorMatcher::AttachDither", __LINE__,
-                u"Destroying the dither info structure %p", m_pDither);
+    ZLogMessage(LogLevel::General, u"CColorMatcher::AttachDither", __LINE__, u"Destroying the dither info structure %p",
+                m_pDither);
     delete[] m_pDither->pWork;
     delete m_pDither;
   }
@@ -187,10 +187,18 @@ void CColorMatcher::UseMatrix(const BYTE* matrix, DWORD size, DWORD number) {
   m_pMatrix = matrix;
   m_dwDitherNumber = number;
   switch (size) {
-    case 16: m_dwMatrixShift = 4; break;
-    case 64: m_dwMatrixShift = 6; break;
-    case 128: m_dwMatrixShift = 7; break;
-    case 256: m_dwMatrixShift = 8; break;
+    case 16:
+      m_dwMatrixShift = 4;
+      break;
+    case 64:
+      m_dwMatrixShift = 6;
+      break;
+    case 128:
+      m_dwMatrixShift = 7;
+      break;
+    case 256:
+      m_dwMatrixShift = 8;
+      break;
     default:
       size = 8;
       m_dwMatrixShift = 3;

@@ -19,8 +19,9 @@ constexpr DWORD kPoints = 17;
 class KnownMap : public ::testing::Test {
  protected:
   void Load(WORD tables) {
-    colortest::WriteMapFile(colortest::kMapPath,
-                            colormapimage::BuildFile({colormapimage::GridBlock(tables, kPoints, colortest::Scrambled)}, 0));
+    colortest::WriteMapFile(
+        colortest::kMapPath,
+        colormapimage::BuildFile({colormapimage::GridBlock(tables, kPoints, colortest::Scrambled)}, 0));
     CDrvFile file(colortest::kMapPath, CDrvFile::kRead);
     ASSERT_TRUE(file.ReOpen());
     CColorMapReader::_TRequest request;

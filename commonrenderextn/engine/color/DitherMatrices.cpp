@@ -6,16 +6,14 @@ namespace dithermatrices {
 namespace {
 
 constexpr BYTE kPattern[kPatternSize * kPatternSize] = {
-    2,   18,  146, 242, 174, 214, 178, 50,  34,  114, 194, 134, 70,  86,  230, 98,
-    162, 218, 182, 54,  6,   22,  150, 246, 74,  90,  234, 102, 38,  118, 198, 138,
-    10,  26,  154, 250, 166, 222, 186, 58,  42,  122, 202, 142, 78,  94,  238, 106,
-    170, 210, 190, 62,  14,  30,  158, 254, 66,  82,  226, 110, 46,  126, 206, 130};
+    2,   18,  146, 242, 174, 214, 178, 50,  34,  114, 194, 134, 70,  86,  230, 98,  162, 218, 182, 54,  6,   22,
+    150, 246, 74,  90,  234, 102, 38,  118, 198, 138, 10,  26,  154, 250, 166, 222, 186, 58,  42,  122, 202, 142,
+    78,  94,  238, 106, 170, 210, 190, 62,  14,  30,  158, 254, 66,  82,  226, 110, 46,  126, 206, 130};
 
 constexpr BYTE kCluster[kClusterSize * kClusterSize] = {
-    254, 238, 174, 34,  2,   18,  146, 206, 222, 126, 62,  106, 186, 90,  74,  142,
-    14,  30,  158, 202, 250, 234, 170, 46,  182, 86,  70,  138, 218, 122, 58,  102,
-    246, 230, 166, 42,  10,  26,  154, 198, 214, 118, 54,  98,  178, 82,  66,  134,
-    6,   22,  150, 194, 242, 226, 162, 38,  190, 94,  78,  130, 210, 114, 50,  110};
+    254, 238, 174, 34,  2,  18,  146, 206, 222, 126, 62,  106, 186, 90, 74, 142, 14,  30,  158, 202, 250, 234,
+    170, 46,  182, 86,  70, 138, 218, 122, 58,  102, 246, 230, 166, 42, 10, 26,  154, 198, 214, 118, 54,  98,
+    178, 82,  66,  134, 6,  22,  150, 194, 242, 226, 162, 38,  190, 94, 78, 130, 210, 114, 50,  110};
 
 // Recursive dispersed ordering: the finest 2 x 2 level decides the most significant rank digit
 // (0, 2, 3, 1), so neighbouring thresholds differ most and consecutive ones lie far apart. Ranks are spread evenly over
@@ -40,12 +38,12 @@ const BYTE* Pattern8x8() { return kPattern; }
 const BYTE* Cluster8x8() { return kCluster; }
 
 const BYTE* Scatter128x128() {
-  static const std::array<BYTE, kScatterSmallSize * kScatterSmallSize> matrix = DispersedMatrix<kScatterSmallSize>();
+  static const std::array<BYTE, kScatterSmallSize* kScatterSmallSize> matrix = DispersedMatrix<kScatterSmallSize>();
   return matrix.data();
 }
 
 const BYTE* Scatter256x256() {
-  static const std::array<BYTE, kScatterLargeSize * kScatterLargeSize> matrix = DispersedMatrix<kScatterLargeSize>();
+  static const std::array<BYTE, kScatterLargeSize* kScatterLargeSize> matrix = DispersedMatrix<kScatterLargeSize>();
   return matrix.data();
 }
 

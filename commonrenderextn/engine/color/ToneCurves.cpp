@@ -10,7 +10,7 @@ namespace {
 
 // Nearest integers to 128 e^(k - 0.875), k = 0..6.
 constexpr int kExpBase[] = {53, 145, 394, 1072, 2913, 7919, 21526};
-constexpr int kExpBias = 3584;  // 0.875 in 4.12
+constexpr int kExpBias = 3584;               // 0.875 in 4.12
 constexpr LONGLONG kLn255Scaled = 92968960;  // 4096 * 4096 ln 255, rounded as the curve needs
 constexpr LONGLONG kLn255 = 22697;
 // Beyond the last table entry: at least any curve entry can hold.
@@ -66,8 +66,7 @@ int FixedExp(LONGLONG y) {
 
 const BYTE* FixedGrayCurve() { return kFixedGray; }
 
-void Build(BYTE curves[kCurveCount][kEntries], LONG gamma, const _TCurveParameters& parameters, BOOL gray,
-           BOOL mean) {
+void Build(BYTE curves[kCurveCount][kEntries], LONG gamma, const _TCurveParameters& parameters, BOOL gray, BOOL mean) {
   const bool fixedGray = gray && mean;
   BYTE curve[kEntries];
   for (int x = 0; x < kEntries; ++x) curve[x] = static_cast<BYTE>(x);

@@ -23,7 +23,6 @@ int FixedExp(LONGLONG y);
 const BYTE* FixedGrayCurve();
 
 // Builds the three curves (entries 0 = 0 and 255 = 255). gamma is in hundredths (100 = 1.0).
-void Build(BYTE curves[kCurveCount][kEntries], LONG gamma, const _TCurveParameters& parameters, BOOL gray,
-           BOOL mean);
+void Build(BYTE curves[kCurveCount][kEntries], LONG gamma, const _TCurveParameters& parameters, BOOL gray, BOOL mean);
 
 }  // namespace tonecurves

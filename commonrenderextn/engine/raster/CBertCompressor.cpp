@@ -15,8 +15,8 @@ struct Method10 {
     const int dG = static_cast<int>((pixel >> 8) & 0xFF) - static_cast<int>((seed >> 8) & 0xFF);
     const int dB = static_cast<int>(pixel & 0xFF) - static_cast<int>(seed & 0xFF);
     if (dR >= -16 && dR <= 15 && dG >= -16 && dG <= 15 && dB >= -32 && dB <= 30) {
-      const unsigned word = 0x8000u | (static_cast<unsigned>(dR) & 0x1F) << 10 | (static_cast<unsigned>(dG) & 0x1F) << 5 |
-                            (static_cast<unsigned>(dB >> 1) & 0x1F);
+      const unsigned word = 0x8000u | (static_cast<unsigned>(dR) & 0x1F) << 10 |
+                            (static_cast<unsigned>(dG) & 0x1F) << 5 | (static_cast<unsigned>(dB >> 1) & 0x1F);
       out[0] = static_cast<BYTE>(word >> 8);
       out[1] = static_cast<BYTE>(word);
       return out + 2;

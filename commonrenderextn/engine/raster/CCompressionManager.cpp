@@ -107,8 +107,7 @@ void CCompressionManager::Clear() {
   m_lPending = 0;
 }
 
-DWORD CCompressionManager::AddRow(const BYTE* row, DWORD reserved, DWORD byteCount, DWORD* rowsReady,
-                                  DWORD* method) {
+DWORD CCompressionManager::AddRow(const BYTE* row, DWORD reserved, DWORD byteCount, DWORD* rowsReady, DWORD* method) {
   if (!m_pConversion || !m_pCompressor) return 0;
   const DWORD bytesPerPixel = m_pConversion->pInput->BitsPerPixel() / 8;
   const size_t fullRow = size_t{m_dwWidth} * bytesPerPixel;

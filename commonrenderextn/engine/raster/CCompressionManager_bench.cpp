@@ -103,7 +103,8 @@ void BM_Pipeline(benchmark::State& state) {
   manager.Release();
   state.counters["allocs/row"] = rowsDone ? static_cast<double>(allocations) / rowsDone : 0;
   state.SetBytesProcessed(static_cast<int64_t>(rowsDone * kRowBytes));
-  state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(rowsDone) * kWidth / 1e6, benchmark::Counter::kIsRate);
+  state.counters["Mpx/s"] =
+      benchmark::Counter(static_cast<double>(rowsDone) * kWidth / 1e6, benchmark::Counter::kIsRate);
   state.counters["out B/row"] = rowsDone ? static_cast<double>(outputBytes) / rowsDone : 0;
 }
 
@@ -122,7 +123,8 @@ void BM_MemcpyYardstick(benchmark::State& state) {
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(rowsDone * kRowBytes));
-  state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(rowsDone) * kWidth / 1e6, benchmark::Counter::kIsRate);
+  state.counters["Mpx/s"] =
+      benchmark::Counter(static_cast<double>(rowsDone) * kWidth / 1e6, benchmark::Counter::kIsRate);
 }
 
 void Contents(benchmark::internal::Benchmark* b) {

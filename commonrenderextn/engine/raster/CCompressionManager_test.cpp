@@ -36,9 +36,9 @@ struct InitCase {
 
 TEST(CompressionManagerInit, LayoutAndMethodPairs) {
   const InitCase cases[] = {
-      {&PixelLayoutRGB, 0x0A, 0}, {&PixelLayoutRGB, 0x0C, 1},  {&PixelLayoutXRGB, 0x1A, 0},
-      {&PixelLayoutBGR, 0x0A, 1}, {&PixelLayoutBGRX, 0x1A, 1}, {&PixelLayoutCMYK, 0x0C, 1},
-      {&PixelLayoutKCMY, 0x1C, 1}, {&PixelLayoutBGR, 0x0B, 0}, {&PixelLayoutBGR, 0x00, 0},
+      {&PixelLayoutRGB, 0x0A, 0},  {&PixelLayoutRGB, 0x0C, 1},  {&PixelLayoutXRGB, 0x1A, 0},
+      {&PixelLayoutBGR, 0x0A, 1},  {&PixelLayoutBGRX, 0x1A, 1}, {&PixelLayoutCMYK, 0x0C, 1},
+      {&PixelLayoutKCMY, 0x1C, 1}, {&PixelLayoutBGR, 0x0B, 0},  {&PixelLayoutBGR, 0x00, 0},
   };
   for (const InitCase& c : cases) {
     CCompressionManager manager;
@@ -91,8 +91,7 @@ TEST(CompressionManagerPipeline, Method12FromRgbRows) {
   const Bytes row = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0x20, 0x30, 0x10, 0x20, 0x30,
                      0x10, 0x20, 0x30, 0x11, 0x22, 0x33, 0x80, 0x40, 0x20, 0xFF, 0xFF, 0xFF};
   manager.AddRow(row.data(), 0, 0, nullptr, nullptr);
-  EXPECT_EQ((Bytes{0x91, 0x10, 0x20, 0x30, 0x02, 0x11, 0x22, 0x33, 0x80, 0x40, 0x20, 0xFF, 0xFF, 0xFF}),
-            Take(manager));
+  EXPECT_EQ((Bytes{0x91, 0x10, 0x20, 0x30, 0x02, 0x11, 0x22, 0x33, 0x80, 0x40, 0x20, 0xFF, 0xFF, 0xFF}), Take(manager));
 }
 
 TEST(CompressionManagerPipeline, ShortRowIsPaddedWithTheSeedFillAndNeverOverread) {
@@ -212,10 +211,18 @@ std::vector<DWORD> AdversarialRow(int kind, DWORD width, std::mt19937& rng) {
   std::vector<DWORD> row(width);
   for (DWORD x = 0; x < width; ++x) {
     switch (kind) {
-      case 0: row[x] = rng(); break;
-      case 1: row[x] = (x / 2) % 2 ? 0xFFFFFFFF : rng(); break;
-      case 2: row[x] = x % 2 ? rng() : 0xFFFFFFFF; break;
-      default: row[x] = (x % 3 == 0) ? rng() : 0x01010101 * (x % 5); break;
+      case 0:
+        row[x] = rng();
+        break;
+      case 1:
+        row[x] = (x / 2) % 2 ? 0xFFFFFFFF : rng();
+        break;
+      case 2:
+        row[x] = x % 2 ? rng() : 0xFFFFFFFF;
+        break;
+      default:
+        row[x] = (x % 3 == 0) ? rng() : 0x01010101 * (x % 5);
+        break;
     }
   }
   return row;

@@ -50,10 +50,10 @@ struct Weights {
 };
 
 // (3 |dR| + 4 |dG| + 2 |dB|) / 8 and (3 |dC| + 6 |dM| + 1 |dY| + 6 |dK|) / 16 at the layouts' byte positions.
-using BgrxDistance = Weights<2, 4, 3, 0, 3>;   // B G R X
-using XrgbDistance = Weights<0, 3, 4, 2, 3>;   // X R G B
-using CmykDistance = Weights<3, 6, 1, 6, 4>;   // C M Y K
-using KcmyDistance = Weights<6, 3, 6, 1, 4>;   // K C M Y
+using BgrxDistance = Weights<2, 4, 3, 0, 3>;  // B G R X
+using XrgbDistance = Weights<0, 3, 4, 2, 3>;  // X R G B
+using CmykDistance = Weights<3, 6, 1, 6, 4>;  // C M Y K
+using KcmyDistance = Weights<6, 3, 6, 1, 4>;  // K C M Y
 
 // White and mask of the BGRX layout depend on the method (variant 1 clears bit 0 of blue).
 struct BgrxColours {
@@ -193,8 +193,8 @@ struct ErnieKernels {
   // Columns i - 1 and i of one row become a pair, or the pair joins the pair at i - 3, i - 2
   // into a run of four.
   static void HorizontalPair(DWORD* R, DWORD* F, DWORD i, DWORD T, DWORD mask, DWORD pairFlag, DWORD pairSecond,
-                             DWORD runFlag, DWORD runOther, DWORD runStartClear, DWORD runOtherClear,
-                             DWORD pairClear, DWORD pairSecondClear) {
+                             DWORD runFlag, DWORD runOther, DWORD runStartClear, DWORD runOtherClear, DWORD pairClear,
+                             DWORD pairSecondClear) {
     if (Layout::Distance(R[i - 1], R[i]) >= T) return;
     const DWORD E = Average(R[i - 1], R[i], mask);
     if (i >= 3 && (F[i - 3] & pairFlag) && Layout::Distance(E, R[i - 3]) < T / 2) {
@@ -281,13 +281,14 @@ struct ErnieKernels {
         const DWORD near = std::min(width - 3, d + kNearColumns);
         while (++d < near && !MayJoinBlocks(F1[d], F2[d])) {
         }
-        if (d == near && d + 3 < width) d += static_cast<DWORD>(rasterwide::FindBlockCandidate(F1 + d, F2 + d, width - 3 - d));
+        if (d == near && d + 3 < width)
+          d += static_cast<DWORD>(rasterwide::FindBlockCandidate(F1 + d, F2 + d, width - 3 - d));
         continue;
       }
       // Only where no 4 x 4 block on the left is waiting to be joined, and where the first
       // group looks like one colour.
-      if ((d < 4 || !(F2[d - 4] & kBlock4x4Lower)) && d + 7 < width && R[0][d] == R[2][d] &&
-          R[0][d] == R[0][d + 4] && F1[d] == CErnieFilter::kBlock2x4 && F2[d + 4] == CErnieFilter::kBlock2x4) {
+      if ((d < 4 || !(F2[d - 4] & kBlock4x4Lower)) && d + 7 < width && R[0][d] == R[2][d] && R[0][d] == R[0][d + 4] &&
+          F1[d] == CErnieFilter::kBlock2x4 && F2[d + 4] == CErnieFilter::kBlock2x4) {
         DWORD* const from[4] = {R[0] + d, R[1] + d, R[2] + d, R[3] + d};
         const size_t settled = rasterwide::SettleBlockColumns(from, F1 + d, F2 + d, width - 3 - d,
                                                               CErnieFilter::kBlock2x4, kBlock2x4Other, mask, joinFlags);
@@ -317,9 +318,9 @@ const CErnieFilter::_TOperations kOperations[] = {
 
 // Every start flag the replication acts on.
 constexpr DWORD kReplicatedFlags = CErnieFilter::kVerticalPair | CErnieFilter::kBlock4x1 | CErnieFilter::kUpperPair |
-                                  CErnieFilter::kLowerPair | CErnieFilter::kBlock2x2 | CErnieFilter::kBlock4x2 |
-                                  CErnieFilter::kUpperRun4 | CErnieFilter::kLowerRun4 | CErnieFilter::kBlock2x4 |
-                                  CErnieFilter::kBlock4x4 | CErnieFilter::kBlock4x8;
+                                   CErnieFilter::kLowerPair | CErnieFilter::kBlock2x2 | CErnieFilter::kBlock4x2 |
+                                   CErnieFilter::kUpperRun4 | CErnieFilter::kLowerRun4 | CErnieFilter::kBlock2x4 |
+                                   CErnieFilter::kBlock4x4 | CErnieFilter::kBlock4x8;
 
 // The start flags the replication tests before the 4 x 8 block.
 constexpr DWORD kFilledBefore4x8 = CErnieFilter::kBlock2x2 | CErnieFilter::kVerticalPair | CErnieFilter::kBlock2x4;
@@ -374,8 +375,8 @@ DWORD CErnieFilter::FilterRows() {
   const DWORD count = m_dwWidth - offset;
   if (m_dwRowCount == 2) {
     if (m_dwThreshold > 0) {
-      m_pOperations->pfnErniePairKernel(Row(0) + offset, Row(1) + offset, count, m_pFlags1 + offset,
-                                        m_dwThreshold, m_dwVariant);
+      m_pOperations->pfnErniePairKernel(Row(0) + offset, Row(1) + offset, count, m_pFlags1 + offset, m_dwThreshold,
+                                        m_dwVariant);
     }
     return 0;
   }
@@ -474,7 +475,8 @@ void CErnieFilter::ErnieReplicate(DWORD* const rows[4], const DWORD* flags1, con
         const DWORD near = wide ? std::min(width, j + kNearColumns) : j + 1;
         while (++j < near && (F[j] & kReplicatedFlags) == 0) {
         }
-        if (wide && j == near && j < width) j += static_cast<DWORD>(rasterwide::FindFlagged(F + j, kReplicatedFlags, width - j));
+        if (wide && j == near && j < width)
+          j += static_cast<DWORD>(rasterwide::FindFlagged(F + j, kReplicatedFlags, width - j));
         continue;
       }
       if (wide && (f & kBlock4x8)) {

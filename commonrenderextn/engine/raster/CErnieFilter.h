@@ -13,14 +13,14 @@ class CErnieFilter : public IRasterFilter {
 
   // Start flags of the flag rows (the replication step acts on these).
   enum : DWORD {
-    kVerticalPair = 0x4,       // 2 x 1, filled from the upper row
-    kBlock4x1 = 0x8,           // 4 x 1, filled from row 0
-    kUpperPair = 0x20,         // 1 x 2 in the upper row
-    kLowerPair = 0x80,         // 1 x 2 in the lower row
+    kVerticalPair = 0x4,  // 2 x 1, filled from the upper row
+    kBlock4x1 = 0x8,      // 4 x 1, filled from row 0
+    kUpperPair = 0x20,    // 1 x 2 in the upper row
+    kLowerPair = 0x80,    // 1 x 2 in the lower row
     kBlock2x2 = 0x200,
     kBlock4x2 = 0x800,
-    kUpperRun4 = 0x8000,       // 1 x 4 in the upper row
-    kLowerRun4 = 0x20000,      // 1 x 4 in the lower row
+    kUpperRun4 = 0x8000,   // 1 x 4 in the upper row
+    kLowerRun4 = 0x20000,  // 1 x 4 in the lower row
     kBlock2x4 = 0x80000,
     kBlock4x4 = 0x200000,
     kBlock4x8 = 0x2000000,
@@ -29,8 +29,7 @@ class CErnieFilter : public IRasterFilter {
   // One working layout's kernels.
   struct _TOperations {
     const _TPixelLayout* pLayout;
-    void (*pfnErniePairKernel)(DWORD* upper, DWORD* lower, DWORD count, DWORD* flags, DWORD threshold,
-                               DWORD variant);
+    void (*pfnErniePairKernel)(DWORD* upper, DWORD* lower, DWORD count, DWORD* flags, DWORD threshold, DWORD variant);
     void (*pfnErnieBlockKernel)(DWORD* const rows[4], DWORD* flags1, DWORD* flags2, DWORD width, DWORD threshold,
                                 DWORD variant);
   };

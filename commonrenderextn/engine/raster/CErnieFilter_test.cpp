@@ -126,7 +126,8 @@ struct GroupCase {
 const GroupCase kGroupCases[] = {
     // Rows far apart vertically: horizontal pairs, joined into runs of four when the two pair
     // averages are under T / 2 apart (0x40 and 0x48 weigh 9, 0xA0 and 0xA8 too: not joined).
-    {"horizontal pairs and runs of four", 16,
+    {"horizontal pairs and runs of four",
+     16,
      {{0x40, 0x41, 0x40, 0x41, 0x90, 0x91, 0x90, 0x91},
       {0xC0, 0xC1, 0xC0, 0xC1, 0x10, 0x11, 0x10, 0x11},
       {0x40, 0x40, 0x48, 0x48, 0x30, 0x31, 0x30, 0x31},
@@ -136,12 +137,14 @@ const GroupCase kGroupCases[] = {
       {0x40, 0x40, 0x48, 0x48, 0x30, 0x30, 0x30, 0x30},
       {0xC1, 0xC1, 0xC1, 0xC1, 0xA0, 0xA0, 0xA8, 0xA8}}},
     // A pair in row 1 over a pair in row 2 under T / 2 apart takes their average at once.
-    {"pair in row 1 over pair in row 2", 32,
+    {"pair in row 1 over pair in row 2",
+     32,
      {{0x10, 0x12, 0x60, 0x62}, {0x80, 0x80, 0x20, 0x20}, {0x84, 0x84, 0xC0, 0xC0}, {0xF0, 0xF0, 0x10, 0x10}},
      {{0x11, 0x11, 0x61, 0x61}, {0x82, 0x82, 0x20, 0x20}, {0x82, 0x82, 0xC0, 0xC0}, {0xF0, 0xF0, 0x10, 0x10}}},
     // Vertical pairs join into 4 x 1 under T / 2 (column 2; column 0 weighs 18) and 2 x 2
     // blocks into 4 x 2 under T / 4 (columns 4-5).
-    {"4 x 1 and 4 x 2 blocks", 32,
+    {"4 x 1 and 4 x 2 blocks",
+     32,
      {{0x40, 0x10, 0x40, 0x10, 0x80, 0x80, 0x10, 0xF0},
       {0x40, 0xF0, 0x40, 0xF0, 0x80, 0x80, 0xF0, 0x10},
       {0x50, 0x10, 0x46, 0x10, 0x86, 0x86, 0x10, 0xF0},
@@ -152,7 +155,8 @@ const GroupCase kGroupCases[] = {
       {0x50, 0xF0, 0x43, 0xF0, 0x83, 0x83, 0xF0, 0x10}}},
     // A 2 x 4 block needs both 2 x 2 blocks of its own quartet: the 2 x 2 at columns 0-1 does
     // not carry over to the quartet at columns 4-7, whose column 5 has no vertical pair.
-    {"2 x 4 only within one quartet", 32,
+    {"2 x 4 only within one quartet",
+     32,
      {{0x40, 0x41, 0x10, 0xF0, 0x60, 0x10, 0x61, 0x60},
       {0x40, 0x41, 0xF0, 0x10, 0x60, 0xF0, 0x60, 0x61},
       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
@@ -177,7 +181,9 @@ INSTANTIATE_TEST_SUITE_P(Blocks, ErnieGroup, ::testing::ValuesIn(kGroupCases), e
 
 TEST(ErnieFilter, WhiteUpperPixelIsNeverMergedVertically) {
   FilterRing filter(4, 255);
-  const Group group = {Row(4, kWhite), {Grey(0xFE), Grey(0x10), Grey(0xFE), Grey(0x10)}, Row(4, kWhite),
+  const Group group = {Row(4, kWhite),
+                       {Grey(0xFE), Grey(0x10), Grey(0xFE), Grey(0x10)},
+                       Row(4, kWhite),
                        {Grey(0xFE), Grey(0x10), Grey(0xFE), Grey(0x10)}};
   Group out;
   filter.Run(group, &out);
@@ -218,8 +224,7 @@ TEST(ErnieFilter, OffsetsCycleAndPixelsLeftOfTheOffsetStayUnchanged) {
 }
 
 TEST(ErnieFilter, ThresholdZeroPassesThroughAndOneRunsOnlyTheFirstPairKernel) {
-  const Group group = {{Grey(0x40), Grey(0x90)}, {0x404042, 0x909092}, {Grey(0x40), Grey(0x90)},
-                       {0x404042, 0x909092}};
+  const Group group = {{Grey(0x40), Grey(0x90)}, {0x404042, 0x909092}, {Grey(0x40), Grey(0x90)}, {0x404042, 0x909092}};
   Group out;
   FilterRing passThrough(2, 0);
   EXPECT_EQ((std::vector<DWORD>{0, 0, 0, 4}), passThrough.Run(group, &out));

@@ -10,8 +10,8 @@ class CNormalizer {
   // Parameters of Init, built on the caller's stack for the call only.
   struct _TNormalizerData {
     virtual ~_TNormalizerData() = default;
-    DWORD dwMode = 0;      // the pipeline's mode byte; low nibble 0xA = method 10
-    DWORD dwSwapRB = 0;    // non-zero: exchange the first and the third byte
+    DWORD dwMode = 0;    // the pipeline's mode byte; low nibble 0xA = method 10
+    DWORD dwSwapRB = 0;  // non-zero: exchange the first and the third byte
   };
 
   // One row of the conversion table: an input layout, its working layout and the converter.

@@ -31,10 +31,10 @@ struct Method12 {
   }
 };
 
-using BGRX = Method12<16, 8, 0>;       // 0x00RRGGBB, sent R G B
-using XRGB = Method12<8, 16, 24>;      // 0xBBGGRR00, sent R G B
-using CMYK = Method12<24, 0, 8, 16>;   // 0xKKYYMMCC, sent K C M Y
-using KCMY = Method12<0, 8, 16, 24>;   // 0xYYMMCCKK, sent K C M Y
+using BGRX = Method12<16, 8, 0>;      // 0x00RRGGBB, sent R G B
+using XRGB = Method12<8, 16, 24>;     // 0xBBGGRR00, sent R G B
+using CMYK = Method12<24, 0, 8, 16>;  // 0xKKYYMMCC, sent K C M Y
+using KCMY = Method12<0, 8, 16, 24>;  // 0xYYMMCCKK, sent K C M Y
 
 DWORD FillRgb(BYTE fill) { return fill * 0x010101u; }
 DWORD FillXrgb(BYTE fill) { return (fill * 0x01010101u) & 0xFFFFFF00u; }

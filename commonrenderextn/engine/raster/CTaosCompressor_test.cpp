@@ -21,11 +21,21 @@ std::vector<Row> StructuredRows(DWORD width, std::mt19937& rng) {
     const int kind = r % 5;
     for (DWORD x = 0; x < width; ++x) {
       switch (kind) {
-        case 0: row[x] = rng(); break;                                      // noise
-        case 1: if (rng() % 4 == 0) row[x] = palette[rng() % 6]; break;     // sparse changes
-        case 2: row[x] = palette[(x / (1 + rng() % 12)) % 6]; break;        // runs
-        case 3: if (x + 1 < width && rng() % 3 == 0) row[x] = previous[x + 1]; break;  // shifted seed
-        default: row[x] = (x % 300 < 280) ? rng() % 7 : palette[1]; break;  // long literals
+        case 0:
+          row[x] = rng();
+          break;  // noise
+        case 1:
+          if (rng() % 4 == 0) row[x] = palette[rng() % 6];
+          break;  // sparse changes
+        case 2:
+          row[x] = palette[(x / (1 + rng() % 12)) % 6];
+          break;  // runs
+        case 3:
+          if (x + 1 < width && rng() % 3 == 0) row[x] = previous[x + 1];
+          break;  // shifted seed
+        default:
+          row[x] = (x % 300 < 280) ? rng() % 7 : palette[1];
+          break;  // long literals
       }
     }
     rows.push_back(row);
@@ -48,8 +58,10 @@ TEST_P(TaosRoundTrip, DecodeOfEncodeGivesTheRows) {
     const DWORD limit = encoder.GetMaxCompressedSize(width * 4);
     for (Row row : StructuredRows(width, rng)) {
       // The working layouts with an X byte always carry 0 there.
-      if (layout == PixelLayoutBGRX) for (DWORD& p : row) p &= 0x00FFFFFF;
-      if (layout == PixelLayoutXRGB) for (DWORD& p : row) p &= 0xFFFFFF00;
+      if (layout == PixelLayoutBGRX)
+        for (DWORD& p : row) p &= 0x00FFFFFF;
+      if (layout == PixelLayoutXRGB)
+        for (DWORD& p : row) p &= 0xFFFFFF00;
       DWORD rowCount = 0, method = 0, length = 0;
       encoder.CompressRow(reinterpret_cast<const BYTE*>(row.data()), 0, width * 4, &rowCount, &method);
       const BYTE* encoded = encoder.GetCompressedData(&length);

@@ -119,8 +119,7 @@ size_t FindBlockCandidate(const DWORD* flags1, const DWORD* flags2, size_t count
       [&](D32 d, size_t i) HWY_ATTR {
         const auto f1 = hn::LoadU(d, flags1 + i);
         const auto f2 = hn::LoadU(d, flags2 + i);
-        const auto hit =
-            hn::Or(hn::And(hn::And(f1, f2), shared), hn::And(hn::And(f1, hn::ShiftLeft<2>(f2)), pairs));
+        const auto hit = hn::Or(hn::And(hn::And(f1, f2), shared), hn::And(hn::And(f1, hn::ShiftLeft<2>(f2)), pairs));
         return hn::Ne(hit, hn::Zero(d));
       },
       [&](size_t i) {
@@ -143,8 +142,8 @@ size_t SettlePairColumns(DWORD*, const DWORD*, size_t, DWORD*, const PairSettlin
 // The colour distance of two vectors of pixels: weighted absolute byte differences, summed per
 // pixel in 16-bit halves (at most 2 x 255 x 255 fits), then shifted.
 template <class V>
-HWY_INLINE V Distance(D32 d, V a, V b, hn::Vec<hn::Repartition<uint16_t, D32>> lowWeights,
-                      hn::Vec<hn::Repartition<uint16_t, D32>> highWeights, int shift) {
+HWY_INLINE V Distance(D32 d, V a, V b, hn::Vec<hn::Repartition<uint16_t, D32> > lowWeights,
+                      hn::Vec<hn::Repartition<uint16_t, D32> > highWeights, int shift) {
   const D8 d8;
   const hn::Repartition<uint16_t, D32> d16;
   const auto a8 = hn::BitCast(d8, a);
@@ -194,7 +193,7 @@ size_t SettlePairColumns(DWORD* upper, const DWORD* lower, size_t count, DWORD* 
   const V block2x4 = hn::IfThenElse(first, hn::Set(d, 0x80000u), hn::Set(d, 0x100000u));
   // The flags of a quartet of one colour: vertical pairs, joined into 2 x 2 blocks from T = 2 and
   // into a 2 x 4 block from T = 4.
-  const V oneColour = settling.dwThreshold >= 4   ? block2x4
+  const V oneColour = settling.dwThreshold >= 4 ? block2x4
                       : settling.dwThreshold >= 2 ? hn::IfThenElse(odd, block2x2Second, block2x2)
                                                   : vertical;
 
@@ -204,7 +203,8 @@ size_t SettlePairColumns(DWORD* upper, const DWORD* lower, size_t count, DWORD* 
     const V l = hn::LoadU(d, lower + i);
     const M upperWhite = hn::Eq(u, white);
     const M lowerWhite = hn::Eq(l, white);
-    const V inkFlags = hn::Or(hn::IfThenZeroElse(upperWhite, hn::Set(d, 1u)), hn::IfThenZeroElse(lowerWhite, hn::Set(d, 2u)));
+    const V inkFlags =
+        hn::Or(hn::IfThenZeroElse(upperWhite, hn::Set(d, 1u)), hn::IfThenZeroElse(lowerWhite, hn::Set(d, 2u)));
     if (hn::AllTrue(d, hn::Or(upperWhite, lowerWhite))) {
       hn::StoreU(inkFlags, d, flags + i);
       continue;
@@ -251,10 +251,10 @@ size_t SettlePairColumns(DWORD* upper, const DWORD* lower, size_t count, DWORD* 
     // keeps its pair's), column 0 of a 2 x 4 block the average of both blocks.
     V newUpper = hn::IfThenElse(hn::AndNot(secondOfJoin, pair), B, u);
     const V blockAverage = hn::Shuffle2301(E);
-    newUpper = hn::IfThenElse(hn::AndNot(hn::And(third, wholeQuartet), hn::AndNot(odd, joinedHere)), blockAverage,
-                              newUpper);
-    newUpper = hn::IfThenElse(hn::And(first, wholeQuartet), Average(d, blockAverage, hn::Shuffle1032(blockAverage), mask),
-                              newUpper);
+    newUpper =
+        hn::IfThenElse(hn::AndNot(hn::And(third, wholeQuartet), hn::AndNot(odd, joinedHere)), blockAverage, newUpper);
+    newUpper = hn::IfThenElse(hn::And(first, wholeQuartet),
+                              Average(d, blockAverage, hn::Shuffle1032(blockAverage), mask), newUpper);
     hn::StoreU(f, d, flags + i);
     hn::StoreU(newUpper, d, upper + i);
   }
@@ -272,10 +272,10 @@ size_t SettleBlockColumns(DWORD* const rows[4], DWORD* flags1, DWORD* flags2, si
   const auto starts = hn::Eq(hn::And(lane, hn::Set(d, 3u)), hn::Zero(d));
   const auto joinStarts = hn::Eq(hn::And(lane, hn::Set(d, 7u)), hn::Zero(d));
   const auto blocks = hn::IfThenElse(starts, hn::Set(d, twoByFour), hn::Set(d, twoByFourOther));
-  const auto joined1 = joinFlags ? hn::IfThenElse(joinStarts, hn::Set(d, joinFlags[0]), hn::Set(d, joinFlags[1]))
-                                 : hn::Zero(d);
-  const auto joined2 = joinFlags ? hn::IfThenElse(joinStarts, hn::Set(d, joinFlags[2]), hn::Set(d, joinFlags[3]))
-                                 : hn::Zero(d);
+  const auto joined1 =
+      joinFlags ? hn::IfThenElse(joinStarts, hn::Set(d, joinFlags[0]), hn::Set(d, joinFlags[1])) : hn::Zero(d);
+  const auto joined2 =
+      joinFlags ? hn::IfThenElse(joinStarts, hn::Set(d, joinFlags[2]), hn::Set(d, joinFlags[3])) : hn::Zero(d);
   size_t i = 0;
   for (; i + N <= count; i += N) {
     const uint32_t colour = rows[0][i];

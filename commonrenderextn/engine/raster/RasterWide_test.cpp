@@ -93,9 +93,11 @@ Bytes MakeRows(const Input& input, Content content, DWORD width, DWORD rows) {
     for (DWORD x = 0; x < width; ++x, p += input.layout.bytesPerPixel) {
       BYTE ink[4];
       Ink(content, x, y, width, rng, ink);
-      for (DWORD k = 0; k < input.layout.bytesPerPixel; ++k) p[k] = input.inkIsZero ? ink[k] : static_cast<BYTE>(255 - ink[k]);
+      for (DWORD k = 0; k < input.layout.bytesPerPixel; ++k)
+        p[k] = input.inkIsZero ? ink[k] : static_cast<BYTE>(255 - ink[k]);
       // A fourth byte that the layout ignores carries noise, which the normaliser must drop.
-      if (input.layout.bytesPerPixel == 4 && !input.inkIsZero && rng() % 2) p[input.layout.layout == &PixelLayoutXRGB ? 0 : 3] ^= 0x5A;
+      if (input.layout.bytesPerPixel == 4 && !input.inkIsZero && rng() % 2)
+        p[input.layout.layout == &PixelLayoutXRGB ? 0 : 3] ^= 0x5A;
     }
   }
   return bytes;
@@ -108,9 +110,8 @@ struct PipelineCase {
 };
 
 const PipelineCase kPipelines[] = {
-    {&kBgr, 0x0A, 1},  {&kBgrx, 0x0A, 0}, {&kBgr, 0x1A, 1},  {&kBgrx, 0x1A, 1},  {&kBgr, 0x0C, 0},
-    {&kRgb, 0x0C, 0},  {&kKcmy, 0x0C, 0}, {&kBgr, 0x1C, 1},  {&kRgb, 0x1C, 0},   {&kXrgb, 0x1C, 0},
-    {&kCmyk, 0x1C, 0}, {&kKcmy, 0x1C, 0},
+    {&kBgr, 0x0A, 1},  {&kBgrx, 0x0A, 0}, {&kBgr, 0x1A, 1}, {&kBgrx, 0x1A, 1}, {&kBgr, 0x0C, 0},  {&kRgb, 0x0C, 0},
+    {&kKcmy, 0x0C, 0}, {&kBgr, 0x1C, 1},  {&kRgb, 0x1C, 0}, {&kXrgb, 0x1C, 0}, {&kCmyk, 0x1C, 0}, {&kKcmy, 0x1C, 0},
 };
 const Content kContents[] = {Content::kWhite, Content::kLineArt, Content::kFlat, Content::kPhoto, Content::kMixed};
 const DWORD kThresholds[] = {0, 1, 3, 4, 16, 60};
@@ -132,8 +133,8 @@ TEST_P(WideAgainstReference, EveryCompressedRowIsTheSame) {
                      ", threshold " + std::to_string(threshold));
         const auto reference = widepathcheck::Compress(Path::kReference, pipeline.input->layout, width, pipeline.mode,
                                                        threshold, pipeline.swap, rows.data(), kRowCount);
-        const auto wide = widepathcheck::Compress(Path::kWide, pipeline.input->layout, width, pipeline.mode,
-                                                  threshold, pipeline.swap, rows.data(), kRowCount);
+        const auto wide = widepathcheck::Compress(Path::kWide, pipeline.input->layout, width, pipeline.mode, threshold,
+                                                  pipeline.swap, rows.data(), kRowCount);
         ASSERT_EQ(kRowCount, reference.size());
         for (DWORD y = 0; y < kRowCount; ++y) ASSERT_EQ(reference[y], wide[y]) << "row " << y;
       }
@@ -151,7 +152,7 @@ struct KernelCase {
 };
 
 const KernelCase kKernelCases[] = {
-    {&kBgrx, 1, 0xFFFFFE}, {&kBgrx, 2, 0xFFFFFF}, {&kXrgb, 2, 0xFFFFFF00},
+    {&kBgrx, 1, 0xFFFFFE},   {&kBgrx, 2, 0xFFFFFF},   {&kXrgb, 2, 0xFFFFFF00},
     {&kCmyk, 2, 0xFFFFFFFF}, {&kKcmy, 2, 0xFFFFFFFF},
 };
 
@@ -178,11 +179,12 @@ TEST(WideFilterKernels, RowsAndFlagsAreTheSame) {
         for (const DWORD threshold : {0u, 1u, 2u, 3u, 4u, 5u, 8u, 16u, 33u, 60u}) {
           for (const DWORD offset : {0u, 5u, 3u}) {
             SCOPED_TRACE(std::string(Name(content)) + ", width " + std::to_string(width) + ", variant " +
-                         std::to_string(layout.variant) + ", threshold " + std::to_string(threshold) +
-                         ", offset " + std::to_string(offset));
+                         std::to_string(layout.variant) + ", threshold " + std::to_string(threshold) + ", offset " +
+                         std::to_string(offset));
             const auto reference =
                 widepathcheck::FilterGroup(Path::kReference, *kernels, rows, width, offset, threshold, layout.variant);
-            const auto wide = widepathcheck::FilterGroup(Path::kWide, *kernels, rows, width, offset, threshold, layout.variant);
+            const auto wide =
+                widepathcheck::FilterGroup(Path::kWide, *kernels, rows, width, offset, threshold, layout.variant);
             ASSERT_EQ(reference, wide);
           }
         }

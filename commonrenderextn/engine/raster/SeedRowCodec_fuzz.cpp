@@ -31,7 +31,8 @@ struct Codec {
 };
 
 const Codec kCodecs[] = {
-    {&PixelLayoutBGRX, CBertCompressor::kMethod, 0xFFFFFE, 0xFFFFFE, [](BYTE v) { return (v * 0x010101u) & 0xFFFFFEu; }},
+    {&PixelLayoutBGRX, CBertCompressor::kMethod, 0xFFFFFE, 0xFFFFFE,
+     [](BYTE v) { return (v * 0x010101u) & 0xFFFFFEu; }},
     {&PixelLayoutBGRX, CTaosCompressor::kMethod, 0xFFFFFF, 0xFFFFFF, [](BYTE v) { return v * 0x010101u; }},
     {&PixelLayoutXRGB, CTaosCompressor::kMethod, 0xFFFFFF00, 0xFFFFFF00,
      [](BYTE v) { return (v * 0x01010101u) & 0xFFFFFF00u; }},
@@ -164,8 +165,10 @@ class ReferenceDecoder {
     // Sent R, G, B or K, C, M, Y.
     if (*m_codec.layout == PixelLayoutBGRX) pixel = DWORD{b[0]} << 16 | DWORD{b[1]} << 8 | b[2];
     if (*m_codec.layout == PixelLayoutXRGB) pixel = DWORD{b[0]} << 8 | DWORD{b[1]} << 16 | DWORD{b[2]} << 24;
-    if (*m_codec.layout == PixelLayoutCMYK) pixel = DWORD{b[1]} | DWORD{b[2]} << 8 | DWORD{b[3]} << 16 | DWORD{b[0]} << 24;
-    if (*m_codec.layout == PixelLayoutKCMY) pixel = DWORD{b[0]} | DWORD{b[1]} << 8 | DWORD{b[2]} << 16 | DWORD{b[3]} << 24;
+    if (*m_codec.layout == PixelLayoutCMYK)
+      pixel = DWORD{b[1]} | DWORD{b[2]} << 8 | DWORD{b[3]} << 16 | DWORD{b[0]} << 24;
+    if (*m_codec.layout == PixelLayoutKCMY)
+      pixel = DWORD{b[0]} | DWORD{b[1]} << 8 | DWORD{b[2]} << 16 | DWORD{b[3]} << 24;
     return true;
   }
 

@@ -26,8 +26,8 @@ using Rows = std::vector<std::vector<BYTE>>;
 
 // Every compressed row of rowCount rows through a pipeline on the given path. Rows are held until
 // four are pending (or the last has come), so the filter sees whole groups. Empty when Init fails.
-inline Rows Compress(rasterpaths::Path path, const Input& input, DWORD width, DWORD mode, DWORD threshold,
-                     DWORD swap, const BYTE* rows, DWORD rowCount) {
+inline Rows Compress(rasterpaths::Path path, const Input& input, DWORD width, DWORD mode, DWORD threshold, DWORD swap,
+                     const BYTE* rows, DWORD rowCount) {
   rasterpaths::ScopedPath scoped(path);
   CCompressionManager manager;
   CCompressionManager::_CompressionManagerData data;

@@ -120,8 +120,8 @@ inline void PipelineAlone(benchmark::State& state, Content content, DWORD mode, 
   manager.Release();
   state.SetBytesProcessed(static_cast<int64_t>(rowsDone * rowBytes));
   state.counters["Mpx/s"] = PixelRate(rowsDone, width);
-  state.counters["ns/row"] = benchmark::Counter(static_cast<double>(rowsDone),
-                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns/row"] =
+      benchmark::Counter(static_cast<double>(rowsDone), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace langbench

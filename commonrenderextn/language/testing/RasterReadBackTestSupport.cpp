@@ -259,8 +259,9 @@ struct Reader {
     data.mode = bytes[1];
     const bool byPlane = data.mode == 0 || data.mode == 2;
     if (data.mode > 3) return Fault("image-data configuration of unknown mode " + std::to_string(data.mode));
-    if (count != (byPlane ? 18 : 6)) Fault("image-data configuration of mode " + std::to_string(data.mode) + " in " +
-                                           std::to_string(count) + " bytes");
+    if (count != (byPlane ? 18 : 6))
+      Fault("image-data configuration of mode " + std::to_string(data.mode) + " in " + std::to_string(count) +
+            " bytes");
     data.planes = byPlane ? 3 : 1;
     data.bits = byPlane ? 1 : data.mode == 1 ? bytes[2] : bytes[3] + bytes[4] + bytes[5];
     palette = Palette{data};

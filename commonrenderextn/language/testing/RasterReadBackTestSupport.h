@@ -26,12 +26,12 @@ struct ImageData {
 };
 
 struct RasterBlock {
-  LONG sourceWidth = 0;                    // pixels, from ESC*r...S or ESC*r...s
-  size_t start = 0;                        // offset of its ESC*r...A in the stream
-  ImageData imageData;                     // the configuration its rows were read by
-  LONG logicalOperation = 252;             // the ROP3 sent last (ESC*l...O, or MC1,... in vectors)
-  DWORD foreground = 0;                    // the colour selected as foreground (ESC*v...S), 0xRRGGBB
-  std::vector<std::vector<BYTE>> rows;     // planes of a row concatenated; 24-bit rows as R G B
+  LONG sourceWidth = 0;                     // pixels, from ESC*r...S or ESC*r...s
+  size_t start = 0;                         // offset of its ESC*r...A in the stream
+  ImageData imageData;                      // the configuration its rows were read by
+  LONG logicalOperation = 252;              // the ROP3 sent last (ESC*l...O, or MC1,... in vectors)
+  DWORD foreground = 0;                     // the colour selected as foreground (ESC*v...S), 0xRRGGBB
+  std::vector<std::vector<BYTE>> rows;      // planes of a row concatenated; 24-bit rows as R G B
   std::vector<std::vector<DWORD>> colours;  // each pixel as 0xRRGGBB, palettes looked up
 };
 

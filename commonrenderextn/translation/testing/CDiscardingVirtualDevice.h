@@ -40,9 +40,7 @@ class CDiscardingVirtualDevice : public CVirtualDevice {
                               ULONG count, const POINTL* points) override;
   LONG EndStrokeAndFillPath() override { return 0; }
   LONG StartRaster(_TRasterDescription* raster) override;
-  LONG SetRasterSource(_TBitmapObjects*, _TBitmapObjects*, _TRasterDescription*) override {
-    return RASTER_SOURCE_ROWS;
-  }
+  LONG SetRasterSource(_TBitmapObjects*, _TBitmapObjects*, _TRasterDescription*) override { return RASTER_SOURCE_ROWS; }
   LONG EndRaster() override { return 0; }
   void SendRasterRect(_TRasterPart* part) override;
   void QueryTextMethod(_TTextQuery*) override {}

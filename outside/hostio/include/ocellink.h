@@ -75,8 +75,8 @@ typedef DWORD (*PFN_QXDTSTAT_DeleteContext)(void* context);
 typedef DWORD (*PFN_QXDTSTAT_SetContextTimeout)(void* context, DWORD timeout);
 typedef DWORD (*PFN_QXDTSTAT_GetPrinterMediaStatus)(void* context, QXDTSTAT_MEDIA_STATUS** first, DWORD* count,
                                                     DWORD reserved1, DWORD reserved2);
-typedef DWORD (*PFN_QXDTSTAT_GetPrinterInfo)(void* context, QXDTSTAT_PRINTER_INFO** info, DWORD* count,
-                                             DWORD reserved1, DWORD reserved2);
+typedef DWORD (*PFN_QXDTSTAT_GetPrinterInfo)(void* context, QXDTSTAT_PRINTER_INFO** info, DWORD* count, DWORD reserved1,
+                                             DWORD reserved2);
 typedef DWORD (*PFN_QXDTSTAT_ReleaseMemory)(void* context, void* record);
 typedef DWORD (*PFN_QXDTSTAT_LogEnable)(DWORD enable);
 typedef DWORD (*PFN_QXDTSTAT_LogRegisterCallback)(QXDTSTAT_LOG_CALLBACK callback);

@@ -61,15 +61,25 @@ errno_t wcsncat_s(char16_t* dest, size_t destSize, const char16_t* src, size_t c
 errno_t _wcsupr_s(char16_t* str, size_t size);
 errno_t _wcslwr_s(char16_t* str, size_t size);
 template <size_t N>
-errno_t wcscpy_s(char16_t (&dest)[N], const char16_t* src) { return wcscpy_s(dest, N, src); }
+errno_t wcscpy_s(char16_t (&dest)[N], const char16_t* src) {
+  return wcscpy_s(dest, N, src);
+}
 template <size_t N>
-errno_t wcsncpy_s(char16_t (&dest)[N], const char16_t* src, size_t count) { return wcsncpy_s(dest, N, src, count); }
+errno_t wcsncpy_s(char16_t (&dest)[N], const char16_t* src, size_t count) {
+  return wcsncpy_s(dest, N, src, count);
+}
 template <size_t N>
-errno_t wcscat_s(char16_t (&dest)[N], const char16_t* src) { return wcscat_s(dest, N, src); }
+errno_t wcscat_s(char16_t (&dest)[N], const char16_t* src) {
+  return wcscat_s(dest, N, src);
+}
 template <size_t N>
-errno_t _wcsupr_s(char16_t (&str)[N]) { return _wcsupr_s(str, N); }
+errno_t _wcsupr_s(char16_t (&str)[N]) {
+  return _wcsupr_s(str, N);
+}
 template <size_t N>
-errno_t _wcslwr_s(char16_t (&str)[N]) { return _wcslwr_s(str, N); }
+errno_t _wcslwr_s(char16_t (&str)[N]) {
+  return _wcslwr_s(str, N);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Character case (Unicode simple case mapping)
@@ -100,13 +110,16 @@ errno_t _ultow_s(uint32_t value, char16_t* buffer, size_t size, int radix);
 errno_t _i64tow_s(int64_t value, char16_t* buffer, size_t size, int radix);
 errno_t _ui64tow_s(uint64_t value, char16_t* buffer, size_t size, int radix);
 template <size_t N>
-errno_t _itow_s(int value, char16_t (&buffer)[N], int radix) { return _itow_s(value, buffer, N, radix); }
+errno_t _itow_s(int value, char16_t (&buffer)[N], int radix) {
+  return _itow_s(value, buffer, N, radix);
+}
 
 // Splits "C:\dir\name.ext"; any output may be null with size 0.
-errno_t _wsplitpath_s(const char16_t* path, char16_t* drive, size_t driveSize, char16_t* dir, size_t dirSize, char16_t* fname,
-                      size_t fnameSize, char16_t* ext, size_t extSize);
+errno_t _wsplitpath_s(const char16_t* path, char16_t* drive, size_t driveSize, char16_t* dir, size_t dirSize,
+                      char16_t* fname, size_t fnameSize, char16_t* ext, size_t extSize);
 template <size_t D, size_t R, size_t F, size_t E>
-errno_t _wsplitpath_s(const char16_t* path, char16_t (&drive)[D], char16_t (&dir)[R], char16_t (&fname)[F], char16_t (&ext)[E]) {
+errno_t _wsplitpath_s(const char16_t* path, char16_t (&drive)[D], char16_t (&dir)[R], char16_t (&fname)[F],
+                      char16_t (&ext)[E]) {
   return _wsplitpath_s(path, drive, D, dir, R, fname, F, ext, E);
 }
 
@@ -154,9 +167,13 @@ int _snprintf_s(char* buffer, size_t sizeOfBuffer, size_t count, const char* for
 int _vsnprintf_s(char* buffer, size_t sizeOfBuffer, size_t count, const char* format, va_list args);
 int sscanf_s(const char* buffer, const char* format, ...);
 template <size_t N>
-errno_t strcpy_s(char (&dest)[N], const char* src) { return strcpy_s(dest, N, src); }
+errno_t strcpy_s(char (&dest)[N], const char* src) {
+  return strcpy_s(dest, N, src);
+}
 template <size_t N>
-errno_t strcat_s(char (&dest)[N], const char* src) { return strcat_s(dest, N, src); }
+errno_t strcat_s(char (&dest)[N], const char* src) {
+  return strcat_s(dest, N, src);
+}
 template <size_t N, typename... Args>
 int sprintf_s(char (&buffer)[N], const char* format, Args... args) {
   return sprintf_s(buffer, N, format, args...);

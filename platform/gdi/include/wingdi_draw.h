@@ -10,7 +10,7 @@
 OCEL_DECLARE_HANDLE(HBITMAP);
 OCEL_DECLARE_HANDLE(HPALETTE);
 
-#define RGB(r, g, b)                                                                              \
+#define RGB(r, g, b)                                                                             \
   (static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<WORD>(static_cast<BYTE>(g)) << 8) | \
                          (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
 #define GetRValue(rgb) (LOBYTE(rgb))
@@ -18,22 +18,22 @@ OCEL_DECLARE_HANDLE(HPALETTE);
 #define GetBValue(rgb) (LOBYTE((rgb) >> 16))
 
 // Binary raster operations (mixes): how a pen or brush colour P combines with the destination D.
-#define R2_BLACK 1        // 0
-#define R2_NOTMERGEPEN 2  // ~(P | D)
-#define R2_MASKNOTPEN 3   // ~P & D
-#define R2_NOTCOPYPEN 4   // ~P
-#define R2_MASKPENNOT 5   // P & ~D
-#define R2_NOT 6          // ~D
-#define R2_XORPEN 7       // P ^ D
-#define R2_NOTMASKPEN 8   // ~(P & D)
-#define R2_MASKPEN 9      // P & D
-#define R2_NOTXORPEN 10   // ~(P ^ D)
-#define R2_NOP 11         // D
-#define R2_MERGENOTPEN 12 // ~P | D
-#define R2_COPYPEN 13     // P
-#define R2_MERGEPENNOT 14 // P | ~D
-#define R2_MERGEPEN 15    // P | D
-#define R2_WHITE 16       // 1
+#define R2_BLACK 1         // 0
+#define R2_NOTMERGEPEN 2   // ~(P | D)
+#define R2_MASKNOTPEN 3    // ~P & D
+#define R2_NOTCOPYPEN 4    // ~P
+#define R2_MASKPENNOT 5    // P & ~D
+#define R2_NOT 6           // ~D
+#define R2_XORPEN 7        // P ^ D
+#define R2_NOTMASKPEN 8    // ~(P & D)
+#define R2_MASKPEN 9       // P & D
+#define R2_NOTXORPEN 10    // ~(P ^ D)
+#define R2_NOP 11          // D
+#define R2_MERGENOTPEN 12  // ~P | D
+#define R2_COPYPEN 13      // P
+#define R2_MERGEPENNOT 14  // P | ~D
+#define R2_MERGEPEN 15     // P | D
+#define R2_WHITE 16        // 1
 #define R2_LAST 16
 
 // Ternary raster operations as the device-context calls take them (the ROP3 code in bits 16-23).

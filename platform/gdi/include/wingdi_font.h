@@ -148,8 +148,7 @@ static_assert(sizeof(NEWTEXTMETRICEXW) == 100, "NEWTEXTMETRICEXW layout");
 
 // The callback gets an ENUMLOGFONTEXW (EnumFontFamiliesExW) or ENUMLOGFONTW (EnumFontFamiliesW)
 // as its font and a NEWTEXTMETRICEXW as its metrics; answering 0 ends the enumeration.
-typedef int(CALLBACK* FONTENUMPROCW)(const LOGFONTW* lpelfe, const TEXTMETRICW* lpntme, DWORD FontType,
-                                     LPARAM lParam);
+typedef int(CALLBACK* FONTENUMPROCW)(const LOGFONTW* lpelfe, const TEXTMETRICW* lpntme, DWORD FontType, LPARAM lParam);
 
 extern "C" {
 

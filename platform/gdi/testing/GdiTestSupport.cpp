@@ -61,8 +61,8 @@ bool WriteSurfacePng(SURFOBJ* pso, const std::string& path, HPALETTE hpal) {
     return false;
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(pso->sizlBitmap.cx), static_cast<png_uint_32>(pso->sizlBitmap.cy),
-               8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(pso->sizlBitmap.cx), static_cast<png_uint_32>(pso->sizlBitmap.cy), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (LONG y = 0; y < pso->sizlBitmap.cy; ++y) {
     for (LONG x = 0; x < pso->sizlBitmap.cx; ++x) {

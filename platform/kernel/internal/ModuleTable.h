@@ -9,8 +9,8 @@
 namespace standin::kernel {
 
 struct ModuleInfo {
-  void* dlHandle = nullptr;  // the dlopen handle (valid while the module stays loaded)
-  std::string hostPath;      // the shared object's host path
+  void* dlHandle = nullptr;   // the dlopen handle (valid while the module stays loaded)
+  std::string hostPath;       // the shared object's host path
   std::u16string systemPath;  // a platform system module's Windows path (empty: the file's)
 };
 

@@ -6,7 +6,6 @@
 #include "objbase.h"
 #include "oleauto.h"
 
-
 typedef struct tagCALPWSTR {
   ULONG cElems;
   LPWSTR* pElems;

@@ -75,18 +75,18 @@ typedef struct _DRVPROCS {
 
 typedef struct _DEVOBJ {
   DWORD dwSize;
-  PVOID pdevOEM;     // the plug-in's own PDEV, as its EnablePDEV answered it
-  HANDLE hEngine;    // the engine's handle of the device
-  HANDLE hPrinter;   // the printer the PDEV prints on
-  HANDLE hOEM;       // the plug-in module
+  PVOID pdevOEM;    // the plug-in's own PDEV, as its EnablePDEV answered it
+  HANDLE hEngine;   // the engine's handle of the device
+  HANDLE hPrinter;  // the printer the PDEV prints on
+  HANDLE hOEM;      // the plug-in module
   PDEVMODEW pPublicDM;
-  PVOID pOEMDM;      // the plug-in's private devmode part
+  PVOID pOEMDM;  // the plug-in's private devmode part
   PDRVPROCS pDrvProcs;
 } DEVOBJ;
 
 // {D67EBBF1-78BF-11D1-9480-00A0C90640B8}
-inline constexpr IID IID_IPrintOemDriverUni = {0xD67EBBF1, 0x78BF, 0x11D1,
-                                               {0x94, 0x80, 0x00, 0xA0, 0xC9, 0x06, 0x40, 0xB8}};
+inline constexpr IID IID_IPrintOemDriverUni = {
+    0xD67EBBF1, 0x78BF, 0x11D1, {0x94, 0x80, 0x00, 0xA0, 0xC9, 0x06, 0x40, 0xB8}};
 
 struct IPrintOemDriverUni : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE DrvGetDriverSetting(PVOID pdriverobj, PCSTR Feature, PVOID pOutput, DWORD cbSize,
@@ -122,9 +122,11 @@ static_assert(sizeof(DEVOBJ) == 64);
 // {6D6ABF26-9F38-11D1-882A-00C04FB961EC}
 inline constexpr CLSID CLSID_OEMRENDER = {0x6D6ABF26, 0x9F38, 0x11D1, {0x88, 0x2A, 0x00, 0xC0, 0x4F, 0xB9, 0x61, 0xEC}};
 // {7F42285E-91D5-11D1-8820-00C04FB961EC}
-inline constexpr IID IID_IPrintOemCommon = {0x7F42285E, 0x91D5, 0x11D1, {0x88, 0x20, 0x00, 0xC0, 0x4F, 0xB9, 0x61, 0xEC}};
+inline constexpr IID IID_IPrintOemCommon = {
+    0x7F42285E, 0x91D5, 0x11D1, {0x88, 0x20, 0x00, 0xC0, 0x4F, 0xB9, 0x61, 0xEC}};
 // {63D17590-1A5D-4EC2-A8F3-33A6B1DB9E7E}
-inline constexpr IID IID_IPrintOemEngine = {0x63D17590, 0x1A5D, 0x4EC2, {0xA8, 0xF3, 0x33, 0xA6, 0xB1, 0xDB, 0x9E, 0x7E}};
+inline constexpr IID IID_IPrintOemEngine = {
+    0x63D17590, 0x1A5D, 0x4EC2, {0xA8, 0xF3, 0x33, 0xA6, 0xB1, 0xDB, 0x9E, 0x7E}};
 // {D67EBBF0-78BF-11D1-9480-00A0C90640B8}
 inline constexpr IID IID_IPrintOemUni = {0xD67EBBF0, 0x78BF, 0x11D1, {0x94, 0x80, 0x00, 0xA0, 0xC9, 0x06, 0x40, 0xB8}};
 // {B91220AC-15CC-4E7A-A21E-9591F34D6F6C}
@@ -152,14 +154,14 @@ typedef struct _PDEV_ADJUST_GRAPHICS_RESOLUTION {
 } PDEV_ADJUST_GRAPHICS_RESOLUTION;
 
 typedef struct _PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA {
-  DWORD dwLeft;    // imageable origin, device pixels
+  DWORD dwLeft;  // imageable origin, device pixels
   DWORD dwTop;
-  DWORD dwWidth;   // imageable extent, device pixels
+  DWORD dwWidth;  // imageable extent, device pixels
   DWORD dwHeight;
 } PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA;
 
 typedef struct _PDEV_ADJUST_PHYSICAL_PAPER_SIZE {
-  DWORD dwWidth;   // device pixels
+  DWORD dwWidth;  // device pixels
   DWORD dwHeight;
 } PDEV_ADJUST_PHYSICAL_PAPER_SIZE;
 
@@ -280,7 +282,8 @@ struct IPrintOemUni3 : public IPrintOemUni2 {
 // {ABCE80D7-9F46-11D1-882A-00C04FB961EC}
 inline constexpr CLSID CLSID_OEMUI = {0xABCE80D7, 0x9F46, 0x11D1, {0x88, 0x2A, 0x00, 0xC0, 0x4F, 0xB9, 0x61, 0xEC}};
 // {91723892-45D2-48E2-9EC9-562379DAF992}
-inline constexpr CLSID CLSID_OEMPTPROVIDER = {0x91723892, 0x45D2, 0x48E2, {0x9E, 0xC9, 0x56, 0x23, 0x79, 0xDA, 0xF9, 0x92}};
+inline constexpr CLSID CLSID_OEMPTPROVIDER = {
+    0x91723892, 0x45D2, 0x48E2, {0x9E, 0xC9, 0x56, 0x23, 0x79, 0xDA, 0xF9, 0x92}};
 // {4E144300-5B43-4288-932A-5E4DD6D82BED}
 inline constexpr CLSID CLSID_OEMUIMXDC = {0x4E144300, 0x5B43, 0x4288, {0x93, 0x2A, 0x5E, 0x4D, 0xD6, 0xD8, 0x2B, 0xED}};
 // {C6A7A9D0-774C-11D1-947F-00A0C90640B8}
@@ -288,15 +291,19 @@ inline constexpr IID IID_IPrintOemUI = {0xC6A7A9D0, 0x774C, 0x11D1, {0x94, 0x7F,
 // {292515F9-B54B-489B-9275-BAB56821395E}
 inline constexpr IID IID_IPrintOemUI2 = {0x292515F9, 0xB54B, 0x489B, {0x92, 0x75, 0xBA, 0xB5, 0x68, 0x21, 0x39, 0x5E}};
 // {BCF5E011-F60A-49FF-AB2F-E06F4ABDF281}
-inline constexpr IID IID_IPrintOemPrintTicketProvider = {0xBCF5E011, 0xF60A, 0x49FF, {0xAB, 0x2F, 0xE0, 0x6F, 0x4A, 0xBD, 0xF2, 0x81}};
+inline constexpr IID IID_IPrintOemPrintTicketProvider = {
+    0xBCF5E011, 0xF60A, 0x49FF, {0xAB, 0x2F, 0xE0, 0x6F, 0x4A, 0xBD, 0xF2, 0x81}};
 // {7349D725-E2C1-4DCA-AFB5-C13E91BC9306}
-inline constexpr IID IID_IPrintOemUIMXDC = {0x7349D725, 0xE2C1, 0x4DCA, {0xAF, 0xB5, 0xC1, 0x3E, 0x91, 0xBC, 0x93, 0x06}};
+inline constexpr IID IID_IPrintOemUIMXDC = {
+    0x7349D725, 0xE2C1, 0x4DCA, {0xAF, 0xB5, 0xC1, 0x3E, 0x91, 0xBC, 0x93, 0x06}};
 // {92B05D50-78BC-11D1-9480-00A0C90640B8}
-inline constexpr IID IID_IPrintOemDriverUI = {0x92B05D50, 0x78BC, 0x11D1, {0x94, 0x80, 0x00, 0xA0, 0xC9, 0x06, 0x40, 0xB8}};
+inline constexpr IID IID_IPrintOemDriverUI = {
+    0x92B05D50, 0x78BC, 0x11D1, {0x94, 0x80, 0x00, 0xA0, 0xC9, 0x06, 0x40, 0xB8}};
 // {085CCFCA-3ADF-4C9E-B491-D851A6EDC997}
 inline constexpr IID IID_IPrintCoreUI2 = {0x085CCFCA, 0x3ADF, 0x4C9E, {0xB4, 0x91, 0xD8, 0x51, 0xA6, 0xED, 0xC9, 0x97}};
 // {A89EC53E-3905-49C6-9C1A-C0A88117FDB6}
-inline constexpr IID IID_IPrintCoreHelper = {0xA89EC53E, 0x3905, 0x49C6, {0x9C, 0x1A, 0xC0, 0xA8, 0x81, 0x17, 0xFD, 0xB6}};
+inline constexpr IID IID_IPrintCoreHelper = {
+    0xA89EC53E, 0x3905, 0x49C6, {0x9C, 0x1A, 0xC0, 0xA8, 0x81, 0x17, 0xFD, 0xB6}};
 
 // The core driver's context of a UI call, opaque to the plug-in.
 typedef struct _OEMUIOBJ {
@@ -409,16 +416,16 @@ struct IPrintOemUIMXDC : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE AdjustImageCompression(HANDLE hPrinter, ULONG cbDevMode, const DEVMODEW* pDevMode,
                                                            ULONG cbOEMDM, const void* pOEMDM,
                                                            INT* pCompressionMode) = 0;
-  virtual HRESULT STDMETHODCALLTYPE AdjustDPI(HANDLE hPrinter, ULONG cbDevMode, const DEVMODEW* pDevMode,
-                                              ULONG cbOEMDM, const void* pOEMDM, LONG* pDPI) = 0;
+  virtual HRESULT STDMETHODCALLTYPE AdjustDPI(HANDLE hPrinter, ULONG cbDevMode, const DEVMODEW* pDevMode, ULONG cbOEMDM,
+                                              const void* pOEMDM, LONG* pDPI) = 0;
 };
 
 struct IPrintOemDriverUI : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE DrvGetDriverSetting(PVOID pci, PCSTR Feature, PVOID pOutput, DWORD cbSize,
-                                                       PDWORD pcbNeeded, PDWORD pdwOptionsReturned) = 0;
+                                                        PDWORD pcbNeeded, PDWORD pdwOptionsReturned) = 0;
   virtual HRESULT STDMETHODCALLTYPE DrvUpgradeRegistrySetting(HANDLE hPrinter, PCSTR pFeature, PCSTR pOption) = 0;
   virtual HRESULT STDMETHODCALLTYPE DrvUpdateUISetting(PVOID pci, PVOID pOptItem, DWORD dwPreviousSelection,
-                                                      DWORD dwMode) = 0;
+                                                       DWORD dwMode) = 0;
 };
 
 struct IPrintCoreUI2 : public IPrintOemDriverUI {
@@ -441,11 +448,10 @@ struct IPrintCoreUI2 : public IPrintOemDriverUI {
                                                         PCSTR pszAttribute, PDWORD pdwDataType, PBYTE pbData,
                                                         DWORD cbSize, PDWORD pcbNeeded) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetOptionAttribute(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pszFeatureKeyword,
-                                                       PCSTR pszOptionKeyword, PCSTR pszAttribute,
-                                                       PDWORD pdwDataType, PBYTE pbData, DWORD cbSize,
-                                                       PDWORD pcbNeeded) = 0;
-  virtual HRESULT STDMETHODCALLTYPE EnumFeatures(POEMUIOBJ poemuiobj, DWORD dwFlags, PSTR pmszFeatureList,
-                                                 DWORD cbSize, PDWORD pcbNeeded) = 0;
+                                                       PCSTR pszOptionKeyword, PCSTR pszAttribute, PDWORD pdwDataType,
+                                                       PBYTE pbData, DWORD cbSize, PDWORD pcbNeeded) = 0;
+  virtual HRESULT STDMETHODCALLTYPE EnumFeatures(POEMUIOBJ poemuiobj, DWORD dwFlags, PSTR pmszFeatureList, DWORD cbSize,
+                                                 PDWORD pcbNeeded) = 0;
   virtual HRESULT STDMETHODCALLTYPE EnumOptions(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pszFeatureKeyword,
                                                 PSTR pmszOptionList, DWORD cbSize, PDWORD pcbNeeded) = 0;
   virtual HRESULT STDMETHODCALLTYPE QuerySimulationSupport(HANDLE hPrinter, DWORD dwLevel, PBYTE pCaps, DWORD cbSize,
@@ -465,8 +471,7 @@ struct IPrintCoreHelper : public IUnknown {
                                                    PCSTR pszOptionKeyword, const PRINT_FEATURE_OPTION** ppFOConstraints,
                                                    DWORD* pdwNumOptions) = 0;
   virtual HRESULT STDMETHODCALLTYPE EnumFeatures(PCSTR** pFeatureList, DWORD* pdwNumFeatures) = 0;
-  virtual HRESULT STDMETHODCALLTYPE EnumOptions(PCSTR pszFeatureKeyword, PCSTR** pOptionList,
-                                                DWORD* pdwNumOptions) = 0;
+  virtual HRESULT STDMETHODCALLTYPE EnumOptions(PCSTR pszFeatureKeyword, PCSTR** pOptionList, DWORD* pdwNumOptions) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetFontSubstitution(PCWSTR pszTrueTypeFontName, PCWSTR* ppszDevFontName) = 0;
   virtual HRESULT STDMETHODCALLTYPE SetFontSubstitution(PCWSTR pszTrueTypeFontName, PCWSTR pszDevFontName) = 0;
   virtual HRESULT STDMETHODCALLTYPE CreateInstanceOfMSXMLObject(REFCLSID rclsid, IUnknown* pUnkOuter,

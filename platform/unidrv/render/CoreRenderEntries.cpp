@@ -42,9 +42,12 @@ PFN Entry(F function) {
 }
 
 DRVFN g_entries[] = {
-    {INDEX_DrvStartDoc, Entry(&CoreStartDoc)},         {INDEX_DrvEndDoc, Entry(&CoreEndDoc)},
-    {INDEX_DrvStartPage, Entry(&CoreStartPage)},       {INDEX_DrvSendPage, Entry(&CoreSendPage)},
-    {INDEX_DrvStartBanding, Entry(&CoreStartBanding)}, {INDEX_DrvNextBand, Entry(&CoreNextBand)},
+    {INDEX_DrvStartDoc, Entry(&CoreStartDoc)},
+    {INDEX_DrvEndDoc, Entry(&CoreEndDoc)},
+    {INDEX_DrvStartPage, Entry(&CoreStartPage)},
+    {INDEX_DrvSendPage, Entry(&CoreSendPage)},
+    {INDEX_DrvStartBanding, Entry(&CoreStartBanding)},
+    {INDEX_DrvNextBand, Entry(&CoreNextBand)},
     {INDEX_DrvEscape, Entry(&CoreEscape)},
 };
 

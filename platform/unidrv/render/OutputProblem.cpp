@@ -17,8 +17,8 @@ std::string Utf8(const std::u16string& text) {
 // The system's text for an error ("The request is not supported.\r\n") as part of a sentence.
 std::string SystemText(DWORD error) {
   WCHAR text[512] = {};
-  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                      text, 512, nullptr);
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, 512, nullptr);
   std::string reason = Utf8(std::u16string(text, length));
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) reason.pop_back();
   if (reason.empty()) return "error " + std::to_string(error);

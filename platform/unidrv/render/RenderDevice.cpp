@@ -23,13 +23,20 @@ constexpr struct {
   ULONG iFunc;
   FLONG hook;
 } kDrawingHooks[] = {
-    {INDEX_DrvBitBlt, HOOK_BITBLT},           {INDEX_DrvStretchBlt, HOOK_STRETCHBLT},
-    {INDEX_DrvPlgBlt, HOOK_PLGBLT},           {INDEX_DrvTextOut, HOOK_TEXTOUT},
-    {INDEX_DrvPaint, HOOK_PAINT},             {INDEX_DrvStrokePath, HOOK_STROKEPATH},
-    {INDEX_DrvFillPath, HOOK_FILLPATH},       {INDEX_DrvStrokeAndFillPath, HOOK_STROKEANDFILLPATH},
-    {INDEX_DrvLineTo, HOOK_LINETO},           {INDEX_DrvCopyBits, HOOK_COPYBITS},
-    {INDEX_DrvStretchBltROP, HOOK_STRETCHBLTROP}, {INDEX_DrvTransparentBlt, HOOK_TRANSPARENTBLT},
-    {INDEX_DrvAlphaBlend, HOOK_ALPHABLEND},   {INDEX_DrvGradientFill, HOOK_GRADIENTFILL},
+    {INDEX_DrvBitBlt, HOOK_BITBLT},
+    {INDEX_DrvStretchBlt, HOOK_STRETCHBLT},
+    {INDEX_DrvPlgBlt, HOOK_PLGBLT},
+    {INDEX_DrvTextOut, HOOK_TEXTOUT},
+    {INDEX_DrvPaint, HOOK_PAINT},
+    {INDEX_DrvStrokePath, HOOK_STROKEPATH},
+    {INDEX_DrvFillPath, HOOK_FILLPATH},
+    {INDEX_DrvStrokeAndFillPath, HOOK_STROKEANDFILLPATH},
+    {INDEX_DrvLineTo, HOOK_LINETO},
+    {INDEX_DrvCopyBits, HOOK_COPYBITS},
+    {INDEX_DrvStretchBltROP, HOOK_STRETCHBLTROP},
+    {INDEX_DrvTransparentBlt, HOOK_TRANSPARENTBLT},
+    {INDEX_DrvAlphaBlend, HOOK_ALPHABLEND},
+    {INDEX_DrvGradientFill, HOOK_GRADIENTFILL},
 };
 
 // The core driver's colour modes and what their options say of a pixel.
@@ -200,9 +207,9 @@ LONG RenderDevice::ChooseBandHeight() {
   own = std::max<LONG>(1, std::min(own, page.cy));
   if (!m_plugin.ImplementsBandSize()) return own;
   DWORD height = 0;
-  const HRESULT answer = m_plugin.Uni3()->SetBandSize(DevObj(), BandFormat(), static_cast<DWORD>(rowBytes),
-                                                      static_cast<DWORD>(page.cy), static_cast<DWORD>(page.cy),
-                                                      &height);
+  const HRESULT answer =
+      m_plugin.Uni3()->SetBandSize(DevObj(), BandFormat(), static_cast<DWORD>(rowBytes), static_cast<DWORD>(page.cy),
+                                   static_cast<DWORD>(page.cy), &height);
   // A height of 0 rows would never end the page: the core driver keeps its own then.
   if (answer != S_OK || height == 0) return own;
   return static_cast<LONG>(std::min<DWORD>(height, static_cast<DWORD>(page.cy)));

@@ -57,9 +57,8 @@ std::optional<CoreResolution> ResolutionOf(const DEVMODEW* devmode, const CorePa
     if (quality == kDraft || quality == kLow) return sorted.front();
     return sorted[sorted.size() / 2];
   }
-  const CoreResolution asked{quality, (devmode->dmFields & DM_YRESOLUTION) && devmode->dmYResolution > 0
-                                          ? devmode->dmYResolution
-                                          : quality};
+  const CoreResolution asked{
+      quality, (devmode->dmFields & DM_YRESOLUTION) && devmode->dmYResolution > 0 ? devmode->dmYResolution : quality};
   if (std::find(listed.begin(), listed.end(), asked) == listed.end()) {
     error = "the resolution " + Dpi(asked.x, asked.y) + " is not one the printer has";
     return std::nullopt;

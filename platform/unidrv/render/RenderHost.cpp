@@ -35,7 +35,8 @@ bool IsIniFile(const std::u16string& path) {
 std::string DescriptionText(const WCHAR* path) {
   std::string text;
   if (path == nullptr) return text;
-  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return text;
   text.resize(kMaxDescriptionBytes);
   DWORD read = 0;
@@ -125,7 +126,8 @@ class RenderJob {
     }
     if (!Entry<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(Surface(), 0)) return Fail("the driver could not end the document");
     m_jobOpen = false;
-    if (!EndDocPrinter(m_host.printer)) return Fail(OutputFailure("the spooler could not finish the job", GetLastError()));
+    if (!EndDocPrinter(m_host.printer))
+      return Fail(OutputFailure("the spooler could not finish the job", GetLastError()));
     if (std::optional<SpoolerJob> job = FindSpoolerJob(m_result.jobId)) m_result.bytes = job->bytes;
     return TRUE;
   }
@@ -178,9 +180,9 @@ class RenderJob {
       RenderEscape answer = request;
       answer.output.assign(request.outputBytes, 0);
       std::vector<BYTE> input = request.input;
-      answer.result = escape(Surface(), request.code, static_cast<ULONG>(input.size()),
-                             input.empty() ? nullptr : input.data(), request.outputBytes,
-                             answer.output.empty() ? nullptr : answer.output.data());
+      answer.result =
+          escape(Surface(), request.code, static_cast<ULONG>(input.size()), input.empty() ? nullptr : input.data(),
+                 request.outputBytes, answer.output.empty() ? nullptr : answer.output.data());
       m_result.escapes.push_back(std::move(answer));
     }
   }
@@ -249,9 +251,9 @@ class RenderJob {
 
   // The copies stay as the job settled them.
   BOOL ResetTo(std::vector<BYTE> devmode) {
-    std::unique_ptr<unidrv::RenderDevice> next = unidrv::RenderDevice::Enable(
-        *m_host.plugin, m_host.description, m_host.papers, m_host.printer, m_host.printerName, std::move(devmode),
-        m_result.error);
+    std::unique_ptr<unidrv::RenderDevice> next =
+        unidrv::RenderDevice::Enable(*m_host.plugin, m_host.description, m_host.papers, m_host.printer,
+                                     m_host.printerName, std::move(devmode), m_result.error);
     if (!next) return FALSE;
     if (m_passes * m_repeats > 1) next->PlayCopiesInCore();
     if (FAILED(m_host.plugin->Uni().ResetPDEV(m_device->DevObj(), next->DevObj()))) {
@@ -306,7 +308,8 @@ class RenderJob {
         }
       }
     }
-    if (!Entry<PFN_DrvSendPage>(INDEX_DrvSendPage)(Surface())) return Fail("the driver could not send " + PageText(index));
+    if (!Entry<PFN_DrvSendPage>(INDEX_DrvSendPage)(Surface()))
+      return Fail("the driver could not send " + PageText(index));
     return TRUE;
   }
 
@@ -317,8 +320,8 @@ class RenderJob {
   std::vector<BYTE> m_jobDevmode;  // as the first PDEV got it
   ULONG m_copies = 1;              // the devmode's copy count
   bool m_collate = false;
-  ULONG m_passes = 1;              // the core driver's passes over the document
-  ULONG m_repeats = 1;             // and its plays of each page in a row
+  ULONG m_passes = 1;   // the core driver's passes over the document
+  ULONG m_repeats = 1;  // and its plays of each page in a row
   bool m_jobOpen = false;
   bool m_docStarted = false;
 };

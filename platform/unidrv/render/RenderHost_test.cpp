@@ -151,15 +151,19 @@ TEST_F(RenderHostTest, ObjectModeDrawsOnTheDeviceAndWritesInCallOrder) {
   EXPECT_EQ(2u, result.pages);
   EXPECT_EQ(850, result.surfaceSize.cx);
   EXPECT_EQ(1100, result.surfaceSize.cy);
-  const std::string expected = "JOB\n<page 1>\nblt 100,250,200,350\n</page>\n<page 2>\nblt 100,250,200,350\n</page>\nEOJ\n";
+  const std::string expected =
+      "JOB\n<page 1>\nblt 100,250,200,350\n</page>\n<page 2>\nblt 100,250,200,350\n</page>\nEOJ\n";
   EXPECT_EQ(expected, Output(result.jobId));
   EXPECT_EQ(expected.size(), result.bytes);
   host.reset();
   const std::string job = std::to_string(result.jobId);
-  EXPECT_EQ("PublishDriverInterface\nEnableDriver\nGetPDEVAdjustment 100\nEnablePDEV 850x1100 24bpp private\n"
-            "DriverDMS object\nStartDoc " + job + "\nStartPage\nBitBlt\nSendPage\nStartPage\nBitBlt\nSendPage\n"
-            "EndDoc 0\nDisablePDEV\nDisableDriver\nRelease\n",
-            Journal());
+  EXPECT_EQ(
+      "PublishDriverInterface\nEnableDriver\nGetPDEVAdjustment 100\nEnablePDEV 850x1100 24bpp private\n"
+      "DriverDMS object\nStartDoc " +
+          job +
+          "\nStartPage\nBitBlt\nSendPage\nStartPage\nBitBlt\nSendPage\n"
+          "EndDoc 0\nDisablePDEV\nDisableDriver\nRelease\n",
+      Journal());
 }
 
 TEST_F(RenderHostTest, TheDriverHelperReportsTheDevmodesCopies) {
@@ -185,7 +189,8 @@ TEST_F(RenderHostTest, RasterModePlaysThePageBandByBand) {
   EXPECT_EQ("JOB\n<page 1>\nband 0 ink 5000\nband 300 ink 5000\nband 600 ink 0\nband 900 ink 0\n</page>\nEOJ\n",
             Output(result.jobId));
   EXPECT_NE(std::string::npos, Journal().find("SetBandSize 2552 1100\nStartDoc"));
-  EXPECT_NE(std::string::npos, Journal().find("StartBanding 0\nNextBand 300\nNextBand 600\nNextBand 900\nNextBand -1\nSendPage\n"));
+  EXPECT_NE(std::string::npos,
+            Journal().find("StartBanding 0\nNextBand 300\nNextBand 600\nNextBand 900\nNextBand -1\nSendPage\n"));
 }
 
 TEST_F(RenderHostTest, EscapesReachTheDriverBeforeTheDocument) {
@@ -214,10 +219,12 @@ TEST_F(RenderHostTest, ADevmodeChangeMidDocumentMovesTheDocumentToANewPdev) {
   options.resetBeforePage.push_back({1, Devmode(true)});
   standin::RenderJobResult result;
   ASSERT_TRUE(host->Print(Devmode(true), pages, options, result)) << result.error;
-  EXPECT_EQ("JOB\n<page 1>\nblt 0,0,10,10\n</page>\nJOB\n<page 2>\nblt 0,0,10,10\n</page>\nEOJ\n", Output(result.jobId));
+  EXPECT_EQ("JOB\n<page 1>\nblt 0,0,10,10\n</page>\nJOB\n<page 2>\nblt 0,0,10,10\n</page>\nEOJ\n",
+            Output(result.jobId));
   const std::string job = std::to_string(result.jobId);
   EXPECT_NE(std::string::npos, Journal().find("SendPage\nGetPDEVAdjustment 100\nEnablePDEV 850x1100 24bpp private\n"
-                                              "DriverDMS object\nResetPDEV\nDisablePDEV\nStartDoc " + job + "\nStartPage\n"));
+                                              "DriverDMS object\nResetPDEV\nDisablePDEV\nStartDoc " +
+                                              job + "\nStartPage\n"));
 }
 
 TEST_F(RenderHostTest, APageThatCannotBeDrawnAbortsTheJob) {
@@ -337,9 +344,10 @@ TEST_F(RenderHostTest, AFourMetrePaperIsOneLongPageNeverAWrappedOne) {
   RectanglePages pages(1, RECTL{0, 15000, 10, 15010});
   standin::RenderJobResult refused;
   EXPECT_FALSE(host->Print(devmode, pages, {}, refused));
-  EXPECT_EQ("the custom paper length (-25536 tenths of a millimetre in the devmode, which holds 3.2767 m at most) "
-            "came without the rendering plug-in's paper size",
-            refused.error);
+  EXPECT_EQ(
+      "the custom paper length (-25536 tenths of a millimetre in the devmode, which holds 3.2767 m at most) "
+      "came without the rendering plug-in's paper size",
+      refused.error);
 
   // The plug-in's physical paper size from its private block carries the length.
   auto* part = reinterpret_cast<JournalDevmode*>(devmode.data() + sizeof(DEVMODEW));
@@ -366,20 +374,38 @@ TEST_F(RenderHostTest, CopiesAreThePluginsInObjectModeAndThePrintersOrTheCoreDri
     const char* name;
     bool copyCommand, objectMode, collate, pluginSendsCommands;
     std::vector<std::string> played;
-    std::string pages;    // the job's bytes between its start and its end
+    std::string pages;  // the job's bytes between its start and its end
     bool commandHandedOver;
   } cases[] = {
       {"object mode", true, true, false, false, {"0@0", "1@0"}, plugin, false},
       {"object mode, collated", true, true, true, false, {"0@0", "1@0"}, plugin, false},
       {"object mode, no copy command", false, true, false, false, {"0@0", "1@0"}, plugin, false},
-      {"bands, the plug-in sends the copy command", true, false, false, true, {"0@0", "1@0"},
-       "command 1 2\n" + bands(" x2", 2), true},
-      {"bands, the plug-in does not send it", true, false, false, false, {"0@0", "0@0", "1@0", "1@0"}, bands("", 4), true},
-      {"bands, collated, the plug-in does not send it", true, false, true, false, {"0@0", "1@0", "0@0", "1@0"},
-       bands("", 4), true},
+      {"bands, the plug-in sends the copy command",
+       true,
+       false,
+       false,
+       true,
+       {"0@0", "1@0"},
+       "command 1 2\n" + bands(" x2", 2),
+       true},
+      {"bands, the plug-in does not send it",
+       true,
+       false,
+       false,
+       false,
+       {"0@0", "0@0", "1@0", "1@0"},
+       bands("", 4),
+       true},
+      {"bands, collated, the plug-in does not send it",
+       true,
+       false,
+       true,
+       false,
+       {"0@0", "1@0", "0@0", "1@0"},
+       bands("", 4),
+       true},
       {"bands, no copy command", false, false, false, true, {"0@0", "0@0", "1@0", "1@0"}, bands("", 4), false},
-      {"bands, collated, no copy command", false, false, true, true, {"0@0", "1@0", "0@0", "1@0"}, bands("", 4),
-       false},
+      {"bands, collated, no copy command", false, false, true, true, {"0@0", "1@0", "0@0", "1@0"}, bands("", 4), false},
   };
   int printers = 0;
   for (const auto& c : cases) {
@@ -401,8 +427,8 @@ TEST_F(RenderHostTest, CopiesAreThePluginsInObjectModeAndThePrintersOrTheCoreDri
     EXPECT_EQ(c.played.size(), result.pages);
     EXPECT_EQ("JOB\n" + c.pages + "EOJ\n", Output(result.jobId));
     // The copy command goes out after the document starts, before its first page.
-    EXPECT_EQ(c.commandHandedOver, Journal().find("StartDoc " + std::to_string(result.jobId) + "\ncommand 1 2\nStartPage\n") !=
-                                       std::string::npos)
+    EXPECT_EQ(c.commandHandedOver, Journal().find("StartDoc " + std::to_string(result.jobId) +
+                                                  "\ncommand 1 2\nStartPage\n") != std::string::npos)
         << Journal();
   }
 }
@@ -487,8 +513,11 @@ TEST_F(RenderHostTest, TheChosenColourModeGivesTheBitsOfGdiInfoAndOfTheBands) {
     int bits;
     int rowBytes;  // of the 850-pixel band
   } cases[] = {
-      {"no core part: the default", -1, 24, 2552}, {"colour", 0, 24, 2552}, {"grey", 1, 8, 852},
-      {"black and white", 2, 1, 108},              {"three planes", 3, 24, 2552},
+      {"no core part: the default", -1, 24, 2552},
+      {"colour", 0, 24, 2552},
+      {"grey", 1, 8, 852},
+      {"black and white", 2, 1, 108},
+      {"three planes", 3, 24, 2552},
       {"an option the description does not have", 9, 24, 2552},
   };
   std::unique_ptr<standin::RenderHost> host = OpenHost();
@@ -503,9 +532,9 @@ TEST_F(RenderHostTest, TheChosenColourModeGivesTheBitsOfGdiInfoAndOfTheBands) {
     ASSERT_TRUE(host->Print(devmode, pages, {}, result)) << result.error;
     // The black rectangle is ink at every depth.
     EXPECT_EQ("JOB\n<page 1>\nband 0 ink 10000\n</page>\nEOJ\n", Output(result.jobId));
-    EXPECT_NE(std::string::npos, Journal().find("EnablePDEV 850x1100 " + std::to_string(c.bits) +
-                                                "bpp private\nDriverDMS raster\nSetBandSize " +
-                                                std::to_string(c.rowBytes) + " 1100\n"))
+    EXPECT_NE(std::string::npos,
+              Journal().find("EnablePDEV 850x1100 " + std::to_string(c.bits) +
+                             "bpp private\nDriverDMS raster\nSetBandSize " + std::to_string(c.rowBytes) + " 1100\n"))
         << Journal();
   }
 }

@@ -34,8 +34,8 @@ class DriverPackageTest : public standin::testing::FreshSystemRootTest {
   }
 
   // Adds a printer on a port (made when missing) of this machine or of a print server.
-  void AddPrinter(const std::u16string& name, const std::u16string& port = u"FILE:",
-                  const std::u16string& server = u"", const std::u16string& wsdAddress = u"") {
+  void AddPrinter(const std::u16string& name, const std::u16string& port = u"FILE:", const std::u16string& server = u"",
+                  const std::u16string& wsdAddress = u"") {
     std::u16string portName;
     ASSERT_EQ(PrinterSetup::EnsurePort(port, wsdAddress, portName, server), static_cast<DWORD>(ERROR_SUCCESS));
     ASSERT_EQ(PrinterSetup::AddPrinter(name, portName, server), static_cast<DWORD>(ERROR_SUCCESS));

@@ -174,8 +174,8 @@ class Reader {
     // The PCL3GUI configure-raster-data block: format, colour space, components, then the
     // horizontal and vertical resolution, big-endian.
     if (kind == '*' && group == 'g' && data.size() >= 8) {
-      Page().configuredResolution = static_cast<long>(static_cast<unsigned char>(data[4]) << 8 |
-                                                      static_cast<unsigned char>(data[5]));
+      Page().configuredResolution =
+          static_cast<long>(static_cast<unsigned char>(data[4]) << 8 | static_cast<unsigned char>(data[5]));
     } else if (kind == '*' && group == 'b') {
       Page();
     }

@@ -29,23 +29,23 @@ struct RasterStart {
 };
 
 struct PageReadBack {
-  std::string bytes;                  // from the page's first byte to its end command
-  std::optional<long> plotLength;     // QX-GL/2 "PS<length>,<width>", plotter units (1/1016 inch)
+  std::string bytes;               // from the page's first byte to its end command
+  std::optional<long> plotLength;  // QX-GL/2 "PS<length>,<width>", plotter units (1/1016 inch)
   std::optional<long> plotWidth;
-  std::optional<long> plotRotation;   // "RO<n>"
-  long replots = 0;                   // "RP<n>" after the page's end
-  std::optional<long> unitsPerInch;     // ESC"&u<n>D"
+  std::optional<long> plotRotation;          // "RO<n>"
+  long replots = 0;                          // "RP<n>" after the page's end
+  std::optional<long> unitsPerInch;          // ESC"&u<n>D"
   std::optional<long> configuredResolution;  // the PCL3GUI configure-raster-data block's (ESC"*g12W")
-  std::vector<long> rasterWidths;       // ESC"*r<n>S" and ESC"*r<n>s"
-  std::vector<RasterStart> rasterStarts;  // each ESC"*r<n>A"
-  long vectorDrawings = 0;              // QX-GL/2 "PE", "EP", "FP", "PD", "RR" commands
+  std::vector<long> rasterWidths;            // ESC"*r<n>S" and ESC"*r<n>s"
+  std::vector<RasterStart> rasterStarts;     // each ESC"*r<n>A"
+  long vectorDrawings = 0;                   // QX-GL/2 "PE", "EP", "FP", "PD", "RR" commands
 };
 
 struct JobStreamReadBack {
-  size_t padding = 0;                 // zero bytes before the job
-  bool resetFirst = false;            // ESC"E" before the job
-  bool jobStarted = false;            // "@PJL JOB"
-  bool jobEnded = false;              // "@PJL EOJ" as the stream's last line
+  size_t padding = 0;       // zero bytes before the job
+  bool resetFirst = false;  // ESC"E" before the job
+  bool jobStarted = false;  // "@PJL JOB"
+  bool jobEnded = false;    // "@PJL EOJ" as the stream's last line
   // Every "@PJL SET NAME = VALUE" in the order sent, quotes kept.
   std::multimap<std::string, std::string> settings;
   std::vector<std::string> languages;  // each "@PJL ENTER LANGUAGE"

@@ -49,8 +49,8 @@ std::vector<BYTE> WholeJobTest::JobDevmode() const {
 
 std::vector<BYTE> WholeJobTest::Devmode(const JobKind& kind) const {
   // Print mode 1 is object mode; the product's default, 3, sends the job as a bitmap.
-  return WithEnumSetting(WithEnumSetting(JobDevmode(), EKeyEnum_SdPdlType, kind.language),
-                         EKeyEnum_LfSendJobAsBitmap, kind.objectMode ? 1 : 3);
+  return WithEnumSetting(WithEnumSetting(JobDevmode(), EKeyEnum_SdPdlType, kind.language), EKeyEnum_LfSendJobAsBitmap,
+                         kind.objectMode ? 1 : 3);
 }
 
 std::unique_ptr<standin::PrintDocument> WholeJobTest::TextJob(const std::string& text) {
@@ -81,9 +81,8 @@ std::string WholeJobTest::Print(const JobKind& kind, const std::string& textJob)
 }
 
 std::vector<BYTE> WithEnumSetting(std::vector<BYTE> devmode, DWORD key, LONG value) {
-  _TPrivateDm* block = devmode.size() >= sizeof(DEVMODEW)
-                           ? PrivateDmOfDevmode(reinterpret_cast<DEVMODEW*>(devmode.data()))
-                           : nullptr;
+  _TPrivateDm* block =
+      devmode.size() >= sizeof(DEVMODEW) ? PrivateDmOfDevmode(reinterpret_cast<DEVMODEW*>(devmode.data())) : nullptr;
   if (block == nullptr) {
     ADD_FAILURE() << "the devmode carries no private block";
     return devmode;

@@ -91,8 +91,7 @@ class SamplePrinterTest : public drivertest::DriverPackageTest {
     ASSERT_EQ(service.DWGetZDFPath(dataFile), 0u);
     sqlite3* connection = nullptr;
     ASSERT_EQ(sqlite3_open(standin::HostPath(dataFile).c_str(), &connection), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(connection, statements, nullptr, nullptr, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(connection);
+    EXPECT_EQ(sqlite3_exec(connection, statements, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(connection);
     sqlite3_close(connection);
   }
 

@@ -33,7 +33,7 @@ class FakeController : public snapshottest::RecordingOwner, public IZoruWorkerHo
 
   CZoruSnapShot snapshot;
   bool hasSnapshot = true;
-  std::map<DWORD, DWORD> owners;          // feature id -> class id
+  std::map<DWORD, DWORD> owners;           // feature id -> class id
   std::map<DWORD, IZoruFeature*> objects;  // class id -> object (not owned)
   CPrinterService* printerService = nullptr;
 };
@@ -48,8 +48,8 @@ class WorkerTest : public ::testing::Test {
     ASSERT_EQ(controller.snapshot.AddFeature(snapshottest::BasicRecord(featureId, defaultOption, 3, classId)), 0u);
     ASSERT_EQ(controller.snapshot.AddInfoToFeature(featureId, snapshottest::UIRecord(featureId, userInput)), 0u);
     for (DWORD option : options) {
-      ASSERT_EQ(controller.snapshot.AddOption(featureId, option, snapshottest::OptionRecord(featureId, Name(option)), 1),
-                0u);
+      ASSERT_EQ(
+          controller.snapshot.AddOption(featureId, option, snapshottest::OptionRecord(featureId, Name(option)), 1), 0u);
     }
     controller.owners[featureId] = classId;
   }

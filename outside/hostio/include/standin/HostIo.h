@@ -15,13 +15,13 @@ namespace standin {
 
 // One input of the simulated printer as its media status record reports it.
 struct HostIoInput {
-  DWORD inputKind = 3;        // 1 and 2 single inputs, 3 indexed rolls
-  LONG inputIndex = 1;        // 1 to 6; -1 as a printer may report its first input
-  DWORD status = 0;           // 0x02 loaded, 0x20 protected, 0x40 not available
-  std::u16string mediaId;     // decimal id or a custom medium's GUID; empty: none reported
-  std::u16string name;        // empty: none reported
-  DWORD width = 0;            // micrometres
-  DWORD length = 0;           // micrometres, 0 for a roll
+  DWORD inputKind = 3;     // 1 and 2 single inputs, 3 indexed rolls
+  LONG inputIndex = 1;     // 1 to 6; -1 as a printer may report its first input
+  DWORD status = 0;        // 0x02 loaded, 0x20 protected, 0x40 not available
+  std::u16string mediaId;  // decimal id or a custom medium's GUID; empty: none reported
+  std::u16string name;     // empty: none reported
+  DWORD width = 0;         // micrometres
+  DWORD length = 0;        // micrometres, 0 for a roll
   DWORD calibration = 0;
 };
 

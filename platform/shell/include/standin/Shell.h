@@ -11,17 +11,17 @@
 namespace standin {
 
 struct ShellLaunch {
-  std::u16string function;         // "ShellExecuteW", "ShellExecuteExW" or "CreateProcessW"
-  std::u16string verb;             // ShellExecute's operation ("open"); empty for CreateProcessW
-  std::u16string file;             // ShellExecute's file; CreateProcessW's application name
-  std::u16string parameters;       // ShellExecute's parameters
-  std::u16string directory;        // the working folder asked for
-  std::u16string commandLine;      // CreateProcessW's command line as given
-  std::u16string program;          // the program (or URL) the launch resolved to; empty when refused
+  std::u16string function;                // "ShellExecuteW", "ShellExecuteExW" or "CreateProcessW"
+  std::u16string verb;                    // ShellExecute's operation ("open"); empty for CreateProcessW
+  std::u16string file;                    // ShellExecute's file; CreateProcessW's application name
+  std::u16string parameters;              // ShellExecute's parameters
+  std::u16string directory;               // the working folder asked for
+  std::u16string commandLine;             // CreateProcessW's command line as given
+  std::u16string program;                 // the program (or URL) the launch resolved to; empty when refused
   std::vector<std::u16string> arguments;  // the program's arguments as it would receive them
   DWORD showCommand = 0;
-  DWORD error = 0;                 // 0 when started; else the Win32 error (CreateProcessW) or SE_ERR_ code
-  bool ran = false;                // really run on this machine
+  DWORD error = 0;   // 0 when started; else the Win32 error (CreateProcessW) or SE_ERR_ code
+  bool ran = false;  // really run on this machine
 };
 
 // Every launch since the root was made (or cleared), oldest first; failed ones included.

@@ -22,12 +22,12 @@ class UnidrvUI {
   // One UI plug-in as the core driver holds it.
   struct Plugin {
     std::u16string path;
-    IPrintOemUI2* ui = nullptr;                       // its OEM UI object
+    IPrintOemUI2* ui = nullptr;                              // its OEM UI object
     IPrintOemPrintTicketProvider* ticketProvider = nullptr;  // null when it has none
-    IPrintOemUIMXDC* mxdc = nullptr;                  // null when it has none
+    IPrintOemUIMXDC* mxdc = nullptr;                         // null when it has none
     DWORD signature = 0;
     DWORD version = 0;
-    DWORD privateBytes = 0;  // its part of the devmode
+    DWORD privateBytes = 0;         // its part of the devmode
     DWORD publishedInterfaces = 0;  // helper interfaces it took
   };
 

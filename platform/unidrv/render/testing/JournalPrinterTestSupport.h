@@ -25,7 +25,8 @@ inline HMODULE InstallJournalPrinter(const std::u16string& printer, const std::u
                                      const std::string& description, const std::u16string& port) {
   const std::u16string staging = u"C:\\staging";
   spooler_test::MakeDirectory(staging);
-  spooler_test::WriteTextFile(staging + u"\\JOURNAL.INI", std::string("[OEMFiles]\nOEMDriverFile1=") + kPluginFile + "\n");
+  spooler_test::WriteTextFile(staging + u"\\JOURNAL.INI",
+                              std::string("[OEMFiles]\nOEMDriverFile1=") + kPluginFile + "\n");
   for (const char16_t* file : {u"UNIDRV.DLL", u"UNIDRVUI.DLL"}) {
     spooler_test::WriteTextFile(staging + u"\\" + file, "core driver file");
   }
@@ -42,8 +43,8 @@ inline HMODULE InstallJournalPrinter(const std::u16string& printer, const std::u
   ClosePrinter(handle);
   WCHAR directory[MAX_PATH] = {};
   DWORD needed = 0;
-  EXPECT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(directory), sizeof(directory),
-                                         &needed));
+  EXPECT_TRUE(
+      GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(directory), sizeof(directory), &needed));
   HMODULE module = LoadLibraryW((std::u16string(directory) + u"\\3\\" + spooler_test::Wide(kPluginFile)).c_str());
   EXPECT_NE(module, nullptr);
   if (module != nullptr) reinterpret_cast<void (*)()>(GetProcAddress(module, "JournalRenderPluginClear"))();

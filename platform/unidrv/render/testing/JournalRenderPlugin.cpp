@@ -16,7 +16,6 @@
 
 namespace {
 
-
 std::string g_journal;
 IPrintOemDriverUni* g_helper = nullptr;
 
@@ -108,9 +107,12 @@ BOOL HookStartBanding(SURFOBJ* pso, POINTL* pptl) {
 // Whether a band pixel is not white: 1-bit bands are 0 for black, 8-bit ones grey levels.
 bool IsInk(const BYTE* row, LONG x, ULONG format) {
   switch (format) {
-    case BMF_1BPP: return ((row[x >> 3] >> (7 - (x & 7))) & 1) == 0;
-    case BMF_8BPP: return row[x] != 0xFF;
-    default: return row[3 * x] != 0xFF || row[3 * x + 1] != 0xFF || row[3 * x + 2] != 0xFF;
+    case BMF_1BPP:
+      return ((row[x >> 3] >> (7 - (x & 7))) & 1) == 0;
+    case BMF_8BPP:
+      return row[x] != 0xFF;
+    default:
+      return row[3 * x] != 0xFF || row[3 * x + 1] != 0xFF || row[3 * x + 2] != 0xFF;
   }
 }
 
@@ -280,8 +282,8 @@ class JournalPlugin final : public IPrintOemUni3 {
   HRESULT STDMETHODCALLTYPE TTDownloadMethod(PDEVOBJ, PUNIFONTOBJ, DWORD*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE OutputCharStr(PDEVOBJ, PUNIFONTOBJ, DWORD, DWORD, PVOID) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE SendFontCmd(PDEVOBJ, PUNIFONTOBJ, PFINVOCATION) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE TextOutAsBitmap(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*,
-                                            BRUSHOBJ*, POINTL*, MIX) override {
+  HRESULT STDMETHODCALLTYPE TextOutAsBitmap(SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*,
+                                            POINTL*, MIX) override {
     return E_NOTIMPL;
   }
   HRESULT STDMETHODCALLTYPE WritePrinter(PDEVOBJ pdevobj, PVOID pBuf, DWORD cbBuffer, PDWORD pcbWritten) override {
@@ -298,8 +300,11 @@ class JournalPlugin final : public IPrintOemUni3 {
       *static_cast<PDEV_ADJUST_GRAPHICS_RESOLUTION*>(pBuf) = {settings->dpi, settings->dpi};
     } else if (type == PDEV_ADJUST_PHYSICAL_PAPER_SIZE_TYPE && settings->paperLength > 0 && settings->dpi > 0) {
       Note("GetPDEVAdjustment paper");
-      auto pixels = [&](DWORD micrometres) { return static_cast<DWORD>(ULONGLONG{micrometres} * settings->dpi / 25400); };
-      *static_cast<PDEV_ADJUST_PHYSICAL_PAPER_SIZE*>(pBuf) = {pixels(settings->paperWidth), pixels(settings->paperLength)};
+      auto pixels = [&](DWORD micrometres) {
+        return static_cast<DWORD>(ULONGLONG{micrometres} * settings->dpi / 25400);
+      };
+      *static_cast<PDEV_ADJUST_PHYSICAL_PAPER_SIZE*>(pBuf) = {pixels(settings->paperWidth),
+                                                              pixels(settings->paperLength)};
     } else {
       return S_FALSE;
     }
@@ -341,8 +346,7 @@ JournalFactory g_factory;
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid,
-                                                                           void** ppv) {
+extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
   if (ppv == nullptr) return E_POINTER;
   *ppv = nullptr;
   if (!IsEqualGUID(rclsid, CLSID_OEMRENDER)) return CLASS_E_CLASSNOTAVAILABLE;

@@ -15,7 +15,7 @@ struct JournalDevmode {
   DWORD dpi;         // the plug-in's graphics resolution (0: the core driver's)
   DWORD paperWidth;  // the plug-in's physical paper in micrometres at that resolution (0: the core driver's)
   DWORD paperLength;
-  DWORD fillerGiB;   // GiB of filler bytes sent before the end of the document
+  DWORD fillerGiB;      // GiB of filler bytes sent before the end of the document
   DWORD sendsCommands;  // 1: CommandCallback writes "command ID PARAMS" to the job; 0: E_NOTIMPL
   DWORD dumpsBands;     // 1: each band's rows go to the job in hexadecimal, a row a line
 };

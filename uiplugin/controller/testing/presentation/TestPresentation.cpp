@@ -71,8 +71,8 @@ DWORD OnWindow(void* record, LONG_PTR user) {
   auto& window = *static_cast<CZoruWindowInfo*>(record);
   enumeration.frame->windows.push_back(window.m_WindowID);
   enumeration.frame->widgetFeatures[window.m_WindowID];
-  return enumeration.layout->EnumWidgets(static_cast<DWORD>(window.m_ContainerID), static_cast<DWORD>(window.m_WindowID),
-                                         &OnWidget, user);
+  return enumeration.layout->EnumWidgets(static_cast<DWORD>(window.m_ContainerID),
+                                         static_cast<DWORD>(window.m_WindowID), &OnWidget, user);
 }
 
 DWORD OnContainer(void* record, LONG_PTR user) {
@@ -167,8 +167,8 @@ class TestPresentation : public IZoruPresentationIntf {
 
   void AddTreeView(ZoruRequestBlock* request) {
     auto* info = static_cast<PROPSHEETUI_INFO*>(request->pFrameContext);
-    INSERTPSUIPAGE_INFO insert{sizeof(INSERTPSUIPAGE_INFO), PSUIPAGEINSERT_PCOMPROPSHEETUI,
-                               INSPSUIPAGE_MODE_LAST_CHILD, 0, 0, 0};
+    INSERTPSUIPAGE_INFO insert{
+        sizeof(INSERTPSUIPAGE_INFO), PSUIPAGEINSERT_PCOMPROPSHEETUI, INSPSUIPAGE_MODE_LAST_CHILD, 0, 0, 0};
     request->hPage = static_cast<ULONG_PTR>(
         info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_INSERT_PSUIPAGEW, 0, reinterpret_cast<LPARAM>(&insert)));
   }

@@ -65,12 +65,12 @@ struct RenderJobOptions {
 
 struct RenderJobResult {
   DWORD jobId = 0;
-  ULONG pages = 0;       // pages sent, with the copies the core driver played again
-  ULONGLONG bytes = 0;   // what the spooler job holds
+  ULONG pages = 0;      // pages sent, with the copies the core driver played again
+  ULONGLONG bytes = 0;  // what the spooler job holds
   bool objectMode = false;
   ULONG bandHeight = 0;  // rows of a band in raster mode
   SIZEL surfaceSize{0, 0};
-  std::string error;     // why the job failed
+  std::string error;                  // why the job failed
   std::vector<RenderEscape> escapes;  // the escapes sent before the document, with the answers
 };
 
