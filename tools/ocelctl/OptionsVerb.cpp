@@ -14,13 +14,13 @@
 #include "common/data/Database.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/ownership/OwnedInterface.h"
 #include "common/ownership/RegistryKey.h"
 #include "standin/UnidrvUI.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
 #include "uiplugin/capability/LocalizedText.h"
-#include "uiplugin/constraints/CZoruConstraintManager.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/model/ZoruModelIds.h"
@@ -34,9 +34,6 @@ std::string Lower(std::string text) {
 
 // The copies: a number the user gives rather than an option of a list.
 constexpr DWORD kCopiesFeature = 4235;
-// The colour feature, and the core driver's colour mode whose options are named as its options.
-constexpr DWORD kColorFeature = 4136;
-constexpr char kCoreColorMode[] = "ColorMode";
 
 struct OptionEntry {
   DWORD id;
@@ -51,14 +48,15 @@ struct FeatureEntry {
   std::vector<OptionEntry> options;
 };
 
-// The driver's model of one printer for the duration of a command, on the road the plug-in takes:
-// the core driver's devmode (the user's preferences when he has stored some) brought into the
-// model, and the model written back into it.
+// The driver's model of one printer for the duration of a command, through the devmode-model bridge
+// the plug-in's roads take: the core driver's devmode (the user's preferences when he has stored
+// some) brought into the model, and the model written back into it on the preferences road.
 class PreferencesModel {
  public:
   explicit PreferencesModel(const std::string& printerName) : m_name(Utf8ToWide(printerName)) {}
   ~PreferencesModel() {
     m_bridge.reset();
+    m_coreHelper.reset();
     if (m_printer != nullptr) ClosePrinter(m_printer);
     Database::RemoveAndCloseConnection();
   }
@@ -70,6 +68,10 @@ class PreferencesModel {
     m_core = standin::UnidrvUI::Open(m_name);
     if (m_core == nullptr || !OpenPrinterW(m_name.c_str(), &m_printer, nullptr)) {
       return "the driver of printer \"" + WideToUtf8(m_name) + "\" cannot be loaded";
+    }
+    // A core driver without a helper keeps its own colour mode.
+    if (m_core->CoreHelper() != nullptr) {
+      m_core->CoreHelper()->QueryInterface(IID_IPrintCoreHelper, reinterpret_cast<void**>(m_coreHelper.put()));
     }
     m_devmode = OptionsVerb::StoredPreferences(WideToUtf8(m_name), m_core->DevmodeSize());
     if (m_devmode.empty()) m_devmode = m_core->DefaultDevmode();
@@ -131,12 +133,7 @@ class PreferencesModel {
     return schemaName.empty() || schemaName == u"0" ? std::string() : WideToUtf8(schemaName);
   }
 
-  DWORD Current(DWORD featureId) {
-    DWORD option = 0;
-    DWORD userValue = 0;
-    Snapshot()->GetCurrentSelectedOption(featureId, &option, &userValue);
-    return option;
-  }
+  DWORD Current(DWORD featureId) { return m_bridge->Current(featureId); }
 
   // A user's choice through the model, as a changed control makes it: the user's selection, then
   // the notification that runs the constraints of that feature. A choice of an option that is not
@@ -167,35 +164,9 @@ class PreferencesModel {
     return most;
   }
 
-  // The model into the devmode (block, public fields and their mirror), as a document's devmode.
-  bool Commit() {
-    DevmodeModelBridge::PublicFieldRules rules;
-    rules.road = DevmodeModelBridge::Road::Document;
-    rules.productType = DevmodeModelBridge::ProductType(m_bridge->Controller());
-    if (!m_bridge->Store(Devmode(), m_block, rules)) return false;
-    TellCoreDriverTheColourMode();
-    return true;
-  }
-
-  // The core driver reads the public fields of the devmode itself, but dmColor is monochrome for grey
-  // and for black and white alike: its colour mode is told the model's option, as the printing
-  // preferences tell it on Apply. A core driver without the colour mode keeps its own.
-  void TellCoreDriverTheColourMode() {
-    _ZORU_OPTION record{};
-    IPrintCoreHelper* helper = nullptr;
-    if (Snapshot()->GetOptionInfo(kColorFeature, Current(kColorFeature), &record) != ZORU_SUCCESS ||
-        m_core->CoreHelper() == nullptr ||
-        FAILED(m_core->CoreHelper()->QueryInterface(IID_IPrintCoreHelper, reinterpret_cast<void**>(&helper)))) {
-      return;
-    }
-    record.wchOptionName[ZORU_TEXT_CHARS - 1] = 0;
-    const std::string option = WideToUtf8(record.wchOptionName);
-    const PRINT_FEATURE_OPTION pair{kCoreColorMode, option.c_str()};
-    DWORD written = 0;
-    DWORD result = 0;
-    helper->SetOptions(Devmode(), static_cast<DWORD>(m_devmode.size()), TRUE, &pair, 1, &written, &result);
-    helper->Release();
-  }
+  // The model into the devmode (block, public fields and their mirror), the core driver's colour
+  // mode with it.
+  bool Commit() { return m_bridge->Store(Devmode(), m_block, DevmodeModelBridge::Road::Preferences); }
 
   const std::vector<BYTE>& DevmodeBytes() const { return m_devmode; }
 
@@ -214,12 +185,11 @@ class PreferencesModel {
  private:
   // A new model of the devmode; empty when it stands, else the problem.
   std::string Read() {
-    m_bridge = std::make_unique<DevmodeModelBridge>();
-    if (!m_bridge->Build(m_printer, CZoruConfigController::ModePropertySheets)) {
+    m_bridge = std::make_unique<DevmodeModelBridge>(m_coreHelper.get());
+    // The constraints between options run as the printing preferences run them.
+    if (!m_bridge->Build(m_printer, CZoruConfigController::ModePropertySheets, true)) {
       return "the driver's feature model cannot be built";
     }
-    // The constraints between options, as the printing preferences run them.
-    m_bridge->Controller()->CreateConstraints(CZoruConstraintManager::ModeInteractive);
     // A block without settings (a fresh default) leaves the model's defaults.
     m_bridge->Load(Devmode(), m_block, 0);
     return std::string();
@@ -227,17 +197,11 @@ class PreferencesModel {
 
   // False when the selection conflicts with other settings (the sheets would show the conflict
   // dialog).
-  bool Select(DWORD featureId, DWORD optionId) {
-    Snapshot()->SetUserSelectedOption(&featureId, &optionId);
-    CZoruConfigController& controller = *m_bridge->Controller();
-    controller.OnNotify(featureId, 1);
-    DWORD refresh = 0;
-    controller.OnNotifyPost(featureId, &refresh, 1, 1);
-    return !controller.LastNotifyConflicted();
-  }
+  bool Select(DWORD featureId, DWORD optionId) { return !m_bridge->Choose(featureId, optionId).conflicts; }
 
   std::u16string m_name;
   std::unique_ptr<standin::UnidrvUI> m_core;
+  OwnedInterface<IPrintCoreHelper> m_coreHelper;
   HANDLE m_printer = nullptr;
   std::vector<BYTE> m_devmode;
   _TPrivateDm* m_block = nullptr;

@@ -58,10 +58,7 @@ bool ThroughModel(Bytes& devmode, Road road) {
                                                   : CZoruConfigController::ModeConversions));
   bridge.Load(AsDevmode(devmode), block, 0);
   const Bytes loaded = devmode;
-  DevmodeModelBridge::PublicFieldRules rules;
-  rules.road = road;
-  rules.productType = DevmodeModelBridge::ProductType(bridge.Controller());
-  if (!bridge.Store(AsDevmode(devmode), block, rules)) {
+  if (!bridge.Store(AsDevmode(devmode), block, road)) {
     Check(devmode == loaded);
     return false;
   }

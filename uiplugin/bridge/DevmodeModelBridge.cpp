@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
-#include "common/data/Database.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/ZoruStatus.h"
-#include "common/printer/CPrinterService.h"
-#include "common/tickets/CZoruProductDataTicketMgr.h"
+#include "uiplugin/constraints/CZoruConstraintManager.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/CZoruDevmode.h"
 #include "uiplugin/devmode/PublicDevmodeFields.h"
@@ -24,24 +23,63 @@ constexpr DWORD kPageOrderFeature = 4226;
 constexpr DWORD kCopiesFeature = 4235;
 constexpr DWORD kResolutionFeature = 4123;
 constexpr DWORD kTrueTypeFeature = 4343;
+constexpr DWORD kBpeInUse = 4324;
+constexpr DWORD kBpeFromApplication = 4325;
 constexpr DWORD kShownAndEnabled = 3;
 constexpr SHORT kUserPaperSize = 256;
 constexpr DWORD kMaxPaperSide = 32767;
 constexpr DWORD kBpeLongPaperSide = 635;
+constexpr size_t kKeywordBytes = MAX_PATH;
+
+using Road = DevmodeModelBridge::Road;
+
+// Whether the road tells the core driver the option of its feature of this keyword.
+bool TellsCoreDriver(Road road, LPCSTR featureKeyword) {
+  switch (road) {
+    case Road::Ticket:
+    case Road::Apply:
+      return true;
+    case Road::Preferences:
+      return std::strcmp(featureKeyword, "ColorMode") == 0;
+    case Road::Document:
+      break;
+  }
+  return false;
+}
 
 }  // namespace
 
 DevmodeModelBridge::DevmodeModelBridge(CZoruConfigController* controller, CZoruSettingsManager* settings,
-                                       CZoruDevmode* devmodeObject)
-    : m_controller(controller), m_settings(settings), m_devmodeObject(devmodeObject) {}
+                                       CZoruDevmode* devmodeObject, TellCoreDriver tellCoreDriver)
+    : m_controller(controller),
+      m_settings(settings),
+      m_devmodeObject(devmodeObject),
+      m_tellCoreDriver(std::move(tellCoreDriver)) {}
 
-DevmodeModelBridge::DevmodeModelBridge()
+DevmodeModelBridge::DevmodeModelBridge(IPrintCoreHelper* coreHelper)
     : m_ownController(std::make_unique<CZoruConfigController>()),
       m_ownSettings(std::make_unique<CZoruSettingsManager>()),
       m_ownDevmodeObject(std::make_unique<CZoruDevmode>()),
       m_controller(m_ownController.get()),
       m_settings(m_ownSettings.get()),
-      m_devmodeObject(m_ownDevmodeObject.get()) {}
+      m_devmodeObject(m_ownDevmodeObject.get()) {
+  if (coreHelper == nullptr) return;
+  // The caller holds the whole devmode: the core driver's part of it is set.
+  m_tellCoreDriver = [this, coreHelper](const DEVMODEW* devmode, DWORD featureId, LPCSTR featureKeyword,
+                                        LPCSTR optionKeyword) {
+    char keyword[kKeywordBytes] = {};
+    if (optionKeyword != nullptr && optionKeyword[0] != 0) {
+      std::strncpy(keyword, optionKeyword, kKeywordBytes - 1);
+    } else if (!CurrentOptionKeyword(Snapshot(), featureId, keyword, sizeof(keyword))) {
+      return;
+    }
+    const PRINT_FEATURE_OPTION pair{featureKeyword, keyword};
+    DWORD written = 0;
+    DWORD result = 0;
+    coreHelper->SetOptions(const_cast<DEVMODEW*>(devmode), devmode->dmSize + devmode->dmDriverExtra, TRUE, &pair, 1,
+                           &written, &result);
+  };
+}
 
 DevmodeModelBridge::~DevmodeModelBridge() {
   if (m_ownDevmodeObject != nullptr) m_ownDevmodeObject->ClearPointers();
@@ -51,13 +89,15 @@ IZoruSnapShot* DevmodeModelBridge::Snapshot() const {
   return m_controller != nullptr ? m_controller->GetSnapShot() : nullptr;
 }
 
-bool DevmodeModelBridge::Build(HANDLE printer, DWORD mode) {
+bool DevmodeModelBridge::Build(HANDLE printer, DWORD mode, bool interactiveConstraints) {
   if (m_controller == nullptr || printer == nullptr) return false;
   if (m_controller->Initialize(printer, nullptr, mode) != ZORU_SUCCESS) return false;
   // The owner initialises its own settings manager; the bridge's is made ready here.
   if (m_ownSettings != nullptr && !m_ownSettings->Init(printer)) return false;
   if (m_devmodeObject != nullptr) m_devmodeObject->SetSettingsManager(m_settings);
-  return Snapshot() != nullptr;
+  if (Snapshot() == nullptr) return false;
+  if (interactiveConstraints) m_controller->CreateConstraints(CZoruConstraintManager::ModeInteractive);
+  return true;
 }
 
 bool DevmodeModelBridge::Load(DEVMODEW* devmode, _TPrivateDm* block, DWORD mode) {
@@ -72,10 +112,32 @@ bool DevmodeModelBridge::StoreBlock(_TPrivateDm* block) {
   return m_devmodeObject->GetCurrentDevmode(block, m_controller);
 }
 
-bool DevmodeModelBridge::Store(DEVMODEW* devmode, _TPrivateDm* block, const PublicFieldRules& rules) {
+bool DevmodeModelBridge::Store(DEVMODEW* devmode, _TPrivateDm* block, Road road) {
   if (!StoreBlock(block)) return false;
-  WritePublicFields(devmode, block, rules);
+  WritePublicFields(devmode, block, road);
   return true;
+}
+
+DWORD DevmodeModelBridge::Current(DWORD featureId) const {
+  IZoruSnapShot* snapshot = Snapshot();
+  DWORD optionId = 0;
+  DWORD userValue = 0;
+  if (snapshot == nullptr || snapshot->GetCurrentSelectedOption(featureId, &optionId, &userValue) != ZORU_SUCCESS) {
+    return 0;
+  }
+  return optionId;
+}
+
+DevmodeModelBridge::Choice DevmodeModelBridge::Choose(DWORD featureId, DWORD optionId, Chooser chooser) {
+  IZoruSnapShot* snapshot = Snapshot();
+  if (snapshot == nullptr) return {ZORU_FAILURE, false};
+  const DWORD selection = snapshot->SetUserSelectedOption(&featureId, &optionId);
+  // The notification runs the feature's constraints whatever the selection answered, as a changed
+  // control's does.
+  m_controller->OnNotify(featureId, chooser == Chooser::User ? 1 : 0);
+  DWORD refresh = 0;
+  m_controller->OnNotifyPost(featureId, &refresh, 1, 1);
+  return {selection, m_controller->LastNotifyConflicted()};
 }
 
 bool DevmodeModelBridge::ChooseCopies(DWORD copies) {
@@ -89,36 +151,44 @@ bool DevmodeModelBridge::ChooseCopies(DWORD copies) {
   }
   // Never fewer than one copy, and never a count the model would bring into its range itself.
   if (copies < 1 || static_cast<LONGLONG>(copies) < least || static_cast<LONGLONG>(copies) > most) return false;
-  DWORD featureId = kCopiesFeature;
-  DWORD optionId = copies;
-  snapshot->SetUserSelectedOption(&featureId, &optionId);
-  m_controller->OnNotify(kCopiesFeature, 1);
-  DWORD refresh = 0;
-  m_controller->OnNotifyPost(kCopiesFeature, &refresh, 1, 1);
+  Choose(kCopiesFeature, copies);
   return true;
 }
 
-int DevmodeModelBridge::ProductType(CZoruConfigController* controller) {
-  int productType = 0;
-  CPrinterService* service = controller != nullptr ? controller->GetPrinterService() : nullptr;
-  if (service == nullptr) return productType;
-  WCHAR dataFile[MAX_PATH] = {};
-  service->DWGetZDFPath(dataFile);
-  CZoruProductDataTicketMgr productData;
-  if (productData.DWSetTicket(dataFile, Database::GetInstance()) == ZORU_SUCCESS) {
-    productData.GetProductType(&productType);
+bool DevmodeModelBridge::ReportsColourCalibration() const {
+  IZoruSnapShot* snapshot = Snapshot();
+  DWORD inUse = 0;
+  DWORD fromApplication = 0;
+  DWORD userValue = 0;
+  if (snapshot == nullptr || snapshot->GetCurrentSelectedOption(kBpeInUse, &inUse, &userValue) != ZORU_SUCCESS ||
+      snapshot->GetCurrentSelectedOption(kBpeFromApplication, &fromApplication, &userValue) != ZORU_SUCCESS) {
+    return false;
   }
-  return productType;
+  return !(inUse == 1 && fromApplication == 1);
 }
 
-void DevmodeModelBridge::WritePaper(DEVMODEW* devmode, DWORD optionId, LONG paperId, const PublicFieldRules& rules) {
+bool DevmodeModelBridge::CurrentOptionKeyword(IZoruSnapShot* snapshot, DWORD featureId, char* keyword, size_t bytes) {
+  DWORD current = 0;
+  DWORD userValue = 0;
+  _ZORU_OPTION option{};
+  if (snapshot == nullptr || keyword == nullptr || bytes == 0 ||
+      snapshot->GetCurrentSelectedOption(featureId, &current, &userValue) != ZORU_SUCCESS ||
+      snapshot->GetOptionInfo(featureId, current, &option) != ZORU_SUCCESS) {
+    return false;
+  }
+  option.wchOptionName[ZORU_TEXT_CHARS - 1] = 0;
+  return WideCharToMultiByte(CP_UTF8, 0, option.wchOptionName, -1, keyword, static_cast<int>(bytes), nullptr,
+                             nullptr) != 0;
+}
+
+void DevmodeModelBridge::WritePaper(DEVMODEW* devmode, DWORD optionId, LONG paperId, Road road, int productType) {
   devmode->dmPaperSize = static_cast<SHORT>(paperId);
   devmode->dmFields |= DM_PAPERSIZE;
   void* data = nullptr;
   if (m_controller->GetDataFromOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &data) == ZORU_SUCCESS && data != nullptr) {
     DWORD size[2] = {};  // width and length, tenths of a millimetre
     std::memcpy(size, data, sizeof(size));
-    if (rules.road == Road::Ticket && rules.bpeReported) {
+    if (road == Road::Ticket && ReportsColourCalibration()) {
       if (size[1] > kMaxPaperSide) size[0] = size[1] = kBpeLongPaperSide;
     } else {
       // The public fields are 16-bit: a longer side is carried by the block's micrometres alone.
@@ -132,20 +202,19 @@ void DevmodeModelBridge::WritePaper(DEVMODEW* devmode, DWORD optionId, LONG pape
   m_controller->FreeData(TARNU_FEATURE_PAPERSIZE, &data);
 }
 
-void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block, const PublicFieldRules& rules) {
+void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block, Road road) {
   IZoruSnapShot* snapshot = Snapshot();
   if (devmode == nullptr || block == nullptr || snapshot == nullptr) return;
-  // A document's devmode tells the core driver nothing: it converts the public fields itself.
+  const int productType = m_controller->ProductType();
+  const bool document = road == Road::Document || road == Road::Preferences;
   const auto tell = [&](DWORD featureId, LPCSTR featureKeyword, LPCSTR optionKeyword) {
-    if (rules.road != Road::Document && rules.tellCoreDriver) {
-      rules.tellCoreDriver(devmode, featureId, featureKeyword, optionKeyword);
+    if (m_tellCoreDriver && TellsCoreDriver(road, featureKeyword)) {
+      m_tellCoreDriver(devmode, featureId, featureKeyword, optionKeyword);
     }
   };
   for (DWORD featureId : kPublicFeatures) {
-    if (rules.road == Road::Apply && snapshot->GetAssociatedCurrentControlState(featureId) != kShownAndEnabled) {
-      continue;
-    }
-    if (rules.road == Road::Document && featureId == kPageOrderFeature) continue;
+    if (road == Road::Apply && snapshot->GetAssociatedCurrentControlState(featureId) != kShownAndEnabled) continue;
+    if (document && featureId == kPageOrderFeature) continue;
     DWORD optionId = 0;
     DWORD userValue = 0;
     LONG index = 0;
@@ -161,25 +230,23 @@ void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block
       case 4118:
         if ((block->dwFlags & PRIVATEDM_FLAG_ORIENTATION_KEPT_OUT) != 0) break;
         PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
-        tell(featureId, rules.productType == 7 ? "PageOrientation" : "Orientation", nullptr);
+        tell(featureId, productType == 7 ? "PageOrientation" : "Orientation", nullptr);
         break;
       case kResolutionFeature: {
         CZoruDevmode::updateResolutionToSnapshotForPreviewPass(devmode, snapshot, block);
         char keyword[CZoruDevmode::KeywordBytes] = {};
-        CZoruDevmode::updateResolutionFromSnapshotToDevmode(devmode, snapshot, block,
-                                                            rules.road == Road::Document ? nullptr : keyword);
-        if (rules.road != Road::Document && CZoruDevmode::IsPrintPassResolution(snapshot, block)) {
+        CZoruDevmode::updateResolutionFromSnapshotToDevmode(devmode, snapshot, block, document ? nullptr : keyword);
+        if (!document && CZoruDevmode::IsPrintPassResolution(snapshot, block)) {
           tell(featureId, "Resolution", keyword);
         }
         break;
       }
       case TARNU_FEATURE_PAPERSIZE:
         // A devmode of a document that names a size of its own keeps it.
-        if (rules.road == Road::Document &&
-            (devmode->dmPaperSize == 0 || devmode->dmPaperSize == kUserPaperSize || rules.productType == 3)) {
+        if (document && (devmode->dmPaperSize == 0 || devmode->dmPaperSize == kUserPaperSize || productType == 3)) {
           break;
         }
-        WritePaper(devmode, optionId, index, rules);
+        WritePaper(devmode, optionId, index, road, productType);
         break;
       case PublicDevmodeFields::ColorFeature:
         PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
@@ -188,7 +255,7 @@ void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block
         tell(featureId, "ColorMode", nullptr);
         break;
       case kTrueTypeFeature:
-        if (rules.productType == 3) PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
+        if (productType == 3) PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
         break;
       default:
         PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);

@@ -1,14 +1,24 @@
-// The one way between a printer's devmode and the driver's feature model, whichever road asks
-// (a PrintTicket conversion, a property sheet's Apply, a document event, the stored printing
-// preferences): the controller builds its model of the printer and the settings manager is made
-// ready for it; a devmode's private block is brought into the model; and the model is written back
-// into the block, into the public fields the core driver and applications read, and into the
-// block's mirror of those fields. The objects are the owner's (the plug-in object's) or, for a
-// caller that has none, the bridge's own.
+// The one way between a printer's devmode and the driver's feature model, whichever road asks (a
+// PrintTicket conversion, a property sheet's Apply, a document event, the printing preferences and
+// job devmodes the tool keeps). Everything that builds the model or writes a devmode from it goes
+// through here; nothing else calls the controller's Initialize, the devmode object's current-devmode
+// steps or writes the public fields from the model.
+//
+// Contract:
+// - Build makes the model of a printer; Load brings a devmode's block into it. Read the model
+//   through Snapshot and Current; change it through Choose and ChooseCopies only, which run the
+//   feature's constraints as a changed control does.
+// - Store writes the model into the block, then into the public fields the road writes, then into
+//   the block's mirror of those fields, and tells the core driver the options of its own features
+//   that the road tells. A block that cannot be written leaves the whole devmode as it was.
+// - The objects are the owner's (the plug-in object's, not owned) or, for a caller that has none,
+//   the bridge's own. The owner says how the core driver is told; a bridge of its own tells the
+//   core driver's helper it is given, in the devmode it writes.
 #pragma once
 
 #include <windows.h>
 #include <wingdi.h>
+#include <printoem.h>
 
 #include <functional>
 #include <memory>
@@ -25,64 +35,85 @@ class DevmodeModelBridge {
   // The road a devmode is written on; each keeps its own rules for the public fields.
   enum class Road {
     // After a PrintTicket conversion: every feature; a long paper reported to a colour-calibrating
-    // application as 635 x 635.
+    // application as 635 x 635; the core driver told its own features.
     Ticket,
-    // A property sheet's Apply: only the features shown and enabled.
+    // A property sheet's Apply: only the features shown and enabled; the core driver told its own
+    // features.
     Apply,
-    // A document event and the stored preferences: every feature; a devmode that names its own
-    // paper size (user-defined or none) keeps it, the core driver is told nothing.
+    // A document event: every feature but the page order; a devmode that names its own paper size
+    // (user-defined or none) keeps it; the core driver is told nothing (it converts the public
+    // fields itself).
     Document,
+    // The printing preferences and job devmodes of a caller that holds the whole devmode: as a
+    // document's, and the core driver's colour mode set in the devmode, since dmColor says
+    // monochrome for grey and for black and white alike.
+    Preferences,
+  };
+
+  // How a change of a feature's option is made, and whose it is.
+  enum class Chooser {
+    User,         // a changed control (a property sheet, the tool, a ticket's copies)
+    Application,  // a public field an application changed behind the driver's back
+  };
+
+  // What became of a choice: the snapshot's answer to the selection (ZORU_SUCCESS; ZORU_OPTION_NOT_VALID
+  // when it took the feature's default instead; ZORU_FAILURE for an unknown feature or the option it
+  // holds already), and whether the option conflicts with other settings (the property sheets would
+  // show the conflict).
+  struct Choice {
+    DWORD selection;
+    bool conflicts;
   };
 
   // The core driver told the option of one of its own features (feature keyword, option keyword
-  // or null for the current option's name).
+  // or null for the current option's name), for the devmode being written.
   using TellCoreDriver =
       std::function<void(const DEVMODEW* devmode, DWORD featureId, LPCSTR featureKeyword, LPCSTR optionKeyword)>;
 
-  struct PublicFieldRules {
-    Road road = Road::Document;
-    int productType = 0;
-    bool bpeReported = false;  // Ticket road: the application reports colour calibration
-    TellCoreDriver tellCoreDriver;
-  };
-
-  // The owner's objects (not owned); the settings manager may be given later by Build.
-  DevmodeModelBridge(CZoruConfigController* controller, CZoruSettingsManager* settings, CZoruDevmode* devmodeObject);
-  // Objects of its own, made by Build.
-  DevmodeModelBridge();
+  // The owner's objects (not owned) and its way of telling the core driver.
+  DevmodeModelBridge(CZoruConfigController* controller, CZoruSettingsManager* settings, CZoruDevmode* devmodeObject,
+                     TellCoreDriver tellCoreDriver = {});
+  // Objects of its own, made by Build; the core driver's helper (none: not told) is not owned.
+  explicit DevmodeModelBridge(IPrintCoreHelper* coreHelper = nullptr);
   ~DevmodeModelBridge();
   DevmodeModelBridge(const DevmodeModelBridge&) = delete;
   DevmodeModelBridge& operator=(const DevmodeModelBridge&) = delete;
 
   // The controller builds its model of the printer in the mode (CZoruConfigController's modes) and
-  // the settings manager is initialised for the printer and handed to the devmode object. False
-  // when the model does not stand.
-  bool Build(HANDLE printer, DWORD mode);
+  // the settings manager is initialised for the printer and handed to the devmode object; with
+  // interactive constraints, the constraints between options run as the printing preferences run
+  // them. False when the model does not stand.
+  bool Build(HANDLE printer, DWORD mode, bool interactiveConstraints = false);
   // The block's settings into the model (mode non-zero: as the user's selections).
   bool Load(DEVMODEW* devmode, _TPrivateDm* block, DWORD mode);
+
+  // The current option of a feature; 0 when the model has none.
+  DWORD Current(DWORD featureId) const;
+  // A feature's option chosen: the selection, then the notification that runs its constraints.
+  Choice Choose(DWORD featureId, DWORD optionId, Chooser chooser = Chooser::User);
+  // A copy count chosen in the model's copies feature as the user chooses it. False, with the model
+  // as it was, when the model has no copies feature or the count is outside its range.
+  bool ChooseCopies(DWORD copies);
+
   // The model into the block's settings; false, with the block as it was, when that fails.
   bool StoreBlock(_TPrivateDm* block);
   // The model into the public fields the road writes, then the block's mirror of them.
-  void WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block, const PublicFieldRules& rules);
+  void WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block, Road road);
   // StoreBlock, then WritePublicFields; false when the block could not be written (the public
   // fields are then left alone).
-  bool Store(DEVMODEW* devmode, _TPrivateDm* block, const PublicFieldRules& rules);
+  bool Store(DEVMODEW* devmode, _TPrivateDm* block, Road road);
 
-  // A copy count chosen in the model's copies feature as the user chooses it (the selection, then
-  // the notification that runs its constraints). False, with the model as it was, when the model has
-  // no copies feature or the count is outside its range.
-  bool ChooseCopies(DWORD copies);
-
-  // Product-data key 1 of the controller's data file; 0 when it cannot be read.
-  static int ProductType(CZoruConfigController* controller);
+  // Whether the application reports colour calibration (features 4324 and 4325 not both option 1).
+  bool ReportsColourCalibration() const;
+  // The current option's own name of a feature as the core driver names it (UTF-8, at most
+  // bytes - 1 of them); false when the model has none.
+  static bool CurrentOptionKeyword(IZoruSnapShot* snapshot, DWORD featureId, char* keyword, size_t bytes);
 
   CZoruConfigController* Controller() const { return m_controller; }
-  CZoruSettingsManager* Settings() const { return m_settings; }
-  CZoruDevmode* DevmodeObject() const { return m_devmodeObject; }
   IZoruSnapShot* Snapshot() const;
 
  private:
-  void WritePaper(DEVMODEW* devmode, DWORD optionId, LONG paperId, const PublicFieldRules& rules);
+  void WritePaper(DEVMODEW* devmode, DWORD optionId, LONG paperId, Road road, int productType);
 
   std::unique_ptr<CZoruConfigController> m_ownController;
   std::unique_ptr<CZoruSettingsManager> m_ownSettings;
@@ -90,4 +121,5 @@ class DevmodeModelBridge {
   CZoruConfigController* m_controller = nullptr;
   CZoruSettingsManager* m_settings = nullptr;
   CZoruDevmode* m_devmodeObject = nullptr;
+  TellCoreDriver m_tellCoreDriver;
 };

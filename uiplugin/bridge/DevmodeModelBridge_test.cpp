@@ -46,18 +46,8 @@ class DevmodeModelBridgeTest : public controllertest::SamplePrinterTest {
     ASSERT_EQ(found, devmode.Block());
   }
   void Select(DWORD featureId, DWORD optionId) {
-    const DWORD wanted = optionId;
     bridge.Snapshot()->SetUserSelectedOption(&featureId, &optionId);
-    DWORD current = 0;
-    DWORD userValue = 0;
-    ASSERT_EQ(bridge.Snapshot()->GetCurrentSelectedOption(featureId, &current, &userValue), 0u);
-    ASSERT_EQ(current, wanted) << featureId;
-  }
-  static DevmodeModelBridge::PublicFieldRules Rules(Road road) {
-    DevmodeModelBridge::PublicFieldRules rules;
-    rules.road = road;
-    rules.productType = 5;
-    return rules;
+    ASSERT_EQ(bridge.Current(featureId), optionId) << featureId;
   }
 
   DevmodeModelBridge bridge;
@@ -89,7 +79,7 @@ TEST_F(DevmodeModelBridgeTest, StoreWritesTheBlockThePublicFieldsAndTheirMirror)
     Select(TARNU_FEATURE_ORIENTATION, c.orientation);
     Select(4123, c.dpi);
     Select(4136, c.colour);
-    ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), Rules(c.road)));
+    ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), c.road));
     const DEVMODEW& publicPart = *devmode.Devmode();
     const _TPrivateDm& block = *devmode.Block();
     EXPECT_EQ(publicPart.dmPaperSize, c.paperId);
@@ -128,38 +118,59 @@ TEST_F(DevmodeModelBridgeTest, ADocumentThatNamesItsOwnPaperSizeKeepsIt) {
   devmode.Devmode()->dmPaperSize = 256;
   devmode.Devmode()->dmPaperWidth = 1000;
   devmode.Devmode()->dmPaperLength = 2000;
-  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), Rules(Road::Document)));
+  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), Road::Document));
   EXPECT_EQ(devmode.Devmode()->dmPaperSize, 256);
   EXPECT_EQ(devmode.Devmode()->dmPaperWidth, 1000);
   EXPECT_EQ(devmode.Devmode()->dmPaperLength, 2000);
   EXPECT_EQ(devmode.Block()->lPublicPaperSize, 256);
   // On the ticket road the model's paper is written.
-  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), Rules(Road::Ticket)));
+  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), Road::Ticket));
   EXPECT_EQ(devmode.Devmode()->dmPaperSize, 9);
 }
 
 TEST_F(DevmodeModelBridgeTest, ALongPaperIsReportedSmallToAColourCalibratingApplicationOnTheTicketRoadOnly) {
   Select(TARNU_FEATURE_PAPERSIZE, 25);  // B0 (ISO), 1414 mm long
-  DevmodeModelBridge::PublicFieldRules rules = Rules(Road::Ticket);
-  rules.bpeReported = true;
-  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), rules));
+  // The application reports colour calibration.
+  const DWORD fromApplication = 4325;
+  const DWORD on = 2;
+  ASSERT_EQ(bridge.Snapshot()->SetCurrentSelectedOptionWithoutConstraints(&fromApplication, &on, 0, 0, 0, 1, 0), 0u);
+  ASSERT_TRUE(bridge.ReportsColourCalibration());
+  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), Road::Ticket));
   EXPECT_EQ(devmode.Devmode()->dmPaperWidth, 10000);
   EXPECT_EQ(devmode.Devmode()->dmPaperLength, 14140);
   Select(TARNU_FEATURE_PAPERSIZE, 20);  // A0 is no longer than 3276.7 mm either: both sides kept
-  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), rules));
+  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), Road::Ticket));
   EXPECT_EQ(devmode.Devmode()->dmPaperLength, 11890);
 }
 
-TEST_F(DevmodeModelBridgeTest, TheCoreDriverIsToldItsOwnFeaturesOnTheTicketRoadOnly) {
+TEST_F(DevmodeModelBridgeTest, EachRoadTellsTheCoreDriverItsOwnFeatures) {
   std::vector<std::string> told;
-  DevmodeModelBridge::PublicFieldRules rules = Rules(Road::Ticket);
-  rules.tellCoreDriver = [&](const DEVMODEW*, DWORD, LPCSTR feature, LPCSTR) { told.push_back(feature); };
-  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), rules));
-  EXPECT_EQ(told, (std::vector<std::string>{"%PageOrder", "Orientation", "Resolution", "ColorMode"}));
-  told.clear();
-  rules.road = Road::Document;
-  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), rules));
-  EXPECT_TRUE(told.empty());
+  DevmodeModelBridge owners(bridge.Controller(), nullptr, nullptr,
+                            [&](const DEVMODEW*, DWORD, LPCSTR feature, LPCSTR) { told.push_back(feature); });
+  const struct {
+    Road road;
+    std::vector<std::string> told;
+  } cases[] = {
+      {Road::Ticket, {"%PageOrder", "Orientation", "Resolution", "ColorMode"}},
+      {Road::Document, {}},
+      {Road::Preferences, {"ColorMode"}},
+  };
+  for (const auto& c : cases) {
+    told.clear();
+    owners.WritePublicFields(devmode.Devmode(), devmode.Block(), c.road);
+    EXPECT_EQ(told, c.told) << static_cast<int>(c.road);
+  }
+}
+
+TEST_F(DevmodeModelBridgeTest, AChoiceIsTheUsersSelectionWithItsConstraintsRun) {
+  const DWORD landscape = 2;
+  const DevmodeModelBridge::Choice choice = bridge.Choose(TARNU_FEATURE_ORIENTATION, landscape);
+  EXPECT_EQ(choice.selection, 0u);
+  EXPECT_FALSE(choice.conflicts);
+  EXPECT_EQ(bridge.Current(TARNU_FEATURE_ORIENTATION), landscape);
+  // The option the feature holds already is no new selection.
+  EXPECT_NE(bridge.Choose(TARNU_FEATURE_ORIENTATION, landscape).selection, 0u);
+  EXPECT_EQ(bridge.Current(TARNU_FEATURE_ORIENTATION), landscape);
 }
 
 TEST_F(DevmodeModelBridgeTest, ChosenCopiesReachTheBlockThePublicFieldsAndTheirMirror) {
@@ -167,7 +178,7 @@ TEST_F(DevmodeModelBridgeTest, ChosenCopiesReachTheBlockThePublicFieldsAndTheirM
   ASSERT_TRUE(bridge.ChooseCopies(5));
   // A count the model does not make changes nothing.
   for (const DWORD refused : {0u, 1000u}) EXPECT_FALSE(bridge.ChooseCopies(refused)) << refused;
-  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), Rules(Road::Ticket)));
+  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), Road::Ticket));
   EXPECT_EQ(devmode.Devmode()->dmCopies, 5);
   EXPECT_EQ(devmode.Block()->lPublicCopies, 5);
   DevmodeModelBridge again;
@@ -184,7 +195,7 @@ TEST_F(DevmodeModelBridgeTest, AFailedBlockLeavesThePublicFieldsAlone) {
   BridgedDevmode other;
   const std::vector<BYTE> before(reinterpret_cast<BYTE*>(other.Devmode()),
                                  reinterpret_cast<BYTE*>(other.Devmode()) + sizeof(DEVMODEW));
-  EXPECT_FALSE(unbuilt.Store(other.Devmode(), other.Block(), Rules(Road::Ticket)));
+  EXPECT_FALSE(unbuilt.Store(other.Devmode(), other.Block(), Road::Ticket));
   EXPECT_EQ(std::vector<BYTE>(reinterpret_cast<BYTE*>(other.Devmode()),
                               reinterpret_cast<BYTE*>(other.Devmode()) + sizeof(DEVMODEW)),
             before);

@@ -27,7 +27,6 @@
 #include "common/zdf/CZDFManager.h"
 #include "standin/Shell.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
-#include "uiplugin/constraints/CZoruConstraintManager.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/features/CAccountIDConf.h"
 
@@ -221,8 +220,7 @@ void ReadThroughService(HANDLE printer) {
 void BuildModel(HANDLE printer) {
   CAccountIDConf(CAccountIDConf::RelativeFileName, printer).GetAccountIDFilename();
   DevmodeModelBridge bridge;
-  if (!bridge.Build(printer, CZoruConfigController::ModePropertySheets)) return;
-  bridge.Controller()->CreateConstraints(CZoruConstraintManager::ModeInteractive);
+  if (!bridge.Build(printer, CZoruConfigController::ModePropertySheets, true)) return;
 }
 
 }  // namespace

@@ -35,7 +35,6 @@
 #include "common/zdf/CZDFManager.h"
 #include "standin/Paths.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
-#include "uiplugin/constraints/CZoruConstraintManager.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/CZoruDevmode.h"
 #include "uiplugin/model/IZoruSnapShot.h"
@@ -293,8 +292,7 @@ void CheckOptions(IZoruSnapShot* snapshot, DWORD featureId) {
 void BuildModel(const Environment& sample, InputReader& input) {
   DefaultDevmode devmode(sample.printer);
   DevmodeModelBridge bridge;
-  if (!bridge.Build(sample.printer, CZoruConfigController::ModePropertySheets)) return;
-  bridge.Controller()->CreateConstraints(CZoruConstraintManager::ModeInteractive);
+  if (!bridge.Build(sample.printer, CZoruConfigController::ModePropertySheets, true)) return;
   bridge.Load(devmode.Devmode(), devmode.Block(), 0);
   IZoruSnapShot* snapshot = bridge.Snapshot();
   std::list<DWORD> stored;

@@ -149,11 +149,8 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   // method's name.
   IZoruSnapShot* ControllerSnapshot(LPCWSTR method);
   // The way between the devmode and the model, over the object's own controller, settings manager
-  // and devmode object.
+  // and devmode object; the core driver is told its features through SetPublicDevmodeOptionInOptItem.
   DevmodeModelBridge Bridge();
-  // The rules of the public fields on a road: the product type, the application's colour
-  // calibration on the ticket road, and the core driver told of its own features.
-  DevmodeModelBridge::PublicFieldRules PublicFieldRules(DevmodeModelBridge::Road road);
   // Printer upgrade and printer events (CTarnuUnidrvPluginPrinterEvents.cpp).
   // Records the thread's data-file version as the printer's previous driver version and drops the
   // printer's cached data-file path.

@@ -38,18 +38,11 @@ bool CTarnuUnidrvPlugin::HasGlueObjects(LPCWSTR method, LPCWSTR noSnapshot) {
 }
 
 DevmodeModelBridge CTarnuUnidrvPlugin::Bridge() {
-  return DevmodeModelBridge(m_pZoruConfigController.get(), m_pSettingsManager.get(), m_poZoruDevmode.get());
-}
-
-DevmodeModelBridge::PublicFieldRules CTarnuUnidrvPlugin::PublicFieldRules(DevmodeModelBridge::Road road) {
-  DevmodeModelBridge::PublicFieldRules rules;
-  rules.road = road;
-  GetProductTypeFromProductData(&rules.productType);
-  if (road == DevmodeModelBridge::Road::Ticket) rules.bpeReported = IsBPEReportedFromApplication();
-  rules.tellCoreDriver = [this](const DEVMODEW* devmode, DWORD featureId, LPCSTR featureKeyword, LPCSTR optionKeyword) {
-    SetPublicDevmodeOptionInOptItem(devmode, featureId, featureKeyword, optionKeyword);
-  };
-  return rules;
+  return DevmodeModelBridge(
+      m_pZoruConfigController.get(), m_pSettingsManager.get(), m_poZoruDevmode.get(),
+      [this](const DEVMODEW* devmode, DWORD featureId, LPCSTR featureKeyword, LPCSTR optionKeyword) {
+        SetPublicDevmodeOptionInOptItem(devmode, featureId, featureKeyword, optionKeyword);
+      });
 }
 
 DWORD CTarnuUnidrvPlugin::UpdateSnapshotToDevMode(DEVMODEW* publicDevmode) {
@@ -59,10 +52,9 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotToDevMode(DEVMODEW* publicDevmode) {
     return ZORU_FAILURE;
   }
   if (!HasGlueObjects(kMethod, u"pSnapShot is invalid")) return ZORU_FAILURE;
-  const DevmodeModelBridge::PublicFieldRules rules = PublicFieldRules(DevmodeModelBridge::Road::Ticket);
   _TPrivateDm* block = nullptr;
   if (!FindPrivateDevmode(publicDevmode, &block)) return ZORU_SUCCESS;
-  Bridge().WritePublicFields(publicDevmode, block, rules);
+  Bridge().WritePublicFields(publicDevmode, block, DevmodeModelBridge::Road::Ticket);
   return ZORU_SUCCESS;
 }
 
@@ -129,10 +121,7 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotFromDevMode(DEVMODEW* publicDevmode, _TP
       continue;
     }
     controller.SetCheckPoint(featureId, 1);
-    snapshot->SetUserSelectedOption(&featureId, &optionId);
-    controller.OnNotify(featureId, 1);
-    DWORD refresh = 0;
-    controller.OnNotifyPost(featureId, &refresh, 1, 1);
+    Bridge().Choose(featureId, optionId);
   }
   for (DWORD featureId : {4236u, 4278u}) {
     if (!snapshot->IsFeaturePresent(featureId)) continue;

@@ -1,6 +1,4 @@
 // The plug-in object's owned objects and the reads it makes of the model.
-#include <winnls.h>
-
 #include <cstring>
 
 #include "common/diagnostics/Refuse.h"
@@ -12,8 +10,6 @@
 
 namespace {
 
-constexpr DWORD kBpeInUse = 4324;
-constexpr DWORD kBpeFromApplication = 4325;
 constexpr size_t kKeywordBytes = MAX_PATH;
 
 }  // namespace
@@ -98,15 +94,8 @@ void CTarnuUnidrvPlugin::SetPublicDevmodeOptionInOptItem(const DEVMODEW* publicD
   char keyword[kKeywordBytes] = {};
   if (optionKeyword != nullptr && optionKeyword[0] != 0) {
     std::strncpy(keyword, optionKeyword, kKeywordBytes - 1);
-  } else {
-    DWORD current = 0;
-    DWORD userValue = 0;
-    _ZORU_OPTION option{};
-    if (snapshot->GetCurrentSelectedOption(featureId, &current, &userValue) != ZORU_SUCCESS ||
-        snapshot->GetOptionInfo(featureId, current, &option) != ZORU_SUCCESS ||
-        WideCharToMultiByte(CP_UTF8, 0, option.wchOptionName, -1, keyword, kKeywordBytes, nullptr, nullptr) == 0) {
-      return;
-    }
+  } else if (!DevmodeModelBridge::CurrentOptionKeyword(snapshot, featureId, keyword, sizeof(keyword))) {
+    return;
   }
   const PRINT_FEATURE_OPTION pair{featureKeyword, keyword};
   DWORD written = 0;
@@ -117,14 +106,5 @@ void CTarnuUnidrvPlugin::SetPublicDevmodeOptionInOptItem(const DEVMODEW* publicD
 
 bool CTarnuUnidrvPlugin::IsBPEReportedFromApplication() {
   constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::IsBPEReportedFromApplication";
-  IZoruSnapShot* snapshot = ControllerSnapshot(kMethod);
-  if (snapshot == nullptr) return false;
-  DWORD inUse = 0;
-  DWORD fromApplication = 0;
-  DWORD userValue = 0;
-  if (snapshot->GetCurrentSelectedOption(kBpeInUse, &inUse, &userValue) != ZORU_SUCCESS ||
-      snapshot->GetCurrentSelectedOption(kBpeFromApplication, &fromApplication, &userValue) != ZORU_SUCCESS) {
-    return false;
-  }
-  return !(inUse == 1 && fromApplication == 1);
+  return ControllerSnapshot(kMethod) != nullptr && Bridge().ReportsColourCalibration();
 }

@@ -31,13 +31,12 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"uiParam->pPublicDM is invalid");
     return ZORU_FAILURE;
   }
-  const DevmodeModelBridge::PublicFieldRules rules = PublicFieldRules(DevmodeModelBridge::Road::Apply);
   DEVMODEW* publicDevmode = parameters->pPublicDM;
   _TPrivateDm* block = nullptr;
   if (!FindPrivateDevmode(publicDevmode, &block)) return ZORU_SUCCESS;
   // Snapshot into the settings, the settings into the block, then the public fields and their
   // mirror; a failure leaves the devmode as it was.
-  if (!Bridge().Store(publicDevmode, block, rules)) return ZORU_SUCCESS;
+  if (!Bridge().Store(publicDevmode, block, DevmodeModelBridge::Road::Apply)) return ZORU_SUCCESS;
   block->dwFlags &= ~PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT;
   if (m_pSettingsManager != nullptr) m_pSettingsManager->SetBool(kPaperLockedKey, false);
   return ZORU_SUCCESS;

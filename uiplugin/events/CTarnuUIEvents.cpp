@@ -378,25 +378,22 @@ HRESULT CTarnuUIEvents::MergeFromPublicDevmode(CZoruConfigController* controller
     Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"ptZoruOemDevmode is invalid");
     return E_FAIL;
   }
-  IZoruSnapShot* snapshot = controller->GetSnapShot();
-  if (snapshot == nullptr) {
+  if (controller->GetSnapShot() == nullptr) {
     Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"pSnapShot is invalid");
     return E_FAIL;
   }
   try {
+    DevmodeModelBridge bridge = Bridge(controller);
     HRESULT result = E_FAIL;
     for (const PublicPair& pair : kPublicPairs) {
       const LONG value = pair.publicValue(*publicDevmode);
       if (value < 0 || value == pair.mirrorValue(*privateDevmode)) continue;
-      DWORD featureId = pair.featureId;
       DWORD optionId = 0;
-      result = static_cast<HRESULT>(controller->GetOptionIdFromReportedIndex(featureId, value, &optionId));
+      result = static_cast<HRESULT>(controller->GetOptionIdFromReportedIndex(pair.featureId, value, &optionId));
       if (result != S_OK) continue;
-      result = static_cast<HRESULT>(snapshot->SetUserSelectedOption(&featureId, &optionId));
       // The application's choice is a user's change: the constraints of the feature follow it.
-      controller->OnNotify(featureId, 0);
-      DWORD refresh = 0;
-      controller->OnNotifyPost(featureId, &refresh, 1, 1);
+      result = static_cast<HRESULT>(
+          bridge.Choose(pair.featureId, optionId, DevmodeModelBridge::Chooser::Application).selection);
     }
     return result;
   } catch (...) {
@@ -428,10 +425,7 @@ DWORD CTarnuUIEvents::MergeToPublicDevmode(CZoruConfigController* controller, DE
   _TPrivateDm* block = nullptr;
   if (!FindPrivateDevmode(publicDevmode, &block)) return ZORU_FAILURE;
   try {
-    DevmodeModelBridge::PublicFieldRules rules;
-    rules.road = DevmodeModelBridge::Road::Document;
-    rules.productType = DevmodeModelBridge::ProductType(controller);
-    Bridge(controller).WritePublicFields(publicDevmode, block, rules);
+    Bridge(controller).WritePublicFields(publicDevmode, block, DevmodeModelBridge::Road::Document);
     return ZORU_SUCCESS;
   } catch (...) {
     ZLogMessage(LogLevel::Exception, kThis, __LINE__, kGeneralException);
