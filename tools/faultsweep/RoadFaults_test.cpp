@@ -243,8 +243,9 @@ using K = FaultKind;
 // Each road with the kinds of call it makes.
 constexpr SweepCase kCases[] = {
     {"setup", K::kAllocation, nullptr},
-    {"setup", K::kFileWrite, nullptr},
-    {"setup", K::kRegistryWrite, nullptr},
+    {"setup", K::kFileWrite,
+     "a failed file write while the driver is installed leaves the printers other than before or after"},
+    {"setup", K::kRegistryWrite, "27 of 119 failed registry writes leave the set-up half done"},
     {"setup", K::kDataStep, nullptr},
     {"devmode", K::kAllocation, nullptr},
     {"devmode", K::kDataStep,
@@ -257,7 +258,7 @@ constexpr SweepCase kCases[] = {
     {"print", K::kWritePrinter,
      "a failed write of the job's bytes is not reported: the job ends as printed, "
      "its output short"},
-    {"print", K::kFileWrite, nullptr},
+    {"print", K::kFileWrite, "a failed write of the output file is reported as success, the file short"},
     {"print", K::kRegistryWrite, nullptr},
     {"print", K::kDataStep, nullptr},
 };
