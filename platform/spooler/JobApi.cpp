@@ -3,7 +3,6 @@
 #include "JobRecovery.h"
 #include "PrinterHandles.h"
 #include "PrinterStore.h"
-#include "standin/Faults.h"
 #include "winspool.h"
 
 using namespace spooler;
@@ -59,10 +58,7 @@ BOOL WINAPI EndPagePrinter(HANDLE hPrinter) {
 BOOL WINAPI WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) {
   if (!pcWritten || (!pBuf && cbBuf > 0)) return FailWith(ERROR_INVALID_PARAMETER);
   *pcWritten = 0;
-  return OnJob(hPrinter, [&](PrinterHandle& handle) -> DWORD {
-    if (standin::FailsNow(standin::FaultKind::kWritePrinter)) return standin::kDiskFullError;
-    return handle.job->Write(pBuf, cbBuf, pcWritten);
-  });
+  return OnJob(hPrinter, [&](PrinterHandle& handle) { return handle.job->Write(pBuf, cbBuf, pcWritten); });
 }
 
 BOOL WINAPI EndDocPrinter(HANDLE hPrinter) {

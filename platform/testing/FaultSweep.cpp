@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,14 +22,14 @@ struct Outcome {
 };
 
 // One run of the road from its start with the nth call of the kind failing; an nth beyond the
-// road's calls counts them without failing any.
+// road's calls counts them without failing any, and 0 stops at the start, not running the road.
 Outcome RunHere(const FaultRoad& road, FaultKind kind, uint64_t nth) {
   road.reset();
   Outcome outcome;
   const OpenCounts before = CountOpen();
   ArmFault(kind, nth);
   try {
-    outcome.succeeded = road.run(outcome.problem);
+    outcome.succeeded = nth == 0 || road.run(outcome.problem);
   } catch (const std::exception& error) {
     outcome.problem = std::string("an exception escaped the road: ") + error.what();
     outcome.succeeded = false;
@@ -116,11 +117,13 @@ std::string FaultSweepResult::Describe() const {
   return text;
 }
 
-FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t budget) {
+FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t budget,
+                             const std::vector<uint64_t>& also) {
   FaultSweepResult result;
   RunHere(road, kind, UINT64_MAX);
-  road.reset();
-  const std::string before = road.state();
+  // The state before is read as the runs read theirs, in a child: the warm process's own view of
+  // what the road wrote can outlive the reset.
+  const std::string before = RunOnce(road, kind, 0).state;
   const Outcome clean = RunOnce(road, kind, UINT64_MAX);
   result.callsOfKind = clean.calls;
   if (!clean.succeeded || !clean.leaked.empty()) {
@@ -130,7 +133,16 @@ FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t bud
   // More calls than the budget: every step-th of them, spread over the whole road.
   const uint64_t step = budget == 0 || clean.calls <= budget ? 1 : (clean.calls + budget - 1) / budget;
   result.step = step;
-  for (uint64_t nth = 1;; nth += step) {
+  // The sampled calls and the ones asked for, then one past the last, which must meet no fault.
+  std::vector<uint64_t> calls;
+  for (uint64_t nth = 1; nth <= clean.calls; nth += step) calls.push_back(nth);
+  for (const uint64_t nth : also) {
+    if (nth >= 1 && nth <= clean.calls) calls.push_back(nth);
+  }
+  std::sort(calls.begin(), calls.end());
+  calls.erase(std::unique(calls.begin(), calls.end()), calls.end());
+  calls.push_back(clean.calls + 1);
+  for (const uint64_t nth : calls) {
     const Outcome outcome = RunOnce(road, kind, nth);
     if (!outcome.fired) {
       if (!outcome.succeeded || outcome.state != clean.state) {
@@ -145,7 +157,8 @@ FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t bud
     } else if (outcome.succeeded && outcome.state != clean.state) {
       find("reported success but wrote other than a run without faults");
     } else if (!outcome.succeeded && outcome.state != before && outcome.state != clean.state) {
-      find("failed (" + outcome.problem + ") and left its work half-written");
+      find("failed (" + outcome.problem + ") and left its work half-written: [" + outcome.state.substr(0, 200) +
+           "] is neither [" + before.substr(0, 200) + "] nor [" + clean.state.substr(0, 200) + "]");
     }
     if (!outcome.leaked.empty()) find("left open " + outcome.leaked);
   }
