@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "standin/Faults.h"
 #include "standin/Paths.h"
 
 namespace {
@@ -18,7 +19,10 @@ class BoundStatement {
   BoundStatement& operator=(const BoundStatement&) = delete;
 
   // SQLITE_ROW, SQLITE_DONE or the failure; a statement that failed to prepare gives SQLITE_ERROR.
-  int Step() { return m_pStmt ? sqlite3_step(m_pStmt) : SQLITE_ERROR; }
+  int Step() {
+    if (standin::FailsNow(standin::FaultKind::kDataStep)) return SQLITE_IOERR;
+    return m_pStmt ? sqlite3_step(m_pStmt) : SQLITE_ERROR;
+  }
   int ColumnInt(int column) { return sqlite3_column_int(m_pStmt, column); }
 
  private:

@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+#include "standin/Faults.h"
+
 // Result-column names compare without case, as SQL names do.
 struct ColumnNameLess {
   bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
@@ -23,7 +25,7 @@ class DatabaseStatement {
   DatabaseStatement& operator=(const DatabaseStatement&) = delete;
 
   // SQLITE_ROW while a row is ready; a statement that failed to prepare has no rows.
-  int Step() { return sqlite3_step(m_pStmt); }
+  int Step() { return standin::FailsNow(standin::FaultKind::kDataStep) ? SQLITE_IOERR : sqlite3_step(m_pStmt); }
 
   sqlite3_stmt* m_pStmt = nullptr;
   std::map<std::string, int, ColumnNameLess> m_columnIndexes;

@@ -11,6 +11,7 @@
 #include "FileObject.h"
 #include "PathMapper.h"
 #include "SystemClock.h"
+#include "standin/Faults.h"
 #include "winbase.h"
 
 using standin::kernel::FileObject;
@@ -150,6 +151,10 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode
     SetLastError(ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
+  if ((openFlags & (O_CREAT | O_TRUNC)) && standin::FailsNow(standin::FaultKind::kFileWrite)) {
+    SetLastError(standin::kDiskFullError);
+    return INVALID_HANDLE_VALUE;
+  }
   int fd = open(host.c_str(), openFlags, 0666);
   if (fd < 0) {
     DWORD error = PathMapper::ErrorFromErrno(errno, host);
@@ -174,6 +179,11 @@ BOOL WINAPI ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD bytesRe
 }
 
 BOOL WINAPI WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD bytesWritten, LPOVERLAPPED overlapped) {
+  if (standin::FailsNow(standin::FaultKind::kFileWrite)) {
+    if (bytesWritten) *bytesWritten = 0;
+    SetLastError(standin::kDiskFullError);
+    return FALSE;
+  }
   return Transfer(handle, static_cast<const BYTE*>(buffer), toWrite, bytesWritten, overlapped);
 }
 

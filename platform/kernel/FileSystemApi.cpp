@@ -13,6 +13,7 @@
 #include "SystemClock.h"
 #include "TextOut.h"
 #include "crtwide.h"
+#include "standin/Faults.h"
 #include "winbase.h"
 
 using standin::crt::CodePage;
@@ -123,6 +124,7 @@ BOOL WINAPI CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
     if (failIfExists) return Fail(ERROR_FILE_EXISTS);
     if (S_ISDIR(targetStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);
   }
+  if (standin::FailsNow(standin::FaultKind::kFileWrite)) return Fail(standin::kDiskFullError);
   std::error_code error;
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
   if (error) return Fail(PathMapper::ErrorFromErrno(error.value(), to));

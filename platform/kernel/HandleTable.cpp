@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "standin/Faults.h"
 #include "winbase.h"
 
 namespace standin::kernel {
@@ -29,6 +30,7 @@ HANDLE HandleTable::Add(std::shared_ptr<KernelObject> object) {
   uintptr_t value = t.next;
   t.next += 4;
   t.objects.emplace(value, std::move(object));
+  standin::CountOpened(standin::OpenKind::kKernelHandle);
   return reinterpret_cast<HANDLE>(value);
 }
 
@@ -46,6 +48,7 @@ std::shared_ptr<KernelObject> HandleTable::Remove(HANDLE handle) {
   if (it == t.objects.end()) return nullptr;
   auto object = std::move(it->second);
   t.objects.erase(it);
+  standin::CountClosed(standin::OpenKind::kKernelHandle);
   return object;
 }
 

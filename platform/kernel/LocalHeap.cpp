@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "standin/Faults.h"
 #include "winbase.h"
 
 namespace {
@@ -19,13 +20,16 @@ BlockHeader* HeaderOf(HLOCAL mem) { return static_cast<BlockHeader*>(mem) - 1; }
 extern "C" {
 
 HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) {
-  auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + (bytes ? bytes : 1)));
+  auto* header = standin::FailsNow(standin::FaultKind::kAllocation)
+                     ? nullptr
+                     : static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + (bytes ? bytes : 1)));
   if (!header) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   header->size = bytes;
   header->magic = kMagic;
+  standin::CountOpened(standin::OpenKind::kLocalBlock);
   if (flags & LMEM_ZEROINIT) std::memset(header + 1, 0, bytes);
   return header + 1;
 }
@@ -36,7 +40,10 @@ HLOCAL WINAPI LocalReAlloc(HLOCAL mem, SIZE_T bytes, UINT flags) {
     return nullptr;
   }
   SIZE_T old = HeaderOf(mem)->size;
-  auto* header = static_cast<BlockHeader*>(std::realloc(HeaderOf(mem), sizeof(BlockHeader) + (bytes ? bytes : 1)));
+  auto* header =
+      standin::FailsNow(standin::FaultKind::kAllocation)
+          ? nullptr
+          : static_cast<BlockHeader*>(std::realloc(HeaderOf(mem), sizeof(BlockHeader) + (bytes ? bytes : 1)));
   if (!header) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -55,6 +62,7 @@ HLOCAL WINAPI LocalFree(HLOCAL mem) {
   }
   header->magic = 0;
   std::free(header);
+  standin::CountClosed(standin::OpenKind::kLocalBlock);
   return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "oleauto.h"
+#include "standin/Faults.h"
 
 namespace {
 
@@ -16,9 +17,10 @@ extern "C" {
 
 BSTR WINAPI SysAllocStringLen(const OLECHAR* strIn, UINT cch) {
   const size_t bytes = static_cast<size_t>(cch) * sizeof(OLECHAR);
-  if (bytes > 0xFFFFFFF0u) return nullptr;
+  if (bytes > 0xFFFFFFF0u || standin::FailsNow(standin::FaultKind::kAllocation)) return nullptr;
   BYTE* block = static_cast<BYTE*>(std::calloc(1, kPrefixBytes + bytes + sizeof(OLECHAR)));
   if (block == nullptr) return nullptr;
+  standin::CountOpened(standin::OpenKind::kBasicString);
   const DWORD length = static_cast<DWORD>(bytes);
   std::memcpy(block, &length, sizeof(length));
   BSTR text = reinterpret_cast<BSTR>(block + kPrefixBytes);
@@ -34,7 +36,9 @@ BSTR WINAPI SysAllocString(const OLECHAR* psz) {
 }
 
 void WINAPI SysFreeString(BSTR bstrString) {
-  if (bstrString != nullptr) std::free(Prefix(bstrString));
+  if (bstrString == nullptr) return;
+  standin::CountClosed(standin::OpenKind::kBasicString);
+  std::free(Prefix(bstrString));
 }
 
 UINT WINAPI SysStringByteLen(BSTR bstr) { return bstr != nullptr ? *Prefix(bstr) : 0; }

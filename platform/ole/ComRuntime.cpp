@@ -5,6 +5,7 @@
 #include "FunctionDiscoveryObjects.h"
 #include "XmlDocument.h"
 #include "objbase.h"
+#include "standin/Faults.h"
 #include "stdlib_s.h"
 
 namespace {
@@ -63,8 +64,16 @@ HRESULT WINAPI CoCreateGuid(GUID* pguid) {
   return S_OK;
 }
 
-LPVOID WINAPI CoTaskMemAlloc(SIZE_T cb) { return std::malloc(cb ? cb : 1); }
+LPVOID WINAPI CoTaskMemAlloc(SIZE_T cb) {
+  if (standin::FailsNow(standin::FaultKind::kAllocation)) return nullptr;
+  void* block = std::malloc(cb ? cb : 1);
+  if (block != nullptr) standin::CountOpened(standin::OpenKind::kTaskBlock);
+  return block;
+}
 
-void WINAPI CoTaskMemFree(LPVOID pv) { std::free(pv); }
+void WINAPI CoTaskMemFree(LPVOID pv) {
+  if (pv != nullptr) standin::CountClosed(standin::OpenKind::kTaskBlock);
+  std::free(pv);
+}
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 #include "RegistryName.h"
 #include "RegistryStore.h"
 #include "standin/CurrentUser.h"
+#include "standin/Faults.h"
 #include "winerror.h"
 
 namespace registry {
@@ -77,12 +78,15 @@ HKEY KeyHandles::Add(const KeyRef& key, REGSAM access) {
   const uintptr_t value = m_next;
   m_next += 4;
   m_open.emplace(value, OpenKey{key, access});
+  standin::CountOpened(standin::OpenKind::kRegistryKey);
   return reinterpret_cast<HKEY>(value);
 }
 
 bool KeyHandles::Close(HKEY handle) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_open.erase(HandleValue(handle)) == 1;
+  if (m_open.erase(HandleValue(handle)) != 1) return false;
+  standin::CountClosed(standin::OpenKind::kRegistryKey);
+  return true;
 }
 
 LONG KeyHandles::Resolve(HKEY handle, REGSAM needed, KeyRef& key, REGSAM* held) {

@@ -5,6 +5,7 @@
 #include "RegistryName.h"
 #include "RegistryStore.h"
 #include "ResultBuffers.h"
+#include "standin/Faults.h"
 #include "winerror.h"
 #include "winreg.h"
 
@@ -85,6 +86,10 @@ LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWS
     if (phkResult) *phkResult = nullptr;
     return ERROR_NOT_SUPPORTED;
   }
+  if (standin::FailsNow(standin::FaultKind::kRegistryWrite)) {
+    if (phkResult) *phkResult = nullptr;
+    return ERROR_CANTWRITE;
+  }
   return OpenKey(hKey, lpSubKey, true, samDesired, phkResult, lpdwDisposition);
 }
 
@@ -97,7 +102,7 @@ LSTATUS WINAPI RegCreateKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult) {
     *phkResult = hKey;
     return ERROR_SUCCESS;
   }
-  return OpenKey(hKey, lpSubKey, true, MAXIMUM_ALLOWED, phkResult, nullptr);
+  return RegCreateKeyExW(hKey, lpSubKey, 0, nullptr, 0, MAXIMUM_ALLOWED, nullptr, phkResult, nullptr);
 }
 
 LSTATUS WINAPI RegOpenCurrentUser(REGSAM samDesired, PHKEY phkResult) {

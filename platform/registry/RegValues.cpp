@@ -4,6 +4,7 @@
 #include "RegistryName.h"
 #include "RegistryStore.h"
 #include "ResultBuffers.h"
+#include "standin/Faults.h"
 #include "winerror.h"
 #include "winreg.h"
 
@@ -34,6 +35,7 @@ LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DW
   if (name.size() > registry::kMaxValueNameLength || (!lpData && cbData > 0)) return ERROR_INVALID_PARAMETER;
   KeyRef key;
   if (LONG status = KeyHandles::Instance().Resolve(hKey, KEY_SET_VALUE, key)) return status;
+  if (standin::FailsNow(standin::FaultKind::kRegistryWrite)) return ERROR_CANTWRITE;
   const std::string_view data(reinterpret_cast<const char*>(lpData), lpData ? cbData : 0);
   return RegistryStore::Instance().Run(RegistryStore::Mode::Write, [&](RegistryTransaction& store) -> LONG {
     if (LONG check = store.Check(key)) return check;

@@ -6,6 +6,7 @@
 #include "PortStore.h"
 #include "SpoolerFiles.h"
 #include "standin/CurrentUser.h"
+#include "standin/Faults.h"
 #include "windows.h"
 
 namespace spooler {
@@ -88,7 +89,8 @@ ActiveJob::ActiveJob(ActiveJob&& other) noexcept
       m_target(std::move(other.m_target)),
       m_keep(other.m_keep),
       m_inPage(other.m_inPage),
-      m_over(other.m_over) {
+      m_over(other.m_over),
+      m_lostBytes(other.m_lostBytes) {
   other.m_file = INVALID_HANDLE_VALUE;
   other.m_output = INVALID_HANDLE_VALUE;
   other.m_over = true;
@@ -121,12 +123,13 @@ std::atomic<DWORD> writeLimit{0};
 void ActiveJob::SetWriteLimit(DWORD bytes) { writeLimit = bytes; }
 
 DWORD ActiveJob::Write(const void* data, DWORD size, DWORD* written) {
+  *written = 0;
+  if (standin::FailsNow(standin::FaultKind::kWritePrinter)) return m_lostBytes = standin::kDiskFullError;
   const DWORD limit = writeLimit;
   if (limit != 0 && size > limit) size = limit;
   DWORD done = m_file == INVALID_HANDLE_VALUE ? size : 0;
   if (size > 0 && m_file != INVALID_HANDLE_VALUE && !WriteFile(m_file, data, size, &done, nullptr)) {
-    *written = 0;
-    return GetLastError();
+    return m_lostBytes = ErrorOr(ERROR_CANTWRITE);
   }
   *written = done;
   m_record.bytes += done;
@@ -137,7 +140,9 @@ DWORD ActiveJob::Finish() {
   CloseFile();
   m_over = true;
   if (m_inPage) ++m_record.pages;
-  const DWORD status = Deliver();
+  // A job that lost bytes on the way in is never delivered short, as if printed.
+  const DWORD status = m_lostBytes != ERROR_SUCCESS ? m_lostBytes : Deliver();
+  if (status != ERROR_SUCCESS) DropOutput();
   const bool printed = status == ERROR_SUCCESS;
   m_record.state = printed ? standin::SpoolerJobState::Printed : standin::SpoolerJobState::Aborted;
   // The spool file goes once the job is over, unless the printer keeps what it printed.

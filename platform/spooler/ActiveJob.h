@@ -28,7 +28,8 @@ class ActiveJob {
   DWORD Id() const { return m_record.id; }
   DWORD StartPage();
   DWORD EndPage();
-  // Takes at most the write limit's bytes of the call (SetSpoolerWriteLimit).
+  // Takes at most the write limit's bytes of the call (SetSpoolerWriteLimit). A write that fails
+  // fails the job: Finish answers its error and delivers nothing.
   DWORD Write(const void* data, DWORD size, DWORD* written);
   static void SetWriteLimit(DWORD bytes);
   // Closes the spool file and delivers the job; the job is over either way.
@@ -51,6 +52,7 @@ class ActiveJob {
   bool m_keep;              // the printer keeps the spool files of printed jobs
   bool m_inPage = false;
   bool m_over = false;
+  DWORD m_lostBytes = ERROR_SUCCESS;  // the error of the first write that failed
 };
 
 }  // namespace spooler

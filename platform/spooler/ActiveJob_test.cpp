@@ -9,6 +9,7 @@
 
 #include "JobStore.h"
 #include "SpoolerTestSupport.h"
+#include "standin/Faults.h"
 #include "standin/Spooler.h"
 
 using namespace spooler_test;
@@ -110,6 +111,32 @@ TEST_F(SpoolerJobTest, FilePortAndDocumentOutputFileReceiveTheJob) {
   CloseHandle(file);
   EXPECT_EQ(std::vector<BYTE>(content, content + read), Expected());
   ClosePrinter(onFile);
+}
+
+// A write the job lost (a failed WritePrinter, or the spool file's disk full) fails the job at its
+// end with the write's error, even when later writes went through: nothing is delivered short.
+TEST_F(SpoolerJobTest, AJobThatLostAWriteFailsAndDeliversNothing) {
+  MakeDirectory(u"C:\\out");
+  HANDLE handle = PrinterOn(u"FILE:");
+  for (const standin::FaultKind kind : {standin::FaultKind::kWritePrinter, standin::FaultKind::kFileWrite}) {
+    SCOPED_TRACE(standin::FaultKindName(kind));
+    const std::u16string outputFile = u"C:\\out\\" + UniqueName(u"lost") + u".prn";
+    const DWORD job = StartJob(handle, outputFile.c_str());
+    ASSERT_NE(job, 0u);
+    DWORD written = 0;
+    standin::ArmFault(kind, 1);
+    EXPECT_FALSE(WritePrinter(handle, const_cast<char*>("lost"), 4, &written));
+    standin::DisarmFault();
+    EXPECT_EQ(written, 0u);
+    EXPECT_TRUE(WritePrinter(handle, const_cast<char*>("kept"), 4, &written));
+    EXPECT_FALSE(EndDocPrinter(handle));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+    EXPECT_EQ(standin::FindSpoolerJob(job)->state, standin::SpoolerJobState::Aborted);
+    EXPECT_EQ(standin::FindSpoolerJob(job)->outputPath, u"");
+    EXPECT_FALSE(SpoolFileThere(job));
+    EXPECT_EQ(GetFileAttributesW(outputFile.c_str()), INVALID_FILE_ATTRIBUTES);
+  }
+  ClosePrinter(handle);
 }
 
 TEST_F(SpoolerJobTest, DiscardingPortCountsTheBytesAndKeepsNone) {

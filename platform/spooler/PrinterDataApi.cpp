@@ -2,6 +2,7 @@
 #include "ApiResult.h"
 #include "PrinterDataStore.h"
 #include "PrinterHandles.h"
+#include "standin/Faults.h"
 #include "winspool.h"
 
 using namespace spooler;
@@ -45,7 +46,8 @@ DWORD WINAPI GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValue
 
 DWORD WINAPI SetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, DWORD Type, const BYTE* pData,
                                DWORD cbData) {
-  return OnPrinter(hPrinter, [&](const PrinterHandle& handle) {
+  return OnPrinter(hPrinter, [&](const PrinterHandle& handle) -> DWORD {
+    if (standin::FailsNow(standin::FaultKind::kRegistryWrite)) return ERROR_CANTWRITE;
     return PrinterDataStore::Set(handle, pKeyName, pValueName, Type, pData, cbData);
   });
 }

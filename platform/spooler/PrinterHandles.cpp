@@ -1,5 +1,6 @@
 #include "PrinterHandles.h"
 
+#include "standin/Faults.h"
 #include "windows.h"
 
 namespace spooler {
@@ -13,6 +14,7 @@ HANDLE PrinterHandles::Add(std::shared_ptr<PrinterHandle> handle) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_next += 8;
   m_open.emplace(m_next, std::move(handle));
+  standin::CountOpened(standin::OpenKind::kPrinterHandle);
   return reinterpret_cast<HANDLE>(m_next);
 }
 
@@ -24,7 +26,10 @@ std::shared_ptr<PrinterHandle> PrinterHandles::Take(HANDLE handle, bool remove) 
     return nullptr;
   }
   std::shared_ptr<PrinterHandle> taken = found->second;
-  if (remove) m_open.erase(found);
+  if (remove) {
+    m_open.erase(found);
+    standin::CountClosed(standin::OpenKind::kPrinterHandle);
+  }
   return taken;
 }
 

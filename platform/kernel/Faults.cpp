@@ -1,0 +1,72 @@
+// The fault switchboard and the open counts: process-wide, shared by every library of the stand-in.
+#include "standin/Faults.h"
+
+#include <algorithm>
+
+namespace standin {
+namespace faults {
+
+std::atomic<int> g_armedKind{-1};
+
+namespace {
+std::atomic<uint64_t> g_nth{0};
+std::atomic<uint64_t> g_seen{0};
+std::atomic<bool> g_fired{false};
+std::atomic<int64_t> g_open[kOpenKindCount];
+}  // namespace
+
+bool CountCall(FaultKind kind) {
+  if (g_armedKind.load() != static_cast<int>(kind)) return false;
+  if (g_seen.fetch_add(1) + 1 != g_nth.load()) return false;
+  g_fired = true;
+  return true;
+}
+
+void Count(OpenKind kind, int64_t delta) { g_open[static_cast<int>(kind)].fetch_add(delta, std::memory_order_relaxed); }
+
+}  // namespace faults
+
+const char* FaultKindName(FaultKind kind) {
+  static const char* const kNames[kFaultKindCount] = {"allocation", "WritePrinter", "file write", "registry write",
+                                                      "data step"};
+  return kNames[static_cast<int>(kind)];
+}
+
+void ArmFault(FaultKind kind, uint64_t nth) {
+  faults::g_armedKind = -1;
+  faults::g_seen = 0;
+  faults::g_fired = false;
+  faults::g_nth = nth;
+  faults::g_armedKind = static_cast<int>(kind);
+}
+
+void DisarmFault() { faults::g_armedKind = -1; }
+
+uint64_t FaultCallsSeen() { return faults::g_seen.load(); }
+
+bool FaultFired() { return faults::g_fired.load(); }
+
+bool OpenCounts::operator==(const OpenCounts& other) const {
+  return std::equal(std::begin(open), std::end(open), std::begin(other.open));
+}
+
+std::string OpenCounts::DifferenceFrom(const OpenCounts& earlier) const {
+  static const char* const kNames[kOpenKindCount] = {"local blocks",   "task blocks",   "counted strings",
+                                                     "kernel handles", "registry keys", "printer handles"};
+  std::string text;
+  for (int kind = 0; kind < kOpenKindCount; ++kind) {
+    const int64_t delta = open[kind] - earlier.open[kind];
+    if (delta == 0) continue;
+    if (!text.empty()) text += ", ";
+    text += std::string(kNames[kind]) + (delta > 0 ? " +" : " ") + std::to_string(delta);
+  }
+  return text;
+}
+
+OpenCounts CountOpen() {
+  OpenCounts counts;
+  for (int kind = 0; kind < kOpenKindCount; ++kind) counts.open[kind] = faults::g_open[kind].load();
+  return counts;
+}
+
+}  // namespace standin

@@ -1,0 +1,168 @@
+#include "FaultSweep.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace standin::testing {
+namespace {
+
+struct Outcome {
+  bool succeeded = false;
+  bool fired = false;
+  uint64_t calls = 0;
+  std::string problem;
+  std::string state;
+  std::string leaked;  // what the run took and did not give back
+};
+
+// One run of the road from its start with the nth call of the kind failing; an nth beyond the
+// road's calls counts them without failing any, and 0 stops at the start, not running the road.
+Outcome RunHere(const FaultRoad& road, FaultKind kind, uint64_t nth) {
+  road.reset();
+  Outcome outcome;
+  const OpenCounts before = CountOpen();
+  ArmFault(kind, nth);
+  try {
+    outcome.succeeded = nth == 0 || road.run(outcome.problem);
+  } catch (const std::exception& error) {
+    outcome.problem = std::string("an exception escaped the road: ") + error.what();
+    outcome.succeeded = false;
+  }
+  outcome.fired = FaultFired();
+  outcome.calls = FaultCallsSeen();
+  DisarmFault();
+  outcome.leaked = CountOpen().DifferenceFrom(before);
+  outcome.state = road.state();
+  return outcome;
+}
+
+void Put(std::string& bytes, const std::string& text) {
+  const uint64_t size = text.size();
+  bytes.append(reinterpret_cast<const char*>(&size), sizeof(size)).append(text);
+}
+
+bool Take(const std::string& bytes, size_t& at, std::string& text) {
+  uint64_t size = 0;
+  if (bytes.size() - at < sizeof(size)) return false;
+  std::memcpy(&size, bytes.data() + at, sizeof(size));
+  at += sizeof(size);
+  if (bytes.size() - at < size) return false;
+  text.assign(bytes, at, size);
+  at += size;
+  return true;
+}
+
+// The run in a child process, so that a crash is a finding of its own and each run starts from
+// the same process state (the disk the road writes is put back by its reset).
+Outcome RunOnce(const FaultRoad& road, FaultKind kind, uint64_t nth) {
+  int channel[2];
+  if (pipe(channel) != 0) return RunHere(road, kind, nth);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    const Outcome outcome = RunHere(road, kind, nth);
+    std::string bytes;
+    Put(bytes, std::string(1, outcome.succeeded ? '1' : '0') + (outcome.fired ? '1' : '0'));
+    Put(bytes, std::to_string(outcome.calls));
+    for (const std::string* text : {&outcome.problem, &outcome.state, &outcome.leaked}) Put(bytes, *text);
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t written = write(channel[1], bytes.data() + done, bytes.size() - done);
+      if (written <= 0) break;
+      done += static_cast<size_t>(written);
+    }
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string bytes;
+  char buffer[65536];
+  for (ssize_t got; (got = read(channel[0], buffer, sizeof(buffer))) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  Outcome outcome;
+  size_t at = 0;
+  std::string flags, calls;
+  if (!Take(bytes, at, flags) || flags.size() != 2 || !Take(bytes, at, calls) || !Take(bytes, at, outcome.problem) ||
+      !Take(bytes, at, outcome.state) || !Take(bytes, at, outcome.leaked)) {
+    outcome.fired = true;
+    outcome.problem = WIFSIGNALED(status) ? "crashed with signal " + std::to_string(WTERMSIG(status))
+                                          : "ended with status " + std::to_string(WEXITSTATUS(status));
+    outcome.state = "<crashed>";
+    return outcome;
+  }
+  outcome.succeeded = flags[0] == '1';
+  outcome.fired = flags[1] == '1';
+  outcome.calls = std::stoull(calls);
+  return outcome;
+}
+
+}  // namespace
+
+std::string FaultSweepResult::Describe() const {
+  std::string text;
+  for (const FaultFinding& finding : findings) {
+    text += std::string(FaultKindName(finding.kind)) + " #" + std::to_string(finding.nth) + ": " + finding.what + "\n";
+  }
+  return text;
+}
+
+FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t budget,
+                             const std::vector<uint64_t>& also) {
+  FaultSweepResult result;
+  RunHere(road, kind, UINT64_MAX);
+  // The state before is read as the runs read theirs, in a child: the warm process's own view of
+  // what the road wrote can outlive the reset.
+  const std::string before = RunOnce(road, kind, 0).state;
+  const Outcome clean = RunOnce(road, kind, UINT64_MAX);
+  result.callsOfKind = clean.calls;
+  if (!clean.succeeded || !clean.leaked.empty()) {
+    result.findings.push_back({kind, 0, "without a fault: " + clean.problem + clean.leaked});
+    return result;
+  }
+  // More calls than the budget: every step-th of them, spread over the whole road.
+  const uint64_t step = budget == 0 || clean.calls <= budget ? 1 : (clean.calls + budget - 1) / budget;
+  result.step = step;
+  // The sampled calls and the ones asked for, then one past the last, which must meet no fault.
+  std::vector<uint64_t> calls;
+  for (uint64_t nth = 1; nth <= clean.calls; nth += step) calls.push_back(nth);
+  for (const uint64_t nth : also) {
+    if (nth >= 1 && nth <= clean.calls) calls.push_back(nth);
+  }
+  std::sort(calls.begin(), calls.end());
+  calls.erase(std::unique(calls.begin(), calls.end()), calls.end());
+  calls.push_back(clean.calls + 1);
+  for (const uint64_t nth : calls) {
+    const Outcome outcome = RunOnce(road, kind, nth);
+    if (!outcome.fired) {
+      if (!outcome.succeeded || outcome.state != clean.state) {
+        result.findings.push_back({kind, nth, "a run past the last call differs from a run without faults"});
+      }
+      break;
+    }
+    ++result.faultsRun;
+    auto find = [&](const std::string& what) { result.findings.push_back({kind, nth, what}); };
+    if (outcome.state == "<crashed>") {
+      find(outcome.problem);
+    } else if (outcome.succeeded && outcome.state != clean.state) {
+      find("reported success but wrote other than a run without faults");
+    } else if (!outcome.succeeded && outcome.state != before && outcome.state != clean.state) {
+      find("failed (" + outcome.problem + ") and left its work half-written: [" + outcome.state.substr(0, 200) +
+           "] is neither [" + before.substr(0, 200) + "] nor [" + clean.state.substr(0, 200) + "]");
+    }
+    if (!outcome.leaked.empty()) find("left open " + outcome.leaked);
+  }
+  return result;
+}
+
+}  // namespace standin::testing

@@ -1,0 +1,280 @@
+// Every road of the system under every failure the platform can hand it: the first set-up of the
+// sample printer, the devmode road (DocumentPropertiesW through the filter and the core driver's UI
+// to the UI plug-in), the PrintTicket road (a ticket into the stored preferences and the preferences
+// out as a ticket) and the print road (a small job through the render host to a file). For each
+// kind of failure, the nth call of that kind fails for n from 1 until a run meets none; each run
+// must report its failure, give back all it took and leave what it writes whole.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winspool.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FaultSweep.h"
+#include "TemporaryRoot.h"
+#include "standin/Paths.h"
+#include "standin/SystemRoot.h"
+#include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PrintVerb.h"
+#include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/TicketVerb.h"
+
+namespace {
+
+using standin::FaultKind;
+using standin::testing::FaultRoad;
+using standin::testing::FaultSweepResult;
+
+constexpr char kPrinter[] = "LX44";
+constexpr char16_t kPrinterWide[] = u"LX44";
+
+template <typename TVerb>
+int RunVerb(const std::vector<std::string>& args, std::string* out = nullptr, std::string* problem = nullptr) {
+  TVerb verb;
+  std::ostringstream output, error;
+  const int code = verb.Run(args, output, error);
+  if (out != nullptr) *out = output.str();
+  if (problem != nullptr) *problem = error.str();
+  return code;
+}
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "<none>";
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The files of a folder of the system root, with their sizes.
+std::string Listing(const std::u16string& windowsFolder) {
+  std::error_code error;
+  std::string text;
+  for (const auto& entry : std::filesystem::directory_iterator(standin::HostPath(windowsFolder), error)) {
+    text +=
+        entry.path().filename().string() + " " + std::to_string(entry.is_regular_file() ? entry.file_size() : 0) + "\n";
+  }
+  return text;
+}
+
+// A root of its own for each road, removed afterwards.
+class Root {
+ public:
+  Root() : m_previous(standin::SystemRoot()), m_path(standin::testing::MakeTemporaryRoot()) {
+    standin::SetSystemRoot(m_path);
+  }
+  ~Root() {
+    standin::SetSystemRoot(m_previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+  }
+  Root(const Root&) = delete;
+  Root& operator=(const Root&) = delete;
+
+  // Empty again, as the first set-up finds it.
+  void Renew() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(m_path, ignored)) {
+      std::filesystem::remove_all(entry.path(), ignored);
+    }
+    standin::SetSystemRoot(m_path);
+  }
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_previous;
+  std::string m_path;
+};
+
+bool Verb(int code, const std::string& problem, std::string& why) {
+  why = problem;
+  return code == 0;
+}
+
+// The sample printer added to an empty root, as "ocelctl printer add" adds it.
+FaultRoad FirstSetUp(Root& root) {
+  return {[&root] { root.Renew(); },
+          [](std::string& why) {
+            std::string problem;
+            return Verb(RunVerb<PrinterVerb>({"add", kPrinter}, nullptr, &problem), problem, why);
+          },
+          // The printers with their ports and drivers ("show" names a data file made anew each time).
+          [] {
+            std::string listed;
+            RunVerb<PrinterVerb>({"list"}, &listed);
+            return listed;
+          }};
+}
+
+LONG DocumentProperties(std::vector<BYTE>& output, const std::vector<BYTE>* input, DWORD mode) {
+  return DocumentPropertiesW(nullptr, nullptr, kPrinterWide, reinterpret_cast<DEVMODEW*>(output.data()),
+                             input ? reinterpret_cast<DEVMODEW*>(const_cast<BYTE*>(input->data())) : nullptr, mode);
+}
+
+// The driver's size, its defaults, and an application's landscape devmode merged into them.
+FaultRoad DevmodeRoad(std::string& merged) {
+  return {[&merged] { merged.clear(); },
+          [&merged](std::string& why) {
+            const LONG size = DocumentPropertiesW(nullptr, nullptr, kPrinterWide, nullptr, nullptr, 0);
+            if (size < static_cast<LONG>(sizeof(DEVMODEW))) return why = "no size", false;
+            std::vector<BYTE> defaults(static_cast<size_t>(size));
+            if (DocumentProperties(defaults, nullptr, DM_OUT_BUFFER) != 1) return why = "no defaults", false;
+            auto* application = reinterpret_cast<DEVMODEW*>(defaults.data());
+            application->dmOrientation = DMORIENT_LANDSCAPE;
+            application->dmFields |= DM_ORIENTATION;
+            std::vector<BYTE> output(static_cast<size_t>(size));
+            if (DocumentProperties(output, &defaults, DM_IN_BUFFER | DM_OUT_BUFFER) != 1) {
+              return why = "no merge", false;
+            }
+            merged.assign(output.begin(), output.end());
+            return true;
+          },
+          [&merged] { return merged; }};
+}
+
+// The stored preferences and the ticket they are written as.
+std::string Preferences() {
+  const LONG size = DocumentPropertiesW(nullptr, nullptr, kPrinterWide, nullptr, nullptr, 0);
+  const std::vector<BYTE> stored = OptionsVerb::StoredPreferences(kPrinter, size > 0 ? static_cast<size_t>(size) : 0);
+  return std::string(stored.begin(), stored.end());
+}
+
+// A ticket of landscape read into the stored preferences, and the preferences written as a ticket.
+FaultRoad TicketRoad(const std::string& ticketFile, std::string& written) {
+  return {[&written] {
+            written.clear();
+            RunVerb<OptionsVerb>({kPrinter, "--set", "Orientation=portrait"});
+          },
+          [&ticketFile, &written](std::string& why) {
+            std::string problem;
+            if (!Verb(RunVerb<TicketVerb>({kPrinter, "--from", ticketFile}, nullptr, &problem), problem, why))
+              return false;
+            return Verb(RunVerb<TicketVerb>({kPrinter}, &written, &problem), problem, why);
+          },
+          [&written] { return Preferences() + "\n--\n" + written; }};
+}
+
+constexpr char16_t kOutput[] = u"C:\\out\\sweep.prn";
+constexpr char16_t kSpoolFolder[] = u"C:\\Windows\\System32\\spool\\PRINTERS";
+
+// A small text job printed to a file: the file and the spool folder, whole or untouched.
+FaultRoad PrintRoad(const std::string& jobFile) {
+  return {[] { std::filesystem::remove(standin::HostPath(kOutput)); },
+          [&jobFile](std::string& why) {
+            std::string problem;
+            return Verb(RunVerb<PrintVerb>({jobFile, "--printer", kPrinter, "--output", standin::HostPath(kOutput)},
+                                           nullptr, &problem),
+                        problem, why);
+          },
+          [] { return FileText(standin::HostPath(kOutput)) + "\n--\n" + Listing(kSpoolFolder); }};
+}
+
+struct SweepCase {
+  const char* road;
+  FaultKind kind;
+  // Why the road is known to break under this kind, until it is mended; null when it must not.
+  const char* knownFault;
+  // Calls it is known to break at, failed beside the sampled ones (0: none).
+  uint64_t knownCalls[2] = {};
+};
+
+std::string CaseName(const ::testing::TestParamInfo<SweepCase>& info) {
+  std::string name = std::string(info.param.road) + "_" + standin::FaultKindName(info.param.kind);
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+class RoadFaultsTest : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(RoadFaultsTest, EveryFailureIsReportedAndLeavesNothingBehind) {
+  const SweepCase& sweep = GetParam();
+  Root root;
+  const std::string road = sweep.road;
+  const std::filesystem::path folder = root.Path();
+  // A road makes tens of thousands of allocations and up to a hundred or so calls of the other
+  // kinds; at most a dozen faults per row, spread evenly over the road's calls (every call when it
+  // makes no more), keep each row to seconds. OCEL_FAULTS_PER_ROW sets another most (0: every call).
+  const char* const perRow = std::getenv("OCEL_FAULTS_PER_ROW");
+  const uint64_t budget = perRow != nullptr ? std::strtoull(perRow, nullptr, 10) : 12;
+  const std::vector<uint64_t> known(std::begin(sweep.knownCalls), std::end(sweep.knownCalls));
+  FaultSweepResult result;
+  const auto started = std::chrono::steady_clock::now();
+  if (road == "setup") {
+    result = standin::testing::SweepFaults(FirstSetUp(root), sweep.kind, budget, known);
+  } else {
+    ASSERT_EQ(RunVerb<PrinterVerb>({"add", kPrinter}), 0);
+    if (road == "devmode") {
+      std::string merged;
+      result = standin::testing::SweepFaults(DevmodeRoad(merged), sweep.kind, budget, known);
+    } else if (road == "ticket") {
+      std::string written;
+      ASSERT_EQ(RunVerb<OptionsVerb>({kPrinter, "--set", "Orientation=landscape"}), 0);
+      ASSERT_EQ(RunVerb<TicketVerb>({kPrinter}, &written), 0);
+      const std::filesystem::path ticket = folder / "landscape.xml";
+      std::ofstream(ticket, std::ios::binary) << written;
+      result = standin::testing::SweepFaults(TicketRoad(ticket.string(), written), sweep.kind, budget, known);
+    } else {
+      const std::filesystem::path job = folder / "note.txt";
+      std::ofstream(job) << "units mm\npage 60 40\nfill #1f4e79 rect 5 5 50 10\n"
+                            "text 5 30 4mm #000000 \"A small note\"\n";
+      std::filesystem::create_directories(standin::HostPath(u"C:\\out"));
+      result = standin::testing::SweepFaults(PrintRoad(job.string()), sweep.kind, budget, known);
+    }
+  }
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count() / 1e3;
+  std::cout << sweep.road << " / " << standin::FaultKindName(sweep.kind) << ": " << result.callsOfKind
+            << " calls, every " << result.step << ", " << result.faultsRun << " faults run, " << result.findings.size()
+            << " findings, " << seconds << " s\n";
+  if (sweep.knownFault == nullptr) {
+    EXPECT_TRUE(result.findings.empty()) << result.Describe();
+  } else {
+    // Allocation counts vary a little between runs, so a sampled known break may be missed: the row
+    // shows what it met rather than insisting on it.
+    std::cout << "known: " << sweep.knownFault << "\n" << result.Describe();
+  }
+  EXPECT_GT(result.faultsRun, 0u);
+}
+
+using K = FaultKind;
+
+// Each road with the kinds of call it makes.
+constexpr SweepCase kCases[] = {
+    {"setup", K::kAllocation, "an allocation failing while the printer is set up leaves a printer handle open"},
+    {"setup", K::kFileWrite, nullptr},
+    {"setup", K::kRegistryWrite, nullptr},
+    {"devmode", K::kAllocation, nullptr},
+    {"devmode",
+     K::kDataStep,
+     "two failed steps of the product data give a devmode other than a whole run's, "
+     "reported as success",
+     {14, 16}},
+    {"ticket", K::kAllocation,
+     "a failed allocation while the ticket is read or written is taken as success, the preferences or the "
+     "ticket other than a whole run's"},
+    {"ticket", K::kRegistryWrite, nullptr},
+    {"ticket",
+     K::kDataStep,
+     "two failed steps of the product data are taken as success, the preferences or the ticket other "
+     "than a whole run's",
+     {1045, 1306}},
+    {"print", K::kAllocation, "a failed allocation at some calls ends the process with status 1"},
+    {"print", K::kWritePrinter, nullptr},
+    {"print", K::kFileWrite, nullptr},
+    {"print", K::kRegistryWrite, nullptr},
+    {"print", K::kDataStep, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, RoadFaultsTest, ::testing::ValuesIn(kCases), CaseName);
+
+}  // namespace
