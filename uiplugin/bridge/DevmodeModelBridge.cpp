@@ -6,6 +6,7 @@
 #include "common/data/Database.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/printer/CPrinterService.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "uiplugin/controller/CZoruConfigController.h"
@@ -17,13 +18,18 @@
 namespace {
 
 // The features mirrored into the public devmode, in the order they are written.
-constexpr DWORD kPublicFeatures[] = {4226, 4118, 4123, 4117,
-                                     4116, 4139, 4141, TARNU_FEATURE_PAPERSIZE,
-                                     4343, 4236, 4235, PublicDevmodeFields::ColorFeature};
-constexpr DWORD kPageOrderFeature = 4226;
-constexpr DWORD kCopiesFeature = 4235;
-constexpr DWORD kResolutionFeature = 4123;
-constexpr DWORD kTrueTypeFeature = 4343;
+constexpr DWORD kPublicFeatures[] = {kFeaturePageOrder,
+                                     kFeatureOrientation,
+                                     kFeatureResolution,
+                                     kFeaturePaperSource,
+                                     kFeatureMediaType,
+                                     kFeatureColorMatchingIntent,
+                                     kFeatureColorMatchingMethod,
+                                     TARNU_FEATURE_PAPERSIZE,
+                                     kFeatureTrueTypeFont,
+                                     kFeatureCollate,
+                                     kFeatureCopies,
+                                     kFeatureColor};
 constexpr DWORD kShownAndEnabled = 3;
 constexpr SHORT kUserPaperSize = 256;
 constexpr DWORD kMaxPaperSide = 32767;
@@ -82,19 +88,19 @@ bool DevmodeModelBridge::ChooseCopies(DWORD copies) {
   IZoruSnapShot* snapshot = Snapshot();
   LONG least = 0;
   LONG most = 0;
-  if (snapshot == nullptr || !snapshot->IsFeaturePresent(kCopiesFeature) ||
-      snapshot->GetFeatureRangeMin(kCopiesFeature, &least) != ZORU_SUCCESS ||
-      snapshot->GetFeatureRangeMax(kCopiesFeature, &most) != ZORU_SUCCESS) {
+  if (snapshot == nullptr || !snapshot->IsFeaturePresent(kFeatureCopies) ||
+      snapshot->GetFeatureRangeMin(kFeatureCopies, &least) != ZORU_SUCCESS ||
+      snapshot->GetFeatureRangeMax(kFeatureCopies, &most) != ZORU_SUCCESS) {
     return false;
   }
   // Never fewer than one copy, and never a count the model would bring into its range itself.
   if (copies < 1 || static_cast<LONGLONG>(copies) < least || static_cast<LONGLONG>(copies) > most) return false;
-  DWORD featureId = kCopiesFeature;
+  DWORD featureId = kFeatureCopies;
   DWORD optionId = copies;
   snapshot->SetUserSelectedOption(&featureId, &optionId);
-  m_controller->OnNotify(kCopiesFeature, 1);
+  m_controller->OnNotify(kFeatureCopies, 1);
   DWORD refresh = 0;
-  m_controller->OnNotifyPost(kCopiesFeature, &refresh, 1, 1);
+  m_controller->OnNotifyPost(kFeatureCopies, &refresh, 1, 1);
   return true;
 }
 
@@ -145,7 +151,7 @@ void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block
     if (rules.road == Road::Apply && snapshot->GetAssociatedCurrentControlState(featureId) != kShownAndEnabled) {
       continue;
     }
-    if (rules.road == Road::Document && featureId == kPageOrderFeature) continue;
+    if (rules.road == Road::Document && featureId == kFeaturePageOrder) continue;
     DWORD optionId = 0;
     DWORD userValue = 0;
     LONG index = 0;
@@ -155,15 +161,15 @@ void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block
       continue;
     }
     switch (featureId) {
-      case kPageOrderFeature:
+      case kFeaturePageOrder:
         tell(featureId, "%PageOrder", nullptr);
         break;
-      case 4118:
+      case kFeatureOrientation:
         if ((block->dwFlags & PRIVATEDM_FLAG_ORIENTATION_KEPT_OUT) != 0) break;
         PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
         tell(featureId, rules.productType == 7 ? "PageOrientation" : "Orientation", nullptr);
         break;
-      case kResolutionFeature: {
+      case kFeatureResolution: {
         CZoruDevmode::updateResolutionToSnapshotForPreviewPass(devmode, snapshot, block);
         char keyword[CZoruDevmode::KeywordBytes] = {};
         CZoruDevmode::updateResolutionFromSnapshotToDevmode(devmode, snapshot, block,
@@ -181,13 +187,13 @@ void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block
         }
         WritePaper(devmode, optionId, index, rules);
         break;
-      case PublicDevmodeFields::ColorFeature:
+      case kFeatureColor:
         PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
         // dmColor says monochrome for grey and for black and white alike: the core driver's colour
         // mode, keyed by the model's option names, tells it the bits per pixel to draw in.
         tell(featureId, "ColorMode", nullptr);
         break;
-      case kTrueTypeFeature:
+      case kFeatureTrueTypeFont:
         if (rules.productType == 3) PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
         break;
       default:

@@ -7,13 +7,12 @@
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/printer/CPrinterService.h"
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
 
 namespace {
 
-constexpr DWORD kBpeInUse = 4324;
-constexpr DWORD kBpeFromApplication = 4325;
 constexpr size_t kKeywordBytes = MAX_PATH;
 
 }  // namespace
@@ -122,8 +121,9 @@ bool CTarnuUnidrvPlugin::IsBPEReportedFromApplication() {
   DWORD inUse = 0;
   DWORD fromApplication = 0;
   DWORD userValue = 0;
-  if (snapshot->GetCurrentSelectedOption(kBpeInUse, &inUse, &userValue) != ZORU_SUCCESS ||
-      snapshot->GetCurrentSelectedOption(kBpeFromApplication, &fromApplication, &userValue) != ZORU_SUCCESS) {
+  if (snapshot->GetCurrentSelectedOption(kFeatureCalibrationInUse, &inUse, &userValue) != ZORU_SUCCESS ||
+      snapshot->GetCurrentSelectedOption(kFeatureCalibrationFromApplication, &fromApplication, &userValue) !=
+          ZORU_SUCCESS) {
     return false;
   }
   return !(inUse == 1 && fromApplication == 1);
