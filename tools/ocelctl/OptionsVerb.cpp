@@ -14,6 +14,7 @@
 #include "common/data/Database.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/ownership/RegistryKey.h"
 #include "standin/UnidrvUI.h"
 #include "tools/ocelctl/PrinterCheck.h"
@@ -32,10 +33,7 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// The copies: a number the user gives rather than an option of a list.
-constexpr DWORD kCopiesFeature = 4235;
-// The colour feature, and the core driver's colour mode whose options are named as its options.
-constexpr DWORD kColorFeature = 4136;
+// The core driver's colour mode, whose options are named as the colour feature's options.
 constexpr char kCoreColorMode[] = "ColorMode";
 
 struct OptionEntry {
@@ -160,8 +158,8 @@ class PreferencesModel {
   // The most copies the printer makes (the copies feature's range); 0 when the model has no copies.
   LONG MaxCopies() {
     LONG most = 0;
-    if (!Snapshot()->IsFeaturePresent(kCopiesFeature) ||
-        Snapshot()->GetFeatureRangeMax(kCopiesFeature, &most) != ZORU_SUCCESS) {
+    if (!Snapshot()->IsFeaturePresent(kFeatureCopies) ||
+        Snapshot()->GetFeatureRangeMax(kFeatureCopies, &most) != ZORU_SUCCESS) {
       return 0;
     }
     return most;
@@ -183,7 +181,7 @@ class PreferencesModel {
   void TellCoreDriverTheColourMode() {
     _ZORU_OPTION record{};
     IPrintCoreHelper* helper = nullptr;
-    if (Snapshot()->GetOptionInfo(kColorFeature, Current(kColorFeature), &record) != ZORU_SUCCESS ||
+    if (Snapshot()->GetOptionInfo(kFeatureColor, Current(kFeatureColor), &record) != ZORU_SUCCESS ||
         m_core->CoreHelper() == nullptr ||
         FAILED(m_core->CoreHelper()->QueryInterface(IID_IPrintCoreHelper, reinterpret_cast<void**>(&helper)))) {
       return;
@@ -420,7 +418,7 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
   }
   ChoiceOutcome outcome = ApplyChoices(model, features, resolved);
   // The copies go through the model like any choice, so that the block and the job header carry them.
-  if (copies > 0 && !model.Choose(kCopiesFeature, static_cast<DWORD>(copies))) {
+  if (copies > 0 && !model.Choose(kFeatureCopies, static_cast<DWORD>(copies))) {
     return "the driver refused " + std::to_string(copies) + " copies";
   }
   notKept.insert(notKept.end(), outcome.notKept.begin(), outcome.notKept.end());
