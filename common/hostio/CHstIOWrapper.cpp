@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/hostio/CHstIOQuery.h"
 #include "common/hostio/HostIoLog.h"
 #include "common/ownership/LocalBlock.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr DWORD kBidiFeature = 4175;
 constexpr DWORD kBidiOff = 2;
 constexpr ULONGLONG kReuseWindow = 50000000ULL;     // 5 s in FILETIME units
 constexpr ULONGLONG kBackOffWindow = 600000000ULL;  // 60 s
@@ -99,7 +99,8 @@ BOOL CHstIOWrapper::WriteIntoRegistry(HANDLE hPrinter, int toUserKey, LPCWSTR ke
 void CHstIOWrapper::InitBidi() {
   if (m_bBidiInitialized) return;
   DWORD bidiOption = 0;
-  if (m_pPrinterService != nullptr) m_pPrinterService->GetStoredFeatureOption(kBidiFeature, &bidiOption);
+  if (m_pPrinterService != nullptr)
+    m_pPrinterService->GetStoredFeatureOption(kFeatureBidirectionalCommunication, &bidiOption);
   m_bBidiEnabled = bidiOption != kBidiOff;
   RefreshMediaCache();
 }

@@ -15,6 +15,7 @@
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/ownership/OwnedInterface.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/ownership/RegistryKey.h"
 #include "standin/UnidrvUI.h"
 #include "tools/ocelctl/PrinterCheck.h"
@@ -32,8 +33,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// The copies: a number the user gives rather than an option of a list.
-constexpr DWORD kCopiesFeature = 4235;
 
 struct OptionEntry {
   DWORD id;
@@ -157,8 +156,8 @@ class PreferencesModel {
   // The most copies the printer makes (the copies feature's range); 0 when the model has no copies.
   LONG MaxCopies() {
     LONG most = 0;
-    if (!Snapshot()->IsFeaturePresent(kCopiesFeature) ||
-        Snapshot()->GetFeatureRangeMax(kCopiesFeature, &most) != ZORU_SUCCESS) {
+    if (!Snapshot()->IsFeaturePresent(kFeatureCopies) ||
+        Snapshot()->GetFeatureRangeMax(kFeatureCopies, &most) != ZORU_SUCCESS) {
       return 0;
     }
     return most;
@@ -384,7 +383,7 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
   }
   ChoiceOutcome outcome = ApplyChoices(model, features, resolved);
   // The copies go through the model like any choice, so that the block and the job header carry them.
-  if (copies > 0 && !model.Choose(kCopiesFeature, static_cast<DWORD>(copies))) {
+  if (copies > 0 && !model.Choose(kFeatureCopies, static_cast<DWORD>(copies))) {
     return "the driver refused " + std::to_string(copies) + " copies";
   }
   notKept.insert(notKept.end(), outcome.notKept.begin(), outcome.notKept.end());

@@ -29,6 +29,7 @@
 #include "JobInputTestSupport.h"
 #include "JobStreamReadBack.h"
 #include "WholeJobTestSupport.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/ownership/RegistryKey.h"
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "standin/Paths.h"
@@ -49,8 +50,6 @@ using verbtest::RunVerb;
 constexpr double kMicronsPerInch = 25400;
 constexpr double kDecipointsPerInch = 720;
 constexpr double kPlotterUnitsPerInch = 1016;
-// The colour feature: colour, greyscale or black and white.
-constexpr DWORD kColorFeature = 4136;
 
 // The papers of the sample model's paper-size feature by the names "ocelctl options" lists, with
 // their portrait width and length in micrometres.
@@ -308,7 +307,7 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     std::vector<std::pair<DWORD, std::string>> choices = {
         {TARNU_FEATURE_PAPERSIZE, row.paper},
         {TARNU_FEATURE_ORIENTATION, row.landscape ? "Landscape" : "Portrait"},
-        {kColorFeature, row.color}};
+        {kFeatureColor, row.color}};
     if (!row.media.empty()) choices.emplace_back(TARNU_FEATURE_MEDIATYPE, row.media);
     if (!row.quality.empty()) choices.emplace_back(TARNU_FEATURE_PRINTQUALITY, row.quality);
     std::vector<BYTE> devmode;

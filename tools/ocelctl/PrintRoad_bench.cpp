@@ -33,6 +33,7 @@
 #include "LanguageBenchSupport.h"
 #include "LanguageTestSupport.h"
 #include "TemporaryRoot.h"
+#include "common/featureids/FeatureIds.h"
 #include "commonrenderextn/device/DriverRasterFormat.h"
 #include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
 #include "commonrenderextn/objdevice/CObjVirtualDevice.h"
@@ -58,8 +59,7 @@ constexpr LONG kTenthsOfMillimetrePerInch = 254;
 constexpr DWORD kRoadLanguage = 5;
 constexpr DWORD kRoadCompression = 2;
 
-// The print-mode feature and its two options.
-constexpr DWORD kPrintModeFeature = 4223;
+// The print-mode feature's two options.
 constexpr const char* kPrintModes[] = {"Banded raster", "Vector with raster"};
 
 enum Sample { kPoster, kCad };
@@ -300,7 +300,7 @@ void BM_LongStroke(benchmark::State& state) {
   std::vector<BYTE> devmode;
   std::vector<std::string> notKept;
   if (!PrinterReady(problem)) return state.SkipWithError(problem.c_str());
-  problem = OptionsVerb::JobDevmode(kPrinter, {{TARNU_FEATURE_PAPERSIZE, "Arch E"}, {kPrintModeFeature, mode}}, devmode,
+  problem = OptionsVerb::JobDevmode(kPrinter, {{TARNU_FEATURE_PAPERSIZE, "Arch E"}, {kFeaturePrintMode, mode}}, devmode,
                                     notKept);
   if (!problem.empty()) return state.SkipWithError(problem.c_str());
   Figures road;

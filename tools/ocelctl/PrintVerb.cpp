@@ -15,16 +15,13 @@
 #include "standin/RenderHost.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterCheck.h"
+#include "common/featureids/FeatureIds.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
 
 constexpr double kPointsPerMicrometre = 72.0 / 25400.0;
-// The colour feature (colour or greyscale output; its PrintSchema feature is PageOutputColor).
-constexpr DWORD kColorFeature = 4136;
-// The print-mode feature: vectors with raster pictures, or the page's raster in bands.
-constexpr DWORD kPrintModeFeature = 4223;
 
 // The settings named on the command line and the driver's features they choose in.
 constexpr struct {
@@ -32,8 +29,8 @@ constexpr struct {
   DWORD feature;
 } kNamedSettings[] = {
     {"--paper", TARNU_FEATURE_PAPERSIZE},         {"--media", TARNU_FEATURE_MEDIATYPE},
-    {"--quality", TARNU_FEATURE_PRINTQUALITY},    {"--color", kColorFeature},
-    {"--orientation", TARNU_FEATURE_ORIENTATION}, {"--mode", kPrintModeFeature},
+    {"--quality", TARNU_FEATURE_PRINTQUALITY},    {"--color", kFeatureColor},
+    {"--orientation", TARNU_FEATURE_ORIENTATION}, {"--mode", kFeaturePrintMode},
 };
 
 std::string FileName(const std::string& path) {

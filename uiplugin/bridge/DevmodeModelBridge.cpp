@@ -6,6 +6,7 @@
 
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/constraints/CZoruConstraintManager.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/CZoruDevmode.h"
@@ -16,15 +17,18 @@
 namespace {
 
 // The features mirrored into the public devmode, in the order they are written.
-constexpr DWORD kPublicFeatures[] = {4226, 4118, 4123, 4117,
-                                     4116, 4139, 4141, TARNU_FEATURE_PAPERSIZE,
-                                     4343, 4236, 4235, PublicDevmodeFields::ColorFeature};
-constexpr DWORD kPageOrderFeature = 4226;
-constexpr DWORD kCopiesFeature = 4235;
-constexpr DWORD kResolutionFeature = 4123;
-constexpr DWORD kTrueTypeFeature = 4343;
-constexpr DWORD kBpeInUse = 4324;
-constexpr DWORD kBpeFromApplication = 4325;
+constexpr DWORD kPublicFeatures[] = {kFeaturePageOrder,
+                                     kFeatureOrientation,
+                                     kFeatureResolution,
+                                     kFeaturePaperSource,
+                                     kFeatureMediaType,
+                                     kFeatureColorMatchingIntent,
+                                     kFeatureColorMatchingMethod,
+                                     TARNU_FEATURE_PAPERSIZE,
+                                     kFeatureTrueTypeFont,
+                                     kFeatureCollate,
+                                     kFeatureCopies,
+                                     kFeatureColor};
 constexpr DWORD kShownAndEnabled = 3;
 constexpr SHORT kUserPaperSize = 256;
 constexpr DWORD kMaxPaperSide = 32767;
@@ -144,14 +148,14 @@ bool DevmodeModelBridge::ChooseCopies(DWORD copies) {
   IZoruSnapShot* snapshot = Snapshot();
   LONG least = 0;
   LONG most = 0;
-  if (snapshot == nullptr || !snapshot->IsFeaturePresent(kCopiesFeature) ||
-      snapshot->GetFeatureRangeMin(kCopiesFeature, &least) != ZORU_SUCCESS ||
-      snapshot->GetFeatureRangeMax(kCopiesFeature, &most) != ZORU_SUCCESS) {
+  if (snapshot == nullptr || !snapshot->IsFeaturePresent(kFeatureCopies) ||
+      snapshot->GetFeatureRangeMin(kFeatureCopies, &least) != ZORU_SUCCESS ||
+      snapshot->GetFeatureRangeMax(kFeatureCopies, &most) != ZORU_SUCCESS) {
     return false;
   }
   // Never fewer than one copy, and never a count the model would bring into its range itself.
   if (copies < 1 || static_cast<LONGLONG>(copies) < least || static_cast<LONGLONG>(copies) > most) return false;
-  Choose(kCopiesFeature, copies);
+  Choose(kFeatureCopies, copies);
   return true;
 }
 
@@ -160,8 +164,8 @@ bool DevmodeModelBridge::ReportsColourCalibration() const {
   DWORD inUse = 0;
   DWORD fromApplication = 0;
   DWORD userValue = 0;
-  if (snapshot == nullptr || snapshot->GetCurrentSelectedOption(kBpeInUse, &inUse, &userValue) != ZORU_SUCCESS ||
-      snapshot->GetCurrentSelectedOption(kBpeFromApplication, &fromApplication, &userValue) != ZORU_SUCCESS) {
+  if (snapshot == nullptr || snapshot->GetCurrentSelectedOption(kFeatureCalibrationInUse, &inUse, &userValue) != ZORU_SUCCESS ||
+      snapshot->GetCurrentSelectedOption(kFeatureCalibrationFromApplication, &fromApplication, &userValue) != ZORU_SUCCESS) {
     return false;
   }
   return !(inUse == 1 && fromApplication == 1);
@@ -214,7 +218,7 @@ void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block
   };
   for (DWORD featureId : kPublicFeatures) {
     if (road == Road::Apply && snapshot->GetAssociatedCurrentControlState(featureId) != kShownAndEnabled) continue;
-    if (document && featureId == kPageOrderFeature) continue;
+    if (document && featureId == kFeaturePageOrder) continue;
     DWORD optionId = 0;
     DWORD userValue = 0;
     LONG index = 0;
@@ -224,15 +228,15 @@ void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block
       continue;
     }
     switch (featureId) {
-      case kPageOrderFeature:
+      case kFeaturePageOrder:
         tell(featureId, "%PageOrder", nullptr);
         break;
-      case 4118:
+      case kFeatureOrientation:
         if ((block->dwFlags & PRIVATEDM_FLAG_ORIENTATION_KEPT_OUT) != 0) break;
         PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
         tell(featureId, productType == 7 ? "PageOrientation" : "Orientation", nullptr);
         break;
-      case kResolutionFeature: {
+      case kFeatureResolution: {
         CZoruDevmode::updateResolutionToSnapshotForPreviewPass(devmode, snapshot, block);
         char keyword[CZoruDevmode::KeywordBytes] = {};
         CZoruDevmode::updateResolutionFromSnapshotToDevmode(devmode, snapshot, block, document ? nullptr : keyword);
@@ -248,13 +252,13 @@ void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block
         }
         WritePaper(devmode, optionId, index, road, productType);
         break;
-      case PublicDevmodeFields::ColorFeature:
+      case kFeatureColor:
         PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
         // dmColor says monochrome for grey and for black and white alike: the core driver's colour
         // mode, keyed by the model's option names, tells it the bits per pixel to draw in.
         tell(featureId, "ColorMode", nullptr);
         break;
-      case kTrueTypeFeature:
+      case kFeatureTrueTypeFont:
         if (productType == 3) PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
         break;
       default:

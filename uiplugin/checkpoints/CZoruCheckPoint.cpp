@@ -2,6 +2,7 @@
 
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 constexpr DWORD kFirstSavedFeature = 4113;
 constexpr DWORD kLastSavedFeature = 4371;
 // The conflict dialog's answer and its "keep" option.
-constexpr DWORD kConflictAnswer = 6552;
+constexpr DWORD kConflictAnswer = kFeatureUndo;
 constexpr DWORD kKeepChange = 1;
 constexpr DWORD kSelectionKind = 2;
 

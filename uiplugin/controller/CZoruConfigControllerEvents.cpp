@@ -9,6 +9,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/hostio/CHstIOQuery.h"
 #include "common/printer/CPrinterService.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
@@ -43,21 +44,21 @@ DWORD CapabilityFeature(WORD capability, std::list<DWORD>& filter) {
     case DC_MAXEXTENT:
     case DC_PAPERNAMES:
     case DC_MEDIAREADY:
-      filter = {4163, TARNU_FEATURE_PAPERSIZE};
+      filter = {kFeatureOversizePapers, TARNU_FEATURE_PAPERSIZE};
       return TARNU_FEATURE_PAPERSIZE;
     case DC_BINS:
     case DC_BINNAMES:
       filter = {TARNU_FEATURE_PAPER_SOURCE};
       return TARNU_FEATURE_PAPER_SOURCE;
     case DC_ENUMRESOLUTIONS:
-      filter = {4358, 4123};
-      return 4123;
+      filter = {kFeatureQualityLevel, kFeatureResolution};
+      return kFeatureResolution;
     case DC_COPIES:
-      filter = {4235};
-      return 4235;
+      filter = {kFeatureCopies};
+      return kFeatureCopies;
     case DC_COLLATE:
-      filter = {4236};
-      return 4236;
+      filter = {kFeatureCollate};
+      return kFeatureCollate;
     case DC_MEDIATYPENAMES:
     case DC_MEDIATYPES:
       filter = {TARNU_FEATURE_MEDIATYPE};

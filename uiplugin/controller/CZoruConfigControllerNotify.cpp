@@ -9,6 +9,7 @@
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/printer/CPrinterService.h"
 #include "common/strings/CStringLocalize.h"
 #include "uiplugin/controller/CZoruConfigController.h"
@@ -18,12 +19,12 @@
 namespace {
 
 constexpr DWORD kConflictContent = 6530;
-constexpr DWORD kConflictHeading = 6531;
-constexpr DWORD kConflictQuestion = 6532;
-constexpr DWORD kFirstConflictLine = 6533;
+constexpr DWORD kConflictHeading = kFeatureTheseSettingsCannotBeUsedTogether;
+constexpr DWORD kConflictQuestion = kFeatureKeepTheNewSettingOrUndoIt;
+constexpr DWORD kFirstConflictLine = kFeatureLine1Feature;
 constexpr DWORD kLastConflictLine = 6550;
-constexpr DWORD kConflictOk = 6551;
-constexpr DWORD kConflictAnswer = 6552;
+constexpr DWORD kConflictOk = kFeatureOK;
+constexpr DWORD kConflictAnswer = kFeatureUndo;
 constexpr DWORD kUndoChange = 2;
 constexpr DWORD kConflictDialog = 216;
 constexpr WCHAR kConflictContainer[] = u"Feature unavailable";
@@ -379,8 +380,10 @@ void CZoruConfigController::InvalidatePreviews() {
 
 DWORD CZoruConfigController::DrawPreview(DWORD featureId, HWND window, LONG_PTR value) {
   if (window != nullptr) {
-    if (featureId == 6002) m_hSheetWindow = window;
-    if (featureId == 4211 || featureId == 4326 || featureId == 4327 || featureId == 6553) m_hPreviewWindow = window;
+    if (featureId == kFeaturePreview) m_hSheetWindow = window;
+    if (featureId == kFeaturePaperDimensions || featureId == kFeatureTargetDimensions ||
+        featureId == kFeaturePaperSizeShown || featureId == 6553)
+      m_hPreviewWindow = window;
   }
   DWORD classId = 0;
   if (GetClassID(featureId, &classId) != ZORU_SUCCESS) return ZORU_FAILURE;

@@ -13,6 +13,8 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/ExtraFeatureIds.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/identity/CTarnuAppFlags.h"
 #include "common/identity/CZoruCommonAPIs.h"
 #include "common/identity/DebugOverrides.h"
@@ -26,11 +28,6 @@
 namespace {
 
 constexpr WCHAR kGeneralException[] = u"General Exception caught";
-constexpr DWORD kResolutionFeature = 4123;
-constexpr DWORD kSecondResolutionFeature = 4174;
-constexpr DWORD kPreviewPassFeature = 4198;
-constexpr DWORD kResolutionModeFeature = 4299;
-constexpr DWORD kQualityLevelFeature = 4358;
 constexpr DWORD kSixteenBitLimitKey = 62;
 constexpr LONG k16BitApplicationFlag = 0x10000;
 constexpr LONG kSixteenBitExtent = 32767;
@@ -279,7 +276,7 @@ void CZoruDevmode::SetPublicDevmode(DEVMODEW* ptPublicDm) {
 
 bool CZoruDevmode::IsPrintPassResolution(IZoruSnapShot* snapshot, const _TPrivateDm* ptPrivateDm) {
   const DWORD flags = ptPrivateDm->dwFlags;
-  const bool previewPass = CurrentOption(snapshot, kPreviewPassFeature) == 2 &&
+  const bool previewPass = CurrentOption(snapshot, kFeaturePreviewPass) == 2 &&
                            (flags & PRIVATEDM_FLAG_PREVIEW_PASS) != 0 && (flags & PRIVATEDM_FLAG_RENDER_PASS) == 0;
   return !previewPass;
 }
@@ -300,15 +297,15 @@ DWORD CZoruDevmode::updateResolutionFromSnapshotToDevmode(DEVMODEW* publicDevmod
     return ZORU_FAILURE;
   }
   if (!IsPrintPassResolution(snapshot, privateDevmode)) return ZORU_SUCCESS;
-  if (CurrentOption(snapshot, kResolutionModeFeature) != 2 || !snapshot->IsFeaturePresent(kQualityLevelFeature)) {
+  if (CurrentOption(snapshot, kFeatureResolutionMode) != 2 || !snapshot->IsFeaturePresent(kFeatureQualityLevel)) {
     // The resolution the job prints at (its header's), so that the core driver rasterises at it too.
-    const auto dpi = static_cast<SHORT>(CurrentOption(snapshot, kResolutionFeature));
+    const auto dpi = static_cast<SHORT>(CurrentOption(snapshot, kFeatureResolution));
     publicDevmode->dmPrintQuality = dpi;
     publicDevmode->dmYResolution = dpi;
     publicDevmode->dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;
     return ZORU_SUCCESS;
   }
-  const DWORD level = CurrentOption(snapshot, kQualityLevelFeature);
+  const DWORD level = CurrentOption(snapshot, kFeatureQualityLevel);
   publicDevmode->dmPrintQuality =
       level >= 1 && level <= 4 ? static_cast<SHORT>(-static_cast<LONG>(level)) : kDmresMedium;
   publicDevmode->dmYResolution = 0;
@@ -329,10 +326,10 @@ void CZoruDevmode::getOptionNameforOptItem(IZoruSnapShot* snapshot, LPSTR option
     return;
   }
   std::string keyword;
-  if (!CurrentOptionNameUtf8(snapshot, kResolutionFeature, &keyword)) return;
+  if (!CurrentOptionNameUtf8(snapshot, kFeatureResolution, &keyword)) return;
   keyword += "_";
   std::string level;
-  if (CurrentOptionNameUtf8(snapshot, kQualityLevelFeature, &level)) keyword += level;
+  if (CurrentOptionNameUtf8(snapshot, kFeatureQualityLevel, &level)) keyword += level;
   const size_t length = std::min<size_t>(keyword.size(), KeywordBytes - 1);
   std::memcpy(optionKeyword, keyword.data(), length);
   optionKeyword[length] = 0;
@@ -348,7 +345,7 @@ DWORD CZoruDevmode::updateResolutionToSnapshotForPreviewPass(const DEVMODEW* pub
   if (IsPrintPassResolution(snapshot, privateDevmode)) return 1;
   DWORD quality = static_cast<DWORD>(static_cast<LONG>(publicDevmode->dmPrintQuality));
   DWORD result = ZORU_FAILURE;
-  for (DWORD featureId : {kResolutionFeature, kSecondResolutionFeature}) {
+  for (DWORD featureId : {kFeatureResolution, kFeatureRenderingResolution}) {
     DWORD valid = 0;
     if (snapshot->IsOptionValidForFeature(featureId, quality, &valid) != ZORU_SUCCESS || valid == 0) {
       LocalRecord<_ZORU_OPTION> record = AllocateLocalRecord<_ZORU_OPTION>(kMethod, __LINE__);

@@ -1,5 +1,7 @@
 #include "uiplugin/devmode/PublicDevmodeFields.h"
 
+#include "common/featureids/FeatureIds.h"
+
 namespace PublicDevmodeFields {
 
 namespace {
@@ -14,39 +16,39 @@ LONG SignExtend(DWORD value) { return static_cast<LONG>(static_cast<SHORT>(value
 
 bool SetFromReportedIndex(DEVMODEW& devmode, DWORD featureId, LONG index) {
   switch (featureId) {
-    case 4118:
+    case kFeatureOrientation:
       devmode.dmOrientation = static_cast<SHORT>(index);
       devmode.dmFields |= DM_ORIENTATION;
       return true;
-    case 4117:
+    case kFeaturePaperSource:
       devmode.dmDefaultSource = static_cast<SHORT>(index);
       devmode.dmFields |= DM_DEFAULTSOURCE;
       return true;
-    case 4116:
+    case kFeatureMediaType:
       devmode.dmMediaType = static_cast<DWORD>(SignExtend(static_cast<DWORD>(index)));
       devmode.dmFields |= DM_MEDIATYPE;
       return true;
-    case 4139:
+    case kFeatureColorMatchingIntent:
       devmode.dmICMIntent = static_cast<DWORD>(SignExtend(static_cast<DWORD>(index)));
       devmode.dmFields |= DM_ICMINTENT;
       return true;
-    case 4141:
+    case kFeatureColorMatchingMethod:
       devmode.dmICMMethod = static_cast<DWORD>(SignExtend(static_cast<DWORD>(index)));
       devmode.dmFields |= DM_ICMMETHOD;
       return true;
-    case 4343:
+    case kFeatureTrueTypeFont:
       devmode.dmTTOption = static_cast<SHORT>(index);
       devmode.dmFields |= DM_TTOPTION;
       return true;
-    case 4236:
+    case kFeatureCollate:
       devmode.dmCollate = index != 1 ? 1 : 0;
       devmode.dmFields |= DM_COLLATE;
       return true;
-    case 4235:
+    case kFeatureCopies:
       devmode.dmCopies = static_cast<SHORT>(index);
       devmode.dmFields |= DM_COPIES;
       return true;
-    case ColorFeature:
+    case kFeatureColor:
       devmode.dmColor = index == ColorOption ? kColor : kMonochrome;
       devmode.dmFields |= DM_COLOR;
       return true;

@@ -10,9 +10,8 @@
 
 namespace PublicDevmodeFields {
 
-// The colour feature: option 1 prints in colour, every other option (greyscale, black and white)
-// in one colour.
-constexpr DWORD ColorFeature = 4136;
+// Option 1 of the colour feature (kFeatureColor) prints in colour, every other option (greyscale,
+// black and white) in one colour.
 constexpr LONG ColorOption = 1;
 
 // A 16-bit index as the signed number the 32-bit fields hold.

@@ -6,6 +6,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/identity/CTarnuAppFlags.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/devmode/PublicDevmodeFields.h"
@@ -14,7 +15,9 @@
 
 namespace {
 
-constexpr DWORD kImportedFeatures[] = {4118, 4116, 4117, 4114, 4139, 4141, 4236, 4235};
+constexpr DWORD kImportedFeatures[] = {
+    kFeatureOrientation,         kFeatureMediaType,           kFeaturePaperSource, kFeaturePaperSize,
+    kFeatureColorMatchingIntent, kFeatureColorMatchingMethod, kFeatureCollate,     kFeatureCopies};
 constexpr SHORT kLetterPaper = 1;
 constexpr SHORT kUserPaperSize = 256;
 constexpr LONG kLongPaperFlag = 0x10;
@@ -111,7 +114,7 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotFromDevMode(DEVMODEW* publicDevmode, _TP
           (m_pSettingsManager == nullptr || !m_pSettingsManager->GetDword(kStoredPaperSizeKey, &optionId))) {
         continue;
       }
-    } else if (featureId == 4236) {
+    } else if (featureId == kFeatureCollate) {
       if (controller.GetOptionIdFromReportedIndex(featureId, values[position] != 0 ? 2 : 1, &optionId) !=
           ZORU_SUCCESS) {
         continue;

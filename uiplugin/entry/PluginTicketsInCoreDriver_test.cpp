@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/devmode/PrivateDmBlock.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/ownership/OwnedBstr.h"
 #include "common/ownership/OwnedInterface.h"
 #include "ControllerTestSupport.h"
@@ -29,7 +30,6 @@ using namespace PrintSchemaNamespaces;
 // Media types of the sample model, as the public devmode reports them.
 constexpr DWORD kPhotoGloss = 6;
 constexpr DWORD kPhotoSatin = 7;
-constexpr DWORD kCopiesFeature = 4235;
 
 class PluginTicketsInCoreDriverTest : public controllertest::SamplePrinterTest {
  protected:
@@ -145,7 +145,7 @@ TEST_F(PluginTicketsInCoreDriverTest, ATicketsSettingsReachTheDevmodeAndComeBack
   ASSERT_TRUE(model.Load(publicPart, const_cast<_TPrivateDm*>(Block(devmode)), 0));
   DWORD copies = 0;
   DWORD userValue = 0;
-  ASSERT_EQ(model.Snapshot()->GetCurrentSelectedOption(kCopiesFeature, &copies, &userValue), 0u);
+  ASSERT_EQ(model.Snapshot()->GetCurrentSelectedOption(kFeatureCopies, &copies, &userValue), 0u);
   EXPECT_EQ(copies, 3u);
 
   OwnedInterface<IXMLDOMDocument2> back = NewDocument();

@@ -13,6 +13,7 @@
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/identity/CTarnuAppFlags.h"
 #include "common/ownership/ModuleHandle.h"
 #include "common/printer/CPrinterService.h"
@@ -78,23 +79,23 @@ struct PublicPair {
   LONG (*mirrorValue)(const _TPrivateDm&);
 };
 const PublicPair kPublicPairs[] = {
-    {4118, [](const DEVMODEW& d) -> LONG { return d.dmOrientation; },
+    {kFeatureOrientation, [](const DEVMODEW& d) -> LONG { return d.dmOrientation; },
      [](const _TPrivateDm& b) -> LONG { return b.lPublicOrientation; }},
-    {4116, [](const DEVMODEW& d) -> LONG { return SignExtend(d.dmMediaType); },
+    {kFeatureMediaType, [](const DEVMODEW& d) -> LONG { return SignExtend(d.dmMediaType); },
      [](const _TPrivateDm& b) -> LONG { return static_cast<LONG>(b.dwPublicMediaType); }},
-    {4117, [](const DEVMODEW& d) -> LONG { return d.dmDefaultSource; },
+    {kFeaturePaperSource, [](const DEVMODEW& d) -> LONG { return d.dmDefaultSource; },
      [](const _TPrivateDm& b) -> LONG { return b.lPublicDefaultSource; }},
-    {4123, [](const DEVMODEW& d) -> LONG { return d.dmPrintQuality; },
+    {kFeatureResolution, [](const DEVMODEW& d) -> LONG { return d.dmPrintQuality; },
      [](const _TPrivateDm& b) -> LONG { return b.lPublicPrintQuality; }},
-    {4114, [](const DEVMODEW& d) -> LONG { return d.dmPaperSize; },
+    {kFeaturePaperSize, [](const DEVMODEW& d) -> LONG { return d.dmPaperSize; },
      [](const _TPrivateDm& b) -> LONG { return b.lPublicPaperSize; }},
-    {4139, [](const DEVMODEW& d) -> LONG { return SignExtend(d.dmICMIntent); },
+    {kFeatureColorMatchingIntent, [](const DEVMODEW& d) -> LONG { return SignExtend(d.dmICMIntent); },
      [](const _TPrivateDm& b) -> LONG { return static_cast<LONG>(b.dwPublicICMIntent); }},
-    {4141, [](const DEVMODEW& d) -> LONG { return SignExtend(d.dmICMMethod); },
+    {kFeatureColorMatchingMethod, [](const DEVMODEW& d) -> LONG { return SignExtend(d.dmICMMethod); },
      [](const _TPrivateDm& b) -> LONG { return static_cast<LONG>(b.dwPublicICMMethod); }},
-    {4236, [](const DEVMODEW& d) -> LONG { return d.dmCollate != 0 ? 2 : 1; },
+    {kFeatureCollate, [](const DEVMODEW& d) -> LONG { return d.dmCollate != 0 ? 2 : 1; },
      [](const _TPrivateDm& b) -> LONG { return b.dwCollate != 0 ? 2 : 1; }},
-    {4235, [](const DEVMODEW& d) -> LONG { return d.dmCopies; },
+    {kFeatureCopies, [](const DEVMODEW& d) -> LONG { return d.dmCopies; },
      [](const _TPrivateDm& b) -> LONG { return b.lPublicCopies; }},
 };
 
@@ -259,7 +260,7 @@ HRESULT CTarnuUIEvents::BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int esca
     }
     if (m_pController != nullptr) {
       // Only the application's flag brought the call here: paper and resolution are looked at anyway.
-      if (!anyAltered) altered.insert(altered.end(), {TARNU_FEATURE_PAPERSIZE, 4123});
+      if (!anyAltered) altered.insert(altered.end(), {TARNU_FEATURE_PAPERSIZE, kFeatureResolution});
       m_applicationChanged = altered;
       // The controller builds the model of exactly these features and those that depend on them.
       m_pController->FeatureIdFilter() = altered;

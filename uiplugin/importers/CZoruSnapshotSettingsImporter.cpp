@@ -10,6 +10,8 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/ExtraFeatureIds.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/identity/CTarnuAppFlags.h"
 #include "common/printer/CPrinterService.h"
 #include "common/settings/CSettingsHelper.h"
@@ -36,14 +38,29 @@ struct OptionIsRule {
   Unreadable unreadable;
 };
 constexpr OptionIsRule kBoolOptionRules[] = {
-    {2, 4218, 2, Unreadable::NoValue},  {3, 4199, 2, Unreadable::True},     {6, 4284, 2, Unreadable::NoValue},
-    {7, 4268, 2, Unreadable::NoValue},  {8, 4213, 2, Unreadable::NoValue},  {9, 4280, 2, Unreadable::NoValue},
-    {10, 4279, 2, Unreadable::NoValue}, {13, 4269, 2, Unreadable::NoValue}, {14, 4271, 2, Unreadable::NoValue},
-    {15, 4134, 2, Unreadable::NoValue}, {17, 4164, 2, Unreadable::NoValue}, {24, 4263, 2, Unreadable::NoValue},
-    {26, 4281, 2, Unreadable::NoValue}, {27, 4262, 2, Unreadable::NoValue}, {28, 4162, 2, Unreadable::NoValue},
-    {30, 4314, 1, Unreadable::NoValue}, {32, 4355, 2, Unreadable::NoValue}, {34, 4179, 2, Unreadable::NoValue},
-    {35, 4236, 2, Unreadable::NoValue}, {36, 4226, 2, Unreadable::False},   {38, 4278, 2, Unreadable::False},
-    {46, 4159, 9, Unreadable::False},   {47, 4367, 2, Unreadable::False},
+    {2, kFeatureMirrorImage, 2, Unreadable::NoValue},
+    {3, 4199, 2, Unreadable::True},
+    {6, 4284, 2, Unreadable::NoValue},
+    {7, kFeatureMaximumDetail, 2, Unreadable::NoValue},
+    {8, kFeatureMorePasses, 2, Unreadable::NoValue},
+    {9, kFeatureCutter, 2, Unreadable::NoValue},
+    {10, 4279, 2, Unreadable::NoValue},
+    {13, kFeatureEconomode, 2, Unreadable::NoValue},
+    {14, kFeatureMarginsLayoutMode, 2, Unreadable::NoValue},
+    {15, kFeatureUnidirectionalPrinting, 2, Unreadable::NoValue},
+    {17, 4164, 2, Unreadable::NoValue},
+    {24, kFeatureColorCalibration, 2, Unreadable::NoValue},
+    {26, 4281, 2, Unreadable::NoValue},
+    {27, 4262, 2, Unreadable::NoValue},
+    {28, kFeatureShowPreviewBeforePrinting, 2, Unreadable::NoValue},
+    {30, kFeatureRollWidth, 1, Unreadable::NoValue},
+    {32, 4355, 2, Unreadable::NoValue},
+    {34, kFeaturePreviewAsEPS, 2, Unreadable::NoValue},
+    {35, kFeatureCollate, 2, Unreadable::NoValue},
+    {36, kFeaturePageOrder, 2, Unreadable::False},
+    {38, kFeatureHoldForAttendedPrinting, 2, Unreadable::False},
+    {46, kFeatureMediaGroup, 9, Unreadable::False},
+    {47, 4367, 2, Unreadable::False},
 };
 
 // Keys that hold a feature's current option as it stands.
@@ -51,19 +68,36 @@ struct CurrentOptionRule {
   DWORD key;
   DWORD featureId;
 };
-constexpr CurrentOptionRule kDwordCurrentOptionRules[] = {
-    {2, 4131}, {3, 4117}, {331, 4123}, {332, 4174}, {360, 4235}, {361, 4311}, {362, 4331}, {363, 4333}, {364, 4344}};
-constexpr CurrentOptionRule kEnumCurrentOptionRules[] = {{0, 4136}, {1, 4118},  {3, 4138},  {4, 4154}, {5, 4261},
-                                                         {6, 4155}, {20, 4120}, {21, 4359}, {22, 4303}};
+constexpr CurrentOptionRule kDwordCurrentOptionRules[] = {{2, kFeatureScale},
+                                                          {3, kFeaturePaperSource},
+                                                          {331, kFeatureResolution},
+                                                          {332, kFeatureRenderingResolution},
+                                                          {360, kFeatureCopies},
+                                                          {361, kFeatureRotation},
+                                                          {362, kFeatureJobStorage},
+                                                          {363, 4333},
+                                                          {364, 4344}};
+constexpr CurrentOptionRule kEnumCurrentOptionRules[] = {
+    {0, kFeatureColor}, {1, kFeatureOrientation},      {3, kFeatureColorManagement}, {4, 4154}, {5, 4261},
+    {6, 4155},          {20, kFeatureResizingOptions}, {21, kFeatureAlignment},      {22, 4303}};
 // Colour keys: key, feature, colour mode.
 struct ColorRule {
   DWORD key;
   DWORD featureId;
   DWORD colorMode;
 };
-constexpr ColorRule kColorRules[] = {{336, 4286, 2}, {337, 4291, 2}, {338, 4292, 2}, {339, 4287, 2},
-                                     {340, 4289, 2}, {341, 4290, 2}, {342, 4288, 2}, {343, 4293, 2},
-                                     {344, 4294, 2}, {345, 4169, 1}, {346, 4170, 1}, {347, 4171, 1}};
+constexpr ColorRule kColorRules[] = {{336, 4286, 2},
+                                     {337, 4291, 2},
+                                     {338, 4292, 2},
+                                     {339, 4287, 2},
+                                     {340, 4289, 2},
+                                     {341, 4290, 2},
+                                     {342, 4288, 2},
+                                     {343, 4293, 2},
+                                     {344, 4294, 2},
+                                     {345, kFeatureMagentaGreen, 1},
+                                     {346, kFeatureYellowBlue, 1},
+                                     {347, 4171, 1}};
 // Dword keys read from a data set, with the spelling of their failure line.
 struct DataSetRule {
   DWORD key;
@@ -321,8 +355,8 @@ bool CZoruSnapshotSettingsImporter::OptionIs(DWORD featureId, DWORD optionId, bo
 bool CZoruSnapshotSettingsImporter::getDwordColorFeatures(DWORD* value, DWORD featureId, DWORD colorMode) {
   DWORD colorCalibration = 0;
   DWORD colorOptions = 0;
-  if (!getCurrentSelectedOptionForFeature(4263, &colorCalibration) ||
-      !getCurrentSelectedOptionForFeature(4136, &colorOptions)) {
+  if (!getCurrentSelectedOptionForFeature(kFeatureColorCalibration, &colorCalibration) ||
+      !getCurrentSelectedOptionForFeature(kFeatureColor, &colorOptions)) {
     return false;
   }
   if (colorOptions == 3) colorOptions = 2;
@@ -384,14 +418,14 @@ void CZoruSnapshotSettingsImporter::FillStampData(_TStampData* stampData) {
     DWORD optionId = 0;
     return getCurrentSelectedOptionForFeature(featureId, &optionId) ? optionId : 0;
   };
-  stampData->dwFeature4365On = option(4365) == 2 ? 1 : 0;
+  stampData->dwFeature4365On = option(kFeatureStampOnFirstPageOnly) == 2 ? 1 : 0;
   stampData->dwFeature4368On = option(4368) == 2 ? 1 : 0;
   stampData->dwFeature4370On = option(4370) == 2 ? 1 : 0;
-  stampData->dwFeature4362 = option(4362);
+  stampData->dwFeature4362 = option(kFeatureStampText);
   stampData->dwFeature4363 = option(4363);
   stampData->dwFeature4366 = option(4366);
   stampData->wFeature4364 = static_cast<WORD>(option(4364));
-  stampData->wFeature4361 = static_cast<WORD>(option(4361));
+  stampData->wFeature4361 = static_cast<WORD>(option(kFeatureStamp));
   // Both texts are cut to the field, terminator included.
   auto copy = [](const std::u16string& text, WCHAR* field) { text.copy(field, STAMP_TEXT_CHARS - 1); };
   if (stampData->wFeature4361 == 2) {
@@ -400,7 +434,7 @@ void CZoruSnapshotSettingsImporter::FillStampData(_TStampData* stampData) {
     copy(text, stampData->wszText);
   }
   std::u16string font;
-  if (!CurrentOptionDisplayName(4369, &font)) font = u"Courier New";
+  if (!CurrentOptionDisplayName(kFeatureStampFont, &font)) font = u"Courier New";
   copy(font, stampData->wszFont);
 }
 
@@ -417,7 +451,7 @@ bool CZoruSnapshotSettingsImporter::BoolValue(DWORD key, bool* value) {
   DWORD flag = 0;
   switch (key) {
     case 1: {
-      if (!m_pSnapshot->IsFeaturePresent(4318)) {
+      if (!m_pSnapshot->IsFeaturePresent(kFeatureApplicationConditions)) {
         *value = true;
         return true;
       }
@@ -436,12 +470,14 @@ bool CZoruSnapshotSettingsImporter::BoolValue(DWORD key, bool* value) {
     case 12: {
       bool layoutMode = false;
       bool layoutOptions = false;
-      if (!OptionIs(4271, 1, &layoutMode) || !OptionIs(4273, 3, &layoutOptions)) return false;
+      if (!OptionIs(kFeatureMarginsLayoutMode, 1, &layoutMode) ||
+          !OptionIs(kFeatureMarginsLayoutOptions, 3, &layoutOptions))
+        return false;
       *value = layoutMode && layoutOptions;
       return true;
     }
     case 29:
-      *value = m_pSnapshot->IsOptionValidForFeature(4311, 2, &flag) == ZORU_SUCCESS && flag != 0;
+      *value = m_pSnapshot->IsOptionValidForFeature(kFeatureRotation, 2, &flag) == ZORU_SUCCESS && flag != 0;
       return true;
     case 33:
       *value = m_pSnapshot->IsFeaturePresent(5941) != 0;
@@ -453,14 +489,16 @@ bool CZoruSnapshotSettingsImporter::BoolValue(DWORD key, bool* value) {
       return true;
     }
     case 42:
-      if (OptionIs(4270, 2, value)) return true;
+      if (OptionIs(kFeaturePrintingOrientation, 2, value)) return true;
       {
         DWORD delivery = 0;
-        *value = getCurrentSelectedOptionForFeature(4229, &delivery) && (delivery == 3 || delivery == 6);
+        *value = getCurrentSelectedOptionForFeature(kFeatureOutputDestination, &delivery) &&
+                 (delivery == 3 || delivery == 6);
       }
       return true;
     case 43:
-      if (!m_pSnapshot->IsFeaturePresent(4198) || !OptionIs(4198, 2, value)) *value = false;
+      if (!m_pSnapshot->IsFeaturePresent(kFeaturePreviewPass) || !OptionIs(kFeaturePreviewPass, 2, value))
+        *value = false;
       return true;
     case 45: {
       CZoruProductDataTicketMgr productData;
@@ -499,7 +537,7 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
       return *value != 0;
     }
     case 1: {
-      if (!getCurrentSelectedOptionForFeature(4121, &option)) return false;
+      if (!getCurrentSelectedOptionForFeature(kFeatureTargetPaper, &option)) return false;
       LONG index = 0;
       *value = m_pSnapshot->GetReportedIndexFromOptionId(TARNU_FEATURE_PAPERSIZE, option, &index) == ZORU_SUCCESS
                    ? static_cast<DWORD>(index)
@@ -509,8 +547,9 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
     case 318:
       return RollWidthKey(value);
     case 335:
-      if (!getCurrentSelectedOptionForFeature(4136, &option)) return false;
-      return getCurrentSelectedOptionForFeature(option == 2 || option == 3 ? 4285 : 4166, value);
+      if (!getCurrentSelectedOptionForFeature(kFeatureColor, &option)) return false;
+      return getCurrentSelectedOptionForFeature(option == 2 || option == 3 ? 4285 : kFeatureAdvancedColorAdjustments,
+                                                value);
     case 357:
       *value = 257;
       return true;
@@ -518,7 +557,7 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
       *value = 1;
       return true;
     case 359:
-      if (!getCurrentSelectedOptionForFeature(4229, &option)) return false;
+      if (!getCurrentSelectedOptionForFeature(kFeatureOutputDestination, &option)) return false;
       *value = option - 1;
       return true;
     case 365:
@@ -536,30 +575,31 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
       }
       return true;
     case 366:
-      *value = getStringIDfromCurrentSelectedOption(4205);
+      *value = getStringIDfromCurrentSelectedOption(kFeaturePrintQualityLevel);
       return true;
     case 367:
       *value = getStringIDfromCurrentSelectedOption(TARNU_FEATURE_PAPER_SOURCE);
       return true;
     case 368:
-      if (!getCurrentSelectedOptionForFeature(4271, &option)) {
+      if (!getCurrentSelectedOptionForFeature(kFeatureMarginsLayoutMode, &option)) {
         ZLogMessage(LogLevel::Error, kMethod, __LINE__,
                     u"GetCurrentSelectedOption [TARNU_FEATURE_MARGINSLAYOUT_LAYOUT_MODE] failed");
         return false;
       }
-      *value = getStringIDfromCurrentSelectedOption(option == 1 ? 4273 : 4272);
+      *value =
+          getStringIDfromCurrentSelectedOption(option == 1 ? kFeatureMarginsLayoutOptions : kFeatureBorderlessMode);
       return true;
     case 369:
-      *value = getStringIDfromCurrentSelectedOption(4214);
+      *value = getStringIDfromCurrentSelectedOption(kFeatureClipContents);
       return true;
     case 370:
-      if (!getCurrentSelectedOptionForFeature(4138, &option)) {
+      if (!getCurrentSelectedOptionForFeature(kFeatureColorManagement, &option)) {
         ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetCurrentSelectedOption [TARNU_COLOR_MANAGEMENT] failed");
         return false;
       }
       if (option == 1) {
         *value = 0;
-        m_pSnapshot->GetStringIDFromOptionID(4138, 1, value);
+        m_pSnapshot->GetStringIDFromOptionID(kFeatureColorManagement, 1, value);
       } else {
         *value = getStringIDfromCurrentSelectedOption(4154);
       }
@@ -575,12 +615,12 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
 
 bool CZoruSnapshotSettingsImporter::RollWidthKey(DWORD* value) {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::RefreshDword";
-  if (!m_pSnapshot->IsFeaturePresent(4314)) {
+  if (!m_pSnapshot->IsFeaturePresent(kFeatureRollWidth)) {
     *value = 0;
     return true;
   }
   DWORD option = 0;
-  if (!getCurrentSelectedOptionForFeature(4314, &option)) {
+  if (!getCurrentSelectedOptionForFeature(kFeatureRollWidth, &option)) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__,
                 u"GetCurrentSelectedOption [TARNU_FEATURE_ROLLWIDTH_AUTOROTATE] failed");
     return false;
@@ -590,14 +630,14 @@ bool CZoruSnapshotSettingsImporter::RollWidthKey(DWORD* value) {
     CZoruPaperSizeTicketMgr(m_hPrinter).getRollWidthFromOptionID(value, option);
     return true;
   }
-  if (!m_pSnapshot->IsFeaturePresent(4315)) return true;
+  if (!m_pSnapshot->IsFeaturePresent(kFeatureRollOptions)) return true;
   DWORD defaultOption = 0;
-  if (m_pSnapshot->GetDefaultOption(4315, &defaultOption) != ZORU_SUCCESS) {
+  if (m_pSnapshot->GetDefaultOption(kFeatureRollOptions, &defaultOption) != ZORU_SUCCESS) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetDefaultOption [TARNU_BIDI_ROLLOPTIONS_DUMMY] failed");
     return false;
   }
   _ZORU_OPTION record{};
-  if (m_pSnapshot->GetOptionInfo(4315, defaultOption, &record) != ZORU_SUCCESS) {
+  if (m_pSnapshot->GetOptionInfo(kFeatureRollOptions, defaultOption, &record) != ZORU_SUCCESS) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetOptionInfo [TARNU_BIDI_ROLLOPTIONS_DUMMY] failed");
     return false;
   }
@@ -631,7 +671,7 @@ bool CZoruSnapshotSettingsImporter::EnumValue(DWORD key, LONG* value) {
       *value = static_cast<LONG>(option);
       return true;
     case EKeyEnum_LfSendJobAsBitmap:
-      *value = getCurrentSelectedOptionForFeature(4223, &option) ? static_cast<LONG>(option) : 3;
+      *value = getCurrentSelectedOptionForFeature(kFeaturePrintMode, &option) ? static_cast<LONG>(option) : 3;
       return true;
     case 19: {
       DWORD category = 0;
@@ -655,8 +695,9 @@ bool CZoruSnapshotSettingsImporter::EnumValue(DWORD key, LONG* value) {
 bool CZoruSnapshotSettingsImporter::ApplicationPath(std::u16string* path) {
   DWORD valid = 0;
   WCHAR name[MAX_PATH] = {};
-  if (m_pSnapshot != nullptr && m_pSnapshot->IsOptionValidForFeature(4309, 1, &valid) == ZORU_SUCCESS && valid != 0 &&
-      m_pSnapshot->GetOptionNameFromOptionID(4309, 1, name) == ZORU_SUCCESS && name[0] != 0) {
+  if (m_pSnapshot != nullptr &&
+      m_pSnapshot->IsOptionValidForFeature(kFeatureApplicationPath, 1, &valid) == ZORU_SUCCESS && valid != 0 &&
+      m_pSnapshot->GetOptionNameFromOptionID(kFeatureApplicationPath, 1, name) == ZORU_SUCCESS && name[0] != 0) {
     name[MAX_PATH - 1] = 0;
     *path = name;
     return true;
@@ -703,7 +744,7 @@ bool CZoruSnapshotSettingsImporter::StringValue(DWORD key, std::u16string* value
       return true;
     }
     case 6:
-      return CurrentOptionDisplayName(4121, value);
+      return CurrentOptionDisplayName(kFeatureTargetPaper, value);
     case 7: {
       std::string text;
       if (!GetString(EQueryType_HbIjMediaType, key, &text)) {
@@ -718,28 +759,28 @@ bool CZoruSnapshotSettingsImporter::StringValue(DWORD key, std::u16string* value
       return true;
     }
     case 8:
-      if (!getCurrentSelectedOptionForFeature(4214, &option)) return false;
+      if (!getCurrentSelectedOptionForFeature(kFeatureClipContents, &option)) return false;
       *value = option == 2 ? u"INKEDAREA" : option == 3 ? u"FULLPAGE" : u"OFF";
       return true;
     case 10:
-      if (!getCurrentSelectedOptionForFeature(4271, &option)) return false;
+      if (!getCurrentSelectedOptionForFeature(kFeatureMarginsLayoutMode, &option)) return false;
       if (option == 1) {
-        if (!getCurrentSelectedOptionForFeature(4273, &option)) return false;
+        if (!getCurrentSelectedOptionForFeature(kFeatureMarginsLayoutOptions, &option)) return false;
         *value = option == 1 ? u"STANDARD" : option == 2 ? u"OVERSIZE" : u"CLIPINSIDE";
       } else {
-        if (!getCurrentSelectedOptionForFeature(4272, &option)) return false;
+        if (!getCurrentSelectedOptionForFeature(kFeatureBorderlessMode, &option)) return false;
         *value = option == 1 ? u"AUTOFIT" : u"CROP";
       }
       return true;
     case 11:
     case 12: {
       const bool upper = key == 11;
-      if (!getCurrentSelectedOptionForFeature(4271, &option)) return false;
+      if (!getCurrentSelectedOptionForFeature(kFeatureMarginsLayoutMode, &option)) return false;
       if (option != 1) {
         *value = upper ? u"NOMARGINS" : u"No Margins";
         return true;
       }
-      if (!getCurrentSelectedOptionForFeature(4317, &option)) return false;
+      if (!getCurrentSelectedOptionForFeature(kFeatureMarginSize, &option)) return false;
       if (option == 1) {
         *value = upper ? u"SMALL" : u"Small";
       } else if (option == 3) {
@@ -750,7 +791,7 @@ bool CZoruSnapshotSettingsImporter::StringValue(DWORD key, std::u16string* value
       return true;
     }
     case 15:
-      if (!getCurrentSelectedOptionForFeature(4226, &option)) return false;
+      if (!getCurrentSelectedOptionForFeature(kFeaturePageOrder, &option)) return false;
       *value = option == 1 ? u"FrontToBack" : u"BackToFront";
       return true;
     case 16:
@@ -765,7 +806,7 @@ bool CZoruSnapshotSettingsImporter::RollWidthList(std::u16string* value) {
   CZoruPaperSizeTicketMgr paperSizes(m_hPrinter);
   std::string text;
   auto append = [&text](DWORD width) { text += std::to_string(width) + ";"; };
-  if (m_pSnapshot->IsFeaturePresent(4314)) {
+  if (m_pSnapshot->IsFeaturePresent(kFeatureRollWidth)) {
     Database* database = Database::GetInstance();
     if (database == nullptr) return false;
     DatabaseStatement statement;

@@ -7,6 +7,8 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/ExtraFeatureIds.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/tickets/CZoruPaperSizeTicketMgr.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "uiplugin/importers/CZoruSnapshotSettingsImporter.h"
@@ -241,12 +243,10 @@ bool CZoruSnapshotSettingsImporter::GetHbIjPrintQualitySettings() {
     const char* parameter;
     DWORD featureId;
   };
-  static constexpr Binding kBindings[] = {{"@MediaGroup", TARNU_FEATURE_MEDIA_GROUP},
-                                          {"@PrintQualityLevel", 4205},
-                                          {"@MaximumDetail", 4268},
-                                          {"@Economode", 4269},
-                                          {"@MorePasses", 4213},
-                                          {"@Unidirectional", 4134}};
+  static constexpr Binding kBindings[] = {
+      {"@MediaGroup", TARNU_FEATURE_MEDIA_GROUP}, {"@PrintQualityLevel", kFeaturePrintQualityLevel},
+      {"@MaximumDetail", kFeatureMaximumDetail},  {"@Economode", kFeatureEconomode},
+      {"@MorePasses", kFeatureMorePasses},        {"@Unidirectional", kFeatureUnidirectionalPrinting}};
   m_pPrintQuality = std::make_unique<DataSet>();
   Database* database = Database::GetInstance();
   if (database == nullptr) return false;
@@ -299,9 +299,9 @@ bool CZoruSnapshotSettingsImporter::GetHbIjPaperSizeSettings() {
       }
       m_pPaperSize->push_back(text);
     }
-    if (m_pSnapshot->IsFeaturePresent(4119)) {
+    if (m_pSnapshot->IsFeaturePresent(kFeatureBorderlessPrinting)) {
       DWORD borderless = 0;
-      if (!getCurrentSelectedOptionForFeature(4119, &borderless)) {
+      if (!getCurrentSelectedOptionForFeature(kFeatureBorderlessPrinting, &borderless)) {
         ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetCurrentSelectedOption [TARNU_FEATURE_BORDERLESS] failed");
         return false;
       }
@@ -325,11 +325,11 @@ bool CZoruSnapshotSettingsImporter::GetHbIjMarginDataSettings() {
   DWORD layoutOptions = 1;
   DWORD imageEnlargement = 1;
   if (!getCurrentSelectedOptionForFeature(TARNU_FEATURE_PAPER_SOURCE, &paperSource) ||
-      !getCurrentSelectedOptionForFeature(4271, &layoutMode) ||
-      !getCurrentSelectedOptionForFeature(4273, &layoutOptions)) {
+      !getCurrentSelectedOptionForFeature(kFeatureMarginsLayoutMode, &layoutMode) ||
+      !getCurrentSelectedOptionForFeature(kFeatureMarginsLayoutOptions, &layoutOptions)) {
     return false;
   }
-  if (!getCurrentSelectedOptionForFeature(4272, &imageEnlargement)) {
+  if (!getCurrentSelectedOptionForFeature(kFeatureBorderlessMode, &imageEnlargement)) {
     ZLogMessage(LogLevel::Warning, kMethod, __LINE__,
                 u"Borderless feature may not be supported by this product,hence going with default option for "
                 u"imageEnlargement");
@@ -337,9 +337,10 @@ bool CZoruSnapshotSettingsImporter::GetHbIjMarginDataSettings() {
   }
   DWORD factor = 5;
   DWORD marginSize = 0;
-  if (getCurrentSelectedOptionForFeature(4220, &marginSize)) factor = marginSize == 1 ? 3 : marginSize == 2 ? 5 : 0;
+  if (getCurrentSelectedOptionForFeature(kFeatureMargins, &marginSize))
+    factor = marginSize == 1 ? 3 : marginSize == 2 ? 5 : 0;
   DWORD trayChoice = 0;
-  if (paperSource == 257 && getCurrentSelectedOptionForFeature(4311, &trayChoice) && trayChoice == 5) {
+  if (paperSource == 257 && getCurrentSelectedOptionForFeature(kFeatureRotation, &trayChoice) && trayChoice == 5) {
     paperSource = 259;
   }
   float top = 0, bottom = 0, left = 0, right = 0;
@@ -354,7 +355,7 @@ bool CZoruSnapshotSettingsImporter::GetHbIjPDODataSettings() {
   if (m_pPDOData != nullptr) return true;
   if (!HasSnapshot(kMethod)) return false;
   DWORD option = 0;
-  if (!getCurrentSelectedOptionForFeature(4121, &option)) return false;
+  if (!getCurrentSelectedOptionForFeature(kFeatureTargetPaper, &option)) return false;
   DWORD category = 0;
   if (m_pSnapshot->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, option, &category) != ZORU_SUCCESS) {
     category = 0xFFFFFFFF;

@@ -5,6 +5,7 @@
 #include "common/data/Database.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/identity/CTarnuAppFlags.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "uiplugin/model/CZoruSnapShot.h"
@@ -13,8 +14,6 @@ namespace {
 
 constexpr char kConditions[] = "SELECT FeatureID,OptionID,Condition FROM FDT4318 WHERE Condition <> 0";
 constexpr LONG kApplicationFlag8 = 0x8;
-constexpr DWORD kCopies = 4235;
-constexpr DWORD kCollate = 4236;
 constexpr DWORD kCollateOn = 2;
 
 DWORD TextNumber(const char* text) { return text != nullptr ? static_cast<DWORD>(std::strtoul(text, nullptr, 10)) : 0; }
@@ -36,8 +35,8 @@ bool CZoruSnapShot::CurrentIs(DWORD featureId, DWORD optionId) {
 
 DWORD CZoruSnapShot::CheckApplicationConditions(DWORD mode) {
   if (mode == 4 || mode == 6) return 0;
-  if (mode == 5 && (CurrentIs(4223, 2) || IsCollatedCopiesInDriver() || IsApplicationFlag8Set() || CurrentIs(4311, 6) ||
-                    CurrentIs(4311, 4) || CurrentIs(4367, 2))) {
+  if (mode == 5 && (CurrentIs(kFeaturePrintMode, 2) || IsCollatedCopiesInDriver() || IsApplicationFlag8Set() ||
+                    CurrentIs(kFeatureRotation, 6) || CurrentIs(kFeatureRotation, 4) || CurrentIs(4367, 2))) {
     return 0;
   }
   DWORD result = 1;
@@ -66,8 +65,8 @@ bool CZoruSnapShot::IsCollatedCopiesInDriver() {
   if (key18 == 1) return false;
   DWORD copies = 0;
   DWORD userValue = 0;
-  if (GetCurrentSelectedOption(kCopies, &copies, &userValue) == ZORU_SUCCESS && copies >= 2 && !key19) {
-    return CurrentIs(kCollate, kCollateOn);
+  if (GetCurrentSelectedOption(kFeatureCopies, &copies, &userValue) == ZORU_SUCCESS && copies >= 2 && !key19) {
+    return CurrentIs(kFeatureCollate, kCollateOn);
   }
   return false;
 }

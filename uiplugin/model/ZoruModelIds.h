@@ -3,22 +3,24 @@
 
 #include <windows.h>
 
+#include "common/featureids/FeatureIds.h"
+
 // A list or map of the snapshot has no entry for the feature id.
 constexpr DWORD ZORU_ENTRY_NOT_FOUND = 0x20000021;
 
 // Feature ids.
 constexpr DWORD TARNU_FEATURE_FIRST_DOCUMENT = 4113;
 constexpr DWORD TARNU_FEATURE_LAST_DOCUMENT = 4372;
-constexpr DWORD TARNU_FEATURE_PAPERSIZE = 4114;
-constexpr DWORD TARNU_FEATURE_PRINTQUALITY = 4115;
-constexpr DWORD TARNU_FEATURE_MEDIATYPE = 4116;
-constexpr DWORD TARNU_FEATURE_PAPER_SOURCE = 4117;
-constexpr DWORD TARNU_FEATURE_ORIENTATION = 4118;
-constexpr DWORD TARNU_FEATURE_COLOR_RENDERING = 4137;
-constexpr DWORD TARNU_FEATURE_MEDIA_GROUP = 4159;
-constexpr DWORD TARNU_FEATURE_UPDATE_NOW = 4185;
+constexpr DWORD TARNU_FEATURE_PAPERSIZE = kFeaturePaperSize;
+constexpr DWORD TARNU_FEATURE_PRINTQUALITY = kFeaturePrintQuality;
+constexpr DWORD TARNU_FEATURE_MEDIATYPE = kFeatureMediaType;
+constexpr DWORD TARNU_FEATURE_PAPER_SOURCE = kFeaturePaperSource;
+constexpr DWORD TARNU_FEATURE_ORIENTATION = kFeatureOrientation;
+constexpr DWORD TARNU_FEATURE_COLOR_RENDERING = kFeatureRenderingIntent;
+constexpr DWORD TARNU_FEATURE_MEDIA_GROUP = kFeatureMediaGroup;
+constexpr DWORD TARNU_FEATURE_UPDATE_NOW = kFeatureCheckPrinterModel;
 constexpr DWORD TARNU_DOCPROPERTY_SHEET = 4297;
-constexpr DWORD TARNU_FEATURE_QUICKSET = 4328;
+constexpr DWORD TARNU_FEATURE_QUICKSET = kFeatureQuickSets;
 constexpr DWORD TARNU_FEATURE_FIRST_STRING = 5940;
 constexpr DWORD TARNU_FEATURE_LAST_STRING = 5950;
 constexpr DWORD TARNU_FEATURE_PENDING_CHANGES = 6079;

@@ -97,8 +97,9 @@ void CZoruSettingsManager::Delete() {
 
 void CZoruSettingsManager::FeatureRange(IZoruSnapShot* pSnapshot, DWORD* first, DWORD* last) {
   DWORD userValue = 0;
-  if (pSnapshot->GetCurrentSelectedOption(5998, first, &userValue) != ZORU_SUCCESS) *first = 4113;
-  if (pSnapshot->GetCurrentSelectedOption(5999, last, &userValue) != ZORU_SUCCESS) *last = 4372;
+  if (pSnapshot->GetCurrentSelectedOption(5998, first, &userValue) != ZORU_SUCCESS)
+    *first = TARNU_FEATURE_FIRST_DOCUMENT;
+  if (pSnapshot->GetCurrentSelectedOption(5999, last, &userValue) != ZORU_SUCCESS) *last = TARNU_FEATURE_LAST_DOCUMENT;
 }
 
 bool CZoruSettingsManager::ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool useDefaults) {

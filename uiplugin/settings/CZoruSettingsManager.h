@@ -11,6 +11,7 @@
 
 #include "common/devmode/CZoruPrivateDevmodeSettingsExporter.h"
 #include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/settings/CTarnuSettingsManager.h"
 #include "common/settings/TAnyKey.h"
 #include "uiplugin/importers/CZoruSnapshotSettingsImporter.h"
@@ -20,7 +21,10 @@ class IZoruSnapShot;
 class CZoruSettingsManager : public CTarnuSettingsManager {
  public:
   // The features whose public devmode values Dword keys 301 to 309 mirror, in key order.
-  static constexpr DWORD PublicMirrorFeatures[9] = {4118, 4116, 4117, 4123, 4114, 4139, 4141, 4236, 4235};
+  static constexpr DWORD PublicMirrorFeatures[9] = {
+      kFeatureOrientation,         kFeatureMediaType, kFeaturePaperSource,
+      kFeatureResolution,          kFeaturePaperSize, kFeatureColorMatchingIntent,
+      kFeatureColorMatchingMethod, kFeatureCollate,   kFeatureCopies};
   static constexpr DWORD FirstPublicMirrorKey = 301;
 
   CZoruSettingsManager();
