@@ -9,6 +9,7 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "commonrenderextn/hooks/DriverHooks.h"
+#include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/jobinfo/CQXCommon.h"
 #include "commonrenderextn/jobinfo/ConfigReader.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
