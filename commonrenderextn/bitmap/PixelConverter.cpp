@@ -4,11 +4,10 @@
 
 #include "commonrenderextn/device/DriverRasterFormat.h"
 #include "engine/color/CColorMatcher.h"
+#include "engine/color/ColorValues.h"
 #include "engine/color/ColorMapTransform.h"
 
 namespace {
-
-constexpr DWORD kWhite = 0xFFFFFF;
 
 DWORD GrayIndex(DWORD c) { return (((c >> 8) & 0xFF) * 62 + ((c >> 16) & 0xFF) * 13 + (c & 0xFF) * 25 + 50) / 100; }
 

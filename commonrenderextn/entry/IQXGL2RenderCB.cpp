@@ -9,6 +9,7 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "commonrenderextn/hooks/DriverHooks.h"
+#include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/jobinfo/CQXCommon.h"
 #include "commonrenderextn/jobinfo/ConfigReader.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
@@ -225,7 +226,7 @@ HRESULT IQXGL2RenderCB::DriverDMS(PVOID pDevObj, PVOID pBuffer, DWORD, PDWORD) {
     return E_FAIL;
   }
   const _TOemPdev* record = processor->GetOemPdev();
-  if (record && !record->m_bSleekMode) {
+  if (record && processor->GetJobConfig()->Mode().IsObject()) {
     ZLogMessage(LogLevel::General, where, __LINE__, u"Entering Object Printing Mode");
     *static_cast<DWORD*>(pBuffer) = ObjectModeHooks;
     processor->SetState(JobState_NoDocument);

@@ -11,7 +11,6 @@
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/language/CJobSettingsLanguageJob.h"
 #include "commonrenderextn/output/CDataDump.h"
-#include "commonrenderextn/settings/TOemPdev.h"
 
 namespace {
 
@@ -100,8 +99,7 @@ LONG CGUIVirtualDevice::Reserved(ULONG_PTR, ULONG_PTR, ULONG_PTR) { return 0; }
 LONG CGUIVirtualDevice::StartRaster(_TRasterDescription* raster) {
   if (!raster) return 0;
   const DWORD rotation = m_pJob ? m_pJob->GetPageRotation() : 0;
-  const _TOemPdev* pdev = m_pJob ? m_pJob->OemPdev() : nullptr;
-  const DWORD mirror = pdev && pdev->m_bMirror ? 1 : 0;
+  const DWORD mirror = m_pJob && m_pJob->IsMirrored() ? 1 : 0;
   raster->dwMask = 0;
   raster->dwRotation = RotationAngle(rotation);
   if (rotation == kRotated90) {
@@ -140,8 +138,9 @@ void CGUIVirtualDevice::CloseRasterBlock() {
 }
 
 void CGUIVirtualDevice::CountBand() {
-  const _TOemPdev* pdev = m_pJob ? m_pJob->OemPdev() : nullptr;
-  if (pdev && m_lBandCounter >= 0 && static_cast<DWORD>(m_lBandCounter) == pdev->m_dwPageBandCount) CloseRasterBlock();
+  if (m_pJob && m_pJob->Mode() && m_lBandCounter >= 0 &&
+      static_cast<DWORD>(m_lBandCounter) == m_pJob->GetPageBandCount())
+    CloseRasterBlock();
   if (m_lBandCounter < INT32_MAX) ++m_lBandCounter;
 }
 
@@ -183,8 +182,7 @@ void CGUIVirtualDevice::SendTrimmedRows(_TRowReader* reader, const RECTL& margin
 
 void CGUIVirtualDevice::SendRasterRect(_TRasterPart* part) {
   if (!part) return;
-  const _TOemPdev* pdev = m_pJob ? m_pJob->OemPdev() : nullptr;
-  const bool trimming = pdev && pdev->m_bInputSourceMargins;
+  const bool trimming = m_pJob && m_pJob->HasInputSourceMargins();
   RECTL margins{};
   if (trimming) {
     m_pJob->GetMarginsInDeviceUnits(&margins.left, &margins.right, &margins.top, &margins.bottom);
@@ -263,7 +261,7 @@ BOOL CGUIVirtualDevice::EndPage(DWORD, BOOL removeMarginBetweenPages, BOOL) {
     m_GUIMetaLang.WriteCommand(&kFormFeed, 1);
   } else if (m_pJob->isLastPageInCopiesWithRMBPEnabled()) {
     m_GUIMetaLang.WriteCommand(&kFormFeed, 1);
-    if (_TOemPdev* pdev = m_pJob->OemPdev()) pdev->m_dwFirstPageFlag = 1;
+    m_pJob->SetFirstPagePending();
   }
   if (m_bPageFailed) {
     ZLogMessage(LogLevel::Error, u"CGUIVirtualDevice::EndPage", __LINE__, u"Rows of the page could not be sent.");

@@ -56,7 +56,7 @@ bool CHookedDrawing::Reach(SURFOBJ* pso, CLIPOBJ* pco, const POINTL* origin, LPC
   return ReachProcessor(pso) && ReachTarget(pco, origin, targetFailureText) && ReachSettings(settingsFailureText);
 }
 
-bool CHookedDrawing::IsCapturePass() const { return record && !record->m_bRenderPass && !record->m_bSleekMode; }
+bool CHookedDrawing::IsCapturePass() const { return record && settings->Mode().CapturesDrawing(); }
 
 SURFOBJ* CHookedDrawing::CaptureSurface() const {
   SURFOBJ* page = record && record->m_pPreviewCapture ? record->m_pPreviewCapture->GetPageSurface() : nullptr;

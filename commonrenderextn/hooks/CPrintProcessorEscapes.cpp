@@ -6,12 +6,12 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/job/CJobSettings.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
 constexpr WCHAR kOEMEscape[] = u"OEMEscape";
 constexpr WCHAR kOversize[] = u"OVERSIZE";
-constexpr DWORD kColorMode4 = 4;
 
 // A text of a fixed field copied into another of the same length: never read past the source
 // field, always terminated.
@@ -50,7 +50,7 @@ void CPrintProcessorEscapes::PutPrivateDevmodeData(const _TOemPdev* record, _TRe
   data->bPreviewPassEnabled = record->m_bPreviewPassEnabled;
   data->bInputSourceMargins = record->m_bInputSourceMargins;
   if (FieldEquals(record->m_wszMarginLayout, OEMPDEV_TEXT_CHARS, kOversize)) data->dwOversize = 1;
-  if (record->m_eColorMode == kColorMode4) data->dwColorMode4 = 1;
+  if (record->m_eColorMode == kColorModeBlackAndWhite) data->dwColorMode4 = 1;
   CopyRecordText(data->wszString6, record->m_wszString6);
   data->dwMediaTypeStringId = record->m_dwMediaTypeStringId;
   data->dwColorManagementStringId = record->m_dwColorManagementStringId;
@@ -188,6 +188,7 @@ ULONG CPrintProcessorEscapes::Escape(SURFOBJ* pso, CJobSettings* settings, ULONG
     case ESCAPE_PP_TO_RENDER_JOB_DATA:
       // A missing input is answered TRUE all the same: the print processor goes on with its job.
       StorePassData(record, cjIn, pvIn);
+      settings->DecideMode();
       result = TRUE;
       if (pvIn)
         ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, kOEMEscape, __LINE__,

@@ -16,14 +16,13 @@
 #include "commonrenderextn/jobinfo/ConfigReader.h"
 #include "commonrenderextn/preview/CProcessDDIEntry.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 #include "commonrenderextn/translation/RasterDrawing.h"
+#include "engine/raster/PixelLayout.h"
 
 namespace {
 
 constexpr WCHAR kRawDataType[] = u"RAW";
-constexpr DWORD kPrintEnvironmentRaw = 1;
-constexpr DWORD kPrintEnvironmentOther = 2;
-constexpr BYTE kWhite = 0xFF;
 
 // The objects of a document, page, band or escape call.
 struct DocumentCall {
@@ -50,7 +49,8 @@ struct DocumentCall {
     Refuse(hook, __LINE__, ERROR_INVALID_DATA, u"%s", text);
     return false;
   }
-  bool IsCapturePass() const { return !record->m_bRenderPass && !record->m_bSleekMode; }
+  bool IsCapturePass() const { return settings->Mode().CapturesDrawing(); }
+  bool IsPrintingPass() const { return settings->Mode().IsPrintingPass(); }
   // The capture object of the capture pass; refused when there is none.
   CProcessDDIEntry* Capture() const {
     if (!record->m_pPreviewCapture) Refuse(hook, __LINE__, ERROR_INVALID_DATA, u"Exiting; no capture object");
@@ -80,7 +80,7 @@ BOOL CallUnidrv(const DocumentCall& call, ULONG index, Arguments... arguments) {
 }
 
 void FillWhite(SURFOBJ* pso) {
-  if (pso->pvBits && pso->cjBits) std::memset(pso->pvBits, kWhite, pso->cjBits);
+  if (pso->pvBits && pso->cjBits) std::memset(pso->pvBits, kWhiteSample, pso->cjBits);
 }
 
 void KeepDocument(const DocumentCall& call, LPWSTR pwszDocName, DWORD dwJobId) {
@@ -99,7 +99,7 @@ void KeepDocument(const DocumentCall& call, LPWSTR pwszDocName, DWORD dwJobId) {
   call.processor->SetJobInfo(jobInfo);
   if (record.m_eEnum16 == 0) {
     const bool raw = jobInfo->pDatatype && QXStr::QXWcsCmp(jobInfo->pDatatype, kRawDataType) == 0;
-    record.m_eEnum16 = raw ? kPrintEnvironmentRaw : kPrintEnvironmentOther;
+    record.m_eEnum16 = raw ? kPrintEnvironmentRaw : kPrintEnvironmentRenderedBySpooler;
   }
 }
 
@@ -114,7 +114,7 @@ BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
     if (ConfigReader::GetForcePortValueFromVOZConfigFile()) CQXCommon::CleanupForcedPortPrnFile();
     KeepDocument(call, pwszDocName, dwJobId);
     _TOemPdev& record = *call.record;
-    if (!record.m_pPreviewCapture && !record.m_bRenderPass) {
+    if (!record.m_pPreviewCapture && !call.IsPrintingPass()) {
       record.m_pPreviewCapture = new CProcessDDIEntry(call.settings);
       return record.m_pPreviewCapture->OEMPPStartDoc(pso, &record, pwszDocName, dwJobId);
     }
@@ -141,7 +141,7 @@ BOOL OEMStartPage(SURFOBJ* pso) {
     if (call.IsCapturePass()) {
       CProcessDDIEntry* capture = call.Capture();
       result = capture && capture->OEMPPStartPage(pso, call.record);
-    } else if (call.record->m_bRenderPass) {
+    } else if (call.IsPrintingPass()) {
       ++call.record->m_dwPageCount;
       result = call.processor->BStartPage(pso);
     }
@@ -176,7 +176,7 @@ BOOL OEMNextBand(SURFOBJ* pso, POINTL* pptl) {
     if (!call.Reach(pso, false)) return FALSE;
     CNTEngine::FlushRasterCache(call.processor->GetDrawingTarget());
     const BOOL result = call.processor->BNextBand(pso, pptl);
-    if (call.record->m_bPreviewPassEnabled) FillWhite(pso);
+    if (call.settings->Mode().HasPreviewPass()) FillWhite(pso);
     call.Log(u"Exiting");
     return result;
   } catch (...) {
@@ -212,7 +212,7 @@ BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
   try {
     if (!call.Reach(pso, true)) return FALSE;
     _TOemPdev& record = *call.record;
-    if (record.m_pPreviewCapture && !record.m_bRenderPass) {
+    if (record.m_pPreviewCapture && !call.IsPrintingPass()) {
       // The capture pass is over: its object goes with it.
       delete record.m_pPreviewCapture;
       record.m_pPreviewCapture = nullptr;

@@ -123,6 +123,7 @@ class HookTest : public ::testing::Test {
     devobj.pdevOEM = processor.get();
     record()->m_bRenderPass = 1;
     record()->m_ePdlType = 5;
+    DecideMode();
     ASSERT_TRUE(processor->BInitializeVirtualDevice());
     processor->GetDrawingTarget()->SetBandRect(kPage);
     target = std::make_unique<gditest::TestSurface>(BMF_24BPP, kPage.right, kPage.bottom);
@@ -134,6 +135,8 @@ class HookTest : public ::testing::Test {
     zlogtest::TakeProcessLog();
   }
   _TOemPdev* record() { return processor->GetJobConfig()->OemPdev(); }
+  // The mode follows the record's pass and mode fields as a PDEV set-up or the pass escape decides it.
+  void DecideMode() { processor->GetJobConfig()->DecideMode(); }
   void SetUnidrv(ULONG index, void* function) { record()->m_apfnUnidrvHooks[index] = reinterpret_cast<PFN>(function); }
   bool Logged(const std::u16string& hook, const std::u16string& message) {
     for (const auto& line : zlogtest::TakeProcessLog())
@@ -217,6 +220,7 @@ TEST_F(HookTest, SourceOfAnUnknownFormatFailsValidation) {
 TEST_F(HookTest, CapturePassWithoutACaptureSurfaceDrawsNothing) {
   Configure(VDCAPS_VECTOR | VDCAPS_RASTER, false);
   record()->m_bRenderPass = 0;
+  DecideMode();
   BRUSHOBJ* brush = standin::CreateSolidBrushObj(0x000000);
   SetLastError(0);
   EXPECT_FALSE(SolidBlit(target->Get(), {0, 0, 2, 2}, brush));
@@ -350,6 +354,7 @@ TEST_F(HookTest, StartPageOfASleekJobWithoutRenderingPassStartsNothing) {
   Configure(VDCAPS_RASTER, true);
   record()->m_bSleekMode = 1;
   record()->m_bRenderPass = 0;
+  DecideMode();
   record()->m_dwPageCount = 3;
   EXPECT_TRUE(OEMStartPage(target->Get()));
   EXPECT_EQ(record()->m_dwPageCount, 3u);

@@ -10,15 +10,12 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/hostio/CHstIOWrapper.h"
 #include "common/printer/CPrinterService.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 #include "commonrenderextn/settings/SaturatedLong.h"
 
 namespace {
 
 constexpr LPCWSTR kInit = u"CAutoRotateRender::Init";
-constexpr DWORD kPdlPostScript = 3;
-constexpr DWORD kOrientationPortrait = 1;
-constexpr LONG kRotationAutomatic = 2;
-constexpr LONG kRotationBySource = 5;
 constexpr DWORD kInputAutomatic = 0;
 constexpr DWORD kInputTurning = 2;
 constexpr DWORD kInputIndexedRoll = 3;
@@ -70,7 +67,7 @@ void CAutoRotateRender::FillInputFromRecord(const _TOemPdev& record, DWORD langu
   input->m_wOrientation = postScript || record.m_eOrientation == kOrientationPortrait ? 1 : 2;
   input->m_lRotationOption = SaturatedLong(record.m_dwDword361);
   input->m_lRollWidthForAutoRotate =
-      !postScript && input->m_lRotationOption == kRotationAutomatic && !record.m_bRollWidthAutoRotate
+      !postScript && input->m_lRotationOption == kRotationOptionAutomatic && !record.m_bRollWidthAutoRotate
           ? SaturatedLong(int64_t{record.m_dwAutoRotateRollWidth} * kRollWidthUnit)
           : 0;
   input->m_lInputSourceOptionId = SaturatedLong(record.m_dwInputSourceOption);
@@ -150,7 +147,7 @@ void CAutoRotateRender::TakeRollsFromPrinter(HANDLE hPrinter, CAutoRotateInputIn
       CopyText(input->m_wszPaperSource, CAutoRotateInputInfo::PaperSourceChars, entry.szCategory, MEDIA_CATEGORY_CHARS);
       // A landscape page on such an input is turned whatever the engine decides.
       if (entry.dwInputKind == kInputTurning ||
-          (entry.dwInputKind == kInputAutomatic && input->m_lRotationOption == kRotationBySource)) {
+          (entry.dwInputKind == kInputAutomatic && input->m_lRotationOption == kRotationOptionBySource)) {
         m_bForcedRotation = TRUE;
       }
       if (!input->m_dwMediaUpdated) break;

@@ -18,26 +18,19 @@
 #include "commonrenderextn/job/CAutoRotateRender.h"
 #include "commonrenderextn/output/COrderedDriverCmds.h"
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 #include "commonrenderextn/settings/SaturatedLong.h"
 
 namespace {
 
-constexpr LONG kDefaultResolution = 300;
 constexpr LONG kUnscaled = 1000;
-constexpr DWORD kPdlPostScript = 3;
-constexpr DWORD kScaleModeFitToMedia = 2;
 constexpr DWORD kScaleTypeNone = 0;
 constexpr DWORD kScaleTypeCentred = 1;
 constexpr DWORD kScaleTypeScaled = 2;
 constexpr DWORD kScaleTypeOtherPaper = 3;
-constexpr DWORD kBandsVertical = 2;
-constexpr LONG kPaperCategoryRoll = 2;
-constexpr LONG kPaperCategoryOtherRoll = 6;
 constexpr short kCustomPaperSize = 256;
 constexpr LONG kOutputDivisorLimit = 16000;
 constexpr LONG kUnlimitedDivisorLimit = 0x10000000;
-constexpr LONG kColorGray = 2;
-constexpr LONG kColorGrayPhoto = 3;
 constexpr WORD kFullIntensity = 100;
 
 // MulDiv on values that may not fit its 32-bit arguments.
@@ -76,17 +69,14 @@ CJobSettings::CJobSettings(PDEVOBJ pdevobj, IPrintOemDriverUni* pOEMHelp)
   ZLogMessage(LogLevel::Verbose, where, __LINE__, u"Entering");
   m_poempdev.reset(static_cast<_TOemPdev*>(LocalAlloc(LMEM_ZEROINIT, sizeof(_TOemPdev))));
   if (!m_poempdev) ThrowVOZException(where, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
+  DecideMode();
 }
 
 CJobSettings::~CJobSettings() { ZLogMessage(LogLevel::Verbose, u"CJobSettings::~CJobSettings", __LINE__, u"Entering"); }
 
-bool CJobSettings::IsObjectMode() const { return m_poempdev && !m_poempdev->m_bSleekMode; }
-
-bool CJobSettings::IsInPreviewPass() const {
-  return m_poempdev && m_poempdev->m_bPreviewPassEnabled && !m_poempdev->m_bRenderPass;
+void CJobSettings::DecideMode() {
+  if (m_poempdev) m_mode = JobMode::Of(*m_poempdev);
 }
-
-bool CJobSettings::IsRenderedPass() const { return !IsInPreviewPass(); }
 
 bool CJobSettings::TurnedByAutoRotate() const {
   DWORD turn = 0;
@@ -112,7 +102,7 @@ void CJobSettings::VInitPDEV(GDIINFO* pGdiInfo, const DRVENABLEDATA* pUnidrvEnab
     record.m_dwBandDirection = 0;
   }
   InitColorSettings();
-  if (languageType != kPdlPostScript && IsObjectMode() && IsRenderedPass()) {
+  if (languageType != kPdlPostScript && m_mode.IsObject() && !m_mode.IsPreviewPass()) {
     VInitGDIINFO(pGdiInfo);
   } else {
     ComputeOutputResolutionFromSurface();
@@ -167,6 +157,7 @@ bool CJobSettings::BInitOEMPDEVAndCommandList(GDIINFO* pGdiInfo, CCrZoruSettings
       ZLogMessage(LogLevel::Error, where, __LINE__, u"tarnuSettingsManager->ExportPdevInfo(m_poempdev)");
       return false;
     }
+    DecideMode();
     _TOemPdev& record = *m_poempdev;
     if (IsDevmodeCustomPaper(devmode)) {
       const DWORD width = static_cast<DWORD>(std::max<short>(devmode->dmPaperWidth, 0)) * 100;
@@ -243,8 +234,8 @@ bool CJobSettings::IsDevmodeCustomPaper(const DEVMODEW* pDevmode) {
     return false;
   }
   if (m_poempdev) {
-    if (m_poempdev->m_bSleekMode && m_poempdev->m_dwScalingPercentage != 100) return false;
-    if (m_poempdev->m_bPreviewPassEnabled) return false;
+    if (m_mode.IsBanded() && m_poempdev->m_dwScalingPercentage != 100) return false;
+    if (m_mode.HasPreviewPass()) return false;
   }
   if (pDevmode->dmPaperSize != 0 && pDevmode->dmPaperSize != kCustomPaperSize) return false;
   const _TPrivateDm* block = nullptr;
@@ -571,24 +562,24 @@ DWORD CJobSettings::QueryRotation(DWORD* rotationCode) {
   }
   const _TOemPdev& record = *m_poempdev;
   const bool postScript = record.m_ePdlType == kPdlPostScript;
-  const DWORD ruleB = IsRenderedPass() ? RotatedByRenderer : RotatedByDevice;
-  const DWORD ruleA = record.m_bSleekMode ? RotatedByDevice : ruleB;
+  const DWORD ruleB = m_mode.IsPreviewPass() ? RotatedByDevice : RotatedByRenderer;
+  const DWORD ruleA = m_mode.IsBanded() ? RotatedByDevice : ruleB;
   switch (record.m_dwDword361) {
-    case 1:
-    case 2:
-    case 3:
-    case 5:
+    case kRotationOptionNone:
+    case kRotationOptionAutomatic:
+    case kRotationOption90:
+    case kRotationOptionBySource:
       if (record.m_dwBandDirection == kBandsVertical) {
         *rotationCode = Rotation90;
         return RotatedByRenderer;
       }
-      if (record.m_dwDword361 != 3 && !TurnedByAutoRotate()) return 0;
+      if (record.m_dwDword361 != kRotationOption90 && !TurnedByAutoRotate()) return 0;
       *rotationCode = Rotation90;
       return postScript ? RotatedByDevice : ruleA;
-    case 4:
+    case kRotationOption180:
       *rotationCode = Rotation180;
       return postScript ? ruleB : RotatedByDevice;
-    case 6:
+    case kRotationOption270:
       *rotationCode = Rotation270;
       return postScript ? ruleB : ruleA;
     default:
@@ -601,11 +592,11 @@ DWORD CJobSettings::GetPageRotation() {
     Refuse(u"CJobSettings::GetPageRotation", __LINE__, ERROR_INVALID_DATA, u"m_poempdev is invalid");
     return RotationNone;
   }
-  if (IsInPreviewPass()) return RotationNone;
+  if (m_mode.IsPreviewPass()) return RotationNone;
   DWORD code = RotationNone;
   if (QueryRotation(&code) != RotatedByRenderer) return RotationNone;
   // The object device turns a 270-degree page as a 90-degree one.
-  return code == Rotation270 && IsObjectMode() ? Rotation90 : code;
+  return code == Rotation270 && m_mode.IsObject() ? Rotation90 : code;
 }
 
 DWORD CJobSettings::GetPageRotationAngle() {
@@ -631,7 +622,7 @@ void CJobSettings::SurfaceExtent(LONG* width, LONG* height) const {
 
 void CJobSettings::GetPageExtent(LONG* width, LONG* height) {
   if (!width || !height) return;
-  if (IsObjectMode() && m_pPageGeometry) {
+  if (m_mode.IsObject() && m_pPageGeometry) {
     *width = m_pPageGeometry->lScaledPrintableWidth;
     *height = m_pPageGeometry->lScaledPrintableHeight;
     return;
@@ -641,7 +632,7 @@ void CJobSettings::GetPageExtent(LONG* width, LONG* height) {
 
 void CJobSettings::GetPrintableExtent(LONG* width, LONG* height) {
   if (!width || !height) return;
-  if (!IsObjectMode() || !m_pPageGeometry) {
+  if (m_mode.IsBanded() || !m_pPageGeometry) {
     SurfaceExtent(width, height);
     return;
   }
@@ -690,8 +681,8 @@ bool CJobSettings::IsGrayscale() {
     Refuse(u"CJobSettings::IsGrayscale", __LINE__, ERROR_INVALID_DATA, u"m_poempdev is invalid");
     return false;
   }
-  const LONG mode = static_cast<LONG>(m_poempdev->m_eColorMode);
-  return mode == kColorGray || mode == kColorGrayPhoto;
+  const DWORD mode = m_poempdev->m_eColorMode;
+  return mode == kColorModeTrueBlack || mode == kColorModeGrayscale;
 }
 
 bool CJobSettings::isRAWModeSpoolingEnabled() {
@@ -700,7 +691,7 @@ bool CJobSettings::isRAWModeSpoolingEnabled() {
     return true;
   }
   if (!m_poempdev->m_bRawSpooling) return false;
-  if (IsObjectMode()) return true;
+  if (m_mode.IsObject()) return true;
   // In bitmap mode a page that auto-rotate turns is not spooled as RAW data.
   return !TurnedByAutoRotate();
 }
@@ -748,6 +739,7 @@ void CJobSettings::VResetSettings(const CJobSettings* pOldSettings) {
   record.m_eEnum15 = old.m_eEnum15;
   record.m_eEnum16 = old.m_eEnum16;
   record.m_dwEscape3883Value = old.m_dwEscape3883Value;
+  DecideMode();
   HRESULT result = QXStr::QXWcsCpy(record.m_wszDocumentName, OEMPDEV_DOCUMENT_NAME_CHARS, old.m_wszDocumentName);
   if (FAILED(result)) ZLogMessage(LogLevel::Error, where, __LINE__, u"QXWcsCpy Failure %d", result);
   result = QXStr::QXWcsCpy(record.m_wszJobUuid, OEMPDEV_JOB_UUID_CHARS - 1, old.m_wszJobUuid);

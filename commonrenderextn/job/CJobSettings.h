@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "commonrenderextn/settings/JobMode.h"
 #include "commonrenderextn/settings/TOemPdev.h"
 
 class CAutoRotateRender;
@@ -99,6 +100,12 @@ class CJobSettings {
   // size, signature and GUID.
   bool LocatePrivateDevmode(const DEVMODEW* pDevmode, const _TPrivateDm** pptPrivateDm);
   void VResetSettings(const CJobSettings* pOldSettings);
+  // How this PDEV prints and which pass it plays, decided where the record's mode and pass fields
+  // are set: the export at PDEV set-up and the reset.
+  const JobMode& Mode() const { return m_mode; }
+  // Decides the mode again from the record; for the print processor's escape that replaces the
+  // pass fields.
+  void DecideMode();
 
   DWORD QueryRotation(DWORD* rotationCode);
   DWORD GetPageRotation();
@@ -132,9 +139,6 @@ class CJobSettings {
   bool BuildOrderedDriverCmds(CCrZoruSettingsManager* pManager);
   void SaveUnidrvHooks(const DRVENABLEDATA* pUnidrvEnableData);
   void InitColorSettings();
-  bool IsObjectMode() const;
-  bool IsInPreviewPass() const;
-  bool IsRenderedPass() const;
   bool TurnedByAutoRotate() const;
   void SetResolutionRatio();
   // The ratio between the input resolution and the platform's surface.
@@ -145,6 +149,7 @@ class CJobSettings {
   void SurfaceExtent(LONG* width, LONG* height) const;
 
   std::unique_ptr<_TOemPdev, LocalFreeDeleter> m_poempdev;
+  JobMode m_mode;
   GDIINFO m_GdiInfo;
   PDEVOBJ m_pDevObj;
   IPrintOemDriverUni* m_pOEMHelp;

@@ -293,6 +293,7 @@ TEST_F(JobSettingsTest, TheRotationQueryByOptionLanguageAndMode) {
     record.m_ePdlType = c.pdl;
     record.m_bSleekMode = c.sleek;
     record.m_dwBandDirection = c.bandDirection;
+    job.DecideMode();
     DWORD code = 99;
     EXPECT_EQ(job.QueryRotation(&code), c.answer);
     EXPECT_EQ(code, c.code);
@@ -302,6 +303,7 @@ TEST_F(JobSettingsTest, TheRotationQueryByOptionLanguageAndMode) {
   record.m_ePdlType = 3;
   record.m_bPreviewPassEnabled = TRUE;
   record.m_bRenderPass = FALSE;
+  job.DecideMode();
   DWORD code = 0;
   EXPECT_EQ(job.QueryRotation(&code), 2u);
   EXPECT_EQ(job.GetPageRotation(), 0u);
@@ -321,6 +323,7 @@ TEST_F(JobSettingsTest, APageTurnedByAutoRotateIsTurnedNinetyDegrees) {
   job.OemPdev()->m_bRawSpooling = TRUE;
   EXPECT_TRUE(job.isRAWModeSpoolingEnabled());
   job.OemPdev()->m_bSleekMode = TRUE;
+  job.DecideMode();
   EXPECT_FALSE(job.isRAWModeSpoolingEnabled());
   job.OemPdev()->m_bRawSpooling = FALSE;
   EXPECT_FALSE(job.isRAWModeSpoolingEnabled());

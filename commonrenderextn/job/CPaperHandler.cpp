@@ -12,6 +12,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 #include "commonrenderextn/settings/SaturatedLong.h"
 
 namespace {
@@ -19,9 +20,6 @@ namespace {
 constexpr LONG kRollLengthLimit = 9100000;
 constexpr LONG kMinimumShortSide = 76200;
 constexpr LONG kMinimumLongSide = 140000;
-constexpr DWORD kScaleModeFitToMedia = 2;
-constexpr LONG kPdlQxGl2 = 5;
-constexpr LONG kObjectMode = 1;
 constexpr DWORD kMaxResolutionKey = 332;
 constexpr DWORD kMediaWidthKey = 352;
 constexpr DWORD kMediaHeightKey = 353;
@@ -197,7 +195,7 @@ bool CPaperHandler::IsQXGL2ObjetMode(CCrZoruSettingsManager* pCRZoruSettingsMana
     LONG pdl = 4;
     LONG mode = 3;
     return pCRZoruSettingsManager->GetEnum(EKeyEnum_SdPdlType, &pdl) && pdl == kPdlQxGl2 &&
-           pCRZoruSettingsManager->GetEnum(EKeyEnum_LfSendJobAsBitmap, &mode) && mode == kObjectMode;
+           pCRZoruSettingsManager->GetEnum(EKeyEnum_LfSendJobAsBitmap, &mode) && mode == kSendJobAsObjects;
   } catch (...) {
     LogGeneralException(u"CPaperHandler::IsQXGL2ObjetMode");
     return false;

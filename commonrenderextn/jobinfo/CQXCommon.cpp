@@ -14,13 +14,13 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/strings/CStringLocalize.h"
 #include "commonrenderextn/jobinfo/TextEncoding.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
 constexpr WCHAR kTilde = u'~';
 constexpr DWORD kUserNameSubstituteId = 174;
 constexpr WCHAR kUntitled[] = u"UNTITLED";
-constexpr DWORD kNameFromOverride = 2;
 constexpr WCHAR kForcedPortFile[] = u"C:\\ZLOG\\forcedPort.prn";
 
 void* AllocateOrThrow(LPCWSTR where, size_t bytes) {

@@ -1,12 +1,12 @@
 // What the printer-language writers ask of the job: page geometry, rotation, resolution, the
-// integer scale factor, the page offset, the page tests of the RMBP mode and the private PDEV
-// record. The product hands them the job settings through CJobSettingsLanguageJob; tests describe
-// a job directly.
+// integer scale factor, the page offset, the page tests of the RMBP mode, the job's mode and the
+// few settings of the job the writers use. The product hands them the job settings through CJobSettingsLanguageJob;
+// tests describe a job directly.
 #pragma once
 
 #include <windows.h>
 
-struct _TOemPdev;
+class JobMode;
 
 class ILanguageJob {
  public:
@@ -27,6 +27,28 @@ class ILanguageJob {
   virtual bool isNotFirstPageWithRMBPEnabled() = 0;
   virtual bool isLastPageInCopiesWithRMBPEnabled() = 0;
   virtual bool isRAWModeSpoolingEnabled() = 0;
-  // Null when the record does not exist.
-  virtual _TOemPdev* OemPdev() = 0;
+  // How the job prints, decided when the PDEV was set up; null when the job has no settings record,
+  // and the settings below are then 0 or false.
+  virtual const JobMode* Mode() = 0;
+  // The filter quality of the raster writers: 0, 100 or another value.
+  virtual DWORD GetFilterQuality() = 0;
+  // The raster compression mode: the method in the low nibble, the filter bit above.
+  virtual DWORD GetRasterCompression() = 0;
+  // Pages started so far in the job.
+  virtual DWORD GetPageCount() = 0;
+  // Bands of the current page; 0 when the page is not banded.
+  virtual DWORD GetPageBandCount() = 0;
+  // Dots per inch the job renders at; 0 when unknown.
+  virtual DWORD GetDeviceResolution() = 0;
+  // The RMBP mode: pages follow one another on the roll without margins between them.
+  virtual bool IsRemoveMarginMode() = 0;
+  // The input source's margins are cut from the raster.
+  virtual bool HasInputSourceMargins() = 0;
+  virtual bool HasCutter() = 0;
+  virtual bool IsMirrored() = 0;
+  // The page language makes the copies by replaying the page.
+  virtual bool CopiesByPageLanguage() = 0;
+  virtual bool IsCollated() = 0;
+  // The next page starts the roll again: set at the last page of a copy in the RMBP mode.
+  virtual void SetFirstPagePending() = 0;
 };

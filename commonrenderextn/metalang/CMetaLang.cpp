@@ -8,7 +8,7 @@
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/language/ILanguageJob.h"
 #include "commonrenderextn/output/CDataDump.h"
-#include "commonrenderextn/settings/TOemPdev.h"
+#include "commonrenderextn/settings/JobMode.h"
 
 namespace {
 
@@ -103,9 +103,9 @@ BOOL CMetaLang::InitPage(ILanguageJob* job) {
     const BOOL raster = CRTLContext::Init(job);
     const BOOL vector = CQXGL2Context::Init(job);
     result = raster && vector;
-    const _TOemPdev* pdev = job->OemPdev();
+    const JobMode* mode = job->Mode();
     POINTL offset{};
-    if (pdev && pdev->m_bSleekMode == 0 && job->GetPageOffset(&offset)) m_ptOrigin = offset;
+    if (mode && mode->IsObject() && job->GetPageOffset(&offset)) m_ptOrigin = offset;
     CRTLContext::SetPageOffset(m_ptOrigin);
     CQXGL2Context::SetOrigin(m_ptOrigin);
     CQXGL2Context::ForgetInputWindow();
@@ -124,8 +124,8 @@ void CMetaLang::StartPage(ILanguageJob* job) {
     CQXGL2Context::BeginPlot();
     CQXGL2Context::SetPageSize();
   }
-  const _TOemPdev* pdev = job ? job->OemPdev() : nullptr;
-  if (pdev && pdev->m_bCutterOption == 1) {
+  const JobMode* mode = job ? job->Mode() : nullptr;
+  if (job && job->HasCutter()) {
     CQXGL2Context::ClosePolyline();
     CQXGL2Context::Vector("EC1");
   }
@@ -135,7 +135,7 @@ void CMetaLang::StartPage(ILanguageJob* job) {
   CRTLContext::ConfigureImageData(3, 8, 8, 8, 8, TRUE);
   CRTLContext::SetSourceTransparency(1);
   SetLogicalOperation(240);
-  CRTLContext::Escape(pdev && pdev->m_bSleekMode == 1 ? "&a1N" : "&a0N");
+  CRTLContext::Escape(mode && mode->IsBanded() ? "&a1N" : "&a0N");
   RECTL window{0, 0, width, height};
   if (width < 0) window.left = width, window.right = 0;
   if (height < 0) window.top = height, window.bottom = 0;

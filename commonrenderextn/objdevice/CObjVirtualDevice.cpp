@@ -7,12 +7,11 @@
 #include "commonrenderextn/fontcache/CFontCache.h"
 #include "commonrenderextn/language/ILanguageJob.h"
 #include "commonrenderextn/objdevice/CJobSettingsObjDeviceJob.h"
-#include "commonrenderextn/settings/TOemPdev.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 #include "engine/color/CColorMatcher.h"
 
 namespace {
 
-constexpr LONG kDefaultResolution = 300;
 constexpr LONG kLargestCursorStep = 4192000;
 constexpr DWORD kPageTransparentColor = 0x040305;
 constexpr LONG kLargestCopies = 32767;
@@ -64,8 +63,7 @@ void CObjVirtualDevice::SetBandRect(const RECTL& rect) {
 }
 
 LONG CObjVirtualDevice::DeviceResolution() {
-  const _TOemPdev* pdev = m_pJob ? m_pJob->LanguageJob()->OemPdev() : nullptr;
-  const DWORD resolution = pdev ? pdev->m_dwDeviceResolution : 0;
+  const DWORD resolution = m_pJob ? m_pJob->LanguageJob()->GetDeviceResolution() : 0;
   return resolution == 0 || resolution > 0x7FFFFFFF ? kDefaultResolution : static_cast<LONG>(resolution);
 }
 

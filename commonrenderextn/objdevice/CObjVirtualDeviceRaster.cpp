@@ -10,16 +10,15 @@
 #include "commonrenderextn/language/ILanguageJob.h"
 #include "commonrenderextn/objdevice/CObjVirtualDevice.h"
 #include "commonrenderextn/objdevice/IObjDeviceJob.h"
-#include "commonrenderextn/settings/TOemPdev.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 #include "commonrenderextn/source/BitmapObjects.h"
 #include "engine/color/CColorMatcher.h"
+#include "engine/color/ColorValues.h"
 
 namespace {
 
-constexpr LONG kDefaultResolution = 300;
 constexpr BYTE kSourceCopy = 0xCC;
 constexpr BYTE kDestinationKept = 0xAA;
-constexpr DWORD kWhite = 0xFFFFFF;
 constexpr LONG kTextRop = 184;
 constexpr LONG kUserDefinedPattern = 4;
 constexpr LONG kPatternBitsPerPixel = 24;
@@ -271,8 +270,7 @@ DWORD CObjVirtualDevice::CompressionFor(BYTE format, LONG rows) {
     case Format::k1Bpp4Planes:
       return kPackedRuns;
     case Format::k24Bpp: {
-      const _TOemPdev* pdev = m_pJob ? m_pJob->LanguageJob()->OemPdev() : nullptr;
-      const DWORD method = pdev ? pdev->m_eRasterCompression : 0;
+      const DWORD method = m_pJob ? m_pJob->LanguageJob()->GetRasterCompression() : 0;
       switch (method) {
         case 0:
         case 1:

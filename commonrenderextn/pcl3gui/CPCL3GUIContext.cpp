@@ -9,23 +9,17 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/language/ILanguageJob.h"
-#include "commonrenderextn/settings/TOemPdev.h"
+#include "commonrenderextn/language/FilterStrength.h"
+#include "commonrenderextn/settings/JobMode.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 #include "engine/raster/PipelineMode.h"
 #include "engine/raster/PixelLayout.h"
 
 namespace {
 
-constexpr WORD kDefaultResolution = 300;
 constexpr DWORD kRotated90 = 3;
-constexpr BYTE kWhite = 0xFF;
 // Longest replicated row: its byte count must stay a 32-bit number well clear of wrapping.
 constexpr int64_t kLargestRowBytes = 0x3FFFFFFF;
-
-LONG StrengthOf(const _TOemPdev* pdev) {
-  if (!pdev) return 0;
-  if (pdev->m_dwFilterQuality == 0) return 16;
-  return pdev->m_dwFilterQuality == 100 ? 20 : 21;
-}
 
 }  // namespace
 
@@ -64,16 +58,16 @@ BOOL CPCL3GUIContext::Init(ILanguageJob* job) {
   }
   m_wResolution = static_cast<WORD>(resolution);
   m_dwRotation = job->GetPageRotation();
-  const _TOemPdev* pdev = job->OemPdev();
-  if (!pdev) {
+  const bool hasRecord = job->Mode() != nullptr;
+  if (!hasRecord) {
     ZLogMessage(LogLevel::Error, u"CJobSettings::IPageNumber", __LINE__, u"m_poempdev is invalid");
     ZLogMessage(LogLevel::Error, u"CJobSettings::BIsRemoveMarginBWPages", __LINE__, u"m_poempdev is invalid");
   }
-  m_dwPageCount = pdev ? pdev->m_dwPageCount : 0;
-  m_bRemoveMargins = pdev ? pdev->m_bRemoveMarginBWPages : FALSE;
+  m_dwPageCount = job->GetPageCount();
+  m_bRemoveMargins = job->IsRemoveMarginMode() ? TRUE : FALSE;
   m_lFactor = std::max<LONG>(job->GetScaleFactor(), 1);
   m_lFactorApplied = 1;
-  m_bMargins = pdev ? pdev->m_bInputSourceMargins : FALSE;
+  m_bMargins = job->HasInputSourceMargins() ? TRUE : FALSE;
   std::fill(std::begin(m_alMargins), std::end(m_alMargins), 0);
   if (m_bMargins) job->GetMarginsInDeviceUnits(&m_alMargins[0], &m_alMargins[1], &m_alMargins[2], &m_alMargins[3]);
   LONG width = 0, height = 0;
@@ -86,8 +80,8 @@ BOOL CPCL3GUIContext::Init(ILanguageJob* job) {
     m_lFactor /= 2;
     m_wResolution /= 2;
   }
-  m_lStrength = StrengthOf(pdev);
-  m_dwMode = pdev ? pdev->m_eRasterCompression : 0;
+  m_lStrength = FilterStrength(*job);
+  m_dwMode = job->GetRasterCompression();
   m_bRasterStarted = TRUE;
   return TRUE;
 }
@@ -106,8 +100,8 @@ void CPCL3GUIContext::SetRowLengths(LONG dataLength, LONG rowLength) {
 
 void CPCL3GUIContext::StartPage(ILanguageJob* job) {
   POINTL offset{0, 0};
-  const _TOemPdev* pdev = job ? job->OemPdev() : nullptr;
-  if (!(pdev && pdev->m_bSleekMode == 0 && job->GetPageOffset(&offset))) offset = {0, 0};
+  const JobMode* mode = job ? job->Mode() : nullptr;
+  if (!(mode && mode->IsObject() && job->GetPageOffset(&offset))) offset = {0, 0};
   const bool rotated = m_dwRotation == kRotated90;
   const int64_t divisor = int64_t{m_lFactorApplied} * m_lFactor;
   m_lLeftOffset = static_cast<LONG>(std::max<int64_t>((rotated ? offset.y : offset.x) / divisor, 0));
@@ -223,7 +217,7 @@ BOOL CPCL3GUIContext::SendRow(const BYTE* row) {
     if (size_t(m_lRowLength) * size_t(m_lFactor) > m_cbReplication && !EnsureReplicationBuffer()) return FALSE;
     BYTE* out = m_pReplication.get();
     const size_t padding = 3 * size_t(m_lLeftOffset) * size_t(m_lFactor);
-    std::memset(out, kWhite, padding);
+    std::memset(out, kWhiteSample, padding);
     out += padding;
     const size_t pixels = size_t(m_lDataLength) / 3;
     if (m_lFactor == 1) {

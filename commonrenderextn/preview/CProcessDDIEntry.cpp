@@ -15,6 +15,7 @@
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/jobinfo/CQXCommon.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
@@ -27,11 +28,9 @@ constexpr WCHAR kMapBits[] = u"CProcessDDIEntry::MapBits";
 constexpr WCHAR kScreenCompatible[] = u"CProcessDDIEntry::BMakeScreenCompatibleBMP";
 constexpr WCHAR kFileName[] = u"[j%04d]-[p%02d].bmp";
 constexpr size_t kNameChars = 64;
-constexpr LONG kLandscape = 2;
 // Devmode paper sizes whose preview page is taken from the spooler's forms.
 constexpr WORD kFormPaperA = 2;
 constexpr WORD kFormPaperB = 6;
-constexpr DWORD kPdlPostScript = 3;
 
 // The numbering of the files, shared by every capture pass of the process.
 struct Counters {
@@ -215,7 +214,7 @@ BOOL CProcessDDIEntry::OEMPPStartPage(SURFOBJ* pso, _TOemPdev* poempdev) {
   if ((paperSize == kFormPaperA || paperSize == kFormPaperB) && poempdev->m_dwScalingPercentage == 100 &&
       m_pJobConfig->BGetPaperDimensionsFromPaperIndex(pdevobj->hPrinter, pdevobj->pPublicDM,
                                                       pdevobj->pPublicDM->dmPaperSize, &paper)) {
-    if (pdevobj->pPublicDM->dmOrientation == kLandscape) std::swap(paper.cx, paper.cy);
+    if (pdevobj->pPublicDM->dmOrientation == DMORIENT_LANDSCAPE) std::swap(paper.cx, paper.cy);
     width = static_cast<DWORD>(gdi.ulHorzRes - gdi.szlPhysSize.cx + rx * static_cast<DWORD>(paper.cx) / 254) * p / rx;
     height = static_cast<DWORD>(gdi.ulVertRes - gdi.szlPhysSize.cy + ry * static_cast<DWORD>(paper.cy) / 254) * p / ry;
   } else if (poempdev->m_ePdlType == kPdlPostScript) {

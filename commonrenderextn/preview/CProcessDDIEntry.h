@@ -50,7 +50,6 @@ struct _TBitmapFileHeader {
 
 class CProcessDDIEntry {
  public:
-  static constexpr DWORD kDefaultResolution = 300;
   static constexpr DWORD kPageFileOffset = 58;  // headers and one colour entry
   static constexpr DWORD kBandFileOffset = 54;
 

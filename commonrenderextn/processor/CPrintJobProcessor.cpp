@@ -18,12 +18,12 @@
 #include "commonrenderextn/processor/JobValueTables.h"
 #include "commonrenderextn/jobinfo/CQXCommon.h"
 #include "commonrenderextn/jobinfo/ConfigReader.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
 constexpr LPCWSTR kProcessCommand = u"CPrintJobProcessor::ProcessCommand";
 constexpr LPCWSTR kGenerateCommand = u"CPrintJobProcessor::GenerateCommand";
-constexpr DWORD kLanguagePcl3Gui = 4;
 
 // A record text as 8-bit job-language text. Control characters, the quotation mark and characters
 // outside 7-bit ASCII become "~", so that a setting can neither end its line nor its quotes.
@@ -148,9 +148,9 @@ BOOL CPrintJobProcessor::GenerateCommand(DWORD commandId) {
 BOOL CPrintJobProcessor::StartJob() {
   const _TOemPdev& record = *Record();
   ZLogMessage(LogCategory::Performance, kProcessCommand, __LINE__, u"Start job");
-  const LPCSTR text = record.m_ePdlType == kLanguagePcl3Gui ? "\x1B"
-                                                              "E\x1B%-12345X@PJL JOB\r\n"
-                                                            : "\x1B%-12345X@PJL JOB\r\n";
+  const LPCSTR text = record.m_ePdlType == kPdlPcl3 ? "\x1B"
+                                                      "E\x1B%-12345X@PJL JOB\r\n"
+                                                    : "\x1B%-12345X@PJL JOB\r\n";
   if (!WriteText(text)) {
     ZLogMessage(LogLevel::Error, kProcessCommand, __LINE__, u"WritePrinter failed for command EHbDriverCmdID_StartJob");
     return FALSE;
@@ -175,7 +175,7 @@ CPrintJobProcessor::Built CPrintJobProcessor::BuildMarginLayout() {
   Built built;
   if (record.m_bBool14) {
     built = FormatText("@PJL SET BORDERLESSMETHOD = %s\r\n", record.m_wszMarginLayout);
-  } else if (record.m_bInputSourceMargins && record.m_ePdlType == kLanguagePcl3Gui) {
+  } else if (record.m_bInputSourceMargins && record.m_ePdlType == kPdlPcl3) {
     built = Format("@PJL SET MARGINLAYOUT = STANDARD\r\n") ? Built::Send : Built::Failed;
   } else {
     built = FormatText("@PJL SET MARGINLAYOUT = %s\r\n", record.m_wszMarginLayout);

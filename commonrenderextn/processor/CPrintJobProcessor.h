@@ -17,6 +17,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "commonrenderextn/settings/PdevCodes.h"
 #include "commonrenderextn/settings/TOemPdev.h"
 #include "engine/color/CColorMatcher.h"
 
@@ -77,7 +78,7 @@ class CPrintJobProcessor {
   static constexpr DWORD DecipointsPerInch = 720;
   static constexpr DWORD PclUnitsPerInch = 100;
   static constexpr DWORD MicronsPerInch = 25400;
-  static constexpr DWORD DefaultResolution = 300;
+  static constexpr DWORD DefaultResolution = kDefaultResolution;
   // One centimetre in 1/100 inch, added to both sides of an oversized custom paper.
   static constexpr DWORD OversizeAllowance = 40;
   // The page length of an endless roll job without a length of its own: 91 metres in inches.

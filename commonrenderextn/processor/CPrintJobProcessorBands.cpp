@@ -5,6 +5,7 @@
 #include "commonrenderextn/device/IntersectRectl.h"
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ LONG CPrintJobProcessor::SetUpBandInfo(_TBandInfo* band, CJobSettings* settings,
     count = horizontal ? PiecesToCover(gdi.ulVertRes, pso->sizlBitmap.cy)
                        : PiecesToCover(gdi.ulHorzRes, pso->sizlBitmap.cx);
     if (record) {
-      record->m_dwBandDirection = horizontal ? 1 : 2;
+      record->m_dwBandDirection = horizontal ? kBandsHorizontal : kBandsVertical;
       record->m_dwPageBandCount = static_cast<DWORD>(count);
     }
   }

@@ -6,16 +6,11 @@
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
 #include "commonrenderextn/processor/JobValueTables.h"
 #include "commonrenderextn/output/COrderedDriverCmds.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
 constexpr LPCWSTR kProcessCommand = u"CPrintJobProcessor::ProcessCommand";
-constexpr DWORD kLanguagePcl3Gui = 4;
-constexpr DWORD kLanguageQxGl2 = 5;
-constexpr DWORD kLanguagePcl3GuiAlias = 6;
-constexpr DWORD kDestinationFolder = 2;
-constexpr DWORD kDestinationDefault = 3;
-constexpr DWORD kFoldingAccessory = 6;
 
 }  // namespace
 
@@ -31,10 +26,10 @@ CPrintJobProcessor::Built CPrintJobProcessor::BuildCommand(DWORD commandId, bool
       if (record.m_dwPageCount == 1) return Built::Nothing;
       return line(Format("\x1B%%-12345X"));
     case 7:
-      if (language == kLanguagePcl3Gui) {
+      if (language == kPdlPcl3) {
         return line(Format("\x1B&l%dO", static_cast<LONG>(record.m_eOrientation - 1)));
       }
-      if (language == kLanguageQxGl2) return line(Format("@PJL SET ORIENTATION = PORTRAIT\r\n"));
+      if (language == kPdlQxGl2) return line(Format("@PJL SET ORIENTATION = PORTRAIT\r\n"));
       return Built::Nothing;
     case 8:
       return BuildPaperSource("@PJL SET MEDIASOURCE = %s\r\n", u"Failure in getting autorotate value for paper source");
@@ -84,7 +79,7 @@ CPrintJobProcessor::Built CPrintJobProcessor::BuildCommand(DWORD commandId, bool
       GenerateGrayAdjustmentsPJL();
       return Built::Nothing;
     case 28:
-      if (language == kLanguageQxGl2) {
+      if (language == kPdlQxGl2) {
         return line(Format("@PJL SET GLVERSION = 2.3\r\n@PJL ENTER LANGUAGE = QXGL2\r\n"));
       } else {
         const LPCSTR name = Text(Language, language);
@@ -102,7 +97,7 @@ CPrintJobProcessor::Built CPrintJobProcessor::BuildCommand(DWORD commandId, bool
     case 40:
       return FormatSetting("MIRROR", OffOn, record.m_bMirror);
     case 44:
-      if (language == kLanguagePcl3Gui || language == kLanguagePcl3GuiAlias) {
+      if (language == kPdlPcl3 || language == kPdlPcl3Gui) {
         return line(Format("\x1B*o%uM", record.m_dwDword330));
       }
       return line(Format("QL%u", record.m_dwDword330));
@@ -123,7 +118,7 @@ CPrintJobProcessor::Built CPrintJobProcessor::BuildCommand(DWORD commandId, bool
     case 63:
       return FormatSetting("RET", OffOn, record.m_bRet);
     case 64:
-      if (record.m_eScaleMode != 2 && record.m_eScaleMode != 3) return Built::Nothing;
+      if (record.m_eScaleMode != kScaleModeFitToMedia && record.m_eScaleMode != 3) return Built::Nothing;
       return line(Format("@PJL SET SCALE = 100\r\n"));
     case 65:
       return BuildPaperSource("\x1B&l%sH", u"Failure in getting the autorotate paper source value");
@@ -173,7 +168,8 @@ CPrintJobProcessor::Built CPrintJobProcessor::BuildCommand(DWORD commandId, bool
       if (record.m_dwMediaDestination == kDestinationDefault) return Built::Nothing;
       DWORD index = 0;
       if (record.m_bFolderOutput) {
-        index = record.m_dwMediaDestination == kFoldingAccessory ? kFoldingAccessory : record.m_eFoldingMethod;
+        index = record.m_dwMediaDestination == kDestinationFoldingAccessory ? kDestinationFoldingAccessory
+                                                                            : record.m_eFoldingMethod;
       }
       return FormatSetting("FOLDINGMETHODENUM", FoldingMethod, index);
     }
@@ -188,13 +184,14 @@ CPrintJobProcessor::Built CPrintJobProcessor::BuildCommand(DWORD commandId, bool
 CPrintJobProcessor::Built CPrintJobProcessor::BuildDocumentCommand(DWORD commandId) {
   using namespace JobValueTables;
   _TOemPdev& record = *Record();
-  const bool sleek = record.m_bSleekMode == 1;
+  const bool sleek = m_pJobConfig->Mode().IsBanded();
   switch (commandId) {
     case 73:
       if (!record.m_bCollateScopeSupported || sleek) return Built::Nothing;
       return FormatSetting("COLLATESCOPE", CollateScope, record.m_bCollate);
     case 74:
-      if (record.m_eCopiesMode != 1 || sleek || (record.m_bCollate && !record.m_bCollateScopeSupported)) {
+      if (record.m_eCopiesMode != kCopiesByJobLanguage || sleek ||
+          (record.m_bCollate && !record.m_bCollateScopeSupported)) {
         return Built::Nothing;
       }
       return Format("@PJL SET COPIES = %u\r\n", record.m_dwCopies) ? Built::Send : Built::Failed;

@@ -13,14 +13,13 @@
 #include "commonrenderextn/objdevice/CObjVirtualDevice.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
 #include "commonrenderextn/scaling/CScalingVirtualDevice.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
 constexpr BYTE kBandFormat1Bit = 1;
 constexpr BYTE kBandFormat24Bit = 128;
 constexpr WORD kUnscaled = 100;
-constexpr DWORD kPdlPcl3 = 4;
-constexpr DWORD kPdlPcl3Gui = 6;
 
 // The graphics capabilities the platform is told for the drawing target's capability bits.
 constexpr std::pair<DWORD, FLONG> kCapsFromDevice[] = {
@@ -32,7 +31,7 @@ constexpr std::pair<DWORD, FLONG> kCapsFromDevice[] = {
 }  // namespace
 
 std::unique_ptr<CDocumentVirtualDevice> CPrintJobProcessor::NewOutputDevice(DWORD pdlType) {
-  if (pdlType == kPdlPcl3 || pdlType == kPdlPcl3Gui) return std::make_unique<CGUIVirtualDevice>(m_pJobConfig.get());
+  if (IsPcl3GuiLanguage(pdlType)) return std::make_unique<CGUIVirtualDevice>(m_pJobConfig.get());
   return std::make_unique<CObjVirtualDevice>(m_pJobConfig.get());
 }
 
@@ -56,7 +55,7 @@ BOOL CPrintJobProcessor::BInitializeVirtualDevice() {
   if (factor > 1 || m_pJobConfig->ResolutionRatio() != kUnscaled) m_pScalingDevice = NewScalingDevice();
   if (m_pScalingDevice) WrapInScalingDevice(m_pScalingDevice.get(), m_pObjVirtualDevice.get());
   CVirtualDevice* output = m_pScalingDevice ? m_pScalingDevice.get() : m_pObjVirtualDevice.get();
-  if (record.m_bSleekMode != 1) {
+  if (m_pJobConfig->Mode().IsObject()) {
     m_pFrameBufferDevice.reset();
     m_pBandOutputDevice = nullptr;
     m_pDrawingTarget = output;

@@ -14,13 +14,13 @@
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/jobinfo/CQXCommon.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
 constexpr int kJobWebPageKey = 17;
 constexpr DWORD kBrowserForUsbPort = 2;
 constexpr DWORD kBrowserForNetworkPort = 1;
-constexpr DWORD kJobRenderedBySpooler = 2;
 
 }  // namespace
 
@@ -63,7 +63,7 @@ void CPrintJobProcessor::VLaunchPrinterUtility() {
   const _TOemPdev& record = *Record();
   if (JobPort() == PortKind::Other || !PrinterUtilityTakesJobUuid()) return;
   // A job rendered inside the spooler has no user's desktop to show a program on.
-  if (record.m_eEnum16 == kJobRenderedBySpooler) {
+  if (record.m_eEnum16 == kPrintEnvironmentRenderedBySpooler) {
     ZLogMessage(LogLevel::Warning, where, __LINE__,
                 u"The printer utility is not started for a job rendered by the spooler");
     return;

@@ -9,11 +9,11 @@
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
 #include "commonrenderextn/jobinfo/CQXCommon.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
 constexpr LPCWSTR kHeader = u"CPrintJobProcessor::VSendCommonHeaderInfo";
-constexpr DWORD kUtf8Encoding = 1;
 
 struct LocalFreeDeleter {
   void operator()(void* block) const { LocalFree(block); }
@@ -35,7 +35,7 @@ void CPrintJobProcessor::VSendCommonHeaderInfo(PDEVOBJ pdevobj) {
   _TOemPdev* record = Record();
   if (!record) return;
   try {
-    if (record->m_eEncoding == kUtf8Encoding) WriteText("@PJL SET STRINGCODESET = UTF8\r\n");
+    if (record->m_eEncoding == kEncodingUtf8) WriteText("@PJL SET STRINGCODESET = UTF8\r\n");
     JOB_INFO_2W* jobInfo = nullptr;
     CQXCommon::BGetJobInfo(pdevobj->hPrinter, record->m_dwJobState, &jobInfo);
     const LocalBlock<JOB_INFO_2W> job(jobInfo);

@@ -15,11 +15,11 @@
 #include "commonrenderextn/output/COrderedDriverCmds.h"
 #include "commonrenderextn/preview/CProcessDDIEntry.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
 constexpr DWORD kNoRopOverride = 0xFFFF0000;
-constexpr DWORD kCopiesAsGiven = 1;
 
 using PFN_DrvPage = BOOL (*)(SURFOBJ*);
 
@@ -298,7 +298,7 @@ BOOL CPrintJobProcessor::BStartPage(SURFOBJ* pso) {
       record.m_dwFirstPageFlag = 0;
       result = CallUnidrv(INDEX_DrvStartPage, pso);
     }
-    if (record.m_bSleekMode != 1 || m_dwState == JobState_Banding) result = StartDevicePage(where, pso);
+    if (m_pJobConfig->Mode().IsObject() || m_dwState == JobState_Banding) result = StartDevicePage(where, pso);
     return result;
   } catch (...) {
     ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught, returning FALSE");
@@ -324,7 +324,8 @@ BOOL CPrintJobProcessor::BNextBand(SURFOBJ* pso, POINTL* pptl) {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::BNextBand";
   if (!Has(m_poBandInfo.get(), where, __LINE__, u"m_poBandInfo is NULL") || !HasSettings(where, __LINE__)) return FALSE;
   _TOemPdev& record = *Record();
-  if (record.m_bRenderPass && m_pFrameBufferDevice) {
+  const JobMode& mode = m_pJobConfig->Mode();
+  if (mode.IsPrintingPass() && m_pFrameBufferDevice) {
     m_pFrameBufferDevice->SetBandSurface(pso);
     if (m_pBandOutputDevice) {
       m_pFrameBufferDevice->SendBand(m_pBandOutputDevice, m_pJobConfig->IsGrayscale() ? &m_oPhotoMatcher : nullptr);
@@ -340,7 +341,7 @@ BOOL CPrintJobProcessor::BNextBand(SURFOBJ* pso, POINTL* pptl) {
     pptl->y = rect.top;
   }
   const bool lastBand = rect.left == EndOfBands && rect.top == EndOfBands;
-  if (record.m_pPreviewCapture && !record.m_bRenderPass && record.m_bSleekMode) {
+  if (record.m_pPreviewCapture && mode.CapturesBands()) {
     record.m_pPreviewCapture->OEMPPDumpBand(pso, &record, lastBand ? TRUE : FALSE,
                                             m_pJobConfig->IsGrayscale() ? TRUE : FALSE);
   }
@@ -353,7 +354,7 @@ BOOL CPrintJobProcessor::BSendPage(SURFOBJ* pso) {
   if (!HasPageMembers(where, __LINE__)) return FALSE;
   const _TOemPdev& record = *Record();
   DWORD copies = 1;
-  if (record.m_bRenderPass) {
+  if (m_pJobConfig->Mode().IsPrintingPass()) {
     if (m_pBandOutputDevice && m_poBandInfo && m_poBandInfo->lBandCount == 0 && m_pFrameBufferDevice) {
       m_pFrameBufferDevice->SetBandSurface(pso);
       m_pFrameBufferDevice->SendBand(m_pBandOutputDevice, &m_oPhotoMatcher);
@@ -362,7 +363,7 @@ BOOL CPrintJobProcessor::BSendPage(SURFOBJ* pso) {
       DWORD needed = 0;
       m_pJobConfig->GetUnidrvCopies(&copies, &needed);
     }
-    if (record.m_eCopiesMode != kCopiesAsGiven && copies == 0) copies = 1;
+    if (record.m_eCopiesMode != kCopiesByJobLanguage && copies == 0) copies = 1;
   }
   if (m_pDevObj && m_pDevObj->pPublicDM && m_pDevObj->pPublicDM->dmCollate == DMCOLLATE_TRUE) copies = 1;
   const BOOL ended = m_pObjVirtualDevice->EndPage(copies, record.m_bRemoveMarginBWPages, record.m_bPrintArea);

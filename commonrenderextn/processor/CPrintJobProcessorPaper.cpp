@@ -13,6 +13,7 @@
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
 #include "commonrenderextn/processor/JobValueTables.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
@@ -141,10 +142,10 @@ void CPrintJobProcessor::VGetPaperDimensions(DWORD* width, DWORD* length, DWORD 
   const DWORD ry = ResolutionOr300(record->m_dwRequestedResolution);
   ULONGLONG paperWidth = record->m_dwPaperWidthMicrons;
   ULONGLONG paperLength = record->m_dwPaperHeightMicrons;
-  if (record->m_eScaleMode == 2) {
+  if (record->m_eScaleMode == kScaleModeFitToMedia) {
     paperWidth = record->m_dwMediaWidthMicrons;
     paperLength = record->m_dwMediaHeightMicrons;
-  } else if (record->m_dwScalingPercentage != 100 && record->m_bRenderPass) {
+  } else if (record->m_dwScalingPercentage != 100 && m_pJobConfig->Mode().IsPrintingPass()) {
     paperWidth = paperWidth * record->m_dwScalingPercentage / 100;
     paperLength = paperLength * record->m_dwScalingPercentage / 100;
   }

@@ -225,6 +225,7 @@ class CommandBytesTest : public JobCommandsTest, public testing::WithParamInterf
 
 TEST_P(CommandBytesTest, SendsExactlyTheseBytes) {
   GetParam().setup(*record);
+  job->DecideMode();
   processor->GenerateCommand(GetParam().id);
   EXPECT_EQ(processor->All(), GetParam().bytes);
 }
@@ -289,6 +290,7 @@ class DocumentPhaseTest : public JobCommandsTest, public testing::WithParamInter
 
 TEST_P(DocumentPhaseTest, SendsItsCommandsInListOrder) {
   GetParam().setup(*record);
+  job->DecideMode();
   EXPECT_TRUE(processor->ProcessStartDocCommands());
   EXPECT_EQ(processor->All(), GetParam().bytes);
 }
@@ -381,6 +383,7 @@ class PaperSizeTest : public JobCommandsTest, public testing::WithParamInterface
 TEST_P(PaperSizeTest, InDecipoints) {
   record->m_dwScalingPercentage = 100;
   GetParam().setup(*record, *pdev.pPublicDM);
+  job->DecideMode();
   DWORD width = 0;
   DWORD length = 0;
   ASSERT_TRUE(processor->CalculatePaperSize(&width, &length, CPrintJobProcessor::DecipointsPerInch));

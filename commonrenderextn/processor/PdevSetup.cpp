@@ -15,22 +15,18 @@
 #include "commonrenderextn/job/CPaperHandler.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
 constexpr LPCWSTR kEnablePdev = u"OEMEnablePDEV";
 constexpr LPCWSTR kAdjustment = u"OEMGetPDEVAdjustment";
 constexpr LPCWSTR kBands = u"BGetNumberofBands";
-constexpr LONG kPdlQxGl2 = 5;
-constexpr LONG kSendJobAsObjects = 1;
 constexpr DWORD kAdjustGraphicsResolution = 4;
 constexpr DWORD kAdjustImageableOriginArea = 8;
 constexpr DWORD kAdjustPhysicalPaperSize = 16;
 constexpr DWORD kKeepTargetFlag = 0x1;
-constexpr LONG kRollPaperCategory = 2;
-constexpr LONG kCustomRollPaperCategory = 6;
 constexpr DWORD kUnscaled = 100;
-constexpr ULONG kDefaultResolution = 300;
 constexpr DWORD kBandRowMultiple = 16;
 constexpr double kBandBytesCap = 134217728.0;  // 2^27
 constexpr double kFirstMemoryShare = 30.0;     // per cent
@@ -199,7 +195,7 @@ bool ComputeBandHeight(PDEVOBJ pdevobj, DWORD dwPageWidthBytes, DWORD dwPageHeig
   const CJobSettings* settings = processor ? processor->GetJobConfig() : nullptr;
   const _TOemPdev* record = settings ? settings->OemPdev() : nullptr;
   if (pdevobj->pPublicDM && record &&
-      (record->m_ePaperCategory == kRollPaperCategory || record->m_ePaperCategory == kCustomRollPaperCategory) &&
+      (record->m_ePaperCategory == kPaperCategoryRoll || record->m_ePaperCategory == kPaperCategoryOtherRoll) &&
       record->m_dwScalingPercentage == kUnscaled) {
     const ULONGLONG resolution =
         settings->GdiInfo().ulLogPixelsX ? settings->GdiInfo().ulLogPixelsX : kDefaultResolution;

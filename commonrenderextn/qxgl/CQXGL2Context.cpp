@@ -9,11 +9,11 @@
 #include "commonrenderextn/language/ILanguageJob.h"
 #include "commonrenderextn/language/PageCoordinates.h"
 #include "commonrenderextn/qxgl/QXGL2Numbers.h"
-#include "commonrenderextn/settings/TOemPdev.h"
+#include "commonrenderextn/settings/JobMode.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
-constexpr LONG kDefaultResolution = 300;
 constexpr LONG kPenWidthEntries = 46;
 
 // Pen widths 0..45 device pixels in hundredths of a millimetre.
@@ -477,13 +477,13 @@ void CQXGL2Context::EnterLanguage() {
 void CQXGL2Context::EndPage(LONG copies, BOOL fullEject, BOOL suppressEject, ILanguageJob* job) {
   ClosePolyline();
   if (!suppressEject) Vector(fullEject ? "PG1;" : "PG;");
-  _TOemPdev* pdev = job ? job->OemPdev() : nullptr;
   if (job && job->isLastPageInCopiesWithRMBPEnabled()) {
     Vector("PG;");
-    if (pdev) pdev->m_dwFirstPageFlag = 1;
+    job->SetFirstPagePending();
   }
-  if (copies > 1 && pdev && pdev->m_bSleekMode == 0 && pdev->m_eCopiesMode == 2 &&
-      (job->isRAWModeSpoolingEnabled() || pdev->m_bCollate == 0)) {
+  const JobMode* mode = job ? job->Mode() : nullptr;
+  if (copies > 1 && mode && mode->IsObject() && job->CopiesByPageLanguage() &&
+      (job->isRAWModeSpoolingEnabled() || !job->IsCollated())) {
     Vector("RP%d;", static_cast<int>(copies - 1));
   }
 }

@@ -12,12 +12,12 @@
 #include "commonrenderextn/language/ILanguageJob.h"
 #include "commonrenderextn/language/PageCoordinates.h"
 #include "commonrenderextn/rtl/ClassicRowEncoders.h"
-#include "commonrenderextn/settings/TOemPdev.h"
+#include "commonrenderextn/language/FilterStrength.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 #include "engine/raster/PixelLayout.h"
 
 namespace {
 
-constexpr LONG kDefaultResolution = 300;
 constexpr DWORD kSeedRowModeByte = 0x1A;
 // Largest value a 2-byte field of a pattern, font or glyph header carries.
 constexpr LONG kLargestWord = 0xFFFF;
@@ -27,12 +27,6 @@ constexpr size_t kGlyphBlockLimit = 32767;
 constexpr int64_t kLargestRowBytes = 0x7FFFFFF0;
 
 LONG Clamped(int64_t value) { return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
-
-LONG StrengthOf(const _TOemPdev* pdev) {
-  if (!pdev) return 0;
-  if (pdev->m_dwFilterQuality == 0) return 16;
-  return pdev->m_dwFilterQuality == 100 ? 20 : 21;
-}
 
 void PutWord(BYTE* at, LONG value) {
   at[0] = static_cast<BYTE>(value >> 8);
@@ -57,7 +51,7 @@ BOOL CRTLContext::Init(ILanguageJob* job) {
     m_szPrintable = {width, height};
     m_dwRotation = job->GetPageRotation();
     m_lResolution = job->GetResolution() > 0 ? job->GetResolution() : kDefaultResolution;
-    m_lStrength = StrengthOf(job->OemPdev());
+    m_lStrength = FilterStrength(*job);
   } else {
     m_szPrintable = {0, 0};
     m_dwRotation = 0;

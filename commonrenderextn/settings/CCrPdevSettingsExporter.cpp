@@ -13,6 +13,7 @@
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "common/tickets/CZoruConcreteFeatureTicketMgr.h"
 #include "commonrenderextn/settings/GetMarginsFromProductData.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 #include "commonrenderextn/settings/PdevExportKeyTable.h"
 #include "commonrenderextn/settings/PdevKeyReads.h"
 
@@ -35,13 +36,6 @@ constexpr DWORD kEnumPaperCategory = 19;
 constexpr DWORD kStringMargins = 11;
 
 constexpr DWORD kDword319Factor = 254;
-constexpr LONG kObjectMode = 1;
-constexpr LONG kSendJobAsBitmapPreset = 3;
-constexpr DWORD kPdlPcl3 = 4;
-constexpr DWORD kPdlPcl3Gui = 6;
-constexpr DWORD kSourceAutomatic = 257;
-constexpr DWORD kSourceTray = 259;
-constexpr DWORD kRotationBySource = 5;
 
 constexpr LPCWSTR kRefreshAll = u"CCrPdevSettingsExporter::RefreshAll";
 
@@ -194,7 +188,7 @@ bool CCrPdevSettingsExporter::RefreshInputSourceMargins() {
   DWORD source = ReadDwordOr(m_pManager, EKeyDword_PaperSourceOption, kSourceAutomatic);
   const DWORD rotation = ReadDwordOr(m_pManager, EKeyDword_Feature4311Option, 1);
   // The automatic source that turns the page by its size takes the tray's margins.
-  if (source == kSourceAutomatic && rotation == kRotationBySource) source = kSourceTray;
+  if (source == kSourceAutomatic && rotation == kRotationOptionBySource) source = kSourceTray;
   double margins[PRODUCT_DATA_MARGIN_COUNT] = {};
   if (GetMarginsFromProductData(static_cast<LONG>(source), 1, 1, 1, margins) == ZORU_SUCCESS) {
     m_poempdev->m_nSourceMarginTop = static_cast<LONG>(margins[0]);
@@ -261,11 +255,10 @@ bool CCrPdevSettingsExporter::RefreshEnum(DWORD key) {
       case EKeyEnum_LfSendJobAsBitmap: {
         LONG mode = kSendJobAsBitmapPreset;
         if (m_pManager->GetEnum(key, &mode)) {
-          m_poempdev->m_bSleekMode = mode == kObjectMode ? FALSE : TRUE;
+          m_poempdev->m_bSleekMode = mode == kSendJobAsObjects ? FALSE : TRUE;
         } else {
           // Without the key the PCL3 languages print as bitmaps.
-          m_poempdev->m_bSleekMode =
-              m_poempdev->m_ePdlType == kPdlPcl3 || m_poempdev->m_ePdlType == kPdlPcl3Gui ? TRUE : FALSE;
+          m_poempdev->m_bSleekMode = IsPcl3GuiLanguage(m_poempdev->m_ePdlType) ? TRUE : FALSE;
         }
         return true;
       }

@@ -11,6 +11,7 @@
 #include "common/settings/ITarnuSettingsManager.h"
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "commonrenderextn/settings/FindWaolExeInPath.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 #include "commonrenderextn/settings/PdevKeyReads.h"
 
 namespace {
@@ -19,15 +20,6 @@ constexpr LPCWSTR kRefreshDword = u"CTarnuGdiInfoSettingsExporter::RefreshDword"
 constexpr DWORD kAppFlagMoreColors = 0x1000;
 constexpr ULONG kMinimumColors = 256;
 constexpr ULONG kOnlineClientColors = 8;
-constexpr LONG kPdlPostScript = 3;
-constexpr DWORD kSourceAutomatic = 257;
-constexpr DWORD kSourceTray = 259;
-constexpr DWORD kRotationNone = 1;
-constexpr DWORD kRotation180 = 4;
-constexpr DWORD kRotationBySource = 5;
-constexpr DWORD kRotation90 = 3;
-constexpr DWORD kRotation270 = 6;
-constexpr DWORD kDefaultResolution = 300;
 constexpr double kMicronsPerInch = 25400.0;
 
 // ceil(dpi x micrometres / 25400), 0 for a length below zero, within 32 bits.
@@ -217,7 +209,7 @@ bool CTarnuGdiInfoSettingsExporter::ComputeGeometry() {
     }
     basisWidth = std::min<int64_t>(static_cast<int64_t>(scaling) * width / 100, UINT32_MAX);
     basisHeight = std::min<int64_t>(static_cast<int64_t>(scaling) * height / 100, UINT32_MAX);
-    if (orientation == ORIENTATION_LANDSCAPE && rotation != kRotationNone && rotation != kRotation180) {
+    if (orientation == ORIENTATION_LANDSCAPE && rotation != kRotationOptionNone && rotation != kRotationOption180) {
       std::swap(basisWidth, basisHeight);
     }
   }
@@ -232,10 +224,11 @@ bool CTarnuGdiInfoSettingsExporter::ComputeGeometry() {
   GDIINFO& gdi = *m_ptGdiInfo;
   gdi.ulLogPixelsX = gdi.ulLogPixelsY = gdi.ulAspectX = gdi.ulAspectY = resolution;
   DWORD code = rotation;
-  if (width > height && (source == kSourceTray || (rotation == kRotationBySource && source == kSourceAutomatic))) {
-    code = kRotation90;
+  if (width > height &&
+      (source == kSourceTray || (rotation == kRotationOptionBySource && source == kSourceAutomatic))) {
+    code = kRotationOption90;
   }
-  if (code == kRotation90 || code == kRotation270) std::swap(left, bottom);
+  if (code == kRotationOption90 || code == kRotationOption270) std::swap(left, bottom);
   const int64_t horizontalMargins = static_cast<int64_t>(left) + right;
   const int64_t verticalMargins = static_cast<int64_t>(top) + bottom;
   gdi.ulHorzSize = NegativeMicrons(width - horizontalMargins);

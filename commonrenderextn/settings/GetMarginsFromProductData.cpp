@@ -5,14 +5,13 @@
 
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
 constexpr int kMarginKey = 23;
 constexpr int kSheetSecondMarginKey = 24;
 constexpr int kTraySecondMarginKey = 26;
-constexpr LONG kSheetSource = 258;
-constexpr LONG kTraySource = 259;
 
 // A key the product data holds a value for; a missing key reads as empty and counts as not read.
 bool ReadKey(CZoruProductDataTicketMgr& productData, int key, std::string& value) {
@@ -27,8 +26,8 @@ DWORD GetMarginsFromProductData(LONG inputSourceOption, int, int, int, double ma
   if (!ReadKey(productData, kMarginKey, value)) return ZORU_FAILURE;
   const double margin = std::atoi(value.c_str());
   for (size_t side = 0; side < PRODUCT_DATA_MARGIN_COUNT; ++side) margins[side] = margin;
-  const int secondKey = inputSourceOption == kSheetSource  ? kSheetSecondMarginKey
-                        : inputSourceOption == kTraySource ? kTraySecondMarginKey
+  const int secondKey = inputSourceOption == kSourceSheet  ? kSheetSecondMarginKey
+                        : inputSourceOption == kSourceTray ? kTraySecondMarginKey
                                                            : 0;
   if (secondKey != 0 && ReadKey(productData, secondKey, value)) margins[1] = std::atoi(value.c_str());
   return ZORU_SUCCESS;

@@ -14,13 +14,12 @@
 #include "commonrenderextn/rastercache/CRasterCache.h"
 #include "commonrenderextn/translation/FillDescription.h"
 #include "engine/color/CColorMatcher.h"
+#include "engine/color/ColorValues.h"
 
 namespace {
 
 constexpr WCHAR kCreateBitmapObjects[] = u"CNTEngine::CreateBitmapObjects";
 constexpr WCHAR kDrawNTRasterObjects[] = u"CNTEngine::DrawNTRasterObjects";
-constexpr DWORD kBlack = 0x000000;
-constexpr DWORD kWhite = 0xFFFFFF;
 
 RECTL Ordered(const RECTL& r) {
   return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};

@@ -5,6 +5,7 @@
 
 #include "engine/color/CColorMapReader.h"
 #include "engine/color/ColorMapTransform.h"
+#include "engine/color/ColorValues.h"
 #include "engine/color/DitherMatrices.h"
 #include "common/diagnostics/ZLog.h"
 #include "engine/file/CDrvFile.h"
@@ -14,7 +15,6 @@ namespace {
 // Matchers are built on every rendering thread of the spooler: the counter is shared.
 std::atomic<LONG> g_matcherCounter{0};
 
-constexpr DWORD kWhite = 0xFFFFFF;
 constexpr DWORD kColourMask = 0xFFFFFF;
 
 // (25 first + 62 second + 13 third + 50) / 100.

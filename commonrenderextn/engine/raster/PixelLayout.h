@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+// A white sample of a layout of 8-bit channels, where 0 is no light.
+constexpr BYTE kWhiteSample = 0xFF;
+
 // One channel of a layout: its letter, its bit count and two values kept for the layout's
 // description (0 in every layout).
 struct _TChannelInfo {

@@ -10,11 +10,14 @@
 #include "OutputTestSupport.h"
 #include "commonrenderextn/language/ILanguageJob.h"
 #include "commonrenderextn/output/CDataDump.h"
+#include "commonrenderextn/settings/JobMode.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 #include "commonrenderextn/settings/TOemPdev.h"
 
 namespace langtest {
 
-// A job on a letter page at 300 dpi in object mode, nothing turned, no offset.
+// A job on a letter page at 300 dpi in object mode, nothing turned, no offset. The mode and the
+// settings are read from the record the test fills, at each question.
 class FakeJob : public ILanguageJob {
  public:
   FakeJob() : pdev(std::make_unique<_TOemPdev>()) {}
@@ -44,7 +47,25 @@ class FakeJob : public ILanguageJob {
   bool isNotFirstPageWithRMBPEnabled() override { return notFirstRmbpPage; }
   bool isLastPageInCopiesWithRMBPEnabled() override { return lastRmbpPageInCopies; }
   bool isRAWModeSpoolingEnabled() override { return rawSpooling; }
-  _TOemPdev* OemPdev() override { return pdev.get(); }
+  const JobMode* Mode() override {
+    if (!pdev) return nullptr;
+    mode = JobMode::Of(*pdev);
+    return &mode;
+  }
+  DWORD GetFilterQuality() override { return pdev ? pdev->m_dwFilterQuality : 0; }
+  DWORD GetRasterCompression() override { return pdev ? pdev->m_eRasterCompression : 0; }
+  DWORD GetPageCount() override { return pdev ? pdev->m_dwPageCount : 0; }
+  DWORD GetPageBandCount() override { return pdev ? pdev->m_dwPageBandCount : 0; }
+  DWORD GetDeviceResolution() override { return pdev ? pdev->m_dwDeviceResolution : 0; }
+  bool IsRemoveMarginMode() override { return pdev && pdev->m_bRemoveMarginBWPages; }
+  bool HasInputSourceMargins() override { return pdev && pdev->m_bInputSourceMargins; }
+  bool HasCutter() override { return pdev && pdev->m_bCutterOption == 1; }
+  bool IsMirrored() override { return pdev && pdev->m_bMirror; }
+  bool CopiesByPageLanguage() override { return pdev && pdev->m_eCopiesMode == kCopiesByPageLanguage; }
+  bool IsCollated() override { return pdev && pdev->m_bCollate; }
+  void SetFirstPagePending() override {
+    if (pdev) pdev->m_dwFirstPageFlag = kFirstPagePending;
+  }
 
   LONG pageWidth = 2550, pageHeight = 3300;
   LONG printableWidth = 2550, printableHeight = 3300;
@@ -60,6 +81,7 @@ class FakeJob : public ILanguageJob {
   bool lastRmbpPageInCopies = false;
   bool rawSpooling = false;
   std::unique_ptr<_TOemPdev> pdev;
+  JobMode mode;
 };
 
 // A CDataDump whose bytes the test takes.
