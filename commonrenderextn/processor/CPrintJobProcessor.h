@@ -2,11 +2,8 @@
 // with the private PDEV record, the virtual output devices, the band information, the output buffer
 // and three colour matchers, and carries the job through document, page and band as the driver
 // entry hooks call it. It writes the job-level commands of the printer stream straight to the
-// spooler, one command a write: which commands a job sends, and in which phase, is the ordered
-// command list of the job settings; this class fixes the bytes of each command id.
-//
-// Every value read from the private PDEV record that indexes a value table is checked against the
-// table: a value outside it is logged and the command is not sent.
+// spooler, one command a write. Which commands a job sends, and in which phase, is the ordered
+// command list of the job settings; the bytes of each command id are its command writer's.
 #pragma once
 
 #include <printoem.h>
@@ -17,6 +14,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "commonrenderextn/processor/CJobCommandWriter.h"
 #include "commonrenderextn/settings/TOemPdev.h"
 #include "engine/color/CColorMatcher.h"
 
@@ -72,7 +70,7 @@ struct _TBandInfo {
 
 class CPrintJobProcessor {
  public:
-  static constexpr size_t CommandBytes = 1024;
+  static constexpr size_t CommandBytes = CJobCommandWriter::CommandBytes;
   static constexpr size_t MediaCommandBytes = 64;
   static constexpr DWORD DecipointsPerInch = 720;
   static constexpr DWORD PclUnitsPerInch = 100;
@@ -216,25 +214,10 @@ class CPrintJobProcessor {
   BOOL CallUnidrv(DWORD index, SURFOBJ* pso);
   // Emits the phase's commands one by one, unless the phase was emitted already.
   void GeneratePhase(DWORD phase);
-  enum class Built { Send, Nothing, Failed };
 
   _TOemPdev* Record() const;
-  // Formats into the command buffer; false, logged and an empty buffer when the command does not fit.
-  bool Format(LPCSTR format, ...);
-  // "@PJL SET <name> = <text>" with the text from the table at the index; nothing outside it.
-  Built FormatSetting(LPCSTR name, const struct JobValueTable& table, DWORD index);
-  Built FormatText(LPCSTR format, LPCWSTR text);
-  Built BuildCommand(DWORD commandId, bool* binary);
-  Built BuildDocumentCommand(DWORD commandId);
-  Built BuildMarginLayout();
-  Built BuildColorAdjustments();
-  Built BuildPaperSource(LPCSTR format, LPCWSTR failureText);
-  DWORD PreviewIndex() const;
   BOOL StartJob();
-  // Writes the command buffer up to its first zero byte, "$" bytes as zero bytes when binary.
-  BOOL WriteCommand(bool binary, LPCWSTR where);
   BOOL WriteText(LPCSTR text);
-  DWORD ColorSpaceIndex() const;
 
   std::unique_ptr<JOB_INFO_2W, LocalFreeDeleter> m_pJobInfo;
   DWORD m_dwState;
@@ -254,7 +237,7 @@ class CPrintJobProcessor {
   std::unique_ptr<CVirtualDevice> m_pScalingDevice;  // wraps the output device of a scaled job
   std::unique_ptr<CDataDump> m_pDataDump;
   std::unique_ptr<CPrinterService> m_pPrinterService;
-  char m_szCommand[CommandBytes];
+  CJobCommandWriter m_oCommands;
 };
 
 static_assert(sizeof(_TBandInfo) == 11 * sizeof(LONG));

@@ -37,7 +37,7 @@ CPrintJobProcessor::CPrintJobProcessor(PDEVOBJ pdevobj, IPrintOemDriverUni* pOEM
       m_wszDocumentName{},
       m_pDrawingTarget(nullptr),
       m_pBandOutputDevice(nullptr),
-      m_szCommand{} {
+      m_oCommands(*this, pdevobj) {
   ZLogMessage(LogLevel::Verbose, u"CPrintJobProcessor::CPrintJobProcessor", __LINE__, u"Entering");
   m_pJobConfig = std::make_unique<CJobSettings>(pdevobj, pOEMHelp);
   m_poBandInfo = std::make_unique<_TBandInfo>();
