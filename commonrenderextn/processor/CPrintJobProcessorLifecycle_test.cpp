@@ -19,7 +19,7 @@
 
 namespace {
 
-// An output device that lists its page calls and band rectangles; the drawing calls do not come.
+// An output device that lists its page calls and band rectangles; it refuses the drawing calls.
 class RecordingDocumentDevice : public CDocumentVirtualDevice {
  public:
   explicit RecordingDocumentDevice(std::vector<std::string>* log) : m_log(log) { m_dwCaps = 0x1FF; }
@@ -39,33 +39,6 @@ class RecordingDocumentDevice : public CDocumentVirtualDevice {
     CVirtualDevice::SetBandRect(rect);
     m_log->push_back("band " + devicetest::Text(rect));
   }
-
-  void QueryRasterFormat(_TRasterFormatQuery*) override {}
-  LONG StartFillRects(_TFillDescription*, ULONG, const RECTL*) override { return 0; }
-  void FillRects(ULONG, const RECTL*) override {}
-  LONG EndFillRects() override { return 0; }
-  LONG StartStrokePath(_TStrokeDescription*, const RECTL*, ULONG, const POINTL*) override { return 0; }
-  LONG EndStrokePath() override { return 0; }
-  void MoveTo(const POINTL&) override {}
-  void CloseFigure() override {}
-  void PolyLineTo(ULONG, const POINTL*) override {}
-  void PolyBezierTo(ULONG, const POINTL*) override {}
-  LONG StartFillPath(_TFillDescription*, const RECTL*, ULONG, const POINTL*) override { return 0; }
-  LONG EndFillPath() override { return 0; }
-  LONG StartStrokeAndFillPath(_TStrokeDescription*, _TFillDescription*, const RECTL*, ULONG, const POINTL*) override {
-    return 0;
-  }
-  LONG EndStrokeAndFillPath() override { return 0; }
-  LONG StartRaster(_TRasterDescription*) override { return 0; }
-  LONG SetRasterSource(_TBitmapObjects*, _TBitmapObjects*, _TRasterDescription*) override { return 0; }
-  LONG EndRaster() override { return 0; }
-  void SendRasterRect(_TRasterPart*) override {}
-  void QueryTextMethod(_TTextQuery*) override {}
-  void StartText(_TTextDescription*, _TTextFont*, const RECTL*) override {}
-  LONG DrawDownloadedChar(DWORD, const POINTL&) override { return 0; }
-  void DownloadCharBitmap(_TGlyphRecord*) override {}
-  void DrawGlyphBitmap(_TRasterPart*) override {}
-  LONG Reserved(ULONG_PTR, ULONG_PTR, ULONG_PTR) override { return 0; }
 
   BOOL startPageAnswer = TRUE;
 
