@@ -11,6 +11,7 @@
 #include "common/ports/PortType.h"
 #include "common/printer/CPrinterService.h"
 #include "commonrenderextn/job/CJobSettings.h"
+#include "commonrenderextn/output/CJobOutput.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
 #include "commonrenderextn/processor/JobValueTables.h"
 
@@ -246,8 +247,8 @@ const CJobCommandWriter::Command CJobCommandWriter::kDocumentCommands[] = {
     {84, [](Writer& w, _TOemPdev& r) { return w.FormatSetting("MARGINSPOLICY", MarginsPolicy, r.m_eMarginsPolicy); }},
 };
 
-CJobCommandWriter::CJobCommandWriter(CPrintJobProcessor& processor, PDEVOBJ pdevobj)
-    : m_processor(processor), m_pDevObj(pdevobj), m_bBinary(false), m_szCommand{} {}
+CJobCommandWriter::CJobCommandWriter(CPrintJobProcessor& processor, CJobOutput& output, PDEVOBJ pdevobj)
+    : m_processor(processor), m_output(output), m_pDevObj(pdevobj), m_bBinary(false), m_szCommand{} {}
 
 Built CJobCommandWriter::Run(const Command* begin, const Command* end, DWORD commandId, CJobCommandWriter& writer,
                              _TOemPdev& record, bool logUnknown) {
@@ -304,7 +305,7 @@ BOOL CJobCommandWriter::Write(LPCWSTR where) {
       if (m_szCommand[i] == '$') m_szCommand[i] = '\0';
     }
   }
-  if (!m_processor.WritePrinter(m_szCommand, length)) {
+  if (!m_output.WriteCommand(m_szCommand, length)) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"WritePrinter is failed for command %S", m_szCommand);
     return FALSE;
   }

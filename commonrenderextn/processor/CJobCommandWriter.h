@@ -1,6 +1,6 @@
 // The bytes of each job-level command id: a table from command id to the builder that formats the
 // command into the writer's buffer from the private PDEV record, and the common write of a built
-// command through the job processor. The job processor keeps the phases and the commands that
+// command through the job output. The job processor keeps the phases and the commands that
 // write several pieces themselves (paper size, margins, grey adjustments, PCL3GUI paper and media);
 // their ids in the table call it back.
 //
@@ -15,6 +15,7 @@
 
 #include "commonrenderextn/settings/TOemPdev.h"
 
+class CJobOutput;
 class CPrintJobProcessor;
 struct JobValueTable;
 
@@ -24,8 +25,8 @@ class CJobCommandWriter {
 
   enum class Built { Send, Nothing, Failed };
 
-  // The processor and the PDEV object are borrowed.
-  CJobCommandWriter(CPrintJobProcessor& processor, PDEVOBJ pdevobj);
+  // The processor, its output and the PDEV object are borrowed.
+  CJobCommandWriter(CPrintJobProcessor& processor, CJobOutput& output, PDEVOBJ pdevobj);
   CJobCommandWriter(const CJobCommandWriter&) = delete;
   CJobCommandWriter& operator=(const CJobCommandWriter&) = delete;
 
@@ -42,8 +43,8 @@ class CJobCommandWriter {
   void Clear();
   // Formats into the buffer; false, logged and an empty buffer when the command does not fit.
   bool Format(LPCSTR format, ...);
-  // Writes the buffer up to its first zero byte through the processor, "$" bytes as zero bytes when
-  // the command is binary; a failed write is logged under the caller's name.
+  // Writes the buffer up to its first zero byte to the output, "$" bytes as zero bytes when the
+  // command is binary; a failed write is logged under the caller's name.
   BOOL Write(LPCWSTR where);
 
  private:
@@ -72,6 +73,7 @@ class CJobCommandWriter {
   Built Itself(Member member, Arguments... arguments);
 
   CPrintJobProcessor& m_processor;
+  CJobOutput& m_output;
   PDEVOBJ m_pDevObj;
   bool m_bBinary;
   char m_szCommand[CommandBytes];

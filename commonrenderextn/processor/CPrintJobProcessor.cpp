@@ -53,7 +53,7 @@ BOOL CPrintJobProcessor::WritePrinter(const void* bytes, DWORD length) {
 }
 
 BOOL CPrintJobProcessor::WriteText(LPCSTR text) {
-  return WritePrinter(text, static_cast<DWORD>(strnlen(text, CommandBytes)));
+  return m_oOutput.WriteCommand(text, static_cast<DWORD>(strnlen(text, CommandBytes)));
 }
 
 BOOL CPrintJobProcessor::GenerateCommand(DWORD commandId) {

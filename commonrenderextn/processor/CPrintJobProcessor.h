@@ -1,9 +1,10 @@
 // The print job's processor, one per PDEV from EnablePDEV to DisablePDEV: owns the job settings
 // with the private PDEV record, the virtual output devices, the band information, the output buffer
 // and three colour matchers, and carries the job through document, page and band as the driver
-// entry hooks call it. It writes the job-level commands of the printer stream straight to the
-// spooler, one command a write. Which commands a job sends, and in which phase, is the ordered
-// command list of the job settings; the bytes of each command id are its command writer's.
+// entry hooks call it. It writes the job-level commands of the printer stream to the spooler, one
+// command a write, through the job output that sends the page data held before them first. Which
+// commands a job sends, and in which phase, is the ordered command list of the job settings; the
+// bytes of each command id are its command writer's.
 #pragma once
 
 #include <printoem.h>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "commonrenderextn/output/CJobOutput.h"
 #include "commonrenderextn/processor/CJobCommandWriter.h"
 #include "commonrenderextn/settings/TOemPdev.h"
 #include "engine/color/CColorMatcher.h"
@@ -150,7 +152,8 @@ class CPrintJobProcessor {
   void SetJobInfo(JOB_INFO_2W* jobInfo) { m_pJobInfo.reset(jobInfo); }
 
   // The only path of job-level commands to the printer: the PDEV's printer handle, after the
-  // forced-port copy where the machine allows it. TRUE without a write for no bytes.
+  // forced-port copy where the machine allows it. TRUE without a write for no bytes. The commands
+  // come to it through the job output, after the page data held before them.
   virtual BOOL WritePrinter(const void* bytes, DWORD length);
 
   // One command of the job, start of page or end of job phases; the callers ignore the answer.
@@ -237,6 +240,7 @@ class CPrintJobProcessor {
   std::unique_ptr<CVirtualDevice> m_pScalingDevice;  // wraps the output device of a scaled job
   std::unique_ptr<CDataDump> m_pDataDump;
   std::unique_ptr<CPrinterService> m_pPrinterService;
+  CJobOutput m_oOutput;  // page data and commands in order; commands through WritePrinter
   CJobCommandWriter m_oCommands;
 };
 

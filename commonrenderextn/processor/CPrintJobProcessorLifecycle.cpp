@@ -37,7 +37,8 @@ CPrintJobProcessor::CPrintJobProcessor(PDEVOBJ pdevobj, IPrintOemDriverUni* pOEM
       m_wszDocumentName{},
       m_pDrawingTarget(nullptr),
       m_pBandOutputDevice(nullptr),
-      m_oCommands(*this, pdevobj) {
+      m_oOutput([this](const void* bytes, DWORD length) { return WritePrinter(bytes, length); }),
+      m_oCommands(*this, m_oOutput, pdevobj) {
   ZLogMessage(LogLevel::Verbose, u"CPrintJobProcessor::CPrintJobProcessor", __LINE__, u"Entering");
   m_pJobConfig = std::make_unique<CJobSettings>(pdevobj, pOEMHelp);
   m_poBandInfo = std::make_unique<_TBandInfo>();
@@ -55,6 +56,7 @@ CPrintJobProcessor::~CPrintJobProcessor() {
   m_pScalingDevice.reset();
   m_pObjVirtualDevice.reset();
   m_pFrameBufferDevice.reset();
+  m_oOutput.SetPageData(nullptr);
   m_pDataDump.reset();
   m_poBandInfo.reset();
   // A capture pass ended without its end of document leaves its capture object here.
@@ -102,6 +104,7 @@ void CPrintJobProcessor::VInitJobProcessor(GDIINFO* pGdiInfo, tagDEVINFO* pDevIn
   const _TOemPdev* record = Record();
   m_pDataDump = std::make_unique<CDataDump>(m_pDevObj, record ? record->m_pOEMHelp : nullptr,
                                             record ? record->m_pSecondHelper : nullptr);
+  m_oOutput.SetPageData(m_pDataDump.get());
   m_bReset = FALSE;
   m_dwState = JobState_PdevEnabled;
   m_dwRopOverride = kNoRopOverride;
@@ -269,9 +272,7 @@ BOOL CPrintJobProcessor::SetDrawingTargetBand(LPCWSTR where, int line, SURFOBJ* 
 
 BOOL CPrintJobProcessor::StartDevicePage(LPCWSTR where, SURFOBJ* pso) {
   if (!SetDrawingTargetBand(where, __LINE__, pso)) return FALSE;
-  const BOOL started = m_pObjVirtualDevice->StartPage(Record()->m_dwPageCount);
-  m_pDataDump->Flush();
-  return started;
+  return m_pObjVirtualDevice->StartPage(Record()->m_dwPageCount);
 }
 
 BOOL CPrintJobProcessor::BStartPage(SURFOBJ* pso) {
@@ -281,10 +282,8 @@ BOOL CPrintJobProcessor::BStartPage(SURFOBJ* pso) {
   }
   try {
     _TOemPdev& record = *Record();
-    if (record.m_dwPageCount == 1) {
-      m_pObjVirtualDevice->SendNullData2Device();
-      m_pDataDump->Flush();
-    }
+    // The null data goes ahead of the job's first commands: the job output keeps them in order.
+    if (record.m_dwPageCount == 1) m_pObjVirtualDevice->SendNullData2Device();
     if (!ProcessStartJobCommands() || !ProcessStartDocCommands()) {
       ZLogMessage(LogLevel::Error, where, __LINE__, u"Sending page commands failed");
       return FALSE;
@@ -366,7 +365,7 @@ BOOL CPrintJobProcessor::BSendPage(SURFOBJ* pso) {
   }
   if (m_pDevObj && m_pDevObj->pPublicDM && m_pDevObj->pPublicDM->dmCollate == DMCOLLATE_TRUE) copies = 1;
   const BOOL ended = m_pObjVirtualDevice->EndPage(copies, record.m_bRemoveMarginBWPages, record.m_bPrintArea);
-  m_pDataDump->Flush();
+  m_oOutput.EndPage();
   return ended;
 }
 

@@ -258,13 +258,13 @@ BOOL CPrintJobProcessor::BSendRasterCommand(ULONGLONG value, LPCSTR format) {
   for (DWORD i = 0; i < headerLength; ++i) {
     if (header[i] == '$') header[i] = '\0';
   }
-  if (!WritePrinter(header, headerLength)) {
+  if (!m_oOutput.WriteCommand(header, headerLength)) {
     ZLogMessage(LogLevel::Error, kRasterCommand, __LINE__, u"WritePrinter failed for command");
     return FALSE;
   }
   BYTE bytes[8] = {};
   for (int i = 0; i < significant; ++i) bytes[i] = static_cast<BYTE>(value >> ((significant - 1 - i) * 8));
-  if (!WritePrinter(bytes, static_cast<DWORD>(significant))) {
+  if (!m_oOutput.WriteCommand(bytes, static_cast<DWORD>(significant))) {
     ZLogMessage(LogLevel::Error, kRasterCommand, __LINE__, u"WritePrinter failed for pbyBuffer");
     return FALSE;
   }
