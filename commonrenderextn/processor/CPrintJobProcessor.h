@@ -16,6 +16,7 @@
 #include <type_traits>
 
 #include "commonrenderextn/output/CJobOutput.h"
+#include "commonrenderextn/processor/CBandCutter.h"
 #include "commonrenderextn/processor/CJobCommandWriter.h"
 #include "commonrenderextn/settings/TOemPdev.h"
 #include "engine/color/CColorMatcher.h"
@@ -53,23 +54,6 @@ enum EJobCommandPhase : DWORD {
   JobPhase_EndJob = 5,
 };
 
-// Where the page is cut: the current band of the page in device pixels, and how the page's
-// coordinates relate to the platform's surface (multiplied by the multiplier, divided by the
-// divisor).
-struct _TBandInfo {
-  LONG lBandIndex;
-  LONG lBandCount;
-  LONG lOriginX;
-  LONG lOriginY;
-  LONG lBandWidth;
-  LONG lBandHeight;
-  LONG lPageWidth;
-  LONG lPageHeight;
-  LONG lRotation;  // 3 = 90, 4 = 180, 6 = 270 degrees, 0 none
-  LONG lDivisor;
-  LONG lMultiplier;
-};
-
 class CPrintJobProcessor {
  public:
   static constexpr size_t CommandBytes = CJobCommandWriter::CommandBytes;
@@ -83,8 +67,6 @@ class CPrintJobProcessor {
   // The page length of an endless roll job without a length of its own: 91 metres in inches.
   static constexpr double EndlessRollInches = 3582.6771653543306;
 
-  // The band origin that marks the end of the page's bands.
-  static constexpr LONG EndOfBands = -1;
   static constexpr DWORD DocumentNameChars = 145;
 
   // The PDEV object and the helper are borrowed; the processor makes its own job settings.
@@ -119,14 +101,6 @@ class CPrintJobProcessor {
   BOOL ProcessStartJobCommands();
   BOOL ProcessStartPageCommands();
   BOOL ProcessEndJobCommands();
-
-  // Band set-up for a surface: the band height, or 0 when the page is not cut into bands (no
-  // surface, a device-managed surface, or no bands).
-  static LONG SetUpBandInfo(_TBandInfo* band, CJobSettings* settings, SURFOBJ* pso);
-  // The current band in page pixels scaled to the surface; the end-of-bands mark unchanged.
-  static void GetBandRect(const _TBandInfo* band, RECTL* rect);
-  // Moves to the next band, or to the end-of-bands mark after the last.
-  static void NextBand(_TBandInfo* band);
 
   // What the entry hooks use.
   CJobSettings* GetJobConfig() const { return m_pJobConfig.get(); }
@@ -243,5 +217,3 @@ class CPrintJobProcessor {
   CJobOutput m_oOutput;  // page data and commands in order; commands through WritePrinter
   CJobCommandWriter m_oCommands;
 };
-
-static_assert(sizeof(_TBandInfo) == 11 * sizeof(LONG));

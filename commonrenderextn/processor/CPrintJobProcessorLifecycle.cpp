@@ -144,17 +144,9 @@ BOOL CPrintJobProcessor::BEnableSurface(SURFOBJ* pso) {
       !Has(m_pDrawingTarget, where, __LINE__, u"aVD is NULL")) {
     return FALSE;
   }
-  SetUpBandInfo(m_poBandInfo.get(), m_pJobConfig.get(), pso);
-  const _TBandInfo& band = *m_poBandInfo;
-  RECTL rect = {0, 0, band.lBandWidth, band.lBandHeight};
-  if (rect.left > rect.right) std::swap(rect.left, rect.right);
-  if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
-  const LONG divisor = band.lDivisor != 0 ? band.lDivisor : 1;
-  rect.left = rect.left * band.lMultiplier / divisor;
-  rect.top = rect.top * band.lMultiplier / divisor;
-  rect.right = rect.right * band.lMultiplier / divisor;
-  rect.bottom = rect.bottom * band.lMultiplier / divisor;
-  m_pDrawingTarget->SetBandRect(rect);
+  CBandCutter cutter(*m_poBandInfo);
+  cutter.SetUp(*m_pJobConfig, pso);
+  m_pDrawingTarget->SetBandRect(cutter.SurfaceRect());
   return TRUE;
 }
 
@@ -262,11 +254,10 @@ BOOL CPrintJobProcessor::CallUnidrv(DWORD index, SURFOBJ* pso) {
 }
 
 BOOL CPrintJobProcessor::SetDrawingTargetBand(LPCWSTR where, int line, SURFOBJ* pso) {
-  SetUpBandInfo(m_poBandInfo.get(), m_pJobConfig.get(), pso);
+  CBandCutter cutter(*m_poBandInfo);
+  cutter.SetUp(*m_pJobConfig, pso);
   if (!Has(m_pDrawingTarget, where, line, u"pVD is NULL")) return FALSE;
-  RECTL rect;
-  GetBandRect(m_poBandInfo.get(), &rect);
-  m_pDrawingTarget->SetBandRect(rect);
+  m_pDrawingTarget->SetBandRect(cutter.BandRect());
   return TRUE;
 }
 
@@ -329,16 +320,16 @@ BOOL CPrintJobProcessor::BNextBand(SURFOBJ* pso, POINTL* pptl) {
       m_pFrameBufferDevice->SendBand(m_pBandOutputDevice, m_pJobConfig->IsGrayscale() ? &m_oPhotoMatcher : nullptr);
     }
   }
-  NextBand(m_poBandInfo.get());
+  CBandCutter cutter(*m_poBandInfo);
+  cutter.Next();
   if (!Has(m_pDrawingTarget, where, __LINE__, u"aVD is NULL")) return FALSE;
-  RECTL rect;
-  GetBandRect(m_poBandInfo.get(), &rect);
+  const RECTL rect = cutter.BandRect();
   m_pDrawingTarget->SetBandRect(rect);
   if (pptl) {
     pptl->x = rect.left;
     pptl->y = rect.top;
   }
-  const bool lastBand = rect.left == EndOfBands && rect.top == EndOfBands;
+  const bool lastBand = CBandCutter::IsEnd(rect);
   if (record.m_pPreviewCapture && !record.m_bRenderPass && record.m_bSleekMode) {
     record.m_pPreviewCapture->OEMPPDumpBand(pso, &record, lastBand ? TRUE : FALSE,
                                             m_pJobConfig->IsGrayscale() ? TRUE : FALSE);

@@ -404,12 +404,13 @@ TEST_F(SleekProcessorTest, ThousandRowPageOnThreeHundredRowSurfaceGivesFourBands
   band.sizlBitmap = {2550, 300};
   _TBandInfo info{};
   info.lDivisor = info.lMultiplier = 1;
-  EXPECT_EQ(CPrintJobProcessor::SetUpBandInfo(&info, processor->GetJobConfig(), &band), 300);
+  CBandCutter cutter(info);
+  EXPECT_EQ(cutter.SetUp(*processor->GetJobConfig(), &band), 300);
   EXPECT_EQ(info.lBandCount, 4);
   EXPECT_EQ(record->m_dwBandDirection, 1u);
   std::vector<std::string> rects;
-  for (RECTL rect{}; rect.left != CPrintJobProcessor::EndOfBands; CPrintJobProcessor::NextBand(&info)) {
-    CPrintJobProcessor::GetBandRect(&info, &rect);
+  for (RECTL rect{}; rect.left != CBandCutter::EndOfBands; cutter.Next()) {
+    rect = cutter.BandRect();
     rects.push_back(devicetest::Text(rect));
   }
   EXPECT_EQ(rects, (std::vector<std::string>{"(0,0,2550,300)", "(0,300,2550,600)", "(0,600,2550,900)",
@@ -445,7 +446,7 @@ TEST_P(BandSetUpTest, CutsThePageForTheSurface) {
   if (c.deviceManaged) surface.dhsurf = reinterpret_cast<DHSURF>(1);
   _TBandInfo info{};
   info.lOriginX = info.lOriginY = 5;
-  EXPECT_EQ(CPrintJobProcessor::SetUpBandInfo(&info, processor->GetJobConfig(), &surface), c.answer);
+  EXPECT_EQ(CBandCutter(info).SetUp(*processor->GetJobConfig(), &surface), c.answer);
   EXPECT_EQ(info.lBandCount, c.count);
   EXPECT_EQ(record->m_dwBandDirection, c.direction);
   if (c.answer == 0) {
