@@ -17,6 +17,7 @@
 
 #include "commonrenderextn/output/CJobOutput.h"
 #include "commonrenderextn/processor/CBandCutter.h"
+#include "commonrenderextn/processor/CDeviceChain.h"
 #include "commonrenderextn/processor/CJobCommandWriter.h"
 #include "commonrenderextn/settings/TOemPdev.h"
 #include "engine/color/CColorMatcher.h"
@@ -105,11 +106,11 @@ class CPrintJobProcessor {
   // What the entry hooks use.
   CJobSettings* GetJobConfig() const { return m_pJobConfig.get(); }
   _TOemPdev* GetOemPdev() const { return Record(); }
-  CVirtualDevice* GetDrawingTarget() const { return m_pDrawingTarget; }
-  CDocumentVirtualDevice* GetObjVirtualDevice() const { return m_pObjVirtualDevice.get(); }
-  CFrameBufferVirtualDevice* GetFrameBufferDevice() const { return m_pFrameBufferDevice.get(); }
-  CVirtualDevice* GetBandOutputDevice() const { return m_pBandOutputDevice; }
-  CVirtualDevice* GetScalingDevice() const { return m_pScalingDevice.get(); }
+  CVirtualDevice* GetDrawingTarget() const { return m_oDevices.DrawingTarget(); }
+  CDocumentVirtualDevice* GetObjVirtualDevice() const { return m_oDevices.Output(); }
+  CFrameBufferVirtualDevice* GetFrameBufferDevice() const { return m_oDevices.FrameBuffer(); }
+  CVirtualDevice* GetBandOutputDevice() const { return m_oDevices.BandOutput(); }
+  CVirtualDevice* GetScalingDevice() const { return m_oDevices.Scaling(); }
   CDataDump* GetDataDump() const { return m_pDataDump.get(); }
   CColorMatcher* GetGraphicsMatcher() { return &m_oGraphicsMatcher; }
   CColorMatcher* GetPhotoMatcher() { return &m_oPhotoMatcher; }
@@ -207,11 +208,9 @@ class CPrintJobProcessor {
   CColorMatcher m_oGraphicsMatcher;
   CColorMatcher m_oPhotoMatcher;
   CColorMatcher m_oTextMatcher;
-  std::unique_ptr<CDocumentVirtualDevice> m_pObjVirtualDevice;
-  std::unique_ptr<CFrameBufferVirtualDevice> m_pFrameBufferDevice;
-  CVirtualDevice* m_pDrawingTarget;                  // borrowed from the devices above
-  CVirtualDevice* m_pBandOutputDevice;               // borrowed; none in object mode
-  std::unique_ptr<CVirtualDevice> m_pScalingDevice;  // wraps the output device of a scaled job
+  // The object device, the frame buffer of sleek mode, the scaling wrapper of a scaled job, and the
+  // drawing target and band output among them.
+  CDeviceChain m_oDevices;
   std::unique_ptr<CDataDump> m_pDataDump;
   std::unique_ptr<CPrinterService> m_pPrinterService;
   CJobOutput m_oOutput;  // page data and commands in order; commands through WritePrinter
