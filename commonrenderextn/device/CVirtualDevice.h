@@ -43,34 +43,38 @@ class CVirtualDevice {
   // What the sink's Write answers; 0 without a sink or bytes.
   virtual DWORD WriteBytes(const void* bytes, DWORD count);
 
-  virtual void QueryRasterFormat(_TRasterFormatQuery* query) = 0;
-  virtual LONG StartFillRects(_TFillDescription* fill, ULONG count, const RECTL* rects) = 0;
-  virtual void FillRects(ULONG count, const RECTL* rects) = 0;
-  virtual LONG EndFillRects() = 0;
-  virtual LONG StartStrokePath(_TStrokeDescription* stroke, const RECTL* clipBounds, ULONG count,
-                               const POINTL* points) = 0;
-  virtual LONG EndStrokePath() = 0;
-  virtual void MoveTo(const POINTL& point) = 0;
-  virtual void CloseFigure() = 0;
-  virtual void PolyLineTo(ULONG count, const POINTL* points) = 0;
-  virtual void PolyBezierTo(ULONG count, const POINTL* points) = 0;
-  virtual LONG StartFillPath(_TFillDescription* fill, const RECTL* clipBounds, ULONG count, const POINTL* points) = 0;
-  virtual LONG EndFillPath() = 0;
+  // The drawing operations. A device overrides only what it handles; the others refuse here, as a
+  // device without pixels of its own does: no raster format of its own (format 0), the Start
+  // operations do not take the primitive (the engine draws it), the End operations ask for no
+  // replay, rasters are refused at their source, a glyph is never already downloaded, and the
+  // further calls of a refused primitive are ignored.
+  virtual void QueryRasterFormat(_TRasterFormatQuery* query);
+  virtual LONG StartFillRects(_TFillDescription* fill, ULONG count, const RECTL* rects);
+  virtual void FillRects(ULONG count, const RECTL* rects);
+  virtual LONG EndFillRects();
+  virtual LONG StartStrokePath(_TStrokeDescription* stroke, const RECTL* clipBounds, ULONG count, const POINTL* points);
+  virtual LONG EndStrokePath();
+  virtual void MoveTo(const POINTL& point);
+  virtual void CloseFigure();
+  virtual void PolyLineTo(ULONG count, const POINTL* points);
+  virtual void PolyBezierTo(ULONG count, const POINTL* points);
+  virtual LONG StartFillPath(_TFillDescription* fill, const RECTL* clipBounds, ULONG count, const POINTL* points);
+  virtual LONG EndFillPath();
   virtual LONG StartStrokeAndFillPath(_TStrokeDescription* stroke, _TFillDescription* fill, const RECTL* clipBounds,
-                                      ULONG count, const POINTL* points) = 0;
-  virtual LONG EndStrokeAndFillPath() = 0;
-  virtual LONG StartRaster(_TRasterDescription* raster) = 0;
+                                      ULONG count, const POINTL* points);
+  virtual LONG EndStrokeAndFillPath();
+  virtual LONG StartRaster(_TRasterDescription* raster);
   // VD_TAKEN-style bits RASTER_SOURCE_*; 0 refuses the raster.
-  virtual LONG SetRasterSource(_TBitmapObjects* source, _TBitmapObjects* mask, _TRasterDescription* raster) = 0;
-  virtual LONG EndRaster() = 0;
-  virtual void SendRasterRect(_TRasterPart* part) = 0;
-  virtual void QueryTextMethod(_TTextQuery* query) = 0;
-  virtual void StartText(_TTextDescription* text, _TTextFont* font, const RECTL* clip) = 0;
+  virtual LONG SetRasterSource(_TBitmapObjects* source, _TBitmapObjects* mask, _TRasterDescription* raster);
+  virtual LONG EndRaster();
+  virtual void SendRasterRect(_TRasterPart* part);
+  virtual void QueryTextMethod(_TTextQuery* query);
+  virtual void StartText(_TTextDescription* text, _TTextFont* font, const RECTL* clip);
   // 0 printed, 1 the glyph must be downloaded first.
-  virtual LONG DrawDownloadedChar(DWORD code, const POINTL& position) = 0;
-  virtual void DownloadCharBitmap(_TGlyphRecord* glyph) = 0;
-  virtual void DrawGlyphBitmap(_TRasterPart* glyph) = 0;
-  virtual LONG Reserved(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c) = 0;
+  virtual LONG DrawDownloadedChar(DWORD code, const POINTL& position);
+  virtual void DownloadCharBitmap(_TGlyphRecord* glyph);
+  virtual void DrawGlyphBitmap(_TRasterPart* glyph);
+  virtual LONG Reserved(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c);
 
   const RECTL& GetBandRect() const { return m_rclBand; }
   CDataDump* GetDataDump() const { return m_pDataDump; }

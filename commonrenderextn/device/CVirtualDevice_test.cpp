@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -45,6 +47,69 @@ TEST(CVirtualDevice, SetBandRectCopiesTheRectangle) {
   CRecordingVirtualDevice device;
   device.SetBandRect(RECTL{0, 100, 2000, 164});
   EXPECT_EQ(devicetest::Text(device.GetBandRect()), "(0,100,2000,164)");
+}
+
+// A device that handles no drawing call: the base device answers each as refused.
+class CNothingHandledDevice : public CVirtualDevice {};
+
+struct RefusalCase {
+  const char* name;
+  std::function<LONG(CVirtualDevice&)> call;
+  LONG answer;
+};
+
+const RefusalCase kRefusals[] = {
+    {"StartFillRects", [](CVirtualDevice& d) { return d.StartFillRects(nullptr, 0, nullptr); }, 1},
+    {"EndFillRects", [](CVirtualDevice& d) { return d.EndFillRects(); }, 0},
+    {"StartStrokePath", [](CVirtualDevice& d) { return d.StartStrokePath(nullptr, nullptr, 0, nullptr); }, 0},
+    {"EndStrokePath", [](CVirtualDevice& d) { return d.EndStrokePath(); }, 0},
+    {"StartFillPath", [](CVirtualDevice& d) { return d.StartFillPath(nullptr, nullptr, 0, nullptr); }, 1},
+    {"EndFillPath", [](CVirtualDevice& d) { return d.EndFillPath(); }, 0},
+    {"StartStrokeAndFillPath",
+     [](CVirtualDevice& d) { return d.StartStrokeAndFillPath(nullptr, nullptr, nullptr, 0, nullptr); }, 0},
+    {"EndStrokeAndFillPath", [](CVirtualDevice& d) { return d.EndStrokeAndFillPath(); }, 0},
+    {"StartRaster", [](CVirtualDevice& d) { return d.StartRaster(nullptr); }, 0},
+    {"SetRasterSource", [](CVirtualDevice& d) { return d.SetRasterSource(nullptr, nullptr, nullptr); }, 0},
+    {"EndRaster", [](CVirtualDevice& d) { return d.EndRaster(); }, 0},
+    {"DrawDownloadedChar",
+     [](CVirtualDevice& d) {
+       return d.DrawDownloadedChar(65, POINTL{1, 2});
+     },
+     1},
+    {"Reserved", [](CVirtualDevice& d) { return d.Reserved(1, 2, 3); }, 0},
+};
+
+class CVirtualDeviceRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(CVirtualDeviceRefusal, AnswersAsADeviceWithoutPixels) {
+  CNothingHandledDevice device;
+  EXPECT_EQ(GetParam().call(device), GetParam().answer);
+  EXPECT_NE(GetParam().call(device), VD_TAKEN);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, CVirtualDeviceRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CVirtualDevice, HasNoRasterFormatOfItsOwnAndIgnoresTheRest) {
+  CNothingHandledDevice device;
+  _TRasterFormatQuery query;
+  query.bFormat = 9;
+  device.QueryRasterFormat(&query);
+  EXPECT_EQ(query.bFormat, 0);
+  device.QueryRasterFormat(nullptr);
+  _TTextQuery text{};
+  device.QueryTextMethod(&text);
+  const POINTL point{1, 2};
+  device.FillRects(0, nullptr);
+  device.MoveTo(point);
+  device.CloseFigure();
+  device.PolyLineTo(1, &point);
+  device.PolyBezierTo(1, &point);
+  device.SendRasterRect(nullptr);
+  device.StartText(nullptr, nullptr, nullptr);
+  device.DownloadCharBitmap(nullptr);
+  device.DrawGlyphBitmap(nullptr);
+  EXPECT_EQ(device.GetDataDump(), nullptr);
 }
 
 TEST(_TDeviceBrush, NumbersAreUniqueAcrossThreads) {

@@ -133,32 +133,3 @@ BOOL CFrameBufferVirtualDevice::SendBand(CVirtualDevice* output, CColorMatcher* 
   if (ownMatcher) ownMatcher->Reset();
   return drawn;
 }
-
-// The drawing operations: fixed answers, nothing is taken.
-void CFrameBufferVirtualDevice::QueryRasterFormat(_TRasterFormatQuery*) {}
-LONG CFrameBufferVirtualDevice::StartFillRects(_TFillDescription*, ULONG, const RECTL*) { return 1; }
-void CFrameBufferVirtualDevice::FillRects(ULONG, const RECTL*) {}
-LONG CFrameBufferVirtualDevice::EndFillRects() { return 0; }
-LONG CFrameBufferVirtualDevice::StartStrokePath(_TStrokeDescription*, const RECTL*, ULONG, const POINTL*) { return 0; }
-LONG CFrameBufferVirtualDevice::EndStrokePath() { return 0; }
-void CFrameBufferVirtualDevice::MoveTo(const POINTL&) {}
-void CFrameBufferVirtualDevice::CloseFigure() {}
-void CFrameBufferVirtualDevice::PolyLineTo(ULONG, const POINTL*) {}
-void CFrameBufferVirtualDevice::PolyBezierTo(ULONG, const POINTL*) {}
-LONG CFrameBufferVirtualDevice::StartFillPath(_TFillDescription*, const RECTL*, ULONG, const POINTL*) { return 1; }
-LONG CFrameBufferVirtualDevice::EndFillPath() { return 0; }
-LONG CFrameBufferVirtualDevice::StartStrokeAndFillPath(_TStrokeDescription*, _TFillDescription*, const RECTL*, ULONG,
-                                                       const POINTL*) {
-  return 0;
-}
-LONG CFrameBufferVirtualDevice::EndStrokeAndFillPath() { return 0; }
-LONG CFrameBufferVirtualDevice::StartRaster(_TRasterDescription*) { return 0; }
-LONG CFrameBufferVirtualDevice::SetRasterSource(_TBitmapObjects*, _TBitmapObjects*, _TRasterDescription*) { return 0; }
-LONG CFrameBufferVirtualDevice::EndRaster() { return 0; }
-void CFrameBufferVirtualDevice::SendRasterRect(_TRasterPart*) {}
-void CFrameBufferVirtualDevice::QueryTextMethod(_TTextQuery*) {}
-void CFrameBufferVirtualDevice::StartText(_TTextDescription*, _TTextFont*, const RECTL*) {}
-LONG CFrameBufferVirtualDevice::DrawDownloadedChar(DWORD, const POINTL&) { return 1; }
-void CFrameBufferVirtualDevice::DownloadCharBitmap(_TGlyphRecord*) {}
-void CFrameBufferVirtualDevice::DrawGlyphBitmap(_TRasterPart*) {}
-LONG CFrameBufferVirtualDevice::Reserved(ULONG_PTR, ULONG_PTR, ULONG_PTR) { return 0; }

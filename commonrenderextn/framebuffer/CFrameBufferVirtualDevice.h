@@ -1,6 +1,6 @@
 // The drawing target of raster printing mode: the platform draws each band of the page into a band
 // bitmap, and at the end of the band this device passes it on to the output device as one raster.
-// Its drawing operations only give fixed answers; it takes nothing itself.
+// It takes no drawing call itself: the base device refuses them all.
 #pragma once
 
 #include <windows.h>
@@ -28,33 +28,6 @@ class CFrameBufferVirtualDevice : public CVirtualDevice {
   // Draws the band on the output device as one raster; TRUE also when there is nothing to draw,
   // FALSE when the band's source objects cannot be built or the output device refuses the raster.
   BOOL SendBand(CVirtualDevice* output, CColorMatcher* matcher);
-
-  void QueryRasterFormat(_TRasterFormatQuery* query) override;
-  LONG StartFillRects(_TFillDescription* fill, ULONG count, const RECTL* rects) override;
-  void FillRects(ULONG count, const RECTL* rects) override;
-  LONG EndFillRects() override;
-  LONG StartStrokePath(_TStrokeDescription* stroke, const RECTL* clipBounds, ULONG count,
-                       const POINTL* points) override;
-  LONG EndStrokePath() override;
-  void MoveTo(const POINTL& point) override;
-  void CloseFigure() override;
-  void PolyLineTo(ULONG count, const POINTL* points) override;
-  void PolyBezierTo(ULONG count, const POINTL* points) override;
-  LONG StartFillPath(_TFillDescription* fill, const RECTL* clipBounds, ULONG count, const POINTL* points) override;
-  LONG EndFillPath() override;
-  LONG StartStrokeAndFillPath(_TStrokeDescription* stroke, _TFillDescription* fill, const RECTL* clipBounds,
-                              ULONG count, const POINTL* points) override;
-  LONG EndStrokeAndFillPath() override;
-  LONG StartRaster(_TRasterDescription* raster) override;
-  LONG SetRasterSource(_TBitmapObjects* source, _TBitmapObjects* mask, _TRasterDescription* raster) override;
-  LONG EndRaster() override;
-  void SendRasterRect(_TRasterPart* part) override;
-  void QueryTextMethod(_TTextQuery* query) override;
-  void StartText(_TTextDescription* text, _TTextFont* font, const RECTL* clip) override;
-  LONG DrawDownloadedChar(DWORD code, const POINTL& position) override;
-  void DownloadCharBitmap(_TGlyphRecord* glyph) override;
-  void DrawGlyphBitmap(_TRasterPart* glyph) override;
-  LONG Reserved(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c) override;
 
   // The band's bits to draw into; makes the device's own buffer when it is still to be made.
   BYTE* GetBandBits() { return EnsureBandBits(); }

@@ -67,35 +67,7 @@ void CGUIVirtualDevice::SetBandRect(const RECTL& rect) {
   m_GUIMetaLang.EnsureReplicationBuffer();
 }
 
-void CGUIVirtualDevice::QueryRasterFormat(_TRasterFormatQuery* query) {
-  if (query) query->bFormat = 0;
-}
-
-// Vector drawing is not taken: fills and downloaded glyphs are refused, the rest answers 0 or is
-// ignored.
-LONG CGUIVirtualDevice::StartFillRects(_TFillDescription*, ULONG, const RECTL*) { return 1; }
-void CGUIVirtualDevice::FillRects(ULONG, const RECTL*) {}
-LONG CGUIVirtualDevice::EndFillRects() { return 0; }
-LONG CGUIVirtualDevice::StartStrokePath(_TStrokeDescription*, const RECTL*, ULONG, const POINTL*) { return 0; }
-LONG CGUIVirtualDevice::EndStrokePath() { return 0; }
-void CGUIVirtualDevice::MoveTo(const POINTL&) {}
-void CGUIVirtualDevice::CloseFigure() {}
-void CGUIVirtualDevice::PolyLineTo(ULONG, const POINTL*) {}
-void CGUIVirtualDevice::PolyBezierTo(ULONG, const POINTL*) {}
-LONG CGUIVirtualDevice::StartFillPath(_TFillDescription*, const RECTL*, ULONG, const POINTL*) { return 1; }
-LONG CGUIVirtualDevice::EndFillPath() { return 0; }
-LONG CGUIVirtualDevice::StartStrokeAndFillPath(_TStrokeDescription*, _TFillDescription*, const RECTL*, ULONG,
-                                               const POINTL*) {
-  return 0;
-}
-LONG CGUIVirtualDevice::EndStrokeAndFillPath() { return 0; }
-void CGUIVirtualDevice::QueryTextMethod(_TTextQuery*) {}
-void CGUIVirtualDevice::StartText(_TTextDescription*, _TTextFont*, const RECTL*) {}
-LONG CGUIVirtualDevice::DrawDownloadedChar(DWORD, const POINTL&) { return 1; }
-void CGUIVirtualDevice::DownloadCharBitmap(_TGlyphRecord*) {}
-void CGUIVirtualDevice::DrawGlyphBitmap(_TRasterPart*) {}
-LONG CGUIVirtualDevice::Reserved(ULONG_PTR, ULONG_PTR, ULONG_PTR) { return 0; }
-
+// Vector drawing and text are not taken: the base device refuses them. Rasters are.
 LONG CGUIVirtualDevice::StartRaster(_TRasterDescription* raster) {
   if (!raster) return 0;
   const DWORD rotation = m_pJob ? m_pJob->GetPageRotation() : 0;

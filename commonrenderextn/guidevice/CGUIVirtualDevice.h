@@ -27,32 +27,11 @@ class CGUIVirtualDevice : public CDocumentVirtualDevice {
   void SetDataDump(CDataDump* dump) override;
   void SetBandRect(const RECTL& rect) override;
 
-  void QueryRasterFormat(_TRasterFormatQuery* query) override;
-  LONG StartFillRects(_TFillDescription* fill, ULONG count, const RECTL* rects) override;
-  void FillRects(ULONG count, const RECTL* rects) override;
-  LONG EndFillRects() override;
-  LONG StartStrokePath(_TStrokeDescription* stroke, const RECTL* clipBounds, ULONG count,
-                       const POINTL* points) override;
-  LONG EndStrokePath() override;
-  void MoveTo(const POINTL& point) override;
-  void CloseFigure() override;
-  void PolyLineTo(ULONG count, const POINTL* points) override;
-  void PolyBezierTo(ULONG count, const POINTL* points) override;
-  LONG StartFillPath(_TFillDescription* fill, const RECTL* clipBounds, ULONG count, const POINTL* points) override;
-  LONG EndFillPath() override;
-  LONG StartStrokeAndFillPath(_TStrokeDescription* stroke, _TFillDescription* fill, const RECTL* clipBounds,
-                              ULONG count, const POINTL* points) override;
-  LONG EndStrokeAndFillPath() override;
+  // Only rasters are taken; every other drawing call is refused by the base device.
   LONG StartRaster(_TRasterDescription* raster) override;
   LONG SetRasterSource(_TBitmapObjects* source, _TBitmapObjects* mask, _TRasterDescription* raster) override;
   LONG EndRaster() override;
   void SendRasterRect(_TRasterPart* part) override;
-  void QueryTextMethod(_TTextQuery* query) override;
-  void StartText(_TTextDescription* text, _TTextFont* font, const RECTL* clip) override;
-  LONG DrawDownloadedChar(DWORD code, const POINTL& position) override;
-  void DownloadCharBitmap(_TGlyphRecord* glyph) override;
-  void DrawGlyphBitmap(_TRasterPart* glyph) override;
-  LONG Reserved(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c) override;
 
   void SendNullData2Device() override;
   void ReleaseDataDump() override;

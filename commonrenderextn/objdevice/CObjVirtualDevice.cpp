@@ -307,8 +307,6 @@ LONG CObjVirtualDevice::EndStrokeAndFillPath() {
   return answer;
 }
 
-LONG CObjVirtualDevice::Reserved(ULONG_PTR, ULONG_PTR, ULONG_PTR) { return 0; }
-
 // Pages.
 
 void CObjVirtualDevice::SendNullData2Device() { m_language.SendNullData2Device(); }

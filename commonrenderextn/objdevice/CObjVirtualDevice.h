@@ -59,7 +59,6 @@ class CObjVirtualDevice : public CDocumentVirtualDevice {
   LONG DrawDownloadedChar(DWORD code, const POINTL& position) override;
   void DownloadCharBitmap(_TGlyphRecord* glyph) override;
   void DrawGlyphBitmap(_TRasterPart* glyph) override;
-  LONG Reserved(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c) override;
 
   void SendNullData2Device() override;
   void ReleaseDataDump() override;

@@ -1,12 +1,10 @@
 // The print job's processor, one per PDEV from EnablePDEV to DisablePDEV: owns the job settings
 // with the private PDEV record, the virtual output devices, the band information, the output buffer
 // and three colour matchers, and carries the job through document, page and band as the driver
-// entry hooks call it. It writes the job-level commands of the printer stream straight to the
-// spooler, one command a write: which commands a job sends, and in which phase, is the ordered
-// command list of the job settings; this class fixes the bytes of each command id.
-//
-// Every value read from the private PDEV record that indexes a value table is checked against the
-// table: a value outside it is logged and the command is not sent.
+// entry hooks call it. It writes the job-level commands of the printer stream to the spooler, one
+// command a write, through the job output that sends the page data held before them first. Which
+// commands a job sends, and in which phase, is the ordered command list of the job settings; the
+// bytes of each command id are its command writer's.
 #pragma once
 
 #include <printoem.h>
@@ -18,6 +16,10 @@
 #include <type_traits>
 
 #include "commonrenderextn/settings/PdevCodes.h"
+#include "commonrenderextn/output/CJobOutput.h"
+#include "commonrenderextn/processor/CBandCutter.h"
+#include "commonrenderextn/processor/CDeviceChain.h"
+#include "commonrenderextn/processor/CJobCommandWriter.h"
 #include "commonrenderextn/settings/TOemPdev.h"
 #include "engine/color/CColorMatcher.h"
 
@@ -54,26 +56,9 @@ enum EJobCommandPhase : DWORD {
   JobPhase_EndJob = 5,
 };
 
-// Where the page is cut: the current band of the page in device pixels, and how the page's
-// coordinates relate to the platform's surface (multiplied by the multiplier, divided by the
-// divisor).
-struct _TBandInfo {
-  LONG lBandIndex;
-  LONG lBandCount;
-  LONG lOriginX;
-  LONG lOriginY;
-  LONG lBandWidth;
-  LONG lBandHeight;
-  LONG lPageWidth;
-  LONG lPageHeight;
-  LONG lRotation;  // 3 = 90, 4 = 180, 6 = 270 degrees, 0 none
-  LONG lDivisor;
-  LONG lMultiplier;
-};
-
 class CPrintJobProcessor {
  public:
-  static constexpr size_t CommandBytes = 1024;
+  static constexpr size_t CommandBytes = CJobCommandWriter::CommandBytes;
   static constexpr size_t MediaCommandBytes = 64;
   static constexpr DWORD DecipointsPerInch = 720;
   static constexpr DWORD PclUnitsPerInch = 100;
@@ -84,8 +69,6 @@ class CPrintJobProcessor {
   // The page length of an endless roll job without a length of its own: 91 metres in inches.
   static constexpr double EndlessRollInches = 3582.6771653543306;
 
-  // The band origin that marks the end of the page's bands.
-  static constexpr LONG EndOfBands = -1;
   static constexpr DWORD DocumentNameChars = 145;
 
   // The PDEV object and the helper are borrowed; the processor makes its own job settings.
@@ -121,22 +104,14 @@ class CPrintJobProcessor {
   BOOL ProcessStartPageCommands();
   BOOL ProcessEndJobCommands();
 
-  // Band set-up for a surface: the band height, or 0 when the page is not cut into bands (no
-  // surface, a device-managed surface, or no bands).
-  static LONG SetUpBandInfo(_TBandInfo* band, CJobSettings* settings, SURFOBJ* pso);
-  // The current band in page pixels scaled to the surface; the end-of-bands mark unchanged.
-  static void GetBandRect(const _TBandInfo* band, RECTL* rect);
-  // Moves to the next band, or to the end-of-bands mark after the last.
-  static void NextBand(_TBandInfo* band);
-
   // What the entry hooks use.
   CJobSettings* GetJobConfig() const { return m_pJobConfig.get(); }
   _TOemPdev* GetOemPdev() const { return Record(); }
-  CVirtualDevice* GetDrawingTarget() const { return m_pDrawingTarget; }
-  CDocumentVirtualDevice* GetObjVirtualDevice() const { return m_pObjVirtualDevice.get(); }
-  CFrameBufferVirtualDevice* GetFrameBufferDevice() const { return m_pFrameBufferDevice.get(); }
-  CVirtualDevice* GetBandOutputDevice() const { return m_pBandOutputDevice; }
-  CVirtualDevice* GetScalingDevice() const { return m_pScalingDevice.get(); }
+  CVirtualDevice* GetDrawingTarget() const { return m_oDevices.DrawingTarget(); }
+  CDocumentVirtualDevice* GetObjVirtualDevice() const { return m_oDevices.Output(); }
+  CFrameBufferVirtualDevice* GetFrameBufferDevice() const { return m_oDevices.FrameBuffer(); }
+  CVirtualDevice* GetBandOutputDevice() const { return m_oDevices.BandOutput(); }
+  CVirtualDevice* GetScalingDevice() const { return m_oDevices.Scaling(); }
   CDataDump* GetDataDump() const { return m_pDataDump.get(); }
   CColorMatcher* GetGraphicsMatcher() { return &m_oGraphicsMatcher; }
   CColorMatcher* GetPhotoMatcher() { return &m_oPhotoMatcher; }
@@ -153,7 +128,8 @@ class CPrintJobProcessor {
   void SetJobInfo(JOB_INFO_2W* jobInfo) { m_pJobInfo.reset(jobInfo); }
 
   // The only path of job-level commands to the printer: the PDEV's printer handle, after the
-  // forced-port copy where the machine allows it. TRUE without a write for no bytes.
+  // forced-port copy where the machine allows it. TRUE without a write for no bytes. The commands
+  // come to it through the job output, after the page data held before them.
   virtual BOOL WritePrinter(const void* bytes, DWORD length);
 
   // One command of the job, start of page or end of job phases; the callers ignore the answer.
@@ -217,25 +193,10 @@ class CPrintJobProcessor {
   BOOL CallUnidrv(DWORD index, SURFOBJ* pso);
   // Emits the phase's commands one by one, unless the phase was emitted already.
   void GeneratePhase(DWORD phase);
-  enum class Built { Send, Nothing, Failed };
 
   _TOemPdev* Record() const;
-  // Formats into the command buffer; false, logged and an empty buffer when the command does not fit.
-  bool Format(LPCSTR format, ...);
-  // "@PJL SET <name> = <text>" with the text from the table at the index; nothing outside it.
-  Built FormatSetting(LPCSTR name, const struct JobValueTable& table, DWORD index);
-  Built FormatText(LPCSTR format, LPCWSTR text);
-  Built BuildCommand(DWORD commandId, bool* binary);
-  Built BuildDocumentCommand(DWORD commandId);
-  Built BuildMarginLayout();
-  Built BuildColorAdjustments();
-  Built BuildPaperSource(LPCSTR format, LPCWSTR failureText);
-  DWORD PreviewIndex() const;
   BOOL StartJob();
-  // Writes the command buffer up to its first zero byte, "$" bytes as zero bytes when binary.
-  BOOL WriteCommand(bool binary, LPCWSTR where);
   BOOL WriteText(LPCSTR text);
-  DWORD ColorSpaceIndex() const;
 
   std::unique_ptr<JOB_INFO_2W, LocalFreeDeleter> m_pJobInfo;
   DWORD m_dwState;
@@ -248,14 +209,11 @@ class CPrintJobProcessor {
   CColorMatcher m_oGraphicsMatcher;
   CColorMatcher m_oPhotoMatcher;
   CColorMatcher m_oTextMatcher;
-  std::unique_ptr<CDocumentVirtualDevice> m_pObjVirtualDevice;
-  std::unique_ptr<CFrameBufferVirtualDevice> m_pFrameBufferDevice;
-  CVirtualDevice* m_pDrawingTarget;                  // borrowed from the devices above
-  CVirtualDevice* m_pBandOutputDevice;               // borrowed; none in object mode
-  std::unique_ptr<CVirtualDevice> m_pScalingDevice;  // wraps the output device of a scaled job
+  // The object device, the frame buffer of sleek mode, the scaling wrapper of a scaled job, and the
+  // drawing target and band output among them.
+  CDeviceChain m_oDevices;
   std::unique_ptr<CDataDump> m_pDataDump;
   std::unique_ptr<CPrinterService> m_pPrinterService;
-  char m_szCommand[CommandBytes];
+  CJobOutput m_oOutput;  // page data and commands in order; commands through WritePrinter
+  CJobCommandWriter m_oCommands;
 };
-
-static_assert(sizeof(_TBandInfo) == 11 * sizeof(LONG));

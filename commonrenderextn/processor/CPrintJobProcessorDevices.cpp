@@ -1,13 +1,11 @@
-// The virtual devices of a PDEV and what the platform is told about them: the output device, the
-// scaling wrapper of a scaled job, the frame buffer of raster mode, and the graphics capabilities
-// and default palette of the DEVINFO.
-#include <algorithm>
+// The virtual devices of a PDEV and what the platform is told about them: the output device and
+// the scaling wrapper of a scaled job, made here and connected by the device chain, and the
+// graphics capabilities and default palette of the DEVINFO.
 #include <utility>
 
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/device/CDocumentVirtualDevice.h"
-#include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
 #include "commonrenderextn/guidevice/CGUIVirtualDevice.h"
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/objdevice/CObjVirtualDevice.h"
@@ -16,10 +14,6 @@
 #include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
-
-constexpr BYTE kBandFormat1Bit = 1;
-constexpr BYTE kBandFormat24Bit = 128;
-constexpr WORD kUnscaled = 100;
 
 // The graphics capabilities the platform is told for the drawing target's capability bits.
 constexpr std::pair<DWORD, FLONG> kCapsFromDevice[] = {
@@ -50,39 +44,17 @@ BOOL CPrintJobProcessor::BInitializeVirtualDevice() {
   ZLogMessage(LogLevel::Verbose, where, __LINE__, u"Entering");
   if (!HasSettings(where, __LINE__)) return FALSE;
   const _TOemPdev& record = *Record();
-  m_pObjVirtualDevice = NewOutputDevice(record.m_ePdlType);
-  const LONG factor = m_pJobConfig->Resolution().lDivisor;
-  if (factor > 1 || m_pJobConfig->ResolutionRatio() != kUnscaled) m_pScalingDevice = NewScalingDevice();
-  if (m_pScalingDevice) WrapInScalingDevice(m_pScalingDevice.get(), m_pObjVirtualDevice.get());
-  CVirtualDevice* output = m_pScalingDevice ? m_pScalingDevice.get() : m_pObjVirtualDevice.get();
-  if (m_pJobConfig->Mode().IsObject()) {
-    m_pFrameBufferDevice.reset();
-    m_pBandOutputDevice = nullptr;
-    m_pDrawingTarget = output;
-    return TRUE;
-  }
-  const BYTE format = m_pJobConfig->GdiInfo().cBitsPixel == 1 ? kBandFormat1Bit : kBandFormat24Bit;
-  m_pFrameBufferDevice = std::make_unique<CFrameBufferVirtualDevice>(m_pJobConfig.get(), format);
-  LONG width = 0;
-  LONG height = 0;
-  m_pJobConfig->GetPageExtent(&width, &height);
-  RECTL page = {0, 0, width, height};
-  if (page.right < 0) std::swap(page.left, page.right);
-  if (page.bottom < 0) std::swap(page.top, page.bottom);
-  if (m_pObjVirtualDevice) m_pObjVirtualDevice->SetBandRect(page);
-  if (m_pScalingDevice && factor > 0) {
-    m_pScalingDevice->SetBandRect({page.left / factor, page.top / factor, page.right / factor, page.bottom / factor});
-  } else if (m_pScalingDevice) {
-    m_pScalingDevice->SetBandRect(page);
-  }
-  m_pBandOutputDevice = output;
-  m_pDrawingTarget = m_pFrameBufferDevice.get();
+  std::unique_ptr<CDocumentVirtualDevice> output = NewOutputDevice(record.m_ePdlType);
+  std::unique_ptr<CVirtualDevice> scaling;
+  if (CDeviceChain::NeedsScaling(*m_pJobConfig)) scaling = NewScalingDevice();
+  if (scaling) WrapInScalingDevice(scaling.get(), output.get());
+  m_oDevices.Build(m_pJobConfig.get(), std::move(output), std::move(scaling), !m_pJobConfig->Mode().IsObject());
   return TRUE;
 }
 
 BOOL CPrintJobProcessor::BInitDEVINFO(tagDEVINFO* pDevInfo) {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::BInitDEVINFO";
-  if (!m_pDrawingTarget) {
+  if (!m_oDevices.DrawingTarget()) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pVirtualDevice is NULL");
     return FALSE;
   }
@@ -93,7 +65,7 @@ BOOL CPrintJobProcessor::BInitDEVINFO(tagDEVINFO* pDevInfo) {
   FLONG caps =
       GCAPS_HALFTONE | GCAPS_MONO_DITHER | GCAPS_DITHERONREALIZE | (pDevInfo->flGraphicsCaps & GCAPS_DONTJOURNAL);
   caps |= GCAPS_GEOMETRICWIDE | GCAPS_HORIZSTRIKE | GCAPS_VERTSTRIKE | GCAPS_OPAQUERECT;
-  const DWORD deviceCaps = m_pDrawingTarget->GetCaps();
+  const DWORD deviceCaps = m_oDevices.DrawingTarget()->GetCaps();
   for (const auto& [deviceBit, graphicsCap] : kCapsFromDevice) {
     if (deviceCaps & deviceBit) caps |= graphicsCap;
   }

@@ -35,9 +35,8 @@ CPrintJobProcessor::CPrintJobProcessor(PDEVOBJ pdevobj, IPrintOemDriverUni* pOEM
       m_dwRopOverride(kNoRopOverride),
       m_bReset(FALSE),
       m_wszDocumentName{},
-      m_pDrawingTarget(nullptr),
-      m_pBandOutputDevice(nullptr),
-      m_szCommand{} {
+      m_oOutput([this](const void* bytes, DWORD length) { return WritePrinter(bytes, length); }),
+      m_oCommands(*this, m_oOutput, pdevobj) {
   ZLogMessage(LogLevel::Verbose, u"CPrintJobProcessor::CPrintJobProcessor", __LINE__, u"Entering");
   m_pJobConfig = std::make_unique<CJobSettings>(pdevobj, pOEMHelp);
   m_poBandInfo = std::make_unique<_TBandInfo>();
@@ -49,12 +48,8 @@ CPrintJobProcessor::CPrintJobProcessor(PDEVOBJ pdevobj, IPrintOemDriverUni* pOEM
 
 CPrintJobProcessor::~CPrintJobProcessor() {
   ZLogMessage(LogLevel::Verbose, u"CPrintJobProcessor::~CPrintJobProcessor", __LINE__, u"Entering");
-  m_pDrawingTarget = nullptr;
-  m_pBandOutputDevice = nullptr;
-  // The wrapper goes before the device it wraps.
-  m_pScalingDevice.reset();
-  m_pObjVirtualDevice.reset();
-  m_pFrameBufferDevice.reset();
+  m_oDevices.Reset();
+  m_oOutput.SetPageData(nullptr);
   m_pDataDump.reset();
   m_poBandInfo.reset();
   // A capture pass ended without its end of document leaves its capture object here.
@@ -85,7 +80,7 @@ bool CPrintJobProcessor::HasSettings(LPCWSTR where, int line) const {
 }
 
 bool CPrintJobProcessor::HasPageMembers(LPCWSTR where, int line) const {
-  return Has(m_pObjVirtualDevice.get(), where, line, u"m_pObjVirtualDevice is NULL") &&
+  return Has(m_oDevices.Output(), where, line, u"m_pObjVirtualDevice is NULL") &&
          Has(m_pDataDump.get(), where, line, u"m_pDataDump is NULL") && HasSettings(where, line);
 }
 
@@ -102,6 +97,7 @@ void CPrintJobProcessor::VInitJobProcessor(GDIINFO* pGdiInfo, tagDEVINFO* pDevIn
   const _TOemPdev* record = Record();
   m_pDataDump = std::make_unique<CDataDump>(m_pDevObj, record ? record->m_pOEMHelp : nullptr,
                                             record ? record->m_pSecondHelper : nullptr);
+  m_oOutput.SetPageData(m_pDataDump.get());
   m_bReset = FALSE;
   m_dwState = JobState_PdevEnabled;
   m_dwRopOverride = kNoRopOverride;
@@ -138,26 +134,18 @@ BOOL CPrintJobProcessor::BEnableSurface(SURFOBJ* pso) {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::BEnableSurface";
   if (!Has(m_poBandInfo.get(), where, __LINE__, u"m_poBandInfo is NULL") ||
       !Has(m_pJobConfig.get(), where, __LINE__, u"m_pJobConfig is NULL") ||
-      !Has(m_pDrawingTarget, where, __LINE__, u"aVD is NULL")) {
+      !Has(m_oDevices.DrawingTarget(), where, __LINE__, u"aVD is NULL")) {
     return FALSE;
   }
-  SetUpBandInfo(m_poBandInfo.get(), m_pJobConfig.get(), pso);
-  const _TBandInfo& band = *m_poBandInfo;
-  RECTL rect = {0, 0, band.lBandWidth, band.lBandHeight};
-  if (rect.left > rect.right) std::swap(rect.left, rect.right);
-  if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
-  const LONG divisor = band.lDivisor != 0 ? band.lDivisor : 1;
-  rect.left = rect.left * band.lMultiplier / divisor;
-  rect.top = rect.top * band.lMultiplier / divisor;
-  rect.right = rect.right * band.lMultiplier / divisor;
-  rect.bottom = rect.bottom * band.lMultiplier / divisor;
-  m_pDrawingTarget->SetBandRect(rect);
+  CBandCutter cutter(*m_poBandInfo);
+  cutter.SetUp(*m_pJobConfig, pso);
+  m_oDevices.DrawingTarget()->SetBandRect(cutter.SurfaceRect());
   return TRUE;
 }
 
 BOOL CPrintJobProcessor::BStartDoc(LPCWSTR documentName, DWORD /*jobId*/) {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::BStartDoc";
-  if (!Has(m_pObjVirtualDevice.get(), where, __LINE__, u"m_pObjVirtualDevice is NULL") ||
+  if (!Has(m_oDevices.Output(), where, __LINE__, u"m_pObjVirtualDevice is NULL") ||
       !Has(m_pDataDump.get(), where, __LINE__, u"m_pDataDump is NULL")) {
     return FALSE;
   }
@@ -168,9 +156,7 @@ BOOL CPrintJobProcessor::BStartDoc(LPCWSTR documentName, DWORD /*jobId*/) {
       ZLogMessage(LogLevel::Error, where, __LINE__, u"Cannot open data dump");
       return FALSE;
     }
-    m_pObjVirtualDevice->SetDataDump(m_pDataDump.get());
-    if (m_pFrameBufferDevice) m_pFrameBufferDevice->SetDataDump(m_pDataDump.get());
-    if (m_pScalingDevice) m_pScalingDevice->SetDataDump(m_pDataDump.get());
+    m_oDevices.SetDataDump(m_pDataDump.get());
     m_bReset = FALSE;
     return TRUE;
   } catch (...) {
@@ -259,19 +245,16 @@ BOOL CPrintJobProcessor::CallUnidrv(DWORD index, SURFOBJ* pso) {
 }
 
 BOOL CPrintJobProcessor::SetDrawingTargetBand(LPCWSTR where, int line, SURFOBJ* pso) {
-  SetUpBandInfo(m_poBandInfo.get(), m_pJobConfig.get(), pso);
-  if (!Has(m_pDrawingTarget, where, line, u"pVD is NULL")) return FALSE;
-  RECTL rect;
-  GetBandRect(m_poBandInfo.get(), &rect);
-  m_pDrawingTarget->SetBandRect(rect);
+  CBandCutter cutter(*m_poBandInfo);
+  cutter.SetUp(*m_pJobConfig, pso);
+  if (!Has(m_oDevices.DrawingTarget(), where, line, u"pVD is NULL")) return FALSE;
+  m_oDevices.DrawingTarget()->SetBandRect(cutter.BandRect());
   return TRUE;
 }
 
 BOOL CPrintJobProcessor::StartDevicePage(LPCWSTR where, SURFOBJ* pso) {
   if (!SetDrawingTargetBand(where, __LINE__, pso)) return FALSE;
-  const BOOL started = m_pObjVirtualDevice->StartPage(Record()->m_dwPageCount);
-  m_pDataDump->Flush();
-  return started;
+  return m_oDevices.Output()->StartPage(Record()->m_dwPageCount);
 }
 
 BOOL CPrintJobProcessor::BStartPage(SURFOBJ* pso) {
@@ -281,10 +264,8 @@ BOOL CPrintJobProcessor::BStartPage(SURFOBJ* pso) {
   }
   try {
     _TOemPdev& record = *Record();
-    if (record.m_dwPageCount == 1) {
-      m_pObjVirtualDevice->SendNullData2Device();
-      m_pDataDump->Flush();
-    }
+    // The null data goes ahead of the job's first commands: the job output keeps them in order.
+    if (record.m_dwPageCount == 1) m_oDevices.Output()->SendNullData2Device();
     if (!ProcessStartJobCommands() || !ProcessStartDocCommands()) {
       ZLogMessage(LogLevel::Error, where, __LINE__, u"Sending page commands failed");
       return FALSE;
@@ -316,7 +297,7 @@ BOOL CPrintJobProcessor::BStartBanding(SURFOBJ* pso, POINTL* pptl) {
   m_poBandInfo->lOriginX = pptl->x;
   m_poBandInfo->lOriginY = pptl->y;
   if (m_dwState != JobState_PageStarted) return FALSE;
-  if (!Has(m_pObjVirtualDevice.get(), where, __LINE__, u"m_pObjVirtualDevice is NULL")) return FALSE;
+  if (!Has(m_oDevices.Output(), where, __LINE__, u"m_pObjVirtualDevice is NULL")) return FALSE;
   return StartDevicePage(where, pso);
 }
 
@@ -325,22 +306,23 @@ BOOL CPrintJobProcessor::BNextBand(SURFOBJ* pso, POINTL* pptl) {
   if (!Has(m_poBandInfo.get(), where, __LINE__, u"m_poBandInfo is NULL") || !HasSettings(where, __LINE__)) return FALSE;
   _TOemPdev& record = *Record();
   const JobMode& mode = m_pJobConfig->Mode();
-  if (mode.IsPrintingPass() && m_pFrameBufferDevice) {
-    m_pFrameBufferDevice->SetBandSurface(pso);
-    if (m_pBandOutputDevice) {
-      m_pFrameBufferDevice->SendBand(m_pBandOutputDevice, m_pJobConfig->IsGrayscale() ? &m_oPhotoMatcher : nullptr);
+  if (mode.IsPrintingPass() && m_oDevices.FrameBuffer()) {
+    m_oDevices.FrameBuffer()->SetBandSurface(pso);
+    if (m_oDevices.BandOutput()) {
+      m_oDevices.FrameBuffer()->SendBand(m_oDevices.BandOutput(),
+                                         m_pJobConfig->IsGrayscale() ? &m_oPhotoMatcher : nullptr);
     }
   }
-  NextBand(m_poBandInfo.get());
-  if (!Has(m_pDrawingTarget, where, __LINE__, u"aVD is NULL")) return FALSE;
-  RECTL rect;
-  GetBandRect(m_poBandInfo.get(), &rect);
-  m_pDrawingTarget->SetBandRect(rect);
+  CBandCutter cutter(*m_poBandInfo);
+  cutter.Next();
+  if (!Has(m_oDevices.DrawingTarget(), where, __LINE__, u"aVD is NULL")) return FALSE;
+  const RECTL rect = cutter.BandRect();
+  m_oDevices.DrawingTarget()->SetBandRect(rect);
   if (pptl) {
     pptl->x = rect.left;
     pptl->y = rect.top;
   }
-  const bool lastBand = rect.left == EndOfBands && rect.top == EndOfBands;
+  const bool lastBand = CBandCutter::IsEnd(rect);
   if (record.m_pPreviewCapture && mode.CapturesBands()) {
     record.m_pPreviewCapture->OEMPPDumpBand(pso, &record, lastBand ? TRUE : FALSE,
                                             m_pJobConfig->IsGrayscale() ? TRUE : FALSE);
@@ -355,9 +337,9 @@ BOOL CPrintJobProcessor::BSendPage(SURFOBJ* pso) {
   const _TOemPdev& record = *Record();
   DWORD copies = 1;
   if (m_pJobConfig->Mode().IsPrintingPass()) {
-    if (m_pBandOutputDevice && m_poBandInfo && m_poBandInfo->lBandCount == 0 && m_pFrameBufferDevice) {
-      m_pFrameBufferDevice->SetBandSurface(pso);
-      m_pFrameBufferDevice->SendBand(m_pBandOutputDevice, &m_oPhotoMatcher);
+    if (m_oDevices.BandOutput() && m_poBandInfo && m_poBandInfo->lBandCount == 0 && m_oDevices.FrameBuffer()) {
+      m_oDevices.FrameBuffer()->SetBandSurface(pso);
+      m_oDevices.FrameBuffer()->SendBand(m_oDevices.BandOutput(), &m_oPhotoMatcher);
     }
     if (!record.m_pSecondHelper) {
       DWORD needed = 0;
@@ -366,15 +348,15 @@ BOOL CPrintJobProcessor::BSendPage(SURFOBJ* pso) {
     if (record.m_eCopiesMode != kCopiesByJobLanguage && copies == 0) copies = 1;
   }
   if (m_pDevObj && m_pDevObj->pPublicDM && m_pDevObj->pPublicDM->dmCollate == DMCOLLATE_TRUE) copies = 1;
-  const BOOL ended = m_pObjVirtualDevice->EndPage(copies, record.m_bRemoveMarginBWPages, record.m_bPrintArea);
-  m_pDataDump->Flush();
+  const BOOL ended = m_oDevices.Output()->EndPage(copies, record.m_bRemoveMarginBWPages, record.m_bPrintArea);
+  m_oOutput.EndPage();
   return ended;
 }
 
 BOOL CPrintJobProcessor::BEndDoc() {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::BEndDoc";
   if (!HasPageMembers(where, __LINE__)) return FALSE;
-  if (!m_bReset) m_pObjVirtualDevice->ReleaseDataDump();
+  if (!m_bReset) m_oDevices.Output()->ReleaseDataDump();
   m_pDataDump->Close();
   m_oTextMatcher.AttachDither(nullptr);
   m_oGraphicsMatcher.AttachDither(nullptr);

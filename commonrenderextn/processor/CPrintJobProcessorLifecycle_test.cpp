@@ -19,7 +19,7 @@
 
 namespace {
 
-// An output device that lists its page calls and band rectangles; the drawing calls do not come.
+// An output device that lists its page calls and band rectangles; it refuses the drawing calls.
 class RecordingDocumentDevice : public CDocumentVirtualDevice {
  public:
   explicit RecordingDocumentDevice(std::vector<std::string>* log) : m_log(log) { m_dwCaps = 0x1FF; }
@@ -39,33 +39,6 @@ class RecordingDocumentDevice : public CDocumentVirtualDevice {
     CVirtualDevice::SetBandRect(rect);
     m_log->push_back("band " + devicetest::Text(rect));
   }
-
-  void QueryRasterFormat(_TRasterFormatQuery*) override {}
-  LONG StartFillRects(_TFillDescription*, ULONG, const RECTL*) override { return 0; }
-  void FillRects(ULONG, const RECTL*) override {}
-  LONG EndFillRects() override { return 0; }
-  LONG StartStrokePath(_TStrokeDescription*, const RECTL*, ULONG, const POINTL*) override { return 0; }
-  LONG EndStrokePath() override { return 0; }
-  void MoveTo(const POINTL&) override {}
-  void CloseFigure() override {}
-  void PolyLineTo(ULONG, const POINTL*) override {}
-  void PolyBezierTo(ULONG, const POINTL*) override {}
-  LONG StartFillPath(_TFillDescription*, const RECTL*, ULONG, const POINTL*) override { return 0; }
-  LONG EndFillPath() override { return 0; }
-  LONG StartStrokeAndFillPath(_TStrokeDescription*, _TFillDescription*, const RECTL*, ULONG, const POINTL*) override {
-    return 0;
-  }
-  LONG EndStrokeAndFillPath() override { return 0; }
-  LONG StartRaster(_TRasterDescription*) override { return 0; }
-  LONG SetRasterSource(_TBitmapObjects*, _TBitmapObjects*, _TRasterDescription*) override { return 0; }
-  LONG EndRaster() override { return 0; }
-  void SendRasterRect(_TRasterPart*) override {}
-  void QueryTextMethod(_TTextQuery*) override {}
-  void StartText(_TTextDescription*, _TTextFont*, const RECTL*) override {}
-  LONG DrawDownloadedChar(DWORD, const POINTL&) override { return 0; }
-  void DownloadCharBitmap(_TGlyphRecord*) override {}
-  void DrawGlyphBitmap(_TRasterPart*) override {}
-  LONG Reserved(ULONG_PTR, ULONG_PTR, ULONG_PTR) override { return 0; }
 
   BOOL startPageAnswer = TRUE;
 
@@ -431,12 +404,13 @@ TEST_F(SleekProcessorTest, ThousandRowPageOnThreeHundredRowSurfaceGivesFourBands
   band.sizlBitmap = {2550, 300};
   _TBandInfo info{};
   info.lDivisor = info.lMultiplier = 1;
-  EXPECT_EQ(CPrintJobProcessor::SetUpBandInfo(&info, processor->GetJobConfig(), &band), 300);
+  CBandCutter cutter(info);
+  EXPECT_EQ(cutter.SetUp(*processor->GetJobConfig(), &band), 300);
   EXPECT_EQ(info.lBandCount, 4);
   EXPECT_EQ(record->m_dwBandDirection, 1u);
   std::vector<std::string> rects;
-  for (RECTL rect{}; rect.left != CPrintJobProcessor::EndOfBands; CPrintJobProcessor::NextBand(&info)) {
-    CPrintJobProcessor::GetBandRect(&info, &rect);
+  for (RECTL rect{}; rect.left != CBandCutter::EndOfBands; cutter.Next()) {
+    rect = cutter.BandRect();
     rects.push_back(devicetest::Text(rect));
   }
   EXPECT_EQ(rects, (std::vector<std::string>{"(0,0,2550,300)", "(0,300,2550,600)", "(0,600,2550,900)",
@@ -472,7 +446,7 @@ TEST_P(BandSetUpTest, CutsThePageForTheSurface) {
   if (c.deviceManaged) surface.dhsurf = reinterpret_cast<DHSURF>(1);
   _TBandInfo info{};
   info.lOriginX = info.lOriginY = 5;
-  EXPECT_EQ(CPrintJobProcessor::SetUpBandInfo(&info, processor->GetJobConfig(), &surface), c.answer);
+  EXPECT_EQ(CBandCutter(info).SetUp(*processor->GetJobConfig(), &surface), c.answer);
   EXPECT_EQ(info.lBandCount, c.count);
   EXPECT_EQ(record->m_dwBandDirection, c.direction);
   if (c.answer == 0) {

@@ -71,33 +71,34 @@ LONG CPrintJobProcessor::DecimalValue(LPCWSTR text, size_t maxChars) {
 
 BOOL CPrintJobProcessor::GenerateMarginsPJL(LPCSTR name, DWORD microns) {
   if (!Record()) return FALSE;
-  std::memset(m_szCommand, 0, sizeof(m_szCommand));
+  m_oCommands.Clear();
   const ULONGLONG resolution = ResolutionOr300(Record()->m_dwDeviceResolution);
   const ULONGLONG pixels = CeilDiv(microns * resolution, MicronsPerInch);
   const ULONGLONG decipoints = CeilDiv(pixels * DecipointsPerInch, resolution);
-  if (!Format("@PJL SET %sMARGIN = %llu\r\n", name, decipoints)) {
+  if (!m_oCommands.Format("@PJL SET %sMARGIN = %llu\r\n", name, decipoints)) {
     ZLogMessage(LogLevel::Error, u"CPrintJobProcessor::GenerateMarginsPJL", __LINE__,
                 u"Failed to generate the margin command");
     return FALSE;
   }
-  return WriteCommand(false, u"CPrintJobProcessor::ProcessCommand");
+  return m_oCommands.Write(u"CPrintJobProcessor::ProcessCommand");
 }
 
 BOOL CPrintJobProcessor::GenerateGrayAdjustmentsPJL() {
   const _TOemPdev* record = Record();
   if (!record) return FALSE;
-  std::memset(m_szCommand, 0, sizeof(m_szCommand));
-  if (!Format("@PJL SET GRAYHIGHLIGHTLEVEL = %u\r\n@PJL SET GRAYHIGHLIGHTX = %u\r\n@PJL SET GRAYHIGHLIGHTY = %u\r\n"
-              "@PJL SET GRAYMIDTONELEVEL = %u\r\n@PJL SET GRAYMIDTONEX = %u\r\n@PJL SET GRAYMIDTONEY = %u\r\n"
-              "@PJL SET GRAYSHADOWLEVEL = %u\r\n@PJL SET GRAYSHADOWX = %u\r\n@PJL SET GRAYSHADOWY = %u\r\n",
-              record->m_dwGrayHighlightLevel, record->m_dwGrayHighlightX, record->m_dwGrayHighlightY,
-              record->m_dwGrayMidtoneLevel, record->m_dwGrayMidtoneX, record->m_dwGrayMidtoneY,
-              record->m_dwGrayShadowLevel, record->m_dwGrayShadowX, record->m_dwGrayShadowY)) {
+  m_oCommands.Clear();
+  if (!m_oCommands.Format(
+          "@PJL SET GRAYHIGHLIGHTLEVEL = %u\r\n@PJL SET GRAYHIGHLIGHTX = %u\r\n@PJL SET GRAYHIGHLIGHTY = %u\r\n"
+          "@PJL SET GRAYMIDTONELEVEL = %u\r\n@PJL SET GRAYMIDTONEX = %u\r\n@PJL SET GRAYMIDTONEY = %u\r\n"
+          "@PJL SET GRAYSHADOWLEVEL = %u\r\n@PJL SET GRAYSHADOWX = %u\r\n@PJL SET GRAYSHADOWY = %u\r\n",
+          record->m_dwGrayHighlightLevel, record->m_dwGrayHighlightX, record->m_dwGrayHighlightY,
+          record->m_dwGrayMidtoneLevel, record->m_dwGrayMidtoneX, record->m_dwGrayMidtoneY, record->m_dwGrayShadowLevel,
+          record->m_dwGrayShadowX, record->m_dwGrayShadowY)) {
     ZLogMessage(LogLevel::Error, u"CPrintJobProcessor::GenerateGrayAdjustmentsPJL", __LINE__,
                 u"Command generation failed for gray adjustment");
     return FALSE;
   }
-  return WriteCommand(false, u"CPrintJobProcessor::ProcessCommand");
+  return m_oCommands.Write(u"CPrintJobProcessor::ProcessCommand");
 }
 
 BOOL CPrintJobProcessor::GeneratePJLPaperSize() {
@@ -118,12 +119,12 @@ BOOL CPrintJobProcessor::GeneratePJLPaperSize() {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"Failed to generate the paper size width PJL command");
     return FALSE;
   }
-  std::memset(m_szCommand, 0, sizeof(m_szCommand));
-  if (!Format("%s%s", lengthLine, widthLine)) {
+  m_oCommands.Clear();
+  if (!m_oCommands.Format("%s%s", lengthLine, widthLine)) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"Failed to generate the paper size PJL command");
     return FALSE;
   }
-  return WriteCommand(false, u"CPrintJobProcessor::ProcessCommand");
+  return m_oCommands.Write(u"CPrintJobProcessor::ProcessCommand");
 }
 
 void CPrintJobProcessor::VGetPaperDimensions(DWORD* width, DWORD* length, DWORD unitsPerInch) {
@@ -258,13 +259,13 @@ BOOL CPrintJobProcessor::BSendRasterCommand(ULONGLONG value, LPCSTR format) {
   for (DWORD i = 0; i < headerLength; ++i) {
     if (header[i] == '$') header[i] = '\0';
   }
-  if (!WritePrinter(header, headerLength)) {
+  if (!m_oOutput.WriteCommand(header, headerLength)) {
     ZLogMessage(LogLevel::Error, kRasterCommand, __LINE__, u"WritePrinter failed for command");
     return FALSE;
   }
   BYTE bytes[8] = {};
   for (int i = 0; i < significant; ++i) bytes[i] = static_cast<BYTE>(value >> ((significant - 1 - i) * 8));
-  if (!WritePrinter(bytes, static_cast<DWORD>(significant))) {
+  if (!m_oOutput.WriteCommand(bytes, static_cast<DWORD>(significant))) {
     ZLogMessage(LogLevel::Error, kRasterCommand, __LINE__, u"WritePrinter failed for pbyBuffer");
     return FALSE;
   }

@@ -1,7 +1,5 @@
 // The command phases of the ordered list: job and document commands once per document, page
 // commands at every page, end-of-job commands at the end of the document.
-#include <cstring>
-
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/job/CJobSettings.h"
@@ -44,9 +42,10 @@ BOOL CPrintJobProcessor::ProcessStartDocCommands() {
   if (commands->CmdsAreProcessed(JobPhase_StartDoc)) return TRUE;
   const LONG count = commands->GetCmdCount(JobPhase_StartDoc);
   for (LONG i = 0; i < count; ++i) {
-    std::memset(m_szCommand, 0, sizeof(m_szCommand));
-    if (BuildDocumentCommand(commands->GetCmdID(JobPhase_StartDoc, static_cast<DWORD>(i))) != Built::Send) continue;
-    if (!WriteCommand(false, where)) {
+    m_oCommands.Clear();
+    const DWORD id = commands->GetCmdID(JobPhase_StartDoc, static_cast<DWORD>(i));
+    if (m_oCommands.BuildDocument(id) != CJobCommandWriter::Built::Send) continue;
+    if (!m_oCommands.Write(where)) {
       // The phase counts as sent: left half-sent, every later page of the document would fail on it.
       for (LONG rest = i + 1; rest < count; ++rest) commands->GetCmdID(JobPhase_StartDoc, static_cast<DWORD>(rest));
       return FALSE;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -127,6 +128,17 @@ const CommandCase kCommandCases[] = {
      "@PJL SET MARGINS = 1~~@PJL X~\r\n"},
     {"LeftMargin5mmAt600Dpi", 20, [](_TOemPdev& r) { r.m_dwDeviceResolution = 600, r.m_dwLeftMarginMicrons = 5000; },
      "@PJL SET LEFTMARGIN = 143\r\n"},
+    {"RightMargin5mmAt600Dpi", 21, [](_TOemPdev& r) { r.m_dwDeviceResolution = 600, r.m_dwRightMarginMicrons = 5000; },
+     "@PJL SET RIGHTMARGIN = 143\r\n"},
+    {"BottomMarginAt300Dpi", 22, [](_TOemPdev& r) { r.m_dwDeviceResolution = 300, r.m_dwBottomMarginMicrons = 5000; },
+     "@PJL SET BOTTOMMARGIN = 144\r\n"},
+    {"ExtraPassesOn", 16, [](_TOemPdev& r) { r.m_bExtraPasses = 1; }, "@PJL SET EXTRAPASSES = ON\r\n"},
+    {"MaxDetailOff", 17, [](_TOemPdev& r) { r.m_bMaxDetail = 0; }, "@PJL SET MAXDETAIL = OFF\r\n"},
+    {"MirrorOn", 40, [](_TOemPdev& r) { r.m_bMirror = 1; }, "@PJL SET MIRROR = ON\r\n"},
+    {"EconomodeOn", 53, [](_TOemPdev& r) { r.m_bEconomode = 1; }, "@PJL SET ECONOMODE = ON\r\n"},
+    {"UnidirectionalOff", 60, [](_TOemPdev& r) { r.m_bUnidirectional = 0; }, "@PJL SET UNIDIRECTIONAL = OFF\r\n"},
+    {"RetOutsideItsTable", 63, [](_TOemPdev& r) { r.m_bRet = 2; }, ""},
+    {"RetOn", 63, [](_TOemPdev& r) { r.m_bRet = 1; }, "@PJL SET RET = ON\r\n"},
     {"MarginAtNoResolutionCountsAs300", 19,
      [](_TOemPdev& r) { r.m_dwDeviceResolution = 0, r.m_dwTopMarginMicrons = 5000; }, "@PJL SET TOPMARGIN = 144\r\n"},
     {"BorderlessMethod", 24,
@@ -232,6 +244,15 @@ TEST_P(CommandBytesTest, SendsExactlyTheseBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Ids, CommandBytesTest, testing::ValuesIn(kCommandCases),
                          [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
+
+TEST(JobCommandTable, EveryIdTheWriterKnowsHasItsBytesAbove) {
+  for (DWORD id = 0; id < 256; ++id) {
+    if (!CJobCommandWriter::Knows(id)) continue;
+    const bool listed = std::any_of(std::begin(kCommandCases), std::end(kCommandCases),
+                                    [id](const CommandCase& c) { return c.id == id; });
+    EXPECT_TRUE(listed) << "command id " << id;
+  }
+}
 
 TEST_F(JobCommandsTest, EachCommandIsOneWrite) {
   processor->GenerateCommand(27);

@@ -26,29 +26,19 @@ class CDiscardingVirtualDevice : public CVirtualDevice {
   void QueryRasterFormat(_TRasterFormatQuery* query) override;
   LONG StartFillRects(_TFillDescription* fill, ULONG count, const RECTL* rects) override;
   void FillRects(ULONG count, const RECTL* rects) override;
-  LONG EndFillRects() override { return 0; }
   LONG StartStrokePath(_TStrokeDescription* stroke, const RECTL* clipBounds, ULONG count,
                        const POINTL* points) override;
-  LONG EndStrokePath() override { return 0; }
   void MoveTo(const POINTL&) override { ++points; }
-  void CloseFigure() override {}
   void PolyLineTo(ULONG count, const POINTL*) override { points += count; }
   void PolyBezierTo(ULONG count, const POINTL*) override { points += count; }
   LONG StartFillPath(_TFillDescription* fill, const RECTL* clipBounds, ULONG count, const POINTL* points) override;
-  LONG EndFillPath() override { return 0; }
   LONG StartStrokeAndFillPath(_TStrokeDescription* stroke, _TFillDescription* fill, const RECTL* clipBounds,
                               ULONG count, const POINTL* points) override;
-  LONG EndStrokeAndFillPath() override { return 0; }
   LONG StartRaster(_TRasterDescription* raster) override;
   LONG SetRasterSource(_TBitmapObjects*, _TBitmapObjects*, _TRasterDescription*) override { return RASTER_SOURCE_ROWS; }
-  LONG EndRaster() override { return 0; }
   void SendRasterRect(_TRasterPart* part) override;
-  void QueryTextMethod(_TTextQuery*) override {}
-  void StartText(_TTextDescription*, _TTextFont*, const RECTL*) override {}
   LONG DrawDownloadedChar(DWORD, const POINTL&) override { return 0; }
-  void DownloadCharBitmap(_TGlyphRecord*) override {}
   void DrawGlyphBitmap(_TRasterPart* glyph) override { SendRasterRect(glyph); }
-  LONG Reserved(ULONG_PTR, ULONG_PTR, ULONG_PTR) override { return 0; }
 
  private:
   std::vector<BYTE> m_scratch;  // one row of the last raster part

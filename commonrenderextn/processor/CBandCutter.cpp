@@ -1,10 +1,9 @@
-// How a page is cut into bands: the set-up for the platform's surface, the current band's rectangle
-// and the step to the next band.
+#include "commonrenderextn/processor/CBandCutter.h"
+
 #include <algorithm>
 
 #include "commonrenderextn/device/IntersectRectl.h"
 #include "commonrenderextn/job/CJobSettings.h"
-#include "commonrenderextn/processor/CPrintJobProcessor.h"
 #include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
@@ -23,10 +22,10 @@ void Order(LONG* low, LONG* high) {
 
 }  // namespace
 
-LONG CPrintJobProcessor::SetUpBandInfo(_TBandInfo* band, CJobSettings* settings, SURFOBJ* pso) {
-  if (!band || !settings) return 0;
-  _TOemPdev* record = settings->OemPdev();
-  const GDIINFO& gdi = settings->GdiInfo();
+LONG CBandCutter::SetUp(CJobSettings& settings, SURFOBJ* pso) {
+  _TBandInfo* band = &m_band;
+  _TOemPdev* record = settings.OemPdev();
+  const GDIINFO& gdi = settings.GdiInfo();
   LONG count = 0;
   if (pso && !pso->dhsurf) {
     const bool horizontal = (record && static_cast<SHORT>(record->m_wDevmodePaperSize) >= kFirstRollPaperSize) ||
@@ -39,14 +38,14 @@ LONG CPrintJobProcessor::SetUpBandInfo(_TBandInfo* band, CJobSettings* settings,
     }
   }
   band->lBandCount = count;
-  settings->GetPageExtent(&band->lPageWidth, &band->lPageHeight);
-  const LONG factor = settings->Resolution().lDivisor > 0 ? settings->Resolution().lDivisor : 1;
+  settings.GetPageExtent(&band->lPageWidth, &band->lPageHeight);
+  const LONG factor = settings.Resolution().lDivisor > 0 ? settings.Resolution().lDivisor : 1;
   band->lDivisor = factor;
   band->lMultiplier = factor;
   band->lBandIndex = 0;
   band->lBandWidth = band->lPageWidth / factor;
   band->lBandHeight = band->lPageHeight / factor;
-  band->lRotation = static_cast<LONG>(settings->GetPageRotation());
+  band->lRotation = static_cast<LONG>(settings.GetPageRotation());
   if (count > 0 && pso->iType == STYPE_BITMAP) {
     band->lBandWidth = pso->sizlBitmap.cx;
     band->lBandHeight = pso->sizlBitmap.cy;
@@ -57,8 +56,10 @@ LONG CPrintJobProcessor::SetUpBandInfo(_TBandInfo* band, CJobSettings* settings,
   return 0;
 }
 
-void CPrintJobProcessor::GetBandRect(const _TBandInfo* band, RECTL* rect) {
-  if (!band || !rect) return;
+RECTL CBandCutter::BandRect() const {
+  const _TBandInfo* band = &m_band;
+  RECTL result;
+  RECTL* rect = &result;
   rect->left = band->lOriginX;
   rect->top = band->lOriginY;
   rect->right = band->lOriginX + band->lBandWidth;
@@ -66,7 +67,7 @@ void CPrintJobProcessor::GetBandRect(const _TBandInfo* band, RECTL* rect) {
   Order(&rect->left, &rect->right);
   Order(&rect->top, &rect->bottom);
   if (rect->left < 0) {
-    if (rect->left == EndOfBands) return;
+    if (rect->left == EndOfBands) return result;
     rect->left = 0;
   }
   const LONG multiplier = band->lMultiplier;
@@ -83,10 +84,23 @@ void CPrintJobProcessor::GetBandRect(const _TBandInfo* band, RECTL* rect) {
   rect->top /= divisor;
   rect->right /= divisor;
   rect->bottom /= divisor;
+  return result;
 }
 
-void CPrintJobProcessor::NextBand(_TBandInfo* band) {
-  if (!band) return;
+RECTL CBandCutter::SurfaceRect() const {
+  RECTL rect = {0, 0, m_band.lBandWidth, m_band.lBandHeight};
+  Order(&rect.left, &rect.right);
+  Order(&rect.top, &rect.bottom);
+  const LONG divisor = m_band.lDivisor != 0 ? m_band.lDivisor : 1;
+  rect.left = rect.left * m_band.lMultiplier / divisor;
+  rect.top = rect.top * m_band.lMultiplier / divisor;
+  rect.right = rect.right * m_band.lMultiplier / divisor;
+  rect.bottom = rect.bottom * m_band.lMultiplier / divisor;
+  return rect;
+}
+
+void CBandCutter::Next() {
+  _TBandInfo* band = &m_band;
   if (band->lBandIndex < band->lBandCount - 1) {
     ++band->lBandIndex;
     if (band->lRotation == static_cast<LONG>(CJobSettings::Rotation90)) {

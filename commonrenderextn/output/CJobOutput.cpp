@@ -1,0 +1,16 @@
+#include "commonrenderextn/output/CJobOutput.h"
+
+#include <utility>
+
+#include "commonrenderextn/output/CDataDump.h"
+
+CJobOutput::CJobOutput(CommandPath commandPath) : m_commandPath(std::move(commandPath)), m_pPageData(nullptr) {}
+
+BOOL CJobOutput::HandOverPageData() { return m_pPageData ? m_pPageData->Flush() : TRUE; }
+
+BOOL CJobOutput::WriteCommand(const void* bytes, DWORD length) {
+  HandOverPageData();
+  return m_commandPath(bytes, length);
+}
+
+BOOL CJobOutput::EndPage() { return HandOverPageData(); }
