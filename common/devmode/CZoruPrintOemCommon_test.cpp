@@ -97,7 +97,7 @@ HANDLE AddPlaceholderPrinter(const std::u16string& printerName, const std::u16st
 
 // A data file whose product type (product data key 1) is the given text.
 std::u16string DataFileOfProductType(const char* productType) {
-  const std::u16string path = u"C:\\product-type-" + Wide(productType) + u".zdf";
+  std::u16string path = u"C:\\product-type-" + Wide(productType) + u".zdf";
   const std::string hostPath = standin::HostPath(path);
   std::remove(hostPath.c_str());
   sqlite3* db = nullptr;
@@ -580,7 +580,7 @@ std::vector<BYTE> DefaultBlockOfProduct(const char* column) {
 // A product data file of a roll printer (product type 5) with its default blocks and the tables
 // that make it a usable data file, changed by the given SQL.
 std::u16string CopyOfProductDataFile(const std::u16string& name, const char* change) {
-  const std::u16string path = u"C:\\data-files\\" + name;
+  std::u16string path = u"C:\\data-files\\" + name;
   CreateDirectoryW(u"C:\\data-files", nullptr);
   const std::string hostPath = standin::HostPath(path);
   std::remove(hostPath.c_str());
