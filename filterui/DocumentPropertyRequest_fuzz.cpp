@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "PaperQueryTestSupport.h"
 #include "TemporaryRoot.h"
 #include "filterui/CFilterUISettingsManager.h"
@@ -26,26 +27,6 @@ constexpr DWORD kModes[] = {FILTER_MODE_DOCUMENT_SUMMARY, FILTER_MODE_PAPER_OVER
 // The devmode fields every caller's buffer holds: through dmDriverExtra.
 constexpr size_t kDevmodeHead = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
 
-class Reader {
- public:
-  Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-  template <typename T>
-  T Take() {
-    T value{};
-    const size_t count = std::min(sizeof(T), m_size - m_at);
-    std::memcpy(&value, m_data + m_at, count);
-    m_at += count;
-    return value;
-  }
-  const uint8_t* Rest() const { return m_data + m_at; }
-  size_t RestSize() const { return m_size - m_at; }
-
- private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_at = 0;
-};
-
 void Check(bool promise) {
   if (!promise) abort();
 }
@@ -58,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Reader reader(data, size);
+  standin::testing::FuzzInput reader(data, size);
   const DWORD mode = kModes[reader.Take<uint8_t>() % 4];
   const DWORD cbOut = reader.Take<WORD>();
   const uint8_t flags = reader.Take<uint8_t>();

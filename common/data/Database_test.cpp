@@ -38,7 +38,7 @@ class DatabaseTest : public ::testing::Test {
   void TearDown() override { Database::RemoveAndCloseConnection(); }
 
   std::string MakeFile(const std::string& name, const std::string& label) {
-    const std::string path = m_folder + "/" + name;
+    std::string path = m_folder + "/" + name;
     std::filesystem::remove(path);
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);

@@ -97,7 +97,7 @@ HANDLE AddPlaceholderPrinter(const std::u16string& printerName, const std::u16st
 
 // A data file whose product type (product data key 1) is the given text.
 std::u16string DataFileOfProductType(const char* productType) {
-  const std::u16string path = u"C:\\product-type-" + Wide(productType) + u".zdf";
+  std::u16string path = u"C:\\product-type-" + Wide(productType) + u".zdf";
   const std::string hostPath = standin::HostPath(path);
   std::remove(hostPath.c_str());
   sqlite3* db = nullptr;
@@ -568,31 +568,40 @@ TEST_F(CZoruPrintOemCommonTest, WithoutBothPublicDevmodesNoPublicFieldMoves) {
   EXPECT_EQ(0, std::memcmp(&publicOut, &outBefore, sizeof(DEVMODEW)));
 }
 
-// The product's default blocks, from a copy of the built data file that a printer has as its
-// extracted data file.
+// The data file's default blocks: an intact block of its own for the United States and one for
+// elsewhere.
+constexpr BYTE kUnitedStatesSeed = 0x21;
+constexpr BYTE kElsewhereSeed = 0x42;
+
 std::vector<BYTE> DefaultBlockOfProduct(const char* column) {
-  sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open_v2(OCEL_PRODUCT_ZDF, &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* statement = nullptr;
-  const std::string sql = std::string("SELECT ") + column + " FROM DEVMODES";
-  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK);
-  std::vector<BYTE> blob;
-  if (sqlite3_step(statement) == SQLITE_ROW) {
-    const auto* pb = static_cast<const BYTE*>(sqlite3_column_blob(statement, 0));
-    blob.assign(pb, pb + sqlite3_column_bytes(statement, 0));
-  }
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  return blob;
+  return BytesOf(IntactBlock(std::string(column) == "PRIVATE_US" ? kUnitedStatesSeed : kElsewhereSeed).get());
 }
 
-// A copy of the product data file, changed by the given SQL.
+// A product data file of a roll printer (product type 5) with its default blocks and the tables
+// that make it a usable data file, changed by the given SQL.
 std::u16string CopyOfProductDataFile(const std::u16string& name, const char* change) {
-  const std::u16string path = u"C:\\data-files\\" + name;
+  std::u16string path = u"C:\\data-files\\" + name;
   CreateDirectoryW(u"C:\\data-files", nullptr);
-  EXPECT_TRUE(CopyFileW(standin::WindowsPath(OCEL_PRODUCT_ZDF).c_str(), path.c_str(), FALSE)) << GetLastError();
+  const std::string hostPath = standin::HostPath(path);
+  std::remove(hostPath.c_str());
   sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open(standin::HostPath(path).c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_open(hostPath.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE PRODUCT_DATA (KeyID INTEGER, KeyValue TEXT);"
+                         "INSERT INTO PRODUCT_DATA VALUES (1, '5');"
+                         "CREATE TABLE CAP_FEATURES_INFO (FeatureID INTEGER);"
+                         "CREATE TABLE CAP_OPTIONS_INFO (FeatureID INTEGER, OptionID INTEGER);"
+                         "CREATE TABLE DEVMODES (PRIVATE_US BLOB, PRIVATE_NON_US BLOB);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* insert = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, "INSERT INTO DEVMODES VALUES (?, ?)", -1, &insert, nullptr), SQLITE_OK);
+  const std::vector<BYTE> unitedStates = DefaultBlockOfProduct("PRIVATE_US");
+  const std::vector<BYTE> elsewhere = DefaultBlockOfProduct("PRIVATE_NON_US");
+  sqlite3_bind_blob(insert, 1, unitedStates.data(), static_cast<int>(unitedStates.size()), SQLITE_STATIC);
+  sqlite3_bind_blob(insert, 2, elsewhere.data(), static_cast<int>(elsewhere.size()), SQLITE_STATIC);
+  EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+  sqlite3_finalize(insert);
   EXPECT_EQ(sqlite3_exec(db, change, nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   return path;

@@ -211,7 +211,7 @@ TEST(PrivateDmMutation, DamagedBlocksAreImportedWithinBoundsOrRefusedWithoutEffe
   ASSERT_FALSE(HasFatalFailure());
   settingstest::TakeLogMessages();
 
-  std::mt19937 rng(kSeed);
+  std::mt19937 rng(kSeed);  // NOLINT(cert-msc51-cpp): a fixed seed, so that a failing mutation repeats
   int nImported = 0;
   int nRefused = 0;
   std::unique_ptr<CManagerWithImporter> reader;

@@ -1,5 +1,7 @@
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "common/data/Database.h"
@@ -15,6 +17,12 @@ constexpr int kKeyAttribute9 = 9;
 constexpr int kKeyAttribute18 = 18;
 
 bool IsKeyInRange(int key) { return key >= 0 && key < CZoruProductDataTicketMgr::KeyCount; }
+
+// The leading decimal number of a value (0 without one), as atoi reads it, but defined for any
+// text of the data file: a number beyond int's range is clamped.
+int LeadingInt(const std::string& text) {
+  return static_cast<int>(std::clamp<long long>(std::strtoll(text.c_str(), nullptr, 10), INT_MIN, INT_MAX));
+}
 
 }  // namespace
 
@@ -82,7 +90,7 @@ DWORD CZoruProductDataTicketMgr::GetProductType(int* productType) {
   if (status != ZORU_SUCCESS) return status;
   if (productType == nullptr) return ZORU_FAILURE;
   // A missing key reads as an empty text, which has no digits: 0.
-  *productType = std::atoi(text.c_str());
+  *productType = LeadingInt(text);
   return ZORU_SUCCESS;
 }
 
@@ -117,7 +125,7 @@ void CZoruProductDataTicketMgr::IsProductDataKeySet(int key, bool* isSet) {
 void CZoruProductDataTicketMgr::GetProductDataKey18(int, int* value) {
   if (value == nullptr) return;
   std::string text;
-  *value = GetProductDataValue(kKeyAttribute18, text) == ZORU_SUCCESS ? std::atoi(text.c_str()) : 0;
+  *value = GetProductDataValue(kKeyAttribute18, text) == ZORU_SUCCESS ? LeadingInt(text) : 0;
 }
 
 int CZoruProductDataTicketMgr::getPrinterUtilityType(LPCWSTR dataFilePath) {
@@ -131,5 +139,5 @@ int CZoruProductDataTicketMgr::getPrinterUtilityType(LPCWSTR dataFilePath) {
                 u"PDKey_PUType (printer utility enum) mismatch");
     return 0;
   }
-  return std::atoi(value.c_str());
+  return LeadingInt(value);
 }

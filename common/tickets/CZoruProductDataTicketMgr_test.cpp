@@ -1,5 +1,7 @@
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 
+#include <climits>
+
 #include "common/tickets/TicketTestFiles.h"
 #include "common/diagnostics/ZoruStatus.h"
 
@@ -72,6 +74,20 @@ TEST_F(ProductDataTest, ForcedKeysAndMissingKeys) {
   int copiesMode = -1;
   productData.GetProductDataKey18(0, &copiesMode);
   EXPECT_EQ(copiesMode, 0);
+}
+
+// A number too large for an int, in a damaged or hostile data file, reads as the largest int.
+TEST_F(ProductDataTest, NumbersBeyondAnIntAreClamped) {
+  Open(MakeDataFile("huge",
+                    "CREATE TABLE PRODUCT_DATA (KeyID INTEGER, KeyValue TEXT);"
+                    "INSERT INTO PRODUCT_DATA VALUES (1, '99999999999'), (18, '-99999999999');"));
+  CZoruProductDataTicketMgr productData;
+  int productType = 0;
+  EXPECT_EQ(productData.GetProductType(&productType), ZORU_SUCCESS);
+  EXPECT_EQ(productType, INT_MAX);
+  int copiesMode = 0;
+  productData.GetProductDataKey18(0, &copiesMode);
+  EXPECT_EQ(copiesMode, INT_MIN);
 }
 
 TEST_F(ProductDataTest, ProductTypeOfATableWithoutItsKeyIsZero) {

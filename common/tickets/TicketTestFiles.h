@@ -1,5 +1,5 @@
-// Test support of the ticket managers: the built product data file, small data files made for
-// one test, and the strings fixture module that the managers' names come from.
+// Test support of the ticket managers: the product's data file (testdata/product.sql), small data
+// files made for one test, and the strings fixture module that the managers' names come from.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "common/data/Database.h"
@@ -16,9 +18,6 @@
 namespace tickettest {
 
 inline std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
-
-// The product data file of the build, as the driver would find it.
-inline std::u16string ProductDataFile() { return Wide(OCEL_PRODUCT_ZDF); }
 
 // A data file holding only what the SQL creates, in the test program's system root.
 inline std::u16string MakeDataFile(const std::string& name, const std::string& sql) {
@@ -31,6 +30,15 @@ inline std::u16string MakeDataFile(const std::string& name, const std::string& s
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   sqlite3_close(db);
   return Wide(path);
+}
+
+// The product's data file: the features and product data the managers read.
+inline std::u16string ProductDataFile() {
+  std::ifstream source(OCEL_TICKET_PRODUCT_SQL, std::ios::binary);
+  std::ostringstream sql;
+  sql << source.rdbuf();
+  EXPECT_TRUE(source.good()) << OCEL_TICKET_PRODUCT_SQL;
+  return MakeDataFile("product", sql.str());
 }
 
 // Each test starts with a fresh connection on its thread and the strings fixture loaded.

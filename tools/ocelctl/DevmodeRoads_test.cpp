@@ -240,9 +240,14 @@ TEST_F(DevmodeRoadsTest, OptionsSetStoresAWholeDevmodeAndTheTicketNamesThePaper)
   }
 }
 
-TEST_F(DevmodeRoadsTest, APrintTicketStoresAWholeDevmodeAndATicketTripKeepsThePaper) {
+// The choices in shards, each shard a test of its own.
+constexpr int kChoiceShards = 8;
+
+class DevmodeRoadsChoicesTest : public DevmodeRoadsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DevmodeRoadsChoicesTest, APrintTicketStoresAWholeDevmodeAndATicketTripKeepsThePaper) {
   const std::string file = Root() + "/ticket.xml";
-  for (const Choice& choice : Choices()) {
+  for (const Choice& choice : verbtest::Shard(Choices(), GetParam(), kChoiceShards)) {
     SCOPED_TRACE(Describe(choice));
     ASSERT_EQ(RunVerb<OptionsVerb>(SetArguments(choice)).code, kExitOk);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << PreferencesTicket();
@@ -255,6 +260,8 @@ TEST_F(DevmodeRoadsTest, APrintTicketStoresAWholeDevmodeAndATicketTripKeepsThePa
     ExpectDevmode(StoredPreferences(), choice, 1);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shard, DevmodeRoadsChoicesTest, ::testing::Range(0, kChoiceShards));
 
 // Preferences stored before the mirror was kept (its paper 0): the ticket falls back to the paper
 // the block's settings hold.

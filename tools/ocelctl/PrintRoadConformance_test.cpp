@@ -546,8 +546,13 @@ TEST_F(PrintRoadConformanceTest, ThePaperTableIsThePapersTheModelLists) {
 // leaves the list.
 const std::set<std::string> kRowsWithKnownFaults = {};
 
-TEST_F(PrintRoadConformanceTest, EveryRowPrintsAsChosen) {
-  const std::vector<Row> rows = Rows();
+// The rows in shards, each shard a test of its own.
+constexpr int kRowShards = 8;
+
+class PrintRoadConformanceRowsTest : public PrintRoadConformanceTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PrintRoadConformanceRowsTest, EveryRowPrintsAsChosen) {
+  const std::vector<Row> rows = verbtest::Shard(Rows(), GetParam(), kRowShards);
   std::vector<std::string> failed;
   for (const Row& row : rows) {
     Findings findings;
@@ -566,5 +571,7 @@ TEST_F(PrintRoadConformanceTest, EveryRowPrintsAsChosen) {
   for (const std::string& name : failed) summary += "\n  " + name;
   EXPECT_TRUE(failed.empty()) << failed.size() << " of " << rows.size() << " rows differ:" << summary;
 }
+
+INSTANTIATE_TEST_SUITE_P(Shard, PrintRoadConformanceRowsTest, ::testing::Range(0, kRowShards));
 
 }  // namespace

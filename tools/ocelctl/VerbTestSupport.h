@@ -23,4 +23,14 @@ Outcome RunVerb(const std::vector<std::string>& args) {
 
 inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A long table of rows runs as several tests, one a shard, so that the test runner spreads them
+// over its jobs and no single test nears its time limit: shard `shard` of `shards` takes every
+// shards-th row from its own, and together they take every row once.
+template <typename TRow>
+std::vector<TRow> Shard(const std::vector<TRow>& rows, size_t shard, size_t shards) {
+  std::vector<TRow> part;
+  for (size_t row = shard; row < rows.size(); row += shards) part.push_back(rows[row]);
+  return part;
+}
+
 }  // namespace verbtest

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "FuzzInput.h"
 #include "TemporaryRoot.h"
 #include "products/driver/DriverPackage.h"
 #include "products/driver/PrinterSetup.h"
@@ -50,39 +50,6 @@ inline HANDLE SamplePrinter() {
 }
 
 // The input read front to back; past its end every value reads as zero and every text as empty.
-class InputReader {
- public:
-  InputReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-
-  bool AtEnd() const { return m_at >= m_size; }
-  template <typename T>
-  T Take() {
-    T value{};
-    const size_t count = std::min(sizeof(T), m_size - m_at);
-    std::memcpy(&value, m_data + m_at, count);
-    m_at += count;
-    return value;
-  }
-  // A length byte, then that many bytes (fewer at the end of the input).
-  std::string Bytes() {
-    const size_t wanted = Take<uint8_t>();
-    const size_t count = std::min(wanted, m_size - m_at);
-    std::string bytes(reinterpret_cast<const char*>(m_data + m_at), count);
-    m_at += count;
-    return bytes;
-  }
-  // A text of UTF-16 code units, any of them, as a length byte and two bytes a unit.
-  std::u16string Text() {
-    const std::string bytes = Bytes();
-    std::u16string text(bytes.size() / 2, u'\0');
-    std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));
-    return text;
-  }
-
- private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_at = 0;
-};
+using InputReader = standin::testing::FuzzInput;
 
 }  // namespace samplefuzz
