@@ -280,14 +280,35 @@ long JobStreamReadBack::Sheets() const {
 
 JobStreamReadBack ReadJobStream(const std::string& stream) { return Reader(stream).Read(); }
 
-std::map<DWORD, RECTL> ReadPageInk(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults) {
+std::optional<DWORD> LaidColour(const langtest::RasterBlock& block, DWORD source, DWORD colourBits) {
+  constexpr LONG kPageKept = 0xAA;
+  constexpr LONG kForeground = 0xF0;
+  constexpr LONG kForegroundWhereSourceIsWhite = 0xE2;
+  constexpr LONG kForegroundWhereSourceIsBlack = 0xB8;
+  const bool white = (source & colourBits) == colourBits;
+  const std::optional<DWORD> foreground = block.foreground & colourBits;
+  switch (block.logicalOperation) {
+    case kPageKept:
+      return std::nullopt;
+    case kForeground:
+      return foreground;
+    case kForegroundWhereSourceIsWhite:
+      return white ? foreground : std::nullopt;
+    case kForegroundWhereSourceIsBlack:
+      return (source & colourBits) == 0 ? foreground : std::nullopt;
+    default:
+      return white ? std::nullopt : std::optional<DWORD>(source & colourBits);
+  }
+}
+
+void LayPageRaster(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults,
+                   const std::function<void(LONG x, LONG y, DWORD colour)>& lay) {
   const langtest::ReadBack back = langtest::ReadRaster(page.bytes);
   for (const std::string& fault : back.faults) faults.push_back("raster read-back: " + fault);
   if (back.blocks.size() != page.rasterStarts.size()) {
     faults.push_back(std::to_string(back.blocks.size()) + " raster blocks read back, " +
                      std::to_string(page.rasterStarts.size()) + " started");
   }
-  std::map<DWORD, RECTL> ink;
   POINTL origin{0, 0};
   for (size_t b = 0; b < back.blocks.size(); ++b) {
     const langtest::RasterBlock& block = back.blocks[b];
@@ -298,17 +319,23 @@ std::map<DWORD, RECTL> ReadPageInk(const PageReadBack& page, DWORD colourBits, s
       const std::vector<DWORD>& pixels = block.colours[row];
       const LONG y = origin.y + static_cast<LONG>(row);
       for (size_t at = 0; at < pixels.size(); ++at) {
-        const DWORD colour = pixels[at] & colourBits;
-        if (colour == colourBits) continue;
-        const LONG x = origin.x + static_cast<LONG>(at);
-        const auto [area, added] = ink.try_emplace(colour, RECTL{x, y, x + 1, y + 1});
-        if (added) continue;
-        area->second = {std::min(area->second.left, x), std::min(area->second.top, y),
-                        std::max(area->second.right, x + 1), std::max(area->second.bottom, y + 1)};
+        if (const std::optional<DWORD> colour = LaidColour(block, pixels[at], colourBits)) {
+          lay(origin.x + static_cast<LONG>(at), y, *colour);
+        }
       }
     }
     origin.y += static_cast<LONG>(block.rows.size());
   }
+}
+
+std::map<DWORD, RECTL> ReadPageInk(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults) {
+  std::map<DWORD, RECTL> ink;
+  LayPageRaster(page, colourBits, faults, [&ink](LONG x, LONG y, DWORD colour) {
+    const auto [area, added] = ink.try_emplace(colour, RECTL{x, y, x + 1, y + 1});
+    if (added) return;
+    area->second = {std::min(area->second.left, x), std::min(area->second.top, y), std::max(area->second.right, x + 1),
+                    std::max(area->second.bottom, y + 1)};
+  });
   return ink;
 }
 

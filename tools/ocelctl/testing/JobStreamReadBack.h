@@ -15,10 +15,15 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace langtest {
+struct RasterBlock;
+}
 
 namespace streamread {
 
@@ -66,5 +71,17 @@ JobStreamReadBack ReadJobStream(const std::string& stream);
 // cursor sent before it, else below the block before it.
 // What the read-back could not read goes to faults.
 std::map<DWORD, RECTL> ReadPageInk(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults);
+
+// What a raster pixel (0xRRGGBB, only the bits of the mask) lays on a white page under its block's
+// logical operation: its own colour, the block's foreground colour where the source is white
+// (0xE2) or black (0xB8), the foreground alone (0xF0), or nothing (white sources, and 0xAA, which
+// keeps the page).
+std::optional<DWORD> LaidColour(const langtest::RasterBlock& block, DWORD source, DWORD colourBits);
+
+// Every pixel of the page's raster blocks that lays ink on a white page (LaidColour), in device
+// pixels placed as ReadPageInk places them: lay(x, y, colour). What the read-back could not read
+// goes to faults.
+void LayPageRaster(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults,
+                   const std::function<void(LONG x, LONG y, DWORD colour)>& lay);
 
 }  // namespace streamread

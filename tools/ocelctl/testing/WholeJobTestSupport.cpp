@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "JobStreamReadBack.h"
 #include "RasterReadBackTestSupport.h"
 #include "SpoolerTestSupport.h"
 #include "common/devmode/CZoruPrivateDevmodeSettingsExporter.h"
@@ -128,30 +129,6 @@ std::optional<POINTL> CursorBefore(const std::string& stream, size_t from, size_
   return position;
 }
 
-// What a raster pixel lays on a white page under the block's logical operation: its own colour,
-// the foreground where the source is white (0xE2) or black (0xB8), the foreground alone, or nothing
-// (white sources and kept pages).
-std::optional<DWORD> Laid(const langtest::RasterBlock& block, DWORD source, DWORD colourBits) {
-  constexpr LONG kPageKept = 0xAA;
-  constexpr LONG kForeground = 0xF0;
-  constexpr LONG kForegroundWhereSourceIsWhite = 0xE2;
-  constexpr LONG kForegroundWhereSourceIsBlack = 0xB8;
-  const bool white = (source & colourBits) == colourBits;
-  const std::optional<DWORD> foreground = block.foreground & colourBits;
-  switch (block.logicalOperation) {
-    case kPageKept:
-      return std::nullopt;
-    case kForeground:
-      return foreground;
-    case kForegroundWhereSourceIsWhite:
-      return white ? foreground : std::nullopt;
-    case kForegroundWhereSourceIsBlack:
-      return (source & colourBits) == 0 ? foreground : std::nullopt;
-    default:
-      return white ? std::nullopt : std::optional<DWORD>(source & colourBits);
-  }
-}
-
 void AddInk(InkAreas& areas, DWORD colour, LONG x, LONG y) {
   auto [area, added] = areas.try_emplace(colour, RECTL{x, y, x + 1, y + 1});
   if (added) return;
@@ -175,7 +152,7 @@ InkAreas ReadInkAreas(const std::string& pageStream, DWORD colourBits) {
     for (size_t row = 0; row < block.colours.size(); ++row) {
       const std::vector<DWORD>& pixels = block.colours[row];
       for (size_t x = 0; x < pixels.size(); ++x) {
-        if (const auto colour = Laid(block, pixels[x], colourBits)) {
+        if (const auto colour = streamread::LaidColour(block, pixels[x], colourBits)) {
           AddInk(areas, *colour, origin.x + static_cast<LONG>(x), origin.y + static_cast<LONG>(row));
         }
       }
