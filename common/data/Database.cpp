@@ -7,6 +7,7 @@
 
 #include "common/diagnostics/CCSWrapper.h"
 #include "common/diagnostics/CLock.h"
+#include "common/diagnostics/EntryGuard.h"
 #include "common/diagnostics/ZLog.h"
 #include "standin/Paths.h"
 
@@ -62,17 +63,15 @@ void Database::CloseAllConnections() {
 }
 
 BOOL Database::OnLibraryNotification(DWORD reason, LPVOID reserved) {
-  try {
+  // Runs inside the library's DllMain: its entry guard.
+  return GuardedEntry(FailureEntry<BOOL>(u"DllMain", __LINE__, FALSE), [&]() -> BOOL {
     if (reason == DLL_THREAD_DETACH) {
       RemoveAndCloseConnection();
     } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
       CloseAllConnections();
     }
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, u"DllMain", __LINE__, u"General exception caught");
-    return FALSE;
-  }
-  return TRUE;
+    return TRUE;
+  });
 }
 
 size_t Database::InstanceCount() {

@@ -8,6 +8,7 @@
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/PrivateDmKeyTable.h"
 #include "common/diagnostics/Refuse.h"
+#include "common/ownership/ScopeExit.h"
 #include "common/settings/ITarnuSettingsManager.h"
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "common/settings/SettingsLog.h"
@@ -66,15 +67,10 @@ bool CZoruPrivateDevmodeSettingsExporter::InitWithPrivateDm(_TPrivateDm* ptPriva
     Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
-  try {
-    m_ptPrivateDm = ptPrivateDm;
-    m_pImportableValuesHelper.reset(new CSettingsHelper());
-    if (!m_pImportableValuesHelper->Init()) {
-      SETTINGS_LOG_ERROR(INIT_NAME, u"m_pImportableValuesHelper->Init() failed");
-      return false;
-    }
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(INIT_NAME, u"General Exception caught");
+  m_ptPrivateDm = ptPrivateDm;
+  m_pImportableValuesHelper = std::make_unique<CSettingsHelper>();
+  if (!m_pImportableValuesHelper->Init()) {
+    SETTINGS_LOG_ERROR(INIT_NAME, u"m_pImportableValuesHelper->Init() failed");
     return false;
   }
   return true;
@@ -346,41 +342,38 @@ bool CZoruPrivateDevmodeSettingsExporter::RefreshAll() {
     Refuse(REFRESH_ALL_NAME, __LINE__, ERROR_INVALID_DATA, u"m_ptPrivateDm is invalid");
     return false;
   }
-  try {
-    SETTINGS_LOG_VERBOSE(REFRESH_ALL_NAME, u"Entering");
-    TPrivateDmGeometry tGeometry = DEFAULT_GEOMETRY;
-    if (!CreateActiveValuesHelper()) {
-      SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"CreateActiveValuesHelper() failed");
-      return false;
-    }
-    if (!m_pActiveValuesHelper) {
-      Refuse(REFRESH_ALL_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pActiveValuesHelper is invalid");
-      return false;
-    }
-    m_pDatabase.reset(new CTarnuSettingsDatabase());
-    if (!m_pDatabase->Init()) {
-      SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"m_pDatabase->Init() failed");
-      return false;
-    }
-    bool fNullString = false;
-    bool fComplete = CopyActiveKeysFromManager(&fNullString);
-    if (fNullString) return false;
-    if (fComplete) fComplete = ReadGeometry(&tGeometry);
-
-    m_ptPendingGeometry = &tGeometry;
-    const bool fWritten = CreatePrivateDevmodeDatabase();
-    m_ptPendingGeometry = nullptr;
-    if (!fWritten) {
-      SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"CreatePrivateDevmodeDatabase() failed");
-      return false;
-    }
-    SETTINGS_LOG_VERBOSE(REFRESH_ALL_NAME, u"Exiting");
-    return fComplete;
-  } catch (...) {
-    m_ptPendingGeometry = nullptr;
-    SETTINGS_LOG_EXCEPTION(REFRESH_ALL_NAME, u"General Exception caught");
+  SETTINGS_LOG_VERBOSE(REFRESH_ALL_NAME, u"Entering");
+  TPrivateDmGeometry tGeometry = DEFAULT_GEOMETRY;
+  if (!CreateActiveValuesHelper()) {
+    SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"CreateActiveValuesHelper() failed");
     return false;
   }
+  if (!m_pActiveValuesHelper) {
+    Refuse(REFRESH_ALL_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pActiveValuesHelper is invalid");
+    return false;
+  }
+  m_pDatabase = std::make_unique<CTarnuSettingsDatabase>();
+  if (!m_pDatabase->Init()) {
+    SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"m_pDatabase->Init() failed");
+    return false;
+  }
+  bool fNullString = false;
+  bool fComplete = CopyActiveKeysFromManager(&fNullString);
+  if (fNullString) return false;
+  if (fComplete) fComplete = ReadGeometry(&tGeometry);
+
+  m_ptPendingGeometry = &tGeometry;
+  bool fWritten = false;
+  {
+    ScopeExit forget([this] { m_ptPendingGeometry = nullptr; });
+    fWritten = CreatePrivateDevmodeDatabase();
+  }
+  if (!fWritten) {
+    SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"CreatePrivateDevmodeDatabase() failed");
+    return false;
+  }
+  SETTINGS_LOG_VERBOSE(REFRESH_ALL_NAME, u"Exiting");
+  return fComplete;
 }
 
 bool CZoruPrivateDevmodeSettingsExporter::RefreshValue(TAnyKey tKey) {
@@ -389,21 +382,16 @@ bool CZoruPrivateDevmodeSettingsExporter::RefreshValue(TAnyKey tKey) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
-  try {
-    if (!m_pDatabase) {
-      m_pDatabase.reset(new CTarnuSettingsDatabase());
-      if (!m_pDatabase->Init()) {
-        SETTINGS_LOG_ERROR(where, u"m_pDatabase->Init() failed.");
-        m_pDatabase.reset();
-        return false;
-      }
+  if (!m_pDatabase) {
+    auto pDatabase = std::make_unique<CTarnuSettingsDatabase>();
+    if (!pDatabase->Init()) {
+      SETTINGS_LOG_ERROR(where, u"m_pDatabase->Init() failed.");
+      return false;
     }
-    if (CopyKeyFromManager(tKey) != Copy_Done) return false;
-    return CreatePrivateDevmodeDatabase();
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(where, u"General Exception caught");
-    return false;
+    m_pDatabase = std::move(pDatabase);
   }
+  if (CopyKeyFromManager(tKey) != Copy_Done) return false;
+  return CreatePrivateDevmodeDatabase();
 }
 
 #define EXPORTER_REFRESH(name, type, isSupported)                                    \
@@ -451,35 +439,32 @@ bool CZoruPrivateDevmodeSettingsExporter::CreatePrivateDevmodeDatabase() {
     Refuse(CREATE_NAME, __LINE__, ERROR_INVALID_DATA, u"ptSetValues is invalid");
     return false;
   }
-  try {
-    // A good block stays good: nothing reaches it until the whole payload has been built.
-    auto ptScratch = std::make_unique<_TPrivateDmDatabase>();
-    m_ptPrivateDmDatabase = ptScratch.get();
-    const bool fSerialised = SerializeIntoScratch(ptSetValues);
-    m_ptPrivateDmDatabase = nullptr;
-    if (!fSerialised) return false;
-
-    const DWORD cbPayload = PRIVATEDM_PAYLOAD_HEADER_SIZE + ptScratch->cbData;
-    std::memcpy(static_cast<void*>(&m_ptPrivateDm->tPayload), ptScratch.get(), cbPayload);
-    m_ptPrivateDm->cbPayload = cbPayload;
-    if (m_ptPendingGeometry) {
-      const TPrivateDmGeometry& tGeometry = *m_ptPendingGeometry;
-      m_ptPrivateDm->dwHorzResolution = tGeometry.dwHorzResolution;
-      m_ptPrivateDm->dwVertResolution = tGeometry.dwVertResolution;
-      m_ptPrivateDm->dwLeftMarginMicrons = tGeometry.dwLeftMarginMicrons;
-      m_ptPrivateDm->dwTopMarginMicrons = tGeometry.dwTopMarginMicrons;
-      m_ptPrivateDm->dwPrintableWidthMicrons = tGeometry.dwPrintableWidthMicrons;
-      m_ptPrivateDm->dwPrintableHeightMicrons = tGeometry.dwPrintableHeightMicrons;
-      m_ptPrivateDm->dwPageWidthMicrons = tGeometry.dwPageWidthMicrons;
-      m_ptPrivateDm->dwPageHeightMicrons = tGeometry.dwPageHeightMicrons;
-      if (tGeometry.fHasCollate) m_ptPrivateDm->dwCollate = tGeometry.dwCollate;
-    }
-    StorePrivateDmChecksum(m_ptPrivateDm);
-  } catch (...) {
-    m_ptPrivateDmDatabase = nullptr;
-    SETTINGS_LOG_EXCEPTION(CREATE_NAME, u"General Exception caught");
-    return false;
+  // A good block stays good: nothing reaches it until the whole payload has been built.
+  auto ptScratch = std::make_unique<_TPrivateDmDatabase>();
+  m_ptPrivateDmDatabase = ptScratch.get();
+  bool fSerialised = false;
+  {
+    ScopeExit forget([this] { m_ptPrivateDmDatabase = nullptr; });
+    fSerialised = SerializeIntoScratch(ptSetValues);
   }
+  if (!fSerialised) return false;
+
+  const DWORD cbPayload = PRIVATEDM_PAYLOAD_HEADER_SIZE + ptScratch->cbData;
+  std::memcpy(static_cast<void*>(&m_ptPrivateDm->tPayload), ptScratch.get(), cbPayload);
+  m_ptPrivateDm->cbPayload = cbPayload;
+  if (m_ptPendingGeometry) {
+    const TPrivateDmGeometry& tGeometry = *m_ptPendingGeometry;
+    m_ptPrivateDm->dwHorzResolution = tGeometry.dwHorzResolution;
+    m_ptPrivateDm->dwVertResolution = tGeometry.dwVertResolution;
+    m_ptPrivateDm->dwLeftMarginMicrons = tGeometry.dwLeftMarginMicrons;
+    m_ptPrivateDm->dwTopMarginMicrons = tGeometry.dwTopMarginMicrons;
+    m_ptPrivateDm->dwPrintableWidthMicrons = tGeometry.dwPrintableWidthMicrons;
+    m_ptPrivateDm->dwPrintableHeightMicrons = tGeometry.dwPrintableHeightMicrons;
+    m_ptPrivateDm->dwPageWidthMicrons = tGeometry.dwPageWidthMicrons;
+    m_ptPrivateDm->dwPageHeightMicrons = tGeometry.dwPageHeightMicrons;
+    if (tGeometry.fHasCollate) m_ptPrivateDm->dwCollate = tGeometry.dwCollate;
+  }
+  StorePrivateDmChecksum(m_ptPrivateDm);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "common/devmode/PrivateDmKeyTable.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
+#include "common/ownership/ScopeExit.h"
 #include "common/settings/ITarnuSettingsManager.h"
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "common/settings/SettingsLog.h"
@@ -83,21 +84,20 @@ bool CZoruPrivateDevmodeSettingsImporter::InitFromPrivateDm(const _TPrivateDm* p
     Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
-  // Whatever was attached before is gone, and a refused block leaves no view behind.
+  // Whatever was attached before is gone, and a refused block (or running out of memory on the way)
+  // leaves no view behind.
   DetachBlock();
-  try {
-    switch (AttachBlock(ptPrivateDm)) {
-      case EAttached::Whole:
-        return true;
-      case EAttached::HeaderOnly:
-        return false;
-      case EAttached::Nothing:
-        break;
-    }
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(INIT_NAME, u"General Exception caught");
+  ScopeExit detach([this] { DetachBlock(); });
+  switch (AttachBlock(ptPrivateDm)) {
+    case EAttached::Whole:
+      detach.Dismiss();
+      return true;
+    case EAttached::HeaderOnly:
+      detach.Dismiss();
+      return false;
+    case EAttached::Nothing:
+      break;
   }
-  DetachBlock();
   return false;
 }
 
@@ -377,19 +377,14 @@ bool CZoruPrivateDevmodeSettingsImporter::RefreshAll() {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
-  try {
-    SETTINGS_LOG_VERBOSE(where, u"Entering");
-    // A block whose payload holds no settings gives only the keys computed from its header.
-    if (m_pSetValuesHelper) RefreshPayloadKeys();
-    if (!m_ptPrivateDm) {
-      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pbZoruPrivateDm is invalid");
-      return false;
-    }
-    RefreshKeysFromHeader();
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(where, u"General Exception caught");
+  SETTINGS_LOG_VERBOSE(where, u"Entering");
+  // A block whose payload holds no settings gives only the keys computed from its header.
+  if (m_pSetValuesHelper) RefreshPayloadKeys();
+  if (!m_ptPrivateDm) {
+    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pbZoruPrivateDm is invalid");
     return false;
   }
+  RefreshKeysFromHeader();
   SETTINGS_LOG_VERBOSE(where, u"Exiting");
   return true;
 }

@@ -1,5 +1,7 @@
 #include "common/settings/CBaseExporter.h"
 
+#include <memory>
+
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 
@@ -36,15 +38,12 @@ bool CBaseExporter::RefreshValue(DWORD key, DWORD type) {
 }
 
 bool CBaseExporter::CreateHelperFor(ITarnuSettingsManager* pManager, LPCWSTR where) {
-  try {
-    m_pManager = pManager;
-    m_pHelper = new CSettingsHelper();
-    if (!m_pHelper->Init()) {
-      ZLogMessage(LogLevel::Error, where, __LINE__, u"m_pHelper->Init() failed");
-      return false;
-    }
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught");
+  m_pManager = pManager;
+  auto helper = std::make_unique<CSettingsHelper>();
+  delete m_pHelper;
+  m_pHelper = helper.release();
+  if (!m_pHelper->Init()) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"m_pHelper->Init() failed");
     return false;
   }
   return true;

@@ -51,10 +51,6 @@ bool CSettingsHelper::InitFromBitArrays(const _TBitArray* ptBitArrays) {
     SETTINGS_LOG_EXCEPTION(where, u"VOZException caught. Keys active does not match num of keys. Returning false");
     Delete();
     return false;
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(where, u"General Exception caught");
-    Delete();
-    return false;
   }
   m_fInitialised = true;
   return true;
@@ -81,14 +77,8 @@ bool CSettingsHelper::InitFromHelper(CSettingsHelper* pHelper) {
 
 bool CSettingsHelper::Init() {
   Delete();
-  try {
-    for (DWORD type = 0; type < KEY_TYPE_COUNT; ++type) {
-      AllocateEmptyArray(VOCABULARY_KEY_COUNTS[type], &m_atBitArrays[type]);
-    }
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(u"CSettingsHelper::Init", u"General Exception caught");
-    Delete();
-    return false;
+  for (DWORD type = 0; type < KEY_TYPE_COUNT; ++type) {
+    AllocateEmptyArray(VOCABULARY_KEY_COUNTS[type], &m_atBitArrays[type]);
   }
   m_fInitialised = true;
   return true;

@@ -3,7 +3,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/settings/SettingsLog.h"
 
-CTarnuSettingsManager::CTarnuSettingsManager() : m_pDatabase(nullptr) {}
+CTarnuSettingsManager::CTarnuSettingsManager() = default;
 
 CTarnuSettingsManager::~CTarnuSettingsManager() { CTarnuSettingsManager::Delete(); }
 
@@ -14,42 +14,36 @@ bool CTarnuSettingsManager::Init(ITarnuSettingsManager* pOwner, const TSettingsI
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pManager is invalid");
     return false;
   }
-  try {
-    delete m_pDatabase;
-    m_pDatabase = new CTarnuSettingsDatabase();
-    if (!m_pDatabase->Init()) {
-      SETTINGS_LOG_ERROR(where, u"Init failed");
-      return false;
-    }
-    if (pImporters) {
-      for (ITarnuSettingsImporter* pImporter : *pImporters) {
-        if (!pImporter) {
-          Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pImporter is invalid");
-          return false;
-        }
-        if (!pImporter->Init(pOwner)) {
-          SETTINGS_LOG_ERROR(where, u"Init failed");
-          return false;
-        }
-        m_lstImporters.push_back(pImporter);
-      }
-    }
-    if (pExporters) {
-      for (ITarnuSettingsExporter* pExporter : *pExporters) {
-        if (!pExporter) {
-          Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pExporter is invalid");
-          return false;
-        }
-        if (!pExporter->Init(pOwner)) {
-          SETTINGS_LOG_ERROR(where, u"Init failed");
-          return false;
-        }
-        m_lstExporters.push_back(pExporter);
-      }
-    }
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(where, u"General Exception caught");
+  m_pDatabase = std::make_unique<CTarnuSettingsDatabase>();
+  if (!m_pDatabase->Init()) {
+    SETTINGS_LOG_ERROR(where, u"Init failed");
     return false;
+  }
+  if (pImporters) {
+    for (ITarnuSettingsImporter* pImporter : *pImporters) {
+      if (!pImporter) {
+        Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pImporter is invalid");
+        return false;
+      }
+      if (!pImporter->Init(pOwner)) {
+        SETTINGS_LOG_ERROR(where, u"Init failed");
+        return false;
+      }
+      m_lstImporters.push_back(pImporter);
+    }
+  }
+  if (pExporters) {
+    for (ITarnuSettingsExporter* pExporter : *pExporters) {
+      if (!pExporter) {
+        Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pExporter is invalid");
+        return false;
+      }
+      if (!pExporter->Init(pOwner)) {
+        SETTINGS_LOG_ERROR(where, u"Init failed");
+        return false;
+      }
+      m_lstExporters.push_back(pExporter);
+    }
   }
   return true;
 }
@@ -208,7 +202,7 @@ void CTarnuSettingsManager::FreeData(void* pvData) {
   m_pDatabase->FreeData(pvData);
 }
 
-CTarnuSettingsDatabase* CTarnuSettingsManager::GetDatabase() { return m_pDatabase; }
+CTarnuSettingsDatabase* CTarnuSettingsManager::GetDatabase() { return m_pDatabase.get(); }
 
 bool CTarnuSettingsManager::IsValueImportable(TAnyKey tKey) {
   static constexpr LPCWSTR where = u"CTarnuSettingsManager::IsValueImportable";
@@ -247,14 +241,9 @@ bool CTarnuSettingsManager::IsValueImportable(TAnyKey tKey) {
 bool CTarnuSettingsManager::ExportPdevInfo(struct _TOemPdev*) { return true; }
 
 void CTarnuSettingsManager::Delete() {
-  try {
-    delete m_pDatabase;
-    m_pDatabase = nullptr;
-    for (ITarnuSettingsImporter* pImporter : m_lstImporters) delete pImporter;
-    m_lstImporters.clear();
-    for (ITarnuSettingsExporter* pExporter : m_lstExporters) delete pExporter;
-    m_lstExporters.clear();
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(u"CTarnuSettingsManager::Delete", u"Error occurred while Deleting");
-  }
+  m_pDatabase.reset();
+  for (ITarnuSettingsImporter* pImporter : m_lstImporters) delete pImporter;
+  m_lstImporters.clear();
+  for (ITarnuSettingsExporter* pExporter : m_lstExporters) delete pExporter;
+  m_lstExporters.clear();
 }

@@ -213,21 +213,16 @@ bool CZoruDevmode::SetCurrentDevmode(DEVMODEW* ptPublicDm, _TPrivateDm* ptPrivat
   }
   IZoruSnapShot* snapshot = SnapshotOf(controller, kMethod);
   if (snapshot == nullptr) return false;
-  try {
-    if (!m_pSettingsManager->ImportFromDevmode(ptPrivateDm, 0)) {
-      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ImportFromDevmode Failed");
-      return false;
-    }
-    if (!m_pSettingsManager->ExportToSnapshot(snapshot, mode != 0)) {
-      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ExportToSnapshot Failed");
-      return false;
-    }
-    m_PubDM = ptPublicDm;
-    return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
+  if (!m_pSettingsManager->ImportFromDevmode(ptPrivateDm, 0)) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ImportFromDevmode Failed");
     return false;
   }
+  if (!m_pSettingsManager->ExportToSnapshot(snapshot, mode != 0)) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ExportToSnapshot Failed");
+    return false;
+  }
+  m_PubDM = ptPublicDm;
+  return true;
 }
 
 bool CZoruDevmode::ImportSettingsFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD mode) {
@@ -240,16 +235,11 @@ bool CZoruDevmode::ImportSettingsFromDevmode(const _TPrivateDm* ptPrivateDm, DWO
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pSettingsManager is invalid");
     return false;
   }
-  try {
-    if (!m_pSettingsManager->ImportFromDevmode(ptPrivateDm, mode)) {
-      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ImportFromDevmode Failed");
-      return false;
-    }
-    return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
+  if (!m_pSettingsManager->ImportFromDevmode(ptPrivateDm, mode)) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ImportFromDevmode Failed");
     return false;
   }
+  return true;
 }
 
 bool CZoruDevmode::PublicDevmodeFeaturesAltered(std::list<DWORD>* features) {

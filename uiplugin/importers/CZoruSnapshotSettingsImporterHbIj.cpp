@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr WCHAR kGeneralException[] = u"General Exception caught";
 constexpr DWORD kOversizeTwinBit = 0x2000;
 constexpr DWORD kOversizeIdBit = 0x400;
 
@@ -143,27 +142,22 @@ bool CZoruSnapshotSettingsImporter::LookUp(DWORD queryType, DWORD keyType, DWORD
 
 bool CZoruSnapshotSettingsImporter::LookUpNumber(DWORD queryType, DWORD keyType, DWORD key, DWORD* value,
                                                  LPCWSTR method) {
-  try {
-    if (value == nullptr) {
-      Refuse(method, __LINE__, ERROR_INVALID_DATA, u"pdwValue is invalid");
-      return false;
-    }
-    if (queryType == EQueryType_HbIjMediaType || HbIjStringMapOf(queryType).entries == nullptr) {
-      ZLogMessage(LogLevel::Error, method, __LINE__, u"eQueryType(%d) Invalid", queryType);
-      return false;
-    }
-    std::string text;
-    if (!LookUp(queryType, keyType, key, &text)) return false;
-    if (text.empty()) {
-      ZLogMessage(LogLevel::Error, method, __LINE__, u"sValue Invalid");
-      return false;
-    }
-    *value = ToNumber(text);
-    return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, method, __LINE__, kGeneralException);
+  if (value == nullptr) {
+    Refuse(method, __LINE__, ERROR_INVALID_DATA, u"pdwValue is invalid");
     return false;
   }
+  if (queryType == EQueryType_HbIjMediaType || HbIjStringMapOf(queryType).entries == nullptr) {
+    ZLogMessage(LogLevel::Error, method, __LINE__, u"eQueryType(%d) Invalid", queryType);
+    return false;
+  }
+  std::string text;
+  if (!LookUp(queryType, keyType, key, &text)) return false;
+  if (text.empty()) {
+    ZLogMessage(LogLevel::Error, method, __LINE__, u"sValue Invalid");
+    return false;
+  }
+  *value = ToNumber(text);
+  return true;
 }
 
 bool CZoruSnapshotSettingsImporter::GetDword(DWORD queryType, DWORD key, DWORD* value) {
@@ -177,16 +171,11 @@ bool CZoruSnapshotSettingsImporter::GetEnum(DWORD, DWORD key, DWORD* value) {
 
 bool CZoruSnapshotSettingsImporter::GetString(DWORD, DWORD key, std::string* value) {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::GetString";
-  try {
-    if (value == nullptr) {
-      Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"psValue is invalid");
-      return false;
-    }
-    return LookUp(EQueryType_HbIjMediaType, HBIJ_KEY_STRING, key, value);
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
+  if (value == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"psValue is invalid");
     return false;
   }
+  return LookUp(EQueryType_HbIjMediaType, HBIJ_KEY_STRING, key, value);
 }
 
 bool CZoruSnapshotSettingsImporter::GetHbIjStaticDataSettings() {

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr WCHAR kGeneralException[] = u"General Exception caught";
-
 // Public values in the order of Dword keys 301 to 309; 16-bit fields read as signed.
 void PublicValues(const DEVMODEW& devmode, LONG values[9]) {
   values[0] = devmode.dmOrientation;
@@ -48,17 +46,6 @@ DWORD ClampUserInput(IZoruSnapShot* snapshot, DWORD featureId, DWORD value) {
   return static_cast<DWORD>(std::clamp(static_cast<LONG>(value), low, high));
 }
 
-// Runs a transfer; an exception is logged and answered false.
-template <typename Body>
-bool Guarded(LPCWSTR method, Body&& body) {
-  try {
-    return body();
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, method, __LINE__, kGeneralException);
-    return false;
-  }
-}
-
 }  // namespace
 
 CZoruSettingsManager::CZoruSettingsManager() = default;
@@ -70,21 +57,16 @@ bool CZoruSettingsManager::Init(HANDLE hPrinter) {
     ZLogMessage(LogLevel::Error, u"CZoruSettingsManager::Init", __LINE__, u"hPrinter Invalid");
     return false;
   }
-  try {
-    Delete();
-    m_hPrinter = hPrinter;
-    m_pZoruSnapshotSettingsImporter = std::make_unique<CZoruSnapshotSettingsImporter>();
-    m_pPrivateDevmodeImporter = std::make_unique<CZoruPrivateDevmodeSettingsImporter>();
-    m_pPrivateDevmodeExporter = std::make_unique<CZoruPrivateDevmodeSettingsExporter>();
-    if (!CTarnuSettingsManager::Init(this, nullptr, nullptr)) {
-      ZLogMessage(LogLevel::Error, u"CZoruSettingsManager::Init", __LINE__, u"Init Failed");
-      return false;
-    }
-    return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, u"CZoruSettingsManager::Init", __LINE__, kGeneralException);
+  Delete();
+  m_hPrinter = hPrinter;
+  m_pZoruSnapshotSettingsImporter = std::make_unique<CZoruSnapshotSettingsImporter>();
+  m_pPrivateDevmodeImporter = std::make_unique<CZoruPrivateDevmodeSettingsImporter>();
+  m_pPrivateDevmodeExporter = std::make_unique<CZoruPrivateDevmodeSettingsExporter>();
+  if (!CTarnuSettingsManager::Init(this, nullptr, nullptr)) {
+    ZLogMessage(LogLevel::Error, u"CZoruSettingsManager::Init", __LINE__, u"Init Failed");
     return false;
   }
+  return true;
 }
 
 void CZoruSettingsManager::Delete() {
@@ -115,62 +97,57 @@ bool CZoruSettingsManager::ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool use
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pZoruSnapshotSettingsImporter is invalid");
     return false;
   }
-  try {
-    DWORD first = 0;
-    DWORD last = 0;
-    FeatureRange(pSnapshot, &first, &last);
-    for (DWORD key = EKeyDword_FirstFeatureOption;
-         key <= EKeyDword_LastFeatureOption && first + (key - EKeyDword_FirstFeatureOption) <= last; ++key) {
-      const DWORD featureId = first + (key - EKeyDword_FirstFeatureOption);
-      DWORD option = 0;
-      DWORD userValue = 0;
-      const DWORD status = useDefaults ? pSnapshot->GetDefaultOption(featureId, &option)
-                                       : pSnapshot->GetCurrentSelectedOption(featureId, &option, &userValue);
-      if (status != ZORU_SUCCESS) continue;
-      if (!SetDword(key, option)) {
-        ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"SetDword(%d) failed", key);
-        return false;
-      }
-    }
-    for (DWORD key = EKeyString_FirstPseudoFeature; key <= EKeyString_LastPseudoFeature; ++key) {
-      const DWORD featureId = StringKeyPseudoFeature(key);
-      DWORD valid = 0;
-      WCHAR name[MAX_PATH] = {};
-      if (pSnapshot->IsOptionValidForFeature(featureId, 1, &valid) != ZORU_SUCCESS || valid == 0 ||
-          pSnapshot->GetOptionNameFromOptionID(featureId, 1, name) != ZORU_SUCCESS) {
-        continue;
-      }
-      name[MAX_PATH - 1] = 0;
-      SetString(key, name);
-    }
-    for (DWORD i = 0; i < std::size(PublicMirrorFeatures); ++i) {
-      const DWORD featureId = PublicMirrorFeatures[i];
-      DWORD option = 0;
-      LONG index = 0;
-      if (!pSnapshot->IsFeaturePresent(featureId) ||
-          !GetDword(featureId - first + EKeyDword_FirstFeatureOption, &option) ||
-          pSnapshot->GetReportedIndexFromOptionId(featureId, option, &index) != ZORU_SUCCESS) {
-        continue;
-      }
-      SetDword(FirstPublicMirrorKey + i, static_cast<DWORD>(index));
-    }
-    if (!m_pZoruSnapshotSettingsImporter->Init(this)) {
-      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pZoruSnapshotSettingsImporter->Init[1] Failed");
+  DWORD first = 0;
+  DWORD last = 0;
+  FeatureRange(pSnapshot, &first, &last);
+  for (DWORD key = EKeyDword_FirstFeatureOption;
+       key <= EKeyDword_LastFeatureOption && first + (key - EKeyDword_FirstFeatureOption) <= last; ++key) {
+    const DWORD featureId = first + (key - EKeyDword_FirstFeatureOption);
+    DWORD option = 0;
+    DWORD userValue = 0;
+    const DWORD status = useDefaults ? pSnapshot->GetDefaultOption(featureId, &option)
+                                     : pSnapshot->GetCurrentSelectedOption(featureId, &option, &userValue);
+    if (status != ZORU_SUCCESS) continue;
+    if (!SetDword(key, option)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"SetDword(%d) failed", key);
       return false;
     }
-    if (!m_pZoruSnapshotSettingsImporter->Init(m_hPrinter, pSnapshot)) {
-      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pZoruSnapshotSettingsImporter->Init[2] Failed");
-      return false;
+  }
+  for (DWORD key = EKeyString_FirstPseudoFeature; key <= EKeyString_LastPseudoFeature; ++key) {
+    const DWORD featureId = StringKeyPseudoFeature(key);
+    DWORD valid = 0;
+    WCHAR name[MAX_PATH] = {};
+    if (pSnapshot->IsOptionValidForFeature(featureId, 1, &valid) != ZORU_SUCCESS || valid == 0 ||
+        pSnapshot->GetOptionNameFromOptionID(featureId, 1, name) != ZORU_SUCCESS) {
+      continue;
     }
-    if (!m_pZoruSnapshotSettingsImporter->RefreshAll()) {
-      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll Failed");
-      return false;
+    name[MAX_PATH - 1] = 0;
+    SetString(key, name);
+  }
+  for (DWORD i = 0; i < std::size(PublicMirrorFeatures); ++i) {
+    const DWORD featureId = PublicMirrorFeatures[i];
+    DWORD option = 0;
+    LONG index = 0;
+    if (!pSnapshot->IsFeaturePresent(featureId) ||
+        !GetDword(featureId - first + EKeyDword_FirstFeatureOption, &option) ||
+        pSnapshot->GetReportedIndexFromOptionId(featureId, option, &index) != ZORU_SUCCESS) {
+      continue;
     }
-    return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
+    SetDword(FirstPublicMirrorKey + i, static_cast<DWORD>(index));
+  }
+  if (!m_pZoruSnapshotSettingsImporter->Init(this)) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pZoruSnapshotSettingsImporter->Init[1] Failed");
     return false;
   }
+  if (!m_pZoruSnapshotSettingsImporter->Init(m_hPrinter, pSnapshot)) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pZoruSnapshotSettingsImporter->Init[2] Failed");
+    return false;
+  }
+  if (!m_pZoruSnapshotSettingsImporter->RefreshAll()) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll Failed");
+    return false;
+  }
+  return true;
 }
 
 bool CZoruSettingsManager::ExportOptionsToSnapshot(IZoruSnapShot* pSnapshot, bool asUser) {
@@ -221,12 +198,7 @@ bool CZoruSettingsManager::ExportToSnapshot(IZoruSnapShot* pSnapshot, bool asUse
     explicit ExportInProgress(IZoruSnapShot* s) : snapshot(s) { snapshot->SetExportInProgress(1); }
     ~ExportInProgress() { snapshot->SetExportInProgress(0); }
   } inProgress(pSnapshot);
-  try {
-    return ExportOptionsToSnapshot(pSnapshot, asUser);
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  return ExportOptionsToSnapshot(pSnapshot, asUser);
 }
 
 bool CZoruSettingsManager::AttachBlock(const _TPrivateDm* ptPrivateDm, LPCWSTR method) {
@@ -256,28 +228,26 @@ bool CZoruSettingsManager::CanReadBlock(const _TPrivateDm* ptPrivateDm, LPCWSTR 
 bool CZoruSettingsManager::ImportFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD mode) {
   constexpr WCHAR kMethod[] = u"CZoruSettingsManager::ImportFromDevmode";
   if (!CanReadBlock(ptPrivateDm, kMethod, u"privateDevmode is invalid")) return false;
-  return Guarded(kMethod, [&] {
-    if (!AttachBlock(ptPrivateDm, kMethod)) return false;
-    CZoruPrivateDevmodeSettingsImporter& importer = *m_pPrivateDevmodeImporter;
-    switch (mode) {
-      case 1:
-        importer.RefreshDwordKeys301To314();
-        return true;
-      case 2:
-        importer.RefreshData(EKeyData_CustomPaper);
-        return true;
-      case 3:
-        for (DWORD key : {321u, 320u, 352u, 353u, 322u, 324u, 323u, 325u, 2u, 361u}) importer.RefreshDword(key);
-        importer.RefreshEnum(20);
-        return true;
-      default:
-        if (!importer.RefreshAll()) {
-          ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll/RefreshPublicDevModeFeatureKeys Failed");
-          return false;
-        }
-        return true;
-    }
-  });
+  if (!AttachBlock(ptPrivateDm, kMethod)) return false;
+  CZoruPrivateDevmodeSettingsImporter& importer = *m_pPrivateDevmodeImporter;
+  switch (mode) {
+    case 1:
+      importer.RefreshDwordKeys301To314();
+      return true;
+    case 2:
+      importer.RefreshData(EKeyData_CustomPaper);
+      return true;
+    case 3:
+      for (DWORD key : {321u, 320u, 352u, 353u, 322u, 324u, 323u, 325u, 2u, 361u}) importer.RefreshDword(key);
+      importer.RefreshEnum(20);
+      return true;
+    default:
+      if (!importer.RefreshAll()) {
+        ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll/RefreshPublicDevModeFeatureKeys Failed");
+        return false;
+      }
+      return true;
+  }
 }
 
 bool CZoruSettingsManager::ExportToDevmode(_TPrivateDm* ptPrivateDm) {
@@ -290,24 +260,19 @@ bool CZoruSettingsManager::ExportToDevmode(_TPrivateDm* ptPrivateDm) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pZoruPrivateDevmodeSettingsImporter is invalid");
     return false;
   }
-  try {
-    if (!m_pPrivateDevmodeExporter->Init(this)) {
-      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u" m_pZoruPrivateDevmodeSettingsExporter->Init[1] Failed");
-      return false;
-    }
-    if (!m_pPrivateDevmodeExporter->InitWithPrivateDm(ptPrivateDm)) {
-      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u" m_pZoruPrivateDevmodeSettingsExporter->Init[2] Failed");
-      return false;
-    }
-    if (!m_pPrivateDevmodeExporter->RefreshAll()) {
-      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll Failed");
-      return false;
-    }
-    return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
+  if (!m_pPrivateDevmodeExporter->Init(this)) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u" m_pZoruPrivateDevmodeSettingsExporter->Init[1] Failed");
     return false;
   }
+  if (!m_pPrivateDevmodeExporter->InitWithPrivateDm(ptPrivateDm)) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u" m_pZoruPrivateDevmodeSettingsExporter->Init[2] Failed");
+    return false;
+  }
+  if (!m_pPrivateDevmodeExporter->RefreshAll()) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll Failed");
+    return false;
+  }
+  return true;
 }
 
 bool CZoruSettingsManager::PublicDevmodeFeaturesAltered(const DEVMODEW* ptPublicDm, std::list<DWORD>* features) {
@@ -316,38 +281,31 @@ bool CZoruSettingsManager::PublicDevmodeFeaturesAltered(const DEVMODEW* ptPublic
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"ptPublicDm is invalid");
     return false;
   }
-  try {
-    LONG values[9] = {};
-    PublicValues(*ptPublicDm, values);
-    bool altered = false;
-    for (DWORD i = 0; i < std::size(PublicMirrorFeatures); ++i) {
-      const DWORD key = FirstPublicMirrorKey + i;
-      DWORD stored = 0;
-      if (!GetDword(key, &stored) || values[i] < 0 || static_cast<DWORD>(values[i]) == stored ||
-          IsIgnoredDifference(key, values[i], stored)) {
-        continue;
-      }
-      if (features != nullptr) features->push_back(PublicMirrorFeatures[i]);
-      altered = true;
+  LONG values[9] = {};
+  PublicValues(*ptPublicDm, values);
+  bool altered = false;
+  for (DWORD i = 0; i < std::size(PublicMirrorFeatures); ++i) {
+    const DWORD key = FirstPublicMirrorKey + i;
+    DWORD stored = 0;
+    if (!GetDword(key, &stored) || values[i] < 0 || static_cast<DWORD>(values[i]) == stored ||
+        IsIgnoredDifference(key, values[i], stored)) {
+      continue;
     }
-    return altered;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
+    if (features != nullptr) features->push_back(PublicMirrorFeatures[i]);
+    altered = true;
   }
+  return altered;
 }
 
 bool CZoruSettingsManager::ImportDwordKeyFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD key) {
   constexpr WCHAR kMethod[] = u"CZoruSettingsManager::ImportDwordKeyFromDevmode";
   if (!CanReadBlock(ptPrivateDm, kMethod, u"ptPrivateDm is invalid")) return false;
-  return Guarded(kMethod, [&] {
-    if (!AttachBlock(ptPrivateDm, kMethod)) return false;
-    if (!m_pPrivateDevmodeImporter->RefreshDword(key)) {
-      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshDword(%d) Failed", key);
-      return false;
-    }
-    return true;
-  });
+  if (!AttachBlock(ptPrivateDm, kMethod)) return false;
+  if (!m_pPrivateDevmodeImporter->RefreshDword(key)) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshDword(%d) Failed", key);
+    return false;
+  }
+  return true;
 }
 
 bool CZoruSettingsManager::BRefreshKeyUsingPrivateDevmodeSettingsImporter(const TAnyKey* key) {
@@ -357,25 +315,20 @@ bool CZoruSettingsManager::BRefreshKeyUsingPrivateDevmodeSettingsImporter(const 
                 u"Either Pointer to CZoruPrivateDevmodeSettingsImporter or Pointer to TAnyKey is not valid.");
     return false;
   }
-  try {
-    switch (key->dwKeyType) {
-      case EKeyType_Bool:
-        return m_pPrivateDevmodeImporter->RefreshBool(key->dwKey);
-      case EKeyType_Dword:
-        return m_pPrivateDevmodeImporter->RefreshDword(key->dwKey);
-      case EKeyType_Enum:
-        return m_pPrivateDevmodeImporter->RefreshEnum(key->dwKey);
-      case EKeyType_String:
-        return m_pPrivateDevmodeImporter->RefreshString(key->dwKey);
-      case EKeyType_Data:
-        return m_pPrivateDevmodeImporter->RefreshData(key->dwKey);
-      default:
-        ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"Attempt to refresh a Key(%d) whose type is not valid.",
-                    key->dwKeyType);
-        return false;
-    }
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
+  switch (key->dwKeyType) {
+    case EKeyType_Bool:
+      return m_pPrivateDevmodeImporter->RefreshBool(key->dwKey);
+    case EKeyType_Dword:
+      return m_pPrivateDevmodeImporter->RefreshDword(key->dwKey);
+    case EKeyType_Enum:
+      return m_pPrivateDevmodeImporter->RefreshEnum(key->dwKey);
+    case EKeyType_String:
+      return m_pPrivateDevmodeImporter->RefreshString(key->dwKey);
+    case EKeyType_Data:
+      return m_pPrivateDevmodeImporter->RefreshData(key->dwKey);
+    default:
+      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"Attempt to refresh a Key(%d) whose type is not valid.",
+                  key->dwKeyType);
+      return false;
   }
 }
