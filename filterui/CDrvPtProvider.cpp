@@ -1,5 +1,6 @@
 #include "filterui/CDrvPtProvider.h"
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/EntryGuard.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/ownership/OwnedInterface.h"
@@ -29,11 +30,15 @@ CDrvPtProvider::~CDrvPtProvider() {
 }
 
 HRESULT CDrvPtProvider::GetUnidrvPTProvider(IPrintTicketProvider** ppProvider) {
-  OwnedInterface<IClassFactory> factory;
-  const HRESULT result = TheUnidrvUIWrapper().DrvDllGetClassObject(CLSID_FilterPTProvider, IID_IClassFactory,
-                                                                   reinterpret_cast<void**>(factory.put()));
-  if (FAILED(result) || !factory) return result;
-  return factory.get()->CreateInstance(nullptr, IID_IPrintTicketProvider, reinterpret_cast<void**>(ppProvider));
+  return CaughtAs(u"CDrvPtProvider::GetUnidrvPTProvider", __LINE__, LogLevel::Exception, u"General exception caught",
+                  E_FAIL, [&]() -> HRESULT {
+                    OwnedInterface<IClassFactory> factory;
+                    const HRESULT result = TheUnidrvUIWrapper().DrvDllGetClassObject(
+                        CLSID_FilterPTProvider, IID_IClassFactory, reinterpret_cast<void**>(factory.put()));
+                    if (FAILED(result) || !factory) return result;
+                    return factory.get()->CreateInstance(nullptr, IID_IPrintTicketProvider,
+                                                         reinterpret_cast<void**>(ppProvider));
+                  });
 }
 
 HRESULT CDrvPtProvider::QueryInterface(REFIID riid, void** ppv) {

@@ -7,6 +7,7 @@
 
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/PrivateDmKeyTable.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/ownership/ScopeExit.h"
 #include "common/settings/ITarnuSettingsManager.h"
@@ -67,13 +68,15 @@ bool CZoruPrivateDevmodeSettingsExporter::InitWithPrivateDm(_TPrivateDm* ptPriva
     Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
-  m_ptPrivateDm = ptPrivateDm;
-  m_pImportableValuesHelper = std::make_unique<CSettingsHelper>();
-  if (!m_pImportableValuesHelper->Init()) {
-    SETTINGS_LOG_ERROR(INIT_NAME, u"m_pImportableValuesHelper->Init() failed");
-    return false;
-  }
-  return true;
+  return CaughtAs(INIT_NAME, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    m_ptPrivateDm = ptPrivateDm;
+    m_pImportableValuesHelper = std::make_unique<CSettingsHelper>();
+    if (!m_pImportableValuesHelper->Init()) {
+      SETTINGS_LOG_ERROR(INIT_NAME, u"m_pImportableValuesHelper->Init() failed");
+      return false;
+    }
+    return true;
+  });
 }
 
 void CZoruPrivateDevmodeSettingsExporter::Delete() {
@@ -342,38 +345,40 @@ bool CZoruPrivateDevmodeSettingsExporter::RefreshAll() {
     Refuse(REFRESH_ALL_NAME, __LINE__, ERROR_INVALID_DATA, u"m_ptPrivateDm is invalid");
     return false;
   }
-  SETTINGS_LOG_VERBOSE(REFRESH_ALL_NAME, u"Entering");
-  TPrivateDmGeometry tGeometry = DEFAULT_GEOMETRY;
-  if (!CreateActiveValuesHelper()) {
-    SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"CreateActiveValuesHelper() failed");
-    return false;
-  }
-  if (!m_pActiveValuesHelper) {
-    Refuse(REFRESH_ALL_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pActiveValuesHelper is invalid");
-    return false;
-  }
-  m_pDatabase = std::make_unique<CTarnuSettingsDatabase>();
-  if (!m_pDatabase->Init()) {
-    SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"m_pDatabase->Init() failed");
-    return false;
-  }
-  bool fNullString = false;
-  bool fComplete = CopyActiveKeysFromManager(&fNullString);
-  if (fNullString) return false;
-  if (fComplete) fComplete = ReadGeometry(&tGeometry);
+  return CaughtAs(REFRESH_ALL_NAME, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    SETTINGS_LOG_VERBOSE(REFRESH_ALL_NAME, u"Entering");
+    TPrivateDmGeometry tGeometry = DEFAULT_GEOMETRY;
+    if (!CreateActiveValuesHelper()) {
+      SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"CreateActiveValuesHelper() failed");
+      return false;
+    }
+    if (!m_pActiveValuesHelper) {
+      Refuse(REFRESH_ALL_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pActiveValuesHelper is invalid");
+      return false;
+    }
+    m_pDatabase = std::make_unique<CTarnuSettingsDatabase>();
+    if (!m_pDatabase->Init()) {
+      SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"m_pDatabase->Init() failed");
+      return false;
+    }
+    bool fNullString = false;
+    bool fComplete = CopyActiveKeysFromManager(&fNullString);
+    if (fNullString) return false;
+    if (fComplete) fComplete = ReadGeometry(&tGeometry);
 
-  m_ptPendingGeometry = &tGeometry;
-  bool fWritten = false;
-  {
-    ScopeExit forget([this] { m_ptPendingGeometry = nullptr; });
-    fWritten = CreatePrivateDevmodeDatabase();
-  }
-  if (!fWritten) {
-    SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"CreatePrivateDevmodeDatabase() failed");
-    return false;
-  }
-  SETTINGS_LOG_VERBOSE(REFRESH_ALL_NAME, u"Exiting");
-  return fComplete;
+    m_ptPendingGeometry = &tGeometry;
+    bool fWritten = false;
+    {
+      ScopeExit forget([this] { m_ptPendingGeometry = nullptr; });
+      fWritten = CreatePrivateDevmodeDatabase();
+    }
+    if (!fWritten) {
+      SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"CreatePrivateDevmodeDatabase() failed");
+      return false;
+    }
+    SETTINGS_LOG_VERBOSE(REFRESH_ALL_NAME, u"Exiting");
+    return fComplete;
+  });
 }
 
 bool CZoruPrivateDevmodeSettingsExporter::RefreshValue(TAnyKey tKey) {
@@ -382,16 +387,18 @@ bool CZoruPrivateDevmodeSettingsExporter::RefreshValue(TAnyKey tKey) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
-  if (!m_pDatabase) {
-    auto pDatabase = std::make_unique<CTarnuSettingsDatabase>();
-    if (!pDatabase->Init()) {
-      SETTINGS_LOG_ERROR(where, u"m_pDatabase->Init() failed.");
-      return false;
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    if (!m_pDatabase) {
+      auto pDatabase = std::make_unique<CTarnuSettingsDatabase>();
+      if (!pDatabase->Init()) {
+        SETTINGS_LOG_ERROR(where, u"m_pDatabase->Init() failed.");
+        return false;
+      }
+      m_pDatabase = std::move(pDatabase);
     }
-    m_pDatabase = std::move(pDatabase);
-  }
-  if (CopyKeyFromManager(tKey) != Copy_Done) return false;
-  return CreatePrivateDevmodeDatabase();
+    if (CopyKeyFromManager(tKey) != Copy_Done) return false;
+    return CreatePrivateDevmodeDatabase();
+  });
 }
 
 #define EXPORTER_REFRESH(name, type, isSupported)                                    \
@@ -439,33 +446,35 @@ bool CZoruPrivateDevmodeSettingsExporter::CreatePrivateDevmodeDatabase() {
     Refuse(CREATE_NAME, __LINE__, ERROR_INVALID_DATA, u"ptSetValues is invalid");
     return false;
   }
-  // A good block stays good: nothing reaches it until the whole payload has been built.
-  auto ptScratch = std::make_unique<_TPrivateDmDatabase>();
-  m_ptPrivateDmDatabase = ptScratch.get();
-  bool fSerialised = false;
-  {
-    ScopeExit forget([this] { m_ptPrivateDmDatabase = nullptr; });
-    fSerialised = SerializeIntoScratch(ptSetValues);
-  }
-  if (!fSerialised) return false;
+  return CaughtAs(CREATE_NAME, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    // A good block stays good: nothing reaches it until the whole payload has been built.
+    auto ptScratch = std::make_unique<_TPrivateDmDatabase>();
+    m_ptPrivateDmDatabase = ptScratch.get();
+    bool fSerialised = false;
+    {
+      ScopeExit forget([this] { m_ptPrivateDmDatabase = nullptr; });
+      fSerialised = SerializeIntoScratch(ptSetValues);
+    }
+    if (!fSerialised) return false;
 
-  const DWORD cbPayload = PRIVATEDM_PAYLOAD_HEADER_SIZE + ptScratch->cbData;
-  std::memcpy(static_cast<void*>(&m_ptPrivateDm->tPayload), ptScratch.get(), cbPayload);
-  m_ptPrivateDm->cbPayload = cbPayload;
-  if (m_ptPendingGeometry) {
-    const TPrivateDmGeometry& tGeometry = *m_ptPendingGeometry;
-    m_ptPrivateDm->dwHorzResolution = tGeometry.dwHorzResolution;
-    m_ptPrivateDm->dwVertResolution = tGeometry.dwVertResolution;
-    m_ptPrivateDm->dwLeftMarginMicrons = tGeometry.dwLeftMarginMicrons;
-    m_ptPrivateDm->dwTopMarginMicrons = tGeometry.dwTopMarginMicrons;
-    m_ptPrivateDm->dwPrintableWidthMicrons = tGeometry.dwPrintableWidthMicrons;
-    m_ptPrivateDm->dwPrintableHeightMicrons = tGeometry.dwPrintableHeightMicrons;
-    m_ptPrivateDm->dwPageWidthMicrons = tGeometry.dwPageWidthMicrons;
-    m_ptPrivateDm->dwPageHeightMicrons = tGeometry.dwPageHeightMicrons;
-    if (tGeometry.fHasCollate) m_ptPrivateDm->dwCollate = tGeometry.dwCollate;
-  }
-  StorePrivateDmChecksum(m_ptPrivateDm);
-  return true;
+    const DWORD cbPayload = PRIVATEDM_PAYLOAD_HEADER_SIZE + ptScratch->cbData;
+    std::memcpy(static_cast<void*>(&m_ptPrivateDm->tPayload), ptScratch.get(), cbPayload);
+    m_ptPrivateDm->cbPayload = cbPayload;
+    if (m_ptPendingGeometry) {
+      const TPrivateDmGeometry& tGeometry = *m_ptPendingGeometry;
+      m_ptPrivateDm->dwHorzResolution = tGeometry.dwHorzResolution;
+      m_ptPrivateDm->dwVertResolution = tGeometry.dwVertResolution;
+      m_ptPrivateDm->dwLeftMarginMicrons = tGeometry.dwLeftMarginMicrons;
+      m_ptPrivateDm->dwTopMarginMicrons = tGeometry.dwTopMarginMicrons;
+      m_ptPrivateDm->dwPrintableWidthMicrons = tGeometry.dwPrintableWidthMicrons;
+      m_ptPrivateDm->dwPrintableHeightMicrons = tGeometry.dwPrintableHeightMicrons;
+      m_ptPrivateDm->dwPageWidthMicrons = tGeometry.dwPageWidthMicrons;
+      m_ptPrivateDm->dwPageHeightMicrons = tGeometry.dwPageHeightMicrons;
+      if (tGeometry.fHasCollate) m_ptPrivateDm->dwCollate = tGeometry.dwCollate;
+    }
+    StorePrivateDmChecksum(m_ptPrivateDm);
+    return true;
+  });
 }
 
 bool CZoruPrivateDevmodeSettingsExporter::SerializeIntoScratch(const _TBitArray* ptSetValues) {

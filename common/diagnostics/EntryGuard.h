@@ -8,11 +8,15 @@
 // entry's exception line and answered with the entry's out-of-memory value (E_OUTOFMEMORY for an
 // HRESULT) and the last error ERROR_NOT_ENOUGH_MEMORY (a VOZException of E_OUTOFMEMORY counts as
 // out of memory); any other exception gets the same line and the entry's failure value.
+//
+// Inside the libraries the only other place that catches is CaughtAs (CaughtAs.h), built on this
+// guard, for the methods whose own contract fixes an exception line and answer.
 #pragma once
 
 #include <windows.h>
 
 #include <new>
+#include <type_traits>
 
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
@@ -28,6 +32,10 @@ struct TEntryGuard {
   LONG exitingFlags = 0;
   LONG exceptionFlags = LogLevel::Exception | LogCategory::UndrvEntry;
   LPCWSTR exceptionText = u"General exception caught";
+  // Not null: a VOZException other than out of memory gets this line instead of the exception line and
+  // is answered with its own code (an HRESULT or status entry) or the failure value (any other).
+  LPCWSTR vozExceptionText = nullptr;
+  LPCSTR exceptionDetail = nullptr;  // the exception line's one %S argument, when it has one
 };
 
 // An entry answering an HRESULT: out of memory is E_OUTOFMEMORY.
@@ -58,10 +66,17 @@ Result GuardedEntry(const TEntryGuard<Result>& entry, Body&& body) {
     if (exception.Code() == E_OUTOFMEMORY) {
       lastError = ERROR_NOT_ENOUGH_MEMORY;
       answer = entry.onOutOfMemory;
+    } else if (entry.vozExceptionText != nullptr) {
+      ZLogMessage(entry.exceptionFlags, entry.method, entry.line, entry.vozExceptionText);
+      if constexpr (std::is_integral_v<Result> && !std::is_same_v<Result, bool>) {
+        return static_cast<Result>(exception.Code());
+      } else {
+        return entry.onException;
+      }
     }
   } catch (...) {
   }
-  ZLogMessage(entry.exceptionFlags, entry.method, entry.line, entry.exceptionText);
+  ZLogMessage(entry.exceptionFlags, entry.method, entry.line, entry.exceptionText, entry.exceptionDetail);
   // After the line: writing the log goes through file calls that change the last error.
   if (lastError != 0) SetLastError(lastError);
   return answer;

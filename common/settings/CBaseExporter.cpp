@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 
@@ -38,13 +39,15 @@ bool CBaseExporter::RefreshValue(DWORD key, DWORD type) {
 }
 
 bool CBaseExporter::CreateHelperFor(ITarnuSettingsManager* pManager, LPCWSTR where) {
-  m_pManager = pManager;
-  auto helper = std::make_unique<CSettingsHelper>();
-  delete m_pHelper;
-  m_pHelper = helper.release();
-  if (!m_pHelper->Init()) {
-    ZLogMessage(LogLevel::Error, where, __LINE__, u"m_pHelper->Init() failed");
-    return false;
-  }
-  return true;
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    m_pManager = pManager;
+    auto helper = std::make_unique<CSettingsHelper>();
+    delete m_pHelper;
+    m_pHelper = helper.release();
+    if (!m_pHelper->Init()) {
+      ZLogMessage(LogLevel::Error, where, __LINE__, u"m_pHelper->Init() failed");
+      return false;
+    }
+    return true;
+  });
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/settings/SettingsLog.h"
 
@@ -25,25 +26,27 @@ CTarnuSettingsDatabase::~CTarnuSettingsDatabase() { Delete(); }
 
 bool CTarnuSettingsDatabase::Init() {
   static constexpr LPCWSTR where = u"CTarnuSettingsDatabase::Init";
-  Delete();
-  m_pHelper = std::make_unique<CSettingsHelper>();
-  if (!m_pHelper->Init()) {
-    SETTINGS_LOG_ERROR(where, u"m_pHelper->Init() failed");
-    return false;
-  }
-  m_dwVersion = SETTINGS_VOCABULARY_VERSION;
-  m_nBools = BOOL_KEY_COUNT;
-  m_cbBools = BitArrayByteLength(BOOL_KEY_COUNT);
-  m_abBools.assign(m_cbBools, 0);
-  m_nDwords = DWORD_KEY_COUNT;
-  m_cbDwords = DWORD_KEY_COUNT * sizeof(DWORD);
-  m_adwDwords.assign(DWORD_KEY_COUNT, 0);
-  m_nEnums = ENUM_KEY_COUNT;
-  m_cbEnums = ENUM_KEY_COUNT * sizeof(LONG);
-  m_alEnums.assign(ENUM_KEY_COUNT, 0);
-  m_asStrings.assign(STRING_KEY_COUNT, std::u16string());
-  m_atDataBlocks.assign(DATA_KEY_COUNT, TSettingsDataBlock());
-  return true;
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    Delete();
+    m_pHelper = std::make_unique<CSettingsHelper>();
+    if (!m_pHelper->Init()) {
+      SETTINGS_LOG_ERROR(where, u"m_pHelper->Init() failed");
+      return false;
+    }
+    m_dwVersion = SETTINGS_VOCABULARY_VERSION;
+    m_nBools = BOOL_KEY_COUNT;
+    m_cbBools = BitArrayByteLength(BOOL_KEY_COUNT);
+    m_abBools.assign(m_cbBools, 0);
+    m_nDwords = DWORD_KEY_COUNT;
+    m_cbDwords = DWORD_KEY_COUNT * sizeof(DWORD);
+    m_adwDwords.assign(DWORD_KEY_COUNT, 0);
+    m_nEnums = ENUM_KEY_COUNT;
+    m_cbEnums = ENUM_KEY_COUNT * sizeof(LONG);
+    m_alEnums.assign(ENUM_KEY_COUNT, 0);
+    m_asStrings.assign(STRING_KEY_COUNT, std::u16string());
+    m_atDataBlocks.assign(DATA_KEY_COUNT, TSettingsDataBlock());
+    return true;
+  });
 }
 
 bool CTarnuSettingsDatabase::InitFromDatabase(CTarnuSettingsDatabase* pDatabase) {
@@ -52,7 +55,8 @@ bool CTarnuSettingsDatabase::InitFromDatabase(CTarnuSettingsDatabase* pDatabase)
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pDatabase is invalid");
     return false;
   }
-  return CopyFromDatabase(pDatabase);
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false,
+                  [&]() -> bool { return CopyFromDatabase(pDatabase); });
 }
 
 bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase) {
@@ -260,8 +264,10 @@ bool CTarnuSettingsDatabase::GetString(DWORD key, std::u16string** ppsValue) {
     SETTINGS_LOG_WARNING(where, u"IsKeyValid(String: %d) returned false", key);
     return false;
   }
-  *ppsValue = &m_lstHandedOutStrings.emplace_back(m_asStrings[key]);
-  return true;
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    *ppsValue = &m_lstHandedOutStrings.emplace_back(m_asStrings[key]);
+    return true;
+  });
 }
 
 bool CTarnuSettingsDatabase::GetData(DWORD key, void** ppvData, DWORD* pcbData) {
@@ -287,9 +293,11 @@ bool CTarnuSettingsDatabase::GetData(DWORD key, void** ppvData, DWORD* pcbData) 
     *pcbData = 0;
     return true;
   }
-  *ppvData = m_lstHandedOutBlocks.emplace_back(tBlock).data();
-  *pcbData = static_cast<DWORD>(tBlock.size());
-  return true;
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    *ppvData = m_lstHandedOutBlocks.emplace_back(tBlock).data();
+    *pcbData = static_cast<DWORD>(tBlock.size());
+    return true;
+  });
 }
 
 bool CTarnuSettingsDatabase::SetBool(DWORD key, bool fValue) {
@@ -353,9 +361,11 @@ bool CTarnuSettingsDatabase::SetString(DWORD key, LPCWSTR pwsValue) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pwsValue is invalid");
     return false;
   }
-  m_asStrings[key].assign(pwsValue);
-  MarkKeySet(key, EKeyType_String);
-  return true;
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    m_asStrings[key].assign(pwsValue);
+    MarkKeySet(key, EKeyType_String);
+    return true;
+  });
 }
 
 bool CTarnuSettingsDatabase::SetData(DWORD key, const void* pvData, DWORD cbData) {
@@ -372,10 +382,12 @@ bool CTarnuSettingsDatabase::SetData(DWORD key, const void* pvData, DWORD cbData
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"cbData(%u) is more than a data block can hold", cbData);
     return false;
   }
-  const auto* pbData = static_cast<const BYTE*>(pvData);
-  m_atDataBlocks[key] = pbData ? TSettingsDataBlock(pbData, pbData + cbData) : TSettingsDataBlock();
-  MarkKeySet(key, EKeyType_Data);
-  return true;
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    const auto* pbData = static_cast<const BYTE*>(pvData);
+    m_atDataBlocks[key] = pbData ? TSettingsDataBlock(pbData, pbData + cbData) : TSettingsDataBlock();
+    MarkKeySet(key, EKeyType_Data);
+    return true;
+  });
 }
 
 void CTarnuSettingsDatabase::FreeString(std::u16string* psString) {

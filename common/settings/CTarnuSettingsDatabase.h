@@ -43,7 +43,8 @@ class CTarnuSettingsDatabase {
   virtual CSettingsHelper* GetHelper();
   // Raw view of one type's storage: Bool bit bytes, Dword/Enum value arrays, the String list
   // (std::u16string entries, byte count 0) or the Data list (TSettingsDataBlock entries, byte count 0).
-  // Out of memory propagates as std::bad_alloc from every operation; what was held stays whole.
+  // Out of memory while making or copying values is answered false after "General Exception caught";
+  // what was held stays whole.
   virtual bool GetValueData(DWORD type, void** ppvValueData, DWORD* pcbValueData, DWORD* pnElements);
   virtual void Delete();
 

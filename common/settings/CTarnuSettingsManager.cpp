@@ -1,5 +1,6 @@
 #include "common/settings/CTarnuSettingsManager.h"
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/settings/SettingsLog.h"
 
@@ -14,38 +15,40 @@ bool CTarnuSettingsManager::Init(ITarnuSettingsManager* pOwner, const TSettingsI
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pManager is invalid");
     return false;
   }
-  m_pDatabase = std::make_unique<CTarnuSettingsDatabase>();
-  if (!m_pDatabase->Init()) {
-    SETTINGS_LOG_ERROR(where, u"Init failed");
-    return false;
-  }
-  if (pImporters) {
-    for (ITarnuSettingsImporter* pImporter : *pImporters) {
-      if (!pImporter) {
-        Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pImporter is invalid");
-        return false;
-      }
-      if (!pImporter->Init(pOwner)) {
-        SETTINGS_LOG_ERROR(where, u"Init failed");
-        return false;
-      }
-      m_lstImporters.push_back(pImporter);
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    m_pDatabase = std::make_unique<CTarnuSettingsDatabase>();
+    if (!m_pDatabase->Init()) {
+      SETTINGS_LOG_ERROR(where, u"Init failed");
+      return false;
     }
-  }
-  if (pExporters) {
-    for (ITarnuSettingsExporter* pExporter : *pExporters) {
-      if (!pExporter) {
-        Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pExporter is invalid");
-        return false;
+    if (pImporters) {
+      for (ITarnuSettingsImporter* pImporter : *pImporters) {
+        if (!pImporter) {
+          Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pImporter is invalid");
+          return false;
+        }
+        if (!pImporter->Init(pOwner)) {
+          SETTINGS_LOG_ERROR(where, u"Init failed");
+          return false;
+        }
+        m_lstImporters.push_back(pImporter);
       }
-      if (!pExporter->Init(pOwner)) {
-        SETTINGS_LOG_ERROR(where, u"Init failed");
-        return false;
-      }
-      m_lstExporters.push_back(pExporter);
     }
-  }
-  return true;
+    if (pExporters) {
+      for (ITarnuSettingsExporter* pExporter : *pExporters) {
+        if (!pExporter) {
+          Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pExporter is invalid");
+          return false;
+        }
+        if (!pExporter->Init(pOwner)) {
+          SETTINGS_LOG_ERROR(where, u"Init failed");
+          return false;
+        }
+        m_lstExporters.push_back(pExporter);
+      }
+    }
+    return true;
+  });
 }
 
 bool CTarnuSettingsManager::Import() {

@@ -10,6 +10,7 @@
 
 #include "common/data/Database.h"
 #include "common/devmode/CZoruPrintOemCommon.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -184,7 +185,7 @@ bool CZoruDevmode::GetCurrentDevmode(_TPrivateDm* ptPrivateDm, IZoruWorkerHost* 
   }
   IZoruSnapShot* snapshot = SnapshotOf(controller, kMethod);
   if (snapshot == nullptr) return false;
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kGeneralException, false, [&]() -> bool {
     if (!m_pSettingsManager->ImportFromSnapshot(snapshot, false)) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ImportFromSnapshot Failed");
       return false;
@@ -194,10 +195,7 @@ bool CZoruDevmode::GetCurrentDevmode(_TPrivateDm* ptPrivateDm, IZoruWorkerHost* 
       return false;
     }
     return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }
 
 bool CZoruDevmode::SetCurrentDevmode(DEVMODEW* ptPublicDm, _TPrivateDm* ptPrivateDm, IZoruWorkerHost* controller,
@@ -213,16 +211,18 @@ bool CZoruDevmode::SetCurrentDevmode(DEVMODEW* ptPublicDm, _TPrivateDm* ptPrivat
   }
   IZoruSnapShot* snapshot = SnapshotOf(controller, kMethod);
   if (snapshot == nullptr) return false;
-  if (!m_pSettingsManager->ImportFromDevmode(ptPrivateDm, 0)) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ImportFromDevmode Failed");
-    return false;
-  }
-  if (!m_pSettingsManager->ExportToSnapshot(snapshot, mode != 0)) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ExportToSnapshot Failed");
-    return false;
-  }
-  m_PubDM = ptPublicDm;
-  return true;
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kGeneralException, false, [&]() -> bool {
+    if (!m_pSettingsManager->ImportFromDevmode(ptPrivateDm, 0)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ImportFromDevmode Failed");
+      return false;
+    }
+    if (!m_pSettingsManager->ExportToSnapshot(snapshot, mode != 0)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ExportToSnapshot Failed");
+      return false;
+    }
+    m_PubDM = ptPublicDm;
+    return true;
+  });
 }
 
 bool CZoruDevmode::ImportSettingsFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD mode) {
@@ -235,11 +235,13 @@ bool CZoruDevmode::ImportSettingsFromDevmode(const _TPrivateDm* ptPrivateDm, DWO
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pSettingsManager is invalid");
     return false;
   }
-  if (!m_pSettingsManager->ImportFromDevmode(ptPrivateDm, mode)) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ImportFromDevmode Failed");
-    return false;
-  }
-  return true;
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kGeneralException, false, [&]() -> bool {
+    if (!m_pSettingsManager->ImportFromDevmode(ptPrivateDm, mode)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ImportFromDevmode Failed");
+      return false;
+    }
+    return true;
+  });
 }
 
 bool CZoruDevmode::PublicDevmodeFeaturesAltered(std::list<DWORD>* features) {

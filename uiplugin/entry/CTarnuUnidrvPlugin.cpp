@@ -71,34 +71,37 @@ ULONG CTarnuUnidrvPlugin::Release() {
 HRESULT CTarnuUnidrvPlugin::GetInfo(DWORD dwMode, PVOID pBuffer, DWORD cbSize, PDWORD pcbNeeded) {
   constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::GetInfo";
   ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, kMethod, __LINE__, u"Entering; dwMode = %lu", dwMode);
-  return GuardedCall(kMethod, __LINE__, E_FAIL, [&]() -> HRESULT {
-    if (dwMode == OEMGI_GETREQUESTEDHELPERINTERFACES) {
-      // The buffer is the core driver's DWORD; one that cannot hold it is not written.
-      if (pBuffer == nullptr || cbSize < sizeof(DWORD)) {
-        Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pBuffer is invalid");
-        return E_FAIL;
-      }
-      *static_cast<DWORD*>(pBuffer) = OEMPUBLISH_IPRINTCOREHELPER;
-      ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, kMethod, __LINE__,
-                  u"Exiting after getting OEMPUBLISH_IPRINTCOREHELPER");
-      return S_OK;
-    }
-    if (pcbNeeded == nullptr) {
-      Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pcbNeeded is invalid");
-      return E_FAIL;
-    }
-    HRESULT result = E_NOTIMPL;
-    if (dwMode == OEMGI_GETSIGNATURE || dwMode == OEMGI_GETVERSION) {
-      *pcbNeeded = sizeof(DWORD);
-      result = E_FAIL;
-      if (cbSize >= sizeof(DWORD) && pBuffer != nullptr) {
-        *static_cast<DWORD*>(pBuffer) = dwMode == OEMGI_GETSIGNATURE ? Signature : Version;
-        result = S_OK;
-      }
-    }
-    ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, kMethod, __LINE__, u"Exiting %d", result);
-    return result;
-  });
+  return GuardedCall(
+      kMethod, __LINE__, E_FAIL,
+      [&]() -> HRESULT {
+        if (dwMode == OEMGI_GETREQUESTEDHELPERINTERFACES) {
+          // The buffer is the core driver's DWORD; one that cannot hold it is not written.
+          if (pBuffer == nullptr || cbSize < sizeof(DWORD)) {
+            Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pBuffer is invalid");
+            return E_FAIL;
+          }
+          *static_cast<DWORD*>(pBuffer) = OEMPUBLISH_IPRINTCOREHELPER;
+          ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, kMethod, __LINE__,
+                      u"Exiting after getting OEMPUBLISH_IPRINTCOREHELPER");
+          return S_OK;
+        }
+        if (pcbNeeded == nullptr) {
+          Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pcbNeeded is invalid");
+          return E_FAIL;
+        }
+        HRESULT result = E_NOTIMPL;
+        if (dwMode == OEMGI_GETSIGNATURE || dwMode == OEMGI_GETVERSION) {
+          *pcbNeeded = sizeof(DWORD);
+          result = E_FAIL;
+          if (cbSize >= sizeof(DWORD) && pBuffer != nullptr) {
+            *static_cast<DWORD*>(pBuffer) = dwMode == OEMGI_GETSIGNATURE ? Signature : Version;
+            result = S_OK;
+          }
+        }
+        ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, kMethod, __LINE__, u"Exiting %d", result);
+        return result;
+      },
+      u"General exception caught.", u"VOZException caught");
 }
 
 HRESULT CTarnuUnidrvPlugin::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "common/data/Database.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -117,21 +118,23 @@ bool CZoruSnapshotSettingsImporter::Init(ITarnuSettingsManager* pManager) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pTarnuSettingsManager is invalid");
     return false;
   }
-  Delete();
-  m_pManager = pManager;
-  m_pHelper = new CSettingsHelper();
-  if (!m_pHelper->Init()) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pHelper->Init() Failed");
-    return false;
-  }
-  for (const TAnyKey& key : SnapshotImporterKeyTable) m_pHelper->SetKeyActive(key.dwKey, key.dwKeyType);
-  for (DWORD key = EKeyDword_FirstFeatureOption; key <= EKeyDword_LastFeatureOption; ++key) {
-    m_pHelper->SetDwordActive(key);
-  }
-  for (DWORD key = EKeyString_FirstPseudoFeature; key <= EKeyString_LastPseudoFeature; ++key) {
-    m_pHelper->SetStringActive(key);
-  }
-  return true;
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    Delete();
+    m_pManager = pManager;
+    m_pHelper = new CSettingsHelper();
+    if (!m_pHelper->Init()) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pHelper->Init() Failed");
+      return false;
+    }
+    for (const TAnyKey& key : SnapshotImporterKeyTable) m_pHelper->SetKeyActive(key.dwKey, key.dwKeyType);
+    for (DWORD key = EKeyDword_FirstFeatureOption; key <= EKeyDword_LastFeatureOption; ++key) {
+      m_pHelper->SetDwordActive(key);
+    }
+    for (DWORD key = EKeyString_FirstPseudoFeature; key <= EKeyString_LastPseudoFeature; ++key) {
+      m_pHelper->SetStringActive(key);
+    }
+    return true;
+  });
 }
 
 bool CZoruSnapshotSettingsImporter::Init(HANDLE hPrinter, IZoruSnapShot* pSnapshot) {
@@ -174,8 +177,11 @@ void CZoruSnapshotSettingsImporter::Delete() {
 }
 
 bool CZoruSnapshotSettingsImporter::RefreshAll() {
-  for (const TAnyKey& key : SnapshotImporterKeyTable) RefreshValue(key.dwKey, key.dwKeyType);
-  return true;
+  return CaughtAs(u"CZoruSnapshotSettingsImporter::RefreshAll", __LINE__, LogLevel::Exception,
+                  u"General Exception caught", false, [&]() -> bool {
+                    for (const TAnyKey& key : SnapshotImporterKeyTable) RefreshValue(key.dwKey, key.dwKeyType);
+                    return true;
+                  });
 }
 
 bool CZoruSnapshotSettingsImporter::CheckRefresh(LPCWSTR method, LPCWSTR typeName, DWORD key, bool supported,
@@ -197,62 +203,72 @@ bool CZoruSnapshotSettingsImporter::CheckRefresh(LPCWSTR method, LPCWSTR typeNam
 
 bool CZoruSnapshotSettingsImporter::RefreshBool(DWORD key) {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::RefreshBool";
-  if (!CheckRefresh(kMethod, u"Bool", key, IsBoolSupported(key), true)) return false;
-  bool value = false;
-  if (!BoolValue(key, &value)) return false;
-  if (!m_pManager->SetBool(key, value, false)) {
-    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"SetBool(%d) failed", key);
-    return false;
-  }
-  return true;
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    if (!CheckRefresh(kMethod, u"Bool", key, IsBoolSupported(key), true)) return false;
+    bool value = false;
+    if (!BoolValue(key, &value)) return false;
+    if (!m_pManager->SetBool(key, value, false)) {
+      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"SetBool(%d) failed", key);
+      return false;
+    }
+    return true;
+  });
 }
 
 bool CZoruSnapshotSettingsImporter::RefreshDword(DWORD key) {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::RefreshDword";
-  if (!CheckRefresh(kMethod, u"Dword", key, IsDwordSupported(key), true)) return false;
-  DWORD value = 0;
-  if (!DwordValue(key, &value)) return false;
-  if (!m_pManager->SetDword(key, value, false)) {
-    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"SetDword(%d) failed", key);
-    return false;
-  }
-  return true;
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    if (!CheckRefresh(kMethod, u"Dword", key, IsDwordSupported(key), true)) return false;
+    DWORD value = 0;
+    if (!DwordValue(key, &value)) return false;
+    if (!m_pManager->SetDword(key, value, false)) {
+      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"SetDword(%d) failed", key);
+      return false;
+    }
+    return true;
+  });
 }
 
 bool CZoruSnapshotSettingsImporter::RefreshEnum(DWORD key) {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::RefreshEnum";
-  if (!CheckRefresh(kMethod, u"Enum", key, IsEnumSupported(key), false)) return false;
-  LONG value = 0;
-  if (!EnumValue(key, &value)) return false;
-  if (!m_pManager->SetEnum(key, &value, false)) {
-    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"SetEnum(%d) failed", key);
-    return false;
-  }
-  return true;
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    if (!CheckRefresh(kMethod, u"Enum", key, IsEnumSupported(key), false)) return false;
+    LONG value = 0;
+    if (!EnumValue(key, &value)) return false;
+    if (!m_pManager->SetEnum(key, &value, false)) {
+      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"SetEnum(%d) failed", key);
+      return false;
+    }
+    return true;
+  });
 }
 
 bool CZoruSnapshotSettingsImporter::RefreshString(DWORD key) {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::RefreshString";
-  if (!CheckRefresh(kMethod, u"String", key, IsStringSupported(key), false)) return false;
-  std::u16string value;
-  if (!StringValue(key, &value)) return false;
-  if (!m_pManager->SetString(key, value.c_str(), false)) {
-    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"SetString(%d) failed", key);
-    return false;
-  }
-  return true;
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    if (!CheckRefresh(kMethod, u"String", key, IsStringSupported(key), false)) return false;
+    std::u16string value;
+    if (!StringValue(key, &value)) return false;
+    if (!m_pManager->SetString(key, value.c_str(), false)) {
+      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"SetString(%d) failed", key);
+      return false;
+    }
+    return true;
+  });
 }
 
 bool CZoruSnapshotSettingsImporter::RefreshData(DWORD key) {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::RefreshData";
-  if (!CheckRefresh(kMethod, u"Data", key, IsDataSupported(key), false)) return false;
-  std::vector<BYTE> value;
-  if (!DataValue(key, &value)) return false;
-  if (!m_pManager->SetData(key, value.data(), static_cast<DWORD>(value.size()), false)) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"SetData (%d) failed", key);
-    return false;
-  }
-  return true;
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    if (!CheckRefresh(kMethod, u"Data", key, IsDataSupported(key), false)) return false;
+    std::vector<BYTE> value;
+    if (!DataValue(key, &value)) return false;
+    if (!m_pManager->SetData(key, value.data(), static_cast<DWORD>(value.size()), false)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"SetData (%d) failed", key);
+      return false;
+    }
+    return true;
+  });
 }
 
 // ---- Shared reads of the snapshot ----

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/data/Database.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -142,22 +143,24 @@ bool CZoruSnapshotSettingsImporter::LookUp(DWORD queryType, DWORD keyType, DWORD
 
 bool CZoruSnapshotSettingsImporter::LookUpNumber(DWORD queryType, DWORD keyType, DWORD key, DWORD* value,
                                                  LPCWSTR method) {
-  if (value == nullptr) {
-    Refuse(method, __LINE__, ERROR_INVALID_DATA, u"pdwValue is invalid");
-    return false;
-  }
-  if (queryType == EQueryType_HbIjMediaType || HbIjStringMapOf(queryType).entries == nullptr) {
-    ZLogMessage(LogLevel::Error, method, __LINE__, u"eQueryType(%d) Invalid", queryType);
-    return false;
-  }
-  std::string text;
-  if (!LookUp(queryType, keyType, key, &text)) return false;
-  if (text.empty()) {
-    ZLogMessage(LogLevel::Error, method, __LINE__, u"sValue Invalid");
-    return false;
-  }
-  *value = ToNumber(text);
-  return true;
+  return CaughtAs(method, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    if (value == nullptr) {
+      Refuse(method, __LINE__, ERROR_INVALID_DATA, u"pdwValue is invalid");
+      return false;
+    }
+    if (queryType == EQueryType_HbIjMediaType || HbIjStringMapOf(queryType).entries == nullptr) {
+      ZLogMessage(LogLevel::Error, method, __LINE__, u"eQueryType(%d) Invalid", queryType);
+      return false;
+    }
+    std::string text;
+    if (!LookUp(queryType, keyType, key, &text)) return false;
+    if (text.empty()) {
+      ZLogMessage(LogLevel::Error, method, __LINE__, u"sValue Invalid");
+      return false;
+    }
+    *value = ToNumber(text);
+    return true;
+  });
 }
 
 bool CZoruSnapshotSettingsImporter::GetDword(DWORD queryType, DWORD key, DWORD* value) {
@@ -171,11 +174,13 @@ bool CZoruSnapshotSettingsImporter::GetEnum(DWORD, DWORD key, DWORD* value) {
 
 bool CZoruSnapshotSettingsImporter::GetString(DWORD, DWORD key, std::string* value) {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::GetString";
-  if (value == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"psValue is invalid");
-    return false;
-  }
-  return LookUp(EQueryType_HbIjMediaType, HBIJ_KEY_STRING, key, value);
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    if (value == nullptr) {
+      Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"psValue is invalid");
+      return false;
+    }
+    return LookUp(EQueryType_HbIjMediaType, HBIJ_KEY_STRING, key, value);
+  });
 }
 
 bool CZoruSnapshotSettingsImporter::GetHbIjStaticDataSettings() {

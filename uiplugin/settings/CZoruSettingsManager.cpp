@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -57,16 +58,19 @@ bool CZoruSettingsManager::Init(HANDLE hPrinter) {
     ZLogMessage(LogLevel::Error, u"CZoruSettingsManager::Init", __LINE__, u"hPrinter Invalid");
     return false;
   }
-  Delete();
-  m_hPrinter = hPrinter;
-  m_pZoruSnapshotSettingsImporter = std::make_unique<CZoruSnapshotSettingsImporter>();
-  m_pPrivateDevmodeImporter = std::make_unique<CZoruPrivateDevmodeSettingsImporter>();
-  m_pPrivateDevmodeExporter = std::make_unique<CZoruPrivateDevmodeSettingsExporter>();
-  if (!CTarnuSettingsManager::Init(this, nullptr, nullptr)) {
-    ZLogMessage(LogLevel::Error, u"CZoruSettingsManager::Init", __LINE__, u"Init Failed");
-    return false;
-  }
-  return true;
+  return CaughtAs(u"CZoruSettingsManager::Init", __LINE__, LogLevel::Exception, u"General Exception caught", false,
+                  [&]() -> bool {
+                    Delete();
+                    m_hPrinter = hPrinter;
+                    m_pZoruSnapshotSettingsImporter = std::make_unique<CZoruSnapshotSettingsImporter>();
+                    m_pPrivateDevmodeImporter = std::make_unique<CZoruPrivateDevmodeSettingsImporter>();
+                    m_pPrivateDevmodeExporter = std::make_unique<CZoruPrivateDevmodeSettingsExporter>();
+                    if (!CTarnuSettingsManager::Init(this, nullptr, nullptr)) {
+                      ZLogMessage(LogLevel::Error, u"CZoruSettingsManager::Init", __LINE__, u"Init Failed");
+                      return false;
+                    }
+                    return true;
+                  });
 }
 
 void CZoruSettingsManager::Delete() {
@@ -97,57 +101,59 @@ bool CZoruSettingsManager::ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool use
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pZoruSnapshotSettingsImporter is invalid");
     return false;
   }
-  DWORD first = 0;
-  DWORD last = 0;
-  FeatureRange(pSnapshot, &first, &last);
-  for (DWORD key = EKeyDword_FirstFeatureOption;
-       key <= EKeyDword_LastFeatureOption && first + (key - EKeyDword_FirstFeatureOption) <= last; ++key) {
-    const DWORD featureId = first + (key - EKeyDword_FirstFeatureOption);
-    DWORD option = 0;
-    DWORD userValue = 0;
-    const DWORD status = useDefaults ? pSnapshot->GetDefaultOption(featureId, &option)
-                                     : pSnapshot->GetCurrentSelectedOption(featureId, &option, &userValue);
-    if (status != ZORU_SUCCESS) continue;
-    if (!SetDword(key, option)) {
-      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"SetDword(%d) failed", key);
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    DWORD first = 0;
+    DWORD last = 0;
+    FeatureRange(pSnapshot, &first, &last);
+    for (DWORD key = EKeyDword_FirstFeatureOption;
+         key <= EKeyDword_LastFeatureOption && first + (key - EKeyDword_FirstFeatureOption) <= last; ++key) {
+      const DWORD featureId = first + (key - EKeyDword_FirstFeatureOption);
+      DWORD option = 0;
+      DWORD userValue = 0;
+      const DWORD status = useDefaults ? pSnapshot->GetDefaultOption(featureId, &option)
+                                       : pSnapshot->GetCurrentSelectedOption(featureId, &option, &userValue);
+      if (status != ZORU_SUCCESS) continue;
+      if (!SetDword(key, option)) {
+        ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"SetDword(%d) failed", key);
+        return false;
+      }
+    }
+    for (DWORD key = EKeyString_FirstPseudoFeature; key <= EKeyString_LastPseudoFeature; ++key) {
+      const DWORD featureId = StringKeyPseudoFeature(key);
+      DWORD valid = 0;
+      WCHAR name[MAX_PATH] = {};
+      if (pSnapshot->IsOptionValidForFeature(featureId, 1, &valid) != ZORU_SUCCESS || valid == 0 ||
+          pSnapshot->GetOptionNameFromOptionID(featureId, 1, name) != ZORU_SUCCESS) {
+        continue;
+      }
+      name[MAX_PATH - 1] = 0;
+      SetString(key, name);
+    }
+    for (DWORD i = 0; i < std::size(PublicMirrorFeatures); ++i) {
+      const DWORD featureId = PublicMirrorFeatures[i];
+      DWORD option = 0;
+      LONG index = 0;
+      if (!pSnapshot->IsFeaturePresent(featureId) ||
+          !GetDword(featureId - first + EKeyDword_FirstFeatureOption, &option) ||
+          pSnapshot->GetReportedIndexFromOptionId(featureId, option, &index) != ZORU_SUCCESS) {
+        continue;
+      }
+      SetDword(FirstPublicMirrorKey + i, static_cast<DWORD>(index));
+    }
+    if (!m_pZoruSnapshotSettingsImporter->Init(this)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pZoruSnapshotSettingsImporter->Init[1] Failed");
       return false;
     }
-  }
-  for (DWORD key = EKeyString_FirstPseudoFeature; key <= EKeyString_LastPseudoFeature; ++key) {
-    const DWORD featureId = StringKeyPseudoFeature(key);
-    DWORD valid = 0;
-    WCHAR name[MAX_PATH] = {};
-    if (pSnapshot->IsOptionValidForFeature(featureId, 1, &valid) != ZORU_SUCCESS || valid == 0 ||
-        pSnapshot->GetOptionNameFromOptionID(featureId, 1, name) != ZORU_SUCCESS) {
-      continue;
+    if (!m_pZoruSnapshotSettingsImporter->Init(m_hPrinter, pSnapshot)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pZoruSnapshotSettingsImporter->Init[2] Failed");
+      return false;
     }
-    name[MAX_PATH - 1] = 0;
-    SetString(key, name);
-  }
-  for (DWORD i = 0; i < std::size(PublicMirrorFeatures); ++i) {
-    const DWORD featureId = PublicMirrorFeatures[i];
-    DWORD option = 0;
-    LONG index = 0;
-    if (!pSnapshot->IsFeaturePresent(featureId) ||
-        !GetDword(featureId - first + EKeyDword_FirstFeatureOption, &option) ||
-        pSnapshot->GetReportedIndexFromOptionId(featureId, option, &index) != ZORU_SUCCESS) {
-      continue;
+    if (!m_pZoruSnapshotSettingsImporter->RefreshAll()) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll Failed");
+      return false;
     }
-    SetDword(FirstPublicMirrorKey + i, static_cast<DWORD>(index));
-  }
-  if (!m_pZoruSnapshotSettingsImporter->Init(this)) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pZoruSnapshotSettingsImporter->Init[1] Failed");
-    return false;
-  }
-  if (!m_pZoruSnapshotSettingsImporter->Init(m_hPrinter, pSnapshot)) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pZoruSnapshotSettingsImporter->Init[2] Failed");
-    return false;
-  }
-  if (!m_pZoruSnapshotSettingsImporter->RefreshAll()) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll Failed");
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool CZoruSettingsManager::ExportOptionsToSnapshot(IZoruSnapShot* pSnapshot, bool asUser) {
@@ -198,7 +204,8 @@ bool CZoruSettingsManager::ExportToSnapshot(IZoruSnapShot* pSnapshot, bool asUse
     explicit ExportInProgress(IZoruSnapShot* s) : snapshot(s) { snapshot->SetExportInProgress(1); }
     ~ExportInProgress() { snapshot->SetExportInProgress(0); }
   } inProgress(pSnapshot);
-  return ExportOptionsToSnapshot(pSnapshot, asUser);
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false,
+                  [&]() -> bool { return ExportOptionsToSnapshot(pSnapshot, asUser); });
 }
 
 bool CZoruSettingsManager::AttachBlock(const _TPrivateDm* ptPrivateDm, LPCWSTR method) {
@@ -228,26 +235,28 @@ bool CZoruSettingsManager::CanReadBlock(const _TPrivateDm* ptPrivateDm, LPCWSTR 
 bool CZoruSettingsManager::ImportFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD mode) {
   constexpr WCHAR kMethod[] = u"CZoruSettingsManager::ImportFromDevmode";
   if (!CanReadBlock(ptPrivateDm, kMethod, u"privateDevmode is invalid")) return false;
-  if (!AttachBlock(ptPrivateDm, kMethod)) return false;
-  CZoruPrivateDevmodeSettingsImporter& importer = *m_pPrivateDevmodeImporter;
-  switch (mode) {
-    case 1:
-      importer.RefreshDwordKeys301To314();
-      return true;
-    case 2:
-      importer.RefreshData(EKeyData_CustomPaper);
-      return true;
-    case 3:
-      for (DWORD key : {321u, 320u, 352u, 353u, 322u, 324u, 323u, 325u, 2u, 361u}) importer.RefreshDword(key);
-      importer.RefreshEnum(20);
-      return true;
-    default:
-      if (!importer.RefreshAll()) {
-        ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll/RefreshPublicDevModeFeatureKeys Failed");
-        return false;
-      }
-      return true;
-  }
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    if (!AttachBlock(ptPrivateDm, kMethod)) return false;
+    CZoruPrivateDevmodeSettingsImporter& importer = *m_pPrivateDevmodeImporter;
+    switch (mode) {
+      case 1:
+        importer.RefreshDwordKeys301To314();
+        return true;
+      case 2:
+        importer.RefreshData(EKeyData_CustomPaper);
+        return true;
+      case 3:
+        for (DWORD key : {321u, 320u, 352u, 353u, 322u, 324u, 323u, 325u, 2u, 361u}) importer.RefreshDword(key);
+        importer.RefreshEnum(20);
+        return true;
+      default:
+        if (!importer.RefreshAll()) {
+          ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll/RefreshPublicDevModeFeatureKeys Failed");
+          return false;
+        }
+        return true;
+    }
+  });
 }
 
 bool CZoruSettingsManager::ExportToDevmode(_TPrivateDm* ptPrivateDm) {
@@ -260,19 +269,21 @@ bool CZoruSettingsManager::ExportToDevmode(_TPrivateDm* ptPrivateDm) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pZoruPrivateDevmodeSettingsImporter is invalid");
     return false;
   }
-  if (!m_pPrivateDevmodeExporter->Init(this)) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u" m_pZoruPrivateDevmodeSettingsExporter->Init[1] Failed");
-    return false;
-  }
-  if (!m_pPrivateDevmodeExporter->InitWithPrivateDm(ptPrivateDm)) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u" m_pZoruPrivateDevmodeSettingsExporter->Init[2] Failed");
-    return false;
-  }
-  if (!m_pPrivateDevmodeExporter->RefreshAll()) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll Failed");
-    return false;
-  }
-  return true;
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    if (!m_pPrivateDevmodeExporter->Init(this)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u" m_pZoruPrivateDevmodeSettingsExporter->Init[1] Failed");
+      return false;
+    }
+    if (!m_pPrivateDevmodeExporter->InitWithPrivateDm(ptPrivateDm)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u" m_pZoruPrivateDevmodeSettingsExporter->Init[2] Failed");
+      return false;
+    }
+    if (!m_pPrivateDevmodeExporter->RefreshAll()) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll Failed");
+      return false;
+    }
+    return true;
+  });
 }
 
 bool CZoruSettingsManager::PublicDevmodeFeaturesAltered(const DEVMODEW* ptPublicDm, std::list<DWORD>* features) {
@@ -281,31 +292,35 @@ bool CZoruSettingsManager::PublicDevmodeFeaturesAltered(const DEVMODEW* ptPublic
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"ptPublicDm is invalid");
     return false;
   }
-  LONG values[9] = {};
-  PublicValues(*ptPublicDm, values);
-  bool altered = false;
-  for (DWORD i = 0; i < std::size(PublicMirrorFeatures); ++i) {
-    const DWORD key = FirstPublicMirrorKey + i;
-    DWORD stored = 0;
-    if (!GetDword(key, &stored) || values[i] < 0 || static_cast<DWORD>(values[i]) == stored ||
-        IsIgnoredDifference(key, values[i], stored)) {
-      continue;
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    LONG values[9] = {};
+    PublicValues(*ptPublicDm, values);
+    bool altered = false;
+    for (DWORD i = 0; i < std::size(PublicMirrorFeatures); ++i) {
+      const DWORD key = FirstPublicMirrorKey + i;
+      DWORD stored = 0;
+      if (!GetDword(key, &stored) || values[i] < 0 || static_cast<DWORD>(values[i]) == stored ||
+          IsIgnoredDifference(key, values[i], stored)) {
+        continue;
+      }
+      if (features != nullptr) features->push_back(PublicMirrorFeatures[i]);
+      altered = true;
     }
-    if (features != nullptr) features->push_back(PublicMirrorFeatures[i]);
-    altered = true;
-  }
-  return altered;
+    return altered;
+  });
 }
 
 bool CZoruSettingsManager::ImportDwordKeyFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD key) {
   constexpr WCHAR kMethod[] = u"CZoruSettingsManager::ImportDwordKeyFromDevmode";
   if (!CanReadBlock(ptPrivateDm, kMethod, u"ptPrivateDm is invalid")) return false;
-  if (!AttachBlock(ptPrivateDm, kMethod)) return false;
-  if (!m_pPrivateDevmodeImporter->RefreshDword(key)) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshDword(%d) Failed", key);
-    return false;
-  }
-  return true;
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    if (!AttachBlock(ptPrivateDm, kMethod)) return false;
+    if (!m_pPrivateDevmodeImporter->RefreshDword(key)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshDword(%d) Failed", key);
+      return false;
+    }
+    return true;
+  });
 }
 
 bool CZoruSettingsManager::BRefreshKeyUsingPrivateDevmodeSettingsImporter(const TAnyKey* key) {
@@ -315,20 +330,22 @@ bool CZoruSettingsManager::BRefreshKeyUsingPrivateDevmodeSettingsImporter(const 
                 u"Either Pointer to CZoruPrivateDevmodeSettingsImporter or Pointer to TAnyKey is not valid.");
     return false;
   }
-  switch (key->dwKeyType) {
-    case EKeyType_Bool:
-      return m_pPrivateDevmodeImporter->RefreshBool(key->dwKey);
-    case EKeyType_Dword:
-      return m_pPrivateDevmodeImporter->RefreshDword(key->dwKey);
-    case EKeyType_Enum:
-      return m_pPrivateDevmodeImporter->RefreshEnum(key->dwKey);
-    case EKeyType_String:
-      return m_pPrivateDevmodeImporter->RefreshString(key->dwKey);
-    case EKeyType_Data:
-      return m_pPrivateDevmodeImporter->RefreshData(key->dwKey);
-    default:
-      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"Attempt to refresh a Key(%d) whose type is not valid.",
-                  key->dwKeyType);
-      return false;
-  }
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    switch (key->dwKeyType) {
+      case EKeyType_Bool:
+        return m_pPrivateDevmodeImporter->RefreshBool(key->dwKey);
+      case EKeyType_Dword:
+        return m_pPrivateDevmodeImporter->RefreshDword(key->dwKey);
+      case EKeyType_Enum:
+        return m_pPrivateDevmodeImporter->RefreshEnum(key->dwKey);
+      case EKeyType_String:
+        return m_pPrivateDevmodeImporter->RefreshString(key->dwKey);
+      case EKeyType_Data:
+        return m_pPrivateDevmodeImporter->RefreshData(key->dwKey);
+      default:
+        ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"Attempt to refresh a Key(%d) whose type is not valid.",
+                    key->dwKeyType);
+        return false;
+    }
+  });
 }
