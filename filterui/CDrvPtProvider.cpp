@@ -1,8 +1,10 @@
 #include "filterui/CDrvPtProvider.h"
 
+#include "common/diagnostics/CaughtAs.h"
+#include "common/diagnostics/EntryGuard.h"
 #include "common/diagnostics/Refuse.h"
+#include "common/ownership/OwnedInterface.h"
 #include "filterui/CUnidrvUIWrapper.h"
-#include "filterui/EntryGuard.h"
 #include "filterui/FilterModuleLock.h"
 
 namespace {
@@ -12,8 +14,9 @@ constexpr HRESULT kBindPrinterFailed = static_cast<HRESULT>(0x80040001L);
 // A provider operation: logged, forwarded to the core library's provider, guarded.
 template <typename Body>
 HRESULT Forwarded(LPCWSTR method, HRESULT onException, IPrintTicketProvider* provider, Body&& body) {
-  return GuardedEntry(TEntryGuard<HRESULT>{method, FILTER_ENTRY_LINE, FILTER_ENTRY_LINE, onException, 0},
-                      [&]() -> HRESULT { return provider != nullptr ? body(*provider) : E_FAIL; });
+  TEntryGuard<HRESULT> guard = HresultEntry(method, __LINE__, onException);
+  guard.enteringFlags = guard.exitingFlags = FILTER_ENTRY_LINE;
+  return GuardedEntry(guard, [&]() -> HRESULT { return provider != nullptr ? body(*provider) : E_FAIL; });
 }
 
 }  // namespace
@@ -27,19 +30,15 @@ CDrvPtProvider::~CDrvPtProvider() {
 }
 
 HRESULT CDrvPtProvider::GetUnidrvPTProvider(IPrintTicketProvider** ppProvider) {
-  try {
-    IClassFactory* factory = nullptr;
-    const HRESULT found = TheUnidrvUIWrapper().DrvDllGetClassObject(CLSID_FilterPTProvider, IID_IClassFactory,
-                                                                    reinterpret_cast<void**>(&factory));
-    if (FAILED(found) || factory == nullptr) return found;
-    const HRESULT created =
-        factory->CreateInstance(nullptr, IID_IPrintTicketProvider, reinterpret_cast<void**>(ppProvider));
-    factory->Release();
-    return created;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, u"CDrvPtProvider::GetUnidrvPTProvider", __LINE__, u"General exception caught");
-    return E_FAIL;
-  }
+  return CaughtAs(u"CDrvPtProvider::GetUnidrvPTProvider", __LINE__, LogLevel::Exception, u"General exception caught",
+                  E_FAIL, [&]() -> HRESULT {
+                    OwnedInterface<IClassFactory> factory;
+                    const HRESULT result = TheUnidrvUIWrapper().DrvDllGetClassObject(
+                        CLSID_FilterPTProvider, IID_IClassFactory, reinterpret_cast<void**>(factory.put()));
+                    if (FAILED(result) || !factory) return result;
+                    return factory.get()->CreateInstance(nullptr, IID_IPrintTicketProvider,
+                                                         reinterpret_cast<void**>(ppProvider));
+                  });
 }
 
 HRESULT CDrvPtProvider::QueryInterface(REFIID riid, void** ppv) {
@@ -58,14 +57,7 @@ ULONG CDrvPtProvider::AddRef() { return static_cast<ULONG>(InterlockedIncrement(
 
 ULONG CDrvPtProvider::Release() {
   const LONG count = InterlockedDecrement(&m_cRef);
-  if (count == 0) {
-    try {
-      delete this;
-    } catch (...) {
-      ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, u"CDrvPtProvider::Release", __LINE__,
-                  u"General exception caught");
-    }
-  }
+  if (count == 0) delete this;
   return static_cast<ULONG>(count);
 }
 

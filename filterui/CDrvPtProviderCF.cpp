@@ -1,7 +1,9 @@
 #include "filterui/CDrvPtProviderCF.h"
 
+#include "common/diagnostics/EntryGuard.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
+#include "common/ownership/OwnedInterface.h"
 #include "filterui/CDrvPtProvider.h"
 #include "filterui/FilterModuleLock.h"
 
@@ -11,19 +13,14 @@ CDrvPtProviderCF::~CDrvPtProviderCF() = default;
 
 HRESULT CDrvPtProviderCF::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
   constexpr WCHAR kMethod[] = u"DllGetClassObject";
-  try {
+  return GuardedEntry(HresultEntry(kMethod, __LINE__, E_UNEXPECTED), [&]() -> HRESULT {
     if (!IsEqualCLSID(rclsid, CLSID_FilterPTProvider)) {
       ZLogMessage(LogLevel::Error | LogCategory::UndrvEntry, kMethod, __LINE__, u"Exiting; CLASS_E_CLASSNOTAVAILABLE");
       return CLASS_E_CLASSNOTAVAILABLE;
     }
-    auto* factory = new CDrvPtProviderCF();
-    const HRESULT result = factory->QueryInterface(riid, ppv);
-    factory->Release();
-    return result;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, kMethod, __LINE__, u"General exception caught");
-    return E_UNEXPECTED;
-  }
+    const OwnedInterface<IClassFactory> factory(new CDrvPtProviderCF());
+    return factory.get()->QueryInterface(riid, ppv);
+  });
 }
 
 HRESULT CDrvPtProviderCF::CanUnloadNow() {
@@ -48,14 +45,7 @@ ULONG CDrvPtProviderCF::AddRef() { return static_cast<ULONG>(InterlockedIncremen
 
 ULONG CDrvPtProviderCF::Release() {
   const LONG count = InterlockedDecrement(&m_cRef);
-  if (count == 0) {
-    try {
-      delete this;
-    } catch (...) {
-      ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, u"CDrvPtProviderCF::Release", __LINE__,
-                  u"General exception caught");
-    }
-  }
+  if (count == 0) delete this;
   return static_cast<ULONG>(count);
 }
 
@@ -65,21 +55,16 @@ HRESULT CDrvPtProviderCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void*
     ZLogMessage(LogLevel::Error | LogCategory::UndrvEntry, kMethod, __LINE__, u"Exiting; CLASS_E_NOAGGREGATION");
     return CLASS_E_NOAGGREGATION;
   }
-  try {
-    auto* provider = new CDrvPtProvider();
-    CDrvPtProvider::GetUnidrvPTProvider(provider->PlatformProviderSlot());
-    if (!provider->HasPlatformProvider()) {
-      provider->Release();
+  return GuardedEntry(HresultEntry(kMethod, __LINE__, E_NOINTERFACE), [&]() -> HRESULT {
+    auto* created = new CDrvPtProvider();
+    const OwnedInterface<IPrintTicketProvider> provider(created);
+    CDrvPtProvider::GetUnidrvPTProvider(created->PlatformProviderSlot());
+    if (!created->HasPlatformProvider()) {
       ZLogMessage(LogLevel::Error | LogCategory::UndrvEntry, kMethod, __LINE__, u"Exiting");
       return E_FAIL;
     }
-    const HRESULT result = provider->QueryInterface(riid, ppv);
-    provider->Release();
-    return result;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, kMethod, __LINE__, u"General exception caught");
-    return E_NOINTERFACE;
-  }
+    return created->QueryInterface(riid, ppv);
+  });
 }
 
 HRESULT CDrvPtProviderCF::LockServer(BOOL fLock) {

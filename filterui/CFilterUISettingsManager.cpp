@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 
@@ -23,7 +24,7 @@ bool CFilterUISettingsManager::Init(const _TPrivateDm* pZoruDevmode) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pZoruDevmode is invalid");
     return false;
   }
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     Delete();
     auto importer = std::make_unique<CZoruPrivateDevmodeSettingsImporter>();
     const TSettingsImporterList importers = {importer.get()};
@@ -38,8 +39,5 @@ bool CFilterUISettingsManager::Init(const _TPrivateDm* pZoruDevmode) {
       return false;
     }
     return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, u"General Exception caught");
-    return false;
-  }
+  });
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/diagnostics/QXStr.h"
-#include "filterui/EntryGuard.h"
+#include "common/diagnostics/EntryGuard.h"
 
 namespace {
 
@@ -25,9 +25,11 @@ struct TExport {
 
 template <typename Result, typename Body>
 Result Guarded(const TExport<Result>& entry, Body&& body) {
-  return GuardedEntry(TEntryGuard<Result>{entry.method, entry.enteringFlags, entry.exitingFlags, entry.onException,
-                                          entry.lastErrorOnException},
-                      body);
+  TEntryGuard<Result> guard = FailureEntry(entry.method, __LINE__, entry.onException);
+  guard.lastErrorOnException = entry.lastErrorOnException;
+  guard.enteringFlags = entry.enteringFlags;
+  guard.exitingFlags = entry.exitingFlags;
+  return GuardedEntry(guard, body);
 }
 
 template <typename Pointer>
@@ -210,7 +212,8 @@ INT CUnidrvUIWrapper::DrvDocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG
 
 LONG CUnidrvUIWrapper::DrvDocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
   constexpr WCHAR kMethod[] = u"CUnidrvUIWrapper::DrvDocumentPropertySheets";
-  try {
+  // The body writes its own "Exiting" lines: a missing header exits with its reason.
+  return GuardedEntry(FailureEntry<LONG>(kMethod, __LINE__, 0), [&]() -> LONG {
     ZLogMessage(kTimedEntryLine, kMethod, __LINE__, u"Entering");
     if (pPSUIInfo == nullptr && lParam == 0) {
       ZLogMessage(LogLevel::Error | LogCategory::UndrvEntry, kMethod, __LINE__, u"Exiting; pDPHdr is NULL");
@@ -221,10 +224,7 @@ LONG CUnidrvUIWrapper::DrvDocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LP
                                              : DocumentPropertiesWithoutUI(lParam);
     ZLogMessage(kTimedEntryLine, kMethod, __LINE__, u"Exiting");
     return result;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, kMethod, __LINE__, u"General exception caught");
-    return 0;
-  }
+  });
 }
 
 BOOL CUnidrvUIWrapper::DrvDriverEvent(DWORD dwDriverEvent, DWORD dwLevel, LPBYTE pDriverInfo, LPARAM lParam) {

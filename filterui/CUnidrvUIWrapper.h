@@ -10,6 +10,11 @@
 
 #include "common/diagnostics/ZLog.h"
 
+// The flags of an export's "Entering" and "Exiting" lines; the timed ones also go to the Performance
+// category.
+constexpr LONG FILTER_ENTRY_LINE = LogLevel::Verbose | LogCategory::UndrvEntry;
+constexpr LONG FILTER_TIMED_ENTRY_LINE = FILTER_ENTRY_LINE | LogCategory::Performance;
+
 // The private device-capability index the filter answers itself, and its reply.
 constexpr WORD FILTER_PRIVATE_CAPABILITY = 0x5851;
 constexpr WORD FILTER_PRIVATE_CAPABILITY_TAG = 0x5852;

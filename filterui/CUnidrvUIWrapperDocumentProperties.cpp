@@ -2,6 +2,7 @@
 // other mode forwarded and its output's paper fields fixed up.
 #include <memory>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "filterui/CFilterUISettingsManager.h"
 #include "filterui/CUnidrvUIWrapper.h"
 #include "filterui/FilterDevmode.h"
@@ -17,18 +18,16 @@ constexpr WCHAR kMethod[] = u"CUnidrvUIWrapper::DrvDocumentPropertySheets";
 std::unique_ptr<CFilterUISettingsManager> ReadPrivateSettings(const DEVMODEW* pdmIn, bool* pfRead) {
   std::unique_ptr<CFilterUISettingsManager> manager;
   *pfRead = false;
-  try {
-    if (pdmIn == nullptr || pdmIn->dmDriverExtra < PRIVATEDM_SIZE) return manager;
+  CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", [&] {
+    if (pdmIn == nullptr || pdmIn->dmDriverExtra < PRIVATEDM_SIZE) return;
     if (!IsValidPrivateDevmode(pdmIn)) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"pDPHdr->pdmIn Invalid");
-      return manager;
+      return;
     }
     manager = std::make_unique<CFilterUISettingsManager>();
     *pfRead = manager->Init(PrivateBlockOf(pdmIn));
     if (!*pfRead) ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"Initializing the FilterUi Settings Manager Failed");
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, u"General Exception caught");
-  }
+  });
   return manager;
 }
 
@@ -47,10 +46,7 @@ LONG CUnidrvUIWrapper::DocumentPropertiesWithoutUI(LPARAM lParam) {
   const LONG result = Call(kMethod, u"m_fpfnDrvDocumentPropertySheets", m_fpfnDrvDocumentPropertySheets,
                            static_cast<PPROPSHEETUI_INFO>(nullptr), lParam);
   // The core driver's answer stands even when the fix-up fails; pdmOut then stays as it made it.
-  try {
-    VFixUpPaperFields(*header, settingsRead ? manager.get() : nullptr);
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, kMethod, __LINE__, u"General exception caught");
-  }
+  CaughtAs(kMethod, __LINE__, LogLevel::Exception | LogCategory::UndrvEntry, u"General exception caught",
+           [&] { VFixUpPaperFields(*header, settingsRead ? manager.get() : nullptr); });
   return result;
 }

@@ -3,6 +3,7 @@
 #include <winddiui.h>
 #include <windows.h>
 
+#include "common/diagnostics/EntryGuard.h"
 #include "common/diagnostics/ZLog.h"
 #include "filterui/CDrvPtProviderCF.h"
 #include "filterui/CUnidrvUIWrapper.h"
@@ -10,7 +11,7 @@
 // Attaching fails when the core driver's UI library cannot be loaded, so that the loader refuses
 // the filter.
 extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hModule, DWORD dwReason, LPVOID pReserved) {
-  try {
+  return GuardedEntry(FailureEntry<BOOL>(u"DllMain", __LINE__, FALSE), [&]() -> BOOL {
     switch (dwReason) {
       case DLL_PROCESS_ATTACH:
         if (!TheUnidrvUIWrapper().Load(reinterpret_cast<HMODULE>(hModule))) {
@@ -25,10 +26,7 @@ extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hModule, DWORD dwReason
       default:
         return TRUE;
     }
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, u"DllMain", __LINE__, u"General exception caught");
-    return FALSE;
-  }
+  });
 }
 
 extern "C" {

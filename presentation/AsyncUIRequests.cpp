@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/diagnostics/EntryGuard.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/launch/BrowserLaunchBlock.h"
 #include "common/launch/BrowserUtils.h"
@@ -11,7 +12,8 @@ const AsyncUIRequests::BrowserLaunchers AsyncUIRequests::DefaultLaunchers = {&Br
 
 LPCWSTR AsyncUIRequests::LaunchBrowser(const void* data, const BrowserLaunchers& launchers) {
   constexpr LPCWSTR where = u"EvtDlgAsyncUIEntryPointLaunchBrowser";
-  try {
+  // The body writes the entry's own "Entering" and "Exiting" lines; an exception gives a null reply.
+  return GuardedEntry(FailureEntry<LPCWSTR>(where, __LINE__, nullptr), [&]() -> LPCWSTR {
     ZLogMessage(LogCategory::UndrvEntry, where, __LINE__, u"Entering EvtDlgAsyncUIEntryPointLaunchBrowser()");
     LPCWSTR reply = ReplyCancel;
     if (data != nullptr) {
@@ -26,8 +28,5 @@ LPCWSTR AsyncUIRequests::LaunchBrowser(const void* data, const BrowserLaunchers&
     }
     ZLogMessage(LogCategory::UndrvEntry, where, __LINE__, u"Exiting EvtDlgAsyncUIEntryPointLaunchBrowser()");
     return reply;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, where, __LINE__, u"General exception caught");
-    return nullptr;
-  }
+  });
 }

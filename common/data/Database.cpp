@@ -7,6 +7,8 @@
 
 #include "common/diagnostics/CCSWrapper.h"
 #include "common/diagnostics/CLock.h"
+#include "common/diagnostics/CaughtAs.h"
+#include "common/diagnostics/EntryGuard.h"
 #include "common/diagnostics/ZLog.h"
 #include "standin/Paths.h"
 
@@ -26,17 +28,15 @@ Database* Database::GetInstance() {
   const DWORD threadId = GetCurrentThreadId();
   auto found = g_threadDatabases.find(threadId);
   if (found != g_threadDatabases.end()) return found->second;
-  try {
-    std::unique_ptr<Database> created(new Database());
-    ZLogMessage(kVerboseSql, u"Database::GetInstance", __LINE__, u"Database instance for threadId %d created.",
-                threadId);
-    g_threadDatabases[threadId] = created.get();
-    return created.release();
-  } catch (...) {
-    ZLogMessage(kErrorSql, u"Database::GetInstance", __LINE__,
-                u"General Exception caught. Creating Database instance failed. returning NULL");
-    return nullptr;
-  }
+  return CaughtAs(u"Database::GetInstance", __LINE__, kErrorSql,
+                  u"General Exception caught. Creating Database instance failed. returning NULL",
+                  static_cast<Database*>(nullptr), [&]() -> Database* {
+                    std::unique_ptr<Database> created(new Database());
+                    ZLogMessage(kVerboseSql, u"Database::GetInstance", __LINE__,
+                                u"Database instance for threadId %d created.", threadId);
+                    g_threadDatabases[threadId] = created.get();
+                    return created.release();
+                  });
 }
 
 void Database::RemoveAndCloseConnection() {
@@ -62,17 +62,15 @@ void Database::CloseAllConnections() {
 }
 
 BOOL Database::OnLibraryNotification(DWORD reason, LPVOID reserved) {
-  try {
+  // Runs inside the library's DllMain: its entry guard.
+  return GuardedEntry(FailureEntry<BOOL>(u"DllMain", __LINE__, FALSE), [&]() -> BOOL {
     if (reason == DLL_THREAD_DETACH) {
       RemoveAndCloseConnection();
     } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
       CloseAllConnections();
     }
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, u"DllMain", __LINE__, u"General exception caught");
-    return FALSE;
-  }
-  return TRUE;
+    return TRUE;
+  });
 }
 
 size_t Database::InstanceCount() {
@@ -132,7 +130,12 @@ int Database::prepareStatement(const char* sql, DatabaseStatement& statement) {
     return SQLITE_MISUSE;
   }
   ZLogMessage(kVerboseSql, u"Database::prepareStatement", __LINE__, u"<- preparing query = %S", sql);
-  try {
+  // The exception line names the query.
+  TEntryGuard<int> guard = FailureEntry(u"Database::prepareStatement", __LINE__, static_cast<int>(SQLITE_ERROR));
+  guard.exceptionFlags = kErrorSql;
+  guard.exceptionText = u"General Exception caught while preparing query = %S";
+  guard.exceptionDetail = sql;
+  return GuardedEntry(guard, [&]() -> int {
     // Only the first MaxQueryBytes of the text are read; the length handed over stops at the
     // terminator, since SQLite would otherwise copy that many bytes from behind a shorter text.
     const int length = static_cast<int>(strnlen(sql, MaxQueryBytes));
@@ -147,11 +150,7 @@ int Database::prepareStatement(const char* sql, DatabaseStatement& statement) {
       if (const char* name = sqlite3_column_name(statement.m_pStmt, i)) statement.m_columnIndexes[name] = i;
     }
     return result;
-  } catch (...) {
-    ZLogMessage(kErrorSql, u"Database::prepareStatement", __LINE__,
-                u"General Exception caught while preparing query = %S", sql);
-    return SQLITE_ERROR;
-  }
+  });
 }
 
 int Database::zorudb_bind_text(const char* parameter, const char* text, DatabaseStatement& statement) {

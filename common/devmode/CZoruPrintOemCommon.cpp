@@ -5,6 +5,7 @@
 #include "common/data/Database.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/QXStr.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -89,43 +90,42 @@ bool CZoruPrintOemCommon::IsBlockIntact(const _TPrivateDm* ptPrivateDm) {
 
 HRESULT CZoruPrintOemCommon::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
   ZLogMessage(LogLevel::Verbose, DEVMODE_NAME, __LINE__, u"Entering; dwMode = %u", dwMode);
-  HRESULT hr = E_FAIL;
-  try {
-    if (pOemDMParam == nullptr) {
-      Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u"pOemDMParam is invalid");
-      return E_FAIL;
-    }
-    if (pOemDMParam->hPrinter == nullptr) {
-      Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u" pOemDMParam->hPrinter is invalid");
-      return E_FAIL;
-    }
-    switch (dwMode) {
-      case OEMDM_SIZE:
-        pOemDMParam->cbBufSize = PRIVATEDM_SIZE;
-        hr = S_OK;
-        break;
-      case OEMDM_DEFAULT:
-        if (pOemDMParam->pOEMDMOut == nullptr) {
-          Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u" pOemDMParam->pOEMDMOut is invalid");
-        } else if (pOemDMParam->cbBufSize < PRIVATEDM_SIZE) {
-          Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u"pOemDMParam->cbBufSize Invalid");
-        } else {
-          InitializeEmptyPrivateDm(static_cast<_TPrivateDm*>(pOemDMParam->pOEMDMOut));
-          hr = S_OK;
-        }
-        break;
-      case OEMDM_CONVERT:
-      case OEMDM_MERGE:
-        hr = ConvertOrMerge(pOemDMParam);
-        break;
-      default:
-        Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u"dwMode is invalid");
-        break;
-    }
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, DEVMODE_NAME, __LINE__, u"General Exception caught");
-    hr = E_FAIL;
+  if (pOemDMParam == nullptr) {
+    Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u"pOemDMParam is invalid");
+    return E_FAIL;
   }
+  if (pOemDMParam->hPrinter == nullptr) {
+    Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u" pOemDMParam->hPrinter is invalid");
+    return E_FAIL;
+  }
+  const HRESULT hr =
+      CaughtAs(DEVMODE_NAME, __LINE__, LogLevel::Exception, u"General Exception caught", E_FAIL, [&]() -> HRESULT {
+        HRESULT hr = E_FAIL;
+        switch (dwMode) {
+          case OEMDM_SIZE:
+            pOemDMParam->cbBufSize = PRIVATEDM_SIZE;
+            hr = S_OK;
+            break;
+          case OEMDM_DEFAULT:
+            if (pOemDMParam->pOEMDMOut == nullptr) {
+              Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u" pOemDMParam->pOEMDMOut is invalid");
+            } else if (pOemDMParam->cbBufSize < PRIVATEDM_SIZE) {
+              Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u"pOemDMParam->cbBufSize Invalid");
+            } else {
+              InitializeEmptyPrivateDm(static_cast<_TPrivateDm*>(pOemDMParam->pOEMDMOut));
+              hr = S_OK;
+            }
+            break;
+          case OEMDM_CONVERT:
+          case OEMDM_MERGE:
+            hr = ConvertOrMerge(pOemDMParam);
+            break;
+          default:
+            Refuse(DEVMODE_NAME, __LINE__, ERROR_INVALID_DATA, u"dwMode is invalid");
+            break;
+        }
+        return hr;
+      });
   ZLogMessage(LogLevel::Verbose, DEVMODE_NAME, __LINE__, u"Exiting; hr = 0x%08X", static_cast<DWORD>(hr));
   return hr;
 }

@@ -7,7 +7,9 @@
 
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/PrivateDmKeyTable.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
+#include "common/ownership/ScopeExit.h"
 #include "common/settings/ITarnuSettingsManager.h"
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "common/settings/SettingsLog.h"
@@ -66,18 +68,15 @@ bool CZoruPrivateDevmodeSettingsExporter::InitWithPrivateDm(_TPrivateDm* ptPriva
     Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
-  try {
+  return CaughtAs(INIT_NAME, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     m_ptPrivateDm = ptPrivateDm;
-    m_pImportableValuesHelper.reset(new CSettingsHelper());
+    m_pImportableValuesHelper = std::make_unique<CSettingsHelper>();
     if (!m_pImportableValuesHelper->Init()) {
       SETTINGS_LOG_ERROR(INIT_NAME, u"m_pImportableValuesHelper->Init() failed");
       return false;
     }
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(INIT_NAME, u"General Exception caught");
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 void CZoruPrivateDevmodeSettingsExporter::Delete() {
@@ -346,7 +345,7 @@ bool CZoruPrivateDevmodeSettingsExporter::RefreshAll() {
     Refuse(REFRESH_ALL_NAME, __LINE__, ERROR_INVALID_DATA, u"m_ptPrivateDm is invalid");
     return false;
   }
-  try {
+  return CaughtAs(REFRESH_ALL_NAME, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     SETTINGS_LOG_VERBOSE(REFRESH_ALL_NAME, u"Entering");
     TPrivateDmGeometry tGeometry = DEFAULT_GEOMETRY;
     if (!CreateActiveValuesHelper()) {
@@ -357,7 +356,7 @@ bool CZoruPrivateDevmodeSettingsExporter::RefreshAll() {
       Refuse(REFRESH_ALL_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pActiveValuesHelper is invalid");
       return false;
     }
-    m_pDatabase.reset(new CTarnuSettingsDatabase());
+    m_pDatabase = std::make_unique<CTarnuSettingsDatabase>();
     if (!m_pDatabase->Init()) {
       SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"m_pDatabase->Init() failed");
       return false;
@@ -368,19 +367,18 @@ bool CZoruPrivateDevmodeSettingsExporter::RefreshAll() {
     if (fComplete) fComplete = ReadGeometry(&tGeometry);
 
     m_ptPendingGeometry = &tGeometry;
-    const bool fWritten = CreatePrivateDevmodeDatabase();
-    m_ptPendingGeometry = nullptr;
+    bool fWritten = false;
+    {
+      ScopeExit forget([this] { m_ptPendingGeometry = nullptr; });
+      fWritten = CreatePrivateDevmodeDatabase();
+    }
     if (!fWritten) {
       SETTINGS_LOG_ERROR(REFRESH_ALL_NAME, u"CreatePrivateDevmodeDatabase() failed");
       return false;
     }
     SETTINGS_LOG_VERBOSE(REFRESH_ALL_NAME, u"Exiting");
     return fComplete;
-  } catch (...) {
-    m_ptPendingGeometry = nullptr;
-    SETTINGS_LOG_EXCEPTION(REFRESH_ALL_NAME, u"General Exception caught");
-    return false;
-  }
+  });
 }
 
 bool CZoruPrivateDevmodeSettingsExporter::RefreshValue(TAnyKey tKey) {
@@ -389,21 +387,18 @@ bool CZoruPrivateDevmodeSettingsExporter::RefreshValue(TAnyKey tKey) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!m_pDatabase) {
-      m_pDatabase.reset(new CTarnuSettingsDatabase());
-      if (!m_pDatabase->Init()) {
+      auto pDatabase = std::make_unique<CTarnuSettingsDatabase>();
+      if (!pDatabase->Init()) {
         SETTINGS_LOG_ERROR(where, u"m_pDatabase->Init() failed.");
-        m_pDatabase.reset();
         return false;
       }
+      m_pDatabase = std::move(pDatabase);
     }
     if (CopyKeyFromManager(tKey) != Copy_Done) return false;
     return CreatePrivateDevmodeDatabase();
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(where, u"General Exception caught");
-    return false;
-  }
+  });
 }
 
 #define EXPORTER_REFRESH(name, type, isSupported)                                    \
@@ -451,12 +446,15 @@ bool CZoruPrivateDevmodeSettingsExporter::CreatePrivateDevmodeDatabase() {
     Refuse(CREATE_NAME, __LINE__, ERROR_INVALID_DATA, u"ptSetValues is invalid");
     return false;
   }
-  try {
+  return CaughtAs(CREATE_NAME, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     // A good block stays good: nothing reaches it until the whole payload has been built.
     auto ptScratch = std::make_unique<_TPrivateDmDatabase>();
     m_ptPrivateDmDatabase = ptScratch.get();
-    const bool fSerialised = SerializeIntoScratch(ptSetValues);
-    m_ptPrivateDmDatabase = nullptr;
+    bool fSerialised = false;
+    {
+      ScopeExit forget([this] { m_ptPrivateDmDatabase = nullptr; });
+      fSerialised = SerializeIntoScratch(ptSetValues);
+    }
     if (!fSerialised) return false;
 
     const DWORD cbPayload = PRIVATEDM_PAYLOAD_HEADER_SIZE + ptScratch->cbData;
@@ -475,12 +473,8 @@ bool CZoruPrivateDevmodeSettingsExporter::CreatePrivateDevmodeDatabase() {
       if (tGeometry.fHasCollate) m_ptPrivateDm->dwCollate = tGeometry.dwCollate;
     }
     StorePrivateDmChecksum(m_ptPrivateDm);
-  } catch (...) {
-    m_ptPrivateDmDatabase = nullptr;
-    SETTINGS_LOG_EXCEPTION(CREATE_NAME, u"General Exception caught");
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool CZoruPrivateDevmodeSettingsExporter::SerializeIntoScratch(const _TBitArray* ptSetValues) {

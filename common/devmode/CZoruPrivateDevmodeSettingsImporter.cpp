@@ -6,8 +6,10 @@
 
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/PrivateDmKeyTable.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
+#include "common/ownership/ScopeExit.h"
 #include "common/settings/ITarnuSettingsManager.h"
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "common/settings/SettingsLog.h"
@@ -83,22 +85,23 @@ bool CZoruPrivateDevmodeSettingsImporter::InitFromPrivateDm(const _TPrivateDm* p
     Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
-  // Whatever was attached before is gone, and a refused block leaves no view behind.
+  // Whatever was attached before is gone, and a refused block (or running out of memory on the way)
+  // leaves no view behind.
   DetachBlock();
-  try {
+  ScopeExit detach([this] { DetachBlock(); });
+  return CaughtAs(INIT_NAME, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     switch (AttachBlock(ptPrivateDm)) {
       case EAttached::Whole:
+        detach.Dismiss();
         return true;
       case EAttached::HeaderOnly:
+        detach.Dismiss();
         return false;
       case EAttached::Nothing:
         break;
     }
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(INIT_NAME, u"General Exception caught");
-  }
-  DetachBlock();
-  return false;
+    return false;
+  });
 }
 
 CZoruPrivateDevmodeSettingsImporter::EAttached CZoruPrivateDevmodeSettingsImporter::AttachBlock(
@@ -196,14 +199,16 @@ bool CZoruPrivateDevmodeSettingsImporter::CreateSetValuesBitArrays() {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_ptPrivateDmDatabase is invalid");
     return false;
   }
-  try {
-    for (DWORD type = 0; type < KEY_TYPE_COUNT; ++type) AssignToBitArrays(type);
-  } catch (const VOZException&) {
-    SETTINGS_LOG_EXCEPTION(where, u"VOZException: Buffer array is invalid when Assigning arrays caught");
+  const bool fAssigned = CaughtAsVoz(where, __LINE__, LogLevel::Exception,
+                                     u"VOZException: Buffer array is invalid when Assigning arrays caught",
+                                     u"General Exception caught", false, [&]() -> bool {
+                                       for (DWORD type = 0; type < KEY_TYPE_COUNT; ++type) AssignToBitArrays(type);
+                                       return true;
+                                     });
+  if (!fAssigned) {
     for (_TBitArray& tArray : m_atSetValuesBitArrays) tArray = {};
-    return false;
   }
-  return true;
+  return fAssigned;
 }
 
 bool CZoruPrivateDevmodeSettingsImporter::CreateActiveValuesHelper() {
@@ -377,7 +382,7 @@ bool CZoruPrivateDevmodeSettingsImporter::RefreshAll() {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     SETTINGS_LOG_VERBOSE(where, u"Entering");
     // A block whose payload holds no settings gives only the keys computed from its header.
     if (m_pSetValuesHelper) RefreshPayloadKeys();
@@ -386,12 +391,9 @@ bool CZoruPrivateDevmodeSettingsImporter::RefreshAll() {
       return false;
     }
     RefreshKeysFromHeader();
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(where, u"General Exception caught");
-    return false;
-  }
-  SETTINGS_LOG_VERBOSE(where, u"Exiting");
-  return true;
+    SETTINGS_LOG_VERBOSE(where, u"Exiting");
+    return true;
+  });
 }
 
 void CZoruPrivateDevmodeSettingsImporter::RefreshPayloadKeys() {

@@ -141,13 +141,9 @@ void CZLogger::Print(LONG flags, LPCWSTR classAndMethod, ULONG line, LPCWSTR for
   const LONG written = FilterFlags(flags);
   if (written == 0 || !format) return;
   WCHAR message[kMessageChars + 1];
-  try {
-    // A longer text, or one that cannot be formatted, is cut after kMessageChars characters.
-    StringCchVPrintfW(message, std::size(message), format, args);
-    message[kMessageChars] = u'\0';
-  } catch (...) {
-    return;
-  }
+  // A longer text, or one that cannot be formatted, is cut after kMessageChars characters.
+  StringCchVPrintfW(message, std::size(message), format, args);
+  message[kMessageChars] = u'\0';
   WriteRecord(written, classAndMethod, line, message);
 }
 

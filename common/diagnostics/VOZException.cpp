@@ -3,12 +3,15 @@
 
 #include <cstring>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/ZLog.h"
 
 namespace {
 
 constexpr size_t kTextBytes = 260;
 constexpr char kNullText[] = "NULL";
+constexpr WCHAR kConstructor[] = u"VOZException::VOZException";
+constexpr WCHAR kGeneralException[] = u"General exception caught";
 
 // A new text buffer holding source cut to kTextBytes - 1 characters, "NULL" for no source.
 char* NewText(const char* source) {
@@ -24,13 +27,11 @@ char* NewText(const char* source) {
 
 VOZException::VOZException(LONG code)
     : m_lErrorCode(code), m_pszText1(nullptr), m_pszText2(nullptr), m_dwSpare(0), m_pszText3(nullptr) {
-  try {
+  CaughtAs(kConstructor, __LINE__, LogLevel::Exception, kGeneralException, [&] {
     m_pszText1 = NewText(nullptr);
     m_pszText2 = NewText(nullptr);
     m_pszText3 = NewText(nullptr);
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, u"VOZException::VOZException", __LINE__, u"General exception caught");
-  }
+  });
 }
 
 VOZException::VOZException(const VOZException& other)
@@ -39,26 +40,21 @@ VOZException::VOZException(const VOZException& other)
       m_pszText2(nullptr),
       m_dwSpare(other.m_dwSpare),
       m_pszText3(nullptr) {
-  try {
+  CaughtAs(kConstructor, __LINE__, LogLevel::Exception, kGeneralException, [&] {
     m_pszText1 = NewText(other.m_pszText1);
     m_pszText2 = NewText(other.m_pszText2);
     m_pszText3 = NewText(other.m_pszText3);
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, u"VOZException::VOZException", __LINE__, u"General exception caught");
-  }
+  });
 }
 
 VOZException::~VOZException() {
-  try {
-    m_lErrorCode = 0;
-    m_dwSpare = 0;
-    delete[] m_pszText1;
-    delete[] m_pszText2;
-    delete[] m_pszText3;
-    m_pszText1 = m_pszText2 = m_pszText3 = nullptr;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, u"VOZException::~VOZException", __LINE__, u"General exception caught");
-  }
+  // Nothing here can throw.
+  m_lErrorCode = 0;
+  m_dwSpare = 0;
+  delete[] m_pszText1;
+  delete[] m_pszText2;
+  delete[] m_pszText3;
+  m_pszText1 = m_pszText2 = m_pszText3 = nullptr;
 }
 
 void ThrowVOZException(LPCWSTR classAndMethod, ULONG line, LONG code, LPCWSTR message) {

@@ -1,5 +1,8 @@
 #include "common/settings/CBaseExporter.h"
 
+#include <memory>
+
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 
@@ -36,16 +39,15 @@ bool CBaseExporter::RefreshValue(DWORD key, DWORD type) {
 }
 
 bool CBaseExporter::CreateHelperFor(ITarnuSettingsManager* pManager, LPCWSTR where) {
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     m_pManager = pManager;
-    m_pHelper = new CSettingsHelper();
+    auto helper = std::make_unique<CSettingsHelper>();
+    delete m_pHelper;
+    m_pHelper = helper.release();
     if (!m_pHelper->Init()) {
       ZLogMessage(LogLevel::Error, where, __LINE__, u"m_pHelper->Init() failed");
       return false;
     }
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught");
-    return false;
-  }
-  return true;
+    return true;
+  });
 }

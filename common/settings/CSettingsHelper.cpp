@@ -4,13 +4,16 @@
 #include <cstring>
 #include <new>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/settings/SettingsLog.h"
 
 namespace {
 constexpr LONG ERROR_CODE_INVALID_PARAMETER = 87;
-}
+constexpr WCHAR kKeysDoNotMatch[] = u"VOZException caught. Keys active does not match num of keys. Returning false";
+constexpr WCHAR kGeneralException[] = u"General Exception caught";
+}  // namespace
 
 CSettingsHelper::CSettingsHelper() : m_atBitArrays{}, m_fInitialised(false) {}
 
@@ -43,16 +46,14 @@ bool CSettingsHelper::InitFromBitArrays(const _TBitArray* ptBitArrays) {
     return false;
   }
   Delete();
-  try {
-    for (DWORD type = 0; type < KEY_TYPE_COUNT; ++type) {
-      AllocateMemoryForArrayAndCopyContent(ptBitArrays[type], &m_atBitArrays[type]);
-    }
-  } catch (const VOZException&) {
-    SETTINGS_LOG_EXCEPTION(where, u"VOZException caught. Keys active does not match num of keys. Returning false");
-    Delete();
-    return false;
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(where, u"General Exception caught");
+  const bool fCopied =
+      CaughtAsVoz(where, __LINE__, LogLevel::Exception, kKeysDoNotMatch, kGeneralException, false, [&]() -> bool {
+        for (DWORD type = 0; type < KEY_TYPE_COUNT; ++type) {
+          AllocateMemoryForArrayAndCopyContent(ptBitArrays[type], &m_atBitArrays[type]);
+        }
+        return true;
+      });
+  if (!fCopied) {
     Delete();
     return false;
   }
@@ -81,12 +82,14 @@ bool CSettingsHelper::InitFromHelper(CSettingsHelper* pHelper) {
 
 bool CSettingsHelper::Init() {
   Delete();
-  try {
-    for (DWORD type = 0; type < KEY_TYPE_COUNT; ++type) {
-      AllocateEmptyArray(VOCABULARY_KEY_COUNTS[type], &m_atBitArrays[type]);
-    }
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(u"CSettingsHelper::Init", u"General Exception caught");
+  const bool fMade =
+      CaughtAs(u"CSettingsHelper::Init", __LINE__, LogLevel::Exception, kGeneralException, false, [&]() -> bool {
+        for (DWORD type = 0; type < KEY_TYPE_COUNT; ++type) {
+          AllocateEmptyArray(VOCABULARY_KEY_COUNTS[type], &m_atBitArrays[type]);
+        }
+        return true;
+      });
+  if (!fMade) {
     Delete();
     return false;
   }
@@ -189,16 +192,13 @@ bool CSettingsHelper::RunBitOperation(const _TBitArray* ptFirst, const _TBitArra
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptSecond is invalid");
     return false;
   }
-  try {
+  return CaughtAsVoz(where, __LINE__, LogLevel::Exception, kKeysDoNotMatch, kGeneralException, false, [&]() -> bool {
     for (DWORD type = 0; type < KEY_TYPE_COUNT; ++type) {
       BitOperationOnDifferentArrays(ptFirst[type], ptSecond[type], m_atBitArrays[type].cbBitArray,
                                     m_atBitArrays[type].pbBitArray, operation);
     }
-  } catch (const VOZException&) {
-    SETTINGS_LOG_EXCEPTION(where, u"VOZException caught. Keys active does not match num of keys. Returning false");
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool CSettingsHelper::AndBitArrays(const _TBitArray* ptFirst, const _TBitArray* ptSecond) {

@@ -1,36 +1,34 @@
 #include "common/settings/CTarnuSettingsDatabase.h"
 
-#include <algorithm>
 #include <cstring>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/settings/SettingsLog.h"
 
 namespace {
 // No database of this store has more keys of one type than this.
 constexpr DWORD MAX_KEYS_PER_TYPE = 65536;
+
+// The first count values at source; one zero value when there are none, so that the storage exists.
+template <typename Value>
+std::vector<Value> CopyOfValues(const void* source, DWORD count) {
+  if (count == 0) return std::vector<Value>(1);
+  const auto* values = static_cast<const Value*>(source);
+  return std::vector<Value>(values, values + count);
+}
 }  // namespace
 
 CTarnuSettingsDatabase::CTarnuSettingsDatabase()
-    : m_dwVersion(0),
-      m_nBools(0),
-      m_cbBools(0),
-      m_pbBools(nullptr),
-      m_pdwDwords(nullptr),
-      m_nDwords(0),
-      m_cbDwords(0),
-      m_pdwEnums(nullptr),
-      m_nEnums(0),
-      m_cbEnums(0),
-      m_pHelper(nullptr) {}
+    : m_dwVersion(0), m_nBools(0), m_cbBools(0), m_nDwords(0), m_cbDwords(0), m_nEnums(0), m_cbEnums(0) {}
 
 CTarnuSettingsDatabase::~CTarnuSettingsDatabase() { Delete(); }
 
 bool CTarnuSettingsDatabase::Init() {
   static constexpr LPCWSTR where = u"CTarnuSettingsDatabase::Init";
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     Delete();
-    m_pHelper = new CSettingsHelper();
+    m_pHelper = std::make_unique<CSettingsHelper>();
     if (!m_pHelper->Init()) {
       SETTINGS_LOG_ERROR(where, u"m_pHelper->Init() failed");
       return false;
@@ -38,20 +36,17 @@ bool CTarnuSettingsDatabase::Init() {
     m_dwVersion = SETTINGS_VOCABULARY_VERSION;
     m_nBools = BOOL_KEY_COUNT;
     m_cbBools = BitArrayByteLength(BOOL_KEY_COUNT);
-    m_pbBools = new BYTE[m_cbBools]();
+    m_abBools.assign(m_cbBools, 0);
     m_nDwords = DWORD_KEY_COUNT;
     m_cbDwords = DWORD_KEY_COUNT * sizeof(DWORD);
-    m_pdwDwords = new DWORD[DWORD_KEY_COUNT]();
+    m_adwDwords.assign(DWORD_KEY_COUNT, 0);
     m_nEnums = ENUM_KEY_COUNT;
     m_cbEnums = ENUM_KEY_COUNT * sizeof(LONG);
-    m_pdwEnums = new LONG[ENUM_KEY_COUNT]();
-    for (DWORD i = 0; i < STRING_KEY_COUNT; ++i) m_apsStrings.push_back(new std::u16string());
-    m_atDataBlocks.assign(DATA_KEY_COUNT, TSettingsDataBlock{nullptr, 0});
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(where, u"General Exception caught");
-    return false;
-  }
-  return true;
+    m_alEnums.assign(ENUM_KEY_COUNT, 0);
+    m_asStrings.assign(STRING_KEY_COUNT, std::u16string());
+    m_atDataBlocks.assign(DATA_KEY_COUNT, TSettingsDataBlock());
+    return true;
+  });
 }
 
 bool CTarnuSettingsDatabase::InitFromDatabase(CTarnuSettingsDatabase* pDatabase) {
@@ -60,12 +55,8 @@ bool CTarnuSettingsDatabase::InitFromDatabase(CTarnuSettingsDatabase* pDatabase)
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pDatabase is invalid");
     return false;
   }
-  try {
-    return CopyFromDatabase(pDatabase);
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(where, u"General Exception caught");
-    return false;
-  }
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false,
+                  [&]() -> bool { return CopyFromDatabase(pDatabase); });
 }
 
 bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase) {
@@ -76,7 +67,7 @@ bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase)
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pHelper is invalid");
     return false;
   }
-  m_pHelper = new CSettingsHelper();
+  m_pHelper = std::make_unique<CSettingsHelper>();
   if (!m_pHelper->InitFromHelper(pSourceHelper)) {
     SETTINGS_LOG_ERROR(where, u"m_pHelper->Init() failed");
     return false;
@@ -103,8 +94,7 @@ bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase)
   }
   m_nBools = nSource;
   m_cbBools = cbSource;
-  m_pbBools = new BYTE[cbSource ? cbSource : 1]();
-  if (cbSource) std::memcpy(m_pbBools, pvSource, cbSource);
+  m_abBools = CopyOfValues<BYTE>(pvSource, cbSource);
 
   if (!pDatabase->GetValueData(EKeyType_Dword, &pvSource, &cbSource, &nSource)) {
     SETTINGS_LOG_ERROR(where, u"GetValueData (EKeyType_Dword) Failed");
@@ -120,8 +110,7 @@ bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase)
   }
   m_nDwords = nSource;
   m_cbDwords = cbSource;
-  m_pdwDwords = new DWORD[nSource ? nSource : 1]();
-  if (cbSource) std::memcpy(m_pdwDwords, pvSource, cbSource);
+  m_adwDwords = CopyOfValues<DWORD>(pvSource, nSource);
 
   if (!pDatabase->GetValueData(EKeyType_Enum, &pvSource, &cbSource, &nSource)) {
     SETTINGS_LOG_ERROR(where, u"GetValueData (EKeyType_Enum) Failed");
@@ -137,8 +126,7 @@ bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase)
   }
   m_nEnums = nSource;
   m_cbEnums = cbSource;
-  m_pdwEnums = new LONG[nSource ? nSource : 1]();
-  if (cbSource) std::memcpy(m_pdwEnums, pvSource, cbSource);
+  m_alEnums = CopyOfValues<LONG>(pvSource, nSource);
 
   const _TBitArray* ptSourceArrays = pSourceHelper->GetBitArrays();
   if (!pDatabase->GetValueData(EKeyType_String, &pvSource, &cbSource, &nSource)) {
@@ -150,8 +138,8 @@ bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase)
     return false;
   }
   if (nSource) {
-    auto* papsSrc = static_cast<std::u16string* const*>(pvSource);
-    if (!papsSrc) {
+    const auto* pasSrc = static_cast<const std::u16string*>(pvSource);
+    if (!pasSrc) {
       Refuse(where, __LINE__, ERROR_INVALID_DATA, u"papsSrc is invalid");
       return false;
     }
@@ -159,13 +147,7 @@ bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase)
       Refuse(where, __LINE__, ERROR_INVALID_DATA, u"String count Invalid");
       return false;
     }
-    for (DWORD i = 0; i < nSource; ++i) {
-      if (!papsSrc[i]) {
-        Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pwsSrc is invalid");
-        return false;
-      }
-      m_apsStrings.push_back(new std::u16string(*papsSrc[i]));
-    }
+    m_asStrings.assign(pasSrc, pasSrc + nSource);
   }
 
   if (!pDatabase->GetValueData(EKeyType_Data, &pvSource, &cbSource, &nSource)) {
@@ -185,19 +167,7 @@ bool CTarnuSettingsDatabase::CopyFromDatabase(CTarnuSettingsDatabase* pDatabase)
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"Data block count Invalid");
     return false;
   }
-  for (DWORD i = 0; i < nSource; ++i) {
-    const TSettingsDataBlock& tSrcDataBlock = patSrcDataBlocks[i];
-    if (tSrcDataBlock.cbData && !tSrcDataBlock.pbData) {
-      Refuse(where, __LINE__, ERROR_INVALID_DATA, u"tSrcDataBlock.pbData Invalid");
-      return false;
-    }
-    TSettingsDataBlock tCopy{nullptr, tSrcDataBlock.cbData};
-    if (tCopy.cbData) {
-      tCopy.pbData = new BYTE[tCopy.cbData];
-      std::memcpy(tCopy.pbData, tSrcDataBlock.pbData, tCopy.cbData);
-    }
-    m_atDataBlocks.push_back(tCopy);
-  }
+  if (nSource) m_atDataBlocks.assign(patSrcDataBlocks, patSrcDataBlocks + nSource);
   return true;
 }
 
@@ -239,13 +209,13 @@ bool CTarnuSettingsDatabase::GetBool(DWORD key, bool* pfValue) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pfValue is invalid");
     return false;
   }
-  if (!CheckStorage(where, m_pbBools != nullptr, u"m_pBools is invalid", m_nBools, u"m_nBools is invalid", key))
+  if (!CheckStorage(where, !m_abBools.empty(), u"m_pBools is invalid", m_nBools, u"m_nBools is invalid", key))
     return false;
   if (!IsKeyValid(key, EKeyType_Bool)) {
     SETTINGS_LOG_WARNING(where, u"IsKeyValid(Bool: %d) returned false", key);
     return false;
   }
-  *pfValue = (m_pbBools[key / 8] & (1u << (key % 8))) != 0;
+  *pfValue = (m_abBools[key / 8] & (1u << (key % 8))) != 0;
   return true;
 }
 
@@ -255,13 +225,13 @@ bool CTarnuSettingsDatabase::GetDword(DWORD key, DWORD* pdwValue) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pdwValue is invalid");
     return false;
   }
-  if (!CheckStorage(where, m_pdwDwords != nullptr, u"m_pdwDWords is invalid", m_nDwords, u"m_nDwords is invalid", key))
+  if (!CheckStorage(where, !m_adwDwords.empty(), u"m_pdwDWords is invalid", m_nDwords, u"m_nDwords is invalid", key))
     return false;
   if (!IsKeyValid(key, EKeyType_Dword)) {
     SETTINGS_LOG_WARNING(where, u"IsKeyValid(Dword: %d) returned false", key);
     return false;
   }
-  *pdwValue = m_pdwDwords[key];
+  *pdwValue = m_adwDwords[key];
   return true;
 }
 
@@ -271,13 +241,13 @@ bool CTarnuSettingsDatabase::GetEnum(DWORD key, LONG* pvValue) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pvValue is invalid");
     return false;
   }
-  if (!CheckStorage(where, m_pdwEnums != nullptr, u"m_pdwEnums is invalid", m_nEnums, u"m_nEnums is invalid", key))
+  if (!CheckStorage(where, !m_alEnums.empty(), u"m_pdwEnums is invalid", m_nEnums, u"m_nEnums is invalid", key))
     return false;
   if (!IsKeyValid(key, EKeyType_Enum)) {
     SETTINGS_LOG_WARNING(where, u"IsKeyValid(Enum: %d) returned false", key);
     return false;
   }
-  *pvValue = m_pdwEnums[key];
+  *pvValue = m_alEnums[key];
   return true;
 }
 
@@ -287,27 +257,17 @@ bool CTarnuSettingsDatabase::GetString(DWORD key, std::u16string** ppsValue) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ppsValue is invalid");
     return false;
   }
-  if (!CheckStorage(where, !m_apsStrings.empty(), u"m_apsStrings Invalid", static_cast<DWORD>(m_apsStrings.size()),
+  if (!CheckStorage(where, !m_asStrings.empty(), u"m_apsStrings Invalid", static_cast<DWORD>(m_asStrings.size()),
                     nullptr, key))
     return false;
   if (!IsKeyValid(key, EKeyType_String)) {
     SETTINGS_LOG_WARNING(where, u"IsKeyValid(String: %d) returned false", key);
     return false;
   }
-  const std::u16string* pwsValue = m_apsStrings[key];
-  if (!pwsValue) {
-    Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pwsValue Invalid");
-    return false;
-  }
-  try {
-    auto* psCopy = new std::u16string(*pwsValue);
-    m_lstHandedOutStrings.push_back(psCopy);
-    *ppsValue = psCopy;
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(where, u"General Exception caught");
-    return false;
-  }
-  return true;
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    *ppsValue = &m_lstHandedOutStrings.emplace_back(m_asStrings[key]);
+    return true;
+  });
 }
 
 bool CTarnuSettingsDatabase::GetData(DWORD key, void** ppvData, DWORD* pcbData) {
@@ -328,27 +288,21 @@ bool CTarnuSettingsDatabase::GetData(DWORD key, void** ppvData, DWORD* pcbData) 
     return false;
   }
   const TSettingsDataBlock& tBlock = m_atDataBlocks[key];
-  if (!tBlock.pbData || tBlock.cbData == 0) {
+  if (tBlock.empty()) {
     *ppvData = nullptr;
     *pcbData = 0;
     return true;
   }
-  try {
-    auto* pbCopy = new BYTE[tBlock.cbData];
-    std::memcpy(pbCopy, tBlock.pbData, tBlock.cbData);
-    m_lstHandedOutBlocks.push_back(pbCopy);
-    *ppvData = pbCopy;
-    *pcbData = tBlock.cbData;
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(where, u"General Exception caught");
-    return false;
-  }
-  return true;
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    *ppvData = m_lstHandedOutBlocks.emplace_back(tBlock).data();
+    *pcbData = static_cast<DWORD>(tBlock.size());
+    return true;
+  });
 }
 
 bool CTarnuSettingsDatabase::SetBool(DWORD key, bool fValue) {
   static constexpr LPCWSTR where = u"CTarnuSettingsDatabase::SetBool";
-  if (!CheckStorage(where, m_pbBools != nullptr, u"m_pbBools is invalid", m_nBools, u"m_nBools is invalid", key))
+  if (!CheckStorage(where, !m_abBools.empty(), u"m_pbBools is invalid", m_nBools, u"m_nBools is invalid", key))
     return false;
   if (!m_pHelper) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pHelper is invalid");
@@ -356,9 +310,9 @@ bool CTarnuSettingsDatabase::SetBool(DWORD key, bool fValue) {
   }
   const BYTE mask = static_cast<BYTE>(1u << (key % 8));
   if (fValue) {
-    m_pbBools[key / 8] |= mask;
+    m_abBools[key / 8] |= mask;
   } else {
-    m_pbBools[key / 8] &= static_cast<BYTE>(~mask);
+    m_abBools[key / 8] &= static_cast<BYTE>(~mask);
   }
   MarkKeySet(key, EKeyType_Bool);
   return true;
@@ -366,13 +320,13 @@ bool CTarnuSettingsDatabase::SetBool(DWORD key, bool fValue) {
 
 bool CTarnuSettingsDatabase::SetDword(DWORD key, DWORD dwValue) {
   static constexpr LPCWSTR where = u"CTarnuSettingsDatabase::SetDword";
-  if (!CheckStorage(where, m_pdwDwords != nullptr, u"m_pdwDwords is invalid", m_nDwords, u"m_nDwords is invalid", key))
+  if (!CheckStorage(where, !m_adwDwords.empty(), u"m_pdwDwords is invalid", m_nDwords, u"m_nDwords is invalid", key))
     return false;
   if (!m_pHelper) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pHelper is invalid");
     return false;
   }
-  m_pdwDwords[key] = dwValue;
+  m_adwDwords[key] = dwValue;
   MarkKeySet(key, EKeyType_Dword);
   return true;
 }
@@ -383,20 +337,20 @@ bool CTarnuSettingsDatabase::SetEnum(DWORD key, const LONG* pvValue) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pvValue is invalid");
     return false;
   }
-  if (!CheckStorage(where, m_pdwEnums != nullptr, u"m_pdwEnums is invalid", m_nEnums, u"m_nEnums is invalid", key))
+  if (!CheckStorage(where, !m_alEnums.empty(), u"m_pdwEnums is invalid", m_nEnums, u"m_nEnums is invalid", key))
     return false;
   if (!m_pHelper) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pHelper is invalid");
     return false;
   }
-  m_pdwEnums[key] = *pvValue;
+  m_alEnums[key] = *pvValue;
   MarkKeySet(key, EKeyType_Enum);
   return true;
 }
 
 bool CTarnuSettingsDatabase::SetString(DWORD key, LPCWSTR pwsValue) {
   static constexpr LPCWSTR where = u"CTarnuSettingsDatabase::SetString";
-  if (!CheckStorage(where, !m_apsStrings.empty(), u"m_apsStrings Invalid", static_cast<DWORD>(m_apsStrings.size()),
+  if (!CheckStorage(where, !m_asStrings.empty(), u"m_apsStrings Invalid", static_cast<DWORD>(m_asStrings.size()),
                     nullptr, key))
     return false;
   if (!m_pHelper) {
@@ -407,18 +361,11 @@ bool CTarnuSettingsDatabase::SetString(DWORD key, LPCWSTR pwsValue) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pwsValue is invalid");
     return false;
   }
-  try {
-    if (m_apsStrings[key]) {
-      m_apsStrings[key]->assign(pwsValue);
-    } else {
-      m_apsStrings[key] = new std::u16string(pwsValue);
-    }
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(where, u"General Exception caught");
-    return false;
-  }
-  MarkKeySet(key, EKeyType_String);
-  return true;
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    m_asStrings[key].assign(pwsValue);
+    MarkKeySet(key, EKeyType_String);
+    return true;
+  });
 }
 
 bool CTarnuSettingsDatabase::SetData(DWORD key, const void* pvData, DWORD cbData) {
@@ -435,22 +382,12 @@ bool CTarnuSettingsDatabase::SetData(DWORD key, const void* pvData, DWORD cbData
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"cbData(%u) is more than a data block can hold", cbData);
     return false;
   }
-  TSettingsDataBlock& tBlock = m_atDataBlocks[key];
-  BYTE* pbCopy = nullptr;
-  if (pvData && cbData) {
-    try {
-      pbCopy = new BYTE[cbData];
-    } catch (...) {
-      SETTINGS_LOG_EXCEPTION(where, u"General Exception caught");
-      return false;
-    }
-    std::memcpy(pbCopy, pvData, cbData);
-  }
-  delete[] tBlock.pbData;
-  tBlock.pbData = pbCopy;
-  tBlock.cbData = pbCopy ? static_cast<WORD>(cbData) : 0;
-  MarkKeySet(key, EKeyType_Data);
-  return true;
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    const auto* pbData = static_cast<const BYTE*>(pvData);
+    m_atDataBlocks[key] = pbData ? TSettingsDataBlock(pbData, pbData + cbData) : TSettingsDataBlock();
+    MarkKeySet(key, EKeyType_Data);
+    return true;
+  });
 }
 
 void CTarnuSettingsDatabase::FreeString(std::u16string* psString) {
@@ -458,10 +395,7 @@ void CTarnuSettingsDatabase::FreeString(std::u16string* psString) {
     Refuse(u"CTarnuSettingsDatabase::FreeString", __LINE__, ERROR_INVALID_DATA, u"psString is invalid");
     return;
   }
-  auto it = std::find(m_lstHandedOutStrings.begin(), m_lstHandedOutStrings.end(), psString);
-  if (it == m_lstHandedOutStrings.end()) return;
-  m_lstHandedOutStrings.erase(it);
-  delete psString;
+  m_lstHandedOutStrings.remove_if([psString](const std::u16string& copy) { return &copy == psString; });
 }
 
 void CTarnuSettingsDatabase::FreeData(void* pvData) {
@@ -469,13 +403,10 @@ void CTarnuSettingsDatabase::FreeData(void* pvData) {
     Refuse(u"CTarnuSettingsDatabase::FreeData", __LINE__, ERROR_INVALID_DATA, u"pvData is invalid");
     return;
   }
-  auto it = std::find(m_lstHandedOutBlocks.begin(), m_lstHandedOutBlocks.end(), static_cast<BYTE*>(pvData));
-  if (it == m_lstHandedOutBlocks.end()) return;
-  m_lstHandedOutBlocks.erase(it);
-  delete[] static_cast<BYTE*>(pvData);
+  m_lstHandedOutBlocks.remove_if([pvData](const TSettingsDataBlock& copy) { return copy.data() == pvData; });
 }
 
-CSettingsHelper* CTarnuSettingsDatabase::GetHelper() { return m_pHelper; }
+CSettingsHelper* CTarnuSettingsDatabase::GetHelper() { return m_pHelper.get(); }
 
 bool CTarnuSettingsDatabase::GetValueData(DWORD type, void** ppvValueData, DWORD* pcbValueData, DWORD* pnElements) {
   static constexpr LPCWSTR where = u"CTarnuSettingsDatabase::GetValueData";
@@ -493,24 +424,24 @@ bool CTarnuSettingsDatabase::GetValueData(DWORD type, void** ppvValueData, DWORD
   }
   switch (type) {
     case EKeyType_Bool:
-      *ppvValueData = m_pbBools;
+      *ppvValueData = m_abBools.empty() ? nullptr : m_abBools.data();
       *pcbValueData = m_cbBools;
       *pnElements = m_nBools;
       return true;
     case EKeyType_Dword:
-      *ppvValueData = m_pdwDwords;
+      *ppvValueData = m_adwDwords.empty() ? nullptr : m_adwDwords.data();
       *pcbValueData = m_cbDwords;
       *pnElements = m_nDwords;
       return true;
     case EKeyType_Enum:
-      *ppvValueData = m_pdwEnums;
+      *ppvValueData = m_alEnums.empty() ? nullptr : m_alEnums.data();
       *pcbValueData = m_cbEnums;
       *pnElements = m_nEnums;
       return true;
     case EKeyType_String:
-      *ppvValueData = m_apsStrings.data();
+      *ppvValueData = m_asStrings.data();
       *pcbValueData = 0;
-      *pnElements = static_cast<DWORD>(m_apsStrings.size());
+      *pnElements = static_cast<DWORD>(m_asStrings.size());
       return true;
     case EKeyType_Data:
       *ppvValueData = m_atDataBlocks.data();
@@ -524,27 +455,15 @@ bool CTarnuSettingsDatabase::GetValueData(DWORD type, void** ppvValueData, DWORD
 }
 
 void CTarnuSettingsDatabase::Delete() {
-  try {
-    delete[] m_pbBools;
-    m_pbBools = nullptr;
-    m_nBools = m_cbBools = 0;
-    delete[] m_pdwDwords;
-    m_pdwDwords = nullptr;
-    m_nDwords = m_cbDwords = 0;
-    delete[] m_pdwEnums;
-    m_pdwEnums = nullptr;
-    m_nEnums = m_cbEnums = 0;
-    for (std::u16string* ps : m_apsStrings) delete ps;
-    m_apsStrings.clear();
-    for (TSettingsDataBlock& tBlock : m_atDataBlocks) delete[] tBlock.pbData;
-    m_atDataBlocks.clear();
-    delete m_pHelper;
-    m_pHelper = nullptr;
-    for (std::u16string* ps : m_lstHandedOutStrings) delete ps;
-    m_lstHandedOutStrings.clear();
-    for (BYTE* pb : m_lstHandedOutBlocks) delete[] pb;
-    m_lstHandedOutBlocks.clear();
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(u"CTarnuSettingsDatabase::Delete", u"Error occurred while Deleting");
-  }
+  m_abBools.clear();
+  m_nBools = m_cbBools = 0;
+  m_adwDwords.clear();
+  m_nDwords = m_cbDwords = 0;
+  m_alEnums.clear();
+  m_nEnums = m_cbEnums = 0;
+  m_asStrings.clear();
+  m_atDataBlocks.clear();
+  m_pHelper.reset();
+  m_lstHandedOutStrings.clear();
+  m_lstHandedOutBlocks.clear();
 }

@@ -4,17 +4,15 @@
 #include <windows.h>
 
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/settings/CSettingsHelper.h"
 #include "common/settings/TAnyKey.h"
 
-// One Data key's block; its size is kept in 16 bits.
-struct TSettingsDataBlock {
-  BYTE* pbData;
-  WORD cbData;
-};
+// One Data key's block; it holds at most MAX_DATA_BLOCK_SIZE bytes, its size travelling in 16 bits.
+using TSettingsDataBlock = std::vector<BYTE>;
 
 class CTarnuSettingsDatabase {
  public:
@@ -44,7 +42,9 @@ class CTarnuSettingsDatabase {
   // The set of keys that hold a value.
   virtual CSettingsHelper* GetHelper();
   // Raw view of one type's storage: Bool bit bytes, Dword/Enum value arrays, the String list
-  // (std::u16string* entries, byte count 0) or the Data list (TSettingsDataBlock entries, byte count 0).
+  // (std::u16string entries, byte count 0) or the Data list (TSettingsDataBlock entries, byte count 0).
+  // Out of memory while making or copying values is answered false after "General Exception caught";
+  // what was held stays whole.
   virtual bool GetValueData(DWORD type, void** ppvValueData, DWORD* pcbValueData, DWORD* pnElements);
   virtual void Delete();
 
@@ -56,19 +56,22 @@ class CTarnuSettingsDatabase {
   bool CheckStorage(LPCWSTR where, bool fStorage, LPCWSTR storageText, DWORD count, LPCWSTR countText, DWORD key);
   void MarkKeySet(DWORD key, DWORD type);
 
+  // The value arrays are empty until Init (or a copy) makes them, and then hold at least one
+  // element even for a type without keys; the counts are the keys'.
   DWORD m_dwVersion;
   DWORD m_nBools;
   DWORD m_cbBools;
-  BYTE* m_pbBools;
-  DWORD* m_pdwDwords;
+  std::vector<BYTE> m_abBools;
+  std::vector<DWORD> m_adwDwords;
   DWORD m_nDwords;
   DWORD m_cbDwords;
-  LONG* m_pdwEnums;
+  std::vector<LONG> m_alEnums;
   DWORD m_nEnums;
   DWORD m_cbEnums;
-  std::vector<std::u16string*> m_apsStrings;
+  std::vector<std::u16string> m_asStrings;
   std::vector<TSettingsDataBlock> m_atDataBlocks;
-  CSettingsHelper* m_pHelper;
-  std::list<std::u16string*> m_lstHandedOutStrings;
-  std::list<BYTE*> m_lstHandedOutBlocks;
+  std::unique_ptr<CSettingsHelper> m_pHelper;
+  // Copies handed out by GetString and GetData until they are freed; a list keeps their addresses.
+  std::list<std::u16string> m_lstHandedOutStrings;
+  std::list<TSettingsDataBlock> m_lstHandedOutBlocks;
 };

@@ -1,9 +1,10 @@
 #include "common/settings/CTarnuSettingsManager.h"
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/settings/SettingsLog.h"
 
-CTarnuSettingsManager::CTarnuSettingsManager() : m_pDatabase(nullptr) {}
+CTarnuSettingsManager::CTarnuSettingsManager() = default;
 
 CTarnuSettingsManager::~CTarnuSettingsManager() { CTarnuSettingsManager::Delete(); }
 
@@ -14,9 +15,8 @@ bool CTarnuSettingsManager::Init(ITarnuSettingsManager* pOwner, const TSettingsI
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pManager is invalid");
     return false;
   }
-  try {
-    delete m_pDatabase;
-    m_pDatabase = new CTarnuSettingsDatabase();
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    m_pDatabase = std::make_unique<CTarnuSettingsDatabase>();
     if (!m_pDatabase->Init()) {
       SETTINGS_LOG_ERROR(where, u"Init failed");
       return false;
@@ -47,11 +47,8 @@ bool CTarnuSettingsManager::Init(ITarnuSettingsManager* pOwner, const TSettingsI
         m_lstExporters.push_back(pExporter);
       }
     }
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(where, u"General Exception caught");
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool CTarnuSettingsManager::Import() {
@@ -208,7 +205,7 @@ void CTarnuSettingsManager::FreeData(void* pvData) {
   m_pDatabase->FreeData(pvData);
 }
 
-CTarnuSettingsDatabase* CTarnuSettingsManager::GetDatabase() { return m_pDatabase; }
+CTarnuSettingsDatabase* CTarnuSettingsManager::GetDatabase() { return m_pDatabase.get(); }
 
 bool CTarnuSettingsManager::IsValueImportable(TAnyKey tKey) {
   static constexpr LPCWSTR where = u"CTarnuSettingsManager::IsValueImportable";
@@ -247,14 +244,9 @@ bool CTarnuSettingsManager::IsValueImportable(TAnyKey tKey) {
 bool CTarnuSettingsManager::ExportPdevInfo(struct _TOemPdev*) { return true; }
 
 void CTarnuSettingsManager::Delete() {
-  try {
-    delete m_pDatabase;
-    m_pDatabase = nullptr;
-    for (ITarnuSettingsImporter* pImporter : m_lstImporters) delete pImporter;
-    m_lstImporters.clear();
-    for (ITarnuSettingsExporter* pExporter : m_lstExporters) delete pExporter;
-    m_lstExporters.clear();
-  } catch (...) {
-    SETTINGS_LOG_EXCEPTION(u"CTarnuSettingsManager::Delete", u"Error occurred while Deleting");
-  }
+  m_pDatabase.reset();
+  for (ITarnuSettingsImporter* pImporter : m_lstImporters) delete pImporter;
+  m_lstImporters.clear();
+  for (ITarnuSettingsExporter* pExporter : m_lstExporters) delete pExporter;
+  m_lstExporters.clear();
 }

@@ -42,7 +42,7 @@ class CTarnuSettingsManager : public ITarnuSettingsManager {
   // The gate of every getter and setter: range, then the lazy (or forced) refresh.
   bool CheckKeyIsValidAndRefresh(DWORD key, DWORD count, DWORD type, bool fForce);
 
-  CTarnuSettingsDatabase* m_pDatabase;
+  std::unique_ptr<CTarnuSettingsDatabase> m_pDatabase;
   TSettingsImporterList m_lstImporters;
   TSettingsExporterList m_lstExporters;
 };

@@ -6,6 +6,7 @@
 
 #include "common/diagnostics/CCSWrapper.h"
 #include "common/diagnostics/CLock.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -33,16 +34,14 @@ bool IsStringType(LPCWSTR type) {
 
 CStringLocalize* CStringLocalize::Init(LPCWSTR libraryPath) {
   CLock<CCSWrapper> guard(&LocalizerLock());
-  try {
+  CaughtAs(u"CStringLocalize::Init", __LINE__, LogLevel::Exception, u"General Exception caught", [&] {
     if (g_pInstance == nullptr) {
       g_pInstance = new CStringLocalize(libraryPath);
       g_lRefCount = 1;
     } else {
       ++g_lRefCount;
     }
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, u"CStringLocalize::Init", __LINE__, u"General Exception caught");
-  }
+  });
   return g_pInstance;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/rescomp/ScriptReader.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -92,13 +94,11 @@ bool ScriptReader::NextLine(std::vector<std::string>& tokens, std::vector<bool>&
 
 bool ScriptReader::Number(const std::string& token, uint32_t maximum, uint32_t& value) {
   if (token.empty()) return Fail("number expected");
-  size_t used = 0;
-  unsigned long long parsed = 0;
-  try {
-    parsed = std::stoull(token, &used, 0);
-  } catch (...) {
-    return Fail("number expected: " + token);
-  }
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long parsed = std::strtoull(token.c_str(), &end, 0);
+  if (end == token.c_str() || errno == ERANGE) return Fail("number expected: " + token);
+  const size_t used = static_cast<size_t>(end - token.c_str());
   if (used != token.size() || token[0] == '-' || parsed > maximum) return Fail("number out of range: " + token);
   value = static_cast<uint32_t>(parsed);
   return true;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "common/ownership/LocalBlock.h"
 #include "uiplugin/checkpoints/CZoruList.h"
 
 template <typename K, typename V>
@@ -48,12 +49,10 @@ class CZoruMap {
     auto* element = static_cast<MapElement*>(LocalAlloc(LPTR, sizeof(MapElement)));
     if (element == nullptr) ThrowVOZException(method, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
     element->key = key;
-    try {
-      m_elements.AddHead(element);
-    } catch (...) {
-      LocalFree(element);
-      throw;
-    }
+    // The list owns the element once it holds it.
+    LocalBlock owned(element);
+    m_elements.AddHead(element);
+    owned.release();
     ++m_dwCount;
     return element;
   }

@@ -6,6 +6,7 @@
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/ownership/LocalBlock.h"
 #include "uiplugin/constraints/IZoruConstraintHost.h"
 #include "uiplugin/model/CZoruSnapShot.h"
 #include "uiplugin/model/ConstraintActionTypes.h"
@@ -89,12 +90,10 @@ void CZoruConstraint::AddPreCondition(DWORD preConditionId, DWORD featureId, DWO
     ThrowVOZException(u"CZoruConstraint::AddPreCondition", __LINE__, E_OUTOFMEMORY, u"Allocation failed");
   }
   *record = {preConditionId, featureId, optionId, conditionType};
-  try {
-    m_PreConditions.AddTail(record);
-  } catch (...) {
-    LocalFree(record);
-    throw;
-  }
+  // The list owns the record once it holds it.
+  LocalBlock owned(record);
+  m_PreConditions.AddTail(record);
+  owned.release();
 }
 
 DWORD CZoruConstraint::AddAction(DWORD actionId, DWORD featureId, DWORD optionId, DWORD actionType,
@@ -102,19 +101,17 @@ DWORD CZoruConstraint::AddAction(DWORD actionId, DWORD featureId, DWORD optionId
   auto* record = static_cast<_ACTION_INFO*>(LocalAlloc(LPTR, sizeof(_ACTION_INFO)));
   if (record == nullptr)
     ThrowVOZException(u"CZoruConstraint::AddAction", __LINE__, E_OUTOFMEMORY, u"Allocation failed");
-  try {
-    record->dwActionID = actionId;
-    record->dwFeatureID = featureId;
-    record->dwOptionID = optionId;
-    record->dwActionType = actionType;
-    record->pszActionData1 = CopyActionText(actionData1);
-    record->pszActionData2 = CopyActionText(actionData2);
-    record->pszActionData3 = CopyActionText(actionData3);
-    m_Actions.AddTail(record);
-  } catch (...) {
-    FreeAction(record);
-    throw;
-  }
+  // The record and its texts are freed on the way out until the list holds them.
+  OwnedHandle<NullWhenEmpty<_ACTION_INFO*, FreeAction>> owned(record);
+  record->dwActionID = actionId;
+  record->dwFeatureID = featureId;
+  record->dwOptionID = optionId;
+  record->dwActionType = actionType;
+  record->pszActionData1 = CopyActionText(actionData1);
+  record->pszActionData2 = CopyActionText(actionData2);
+  record->pszActionData3 = CopyActionText(actionData3);
+  m_Actions.AddTail(record);
+  owned.release();
   return ZORU_SUCCESS;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -58,26 +59,24 @@ CZoruConstraint* CZoruConstraintManager::LoadConstraint(DWORD constraintId) {
 }
 
 DWORD CZoruConstraintManager::ExecuteConstraintsForFeature(const DWORD* featureId) {
-  try {
-    if (featureId == nullptr || m_pConfigWorker == nullptr || m_pConfigWorker->IsFeaturePresent(*featureId) == 0) {
-      return ZORU_FAILURE;
-    }
-    auto list = m_FeatureConstraints.find(*featureId);
-    if (list == m_FeatureConstraints.end()) return ZORU_FAILURE;
-    // A copy: an action may reach the data file and change the lists.
-    const std::list<DWORD> constraintIds = list->second;
-    for (DWORD constraintId : constraintIds) {
-      CZoruConstraint* constraint = LoadConstraint(constraintId);
-      if (constraint != nullptr && constraint->ValidateConstraint(CZoruConstraint::CheckOnly) == 1) {
-        constraint->ExecuteActions(*featureId, m_dwMode);
-      }
-    }
-    return ZORU_SUCCESS;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, u"CZoruConstraintManager::ExecuteConstraintsForFeature", __LINE__,
-                u"General Exception caught");
-    return ZORU_FAILURE;
-  }
+  return CaughtAs(
+      u"CZoruConstraintManager::ExecuteConstraintsForFeature", __LINE__, LogLevel::Exception,
+      u"General Exception caught", static_cast<DWORD>(ZORU_FAILURE), [&]() -> DWORD {
+        if (featureId == nullptr || m_pConfigWorker == nullptr || m_pConfigWorker->IsFeaturePresent(*featureId) == 0) {
+          return ZORU_FAILURE;
+        }
+        auto list = m_FeatureConstraints.find(*featureId);
+        if (list == m_FeatureConstraints.end()) return ZORU_FAILURE;
+        // A copy: an action may reach the data file and change the lists.
+        const std::list<DWORD> constraintIds = list->second;
+        for (DWORD constraintId : constraintIds) {
+          CZoruConstraint* constraint = LoadConstraint(constraintId);
+          if (constraint != nullptr && constraint->ValidateConstraint(CZoruConstraint::CheckOnly) == 1) {
+            constraint->ExecuteActions(*featureId, m_dwMode);
+          }
+        }
+        return ZORU_SUCCESS;
+      });
 }
 
 DWORD CZoruConstraintManager::InvalidCombinationDetails(DWORD featureId, DWORD optionId, DWORD sourceFeatureId) {

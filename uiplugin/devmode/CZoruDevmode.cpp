@@ -10,6 +10,7 @@
 
 #include "common/data/Database.h"
 #include "common/devmode/CZoruPrintOemCommon.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -181,7 +182,7 @@ bool CZoruDevmode::GetCurrentDevmode(_TPrivateDm* ptPrivateDm, IZoruWorkerHost* 
   }
   IZoruSnapShot* snapshot = SnapshotOf(controller, kMethod);
   if (snapshot == nullptr) return false;
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kGeneralException, false, [&]() -> bool {
     if (!m_pSettingsManager->ImportFromSnapshot(snapshot, false)) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ImportFromSnapshot Failed");
       return false;
@@ -191,10 +192,7 @@ bool CZoruDevmode::GetCurrentDevmode(_TPrivateDm* ptPrivateDm, IZoruWorkerHost* 
       return false;
     }
     return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }
 
 bool CZoruDevmode::SetCurrentDevmode(DEVMODEW* ptPublicDm, _TPrivateDm* ptPrivateDm, IZoruWorkerHost* controller,
@@ -210,7 +208,7 @@ bool CZoruDevmode::SetCurrentDevmode(DEVMODEW* ptPublicDm, _TPrivateDm* ptPrivat
   }
   IZoruSnapShot* snapshot = SnapshotOf(controller, kMethod);
   if (snapshot == nullptr) return false;
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kGeneralException, false, [&]() -> bool {
     if (!m_pSettingsManager->ImportFromDevmode(ptPrivateDm, 0)) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ImportFromDevmode Failed");
       return false;
@@ -221,10 +219,7 @@ bool CZoruDevmode::SetCurrentDevmode(DEVMODEW* ptPublicDm, _TPrivateDm* ptPrivat
     }
     m_PubDM = ptPublicDm;
     return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }
 
 bool CZoruDevmode::ImportSettingsFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD mode) {
@@ -237,16 +232,13 @@ bool CZoruDevmode::ImportSettingsFromDevmode(const _TPrivateDm* ptPrivateDm, DWO
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pSettingsManager is invalid");
     return false;
   }
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kGeneralException, false, [&]() -> bool {
     if (!m_pSettingsManager->ImportFromDevmode(ptPrivateDm, mode)) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"ImportFromDevmode Failed");
       return false;
     }
     return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }
 
 bool CZoruDevmode::PublicDevmodeFeaturesAltered(std::list<DWORD>* features) {

@@ -2,7 +2,9 @@
 
 #include <new>
 
+#include "common/diagnostics/EntryGuard.h"
 #include "common/diagnostics/Refuse.h"
+#include "common/ownership/OwnedInterface.h"
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
 #include "uiplugin/entry/ModuleLock.h"
 
@@ -32,15 +34,13 @@ ULONG CTarnuUnidrvCF::Release() {
 
 HRESULT CTarnuUnidrvCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
   if (pUnkOuter != nullptr) return CLASS_E_NOAGGREGATION;
-  try {
-    auto* plugin = new CTarnuUnidrvPlugin();
-    const HRESULT result = plugin->QueryInterface(riid, ppv);
-    // An object no interface was handed out for goes at once.
-    plugin->Release();
-    return result;
-  } catch (...) {
-    return E_NOINTERFACE;
-  }
+  // Creating the object can only fail for want of memory, which is answered E_NOINTERFACE.
+  return GuardedEntry(FailureEntry<HRESULT>(u"CTarnuUnidrvCF::CreateInstance", __LINE__, E_NOINTERFACE),
+                      [&]() -> HRESULT {
+                        // An object no interface was handed out for goes at once.
+                        const OwnedInterface<IPrintOemUI2> plugin(new CTarnuUnidrvPlugin());
+                        return plugin.get()->QueryInterface(riid, ppv);
+                      });
 }
 
 HRESULT CTarnuUnidrvCF::LockServer(BOOL fLock) {
@@ -59,14 +59,10 @@ bool CTarnuUnidrvCF::IsPluginClassId(REFCLSID rclsid) {
 
 HRESULT CTarnuUnidrvCF::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
   if (!IsPluginClassId(rclsid)) return CLASS_E_CLASSNOTAVAILABLE;
-  try {
-    auto* factory = new CTarnuUnidrvCF();
-    const HRESULT result = factory->QueryInterface(riid, ppv);
-    factory->Release();
-    return result;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
+  return GuardedEntry(HresultEntry(u"DllGetClassObject", __LINE__, E_UNEXPECTED), [&]() -> HRESULT {
+    const OwnedInterface<IClassFactory> factory(new CTarnuUnidrvCF());
+    return factory.get()->QueryInterface(riid, ppv);
+  });
 }
 
 HRESULT CTarnuUnidrvCF::CanUnloadNow() { return ModuleLock::Count() == 0 ? S_OK : S_FALSE; }

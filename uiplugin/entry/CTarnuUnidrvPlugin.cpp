@@ -10,10 +10,7 @@
 
 namespace {
 
-constexpr WCHAR kGeneralException[] = u"General exception caught.";
 constexpr WCHAR kNoController[] = u"m_pZoruConfigController is invalid";
-
-void LogException(LPCWSTR method, ULONG line) { ZLogMessage(LogLevel::Exception, method, line, kGeneralException); }
 
 // An operation the plug-in leaves to the core driver: traced, answered at once.
 HRESULT PassedThrough(LPCWSTR method, ULONG line, HRESULT result) {
@@ -67,52 +64,44 @@ ULONG CTarnuUnidrvPlugin::AddRef() { return static_cast<ULONG>(InterlockedIncrem
 
 ULONG CTarnuUnidrvPlugin::Release() {
   const LONG count = InterlockedDecrement(&m_cRef);
-  if (count == 0) {
-    try {
-      delete this;
-    } catch (...) {
-      LogException(u"CTarnuUnidrvPlugin::Release", __LINE__);
-    }
-  }
+  if (count == 0) delete this;
   return static_cast<ULONG>(count);
 }
 
 HRESULT CTarnuUnidrvPlugin::GetInfo(DWORD dwMode, PVOID pBuffer, DWORD cbSize, PDWORD pcbNeeded) {
   constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::GetInfo";
   ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, kMethod, __LINE__, u"Entering; dwMode = %lu", dwMode);
-  try {
-    if (dwMode == OEMGI_GETREQUESTEDHELPERINTERFACES) {
-      // The buffer is the core driver's DWORD; one that cannot hold it is not written.
-      if (pBuffer == nullptr || cbSize < sizeof(DWORD)) {
-        Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pBuffer is invalid");
-        return E_FAIL;
-      }
-      *static_cast<DWORD*>(pBuffer) = OEMPUBLISH_IPRINTCOREHELPER;
-      ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, kMethod, __LINE__,
-                  u"Exiting after getting OEMPUBLISH_IPRINTCOREHELPER");
-      return S_OK;
-    }
-    if (pcbNeeded == nullptr) {
-      Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pcbNeeded is invalid");
-      return E_FAIL;
-    }
-    HRESULT result = E_NOTIMPL;
-    if (dwMode == OEMGI_GETSIGNATURE || dwMode == OEMGI_GETVERSION) {
-      *pcbNeeded = sizeof(DWORD);
-      result = E_FAIL;
-      if (cbSize >= sizeof(DWORD) && pBuffer != nullptr) {
-        *static_cast<DWORD*>(pBuffer) = dwMode == OEMGI_GETSIGNATURE ? Signature : Version;
-        result = S_OK;
-      }
-    }
-    ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, kMethod, __LINE__, u"Exiting %d", result);
-    return result;
-  } catch (const VOZException& exception) {
-    return exception.Code();
-  } catch (...) {
-    LogException(kMethod, __LINE__);
-    return E_FAIL;
-  }
+  return GuardedCall(
+      kMethod, __LINE__, E_FAIL,
+      [&]() -> HRESULT {
+        if (dwMode == OEMGI_GETREQUESTEDHELPERINTERFACES) {
+          // The buffer is the core driver's DWORD; one that cannot hold it is not written.
+          if (pBuffer == nullptr || cbSize < sizeof(DWORD)) {
+            Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pBuffer is invalid");
+            return E_FAIL;
+          }
+          *static_cast<DWORD*>(pBuffer) = OEMPUBLISH_IPRINTCOREHELPER;
+          ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, kMethod, __LINE__,
+                      u"Exiting after getting OEMPUBLISH_IPRINTCOREHELPER");
+          return S_OK;
+        }
+        if (pcbNeeded == nullptr) {
+          Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pcbNeeded is invalid");
+          return E_FAIL;
+        }
+        HRESULT result = E_NOTIMPL;
+        if (dwMode == OEMGI_GETSIGNATURE || dwMode == OEMGI_GETVERSION) {
+          *pcbNeeded = sizeof(DWORD);
+          result = E_FAIL;
+          if (cbSize >= sizeof(DWORD) && pBuffer != nullptr) {
+            *static_cast<DWORD*>(pBuffer) = dwMode == OEMGI_GETSIGNATURE ? Signature : Version;
+            result = S_OK;
+          }
+        }
+        ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, kMethod, __LINE__, u"Exiting %d", result);
+        return result;
+      },
+      u"General exception caught.", u"VOZException caught");
 }
 
 HRESULT CTarnuUnidrvPlugin::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
@@ -293,22 +282,19 @@ HRESULT CTarnuUnidrvPlugin::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, UL
                                           PVOID pvOut, PINT piResult) {
   constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::DocumentEvent";
   EntryTrace trace(kMethod, u"Entering; iEsc = %d", static_cast<DWORD>(iEsc));
-  try {
+  const HRESULT result = GuardedCall(kMethod, __LINE__, E_FAIL, [&]() -> HRESULT {
     Init();
     if ((iEsc == DOCUMENTEVENT_CREATEDCPRE || iEsc == DOCUMENTEVENT_RESETDCPRE) &&
         LoadSettingsManager(hPrinter) == ZORU_SUCCESS && m_poZoruDevmode != nullptr) {
       m_poZoruDevmode->SetSettingsManager(m_pSettingsManager.get());
     }
-    const HRESULT result = m_pEvents != nullptr ? m_pEvents->DocumentEvent(
-                                                      m_pZoruConfigController.get(), m_poZoruDevmode.get(), hPrinter,
-                                                      hdc, iEsc, cbIn, pvIn, cbOut, pvOut, piResult, m_pPrintCoreHelper)
-                                                : E_FAIL;
-    // An event the object answered (unsupported ones included) keeps its answer.
-    if (piResult != nullptr && result == E_FAIL) *piResult = DOCUMENTEVENT_FAILURE;
-    return result;
-  } catch (...) {
-    LogException(kMethod, __LINE__);
-    if (piResult != nullptr) *piResult = DOCUMENTEVENT_FAILURE;
-    return E_FAIL;
-  }
+    return m_pEvents != nullptr
+               ? m_pEvents->DocumentEvent(m_pZoruConfigController.get(), m_poZoruDevmode.get(), hPrinter, hdc, iEsc,
+                                          cbIn, pvIn, cbOut, pvOut, piResult, m_pPrintCoreHelper)
+               : E_FAIL;
+  });
+  // An event the object answered (unsupported ones included) keeps its answer; a failed or thrown one
+  // fails the event.
+  if (piResult != nullptr && (result == E_FAIL || result == E_OUTOFMEMORY)) *piResult = DOCUMENTEVENT_FAILURE;
+  return result;
 }

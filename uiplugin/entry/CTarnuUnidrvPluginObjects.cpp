@@ -1,6 +1,7 @@
 // The plug-in object's owned objects and the reads it makes of the model.
 #include <cstring>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
@@ -25,15 +26,13 @@ void CTarnuUnidrvPlugin::SetNamespace() {
 void CTarnuUnidrvPlugin::Init() {
   if (m_bInitialized) return;
   m_bInitialized = 1;
-  try {
+  CaughtAs(u"CTarnuUnidrvPlugin::Init", __LINE__, LogLevel::Exception, u"General Exception caught", [&] {
     SetNamespace();
     if (m_poZoruDevmode == nullptr) m_poZoruDevmode = std::make_unique<CZoruDevmode>();
     if (m_pZoruConfigController == nullptr) m_pZoruConfigController = std::make_unique<CZoruConfigController>();
     if (m_pEvents == nullptr) m_pEvents = std::make_unique<CTarnuUIEvents>();
     if (m_pPTPCAccess == nullptr) m_pPTPCAccess = std::make_unique<CZoruPTPCAccess>();
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, u"CTarnuUnidrvPlugin::Init", __LINE__, u"General Exception caught");
-  }
+  });
 }
 
 void CTarnuUnidrvPlugin::Init(LPCWSTR printerName) {

@@ -105,15 +105,10 @@ DWORD TicketCopies(IXMLDOMDocument2* ticket) {
   return copies;
 }
 
-// The answer of a conversion that throws.
+// The answer of a conversion that throws: the conversions' own exception line.
 template <typename Body>
 HRESULT GuardedConversion(LPCWSTR method, ULONG line, Body&& body) {
-  try {
-    return body();
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, method, line, u"General Exception caught");
-    return E_FAIL;
-  }
+  return GuardedCall(method, line, E_FAIL, body, u"General Exception caught");
 }
 
 // The arguments both conversions need: a devmode with its public part, and a private area inside

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/devmode/PrivateDmBlock.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
@@ -324,29 +325,29 @@ DWORD CTarnuUIEvents::GetPrivateDevmode() {
     Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"m_ptDevmode is invalid");
     return ZORU_FAILURE;
   }
-  try {
-    FreeWorkingCopy();
-    m_dwWorkingSize = static_cast<DWORD>(m_ptDevmode->dmSize) + m_ptDevmode->dmDriverExtra;
-    m_pWorkingCopy = static_cast<DEVMODEW*>(LocalAlloc(LPTR, m_dwWorkingSize));
-    if (m_pWorkingCopy == nullptr) ThrowVOZException(kThis, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
-    std::memcpy(m_pWorkingCopy, m_ptDevmode, m_dwWorkingSize);
-    m_pWorkingDevmode = m_pWorkingCopy;
-    if (m_pZoruDevmode == nullptr) {
-      Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"m_pZoruDevmode is invalid");
-      FreeWorkingCopy();
-      return ZORU_FAILURE;
-    }
-    if (!FindPrivateDevmode(m_pWorkingCopy, &m_ptZoruOemDevmode)) {
-      ZLogMessage(LogLevel::Error, kThis, __LINE__, u"FindPrivateDevmode Failed");
-      FreeWorkingCopy();
-      return ZORU_FAILURE;
-    }
-    return ZORU_SUCCESS;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kThis, __LINE__, kGeneralException);
-    FreeWorkingCopy();
-    return ZORU_FAILURE;
-  }
+  const DWORD status = CaughtAs(
+      kThis, __LINE__, LogLevel::Exception, kGeneralException, static_cast<DWORD>(ZORU_FAILURE), [&]() -> DWORD {
+        FreeWorkingCopy();
+        m_dwWorkingSize = static_cast<DWORD>(m_ptDevmode->dmSize) + m_ptDevmode->dmDriverExtra;
+        m_pWorkingCopy = static_cast<DEVMODEW*>(LocalAlloc(LPTR, m_dwWorkingSize));
+        if (m_pWorkingCopy == nullptr) ThrowVOZException(kThis, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
+        std::memcpy(m_pWorkingCopy, m_ptDevmode, m_dwWorkingSize);
+        m_pWorkingDevmode = m_pWorkingCopy;
+        if (m_pZoruDevmode == nullptr) {
+          Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"m_pZoruDevmode is invalid");
+          FreeWorkingCopy();
+          return ZORU_FAILURE;
+        }
+        if (!FindPrivateDevmode(m_pWorkingCopy, &m_ptZoruOemDevmode)) {
+          ZLogMessage(LogLevel::Error, kThis, __LINE__, u"FindPrivateDevmode Failed");
+          FreeWorkingCopy();
+          return ZORU_FAILURE;
+        }
+        return ZORU_SUCCESS;
+      });
+  // A copy half made when the exception came is not kept.
+  if (status != ZORU_SUCCESS) FreeWorkingCopy();
+  return status;
 }
 
 DevmodeModelBridge CTarnuUIEvents::Bridge(CZoruConfigController* controller) const {
@@ -383,7 +384,7 @@ HRESULT CTarnuUIEvents::MergeFromPublicDevmode(CZoruConfigController* controller
     Refuse(kThis, __LINE__, ERROR_INVALID_DATA, u"pSnapShot is invalid");
     return E_FAIL;
   }
-  try {
+  return CaughtAs(kThis, __LINE__, LogLevel::Exception, kGeneralException, E_FAIL, [&]() -> HRESULT {
     DevmodeModelBridge bridge = Bridge(controller);
     HRESULT result = E_FAIL;
     for (const PublicPair& pair : kPublicPairs) {
@@ -397,10 +398,7 @@ HRESULT CTarnuUIEvents::MergeFromPublicDevmode(CZoruConfigController* controller
           bridge.Choose(pair.featureId, optionId, DevmodeModelBridge::Chooser::Application).selection);
     }
     return result;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kThis, __LINE__, kGeneralException);
-    return E_FAIL;
-  }
+  });
 }
 
 DWORD CTarnuUIEvents::MergeToPublicDevmode(CZoruConfigController* controller, DEVMODEW* publicDevmode,
@@ -425,13 +423,11 @@ DWORD CTarnuUIEvents::MergeToPublicDevmode(CZoruConfigController* controller, DE
   }
   _TPrivateDm* block = nullptr;
   if (!FindPrivateDevmode(publicDevmode, &block)) return ZORU_FAILURE;
-  try {
-    Bridge(controller).WritePublicFields(publicDevmode, block, DevmodeModelBridge::Road::Document);
-    return ZORU_SUCCESS;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kThis, __LINE__, kGeneralException);
-    return ZORU_FAILURE;
-  }
+  return CaughtAs(kThis, __LINE__, LogLevel::Exception, kGeneralException, static_cast<DWORD>(ZORU_FAILURE),
+                  [&]() -> DWORD {
+                    Bridge(controller).WritePublicFields(publicDevmode, block, DevmodeModelBridge::Road::Document);
+                    return ZORU_SUCCESS;
+                  });
 }
 
 void CTarnuUIEvents::SetCustomPageSize(DEVMODEW* devmode, DWORD devmodeSize, _TPrivateDm* privateDevmode,

@@ -2,6 +2,7 @@
 // the printer when it is set up or its driver upgraded.
 #include <winspool.h>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/printer/CPrinterService.h"
@@ -79,12 +80,10 @@ void SetPrintProcessor(HANDLE printer) {
 }  // namespace
 
 void CTarnuUIEvents::UpdatePrintProcessor(LPCWSTR printerName) {
-  try {
+  CaughtAs(kThis, __LINE__, LogLevel::Exception, u"General Exception caught", [&] {
     OpenedPrinter printer(printerName);
     if (printer.get() == nullptr) return;
     SetPrintProcessor(printer.get());
     DeletePrinterKeyW(printer.get(), u"CopyFiles\\BIDI");
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kThis, __LINE__, u"General Exception caught");
-  }
+  });
 }

@@ -89,14 +89,10 @@ DWORD CZoruFeature::GetDataFromOptionID(DWORD, DWORD, void** buffer) {
 }
 
 DWORD CZoruFeature::FreeData(DWORD, void** buffer) {
-  try {
-    // Feature data blocks come from the option data allocator.
-    if (buffer != nullptr) {
-      FreeOptionCustomData(*buffer);
-      *buffer = nullptr;
-    }
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, u"CZoruFeature::FreeData", __LINE__, u"General Exception caught");
+  // Feature data blocks come from the option data allocator; freeing one cannot throw.
+  if (buffer != nullptr) {
+    FreeOptionCustomData(*buffer);
+    *buffer = nullptr;
   }
   return ZORU_SUCCESS;
 }

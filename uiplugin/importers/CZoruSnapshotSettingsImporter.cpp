@@ -7,6 +7,7 @@
 #include <new>
 
 #include "common/data/Database.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr WCHAR kGeneralException[] = u"General Exception caught";
 constexpr DWORD kCustomPaperDataSize = 724;
 
 enum class Unreadable { NoValue, True, False };
@@ -152,7 +152,7 @@ bool CZoruSnapshotSettingsImporter::Init(ITarnuSettingsManager* pManager) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pTarnuSettingsManager is invalid");
     return false;
   }
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     Delete();
     m_pManager = pManager;
     m_pHelper = new CSettingsHelper();
@@ -168,10 +168,7 @@ bool CZoruSnapshotSettingsImporter::Init(ITarnuSettingsManager* pManager) {
       m_pHelper->SetStringActive(key);
     }
     return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }
 
 bool CZoruSnapshotSettingsImporter::Init(HANDLE hPrinter, IZoruSnapShot* pSnapshot) {
@@ -214,13 +211,11 @@ void CZoruSnapshotSettingsImporter::Delete() {
 }
 
 bool CZoruSnapshotSettingsImporter::RefreshAll() {
-  try {
-    for (const TAnyKey& key : SnapshotImporterKeyTable) RefreshValue(key.dwKey, key.dwKeyType);
-    return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, u"CZoruSnapshotSettingsImporter::RefreshAll", __LINE__, kGeneralException);
-    return false;
-  }
+  return CaughtAs(u"CZoruSnapshotSettingsImporter::RefreshAll", __LINE__, LogLevel::Exception,
+                  u"General Exception caught", false, [&]() -> bool {
+                    for (const TAnyKey& key : SnapshotImporterKeyTable) RefreshValue(key.dwKey, key.dwKeyType);
+                    return true;
+                  });
 }
 
 bool CZoruSnapshotSettingsImporter::CheckRefresh(LPCWSTR method, LPCWSTR typeName, DWORD key, bool supported,
@@ -242,7 +237,7 @@ bool CZoruSnapshotSettingsImporter::CheckRefresh(LPCWSTR method, LPCWSTR typeNam
 
 bool CZoruSnapshotSettingsImporter::RefreshBool(DWORD key) {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::RefreshBool";
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!CheckRefresh(kMethod, u"Bool", key, IsBoolSupported(key), true)) return false;
     bool value = false;
     if (!BoolValue(key, &value)) return false;
@@ -251,15 +246,12 @@ bool CZoruSnapshotSettingsImporter::RefreshBool(DWORD key) {
       return false;
     }
     return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }
 
 bool CZoruSnapshotSettingsImporter::RefreshDword(DWORD key) {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::RefreshDword";
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!CheckRefresh(kMethod, u"Dword", key, IsDwordSupported(key), true)) return false;
     DWORD value = 0;
     if (!DwordValue(key, &value)) return false;
@@ -268,15 +260,12 @@ bool CZoruSnapshotSettingsImporter::RefreshDword(DWORD key) {
       return false;
     }
     return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }
 
 bool CZoruSnapshotSettingsImporter::RefreshEnum(DWORD key) {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::RefreshEnum";
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!CheckRefresh(kMethod, u"Enum", key, IsEnumSupported(key), false)) return false;
     LONG value = 0;
     if (!EnumValue(key, &value)) return false;
@@ -285,15 +274,12 @@ bool CZoruSnapshotSettingsImporter::RefreshEnum(DWORD key) {
       return false;
     }
     return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }
 
 bool CZoruSnapshotSettingsImporter::RefreshString(DWORD key) {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::RefreshString";
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!CheckRefresh(kMethod, u"String", key, IsStringSupported(key), false)) return false;
     std::u16string value;
     if (!StringValue(key, &value)) return false;
@@ -302,15 +288,12 @@ bool CZoruSnapshotSettingsImporter::RefreshString(DWORD key) {
       return false;
     }
     return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }
 
 bool CZoruSnapshotSettingsImporter::RefreshData(DWORD key) {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::RefreshData";
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!CheckRefresh(kMethod, u"Data", key, IsDataSupported(key), false)) return false;
     std::vector<BYTE> value;
     if (!DataValue(key, &value)) return false;
@@ -319,10 +302,7 @@ bool CZoruSnapshotSettingsImporter::RefreshData(DWORD key) {
       return false;
     }
     return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }
 
 // ---- Shared reads of the snapshot ----

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/data/Database.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr WCHAR kGeneralException[] = u"General Exception caught";
 constexpr DWORD kOversizeTwinBit = 0x2000;
 constexpr DWORD kOversizeIdBit = 0x400;
 
@@ -145,7 +145,7 @@ bool CZoruSnapshotSettingsImporter::LookUp(DWORD queryType, DWORD keyType, DWORD
 
 bool CZoruSnapshotSettingsImporter::LookUpNumber(DWORD queryType, DWORD keyType, DWORD key, DWORD* value,
                                                  LPCWSTR method) {
-  try {
+  return CaughtAs(method, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (value == nullptr) {
       Refuse(method, __LINE__, ERROR_INVALID_DATA, u"pdwValue is invalid");
       return false;
@@ -162,10 +162,7 @@ bool CZoruSnapshotSettingsImporter::LookUpNumber(DWORD queryType, DWORD keyType,
     }
     *value = ToNumber(text);
     return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, method, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }
 
 bool CZoruSnapshotSettingsImporter::GetDword(DWORD queryType, DWORD key, DWORD* value) {
@@ -179,16 +176,13 @@ bool CZoruSnapshotSettingsImporter::GetEnum(DWORD, DWORD key, DWORD* value) {
 
 bool CZoruSnapshotSettingsImporter::GetString(DWORD, DWORD key, std::string* value) {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::GetString";
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (value == nullptr) {
       Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"psValue is invalid");
       return false;
     }
     return LookUp(EQueryType_HbIjMediaType, HBIJ_KEY_STRING, key, value);
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }
 
 bool CZoruSnapshotSettingsImporter::GetHbIjStaticDataSettings() {

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/ownership/OwnedInterface.h"
@@ -62,13 +63,8 @@ CPSHandler::CPSHandler(LPCWSTR documentType, IXMLDOMDocument2* document)
     : m_pPrintDocument(document), m_bstrDocumentType(documentType ? documentType : u"") {
   constexpr WCHAR kMethod[] = u"CPSHandler::CPSHandler";
   if (m_pPrintDocument) m_pPrintDocument->AddRef();
-  HRESULT result = S_OK;
-  try {
-    result = SetUpPrefixes();
-  } catch (...) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"General Exception caught");
-    result = E_FAIL;
-  }
+  const HRESULT result = CaughtAs(kMethod, __LINE__, LogLevel::Error, u"General Exception caught", E_FAIL,
+                                  [&]() -> HRESULT { return SetUpPrefixes(); });
   if (FAILED(result)) {
     if (m_pPrintDocument) m_pPrintDocument->Release();
     m_pPrintDocument = nullptr;

@@ -1,6 +1,7 @@
 // The auto-rotate feature's fixed description.
 #include "uiplugin/printschema/CPrintingOrientationSchemaData.h"
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/ZLog.h"
 
 namespace {
@@ -24,13 +25,11 @@ CPrintingOrientationSchemaData::~CPrintingOrientationSchemaData() {
 }
 
 HRESULT CPrintingOrientationSchemaData::Init() {
-  try {
-    Fill(m_feature, u"ns0000:PageAllowAutorotate", u"PrintingOrientation", 0);
-    Fill(m_options[0], u"Off", nullptr, 0);
-    Fill(m_options[1], u"On", nullptr, 1);
-    return S_OK;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, u"CPrintingOrientationSchemaData::Init", __LINE__, u"General Exception caught");
-    return E_FAIL;
-  }
+  return CaughtAs(u"CPrintingOrientationSchemaData::Init", __LINE__, LogLevel::Exception, u"General Exception caught",
+                  E_FAIL, [&]() -> HRESULT {
+                    Fill(m_feature, u"ns0000:PageAllowAutorotate", u"PrintingOrientation", 0);
+                    Fill(m_options[0], u"Off", nullptr, 0);
+                    Fill(m_options[1], u"On", nullptr, 1);
+                    return S_OK;
+                  });
 }

@@ -8,6 +8,7 @@
 
 #include "oleauto.h"
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 
@@ -27,15 +28,8 @@ inline HRESULT NotFound(LPCWSTR method, ULONG line) {
 
 template <typename Operation>
 HRESULT Guarded(LPCWSTR method, ULONG line, Operation operation) {
-  try {
-    return operation();
-  } catch (const VOZException& exception) {
-    ZLogMessage(LogLevel::Exception, method, line, u"VOZException caught");
-    return exception.Code();
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, method, line, u"General Exception caught");
-    return E_FAIL;
-  }
+  return CaughtAsVoz(method, line, LogLevel::Exception, u"VOZException caught", u"General Exception caught", E_FAIL,
+                     operation);
 }
 
 // A missing text is null; an empty one is present with no characters.

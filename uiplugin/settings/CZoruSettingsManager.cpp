@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -12,8 +13,6 @@
 #include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
-
-constexpr WCHAR kGeneralException[] = u"General Exception caught";
 
 // Public values in the order of Dword keys 301 to 309; 16-bit fields read as signed.
 void PublicValues(const DEVMODEW& devmode, LONG values[9]) {
@@ -48,17 +47,6 @@ DWORD ClampUserInput(IZoruSnapShot* snapshot, DWORD featureId, DWORD value) {
   return static_cast<DWORD>(std::clamp(static_cast<LONG>(value), low, high));
 }
 
-// Runs a transfer; an exception is logged and answered false.
-template <typename Body>
-bool Guarded(LPCWSTR method, Body&& body) {
-  try {
-    return body();
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, method, __LINE__, kGeneralException);
-    return false;
-  }
-}
-
 }  // namespace
 
 CZoruSettingsManager::CZoruSettingsManager() = default;
@@ -70,21 +58,19 @@ bool CZoruSettingsManager::Init(HANDLE hPrinter) {
     ZLogMessage(LogLevel::Error, u"CZoruSettingsManager::Init", __LINE__, u"hPrinter Invalid");
     return false;
   }
-  try {
-    Delete();
-    m_hPrinter = hPrinter;
-    m_pZoruSnapshotSettingsImporter = std::make_unique<CZoruSnapshotSettingsImporter>();
-    m_pPrivateDevmodeImporter = std::make_unique<CZoruPrivateDevmodeSettingsImporter>();
-    m_pPrivateDevmodeExporter = std::make_unique<CZoruPrivateDevmodeSettingsExporter>();
-    if (!CTarnuSettingsManager::Init(this, nullptr, nullptr)) {
-      ZLogMessage(LogLevel::Error, u"CZoruSettingsManager::Init", __LINE__, u"Init Failed");
-      return false;
-    }
-    return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, u"CZoruSettingsManager::Init", __LINE__, kGeneralException);
-    return false;
-  }
+  return CaughtAs(u"CZoruSettingsManager::Init", __LINE__, LogLevel::Exception, u"General Exception caught", false,
+                  [&]() -> bool {
+                    Delete();
+                    m_hPrinter = hPrinter;
+                    m_pZoruSnapshotSettingsImporter = std::make_unique<CZoruSnapshotSettingsImporter>();
+                    m_pPrivateDevmodeImporter = std::make_unique<CZoruPrivateDevmodeSettingsImporter>();
+                    m_pPrivateDevmodeExporter = std::make_unique<CZoruPrivateDevmodeSettingsExporter>();
+                    if (!CTarnuSettingsManager::Init(this, nullptr, nullptr)) {
+                      ZLogMessage(LogLevel::Error, u"CZoruSettingsManager::Init", __LINE__, u"Init Failed");
+                      return false;
+                    }
+                    return true;
+                  });
 }
 
 void CZoruSettingsManager::Delete() {
@@ -116,7 +102,7 @@ bool CZoruSettingsManager::ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool use
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pZoruSnapshotSettingsImporter is invalid");
     return false;
   }
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     DWORD first = 0;
     DWORD last = 0;
     FeatureRange(pSnapshot, &first, &last);
@@ -168,10 +154,7 @@ bool CZoruSettingsManager::ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool use
       return false;
     }
     return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }
 
 bool CZoruSettingsManager::ExportOptionsToSnapshot(IZoruSnapShot* pSnapshot, bool asUser) {
@@ -222,12 +205,8 @@ bool CZoruSettingsManager::ExportToSnapshot(IZoruSnapShot* pSnapshot, bool asUse
     explicit ExportInProgress(IZoruSnapShot* s) : snapshot(s) { snapshot->SetExportInProgress(1); }
     ~ExportInProgress() { snapshot->SetExportInProgress(0); }
   } inProgress(pSnapshot);
-  try {
-    return ExportOptionsToSnapshot(pSnapshot, asUser);
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false,
+                  [&]() -> bool { return ExportOptionsToSnapshot(pSnapshot, asUser); });
 }
 
 bool CZoruSettingsManager::AttachBlock(const _TPrivateDm* ptPrivateDm, LPCWSTR method) {
@@ -257,7 +236,7 @@ bool CZoruSettingsManager::CanReadBlock(const _TPrivateDm* ptPrivateDm, LPCWSTR 
 bool CZoruSettingsManager::ImportFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD mode) {
   constexpr WCHAR kMethod[] = u"CZoruSettingsManager::ImportFromDevmode";
   if (!CanReadBlock(ptPrivateDm, kMethod, u"privateDevmode is invalid")) return false;
-  return Guarded(kMethod, [&] {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!AttachBlock(ptPrivateDm, kMethod)) return false;
     CZoruPrivateDevmodeSettingsImporter& importer = *m_pPrivateDevmodeImporter;
     switch (mode) {
@@ -291,7 +270,7 @@ bool CZoruSettingsManager::ExportToDevmode(_TPrivateDm* ptPrivateDm) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pZoruPrivateDevmodeSettingsImporter is invalid");
     return false;
   }
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!m_pPrivateDevmodeExporter->Init(this)) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u" m_pZoruPrivateDevmodeSettingsExporter->Init[1] Failed");
       return false;
@@ -305,10 +284,7 @@ bool CZoruSettingsManager::ExportToDevmode(_TPrivateDm* ptPrivateDm) {
       return false;
     }
     return true;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }
 
 bool CZoruSettingsManager::PublicDevmodeFeaturesAltered(const DEVMODEW* ptPublicDm, std::list<DWORD>* features) {
@@ -317,7 +293,7 @@ bool CZoruSettingsManager::PublicDevmodeFeaturesAltered(const DEVMODEW* ptPublic
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"ptPublicDm is invalid");
     return false;
   }
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     LONG values[9] = {};
     PublicValues(*ptPublicDm, values);
     bool altered = false;
@@ -332,16 +308,13 @@ bool CZoruSettingsManager::PublicDevmodeFeaturesAltered(const DEVMODEW* ptPublic
       altered = true;
     }
     return altered;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }
 
 bool CZoruSettingsManager::ImportDwordKeyFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD key) {
   constexpr WCHAR kMethod[] = u"CZoruSettingsManager::ImportDwordKeyFromDevmode";
   if (!CanReadBlock(ptPrivateDm, kMethod, u"ptPrivateDm is invalid")) return false;
-  return Guarded(kMethod, [&] {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!AttachBlock(ptPrivateDm, kMethod)) return false;
     if (!m_pPrivateDevmodeImporter->RefreshDword(key)) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshDword(%d) Failed", key);
@@ -358,7 +331,7 @@ bool CZoruSettingsManager::BRefreshKeyUsingPrivateDevmodeSettingsImporter(const 
                 u"Either Pointer to CZoruPrivateDevmodeSettingsImporter or Pointer to TAnyKey is not valid.");
     return false;
   }
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     switch (key->dwKeyType) {
       case EKeyType_Bool:
         return m_pPrivateDevmodeImporter->RefreshBool(key->dwKey);
@@ -375,8 +348,5 @@ bool CZoruSettingsManager::BRefreshKeyUsingPrivateDevmodeSettingsImporter(const 
                     key->dwKeyType);
         return false;
     }
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    return false;
-  }
+  });
 }

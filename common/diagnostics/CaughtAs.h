@@ -1,0 +1,42 @@
+// The one inner form that catches: a method whose own contract fixes what it answers and logs when
+// an exception leaves its body (for example "General Exception caught" and false) runs the body
+// through CaughtAs. Everything else lets exceptions, out of memory above all, run up to the exported
+// entry point and its GuardedEntry.
+//
+// Built on the entry guard: an exception is logged once with the given flags and text under the
+// method's name and answered with the failure value; out of memory also sets the last error
+// ERROR_NOT_ENOUGH_MEMORY. A clean-up the method owes on that road is a ScopeExit inside the body.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+#include "common/diagnostics/EntryGuard.h"
+
+// A method whose contract tells a VOZException apart: it gets the line vozText and is
+// answered with its own code (an HRESULT or status method) or the failure value; out of memory and
+// any other exception as with CaughtAs.
+template <typename Result, typename Body>
+Result CaughtAsVoz(LPCWSTR where, ULONG line, LONG flags, LPCWSTR vozText, LPCWSTR text, Result onException,
+                   Body&& body) {
+  TEntryGuard<Result> guard = FailureEntry(where, line, onException);
+  guard.exceptionFlags = flags;
+  guard.exceptionText = text;
+  guard.vozExceptionText = vozText;
+  return GuardedEntry(guard, std::forward<Body>(body));
+}
+
+template <typename Result, typename Body>
+Result CaughtAs(LPCWSTR where, ULONG line, LONG flags, LPCWSTR text, Result onException, Body&& body) {
+  return CaughtAsVoz(where, line, flags, nullptr, text, onException, std::forward<Body>(body));
+}
+
+// The same for a body without an answer: the exception is logged and swallowed.
+template <typename Body>
+void CaughtAs(LPCWSTR where, ULONG line, LONG flags, LPCWSTR text, Body&& body) {
+  CaughtAs(where, line, flags, text, false, [&]() -> bool {
+    body();
+    return true;
+  });
+}
