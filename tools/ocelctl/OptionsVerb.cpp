@@ -33,7 +33,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-
 struct OptionEntry {
   DWORD id;
   std::string displayName;

@@ -164,8 +164,10 @@ bool DevmodeModelBridge::ReportsColourCalibration() const {
   DWORD inUse = 0;
   DWORD fromApplication = 0;
   DWORD userValue = 0;
-  if (snapshot == nullptr || snapshot->GetCurrentSelectedOption(kFeatureCalibrationInUse, &inUse, &userValue) != ZORU_SUCCESS ||
-      snapshot->GetCurrentSelectedOption(kFeatureCalibrationFromApplication, &fromApplication, &userValue) != ZORU_SUCCESS) {
+  if (snapshot == nullptr ||
+      snapshot->GetCurrentSelectedOption(kFeatureCalibrationInUse, &inUse, &userValue) != ZORU_SUCCESS ||
+      snapshot->GetCurrentSelectedOption(kFeatureCalibrationFromApplication, &fromApplication, &userValue) !=
+          ZORU_SUCCESS) {
     return false;
   }
   return !(inUse == 1 && fromApplication == 1);
