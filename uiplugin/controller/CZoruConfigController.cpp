@@ -1,43 +1,161 @@
-// The configuration controller's objects, the building of the feature model and the look-ups from
-// a feature id to the object that serves it.
 #include "uiplugin/controller/CZoruConfigController.h"
 
 #include <winspool.h>
+#include <winuser.h>
 
+#include <algorithm>
 #include <list>
 
+#include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
+#include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/identity/DebugOverrides.h"
 #include "common/printer/CPrinterService.h"
 #include "common/strings/CStringLocalize.h"
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/controller/CZoruConfigFeatureDataReader.h"
 #include "uiplugin/controller/CZoruConfigUICallbacksIntf.h"
-#include "uiplugin/factory/CZoruFeatureFactory.h"
+#include "uiplugin/controller/CZoruConflictDialog.h"
+#include "uiplugin/controller/CZoruLocalizedNames.h"
+#include "uiplugin/controller/CZoruPrinterModelCheck.h"
+#include "uiplugin/devmode/FindPrivateDevmode.h"
+#include "uiplugin/features/CAccountIDConf.h"
+#include "uiplugin/layout/ContainerFrameTable.h"
 #include "uiplugin/model/LocalRecord.h"
 #include "uiplugin/model/ZoruModelIds.h"
+#include "uiplugin/settings/CZoruSettingsManager.h"
 
 namespace {
 
 constexpr GEOID kUnitedStates = 244;
 constexpr DWORD kFontSubstitutionFeature = 6089;
 constexpr DWORD kReadFontData = 1;  // the font feature takes the core driver's substitutions
+constexpr DWORD kApplicationFlagsKey = 0;
+
+constexpr WCHAR kNoObject[] = u"GetFeatureClass Failed OR pZoruFeature is NULL";
+
+// The feature a device-capability index concerns and the features its model needs; 0 for an index
+// no feature answers.
+DWORD CapabilityFeature(WORD capability, std::list<DWORD>& filter) {
+  switch (capability) {
+    case DC_PAPERS:
+    case DC_PAPERSIZE:
+    case DC_MINEXTENT:
+    case DC_MAXEXTENT:
+    case DC_PAPERNAMES:
+    case DC_MEDIAREADY:
+      filter = {kFeatureOversizePapers, TARNU_FEATURE_PAPERSIZE};
+      return TARNU_FEATURE_PAPERSIZE;
+    case DC_BINS:
+    case DC_BINNAMES:
+      filter = {TARNU_FEATURE_PAPER_SOURCE};
+      return TARNU_FEATURE_PAPER_SOURCE;
+    case DC_ENUMRESOLUTIONS:
+      filter = {kFeatureQualityLevel, kFeatureResolution};
+      return kFeatureResolution;
+    case DC_COPIES:
+      filter = {kFeatureCopies};
+      return kFeatureCopies;
+    case DC_COLLATE:
+      filter = {kFeatureCollate};
+      return kFeatureCollate;
+    case DC_MEDIATYPENAMES:
+    case DC_MEDIATYPES:
+      filter = {TARNU_FEATURE_MEDIATYPE};
+      return TARNU_FEATURE_MEDIATYPE;
+    default:
+      return 0;
+  }
+}
+
+constexpr WCHAR kDocumentSheets[] = u"DocPropSheet";
+constexpr WCHAR kDocumentTreeView[] = u"CPSUITreeView";
+constexpr WCHAR kDeviceSheets[] = u"DevicePropSheet";
+constexpr WCHAR kDeviceTreeView[] = u"CPSUIDevTreeView";
+constexpr WCHAR kNoComponentFile[] = u"Could not get the componenet file name";
+constexpr DWORD kStoreFontData = 2;
+constexpr LRESULT kSheetHandled = 1;
+
+// Clears a flag on every way out of a scope.
+class FlagGuard {
+ public:
+  explicit FlagGuard(DWORD& flag) : m_flag(flag) { m_flag = 1; }
+  ~FlagGuard() { m_flag = 0; }
+  FlagGuard(const FlagGuard&) = delete;
+  FlagGuard& operator=(const FlagGuard&) = delete;
+
+ private:
+  DWORD& m_flag;
+};
+
+// The sheets' request block, from the local heap, zeroed; freed when the scope ends.
+LocalRecord<ZoruRequestBlock> NewSheetRequest(LPCWSTR method) {
+  void* block = LocalAlloc(LPTR, ZoruSheetRequestBytes);
+  if (block == nullptr) ThrowVOZException(method, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
+  auto* request = static_cast<ZoruRequestBlock*>(block);
+  request->dwSize = ZoruSheetRequestBytes;
+  request->dwVersion = ZoruRequestVersion;
+  return LocalRecord<ZoruRequestBlock>(request);
+}
+
+bool CopyName(LPWSTR destination, LPCWSTR source) {
+  return SUCCEEDED(QXStr::QXWcsNCpy(destination, MAX_PATH, source, MAX_PATH - 1));
+}
+
+constexpr DWORD kConflictOk = kFeatureOK;
+constexpr DWORD kConflictAnswer = CZoruConflictDialog::AnswerFeature;
+constexpr DWORD kConflictDialog = 216;
+constexpr WCHAR kConflictContainer[] = u"Feature unavailable";
+
+// Features that are never check-pointed and never conflict candidates.
+bool IsConflictExempt(DWORD featureId) {
+  switch (featureId) {
+    case 6022:
+    case 6065:
+    case 6067:
+    case 6070:
+    case kConflictOk:
+    case kConflictAnswer:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Document features whose changes the QuickSet feature follows.
+bool IsQuickSetFollower(DWORD featureId) {
+  return featureId >= TARNU_FEATURE_PAPERSIZE && featureId <= 4371 && featureId != TARNU_FEATURE_QUICKSET;
+}
+
+// Decreases the notification depth when the notification ends, on every way out.
+class NotifyDepth {
+ public:
+  explicit NotifyDepth(DWORD& depth) : m_depth(depth) { ++m_depth; }
+  ~NotifyDepth() { --m_depth; }
+  NotifyDepth(const NotifyDepth&) = delete;
+  NotifyDepth& operator=(const NotifyDepth&) = delete;
+
+ private:
+  DWORD& m_depth;
+};
 
 }  // namespace
 
 CZoruConfigController::CZoruConfigController() : m_pUICallbacks(std::make_unique<CZoruConfigUICallbacksIntf>(this)) {}
 
 CZoruConfigController::~CZoruConfigController() {
-  FreePresentationLibrary();
+  m_Presentation.Free();
   m_pConstraintManager.reset();
   m_pLayoutTicketManager.reset();
   m_pSnapShot.reset();
   if (m_pStringLocalizer != nullptr) CStringLocalize::Release();
   m_pStringLocalizer = nullptr;
-  m_ClassMap.clear();
+  m_FeatureClasses.DeleteObjects();
   m_pConfigWorker.reset();
   m_pCapabilityTicketManager.reset();
   m_pFeatureDataReader.reset();
@@ -102,7 +220,7 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
       break;
   }
 
-  ForEachFeatureObject([&](IZoruFeature* feature) { feature->AddOptionsByFeature(m_pPrivateDevmode); });
+  m_FeatureClasses.ForEach([&](IZoruFeature* feature) { feature->AddOptionsByFeature(m_pPrivateDevmode); });
   // The devmode of the sheet, or of a document event, into the new model.
   if (m_pSheetOwner != nullptr && m_pOEMUIParam != nullptr && m_pOEMUIParam->pPublicDM != nullptr) {
     m_pSheetOwner->UpdateSnapshotFromDevMode(m_pOEMUIParam->pPublicDM, nullptr);
@@ -123,41 +241,18 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
       status = EscapeSubFeature(kFontSubstitutionFeature, kReadFontData, helper, nullptr);
     }
   }
-  ForEachFeatureObject([&](IZoruFeature* feature) { status = feature->CreateOptionPost(); });
+  m_FeatureClasses.ForEach([&](IZoruFeature* feature) { status = feature->CreateOptionPost(); });
   return status;
 }
 
 DWORD CZoruConfigController::featureBasicDetails(_FEATURE_BASIC_INFO* basicInfo) {
   if (basicInfo == nullptr) return ZORU_FAILURE;
   LocalRecord<_FEATURE_BASIC_INFO> basic(basicInfo);
-  const DWORD classId = basic->dwClassID;
-  std::unique_ptr<IZoruFeature>& object = m_ClassMap[classId];
-  if (object == nullptr) {
-    CZoruFeatureFactory factory;
-    int generic = 0;
-    object.reset(factory.CreateFeature(classId, &generic));
-    if (object != nullptr) {
-      if (object->FeatureInit(m_pConfigWorker.get(), static_cast<int>(classId), m_pFeatureDataReader.get()) != 0) {
-        ZLogMessage(LogLevel::General, u"CZoruConfigController::featureBasicDetails", __LINE__,
-                    u"FeatureInit Failure for classid-%d", classId);
-        object.reset();
-      } else {
-        object->FeatureInitPost();
-      }
-    }
-    // Without an object the row is dropped: the feature never reaches the snapshot.
-    if (object == nullptr) return ZORU_SUCCESS;
-  }
-
-  const DWORD featureId = basic->dwFeatureID;
-  auto mapped = m_FeatureMap.find(featureId);
-  // A feature the object already serves (the rows are read again for every model) is not added twice.
-  if (mapped == m_FeatureMap.end() || mapped->second.feature != object.get()) {
-    const bool taken = object->AddFeatureID(featureId) != ZORU_FAILURE;
-    const FeatureEntry entry =
-        taken ? FeatureEntry{object.get(), basic->dwFeatureState, classId} : FeatureEntry{nullptr, 0, classId};
-    m_FeatureMap.emplace(featureId, entry);
-  }
+  IZoruFeature* object =
+      m_FeatureClasses.ObjectFor(basic->dwClassID, m_pConfigWorker.get(), m_pFeatureDataReader.get());
+  // Without an object the row is dropped: the feature never reaches the snapshot.
+  if (object == nullptr) return ZORU_SUCCESS;
+  m_FeatureClasses.AddFeature(object, *basic);
   ++m_dwFeatureCount;
 
   if (m_pSnapShot != nullptr) {
@@ -207,15 +302,12 @@ DWORD CZoruConfigController::featureTreeViewDetails(_TREEVIEW_FEATURE_INFO* tree
 }
 
 DWORD CZoruConfigController::GetClassID(DWORD featureId, DWORD* classId) {
-  auto entry = m_FeatureMap.find(featureId);
-  if (entry == m_FeatureMap.end() || classId == nullptr) return ZORU_FAILURE;
-  *classId = entry->second.classId;
-  return ZORU_SUCCESS;
+  return m_FeatureClasses.ClassOf(featureId, classId) ? ZORU_SUCCESS : ZORU_FAILURE;
 }
 
 DWORD CZoruConfigController::GetFeatureClass(DWORD classId, IZoruFeature** feature) {
-  auto entry = m_ClassMap.find(classId);
-  if (entry != m_ClassMap.end() && feature != nullptr && entry->second != nullptr) *feature = entry->second.get();
+  IZoruFeature* object = m_FeatureClasses.ObjectOf(classId);
+  if (object != nullptr && feature != nullptr) *feature = object;
   return ZORU_SUCCESS;
 }
 
@@ -248,4 +340,736 @@ void CZoruConfigController::LoadResourceModule(HANDLE hPrinter) {
     found = service.getFilePathFromTag(u"PRODUCT_DATA_FILE", path);
   }
   if (found) m_hResourceModule = LoadLibraryW(path);
+}
+
+bool CZoruConfigController::DevmodeApplicationFlags(DWORD* flags) {
+  if (flags == nullptr) return false;
+  *flags = 0;
+  if (m_pPrinterService == nullptr || m_pPrivateDevmode == nullptr) return false;
+  // A settings store of its own for the one key, gone when the question is answered.
+  CZoruSettingsManager settings;
+  if (!settings.Init(m_pPrinterService->PrinterHandle())) return false;
+  CZoruPrivateDevmodeSettingsImporter* importer = settings.PrivateDevmodeImporter();
+  if (importer == nullptr || !importer->Init(&settings) || !importer->InitFromPrivateDm(m_pPrivateDevmode) ||
+      !importer->RefreshDword(kApplicationFlagsKey)) {
+    return false;
+  }
+  return settings.GetDword(kApplicationFlagsKey, flags);
+}
+
+DWORD CZoruConfigController::PrinterEvent(LPCWSTR printerName, int event, DWORD, LPARAM) {
+  CPrinterService service(printerName);
+  if (event == PRINTER_EVENT_INITIALIZE) {
+    // The account-ID list is looked for at the one place recorded for the printer.
+    CAccountIDConf accountIds(CAccountIDConf::RelativeFileName, service.PrinterHandle());
+    accountIds.GetAccountIDFilename();
+  }
+  Initialize(service.PrinterHandle(), nullptr, ModeConversions);
+  if (event == PRINTER_EVENT_CONFIGURATION_CHANGE && m_pConfigWorker != nullptr) {
+    // The next media query asks the printer again.
+    CHstIOWrapper& wrapper = m_pConfigWorker->HostIOWrapper();
+    wrapper.SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
+    wrapper.ClearMediaState();
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruConfigController::DocumentEvent(HANDLE hPrinter, HDC, int escape, ULONG, PVOID, ULONG, PVOID, int* result,
+                                           IZoruUIEvents* events, DEVMODEW* devmode) {
+  if (escape == DOCUMENTEVENT_CREATEDCPRE || escape == DOCUMENTEVENT_RESETDCPRE) {
+    if (m_pPrinterService == nullptr) m_pPrinterService = std::make_unique<CPrinterService>(hPrinter);
+    if (!m_pPrinterService->IsInitialized()) m_pPrinterService->Initialize();
+    FindPrivateDevmode(devmode, &m_pPrivateDevmode);
+    // The constraints exist before the model takes the application's devmode, so that its choices
+    // run them; a manager left by a property sheet stops being interactive while printing.
+    CreateConstraints(CZoruConstraintManager::ModeBackground);
+    Initialize(hPrinter, events, ModeDocumentEvent);
+  }
+  if (result != nullptr) *result = DOCUMENTEVENT_SUCCESS;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruConfigController::DeviceCapabilities(POEMUIOBJ, HANDLE hPrinter, LPCWSTR deviceName, WORD capability,
+                                                void* output, DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue,
+                                                DWORD* result) {
+  m_FeatureIdFilter.clear();
+  const DWORD featureId = CapabilityFeature(capability, m_FeatureIdFilter);
+  if (featureId == 0) return 0;
+  if (featureId == TARNU_FEATURE_PAPERSIZE) FindPrivateDevmode(publicDevmode, &m_pPrivateDevmode);
+  if (Initialize(hPrinter, nullptr, ModeDeviceCapabilities) != ZORU_SUCCESS) return 0;
+  if (m_pSnapShot->GetFeatureState(featureId) == 0) return 0;
+  DWORD answer = 0;
+  for (auto& entry : m_FeatureClasses.ClassMap()) {
+    if (entry.second == nullptr) continue;
+    int handled = 0;
+    answer = entry.second->OnDeviceCapabilities(hPrinter, deviceName, capability, output, publicDevmode, oemDevmode,
+                                                oldValue, result, &handled);
+    if (handled != 0) return answer;
+  }
+  return answer;
+}
+
+HRESULT CZoruConfigController::QueryColorProfile(HANDLE, POEMUIOBJ, DEVMODEW*, void*, ULONG, LPWSTR, DWORD, DWORD,
+                                                 void*) {
+  return E_NOTIMPL;
+}
+
+DWORD CZoruConfigController::ConvertPrintTicketToDevMode(IXMLDOMDocument2* printTicket) {
+  CreateConstraints(1);
+  DWORD result = ZORU_SUCCESS;
+  m_FeatureClasses.ForEach([&](IZoruFeature* feature) {
+    m_CheckPoint.setCheckPoint(m_pSnapShot.get());
+    m_dwConstraintCounter = 0;
+    result = feature->OnPrintTicketToDevmodeConversion(printTicket);
+    // Conflicts the ticket's settings raise are resolved without a dialog.
+    DWORD refresh = 0;
+    OnNotifyPost(TARNU_FEATURE_FIRST_DOCUMENT, &refresh, 1, 1);
+  });
+  return result;
+}
+
+bool CZoruConfigController::LoadedEveryFeatureName() const {
+  if (m_pCapabilityTicketManager == nullptr || !m_FeatureIdFilter.empty()) return false;
+  return m_dwInitializeMode == ModePropertySheets || m_dwInitializeMode == ModeConversions ||
+         m_dwInitializeMode == ModePrintCapabilities;
+}
+
+DWORD CZoruConfigController::ConvertDevModeToPrintTicket(IXMLDOMDocument2* printTicket) {
+  DWORD result = ZORU_SUCCESS;
+  m_FeatureClasses.ForEach(
+      [&](IZoruFeature* feature) { result = feature->OnDevmodeToPrintTicketConversion(printTicket); });
+  return result;
+}
+
+DWORD CZoruConfigController::CompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) {
+  DWORD result = ZORU_SUCCESS;
+  m_FeatureClasses.ForEach(
+      [&](IZoruFeature* feature) { result = feature->OnCompletePrintCapabilities(printTicket, capabilities); });
+  return result;
+}
+
+IZoruFeature* CZoruConfigController::IndexObject(DWORD featureId, LPCWSTR method) {
+  DWORD classId = 0;
+  if (m_pSnapShot != nullptr && m_pSnapShot->IsFeaturePresent(featureId) &&
+      GetClassID(featureId, &classId) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, method, __LINE__, u"GetClassID for featureid = %d Failed", featureId);
+    return nullptr;
+  }
+  // A feature the snapshot lacks is answered by the object of class 0, when there is one.
+  IZoruFeature* feature = nullptr;
+  GetFeatureClass(classId, &feature);
+  if (feature == nullptr) ZLogMessage(LogLevel::Error, method, __LINE__, kNoObject);
+  return feature;
+}
+
+IZoruFeature* CZoruConfigController::OwnerObject(DWORD featureId, LPCWSTR method) {
+  DWORD classId = 0;
+  if (GetClassID(featureId, &classId) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, method, __LINE__, u"GetClassID Failed");
+    return nullptr;
+  }
+  IZoruFeature* feature = FeatureObject(featureId);
+  if (feature == nullptr) ZLogMessage(LogLevel::Error, method, __LINE__, kNoObject);
+  return feature;
+}
+
+HRESULT CZoruConfigController::AdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea,
+                                                   _TPrivateDm* privateDevmode) {
+  if (Initialize(hPrinter, nullptr, ModeConversions) != ZORU_SUCCESS) return E_FAIL;
+  IZoruFeature* paperSize = FeatureObject(TARNU_FEATURE_PAPERSIZE);
+  if (paperSize == nullptr) return E_FAIL;
+  int handled = 0;
+  return static_cast<HRESULT>(
+      paperSize->OnAdjustImageableArea(hPrinter, devmode, imageableArea, privateDevmode, &handled));
+}
+
+CZoruPrinterModelCheck CZoruConfigController::PrinterModelCheck() {
+  return CZoruPrinterModelCheck(m_pConfigWorker.get(), m_pPrinterService.get());
+}
+
+DWORD CZoruConfigController::comparePrinterModels(DWORD modelId) { return PrinterModelCheck().CompareModelId(modelId); }
+
+DWORD CZoruConfigController::UpdatePrinterModelFromDevice(DWORD* modelId, char* modelName) {
+  return PrinterModelCheck().AskPrinter(modelId, modelName);
+}
+
+DWORD CZoruConfigController::CompareDeviceModelName(DWORD* modelId, const char* modelName) {
+  return PrinterModelCheck().CompareModelName(modelId, modelName);
+}
+
+int CZoruConfigController::ProductType() { return PrinterModelCheck().ProductType(); }
+
+DWORD CZoruConfigController::GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) {
+  IZoruFeature* feature = IndexObject(featureId, u"CZoruConfigController::GetReportedIndexFromOptionId");
+  return feature != nullptr ? feature->GetReportedIndexFromOptionId(featureId, optionId, index) : ZORU_FAILURE;
+}
+
+DWORD CZoruConfigController::GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) {
+  IZoruFeature* feature = IndexObject(featureId, u"CZoruConfigController::GetOptionIdFromReportedIndex");
+  return feature != nullptr ? feature->GetOptionIdFromReportedIndex(featureId, index, optionId) : ZORU_FAILURE;
+}
+
+DWORD CZoruConfigController::GetDataFromOptionID(DWORD featureId, DWORD optionId, void** data) {
+  IZoruFeature* feature = OwnerObject(featureId, u"CZoruConfigController::GetDataFromOptionID");
+  return feature != nullptr ? feature->GetDataFromOptionID(featureId, optionId, data) : ZORU_FAILURE;
+}
+
+DWORD CZoruConfigController::FreeData(DWORD featureId, void** data) {
+  IZoruFeature* feature = OwnerObject(featureId, u"CZoruConfigController::FreeData");
+  return feature != nullptr ? feature->FreeData(featureId, data) : ZORU_FAILURE;
+}
+
+DWORD CZoruConfigController::EscapeSubFeature(DWORD featureId, DWORD escape, void* in, void* out) {
+  IZoruFeature* feature = FeatureObject(featureId);
+  return feature != nullptr ? feature->EscapeSubFeature(featureId, escape, in, out) : ZORU_FAILURE;
+}
+
+DWORD CZoruConfigController::OnFeatureChanged(DWORD featureId, DWORD changeMode) {
+  DWORD classId = 0;
+  if (GetClassID(featureId, &classId) != ZORU_SUCCESS) return ZORU_FAILURE;
+  IZoruFeature* feature = FeatureObject(featureId);
+  return feature != nullptr ? feature->OnNotifyFeatureChanged(featureId, changeMode) : ZORU_FAILURE;
+}
+
+IZoruFeature* CZoruConfigController::QuickSetObject() {
+  if (m_pSnapShot == nullptr || !m_pSnapShot->IsFeaturePresent(TARNU_FEATURE_QUICKSET)) return nullptr;
+  return m_FeatureClasses.ActiveObject(TARNU_FEATURE_QUICKSET);
+}
+
+IZoruConfigUICallbacksIntf* CZoruConfigController::UICallbacks() const { return m_pUICallbacks.get(); }
+
+DWORD CZoruConfigController::LoadPresentationLibrary(HANDLE hPrinter, IZoruPresentationIntf** slot) {
+  if (slot == nullptr || *slot != nullptr) return ZORU_FAILURE;
+  if (!m_Presentation.IsLoaded()) {
+    CPrinterService service(hPrinter);
+    service.Initialize();
+    m_Presentation.Load(service);
+  }
+  return m_Presentation.CreateObject(slot) ? ZORU_SUCCESS : ZORU_FAILURE;
+}
+
+void CZoruConfigController::EndSession() {
+  m_pSnapShot.reset();
+  // The next request builds its model afresh, in a new snapshot.
+  m_pCapabilityTicketManager.reset();
+  m_NotificationList.Clear();
+  m_ConflictList.clear();
+  m_CheckPoint.Discard();
+  m_PendingChanges.Clear();
+  m_hSheetWindow = nullptr;
+  m_hPreviewWindow = nullptr;
+  // The sheet's parameters and their devmode belong to the core driver and end with the sheet.
+  m_pOEMUIParam = nullptr;
+  m_pPrivateDevmode = nullptr;
+  m_Presentation.Free();
+  if (m_hResourceModule != nullptr && !FreeLibrary(m_hResourceModule)) {
+    ZLogMessage(LogLevel::Error, u"CZoruConfigController::VFreeResourceInstance", __LINE__,
+                u"Attempt to Free Resource DLL Failed.");
+  }
+  m_hResourceModule = nullptr;
+}
+
+void CZoruConfigController::KeepSheetOwner(PPROPSHEETUI_INFO info, void* plugin) {
+  if (plugin != nullptr) m_pSheetOwner = static_cast<IZoruSheetOwner*>(plugin);
+  m_pOEMUIParam = reinterpret_cast<POEMUIPSPARAM>(info->lParamInit);
+  m_pPrivateDevmode = m_pOEMUIParam != nullptr ? static_cast<_TPrivateDm*>(m_pOEMUIParam->pOEMDM) : nullptr;
+}
+
+void CZoruConfigController::PrepareSessionObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile) {
+  m_pPrinterService = std::make_unique<CPrinterService>(hPrinter);
+  m_pPrinterService->Initialize();
+  if (m_pSnapShot == nullptr) {
+    m_pSnapShot = std::make_unique<CZoruSnapShot>();
+    m_pSnapShot->SetController(this);
+  }
+  if (m_pCapabilityTicketManager == nullptr) {
+    m_pCapabilityTicketManager = std::make_unique<CDBCapabilityTicketManager>(this);
+  }
+  if (m_pLayoutTicketManager == nullptr) m_pLayoutTicketManager = std::make_unique<CDBCLayOutTicketManager>();
+  // One reference on the strings library for the controller's life, however many sessions it sees.
+  WCHAR stringsLibrary[MAX_PATH] = {};
+  if (!m_pPrinterService->getFilePathFromTag(u"ZORU_STRING_DLL", stringsLibrary)) {
+    ZLogMessage(LogLevel::Error, stringsMethod, __LINE__, kNoComponentFile);
+  } else if (m_pStringLocalizer == nullptr) {
+    m_pStringLocalizer = CStringLocalize::Init(stringsLibrary);
+  }
+  m_pPrinterService->DWGetZDFPath(dataFile);
+  m_pPrinterService->BSetPrinterIPForEWS();
+}
+
+void CZoruConfigController::OpenFeatureObjects() {
+  if (m_pOEMUIParam == nullptr) return;
+  DEVMODEW* publicDevmode = m_pOEMUIParam->pPublicDM;
+  m_FeatureClasses.ForEach([&](IZoruFeature* feature) { feature->OnUserOpen(publicDevmode); });
+}
+
+DWORD CZoruConfigController::ShowSheet(IZoruPresentationIntf* presentation, ZoruRequestBlock* request,
+                                       LPCWSTR container, DWORD frameKind) {
+  if (presentation == nullptr) return ZORU_FAILURE;
+  request->dwFrameKind = frameKind;
+  CopyName(request->wcsContainerName, container);
+  return presentation->ShowUI(m_pUICallbacks.get(), m_pSnapShot.get(), m_pLayoutTicketManager.get(), request,
+                              m_pStringLocalizer, IZoruPresentationIntf::ModePropertySheets);
+}
+
+bool CZoruConfigController::BuildSheetModel() {
+  if (m_pCapabilityTicketManager == nullptr || m_pPrinterService == nullptr) return false;
+  const bool built = CreateFeaturesClassesforUI(nullptr, ModePropertySheets) == ZORU_SUCCESS;
+  m_dwInitializeMode = ModePropertySheets;
+  if (built) OpenFeatureObjects();
+  return built;
+}
+
+LocalRecord<ZoruRequestBlock> CZoruConfigController::PrepareSheetRequest(LPCWSTR method, PPROPSHEETUI_INFO info,
+                                                                         HANDLE hPrinter, LPCWSTR dataFile,
+                                                                         bool* showable) {
+  LocalRecord<ZoruRequestBlock> request = NewSheetRequest(method);
+  LoadResourceModule(hPrinter);
+  request->hResourceModule = m_hResourceModule;
+  request->hPage = 0;
+  request->pFrameContext = info;
+  if (!CopyName(request->wcsLayoutTicketPath, dataFile)) {
+    ZLogMessage(LogLevel::Error, method, __LINE__, u"QXWcsCpy failed for wcsLayoutTicketPath");
+    *showable = false;
+  }
+  return request;
+}
+
+HRESULT CZoruConfigController::DocumentPropertySheets(PPROPSHEETUI_INFO info, LPARAM, HANDLE hPrinter, void* plugin) {
+  if (m_Presentation.SheetObject() == nullptr) LoadPresentationLibrary(hPrinter, &m_Presentation.SheetObject());
+  if (m_Presentation.TreeViewObject() == nullptr) LoadPresentationLibrary(hPrinter, &m_Presentation.TreeViewObject());
+  if (info == nullptr) return 0;
+  switch (info->Reason) {
+    case PROPSHEETUI_REASON_INIT:
+      return DocumentSheetsInit(info, hPrinter, plugin);
+    case PROPSHEETUI_REASON_GET_INFO_HEADER:
+      return kSheetHandled;
+    case PROPSHEETUI_REASON_DESTROY:
+      EndSession();
+      return kSheetHandled;
+    case PROPSHEETUI_REASON_SET_RESULT:
+      info->Result = 1;
+      return kSheetHandled;
+    default:
+      return 0;
+  }
+}
+
+HRESULT CZoruConfigController::DocumentSheetsInit(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin) {
+  constexpr WCHAR kMethod[] = u"CZoruConfigController::DocumentPropertySheets";
+  FlagGuard building(m_bDocumentSheetFlag);
+  KeepSheetOwner(info, plugin);
+  DEVMODEW* publicDevmode = m_pOEMUIParam != nullptr ? m_pOEMUIParam->pPublicDM : nullptr;
+  _TPrivateDm* block = nullptr;
+  if (m_Presentation.SheetObject() == nullptr || publicDevmode == nullptr || publicDevmode->dmDriverExtra == 0 ||
+      !FindPrivateDevmode(publicDevmode, &block) || !IsPrivateDmChecksumValid(block)) {
+    return kSheetHandled;
+  }
+  WCHAR dataFile[MAX_PATH] = {};
+  PrepareSessionObjects(hPrinter, kMethod, dataFile);
+
+  if (m_pCapabilityTicketManager != nullptr && m_pPrinterService != nullptr) {
+    CreateConstraints(CZoruConstraintManager::ModeInteractive);
+  }
+  bool showable = BuildSheetModel();
+  LocalRecord<ZoruRequestBlock> request = PrepareSheetRequest(kMethod, info, hPrinter, dataFile, &showable);
+  if (showable && m_hResourceModule != nullptr) {
+    ShowSheet(m_Presentation.SheetObject(), request.get(), kDocumentSheets, FrameKindPropertySheet);
+    ShowSheet(m_Presentation.TreeViewObject(), request.get(), kDocumentTreeView, FrameKindTreeView);
+  }
+  m_hPopupParent = nullptr;
+  m_bDocumentSheetFlag = 0;
+  m_bConstraintGateFlag = 0;
+  RecordAppliedSelections();
+  return kSheetHandled;
+}
+
+HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPARAM, HANDLE hPrinter, void* plugin) {
+  constexpr WCHAR kMethod[] = u"CZoruConfigController::DevicePropertySheets";
+  if (info == nullptr) return 0;
+  switch (info->Reason) {
+    case PROPSHEETUI_REASON_INIT: {
+      // The device sheets take the parameters only with the plug-in.
+      if (plugin != nullptr) KeepSheetOwner(info, plugin);
+      HANDLE printer = hPrinter;
+      if (m_pOEMUIParam != nullptr && m_pOEMUIParam->pPrinterName != nullptr) {
+        m_pPrinterService = std::make_unique<CPrinterService>(m_pOEMUIParam->pPrinterName);
+        if (printer == nullptr) printer = m_pPrinterService->PrinterHandle();
+      }
+      if (m_Presentation.SheetObject() == nullptr) LoadPresentationLibrary(printer, &m_Presentation.SheetObject());
+      if (m_Presentation.TreeViewObject() == nullptr)
+        LoadPresentationLibrary(printer, &m_Presentation.TreeViewObject());
+      if (m_Presentation.SheetObject() == nullptr && m_Presentation.TreeViewObject() == nullptr) return kSheetHandled;
+      WCHAR dataFile[MAX_PATH] = {};
+      PrepareSessionObjects(printer, kMethod, dataFile);
+      bool showable = BuildSheetModel();
+      LocalRecord<ZoruRequestBlock> request = PrepareSheetRequest(kMethod, info, printer, dataFile, &showable);
+      request->dwFrameKind = FrameKindTreeView;
+      if (!CopyName(request->wcsContainerName, kDeviceTreeView)) {
+        ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"QXWcsCpy failed for CPSUIDevTreeView");
+        showable = false;
+      }
+      if (showable && m_hResourceModule != nullptr) {
+        ShowSheet(m_Presentation.TreeViewObject(), request.get(), kDeviceTreeView, FrameKindTreeView);
+        ShowSheet(m_Presentation.SheetObject(), request.get(), kDeviceSheets, FrameKindPropertySheet);
+      }
+      m_hPopupParent = nullptr;
+      return kSheetHandled;
+    }
+    case PROPSHEETUI_REASON_GET_INFO_HEADER:
+      return kSheetHandled;
+    case PROPSHEETUI_REASON_DESTROY:
+      if (m_pPrinterService != nullptr) m_pPrinterService->BSetPrinterIPForEWS();
+      EndSession();
+      return kSheetHandled;
+    case PROPSHEETUI_REASON_SET_RESULT: {
+      info->Result = 1;
+      if (m_pSheetOwner != nullptr) {
+        constexpr WCHAR kFonts[] = u"CTarnuUnidrvPlugin::DWSetDataForFonts";
+        IPrintCoreHelper* helper = m_pSheetOwner->PrintCoreHelper();
+        if (helper == nullptr) {
+          Refuse(kFonts, __LINE__, ERROR_INVALID_DATA, u"m_pPrintCoreHelper is invalid");
+        } else {
+          EscapeSubFeature(kFontSubstitutionFeature, kStoreFontData, helper, nullptr);
+        }
+      }
+      if (m_pConfigWorker != nullptr) {
+        CHstIOWrapper& wrapper = m_pConfigWorker->HostIOWrapper();
+        wrapper.SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
+        wrapper.ClearMediaState();
+      }
+      return kSheetHandled;
+    }
+    default:
+      return 0;
+  }
+}
+
+IZoruPresentationIntf* CZoruConfigController::ShowPopup(ZoruRequestBlock* request) {
+  if (request == nullptr) return nullptr;
+  if (m_pPrinterService != nullptr) {
+    WCHAR dataFile[MAX_PATH] = {};
+    m_pPrinterService->DWGetZDFPath(dataFile);
+    CopyName(request->wcsLayoutTicketPath, dataFile);
+  }
+  if (!m_Presentation.IsLoaded() && (m_pPrinterService == nullptr || !m_Presentation.Load(*m_pPrinterService))) {
+    return nullptr;
+  }
+  LoadResourceModule(m_pPrinterService != nullptr ? m_pPrinterService->PrinterHandle() : nullptr);
+  request->hResourceModule = m_hResourceModule;
+  IZoruPresentationIntf* popup = nullptr;
+  if (!m_Presentation.CreateObject(&popup)) return nullptr;
+  if (popup != nullptr) {
+    popup->ShowUI(m_pUICallbacks.get(), m_pSnapShot.get(), m_pLayoutTicketManager.get(), request, m_pStringLocalizer,
+                  IZoruPresentationIntf::ModePopup);
+  }
+  return popup;
+}
+
+DWORD CZoruConfigController::ShowContainerPopup(DWORD dialogId, LPCWSTR containerName) {
+  if (m_bDocumentSheetFlag != 0) return ZORU_SUCCESS;
+  ZoruRequestBlock request{};
+  const bool copied = containerName != nullptr && CopyName(request.wcsContainerName, containerName);
+  request.dwSize = ZoruPopupRequestBytes;
+  request.dwVersion = ZoruRequestVersion;
+  request.hPage = reinterpret_cast<ULONG_PTR>(m_hPopupParent);
+  request.popup.hParentWindow = m_hPopupParent;
+  request.pFrameContext = &request.popup;
+  request.popup.dwDialogID = dialogId;
+  if (m_pLayoutTicketManager == nullptr) m_pLayoutTicketManager = std::make_unique<CDBCLayOutTicketManager>();
+  IZoruPresentationIntf* popup = ShowPopup(&request);
+  if (popup == nullptr) return copied ? ZORU_SUCCESS : ZORU_FAILURE;
+  m_Presentation.Release(popup);
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruConfigController::WindowsDialogPopups(DWORD captionStringId, DWORD textStringId) {
+  constexpr WCHAR kMethod[] = u"CZoruConfigController::WindowsDialogPopups";
+  if (m_pPrinterService == nullptr) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"Could not get the printer service instance");
+    return ZORU_FAILURE;
+  }
+  WCHAR stringsLibrary[MAX_PATH] = {};
+  if (!m_pPrinterService->getFilePathFromTag(u"ZORU_STRING_DLL", stringsLibrary)) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, kNoComponentFile);
+    return ZORU_FAILURE;
+  }
+  CStringLocalize* localizer = CStringLocalize::Init(stringsLibrary);
+  WCHAR text[MAX_PATH] = {};
+  WCHAR caption[MAX_PATH] = {};
+  if (localizer != nullptr) {
+    DWORD needed = 0;
+    if (localizer->LoadStringById(&textStringId, text, MAX_PATH, &needed) != ZORU_SUCCESS) text[0] = 0;
+    if (localizer->LoadStringById(&captionStringId, caption, MAX_PATH, &needed) != ZORU_SUCCESS) caption[0] = 0;
+  }
+  MessageBoxW(GetForegroundWindow(), text, caption, MB_ICONINFORMATION);
+  if (localizer != nullptr) CStringLocalize::Release();
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruConfigController::ReadString(DWORD featureId, LPWSTR featureString) {
+  if (featureString == nullptr) {
+    Refuse(u"CZoruConfigController::ReadString", __LINE__, ERROR_INVALID_DATA, u"pwcsFeatureString is invalid");
+    return ZORU_FAILURE;
+  }
+  return CZoruLocalizedNames(m_pSnapShot.get()).FeatureName(featureId, featureString) ? ZORU_SUCCESS : ZORU_FAILURE;
+}
+
+DWORD CZoruConfigController::SetCheckPoint(DWORD featureId, DWORD flag) {
+  if (flag == 0 || IsConflictExempt(featureId)) return ZORU_FAILURE;
+  return m_CheckPoint.setCheckPoint(m_pSnapShot.get());
+}
+
+DWORD CZoruConfigController::AddNotification(DWORD featureId, DWORD optionId, DWORD reason, DWORD kind) {
+  return m_NotificationList.Add(m_pSnapShot.get(), featureId, optionId, reason, kind);
+}
+
+DWORD CZoruConfigController::ProcessNotificationList() {
+  constexpr WCHAR kMethod[] = u"CZoruConfigController::ProcessNotificationList";
+  if (m_pSnapShot == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pSnapShot is invalid");
+    return ZORU_FAILURE;
+  }
+  if (m_NotificationList.Empty()) {
+    ZLogMessage(LogLevel::General, kMethod, __LINE__, u"ZORU_NOTIFICATION_LIST is empty");
+    return ZORU_SUCCESS;
+  }
+  const NotificationEntry entry = m_NotificationList.Front();
+  if (entry.reason > 2) {
+    m_NotificationList.PopFront();
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"eJournalReason is invalid");
+    return ZORU_FAILURE;
+  }
+  // Reasons 0 and 2 stay queued: nothing acts on them.
+  if (entry.reason != 1) return ZORU_SUCCESS;
+  DWORD featureId = entry.featureId;
+  DWORD optionId = entry.optionId;
+  m_pSnapShot->SetUserSelectedOption(&featureId, &optionId);
+  DWORD state = 0;
+  if (m_pSnapShot->GetOptionStateFromOptionID(featureId, optionId, &state) == ZORU_SUCCESS &&
+      state == OptionState::Hidden) {
+    m_pSnapShot->SetOptionState(featureId, optionId, OptionState::Enabled, 0);
+  }
+  m_NotificationList.PopFront();
+  OnNotify(featureId, 1);
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruConfigController::OnNotify(DWORD featureId, DWORD flag) {
+  constexpr WCHAR kMethod[] = u"CZoruConfigController::OnNotify";
+  if (m_pSnapShot == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pSnapShot is invalid");
+    InvalidatePreviews();
+    return ZORU_FAILURE;
+  }
+  // Queued notifications run inside the outermost one and share its bound on constraint runs.
+  if (m_dwNotifyDepth == 0) m_dwConstraintCounter = 0;
+  NotifyDepth depth(m_dwNotifyDepth);
+  m_dwNotifyingFeature = featureId;
+
+  if (IZoruFeature* owner = m_FeatureClasses.ActiveObject(featureId)) {
+    DWORD current = 0;
+    DWORD userValue = 0;
+    m_pSnapShot->GetCurrentSelectedOption(featureId, &current, &userValue);
+    DWORD conflict = 1;
+    if (DoProcessConflict(featureId, current, &conflict) == ZORU_SUCCESS && conflict == 1 && flag == 1) {
+      m_pSnapShot->ClearConflictList();
+      if (m_pSnapShot->AddToConflictList(featureId, current) != ZORU_SUCCESS) {
+        ZLogMessage(LogLevel::Warning, kMethod, __LINE__,
+                    u"AddToConflictList() failed for featureID %d. Feature not a CAP feature", featureId);
+      }
+    }
+    owner->OnNotify(featureId);
+    ExecuteConstraints(featureId, 0);
+    ProcessNotificationList();
+  }
+  if (IsQuickSetFollower(featureId)) {
+    if (IZoruFeature* quickSets = QuickSetObject()) quickSets->OnNotify(featureId);
+  }
+  InvalidatePreviews();
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruConfigController::DoProcessConflict(DWORD featureId, DWORD optionId, DWORD* conflict) {
+  if (m_pSnapShot == nullptr) {
+    Refuse(u"CZoruConfigController::DoProcessConflict", __LINE__, ERROR_INVALID_DATA, u"m_pSnapShot is invalid");
+    return ZORU_FAILURE;
+  }
+  DWORD supported = 0;
+  const DWORD status = m_pSnapShot->IsSupportOption(featureId, optionId, &supported);
+  if (conflict == nullptr) return status;
+  if (status == ZORU_SUCCESS) *conflict = ~supported;
+  *conflict &= 1;
+  if (IsConflictExempt(featureId)) *conflict = 0;
+  return status;
+}
+
+DWORD CZoruConfigController::OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD flag, DWORD noDialog) {
+  constexpr WCHAR kMethod[] = u"CZoruConfigController::OnNotifyPost";
+  if (m_pSnapShot == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pSnapShot is invalid");
+    return ZORU_FAILURE;
+  }
+  ZoruConflictList local;
+  DWORD dialogId = kConflictDialog;
+  WCHAR container[MAX_PATH] = {};
+  std::copy(std::begin(kConflictContainer), std::end(kConflictContainer), container);
+  DWORD remapped = 0;
+  if (featureId != kConflictOk && featureId != kConflictAnswer) {
+    DWORD classId = 0;
+    if (m_pSnapShot->IsFeaturePresent(featureId) && GetClassID(featureId, &classId) != ZORU_SUCCESS) {
+      return ZORU_FAILURE;
+    }
+    IZoruFeature* object = nullptr;
+    GetFeatureClass(classId, &object);
+    if (object != nullptr) {
+      object->GetCustomConflictList(featureId, &local, &dialogId, container);
+      remapped = object->RemapConflictFeatureID(&featureId);
+    }
+  }
+
+  DWORD current = 0;
+  DWORD userValue = 0;
+  m_pSnapShot->GetCurrentSelectedOption(featureId, &current, &userValue);
+  DWORD conflict = 1;
+  const DWORD conflictStatus = DoProcessConflict(featureId, current, &conflict);
+  DWORD combined = flag;
+  if (conflictStatus == ZORU_SUCCESS) combined = (flag != 0 && conflict != 0) ? 1 : 0;
+  m_bLastNotifyConflicted = false;
+  if (combined == 0) return ZORU_SUCCESS;
+
+  if (remapped != 0 && conflictStatus == ZORU_SUCCESS && conflict == 1) {
+    m_pSnapShot->ClearConflictList();
+    if (m_pSnapShot->AddToConflictList(featureId, current) != ZORU_SUCCESS) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"AddToConflictList() failed for featureid %d", featureId);
+    }
+  }
+  // Each entry names the settings that caused it (which may join the list), then the list is copied.
+  ConflictCallbackRecord sources{1, this};
+  const ZoruConflictList marked = m_pSnapShot->ConflictList();
+  for (const auto& entry : marked) ConflictListCB(&sources, entry.first, entry.second);
+  ConflictCallbackRecord copy{2, this};
+  const ZoruConflictList withSources = m_pSnapShot->ConflictList();
+  for (const auto& entry : withSources) ConflictListCB(&copy, entry.first, entry.second);
+  m_ConflictList.insert(m_ConflictList.end(), local.begin(), local.end());
+
+  m_bLastNotifyConflicted = m_ConflictList.size() >= 2;
+  if (m_ConflictList.size() >= 2) {
+    if (noDialog == 0) {
+      DisplayConflictDialog(m_ConflictList, dialogId, container);
+      m_dwPopupFlag = 0;
+      DWORD answer = 0;
+      if (m_pSnapShot->GetCurrentSelectedOption(kConflictAnswer, &answer, &userValue) == ZORU_SUCCESS &&
+          answer == CZoruConflictDialog::UndoAnswer) {
+        m_CheckPoint.rollBack(m_pSnapShot.get());
+      }
+      m_dwPopupFlag = 1;
+      if (refresh != nullptr) *refresh = 1;
+      InvalidatePreviews();
+    }
+  } else {
+    m_CheckPoint.Discard();
+    if (refresh != nullptr) *refresh = 0;
+  }
+  m_pSnapShot->ClearConflictList();
+  m_ConflictList.clear();
+  if (IsQuickSetFollower(featureId)) {
+    if (IZoruFeature* quickSets = QuickSetObject()) quickSets->OnNotify(featureId);
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruConfigController::ConflictListCB(ConflictCallbackRecord* record, DWORD featureId, DWORD optionId) {
+  if (record == nullptr) {
+    Refuse(u"ConflictListCB", __LINE__, ERROR_INVALID_DATA, u"pvParam is invalid");
+    return ZORU_FAILURE;
+  }
+  CZoruConfigController* controller = record->controller;
+  if (controller == nullptr) {
+    Refuse(u"ConflictListCB", __LINE__, ERROR_INVALID_DATA, u"pCallbackStruct->pvParam is invalid");
+    return ZORU_FAILURE;
+  }
+  switch (record->kind) {
+    case 1:
+      if (controller->m_pSnapShot == nullptr || controller->m_pConstraintManager == nullptr) return ZORU_FAILURE;
+      controller->m_pSnapShot->EnumConstraintSources(featureId, optionId, controller->m_pConstraintManager.get(),
+                                                     &CZoruConstraintManager::InvalidCombinationCallback);
+      return ZORU_SUCCESS;
+    case 2:
+      controller->m_ConflictList.emplace_back(featureId, optionId);
+      return ZORU_SUCCESS;
+    default:
+      return ZORU_FAILURE;
+  }
+}
+
+DWORD CZoruConfigController::DisplayConflictDialog(const ZoruConflictList& conflicts, DWORD dialogId,
+                                                   LPCWSTR containerName) {
+  if (m_pSnapShot == nullptr) return ZORU_FAILURE;
+  CZoruConflictDialog(*m_pSnapShot).Fill(conflicts);
+  return ShowContainerPopup(dialogId, containerName);
+}
+
+DWORD CZoruConfigController::ExecuteConstraints(DWORD featureId, DWORD flag) {
+  if (featureId != TARNU_FEATURE_PENDING_CHANGES) ++m_dwConstraintCounter;
+  // The bound ends chains of selections that constraints trigger in each other.
+  if (m_dwConstraintCounter < ConstraintRunLimit && m_pConstraintManager != nullptr) {
+    m_pConstraintManager->ExecuteConstraintsForFeature(&featureId);
+  }
+  if (IsQuickSetFollower(featureId) && flag == 0) {
+    if (IZoruFeature* quickSets = QuickSetObject()) quickSets->OnFeatureSelectionChange(featureId);
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruConfigController::UpdateChangedFIDListForApply(DWORD featureId, DWORD optionId) {
+  return m_PendingChanges.Update(m_pSnapShot.get(), featureId, optionId);
+}
+
+DWORD CZoruConfigController::RecordAppliedSelections() { return m_PendingChanges.RecordBaseline(m_pSnapShot.get()); }
+
+void CZoruConfigController::ApplySettings() {
+  m_FeatureClasses.ForEach([](IZoruFeature* feature) { feature->OnApplySettings(); });
+  if (m_pSheetOwner != nullptr && m_pOEMUIParam != nullptr) m_pSheetOwner->UpdateSnapshotToDevMode(m_pOEMUIParam);
+}
+
+void CZoruConfigController::InvalidatePreviews() {
+  if (m_hSheetWindow != nullptr) InvalidateRect(m_hSheetWindow, nullptr, FALSE);
+  if (m_hPreviewWindow != nullptr) InvalidateRect(m_hPreviewWindow, nullptr, TRUE);
+}
+
+DWORD CZoruConfigController::DrawPreview(DWORD featureId, HWND window, LONG_PTR value) {
+  if (window != nullptr) {
+    if (featureId == kFeaturePreview) m_hSheetWindow = window;
+    if (featureId == kFeaturePaperDimensions || featureId == kFeatureTargetDimensions ||
+        featureId == kFeaturePaperSizeShown || featureId == 6553)
+      m_hPreviewWindow = window;
+  }
+  DWORD classId = 0;
+  if (GetClassID(featureId, &classId) != ZORU_SUCCESS) return ZORU_FAILURE;
+  IZoruFeature* feature = nullptr;
+  GetFeatureClass(classId, &feature);
+  return feature != nullptr ? feature->DrawPreview(featureId, window, value) : ZORU_FAILURE;
+}
+
+DWORD CZoruConfigController::CreateConstraints(DWORD mode) {
+  if (m_pConstraintManager == nullptr) m_pConstraintManager = std::make_unique<CZoruConstraintManager>(this);
+  if (m_pConfigWorker == nullptr) m_pConfigWorker = std::make_unique<CZoruConfigWorker>(this);
+  if (m_pPrinterService == nullptr) return ZORU_SUCCESS;
+  WCHAR dataFile[MAX_PATH] = {};
+  m_pPrinterService->DWGetZDFPath(dataFile);
+  m_pConstraintManager->SetTicketManager(std::make_unique<CDBZoruConstraintTicketManager>());
+  m_pConstraintManager->SetWorker(m_pConfigWorker.get());
+  const DWORD opened =
+      m_pConfigWorker != nullptr ? m_pConstraintManager->TicketManager()->SetTicket(dataFile) : ZORU_FAILURE;
+  m_pConstraintManager->SetMode(mode);
+  if (opened != ZORU_SUCCESS) return ZORU_SUCCESS;
+  CDBZoruConstraintTicketManager* ticketManager = m_pConstraintManager->TicketManager();
+  if (ticketManager == nullptr) {
+    ZLogMessage(LogLevel::Error, u"CZoruConfigController::CreateConstraints", __LINE__,
+                u"m_pConstraintTicketManager is NULL.Failed to create constraints");
+    return ZORU_SUCCESS;
+  }
+  ticketManager->EnumConstraints(m_pConstraintManager.get());
+  return ZORU_SUCCESS;
 }

@@ -1,8 +1,12 @@
 // The hub of the UI plug-in: one per plug-in object. It owns the printer service, the feature
 // snapshot, the configuration worker, the capability ticket manager, the string localizer
-// reference and one feature-class object per class id, with the maps from feature ids to class
-// ids and from class ids to objects. It builds the feature model from the data file for the mode a
-// request needs and hands the platform's requests to the feature objects.
+// reference and the feature-class objects (CZoruFeatureClasses). It builds the feature model from
+// the data file for the mode a request needs and hands the platform's requests to the feature
+// objects. Units of their own work behind it and its members forward to them: the notification
+// queue (CZoruNotificationQueue), the pending changes (CZoruPendingChanges), the presentation
+// library (CZoruPresentationLibrary), and, made where they are used, the conflict dialog's content
+// (CZoruConflictDialog), the localized names (CZoruLocalizedNames) and the printer's model check
+// (CZoruPrinterModelCheck).
 #pragma once
 
 #include <windows.h>
@@ -18,9 +22,12 @@
 #include "uiplugin/capability/CDBCapabilityTicketManager.h"
 #include "uiplugin/capability/IZoruCapabilitySink.h"
 #include "uiplugin/checkpoints/CZoruCheckPoint.h"
-#include "uiplugin/checkpoints/CZoruMap.h"
 #include "uiplugin/constraints/CZoruConstraintManager.h"
 #include "uiplugin/constraints/IZoruConstraintHost.h"
+#include "uiplugin/controller/CZoruFeatureClasses.h"
+#include "uiplugin/controller/CZoruNotificationQueue.h"
+#include "uiplugin/controller/CZoruPendingChanges.h"
+#include "uiplugin/controller/CZoruPresentationLibrary.h"
 #include "uiplugin/controller/IZoruPresentationIntf.h"
 #include "uiplugin/controller/IZoruSheetOwner.h"
 #include "uiplugin/controller/ZoruRequestBlock.h"
@@ -37,6 +44,7 @@
 class CPrinterService;
 class CStringLocalize;
 class CZoruConfigUICallbacksIntf;
+class CZoruPrinterModelCheck;
 
 class CZoruConfigController : public IZoruSnapShotOwner,
                               public IZoruCapabilitySink,
@@ -52,17 +60,9 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // Constraint runs after one notification.
   static constexpr DWORD ConstraintRunLimit = 300;
   // A queued notification of a changed feature (reasons 0-2; only 1 is acted upon).
-  struct NotificationEntry {
-    DWORD featureId;
-    DWORD optionId;
-    DWORD reason;
-  };
+  using NotificationEntry = CZoruNotificationQueue::Entry;
   // The feature-map value of a feature id.
-  struct FeatureEntry {
-    IZoruFeature* feature;  // null when the object did not take the feature
-    DWORD featureState;
-    DWORD classId;
-  };
+  using FeatureEntry = CZoruFeatureClasses::FeatureEntry;
 
   CZoruConfigController();
   ~CZoruConfigController() override;
@@ -111,8 +111,8 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   DWORD FreeData(DWORD featureId, void** data) override;
   virtual DWORD EscapeSubFeature(DWORD featureId, DWORD escape, void* in, void* out);
 
-  // Property sheets and pop-ups (CZoruConfigControllerSheets.cpp). The plug-in argument of the
-  // sheets is the plug-in's IZoruSheetOwner.
+  // Property sheets and pop-ups. The plug-in argument of the sheets is the plug-in's
+  // IZoruSheetOwner.
   DWORD LoadPresentationLibrary(HANDLE hPrinter, IZoruPresentationIntf** slot);
   IZoruPresentationIntf* ShowPopup(ZoruRequestBlock* request);
   DWORD ShowContainerPopup(DWORD dialogId, LPCWSTR containerName) override;
@@ -120,7 +120,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // The feature's localized name into a buffer of MAX_PATH characters.
   DWORD ReadString(DWORD featureId, LPWSTR featureString);
 
-  // Notifications, conflicts and apply (CZoruConfigControllerNotify.cpp).
+  // Notifications, conflicts and apply.
   DWORD SetCheckPoint(DWORD featureId, DWORD flag);
   DWORD AddNotification(DWORD featureId, DWORD optionId, DWORD reason, DWORD kind);
   DWORD ProcessNotificationList();
@@ -175,7 +175,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // The object that serves a feature: snapshot presence, class id, object; null when a step fails.
   IZoruFeature* FeatureObject(DWORD featureId);
   DWORD getFeatureCustomData(DWORD featureId, void* buffer) override;
-  // Settings Dword key 0 of the kept devmode (CZoruConfigControllerAppFlags.cpp).
+  // Settings Dword key 0 of the kept devmode.
   bool DevmodeApplicationFlags(DWORD* flags) override;
 
   // Selections and constraints.
@@ -208,27 +208,20 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   CDBCLayOutTicketManager* LayoutTicketManager() const { return m_pLayoutTicketManager.get(); }
   IZoruConfigUICallbacksIntf* UICallbacks() const;
   CZoruCheckPoint& CheckPoint() { return m_CheckPoint; }
-  const std::list<NotificationEntry>& NotificationList() const { return m_NotificationList; }
-  const std::list<DWORD>& ChangedFeatures() const { return m_ChangedFeatures; }
-  IZoruPresentationIntf* SheetPresentation() const { return m_pSheetPresentation; }
-  IZoruPresentationIntf* TreeViewPresentation() const { return m_pTreeViewPresentation; }
+  const std::list<NotificationEntry>& NotificationList() const { return m_NotificationList.Entries(); }
+  const std::list<DWORD>& ChangedFeatures() const { return m_PendingChanges.ChangedFeatures(); }
+  IZoruPresentationIntf* SheetPresentation() { return m_Presentation.SheetObject(); }
+  IZoruPresentationIntf* TreeViewPresentation() { return m_Presentation.TreeViewObject(); }
   HWND SheetWindow() const { return m_hSheetWindow; }
   // The open property sheet's parameters (the core driver's), null between sessions.
   POEMUIPSPARAM SheetParameters() const { return m_pOEMUIParam; }
   HWND PreviewWindow() const { return m_hPreviewWindow; }
-  const std::map<DWORD, FeatureEntry>& FeatureMap() const { return m_FeatureMap; }
-  const std::map<DWORD, std::unique_ptr<IZoruFeature>>& ClassMap() const { return m_ClassMap; }
+  const std::map<DWORD, FeatureEntry>& FeatureMap() const { return m_FeatureClasses.FeatureMap(); }
+  const std::map<DWORD, std::unique_ptr<IZoruFeature>>& ClassMap() const { return m_FeatureClasses.ClassMap(); }
   _TPrivateDm* PrivateDevmode() const { return m_pPrivateDevmode; }
   std::list<DWORD>& FeatureIdFilter() { return m_FeatureIdFilter; }
 
  private:
-  // The objects of the class map in class-id order (objects that could not be made are skipped).
-  template <typename Visit>
-  void ForEachFeatureObject(Visit&& visit) {
-    for (auto& entry : m_ClassMap) {
-      if (entry.second != nullptr) visit(entry.second.get());
-    }
-  }
   // The object that converts a feature's options to reported indexes (logged when there is none).
   IZoruFeature* IndexObject(DWORD featureId, LPCWSTR method);
   // The object that owns a feature (logged when there is none).
@@ -250,9 +243,8 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   HRESULT DocumentSheetsInit(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin);
   // The end of a session: the snapshot, the presentation objects and library, the resource module.
   void EndSession();
-  void FreePresentationLibrary();
-  // The localized text of a string id into a MAX_PATH buffer; false (logged) when it fails.
-  bool LocalizedText(DWORD stringId, LPWSTR buffer, LPCWSTR format);
+  // The model check of the printer with the controller's worker and printer service.
+  CZoruPrinterModelCheck PrinterModelCheck();
 
   std::unique_ptr<CZoruConstraintManager> m_pConstraintManager;
   std::unique_ptr<CDBCLayOutTicketManager> m_pLayoutTicketManager;
@@ -260,14 +252,12 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   IZoruSheetOwner* m_pSheetOwner = nullptr;
   bool m_bLastNotifyConflicted = false;
   POEMUIPSPARAM m_pOEMUIParam = nullptr;
-  HMODULE m_hPresentationModule = nullptr;
-  IZoruPresentationIntf* m_pSheetPresentation = nullptr;
-  IZoruPresentationIntf* m_pTreeViewPresentation = nullptr;
+  CZoruPresentationLibrary m_Presentation;
   HWND m_hPopupParent = nullptr;
   HWND m_hSheetWindow = nullptr;
   HWND m_hPreviewWindow = nullptr;
   CZoruCheckPoint m_CheckPoint;
-  std::list<NotificationEntry> m_NotificationList;
+  CZoruNotificationQueue m_NotificationList;
   ZoruConflictList m_ConflictList;
   // Nesting of OnNotify: the constraint counter starts afresh only for the outermost one.
   DWORD m_dwNotifyDepth = 0;
@@ -288,10 +278,8 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   std::list<DWORD> m_FeatureIdFilter;
   CStringLocalize* m_pStringLocalizer = nullptr;
   DWORD m_dwFeatureCount = 0;
-  std::map<DWORD, FeatureEntry> m_FeatureMap;
-  std::map<DWORD, std::unique_ptr<IZoruFeature>> m_ClassMap;
-  CZoruMap<unsigned int, int> m_AppliedSelections;
-  std::list<DWORD> m_ChangedFeatures;
+  CZoruFeatureClasses m_FeatureClasses;
+  CZoruPendingChanges m_PendingChanges;
   DWORD m_dwUserGeoId = 0;
   DWORD m_dwRegionKind = CDBCapabilityTicketManager::RegionOther;
 };

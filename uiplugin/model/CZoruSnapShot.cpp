@@ -1,6 +1,11 @@
-// The snapshot's feature records, look-ups, conflict list and constraint sources.
 #include "uiplugin/model/CZoruSnapShot.h"
 
+#include <strsafe.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -311,29 +316,13 @@ DWORD CZoruSnapShot::IsSupportOption(DWORD featureId, DWORD optionId, DWORD* fla
 }
 
 DWORD CZoruSnapShot::ClearConflictList() {
-  m_conflictList.clear();
+  m_conflicts.Clear();
   return ZORU_FAILURE;
 }
 
-DWORD CZoruSnapShot::AddToConflictList(DWORD featureId, DWORD optionId) {
-  if (!IsDocumentFeature(featureId)) return ZORU_FAILURE;
-  for (const auto& entry : m_conflictList) {
-    if (entry.first == featureId) return ZORU_SUCCESS;
-  }
-  m_conflictList.emplace_back(featureId, optionId);
-  return ZORU_SUCCESS;
-}
+DWORD CZoruSnapShot::AddToConflictList(DWORD featureId, DWORD optionId) { return m_conflicts.Add(featureId, optionId); }
 
-DWORD CZoruSnapShot::RemoveFromConflictList(DWORD featureId) {
-  if (!IsDocumentFeature(featureId)) return ZORU_FAILURE;
-  for (auto entry = m_conflictList.begin(); entry != m_conflictList.end(); ++entry) {
-    if (entry->first == featureId) {
-      m_conflictList.erase(entry);
-      return ZORU_SUCCESS;
-    }
-  }
-  return ZORU_ENTRY_NOT_FOUND;
-}
+DWORD CZoruSnapShot::RemoveFromConflictList(DWORD featureId) { return m_conflicts.Remove(featureId); }
 
 DWORD CZoruSnapShot::UpdateConflictList(DWORD featureId, DWORD optionId) {
   DWORD current = 0;
@@ -343,23 +332,23 @@ DWORD CZoruSnapShot::UpdateConflictList(DWORD featureId, DWORD optionId) {
   }
   DWORD state = 0;
   if (GetOptionStateFromOptionID(featureId, optionId, &state) == ZORU_SUCCESS && state == OptionState::Yellow) {
-    AddToConflictList(featureId, optionId);
+    m_conflicts.Add(featureId, optionId);
   } else {
-    RemoveFromConflictList(featureId);
+    m_conflicts.Remove(featureId);
   }
   return ZORU_SUCCESS;
 }
 
 DWORD CZoruSnapShot::AddConstraintSource(DWORD sourceFeatureId, DWORD targetFeatureId) {
-  m_constraintSources[targetFeatureId].insert(sourceFeatureId);
+  m_conflicts.AddSource(sourceFeatureId, targetFeatureId);
   return ZORU_SUCCESS;
 }
 
 DWORD CZoruSnapShot::EnumConstraintSources(DWORD targetFeatureId, DWORD optionId, void* manager,
                                            ConstraintSourceVisitor visitor) {
-  auto sources = m_constraintSources.find(targetFeatureId);
-  if (sources == m_constraintSources.end()) return ZORU_ENTRY_NOT_FOUND;
-  for (DWORD source : sources->second) {
+  const std::set<DWORD>* sources = m_conflicts.SourcesOf(targetFeatureId);
+  if (sources == nullptr) return ZORU_ENTRY_NOT_FOUND;
+  for (DWORD source : *sources) {
     DWORD state = 0;
     if (GetOptionStateFromOptionID(targetFeatureId, optionId, &state) == ZORU_SUCCESS && state == OptionState::Yellow &&
         manager != nullptr && visitor != nullptr) {
@@ -367,4 +356,595 @@ DWORD CZoruSnapShot::EnumConstraintSources(DWORD targetFeatureId, DWORD optionId
     }
   }
   return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::JournalUpdatedFeatureInfo(DWORD featureId, DWORD mode) {
+  if (!IsFeaturePresent(featureId)) return ZORU_FAILURE;
+  if (Info(featureId) == nullptr) {
+    Refuse(u"CZoruSnapShot::JournalUpdatedFeatureInfo", __LINE__, ERROR_INVALID_DATA, u"pFeatureInfo is invalid");
+    return ZORU_FAILURE;
+  }
+  if (!m_journal.Record(featureId, mode)) return ZORU_FAILURE;
+  if (m_pController != nullptr) m_pController->OnFeatureChanged(featureId, mode);
+  return ZORU_SUCCESS;
+}
+
+ZoruJournal* CZoruSnapShot::GetJournal() { return m_journal.Entries(); }
+
+void CZoruSnapShot::RemoveJournalEntry(DWORD featureId) { m_journal.Remove(featureId); }
+
+DWORD CZoruSnapShot::CopyPendingList(std::list<DWORD>* featureIds) {
+  if (featureIds == nullptr) return ZORU_FAILURE;
+  *featureIds = m_constraintActions.PendingFeatures();
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::ExecuteConstraintOnFeature(const DWORD* featureId, const DWORD* optionId, const DWORD* actionType,
+                                                const DWORD* force) {
+  if (featureId == nullptr || optionId == nullptr || actionType == nullptr || force == nullptr) return ZORU_FAILURE;
+  return m_constraintActions.Execute(*featureId, *optionId, *actionType, *force);
+}
+
+DWORD CZoruSnapShot::CheckApplicationConditions(DWORD mode) { return m_applicationConditions.Check(mode); }
+
+bool CZoruSnapShot::IsCollatedCopiesInDriver() { return m_applicationConditions.IsCollatedCopiesInDriver(); }
+
+bool CZoruSnapShot::IsApplicationFlag8Set() { return m_applicationConditions.IsApplicationFlag8Set(); }
+
+DWORD CZoruSnapShot::getAppFlagInSpoolerContext() { return m_applicationConditions.SpoolerContextFlags(); }
+
+_ZORU_OPTION* CZoruSnapShot::PresentOption(DWORD featureId, DWORD optionId) {
+  _FEATURE_INFO* info = Info(featureId);
+  if (info == nullptr || info->pUIInfo == nullptr) return nullptr;
+  auto* entry = info->options.Find(optionId);
+  return entry != nullptr ? entry->record : nullptr;
+}
+
+bool CZoruSnapShot::IsValid(DWORD featureId, DWORD optionId) {
+  DWORD valid = 0;
+  return IsOptionValidForFeature(featureId, optionId, &valid) == ZORU_SUCCESS && valid != 0;
+}
+
+DWORD CZoruSnapShot::IsOptionValidForFeature(DWORD featureId, DWORD optionId, DWORD* flag) {
+  if (flag == nullptr) return ZORU_FAILURE;
+  if (!IsFeaturePresent(featureId)) return ZORU_FAILURE;
+  _FEATURE_INFO* info = Info(featureId);
+  if (info == nullptr || info->pUIInfo == nullptr) {
+    *flag = 0;
+    return ZORU_SUCCESS;
+  }
+  *flag = info->pUIInfo->dwIsFeatureUserInput != 0 || info->options.Find(optionId) != nullptr ? 1 : 0;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::IsOptionPresentInFeature(DWORD featureId, DWORD optionId, DWORD* flag) {
+  if (flag == nullptr || !IsFeaturePresent(featureId)) return ZORU_FAILURE;
+  _FEATURE_INFO* info = Info(featureId);
+  *flag = info != nullptr && info->pUIInfo != nullptr && info->options.Find(optionId) != nullptr ? 1 : 0;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::GetOptionCount(DWORD featureId) {
+  _FEATURE_INFO* info = Info(featureId);
+  return info != nullptr ? static_cast<DWORD>(info->options.Size()) : 0;
+}
+
+DWORD CZoruSnapShot::GetTreeViewOptionCount(DWORD featureId) {
+  _FEATURE_INFO* info = Info(featureId);
+  return info != nullptr ? static_cast<DWORD>(info->treeViewOptions.Size()) : 0;
+}
+
+DWORD CZoruSnapShot::SetOptionBaseState(DWORD featureId, DWORD optionId, DWORD value) {
+  if (!IsFeaturePresent(featureId)) return ZORU_FAILURE;
+  if (Info(featureId) == nullptr) return ZORU_FEATURE_NOT_FOUND;
+  _ZORU_OPTION* option = PresentOption(featureId, optionId);
+  if (option == nullptr) return ZORU_SUCCESS;
+  option->dwBaseState = value;
+  JournalUpdatedFeatureInfo(featureId, 4);
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::SetOptionState(DWORD featureId, DWORD optionId, DWORD state, DWORD clearFlag) {
+  if (!IsFeaturePresent(featureId)) return ZORU_FAILURE;
+  if (Info(featureId) == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::SetOptionState", __LINE__,
+                u"Unable to get the feature info from snapshot for FeatureID=%d", featureId);
+    return ZORU_FAILURE;
+  }
+  _ZORU_OPTION* option = PresentOption(featureId, optionId);
+  if (option == nullptr) return ZORU_SUCCESS;
+
+  const DWORD old = option->dwOptionState;
+  const bool oldUnavailable = OptionState::IsUnavailable(old);
+  const bool newUnavailable = OptionState::IsUnavailable(state);
+  // A hidden or disabled option is not marked yellow: the marking waits in its constraint flag.
+  const bool markWhileUnavailable = oldUnavailable && state == OptionState::Yellow;
+  const bool restore = oldUnavailable && !newUnavailable && state != OptionState::Yellow;
+  const bool hiding = !oldUnavailable && newUnavailable;
+  const DWORD flagBefore = option->dwConstraintFlag;
+
+  if (state == OptionState::Yellow) {
+    option->dwConstraintFlag = 1;
+  } else if (!restore && !hiding) {
+    option->dwConstraintFlag = 0;
+  }
+  bool markBack = restore && flagBefore == 1;
+  if (clearFlag != 0) {
+    markBack = false;
+    option->dwConstraintFlag = 0;
+  }
+  const DWORD final = markBack ? OptionState::Yellow : state;
+  if (!markWhileUnavailable) {
+    option->dwOptionState = final;
+    JournalUpdatedFeatureInfo(featureId, final == OptionState::Enabled ? 8 : 4);
+    UpdateConflictList(featureId, optionId);
+  }
+  if (m_pController != nullptr && final != old &&
+      ((featureId == TARNU_FEATURE_PRINTQUALITY && optionId == 5) ||
+       (featureId == TARNU_FEATURE_COLOR_RENDERING && optionId == 4))) {
+    m_pController->ExecuteConstraints(featureId, 0);
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::SetOptionString(const DWORD* featureId, const DWORD* optionId, LPCWSTR text, DWORD size) {
+  if (text == nullptr) {
+    Refuse(u"CZoruSnapShot::SetOptionString", __LINE__, ERROR_INVALID_DATA, u"pszOptionString is invalid");
+    return ZORU_FAILURE;
+  }
+  if (size == 0) {
+    Refuse(u"CZoruSnapShot::SetOptionString", __LINE__, ERROR_INVALID_DATA,
+           u"string lenght parameter cbStringSize is invalid");
+    return ZORU_FAILURE;
+  }
+  _ZORU_OPTION* option = featureId != nullptr && optionId != nullptr ? PresentOption(*featureId, *optionId) : nullptr;
+  if (option == nullptr) {
+    ZLogMessage(LogLevel::Error, u"CZoruSnapShot::SetOptionString", __LINE__,
+                u"Feature Info not present. Unable to set the option string(%s) for FeatureID=%d", text,
+                featureId != nullptr ? *featureId : 0);
+    return ZORU_FAILURE;
+  }
+  // The caller's size counts characters with the terminator; the display name holds 260.
+  const size_t capacity = std::min<size_t>(size, ZORU_TEXT_CHARS);
+  StringCchCopyNW(option->wchDisplayName, capacity, text, capacity - 1);
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::GetOptionInfo(DWORD position, DWORD featureId, DWORD* optionId, LPWSTR name, DWORD* bitmapId,
+                                   DWORD* iconId, DWORD* optionState) {
+  _FEATURE_INFO* info = Info(featureId);
+  if (info == nullptr) return ZORU_FAILURE;
+  auto* entry = info->options.At(position);
+  if (entry == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetOptionInfo", __LINE__,
+                u"Position %d is out of range for FeatureID=%d", position, featureId);
+    return ZORU_FAILURE;
+  }
+  if (entry->record == nullptr) return ZORU_FAILURE;
+  if (optionId != nullptr) *optionId = entry->key;
+  if (name != nullptr) {
+    QXStr::QXWcsCpy(name, ZORU_TEXT_CHARS, entry->record->wchDisplayName);
+  } else {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetOptionInfo", __LINE__,
+                u"The OUT parameter for the Option String is not allocated.(pwszString is NULL)");
+  }
+  if (bitmapId != nullptr) *bitmapId = entry->record->dwBitmapID;
+  if (iconId != nullptr) *iconId = entry->record->dwIconID;
+  if (optionState != nullptr) *optionState = entry->record->dwOptionState;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::GetOptionInfo(DWORD featureId, DWORD optionId, _ZORU_OPTION* record) {
+  if (record == nullptr) {
+    ZLogMessage(LogLevel::Error, u"CZoruSnapShot::GetOptionInfo", __LINE__,
+                u"Unable to set pstOptionInfo if it is NULL.");
+    return ZORU_FAILURE;
+  }
+  _FEATURE_INFO* info = Info(featureId);
+  if (info == nullptr || info->pBasicInfo == nullptr) return ZORU_FAILURE;
+  auto* entry = info->options.Find(optionId);
+  if (entry == nullptr || entry->record == nullptr) {
+    const DWORD defaultOption = info->pBasicInfo->dwDefaultOption;
+    entry = info->options.Find(defaultOption);
+    if (entry == nullptr || entry->record == nullptr) {
+      ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetOptionInfo", __LINE__,
+                  u"Default option %d for featureID %d doesn't exist", defaultOption, featureId);
+      return ZORU_FAILURE;
+    }
+  }
+  std::memcpy(record, entry->record, sizeof(*record));
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::GetTreeViewOptionInfo(DWORD position, DWORD featureId, DWORD* optionId) {
+  _FEATURE_INFO* info = Info(featureId);
+  if (info == nullptr || optionId == nullptr) return ZORU_FAILURE;
+  auto* entry = info->treeViewOptions.At(position);
+  if (entry == nullptr || entry->record == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetTreeViewOptionInfo", __LINE__,
+                u"treeviewOption is NULL for FeatureID=%d and position = %d", featureId, position);
+    return ZORU_FAILURE;
+  }
+  *optionId = entry->key;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::GetTreeViewOptionInfo(DWORD featureId, DWORD optionId, _TREEVIEW_FEATURE_INFO* record) {
+  if (record == nullptr) {
+    ZLogMessage(LogLevel::Error, u"CZoruSnapShot::GetTreeViewOptionInfo", __LINE__,
+                u"Unable to set pTVFeatureInfo if it is NULL.");
+    return ZORU_FAILURE;
+  }
+  _FEATURE_INFO* info = Info(featureId);
+  if (info == nullptr || info->pBasicInfo == nullptr) return ZORU_FAILURE;
+  auto* entry = info->treeViewOptions.Find(optionId);
+  if (entry == nullptr || entry->record == nullptr) {
+    const DWORD defaultOption = info->pBasicInfo->dwDefaultOption;
+    entry = info->treeViewOptions.Find(defaultOption);
+    if (entry == nullptr || entry->record == nullptr) {
+      ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetTreeViewOptionInfo", __LINE__,
+                  u"Default option %d for featureID %d doesn't exist", defaultOption, featureId);
+      return ZORU_FAILURE;
+    }
+  }
+  std::memcpy(record, entry->record, sizeof(*record));
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::GetOptionIDForOptionName(DWORD featureId, LPCWSTR name, DWORD* optionId) {
+  _FEATURE_INFO* info = Info(featureId);
+  if (info != nullptr && name != nullptr && optionId != nullptr) {
+    for (auto& entry : info->options) {
+      if (entry.record != nullptr && QXStr::QXWcsICmp(entry.record->wchDisplayName, name) == 0) {
+        *optionId = entry.key;
+        return ZORU_SUCCESS;
+      }
+    }
+  }
+  ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetOptionIDForOptionName", __LINE__,
+              u"Exiting:No Such Option Name=%s Found for FeatureID=%d", name != nullptr ? name : u"", featureId);
+  return ZORU_FAILURE;
+}
+
+DWORD CZoruSnapShot::GetOptionStateFromOptionID(DWORD featureId, DWORD optionId, DWORD* state) {
+  _FEATURE_INFO* info = Info(featureId);
+  if (info == nullptr || info->options.Empty()) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetOptionStateFromOptionID", __LINE__,
+                u"Exiting:No Options exist for the FeatureID = %d", featureId);
+    return ZORU_FAILURE;
+  }
+  auto* entry = info->options.Find(optionId);
+  if (entry == nullptr || entry->record == nullptr || state == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetOptionStateFromOptionID", __LINE__,
+                u"Exiting:No Such Optionid=%d for FeatureID=%d is Found", optionId, featureId);
+    return ZORU_FAILURE;
+  }
+  *state = entry->record->dwOptionState;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::GetStringIDFromOptionID(DWORD featureId, DWORD optionId, DWORD* stringId) {
+  _FEATURE_INFO* info = Info(featureId);
+  auto* entry = info != nullptr ? info->options.Find(optionId) : nullptr;
+  if (entry == nullptr || entry->record == nullptr || stringId == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetStringIDFromOptionID", __LINE__,
+                u"Exiting:No OptionID exist for the mentioned FeatureID = %d", featureId);
+    return ZORU_FAILURE;
+  }
+  *stringId = entry->record->dwStringID;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::GetOptionNameFromOptionID(DWORD featureId, DWORD optionId, LPWSTR name) {
+  if (name == nullptr) {
+    Refuse(u"CZoruSnapShot::GetOptionNameFromOptionID", __LINE__, ERROR_INVALID_DATA, u"pwszString is invalid");
+    return ZORU_FAILURE;
+  }
+  _FEATURE_INFO* info = Info(featureId);
+  auto* entry = info != nullptr ? info->options.Find(optionId) : nullptr;
+  if (entry == nullptr || entry->record == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetOptionNameFromOptionID", __LINE__,
+                u"Exiting:No Such OptionID=%d Found for FeatureID=%d ", optionId, featureId);
+    return ZORU_FAILURE;
+  }
+  QXStr::QXWcsCpy(name, ZORU_TEXT_CHARS, entry->record->wchDisplayName);
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::GetOptionCategoryForOptionID(DWORD featureId, DWORD optionId, DWORD* category) {
+  _FEATURE_INFO* info = Info(featureId);
+  if (info == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetOptionCategoryForOptionID", __LINE__,
+                u"Exiting:invalid FeatureID=%d", featureId);
+    return ZORU_FAILURE;
+  }
+  auto* entry = info->options.Find(optionId);
+  if (entry == nullptr || entry->record == nullptr || category == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetOptionCategoryForOptionID", __LINE__,
+                u"Exiting:No Such Option =%d Found for FeatureID=%d", optionId, featureId);
+    return ZORU_FAILURE;
+  }
+  *category = entry->record->dwCategory;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::SetOptionInfo(DWORD featureId, DWORD optionId, const _ZORU_OPTION* record) {
+  if (record == nullptr) {
+    Refuse(u"CZoruSnapShot::SetOptionInfo", __LINE__, ERROR_INVALID_DATA, u"pstructZoruOption is invalid");
+    return ZORU_FAILURE;
+  }
+  _FEATURE_INFO* info = Info(featureId);
+  auto* entry = info != nullptr ? info->options.Find(optionId) : nullptr;
+  if (entry == nullptr || entry->record == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::SetOptionInfo", __LINE__,
+                u"FeatureInfo not found. Unable to set  the option Info for FeatureID=%d:", featureId);
+    return ZORU_FAILURE;
+  }
+  // The stored record's own block goes when the caller hands in another one.
+  if (entry->record->pCustomData != record->pCustomData) FreeOptionCustomData(entry->record->pCustomData);
+  std::memcpy(entry->record, record, sizeof(*record));
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::AddOption(DWORD featureId, DWORD optionId, _ZORU_OPTION* record, DWORD atEnd) {
+  if (record == nullptr) {
+    Refuse(u"CZoruSnapShot::AddOption", __LINE__, ERROR_INVALID_DATA, u"pstructZoruOption is invalid");
+    return ZORU_FAILURE;
+  }
+  _FEATURE_INFO* info = Info(featureId);
+  if (info == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::AddOption", __LINE__,
+                u"Feature is not present in snapshot.Unable to add the new OptionID=%d for FeatureID=%d:", optionId,
+                featureId);
+    ReleaseOptionRecord(nullptr, optionId, record);
+    return ZORU_FAILURE;
+  }
+  if (auto* existing = info->options.Find(optionId)) {
+    // A copy of the stored record added again keeps the custom data that both point to.
+    if (existing->record != nullptr && existing->record != record &&
+        existing->record->pCustomData == record->pCustomData) {
+      existing->record->pCustomData = nullptr;
+    }
+    if (existing->record == record) existing->record = nullptr;
+    RemoveOption(&featureId, &optionId);
+  }
+  if (atEnd != 0) {
+    info->options.PushBack(optionId, record);
+  } else {
+    info->options.PushFront(optionId, record);
+  }
+  JournalUpdatedFeatureInfo(featureId, 1);
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::RemoveOption(const DWORD* featureId, const DWORD* optionId) {
+  _FEATURE_INFO* info = featureId != nullptr ? Info(*featureId) : nullptr;
+  if (info == nullptr || optionId == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::RemoveOption", __LINE__,
+                u"FeatureInfo Not present. Unable to remove the specified OptionID=%d for FeatureID=%d:",
+                optionId != nullptr ? *optionId : 0, featureId != nullptr ? *featureId : 0);
+    return ZORU_FAILURE;
+  }
+  if (auto* entry = info->options.Find(*optionId)) {
+    FreeOptionRecord(entry->record);
+    info->options.Erase(*optionId);
+  }
+  JournalUpdatedFeatureInfo(*featureId, 2);
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::RemoveTreeViewOption(const DWORD* featureId, const DWORD* optionId) {
+  _FEATURE_INFO* info = featureId != nullptr ? Info(*featureId) : nullptr;
+  if (info == nullptr || optionId == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::RemoveTreeViewOption", __LINE__,
+                u"FeatureInfo Not present. Unable to remove the specified OptionID=%d for FeatureID=%d:",
+                optionId != nullptr ? *optionId : 0, featureId != nullptr ? *featureId : 0);
+    return ZORU_FAILURE;
+  }
+  if (auto* entry = info->treeViewOptions.Find(*optionId)) {
+    LocalFree(entry->record);
+    info->treeViewOptions.Erase(*optionId);
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::RemoveOptions(DWORD featureId) {
+  _FEATURE_INFO* info = Info(featureId);
+  if (info == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::RemoveOptions", __LINE__,
+                u"FeatureInfo Not present. Unable to remove all the options for the specified FeatureID=%d", featureId);
+    return ZORU_FAILURE;
+  }
+  for (auto& entry : info->options) FreeOptionRecord(entry.record);
+  info->options.Clear();
+  JournalUpdatedFeatureInfo(featureId, 2);
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::GetCurrentSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue) {
+  if (optionId == nullptr || !IsFeaturePresent(featureId)) return ZORU_FAILURE;
+  _FEATURE_INFO* info = Info(featureId);
+  if (info == nullptr || info->pBasicInfo == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetCurrentSelectedOption", __LINE__,
+                u"Exiting. unable to get the Feature Info from snapshot for FeatureID=%d", featureId);
+    return ZORU_FAILURE;
+  }
+  if (userValue != nullptr) *userValue = 0;
+  const DWORD current = info->pBasicInfo->dwCurrentOption;
+  if (IsValid(featureId, current)) {
+    *optionId = current;
+    // A user-input feature's value that is no option id gets an empty entry of its own.
+    auto* entry = info->options.FindOrAppend(current);
+    if (entry->record != nullptr && userValue != nullptr) *userValue = entry->record->dwUserValue;
+  } else {
+    *optionId = info->pBasicInfo->dwDefaultOption;
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::GetPreviousSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue) {
+  if (!IsFeaturePresent(featureId)) return ZORU_SUCCESS;
+  _FEATURE_BASIC_INFO* basic = Basic(featureId);
+  _ZORU_OPTION* previous = basic != nullptr ? PresentOption(featureId, basic->dwPreviousOption) : nullptr;
+  if (previous == nullptr || optionId == nullptr) {
+    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetPreviousSelectedOption", __LINE__,
+                u"Exiting. unable to get the Feature Info from snapshot for FeatureID=%d", featureId);
+    return ZORU_FAILURE;
+  }
+  *optionId = basic->dwPreviousOption;
+  if (userValue != nullptr) *userValue = previous->dwUserValue;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::GetDefaultOption(DWORD featureId, DWORD* optionId) {
+  _FEATURE_BASIC_INFO* basic = Basic(featureId);
+  if (basic == nullptr || optionId == nullptr) return ZORU_FAILURE;
+  *optionId = basic->dwDefaultOption;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::GetUserSelectedOption(DWORD featureId) {
+  _FEATURE_BASIC_INFO* basic = Basic(featureId);
+  return basic != nullptr ? basic->dwUserSelectedOption : 0;
+}
+
+DWORD CZoruSnapShot::SetDefaultOption(const DWORD* featureId, const DWORD* optionId) {
+  if (featureId == nullptr || optionId == nullptr || !IsFeaturePresent(*featureId)) return ZORU_FAILURE;
+  _FEATURE_BASIC_INFO* basic = Basic(*featureId);
+  if (basic == nullptr) return ZORU_FAILURE;
+  if (!IsValid(*featureId, *optionId)) return ZORU_OPTION_NOT_VALID;
+  basic->dwDefaultOption = *optionId;
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::SetCurrentSelectedOption(const DWORD* featureId, const DWORD* optionId, DWORD kind,
+                                              DWORD userSelected, DWORD resetUser, DWORD force, DWORD allowReentry) {
+  return UpdateSelectedOption(featureId, optionId, kind, userSelected, resetUser, force, allowReentry, 1);
+}
+
+DWORD CZoruSnapShot::SetCurrentSelectedOptionWithoutConstraints(const DWORD* featureId, const DWORD* optionId,
+                                                                DWORD kind, DWORD userSelected, DWORD resetUser,
+                                                                DWORD force, DWORD allowReentry) {
+  return UpdateSelectedOption(featureId, optionId, kind, userSelected, resetUser, force, allowReentry, 0);
+}
+
+void CZoruSnapShot::ReplaceCurrent(_FEATURE_BASIC_INFO* basic, DWORD featureId, DWORD optionId) {
+  // The entries that stand for no real paper or medium are never remembered as previous.
+  if (!IsSupport(featureId, basic->dwCurrentOption)) basic->dwPreviousOption = basic->dwCurrentOption;
+  basic->dwCurrentOption = optionId;
+}
+
+DWORD CZoruSnapShot::UpdateSelectedOption(const DWORD* featureId, const DWORD* optionId, DWORD kind, DWORD userSelected,
+                                          DWORD resetUser, DWORD force, DWORD allowReentry, DWORD runConstraints) {
+  if (featureId == nullptr || optionId == nullptr) return ZORU_FAILURE;
+  const DWORD feature = *featureId;
+  if (!IsFeaturePresent(feature) || GetFeatureState(feature) == 0) return ZORU_SUCCESS;
+
+  // A feature's own notification does not select it again.
+  DWORD busy = 0;
+  if (allowReentry == 0 && m_pController != nullptr) busy = m_pController->NotifyingFeature();
+  if (feature != TARNU_FEATURE_UPDATE_NOW && feature != TARNU_FEATURE_QUICKSET && busy == feature) {
+    return ZORU_SUCCESS;
+  }
+
+  DWORD option = *optionId;
+  bool requestInvalid = false;
+  if (!IsValid(feature, option)) {
+    GetDefaultOption(feature, &option);
+    requestInvalid = true;
+  }
+  const DWORD invalidResult = requestInvalid ? ZORU_OPTION_NOT_VALID : ZORU_SUCCESS;
+  if (kind == OptionState::Hidden || kind == OptionState::Disabled || Basic(feature) == nullptr) return invalidResult;
+
+  SetOptionState(feature, option, kind, 0);
+  DWORD documentFeature = 0;
+  IsDocumentFeatureID(feature, &documentFeature);
+  if (!IsSupport(feature, option) && documentFeature != 0 && m_pController != nullptr) {
+    m_pController->UpdateChangedFIDListForApply(feature, option);
+  }
+
+  // The calls above may reach back into the snapshot: read the record afresh.
+  _FEATURE_BASIC_INFO* basic = Basic(feature);
+  if (basic == nullptr) return invalidResult;
+  bool changed = false;
+  bool written = false;
+  if (force != 0) {
+    changed = basic->dwCurrentOption != option;
+    ReplaceCurrent(basic, feature, option);
+    written = true;
+  } else {
+    DWORD currentState = OptionState::Enabled;
+    if (GetOptionStateFromOptionID(feature, basic->dwCurrentOption, &currentState) != ZORU_SUCCESS) {
+      currentState = OptionState::Enabled;
+    }
+    if (OptionState::IsUnavailable(currentState)) {
+      ReplaceCurrent(basic, feature, option);
+      written = true;
+      changed = true;
+    }
+  }
+  if (basic->dwFirstChange != 0) changed = true;
+  if (userSelected != 0) basic->dwUserSelectedOption = option;
+  basic->dwSelectedByUser = userSelected;
+  if (resetUser != 0) basic->dwUserSelectedOption = 0;
+  if (written) JournalUpdatedFeatureInfo(feature, 7);
+  UpdateConflictList(feature, option);
+
+  if ((basic = Basic(feature)) != nullptr) basic->dwFirstChange = 0;
+  if (m_pController != nullptr && runConstraints != 0 && changed && busy != TARNU_FEATURE_QUICKSET) {
+    m_pController->ExecuteConstraints(feature, 0);
+  }
+  return invalidResult;
+}
+
+DWORD CZoruSnapShot::SetUserSelectedOption(const DWORD* featureId, const DWORD* optionId) {
+  if (featureId == nullptr || optionId == nullptr || !IsFeaturePresent(*featureId)) return ZORU_FAILURE;
+  const DWORD feature = *featureId;
+  DWORD option = *optionId;
+  bool requestInvalid = false;
+  if (!IsValid(feature, option)) {
+    GetDefaultOption(feature, &option);
+    requestInvalid = true;
+  }
+  if (Basic(feature) == nullptr) return ZORU_FAILURE;
+
+  DWORD documentFeature = 0;
+  IsDocumentFeatureID(feature, &documentFeature);
+  if (!IsSupport(feature, option) && documentFeature != 0 && m_pController != nullptr) {
+    m_pController->UpdateChangedFIDListForApply(feature, option);
+  }
+  _FEATURE_INFO* info = Info(feature);
+  if (info == nullptr || info->pBasicInfo == nullptr) return ZORU_FAILURE;
+  _FEATURE_BASIC_INFO* basic = info->pBasicInfo;
+  if (option == basic->dwCurrentOption) {
+    auto* current = info->options.FindOrAppend(option);
+    if (current->record == nullptr || current->record->dwReselect == 0) return ZORU_FAILURE;
+  }
+  ReplaceCurrent(basic, feature, option);
+  basic->dwUserSelectedOption = option;
+  basic->dwSelectedByUser = 1;
+  JournalUpdatedFeatureInfo(feature, 7);
+  return requestInvalid ? ZORU_OPTION_NOT_VALID : ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::ExecuteConstraints(DWORD featureId, DWORD argument) {
+  return m_pController != nullptr ? m_pController->ExecuteConstraints(featureId, argument) : ZORU_FAILURE;
+}
+
+DWORD CZoruSnapShot::GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) {
+  return m_pController != nullptr ? m_pController->GetReportedIndexFromOptionId(featureId, optionId, index)
+                                  : ZORU_FAILURE;
+}
+
+DWORD CZoruSnapShot::GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) {
+  return m_pController != nullptr ? m_pController->GetOptionIdFromReportedIndex(featureId, index, optionId)
+                                  : ZORU_FAILURE;
+}
+
+DWORD CZoruSnapShot::GetDataFromOptionID(DWORD featureId, DWORD optionId, void** data) {
+  return m_pController != nullptr ? m_pController->GetDataFromOptionID(featureId, optionId, data) : ZORU_FAILURE;
+}
+
+DWORD CZoruSnapShot::FreeData(DWORD featureId, void** data) {
+  return m_pController != nullptr ? m_pController->FreeData(featureId, data) : ZORU_FAILURE;
 }

@@ -1,17 +1,21 @@
 // The feature snapshot of one configuration controller: for each feature id its basic, UI and
-// PrintSchema records, its ordered options and tree-view options, with the change journal, the
-// conflict list, the features whose constraints marked others, and the pending features. Every
-// record handed to it becomes its own (local heap); the records it hands out are copies, except
-// GetFeatureInfo's feature record and GetJournal's journal.
+// PrintSchema records, its ordered options and tree-view options and its selections. Beside them
+// it owns the change journal (CZoruJournal), the conflicts (CZoruConflicts), the constraint
+// actions with their pending features (CZoruConstraintActions) and the application conditions
+// (CZoruApplicationConditions); its members of those kinds forward to them. Every record handed to
+// it becomes its own (local heap); the records it hands out are copies, except GetFeatureInfo's
+// feature record and GetJournal's journal.
 #pragma once
 
 #include <windows.h>
 
 #include <list>
-#include <map>
-#include <set>
 #include <utility>
 
+#include "uiplugin/model/CZoruApplicationConditions.h"
+#include "uiplugin/model/CZoruConflicts.h"
+#include "uiplugin/model/CZoruConstraintActions.h"
+#include "uiplugin/model/CZoruJournal.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/IZoruSnapShotOwner.h"
 
@@ -60,7 +64,7 @@ class CZoruSnapShot : public IZoruSnapShot {
   DWORD GetExportInProgress(DWORD* value) override;
   DWORD IsSupportOption(DWORD featureId, DWORD optionId, DWORD* flag) override;
 
-  // Options and their states (CZoruSnapShotOptions.cpp).
+  // Options and their states.
   DWORD SetOptionBaseState(DWORD featureId, DWORD optionId, DWORD value) override;
   DWORD GetOptionCount(DWORD featureId) override;
   DWORD GetTreeViewOptionCount(DWORD featureId) override;
@@ -84,7 +88,7 @@ class CZoruSnapShot : public IZoruSnapShot {
   DWORD IsOptionValidForFeature(DWORD featureId, DWORD optionId, DWORD* flag) override;
   DWORD IsOptionPresentInFeature(DWORD featureId, DWORD optionId, DWORD* flag) override;
 
-  // Selections (CZoruSnapShotSelections.cpp).
+  // Selections.
   DWORD GetCurrentSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue) override;
   DWORD GetPreviousSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue) override;
   DWORD GetDefaultOption(DWORD featureId, DWORD* optionId) override;
@@ -104,7 +108,7 @@ class CZoruSnapShot : public IZoruSnapShot {
   DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** data) override;
   DWORD FreeData(DWORD featureId, void** data) override;
 
-  // Journal, constraint actions and pending features (CZoruSnapShotJournal.cpp).
+  // Journal, constraint actions and pending features.
   DWORD ExecuteConstraintOnFeature(const DWORD* featureId, const DWORD* optionId, const DWORD* actionType,
                                    const DWORD* force) override;
   ZoruJournal* GetJournal() override;
@@ -118,15 +122,14 @@ class CZoruSnapShot : public IZoruSnapShot {
   DWORD AddToConflictList(DWORD featureId, DWORD optionId);
   DWORD RemoveFromConflictList(DWORD featureId);
   DWORD UpdateConflictList(DWORD featureId, DWORD optionId);
-  const std::list<std::pair<DWORD, DWORD>>& ConflictList() const { return m_conflictList; }
+  const std::list<std::pair<DWORD, DWORD>>& ConflictList() const { return m_conflicts.List(); }
 
   // Which features' constraints marked a feature yellow.
   DWORD AddConstraintSource(DWORD sourceFeatureId, DWORD targetFeatureId);
   DWORD EnumConstraintSources(DWORD targetFeatureId, DWORD optionId, void* manager, ConstraintSourceVisitor visitor);
 
-  // Application conditions (CZoruSnapShotConditions.cpp): 1 when the current selections meet every
-  // row of the data file's FDT4318 table (mode 5 adds rules of its own, modes 4 and 6 never meet
-  // them), else 0.
+  // Application conditions: 1 when the current selections meet every row of the data file's FDT4318
+  // table (mode 5 adds rules of its own, modes 4 and 6 never meet them), else 0.
   DWORD CheckApplicationConditions(DWORD mode);
   bool IsCollatedCopiesInDriver();
   bool IsApplicationFlag8Set();
@@ -144,16 +147,12 @@ class CZoruSnapShot : public IZoruSnapShot {
   bool IsValid(DWORD featureId, DWORD optionId);
   bool IsSupport(DWORD featureId, DWORD optionId);
   void ReplaceCurrent(_FEATURE_BASIC_INFO* basic, DWORD featureId, DWORD optionId);
-  // Whether the feature's current option can be read and is the option.
-  bool CurrentIs(DWORD featureId, DWORD optionId);
-  // One constraint action's state write and selection (ExecuteConstraintOnFeature).
-  DWORD SelectForAction(DWORD featureId, DWORD optionId, DWORD userSelected, DWORD resetUser, DWORD force);
 
   IZoruSnapShotOwner* m_pController = nullptr;
-  ZoruJournal m_journal;
+  CZoruJournal m_journal;
   KeyedSequence<_FEATURE_INFO> m_features;
-  std::map<DWORD, std::set<DWORD>> m_constraintSources;
-  std::list<std::pair<DWORD, DWORD>> m_conflictList;
-  std::list<DWORD> m_pendingFeatures;
+  CZoruConflicts m_conflicts;
+  CZoruConstraintActions m_constraintActions{*this};
+  CZoruApplicationConditions m_applicationConditions{*this};
   DWORD m_dwExportInProgress = 0;
 };

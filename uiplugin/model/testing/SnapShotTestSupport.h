@@ -128,12 +128,29 @@ class SnapShotTest : public ::testing::Test {
     }
     return ids;
   }
+  // The feature's journal bits, 0 without an entry.
+  DWORD JournalBits(DWORD featureId) {
+    auto entry = snapshot.GetJournal()->find(featureId);
+    return entry == snapshot.GetJournal()->end() ? 0 : entry->second;
+  }
   DWORD Select(DWORD featureId, DWORD optionId, DWORD kind = 2, DWORD force = 1, DWORD allowReentry = 0) {
     return snapshot.SetCurrentSelectedOption(&featureId, &optionId, kind, 0, 0, force, allowReentry);
   }
 
   RecordingOwner owner;
   CZoruSnapShot snapshot;
+};
+
+// Feature 4116 with options 1 to 3 (default 1), its journal entry and the controller's record of
+// changes emptied.
+class JournalledFeatureTest : public SnapShotTest {
+ protected:
+  void SetUp() override {
+    SnapShotTest::SetUp();
+    AddFeature(4116, 1, {1, 2, 3});
+    snapshot.RemoveJournalEntry(4116);
+    owner.changes.clear();
+  }
 };
 
 }  // namespace snapshottest

@@ -1,3 +1,5 @@
+#include "uiplugin/model/CZoruConstraintActions.h"
+
 #include <gtest/gtest.h>
 
 #include <list>
@@ -8,37 +10,9 @@
 
 namespace {
 
-using snapshottest::SnapShotTest;
+using snapshottest::JournalledFeatureTest;
 
-class JournalTest : public SnapShotTest {
- protected:
-  void SetUp() override {
-    SnapShotTest::SetUp();
-    AddFeature(4116, 1, {1, 2, 3});
-    snapshot.RemoveJournalEntry(4116);
-    owner.changes.clear();
-  }
-  DWORD Bits(DWORD feature) {
-    auto entry = snapshot.GetJournal()->find(feature);
-    return entry == snapshot.GetJournal()->end() ? 0 : entry->second;
-  }
-};
-
-TEST_F(JournalTest, ModesAccumulateAsBitsAndAnInvalidModeIsRefused) {
-  EXPECT_EQ(snapshot.JournalUpdatedFeatureInfo(4116, 4), 0u);
-  EXPECT_EQ(snapshot.JournalUpdatedFeatureInfo(4116, 7), 0u);
-  EXPECT_EQ(Bits(4116), 5u);
-  EXPECT_EQ(snapshot.JournalUpdatedFeatureInfo(4116, 3), 0u);
-  EXPECT_EQ(Bits(4116), 7u);
-  for (DWORD mode : {5u, 6u, 9u}) EXPECT_EQ(snapshot.JournalUpdatedFeatureInfo(4116, mode), ZORU_FAILURE);
-  EXPECT_EQ(Bits(4116), 7u);
-  EXPECT_EQ(owner.changes, (std::vector<std::pair<DWORD, DWORD>>{{4116, 4}, {4116, 7}, {4116, 3}}));
-  EXPECT_EQ(snapshot.JournalUpdatedFeatureInfo(4999, 1), ZORU_FAILURE);
-  snapshot.RemoveJournalEntry(4116);
-  EXPECT_TRUE(snapshot.GetJournal()->empty());
-}
-
-class ConstraintActionTest : public JournalTest {
+class ConstraintActionTest : public JournalledFeatureTest {
  protected:
   DWORD Act(DWORD action, DWORD option, DWORD feature = 4116, DWORD force = 1) {
     return snapshot.ExecuteConstraintOnFeature(&feature, &option, &action, &force);
@@ -71,7 +45,7 @@ TEST_F(ConstraintActionTest, AYellowActionOnAHiddenOptionComesBackWhenEnabled) {
   EXPECT_EQ(State(4116, 3), 2u);
   EXPECT_EQ(Option(4116, 3).dwConstraintFlag, 0u);
   EXPECT_EQ(owner.changes, (std::vector<std::pair<DWORD, DWORD>>{{4116, 8}}));
-  EXPECT_EQ(Bits(4116) & 1u, 1u);
+  EXPECT_EQ(JournalBits(4116) & 1u, 1u);
 }
 
 TEST_F(ConstraintActionTest, SelectOptionWaitsWhileTheDocumentSheetsAreBuiltAndAlwaysReportsFailure) {
@@ -131,7 +105,7 @@ TEST_F(ConstraintActionTest, DeleteRefreshAndPendingFeatures) {
   EXPECT_EQ(Act(7, 3), ZORU_FAILURE);
   snapshot.RemoveJournalEntry(4116);
   EXPECT_EQ(Act(25, 0), 0u);
-  EXPECT_EQ(Bits(4116), 1u);
+  EXPECT_EQ(JournalBits(4116), 1u);
   AddFeature(4114, 1, {1});
   EXPECT_EQ(Act(29, 0, 4114), ZORU_FAILURE);
   EXPECT_EQ(Act(29, 0, 4114), ZORU_FAILURE);

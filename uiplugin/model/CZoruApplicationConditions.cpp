@@ -1,5 +1,5 @@
-// The snapshot's application conditions: whether the current selections meet the data file's
-// FDT4318 rows, with the extra rules of mode 5.
+#include "uiplugin/model/CZoruApplicationConditions.h"
+
 #include <cstdlib>
 
 #include "common/data/Database.h"
@@ -27,13 +27,13 @@ void ProductDataRules(int* key18, bool* key19) {
 
 }  // namespace
 
-bool CZoruSnapShot::CurrentIs(DWORD featureId, DWORD optionId) {
+bool CZoruApplicationConditions::CurrentIs(DWORD featureId, DWORD optionId) {
   DWORD current = 0;
   DWORD userValue = 0;
-  return GetCurrentSelectedOption(featureId, &current, &userValue) == ZORU_SUCCESS && current == optionId;
+  return m_snapshot.GetCurrentSelectedOption(featureId, &current, &userValue) == ZORU_SUCCESS && current == optionId;
 }
 
-DWORD CZoruSnapShot::CheckApplicationConditions(DWORD mode) {
+DWORD CZoruApplicationConditions::Check(DWORD mode) {
   if (mode == 4 || mode == 6) return 0;
   if (mode == 5 && (CurrentIs(kFeaturePrintMode, 2) || IsCollatedCopiesInDriver() || IsApplicationFlag8Set() ||
                     CurrentIs(kFeatureRotation, 6) || CurrentIs(kFeatureRotation, 4) || CurrentIs(4367, 2))) {
@@ -50,7 +50,7 @@ DWORD CZoruSnapShot::CheckApplicationConditions(DWORD mode) {
       const int condition = database->zorudb_column_int(statement, "Condition");
       DWORD current = 0;
       DWORD userValue = 0;
-      if (GetCurrentSelectedOption(featureId, &current, &userValue) != ZORU_SUCCESS) continue;
+      if (m_snapshot.GetCurrentSelectedOption(featureId, &current, &userValue) != ZORU_SUCCESS) continue;
       result = ((condition == 1) != (optionId == current)) ? 1 : 0;
     }
   }
@@ -58,25 +58,26 @@ DWORD CZoruSnapShot::CheckApplicationConditions(DWORD mode) {
   return result;
 }
 
-bool CZoruSnapShot::IsCollatedCopiesInDriver() {
+bool CZoruApplicationConditions::IsCollatedCopiesInDriver() {
   int key18 = 0;
   bool key19 = false;
   ProductDataRules(&key18, &key19);
   if (key18 == 1) return false;
   DWORD copies = 0;
   DWORD userValue = 0;
-  if (GetCurrentSelectedOption(kFeatureCopies, &copies, &userValue) == ZORU_SUCCESS && copies >= 2 && !key19) {
+  if (m_snapshot.GetCurrentSelectedOption(kFeatureCopies, &copies, &userValue) == ZORU_SUCCESS && copies >= 2 &&
+      !key19) {
     return CurrentIs(kFeatureCollate, kCollateOn);
   }
   return false;
 }
 
-bool CZoruSnapShot::IsApplicationFlag8Set() {
+bool CZoruApplicationConditions::IsApplicationFlag8Set() {
   int key18 = 0;
   bool key19 = false;
   ProductDataRules(&key18, &key19);
   if (key18 == 1 || key19) return false;
-  const DWORD spooler = getAppFlagInSpoolerContext();
+  const DWORD spooler = SpoolerContextFlags();
   CTarnuAppFlags application;
   if (application.Init()) {
     LONG flags = application.Flags();
@@ -86,12 +87,13 @@ bool CZoruSnapShot::IsApplicationFlag8Set() {
   return (spooler & kApplicationFlag8) != 0;
 }
 
-DWORD CZoruSnapShot::getAppFlagInSpoolerContext() {
-  if (m_pController == nullptr) {
+DWORD CZoruApplicationConditions::SpoolerContextFlags() {
+  IZoruSnapShotOwner* controller = m_snapshot.Controller();
+  if (controller == nullptr) {
     Refuse(u"CZoruSnapShot::getAppFlagInSpoolerContext", __LINE__, ERROR_INVALID_DATA,
            u"m_pConstraintProcessor is invalid");
     return 0;
   }
   DWORD flags = 0;
-  return m_pController->DevmodeApplicationFlags(&flags) ? flags : 0;
+  return controller->DevmodeApplicationFlags(&flags) ? flags : 0;
 }

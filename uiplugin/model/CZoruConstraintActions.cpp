@@ -1,0 +1,195 @@
+#include "uiplugin/model/CZoruConstraintActions.h"
+
+#include <algorithm>
+
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/model/CZoruSnapShot.h"
+#include "uiplugin/model/ConstraintActionTypes.h"
+#include "uiplugin/model/ZoruModelIds.h"
+
+namespace {
+
+constexpr WCHAR kMethod[] = u"CZoruSnapShot::ExecuteConstraintOnFeature";
+
+// An action that only writes the option's state, with the line its failure logs (option, feature).
+struct StateAction {
+  DWORD state;
+  DWORD clearFlag;
+  LPCWSTR failure;
+};
+
+const StateAction* StateActionOf(DWORD action) {
+  static const StateAction hide{OptionState::Hidden, 0, u"Failed to hide the option(%d) for the FeatureID=%d"};
+  static const StateAction yellow{OptionState::Yellow, 0,
+                                  u"Failed to execute yellow constraint action for option(%d) on FeatureID=%d"};
+  static const StateAction enable{OptionState::Enabled, 0, u"Failed to enable the option(%d) for the FeatureID=%d"};
+  static const StateAction disable{OptionState::Disabled, 0, u"Failed to disable the option(%d) for the FeatureID=%d"};
+  static const StateAction removeYellow{
+      OptionState::Enabled, 1, u"Failed to remove the yellow constraint action for option(%d) on FeatureID=%d"};
+  static const StateAction yellowOnly{
+      OptionState::YellowIconOnly, 0,
+      u" Failed to enable only the Yellow constraint action for option(%d) on the FeatureID=%d"};
+  static const StateAction removeYellowOnly{
+      OptionState::Enabled, 1, u" Failed to remove only the yellow constraint action for option(%d) on FeatureID=%d"};
+  switch (action) {
+    case eActionHideOption:
+      return &hide;
+    case eActionYellowOption:
+      return &yellow;
+    case eActionEnableOption:
+      return &enable;
+    case eActionDisableOption:
+      return &disable;
+    case eActionRemoveYellowOption:
+      return &removeYellow;
+    case eActionYellowOnlyOption:
+      return &yellowOnly;
+    case eActionRemoveYellowOnlyOption:
+      return &removeYellowOnly;
+    default:
+      return nullptr;
+  }
+}
+
+// The result of the selecting actions: the selection's own failure, else 0.
+DWORD SelectionResult(DWORD status) { return status == ZORU_FAILURE ? ZORU_FAILURE : ZORU_SUCCESS; }
+
+}  // namespace
+
+DWORD CZoruConstraintActions::Select(DWORD featureId, DWORD optionId, DWORD userSelected, DWORD resetUser,
+                                     DWORD force) {
+  return m_snapshot.SetCurrentSelectedOption(&featureId, &optionId, OptionState::Enabled, userSelected, resetUser,
+                                             force, 0);
+}
+
+bool CZoruConstraintActions::HasEntryRecord(DWORD featureId) {
+  _FEATURE_INFO* info = nullptr;
+  return m_snapshot.GetFeatureInfo(&featureId, &info) == ZORU_SUCCESS && info != nullptr;
+}
+
+bool CZoruConstraintActions::BuildingDocumentSheets() {
+  return m_snapshot.Controller() != nullptr && m_snapshot.Controller()->IsBuildingDocumentSheets();
+}
+
+DWORD CZoruConstraintActions::Execute(DWORD feature, DWORD option, DWORD action, DWORD force) {
+  if (!m_snapshot.IsFeaturePresent(feature)) return ZORU_FAILURE;
+  DWORD present = 0;
+  const bool isPresent = m_snapshot.IsOptionPresentInFeature(feature, option, &present) == ZORU_SUCCESS && present != 0;
+  auto logFailure = [&](LPCWSTR format) { ZLogMessage(LogLevel::Warning, kMethod, __LINE__, format, option, feature); };
+  auto logFeatureFailure = [&](LPCWSTR format) { ZLogMessage(LogLevel::Warning, kMethod, __LINE__, format, feature); };
+
+  if (const StateAction* stateAction = StateActionOf(action)) {
+    if (!isPresent) return ZORU_FAILURE;
+    if (m_snapshot.SetOptionState(feature, option, stateAction->state, stateAction->clearFlag) != ZORU_SUCCESS) {
+      logFailure(stateAction->failure);
+      return ZORU_FAILURE;
+    }
+    return ZORU_SUCCESS;
+  }
+  switch (action) {
+    case eActionSelectOption:
+      if (BuildingDocumentSheets()) return ZORU_FAILURE;
+      if (!HasEntryRecord(feature) || !isPresent) return ZORU_FAILURE;
+      if (m_snapshot.SetOptionState(feature, option, OptionState::Enabled, 0) != ZORU_SUCCESS) {
+        logFeatureFailure(u"Failed to select option action to execute constraints on FeatureID=%d");
+      }
+      Select(feature, option, 0, 0, force);
+      return ZORU_FAILURE;
+    case eActionDeleteOption:
+      if (!isPresent) return ZORU_FAILURE;
+      if (m_snapshot.RemoveOption(&feature, &option) != ZORU_SUCCESS) {
+        logFailure(u"Failed to delete the option(%d) for the FeatureID=%d");
+        return ZORU_FAILURE;
+      }
+      return ZORU_SUCCESS;
+    case eActionEnableControlAndSelect:
+      if (m_snapshot.GetAssociatedCurrentControlState(feature) != ControlState::ShownEnabled) {
+        m_snapshot.SetAssociatedControlState(feature, ControlState::ShownEnabled);
+        m_snapshot.SetOptionState(feature, option, OptionState::Enabled, 0);
+      }
+      if (isPresent) Select(feature, option, 0, 0, force);
+      return ZORU_SUCCESS;
+    case eActionSelectAndDisableControl:
+      if (isPresent) Select(feature, option, 0, 0, force);
+      if (m_snapshot.GetAssociatedCurrentControlState(feature) == ControlState::ShownDisabled) return ZORU_FAILURE;
+      return m_snapshot.SetAssociatedControlState(feature, ControlState::ShownDisabled) == ZORU_SUCCESS ? ZORU_SUCCESS
+                                                                                                        : ZORU_FAILURE;
+    case eActionControlState0:
+    case eActionControlState1:
+      if (m_snapshot.SetAssociatedControlState(
+              feature, action == eActionControlState0 ? ControlState::Hidden : ControlState::HiddenToo) !=
+          ZORU_SUCCESS) {
+        logFeatureFailure(u"Failed to associate control state as eNotVisibleEnabled for the FeatureID=%d ");
+        return ZORU_FAILURE;
+      }
+      return ZORU_SUCCESS;
+    case eActionSelectOrKeepCurrent:
+      if (isPresent) {
+        m_snapshot.SetOptionState(feature, option, OptionState::Enabled, 0);
+        return SelectionResult(Select(feature, option, 1, 0, force));
+      } else {
+        DWORD current = 0;
+        DWORD userValue = 0;
+        m_snapshot.GetCurrentSelectedOption(feature, &current, &userValue);
+        return SelectionResult(Select(feature, current, 1, 0, force));
+      }
+    case eActionResetUserSelection:
+      if (!isPresent) return ZORU_FAILURE;
+      if (m_snapshot.SetOptionState(feature, option, OptionState::Enabled, 0) != ZORU_SUCCESS) {
+        ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u" Failed to reset the user selection");
+      }
+      return SelectionResult(Select(feature, option, 0, 1, force));
+    case eActionRestoreUserSelection: {
+      DWORD restore = m_snapshot.GetUserSelectedOption(feature);
+      DWORD flag = 0;
+      if (m_snapshot.IsOptionPresentInFeature(feature, restore, &flag) != ZORU_SUCCESS || flag == 0) {
+        if (m_snapshot.GetDefaultOption(feature, &restore) != ZORU_SUCCESS ||
+            m_snapshot.IsOptionPresentInFeature(feature, restore, &flag) != ZORU_SUCCESS || flag == 0) {
+          return ZORU_FAILURE;
+        }
+      }
+      return SelectionResult(Select(feature, restore, 1, force, 1));
+    }
+    case eActionSelectOverUserSelection:
+      if (BuildingDocumentSheets()) return ZORU_FAILURE;
+      if (!isPresent) return ZORU_FAILURE;
+      if (m_snapshot.SetOptionState(feature, option, OptionState::Enabled, 0) != ZORU_SUCCESS) {
+        logFeatureFailure(u"Failed to select option action over Respect user selection on FeatureID=%d");
+      }
+      return SelectionResult(Select(feature, option, 0, 0, force));
+    case eActionSelectDefault: {
+      DWORD defaultOption = 0;
+      DWORD flag = 0;
+      if (m_snapshot.GetDefaultOption(feature, &defaultOption) == ZORU_SUCCESS &&
+          m_snapshot.IsOptionPresentInFeature(feature, defaultOption, &flag) == ZORU_SUCCESS && flag != 0) {
+        Select(feature, defaultOption, 0, 0, force);
+      }
+      return ZORU_FAILURE;
+    }
+    case eActionNoOp24:
+      return ZORU_SUCCESS;
+    case eActionRefreshFeature:
+      if (m_snapshot.JournalUpdatedFeatureInfo(feature, 1) != ZORU_SUCCESS) {
+        logFeatureFailure(u"Failed to refresh the option for the FeatureID=%d");
+        return ZORU_FAILURE;
+      }
+      return ZORU_SUCCESS;
+    case eActionSelectWhileUIOpen:
+      if (!HasEntryRecord(feature) || !isPresent) return ZORU_FAILURE;
+      if (m_snapshot.SetOptionState(feature, option, OptionState::Enabled, 0) != ZORU_SUCCESS) {
+        logFeatureFailure(u"Failed to select UI open to execute constraints on FeatureID=%d");
+      }
+      return SelectionResult(Select(feature, option, 0, 0, force));
+    case eActionAddPendingFeature:
+      if (std::find(m_pendingFeatures.begin(), m_pendingFeatures.end(), feature) == m_pendingFeatures.end()) {
+        m_pendingFeatures.push_back(feature);
+      }
+      return ZORU_FAILURE;
+    case eActionRemovePendingFeature:
+      m_pendingFeatures.remove(feature);
+      return ZORU_FAILURE;
+    default:
+      return ZORU_FAILURE;
+  }
+}
