@@ -319,7 +319,7 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     publicPart->dmCopies = static_cast<short>(row.copies);
     publicPart->dmFields |= DM_COPIES;
     if (row.language == Language::Pcl3Gui) {
-      devmode = wholejob::WithEnumSetting(devmode, EKeyEnum_SdPdlType, wholejob::kPdlPcl3Gui);
+      devmode = wholejob::WithEnumSetting(devmode, EKeyEnum_SdPdlType, kPdlPcl3Gui);
     }
     // Print mode 1 is object mode, 3 sends the job as a bitmap.
     if (row.modeChoice == ModeChoice::Devmode) {

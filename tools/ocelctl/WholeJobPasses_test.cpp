@@ -16,8 +16,8 @@ namespace {
 
 using wholejob::JobKind;
 
-constexpr JobKind kObject{wholejob::kPdlQxgl2, true, "QxglObject"};
-constexpr JobKind kBanded{wholejob::kPdlQxgl2, false, "QxglBanded"};
+constexpr JobKind kObject{kPdlQxGl2, true, "QxglObject"};
+constexpr JobKind kBanded{kPdlQxGl2, false, "QxglBanded"};
 // A red rectangle on the first page, a blue one on the second.
 const std::string kTwoPages =
     "page 612 792\nfill #FF0000 rect 72 72 144 72\npage 612 792\nfill #0000FF rect 72 72 72 72\n";

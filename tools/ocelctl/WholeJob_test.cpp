@@ -41,19 +41,19 @@ struct StreamCase {
 };
 
 const StreamCase kStreamCases[] = {
-    {{wholejob::kPdlQxgl2, true, "QxglObject"},
+    {{kPdlQxGl2, true, "QxglObject"},
      131072,
      kJobStart + kJobSettings + kObjectDocument + kQxglEntry,
      "\x1b%1B" + kPlotStart + "9979,7439RO90",
      "\x1b*rC\x1b%1BPG1;\x1b%-12345X" + kQxglEntry + kPlotStart,
      "\x1b*rC\x1b%1BPG1;" + kEndOfJob},
-    {{wholejob::kPdlQxgl2, false, "QxglBanded"},
+    {{kPdlQxGl2, false, "QxglBanded"},
      131072,
      kJobStart + kJobSettings + kQxglEntry,
      "\x1b%1B" + kPlotStart + "9979,7439RO90",
      "\x1b*rC\x1b%1BPG1;\x1b%-12345X" + kQxglEntry + kPlotStart,
      "\x1b*rC\x1b%1BPG1;" + kEndOfJob},
-    {{wholejob::kPdlPcl3Gui, false, "Pcl3GuiBanded"},
+    {{kPdlPcl3Gui, false, "Pcl3GuiBanded"},
      32768,
      kJobStart + kJobSettings + kPcl3GuiEntry,
      kGuiRasterStart,
@@ -131,10 +131,9 @@ struct RasterCase {
 // the printable area's corner, 15 mm in. In object mode the picture is the page's only raster and
 // the rectangle a vector fill; in banded mode both are in the page's raster.
 const RasterCase kRasterCases[] = {
-    {{wholejob::kPdlQxgl2, true, "QxglObject"}, {{0xFF0000, {245, 245, 1445, 845}}}},
-    {{wholejob::kPdlQxgl2, false, "QxglBanded"},
-     {{0xFF0000, {245, 245, 1445, 845}}, {0x0000FF, {2045, 845, 2645, 1145}}}},
-    {{wholejob::kPdlPcl3Gui, false, "Pcl3GuiBanded"},
+    {{kPdlQxGl2, true, "QxglObject"}, {{0xFF0000, {245, 245, 1445, 845}}}},
+    {{kPdlQxGl2, false, "QxglBanded"}, {{0xFF0000, {245, 245, 1445, 845}}, {0x0000FF, {2045, 845, 2645, 1145}}}},
+    {{kPdlPcl3Gui, false, "Pcl3GuiBanded"},
      {{0xFF0000, {245, 245, 1445, 845}}, {0x0000FE, {2045, 845, 2645, 1145}}},
      0xFFFFFE},
 };

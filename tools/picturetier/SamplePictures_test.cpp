@@ -6,7 +6,8 @@
 //
 // A page is pictured at the lowest resolution the printer has and made smaller by a whole factor
 // until its longer side is at most kLongestSide pixels, so that the references stay small. Object
-// mode draws vectors that the read-back does not draw: its pictures hold the page's raster only.
+// mode's vectors are drawn as the test-side plotter draws them (QxglPlotter.h): solid lines with
+// square ends, fills in the pen's colour.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -62,11 +63,11 @@ constexpr Sample kSamples[] = {
 };
 
 constexpr Setting kSettings[] = {
-    {"qxgl2-object-color", {wholejob::kPdlQxgl2, true, "QX-GL/2 object"}, "Color"},
-    {"qxgl2-banded-color", {wholejob::kPdlQxgl2, false, "QX-GL/2 banded"}, "Color"},
-    {"qxgl2-banded-grey", {wholejob::kPdlQxgl2, false, "QX-GL/2 banded"}, "Grayscale"},
-    {"pcl3gui-color", {wholejob::kPdlPcl3Gui, false, "PCL3GUI"}, "Color"},
-    {"pcl3gui-grey", {wholejob::kPdlPcl3Gui, false, "PCL3GUI"}, "Grayscale"},
+    {"qxgl2-object-color", {kPdlQxGl2, true, "QX-GL/2 object"}, "Color"},
+    {"qxgl2-banded-color", {kPdlQxGl2, false, "QX-GL/2 banded"}, "Color"},
+    {"qxgl2-banded-grey", {kPdlQxGl2, false, "QX-GL/2 banded"}, "Grayscale"},
+    {"pcl3gui-color", {kPdlPcl3Gui, false, "PCL3GUI"}, "Color"},
+    {"pcl3gui-grey", {kPdlPcl3Gui, false, "PCL3GUI"}, "Grayscale"},
 };
 
 struct Case {
@@ -93,7 +94,8 @@ long HeaderNumber(const streamread::JobStreamReadBack& back, const char* name) {
 }
 
 // The page's printable area as the job header announces it (the paper less its margins), in
-// device pixels, grown to hold every raster pixel the read-back places, with the raster laid on it.
+// device pixels, grown to hold every raster pixel the read-back places, with the page's vectors
+// and raster laid on it in the order sent.
 std::optional<PngPicture> PagePicture(const streamread::JobStreamReadBack& back, const streamread::PageReadBack& page,
                                       std::vector<std::string>& faults) {
   const long dpi = HeaderNumber(back, "RESOLUTION");
@@ -117,9 +119,12 @@ std::optional<PngPicture> PagePicture(const streamread::JobStreamReadBack& back,
   });
   if (!placed) faults.push_back("raster placed left of or above the page");
   PngPicture picture(width, height);
-  streamread::LayPageRaster(page, 0xFFFFFF, faults, [&](LONG x, LONG y, DWORD colour) {
-    if (x >= 0 && y >= 0) picture.SetPixel(x, y, colour);
-  });
+  streamread::PageSurface surface;
+  surface.width = width;
+  surface.height = height;
+  surface.pixel = [&picture](LONG x, LONG y) { return static_cast<DWORD>(picture.Pixel(x, y)); };
+  surface.lay = [&picture](LONG x, LONG y, DWORD colour) { picture.SetPixel(x, y, colour); };
+  streamread::LayPage(page, dpi, 0xFFFFFF, faults, surface);
   return picture;
 }
 

@@ -1,5 +1,6 @@
 #include "JobStreamReadBack.h"
 
+#include "QxglPlotter.h"
 #include "RasterReadBackTestSupport.h"
 
 #include <algorithm>
@@ -181,6 +182,19 @@ class Reader {
     }
   }
 
+  // What the plotter drew and could not read for the command that started at start.
+  void Plotted(size_t start) {
+    std::vector<VectorDrawing> drawn = plotter.TakeDrawings();
+    for (const std::string& fault : plotter.TakeFaults())
+      result.faults.push_back(fault + " at byte " + std::to_string(start));
+    if (drawn.empty()) return;
+    PageReadBack& page = Page();
+    for (VectorDrawing& drawing : drawn) {
+      drawing.offset = start - pageStart;
+      page.drawings.push_back(std::move(drawing));
+    }
+  }
+
   // One QX-GL/2 command: a mnemonic of two letters and its parameters up to the next letter or ";".
   void VectorCommand() {
     const char c = s[at];
@@ -196,16 +210,24 @@ class Reader {
     }
     const std::string mnemonic = {static_cast<char>(std::toupper(static_cast<unsigned char>(c))),
                                   static_cast<char>(std::toupper(static_cast<unsigned char>(s[at + 1])))};
+    const size_t commandStart = at;
     at += 2;
-    if (mnemonic == "PE") return EncodedPolyline();
+    if (mnemonic == "PE") {
+      EncodedPolyline();
+      return Plotted(commandStart);
+    }
     const size_t start = at;
     while (at < s.size() && (IsDigit(s[at]) || s[at] == ',' || s[at] == '.' || s[at] == '-' || s[at] == '+')) ++at;
+    std::vector<double> values;
     std::vector<long> numbers;
     for (size_t p = start; p < at;) {
       const size_t comma = std::min(s.find(',', p), at);
-      numbers.push_back(std::strtol(s.substr(p, comma - p).c_str(), nullptr, 10));
+      values.push_back(std::strtod(s.substr(p, comma - p).c_str(), nullptr));
+      numbers.push_back(static_cast<long>(values.back()));
       p = comma + 1;
     }
+    plotter.Command(mnemonic, values);
+    Plotted(commandStart);
     if (mnemonic == "PS" && numbers.size() == 2) {
       Page().plotLength = numbers[0];
       Page().plotWidth = numbers[1];
@@ -229,6 +251,7 @@ class Reader {
   // 191 to 254. Two numbers make a point; a point after the flag "<" is a move, any other draws.
   // ":" (a pen) and ">" (fraction bits) take a number that is no coordinate.
   void EncodedPolyline() {
+    const size_t bodyStart = at;
     bool penUp = false;
     bool skipNumber = false;
     size_t coordinates = 0;
@@ -248,6 +271,7 @@ class Reader {
         }
       }
     }
+    plotter.EncodedPolyline(s.substr(bodyStart, at - bodyStart));
     if (at < s.size()) ++at;
     if (drawn > 0) ++Page().vectorDrawings;
   }
@@ -257,6 +281,7 @@ class Reader {
   Context context = Context::Raster;
   POINTL cursor{0, 0};
   bool cursorSent = false;
+  QxglPlotter plotter;
   bool pageOpen = false;
   size_t pageStart = 0;
   JobStreamReadBack result;
@@ -301,8 +326,12 @@ std::optional<DWORD> LaidColour(const langtest::RasterBlock& block, DWORD source
   }
 }
 
-void LayPageRaster(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults,
-                   const std::function<void(LONG x, LONG y, DWORD colour)>& lay) {
+namespace {
+
+// Each raster block of the page with the device pixel its first row starts at: the cursor sent
+// before it, else below the block before it.
+void ForEachPlacedBlock(const PageReadBack& page, std::vector<std::string>& faults,
+                        const std::function<void(const langtest::RasterBlock& block, POINTL origin)>& place) {
   const langtest::ReadBack back = langtest::ReadRaster(page.bytes);
   for (const std::string& fault : back.faults) faults.push_back("raster read-back: " + fault);
   if (back.blocks.size() != page.rasterStarts.size()) {
@@ -313,19 +342,50 @@ void LayPageRaster(const PageReadBack& page, DWORD colourBits, std::vector<std::
   for (size_t b = 0; b < back.blocks.size(); ++b) {
     const langtest::RasterBlock& block = back.blocks[b];
     if (b < page.rasterStarts.size() && page.rasterStarts[b].cursor) origin = *page.rasterStarts[b].cursor;
-    // Each pixel as the printer sees it, through the image-data configuration of its block (an
-    // indexed row holds palette indices, not colours).
-    for (size_t row = 0; row < block.colours.size(); ++row) {
-      const std::vector<DWORD>& pixels = block.colours[row];
-      const LONG y = origin.y + static_cast<LONG>(row);
-      for (size_t at = 0; at < pixels.size(); ++at) {
-        if (const std::optional<DWORD> colour = LaidColour(block, pixels[at], colourBits)) {
-          lay(origin.x + static_cast<LONG>(at), y, *colour);
-        }
-      }
-    }
+    place(block, origin);
     origin.y += static_cast<LONG>(block.rows.size());
   }
+}
+
+// Each pixel of the block as the printer sees it, through the image-data configuration of its
+// block (an indexed row holds palette indices, not colours).
+void LayBlock(const langtest::RasterBlock& block, POINTL origin, DWORD colourBits,
+              const std::function<void(LONG x, LONG y, DWORD colour)>& lay) {
+  for (size_t row = 0; row < block.colours.size(); ++row) {
+    const std::vector<DWORD>& pixels = block.colours[row];
+    const LONG y = origin.y + static_cast<LONG>(row);
+    for (size_t at = 0; at < pixels.size(); ++at) {
+      if (const std::optional<DWORD> colour = LaidColour(block, pixels[at], colourBits)) {
+        lay(origin.x + static_cast<LONG>(at), y, *colour);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void LayPageRaster(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults,
+                   const std::function<void(LONG x, LONG y, DWORD colour)>& lay) {
+  ForEachPlacedBlock(page, faults, [&](const langtest::RasterBlock& block, POINTL origin) {
+    LayBlock(block, origin, colourBits, lay);
+  });
+}
+
+void LayPage(const PageReadBack& page, long dpi, DWORD colourBits, std::vector<std::string>& faults,
+             const PageSurface& surface) {
+  size_t drawn = 0;
+  auto drawUpTo = [&](size_t offset) {
+    for (; drawn < page.drawings.size() && page.drawings[drawn].offset < offset; ++drawn) {
+      LayVectorDrawing(page.drawings[drawn], dpi, colourBits, surface);
+    }
+  };
+  ForEachPlacedBlock(page, faults, [&](const langtest::RasterBlock& block, POINTL origin) {
+    drawUpTo(block.start);
+    LayBlock(block, origin, colourBits, [&surface](LONG x, LONG y, DWORD colour) {
+      if (x >= 0 && y >= 0 && x < surface.width && y < surface.height) surface.lay(x, y, colour);
+    });
+  });
+  drawUpTo(page.bytes.size());
 }
 
 std::map<DWORD, RECTL> ReadPageInk(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults) {

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "VectorDrawing.h"
+
 namespace langtest {
 struct RasterBlock;
 }
@@ -44,6 +46,7 @@ struct PageReadBack {
   std::vector<long> rasterWidths;            // ESC"*r<n>S" and ESC"*r<n>s"
   std::vector<RasterStart> rasterStarts;     // each ESC"*r<n>A"
   long vectorDrawings = 0;                   // QX-GL/2 "PE", "EP", "FP", "PD", "RR" commands
+  std::vector<VectorDrawing> drawings;       // what the vectors draw (QxglPlotter.h), offsets in bytes
 };
 
 struct JobStreamReadBack {
@@ -83,5 +86,11 @@ std::optional<DWORD> LaidColour(const langtest::RasterBlock& block, DWORD source
 // goes to faults.
 void LayPageRaster(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults,
                    const std::function<void(LONG x, LONG y, DWORD colour)>& lay);
+
+// The page as the printer lays it on the surface at dpi device pixels an inch: the vector drawings
+// and the raster blocks in the order sent, the raster placed as LayPageRaster places it, pixels
+// outside the surface left out.
+void LayPage(const PageReadBack& page, long dpi, DWORD colourBits, std::vector<std::string>& faults,
+             const PageSurface& surface);
 
 }  // namespace streamread

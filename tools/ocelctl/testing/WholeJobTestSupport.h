@@ -13,18 +13,15 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 #include "standin/PrintDocument.h"
 #include "standin/PrintDocumentPages.h"
 #include "standin/RenderHost.h"
 
 namespace wholejob {
 
-// The printer languages of the private devmode's language setting.
-constexpr LONG kPdlPcl3Gui = 6;
-constexpr LONG kPdlQxgl2 = 5;
-
-// What a job asks of the plug-in: its language, and object mode (drawn on the device's surface)
-// or banded raster mode.
+// What a job asks of the plug-in: its language (the private devmode's language setting, a
+// PdevPdlType), and object mode (drawn on the device's surface) or banded raster mode.
 struct JobKind {
   LONG language;
   bool objectMode;
