@@ -3,8 +3,10 @@
 #include <winspool.h>
 
 #include <memory>
+#include <utility>
 
 #include "common/devmode/CZoruPrintOemCommon.h"
+#include "common/diagnostics/EntryGuard.h"
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -18,7 +20,6 @@
 namespace {
 
 constexpr LONG kEntry = LogCategory::UndrvEntry;
-constexpr LONG kEntryException = LogCategory::UndrvEntry | LogLevel::Exception;
 constexpr LONG kEntryError = LogCategory::UndrvEntry | LogLevel::Error;
 constexpr DWORD kInfoSignature = 1;
 constexpr DWORD kInfoInterfaceVersion = 2;
@@ -28,6 +29,13 @@ constexpr LPCSTR kImplementedMethods[] = {"GetPDEVAdjustment", "SetBandSize", "W
 
 CPrintJobProcessor* ProcessorOf(PDEVOBJ pdevobj) {
   return pdevobj ? static_cast<CPrintJobProcessor*>(pdevobj->pdevOEM) : nullptr;
+}
+
+// The body of a method that meets exceptions: one leaving it is logged 0x101 "General exception
+// caught" and answered with the method's failure value (out of memory too, with its last error).
+template <typename Body>
+HRESULT Guarded(LPCWSTR where, HRESULT onException, Body&& body) {
+  return GuardedEntry(FailureEntry<HRESULT>(where, __LINE__, onException), std::forward<Body>(body));
 }
 
 HRESULT NotImplemented(LPCWSTR where) {
@@ -102,7 +110,7 @@ HRESULT IQXGL2RenderCB::GetInfo(DWORD dwMode, PVOID pBuffer, DWORD cbSize, PDWOR
 }
 
 HRESULT IQXGL2RenderCB::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
-  try {
+  return Guarded(u"IQXGL2RenderCB::DevMode", E_FAIL, [&]() -> HRESULT {
     CZoruPrintOemCommon common;
     const HRESULT result = common.DevMode(dwMode, pOemDMParam);
     // The default block is filled only over a block that could be made: a failure (a short
@@ -110,10 +118,7 @@ HRESULT IQXGL2RenderCB::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
     if (dwMode != OEMDM_DEFAULT || FAILED(result)) return result;
     common.DWReportDefaultDevmode(pOemDMParam);
     return S_OK;
-  } catch (...) {
-    ZLogMessage(kEntryException, u"IQXGL2RenderCB::DevMode", __LINE__, u"General exception caught");
-    return E_FAIL;
-  }
+  });
 }
 
 HRESULT IQXGL2RenderCB::EnableDriver(DWORD DriverVersion, DWORD cbSize, PDRVENABLEDATA pded) {
@@ -170,21 +175,23 @@ HRESULT IQXGL2RenderCB::EnablePDEV(PDEVOBJ pdevobj, PWSTR pPrinterName, ULONG, H
     SetLastError(ERROR_INVALID_DATA);
     return E_FAIL;
   }
-  ZLogMessage(LogLevel::Verbose, u"OEMEnablePDEV", __LINE__, u"Entering");
-  CPrintJobProcessor* processor = OEMEnablePDEV(pdevobj, pPrinterName, pGdiInfo, pDevInfo, m_pOEMHelp, pded);
-  if (pDevOem) *pDevOem = reinterpret_cast<PDEVOEM>(processor);
-  if (!processor) {
-    ZLogMessage(kEntryError, where, __LINE__, u"Exiting, *pDevOem == NULL");
-    return E_FAIL;
-  }
-  if (!pDevOem) {
-    // Nowhere to hand the processor to: the PDEV cannot keep it.
-    delete processor;
-    SetLastError(ERROR_INVALID_DATA);
-    return E_FAIL;
-  }
-  ZLogMessage(kEntry, where, __LINE__, u"Exiting");
-  return S_OK;
+  return Guarded(where, E_FAIL, [&]() -> HRESULT {
+    ZLogMessage(LogLevel::Verbose, u"OEMEnablePDEV", __LINE__, u"Entering");
+    CPrintJobProcessor* processor = OEMEnablePDEV(pdevobj, pPrinterName, pGdiInfo, pDevInfo, m_pOEMHelp, pded);
+    if (pDevOem) *pDevOem = reinterpret_cast<PDEVOEM>(processor);
+    if (!processor) {
+      ZLogMessage(kEntryError, where, __LINE__, u"Exiting, *pDevOem == NULL");
+      return E_FAIL;
+    }
+    if (!pDevOem) {
+      // Nowhere to hand the processor to: the PDEV cannot keep it.
+      delete processor;
+      SetLastError(ERROR_INVALID_DATA);
+      return E_FAIL;
+    }
+    ZLogMessage(kEntry, where, __LINE__, u"Exiting");
+    return S_OK;
+  });
 }
 
 HRESULT IQXGL2RenderCB::DisablePDEV(PDEVOBJ pdevobj) {
@@ -202,12 +209,14 @@ HRESULT IQXGL2RenderCB::ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) {
   CPrintJobProcessor* oldProcessor = ProcessorOf(pdevobjOld);
   CPrintJobProcessor* newProcessor = ProcessorOf(pdevobjNew);
   if (!oldProcessor || !newProcessor) SetLastError(ERROR_INVALID_DATA);
-  if (!oldProcessor || !newProcessor || !newProcessor->BResetJobProcessor(oldProcessor)) {
-    ZLogMessage(kEntryError, u"IQXGL2RenderCB::ResetPDEV", __LINE__, u"Exiting");
-    return E_FAIL;
-  }
-  ZLogMessage(LogLevel::Verbose, where, __LINE__, u"Exiting");
-  return S_OK;
+  return Guarded(u"IQXGL2RenderCB::ResetPDEV", E_FAIL, [&]() -> HRESULT {
+    if (!oldProcessor || !newProcessor || !newProcessor->BResetJobProcessor(oldProcessor)) {
+      ZLogMessage(kEntryError, u"IQXGL2RenderCB::ResetPDEV", __LINE__, u"Exiting");
+      return E_FAIL;
+    }
+    ZLogMessage(LogLevel::Verbose, where, __LINE__, u"Exiting");
+    return S_OK;
+  });
 }
 
 HRESULT IQXGL2RenderCB::GetImplementedMethod(PSTR pMethodName) {
@@ -242,7 +251,7 @@ HRESULT IQXGL2RenderCB::DriverDMS(PVOID pDevObj, PVOID pBuffer, DWORD, PDWORD) {
 HRESULT IQXGL2RenderCB::WritePrinter(PDEVOBJ pdevobj, PVOID pBuf, DWORD cbBuffer, PDWORD pcbWritten) {
   static constexpr LPCWSTR where = u"IQXGL2RenderCB::WritePrinter";
   if (!pdevobj || !pBuf) return S_OK;
-  try {
+  return Guarded(where, E_FAIL, [&]() -> HRESULT {
     if (ConfigReader::GetForcePortValueFromVOZConfigFile() == 1 &&
         CQXCommon::WritetoPrnFile(pBuf, cbBuffer) == ZORU_FAILURE) {
       ZLogMessage(LogLevel::Warning, where, __LINE__, u"WritetoPrnFile failed to write in the forced prn file");
@@ -253,10 +262,7 @@ HRESULT IQXGL2RenderCB::WritePrinter(PDEVOBJ pdevobj, PVOID pBuf, DWORD cbBuffer
       return E_FAIL;
     }
     return S_OK;
-  } catch (...) {
-    ZLogMessage(kEntryException, where, __LINE__, u"General exception caught");
-    return E_FAIL;
-  }
+  });
 }
 
 HRESULT IQXGL2RenderCB::GetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwPDEVAdjustType, PVOID pBuf, DWORD cbBuffer,
@@ -288,15 +294,12 @@ HRESULT IQXGL2RenderCB::SetBandSize(PDEVOBJ pdevobj, DWORD, DWORD dwPageWidthByt
     ZLogMessage(LogLevel::Error, where, __LINE__, u"dwPageWidthBytes or dwPageHeight or dwMaxHeight is 0");
     return E_NOTIMPL;
   }
-  try {
+  return Guarded(where, E_NOTIMPL, [&]() -> HRESULT {
     DWORD rows = 0;
     if (!ComputeBandHeight(pdevobj, dwPageWidthBytes, dwPageHeight, dwMaxHeight, &rows)) return E_NOTIMPL;
     *pdwBandHeight = rows;
     return S_OK;
-  } catch (...) {
-    ZLogMessage(kEntryException, where, __LINE__, u"General exception caught");
-    return E_NOTIMPL;
-  }
+  });
 }
 
 HRESULT IQXGL2RenderCB::CommandCallback(PDEVOBJ, DWORD, DWORD, PDWORD, INT*) {

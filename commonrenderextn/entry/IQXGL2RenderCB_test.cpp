@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "JobTestSupport.h"
@@ -12,6 +15,7 @@
 #include "common/devmode/TPrivateDm.h"
 #include "commonrenderextn/entry/IQXGL2RenderCF.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
+#include "standin/Faults.h"
 
 namespace {
 
@@ -330,6 +334,47 @@ TEST_F(RenderPdevTest, ResetMovesTheJobToTheNewPdev) {
   SetLastError(0);
   EXPECT_EQ(callbacks->ResetPDEV(&old, &pdev), E_FAIL);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+}
+
+// Out of memory at an allocation of a PDEV's enable or reset is answered to the core driver, never
+// thrown at it: the method fails (or absorbs the failure) and the next run starts clean. The reset
+// is swept whole; of the enable's many allocations about kEnableFaults spread over the road.
+TEST_F(RenderPdevTest, EnableAndResetAnswerOutOfMemory) {
+  constexpr uint64_t kEnableFaults = 40;
+  ASSERT_EQ(callbacks->PublishDriverInterface(&helper), S_OK);
+  ASSERT_EQ(Enable(), S_OK);
+  DEVOBJ old = pdev;
+  // One run of the road with the nth allocation failed (none for 0): the calls of the kind it saw.
+  const auto run = [&](bool reset, uint64_t nth) -> uint64_t {
+    pdev = rendertest::PdevOf(devmode, printer);
+    PDEVOEM oem = nullptr;
+    const auto enable = [&] {
+      return callbacks->EnablePDEV(&pdev, name, 0, nullptr, sizeof(gdi), &gdi, sizeof(devinfo), &devinfo, &unidrv,
+                                   &oem);
+    };
+    if (reset) {
+      EXPECT_EQ(enable(), S_OK);
+    }
+    HRESULT answer = S_OK;
+    standin::ArmFault(standin::FaultKind::kAllocation, nth == 0 ? UINT64_MAX : nth);
+    EXPECT_NO_THROW(answer = reset ? callbacks->ResetPDEV(&old, &pdev) : enable());
+    const uint64_t calls = standin::FaultCallsSeen();
+    standin::DisarmFault();
+    EXPECT_TRUE(answer == S_OK || answer == E_FAIL) << std::hex << answer;
+    pdev.pdevOEM = oem;
+    if (pdev.pdevOEM) callbacks->DisablePDEV(&pdev);
+    return calls;
+  };
+  for (const bool reset : {false, true}) {
+    const uint64_t calls = run(reset, 0);
+    ASSERT_GT(calls, 0u);
+    const uint64_t step = reset ? 1 : std::max<uint64_t>(1, calls / kEnableFaults);
+    for (uint64_t nth = 1; nth <= calls; nth += step) {
+      SCOPED_TRACE(std::string(reset ? "ResetPDEV" : "EnablePDEV") + ", allocation " + std::to_string(nth) + " fails");
+      run(reset, nth);
+    }
+  }
+  pdev = old;
 }
 
 }  // namespace

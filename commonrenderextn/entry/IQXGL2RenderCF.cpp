@@ -1,6 +1,8 @@
 #include "commonrenderextn/entry/IQXGL2RenderCF.h"
 
+#include "common/diagnostics/EntryGuard.h"
 #include "common/diagnostics/ZLog.h"
+#include "common/ownership/OwnedInterface.h"
 #include "commonrenderextn/entry/IQXGL2RenderCB.h"
 
 namespace {
@@ -48,16 +50,12 @@ HRESULT IQXGL2RenderCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** 
     ZLogMessage(kEntryError, where, __LINE__, u"Exiting; CLASS_E_NOAGGREGATION");
     return CLASS_E_NOAGGREGATION;
   }
-  try {
-    auto* callbacks = new IQXGL2RenderCB();
-    const HRESULT result = callbacks->QueryInterface(riid, ppv);
+  // Any exception, out of memory too, is answered E_UNEXPECTED.
+  return GuardedEntry(FailureEntry<HRESULT>(where, __LINE__, E_UNEXPECTED), [&]() -> HRESULT {
     // An object no interface was handed out for goes at once.
-    callbacks->Release();
-    return result;
-  } catch (...) {
-    ZLogMessage(LogCategory::UndrvEntry | LogLevel::Exception, where, __LINE__, u"General exception caught");
-    return E_UNEXPECTED;
-  }
+    const OwnedInterface<IPrintOemUni3> callbacks(new IQXGL2RenderCB());
+    return callbacks.get()->QueryInterface(riid, ppv);
+  });
 }
 
 HRESULT IQXGL2RenderCF::LockServer(BOOL fLock) {
@@ -80,15 +78,10 @@ HRESULT IQXGL2RenderCF::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
     ZLogMessage(kEntryError, where, __LINE__, u"Exiting; CLASS_E_CLASSNOTAVAILABLE");
     return CLASS_E_CLASSNOTAVAILABLE;
   }
-  try {
-    auto* factory = new IQXGL2RenderCF();
-    const HRESULT result = factory->QueryInterface(riid, ppv);
-    factory->Release();
-    return result;
-  } catch (...) {
-    ZLogMessage(LogCategory::UndrvEntry | LogLevel::Exception, where, __LINE__, u"General exception caught");
-    return E_UNEXPECTED;
-  }
+  return GuardedEntry(FailureEntry<HRESULT>(where, __LINE__, E_UNEXPECTED), [&]() -> HRESULT {
+    const OwnedInterface<IClassFactory> factory(new IQXGL2RenderCF());
+    return factory.get()->QueryInterface(riid, ppv);
+  });
 }
 
 HRESULT IQXGL2RenderCF::CanUnloadNow() { return g_cServerLocks == 0 ? S_OK : S_FALSE; }

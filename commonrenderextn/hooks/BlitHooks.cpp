@@ -33,7 +33,7 @@ ULONG StretchMode(ULONG iMode) { return iMode == HALFTONE ? COLORONCOLOR : iMode
 BOOL OEMBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclTrg,
                POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) {
   CHookedDrawing call(u"OEMBitBlt");
-  try {
+  return call.Guarded(FALSE, [&]() -> BOOL {
     if (!ValidBlit(call, psoTrg, psoSrc)) return FALSE;
     if (!call.Reach(psoTrg, pco, pptlBrush, u"Exiting; from GetDrawingTarget", u"Exiting, jobConfig = NULL"))
       return FALSE;
@@ -85,10 +85,7 @@ BOOL OEMBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
     }
     call.Log(u"Exiting; calling EngBitBlt");
     return EngBitBlt(psoTrg, psoSrc, psoMask, pco, pxlo, prclTrg, pptlSrc, pptlMask, pbo, &origin, rop4);
-  } catch (...) {
-    call.LogException();
-    return FALSE;
-  }
+  });
 }
 
 namespace {
@@ -120,7 +117,7 @@ BOOL OEMStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
                    COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask,
                    ULONG iMode) {
   CHookedDrawing call(u"OEMStretchBlt");
-  try {
+  return call.Guarded(FALSE, [&]() -> BOOL {
     if (!ValidBlit(call, psoDest, psoSrc)) return FALSE;
     if (!call.Reach(psoDest, pco, pptlHTOrg, u"Exiting; Exiting,after calling GetDrawingTarget",
                     u"Exiting, jobConfig = NULL"))
@@ -147,17 +144,14 @@ BOOL OEMStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
     }
     call.Log(u"Exiting; calling EngStretchBlt");
     return EngStretchBlt(psoDest, psoSrc, psoMask, pco, pxlo, pca, &origin, prclDest, prclSrc, pptlMask, COLORONCOLOR);
-  } catch (...) {
-    call.LogException();
-    return FALSE;
-  }
+  });
 }
 
 BOOL OEMStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
                       COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask,
                       ULONG iMode, BRUSHOBJ* pbo, DWORD rop4) {
   CHookedDrawing call(u"OEMStretchBltROP");
-  try {
+  return call.Guarded(FALSE, [&]() -> BOOL {
     if (!ValidBlit(call, psoDest, psoSrc)) return FALSE;
     if (!call.ReachProcessor(psoDest) || !call.ReachSettings(u"Exiting,jobConfig = NULL")) return FALSE;
     if (call.IsCapturePass()) {
@@ -185,15 +179,12 @@ BOOL OEMStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPO
     call.Log(u"Exiting;calling EngStretchBltROP");
     return EngStretchBltROP(psoDest, psoSrc, psoMask, pco, pxlo, pca, &origin, prclDest, prclSrc, pptlMask,
                             COLORONCOLOR, pbo, rop4);
-  } catch (...) {
-    call.LogException();
-    return FALSE;
-  }
+  });
 }
 
 BOOL OEMCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest, POINTL* pptlSrc) {
   CHookedDrawing call(u"OEMCopyBits");
-  try {
+  return call.Guarded(FALSE, [&]() -> BOOL {
     if (!ValidBlit(call, psoDest, psoSrc)) return FALSE;
     if (!call.Reach(psoDest, pco, nullptr, u"Exiting; after calling GetDrawingTarget", u"Exiting,jobConfig = NULL"))
       return FALSE;
@@ -225,16 +216,13 @@ BOOL OEMCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo
     }
     call.Log(u"Exiting calling EngCopyBits");
     return EngCopyBits(psoDest, psoSrc, pco, pxlo, prclDest, pptlSrc);
-  } catch (...) {
-    call.LogException();
-    return FALSE;
-  }
+  });
 }
 
 BOOL OEMTransparentBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDst, RECTL* prclSrc,
                        ULONG iTransColor, ULONG ulReserved) {
   CHookedDrawing call(u"OEMTransparentBlt");
-  try {
+  return call.Guarded(FALSE, [&]() -> BOOL {
     if (!ValidBlit(call, psoDst, psoSrc)) return FALSE;
     if (!call.ReachProcessor(psoDst) || !call.ReachTarget(pco, nullptr, u"Exiting")) return FALSE;
     if (call.DeviceHas(VDCAPS_RASTER) && call.DeviceHas(VDCAPS_TRANSPARENT)) {
@@ -253,16 +241,13 @@ BOOL OEMTransparentBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ*
     }
     call.Log(u"Exiting");
     return EngTransparentBlt(psoDst, psoSrc, pco, pxlo, prclDst, prclSrc, iTransColor, ulReserved);
-  } catch (...) {
-    call.LogException();
-    return FALSE;
-  }
+  });
 }
 
 BOOL OEMPlgBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMsk, CLIPOBJ* pco, XLATEOBJ* pxlo, COLORADJUSTMENT* pca,
                POINTL* pptlBrushOrg, POINTFIX* pptfx, RECTL* prcl, POINTL* pptl, ULONG iMode) {
   CHookedDrawing call(u"OEMPlgBlt");
-  try {
+  return call.Guarded(FALSE, [&]() -> BOOL {
     WarnIfMissing(call, !psoTrg || !psoSrc || !psoMsk);
     if (!call.Reach(psoTrg, pco, pptlBrushOrg, u"Exiting; after calling GetDrawingTarget", u"Exiting,jobConfig = NULL"))
       return FALSE;
@@ -287,16 +272,13 @@ BOOL OEMPlgBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMsk, CLIPOBJ* pco, 
     }
     call.Log(u"Exiting");
     return EngPlgBlt(psoTrg, psoSrc, psoMsk, pco, pxlo, pca, pptlBrushOrg, pptfx, prcl, pptl, mode);
-  } catch (...) {
-    call.LogException();
-    return FALSE;
-  }
+  });
 }
 
 BOOL OEMAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest, RECTL* prclSrc,
                    BLENDOBJ* pBlendObj) {
   CHookedDrawing call(u"OEMAlphaBlend");
-  try {
+  return call.Guarded(FALSE, [&]() -> BOOL {
     if (!call.ReachProcessor(psoDest) || !call.ReachSettings(u"Exiting,jobConfig = NULL")) return FALSE;
     if (call.IsCapturePass()) {
       SURFOBJ* page = call.CaptureSurface();
@@ -309,8 +291,5 @@ BOOL OEMAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* px
     // The engine takes this answer as success: the device has no alpha-blended drawing.
     call.Log(u"Exiting returning E_NOTIMPL");
     return static_cast<BOOL>(E_NOTIMPL);
-  } catch (...) {
-    call.LogException();
-    return FALSE;
-  }
+  });
 }

@@ -25,10 +25,6 @@ void CHookedDrawing::Log(LPCWSTR text, LONG level) const {
   ZLogMessage(level | LogCategory::UndrvEntry, m_hook, __LINE__, u"%s", text);
 }
 
-void CHookedDrawing::LogException() const {
-  ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, m_hook, __LINE__, u"General exception caught");
-}
-
 bool CHookedDrawing::ReachProcessor(SURFOBJ* pso) {
   processor = CNTEngine::GetJobProcessor(pso);
   if (processor) return true;

@@ -7,6 +7,9 @@
 #include <windows.h>
 #include <winddi.h>
 
+#include <utility>
+
+#include "common/diagnostics/EntryGuard.h"
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/settings/TOemPdev.h"
 
@@ -80,7 +83,12 @@ class CHookedDrawing {
 
   // One line at the driver-entry category: Verbose, or another level.
   void Log(LPCWSTR text, LONG level = LogLevel::Verbose) const;
-  void LogException() const;
+  // Runs the hook's body for the core driver: an exception leaving it is logged "General exception
+  // caught" and answered with the hook's failure value.
+  template <typename Body>
+  BOOL Guarded(BOOL onException, Body&& body) const {
+    return GuardedEntry(FailureEntry<BOOL>(m_hook, __LINE__, onException), std::forward<Body>(body));
+  }
   LPCWSTR Hook() const { return m_hook; }
 
   CPrintJobProcessor* processor = nullptr;

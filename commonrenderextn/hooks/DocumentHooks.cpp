@@ -4,7 +4,9 @@
 #include <winspool.h>
 
 #include <cstring>
+#include <utility>
 
+#include "common/diagnostics/EntryGuard.h"
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
@@ -63,10 +65,13 @@ struct DocumentCall {
   void Log(LPCWSTR text, LONG level = LogLevel::Verbose) const {
     ZLogMessage(level | LogCategory::UndrvEntry, hook, __LINE__, u"%s", text);
   }
-  BOOL Exception() const {
-    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, hook, __LINE__, u"General exception caught");
-    SetLastError(ERROR_UNIDENTIFIED_ERROR);
-    return FALSE;
+  // Runs the hook's body for the core driver: an exception leaving it is logged "General exception
+  // caught" and answered FALSE, the document hooks with the last error ERROR_UNIDENTIFIED_ERROR.
+  template <typename Result, typename Body>
+  Result Guarded(Body&& body, DWORD lastErrorOnException = ERROR_UNIDENTIFIED_ERROR) const {
+    TEntryGuard<Result> guard = FailureEntry<Result>(hook, __LINE__, FALSE);
+    guard.lastErrorOnException = lastErrorOnException;
+    return GuardedEntry(guard, std::forward<Body>(body));
   }
 };
 
@@ -109,7 +114,7 @@ BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
   DocumentCall call{u"OEMStartDoc"};
   ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, call.hook, __LINE__,
               u"Entering; documentName = %s, jobId = %lu", pwszDocName ? pwszDocName : u"", dwJobId);
-  try {
+  return call.Guarded<BOOL>([&]() -> BOOL {
     if (!call.Reach(pso, true)) return FALSE;
     if (ConfigReader::GetForcePortValueFromVOZConfigFile()) CQXCommon::CleanupForcedPortPrnFile();
     KeepDocument(call, pwszDocName, dwJobId);
@@ -127,15 +132,13 @@ BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
     call.processor->SetState(JobState_BetweenPages);
     call.Log(u"Exiting");
     return CallUnidrv<PFN_DrvStartDoc>(call, INDEX_DrvStartDoc, pso, pwszDocName, dwJobId);
-  } catch (...) {
-    return call.Exception();
-  }
+  });
 }
 
 BOOL OEMStartPage(SURFOBJ* pso) {
   DocumentCall call{u"OEMStartPage"};
   call.Log(u"Entering");
-  try {
+  return call.Guarded<BOOL>([&]() -> BOOL {
     if (!call.Reach(pso, false)) return FALSE;
     BOOL result = TRUE;
     if (call.IsCapturePass()) {
@@ -148,15 +151,13 @@ BOOL OEMStartPage(SURFOBJ* pso) {
     call.processor->SetState(JobState_PageStarted);
     call.Log(u"Exiting");
     return result;
-  } catch (...) {
-    return call.Exception();
-  }
+  });
 }
 
 BOOL OEMStartBanding(SURFOBJ* pso, POINTL* pptl) {
   DocumentCall call{u"OEMStartBanding"};
   call.Log(u"Entering");
-  try {
+  return call.Guarded<BOOL>([&]() -> BOOL {
     if (!call.Reach(pso, false)) return FALSE;
     CallUnidrv<PFN_DrvStartBanding>(call, INDEX_DrvStartBanding, pso, pptl);
     FillWhite(pso);
@@ -164,30 +165,26 @@ BOOL OEMStartBanding(SURFOBJ* pso, POINTL* pptl) {
     call.processor->SetState(JobState_Banding);
     call.Log(u"Exiting");
     return result;
-  } catch (...) {
-    return call.Exception();
-  }
+  });
 }
 
 BOOL OEMNextBand(SURFOBJ* pso, POINTL* pptl) {
   DocumentCall call{u"OEMNextBand"};
   call.Log(u"Entering");
-  try {
+  return call.Guarded<BOOL>([&]() -> BOOL {
     if (!call.Reach(pso, false)) return FALSE;
     CNTEngine::FlushRasterCache(call.processor->GetDrawingTarget());
     const BOOL result = call.processor->BNextBand(pso, pptl);
     if (call.settings->Mode().HasPreviewPass()) FillWhite(pso);
     call.Log(u"Exiting");
     return result;
-  } catch (...) {
-    return call.Exception();
-  }
+  });
 }
 
 BOOL OEMSendPage(SURFOBJ* pso) {
   DocumentCall call{u"OEMSendPage"};
   call.Log(u"Entering");
-  try {
+  return call.Guarded<BOOL>([&]() -> BOOL {
     if (!call.Reach(pso, false)) return FALSE;
     BOOL result;
     if (call.IsCapturePass()) {
@@ -201,15 +198,13 @@ BOOL OEMSendPage(SURFOBJ* pso) {
     call.processor->SetState(JobState_BetweenPages);
     call.Log(u"Exiting");
     return result;
-  } catch (...) {
-    return call.Exception();
-  }
+  });
 }
 
 BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
   DocumentCall call{u"OEMEndDoc"};
   call.Log(u"Entering");
-  try {
+  return call.Guarded<BOOL>([&]() -> BOOL {
     if (!call.Reach(pso, true)) return FALSE;
     _TOemPdev& record = *call.record;
     if (record.m_pPreviewCapture && !call.IsPrintingPass()) {
@@ -226,19 +221,17 @@ BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
     call.processor->VLaunchPrinterUtility();
     call.Log(u"Exiting");
     return result;
-  } catch (...) {
-    return call.Exception();
-  }
+  });
 }
 
 ULONG OEMEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut) {
   DocumentCall call{u"OEMEscape"};
   ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, call.hook, __LINE__, u"Entering; escape = %lu", iEsc);
-  try {
-    if (!call.Reach(pso, true)) return FALSE;
-    return CPrintProcessorEscapes::Escape(pso, call.settings, iEsc, cjIn, pvIn, cjOut, pvOut);
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, call.hook, __LINE__, u"General exception caught");
-    return FALSE;
-  }
+  // The escape leaves the last error alone.
+  return call.Guarded<ULONG>(
+      [&]() -> ULONG {
+        if (!call.Reach(pso, true)) return FALSE;
+        return CPrintProcessorEscapes::Escape(pso, call.settings, iEsc, cjIn, pvIn, cjOut, pvOut);
+      },
+      0);
 }

@@ -11,7 +11,7 @@
 BOOL OEMGradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ* pxlo, TRIVERTEX* pVertex, ULONG nVertex, PVOID pMesh,
                      ULONG nMesh, RECTL* prclExtents, POINTL* pptlDitherOrg, ULONG ulMode) {
   CHookedDrawing call(u"OEMGradientFill");
-  try {
+  return call.Guarded(FALSE, [&]() -> BOOL {
     if (!psoDest) call.Log(u"Validation failed.....Should we return ?", LogLevel::Error);
     const bool knownMode =
         ulMode == GRADIENT_FILL_RECT_H || ulMode == GRADIENT_FILL_RECT_V || ulMode == GRADIENT_FILL_TRIANGLE;
@@ -29,8 +29,5 @@ BOOL OEMGradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ* pxlo, TRIVERTEX* 
     const BOOL rendered = emulation.Render(pVertex, nVertex, pMesh, nMesh, ulMode);
     call.Log(u"Exiting");
     return rendered;
-  } catch (...) {
-    call.LogException();
-    return FALSE;
-  }
+  });
 }

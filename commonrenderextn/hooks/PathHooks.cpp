@@ -39,7 +39,7 @@ bool InitializeStroke(CHookedDrawing& call, _TStrokeDescription* stroke, BRUSHOB
 BOOL OEMStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
                    LINEATTRS* plineattrs, MIX mix) {
   CHookedDrawing call(u"OEMStrokePath");
-  try {
+  return call.Guarded(static_cast<BOOL>(DDI_ERROR), [&]() -> BOOL {
     WarnIfMissing(call, !pso);
     if (!call.Reach(pso, pco, pptlBrushOrg, u"Exiting; returning from GetDrawingTarget", u"Exiting,jobConfig = NULL"))
       return FALSE;
@@ -73,16 +73,13 @@ BOOL OEMStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUS
     }
     call.Log(u"Exiting; returning from EngStrokePath");
     return EngStrokePath(pso, ppo, pco, pxo, pbo, &origin, plineattrs, mix);
-  } catch (...) {
-    call.LogException();
-    return static_cast<BOOL>(DDI_ERROR);
-  }
+  });
 }
 
 BOOL OEMFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix,
                  FLONG flOptions) {
   CHookedDrawing call(u"OEMFillPath");
-  try {
+  return call.Guarded(static_cast<BOOL>(DDI_ERROR), [&]() -> BOOL {
     WarnIfMissing(call, !pso);
     if (!call.Reach(pso, pco, pptlBrushOrg, u"Exiting; returning FALSE after calling GetDrawingTarget",
                     u"Exiting,jobConfig = NULL"))
@@ -118,17 +115,14 @@ BOOL OEMFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL
     }
     call.Log(u"Exiting; returning from EngFillPath");
     return EngFillPath(pso, ppo, pco, pbo, &origin, mix, flOptions);
-  } catch (...) {
-    call.LogException();
-    return static_cast<BOOL>(DDI_ERROR);
-  }
+  });
 }
 
 BOOL OEMStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pboStroke,
                           LINEATTRS* plineattrs, BRUSHOBJ* pboFill, POINTL* pptlBrushOrg, MIX mixFill,
                           FLONG flOptions) {
   CHookedDrawing call(u"OEMStrokeAndFillPath");
-  try {
+  return call.Guarded(static_cast<BOOL>(DDI_ERROR), [&]() -> BOOL {
     WarnIfMissing(call, !pso);
     if (!call.Reach(pso, pco, pptlBrushOrg, u"Exiting; after GetDrawingTarget", u"Exiting,jobConfig = NULL"))
       return FALSE;
@@ -166,15 +160,12 @@ BOOL OEMStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* px
     }
     call.Log(u"Exiting; returning from EngStrokeAndFillPath");
     return EngStrokeAndFillPath(pso, ppo, pco, pxo, pboStroke, plineattrs, pboFill, &origin, mixFill, flOptions);
-  } catch (...) {
-    call.LogException();
-    return static_cast<BOOL>(DDI_ERROR);
-  }
+  });
 }
 
 BOOL OEMPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix) {
   CHookedDrawing call(u"OEMPaint");
-  try {
+  return call.Guarded(static_cast<BOOL>(DDI_ERROR), [&]() -> BOOL {
     WarnIfMissing(call, !pso);
     if (!call.ReachProcessor(pso) || !call.ReachTarget(pco, pptlBrushOrg, u"Exiting")) return FALSE;
     POINTL origin = pptlBrushOrg ? *pptlBrushOrg : POINTL{0, 0};
@@ -195,16 +186,13 @@ BOOL OEMPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, M
     }
     call.Log(u"Exiting");
     return EngPaint(pso, pco, pbo, &origin, mix);
-  } catch (...) {
-    call.LogException();
-    return static_cast<BOOL>(DDI_ERROR);
-  }
+  });
 }
 
 BOOL OEMLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2, LONG y2, RECTL* prclBounds,
                MIX mix) {
   CHookedDrawing call(u"OEMLineTo");
-  try {
+  return call.Guarded(FALSE, [&]() -> BOOL {
     WarnIfMissing(call, !pso);
     if (!call.Reach(pso, pco, nullptr, u"Exiting", u"Exiting,jobConfig = NULL")) return FALSE;
     if (call.IsCapturePass()) {
@@ -247,8 +235,5 @@ BOOL OEMLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG
     }
     call.Log(u"Exiting");
     return TRUE;
-  } catch (...) {
-    call.LogException();
-    return FALSE;
-  }
+  });
 }

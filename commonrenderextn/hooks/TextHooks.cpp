@@ -1,6 +1,7 @@
 // The text hooks: text output, the glyph form the engine hands over, and pattern brushes.
 #include <printoem.h>
 
+#include "common/diagnostics/EntryGuard.h"
 #include "common/diagnostics/Refuse.h"
 #include "commonrenderextn/device/CVirtualDevice.h"
 #include "commonrenderextn/hooks/CHookedDrawing.h"
@@ -12,7 +13,7 @@
 BOOL OEMTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra, RECTL* prclOpaque,
                 BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix) {
   CHookedDrawing call(u"OEMTextOut");
-  try {
+  return call.Guarded(FALSE, [&]() -> BOOL {
     if (!pso || !pstro || !pfo) call.Log(u"Validation failed.....Should we return ?", LogLevel::Error);
     if (!call.Reach(pso, pco, pptlOrg, u"Exiting from GetDrawingTarget", u"Exiting; jobConfig = NULL")) return FALSE;
     if (call.IsCapturePass()) {
@@ -41,16 +42,13 @@ BOOL OEMTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     }
     call.Log(u"Exiting");
     return EngTextOut(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque, &origin, mix);
-  } catch (...) {
-    call.LogException();
-    return FALSE;
-  }
+  });
 }
 
 ULONG OEMGetGlyphMode(DHPDEV dhpdev, FONTOBJ* pfo) {
   static constexpr WCHAR where[] = u"OEMGetGlyphMode";
   ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, where, __LINE__, u"Entering");
-  try {
+  return GuardedEntry(FailureEntry<ULONG>(where, __LINE__, FO_PATHOBJ), [&]() -> ULONG {
     const PDEVOBJ pdevobj = reinterpret_cast<PDEVOBJ>(dhpdev);
     if (!pdevobj) {
       Refuse(where, __LINE__, ERROR_INVALID_DATA, u"Exiting; pdevobj = NULL");
@@ -86,16 +84,13 @@ ULONG OEMGetGlyphMode(DHPDEV dhpdev, FONTOBJ* pfo) {
       ZLogMessage(LogLevel::Verbose | LogCategory::UndrvEntry, where, __LINE__,
                   u"Exiting; TEXTOUTPUTMETHOD_VECTOR return %d", FO_PATHOBJ);
     return FO_PATHOBJ;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception | LogCategory::UndrvEntry, where, __LINE__, u"General exception caught");
-    return FO_PATHOBJ;
-  }
+  });
 }
 
 BOOL OEMRealizeBrush(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURFOBJ* psoPattern, SURFOBJ* psoMask, XLATEOBJ* pxlo,
                      ULONG iHatch) {
   CHookedDrawing call(u"OEMRealizeBrush");
-  try {
+  return call.Guarded(FALSE, [&]() -> BOOL {
     if (!psoTarget || !psoPattern || !psoMask) call.Log(u"Validation failed.....Should we return ?", LogLevel::Error);
     if (!call.ReachProcessor(psoTarget)) return FALSE;
     call.device = call.processor->GetDrawingTarget();
@@ -108,8 +103,5 @@ BOOL OEMRealizeBrush(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURFOBJ* psoPattern, SUR
     if (call.IsCapturePass()) return TRUE;
     call.Log(u"Exiting");
     return CNTEngine::RealizeBrush(pbo, call.device, call.GraphicsMatcher(), psoPattern, psoMask, pxlo, iHatch);
-  } catch (...) {
-    call.LogException();
-    return FALSE;
-  }
+  });
 }

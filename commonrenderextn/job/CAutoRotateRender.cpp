@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -98,35 +99,36 @@ DWORD CAutoRotateRender::Init(_TOemPdev* pOemPdev, HANDLE hPrinter, DWORD langua
     Refuse(kInit, __LINE__, ERROR_INVALID_DATA, u"pOemPdev or hPrinter is NULL");
     return ZORU_FAILURE;
   }
-  try {
-    CAutoRotateInputInfo input;
-    FillInputFromRecord(*pOemPdev, languageType, &input);
-    m_wOrientation = input.m_wOrientation;
-    m_autoRotateObj.ClearRollInfo();
-    ZLogMessage(LogLevel::General | LogCategory::Performance, kInit, __LINE__, u"Before getting bidi info from render");
-    TakeRollsFromPrinter(hPrinter, &input);
-    ZLogMessage(LogLevel::General | LogCategory::Performance, kInit, __LINE__, u"After getting bidi info from render");
-    m_dwMediaCount = input.m_dwMediaCount;
+  return CaughtAs(
+      kInit, __LINE__, LogLevel::Exception, u"General Exception caught and the value returned is ZORU_ERROR_FAIL",
+      ZORU_FAILURE, [&]() -> DWORD {
+        CAutoRotateInputInfo input;
+        FillInputFromRecord(*pOemPdev, languageType, &input);
+        m_wOrientation = input.m_wOrientation;
+        m_autoRotateObj.ClearRollInfo();
+        ZLogMessage(LogLevel::General | LogCategory::Performance, kInit, __LINE__,
+                    u"Before getting bidi info from render");
+        TakeRollsFromPrinter(hPrinter, &input);
+        ZLogMessage(LogLevel::General | LogCategory::Performance, kInit, __LINE__,
+                    u"After getting bidi info from render");
+        m_dwMediaCount = input.m_dwMediaCount;
 
-    // Without roll widths in the settings the engine cannot be set up: the job prints as it is.
-    m_bApplied = input.m_dwRollWidthCount > 0;
-    if (!m_bApplied) {
-      ZLogMessage(LogLevel::Warning, kInit, __LINE__, u"No roll widths in the settings: auto-rotate is not applied");
-      pOemPdev->m_dwChosenRollWidth = 0;
-      return ZORU_SUCCESS;
-    }
-    if (!m_autoRotateObj.BSetAutoRotateInputInfo(&input)) {
-      ZLogMessage(LogLevel::Error, kInit, __LINE__, u"m_autoRotateObj.BSetAutoRotateInputInfo() failed.");
-      return ZORU_FAILURE;
-    }
-    if (m_autoRotateObj.Evaluate() == ZORU_FAILURE) return ZORU_FAILURE;
-    pOemPdev->m_dwChosenRollWidth = static_cast<DWORD>(std::max<LONG>(m_autoRotateObj.OutputWidth(), 0));
-    return ZORU_SUCCESS;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kInit, __LINE__,
-                u"General Exception caught and the value returned is ZORU_ERROR_FAIL");
-    return ZORU_FAILURE;
-  }
+        // Without roll widths in the settings the engine cannot be set up: the job prints as it is.
+        m_bApplied = input.m_dwRollWidthCount > 0;
+        if (!m_bApplied) {
+          ZLogMessage(LogLevel::Warning, kInit, __LINE__,
+                      u"No roll widths in the settings: auto-rotate is not applied");
+          pOemPdev->m_dwChosenRollWidth = 0;
+          return ZORU_SUCCESS;
+        }
+        if (!m_autoRotateObj.BSetAutoRotateInputInfo(&input)) {
+          ZLogMessage(LogLevel::Error, kInit, __LINE__, u"m_autoRotateObj.BSetAutoRotateInputInfo() failed.");
+          return ZORU_FAILURE;
+        }
+        if (m_autoRotateObj.Evaluate() == ZORU_FAILURE) return ZORU_FAILURE;
+        pOemPdev->m_dwChosenRollWidth = static_cast<DWORD>(std::max<LONG>(m_autoRotateObj.OutputWidth(), 0));
+        return ZORU_SUCCESS;
+      });
 }
 
 void CAutoRotateRender::TakeRollsFromPrinter(HANDLE hPrinter, CAutoRotateInputInfo* input) {

@@ -9,10 +9,12 @@
 
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/TPrivateDm.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
+#include "common/ownership/ScopeExit.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "commonrenderextn/job/CAutoRotateRender.h"
@@ -48,10 +50,6 @@ LONG TenthsToPixels(LONG tenths, LONG dpi) {
 LONG PixelsToTenths(int64_t pixels, LONG dpi) { return SaturatedLong((pixels * 254 + dpi / 2) / dpi); }
 
 LONG OrDefaultResolution(ULONG dpi) { return dpi == 0 ? kDefaultResolution : SaturatedLong(int64_t{dpi}); }
-
-void LogGeneralException(LPCWSTR where) {
-  ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught");
-}
 
 }  // namespace
 
@@ -145,7 +143,7 @@ bool CJobSettings::BInitOEMPDEVAndCommandList(GDIINFO* pGdiInfo, CCrZoruSettings
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"tarnuSettingsManager is invalid.");
     return false;
   }
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     const DEVMODEW* devmode = m_pDevObj->pPublicDM;
     const _TPrivateDm* block = nullptr;
     if (!devmode || devmode->dmDriverExtra == 0 || !LocatePrivateDevmode(devmode, &block) ||
@@ -178,10 +176,7 @@ bool CJobSettings::BInitOEMPDEVAndCommandList(GDIINFO* pGdiInfo, CCrZoruSettings
       return false;
     }
     return true;
-  } catch (...) {
-    LogGeneralException(where);
-    return false;
-  }
+  });
 }
 
 bool CJobSettings::BuildOrderedDriverCmds(CCrZoruSettingsManager* pManager) {
@@ -192,25 +187,21 @@ bool CJobSettings::BuildOrderedDriverCmds(CCrZoruSettingsManager* pManager) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"tarnuSettingsManager->GetData() failed.");
     return false;
   }
+  // The list is the manager's copy: it goes back to the manager on every road out.
+  const ScopeExit freeList([&] {
+    if (rawList) pManager->FreeData(rawList);
+  });
   if (!rawList || size < COrderedDriverCmds::RawHeaderBytes) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pRawList is invalid.");
-    if (rawList) pManager->FreeData(rawList);
     return false;
   }
   DWORD count = 0;
   std::memcpy(&count, rawList, sizeof(count));
   if (count > COrderedDriverCmds::MaxCommands) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"pRawList->nCmds invalid.");
-    pManager->FreeData(rawList);
     return false;
   }
-  try {
-    m_pOrderedDriverCmds = std::make_unique<COrderedDriverCmds>(rawList, size);
-  } catch (...) {
-    pManager->FreeData(rawList);
-    throw;
-  }
-  pManager->FreeData(rawList);
+  m_pOrderedDriverCmds = std::make_unique<COrderedDriverCmds>(rawList, size);
   return true;
 }
 
@@ -437,32 +428,31 @@ bool CJobSettings::BGetPaperDimensionsFromPaperIndex(HANDLE hPrinter, const DEVM
                                                      SIZEL* size) {
   if (!size) return false;
   *size = {0, 0};
-  try {
-    if (!m_poempdev || IsDevmodeCustomPaper(pDevmode)) {
-      PaperSizeFromDevmode(pDevmode, size);
-      return true;
-    }
-    const _TOemPdev& record = *m_poempdev;
-    const bool paperKnown = record.m_dwPaperWidthMicrons != 0 && record.m_dwPaperHeightMicrons != 0;
-    if (paperIndex >= 1 && paperIndex <= 254 && record.m_wDevmodePaperSize == 0 &&
-        record.m_ePaperCategory != kPaperCategoryRoll && record.m_ePaperCategory != kPaperCategoryOtherRoll) {
-      PaperSizeFromForms(hPrinter, paperIndex, size);
-      if (size->cx == 0 && size->cy == 0) PaperSizeFromDevmode(pDevmode, size);
-    } else if (paperIndex > 0 && static_cast<DWORD>(paperIndex) == record.m_dwPaperSizeId && paperKnown &&
-               record.m_eScaleMode == kScaleModeFitToMedia) {
-      *size = {SaturatedLong(int64_t{record.m_dwMediaWidthMicrons / 100}),
-               SaturatedLong(int64_t{record.m_dwMediaHeightMicrons / 100})};
-    } else if (paperIndex > 0 && paperKnown) {
-      *size = {SaturatedLong(static_cast<double>(static_cast<float>(record.m_dwPaperWidthMicrons) / 100.0f)),
-               SaturatedLong(static_cast<double>(static_cast<float>(record.m_dwPaperHeightMicrons) / 100.0f))};
-    } else {
-      PaperSizeFromDevmode(pDevmode, size);
-    }
-    return true;
-  } catch (...) {
-    LogGeneralException(u"CJobSettings::BGetPaperDimensionsFromPaperIndex");
-    return false;
-  }
+  return CaughtAs(
+      u"CJobSettings::BGetPaperDimensionsFromPaperIndex", __LINE__, LogLevel::Exception, u"General Exception caught",
+      false, [&]() -> bool {
+        if (!m_poempdev || IsDevmodeCustomPaper(pDevmode)) {
+          PaperSizeFromDevmode(pDevmode, size);
+          return true;
+        }
+        const _TOemPdev& record = *m_poempdev;
+        const bool paperKnown = record.m_dwPaperWidthMicrons != 0 && record.m_dwPaperHeightMicrons != 0;
+        if (paperIndex >= 1 && paperIndex <= 254 && record.m_wDevmodePaperSize == 0 &&
+            record.m_ePaperCategory != kPaperCategoryRoll && record.m_ePaperCategory != kPaperCategoryOtherRoll) {
+          PaperSizeFromForms(hPrinter, paperIndex, size);
+          if (size->cx == 0 && size->cy == 0) PaperSizeFromDevmode(pDevmode, size);
+        } else if (paperIndex > 0 && static_cast<DWORD>(paperIndex) == record.m_dwPaperSizeId && paperKnown &&
+                   record.m_eScaleMode == kScaleModeFitToMedia) {
+          *size = {SaturatedLong(int64_t{record.m_dwMediaWidthMicrons / 100}),
+                   SaturatedLong(int64_t{record.m_dwMediaHeightMicrons / 100})};
+        } else if (paperIndex > 0 && paperKnown) {
+          *size = {SaturatedLong(static_cast<double>(static_cast<float>(record.m_dwPaperWidthMicrons) / 100.0f)),
+                   SaturatedLong(static_cast<double>(static_cast<float>(record.m_dwPaperHeightMicrons) / 100.0f))};
+        } else {
+          PaperSizeFromDevmode(pDevmode, size);
+        }
+        return true;
+      });
 }
 
 DWORD CJobSettings::ComputePageGeometry(WORD paperIndex, const TGeometrySummary& summary, _TPageGeometry* ptGeometry) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/devmode/TPrivateDm.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -32,21 +33,12 @@ LONG PerMille(double ratio) { return SaturatedLong(std::round(ratio * 1000.0)); 
 
 LONG CeilOf(double value) { return SaturatedLong(std::ceil(value)); }
 
-void LogGeneralException(LPCWSTR where) {
-  ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught");
-}
-
-// Runs a getter: E_FAIL for no output, and after an exception logged under its name.
+// Runs a getter: E_FAIL for no output. The getters only compute, so nothing can throw there.
 template <typename Out, typename Work>
-HRESULT Guarded(LPCWSTR where, Out* out, Work&& work) {
+HRESULT Filled(Out* out, Work&& work) {
   if (!out) return E_FAIL;
-  try {
-    work();
-    return S_OK;
-  } catch (...) {
-    LogGeneralException(where);
-    return E_FAIL;
-  }
+  work();
+  return S_OK;
 }
 
 }  // namespace
@@ -75,7 +67,7 @@ CPaperHandler::CPaperHandler()
 
 HRESULT CPaperHandler::Init(PDEVOBJ pdevobj) {
   static constexpr LPCWSTR where = u"CPaperHandler::Init";
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", E_FAIL, [&]() -> HRESULT {
     if (!pdevobj) {
       Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pdevobj is invalid");
       return E_FAIL;
@@ -123,10 +115,7 @@ HRESULT CPaperHandler::Init(PDEVOBJ pdevobj) {
       m_lVertResolution = SaturatedLong(int64_t{block->dwVertResolution});
     }
     return S_OK;
-  } catch (...) {
-    LogGeneralException(where);
-    return E_FAIL;
-  }
+  });
 }
 
 void CPaperHandler::SetFactors(LONG overall, LONG horizontal, LONG vertical) {
@@ -190,16 +179,14 @@ DWORD CPaperHandler::CalculateScalingFactor(CCrZoruSettingsManager* pCRZoruSetti
 }
 
 bool CPaperHandler::IsQXGL2ObjetMode(CCrZoruSettingsManager* pCRZoruSettingsManager) {
-  try {
+  static constexpr LPCWSTR where = u"CPaperHandler::IsQXGL2ObjetMode";
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!pCRZoruSettingsManager) return false;
     LONG pdl = 4;
     LONG mode = 3;
     return pCRZoruSettingsManager->GetEnum(EKeyEnum_SdPdlType, &pdl) && pdl == kPdlQxGl2 &&
            pCRZoruSettingsManager->GetEnum(EKeyEnum_LfSendJobAsBitmap, &mode) && mode == kSendJobAsObjects;
-  } catch (...) {
-    LogGeneralException(u"CPaperHandler::IsQXGL2ObjetMode");
-    return false;
-  }
+  });
 }
 
 HRESULT CPaperHandler::RetrieveRollLimit(CCrZoruSettingsManager* pCRZoruSettingsManager) {
@@ -262,14 +249,14 @@ void CPaperHandler::GetTargetSize(SIZEL* size) const {
 }
 
 HRESULT CPaperHandler::GetSrcPaperPhysicalSize(SIZEL* size) {
-  return Guarded(u"CPaperHandler::GetSrcPaperPhysicalSize", size, [&] {
+  return Filled(size, [&] {
     *size = {m_lPageWidth, m_lPageHeight};
     ConvertToUnits(UnitDevicePixels, size);
   });
 }
 
 HRESULT CPaperHandler::GetTargetPaperPhysicalSize(int unit, SIZEL* size) {
-  return Guarded(u"CPaperHandler::GetTargetPaperPhysicalSize", size, [&] {
+  return Filled(size, [&] {
     if (m_lScaleFactor == Unscaled) {
       *size = {m_lPageWidth, m_lPageHeight};
     } else {
@@ -280,7 +267,7 @@ HRESULT CPaperHandler::GetTargetPaperPhysicalSize(int unit, SIZEL* size) {
 }
 
 HRESULT CPaperHandler::GetSrcPaperPrintableArea(SIZEL* size) {
-  return Guarded(u"CPaperHandler::GetSrcPaperPrintableArea", size, [&] {
+  return Filled(size, [&] {
     if (m_lScaleFactor == Unscaled) {
       *size = {m_lPrintableWidth, m_lPrintableHeight};
     } else {
@@ -291,7 +278,7 @@ HRESULT CPaperHandler::GetSrcPaperPrintableArea(SIZEL* size) {
 }
 
 HRESULT CPaperHandler::GetTargetPaperPrintableArea(SIZEL* size) {
-  return Guarded(u"CPaperHandler::GetTargetPaperPrintableArea", size, [&] {
+  return Filled(size, [&] {
     if (m_lScaleFactor == Unscaled) {
       *size = {m_lPrintableWidth, m_lPrintableHeight};
     } else {
@@ -304,7 +291,7 @@ HRESULT CPaperHandler::GetTargetPaperPrintableArea(SIZEL* size) {
 }
 
 HRESULT CPaperHandler::GetSrcPaperMargins(RECTL* margins) {
-  return Guarded(u"CPaperHandler::GetSrcPaperMargins", margins, [&] {
+  return Filled(margins, [&] {
     if (m_lScaleFactor == Unscaled) {
       *margins = {m_lLeftMargin, m_lTopMargin, m_lRightMargin, m_lBottomMargin};
     } else {
@@ -315,43 +302,35 @@ HRESULT CPaperHandler::GetSrcPaperMargins(RECTL* margins) {
 }
 
 HRESULT CPaperHandler::GetTargetPaperMargins(RECTL* margins) {
-  return Guarded(u"CPaperHandler::GetTargetPaperMargins", margins, [&] {
+  return Filled(margins, [&] {
     *margins = {m_lLeftMargin, m_lTopMargin, m_lRightMargin, m_lBottomMargin};
     ConvertToUnits(margins);
   });
 }
 
 DWORD CPaperHandler::ConvertToUnits(int unit, SIZEL* size) {
-  try {
-    switch (unit) {
-      case UnitTenthMillimetres:
-        size->cx = CeilOf(size->cx / 100.0);
-        size->cy = CeilOf(size->cy / 100.0);
-        break;
-      case UnitDevicePixels:
-        size->cx = CeilOf(static_cast<float>(size->cx) / kMicronsPerInch * static_cast<float>(m_lHorzResolution));
-        size->cy = CeilOf(static_cast<float>(size->cy) / kMicronsPerInch * static_cast<float>(m_lVertResolution));
-        break;
-      case UnitPoints720:
-        size->cx = CeilOf(size->cx / 25400.0 * 720);
-        size->cy = CeilOf(size->cy / 25400.0 * 720);
-        break;
-      default:
-        break;
-    }
-  } catch (...) {
-    LogGeneralException(u"CPaperHandler::ConvertToUnits");
+  switch (unit) {
+    case UnitTenthMillimetres:
+      size->cx = CeilOf(size->cx / 100.0);
+      size->cy = CeilOf(size->cy / 100.0);
+      break;
+    case UnitDevicePixels:
+      size->cx = CeilOf(static_cast<float>(size->cx) / kMicronsPerInch * static_cast<float>(m_lHorzResolution));
+      size->cy = CeilOf(static_cast<float>(size->cy) / kMicronsPerInch * static_cast<float>(m_lVertResolution));
+      break;
+    case UnitPoints720:
+      size->cx = CeilOf(size->cx / 25400.0 * 720);
+      size->cy = CeilOf(size->cy / 25400.0 * 720);
+      break;
+    default:
+      break;
   }
   return ZORU_SUCCESS;
 }
 
 DWORD CPaperHandler::ConvertToUnits(RECTL* margins) {
-  try {
-    for (LONG* side : {&margins->left, &margins->top, &margins->right, &margins->bottom}) {
-      *side = CeilOf(static_cast<double>(int64_t{*side} * m_lHorzResolution) / 25400.0);
-    }
-  } catch (...) {
-    LogGeneralException(u"CPaperHandler::ConvertToUnits");
+  for (LONG* side : {&margins->left, &margins->top, &margins->right, &margins->bottom}) {
+    *side = CeilOf(static_cast<double>(int64_t{*side} * m_lHorzResolution) / 25400.0);
   }
   return ZORU_SUCCESS;
 }

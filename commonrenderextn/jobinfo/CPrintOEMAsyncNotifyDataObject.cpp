@@ -2,29 +2,21 @@
 
 #include <cstring>
 
-#include "common/diagnostics/VOZException.h"
+#include "commonrenderextn/jobinfo/LocalAllocation.h"
 
 namespace {
 
 constexpr WCHAR kConstructor[] = u"CPrintOEMAsyncNotifyDataObject::CPrintOEMAsyncNotifyDataObject";
 
-void* AllocateOrThrow(size_t bytes) {
-  void* block = LocalAlloc(LMEM_ZEROINIT, bytes);
-  if (!block) ThrowVOZException(kConstructor, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
-  return block;
-}
-
 }  // namespace
 
 CPrintOEMAsyncNotifyDataObject::CPrintOEMAsyncNotifyDataObject(const void* buffer, const GUID& notificationType) {
-  m_pData = static_cast<BYTE*>(AllocateOrThrow(DataBytes));
+  // Both blocks are owned here until both were had: a half-built object frees the first.
+  LocalBlock data = AllocateLocalBlock(kConstructor, __LINE__, DataBytes);
+  LocalBlock type = AllocateLocalBlock(kConstructor, __LINE__, sizeof(PrintAsyncNotificationType));
+  m_pData = static_cast<BYTE*>(data.release());
+  m_pNotificationType = static_cast<PrintAsyncNotificationType*>(type.release());
   std::memcpy(m_pData, buffer, DataBytes);
-  try {
-    m_pNotificationType = static_cast<PrintAsyncNotificationType*>(AllocateOrThrow(sizeof(PrintAsyncNotificationType)));
-  } catch (...) {
-    LocalFree(m_pData);
-    throw;
-  }
   *m_pNotificationType = notificationType;
   m_cbData = DataBytes;
   m_hResult = S_OK;

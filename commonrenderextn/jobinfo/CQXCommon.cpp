@@ -5,14 +5,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/Refuse.h"
-#include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/strings/CStringLocalize.h"
+#include "commonrenderextn/jobinfo/LocalAllocation.h"
 #include "commonrenderextn/jobinfo/TextEncoding.h"
 #include "commonrenderextn/settings/PdevCodes.h"
 
@@ -22,16 +21,6 @@ constexpr WCHAR kTilde = u'~';
 constexpr DWORD kUserNameSubstituteId = 174;
 constexpr WCHAR kUntitled[] = u"UNTITLED";
 constexpr WCHAR kForcedPortFile[] = u"C:\\ZLOG\\forcedPort.prn";
-
-void* AllocateOrThrow(LPCWSTR where, size_t bytes) {
-  void* block = LocalAlloc(LMEM_ZEROINIT, bytes);
-  if (!block) ThrowVOZException(where, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
-  return block;
-}
-
-struct LocalFreeDeleter {
-  void operator()(void* block) const { LocalFree(block); }
-};
 
 // The part of a text after the last separator, or the whole text.
 LPCWSTR AfterLast(LPCWSTR text, WCHAR separator) {
@@ -59,7 +48,7 @@ BOOL CQXCommon::BGetTempPath(LPWSTR* path, LPCWSTR fileName) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ppwstrTempPath or pwstrFileName is invalid");
     return FALSE;
   }
-  *path = static_cast<LPWSTR>(AllocateOrThrow(where, MAX_PATH * sizeof(WCHAR)));
+  *path = static_cast<LPWSTR>(AllocateLocalBlock(where, __LINE__, MAX_PATH * sizeof(WCHAR)).release());
   GetTempPathW(MAX_PATH, *path);
   const HRESULT result = QXStr::QXWcsCat(*path, MAX_PATH, fileName);
   if (FAILED(result)) {
@@ -79,8 +68,8 @@ BOOL CQXCommon::GetDriverInfo(HANDLE hPrinter, DRIVER_INFO_3W** driverInfo) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"GetPrinterDriver failed");
     return FALSE;
   }
-  std::unique_ptr<BYTE, LocalFreeDeleter> block(static_cast<BYTE*>(AllocateOrThrow(where, needed)));
-  if (!GetPrinterDriverW(hPrinter, nullptr, 3, block.get(), needed, &needed)) {
+  LocalBlock block = AllocateLocalBlock(where, __LINE__, needed);
+  if (!GetPrinterDriverW(hPrinter, nullptr, 3, BlockAs<BYTE>(block), needed, &needed)) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"GetPrinterDriver failed");
     return FALSE;
   }
@@ -95,8 +84,8 @@ BOOL CQXCommon::BGetJobInfo(HANDLE hPrinter, DWORD jobId, JOB_INFO_2W** jobInfo)
   DWORD needed = 0;
   GetJobW(hPrinter, jobId, 2, nullptr, 0, &needed);
   if (needed == 0) return FALSE;
-  std::unique_ptr<BYTE, LocalFreeDeleter> block(static_cast<BYTE*>(AllocateOrThrow(where, needed)));
-  if (!GetJobW(hPrinter, jobId, 2, block.get(), needed, &needed)) {
+  LocalBlock block = AllocateLocalBlock(where, __LINE__, needed);
+  if (!GetJobW(hPrinter, jobId, 2, BlockAs<BYTE>(block), needed, &needed)) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"GetJob failed");
     return FALSE;
   }
@@ -127,7 +116,7 @@ BOOL CQXCommon::BGetFileVersion(LPCWSTR file, LPSTR version, DWORD* found) {
     return FALSE;
   }
   *found = 1;
-  std::unique_ptr<BYTE, LocalFreeDeleter> block(static_cast<BYTE*>(AllocateOrThrow(where, size)));
+  LocalBlock block = AllocateLocalBlock(where, __LINE__, size);
   if (!GetFileVersionInfoW(file, 0, size, block.get())) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"GetFileVersionInfo failed");
     return FALSE;
@@ -157,12 +146,12 @@ BOOL CQXCommon::BGetMultiByteStrFromWideCharStr(LPCWSTR text, LPSTR* converted, 
     ZLogMessage(LogLevel::Error, where, __LINE__, u"WideCharToMultiByte failed");
     return FALSE;
   }
-  std::unique_ptr<char, LocalFreeDeleter> block(static_cast<char*>(AllocateOrThrow(where, bytes)));
-  if (WideCharToMultiByte(codePage, 0, text, -1, block.get(), bytes, nullptr, nullptr) <= 0) {
+  LocalBlock block = AllocateLocalBlock(where, __LINE__, bytes);
+  if (WideCharToMultiByte(codePage, 0, text, -1, BlockAs<char>(block), bytes, nullptr, nullptr) <= 0) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"WideCharToMultiByte failed");
     return FALSE;
   }
-  *converted = block.release();
+  *converted = static_cast<char*>(block.release());
   return TRUE;
 }
 
@@ -178,19 +167,19 @@ BOOL CQXCommon::GetPrinterName(HANDLE hPrinter, LPWSTR* printerName) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"GetPrinter first pass failed");
     return FALSE;
   }
-  std::unique_ptr<BYTE, LocalFreeDeleter> block(static_cast<BYTE*>(AllocateOrThrow(where, needed)));
-  if (!GetPrinterW(hPrinter, 2, block.get(), needed, &needed)) {
+  LocalBlock block = AllocateLocalBlock(where, __LINE__, needed);
+  if (!GetPrinterW(hPrinter, 2, BlockAs<BYTE>(block), needed, &needed)) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"GetPrinter failed to fill the PRINTER_INFO_2 structure");
     return FALSE;
   }
   ZLogMessage(LogLevel::General, where, __LINE__, u"GetPrinter filled the PRINTER_INFO_2 structure");
-  std::unique_ptr<WCHAR, LocalFreeDeleter> name(static_cast<WCHAR*>(AllocateOrThrow(where, MAX_PATH * sizeof(WCHAR))));
+  LocalBlock name = AllocateLocalBlock(where, __LINE__, MAX_PATH * sizeof(WCHAR));
   const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(block.get());
-  if (FAILED(QXStr::QXWcsCpy(name.get(), MAX_PATH, info->pPrinterName))) {
+  if (FAILED(QXStr::QXWcsCpy(BlockAs<WCHAR>(name), MAX_PATH, info->pPrinterName))) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"QXWcsCpy failed to copy the Printername");
     return FALSE;
   }
-  *printerName = name.release();
+  *printerName = static_cast<WCHAR*>(name.release());
   return TRUE;
 }
 

@@ -5,13 +5,14 @@
 #include <winreg.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
+#include "common/ownership/LocalBlock.h"
 #include "common/identity/CZoruCommonAPIs.h"
 #include "common/printer/CPrinterService.h"
 #include "commonrenderextn/jobinfo/CQXCommon.h"
@@ -29,16 +30,11 @@ constexpr DWORD kAppDescriptionIndex = 0;
 constexpr DWORD kAppVersionIndex = 9;
 constexpr DWORD kExtraTextSelector = 1;
 
-struct LocalFreeDeleter {
-  void operator()(void* block) const { LocalFree(block); }
-};
-
 std::string WideToCodePage(LPCWSTR text, UINT codePage) {
   LPSTR converted = nullptr;
   if (!text || !CQXCommon::BGetMultiByteStrFromWideCharStr(text, &converted, codePage)) return {};
-  std::string result(converted);
-  LocalFree(converted);
-  return result;
+  const LocalBlock owned(converted);
+  return std::string(converted);
 }
 
 // A value read from a registry key of the machine; false when the value is missing.
@@ -224,11 +220,11 @@ BOOL CQXCommon::GetCommentInformation(_TOemPdev* poempdev, HANDLE hPrinter, cons
       return FALSE;
     }
   }
-  try {
+  return CaughtAs(kComment, __LINE__, LogLevel::Exception, u"General Exception caught", FALSE, [&]() -> BOOL {
     DRIVER_INFO_3W* driverInfo = nullptr;
     if (!GetDriverInfo(hPrinter, &driverInfo))
       ZLogMessage(LogLevel::Error, kComment, __LINE__, u"GetDriverInfo failed");
-    std::unique_ptr<DRIVER_INFO_3W, LocalFreeDeleter> owned(driverInfo);
+    const LocalBlock owned(driverInfo);
     CHAR version[TextBytes] = {};
     bool complete = false;
     if (!driverInfo) {
@@ -262,10 +258,7 @@ BOOL CQXCommon::GetCommentInformation(_TOemPdev* poempdev, HANDLE hPrinter, cons
       return FALSE;
     }
     return TRUE;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kComment, __LINE__, u"General Exception caught");
-    return FALSE;
-  }
+  });
 }
 
 BOOL CQXCommon::BGetJobAttributes(_TOemPdev* poempdev, PDEVOBJ pdevobj, const JOB_INFO_2W* pji2, DWORD languageType,

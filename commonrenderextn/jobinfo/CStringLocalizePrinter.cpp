@@ -1,6 +1,7 @@
 // The rendering plug-in finds the strings library through the printer it prints on.
 #include <winspool.h>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/printer/CPrinterService.h"
@@ -36,14 +37,19 @@ bool StringsLibraryPath(HANDLE printer, WCHAR (&path)[MAX_PATH]) {
 }  // namespace
 
 CStringLocalize* CStringLocalize::Init(HANDLE printer) {
-  try {
-    // A library already loaded is only counted.
-    if (Instance() != nullptr) return Init(static_cast<LPCWSTR>(nullptr));
-    WCHAR path[MAX_PATH];
-    const bool named = StringsLibraryPath(printer, path);
-    return Init(named ? static_cast<LPCWSTR>(path) : nullptr);
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kInit, __LINE__, u"General Exception caught");
-    return Instance();
-  }
+  CStringLocalize* instance = nullptr;
+  const bool counted =
+      CaughtAs(kInit, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+        // A library already loaded is only counted.
+        if (Instance() != nullptr) {
+          instance = Init(static_cast<LPCWSTR>(nullptr));
+        } else {
+          WCHAR path[MAX_PATH];
+          const bool named = StringsLibraryPath(printer, path);
+          instance = Init(named ? static_cast<LPCWSTR>(path) : nullptr);
+        }
+        return true;
+      });
+  // After an exception the answer is whatever instance there is.
+  return counted ? instance : Instance();
 }

@@ -5,6 +5,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
+#include "common/ownership/ScopeExit.h"
 
 namespace {
 
@@ -46,22 +47,17 @@ COrderedDriverCmds::~COrderedDriverCmds() = default;
 
 void COrderedDriverCmds::ProcessRawList(const BYTE* pRawList) {
   static constexpr LPCWSTR where = u"COrderedDriverCmds::ProcessRawList";
-  try {
-    for (DWORD entry = 0; entry < m_nRawCmds; ++entry) {
-      const BYTE* pair = pRawList + RawHeaderBytes + entry * RawEntryBytes;
-      const LONG id = LongAt(pair);
-      const LONG scope = LongAt(pair + 4);
-      if (scope < 0 || scope >= static_cast<LONG>(PhaseCount)) {
-        ZLogMessage(LogLevel::Error, where, __LINE__, u"Command %d has the invalid scope %d", id, scope);
-        continue;
-      }
-      Phase& phase = m_aPhases[scope];
-      phase.ids[phase.count++] = static_cast<DWORD>(id);
+  // Appending to the fixed phase arrays cannot throw.
+  for (DWORD entry = 0; entry < m_nRawCmds; ++entry) {
+    const BYTE* pair = pRawList + RawHeaderBytes + entry * RawEntryBytes;
+    const LONG id = LongAt(pair);
+    const LONG scope = LongAt(pair + 4);
+    if (scope < 0 || scope >= static_cast<LONG>(PhaseCount)) {
+      ZLogMessage(LogLevel::Error, where, __LINE__, u"Command %d has the invalid scope %d", id, scope);
+      continue;
     }
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, where, __LINE__, u"Throwing message = %s",
-                u"General Exception caught. Rethrowing the Exception");
-    throw;
+    Phase& phase = m_aPhases[scope];
+    phase.ids[phase.count++] = static_cast<DWORD>(id);
   }
 }
 
@@ -94,13 +90,12 @@ bool COrderedDriverCmds::CmdsAreProcessed(DWORD phase) const {
   const Phase& entry = m_aPhases[phase];
   if (!entry.started) return false;
   if (entry.finished) return true;
-  try {
-    ThrowVOZException(where, __LINE__, kUnknownStateCode, u"list in unknown state");
-  } catch (...) {
+  // The exception is logged as it is raised and again as it leaves the list.
+  ScopeFail leaving([&] {
     ZLogMessage(LogLevel::Exception, where, __LINE__, u"Throwing message = %s",
                 u"General Exception caught. Rethrowing the Exception");
-    throw;
-  }
+  });
+  ThrowVOZException(where, __LINE__, kUnknownStateCode, u"list in unknown state");
 }
 
 void COrderedDriverCmds::ClearPhaseMarks(DWORD phase) {

@@ -11,8 +11,10 @@
 #include <mutex>
 #include <utility>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/ZLog.h"
+#include "common/ownership/ScopeExit.h"
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/jobinfo/CQXCommon.h"
 #include "commonrenderextn/settings/PdevCodes.h"
@@ -249,7 +251,9 @@ BOOL CProcessDDIEntry::OEMPPSendPage(_TOemPdev* poempdev, BOOL grayscale) {
     ZLogMessage(LogLevel::Error, kSendPage, __LINE__, u"poempdev or m_pso is NULL");
     return FALSE;
   }
-  try {
+  return CaughtAs(kSendPage, __LINE__, LogLevel::Exception, u"General Exception caught", FALSE, [&]() -> BOOL {
+    // The page's surface goes once the page is sent, written or not.
+    const ScopeExit release([&] { ReleasePage(); });
     _TBitmapInfoHeader header;
     GetBitmapInfoHeaderFromSURFOBJ(m_pso, &header);
     BYTE* pixels = static_cast<BYTE*>(m_pso->pvBits);
@@ -262,13 +266,8 @@ BOOL CProcessDDIEntry::OEMPPSendPage(_TOemPdev* poempdev, BOOL grayscale) {
       page = counters.pageFilePage++;
     }
     if (auto path = PreviewPath(poempdev, page)) WriteImageProcessingData(path.get(), header, pixels);
-    ReleasePage();
     return TRUE;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kSendPage, __LINE__, u"General Exception caught");
-    ReleasePage();
-    return FALSE;
-  }
+  });
 }
 
 BOOL CProcessDDIEntry::GetBitmapInfoHeaderFromSURFOBJ(SURFOBJ* psoSrc, _TBitmapInfoHeader* header) {
@@ -322,7 +321,7 @@ BOOL CProcessDDIEntry::BMakeScreenCompatibleBMP(SURFOBJ* band, LONG rows, DWORD 
     ZLogMessage(LogLevel::Error, kScreenCompatible, __LINE__, u"bihBmpInfo is NULL");
     return FALSE;
   }
-  try {
+  return CaughtAs(kScreenCompatible, __LINE__, LogLevel::Exception, u"General Exception caught", FALSE, [&]() -> BOOL {
     const LONG width = band->sizlBitmap.cx;
     rows = std::clamp<LONG>(rows, 0, Abs(band->sizlBitmap.cy));
     if (width <= 0 || rows <= 0 || !(scale > 0)) return FALSE;
@@ -370,10 +369,7 @@ BOOL CProcessDDIEntry::BMakeScreenCompatibleBMP(SURFOBJ* band, LONG rows, DWORD 
       return FALSE;
     }
     return TRUE;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kScreenCompatible, __LINE__, u"General Exception caught");
-    return FALSE;
-  }
+  });
 }
 
 BOOL CProcessDDIEntry::OEMPPDumpBand(SURFOBJ* pso, _TOemPdev* poempdev, BOOL lastBand, BOOL grayscale) {
@@ -381,7 +377,7 @@ BOOL CProcessDDIEntry::OEMPPDumpBand(SURFOBJ* pso, _TOemPdev* poempdev, BOOL las
     ZLogMessage(LogLevel::Error, kDumpBand, __LINE__, u"pso or poempdev is NULL");
     return FALSE;
   }
-  try {
+  return CaughtAs(kDumpBand, __LINE__, LogLevel::Exception, u"General Exception caught", FALSE, [&]() -> BOOL {
     Counters& counters = TheCounters();
     std::lock_guard<std::mutex> guard(counters.lock);
     const LONG pageLength = m_pJobConfig ? static_cast<LONG>(m_pJobConfig->GdiInfo().ulVertRes) : 0;
@@ -447,8 +443,5 @@ BOOL CProcessDDIEntry::OEMPPDumpBand(SURFOBJ* pso, _TOemPdev* poempdev, BOOL las
       ++counters.bandNumber;
     }
     return TRUE;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kDumpBand, __LINE__, u"General Exception caught");
-    return FALSE;
-  }
+  });
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -31,7 +32,7 @@ BOOL CPrintJobProcessor::WritePrinter(const void* bytes, DWORD length) {
     return FALSE;
   }
   if (!bytes || length == 0) return TRUE;
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", FALSE, [&]() -> BOOL {
     if (ConfigReader::GetForcePortValueFromVOZConfigFile() == 1 &&
         CQXCommon::WritetoPrnFile(bytes, length) == ZORU_FAILURE) {
       ZLogMessage(LogLevel::Warning, where, __LINE__, u"WritetoPrnFile failed to write in the forced prn file");
@@ -46,10 +47,7 @@ BOOL CPrintJobProcessor::WritePrinter(const void* bytes, DWORD length) {
       return FALSE;
     }
     return TRUE;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught");
-    return FALSE;
-  }
+  });
 }
 
 BOOL CPrintJobProcessor::WriteText(LPCSTR text) {

@@ -2,10 +2,10 @@
 // lines and the job and user names.
 #include <strsafe.h>
 
-#include <memory>
-
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
+#include "common/ownership/LocalBlock.h"
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
 #include "commonrenderextn/jobinfo/CQXCommon.h"
@@ -14,12 +14,6 @@
 namespace {
 
 constexpr LPCWSTR kHeader = u"CPrintJobProcessor::VSendCommonHeaderInfo";
-
-struct LocalFreeDeleter {
-  void operator()(void* block) const { LocalFree(block); }
-};
-template <typename T>
-using LocalBlock = std::unique_ptr<T, LocalFreeDeleter>;
 
 }  // namespace
 
@@ -34,24 +28,24 @@ void CPrintJobProcessor::VSendCommonHeaderInfo(PDEVOBJ pdevobj) {
   }
   _TOemPdev* record = Record();
   if (!record) return;
-  try {
+  CaughtAs(kHeader, __LINE__, LogLevel::Exception, u"General Exception caught", [&] {
     if (record->m_eEncoding == kEncodingUtf8) WriteText("@PJL SET STRINGCODESET = UTF8\r\n");
     JOB_INFO_2W* jobInfo = nullptr;
     CQXCommon::BGetJobInfo(pdevobj->hPrinter, record->m_dwJobState, &jobInfo);
-    const LocalBlock<JOB_INFO_2W> job(jobInfo);
+    const LocalBlock ownedJob(jobInfo);
 
     char lines[CQXCommon::JobLanguageBytes] = {};
-    if (CQXCommon::GetCommentInformation(record, pdevobj->hPrinter, job.get(), lines)) WriteText(lines);
+    if (CQXCommon::GetCommentInformation(record, pdevobj->hPrinter, jobInfo, lines)) WriteText(lines);
     char attributes[CQXCommon::JobLanguageBytes] = {};
-    if (CQXCommon::BGetJobAttributes(record, pdevobj, job.get(), record->m_ePdlType, attributes)) {
+    if (CQXCommon::BGetJobAttributes(record, pdevobj, jobInfo, record->m_ePdlType, attributes)) {
       WriteText(attributes);
     }
 
     LPSTR user = nullptr;
     LPSTR document = nullptr;
-    const BOOL named = CQXCommon::GetUserDocumentInfo(record, pdevobj->hPrinter, job.get(), &user, &document);
-    const LocalBlock<char> ownedUser(user);
-    const LocalBlock<char> ownedDocument(document);
+    const BOOL named = CQXCommon::GetUserDocumentInfo(record, pdevobj->hPrinter, jobInfo, &user, &document);
+    const LocalBlock ownedUser(user);
+    const LocalBlock ownedDocument(document);
     if (!named || !user || !document) return;
     char line[CommandBytes] = {};
     HRESULT result = StringCchPrintfA(line, CommandBytes, "@PJL SET JOBNAME = \"%s\"\r\n", document);
@@ -66,7 +60,5 @@ void CPrintJobProcessor::VSendCommonHeaderInfo(PDEVOBJ pdevobj) {
     } else {
       ZLogHRESULT(LogLevel::Error, kHeader, __LINE__, u"StringCchPrintf failed for formating USERNAME PJL", result);
     }
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kHeader, __LINE__, u"General Exception caught");
-  }
+  });
 }

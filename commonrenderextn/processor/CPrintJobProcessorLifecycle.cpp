@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/printer/CPrinterService.h"
@@ -149,7 +150,7 @@ BOOL CPrintJobProcessor::BStartDoc(LPCWSTR documentName, DWORD /*jobId*/) {
       !Has(m_pDataDump.get(), where, __LINE__, u"m_pDataDump is NULL")) {
     return FALSE;
   }
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", FALSE, [&]() -> BOOL {
     LoadColorMatching();
     if (documentName) QXStr::QXWcsCpy(m_wszDocumentName, DocumentNameChars, documentName);
     if (!m_pDataDump->Open()) {
@@ -159,10 +160,7 @@ BOOL CPrintJobProcessor::BStartDoc(LPCWSTR documentName, DWORD /*jobId*/) {
     m_oDevices.SetDataDump(m_pDataDump.get());
     m_bReset = FALSE;
     return TRUE;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught");
-    return FALSE;
-  }
+  });
 }
 
 BOOL CPrintJobProcessor::LoadColorMatching() {
@@ -262,29 +260,28 @@ BOOL CPrintJobProcessor::BStartPage(SURFOBJ* pso) {
   if (!Has(m_poBandInfo.get(), where, __LINE__, u"m_poBandInfo is NULL") || !HasPageMembers(where, __LINE__)) {
     return FALSE;
   }
-  try {
-    _TOemPdev& record = *Record();
-    // The null data goes ahead of the job's first commands: the job output keeps them in order.
-    if (record.m_dwPageCount == 1) m_oDevices.Output()->SendNullData2Device();
-    if (!ProcessStartJobCommands() || !ProcessStartDocCommands()) {
-      ZLogMessage(LogLevel::Error, where, __LINE__, u"Sending page commands failed");
-      return FALSE;
-    }
-    BOOL result = TRUE;
-    if (!m_pJobConfig->isNotFirstPageWithRMBPEnabled()) {
-      if (!ProcessStartPageCommands()) {
-        ZLogMessage(LogLevel::Error, where, __LINE__, u"Sending page commands failed");
-        return FALSE;
-      }
-      record.m_dwFirstPageFlag = 0;
-      result = CallUnidrv(INDEX_DrvStartPage, pso);
-    }
-    if (m_pJobConfig->Mode().IsObject() || m_dwState == JobState_Banding) result = StartDevicePage(where, pso);
-    return result;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught, returning FALSE");
-    return FALSE;
-  }
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught, returning FALSE", FALSE,
+                  [&]() -> BOOL {
+                    _TOemPdev& record = *Record();
+                    // The null data goes ahead of the job's first commands: the job output keeps them in order.
+                    if (record.m_dwPageCount == 1) m_oDevices.Output()->SendNullData2Device();
+                    if (!ProcessStartJobCommands() || !ProcessStartDocCommands()) {
+                      ZLogMessage(LogLevel::Error, where, __LINE__, u"Sending page commands failed");
+                      return FALSE;
+                    }
+                    BOOL result = TRUE;
+                    if (!m_pJobConfig->isNotFirstPageWithRMBPEnabled()) {
+                      if (!ProcessStartPageCommands()) {
+                        ZLogMessage(LogLevel::Error, where, __LINE__, u"Sending page commands failed");
+                        return FALSE;
+                      }
+                      record.m_dwFirstPageFlag = 0;
+                      result = CallUnidrv(INDEX_DrvStartPage, pso);
+                    }
+                    if (m_pJobConfig->Mode().IsObject() || m_dwState == JobState_Banding)
+                      result = StartDevicePage(where, pso);
+                    return result;
+                  });
 }
 
 BOOL CPrintJobProcessor::BStartBanding(SURFOBJ* pso, POINTL* pptl) {

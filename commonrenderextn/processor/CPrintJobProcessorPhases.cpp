@@ -1,5 +1,6 @@
 // The command phases of the ordered list: job and document commands once per document, page
 // commands at every page, end-of-job commands at the end of the document.
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/job/CJobSettings.h"
@@ -58,15 +59,12 @@ BOOL CPrintJobProcessor::ProcessStartPageCommands() {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::ProcessStartPageCommands";
   COrderedDriverCmds* commands = CommandsOf(m_pJobConfig.get(), where, __LINE__);
   if (!commands) return FALSE;
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General exception caught", FALSE, [&]() -> BOOL {
     if (!commands->CmdsAreProcessed(JobPhase_StartPage)) GeneratePhase(JobPhase_StartPage);
     commands->ClearPhaseMarks(JobPhase_StartPage);
     commands->ClearPhaseMarks(JobPhase_PageReserved);
     return TRUE;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, where, __LINE__, u"General exception caught");
-    return FALSE;
-  }
+  });
 }
 
 BOOL CPrintJobProcessor::ProcessEndJobCommands() {

@@ -8,6 +8,7 @@
 
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/TPrivateDm.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/settings/SettingsKeyCatalogue.h"
@@ -74,29 +75,25 @@ CPrintJobProcessor* OEMEnablePDEV(PDEVOBJ pdevobj, PWSTR pPrinterName, GDIINFO* 
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
-  try {
-    auto processor = std::make_unique<CPrintJobProcessor>(pdevobj, pOEMHelp);
-    auto manager = std::make_unique<CCrZoruSettingsManager>();
-    LONG pdlType = 0;
-    if (!ReadPdevSettings(*manager, pdevobj, pGdiInfo, &pdlType)) return nullptr;
-    processor->VInitJobProcessor(pGdiInfo, pDevInfo, pded, manager.get(), static_cast<DWORD>(pdlType));
-    CJobSettings* settings = processor->GetJobConfig();
-    if (!settings) {
-      SetLastError(ERROR_INVALID_DATA);
-      return nullptr;
-    }
-    if (settings->isRAWModeSpoolingEnabled()) {
-      ZLogMessage(LogLevel::General, kEnablePdev, __LINE__, u"Enabling RAW spooling.");
-      pDevInfo->flGraphicsCaps |= GCAPS_DONTJOURNAL;
-    } else {
-      ZLogMessage(LogLevel::General, kEnablePdev, __LINE__, u"Enabling EMF spooling.");
-      pDevInfo->flGraphicsCaps &= ~static_cast<FLONG>(GCAPS_DONTJOURNAL);
-    }
-    return processor.release();
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kEnablePdev, __LINE__, u"General exception caught");
+  // An exception runs up to the callback object, which answers the platform.
+  auto processor = std::make_unique<CPrintJobProcessor>(pdevobj, pOEMHelp);
+  auto manager = std::make_unique<CCrZoruSettingsManager>();
+  LONG pdlType = 0;
+  if (!ReadPdevSettings(*manager, pdevobj, pGdiInfo, &pdlType)) return nullptr;
+  processor->VInitJobProcessor(pGdiInfo, pDevInfo, pded, manager.get(), static_cast<DWORD>(pdlType));
+  CJobSettings* settings = processor->GetJobConfig();
+  if (!settings) {
+    SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
+  if (settings->isRAWModeSpoolingEnabled()) {
+    ZLogMessage(LogLevel::General, kEnablePdev, __LINE__, u"Enabling RAW spooling.");
+    pDevInfo->flGraphicsCaps |= GCAPS_DONTJOURNAL;
+  } else {
+    ZLogMessage(LogLevel::General, kEnablePdev, __LINE__, u"Enabling EMF spooling.");
+    pDevInfo->flGraphicsCaps &= ~static_cast<FLONG>(GCAPS_DONTJOURNAL);
+  }
+  return processor.release();
 }
 
 HRESULT OEMGetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwPDEVAdjustType, PVOID pBuf, DWORD cbBuffer,
@@ -107,7 +104,7 @@ HRESULT OEMGetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwPDEVAdjustType, PVOID pBuf
       ZLogMessage(LogLevel::Error, kAdjustment, __LINE__, u"pdevobj, pBuf or pbAdjustmentDone is NULL");
       return S_FALSE;
     }
-    try {
+    return CaughtAs(kAdjustment, __LINE__, LogLevel::Exception, u"General Exception caught", E_FAIL, [&]() -> HRESULT {
       if (!IsPrivateDevmodeValid(pdevobj->pPublicDM)) {
         ZLogMessage(LogLevel::Error, kAdjustment, __LINE__, u"Incoming Public devmode is invalid");
         return S_FALSE;
@@ -176,10 +173,7 @@ HRESULT OEMGetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwPDEVAdjustType, PVOID pBuf
       }
       *pbAdjustmentDone = TRUE;
       return S_OK;
-    } catch (...) {
-      ZLogMessage(LogLevel::Exception, kAdjustment, __LINE__, u"General Exception caught");
-      return E_FAIL;
-    }
+    });
   }();
   ZLogMessage(LogLevel::Verbose, kAdjustment, __LINE__, u"Exiting");
   return result;
@@ -245,14 +239,11 @@ bool BGetNumberofBands(PDEVOBJ pdevobj, float total, DWORD* bandCount) {
     const size_t trial = static_cast<size_t>(size);
     if (static_cast<double>(trial) == previousSize) return false;  // halving no longer changes the trial
     previousSize = static_cast<double>(trial);
-    try {
-      std::unique_ptr<BYTE[]> block(new BYTE[trial]);
-    } catch (const std::bad_alloc&) {
+    // A trial allocation only: a block that cannot be had halves the share of memory asked for.
+    if (!std::unique_ptr<BYTE[]>(new (std::nothrow) BYTE[trial])) {
       ZLogMessage(LogLevel::Exception, kBands, __LINE__, u"General Exception caught. Bad alloc");
       share /= 2;
       continue;
-    } catch (...) {
-      ZLogMessage(LogLevel::Exception, kBands, __LINE__, u"General Exception caught");
     }
     *bandCount = static_cast<DWORD>(n) + 1;
     return true;

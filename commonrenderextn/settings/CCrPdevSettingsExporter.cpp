@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
@@ -39,10 +40,6 @@ constexpr DWORD kDword319Factor = 254;
 
 constexpr LPCWSTR kRefreshAll = u"CCrPdevSettingsExporter::RefreshAll";
 
-void LogGeneralException(LPCWSTR where) {
-  ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught");
-}
-
 }  // namespace
 
 CCrPdevSettingsExporter::CCrPdevSettingsExporter() : m_hPrinter(nullptr) {}
@@ -55,7 +52,7 @@ bool CCrPdevSettingsExporter::Init(ITarnuSettingsManager* pManager) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"pTarnuSettingsManager is invalid");
     return false;
   }
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!CPdevSettingsExporter::Init(pManager)) {
       ZLogMessage(LogLevel::Error, where, __LINE__, u"CPdevSettingsExporter::Init() failed");
       return false;
@@ -65,11 +62,8 @@ bool CCrPdevSettingsExporter::Init(ITarnuSettingsManager* pManager) {
       return false;
     }
     for (const TAnyKey& tKey : PdevExportKeyTable) m_pHelper->SetKeyActive(tKey.dwKey, tKey.dwKeyType);
-  } catch (...) {
-    LogGeneralException(where);
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool CCrPdevSettingsExporter::InitWithPdev(_TOemPdev* poempdev) {
@@ -101,13 +95,10 @@ bool CCrPdevSettingsExporter::RefreshAll() {
     Refuse(kRefreshAll, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
-  try {
+  return CaughtAs(kRefreshAll, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     for (const TAnyKey& tKey : PdevExportKeyTable) RefreshValue(tKey.dwKey, tKey.dwKeyType);
-  } catch (...) {
-    LogGeneralException(kRefreshAll);
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool CCrPdevSettingsExporter::CanRefresh(bool supported, LPCWSTR where, LPCWSTR supportedTest, DWORD key) {
@@ -128,7 +119,7 @@ bool CCrPdevSettingsExporter::CanRefresh(bool supported, LPCWSTR where, LPCWSTR 
 
 bool CCrPdevSettingsExporter::RefreshBool(DWORD key) {
   static constexpr LPCWSTR where = u"CCrPdevSettingsExporter::RefreshBool";
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!CanRefresh(IsBoolSupported(key), where, u"IsBoolSupported (%d) returned false", key)) return false;
     switch (key) {
       case kBoolRemoveMarginBWPages:
@@ -156,10 +147,7 @@ bool CCrPdevSettingsExporter::RefreshBool(DWORD key) {
         }
         return true;
     }
-  } catch (...) {
-    LogGeneralException(where);
-    return false;
-  }
+  });
 }
 
 bool CCrPdevSettingsExporter::RefreshInputSourceMargins() {
@@ -201,7 +189,7 @@ bool CCrPdevSettingsExporter::RefreshInputSourceMargins() {
 
 bool CCrPdevSettingsExporter::RefreshDword(DWORD key) {
   static constexpr LPCWSTR where = u"CCrPdevSettingsExporter::RefreshDword";
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!CanRefresh(IsDwordSupported(key), where, u"IsDwordSupported (%d) returned false", key)) return false;
     switch (key) {
       case EKeyDword_AppFlags:
@@ -238,15 +226,12 @@ bool CCrPdevSettingsExporter::RefreshDword(DWORD key) {
         }
         return true;
     }
-  } catch (...) {
-    LogGeneralException(where);
-    return false;
-  }
+  });
 }
 
 bool CCrPdevSettingsExporter::RefreshEnum(DWORD key) {
   static constexpr LPCWSTR where = u"CCrPdevSettingsExporter::RefreshEnum";
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!CanRefresh(IsEnumSupported(key), where, u"IsEnumSupported (%d) returned false", key)) return false;
     switch (key) {
       case EKeyEnum_UiOrientation:
@@ -275,15 +260,12 @@ bool CCrPdevSettingsExporter::RefreshEnum(DWORD key) {
         }
         return true;
     }
-  } catch (...) {
-    LogGeneralException(where);
-    return false;
-  }
+  });
 }
 
 bool CCrPdevSettingsExporter::RefreshString(DWORD key) {
   static constexpr LPCWSTR where = u"CCrPdevSettingsExporter::RefreshString";
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!CanRefresh(IsStringSupported(key), where, u"IsStringSupported (%d) returned false", key)) return false;
     if (key != kStringMargins) {
       if (!CPdevSettingsExporter::RefreshString(key)) {
@@ -305,8 +287,5 @@ bool CCrPdevSettingsExporter::RefreshString(DWORD key) {
     QXStr::QXWcsCpy(m_poempdev->m_wszMargins, OEMPDEV_TEXT_CHARS, text->c_str());
     m_pManager->FreeString(text);
     return true;
-  } catch (...) {
-    LogGeneralException(where);
-    return false;
-  }
+  });
 }

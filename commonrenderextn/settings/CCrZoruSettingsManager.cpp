@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/settings/CCrPdevSettingsExporter.h"
@@ -22,7 +23,7 @@ CCrZoruSettingsManager::~CCrZoruSettingsManager() { CCrZoruSettingsManager::Dele
 
 bool CCrZoruSettingsManager::Init(PDEVOBJ pdevobj) {
   static constexpr LPCWSTR where = u"CCrZoruSettingsManager::Init";
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     Delete();
     if (!pdevobj) {
       Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ptDevObj is NULL or Invalid");
@@ -50,16 +51,13 @@ bool CCrZoruSettingsManager::Init(PDEVOBJ pdevobj) {
     }
     m_pGdiInfoExporter = std::make_unique<CTarnuGdiInfoSettingsExporter>();
     m_pCrPdevExporter = std::make_unique<CCrPdevSettingsExporter>();
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught");
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool CCrZoruSettingsManager::ExportToGdiInfo(GDIINFO* pGdiInfo) {
   static constexpr LPCWSTR where = u"CCrZoruSettingsManager::ExportToGdiInfo";
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!pGdiInfo || !m_pGdiInfoExporter) {
       LogError(where, __LINE__, u"ptGdiInfo or m_pGdiInfoExporter is Invalid");
       return false;
@@ -76,16 +74,13 @@ bool CCrZoruSettingsManager::ExportToGdiInfo(GDIINFO* pGdiInfo) {
       LogError(where, __LINE__, u"m_pGdiInfoExporter->RefreshAll failed");
       return false;
     }
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught");
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool CCrZoruSettingsManager::ExportPdevInfo(struct _TOemPdev* poempdev) {
   static constexpr LPCWSTR where = u"CCrZoruSettingsManager::ExportPdevInfo";
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!poempdev || !m_pCrPdevExporter) {
       LogError(where, __LINE__, u"poempdev or m_pCrPdevExporter is Invalid");
       return false;
@@ -102,11 +97,8 @@ bool CCrZoruSettingsManager::ExportPdevInfo(struct _TOemPdev* poempdev) {
       LogError(where, __LINE__, u"m_pCrPdevExporter->RefreshAll failed");
       return false;
     }
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught");
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 void CCrZoruSettingsManager::Delete() {

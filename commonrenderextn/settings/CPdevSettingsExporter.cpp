@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
@@ -158,10 +159,6 @@ void LogKeyNotSupported(LPCWSTR where, DWORD key) {
   ZLogMessage(LogLevel::Error, where, __LINE__, u"Key not supported : %d", key);
 }
 
-void LogGeneralException(LPCWSTR where) {
-  ZLogMessage(LogLevel::Exception, where, __LINE__, u"General Exception caught");
-}
-
 }  // namespace
 
 CPdevSettingsExporter::CPdevSettingsExporter() : m_poempdev(nullptr) {}
@@ -201,7 +198,7 @@ void CPdevSettingsExporter::Delete() {
 
 bool CPdevSettingsExporter::RefreshBool(DWORD key) {
   static constexpr LPCWSTR where = u"CPdevSettingsExporter::RefreshBool";
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     const BoolField* field = FindField(kBoolFields, key);
     if (!field || !m_pManager || !m_poempdev) {
       LogKeyNotSupported(where, key);
@@ -209,15 +206,12 @@ bool CPdevSettingsExporter::RefreshBool(DWORD key) {
     }
     m_poempdev->*(field->field) = ReadBoolOr(m_pManager, key, field->fallback);
     return true;
-  } catch (...) {
-    LogGeneralException(where);
-    return false;
-  }
+  });
 }
 
 bool CPdevSettingsExporter::RefreshDword(DWORD key) {
   static constexpr LPCWSTR where = u"CPdevSettingsExporter::RefreshDword";
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     const DwordField<DWORD>* field = FindField(kDwordFields, key);
     const DwordField<LONG>* signedField = FindField(kSignedDwordFields, key);
     if ((!field && !signedField) || !m_pManager || !m_poempdev) {
@@ -234,15 +228,12 @@ bool CPdevSettingsExporter::RefreshDword(DWORD key) {
     if (key == kResolutionKey) m_poempdev->m_dwDeviceResolution = m_poempdev->m_dwRequestedResolution;
     if (key == kInputSourceKey) m_poempdev->m_bRollOrAutoSource = !read || IsRollOrAutoSource(value) ? TRUE : FALSE;
     return true;
-  } catch (...) {
-    LogGeneralException(where);
-    return false;
-  }
+  });
 }
 
 bool CPdevSettingsExporter::RefreshEnum(DWORD key) {
   static constexpr LPCWSTR where = u"CPdevSettingsExporter::RefreshEnum";
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     const EnumField* field = FindField(kEnumFields, key);
     if (!field || !m_pManager || !m_poempdev) {
       LogKeyNotSupported(where, key);
@@ -250,15 +241,12 @@ bool CPdevSettingsExporter::RefreshEnum(DWORD key) {
     }
     m_poempdev->*(field->field) = static_cast<DWORD>(ReadEnumOr(m_pManager, key, field->fallback));
     return true;
-  } catch (...) {
-    LogGeneralException(where);
-    return false;
-  }
+  });
 }
 
 bool CPdevSettingsExporter::RefreshString(DWORD key) {
   static constexpr LPCWSTR where = u"CPdevSettingsExporter::RefreshString";
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     const StringField* field = FindField(kStringFields, key);
     if (!field || !m_pManager || !m_poempdev) {
       LogKeyNotSupported(where, key);
@@ -279,15 +267,12 @@ bool CPdevSettingsExporter::RefreshString(DWORD key) {
     QXStr::QXWcsCpy(m_poempdev->*(field->field), OEMPDEV_TEXT_CHARS, stored);
     m_pManager->FreeString(text);
     return true;
-  } catch (...) {
-    LogGeneralException(where);
-    return false;
-  }
+  });
 }
 
 bool CPdevSettingsExporter::RefreshData(DWORD key) {
   static constexpr LPCWSTR where = u"CPdevSettingsExporter::RefreshData";
-  try {
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (key != kData2Key || !m_pManager || !m_poempdev) {
       LogKeyNotSupported(where, key);
       return false;
@@ -302,8 +287,5 @@ bool CPdevSettingsExporter::RefreshData(DWORD key) {
     if (data && size == OEMPDEV_DATA2_BYTES) std::memcpy(m_poempdev->m_abData2, data, OEMPDEV_DATA2_BYTES);
     if (data) m_pManager->FreeData(data);
     return true;
-  } catch (...) {
-    LogGeneralException(where);
-    return false;
-  }
+  });
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/settings/ITarnuSettingsManager.h"
@@ -122,7 +123,7 @@ bool CTarnuGdiInfoSettingsExporter::RefreshData(DWORD key) {
 }
 
 bool CTarnuGdiInfoSettingsExporter::RefreshDword(DWORD key) {
-  try {
+  return CaughtAs(kRefreshDword, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!IsDwordSupported(key)) {
       ZLogMessage(LogLevel::Error, kRefreshDword, __LINE__, u"IsDwordSupported(%d) returned false", key);
       return false;
@@ -150,10 +151,7 @@ bool CTarnuGdiInfoSettingsExporter::RefreshDword(DWORD key) {
       return false;
     }
     return ComputeGeometry();
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kRefreshDword, __LINE__, u"General Exception caught");
-    return false;
-  }
+  });
 }
 
 bool CTarnuGdiInfoSettingsExporter::ComputeGeometry() {

@@ -17,6 +17,7 @@
 #include "common/featureids/FeatureIds.h"
 #include "common/identity/CTarnuAppFlags.h"
 #include "common/ownership/ModuleHandle.h"
+#include "common/ownership/ScopeExit.h"
 #include "common/printer/CPrinterService.h"
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
@@ -130,7 +131,12 @@ HRESULT CTarnuUIEvents::DocumentEvent(CZoruConfigController* controller, CZoruDe
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"piResult is invalid");
     return static_cast<HRESULT>(0xFFFFFFFF);
   }
-  try {
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kGeneralException, E_FAIL, [&]() -> HRESULT {
+    // A failed event answers failure and forgets the objects it borrowed.
+    ScopeFail onFailure([&] {
+      ClearMembers();
+      *piResult = DOCUMENTEVENT_FAILURE;
+    });
     switch (escape) {
       case DOCUMENTEVENT_CREATEDCPOST:
       case DOCUMENTEVENT_RESETDCPOST: {
@@ -181,12 +187,7 @@ HRESULT CTarnuUIEvents::DocumentEvent(CZoruConfigController* controller, CZoruDe
     const HRESULT result = BringDevmodeIntoModel(hPrinter, hdc, escape, cbIn, pvIn, cbOut, pvOut, piResult);
     ClearMembers();
     return result;
-  } catch (...) {
-    ZLogMessage(LogLevel::Exception, kMethod, __LINE__, kGeneralException);
-    ClearMembers();
-    *piResult = DOCUMENTEVENT_FAILURE;
-    return E_FAIL;
-  }
+  });
 }
 
 HRESULT CTarnuUIEvents::PrepareDevmode(HANDLE hPrinter, int escape, ULONG cbIn, PVOID pvIn,
