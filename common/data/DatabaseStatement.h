@@ -26,6 +26,9 @@ class DatabaseStatement {
 
   // SQLITE_ROW while a row is ready; a statement that failed to prepare has no rows.
   int Step() { return standin::FailsNow(standin::FaultKind::kDataStep) ? SQLITE_IOERR : sqlite3_step(m_pStmt); }
+  // Whether a step's result says the file could not be read, rather than that the rows ran out.
+  // Call before finalizing: a statement that failed to prepare has no rows and fails no read.
+  bool ReadFailed(int stepped) const { return m_pStmt != nullptr && stepped != SQLITE_ROW && stepped != SQLITE_DONE; }
 
   sqlite3_stmt* m_pStmt = nullptr;
   std::map<std::string, int, ColumnNameLess> m_columnIndexes;

@@ -60,15 +60,17 @@ int ProductTypeOfPrinter(HANDLE hPrinter) {
   return productType;
 }
 
-// Copies the data file's default block for the user's region into the output block.
-void CopyDefaultBlockOfRegion(Database* database, _TPrivateDm* ptOut) {
+// Copies the data file's default block for the user's region into the output block; a file
+// without one leaves the block as it was. False only when the file could not be read.
+bool CopyDefaultBlockOfRegion(Database* database, _TPrivateDm* ptOut) {
   const bool bUnitedStates = GetOverridableUserGeoID(GEOCLASS_NATION) == GEO_UNITED_STATES;
   const char* column = bUnitedStates ? "PRIVATE_US" : "PRIVATE_NON_US";
   const char* sql = bUnitedStates ? "SELECT PRIVATE_US from DEVMODES" : "SELECT PRIVATE_NON_US from DEVMODES";
 
   DatabaseStatement statement;
   database->prepareStatement(sql, statement);
-  if (statement.Step() == SQLITE_ROW) {
+  const int stepped = statement.Step();
+  if (stepped == SQLITE_ROW) {
     const void* pvBlob = database->zorudb_column_blob(statement, column);
     const int cbBlob = database->zorudb_column_bytes(statement, column);
     if (pvBlob != nullptr && cbBlob == static_cast<int>(PRIVATEDM_SIZE)) {
@@ -78,7 +80,14 @@ void CopyDefaultBlockOfRegion(Database* database, _TPrivateDm* ptOut) {
                   u"Default devmode of %S has %d bytes", column, cbBlob);
     }
   }
+  const bool readFailed = statement.ReadFailed(stepped);
   database->zorudb_finalize_stmt(statement);
+  if (readFailed) {
+    ZLogMessage(LogLevel::Error | LogCategory::SQLQueries, REPORT_DEFAULT_NAME, __LINE__,
+                u"Reading the default devmode of %S failed; error = %d", column, stepped);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -242,7 +251,9 @@ DWORD CZoruPrintOemCommon::DWReportDefaultDevmode(POEMDMPARAM pOemDMParam) {
   }
   auto* ptOut = static_cast<_TPrivateDm*>(pOemDMParam->pOEMDMOut);
 
-  if (OpenDataFileOfPrinter(pOemDMParam->hPrinter)) CopyDefaultBlockOfRegion(Database::GetInstance(), ptOut);
+  if (OpenDataFileOfPrinter(pOemDMParam->hPrinter) && !CopyDefaultBlockOfRegion(Database::GetInstance(), ptOut)) {
+    return ZORU_FAILURE;
+  }
 
   // The header holds even without a default row: readers find a block that carries no settings.
   ptOut->dwSize = PRIVATEDM_SIZE;

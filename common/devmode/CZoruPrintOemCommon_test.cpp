@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <standin/CurrentUser.h>
+#include <standin/Faults.h>
 #include <standin/Locale.h>
 #include <standin/Paths.h>
 #include <standin/Process.h>
@@ -719,6 +720,29 @@ TEST_F(CZoruPrintOemCommonDefaultTest, WithoutAFullDefaultBlockOnlyTheHeaderIsWr
     std::memcpy(expected.data(), header, sizeof(header));
     EXPECT_EQ(out, expected);
   }
+}
+
+// A data file that has a default block but cannot be read is not one without a block.
+TEST_F(CZoruPrintOemCommonDefaultTest, AFailedReadOfTheDefaultBlockIsAFailure) {
+  UseDataFile(CopyOfProductDataFile(u"unreadable.zdf", ""));
+  standin::SetUserGeoID(244);
+  std::vector<BYTE> out(PRIVATEDM_SIZE, 0xCD);
+  m_param.pOEMDMOut = out.data();
+  // The default block's read is the last step a whole call makes.
+  standin::ArmFault(standin::FaultKind::kDataStep, UINT64_MAX);
+  const DWORD whole = m_oem.DWReportDefaultDevmode(&m_param);
+  const uint64_t steps = standin::FaultCallsSeen();
+  standin::DisarmFault();
+  ASSERT_EQ(whole, ZORU_SUCCESS);
+  ASSERT_GT(steps, 0u);
+  std::fill(out.begin(), out.end(), 0xCD);
+  TakeLogMessages();
+
+  standin::ArmFault(standin::FaultKind::kDataStep, steps);
+  EXPECT_EQ(m_oem.DWReportDefaultDevmode(&m_param), ZORU_FAILURE);
+  EXPECT_TRUE(standin::FaultFired());
+  standin::DisarmFault();
+  EXPECT_TRUE(Contains(TakeLogMessages(), u"Reading the default devmode of PRIVATE_US failed; error = 10"));
 }
 
 TEST_F(CZoruPrintOemCommonDefaultTest, BadRequestsAreRefusedWithoutWriting) {

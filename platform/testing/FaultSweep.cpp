@@ -18,7 +18,8 @@ struct Outcome {
   uint64_t calls = 0;
   std::string problem;
   std::string state;
-  std::string leaked;  // what the run took and did not give back
+  std::string leaked;    // what the run took and did not give back
+  bool escaped = false;  // an exception of a library's own kind left the road
 };
 
 // One run of the road from its start with the nth call of the kind failing; an nth beyond the
@@ -31,8 +32,14 @@ Outcome RunHere(const FaultRoad& road, FaultKind kind, uint64_t nth) {
   try {
     outcome.succeeded = nth == 0 || road.run(outcome.problem);
   } catch (const std::exception& error) {
+    // Out of memory may end the tool: the failure is reported, as the program's end.
     outcome.problem = std::string("an exception escaped the road: ") + error.what();
     outcome.succeeded = false;
+  } catch (...) {
+    // A library's own exception must be converted at its entry. Caught here also because, left
+    // to the test framework, the child would go on running the tests.
+    outcome.problem = "an exception of no standard type escaped the road";
+    outcome.escaped = true;
   }
   outcome.fired = FaultFired();
   outcome.calls = FaultCallsSeen();
@@ -69,7 +76,8 @@ Outcome RunOnce(const FaultRoad& road, FaultKind kind, uint64_t nth) {
     close(channel[0]);
     const Outcome outcome = RunHere(road, kind, nth);
     std::string bytes;
-    Put(bytes, std::string(1, outcome.succeeded ? '1' : '0') + (outcome.fired ? '1' : '0'));
+    Put(bytes,
+        std::string(1, outcome.succeeded ? '1' : '0') + (outcome.fired ? '1' : '0') + (outcome.escaped ? '1' : '0'));
     Put(bytes, std::to_string(outcome.calls));
     for (const std::string* text : {&outcome.problem, &outcome.state, &outcome.leaked}) Put(bytes, *text);
     for (size_t done = 0; done < bytes.size();) {
@@ -93,7 +101,7 @@ Outcome RunOnce(const FaultRoad& road, FaultKind kind, uint64_t nth) {
   Outcome outcome;
   size_t at = 0;
   std::string flags, calls;
-  if (!Take(bytes, at, flags) || flags.size() != 2 || !Take(bytes, at, calls) || !Take(bytes, at, outcome.problem) ||
+  if (!Take(bytes, at, flags) || flags.size() != 3 || !Take(bytes, at, calls) || !Take(bytes, at, outcome.problem) ||
       !Take(bytes, at, outcome.state) || !Take(bytes, at, outcome.leaked)) {
     outcome.fired = true;
     outcome.problem = WIFSIGNALED(status) ? "crashed with signal " + std::to_string(WTERMSIG(status))
@@ -103,6 +111,7 @@ Outcome RunOnce(const FaultRoad& road, FaultKind kind, uint64_t nth) {
   }
   outcome.succeeded = flags[0] == '1';
   outcome.fired = flags[1] == '1';
+  outcome.escaped = flags[2] == '1';
   outcome.calls = std::stoull(calls);
   return outcome;
 }
@@ -152,7 +161,7 @@ FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t bud
     }
     ++result.faultsRun;
     auto find = [&](const std::string& what) { result.findings.push_back({kind, nth, what}); };
-    if (outcome.state == "<crashed>") {
+    if (outcome.state == "<crashed>" || outcome.escaped) {
       find(outcome.problem);
     } else if (outcome.succeeded && outcome.state != clean.state) {
       find("reported success but wrote other than a run without faults");

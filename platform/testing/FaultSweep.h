@@ -40,7 +40,8 @@ struct FaultSweepResult {
 // Sweeps one kind over the road: every call of the kind it makes, or, when it makes more than the
 // budget of faults (0: none), every step-th of them so that about the budget are run. A first run warms the
 // process's caches, a second without faults gives the state after and the calls to sweep. Every
-// later run happens in a child process of this warm one, so a crash is a finding like another.
+// later run happens in a child process of this warm one, so a crash is a finding like another, and
+// so is an exception of no standard type that leaves the road (a library's own, never converted).
 // The calls in also are failed too, sampled or not (the calls a road is known to break at).
 FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t budget = 0,
                              const std::vector<uint64_t>& also = {});

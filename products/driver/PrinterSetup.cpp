@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/ownership/PrinterHandle.h"
 #include "products/driver/DriverPackage.h"
 #include "standin/FunctionDiscovery.h"
 #include "standin/Spooler.h"
@@ -97,21 +98,18 @@ DWORD PrinterSetup::AddPrinter(const std::u16string& printerName, const std::u16
   info.pPrintProcessor = const_cast<LPWSTR>(u"winprint");
   info.pDatatype = const_cast<LPWSTR>(u"RAW");
   info.Attributes = PRINTER_ATTRIBUTE_QUEUED | PRINTER_ATTRIBUTE_LOCAL;
-  HANDLE printer =
-      AddPrinterW(server.empty() ? nullptr : const_cast<LPWSTR>(server.c_str()), 2, reinterpret_cast<BYTE*>(&info));
+  const PrinterHandle printer(
+      AddPrinterW(server.empty() ? nullptr : const_cast<LPWSTR>(server.c_str()), 2, reinterpret_cast<BYTE*>(&info)));
   if (!printer) return GetLastError();
   // The core driver's part of a new printer: the forms of the printer's own papers, so that the
   // driver's paper ids are the same for every program.
-  const DWORD result = standin::UnidrvUI::InstallPrinterForms(printer);
-  ClosePrinter(printer);
-  return result;
+  return standin::UnidrvUI::InstallPrinterForms(printer.get());
 }
 
 DWORD PrinterSetup::RemovePrinter(const std::u16string& printerName) {
   PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-  HANDLE printer = nullptr;
-  if (!OpenPrinterW(const_cast<LPWSTR>(printerName.c_str()), &printer, &defaults)) return GetLastError();
-  const DWORD result = DeletePrinter(printer) ? ERROR_SUCCESS : GetLastError();
-  ClosePrinter(printer);
-  return result;
+  HANDLE opened = nullptr;
+  if (!OpenPrinterW(const_cast<LPWSTR>(printerName.c_str()), &opened, &defaults)) return GetLastError();
+  const PrinterHandle printer(opened);
+  return DeletePrinter(printer.get()) ? ERROR_SUCCESS : GetLastError();
 }

@@ -182,7 +182,7 @@ struct SweepCase {
   FaultKind kind;
   // Why the road is known to break under this kind, until it is mended; null when it must not.
   const char* knownFault;
-  // Calls it is known to break at, failed beside the sampled ones (0: none).
+  // Calls failed beside the sampled ones (0: none): where the road breaks, or once broke.
   uint64_t knownCalls[2] = {};
 };
 
@@ -250,14 +250,14 @@ using K = FaultKind;
 
 // Each road with the kinds of call it makes.
 constexpr SweepCase kCases[] = {
-    {"setup", K::kAllocation, "an allocation failing while the printer is set up leaves a printer handle open"},
+    {"setup", K::kAllocation, nullptr, {3862}},
     {"setup", K::kFileWrite, nullptr},
     {"setup", K::kRegistryWrite, nullptr},
     {"devmode", K::kAllocation, nullptr},
     {"devmode",
      K::kDataStep,
-     "two failed steps of the product data give a devmode other than a whole run's, "
-     "reported as success",
+     "the plug-in fails the default devmode it cannot read, but the core driver's default devmode "
+     "does not look at a plug-in's answer, so the call still succeeds with another devmode",
      {14, 16}},
     {"ticket", K::kAllocation,
      "a failed allocation while the ticket is read or written is taken as success, the preferences or the "
@@ -268,7 +268,7 @@ constexpr SweepCase kCases[] = {
      "two failed steps of the product data are taken as success, the preferences or the ticket other "
      "than a whole run's",
      {1045, 1306}},
-    {"print", K::kAllocation, "a failed allocation at some calls ends the process with status 1"},
+    {"print", K::kAllocation, "a failed allocation at some calls lets a library's own exception out"},
     {"print", K::kWritePrinter, nullptr},
     {"print", K::kFileWrite, nullptr},
     {"print", K::kRegistryWrite, nullptr},

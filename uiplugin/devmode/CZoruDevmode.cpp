@@ -87,8 +87,8 @@ HRESULT CZoruDevmode::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
     if (pOemDMParam->pPublicDMIn != nullptr) {
       if (pOemDMParam->hPrinter == nullptr) {
         result = E_FAIL;
-      } else {
-        ReportDefaultPublicFields(pOemDMParam->hPrinter, pOemDMParam->pPublicDMIn);
+      } else if (!ReportDefaultPublicFields(pOemDMParam->hPrinter, pOemDMParam->pPublicDMIn)) {
+        result = E_FAIL;
       }
     }
   } else if (dwMode == OEMDM_CONVERT || dwMode == OEMDM_MERGE) {
@@ -102,9 +102,10 @@ HRESULT CZoruDevmode::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
   return result;
 }
 
-void CZoruDevmode::ReportDefaultPublicFields(HANDLE hPrinter, DEVMODEW* publicDevmode) {
+bool CZoruDevmode::ReportDefaultPublicFields(HANDLE hPrinter, DEVMODEW* publicDevmode) {
   DEVMODEW defaults{};
-  if (!retrievePublicDevmode(&defaults, hPrinter)) return;
+  const DefaultRead read = ReadPublicDefaults(&defaults, hPrinter);
+  if (read != DefaultRead::kFound) return read != DefaultRead::kFailed;
   auto copy = [publicDevmode](auto& field, auto value, DWORD bit) {
     if (value == 0) return;
     field = value;
@@ -124,40 +125,50 @@ void CZoruDevmode::ReportDefaultPublicFields(HANDLE hPrinter, DEVMODEW* publicDe
     publicDevmode->dmYResolution = 0;
     publicDevmode->dmFields &= ~DM_YRESOLUTION;
   }
+  return true;
 }
 
 bool CZoruDevmode::retrievePublicDevmode(DEVMODEW* devmode, HANDLE printerHandle) {
+  return ReadPublicDefaults(devmode, printerHandle) == DefaultRead::kFound;
+}
+
+CZoruDevmode::DefaultRead CZoruDevmode::ReadPublicDefaults(DEVMODEW* devmode, HANDLE printerHandle) {
   constexpr WCHAR kMethod[] = u"CZoruDevmode::retrievePublicDevmode";
   if (devmode == nullptr) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"devmode is NULL");
-    return false;
+    return DefaultRead::kAbsent;
   }
   if (printerHandle == nullptr) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"printerHandle is NULL");
-    return false;
+    return DefaultRead::kAbsent;
   }
   CPrinterService service(printerHandle);
   if (!service.IsInitialized()) service.Initialize();
   WCHAR dataFile[MAX_PATH] = {};
   service.DWGetZDFPath(dataFile);
   Database* database = Database::GetInstance();
-  if (database == nullptr || database->zorudb_open(dataFile) != 0) return false;
+  if (database == nullptr || database->zorudb_open(dataFile) != 0) return DefaultRead::kAbsent;
   const bool unitedStates = GetOverridableUserGeoID() == kUnitedStates;
   const char* column = unitedStates ? "PUBLIC_US" : "PUBLIC_NON_US";
   DatabaseStatement statement;
   database->prepareStatement(unitedStates ? "SELECT PUBLIC_US from DEVMODES" : "SELECT PUBLIC_NON_US from DEVMODES",
                              statement);
-  bool found = false;
-  if (statement.Step() == SQLITE_ROW) {
+  DefaultRead read = DefaultRead::kAbsent;
+  const int stepped = statement.Step();
+  if (stepped == SQLITE_ROW) {
     const void* blob = database->zorudb_column_blob(statement, column);
     // A row shorter than the public part is not a devmode image.
     if (blob != nullptr && database->zorudb_column_bytes(statement, column) >= static_cast<int>(PUBLIC_DEVMODE_SIZE)) {
       std::memcpy(devmode, blob, PUBLIC_DEVMODE_SIZE);
-      found = true;
+      read = DefaultRead::kFound;
     }
+  } else if (statement.ReadFailed(stepped)) {
+    ZLogMessage(LogLevel::Error | LogCategory::SQLQueries, kMethod, __LINE__,
+                u"Reading the default devmode of %S failed; error = %d", column, stepped);
+    read = DefaultRead::kFailed;
   }
   database->zorudb_finalize_stmt(statement);
-  return found;
+  return read;
 }
 
 IZoruSnapShot* CZoruDevmode::SnapshotOf(IZoruWorkerHost* controller, LPCWSTR method) {

@@ -68,7 +68,12 @@ class CZoruDevmode {
   }
 
  private:
-  void ReportDefaultPublicFields(HANDLE hPrinter, DEVMODEW* publicDevmode);
+  enum class DefaultRead { kFound, kAbsent, kFailed };
+  // retrievePublicDevmode's read, which tells a data file without a default (kAbsent) from one
+  // that could not be read (kFailed, logged).
+  DefaultRead ReadPublicDefaults(DEVMODEW* devmode, HANDLE printerHandle);
+  // The default's non-zero public fields into the devmode; false when the data file could not be read.
+  bool ReportDefaultPublicFields(HANDLE hPrinter, DEVMODEW* publicDevmode);
   // The controller's snapshot when controller, settings manager and snapshot are all there.
   IZoruSnapShot* SnapshotOf(IZoruWorkerHost* controller, LPCWSTR method);
 
