@@ -97,6 +97,7 @@ BOOL CMetaLang::InitPage(ILanguageJob* job) {
   m_ptCurrent = {-99999, -99999};
   m_ptPatternReference = {-1000, -10001};
   m_lRop = 252;
+  m_lMergeControl = kNoMergeControl;
   m_lTransparency = 1;
   BOOL result = TRUE;
   if (job) {
@@ -192,7 +193,18 @@ void CMetaLang::SetLogicalOperation(LONG rop3) {
   } else {
     CQXGL2Context::ClosePolyline();
     CQXGL2Context::Vector("MC1,%d", static_cast<int>(rop3 & 0xFF));
+    m_lMergeControl = rop3;
   }
+  m_lRop = rop3;
+}
+
+void CMetaLang::SetMergeControl(LONG rop3) {
+  // A logical operation sent in the raster language since the last merge control may or may not
+  // reach vectors, so the merge control is sent again then.
+  if (rop3 == m_lMergeControl && rop3 == m_lRop) return;
+  CQXGL2Context::ClosePolyline();
+  CQXGL2Context::Vector("MC1,%d", static_cast<int>(rop3 & 0xFF));
+  m_lMergeControl = rop3;
   m_lRop = rop3;
 }
 

@@ -57,6 +57,9 @@ class CMetaLang : public CRTLContext, public CQXGL2Context {
 
   void MoveTo(const POINTL& point);
   void SetLogicalOperation(LONG rop3);
+  // The logical operation of a vector drawing, in force in the vector language before its first
+  // drawing command: a raster one sent since, or a merge control left by a glyph, must not apply.
+  void SetMergeControl(LONG rop3);
   void SetTransparencyMode(LONG mode);
   void SetPatternReferencePoint(const POINTL& point);
   // A vector command of the object device's own ("FP", "EP", "PD", "BR"): printf-style, 128 bytes at most.
@@ -89,6 +92,9 @@ class CMetaLang : public CRTLContext, public CQXGL2Context {
   POINTL m_ptOrigin{};
   POINTL m_ptPatternReference{-1000, -10001};
   LONG m_lRop = 252;
+  // The ROP3 last sent as merge control; none known at a page's initialisation.
+  static constexpr LONG kNoMergeControl = -1;
+  LONG m_lMergeControl = kNoMergeControl;
   LONG m_lTransparency = 1;
   BOOL m_bRasterTransparency = TRUE;
   DWORD m_dwContext = kContextNone;

@@ -92,6 +92,39 @@ TEST_F(MetaLangTest, TheFirstRasterCommandEntersTheVectorLanguageFirst) {
   EXPECT_EQ("", Take());
 }
 
+TEST_F(MetaLangTest, AVectorDrawingsMergeControlIsInForceInTheVectorLanguage) {
+  enum Before { kPageStart, kGlyphsMergeControl, kRasterOperation };
+  struct Case {
+    Before before;
+    LONG rop;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // The page start's own: "MC1,0", then 240 in the raster language.
+      {kPageStart, 240, "MC1,240"},
+      {kPageStart, 0, "MC1,0"},
+      // A glyph's operation sent as merge control stays for the next vector drawing otherwise.
+      {kGlyphsMergeControl, 240, "MC1,240"},
+      {kGlyphsMergeControl, 226, ""},
+      {kRasterOperation, 226, Esc("%1B") + "MC1,226"},
+  };
+  for (const Case& c : cases) {
+    meta.InitPage(&job);
+    meta.StartPage(&job);
+    if (c.before == kGlyphsMergeControl) meta.SetLogicalOperation(226);
+    if (c.before == kRasterOperation) {
+      meta.SetPatternReferencePoint(POINTL{5, 5});
+      meta.SetLogicalOperation(226);
+    }
+    Take();
+    meta.SetMergeControl(c.rop);
+    EXPECT_EQ(Visible(c.expected), Visible(Take())) << c.before << " " << c.rop;
+    EXPECT_EQ(c.rop, meta.LogicalOperation()) << c.before << " " << c.rop;
+    meta.SetMergeControl(c.rop);
+    EXPECT_EQ("", Take()) << c.before << " " << c.rop;
+  }
+}
+
 TEST_F(MetaLangTest, LeavingRasterEndsTheBlockAndPopsThePalette) {
   StartRasterPage();
   meta.ConfigureImageData(3, 8, 8, 8, 8, TRUE);

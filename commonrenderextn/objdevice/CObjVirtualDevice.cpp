@@ -74,10 +74,12 @@ POINTL CObjVirtualDevice::Converted(const POINTL& point) const {
 }
 
 void CObjVirtualDevice::ApplyPassRop(const _TFillDescription& description) {
-  m_language.SetLogicalOperation(description.lPass <= 1 ? BackgroundRopOf(description) : ForegroundRopOf(description));
   if (description.pColorMatcher) {
     m_language.SetRenderAlgorithm(static_cast<LONG>(description.pColorMatcher->GetDitherNumber()));
   }
+  // The pass's operation is sent as merge control, after the raster command above so that it goes
+  // straight into the vector language the drawing goes on in.
+  m_language.SetMergeControl(description.lPass <= 1 ? BackgroundRopOf(description) : ForegroundRopOf(description));
   m_language.SetRelativeCoordinates(FALSE);
 }
 

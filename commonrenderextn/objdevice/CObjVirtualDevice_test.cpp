@@ -215,9 +215,10 @@ TEST_F(ObjVirtualDeviceTest, SolidFillIsAPenAndARectangleRun) {
   const RECTL rect{10, 20, 110, 70};
   EXPECT_EQ(device->StartFillRects(&fill, 1, &rect), VD_TAKEN);
   EXPECT_EQ(device->EndFillRects(), 0);
-  // The band's window, pen 2 defined red and selected in a polyline, opaque patterns, the default
-  // line attributes, then the rectangle (10, 20) of 99 x 49 in rectangle mode.
-  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "IW0,0,2549,3299PC2,255,0,0PW0.13,2PE:" + Bytes({0xC3}) +
+  // The fill's merge control, the band's window, pen 2 defined red and selected in a polyline,
+  // opaque patterns, the default line attributes, then the rectangle (10, 20) of 99 x 49 in
+  // rectangle mode.
+  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240IW0,0,2549,3299PC2,255,0,0PW0.13,2PE:" + Bytes({0xC3}) +
                                      ";TR0LA2,1LA1,1PE9=" + Bytes({0xD3, 0xE7, 0x45, 0xC2, 0x61, 0xC0})));
 }
 
@@ -259,7 +260,7 @@ TEST_F(ObjVirtualDeviceTest, PatternFillDownloadsTheBrushOnceAndSelectsItForStro
   EXPECT_EQ(device->StartFillRects(&fill, 1, &rect), VD_TAKEN);
   EXPECT_EQ(device->EndFillRects(), 0);
   EXPECT_EQ(Visible(Take()),
-            Visible(Esc("%1B") + "IW0,0,2549,3299PC2,0,0,0PW0.13,2PE:" + Bytes({0xC3}) + ";" + Esc("%1A") +
+            Visible(Esc("%1B") + "MC1,240IW0,0,2549,3299PC2,0,0,0PW0.13,2PE:" + Bytes({0xC3}) + ";" + Esc("%1A") +
                     RedPatternDownload(33) + Esc("%1B") + "AC0,0" + Esc("%1A") + Esc("*p0x0Y") + Esc("*pR") +
                     Esc("%1B") + "SV22,33;FT22,33;TR0LA2,1LA1,1PE9=" + Bytes({0xD3, 0xE7, 0x45, 0xC2, 0x61, 0xC0})));
 
@@ -353,9 +354,10 @@ TEST_F(ObjVirtualDeviceTest, StrokeIsAPenOfItsWidthAndAnEncodedPolyline) {
   const POINTL points[] = {{10 * 16, 10 * 16}, {50 * 16, 10 * 16}};
   EXPECT_EQ(device->StartStrokePath(&stroke, &clip, 2, points), VD_TAKEN);
   EXPECT_EQ(device->EndStrokePath(), 0);
-  // Pen 2 blue and 0.30 mm, the window of the clip bounds, the miter limit, a pen-up move to
-  // (10, 10) and a relative pen-down point 39 pixels on (pulled in by one on a centred grid).
-  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "PC2,0,0,255PW0.30,2PE:" + Bytes({0xC3}) +
+  // The stroke's merge control, pen 2 blue and 0.30 mm, the window of the clip bounds, the miter
+  // limit, a pen-up move to (10, 10) and a relative pen-down point 39 pixels on (pulled in by one
+  // on a centred grid).
+  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240PC2,0,0,255PW0.30,2PE:" + Bytes({0xC3}) +
                                      ";TR0IW0,0,99,99LA3,10.00PE<=" + Bytes({0xD3, 0xD3, 0x4D, 0xC0, 0xBF})));
 }
 
@@ -370,7 +372,7 @@ TEST_F(ObjVirtualDeviceTest, FilledPathWithBeziersIsAPolygonFilledByItsPen) {
   device->CloseFigure();
   EXPECT_EQ(device->EndFillPath(), 0);
   EXPECT_EQ(Visible(Take()),
-            Visible(Esc("%1B") + "IW0,0,99,99TR0LA2,1LA1,1PE<=" + Bytes({0xD3, 0xD3}) +
+            Visible(Esc("%1B") + "MC1,240IW0,0,99,99TR0LA2,1LA1,1PE<=" + Bytes({0xD3, 0xD3}) +
                     ";PM0PDBR10,0,20,10,20,20PM1PM2PC2,255,0,0PW0.13,2PE:" + Bytes({0xC3}) + ";PP1IW0,0,100,100FP1"));
 }
 
@@ -801,6 +803,31 @@ TEST_F(ObjVirtualDeviceTest, GlyphBitmapIsAOneBitRasterInTheTextColour) {
                     Esc("*p0P") + Esc("*v0a0b255c0I") + Esc("*v0S") + Esc("*p1P") + Esc("%1B") + "IW0,0,2550,3300" +
                     Esc("%1A") + Esc("*p10x10Y") + Esc("*r8s2T") + Esc("*r1A") + Esc("*b0m1W") + Bytes({0xF0}) +
                     Esc("*b1W") + Bytes({0x0F}) + Esc("*rC")));
+}
+
+TEST_F(ObjVirtualDeviceTest, EveryVectorDrawingSendsItsMergeControlBeforeItsFirstDrawingCommand) {
+  // A letterhead: a band filled right after the page start, a glyph in it, and a rule stroked
+  // after the glyph. Neither the page start's "MC1,0" nor the glyph's 0xE2 may reach them.
+  StartPage();
+  _TFillDescription band = Fill(0xF0F0, 0x794E1F);
+  const RECTL clip{0, 0, 100, 100};
+  const POINTL corners[] = {{0, 0}, {50 * 16, 0}, {50 * 16, 10 * 16}, {0, 10 * 16}};
+  ASSERT_EQ(device->StartFillPath(&band, &clip, 4, corners), VD_TAKEN);
+  device->CloseFigure();
+  device->EndFillPath();
+  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240IW0,0,99,99TR0LA2,1LA1,1PM0PE" +
+                                     Bytes({0x61, 0xC0, 0xBF, 0xC1, 0xD1, 0x62, 0xC0, 0xC1}) +
+                                     ";PM1PM2PC2,31,78,121PW0.13,2PE:" + Bytes({0xC3}) + ";PP1IW0,0,100,100FP1"));
+
+  DrawRaster(_TDriverRasterFormat::k1Bpp, {0xF0}, 1, SIZEL{8, 1}, RECTL{10, 2, 18, 3}, {0x000000, 0xFFFFFF}, 0xE2E2);
+  Take();
+  _TStrokeDescription rule = Stroke(1, 0x794E1F);
+  const POINTL ends[] = {{10 * 16, 90 * 16}, {60 * 16, 90 * 16}};
+  ASSERT_EQ(device->StartStrokePath(&rule, &clip, 2, ends), VD_TAKEN);
+  device->EndStrokePath();
+  EXPECT_EQ(Visible(Take()),
+            Visible(Esc("*p1P") + Esc("%1B") + "MC1,240PP0IW0,0,2549,3299PC3,31,78,121PW0.13,3PE:" + Bytes({0xC5}) +
+                    ";IW0,0,99,99LA2,4LA1,4LA3,0.00PE<=" + Bytes({0xD3, 0x73, 0xC1, 0x61, 0xC0, 0xBF})));
 }
 
 TEST_F(ObjVirtualDeviceTest, TextIsDrawnAsGlyphBitmapsBelowTwiceTheThreshold) {
