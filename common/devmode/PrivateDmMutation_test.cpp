@@ -238,7 +238,8 @@ TEST(PrivateDmMutation, DamagedBlocksAreImportedWithinBoundsOrRefusedWithoutEffe
     const DWORD cbData = ptBlock->tPayload.cbData;
     const bool fPoisoned =
         cbData <= PRIVATEDM_MAX_DATA_SIZE && ptBlock->cbPayload == PRIVATEDM_PAYLOAD_HEADER_SIZE + cbData;
-    BYTE* pbBeyond = ptBlock->tPayload.abData + cbData;
+    // Only a consistent length may point into the field: any other would point past it.
+    BYTE* pbBeyond = ptBlock->tPayload.abData + (fPoisoned ? cbData : 0);
     const size_t cbBeyond = fPoisoned ? PRIVATEDM_MAX_DATA_SIZE - cbData : 0;
     ASAN_POISON_MEMORY_REGION(pbBeyond, cbBeyond);
 

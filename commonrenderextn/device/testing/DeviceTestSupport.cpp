@@ -8,8 +8,6 @@ namespace devicetest {
 
 namespace {
 
-using devicetest::Text;
-
 std::string Rects(ULONG count, const RECTL* rects) {
   std::string text;
   for (ULONG i = 0; i < count; ++i) text += (i ? " " : "") + Text(rects[i]);
