@@ -268,7 +268,10 @@ constexpr SweepCase kCases[] = {
      "two failed steps of the product data are taken as success, the preferences or the ticket other "
      "than a whole run's",
      {1045, 1306}},
-    {"print", K::kAllocation, "a failed allocation at some calls lets a library's own exception out"},
+    {"print", K::kAllocation,
+     "a failed allocation while the job devmode is made is taken as success, the job's settings other than a "
+     "whole run's: the core driver's default devmode does not look at the plug-in's answer, and the settings "
+     "importer's printer service goes on without the driver's files when they cannot be read"},
     {"print", K::kWritePrinter, nullptr},
     {"print", K::kFileWrite, nullptr},
     {"print", K::kRegistryWrite, nullptr},
