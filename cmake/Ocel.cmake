@@ -5,9 +5,9 @@
 # static area libraries compiled with hidden visibility; each deliverable links its own copy and
 # exports only its entry points.
 
-# Loadable modules are linked with every symbol resolved, but for a fuzzing build: the sanitizers'
-# and libFuzzer's runtime a module calls is in the program that loads it.
-if(OCEL_FUZZ)
+# Loadable modules are linked with every symbol resolved, but under clang's sanitizers: their
+# runtime (and libFuzzer's) that a module calls is in the program that loads it.
+if(OCEL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(OCEL_MODULE_NO_UNDEFINED "")
 else()
   set(OCEL_MODULE_NO_UNDEFINED -Wl,--no-undefined)
