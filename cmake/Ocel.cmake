@@ -61,6 +61,10 @@ function(ocel_tests name)
   add_executable(${name}_tests ${tests})
   target_link_libraries(${name}_tests PRIVATE ${A_LIBS} platform_testing GTest::gtest GTest::gmock)
   if(OCEL_SANITIZE)
+    # The tests' own files are large and their code runs once: optimising them costs the sanitizer
+    # build more than half its compile time and saves the suite next to nothing. The code under
+    # test, and the test support libraries (stream readers, plotters), keep the build's -O1.
+    target_compile_options(${name}_tests PRIVATE -O0)
     # Under the sanitizers a process costs more to start than most tests take: CTest runs each
     # program in shards (GoogleTest's sharding), one for each of its test files, not a process a test.
     list(LENGTH tests shards)
