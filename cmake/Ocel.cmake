@@ -51,9 +51,11 @@ function(ocel_common_area name)
   set_property(GLOBAL APPEND PROPERTY OCEL_COMMON_AREAS common_${name})
 endfunction()
 
-# ocel_tests(NAME LIBS ...): one test executable from the folder's *_test.cpp files.
+# ocel_tests(NAME LIBS ... [SHARDS N]): one test executable from the folder's *_test.cpp files.
+# SHARDS: the processes a sanitizer build runs it in, when not one a test file (a program of few
+# files and long tests).
 function(ocel_tests name)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT tests)
     return()
@@ -68,10 +70,13 @@ function(ocel_tests name)
     # Under the sanitizers a process costs more to start than most tests take: CTest runs each
     # program in shards (GoogleTest's sharding), one for each of its test files, not a process a test.
     list(LENGTH tests shards)
+    if(A_SHARDS)
+      set(shards ${A_SHARDS})
+    endif()
     math(EXPR last "${shards} - 1")
     foreach(shard RANGE ${last})
       add_test(NAME ${name}_tests/${shard} COMMAND ${name}_tests)
-      set_tests_properties(${name}_tests/${shard} PROPERTIES TIMEOUT 1200
+      set_tests_properties(${name}_tests/${shard} PROPERTIES TIMEOUT 1800
         ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
     endforeach()
   else()
