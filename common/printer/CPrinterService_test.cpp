@@ -9,7 +9,10 @@
 #include "ZLogTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CRegistry.h"
+#include "common/diagnostics/VOZException.h"
+#include "common/ownership/LocalBlock.h"
 #include "standin/CurrentUser.h"
+#include "standin/Faults.h"
 #include "standin/FunctionDiscovery.h"
 #include "standin/Spooler.h"
 
@@ -151,6 +154,50 @@ TEST_F(PrinterServiceTest, APrinterWithoutDriverIniFailsAtTheCabinetStep) {
   EXPECT_FALSE(service.BIsKnownDriverFamily());
   WCHAR component[CPrinterService::ComponentChars] = {};
   EXPECT_FALSE(service.GetComponentFileName(component, u"ZORU_UI_DLL", nullptr));
+}
+
+// Memory running out in the lookup of the driver, the spooler's own part included, is out of memory:
+// never a printer without driver information while the spooler says memory ran out. Nothing is left
+// allocated.
+TEST_F(PrinterServiceTest, DriverInformationThatRunsOutOfMemoryThrows) {
+  AddPrinter(u"LX44");
+  CPrinterService service(u"LX44");
+  ASSERT_NE(service.PrinterHandle(), nullptr);
+  enum class Outcome { Found, NotFound, NotFoundForWantOfMemory, OutOfMemory, OtherException };
+  auto lookUp = [&service](uint64_t failing) {
+    DRIVER_INFO_3W* driver = nullptr;
+    Outcome outcome = Outcome::OtherException;
+    standin::ArmFault(standin::FaultKind::kAllocation, failing);
+    try {
+      outcome = service.getDriverInfo3Struct(&driver) ? Outcome::Found : Outcome::NotFound;
+      const DWORD error = GetLastError();
+      if (outcome == Outcome::NotFound && (error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY)) {
+        outcome = Outcome::NotFoundForWantOfMemory;
+      }
+    } catch (const std::bad_alloc&) {
+      outcome = Outcome::OutOfMemory;
+    } catch (const VOZException& exception) {
+      if (exception.Code() == E_OUTOFMEMORY) outcome = Outcome::OutOfMemory;
+    }
+    standin::DisarmFault();
+    const LocalBlock owned(driver);
+    return outcome;
+  };
+  ASSERT_EQ(lookUp(UINT64_MAX), Outcome::Found);
+  const uint64_t allocations = standin::FaultCallsSeen();
+  ASSERT_GT(allocations, 1u);
+  const standin::OpenCounts before = standin::CountOpen();
+  int outOfMemory = 0;
+  for (uint64_t nth = 1; nth <= allocations; ++nth) {
+    SCOPED_TRACE("allocation " + std::to_string(nth) + " fails");
+    const Outcome outcome = lookUp(nth);
+    EXPECT_NE(outcome, Outcome::NotFoundForWantOfMemory);
+    EXPECT_NE(outcome, Outcome::OtherException);
+    if (outcome == Outcome::OutOfMemory) ++outOfMemory;
+    EXPECT_EQ(standin::CountOpen(), before) << standin::CountOpen().DifferenceFrom(before);
+  }
+  // The spooler's own allocations, not only the block's.
+  EXPECT_GT(outOfMemory, 1);
 }
 
 // Without a printer every query answers no, logging why where the query names its reason.
