@@ -15,6 +15,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/featureids/FeatureIds.h"
 #include "common/identity/DebugOverrides.h"
+#include "common/ownership/ScopeExit.h"
 #include "common/printer/CPrinterService.h"
 #include "common/strings/CStringLocalize.h"
 #include "uiplugin/capability/LocalizedText.h"
@@ -81,18 +82,6 @@ constexpr WCHAR kNoComponentFile[] = u"Could not get the componenet file name";
 constexpr DWORD kStoreFontData = 2;
 constexpr LRESULT kSheetHandled = 1;
 
-// Clears a flag on every way out of a scope.
-class FlagGuard {
- public:
-  explicit FlagGuard(DWORD& flag) : m_flag(flag) { m_flag = 1; }
-  ~FlagGuard() { m_flag = 0; }
-  FlagGuard(const FlagGuard&) = delete;
-  FlagGuard& operator=(const FlagGuard&) = delete;
-
- private:
-  DWORD& m_flag;
-};
-
 // The sheets' request block, from the local heap, zeroed; freed when the scope ends.
 LocalRecord<ZoruRequestBlock> NewSheetRequest(LPCWSTR method) {
   void* block = LocalAlloc(LPTR, ZoruSheetRequestBytes);
@@ -131,18 +120,6 @@ bool IsConflictExempt(DWORD featureId) {
 bool IsQuickSetFollower(DWORD featureId) {
   return featureId >= TARNU_FEATURE_PAPERSIZE && featureId <= 4371 && featureId != TARNU_FEATURE_QUICKSET;
 }
-
-// Decreases the notification depth when the notification ends, on every way out.
-class NotifyDepth {
- public:
-  explicit NotifyDepth(DWORD& depth) : m_depth(depth) { ++m_depth; }
-  ~NotifyDepth() { --m_depth; }
-  NotifyDepth(const NotifyDepth&) = delete;
-  NotifyDepth& operator=(const NotifyDepth&) = delete;
-
- private:
-  DWORD& m_depth;
-};
 
 }  // namespace
 
@@ -657,7 +634,9 @@ HRESULT CZoruConfigController::DocumentPropertySheets(PPROPSHEETUI_INFO info, LP
 
 HRESULT CZoruConfigController::DocumentSheetsInit(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin) {
   constexpr WCHAR kMethod[] = u"CZoruConfigController::DocumentPropertySheets";
-  FlagGuard building(m_bDocumentSheetFlag);
+  // The model is being built for the sheets until this ends, however it ends.
+  m_bDocumentSheetFlag = 1;
+  const ScopeExit built([this] { m_bDocumentSheetFlag = 0; });
   KeepSheetOwner(info, plugin);
   DEVMODEW* publicDevmode = m_pOEMUIParam != nullptr ? m_pOEMUIParam->pPublicDM : nullptr;
   _TPrivateDm* block = nullptr;
@@ -864,7 +843,8 @@ DWORD CZoruConfigController::OnNotify(DWORD featureId, DWORD flag) {
   }
   // Queued notifications run inside the outermost one and share its bound on constraint runs.
   if (m_dwNotifyDepth == 0) m_dwConstraintCounter = 0;
-  NotifyDepth depth(m_dwNotifyDepth);
+  ++m_dwNotifyDepth;
+  const ScopeExit leave([this] { --m_dwNotifyDepth; });
   m_dwNotifyingFeature = featureId;
 
   if (IZoruFeature* owner = m_FeatureClasses.ActiveObject(featureId)) {
