@@ -11,6 +11,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "uiplugin/model/LocalRecord.h"
 #include "uiplugin/model/OptionRecordRelease.h"
+#include "uiplugin/model/OptionStateRule.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
 CZoruSnapShot::CZoruSnapShot() = default;
@@ -455,31 +456,14 @@ DWORD CZoruSnapShot::SetOptionState(DWORD featureId, DWORD optionId, DWORD state
   if (option == nullptr) return ZORU_SUCCESS;
 
   const DWORD old = option->dwOptionState;
-  const bool oldUnavailable = OptionState::IsUnavailable(old);
-  const bool newUnavailable = OptionState::IsUnavailable(state);
-  // A hidden or disabled option is not marked yellow: the marking waits in its constraint flag.
-  const bool markWhileUnavailable = oldUnavailable && state == OptionState::Yellow;
-  const bool restore = oldUnavailable && !newUnavailable && state != OptionState::Yellow;
-  const bool hiding = !oldUnavailable && newUnavailable;
-  const DWORD flagBefore = option->dwConstraintFlag;
-
-  if (state == OptionState::Yellow) {
-    option->dwConstraintFlag = 1;
-  } else if (!restore && !hiding) {
-    option->dwConstraintFlag = 0;
-  }
-  bool markBack = restore && flagBefore == 1;
-  if (clearFlag != 0) {
-    markBack = false;
-    option->dwConstraintFlag = 0;
-  }
-  const DWORD final = markBack ? OptionState::Yellow : state;
-  if (!markWhileUnavailable) {
-    option->dwOptionState = final;
-    JournalUpdatedFeatureInfo(featureId, final == OptionState::Enabled ? 8 : 4);
+  const OptionStateChange change = ChangeOptionState(old, option->dwConstraintFlag, state, clearFlag);
+  option->dwConstraintFlag = change.constraintFlag;
+  if (change.stored) {
+    option->dwOptionState = change.state;
+    JournalUpdatedFeatureInfo(featureId, change.state == OptionState::Enabled ? 8 : 4);
     UpdateConflictList(featureId, optionId);
   }
-  if (m_pController != nullptr && final != old &&
+  if (m_pController != nullptr && change.state != old &&
       ((featureId == TARNU_FEATURE_PRINTQUALITY && optionId == 5) ||
        (featureId == TARNU_FEATURE_COLOR_RENDERING && optionId == 4))) {
     m_pController->ExecuteConstraints(featureId, 0);
