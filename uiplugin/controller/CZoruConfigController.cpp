@@ -20,6 +20,7 @@
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/controller/CZoruConfigFeatureDataReader.h"
 #include "uiplugin/controller/CZoruConfigUICallbacksIntf.h"
+#include "uiplugin/controller/CZoruConflictCollection.h"
 #include "uiplugin/controller/CZoruConflictDialog.h"
 #include "uiplugin/controller/CZoruLocalizedNames.h"
 #include "uiplugin/controller/CZoruPrinterModelCheck.h"
@@ -857,14 +858,8 @@ DWORD CZoruConfigController::OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"AddToConflictList() failed for featureid %d", featureId);
     }
   }
-  // Each entry names the settings that caused it (which may join the list), then the list is copied.
-  ConflictCallbackRecord sources{1, this};
-  const ZoruConflictList marked = m_pSnapShot->ConflictList();
-  for (const auto& entry : marked) ConflictListCB(&sources, entry.first, entry.second);
-  ConflictCallbackRecord copy{2, this};
-  const ZoruConflictList withSources = m_pSnapShot->ConflictList();
-  for (const auto& entry : withSources) ConflictListCB(&copy, entry.first, entry.second);
-  m_ConflictList.insert(m_ConflictList.end(), local.begin(), local.end());
+  const ZoruConflictList collected = CZoruConflictCollection(*m_pSnapShot, m_pConstraintManager.get()).Collect(local);
+  m_ConflictList.insert(m_ConflictList.end(), collected.begin(), collected.end());
 
   m_bLastNotifyConflicted = m_ConflictList.size() >= 2;
   if (m_ConflictList.size() >= 2) {
@@ -903,11 +898,11 @@ DWORD CZoruConfigController::ConflictListCB(ConflictCallbackRecord* record, DWOR
     return ZORU_FAILURE;
   }
   switch (record->kind) {
-    case 1:
-      if (controller->m_pSnapShot == nullptr || controller->m_pConstraintManager == nullptr) return ZORU_FAILURE;
-      controller->m_pSnapShot->EnumConstraintSources(featureId, optionId, controller->m_pConstraintManager.get(),
-                                                     &CZoruConstraintManager::InvalidCombinationCallback);
-      return ZORU_SUCCESS;
+    case 1: {
+      if (controller->m_pSnapShot == nullptr) return ZORU_FAILURE;
+      CZoruConflictCollection collection(*controller->m_pSnapShot, controller->m_pConstraintManager.get());
+      return collection.NameSources(featureId, optionId) ? ZORU_SUCCESS : ZORU_FAILURE;
+    }
     case 2:
       controller->m_ConflictList.emplace_back(featureId, optionId);
       return ZORU_SUCCESS;

@@ -5,8 +5,9 @@
 // objects. Units of their own work behind it and its members forward to them: the notification
 // queue (CZoruNotificationQueue), the pending changes (CZoruPendingChanges), the presentation
 // library (CZoruPresentationLibrary), the property-sheet session (CZoruSheetSession), and, made
-// where they are used, the conflict dialog's content (CZoruConflictDialog), the localized names
-// (CZoruLocalizedNames) and the printer's model check (CZoruPrinterModelCheck).
+// where they are used, the conflicts after a change (CZoruConflictCollection), the conflict
+// dialog's content (CZoruConflictDialog), the localized names (CZoruLocalizedNames) and the
+// printer's model check (CZoruPrinterModelCheck).
 #pragma once
 
 #include <windows.h>
@@ -132,7 +133,8 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   bool LastNotifyConflicted() const { return m_bLastNotifyConflicted; }
   DWORD DoProcessConflict(DWORD featureId, DWORD optionId, DWORD* conflict);
   // The conflict list's visitor: kind 1 lets each entry name its constraint sources, kind 2 copies
-  // the entries into the controller's conflict list.
+  // the entries into the controller's conflict list (OnNotifyPost collects through
+  // CZoruConflictCollection).
   struct ConflictCallbackRecord {
     DWORD kind;
     CZoruConfigController* controller;
