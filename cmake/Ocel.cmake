@@ -5,9 +5,9 @@
 # static area libraries compiled with hidden visibility; each deliverable links its own copy and
 # exports only its entry points.
 
-# Loadable modules are linked with every symbol resolved, but for a fuzzing build: the sanitizers'
-# and libFuzzer's runtime a module calls is in the program that loads it.
-if(OCEL_FUZZ)
+# Loadable modules are linked with every symbol resolved, but under clang's sanitizers: their
+# runtime (and libFuzzer's) that a module calls is in the program that loads it.
+if(OCEL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(OCEL_MODULE_NO_UNDEFINED "")
 else()
   set(OCEL_MODULE_NO_UNDEFINED -Wl,--no-undefined)
@@ -51,16 +51,37 @@ function(ocel_common_area name)
   set_property(GLOBAL APPEND PROPERTY OCEL_COMMON_AREAS common_${name})
 endfunction()
 
-# ocel_tests(NAME LIBS ...): one test executable from the folder's *_test.cpp files.
+# ocel_tests(NAME LIBS ... [SHARDS N]): one test executable from the folder's *_test.cpp files.
+# SHARDS: the processes a sanitizer build runs it in, when not one a test file (a program of few
+# files and long tests).
 function(ocel_tests name)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT tests)
     return()
   endif()
   add_executable(${name}_tests ${tests})
   target_link_libraries(${name}_tests PRIVATE ${A_LIBS} platform_testing GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(OCEL_SANITIZE)
+    # The tests' own files are large and their code runs once: optimising them costs the sanitizer
+    # build more than half its compile time and saves the suite next to nothing. The code under
+    # test, and the test support libraries (stream readers, plotters), keep the build's -O1.
+    target_compile_options(${name}_tests PRIVATE -O0)
+    # Under the sanitizers a process costs more to start than most tests take: CTest runs each
+    # program in shards (GoogleTest's sharding), one for each of its test files, not a process a test.
+    list(LENGTH tests shards)
+    if(A_SHARDS)
+      set(shards ${A_SHARDS})
+    endif()
+    math(EXPR last "${shards} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}_tests/${shard} COMMAND ${name}_tests)
+      set_tests_properties(${name}_tests/${shard} PROPERTIES TIMEOUT 1800
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name}_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
 
 # ocel_fuzz_targets(LIBS ...): one libFuzzer program per *_fuzz.cpp of the folder, named after

@@ -14,16 +14,33 @@
 
 #include "common/diagnostics/EntryGuard.h"
 
+// The guard of a method whose contract fixes its exception line and answer.
+template <typename Result>
+TEntryGuard<Result> CaughtGuard(LPCWSTR where, ULONG line, LONG flags, LPCWSTR vozText, LPCWSTR text,
+                                Result onException) {
+  TEntryGuard<Result> guard = FailureEntry(where, line, onException);
+  guard.exceptionFlags = flags;
+  guard.exceptionText = text;
+  guard.vozExceptionText = vozText;
+  return guard;
+}
+
 // A method whose contract tells a VOZException apart: it gets the line vozText and is
 // answered with its own code (an HRESULT or status method) or the failure value; out of memory and
 // any other exception as with CaughtAs.
 template <typename Result, typename Body>
 Result CaughtAsVoz(LPCWSTR where, ULONG line, LONG flags, LPCWSTR vozText, LPCWSTR text, Result onException,
                    Body&& body) {
-  TEntryGuard<Result> guard = FailureEntry(where, line, onException);
-  guard.exceptionFlags = flags;
-  guard.exceptionText = text;
-  guard.vozExceptionText = vozText;
+  return GuardedEntry(CaughtGuard(where, line, flags, vozText, text, onException), std::forward<Body>(body));
+}
+
+// The same for a method whose answer to an exception must not hide memory running out from its
+// caller: out of memory is not caught and runs on, as from any other method inside.
+template <typename Result, typename Body>
+Result CaughtAsVozButOutOfMemory(LPCWSTR where, ULONG line, LONG flags, LPCWSTR vozText, LPCWSTR text,
+                                 Result onException, Body&& body) {
+  TEntryGuard<Result> guard = CaughtGuard(where, line, flags, vozText, text, onException);
+  guard.outOfMemoryPasses = true;
   return GuardedEntry(guard, std::forward<Body>(body));
 }
 

@@ -59,6 +59,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaughtAsTest,
                                            CaughtCase{"Other", Thrown::Other, E_FAIL, 0, u"General Exception caught"}),
                          [](const ::testing::TestParamInfo<CaughtCase>& info) { return std::string(info.param.name); });
 
+// A method that must not hide memory running out answers its other exceptions as before, and lets
+// out of memory (of either kind) run on without a line.
+TEST(CaughtAsButOutOfMemoryTest, OutOfMemoryRunsOnAndTheRestIsAnswered) {
+  auto call = [](auto thrower) {
+    return CaughtAsVozButOutOfMemory(u"Inner::Method", 9, LogLevel::Exception, u"VOZException caught",
+                                     u"General Exception caught", E_FAIL, thrower);
+  };
+  zlogtest::TakeProcessLog();
+  EXPECT_THROW(call([]() -> HRESULT { throw std::bad_alloc(); }), std::bad_alloc);
+  EXPECT_THROW(call([]() -> HRESULT { throw VOZException(E_OUTOFMEMORY); }), VOZException);
+  EXPECT_TRUE(zlogtest::TakeProcessLog().empty());
+  EXPECT_EQ(call([] { return Answer(Thrown::Nothing); }), S_FALSE);
+  EXPECT_EQ(call([] { return Answer(Thrown::VozCode); }), static_cast<HRESULT>(ERROR_INVALID_DATA));
+  EXPECT_EQ(call([] { return Answer(Thrown::Other); }), E_FAIL);
+  std::vector<std::u16string> lines;
+  for (const zlogtest::LogRecordText& record : zlogtest::TakeProcessLog()) lines.push_back(record.message);
+  EXPECT_EQ(lines, (std::vector<std::u16string>{u"VOZException caught", u"General Exception caught"}));
+}
+
 TEST(CaughtAsBoolTest, AVozExceptionOfABoolMethodIsItsFailureNotItsCode) {
   EXPECT_FALSE(CaughtAsVoz(u"Inner::Method", 1, LogLevel::Exception, u"VOZException caught", u"General", false,
                            []() -> bool { throw VOZException(ERROR_INVALID_DATA); }));

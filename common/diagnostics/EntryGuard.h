@@ -36,6 +36,8 @@ struct TEntryGuard {
   // is answered with its own code (an HRESULT or status entry) or the failure value (any other).
   LPCWSTR vozExceptionText = nullptr;
   LPCSTR exceptionDetail = nullptr;  // the exception line's one %S argument, when it has one
+  // True: out of memory is not caught here but runs on to the caller (CaughtAsVozButOutOfMemory).
+  bool outOfMemoryPasses = false;
 };
 
 // An entry answering an HRESULT: out of memory is E_OUTOFMEMORY.
@@ -60,10 +62,12 @@ Result GuardedEntry(const TEntryGuard<Result>& entry, Body&& body) {
     if (entry.exitingFlags != 0) ZLogMessage(entry.exitingFlags, entry.method, entry.line, u"Exiting");
     return result;
   } catch (const std::bad_alloc&) {
+    if (entry.outOfMemoryPasses) throw;
     lastError = ERROR_NOT_ENOUGH_MEMORY;
     answer = entry.onOutOfMemory;
   } catch (const VOZException& exception) {
     if (exception.Code() == E_OUTOFMEMORY) {
+      if (entry.outOfMemoryPasses) throw;
       lastError = ERROR_NOT_ENOUGH_MEMORY;
       answer = entry.onOutOfMemory;
     } else if (entry.vozExceptionText != nullptr) {

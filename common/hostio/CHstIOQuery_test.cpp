@@ -195,7 +195,7 @@ TEST_F(HostIoTest, ALibraryLackingOneCallIsNotQueried) {
 }
 
 TEST_F(HostIoTest, AMissingLibraryIsLoggedWithTheError) {
-  ASSERT_TRUE(DeleteFileW(drivertest::DriverDirectoryFile(u"ocellink.dll").c_str()));
+  ASSERT_TRUE(DeleteFileW(driverfixture::DriverDirectoryFile(u"ocellink.dll").c_str()));
   CHstIOQuery query(service.get());
   zlogtest::TakeProcessLog();
   EXPECT_FALSE(query.LoadTellmar());

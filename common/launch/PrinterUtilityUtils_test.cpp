@@ -4,7 +4,7 @@
 #include <sqlite3.h>
 #include <winreg.h>
 
-#include "DriverTestSupport.h"
+#include "DriverFixtureTestSupport.h"
 #include "common/data/Database.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "LaunchTestSupport.h"
@@ -52,10 +52,10 @@ TEST(PrinterUtilityArguments, EachKindQuotesWhatItTakesFromOutside) {
 
 constexpr WCHAR kUtility[] = u"C:\\Program Files\\QX Utility\\QXUtility.exe";
 
-class PrinterUtilityLaunchTest : public drivertest::DriverPackageTest {
+class PrinterUtilityLaunchTest : public driverfixture::FixtureDriverTest {
  protected:
   void SetUp() override {
-    DriverPackageTest::SetUp();
+    FixtureDriverTest::SetUp();
     AddPrinter(u"P1");
     printer = Open(u"P1");
     launchtest::MakeProgram(kUtility);
@@ -64,7 +64,7 @@ class PrinterUtilityLaunchTest : public drivertest::DriverPackageTest {
   void TearDown() override {
     ClosePrinter(printer);
     Database::RemoveAndCloseConnection();
-    DriverPackageTest::TearDown();
+    FixtureDriverTest::TearDown();
   }
   // Registers the utility of a kind at its registry place and makes the product name that kind.
   void RegisterUtility(const std::u16string& path, int type = PrinterUtilityUtils::GeneralUtility) {

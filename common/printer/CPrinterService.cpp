@@ -59,6 +59,12 @@ bool ReadPrinterDword(HANDLE printer, LPCWSTR name, DWORD* value) {
   return true;
 }
 
+// A spooler call that failed for want of memory: out of memory here too, never "no such information".
+void ThrowIfOutOfMemory() {
+  const DWORD error = GetLastError();
+  if (error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY) throw std::bad_alloc();
+}
+
 bool IsWindowsXPOrLater() {
   OSVERSIONINFOW version{};
   version.dwOSVersionInfoSize = sizeof(version);
@@ -137,10 +143,14 @@ BOOL CPrinterService::getDriverInfo3Struct(DRIVER_INFO_3W** out) {
   }
   DWORD needed = 0;
   GetPrinterDriverW(m_hPrinter, nullptr, 3, nullptr, 0, &needed);
-  if (needed == 0) return FALSE;
+  if (needed == 0) {
+    ThrowIfOutOfMemory();
+    return FALSE;
+  }
   LocalBlock block(LocalAlloc(LPTR, needed));
   if (!block) ThrowVOZException(kClassAndMethod, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
   if (!GetPrinterDriverW(m_hPrinter, nullptr, 3, BlockAs<BYTE>(block), needed, &needed)) {
+    ThrowIfOutOfMemory();
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__,
                 u"GetPrinterDriver failed to fill the DRIVER_INFO_3 structure");
     return FALSE;

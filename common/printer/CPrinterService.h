@@ -39,7 +39,8 @@ class CPrinterService {
 
   BOOL Initialize();
   BOOL GetDriverName(LPWSTR out);
-  // A zero-initialised local-heap block the caller frees with LocalFree.
+  // A zero-initialised local-heap block the caller frees with LocalFree. Memory running out on the
+  // way is thrown, also when the spooler's own call runs out.
   BOOL getDriverInfo3Struct(DRIVER_INFO_3W** out);
   // The tag's value (at most 49 characters) from the driver INI's section; null or empty section
   // means "ComponentFiles".

@@ -4,18 +4,21 @@
 #include <strsafe.h>
 #include <winuser.h>
 
-#include "DriverTestSupport.h"
+#include "DriverFixtureTestSupport.h"
 #include "common/data/Database.h"
 #include "ZLogTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CRegistry.h"
+#include "common/diagnostics/VOZException.h"
+#include "common/ownership/LocalBlock.h"
 #include "standin/CurrentUser.h"
+#include "standin/Faults.h"
 #include "standin/FunctionDiscovery.h"
 #include "standin/Spooler.h"
 
 namespace {
 
-using drivertest::DriverPackageTest;
+using driverfixture::FixtureDriverTest;
 
 constexpr WCHAR kWsdPort[] = u"WSD-0a1b2c3d-1111-2222-3333-444455556666.0065";
 
@@ -26,7 +29,7 @@ bool Logged(const std::vector<zlogtest::LogRecordText>& records, const std::u16s
   return false;
 }
 
-class PrinterServiceTest : public DriverPackageTest {
+class PrinterServiceTest : public FixtureDriverTest {
  protected:
   // Writes the product's printer-utility type into the printer's data file.
   static void SetUtilityType(CPrinterService& service, const std::string& type) {
@@ -42,19 +45,19 @@ class PrinterServiceTest : public DriverPackageTest {
   // The data file's connection of this thread goes with the test's system root.
   void TearDown() override {
     Database::RemoveAndCloseConnection();
-    DriverPackageTest::TearDown();
+    FixtureDriverTest::TearDown();
   }
 };
 
 TEST_F(PrinterServiceTest, APrinterOfAFreshRootKnowsItsDriverFilesAndDataFile) {
-  AddPrinter(u"LX44");
-  CPrinterService service(u"LX44");
+  AddPrinter(u"FX1");
+  CPrinterService service(u"FX1");
   ASSERT_NE(service.PrinterHandle(), nullptr);
   WCHAR name[MAX_PATH] = {};
   EXPECT_TRUE(service.GetPrinterName(name, MAX_PATH));
-  EXPECT_EQ(std::u16string(name), u"LX44");
+  EXPECT_EQ(std::u16string(name), u"FX1");
   EXPECT_TRUE(service.GetDriverName(name));
-  EXPECT_EQ(std::u16string(name), DriverPackage::DriverName);
+  EXPECT_EQ(std::u16string(name), driverfixture::DriverName);
   EXPECT_TRUE(service.isPrinterLocal());
 
   // Before Initialize nothing of the INI is known.
@@ -69,13 +72,13 @@ TEST_F(PrinterServiceTest, APrinterOfAFreshRootKnowsItsDriverFilesAndDataFile) {
   EXPECT_TRUE(service.IsInitialized());
   EXPECT_TRUE(service.BIsKnownDriverFamily());
   // Dependent-file paths are kept upper-cased.
-  std::u16string helpCabinet = drivertest::DriverDirectoryFile(u"QXIHL41.CAB");
+  std::u16string helpCabinet = driverfixture::DriverDirectoryFile(driverfixture::HelpCabinet);
   CharUpperW(helpCabinet.data());
   EXPECT_EQ(std::u16string(service.QXIHLFilePath()), helpCabinet);
   const std::pair<LPCWSTR, LPCWSTR> components[] = {
-      {u"ZORU_STRING_DLL", u"QXSTRINGS.DLL"}, {u"ZORU_UI_DLL", u"ocelview.dll"},
-      {u"PRODUCT_DATA_FILE", u"ocelres.dll"}, {u"Component_F_C", u"ocelrender.dll"},
-      {u"ZORU_ZDF_CAB_FILE", u"QXI41LX.CAB"}, {u"PRINTER_SERVICES_LINKS_ZDF", u"LX44LINK.ZDF"}};
+      {u"ZORU_STRING_DLL", u"FXSTRINGS.DLL"}, {u"ZORU_UI_DLL", u"FXVIEW.DLL"},
+      {u"PRODUCT_DATA_FILE", u"FXRES.DLL"},   {u"Component_F_C", u"FXRENDER.DLL"},
+      {u"ZORU_ZDF_CAB_FILE", u"QXI40FX.CAB"}, {u"PRINTER_SERVICES_LINKS_ZDF", u"FIXLINK.ZDF"}};
   for (const auto& [tag, file] : components) {
     EXPECT_TRUE(service.GetComponentFileName(component, tag, nullptr)) << std::string(tag, tag + wcslen(tag));
     EXPECT_EQ(std::u16string(component), file);
@@ -87,7 +90,7 @@ TEST_F(PrinterServiceTest, APrinterOfAFreshRootKnowsItsDriverFilesAndDataFile) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
   EXPECT_TRUE(Logged(zlogtest::TakeProcessLog(), u"filepath is invalid"));
   EXPECT_TRUE(service.getFilePathFromTag(u"ZORU_ZDF_CAB_FILE", cabinet));
-  EXPECT_EQ(std::u16string(cabinet), drivertest::DriverDirectoryFile(u"QXI41LX.CAB"));
+  EXPECT_EQ(std::u16string(cabinet), driverfixture::DriverDirectoryFile(driverfixture::DataCabinet));
   ASSERT_EQ(service.DWGetZDFPath(zdf), ZORU_SUCCESS);
   EXPECT_TRUE(zlogtest::FileExists(zdf));
 }
@@ -125,15 +128,14 @@ TEST_F(PrinterServiceTest, ABorrowedHandleIsNeverClosed) {
 
 TEST_F(PrinterServiceTest, APrinterWithoutDriverIniFailsAtTheCabinetStep) {
   // A driver whose dependent files hold no INI file.
-  const std::string folder = drivertest::PackageFolder();
   DRIVER_INFO_3W info{};
   info.cVersion = 3;
   info.pName = const_cast<LPWSTR>(u"Plain");
-  const std::u16string driverPath = standin::WindowsPath(folder + "/ocelrender.dll");
+  const std::u16string driverPath = driverfixture::FolderFile(driverfixture::CoreDriver);
   info.pDriverPath = const_cast<LPWSTR>(driverPath.c_str());
-  info.pDataFile = const_cast<LPWSTR>(u"QXI41LX.GPD");
-  info.pConfigFile = const_cast<LPWSTR>(u"ocelfilter.dll");
-  WCHAR dependents[] = u"QXSTRINGS.DLL\0";
+  info.pDataFile = const_cast<LPWSTR>(driverfixture::DataFile);
+  info.pConfigFile = const_cast<LPWSTR>(driverfixture::ConfigFile);
+  WCHAR dependents[] = u"FXSTRINGS.DLL\0";
   info.pDependentFiles = dependents;
   ASSERT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&info), 0));
   PRINTER_INFO_2W printer{};
@@ -152,6 +154,50 @@ TEST_F(PrinterServiceTest, APrinterWithoutDriverIniFailsAtTheCabinetStep) {
   EXPECT_FALSE(service.BIsKnownDriverFamily());
   WCHAR component[CPrinterService::ComponentChars] = {};
   EXPECT_FALSE(service.GetComponentFileName(component, u"ZORU_UI_DLL", nullptr));
+}
+
+// Memory running out in the lookup of the driver, the spooler's own part included, is out of memory:
+// never a printer without driver information while the spooler says memory ran out. Nothing is left
+// allocated.
+TEST_F(PrinterServiceTest, DriverInformationThatRunsOutOfMemoryThrows) {
+  AddPrinter(u"LX44");
+  CPrinterService service(u"LX44");
+  ASSERT_NE(service.PrinterHandle(), nullptr);
+  enum class Outcome { Found, NotFound, NotFoundForWantOfMemory, OutOfMemory, OtherException };
+  auto lookUp = [&service](uint64_t failing) {
+    DRIVER_INFO_3W* driver = nullptr;
+    Outcome outcome = Outcome::OtherException;
+    standin::ArmFault(standin::FaultKind::kAllocation, failing);
+    try {
+      outcome = service.getDriverInfo3Struct(&driver) ? Outcome::Found : Outcome::NotFound;
+      const DWORD error = GetLastError();
+      if (outcome == Outcome::NotFound && (error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY)) {
+        outcome = Outcome::NotFoundForWantOfMemory;
+      }
+    } catch (const std::bad_alloc&) {
+      outcome = Outcome::OutOfMemory;
+    } catch (const VOZException& exception) {
+      if (exception.Code() == E_OUTOFMEMORY) outcome = Outcome::OutOfMemory;
+    }
+    standin::DisarmFault();
+    const LocalBlock owned(driver);
+    return outcome;
+  };
+  ASSERT_EQ(lookUp(UINT64_MAX), Outcome::Found);
+  const uint64_t allocations = standin::FaultCallsSeen();
+  ASSERT_GT(allocations, 1u);
+  const standin::OpenCounts before = standin::CountOpen();
+  int outOfMemory = 0;
+  for (uint64_t nth = 1; nth <= allocations; ++nth) {
+    SCOPED_TRACE("allocation " + std::to_string(nth) + " fails");
+    const Outcome outcome = lookUp(nth);
+    EXPECT_NE(outcome, Outcome::NotFoundForWantOfMemory);
+    EXPECT_NE(outcome, Outcome::OtherException);
+    if (outcome == Outcome::OutOfMemory) ++outOfMemory;
+    EXPECT_EQ(standin::CountOpen(), before) << standin::CountOpen().DifferenceFrom(before);
+  }
+  // The spooler's own allocations, not only the block's.
+  EXPECT_GT(outOfMemory, 1);
 }
 
 // Without a printer every query answers no, logging why where the query names its reason.
@@ -210,7 +256,7 @@ TEST_F(PrinterServiceTest, LocalityAndDirectPrintingComeFromTheAttributes) {
   PRINTER_INFO_2W printer{};
   printer.pPrinterName = const_cast<LPWSTR>(u"Direct");
   printer.pPortName = const_cast<LPWSTR>(u"FILE:");
-  printer.pDriverName = const_cast<LPWSTR>(DriverPackage::DriverName);
+  printer.pDriverName = const_cast<LPWSTR>(driverfixture::DriverName);
   printer.pPrintProcessor = const_cast<LPWSTR>(u"winprint");
   printer.Attributes = PRINTER_ATTRIBUTE_DIRECT;
   ClosePrinter(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer)));
@@ -261,7 +307,7 @@ TEST_F(PrinterServiceTest, EachPortFormHasItsKind) {
       ASSERT_TRUE(standin::AddSpoolerPort(port));
     }
     const std::u16string printer = u"P" + std::u16string(1, static_cast<char16_t>(u'A' + index++));
-    ASSERT_EQ(PrinterSetup::AddPrinter(printer, c.portName), static_cast<DWORD>(ERROR_SUCCESS));
+    AddPrinter(printer, c.portName);
     CPrinterService service(printer.c_str());
     EXPECT_EQ(service.IdentifyPort(), c.expected) << std::string(c.portName, c.portName + wcslen(c.portName));
   }
@@ -277,32 +323,48 @@ TEST_F(PrinterServiceTest, EachPortFormHasItsKind) {
 
 // The address behind the printer's port, what is stored for its web pages, and its device URL.
 struct AddressCase {
-  LPCWSTR port;
-  LPCWSTR wsdAddress;
-  LPCWSTR storedAddress;  // "QXEWSIPAddress"
-  LPCWSTR url;            // of the link "/index.htm"; empty: none
+  standin::SpoolerPort port;  // no monitor: a port the spooler has from the start
+  LPCWSTR wsdAddress;         // of the WSD port's device; empty: none
+  LPCWSTR storedAddress;      // "QXEWSIPAddress"
+  LPCWSTR url;                // of the link "/index.htm"; empty: none
 };
+
+// A standard TCP/IP port as its monitor keeps it.
+standin::SpoolerPort TcpPort(const std::u16string& name,
+                             std::vector<std::pair<std::u16string, std::u16string>> monitorValues) {
+  return {name, u"TCPMON.DLL", u"Standard TCP/IP Port", 1, std::move(monitorValues)};
+}
 
 TEST_F(PrinterServiceTest, NetworkAndUsbPortsGiveAddressesAndWebLinks) {
   const AddressCase cases[] = {
-      {u"10.1.2.3", u"", u"10.1.2.3,0", u"http://10.1.2.3/index.htm"},
-      {u"fe80::1", u"", u"fe80::1,0", u"http://[fe80::1]/index.htm"},
-      {u"plotter.example.com", u"", u"plotter.example.com,0", u"http://plotter.example.com/index.htm"},
-      {kWsdPort, u"10.7.7.7", u"10.7.7.7,0", u"http://10.7.7.7/index.htm"},
-      {u"USB001", u"", u"", u"qxpudcs://BIDI~USB001~80/index.htm"},
-      {u"FILE:", u"", u"", u""},
-      {u"LPT1:", u"", u"", u""},
+      {TcpPort(u"IP_10.1.2.3", {{u"IPAddress", u"10.1.2.3"}, {u"HostName", u""}}), u"", u"10.1.2.3,0",
+       u"http://10.1.2.3/index.htm"},
+      {TcpPort(u"IP_fe80::1", {{u"IPV6AddressEx", u"fe80::1"}, {u"IPAddress", u""}, {u"HostName", u""}}), u"",
+       u"fe80::1,0", u"http://[fe80::1]/index.htm"},
+      {TcpPort(u"IP_plotter.example.com", {{u"IPAddress", u""}, {u"HostName", u"plotter.example.com"}}), u"",
+       u"plotter.example.com,0", u"http://plotter.example.com/index.htm"},
+      {{kWsdPort, u"WSD Port", u"WSD Port"}, u"10.7.7.7", u"10.7.7.7,0", u"http://10.7.7.7/index.htm"},
+      {{u"USB001", u"USB Monitor", u"Virtual printer port for USB"}, u"", u"", u"qxpudcs://BIDI~USB001~80/index.htm"},
+      {{u"FILE:"}, u"", u"", u""},
+      {{u"LPT1:"}, u"", u"", u""},
   };
   int index = 0;
   for (const AddressCase& c : cases) {
+    const std::string port(c.port.name.begin(), c.port.name.end());
+    if (!c.port.monitorName.empty()) {
+      ASSERT_TRUE(standin::AddSpoolerPort(c.port)) << port;
+    }
+    if (c.wsdAddress[0] != 0) {
+      ASSERT_TRUE(standin::SetFunctionDiscoveryDevice(c.port.name, {c.wsdAddress}));
+    }
     const std::u16string printer = u"N" + std::u16string(1, static_cast<char16_t>(u'A' + index++));
-    AddPrinter(printer, c.port, u"", c.wsdAddress);
+    AddPrinter(printer, c.port.name);
     CPrinterService service(printer.c_str());
     EXPECT_TRUE(service.BSetPrinterIPForEWS());
     EXPECT_EQ(PrinterText(service.PrinterHandle(), u"QXEWSIPAddress"), std::u16string(c.storedAddress));
     WCHAR url[MAX_PATH] = {};
     EXPECT_EQ(service.GetCompleteURLFromWebLink(u"/index.htm", url), c.url[0] != 0);
-    EXPECT_EQ(std::u16string(url), std::u16string(c.url)) << std::string(c.port, c.port + wcslen(c.port));
+    EXPECT_EQ(std::u16string(url), std::u16string(c.url)) << port;
   }
   CPrinterService service(u"NA");
   WCHAR address[256] = {};

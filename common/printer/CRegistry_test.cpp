@@ -2,7 +2,7 @@
 
 #include <winspool.h>
 
-#include "DriverTestSupport.h"
+#include "DriverFixtureTestSupport.h"
 #include "ZLogTestSupport.h"
 #include "common/printer/CPrinterHandle.h"
 #include "common/printer/CRegistryKey.h"
@@ -12,16 +12,16 @@
 
 namespace {
 
-class RegistryTest : public drivertest::DriverPackageTest {
+class RegistryTest : public driverfixture::FixtureDriverTest {
  protected:
   void SetUp() override {
-    DriverPackageTest::SetUp();
+    FixtureDriverTest::SetUp();
     AddPrinter(u"P1");
     m_printer = Open(u"P1");
   }
   void TearDown() override {
     ClosePrinter(m_printer);
-    DriverPackageTest::TearDown();
+    FixtureDriverTest::TearDown();
   }
 
   std::u16string UserGuid() { return PrinterTextEx(CRegistry::GuidKey, CRegistry::GuidValue); }

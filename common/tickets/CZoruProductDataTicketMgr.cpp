@@ -116,10 +116,12 @@ DWORD CZoruProductDataTicketMgr::GetAttributesFromProductData(std::vector<std::s
   return ZORU_SUCCESS;
 }
 
-void CZoruProductDataTicketMgr::IsProductDataKeySet(int key, bool* isSet) {
-  if (isSet == nullptr) return;
+DWORD CZoruProductDataTicketMgr::IsProductDataKeySet(int key, bool* isSet) {
+  if (isSet == nullptr) return ZORU_FAILURE;
   std::string value;
-  *isSet = GetProductDataValue(key, value) == ZORU_SUCCESS && value == "1";
+  const DWORD status = GetProductDataValue(key, value);
+  *isSet = status == ZORU_SUCCESS && value == "1";
+  return status;
 }
 
 void CZoruProductDataTicketMgr::GetProductDataKey18(int, int* value) {

@@ -4,6 +4,7 @@
 
 #include "common/tickets/TicketTestFiles.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "standin/Faults.h"
 
 namespace {
 
@@ -98,6 +99,37 @@ TEST_F(ProductDataTest, ProductTypeOfATableWithoutItsKeyIsZero) {
   int productType = 42;
   EXPECT_EQ(productData.GetProductType(&productType), ZORU_SUCCESS);
   EXPECT_EQ(productType, 0);
+}
+
+// A key that cannot be read is told from one that is not set: both leave the flag false, but only a
+// table that could not be read answers ZORU_FAILURE.
+TEST_F(ProductDataTest, AFailedReadIsToldFromAKeyThatIsNotSet) {
+  Open(MakeDataFile("flags",
+                    "CREATE TABLE PRODUCT_DATA (KeyID INTEGER, KeyValue TEXT);"
+                    "INSERT INTO PRODUCT_DATA VALUES (19, '1'), (20, '0');"));
+  struct TCase {
+    const char* name;
+    int key;
+    uint64_t failingStep;  // 0: none
+    DWORD status;
+    bool isSet;
+  };
+  const TCase cases[] = {
+      {"set", 19, 0, ZORU_SUCCESS, true},
+      {"not set", 20, 0, ZORU_SUCCESS, false},
+      {"no row", 25, 0, ZORU_SUCCESS, false},
+      {"the first row's read fails", 19, 1, ZORU_FAILURE, false},
+      {"the read after the last row fails", 19, 3, ZORU_FAILURE, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CZoruProductDataTicketMgr productData;
+    bool isSet = !c.isSet;
+    if (c.failingStep != 0) standin::ArmFault(standin::FaultKind::kDataStep, c.failingStep);
+    EXPECT_EQ(productData.IsProductDataKeySet(c.key, &isSet), c.status);
+    standin::DisarmFault();
+    EXPECT_EQ(isSet, c.isSet);
+  }
 }
 
 TEST_F(ProductDataTest, UnreadableTableIsNotLoadedAndIsTriedAgain) {

@@ -2,14 +2,14 @@
 
 #include <sqlite3.h>
 
-#include "DriverTestSupport.h"
+#include "DriverFixtureTestSupport.h"
 #include "ZLogTestSupport.h"
 #include "common/printer/CPrinterService.h"
 #include "common/printer/CRegistry.h"
 
 namespace {
 
-class DataFileAcquisitionTest : public drivertest::DriverPackageTest {
+class DataFileAcquisitionTest : public driverfixture::FixtureDriverTest {
  protected:
   // The data file path a fresh service of the printer ends up with.
   static std::u16string Acquire(const std::u16string& printer) {
@@ -75,7 +75,7 @@ class DataFileAcquisitionTest : public drivertest::DriverPackageTest {
 
   // Writes the driver directory's INI file anew.
   static void ReplaceDriverIni(const std::string& text) {
-    zlogtest::WriteTextFile(drivertest::DriverDirectoryFile(DriverPackage::IniFile).c_str(), text);
+    zlogtest::WriteTextFile(driverfixture::DriverDirectoryFile(driverfixture::IniFile).c_str(), text);
   }
 };
 
@@ -84,7 +84,8 @@ TEST_F(DataFileAcquisitionTest, FirstUseExtractsAndRemembersSecondUseReuses) {
   const std::u16string first = Acquire(u"P1");
   EXPECT_EQ(first.rfind(u"C:\\Windows\\Temp\\", 0), 0u);
   EXPECT_TRUE(CZDFManager::IsUsableDataFile(first.c_str()));
-  EXPECT_EQ(LinkRows(first), 6);
+  // The links file's three rows have replaced the data file's one (testdata/fixture_links.sql).
+  EXPECT_EQ(LinkRows(first), 3);
   EXPECT_EQ(LocalZdfFile(u"P1"), first);
   EXPECT_EQ(Acquire(u"P1"), first);
 }
@@ -157,7 +158,7 @@ TEST_F(DataFileAcquisitionTest, ARemotePrintersModelChangeResetsItsCache) {
 
   // The reset itself shows when the new model's file cannot be extracted: the cache keeps the
   // new model id and the marker that names no file.
-  ReplaceDriverIni("[ComponentFiles]\r\nZORU_ZDF_CAB_FILE=QXI41LX.CAB\r\nZORU_DB_DATA=MISSING.ZDF\r\n");
+  ReplaceDriverIni("[ComponentFiles]\r\nZORU_ZDF_CAB_FILE=QXI40FX.CAB\r\nZORU_DB_DATA=MISSING.ZDF\r\n");
   SetPrinterDword(name, u"UpdateNowModelId", 16);
   const std::u16string third = Acquire(name);
   EXPECT_FALSE(zlogtest::FileExists(third.c_str()));
@@ -168,8 +169,8 @@ TEST_F(DataFileAcquisitionTest, ARemotePrintersModelChangeResetsItsCache) {
 TEST_F(DataFileAcquisitionTest, AFailedExtractionIsNotRemembered) {
   AddPrinter(u"P1");
   ReplaceDriverIni(
-      "[ComponentFiles]\r\nZORU_ZDF_CAB_FILE=QXI41LX.CAB\r\nZORU_DB_DATA=MISSING.ZDF\r\n"
-      "PRINTER_SERVICES_LINKS_ZDF=LX44LINK.ZDF\r\n");
+      "[ComponentFiles]\r\nZORU_ZDF_CAB_FILE=QXI40FX.CAB\r\nZORU_DB_DATA=MISSING.ZDF\r\n"
+      "PRINTER_SERVICES_LINKS_ZDF=FIXLINK.ZDF\r\n");
   zlogtest::TakeProcessLog();
   const std::u16string path = Acquire(u"P1");
   EXPECT_FALSE(zlogtest::FileExists(path.c_str()));
@@ -184,13 +185,14 @@ TEST_F(DataFileAcquisitionTest, ModelSectionsAndMemberNamesIgnoringCase) {
   AddPrinter(u"P1");
   // The model's section names the member in lower case; the links member is not named at all.
   ReplaceDriverIni(
-      "[ComponentFiles]\r\nZORU_ZDF_CAB_FILE=QXI41LX.CAB\r\nZORU_DB_DATA=MISSING.ZDF\r\n"
-      "[4401]\r\nZORU_DB_DATA=lx44.zdf\r\n");
+      "[ComponentFiles]\r\nZORU_ZDF_CAB_FILE=QXI40FX.CAB\r\nZORU_DB_DATA=MISSING.ZDF\r\n"
+      "[4401]\r\nZORU_DB_DATA=fixture.zdf\r\n");
   SetPrinterDword(u"P1", u"UpdateNowModelId", 4401);
   const std::u16string path = Acquire(u"P1");
   EXPECT_TRUE(CZDFManager::IsUsableDataFile(path.c_str()));
   EXPECT_EQ(LocalZdfFile(u"P1"), path);
-  EXPECT_EQ(LinkRows(path), 6);
+  // No links file is merged: the data file keeps its own one row.
+  EXPECT_EQ(LinkRows(path), 1);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DriverTestSupport.h"
+#include "DriverFixtureTestSupport.h"
 #include "FreshSystemRootTest.h"
 #include "ZLogTestSupport.h"
 #include "common/printer/CPrinterService.h"
@@ -104,7 +104,7 @@ TEST_F(LinksMergeTest, OnlyATableTheDataFileHasIsReplacedAndNoDataFileIsMade) {
   EXPECT_FALSE(zlogtest::FileExists(u"C:\\Windows\\Temp\\never.zdf"));
 }
 
-class LinksPipelineTest : public drivertest::DriverPackageTest {
+class LinksPipelineTest : public driverfixture::FixtureDriverTest {
  protected:
   static std::set<std::string> TempFiles() {
     std::set<std::string> names;
@@ -129,8 +129,9 @@ TEST_F(LinksPipelineTest, RunMergesTheCabinetsLinksMemberAndRemovesItsCopy) {
   CPrinterServiceZDFAccess printer(service);
   CZDFPipeline(Utf8(data).c_str(), cabinet, &printer).Run();
   const std::vector<std::string> links = Links(data);
-  ASSERT_EQ(links.size(), 6u);
-  EXPECT_EQ(links.front(), "6610:https://support.example.com/lx44");
+  // The rows of the tests' links file (common/printer/testdata/fixture_links.sql).
+  ASSERT_EQ(links.size(), 3u);
+  EXPECT_EQ(links.front(), "6610:https://support.example.com/fixture");
   EXPECT_EQ(links.back(), "6615:-calibration");
   EXPECT_EQ(TempFiles(), before);
 

@@ -125,6 +125,7 @@ HRESULT UnidrvTicketProvider::PrintTicketToDevmode(IXMLDOMDocument2* ticket, std
       devmode.size() >= sizeof(DEVMODEW)
           ? m_driver.MergeDevmode(reinterpret_cast<const DEVMODEW*>(devmode.data()), devmode.size())
           : m_driver.DefaultDevmode();
+  if (result.empty()) return HRESULT_FROM_WIN32(GetLastError());
   auto* publicPart = reinterpret_cast<DEVMODEW*>(result.data());
   // The plug-in converts first, on the base devmode; the core driver's settings of the ticket then
   // go on top of what the plug-in wrote.

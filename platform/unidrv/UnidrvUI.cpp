@@ -183,6 +183,8 @@ struct UnidrvUI::State {
     return parts;
   }
 
+  // The core driver's defaults with each plug-in's default part; empty, with the thread's last error
+  // set from the plug-in's answer, when a plug-in cannot give its part.
   std::vector<BYTE> Default() {
     std::vector<BYTE> bytes(Size());
     auto* devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
@@ -207,7 +209,12 @@ struct UnidrvUI::State {
       OEMDMPARAM request = Request(plugins[index], index);
       request.pPublicDMIn = devmode;
       request.pOEMDMOut = parts[index];
-      plugins[index].ui->DevMode(OEMDM_DEFAULT, &request);
+      const HRESULT answer = plugins[index].ui->DevMode(OEMDM_DEFAULT, &request);
+      if (FAILED(answer)) {
+        const bool win32 = ((static_cast<DWORD>(answer) >> 16) & 0x1FFF) == FACILITY_WIN32;
+        SetLastError(win32 ? HRESULT_CODE(answer) : ERROR_GEN_FAILURE);
+        return {};
+      }
     }
     return bytes;
   }
@@ -250,6 +257,7 @@ std::unique_ptr<UnidrvUI> UnidrvUI::Open(const std::u16string& printerName) {
     state->plugins.push_back(plugin);
   }
   state->current = state->Default();
+  if (state->current.empty()) return nullptr;
   return std::unique_ptr<UnidrvUI>(new UnidrvUI(std::move(state)));
 }
 
@@ -270,7 +278,8 @@ std::vector<BYTE>& UnidrvUI::CurrentDevmode() { return m_state->current; }
 std::vector<BYTE> UnidrvUI::MergeDevmode(const DEVMODEW* input, size_t inputBytes) {
   std::vector<BYTE> merged = m_state->Default();
   auto* output = reinterpret_cast<DEVMODEW*>(merged.data());
-  if (input == nullptr || inputBytes < sizeof(DEVMODEW) || input->dmSize != sizeof(DEVMODEW)) return merged;
+  if (merged.empty() || input == nullptr || inputBytes < sizeof(DEVMODEW) || input->dmSize != sizeof(DEVMODEW))
+    return merged;
   // The public fields the application set.
   const DWORD fields = input->dmFields;
   if (fields & DM_ORIENTATION) output->dmOrientation = input->dmOrientation;

@@ -24,7 +24,8 @@ std::unique_ptr<UnidrvUI> OpenHost(LPCWSTR printerName) {
   return UnidrvUI::Open(printerName);
 }
 
-// The devmode the host makes from an input devmode (merged into the default) or the default one.
+// The devmode the host makes from an input devmode (merged into the default) or the default one;
+// empty, with the last error set, when the default cannot be made.
 std::vector<BYTE> DevmodeFrom(UnidrvUI& host, const DEVMODEW* input) {
   if (input == nullptr) return host.DefaultDevmode();
   return host.MergeDevmode(input, static_cast<size_t>(input->dmSize) + input->dmDriverExtra);
@@ -32,14 +33,17 @@ std::vector<BYTE> DevmodeFrom(UnidrvUI& host, const DEVMODEW* input) {
 
 // A call without property sheets: the size, a merge of the input and the output, as the mode asks.
 LONG DocumentPropertiesWithoutUI(const DOCUMENTPROPERTYHEADER& header) {
-  std::unique_ptr<UnidrvUI> host = OpenHost(header.pszPrinterName);
-  if (host == nullptr) {
+  if (header.pszPrinterName == nullptr) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return kPropertySheetError;
   }
+  // A printer whose driver UI cannot be opened has said why in the last error.
+  std::unique_ptr<UnidrvUI> host = UnidrvUI::Open(header.pszPrinterName);
+  if (host == nullptr) return kPropertySheetError;
   const DWORD size = host->DevmodeSize();
   if (header.fMode == 0) return static_cast<LONG>(size);
   std::vector<BYTE> devmode = DevmodeFrom(*host, (header.fMode & DM_IN_BUFFER) ? header.pdmIn : nullptr);
+  if (devmode.empty()) return kPropertySheetError;
   if (header.fMode & DM_OUT_BUFFER) {
     if (header.pdmOut == nullptr || header.cbOut < devmode.size()) {
       SetLastError(ERROR_INSUFFICIENT_BUFFER);
@@ -109,6 +113,7 @@ BOOL ConvertDevMode(LPWSTR pPrinterName, PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLON
           return FALSE;
         }
         const std::vector<BYTE> devmode = DevmodeFrom(*host, fMode == CDM_DRIVER_DEFAULT ? nullptr : pdmIn);
+        if (devmode.empty()) return FALSE;
         std::memcpy(pdmOut, devmode.data(), devmode.size());
         *pcbNeeded = size;
         return TRUE;

@@ -16,9 +16,11 @@ struct Journal {
   std::map<std::string, bool> faults;
 };
 
+// Destroyed with the library: the core driver's UI is unloaded with the printer's UI modules, and a
+// journal left on the heap then would be memory no one holds.
 Journal& TheJournal() {
-  static Journal* journal = new Journal;
-  return *journal;
+  static Journal journal;
+  return journal;
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <optional>
 
 #include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
 #include "JobStreamReadBack.h"
+#include "TemporaryRoot.h"
 #include "standin/SystemRoot.h"
 #include "tools/ocelctl/DebugConfigFile.h"
 #include "tools/ocelctl/VerbTestSupport.h"
@@ -22,29 +24,74 @@ namespace fs = std::filesystem;
 
 std::optional<std::string> ReadFile(const std::string& path) {
   if (!fs::exists(path)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return jobinputtest::ReadFile(path);
 }
 
 using verbtest::Outcome;
 
+// One run of the demo: what it wrote, the root it ran in and its log configuration afterwards.
+struct DemoRun {
+  Outcome outcome;
+  std::string root;
+  std::optional<std::string> configuration;
+};
+
 class DemoVerbTest : public standin::testing::FreshSystemRootTest {
  protected:
+  // A whole run costs about half a minute (the floor plan's roll page is rastered whole), so the
+  // plain run, in an empty root without a log configuration, is made once for the tests that only
+  // read what it left.
+  static void SetUpTestSuite() {
+    const std::string previous = standin::SystemRoot();
+    suiteRoot_ = standin::testing::MakeTemporaryRoot();
+    ASSERT_FALSE(suiteRoot_.empty());
+    plainRun_ = RunDemoIn(suiteRoot_, std::nullopt, false);
+    if (!previous.empty()) standin::SetSystemRoot(previous);
+  }
+
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    if (!suiteRoot_.empty()) fs::remove_all(suiteRoot_, ignored);
+  }
+
   void TearDown() override {
     unsetenv("OCEL_DRIVER_PACKAGE");
     FreshSystemRootTest::TearDown();
   }
 
+  static const DemoRun& PlainRun() { return plainRun_; }
+
+  // The demo in `root`, where the driver is not installed yet, with the log configuration
+  // `configuration` there before it (none when absent); with `stepFails`, the driver package
+  // cannot be found and adding the sample printer fails. The root stays the system root.
+  static DemoRun RunDemoIn(const std::string& root, const std::optional<std::string>& configuration, bool stepFails) {
+    standin::SetSystemRoot(root);
+    const std::string configFile = DebugConfigFile().HostPath();
+    if (configuration) {
+      fs::create_directories(fs::path(configFile).parent_path());
+      std::ofstream(configFile, std::ios::binary) << *configuration;
+    }
+    if (stepFails) setenv("OCEL_DRIVER_PACKAGE", (root + "/no-package").c_str(), 1);
+    const Outcome outcome = RunDemo(root);
+    unsetenv("OCEL_DRIVER_PACKAGE");
+    return {outcome, root, ReadFile(configFile)};
+  }
+
   // "ocelctl demo" in a process of its own, as a person runs it: the libraries' logs then start
   // with the configuration the demo writes, whatever this test program did before.
-  Outcome RunDemo() const {
+  static Outcome RunDemo(const std::string& folder) {
     const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path() / "ocelctl";
-    const std::string out = Root() + "/demo.out";
-    const std::string err = Root() + "/demo.err";
+    const std::string out = folder + "/demo.out";
+    const std::string err = folder + "/demo.err";
     const std::string command = "'" + tool.string() + "' demo >'" + out + "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out).value_or(""), ReadFile(err).value_or("")};
   }
+
+ private:
+  static inline std::string suiteRoot_;
+  // Until the run is made: no exit code, nothing written.
+  static inline DemoRun plainRun_{{-1, "", ""}, "", std::nullopt};
 };
 
 // The demo switches the log on for its run; the log configuration it found is there afterwards,
@@ -61,24 +108,20 @@ TEST_F(DemoVerbTest, LeavesTheLogConfigurationAsItFoundIt) {
   };
   int index = 0;
   for (const auto& c : cases) {
-    // Each case in a root of its own, where the driver is not installed yet.
-    standin::SetSystemRoot(Root() + "/case" + std::to_string(++index));
-    const std::string configFile = DebugConfigFile().HostPath();
-    if (c.configuration) {
-      fs::create_directories(fs::path(configFile).parent_path());
-      std::ofstream(configFile, std::ios::binary) << *c.configuration;
-    }
-    // The driver package cannot be found: adding the sample printer fails.
-    if (c.stepFails) setenv("OCEL_DRIVER_PACKAGE", (Root() + "/no-package").c_str(), 1);
-    const Outcome demo = RunDemo();
-    unsetenv("OCEL_DRIVER_PACKAGE");
+    ++index;
+    // Each case in a root of its own; the case without a configuration or a failing step is the
+    // suite's plain run.
+    const bool plain = !c.configuration && !c.stepFails;
+    const DemoRun run =
+        plain ? PlainRun() : RunDemoIn(Root() + "/case" + std::to_string(index), c.configuration, c.stepFails);
+    const Outcome& demo = run.outcome;
 
     EXPECT_EQ(demo.code, c.stepFails ? kExitFailure : kExitOk) << demo.out << demo.err;
     EXPECT_NE(demo.out.find("== diagnostic log\nlogging enabled (mask 5, file)"), std::string::npos) << demo.out;
     if (c.stepFails) {
       EXPECT_NE(demo.err.find("ocelctl printer add: cannot install the driver from"), std::string::npos) << demo.err;
     }
-    EXPECT_EQ(ReadFile(configFile), c.configuration) << index;
+    EXPECT_EQ(run.configuration, c.configuration) << index;
   }
 }
 
@@ -87,7 +130,7 @@ TEST_F(DemoVerbTest, LeavesTheLogConfigurationAsItFoundIt) {
 // A4 letter on A4. Sizes in the job header are decipoints (1/720 inch), the paper across the
 // feed and along it, rounded up by at most a few device pixels.
 TEST_F(DemoVerbTest, PrintsEachSampleOnThePaperItIsMadeFor) {
-  const Outcome demo = RunDemo();
+  const Outcome& demo = PlainRun().outcome;
   ASSERT_EQ(demo.code, kExitOk) << demo.out << demo.err;
   const struct {
     const char* line;
@@ -103,7 +146,7 @@ TEST_F(DemoVerbTest, PrintsEachSampleOnThePaperItIsMadeFor) {
   };
   for (const auto& sample : samples) {
     SCOPED_TRACE(sample.stream);
-    const std::string path = Root() + "/drives/c/out/" + sample.stream;
+    const std::string path = PlainRun().root + "/drives/c/out/" + sample.stream;
     // The line names the file the stream went to.
     EXPECT_NE(demo.out.find(sample.line), std::string::npos) << demo.out;
     EXPECT_NE(demo.out.find(" bytes to " + path + " (job "), std::string::npos) << demo.out;

@@ -10,6 +10,8 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,28 +148,33 @@ class DevmodeRoadsTest : public standin::testing::FreshSystemRootTest {
   }
 
   // The paper id a devmode carries for the paper: the printer's own form of that keyword has its
-  // position in the spooler's form list.
-  static SHORT PaperId(const Paper& paper) {
+  // position in the spooler's form list. The list is read once a test: the printer's forms stay.
+  SHORT PaperId(const Paper& paper) {
     if (paper.formKeyword == nullptr) return paper.paperId;
+    if (!formPositions_) formPositions_ = PrinterFormPositions();
+    const auto found = formPositions_->find(paper.formKeyword);
+    return found != formPositions_->end() ? found->second : paper.paperId;
+  }
+
+  // The printer's own forms by keyword, each with its position (from 1) in the spooler's list.
+  static std::map<std::string, SHORT> PrinterFormPositions() {
+    std::map<std::string, SHORT> positions;
     HANDLE printer = nullptr;
     EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"LX44"), &printer, nullptr));
     DWORD needed = 0;
     DWORD count = 0;
     EnumFormsW(printer, 2, nullptr, 0, &needed, &count);
     std::vector<BYTE> buffer(needed);
-    SHORT id = paper.paperId;
     if (needed != 0 && EnumFormsW(printer, 2, buffer.data(), needed, &needed, &count)) {
       const auto* forms = reinterpret_cast<const FORM_INFO_2W*>(buffer.data());
       for (DWORD position = 0; position < count; ++position) {
-        if ((forms[position].Flags & FORM_PRINTER) != 0 && forms[position].pKeyword != nullptr &&
-            std::string(forms[position].pKeyword) == paper.formKeyword) {
-          id = static_cast<SHORT>(position + 1);
-          break;
+        if ((forms[position].Flags & FORM_PRINTER) != 0 && forms[position].pKeyword != nullptr) {
+          positions.emplace(forms[position].pKeyword, static_cast<SHORT>(position + 1));
         }
       }
     }
     ClosePrinter(printer);
-    return id;
+    return positions;
   }
 
   static std::vector<std::string> SetArguments(const Choice& choice) {
@@ -195,7 +202,7 @@ class DevmodeRoadsTest : public standin::testing::FreshSystemRootTest {
   }
 
   // The public fields and the block's mirror of them.
-  static void ExpectDevmode(const std::vector<BYTE>& bytes, const Choice& choice, SHORT copies) {
+  void ExpectDevmode(const std::vector<BYTE>& bytes, const Choice& choice, SHORT copies) {
     ASSERT_GE(bytes.size(), sizeof(DEVMODEW));
     const auto* devmode = reinterpret_cast<const DEVMODEW*>(bytes.data());
     ASSERT_TRUE(IsPrivateDevmodeValid(devmode));
@@ -228,6 +235,9 @@ class DevmodeRoadsTest : public standin::testing::FreshSystemRootTest {
     EXPECT_EQ(ticket.find(option, feature), feature + std::string("<psf:Feature name=\"psk:PageMediaSize\">").size())
         << ticket.substr(feature, 200);
   }
+
+ private:
+  std::optional<std::map<std::string, SHORT>> formPositions_;
 };
 
 TEST_F(DevmodeRoadsTest, OptionsSetStoresAWholeDevmodeAndTheTicketNamesThePaper) {

@@ -73,6 +73,7 @@ class PreferencesModel {
     }
     m_devmode = OptionsVerb::StoredPreferences(WideToUtf8(m_name), m_core->DevmodeSize());
     if (m_devmode.empty()) m_devmode = m_core->DefaultDevmode();
+    if (m_devmode.empty()) return "the driver's default settings cannot be made";
     if (!FindPrivateDevmode(Devmode(), &m_block)) return "the driver's devmode carries no settings";
     const std::string problem = Read();
     if (!problem.empty()) return problem;

@@ -362,8 +362,7 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
         if (printed.code != kExitOk) return std::nullopt;
       }
     }
-    std::ifstream file(Output(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return jobinputtest::ReadFile(Output());
   }
 
   void Check(const Row& row, const std::string& stream, Findings& findings) const {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
 #include "standin/Paths.h"
 #include "standin/Spooler.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -65,10 +66,7 @@ class PrintOnPrinterTest : public PrintVerbTest {
     ASSERT_EQ(printer.Run({"add", "LX44"}, out, err), kExitOk) << err.str();
   }
 
-  static std::string Read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  static std::string Read(const std::string& path) { return jobinputtest::ReadFile(path); }
 };
 
 TEST_F(PrintOnPrinterTest, AJobGoesThroughTheDriverToTheOutputFile) {
@@ -114,7 +112,9 @@ TEST_F(PrintOnPrinterTest, CopiesBeyondThePrintersMostAreRefusedWithTheMostNamed
   EXPECT_EQ(kExitFailure, refused.code);
   EXPECT_EQ("ocelctl print: the printer makes at most 999 copies, not 1000\n", refused.err);
   EXPECT_FALSE(std::ifstream(output).good());
-  EXPECT_EQ(kExitOk, Print({job, "--printer", "LX44", "--copies", "999", "--output", output}).code);
+  // In vector mode the printer makes the copies from one page; in raster mode the core driver
+  // would play the page 999 times into a file of over a gigabyte.
+  EXPECT_EQ(kExitOk, Print({job, "--printer", "LX44", "--copies", "999", "--mode", "vector", "--output", output}).code);
 }
 
 TEST_F(PrintOnPrinterTest, ChangesTheConstraintsMakeAreReportedAsOptionsReportsThem) {

@@ -30,7 +30,7 @@ class PrinterTickets {
   standin::UnidrvUI& Driver() { return *m_driver; }
 
   // The user's stored preferences when they are a whole devmode of this driver with a sound
-  // block, else the driver's default devmode.
+  // block, else the driver's default devmode; empty when that cannot be made.
   std::vector<BYTE> Preferences() const;
   bool StorePreferences(const std::vector<BYTE>& devmode) const;
 

@@ -84,13 +84,13 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
     return report.Failure(std::string("the driver refused the PrintTicket (") + code +
                           "); the printing preferences are unchanged");
   }
-  if (!tickets.StorePreferences(devmode)) return report.Failure("the printing preferences cannot be stored");
-
-  // What the preferences now say, against what the ticket asked for.
+  // What the preferences will say, against what the ticket asked for: read back before they are
+  // stored, so that a failure changes nothing.
   OwnedInterface<IXMLDOMDocument2> result = PrinterTickets::NewDocument();
   if (!result || FAILED(tickets.Provider().DevmodeToPrintTicket(devmode, result.get()))) {
-    return report.Failure("the stored printing preferences cannot be read back");
+    return report.Failure("the new printing preferences cannot be read back; the stored ones are unchanged");
   }
+  if (!tickets.StorePreferences(devmode)) return report.Failure("the printing preferences cannot be stored");
   const auto applied = standin::UnidrvTicketProvider::Selections(result.get());
   bool allApplied = true;
   for (const auto& asked : standin::UnidrvTicketProvider::Selections(input.get())) {

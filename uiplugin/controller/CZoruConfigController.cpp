@@ -7,7 +7,6 @@
 #include <list>
 
 #include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
-#include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
@@ -15,11 +14,13 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/featureids/FeatureIds.h"
 #include "common/identity/DebugOverrides.h"
+#include "common/ownership/ScopeExit.h"
 #include "common/printer/CPrinterService.h"
 #include "common/strings/CStringLocalize.h"
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/controller/CZoruConfigFeatureDataReader.h"
 #include "uiplugin/controller/CZoruConfigUICallbacksIntf.h"
+#include "uiplugin/controller/CZoruConflictCollection.h"
 #include "uiplugin/controller/CZoruConflictDialog.h"
 #include "uiplugin/controller/CZoruLocalizedNames.h"
 #include "uiplugin/controller/CZoruPrinterModelCheck.h"
@@ -73,25 +74,11 @@ DWORD CapabilityFeature(WORD capability, std::list<DWORD>& filter) {
   }
 }
 
-constexpr WCHAR kDocumentSheets[] = u"DocPropSheet";
-constexpr WCHAR kDocumentTreeView[] = u"CPSUITreeView";
 constexpr WCHAR kDeviceSheets[] = u"DevicePropSheet";
 constexpr WCHAR kDeviceTreeView[] = u"CPSUIDevTreeView";
 constexpr WCHAR kNoComponentFile[] = u"Could not get the componenet file name";
 constexpr DWORD kStoreFontData = 2;
-constexpr LRESULT kSheetHandled = 1;
-
-// Clears a flag on every way out of a scope.
-class FlagGuard {
- public:
-  explicit FlagGuard(DWORD& flag) : m_flag(flag) { m_flag = 1; }
-  ~FlagGuard() { m_flag = 0; }
-  FlagGuard(const FlagGuard&) = delete;
-  FlagGuard& operator=(const FlagGuard&) = delete;
-
- private:
-  DWORD& m_flag;
-};
+constexpr LRESULT kSheetHandled = CZoruSheetSession::Handled;
 
 // The sheets' request block, from the local heap, zeroed; freed when the scope ends.
 LocalRecord<ZoruRequestBlock> NewSheetRequest(LPCWSTR method) {
@@ -131,18 +118,6 @@ bool IsConflictExempt(DWORD featureId) {
 bool IsQuickSetFollower(DWORD featureId) {
   return featureId >= TARNU_FEATURE_PAPERSIZE && featureId <= 4371 && featureId != TARNU_FEATURE_QUICKSET;
 }
-
-// Decreases the notification depth when the notification ends, on every way out.
-class NotifyDepth {
- public:
-  explicit NotifyDepth(DWORD& depth) : m_depth(depth) { ++m_depth; }
-  ~NotifyDepth() { --m_depth; }
-  NotifyDepth(const NotifyDepth&) = delete;
-  NotifyDepth& operator=(const NotifyDepth&) = delete;
-
- private:
-  DWORD& m_depth;
-};
 
 }  // namespace
 
@@ -222,8 +197,10 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
 
   m_FeatureClasses.ForEach([&](IZoruFeature* feature) { feature->AddOptionsByFeature(m_pPrivateDevmode); });
   // The devmode of the sheet, or of a document event, into the new model.
-  if (m_pSheetOwner != nullptr && m_pOEMUIParam != nullptr && m_pOEMUIParam->pPublicDM != nullptr) {
-    m_pSheetOwner->UpdateSnapshotFromDevMode(m_pOEMUIParam->pPublicDM, nullptr);
+  IZoruSheetOwner* sheetOwner = m_Session.Owner();
+  const POEMUIPSPARAM sheet = m_Session.Parameters();
+  if (sheetOwner != nullptr && sheet != nullptr && sheet->pPublicDM != nullptr) {
+    sheetOwner->UpdateSnapshotFromDevMode(sheet->pPublicDM, nullptr);
   } else if (events != nullptr) {
     events->UpdateSnapshotFromDevmode();
   }
@@ -232,8 +209,8 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
   std::list<DWORD> storedFeatures;
   if (m_pSnapShot != nullptr && m_pSnapShot->GetStoredFeatureIDs(&storedFeatures) != 0) status = ZORU_SUCCESS;
   // The core driver's font substitutions into the font feature.
-  if (m_pSheetOwner != nullptr) {
-    IPrintCoreHelper* helper = m_pSheetOwner->PrintCoreHelper();
+  if (m_Session.Owner() != nullptr) {
+    IPrintCoreHelper* helper = m_Session.Owner()->PrintCoreHelper();
     if (helper == nullptr) {
       Refuse(u"CTarnuUnidrvPlugin::DWGetDataForFonts", __LINE__, ERROR_INVALID_DATA, u"m_pPrintCoreHelper is invalid");
       status = ZORU_FAILURE;
@@ -548,58 +525,18 @@ DWORD CZoruConfigController::LoadPresentationLibrary(HANDLE hPrinter, IZoruPrese
   return m_Presentation.CreateObject(slot) ? ZORU_SUCCESS : ZORU_FAILURE;
 }
 
-void CZoruConfigController::EndSession() {
-  m_pSnapShot.reset();
-  // The next request builds its model afresh, in a new snapshot.
-  m_pCapabilityTicketManager.reset();
-  m_NotificationList.Clear();
-  m_ConflictList.clear();
-  m_CheckPoint.Discard();
-  m_PendingChanges.Clear();
-  m_hSheetWindow = nullptr;
-  m_hPreviewWindow = nullptr;
-  // The sheet's parameters and their devmode belong to the core driver and end with the sheet.
-  m_pOEMUIParam = nullptr;
-  m_pPrivateDevmode = nullptr;
-  m_Presentation.Free();
-  if (m_hResourceModule != nullptr && !FreeLibrary(m_hResourceModule)) {
-    ZLogMessage(LogLevel::Error, u"CZoruConfigController::VFreeResourceInstance", __LINE__,
-                u"Attempt to Free Resource DLL Failed.");
-  }
-  m_hResourceModule = nullptr;
-}
+void CZoruConfigController::EndSession() { m_Session.End(); }
 
-void CZoruConfigController::KeepSheetOwner(PPROPSHEETUI_INFO info, void* plugin) {
-  if (plugin != nullptr) m_pSheetOwner = static_cast<IZoruSheetOwner*>(plugin);
-  m_pOEMUIParam = reinterpret_cast<POEMUIPSPARAM>(info->lParamInit);
-  m_pPrivateDevmode = m_pOEMUIParam != nullptr ? static_cast<_TPrivateDm*>(m_pOEMUIParam->pOEMDM) : nullptr;
-}
+void CZoruConfigController::KeepSheetOwner(PPROPSHEETUI_INFO info, void* plugin) { m_Session.KeepOwner(info, plugin); }
 
 void CZoruConfigController::PrepareSessionObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile) {
-  m_pPrinterService = std::make_unique<CPrinterService>(hPrinter);
-  m_pPrinterService->Initialize();
-  if (m_pSnapShot == nullptr) {
-    m_pSnapShot = std::make_unique<CZoruSnapShot>();
-    m_pSnapShot->SetController(this);
-  }
-  if (m_pCapabilityTicketManager == nullptr) {
-    m_pCapabilityTicketManager = std::make_unique<CDBCapabilityTicketManager>(this);
-  }
-  if (m_pLayoutTicketManager == nullptr) m_pLayoutTicketManager = std::make_unique<CDBCLayOutTicketManager>();
-  // One reference on the strings library for the controller's life, however many sessions it sees.
-  WCHAR stringsLibrary[MAX_PATH] = {};
-  if (!m_pPrinterService->getFilePathFromTag(u"ZORU_STRING_DLL", stringsLibrary)) {
-    ZLogMessage(LogLevel::Error, stringsMethod, __LINE__, kNoComponentFile);
-  } else if (m_pStringLocalizer == nullptr) {
-    m_pStringLocalizer = CStringLocalize::Init(stringsLibrary);
-  }
-  m_pPrinterService->DWGetZDFPath(dataFile);
-  m_pPrinterService->BSetPrinterIPForEWS();
+  m_Session.PrepareObjects(hPrinter, stringsMethod, dataFile);
 }
 
 void CZoruConfigController::OpenFeatureObjects() {
-  if (m_pOEMUIParam == nullptr) return;
-  DEVMODEW* publicDevmode = m_pOEMUIParam->pPublicDM;
+  const POEMUIPSPARAM sheet = m_Session.Parameters();
+  if (sheet == nullptr) return;
+  DEVMODEW* publicDevmode = sheet->pPublicDM;
   m_FeatureClasses.ForEach([&](IZoruFeature* feature) { feature->OnUserOpen(publicDevmode); });
 }
 
@@ -656,32 +593,7 @@ HRESULT CZoruConfigController::DocumentPropertySheets(PPROPSHEETUI_INFO info, LP
 }
 
 HRESULT CZoruConfigController::DocumentSheetsInit(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin) {
-  constexpr WCHAR kMethod[] = u"CZoruConfigController::DocumentPropertySheets";
-  FlagGuard building(m_bDocumentSheetFlag);
-  KeepSheetOwner(info, plugin);
-  DEVMODEW* publicDevmode = m_pOEMUIParam != nullptr ? m_pOEMUIParam->pPublicDM : nullptr;
-  _TPrivateDm* block = nullptr;
-  if (m_Presentation.SheetObject() == nullptr || publicDevmode == nullptr || publicDevmode->dmDriverExtra == 0 ||
-      !FindPrivateDevmode(publicDevmode, &block) || !IsPrivateDmChecksumValid(block)) {
-    return kSheetHandled;
-  }
-  WCHAR dataFile[MAX_PATH] = {};
-  PrepareSessionObjects(hPrinter, kMethod, dataFile);
-
-  if (m_pCapabilityTicketManager != nullptr && m_pPrinterService != nullptr) {
-    CreateConstraints(CZoruConstraintManager::ModeInteractive);
-  }
-  bool showable = BuildSheetModel();
-  LocalRecord<ZoruRequestBlock> request = PrepareSheetRequest(kMethod, info, hPrinter, dataFile, &showable);
-  if (showable && m_hResourceModule != nullptr) {
-    ShowSheet(m_Presentation.SheetObject(), request.get(), kDocumentSheets, FrameKindPropertySheet);
-    ShowSheet(m_Presentation.TreeViewObject(), request.get(), kDocumentTreeView, FrameKindTreeView);
-  }
-  m_hPopupParent = nullptr;
-  m_bDocumentSheetFlag = 0;
-  m_bConstraintGateFlag = 0;
-  RecordAppliedSelections();
-  return kSheetHandled;
+  return m_Session.StartDocumentSheets(info, hPrinter, plugin);
 }
 
 HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPARAM, HANDLE hPrinter, void* plugin) {
@@ -692,8 +604,9 @@ HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPAR
       // The device sheets take the parameters only with the plug-in.
       if (plugin != nullptr) KeepSheetOwner(info, plugin);
       HANDLE printer = hPrinter;
-      if (m_pOEMUIParam != nullptr && m_pOEMUIParam->pPrinterName != nullptr) {
-        m_pPrinterService = std::make_unique<CPrinterService>(m_pOEMUIParam->pPrinterName);
+      const POEMUIPSPARAM sheet = m_Session.Parameters();
+      if (sheet != nullptr && sheet->pPrinterName != nullptr) {
+        m_pPrinterService = std::make_unique<CPrinterService>(sheet->pPrinterName);
         if (printer == nullptr) printer = m_pPrinterService->PrinterHandle();
       }
       if (m_Presentation.SheetObject() == nullptr) LoadPresentationLibrary(printer, &m_Presentation.SheetObject());
@@ -713,7 +626,7 @@ HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPAR
         ShowSheet(m_Presentation.TreeViewObject(), request.get(), kDeviceTreeView, FrameKindTreeView);
         ShowSheet(m_Presentation.SheetObject(), request.get(), kDeviceSheets, FrameKindPropertySheet);
       }
-      m_hPopupParent = nullptr;
+      m_Session.ForgetPopupParent();
       return kSheetHandled;
     }
     case PROPSHEETUI_REASON_GET_INFO_HEADER:
@@ -724,9 +637,9 @@ HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPAR
       return kSheetHandled;
     case PROPSHEETUI_REASON_SET_RESULT: {
       info->Result = 1;
-      if (m_pSheetOwner != nullptr) {
+      if (m_Session.Owner() != nullptr) {
         constexpr WCHAR kFonts[] = u"CTarnuUnidrvPlugin::DWSetDataForFonts";
-        IPrintCoreHelper* helper = m_pSheetOwner->PrintCoreHelper();
+        IPrintCoreHelper* helper = m_Session.Owner()->PrintCoreHelper();
         if (helper == nullptr) {
           Refuse(kFonts, __LINE__, ERROR_INVALID_DATA, u"m_pPrintCoreHelper is invalid");
         } else {
@@ -767,13 +680,13 @@ IZoruPresentationIntf* CZoruConfigController::ShowPopup(ZoruRequestBlock* reques
 }
 
 DWORD CZoruConfigController::ShowContainerPopup(DWORD dialogId, LPCWSTR containerName) {
-  if (m_bDocumentSheetFlag != 0) return ZORU_SUCCESS;
+  if (m_Session.BuildingDocumentSheets()) return ZORU_SUCCESS;
   ZoruRequestBlock request{};
   const bool copied = containerName != nullptr && CopyName(request.wcsContainerName, containerName);
   request.dwSize = ZoruPopupRequestBytes;
   request.dwVersion = ZoruRequestVersion;
-  request.hPage = reinterpret_cast<ULONG_PTR>(m_hPopupParent);
-  request.popup.hParentWindow = m_hPopupParent;
+  request.hPage = reinterpret_cast<ULONG_PTR>(m_Session.PopupParent());
+  request.popup.hParentWindow = m_Session.PopupParent();
   request.pFrameContext = &request.popup;
   request.popup.dwDialogID = dialogId;
   if (m_pLayoutTicketManager == nullptr) m_pLayoutTicketManager = std::make_unique<CDBCLayOutTicketManager>();
@@ -864,7 +777,8 @@ DWORD CZoruConfigController::OnNotify(DWORD featureId, DWORD flag) {
   }
   // Queued notifications run inside the outermost one and share its bound on constraint runs.
   if (m_dwNotifyDepth == 0) m_dwConstraintCounter = 0;
-  NotifyDepth depth(m_dwNotifyDepth);
+  ++m_dwNotifyDepth;
+  const ScopeExit leave([this] { --m_dwNotifyDepth; });
   m_dwNotifyingFeature = featureId;
 
   if (IZoruFeature* owner = m_FeatureClasses.ActiveObject(featureId)) {
@@ -944,14 +858,8 @@ DWORD CZoruConfigController::OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"AddToConflictList() failed for featureid %d", featureId);
     }
   }
-  // Each entry names the settings that caused it (which may join the list), then the list is copied.
-  ConflictCallbackRecord sources{1, this};
-  const ZoruConflictList marked = m_pSnapShot->ConflictList();
-  for (const auto& entry : marked) ConflictListCB(&sources, entry.first, entry.second);
-  ConflictCallbackRecord copy{2, this};
-  const ZoruConflictList withSources = m_pSnapShot->ConflictList();
-  for (const auto& entry : withSources) ConflictListCB(&copy, entry.first, entry.second);
-  m_ConflictList.insert(m_ConflictList.end(), local.begin(), local.end());
+  const ZoruConflictList collected = CZoruConflictCollection(*m_pSnapShot, m_pConstraintManager.get()).Collect(local);
+  m_ConflictList.insert(m_ConflictList.end(), collected.begin(), collected.end());
 
   m_bLastNotifyConflicted = m_ConflictList.size() >= 2;
   if (m_ConflictList.size() >= 2) {
@@ -990,11 +898,11 @@ DWORD CZoruConfigController::ConflictListCB(ConflictCallbackRecord* record, DWOR
     return ZORU_FAILURE;
   }
   switch (record->kind) {
-    case 1:
-      if (controller->m_pSnapShot == nullptr || controller->m_pConstraintManager == nullptr) return ZORU_FAILURE;
-      controller->m_pSnapShot->EnumConstraintSources(featureId, optionId, controller->m_pConstraintManager.get(),
-                                                     &CZoruConstraintManager::InvalidCombinationCallback);
-      return ZORU_SUCCESS;
+    case 1: {
+      if (controller->m_pSnapShot == nullptr) return ZORU_FAILURE;
+      CZoruConflictCollection collection(*controller->m_pSnapShot, controller->m_pConstraintManager.get());
+      return collection.NameSources(featureId, optionId) ? ZORU_SUCCESS : ZORU_FAILURE;
+    }
     case 2:
       controller->m_ConflictList.emplace_back(featureId, optionId);
       return ZORU_SUCCESS;
@@ -1030,7 +938,9 @@ DWORD CZoruConfigController::RecordAppliedSelections() { return m_PendingChanges
 
 void CZoruConfigController::ApplySettings() {
   m_FeatureClasses.ForEach([](IZoruFeature* feature) { feature->OnApplySettings(); });
-  if (m_pSheetOwner != nullptr && m_pOEMUIParam != nullptr) m_pSheetOwner->UpdateSnapshotToDevMode(m_pOEMUIParam);
+  IZoruSheetOwner* sheetOwner = m_Session.Owner();
+  const POEMUIPSPARAM sheet = m_Session.Parameters();
+  if (sheetOwner != nullptr && sheet != nullptr) sheetOwner->UpdateSnapshotToDevMode(sheet);
 }
 
 void CZoruConfigController::InvalidatePreviews() {

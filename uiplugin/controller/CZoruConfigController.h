@@ -4,9 +4,10 @@
 // the data file for the mode a request needs and hands the platform's requests to the feature
 // objects. Units of their own work behind it and its members forward to them: the notification
 // queue (CZoruNotificationQueue), the pending changes (CZoruPendingChanges), the presentation
-// library (CZoruPresentationLibrary), and, made where they are used, the conflict dialog's content
-// (CZoruConflictDialog), the localized names (CZoruLocalizedNames) and the printer's model check
-// (CZoruPrinterModelCheck).
+// library (CZoruPresentationLibrary), the property-sheet session (CZoruSheetSession), and, made
+// where they are used, the conflicts after a change (CZoruConflictCollection), the conflict
+// dialog's content (CZoruConflictDialog), the localized names (CZoruLocalizedNames) and the
+// printer's model check (CZoruPrinterModelCheck).
 #pragma once
 
 #include <windows.h>
@@ -28,6 +29,7 @@
 #include "uiplugin/controller/CZoruNotificationQueue.h"
 #include "uiplugin/controller/CZoruPendingChanges.h"
 #include "uiplugin/controller/CZoruPresentationLibrary.h"
+#include "uiplugin/controller/CZoruSheetSession.h"
 #include "uiplugin/controller/IZoruPresentationIntf.h"
 #include "uiplugin/controller/IZoruSheetOwner.h"
 #include "uiplugin/controller/ZoruRequestBlock.h"
@@ -131,7 +133,8 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   bool LastNotifyConflicted() const { return m_bLastNotifyConflicted; }
   DWORD DoProcessConflict(DWORD featureId, DWORD optionId, DWORD* conflict);
   // The conflict list's visitor: kind 1 lets each entry name its constraint sources, kind 2 copies
-  // the entries into the controller's conflict list.
+  // the entries into the controller's conflict list (OnNotifyPost collects through
+  // CZoruConflictCollection).
   struct ConflictCallbackRecord {
     DWORD kind;
     CZoruConfigController* controller;
@@ -148,7 +151,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // model counts as built.
   void OnDevmodeImported() {
     m_bConstraintGateFlag = 1;
-    m_bDocumentSheetFlag = 0;
+    m_Session.DocumentSheetsBuilt();
   }
 
   // The constraint engine's view (IZoruConstraintHost).
@@ -181,7 +184,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // Selections and constraints.
   DWORD NotifyingFeature() const override { return m_dwNotifyingFeature; }
   void SetNotifyingFeature(DWORD featureId) { m_dwNotifyingFeature = featureId; }
-  bool IsBuildingDocumentSheets() const override { return m_bDocumentSheetFlag != 0; }
+  bool IsBuildingDocumentSheets() const override { return m_Session.BuildingDocumentSheets(); }
   DWORD ExecuteConstraints(DWORD featureId, DWORD flag) override;
   DWORD UpdateChangedFIDListForApply(DWORD featureId, DWORD optionId) override;
   // The applied selections of the document features become the baseline of pending changes.
@@ -214,7 +217,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   IZoruPresentationIntf* TreeViewPresentation() { return m_Presentation.TreeViewObject(); }
   HWND SheetWindow() const { return m_hSheetWindow; }
   // The open property sheet's parameters (the core driver's), null between sessions.
-  POEMUIPSPARAM SheetParameters() const { return m_pOEMUIParam; }
+  POEMUIPSPARAM SheetParameters() const { return m_Session.Parameters(); }
   HWND PreviewWindow() const { return m_hPreviewWindow; }
   const std::map<DWORD, FeatureEntry>& FeatureMap() const { return m_FeatureClasses.FeatureMap(); }
   const std::map<DWORD, std::unique_ptr<IZoruFeature>>& ClassMap() const { return m_FeatureClasses.ClassMap(); }
@@ -228,8 +231,10 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   IZoruFeature* OwnerObject(DWORD featureId, LPCWSTR method);
   // The object of the QuickSet feature when it takes notifications, else null.
   IZoruFeature* QuickSetObject();
-  // What DocumentPropertySheets and DevicePropertySheets share. The plug-in (when given), the
-  // sheet's parameters and their private devmode.
+  friend class CZoruSheetSession;
+
+  // What DocumentPropertySheets and DevicePropertySheets share (the sheet session's): the plug-in
+  // (when given), the sheet's parameters and their private devmode; the session's objects.
   void KeepSheetOwner(PPROPSHEETUI_INFO info, void* plugin);
   void PrepareSessionObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile);
   void OpenFeatureObjects();
@@ -241,7 +246,8 @@ class CZoruConfigController : public IZoruSnapShotOwner,
                                                     LPCWSTR dataFile, bool* showable);
   DWORD ShowSheet(IZoruPresentationIntf* presentation, ZoruRequestBlock* request, LPCWSTR container, DWORD frameKind);
   HRESULT DocumentSheetsInit(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin);
-  // The end of a session: the snapshot, the presentation objects and library, the resource module.
+  // The end of the sheet session: the snapshot, the presentation objects and library, the resource
+  // module.
   void EndSession();
   // The model check of the printer with the controller's worker and printer service.
   CZoruPrinterModelCheck PrinterModelCheck();
@@ -249,11 +255,8 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   std::unique_ptr<CZoruConstraintManager> m_pConstraintManager;
   std::unique_ptr<CDBCLayOutTicketManager> m_pLayoutTicketManager;
   std::unique_ptr<CZoruConfigUICallbacksIntf> m_pUICallbacks;
-  IZoruSheetOwner* m_pSheetOwner = nullptr;
   bool m_bLastNotifyConflicted = false;
-  POEMUIPSPARAM m_pOEMUIParam = nullptr;
   CZoruPresentationLibrary m_Presentation;
-  HWND m_hPopupParent = nullptr;
   HWND m_hSheetWindow = nullptr;
   HWND m_hPreviewWindow = nullptr;
   CZoruCheckPoint m_CheckPoint;
@@ -270,7 +273,6 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   std::unique_ptr<CDBCapabilityTicketManager> m_pCapabilityTicketManager;
   DWORD m_dwConstraintCounter = 0;
   DWORD m_dwPopupFlag = 1;
-  DWORD m_bDocumentSheetFlag = 0;
   DWORD m_bConstraintGateFlag = 0;
   std::unique_ptr<CPrinterService> m_pPrinterService;
   DWORD m_dwNotifyingFeature = 0;
@@ -282,4 +284,6 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   CZoruPendingChanges m_PendingChanges;
   DWORD m_dwUserGeoId = 0;
   DWORD m_dwRegionKind = CDBCapabilityTicketManager::RegionOther;
+  // Last: it names the objects above.
+  CZoruSheetSession m_Session{*this};
 };

@@ -205,17 +205,28 @@ void CZoruSnapshotSettingsImporter::Delete() {
   m_pMarginData.reset();
   m_pPDOData.reset();
   m_commandList.clear();
+  m_bReadFailed = false;
   m_pManager = nullptr;
   m_pSnapshot = nullptr;
   m_hPrinter = nullptr;
 }
 
 bool CZoruSnapshotSettingsImporter::RefreshAll() {
-  return CaughtAs(u"CZoruSnapshotSettingsImporter::RefreshAll", __LINE__, LogLevel::Exception,
-                  u"General Exception caught", false, [&]() -> bool {
-                    for (const TAnyKey& key : SnapshotImporterKeyTable) RefreshValue(key.dwKey, key.dwKeyType);
-                    return true;
-                  });
+  constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::RefreshAll";
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    m_bReadFailed = false;
+    for (const TAnyKey& key : SnapshotImporterKeyTable) RefreshValue(key.dwKey, key.dwKeyType);
+    if (m_bReadFailed) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"Keys whose data could not be read were not refreshed");
+      return false;
+    }
+    return true;
+  });
+}
+
+DWORD CZoruSnapshotSettingsImporter::ProductDataRead(DWORD status) {
+  if (status != ZORU_SUCCESS) m_bReadFailed = true;
+  return status;
 }
 
 bool CZoruSnapshotSettingsImporter::CheckRefresh(LPCWSTR method, LPCWSTR typeName, DWORD key, bool supported,
@@ -465,8 +476,7 @@ bool CZoruSnapshotSettingsImporter::BoolValue(DWORD key, bool* value) {
     case 40:
     case 41: {
       CZoruProductDataTicketMgr productData;
-      productData.IsProductDataKeySet(key == 40 ? 19 : 20, value);
-      return true;
+      return ProductDataRead(productData.IsProductDataKeySet(key == 40 ? 19 : 20, value)) == ZORU_SUCCESS;
     }
     case 42:
       if (OptionIs(kFeaturePrintingOrientation, 2, value)) return true;
@@ -483,7 +493,8 @@ bool CZoruSnapshotSettingsImporter::BoolValue(DWORD key, bool* value) {
     case 45: {
       CZoruProductDataTicketMgr productData;
       std::string text;
-      *value = productData.GetProductDataValue(25, text) == ZORU_SUCCESS && text == "1";
+      if (ProductDataRead(productData.GetProductDataValue(25, text)) != ZORU_SUCCESS) return false;
+      *value = text == "1";
       return true;
     }
     default:

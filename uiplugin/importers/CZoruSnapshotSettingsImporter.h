@@ -26,6 +26,8 @@ class CZoruSnapshotSettingsImporter : public CBaseImporter {
   // Forgets everything of the previous import and marks the supported keys; false for a null
   // manager or when the key set cannot be made.
   bool Init(ITarnuSettingsManager* pManager) override;
+  // Every supported key; a key without a value is left as it was, but a key whose data could not
+  // be read (the data file failing, not lacking a row) fails the whole refresh.
   bool RefreshAll() override;
   bool RefreshBool(DWORD key) override;
   bool RefreshDword(DWORD key) override;
@@ -47,7 +49,8 @@ class CZoruSnapshotSettingsImporter : public CBaseImporter {
   void AssignStringValue(DWORD featureId, std::u16string* value);
   void FillStampData(_TStampData* stampData);
 
-  // HbIj data sets: true when the set exists (built now or before).
+  // HbIj data sets: true when the set exists (built now or before). One that cannot be read from
+  // the data file is not kept and marks the refresh as failed.
   bool GetHbIjStaticDataSettings();
   bool GetHbIjMediaTypeSettings();
   bool GetHbIjPrintQualitySettings();
@@ -83,6 +86,8 @@ class CZoruSnapshotSettingsImporter : public CBaseImporter {
   bool LookUpNumber(DWORD queryType, DWORD keyType, DWORD key, DWORD* value, LPCWSTR method);
   bool PaperValues(DWORD optionId, bool paperIdFirst, DataSet* values);
   bool CheckRefresh(LPCWSTR method, LPCWSTR typeName, DWORD key, bool supported, bool needsSnapshot);
+  // Answers the product data's status; a table that cannot be read marks the refresh as failed.
+  DWORD ProductDataRead(DWORD status);
 
   IZoruSnapShot* m_pSnapshot = nullptr;
   std::unique_ptr<DataSet> m_pStaticData;
@@ -93,4 +98,6 @@ class CZoruSnapshotSettingsImporter : public CBaseImporter {
   std::unique_ptr<DataSet> m_pPDOData;
   std::vector<BYTE> m_commandList;
   HANDLE m_hPrinter = nullptr;
+  // Set when a key's data could not be read during this refresh (already logged where it failed).
+  bool m_bReadFailed = false;
 };

@@ -191,7 +191,7 @@ bool CZoruSnapshotSettingsImporter::GetHbIjStaticDataSettings() {
   CZoruProductDataTicketMgr productData;
   for (int attribute : kStaticAttributes) {
     std::string text;
-    if (productData.GetProductDataValue(attribute, text) != ZORU_SUCCESS) {
+    if (ProductDataRead(productData.GetProductDataValue(attribute, text)) != ZORU_SUCCESS) {
       ZLogMessage(LogLevel::Error, u"CZoruSnapshotSettingsImporter::GetHbIjStaticDataSettings", __LINE__,
                   u"Executing query [pcstrSQLGetAttributesFromProductData] failed");
       // The set stays empty: every key of it then fails as out of range.
@@ -251,14 +251,25 @@ bool CZoruSnapshotSettingsImporter::GetHbIjPrintQualitySettings() {
     if (!getCurrentSelectedOptionForFeature(binding.featureId, &option)) option = 1;
     database->zorudb_bind_int(binding.parameter, static_cast<int>(option), statement);
   }
-  if (statement.Step() == SQLITE_ROW) {
+  const int stepped = statement.Step();
+  if (stepped == SQLITE_ROW) {
     for (const char* column :
          {"EKeyDword_PmReportedHorzDpi", "EKeyDword_PmReportedVertDpi", "EKeyDword_UiPrintQuality"}) {
       const char* text = database->zorudb_column_text(statement, column);
       m_pPrintQuality->push_back(text != nullptr ? text : "");
     }
   }
+  // A print mode that cannot be read is not one without a row: the set is built again next time.
+  const bool readFailed = statement.ReadFailed(stepped);
   database->zorudb_finalize_stmt(statement);
+  if (readFailed) {
+    ZLogMessage(LogLevel::Error | LogCategory::SQLQueries,
+                u"CZoruSnapshotSettingsImporter::GetHbIjPrintQualitySettings", __LINE__,
+                u"Reading FDT4115 failed; error = %d", stepped);
+    m_pPrintQuality.reset();
+    m_bReadFailed = true;
+    return false;
+  }
   return true;
 }
 
@@ -376,14 +387,25 @@ bool CZoruSnapshotSettingsImporter::GetHbIjCommandList() {
   if (!m_commandList.empty()) return true;
   Database* database = Database::GetInstance();
   if (database == nullptr) return false;
+  // A list that cannot be read is neither empty nor short: nothing of it is kept.
+  auto readFailed = [&](DatabaseStatement& statement, int stepped) {
+    if (!statement.ReadFailed(stepped)) return false;
+    ZLogMessage(LogLevel::Error | LogCategory::SQLQueries, kMethod, __LINE__,
+                u"Reading HB_COMMAND_LIST failed; error = %d", stepped);
+    m_bReadFailed = true;
+    return true;
+  };
   DWORD records = 0;
   {
     DatabaseStatement statement;
     database->prepareStatement("SELECT COUNT(EHbDriverCmdID) FROM HB_COMMAND_LIST", statement);
-    if (statement.Step() == SQLITE_ROW && statement.m_pStmt != nullptr) {
+    const int stepped = statement.Step();
+    if (stepped == SQLITE_ROW && statement.m_pStmt != nullptr) {
       records = static_cast<DWORD>(sqlite3_column_int(statement.m_pStmt, 0));
     }
+    const bool failed = readFailed(statement, stepped);
     database->zorudb_finalize_stmt(statement);
+    if (failed) return false;
   }
   if (records == 0) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"nRecords Invalid");
@@ -394,7 +416,8 @@ bool CZoruSnapshotSettingsImporter::GetHbIjCommandList() {
   DatabaseStatement statement;
   database->prepareStatement("SELECT EHbDriverCmdID,EHbDriverCmdScope FROM HB_COMMAND_LIST", statement);
   bool complete = true;
-  for (DWORD row = 0; statement.Step() == SQLITE_ROW; ++row) {
+  int stepped = SQLITE_DONE;
+  for (DWORD row = 0; (stepped = statement.Step()) == SQLITE_ROW; ++row) {
     if (row >= records) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"iRow Invalid");
       complete = false;
@@ -404,7 +427,9 @@ bool CZoruSnapshotSettingsImporter::GetHbIjCommandList() {
                            static_cast<DWORD>(database->zorudb_column_int(statement, "EHbDriverCmdScope"))};
     std::memcpy(block.data() + 4 + 8 * row, pair, sizeof(pair));
   }
+  const bool failed = complete && readFailed(statement, stepped);
   database->zorudb_finalize_stmt(statement);
+  if (failed) return false;
   m_commandList = std::move(block);
   return complete;
 }

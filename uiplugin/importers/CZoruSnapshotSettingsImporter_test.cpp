@@ -13,6 +13,8 @@
 #include "ControllerTestSupport.h"
 #include "SnapShotTestSupport.h"
 #include "common/settings/CTarnuSettingsManager.h"
+#include "standin/Faults.h"
+#include "uiplugin/importers/SnapshotImporterKeyTable.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
@@ -409,6 +411,75 @@ TEST_F(SnapshotImporterTest, ACustomMediumIsSentByItsIdentifierNotItsLabel) {
   Import();
   EXPECT_EQ(Read(S, 7), Value(identifier));
   EXPECT_EQ(Read(D, 365), Value(DWORD{0xFFFFFFFF}));
+}
+
+// Every key of the table as the store holds it, by "type/key": "-" for a key without a value.
+std::map<std::string, std::string> StoredKeys(CTarnuSettingsManager& store) {
+  std::map<std::string, std::string> keys;
+  for (const TAnyKey& key : SnapshotImporterKeyTable) {
+    std::string& text = keys[std::to_string(key.dwKeyType) + "/" + std::to_string(key.dwKey)];
+    bool flag = false;
+    DWORD number = 0;
+    LONG enumeration = 0;
+    std::u16string* string = nullptr;
+    void* data = nullptr;
+    DWORD size = 0;
+    if (key.dwKeyType == B && store.GetBool(key.dwKey, &flag)) {
+      text = flag ? "true" : "false";
+    } else if (key.dwKeyType == D && store.GetDword(key.dwKey, &number)) {
+      text = std::to_string(number);
+    } else if (key.dwKeyType == E && store.GetEnum(key.dwKey, &enumeration)) {
+      text = std::to_string(enumeration);
+    } else if (key.dwKeyType == S && store.GetString(key.dwKey, &string)) {
+      text = std::string(string->begin(), string->end());
+      store.FreeString(string);
+    } else if (key.dwKeyType == A && store.GetData(key.dwKey, &data, &size)) {
+      text.assign(static_cast<const char*>(data), size);
+      store.FreeData(data);
+    } else {
+      text = "-";
+    }
+  }
+  return keys;
+}
+
+// A data step that fails while the keys are refreshed fails the refresh, or leaves the keys read
+// from the product data, the print mode table and the command list as a refresh without the
+// failure does: a key whose data could not be read is not one without a value.
+TEST_F(SnapshotImporterTest, AFailedReadFailsTheRefreshOrChangesNothing) {
+  const std::vector<std::string> kReadKeys = {"0/40",  "0/41",  "0/45",  "1/316", "1/317", "1/319",
+                                              "1/330", "1/333", "1/334", "1/354", "1/355", "1/356",
+                                              "2/13",  "2/14",  "2/15",  "2/18",  "2/23",  "4/0"};
+  auto refresh = [this](uint64_t failing, std::map<std::string, std::string>* stored) {
+    CTarnuSettingsManager store;
+    EXPECT_TRUE(store.Init(&store, nullptr, nullptr));
+    CZoruSnapshotSettingsImporter fresh;
+    EXPECT_TRUE(fresh.Init(&store));
+    EXPECT_TRUE(fresh.Init(printer, controller->GetSnapShot()));
+    standin::ArmFault(standin::FaultKind::kDataStep, failing);
+    const bool refreshed = fresh.RefreshAll();
+    standin::DisarmFault();
+    *stored = StoredKeys(store);
+    return refreshed;
+  };
+  std::map<std::string, std::string> whole;
+  ASSERT_TRUE(refresh(UINT64_MAX, &whole));
+  const uint64_t steps = standin::FaultCallsSeen();
+  ASSERT_GT(steps, 0u);
+  int failed = 0;
+  for (uint64_t nth = 1; nth <= steps; ++nth) {
+    std::map<std::string, std::string> stored;
+    if (!refresh(nth, &stored)) {
+      ++failed;
+      continue;
+    }
+    std::string changed;
+    for (const std::string& key : kReadKeys) {
+      if (stored[key] != whole[key]) changed += " " + key;
+    }
+    EXPECT_EQ(changed, "") << "data step " << nth << " of " << steps << " fails";
+  }
+  EXPECT_GT(failed, 0);
 }
 
 TEST_F(SnapshotImporterTest, KeysOutsideTheTableAreRefused) {

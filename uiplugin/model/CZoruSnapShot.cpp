@@ -12,6 +12,7 @@
 #include "common/ownership/ScopeExit.h"
 #include "uiplugin/model/LocalRecord.h"
 #include "uiplugin/model/OptionRecordRelease.h"
+#include "uiplugin/model/OptionStateRule.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
 CZoruSnapShot::CZoruSnapShot() = default;
@@ -459,31 +460,14 @@ DWORD CZoruSnapShot::SetOptionState(DWORD featureId, DWORD optionId, DWORD state
   if (option == nullptr) return ZORU_SUCCESS;
 
   const DWORD old = option->dwOptionState;
-  const bool oldUnavailable = OptionState::IsUnavailable(old);
-  const bool newUnavailable = OptionState::IsUnavailable(state);
-  // A hidden or disabled option is not marked yellow: the marking waits in its constraint flag.
-  const bool markWhileUnavailable = oldUnavailable && state == OptionState::Yellow;
-  const bool restore = oldUnavailable && !newUnavailable && state != OptionState::Yellow;
-  const bool hiding = !oldUnavailable && newUnavailable;
-  const DWORD flagBefore = option->dwConstraintFlag;
-
-  if (state == OptionState::Yellow) {
-    option->dwConstraintFlag = 1;
-  } else if (!restore && !hiding) {
-    option->dwConstraintFlag = 0;
-  }
-  bool markBack = restore && flagBefore == 1;
-  if (clearFlag != 0) {
-    markBack = false;
-    option->dwConstraintFlag = 0;
-  }
-  const DWORD final = markBack ? OptionState::Yellow : state;
-  if (!markWhileUnavailable) {
-    option->dwOptionState = final;
-    JournalUpdatedFeatureInfo(featureId, final == OptionState::Enabled ? 8 : 4);
+  const OptionStateChange change = ChangeOptionState(old, option->dwConstraintFlag, state, clearFlag);
+  option->dwConstraintFlag = change.constraintFlag;
+  if (change.stored) {
+    option->dwOptionState = change.state;
+    JournalUpdatedFeatureInfo(featureId, change.state == OptionState::Enabled ? 8 : 4);
     UpdateConflictList(featureId, optionId);
   }
-  if (m_pController != nullptr && final != old &&
+  if (m_pController != nullptr && change.state != old &&
       ((featureId == TARNU_FEATURE_PRINTQUALITY && optionId == 5) ||
        (featureId == TARNU_FEATURE_COLOR_RENDERING && optionId == 4))) {
     m_pController->ExecuteConstraints(featureId, 0);
@@ -538,26 +522,37 @@ DWORD CZoruSnapShot::GetOptionInfo(DWORD position, DWORD featureId, DWORD* optio
   return ZORU_SUCCESS;
 }
 
-DWORD CZoruSnapShot::GetOptionInfo(DWORD featureId, DWORD optionId, _ZORU_OPTION* record) {
+namespace {
+
+// Copies the record of the option from one of the feature's sequences, or, when the option has
+// none there, the record of the feature's default option; a failure when neither is held.
+template <typename Record>
+DWORD CopyOptionOrDefault(_FEATURE_INFO* info, KeyedSequence<Record> _FEATURE_INFO::*sequence, DWORD featureId,
+                          DWORD optionId, Record* record, LPCWSTR method, LPCWSTR nullText) {
   if (record == nullptr) {
-    ZLogMessage(LogLevel::Error, u"CZoruSnapShot::GetOptionInfo", __LINE__,
-                u"Unable to set pstOptionInfo if it is NULL.");
+    ZLogMessage(LogLevel::Error, method, __LINE__, nullText);
     return ZORU_FAILURE;
   }
-  _FEATURE_INFO* info = Info(featureId);
   if (info == nullptr || info->pBasicInfo == nullptr) return ZORU_FAILURE;
-  auto* entry = info->options.Find(optionId);
+  auto* entry = (info->*sequence).Find(optionId);
   if (entry == nullptr || entry->record == nullptr) {
     const DWORD defaultOption = info->pBasicInfo->dwDefaultOption;
-    entry = info->options.Find(defaultOption);
+    entry = (info->*sequence).Find(defaultOption);
     if (entry == nullptr || entry->record == nullptr) {
-      ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetOptionInfo", __LINE__,
-                  u"Default option %d for featureID %d doesn't exist", defaultOption, featureId);
+      ZLogMessage(LogLevel::Warning, method, __LINE__, u"Default option %d for featureID %d doesn't exist",
+                  defaultOption, featureId);
       return ZORU_FAILURE;
     }
   }
   std::memcpy(record, entry->record, sizeof(*record));
   return ZORU_SUCCESS;
+}
+
+}  // namespace
+
+DWORD CZoruSnapShot::GetOptionInfo(DWORD featureId, DWORD optionId, _ZORU_OPTION* record) {
+  return CopyOptionOrDefault(Info(featureId), &_FEATURE_INFO::options, featureId, optionId, record,
+                             u"CZoruSnapShot::GetOptionInfo", u"Unable to set pstOptionInfo if it is NULL.");
 }
 
 DWORD CZoruSnapShot::GetTreeViewOptionInfo(DWORD position, DWORD featureId, DWORD* optionId) {
@@ -574,25 +569,8 @@ DWORD CZoruSnapShot::GetTreeViewOptionInfo(DWORD position, DWORD featureId, DWOR
 }
 
 DWORD CZoruSnapShot::GetTreeViewOptionInfo(DWORD featureId, DWORD optionId, _TREEVIEW_FEATURE_INFO* record) {
-  if (record == nullptr) {
-    ZLogMessage(LogLevel::Error, u"CZoruSnapShot::GetTreeViewOptionInfo", __LINE__,
-                u"Unable to set pTVFeatureInfo if it is NULL.");
-    return ZORU_FAILURE;
-  }
-  _FEATURE_INFO* info = Info(featureId);
-  if (info == nullptr || info->pBasicInfo == nullptr) return ZORU_FAILURE;
-  auto* entry = info->treeViewOptions.Find(optionId);
-  if (entry == nullptr || entry->record == nullptr) {
-    const DWORD defaultOption = info->pBasicInfo->dwDefaultOption;
-    entry = info->treeViewOptions.Find(defaultOption);
-    if (entry == nullptr || entry->record == nullptr) {
-      ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetTreeViewOptionInfo", __LINE__,
-                  u"Default option %d for featureID %d doesn't exist", defaultOption, featureId);
-      return ZORU_FAILURE;
-    }
-  }
-  std::memcpy(record, entry->record, sizeof(*record));
-  return ZORU_SUCCESS;
+  return CopyOptionOrDefault(Info(featureId), &_FEATURE_INFO::treeViewOptions, featureId, optionId, record,
+                             u"CZoruSnapShot::GetTreeViewOptionInfo", u"Unable to set pTVFeatureInfo if it is NULL.");
 }
 
 DWORD CZoruSnapShot::GetOptionIDForOptionName(DWORD featureId, LPCWSTR name, DWORD* optionId) {

@@ -2,9 +2,10 @@
 // PrintSchema records, its ordered options and tree-view options and its selections. Beside them
 // it owns the change journal (CZoruJournal), the conflicts (CZoruConflicts), the constraint
 // actions with their pending features (CZoruConstraintActions) and the application conditions
-// (CZoruApplicationConditions); its members of those kinds forward to them. Every record handed to
-// it becomes its own (local heap); the records it hands out are copies, except GetFeatureInfo's
-// feature record and GetJournal's journal.
+// (CZoruApplicationConditions); its members of those kinds forward to them, and SetOptionState
+// follows the option state rule (OptionStateRule). Every record handed to it becomes its own
+// (local heap); the records it hands out are copies, except GetFeatureInfo's feature record and
+// GetJournal's journal.
 #pragma once
 
 #include <windows.h>

@@ -2,11 +2,13 @@
 #include "uiplugin/printschema/CPSHandler.h"
 
 #include <array>
+#include <new>
 
 #include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/ownership/OwnedInterface.h"
+#include "common/ownership/ScopeExit.h"
 #include "uiplugin/printschema/CPTQueryBuilder.h"
 #include "uiplugin/printschema/PrintSchemaCalls.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
@@ -44,6 +46,23 @@ HRESULT ReturnText(const std::u16string& text, BSTR* out) {
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
+// A DOM call's answer; its running out of memory is thrown, as memory running out here is.
+HRESULT ThrowIfOutOfMemory(HRESULT result) {
+  if (result == E_OUTOFMEMORY) throw std::bad_alloc();
+  return result;
+}
+
+// The text a variant holds, owned before anything reads it (reading may run out of memory); null
+// when it holds none. The variant is left empty.
+OwnedBstr TakeText(VARIANT& value) {
+  if (value.vt != VT_BSTR) {
+    VariantClear(&value);
+    return OwnedBstr();
+  }
+  value.vt = VT_EMPTY;
+  return OwnedBstr(value.bstrVal);
+}
+
 std::u16string Decimal(long long value) {
   const std::string digits = std::to_string(value);
   return std::u16string(digits.begin(), digits.end());
@@ -63,11 +82,15 @@ CPSHandler::CPSHandler(LPCWSTR documentType, IXMLDOMDocument2* document)
     : m_pPrintDocument(document), m_bstrDocumentType(documentType ? documentType : u"") {
   constexpr WCHAR kMethod[] = u"CPSHandler::CPSHandler";
   if (m_pPrintDocument) m_pPrintDocument->AddRef();
-  const HRESULT result = CaughtAs(kMethod, __LINE__, LogLevel::Error, u"General Exception caught", E_FAIL,
-                                  [&]() -> HRESULT { return SetUpPrefixes(); });
-  if (FAILED(result)) {
+  // No destructor runs for a construction that throws: the document reference is given back here.
+  ScopeFail releaseDocument([this] {
     if (m_pPrintDocument) m_pPrintDocument->Release();
-    m_pPrintDocument = nullptr;
+  });
+  // Out of memory runs on as itself; any other exception counts as E_FAIL.
+  const HRESULT result =
+      CaughtAsVozButOutOfMemory(kMethod, __LINE__, LogLevel::Error, nullptr, u"General Exception caught", E_FAIL,
+                                [&]() -> HRESULT { return SetUpPrefixes(); });
+  if (FAILED(result)) {
     ThrowVOZException(kMethod, __LINE__, result, u"Exception thrown. Error in creating namespace prefix");
   }
 }
@@ -152,7 +175,8 @@ HRESULT CPSHandler::SetUpPrefixes() {
 
 HRESULT CPSHandler::GetPrefixFromURI(BSTR uri, BSTR* prefix) {
   constexpr WCHAR kMethod[] = u"CPSHandler::GetPrefixFromURI";
-  return Logged(kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
+  // Out of memory is the handler's construction failing, not a namespace it cannot name.
+  return Logged(kMethod, __LINE__, GuardedButOutOfMemory(kMethod, __LINE__, [&]() -> HRESULT {
                   if (!prefix) return E_POINTER;
                   if (Empty(uri)) return E_INVALIDARG;
                   // By namespace and local name: the query holds whatever prefixes the document and the
@@ -173,16 +197,16 @@ HRESULT CPSHandler::GetPrefixFromURI(BSTR uri, BSTR* prefix) {
                   attributes.get()->reset();
                   const std::u16string wanted = BstrText(uri);
                   IXMLDOMNode* next = nullptr;
-                  while (attributes.get()->nextNode(&next) == S_OK && next) {
+                  // An attribute the DOM cannot give for want of memory is not one that does not match.
+                  while (ThrowIfOutOfMemory(attributes.get()->nextNode(&next)) == S_OK && next) {
                     OwnedInterface<IXMLDOMNode> attribute(next);
                     VARIANT value;
                     VariantInit(&value);
-                    if (FAILED(attribute.get()->get_nodeValue(&value))) continue;
-                    const bool equal = value.vt == VT_BSTR && Present(uri) && BstrText(value.bstrVal) == wanted;
-                    VariantClear(&value);
-                    if (!equal) continue;
+                    if (FAILED(ThrowIfOutOfMemory(attribute.get()->get_nodeValue(&value)))) continue;
+                    const OwnedBstr text = TakeText(value);
+                    if (!text || !Present(uri) || BstrText(text.get()) != wanted) continue;
                     BSTR nameText = nullptr;
-                    result = attribute.get()->get_nodeName(&nameText);
+                    result = ThrowIfOutOfMemory(attribute.get()->get_nodeName(&nameText));
                     OwnedBstr name(nameText);
                     const std::u16string qualified = BstrText(name.get());
                     const std::u16string lead = u"xmlns:";
@@ -346,8 +370,7 @@ HRESULT CPSHandler::GetNodeValue(BSTR xpath, BSTR* value) {
   VariantInit(&typed);
   result = valueNode.get()->get_nodeTypedValue(&typed);
   if (FAILED(result)) return Logged(kMethod, __LINE__, result);
-  const std::u16string text = typed.vt == VT_BSTR ? BstrText(typed.bstrVal) : std::u16string();
-  VariantClear(&typed);
+  const std::u16string text = BstrText(TakeText(typed).get());
   if (text.empty()) return S_OK;
   return Logged(kMethod, __LINE__, ReturnText(text, value));
 }

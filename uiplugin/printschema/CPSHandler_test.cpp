@@ -8,6 +8,7 @@
 #include "common/diagnostics/VOZException.h"
 #include "PrintSchemaDocumentTest.h"
 #include "common/ownership/OwnedInterface.h"
+#include "standin/Faults.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 
 namespace {
@@ -99,6 +100,49 @@ TEST_F(CPSHandlerTest, RefusesDocumentsWithoutAUsableFrameworkPrefix) {
   } catch (const VOZException& exception) {
     EXPECT_EQ(exception.Code(), E_PENDING);
   }
+}
+
+// Memory running out while a namespace's prefix is looked up runs on to the caller as out of memory,
+// never as a prefix that cannot be made (E_FAIL, the answer of other exceptions); every counted
+// string is given back. A string that cannot be made may still fail the lookup with the DOM's code,
+// and an attribute the DOM cannot read for want of memory is passed over as one that does not match.
+TEST_F(CPSHandlerTest, RunningOutOfMemoryWhileLookingUpAPrefixIsOutOfMemory) {
+  TestHandler handler(u"PrintTicket", LoadDocument(u"<pt:PrintTicket" + Declarations(u"pt") + u" version=\"1\"/>"));
+  OwnedBstr uri = MakeBstr(Private);
+  enum class Outcome { Found, OutOfMemory, AbsorbedOutOfMemory, FailedElsewhere, Other };
+  auto lookUp = [&](uint64_t failing) {
+    BSTR learnt = nullptr;
+    HRESULT result = S_OK;
+    Outcome outcome = Outcome::Other;
+    standin::ArmFault(standin::FaultKind::kAllocation, failing);
+    try {
+      result = handler.GetPrefixFromURI(uri.get(), &learnt);
+      if (result == E_FAIL) outcome = Outcome::AbsorbedOutOfMemory;
+      if (FAILED(result) && result != E_FAIL) outcome = Outcome::FailedElsewhere;
+    } catch (const std::bad_alloc&) {
+      outcome = Outcome::OutOfMemory;
+    } catch (const VOZException& exception) {
+      if (exception.Code() == E_OUTOFMEMORY) outcome = Outcome::OutOfMemory;
+    }
+    standin::DisarmFault();
+    OwnedBstr prefix(learnt);
+    if (result == S_OK && BstrText(prefix.get()) == u"ns0000:") outcome = Outcome::Found;
+    return outcome;
+  };
+  ASSERT_EQ(lookUp(UINT64_MAX), Outcome::Found);
+  const uint64_t allocations = standin::FaultCallsSeen();
+  ASSERT_GT(allocations, 0u);
+  const standin::OpenCounts before = standin::CountOpen();
+  int outOfMemory = 0;
+  for (uint64_t nth = 1; nth <= allocations; ++nth) {
+    SCOPED_TRACE("allocation " + std::to_string(nth) + " of " + std::to_string(allocations) + " fails");
+    const Outcome outcome = lookUp(nth);
+    EXPECT_TRUE(outcome == Outcome::Found || outcome == Outcome::OutOfMemory || outcome == Outcome::FailedElsewhere)
+        << static_cast<int>(outcome);
+    if (outcome == Outcome::OutOfMemory) ++outOfMemory;
+    EXPECT_EQ(standin::CountOpen(), before) << standin::CountOpen().DifferenceFrom(before);
+  }
+  EXPECT_GT(outOfMemory, 0);
 }
 
 TEST_F(CPSHandlerTest, ChoosesThePrefixOfAName) {

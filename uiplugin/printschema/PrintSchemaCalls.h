@@ -32,6 +32,13 @@ HRESULT Guarded(LPCWSTR method, ULONG line, Operation operation) {
                      operation);
 }
 
+// The same for an operation whose caller must learn of memory running out: that runs on.
+template <typename Operation>
+HRESULT GuardedButOutOfMemory(LPCWSTR method, ULONG line, Operation operation) {
+  return CaughtAsVozButOutOfMemory(method, line, LogLevel::Exception, u"VOZException caught",
+                                   u"General Exception caught", E_FAIL, operation);
+}
+
 // A missing text is null; an empty one is present with no characters.
 inline bool Present(BSTR text) { return text != nullptr; }
 inline bool Empty(BSTR text) { return text != nullptr && SysStringLen(text) == 0; }

@@ -1,4 +1,4 @@
-// Test support of the host-I/O code: the driver package installed with the host-I/O library in
+// Test support of the host-I/O code: the tests' driver installed with the host-I/O library in
 // the driver folder, a printer "P1" on "FILE:" whose simulated printer has rolls and a sheet
 // loaded, a printer service on it, the driver's strings and a frozen clock.
 #pragma once
@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "DriverTestSupport.h"
+#include "DriverFixtureTestSupport.h"
 #include "common/data/Database.h"
 #include "common/printer/CPrinterService.h"
 #include "standin/Clock.h"
@@ -41,13 +41,14 @@ inline SYSTEMTIME StartTime() {
   return time;
 }
 
-class HostIoTest : public drivertest::DriverPackageTest {
+class HostIoTest : public driverfixture::FixtureDriverTest {
  protected:
   void SetUp() override {
-    DriverPackageTest::SetUp();
+    FixtureDriverTest::SetUp();
     standin::SetFixedSystemTime(StartTime());
     InstallHostIoLibrary("ocellink.dll");
-    ASSERT_NE(CStringLocalize::Init(drivertest::DriverDirectoryFile(u"QXSTRINGS.DLL").c_str()), nullptr);
+    ASSERT_NE(CStringLocalize::Init(driverfixture::DriverDirectoryFile(driverfixture::StringsLibrary).c_str()),
+              nullptr);
     ASSERT_TRUE(standin::SetHostIoPrinter(u"P1", LoadedPrinter()));
     AddPrinter(u"P1");
     OpenService(u"P1");
@@ -58,13 +59,13 @@ class HostIoTest : public drivertest::DriverPackageTest {
     CStringLocalize::Release();
     Database::RemoveAndCloseConnection();
     standin::ResetClock();
-    DriverPackageTest::TearDown();
+    FixtureDriverTest::TearDown();
   }
 
   // Puts a build of the host-I/O library into the driver folder as "ocellink.dll".
   static void InstallHostIoLibrary(const char* build) {
     ASSERT_TRUE(CopyFileW(standin::ModuleBesideProgram(build).c_str(),
-                          drivertest::DriverDirectoryFile(u"ocellink.dll").c_str(), FALSE));
+                          driverfixture::DriverDirectoryFile(u"ocellink.dll").c_str(), FALSE));
   }
 
   void OpenService(const std::u16string& name) {

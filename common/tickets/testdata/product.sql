@@ -1,7 +1,7 @@
 -- The data file the ticket managers' tests read: the product data of a 44-inch roll printer and
 -- the options of its paper size (4114), media type (4116), paper source (4117) and roll width
 -- (4314) features, with the string ids of testdata/TicketStrings.rsc and the printer's names of
--- its inputs.
+-- its inputs. The data file of the tests' driver (common/printer/testdata) is made from it too.
 CREATE TABLE PRODUCT_DATA (KeyID INTEGER PRIMARY KEY, KeyValue TEXT);
 INSERT INTO PRODUCT_DATA (KeyID, KeyValue) VALUES
   (1, '5'),

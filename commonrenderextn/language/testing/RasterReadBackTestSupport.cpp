@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/raster/SeedRowCodec.h"
 
@@ -474,7 +475,8 @@ struct Reader {
 ReadBack ReadRaster(const std::string& stream) {
   Reader reader{stream};
   reader.Run();
-  return reader.result;
+  // Moved out: a whole page's rows, read back, run to hundreds of megabytes.
+  return std::move(reader.result);
 }
 
 }  // namespace langtest

@@ -31,8 +31,9 @@ class UnidrvUI {
     DWORD publishedInterfaces = 0;  // helper interfaces it took
   };
 
-  // Opens the printer's driver UI; null when the printer cannot be opened or its driver cannot be
-  // read. A plug-in that cannot be loaded or set up is left out (the core driver works without it).
+  // Opens the printer's driver UI; null when the printer cannot be opened, its driver cannot be
+  // read or a plug-in cannot give its default devmode part (the thread's last error then says why).
+  // A plug-in that cannot be loaded or set up is left out (the core driver works without it).
   static std::unique_ptr<UnidrvUI> Open(const std::u16string& printerName);
   ~UnidrvUI();
   UnidrvUI(const UnidrvUI&) = delete;
@@ -45,7 +46,8 @@ class UnidrvUI {
 
   // The devmode the driver makes and serves: its size, the default one, and an application's
   // devmode merged into the default one (as DocumentPropertiesW does with an input buffer). An
-  // input whose parts are not the driver's keeps the default parts.
+  // input whose parts are not the driver's keeps the default parts. Empty, with the thread's last
+  // error set, when a plug-in cannot give its default part.
   DWORD DevmodeSize() const;
   std::vector<BYTE> DefaultDevmode();
   std::vector<BYTE> MergeDevmode(const DEVMODEW* input, size_t inputBytes);

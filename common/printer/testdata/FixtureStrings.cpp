@@ -1,0 +1,1 @@
+// The tests' strings library carries nothing but its resources (FXSTRINGS.rsc).

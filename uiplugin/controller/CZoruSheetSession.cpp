@@ -1,0 +1,104 @@
+#include "uiplugin/controller/CZoruSheetSession.h"
+
+#include "common/devmode/PrivateDmBlock.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/ownership/ScopeExit.h"
+#include "common/printer/CPrinterService.h"
+#include "common/strings/CStringLocalize.h"
+#include "uiplugin/controller/CZoruConfigController.h"
+#include "uiplugin/devmode/FindPrivateDevmode.h"
+#include "uiplugin/layout/ContainerFrameTable.h"
+
+namespace {
+
+constexpr WCHAR kDocumentSheets[] = u"DocPropSheet";
+constexpr WCHAR kDocumentTreeView[] = u"CPSUITreeView";
+constexpr WCHAR kNoStringsLibrary[] = u"Could not get the componenet file name";
+
+}  // namespace
+
+void CZoruSheetSession::KeepOwner(PPROPSHEETUI_INFO info, void* plugin) {
+  if (plugin != nullptr) m_pOwner = static_cast<IZoruSheetOwner*>(plugin);
+  m_pParameters = reinterpret_cast<POEMUIPSPARAM>(info->lParamInit);
+  m_controller.m_pPrivateDevmode =
+      m_pParameters != nullptr ? static_cast<_TPrivateDm*>(m_pParameters->pOEMDM) : nullptr;
+}
+
+void CZoruSheetSession::PrepareObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile) {
+  m_controller.m_pPrinterService = std::make_unique<CPrinterService>(hPrinter);
+  m_controller.m_pPrinterService->Initialize();
+  if (m_controller.m_pSnapShot == nullptr) {
+    m_controller.m_pSnapShot = std::make_unique<CZoruSnapShot>();
+    m_controller.m_pSnapShot->SetController(&m_controller);
+  }
+  if (m_controller.m_pCapabilityTicketManager == nullptr) {
+    m_controller.m_pCapabilityTicketManager = std::make_unique<CDBCapabilityTicketManager>(&m_controller);
+  }
+  if (m_controller.m_pLayoutTicketManager == nullptr)
+    m_controller.m_pLayoutTicketManager = std::make_unique<CDBCLayOutTicketManager>();
+  // One reference on the strings library for the controller's life, however many sessions it sees.
+  WCHAR stringsLibrary[MAX_PATH] = {};
+  if (!m_controller.m_pPrinterService->getFilePathFromTag(u"ZORU_STRING_DLL", stringsLibrary)) {
+    ZLogMessage(LogLevel::Error, stringsMethod, __LINE__, kNoStringsLibrary);
+  } else if (m_controller.m_pStringLocalizer == nullptr) {
+    m_controller.m_pStringLocalizer = CStringLocalize::Init(stringsLibrary);
+  }
+  m_controller.m_pPrinterService->DWGetZDFPath(dataFile);
+  m_controller.m_pPrinterService->BSetPrinterIPForEWS();
+}
+
+HRESULT CZoruSheetSession::StartDocumentSheets(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin) {
+  constexpr WCHAR kMethod[] = u"CZoruConfigController::DocumentPropertySheets";
+  // The model is being built for the sheets until this ends, however it ends.
+  m_dwBuildingDocumentSheets = 1;
+  const ScopeExit built([this] { m_dwBuildingDocumentSheets = 0; });
+  KeepOwner(info, plugin);
+  DEVMODEW* publicDevmode = m_pParameters != nullptr ? m_pParameters->pPublicDM : nullptr;
+  _TPrivateDm* block = nullptr;
+  if (m_controller.m_Presentation.SheetObject() == nullptr || publicDevmode == nullptr ||
+      publicDevmode->dmDriverExtra == 0 || !FindPrivateDevmode(publicDevmode, &block) ||
+      !IsPrivateDmChecksumValid(block)) {
+    return Handled;
+  }
+  WCHAR dataFile[MAX_PATH] = {};
+  PrepareObjects(hPrinter, kMethod, dataFile);
+
+  if (m_controller.m_pCapabilityTicketManager != nullptr && m_controller.m_pPrinterService != nullptr) {
+    m_controller.CreateConstraints(CZoruConstraintManager::ModeInteractive);
+  }
+  bool showable = m_controller.BuildSheetModel();
+  LocalRecord<ZoruRequestBlock> request =
+      m_controller.PrepareSheetRequest(kMethod, info, hPrinter, dataFile, &showable);
+  if (showable && m_controller.m_hResourceModule != nullptr) {
+    m_controller.ShowSheet(m_controller.m_Presentation.SheetObject(), request.get(), kDocumentSheets,
+                           FrameKindPropertySheet);
+    m_controller.ShowSheet(m_controller.m_Presentation.TreeViewObject(), request.get(), kDocumentTreeView,
+                           FrameKindTreeView);
+  }
+  m_hPopupParent = nullptr;
+  m_dwBuildingDocumentSheets = 0;
+  m_controller.m_bConstraintGateFlag = 0;
+  m_controller.RecordAppliedSelections();
+  return Handled;
+}
+
+void CZoruSheetSession::End() {
+  m_controller.m_pSnapShot.reset();
+  // The next request builds its model afresh, in a new snapshot.
+  m_controller.m_pCapabilityTicketManager.reset();
+  m_controller.m_NotificationList.Clear();
+  m_controller.m_ConflictList.clear();
+  m_controller.m_CheckPoint.Discard();
+  m_controller.m_PendingChanges.Clear();
+  m_controller.m_hSheetWindow = nullptr;
+  m_controller.m_hPreviewWindow = nullptr;
+  // The sheet's parameters and their devmode belong to the core driver and end with the sheet.
+  m_pParameters = nullptr;
+  m_controller.m_pPrivateDevmode = nullptr;
+  m_controller.m_Presentation.Free();
+  if (m_controller.m_hResourceModule != nullptr && !FreeLibrary(m_controller.m_hResourceModule)) {
+    ZLogMessage(LogLevel::Error, u"CZoruConfigController::VFreeResourceInstance", __LINE__,
+                u"Attempt to Free Resource DLL Failed.");
+  }
+  m_controller.m_hResourceModule = nullptr;
+}
