@@ -250,10 +250,10 @@ using K = FaultKind;
 
 // Each road with the kinds of call it makes.
 constexpr SweepCase kCases[] = {
-    {"setup", K::kAllocation, nullptr, {3862}},
+    {"setup", K::kAllocation, nullptr, {3862, 2579}},
     {"setup", K::kFileWrite, nullptr},
     {"setup", K::kRegistryWrite, nullptr},
-    {"devmode", K::kAllocation, nullptr},
+    {"devmode", K::kAllocation, nullptr, {30169}},
     {"devmode", K::kDataStep, nullptr, {14, 16}},
     {"ticket",
      K::kAllocation,
