@@ -26,6 +26,17 @@ bool HasTable(DatabaseConnection& db, bool auxiliary, const std::string& table) 
                        table);
 }
 
+// Whether the data file's schema holds the table once and whole. Dropping a table deletes the schema
+// rows whose tbl_name is the table's name; a damaged row naming it otherwise would stay behind, and
+// the table made anew beside it would leave a data file that no longer opens.
+bool HasSoundSchemaEntry(DatabaseConnection& db, const std::string& table) {
+  return db.ReturnsRow(
+      "SELECT 1 FROM (SELECT count(*) AS rows, sum(name = ?1 AND tbl_name = ?1) AS whole FROM main.sqlite_master "
+      "WHERE type = 'table' AND (name = ?1 COLLATE NOCASE OR tbl_name = ?1 COLLATE NOCASE)) "
+      "WHERE rows = 1 AND whole = 1",
+      table);
+}
+
 }  // namespace
 
 CZDFPipeline::CZDFPipeline(const char* dataFilePathUtf8, LPCWSTR cabinetPath, IZDFPrinterAccess* printer)
@@ -76,6 +87,11 @@ void CZDFPipeline::CopyTablesFromAuxDB(LPCWSTR auxiliaryPath, const std::vector<
   if (db.Attach(WideOfUtf8(auxiliary).c_str(), "auxDB")) {
     for (const std::string& table : tableNames) {
       if (!HasTable(db, false, table) || !HasTable(db, true, table)) continue;
+      if (!HasSoundSchemaEntry(db, table)) {
+        ZLogMessage(LogLevel::Error | LogCategory::SQLQueries, kClassAndMethod, __LINE__,
+                    u"Table %S is not replaced: its schema entry in the data file is damaged", table.c_str());
+        continue;
+      }
       const std::string quoted = DatabaseConnection::QuoteIdentifier(table);
       const bool replaced = db.Execute("BEGIN IMMEDIATE") && db.Execute("DROP TABLE main." + quoted) &&
                             db.Execute("CREATE TABLE main." + quoted + " AS SELECT * FROM auxDB." + quoted) &&

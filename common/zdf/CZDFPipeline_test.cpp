@@ -104,6 +104,23 @@ TEST_F(LinksMergeTest, OnlyATableTheDataFileHasIsReplacedAndNoDataFileIsMade) {
   EXPECT_FALSE(zlogtest::FileExists(u"C:\\Windows\\Temp\\never.zdf"));
 }
 
+// A data file whose schema row for the table names it otherwise in tbl_name (damaged, yet it opens
+// and reads) keeps its table: replacing it would leave two schema rows of one name, and a data file
+// that no longer opens.
+TEST_F(LinksMergeTest, ADamagedSchemaEntryKeepsTheDataFileAsItWas) {
+  MakeFile(m_data, m_table +
+                       "INSERT INTO PRINTER_SERVICES_LINK VALUES (6610, 'old', 1);"
+                       "PRAGMA writable_schema = ON;"
+                       "UPDATE sqlite_master SET tbl_name = 'PRINTEr_SERVICES_LINK' "
+                       "WHERE name = 'PRINTER_SERVICES_LINK';"
+                       "PRAGMA writable_schema = OFF;");
+  ASSERT_EQ(Links(m_data), std::vector<std::string>{"6610:old"});
+  const std::u16string links = u"C:\\Windows\\Temp\\links.zdf";
+  MakeFile(links, m_table + "INSERT INTO PRINTER_SERVICES_LINK VALUES (6610, 'new', 1);");
+  Merge(m_data, links);
+  EXPECT_EQ(Links(m_data), std::vector<std::string>{"6610:old"});
+}
+
 class LinksPipelineTest : public driverfixture::FixtureDriverTest {
  protected:
   static std::set<std::string> TempFiles() {
