@@ -186,6 +186,7 @@ class CPrintJobProcessor {
   static bool Has(const void* member, LPCWSTR where, int line, LPCWSTR text);
   // The page operations' members: the object device, the output buffer, the settings and record.
   bool HasPageMembers(LPCWSTR where, int line) const;
+  BOOL AllPageDataHandedOver(LPCWSTR where, int line) const;
   PortKind JobPort();
   // The drawing target's band for the band information.
   BOOL SetDrawingTargetBand(LPCWSTR where, int line, SURFOBJ* pso);

@@ -347,7 +347,15 @@ BOOL CPrintJobProcessor::BSendPage(SURFOBJ* pso) {
   if (m_pDevObj && m_pDevObj->pPublicDM && m_pDevObj->pPublicDM->dmCollate == DMCOLLATE_TRUE) copies = 1;
   const BOOL ended = m_oDevices.Output()->EndPage(copies, record.m_bRemoveMarginBWPages, record.m_bPrintArea);
   m_oOutput.EndPage();
-  return ended;
+  return ended && AllPageDataHandedOver(where, __LINE__);
+}
+
+// The output buffer drops the bytes it could not hand to the platform and carries on; a page or a
+// document that lost some is not printed whole, and fails.
+BOOL CPrintJobProcessor::AllPageDataHandedOver(LPCWSTR where, int line) const {
+  if (!m_pDataDump->HasFailed()) return TRUE;
+  ZLogMessage(LogLevel::Error, where, line, u"Page data could not be handed to the spooler");
+  return FALSE;
 }
 
 BOOL CPrintJobProcessor::BEndDoc() {
@@ -355,6 +363,7 @@ BOOL CPrintJobProcessor::BEndDoc() {
   if (!HasPageMembers(where, __LINE__)) return FALSE;
   if (!m_bReset) m_oDevices.Output()->ReleaseDataDump();
   m_pDataDump->Close();
+  const BOOL handedOver = AllPageDataHandedOver(where, __LINE__);
   m_oTextMatcher.AttachDither(nullptr);
   m_oGraphicsMatcher.AttachDither(nullptr);
   m_oPhotoMatcher.AttachDither(nullptr);
@@ -366,5 +375,5 @@ BOOL CPrintJobProcessor::BEndDoc() {
     return FALSE;
   }
   Record()->m_dwPageCount = 0;
-  return TRUE;
+  return handedOver;
 }

@@ -312,6 +312,24 @@ TEST_F(ProcessorLifecycleTest, FailedDocumentWriteFailsOnlyItsOwnPage) {
             (std::vector<std::string>{kPageLanguage, "unidrv start page", "band (0,0,2550,3300)", "start page 2"}));
 }
 
+// The output buffer drops the bytes the spooler refuses and carries on: the page and the document
+// that lost them fail.
+TEST_F(ProcessorLifecycleTest, PageDataTheSpoolerRefusedFailsThePageAndTheDocument) {
+  for (const HRESULT handOver : {S_OK, E_FAIL}) {
+    SCOPED_TRACE(handOver);
+    Enable();
+    StartDocument();
+    helper.result = handOver;
+    ++record->m_dwPageCount;
+    ASSERT_TRUE(processor->BStartPage(&surface));
+    processor->SetState(JobState_PageStarted);
+    EXPECT_EQ(processor->output->WriteBytes("page", 4), 1u);
+    EXPECT_EQ(processor->BSendPage(&surface), handOver == S_OK);
+    processor->SetState(JobState_BetweenPages);
+    EXPECT_EQ(processor->BEndDoc(), handOver == S_OK);
+  }
+}
+
 TEST_F(ProcessorLifecycleTest, ResetCarriesStateMarksAndDocumentName) {
   Enable();
   StartDocument();

@@ -13,10 +13,11 @@ std::atomic<uint64_t> g_nth{0};
 std::atomic<uint64_t> g_seen{0};
 std::atomic<bool> g_fired{false};
 std::atomic<int64_t> g_open[kOpenKindCount];
+thread_local int t_held = 0;
 }  // namespace
 
 bool CountCall(FaultKind kind) {
-  if (g_armedKind.load() != static_cast<int>(kind)) return false;
+  if (g_armedKind.load() != static_cast<int>(kind) || t_held > 0) return false;
   if (g_seen.fetch_add(1) + 1 != g_nth.load()) return false;
   g_fired = true;
   return true;
@@ -41,6 +42,9 @@ void ArmFault(FaultKind kind, uint64_t nth) {
 }
 
 void DisarmFault() { faults::g_armedKind = -1; }
+
+FaultsHeld::FaultsHeld() { ++faults::t_held; }
+FaultsHeld::~FaultsHeld() { --faults::t_held; }
 
 uint64_t FaultCallsSeen() { return faults::g_seen.load(); }
 

@@ -20,6 +20,7 @@
 #include "PathMapper.h"
 #include "ThreadRegistry.h"
 #include "crtwide.h"
+#include "standin/Faults.h"
 #include "standin/Process.h"
 #include "winbase.h"
 
@@ -260,7 +261,11 @@ HMODULE Load(const std::u16string& requested, DWORD flags) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
-  void* dl = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* dl = nullptr;
+  {
+    const standin::FaultsHeld initialisers;
+    dl = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
   if (!dl) {
     std::string error = dlerror();
     ReportLoadFailure(error);

@@ -9,6 +9,7 @@
 
 #include "FreshSystemRootTest.h"
 #include "ModuleTable.h"
+#include "standin/Faults.h"
 #include "standin/Paths.h"
 #include "standin/Process.h"
 #include "winbase.h"
@@ -115,6 +116,22 @@ TEST_F(ModuleLoaderTest, FailedAttachUnloads) {
   DWORD self = GetCurrentThreadId();
   EXPECT_EQ(Calls(), (std::vector<std::string>{Call(DLL_PROCESS_ATTACH, self), Call(DLL_PROCESS_DETACH, self)}));
   EXPECT_EQ(GetModuleHandleW(u"kerneltestmodule.dll"), nullptr);
+}
+
+// A failed allocation cannot leave a module's static initialiser on this host but by ending the
+// process; the loader's own work is not the caller's to fail.
+TEST_F(ModuleLoaderTest, AllocationFaultsWaitUntilTheModuleIsMapped) {
+  standin::ArmFault(standin::FaultKind::kAllocation, 1);
+  HMODULE module = LoadLibraryW(u"kerneltestmodule.dll");
+  const bool fired = standin::FaultFired();
+  standin::DisarmFault();
+  ASSERT_NE(module, nullptr);
+  EXPECT_FALSE(fired);
+  auto gotBlock = reinterpret_cast<int (*)()>(
+      reinterpret_cast<void*>(GetProcAddress(module, "KernelTestModuleInitialiserGotBlock")));
+  ASSERT_NE(gotBlock, nullptr);
+  EXPECT_EQ(gotBlock(), 1);
+  FreeLibrary(module);
 }
 
 TEST_F(ModuleLoaderTest, MissingModulesAndFullPaths) {

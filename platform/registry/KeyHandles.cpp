@@ -82,6 +82,14 @@ HKEY KeyHandles::Add(const KeyRef& key, REGSAM access) {
   return reinterpret_cast<HKEY>(value);
 }
 
+HKEY KeyHandles::Reserve() { return Add(KeyRef{}, 0); }
+
+void KeyHandles::Bind(HKEY handle, const KeyRef& key, REGSAM access) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const auto found = m_open.find(HandleValue(handle));
+  if (found != m_open.end()) found->second = OpenKey{key, access};
+}
+
 bool KeyHandles::Close(HKEY handle) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_open.erase(HandleValue(handle)) != 1) return false;

@@ -20,6 +20,11 @@ class KeyHandles {
   static REGSAM GrantedAccess(REGSAM desired);
 
   HKEY Add(const KeyRef& key, REGSAM access);
+  // A handle taken before the key it will stand for is made, so that nothing fails for want of
+  // memory once the key exists: Bind gives it its key, Close gives it back unused. Until bound it
+  // holds no rights.
+  HKEY Reserve();
+  void Bind(HKEY handle, const KeyRef& key, REGSAM access);
   // False when the handle is not an open one.
   bool Close(HKEY handle);
 

@@ -1,4 +1,5 @@
 // The key functions of the registry: open, create, close, enumerate, describe and delete keys.
+#include <utility>
 #include <vector>
 
 #include "KeyHandles.h"
@@ -26,6 +27,21 @@ LONG SplitSubKey(LPCWSTR subKey, KeyPath& path) {
   return ERROR_SUCCESS;
 }
 
+// A reserved handle given back unless it is kept, also when an exception leaves the scope.
+class ScopeClose {
+ public:
+  explicit ScopeClose(HKEY handle) : m_handle(handle) {}
+  ~ScopeClose() {
+    if (m_handle) KeyHandles::Instance().Close(m_handle);
+  }
+  ScopeClose(const ScopeClose&) = delete;
+  ScopeClose& operator=(const ScopeClose&) = delete;
+  HKEY Keep() { return std::exchange(m_handle, nullptr); }
+
+ private:
+  HKEY m_handle;
+};
+
 // Opens, or with `create` creates, the key at `subKey` below `parent` and gives a new handle.
 // Creating a key needs KEY_CREATE_SUB_KEY on the parent handle; opening needs nothing of it.
 LONG OpenKey(HKEY parent, LPCWSTR subKey, bool create, REGSAM desired, PHKEY result, LPDWORD disposition) {
@@ -38,6 +54,11 @@ LONG OpenKey(HKEY parent, LPCWSTR subKey, bool create, REGSAM desired, PHKEY res
   if (LONG status = KeyHandles::Instance().Resolve(parent, 0, from, &held)) return status;
   KeyRef key;
   bool created = false;
+  // The handle is taken first: a key that was created must not be left behind by a handle that
+  // could not be made.
+  KeyHandles& handles = KeyHandles::Instance();
+  const HKEY handle = handles.Reserve();
+  ScopeClose unused(handle);
   const RegistryStore::Mode mode = create ? RegistryStore::Mode::Write : RegistryStore::Mode::Read;
   const LONG status = RegistryStore::Instance().Run(mode, [&](RegistryTransaction& store) -> LONG {
     if (LONG check = store.Check(from)) return check;
@@ -51,7 +72,8 @@ LONG OpenKey(HKEY parent, LPCWSTR subKey, bool create, REGSAM desired, PHKEY res
     return ERROR_SUCCESS;
   });
   if (status != ERROR_SUCCESS) return status;
-  *result = KeyHandles::Instance().Add(key, KeyHandles::GrantedAccess(desired));
+  handles.Bind(handle, key, KeyHandles::GrantedAccess(desired));
+  *result = unused.Keep();
   if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   return ERROR_SUCCESS;
 }

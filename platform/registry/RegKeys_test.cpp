@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "RegistryTestSupport.h"
+#include "standin/Faults.h"
 
 namespace registry_test {
 namespace {
@@ -57,6 +59,32 @@ TEST_F(RegKeysTest, CreateMakesTheWholePathOnceThenOpensIt) {
   key = reinterpret_cast<HKEY>(1);
   EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Missing", 0, KEY_READ, &key));
   EXPECT_EQ(nullptr, key);
+}
+
+TEST_F(RegKeysTest, CreateGivesTheKeyWithItsHandleOrNeitherWhicheverAllocationFails) {
+  bool fired = true;
+  for (uint64_t nth = 1; fired; ++nth) {
+    SCOPED_TRACE("allocation #" + std::to_string(nth));
+    const std::string number = std::to_string(nth);
+    const std::u16string path = u"Software\\Faulted\\" + std::u16string(number.begin(), number.end());
+    const standin::OpenCounts before = standin::CountOpen();
+    HKEY key = nullptr;
+    LONG status = ERROR_NOT_ENOUGH_MEMORY;
+    standin::ArmFault(standin::FaultKind::kAllocation, nth);
+    try {
+      status = RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                               nullptr, &key, nullptr);
+    } catch (const std::bad_alloc&) {
+      // Out of memory may also leave as the exception.
+    }
+    fired = standin::FaultFired();
+    standin::DisarmFault();
+    EXPECT_EQ(status == ERROR_SUCCESS, KeyExists(HKEY_CURRENT_USER, path.c_str())) << status;
+    if (status == ERROR_SUCCESS) {
+      EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key));
+    }
+    EXPECT_EQ(standin::CountOpen().DifferenceFrom(before), "");
+  }
 }
 
 TEST_F(RegKeysTest, BackslashesAroundNamesAddressTheSameKey) {

@@ -133,6 +133,8 @@ LONG RegistryStore::Run(Mode mode, const std::function<LONG(RegistryTransaction&
   std::lock_guard<std::mutex> lock(m_mutex);
   try {
     if (!EnsureOpen()) return ERROR_BADDB;
+  } catch (const std::bad_alloc&) {
+    return ERROR_NOT_ENOUGH_MEMORY;
   } catch (const std::exception&) {  // the system root itself cannot be made
     return ERROR_BADDB;
   }

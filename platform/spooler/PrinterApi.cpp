@@ -257,9 +257,16 @@ HANDLE WINAPI AddPrinterW(LPCWSTR pName, DWORD Level, LPBYTE pPrinter) {
     if (DWORD status = ValidateNewPrinter(*server, info)) return FailWith(status);
     const PrinterLocation location{*server, TextOf(info.pPrinterName)};
     if (DWORD status = PrinterStore::Create(location, PrinterStore::FromInfo2(info))) return FailWith(status);
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    std::u16string fullName = location.FullName();
-    return OpenLocation(fullName.c_str(), &opened, &defaults);
+    // The printer is added whole, with the handle its caller is given, or not at all.
+    const BOOL handed = GuardedBool([&] {
+      PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+      const std::u16string fullName = location.FullName();
+      return OpenLocation(fullName.c_str(), &opened, &defaults);
+    });
+    if (handed) return TRUE;
+    const DWORD error = GetLastError();
+    PrinterStore::Delete(location);
+    return FailWith(error);
   });
   return opened;
 }

@@ -1,5 +1,6 @@
 #include "PrinterStore.h"
 
+#include "ApiResult.h"
 #include "SpoolerKey.h"
 
 namespace spooler {
@@ -71,21 +72,24 @@ std::optional<PrinterRecord> PrinterStore::Load(const PrinterLocation& location)
 }
 
 DWORD PrinterStore::Create(const PrinterLocation& location, const PrinterRecord& record) {
+  const std::u16string path = PrinterKey(location);
   LONG error = ERROR_SUCCESS;
   bool created = false;
-  std::optional<SpoolerKey> key = SpoolerKey::Create(PrinterKey(location), &error, &created);
+  std::optional<SpoolerKey> key = SpoolerKey::Create(path, &error, &created);
   if (!key) return static_cast<DWORD>(error);
   if (!created) return ERROR_PRINTER_ALREADY_EXISTS;
-  LONG status = WriteValues(*key, record);
-  auto keep = [&status](LONG result) {
-    if (status == ERROR_SUCCESS) status = result;
-  };
-  keep(SpoolerKey::Create(PrinterKey(location) + u"\\" + kPrinterDriverDataKey, &error) ? ERROR_SUCCESS : error);
+  // A printer is made whole or not at all: a value that cannot be written, out of memory
+  // included, takes the new key away again.
+  const DWORD status = GuardedStatus([&]() -> DWORD {
+    LONG result = WriteValues(*key, record);
+    if (result == ERROR_SUCCESS && !SpoolerKey::Create(path + u"\\" + kPrinterDriverDataKey, &error)) result = error;
+    return static_cast<DWORD>(result);
+  });
   if (status != ERROR_SUCCESS) {
-    SpoolerKey::DeleteTree(PrinterKey(location));
-    return static_cast<DWORD>(status);
+    key.reset();
+    SpoolerKey::DeleteTree(path);
   }
-  return ERROR_SUCCESS;
+  return status;
 }
 
 DWORD PrinterStore::Update(const PrinterLocation& location, const PrinterRecord& record) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "SpoolerTestSupport.h"
 #include "winreg.h"
+#include "standin/Faults.h"
 #include "standin/Registry.h"
 #include "standin/Spooler.h"
 
@@ -107,6 +109,43 @@ TEST_F(SpoolerPrinterTest, AddingRequiresKnownDriverPortAndNewName) {
   for (const Case& c : cases) {
     EXPECT_EQ(AddPrinter(c.name, c.driver, c.port), nullptr);
     EXPECT_EQ(GetLastError(), c.error) << std::string(c.name.begin(), c.name.end());
+  }
+}
+
+TEST_F(SpoolerPrinterTest, AddingIsWholeOrNothingWhicheverAllocationFails) {
+  std::u16string port = u"LPT1:";
+  std::u16string processor = u"winprint";
+  bool fired = true;
+  for (uint64_t nth = 1; fired; ++nth) {
+    SCOPED_TRACE("allocation #" + std::to_string(nth));
+    std::u16string name = UniqueName(u"Faulted") + u"-" + Wide(std::to_string(nth));
+    PRINTER_INFO_2W info{};
+    info.pPrinterName = name.data();
+    info.pDriverName = driver.data();
+    info.pPortName = port.data();
+    info.pPrintProcessor = processor.data();
+    const standin::OpenCounts before = standin::CountOpen();
+    standin::ArmFault(standin::FaultKind::kAllocation, nth);
+    HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    const DWORD error = GetLastError();
+    fired = standin::FaultFired();
+    standin::DisarmFault();
+    HANDLE found = nullptr;
+    const BOOL listed = OpenWithAccess(name, PRINTER_ALL_ACCESS, &found);
+    if (added == nullptr) {
+      EXPECT_TRUE(error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY) << error;
+      EXPECT_FALSE(listed);
+    } else {
+      ASSERT_TRUE(listed) << GetLastError();
+      std::vector<BYTE> level2 = Info(found, 2);
+      const auto* read = reinterpret_cast<const PRINTER_INFO_2W*>(level2.data());
+      EXPECT_EQ(std::u16string(read->pPortName), port);
+      EXPECT_EQ(std::u16string(read->pDriverName), driver);
+      EXPECT_TRUE(ClosePrinter(added));
+      EXPECT_TRUE(DeletePrinter(found));
+    }
+    if (found != nullptr) ClosePrinter(found);
+    EXPECT_EQ(standin::CountOpen().DifferenceFrom(before), "");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "SpoolerFiles.h"
 
+#include "standin/KernelHandle.h"
 #include "windows.h"
 
 namespace spooler {
@@ -19,29 +20,28 @@ bool EnsureDirectory(const std::u16string& path) {
 }
 
 std::optional<std::vector<BYTE>> ReadWholeFile(const std::u16string& path) {
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  const standin::KernelHandle file = standin::OwnedFile(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::nullopt;
   std::vector<BYTE> bytes;
   BYTE chunk[65536];
   DWORD read = 0;
   bool ok = true;
-  while ((ok = ReadFile(file, chunk, sizeof(chunk), &read, nullptr)) && read > 0) {
+  while ((ok = ReadFile(file.get(), chunk, sizeof(chunk), &read, nullptr)) && read > 0) {
     bytes.insert(bytes.end(), chunk, chunk + read);
   }
-  CloseHandle(file);
   if (!ok) return std::nullopt;
   return bytes;
 }
 
 DWORD CopyFileInto(const std::u16string& path, HANDLE to) {
-  HANDLE from =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (from == INVALID_HANDLE_VALUE) return GetLastError();
+  const standin::KernelHandle from = standin::OwnedFile(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!from) return GetLastError();
   std::vector<BYTE> chunk(1 << 20);
   DWORD status = ERROR_SUCCESS;
   for (DWORD read = 0;;) {
-    if (!ReadFile(from, chunk.data(), static_cast<DWORD>(chunk.size()), &read, nullptr)) {
+    if (!ReadFile(from.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &read, nullptr)) {
       status = GetLastError();
       break;
     }
@@ -52,7 +52,6 @@ DWORD CopyFileInto(const std::u16string& path, HANDLE to) {
       break;
     }
   }
-  CloseHandle(from);
   return status;
 }
 

@@ -1,12 +1,22 @@
 #include "SpoolerKey.h"
 
 #include <cstring>
+#include <new>
 
 namespace spooler {
+namespace {
+
+// A key or value the registry could not read for want of memory is not a missing one.
+LONG Checked(LONG status) {
+  if (status == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
+  return status;
+}
+
+}  // namespace
 
 std::optional<SpoolerKey> SpoolerKey::Open(const std::u16string& path, LONG* error) {
   HKEY key = nullptr;
-  LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &key);
+  LONG status = Checked(RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &key));
   if (error) *error = status;
   if (status != ERROR_SUCCESS) return std::nullopt;
   return SpoolerKey(key);
@@ -45,13 +55,13 @@ SpoolerKey::~SpoolerKey() {
 std::optional<RegistryValue> SpoolerKey::Read(const std::u16string& name) const {
   RegistryValue value{name, REG_NONE, {}};
   DWORD size = 0;
-  if (RegQueryValueExW(m_key, name.c_str(), nullptr, &value.type, nullptr, &size) != ERROR_SUCCESS) {
+  if (Checked(RegQueryValueExW(m_key, name.c_str(), nullptr, &value.type, nullptr, &size)) != ERROR_SUCCESS) {
     return std::nullopt;
   }
   // Another process may grow the value between the two calls; ask again until it fits.
   for (;;) {
     value.data.resize(size);
-    LONG status = RegQueryValueExW(m_key, name.c_str(), nullptr, &value.type, value.data.data(), &size);
+    LONG status = Checked(RegQueryValueExW(m_key, name.c_str(), nullptr, &value.type, value.data.data(), &size));
     if (status == ERROR_SUCCESS) {
       value.data.resize(size);
       return value;
@@ -115,7 +125,7 @@ std::vector<std::u16string> SpoolerKey::SubKeyNames() const {
   WCHAR name[256];
   for (DWORD index = 0;; ++index) {
     DWORD length = 256;
-    if (RegEnumKeyExW(m_key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    if (Checked(RegEnumKeyExW(m_key, index, name, &length, nullptr, nullptr, nullptr, nullptr)) != ERROR_SUCCESS) break;
     names.emplace_back(name, length);
   }
   return names;
@@ -125,8 +135,8 @@ std::vector<RegistryValue> SpoolerKey::Values() const {
   std::vector<RegistryValue> values;
   DWORD maxName = 0;
   DWORD maxData = 0;
-  if (RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName, &maxData,
-                       nullptr, nullptr) != ERROR_SUCCESS) {
+  if (Checked(RegQueryInfoKeyW(m_key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName, &maxData,
+                               nullptr, nullptr)) != ERROR_SUCCESS) {
     return values;
   }
   std::u16string name(maxName + 1, u'\0');
@@ -135,7 +145,8 @@ std::vector<RegistryValue> SpoolerKey::Values() const {
     DWORD nameLength = static_cast<DWORD>(name.size());
     DWORD dataSize = static_cast<DWORD>(data.size());
     DWORD type = REG_NONE;
-    LONG status = RegEnumValueW(m_key, index, name.data(), &nameLength, nullptr, &type, data.data(), &dataSize);
+    LONG status =
+        Checked(RegEnumValueW(m_key, index, name.data(), &nameLength, nullptr, &type, data.data(), &dataSize));
     if (status == ERROR_MORE_DATA) {  // grown by another process meanwhile
       name.resize(name.size() * 2 + 256);
       data.resize(data.size() * 2 + 256);

@@ -19,7 +19,8 @@ struct RegistryValue {
 
 class SpoolerKey {
  public:
-  // Opens an existing key (nullopt when it is missing; `error` tells why).
+  // Opens an existing key (nullopt when it is missing; `error` tells why); std::bad_alloc when the
+  // registry runs out of memory.
   static std::optional<SpoolerKey> Open(const std::u16string& path, LONG* error = nullptr);
   // Opens or creates a key; `created` tells whether it is new.
   static std::optional<SpoolerKey> Create(const std::u16string& path, LONG* error = nullptr, bool* created = nullptr);

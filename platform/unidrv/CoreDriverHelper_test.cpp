@@ -14,7 +14,7 @@ using unidrv::CoreDevmodePart;
 using unidrv::CoreDriverHelper;
 using unidrv::GpdDescription;
 
-constexpr char kDescription[] =
+constexpr char kHelperDescription[] =
     "*Feature: Orientation\n{\n*DefaultOption: PORTRAIT\n*Option: PORTRAIT\n*Option: LANDSCAPE_CC270\n}\n"
     "*Feature: Quality\n{\n*Option: Draft\n*Option: Fine\n}\n";
 
@@ -40,7 +40,7 @@ class CoreDriverHelperTest : public ::testing::Test {
     return SUCCEEDED(helper.GetOption(devmode, bytes, feature, &option)) ? option : "<none>";
   }
 
-  GpdDescription description = GpdDescription::Parse(kDescription);
+  GpdDescription description = GpdDescription::Parse(kHelperDescription);
   std::vector<BYTE> internal = CoreDevmode();
   CoreDriverHelper helper{description, internal};
   OEMUIOBJ uiObject{sizeof(OEMUIOBJ), nullptr};

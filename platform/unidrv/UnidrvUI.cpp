@@ -15,6 +15,7 @@
 #include "GpdDescription.h"
 #include "PluginModule.h"
 #include "PrinterForms.h"
+#include "standin/KernelHandle.h"
 
 namespace standin {
 
@@ -44,16 +45,15 @@ bool EndsWithIgnoringCase(const std::u16string& text, const std::u16string& suff
 }
 
 std::string ReadFileText(const std::u16string& path) {
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::string();
+  const KernelHandle file = OwnedFile(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::string();
   std::string text;
   char chunk[4096];
   DWORD read = 0;
-  while (text.size() < kMaxDescriptionBytes && ReadFile(file, chunk, sizeof(chunk), &read, nullptr) && read > 0) {
+  while (text.size() < kMaxDescriptionBytes && ReadFile(file.get(), chunk, sizeof(chunk), &read, nullptr) && read > 0) {
     text.append(chunk, read);
   }
-  CloseHandle(file);
   return text;
 }
 

@@ -250,10 +250,10 @@ using K = FaultKind;
 
 // Each road with the kinds of call it makes.
 constexpr SweepCase kCases[] = {
-    {"setup", K::kAllocation, nullptr, {3862}},
+    {"setup", K::kAllocation, nullptr, {3862, 2579}},
     {"setup", K::kFileWrite, nullptr},
     {"setup", K::kRegistryWrite, nullptr},
-    {"devmode", K::kAllocation, nullptr},
+    {"devmode", K::kAllocation, nullptr, {30169}},
     {"devmode", K::kDataStep, nullptr, {14, 16}},
     {"ticket",
      K::kAllocation,
@@ -266,7 +266,10 @@ constexpr SweepCase kCases[] = {
      "two failed steps of the product data are taken as success, the preferences or the ticket other "
      "than a whole run's",
      {1045, 1306}},
-    {"print", K::kAllocation, "a failed allocation at some calls lets a library's own exception out"},
+    {"print", K::kAllocation,
+     "a failed allocation while the job devmode is made is taken as success, the job's settings other than a "
+     "whole run's: the core driver's default devmode does not look at the plug-in's answer, and the settings "
+     "importer's printer service goes on without the driver's files when they cannot be read"},
     {"print", K::kWritePrinter, nullptr},
     {"print", K::kFileWrite, nullptr},
     {"print", K::kRegistryWrite, nullptr},

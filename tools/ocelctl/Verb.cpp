@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/diagnostics/EntryGuard.h"
 #include "tools/ocelctl/SystemRootCheck.h"
 
 int Verb::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -23,5 +24,13 @@ int Verb::Run(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const auto parsed = Arguments::Parse({args.begin() + first, args.end()}, action->operands, action->options, problem);
   if (!parsed) return report.UsageError(problem);
   if (const auto rootProblem = SystemRootCheck::Problem()) return report.Failure(*rootProblem);
-  return action->run(*parsed, report, out);
+  // The command is the tool's entry into the libraries' roads (the devmode-model bridge, the render
+  // host), and runs as an exported entry does: an exception that ends it, out of memory or a
+  // library's own, fails the command with one line.
+  constexpr int kEndedByException = -1;
+  TEntryGuard<int> entry = FailureEntry(u"Verb::Run", __LINE__, kEndedByException);
+  entry.lastErrorOnException = ERROR_GEN_FAILURE;
+  const int code = GuardedEntry(entry, [&] { return action->run(*parsed, report, out); });
+  if (code != kEndedByException) return code;
+  return report.Failure(GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? "out of memory" : "an internal error ended it");
 }

@@ -184,7 +184,11 @@ bool CZoruSnapshotSettingsImporter::Init(HANDLE hPrinter, IZoruSnapShot* pSnapsh
   m_hPrinter = hPrinter;
   m_pSnapshot = pSnapshot;
   CPrinterService service(hPrinter);
-  if (!service.IsInitialized()) service.Initialize();
+  // Without the driver's files there is no data file to import from.
+  if (!service.IsInitialized() && !service.Initialize()) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The printer service could not be initialised");
+    return false;
+  }
   WCHAR dataFile[MAX_PATH] = {};
   service.DWGetZDFPath(dataFile);
   Database* database = Database::GetInstance();

@@ -9,6 +9,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/ownership/ScopeExit.h"
 #include "uiplugin/model/LocalRecord.h"
 #include "uiplugin/model/OptionRecordRelease.h"
 #include "uiplugin/model/OptionStateRule.h"
@@ -61,12 +62,15 @@ DWORD CZoruSnapShot::AddFeature(_FEATURE_BASIC_INFO* basicInfo) {
   basic->dwPreviousOption = basic->dwCurrentOption;
   basic->dwCurrentOption = basic->dwDefaultOption;
   info->pBasicInfo = basic.release();
+  // The record is the snapshot's once it holds it; until then a failed step frees it.
+  ScopeExit unheld([info] { FreeFeatureInfo(info); });
   const DWORD featureId = info->pBasicInfo->dwFeatureID;
   if (auto* existing = m_features.Find(featureId)) {
     FreeFeatureInfo(existing->record);
     m_features.Erase(featureId);
   }
   m_features.PushFront(featureId, info);
+  unheld.Dismiss();
   return ZORU_SUCCESS;
 }
 
@@ -686,10 +690,15 @@ DWORD CZoruSnapShot::AddOption(DWORD featureId, DWORD optionId, _ZORU_OPTION* re
     if (existing->record == record) existing->record = nullptr;
     RemoveOption(&featureId, &optionId);
   }
-  if (atEnd != 0) {
-    info->options.PushBack(optionId, record);
-  } else {
-    info->options.PushFront(optionId, record);
+  {
+    // The record is the feature's once it holds it; until then a failed step frees it.
+    ScopeExit unheld([record] { FreeOptionRecord(record); });
+    if (atEnd != 0) {
+      info->options.PushBack(optionId, record);
+    } else {
+      info->options.PushFront(optionId, record);
+    }
+    unheld.Dismiss();
   }
   JournalUpdatedFeatureInfo(featureId, 1);
   return ZORU_SUCCESS;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "common/diagnostics/ZoruStatus.h"
+#include "standin/Faults.h"
 #include "SnapShotTestSupport.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
@@ -35,6 +38,47 @@ TEST_F(SnapShotRecordsTest, NewFeaturesGoToTheFrontAndAddingAgainDiscardsTheOldR
   EXPECT_EQ(snapshot.GetOptionCount(4114), 3u);
   ASSERT_EQ(snapshot.AddFeature(BasicRecord(4114, 1)), 0u);
   EXPECT_EQ(snapshot.GetOptionCount(4114), 0u);
+}
+
+// A record handed to the snapshot is the snapshot's: when an allocation fails before the snapshot
+// holds it, the record is freed.
+TEST_F(SnapShotRecordsTest, ARecordWhoseAdditionRunsOutOfMemoryIsFreed) {
+  AddFeature(4114, 1, {1});
+  // Each addition a new id; the record itself is the call's first allocation.
+  const struct {
+    const char* name;
+    std::function<DWORD(DWORD id)> add;
+    std::function<bool(DWORD id)> held;
+  } cases[] = {
+      {"a feature", [this](DWORD id) { return snapshot.AddFeature(BasicRecord(id, 1)); },
+       [this](DWORD id) { return snapshot.IsFeaturePresent(id) != 0; }},
+      {"an option", [this](DWORD id) { return snapshot.AddOption(4114, id, OptionRecord(4114, u"Option"), 1); },
+       [this](DWORD id) {
+         DWORD present = 0;
+         return snapshot.IsOptionPresentInFeature(4114, id, &present) == ZORU_SUCCESS && present != 0;
+       }},
+  };
+  for (const auto& c : cases) {
+    bool fired = true;
+    for (DWORD nth = 2; fired; ++nth) {
+      SCOPED_TRACE(std::string(c.name) + ", allocation " + std::to_string(nth) + " fails");
+      const DWORD id = 5000 + nth;
+      const standin::OpenCounts before = standin::CountOpen();
+      standin::ArmFault(standin::FaultKind::kAllocation, nth);
+      bool outOfMemory = false;
+      try {
+        EXPECT_EQ(c.add(id), 0u);
+      } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+      }
+      fired = standin::FaultFired();
+      standin::DisarmFault();
+      // Out of memory after the snapshot took the record leaves it held.
+      const bool held = c.held(id);
+      EXPECT_TRUE(held || outOfMemory);
+      EXPECT_EQ(standin::CountOpen().DifferenceFrom(before), held ? "local blocks +1" : "");
+    }
+  }
 }
 
 TEST_F(SnapShotRecordsTest, AddingAFeatureMakesTheCurrentOptionPreviousAndTheDefaultCurrent) {

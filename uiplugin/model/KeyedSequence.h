@@ -12,6 +12,8 @@
 #include <deque>
 #include <unordered_map>
 
+#include "common/ownership/ScopeExit.h"
+
 template <typename Record>
 class KeyedSequence {
  public:
@@ -34,13 +36,18 @@ class KeyedSequence {
     if (Entry* entry = Find(key)) return entry;
     return PushBack(key, nullptr);
   }
+  // An insertion that fails (out of memory) leaves the sequence as it was, the record not held.
   Entry* PushFront(DWORD key, Record* record) {
+    Entry*& slot = m_index[key];
+    ScopeFail unindexed([this, key] { m_index.erase(key); });
     m_entries.push_front(Entry{key, record});
-    return m_index[key] = &m_entries.front();
+    return slot = &m_entries.front();
   }
   Entry* PushBack(DWORD key, Record* record) {
+    Entry*& slot = m_index[key];
+    ScopeFail unindexed([this, key] { m_index.erase(key); });
     m_entries.push_back(Entry{key, record});
-    return m_index[key] = &m_entries.back();
+    return slot = &m_entries.back();
   }
   // Removes the entry of the key (a walk of the sequence: removals are rare); false when there is
   // none.

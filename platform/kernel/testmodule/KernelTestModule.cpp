@@ -1,5 +1,6 @@
 // Test module: DllMain appends "<reason> <reserved null?> <thread id>" to the file named by
-// OCEL_TEST_MODULE_LOG; OCEL_TEST_MODULE_FAIL_ATTACH=1 makes the attach fail.
+// OCEL_TEST_MODULE_LOG; OCEL_TEST_MODULE_FAIL_ATTACH=1 makes the attach fail. Its static
+// initialiser takes a block of the local heap, as a library's initialiser allocates.
 #include <windows.h>
 
 #include <cstdio>
@@ -16,6 +17,16 @@ void Record(DWORD reason, LPVOID reserved) {
   }
 }
 
+// Whether the block came; given back at once.
+bool TakeBlock() {
+  HLOCAL block = LocalAlloc(LMEM_FIXED, 16);
+  if (block == nullptr) return false;
+  LocalFree(block);
+  return true;
+}
+
+const bool g_initialiserGotBlock = TakeBlock();
+
 }  // namespace
 
 extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
@@ -28,3 +39,5 @@ extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, L
 }
 
 extern "C" DECLSPEC_EXPORT int KernelTestModuleAnswer() { return 42; }
+
+extern "C" DECLSPEC_EXPORT int KernelTestModuleInitialiserGotBlock() { return g_initialiserGotBlock ? 1 : 0; }

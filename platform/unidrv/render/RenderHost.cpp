@@ -10,6 +10,7 @@
 #include "RenderDevice.h"
 #include "RenderDriverHelper.h"
 #include "RenderPlugin.h"
+#include "standin/KernelHandle.h"
 #include "standin/Spooler.h"
 
 namespace standin {
@@ -35,14 +36,13 @@ bool IsIniFile(const std::u16string& path) {
 std::string DescriptionText(const WCHAR* path) {
   std::string text;
   if (path == nullptr) return text;
-  HANDLE file =
-      CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return text;
+  const KernelHandle file = OwnedFile(
+      CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return text;
   text.resize(kMaxDescriptionBytes);
   DWORD read = 0;
-  if (!ReadFile(file, text.data(), kMaxDescriptionBytes, &read, nullptr)) read = 0;
+  if (!ReadFile(file.get(), text.data(), kMaxDescriptionBytes, &read, nullptr)) read = 0;
   text.resize(read);
-  CloseHandle(file);
   return text;
 }
 

@@ -51,6 +51,17 @@ inline void CountClosed(OpenKind kind) { faults::Count(kind, -1); }
 
 // Fails the nth call of the kind from now on (1 is the next one); only that one.
 void ArmFault(FaultKind kind, uint64_t nth);
+// While one lives, the calls of this thread are neither counted nor failed: what the host's loader
+// runs when it maps a module (the static initialisers of the module and of the libraries it
+// needs) has no way on this host to report a failure but ending the process, where the platform's
+// loader would fail the load.
+class FaultsHeld {
+ public:
+  FaultsHeld();
+  ~FaultsHeld();
+  FaultsHeld(const FaultsHeld&) = delete;
+  FaultsHeld& operator=(const FaultsHeld&) = delete;
+};
 void DisarmFault();
 // Calls of the armed kind seen since it was armed, and whether the nth came.
 uint64_t FaultCallsSeen();
