@@ -12,7 +12,7 @@
 #include "common/diagnostics/VOZException.h"
 #include "common/ownership/LocalBlock.h"
 #include "standin/CurrentUser.h"
-#include "standin/Faults.h"
+#include "FailEachCall.h"
 #include "standin/FunctionDiscovery.h"
 #include "standin/Spooler.h"
 
@@ -164,11 +164,12 @@ TEST_F(PrinterServiceTest, DriverInformationThatRunsOutOfMemoryThrows) {
   CPrinterService service(u"LX44");
   ASSERT_NE(service.PrinterHandle(), nullptr);
   enum class Outcome { Found, NotFound, NotFoundForWantOfMemory, OutOfMemory, OtherException };
-  auto lookUp = [&service](uint64_t failing) {
+  int outOfMemory = 0;
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
     DRIVER_INFO_3W* driver = nullptr;
     Outcome outcome = Outcome::OtherException;
-    standin::ArmFault(standin::FaultKind::kAllocation, failing);
     try {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
       outcome = service.getDriverInfo3Struct(&driver) ? Outcome::Found : Outcome::NotFound;
       const DWORD error = GetLastError();
       if (outcome == Outcome::NotFound && (error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY)) {
@@ -179,23 +180,15 @@ TEST_F(PrinterServiceTest, DriverInformationThatRunsOutOfMemoryThrows) {
     } catch (const VOZException& exception) {
       if (exception.Code() == E_OUTOFMEMORY) outcome = Outcome::OutOfMemory;
     }
-    standin::DisarmFault();
     const LocalBlock owned(driver);
-    return outcome;
-  };
-  ASSERT_EQ(lookUp(UINT64_MAX), Outcome::Found);
-  const uint64_t allocations = standin::FaultCallsSeen();
-  ASSERT_GT(allocations, 1u);
-  const standin::OpenCounts before = standin::CountOpen();
-  int outOfMemory = 0;
-  for (uint64_t nth = 1; nth <= allocations; ++nth) {
-    SCOPED_TRACE("allocation " + std::to_string(nth) + " fails");
-    const Outcome outcome = lookUp(nth);
+    if (nth == 0) {
+      EXPECT_EQ(outcome, Outcome::Found);
+      return;
+    }
     EXPECT_NE(outcome, Outcome::NotFoundForWantOfMemory);
     EXPECT_NE(outcome, Outcome::OtherException);
     if (outcome == Outcome::OutOfMemory) ++outOfMemory;
-    EXPECT_EQ(standin::CountOpen(), before) << standin::CountOpen().DifferenceFrom(before);
-  }
+  });
   // The spooler's own allocations, not only the block's.
   EXPECT_GT(outOfMemory, 1);
 }

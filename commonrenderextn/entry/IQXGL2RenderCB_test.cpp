@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@
 #include "common/devmode/TPrivateDm.h"
 #include "commonrenderextn/entry/IQXGL2RenderCF.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
-#include "standin/Faults.h"
+#include "FailEachCall.h"
 
 namespace {
 
@@ -344,35 +343,28 @@ TEST_F(RenderPdevTest, EnableAndResetAnswerOutOfMemory) {
   ASSERT_EQ(callbacks->PublishDriverInterface(&helper), S_OK);
   ASSERT_EQ(Enable(), S_OK);
   DEVOBJ old = pdev;
-  // One run of the road with the nth allocation failed (none for 0): the calls of the kind it saw.
-  const auto run = [&](bool reset, uint64_t nth) -> uint64_t {
-    pdev = rendertest::PdevOf(devmode, printer);
-    PDEVOEM oem = nullptr;
-    const auto enable = [&] {
-      return callbacks->EnablePDEV(&pdev, name, 0, nullptr, sizeof(gdi), &gdi, sizeof(devinfo), &devinfo, &unidrv,
-                                   &oem);
-    };
-    if (reset) {
-      EXPECT_EQ(enable(), S_OK);
-    }
-    HRESULT answer = S_OK;
-    standin::ArmFault(standin::FaultKind::kAllocation, nth == 0 ? UINT64_MAX : nth);
-    EXPECT_NO_THROW(answer = reset ? callbacks->ResetPDEV(&old, &pdev) : enable());
-    const uint64_t calls = standin::FaultCallsSeen();
-    standin::DisarmFault();
-    EXPECT_TRUE(answer == S_OK || answer == E_FAIL) << std::hex << answer;
-    pdev.pdevOEM = oem;
-    if (pdev.pdevOEM) callbacks->DisablePDEV(&pdev);
-    return calls;
-  };
   for (const bool reset : {false, true}) {
-    const uint64_t calls = run(reset, 0);
-    ASSERT_GT(calls, 0u);
-    const uint64_t step = reset ? 1 : std::max<uint64_t>(1, calls / kEnableFaults);
-    for (uint64_t nth = 1; nth <= calls; nth += step) {
-      SCOPED_TRACE(std::string(reset ? "ResetPDEV" : "EnablePDEV") + ", allocation " + std::to_string(nth) + " fails");
-      run(reset, nth);
-    }
+    SCOPED_TRACE(reset ? "ResetPDEV" : "EnablePDEV");
+    const auto run = [&](uint64_t nth) {
+      pdev = rendertest::PdevOf(devmode, printer);
+      PDEVOEM oem = nullptr;
+      const auto enable = [&] {
+        return callbacks->EnablePDEV(&pdev, name, 0, nullptr, sizeof(gdi), &gdi, sizeof(devinfo), &devinfo, &unidrv,
+                                     &oem);
+      };
+      if (reset) {
+        EXPECT_EQ(enable(), S_OK);
+      }
+      HRESULT answer = S_OK;
+      {
+        const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+        EXPECT_NO_THROW(answer = reset ? callbacks->ResetPDEV(&old, &pdev) : enable());
+      }
+      EXPECT_TRUE(answer == S_OK || answer == E_FAIL) << std::hex << answer;
+      pdev.pdevOEM = oem;
+      if (pdev.pdevOEM) callbacks->DisablePDEV(&pdev);
+    };
+    standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, run, reset ? 0 : kEnableFaults);
   }
   pdev = old;
 }

@@ -13,7 +13,7 @@
 
 #include "ControllerTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
-#include "standin/Faults.h"
+#include "FailEachCall.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/settings/CZoruSettingsManager.h"
 
@@ -106,35 +106,28 @@ TEST_F(ApplicationDevmodeTest, DocumentPropertiesMergesTheApplicationsDevmodeThr
 // devmode part is such a failure, never a success with a devmode made without it.
 TEST_F(ApplicationDevmodeTest, AFailedReadOfTheDefaultDevmodeFailsDocumentProperties) {
   const std::vector<BYTE> whole = DriverDefault();
-  auto defaults = [this](std::vector<BYTE>& out, uint64_t failing, DWORD* error) {
-    SetLastError(ERROR_SUCCESS);
-    standin::ArmFault(standin::FaultKind::kDataStep, failing);
-    const LONG answer = DocumentPropertiesW(nullptr, printer, u"LX44", Public(out), nullptr, DM_OUT_BUFFER);
-    *error = GetLastError();
-    standin::DisarmFault();
-    return answer;
-  };
-  std::vector<BYTE> counted(whole.size());
-  DWORD error = ERROR_SUCCESS;
-  ASSERT_EQ(defaults(counted, UINT64_MAX, &error), IDOK);
-  const uint64_t steps = standin::FaultCallsSeen();
-  ASSERT_EQ(counted, whole);
-  ASSERT_GT(steps, 0u);
   int failed = 0;
-  for (uint64_t nth = 1; nth <= steps; ++nth) {
-    SCOPED_TRACE("data step " + std::to_string(nth) + " of " + std::to_string(steps) + " fails");
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kDataStep, [&](uint64_t nth) {
     const std::vector<BYTE> untouched(whole.size(), 0xCD);
     std::vector<BYTE> out = untouched;
-    const LONG answer = defaults(out, nth, &error);
+    SetLastError(ERROR_SUCCESS);
+    LONG answer = 0;
+    DWORD error = ERROR_SUCCESS;
+    {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kDataStep, nth);
+      answer = DocumentPropertiesW(nullptr, printer, u"LX44", Public(out), nullptr, DM_OUT_BUFFER);
+      error = GetLastError();
+    }
     if (answer == IDOK) {
       EXPECT_EQ(out, whole);
-      continue;
+      return;
     }
+    EXPECT_NE(nth, 0u);
     ++failed;
     EXPECT_LT(answer, 0);
     EXPECT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_EQ(out, untouched);
-  }
+  });
   EXPECT_GT(failed, 0);
 }
 

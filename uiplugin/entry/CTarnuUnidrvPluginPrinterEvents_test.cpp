@@ -34,16 +34,6 @@ class PrinterUpkeepTest : public controllertest::SamplePrinterTest {
     SamplePrinterTest::TearDown();
   }
 
-  std::u16string Text(LPCWSTR value) {
-    WCHAR text[MAX_PATH + 1] = {};
-    DWORD type = 0;
-    DWORD needed = 0;
-    if (GetPrinterDataW(printer, const_cast<LPWSTR>(value), &type, reinterpret_cast<BYTE*>(text), MAX_PATH * 2,
-                        &needed) != ERROR_SUCCESS) {
-      return u"(none)";
-    }
-    return text;
-  }
   DWORD Number(LPCWSTR value) {
     DWORD number = 0xFFFFFFFF;
     DWORD type = 0;
@@ -161,7 +151,7 @@ TEST_F(PrinterUpkeepTest, AnUpgradeRecordsTheOldVersionDropsTheDataFileAndMapsTh
 
     EXPECT_EQ(Upgrade(), S_OK);
     EXPECT_EQ(Number(u"PreviousDriverVersion"), static_cast<DWORD>(c.threadVersion));
-    EXPECT_NE(Text(u"ZDFFile"), oldDataFile);  // extracted anew from the new driver
+    EXPECT_NE(PrinterText(printer, u"ZDFFile"), oldDataFile);  // extracted anew from the new driver
     std::vector<BYTE> upgraded = GlobalDevmode();
     ASSERT_EQ(upgraded.size(), devmode.size());
     EXPECT_EQ(Key(upgraded, kMediaKey), c.expectedMedia);
@@ -183,7 +173,7 @@ TEST_F(PrinterUpkeepTest, AGlobalDevmodeWithoutTheBlockIsLeftAlone) {
 TEST_F(PrinterUpkeepTest, InitialisingStampsTheInstallDate) {
   SetText(u"InstallDate", u"stale");
   EXPECT_EQ(Event(PRINTER_EVENT_INITIALIZE), S_OK);
-  const std::u16string date = Text(u"InstallDate");
+  const std::u16string date = PrinterText(printer, u"InstallDate");
   // "MM/DD/YYYY:hh:mm:ss"
   ASSERT_EQ(date.size(), 19u) << std::string(date.begin(), date.end());
   for (size_t at : {2u, 5u}) EXPECT_EQ(date[at], u'/');

@@ -13,7 +13,7 @@
 #include "ControllerTestSupport.h"
 #include "SnapShotTestSupport.h"
 #include "common/settings/CTarnuSettingsManager.h"
-#include "standin/Faults.h"
+#include "FailEachCall.h"
 #include "uiplugin/importers/SnapshotImporterKeyTable.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/model/ZoruModelIds.h"
@@ -450,35 +450,35 @@ TEST_F(SnapshotImporterTest, AFailedReadFailsTheRefreshOrChangesNothing) {
   const std::vector<std::string> kReadKeys = {"0/40",  "0/41",  "0/45",  "1/316", "1/317", "1/319",
                                               "1/330", "1/333", "1/334", "1/354", "1/355", "1/356",
                                               "2/13",  "2/14",  "2/15",  "2/18",  "2/23",  "4/0"};
-  auto refresh = [this](uint64_t failing, std::map<std::string, std::string>* stored) {
+  std::map<std::string, std::string> whole;
+  int failed = 0;
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kDataStep, [&](uint64_t nth) {
     CTarnuSettingsManager store;
     EXPECT_TRUE(store.Init(&store, nullptr, nullptr));
     CZoruSnapshotSettingsImporter fresh;
     EXPECT_TRUE(fresh.Init(&store));
     EXPECT_TRUE(fresh.Init(printer, controller->GetSnapShot()));
-    standin::ArmFault(standin::FaultKind::kDataStep, failing);
-    const bool refreshed = fresh.RefreshAll();
-    standin::DisarmFault();
-    *stored = StoredKeys(store);
-    return refreshed;
-  };
-  std::map<std::string, std::string> whole;
-  ASSERT_TRUE(refresh(UINT64_MAX, &whole));
-  const uint64_t steps = standin::FaultCallsSeen();
-  ASSERT_GT(steps, 0u);
-  int failed = 0;
-  for (uint64_t nth = 1; nth <= steps; ++nth) {
-    std::map<std::string, std::string> stored;
-    if (!refresh(nth, &stored)) {
+    bool refreshed = false;
+    {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kDataStep, nth);
+      refreshed = fresh.RefreshAll();
+    }
+    std::map<std::string, std::string> stored = StoredKeys(store);
+    if (nth == 0) {
+      EXPECT_TRUE(refreshed);
+      whole = stored;
+      return;
+    }
+    if (!refreshed) {
       ++failed;
-      continue;
+      return;
     }
     std::string changed;
     for (const std::string& key : kReadKeys) {
       if (stored[key] != whole[key]) changed += " " + key;
     }
-    EXPECT_EQ(changed, "") << "data step " << nth << " of " << steps << " fails";
-  }
+    EXPECT_EQ(changed, "");
+  });
   EXPECT_GT(failed, 0);
 }
 

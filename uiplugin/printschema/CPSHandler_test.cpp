@@ -8,7 +8,7 @@
 #include "common/diagnostics/VOZException.h"
 #include "PrintSchemaDocumentTest.h"
 #include "common/ownership/OwnedInterface.h"
-#include "standin/Faults.h"
+#include "FailEachCall.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 
 namespace {
@@ -110,12 +110,13 @@ TEST_F(CPSHandlerTest, RunningOutOfMemoryWhileLookingUpAPrefixIsOutOfMemory) {
   TestHandler handler(u"PrintTicket", LoadDocument(u"<pt:PrintTicket" + Declarations(u"pt") + u" version=\"1\"/>"));
   OwnedBstr uri = MakeBstr(Private);
   enum class Outcome { Found, OutOfMemory, AbsorbedOutOfMemory, FailedElsewhere, Other };
-  auto lookUp = [&](uint64_t failing) {
+  int outOfMemory = 0;
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
     BSTR learnt = nullptr;
     HRESULT result = S_OK;
     Outcome outcome = Outcome::Other;
-    standin::ArmFault(standin::FaultKind::kAllocation, failing);
     try {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
       result = handler.GetPrefixFromURI(uri.get(), &learnt);
       if (result == E_FAIL) outcome = Outcome::AbsorbedOutOfMemory;
       if (FAILED(result) && result != E_FAIL) outcome = Outcome::FailedElsewhere;
@@ -124,24 +125,16 @@ TEST_F(CPSHandlerTest, RunningOutOfMemoryWhileLookingUpAPrefixIsOutOfMemory) {
     } catch (const VOZException& exception) {
       if (exception.Code() == E_OUTOFMEMORY) outcome = Outcome::OutOfMemory;
     }
-    standin::DisarmFault();
     OwnedBstr prefix(learnt);
     if (result == S_OK && BstrText(prefix.get()) == u"ns0000:") outcome = Outcome::Found;
-    return outcome;
-  };
-  ASSERT_EQ(lookUp(UINT64_MAX), Outcome::Found);
-  const uint64_t allocations = standin::FaultCallsSeen();
-  ASSERT_GT(allocations, 0u);
-  const standin::OpenCounts before = standin::CountOpen();
-  int outOfMemory = 0;
-  for (uint64_t nth = 1; nth <= allocations; ++nth) {
-    SCOPED_TRACE("allocation " + std::to_string(nth) + " of " + std::to_string(allocations) + " fails");
-    const Outcome outcome = lookUp(nth);
+    if (nth == 0) {
+      EXPECT_EQ(outcome, Outcome::Found);
+      return;
+    }
     EXPECT_TRUE(outcome == Outcome::Found || outcome == Outcome::OutOfMemory || outcome == Outcome::FailedElsewhere)
         << static_cast<int>(outcome);
     if (outcome == Outcome::OutOfMemory) ++outOfMemory;
-    EXPECT_EQ(standin::CountOpen(), before) << standin::CountOpen().DifferenceFrom(before);
-  }
+  });
   EXPECT_GT(outOfMemory, 0);
 }
 
