@@ -65,24 +65,33 @@ TEST(DcShapesTest, LineToLeavesOutTheEndPixelAndMovesTheCurrentPosition) {
 }
 
 TEST(DcShapesTest, PensDrawTheirWidthAndStyle) {
+  const LOGBRUSH red{BS_SOLID, kRed, 0};
   struct Case {
     const char* name;
     HPEN pen;
+    int bkMode;
     Rows expected;
   };
-  const LOGBRUSH red{BS_SOLID, kRed, 0};
   const Case cases[] = {
       // A wide pen with flat ends covers its width across the line, the line's length along it.
       {"geometric",
        ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 3, &red, 0, nullptr),
-       {"..........", "..........", ".rrrrrrrr.", ".rrrrrrrr.", ".rrrrrrrr.", ".........."}},
-      // A dotted one-pixel pen: runs of three pixels on and three off.
+       TRANSPARENT,
+       {"oooooooooo", "oooooooooo", "orrrrrrrro", "orrrrrrrro", "orrrrrrrro", "oooooooooo"}},
+      // A dotted one-pixel pen: runs of three pixels on and three off, the gaps in the background
+      // colour in the opaque mode.
       {"dotted",
        CreatePen(PS_DOT, 1, kRed),
-       {"..........", "..........", "..........", ".rrr...rr.", "..........", ".........."}},
+       TRANSPARENT,
+       {"oooooooooo", "oooooooooo", "oooooooooo", "orrrooorro", "oooooooooo", "oooooooooo"}},
+      {"dotted, opaque",
+       CreatePen(PS_DOT, 1, kRed),
+       OPAQUE,
+       {"oooooooooo", "oooooooooo", "oooooooooo", "orrr...rro", "oooooooooo", "oooooooooo"}},
   };
   for (const Case& c : cases) {
-    DcCanvas canvas(10, 6);
+    DcCanvas canvas(10, 6, kGrey);
+    SetBkMode(canvas.Dc(), c.bkMode);
     HGDIOBJ previous = SelectObject(canvas.Dc(), c.pen);
     MoveToEx(canvas.Dc(), 1, 3, nullptr);
     EXPECT_TRUE(LineTo(canvas.Dc(), 9, 3));

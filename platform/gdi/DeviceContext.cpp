@@ -381,6 +381,16 @@ bool DeviceContext::DrawFigures(const DcFigures& figures, bool fill, bool stroke
   if (stroke && !m_state.pen->IsNull()) {
     std::vector<FLOAT_LONG> style;
     LINEATTRS la = LineAttributes(&style);
+    if ((la.fl & LA_STYLED) != 0 && (la.fl & LA_GEOMETRIC) == 0 && m_state.bkMode == OPAQUE) {
+      // In the opaque mode a styled line's gaps take the background colour: the whole line in it
+      // first, the dashes over it.
+      LINEATTRS plain = la;
+      plain.fl &= ~LA_STYLED;
+      const BrushOwner background = SolidBrush(m_state.bkColor);
+      drawn = standin::DispatchStrokePath(target, enginePath.get(), clip.get(), nullptr, background.get(), &origin,
+                                          &plain, mix) != FALSE &&
+              drawn;
+    }
     const BrushOwner brush = SolidBrush(PenColor());
     drawn = standin::DispatchStrokePath(target, enginePath.get(), clip.get(), nullptr, brush.get(), &origin, &la,
                                         mix) != FALSE &&
