@@ -51,11 +51,11 @@ OwnedClip RegionOf(const std::vector<RECTL>& spans, CLIPOBJ* pco) {
   return region;
 }
 
-OwnedPath PathOf(const std::vector<Polygon>& polygons) {
+OwnedPath PathOf(const std::vector<FlatPolygon>& polygons) {
   OwnedPath path(EngCreatePath());
   EnginePath* engine = EnginePath::FromObject(path.get());
   if (engine == nullptr) return path;
-  for (const Polygon& polygon : polygons) engine->AddPolygon(polygon.points);
+  for (const FlatPolygon& polygon : polygons) engine->AddPolygon(polygon.points);
   return path;
 }
 
@@ -66,7 +66,7 @@ BOOL PaintRegion(SURFOBJ* pso, CLIPOBJ* region, BRUSHOBJ* pbo, POINTL* pptlBrush
 }
 
 // A refused fill broken into the rectangles of its spans.
-BOOL FillAsRegion(SURFOBJ* pso, const std::vector<Polygon>& polygons, bool winding, CLIPOBJ* pco, BRUSHOBJ* pbo,
+BOOL FillAsRegion(SURFOBJ* pso, const std::vector<FlatPolygon>& polygons, bool winding, CLIPOBJ* pco, BRUSHOBJ* pbo,
                   POINTL* pptlBrushOrg, MIX mix) {
   std::vector<RECTL> spans;
   PolygonFiller filler(polygons, winding);
@@ -134,12 +134,12 @@ BOOL DispatchStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
     return EngStrokePath(pso, ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs, mix);
   }
   if (hook != nullptr && hook(pso, ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs, mix)) return TRUE;
-  const std::vector<Polygon> lines = FlattenPath(*path);
+  const std::vector<FlatPolygon> lines = FlattenPath(*path);
   // Béziers flattened into lines, offered to the driver again.
   if (hook != nullptr && (ppo->fl & PO_BEZIERS) != 0) {
     OwnedPath flat(EngCreatePath());
     EnginePath* engine = EnginePath::FromObject(flat.get());
-    for (const Polygon& line : lines) {
+    for (const FlatPolygon& line : lines) {
       if (engine == nullptr || line.points.empty()) continue;
       engine->MoveTo(line.points.front());
       if (line.points.size() > 1) engine->LineTo(line.points.data() + 1, static_cast<ULONG>(line.points.size() - 1));
@@ -156,7 +156,7 @@ BOOL DispatchStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
   // A cosmetic line broken into the rectangles of its pixels.
   std::vector<RECTL> spans;
   const RECTL area = DrawableArea(pso, pco);
-  for (const Polygon& line : lines) {
+  for (const FlatPolygon& line : lines) {
     const auto& pts = line.points;
     const size_t segments = line.closed ? pts.size() : pts.size() - 1;
     for (size_t s = 0; s < segments && pts.size() > 1; ++s) {

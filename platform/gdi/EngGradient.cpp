@@ -91,8 +91,8 @@ BOOL APIENTRY EngGradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ* pxlo, TR
       const TRIVERTEX &a = pVertex[t.Vertex1], &b = pVertex[t.Vertex2], &c = pVertex[t.Vertex3];
       const TriangleGradient source(pxlo, psoDest->iBitmapFormat, a, b, c);
       painter.SetSource(&source);
-      const Polygon triangle{{POINTFIX{a.x * 16, a.y * 16}, POINTFIX{b.x * 16, b.y * 16}, POINTFIX{c.x * 16, c.y * 16}},
-                             true};
+      const FlatPolygon triangle{
+          {POINTFIX{a.x * 16, a.y * 16}, POINTFIX{b.x * 16, b.y * 16}, POINTFIX{c.x * 16, c.y * 16}}, true};
       PolygonFiller({triangle}, true).Fill(limit.top, limit.bottom, [&](LONG y, LONG x0, LONG x1) {
         RECTL span;
         if (!IntersectRect(&span, RECTL{x0, y, x1, y + 1}, limit)) return;

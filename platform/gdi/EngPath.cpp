@@ -48,8 +48,8 @@ bool CosmeticStyleOn(const LINEATTRS* pla, uint32_t position) {
   return true;
 }
 
-BOOL StrokeCosmetic(SURFOBJ* pso, const std::vector<Polygon>& lines, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
-                    const LINEATTRS* pla, MIX mix) {
+BOOL StrokeCosmetic(SURFOBJ* pso, const std::vector<FlatPolygon>& lines, CLIPOBJ* pco, BRUSHOBJ* pbo,
+                    POINTL* pptlBrushOrg, const LINEATTRS* pla, MIX mix) {
   RopPainter painter(pso, Rop4FromMix(mix));
   if (!painter.IsDrawable() || (painter.NeedsBrush() && pbo == nullptr)) return Refused();
   const BrushSampler brush = MakeBrushSampler(pbo, pptlBrushOrg);
@@ -57,7 +57,7 @@ BOOL StrokeCosmetic(SURFOBJ* pso, const std::vector<Polygon>& lines, CLIPOBJ* pc
   const RECTL area = DrawableArea(pso, pco);
   // The place along the style, counted modulo 2^32 as the style state is.
   uint32_t position = pla != nullptr ? static_cast<uint32_t>(pla->elStyleState.l) : 0;
-  for (const Polygon& line : lines) {
+  for (const FlatPolygon& line : lines) {
     const auto& pts = line.points;
     const size_t segments = line.closed ? pts.size() : pts.size() - 1;
     for (size_t s = 0; s < segments && pts.size() > 1; ++s) {
@@ -140,7 +140,7 @@ BOOL APIENTRY EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* 
                             POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix) {
   const EnginePath* path = EnginePath::FromObject(ppo);
   if (pso == nullptr || path == nullptr || plineattrs == nullptr) return Refused();
-  const std::vector<Polygon> lines = FlattenPath(*path);
+  const std::vector<FlatPolygon> lines = FlattenPath(*path);
   if ((plineattrs->fl & LA_GEOMETRIC) != 0) {
     // Only the pieces that can paint what the surface and the clip leave, so that a long stroke
     // costs a band little more than a pass over its points.
@@ -171,7 +171,7 @@ BOOL APIENTRY EngPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBr
 BOOL APIENTRY EngLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2, LONG y2, RECTL*,
                         MIX mix) {
   if (pso == nullptr) return Refused();
-  const Polygon line{{POINTFIX{x1 * 16, y1 * 16}, POINTFIX{x2 * 16, y2 * 16}}, false};
+  const FlatPolygon line{{POINTFIX{x1 * 16, y1 * 16}, POINTFIX{x2 * 16, y2 * 16}}, false};
   return StrokeCosmetic(pso, {line}, pco, pbo, nullptr, nullptr, mix);
 }
 

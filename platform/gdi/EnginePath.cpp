@@ -188,7 +188,7 @@ void EnginePath::StartClipLines(CLIPOBJ* pco) {
 void EnginePath::BuildClipLines(CLIPOBJ* pco) {
   m_lines.clear();
   LONG style = 0;
-  for (const Polygon& polygon : FlattenPath(*this)) {
+  for (const FlatPolygon& polygon : FlattenPath(*this)) {
     const auto& pts = polygon.points;
     const size_t segments = polygon.closed ? pts.size() : pts.size() - 1;
     for (size_t s = 0; s < segments && pts.size() > 1; ++s) {
@@ -230,11 +230,11 @@ bool EnginePath::NextClipLine(ULONG cb, CLIPLINE* pcl) {
   return m_lineIndex < m_lines.size();
 }
 
-std::vector<Polygon> FlattenPath(const EnginePath& path) {
-  std::vector<Polygon> polygons;
+std::vector<FlatPolygon> FlattenPath(const EnginePath& path) {
+  std::vector<FlatPolygon> polygons;
   for (const SubPath& sub : path.SubPaths()) {
     if (sub.points.empty()) continue;
-    Polygon polygon;
+    FlatPolygon polygon;
     polygon.closed = sub.closed;
     polygon.points.push_back(sub.points[0]);
     for (size_t k = 0; k < sub.bezier.size();) {

@@ -110,8 +110,8 @@ constexpr RECTL kEverywhere{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
 
 // Flattens Béziers into lines the way the engine strokes and fills them (subdivision until the
 // control points lie within a third of a pixel of the chord). The polygons keep their closed flag.
-struct Polygon {
+struct FlatPolygon {
   std::vector<POINTFIX> points;
   bool closed = false;
 };
-std::vector<Polygon> FlattenPath(const EnginePath& path);
+std::vector<FlatPolygon> FlattenPath(const EnginePath& path);

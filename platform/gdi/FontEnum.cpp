@@ -1,17 +1,16 @@
-// Font-family enumeration over the machine's scalable fonts (as fontconfig lists them), and the
-// minimal screen and printer device contexts it is asked on. Every scalable font counts as a
-// TrueType font, on the screen and on printers alike; printers offer no device fonts of their own.
+// Font-family enumeration over the machine's scalable fonts (as fontconfig lists them), on the
+// screen's and printers' device contexts. Every scalable font counts as a TrueType font, on the
+// screen and on printers alike; printers offer no device fonts of their own.
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "CodePage.h"
+#include "DeviceContext.h"
 #include "winbase.h"
 #include "wingdi_font.h"
 
@@ -159,39 +158,9 @@ void Describe(const MachineFont& font, ENUMLOGFONTEXW* logFont, NEWTEXTMETRICEXW
   tm.ntmAvgWidth = kEmHeight / 2;
 }
 
-// The device contexts handed out; a handle is the address of its record.
-struct DeviceContext {
-  bool printer = false;
-};
-
-std::mutex g_contextsLock;
-std::set<DeviceContext*> g_contexts;
-
-HDC NewContext(bool printer) {
-  auto* context = new DeviceContext{printer};
-  std::lock_guard<std::mutex> guard(g_contextsLock);
-  g_contexts.insert(context);
-  return reinterpret_cast<HDC>(context);
-}
-
-bool DeleteContext(HDC hdc) {
-  auto* context = reinterpret_cast<DeviceContext*>(hdc);
-  {
-    std::lock_guard<std::mutex> guard(g_contextsLock);
-    if (g_contexts.erase(context) == 0) return false;
-  }
-  delete context;
-  return true;
-}
-
-bool IsContext(HDC hdc) {
-  std::lock_guard<std::mutex> guard(g_contextsLock);
-  return g_contexts.count(reinterpret_cast<DeviceContext*>(hdc)) != 0;
-}
-
 // Every family (empty face) or every style of one family, to the callback.
 int Enumerate(HDC hdc, const std::u16string& face, BYTE charSet, FONTENUMPROCW proc, LPARAM lParam) {
-  if (!IsContext(hdc) || proc == nullptr) {
+  if (DeviceContext::Find(hdc) == nullptr || proc == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -221,26 +190,6 @@ std::u16string FaceOf(const WCHAR* face, size_t capacity) {
 }  // namespace
 
 extern "C" {
-
-HDC WINAPI GetDC(HWND hWnd) { return NewContext(false); }
-
-int WINAPI ReleaseDC(HWND hWnd, HDC hDC) { return DeleteContext(hDC) ? 1 : 0; }
-
-HDC WINAPI CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPort, const void* pdm) {
-  if (pwszDriver == nullptr && pwszDevice == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  const bool display = pwszDriver != nullptr && Upper(pwszDriver) == u"DISPLAY";
-  return NewContext(!display);
-}
-
-BOOL WINAPI DeleteDC(HDC hdc) { return DeleteContext(hdc) ? TRUE : FALSE; }
-
-int WINAPI GetDeviceCaps(HDC hdc, int index) {
-  if (!IsContext(hdc) || (index != LOGPIXELSX && index != LOGPIXELSY)) return 0;
-  return reinterpret_cast<DeviceContext*>(hdc)->printer ? 600 : 96;
-}
 
 int WINAPI EnumFontFamiliesExW(HDC hdc, LPLOGFONTW lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam, DWORD dwFlags) {
   const std::u16string face = lpLogfont ? FaceOf(lpLogfont->lfFaceName, LF_FACESIZE) : std::u16string();

@@ -13,8 +13,8 @@ int64_t CeilDiv(int64_t num, int64_t den) {  // den > 0
 
 PolygonFiller::PolygonFiller(bool winding) : m_winding(winding), m_minY(INT64_MAX), m_maxY(INT64_MIN) {}
 
-PolygonFiller::PolygonFiller(const std::vector<Polygon>& polygons, bool winding) : PolygonFiller(winding) {
-  for (const Polygon& polygon : polygons) Add(polygon.points);
+PolygonFiller::PolygonFiller(const std::vector<FlatPolygon>& polygons, bool winding) : PolygonFiller(winding) {
+  for (const FlatPolygon& polygon : polygons) Add(polygon.points);
 }
 
 void PolygonFiller::Add(const std::vector<POINTFIX>& pts) {

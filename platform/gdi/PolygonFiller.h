@@ -13,7 +13,7 @@
 class PolygonFiller {
  public:
   explicit PolygonFiller(bool winding);
-  PolygonFiller(const std::vector<Polygon>& polygons, bool winding);
+  PolygonFiller(const std::vector<FlatPolygon>& polygons, bool winding);
 
   // One more closed polygon.
   void Add(const std::vector<POINTFIX>& pts);

@@ -38,7 +38,7 @@ bool StrokeWidener::Styled() const {
   return (m_attributes.fl & LA_STYLED) != 0 && m_attributes.cstyle != 0 && m_attributes.pstyle != nullptr;
 }
 
-std::vector<Polygon> StrokeWidener::Dash(const std::vector<Polygon>& lines) const {
+std::vector<FlatPolygon> StrokeWidener::Dash(const std::vector<FlatPolygon>& lines) const {
   if (!Styled()) return lines;
   std::vector<double> style;
   double period = 0;
@@ -47,8 +47,8 @@ std::vector<Polygon> StrokeWidener::Dash(const std::vector<Polygon>& lines) cons
     period += style.back();
   }
   if (period <= 0) return lines;
-  std::vector<Polygon> dashes;
-  for (const Polygon& line : lines) {
+  std::vector<FlatPolygon> dashes;
+  for (const FlatPolygon& line : lines) {
     std::vector<POINTFIX> pts = line.points;
     if (line.closed && !pts.empty()) pts.push_back(pts.front());
     double position = std::fmod(static_cast<double>(m_attributes.elStyleState.e) * m_scale * 16.0, period);
@@ -59,7 +59,7 @@ std::vector<Polygon> StrokeWidener::Dash(const std::vector<Polygon>& lines) cons
     }
     bool on = (entry % 2 == 0) != ((m_attributes.fl & LA_STARTGAP) != 0);
     double left = style[entry] - position;
-    Polygon current;
+    FlatPolygon current;
     if (on && !pts.empty()) current.points.push_back(pts[0]);
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
       double ax = pts[i].x, ay = pts[i].y;
@@ -73,7 +73,7 @@ std::vector<Polygon> StrokeWidener::Dash(const std::vector<Polygon>& lines) cons
         if (on) {
           current.points.push_back(Fix(ax, ay));
           dashes.push_back(std::move(current));
-          current = Polygon{};
+          current = FlatPolygon{};
         } else {
           current.points.push_back(Fix(ax, ay));
         }
@@ -89,28 +89,28 @@ std::vector<Polygon> StrokeWidener::Dash(const std::vector<Polygon>& lines) cons
   return dashes;
 }
 
-std::vector<Polygon> StrokeWidener::Widen(const std::vector<Polygon>& lines) const {
-  std::vector<Polygon> out;
+std::vector<FlatPolygon> StrokeWidener::Widen(const std::vector<FlatPolygon>& lines) const {
+  std::vector<FlatPolygon> out;
   constexpr double kAll = std::numeric_limits<double>::infinity();
-  const PieceSink keep = [&](const std::vector<POINTFIX>& pts) { out.push_back(Polygon{pts, true}); };
+  const PieceSink keep = [&](const std::vector<POINTFIX>& pts) { out.push_back(FlatPolygon{pts, true}); };
   Pieces pieces{-kAll, -kAll, kAll, kAll, keep, {}};
   WidenAll(lines, pieces);
   return out;
 }
 
-void StrokeWidener::Widen(const std::vector<Polygon>& lines, const RECTL& area, const PieceSink& piece) const {
+void StrokeWidener::Widen(const std::vector<FlatPolygon>& lines, const RECTL& area, const PieceSink& piece) const {
   Pieces pieces{
       area.left * 16.0 - 32, area.top * 16.0 - 32, area.right * 16.0 + 32, area.bottom * 16.0 + 32, piece, {}};
   WidenAll(lines, pieces);
 }
 
-void StrokeWidener::WidenAll(const std::vector<Polygon>& lines, Pieces& pieces) const {
+void StrokeWidener::WidenAll(const std::vector<FlatPolygon>& lines, Pieces& pieces) const {
   std::vector<POINTFIX> pts;
   if (!Styled()) {
-    for (const Polygon& line : lines) AddLine(line, pts, pieces);
+    for (const FlatPolygon& line : lines) AddLine(line, pts, pieces);
     return;
   }
-  for (const Polygon& line : Dash(lines)) AddLine(line, pts, pieces);
+  for (const FlatPolygon& line : Dash(lines)) AddLine(line, pts, pieces);
 }
 
 void StrokeWidener::AddOriented(Pieces& pieces) {
@@ -166,7 +166,7 @@ void StrokeWidener::AddJoin(const POINTFIX& before, const POINTFIX& at, const PO
   AddOriented(pieces);
 }
 
-void StrokeWidener::AddLine(const Polygon& line, std::vector<POINTFIX>& pts, Pieces& pieces) const {
+void StrokeWidener::AddLine(const FlatPolygon& line, std::vector<POINTFIX>& pts, Pieces& pieces) const {
   pts.clear();
   for (const POINTFIX& p : line.points) {
     if (pts.empty() || pts.back().x != p.x || pts.back().y != p.y) pts.push_back(p);

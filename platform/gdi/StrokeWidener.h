@@ -19,14 +19,14 @@ class StrokeWidener {
 
   StrokeWidener(const LINEATTRS& attributes, const XFORML& xform);
 
-  std::vector<Polygon> Widen(const std::vector<Polygon>& lines) const;
+  std::vector<FlatPolygon> Widen(const std::vector<FlatPolygon>& lines) const;
   // Only the pieces that can paint a pixel of `area` (device pixels), in the same order. A piece
   // wholly outside adds nothing to the winding inside, so a winding fill of these paints the area
   // as a fill of all of them does; a long stroke drawn band by band then costs each band a pass
   // over its points, not the widening of all of them.
-  void Widen(const std::vector<Polygon>& lines, const RECTL& area, const PieceSink& piece) const;
+  void Widen(const std::vector<FlatPolygon>& lines, const RECTL& area, const PieceSink& piece) const;
   // The dashes of a line under the style (the line itself when unstyled).
-  std::vector<Polygon> Dash(const std::vector<Polygon>& lines) const;
+  std::vector<FlatPolygon> Dash(const std::vector<FlatPolygon>& lines) const;
 
  private:
   // What one widening hands on, and where its pieces can matter (28.4, a piece is kept when it
@@ -46,8 +46,8 @@ class StrokeWidener {
   };
 
   bool Styled() const;
-  void WidenAll(const std::vector<Polygon>& lines, Pieces& pieces) const;
-  void AddLine(const Polygon& line, std::vector<POINTFIX>& pts, Pieces& pieces) const;
+  void WidenAll(const std::vector<FlatPolygon>& lines, Pieces& pieces) const;
+  void AddLine(const FlatPolygon& line, std::vector<POINTFIX>& pts, Pieces& pieces) const;
   void AddCircle(double x, double y, Pieces& pieces) const;
   void AddJoin(const POINTFIX& before, const POINTFIX& at, const POINTFIX& after, Pieces& pieces) const;
   static void AddOriented(Pieces& pieces);

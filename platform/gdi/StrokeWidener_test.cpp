@@ -24,8 +24,8 @@ Pixels Painted(PolygonFiller& filler, const RECTL& window) {
 
 // A zigzag of sharp turns along x: its points 15 and 45 pixels down, its miters reaching up to
 // about 30 pixels above its points.
-Polygon Zigzag(int points) {
-  Polygon line;
+FlatPolygon Zigzag(int points) {
+  FlatPolygon line;
   for (int i = 0; i < points; ++i) line.points.push_back(POINTFIX{i * 2 * 16, (i % 2 == 0 ? 15 : 45) * 16});
   return line;
 }
@@ -47,7 +47,7 @@ TEST(StrokeWidenerTest, PiecesNearAnAreaPaintItAsAllPiecesDo) {
       {JOIN_ROUND, ENDCAP_ROUND, 1, false, false},
       {JOIN_MITER, ENDCAP_SQUARE, 100, true, true},
   };
-  const std::vector<Polygon> lines{Zigzag(1000)};
+  const std::vector<FlatPolygon> lines{Zigzag(1000)};
   // Windows above the points, where only miters reach, across them, and at the line's start.
   const RECTL windows[] = {{900, 0, 1000, 12}, {900, 20, 1000, 40}, {-20, 0, 30, 60}};
   for (const auto& test : cases) {
@@ -60,7 +60,7 @@ TEST(StrokeWidenerTest, PiecesNearAnAreaPaintItAsAllPiecesDo) {
     attributes.cstyle = test.dashed ? 2 : 0;
     attributes.pstyle = test.dashed ? dash : nullptr;
     const StrokeWidener widener(attributes, identity);
-    const std::vector<Polygon> all = widener.Widen(lines);
+    const std::vector<FlatPolygon> all = widener.Widen(lines);
     for (const RECTL& window : windows) {
       const bool paints = window.bottom > 12 || test.mitersAbove;
       PolygonFiller whole(all, true), near(true);

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "JobStreamReadBack.h"
-#include "PngPicture.h"
+#include "standin/PngPicture.h"
 #include "ReferencePictures.h"
 #include "WholeJobTestSupport.h"
 #include "common/settings/SettingsKeyCatalogue.h"

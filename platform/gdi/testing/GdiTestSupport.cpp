@@ -1,10 +1,10 @@
 #include "GdiTestSupport.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include "standin/PngPicture.h"
 
 namespace gditest {
 
@@ -47,35 +47,15 @@ void TestSurface::SetRows(const std::vector<std::string>& rows, const std::map<c
 
 bool WriteSurfacePng(SURFOBJ* pso, const std::string& path, HPALETTE hpal) {
   if (pso == nullptr || pso->sizlBitmap.cx <= 0 || pso->sizlBitmap.cy <= 0) return false;
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  std::vector<png_byte> row(static_cast<size_t>(pso->sizlBitmap.cx) * 3);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(pso->sizlBitmap.cx), static_cast<png_uint_32>(pso->sizlBitmap.cy), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
+  PngPicture picture(pso->sizlBitmap.cx, pso->sizlBitmap.cy);
   for (LONG y = 0; y < pso->sizlBitmap.cy; ++y) {
     for (LONG x = 0; x < pso->sizlBitmap.cx; ++x) {
-      const ULONG rgb = standin::PixelColor(pso, standin::ReadPixel(pso, x, y), hpal);
-      row[3 * x] = static_cast<png_byte>(rgb);
-      row[3 * x + 1] = static_cast<png_byte>(rgb >> 8);
-      row[3 * x + 2] = static_cast<png_byte>(rgb >> 16);
+      const ULONG bgr = standin::PixelColor(pso, standin::ReadPixel(pso, x, y), hpal);
+      picture.SetPixel(x, y, ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF));
     }
-    png_write_row(png, row.data());
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  std::string error;
+  return picture.Write(path, error);
 }
 
 std::string SaveSurfaceForInspection(SURFOBJ* pso, const std::string& name) {

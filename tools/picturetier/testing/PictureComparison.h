@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "PngPicture.h"
+#include "standin/PngPicture.h"
 
 struct PictureTolerance {
   int channelSteps = 16;           // of 255

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "PictureComparison.h"
-#include "PngPicture.h"
+#include "standin/PngPicture.h"
 
 class ReferencePictures {
  public:

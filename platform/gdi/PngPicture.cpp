@@ -1,4 +1,4 @@
-#include "PngPicture.h"
+#include "standin/PngPicture.h"
 
 #include <png.h>
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "PngPicture.h"
+#include "standin/PngPicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;
