@@ -17,7 +17,7 @@ class ButtonState : public user::ControlState {
   HANDLE image = nullptr;
 };
 
-ButtonState* StateOf(HWND button) { return user::ControlStateOf<ButtonState>(button); }
+ButtonState* ButtonStateOf(HWND button) { return user::ControlStateOf<ButtonState>(button); }
 
 UINT TypeOf(HWND button) { return static_cast<UINT>(GetWindowLongW(button, GWL_STYLE)) & BS_TYPEMASK; }
 
@@ -29,7 +29,7 @@ bool Checkable(UINT type) {
 bool IsRadio(UINT type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
 
 void SetCheck(HWND button, UINT check) {
-  ButtonState* state = StateOf(button);
+  ButtonState* state = ButtonStateOf(button);
   const UINT type = TypeOf(button);
   if (!Checkable(type)) return;
   if (check == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE) check = BST_CHECKED;
@@ -63,7 +63,7 @@ void CheckInGroup(HWND button) {
 }
 
 void Click(HWND button) {
-  ButtonState* state = StateOf(button);
+  ButtonState* state = ButtonStateOf(button);
   switch (TypeOf(button)) {
     case BS_AUTOCHECKBOX:
       SetCheck(button, state->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
@@ -81,7 +81,7 @@ void Click(HWND button) {
 }
 
 void SetPushed(HWND button, bool pushed) {
-  ButtonState* state = StateOf(button);
+  ButtonState* state = ButtonStateOf(button);
   if (state->pushed == pushed) return;
   state->pushed = pushed;
   InvalidateRect(button, nullptr, FALSE);
@@ -109,7 +109,7 @@ UINT DialogCode(UINT type) {
 namespace user {
 
 LRESULT WINAPI ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  ButtonState* state = StateOf(window);
+  ButtonState* state = ButtonStateOf(window);
   if (state == nullptr) return 0;
   const UINT type = TypeOf(window);
   const bool notifies = (GetWindowLongW(window, GWL_STYLE) & BS_NOTIFY) != 0;

@@ -9,9 +9,9 @@
 #include "WindowRegistry.h"
 #include "standin/Windows.h"
 
-namespace {
+using user::Registry;
 
-user::WindowRegistry& Registry() { return user::WindowRegistry::Instance(); }
+namespace {
 
 standin::DialogFonts& Fonts() {
   static standin::DialogFonts fonts{nullptr, nullptr};

@@ -27,7 +27,7 @@ class EditState : public user::ControlState {
   bool modified = false;
 };
 
-EditState* StateOf(HWND edit) { return user::ControlStateOf<EditState>(edit); }
+EditState* EditStateOf(HWND edit) { return user::ControlStateOf<EditState>(edit); }
 
 std::u16string EditText(HWND edit) {
   auto window = user::WindowRegistry::Instance().FindQuietly(edit);
@@ -46,7 +46,7 @@ void Changed(HWND edit) {
 
 // Puts the text over the selection; refused (EN_MAXTEXT) when the result would pass the limit.
 bool ReplaceSelection(HWND edit, std::u16string insert, bool byUser) {
-  EditState* state = StateOf(edit);
+  EditState* state = EditStateOf(edit);
   const DWORD style = static_cast<DWORD>(GetWindowLongW(edit, GWL_STYLE));
   if ((style & ES_UPPERCASE) != 0) {
     for (char16_t& unit : insert) unit = (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - 32) : unit;
@@ -73,7 +73,7 @@ bool ReplaceSelection(HWND edit, std::u16string insert, bool byUser) {
 }
 
 void Type(HWND edit, WCHAR character) {
-  EditState* state = StateOf(edit);
+  EditState* state = EditStateOf(edit);
   const DWORD style = static_cast<DWORD>(GetWindowLongW(edit, GWL_STYLE));
   if ((style & ES_READONLY) != 0) return;
   if (character == VK_BACK) {
@@ -90,13 +90,13 @@ void Type(HWND edit, WCHAR character) {
 }
 
 void MoveCaret(HWND edit, size_t to, bool extend) {
-  EditState* state = StateOf(edit);
+  EditState* state = EditStateOf(edit);
   state->caret = std::min(to, EditText(edit).size());
   if (!extend) state->anchor = state->caret;
 }
 
 void KeyDown(HWND edit, WPARAM key) {
-  EditState* state = StateOf(edit);
+  EditState* state = EditStateOf(edit);
   const bool extend = GetKeyState(VK_SHIFT) < 0;
   switch (key) {
     case VK_DELETE:
@@ -129,7 +129,7 @@ void KeyDown(HWND edit, WPARAM key) {
 namespace user {
 
 LRESULT WINAPI EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  EditState* state = StateOf(window);
+  EditState* state = EditStateOf(window);
   if (state == nullptr) return 0;
   switch (message) {
     case WM_GETDLGCODE:

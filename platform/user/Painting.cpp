@@ -9,9 +9,9 @@
 #include "WindowRegistry.h"
 #include "standin/Windows.h"
 
-namespace {
+using user::Registry;
 
-user::WindowRegistry& Registry() { return user::WindowRegistry::Instance(); }
+namespace {
 
 standin::WindowDeviceContexts& DeviceContexts() {
   static standin::WindowDeviceContexts source{nullptr, nullptr};

@@ -16,10 +16,10 @@ class StaticState : public user::ControlState {
   WORD resourceOrdinal = 0;
 };
 
-StaticState* StateOf(HWND control) { return user::ControlStateOf<StaticState>(control); }
+StaticState* StaticStateOf(HWND control) { return user::ControlStateOf<StaticState>(control); }
 
 HANDLE SetImage(HWND control, UINT type, HANDLE image) {
-  StaticState* state = StateOf(control);
+  StaticState* state = StaticStateOf(control);
   HANDLE old = state->image;
   state->image = image;
   state->imageType = type;
@@ -32,7 +32,7 @@ HANDLE SetImage(HWND control, UINT type, HANDLE image) {
 namespace user {
 
 LRESULT WINAPI StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  StaticState* state = StateOf(window);
+  StaticState* state = StaticStateOf(window);
   if (state == nullptr) return 0;
   const DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
   const bool notifies = (style & SS_NOTIFY) != 0;
@@ -80,7 +80,7 @@ namespace standin {
 WORD StaticResourceOrdinal(HWND control) {
   WCHAR name[8];
   if (GetClassNameW(control, name, 8) == 0 || lstrcmpiW(name, u"Static") != 0) return 0;
-  StaticState* state = StateOf(control);
+  StaticState* state = StaticStateOf(control);
   return state != nullptr ? state->resourceOrdinal : 0;
 }
 

@@ -4,11 +4,7 @@
 #include "WindowRegistry.h"
 #include "WindowText.h"
 
-namespace {
-
-user::WindowRegistry& Registry() { return user::WindowRegistry::Instance(); }
-
-}  // namespace
+using user::Registry;
 
 extern "C" {
 

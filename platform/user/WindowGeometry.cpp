@@ -6,9 +6,9 @@
 
 #include "WindowRegistry.h"
 
-namespace {
+using user::Registry;
 
-user::WindowRegistry& Registry() { return user::WindowRegistry::Instance(); }
+namespace {
 
 // The screen position of the window's top-left corner.
 POINT OriginOf(HWND handle) {

@@ -13,9 +13,9 @@
 #include "standin/Screen.h"
 #include "standin/Windows.h"
 
-namespace {
+using user::Registry;
 
-user::WindowRegistry& Registry() { return user::WindowRegistry::Instance(); }
+namespace {
 
 bool InSubtree(HWND candidate, HWND root) {
   for (HWND walk = candidate; walk != nullptr; walk = GetParent(walk)) {

@@ -6,9 +6,9 @@
 
 #include "WindowRegistry.h"
 
-namespace {
+using user::Registry;
 
-user::WindowRegistry& Registry() { return user::WindowRegistry::Instance(); }
+namespace {
 
 bool ExtraFits(const user::Window& window, int index, size_t size) {
   if (index < 0 || static_cast<size_t>(index) + size > window.extra.size()) {

@@ -49,6 +49,8 @@ class WindowRegistry {
   ATOM m_nextAtom = 0xC000;
 };
 
+inline WindowRegistry& Registry() { return WindowRegistry::Instance(); }
+
 // Extra helpers over the registry.
 bool SameName(const std::u16string& a, LPCWSTR b);
 std::u16string NameOf(LPCWSTR nameOrAtom);

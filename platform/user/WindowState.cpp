@@ -6,11 +6,11 @@
 #include "WindowRegistry.h"
 #include "standin/Windows.h"
 
+using user::Registry;
+
 namespace {
 
 thread_local bool t_activatingForFocus = false;
-
-user::WindowRegistry& Registry() { return user::WindowRegistry::Instance(); }
 
 }  // namespace
 

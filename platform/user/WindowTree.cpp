@@ -5,9 +5,9 @@
 
 #include "WindowRegistry.h"
 
-namespace {
+using user::Registry;
 
-user::WindowRegistry& Registry() { return user::WindowRegistry::Instance(); }
+namespace {
 
 std::vector<HWND> SiblingsOf(const user::Window& window) {
   if (window.parent == nullptr) return Registry().TopLevelWindows();
