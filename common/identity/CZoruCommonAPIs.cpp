@@ -1,6 +1,7 @@
 #include "common/identity/CZoruCommonAPIs.h"
 
 #include <strsafe.h>
+#include <winuser.h>
 #include <winver.h>
 
 #include <cctype>

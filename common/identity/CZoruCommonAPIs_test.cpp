@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <winuser.h>
 
 #include <cstring>
 #include <filesystem>

@@ -37,17 +37,20 @@ int CopyOut(const T& record, int c, LPVOID pv) {
 
 HGDIOBJ Registered(const std::shared_ptr<GdiObject>& object) { return GdiObject::Register(object); }
 
+HDC ContextOver(DeviceContext::Kind kind, std::shared_ptr<GdiBitmap> bitmap, POINT origin, const RECT* visible,
+                UINT count) {
+  GdiRegion area;
+  for (UINT i = 0; i < count; ++i) area = GdiRegion::Combine(area, GdiRegion(visible[i]), RGN_OR);
+  return DeviceContext::Create(kind, std::move(bitmap), origin, count != 0 ? &area : nullptr);
+}
+
 }  // namespace
 
 extern "C" {
 
-HDC WINAPI GetDC(HWND) { return DeviceContext::Create(DeviceContext::Kind::kScreen, ScreenBitmap(), {0, 0}, nullptr); }
-
-int WINAPI ReleaseDC(HWND, HDC hDC) { return DeviceContext::Delete(hDC) ? 1 : 0; }
-
 HDC WINAPI CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR, const void*) {
   if (pwszDriver == nullptr && pwszDevice == nullptr) return RefusedCall<HDC>(nullptr);
-  if (IsDisplay(pwszDriver)) return GetDC(nullptr);
+  if (IsDisplay(pwszDriver)) return standin::CreateScreenDC({0, 0}, nullptr, 0);
   // A printer's context: it measures and enumerates fonts, and has no surface to draw on here.
   return DeviceContext::Create(DeviceContext::Kind::kPrinter, nullptr, {0, 0}, nullptr);
 }
@@ -291,9 +294,12 @@ namespace standin {
 HDC CreateSurfaceDC(HBITMAP surface, POINT origin, const RECT* visible, UINT count) {
   auto bitmap = GdiObject::FindAs<GdiBitmap>(surface, OBJ_BITMAP);
   if (bitmap == nullptr || (count != 0 && visible == nullptr)) return RefusedCall<HDC>(nullptr);
-  GdiRegion area;
-  for (UINT i = 0; i < count; ++i) area = GdiRegion::Combine(area, GdiRegion(visible[i]), RGN_OR);
-  return DeviceContext::Create(DeviceContext::Kind::kSurface, std::move(bitmap), origin, count != 0 ? &area : nullptr);
+  return ContextOver(DeviceContext::Kind::kSurface, std::move(bitmap), origin, visible, count);
+}
+
+HDC CreateScreenDC(POINT origin, const RECT* visible, UINT count) {
+  if (count != 0 && visible == nullptr) return RefusedCall<HDC>(nullptr);
+  return ContextOver(DeviceContext::Kind::kScreen, ScreenBitmap(), origin, visible, count);
 }
 
 }  // namespace standin

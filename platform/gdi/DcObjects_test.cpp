@@ -55,13 +55,13 @@ TEST(DcObjectsTest, GetObjectDescribesBitmapsPensBrushesAndFonts) {
   EXPECT_EQ(bm.bmHeight, 3);
   EXPECT_EQ(bm.bmBitsPixel, 1);
   EXPECT_EQ(bm.bmWidthBytes, 4);  // rows in words
-  HDC screen = GetDC(nullptr);
+  HDC screen = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
   HBITMAP colour = CreateCompatibleBitmap(screen, 5, 4);
   ASSERT_EQ(GetObjectW(colour, sizeof(bm), &bm), static_cast<int>(sizeof(bm)));
   EXPECT_EQ(bm.bmBitsPixel, 32);
   EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
   EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
-  ReleaseDC(nullptr, screen);
+  DeleteDC(screen);
 
   LOGFONTW lf{};
   ASSERT_EQ(GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf), static_cast<int>(sizeof(lf)));
@@ -112,9 +112,9 @@ TEST(DcObjectsTest, AnObjectSelectedIntoAContextIsNotDeleted) {
 }
 
 TEST(DcObjectsTest, ASurfaceContextDrawsAtItsOriginWithinItsVisibleArea) {
-  HDC screen = GetDC(nullptr);
+  HDC screen = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
   HBITMAP surface = CreateCompatibleBitmap(screen, 6, 4);
-  ReleaseDC(nullptr, screen);
+  DeleteDC(screen);
   const RECT visible{0, 0, 3, 2};
   HDC dc = standin::CreateSurfaceDC(surface, POINT{2, 1}, &visible, 1);
   ASSERT_NE(dc, nullptr);

@@ -14,9 +14,9 @@ namespace {
 struct Canvas {
   Canvas() {
     dc = CreateCompatibleDC(nullptr);
-    HDC screen = GetDC(nullptr);
+    HDC screen = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
     bitmap = CreateCompatibleBitmap(screen, 16, 16);
-    ReleaseDC(nullptr, screen);
+    DeleteDC(screen);
     previous = SelectObject(dc, bitmap);
   }
   ~Canvas() {

@@ -28,7 +28,7 @@ int CALLBACK Collect(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD typ
 }
 
 TEST(FontEnumTest, OneRegularFacePerFamily) {
-  HDC screen = GetDC(nullptr);
+  HDC screen = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
   ASSERT_NE(screen, nullptr);
   std::vector<Seen> families;
   EXPECT_EQ(EnumFontFamiliesW(screen, nullptr, Collect, reinterpret_cast<LPARAM>(&families)), 1);
@@ -41,11 +41,11 @@ TEST(FontEnumTest, OneRegularFacePerFamily) {
     EXPECT_FALSE(family.fullName.empty());
     EXPECT_EQ(family.script, u"Western");
   }
-  EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+  EXPECT_TRUE(DeleteDC(screen));
 }
 
 TEST(FontEnumTest, EveryStyleOfOneFamily) {
-  HDC screen = GetDC(nullptr);
+  HDC screen = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
   std::vector<Seen> families;
   EnumFontFamiliesW(screen, nullptr, Collect, reinterpret_cast<LPARAM>(&families));
   ASSERT_FALSE(families.empty());
@@ -60,7 +60,7 @@ TEST(FontEnumTest, EveryStyleOfOneFamily) {
   for (const Seen& style : styles) EXPECT_EQ(style.face, families.front().face);
   // The family's own entry is its most regular face.
   EXPECT_EQ(styles.front().style, families.front().style);
-  ReleaseDC(nullptr, screen);
+  DeleteDC(screen);
 }
 
 TEST(FontEnumTest, PrinterContextOffersTheSameFontsAndCallbackStops) {

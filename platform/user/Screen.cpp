@@ -2,6 +2,8 @@
 // window invalidations are counted.
 #include "standin/Screen.h"
 
+#include "ScreenRecords.h"
+
 #include <winuser.h>
 
 #include <map>
@@ -14,12 +16,6 @@ struct Screen {
   std::vector<standin::ShownMessageBox> messageBoxes;
   std::map<HWND, int> invalidations;
   std::map<HWND, int> erasingInvalidations;
-  struct Window {
-    WNDPROC procedure;
-    HWND parent;
-  };
-  std::map<HWND, Window> windows;
-  UINT_PTR nextWindow = 0x10000;
 };
 
 Screen& TheScreen() {
@@ -48,19 +44,6 @@ int ErasingInvalidationCount(HWND window) {
   return found != TheScreen().erasingInvalidations.end() ? found->second : 0;
 }
 
-HWND CreateHeadlessWindow(WNDPROC procedure, HWND parent) {
-  std::lock_guard<std::mutex> guard(TheScreen().lock);
-  HWND window = reinterpret_cast<HWND>(TheScreen().nextWindow);
-  TheScreen().nextWindow += 0x10;
-  TheScreen().windows[window] = {procedure, parent};
-  return window;
-}
-
-void DestroyHeadlessWindow(HWND window) {
-  std::lock_guard<std::mutex> guard(TheScreen().lock);
-  TheScreen().windows.erase(window);
-}
-
 void ClearScreen() {
   std::lock_guard<std::mutex> guard(TheScreen().lock);
   TheScreen().messageBoxes.clear();
@@ -70,46 +53,25 @@ void ClearScreen() {
 
 }  // namespace standin
 
+namespace user {
+
+void RecordInvalidation(HWND window, bool erase) {
+  std::lock_guard<std::mutex> guard(TheScreen().lock);
+  ++TheScreen().invalidations[window];
+  if (erase) ++TheScreen().erasingInvalidations[window];
+}
+
+}  // namespace user
+
 extern "C" {
 
-HWND WINAPI GetForegroundWindow() { return nullptr; }
+HWND WINAPI GetForegroundWindow() { return GetActiveWindow(); }
 
 int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
   std::lock_guard<std::mutex> guard(TheScreen().lock);
   TheScreen().messageBoxes.push_back(
       {hWnd, lpCaption != nullptr ? lpCaption : u"Error", lpText != nullptr ? lpText : u"", uType});
   return IDOK;
-}
-
-BOOL WINAPI InvalidateRect(HWND hWnd, const RECT*, BOOL bErase) {
-  if (hWnd == nullptr) return FALSE;
-  std::lock_guard<std::mutex> guard(TheScreen().lock);
-  ++TheScreen().invalidations[hWnd];
-  if (bErase) ++TheScreen().erasingInvalidations[hWnd];
-  return TRUE;
-}
-
-LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  WNDPROC procedure = nullptr;
-  {
-    std::lock_guard<std::mutex> guard(TheScreen().lock);
-    auto found = TheScreen().windows.find(hWnd);
-    if (found == TheScreen().windows.end()) return 0;
-    procedure = found->second.procedure;
-  }
-  // The procedure runs unlocked: it may send messages of its own.
-  return procedure != nullptr ? procedure(hWnd, Msg, wParam, lParam) : 0;
-}
-
-HWND WINAPI GetParent(HWND hWnd) {
-  std::lock_guard<std::mutex> guard(TheScreen().lock);
-  auto found = TheScreen().windows.find(hWnd);
-  return found != TheScreen().windows.end() ? found->second.parent : nullptr;
-}
-
-BOOL WINAPI IsWindow(HWND hWnd) {
-  std::lock_guard<std::mutex> guard(TheScreen().lock);
-  return TheScreen().windows.count(hWnd) != 0 ? TRUE : FALSE;
 }
 
 }  // extern "C"

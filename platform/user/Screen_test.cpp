@@ -15,15 +15,20 @@ TEST(ScreenTest, MessageBoxesAreAnsweredAndRecordedInvalidationsCounted) {
   EXPECT_EQ(shown[0].text, u"Text");
   EXPECT_EQ(shown[0].style, static_cast<UINT>(MB_ICONINFORMATION));
 
-  HWND window = reinterpret_cast<HWND>(0x1234);
+  HWND window = standin::CreateHeadlessWindow(nullptr, nullptr);
   EXPECT_FALSE(InvalidateRect(nullptr, nullptr, TRUE));
   EXPECT_TRUE(InvalidateRect(window, nullptr, FALSE));
   EXPECT_TRUE(InvalidateRect(window, nullptr, TRUE));
   EXPECT_EQ(standin::InvalidationCount(window), 2);
   EXPECT_EQ(standin::ErasingInvalidationCount(window), 1);
+  // A handle that is no window is counted too, and refused.
+  HWND notAWindow = reinterpret_cast<HWND>(0x1234);
+  EXPECT_FALSE(InvalidateRect(notAWindow, nullptr, TRUE));
+  EXPECT_EQ(standin::InvalidationCount(notAWindow), 1);
   standin::ClearScreen();
   EXPECT_TRUE(standin::ShownMessageBoxes().empty());
   EXPECT_EQ(standin::InvalidationCount(window), 0);
+  standin::DestroyHeadlessWindow(window);
 }
 
 LRESULT Echo(HWND, UINT message, WPARAM wParam, LPARAM lParam) {

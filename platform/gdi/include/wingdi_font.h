@@ -152,10 +152,8 @@ typedef int(CALLBACK* FONTENUMPROCW)(const LOGFONTW* lpelfe, const TEXTMETRICW* 
 
 extern "C" {
 
-// A device context of the screen (GetDC(NULL), CreateDCW(u"DISPLAY", ...)) or of a printer
-// (CreateDCW with a printer's driver or device name).
-HDC WINAPI GetDC(HWND hWnd);
-int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
+// A device context of the screen (CreateDCW(u"DISPLAY", ...); GetDC(NULL) is the window system's)
+// or of a printer (CreateDCW with a printer's driver or device name).
 HDC WINAPI CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPort, const void* pdm);
 BOOL WINAPI DeleteDC(HDC hdc);
 // Device capabilities of a device context: LOGPIXELSX and LOGPIXELSY (96 on the screen, 600 on a

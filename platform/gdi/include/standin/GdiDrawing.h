@@ -13,6 +13,11 @@ namespace standin {
 // ReleaseDC or DeleteDC ends it. Null for a handle that is no bitmap.
 HDC CreateSurfaceDC(HBITMAP surface, POINT origin, const RECT* visible, UINT count);
 
+// A context of the screen, the process's one 1024 x 768 true-colour surface (what GetDC(NULL)
+// answers with (0, 0) and no rectangles; a window's context has its client area's place on the
+// screen and its visible parts).
+HDC CreateScreenDC(POINT origin, const RECT* visible, UINT count);
+
 // Writes a bitmap as an 8-bit RGB PNG file (a UTF-8 path); FALSE when it cannot.
 BOOL WriteBitmapPng(HBITMAP bitmap, const char* path);
 

@@ -1,5 +1,5 @@
 // The desktop of a screenless process: what it showed (the message boxes, the invalidations of
-// each window), for tests, and windows that are only message procedures.
+// each window), for tests, and plain windows that are only their procedure.
 #pragma once
 
 #include <windows.h>
@@ -18,11 +18,11 @@ struct ShownMessageBox {
 };
 
 std::vector<ShownMessageBox> ShownMessageBoxes();
-// Invalidations of the window so far, and with erasing.
+// InvalidateRect calls on the handle so far (a window or not), and those with erasing.
 int InvalidationCount(HWND window);
 int ErasingInvalidationCount(HWND window);
-// A window without a screen: messages sent to it reach its procedure. DestroyHeadlessWindow
-// forgets it.
+// A window of a plain class whose procedure becomes the given one once it exists (a child of the
+// parent when there is one). DestroyHeadlessWindow destroys it as DestroyWindow does.
 HWND CreateHeadlessWindow(WNDPROC procedure, HWND parent);
 void DestroyHeadlessWindow(HWND window);
 
