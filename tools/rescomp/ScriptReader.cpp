@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/rescomp/ControlClasses.h"
+#include "tools/rescomp/IconGroup.h"
+#include "tools/rescomp/PlaceholderPicture.h"
 #include "tools/rescomp/VersionInfoBuilder.h"
 
 namespace rescomp {
@@ -68,6 +71,16 @@ bool Tokenize(const std::string& line, std::vector<std::string>& tokens, std::ve
   return true;
 }
 
+constexpr uint16_t kTypeBitmap = 2;
+constexpr uint16_t kTypeDialog = 5;
+constexpr uint16_t kTypeManifest = 24;
+constexpr int kLargestPicture = 1024;
+
+// Light tints for placeholder art, chosen by resource id when the script names none.
+constexpr uint32_t kTints[] = {0xCFE2F3, 0xD9EAD3, 0xFFF2CC, 0xF4CCCC, 0xD9D2E9, 0xFCE5CD, 0xD0E0E3, 0xEAD1DC};
+
+uint32_t DefaultTint(uint32_t id) { return kTints[id % (sizeof kTints / sizeof kTints[0])]; }
+
 }  // namespace
 
 constexpr int kDeepestInclude = 8;
@@ -101,6 +114,13 @@ bool ScriptReader::Number(const std::string& token, uint32_t maximum, uint32_t& 
   const size_t used = static_cast<size_t>(end - token.c_str());
   if (used != token.size() || token[0] == '-' || parsed > maximum) return Fail("number out of range: " + token);
   value = static_cast<uint32_t>(parsed);
+  return true;
+}
+
+bool ScriptReader::Short(const std::string& token, int16_t& value) {
+  uint32_t number = 0;
+  if (!Number(token, 0x7FFF, number)) return false;
+  value = static_cast<int16_t>(number);
   return true;
 }
 
@@ -195,7 +215,154 @@ bool ScriptReader::Statement(std::vector<std::string>& tokens, std::vector<bool>
     if (tokens.size() != 1) return Fail("VERSION stands alone on its line");
     return ReadVersion(set);
   }
+  if (keyword == "MANIFEST") {
+    if (tokens.size() != 3 || !quoted[2]) return Fail("MANIFEST <id> \"path\"");
+    std::vector<std::string> file = {"FILE", std::to_string(kTypeManifest), tokens[1], tokens[2]};
+    std::vector<bool> fileQuoted = {false, false, quoted[1], true};
+    return Statement(file, fileQuoted, set);
+  }
+  if (keyword == "BITMAP") return Bitmap(tokens, set);
+  if (keyword == "ICON") return Icon(tokens, set);
+  if (keyword == "DIALOG") return ReadDialog(tokens, set);
   return Fail("unknown statement " + keyword);
+}
+
+bool ScriptReader::AddResource(uint16_t type, uint16_t name, std::vector<uint8_t> data, ResourceSet& set) {
+  Resource resource;
+  resource.type = ResourceId::Number(type);
+  resource.name = ResourceId::Number(name);
+  resource.language = m_language;
+  resource.data = std::move(data);
+  if (!set.Add(std::move(resource))) return Fail("resource given twice");
+  return true;
+}
+
+bool ScriptReader::Bitmap(const std::vector<std::string>& tokens, ResourceSet& set) {
+  uint32_t id = 0, width = 0, height = 0, depth = 0, tint = 0;
+  if (tokens.size() != 5 && !(tokens.size() == 7 && tokens[5] == "TINT")) {
+    return Fail("BITMAP <id> <width> <height> <bits per pixel> [TINT 0xRRGGBB]");
+  }
+  if (!Number(tokens[1], 0xFFFF, id) || !Number(tokens[2], kLargestPicture, width) ||
+      !Number(tokens[3], kLargestPicture, height) || !Number(tokens[4], 32, depth)) {
+    return false;
+  }
+  if (id == 0 || width == 0 || height == 0) return Fail("bitmap id and size start at 1");
+  if (!PlaceholderPicture::SupportedDepth(static_cast<int>(depth)))
+    return Fail("bits per pixel: 1, 4, 8, 16, 24 or 32");
+  tint = DefaultTint(id);
+  if (tokens.size() == 7 && !Number(tokens[6], 0xFFFFFF, tint)) return false;
+  const PlaceholderPicture picture(static_cast<int>(width), static_cast<int>(height), tint, id);
+  return AddResource(kTypeBitmap, static_cast<uint16_t>(id), picture.Bitmap(static_cast<int>(depth)), set);
+}
+
+bool ScriptReader::Icon(const std::vector<std::string>& tokens, ResourceSet& set) {
+  uint32_t id = 0;
+  if (tokens.size() < 3 || !Number(tokens[1], 0xFFFF, id) || id == 0) {
+    return Fail("ICON <group id> [TINT 0xRRGGBB] <pixels>/<bits per pixel> ...");
+  }
+  uint32_t tint = DefaultTint(id);
+  size_t next = 2;
+  if (tokens[next] == "TINT") {
+    if (tokens.size() < 5 || !Number(tokens[next + 1], 0xFFFFFF, tint)) return Fail("TINT 0xRRGGBB");
+    next += 2;
+  }
+  std::vector<IconImageSize> images;
+  for (; next < tokens.size(); ++next) {
+    const size_t slash = tokens[next].find('/');
+    uint32_t pixels = 0, depth = 0;
+    if (slash == std::string::npos || !Number(tokens[next].substr(0, slash), 256, pixels) ||
+        !Number(tokens[next].substr(slash + 1), 32, depth) || pixels == 0 ||
+        !PlaceholderPicture::SupportedDepth(static_cast<int>(depth))) {
+      return Fail("icon image <pixels>/<bits per pixel>: " + tokens[next]);
+    }
+    images.push_back({static_cast<int>(pixels), static_cast<int>(depth)});
+  }
+  if (images.empty()) return Fail("an icon group needs an image");
+  if (m_nextIconImage + images.size() > 0x10000) return Fail("too many icon images");
+  if (!IconGroup::AddTo(set, static_cast<uint16_t>(id), m_language, images, m_nextIconImage, tint)) {
+    return Fail("icon group or image given twice");
+  }
+  m_nextIconImage = static_cast<uint16_t>(m_nextIconImage + images.size());
+  return true;
+}
+
+bool ScriptReader::DialogControlLine(const std::vector<std::string>& tokens, const std::vector<bool>& quoted,
+                                     DialogControl& control) {
+  if (tokens.size() < 3) return Fail("CONTROL <id> <class> [STYLE n] [EXSTYLE n] [HELP n] [TEXT \"t\"] [AT x y cx cy]");
+  if (!Number(tokens[1], 0xFFFFFFFFu, control.id)) return false;
+  const ControlClass* kind = FindControlClass(tokens[2]);
+  if (kind == nullptr) return Fail("unknown control class " + tokens[2]);
+  control.classAtom = kind->atom;
+  control.className = kind->className != nullptr ? kind->className : u"";
+  control.style = kind->defaultStyle;
+  for (size_t i = 3; i < tokens.size();) {
+    const std::string& field = tokens[i];
+    const size_t values = field == "AT" ? 4 : 1;
+    if (i + values >= tokens.size()) return Fail(field + " needs a value");
+    if (field == "STYLE" || field == "EXSTYLE" || field == "HELP") {
+      uint32_t& target = field == "STYLE" ? control.style : field == "EXSTYLE" ? control.exStyle : control.helpId;
+      if (!Number(tokens[i + 1], 0xFFFFFFFFu, target)) return false;
+    } else if (field == "TEXT") {
+      if (!quoted[i + 1] || !Text(tokens[i + 1], control.text)) return Fail("TEXT \"text\"");
+    } else if (field == "AT") {
+      if (!Short(tokens[i + 1], control.x) || !Short(tokens[i + 2], control.y) || !Short(tokens[i + 3], control.cx) ||
+          !Short(tokens[i + 4], control.cy)) {
+        return false;
+      }
+      control.placed = true;
+    } else {
+      return Fail("unknown CONTROL field " + field);
+    }
+    i += values + 1;
+  }
+  return true;
+}
+
+bool ScriptReader::ReadDialog(const std::vector<std::string>& header, ResourceSet& set) {
+  uint32_t id = 0;
+  if (header.size() != 2 || !Number(header[1], 0xFFFF, id) || id == 0) return Fail("DIALOG <id>");
+  DialogTemplate dialog;
+  bool sized = false;
+  std::vector<std::string> tokens;
+  std::vector<bool> quoted;
+  while (true) {
+    if (!NextLine(tokens, quoted)) return false;
+    if (tokens.empty()) return Fail("DIALOG without END");
+    const std::string& keyword = tokens[0];
+    if (keyword == "END") break;
+    if (keyword == "SIZE" || keyword == "POSITION") {
+      int16_t& first = keyword == "SIZE" ? dialog.cx : dialog.x;
+      int16_t& second = keyword == "SIZE" ? dialog.cy : dialog.y;
+      if (tokens.size() != 3 || !Short(tokens[1], first) || !Short(tokens[2], second))
+        return Fail(keyword + " <x> <y>");
+      sized = sized || keyword == "SIZE";
+    } else if (keyword == "STYLE" || keyword == "EXSTYLE" || keyword == "HELP") {
+      uint32_t& target = keyword == "STYLE" ? dialog.style : keyword == "EXSTYLE" ? dialog.exStyle : dialog.helpId;
+      if (tokens.size() != 2 || !Number(tokens[1], 0xFFFFFFFFu, target)) return Fail(keyword + " <number>");
+    } else if (keyword == "TITLE") {
+      if (tokens.size() != 2 || !quoted[1] || !Text(tokens[1], dialog.title)) return Fail("TITLE \"text\"");
+    } else if (keyword == "FONT") {
+      uint32_t points = 0;
+      if (tokens.size() != 3 || !quoted[2] || !Number(tokens[1], 0xFFFF, points) || !Text(tokens[2], dialog.typeface)) {
+        return Fail("FONT <points> \"typeface\"");
+      }
+      dialog.pointSize = static_cast<uint16_t>(points);
+      dialog.hasFont = true;
+    } else if (keyword == "CONTROL") {
+      if (dialog.controls.size() == 0xFFFF) return Fail("too many controls");
+      DialogControl control;
+      if (!DialogControlLine(tokens, quoted, control)) return false;
+      dialog.controls.push_back(std::move(control));
+    } else {
+      return Fail("unknown DIALOG statement " + keyword);
+    }
+  }
+  if (!sized) return Fail("DIALOG without SIZE");
+  if (((dialog.style & kDialogStyleSetFont) != 0) != dialog.hasFont) {
+    return Fail("FONT goes with the DS_SETFONT style, and only with it");
+  }
+  DialogTemplateBuilder::LayOutGrid(dialog);
+  return AddResource(kTypeDialog, static_cast<uint16_t>(id), DialogTemplateBuilder::Build(dialog), set);
 }
 
 bool ScriptReader::ReadVersion(ResourceSet& set) {

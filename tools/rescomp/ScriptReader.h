@@ -15,13 +15,29 @@
 //     STRINGBLOCK "040904e4"           key of the string table (default: the first translation)
 //   END
 //
-// Further kinds (dialog templates, bitmaps, icons) are new statements that add their resource in
-// the platform's format to the same set.
+//   MANIFEST 2 "app.manifest"          a manifest resource (type 24) from a file beside the script
+//   BITMAP 108 131 108 24 [TINT 0xRRGGBB]   placeholder bitmap: width, height, bits per pixel; the
+//                                      picture is the tint with the id drawn as digits
+//   ICON 48 [TINT 0xRRGGBB] 48/4 32/8 ...   icon group 48 of square placeholder images, each
+//                                      pixels/bits per pixel; images take RT_ICON ids 1, 2, ...
+//                                      in script order
+//   DIALOG 101                         an extended dialog template, up to END:
+//     SIZE 401 354                     width and height in dialog units (also POSITION x y)
+//     STYLE 0x80C800C0                 also EXSTYLE, HELP (numbers)
+//     TITLE "Paper"                    caption (none when absent)
+//     FONT 8 "MS Shell Dlg 2"          point size and typeface (needed with DS_SETFONT)
+//     CONTROL 1676 Static [STYLE n] [EXSTYLE n] [HELP n] [TEXT "t"] [AT x y cx cy]
+//                                      one control in template order; the class is Button, CheckBox,
+//                                      RadioButton, Edit, Static, ListBox, ScrollBar, ComboBox, TrackBar, UpDown or
+//                                      TreeView (ControlClasses.h gives the styles without STYLE);
+//                                      controls without AT are laid out in a grid
+//   END
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "tools/rescomp/DialogTemplate.h"
 #include "tools/rescomp/ResourceSet.h"
 #include "tools/rescomp/StringTableBuilder.h"
 
@@ -46,6 +62,13 @@ class ScriptReader {
   bool Statement(std::vector<std::string>& tokens, std::vector<bool>& quoted, ResourceSet& set);
   bool Include(const std::string& path, ResourceSet& set);
   bool ReadVersion(ResourceSet& set);
+  bool ReadDialog(const std::vector<std::string>& header, ResourceSet& set);
+  bool DialogControlLine(const std::vector<std::string>& tokens, const std::vector<bool>& quoted,
+                         DialogControl& control);
+  bool Bitmap(const std::vector<std::string>& tokens, ResourceSet& set);
+  bool Icon(const std::vector<std::string>& tokens, ResourceSet& set);
+  bool AddResource(uint16_t type, uint16_t name, std::vector<uint8_t> data, ResourceSet& set);
+  bool Short(const std::string& token, int16_t& value);
   bool Fail(const std::string& message);
   bool Number(const std::string& token, uint32_t maximum, uint32_t& value);
   bool Id(const std::string& token, bool quoted, ResourceId& id);
@@ -59,6 +82,7 @@ class ScriptReader {
   StringTableBuilder m_ownStrings;
   StringTableBuilder* m_strings;
   int m_depth = 0;
+  uint16_t m_nextIconImage = 1;
   std::string m_error;
   std::vector<std::string> m_inputs;
 };

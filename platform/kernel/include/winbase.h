@@ -413,6 +413,47 @@ BOOL WINAPI EnumResourceLanguagesW(HMODULE hModule, LPCWSTR lpType, LPCWSTR lpNa
                                    LONG_PTR lParam);
 
 // ---------------------------------------------------------------------------------------------
+// Activation contexts: made from a module's manifest resource (type 24), activated around calls
+// that should see its dependencies (the common controls' version), one stack per thread. A
+// context handle is not a kernel handle: ReleaseActCtx, not CloseHandle, lets it go.
+typedef struct tagACTCTXW {
+  ULONG cbSize;
+  DWORD dwFlags;
+  LPCWSTR lpSource;
+  USHORT wProcessorArchitecture;
+  LANGID wLangId;
+  LPCWSTR lpAssemblyDirectory;
+  LPCWSTR lpResourceName;
+  LPCWSTR lpApplicationName;
+  HMODULE hModule;
+} ACTCTXW, *PACTCTXW;
+typedef const ACTCTXW* PCACTCTXW;
+
+#define ACTCTX_FLAG_PROCESSOR_ARCHITECTURE_VALID 0x00000001
+#define ACTCTX_FLAG_LANGID_VALID 0x00000002
+#define ACTCTX_FLAG_ASSEMBLY_DIRECTORY_VALID 0x00000004
+#define ACTCTX_FLAG_RESOURCE_NAME_VALID 0x00000008
+#define ACTCTX_FLAG_SET_PROCESS_DEFAULT 0x00000010
+#define ACTCTX_FLAG_APPLICATION_NAME_VALID 0x00000020
+#define ACTCTX_FLAG_HMODULE_VALID 0x00000080
+#define DEACTIVATE_ACTCTX_FLAG_FORCE_EARLY_DEACTIVATION 0x00000001
+
+// The manifest is resource lpResourceName (1 without ACTCTX_FLAG_RESOURCE_NAME_VALID) of type 24
+// in hModule (ACTCTX_FLAG_HMODULE_VALID) or in the module file lpSource. INVALID_HANDLE_VALUE with
+// the resource functions' error when the module has no such manifest, ERROR_SXS_CANT_GEN_ACTCTX
+// when the resource is not a manifest.
+HANDLE WINAPI CreateActCtxW(PCACTCTXW pActCtx);
+void WINAPI AddRefActCtx(HANDLE hActCtx);
+void WINAPI ReleaseActCtx(HANDLE hActCtx);
+// NULL activates the process default context; the cookie names this activation.
+BOOL WINAPI ActivateActCtx(HANDLE hActCtx, ULONG_PTR* lpCookie);
+// Only the innermost activation may end (ERROR_SXS_EARLY_DEACTIVATION otherwise, unless forced,
+// which also ends those above it); an unknown cookie fails with ERROR_SXS_INVALID_DEACTIVATION.
+BOOL WINAPI DeactivateActCtx(DWORD dwFlags, ULONG_PTR ulCookie);
+// The innermost active context with a reference added, NULL for the default context.
+BOOL WINAPI GetCurrentActCtx(HANDLE* lphActCtx);
+
+// ---------------------------------------------------------------------------------------------
 // Debugger output
 void WINAPI OutputDebugStringW(LPCWSTR lpOutputString);
 void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
