@@ -56,9 +56,14 @@ typedef struct tagNMHDR {
 // Message boxes: buttons and icons, and the answers.
 #define MB_OK 0x00000000L
 #define MB_OKCANCEL 0x00000001L
+#define MB_YESNO 0x00000004L
+#define MB_ICONWARNING 0x00000030L
 #define MB_ICONINFORMATION 0x00000040L
 #define IDOK 1
 #define IDCANCEL 2
+#define IDABORT 3
+#define IDYES 6
+#define IDNO 7
 
 extern "C" {
 
