@@ -105,6 +105,18 @@ TEST_F(PrintOnPrinterTest, NamedSettingsChooseTheDriversOptions) {
       << unknown.err;
 }
 
+TEST_F(PrintOnPrinterTest, TheSourceIsChosenByItsBinName) {
+  const std::string job = Job("one-page.txt", "page 612 792\nfill #000000 rect 72 72 144 144\n");
+  const std::string output = Root() + "/source.prn";
+  for (const char* bin : {"Roll 1", "sheet", "Roll 2"}) {
+    const Outcome outcome = Print({job, "--printer", "LX44", "--source", bin, "--output", output});
+    EXPECT_EQ(kExitOk, outcome.code) << bin << ": " << outcome.err;
+  }
+  const Outcome unknown = Print({job, "--printer", "LX44", "--source", "Roll 9", "--output", output});
+  EXPECT_EQ(kExitFailure, unknown.code);
+  EXPECT_NE(std::string::npos, unknown.err.find("unknown option \"Roll 9\" of Paper source")) << unknown.err;
+}
+
 TEST_F(PrintOnPrinterTest, CopiesBeyondThePrintersMostAreRefusedWithTheMostNamed) {
   const std::string job = Job("one-page.txt", "page 612 792\n");
   const std::string output = Root() + "/copies.prn";
