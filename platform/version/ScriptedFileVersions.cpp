@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr WORD kBinaryNode = 0;
-constexpr WORD kTextNode = 1;
+constexpr WORD kBinaryNodeType = 0;
+constexpr WORD kStringNodeType = 1;
 constexpr DWORD kFixedSignature = 0xFEEF04BD;
 constexpr DWORD kFixedStructVersion = 0x00010000;
 constexpr WORD kEnglishUnitedStates = 0x0409;
@@ -99,15 +99,16 @@ std::vector<BYTE> VersionResource(const std::u16string& version) {
   fixed.dwProductVersionMS = fixed.dwFileVersionMS;
   fixed.dwProductVersionLS = fixed.dwFileVersionLS;
   const WORD textChars = static_cast<WORD>(version.size() + 1);
-  const std::vector<BYTE> fileVersion =
-      NodeWriter(u"FileVersion", kTextNode).Value(version.c_str(), textChars * sizeof(char16_t), textChars).Bytes();
-  const std::vector<BYTE> table = NodeWriter(u"040904B0", kTextNode).Child(fileVersion).Bytes();
-  const std::vector<BYTE> strings = NodeWriter(u"StringFileInfo", kTextNode).Child(table).Bytes();
+  const std::vector<BYTE> fileVersion = NodeWriter(u"FileVersion", kStringNodeType)
+                                            .Value(version.c_str(), textChars * sizeof(char16_t), textChars)
+                                            .Bytes();
+  const std::vector<BYTE> table = NodeWriter(u"040904B0", kStringNodeType).Child(fileVersion).Bytes();
+  const std::vector<BYTE> strings = NodeWriter(u"StringFileInfo", kStringNodeType).Child(table).Bytes();
   const WORD translation[2] = {kEnglishUnitedStates, kUnicodeCodePage};
   const std::vector<BYTE> var =
-      NodeWriter(u"Translation", kBinaryNode).Value(translation, sizeof translation, sizeof translation).Bytes();
-  const std::vector<BYTE> vars = NodeWriter(u"VarFileInfo", kTextNode).Child(var).Bytes();
-  return NodeWriter(u"VS_VERSION_INFO", kBinaryNode)
+      NodeWriter(u"Translation", kBinaryNodeType).Value(translation, sizeof translation, sizeof translation).Bytes();
+  const std::vector<BYTE> vars = NodeWriter(u"VarFileInfo", kStringNodeType).Child(var).Bytes();
+  return NodeWriter(u"VS_VERSION_INFO", kBinaryNodeType)
       .Value(&fixed, sizeof fixed, sizeof fixed)
       .Child(strings)
       .Child(vars)

@@ -55,7 +55,8 @@ TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
     ASSERT_NE(feature, nullptr) << classId;
     const auto own = built.find(classId);
     const std::type_index expected = own != built.end() ? own->second : std::type_index(typeid(CZoruFeature));
-    EXPECT_EQ(std::type_index(typeid(*feature)), expected) << classId;
+    const IZoruFeature& made = *feature;
+    EXPECT_EQ(std::type_index(typeid(made)), expected) << classId;
     EXPECT_EQ(generic, own != built.end() ? 0 : 1) << classId;
     EXPECT_EQ(static_cast<CZoruFeature*>(feature.get())->ClassID(), 0) << classId;  // until FeatureInit
   }

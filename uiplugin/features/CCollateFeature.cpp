@@ -29,7 +29,7 @@ constexpr DWORD kCollatePictures[4][4] = {
 };
 
 // A text of the system code page as wide text; empty when it cannot be converted.
-std::u16string Widened(const std::string& text) {
+std::u16string WideOrEmpty(const std::string& text) {
   WCHAR wide[kTextChars] = {};
   if (!text.empty() && MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, kTextChars) == 0) return {};
   wide[kTextChars - 1] = 0;
@@ -185,8 +185,8 @@ std::u16string CCollateFeature::Text(DWORD stringId) {
 }
 
 std::u16string CCollateFeature::AboutApplication(DWORD formatId) {
-  const std::u16string name = Widened(m_strAppName);
-  return Substituted(Text(formatId), {name, Widened(m_strAppVersion), name});
+  const std::u16string name = WideOrEmpty(m_strAppName);
+  return Substituted(Text(formatId), {name, WideOrEmpty(m_strAppVersion), name});
 }
 
 void CCollateFeature::ShowCollateInfo(DWORD featureId) {

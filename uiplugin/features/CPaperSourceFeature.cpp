@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is invalid";
+constexpr WCHAR kSourceNoWorker[] = u"m_pConfigWorker is invalid";
 constexpr DWORD kQueryChars = 1024;
 constexpr DWORD kStateWhenUnread = OptionState::Enabled;
 constexpr char kSourceOptionsQuery[] =
@@ -32,7 +32,7 @@ constexpr char kSourceOptionsQuery[] =
 
 bool IsAbsent(const char* text) { return text == nullptr || std::strcmp(text, "0") == 0; }
 
-std::u16string Widened(const char* text) {
+std::u16string WideText(const char* text) {
   WCHAR wide[MAX_PATH] = {};
   if (text != nullptr) MultiByteToWideChar(CP_ACP, 0, text, -1, wide, MAX_PATH);
   wide[MAX_PATH - 1] = 0;
@@ -50,7 +50,7 @@ DWORD CPaperSourceFeature::CreateOptionPost() { return hideUnInstalledPaperSourc
 
 DWORD CPaperSourceFeature::hideUnInstalledPaperSource() {
   if (m_pConfigWorker == nullptr) {
-    Refuse(u"CPaperSourceFeature::hideUnInstalledPaperSource", __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(u"CPaperSourceFeature::hideUnInstalledPaperSource", __LINE__, ERROR_INVALID_DATA, kSourceNoWorker);
     return ZORU_SUCCESS;
   }
   CHstIOWrapper& hostIO = m_pConfigWorker->HostIOWrapper();
@@ -100,7 +100,7 @@ DWORD CPaperSourceFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capability
   constexpr WCHAR kMethod[] = u"CPaperSourceFeature::OnDeviceCapabilities";
   if (capability != DC_BINS && capability != DC_BINNAMES) return RefuseCapability(kMethod, capability, u"PaperSource");
   if (m_pConfigWorker == nullptr || result == nullptr || handled == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kSourceNoWorker);
     return static_cast<DWORD>(E_FAIL);
   }
   const DWORD count = m_pConfigWorker->GetOptionCount(kFeaturePaperSource);
@@ -129,7 +129,7 @@ DWORD CPaperSourceFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capability
 DWORD CPaperSourceFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocument2* capabilities) {
   constexpr WCHAR kMethod[] = u"CPaperSourceFeature::OnCompletePrintCapabilities";
   if (m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kSourceNoWorker);
     return static_cast<DWORD>(E_FAIL);
   }
   DWORD featureId = kFeaturePaperSource;
@@ -185,7 +185,7 @@ HRESULT CPaperSourceFeature::GetPSFeaturePCOptionDetailsfromDataBase(CGenericPCH
   constexpr WCHAR kMethod[] = u"CPaperSourceFeature::GetPSFeaturePCOptionDetailsfromDataBase";
   Database* database = Database::GetInstance();
   if (m_pConfigWorker == nullptr || database == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kSourceNoWorker);
     return E_FAIL;
   }
   char query[kQueryChars] = {};
@@ -217,8 +217,8 @@ HRESULT CPaperSourceFeature::PaperSourcePCInfoReader(CGenericPCHandler& handler,
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"vocabNameSpace or vocabMap is Invalid");
     return S_FALSE;
   }
-  OwnedBstr optionName = MakeBstr(QualifiedName(Widened(nameSpace).c_str(), Widened(name).c_str()));
-  OwnedBstr optionDisplay = MakeBstr(IsAbsent(displayName) ? std::u16string() : Widened(displayName));
+  OwnedBstr optionName = MakeBstr(QualifiedName(WideText(nameSpace).c_str(), WideText(name).c_str()));
+  OwnedBstr optionDisplay = MakeBstr(IsAbsent(displayName) ? std::u16string() : WideText(displayName));
   OwnedInterface<IXMLDOMElement> option;
   if (FAILED(handler.CreateOption(optionName.get(), optionDisplay.get(), identity, option.put()))) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pcHandler->GenericCreateOption failed");
@@ -237,7 +237,7 @@ HRESULT CPaperSourceFeature::PaperSourcePCInfoReader(CGenericPCHandler& handler,
 DWORD CPaperSourceFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* out) {
   if (escapeId != ESCAPE_SELECT_OPTION) return ZORU_FAILURE;
   if (m_pConfigWorker == nullptr || in == nullptr || out == nullptr) {
-    Refuse(u"CPaperSourceFeature::FeatureEscape", __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(u"CPaperSourceFeature::FeatureEscape", __LINE__, ERROR_INVALID_DATA, kSourceNoWorker);
     return ZORU_FAILURE;
   }
   const DWORD optionId = *static_cast<const DWORD*>(in);
