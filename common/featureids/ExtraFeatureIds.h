@@ -15,7 +15,10 @@ constexpr DWORD kFeatureEconomode = 4269;          // the print modes' Economode
 constexpr DWORD kFeatureMarginsLayoutMode = 4271;  // with margins, or borderless
 constexpr DWORD kFeatureMarginsLayoutOptions = 4273;
 constexpr DWORD kFeatureMarginSize = 4317;
-constexpr DWORD kFeatureAlignment = 4359;  // the page's alignment on the paper
+constexpr DWORD kFeatureAlignment = 4359;       // the page's alignment on the paper
+constexpr DWORD kFeatureCollatePicture = 4238;  // option 1's bitmap shows the page stack
+constexpr DWORD kFeatureCollateInfo = 6393;     // the application makes the copies or collates
+constexpr DWORD kFeatureCollateWarning = 6394;  // the application may make copies itself
 
 // Features of other models.
 constexpr DWORD kFeaturePrintingOrientation = 4270;
@@ -24,3 +27,4 @@ constexpr DWORD kFeatureApplicationPath = 4309;  // option 1's name is the path
 constexpr DWORD kFeatureRollOptions = 4315;      // the rolls the device reports; the default's name is a width
 constexpr DWORD kFeatureApplicationConditions = 4318;
 constexpr DWORD kFeatureStampFont = 4369;
+constexpr DWORD kFeatureStampPreview = 4371;  // redrawn when the orientation changes

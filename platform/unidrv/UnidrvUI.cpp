@@ -355,6 +355,56 @@ DWORD PaperCapability(WORD capability, void* output, const unidrv::CorePaperList
   return count;
 }
 
+constexpr size_t kBinNameChars = 24;
+
+// The core driver's answer from its description for the paper sources (its "InputBin" feature:
+// the standard sources by their keywords, the others numbered from DMBIN_USER), collation (a
+// "Collate" feature) and the turn of landscape pages (its "Orientation" feature's landscape option).
+DWORD DescriptionCapability(WORD capability, void* output, const unidrv::GpdDescription& description) {
+  if (capability == DC_COLLATE) return description.Find("Collate") != nullptr ? 1 : 0;
+  if (capability == DC_ORIENTATION) {
+    const unidrv::CoreFeature* orientation = description.Find("Orientation");
+    for (size_t index = 0; orientation != nullptr && index < orientation->options.size(); ++index) {
+      if (orientation->options[index] == "LANDSCAPE_CC90") return 90;
+      if (orientation->options[index] == "LANDSCAPE_CC270") return 270;
+    }
+    return 0;
+  }
+  const unidrv::CoreFeature* bins = description.Find("InputBin");
+  if (bins == nullptr) return 0;
+  for (size_t index = 0; output != nullptr && index < bins->options.size(); ++index) {
+    const std::string& keyword = bins->options[index];
+    if (capability == DC_BINS) {
+      static_cast<WORD*>(output)[index] = keyword == "AUTO"     ? DMBIN_AUTO
+                                          : keyword == "MANUAL" ? DMBIN_MANUAL
+                                                                : static_cast<WORD>(DMBIN_USER + index);
+    } else {
+      WCHAR* name = static_cast<WCHAR*>(output) + index * kBinNameChars;
+      std::fill(name, name + kBinNameChars, u'\0');
+      const std::string* text = &keyword;
+      if (index < bins->optionEntries.size()) {
+        const auto named = bins->optionEntries[index].find("Name");
+        if (named != bins->optionEntries[index].end()) text = &named->second;
+      }
+      for (size_t at = 0; at < text->size() && at + 1 < kBinNameChars; ++at) name[at] = static_cast<WCHAR>((*text)[at]);
+    }
+  }
+  return static_cast<DWORD>(bins->options.size());
+}
+
+// The form the devmode's paper is, as the one paper ready; none for a paper the printer lacks.
+DWORD MediaReadyCapability(void* output, const unidrv::CorePaperList& papers, const unidrv::PrinterForms& forms,
+                           short paperSize) {
+  const unidrv::CorePaper* paper = forms.PaperOf(papers, static_cast<DWORD>(paperSize));
+  if (paper == nullptr) return 0;
+  if (output != nullptr) {
+    WCHAR* name = static_cast<WCHAR*>(output);
+    std::fill(name, name + kPaperNameChars, u'\0');
+    paper->name.copy(name, kPaperNameChars - 1);
+  }
+  return 1;
+}
+
 }  // namespace
 
 DWORD UnidrvUI::InstallPrinterForms(HANDLE printer) {
@@ -365,11 +415,20 @@ DWORD UnidrvUI::InstallPrinterForms(HANDLE printer) {
 }
 
 DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW* devmode) {
-  DWORD answer = capability == DC_COPIES
-                     ? m_state->description.MaxCopies()
-                     : PaperCapability(capability, output, m_state->papers, unidrv::PrinterForms::Of(m_state->printer));
   auto* publicDevmode =
       const_cast<DEVMODEW*>(devmode != nullptr ? devmode : reinterpret_cast<const DEVMODEW*>(m_state->current.data()));
+  DWORD answer = 0;
+  if (capability == DC_COPIES) {
+    answer = m_state->description.MaxCopies();
+  } else if (capability == DC_BINS || capability == DC_BINNAMES || capability == DC_COLLATE ||
+             capability == DC_ORIENTATION) {
+    answer = DescriptionCapability(capability, output, m_state->description);
+  } else if (capability == DC_MEDIAREADY) {
+    answer = MediaReadyCapability(output, m_state->papers, unidrv::PrinterForms::Of(m_state->printer),
+                                  publicDevmode->dmPaperSize);
+  } else {
+    answer = PaperCapability(capability, output, m_state->papers, unidrv::PrinterForms::Of(m_state->printer));
+  }
   const std::vector<BYTE*> parts = m_state->PluginParts(publicDevmode, m_state->Size());
   for (size_t index = 0; index < m_state->plugins.size(); ++index) {
     DWORD result = answer;

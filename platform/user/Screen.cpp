@@ -1,10 +1,12 @@
-// The desktop of a process without a screen: message boxes are recorded and answered at once,
-// window invalidations are counted.
+// The desktop of a process without a screen: message boxes are recorded and answered at once (by
+// a test's script, else by the default answer), window invalidations are counted.
 #include "standin/Screen.h"
 
 #include "ScreenRecords.h"
 
 #include <winuser.h>
+
+#include "MessageBoxAnswers.h"
 
 #include <map>
 #include <mutex>
@@ -68,10 +70,14 @@ extern "C" {
 HWND WINAPI GetForegroundWindow() { return GetActiveWindow(); }
 
 int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
+  standin::ShownMessageBox box{hWnd, lpCaption != nullptr ? lpCaption : u"Error", lpText != nullptr ? lpText : u"",
+                               uType};
+  // Answered before it is recorded, outside the screen's lock: a script's handler may look at
+  // what was shown.
+  standin::user::AnswerMessageBox(box);
   std::lock_guard<std::mutex> guard(TheScreen().lock);
-  TheScreen().messageBoxes.push_back(
-      {hWnd, lpCaption != nullptr ? lpCaption : u"Error", lpText != nullptr ? lpText : u"", uType});
-  return IDOK;
+  TheScreen().messageBoxes.push_back(box);
+  return box.answer;
 }
 
 }  // extern "C"

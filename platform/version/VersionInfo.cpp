@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ResourceModules.h"
+#include "ScriptedFileVersions.h"
 #include "standin/Paths.h"
 #include "winbase.h"
 #include "winver.h"
@@ -124,6 +125,9 @@ extern "C" {
 
 DWORD WINAPI GetFileVersionInfoSizeW(LPCWSTR lptstrFilename, LPDWORD lpdwHandle) {
   if (lpdwHandle != nullptr) *lpdwHandle = 0;
+  if (const std::vector<BYTE> scripted = standin::version::ScriptedVersionResource(lptstrFilename); !scripted.empty()) {
+    return static_cast<DWORD>(scripted.size());
+  }
   const ResourceRecord* record = nullptr;
   std::shared_ptr<ResourceDirectory> directory = VersionDirectory(lptstrFilename, &record);
   return directory ? record->size : 0;
@@ -137,9 +141,19 @@ BOOL WINAPI GetFileVersionInfoW(LPCWSTR lptstrFilename, DWORD dwHandle, DWORD dw
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  // A path a test gave a version answers that version's resource, as a file would.
+  const std::vector<BYTE> scripted = standin::version::ScriptedVersionResource(lptstrFilename);
+  ResourceRecord scriptedRecord{};
   const ResourceRecord* record = nullptr;
-  std::shared_ptr<ResourceDirectory> directory = VersionDirectory(lptstrFilename, &record);
-  if (!directory) return FALSE;
+  std::shared_ptr<ResourceDirectory> directory;
+  if (!scripted.empty()) {
+    scriptedRecord.data = scripted.data();
+    scriptedRecord.size = static_cast<DWORD>(scripted.size());
+    record = &scriptedRecord;
+  } else {
+    directory = VersionDirectory(lptstrFilename, &record);
+    if (!directory) return FALSE;
+  }
   const DWORD copied = std::min(dwLen, record->size);
   if (copied < kNodeHeader) {
     SetLastError(record->size < kNodeHeader ? ERROR_INVALID_DATA : ERROR_INSUFFICIENT_BUFFER);

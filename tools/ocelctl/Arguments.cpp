@@ -39,7 +39,10 @@ std::optional<Arguments> Arguments::Parse(const std::vector<std::string>& args,
     }
     values.push_back(args[++index]);
   }
-  if (parsed.m_operands.size() < operandNames.size()) {
+  // Optional operands ("[NAME]") may be left out, from the last one back.
+  const size_t required = static_cast<size_t>(std::count_if(
+      operandNames.begin(), operandNames.end(), [](const std::string& name) { return name.rfind('[', 0) != 0; }));
+  if (parsed.m_operands.size() < required) {
     problem = CommandReport::MissingOperand(operandNames[parsed.m_operands.size()]);
     return std::nullopt;
   }

@@ -23,11 +23,6 @@ constexpr std::array<std::pair<const char*, long long>, 6> kCategories = {{{"und
                                                                            {"bidi", 0x1000},
                                                                            {"reserved", 0x2000}}};
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 std::string LogFile(const char16_t* name) { return standin::HostPath(std::u16string(u"C:\\ZLOG\\") + name); }
 
 // The log file is UTF-16LE; the terminal wants UTF-8.

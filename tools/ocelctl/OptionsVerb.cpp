@@ -28,11 +28,6 @@
 
 namespace {
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 struct OptionEntry {
   DWORD id;
   std::string displayName;

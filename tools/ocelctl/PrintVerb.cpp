@@ -31,6 +31,7 @@ constexpr struct {
     {"--paper", TARNU_FEATURE_PAPERSIZE},         {"--media", TARNU_FEATURE_MEDIATYPE},
     {"--quality", TARNU_FEATURE_PRINTQUALITY},    {"--color", kFeatureColor},
     {"--orientation", TARNU_FEATURE_ORIENTATION}, {"--mode", kFeaturePrintMode},
+    {"--source", TARNU_FEATURE_PAPER_SOURCE},
 };
 
 std::string FileName(const std::string& path) {
@@ -149,12 +150,14 @@ bool CopyToStream(const std::u16string& file, std::ostream& out) {
 
 std::string PrintVerb::Usage() const {
   return "usage: ocelctl print FILE --printer PRINTER [--paper P] [--media M] [--quality Q] [--color C]\n"
-         "                      [--orientation O] [--mode vector|raster] [--copies N] [--output PATH]\n\n"
+         "                      [--orientation O] [--source S] [--mode vector|raster] [--copies N]\n"
+         "                      [--output PATH]\n\n"
          "Prints FILE (a PDF, a PNG or JPEG picture fitted to the paper, or a job in the text form the\n"
          "README describes) on PRINTER through its driver. The job starts from your printing\n"
          "preferences of the printer (ocelctl options), or the driver's defaults when you stored none;\n"
-         "--paper, --media, --quality, --color and --orientation choose an option of that feature by\n"
-         "its name as ocelctl options lists it (without regard to case), --copies sets the copy count;\n"
+         "--paper, --media, --quality, --color, --orientation and --source (the paper source, by the\n"
+         "bin names of ocelctl devcaps bins) choose an option of that feature by its name as ocelctl\n"
+         "options lists it (without regard to case), --copies sets the copy count;\n"
          "the choices go through the driver's model as ocelctl options --set makes them, and the changes\n"
          "its constraints make are reported the same way. More copies than the printer makes are refused.\n"
          "--mode sends the job as vectors with raster pictures (vector) or as the page's raster in\n"

@@ -105,6 +105,20 @@ TEST_F(PrintOnPrinterTest, NamedSettingsChooseTheDriversOptions) {
       << unknown.err;
 }
 
+TEST_F(PrintOnPrinterTest, TheSourceIsChosenByItsBinNameAndIsTheJobsSource) {
+  const std::string job = Job("one-page.txt", "page 612 792\nfill #000000 rect 72 72 144 144\n");
+  const std::string output = Root() + "/source.prn";
+  // The bin names of DeviceCapabilitiesW, and the printer's name of that input in the job.
+  for (const auto& [bin, source] : {std::pair{"Roll 1", "ROLL1"}, {"sheet", "SHEET"}, {"Roll 2", "ROLL2"}}) {
+    const Outcome outcome = Print({job, "--printer", "LX44", "--source", bin, "--output", output});
+    ASSERT_EQ(kExitOk, outcome.code) << bin << ": " << outcome.err;
+    EXPECT_NE(std::string::npos, Read(output).find(std::string("@PJL SET MEDIASOURCE = ") + source + "\r\n")) << bin;
+  }
+  const Outcome unknown = Print({job, "--printer", "LX44", "--source", "Roll 9", "--output", output});
+  EXPECT_EQ(kExitFailure, unknown.code);
+  EXPECT_NE(std::string::npos, unknown.err.find("unknown option \"Roll 9\" of Paper source")) << unknown.err;
+}
+
 TEST_F(PrintOnPrinterTest, CopiesBeyondThePrintersMostAreRefusedWithTheMostNamed) {
   const std::string job = Job("one-page.txt", "page 612 792\n");
   const std::string output = Root() + "/copies.prn";

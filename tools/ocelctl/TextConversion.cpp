@@ -1,5 +1,8 @@
 #include "tools/ocelctl/TextConversion.h"
 
+#include <algorithm>
+#include <cctype>
+
 std::u16string Utf8ToWide(const std::string& text) {
   if (text.empty()) return {};
   const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -19,3 +22,8 @@ std::string WideToUtf8(const std::u16string& text) {
 }
 
 std::string WideToUtf8(LPCWSTR text) { return text ? WideToUtf8(std::u16string(text)) : std::string(); }
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/ocelctl/CapabilitiesVerb.h"
+#include "tools/ocelctl/DevcapsVerb.h"
 #include "tools/ocelctl/ConfigVerb.h"
 #include "tools/ocelctl/DemoVerb.h"
 #include "tools/ocelctl/LogVerb.h"
@@ -30,6 +31,7 @@ VerbTable VerbTable::Ocelctl() {
   verbs.Add(std::make_unique<OptionsVerb>());
   verbs.Add(std::make_unique<TicketVerb>());
   verbs.Add(std::make_unique<CapabilitiesVerb>());
+  verbs.Add(std::make_unique<DevcapsVerb>());
   verbs.Add(std::make_unique<PrintVerb>());
   return verbs;
 }

@@ -1,6 +1,7 @@
 #include "uiplugin/controller/CZoruConfigController.h"
 
 #include <gtest/gtest.h>
+#include <printoem.h>
 
 #include <algorithm>
 #include <memory>
@@ -47,8 +48,9 @@ class ControllerTest : public SamplePrinterTest {
 TEST_F(ControllerTest, PropertySheetModeLoadsEveryFeatureWithItsRecords) {
   ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
   EXPECT_EQ(controller->InitializeMode(), 0u);
-  // With the 21 features of the conflict dialog and the 22 document features the settings keys read.
-  EXPECT_EQ(controller->FeatureCount(), 142u);
+  // With the 21 features of the conflict dialog, the 22 document features the settings keys read
+  // and the collate feature's picture and its two controls about the printing application.
+  EXPECT_EQ(controller->FeatureCount(), 145u);
   for (DWORD feature : {4114u, 4116u, 4117u, 4118u, 4328u, 6079u, 6002u, 6610u}) EXPECT_TRUE(Holds(feature)) << feature;
   _FEATURE_INFO* paper = Info(TARNU_FEATURE_PAPERSIZE);
   ASSERT_NE(paper->pUIInfo, nullptr);
@@ -247,8 +249,10 @@ TEST_F(ControllerTest, DeviceCapabilitiesBuildTheirModelAndAskEveryObject) {
   DWORD result = 0;
   EXPECT_EQ(controller->DeviceCapabilities(nullptr, printer, u"LX44", 99, nullptr, nullptr, nullptr, 0, &result), 0u);
   EXPECT_EQ(controller->GetSnapShot(), nullptr);  // an index no feature answers builds nothing
+  // The paper source answers the count, and its answer replaces the core driver's.
   EXPECT_EQ(controller->DeviceCapabilities(nullptr, printer, u"LX44", DC_BINS, nullptr, nullptr, nullptr, 0, &result),
-            0u);
+            static_cast<DWORD>(S_DEVCAP_OUTPUT_FULL_REPLACEMENT));
+  EXPECT_EQ(result, 9u);
   EXPECT_EQ(controller->InitializeMode(), CZoruConfigController::ModeDeviceCapabilities);
   EXPECT_EQ(controller->FeatureIdFilter(), (std::list<DWORD>{TARNU_FEATURE_PAPER_SOURCE}));
   EXPECT_TRUE(Holds(TARNU_FEATURE_PAPER_SOURCE));

@@ -1,26 +1,67 @@
 #include "uiplugin/factory/CZoruFeatureFactory.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
 
+#include "uiplugin/features/CCollateFeature.h"
+#include "uiplugin/features/CCopiesFeature.h"
+#include "uiplugin/features/CPaperSourceFeature.h"
 #include "uiplugin/features/CZoruFeature.h"
+#include "uiplugin/features/CZoruOrientationFeature.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
 
 namespace {
 
-TEST(FeatureFactoryTest, BothPaperSizeClassesHaveThePaperClassEveryOtherClassIdTheDataDrivenFeature) {
+// Every class id of the sample model's capability table.
+std::set<DWORD> SampleClassIds() {
+  std::set<DWORD> ids;
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(OCEL_PRODUCT_ZDF, &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT DISTINCT ClassID FROM CAP_FEATURES_INFO", -1, &statement, nullptr),
+            SQLITE_OK);
+  while (sqlite3_step(statement) == SQLITE_ROW) ids.insert(static_cast<DWORD>(sqlite3_column_int(statement, 0)));
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return ids;
+}
+
+TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
+  // The classes built so far; every other class id of the sample data is served by the base.
+  const std::map<DWORD, std::type_index> built = {
+      {4114, typeid(CZoruPaperSizeFeature)},   {4117, typeid(CPaperSourceFeature)},
+      {4118, typeid(CZoruOrientationFeature)}, {4233, typeid(CZoruPaperSizeFeature)},
+      {4235, typeid(CCopiesFeature)},          {4236, typeid(CCollateFeature)},
+  };
+  const std::set<DWORD> sample = SampleClassIds();
+  const std::set<DWORD> expectedSample = {4115, 4116, 4117, 4118, 4119, 4120, 4121, 4122, 4123, 4124, 4128, 4129, 4131,
+                                          4133, 4135, 4136, 4138, 4166, 4185, 4226, 4231, 4233, 4234, 4235, 4236, 4237,
+                                          4254, 4258, 4259, 4260, 4261, 4264, 4269, 4270, 4271, 4272, 4274, 4275, 4276,
+                                          4277, 4278, 4279, 4280, 4281, 4282, 4283, 4284, 4285, 4286, 4287, 4288, 4314};
+  EXPECT_EQ(sample, expectedSample);
+  std::set<DWORD> asked = sample;
+  for (DWORD outside : {4114u, 4273u, 9999u, 0u}) asked.insert(outside);
   CZoruFeatureFactory factory;
-  for (DWORD classId : {4114u, 4121u, 4233u, 4273u, 4276u, 9999u}) {
-    const bool paper = classId == 4114 || classId == 4233;
+  for (DWORD classId : asked) {
     int generic = 7;
     std::unique_ptr<IZoruFeature> feature(factory.CreateFeature(classId, &generic));
-    ASSERT_NE(feature, nullptr);
-    EXPECT_NE(dynamic_cast<CZoruFeature*>(feature.get()), nullptr);
-    EXPECT_EQ(dynamic_cast<CZoruPaperSizeFeature*>(feature.get()) != nullptr, paper) << classId;
-    EXPECT_EQ(generic, paper ? 0 : 1) << classId;
-    EXPECT_EQ(static_cast<CZoruFeature*>(feature.get())->ClassID(), 0);  // until FeatureInit
+    ASSERT_NE(feature, nullptr) << classId;
+    const auto own = built.find(classId);
+    const std::type_index expected = own != built.end() ? own->second : std::type_index(typeid(CZoruFeature));
+    const IZoruFeature& made = *feature;
+    EXPECT_EQ(std::type_index(typeid(made)), expected) << classId;
+    EXPECT_EQ(generic, own != built.end() ? 0 : 1) << classId;
+    EXPECT_EQ(static_cast<CZoruFeature*>(feature.get())->ClassID(), 0) << classId;  // until FeatureInit
   }
+  // The flag is optional.
+  EXPECT_NE(std::unique_ptr<IZoruFeature>(factory.CreateFeature(4117, nullptr)), nullptr);
 }
 
 }  // namespace

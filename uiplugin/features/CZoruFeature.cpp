@@ -1,5 +1,7 @@
 #include "uiplugin/features/CZoruFeature.h"
 
+#include <printoem.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -160,6 +162,24 @@ std::u16string CZoruFeature::QualifiedName(LPCWSTR nameSpace, LPCWSTR name) {
   std::u16string qualified = nameSpace != nullptr ? nameSpace : u"";
   if (name != nullptr && name[0] != 0) qualified += name;
   return qualified;
+}
+
+DWORD CZoruFeature::RefuseEscape(LPCWSTR method, DWORD requestingFeatureId, DWORD escapeId) {
+  ZLogMessage(LogLevel::Error, method, __LINE__, u"Escape ID=%d is not supported for source Feature=%d", escapeId,
+              requestingFeatureId);
+  return ZORU_FAILURE;
+}
+
+DWORD CZoruFeature::RefuseCapability(LPCWSTR method, WORD capability, LPCWSTR featureName) {
+  ZLogMessage(LogLevel::Warning, method, __LINE__, u"The capability(%d) is not supported for the %s feature",
+              capability, featureName);
+  return static_cast<DWORD>(E_FAIL);
+}
+
+DWORD CZoruFeature::AnswerCapability(DWORD value, DWORD* result, int* handled) {
+  *result = value;
+  *handled = 1;
+  return static_cast<DWORD>(S_DEVCAP_OUTPUT_FULL_REPLACEMENT);
 }
 
 void CZoruFeature::ClearScratchLists() {

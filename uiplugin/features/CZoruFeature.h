@@ -92,6 +92,12 @@ class CZoruFeature : public IZoruFeature {
   // ticket's option name (kind 6, constraints run); the worker's status, or 0 when none matches.
   DWORD SelectOptionByVocabMap(DWORD featureId, const std::u16string& ticketOptionName);
   void ClearScratchLists();
+  // The refusals and the answer that the feature classes share: an escape the class does not serve
+  // (ZORU_FAILURE), a device capability it does not answer (E_FAIL, the handled flag untouched),
+  // and an answer that replaces the core driver's.
+  static DWORD RefuseEscape(LPCWSTR method, DWORD requestingFeatureId, DWORD escapeId);
+  static DWORD RefuseCapability(LPCWSTR method, WORD capability, LPCWSTR featureName);
+  static DWORD AnswerCapability(DWORD value, DWORD* result, int* handled);
   // The feature's PrintSchema names, null when it has none (CZoruFeaturePrintSchema.cpp).
   const _FEATURE_PTPC_INFO* SchemaInfo(DWORD featureId);
   // The callback of the option collector; ZORU_FAILURE without an object.

@@ -128,6 +128,11 @@ static_assert(offsetof(DEVMODEW, dmMediaType) == 196);
 static_assert(offsetof(DEVMODEW, dmDitherType) == 200);
 static_assert(offsetof(DEVMODEW, dmPanningHeight) == 216);
 
+// Paper sources of a devmode's dmDefaultSource (a printer's own sources are 256 and up).
+#define DMBIN_MANUAL 4
+#define DMBIN_AUTO 7
+#define DMBIN_USER 256
+
 // Device-capability indexes (DeviceCapabilitiesW).
 #define DC_PAPERS 2
 #define DC_PAPERSIZE 3
@@ -137,6 +142,7 @@ static_assert(offsetof(DEVMODEW, dmPanningHeight) == 216);
 #define DC_BINNAMES 12
 #define DC_ENUMRESOLUTIONS 13
 #define DC_PAPERNAMES 16
+#define DC_ORIENTATION 17
 #define DC_COPIES 18
 #define DC_COLLATE 22
 #define DC_MEDIAREADY 29

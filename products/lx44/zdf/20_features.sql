@@ -228,4 +228,5 @@ INSERT INTO PC_OPTION VALUES
   (4117, 257, 'psk:', 'AutoSelect', 'Automatically select'),
   (4117, 258, 'psk:', 'Manual', 'Sheet'),
   (4117, 259, 'psk:', 'Tray', 'Tray'),
-  (4117, 400, 'psk:', 'Roll', 'Roll 1');
+  (4117, 400, 'psk:', 'Roll', 'Roll 1'),
+  (4117, 401, 'ns0000:', 'Roll2', 'Roll 2');

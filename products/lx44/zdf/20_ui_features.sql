@@ -129,6 +129,13 @@ INSERT INTO CAP_FEATURES_INFO VALUES
   (6614, 4135, 3, 1, 1, 0, 0, 0, 9567, 9567, 0, 0, 22614, 0, 3, 0, 0),
   (6615, 4135, 3, 1, 1, 0, 0, 0, 9568, 9568, 0, 0, 22615, 0, 3, 0, 0);
 
+-- The collate feature's picture of the page stack (shown) and its information and warning
+-- controls about the printing application (hidden until the application is known).
+INSERT INTO CAP_FEATURES_INFO VALUES
+  (4238, 4236, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
+  (6393, 4236, 3, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+  (6394, 4236, 3, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+
 INSERT INTO CAP_OPTIONS_INFO VALUES
   (4115, 1, 'Fast', 0, 9600, 0, 2, '0', 0),
   (4115, 2, 'Normal', 0, 9601, 0, 2, '0', 0),
@@ -300,7 +307,10 @@ INSERT INTO CAP_OPTIONS_INFO VALUES
   (6612, 1, 'Status', 0, 9745, 0, 2, '0', 0),
   (6613, 1, 'Media', 0, 9746, 0, 2, '0', 0),
   (6614, 1, 'Utility', 0, 9747, 0, 2, '0', 0),
-  (6615, 1, 'Calibration', 0, 9748, 0, 2, '0', 0);
+  (6615, 1, 'Calibration', 0, 9748, 0, 2, '0', 0),
+  (4238, 1, 'Collate picture', 281, 0, 0, 2, '0', 0),
+  (6393, 1, 'Copies information', 0, 0, 0, 2, '0', 0),
+  (6394, 1, 'Copies warning', 0, 0, 0, 2, '0', 0);
 
 -- The target papers of 'print document on' are the standard papers of the paper size.
 INSERT INTO CAP_OPTIONS_INFO

@@ -20,6 +20,7 @@ INSERT INTO HB_COMMAND_LIST VALUES
   (21, 0),   -- right margin
   (22, 0),   -- bottom margin
   (29, 0),   -- media id
+  (8, 0),    -- paper source
   (17, 0),   -- maximum detail
   (16, 0),   -- extra passes
   (53, 0),   -- economode

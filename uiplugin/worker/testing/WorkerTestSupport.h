@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -52,6 +53,35 @@ class WorkerTest : public ::testing::Test {
           controller.snapshot.AddOption(featureId, option, snapshottest::OptionRecord(featureId, Name(option)), 1), 0u);
     }
     controller.owners[featureId] = classId;
+  }
+  // A feature whose current option is a number from least to most (the copies), with option 1.
+  void AddRangedFeature(DWORD featureId, DWORD classId, LONG least, LONG most) {
+    auto* basic = snapshottest::BasicRecord(featureId, 1, 3, classId);
+    basic->lRangeMin = least;
+    basic->lRangeMax = most;
+    ASSERT_EQ(controller.snapshot.AddFeature(basic), 0u);
+    ASSERT_EQ(controller.snapshot.AddInfoToFeature(featureId, snapshottest::UIRecord(featureId, 1)), 0u);
+    ASSERT_EQ(controller.snapshot.AddOption(featureId, 1, snapshottest::OptionRecord(featureId, u"1"), 1), 0u);
+    controller.owners[featureId] = classId;
+  }
+  // One escape to a feature object, its in data the option and its in/out data the feature, as
+  // the selecting escape takes them: whether it succeeded is whether the option became current
+  // (the feature keeping its option otherwise).
+  struct EscapeRow {
+    DWORD escape;
+    DWORD feature;
+    DWORD option;
+    bool selects;
+  };
+  void ExpectEscapes(IZoruFeature& object, DWORD requester, std::initializer_list<EscapeRow> rows) {
+    for (const EscapeRow& row : rows) {
+      const DWORD before = Current(row.feature);
+      DWORD feature = row.feature;
+      DWORD option = row.option;
+      const DWORD status = object.FeatureEscape(requester, row.escape, &option, &feature);
+      EXPECT_EQ(status == 0, row.selects) << row.escape << " " << row.feature;
+      EXPECT_EQ(Current(row.feature), row.selects ? row.option : before) << row.escape << " " << row.feature;
+    }
   }
   static std::u16string Name(DWORD option) {
     std::string text = "Option " + std::to_string(option);

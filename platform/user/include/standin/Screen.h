@@ -15,6 +15,8 @@ struct ShownMessageBox {
   std::u16string caption;
   std::u16string text;
   UINT style;
+  int answer = IDOK;      // what MessageBoxW returned
+  bool scripted = false;  // answered by a script of standin/MessageBoxes.h, not by the default
 };
 
 std::vector<ShownMessageBox> ShownMessageBoxes();

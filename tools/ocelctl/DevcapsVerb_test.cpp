@@ -1,0 +1,122 @@
+#include "tools/ocelctl/DevcapsVerb.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "FreshSystemRootTest.h"
+#include "tools/ocelctl/CapabilitiesVerb.h"
+#include "tools/ocelctl/MediaVerb.h"
+#include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/VerbTable.h"
+#include "tools/ocelctl/VerbTestSupport.h"
+
+namespace {
+
+using verbtest::Has;
+using verbtest::Outcome;
+using verbtest::RunVerb;
+
+Outcome Devcaps(const std::vector<std::string>& args) { return RunVerb<DevcapsVerb>(args); }
+
+class DevcapsVerbTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  void AddPrinter() { ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44", "--port", "USB001"}).code, kExitOk); }
+  // The simulated device reports roll 1 and the sheet loaded, and roll 2 installed or not.
+  void Report(bool roll2Installed) {
+    const Outcome set =
+        RunVerb<MediaVerb>({"set", "LX44", "--input", "kind=roll,index=1,width=36in,id=6", "--input",
+                            "kind=sheet,index=1,width=333mm,length=444mm,id=1", "--input",
+                            std::string("kind=roll,index=2,loaded=no,available=") + (roll2Installed ? "yes" : "no")});
+    ASSERT_EQ(set.code, kExitOk) << set.err;
+  }
+  std::string Section(const std::string& capability) {
+    const Outcome shown = Devcaps({"LX44", capability});
+    EXPECT_EQ(shown.code, kExitOk) << shown.err;
+    EXPECT_EQ(shown.err, "");
+    return shown.out;
+  }
+};
+
+constexpr char kAllBins[] =
+    "bin  name\n"
+    "257  Automatically select\n"
+    "258  Sheet\n"
+    "259  Tray\n"
+    "400  Roll 1\n"
+    "401  Roll 2\n"
+    "402  Roll 3\n"
+    "403  Roll 4\n"
+    "404  Roll 5\n"
+    "405  Roll 6\n";
+
+TEST_F(DevcapsVerbTest, EachCapabilityIsOneTableOfWhatTheDriverAnswers) {
+  AddPrinter();
+  EXPECT_EQ(Section("bins"), kAllBins);
+  EXPECT_EQ(Section("copies"), "copies  at most\n        999\n");
+  EXPECT_EQ(Section("collate"), "collate  yes\n");
+  EXPECT_EQ(Section("orientation"), "landscape  portrait turned 270 degrees\n");
+  const std::string papers = Section("papers");
+  // Columns as wide as their widest cell, two spaces apart.
+  EXPECT_EQ(papers.substr(0, papers.find('\n')), "id   name        width mm  length mm  width in  length in") << papers;
+  EXPECT_TRUE(Has(papers, "\n72   Arch E      914.4     1219.2     36.00     48.00\n")) << papers;
+  const std::string ready = Section("mediaready");
+  EXPECT_EQ(ready.substr(0, ready.find('\n')), "media ready");
+  EXPECT_TRUE(Has(Section("extents"), "smallest")) << Section("extents");
+
+  // Without a capability, every table in that order.
+  const Outcome all = Devcaps({"LX44"});
+  ASSERT_EQ(all.code, kExitOk) << all.err;
+  size_t at = 0;
+  for (const std::string& capability : DevcapsVerb::CapabilityNames()) {
+    const std::string table = Section(capability);
+    const size_t found = all.out.find(table, at);
+    EXPECT_NE(found, std::string::npos) << capability;
+    at = found == std::string::npos ? at : found + table.size();
+  }
+}
+
+TEST_F(DevcapsVerbTest, ASourceThePrinterReportsNotInstalledLeavesTheBinsAndCapabilitiesUntilItIsBack) {
+  AddPrinter();
+  EXPECT_TRUE(Has(RunVerb<CapabilitiesVerb>({"LX44"}).out, "ns0000:Roll2"));
+  Report(false);
+  const std::string without = Section("bins");
+  EXPECT_FALSE(Has(without, "401")) << without;
+  EXPECT_TRUE(Has(without, "400  Roll 1\n402  Roll 3\n")) << without;
+  const Outcome capabilities = RunVerb<CapabilitiesVerb>({"LX44"});
+  ASSERT_EQ(capabilities.code, kExitOk) << capabilities.err;
+  EXPECT_FALSE(Has(capabilities.out, "ns0000:Roll2"));
+  EXPECT_TRUE(Has(capabilities.out, "psk:Roll"));
+  Report(true);
+  EXPECT_EQ(Section("bins"), kAllBins);
+  EXPECT_TRUE(Has(RunVerb<CapabilitiesVerb>({"LX44"}).out, "ns0000:Roll2"));
+}
+
+TEST_F(DevcapsVerbTest, ProblemsGoToTheErrorStreamWithANonZeroExit) {
+  struct Row {
+    std::vector<std::string> args;
+    int code;
+    std::string firstLine;
+  };
+  const Row rows[] = {
+      {{"NOPE"}, kExitFailure, "ocelctl devcaps: printer \"NOPE\" not found"},
+      {{"LX44", "trays"},
+       kExitUsage,
+       "ocelctl devcaps: unknown capability \"trays\" (one of papers, extents, bins, copies, collate, mediaready, "
+       "orientation)"},
+      {{}, kExitUsage, "ocelctl devcaps: missing PRINTER"},
+      {{"LX44", "bins", "copies"}, kExitUsage, "ocelctl devcaps: unexpected argument \"copies\""},
+  };
+  for (const Row& row : rows) {
+    const Outcome outcome = Devcaps(row.args);
+    EXPECT_EQ(outcome.code, row.code) << row.firstLine;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), row.firstLine);
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(VerbTable::Ocelctl().Dispatch({"devcaps", "--help"}, out, err), kExitOk);
+  EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "usage: ocelctl devcaps PRINTER [CAPABILITY]");
+}
+
+}  // namespace
