@@ -321,6 +321,29 @@ namespace {
 
 constexpr size_t kPaperNameChars = 64;
 
+// The smallest or largest width and length of the description's papers, in tenths of a
+// millimetre: the width in the low word, the length in the high word.
+DWORD PaperExtent(WORD capability, const unidrv::CorePaperList& papers) {
+  if (papers.Papers().empty()) return 0;
+  const bool smallest = capability == DC_MINEXTENT;
+  LONG width = papers.Papers().front().size.cx;
+  LONG length = papers.Papers().front().size.cy;
+  for (const unidrv::CorePaper& paper : papers.Papers()) {
+    width = smallest ? std::min(width, paper.size.cx) : std::max(width, paper.size.cx);
+    length = smallest ? std::min(length, paper.size.cy) : std::max(length, paper.size.cy);
+  }
+  const auto tenths = [](LONG micrometres) {
+    return static_cast<DWORD>(std::min<LONG>((micrometres + 50) / 100, 0x7FFF));
+  };
+  return (tenths(length) << 16) | tenths(width);
+}
+
+// The paper capabilities a plug-in may answer in full in place of the core driver.
+bool IsPaperCapability(WORD capability) {
+  return capability == DC_PAPERS || capability == DC_PAPERSIZE || capability == DC_PAPERNAMES ||
+         capability == DC_MEDIAREADY || capability == DC_MINEXTENT || capability == DC_MAXEXTENT;
+}
+
 // The core driver's own answer for the papers and resolutions of its description, written to the
 // output when there is one; the count of entries. Other capabilities have no answer (0).
 DWORD PaperCapability(WORD capability, void* output, const unidrv::CorePaperList& papers,
@@ -332,6 +355,18 @@ DWORD PaperCapability(WORD capability, void* output, const unidrv::CorePaperList
       pairs[2 * index + 1] = papers.Resolutions()[index].y;
     }
     return static_cast<DWORD>(papers.Resolutions().size());
+  }
+  if (capability == DC_MINEXTENT || capability == DC_MAXEXTENT) return PaperExtent(capability, papers);
+  if (capability == DC_MEDIAREADY) {
+    // The paper the description starts with is the one ready.
+    const unidrv::CorePaper* ready = papers.DefaultPaper();
+    if (ready == nullptr) return 0;
+    if (output != nullptr) {
+      WCHAR* name = static_cast<WCHAR*>(output);
+      std::fill(name, name + kPaperNameChars, u'\0');
+      ready->name.copy(name, kPaperNameChars - 1);
+    }
+    return 1;
   }
   if (capability != DC_PAPERS && capability != DC_PAPERSIZE && capability != DC_PAPERNAMES) return 0;
   DWORD count = 0;
@@ -365,12 +400,34 @@ DWORD UnidrvUI::InstallPrinterForms(HANDLE printer) {
 }
 
 DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW* devmode) {
-  DWORD answer = capability == DC_COPIES
-                     ? m_state->description.MaxCopies()
-                     : PaperCapability(capability, output, m_state->papers, unidrv::PrinterForms::Of(m_state->printer));
   auto* publicDevmode =
       const_cast<DEVMODEW*>(devmode != nullptr ? devmode : reinterpret_cast<const DEVMODEW*>(m_state->current.data()));
   const std::vector<BYTE*> parts = m_state->PluginParts(publicDevmode, m_state->Size());
+  // A plug-in may take a paper capability whole: asked first without the buffer, one that answers
+  // S_DEVCAP_OUTPUT_FULL_REPLACEMENT fills the buffer itself and the core driver writes nothing
+  // into it, so a list of another length than the core's never overruns the caller's buffer.
+  if (output != nullptr && IsPaperCapability(capability)) {
+    const DWORD core =
+        PaperCapability(capability, nullptr, m_state->papers, unidrv::PrinterForms::Of(m_state->printer));
+    for (size_t index = 0; index < m_state->plugins.size(); ++index) {
+      IPrintOemUI2* ui = m_state->plugins[index].ui;
+      PWSTR name = const_cast<PWSTR>(m_state->printerName.c_str());
+      void* part = parts.empty() ? nullptr : parts[index];
+      DWORD count = core;
+      if (ui->DeviceCapabilities(nullptr, m_state->printer, name, capability, nullptr, publicDevmode, part, core,
+                                 &count) != S_DEVCAP_OUTPUT_FULL_REPLACEMENT) {
+        continue;
+      }
+      DWORD result = count;
+      const HRESULT status = ui->DeviceCapabilities(nullptr, m_state->printer, name, capability, output, publicDevmode,
+                                                    part, count, &result);
+      // The platform answers -1 for a capability that failed.
+      return SUCCEEDED(status) ? result : static_cast<DWORD>(-1);
+    }
+  }
+  DWORD answer = capability == DC_COPIES
+                     ? m_state->description.MaxCopies()
+                     : PaperCapability(capability, output, m_state->papers, unidrv::PrinterForms::Of(m_state->printer));
   for (size_t index = 0; index < m_state->plugins.size(); ++index) {
     DWORD result = answer;
     const HRESULT status = m_state->plugins[index].ui->DeviceCapabilities(
