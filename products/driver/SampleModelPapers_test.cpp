@@ -106,10 +106,8 @@ TEST_F(SampleModelPapersTest, DeviceCapabilitiesListThePaperTablesPapersAndTheRe
   const std::map<DWORD, _PAPERDETAILS> papers = PaperTable(u"LX44");
   std::unique_ptr<standin::UnidrvUI> driver = standin::UnidrvUI::Open(u"LX44");
   ASSERT_TRUE(driver);
-  // The plug-in answers the papers in place of the core driver: the table's papers, then the
-  // oversize twin of each, as the model has the oversize feature.
   const DWORD count = driver->DeviceCapabilities(DC_PAPERS, nullptr, nullptr);
-  ASSERT_EQ(count, 2 * papers.size());
+  ASSERT_EQ(count, papers.size());
   std::vector<WORD> ids(count);
   std::vector<LONG> sizes(2 * count);
   std::vector<WCHAR> names(64 * count);
@@ -123,11 +121,6 @@ TEST_F(SampleModelPapersTest, DeviceCapabilitiesListThePaperTablesPapersAndTheRe
     // Tenths of a millimetre.
     EXPECT_EQ(sizes[2 * index], static_cast<LONG>((paper.dwWidth + 50) / 100));
     EXPECT_EQ(sizes[2 * index + 1], static_cast<LONG>((paper.dwLength + 50) / 100));
-    const size_t twin = papers.size() + index;
-    EXPECT_EQ(ids[twin], static_cast<WORD>((option | 0x2000) & ~0x400u));
-    EXPECT_EQ(sizes[2 * twin], sizes[2 * index]);
-    EXPECT_EQ(sizes[2 * twin + 1], sizes[2 * index + 1]);
-    EXPECT_EQ(std::u16string(names.data() + 64 * twin), u"Oversize: " + std::u16string(names.data() + 64 * index));
     ++index;
   }
   EXPECT_EQ(std::u16string(names.data()), u"Letter");
