@@ -403,38 +403,50 @@ DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW
   auto* publicDevmode =
       const_cast<DEVMODEW*>(devmode != nullptr ? devmode : reinterpret_cast<const DEVMODEW*>(m_state->current.data()));
   const std::vector<BYTE*> parts = m_state->PluginParts(publicDevmode, m_state->Size());
+  const bool paper = IsPaperCapability(capability);
+  // A paper capability reaches each plug-in through an OEM UI object of its own for the call, as
+  // the platform's driver UI loads its plug-ins for each device-capabilities request: what one
+  // request made of the plug-in's model does not answer the next.
+  std::vector<IPrintOemUI2*> objects;
+  for (size_t index = 0; index < m_state->plugins.size(); ++index) {
+    objects.push_back(paper ? static_cast<IPrintOemUI2*>(m_state->modules[index]->Create(CLSID_OEMUI, IID_IPrintOemUI2))
+                            : m_state->plugins[index].ui);
+  }
+  const auto release = [&]() {
+    for (IPrintOemUI2* object : objects) {
+      if (paper && object != nullptr) object->Release();
+    }
+  };
+  const auto ask = [&](size_t index, void* buffer, DWORD old, DWORD* result) {
+    if (objects[index] == nullptr) return E_NOTIMPL;
+    return objects[index]->DeviceCapabilities(nullptr, m_state->printer,
+                                              const_cast<PWSTR>(m_state->printerName.c_str()), capability, buffer,
+                                              publicDevmode, parts.empty() ? nullptr : parts[index], old, result);
+  };
+  const unidrv::PrinterForms forms = unidrv::PrinterForms::Of(m_state->printer);
   // A plug-in may take a paper capability whole: asked first without the buffer, one that answers
   // S_DEVCAP_OUTPUT_FULL_REPLACEMENT fills the buffer itself and the core driver writes nothing
   // into it, so a list of another length than the core's never overruns the caller's buffer.
-  if (output != nullptr && IsPaperCapability(capability)) {
-    const DWORD core =
-        PaperCapability(capability, nullptr, m_state->papers, unidrv::PrinterForms::Of(m_state->printer));
-    for (size_t index = 0; index < m_state->plugins.size(); ++index) {
-      IPrintOemUI2* ui = m_state->plugins[index].ui;
-      PWSTR name = const_cast<PWSTR>(m_state->printerName.c_str());
-      void* part = parts.empty() ? nullptr : parts[index];
+  if (output != nullptr && paper) {
+    const DWORD core = PaperCapability(capability, nullptr, m_state->papers, forms);
+    for (size_t index = 0; index < objects.size(); ++index) {
       DWORD count = core;
-      if (ui->DeviceCapabilities(nullptr, m_state->printer, name, capability, nullptr, publicDevmode, part, core,
-                                 &count) != S_DEVCAP_OUTPUT_FULL_REPLACEMENT) {
-        continue;
-      }
+      if (ask(index, nullptr, core, &count) != S_DEVCAP_OUTPUT_FULL_REPLACEMENT) continue;
       DWORD result = count;
-      const HRESULT status = ui->DeviceCapabilities(nullptr, m_state->printer, name, capability, output, publicDevmode,
-                                                    part, count, &result);
+      const HRESULT status = ask(index, output, count, &result);
+      release();
       // The platform answers -1 for a capability that failed.
       return SUCCEEDED(status) ? result : static_cast<DWORD>(-1);
     }
   }
-  DWORD answer = capability == DC_COPIES
-                     ? m_state->description.MaxCopies()
-                     : PaperCapability(capability, output, m_state->papers, unidrv::PrinterForms::Of(m_state->printer));
-  for (size_t index = 0; index < m_state->plugins.size(); ++index) {
+  DWORD answer = capability == DC_COPIES ? m_state->description.MaxCopies()
+                                         : PaperCapability(capability, output, m_state->papers, forms);
+  for (size_t index = 0; index < objects.size(); ++index) {
     DWORD result = answer;
-    const HRESULT status = m_state->plugins[index].ui->DeviceCapabilities(
-        nullptr, m_state->printer, const_cast<PWSTR>(m_state->printerName.c_str()), capability, output, publicDevmode,
-        parts.empty() ? nullptr : parts[index], answer, &result);
+    const HRESULT status = ask(index, output, answer, &result);
     if (status == S_OK || status == S_DEVCAP_OUTPUT_FULL_REPLACEMENT) answer = result;
   }
+  release();
   return answer;
 }
 

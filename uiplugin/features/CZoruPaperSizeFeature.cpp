@@ -54,6 +54,7 @@ CZoruPaperSizeFeature::CZoruPaperSizeFeature()
       m_cbNames(0),
       m_cbDimensions(0),
       m_bOversizeEnabled(0),
+      m_bCountedWithOversize(0),
       m_wchOversizeLabel{},
       muiPapersizeCount(0),
       m_uiPredefinedPaperCount(0),
@@ -93,7 +94,14 @@ const std::map<DWORD, _PAPERDETAILS>& CZoruPaperSizeFeature::Papers() {
 }
 
 DWORD CZoruPaperSizeFeature::GetTotalPaperCount(DWORD* count) {
-  if (m_uiPredefinedPaperCount == 0) FetchValuesForPaperSize(KindCount);
+  // Counted anew when the oversize feature came or went since (a model of another mode): the
+  // positions of the old count go with it.
+  if (m_uiPredefinedPaperCount == 0 || m_bCountedWithOversize != m_bOversizeEnabled) {
+    FetchValuesForPaperSize(KindCount);
+    m_mapOptionPosition.clear();
+    m_puiReportedValues.reset();
+    m_puiReportedOptionIds.reset();
+  }
   muiPapersizeCount = m_uiPredefinedPaperCount + m_uiCustomPaperCount;
   if (count != nullptr) *count = muiPapersizeCount;
   return ZORU_SUCCESS;
@@ -196,6 +204,7 @@ DWORD CZoruPaperSizeFeature::FetchValuesForPaperSize(DWORD kind) {
   };
   switch (kind) {
     case KindCount:
+      m_bCountedWithOversize = m_bOversizeEnabled;
       m_uiPredefinedPaperCount = static_cast<DWORD>(papers.size()) * (m_bOversizeEnabled != 0 ? 2 : 1);
       return ZORU_SUCCESS;
     case KindIndices:
@@ -317,6 +326,12 @@ DWORD CZoruPaperSizeFeature::CreateOptionPost() {
   DWORD feature = TARNU_FEATURE_PAPERSIZE;
   DWORD current = 0;
   m_pConfigWorker->GetCurrentSelectedOption(feature, &current, nullptr);
+  // A model built for the device capabilities has no UI information, where no paper can be
+  // selected: there is nothing to select again, and the model stands.
+  DWORD selectable = 0;
+  if (m_pConfigWorker->IsOptionValidForFeature(feature, current, &selectable) == ZORU_SUCCESS && selectable == 0) {
+    return ZORU_SUCCESS;
+  }
   _ZORU_OPTION option{};
   m_pConfigWorker->GetOptionInfo(feature, current, &option);
   if (option.dwFeatureID == 0) m_pConfigWorker->GetDefaultOption(feature, &current);
@@ -369,6 +384,8 @@ DWORD CZoruPaperSizeFeature::GetDataFromOptionID(DWORD featureId, DWORD optionId
     return ZORU_FAILURE;
   }
   if (buffer == nullptr) return ZORU_FAILURE;
+  // Asked before the model counted its papers, the count is made here.
+  if (muiPapersizeCount == 0) GetTotalPaperCount(nullptr);
   if (!m_pptPaperSizeDimensions) FetchValuesForPaperSize(KindDimensions);
   if (FetchValuesForPaperSize(KindIndices) != ZORU_SUCCESS) return ZORU_FAILURE;
   DWORD category = 0;

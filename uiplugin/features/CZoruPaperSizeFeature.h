@@ -176,6 +176,7 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
   std::vector<DWORD> m_vecPaperOptionIds;
   std::list<LONG> m_PrevSelectionList;
   DWORD m_bOversizeEnabled;
+  DWORD m_bCountedWithOversize;  // the oversize flag the paper count was made with
   WCHAR m_wchOversizeLabel[MAX_PATH];
   DWORD muiPapersizeCount;
   DWORD m_uiPredefinedPaperCount;

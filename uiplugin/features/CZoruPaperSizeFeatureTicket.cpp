@@ -30,7 +30,6 @@ constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is NULL";
 constexpr WCHAR kWorkerInvalid[] = u"m_pConfigWorker is invalid";
 constexpr WCHAR kTicketInvalid[] = u"pPrintTicket is invalid";
 constexpr WCHAR kNoOption[] = u"pZoruOption is NULL";
-constexpr WCHAR kLetterName[] = u"NorthAmericaLetter";
 constexpr LONG kLetterWidth = 215900;
 constexpr LONG kLetterLength = 279400;
 constexpr DWORD kTreeViewLeafLevel = 2;
@@ -102,8 +101,8 @@ DWORD CZoruPaperSizeFeature::PendingOptionCallback(DWORD optionId, _ZORU_OPTION*
 }
 
 DWORD CZoruPaperSizeFeature::AddOptionsByFeature(_TPrivateDm*) {
-  if (!OversizeFeaturePresent()) return ZORU_FAILURE;
-  m_bOversizeEnabled = 1;
+  m_bOversizeEnabled = OversizeFeaturePresent() ? 1 : 0;
+  if (m_bOversizeEnabled == 0) return ZORU_FAILURE;
   m_pConfigWorker->EnumOptionInfoOfFeature(TARNU_FEATURE_PAPERSIZE, PendingOptionCallback, this);
   OversizeLabelPrefix();
   for (auto& [optionId, record] : m_vecPendingOptions) {
@@ -249,9 +248,10 @@ DWORD CZoruPaperSizeFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* 
                     PageMediaSizeData read;
                     read.pageWidth = kLetterWidth;
                     read.pageHeight = kLetterLength;
-                    read.optionName = MakeBstr(kLetterName);
-                    // A ticket without a paper keeps the paper the devmode gave.
-                    if (SUCCEEDED(CPageSizePTHandler(printTicket).GetData(&read))) {
+                    // The name comes first; a ticket without sizes still names its paper, and a
+                    // ticket without a paper keeps the paper the devmode gave.
+                    CPageSizePTHandler(printTicket).GetData(&read);
+                    if (read.optionName) {
                       SelectPaperFromTicketSize({read.pageWidth, read.pageHeight, BstrText(read.optionName.get())});
                     }
                     if (CleanPaperSizeInfo() != ZORU_SUCCESS) {
