@@ -20,20 +20,20 @@
 
 namespace {
 
-constexpr LONG kMicrometresPerTenth = 100;
-constexpr int kMinWidthKey = 13;
-constexpr int kMaxWidthKey = 14;
-constexpr int kMinLengthKey = 15;
-constexpr int kMaxLengthKey = 16;
-constexpr double kTenthsPerInch = 254;
-constexpr double kLargestExtent = 32767;
-constexpr WCHAR kDefaultReadyName[] = u"Letter";
-constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is NULL";
-constexpr WCHAR kNoInput[] = u"Current Selected PaperSize Option Index need to be mentioned in InputData";
-constexpr WCHAR kNoOutput[] = u"Need to pass valid output buffer to return the paper dimension";
+constexpr LONG kTableMicrometresPerTenth = 100;
+constexpr int kTableMinWidthKey = 13;
+constexpr int kTableMaxWidthKey = 14;
+constexpr int kTableMinLengthKey = 15;
+constexpr int kTableMaxLengthKey = 16;
+constexpr double kTableTenthsPerInch = 254;
+constexpr double kTableLargestExtent = 32767;
+constexpr WCHAR kTableDefaultReadyName[] = u"Letter";
+constexpr WCHAR kTableNoWorker[] = u"m_pConfigWorker is NULL";
+constexpr WCHAR kTableNoInput[] = u"Current Selected PaperSize Option Index need to be mentioned in InputData";
+constexpr WCHAR kTableNoOutput[] = u"Need to pass valid output buffer to return the paper dimension";
 
 // Copies a text into a slot of the given characters, cut so that the terminator fits.
-void CopyCut(WCHAR* slot, size_t slotChars, const std::u16string& text) {
+void TableCopyCut(WCHAR* slot, size_t slotChars, const std::u16string& text) {
   const size_t count = std::min(text.size(), slotChars - 1);
   std::copy_n(text.begin(), count, slot);
   slot[count] = u'\0';
@@ -41,8 +41,8 @@ void CopyCut(WCHAR* slot, size_t slotChars, const std::u16string& text) {
 
 // An extent of product data in inches as tenths of a millimetre, capped at the largest a WORD
 // of the packed answer holds.
-DWORD ExtentTenths(double inches) {
-  const double tenths = std::min(inches * kTenthsPerInch, kLargestExtent);
+DWORD TableExtentTenths(double inches) {
+  const double tenths = std::min(inches * kTableTenthsPerInch, kTableLargestExtent);
   return tenths > 0 ? static_cast<DWORD>(tenths) : 0;
 }
 
@@ -144,8 +144,8 @@ LocalBlock CZoruPaperSizeFeature::NewArray(size_t bytes, size_t slotBytes, LPCWS
 }
 
 POINT CZoruPaperSizeFeature::TenthsOfMillimetre(const POINT& micrometres) {
-  return {(micrometres.x + kMicrometresPerTenth - 1) / kMicrometresPerTenth,
-          (micrometres.y + kMicrometresPerTenth - 1) / kMicrometresPerTenth};
+  return {(micrometres.x + kTableMicrometresPerTenth - 1) / kTableMicrometresPerTenth,
+          (micrometres.y + kTableMicrometresPerTenth - 1) / kTableMicrometresPerTenth};
 }
 
 void CZoruPaperSizeFeature::WriteEntries(DWORD kind, DWORD optionId, const _PAPERDETAILS& paper, DWORD position) {
@@ -162,10 +162,10 @@ void CZoruPaperSizeFeature::WriteEntries(DWORD kind, DWORD optionId, const _PAPE
     }
     case KindNames: {
       WCHAR* names = BlockAs<WCHAR>(m_pwchPaperSizeNames);
-      CopyCut(names + position * PaperNameChars, PaperNameChars, paper.wszName);
+      TableCopyCut(names + position * PaperNameChars, PaperNameChars, paper.wszName);
       if (twin) {
-        CopyCut(names + twinPosition * PaperNameChars, PaperNameChars,
-                std::u16string(OversizePrefix) + std::u16string(paper.wszName));
+        TableCopyCut(names + twinPosition * PaperNameChars, PaperNameChars,
+                     std::u16string(OversizePrefix) + std::u16string(paper.wszName));
       }
       break;
     }
@@ -278,7 +278,7 @@ DWORD CZoruPaperSizeFeature::PaperSizeOptionDetailsCallback(DWORD position, DWOR
 DWORD CZoruPaperSizeFeature::PaperSizeOptionDetails(DWORD position, DWORD optionId, LPCWSTR) {
   constexpr WCHAR kMethod[] = u"CZoruPaperSizeFeature::PaperSizeOptionDetails";
   if (m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kTableNoWorker);
     return ZORU_FAILURE;
   }
   DWORD result = ZORU_FAILURE;
@@ -304,7 +304,7 @@ DWORD CZoruPaperSizeFeature::PaperSizeOptionDetails(DWORD position, DWORD option
 
 void CZoruPaperSizeFeature::LoadPaperExtents() {
   if (m_pConfigWorker == nullptr || m_pConfigWorker->ProductDataManager() == nullptr) return;
-  const int keys[] = {kMinWidthKey, kMaxWidthKey, kMinLengthKey, kMaxLengthKey};
+  const int keys[] = {kTableMinWidthKey, kTableMaxWidthKey, kTableMinLengthKey, kTableMaxLengthKey};
   std::vector<std::string> values;
   if (m_pConfigWorker->ProductDataManager()->GetAttributesFromProductData(values, keys, 4) != ZORU_SUCCESS ||
       values.size() != 4) {
@@ -320,7 +320,7 @@ DWORD CZoruPaperSizeFeature::CreateOptionPost() {
   constexpr WCHAR kMethod[] = u"CZoruPaperSizeFeature::CreateOptionPost";
   GetTotalPaperCount(nullptr);
   if (m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kTableNoWorker);
     return ZORU_FAILURE;
   }
   DWORD feature = TARNU_FEATURE_PAPERSIZE;
@@ -361,7 +361,7 @@ DWORD CZoruPaperSizeFeature::GetReportedIndexFromOptionId(DWORD, DWORD optionId,
 
 DWORD CZoruPaperSizeFeature::GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) {
   if (m_pConfigWorker == nullptr || optionId == nullptr) {
-    Refuse(u"CZoruPaperSizeFeature::GetOptionIdFromReportedIndex", __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(u"CZoruPaperSizeFeature::GetOptionIdFromReportedIndex", __LINE__, ERROR_INVALID_DATA, kTableNoWorker);
     return ZORU_FAILURE;
   }
   if (!m_puiReportedValues || !m_puiReportedOptionIds) FetchValuesForPaperSize(KindReported);
@@ -380,7 +380,7 @@ DWORD CZoruPaperSizeFeature::GetOptionIdFromReportedIndex(DWORD featureId, LONG 
 
 DWORD CZoruPaperSizeFeature::GetDataFromOptionID(DWORD featureId, DWORD optionId, void** buffer) {
   if (m_pConfigWorker == nullptr) {
-    Refuse(u"CZoruPaperSizeFeature::GetDataFromOptionID", __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(u"CZoruPaperSizeFeature::GetDataFromOptionID", __LINE__, ERROR_INVALID_DATA, kTableNoWorker);
     return ZORU_FAILURE;
   }
   if (buffer == nullptr) return ZORU_FAILURE;
@@ -430,8 +430,8 @@ DWORD CZoruPaperSizeFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capabili
     if (capability == DC_MINEXTENT || capability == DC_MAXEXTENT) {
       LoadPaperExtents();
       const bool smallest = capability == DC_MINEXTENT;
-      const DWORD width = ExtentTenths(smallest ? m_dMinWidth : m_dMaxWidth);
-      const DWORD length = ExtentTenths(smallest ? m_dMinLength : m_dMaxLength);
+      const DWORD width = TableExtentTenths(smallest ? m_dMinWidth : m_dMaxWidth);
+      const DWORD length = TableExtentTenths(smallest ? m_dMinLength : m_dMaxLength);
       if (result != nullptr) *result = (length << 16) | width;
       return static_cast<DWORD>(S_OK);
     }
@@ -464,7 +464,7 @@ DWORD CZoruPaperSizeFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capabili
       return answered(count);
     case DC_MEDIAREADY: {
       if (m_pConfigWorker == nullptr) {
-        Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+        Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kTableNoWorker);
         return static_cast<DWORD>(E_FAIL);
       }
       DWORD defaultPaper = 1;
@@ -472,10 +472,10 @@ DWORD CZoruPaperSizeFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capabili
       WCHAR name[MAX_PATH] = {};
       if (m_pConfigWorker->GetOptionNameFromOptionID(TARNU_FEATURE_PAPERSIZE, defaultPaper, name) != ZORU_SUCCESS ||
           name[0] == u'\0') {
-        CopyCut(name, MAX_PATH, kDefaultReadyName);
+        TableCopyCut(name, MAX_PATH, kTableDefaultReadyName);
       }
       // One entry of the platform's paper-name size: the name is cut to fit it.
-      CopyCut(static_cast<WCHAR*>(output), PaperNameChars, name);
+      TableCopyCut(static_cast<WCHAR*>(output), PaperNameChars, name);
       return answered(1);
     }
     default:
@@ -504,11 +504,11 @@ DWORD CZoruPaperSizeFeature::FeatureEscape(DWORD requestingFeatureId, DWORD esca
 DWORD CZoruPaperSizeFeature::PaperDimensionEscape(void* in, void* out) {
   constexpr WCHAR kMethod[] = u"CZoruPaperSizeFeature::FeatureEscape";
   if (in == nullptr || out == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, in == nullptr ? kNoInput : kNoOutput);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, in == nullptr ? kTableNoInput : kTableNoOutput);
     return ZORU_FAILURE;
   }
   if (m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kTableNoWorker);
     return ZORU_FAILURE;
   }
   auto* optionId = static_cast<DWORD*>(in);
@@ -542,13 +542,13 @@ DWORD CZoruPaperSizeFeature::PaperDimensionEscape(void* in, void* out) {
 DWORD CZoruPaperSizeFeature::OptionFromSchemaNameEscape(void* in, void* out) {
   constexpr WCHAR kMethod[] = u"CZoruPaperSizeFeature::FeatureEscape";
   if (in == nullptr || out == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, in == nullptr ? kNoInput : kNoOutput);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, in == nullptr ? kTableNoInput : kTableNoOutput);
     return ZORU_FAILURE;
   }
   std::u16string name = *static_cast<const std::u16string*>(in);
   if (name.empty()) return ZORU_FAILURE;
   if (m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kTableNoWorker);
     return ZORU_FAILURE;
   }
   if (FillPaperSizeInfo() != ZORU_SUCCESS || !m_pwPaperSizeIndices || !m_pwchPaperSizeNames ||
@@ -570,7 +570,7 @@ DWORD CZoruPaperSizeFeature::OptionFromSchemaNameEscape(void* in, void* out) {
 DWORD CZoruPaperSizeFeature::SchemaNameFromOptionEscape(void* in, void* out) {
   constexpr WCHAR kMethod[] = u"CZoruPaperSizeFeature::FeatureEscape";
   if (in == nullptr || out == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, in == nullptr ? kNoInput : kNoOutput);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, in == nullptr ? kTableNoInput : kTableNoOutput);
     return ZORU_FAILURE;
   }
   _ZORU_OPTION option{};
@@ -581,6 +581,6 @@ DWORD CZoruPaperSizeFeature::SchemaNameFromOptionEscape(void* in, void* out) {
     return ZORU_FAILURE;
   }
   // The receiver's buffer holds 64 characters, its terminator included.
-  CopyCut(static_cast<WCHAR*>(out), PaperNameChars, QualifiedName(option.wchVocabNameSpace, option.wchVocabMap));
+  TableCopyCut(static_cast<WCHAR*>(out), PaperNameChars, QualifiedName(option.wchVocabNameSpace, option.wchVocabMap));
   return ZORU_SUCCESS;
 }

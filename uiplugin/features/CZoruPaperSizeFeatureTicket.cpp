@@ -25,37 +25,37 @@
 
 namespace {
 
-constexpr WCHAR kGeneralException[] = u"General exception caught";
-constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is NULL";
-constexpr WCHAR kWorkerInvalid[] = u"m_pConfigWorker is invalid";
-constexpr WCHAR kTicketInvalid[] = u"pPrintTicket is invalid";
-constexpr WCHAR kNoOption[] = u"pZoruOption is NULL";
-constexpr LONG kLetterWidth = 215900;
-constexpr LONG kLetterLength = 279400;
-constexpr DWORD kTreeViewLeafLevel = 2;
-constexpr DWORD kPaperSourceDefault = 257;
-constexpr DWORD kSheetSource = 258;
-constexpr DWORD kTraySource = 259;
-constexpr LONG kPortraitMirror = 1;
-constexpr short kUserPaperSize = 256;  // the public devmode's paper size of a size given by the user
-constexpr DWORD kScaleToTarget = 2;
-constexpr DWORD kScaleByPercentage = 3;
-constexpr DWORD kTurnedRotations[] = {3, 6};
-constexpr DWORD kMarginFactorNormal = 3;
-constexpr DWORD kMarginFactorExtended = 5;
+constexpr WCHAR kTicketGeneralException[] = u"General exception caught";
+constexpr WCHAR kTicketNoWorker[] = u"m_pConfigWorker is NULL";
+constexpr WCHAR kTicketWorkerInvalid[] = u"m_pConfigWorker is invalid";
+constexpr WCHAR kTicketTicketInvalid[] = u"pPrintTicket is invalid";
+constexpr WCHAR kTicketNoOption[] = u"pZoruOption is NULL";
+constexpr LONG kTicketLetterWidth = 215900;
+constexpr LONG kTicketLetterLength = 279400;
+constexpr DWORD kTicketTreeViewLeafLevel = 2;
+constexpr DWORD kTicketPaperSourceDefault = 257;
+constexpr DWORD kTicketSheetSource = 258;
+constexpr DWORD kTicketTraySource = 259;
+constexpr LONG kTicketPortraitMirror = 1;
+constexpr short kTicketUserPaperSize = 256;  // the public devmode's paper size of a size given by the user
+constexpr DWORD kTicketScaleToTarget = 2;
+constexpr DWORD kTicketScaleByPercentage = 3;
+constexpr DWORD kTicketTurnedRotations[] = {3, 6};
+constexpr DWORD kTicketMarginFactorNormal = 3;
+constexpr DWORD kTicketMarginFactorExtended = 5;
 
 // The local part of a PrintSchema name: what follows its prefix, when it has one.
-std::u16string LocalName(const std::u16string& name) {
+std::u16string TicketLocalName(const std::u16string& name) {
   const size_t colon = name.find(u':');
   return colon == std::u16string::npos ? name : name.substr(colon + 1);
 }
 
 // A display name for the PrintSchema documents; none for the data file's absent name.
-OwnedBstr SchemaDisplayName(LPCWSTR name) {
+OwnedBstr TicketSchemaDisplayName(LPCWSTR name) {
   return CZoruFeature::IsSchemaName(name) && name[0] != u'\0' ? MakeBstr(name) : OwnedBstr(nullptr);
 }
 
-void CopyText(WCHAR* slot, const std::u16string& text) {
+void TicketCopyText(WCHAR* slot, const std::u16string& text) {
   const size_t count = std::min<size_t>(text.size(), ZORU_TEXT_CHARS - 1);
   std::copy_n(text.begin(), count, slot);
   slot[count] = u'\0';
@@ -84,7 +84,7 @@ std::u16string CZoruPaperSizeFeature::CurrentOversizePrefix() const {
 DWORD CZoruPaperSizeFeature::PendingOptionCallback(DWORD optionId, _ZORU_OPTION* record, void* context) {
   constexpr WCHAR kMethod[] = u"CZoruPaperSizeFeature::PaperSizeOptionInfoDetailsCB";
   if (record == nullptr || context == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, record == nullptr ? kNoOption : u"pThis is NULL");
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, record == nullptr ? kTicketNoOption : u"pThis is NULL");
     return ZORU_FAILURE;
   }
   auto& pending = static_cast<CZoruPaperSizeFeature*>(context)->m_vecPendingOptions;
@@ -116,7 +116,7 @@ DWORD CZoruPaperSizeFeature::AddOversizePaperSizeOptionToSnapshot(DWORD optionId
                                                                   DWORD featureId) {
   constexpr WCHAR kMethod[] = u"CZoruPaperSizeFeature::AddOversizePaperSizeOptionToSnapshot";
   if (m_pConfigWorker == nullptr || standard == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, m_pConfigWorker == nullptr ? kNoWorker : kNoOption);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, m_pConfigWorker == nullptr ? kTicketNoWorker : kTicketNoOption);
     return ZORU_FAILURE;
   }
   LocalRecord<_ZORU_OPTION> twin = AllocateLocalRecord<_ZORU_OPTION>(kMethod, __LINE__);
@@ -130,7 +130,7 @@ DWORD CZoruPaperSizeFeature::CreateOversizePaperSizeFromStandardPaperSize(const 
                                                                           _ZORU_OPTION* oversize) {
   constexpr WCHAR kMethod[] = u"CZoruPaperSizeFeature::CreateOversizePaperSizeFromStandardPaperSize";
   if (standard == nullptr || oversize == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, standard == nullptr ? kNoOption : u"pOversizeOption is NULL");
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, standard == nullptr ? kTicketNoOption : u"pOversizeOption is NULL");
     return ZORU_FAILURE;
   }
   if (!IsStandardPaper(standard->dwCategory)) return ZORU_FAILURE;
@@ -140,11 +140,11 @@ DWORD CZoruPaperSizeFeature::CreateOversizePaperSizeFromStandardPaperSize(const 
   oversize->dwStringID = 0;
   oversize->dwOptionState = OptionState::Hidden;
   oversize->dwCategory = standard->dwCategory + 4;
-  CopyText(oversize->wchVocabNameSpace, TwinNameSpace);
-  CopyText(oversize->wchVocabMap, std::u16string(TwinVocabPrefix) + standard->wchVocabMap);
-  CopyText(oversize->wchDisplayName, prefix + standard->wchDisplayName);
-  CopyText(oversize->wchPTDisplayName, prefix + standard->wchPTDisplayName);
-  CopyText(oversize->wchOptionName, std::u16string(OversizePrefix) + standard->wchOptionName);
+  TicketCopyText(oversize->wchVocabNameSpace, TwinNameSpace);
+  TicketCopyText(oversize->wchVocabMap, std::u16string(TwinVocabPrefix) + standard->wchVocabMap);
+  TicketCopyText(oversize->wchDisplayName, prefix + standard->wchDisplayName);
+  TicketCopyText(oversize->wchPTDisplayName, prefix + standard->wchPTDisplayName);
+  TicketCopyText(oversize->wchOptionName, std::u16string(OversizePrefix) + standard->wchOptionName);
   return ZORU_SUCCESS;
 }
 
@@ -180,7 +180,7 @@ DWORD CZoruPaperSizeFeature::CreateOverSizeTreeViewOption(const _TREEVIEW_FEATUR
   DWORD category = 0;
   if (m_pConfigWorker->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, standard->dwOptionID, &category) !=
           ZORU_SUCCESS ||
-      !IsStandardPaper(category) || standard->dwLevelID != kTreeViewLeafLevel) {
+      !IsStandardPaper(category) || standard->dwLevelID != kTicketTreeViewLeafLevel) {
     return ZORU_SUCCESS;
   }
   LocalRecord<_TREEVIEW_FEATURE_INFO> twin = AllocateLocalRecord<_TREEVIEW_FEATURE_INFO>(kMethod, __LINE__);
@@ -188,8 +188,8 @@ DWORD CZoruPaperSizeFeature::CreateOverSizeTreeViewOption(const _TREEVIEW_FEATUR
   const std::u16string name = CurrentOversizePrefix() + standard->wchDisplayName;
   twin->dwOptionID = standard->dwOptionID | OversizeBit;
   twin->dwStringID = 0;
-  CopyText(twin->wchDisplayName, name);
-  CopyText(twin->wchOptionDefaultName, name);
+  TicketCopyText(twin->wchDisplayName, name);
+  TicketCopyText(twin->wchOptionDefaultName, name);
   *oversize = twin.release();
   return ZORU_SUCCESS;
 }
@@ -210,7 +210,7 @@ DWORD CZoruPaperSizeFeature::SelectTicketPaper(DWORD optionId) {
 
 DWORD CZoruPaperSizeFeature::SelectPaperFromTicketSize(const TicketPaper& paper) {
   // By name: the ticket's prefix is the document's own, so the local names are compared.
-  const std::u16string wanted = LocalName(paper.optionName);
+  const std::u16string wanted = TicketLocalName(paper.optionName);
   const size_t names = std::min<size_t>(m_vecPaperSchemaNames.size(), m_uiPredefinedPaperCount);
   for (size_t index = 0; index < names && !wanted.empty(); ++index) {
     if (m_vecPaperSchemaNames[index] == wanted) return SelectTicketPaper(m_vecPaperOptionIds[index]);
@@ -230,10 +230,10 @@ DWORD CZoruPaperSizeFeature::SelectPaperFromTicketSize(const TicketPaper& paper)
 DWORD CZoruPaperSizeFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) {
   constexpr WCHAR kMethod[] = u"CZoruPaperSizeFeature::OnPrintTicketToDevmodeConversion";
   if (printTicket == nullptr || m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, printTicket == nullptr ? kTicketInvalid : kWorkerInvalid);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, printTicket == nullptr ? kTicketTicketInvalid : kTicketWorkerInvalid);
     return static_cast<DWORD>(E_FAIL);
   }
-  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kGeneralException, static_cast<DWORD>(E_FAIL),
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kTicketGeneralException, static_cast<DWORD>(E_FAIL),
                   [&]() -> DWORD {
                     if (FillPaperSizeInfo() != ZORU_SUCCESS) {
                       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"FillPaperSizeInfo() failed");
@@ -246,8 +246,8 @@ DWORD CZoruPaperSizeFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* 
                       return ZORU_SUCCESS;
                     }
                     PageMediaSizeData read;
-                    read.pageWidth = kLetterWidth;
-                    read.pageHeight = kLetterLength;
+                    read.pageWidth = kTicketLetterWidth;
+                    read.pageHeight = kTicketLetterLength;
                     // The name comes first; a ticket without sizes still names its paper, and a
                     // ticket without a paper keeps the paper the devmode gave.
                     CPageSizePTHandler(printTicket).GetData(&read);
@@ -265,7 +265,7 @@ DWORD CZoruPaperSizeFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* 
 DWORD CZoruPaperSizeFeature::GetMarginsFromDatabase() {
   constexpr WCHAR kMethod[] = u"CZoruPaperSizeFeature::GetMarginsFromDatabase";
   if (m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kWorkerInvalid);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kTicketWorkerInvalid);
     return ZORU_FAILURE;
   }
   const struct {
@@ -273,7 +273,8 @@ DWORD CZoruPaperSizeFeature::GetMarginsFromDatabase() {
     DWORD preset;
     LPCWSTR failure;
   } reads[] = {
-      {TARNU_FEATURE_PAPER_SOURCE, kPaperSourceDefault, u"GetCurrentSelectedOption[TARNU_FEATURE_PAPER_SOURCE] Failed"},
+      {TARNU_FEATURE_PAPER_SOURCE, kTicketPaperSourceDefault,
+       u"GetCurrentSelectedOption[TARNU_FEATURE_PAPER_SOURCE] Failed"},
       {kFeatureMarginsLayoutMode, 1, u"GetCurrentSelectedOption[TARNU_FEATURE_MARGINSLAYOUT_LAYOUT_MODE] Failed"},
       {kFeatureMarginsLayoutOptions, 1, u"GetCurrentSelectedOption[TARNU_FEATURE_MARGINSLAYOUT_LAYOUT_OPTIONS] Failed"},
   };
@@ -291,9 +292,9 @@ DWORD CZoruPaperSizeFeature::GetMarginsFromDatabase() {
                 u"GetCurrentSelectedOption[TARNU_FEATURE_MARGINSLAYOUT_IMAGE_ENLARGEMENT] Failed");
   }
   DWORD factorOption = 0;
-  DWORD factor = kMarginFactorExtended;
+  DWORD factor = kTicketMarginFactorExtended;
   if (m_pConfigWorker->GetCurrentSelectedOption(MarginFactorFeature, &factorOption, nullptr) == ZORU_SUCCESS) {
-    factor = factorOption == 1 ? kMarginFactorNormal : factorOption == 2 ? kMarginFactorExtended : 0;
+    factor = factorOption == 1 ? kTicketMarginFactorNormal : factorOption == 2 ? kTicketMarginFactorExtended : 0;
   }
   float top = 0;
   float bottom = 0;
@@ -312,11 +313,11 @@ DWORD CZoruPaperSizeFeature::GetMarginsFromDatabase() {
 DWORD CZoruPaperSizeFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) {
   constexpr WCHAR kMethod[] = u"CZoruPaperSizeFeature::OnDevmodeToPrintTicketConversion";
   if (printTicket == nullptr || m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, printTicket == nullptr ? kTicketInvalid : kWorkerInvalid);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, printTicket == nullptr ? kTicketTicketInvalid : kTicketWorkerInvalid);
     return static_cast<DWORD>(E_FAIL);
   }
   return CaughtAs(
-      kMethod, __LINE__, LogLevel::Exception, kGeneralException, static_cast<DWORD>(E_FAIL), [&]() -> DWORD {
+      kMethod, __LINE__, LogLevel::Exception, kTicketGeneralException, static_cast<DWORD>(E_FAIL), [&]() -> DWORD {
         DWORD current = 0;
         DWORD category = 0;
         if (m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &current, nullptr) != ZORU_SUCCESS ||
@@ -357,8 +358,8 @@ DWORD CZoruPaperSizeFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* 
         const POINT* sizes = BlockAs<POINT>(m_pptPaperSizeDimensions);
         DWORD position = 0;
         PageMediaSizeData media;
-        media.pageWidth = kLetterWidth;
-        media.pageHeight = kLetterLength;
+        media.pageWidth = kTicketLetterWidth;
+        media.pageHeight = kTicketLetterLength;
         if (GetPaperPosition(current, &position) == ZORU_SUCCESS) {
           media.pageWidth = sizes[position].x;
           media.pageHeight = sizes[position].y;
@@ -403,13 +404,13 @@ DWORD CZoruPaperSizeFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXML
   constexpr WCHAR kMethod[] = u"CZoruPaperSizeFeature::OnCompletePrintCapabilities";
   HRESULT status = E_FAIL;
   const DWORD result =
-      CaughtAs(kMethod, __LINE__, LogLevel::Exception, kGeneralException, ZORU_FAILURE, [&]() -> DWORD {
+      CaughtAs(kMethod, __LINE__, LogLevel::Exception, kTicketGeneralException, ZORU_FAILURE, [&]() -> DWORD {
         if (capabilities == nullptr) return ZORU_FAILURE;
         CGenericPCHandler handler(capabilities);
         OwnedInterface<IXMLDOMNode> root;
         if (handler.GetRoot(root.put()) != S_OK || !root) return ZORU_FAILURE;
         if (m_pConfigWorker == nullptr) {
-          Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+          Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kTicketNoWorker);
           return ZORU_FAILURE;
         }
         DWORD featureId = TARNU_FEATURE_PAPERSIZE;
@@ -425,7 +426,7 @@ DWORD CZoruPaperSizeFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXML
             FAILED(handler.DeleteFeature(featureName.get()))) {
           return ZORU_FAILURE;
         }
-        OwnedBstr featureDisplay = SchemaDisplayName(schema.wchDisplayName);
+        OwnedBstr featureDisplay = TicketSchemaDisplayName(schema.wchDisplayName);
         OwnedInterface<IXMLDOMElement> feature;
         status = handler.CreateFeatureSelection(featureName.get(), featureDisplay.get(), feature.put());
         if (FAILED(status)) return ZORU_FAILURE;
@@ -448,7 +449,7 @@ DWORD CZoruPaperSizeFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXML
           std::memcpy(&tenths, data, sizeof(tenths));
           FreeData(TARNU_FEATURE_PAPERSIZE, &data);
           OwnedBstr optionName = MakeBstr(QualifiedName(option.wchVocabNameSpace, option.wchVocabMap));
-          OwnedBstr optionDisplay = SchemaDisplayName(option.wchPTDisplayName);
+          OwnedBstr optionDisplay = TicketSchemaDisplayName(option.wchPTDisplayName);
           OwnedInterface<IXMLDOMElement> element;
           status =
               handler.CreateOption(optionName.get(), optionDisplay.get(), option.dwPTIdentityOption, element.put());
@@ -518,13 +519,13 @@ DWORD CZoruPaperSizeFeature::OnAdjustImageableArea(HANDLE hPrinter, DEVMODEW* de
   LayoutSettings values;
   ReadLayoutSettings(settings, &values);
   RECTL& area = *imageableArea;
-  const bool userPaper = devmode->dmPaperSize == kUserPaperSize || devmode->dmPaperSize == 0;
+  const bool userPaper = devmode->dmPaperSize == kTicketUserPaperSize || devmode->dmPaperSize == 0;
   if (!(userPaper && privateDevmode->lLastMergedPaperSize == 0)) {
     area = {0, 0, static_cast<LONG>(values.paperWidth), static_cast<LONG>(values.paperHeight)};
   }
-  if (values.scalingMode == static_cast<LONG>(kScaleToTarget)) {
+  if (values.scalingMode == static_cast<LONG>(kTicketScaleToTarget)) {
     ScaleMarginsToPaper(&values);
-  } else if (values.scalingMode == static_cast<LONG>(kScaleByPercentage) && values.scalingPercentage != 100 &&
+  } else if (values.scalingMode == static_cast<LONG>(kTicketScaleByPercentage) && values.scalingPercentage != 100 &&
              values.scalingPercentage != 0) {
     const float scale = static_cast<float>(values.scalingPercentage) / 100.0f;
     for (DWORD* margin : {&values.leftMargin, &values.rightMargin, &values.topMargin, &values.bottomMargin}) {
@@ -536,12 +537,12 @@ DWORD CZoruPaperSizeFeature::OnAdjustImageableArea(HANDLE hPrinter, DEVMODEW* de
   LONG right = static_cast<LONG>(values.rightMargin);
   LONG bottom = static_cast<LONG>(values.bottomMargin);
   const DWORD source = static_cast<DWORD>(devmode->dmDefaultSource);
-  if (source == kSheetSource || source == kTraySource) {
+  if (source == kTicketSheetSource || source == kTicketTraySource) {
     const bool allEqual = left == top && top == right && right == bottom;
-    const bool turned = std::find(std::begin(kTurnedRotations), std::end(kTurnedRotations), values.rotationMode) !=
-                        std::end(kTurnedRotations);
+    const bool turned = std::find(std::begin(kTicketTurnedRotations), std::end(kTicketTurnedRotations),
+                                  values.rotationMode) != std::end(kTicketTurnedRotations);
     if (!allEqual && turned) std::swap(left, bottom);
-    if (privateDevmode->lPublicOrientation != kPortraitMirror) {
+    if (privateDevmode->lPublicOrientation != kTicketPortraitMirror) {
       // Landscape on a sheet: the margins go round with the page.
       const LONG oldLeft = left;
       left = top;

@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr DWORD kPaper = 4114;
-constexpr HRESULT kFullReplacement = 0x0004DC01;
+constexpr DWORD kPaperSizeId = 4114;
+constexpr HRESULT kPluginAnswersWhole = 0x0004DC01;
 
 // A PrintTicket document of the tests.
-class TicketDocument : public PrintSchemaDocumentTest {
+class PaperTicketDocument : public PrintSchemaDocumentTest {
  public:
   void TestBody() override {}
   void Open(const std::u16string& body) {
@@ -73,16 +73,16 @@ class PaperSizeFeatureTest : public drivertest::DriverPackageTest {
   }
   void AddPaperOption(DWORD optionId, const std::u16string& name, DWORD category, const std::u16string& nameSpace,
                       const std::u16string& vocabMap) {
-    _ZORU_OPTION* option = snapshottest::OptionRecord(kPaper, name);
+    _ZORU_OPTION* option = snapshottest::OptionRecord(kPaperSizeId, name);
     option->dwCategory = category;
     nameSpace.copy(option->wchVocabNameSpace, nameSpace.size());
     vocabMap.copy(option->wchVocabMap, vocabMap.size());
-    ASSERT_EQ(controller.snapshot.AddOption(kPaper, optionId, option, 1), 0u);
+    ASSERT_EQ(controller.snapshot.AddOption(kPaperSizeId, optionId, option, 1), 0u);
   }
   // Builds the model and the feature object as the controller does.
   void Build(bool oversize) {
-    ASSERT_EQ(controller.snapshot.AddFeature(snapshottest::BasicRecord(kPaper, 1, 3, kPaper)), 0u);
-    ASSERT_EQ(controller.snapshot.AddInfoToFeature(kPaper, snapshottest::UIRecord(kPaper)), 0u);
+    ASSERT_EQ(controller.snapshot.AddFeature(snapshottest::BasicRecord(kPaperSizeId, 1, 3, kPaperSizeId)), 0u);
+    ASSERT_EQ(controller.snapshot.AddInfoToFeature(kPaperSizeId, snapshottest::UIRecord(kPaperSizeId)), 0u);
     const std::map<DWORD, std::pair<std::u16string, std::u16string>> schemaNames = {
         {1, {u"psk:", u"NorthAmericaLetter"}}, {3, {u"psk:", u"ISOA4"}}, {8, {u"ns0000:", u"NorthAmericaFSheet"}}};
     for (const auto& [optionId, paper] : papers) {
@@ -92,14 +92,14 @@ class PaperSizeFeatureTest : public drivertest::DriverPackageTest {
     }
     AddPaperOption(99999, u"More", 8, u"0", u"0");
     AddPaperOption(1000, u"My form", 2, u"0", u"0");
-    controller.owners[kPaper] = kPaper;
+    controller.owners[kPaperSizeId] = kPaperSizeId;
     if (oversize) AddFeature(CZoruPaperSizeFeature::OversizeFeature, 4121, 1, {1, 2});
     AddFeature(TARNU_FEATURE_PAPER_SOURCE, 4117, 257, {257, 258});
     AddFeature(kFeatureMarginsLayoutMode, 4121, 1, {1, 2});
     AddFeature(kFeatureMarginsLayoutOptions, 4122, 1, {1, 2});
     feature = std::make_unique<CZoruPaperSizeFeature>();
-    controller.objects[kPaper] = feature.get();
-    ASSERT_EQ(feature->FeatureInit(worker.get(), kPaper, nullptr), 0u);
+    controller.objects[kPaperSizeId] = feature.get();
+    ASSERT_EQ(feature->FeatureInit(worker.get(), kPaperSizeId, nullptr), 0u);
     EXPECT_EQ(feature->AddOptionsByFeature(nullptr), oversize ? 0u : ZORU_FAILURE);
     EXPECT_EQ(feature->CreateOptionPost(), 0u);
   }
@@ -124,7 +124,7 @@ class PaperSizeFeatureTest : public drivertest::DriverPackageTest {
   std::map<DWORD, _PAPERDETAILS> papers;
 };
 
-LONG Tenths(DWORD micrometres) { return static_cast<LONG>((micrometres + 99) / 100); }
+LONG TenthsRoundedUp(DWORD micrometres) { return static_cast<LONG>((micrometres + 99) / 100); }
 
 // The three paper arrays of the sample model, standard papers in ascending option id first and
 // their oversize twins after them when the model has the oversize feature; count queries first.
@@ -136,7 +136,7 @@ TEST_P(PaperArraysTest, ListTheTableAndItsTwins) {
   const DWORD count = oversize ? 98 : 49;
   for (const WORD capability : {DC_PAPERS, DC_PAPERSIZE, DC_PAPERNAMES}) {
     const Answer counted = Capability(capability, nullptr);
-    EXPECT_EQ(counted.status, kFullReplacement);
+    EXPECT_EQ(counted.status, kPluginAnswersWhole);
     EXPECT_EQ(counted.result, count);
     EXPECT_EQ(counted.handled, 1);
   }
@@ -146,21 +146,21 @@ TEST_P(PaperArraysTest, ListTheTableAndItsTwins) {
   for (const auto& [capability, output] : std::vector<std::pair<WORD, void*>>{
            {DC_PAPERS, ids.data()}, {DC_PAPERSIZE, sizes.data()}, {DC_PAPERNAMES, names.data()}}) {
     const Answer answer = Capability(capability, output);
-    EXPECT_EQ(answer.status, kFullReplacement);
+    EXPECT_EQ(answer.status, kPluginAnswersWhole);
     EXPECT_EQ(answer.result, count);
   }
   DWORD position = 0;
   for (const auto& [optionId, paper] : papers) {
     SCOPED_TRACE(optionId);
     EXPECT_EQ(ids[position], static_cast<WORD>(paper.dwPaperId));
-    EXPECT_EQ(sizes[2 * position], Tenths(paper.dwWidth));
-    EXPECT_EQ(sizes[2 * position + 1], Tenths(paper.dwLength));
+    EXPECT_EQ(sizes[2 * position], TenthsRoundedUp(paper.dwWidth));
+    EXPECT_EQ(sizes[2 * position + 1], TenthsRoundedUp(paper.dwLength));
     EXPECT_EQ(std::u16string(names.data() + 64 * position), paper.wszName);
     if (oversize) {
       const DWORD twin = 49 + position;
       EXPECT_EQ(ids[twin], static_cast<WORD>((optionId | 0x2000) & ~0x400u));
-      EXPECT_EQ(sizes[2 * twin], Tenths(paper.dwWidth));
-      EXPECT_EQ(sizes[2 * twin + 1], Tenths(paper.dwLength));
+      EXPECT_EQ(sizes[2 * twin], TenthsRoundedUp(paper.dwWidth));
+      EXPECT_EQ(sizes[2 * twin + 1], TenthsRoundedUp(paper.dwLength));
       EXPECT_EQ(std::u16string(names.data() + 64 * twin), u"Oversize: " + std::u16string(paper.wszName));
     }
     ++position;
@@ -184,7 +184,7 @@ TEST_F(PaperSizeFeatureTest, ExtentsReadyPaperAndOtherCapabilities) {
   } cases[] = {
       {DC_MINEXTENT, S_OK, (1397u << 16) | 2108u, 0},
       {DC_MAXEXTENT, S_OK, (14559u << 16) | 11176u, 0},
-      {DC_MEDIAREADY, kFullReplacement, 1, 1},
+      {DC_MEDIAREADY, kPluginAnswersWhole, 1, 1},
       {DC_BINS, E_FAIL, 0xDEAD, 0},
   };
   for (const auto& c : cases) {
@@ -197,7 +197,7 @@ TEST_F(PaperSizeFeatureTest, ExtentsReadyPaperAndOtherCapabilities) {
   WCHAR ready[64];
   std::fill(std::begin(ready), std::end(ready), u'#');
   const Answer answer = Capability(DC_MEDIAREADY, ready);
-  EXPECT_EQ(answer.status, kFullReplacement);
+  EXPECT_EQ(answer.status, kPluginAnswersWhole);
   EXPECT_EQ(answer.result, 1u);
   // The fixture's model has no localized names: the default paper's name cannot be had.
   EXPECT_EQ(std::u16string(ready), u"Letter");
@@ -220,36 +220,36 @@ TEST_F(PaperSizeFeatureTest, ReportedValuesAndSizeDataOfOptions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option);
     LONG reported = -7;
-    EXPECT_EQ(feature->GetReportedIndexFromOptionId(kPaper, c.option, &reported), c.status);
+    EXPECT_EQ(feature->GetReportedIndexFromOptionId(kPaperSizeId, c.option, &reported), c.status);
     EXPECT_EQ(reported, c.reported);
     if (c.status != 0) continue;
     DWORD back = 0;
-    EXPECT_EQ(feature->GetOptionIdFromReportedIndex(kPaper, reported, &back), 0u);
+    EXPECT_EQ(feature->GetOptionIdFromReportedIndex(kPaperSizeId, reported, &back), 0u);
     EXPECT_EQ(back, c.option);
   }
   DWORD fallback = 0;
-  EXPECT_EQ(feature->GetOptionIdFromReportedIndex(kPaper, 0x7777, &fallback), ZORU_FAILURE);
+  EXPECT_EQ(feature->GetOptionIdFromReportedIndex(kPaperSizeId, 0x7777, &fallback), ZORU_FAILURE);
   EXPECT_EQ(fallback, 1u);
 
   void* data = nullptr;
-  ASSERT_EQ(feature->GetDataFromOptionID(kPaper, 1, &data), 0u);
+  ASSERT_EQ(feature->GetDataFromOptionID(kPaperSizeId, 1, &data), 0u);
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(static_cast<LONG*>(data)[0], 2159);
   EXPECT_EQ(static_cast<LONG*>(data)[1], 2794);
-  feature->FreeData(kPaper, &data);
-  ASSERT_EQ(feature->GetDataFromOptionID(kPaper, 3 | 0x2000, &data), 0u);
+  feature->FreeData(kPaperSizeId, &data);
+  ASSERT_EQ(feature->GetDataFromOptionID(kPaperSizeId, 3 | 0x2000, &data), 0u);
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(static_cast<LONG*>(data)[0], 2100);
-  feature->FreeData(kPaper, &data);
+  feature->FreeData(kPaperSizeId, &data);
   void* untouched = &fallback;
-  EXPECT_EQ(feature->GetDataFromOptionID(kPaper, 1000, &untouched), 0u);
+  EXPECT_EQ(feature->GetDataFromOptionID(kPaperSizeId, 1000, &untouched), 0u);
   EXPECT_EQ(untouched, &fallback);
 }
 
 TEST_F(PaperSizeFeatureTest, TwinsJoinTheModelHiddenWithTheirNames) {
   Build(true);
   _ZORU_OPTION twin{};
-  ASSERT_EQ(worker->GetOptionInfo(kPaper, 3 | 0x2000, &twin), 0u);
+  ASSERT_EQ(worker->GetOptionInfo(kPaperSizeId, 3 | 0x2000, &twin), 0u);
   EXPECT_EQ(twin.dwCategory, 4u);
   EXPECT_EQ(twin.dwOptionState, 3u);
   EXPECT_EQ(twin.dwStringID, 0u);
@@ -259,9 +259,9 @@ TEST_F(PaperSizeFeatureTest, TwinsJoinTheModelHiddenWithTheirNames) {
   EXPECT_EQ(twin.pCustomData, nullptr);
   // Custom forms and the "more" entry have no twin.
   DWORD present = 1;
-  worker->IsOptionPresentInFeature(kPaper, 1000 | 0x2000, &present);
+  worker->IsOptionPresentInFeature(kPaperSizeId, 1000 | 0x2000, &present);
   EXPECT_EQ(present, 0u);
-  worker->IsOptionPresentInFeature(kPaper, 99999 | 0x2000, &present);
+  worker->IsOptionPresentInFeature(kPaperSizeId, 99999 | 0x2000, &present);
   EXPECT_EQ(present, 0u);
 }
 
@@ -281,12 +281,12 @@ TEST_F(PaperSizeFeatureTest, DimensionNameAndSchemaEscapes) {
       SCOPED_TRACE(testing::Message() << c.option << " escape " << escape);
       DWORD option = c.option;
       LONG size[2] = {-1, -1};
-      EXPECT_EQ(feature->FeatureEscape(kPaper, escape, &option, size), c.status);
+      EXPECT_EQ(feature->FeatureEscape(kPaperSizeId, escape, &option, size), c.status);
       EXPECT_EQ(size[0], c.width);
       EXPECT_EQ(size[1], c.length);
     }
   }
-  EXPECT_EQ(feature->FeatureEscape(kPaper, 10, nullptr, nullptr), ZORU_FAILURE);
+  EXPECT_EQ(feature->FeatureEscape(kPaperSizeId, 10, nullptr, nullptr), ZORU_FAILURE);
 
   const struct {
     const char16_t* name;
@@ -302,17 +302,17 @@ TEST_F(PaperSizeFeatureTest, DimensionNameAndSchemaEscapes) {
     SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
     std::u16string name = c.name;
     DWORD option = 0;
-    EXPECT_EQ(feature->FeatureEscape(kPaper, 19, &name, &option), c.status);
+    EXPECT_EQ(feature->FeatureEscape(kPaperSizeId, 19, &name, &option), c.status);
     EXPECT_EQ(option, c.option);
   }
 
   WCHAR schemaName[64] = {};
   DWORD option = 3;
-  EXPECT_EQ(feature->FeatureEscape(kPaper, 30, &option, schemaName), 0u);
+  EXPECT_EQ(feature->FeatureEscape(kPaperSizeId, 30, &option, schemaName), 0u);
   EXPECT_EQ(std::u16string(schemaName), u"psk:ISOA4");
   option = 1000;
-  EXPECT_EQ(feature->FeatureEscape(kPaper, 30, &option, schemaName), ZORU_FAILURE);
-  EXPECT_EQ(feature->FeatureEscape(kPaper, 77, &option, schemaName), ZORU_FAILURE);
+  EXPECT_EQ(feature->FeatureEscape(kPaperSizeId, 30, &option, schemaName), ZORU_FAILURE);
+  EXPECT_EQ(feature->FeatureEscape(kPaperSizeId, 77, &option, schemaName), ZORU_FAILURE);
 }
 
 // PrintTicket paper both ways: by name, by size only, an oversize twin, a size no paper has.
@@ -351,11 +351,11 @@ TEST_F(PaperSizeFeatureTest, TicketPaperSelectsByNameThenBySize) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selected);
-    TicketDocument ticket;
+    PaperTicketDocument ticket;
     ticket.Open(c.body);
     EXPECT_EQ(feature->OnPrintTicketToDevmodeConversion(ticket.get()), 0u);
     DWORD current = 0;
-    EXPECT_EQ(worker->GetCurrentSelectedOption(kPaper, &current, nullptr), 0u);
+    EXPECT_EQ(worker->GetCurrentSelectedOption(kPaperSizeId, &current, nullptr), 0u);
     EXPECT_EQ(current, c.selected);
     ticket.Close();
   }
@@ -366,10 +366,10 @@ TEST_F(PaperSizeFeatureTest, TicketCarriesThePaperAndItsImageableAreaWithinTheMa
   Build(false);
   for (const DWORD option : {1u, 3u, 8u, 13u}) {
     SCOPED_TRACE(option);
-    DWORD featureId = kPaper;
+    DWORD featureId = kPaperSizeId;
     DWORD chosen = option;
-    ASSERT_EQ(worker->SetCurrentSelectedOption(kPaper, &featureId, &chosen, 2, 0, 0, 1), 0u);
-    TicketDocument ticket;
+    ASSERT_EQ(worker->SetCurrentSelectedOption(kPaperSizeId, &featureId, &chosen, 2, 0, 0, 1), 0u);
+    PaperTicketDocument ticket;
     ticket.Open(u"");
     EXPECT_EQ(feature->OnDevmodeToPrintTicketConversion(ticket.get()), static_cast<DWORD>(S_OK));
     PageMediaSizeData media;
@@ -394,10 +394,10 @@ TEST_F(PaperSizeFeatureTest, TicketCarriesThePaperAndItsImageableAreaWithinTheMa
     ticket.Close();
   }
   // A custom form is written by the custom-forms class.
-  DWORD featureId = kPaper;
+  DWORD featureId = kPaperSizeId;
   DWORD custom = 1000;
-  ASSERT_EQ(worker->SetCurrentSelectedOption(kPaper, &featureId, &custom, 2, 0, 0, 1), 0u);
-  TicketDocument ticket;
+  ASSERT_EQ(worker->SetCurrentSelectedOption(kPaperSizeId, &featureId, &custom, 2, 0, 0, 1), 0u);
+  PaperTicketDocument ticket;
   ticket.Open(u"");
   EXPECT_EQ(feature->OnDevmodeToPrintTicketConversion(ticket.get()), static_cast<DWORD>(S_OK));
   PageMediaSizeData media;
