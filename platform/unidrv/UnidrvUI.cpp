@@ -321,6 +321,29 @@ namespace {
 
 constexpr size_t kPaperNameChars = 64;
 
+// The smallest or largest width and length of the description's papers, in tenths of a
+// millimetre: the width in the low word, the length in the high word.
+DWORD PaperExtent(WORD capability, const unidrv::CorePaperList& papers) {
+  if (papers.Papers().empty()) return 0;
+  const bool smallest = capability == DC_MINEXTENT;
+  LONG width = papers.Papers().front().size.cx;
+  LONG length = papers.Papers().front().size.cy;
+  for (const unidrv::CorePaper& paper : papers.Papers()) {
+    width = smallest ? std::min(width, paper.size.cx) : std::max(width, paper.size.cx);
+    length = smallest ? std::min(length, paper.size.cy) : std::max(length, paper.size.cy);
+  }
+  const auto tenths = [](LONG micrometres) {
+    return static_cast<DWORD>(std::min<LONG>((micrometres + 50) / 100, 0x7FFF));
+  };
+  return (tenths(length) << 16) | tenths(width);
+}
+
+// The paper capabilities a plug-in may answer in full in place of the core driver.
+bool IsPaperCapability(WORD capability) {
+  return capability == DC_PAPERS || capability == DC_PAPERSIZE || capability == DC_PAPERNAMES ||
+         capability == DC_MEDIAREADY || capability == DC_MINEXTENT || capability == DC_MAXEXTENT;
+}
+
 // The core driver's own answer for the papers and resolutions of its description, written to the
 // output when there is one; the count of entries. Other capabilities have no answer (0).
 DWORD PaperCapability(WORD capability, void* output, const unidrv::CorePaperList& papers,
@@ -332,6 +355,18 @@ DWORD PaperCapability(WORD capability, void* output, const unidrv::CorePaperList
       pairs[2 * index + 1] = papers.Resolutions()[index].y;
     }
     return static_cast<DWORD>(papers.Resolutions().size());
+  }
+  if (capability == DC_MINEXTENT || capability == DC_MAXEXTENT) return PaperExtent(capability, papers);
+  if (capability == DC_MEDIAREADY) {
+    // The paper the description starts with is the one ready.
+    const unidrv::CorePaper* ready = papers.DefaultPaper();
+    if (ready == nullptr) return 0;
+    if (output != nullptr) {
+      WCHAR* name = static_cast<WCHAR*>(output);
+      std::fill(name, name + kPaperNameChars, u'\0');
+      ready->name.copy(name, kPaperNameChars - 1);
+    }
+    return 1;
   }
   if (capability != DC_PAPERS && capability != DC_PAPERSIZE && capability != DC_PAPERNAMES) return 0;
   DWORD count = 0;
@@ -430,13 +465,50 @@ DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW
     answer = PaperCapability(capability, output, m_state->papers, unidrv::PrinterForms::Of(m_state->printer));
   }
   const std::vector<BYTE*> parts = m_state->PluginParts(publicDevmode, m_state->Size());
+  const bool paper = IsPaperCapability(capability);
+  // A paper capability reaches each plug-in through an OEM UI object of its own for the call, as
+  // the platform's driver UI loads its plug-ins for each device-capabilities request: what one
+  // request made of the plug-in's model does not answer the next.
+  std::vector<IPrintOemUI2*> objects;
   for (size_t index = 0; index < m_state->plugins.size(); ++index) {
+    objects.push_back(paper ? static_cast<IPrintOemUI2*>(m_state->modules[index]->Create(CLSID_OEMUI, IID_IPrintOemUI2))
+                            : m_state->plugins[index].ui);
+  }
+  const auto release = [&]() {
+    for (IPrintOemUI2* object : objects) {
+      if (paper && object != nullptr) object->Release();
+    }
+  };
+  const auto ask = [&](size_t index, void* buffer, DWORD old, DWORD* result) {
+    if (objects[index] == nullptr) return E_NOTIMPL;
+    return objects[index]->DeviceCapabilities(nullptr, m_state->printer,
+                                              const_cast<PWSTR>(m_state->printerName.c_str()), capability, buffer,
+                                              publicDevmode, parts.empty() ? nullptr : parts[index], old, result);
+  };
+  const unidrv::PrinterForms forms = unidrv::PrinterForms::Of(m_state->printer);
+  // A plug-in may take a paper capability whole: asked first without the buffer, one that answers
+  // S_DEVCAP_OUTPUT_FULL_REPLACEMENT fills the buffer itself and the core driver writes nothing
+  // into it, so a list of another length than the core's never overruns the caller's buffer.
+  if (output != nullptr && paper) {
+    const DWORD core = PaperCapability(capability, nullptr, m_state->papers, forms);
+    for (size_t index = 0; index < objects.size(); ++index) {
+      DWORD count = core;
+      if (ask(index, nullptr, core, &count) != S_DEVCAP_OUTPUT_FULL_REPLACEMENT) continue;
+      DWORD result = count;
+      const HRESULT status = ask(index, output, count, &result);
+      release();
+      // The platform answers -1 for a capability that failed.
+      return SUCCEEDED(status) ? result : static_cast<DWORD>(-1);
+    }
+  }
+  DWORD answer = capability == DC_COPIES ? m_state->description.MaxCopies()
+                                         : PaperCapability(capability, output, m_state->papers, forms);
+  for (size_t index = 0; index < objects.size(); ++index) {
     DWORD result = answer;
-    const HRESULT status = m_state->plugins[index].ui->DeviceCapabilities(
-        nullptr, m_state->printer, const_cast<PWSTR>(m_state->printerName.c_str()), capability, output, publicDevmode,
-        parts.empty() ? nullptr : parts[index], answer, &result);
+    const HRESULT status = ask(index, output, answer, &result);
     if (status == S_OK || status == S_DEVCAP_OUTPUT_FULL_REPLACEMENT) answer = result;
   }
+  release();
   return answer;
 }
 

@@ -227,11 +227,19 @@ class DevmodeRoadsTest : public standin::testing::FreshSystemRootTest {
     EXPECT_EQ(block->dwCollate, 0u);
   }
 
-  // The paper the preferences' PrintTicket names.
+  // The paper the preferences' PrintTicket names, with its size in micrometres.
+  static std::string TicketPaper(const Paper& paper) {
+    const auto size = [](const char* name, SHORT tenths) {
+      return "<psf:ScoredProperty name=\"psk:" + std::string(name) + "\"><psf:Value xsi:type=\"xsd:integer\">" +
+             std::to_string(tenths * 100) + "</psf:Value></psf:ScoredProperty>";
+    };
+    return "<psf:Option name=\"" + std::string(paper.schemaName) + "\">" + size("MediaSizeWidth", paper.width) +
+           size("MediaSizeHeight", paper.length) + "</psf:Option>";
+  }
   static void ExpectTicketNamesThePaper(const std::string& ticket, const Paper& paper) {
     const size_t feature = ticket.find("<psf:Feature name=\"psk:PageMediaSize\">");
     ASSERT_NE(feature, std::string::npos) << ticket;
-    const std::string option = "<psf:Option name=\"" + std::string(paper.schemaName) + "\"/>";
+    const std::string option = TicketPaper(paper);
     EXPECT_EQ(ticket.find(option, feature), feature + std::string("<psf:Feature name=\"psk:PageMediaSize\">").size())
         << ticket.substr(feature, 200);
   }
@@ -281,8 +289,12 @@ TEST_F(DevmodeRoadsTest, ATicketOfABlockWithoutAPaperMirrorNamesTheStoredPaper) 
   PrivateDmOfDevmode(reinterpret_cast<DEVMODEW*>(stored.data()))->lPublicPaperSize = 0;
   ASSERT_TRUE(OptionsVerb::StorePreferences("LX44", stored));
   const std::string ticket = PreferencesTicket();
-  EXPECT_NE(ticket.find("<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA3\"/>"), std::string::npos)
-      << ticket;
+  const Paper* a3 = nullptr;
+  for (const Paper& paper : kPapers) {
+    if (std::string(paper.name) == "A3") a3 = &paper;
+  }
+  ASSERT_NE(a3, nullptr);
+  EXPECT_NE(ticket.find("<psf:Feature name=\"psk:PageMediaSize\">" + TicketPaper(*a3)), std::string::npos) << ticket;
 }
 
 // A ticket from elsewhere names the paper only by its PrintSchema option, the driver's own keyword

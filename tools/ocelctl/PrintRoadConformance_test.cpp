@@ -535,8 +535,13 @@ TEST_F(PrintRoadConformanceTest, ThePaperTableIsThePapersTheModelLists) {
       papers.insert(line.substr(4));
     }
   }
+  // Beside each paper of the table the model lists its oversize twin, unavailable until the
+  // oversize paper kind is chosen.
   std::set<std::string> table;
-  for (const Paper& paper : kPapers) table.insert(paper.name);
+  for (const Paper& paper : kPapers) {
+    table.insert(paper.name);
+    table.insert("Oversize: " + std::string(paper.name) + " (unavailable)");
+  }
   EXPECT_EQ(papers, table);
 }
 

@@ -66,10 +66,13 @@ TEST_F(ControllerTest, PropertySheetModeLoadsEveryFeatureWithItsRecords) {
 TEST_F(ControllerTest, OptionsStandInReverseRowOrderWithLocalizedNames) {
   ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
   const std::vector<DWORD> papers = OptionIds(Snapshot(), TARNU_FEATURE_PAPERSIZE);
-  ASSERT_EQ(papers.size(), 50u);
+  // The model has the oversize feature: the oversize twin of each standard paper follows them.
+  ASSERT_EQ(papers.size(), 99u);
   EXPECT_EQ(papers.front(), 99999u);
   EXPECT_EQ(papers[1], 49u);
-  EXPECT_EQ(papers.back(), 1u);
+  EXPECT_EQ(papers[49], 1u);
+  EXPECT_EQ(papers[50], 1u | 0x2000);
+  EXPECT_EQ(papers.back(), 49u | 0x2000);
   EXPECT_EQ(OptionIds(Snapshot(), TARNU_FEATURE_ORIENTATION), (std::vector<DWORD>{2, 1}));
   EXPECT_EQ(DisplayName(Snapshot(), TARNU_FEATURE_ORIENTATION, 2), u"Landscape");
   _ZORU_OPTION landscape{};
@@ -109,7 +112,7 @@ TEST_F(ControllerTest, TreeViewEntriesShowTheirLocalizedGroupOrTheirOptionName) 
   EXPECT_EQ(entry.dwGroupID, 2u);
   DWORD first = 0;
   ASSERT_EQ(Snapshot()->GetTreeViewOptionInfo(0, TARNU_FEATURE_PAPERSIZE, &first), 0u);
-  EXPECT_EQ(first, 49u);  // the last row added comes first
+  EXPECT_EQ(first, 49u | 0x2000);  // the last row added comes first: the twin of the last paper row
 }
 
 TEST_F(ControllerTest, EveryClassIdHasOneObjectServingItsFeaturesInAscendingOrder) {

@@ -1,29 +1,194 @@
-// The feature class of the paper size (4114): the value an option reports as the public devmode's
-// dmPaperSize is the paper id of the paper table (a built-in form's number, or the position of the
-// printer's own form), and an option's data is its paper's portrait size in tenths of a
-// millimetre. Everything else is the data-driven base feature's.
+// The feature class of the paper size (4114). It turns the printer's paper table (the data file's
+// standard papers with their sizes, and their oversize twins when the model has the oversize
+// feature) into what the platform's device capabilities and the public devmode need: one position
+// per paper, shared by the paper values, names and sizes, and the value each option reports as
+// dmPaperSize. It moves the paper between the snapshot and PrintTickets (PageMediaSize and the
+// imageable size from the margins), describes the papers in PrintCapabilities, answers the other
+// features' paper escapes and adjusts the imageable area the document interface asks for.
 #pragma once
 
 #include <windows.h>
 
+#include <list>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "common/ownership/LocalBlock.h"
 #include "common/tickets/CZoruPaperSizeTicketMgr.h"
-#include "uiplugin/features/CZoruFeature.h"
+#include "uiplugin/features/CZoruFeatureWithMRU.h"
+#include "uiplugin/model/LocalRecord.h"
+#include "uiplugin/model/ZoruOption.h"
 
-class CZoruPaperSizeFeature : public CZoruFeature {
+class CTarnuSettingsManager;
+
+class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
  public:
+  // An oversize twin is its paper's option id with this bit; its reported value also clears 0x400.
+  static constexpr DWORD OversizeBit = 0x2000;
+  static constexpr DWORD TwinReportedClearBit = 0x400;
+  static constexpr size_t PaperNameChars = 64;  // one DC_PAPERNAMES entry, terminator included
+  static constexpr DWORD OversizeLabelString = 5478;
+  static constexpr WCHAR OversizePrefix[] = u"Oversize: ";
+  static constexpr WCHAR TwinNameSpace[] = u"ns0000:";
+  static constexpr WCHAR TwinVocabPrefix[] = u"QX_OVERSIZE_";
+
+  // Escapes this class answers.
+  static constexpr DWORD ESCAPE_REPORT_PAPERDIMENSION = 10;
+  static constexpr DWORD ESCAPE_PAPER_DIMENSION = 29;
+  static constexpr DWORD ESCAPE_OPTION_FROM_SCHEMA_NAME = 19;
+  static constexpr DWORD ESCAPE_SCHEMA_NAME_FROM_OPTION = 30;
+  static constexpr DWORD ESCAPE_GET_TARGET_PAPER_OPTIONID = 32;
+
+  // Neighbour features.
+  static constexpr DWORD OversizeFeature = 4163;
+  static constexpr DWORD PaperKindFeature = 4161;
+  static constexpr DWORD PaperKindOversize = 5;
+  static constexpr DWORD PageResizeFeature = 4120;
+  static constexpr DWORD MarginFactorFeature = 4220;
+  static constexpr DWORD ImageEnlargementFeature = 4272;
+
+  // Paper-size option categories.
+  static bool IsStandardPaper(DWORD category) { return category <= 1; }
+  static bool IsOversizeTwin(DWORD category) { return category == 4 || category == 5; }
+  static bool IsCustomForm(DWORD category) { return category == 2 || category == 3 || category == 6 || category == 7; }
+  static bool IsListedPaper(DWORD category) { return IsStandardPaper(category) || IsOversizeTwin(category); }
+  static constexpr DWORD MoreEntryCategory = 8;
+
+  // The kinds of array FetchValuesForPaperSize builds.
+  enum ArrayKind : DWORD { KindCount = 0, KindIndices = 1, KindNames = 2, KindDimensions = 3, KindReported = 5 };
+
+  // The margins and sizes OnAdjustImageableArea reads from the private block's settings.
+  struct LayoutSettings {
+    DWORD paperWidth = 0;
+    DWORD paperHeight = 0;
+    DWORD targetWidth = 0;
+    DWORD targetHeight = 0;
+    DWORD leftMargin = 0;
+    DWORD rightMargin = 0;
+    DWORD topMargin = 0;
+    DWORD bottomMargin = 0;
+    DWORD scalingPercentage = 0;
+    DWORD rotationMode = 0;
+    LONG scalingMode = 0;
+  };
+
+  // The page-size record of the PrintTicket conversions.
+  struct TicketPaper {
+    LONG width = 0;   // micrometres
+    LONG length = 0;  // micrometres
+    std::u16string optionName;
+  };
+
+  CZoruPaperSizeFeature();
+  ~CZoruPaperSizeFeature() override;
+
+  DWORD FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) override;
+  DWORD CreateOptionPost() override;
+  // Adds an oversize twin of every standard paper when the model has the oversize feature;
+  // ZORU_FAILURE (no twins) when it has not.
+  DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
+  DWORD GetTreeViewOptionDetails(_TREEVIEW_FEATURE_INFO* treeViewInfo) override;
   DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;
-  // An id no paper has writes the default option and answers ZORU_FAILURE, so that callers can
-  // fall back to a paper they stored.
+  // A value no paper reports writes the default option and answers ZORU_FAILURE.
   DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) override;
-  // Eight bytes, width and length (tenths of a millimetre, rounded up); null for an option that is
-  // not in the paper table.
+  // Eight bytes, width and length in tenths of a millimetre rounded up; null for a paper without
+  // a size; untouched for a custom form.
   DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** buffer) override;
+  DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
+                             DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
+                             int* handled) override;
+  DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
+  DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
+  DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
+  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  DWORD OnAdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea, _TPrivateDm* privateDevmode,
+                              int* handled) override;
+
+  // The paper table and its arrays.
+  DWORD FetchValuesForPaperSize(DWORD kind);
+  DWORD FillPaperSizeInfo();
+  DWORD CleanPaperSizeInfo();
+  DWORD PaperSizeOptionDetails(DWORD position, DWORD optionId, LPCWSTR optionName);
+  DWORD cacheIndexSequence(DWORD kind, DWORD optionId, DWORD* position);
+  DWORD GetPaperPosition(DWORD optionId, DWORD* position);
+  DWORD GetTotalPaperCount(DWORD* count);
+  void LoadPaperExtents();
+
+  // The PrintTicket side.
+  DWORD SelectPaperFromTicketSize(const TicketPaper& paper);
+  DWORD GetMarginsFromDatabase();
+  DWORD AddOversizePaperSizeOptionToSnapshot(DWORD optionId, const _ZORU_OPTION* standard, DWORD featureId);
+  DWORD CreateOversizePaperSizeFromStandardPaperSize(const _ZORU_OPTION* standard, _ZORU_OPTION* oversize);
+  DWORD CreateOverSizeTreeViewOption(const _TREEVIEW_FEATURE_INFO* standard, _TREEVIEW_FEATURE_INFO** oversize);
+  static void ReadLayoutSettings(CTarnuSettingsManager& settings, LayoutSettings* values);
+  static void ScaleMarginsToPaper(LayoutSettings* values);
+
+  // What the arrays and counters hold, for the callers that read them.
+  DWORD PaperCount() const { return muiPapersizeCount; }
+  DWORD PredefinedPaperCount() const { return m_uiPredefinedPaperCount; }
+  bool OversizeEnabled() const { return m_bOversizeEnabled != 0; }
+  const std::list<LONG>& PreviousSelections() const { return m_PrevSelectionList; }
+  const std::vector<std::u16string>& PaperSchemaNames() const { return m_vecPaperSchemaNames; }
+  void Margins(float* top, float* bottom, float* left, float* right) const;
+
+ protected:
+  const WORD* PaperSizeIndices() const { return BlockAs<WORD>(m_pwPaperSizeIndices); }
+  const WCHAR* PaperSizeNames() const { return BlockAs<WCHAR>(m_pwchPaperSizeNames); }
+  const POINT* PaperSizeDimensions() const { return BlockAs<POINT>(m_pptPaperSizeDimensions); }
 
  private:
-  // The paper table of the printer, read once on the calling thread's data-file connection.
+  // The printer's paper table, read once.
   const std::map<DWORD, _PAPERDETAILS>& Papers();
+  // Builds a zero-filled array of the byte size plus one slot; throws on allocation failure.
+  static LocalBlock NewArray(size_t bytes, size_t slotBytes, LPCWSTR method);
+  // Writes one paper's (and its twin's) entries into the array of the kind.
+  void WriteEntries(DWORD kind, DWORD optionId, const _PAPERDETAILS& paper, DWORD position);
+  // The option id at a position of the arrays, 0 when none is there.
+  DWORD OptionAtPosition(DWORD position) const;
+  // The size record of a paper in tenths of a millimetre, rounded up.
+  static POINT TenthsOfMillimetre(const POINT& micrometres);
+  // Escapes 10 and 29, 19 and 30.
+  DWORD PaperDimensionEscape(void* in, void* out);
+  DWORD OptionFromSchemaNameEscape(void* in, void* out);
+  DWORD SchemaNameFromOptionEscape(void* in, void* out);
+  // Selects a paper of feature 4114 from a ticket (kind 6, not by the user, re-entry allowed), and
+  // the oversize paper kind with a twin.
+  DWORD SelectTicketPaper(DWORD optionId);
+  // Reads the oversize label; the prefix of twin names made from it ("Oversize: " without one).
+  std::u16string OversizeLabelPrefix();
+  std::u16string CurrentOversizePrefix() const;
+  bool OversizeFeaturePresent();
+  static DWORD PendingOptionCallback(DWORD optionId, _ZORU_OPTION* record, void* context);
+  static DWORD PaperSizeOptionDetailsCallback(DWORD position, DWORD optionId, LPCWSTR optionName, void* context);
 
-  std::map<DWORD, _PAPERDETAILS> m_papers;
+  LocalBlock m_pwchPaperSizeNames;
+  LocalBlock m_pwPaperSizeIndices;
+  LocalBlock m_pptPaperSizeDimensions;
+  std::map<DWORD, DWORD> m_mapOptionPosition;
+  int m_iNextPosition[4];
+  DWORD m_cbIndices;
+  DWORD m_cbNames;
+  DWORD m_cbDimensions;
+  LocalBlock m_puiReportedValues;
+  LocalBlock m_puiReportedOptionIds;
+  std::vector<std::u16string> m_vecPaperSchemaNames;
+  std::vector<DWORD> m_vecPaperOptionIds;
+  std::list<LONG> m_PrevSelectionList;
+  DWORD m_bOversizeEnabled;
+  DWORD m_bCountedWithOversize;  // the oversize flag the paper count was made with
+  WCHAR m_wchOversizeLabel[MAX_PATH];
+  DWORD muiPapersizeCount;
+  DWORD m_uiPredefinedPaperCount;
+  DWORD m_uiCustomPaperCount;
+  float m_fTopMargin;
+  float m_fBottomMargin;
+  float m_fLeftMargin;
+  float m_fRightMargin;
+  std::vector<std::pair<DWORD, LocalRecord<_ZORU_OPTION>>> m_vecPendingOptions;
+  double m_dMinWidth;
+  double m_dMaxWidth;
+  double m_dMinLength;
+  double m_dMaxLength;
+  std::map<DWORD, _PAPERDETAILS> m_mapPaperDetails;
 };
