@@ -357,17 +357,6 @@ DWORD PaperCapability(WORD capability, void* output, const unidrv::CorePaperList
     return static_cast<DWORD>(papers.Resolutions().size());
   }
   if (capability == DC_MINEXTENT || capability == DC_MAXEXTENT) return PaperExtent(capability, papers);
-  if (capability == DC_MEDIAREADY) {
-    // The paper the description starts with is the one ready.
-    const unidrv::CorePaper* ready = papers.DefaultPaper();
-    if (ready == nullptr) return 0;
-    if (output != nullptr) {
-      WCHAR* name = static_cast<WCHAR*>(output);
-      std::fill(name, name + kPaperNameChars, u'\0');
-      ready->name.copy(name, kPaperNameChars - 1);
-    }
-    return 1;
-  }
   if (capability != DC_PAPERS && capability != DC_PAPERSIZE && capability != DC_PAPERNAMES) return 0;
   DWORD count = 0;
   // Only papers with an id can be asked for; a printer whose forms were not added has fewer.
@@ -452,18 +441,6 @@ DWORD UnidrvUI::InstallPrinterForms(HANDLE printer) {
 DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW* devmode) {
   auto* publicDevmode =
       const_cast<DEVMODEW*>(devmode != nullptr ? devmode : reinterpret_cast<const DEVMODEW*>(m_state->current.data()));
-  DWORD answer = 0;
-  if (capability == DC_COPIES) {
-    answer = m_state->description.MaxCopies();
-  } else if (capability == DC_BINS || capability == DC_BINNAMES || capability == DC_COLLATE ||
-             capability == DC_ORIENTATION) {
-    answer = DescriptionCapability(capability, output, m_state->description);
-  } else if (capability == DC_MEDIAREADY) {
-    answer = MediaReadyCapability(output, m_state->papers, unidrv::PrinterForms::Of(m_state->printer),
-                                  publicDevmode->dmPaperSize);
-  } else {
-    answer = PaperCapability(capability, output, m_state->papers, unidrv::PrinterForms::Of(m_state->printer));
-  }
   const std::vector<BYTE*> parts = m_state->PluginParts(publicDevmode, m_state->Size());
   const bool paper = IsPaperCapability(capability);
   // A paper capability reaches each plug-in through an OEM UI object of its own for the call, as
@@ -489,8 +466,20 @@ DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW
   // A plug-in may take a paper capability whole: asked first without the buffer, one that answers
   // S_DEVCAP_OUTPUT_FULL_REPLACEMENT fills the buffer itself and the core driver writes nothing
   // into it, so a list of another length than the core's never overruns the caller's buffer.
+  // The core driver's own answer, from its description, its papers and the printer's forms.
+  const auto coreAnswer = [&](void* buffer) -> DWORD {
+    if (capability == DC_COPIES) return m_state->description.MaxCopies();
+    if (capability == DC_BINS || capability == DC_BINNAMES || capability == DC_COLLATE ||
+        capability == DC_ORIENTATION) {
+      return DescriptionCapability(capability, buffer, m_state->description);
+    }
+    if (capability == DC_MEDIAREADY) {
+      return MediaReadyCapability(buffer, m_state->papers, forms, publicDevmode->dmPaperSize);
+    }
+    return PaperCapability(capability, buffer, m_state->papers, forms);
+  };
   if (output != nullptr && paper) {
-    const DWORD core = PaperCapability(capability, nullptr, m_state->papers, forms);
+    const DWORD core = coreAnswer(nullptr);
     for (size_t index = 0; index < objects.size(); ++index) {
       DWORD count = core;
       if (ask(index, nullptr, core, &count) != S_DEVCAP_OUTPUT_FULL_REPLACEMENT) continue;
@@ -501,8 +490,7 @@ DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW
       return SUCCEEDED(status) ? result : static_cast<DWORD>(-1);
     }
   }
-  DWORD answer = capability == DC_COPIES ? m_state->description.MaxCopies()
-                                         : PaperCapability(capability, output, m_state->papers, forms);
+  DWORD answer = coreAnswer(output);
   for (size_t index = 0; index < objects.size(); ++index) {
     DWORD result = answer;
     const HRESULT status = ask(index, output, answer, &result);

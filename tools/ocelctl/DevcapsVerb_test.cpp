@@ -59,8 +59,11 @@ TEST_F(DevcapsVerbTest, EachCapabilityIsOneTableOfWhatTheDriverAnswers) {
   EXPECT_EQ(Section("orientation"), "landscape  portrait turned 270 degrees\n");
   const std::string papers = Section("papers");
   // Columns as wide as their widest cell, two spaces apart.
-  EXPECT_EQ(papers.substr(0, papers.find('\n')), "id   name        width mm  length mm  width in  length in") << papers;
-  EXPECT_TRUE(Has(papers, "\n72   Arch E      914.4     1219.2     36.00     48.00\n")) << papers;
+  EXPECT_EQ(papers.substr(0, papers.find('\n')), "id    name                  width mm  length mm  width in  length in")
+      << papers;
+  EXPECT_TRUE(Has(papers, "\n72    Arch E                914.4     1219.2     36.00     48.00\n")) << papers;
+  // The plug-in's answer: the oversize twins follow the papers.
+  EXPECT_TRUE(Has(papers, "\n8241  Oversize: Super D     609.6     914.4      24.00     36.00\n")) << papers;
   const std::string ready = Section("mediaready");
   EXPECT_EQ(ready.substr(0, ready.find('\n')), "media ready");
   EXPECT_TRUE(Has(Section("extents"), "smallest")) << Section("extents");
