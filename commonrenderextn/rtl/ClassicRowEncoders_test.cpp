@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "LanguageTestSupport.h"
+#include "engine/raster/RasterPaths.h"
 
 namespace {
 
@@ -110,6 +113,42 @@ TEST(ClassicRowEncoders, PackedRunsReadBackWithLiteralsEndingWhereTheyMust) {
       for (size_t p = start; p < stop; ++p) ASSERT_FALSE(tripleAt(p)) << trial << " at " << p;
     }
     EXPECT_EQ(Visible(back), Visible(row.substr(0, end))) << trial;
+  }
+}
+
+// The wide scans give the per-byte code's bytes exactly, in every method, over rows built of runs
+// whose lengths sit at and around each lane width and each count limit of the methods (8 and 31
+// for method 3, 128 for method 2, 256 for method 1, 255 offset steps), placed at random starts,
+// and over rows of random bytes, of every length from 0 to a few thousand.
+TEST(ClassicRowEncoders, WideScansGiveTheReferenceBytes) {
+  const size_t runLengths[] = {1,  2,  3,  4,   7,   8,   9,   15,  16,  17,  30,  31,  32,  33,  63,
+                               64, 65, 66, 127, 128, 129, 130, 254, 255, 256, 257, 258, 286, 287, 600};
+  std::mt19937 random(11);
+  const auto pick = [&](size_t limit) { return static_cast<size_t>(random() % limit); };
+  for (int trial = 0; trial < 3000; ++trial) {
+    const size_t length = trial < 400 ? static_cast<size_t>(trial) : pick(4000);
+    std::string row;
+    const bool runs = trial % 3 != 0;
+    while (row.size() < length) {
+      const size_t run = runs ? runLengths[pick(std::size(runLengths))] : 1;
+      row.append(std::min(run, length - row.size()), static_cast<char>(pick(4) == 0 ? 0 : random()));
+    }
+    if (trial % 5 == 0) row.append(pick(40), '\0');
+    // The seed: the row with a few stretches changed, or an unrelated row.
+    std::string seed = row;
+    for (size_t k = 0; k < seed.size(); k += 1 + pick(700)) {
+      const size_t stretch = std::min(runLengths[pick(std::size(runLengths))], seed.size() - k);
+      for (size_t m = 0; m < stretch; ++m) seed[k + m] = static_cast<char>(seed[k + m] + 1 + pick(250));
+    }
+    if (trial % 7 == 0) std::shuffle(seed.begin(), seed.end(), random);
+    for (int method = 1; method <= 3; ++method) {
+      std::string reference;
+      {
+        rasterpaths::ScopedPath path(rasterpaths::Path::kReference);
+        reference = Encode(method, row, seed);
+      }
+      ASSERT_EQ(Visible(reference), Visible(Encode(method, row, seed))) << "trial " << trial << " method " << method;
+    }
   }
 }
 

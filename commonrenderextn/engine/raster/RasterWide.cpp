@@ -16,6 +16,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 using D32 = hn::ScalableTag<uint32_t>;
 using D8 = hn::Repartition<uint8_t, D32>;
+// Bytes on their own, a byte per lane (D8 above keeps the word tag's lane count in bytes).
+using DBytes = hn::ScalableTag<uint8_t>;
 
 // Vectors are used only when they hold whole groups of four pixels (one 128-bit block each).
 HWY_INLINE bool WholeGroups(size_t lanes) { return lanes % 4 == 0; }
@@ -70,10 +72,11 @@ void FillWords(DWORD* words, DWORD value, size_t count) {
 }
 
 // First index i < count where the pixel test holds, a vector at a time while whole vectors fit
-// (vectorTest(d, i) tests lanes i .. i + N - 1), then pixel by pixel; else count.
-template <class VectorTest, class PixelTest>
+// (vectorTest(d, i) tests lanes i .. i + N - 1), then pixel by pixel; else count. Lanes are words
+// unless the tag says bytes.
+template <class D = D32, class VectorTest, class PixelTest>
 HWY_INLINE size_t FindFirst(size_t count, const VectorTest& vectorTest, const PixelTest& pixelTest) {
-  const D32 d;
+  const D d;
   const size_t N = hn::Lanes(d);
   size_t i = 0;
   for (; i + N <= count; i += N) {
@@ -105,6 +108,19 @@ size_t FindLiteralStop(const DWORD* row, const DWORD* seed, size_t count) {
         return hn::Or(hn::Eq(r, hn::LoadU(d, seed + k)), hn::Eq(r, hn::LoadU(d, row + k + 1)));
       },
       [&](size_t k) { return row[k] == seed[k] || row[k] == row[k + 1]; });
+}
+
+size_t FindFirstByteNotEqual(const BYTE* bytes, BYTE value, size_t count) {
+  const auto v = hn::Set(DBytes(), value);
+  return FindFirst<DBytes>(
+      count, [&](DBytes d, size_t i) HWY_ATTR { return hn::Ne(hn::LoadU(d, bytes + i), v); },
+      [&](size_t i) { return bytes[i] != value; });
+}
+
+size_t FindFirstByteDifferent(const BYTE* a, const BYTE* b, size_t count) {
+  return FindFirst<DBytes>(
+      count, [&](DBytes d, size_t i) HWY_ATTR { return hn::Ne(hn::LoadU(d, a + i), hn::LoadU(d, b + i)); },
+      [&](size_t i) { return a[i] != b[i]; });
 }
 
 constexpr uint32_t kSharedBlockFlags = 0x80000 | 0x200 | 0x4;
@@ -320,6 +336,8 @@ HWY_EXPORT(FillWords);
 HWY_EXPORT(FindFirstDifferent);
 HWY_EXPORT(FindFirstNotEqual);
 HWY_EXPORT(FindLiteralStop);
+HWY_EXPORT(FindFirstByteNotEqual);
+HWY_EXPORT(FindFirstByteDifferent);
 HWY_EXPORT(FindBlockCandidate);
 HWY_EXPORT(FindFlagged);
 HWY_EXPORT(SettlePairColumns);
@@ -343,6 +361,14 @@ size_t FindFirstNotEqual(const DWORD* a, DWORD value, size_t count) {
 
 size_t FindLiteralStop(const DWORD* row, const DWORD* seed, size_t count) {
   return HWY_DYNAMIC_DISPATCH(FindLiteralStop)(row, seed, count);
+}
+
+size_t FindFirstByteNotEqual(const BYTE* bytes, BYTE value, size_t count) {
+  return HWY_DYNAMIC_DISPATCH(FindFirstByteNotEqual)(bytes, value, count);
+}
+
+size_t FindFirstByteDifferent(const BYTE* a, const BYTE* b, size_t count) {
+  return HWY_DYNAMIC_DISPATCH(FindFirstByteDifferent)(a, b, count);
 }
 
 size_t FindBlockCandidate(const DWORD* flags1, const DWORD* flags2, size_t count) {

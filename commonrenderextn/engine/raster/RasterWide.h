@@ -27,6 +27,12 @@ size_t FindFirstNotEqual(const DWORD* a, DWORD value, size_t count);
 // First index k < count with row[k] == seed[k] or row[k] == row[k + 1], else count. Reads row[count].
 size_t FindLiteralStop(const DWORD* row, const DWORD* seed, size_t count);
 
+// The same scans over bytes, for the row compressions that work on bytes rather than pixels.
+// First index i < count with bytes[i] != value, else count.
+size_t FindFirstByteNotEqual(const BYTE* bytes, BYTE value, size_t count);
+// First index i < count with a[i] != b[i], else count.
+size_t FindFirstByteDifferent(const BYTE* a, const BYTE* b, size_t count);
+
 // First index d < count where both flag rows have 0x80000, 0x200 or 0x4 in common, or the first
 // has 0x80 and the second 0x20; else count.
 size_t FindBlockCandidate(const DWORD* flags1, const DWORD* flags2, size_t count);
