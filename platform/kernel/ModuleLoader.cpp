@@ -30,6 +30,13 @@ using standin::crt::CodePage;
 namespace standin::kernel {
 namespace {
 
+// A fuzzing run keeps every module mapped once loaded: the fuzzer's coverage counters live in the
+// modules, and it reads them after each input, a module unloaded meanwhile included.
+int KeepMappedFlag() {
+  static const int flag = std::getenv("OCEL_FUZZING") != nullptr ? RTLD_NODELETE : 0;
+  return flag;
+}
+
 using DllMainEntry = BOOL (*)(HINSTANCE, DWORD, LPVOID);
 
 struct Module {
@@ -264,7 +271,7 @@ HMODULE Load(const std::u16string& requested, DWORD flags) {
   void* dl = nullptr;
   {
     const standin::FaultsHeld initialisers;
-    dl = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
+    dl = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL | KeepMappedFlag());
   }
   if (!dl) {
     std::string error = dlerror();
