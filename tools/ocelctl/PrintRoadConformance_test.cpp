@@ -13,6 +13,7 @@
 // and what came out.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winspool.h>
 #include <winreg.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "JobStreamReadBack.h"
 #include "WholeJobTestSupport.h"
 #include "common/featureids/FeatureIds.h"
+#include "common/ownership/PrinterHandle.h"
 #include "common/ownership/RegistryKey.h"
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "standin/Paths.h"
@@ -82,9 +84,20 @@ constexpr Paper kPapers[] = {
     {"Super D", In(24), In(36)},
 };
 
+// Each paper's oversize twin, by the name "Oversize: " and the paper's, is the paper's size.
+constexpr char kTwinPrefix[] = "Oversize: ";
+
+// The paper a twin's name stands for; nullopt for a paper's own name.
+std::optional<std::string> TwinOf(const std::string& name) {
+  const std::string prefix = kTwinPrefix;
+  if (name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  return name.substr(prefix.size());
+}
+
 const Paper* FindPaper(const std::string& name) {
+  const std::string paperName = TwinOf(name).value_or(name);
   for (const Paper& paper : kPapers) {
-    if (name == paper.name) return &paper;
+    if (paperName == paper.name) return &paper;
   }
   return nullptr;
 }
@@ -134,6 +147,14 @@ std::vector<Row> Rows() {
       row.modeChoice = ModeChoice::Devmode;
       rows.push_back(row);
     }
+  }
+  // Every paper's oversize twin, in object mode.
+  for (const Paper& paper : kPapers) {
+    Row row;
+    row.paper = kTwinPrefix + std::string(paper.name);
+    row.objectMode = true;
+    row.modeChoice = ModeChoice::Devmode;
+    rows.push_back(row);
   }
   // Banded, the whole paper is the page's raster: the small papers, both ways round, in both
   // languages.
@@ -304,8 +325,9 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
   // from there: the devmode the tool makes of the named choices, the copies, the core driver's
   // render host and the real rendering plug-in, into the output file. Empty, or the problem.
   std::string PrintThroughTheDevmode(const Row& row) const {
+    const std::optional<std::string> twinOf = TwinOf(row.paper);
     std::vector<std::pair<DWORD, std::string>> choices = {
-        {TARNU_FEATURE_PAPERSIZE, row.paper},
+        {TARNU_FEATURE_PAPERSIZE, twinOf.value_or(row.paper)},
         {TARNU_FEATURE_ORIENTATION, row.landscape ? "Landscape" : "Portrait"},
         {kFeatureColor, row.color}};
     if (!row.media.empty()) choices.emplace_back(TARNU_FEATURE_MEDIATYPE, row.media);
@@ -325,6 +347,10 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     if (row.modeChoice == ModeChoice::Devmode) {
       devmode = wholejob::WithEnumSetting(devmode, EKeyEnum_LfSendJobAsBitmap, row.objectMode ? 1 : 3);
     }
+    if (twinOf) {
+      const std::string problem = AskForPaper(row.paper, devmode);
+      if (!problem.empty()) return problem;
+    }
     std::string error;
     const std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(u"LX44", error);
     if (!host) return error;
@@ -335,6 +361,47 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     options.outputFile = standin::WindowsPath(Output());
     standin::RenderJobResult result;
     return host->Print(devmode, pages, options, result) ? std::string() : "the job failed: " + result.error;
+  }
+
+  // An oversize twin is not a choice of the printing preferences (the model keeps it hidden): an
+  // application asks for it by the paper number the driver reports beside its name, and the driver
+  // merges that devmode. Empty, or the problem.
+  static std::string AskForPaper(const std::string& name, std::vector<BYTE>& devmode) {
+    const int count = DeviceCapabilitiesW(u"LX44", nullptr, DC_PAPERS, nullptr, nullptr);
+    if (count <= 0) return "the driver reports no papers";
+    std::vector<WORD> numbers(count);
+    std::vector<WCHAR> names(size_t(count) * 64);
+    if (DeviceCapabilitiesW(u"LX44", nullptr, DC_PAPERS, reinterpret_cast<LPWSTR>(numbers.data()), nullptr) != count ||
+        DeviceCapabilitiesW(u"LX44", nullptr, DC_PAPERNAMES, names.data(), nullptr) != count) {
+      return "the driver's paper numbers and names do not match";
+    }
+    const std::u16string wanted(name.begin(), name.end());
+    int found = -1;
+    for (int index = 0; index < count && found < 0; ++index) {
+      if (std::u16string(&names[size_t(index) * 64]) == wanted) found = index;
+    }
+    if (found < 0) return "the driver reports no paper named \"" + name + "\"";
+    auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+    publicPart->dmPaperSize = static_cast<short>(numbers[found]);
+    publicPart->dmFields |= DM_PAPERSIZE;
+    HANDLE opened = nullptr;
+    if (!OpenPrinterW(const_cast<LPWSTR>(u"LX44"), &opened, nullptr)) return "the printer cannot be opened";
+    const PrinterHandle printer(opened);
+    const LONG size = DocumentPropertiesW(nullptr, printer.get(), const_cast<LPWSTR>(u"LX44"), nullptr, nullptr, 0);
+    if (size < static_cast<LONG>(sizeof(DEVMODEW))) return "the driver reports no devmode size";
+    std::vector<BYTE> merged(static_cast<size_t>(size));
+    if (DocumentPropertiesW(nullptr, printer.get(), const_cast<LPWSTR>(u"LX44"),
+                            reinterpret_cast<DEVMODEW*>(merged.data()), publicPart,
+                            DM_IN_BUFFER | DM_OUT_BUFFER) != IDOK) {
+      return "the driver did not merge the paper number " + std::to_string(numbers[found]);
+    }
+    // The job must ask for the twin itself, not for its paper of the same size.
+    const short kept = reinterpret_cast<const DEVMODEW*>(merged.data())->dmPaperSize;
+    if (kept != static_cast<short>(numbers[found])) {
+      return "the driver made the paper number " + std::to_string(numbers[found]) + " into " + std::to_string(kept);
+    }
+    devmode = std::move(merged);
+    return {};
   }
 
   // Prints the row's job; the stream, or nothing with the reason.
@@ -540,7 +607,7 @@ TEST_F(PrintRoadConformanceTest, ThePaperTableIsThePapersTheModelLists) {
   std::set<std::string> table;
   for (const Paper& paper : kPapers) {
     table.insert(paper.name);
-    table.insert("Oversize: " + std::string(paper.name) + " (unavailable)");
+    table.insert(kTwinPrefix + std::string(paper.name) + " (unavailable)");
   }
   EXPECT_EQ(papers, table);
 }

@@ -140,9 +140,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Enable(RenderPlugin& plugin, const G
   device->m_geometry = *geometry;
   device->AskAdjustments();
   if (!device->m_geometry.HasPaper()) {
-    error = "the custom paper length (" + std::to_string(device->Devmode()->dmPaperLength) +
-            " tenths of a millimetre in the devmode, which holds 3.2767 m at most) came without the rendering "
-            "plug-in's paper size";
+    error = device->m_geometry.MissingPaper();
     return nullptr;
   }
   device->m_geometry.FillGdiInfo(device->m_gdiInfo);

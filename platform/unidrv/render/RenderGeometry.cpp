@@ -67,10 +67,11 @@ std::optional<CoreResolution> ResolutionOf(const DEVMODEW* devmode, const CorePa
 }
 
 // The portrait paper a devmode asks for, in micrometres: the listed paper of its id, or a custom
-// paper of its own width and length ({0, 0}: a length the devmode could not hold, left to the
-// plug-in).
+// paper of its own width and length. {0, 0} leaves the paper to the plug-in's physical paper size,
+// with the reason the job fails when the plug-in does not give one: an id the description does
+// not list (a plug-in may offer papers of its own), or a length the devmode could not hold.
 std::optional<SIZEL> PaperOf(const DEVMODEW* devmode, const CorePaperList& papers, const PrinterForms& forms,
-                             std::string& error) {
+                             std::string& error, std::string& waiting) {
   const CorePaper* fallback = papers.DefaultPaper();
   const SIZEL defaultPaper = fallback != nullptr ? fallback->size : kLetterMicrometres;
   if (devmode == nullptr) return defaultPaper;
@@ -79,8 +80,8 @@ std::optional<SIZEL> PaperOf(const DEVMODEW* devmode, const CorePaperList& paper
   if (hasId && devmode->dmPaperSize != kCustomPaper) {
     const DWORD id = static_cast<WORD>(devmode->dmPaperSize);
     if (const CorePaper* paper = forms.PaperOf(papers, id)) return paper->size;
-    error = "the paper size " + std::to_string(id) + " is not one of the printer's papers";
-    return std::nullopt;
+    waiting = "the paper size " + std::to_string(id) + " is not one of the printer's papers";
+    return SIZEL{0, 0};
   }
   if (!hasSize) {
     if (!hasId) return defaultPaper;
@@ -92,7 +93,12 @@ std::optional<SIZEL> PaperOf(const DEVMODEW* devmode, const CorePaperList& paper
     return std::nullopt;
   }
   // A length beyond the field's 3.2767 m shows as 0 or below; only the plug-in knows it then.
-  if (devmode->dmPaperLength <= 0) return SIZEL{devmode->dmPaperWidth * 100, 0};
+  if (devmode->dmPaperLength <= 0) {
+    waiting = "the custom paper length (" + std::to_string(devmode->dmPaperLength) +
+              " tenths of a millimetre in the devmode, which holds 3.2767 m at most) came without the rendering "
+              "plug-in's paper size";
+    return SIZEL{devmode->dmPaperWidth * 100, 0};
+  }
   return SIZEL{devmode->dmPaperWidth * 100, devmode->dmPaperLength * 100};
 }
 
@@ -102,7 +108,8 @@ std::optional<RenderGeometry> RenderGeometry::FromDevmode(const DEVMODEW* devmod
                                                           const PrinterForms& forms, std::string& error) {
   const std::optional<CoreResolution> resolution = ResolutionOf(devmode, papers, error);
   if (!resolution) return std::nullopt;
-  std::optional<SIZEL> paper = PaperOf(devmode, papers, forms, error);
+  std::string waiting;
+  std::optional<SIZEL> paper = PaperOf(devmode, papers, forms, error, waiting);
   if (!paper) return std::nullopt;
   if (devmode != nullptr && (devmode->dmFields & DM_ORIENTATION) && devmode->dmOrientation == DMORIENT_LANDSCAPE) {
     std::swap(paper->cx, paper->cy);
@@ -114,6 +121,7 @@ std::optional<RenderGeometry> RenderGeometry::FromDevmode(const DEVMODEW* devmod
   geometry.m_paper = SIZEL{Pixels(geometry.m_paperMicrometres.cx, geometry.m_dpiX),
                            Pixels(geometry.m_paperMicrometres.cy, geometry.m_dpiY)};
   geometry.m_printable = geometry.m_paper;
+  if (!geometry.HasPaper()) geometry.m_missingPaper = std::move(waiting);
   return geometry;
 }
 

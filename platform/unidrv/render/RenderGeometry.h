@@ -18,10 +18,10 @@ namespace unidrv {
 class RenderGeometry {
  public:
   // The geometry of a devmode (null: the description's default paper and resolution, portrait);
-  // nullopt with a message naming a setting the printer cannot honour (a paper id it does not
-  // list, a resolution it does not have, a custom paper without a size). A custom paper whose
-  // length the devmode's 16-bit field could not hold has no paper yet: the rendering plug-in's
-  // physical paper size gives it (HasPaper()).
+  // nullopt with a message naming a setting the printer cannot honour (a resolution it does not
+  // have, a custom paper without a size). A paper id the description does not list, and a custom
+  // paper whose length the devmode's 16-bit field could not hold, have no paper yet: the rendering
+  // plug-in's physical paper size gives it (HasPaper(), else MissingPaper()).
   static std::optional<RenderGeometry> FromDevmode(const DEVMODEW* devmode, const CorePaperList& papers,
                                                    const PrinterForms& forms, std::string& error);
 
@@ -41,6 +41,8 @@ class RenderGeometry {
 
   // False while the paper waits for the plug-in's physical paper size.
   bool HasPaper() const { return m_paper.cx > 0 && m_paper.cy > 0; }
+  // Why a job whose paper the plug-in did not give cannot print.
+  const std::string& MissingPaper() const { return m_missingPaper; }
 
   void FillGdiInfo(GDIINFO& info) const;
   static void FillDevInfo(DEVINFO& info);
@@ -54,6 +56,7 @@ class RenderGeometry {
   SIZEL m_paperMicrometres{0, 0};
   POINTL m_origin{0, 0};
   SIZEL m_printable{0, 0};
+  std::string m_missingPaper;
 };
 
 }  // namespace unidrv

@@ -132,6 +132,13 @@ class RenderHostTest : public ::testing::Test {
     return bytes;
   }
 
+  // The physical paper size the journal plug-in gives from its private block, in micrometres.
+  static void GivePluginPaper(std::vector<BYTE>& devmode, DWORD width, DWORD length) {
+    auto* part = reinterpret_cast<JournalDevmode*>(devmode.data() + sizeof(DEVMODEW));
+    part->paperWidth = width;
+    part->paperLength = length;
+  }
+
   std::string Output(DWORD jobId) const {
     const std::vector<BYTE> bytes = standin::ReadSpoolerJobOutput(jobId);
     return std::string(bytes.begin(), bytes.end());
@@ -350,14 +357,31 @@ TEST_F(RenderHostTest, AFourMetrePaperIsOneLongPageNeverAWrappedOne) {
       refused.error);
 
   // The plug-in's physical paper size from its private block carries the length.
-  auto* part = reinterpret_cast<JournalDevmode*>(devmode.data() + sizeof(DEVMODEW));
-  part->paperWidth = 914400;
-  part->paperLength = 4000000;
+  GivePluginPaper(devmode, 914400, 4000000);
   standin::RenderJobResult result;
   ASSERT_TRUE(host->Print(devmode, pages, {}, result)) << result.error;
   EXPECT_EQ(3600, result.surfaceSize.cx);
   EXPECT_EQ(15748, result.surfaceSize.cy);
   EXPECT_EQ("JOB\n<page 1>\nblt 0,15000,10,15010\n</page>\nEOJ\n", Output(result.jobId));
+}
+
+// A paper the printer description does not list (a plug-in may offer papers of its own) is the
+// rendering plug-in's physical paper size; without one the job fails as before.
+TEST_F(RenderHostTest, AnUnlistedPaperIsThePluginsPhysicalPaperSize) {
+  std::unique_ptr<standin::RenderHost> host = OpenHost();
+  ASSERT_TRUE(host);
+  std::vector<BYTE> devmode = Devmode(true, 300, 300);
+  WritePaper(devmode, 0x2009, 2100, 2970, DMORIENT_PORTRAIT, 300, 300);
+  RectanglePages pages(1, RECTL{0, 0, 10, 10});
+  standin::RenderJobResult refused;
+  EXPECT_FALSE(host->Print(devmode, pages, {}, refused));
+  EXPECT_EQ("the paper size 8201 is not one of the printer's papers", refused.error);
+
+  GivePluginPaper(devmode, 210000, 297000);
+  standin::RenderJobResult result;
+  ASSERT_TRUE(host->Print(devmode, pages, {}, result)) << result.error;
+  EXPECT_EQ(2480, result.surfaceSize.cx);
+  EXPECT_EQ(3507, result.surfaceSize.cy);
 }
 
 // Two pages, two copies: who makes them, and in which order the pages are played.
