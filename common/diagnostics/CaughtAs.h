@@ -1,11 +1,13 @@
 // The one inner form that catches: a method whose own contract fixes what it answers and logs when
 // an exception leaves its body (for example "General Exception caught" and false) runs the body
-// through CaughtAs. Everything else lets exceptions, out of memory above all, run up to the exported
-// entry point and its GuardedEntry.
+// through CaughtAs. Everything else lets exceptions run up to the exported entry point and its
+// GuardedEntry.
 //
 // Built on the entry guard: an exception is logged once with the given flags and text under the
-// method's name and answered with the failure value; out of memory also sets the last error
-// ERROR_NOT_ENOUGH_MEMORY. A clean-up the method owes on that road is a ScopeExit inside the body.
+// method's name and answered with the failure value. Out of memory is never caught here: it runs
+// on to the exported entry, so that work half done because an allocation failed never passes for
+// a whole one (a conversion missing a feature, preferences read without the driver's files). A
+// clean-up the method owes on that road is a ScopeExit inside the body.
 #pragma once
 
 #include <windows.h>
@@ -22,26 +24,17 @@ TEntryGuard<Result> CaughtGuard(LPCWSTR where, ULONG line, LONG flags, LPCWSTR v
   guard.exceptionFlags = flags;
   guard.exceptionText = text;
   guard.vozExceptionText = vozText;
+  guard.outOfMemoryPasses = true;
   return guard;
 }
 
-// A method whose contract tells a VOZException apart: it gets the line vozText and is
-// answered with its own code (an HRESULT or status method) or the failure value; out of memory and
-// any other exception as with CaughtAs.
+// A method whose contract tells a VOZException apart: it gets the line vozText and is answered
+// with its own code (an HRESULT or status method) or the failure value; any other exception as
+// with CaughtAs.
 template <typename Result, typename Body>
 Result CaughtAsVoz(LPCWSTR where, ULONG line, LONG flags, LPCWSTR vozText, LPCWSTR text, Result onException,
                    Body&& body) {
   return GuardedEntry(CaughtGuard(where, line, flags, vozText, text, onException), std::forward<Body>(body));
-}
-
-// The same for a method whose answer to an exception must not hide memory running out from its
-// caller: out of memory is not caught and runs on, as from any other method inside.
-template <typename Result, typename Body>
-Result CaughtAsVozButOutOfMemory(LPCWSTR where, ULONG line, LONG flags, LPCWSTR vozText, LPCWSTR text,
-                                 Result onException, Body&& body) {
-  TEntryGuard<Result> guard = CaughtGuard(where, line, flags, vozText, text, onException);
-  guard.outOfMemoryPasses = true;
-  return GuardedEntry(guard, std::forward<Body>(body));
 }
 
 template <typename Result, typename Body>

@@ -52,30 +52,28 @@ TEST_P(CaughtAsTest, AnswersWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CaughtAsTest,
                          ::testing::Values(CaughtCase{"Returns", Thrown::Nothing, S_FALSE, 0, nullptr},
-                                           CaughtCase{"OutOfMemory", Thrown::OutOfMemory, E_FAIL,
-                                                      ERROR_NOT_ENOUGH_MEMORY, u"General Exception caught"},
                                            CaughtCase{"VozCode", Thrown::VozCode, ERROR_INVALID_DATA, 0,
                                                       u"VOZException caught"},
                                            CaughtCase{"Other", Thrown::Other, E_FAIL, 0, u"General Exception caught"}),
                          [](const ::testing::TestParamInfo<CaughtCase>& info) { return std::string(info.param.name); });
 
-// A method that must not hide memory running out answers its other exceptions as before, and lets
-// out of memory (of either kind) run on without a line.
-TEST(CaughtAsButOutOfMemoryTest, OutOfMemoryRunsOnAndTheRestIsAnswered) {
-  auto call = [](auto thrower) {
-    return CaughtAsVozButOutOfMemory(u"Inner::Method", 9, LogLevel::Exception, u"VOZException caught",
-                                     u"General Exception caught", E_FAIL, thrower);
-  };
+// Out of memory (of either kind) is never a method's own failure: it runs on without a line, to
+// the exported entry, whatever the form.
+TEST(CaughtAsTest, OutOfMemoryRunsOnWithoutALine) {
   zlogtest::TakeProcessLog();
-  EXPECT_THROW(call([]() -> HRESULT { throw std::bad_alloc(); }), std::bad_alloc);
-  EXPECT_THROW(call([]() -> HRESULT { throw VOZException(E_OUTOFMEMORY); }), VOZException);
+  const auto voz = [](auto thrower) {
+    return CaughtAsVoz(u"Inner::Method", 9, LogLevel::Exception, u"VOZException caught", u"General Exception caught",
+                       E_FAIL, thrower);
+  };
+  EXPECT_THROW(voz([]() -> HRESULT { return Answer(Thrown::OutOfMemory); }), std::bad_alloc);
+  EXPECT_THROW(voz([]() -> HRESULT { throw VOZException(E_OUTOFMEMORY); }), VOZException);
+  EXPECT_THROW(CaughtAs(u"Inner::Method", 9, LogLevel::Exception, u"General Exception caught", false,
+                        []() -> bool { throw std::bad_alloc(); }),
+               std::bad_alloc);
+  EXPECT_THROW(
+      CaughtAs(u"Inner::Method", 9, LogLevel::Exception, u"General Exception caught", [] { throw std::bad_alloc(); }),
+      std::bad_alloc);
   EXPECT_TRUE(zlogtest::TakeProcessLog().empty());
-  EXPECT_EQ(call([] { return Answer(Thrown::Nothing); }), S_FALSE);
-  EXPECT_EQ(call([] { return Answer(Thrown::VozCode); }), static_cast<HRESULT>(ERROR_INVALID_DATA));
-  EXPECT_EQ(call([] { return Answer(Thrown::Other); }), E_FAIL);
-  std::vector<std::u16string> lines;
-  for (const zlogtest::LogRecordText& record : zlogtest::TakeProcessLog()) lines.push_back(record.message);
-  EXPECT_EQ(lines, (std::vector<std::u16string>{u"VOZException caught", u"General Exception caught"}));
 }
 
 TEST(CaughtAsBoolTest, AVozExceptionOfABoolMethodIsItsFailureNotItsCode) {
@@ -88,7 +86,7 @@ TEST(CaughtAsVoidTest, SwallowsAfterTheLine) {
   bool ran = false;
   CaughtAs(u"Inner::Method", 1, LogLevel::Exception, u"General Exception caught", [&] {
     ran = true;
-    throw std::bad_alloc();
+    throw std::runtime_error("broken");
   });
   EXPECT_TRUE(ran);
   const std::vector<zlogtest::LogRecordText> records = zlogtest::TakeProcessLog();

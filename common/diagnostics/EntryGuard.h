@@ -36,7 +36,7 @@ struct TEntryGuard {
   // is answered with its own code (an HRESULT or status entry) or the failure value (any other).
   LPCWSTR vozExceptionText = nullptr;
   LPCSTR exceptionDetail = nullptr;  // the exception line's one %S argument, when it has one
-  // True: out of memory is not caught here but runs on to the caller (CaughtAsVozButOutOfMemory).
+  // True: out of memory is not caught here but runs on to the caller (CaughtAs).
   bool outOfMemoryPasses = false;
 };
 

@@ -23,11 +23,23 @@ char* NewText(const char* source) {
   return text;
 }
 
+// Fills an exception's texts. Running out of memory meanwhile leaves them null and is logged: an
+// exception being made or copied must not throw one of its own.
+template <typename Body>
+void FillTexts(ULONG line, Body&& body) {
+  TEntryGuard<bool> guard = CaughtGuard(kConstructor, line, LogLevel::Exception, nullptr, kGeneralException, false);
+  guard.outOfMemoryPasses = false;
+  GuardedEntry(guard, [&]() -> bool {
+    body();
+    return true;
+  });
+}
+
 }  // namespace
 
 VOZException::VOZException(LONG code)
     : m_lErrorCode(code), m_pszText1(nullptr), m_pszText2(nullptr), m_dwSpare(0), m_pszText3(nullptr) {
-  CaughtAs(kConstructor, __LINE__, LogLevel::Exception, kGeneralException, [&] {
+  FillTexts(__LINE__, [&] {
     m_pszText1 = NewText(nullptr);
     m_pszText2 = NewText(nullptr);
     m_pszText3 = NewText(nullptr);
@@ -40,7 +52,7 @@ VOZException::VOZException(const VOZException& other)
       m_pszText2(nullptr),
       m_dwSpare(other.m_dwSpare),
       m_pszText3(nullptr) {
-  CaughtAs(kConstructor, __LINE__, LogLevel::Exception, kGeneralException, [&] {
+  FillTexts(__LINE__, [&] {
     m_pszText1 = NewText(other.m_pszText1);
     m_pszText2 = NewText(other.m_pszText2);
     m_pszText3 = NewText(other.m_pszText3);

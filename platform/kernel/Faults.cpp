@@ -1,7 +1,11 @@
 // The fault switchboard and the open counts: process-wide, shared by every library of the stand-in.
 #include "standin/Faults.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace standin {
 namespace faults {
@@ -14,12 +18,25 @@ std::atomic<uint64_t> g_seen{0};
 std::atomic<bool> g_fired{false};
 std::atomic<int64_t> g_open[kOpenKindCount];
 thread_local int t_held = 0;
+
+// With OCEL_FAULT_TRACE set, the stack of the call a fault fails goes to the error stream, so that a
+// sweep's finding can be traced to the code that took the failure badly.
+void TraceFiredCall() {
+  static const bool wanted = std::getenv("OCEL_FAULT_TRACE") != nullptr;
+  if (!wanted) return;
+  void* frames[64];
+  const int count = backtrace(frames, 64);
+  static const char kHeading[] = "fault fired here:\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kHeading, sizeof kHeading - 1);
+  backtrace_symbols_fd(frames, count, STDERR_FILENO);
+}
 }  // namespace
 
 bool CountCall(FaultKind kind) {
   if (g_armedKind.load() != static_cast<int>(kind) || t_held > 0) return false;
   if (g_seen.fetch_add(1) + 1 != g_nth.load()) return false;
   g_fired = true;
+  TraceFiredCall();
   return true;
 }
 

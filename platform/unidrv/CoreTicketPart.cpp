@@ -19,6 +19,12 @@ struct Releaser {
 template <typename Interface>
 using Held = std::unique_ptr<Interface, Releaser>;
 
+// A string the holder frees, whatever leaves the scope.
+struct StringFreer {
+  void operator()(OLECHAR* text) const { SysFreeString(text); }
+};
+using HeldString = std::unique_ptr<OLECHAR, StringFreer>;
+
 constexpr char16_t kPortrait[] = u"Portrait";
 constexpr char16_t kLandscape[] = u"Landscape";
 constexpr char16_t kReverseLandscape[] = u"ReverseLandscape";
@@ -54,17 +60,15 @@ std::u16string Decimal(DWORD value) {
 }
 
 std::u16string Owned(BSTR text) {
-  std::u16string value = text != nullptr ? std::u16string(text, SysStringLen(text)) : std::u16string();
-  SysFreeString(text);
-  return value;
+  const HeldString held(text);
+  return text != nullptr ? std::u16string(text, SysStringLen(text)) : std::u16string();
 }
 
 HRESULT LoadText(IXMLDOMDocument2* document, const std::u16string& xml) {
   if (document == nullptr) return E_POINTER;
-  BSTR text = SysAllocStringLen(xml.data(), static_cast<UINT>(xml.size()));
+  const HeldString text(SysAllocStringLen(xml.data(), static_cast<UINT>(xml.size())));
   VARIANT_BOOL loaded = VARIANT_FALSE;
-  const HRESULT result = document->loadXML(text, &loaded);
-  SysFreeString(text);
+  const HRESULT result = document->loadXML(text.get(), &loaded);
   if (FAILED(result)) return result;
   return loaded == VARIANT_TRUE ? S_OK : E_FAIL;
 }
@@ -110,10 +114,9 @@ std::u16string AttributeText(IXMLDOMNode* node, const char16_t* name) {
   IXMLDOMNamedNodeMap* map = nullptr;
   if (node->get_attributes(&map) != S_OK || map == nullptr) return std::u16string();
   auto attributes = Held<IXMLDOMNamedNodeMap>(map);
-  BSTR attributeName = SysAllocString(name);
+  const HeldString attributeName(SysAllocString(name));
   IXMLDOMNode* attribute = nullptr;
-  const HRESULT found = attributes->getNamedItem(attributeName, &attribute);
-  SysFreeString(attributeName);
+  const HRESULT found = attributes->getNamedItem(attributeName.get(), &attribute);
   if (found != S_OK || attribute == nullptr) return std::u16string();
   auto held = Held<IXMLDOMNode>(attribute);
   BSTR text = nullptr;
@@ -124,20 +127,17 @@ std::u16string AttributeText(IXMLDOMNode* node, const char16_t* name) {
 // The nodes an XPath over the framework namespace (prefix "f") selects.
 std::vector<Held<IXMLDOMNode>> Select(IXMLDOMNode* context, IXMLDOMDocument2* document, const char16_t* query) {
   std::vector<Held<IXMLDOMNode>> nodes;
-  BSTR property = SysAllocString(u"SelectionNamespaces");
+  const HeldString property(SysAllocString(u"SelectionNamespaces"));
   const std::u16string binding = u"xmlns:f='" + std::u16string(CoreTicketPart::FrameworkUri) + u"'";
-  BSTR bindingText = SysAllocString(binding.c_str());
+  const HeldString bindingText(SysAllocString(binding.c_str()));
   VARIANT value;
   VariantInit(&value);
   value.vt = VT_BSTR;
-  value.bstrVal = bindingText;
-  document->setProperty(property, value);
-  SysFreeString(property);
-  SysFreeString(bindingText);
-  BSTR queryText = SysAllocString(query);
+  value.bstrVal = bindingText.get();
+  document->setProperty(property.get(), value);
+  const HeldString queryText(SysAllocString(query));
   IXMLDOMNodeList* list = nullptr;
-  const HRESULT result = context->selectNodes(queryText, &list);
-  SysFreeString(queryText);
+  const HRESULT result = context->selectNodes(queryText.get(), &list);
   if (result != S_OK || list == nullptr) return nodes;
   auto held = Held<IXMLDOMNodeList>(list);
   IXMLDOMNode* node = nullptr;

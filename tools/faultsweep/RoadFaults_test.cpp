@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -147,16 +148,23 @@ std::string Preferences() {
   return std::string(stored.begin(), stored.end());
 }
 
-// A ticket of landscape read into the stored preferences, and the preferences written as a ticket.
-FaultRoad TicketRoad(const std::string& ticketFile, std::string& written) {
-  return {[&written] {
-            written.clear();
+// A ticket of landscape read into the stored preferences (stored portrait before each run).
+FaultRoad TicketInRoad(const std::string& ticketFile) {
+  return {[] {
             RunVerb<OptionsVerb>({kPrinter, "--set", "Orientation=portrait"});
           },
-          [&ticketFile, &written](std::string& why) {
+          [&ticketFile](std::string& why) {
             std::string problem;
-            if (!Verb(RunVerb<TicketVerb>({kPrinter, "--from", ticketFile}, nullptr, &problem), problem, why))
-              return false;
+            return Verb(RunVerb<TicketVerb>({kPrinter, "--from", ticketFile}, nullptr, &problem), problem, why);
+          },
+          [] { return Preferences(); }};
+}
+
+// The stored preferences written as a ticket.
+FaultRoad TicketOutRoad(std::string& written) {
+  return {[&written] { written.clear(); },
+          [&written](std::string& why) {
+            std::string problem;
             return Verb(RunVerb<TicketVerb>({kPrinter}, &written, &problem), problem, why);
           },
           [&written] { return Preferences() + "\n--\n" + written; }};
@@ -204,9 +212,19 @@ TEST_P(RoadFaultsTest, EveryFailureIsReportedAndLeavesNothingBehind) {
   // A road makes tens of thousands of allocations and up to a hundred or so calls of the other
   // kinds; at most a dozen faults per row, spread evenly over the road's calls (every call when it
   // makes no more), keep each row to seconds. OCEL_FAULTS_PER_ROW sets another most (0: every call).
+  // OCEL_FAULT_AT=N,M,... fails just those calls (and the first), to trace a finding.
   const char* const perRow = std::getenv("OCEL_FAULTS_PER_ROW");
-  const uint64_t budget = perRow != nullptr ? std::strtoull(perRow, nullptr, 10) : 12;
-  const std::vector<uint64_t> known(std::begin(sweep.knownCalls), std::end(sweep.knownCalls));
+  const char* const at = std::getenv("OCEL_FAULT_AT");
+  const uint64_t budget = at != nullptr ? 1 : perRow != nullptr ? std::strtoull(perRow, nullptr, 10) : 12;
+  std::vector<uint64_t> known(std::begin(sweep.knownCalls), std::end(sweep.knownCalls));
+  if (at != nullptr) {
+    known.clear();
+    for (const char* next = at; *next != 0;) {
+      char* end = nullptr;
+      known.push_back(std::strtoull(next, &end, 10));
+      next = *end == ',' ? end + 1 : end + std::strlen(end);
+    }
+  }
   FaultSweepResult result;
   const auto started = std::chrono::steady_clock::now();
   if (road == "setup") {
@@ -216,13 +234,15 @@ TEST_P(RoadFaultsTest, EveryFailureIsReportedAndLeavesNothingBehind) {
     if (road == "devmode") {
       std::string merged;
       result = standin::testing::SweepFaults(DevmodeRoad(merged), sweep.kind, budget, known);
-    } else if (road == "ticket") {
+    } else if (road == "ticket-in" || road == "ticket-out") {
       std::string written;
       ASSERT_EQ(RunVerb<OptionsVerb>({kPrinter, "--set", "Orientation=landscape"}), 0);
       ASSERT_EQ(RunVerb<TicketVerb>({kPrinter}, &written), 0);
       const std::filesystem::path ticket = folder / "landscape.xml";
       std::ofstream(ticket, std::ios::binary) << written;
-      result = standin::testing::SweepFaults(TicketRoad(ticket.string(), written), sweep.kind, budget, known);
+      result = road == "ticket-in"
+                   ? standin::testing::SweepFaults(TicketInRoad(ticket.string()), sweep.kind, budget, known)
+                   : standin::testing::SweepFaults(TicketOutRoad(written), sweep.kind, budget, known);
     } else {
       const std::filesystem::path job = folder / "note.txt";
       std::ofstream(job) << "units mm\npage 60 40\nfill #1f4e79 rect 5 5 50 10\n"
@@ -248,6 +268,10 @@ TEST_P(RoadFaultsTest, EveryFailureIsReportedAndLeavesNothingBehind) {
 
 using K = FaultKind;
 
+constexpr char kModelBuiltInPart[] =
+    "a failed step of the product data while the model is built is taken as success: the controller's set-up "
+    "keeps only its last fill step's status, and the ticket roads go on with the model they got";
+
 // Each road with the kinds of call it makes.
 constexpr SweepCase kCases[] = {
     {"setup", K::kAllocation, nullptr, {3862, 2579}},
@@ -255,21 +279,12 @@ constexpr SweepCase kCases[] = {
     {"setup", K::kRegistryWrite, nullptr},
     {"devmode", K::kAllocation, nullptr, {30169}},
     {"devmode", K::kDataStep, nullptr, {14, 16}},
-    {"ticket",
-     K::kAllocation,
-     "a failed allocation while the ticket is read or written is taken as success, the preferences or the "
-     "ticket other than a whole run's",
-     {29644, 98811}},
-    {"ticket", K::kRegistryWrite, nullptr},
-    {"ticket",
-     K::kDataStep,
-     "two failed steps of the product data are taken as success, the preferences or the ticket other "
-     "than a whole run's",
-     {1045, 1306}},
-    {"print", K::kAllocation,
-     "a failed allocation while the job devmode is made is taken as success, the job's settings other than a "
-     "whole run's: the core driver's default devmode does not look at the plug-in's answer, and the settings "
-     "importer's printer service goes on without the driver's files when they cannot be read"},
+    {"ticket-in", K::kAllocation, nullptr, {51553, 84489}},
+    {"ticket-in", K::kRegistryWrite, nullptr},
+    {"ticket-in", K::kDataStep, kModelBuiltInPart},
+    {"ticket-out", K::kAllocation, nullptr, {24976, 29701}},
+    {"ticket-out", K::kDataStep, kModelBuiltInPart},
+    {"print", K::kAllocation, nullptr},
     {"print", K::kWritePrinter, nullptr},
     {"print", K::kFileWrite, nullptr},
     {"print", K::kRegistryWrite, nullptr},

@@ -86,10 +86,9 @@ CPSHandler::CPSHandler(LPCWSTR documentType, IXMLDOMDocument2* document)
   ScopeFail releaseDocument([this] {
     if (m_pPrintDocument) m_pPrintDocument->Release();
   });
-  // Out of memory runs on as itself; any other exception counts as E_FAIL.
-  const HRESULT result =
-      CaughtAsVozButOutOfMemory(kMethod, __LINE__, LogLevel::Error, nullptr, u"General Exception caught", E_FAIL,
-                                [&]() -> HRESULT { return SetUpPrefixes(); });
+  // Any exception but out of memory counts as E_FAIL.
+  const HRESULT result = CaughtAsVoz(kMethod, __LINE__, LogLevel::Error, nullptr, u"General Exception caught", E_FAIL,
+                                     [&]() -> HRESULT { return SetUpPrefixes(); });
   if (FAILED(result)) {
     ThrowVOZException(kMethod, __LINE__, result, u"Exception thrown. Error in creating namespace prefix");
   }
@@ -176,7 +175,7 @@ HRESULT CPSHandler::SetUpPrefixes() {
 HRESULT CPSHandler::GetPrefixFromURI(BSTR uri, BSTR* prefix) {
   constexpr WCHAR kMethod[] = u"CPSHandler::GetPrefixFromURI";
   // Out of memory is the handler's construction failing, not a namespace it cannot name.
-  return Logged(kMethod, __LINE__, GuardedButOutOfMemory(kMethod, __LINE__, [&]() -> HRESULT {
+  return Logged(kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
                   if (!prefix) return E_POINTER;
                   if (Empty(uri)) return E_INVALIDARG;
                   // By namespace and local name: the query holds whatever prefixes the document and the

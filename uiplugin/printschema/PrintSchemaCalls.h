@@ -26,17 +26,11 @@ inline HRESULT NotFound(LPCWSTR method, ULONG line) {
   return notFound;
 }
 
+// The exception answer of a PrintSchema call: logged, and E_FAIL or a VOZException's own code.
 template <typename Operation>
 HRESULT Guarded(LPCWSTR method, ULONG line, Operation operation) {
   return CaughtAsVoz(method, line, LogLevel::Exception, u"VOZException caught", u"General Exception caught", E_FAIL,
                      operation);
-}
-
-// The same for an operation whose caller must learn of memory running out: that runs on.
-template <typename Operation>
-HRESULT GuardedButOutOfMemory(LPCWSTR method, ULONG line, Operation operation) {
-  return CaughtAsVozButOutOfMemory(method, line, LogLevel::Exception, u"VOZException caught",
-                                   u"General Exception caught", E_FAIL, operation);
 }
 
 // A missing text is null; an empty one is present with no characters.
