@@ -4,6 +4,8 @@
 #include <strsafe.h>
 #include <winspool.h>
 
+#include <cwctype>
+
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
@@ -31,6 +33,16 @@ void TerminateText(BYTE* block, DWORD size, DWORD type) {
 }
 
 }  // namespace
+
+bool CRegistry::IsWellFormedUserGuid(LPCWSTR text) {
+  constexpr size_t kGuidChars = 36;
+  if (text == nullptr) return false;
+  for (size_t at = 0; at < kGuidChars; ++at) {
+    const bool dash = at == 8 || at == 13 || at == 18 || at == 23;
+    if (dash ? text[at] != u'-' : !std::iswxdigit(static_cast<wint_t>(text[at]))) return false;
+  }
+  return text[kGuidChars] == 0;
+}
 
 bool CRegistry::ReadUserGuid(HANDLE hPrinter, WCHAR (&guid)[MAX_PATH + 1]) {
   std::memset(guid, 0, sizeof(guid));

@@ -28,6 +28,11 @@ class CRegistry {
   static void PutRegInt(BYTE** cursor, DWORD value);
   static DWORD GetRegInt(BYTE** cursor);
 
+  // Whether a text is a user GUID as the driver writes it ("xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx",
+  // hexadecimal digits). Anything else (an empty value above all) would make the per-user path name
+  // the key of every printer.
+  static bool IsWellFormedUserGuid(LPCWSTR text);
+
   static constexpr WCHAR UserRoot[] = u"Software\\Corvane\\";
   static constexpr WCHAR GuidKey[] = u"QXPresetRoot";
   static constexpr WCHAR GuidValue[] = u"QXRestrictedUserGuid";

@@ -1,5 +1,7 @@
 #include "uiplugin/controller/CZoruConfigController.h"
 
+#include "uiplugin/controller/cZoruRegFeatureDataAccess.h"
+
 #include <winspool.h>
 #include <winuser.h>
 
@@ -204,10 +206,13 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
   } else if (events != nullptr) {
     events->UpdateSnapshotFromDevmode();
   }
-  // The features kept per user: their stored selections are not read back yet, so they keep
-  // what the devmode gave them.
+  // The features kept per user take the selections the user stored for this printer.
   std::list<DWORD> storedFeatures;
-  if (m_pSnapShot != nullptr && m_pSnapShot->GetStoredFeatureIDs(&storedFeatures) != 0) status = ZORU_SUCCESS;
+  if (m_pSnapShot != nullptr && m_pSnapShot->GetStoredFeatureIDs(&storedFeatures) != 0) {
+    cZoruRegFeatureDataAccess(m_pSnapShot.get())
+        .ReadFeatureDataFromReg(static_cast<DWORD>(storedFeatures.size()), m_pConfigWorker.get());
+    status = ZORU_SUCCESS;
+  }
   // The core driver's font substitutions into the font feature.
   if (m_Session.Owner() != nullptr) {
     IPrintCoreHelper* helper = m_Session.Owner()->PrintCoreHelper();
@@ -645,6 +650,10 @@ HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPAR
         } else {
           EscapeSubFeature(kFontSubstitutionFeature, kStoreFontData, helper, nullptr);
         }
+      }
+      std::list<DWORD> storedFeatures;
+      if (m_pSnapShot != nullptr && m_pSnapShot->GetStoredFeatureIDs(&storedFeatures) != 0) {
+        cZoruRegFeatureDataAccess(m_pSnapShot.get()).SaveFeatureDataToReg(storedFeatures, m_pConfigWorker.get());
       }
       if (m_pConfigWorker != nullptr) {
         CHstIOWrapper& wrapper = m_pConfigWorker->HostIOWrapper();

@@ -7,8 +7,6 @@
 #include <winreg.h>
 #include <winspool.h>
 
-#include <cwctype>
-
 #include "common/data/Database.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
@@ -28,7 +26,6 @@ constexpr WCHAR kProfileList[] = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersi
 #ifndef CSIDL_LOCAL_APPDATA
 constexpr int CSIDL_LOCAL_APPDATA = 0x001c;
 #endif
-constexpr size_t kGuidChars = 36;  // "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx"
 constexpr size_t kSidChars = 256;
 constexpr size_t kReasonChars = 160;
 
@@ -37,16 +34,6 @@ PrinterHandle OpenWithAllAccess(LPCWSTR printerName) {
   HANDLE opened = nullptr;
   if (!OpenPrinterW(const_cast<LPWSTR>(printerName), &opened, &defaults)) opened = nullptr;
   return PrinterHandle(opened);
-}
-
-// The text form the driver writes for a printer's per-user GUID. Anything else (an empty value
-// above all) would make the per-user path name the key of every printer.
-bool IsWellFormedGuid(LPCWSTR text) {
-  for (size_t at = 0; at < kGuidChars; ++at) {
-    const bool dash = at == 8 || at == 13 || at == 18 || at == 23;
-    if (dash ? text[at] != u'-' : !std::iswxdigit(static_cast<wint_t>(text[at]))) return false;
-  }
-  return text[kGuidChars] == 0;
 }
 
 // Whether a path names a data file directly inside a folder (ending in a backslash).
@@ -185,7 +172,7 @@ void CTarnuUnidrvPlugin::DWRegistrykeyDeletion(HANDLE hPrinter) {
     ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"GUID not found");
     return;
   }
-  if (!IsWellFormedGuid(guid)) {
+  if (!CRegistry::IsWellFormedUserGuid(guid)) {
     ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"GUID \"%s\" is not well formed: no per-user key deleted", guid);
     return;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SnapShotTestSupport.h"
+#include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace workertest {
