@@ -6,6 +6,7 @@
 #include "tools/ocelctl/DevcapsVerb.h"
 #include "tools/ocelctl/ConfigVerb.h"
 #include "tools/ocelctl/DemoVerb.h"
+#include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/LogVerb.h"
 #include "tools/ocelctl/MediaVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
@@ -28,6 +29,7 @@ VerbTable VerbTable::Ocelctl() {
   verbs.Add(std::make_unique<ConfigVerb>());
   verbs.Add(std::make_unique<PrinterVerb>());
   verbs.Add(std::make_unique<MediaVerb>());
+  verbs.Add(std::make_unique<FormsVerb>());
   verbs.Add(std::make_unique<OptionsVerb>());
   verbs.Add(std::make_unique<TicketVerb>());
   verbs.Add(std::make_unique<CapabilitiesVerb>());

@@ -11,6 +11,8 @@
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/CZoruDevmode.h"
 #include "uiplugin/devmode/PublicDevmodeFields.h"
+#include "uiplugin/features/CZoruPaperSizeFeature.h"
+#include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/settings/CZoruSettingsManager.h"
 
@@ -188,6 +190,15 @@ bool DevmodeModelBridge::CurrentOptionKeyword(IZoruSnapShot* snapshot, DWORD fea
 }
 
 void DevmodeModelBridge::WritePaper(DEVMODEW* devmode, DWORD optionId, LONG paperId, Road road, int productType) {
+  // A custom form is no paper of the core driver: the public fields give it as the platform's
+  // user-defined paper of its width and length, and the private block carries the form itself.
+  DWORD category = 0;
+  IZoruSnapShot* snapshot = Snapshot();
+  if (snapshot != nullptr &&
+      snapshot->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &category) == ZORU_SUCCESS &&
+      CZoruPaperSizeFeature::IsCustomForm(category)) {
+    paperId = kUserPaperSize;
+  }
   devmode->dmPaperSize = static_cast<SHORT>(paperId);
   devmode->dmFields |= DM_PAPERSIZE;
   void* data = nullptr;

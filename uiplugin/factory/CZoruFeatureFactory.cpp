@@ -10,6 +10,7 @@
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/features/CZoruOrientationFeature.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
+#include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4118, &Make<CZoruOrientationFeature>},
     // The paper size with custom forms serves its standard papers as the paper size does; its
     // own custom forms are not built yet.
-    {4233, &Make<CZoruPaperSizeFeature>},
+    {4233, &Make<CPaperSizeWithCustomFeature>},
     {4235, &Make<CCopiesFeature>},
     {4236, &Make<CCollateFeature>},
 };

@@ -16,6 +16,7 @@
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/features/CZoruOrientationFeature.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
+#include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
   // The classes built so far; every other class id of the sample data is served by the base.
   const std::map<DWORD, std::type_index> built = {
       {4114, typeid(CZoruPaperSizeFeature)},   {4117, typeid(CPaperSourceFeature)},
-      {4118, typeid(CZoruOrientationFeature)}, {4233, typeid(CZoruPaperSizeFeature)},
+      {4118, typeid(CZoruOrientationFeature)}, {4233, typeid(CPaperSizeWithCustomFeature)},
       {4235, typeid(CCopiesFeature)},          {4236, typeid(CCollateFeature)},
   };
   const std::set<DWORD> sample = SampleClassIds();

@@ -162,6 +162,8 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
   static DWORD PendingOptionCallback(DWORD optionId, _ZORU_OPTION* record, void* context);
   static DWORD PaperSizeOptionDetailsCallback(DWORD position, DWORD optionId, LPCWSTR optionName, void* context);
 
+ protected:
+  // The arrays, counts and margins that the paper size with custom forms extends.
   LocalBlock m_pwchPaperSizeNames;
   LocalBlock m_pwPaperSizeIndices;
   LocalBlock m_pptPaperSizeDimensions;

@@ -32,6 +32,28 @@ CREATE TABLE FEATURE_DEPENDENCY_MAP (
 UPDATE CAP_FEATURES_INFO SET ClassID = 4233 WHERE FeatureID = 4114;
 UPDATE CAP_OPTIONS_INFO SET OptionState = 2 WHERE FeatureID IN (4114, 4116, 4117, 4314) AND OptionState = 3;
 
+-- What the paper size with custom forms keeps in step with the selected paper: the paper kind
+-- (standard, custom, oversize) and the size and margins of a selected custom form, each carried
+-- as the display name of its one option (micrometres).
+INSERT INTO CAP_FEATURES_INFO VALUES
+  (4146, 4233, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+  (4147, 4233, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+  (4148, 4233, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+  (4149, 4233, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+  (4150, 4233, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+  (4151, 4233, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+  (4161, 4233, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+INSERT INTO CAP_OPTIONS_INFO VALUES
+  (4146, 1, '0', 0, 0, 0, 2, '0', 0),
+  (4147, 1, '0', 0, 0, 0, 2, '0', 0),
+  (4148, 1, '0', 0, 0, 0, 2, '0', 0),
+  (4149, 1, '0', 0, 0, 0, 2, '0', 0),
+  (4150, 1, '0', 0, 0, 0, 2, '0', 0),
+  (4151, 1, '0', 0, 0, 0, 2, '0', 0),
+  (4161, 1, 'Standard', 0, 0, 0, 2, '0', 0),
+  (4161, 4, 'Custom', 0, 0, 0, 2, '0', 0),
+  (4161, 5, 'Oversize', 0, 0, 0, 2, '0', 0);
+
 INSERT INTO CAP_FEATURES_INFO VALUES
   (4115, 4115, 3, 2, 2, 0, 0, 0, 9500, 9500, 0, 0, 20115, 0, 3, 0, 0),
   (4118, 4118, 3, 1, 1, 0, 0, 0, 9501, 9501, 0, 0, 20118, 0, 3, 0, 0),

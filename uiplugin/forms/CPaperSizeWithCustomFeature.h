@@ -1,0 +1,197 @@
+// The paper size (4114) of a printer whose model gives it class 4233: the paper size with custom
+// forms. Besides the printer's paper table it offers the user's own forms (stored per user in the
+// registry, older stored layouts converted on the way), the forms a devmode carries and the print
+// server's user forms, each with its oversize twin when the model makes oversize papers. Every
+// form is an option of its own: in the tree view, the device capabilities, the devmode, PrintTickets
+// and PrintCapabilities. Other features and the custom paper editor add, select and delete forms
+// through its escapes; it keeps the paper kind, the borderless setting saved with a form and the
+// margins of the selected form in step with the user's choice.
+#pragma once
+
+#include <windows.h>
+
+#include <list>
+#include <map>
+#include <string>
+
+#include "uiplugin/features/CZoruPaperSizeFeature.h"
+#include "uiplugin/forms/CustomFormRecords.h"
+#include "uiplugin/printschema/CPageImageablePTHandler.h"
+
+// Sizes and name of one paper, as the QuickSet feature asks for them (escapes 53 and 54).
+struct PAPERSIZEDETAILS {
+  DWORD dwOptionID;
+  WCHAR wchName[MAX_PATH];
+  LONG lWidth;   // micrometres
+  LONG lLength;  // micrometres
+};
+static_assert(sizeof(PAPERSIZEDETAILS) == 532, "PAPERSIZEDETAILS is 532 bytes");
+
+// The paper offered to the page-resize feature as a target (escape 11 to 4121).
+struct TARGETPAPERRECORD {
+  DWORD dwFlags;
+  LPWSTR pName;
+  LONG lWidth;
+  LONG lLength;
+  RECTL rcImageableArea;
+  DWORD dwOptionID;
+};
+
+class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
+ public:
+  static constexpr DWORD ClassId = 4233;
+  static constexpr DWORD CustomPaperRequester = 6023;
+  static constexpr DWORD TargetPaperFeature = 4121;
+  static constexpr DWORD PaperDimensionDisplay = 4211;
+  static constexpr DWORD PdoDimensionDisplay = 4326;
+  static constexpr DWORD QuickSetFeature = 4328;
+  static constexpr DWORD AutoRotateFeature = 6432;
+  static constexpr DWORD ResolutionFeature = 4123;
+  static constexpr DWORD BorderlessFeature = 4119;
+  static constexpr DWORD BorderlessConditionFeature = 4118;
+  static constexpr DWORD MarginSizeFeature = 4220;
+  static constexpr DWORD LayoutModeFeature = 4271;
+  static constexpr DWORD LayoutOptionsFeature = 4273;
+  static constexpr DWORD TreeViewOkFeature = 6067;
+  static constexpr DWORD TreeViewCancelFeature = 6068;
+  static constexpr DWORD TreeViewSelectionFeature = 6418;
+  static constexpr DWORD MoreOption = 99999;
+  static constexpr DWORD CustomGroupOption = 19100;
+  static constexpr DWORD CustomGroupString = 1018;
+  static constexpr DWORD FirstCustomOptionId = 1000;
+  static constexpr WCHAR StoreKey[] = u"QXCustomForms";
+  // The paper kind (4161).
+  static constexpr DWORD PaperKindStandard = 1;
+  static constexpr DWORD PaperKindCustom = 4;
+  // The value carriers of the selected custom paper.
+  static constexpr DWORD WidthCarrier = 4150;
+  static constexpr DWORD LengthCarrier = 4151;
+  static constexpr DWORD LeftMarginCarrier = 4146;
+  static constexpr DWORD TopMarginCarrier = 4147;
+  static constexpr DWORD RightMarginCarrier = 4148;
+  static constexpr DWORD BottomMarginCarrier = 4149;
+
+  // Escapes this class answers on top of the paper size's.
+  enum Escape : DWORD {
+    EscapeAddCustomPaper = 11,
+    EscapeDeleteCustomPaper = 12,
+    EscapeSelectCustomPaper = 13,
+    EscapeCustomLimits = 14,
+    EscapeRestorePaper = 15,
+    EscapeSizeFromArrays = 16,
+    EscapeNextCustomId = 26,
+    EscapeUserFormFlag = 38,
+    EscapeFindPaper = 53,
+    EscapePaperDetails = 54,
+    EscapeUserFormCount = 64,
+  };
+  // Escapes this class sends.
+  // In: the forms by option id (const std::map<DWORD, OwnedCustomForm>*); the page-resize feature
+  // offers those without borderless printing (dwBorderlessFlag, offset 40) as target papers.
+  static constexpr DWORD EscapeOfferTargets = 22;
+  static constexpr DWORD EscapeAddTarget = 11;
+  static constexpr DWORD EscapeRemoveTarget = 12;
+  static constexpr DWORD EscapeRedrawDimensions = 20;
+  static constexpr DWORD EscapeRedrawPdoDimensions = 42;
+  static constexpr DWORD EscapeAutoRotate = 51;
+  static constexpr DWORD EscapeQuickSetChanged = 44;
+  static constexpr DWORD EscapeQuickSetRemoved = 65;
+  static constexpr DWORD EscapeScaleImageable = 31;
+  static constexpr DWORD EscapeReevaluateResolution = 41;
+  static constexpr DWORD EscapeSelectBorderless = 17;
+  static constexpr DWORD EscapeBorderlessControl = 18;
+
+  // The limits of a custom size (escape 14), micrometres.
+  struct Limits {
+    LONG minWidth = 0;
+    LONG minLength = 0;
+    LONG maxWidth = 0;
+    LONG maxLength = 0;
+  };
+  static bool WithinLimits(const Limits& limits, LONG width, LONG length);
+  // The private PrintSchema name of a form, without or with the "ns0000:" prefix.
+  static std::u16string SchemaNameOf(const REGCUSTOMFORM& form, bool prefixed);
+
+  CPaperSizeWithCustomFeature();
+  ~CPaperSizeWithCustomFeature() override;
+
+  DWORD FeatureUnInit() override;
+  DWORD CreateOptionPost() override;
+  DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
+  DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;
+  DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) override;
+  DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** buffer) override;
+  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
+                             DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
+                             int* handled) override;
+  DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
+  DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
+  DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
+  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  DWORD OnApplySettings() override;
+  DWORD OnNotify(DWORD featureId) override;
+  DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
+  DWORD OnKillFocusNotify(DWORD featureId, void* unused, LONG_PTR value) override;
+  DWORD getFeatureCustomData(DWORD featureId, void* buffer) override;
+
+  // The form store.
+  DWORD FetchCustomPapers(_TPrivateDm* privateDevmode);
+  DWORD fetchServerCustomForm(HANDLE printer, const Limits* limits);
+  void addCustomOptionsFromDevmode(_TPrivateDm* privateDevmode);
+  // Takes the form when it answers ZORU_SUCCESS; a refused form stays the caller's.
+  DWORD AddCustomPaper(OwnedCustomForm& form);
+  void generateOversizeCustomFormAndAddtoSnapshot(const REGCUSTOMFORM* form);
+  DWORD GetNextCustomOptionID();
+  DWORD reportCustomSizes(DWORD kind, void* output);
+  OwnedCustomForm VCloneRegCustomFormStruct(const REGCUSTOMFORM& form, bool oversize);
+  // True when the form became an option.
+  bool VAddCustomPapertoUIandtoRegistryIfRequired(OwnedCustomForm form, HKEY key);
+
+  // Selection, margins and notifications.
+  DWORD UpdatePaperKind();
+  DWORD SetPaperKind(DWORD option);
+  DWORD ProcessBorderlessForCustom(DWORD optionId);
+  DWORD CustomMarginCalculation();
+  DWORD CustomPaperSizeMarginReader(float top, float bottom, float left, float right);
+
+  // What the store holds, for the callers that read it.
+  const std::list<REGCUSTOMFORM*>& Forms() const { return m_userCustomFormsList; }
+  const REGCUSTOMFORM* FormOf(DWORD optionId) const;
+  LONG CustomFormCount() const { return m_iCustomFormCount; }
+  bool IsCustomOption(DWORD optionId);
+
+ private:
+  bool HasWorker(LPCWSTR method);
+  DWORD ReadLimits(Limits* limits);
+  // Loads the store when it is still empty (a conversion without the property sheets).
+  void LoadStore();
+  bool FormsPresent() const { return m_iCustomFormCount != 0; }
+  void CountCustomPapers(LONG change);
+  // Adds a form and, when the model makes oversize papers, its twin; counts what was added.
+  void AddCountedForm(OwnedCustomForm form);
+  void ReadStoredForms(HKEY key, const Limits& limits);
+  bool ConvertLegacyForm(HKEY key, DWORD index, const std::u16string& name, const Limits& limits, OwnedCustomForm* out);
+  void RebuildArraysForUi();
+  void PushPreviousSelection(DWORD featureId);
+  DWORD SelectCustomPaper(DWORD optionId, DWORD kind, DWORD userSelected);
+  DWORD PaperDimensionOfForm(DWORD escapeId, void* in, void* out, DWORD baseStatus);
+  DWORD AddCustomPaperEscape(void* in);
+  DWORD DeleteCustomPaperEscape(void* in);
+  DWORD SelectCustomPaperEscape(void* in);
+  DWORD RestorePaperEscape();
+  DWORD FindPaperEscape(void* in, void* out);
+  DWORD PaperDetailsEscape(void* in, void* out);
+  DWORD DWCopyPaperSizeInformation(PAPERSIZEDETAILS* details, DWORD optionId, LPCWSTR name, LONG width, LONG length);
+  DWORD GetDefaultPaperSizeDetails(PAPERSIZEDETAILS* details);
+  DWORD setOptionsFromPrintTicketToDevmode(const std::u16string& optionName, LONG width, LONG length);
+  void ScaleImageableAreaForMargins(LONG pageWidth, LONG pageHeight, PageImageableData* imageable) const;
+  DWORD SendEscape(DWORD target, DWORD escapeId, void* in = nullptr, void* out = nullptr);
+
+  std::map<DWORD, OwnedCustomForm> m_customFormsByOptionId;
+  std::list<REGCUSTOMFORM*> m_userCustomFormsList;
+  DWORD m_dwLastOptionId;
+  LONG m_iCustomFormCount;
+  DWORD m_bTreeViewHeaderPending;
+  DWORD m_bUiOpened;
+};
