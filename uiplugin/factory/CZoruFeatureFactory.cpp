@@ -10,6 +10,19 @@
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/features/CZoruOrientationFeature.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
+#include "uiplugin/pagelayout/CPageBoderlessFeature.h"
+#include "uiplugin/pagelayout/CHoldForAttendedMode.h"
+#include "uiplugin/pagelayout/CMarginLayoutFeature.h"
+#include "uiplugin/pagelayout/CPageResizeFeature.h"
+#include "uiplugin/pagelayout/CZoruCurrLoadedRollInfo.h"
+#include "uiplugin/pagelayout/CZoruCutter.h"
+#include "uiplugin/pagelayout/CZoruDeliveryOptions.h"
+#include "uiplugin/pagelayout/CZoruPageOrder.h"
+#include "uiplugin/pagelayout/CZoruBorderless.h"
+#include "uiplugin/pagelayout/CZoruPDODimension.h"
+#include "uiplugin/pagelayout/CZoruPaperDimension.h"
+#include "uiplugin/pagelayout/CZoruPrintingOrientationFeature.h"
+#include "uiplugin/pagelayout/CZoruRotation.h"
 
 namespace {
 
@@ -29,11 +42,24 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4114, &Make<CZoruPaperSizeFeature>},  // paper size
     {4117, &Make<CPaperSourceFeature>},    // paper source
     {4118, &Make<CZoruOrientationFeature>},
+    {4119, &Make<CZoruBorderless>},
+    {4120, &Make<CPageResizeFeature>},
+    {4226, &Make<CZoruPageOrder>},
     // The paper size with custom forms serves its standard papers as the paper size does; its
     // own custom forms are not built yet.
     {4233, &Make<CZoruPaperSizeFeature>},
     {4235, &Make<CCopiesFeature>},
     {4236, &Make<CCollateFeature>},
+    {4254, &Make<CZoruCutter>},
+    {4258, &Make<CMarginLayoutFeature>},
+    {4259, &Make<CPageBoderlessFeature>},
+    {4261, &Make<CZoruPaperDimension>},
+    {4264, &Make<CZoruDeliveryOptions>},
+    {4269, &Make<CZoruCurrLoadedRollInfo>},
+    {4270, &Make<CZoruPrintingOrientationFeature>},
+    {4275, &Make<CZoruPDODimension>},
+    {4278, &Make<CHoldForAttendedMode>},
+    {4284, &Make<CZoruRotation>},
 };
 
 static_assert(std::is_sorted(std::begin(kFeatureClasses), std::end(kFeatureClasses),
