@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr DWORD kDelivery = 4229;
-constexpr DWORD kHold = 4278;
-constexpr DWORD kDeliveryLimited = 1;
-constexpr DWORD kHoldOn = 1;
-constexpr DWORD kCaption = 6005;
-constexpr WCHAR kNoWorker[] = u"Config Worker is not valid";
+constexpr DWORD kHoldDelivery = 4229;
+constexpr DWORD kHoldHold = 4278;
+constexpr DWORD kHoldDeliveryLimited = 1;
+constexpr DWORD kHoldHoldOn = 1;
+constexpr DWORD kHoldCaption = 6005;
+constexpr WCHAR kHoldNoWorker[] = u"Config Worker is not valid";
 
 }  // namespace
 
@@ -26,28 +26,28 @@ namespace {}  // namespace
 
 void CHoldForAttendedMode::executeConstraints() {
   if (m_pConfigWorker == nullptr) {
-    Refuse(u"CHoldForAttendedMode::executeConstraints", __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(u"CHoldForAttendedMode::executeConstraints", __LINE__, ERROR_INVALID_DATA, kHoldNoWorker);
     return;
   }
   const DWORD classId = static_cast<DWORD>(m_nClassID);
   DWORD delivery = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(kDelivery, &delivery, nullptr);
-  if (delivery == kDeliveryLimited) {
-    const DWORD feature = kHold;
-    const DWORD on = kHoldOn;
+  m_pConfigWorker->GetCurrentSelectedOption(kHoldDelivery, &delivery, nullptr);
+  if (delivery == kHoldDeliveryLimited) {
+    const DWORD feature = kHoldHold;
+    const DWORD on = kHoldHoldOn;
     m_pConfigWorker->SetCurrentSelectedOption(classId, &feature, &on, OptionState::Enabled, 0, 0, 1);
     m_pConfigWorker->SetAssociatedControlState(classId, InformationControl, ControlState::ShownEnabled);
-    m_pConfigWorker->SetAssociatedControlState(classId, kHold, ControlState::ShownDisabled);
+    m_pConfigWorker->SetAssociatedControlState(classId, kHoldHold, ControlState::ShownDisabled);
   } else {
     m_pConfigWorker->SetAssociatedControlState(classId, InformationControl, ControlState::Hidden);
-    m_pConfigWorker->SetAssociatedControlState(classId, kHold, ControlState::ShownEnabled);
+    m_pConfigWorker->SetAssociatedControlState(classId, kHoldHold, ControlState::ShownEnabled);
   }
 }
 
 DWORD CHoldForAttendedMode::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
   constexpr WCHAR kMethod[] = u"CHoldForAttendedMode::FeatureEscape";
   if (m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kHoldNoWorker);
     return ZORU_FAILURE;
   }
   if (escapeId == ESCAPE_SELECT_OPTION) {
@@ -69,11 +69,11 @@ DWORD CHoldForAttendedMode::OnSnapshotUpdateFromDevmode(DWORD*) {
 
 DWORD CHoldForAttendedMode::OnNotify(DWORD featureId) {
   if (featureId == WarningControl) {
-    const std::u16string caption = LocalizedText(*this, kCaption);
+    const std::u16string caption = LocalizedText(*this, kHoldCaption);
     MessageBoxW(GetForegroundWindow(), m_wsHoldMessage.c_str(), caption.c_str(), MB_ICONWARNING);
   } else if (featureId == InformationControl) {
     const std::u16string text = LocalizedText(*this, 5452) + u"\n\n" + LocalizedText(*this, 8464);
-    const std::u16string caption = LocalizedText(*this, kCaption);
+    const std::u16string caption = LocalizedText(*this, kHoldCaption);
     MessageBoxW(GetForegroundWindow(), text.c_str(), caption.c_str(), MB_ICONINFORMATION);
   }
   return ZORU_SUCCESS;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr DWORD kPaperSymbolWidth = 93;
+constexpr DWORD kMarginsPaperSymbolWidth = 93;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ CMarginLayoutFeature::CMarginLayoutFeature()
     : m_hLayoutPictureWindow(nullptr),
       m_hMarginPreviewWindow(nullptr),
       m_hPreviewInstance(0),
-      m_nPaperSymbolWidth(kPaperSymbolWidth) {}
+      m_nPaperSymbolWidth(kMarginsPaperSymbolWidth) {}
 
 DWORD CMarginLayoutFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) {
   if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;

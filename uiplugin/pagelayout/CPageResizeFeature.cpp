@@ -19,20 +19,20 @@
 
 namespace {
 
-constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is NULL";
-constexpr WCHAR kNoTicket[] = u"pPrintTicket is NULL";
-constexpr WCHAR kGeneralCaught[] = u"General exception caught";
-constexpr WCHAR kOversizeLabelFallback[] = u"Oversize: ";
-constexpr WCHAR kDefaultTicketPaper[] = u"NorthAmericaLetter";
-constexpr LONG kFullScale = 100;
+constexpr WCHAR kResizeNoWorker[] = u"m_pConfigWorker is NULL";
+constexpr WCHAR kResizeNoTicket[] = u"pPrintTicket is NULL";
+constexpr WCHAR kResizeGeneralCaught[] = u"General exception caught";
+constexpr WCHAR kResizeOversizeLabelFallback[] = u"Oversize: ";
+constexpr WCHAR kResizeDefaultTicketPaper[] = u"NorthAmericaLetter";
+constexpr LONG kResizeFullScale = 100;
 // The PageScaling kinds of a PrintTicket.
-constexpr DWORD kScalingNone = 0;
-constexpr DWORD kScalingToTarget = 1;
-constexpr DWORD kScalingCustom = 2;
+constexpr DWORD kResizeScalingNone = 0;
+constexpr DWORD kResizeScalingToTarget = 1;
+constexpr DWORD kResizeScalingCustom = 2;
 // The six values of a page's imageable-size record.
-constexpr size_t kImageableValues = 6;
+constexpr size_t kResizeImageableValues = 6;
 
-bool Failed(DWORD status) { return static_cast<LONG>(status) < 0; }
+bool ResizeFailed(DWORD status) { return static_cast<LONG>(status) < 0; }
 
 }  // namespace
 
@@ -110,7 +110,7 @@ DWORD CPageResizeFeature::CreateOversizePaperSizeFromStandardPaperSize(const _ZO
            standard == nullptr ? u"pZoruOption is NULL" : u"pOversizeOption is NULL");
     return ZORU_FAILURE;
   }
-  const std::u16string prefix = m_wszOversizeLabel[0] == u'\0' ? std::u16string(kOversizeLabelFallback)
+  const std::u16string prefix = m_wszOversizeLabel[0] == u'\0' ? std::u16string(kResizeOversizeLabelFallback)
                                                                : m_wszOversizeLabel + std::u16string(u": ");
   return CZoruPaperSizeFeature::FillOversizeTwin(*standard, prefix, oversize) ? ZORU_SUCCESS : ZORU_FAILURE;
 }
@@ -123,7 +123,7 @@ DWORD CPageResizeFeature::ProcessPaperSizeOptionDetails(DWORD, DWORD optionId, L
 
 DWORD CPageResizeFeature::MarkTarget(DWORD optionId) {
   if (m_pConfigWorker == nullptr) {
-    Refuse(u"CPageResizeFeature::ProcessPaperSizeOptionDetails", __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(u"CPageResizeFeature::ProcessPaperSizeOptionDetails", __LINE__, ERROR_INVALID_DATA, kResizeNoWorker);
     return ZORU_FAILURE;
   }
   const LONG category = PaperCategory(optionId);
@@ -176,7 +176,7 @@ DWORD CPageResizeFeature::CreateOptionPost() {
 DWORD CPageResizeFeature::SetPDODimensionDummyFeature() {
   constexpr WCHAR kMethod[] = u"CPageResizeFeature::SetPDODimensionDummyFeature";
   if (m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kResizeNoWorker);
     return static_cast<DWORD>(E_FAIL);
   }
   DWORD target = 0;
@@ -184,8 +184,8 @@ DWORD CPageResizeFeature::SetPDODimensionDummyFeature() {
   const LONG category = PaperCategory(target);
   if (category < 0 || !layout::IsCustomFormCategory(static_cast<DWORD>(category))) return ZORU_SUCCESS;
   LONG size[2] = {};
-  if (Failed(m_pConfigWorker->FeatureEscape(layout::FeatureResizeMode, layout::FeaturePaperSize,
-                                            layout::EscapeReportPaperDimension, &target, size))) {
+  if (ResizeFailed(m_pConfigWorker->FeatureEscape(layout::FeatureResizeMode, layout::FeaturePaperSize,
+                                                  layout::EscapeReportPaperDimension, &target, size))) {
     return ZORU_FAILURE;
   }
   const std::pair<DWORD, LONG> values[] = {{layout::FeatureTargetWidth, size[0]},
@@ -204,7 +204,7 @@ DWORD CPageResizeFeature::SetPDODimensionDummyFeature() {
 
 DWORD CPageResizeFeature::OnNotify(DWORD featureId) {
   if (m_pConfigWorker == nullptr) {
-    Refuse(u"CPageResizeFeature::OnNotify", __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(u"CPageResizeFeature::OnNotify", __LINE__, ERROR_INVALID_DATA, kResizeNoWorker);
     return static_cast<DWORD>(E_FAIL);
   }
   DWORD mode = 0;
@@ -245,9 +245,9 @@ DWORD CPageResizeFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCSTR, 
   }
   DWORD scale = 0;
   const DWORD scaleRead = Current(layout::FeatureScale, &scale);
-  if (scaleRead != ZORU_SUCCESS || scale == 0) scale = kFullScale;
+  if (scaleRead != ZORU_SUCCESS || scale == 0) scale = kResizeFullScale;
   const bool byPaper = actionData1 != nullptr && std::strtoul(actionData1, nullptr, 10) == layout::FeaturePaperSize;
-  if (!byPaper || target != paper || mode == layout::ResizeActualSize || scale != kFullScale) return scaleRead;
+  if (!byPaper || target != paper || mode == layout::ResizeActualSize || scale != kResizeFullScale) return scaleRead;
   // The paper was changed to the target at full scale: nothing is resized any more.
   Select(layout::FeatureResizeMode, layout::ResizeActualSize, OptionState::SelectedKind6, 1);
   DWORD defaultScale = 0;
@@ -285,8 +285,8 @@ DWORD CPageResizeFeature::ScaleImageableArea(LONG* values) {
       Current(layout::FeatureScale, &scale) != ZORU_SUCCESS) {
     return ZORU_FAILURE;
   }
-  for (size_t index = 0; index < kImageableValues; ++index) {
-    values[index] = static_cast<LONG>(static_cast<long long>(values[index]) * scale / kFullScale);
+  for (size_t index = 0; index < kResizeImageableValues; ++index) {
+    values[index] = static_cast<LONG>(static_cast<long long>(values[index]) * scale / kResizeFullScale);
   }
   return ZORU_SUCCESS;
 }
@@ -344,40 +344,41 @@ DWORD CPageResizeFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeI
 
 DWORD CPageResizeFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) {
   constexpr WCHAR kMethod[] = u"CPageResizeFeature::OnPrintTicketToDevmodeConversion";
-  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kGeneralCaught, static_cast<DWORD>(E_FAIL), [&]() -> DWORD {
-    if (SetPDODimensionDummyFeature() == ZORU_FAILURE) return static_cast<DWORD>(E_FAIL);
-    if (printTicket == nullptr) {
-      Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoTicket);
-      return static_cast<DWORD>(E_FAIL);
-    }
-    if (m_pConfigWorker == nullptr) return static_cast<DWORD>(E_FAIL);
-    return TicketToDevmode(printTicket);
-  });
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kResizeGeneralCaught, static_cast<DWORD>(E_FAIL),
+                  [&]() -> DWORD {
+                    if (SetPDODimensionDummyFeature() == ZORU_FAILURE) return static_cast<DWORD>(E_FAIL);
+                    if (printTicket == nullptr) {
+                      Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kResizeNoTicket);
+                      return static_cast<DWORD>(E_FAIL);
+                    }
+                    if (m_pConfigWorker == nullptr) return static_cast<DWORD>(E_FAIL);
+                    return TicketToDevmode(printTicket);
+                  });
 }
 
 DWORD CPageResizeFeature::TicketToDevmode(IXMLDOMDocument2* printTicket) {
   PageScalingData data;
-  data.paperName = MakeBstr(kDefaultTicketPaper);
+  data.paperName = MakeBstr(kResizeDefaultTicketPaper);
   CPageScalingPTHandler handler(printTicket);
   if (FAILED(handler.GetData(&data))) return static_cast<DWORD>(E_FAIL);
   DWORD mode = layout::ResizeActualSize;
-  LONG scale = kFullScale;
-  if (data.scalingMode == kScalingToTarget) {
+  LONG scale = kResizeFullScale;
+  if (data.scalingMode == kResizeScalingToTarget) {
     mode = layout::ResizeDocumentOn;
     DWORD target = 0;
     const std::u16string name = data.paperName.get() != nullptr ? data.paperName.get() : u"";
-    if (Failed(m_pConfigWorker->FeatureEscape(layout::FeatureResizeMode, layout::FeaturePaperSize,
-                                              layout::EscapeOptionFromSchemaName, const_cast<char16_t*>(name.c_str()),
-                                              &target)) ||
-        Failed(Select(layout::FeatureTargetPaper, target, OptionState::Enabled))) {
+    if (ResizeFailed(m_pConfigWorker->FeatureEscape(layout::FeatureResizeMode, layout::FeaturePaperSize,
+                                                    layout::EscapeOptionFromSchemaName,
+                                                    const_cast<char16_t*>(name.c_str()), &target)) ||
+        ResizeFailed(Select(layout::FeatureTargetPaper, target, OptionState::Enabled))) {
       return static_cast<DWORD>(E_FAIL);
     }
-  } else if (data.scalingMode == kScalingCustom) {
+  } else if (data.scalingMode == kResizeScalingCustom) {
     mode = layout::ResizeByPercentage;
     scale = data.iScaling;
   }
-  if (Failed(Select(layout::FeatureResizeMode, mode, OptionState::Enabled)) ||
-      Failed(Select(layout::FeatureScale, static_cast<DWORD>(scale), OptionState::Enabled))) {
+  if (ResizeFailed(Select(layout::FeatureResizeMode, mode, OptionState::Enabled)) ||
+      ResizeFailed(Select(layout::FeatureScale, static_cast<DWORD>(scale), OptionState::Enabled))) {
     return static_cast<DWORD>(E_FAIL);
   }
   return ZORU_SUCCESS;
@@ -386,10 +387,10 @@ DWORD CPageResizeFeature::TicketToDevmode(IXMLDOMDocument2* printTicket) {
 DWORD CPageResizeFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) {
   constexpr WCHAR kMethod[] = u"CPageResizeFeature::OnDevmodeToPrintTicketConversion";
   if (printTicket == nullptr || m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, printTicket == nullptr ? kNoTicket : kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, printTicket == nullptr ? kResizeNoTicket : kResizeNoWorker);
     return static_cast<DWORD>(E_FAIL);
   }
-  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kGeneralCaught, static_cast<DWORD>(E_FAIL),
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kResizeGeneralCaught, static_cast<DWORD>(E_FAIL),
                   [&]() -> DWORD { return DevmodeToTicket(printTicket); });
 }
 
@@ -397,26 +398,27 @@ DWORD CPageResizeFeature::DevmodeToTicket(IXMLDOMDocument2* printTicket) {
   DWORD mode = 0;
   DWORD target = 0;
   DWORD scale = 0;
-  if (Failed(Current(layout::FeatureResizeMode, &mode)) || Failed(Current(layout::FeatureTargetPaper, &target)) ||
-      Failed(Current(layout::FeatureScale, &scale))) {
+  if (ResizeFailed(Current(layout::FeatureResizeMode, &mode)) ||
+      ResizeFailed(Current(layout::FeatureTargetPaper, &target)) ||
+      ResizeFailed(Current(layout::FeatureScale, &scale))) {
     return static_cast<DWORD>(E_FAIL);
   }
   WCHAR paperName[MAX_PATH] = {};
-  if (Failed(m_pConfigWorker->FeatureEscape(layout::FeatureResizeMode, layout::FeaturePaperSize,
-                                            layout::EscapeSchemaNameFromOption, &target, paperName))) {
+  if (ResizeFailed(m_pConfigWorker->FeatureEscape(layout::FeatureResizeMode, layout::FeaturePaperSize,
+                                                  layout::EscapeSchemaNameFromOption, &target, paperName))) {
     return static_cast<DWORD>(E_FAIL);
   }
   paperName[MAX_PATH - 1] = u'\0';
   PageScalingData data;
   switch (mode) {
     case layout::ResizeDocumentOn:
-      data.scalingMode = kScalingToTarget;
+      data.scalingMode = kResizeScalingToTarget;
       break;
     case layout::ResizeByPercentage:
-      data.scalingMode = kScalingCustom;
+      data.scalingMode = kResizeScalingCustom;
       break;
     default:
-      data.scalingMode = kScalingNone;
+      data.scalingMode = kResizeScalingNone;
       break;
   }
   data.iScaling = static_cast<LONG>(scale);
@@ -462,7 +464,7 @@ void CPageResizeFeature::FillSchemaOptions() {
 DWORD CPageResizeFeature::SchemaInit() {
   constexpr WCHAR kMethod[] = u"CPageResizeFeature::SchemaInit";
   if (m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kResizeNoWorker);
     return static_cast<DWORD>(E_FAIL);
   }
   const DWORD featureId = layout::FeatureResizeMode;
@@ -504,7 +506,7 @@ DWORD CPageResizeFeature::SchemaInit() {
 
 DWORD CPageResizeFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocument2* capabilities) {
   constexpr WCHAR kMethod[] = u"CPageResizeFeature::OnCompletePrintCapabilities";
-  CaughtAs(kMethod, __LINE__, LogLevel::Exception, kGeneralCaught, [&] {
+  CaughtAs(kMethod, __LINE__, LogLevel::Exception, kResizeGeneralCaught, [&] {
     if (SchemaInit() != ZORU_SUCCESS || capabilities == nullptr) return;
     CPageScalingPCHandler handler(capabilities);
     handler.m_pSchemaData = &m_schema;

@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr DWORD kDelivery = 4229;
-constexpr DWORD kHoldForAttended = 4278;
-constexpr DWORD kDeliveryLimited = 1;
-constexpr LONG kLimitMargin = 30;
-constexpr int kProductTypeAlwaysPortrait = 3;
-constexpr DWORD kLandscape = 2;
-constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is invalid";
+constexpr DWORD kDeliveryDelivery = 4229;
+constexpr DWORD kDeliveryHoldForAttended = 4278;
+constexpr DWORD kDeliveryDeliveryLimited = 1;
+constexpr LONG kDeliveryLimitMargin = 30;
+constexpr int kDeliveryProductTypeAlwaysPortrait = 3;
+constexpr DWORD kDeliveryLandscape = 2;
+constexpr WCHAR kDeliveryNoWorker[] = u"m_pConfigWorker is invalid";
 
 }  // namespace
 
@@ -32,7 +32,7 @@ CZoruDeliveryOptions::CZoruDeliveryOptions()
 
 DWORD CZoruDeliveryOptions::OnUserOpen(DEVMODEW*) {
   if (m_pConfigWorker == nullptr) {
-    Refuse(u"CZoruDeliveryOptions::OnUserOpen", __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(u"CZoruDeliveryOptions::OnUserOpen", __LINE__, ERROR_INVALID_DATA, kDeliveryNoWorker);
     return ZORU_FAILURE;
   }
   return ZORU_SUCCESS;
@@ -49,24 +49,26 @@ void CZoruDeliveryOptions::UpdateDeliveryWarning() {
     limit = std::atol(values[1].c_str());
   }
   if (productData != nullptr) productData->GetProductType(&m_nProductType);
-  const bool landscape = m_nOrientation == kLandscape && m_nProductType != kProductTypeAlwaysPortrait;
+  const bool landscape = m_nOrientation == kDeliveryLandscape && m_nProductType != kDeliveryProductTypeAlwaysPortrait;
   const bool turned = m_nRotationCode == layout::Rotation90 || m_nRotationCode == layout::Rotation270;
   const LONG length = landscape != turned ? m_nWidth : m_nHeight;
   DWORD delivery = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(kDelivery, &delivery, nullptr);
-  const bool tooLong = delivery == kDeliveryLimited && limit - kLimitMargin > 0 && length >= limit - kLimitMargin;
+  m_pConfigWorker->GetCurrentSelectedOption(kDeliveryDelivery, &delivery, nullptr);
+  const bool tooLong = delivery == kDeliveryDeliveryLimited && limit - kDeliveryLimitMargin > 0 &&
+                       length >= limit - kDeliveryLimitMargin;
   m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), WarningControl,
                                              tooLong ? ControlState::ShownEnabled : ControlState::Hidden);
 }
 
 DWORD CZoruDeliveryOptions::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) {
   if (m_pConfigWorker == nullptr) {
-    Refuse(u"CZoruDeliveryOptions::OnNotifyFeatureChanged", __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(u"CZoruDeliveryOptions::OnNotifyFeatureChanged", __LINE__, ERROR_INVALID_DATA, kDeliveryNoWorker);
     return ZORU_FAILURE;
   }
-  if (featureId == kDelivery && changeBits == layout::ChangedByUser) {
+  if (featureId == kDeliveryDelivery && changeBits == layout::ChangedByUser) {
     UpdateDeliveryWarning();
-    m_pConfigWorker->FeatureEscape(kDelivery, kHoldForAttended, EscapeHoldExecuteConstraints, nullptr, nullptr);
+    m_pConfigWorker->FeatureEscape(kDeliveryDelivery, kDeliveryHoldForAttended, EscapeHoldExecuteConstraints, nullptr,
+                                   nullptr);
   }
   return ZORU_SUCCESS;
 }
@@ -74,8 +76,8 @@ DWORD CZoruDeliveryOptions::OnNotifyFeatureChanged(DWORD featureId, DWORD change
 DWORD CZoruDeliveryOptions::OnNotify(DWORD featureId) {
   if (featureId != WarningControl || m_pConfigWorker == nullptr) return ZORU_SUCCESS;
   DWORD delivery = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(kDelivery, &delivery, nullptr);
-  const DWORD textId = delivery == kDeliveryLimited ? 8445 : (delivery == 3 || delivery == 6) ? 8583 : 0;
+  m_pConfigWorker->GetCurrentSelectedOption(kDeliveryDelivery, &delivery, nullptr);
+  const DWORD textId = delivery == kDeliveryDeliveryLimited ? 8445 : (delivery == 3 || delivery == 6) ? 8583 : 0;
   const std::u16string text = textId != 0 ? LocalizedText(*this, textId) : std::u16string();
   const std::u16string caption = LocalizedText(*this, 8446);
   MessageBoxW(GetForegroundWindow(), text.c_str(), caption.c_str(), MB_ICONWARNING);

@@ -9,7 +9,6 @@
 #include "DataFileTestSupport.h"
 #include "LayoutTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
-#include "common/data/Database.h"
 #include "standin/MessageBoxes.h"
 #include "uiplugin/pagelayout/CHoldForAttendedMode.h"
 #include "uiplugin/pagelayout/CZoruCutter.h"
@@ -17,8 +16,7 @@
 
 namespace {
 
-// The icon part of a message box's style.
-constexpr UINT kIconBits = 0xF0;
+using layouttest::kIconBits;
 
 // Records the escapes it receives.
 class EscapeRecorder : public CZoruFeature {
@@ -53,7 +51,6 @@ class DeliveryTest : public layouttest::LayoutTest {
     controller.objects[4236] = &collate;
   }
   void TearDown() override {
-    Database::RemoveAndCloseConnection();
     standin::ClearMessageBoxScripts();
     LayoutTest::TearDown();
   }

@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr DWORD kProductTypeAlwaysPortrait = 3;
-constexpr DWORD kSourceAlwaysPortrait = 259;
-constexpr DWORD kPortrait = 1;
-constexpr DWORD kLandscape = 2;
+constexpr DWORD kTextProductTypeAlwaysPortrait = 3;
+constexpr DWORD kTextSourceAlwaysPortrait = 259;
+constexpr DWORD kTextPortrait = 1;
+constexpr DWORD kTextLandscape = 2;
 
-std::u16string Widened(const char* text) {
+std::u16string TextWidened(const char* text) {
   std::u16string wide;
   for (const char* c = text; *c != 0; ++c) wide.push_back(static_cast<char16_t>(*c));
   return wide;
@@ -30,7 +30,7 @@ std::u16string Widened(const char* text) {
 }  // namespace
 
 CZoruDimensionText::CZoruDimensionText()
-    : m_nOrientation(kPortrait),
+    : m_nOrientation(kTextPortrait),
       m_nRotationCode(0),
       m_nAutoRotate(0),
       m_nWidth(0),
@@ -42,10 +42,10 @@ std::u16string CZoruDimensionText::SizeText(LONG width, LONG height, LONG perUni
                                             const std::u16string& unit) {
   float w = static_cast<float>(width) / static_cast<float>(perUnit);
   float h = static_cast<float>(height) / static_cast<float>(perUnit);
-  if (orientation == kLandscape) std::swap(w, h);
+  if (orientation == kTextLandscape) std::swap(w, h);
   char text[96] = {};
   std::snprintf(text, sizeof(text), "%.2f x %.2f ", static_cast<double>(w), static_cast<double>(h));
-  return Widened(text) + unit;
+  return TextWidened(text) + unit;
 }
 
 std::u16string CZoruDimensionText::PrefixedText(const std::u16string& prefix, const std::u16string& size,
@@ -70,17 +70,17 @@ bool CZoruDimensionText::ReadOrientation() {
       m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureOrientation, &orientation, nullptr) == ZORU_SUCCESS;
   m_nOrientation = read ? orientation : 0;
   DWORD source = 0;
-  if (ProductType() == static_cast<int>(kProductTypeAlwaysPortrait) ||
+  if (ProductType() == static_cast<int>(kTextProductTypeAlwaysPortrait) ||
       (m_pConfigWorker->GetCurrentSelectedOption(layout::FeaturePaperSource, &source, nullptr) == ZORU_SUCCESS &&
-       source == kSourceAlwaysPortrait)) {
-    m_nOrientation = kPortrait;
+       source == kTextSourceAlwaysPortrait)) {
+    m_nOrientation = kTextPortrait;
   }
   return m_nOrientation != 0 || read;
 }
 
 DWORD CZoruDimensionText::TurnedOrientation() const {
   if (m_nRotationCode != layout::Rotation90 && m_nRotationCode != layout::Rotation270) return m_nOrientation;
-  return m_nOrientation == kPortrait ? kLandscape : kPortrait;
+  return m_nOrientation == kTextPortrait ? kTextLandscape : kTextPortrait;
 }
 
 bool CZoruDimensionText::TargetIsOversize(DWORD featureId) {

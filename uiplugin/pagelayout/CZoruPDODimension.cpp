@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr WCHAR kRefresh[] = u"CZoruPDODimension::SetPDODimensions";
-constexpr DWORD kLoadedRolls = 6381;
-constexpr DWORD kDelivery = 4229;
-constexpr DWORD kMarginsLayoutPaper = 2;
+constexpr WCHAR kPrintedRefresh[] = u"CZoruPDODimension::SetPDODimensions";
+constexpr DWORD kPrintedLoadedRolls = 6381;
+constexpr DWORD kPrintedDelivery = 4229;
+constexpr DWORD kPrintedMarginsLayoutPaper = 2;
 
 }  // namespace
 
@@ -29,8 +29,8 @@ std::vector<HWND> CZoruPDODimension::Windows() const { return {m_hWindow}; }
 DWORD CZoruPDODimension::TellTwin() {
   m_pConfigWorker->FeatureEscape(layout::FeatureTargetDimensions, layout::FeaturePaperDimensions,
                                  layout::EscapeRefreshPaperDimension, nullptr, nullptr);
-  return m_pConfigWorker->FeatureEscape(layout::FeatureTargetDimensions, kLoadedRolls, layout::EscapeRefreshLoadedRolls,
-                                        nullptr, nullptr);
+  return m_pConfigWorker->FeatureEscape(layout::FeatureTargetDimensions, kPrintedLoadedRolls,
+                                        layout::EscapeRefreshLoadedRolls, nullptr, nullptr);
 }
 
 bool CZoruPDODimension::AreMarginsAdded() {
@@ -40,12 +40,12 @@ bool CZoruPDODimension::AreMarginsAdded() {
   return m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureLayoutMode, &layoutMode, nullptr) == ZORU_SUCCESS &&
          layoutMode == layout::LayoutWithMargins &&
          m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureMarginOptions, &margins, nullptr) == ZORU_SUCCESS &&
-         margins == kMarginsLayoutPaper;
+         margins == kPrintedMarginsLayoutPaper;
 }
 
 DWORD CZoruPDODimension::SetPDODimensions() {
   if (m_pConfigWorker == nullptr) {
-    ZLogMessage(LogLevel::Error, kRefresh, __LINE__, u"The Config Worker is not yet set");
+    ZLogMessage(LogLevel::Error, kPrintedRefresh, __LINE__, u"The Config Worker is not yet set");
     return ZORU_FAILURE;
   }
   DWORD status = ZORU_SUCCESS;
@@ -59,7 +59,7 @@ DWORD CZoruPDODimension::SetPDODimensions() {
     const DWORD answer = m_pConfigWorker->FeatureEscape(layout::FeatureTargetPaper, layout::FeaturePaperSize,
                                                         layout::EscapeReportPaperDimension, &option, size);
     if (answer != ZORU_SUCCESS && mode == layout::ResizeDocumentOn) {
-      ZLogMessage(LogLevel::Error, kRefresh, __LINE__, u"Feature Escape Failed to get Paperdimension. Error=%d",
+      ZLogMessage(LogLevel::Error, kPrintedRefresh, __LINE__, u"Feature Escape Failed to get Paperdimension. Error=%d",
                   answer);
       status = ZORU_FAILURE;
     }
@@ -75,8 +75,8 @@ DWORD CZoruPDODimension::SetPDODimensions() {
     m_nHeight = static_cast<LONG>(m_nHeight * (static_cast<double>(scale) / 100.0));
   }
   LONG printed[2] = {m_nWidth, m_nHeight};
-  m_pConfigWorker->FeatureEscape(layout::FeatureTargetDimensions, kDelivery, layout::EscapeReportTargetSize, printed,
-                                 nullptr);
+  m_pConfigWorker->FeatureEscape(layout::FeatureTargetDimensions, kPrintedDelivery, layout::EscapeReportTargetSize,
+                                 printed, nullptr);
   return status;
 }
 

@@ -5,18 +5,18 @@
 
 namespace {
 
-constexpr DWORD kPageOrder = 4226;
-constexpr DWORD kCollate = 4236;
-constexpr DWORD kPreview = 4162;
-constexpr DWORD kPreviewTrigger = 4223;
+constexpr DWORD kOrderPageOrder = 4226;
+constexpr DWORD kOrderCollate = 4236;
+constexpr DWORD kOrderPreview = 4162;
+constexpr DWORD kOrderPreviewTrigger = 4223;
 
 }  // namespace
 
 DWORD CZoruPageOrder::OnNotify(DWORD featureId) {
   if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;
-  m_pConfigWorker->FeatureEscape(kPageOrder, kCollate, EscapeCollatePageOrderChanged, nullptr, nullptr);
-  if (featureId == kPreviewTrigger) {
-    m_pConfigWorker->FeatureEscape(kPageOrder, kPreview, EscapePreviewReevaluate, nullptr, nullptr);
+  m_pConfigWorker->FeatureEscape(kOrderPageOrder, kOrderCollate, EscapeCollatePageOrderChanged, nullptr, nullptr);
+  if (featureId == kOrderPreviewTrigger) {
+    m_pConfigWorker->FeatureEscape(kOrderPageOrder, kOrderPreview, EscapePreviewReevaluate, nullptr, nullptr);
   }
   return ZORU_SUCCESS;
 }

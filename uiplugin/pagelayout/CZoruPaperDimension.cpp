@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr WCHAR kRefresh[] = u"CZoruPaperDimension::SetPaperDimensions";
-constexpr DWORD kLoadedRolls = 6381;
-constexpr DWORD kMarginsLayoutPaper = 2;
+constexpr WCHAR kPaperRefresh[] = u"CZoruPaperDimension::SetPaperDimensions";
+constexpr DWORD kPaperLoadedRolls = 6381;
+constexpr DWORD kPaperMarginsLayoutPaper = 2;
 
 }  // namespace
 
@@ -32,8 +32,8 @@ std::vector<HWND> CZoruPaperDimension::Windows() const { return {m_hShownWindow,
 DWORD CZoruPaperDimension::TellTwin() {
   m_pConfigWorker->FeatureEscape(layout::FeaturePaperDimensions, layout::FeatureTargetDimensions,
                                  layout::EscapeRefreshTargetDimension, nullptr, nullptr);
-  return m_pConfigWorker->FeatureEscape(layout::FeaturePaperDimensions, kLoadedRolls, layout::EscapeRefreshLoadedRolls,
-                                        nullptr, nullptr);
+  return m_pConfigWorker->FeatureEscape(layout::FeaturePaperDimensions, kPaperLoadedRolls,
+                                        layout::EscapeRefreshLoadedRolls, nullptr, nullptr);
 }
 
 bool CZoruPaperDimension::AreMarginsAdded() {
@@ -46,7 +46,7 @@ bool CZoruPaperDimension::AreMarginsAdded() {
          m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureLayoutMode, &layoutMode, nullptr) == ZORU_SUCCESS &&
          layoutMode == layout::LayoutWithMargins &&
          m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureMarginOptions, &margins, nullptr) == ZORU_SUCCESS &&
-         margins == kMarginsLayoutPaper;
+         margins == kPaperMarginsLayoutPaper;
 }
 
 DWORD CZoruPaperDimension::SetPaperDimensions() {
@@ -55,15 +55,16 @@ DWORD CZoruPaperDimension::SetPaperDimensions() {
   const DWORD read = m_pConfigWorker->GetCurrentSelectedOption(layout::FeaturePaperSize, &paper, &userValue);
   if (read != ZORU_SUCCESS || userValue != 0) {
     // A size the user typed is not the paper's: the size shown stays.
-    ZLogMessage(LogLevel::Error, kRefresh, __LINE__, u"Failed to retreive the current selected paper size. Error=%d",
-                read);
+    ZLogMessage(LogLevel::Error, kPaperRefresh, __LINE__,
+                u"Failed to retreive the current selected paper size. Error=%d", read);
     return read;
   }
   LONG size[2] = {};
   const DWORD answer = m_pConfigWorker->FeatureEscape(layout::FeaturePaperDimensions, layout::FeaturePaperSize,
                                                       layout::EscapeReportPaperDimension, &paper, size);
   if (answer != ZORU_SUCCESS) {
-    ZLogMessage(LogLevel::Error, kRefresh, __LINE__, u"Feature Escape Failed to get Paperdimension. Error=%d", answer);
+    ZLogMessage(LogLevel::Error, kPaperRefresh, __LINE__, u"Feature Escape Failed to get Paperdimension. Error=%d",
+                answer);
     return ZORU_FAILURE;
   }
   m_nWidth = size[0];

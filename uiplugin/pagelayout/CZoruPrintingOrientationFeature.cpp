@@ -14,12 +14,14 @@
 
 namespace {
 
-constexpr WCHAR kVozCaught[] = u"VOZException caught";
-constexpr WCHAR kGeneralCaught[] = u"General Exception caught";
-const HRESULT kNotFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
+constexpr WCHAR kOrientationVozCaught[] = u"VOZException caught";
+constexpr WCHAR kOrientationGeneralCaught[] = u"General Exception caught";
+const HRESULT kOrientationNotFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
 
 // A status the PrintTicket provider takes as a failure.
-DWORD AsTicketStatus(DWORD status) { return static_cast<LONG>(status) < 0 ? static_cast<DWORD>(E_FAIL) : status; }
+DWORD OrientationAsTicketStatus(DWORD status) {
+  return static_cast<LONG>(status) < 0 ? static_cast<DWORD>(E_FAIL) : status;
+}
 
 }  // namespace
 
@@ -55,7 +57,7 @@ DWORD CZoruPrintingOrientationFeature::TicketOption(IXMLDOMDocument2* printTicke
   CPrintingOrientationPTPropertyHandler property(printTicket);
   const HRESULT read = property.GetData(&value);
   if (read == S_OK) return OptionOfProperty(value);
-  if (read == kNotFound) {
+  if (read == kOrientationNotFound) {
     ZLogMessage(LogLevel::Warning, kReader, __LINE__, u"PrintingOrientationOption is not in the PrintTicket");
   } else {
     ZLogHRESULT(LogLevel::Error, kReader, __LINE__, u"PrintingOrientationOption cannot be read", read);
@@ -73,11 +75,11 @@ DWORD CZoruPrintingOrientationFeature::OnPrintTicketToDevmodeConversion(IXMLDOMD
            m_pConfigWorker == nullptr ? u"m_pConfigWorker is NULL" : u"pPrintTicket is NULL");
     return static_cast<DWORD>(E_FAIL);
   }
-  return CaughtAsVoz(kMethod, __LINE__, LogLevel::Exception, kVozCaught, kGeneralCaught, static_cast<DWORD>(E_FAIL),
-                     [&]() -> DWORD {
+  return CaughtAsVoz(kMethod, __LINE__, LogLevel::Exception, kOrientationVozCaught, kOrientationGeneralCaught,
+                     static_cast<DWORD>(E_FAIL), [&]() -> DWORD {
                        const DWORD feature = layout::FeaturePrintingOrientation;
                        const DWORD option = TicketOption(printTicket);
-                       return AsTicketStatus(m_pConfigWorker->SetCurrentSelectedOption(
+                       return OrientationAsTicketStatus(m_pConfigWorker->SetCurrentSelectedOption(
                            static_cast<DWORD>(m_nClassID), &feature, &option, OptionState::Enabled, 0, 0, 0));
                      });
 }
@@ -89,19 +91,19 @@ DWORD CZoruPrintingOrientationFeature::OnDevmodeToPrintTicketConversion(IXMLDOMD
            m_pConfigWorker == nullptr ? u"m_pConfigWorker is NULL" : u"pPrintTicket is NULL");
     return static_cast<DWORD>(E_FAIL);
   }
-  return CaughtAsVoz(
-      kMethod, __LINE__, LogLevel::Exception, kVozCaught, kGeneralCaught, static_cast<DWORD>(E_FAIL), [&]() -> DWORD {
-        DWORD option = 0;
-        const DWORD read =
-            m_pConfigWorker->GetCurrentSelectedOption(layout::FeaturePrintingOrientation, &option, nullptr);
-        if (read != ZORU_SUCCESS) return read;
-        const TicketValues values = ValuesOf(option);
-        CPrintingOrientationPTPropertyHandler property(printTicket);
-        property.CreatePrintingOrientationOptionProperty(&values.property);
-        CPrintingOrientationPTHandler orientation(printTicket);
-        orientation.SetData(&values.allowAutoRotate);
-        return read;
-      });
+  return CaughtAsVoz(kMethod, __LINE__, LogLevel::Exception, kOrientationVozCaught, kOrientationGeneralCaught,
+                     static_cast<DWORD>(E_FAIL), [&]() -> DWORD {
+                       DWORD option = 0;
+                       const DWORD read = m_pConfigWorker->GetCurrentSelectedOption(layout::FeaturePrintingOrientation,
+                                                                                    &option, nullptr);
+                       if (read != ZORU_SUCCESS) return read;
+                       const TicketValues values = ValuesOf(option);
+                       CPrintingOrientationPTPropertyHandler property(printTicket);
+                       property.CreatePrintingOrientationOptionProperty(&values.property);
+                       CPrintingOrientationPTHandler orientation(printTicket);
+                       orientation.SetData(&values.allowAutoRotate);
+                       return read;
+                     });
 }
 
 DWORD CZoruPrintingOrientationFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocument2* capabilities) {
@@ -110,8 +112,8 @@ DWORD CZoruPrintingOrientationFeature::OnCompletePrintCapabilities(IXMLDOMDocume
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pPrintCapabilities is NULL");
     return static_cast<DWORD>(E_FAIL);
   }
-  return CaughtAsVoz(kMethod, __LINE__, LogLevel::Exception, kVozCaught, kGeneralCaught, static_cast<DWORD>(E_FAIL),
-                     [&]() -> DWORD {
+  return CaughtAsVoz(kMethod, __LINE__, LogLevel::Exception, kOrientationVozCaught, kOrientationGeneralCaught,
+                     static_cast<DWORD>(E_FAIL), [&]() -> DWORD {
                        CPrintingOrientationSchemaData schema;
                        HRESULT result = schema.Init();
                        if (FAILED(result)) return static_cast<DWORD>(result);

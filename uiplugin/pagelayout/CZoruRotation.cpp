@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is NULL";
-constexpr DWORD kTurningOptions[] = {layout::Rotation90, layout::Rotation180, layout::Rotation270};
+constexpr WCHAR kRotationNoWorker[] = u"m_pConfigWorker is NULL";
+constexpr DWORD kRotationTurningOptions[] = {layout::Rotation90, layout::Rotation180, layout::Rotation270};
 
 // The warning's text of a turning option; 0 for any other option.
-DWORD WarningString(DWORD rotation) {
+DWORD RotationWarningString(DWORD rotation) {
   switch (rotation) {
     case layout::Rotation90:
       return 8481;
@@ -39,11 +39,11 @@ bool CZoruRotation::IsRotationRestrictedByApplication() {
 
 DWORD CZoruRotation::OnUserOpen(DEVMODEW*) {
   if (m_pConfigWorker == nullptr) {
-    Refuse(u"CZoruRotation::OnUserOpen", __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(u"CZoruRotation::OnUserOpen", __LINE__, ERROR_INVALID_DATA, kRotationNoWorker);
     return ZORU_FAILURE;
   }
   if (!IsRotationRestrictedByApplication()) return ZORU_SUCCESS;
-  for (const DWORD option : kTurningOptions) {
+  for (const DWORD option : kRotationTurningOptions) {
     _ZORU_OPTION record{};
     if (m_pConfigWorker->GetOptionInfo(layout::FeatureRotation, option, &record) != ZORU_SUCCESS) continue;
     record.dwIconID = WarningIcon;
@@ -77,13 +77,13 @@ void CZoruRotation::UpdateRollWidthControl(DWORD rotation) {
 
 DWORD CZoruRotation::OnNotify(DWORD featureId) {
   if (m_pConfigWorker == nullptr) {
-    Refuse(u"CZoruRotation::OnNotify", __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(u"CZoruRotation::OnNotify", __LINE__, ERROR_INVALID_DATA, kRotationNoWorker);
     return ZORU_FAILURE;
   }
   if (featureId != layout::FeatureRotation) return ZORU_SUCCESS;
   DWORD rotation = 0;
   m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureRotation, &rotation, nullptr);
-  const DWORD warning = WarningString(rotation);
+  const DWORD warning = RotationWarningString(rotation);
   if (warning != 0 && IsRotationRestrictedByApplication()) {
     const std::u16string text = LocalizedText(*this, warning);
     const std::u16string caption = LocalizedText(*this, CaptionString);

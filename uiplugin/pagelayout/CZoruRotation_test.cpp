@@ -8,8 +8,7 @@
 
 namespace {
 
-// The icon part of a message box's style.
-constexpr UINT kIconBits = 0xF0;
+using layouttest::kIconBits;
 
 class RotationTest : public layouttest::LayoutTest {
  protected:

@@ -13,15 +13,15 @@
 
 namespace {
 
-constexpr DWORD kDescriptionFeature = 6557;
-constexpr DWORD kExplanationFeature = 6561;
-constexpr DWORD kDescriptionFormat = 8637;
-constexpr DWORD kExplanation = 8636;
-constexpr DWORD kFeatureWord = 3154;
-constexpr DWORD kPopupDialog = 930;
-constexpr char16_t kPopupContainer[] = u"FeatureUnavailableWithDescription";
+constexpr DWORD kUnavailableDescriptionFeature = 6557;
+constexpr DWORD kUnavailableExplanationFeature = 6561;
+constexpr DWORD kUnavailableDescriptionFormat = 8637;
+constexpr DWORD kUnavailableExplanation = 8636;
+constexpr DWORD kUnavailableFeatureWord = 3154;
+constexpr DWORD kUnavailablePopupDialog = 930;
+constexpr char16_t kUnavailablePopupContainer[] = u"FeatureUnavailableWithDescription";
 
-void PutMessage(CZoruConfigWorker& worker, DWORD featureId, const std::u16string& text) {
+void UnavailablePutMessage(CZoruConfigWorker& worker, DWORD featureId, const std::u16string& text) {
   LocalRecord<_ZORU_OPTION> record = AllocateLocalRecord<_ZORU_OPTION>(u"FillFeatureUnavailableTexts", __LINE__);
   record->dwFeatureID = featureId;
   text.copy(record->wchDisplayName, std::min<size_t>(text.size(), ZORU_TEXT_CHARS - 1));
@@ -37,11 +37,13 @@ DWORD FillFeatureUnavailableTexts(CZoruFeature& feature, int flagValue, DWORD na
                                   LPWSTR containerName) {
   CZoruConfigWorker* worker = feature.Worker();
   if (worker == nullptr || feature.GetProductDataFlag() != flagValue) return 1;
-  PutMessage(*worker, kDescriptionFeature,
-             Substituted(LocalizedText(feature, kDescriptionFormat),
-                         {LocalizedText(feature, nameString), LocalizedText(feature, kFeatureWord)}));
-  PutMessage(*worker, kExplanationFeature, LocalizedText(feature, kExplanation));
-  if (containerName != nullptr) std::u16string(kPopupContainer).copy(containerName, std::size(kPopupContainer));
-  if (dialogId != nullptr) *dialogId = kPopupDialog;
+  UnavailablePutMessage(
+      *worker, kUnavailableDescriptionFeature,
+      Substituted(LocalizedText(feature, kUnavailableDescriptionFormat),
+                  {LocalizedText(feature, nameString), LocalizedText(feature, kUnavailableFeatureWord)}));
+  UnavailablePutMessage(*worker, kUnavailableExplanationFeature, LocalizedText(feature, kUnavailableExplanation));
+  if (containerName != nullptr)
+    std::u16string(kUnavailablePopupContainer).copy(containerName, std::size(kUnavailablePopupContainer));
+  if (dialogId != nullptr) *dialogId = kUnavailablePopupDialog;
   return 1;
 }

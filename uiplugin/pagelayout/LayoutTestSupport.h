@@ -9,12 +9,16 @@
 
 #include "PrintSchemaDocumentTest.h"
 #include "WorkerTestSupport.h"
+#include "common/data/Database.h"
 #include "common/ownership/OwnedBstr.h"
 #include "common/ownership/OwnedInterface.h"
 #include "msxml6.h"
 #include "uiplugin/features/CZoruFeature.h"
 
 namespace layouttest {
+
+// The icon part of a message box's style.
+constexpr UINT kIconBits = 0xF0;
 
 class LayoutTest : public workertest::WorkerTest {
  protected:
@@ -25,6 +29,8 @@ class LayoutTest : public workertest::WorkerTest {
   void TearDown() override {
     document.reset();
     CoUninitialize();
+    // The product data is read through this thread's data-file connection.
+    Database::RemoveAndCloseConnection();
   }
   // Makes the object serve its class (FeatureInit with the worker) and the features given.
   void Serve(CZoruFeature& object, int classId) {
