@@ -82,8 +82,9 @@ TEST_F(ControllerTest, OptionsStandInReverseRowOrderWithLocalizedNames) {
   EXPECT_EQ(DisplayName(Snapshot(), TARNU_FEATURE_MEDIATYPE, 6), u"Photo Gloss");
   EXPECT_EQ(DisplayName(Snapshot(), TARNU_FEATURE_PAPER_SOURCE, 400), u"Roll 1");
   EXPECT_EQ(DisplayName(Snapshot(), 4314, 8), u"44 in");  // no string id: the data file's name
-  // The target papers of 'print document on' are the standard papers.
-  EXPECT_EQ(OptionIds(Snapshot(), 4121).size(), 49u);
+  // The target papers of 'print document on' are the standard papers and, as the model has the
+  // oversize switch, their oversize twins.
+  EXPECT_EQ(OptionIds(Snapshot(), 4121).size(), 98u);
 }
 
 TEST_F(ControllerTest, DefaultsFollowTheUsersRegion) {

@@ -245,9 +245,10 @@ TEST_F(PluginTicketsInCoreDriverTest, TheSampleModelsCapabilities) {
   EXPECT_NE(xml.find(u"<psf:Option name=\"psk:Landscape\">"), std::u16string::npos);
   EXPECT_EQ(Occurrences(xml, u"<psf:ParameterDef name=\"psk:JobCopiesAllDocuments\">"), 1u);
   EXPECT_EQ(Occurrences(xml, u"<psf:ParameterDef name=\"ns0000:PageQXPrivateDevmodeSnapshot\">"), 1u);
-  // The only private feature is the model's own print mode.
-  EXPECT_EQ(Occurrences(xml, u"<psf:Feature name=\"ns0000:"), 1u);
+  // The private features are the model's own print mode and whether the page may be turned.
+  EXPECT_EQ(Occurrences(xml, u"<psf:Feature name=\"ns0000:"), 2u);
   EXPECT_EQ(Occurrences(xml, u"<psf:Feature name=\"ns0000:JobQXPrintMode\">"), 1u);
+  EXPECT_EQ(Occurrences(xml, u"<psf:Feature name=\"ns0000:PageAllowAutorotate\">"), 1u);
   EXPECT_EQ(xml.find(u"<psf:Feature name=\"bpe:"), std::u16string::npos);
   EXPECT_EQ(tickets->ValidatePrintTicket(ticket.get()), S_NO_CONFLICT);
 }

@@ -11,6 +11,19 @@
 #include "uiplugin/features/CZoruOrientationFeature.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
+#include "uiplugin/pagelayout/CPageBoderlessFeature.h"
+#include "uiplugin/pagelayout/CHoldForAttendedMode.h"
+#include "uiplugin/pagelayout/CMarginLayoutFeature.h"
+#include "uiplugin/pagelayout/CPageResizeFeature.h"
+#include "uiplugin/pagelayout/CZoruCurrLoadedRollInfo.h"
+#include "uiplugin/pagelayout/CZoruCutter.h"
+#include "uiplugin/pagelayout/CZoruDeliveryOptions.h"
+#include "uiplugin/pagelayout/CZoruPageOrder.h"
+#include "uiplugin/pagelayout/CZoruBorderless.h"
+#include "uiplugin/pagelayout/CZoruPDODimension.h"
+#include "uiplugin/pagelayout/CZoruPaperDimension.h"
+#include "uiplugin/pagelayout/CZoruPrintingOrientationFeature.h"
+#include "uiplugin/pagelayout/CZoruRotation.h"
 
 namespace {
 
@@ -30,11 +43,22 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4114, &Make<CZoruPaperSizeFeature>},  // paper size
     {4117, &Make<CPaperSourceFeature>},    // paper source
     {4118, &Make<CZoruOrientationFeature>},
-    // The paper size with custom forms serves its standard papers as the paper size does; its
-    // own custom forms are not built yet.
+    {4119, &Make<CZoruBorderless>},
+    {4120, &Make<CPageResizeFeature>},
+    {4226, &Make<CZoruPageOrder>},
     {4233, &Make<CPaperSizeWithCustomFeature>},
     {4235, &Make<CCopiesFeature>},
     {4236, &Make<CCollateFeature>},
+    {4254, &Make<CZoruCutter>},
+    {4258, &Make<CMarginLayoutFeature>},
+    {4259, &Make<CPageBoderlessFeature>},
+    {4261, &Make<CZoruPaperDimension>},
+    {4264, &Make<CZoruDeliveryOptions>},
+    {4269, &Make<CZoruCurrLoadedRollInfo>},
+    {4270, &Make<CZoruPrintingOrientationFeature>},
+    {4275, &Make<CZoruPDODimension>},
+    {4278, &Make<CHoldForAttendedMode>},
+    {4284, &Make<CZoruRotation>},
 };
 
 static_assert(std::is_sorted(std::begin(kFeatureClasses), std::end(kFeatureClasses),

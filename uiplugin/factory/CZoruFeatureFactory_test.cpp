@@ -17,6 +17,19 @@
 #include "uiplugin/features/CZoruOrientationFeature.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
+#include "uiplugin/pagelayout/CPageBoderlessFeature.h"
+#include "uiplugin/pagelayout/CHoldForAttendedMode.h"
+#include "uiplugin/pagelayout/CMarginLayoutFeature.h"
+#include "uiplugin/pagelayout/CPageResizeFeature.h"
+#include "uiplugin/pagelayout/CZoruCurrLoadedRollInfo.h"
+#include "uiplugin/pagelayout/CZoruCutter.h"
+#include "uiplugin/pagelayout/CZoruDeliveryOptions.h"
+#include "uiplugin/pagelayout/CZoruPageOrder.h"
+#include "uiplugin/pagelayout/CZoruBorderless.h"
+#include "uiplugin/pagelayout/CZoruPDODimension.h"
+#include "uiplugin/pagelayout/CZoruPaperDimension.h"
+#include "uiplugin/pagelayout/CZoruPrintingOrientationFeature.h"
+#include "uiplugin/pagelayout/CZoruRotation.h"
 
 namespace {
 
@@ -40,6 +53,20 @@ TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
       {4114, typeid(CZoruPaperSizeFeature)},   {4117, typeid(CPaperSourceFeature)},
       {4118, typeid(CZoruOrientationFeature)}, {4233, typeid(CPaperSizeWithCustomFeature)},
       {4235, typeid(CCopiesFeature)},          {4236, typeid(CCollateFeature)},
+      // Page layout.
+      {4119, typeid(CZoruBorderless)},
+      {4120, typeid(CPageResizeFeature)},
+      {4226, typeid(CZoruPageOrder)},
+      {4254, typeid(CZoruCutter)},
+      {4258, typeid(CMarginLayoutFeature)},
+      {4259, typeid(CPageBoderlessFeature)},
+      {4261, typeid(CZoruPaperDimension)},
+      {4264, typeid(CZoruDeliveryOptions)},
+      {4269, typeid(CZoruCurrLoadedRollInfo)},
+      {4270, typeid(CZoruPrintingOrientationFeature)},
+      {4275, typeid(CZoruPDODimension)},
+      {4278, typeid(CHoldForAttendedMode)},
+      {4284, typeid(CZoruRotation)},
   };
   const std::set<DWORD> sample = SampleClassIds();
   const std::set<DWORD> expectedSample = {4115, 4116, 4117, 4118, 4119, 4120, 4121, 4122, 4123, 4124, 4128, 4129, 4131,

@@ -10,6 +10,7 @@
 #include "common/featureids/ExtraFeatureIds.h"
 #include "uiplugin/features/CallingApplication.h"
 #include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/features/SubstitutedText.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
@@ -34,27 +35,6 @@ std::u16string WideOrEmpty(const std::string& text) {
   if (!text.empty() && MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, kTextChars) == 0) return {};
   wide[kTextChars - 1] = 0;
   return wide;
-}
-
-// Each "%s" of a text of the strings library takes the next argument ("" once they run out) and
-// "%%" is one "%"; anything else stands as it is, so that a translated text cannot make the
-// formatting read what was not passed. At most 259 characters.
-std::u16string Substituted(const std::u16string& format, std::initializer_list<std::u16string> arguments) {
-  std::u16string text;
-  auto next = arguments.begin();
-  for (size_t at = 0; at < format.size(); ++at) {
-    if (format[at] == u'%' && at + 1 < format.size() && format[at + 1] == u's') {
-      if (next != arguments.end()) text += *next++;
-      ++at;
-    } else if (format[at] == u'%' && at + 1 < format.size() && format[at + 1] == u'%') {
-      text += u'%';
-      ++at;
-    } else {
-      text += format[at];
-    }
-  }
-  if (text.size() >= kTextChars) text.resize(kTextChars - 1);
-  return text;
 }
 
 }  // namespace

@@ -47,21 +47,6 @@ class FeatureTest : public workertest::WorkerTest {
     feature.FeatureInit(worker.get(), 4114, nullptr);
     controller.objects[4114] = &feature;
   }
-  void Name(DWORD featureId, DWORD optionId, const char16_t* nameSpace, const char16_t* vocabMap, DWORD identity = 0) {
-    _ZORU_OPTION option{};
-    ASSERT_EQ(worker->GetOptionInfo(featureId, optionId, &option), 0u);
-    std::u16string(nameSpace).copy(option.wchVocabNameSpace, 259);
-    std::u16string(vocabMap).copy(option.wchVocabMap, 259);
-    option.dwPTIdentityOption = identity;
-    ASSERT_EQ(controller.snapshot.SetOptionInfo(featureId, optionId, &option), 0u);
-  }
-  void NameFeature(DWORD featureId, const char16_t* nameSpace, const char16_t* vocabMap) {
-    auto* names = static_cast<_FEATURE_PTPC_INFO*>(LocalAlloc(LPTR, sizeof(_FEATURE_PTPC_INFO)));
-    std::u16string(nameSpace).copy(names->wchVocabNameSpace, 259);
-    std::u16string(vocabMap).copy(names->wchVocabMap, 259);
-    ASSERT_EQ(controller.snapshot.AddInfoToFeature(featureId, names), 0u);
-  }
-
   ExposedFeature feature;
 };
 
@@ -165,9 +150,9 @@ TEST_F(FeatureTest, SchemaNamesAndTheirQualifiedForm) {
 
 TEST_F(FeatureTest, OptionsAreCollectedLastPositionFirstAndSelectedByTheirPrintSchemaName) {
   NameFeature(4114, u"psk:", u"PageMediaSize");
-  Name(4114, 1, u"psk:", u"NorthAmericaLetter", 1);
-  Name(4114, 3, u"psk:", u"ISOA4");
-  Name(4114, 17, u"psk:", u"ISOA3");
+  NameOption(4114, 1, u"psk:", u"NorthAmericaLetter", 1);
+  NameOption(4114, 3, u"psk:", u"ISOA4");
+  NameOption(4114, 17, u"psk:", u"ISOA3");
   ASSERT_TRUE(feature.CollectSchemaOptions(4114));
   EXPECT_EQ(feature.m_OptionIDs, (std::vector<DWORD>{17, 3, 1}));
   EXPECT_EQ(feature.m_OptionVocabMaps, (std::vector<std::u16string>{u"ISOA3", u"ISOA4", u"NorthAmericaLetter"}));
@@ -191,8 +176,8 @@ TEST_F(FeatureTest, AFeatureWithoutPrintSchemaNameIsNotCollected) {
 TEST_F(FeatureTest, EachFeatureIsConvertedAgainstItsOwnOptions) {
   NameFeature(4114, u"psk:", u"PageMediaSize");
   NameFeature(4115, u"psk:", u"PageOutputQuality");
-  Name(4114, 1, u"psk:", u"Draft");
-  Name(4115, 2, u"psk:", u"Draft");
+  NameOption(4114, 1, u"psk:", u"Draft");
+  NameOption(4115, 2, u"psk:", u"Draft");
   ASSERT_TRUE(feature.CollectSchemaOptions(4115));
   EXPECT_EQ(feature.m_OptionIDs, (std::vector<DWORD>{3, 2, 1}));
   controller.owners[4115] = 4114;  // the object serves both features

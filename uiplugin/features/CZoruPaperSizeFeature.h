@@ -53,6 +53,10 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
   static bool IsOversizeTwin(DWORD category) { return category == 4 || category == 5; }
   static bool IsCustomForm(DWORD category) { return category == 2 || category == 3 || category == 6 || category == 7; }
   static bool IsListedPaper(DWORD category) { return IsStandardPaper(category) || IsOversizeTwin(category); }
+  // The oversize twin of a standard paper (category 0 or 1; false for any other): the whole record
+  // with category 4 or 5, no string id, the twin's PrintSchema names and "Oversize: " before the
+  // option name; the display names take the given prefix. The state is left as the paper's.
+  static bool FillOversizeTwin(const _ZORU_OPTION& standard, const std::u16string& displayPrefix, _ZORU_OPTION* twin);
   static constexpr DWORD MoreEntryCategory = 8;
 
   // The kinds of array FetchValuesForPaperSize builds.

@@ -133,19 +133,24 @@ DWORD CZoruPaperSizeFeature::CreateOversizePaperSizeFromStandardPaperSize(const 
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, standard == nullptr ? kTicketNoOption : u"pOversizeOption is NULL");
     return ZORU_FAILURE;
   }
-  if (!IsStandardPaper(standard->dwCategory)) return ZORU_FAILURE;
-  std::memcpy(oversize, standard, sizeof(*oversize));
-  const std::u16string prefix = CurrentOversizePrefix();
-  oversize->pCustomData = nullptr;
-  oversize->dwStringID = 0;
+  if (!FillOversizeTwin(*standard, CurrentOversizePrefix(), oversize)) return ZORU_FAILURE;
   oversize->dwOptionState = OptionState::Hidden;
-  oversize->dwCategory = standard->dwCategory + 4;
-  TicketCopyText(oversize->wchVocabNameSpace, TwinNameSpace);
-  TicketCopyText(oversize->wchVocabMap, std::u16string(TwinVocabPrefix) + standard->wchVocabMap);
-  TicketCopyText(oversize->wchDisplayName, prefix + standard->wchDisplayName);
-  TicketCopyText(oversize->wchPTDisplayName, prefix + standard->wchPTDisplayName);
-  TicketCopyText(oversize->wchOptionName, std::u16string(OversizePrefix) + standard->wchOptionName);
   return ZORU_SUCCESS;
+}
+
+bool CZoruPaperSizeFeature::FillOversizeTwin(const _ZORU_OPTION& standard, const std::u16string& displayPrefix,
+                                             _ZORU_OPTION* twin) {
+  if (!IsStandardPaper(standard.dwCategory)) return false;
+  std::memcpy(twin, &standard, sizeof(*twin));
+  twin->pCustomData = nullptr;
+  twin->dwStringID = 0;
+  twin->dwCategory = standard.dwCategory + 4;
+  TicketCopyText(twin->wchVocabNameSpace, TwinNameSpace);
+  TicketCopyText(twin->wchVocabMap, std::u16string(TwinVocabPrefix) + standard.wchVocabMap);
+  TicketCopyText(twin->wchDisplayName, displayPrefix + standard.wchDisplayName);
+  TicketCopyText(twin->wchPTDisplayName, displayPrefix + standard.wchPTDisplayName);
+  TicketCopyText(twin->wchOptionName, std::u16string(OversizePrefix) + standard.wchOptionName);
+  return true;
 }
 
 DWORD CZoruPaperSizeFeature::GetTreeViewOptionDetails(_TREEVIEW_FEATURE_INFO* treeViewInfo) {

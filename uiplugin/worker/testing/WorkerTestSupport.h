@@ -84,6 +84,22 @@ class WorkerTest : public ::testing::Test {
       EXPECT_EQ(Current(row.feature), row.selects ? row.option : before) << row.escape << " " << row.feature;
     }
   }
+  // PrintSchema names of an option and of a feature, as the data file's PC tables give them.
+  void NameOption(DWORD featureId, DWORD optionId, const char16_t* nameSpace, const char16_t* vocabMap,
+                  DWORD identity = 0) {
+    _ZORU_OPTION option{};
+    ASSERT_EQ(worker->GetOptionInfo(featureId, optionId, &option), 0u);
+    std::u16string(nameSpace).copy(option.wchVocabNameSpace, 259);
+    std::u16string(vocabMap).copy(option.wchVocabMap, 259);
+    option.dwPTIdentityOption = identity;
+    ASSERT_EQ(controller.snapshot.SetOptionInfo(featureId, optionId, &option), 0u);
+  }
+  void NameFeature(DWORD featureId, const char16_t* nameSpace, const char16_t* vocabMap) {
+    auto* names = static_cast<_FEATURE_PTPC_INFO*>(LocalAlloc(LPTR, sizeof(_FEATURE_PTPC_INFO)));
+    std::u16string(nameSpace).copy(names->wchVocabNameSpace, 259);
+    std::u16string(vocabMap).copy(names->wchVocabMap, 259);
+    ASSERT_EQ(controller.snapshot.AddInfoToFeature(featureId, names), 0u);
+  }
   static std::u16string Name(DWORD option) {
     std::string text = "Option " + std::to_string(option);
     return std::u16string(text.begin(), text.end());

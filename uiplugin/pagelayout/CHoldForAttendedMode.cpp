@@ -1,0 +1,87 @@
+#include "uiplugin/pagelayout/CHoldForAttendedMode.h"
+
+#include <winuser.h>
+
+#include <cstdlib>
+
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/model/ZoruModelIds.h"
+#include "uiplugin/pagelayout/LocalizedText.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+namespace {
+
+constexpr DWORD kHoldDelivery = 4229;
+constexpr DWORD kHoldHold = 4278;
+constexpr DWORD kHoldDeliveryLimited = 1;
+constexpr DWORD kHoldHoldOn = 1;
+constexpr DWORD kHoldCaption = 6005;
+constexpr WCHAR kHoldNoWorker[] = u"Config Worker is not valid";
+
+}  // namespace
+
+namespace {}  // namespace
+
+void CHoldForAttendedMode::executeConstraints() {
+  if (m_pConfigWorker == nullptr) {
+    Refuse(u"CHoldForAttendedMode::executeConstraints", __LINE__, ERROR_INVALID_DATA, kHoldNoWorker);
+    return;
+  }
+  const DWORD classId = static_cast<DWORD>(m_nClassID);
+  DWORD delivery = 0;
+  m_pConfigWorker->GetCurrentSelectedOption(kHoldDelivery, &delivery, nullptr);
+  if (delivery == kHoldDeliveryLimited) {
+    const DWORD feature = kHoldHold;
+    const DWORD on = kHoldHoldOn;
+    m_pConfigWorker->SetCurrentSelectedOption(classId, &feature, &on, OptionState::Enabled, 0, 0, 1);
+    m_pConfigWorker->SetAssociatedControlState(classId, InformationControl, ControlState::ShownEnabled);
+    m_pConfigWorker->SetAssociatedControlState(classId, kHoldHold, ControlState::ShownDisabled);
+  } else {
+    m_pConfigWorker->SetAssociatedControlState(classId, InformationControl, ControlState::Hidden);
+    m_pConfigWorker->SetAssociatedControlState(classId, kHoldHold, ControlState::ShownEnabled);
+  }
+}
+
+DWORD CHoldForAttendedMode::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
+  constexpr WCHAR kMethod[] = u"CHoldForAttendedMode::FeatureEscape";
+  if (m_pConfigWorker == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kHoldNoWorker);
+    return ZORU_FAILURE;
+  }
+  if (escapeId == ESCAPE_SELECT_OPTION) {
+    CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
+    return ZORU_SUCCESS;
+  }
+  if (escapeId == EscapeExecuteConstraints) {
+    executeConstraints();
+    return ZORU_SUCCESS;
+  }
+  ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"Sent unknown escape code %d", escapeId);
+  return ZORU_FAILURE;
+}
+
+DWORD CHoldForAttendedMode::OnSnapshotUpdateFromDevmode(DWORD*) {
+  executeConstraints();
+  return ZORU_SUCCESS;
+}
+
+DWORD CHoldForAttendedMode::OnNotify(DWORD featureId) {
+  if (featureId == WarningControl) {
+    const std::u16string caption = LocalizedText(*this, kHoldCaption);
+    MessageBoxW(GetForegroundWindow(), m_wsHoldMessage.c_str(), caption.c_str(), MB_ICONWARNING);
+  } else if (featureId == InformationControl) {
+    const std::u16string text = LocalizedText(*this, 5452) + u"\n\n" + LocalizedText(*this, 8464);
+    const std::u16string caption = LocalizedText(*this, kHoldCaption);
+    MessageBoxW(GetForegroundWindow(), text.c_str(), caption.c_str(), MB_ICONINFORMATION);
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CHoldForAttendedMode::ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR) {
+  if (featureId != WarningControl || actionData1 == nullptr || actionData2 == nullptr) return ZORU_SUCCESS;
+  m_wsHoldMessage = LocalizedText(*this, static_cast<DWORD>(std::strtoul(actionData1, nullptr, 10))) + u"\n\n" +
+                    LocalizedText(*this, static_cast<DWORD>(std::strtoul(actionData2, nullptr, 10)));
+  return ZORU_SUCCESS;
+}

@@ -1,0 +1,115 @@
+#include "uiplugin/pagelayout/CMarginLayoutFeature.h"
+
+#include <winuser.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/model/LocalRecord.h"
+#include "uiplugin/model/ZoruModelIds.h"
+#include "uiplugin/model/ZoruOption.h"
+#include "uiplugin/pagelayout/LayoutFeatureIds.h"
+#include "uiplugin/pagelayout/LayoutModeConversion.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+namespace {
+
+constexpr DWORD kMarginsPaperSymbolWidth = 93;
+
+}  // namespace
+
+CMarginLayoutFeature::CMarginLayoutFeature()
+    : m_hLayoutPictureWindow(nullptr),
+      m_hMarginPreviewWindow(nullptr),
+      m_hPreviewInstance(0),
+      m_nPaperSymbolWidth(kMarginsPaperSymbolWidth) {}
+
+DWORD CMarginLayoutFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) {
+  if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;
+  return ConvertInLayoutMode(*m_pConfigWorker, layout::LayoutWithMargins,
+                             u"CMarginLayoutFeature::OnPrintTicketToDevmodeConversion",
+                             [&] { return CZoruFeature::OnPrintTicketToDevmodeConversion(printTicket); });
+}
+
+DWORD CMarginLayoutFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) {
+  constexpr WCHAR kMethod[] = u"CMarginLayoutFeature::OnDevmodeToPrintTicketConversion";
+  if (m_pConfigWorker == nullptr || printTicket == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA,
+           m_pConfigWorker == nullptr ? u"m_pConfigWorker is invalid" : u"pPrintTicket is invalid");
+    return ZORU_FAILURE;
+  }
+  return ConvertInLayoutMode(*m_pConfigWorker, layout::LayoutWithMargins, kMethod,
+                             [&] { return CZoruFeature::OnDevmodeToPrintTicketConversion(printTicket); });
+}
+
+DWORD CMarginLayoutFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* out) {
+  if (escapeId == ESCAPE_SELECT_OPTION) {
+    if (m_pConfigWorker == nullptr || in == nullptr || out == nullptr) return ZORU_SUCCESS;
+    return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(
+        static_cast<DWORD>(m_nClassID), static_cast<const DWORD*>(out), static_cast<const DWORD*>(in));
+  }
+  if (escapeId == layout::EscapeRedrawLayoutPreviews) {
+    DrawPreview(LayoutPicture, m_hLayoutPictureWindow, m_hPreviewInstance);
+    return DrawPreview(MarginPreview, m_hMarginPreviewWindow, m_hPreviewInstance);
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CMarginLayoutFeature::DrawPreview(DWORD featureId, HWND window, LONG_PTR value) {
+  constexpr WCHAR kMethod[] = u"CMarginLayoutFeature::DrawPreview";
+  if (window == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"hWndHolder is NULL");
+    return ZORU_FAILURE;
+  }
+  if (value == 0 || m_pConfigWorker == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, value == 0 ? u"hInstance is NULL" : u"m_pConfigWorker is NULL");
+    return ZORU_FAILURE;
+  }
+  m_hPreviewInstance = value;
+  if (featureId == LayoutPicture) m_hLayoutPictureWindow = window;
+  if (featureId == MarginPreview) m_hMarginPreviewWindow = window;
+  return ZORU_SUCCESS;
+}
+
+DWORD CMarginLayoutFeature::OnNotifyFeatureChanged(DWORD, DWORD changeBits) {
+  if (changeBits != layout::ChangedByUser) return ZORU_FAILURE;
+  const bool pictureInvalidated =
+      m_hLayoutPictureWindow != nullptr && InvalidateRect(m_hLayoutPictureWindow, nullptr, TRUE);
+  if (m_hMarginPreviewWindow != nullptr) InvalidateRect(m_hMarginPreviewWindow, nullptr, TRUE);
+  return m_hMarginPreviewWindow != nullptr || pictureInvalidated ? ZORU_SUCCESS : ZORU_FAILURE;
+}
+
+DWORD CMarginLayoutFeature::PutMessage(DWORD stringId) {
+  constexpr WCHAR kMethod[] = u"CMarginLayoutFeature::ConstraintCallBack";
+  WCHAR text[MessageChars] = {};
+  DWORD chars = MessageChars;
+  ReadString(stringId, text, &chars);
+  text[MessageChars - 1] = u'\0';
+  const size_t length = std::char_traits<char16_t>::length(text);
+  LocalRecord<_ZORU_OPTION> record = AllocateLocalRecord<_ZORU_OPTION>(kMethod, __LINE__);
+  record->dwFeatureID = layout::FeatureMarginsMessage;
+  record->dwOptionState = record->dwBaseState = OptionState::Enabled;
+  // The whole text (longer than a display name may be) is the option's custom data.
+  auto* copy = static_cast<char16_t*>(AllocateOptionCustomData((length + 1) * sizeof(char16_t)));
+  std::copy_n(text, length + 1, copy);
+  record->pCustomData = copy;
+  std::copy_n(text, std::min<size_t>(length, ZORU_TEXT_CHARS - 1), record->wchDisplayName);
+  return m_pConfigWorker->AddOption(static_cast<DWORD>(m_nClassID), layout::FeatureMarginsMessage, 1, record.release(),
+                                    0);
+}
+
+DWORD CMarginLayoutFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCSTR, LPCSTR) {
+  if (actionData1 != nullptr) {
+    const DWORD stringId = static_cast<DWORD>(std::strtoul(actionData1, nullptr, 10));
+    if (stringId == 0) return ZORU_FAILURE;
+    if (m_pConfigWorker != nullptr) PutMessage(stringId);
+  }
+  if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
+  m_pConfigWorker->FeatureEscape(layout::FeatureLayoutMode, layout::FeaturePaperDimensions,
+                                 layout::EscapeRefreshPaperDimension, nullptr, nullptr);
+  return m_pConfigWorker->FeatureEscape(layout::FeatureLayoutMode, layout::FeatureTargetDimensions,
+                                        layout::EscapeRefreshTargetDimension, nullptr, nullptr);
+}

@@ -1,0 +1,49 @@
+#include "uiplugin/pagelayout/CPageBoderlessFeature.h"
+
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/model/ZoruModelIds.h"
+#include "uiplugin/pagelayout/LayoutFeatureIds.h"
+#include "uiplugin/pagelayout/LayoutModeConversion.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+template <typename Convert>
+DWORD CPageBoderlessFeature::InBorderlessMode(LPCWSTR method, Convert&& convert) {
+  if (m_pConfigWorker == nullptr) {
+    Refuse(method, __LINE__, ERROR_INVALID_DATA, u"m_pConfigWorker is invalid");
+    return ZORU_FAILURE;
+  }
+  return ConvertInLayoutMode(*m_pConfigWorker, layout::LayoutBorderless, method, convert);
+}
+
+DWORD CPageBoderlessFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) {
+  return InBorderlessMode(u"CPageBoderlessFeature::OnPrintTicketToDevmodeConversion",
+                          [&] { return CZoruFeature::OnPrintTicketToDevmodeConversion(printTicket); });
+}
+
+DWORD CPageBoderlessFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) {
+  return InBorderlessMode(u"CPageBoderlessFeature::OnDevmodeToPrintTicketConversion",
+                          [&] { return CZoruFeature::OnDevmodeToPrintTicketConversion(printTicket); });
+}
+
+DWORD CPageBoderlessFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* out) {
+  if (escapeId != ESCAPE_SELECT_OPTION) return ZORU_SUCCESS;
+  if (m_pConfigWorker == nullptr || in == nullptr || out == nullptr) {
+    Refuse(u"CPageBoderlessFeature::FeatureEscape", __LINE__, ERROR_INVALID_DATA, u"m_pConfigWorker is invalid");
+    return ZORU_FAILURE;
+  }
+  const DWORD option = *static_cast<const DWORD*>(in);
+  const DWORD feature = *static_cast<const DWORD*>(out);
+  const DWORD classId = static_cast<DWORD>(m_nClassID);
+  m_pConfigWorker->SetFeatureState(classId, feature, layout::FeatureStateShown);
+  return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(classId, &feature, &option);
+}
+
+DWORD CPageBoderlessFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) {
+  if (m_pConfigWorker == nullptr || featureId != layout::FeatureImageEnlargement ||
+      changeBits != layout::ChangedByUser) {
+    return ZORU_FAILURE;
+  }
+  return m_pConfigWorker->FeatureEscape(layout::FeatureImageEnlargement, layout::FeatureLayoutMode,
+                                        layout::EscapeRedrawLayoutPreviews, nullptr, nullptr);
+}

@@ -1,0 +1,123 @@
+#include "uiplugin/pagelayout/CZoruDeliveryOptions.h"
+
+#include <winuser.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/model/ZoruModelIds.h"
+#include "uiplugin/pagelayout/FeatureUnavailableTexts.h"
+#include "uiplugin/pagelayout/LayoutFeatureIds.h"
+#include "uiplugin/pagelayout/LocalizedText.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+namespace {
+
+constexpr DWORD kDeliveryDelivery = 4229;
+constexpr DWORD kDeliveryHoldForAttended = 4278;
+constexpr DWORD kDeliveryDeliveryLimited = 1;
+constexpr LONG kDeliveryLimitMargin = 30;
+constexpr int kDeliveryProductTypeAlwaysPortrait = 3;
+constexpr DWORD kDeliveryLandscape = 2;
+constexpr WCHAR kDeliveryNoWorker[] = u"m_pConfigWorker is invalid";
+
+}  // namespace
+
+CZoruDeliveryOptions::CZoruDeliveryOptions()
+    : m_nWidth(0), m_nHeight(0), m_nRotationCode(0), m_nOrientation(0), m_nProductType(0) {}
+
+DWORD CZoruDeliveryOptions::OnUserOpen(DEVMODEW*) {
+  if (m_pConfigWorker == nullptr) {
+    Refuse(u"CZoruDeliveryOptions::OnUserOpen", __LINE__, ERROR_INVALID_DATA, kDeliveryNoWorker);
+    return ZORU_FAILURE;
+  }
+  return ZORU_SUCCESS;
+}
+
+void CZoruDeliveryOptions::UpdateDeliveryWarning() {
+  if (m_pConfigWorker == nullptr) return;
+  CZoruProductDataTicketMgr* productData = m_pConfigWorker->ProductDataManager();
+  LONG limit = 0;
+  std::vector<std::string> values;
+  const int keys[] = {27, 28};
+  if (productData != nullptr && productData->GetAttributesFromProductData(values, keys, 2) == ZORU_SUCCESS &&
+      values.size() == 2) {
+    limit = std::atol(values[1].c_str());
+  }
+  if (productData != nullptr) productData->GetProductType(&m_nProductType);
+  const bool landscape = m_nOrientation == kDeliveryLandscape && m_nProductType != kDeliveryProductTypeAlwaysPortrait;
+  const bool turned = m_nRotationCode == layout::Rotation90 || m_nRotationCode == layout::Rotation270;
+  const LONG length = landscape != turned ? m_nWidth : m_nHeight;
+  DWORD delivery = 0;
+  m_pConfigWorker->GetCurrentSelectedOption(kDeliveryDelivery, &delivery, nullptr);
+  const bool tooLong = delivery == kDeliveryDeliveryLimited && limit - kDeliveryLimitMargin > 0 &&
+                       length >= limit - kDeliveryLimitMargin;
+  m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), WarningControl,
+                                             tooLong ? ControlState::ShownEnabled : ControlState::Hidden);
+}
+
+DWORD CZoruDeliveryOptions::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) {
+  if (m_pConfigWorker == nullptr) {
+    Refuse(u"CZoruDeliveryOptions::OnNotifyFeatureChanged", __LINE__, ERROR_INVALID_DATA, kDeliveryNoWorker);
+    return ZORU_FAILURE;
+  }
+  if (featureId == kDeliveryDelivery && changeBits == layout::ChangedByUser) {
+    UpdateDeliveryWarning();
+    m_pConfigWorker->FeatureEscape(kDeliveryDelivery, kDeliveryHoldForAttended, EscapeHoldExecuteConstraints, nullptr,
+                                   nullptr);
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruDeliveryOptions::OnNotify(DWORD featureId) {
+  if (featureId != WarningControl || m_pConfigWorker == nullptr) return ZORU_SUCCESS;
+  DWORD delivery = 0;
+  m_pConfigWorker->GetCurrentSelectedOption(kDeliveryDelivery, &delivery, nullptr);
+  const DWORD textId = delivery == kDeliveryDeliveryLimited ? 8445 : (delivery == 3 || delivery == 6) ? 8583 : 0;
+  const std::u16string text = textId != 0 ? LocalizedText(*this, textId) : std::u16string();
+  const std::u16string caption = LocalizedText(*this, 8446);
+  MessageBoxW(GetForegroundWindow(), text.c_str(), caption.c_str(), MB_ICONWARNING);
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruDeliveryOptions::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
+  constexpr WCHAR kMethod[] = u"CZoruDeliveryOptions::FeatureEscape";
+  if (in == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pvInputEscapeData is invalid");
+    return ZORU_FAILURE;
+  }
+  switch (escapeId) {
+    case ESCAPE_SELECT_OPTION:
+      CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
+      break;
+    case layout::EscapeAutoRotateState:
+      if (m_pConfigWorker != nullptr) {
+        DWORD value = 0;
+        if (m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureOrientation, &value, nullptr) == ZORU_SUCCESS) {
+          m_nOrientation = value;
+        }
+        if (m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureRotation, &value, nullptr) == ZORU_SUCCESS) {
+          m_nRotationCode = value;
+        }
+      }
+      if (*static_cast<const DWORD*>(in) != 0) m_nRotationCode = layout::Rotation90;
+      break;
+    case layout::EscapeReportTargetSize:
+      m_nWidth = static_cast<const LONG*>(in)[0];
+      m_nHeight = static_cast<const LONG*>(in)[1];
+      break;
+    default:
+      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"FeatureEscape called with unknown Escape mode: %d", escapeId);
+      return ZORU_FAILURE;
+  }
+  UpdateDeliveryWarning();
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruDeliveryOptions::GetCustomConflictList(DWORD, ZoruConflictList*, DWORD* dialogId, LPWSTR containerName) {
+  return FillFeatureUnavailableTexts(*this, 1, 8585, dialogId, containerName);
+}

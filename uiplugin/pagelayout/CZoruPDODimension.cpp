@@ -1,0 +1,98 @@
+#include "uiplugin/pagelayout/CZoruPDODimension.h"
+
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/pagelayout/LayoutFeatureIds.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+namespace {
+
+constexpr WCHAR kPrintedRefresh[] = u"CZoruPDODimension::SetPDODimensions";
+constexpr DWORD kPrintedLoadedRolls = 6381;
+constexpr DWORD kPrintedDelivery = 4229;
+constexpr DWORD kPrintedMarginsLayoutPaper = 2;
+
+}  // namespace
+
+CZoruPDODimension::CZoruPDODimension() : m_hWindow(nullptr) {}
+
+DWORD CZoruPDODimension::TextFeature() const { return layout::FeatureTargetDimensions; }
+std::vector<DWORD> CZoruPDODimension::UnitFeatures() const { return {layout::FeatureTargetDimensions}; }
+DWORD CZoruPDODimension::RefreshEscape() const { return layout::EscapeRefreshTargetDimension; }
+DWORD CZoruPDODimension::TwinTextFeature() const { return layout::FeaturePaperDimensions; }
+
+HWND* CZoruPDODimension::WindowOf(DWORD featureId) {
+  return featureId == layout::FeatureTargetDimensions ? &m_hWindow : nullptr;
+}
+std::vector<HWND> CZoruPDODimension::Windows() const { return {m_hWindow}; }
+
+DWORD CZoruPDODimension::TellTwin() {
+  m_pConfigWorker->FeatureEscape(layout::FeatureTargetDimensions, layout::FeaturePaperDimensions,
+                                 layout::EscapeRefreshPaperDimension, nullptr, nullptr);
+  return m_pConfigWorker->FeatureEscape(layout::FeatureTargetDimensions, kPrintedLoadedRolls,
+                                        layout::EscapeRefreshLoadedRolls, nullptr, nullptr);
+}
+
+bool CZoruPDODimension::AreMarginsAdded() {
+  if (TargetIsOversize(layout::FeatureTargetPaper)) return true;
+  DWORD layoutMode = 0;
+  DWORD margins = 0;
+  return m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureLayoutMode, &layoutMode, nullptr) == ZORU_SUCCESS &&
+         layoutMode == layout::LayoutWithMargins &&
+         m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureMarginOptions, &margins, nullptr) == ZORU_SUCCESS &&
+         margins == kPrintedMarginsLayoutPaper;
+}
+
+DWORD CZoruPDODimension::SetPDODimensions() {
+  if (m_pConfigWorker == nullptr) {
+    ZLogMessage(LogLevel::Error, kPrintedRefresh, __LINE__, u"The Config Worker is not yet set");
+    return ZORU_FAILURE;
+  }
+  DWORD status = ZORU_SUCCESS;
+  DWORD mode = 0;
+  m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureResizeMode, &mode, nullptr);
+  const DWORD source = mode == layout::ResizeDocumentOn ? layout::FeatureTargetPaper : layout::FeaturePaperSize;
+  DWORD option = 0;
+  DWORD userValue = 0;
+  LONG size[2] = {m_nWidth, m_nHeight};
+  if (m_pConfigWorker->GetCurrentSelectedOption(source, &option, &userValue) == ZORU_SUCCESS && userValue == 0) {
+    const DWORD answer = m_pConfigWorker->FeatureEscape(layout::FeatureTargetPaper, layout::FeaturePaperSize,
+                                                        layout::EscapeReportPaperDimension, &option, size);
+    if (answer != ZORU_SUCCESS && mode == layout::ResizeDocumentOn) {
+      ZLogMessage(LogLevel::Error, kPrintedRefresh, __LINE__, u"Feature Escape Failed to get Paperdimension. Error=%d",
+                  answer);
+      status = ZORU_FAILURE;
+    }
+    if (answer == ZORU_SUCCESS) {
+      m_nWidth = size[0];
+      m_nHeight = size[1];
+    }
+  }
+  DWORD scale = 0;
+  if (mode == layout::ResizeByPercentage &&
+      m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureScale, &scale, nullptr) == ZORU_SUCCESS) {
+    m_nWidth = static_cast<LONG>(m_nWidth * (static_cast<double>(scale) / 100.0));
+    m_nHeight = static_cast<LONG>(m_nHeight * (static_cast<double>(scale) / 100.0));
+  }
+  LONG printed[2] = {m_nWidth, m_nHeight};
+  m_pConfigWorker->FeatureEscape(layout::FeatureTargetDimensions, kPrintedDelivery, layout::EscapeReportTargetSize,
+                                 printed, nullptr);
+  return status;
+}
+
+DWORD CZoruPDODimension::Refresh() {
+  if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
+  if (!ReadOrientation()) return ZORU_FAILURE;
+  if (SetPDODimensions() != ZORU_SUCCESS) return ZORU_FAILURE;
+  m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureRotation, &m_nRotationCode, nullptr);
+  if (m_nAutoRotate != 0) m_nRotationCode = layout::Rotation90;
+  // Without the rotation feature the page's texts stay as they are.
+  if (m_nRotationCode == 0) return ZORU_FAILURE;
+  const bool margins = AreMarginsAdded();
+  const DWORD built = PutTexts([&](const std::u16string& size) {
+    return std::vector<std::pair<DWORD, std::u16string>>{
+        {layout::FeatureTargetDimensions, PrefixedText(m_labels[FirstPrefix], size, margins)}};
+  });
+  if (built == ZORU_FAILURE) return built;
+  return ReselectUnit();
+}

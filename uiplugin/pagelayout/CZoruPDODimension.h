@@ -1,0 +1,27 @@
+// The size of the page as printed as text (class 4275, feature 4326): the paper, the
+// print-document-on target, or the paper scaled by the custom percentage. The size also goes to the
+// delivery feature, whose warning depends on it.
+#pragma once
+
+#include "uiplugin/pagelayout/CZoruDimensionText.h"
+
+class CZoruPDODimension : public CZoruDimensionText {
+ public:
+  CZoruPDODimension();
+  DWORD Refresh() override;
+  bool AreMarginsAdded();
+
+ protected:
+  DWORD TextFeature() const override;
+  std::vector<DWORD> UnitFeatures() const override;
+  DWORD TellTwin() override;
+  DWORD RefreshEscape() const override;
+  DWORD TwinTextFeature() const override;
+  HWND* WindowOf(DWORD featureId) override;
+  std::vector<HWND> Windows() const override;
+
+ private:
+  DWORD SetPDODimensions();
+
+  HWND m_hWindow;
+};

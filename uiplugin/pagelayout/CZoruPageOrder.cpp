@@ -1,0 +1,27 @@
+#include "uiplugin/pagelayout/CZoruPageOrder.h"
+
+#include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+namespace {
+
+constexpr DWORD kOrderPageOrder = 4226;
+constexpr DWORD kOrderCollate = 4236;
+constexpr DWORD kOrderPreview = 4162;
+constexpr DWORD kOrderPreviewTrigger = 4223;
+
+}  // namespace
+
+DWORD CZoruPageOrder::OnNotify(DWORD featureId) {
+  if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;
+  m_pConfigWorker->FeatureEscape(kOrderPageOrder, kOrderCollate, EscapeCollatePageOrderChanged, nullptr, nullptr);
+  if (featureId == kOrderPreviewTrigger) {
+    m_pConfigWorker->FeatureEscape(kOrderPageOrder, kOrderPreview, EscapePreviewReevaluate, nullptr, nullptr);
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruPageOrder::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
+  if (escapeId == ESCAPE_SELECT_OPTION) CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
+  return ZORU_SUCCESS;
+}
