@@ -4,12 +4,21 @@
 #include <iterator>
 #include <new>
 
+#include "uiplugin/colour/CBPEFeature.h"
+#include "uiplugin/colour/CZoruColorOptionsFeature.h"
+#include "uiplugin/colour/CZoruPageColorManagement.h"
 #include "uiplugin/features/CCollateFeature.h"
 #include "uiplugin/features/CCopiesFeature.h"
 #include "uiplugin/features/CPaperSourceFeature.h"
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/features/CZoruOrientationFeature.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
+#include "uiplugin/parameters/CPTPCParameter.h"
+#include "uiplugin/parameters/CZoruAccountFeature.h"
+#include "uiplugin/preview/CZoruEPSPrintPreview.h"
+#include "uiplugin/preview/CZoruPrintPreview.h"
+#include "uiplugin/quality/CPrintQualityLevelFeature.h"
+#include "uiplugin/quality/CZoruPrintQualityFeature.h"
 
 namespace {
 
@@ -27,13 +36,22 @@ struct FeatureClass {
 // data-driven base feature.
 constexpr FeatureClass kFeatureClasses[] = {
     {4114, &Make<CZoruPaperSizeFeature>},  // paper size
-    {4117, &Make<CPaperSourceFeature>},    // paper source
+    {4115, &Make<CZoruPrintQualityFeature>},
+    {4117, &Make<CPaperSourceFeature>},  // paper source
     {4118, &Make<CZoruOrientationFeature>},
+    {4124, &Make<CZoruPrintPreview>},
+    {4128, &Make<CZoruEPSPrintPreview>},
+    {4136, &Make<CZoruColorOptionsFeature>},
+    {4138, &Make<CZoruPageColorManagement>},
     // The paper size with custom forms serves its standard papers as the paper size does; its
     // own custom forms are not built yet.
     {4233, &Make<CZoruPaperSizeFeature>},
     {4235, &Make<CCopiesFeature>},
     {4236, &Make<CCollateFeature>},
+    {4274, &Make<CBPEFeature>},
+    {4283, &Make<CPrintQualityLevelFeature>},
+    {4286, &Make<CPTPCParameter>},
+    {4288, &Make<CZoruAccountFeature>},
 };
 
 static_assert(std::is_sorted(std::begin(kFeatureClasses), std::end(kFeatureClasses),

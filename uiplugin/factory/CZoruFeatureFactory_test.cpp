@@ -10,12 +10,21 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "uiplugin/colour/CBPEFeature.h"
+#include "uiplugin/colour/CZoruColorOptionsFeature.h"
+#include "uiplugin/colour/CZoruPageColorManagement.h"
 #include "uiplugin/features/CCollateFeature.h"
 #include "uiplugin/features/CCopiesFeature.h"
 #include "uiplugin/features/CPaperSourceFeature.h"
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/features/CZoruOrientationFeature.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
+#include "uiplugin/parameters/CPTPCParameter.h"
+#include "uiplugin/parameters/CZoruAccountFeature.h"
+#include "uiplugin/preview/CZoruEPSPrintPreview.h"
+#include "uiplugin/preview/CZoruPrintPreview.h"
+#include "uiplugin/quality/CPrintQualityLevelFeature.h"
+#include "uiplugin/quality/CZoruPrintQualityFeature.h"
 
 namespace {
 
@@ -36,9 +45,21 @@ std::set<DWORD> SampleClassIds() {
 TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
   // The classes built so far; every other class id of the sample data is served by the base.
   const std::map<DWORD, std::type_index> built = {
-      {4114, typeid(CZoruPaperSizeFeature)},   {4117, typeid(CPaperSourceFeature)},
-      {4118, typeid(CZoruOrientationFeature)}, {4233, typeid(CZoruPaperSizeFeature)},
-      {4235, typeid(CCopiesFeature)},          {4236, typeid(CCollateFeature)},
+      {4114, typeid(CZoruPaperSizeFeature)},
+      {4117, typeid(CPaperSourceFeature)},
+      {4118, typeid(CZoruOrientationFeature)},
+      {4233, typeid(CZoruPaperSizeFeature)},
+      {4235, typeid(CCopiesFeature)},
+      {4236, typeid(CCollateFeature)},
+      {4115, typeid(CZoruPrintQualityFeature)},
+      {4283, typeid(CPrintQualityLevelFeature)},
+      {4124, typeid(CZoruPrintPreview)},
+      {4128, typeid(CZoruEPSPrintPreview)},
+      {4136, typeid(CZoruColorOptionsFeature)},
+      {4138, typeid(CZoruPageColorManagement)},
+      {4274, typeid(CBPEFeature)},
+      {4286, typeid(CPTPCParameter)},
+      {4288, typeid(CZoruAccountFeature)},
   };
   const std::set<DWORD> sample = SampleClassIds();
   const std::set<DWORD> expectedSample = {4115, 4116, 4117, 4118, 4119, 4120, 4121, 4122, 4123, 4124, 4128, 4129, 4131,
