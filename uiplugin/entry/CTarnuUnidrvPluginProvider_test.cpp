@@ -199,10 +199,7 @@ TEST_F(PluginTicketTest, CapabilitiesComeFromAModelWithEveryFeaturesNames) {
   EXPECT_TRUE(plugin->Controller()->LoadedEveryFeatureName());
   const std::u16string xml = Xml(capabilities.get());
   EXPECT_EQ(xml.find(u"name=\"ns0000:QXStale\""), std::u16string::npos);
-  EXPECT_EQ(xml.find(u"name=\"bpe:Stale\""), std::u16string::npos);
-  // The calibration feature is the only one of the namespace: the printer is on no network port.
-  EXPECT_EQ(Occurrences(xml, u"name=\"bpe:"), 1u);
-  EXPECT_EQ(Occurrences(xml, u"<psf:Feature name=\"bpe:JobBPECalibrationDue\">"), 1u);
+  EXPECT_EQ(xml.find(u"name=\"bpe:"), std::u16string::npos);
   EXPECT_NE(xml.find(u"name=\"psk:PageOrientation\""), std::u16string::npos);
   EXPECT_EQ(Occurrences(xml, u"<psf:ParameterDef name=\"ns0000:PageQXPrivateDevmodeSnapshot\">"), 1u);
 

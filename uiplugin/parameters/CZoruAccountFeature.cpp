@@ -1,5 +1,7 @@
 #include "uiplugin/parameters/CZoruAccountFeature.h"
 
+#include <algorithm>
+#include <iterator>
 #include <list>
 #include <string>
 
@@ -42,4 +44,18 @@ DWORD CZoruAccountFeature::CreateOptionPost() {
   m_pConfigWorker->SetAssociatedControlState(AccountTextClass, FeatureAccountText, textState);
   m_pConfigWorker->SetFeatureState(AccountTextClass, FeatureAccountText, textState);
   return ZORU_SUCCESS;
+}
+
+DWORD CZoruAccountFeature::OnNotify(DWORD featureId) {
+  if (featureId != FeatureAccountList) return ZORU_SUCCESS;
+  if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
+  DWORD chosen = 0;
+  _ZORU_OPTION id{};
+  _ZORU_OPTION text{};
+  DWORD status = m_pConfigWorker->GetCurrentSelectedOption(FeatureAccountList, &chosen, nullptr);
+  if (status == ZORU_SUCCESS) status = m_pConfigWorker->GetOptionInfo(FeatureAccountList, chosen, &id);
+  if (status == ZORU_SUCCESS) status = m_pConfigWorker->GetOptionInfo(FeatureAccountText, 1, &text);
+  if (status != ZORU_SUCCESS) return status;
+  std::copy(std::begin(id.wchDisplayName), std::end(id.wchDisplayName), std::begin(text.wchDisplayName));
+  return m_pConfigWorker->SetOptionInfo(AccountTextClass, FeatureAccountText, 1, &text);
 }

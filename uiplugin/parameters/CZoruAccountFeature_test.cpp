@@ -92,6 +92,11 @@ TEST_F(AccountFeatureTest, TheFilesIdsAreTheListsOptionsInFileOrder) {
   ASSERT_TRUE(document.LoadBody(u"PrintTicket", u""));
   EXPECT_EQ(account.OnDevmodeToPrintTicketConversion(document.Get()), 0u);
   EXPECT_EQ(document.Body(), PrintSchemaDocument::StringParameterInit(u"ns0000:JobAccountID", u"C3"));
+  // The account field, which the job carries, takes the chosen id.
+  EXPECT_EQ(account.OnNotify(4295), 0u);
+  _ZORU_OPTION text{};
+  ASSERT_EQ(worker->GetOptionInfo(5941, 1, &text), 0u);
+  EXPECT_EQ(std::u16string(text.wchDisplayName), u"C3");
 }
 
 TEST_F(AccountFeatureTest, AnEmptyFirstLineGivesAnEmptyListThatIsStillShown) {
