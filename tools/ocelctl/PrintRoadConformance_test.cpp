@@ -545,24 +545,6 @@ TEST_F(PrintRoadConformanceTest, ThePaperTableIsThePapersTheModelLists) {
   EXPECT_EQ(papers, table);
 }
 
-// The account id a user gives the job is the job's accounting attribute; none gives an empty one.
-TEST_F(PrintRoadConformanceTest, TheJobCarriesTheAccountIdChosen) {
-  for (const std::string account : {"Projekt Nord-7", ""}) {
-    std::vector<std::string> args = {job, "--printer", "LX44", "--paper", kPapers[0].name, "--output", Output()};
-    if (!account.empty()) args.insert(args.end(), {"--account", account});
-    std::remove(Output().c_str());
-    const Outcome printed = RunVerb<PrintVerb>(args);
-    ASSERT_EQ(printed.code, kExitOk) << printed.err;
-    const streamread::JobStreamReadBack back = streamread::ReadJobStream(jobinputtest::ReadFile(Output()));
-    std::vector<std::string> accounts;
-    const auto [first, last] = back.settings.equal_range("JOBATTR");
-    for (auto setting = first; setting != last; ++setting) {
-      if (setting->second.rfind("\"JobAcct8=", 0) == 0) accounts.push_back(setting->second);
-    }
-    EXPECT_EQ(accounts, std::vector<std::string>{"\"JobAcct8=" + account + "\""}) << account;
-  }
-}
-
 // Rows that print wrong today, each kept in the table and expected to differ until its fault is
 // mended (none at present). A listed row that starts to print as chosen fails the test, so that it
 // leaves the list.

@@ -88,13 +88,12 @@ DWORD CBPEFeature::FeatureInit(CZoruConfigWorker* worker, int, IZoruConfigFeatur
   m_pFeatureDataReader = reader;
   if (worker == nullptr) return ZORU_FAILURE;
   m_pConfigWorker = worker;
-  m_pPrinterService = worker->GetPrinterService();
   return ZORU_SUCCESS;
 }
 
 bool CBPEFeature::GetCalibrationDue(std::u16string& due) {
   bool needsCalibration = false;
-  if (m_pConfigWorker != nullptr && m_pPrinterService != nullptr) {
+  if (m_pConfigWorker != nullptr && PrinterService() != nullptr) {
     CHstIOWrapper& wrapper = m_pConfigWorker->HostIOWrapper();
     wrapper.InitBidi();
     needsCalibration = wrapper.NeedsCalibration() != FALSE;
@@ -104,10 +103,10 @@ bool CBPEFeature::GetCalibrationDue(std::u16string& due) {
 }
 
 bool CBPEFeature::IsBpeAvailable() {
-  if (m_pConfigWorker == nullptr || m_pPrinterService == nullptr) return false;
-  m_pPrinterService->BSetPrinterIPForEWS();
-  if (m_pPrinterService->bIsNetworkPort()) return true;
-  if (m_pPrinterService->IdentifyPort() != port_usbprint) return false;
+  if (m_pConfigWorker == nullptr || PrinterService() == nullptr) return false;
+  PrinterService()->BSetPrinterIPForEWS();
+  if (PrinterService()->bIsNetworkPort()) return true;
+  if (PrinterService()->IdentifyPort() != port_usbprint) return false;
   CHstIOWrapper& wrapper = m_pConfigWorker->HostIOWrapper();
   wrapper.InitBidi();
   return wrapper.IsUpdated() != FALSE;
@@ -115,7 +114,7 @@ bool CBPEFeature::IsBpeAvailable() {
 
 bool CBPEFeature::UtilityPath(std::u16string& path) {
   WCHAR utility[MAX_PATH] = {};
-  if (m_pPrinterService == nullptr || !m_pPrinterService->GetPrinterUtilityPath(utility) || utility[0] == 0 ||
+  if (PrinterService() == nullptr || !PrinterService()->GetPrinterUtilityPath(utility) || utility[0] == 0 ||
       !IsBpeAvailable()) {
     return false;
   }
@@ -242,4 +241,8 @@ DWORD CBPEFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocumen
     return status;
   });
   return static_cast<DWORD>(status);
+}
+
+CPrinterService* CBPEFeature::PrinterService() const {
+  return m_pConfigWorker != nullptr ? m_pConfigWorker->GetPrinterService() : nullptr;
 }

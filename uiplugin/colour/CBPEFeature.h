@@ -35,6 +35,8 @@ class CBPEFeature : public CZoruFeature {
   bool IsBpeAvailable();
 
  private:
+  // The controller's printer service of the moment (it may be made anew while the object lives).
+  CPrinterService* PrinterService() const;
   void setQXColorMgmtFromTicket(IXMLDOMDocument2* printTicket);
   void setColorMgmtConstraint();
   DWORD Select(DWORD featureId, DWORD optionId, LPCWSTR method);
@@ -42,5 +44,4 @@ class CBPEFeature : public CZoruFeature {
   bool UtilityPath(std::u16string& path);
 
   IZoruConfigFeatureDataReader* m_pFeatureDataReader = nullptr;
-  CPrinterService* m_pPrinterService = nullptr;
 };

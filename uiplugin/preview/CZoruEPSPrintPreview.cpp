@@ -12,11 +12,11 @@ DWORD CZoruEPSPrintPreview::OnApplySettings() {
 }
 
 void CZoruEPSPrintPreview::SetPreviewControlStates() {
-  if (m_pConfigWorker == nullptr || m_pPrinterService == nullptr) {
+  if (m_pConfigWorker == nullptr || PrinterService() == nullptr) {
     SetLastError(ERROR_INVALID_DATA);
     return;
   }
-  if (m_pConfigWorker->IsFeaturePresent(FeatureEpsPreview) && m_pPrinterService->IdentifyPort() == port_eps) {
+  if (m_pConfigWorker->IsFeaturePresent(FeatureEpsPreview) && PrinterService()->IdentifyPort() == port_eps) {
     m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), FeatureEpsPreview,
                                                ControlState::ShownEnabled);
   }

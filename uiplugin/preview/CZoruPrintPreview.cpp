@@ -21,7 +21,6 @@ DWORD CZoruPrintPreview::FeatureInit(CZoruConfigWorker* worker, int classId, IZo
   m_nClassID = classId;
   if (worker != nullptr) {
     m_pConfigWorker = worker;
-    m_pPrinterService = worker->GetPrinterService();
   }
   return ZORU_SUCCESS;
 }
@@ -32,10 +31,10 @@ DWORD CZoruPrintPreview::OnUserOpen(DEVMODEW*) {
 }
 
 bool CZoruPrintPreview::PreviewRefused() {
-  if (m_pPrinterService == nullptr) return false;
-  if (!m_pPrinterService->isPrinterLocal()) return true;
+  if (PrinterService() == nullptr) return false;
+  if (!PrinterService()->isPrinterLocal()) return true;
   DWORD stored = 0;
-  m_pPrinterService->GetStoredFeatureOption(FeatureStoredPreview, &stored);
+  PrinterService()->GetStoredFeatureOption(FeatureStoredPreview, &stored);
   return stored == StoredPreviewRefused;
 }
 
@@ -56,13 +55,13 @@ DWORD CZoruPrintPreview::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId
 }
 
 DWORD CZoruPrintPreview::OnNotify(DWORD) {
-  if (m_pPrinterService == nullptr) return ZORU_SUCCESS;
+  if (PrinterService() == nullptr) return ZORU_SUCCESS;
   DWORD textId = 0;
-  if (!m_pPrinterService->isPrinterLocal()) {
+  if (!PrinterService()->isPrinterLocal()) {
     textId = SharedPrinterString;
   } else {
     DWORD stored = 0;
-    m_pPrinterService->GetStoredFeatureOption(FeatureStoredPreview, &stored);
+    PrinterService()->GetStoredFeatureOption(FeatureStoredPreview, &stored);
     if (stored == StoredPreviewRefused) textId = RefusedString;
   }
   if (textId == 0) return ZORU_SUCCESS;
@@ -96,14 +95,14 @@ void CZoruPrintPreview::SetPreviewControlStates() {
     }
   }
   if (!m_pConfigWorker->IsFeaturePresent(FeaturePreview)) return;
-  if (m_pPrinterService == nullptr) {
+  if (PrinterService() == nullptr) {
     SetLastError(ERROR_INVALID_DATA);
     return;
   }
-  const PortType port = m_pPrinterService->IdentifyPort();
-  m_pPrinterService->BSetPrinterIPForEWS();
-  const bool local = m_pPrinterService->isPrinterLocal() != FALSE;
-  const bool network = m_pPrinterService->bIsNetworkPort() != FALSE;
+  const PortType port = PrinterService()->IdentifyPort();
+  PrinterService()->BSetPrinterIPForEWS();
+  const bool local = PrinterService()->isPrinterLocal() != FALSE;
+  const bool network = PrinterService()->bIsNetworkPort() != FALSE;
   int productType = 0;
   CZoruProductDataTicketMgr* productData = m_pConfigWorker->ProductDataManager();
   if (productData == nullptr || productData->GetProductType(&productType) != ZORU_SUCCESS) productType = 0;
@@ -119,4 +118,8 @@ void CZoruPrintPreview::SetPreviewControlStates() {
   const DWORD feature = FeaturePreview;
   m_pConfigWorker->SetCurrentSelectedOption(PreviewClass, &feature, &defaultOption, kSelectionKind, 0, 0, 0);
   m_pConfigWorker->SetAssociatedControlState(self, FeaturePreview, ControlState::Hidden);
+}
+
+CPrinterService* CZoruPrintPreview::PrinterService() const {
+  return m_pConfigWorker != nullptr ? m_pConfigWorker->GetPrinterService() : nullptr;
 }

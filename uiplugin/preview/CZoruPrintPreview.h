@@ -30,8 +30,8 @@ class CZoruPrintPreview : public CZoruFeature {
   virtual void SetPreviewControlStates();
 
  protected:
+  // The controller's printer service of the moment (it may be made anew while the object lives).
+  CPrinterService* PrinterService() const;
   // The printer is shared from elsewhere, or its stored choice refuses previews.
   bool PreviewRefused();
-
-  CPrinterService* m_pPrinterService = nullptr;
 };
