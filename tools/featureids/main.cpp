@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "tools/featureids/FeatureIdHeader.h"
 
@@ -36,6 +38,15 @@ int main(int argc, char** argv) {
   const std::filesystem::path output = argv[1];
   const std::filesystem::path partial = output.string() + ".partial";
   std::filesystem::create_directories(output.parent_path());
+  // A header that says the same is left as it is, so that a change of the data that names no
+  // feature anew does not rebuild what includes it.
+  {
+    std::ifstream existing(output, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(existing)), std::istreambuf_iterator<char>());
+    if (existing.good() || existing.eof()) {
+      if (before == header.Text()) return 0;
+    }
+  }
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     out << header.Text();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -27,6 +28,9 @@
 #include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
+
+// The free-text field of the job's account id.
+constexpr DWORD kAccountField = 5941;
 
 struct OptionEntry {
   DWORD id;
@@ -163,6 +167,19 @@ class PreferencesModel {
   bool Commit() { return m_bridge->Store(Devmode(), m_block, DevmodeModelBridge::Road::Preferences); }
 
   const std::vector<BYTE>& DevmodeBytes() const { return m_devmode; }
+
+  // The text of a free-text feature, as its field would take it: its option 1's display name.
+  bool SetText(DWORD featureId, const std::u16string& text) {
+    IZoruSnapShot* snapshot = Snapshot();
+    _ZORU_OPTION option{};
+    if (snapshot == nullptr || text.size() >= ZORU_TEXT_CHARS || !snapshot->IsFeaturePresent(featureId) ||
+        snapshot->GetOptionInfo(featureId, 1, &option) != ZORU_SUCCESS) {
+      return false;
+    }
+    std::fill(std::begin(option.wchDisplayName), std::end(option.wchDisplayName), u'\0');
+    text.copy(option.wchDisplayName, ZORU_TEXT_CHARS - 1);
+    return snapshot->SetOptionInfo(featureId, 1, &option) == ZORU_SUCCESS;
+  }
 
   // The model into the devmode, stored as the user's preferences.
   bool Store() { return Commit() && OptionsVerb::StorePreferences(WideToUtf8(m_name), m_devmode); }
@@ -355,7 +372,7 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
 std::string OptionsVerb::JobDevmode(const std::string& printerName,
                                     const std::vector<std::pair<DWORD, std::string>>& choices,
                                     std::vector<BYTE>& devmode, std::vector<std::string>& notKept, long long copies,
-                                    std::vector<std::string>* changed) {
+                                    std::vector<std::string>* changed, const std::u16string* accountId) {
   PreferencesModel model(printerName);
   const std::string problem = model.Open();
   if (!problem.empty()) return problem;
@@ -383,6 +400,7 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
   }
   notKept.insert(notKept.end(), outcome.notKept.begin(), outcome.notKept.end());
   if (changed != nullptr) changed->insert(changed->end(), outcome.changed.begin(), outcome.changed.end());
+  if (accountId != nullptr && !model.SetText(kAccountField, *accountId)) return "the printer takes no account id";
   if (!model.Commit()) return "the driver could not make the job's devmode";
   devmode = model.DevmodeBytes();
   return std::string();

@@ -31,11 +31,12 @@ class OptionsVerb : public Verb {
   // applied through the driver's model, as the printing preferences would; the user's stored
   // preferences do not change. Empty when it was made, else the problem (a copy count above the
   // printer's most is one); notKept tells the choices the constraints changed or refused, changed
-  // (when given) the other features they changed, as "options --set" reports both.
+  // (when given) the other features they changed, as "options --set" reports both. An account id
+  // (when given) is the text of the job's account field.
   static std::string JobDevmode(const std::string& printerName,
                                 const std::vector<std::pair<DWORD, std::string>>& choices, std::vector<BYTE>& devmode,
                                 std::vector<std::string>& notKept, long long copies = 0,
-                                std::vector<std::string>* changed = nullptr);
+                                std::vector<std::string>* changed = nullptr, const std::u16string* accountId = nullptr);
 
   // The user's stored preferences of the printer when they are a whole devmode of the driver's
   // size with a sound block, else empty; and storing them.

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr double kPointsPerMicrometre = 72.0 / 25400.0;
+// An account id is one text field of the driver's: a display name.
+constexpr size_t kAccountChars = 260;
 
 // The settings named on the command line and the driver's features they choose in.
 constexpr struct {
@@ -151,7 +154,7 @@ bool CopyToStream(const std::u16string& file, std::ostream& out) {
 std::string PrintVerb::Usage() const {
   return "usage: ocelctl print FILE --printer PRINTER [--paper P] [--media M] [--quality Q] [--color C]\n"
          "                      [--orientation O] [--source S] [--mode vector|raster] [--copies N]\n"
-         "                      [--output PATH]\n\n"
+         "                      [--account ID] [--output PATH]\n\n"
          "Prints FILE (a PDF, a PNG or JPEG picture fitted to the paper, or a job in the text form the\n"
          "README describes) on PRINTER through its driver. The job starts from your printing\n"
          "preferences of the printer (ocelctl options), or the driver's defaults when you stored none;\n"
@@ -160,6 +163,8 @@ std::string PrintVerb::Usage() const {
          "options lists it (without regard to case), --copies sets the copy count;\n"
          "the choices go through the driver's model as ocelctl options --set makes them, and the changes\n"
          "its constraints make are reported the same way. More copies than the printer makes are refused.\n"
+         "--account gives the job an account id for the printer's accounting (at most 259 characters,\n"
+         "no control characters).\n"
          "--mode sends the job as vectors with raster pictures (vector) or as the page's raster in\n"
          "bands (raster).\n"
          "The printer's byte stream goes to the printer's port, or with --output to the file PATH (- for\n"
@@ -170,7 +175,7 @@ std::string PrintVerb::Usage() const {
 }
 
 std::vector<Verb::Action> PrintVerb::Actions() {
-  std::vector<Arguments::Option> options{{"--printer"}, {"--copies"}, {"--output"}};
+  std::vector<Arguments::Option> options{{"--printer"}, {"--copies"}, {"--output"}, {"--account"}};
   for (const auto& setting : kNamedSettings) options.push_back({setting.option});
   return {{"", {"FILE"}, options, Calls(&PrintVerb::Print)}};
 }
@@ -188,6 +193,16 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
       return report.UsageError(CommandReport::BadValue("--copies", *text, "expected a count from 1"));
     }
   }
+  std::optional<std::u16string> account;
+  if (const auto text = args.Value("--account")) {
+    account = Utf8ToWide(*text);
+    const bool control =
+        std::any_of(account->begin(), account->end(), [](char16_t c) { return c < u' ' || c == 0x7F; });
+    if (account->empty() || account->size() >= kAccountChars || control) {
+      return report.UsageError(
+          CommandReport::BadValue("--account", *text, "expected 1 to 259 characters without control characters"));
+    }
+  }
   std::vector<std::pair<DWORD, std::string>> choices;
   for (const auto& setting : kNamedSettings) {
     if (const auto value = args.Value(setting.option)) choices.emplace_back(setting.feature, *value);
@@ -200,7 +215,8 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   std::vector<BYTE> devmode;
   std::vector<std::string> notKept;
   std::vector<std::string> changed;
-  const std::string problem = OptionsVerb::JobDevmode(*printerName, choices, devmode, notKept, copies, &changed);
+  const std::string problem =
+      OptionsVerb::JobDevmode(*printerName, choices, devmode, notKept, copies, &changed, account ? &*account : nullptr);
   if (!problem.empty()) return report.Failure(problem);
   // As "options --set" reports them.
   for (const std::string& line : notKept) report.Err() << report.Command() << ": " << line << "\n";

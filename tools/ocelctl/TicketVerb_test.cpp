@@ -161,7 +161,9 @@ TEST_F(TicketVerbTest, WritesTheCapabilities) {
   EXPECT_TRUE(Has(written.out, "<psf:Feature name=\"psk:PageMediaSize\">"));
   EXPECT_TRUE(Has(written.out, "<psf:ParameterDef name=\"psk:JobCopiesAllDocuments\">"));
   EXPECT_TRUE(Has(written.out, "<psf:ParameterDef name=\"ns0000:PageQXPrivateDevmodeSnapshot\">"));
-  EXPECT_FALSE(Has(written.out, "name=\"bpe:"));
+  // Of the calibration features only whether the loaded media is due: the printer is on no network port.
+  EXPECT_TRUE(Has(written.out, "<psf:Feature name=\"bpe:JobBPECalibrationDue\">"));
+  EXPECT_FALSE(Has(written.out, "name=\"bpe:JobAPPrinterUtilityPath\""));
   const Outcome missing = RunVerb<CapabilitiesVerb>({"NOPE"});
   EXPECT_EQ(missing.code, kExitFailure);
   EXPECT_TRUE(Has(missing.err, "ocelctl capabilities: ")) << missing.err;

@@ -249,7 +249,10 @@ TEST_F(PluginTicketsInCoreDriverTest, TheSampleModelsCapabilities) {
   EXPECT_EQ(Occurrences(xml, u"<psf:Feature name=\"ns0000:"), 2u);
   EXPECT_EQ(Occurrences(xml, u"<psf:Feature name=\"ns0000:JobQXPrintMode\">"), 1u);
   EXPECT_EQ(Occurrences(xml, u"<psf:Feature name=\"ns0000:PageAllowAutorotate\">"), 1u);
-  EXPECT_EQ(xml.find(u"<psf:Feature name=\"bpe:"), std::u16string::npos);
+  // The only calibration feature says whether the loaded media is due for calibration: the printer
+  // is on no network port.
+  EXPECT_EQ(Occurrences(xml, u"<psf:Feature name=\"bpe:"), 1u);
+  EXPECT_EQ(Occurrences(xml, u"<psf:Feature name=\"bpe:JobBPECalibrationDue\">"), 1u);
   EXPECT_EQ(tickets->ValidatePrintTicket(ticket.get()), S_NO_CONFLICT);
 }
 

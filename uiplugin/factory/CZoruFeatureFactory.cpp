@@ -4,6 +4,9 @@
 #include <iterator>
 #include <new>
 
+#include "uiplugin/colour/CBPEFeature.h"
+#include "uiplugin/colour/CZoruColorOptionsFeature.h"
+#include "uiplugin/colour/CZoruPageColorManagement.h"
 #include "uiplugin/features/CCollateFeature.h"
 #include "uiplugin/features/CCopiesFeature.h"
 #include "uiplugin/features/CPaperSourceFeature.h"
@@ -11,19 +14,25 @@
 #include "uiplugin/features/CZoruOrientationFeature.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
-#include "uiplugin/pagelayout/CPageBoderlessFeature.h"
 #include "uiplugin/pagelayout/CHoldForAttendedMode.h"
 #include "uiplugin/pagelayout/CMarginLayoutFeature.h"
+#include "uiplugin/pagelayout/CPageBoderlessFeature.h"
 #include "uiplugin/pagelayout/CPageResizeFeature.h"
+#include "uiplugin/pagelayout/CZoruBorderless.h"
 #include "uiplugin/pagelayout/CZoruCurrLoadedRollInfo.h"
 #include "uiplugin/pagelayout/CZoruCutter.h"
 #include "uiplugin/pagelayout/CZoruDeliveryOptions.h"
-#include "uiplugin/pagelayout/CZoruPageOrder.h"
-#include "uiplugin/pagelayout/CZoruBorderless.h"
 #include "uiplugin/pagelayout/CZoruPDODimension.h"
+#include "uiplugin/pagelayout/CZoruPageOrder.h"
 #include "uiplugin/pagelayout/CZoruPaperDimension.h"
 #include "uiplugin/pagelayout/CZoruPrintingOrientationFeature.h"
 #include "uiplugin/pagelayout/CZoruRotation.h"
+#include "uiplugin/parameters/CPTPCParameter.h"
+#include "uiplugin/parameters/CZoruAccountFeature.h"
+#include "uiplugin/preview/CZoruEPSPrintPreview.h"
+#include "uiplugin/preview/CZoruPrintPreview.h"
+#include "uiplugin/quality/CPrintQualityLevelFeature.h"
+#include "uiplugin/quality/CZoruPrintQualityFeature.h"
 
 namespace {
 
@@ -41,10 +50,15 @@ struct FeatureClass {
 // data-driven base feature.
 constexpr FeatureClass kFeatureClasses[] = {
     {4114, &Make<CZoruPaperSizeFeature>},  // paper size
-    {4117, &Make<CPaperSourceFeature>},    // paper source
+    {4115, &Make<CZoruPrintQualityFeature>},
+    {4117, &Make<CPaperSourceFeature>},  // paper source
     {4118, &Make<CZoruOrientationFeature>},
     {4119, &Make<CZoruBorderless>},
     {4120, &Make<CPageResizeFeature>},
+    {4124, &Make<CZoruPrintPreview>},
+    {4128, &Make<CZoruEPSPrintPreview>},
+    {4136, &Make<CZoruColorOptionsFeature>},
+    {4138, &Make<CZoruPageColorManagement>},
     {4226, &Make<CZoruPageOrder>},
     {4233, &Make<CPaperSizeWithCustomFeature>},
     {4235, &Make<CCopiesFeature>},
@@ -56,9 +70,13 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4264, &Make<CZoruDeliveryOptions>},
     {4269, &Make<CZoruCurrLoadedRollInfo>},
     {4270, &Make<CZoruPrintingOrientationFeature>},
+    {4274, &Make<CBPEFeature>},
     {4275, &Make<CZoruPDODimension>},
     {4278, &Make<CHoldForAttendedMode>},
+    {4283, &Make<CPrintQualityLevelFeature>},
     {4284, &Make<CZoruRotation>},
+    {4286, &Make<CPTPCParameter>},
+    {4288, &Make<CZoruAccountFeature>},
 };
 
 static_assert(std::is_sorted(std::begin(kFeatureClasses), std::end(kFeatureClasses),

@@ -10,6 +10,9 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "uiplugin/colour/CBPEFeature.h"
+#include "uiplugin/colour/CZoruColorOptionsFeature.h"
+#include "uiplugin/colour/CZoruPageColorManagement.h"
 #include "uiplugin/features/CCollateFeature.h"
 #include "uiplugin/features/CCopiesFeature.h"
 #include "uiplugin/features/CPaperSourceFeature.h"
@@ -30,6 +33,12 @@
 #include "uiplugin/pagelayout/CZoruPaperDimension.h"
 #include "uiplugin/pagelayout/CZoruPrintingOrientationFeature.h"
 #include "uiplugin/pagelayout/CZoruRotation.h"
+#include "uiplugin/parameters/CPTPCParameter.h"
+#include "uiplugin/parameters/CZoruAccountFeature.h"
+#include "uiplugin/preview/CZoruEPSPrintPreview.h"
+#include "uiplugin/preview/CZoruPrintPreview.h"
+#include "uiplugin/quality/CPrintQualityLevelFeature.h"
+#include "uiplugin/quality/CZoruPrintQualityFeature.h"
 
 namespace {
 
@@ -67,6 +76,15 @@ TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
       {4275, typeid(CZoruPDODimension)},
       {4278, typeid(CHoldForAttendedMode)},
       {4284, typeid(CZoruRotation)},
+      {4115, typeid(CZoruPrintQualityFeature)},
+      {4283, typeid(CPrintQualityLevelFeature)},
+      {4124, typeid(CZoruPrintPreview)},
+      {4128, typeid(CZoruEPSPrintPreview)},
+      {4136, typeid(CZoruColorOptionsFeature)},
+      {4138, typeid(CZoruPageColorManagement)},
+      {4274, typeid(CBPEFeature)},
+      {4286, typeid(CPTPCParameter)},
+      {4288, typeid(CZoruAccountFeature)},
   };
   const std::set<DWORD> sample = SampleClassIds();
   const std::set<DWORD> expectedSample = {4115, 4116, 4117, 4118, 4119, 4120, 4121, 4122, 4123, 4124, 4128, 4129, 4131,

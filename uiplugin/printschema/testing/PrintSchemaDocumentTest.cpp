@@ -35,3 +35,21 @@ std::u16string PrintSchemaDocumentTest::Declarations(const std::u16string& frame
   return u" xmlns:" + frameworkPrefix + u"=\"" + Framework + u"\" xmlns:psk=\"" + Keywords + u"\" xmlns:xsi=\"" +
          SchemaInstance + u"\" xmlns:xsd=\"" + Schema + u"\" xmlns:ns0000=\"" + Private + u"\"";
 }
+
+bool PrintSchemaDocument::LoadBody(const std::u16string& kind, const std::u16string& body) {
+  return Load(u"<psf:" + kind + Declarations() + u" xmlns:bpe=\"" + PrintSchemaNamespaces::Bpe + u"\" version=\"1\">" +
+              body + u"</psf:" + kind + u">");
+}
+
+std::u16string PrintSchemaDocument::Body() {
+  const std::u16string xml = Xml(m_document.get());
+  const size_t open = xml.find(u"version=\"1\">");
+  const size_t close = xml.rfind(u"</psf:");
+  if (open == std::u16string::npos || close == std::u16string::npos || close < open + 12) return {};
+  return xml.substr(open + 12, close - open - 12);
+}
+
+std::u16string PrintSchemaDocument::StringParameterInit(const std::u16string& name, const std::u16string& value) {
+  return u"<psf:ParameterInit name=\"" + name + u"\"><psf:Value xsi:type=\"xsd:string\">" + value +
+         u"</psf:Value></psf:ParameterInit>";
+}

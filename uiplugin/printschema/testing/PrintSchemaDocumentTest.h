@@ -25,3 +25,21 @@ class PrintSchemaDocumentTest : public ::testing::Test {
 
   OwnedInterface<IXMLDOMDocument2> m_document;
 };
+
+// A document of its own for a test whose fixture derives from another base: opened and closed by
+// the test, loaded as a root of a kind ("PrintTicket", "PrintCapabilities") around a body, and
+// read back without its root.
+class PrintSchemaDocument : public PrintSchemaDocumentTest {
+ public:
+  void TestBody() override {}
+  void Open() { SetUp(); }
+  void Close() { TearDown(); }
+  // The root declares the "bpe" namespace too.
+  bool LoadBody(const std::u16string& kind, const std::u16string& body);
+  // The root's elements; empty for an empty root.
+  std::u16string Body();
+  IXMLDOMDocument2* Get() { return m_document.get(); }
+
+  // A string ParameterInit as the handlers write it.
+  static std::u16string StringParameterInit(const std::u16string& name, const std::u16string& value);
+};

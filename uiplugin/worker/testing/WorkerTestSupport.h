@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "SnapShotTestSupport.h"
@@ -39,6 +40,16 @@ class FakeController : public snapshottest::RecordingOwner, public IZoruWorkerHo
   std::map<DWORD, IZoruFeature*> objects;  // class id -> object (not owned)
   CPrinterService* printerService = nullptr;
 };
+
+// The PrintSchema names of a feature ("0" for none), as the snapshot holds them.
+inline _FEATURE_PTPC_INFO* SchemaNames(const std::u16string& nameSpace, const std::u16string& name,
+                                       const std::u16string& displayName = u"") {
+  auto* names = static_cast<_FEATURE_PTPC_INFO*>(LocalAlloc(LPTR, sizeof(_FEATURE_PTPC_INFO)));
+  nameSpace.copy(names->wchVocabNameSpace, ZORU_TEXT_CHARS - 1);
+  name.copy(names->wchVocabMap, ZORU_TEXT_CHARS - 1);
+  displayName.copy(names->wchDisplayName, ZORU_TEXT_CHARS - 1);
+  return names;
+}
 
 // A controller, its worker, and helpers that add features owned by a class.
 class WorkerTest : public ::testing::Test {

@@ -1,0 +1,41 @@
+// The colour options (feature 4136: colour, greyscale, black and white). Its PrintTicket and
+// PrintCapabilities options carry the bit depths the driver renders with and the device receives,
+// and the sheets never open on an option below the feature's default.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "msxml6.h"
+
+#include "uiplugin/features/CZoruFeature.h"
+
+class CGenericPCHandler;
+class CGenericPTHandler;
+
+class CZoruColorOptionsFeature : public CZoruFeature {
+ public:
+  static constexpr DWORD FeatureColorOptions = 4136;
+  // The option selected when the current one cannot be read.
+  static constexpr DWORD FallbackOption = 2;
+
+  struct BitsPerPixel {
+    LONG device;
+    LONG driver;
+  };
+  // The bit depths of an option; none for an option id the table has no row for.
+  static std::optional<BitsPerPixel> BitsOf(DWORD optionId);
+
+  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
+  DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
+  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+
+  // The two scored properties of one option: driver bits, then device bits.
+  static DWORD ColorOptionsPTInfoReader(CGenericPTHandler& handler, IXMLDOMElement* option,
+                                        std::optional<BitsPerPixel> bits);
+  static DWORD ColorOptionsPCInfoReader(CGenericPCHandler& handler, IXMLDOMElement* feature, const char* nameSpace,
+                                        const char* vocabMap, const char* displayName, DWORD identity,
+                                        std::optional<BitsPerPixel> bits);
+};

@@ -1,0 +1,34 @@
+#include "uiplugin/colour/CZoruPageColorManagement.h"
+
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+DWORD CZoruPageColorManagement::OnNotify(DWORD featureId) {
+  if (m_pConfigWorker == nullptr) {
+    ZLogMessage(LogLevel::Error, u"CZoruPageColorManagement::OnNotify", __LINE__, u"Config Worker is not yet set");
+    return ZORU_FAILURE;
+  }
+  DWORD option = 0;
+  return m_pConfigWorker->GetCurrentSelectedOption(featureId, &option, nullptr);
+}
+
+DWORD CZoruPageColorManagement::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
+  if (escapeId != ESCAPE_SELECT_OPTION) {
+    return RefuseEscape(u"CZoruPageColorManagement::FeatureEscape", requestingFeatureId, escapeId);
+  }
+  if (m_pConfigWorker == nullptr || in == nullptr || out == nullptr) return ZORU_FAILURE;
+  const DWORD target = *static_cast<const DWORD*>(out);
+  const DWORD option = *static_cast<const DWORD*>(in);
+  DWORD owner = 0;
+  if (m_pConfigWorker->GetSnapShot() != nullptr) m_pConfigWorker->GetClassIDForFeature(target, &owner);
+  DWORD stateA = 0;
+  DWORD stateB = 0;
+  m_pConfigWorker->GetCurrentSelectedOption(FeatureStateA, &stateA, nullptr);
+  const DWORD readB = m_pConfigWorker->GetCurrentSelectedOption(FeatureStateB, &stateB, nullptr);
+  if ((stateA == 1 && stateB == 1) || (stateB == 2 && target != FeaturePageColorManagement)) {
+    return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(owner, &target, &option);
+  }
+  // A refused selection is a failure to the sender, also when the states could be read.
+  return readB != ZORU_SUCCESS ? readB : ZORU_FAILURE;
+}

@@ -1,0 +1,179 @@
+#include "uiplugin/parameters/CPTPCParameter.h"
+
+#include <algorithm>
+
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/ownership/OwnedBstr.h"
+#include "common/ownership/OwnedInterface.h"
+#include "uiplugin/printschema/CGenericPCHandler.h"
+#include "uiplugin/printschema/CGenericPTHandler.h"
+#include "uiplugin/printschema/PrintSchemaCalls.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+_FEATURE_INFO* CPTPCParameter::ActiveFeature(DWORD featureId, DWORD* status) {
+  _FEATURE_INFO* info = nullptr;
+  *status =
+      m_pConfigWorker->GetSnapShot() != nullptr ? m_pConfigWorker->GetFeatureInfo(&featureId, &info) : ZORU_FAILURE;
+  if (*status != ZORU_SUCCESS || info == nullptr || info->pBasicInfo == nullptr ||
+      info->pBasicInfo->dwFeatureState == 0) {
+    return nullptr;
+  }
+  return info;
+}
+
+std::u16string CPTPCParameter::ParameterName(DWORD featureId, _FEATURE_INFO** info, DWORD* status) {
+  *info = ActiveFeature(featureId, status);
+  if (*info == nullptr || (*info)->pPrintTicketInfo == nullptr ||
+      !IsSchemaName((*info)->pPrintTicketInfo->wchVocabNameSpace) ||
+      !IsSchemaName((*info)->pPrintTicketInfo->wchVocabMap)) {
+    return {};
+  }
+  return QualifiedName((*info)->pPrintTicketInfo->wchVocabNameSpace, (*info)->pPrintTicketInfo->wchVocabMap);
+}
+
+DWORD CPTPCParameter::TakeTicketValue(DWORD featureId, const _FEATURE_INFO& info, const std::u16string& value) {
+  constexpr WCHAR kMethod[] = u"CPTPCParameter::OnPrintTicketToDevmodeConversion";
+  // The text goes into job-language lines and a display name: no control characters, and no
+  // more than a display name holds. The value itself is the user's and stays out of the log.
+  const bool control = std::any_of(value.begin(), value.end(), [](char16_t c) { return c < u' ' || c == 0x7F; });
+  if (value.size() >= ZORU_TEXT_CHARS || control) {
+    ZLogMessage(LogLevel::Warning, kMethod, __LINE__,
+                u"The PrintTicket value of Feature=%d is refused (%d characters, control characters: %d)", featureId,
+                static_cast<int>(value.size()), control ? 1 : 0);
+    return ZORU_FAILURE;
+  }
+  const DWORD classId = static_cast<DWORD>(m_nClassID);
+  for (DWORD position = 0; position < m_pConfigWorker->GetOptionCount(featureId); ++position) {
+    DWORD optionId = 0;
+    WCHAR name[ZORU_TEXT_CHARS] = {};
+    _ZORU_OPTION option{};
+    if (m_pConfigWorker->GetOptionInfo(position, featureId, &optionId, name, nullptr, nullptr, nullptr) !=
+            ZORU_SUCCESS ||
+        m_pConfigWorker->GetOptionInfo(featureId, optionId, &option) != ZORU_SUCCESS ||
+        value != option.wchDisplayName) {
+      continue;
+    }
+    return m_pConfigWorker->SetCurrentSelectedOption(classId, &featureId, &optionId, 2, 0, 0, 0);
+  }
+  if (info.pUIInfo == nullptr || info.pUIInfo->dwIsFeatureUserInput == 0) {
+    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"The PrintTicket value of Feature=%d is none of its options",
+                featureId);
+    return ZORU_FAILURE;
+  }
+  // Free text: the first option holds it.
+  constexpr DWORD kTextOption = 1;
+  _ZORU_OPTION text{};
+  DWORD status = m_pConfigWorker->GetOptionInfo(featureId, kTextOption, &text);
+  if (status != ZORU_SUCCESS) return status;
+  std::fill(std::begin(text.wchDisplayName), std::end(text.wchDisplayName), u'\0');
+  value.copy(text.wchDisplayName, ZORU_TEXT_CHARS - 1);
+  status = m_pConfigWorker->SetOptionInfo(classId, featureId, kTextOption, &text);
+  if (status != ZORU_SUCCESS) return status;
+  return m_pConfigWorker->SetCurrentSelectedOption(classId, &featureId, &kTextOption, 2, 0, 0, 0);
+}
+
+DWORD CPTPCParameter::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) {
+  constexpr WCHAR kMethod[] = u"CPTPCParameter::OnPrintTicketToDevmodeConversion";
+  if (m_pConfigWorker == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pConfigWorker is invalid");
+    return ZORU_FAILURE;
+  }
+  DWORD status = ZORU_SUCCESS;
+  DWORD refused = ZORU_SUCCESS;
+  for (const DWORD featureId : m_FeatureIDs) {
+    _FEATURE_INFO* info = nullptr;
+    const std::u16string parameter = ParameterName(featureId, &info, &status);
+    if (parameter.empty() || printTicket == nullptr) continue;
+    std::u16string value;
+    bool present = false;
+    PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
+      CGenericPTHandler handler(printTicket);
+      OwnedBstr name = MakeBstr(parameter);
+      BSTR found = nullptr;
+      const HRESULT read = handler.GetParameterInitValue(name.get(), &found);
+      OwnedBstr owned(found);
+      present = read == S_OK && owned;
+      if (present) value = BstrText(owned.get());
+      return S_OK;
+    });
+    // A ticket without the parameter keeps the feature's choice; a value not taken is the answer.
+    if (present) {
+      const DWORD taken = TakeTicketValue(featureId, *info, value);
+      if (taken != ZORU_SUCCESS) refused = taken;
+    }
+  }
+  return refused;
+}
+
+DWORD CPTPCParameter::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocument2* capabilities) {
+  constexpr WCHAR kMethod[] = u"CPTPCParameter::OnCompletePrintCapabilities";
+  if (m_pConfigWorker == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pConfigWorker is invalid");
+    return ZORU_FAILURE;
+  }
+  DWORD status = ZORU_SUCCESS;
+  for (const DWORD featureId : m_FeatureIDs) {
+    const _FEATURE_INFO* info = ActiveFeature(featureId, &status);
+    if (info == nullptr || info->pPrintTicketInfo == nullptr ||
+        !IsSchemaName(info->pPrintTicketInfo->wchVocabNameSpace) ||
+        !IsSchemaName(info->pPrintTicketInfo->wchVocabMap)) {
+      continue;
+    }
+    status = static_cast<DWORD>(PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
+      CGenericPCHandler handler(capabilities);
+      OwnedInterface<IXMLDOMNode> root;
+      HRESULT result = handler.GetRoot(root.put());
+      if (result != S_OK || !root) return FAILED(result) ? result : E_FAIL;
+      OwnedBstr name =
+          MakeBstr(QualifiedName(info->pPrintTicketInfo->wchVocabNameSpace, info->pPrintTicketInfo->wchVocabMap));
+      OwnedBstr unit = MakeBstr(u"characters");
+      OwnedInterface<IXMLDOMElement> definition;
+      result = handler.CreateParameterDef(name.get(), 0, nullptr, 0, MaxLength, unit.get(), definition.put());
+      OwnedInterface<IXMLDOMNode> appended;
+      if (SUCCEEDED(result)) result = root.get()->appendChild(definition.get(), appended.put());
+      return result;
+    }));
+  }
+  return status;
+}
+
+DWORD CPTPCParameter::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) {
+  constexpr WCHAR kMethod[] = u"CPTPCParameter::OnDevmodeToPrintTicketConversion";
+  if (m_pConfigWorker == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pConfigWorker is invalid");
+    return ZORU_FAILURE;
+  }
+  DWORD status = ZORU_SUCCESS;
+  for (const DWORD featureId : m_FeatureIDs) {
+    const _FEATURE_INFO* info = ActiveFeature(featureId, &status);
+    if (info == nullptr) continue;
+    DWORD optionId = 0;
+    status = m_pConfigWorker->GetCurrentSelectedOption(featureId, &optionId, nullptr);
+    _ZORU_OPTION option{};
+    if (status == ZORU_SUCCESS) status = m_pConfigWorker->GetOptionInfo(featureId, optionId, &option);
+    if (info->pPrintTicketInfo == nullptr || !IsSchemaName(info->pPrintTicketInfo->wchVocabNameSpace) ||
+        !IsSchemaName(info->pPrintTicketInfo->wchVocabMap)) {
+      continue;
+    }
+    status = static_cast<DWORD>(PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
+      CGenericPTHandler handler(printTicket);
+      OwnedInterface<IXMLDOMNode> root;
+      HRESULT result = handler.GetRoot(root.put());
+      if (result != S_OK || !root) return FAILED(result) ? result : E_FAIL;
+      OwnedBstr name =
+          MakeBstr(QualifiedName(info->pPrintTicketInfo->wchVocabNameSpace, info->pPrintTicketInfo->wchVocabMap));
+      handler.DeleteParamInit(name.get());
+      OwnedBstr type = MakeBstr(u"string");
+      OwnedBstr value = MakeBstr(option.wchDisplayName);
+      OwnedInterface<IXMLDOMElement> reference;
+      OwnedInterface<IXMLDOMElement> init;
+      result = handler.CreateParamRefInitPair(name.get(), type.get(), value.get(), reference.put(), init.put());
+      OwnedInterface<IXMLDOMNode> appended;
+      if (SUCCEEDED(result)) result = root.get()->appendChild(init.get(), appended.put());
+      return result;
+    }));
+  }
+  return status;
+}

@@ -1,0 +1,29 @@
+// Features whose value is free text: each feature of the object is a string parameter of at most
+// 260 characters in the PrintCapabilities, and the display name of its current option is the
+// parameter's value in the PrintTicket. A ticket's value comes back as the option of that display
+// name, or as the text of a free-text feature.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "uiplugin/features/CZoruFeature.h"
+#include "uiplugin/model/FeatureInfo.h"
+
+class CPTPCParameter : public CZoruFeature {
+ public:
+  static constexpr LONG MaxLength = 260;
+
+  DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
+  DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
+  DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
+
+ private:
+  // The feature's information when it takes part (FeatureState not 0), else null.
+  _FEATURE_INFO* ActiveFeature(DWORD featureId, DWORD* status);
+  // The parameter's name when the feature takes part and has one, else empty.
+  std::u16string ParameterName(DWORD featureId, _FEATURE_INFO** info, DWORD* status);
+  // A ticket's text for the feature: the option of that display name, or the free text.
+  DWORD TakeTicketValue(DWORD featureId, const _FEATURE_INFO& info, const std::u16string& value);
+};

@@ -1,0 +1,26 @@
+// The account id of a job: the ids of the account-ID list as options of feature 4295 when the
+// list can be read, else the free-text field 5941. The chosen text goes into the PrintTicket as a
+// string parameter.
+#pragma once
+
+#include <windows.h>
+
+#include "uiplugin/parameters/CPTPCParameter.h"
+
+class CZoruAccountFeature : public CPTPCParameter {
+ public:
+  static constexpr DWORD FeatureAccountList = 4295;
+  static constexpr DWORD FeatureAccountText = 5941;
+  static constexpr DWORD AccountListClass = 4288;
+  static constexpr DWORD AccountTextClass = 4286;
+
+  DWORD CreateOptionPost() override;
+  // An id chosen from the list becomes the account field's text, which the job carries.
+  DWORD OnNotify(DWORD featureId) override;
+  DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
+
+  bool FileAvailable() const { return m_nFileAvailable != 0; }
+
+ private:
+  int m_nFileAvailable = 1;
+};

@@ -1,0 +1,125 @@
+#include "uiplugin/preview/CZoruPrintPreview.h"
+
+#include <winuser.h>
+
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/ports/PortType.h"
+#include "common/printer/CPrinterService.h"
+#include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/model/ZoruModelIds.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+namespace {
+
+constexpr DWORD kSelectionKind = 2;
+constexpr DWORD kTextChars = 1024;
+
+}  // namespace
+
+DWORD CZoruPrintPreview::FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader*) {
+  m_nClassID = classId;
+  if (worker != nullptr) {
+    m_pConfigWorker = worker;
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruPrintPreview::OnUserOpen(DEVMODEW*) {
+  SetPreviewControlStates();
+  return ZORU_SUCCESS;
+}
+
+bool CZoruPrintPreview::PreviewRefused() {
+  if (PrinterService() == nullptr) return false;
+  if (!PrinterService()->isPrinterLocal()) return true;
+  DWORD stored = 0;
+  PrinterService()->GetStoredFeatureOption(FeatureStoredPreview, &stored);
+  return stored == StoredPreviewRefused;
+}
+
+DWORD CZoruPrintPreview::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
+  if (escapeId == ESCAPE_REFRESH_PREVIEW) {
+    SetPreviewControlStates();
+    return ZORU_FAILURE;
+  }
+  if (escapeId != ESCAPE_SELECT_OPTION) {
+    return RefuseEscape(u"CZoruPrintPreview::FeatureEscape", requestingFeatureId, escapeId);
+  }
+  if (m_pConfigWorker == nullptr || in == nullptr || out == nullptr) return ZORU_FAILURE;
+  const DWORD target = *static_cast<const DWORD*>(out);
+  const DWORD option = PreviewRefused() ? 1 : *static_cast<const DWORD*>(in);
+  DWORD owner = 0;
+  if (m_pConfigWorker->GetSnapShot() != nullptr) m_pConfigWorker->GetClassIDForFeature(target, &owner);
+  return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(owner, &target, &option);
+}
+
+DWORD CZoruPrintPreview::OnNotify(DWORD) {
+  if (PrinterService() == nullptr) return ZORU_SUCCESS;
+  DWORD textId = 0;
+  if (!PrinterService()->isPrinterLocal()) {
+    textId = SharedPrinterString;
+  } else {
+    DWORD stored = 0;
+    PrinterService()->GetStoredFeatureOption(FeatureStoredPreview, &stored);
+    if (stored == StoredPreviewRefused) textId = RefusedString;
+  }
+  if (textId == 0) return ZORU_SUCCESS;
+  WCHAR title[kTextChars] = {};
+  WCHAR text[kTextChars] = {};
+  DWORD titleChars = kTextChars;
+  DWORD textChars = kTextChars;
+  ReadString(TitleString, title, &titleChars);
+  ReadString(textId, text, &textChars);
+  MessageBoxW(GetForegroundWindow(), text, title, MB_ICONINFORMATION);
+  return ZORU_SUCCESS;
+}
+
+void CZoruPrintPreview::SetPreviewControlStates() {
+  if (m_pConfigWorker == nullptr) {
+    SetLastError(ERROR_INVALID_DATA);
+    return;
+  }
+  const DWORD self = static_cast<DWORD>(m_nClassID);
+  if (m_pConfigWorker->IsFeaturePresent(FeaturePreviewOff) && PreviewRefused()) {
+    const DWORD feature = FeaturePreviewOff;
+    const DWORD off = 1;
+    m_pConfigWorker->SetCurrentSelectedOption(self, &feature, &off, kSelectionKind, 0, 0, 0);
+    m_pConfigWorker->SetAssociatedControlState(self, FeaturePreviewOff, ControlState::ShownDisabled);
+    if (m_pConfigWorker->IsFeaturePresent(FeaturePreviewBubble)) {
+      _ZORU_OPTION bubble;
+      _ZORU_OPTION::Init(&bubble);
+      bubble.dwIconID = BubbleIconID;
+      m_pConfigWorker->SetOptionInfo(self, FeaturePreviewBubble, 1, &bubble);
+      m_pConfigWorker->SetAssociatedControlState(self, FeaturePreviewBubble, ControlState::ShownEnabled);
+    }
+  }
+  if (!m_pConfigWorker->IsFeaturePresent(FeaturePreview)) return;
+  if (PrinterService() == nullptr) {
+    SetLastError(ERROR_INVALID_DATA);
+    return;
+  }
+  const PortType port = PrinterService()->IdentifyPort();
+  PrinterService()->BSetPrinterIPForEWS();
+  const bool local = PrinterService()->isPrinterLocal() != FALSE;
+  const bool network = PrinterService()->bIsNetworkPort() != FALSE;
+  int productType = 0;
+  CZoruProductDataTicketMgr* productData = m_pConfigWorker->ProductDataManager();
+  if (productData == nullptr || productData->GetProductType(&productType) != ZORU_SUCCESS) productType = 0;
+  if (network || port == port_usbprint) {
+    // A shared printer previews only when the selections meet the application conditions.
+    if (local || m_pConfigWorker->GetRawModeSettings(static_cast<DWORD>(productType)) != 0) {
+      m_pConfigWorker->SetAssociatedControlState(self, FeaturePreview, ControlState::ShownEnabled);
+      return;
+    }
+  }
+  DWORD defaultOption = 0;
+  m_pConfigWorker->GetDefaultOption(FeaturePreview, &defaultOption);
+  const DWORD feature = FeaturePreview;
+  m_pConfigWorker->SetCurrentSelectedOption(PreviewClass, &feature, &defaultOption, kSelectionKind, 0, 0, 0);
+  m_pConfigWorker->SetAssociatedControlState(self, FeaturePreview, ControlState::Hidden);
+}
+
+CPrinterService* CZoruPrintPreview::PrinterService() const {
+  return m_pConfigWorker != nullptr ? m_pConfigWorker->GetPrinterService() : nullptr;
+}

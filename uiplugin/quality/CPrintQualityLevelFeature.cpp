@@ -1,0 +1,39 @@
+#include "uiplugin/quality/CPrintQualityLevelFeature.h"
+
+#include <wingdi.h>
+
+#include "common/diagnostics/Refuse.h"
+#include "uiplugin/settings/CZoruSettingsManager.h"
+
+DWORD CPrintQualityLevelFeature::OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability,
+                                                      void* output, DEVMODEW* publicDevmode, void* oemDevmode,
+                                                      DWORD oldValue, DWORD* result, int* handled) {
+  if (capability != DC_ENUMRESOLUTIONS) return static_cast<DWORD>(E_NOTIMPL);
+  if (!isResolutionManagedByApplication(hPrinter, static_cast<const _TPrivateDm*>(oemDevmode))) {
+    return CZoruFeature::OnDeviceCapabilities(hPrinter, deviceName, capability, output, publicDevmode, oemDevmode,
+                                              oldValue, result, handled);
+  }
+  // A count query answers that there are none; a filled buffer is left as the core driver made it.
+  if (output == nullptr && handled != nullptr && result != nullptr) {
+    *handled = 1;
+    *result = 0;
+  }
+  return static_cast<DWORD>(E_NOTIMPL);
+}
+
+bool CPrintQualityLevelFeature::isResolutionManagedByApplication(HANDLE hPrinter, const _TPrivateDm* privateDevmode) {
+  constexpr WCHAR kMethod[] = u"CPrintQualityLevelFeature::isResolutionManagedByApplication";
+  if (hPrinter == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"hPrinter is invalid");
+    return false;
+  }
+  if (privateDevmode == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pOEMDM is invalid");
+    return false;
+  }
+  CZoruSettingsManager settings;
+  if (!settings.Init(hPrinter)) return false;
+  settings.ImportDwordKeyFromDevmode(privateDevmode, ResolutionManagerKey);
+  DWORD manager = 0;
+  return settings.GetDword(ResolutionManagerKey, &manager) && manager == ManagedByApplication;
+}

@@ -1,0 +1,41 @@
+// The print quality (feature 4115) with its UI companions: the custom quality level 4205, the
+// mirror 6288 of the chosen quality, the print-cancel choice 6293 and the companion 4214. Every
+// change asks the resolution feature to re-evaluate its options.
+#pragma once
+
+#include <windows.h>
+
+#include "uiplugin/features/CZoruFeature.h"
+
+class CZoruPrintQualityFeature : public CZoruFeature {
+ public:
+  static constexpr DWORD FeaturePrintQuality = 4115;
+  static constexpr DWORD FeatureQualityLevel = 4205;
+  static constexpr DWORD FeatureQualityMirror = 6288;
+  static constexpr DWORD FeatureQualityChanged = 6289;
+  static constexpr DWORD FeaturePrintCancel = 6293;
+  static constexpr DWORD FeatureCompanion = 4214;
+  static constexpr DWORD FeatureResolution = 4123;
+  // The feature whose RangeMax bounds the quality levels; also the requester of the re-evaluation.
+  static constexpr DWORD FeatureRangeHolder = 4275;
+  static constexpr DWORD ESCAPE_SELECT_PRINT_QUALITY = 21;
+  static constexpr DWORD ESCAPE_SELECT_PQ_LEVEL = 27;
+  static constexpr DWORD ESCAPE_SET_PQ_RANGE_MAX = 33;
+  static constexpr DWORD ESCAPE_REEVALUATE_RESOLUTION = 35;
+  static constexpr DWORD ESCAPE_SELECT_PQ_COMPANION = 37;
+  // An option the data file flags for a warning.
+  static constexpr DWORD WarningIconID = 127;
+
+  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  DWORD OnNotify(DWORD featureId) override;
+  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
+
+  // The mirror follows the quality; option 1 of the level is marked when the data file flags it.
+  DWORD DWSetPQConstraint();
+
+ private:
+  DWORD ReevaluateResolution();
+  // Selects the option for the feature (own class, kind 2), then notifies for the feature.
+  DWORD SelectAndNotify(DWORD featureId, const void* in, bool notify);
+};
