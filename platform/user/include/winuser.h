@@ -21,6 +21,8 @@ OCEL_DECLARE_HANDLE(HMENU);
 
 // The window system's errors (last error).
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_INVALID_CURSOR_HANDLE 1402L
+#define ERROR_INVALID_ICON_HANDLE 1414L
 #define ERROR_TLW_WITH_WSCHILD 1406L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
@@ -339,6 +341,33 @@ OCEL_DECLARE_HANDLE(HMENU);
 #define IMAGE_BITMAP 0
 #define IMAGE_ICON 1
 #define IMAGE_CURSOR 2
+
+// Loading images (LoadImageW flags), drawing icons (DrawIconEx flags), and the system's own icons
+// (LoadIconW with no module) and cursors (LoadCursorW with no module).
+#define LR_DEFAULTCOLOR 0x00000000
+#define LR_MONOCHROME 0x00000001
+#define LR_LOADFROMFILE 0x00000010
+#define LR_LOADTRANSPARENT 0x00000020
+#define LR_DEFAULTSIZE 0x00000040
+#define LR_LOADMAP3DCOLORS 0x00001000
+#define LR_CREATEDIBSECTION 0x00002000
+#define LR_SHARED 0x00008000
+#define DI_MASK 0x0001
+#define DI_IMAGE 0x0002
+#define DI_NORMAL 0x0003
+#define DI_DEFAULTSIZE 0x0008
+#define IDI_APPLICATION MAKEINTRESOURCEW(32512)
+#define IDI_HAND MAKEINTRESOURCEW(32513)
+#define IDI_QUESTION MAKEINTRESOURCEW(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCEW(32515)
+#define IDI_ASTERISK MAKEINTRESOURCEW(32516)
+#define IDI_ERROR IDI_HAND
+#define IDI_WARNING IDI_EXCLAMATION
+#define IDI_INFORMATION IDI_ASTERISK
+#define IDC_ARROW MAKEINTRESOURCEW(32512)
+#define IDC_IBEAM MAKEINTRESOURCEW(32513)
+#define IDC_WAIT MAKEINTRESOURCEW(32514)
+#define IDC_HAND MAKEINTRESOURCEW(32649)
 
 // Edits: styles, messages, notifications.
 #define ES_LEFT 0x0000L
@@ -679,5 +708,26 @@ BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, i
 LRESULT WINAPI SendDlgItemMessageW(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect);
 LONG WINAPI GetDialogBaseUnits();
+
+// Images of a module's resources. A bitmap (RT_BITMAP, a packed DIB) becomes a bitmap of the
+// screen's format, or a DIB section of the resource's own with LR_CREATEDIBSECTION; LR_LOADMAP3DCOLORS
+// replaces the greys of its colour table by the 3-D colours of the system, LR_LOADTRANSPARENT the
+// colour of its first pixel by the window colour. An icon (RT_GROUP_ICON) is made from the group's
+// image nearest the size asked for (cx, cy; 0 with LR_DEFAULTSIZE or in LoadIconW: 32 x 32; 0
+// without it: the first image's own size). Null, with the last error, when there is no such
+// resource. LR_SHARED images are the module's one copy and are never freed.
+HBITMAP WINAPI LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName);
+HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
+HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
+// Draws the icon at (xLeft, yTop) stretched to cxWidth x cyWidth (0: its own size, or 32 x 32 with
+// DI_DEFAULTSIZE): its mask ANDed, then its image XORed over the context's pixels.
+BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
+                       HBRUSH hbrFlickerFreeDraw, UINT diFlags);
+BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
+BOOL WINAPI DestroyIcon(HICON hIcon);
+// The system's cursors (no module) are shared handles; the cursor in use is only remembered here.
+HCURSOR WINAPI LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
+HCURSOR WINAPI SetCursor(HCURSOR hCursor);
+HCURSOR WINAPI GetCursor();
 
 }  // extern "C"

@@ -1,0 +1,17 @@
+// A window and the visible windows below it painted into a picture for a person to look at: the
+// standard controls drawn flat by their class, style and state (text, check marks, images), the
+// owner-drawn ones by their owners (WM_PAINT, so WM_DRAWITEM reaches the dialog), written as a PNG
+// file with the drawing library's writer.
+#pragma once
+
+#include <windows.h>
+#include <winuser.h>
+
+#include <string>
+
+namespace usertest {
+
+// False when the window is none or the file cannot be written.
+bool WriteWindowPng(HWND root, const std::string& path);
+
+}  // namespace usertest

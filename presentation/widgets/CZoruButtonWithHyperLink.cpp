@@ -1,0 +1,46 @@
+#include "presentation/widgets/CZoruButtonWithHyperLink.h"
+
+#include "common/ownership/GdiObjects.h"
+#include "presentation/widgets/ControlSubclass.h"
+#include "uiplugin/features/CZoruWidgetInfo.h"
+
+namespace {
+
+WNDPROC g_previousProcedure = nullptr;
+constexpr COLORREF kTransparent = RGB(255, 0, 255);
+
+}  // namespace
+
+CZoruButtonWithHyperLink::CZoruButtonWithHyperLink(CZoruWidgetInfo& info)
+    : CZoruButton(info), m_bitmapId(info.GetBitmapID()) {}
+
+void CZoruButtonWithHyperLink::AttachWindow(HWND dialog) {
+  if (dialog == nullptr) return;
+  CZoruButton::AttachWindow(dialog);
+  ControlSubclass::Attach(ControlWindow(), SubclassProcedure, &g_previousProcedure, this);
+}
+
+void CZoruButtonWithHyperLink::PaintBitmap(HWND control) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(control, &paint);
+  GdiObject<HBITMAP> bitmap(LoadBitmapW(reinterpret_cast<HINSTANCE>(ResourceModule()), MAKEINTRESOURCEW(m_bitmapId)));
+  if (dc != nullptr && bitmap) {
+    BITMAP size{};
+    GetObjectW(bitmap.get(), sizeof(size), &size);
+    MemoryDC source(CreateCompatibleDC(dc));
+    SelectedObject selected(source.get(), bitmap.get());
+    TransparentBlt(dc, 0, 0, size.bmWidth, size.bmHeight, source.get(), 0, 0, size.bmWidth, size.bmHeight,
+                   kTransparent);
+  }
+  EndPaint(control, &paint);
+}
+
+LRESULT CALLBACK CZoruButtonWithHyperLink::SubclassProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* widget = ControlSubclass::WidgetOf<CZoruButtonWithHyperLink>(control);
+  if (message == WM_PAINT && widget != nullptr) {
+    widget->PaintBitmap(control);
+  } else if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN) {
+    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+  }
+  return ControlSubclass::Pass(g_previousProcedure, control, message, wParam, lParam);
+}

@@ -1,0 +1,19 @@
+// A button showing a bitmap of the resource library (widget type 26). Its clicks are not reported.
+#pragma once
+
+#include "presentation/widgets/ShownBitmap.h"
+#include "presentation/widgets/CZoruButton.h"
+
+class CZoruImageButton : public CZoruButton {
+ public:
+  explicit CZoruImageButton(CZoruWidgetInfo& info);
+
+  void UpdateValue() override;
+  void SetBitmapID(int id) override;
+  int OnControlNotify(int controlId, HWND control, int code, LONG_PTR extra) override { return 1; }
+  int BitmapID() const { return m_bitmapId; }
+
+ private:
+  int m_bitmapId;
+  ShownBitmap m_shown;
+};

@@ -1,0 +1,174 @@
+// Buttons that show pictures of the resource library: the picture button's bitmap on the screen,
+// the icon buttons' sizes and offsets, the previews the UI plug-in draws, the picture of an image
+// button, and the mouse of the subclassed buttons.
+#include "presentation/widgets/CZoruOwnerdrawnButton.h"
+
+#include <gtest/gtest.h>
+
+#include "WidgetPageTest.h"
+#include "WindowRobot.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "presentation/widgets/CZoruButtonWithHyperLink.h"
+#include "presentation/widgets/CZoruImageButton.h"
+
+namespace {
+
+using widgettest::MemorySurface;
+using widgettest::WidgetRow;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr int kSide = 40;
+
+class ButtonWidgetTest : public widgettest::WidgetPageTest {
+ protected:
+  CZoruWidget* Make(const WidgetRow& row) {
+    presentation.AddPage(static_cast<int>(100 + rows++), 2, {row});
+    return controller.WidgetOf(row.controlId);
+  }
+  COLORREF BitmapPixel(WORD id, int x, int y) { return widgettest::BitmapPixel(Resources(), id, x, y); }
+  int rows = 0;
+};
+
+TEST_F(ButtonWidgetTest, APictureButtonShowsItsBitmapOnTheScreen) {
+  AddFeature(4330, 1, {1, 2});
+  WidgetRow row{1632, 0, 4330, 4};
+  row.bitmapId = 129;
+  HWND page = ShowPage(182, {row});
+  ASSERT_NE(page, nullptr);
+  HWND button = GetDlgItem(page, 1632);
+  InvalidateRect(button, nullptr, TRUE);
+  UpdateWindow(button);
+  HDC dc = GetDC(button);
+  RECT client;
+  GetClientRect(button, &client);
+  // The bitmap is stretched over the whole button: its corners are the bitmap's corners.
+  EXPECT_EQ(GetPixel(dc, 0, 0), BitmapPixel(129, 0, 0));
+  EXPECT_EQ(GetPixel(dc, client.right - 1, client.bottom - 1), BitmapPixel(129, 35, 35));
+  EXPECT_NE(GetPixel(dc, 0, 0), RGB(0, 0, 0));
+  ReleaseDC(button, dc);
+}
+
+TEST_F(ButtonWidgetTest, IconButtonsDrawTheirIconInTheirSizeAtTheirOffset) {
+  struct Case {
+    int feature;
+    UINT state;
+    int side, offset;
+  } cases[] = {{4330, 0, 16, 1}, {4330, ODS_SELECTED, 16, 3}, {6384, 0, 27, 0}, {6384, ODS_SELECTED, 27, 2}};
+  for (const Case& c : cases) {
+    WidgetRow row{static_cast<LONG>(1800 + rows), 0, c.feature, 4};
+    row.iconId = 248;
+    CZoruWidget* button = Make(row);
+    MemorySurface drawn(kSide, kWhite);
+    const DRAWITEMSTRUCT item = drawn.Item(ODT_BUTTON, c.state, nullptr);
+    button->DrawItem(&item);
+    MemorySurface expected(kSide, kWhite);
+    HICON icon = static_cast<HICON>(LoadImageW(Resources(), MAKEINTRESOURCEW(248), IMAGE_ICON, c.side, c.side, 0));
+    DrawIconEx(expected.Dc(), c.offset, c.offset, icon, c.side, c.side, 0, nullptr, DI_NORMAL);
+    DestroyIcon(icon);
+    EXPECT_TRUE(drawn.SameAs(expected)) << c.feature << " state " << c.state;
+    EXPECT_NE(drawn.Pixel(c.offset, c.offset), kWhite);
+  }
+}
+
+TEST_F(ButtonWidgetTest, ABitmapWinsOverAnIcon) {
+  WidgetRow row{1801, 0, 4330, 4};
+  row.iconId = 248;
+  row.bitmapId = 129;
+  CZoruWidget* button = Make(row);
+  MemorySurface drawn(kSide, kWhite);
+  const DRAWITEMSTRUCT item = drawn.Item(ODT_BUTTON, 0, nullptr);
+  button->DrawItem(&item);
+  EXPECT_EQ(drawn.Pixel(0, 0), BitmapPixel(129, 0, 0));
+  EXPECT_EQ(drawn.Pixel(kSide - 1, kSide - 1), BitmapPixel(129, 35, 35));
+}
+
+TEST_F(ButtonWidgetTest, TheUIPlugInDrawsThePreviewsOfItsFeatures) {
+  struct Case {
+    int feature;
+    const char* calls;  // what the plug-in was asked to draw
+  } cases[] = {{6002, "DrawPreview 6002"},
+               {6553, "DrawPreview 6553"},
+               {6360, "DrawPreview 6360"},
+               {4326, "DrawPreview 4326"},
+               {4330, ""}};
+  for (const Case& c : cases) {
+    callbacks.calls.clear();
+    CZoruWidget* button = Make({static_cast<LONG>(1900 + rows), 0, c.feature, 4});
+    MemorySurface drawn(kSide, kWhite);
+    const DRAWITEMSTRUCT item = drawn.Item(ODT_BUTTON, 0, nullptr);
+    button->DrawItem(&item);
+    std::string calls;
+    for (const std::string& call : callbacks.calls) calls += call;
+    EXPECT_EQ(calls, c.calls) << c.feature;
+  }
+}
+
+TEST_F(ButtonWidgetTest, ThePreviewOfADimensionFeatureCarriesTheCurrentOptionsText) {
+  AddFeature(4326, 2, {1, 2, 3});
+  auto* button = static_cast<CZoruOwnerdrawnButton*>(Make({1950, 0, 4326, 4}));
+  presentation.FillAll();
+  ASSERT_EQ(button->Items().size(), 3u);
+  EXPECT_EQ(button->GetValue(), 2);
+  MemorySurface drawn(kSide, kWhite);
+  const DRAWITEMSTRUCT item = drawn.Item(ODT_BUTTON, 0, nullptr);
+  button->DrawItem(&item);
+  MemorySurface blank(kSide, kWhite);
+  EXPECT_FALSE(drawn.SameAs(blank));
+  // A value without item draws the preview only.
+  button->SetValue(9, 0, 0);
+  MemorySurface previewOnly(kSide, kWhite);
+  const DRAWITEMSTRUCT second = previewOnly.Item(ODT_BUTTON, 0, nullptr);
+  button->DrawItem(&second);
+  EXPECT_TRUE(previewOnly.SameAs(blank));
+}
+
+TEST_F(ButtonWidgetTest, AnOwnerDrawnButtonOfAFeatureWithOneOptionIsNotFilled) {
+  AddFeature(4331, 1, {1});
+  auto* button = static_cast<CZoruOwnerdrawnButton*>(Make({1960, 0, 4331, 4}));
+  EXPECT_EQ(controller.FillWidgetFromSnapshot(button, &snapshot, 1), ZORU_FAILURE);
+  EXPECT_TRUE(button->Items().empty());
+  EXPECT_EQ(button->GetValue(), 0);
+}
+
+TEST_F(ButtonWidgetTest, AnImageButtonShowsItsBitmap) {
+  AddFeature(4330, 1, {1, 2});
+  WidgetRow row{1725, 0, 4330, 26};
+  row.bitmapId = 131;
+  HWND page = ShowPage(123, {row});
+  ASSERT_NE(page, nullptr);
+  auto image = reinterpret_cast<HBITMAP>(SendDlgItemMessageW(page, 1725, BM_GETIMAGE, IMAGE_BITMAP, 0));
+  ASSERT_NE(image, nullptr);
+  BITMAP size{};
+  ASSERT_NE(GetObjectW(image, sizeof(size), &size), 0);
+  EXPECT_EQ(size.bmWidth, 60);
+  EXPECT_EQ(size.bmHeight, 60);
+  // Its clicks are not reported.
+  ASSERT_TRUE(usertest::WindowRobot::Click(page, 1725));
+  EXPECT_TRUE(presentation.changes.empty());
+}
+
+TEST_F(ButtonWidgetTest, SubclassedButtonsReportTheMouseAndShowTheHand) {
+  AddFeature(4330, 1, {1, 2});
+  WidgetRow link{1726, 0, 4330, 37};
+  link.bitmapId = 1720;
+  HWND page = ShowPage(182, {{1632, 0, 4330, 4}});
+  HWND linkPage = ShowPage(123, {link});
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(linkPage, nullptr);
+  HWND picture = GetDlgItem(page, 1632);
+  SendMessageW(picture, WM_MOUSEMOVE, 0, MAKELPARAM(3, 4));
+  POINT screen{3, 4};
+  ClientToScreen(picture, &screen);
+  ASSERT_FALSE(callbacks.calls.empty());
+  EXPECT_EQ(callbacks.calls.back(),
+            "OnMouseNotify 4330 512 (" + std::to_string(screen.x) + ", " + std::to_string(screen.y) + ")");
+  SetCursor(nullptr);
+  SendMessageW(GetDlgItem(linkPage, 1726), WM_MOUSEMOVE, 0, 0);
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+  // The link button's click is a plain button's.
+  ASSERT_TRUE(usertest::WindowRobot::Click(linkPage, 1726));
+  ASSERT_FALSE(presentation.changes.empty());
+  EXPECT_EQ(presentation.changes.back(), "1726 flags 0 value 1");
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The widgets and groups of one presentation: the registries between dialog control ids, widgets
+// and feature ids, the fill of a widget from the feature snapshot, the refresh from the snapshot's
+// change journal, and the write-back of a widget's value as a selection.
+#pragma once
+
+#include <windows.h>
+
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "presentation/widgets/CZoruWidget.h"
+#include "presentation/widgets/CZoruWidgetGroup.h"
+
+class IZoruSnapShot;
+
+class CZoruWidgetController {
+ public:
+  // Mode 1: property sheets; 2: pop-ups (larger modes count as 2).
+  explicit CZoruWidgetController(int mode);
+  ~CZoruWidgetController();
+  CZoruWidgetController(const CZoruWidgetController&) = delete;
+  CZoruWidgetController& operator=(const CZoruWidgetController&) = delete;
+
+  // 1, or 0 for no group.
+  int AddGroup(int windowId, std::unique_ptr<CZoruWidgetGroup> group);
+  int AddWidgetToGroup(int windowId, CZoruWidget* widget);
+  // 0, or ZORU_FAILURE for no widget or a key that is taken (the widget is then not kept).
+  DWORD AddWidget(int key, std::unique_ptr<CZoruWidget>& widget);
+  int MapControlToFeature(int controlId, int featureId);
+  DWORD AssociateFeaturetoControl(int featureId, CZoruWidget* widget);
+  // The widgets of a feature, the last associated first (an empty entry is made for a new feature).
+  std::list<CZoruWidget*>& FindFeatureWidgets(int featureId);
+  DWORD FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
+  DWORD WriteWidgetValue(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD flags);
+  DWORD UpdateControls(IZoruSnapShot* snapshot);
+  void FocusFeatureControls(int featureId);
+  void FillTextEditBox(CZoruWidget* widget, int featureId, IZoruSnapShot* snapshot);
+  void FillEditBox(CZoruWidget* widget, LPCWSTR text, int featureId, IZoruSnapShot* snapshot);
+
+  int Mode() const { return m_mode; }
+  HWND PageWindow() const { return m_pageWindow; }
+  HWND SheetWindow() const { return m_sheetWindow; }
+  // The widget registered under a key; null when none.
+  CZoruWidget* WidgetOf(int key) const;
+  // The feature a dialog control stands for; 0 when none.
+  int FeatureOfControl(int controlId) const;
+  CZoruWidgetGroup* GroupOf(int windowId) const;
+  // Most recently added first.
+  const std::list<CZoruWidgetGroup*>& Groups() const { return m_groupList; }
+
+ private:
+  struct FeatureWidgets {
+    int featureId;
+    std::list<CZoruWidget*> widgets;
+  };
+
+  void FillOwnerdrawnButton(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial, DWORD* status);
+  void FillOwnerDrawnStatic(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD featureId);
+  void FillLinkStatic(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
+  // Marks the page changed on the sheet before the first change is written.
+  void MarkSheetChanged(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD optionId);
+
+  std::map<int, std::unique_ptr<CZoruWidget>> m_controls;
+  std::map<int, int> m_controlFeatures;
+  std::map<int, std::unique_ptr<CZoruWidgetGroup>> m_groups;
+  std::list<CZoruWidgetGroup*> m_groupList;
+  std::vector<FeatureWidgets> m_featureTable;
+  int m_mode;
+  HWND m_pageWindow = nullptr;
+  HWND m_sheetWindow = nullptr;
+  bool m_updating = false;
+};

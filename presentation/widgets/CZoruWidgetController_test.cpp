@@ -1,0 +1,303 @@
+// The widget controller on pages of the resource library: the fill from the snapshot, a person's
+// clicks written back as the feature's option, the refresh from the change journal, and the
+// property sheet marked changed.
+#include "presentation/widgets/CZoruWidgetController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "WidgetPageTest.h"
+#include "WindowReaders.h"
+#include "WindowPicture.h"
+#include "WindowRobot.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "presentation/widgets/CZoruCheckBox.h"
+#include "presentation/widgets/CZoruRadioButton.h"
+#include "prsht.h"
+#include "standin/ModalDialogs.h"
+#include "standin/PngPicture.h"
+#include "standin/Screen.h"
+
+namespace {
+
+using usertest::CheckOf;
+using usertest::EnabledOf;
+using usertest::VisibleOf;
+using usertest::WindowRobot;
+using widgettest::WidgetRow;
+
+constexpr DWORD kOrientation = 4118;
+constexpr DWORD kCollate = 4324;
+constexpr DWORD kPending = 6079;
+constexpr DWORD kPressed = 4322;
+
+// Template 122: two radio buttons under the caption 1759, a check box.
+const std::vector<WidgetRow> kJobRows = {
+    {1760, 1759, kOrientation, 6, 3, 0, 21760},
+    {1761, 1759, kOrientation, 6, 3, 0, 21761},
+    {1758, 0, kCollate, 2},
+};
+
+class CZoruWidgetControllerTest : public widgettest::WidgetPageTest {
+ protected:
+  void SetUp() override {
+    WidgetPageTest::SetUp();
+    AddFeature(kOrientation, 1, {1, 2});
+    AddFeature(kCollate, 1, {1, 2});
+    AddFeature(kPending, 1, {1, 2});
+    AddFeature(kPressed, 1, {0, 1});
+  }
+};
+
+TEST_F(CZoruWidgetControllerTest, ClicksOnARadioAndACheckBoxBecomeTheFeaturesOptions) {
+  CZoruWidgetGroup* group = presentation.AddPage(122, 2, kJobRows);
+  presentation.FillAll();
+  bool ran = false;
+  standin::ExpectDialog(122, [&](const standin::ModalDialog& run) {
+    const HWND dialog = run.window;
+    EXPECT_EQ(CheckOf(dialog, 1760), BST_CHECKED);
+    EXPECT_EQ(CheckOf(dialog, 1761), BST_UNCHECKED);
+    EXPECT_EQ(CheckOf(dialog, 1758), BST_UNCHECKED);
+    ASSERT_TRUE(WindowRobot::Click(dialog, 1761));
+    EXPECT_EQ(Current(kOrientation), 2u);
+    EXPECT_EQ(CheckOf(dialog, 1760), BST_UNCHECKED);
+    EXPECT_EQ(CheckOf(dialog, 1761), BST_CHECKED);
+    // A click on the checked radio changes nothing.
+    ASSERT_TRUE(WindowRobot::Click(dialog, 1761));
+    ASSERT_TRUE(WindowRobot::Click(dialog, 1758));
+    EXPECT_EQ(Current(kCollate), 2u);
+    ASSERT_TRUE(WindowRobot::Click(dialog, 1758));
+    EXPECT_EQ(Current(kCollate), 1u);
+    ASSERT_TRUE(WindowRobot::Click(dialog, 1760));
+    EXPECT_EQ(Current(kOrientation), 1u);
+    ran = true;
+    EndDialog(dialog, IDOK);
+  });
+  EXPECT_EQ(
+      DialogBoxParamW(Resources(), MAKEINTRESOURCEW(122), nullptr, PageProcedure, reinterpret_cast<LPARAM>(group)),
+      IDOK);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(presentation.changes, (std::vector<std::string>{"1759 flags 1 value 1", "1758 flags 1 value 1",
+                                                            "1758 flags 1 value 0", "1759 flags 1 value 0"}));
+  EXPECT_EQ(callbacks.calls,
+            (std::vector<std::string>{"SetCheckPoint 4118", "OnNotify 4118", "SetCheckPoint 4324", "OnNotify 4324",
+                                      "SetCheckPoint 4324", "OnNotify 4324", "SetCheckPoint 4118", "OnNotify 4118"}));
+}
+
+TEST_F(CZoruWidgetControllerTest, EachRadioShowsTheStateOfItsOwnOption) {
+  struct Case {
+    DWORD optionState;  // of option 2, the second radio's
+    bool visible, enabled;
+  } cases[] = {{5, true, false}, {3, false, false}, {4, true, true}, {2, true, true}};
+  DWORD feature = 4140;
+  for (const Case& c : cases) {
+    AddFeature(++feature, 1, {1, 2});
+    CZoruWidgetController pageController(1);
+    widgettest::TestPresentation page(pageController, &snapshot, callbacks);
+    CZoruWidgetGroup* group = page.AddPage(
+        122, 2, {{1760, 1759, static_cast<LONG>(feature), 6}, {1761, 1759, static_cast<LONG>(feature), 6}});
+    ASSERT_EQ(snapshot.SetOptionState(feature, 2, c.optionState, 0), 0u);
+    page.FillAll();
+    HWND dialog = CreatePage(group, 122, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(VisibleOf(dialog, 1761), c.visible) << c.optionState;
+    if (c.visible) {
+      EXPECT_EQ(EnabledOf(dialog, 1761), c.enabled) << c.optionState;
+    }
+    EXPECT_TRUE(VisibleOf(dialog, 1760));
+    EXPECT_TRUE(EnabledOf(dialog, 1760));
+    DestroyWindow(dialog);
+  }
+}
+
+TEST_F(CZoruWidgetControllerTest, AConstraintNoticedInTheJournalDisablesTheRadioAtOnce) {
+  CZoruWidgetGroup* group = presentation.AddPage(122, 2, kJobRows);
+  presentation.FillAll();
+  HWND dialog = CreatePage(group, 122, nullptr);
+  ASSERT_TRUE(EnabledOf(dialog, 1761));
+  ASSERT_EQ(snapshot.SetOptionState(kOrientation, 2, 5, 0), 0u);
+  EXPECT_EQ(controller.UpdateControls(&snapshot), 0u);
+  EXPECT_FALSE(EnabledOf(dialog, 1761));
+  EXPECT_TRUE(VisibleOf(dialog, 1761));
+  EXPECT_FALSE(WindowRobot::Click(dialog, 1761));
+  EXPECT_EQ(Current(kOrientation), 1u);
+}
+
+// The property sheet a page sits on: what it was told.
+std::vector<std::pair<HWND, DWORD>> g_sheetChanges;  // page, collate's option at the time
+CZoruSnapShot* g_sheetSnapshot = nullptr;
+
+LRESULT CALLBACK SheetProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == PSM_CHANGED) {
+    DWORD option = 0;
+    DWORD userValue = 0;
+    g_sheetSnapshot->GetCurrentSelectedOption(kCollate, &option, &userValue);
+    g_sheetChanges.emplace_back(reinterpret_cast<HWND>(wParam), option);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(CZoruWidgetControllerTest, TheFirstChangeOfAPageMarksTheSheetChangedBeforeItIsWritten) {
+  struct Case {
+    DWORD pending;  // 6079's option: 1 nothing pending yet
+    size_t marks;
+  } cases[] = {{1, 1}, {2, 0}};
+  g_sheetSnapshot = &snapshot;
+  for (const Case& c : cases) {
+    DWORD option = c.pending;
+    const DWORD feature = kPending;
+    snapshot.SetUserSelectedOption(&feature, &option);
+    g_sheetChanges.clear();
+    CZoruWidgetController pageController(1);
+    widgettest::TestPresentation page(pageController, &snapshot, callbacks);
+    CZoruWidgetGroup* group = page.AddPage(122, 2, {{1758, 0, kCollate, 2}});
+    page.FillAll();
+    HWND sheet = standin::CreateHeadlessWindow(SheetProcedure, nullptr);
+    ShowWindow(sheet, SW_SHOW);
+    HWND dialog = CreatePage(group, 122, sheet);
+    ASSERT_NE(dialog, nullptr);
+    const DWORD before = Current(kCollate);
+    ASSERT_TRUE(WindowRobot::Click(dialog, 1758));
+    EXPECT_NE(Current(kCollate), before);
+    ASSERT_EQ(g_sheetChanges.size(), c.marks) << c.pending;
+    if (c.marks != 0) {
+      EXPECT_EQ(g_sheetChanges[0], std::make_pair(dialog, before));
+      EXPECT_EQ(pageController.PageWindow(), dialog);
+      EXPECT_EQ(pageController.SheetWindow(), sheet);
+    }
+    DestroyWindow(dialog);
+    standin::DestroyHeadlessWindow(sheet);
+  }
+}
+
+TEST_F(CZoruWidgetControllerTest, APressIsWrittenAsOptionZeroThenOneAndNeverMarksTheSheet) {
+  g_sheetSnapshot = &snapshot;
+  g_sheetChanges.clear();
+  CZoruWidgetGroup* group = presentation.AddPage(123, 2, {{1725, 0, kPressed, 5}});
+  presentation.FillAll();
+  HWND sheet = standin::CreateHeadlessWindow(SheetProcedure, nullptr);
+  ShowWindow(sheet, SW_SHOW);
+  HWND dialog = CreatePage(group, 123, sheet);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(Current(kPressed), 1u);
+  ASSERT_TRUE(WindowRobot::Click(dialog, 1725));
+  EXPECT_TRUE(g_sheetChanges.empty());
+  EXPECT_EQ(Current(kPressed), 1u);
+  DWORD byUser = 0;
+  EXPECT_EQ(snapshot.IsSelectedByUser(kPressed, &byUser), 0u);
+  EXPECT_EQ(byUser, 1u);
+  EXPECT_EQ(presentation.changes, (std::vector<std::string>{"1725 flags 0 value 0"}));
+  standin::DestroyHeadlessWindow(sheet);
+}
+
+TEST_F(CZoruWidgetControllerTest, TheJournalRefreshesTheWidgetsOfEachChangedFeature) {
+  struct Case {
+    int mode;
+    bool handledEntriesStay;
+  } cases[] = {{1, false}, {2, true}, {3, true}};
+  AddFeature(4325, 1, {1, 2});
+  AddFeature(9000, 1, {1, 2});
+  for (const Case& c : cases) {
+    CZoruWidgetController modeController(c.mode);
+    EXPECT_EQ(modeController.Mode(), std::min(c.mode, 2));
+    widgettest::TestPresentation page(modeController, &snapshot, callbacks);
+    page.AddPage(122, 2, {{1758, 0, kCollate, 2}});
+    page.FillAll();
+    CZoruWidget* box = modeController.WidgetOf(1758);
+    ASSERT_NE(box, nullptr);
+    const DWORD wanted = box->GetValue() == 1 ? 1 : 2;
+    for (DWORD feature : {kCollate, 4325u, 9000u}) {
+      DWORD option = Current(feature) == 2 ? 1 : 2;
+      snapshot.SetUserSelectedOption(&feature, &option);
+    }
+    ASSERT_EQ(modeController.UpdateControls(&snapshot), 0u);
+    EXPECT_EQ(box->GetValue(), wanted == 2 ? 1 : 0) << c.mode;
+    const ZoruJournal& journal = *snapshot.GetJournal();
+    EXPECT_EQ(journal.count(kCollate) != 0, c.handledEntriesStay) << c.mode;
+    EXPECT_EQ(journal.count(4325), 1u) << c.mode;  // no widget: left for the plug-in
+    EXPECT_EQ(journal.count(9000), 1u) << c.mode;  // above the UI's range: ignored
+    for (DWORD feature : {kCollate, 4325u, 9000u}) snapshot.RemoveJournalEntry(feature);
+  }
+}
+
+TEST_F(CZoruWidgetControllerTest, RegistriesRefuseWhatTheyCannotKeep) {
+  widgettest::Logged(u"", u"");
+  EXPECT_EQ(controller.UpdateControls(nullptr), ZORU_FAILURE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_TRUE(widgettest::Logged(u"CZoruWidgetController::UpdateControls", u"pSnapShot is invalid"));
+  EXPECT_EQ(controller.AssociateFeaturetoControl(4114, nullptr), ZORU_FAILURE);
+  EXPECT_TRUE(widgettest::Logged(u"CZoruWidgetController::AssociateFeaturetoControl", u"pIZoruWidget is invalid"));
+  EXPECT_EQ(controller.FindFeatureWidgets(4114).size(), 0u);
+  std::unique_ptr<CZoruWidgetInfo> record = widgettest::Record({1758, 0, kCollate, 2});
+  std::unique_ptr<CZoruWidget> first = std::make_unique<CZoruCheckBox>(*record);
+  std::unique_ptr<CZoruWidget> second = std::make_unique<CZoruCheckBox>(*record);
+  std::unique_ptr<CZoruWidget> none;
+  EXPECT_EQ(controller.AddWidget(1758, first), 0u);
+  EXPECT_EQ(controller.AddWidget(1758, second), ZORU_FAILURE);
+  EXPECT_NE(second, nullptr);  // still the caller's
+  EXPECT_EQ(controller.AddWidget(1, none), ZORU_FAILURE);
+  EXPECT_EQ(controller.AddGroup(5, nullptr), 0);
+  EXPECT_EQ(controller.FillWidgetFromSnapshot(nullptr, &snapshot, 1), 0u);
+  EXPECT_EQ(controller.WriteWidgetValue(controller.WidgetOf(1758), nullptr, 1), 0u);
+}
+
+TEST_F(CZoruWidgetControllerTest, FillsMapOptionsToValuesByWidgetType) {
+  struct Case {
+    int type;
+    DWORD current;  // the feature's option
+    int value;
+  } cases[] = {{2, 2, 1}, {2, 1, 0}, {6, 2, 1}, {6, 1, 0}, {26, 2, 2}, {37, 1, 1}, {19, 2, 0}, {5, 2, 0}};
+  for (const Case& c : cases) {
+    CZoruWidgetController fillController(1);
+    widgettest::TestPresentation page(fillController, &snapshot, callbacks);
+    page.AddPage(122, 2, {{1758, 1759, kCollate, c.type}});
+    const DWORD feature = kCollate;
+    snapshot.SetUserSelectedOption(&feature, &c.current);
+    page.FillAll();
+    CZoruWidget* widget = fillController.WidgetOf(c.type == 6 ? 1759 : 1758);
+    ASSERT_NE(widget, nullptr) << c.type;
+    EXPECT_EQ(widget->GetValue(), c.value) << c.type << " option " << c.current;
+  }
+}
+
+TEST_F(CZoruWidgetControllerTest, APageIsWrittenAsAPictureForAPersonToLookAt) {
+  AddFeature(6003, 1, {1});
+  WidgetRow picture{1209, 0, 6003, 18};
+  picture.bitmapId = 1721;
+  std::vector<WidgetRow> rows = kJobRows;
+  rows.push_back(picture);
+  rows.push_back({1763, 0, kCollate, 19});
+  CZoruWidgetGroup* group = presentation.AddPage(122, 2, rows);
+  const DWORD feature = kOrientation;
+  const DWORD second = 2;
+  snapshot.SetUserSelectedOption(&feature, &second);
+  presentation.FillAll();
+  static_cast<CZoruWidget*>(controller.WidgetOf(1763))->SetDisplayText(u"Job storage");
+  HWND dialog = CreatePage(group, 122, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  const std::string path = std::string(OCEL_PICTURES_FOLDER) + "/widgets-job-storage.png";
+  std::filesystem::create_directories(OCEL_PICTURES_FOLDER);
+  ASSERT_TRUE(usertest::WriteWindowPng(dialog, path));
+  std::string error;
+  std::optional<PngPicture> written = PngPicture::Read(path, error);
+  ASSERT_TRUE(written.has_value()) << error;
+  RECT frame;
+  GetWindowRect(dialog, &frame);
+  EXPECT_EQ(written->Width(), frame.right - frame.left);
+  EXPECT_EQ(written->Height(), frame.bottom - frame.top);
+  // The second radio carries the mark.
+  RECT radio;
+  GetWindowRect(GetDlgItem(dialog, 1761), &radio);
+  POINT mark{radio.left + 6, (radio.top + radio.bottom) / 2};
+  ScreenToClient(dialog, &mark);
+  EXPECT_EQ(written->Pixel(mark.x, mark.y), 0x000000u);
+  RECT first;
+  GetWindowRect(GetDlgItem(dialog, 1760), &first);
+  POINT empty{first.left + 6, (first.top + first.bottom) / 2};
+  ScreenToClient(dialog, &empty);
+  EXPECT_EQ(written->Pixel(empty.x, empty.y), 0xFFFFFFu);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// What the widgets and their groups ask of the presentation controller that owns them: a user's
+// change, the string localizer, the UI plug-in's callbacks and snapshot, the feature a dialog
+// control stands for, and the presentation library's module (the previews draw with it).
+#pragma once
+
+#include <windows.h>
+
+class CStringLocalize;
+class IZoruConfigUICallbacksIntf;
+class IZoruSnapShot;
+class IZoruWidget;
+
+class IZoruWidgetOwner {
+ public:
+  virtual ~IZoruWidgetOwner() = default;
+  virtual void OnWidgetChanged(IZoruWidget* widget, DWORD flags) = 0;
+  // Null when the owner has none.
+  virtual CStringLocalize* GetStringLocalizer() = 0;
+  virtual IZoruConfigUICallbacksIntf* GetOwnerCallbacks() = 0;
+  virtual IZoruSnapShot* GetSnapShot() = 0;
+  // 0 for a control without feature.
+  virtual DWORD GetFeatureForControl(int controlId) = 0;
+  virtual HMODULE GetPresentationModule() = 0;
+};
