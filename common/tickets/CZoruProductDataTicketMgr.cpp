@@ -69,8 +69,10 @@ DWORD CZoruProductDataTicketMgr::GetProductDataInfoAndFillArray() {
                 __LINE__, u"Reading PRODUCT_DATA failed; error = %d", result);
     return ZORU_FAILURE;
   }
-  m_values[kKeyTolerance] = "2540";
-  m_values[kKeyOffset] = "0";
+  // Moved in from whole strings: GCC 12's release optimiser misreads a text copied into an element
+  // of the array as an overlapping copy.
+  m_values[kKeyTolerance] = std::string("2540");
+  m_values[kKeyOffset] = std::string("0");
   m_bLoaded = true;
   return ZORU_SUCCESS;
 }

@@ -92,8 +92,10 @@ BOOL CDrvPlainBitmap::SetSourceRect(const RECTL* rect) {
     return FALSE;
   }
   m_lRowsRemaining = m_bRotated ? whole.right - whole.left : whole.bottom - whole.top;
+  // A converter that leaves the pixels as they are (red-first colour without a grey map) needs no
+  // work either: the rows are handed out where they lie.
   m_bWorkNeeded =
-      m_bRotated || m_pConverter || m_bMirror || (static_cast<LONGLONG>(m_lBitsPerPixel) * whole.left) % 8 != 0;
+      m_bRotated || NeedsConversion() || m_bMirror || (static_cast<LONGLONG>(m_lBitsPerPixel) * whole.left) % 8 != 0;
   if (!m_bWorkNeeded) {
     m_lBandHeight = m_lRowsRemaining;
     return TRUE;

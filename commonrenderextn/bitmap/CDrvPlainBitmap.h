@@ -1,6 +1,8 @@
 // A driver bitmap over bits in memory (a surface, a band, a glyph). Rows that need no turning,
-// mirroring, alignment or conversion are handed out as pointers into the bits; the others are
-// built in a work buffer, 16 rows at a time (32 source columns when turned).
+// mirroring, alignment or conversion (a converter whose pixels would come out unchanged converts
+// nothing) are handed out as pointers into the bits, all in one band; the others are built in a
+// work buffer, 16 rows at a time (32 source columns when turned). The raster parameters, the
+// converter's colour matcher and the forced conversion count from the next SetSourceRect.
 #pragma once
 
 #include <windows.h>

@@ -131,7 +131,12 @@ std::string HostConversion(const Directive& directive, const char* length, char 
   if (directive.alternate) c += '#';
   if (directive.zero) c += '0';
   if (directive.width > 0) c += std::to_string(directive.width);
-  if (directive.precision >= 0) c += "." + std::to_string(directive.precision);
+  if (directive.precision >= 0) {
+    // Appended in two steps: GCC 12 misreads `"." + std::string` as an overlapping copy in a
+    // release build.
+    c += '.';
+    c += std::to_string(directive.precision);
+  }
   c += length;
   c += conversion;
   return c;

@@ -47,7 +47,10 @@ std::u16string CurrentUserName() {
 std::u16string CurrentUserSid() {
   std::u16string name = CurrentUserName();
   std::string sid = "S-1-5-21";
-  for (uint32_t seed : {0x51u, 0xA7u, 0x3Cu}) sid += "-" + std::to_string(NameHash(name, seed));
+  for (uint32_t seed : {0x51u, 0xA7u, 0x3Cu}) {
+    sid += '-';
+    sid += std::to_string(NameHash(name, seed));
+  }
   return crt::CodePage::Utf8ToUtf16(sid);
 }
 

@@ -58,7 +58,10 @@ void AppendComponents(std::u16string_view path, std::vector<std::u16string>* par
 
 std::string Joined(const std::string& base, const std::vector<std::u16string>& parts) {
   std::string joined = base;
-  for (const auto& part : parts) joined += "/" + CodePage::Utf16ToUtf8(part);
+  for (const auto& part : parts) {
+    joined += '/';
+    joined += CodePage::Utf16ToUtf8(part);
+  }
   return joined;
 }
 
@@ -72,11 +75,14 @@ std::string Resolve(const std::string& base, const std::vector<std::u16string>& 
   for (size_t i = 0; i < parts.size(); ++i) {
     if (searching) {
       bool found = false;
-      host += "/" + FolderListings::Shared().FindEntry(host, parts[i], &found);
+      const std::string entry = FolderListings::Shared().FindEntry(host, parts[i], &found);
+      host += '/';
+      host += entry;
       searching = found;
       *folderMissing = !found && i + 1 < parts.size();
     } else {
-      host += "/" + CodePage::Utf16ToUtf8(parts[i]);
+      host += '/';
+      host += CodePage::Utf16ToUtf8(parts[i]);
     }
   }
   return host;

@@ -101,7 +101,8 @@ std::string DumpRegistryKey(HKEY root, const std::u16string& subKey) {
       const std::optional<int64_t> child = store.FindChild(key, name);
       if (!child) return ERROR_FILE_NOT_FOUND;
       key = *child;
-      path += "\\" + Utf8(store.NameOf(key));
+      path += '\\';
+      path += Utf8(store.NameOf(key));
     }
     DumpTree(store, key, path, out);
     return ERROR_SUCCESS;

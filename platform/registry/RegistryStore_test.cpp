@@ -41,6 +41,23 @@ bool RunInChildren(int count, const std::function<bool(int)>& work) {
 
 std::u16string Name(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
+// A text and a number as one name, "Counter3"; appended in place rather than with `"..." +`, which
+// GCC 12 misreads as an overlapping copy in a release build.
+std::u16string Name(const char* text, int number) {
+  std::string name = text;
+  name += std::to_string(number);
+  return Name(name);
+}
+
+// A process's value name of a round, "p3-7".
+std::u16string RoundName(int process, DWORD round) {
+  std::string name = "p";
+  name += std::to_string(process);
+  name += '-';
+  name += std::to_string(round);
+  return Name(name);
+}
+
 std::optional<DWORD> ReadDword(HKEY key, const std::u16string& name) {
   const std::optional<StoredValue> value = ReadValue(key, name.c_str());
   if (!value || value->type != REG_DWORD || value->data.size() != 4) return std::nullopt;
@@ -70,9 +87,9 @@ TEST_F(RegistryStoreTest, ConcurrentProcessesLoseNothing) {
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Corvane\\Counters", 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
       return false;
     }
-    const std::u16string counter = Name("Counter" + std::to_string(process));
+    const std::u16string counter = Name("Counter", process);
     for (DWORD round = 0; round < kRounds; ++round) {
-      const std::u16string name = Name("p" + std::to_string(process) + "-" + std::to_string(round));
+      const std::u16string name = RoundName(process, round);
       if (SetValue(key, name.c_str(), REG_DWORD, DwordBytes(round)) != ERROR_SUCCESS) return false;
       const DWORD count = ReadDword(key, counter).value_or(0);
       if (SetValue(key, counter.c_str(), REG_DWORD, DwordBytes(count + 1)) != ERROR_SUCCESS) return false;
@@ -94,9 +111,9 @@ TEST_F(RegistryStoreTest, ConcurrentProcessesLoseNothing) {
   EXPECT_EQ(kProcesses * kRounds, subKeys);
   EXPECT_EQ(kProcesses * (kRounds + 1), values);
   for (int process = 0; process < kProcesses; ++process) {
-    EXPECT_EQ(ReadDword(key, Name("Counter" + std::to_string(process))), kRounds);
+    EXPECT_EQ(ReadDword(key, Name("Counter", process)), kRounds);
     for (DWORD round = 0; round < kRounds; ++round) {
-      EXPECT_EQ(ReadDword(key, Name("p" + std::to_string(process) + "-" + std::to_string(round))), round);
+      EXPECT_EQ(ReadDword(key, RoundName(process, round)), round);
     }
   }
   RegCloseKey(key);

@@ -107,7 +107,11 @@ std::u16string Expanded(const std::u16string& qname,
 }
 
 std::u16string Keyword(const char16_t* local) {
-  return u"{" + std::u16string(CoreTicketPart::KeywordsUri) + u"}" + local;
+  std::u16string name = u"{";
+  name += CoreTicketPart::KeywordsUri;
+  name += u'}';
+  name += local;
+  return name;
 }
 
 std::u16string AttributeText(IXMLDOMNode* node, const char16_t* name) {

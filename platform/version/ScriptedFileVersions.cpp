@@ -64,9 +64,12 @@ class NodeWriter {
   }
 
  private:
+  // Grown and copied into rather than inserted at the end: GCC 12 misreads the insert after the
+  // header's resize as a write out of bounds in a release build.
   void Put(const void* data, size_t bytes) {
-    const BYTE* begin = static_cast<const BYTE*>(data);
-    m_bytes.insert(m_bytes.end(), begin, begin + bytes);
+    const size_t at = m_bytes.size();
+    m_bytes.resize(at + bytes);
+    if (bytes != 0) std::memcpy(m_bytes.data() + at, data, bytes);
   }
   void Align() {
     while (m_bytes.size() % 4 != 0) m_bytes.push_back(0);

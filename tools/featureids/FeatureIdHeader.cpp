@@ -82,7 +82,9 @@ bool FeatureIdHeader::Read(sqlite3* db, const StringScriptTexts::Texts& texts) {
     Named named{id, {}, {}};
     if (text != texts.end() && sqlite3_column_int64(raw, 1) != 0 && !Identifier(text->second).empty()) {
       named.name = Identifier(text->second);
-      named.origin = "\"" + Printable(text->second) + "\"";
+      named.origin = '"';
+      named.origin += Printable(text->second);
+      named.origin += '"';
     } else if (!Identifier(ColumnText(raw, 2)).empty()) {
       named.name = Identifier(ColumnText(raw, 2));
       named.origin = "PrintSchema " + ColumnText(raw, 2);
@@ -123,7 +125,9 @@ std::string FeatureIdHeader::Text() const {
     out << "\n// Without a name in the data:";
     size_t column = 32;
     for (size_t i = 0; i < m_unnamed.size(); ++i) {
-      const std::string item = " " + std::to_string(m_unnamed[i]) + (i + 1 < m_unnamed.size() ? "," : ".");
+      std::string item = " ";
+      item += std::to_string(m_unnamed[i]);
+      item += i + 1 < m_unnamed.size() ? "," : ".";
       if (column + item.size() > 100) {
         out << "\n//";
         column = 2;

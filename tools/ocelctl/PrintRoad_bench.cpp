@@ -16,6 +16,10 @@
 // as vectors through the same road; its time and memory grow with the points, not with the points
 // times the bands.
 //
+// The peer cases ("BM_PeerPage/...") print one sample on the page a peer tool renders for
+// scripts/bench-peers: the CAD drawing and the poster on 34 x 44 inches and on a 36 inch by 3 m
+// roll, and the CAD drawing on ten Letter pages, all at 600 dpi.
+//
 // Run: build/bin/ocelctl_bench (a case takes seconds; --benchmark_filter=Poster picks cases).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -24,6 +28,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -102,25 +107,37 @@ bool PrinterReady(std::string& problem) {
   return setUp.empty();
 }
 
-// The job's devmode: the model's 36 x 48 inch paper at 600 dpi, its length set to the case's.
-bool JobDevmode(LONG lengthInches, std::vector<BYTE>& devmode, std::string& problem) {
+// The job's devmode: the model's 36 x 48 inch paper at 600 dpi, its width and length (tenths of a
+// millimetre) set to the case's.
+bool JobDevmodeOfSize(LONG widthTenths, LONG lengthTenths, std::vector<BYTE>& devmode, std::string& problem) {
   std::vector<std::string> notKept;
   problem = OptionsVerb::JobDevmode(kPrinter, {{TARNU_FEATURE_PAPERSIZE, "Arch E"}}, devmode, notKept);
   if (!problem.empty()) return false;
   auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
-  publicPart->dmPaperWidth = static_cast<short>(kWidthInches * kTenthsOfMillimetrePerInch);
-  publicPart->dmPaperLength = static_cast<short>(lengthInches * kTenthsOfMillimetrePerInch);
+  publicPart->dmPaperWidth = static_cast<short>(widthTenths);
+  publicPart->dmPaperLength = static_cast<short>(lengthTenths);
   publicPart->dmPrintQuality = kDpi;
   publicPart->dmYResolution = kDpi;
   publicPart->dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH | DM_PRINTQUALITY | DM_YRESOLUTION;
   return true;
 }
 
-std::unique_ptr<standin::PrintDocument> OpenSample(Sample sample, LONG lengthInches, std::string& problem) {
+bool JobDevmode(LONG lengthInches, std::vector<BYTE>& devmode, std::string& problem) {
+  return JobDevmodeOfSize(kWidthInches * kTenthsOfMillimetrePerInch, lengthInches * kTenthsOfMillimetrePerInch, devmode,
+                          problem);
+}
+
+// The sample, a picture fitted to the given size in points.
+std::unique_ptr<standin::PrintDocument> OpenSampleAt(Sample sample, double widthPoints, double heightPoints,
+                                                     std::string& problem) {
   standin::OpenOptions options;
-  options.pictureWidth = kWidthInches * kPointsPerInch;
-  options.pictureHeight = lengthInches * kPointsPerInch;
+  options.pictureWidth = widthPoints;
+  options.pictureHeight = heightPoints;
   return standin::PrintDocument::Open(SamplePath(sample), problem, options);
+}
+
+std::unique_ptr<standin::PrintDocument> OpenSample(Sample sample, LONG lengthInches, std::string& problem) {
+  return OpenSampleAt(sample, kWidthInches * kPointsPerInch, lengthInches * kPointsPerInch, problem);
 }
 
 // What one pass over the page cost.
@@ -291,6 +308,44 @@ std::string LongStrokeJob() {
   return job + "\n";
 }
 
+// The document's first page played as many times as the job has pages.
+class RepeatedPage : public standin::RenderPageSource {
+ public:
+  RepeatedPage(const standin::PrintDocument& document, ULONG pages) : m_pages(document), m_count(pages) {}
+  ULONG PageCount() const override { return m_count; }
+  BOOL PlayPage(ULONG, const standin::RenderBand& band, std::string& error) override {
+    return m_pages.PlayPage(0, band, error);
+  }
+
+ private:
+  standin::PrintDocumentPages m_pages;
+  ULONG m_count;
+};
+
+using DocumentOpener = std::function<std::unique_ptr<standin::PrintDocument>(std::string& problem)>;
+
+// One job through the road on a fresh render host: the document opened (inside the measured time)
+// and its first page printed as many times as pages says.
+bool TimeRoadJob(const std::vector<BYTE>& devmode, const DocumentOpener& open, ULONG pages, Figures& road,
+                 std::string& problem) {
+  std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(u"Bench", problem);
+  if (!host) return false;
+  PeakMemory memory;
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<standin::PrintDocument> document = open(problem);
+  if (!document) return false;
+  RepeatedPage job(*document, pages);
+  standin::RenderJobResult result;
+  if (!host->Print(devmode, job, {}, result)) {
+    problem = result.error;
+    return false;
+  }
+  road.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  road.peakMiB = memory.RiseMiB();
+  road.bytes = static_cast<double>(result.bytes);
+  return true;
+}
+
 // The long stroke read and printed through the road as "ocelctl print" does, on Arch E at the
 // printer's defaults, banded or as vectors.
 void BM_LongStroke(benchmark::State& state) {
@@ -303,24 +358,35 @@ void BM_LongStroke(benchmark::State& state) {
   problem = OptionsVerb::JobDevmode(kPrinter, {{TARNU_FEATURE_PAPERSIZE, "Arch E"}, {kFeaturePrintMode, mode}}, devmode,
                                     notKept);
   if (!problem.empty()) return state.SkipWithError(problem.c_str());
+  const DocumentOpener open = [](std::string& problem) { return standin::PrintDocument::FromBytes(job, ".", problem); };
   Figures road;
   for (auto _ : state) {
-    std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(u"Bench", problem);
-    if (!host) return state.SkipWithError(problem.c_str());
-    PeakMemory memory;
-    const auto start = std::chrono::steady_clock::now();
-    std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::FromBytes(job, ".", problem);
-    if (!document) return state.SkipWithError(problem.c_str());
-    standin::PrintDocumentPages pages(*document);
-    standin::RenderJobResult result;
-    if (!host->Print(devmode, pages, {}, result)) return state.SkipWithError(result.error.c_str());
-    road.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    road.peakMiB = memory.RiseMiB();
-    road.bytes = static_cast<double>(result.bytes);
+    if (!TimeRoadJob(devmode, open, 1, road, problem)) return state.SkipWithError(problem.c_str());
     state.SetIterationTime(road.seconds);
   }
   // Megapixels of the paper, Arch E (36 by 48 inches) at the printer's default 600 dpi.
   Report(state, "road", road, static_cast<double>(kWidthInches * kDpi) * (48 * kDpi) / 1e6);
+}
+
+// One job of the sample on a page of the given size (tenths of a millimetre), at 600 dpi, through
+// the road: its time, peak memory and stream, to set beside a peer tool's on the same page.
+void BM_PeerPage(benchmark::State& state, Sample sample, LONG widthTenths, LONG lengthTenths, ULONG pages) {
+  std::string problem;
+  std::vector<BYTE> devmode;
+  if (!PrinterReady(problem) || !JobDevmodeOfSize(widthTenths, lengthTenths, devmode, problem))
+    return state.SkipWithError(problem.c_str());
+  const double pointsPerTenth = kPointsPerInch / kTenthsOfMillimetrePerInch;
+  const DocumentOpener open = [&](std::string& error) {
+    return OpenSampleAt(sample, widthTenths * pointsPerTenth, lengthTenths * pointsPerTenth, error);
+  };
+  Figures road;
+  for (auto _ : state) {
+    if (!TimeRoadJob(devmode, open, pages, road, problem)) return state.SkipWithError(problem.c_str());
+    state.SetIterationTime(road.seconds);
+  }
+  const double megapixels = pages * (widthTenths * double{kDpi} / kTenthsOfMillimetrePerInch) *
+                            (lengthTenths * double{kDpi} / kTenthsOfMillimetrePerInch) / 1e6;
+  Report(state, "road", road, megapixels);
 }
 
 }  // namespace
@@ -332,6 +398,14 @@ void RoadCases(benchmark::internal::Benchmark* b) {
   b->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 }
 
+void OneTimedRun(benchmark::internal::Benchmark* b) { b->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond); }
+
 BENCHMARK(BM_RoadAndBandPath)->Apply(RoadCases);
+// 34 x 44 inches, 36 inches by 3 m, Letter, in tenths of a millimetre.
+BENCHMARK_CAPTURE(BM_PeerPage, cad_34x44in, kCad, 8636, 11176, 1)->Apply(OneTimedRun);
+BENCHMARK_CAPTURE(BM_PeerPage, poster_34x44in, kPoster, 8636, 11176, 1)->Apply(OneTimedRun);
+BENCHMARK_CAPTURE(BM_PeerPage, cad_36inx3m, kCad, 9144, 30000, 1)->Apply(OneTimedRun);
+BENCHMARK_CAPTURE(BM_PeerPage, poster_36inx3m, kPoster, 9144, 30000, 1)->Apply(OneTimedRun);
+BENCHMARK_CAPTURE(BM_PeerPage, cad_letter_x10, kCad, 2159, 2794, 10)->Apply(OneTimedRun);
 BENCHMARK(BM_LongStroke)->ArgName("vector")->DenseRange(0, 1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();

@@ -94,7 +94,11 @@ std::string CDBCapabilityTicketManager::BuildFeatureQuery(DWORD kind, const std:
       std::string list;
       for (DWORD featureId : *featureIds) {
         if (!list.empty()) list += mode == 2 ? "," : " OR ";
-        list += mode == 2 ? "\"" + std::to_string(featureId) + "\"" : "FID_" + std::to_string(featureId) + "+0 = 1";
+        // Appended piece by piece: GCC 12's release optimiser misreads `"..." + std::string` as an
+        // overlapping copy.
+        list += mode == 2 ? "\"" : "FID_";
+        list += std::to_string(featureId);
+        list += mode == 2 ? "\"" : "+0 = 1";
       }
       return mode == 2 ? WithList(" WHERE FeatureId IN(", select, list)
                        : WithList(" WHERE FEATUREID in (Select DEPEND_FEATUREID from FEATURE_DEPENDENCY_MAP where ",

@@ -216,7 +216,7 @@ bool CZoruSnapshotSettingsImporter::GetHbIjMediaTypeSettings() {
   } else {
     _ZORU_OPTION record{};
     if (m_pSnapshot->GetOptionInfo(TARNU_FEATURE_MEDIATYPE, option, &record) != ZORU_SUCCESS) {
-      text = "1";
+      text = '1';  // a character, not a text: GCC 12's release optimiser misreads the text's copy
     } else {
       // The medium's identifier, not the user's label for it: the rendering plug-in looks it up.
       record.wchOptionName[ZORU_TEXT_CHARS - 1] = 0;

@@ -283,8 +283,10 @@ class RenderJob {
     return Fail(PageText(index) + " could not be drawn" + (error.empty() ? std::string() : ": " + error));
   }
 
-  // Object mode: the page is drawn once on the device's surface. Raster mode: band by band, each
-  // band erased and drawn, until the driver answers the end of the page (-1, -1).
+  // Object mode: the page is drawn once on the device's surface. Raster mode: band by band until
+  // the driver answers the end of the page (-1, -1). The engine draws each band as the driver
+  // prepared it: erasing the band belongs to the driver's StartBanding and NextBand (the core
+  // driver's own, or the plug-in's that take them over), so a band is erased once.
   BOOL PlayPage(ULONG index, RenderPageSource& source) {
     if (!Entry<PFN_DrvStartPage>(INDEX_DrvStartPage)(Surface())) {
       return Fail("the driver could not start " + PageText(index));
@@ -300,8 +302,6 @@ class RenderJob {
       const LONG maxBands = height / std::max<LONG>(1, m_device->BandHeight()) + 2;
       for (LONG band = 0; !(origin.x == -1 && origin.y == -1); ++band) {
         if (band > maxBands) return Fail("the driver never ended the bands of " + PageText(index));
-        RECTL all{0, 0, Surface()->sizlBitmap.cx, Surface()->sizlBitmap.cy};
-        EngEraseSurface(Surface(), &all, 0x00FFFFFF);
         if (!Play(index, source, origin)) return FALSE;
         if (!Entry<PFN_DrvNextBand>(INDEX_DrvNextBand)(Surface(), &origin)) {
           return Fail("the driver could not send a band of " + PageText(index));

@@ -200,6 +200,20 @@ TEST_F(RenderHostTest, RasterModePlaysThePageBandByBand) {
             Journal().find("StartBanding 0\nNextBand 300\nNextBand 600\nNextBand 900\nNextBand -1\nSendPage\n"));
 }
 
+// The engine draws on each band as the driver's band hooks left it and erases nothing itself: the
+// plug-in's mark, made after the core driver erased the band, is in every band it sends.
+TEST_F(RenderHostTest, TheEngineDrawsOnTheBandAsTheDriverPreparedIt) {
+  std::unique_ptr<standin::RenderHost> host = OpenHost();
+  ASSERT_TRUE(host);
+  RectanglePages pages(1, RECTL{100, 250, 200, 350});
+  std::vector<BYTE> devmode = Devmode(false);
+  reinterpret_cast<JournalDevmode*>(devmode.data() + devmode.size() - sizeof(JournalDevmode))->marksBands = 1;
+  standin::RenderJobResult result;
+  ASSERT_TRUE(host->Print(devmode, pages, {}, result)) << result.error;
+  EXPECT_EQ("JOB\n<page 1>\nband 0 ink 5001\nband 300 ink 5001\nband 600 ink 1\nband 900 ink 1\n</page>\nEOJ\n",
+            Output(result.jobId));
+}
+
 TEST_F(RenderHostTest, EscapesReachTheDriverBeforeTheDocument) {
   std::unique_ptr<standin::RenderHost> host = OpenHost();
   ASSERT_TRUE(host);

@@ -98,8 +98,28 @@ BOOL HookSendPage(SURFOBJ* pso) {
   return Core<PFN_DrvSendPage>(pso, INDEX_DrvSendPage)(pso);
 }
 
+// When the devmode asks, the band's first pixel is made black after the core driver prepared the
+// band, as a plug-in that fills its own band would: the engine must draw on the band as it is.
+void MarkBand(SURFOBJ* pso) {
+  const JournalDevmode* settings = Settings(static_cast<PDEVOBJ>(pso->dhpdev));
+  if (settings == nullptr || settings->marksBands == 0) return;
+  auto* first = static_cast<BYTE*>(pso->pvScan0);
+  switch (pso->iBitmapFormat) {
+    case BMF_1BPP:
+      first[0] &= 0x7F;
+      break;
+    case BMF_8BPP:
+      first[0] = 0;
+      break;
+    default:
+      std::memset(first, 0, 3);
+      break;
+  }
+}
+
 BOOL HookStartBanding(SURFOBJ* pso, POINTL* pptl) {
   const BOOL result = Core<PFN_DrvStartBanding>(pso, INDEX_DrvStartBanding)(pso, pptl);
+  MarkBand(pso);
   Note("StartBanding " + std::to_string(pptl->y));
   return result;
 }
@@ -134,6 +154,7 @@ BOOL HookNextBand(SURFOBJ* pso, POINTL* pptl) {
   }
   Spool(pso, "band " + std::to_string(pptl->y) + " ink " + std::to_string(ink) + "\n" + rows);
   const BOOL result = Core<PFN_DrvNextBand>(pso, INDEX_DrvNextBand)(pso, pptl);
+  if (pptl->y != -1) MarkBand(pso);
   Note("NextBand " + std::to_string(pptl->y));
   return result;
 }

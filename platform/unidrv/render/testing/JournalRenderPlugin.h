@@ -18,6 +18,7 @@ struct JournalDevmode {
   DWORD fillerGiB;      // GiB of filler bytes sent before the end of the document
   DWORD sendsCommands;  // 1: CommandCallback writes "command ID PARAMS" to the job; 0: E_NOTIMPL
   DWORD dumpsBands;     // 1: each band's rows go to the job in hexadecimal, a row a line
+  DWORD marksBands;     // 1: the band hooks blacken the band's first pixel after the core driver's
 };
 
-static_assert(sizeof(JournalDevmode) == 40);
+static_assert(sizeof(JournalDevmode) == 44);
