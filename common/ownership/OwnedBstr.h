@@ -1,6 +1,7 @@
 // Owner of one counted wide string (BSTR): frees it when the owner goes.
 #pragma once
 
+#include <new>
 #include <string>
 
 #include "common/ownership/OwnedHandle.h"
@@ -8,9 +9,12 @@
 
 using OwnedBstr = OwnedHandle<NullWhenEmpty<BSTR, SysFreeString>>;
 
-// A new string with the text (never null unless memory runs out).
+// A new string with the text. Memory running out throws std::bad_alloc, as any other allocation
+// does: a null string would read as a missing text further on.
 inline OwnedBstr MakeBstr(const std::u16string& text) {
-  return OwnedBstr(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
+  OwnedBstr made(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
+  if (!made) throw std::bad_alloc();
+  return made;
 }
 
 // The text of a string; a null string reads as empty.

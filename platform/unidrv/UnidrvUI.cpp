@@ -312,7 +312,13 @@ std::vector<BYTE> UnidrvUI::MergeDevmode(const DEVMODEW* input, size_t inputByte
     request.pPublicDMOut = output;
     request.pOEMDMIn = inputParts[index];
     request.pOEMDMOut = outputParts[index];
-    m_state->plugins[index].ui->DevMode(OEMDM_MERGE, &request);
+    // A plug-in that cannot merge its part fails the merge: a devmode with the application's public
+    // fields over the driver's default parts would pass for the application's settings.
+    SetLastError(ERROR_SUCCESS);
+    if (FAILED(m_state->plugins[index].ui->DevMode(OEMDM_MERGE, &request))) {
+      if (GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_INVALID_DATA);
+      return {};
+    }
   }
   return merged;
 }

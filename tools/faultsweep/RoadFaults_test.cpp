@@ -277,7 +277,7 @@ constexpr SweepCase kCases[] = {
     {"setup", K::kAllocation, nullptr, {3862, 2579}},
     {"setup", K::kFileWrite, nullptr},
     {"setup", K::kRegistryWrite, nullptr},
-    {"devmode", K::kAllocation, nullptr, {30169}},
+    {"devmode", K::kAllocation, nullptr, {30169, 58865}},
     {"devmode", K::kDataStep, nullptr, {14, 16}},
     {"ticket-in", K::kAllocation, nullptr, {51553, 84489}},
     {"ticket-in", K::kRegistryWrite, nullptr},

@@ -59,9 +59,12 @@ std::set<DWORD> SampleClassIds() {
 TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
   // The classes built so far; every other class id of the sample data is served by the base.
   const std::map<DWORD, std::type_index> built = {
-      {4114, typeid(CZoruPaperSizeFeature)},   {4117, typeid(CPaperSourceFeature)},
-      {4118, typeid(CZoruOrientationFeature)}, {4233, typeid(CPaperSizeWithCustomFeature)},
-      {4235, typeid(CCopiesFeature)},          {4236, typeid(CCollateFeature)},
+      {4114, typeid(CZoruPaperSizeFeature)},
+      {4117, typeid(CPaperSourceFeature)},
+      {4118, typeid(CZoruOrientationFeature)},
+      {4233, typeid(CPaperSizeWithCustomFeature)},
+      {4235, typeid(CCopiesFeature)},
+      {4236, typeid(CCollateFeature)},
       // Page layout.
       {4119, typeid(CZoruBorderless)},
       {4120, typeid(CPageResizeFeature)},

@@ -47,7 +47,7 @@ class UnidrvUI {
   // The devmode the driver makes and serves: its size, the default one, and an application's
   // devmode merged into the default one (as DocumentPropertiesW does with an input buffer). An
   // input whose parts are not the driver's keeps the default parts. Empty, with the thread's last
-  // error set, when a plug-in cannot give its default part.
+  // error set, when a plug-in cannot give its default part or merge its part.
   DWORD DevmodeSize() const;
   std::vector<BYTE> DefaultDevmode();
   std::vector<BYTE> MergeDevmode(const DEVMODEW* input, size_t inputBytes);
