@@ -147,8 +147,8 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
 namespace standin {
 
 HWND CreateHeadlessWindow(WNDPROC procedure, HWND parent) {
-  HWND window = CreateWindowExW(0, user::kPlainClassName, nullptr, parent != nullptr ? WS_CHILD : WS_POPUP, 0, 0, 0, 0,
-                                parent, nullptr, nullptr, nullptr);
+  HWND window = CreateWindowExW(0, ::user::kPlainClassName, nullptr, parent != nullptr ? WS_CHILD : WS_POPUP, 0, 0, 0,
+                                0, parent, nullptr, nullptr, nullptr);
   if (window != nullptr && procedure != nullptr) {
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
   }
@@ -164,7 +164,7 @@ void ResetWindows() {
   Registry().capture = nullptr;
   Registry().keysDown.clear();
   Registry().ForgetModuleClasses();
-  user::MessageQueue::Instance().Reset();
+  ::user::MessageQueue::Instance().Reset();
 }
 
 }  // namespace standin
