@@ -6,7 +6,7 @@
 
 namespace {
 
-WNDPROC g_previousProcedure = nullptr;
+WNDPROC g_linkButtonProcedure = nullptr;
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
 }  // namespace
@@ -17,7 +17,7 @@ CZoruButtonWithHyperLink::CZoruButtonWithHyperLink(CZoruWidgetInfo& info)
 void CZoruButtonWithHyperLink::AttachWindow(HWND dialog) {
   if (dialog == nullptr) return;
   CZoruButton::AttachWindow(dialog);
-  ControlSubclass::Attach(ControlWindow(), SubclassProcedure, &g_previousProcedure, this);
+  ControlSubclass::Attach(ControlWindow(), SubclassProcedure, &g_linkButtonProcedure, this);
 }
 
 void CZoruButtonWithHyperLink::PaintBitmap(HWND control) {
@@ -42,5 +42,5 @@ LRESULT CALLBACK CZoruButtonWithHyperLink::SubclassProcedure(HWND control, UINT 
   } else if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN) {
     SetCursor(LoadCursorW(nullptr, IDC_HAND));
   }
-  return ControlSubclass::Pass(g_previousProcedure, control, message, wParam, lParam);
+  return ControlSubclass::Pass(g_linkButtonProcedure, control, message, wParam, lParam);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-WNDPROC g_previousProcedure = nullptr;
+WNDPROC g_ownerdrawnButtonProcedure = nullptr;
 
 constexpr size_t kItemTextChars = 259;
 constexpr int kHiddenItem = 3;
@@ -60,7 +60,7 @@ void CZoruOwnerdrawnButton::SetBitmapID(int id) {
 void CZoruOwnerdrawnButton::AttachWindow(HWND dialog) {
   if (dialog == nullptr) return;
   CZoruButton::AttachWindow(dialog);
-  ControlSubclass::Attach(ControlWindow(), SubclassProcedure, &g_previousProcedure, this);
+  ControlSubclass::Attach(ControlWindow(), SubclassProcedure, &g_ownerdrawnButtonProcedure, this);
 }
 
 LRESULT CALLBACK CZoruOwnerdrawnButton::SubclassProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -73,7 +73,7 @@ LRESULT CALLBACK CZoruOwnerdrawnButton::SubclassProcedure(HWND control, UINT mes
       callbacks->OnMouseNotify(static_cast<DWORD>(widget->GetFeatureID()), control, &position, message);
     }
   }
-  return ControlSubclass::Pass(g_previousProcedure, control, message, wParam, lParam);
+  return ControlSubclass::Pass(g_ownerdrawnButtonProcedure, control, message, wParam, lParam);
 }
 
 void CZoruOwnerdrawnButton::DrawPreview(HWND button) {

@@ -17,7 +17,7 @@ using widgettest::MemorySurface;
 using widgettest::WidgetRow;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr int kSide = 40;
+constexpr int kButtonSide = 40;
 
 class ButtonWidgetTest : public widgettest::WidgetPageTest {
  protected:
@@ -58,10 +58,10 @@ TEST_F(ButtonWidgetTest, IconButtonsDrawTheirIconInTheirSizeAtTheirOffset) {
     WidgetRow row{static_cast<LONG>(1800 + rows), 0, c.feature, 4};
     row.iconId = 248;
     CZoruWidget* button = Make(row);
-    MemorySurface drawn(kSide, kWhite);
+    MemorySurface drawn(kButtonSide, kWhite);
     const DRAWITEMSTRUCT item = drawn.Item(ODT_BUTTON, c.state, nullptr);
     button->DrawItem(&item);
-    MemorySurface expected(kSide, kWhite);
+    MemorySurface expected(kButtonSide, kWhite);
     HICON icon = static_cast<HICON>(LoadImageW(Resources(), MAKEINTRESOURCEW(248), IMAGE_ICON, c.side, c.side, 0));
     DrawIconEx(expected.Dc(), c.offset, c.offset, icon, c.side, c.side, 0, nullptr, DI_NORMAL);
     DestroyIcon(icon);
@@ -75,11 +75,11 @@ TEST_F(ButtonWidgetTest, ABitmapWinsOverAnIcon) {
   row.iconId = 248;
   row.bitmapId = 129;
   CZoruWidget* button = Make(row);
-  MemorySurface drawn(kSide, kWhite);
+  MemorySurface drawn(kButtonSide, kWhite);
   const DRAWITEMSTRUCT item = drawn.Item(ODT_BUTTON, 0, nullptr);
   button->DrawItem(&item);
   EXPECT_EQ(drawn.Pixel(0, 0), BitmapPixel(129, 0, 0));
-  EXPECT_EQ(drawn.Pixel(kSide - 1, kSide - 1), BitmapPixel(129, 35, 35));
+  EXPECT_EQ(drawn.Pixel(kButtonSide - 1, kButtonSide - 1), BitmapPixel(129, 35, 35));
 }
 
 TEST_F(ButtonWidgetTest, TheUIPlugInDrawsThePreviewsOfItsFeatures) {
@@ -94,7 +94,7 @@ TEST_F(ButtonWidgetTest, TheUIPlugInDrawsThePreviewsOfItsFeatures) {
   for (const Case& c : cases) {
     callbacks.calls.clear();
     CZoruWidget* button = Make({static_cast<LONG>(1900 + rows), 0, c.feature, 4});
-    MemorySurface drawn(kSide, kWhite);
+    MemorySurface drawn(kButtonSide, kWhite);
     const DRAWITEMSTRUCT item = drawn.Item(ODT_BUTTON, 0, nullptr);
     button->DrawItem(&item);
     std::string calls;
@@ -109,14 +109,14 @@ TEST_F(ButtonWidgetTest, ThePreviewOfADimensionFeatureCarriesTheCurrentOptionsTe
   presentation.FillAll();
   ASSERT_EQ(button->Items().size(), 3u);
   EXPECT_EQ(button->GetValue(), 2);
-  MemorySurface drawn(kSide, kWhite);
+  MemorySurface drawn(kButtonSide, kWhite);
   const DRAWITEMSTRUCT item = drawn.Item(ODT_BUTTON, 0, nullptr);
   button->DrawItem(&item);
-  MemorySurface blank(kSide, kWhite);
+  MemorySurface blank(kButtonSide, kWhite);
   EXPECT_FALSE(drawn.SameAs(blank));
   // A value without item draws the preview only.
   button->SetValue(9, 0, 0);
-  MemorySurface previewOnly(kSide, kWhite);
+  MemorySurface previewOnly(kButtonSide, kWhite);
   const DRAWITEMSTRUCT second = previewOnly.Item(ODT_BUTTON, 0, nullptr);
   button->DrawItem(&second);
   EXPECT_TRUE(previewOnly.SameAs(blank));

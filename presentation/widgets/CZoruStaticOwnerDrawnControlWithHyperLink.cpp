@@ -5,7 +5,7 @@
 
 namespace {
 
-WNDPROC g_previousProcedure = nullptr;
+WNDPROC g_linkStaticProcedure = nullptr;
 
 }  // namespace
 
@@ -13,7 +13,7 @@ void CZoruStaticOwnerDrawnControlWithHyperLink::AttachWindow(HWND dialog) {
   if (dialog == nullptr) return;
   CZoruOwnerDrawnStaticControl::AttachWindow(dialog);
   m_control = ControlWindow();
-  ControlSubclass::Attach(m_control, SubclassProcedure, &g_previousProcedure, this);
+  ControlSubclass::Attach(m_control, SubclassProcedure, &g_linkStaticProcedure, this);
 }
 
 LRESULT CALLBACK CZoruStaticOwnerDrawnControlWithHyperLink::SubclassProcedure(HWND control, UINT message, WPARAM wParam,
@@ -30,9 +30,9 @@ LRESULT CALLBACK CZoruStaticOwnerDrawnControlWithHyperLink::SubclassProcedure(HW
       return 0;
     }
     case WM_CLOSE:
-      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_previousProcedure));
-      return ControlSubclass::Pass(g_previousProcedure, control, message, wParam, lParam);
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_linkStaticProcedure));
+      return ControlSubclass::Pass(g_linkStaticProcedure, control, message, wParam, lParam);
     default:
-      return ControlSubclass::Pass(g_previousProcedure, control, message, wParam, lParam);
+      return ControlSubclass::Pass(g_linkStaticProcedure, control, message, wParam, lParam);
   }
 }

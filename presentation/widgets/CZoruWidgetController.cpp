@@ -326,7 +326,8 @@ DWORD CZoruWidgetController::UpdateControls(IZoruSnapShot* snapshot) {
   ZoruJournal* live = snapshot->GetJournal();
   const ZoruJournal journal = live != nullptr ? *live : ZoruJournal();
   std::vector<DWORD> handled;
-  for (const auto& [featureId, bits] : journal) {
+  for (const auto& [journalFeature, bits] : journal) {
+    const DWORD featureId = journalFeature;
     if (featureId < kFirstJournalFeature || featureId > kLastJournalFeature) continue;
     auto entry = std::find_if(m_featureTable.begin(), m_featureTable.end(), [&](const FeatureWidgets& each) {
       return each.featureId == static_cast<int>(featureId);

@@ -83,7 +83,8 @@ TEST(CZoruWidgetFactoryTest, EveryCodeOfTheTableMakesItsClass) {
       continue;
     }
     ASSERT_NE(widget, nullptr) << row.code;
-    EXPECT_EQ(std::type_index(typeid(*widget)), std::type_index(*row.made)) << row.code;
+    const CZoruWidget& made = *widget;
+    EXPECT_EQ(std::type_index(typeid(made)), std::type_index(*row.made)) << row.code;
     EXPECT_EQ(widget->GetCtrlType(), row.code);
     EXPECT_EQ(widget->GetFeatureID(), 4114);
   }

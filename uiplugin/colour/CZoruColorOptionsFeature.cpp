@@ -27,7 +27,7 @@ constexpr char kOptionsQuery[] =
     "PTIdentityOption FROM CAP_OPTIONS_INFO LEFT OUTER JOIN PC_OPTION ON "
     "CAP_OPTIONS_INFO.Optionid=PC_OPTION.PTOptionId "
     "AND CAP_OPTIONS_INFO.FeatureId=PC_OPTION.PTFeatureId WHERE FeatureID=\"%u\"";
-constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is invalid";
+constexpr WCHAR kColorOptionsNoWorker[] = u"m_pConfigWorker is invalid";
 constexpr WCHAR kDriverBits[] = u"psk:DriverBitsPerPixel";
 constexpr WCHAR kDeviceBits[] = u"psk:DeviceBitsPerPixel";
 
@@ -94,7 +94,7 @@ DWORD CZoruColorOptionsFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument
     OwnedInterface<IXMLDOMNode> root;
     if (handler.GetRoot(root.put()) != S_OK || !root) return E_FAIL;
     if (m_pConfigWorker == nullptr) {
-      Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+      Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kColorOptionsNoWorker);
       return E_FAIL;
     }
     const _FEATURE_PTPC_INFO* schema = SchemaInfo(FeatureColorOptions);
@@ -134,7 +134,7 @@ DWORD CZoruColorOptionsFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, I
     OwnedInterface<IXMLDOMNode> root;
     if (handler.GetRoot(root.put()) != S_OK || !root) return S_OK;
     if (m_pConfigWorker == nullptr) {
-      Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+      Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kColorOptionsNoWorker);
       status = ZORU_FAILURE;
       return S_OK;
     }
@@ -188,7 +188,7 @@ DWORD CZoruColorOptionsFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, v
 DWORD CZoruColorOptionsFeature::OnUserOpen(DEVMODEW*) {
   constexpr WCHAR kMethod[] = u"CZoruColorOptionsFeature::OnUserOpen";
   if (m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kColorOptionsNoWorker);
     return ZORU_FAILURE;
   }
   DWORD current = 0;

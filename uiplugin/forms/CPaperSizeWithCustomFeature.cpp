@@ -23,12 +23,14 @@
 #include "uiplugin/model/TreeViewFeatureInfo.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/settings/CZoruSettingsManager.h"
+#include "uiplugin/forms/CustomFormLogTexts.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {
 
-constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is NULL";
-constexpr WCHAR kNoForm[] = u"regCustomForm is NULL";
+using customforms::kNoForm;
+using customforms::kNoWorker;
+
 constexpr DWORD kCustomPaperDataKey = 1;
 constexpr DWORD kCarriedPapersMode = 2;
 constexpr LONG kMicrometresPerTenth = 100;

@@ -14,15 +14,17 @@
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/printschema/CGenericPCHandler.h"
 #include "uiplugin/printschema/CPageSizePTHandler.h"
+#include "uiplugin/forms/CustomFormLogTexts.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {
 
+using customforms::kNoForm;
+using customforms::kNoWorker;
+
 constexpr WCHAR kEscapeMethod[] = u"CPaperSizeWithCustomFeature::FeatureEscape";
 constexpr WCHAR kNoInput[] = u"pvInputEscapeData is NULL";
 constexpr WCHAR kNoOutput[] = u"pvOutputEscapeData is NULL";
-constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is NULL";
-constexpr WCHAR kNoForm[] = u"regCustomForm is NULL";
 constexpr WCHAR kGeneralException[] = u"General exception caught";
 constexpr WCHAR kNoTicket[] = u"pPrintTicket is NULL";
 constexpr WCHAR kDetailsCopyFailed[] =

@@ -16,11 +16,14 @@
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/LocalRecord.h"
 #include "uiplugin/model/ZoruModelIds.h"
+#include "uiplugin/forms/CustomFormLogTexts.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {
 
-constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is NULL";
+using customforms::kNoForm;
+using customforms::kNoWorker;
+
 constexpr DWORD kPlainKind = 2;
 constexpr DWORD kWarnedKind = 4;
 constexpr DWORD kPreviousPaperOption = 2000;

@@ -27,7 +27,7 @@ HDC AcquirePictureContext(HWND window, const RECT& client) {
 
 void ReleasePictureContext(HWND, HDC dc) { DeleteDC(dc); }
 
-std::u16string ClassOf(HWND window) {
+std::u16string WideClassOf(HWND window) {
   WCHAR name[64] = {};
   GetClassNameW(window, name, 64);
   return std::u16string(name);
@@ -172,7 +172,7 @@ void PaintWindow(HWND window, bool root) {
   RECT client;
   GetClientRect(window, &client);
   if (auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0))) SelectObject(dc, font);
-  const std::u16string name = ClassOf(window);
+  const std::u16string name = WideClassOf(window);
   if (root) {
     Fill(dc, client, GetSysColor(COLOR_BTNFACE));
   } else if (lstrcmpiW(name.c_str(), u"Button") == 0) {
