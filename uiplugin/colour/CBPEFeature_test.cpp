@@ -8,6 +8,7 @@
 
 #include "PrintSchemaDocumentTest.h"
 #include "HostIoTestSupport.h"
+#include "common/data/Database.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/ownership/RegistryKey.h"
 #include "standin/Spooler.h"
@@ -57,7 +58,11 @@ class BpeTicketTest : public workertest::WorkerTest {
     controller.objects[4138] = &management;
     ticket.Open();
   }
-  void TearDown() override { ticket.Close(); }
+  void TearDown() override {
+    ticket.Close();
+    // The product data's connection is the thread's; the test closes what the feature opened.
+    Database::RemoveAndCloseConnection();
+  }
   std::vector<DWORD> Selections() { return {Current(4138), Current(4154), Current(4324), Current(4325)}; }
 
   CBPEFeature bpe;

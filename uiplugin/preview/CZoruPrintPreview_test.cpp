@@ -7,6 +7,7 @@
 
 #include "DriverTestSupport.h"
 #include "WorkerTestSupport.h"
+#include "common/data/Database.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterService.h"
 #include "standin/MessageBoxes.h"
@@ -31,6 +32,8 @@ class PrintPreviewTest : public drivertest::DriverPackageTest {
   void TearDown() override {
     worker.reset();
     service.reset();
+    // The product data's connection is the thread's; the test closes what its features opened.
+    Database::RemoveAndCloseConnection();
     DriverPackageTest::TearDown();
   }
   static void AddPort(LPCWSTR name, LPCWSTR monitor, LPCWSTR description) {
