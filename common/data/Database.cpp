@@ -109,6 +109,7 @@ int Database::zorudb_open(LPCWSTR path) {
 
 int Database::zorudb_close() {
   ZLogMessage(kVerboseSql, u"Database::zorudb_close", __LINE__, u"<- CONNECTION CLOSED.");
+  FinalizeIdleStatements();
   const int result = sqlite3_close(m_pDb);
   ForgetConnection();
   if (result == SQLITE_BUSY) {
@@ -139,6 +140,7 @@ int Database::prepareStatement(const char* sql, DatabaseStatement& statement) {
     // Only the first MaxQueryBytes of the text are read; the length handed over stops at the
     // terminator, since SQLite would otherwise copy that many bytes from behind a shorter text.
     const int length = static_cast<int>(strnlen(sql, MaxQueryBytes));
+    if (ReuseStatement(std::string_view(sql, static_cast<size_t>(length)), statement)) return SQLITE_OK;
     const int result = sqlite3_prepare_v2(m_pDb, sql, length, &statement.m_pStmt, nullptr);
     if (result != SQLITE_OK) {
       ZLogMessage(kErrorSql, u"Database::prepareStatement", __LINE__,
@@ -201,7 +203,52 @@ int Database::zorudb_column_bytes(DatabaseStatement& statement, const char* colu
   return index < 0 ? 0 : sqlite3_column_bytes(statement.m_pStmt, index);
 }
 
+bool Database::ReuseStatement(std::string_view sql, DatabaseStatement& statement) {
+  auto found = m_idleStatements.find(sql);
+  if (found == m_idleStatements.end() || found->second.empty()) return false;
+  IdleStatement& idle = found->second.back();
+  statement.m_pStmt = idle.statement;
+  statement.m_columnIndexes = std::move(idle.columnIndexes);
+  found->second.pop_back();
+  --m_idleCount;
+  return true;
+}
+
+bool Database::KeepStatement(DatabaseStatement& statement) {
+  sqlite3_stmt* const kept = statement.m_pStmt;
+  // A statement of a connection let go (closed while it was alive) is not this connection's.
+  if (kept == nullptr || m_pDb == nullptr || sqlite3_db_handle(kept) != m_pDb || m_idleCount >= MaxIdleStatements) {
+    return false;
+  }
+  // Reset answers the last step's failure, as finalizing would: such a statement is not kept.
+  if (sqlite3_reset(kept) != SQLITE_OK) return false;
+  try {
+    // Kept under the text SQLite holds, which is the text asked for unless it had more after its
+    // first statement; a few of one text are enough for the queries that nest.
+    std::vector<IdleStatement>& same = m_idleStatements[sqlite3_sql(kept)];
+    if (same.size() >= MaxIdleStatementsOfOneText) return false;
+    sqlite3_clear_bindings(kept);
+    same.push_back({kept, std::move(statement.m_columnIndexes)});
+  } catch (const std::bad_alloc&) {
+    // Keeping it only saves work; without memory for it the statement is finalized.
+    return false;
+  }
+  ++m_idleCount;
+  statement.m_pStmt = nullptr;
+  statement.m_columnIndexes.clear();
+  return true;
+}
+
+void Database::FinalizeIdleStatements() {
+  for (auto& entry : m_idleStatements) {
+    for (const IdleStatement& idle : entry.second) sqlite3_finalize(idle.statement);
+  }
+  m_idleStatements.clear();
+  m_idleCount = 0;
+}
+
 void Database::zorudb_finalize_stmt(DatabaseStatement& statement) {
+  if (KeepStatement(statement)) return;
   const int result = sqlite3_finalize(statement.m_pStmt);
   statement.m_pStmt = nullptr;
   if (result != SQLITE_OK) {

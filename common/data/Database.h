@@ -5,9 +5,18 @@
 //
 // Calling pattern: GetInstance -> zorudb_open(path) (give up unless 0) -> prepareStatement ->
 // binds -> Step and column reads per row -> zorudb_finalize_stmt.
+//
+// The model is built from the same few hundred queries each time a printer's settings are read,
+// so a finalized statement is kept, reset and unbound, and handed out again for the same text
+// instead of being compiled anew.
 #pragma once
 
 #include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "common/data/DatabaseStatement.h"
 
@@ -29,6 +38,9 @@ class Database {
   static BOOL OnLibraryNotification(DWORD reason, LPVOID reserved);
   // Number of threads that hold an instance.
   static size_t InstanceCount();
+  // Finalized statements a connection keeps for reuse, at most.
+  static constexpr size_t MaxIdleStatements = 512;
+  static constexpr size_t MaxIdleStatementsOfOneText = 8;
 
   virtual ~Database();
   Database(const Database&) = delete;
@@ -59,7 +71,24 @@ class Database {
 
   void zorudb_finalize_stmt(DatabaseStatement& statement);
 
+  // Finalized statements kept for reuse.
+  size_t IdleStatementCount() const { return m_idleCount; }
+
  private:
+  struct IdleStatement {
+    sqlite3_stmt* statement = nullptr;
+    std::map<std::string, int, ColumnNameLess> columnIndexes;
+  };
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  // Hands out a kept statement of exactly that text; false when there is none.
+  bool ReuseStatement(std::string_view sql, DatabaseStatement& statement);
+  // Keeps a statement of this connection whose last step went well; false when it is not kept.
+  bool KeepStatement(DatabaseStatement& statement);
+  void FinalizeIdleStatements();
+
   Database() = default;
   // Position of a named result column, or -1 (logged under the reader's name).
   static int ColumnIndex(DatabaseStatement& statement, const char* column, LPCWSTR reader);
@@ -68,4 +97,6 @@ class Database {
   sqlite3* m_pDb = nullptr;
   char m_szPath[PathBytes] = {};
   int m_nOpenResult = SQLITE_OK;
+  std::unordered_map<std::string, std::vector<IdleStatement>, TextHash, std::equal_to<>> m_idleStatements;
+  size_t m_idleCount = 0;
 };

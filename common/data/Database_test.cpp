@@ -240,6 +240,42 @@ TEST_F(DatabaseTest, ClosingWithALiveStatementIsBusy) {
   EXPECT_EQ(OpenLabel(), "");
 }
 
+TEST_F(DatabaseTest, AFinalizedStatementIsUsedAgainFromItsFirstRowWithoutItsBindings) {
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  const char* const query = "SELECT OptionID FROM CAP_OPTIONS_INFO WHERE FeatureID = @FeatureID ORDER BY OptionID";
+  DatabaseStatement first;
+  ASSERT_EQ(m_database->prepareStatement(query, first), SQLITE_OK);
+  ASSERT_EQ(m_database->zorudb_bind_int("@FeatureID", 4117, first), SQLITE_OK);
+  ASSERT_EQ(first.Step(), SQLITE_ROW);
+  const sqlite3_stmt* const compiled = first.m_pStmt;
+  m_database->zorudb_finalize_stmt(first);
+  EXPECT_EQ(first.m_pStmt, nullptr);
+  EXPECT_EQ(m_database->IdleStatementCount(), 1u);
+
+  // Two at once of one text: the kept one and a new one.
+  DatabaseStatement again, beside;
+  ASSERT_EQ(m_database->prepareStatement(query, again), SQLITE_OK);
+  ASSERT_EQ(m_database->prepareStatement(query, beside), SQLITE_OK);
+  EXPECT_EQ(again.m_pStmt, compiled);
+  EXPECT_NE(beside.m_pStmt, compiled);
+  EXPECT_EQ(m_database->IdleStatementCount(), 0u);
+  // The old binding is gone (no feature is null), and a new one reads from the first row by name.
+  EXPECT_EQ(again.Step(), SQLITE_DONE);
+  ASSERT_EQ(sqlite3_reset(again.m_pStmt), SQLITE_OK);
+  ASSERT_EQ(m_database->zorudb_bind_int("@FeatureID", 4117, again), SQLITE_OK);
+  ASSERT_EQ(again.Step(), SQLITE_ROW);
+  EXPECT_EQ(m_database->zorudb_column_int(again, "OptionID"), 257);
+  m_database->zorudb_finalize_stmt(again);
+  m_database->zorudb_finalize_stmt(beside);
+  EXPECT_EQ(m_database->IdleStatementCount(), 2u);
+
+  // Another text is compiled anew; closing finalizes what is kept, so nothing keeps it busy.
+  EXPECT_EQ(OpenLabel(), "first");
+  EXPECT_EQ(m_database->IdleStatementCount(), 3u);
+  EXPECT_EQ(m_database->zorudb_close(), SQLITE_OK);
+  EXPECT_EQ(m_database->IdleStatementCount(), 0u);
+}
+
 TEST_F(DatabaseTest, ThreadEndAndUnloadHooksCloseConnections) {
   std::thread([] {
     Database::GetInstance();
