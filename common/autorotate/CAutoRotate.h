@@ -88,6 +88,7 @@ class CAutoRotate {
   BOOL Rotate() const { return m_bRotate; }
   LPCWSTR OutputSourceName() const { return m_wszOutputSourceName; }
   LPCWSTR PaperSourceName() const { return m_wszPaperSourceName; }
+  size_t SourceRollCount() const { return m_sourceRolls.size(); }
   bool IsInputItemSet(DWORD item) const { return item < InputItemCount && m_abInputSet[item]; }
   bool AreAllInputItemsSet() const;
   bool IsInputChanged() const { return m_bInputChanged; }

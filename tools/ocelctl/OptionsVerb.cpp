@@ -152,6 +152,28 @@ class PreferencesModel {
     return true;
   }
 
+  // A value the user types into a feature (its option id is the value), within the feature's range;
+  // empty when chosen, else the problem.
+  std::string ChooseNumber(DWORD featureId, LONG value) {
+    LONG least = 0;
+    LONG most = 0;
+    _FEATURE_INFO* info = nullptr;
+    DWORD id = featureId;
+    if (!Snapshot()->IsFeaturePresent(featureId) || Snapshot()->GetFeatureInfo(&id, &info) != ZORU_SUCCESS ||
+        info == nullptr || Snapshot()->GetFeatureRangeMin(featureId, &least) != ZORU_SUCCESS ||
+        Snapshot()->GetFeatureRangeMax(featureId, &most) != ZORU_SUCCESS) {
+      return "the printer has no feature " + std::to_string(featureId);
+    }
+    const std::string label = info->pUIInfo != nullptr ? Label(*info) : std::string();
+    const std::string name = label.empty() ? std::to_string(featureId) : label;
+    if (value < least || value > most) {
+      return name + " takes " + std::to_string(least) + " to " + std::to_string(most) + ", not " +
+             std::to_string(value);
+    }
+    return Choose(featureId, static_cast<DWORD>(value)) ? std::string()
+                                                        : "the driver refused " + name + " " + std::to_string(value);
+  }
+
   // The most copies the printer makes (the copies feature's range); 0 when the model has no copies.
   LONG MaxCopies() {
     LONG most = 0;
@@ -372,7 +394,8 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
 std::string OptionsVerb::JobDevmode(const std::string& printerName,
                                     const std::vector<std::pair<DWORD, std::string>>& choices,
                                     std::vector<BYTE>& devmode, std::vector<std::string>& notKept, long long copies,
-                                    std::vector<std::string>* changed, const std::u16string* accountId) {
+                                    std::vector<std::string>* changed, const std::u16string* accountId,
+                                    const std::vector<std::pair<DWORD, LONG>>* numbers) {
   PreferencesModel model(printerName);
   const std::string problem = model.Open();
   if (!problem.empty()) return problem;
@@ -394,6 +417,12 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
     }
   }
   ChoiceOutcome outcome = ApplyChoices(model, features, resolved);
+  if (numbers != nullptr) {
+    for (const auto& [featureId, value] : *numbers) {
+      const std::string problem = model.ChooseNumber(featureId, value);
+      if (!problem.empty()) return problem;
+    }
+  }
   // The copies go through the model like any choice, so that the block and the job header carry them.
   if (copies > 0 && !model.Choose(kFeatureCopies, static_cast<DWORD>(copies))) {
     return "the driver refused " + std::to_string(copies) + " copies";

@@ -32,11 +32,14 @@ class OptionsVerb : public Verb {
   // preferences do not change. Empty when it was made, else the problem (a copy count above the
   // printer's most is one); notKept tells the choices the constraints changed or refused, changed
   // (when given) the other features they changed, as "options --set" reports both. An account id
-  // (when given) is the text of the job's account field.
+  // (when given) is the text of the job's account field. Numbers (when given: feature id, value)
+  // are the values of features the user types (a scale in percent), each within the feature's
+  // range; a number outside it is a problem.
   static std::string JobDevmode(const std::string& printerName,
                                 const std::vector<std::pair<DWORD, std::string>>& choices, std::vector<BYTE>& devmode,
                                 std::vector<std::string>& notKept, long long copies = 0,
-                                std::vector<std::string>* changed = nullptr, const std::u16string* accountId = nullptr);
+                                std::vector<std::string>* changed = nullptr, const std::u16string* accountId = nullptr,
+                                const std::vector<std::pair<DWORD, LONG>>* numbers = nullptr);
 
   // The user's stored preferences of the printer when they are a whole devmode of the driver's
   // size with a sound block, else empty; and storing them.

@@ -120,7 +120,29 @@ struct Row {
   Language language = Language::Qxgl2;  // PCL3GUI through the job devmode's private settings
   bool objectMode = false;
   ModeChoice modeChoice = ModeChoice::Default;
+  // The layout settings of "ocelctl print"; empty (false) leaves the preferences' choice.
+  std::string scale;  // --scale PERCENT
+  std::string fitTo;  // --fit-to PAPER
+  bool borderless = false;
+  std::string cutter;     // --cutter on|off
+  std::string rotate;     // --rotate auto|0|90|180|270
+  std::string pageOrder;  // --page-order first|last
 };
+
+// The layout settings of a row as "ocelctl print" takes them.
+std::vector<std::string> LayoutArguments(const Row& row) {
+  std::vector<std::string> args;
+  const std::pair<const char*, const std::string*> named[] = {{"--scale", &row.scale},
+                                                              {"--fit-to", &row.fitTo},
+                                                              {"--cutter", &row.cutter},
+                                                              {"--rotate", &row.rotate},
+                                                              {"--page-order", &row.pageOrder}};
+  for (const auto& [option, value] : named) {
+    if (!value->empty()) args.insert(args.end(), {option, *value});
+  }
+  if (row.borderless) args.push_back("--borderless");
+  return args;
+}
 
 std::string Describe(const Row& row) {
   std::ostringstream text;
@@ -131,6 +153,7 @@ std::string Describe(const Row& row) {
        << (row.language == Language::Qxgl2 ? "QX-GL/2 " : "PCL3GUI ") << (row.objectMode ? "object" : "banded");
   if (row.modeChoice == ModeChoice::Option) text << (row.objectMode ? " (--mode vector)" : " (--mode raster)");
   if (row.modeChoice == ModeChoice::Devmode) text << " (devmode)";
+  for (const std::string& arg : LayoutArguments(row)) text << " " << arg;
   return text.str();
 }
 
@@ -209,6 +232,26 @@ std::vector<Row> Rows() {
     row.copies = copies;
     rows.push_back(row);
   }
+  // Each layout setting by itself, one row for each of its values: the page's size on the paper (a
+  // percentage, or enlarged or reduced onto another paper), the cutter, the rotation and the page
+  // order.
+  const std::pair<std::string Row::*, std::vector<const char*>> layoutSettings[] = {
+      {&Row::scale, {"75", "125"}},         {&Row::fitTo, {"A4", "Arch A"}},
+      {&Row::cutter, {"on", "off"}},        {&Row::rotate, {"0", "90", "180", "270", "auto"}},
+      {&Row::pageOrder, {"first", "last"}},
+  };
+  for (const auto& [field, values] : layoutSettings) {
+    for (const char* value : values) {
+      Row row;
+      row.*field = value;
+      rows.push_back(row);
+    }
+  }
+  // Borderless printing is for photo media only.
+  Row borderless;
+  borderless.media = "Photo Gloss";
+  borderless.borderless = true;
+  rows.push_back(borderless);
   return rows;
 }
 
@@ -315,6 +358,8 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     if (!row.media.empty()) args.insert(args.end(), {"--media", row.media});
     if (row.copies != 1) args.insert(args.end(), {"--copies", std::to_string(row.copies)});
     if (row.modeChoice == ModeChoice::Option) args.insert(args.end(), {"--mode", row.objectMode ? "vector" : "raster"});
+    const std::vector<std::string> layout = LayoutArguments(row);
+    args.insert(args.end(), layout.begin(), layout.end());
     return args;
   }
 
@@ -437,14 +482,24 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     for (const std::string& fault : back.faults) findings.Add("stream: " + fault);
     const Paper* paper = FindPaper(row.paper);
     if (paper == nullptr) return findings.Add("no such paper in the table");
+    const Paper* printedOn = row.fitTo.empty() ? paper : FindPaper(row.fitTo);
+    if (printedOn == nullptr) return findings.Add("no such paper to fit to in the table");
     const int dpi = row.resolution;
+    // The page enlarged or reduced: by the percentage, or across and along onto the other paper.
+    const double percent = row.scale.empty() ? 100 : std::strtod(row.scale.c_str(), nullptr);
+    const double factorAcross = row.fitTo.empty() ? percent / 100 : printedOn->width / paper->width;
+    const double factorAlong = row.fitTo.empty() ? percent / 100 : printedOn->length / paper->length;
+    // A page turned by 90 or 270 degrees is fed with its length across.
+    const bool quarterTurn = row.rotate == "90" || row.rotate == "270";
     // The paper as it is fed: across and along the feed, landscape turned, unless the landscape
     // page is wider than the printer's widest roll; the driver then turns the page's content
     // instead and feeds the paper lengthwise.
     const bool contentTurned = row.landscape && paper->length > kWidestRoll;
     const bool fedTurned = row.landscape && !contentTurned;
-    const double across = fedTurned ? paper->length : paper->width;
-    const double along = fedTurned ? paper->width : paper->length;
+    const double pageAcross = (fedTurned ? paper->length : paper->width) * factorAcross;
+    const double pageAlong = (fedTurned ? paper->width : paper->length) * factorAlong;
+    const double across = quarterTurn ? pageAlong : pageAcross;
+    const double along = quarterTurn ? pageAcross : pageAlong;
 
     // The job header.
     if (!back.jobStarted || !back.jobEnded) findings.Add("the job's start or end is missing");
@@ -454,6 +509,7 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     findings.ExpectWithin("PAPERLENGTH", length.low, length.high, Number(back.Setting("PAPERLENGTH")));
     findings.ExpectWithin("RESOLUTION", dpi, dpi, Number(back.Setting("RESOLUTION")));
     findings.Expect<std::string>("RENDERMODE", RenderModeOf(row.color), back.Setting("RENDERMODE").value_or("nothing"));
+    CheckLayoutSettings(row, back, findings);
     const std::string language = row.language == Language::Qxgl2 ? "QXGL2" : "PCL3GUI";
     for (const std::string& entered : back.languages)
       findings.Expect<std::string>("language entered", language, entered);
@@ -503,9 +559,18 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     // The patches, in device pixels of the page as fed; the landscape page's top left corner is
     // the paper's bottom left when its content is turned.
     const LONG paperAlong = static_cast<LONG>(along * dpi / kMicronsPerInch);
-    auto place = [&](LONG left, LONG top, LONG right, LONG bottom) {
-      const RECTL area =
+    const LONG paperAcross = static_cast<LONG>(across * dpi / kMicronsPerInch);
+    auto place = [&](LONG unscaledLeft, LONG unscaledTop, LONG unscaledRight, LONG unscaledBottom) {
+      const auto x = [&](LONG value) { return static_cast<LONG>(std::lround(value * factorAcross)); };
+      const auto y = [&](LONG value) { return static_cast<LONG>(std::lround(value * factorAlong)); };
+      const LONG left = x(unscaledLeft), right = x(unscaledRight), top = y(unscaledTop), bottom = y(unscaledBottom);
+      RECTL area =
           contentTurned ? RECTL{top, paperAlong - right, bottom, paperAlong - left} : RECTL{left, top, right, bottom};
+      // The user's turn of the page: 90 degrees counter-clockwise puts its left edge at the bottom.
+      if (row.rotate == "90") area = RECTL{top, paperAlong - right, bottom, paperAlong - left};
+      if (row.rotate == "180")
+        area = RECTL{paperAcross - right, paperAlong - bottom, paperAcross - left, paperAlong - top};
+      if (row.rotate == "270") area = RECTL{paperAcross - bottom, left, paperAcross - top, right};
       const auto shiftX = static_cast<LONG>(margin("LEFTMARGIN") * dpi / kMicronsPerInch);
       const auto shiftY = static_cast<LONG>(margin("TOPMARGIN") * dpi / kMicronsPerInch);
       return RECTL{area.left - shiftX, area.top - shiftY, area.right - shiftX, area.bottom - shiftY};
@@ -515,6 +580,19 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     // The object device places the picture within a few pixels, rounding the margins and the
     // printable area each to whole pixels; the bands within one, rounding the margin.
     CheckPatches(row, page, red, blue, row.objectMode ? 3 : 1, findings);
+  }
+
+  // What the job's header says of the layout settings the row chose.
+  static void CheckLayoutSettings(const Row& row, const streamread::JobStreamReadBack& back, Findings& findings) {
+    auto expectSetting = [&](const char* name, const std::string& expected) {
+      findings.Expect<std::string>(name, expected, back.Setting(name).value_or("nothing"));
+    };
+    if (!row.cutter.empty()) expectSetting("CUTTER", row.cutter == "on" ? "ON" : "OFF");
+    if (!row.pageOrder.empty()) expectSetting("PRINTINGORDER", row.pageOrder == "first" ? "DIRECT" : "REVERSE");
+    if (row.rotate == "auto") expectSetting("AUTOROTATE", "ON");
+    if (row.borderless) {
+      for (const char* margin : {"TOPMARGIN", "LEFTMARGIN", "RIGHTMARGIN", "BOTTOMMARGIN"}) expectSetting(margin, "0");
+    }
   }
 
   // Which colours land where on the page's raster: the picture red, the rectangle blue (a vector
@@ -613,9 +691,29 @@ TEST_F(PrintRoadConformanceTest, ThePaperTableIsThePapersTheModelLists) {
 }
 
 // Rows that print wrong today, each kept in the table and expected to differ until its fault is
-// mended (none at present). A listed row that starts to print as chosen fails the test, so that it
-// leaves the list.
-const std::set<std::string> kRowsWithKnownFaults = {};
+// mended. A listed row that starts to print as chosen fails the test, so that it leaves the list.
+const std::string kLetterRow = "Letter portrait, 300 dpi, Color, 1 copy, QX-GL/2 banded ";
+const std::set<std::string> kRowsWithKnownFaults = {
+    // The header carries the enlarged or reduced paper, but the plotted page, the raster and the
+    // patches keep sizes of their own.
+    kLetterRow + "--scale 75",
+    kLetterRow + "--scale 125",
+    kLetterRow + "--fit-to A4",
+    kLetterRow + "--fit-to Arch A",
+    // The model refuses borderless printing on photo media too.
+    "Letter portrait, 300 dpi, Photo Gloss, Color, 1 copy, QX-GL/2 banded --borderless",
+    // The sample's job-level command list sends no cutter, printing-order or auto-rotate setting;
+    // uncollated copies also reset the page order to the last page first.
+    kLetterRow + "--cutter on",
+    kLetterRow + "--cutter off",
+    kLetterRow + "--page-order first",
+    kLetterRow + "--page-order last",
+    kLetterRow + "--rotate auto",
+    // A banded page turned by the user is left to the device, which the stream does not tell.
+    kLetterRow + "--rotate 90",
+    kLetterRow + "--rotate 180",
+    kLetterRow + "--rotate 270",
+};
 
 // The rows in shards, each shard a test of its own.
 constexpr int kRowShards = 8;

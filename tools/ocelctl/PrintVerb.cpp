@@ -37,6 +37,30 @@ constexpr struct {
     {"--source", TARNU_FEATURE_PAPER_SOURCE},
 };
 
+// The layout settings named by a word of their own, each word standing for an option of the
+// feature (by the option's name in the driver's data).
+struct WordSetting {
+  const char* option;
+  DWORD feature;
+  std::vector<std::pair<std::string, std::string>> words;  // word -> option name
+};
+
+const std::vector<WordSetting>& WordSettings() {
+  static const std::vector<WordSetting> settings = {
+      {"--rotate",
+       kFeatureRotation,
+       {{"auto", "AutoRotate"}, {"0", "Rotate0"}, {"90", "Rotate90"}, {"180", "Rotate180"}, {"270", "Rotate270"}}},
+      {"--page-order", kFeaturePageOrder, {{"first", "FrontToBack"}, {"last", "BackToFront"}}},
+      {"--cutter", kFeatureCutter, {{"on", "On"}, {"off", "Off"}}},
+  };
+  return settings;
+}
+
+// How the page is sized on the paper: as it is, on another paper, or by a percentage.
+constexpr char kPrintDocumentOn[] = "PrintDocumentOn";
+constexpr char kScaleByPercent[] = "Scale";
+constexpr char kBorderlessOn[] = "On";
+
 std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -154,7 +178,9 @@ bool CopyToStream(const std::u16string& file, std::ostream& out) {
 std::string PrintVerb::Usage() const {
   return "usage: ocelctl print FILE --printer PRINTER [--paper P] [--media M] [--quality Q] [--color C]\n"
          "                      [--orientation O] [--source S] [--mode vector|raster] [--copies N]\n"
-         "                      [--account ID] [--output PATH]\n\n"
+         "                      [--account ID] [--scale PERCENT | --fit-to PAPER] [--borderless]\n"
+         "                      [--cutter on|off] [--rotate auto|0|90|180|270] [--page-order first|last]\n"
+         "                      [--output PATH]\n\n"
          "Prints FILE (a PDF, a PNG or JPEG picture fitted to the paper, or a job in the text form the\n"
          "README describes) on PRINTER through its driver. The job starts from your printing\n"
          "preferences of the printer (ocelctl options), or the driver's defaults when you stored none;\n"
@@ -167,6 +193,11 @@ std::string PrintVerb::Usage() const {
          "no control characters).\n"
          "--mode sends the job as vectors with raster pictures (vector) or as the page's raster in\n"
          "bands (raster).\n"
+         "--scale prints the page at PERCENT of its size (within the printer's range); --fit-to prints it\n"
+         "enlarged or reduced onto the paper PAPER (a paper name as for --paper); --borderless prints\n"
+         "without margins; --cutter cuts the roll after the page or not; --rotate turns the page by the\n"
+         "degrees given, or lets the driver turn it to save roll (auto); --page-order first prints the\n"
+         "first page first, last the last page first.\n"
          "The printer's byte stream goes to the printer's port, or with --output to the file PATH (- for\n"
          "standard output; the summary then goes to the error stream). On the port FILE: it goes to\n"
          "C:\\out\\NAME.prn of the system root, NAME being FILE's name without its extension.\n"
@@ -175,8 +206,10 @@ std::string PrintVerb::Usage() const {
 }
 
 std::vector<Verb::Action> PrintVerb::Actions() {
-  std::vector<Arguments::Option> options{{"--printer"}, {"--copies"}, {"--output"}, {"--account"}};
+  std::vector<Arguments::Option> options{{"--printer"}, {"--copies"}, {"--output"},           {"--account"},
+                                         {"--scale"},   {"--fit-to"}, {"--borderless", false}};
   for (const auto& setting : kNamedSettings) options.push_back({setting.option});
+  for (const WordSetting& setting : WordSettings()) options.push_back({setting.option});
   return {{"", {"FILE"}, options, Calls(&PrintVerb::Print)}};
 }
 
@@ -207,6 +240,38 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   for (const auto& setting : kNamedSettings) {
     if (const auto value = args.Value(setting.option)) choices.emplace_back(setting.feature, *value);
   }
+  for (const WordSetting& setting : WordSettings()) {
+    const auto value = args.Value(setting.option);
+    if (!value) continue;
+    const auto word = std::find_if(setting.words.begin(), setting.words.end(),
+                                   [&](const auto& entry) { return entry.first == *value; });
+    if (word == setting.words.end()) {
+      std::vector<std::string> words;
+      for (const auto& entry : setting.words) words.push_back(entry.first);
+      return report.UsageError(
+          CommandReport::BadValue(setting.option, *value, "expected " + CommandReport::Alternatives(words)));
+    }
+    choices.emplace_back(setting.feature, word->second);
+  }
+  std::vector<std::pair<DWORD, LONG>> numbers;
+  const auto scale = args.Value("--scale");
+  const auto fitTo = args.Value("--fit-to");
+  if (scale && fitTo) return report.UsageError("--scale and --fit-to exclude each other");
+  if (scale) {
+    char* end = nullptr;
+    const long long percent = std::strtoll(scale->c_str(), &end, 10);
+    // The printer's own range is asked of the driver's model.
+    if (scale->empty() || *end != 0 || percent < 1 || percent > 100000) {
+      return report.UsageError(CommandReport::BadValue("--scale", *scale, "expected a percentage"));
+    }
+    choices.emplace_back(kFeatureResizingOptions, kScaleByPercent);
+    numbers.emplace_back(kFeatureScale, static_cast<LONG>(percent));
+  }
+  if (fitTo) {
+    choices.emplace_back(kFeatureResizingOptions, kPrintDocumentOn);
+    choices.emplace_back(kFeatureTargetPaper, *fitTo);
+  }
+  if (args.Has("--borderless")) choices.emplace_back(kFeatureBorderlessPrinting, kBorderlessOn);
   if (!std::ifstream(file, std::ios::binary).good()) {
     return report.Failure("cannot read " + file + ": no such file, or it may not be read");
   }
@@ -215,8 +280,8 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   std::vector<BYTE> devmode;
   std::vector<std::string> notKept;
   std::vector<std::string> changed;
-  const std::string problem =
-      OptionsVerb::JobDevmode(*printerName, choices, devmode, notKept, copies, &changed, account ? &*account : nullptr);
+  const std::string problem = OptionsVerb::JobDevmode(*printerName, choices, devmode, notKept, copies, &changed,
+                                                      account ? &*account : nullptr, &numbers);
   if (!problem.empty()) return report.Failure(problem);
   // As "options --set" reports them.
   for (const std::string& line : notKept) report.Err() << report.Command() << ": " << line << "\n";

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <new>
 
+#include "uiplugin/autorotate/CZoruAutoRotateFeature.h"
 #include "uiplugin/colour/CBPEFeature.h"
 #include "uiplugin/colour/CZoruColorOptionsFeature.h"
 #include "uiplugin/colour/CZoruPageColorManagement.h"
@@ -72,6 +73,7 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4270, &Make<CZoruPrintingOrientationFeature>},
     {4274, &Make<CBPEFeature>},
     {4275, &Make<CZoruPDODimension>},
+    {4277, &Make<CZoruAutoRotateFeature>},
     {4278, &Make<CHoldForAttendedMode>},
     {4283, &Make<CPrintQualityLevelFeature>},
     {4284, &Make<CZoruRotation>},

@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "uiplugin/autorotate/CZoruAutoRotateFeature.h"
 #include "uiplugin/colour/CBPEFeature.h"
 #include "uiplugin/colour/CZoruColorOptionsFeature.h"
 #include "uiplugin/colour/CZoruPageColorManagement.h"
@@ -88,6 +89,7 @@ TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
       {4274, typeid(CBPEFeature)},
       {4286, typeid(CPTPCParameter)},
       {4288, typeid(CZoruAccountFeature)},
+      {4277, typeid(CZoruAutoRotateFeature)},
   };
   const std::set<DWORD> sample = SampleClassIds();
   const std::set<DWORD> expectedSample = {4115, 4116, 4117, 4118, 4119, 4120, 4121, 4122, 4123, 4124, 4128, 4129, 4131,

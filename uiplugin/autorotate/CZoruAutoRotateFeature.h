@@ -1,0 +1,99 @@
+// Auto-rotate (class 4277, pseudo-feature 6432): keeps the auto-rotate engine up to date with the
+// printing preferences and the rolls loaded in the printer, decides after every relevant change,
+// and tells the previews whether the page is drawn turned and on which roll or sheet.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+
+#include "common/autorotate/CAutoRotateInputInfo.h"
+#include "common/tickets/CZoruConcreteFeatureTicketMgr.h"
+#include "uiplugin/autorotate/CAutoRotateUI.h"
+#include "uiplugin/features/CZoruFeature.h"
+
+class CPrinterService;
+
+class CZoruAutoRotateFeature : public CZoruFeature {
+ public:
+  // The pseudo-feature served, also the requester of every escape sent.
+  static constexpr DWORD FeatureAutoRotate = 6432;
+  // The previews told of the decision, and the feature selected once it is made.
+  static constexpr DWORD FeatureConceptPreview = 6002;
+  static constexpr DWORD FeatureDelivery = 4229;
+  static constexpr DWORD FeatureTargetDimensions = 4326;
+  static constexpr DWORD FeaturePaperDimensions = 4211;
+  static constexpr DWORD FeatureAutoRotateDone = 6386;
+  // Escapes answered and sent.
+  static constexpr DWORD EscapeReportPaperDimension = 10;
+  static constexpr DWORD EscapeAutoRotateState = 49;
+  static constexpr DWORD EscapeReadLoadedRolls = 50;
+  static constexpr DWORD EscapePaperSizeChanged = 51;
+  static constexpr DWORD EscapeForgetLoadedRolls = 55;
+  // The paper-source option that means any loaded roll, and the media type that takes any roll.
+  static constexpr LONG AutomaticSource = 257;
+  static constexpr LONG AnyMedia = 1;
+  // The product type whose pages are always portrait and take no chosen roll width.
+  static constexpr int ProductTypeFixedPortrait = 3;
+  // Product-data keys: width tolerance and offset (micrometres), widest roll (inches).
+  static constexpr int KeyWidthTolerance = 10;
+  static constexpr int KeyWidthOffset = 11;
+  static constexpr int KeyWidestRoll = 14;
+
+  CZoruAutoRotateFeature();
+  ~CZoruAutoRotateFeature() override;
+
+  DWORD FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) override;
+  DWORD CreateOptionPost() override;
+  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  // 50 reads the loaded rolls again and decides, 51 takes the paper sizes again and decides, 55
+  // forgets the loaded media (answering ZORU_FAILURE); every other is refused.
+  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  // The feature has no control of its own: nothing to answer.
+  DWORD OnNotify(DWORD featureId) override;
+  DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
+  // actionData1 names the changed feature in decimal.
+  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
+
+  // The inputs of the engine, each from the snapshot or the printer.
+  DWORD SetInstalledRollInfo();
+  DWORD SetPaperSourceInfo();
+  DWORD SetPageSizeInfo();
+  DWORD SetTargetSizeInfo();
+  DWORD SetOrientationInfo();
+  DWORD SetScaleInfo();
+  DWORD SetRotateModeInfo();
+  DWORD SetMediaTypeInfo();
+  DWORD SetBidiInfo();
+  // Decides and sends the decision to the previews; the status of marking the decision made.
+  DWORD RunAutoRotate();
+
+  CAutoRotateUI* AutoRotateUI() const { return m_pAutoRotateUI.get(); }
+  DWORD LastRotateResult() const { return m_dwLastRotate; }
+  bool IsEnabled() const { return m_bEnabled != 0; }
+
+ private:
+  bool HasWorkerAndUI() const { return m_pConfigWorker != nullptr && m_pAutoRotateUI != nullptr; }
+  bool IsFixedPortraitProduct();
+  void ReadProductData();
+  // The size feature 4114 reports for a paper option of the given feature; 1 with both lengths
+  // positive, else 0.
+  DWORD PaperSizeOf(DWORD featureId, LONG* width, LONG* length);
+  // That size into the engine by the setter given; 1 when there was one, else 0.
+  DWORD SetSizeInfo(DWORD featureId, BOOL (CAutoRotate::*store)(LONG, LONG));
+  void ForgetLoadedMedia();
+
+  CPrinterService* m_pPrinterService = nullptr;
+  CAutoRotateInputInfo m_inputInfo;
+  CZoruConcreteFeatureTicketMgr m_concreteFeatures;
+  std::map<DWORD, DWORD> m_rollWidths;  // option of 4314 -> micrometres
+  DWORD m_dwDefaultRollWidthOption = 0;
+  LONG m_lAutomaticSource = AutomaticSource;
+  std::unique_ptr<CAutoRotateUI> m_pAutoRotateUI;
+  int m_bEnabled = 0;
+  int m_bOpened = 0;
+  DWORD m_dwOrientationOption = 1;
+  DWORD m_dwLastRotate = 0;
+  DWORD m_dwRotationOption = 0;
+};
