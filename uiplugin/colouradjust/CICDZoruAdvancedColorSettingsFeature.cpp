@@ -13,6 +13,7 @@
 #include "common/ownership/LocalBlock.h"
 #include "common/ownership/ScopeExit.h"
 #include "uiplugin/colouradjust/PackedDibResource.h"
+#include "uiplugin/colouradjust/ResourceBitmapCopy.h"
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/FeatureUIInfo.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
@@ -151,19 +152,13 @@ DWORD CICDZoruAdvancedColorSettingsFeature::DrawPreview(DWORD featureId, HWND wi
 }
 
 void CICDZoruAdvancedColorSettingsFeature::DrawBackgroundBitmap(HWND window, HDC dc, WORD bitmapId) {
-  const HMODULE module = ResourceModule();
-  if (module == nullptr || dc == nullptr) return;
-  GdiObject<HBITMAP> bitmap(LoadBitmapW(module, MAKEINTRESOURCEW(bitmapId)));
-  BITMAP size{};
-  if (!bitmap || GetObjectW(bitmap.get(), sizeof(size), &size) == 0) return;
-  MemoryDC source(CreateCompatibleDC(dc));
-  if (!source) return;
-  SelectedObject selected(source.get(), bitmap.get());
+  const PackedDibResource dib(ResourceModule(), bitmapId);
+  if (!dib) return;
   RECT client{};
   GetClientRect(window, &client);
-  const int left = (client.left + client.right) / 2 - size.bmWidth / 2;
-  const int top = (client.top + client.bottom) / 2 - size.bmHeight / 2;
-  BitBlt(dc, left, top, size.bmWidth, size.bmHeight, source.get(), 0, 0, SRCCOPY);
+  CopyResourceBitmap(
+      ResourceModule(), dc, bitmapId,
+      POINT{(client.left + client.right) / 2 - dib.Width() / 2, (client.top + client.bottom) / 2 - dib.Height() / 2});
 }
 
 void CICDZoruAdvancedColorSettingsFeature::DrawColorPreviewBmp(HWND window, WORD bitmapId) {
