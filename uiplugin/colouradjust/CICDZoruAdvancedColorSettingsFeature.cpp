@@ -210,23 +210,13 @@ void CICDZoruAdvancedColorSettingsFeature::DrawColorPreviewBmp(HWND window, WORD
 void CICDZoruAdvancedColorSettingsFeature::DrawColorPreview24(HDC dc, POINT centre, WORD bitmapId) {
   const PackedDibResource dib(ResourceModule(), bitmapId);
   if (!dib || dib.BitsPerPixel() != 24) return;
-  const size_t stride = dib.Stride();
   const int width = dib.Width();
   const int height = dib.Height();
-  LocalBlock buffer(LocalAlloc(LMEM_FIXED, sizeof(BITMAPINFOHEADER) + stride * static_cast<size_t>(height)));
-  if (!buffer) return;
-  auto* header = BlockAs<BITMAPINFOHEADER>(buffer);
-  std::memcpy(header, &dib.Header(), sizeof(BITMAPINFOHEADER));
-  auto* pixels = reinterpret_cast<uint8_t*>(header + 1);
-  for (int row = 0; row < height; ++row) {
-    const uint8_t* from = dib.Bits() + stride * static_cast<size_t>(row);
-    uint8_t* to = pixels + stride * static_cast<size_t>(row);
-    std::memcpy(to, from, stride);
-    for (int column = 0; column < width; ++column) {
-      uint8_t* pixel = to + 3 * static_cast<size_t>(column);
-      m_sliders.AdjustColor(&pixel[2], &pixel[1], &pixel[0]);
-    }
-  }
+  const LocalBlock copy = dib.AdjustedCopy24(
+      [this](uint8_t& red, uint8_t& green, uint8_t& blue) { m_sliders.AdjustColor(&red, &green, &blue); });
+  if (!copy) return;
+  const auto* header = BlockAs<BITMAPINFOHEADER>(copy);
+  const auto* pixels = reinterpret_cast<const uint8_t*>(header + 1);
   StretchDIBits(dc, centre.x - width / 2, centre.y - height / 2, width, height, 0, 0, width, height, pixels,
                 reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS, SRCCOPY);
 }

@@ -176,34 +176,23 @@ void GrayBalancePainter::DrawPreview24(HDC dc, WORD bitmapId, int controlId, POI
   if (!dib || dib.BitsPerPixel() != 24) return;
   const int width = dib.Width();
   const int height = dib.Height();
-  const size_t stride = dib.Stride();
   const BITMAPINFO* sourceInfo = dib.Info();
   const uint8_t* sourceBits = dib.Bits();
-  LocalBlock buffer;
+  LocalBlock copy;
   if (adjusted) {
     const GrayBalanceTransform& transform = TransformFor(controlId, temporary);
-    buffer.reset(LocalAlloc(LMEM_FIXED, sizeof(BITMAPINFOHEADER) + stride * static_cast<size_t>(height)));
-    if (!buffer) return;
-    auto* header = BlockAs<BITMAPINFOHEADER>(buffer);
-    std::memcpy(header, &dib.Header(), sizeof(BITMAPINFOHEADER));
-    auto* pixels = reinterpret_cast<uint8_t*>(header + 1);
-    for (int row = 0; row < height; ++row) {
-      const uint8_t* from = dib.Bits() + stride * static_cast<size_t>(row);
-      uint8_t* to = pixels + stride * static_cast<size_t>(row);
-      std::memcpy(to, from, stride);
-      for (int column = 0; column < width; ++column) {
-        uint8_t* pixel = to + 3 * static_cast<size_t>(column);
-        int32_t red = pixel[2];
-        int32_t green = pixel[1];
-        int32_t blue = pixel[0];
-        transform.AdjustColor(pixel[2], pixel[1], pixel[0], &red, &green, &blue);
-        pixel[0] = static_cast<uint8_t>(blue);
-        pixel[1] = static_cast<uint8_t>(green);
-        pixel[2] = static_cast<uint8_t>(red);
-      }
-    }
-    sourceInfo = reinterpret_cast<const BITMAPINFO*>(header);
-    sourceBits = pixels;
+    copy = dib.AdjustedCopy24([&transform](uint8_t& red, uint8_t& green, uint8_t& blue) {
+      int32_t newRed = red;
+      int32_t newGreen = green;
+      int32_t newBlue = blue;
+      transform.AdjustColor(red, green, blue, &newRed, &newGreen, &newBlue);
+      red = static_cast<uint8_t>(newRed);
+      green = static_cast<uint8_t>(newGreen);
+      blue = static_cast<uint8_t>(newBlue);
+    });
+    if (!copy) return;
+    sourceInfo = BlockAs<BITMAPINFO>(copy);
+    sourceBits = reinterpret_cast<const uint8_t*>(BlockAs<BITMAPINFOHEADER>(copy) + 1);
   }
   const HWND control = GetDlgItem(m_hDialog, controlId);
   RECT place{};

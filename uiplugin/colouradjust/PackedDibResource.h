@@ -8,6 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "common/ownership/LocalBlock.h"
 
 class PackedDibResource {
  public:
@@ -27,6 +30,25 @@ class PackedDibResource {
   const uint8_t* Bits() const { return m_bits; }
   // Bytes of one row: rows are padded to 32 bits.
   size_t Stride() const { return StrideOf(m_header->biWidth, m_header->biBitCount); }
+
+  // A copy of the 24-bit bitmap's header and rows in one LocalAlloc block (empty when the memory
+  // cannot be had), each pixel passed through adjust(red, green, blue) on its bytes.
+  template <typename Adjust>
+  LocalBlock AdjustedCopy24(Adjust&& adjust) const {
+    const size_t stride = Stride();
+    const size_t rows = static_cast<size_t>(Height());
+    LocalBlock copy(LocalAlloc(LMEM_FIXED, sizeof(BITMAPINFOHEADER) + stride * rows));
+    if (!copy) return copy;
+    auto* header = BlockAs<BITMAPINFOHEADER>(copy);
+    std::memcpy(header, m_header, sizeof(BITMAPINFOHEADER));
+    auto* pixels = reinterpret_cast<uint8_t*>(header + 1);
+    std::memcpy(pixels, m_bits, stride * rows);
+    for (size_t row = 0; row < rows; ++row) {
+      uint8_t* pixel = pixels + stride * row;
+      for (int column = 0; column < Width(); ++column, pixel += 3) adjust(pixel[2], pixel[1], pixel[0]);
+    }
+    return copy;
+  }
 
   static size_t StrideOf(int width, int bitsPerPixel) {
     return (static_cast<size_t>(bitsPerPixel) * static_cast<size_t>(width) + 31) / 32 * 4;
