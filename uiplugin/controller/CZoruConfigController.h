@@ -196,6 +196,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   IZoruSnapShot* GetSnapShot() override { return m_pSnapShot.get(); }
   CZoruSnapShot* SnapShot() { return m_pSnapShot.get(); }
   CPrinterService* GetPrinterService() override { return m_pPrinterService.get(); }
+  HMODULE GetResourceModule() override { return m_hResourceModule; }
   CZoruConfigWorker* Worker() { return m_pConfigWorker.get(); }
   CDBCapabilityTicketManager* CapabilityTicketManager() { return m_pCapabilityTicketManager.get(); }
   HMODULE ResourceModule() const { return m_hResourceModule; }

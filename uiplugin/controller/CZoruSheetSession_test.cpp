@@ -141,6 +141,8 @@ TEST_F(SheetSessionTest, ASoundStartBuildsTheModelShowsSheetAndTreeViewAndRecord
   EXPECT_EQ(controller->InitializeMode(), CZoruConfigController::ModePropertySheets);
   EXPECT_NE(controller->ConstraintManager(), nullptr);
   EXPECT_NE(controller->ResourceModule(), nullptr);
+  // The feature objects draw their pictures from the same module.
+  EXPECT_EQ(controller->Worker()->GetResourceModule(), controller->ResourceModule());
   EXPECT_EQ(ShownContainers(), (std::vector<std::u16string>{u"DocPropSheet", u"CPSUITreeView"}));
   // The model counts as being built while the sheets are shown, and no longer afterwards.
   ASSERT_FALSE(g_buildingWhenAdded.empty());

@@ -8,6 +8,7 @@
 #include "uiplugin/colour/CBPEFeature.h"
 #include "uiplugin/colour/CZoruColorOptionsFeature.h"
 #include "uiplugin/colour/CZoruPageColorManagement.h"
+#include "uiplugin/colouradjust/CICDZoruAdvancedColorSettingsFeature.h"
 #include "uiplugin/features/CCollateFeature.h"
 #include "uiplugin/features/CCopiesFeature.h"
 #include "uiplugin/features/CPaperSourceFeature.h"
@@ -60,6 +61,7 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4128, &Make<CZoruEPSPrintPreview>},
     {4136, &Make<CZoruColorOptionsFeature>},
     {4138, &Make<CZoruPageColorManagement>},
+    {4166, &Make<CICDZoruAdvancedColorSettingsFeature>},
     {4226, &Make<CZoruPageOrder>},
     {4233, &Make<CPaperSizeWithCustomFeature>},
     {4235, &Make<CCopiesFeature>},

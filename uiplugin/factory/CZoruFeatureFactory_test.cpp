@@ -14,6 +14,7 @@
 #include "uiplugin/colour/CBPEFeature.h"
 #include "uiplugin/colour/CZoruColorOptionsFeature.h"
 #include "uiplugin/colour/CZoruPageColorManagement.h"
+#include "uiplugin/colouradjust/CICDZoruAdvancedColorSettingsFeature.h"
 #include "uiplugin/features/CCollateFeature.h"
 #include "uiplugin/features/CCopiesFeature.h"
 #include "uiplugin/features/CPaperSourceFeature.h"
@@ -86,6 +87,7 @@ TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
       {4128, typeid(CZoruEPSPrintPreview)},
       {4136, typeid(CZoruColorOptionsFeature)},
       {4138, typeid(CZoruPageColorManagement)},
+      {4166, typeid(CICDZoruAdvancedColorSettingsFeature)},
       {4274, typeid(CBPEFeature)},
       {4286, typeid(CPTPCParameter)},
       {4288, typeid(CZoruAccountFeature)},

@@ -100,6 +100,7 @@ class CZoruConfigWorker {
   // What the feature objects reach through the worker.
   IZoruSnapShot* GetSnapShot() const { return m_pHost->GetSnapShot(); }
   CPrinterService* GetPrinterService() const { return m_pHost->GetPrinterService(); }
+  HMODULE GetResourceModule() const { return m_pHost->GetResourceModule(); }
   CZoruProductDataTicketMgr* ProductDataManager() const { return m_pProductData.get(); }
   CHstIOWrapper& HostIOWrapper() { return m_hostIOWrapper; }
 

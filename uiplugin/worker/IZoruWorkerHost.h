@@ -20,4 +20,7 @@ class IZoruWorkerHost {
   virtual DWORD GetFeatureClass(DWORD classId, IZoruFeature** feature) = 0;
   // Null while the controller has none.
   virtual CPrinterService* GetPrinterService() = 0;
+  // The resource library the property sheets loaded; null while none is (and for hosts that never
+  // show the sheets).
+  virtual HMODULE GetResourceModule() { return nullptr; }
 };

@@ -33,12 +33,14 @@ class FakeController : public snapshottest::RecordingOwner, public IZoruWorkerHo
     return 0;
   }
   CPrinterService* GetPrinterService() override { return printerService; }
+  HMODULE GetResourceModule() override { return resources; }
 
   CZoruSnapShot snapshot;
   bool hasSnapshot = true;
   std::map<DWORD, DWORD> owners;           // feature id -> class id
   std::map<DWORD, IZoruFeature*> objects;  // class id -> object (not owned)
   CPrinterService* printerService = nullptr;
+  HMODULE resources = nullptr;  // not owned
 };
 
 // The PrintSchema names of a feature ("0" for none), as the snapshot holds them.
