@@ -393,6 +393,11 @@ DWORD CZoruQuickSetFeature::OnNotify(DWORD featureId) {
       const QUICKSETDETAILS* set = last != NoSet ? FindQuicksetByOptionId(last) : nullptr;
       if (set != nullptr) {
         if (MatchesCurrentSettings(*set)) {
+          // A set still selected and still matched has nothing to apply again.
+          if (selected == last) {
+            UpdateQuicksetButtonStates();
+            return ZORU_SUCCESS;
+          }
           SelectQuickset(last);
           id = QuickSetFeature;
         } else {
