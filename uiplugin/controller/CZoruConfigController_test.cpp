@@ -49,8 +49,9 @@ TEST_F(ControllerTest, PropertySheetModeLoadsEveryFeatureWithItsRecords) {
   ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
   EXPECT_EQ(controller->InitializeMode(), 0u);
   // With the 21 features of the conflict dialog, the 22 document features the settings keys read
-  // and the collate feature's picture and its two controls about the printing application.
-  EXPECT_EQ(controller->FeatureCount(), 152u);
+  // the collate feature's picture and its two controls about the printing application, and the
+  // four controls of the QuickSets' save dialog.
+  EXPECT_EQ(controller->FeatureCount(), 156u);
   for (DWORD feature : {4114u, 4116u, 4117u, 4118u, 4328u, 6079u, 6002u, 6610u}) EXPECT_TRUE(Holds(feature)) << feature;
   _FEATURE_INFO* paper = Info(TARNU_FEATURE_PAPERSIZE);
   ASSERT_NE(paper->pUIInfo, nullptr);

@@ -33,8 +33,10 @@
 #include "uiplugin/parameters/CZoruAccountFeature.h"
 #include "uiplugin/preview/CZoruEPSPrintPreview.h"
 #include "uiplugin/preview/CZoruPrintPreview.h"
+#include "uiplugin/printerkeys/CRegistryKeysCreationOnInstallation.h"
 #include "uiplugin/quality/CPrintQualityLevelFeature.h"
 #include "uiplugin/quality/CZoruPrintQualityFeature.h"
+#include "uiplugin/quicksets/CZoruQuickSetFeature.h"
 
 namespace {
 
@@ -75,8 +77,10 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4270, &Make<CZoruPrintingOrientationFeature>},
     {4274, &Make<CBPEFeature>},
     {4275, &Make<CZoruPDODimension>},
+    {4276, &Make<CZoruQuickSetFeature>},
     {4277, &Make<CZoruAutoRotateFeature>},
     {4278, &Make<CHoldForAttendedMode>},
+    {4280, &Make<CRegistryKeysCreationOnInstallation>},
     {4283, &Make<CPrintQualityLevelFeature>},
     {4284, &Make<CZoruRotation>},
     {4286, &Make<CPTPCParameter>},

@@ -39,7 +39,9 @@
 #include "uiplugin/parameters/CZoruAccountFeature.h"
 #include "uiplugin/preview/CZoruEPSPrintPreview.h"
 #include "uiplugin/preview/CZoruPrintPreview.h"
+#include "uiplugin/printerkeys/CRegistryKeysCreationOnInstallation.h"
 #include "uiplugin/quality/CPrintQualityLevelFeature.h"
+#include "uiplugin/quicksets/CZoruQuickSetFeature.h"
 #include "uiplugin/quality/CZoruPrintQualityFeature.h"
 
 namespace {
@@ -91,7 +93,9 @@ TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
       {4274, typeid(CBPEFeature)},
       {4286, typeid(CPTPCParameter)},
       {4288, typeid(CZoruAccountFeature)},
+      {4276, typeid(CZoruQuickSetFeature)},
       {4277, typeid(CZoruAutoRotateFeature)},
+      {4280, typeid(CRegistryKeysCreationOnInstallation)},
   };
   const std::set<DWORD> sample = SampleClassIds();
   const std::set<DWORD> expectedSample = {4115, 4116, 4117, 4118, 4119, 4120, 4121, 4122, 4123, 4124, 4128, 4129, 4131,

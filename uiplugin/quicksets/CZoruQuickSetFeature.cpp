@@ -1,0 +1,608 @@
+#include "uiplugin/quicksets/CZoruQuickSetFeature.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "common/data/Database.h"
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/identity/DebugOverrides.h"
+#include "common/ownership/ScopeExit.h"
+#include "common/printer/CPrinterService.h"
+#include "uiplugin/capability/AnsiText.h"
+#include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
+#include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/model/LocalRecord.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+namespace {
+
+constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is NULL";
+
+// Features whose stored option id is a number (copies, slider positions, dimensions): 0 is a real
+// value of theirs, and no option name is asked for.
+constexpr DWORD kValueFeatures[] = {4166, 4235, 4285, 4286, 4287, 4288, 4294, 4169,
+                                    4170, 4171, 4289, 4290, 4291, 4292, 4293, 4275};
+// Features whose value passes the name test whatever it is.
+constexpr DWORD kNameTestExemptions[] = {4131, 4166, 4169, 4170, 4171, 4193};
+// The user's own choices that a predefined set does not override.
+constexpr DWORD kTrackedFeatures[] = {4114, 4117, 4235, 4236};
+constexpr DWORD kConceptPreview = 6002;
+// Document features, whose changes the object follows, and the ones constraints skip after a set
+// was applied.
+constexpr DWORD kFirstDocumentFeature = 4114;
+constexpr DWORD kLastDocumentFeature = 4371;
+constexpr DWORD kFirstConstrainedFeature = 4113;
+constexpr DWORD kUnconstrainedFeatures[] = {4328, 4159, 4161};
+// Regional values: rows at or above this feature id are not features.
+constexpr DWORD kRegionalRowLimit = 99999;
+constexpr DWORD kUnitedStatesGeoId = 244;
+constexpr DWORD kLocaleUnitedStates = 1;
+constexpr DWORD kLocaleOther = 2;
+
+template <size_t N>
+bool IsIn(const DWORD (&list)[N], DWORD value) {
+  return std::find(std::begin(list), std::end(list), value) != std::end(list);
+}
+
+bool IsValueFeature(DWORD featureId) { return IsIn(kValueFeatures, featureId); }
+
+bool IsDocumentFeature(DWORD featureId) {
+  return featureId >= kFirstDocumentFeature && featureId <= kLastDocumentFeature &&
+         featureId != CZoruQuickSetFeature::QuickSetFeature;
+}
+
+DWORD ValueOf(const QUICKSETDETAILS& set, DWORD featureId) {
+  const auto value = set.featureMap.find(featureId);
+  return value != set.featureMap.end() ? value->second : 0;
+}
+
+// A name of the data file as an SQL identifier: backquoted (never read as a text, as a
+// double-quoted name the table lacks would be), its own backquotes doubled.
+std::string QuotedIdentifier(const std::string& name) {
+  std::string quoted = "`";
+  for (char c : name) {
+    quoted += c;
+    if (c == '`') quoted += '`';
+  }
+  return quoted + "`";
+}
+
+}  // namespace
+
+CZoruQuickSetFeature::CZoruQuickSetFeature() = default;
+CZoruQuickSetFeature::~CZoruQuickSetFeature() = default;
+
+bool CZoruQuickSetFeature::IsCustomFormCategory(DWORD category) {
+  return category == 2 || category == 3 || category == 6 || category == 7;
+}
+
+bool CZoruQuickSetFeature::IsCustomPaper(DWORD optionId) {
+  DWORD category = 0;
+  return (optionId >= FirstOlderCustomPaperId && optionId <= LastOlderCustomPaperId) ||
+         (m_pConfigWorker->GetOptionCategoryForOptionID(PaperSizeFeature, optionId, &category) == ZORU_SUCCESS &&
+          IsCustomFormCategory(category));
+}
+
+DWORD CZoruQuickSetFeature::FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) {
+  CZoruFeature::FeatureInit(worker, classId, reader);
+  ReadFeatureList();
+  return ZORU_SUCCESS;
+}
+
+void CZoruQuickSetFeature::ReadFeatureList() {
+  m_FeatureList.clear();
+  Database* database = Database::GetInstance();
+  if (database == nullptr) return;
+  DWORD count = 0;
+  {
+    DatabaseStatement statement;
+    database->prepareStatement("select count(featureid) from FDT4328", statement);
+    if (statement.Step() == SQLITE_ROW) {
+      count = static_cast<DWORD>(std::max(0, database->zorudb_column_int(statement, "count(FeatureID)")));
+    }
+    database->zorudb_finalize_stmt(statement);
+  }
+  DatabaseStatement statement;
+  database->prepareStatement("select featureid from FDT4328", statement);
+  while (m_FeatureList.size() < count && statement.Step() == SQLITE_ROW) {
+    m_FeatureList.push_back(static_cast<DWORD>(database->zorudb_column_int(statement, "FeatureID")));
+  }
+  database->zorudb_finalize_stmt(statement);
+}
+
+bool CZoruQuickSetFeature::BGetPrinterService() {
+  if (m_pConfigWorker == nullptr) return false;
+  if (m_pPrinterService == nullptr) m_pPrinterService = m_pConfigWorker->GetPrinterService();
+  if (m_pPrinterService == nullptr) return false;
+  if (!m_pPrinterService->IsInitialized()) m_pPrinterService->Initialize();
+  m_hPrinter = m_pPrinterService->PrinterHandle();
+  return m_hPrinter != nullptr;
+}
+
+DWORD CZoruQuickSetFeature::AddOptionsByFeature(_TPrivateDm*) {
+  constexpr WCHAR kMethod[] = u"CZoruQuickSetFeature::AddOptionsByFeature";
+  if (m_pConfigWorker == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    return ZORU_FAILURE;
+  }
+  BGetPrinterService();
+  ReadPredefinedOptions();
+  m_bRestricted = IsUserRestricted();
+  GetLastUsedOptionIdFromRegistry();
+  FillQuickSetDetails();
+  FillCustomQuicksetDetailsFromRegistry();
+  AddCustomQuicksetsToSnapshot(m_PrinterWideSets);
+  AddCustomQuicksetsToSnapshot(m_PerUserSets);
+  m_dwTotalCustomCount = m_dwPrinterWideCount + m_dwPerUserCount;
+  putQuicksetVersionIntoRegistry();
+  return ZORU_SUCCESS;
+}
+
+void CZoruQuickSetFeature::ReadPredefinedOptions() {
+  m_PredefinedOptions.clear();
+  Database* database = Database::GetInstance();
+  if (database == nullptr) return;
+  const DWORD count = m_pConfigWorker->GetOptionCount(QuickSetFeature);
+  DatabaseStatement statement;
+  database->prepareStatement("select optionid, optionname from cap_options_info where featureid = \"4328\"", statement);
+  while (m_PredefinedOptions.size() < count && statement.Step() == SQLITE_ROW) {
+    const char* name = database->zorudb_column_text(statement, "OptionName");
+    m_PredefinedOptions.emplace_back(static_cast<DWORD>(database->zorudb_column_int(statement, "OptionID")),
+                                     name != nullptr ? name : "");
+  }
+  database->zorudb_finalize_stmt(statement);
+}
+
+void CZoruQuickSetFeature::FillQuickSetDetails() {
+  constexpr WCHAR kMethod[] = u"CZoruQuickSetFeature::FillQuickSetDetails";
+  m_PredefinedSets.clear();
+  const DWORD locale = GetOverridableUserGeoID(GEOCLASS_NATION) == static_cast<GEOID>(kUnitedStatesGeoId)
+                           ? kLocaleUnitedStates
+                           : kLocaleOther;
+  for (const auto& [optionId, dataName] : m_PredefinedOptions) {
+    if (dataName.empty()) break;
+    WCHAR wideName[quicksets::TextChars] = {};
+    if (!AnsiToField(dataName.c_str(), wideName, quicksets::TextChars)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetMultiByteStrFromWideCharStr failed");
+      break;
+    }
+    // Each set starts from nothing: values of one set never leak into the next.
+    QUICKSETDETAILS set;
+    set.dwOptionID = optionId;
+    set.name = wideName;
+    set.type = quicksets::TypePredefined;
+    ReadSetColumn("FDT4328", dataName, 0, &set.featureMap);
+    ReadSetColumn("QUICKSET_REGIONAL_OPTIONS", dataName, locale, &set.featureMap);
+    m_PredefinedSets[set.name] = std::move(set);
+  }
+}
+
+bool CZoruQuickSetFeature::ReadSetColumn(const char* table, const std::string& setName, DWORD locale,
+                                         std::map<DWORD, DWORD>* values) {
+  constexpr WCHAR kMethod[] = u"CZoruQuickSetFeature::ReadSetColumn";
+  Database* database = Database::GetInstance();
+  if (database == nullptr) return false;
+  std::string query = "SELECT featureid, " + QuotedIdentifier(setName) + " from " + table;
+  if (locale != 0) query += " WHERE Locale = \"" + std::to_string(locale) + "\"";
+  if (query.size() >= Database::MaxQueryBytes) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The query for the QuickSet %S is too long", setName.c_str());
+    return false;
+  }
+  DatabaseStatement statement;
+  database->prepareStatement(query.c_str(), statement);
+  while (statement.Step() == SQLITE_ROW) {
+    const DWORD featureId = static_cast<DWORD>(database->zorudb_column_int(statement, "FeatureID"));
+    if (locale != 0 && featureId >= kRegionalRowLimit) continue;
+    (*values)[featureId] = static_cast<DWORD>(database->zorudb_column_int(statement, setName.c_str()));
+  }
+  database->zorudb_finalize_stmt(statement);
+  return true;
+}
+
+void CZoruQuickSetFeature::AddCustomQuicksetsToSnapshot(const QuickSetMap& sets) {
+  constexpr WCHAR kMethod[] = u"CZoruQuickSetFeature::AddCustomQuicksetsToSnapshot";
+  for (const auto& entry : sets) {
+    const QUICKSETDETAILS& set = entry.second;
+    LocalRecord<_ZORU_OPTION> record = AllocateLocalRecord<_ZORU_OPTION>(kMethod, __LINE__);
+    m_pConfigWorker->GetOptionInfo(QuickSetFeature, TemplateOption, record.get());
+    // The template's own data and text stay the template's.
+    record->pCustomData = nullptr;
+    record->dwStringID = 0;
+    std::fill(std::begin(record->wchDisplayName), std::end(record->wchDisplayName), 0);
+    std::fill(std::begin(record->wchOptionName), std::end(record->wchOptionName), 0);
+    const std::u16string name = set.name.substr(0, ZORU_TEXT_CHARS - 1);
+    std::copy(name.begin(), name.end(), record->wchDisplayName);
+    std::copy(name.begin(), name.end(), record->wchOptionName);
+    m_pConfigWorker->AddOption(ClassID(), QuickSetFeature, set.dwOptionID, record.release(), 1);
+  }
+}
+
+void CZoruQuickSetFeature::RemoveCustomQuicksetsFromSnapshot(const QuickSetMap& sets) {
+  const DWORD feature = QuickSetFeature;
+  for (const auto& entry : sets) m_pConfigWorker->RemoveOption(ClassID(), &feature, &entry.second.dwOptionID);
+}
+
+const QUICKSETDETAILS* CZoruQuickSetFeature::FindQuicksetByOptionId(DWORD optionId) const {
+  auto findIn = [optionId](const QuickSetMap& sets) -> const QUICKSETDETAILS* {
+    for (const auto& entry : sets) {
+      if (entry.second.dwOptionID == optionId) return &entry.second;
+    }
+    return nullptr;
+  };
+  if (optionId < FirstCustomId) return findIn(m_PredefinedSets);
+  const QUICKSETDETAILS* found = findIn(m_PrinterWideSets);
+  return found != nullptr ? found : findIn(m_PerUserSets);
+}
+
+std::optional<DWORD> CZoruQuickSetFeature::Current(DWORD featureId) {
+  DWORD option = 0;
+  DWORD userValue = 0;
+  if (m_pConfigWorker == nullptr ||
+      m_pConfigWorker->GetCurrentSelectedOption(featureId, &option, &userValue) != ZORU_SUCCESS) {
+    return std::nullopt;
+  }
+  return option;
+}
+
+std::optional<DWORD> CZoruQuickSetFeature::Default(DWORD featureId) {
+  DWORD option = 0;
+  if (m_pConfigWorker == nullptr || m_pConfigWorker->GetDefaultOption(featureId, &option) != ZORU_SUCCESS) {
+    return std::nullopt;
+  }
+  return option;
+}
+
+void CZoruQuickSetFeature::SetButtons(DWORD saveAs, DWORD remove) {
+  m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, saveAs);
+  m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, remove);
+}
+
+void CZoruQuickSetFeature::PushHistory(DWORD optionId) { m_History.push_front(optionId); }
+
+void CZoruQuickSetFeature::SelectQuickset(DWORD optionId) {
+  const DWORD feature = QuickSetFeature;
+  m_pConfigWorker->SetCurrentSelectedOption(ClassId, &feature, &optionId, 2, 1, 0, 0);
+}
+
+DWORD CZoruQuickSetFeature::CreateOptionPost() {
+  if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;
+  UpdateQuicksetButtonStates();
+  CheckQuicksetAgainstSettings();
+  return ZORU_SUCCESS;
+}
+
+void CZoruQuickSetFeature::UpdateQuicksetButtonStates() {
+  const std::optional<DWORD> selected = Current(QuickSetFeature);
+  const QUICKSETDETAILS* set = selected ? FindQuicksetByOptionId(*selected) : nullptr;
+  if (set == nullptr) return;
+  switch (set->type) {
+    case quicksets::TypePredefined:
+      SetButtons(ControlDisabled, ControlDisabled);
+      break;
+    case quicksets::TypePerUser:
+      SetButtons(ControlDisabled, ControlEnabled);
+      break;
+    case quicksets::TypePrinterWide:
+      SetButtons(ControlDisabled, m_bRestricted == 0 ? ControlEnabled : ControlDisabled);
+      break;
+    default:
+      break;
+  }
+}
+
+bool CZoruQuickSetFeature::IsValueValid(DWORD featureId, DWORD value, std::u16string* optionName) {
+  DWORD valid = 0;
+  DWORD status = m_pConfigWorker->IsOptionValidForFeature(featureId, value, &valid);
+  if (!IsValueFeature(featureId)) {
+    WCHAR name[ZORU_TEXT_CHARS] = {};
+    status = m_pConfigWorker->GetOptionNameFromOptionID(featureId, value, name);
+    if (optionName != nullptr) *optionName = name;
+  }
+  if (IsIn(kNameTestExemptions, featureId)) status = ZORU_SUCCESS;
+  return valid != 0 && status != ZORU_FAILURE;
+}
+
+void CZoruQuickSetFeature::CheckQuicksetAgainstSettings() {
+  const std::optional<DWORD> current = Current(QuickSetFeature);
+  if (!current) return;
+  DWORD selected = *current;
+  if (selected == NoSet) {
+    if (const std::optional<DWORD> fallback = Default(QuickSetFeature)) {
+      PushHistory(0);
+      selected = *fallback;
+    }
+  } else {
+    DWORD present = 0;
+    if (m_pConfigWorker->IsOptionPresentInFeature(QuickSetFeature, selected, &present) == ZORU_SUCCESS &&
+        present != 0) {
+      PushHistory(selected);
+    }
+  }
+  const QUICKSETDETAILS* found = FindQuicksetByOptionId(selected);
+  if (found == nullptr) {
+    if (const std::optional<DWORD> fallback = Default(QuickSetFeature)) {
+      PushHistory(0);
+      SelectQuickset(*fallback);
+    }
+    SetButtons(ControlEnabled, ControlDisabled);
+    return;
+  }
+  // Corrections below may rewrite the maps' copies in the store, never the maps: the set stays.
+  const QUICKSETDETAILS set = *found;
+  m_TrackedSelections.clear();
+  for (DWORD tracked : kTrackedFeatures) {
+    const std::optional<DWORD> option = Current(tracked);
+    if (option && *option != ValueOf(set, tracked)) m_TrackedSelections[tracked] = *option;
+  }
+  bool mismatch = false;
+  for (DWORD featureId : m_FeatureList) {
+    DWORD value = ValueOf(set, featureId);
+    if (!IsValueValid(featureId, value, nullptr)) {
+      if (const std::optional<DWORD> fallback = Default(featureId)) value = *fallback;
+      CorrectInvalidOptionInQuicksets(m_PrinterWideSets, featureId);
+      CorrectInvalidOptionInQuicksets(m_PerUserSets, featureId);
+    }
+    const std::optional<DWORD> option = Current(featureId);
+    if ((value != 0 || IsValueFeature(featureId)) && option && value != *option) mismatch = true;
+  }
+  if (!m_TrackedSelections.empty() || mismatch) SetButtons(ControlEnabled, ControlDisabled);
+}
+
+void CZoruQuickSetFeature::TrackUserSelection(DWORD featureId) {
+  if (!IsIn(kTrackedFeatures, featureId)) return;
+  if (const std::optional<DWORD> option = Current(featureId)) m_TrackedSelections[featureId] = *option;
+}
+
+DWORD CZoruQuickSetFeature::OnFeatureSelectionChange(DWORD featureId) {
+  TrackUserSelection(featureId);
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruQuickSetFeature::OnUserOpen(DEVMODEW*) {
+  m_bOpened = true;
+  return ZORU_SUCCESS;
+}
+
+bool CZoruQuickSetFeature::MatchesCurrentSettings(const QUICKSETDETAILS& set) {
+  for (DWORD featureId : m_FeatureList) {
+    const DWORD value = ValueOf(set, featureId);
+    const std::optional<DWORD> option = Current(featureId);
+    if ((value != 0 || IsValueFeature(featureId)) && option && value != *option) return false;
+  }
+  return true;
+}
+
+DWORD CZoruQuickSetFeature::OnNotify(DWORD featureId) {
+  constexpr WCHAR kMethod[] = u"CZoruQuickSetFeature::OnNotify";
+  if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
+  DWORD id = featureId;
+  if (m_bOpened) {
+    TrackUserSelection(id);
+    const DWORD selected = Current(QuickSetFeature).value_or(NoSet);
+    if (id == DeleteControl) {
+      if (!m_History.empty()) m_History.pop_front();
+    } else if (selected != NoSet) {
+      PushHistory(selected);
+    }
+    if (IsDocumentFeature(id) || id == kConceptPreview) {
+      if (selected != NoSet) PushHistory(selected);
+      const DWORD last = m_History.empty() ? NoSet : m_History.front();
+      const QUICKSETDETAILS* set = last != NoSet ? FindQuicksetByOptionId(last) : nullptr;
+      if (set != nullptr) {
+        if (MatchesCurrentSettings(*set)) {
+          // A set still selected and still matched has nothing to apply again.
+          if (selected == last) {
+            UpdateQuicksetButtonStates();
+            return ZORU_SUCCESS;
+          }
+          SelectQuickset(last);
+          id = QuickSetFeature;
+        } else {
+          // The settings left the set: the list says so until they come back to it.
+          DWORD present = 0;
+          if (selected != NoSet &&
+              m_pConfigWorker->IsOptionPresentInFeature(QuickSetFeature, NoSet, &present) == ZORU_SUCCESS &&
+              present != 0) {
+            SelectQuickset(NoSet);
+          }
+          id = 0;
+        }
+      }
+    }
+  }
+  switch (id) {
+    case 0:
+      SetButtons(ControlEnabled, ControlDisabled);
+      return ZORU_SUCCESS;
+    case QuickSetFeature:
+      ApplySelectedQuickset();
+      return ZORU_SUCCESS;
+    case SaveAsControl:
+      OnSaveAs();
+      return ZORU_SUCCESS;
+    case DeleteControl:
+      OnDelete();
+      return ZORU_SUCCESS;
+    case NameBoxControl:
+      OnNameTyped();
+      return ZORU_SUCCESS;
+    case SaveControl:
+      OnSave();
+      return ZORU_SUCCESS;
+    default:
+      ZLogMessage(LogLevel::General, kMethod, __LINE__, u"Incoming feature id(%d) for quickset is not handled", id);
+      return ZORU_FAILURE;
+  }
+}
+
+void CZoruQuickSetFeature::ApplyValue(DWORD featureId, DWORD value, bool apply, bool* mismatch) {
+  if (!apply) return;
+  DWORD target = featureId;
+  DWORD option = value;
+  m_pConfigWorker->FeatureEscape(QuickSetFeature, featureId, ESCAPE_SELECT_OPTION, &option, &target);
+  if (!*mismatch) {
+    if (const std::optional<DWORD> now = Current(featureId)) *mismatch = *now != value;
+  }
+}
+
+void CZoruQuickSetFeature::ApplySelectedQuickset() {
+  const std::optional<DWORD> selected = Current(QuickSetFeature);
+  if (!selected || *selected == NoSet) return;
+  const QUICKSETDETAILS* found = FindQuicksetByOptionId(*selected);
+  if (found == nullptr) return;
+  UpdateQuicksetButtonStates();
+  const QUICKSETDETAILS set = *found;
+  bool mismatch = false;
+  if (set.type == quicksets::TypePredefined) {
+    for (DWORD featureId : m_FeatureList) {
+      const std::optional<DWORD> current = Current(featureId);
+      if (!current) continue;
+      const bool valueFeature = IsValueFeature(featureId);
+      const auto tracked = m_TrackedSelections.find(featureId);
+      if (tracked == m_TrackedSelections.end()) {
+        const DWORD value = ValueOf(set, featureId);
+        const bool negative = static_cast<LONG>(value) < 0;
+        ApplyValue(featureId, value, (value != *current && !negative) || valueFeature, &mismatch);
+      } else {
+        const DWORD value = tracked->second;
+        if (value != ValueOf(set, featureId)) mismatch = true;
+        ApplyValue(featureId, value, (value != *current && value != 0) || valueFeature, &mismatch);
+      }
+    }
+  } else {
+    for (DWORD featureId : m_FeatureList) {
+      DWORD value = ValueOf(set, featureId);
+      if (featureId != ImageEnlargementFeature && featureId != MarginOptionsFeature) {
+        std::u16string optionName;
+        bool valid = IsValueValid(featureId, value, &optionName);
+        bool paperChecked = false;
+        DWORD category = 0;
+        if (featureId == PaperSizeFeature &&
+            m_pConfigWorker->GetOptionCategoryForOptionID(featureId, value, &category) == ZORU_SUCCESS &&
+            IsCustomFormCategory(category)) {
+          paperChecked = BCheckforValidPaperSize(set, optionName, &valid, &value);
+        }
+        if (!valid) {
+          if (!paperChecked) value = Default(featureId).value_or(value);
+          CorrectInvalidOptionInQuicksets(m_PrinterWideSets, featureId);
+          CorrectInvalidOptionInQuicksets(m_PerUserSets, featureId);
+        }
+      }
+      const std::optional<DWORD> current = Current(featureId);
+      const bool valueFeature = IsValueFeature(featureId);
+      ApplyValue(featureId, value, (current && *current != value && value != 0) || valueFeature, &mismatch);
+    }
+  }
+  _FEATURE_INFO* info = nullptr;
+  DWORD quickSets = QuickSetFeature;
+  if (m_pConfigWorker->GetFeatureInfo(&quickSets, &info) == ZORU_SUCCESS && info != nullptr &&
+      info->pUIInfo != nullptr) {
+    DWORD help = info->pUIInfo->dwHelpID;
+    DWORD target = HelpFeature;
+    m_pConfigWorker->FeatureEscape(QuickSetFeature, HelpFeature, ESCAPE_SELECT_OPTION, &help, &target);
+  }
+  if (IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot()) {
+    for (DWORD featureId = kFirstConstrainedFeature; featureId <= kLastDocumentFeature; ++featureId) {
+      if (!IsIn(kUnconstrainedFeatures, featureId)) snapshot->ExecuteConstraints(featureId, 1);
+    }
+  }
+  if (mismatch) {
+    if (const std::optional<DWORD> now = Current(QuickSetFeature)) PushHistory(*now);
+    SetButtons(ControlEnabled, ControlDisabled);
+  }
+}
+
+bool CZoruQuickSetFeature::VRetrievePaperSizeDetails(DWORD optionId, PAPERSIZEDETAILS* details) {
+  constexpr WCHAR kMethod[] = u"CZoruQuickSetFeature::VRetrievePaperSizeDetails";
+  *details = PAPERSIZEDETAILS{};
+  details->dwOptionID = optionId;
+  const DWORD status =
+      m_pConfigWorker->FeatureEscape(QuickSetFeature, PaperSizeFeature, EscapePaperDetails, details, details);
+  if (status != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__,
+                u"Failure returned by Feature Escape ESCAPE_REPORT_CUSTOM_PAPER_SIZE_INFORMATION. Error=%d", status);
+    return false;
+  }
+  return true;
+}
+
+void CZoruQuickSetFeature::VCopyPaperSizeDetails(const PAPERSIZEDETAILS& details, QUICKSETDETAILS* set) {
+  set->wcsFormName.assign(details.wchName, std::find(std::begin(details.wchName), std::end(details.wchName), 0));
+  set->dwPaperWidth = static_cast<DWORD>(details.lWidth);
+  set->dwPaperHeight = static_cast<DWORD>(details.lLength);
+}
+
+bool CZoruQuickSetFeature::BCheckforValidPaperSize(const QUICKSETDETAILS& set, const std::u16string& optionName,
+                                                   bool* valid, DWORD* paperOptionId) {
+  constexpr WCHAR kMethod[] = u"CZoruQuickSetFeature::BCheckforValidPaperSize";
+  if (optionName.empty() || set.wcsFormName.empty()) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__,
+                u"QUICKSETDETAILS or pQuicksetDetails.wcsFormName or pwcsOptionName is NULL.");
+    return false;
+  }
+  if (optionName == set.wcsFormName || IsCustomPaper(*paperOptionId)) {
+    PAPERSIZEDETAILS details{};
+    if (VRetrievePaperSizeDetails(*paperOptionId, &details) &&
+        (static_cast<DWORD>(details.lWidth) != set.dwPaperWidth ||
+         static_cast<DWORD>(details.lLength) != set.dwPaperHeight)) {
+      *valid = false;
+    }
+    return true;
+  }
+  *valid = false;
+  PAPERSIZEDETAILS wanted{};
+  wanted.dwOptionID = *paperOptionId;
+  const std::u16string formName = set.wcsFormName.substr(0, MAX_PATH - 1);
+  std::copy(formName.begin(), formName.end(), wanted.wchName);
+  wanted.lWidth = static_cast<LONG>(set.dwPaperWidth);
+  wanted.lLength = static_cast<LONG>(set.dwPaperHeight);
+  PAPERSIZEDETAILS reply{};
+  const DWORD status =
+      m_pConfigWorker->FeatureEscape(QuickSetFeature, PaperSizeFeature, EscapeFindMatchingPaper, &wanted, &reply);
+  if (status != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__,
+                u"Failure returned by Feature Escape to ESCAPE_FIND_MATCHING_PAPER_SIZE_ELSE_RETURN_DEFAULT. Error=%d",
+                status);
+    return false;
+  }
+  *paperOptionId = reply.dwOptionID;
+  return true;
+}
+
+void CZoruQuickSetFeature::CorrectInvalidOptionInQuicksets(const QuickSetMap& sets, DWORD featureId) {
+  // A copy: the object's maps keep their values.
+  const QuickSetMap copy = sets;
+  for (const auto& entry : copy) {
+    const QUICKSETDETAILS& set = entry.second;
+    if (IsValueValid(featureId, ValueOf(set, featureId), nullptr)) continue;
+    const std::optional<DWORD> fallback = Default(featureId);
+    if (!fallback) continue;
+    const QUICKSETDETAILS saved = m_Working;
+    m_Working = set;
+    m_Working.featureMap[featureId] = *fallback;
+    PutCustomQuicksetIntoRegistry();
+    m_Working = saved;
+  }
+}
+
+DWORD CZoruQuickSetFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void*, void*) {
+  switch (escapeId) {
+    case EscapeCustomPaperChanged:
+    case EscapeGreyBalanceChanged:
+      OnNotify(requestingFeatureId);
+      return ZORU_SUCCESS;
+    case EscapePageResizeChanged:
+      if (Current(QuickSetFeature) == NoSet) OnNotify(requestingFeatureId);
+      return ZORU_SUCCESS;
+    case EscapeCorrectStoredSets:
+      CorrectInvalidOptionInQuicksets(m_PrinterWideSets, requestingFeatureId);
+      if (m_pConfigWorker != nullptr)
+        m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlEnabled);
+      return ZORU_SUCCESS;
+    default:
+      return ZORU_FAILURE;
+  }
+}

@@ -1,0 +1,440 @@
+#include "uiplugin/quicksets/CZoruQuickSetFeature.h"
+
+#include <gtest/gtest.h>
+#include <winreg.h>
+#include <winspool.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RecordBytesTestSupport.h"
+
+#include "common/ownership/RegistryKey.h"
+#include "common/printer/CRegistry.h"
+#include "ControllerTestSupport.h"
+#include "standin/CurrentUser.h"
+#include "standin/Locale.h"
+#include "standin/MessageBoxes.h"
+#include "standin/Screen.h"
+#include "standin/Spooler.h"
+#include "uiplugin/controller/CZoruConfigController.h"
+#include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
+#include "uiplugin/forms/UserFormStore.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+namespace {
+
+using quicksettest::Dword;
+using quicksettest::Text;
+
+constexpr DWORD kPaperSize = 4114;
+constexpr DWORD kQuality = 4115;
+constexpr DWORD kMediaType = 4116;
+constexpr DWORD kPaperSource = 4117;
+constexpr DWORD kOrientation = 4118;
+constexpr DWORD kColour = 4136;
+constexpr DWORD kCopies = 4235;
+constexpr DWORD kPhotos = 3;
+constexpr DWORD kA4 = 3;
+constexpr DWORD kFirstAdminId = 0x400001F4;
+constexpr DWORD kGermany = 94;
+constexpr DWORD kUnitedStates = 244;
+constexpr WCHAR kPool[] = u"QXPresetRoot\\CustomShortcutPoolData";
+constexpr WCHAR kCounters[] = u"QXPresetRoot\\CoustomShortcutCountData";
+
+class QuickSetTest : public controllertest::SamplePrinterTest {
+ protected:
+  void SetUp() override {
+    SamplePrinterTest::SetUp();
+    administrator = standin::CurrentUserName();
+    ASSERT_EQ(CRegistry::CreateUserGuid(printer), 0u);
+    standin::ClearMessageBoxScripts();
+    standin::ClearScreen();
+  }
+  void TearDown() override {
+    controller.reset();
+    standin::ClearMessageBoxScripts();
+    standin::ClearScreen();
+    standin::SetCurrentUser(administrator);
+    SamplePrinterTest::TearDown();
+  }
+
+  // Another user of the machine, who opens the printer as such a user may.
+  void BecomeUser(const std::u16string& name, bool restricted) {
+    controller.reset();
+    ClosePrinter(printer);
+    printer = nullptr;
+    standin::SetCurrentUser(name);
+    standin::SetRestrictedUser(name, restricted);
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr,
+                               static_cast<ACCESS_MASK>(restricted ? PRINTER_ACCESS_USE : PRINTER_ALL_ACCESS)};
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"LX44"), &printer, &defaults));
+  }
+
+  // The property sheets built and opened.
+  CZoruQuickSetFeature& Open() {
+    controller = std::make_unique<CZoruConfigController>();
+    EXPECT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
+    quickSets = dynamic_cast<CZoruQuickSetFeature*>(controller->FeatureObject(CZoruQuickSetFeature::QuickSetFeature));
+    EXPECT_NE(quickSets, nullptr);
+    quickSets->OnUserOpen(nullptr);
+    return *quickSets;
+  }
+  IZoruSnapShot* Snapshot() { return controller->GetSnapShot(); }
+  CZoruConfigWorker* Worker() { return controller->Worker(); }
+  DWORD Now(DWORD featureId) { return Current(Snapshot(), featureId); }
+  // The user's choice of a document feature, followed by the notification the controller sends.
+  void Choose(DWORD featureId, DWORD optionId) {
+    DWORD owner = 0;
+    ASSERT_EQ(Worker()->GetClassIDForFeature(featureId, &owner), 0u);
+    ASSERT_EQ(Worker()->SetCurrentSelectedOptionWithoutConstraints(owner, &featureId, &optionId), 0u);
+    quickSets->OnNotify(featureId);
+  }
+  void PickQuickSet(DWORD optionId) {
+    const DWORD feature = CZoruQuickSetFeature::QuickSetFeature;
+    ASSERT_EQ(Worker()->SetCurrentSelectedOptionWithoutConstraints(CZoruQuickSetFeature::ClassId, &feature, &optionId),
+              0u);
+    quickSets->OnNotify(feature);
+  }
+  DWORD ControlState(DWORD control) { return Worker()->GetAssociatedCurrentControlState(control); }
+  // Save As, the name typed, Save.
+  void Save(const std::u16string& name) {
+    quickSets->OnNotify(CZoruQuickSetFeature::SaveAsControl);
+    _ZORU_OPTION box{};
+    ASSERT_EQ(Worker()->GetOptionInfo(CZoruQuickSetFeature::NameBoxControl, 1, &box), 0u);
+    std::fill(std::begin(box.wchDisplayName), std::end(box.wchDisplayName), 0);
+    std::copy_n(name.begin(), std::min<size_t>(name.size(), ZORU_TEXT_CHARS - 1), box.wchDisplayName);
+    ASSERT_EQ(Worker()->SetOptionInfo(CZoruQuickSetFeature::ClassId, CZoruQuickSetFeature::NameBoxControl, 1, &box),
+              0u);
+    quickSets->OnNotify(CZoruQuickSetFeature::NameBoxControl);
+    quickSets->OnNotify(CZoruQuickSetFeature::SaveControl);
+  }
+  bool Lists(DWORD optionId) {
+    const std::vector<DWORD> ids = OptionIds(Snapshot(), CZoruQuickSetFeature::QuickSetFeature);
+    return std::find(ids.begin(), ids.end(), optionId) != ids.end();
+  }
+  std::vector<BYTE> PrinterWideValue(const std::u16string& name) {
+    DWORD type = 0;
+    DWORD needed = 0;
+    GetPrinterDataExW(printer, kPool, name.c_str(), &type, nullptr, 0, &needed);
+    std::vector<BYTE> value(needed);
+    if (GetPrinterDataExW(printer, kPool, name.c_str(), &type, value.data(), needed, &needed) != ERROR_SUCCESS) {
+      return {};
+    }
+    return value;
+  }
+  void PutPrinterWideValue(const std::u16string& name, const std::vector<BYTE>& value) {
+    ASSERT_EQ(
+        SetPrinterDataExW(printer, kPool, name.c_str(), REG_BINARY, value.data(), static_cast<DWORD>(value.size())),
+        0u);
+  }
+  DWORD Counter(LPCWSTR value) {
+    DWORD data = 0;
+    DWORD type = 0;
+    DWORD needed = 0;
+    if (GetPrinterDataExW(printer, kCounters, value, &type, reinterpret_cast<BYTE*>(&data), sizeof data, &needed) !=
+        0) {
+      return 0xFFFFFFFF;
+    }
+    return data;
+  }
+  std::vector<BYTE> PerUserValue(LPCWSTR subKey, const std::u16string& name) {
+    HKEY opened = nullptr;
+    if (!CRegistry::GetGUIDKeyForRestrictedUser(printer, subKey, &opened, 0)) return {};
+    RegistryKey key(opened);
+    DWORD needed = 0;
+    if (RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, nullptr, &needed) != ERROR_SUCCESS) return {};
+    std::vector<BYTE> value(needed);
+    RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, value.data(), &needed);
+    return value;
+  }
+  // The message boxes shown since the last look, by their texts.
+  std::vector<std::u16string> Messages() {
+    std::vector<std::u16string> texts;
+    for (const standin::ShownMessageBox& box : standin::ShownMessageBoxes()) texts.push_back(box.text);
+    standin::ClearScreen();
+    return texts;
+  }
+
+  std::u16string administrator;
+  std::unique_ptr<CZoruConfigController> controller;
+  CZoruQuickSetFeature* quickSets = nullptr;
+};
+
+TEST_F(QuickSetTest, PredefinedSetsComeFromTheDataFileWithTheRegionalValues) {
+  struct Row {
+    GEOID nation;
+    DWORD drawingPaper;
+    DWORD posterPaper;
+  };
+  for (const Row& row : {Row{kUnitedStates, 12, 13}, Row{kGermany, 19, 20}}) {
+    standin::SetUserGeoID(row.nation);
+    const CZoruQuickSetFeature& sets = Open();
+    EXPECT_EQ(sets.QuickSetFeatureList(),
+              (std::vector<DWORD>{kPaperSize, kQuality, kMediaType, kPaperSource, kOrientation, kColour, kCopies}));
+    const auto& predefined = sets.PredefinedSets();
+    ASSERT_EQ(predefined.count(u"Default"), 1u);
+    const std::map<DWORD, DWORD> defaults = {{4114, 0}, {4115, 2}, {4116, 1}, {4117, 0},
+                                             {4118, 0}, {4136, 1}, {4235, 1}};
+    EXPECT_EQ(predefined.at(u"Default").featureMap, defaults);
+    EXPECT_EQ(predefined.at(u"Default").type, quicksets::TypePredefined);
+    const QUICKSETDETAILS& drawing = predefined.at(u"A1 drawing, plain paper, draft");
+    EXPECT_EQ(drawing.dwOptionID, 4u);
+    EXPECT_EQ(drawing.featureMap.at(kPaperSize), row.drawingPaper) << row.nation;
+    EXPECT_EQ(drawing.featureMap.at(kQuality), 1u);
+    EXPECT_EQ(predefined.at(u"Poster on photo gloss, best").featureMap.at(kPaperSize), row.posterPaper);
+    // The regional table's values stay with their own set: Photos has no paper.
+    EXPECT_EQ(predefined.at(u"Photos").featureMap.at(kPaperSize), 0u);
+  }
+}
+
+TEST_F(QuickSetTest, ASavedSetIsStoredAsItsRecordWithTheCounters) {
+  Open();
+  Choose(kPaperSize, kA4);
+  Choose(kQuality, 3);
+  Choose(kMediaType, 6);
+  Save(u"Plots");
+  const DWORD values[] = {kA4, 3, 6, Now(kPaperSource), Now(kOrientation), Now(kColour), Now(kCopies)};
+  std::vector<BYTE> expected;
+  Dword(&expected, kFirstAdminId);
+  Text(&expected, u"Plots");
+  Dword(&expected, quicksets::TypePrinterWide);
+  Text(&expected, u"A4");
+  Dword(&expected, 210000);
+  Dword(&expected, 297000);
+  const std::vector<DWORD>& list = quickSets->QuickSetFeatureList();
+  for (size_t i = 0; i < list.size(); ++i) {
+    Dword(&expected, list[i]);
+    Dword(&expected, values[i]);
+  }
+  expected.resize(8 * list.size() + 1064, 0);
+  EXPECT_EQ(PrinterWideValue(u"Plots"), expected);
+  EXPECT_EQ(Counter(CZoruQuickSetFeature::LastUsedIdValue), kFirstAdminId);
+  EXPECT_EQ(Counter(CZoruQuickSetFeature::AdminCountValue), 1u);
+  EXPECT_EQ(Counter(CZoruQuickSetFeature::VersionValue), 1u);
+  // The new set is listed, selected and deletable; the next one continues the ids.
+  EXPECT_TRUE(Lists(kFirstAdminId));
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlDisabled);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), CZoruQuickSetFeature::ControlFocused);
+  Save(u"More plots");
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId + 1);
+  EXPECT_TRUE(Messages().empty());
+  // The administrator's test write stays behind.
+  DWORD dummy = 7;
+  DWORD needed = 0;
+  EXPECT_EQ(GetPrinterDataW(printer, CZoruQuickSetFeature::WriteTestValue, nullptr, reinterpret_cast<BYTE*>(&dummy),
+                            sizeof dummy, &needed),
+            0u);
+  EXPECT_EQ(dummy, 0u);
+}
+
+TEST_F(QuickSetTest, AnAdministratorsSetIsEveryUsersAndAUsersSetIsHisAlone) {
+  EXPECT_EQ(Open().IsUserRestricted(), 0u);
+  Save(u"Shared");
+  BecomeUser(u"alice", true);
+  CZoruQuickSetFeature& alice = Open();
+  EXPECT_EQ(alice.IsUserRestricted(), 1u);
+  EXPECT_TRUE(Lists(kFirstAdminId));
+  PickQuickSet(kFirstAdminId);
+  // Alice may not delete the administrator's set.
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), CZoruQuickSetFeature::ControlDisabled);
+  Choose(kMediaType, 2);
+  Save(u"Mine");
+  // Her first id continues from 500 (a custom set exists); it lives under her own key.
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), 501u);
+  EXPECT_EQ(PerUserValue(CZoruQuickSetFeature::UserPoolKey, u"Mine").size(), 8 * 7 + 1064u);
+  EXPECT_TRUE(PrinterWideValue(u"Mine").empty());
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), CZoruQuickSetFeature::ControlFocused);
+
+  BecomeUser(u"bob", true);
+  const CZoruQuickSetFeature& bob = Open();
+  EXPECT_EQ(bob.PrinterWideSets().count(u"Shared"), 1u);
+  EXPECT_TRUE(bob.PerUserSets().empty());
+  EXPECT_FALSE(Lists(501));
+
+  BecomeUser(administrator, false);
+  const CZoruQuickSetFeature& admin = Open();
+  EXPECT_EQ(admin.PrinterWideSets().count(u"Shared"), 1u);
+  EXPECT_TRUE(admin.PerUserSets().empty());
+
+  BecomeUser(u"alice", true);
+  EXPECT_EQ(Open().PerUserSets().count(u"Mine"), 1u);
+  EXPECT_TRUE(Lists(501));
+}
+
+TEST_F(QuickSetTest, ASetLeftByAChangeIsDeselectedAndSelectedAgainWhenTheSettingsReturn) {
+  Open();
+  PickQuickSet(kPhotos);
+  EXPECT_EQ(Now(kQuality), 3u);
+  EXPECT_EQ(Now(kMediaType), 6u);
+  EXPECT_EQ(Now(kColour), 1u);
+  Choose(kMediaType, 1);
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), CZoruQuickSetFeature::NoSet);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlEnabled);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), CZoruQuickSetFeature::ControlDisabled);
+  Choose(kQuality, 1);
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), CZoruQuickSetFeature::NoSet);
+  Choose(kQuality, 3);
+  Choose(kMediaType, 6);
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kPhotos);
+}
+
+TEST_F(QuickSetTest, APredefinedSetKeepsThePaperTheUserChose) {
+  Open();
+  Choose(kPaperSize, kA4);
+  PickQuickSet(4);  // the A1 drawing
+  EXPECT_EQ(Now(kPaperSize), kA4);
+  EXPECT_EQ(Now(kQuality), 1u);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlEnabled);
+}
+
+TEST_F(QuickSetTest, SaveChecksTheNameWithItsMessage) {
+  Open();
+  Save(u"Shared");
+  const DWORD shared = Now(CZoruQuickSetFeature::QuickSetFeature);
+  struct Row {
+    const char16_t* name;
+    int answer;            // of the question, when one is asked
+    const char16_t* text;  // the message shown
+    bool saved;
+  };
+  const Row rows[] = {
+      {u"   ", IDOK, u"Please enter a name.", false},
+      {u"  Photos ", IDOK, u"This name belongs to another QuickSet. Please choose another name.", false},
+      {u"shared", IDNO, u"A QuickSet of this name exists. Replace it?", false},
+      {u"a\\..\\b", IDOK, u"A QuickSet name has at most 259 characters and no backslash or control characters.", false},
+      {u"", IDOK, u"Please enter a name.", false},
+  };
+  for (const Row& row : rows) {
+    standin::ScriptMessageBoxAnswer(row.answer);
+    Save(row.name);
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{row.text}) << std::string(row.name, row.name + 3);
+    EXPECT_EQ(quickSets->PrinterWideSets().size(), 1u);
+    EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), shared);
+  }
+  // An empty name box keeps Save disabled; a typed name enables it.
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveControl), CZoruQuickSetFeature::ControlDisabled);
+  // Too long for a name: the box holds 259 characters, the store takes no more.
+  EXPECT_FALSE(CZoruQuickSetFeature::IsStorableName(std::u16string(260, u'x')));
+  EXPECT_TRUE(CZoruQuickSetFeature::IsStorableName(std::u16string(259, u'x')));
+  // Replacing gives the set a new id and the spelling of the new name.
+  standin::ScriptMessageBoxAnswer(IDYES);
+  Save(u" SHARED ");
+  EXPECT_EQ(Messages(), std::vector<std::u16string>{u"A QuickSet of this name exists. Replace it?"});
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), shared + 1);
+  EXPECT_FALSE(Lists(shared));
+  ASSERT_EQ(quickSets->PrinterWideSets().size(), 1u);
+  EXPECT_EQ(quickSets->PrinterWideSets().begin()->first, u"SHARED");
+  EXPECT_EQ(PrinterWideValue(u"SHARED").size(), 8 * 7 + 1064u);
+  EXPECT_EQ(Counter(CZoruQuickSetFeature::AdminCountValue), 1u);
+  // A restricted user can never take a printer-wide set's name.
+  BecomeUser(u"alice", true);
+  Open();
+  Save(u"shared");
+  EXPECT_EQ(Messages(),
+            std::vector<std::u16string>{u"This name belongs to another QuickSet. Please choose another name."});
+  EXPECT_TRUE(quickSets->PerUserSets().empty());
+}
+
+TEST_F(QuickSetTest, DeleteAsksAndRemovesTheSetFromTheListAndTheStore) {
+  Open();
+  Save(u"Plots");
+  standin::ScriptMessageBoxAnswer(IDCANCEL);
+  quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
+  EXPECT_TRUE(Lists(kFirstAdminId));
+  EXPECT_FALSE(PrinterWideValue(u"Plots").empty());
+  standin::ScriptMessageBoxAnswer(IDOK);
+  quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
+  EXPECT_FALSE(Lists(kFirstAdminId));
+  EXPECT_TRUE(PrinterWideValue(u"Plots").empty());
+  EXPECT_EQ(Counter(CZoruQuickSetFeature::AdminCountValue), 0u);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlFocused);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), CZoruQuickSetFeature::ControlDisabled);
+  // The ids go on from the last one while the sheets stay open, and start again once none is stored.
+  Save(u"Again");
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId + 1);
+  standin::ScriptMessageBoxAnswer(IDOK);
+  quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
+  Open();
+  Save(u"Fresh");
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId);
+}
+
+TEST_F(QuickSetTest, ASetNamingADeletedPaperIsCorrectedToTheDefaultPaper) {
+  DWORD formId = 0;
+  Open();  // the printer's custom size limits come from its data file
+  ASSERT_EQ(UserFormStore(printer).Add(u"Banner", 400000, 600000, false, &formId), UserFormStore::Result::Added);
+  Open();
+  Choose(kPaperSize, formId);
+  Save(u"Banners");
+  std::vector<BYTE> stored = PrinterWideValue(u"Banners");
+  ASSERT_FALSE(stored.empty());
+  const size_t paperValue = 22 + 2 * 7 + 2 * 6 + 4;  // the first pair is the paper size's
+  EXPECT_EQ(stored[paperValue] | (stored[paperValue + 1] << 8), static_cast<int>(formId));
+  // The form goes: the custom paper size tells the QuickSets, which correct the stored set.
+  DWORD deleted = formId;
+  ASSERT_EQ(Worker()->FeatureEscape(kPaperSize, kPaperSize, CPaperSizeWithCustomFeature::EscapeDeleteCustomPaper,
+                                    &deleted, nullptr),
+            0u);
+  DWORD paperDefault = 0;
+  ASSERT_EQ(Worker()->GetDefaultOption(kPaperSize, &paperDefault), 0u);
+  stored = PrinterWideValue(u"Banners");
+  EXPECT_EQ(static_cast<DWORD>(stored[paperValue] | (stored[paperValue + 1] << 8)), paperDefault);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlEnabled);
+}
+
+TEST_F(QuickSetTest, AStoredSetOfTheOlderLayoutIsUpgradedAndWrittenBack) {
+  struct Row {
+    DWORD storedSource;
+    DWORD storedMedia;
+    DWORD source;
+    DWORD media;
+  };
+  // An older paper source id translates the media type too; a current one keeps it as stored.
+  for (const Row& row : {Row{268, 106, 400, 6}, Row{400, 102, 400, 102}}) {
+    std::vector<BYTE> older;
+    Dword(&older, kFirstAdminId);
+    Text(&older, u"Old");
+    Dword(&older, quicksets::TypePrinterWide);
+    const std::pair<DWORD, DWORD> pairs[] = {{kPaperSize, kA4},
+                                             {kQuality, 2},
+                                             {kMediaType, row.storedMedia},
+                                             {kPaperSource, row.storedSource},
+                                             {kOrientation, 1},
+                                             {kColour, 1},
+                                             {kCopies, 2}};
+    for (const auto& [feature, value] : pairs) {
+      Dword(&older, feature);
+      Dword(&older, value);
+    }
+    older.resize(1056, 0);
+    PutPrinterWideValue(u"Old", older);
+    const CZoruQuickSetFeature& sets = Open();
+    ASSERT_EQ(sets.PrinterWideSets().count(u"Old"), 1u) << row.storedSource;
+    const QUICKSETDETAILS& set = sets.PrinterWideSets().at(u"Old");
+    EXPECT_EQ(set.featureMap.at(kPaperSource), row.source);
+    EXPECT_EQ(set.featureMap.at(kMediaType), row.media);
+    EXPECT_EQ(set.wcsFormName, u"A4");
+    EXPECT_EQ(set.dwPaperWidth, 210000u);
+    EXPECT_EQ(set.dwPaperHeight, 297000u);
+    const std::vector<BYTE> rewritten = PrinterWideValue(u"Old");
+    ASSERT_EQ(rewritten.size(), 8 * 7 + 1064u);
+    const std::optional<StoredQuickSet> read = quicksets::DecodeRecord(rewritten.data(), rewritten.size(), 7);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->extended);
+    EXPECT_EQ(read->formName, u"A4");
+  }
+}
+
+TEST_F(QuickSetTest, AMalformedStoredValueIsLeftOut) {
+  PutPrinterWideValue(u"Broken", std::vector<BYTE>(1100, 0x41));
+  PutPrinterWideValue(u"Low", quicksets::EncodeRecord(QUICKSETDETAILS{7, u"Low", 3, u"", 0, 0, {}}, {kPaperSize}));
+  const CZoruQuickSetFeature& sets = Open();
+  EXPECT_TRUE(sets.PrinterWideSets().empty());
+  EXPECT_FALSE(Lists(7));
+}
+
+}  // namespace
