@@ -13,7 +13,11 @@
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/features/CZoruOrientationFeature.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
+#include "uiplugin/fonts/CZoruFontSubstitution.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
+#include "uiplugin/jobstorage/CJobStorageFeature.h"
+#include "uiplugin/jobstorage/CStampFeature.h"
+#include "uiplugin/modelchange/CUpdateNowFeature.h"
 #include "uiplugin/pagelayout/CHoldForAttendedMode.h"
 #include "uiplugin/pagelayout/CMarginLayoutFeature.h"
 #include "uiplugin/pagelayout/CPageBoderlessFeature.h"
@@ -59,6 +63,7 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4128, &Make<CZoruEPSPrintPreview>},
     {4136, &Make<CZoruColorOptionsFeature>},
     {4138, &Make<CZoruPageColorManagement>},
+    {4185, &Make<CUpdateNowFeature>},  // update now
     {4226, &Make<CZoruPageOrder>},
     {4233, &Make<CPaperSizeWithCustomFeature>},
     {4235, &Make<CCopiesFeature>},
@@ -73,9 +78,12 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4274, &Make<CBPEFeature>},
     {4275, &Make<CZoruPDODimension>},
     {4278, &Make<CHoldForAttendedMode>},
+    {4279, &Make<CZoruFontSubstitution>},  // font substitution
     {4283, &Make<CPrintQualityLevelFeature>},
     {4284, &Make<CZoruRotation>},
+    {4285, &Make<CJobStorageFeature>},
     {4286, &Make<CPTPCParameter>},
+    {4287, &Make<CStampFeature>},
     {4288, &Make<CZoruAccountFeature>},
 };
 
