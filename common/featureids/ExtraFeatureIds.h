@@ -26,5 +26,4 @@ constexpr DWORD kFeatureResolutionMode = 4299;   // option 2 ties the print-qual
 constexpr DWORD kFeatureApplicationPath = 4309;  // option 1's name is the path
 constexpr DWORD kFeatureRollOptions = 4315;      // the rolls the device reports; the default's name is a width
 constexpr DWORD kFeatureApplicationConditions = 4318;
-constexpr DWORD kFeatureStampFont = 4369;
 constexpr DWORD kFeatureStampPreview = 4371;  // redrawn when the orientation changes

@@ -1,6 +1,7 @@
-// Drawing objects owned for a while: a GDI object deleted with DeleteObject, a memory device
-// context with DeleteDC, an icon with DestroyIcon, and an object selected into a context for a
-// scope (the context's previous object put back when it ends).
+// Drawing objects owned for a while: a GDI object deleted with DeleteObject, a memory or printer
+// device context with DeleteDC, the screen's context given back with ReleaseDC, an icon with
+// DestroyIcon, and an object selected into a context for a scope (the context's previous object
+// put back when it ends).
 #pragma once
 
 #include <windows.h>
@@ -32,3 +33,7 @@ class SelectedObject {
   HDC m_dc;
   HGDIOBJ m_previous;
 };
+
+// The screen's device context from GetDC(NULL), given back with ReleaseDC.
+inline void ReleaseScreenDC(HDC dc) { ReleaseDC(nullptr, dc); }
+using ScreenDC = OwnedHandle<NullWhenEmpty<HDC, ReleaseScreenDC>>;

@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "common/autorotate/CAutoRotate.h"
 #include "common/diagnostics/ZLog.h"
@@ -17,6 +18,13 @@
 #include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
+
+// A stored job's PIN stays out of the log: its command is named without the value.
+std::string LoggedCommand(const char* command) {
+  constexpr char kSecretSetting[] = "PRIVACYPIN";
+  const char* secret = std::strstr(command, kSecretSetting);
+  return secret != nullptr ? std::string(command, secret + sizeof(kSecretSetting) - 1) : std::string(command);
+}
 
 constexpr LPCWSTR kProcessCommand = u"CPrintJobProcessor::ProcessCommand";
 constexpr LPCWSTR kGenerateCommand = u"CPrintJobProcessor::GenerateCommand";
@@ -303,7 +311,8 @@ BOOL CJobCommandWriter::Write(LPCWSTR where) {
     }
   }
   if (!m_output.WriteCommand(m_szCommand, length)) {
-    ZLogMessage(LogLevel::Error, where, __LINE__, u"WritePrinter is failed for command %S", m_szCommand);
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"WritePrinter is failed for command %S",
+                LoggedCommand(m_szCommand).c_str());
     return FALSE;
   }
   return TRUE;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "JobTestSupport.h"
+#include "ZLogTestSupport.h"
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
 #include "standin/Spooler.h"
@@ -27,6 +28,10 @@ class RecordingJobProcessor : public CPrintJobProcessor {
   using CPrintJobProcessor::CPrintJobProcessor;
   BOOL WritePrinter(const void* bytes, DWORD length) override {
     if (failWrites) return FALSE;
+    if (!failWriteWith.empty() &&
+        std::string(static_cast<const char*>(bytes), length).find(failWriteWith) != std::string::npos) {
+      return FALSE;
+    }
     if (bytes && length) writes.emplace_back(static_cast<const char*>(bytes), length);
     return TRUE;
   }
@@ -37,6 +42,7 @@ class RecordingJobProcessor : public CPrintJobProcessor {
   }
   std::vector<std::string> writes;
   bool failWrites = false;
+  std::string failWriteWith;  // a write holding this text fails
 };
 
 // A document phase of every command it knows, then the page's language entry.
@@ -329,6 +335,20 @@ TEST_F(JobCommandsTest, PinLevelWithoutPinIsLoweredInTheRecord) {
   record->m_dwPrivacyLevel = 4;
   processor->ProcessStartDocCommands();
   EXPECT_EQ(record->m_dwPrivacyLevel, 1u);
+}
+
+TEST_F(JobCommandsTest, AFailedPinWriteLogsTheCommandWithoutThePin) {
+  record->m_dwPrivacyLevel = 4;
+  std::u16string(u"4711").copy(record->m_wszPrivacyPin, 4);
+  processor->failWriteWith = "PRIVACYPIN";
+  zlogtest::TakeProcessLog();
+  EXPECT_FALSE(processor->ProcessStartDocCommands());
+  bool named = false;
+  for (const zlogtest::LogRecordText& line : zlogtest::TakeProcessLog()) {
+    EXPECT_EQ(line.message.find(u"4711"), std::u16string::npos);
+    named = named || line.message == u"WritePrinter is failed for command @PJL SET PRIVACYPIN";
+  }
+  EXPECT_TRUE(named);
 }
 
 TEST_F(JobCommandsTest, CommonHeaderStartsWithTheTextEncoding) {

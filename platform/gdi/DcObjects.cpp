@@ -51,8 +51,12 @@ extern "C" {
 HDC WINAPI CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR, const void*) {
   if (pwszDriver == nullptr && pwszDevice == nullptr) return RefusedCall<HDC>(nullptr);
   if (IsDisplay(pwszDriver)) return standin::CreateScreenDC({0, 0}, nullptr, 0);
-  // A printer's context: it measures and enumerates fonts, and has no surface to draw on here.
-  return DeviceContext::Create(DeviceContext::Kind::kPrinter, nullptr, {0, 0}, nullptr);
+  // A printer's context: it measures and enumerates fonts (the machine's and the printer's own),
+  // and has no surface to draw on here.
+  HDC printer = DeviceContext::Create(DeviceContext::Kind::kPrinter, nullptr, {0, 0}, nullptr);
+  DeviceContext* context = DeviceContext::Find(printer);
+  if (context != nullptr && pwszDevice != nullptr) context->SetDeviceName(pwszDevice);
+  return printer;
 }
 
 HDC WINAPI CreateCompatibleDC(HDC hdc) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Affine.h"
@@ -63,6 +65,9 @@ class DeviceContext {
   State& state() { return m_state; }
   const State& state() const { return m_state; }
   LONG Dpi() const { return m_kind == Kind::kPrinter ? 600 : 96; }
+  // The printer a printer's context was made for (its device name); empty for the others.
+  const std::u16string& DeviceName() const { return m_deviceName; }
+  void SetDeviceName(std::u16string name) { m_deviceName = std::move(name); }
 
   // Selection: the previous object's handle, null when refused.
   HGDIOBJ Select(const std::shared_ptr<GdiObject>& object);
@@ -118,6 +123,7 @@ class DeviceContext {
   LINEATTRS LineAttributes(std::vector<FLOAT_LONG>* style) const;
 
   Kind m_kind;
+  std::u16string m_deviceName;
   POINT m_origin;
   bool m_hasVisible = false;
   GdiRegion m_visible;  // context coordinates

@@ -1,16 +1,19 @@
 // Font-family enumeration over the machine's scalable fonts (as fontconfig lists them), on the
 // screen's and printers' device contexts. Every scalable font counts as a TrueType font, on the
-// screen and on printers alike; printers offer no device fonts of their own.
+// screen and on printers alike; a printer's context offers after them the device fonts the printer
+// has of its own (standin/PrinterFonts.h).
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CodePage.h"
 #include "DeviceContext.h"
+#include "standin/PrinterFonts.h"
 #include "winbase.h"
 #include "wingdi_font.h"
 
@@ -115,7 +118,7 @@ void CopyText(WCHAR* field, size_t capacity, const std::u16string& text) {
   field[length] = 0;
 }
 
-void Describe(const MachineFont& font, ENUMLOGFONTEXW* logFont, NEWTEXTMETRICEXW* metrics) {
+void Describe(const MachineFont& font, DWORD fontType, ENUMLOGFONTEXW* logFont, NEWTEXTMETRICEXW* metrics) {
   constexpr LONG kEmHeight = 2048;
   *logFont = {};
   *metrics = {};
@@ -149,7 +152,8 @@ void Describe(const MachineFont& font, ENUMLOGFONTEXW* logFont, NEWTEXTMETRICEXW
   tm.tmItalic = lf.lfItalic;
   // The low bit is set for a variable-pitch font.
   tm.tmPitchAndFamily =
-      static_cast<BYTE>((font.fixedPitch ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE | FamilyBitsOf(font));
+      static_cast<BYTE>((font.fixedPitch ? 0 : TMPF_FIXED_PITCH) |
+                        (fontType == DEVICE_FONTTYPE ? TMPF_DEVICE : TMPF_VECTOR | TMPF_TRUETYPE) | FamilyBitsOf(font));
   tm.tmCharSet = ANSI_CHARSET;
   tm.ntmFlags = (font.italic ? NTM_ITALIC : 0) | (font.weight >= FW_BOLD ? NTM_BOLD : 0) |
                 (!font.italic && font.weight < FW_BOLD ? NTM_REGULAR : 0);
@@ -160,22 +164,40 @@ void Describe(const MachineFont& font, ENUMLOGFONTEXW* logFont, NEWTEXTMETRICEXW
 
 // Every family (empty face) or every style of one family, to the callback.
 int Enumerate(HDC hdc, const std::u16string& face, BYTE charSet, FONTENUMPROCW proc, LPARAM lParam) {
-  if (DeviceContext::Find(hdc) == nullptr || proc == nullptr) {
+  const DeviceContext* context = DeviceContext::Find(hdc);
+  if (context == nullptr || proc == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   if (charSet != ANSI_CHARSET && charSet != DEFAULT_CHARSET) return 0;
   const std::u16string wanted = Upper(face);
+  // The machine's fonts, then a printer's own.
+  std::vector<std::pair<const MachineFont*, DWORD>> offered;
+  for (const MachineFont& font : MachineFonts()) offered.emplace_back(&font, TRUETYPE_FONTTYPE);
+  std::vector<MachineFont> deviceFonts;
+  if (context->GetKind() == DeviceContext::Kind::kPrinter) {
+    for (const std::u16string& name : standin::PrinterDeviceFonts(context->DeviceName())) {
+      MachineFont device;
+      device.family = device.fullName = name;
+      device.style = u"Regular";
+      device.fixedPitch = true;
+      deviceFonts.push_back(device);
+    }
+  }
+  for (const MachineFont& font : deviceFonts) offered.emplace_back(&font, DEVICE_FONTTYPE);
   std::u16string previousFamily;
+  DWORD previousType = 0;
   int last = 0;
-  for (const MachineFont& font : MachineFonts()) {
-    const std::u16string family = Upper(font.family);
-    if (wanted.empty() ? family == previousFamily : family != wanted) continue;
+  for (const auto& [font, fontType] : offered) {
+    const std::u16string family = Upper(font->family);
+    const bool sameFamily = family == previousFamily && fontType == previousType;
+    if (wanted.empty() ? sameFamily : family != wanted) continue;
     previousFamily = family;
+    previousType = fontType;
     ENUMLOGFONTEXW logFont;
     NEWTEXTMETRICEXW metrics;
-    Describe(font, &logFont, &metrics);
-    last = proc(&logFont.elfLogFont, reinterpret_cast<const TEXTMETRICW*>(&metrics), TRUETYPE_FONTTYPE, lParam);
+    Describe(*font, fontType, &logFont, &metrics);
+    last = proc(&logFont.elfLogFont, reinterpret_cast<const TEXTMETRICW*>(&metrics), fontType, lParam);
     if (last == 0) break;
   }
   return last;

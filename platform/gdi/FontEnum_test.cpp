@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "standin/PrinterFonts.h"
 #include "windows.h"
 #include "wingdi_font.h"
 
@@ -81,6 +82,35 @@ TEST(FontEnumTest, PrinterContextOffersTheSameFontsAndCallbackStops) {
   std::vector<Seen> none;
   EXPECT_EQ(EnumFontFamiliesW(printer, nullptr, Collect, reinterpret_cast<LPARAM>(&none)), 0);
   EXPECT_TRUE(none.empty());
+}
+
+TEST(FontEnumTest, APrintersOwnFontsComeAfterTheMachinesAsDeviceFonts) {
+  standin::SetPrinterDeviceFonts(u"Plotter", {u"Stick", u"Roman 8"});
+  HDC screen = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
+  HDC plotter = CreateDCW(u"WINSPOOL", u"PLOTTER", nullptr, nullptr);
+  HDC other = CreateDCW(u"WINSPOOL", u"Other", nullptr, nullptr);
+  std::vector<Seen> onScreen;
+  std::vector<Seen> onPlotter;
+  std::vector<Seen> onOther;
+  EnumFontFamiliesW(screen, nullptr, Collect, reinterpret_cast<LPARAM>(&onScreen));
+  EnumFontFamiliesW(plotter, nullptr, Collect, reinterpret_cast<LPARAM>(&onPlotter));
+  EnumFontFamiliesW(other, nullptr, Collect, reinterpret_cast<LPARAM>(&onOther));
+  ASSERT_EQ(onPlotter.size(), onScreen.size() + 2);
+  EXPECT_EQ(onOther.size(), onScreen.size());
+  for (size_t i = 0; i < onScreen.size(); ++i) EXPECT_EQ(onPlotter[i].type, static_cast<DWORD>(TRUETYPE_FONTTYPE));
+  const Seen& stick = onPlotter[onScreen.size()];
+  EXPECT_EQ(stick.face, u"Stick");
+  EXPECT_EQ(stick.fullName, u"Stick");
+  EXPECT_EQ(stick.type, static_cast<DWORD>(DEVICE_FONTTYPE));
+  EXPECT_EQ(onPlotter.back().face, u"Roman 8");
+  // One family by name.
+  std::vector<Seen> roman;
+  EnumFontFamiliesW(plotter, u"roman 8", Collect, reinterpret_cast<LPARAM>(&roman));
+  ASSERT_EQ(roman.size(), 1u);
+  EXPECT_EQ(roman.front().type, static_cast<DWORD>(DEVICE_FONTTYPE));
+  standin::ClearPrinterDeviceFonts();
+  EXPECT_TRUE(standin::PrinterDeviceFonts(u"Plotter").empty());
+  for (HDC dc : {screen, plotter, other}) DeleteDC(dc);
 }
 
 TEST(DeviceCapsTest, PixelsPerInchOfTheScreenAndOfAPrinter) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "CoreDevmodePart.h"
+#include "FontSubstitutionTable.h"
 
 namespace unidrv {
 
@@ -18,8 +19,12 @@ short PublicOrientation(const std::string& option) {
 
 }  // namespace
 
-CoreDriverHelper::CoreDriverHelper(const GpdDescription& description, std::vector<BYTE>& internalDevmode)
-    : m_description(description), m_internalDevmode(internalDevmode) {}
+CoreDriverHelper::CoreDriverHelper(const GpdDescription& description, std::vector<BYTE>& internalDevmode,
+                                   HANDLE printer, std::u16string printerName)
+    : m_description(description),
+      m_internalDevmode(internalDevmode),
+      m_printer(printer),
+      m_printerName(std::move(printerName)) {}
 
 HRESULT CoreDriverHelper::QueryInterface(REFIID riid, void** ppv) {
   if (ppv == nullptr) return E_POINTER;
@@ -82,6 +87,11 @@ HRESULT CoreDriverHelper::GetOption(const DEVMODEW* pDevmode, DWORD cbSize, PCST
 HRESULT CoreDriverHelper::SetOptions(PDEVMODEW pDevmode, DWORD cbSize, BOOL, const PRINT_FEATURE_OPTION* pFOPairs,
                                      DWORD cPairs, PDWORD pcPairsWritten, PDWORD pdwResult) {
   if (pcPairsWritten != nullptr) *pcPairsWritten = 0;
+  // No pairs and no devmode: the internal state stands as it is (after a font substitution change).
+  if (pDevmode == nullptr && pFOPairs == nullptr && cPairs == 0) {
+    if (pdwResult != nullptr) *pdwResult = SETOPTIONS_RESULT_NO_CONFLICT;
+    return S_OK;
+  }
   if (pFOPairs == nullptr || cPairs == 0) return E_INVALIDARG;
   DEVMODEW* devmode = pDevmode != nullptr ? pDevmode : Internal();
   const size_t bytes = pDevmode != nullptr ? cbSize : m_internalDevmode.size();
@@ -151,8 +161,32 @@ HRESULT CoreDriverHelper::EnumConstrainedOptions(const DEVMODEW*, DWORD, PCSTR, 
 HRESULT CoreDriverHelper::WhyConstrained(const DEVMODEW*, DWORD, PCSTR, PCSTR, const PRINT_FEATURE_OPTION**, DWORD*) {
   return E_NOTIMPL;
 }
-HRESULT CoreDriverHelper::GetFontSubstitution(PCWSTR, PCWSTR*) { return E_NOTIMPL; }
-HRESULT CoreDriverHelper::SetFontSubstitution(PCWSTR, PCWSTR) { return E_NOTIMPL; }
+HRESULT CoreDriverHelper::GetFontSubstitution(PCWSTR pszTrueTypeFontName, PCWSTR* ppszDevFontName) {
+  if (pszTrueTypeFontName == nullptr || ppszDevFontName == nullptr) return E_INVALIDARG;
+  *ppszDevFontName = nullptr;
+  if (!FontSubstitutionTable::IsTrueTypeFont(pszTrueTypeFontName)) return E_FAIL;
+  const FontSubstitutionTable::Map table = FontSubstitutionTable::Read(m_printer);
+  const auto found = table.find(pszTrueTypeFontName);
+  if (found == table.end()) return S_OK;
+  m_substitute = found->second;
+  *ppszDevFontName = m_substitute.c_str();
+  return S_OK;
+}
+
+HRESULT CoreDriverHelper::SetFontSubstitution(PCWSTR pszTrueTypeFontName, PCWSTR pszDevFontName) {
+  if (pszTrueTypeFontName == nullptr || m_printer == nullptr) return E_INVALIDARG;
+  if (!FontSubstitutionTable::IsTrueTypeFont(pszTrueTypeFontName)) return E_FAIL;
+  if (pszDevFontName != nullptr && !FontSubstitutionTable::IsDeviceFont(m_printerName, pszDevFontName)) {
+    return E_FAIL;
+  }
+  FontSubstitutionTable::Map table = FontSubstitutionTable::Read(m_printer);
+  if (pszDevFontName != nullptr) {
+    table[pszTrueTypeFontName] = pszDevFontName;
+  } else {
+    table.erase(pszTrueTypeFontName);
+  }
+  return FontSubstitutionTable::Write(m_printer, table) == ERROR_SUCCESS ? S_OK : E_FAIL;
+}
 HRESULT CoreDriverHelper::CreateInstanceOfMSXMLObject(REFCLSID, IUnknown*, DWORD, REFIID, LPVOID*) { return E_NOTIMPL; }
 HRESULT CoreDriverHelper::DrvGetDriverSetting(PVOID, PCSTR, PVOID, DWORD, PDWORD, PDWORD) { return E_NOTIMPL; }
 HRESULT CoreDriverHelper::DrvUpgradeRegistrySetting(HANDLE, PCSTR, PCSTR) { return E_NOTIMPL; }

@@ -1,7 +1,7 @@
 // The helper object the core driver publishes to its UI plug-ins: IPrintCoreHelper and
 // IPrintCoreUI2 (with its base IPrintOemDriverUI) over the core driver's own features. Options are
 // set by keyword in a devmode given by the caller, or, without one, in the devmode the core driver
-// is serving (its internal state).
+// is serving (its internal state). The font substitution table is the printer's, kept in its data.
 #pragma once
 
 #include <windows.h>
@@ -17,7 +17,10 @@ namespace unidrv {
 class CoreDriverHelper : public IPrintCoreHelper, public IPrintCoreUI2 {
  public:
   // The description and the internal devmode are the core driver's; both outlive the helper.
-  CoreDriverHelper(const GpdDescription& description, std::vector<BYTE>& internalDevmode);
+  // The printer (a handle the core driver holds, and its name) keeps the font substitution table;
+  // without one there is none to read or change.
+  CoreDriverHelper(const GpdDescription& description, std::vector<BYTE>& internalDevmode, HANDLE printer = nullptr,
+                   std::u16string printerName = {});
   virtual ~CoreDriverHelper() = default;
   CoreDriverHelper(const CoreDriverHelper&) = delete;
   CoreDriverHelper& operator=(const CoreDriverHelper&) = delete;
@@ -93,6 +96,10 @@ class CoreDriverHelper : public IPrintCoreHelper, public IPrintCoreUI2 {
   LONG volatile m_cRef = 1;
   std::vector<PCSTR> m_featureList;
   std::vector<PCSTR> m_optionList;
+  HANDLE m_printer;
+  std::u16string m_printerName;
+  // The device font name last answered by GetFontSubstitution, valid until the next call.
+  std::u16string m_substitute;
 };
 
 }  // namespace unidrv

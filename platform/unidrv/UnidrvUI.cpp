@@ -237,7 +237,8 @@ std::unique_ptr<UnidrvUI> UnidrvUI::Open(const std::u16string& printerName) {
   const auto* driver = reinterpret_cast<const DRIVER_INFO_3W*>(block.data());
   state->description = DescriptionOf(*driver);
   state->papers = unidrv::CorePaperList::From(state->description);
-  state->helper = std::make_unique<unidrv::CoreDriverHelper>(state->description, state->current);
+  state->helper = std::make_unique<unidrv::CoreDriverHelper>(state->description, state->current, state->printer,
+                                                             state->printerName);
 
   std::vector<std::u16string> pluginPaths;
   for (const WCHAR* file = driver->pDependentFiles; file != nullptr && *file != 0;

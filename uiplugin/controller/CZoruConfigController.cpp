@@ -25,7 +25,7 @@
 #include "uiplugin/controller/CZoruConflictCollection.h"
 #include "uiplugin/controller/CZoruConflictDialog.h"
 #include "uiplugin/controller/CZoruLocalizedNames.h"
-#include "uiplugin/controller/CZoruPrinterModelCheck.h"
+#include "uiplugin/modelchange/CZoruPrinterModelCheck.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/features/CAccountIDConf.h"
 #include "uiplugin/layout/ContainerFrameTable.h"

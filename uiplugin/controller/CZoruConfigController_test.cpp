@@ -48,10 +48,11 @@ class ControllerTest : public SamplePrinterTest {
 TEST_F(ControllerTest, PropertySheetModeLoadsEveryFeatureWithItsRecords) {
   ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
   EXPECT_EQ(controller->InitializeMode(), 0u);
-  // With the 21 features of the conflict dialog, the 22 document features the settings keys read
-  // the collate feature's picture and its two controls about the printing application, and the
-  // four controls of the QuickSets' save dialog.
-  EXPECT_EQ(controller->FeatureCount(), 156u);
+  // With the 21 features of the conflict dialog, the 22 document features the settings keys read,
+  // the collate feature's picture and its two controls about the printing application, the four
+  // controls of the QuickSets' save dialog, and the stamp's position, fonts and picture and the job
+  // storage message.
+  EXPECT_EQ(controller->FeatureCount(), 160u);
   for (DWORD feature : {4114u, 4116u, 4117u, 4118u, 4328u, 6079u, 6002u, 6610u}) EXPECT_TRUE(Holds(feature)) << feature;
   _FEATURE_INFO* paper = Info(TARNU_FEATURE_PAPERSIZE);
   ASSERT_NE(paper->pUIInfo, nullptr);
@@ -212,7 +213,8 @@ TEST_F(ControllerTest, PerOptionConversionsGoToTheFeatureObjects) {
   EXPECT_EQ(controller->GetReportedIndexFromOptionId(4999, 1, &index), ZORU_FAILURE);
   EXPECT_EQ(controller->GetDataFromOptionID(4999, 1, &data), ZORU_FAILURE);
   EXPECT_EQ(controller->EscapeSubFeature(4999, 1, nullptr, nullptr), ZORU_FAILURE);
-  EXPECT_EQ(controller->EscapeSubFeature(6089, 1, nullptr, nullptr), 0u);
+  // The font substitution reads the core driver's table, and needs its helper.
+  EXPECT_EQ(controller->EscapeSubFeature(6089, 1, nullptr, nullptr), ZORU_FAILURE);
 }
 
 TEST_F(ControllerTest, AppliedSelectionsAreTheBaselineOfPendingChanges) {

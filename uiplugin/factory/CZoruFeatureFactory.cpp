@@ -15,7 +15,11 @@
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/features/CZoruOrientationFeature.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
+#include "uiplugin/fonts/CZoruFontSubstitution.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
+#include "uiplugin/jobstorage/CJobStorageFeature.h"
+#include "uiplugin/jobstorage/CStampFeature.h"
+#include "uiplugin/modelchange/CUpdateNowFeature.h"
 #include "uiplugin/pagelayout/CHoldForAttendedMode.h"
 #include "uiplugin/pagelayout/CMarginLayoutFeature.h"
 #include "uiplugin/pagelayout/CPageBoderlessFeature.h"
@@ -64,6 +68,7 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4136, &Make<CZoruColorOptionsFeature>},
     {4138, &Make<CZoruPageColorManagement>},
     {4166, &Make<CICDZoruAdvancedColorSettingsFeature>},
+    {4185, &Make<CUpdateNowFeature>},
     {4226, &Make<CZoruPageOrder>},
     {4233, &Make<CPaperSizeWithCustomFeature>},
     {4235, &Make<CCopiesFeature>},
@@ -80,10 +85,13 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4276, &Make<CZoruQuickSetFeature>},
     {4277, &Make<CZoruAutoRotateFeature>},
     {4278, &Make<CHoldForAttendedMode>},
+    {4279, &Make<CZoruFontSubstitution>},
     {4280, &Make<CRegistryKeysCreationOnInstallation>},
     {4283, &Make<CPrintQualityLevelFeature>},
     {4284, &Make<CZoruRotation>},
+    {4285, &Make<CJobStorageFeature>},
     {4286, &Make<CPTPCParameter>},
+    {4287, &Make<CStampFeature>},
     {4288, &Make<CZoruAccountFeature>},
 };
 

@@ -21,7 +21,11 @@
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/features/CZoruOrientationFeature.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
+#include "uiplugin/fonts/CZoruFontSubstitution.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
+#include "uiplugin/jobstorage/CJobStorageFeature.h"
+#include "uiplugin/jobstorage/CStampFeature.h"
+#include "uiplugin/modelchange/CUpdateNowFeature.h"
 #include "uiplugin/pagelayout/CPageBoderlessFeature.h"
 #include "uiplugin/pagelayout/CHoldForAttendedMode.h"
 #include "uiplugin/pagelayout/CMarginLayoutFeature.h"
@@ -96,6 +100,11 @@ TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
       {4276, typeid(CZoruQuickSetFeature)},
       {4277, typeid(CZoruAutoRotateFeature)},
       {4280, typeid(CRegistryKeysCreationOnInstallation)},
+      // Job storage and stamp, the model check and the font substitution.
+      {4285, typeid(CJobStorageFeature)},
+      {4287, typeid(CStampFeature)},
+      {4185, typeid(CUpdateNowFeature)},
+      {4279, typeid(CZoruFontSubstitution)},
   };
   const std::set<DWORD> sample = SampleClassIds();
   const std::set<DWORD> expectedSample = {4115, 4116, 4117, 4118, 4119, 4120, 4121, 4122, 4123, 4124, 4128, 4129, 4131,

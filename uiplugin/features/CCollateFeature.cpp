@@ -9,7 +9,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/featureids/ExtraFeatureIds.h"
 #include "uiplugin/features/CallingApplication.h"
-#include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/features/JournalNote.h"
 #include "uiplugin/features/SubstitutedText.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
@@ -19,7 +19,6 @@ namespace {
 constexpr DWORD kTextChars = MAX_PATH;
 constexpr DWORD kSecondOption = 2;  // back to front for the page order, on for collation
 constexpr DWORD kPictureOption = 1;
-constexpr DWORD kJournalOptionsChanged = 1;
 
 // Bitmaps of the resource library by (page order back to front, collated) and copies 0 to 3.
 constexpr DWORD kCollatePictures[4][4] = {
@@ -135,12 +134,7 @@ DWORD CCollateFeature::UpdateCollatePicture() {
   status =
       m_pConfigWorker->SetOptionInfo(static_cast<DWORD>(m_nClassID), kFeatureCollatePicture, kPictureOption, &picture);
   if (status != ZORU_SUCCESS) return status;
-  // The presentation library redraws the picture when the journal names it.
-  IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot();
-  ZoruJournal* journal = snapshot != nullptr ? snapshot->GetJournal() : nullptr;
-  if (journal != nullptr && journal->find(kFeatureCollatePicture) == journal->end()) {
-    (*journal)[kFeatureCollatePicture] = kJournalOptionsChanged;
-  }
+  NoteOptionsChanged(*m_pConfigWorker, kFeatureCollatePicture);
   return ZORU_SUCCESS;
 }
 

@@ -8,7 +8,7 @@
 
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZoruStatus.h"
-#include "uiplugin/model/LocalRecord.h"
+#include "uiplugin/features/MessageOption.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/model/ZoruOption.h"
 #include "uiplugin/pagelayout/LayoutFeatureIds.h"
@@ -83,22 +83,12 @@ DWORD CMarginLayoutFeature::OnNotifyFeatureChanged(DWORD, DWORD changeBits) {
 }
 
 DWORD CMarginLayoutFeature::PutMessage(DWORD stringId) {
-  constexpr WCHAR kMethod[] = u"CMarginLayoutFeature::ConstraintCallBack";
   WCHAR text[MessageChars] = {};
   DWORD chars = MessageChars;
   ReadString(stringId, text, &chars);
   text[MessageChars - 1] = u'\0';
-  const size_t length = std::char_traits<char16_t>::length(text);
-  LocalRecord<_ZORU_OPTION> record = AllocateLocalRecord<_ZORU_OPTION>(kMethod, __LINE__);
-  record->dwFeatureID = layout::FeatureMarginsMessage;
-  record->dwOptionState = record->dwBaseState = OptionState::Enabled;
-  // The whole text (longer than a display name may be) is the option's custom data.
-  auto* copy = static_cast<char16_t*>(AllocateOptionCustomData((length + 1) * sizeof(char16_t)));
-  std::copy_n(text, length + 1, copy);
-  record->pCustomData = copy;
-  std::copy_n(text, std::min<size_t>(length, ZORU_TEXT_CHARS - 1), record->wchDisplayName);
-  return m_pConfigWorker->AddOption(static_cast<DWORD>(m_nClassID), layout::FeatureMarginsMessage, 1, record.release(),
-                                    0);
+  return PutMessageOption(*m_pConfigWorker, static_cast<DWORD>(m_nClassID), layout::FeatureMarginsMessage, text,
+                          u"CMarginLayoutFeature::ConstraintCallBack");
 }
 
 DWORD CMarginLayoutFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCSTR, LPCSTR) {

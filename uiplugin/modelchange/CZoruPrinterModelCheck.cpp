@@ -1,4 +1,4 @@
-#include "uiplugin/controller/CZoruPrinterModelCheck.h"
+#include "uiplugin/modelchange/CZoruPrinterModelCheck.h"
 
 #include <winspool.h>
 

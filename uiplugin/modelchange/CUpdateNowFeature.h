@@ -1,0 +1,57 @@
+// The update-now list of the device settings (feature and class 4185): the models this driver
+// serves, the entry of the family's standard model (option 1) and the entry that asks the printer
+// which model it is (option 2). Applying another model stores it as the printer's model
+// ("UpdateNowModelId") and deletes the old model's stored customisations: custom papers,
+// printer-wide QuickSets, the cached device address and the current user's per-user data.
+#pragma once
+
+#include <windows.h>
+
+#include "uiplugin/features/CZoruFeature.h"
+
+class CUpdateNowFeature : public CZoruFeature {
+ public:
+  static constexpr DWORD UpdateNowFeature = 4185;
+  static constexpr DWORD StandardModelOption = 1;
+  static constexpr DWORD AskPrinterOption = 2;
+  // The model ids option 1 stands for: the family's standard model of product type 3, of the
+  // others, and no model stored.
+  static constexpr DWORD StandardModelType3 = 46;
+  static constexpr DWORD StandardModelOthers = 45;
+  // Results of the model comparison.
+  static constexpr DWORD ModelUnknown = 1;
+  static constexpr DWORD ModelUnchanged = 2;
+  static constexpr DWORD ModelChanged = 3;
+  // Texts of the answer of the printer.
+  static constexpr DWORD CaptionPrinterModel = 8492;
+  static constexpr DWORD TextPrinterNotAsked = 8493;
+  static constexpr DWORD TextModelNotKnown = 8494;
+  static constexpr DWORD TextModelUnchanged = 8495;
+  static constexpr DWORD TextModelChanged = 8496;
+
+  DWORD CreateOptionPost() override;
+  DWORD OnApplySettings() override;
+
+  // Selects the option that stands for the model; 0 when the model has no option.
+  DWORD SelectModelOption(DWORD modelId);
+  // Stores the model of an option: ModelUnknown, ModelUnchanged or ModelChanged.
+  DWORD SetModelFromOption(DWORD optionId);
+  // Deletes the old model's stored customisations.
+  DWORD resetRegistryonModelChange();
+  // Deletes every sub-key of the current user's key of the printer; its values stay.
+  DWORD deleteSubKeysUnderGUIDKey(HANDLE hPrinter);
+  // The device model name of a model id in the table of the printer's product type; 1 found.
+  DWORD GetModelNameForId(DWORD modelId, LPWSTR name);
+
+  DWORD AppliedOption() const { return m_dwAppliedOption; }
+  DWORD ModelId() const { return m_dwModelId; }
+
+ private:
+  // Asks the printer its model, tells the user the answer and follows it.
+  void UpdateFromPrinter();
+  DWORD SelectOption(DWORD optionId);
+  int ProductType();
+
+  DWORD m_dwAppliedOption = 0;
+  DWORD m_dwModelId = 0;
+};
