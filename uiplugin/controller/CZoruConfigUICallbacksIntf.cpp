@@ -3,6 +3,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterService.h"
 #include "uiplugin/controller/CZoruConfigController.h"
+#include "uiplugin/services/CZoruHelp.h"
 
 template <typename Call>
 DWORD CZoruConfigUICallbacksIntf::WithFeatureObject(DWORD featureId, Call&& call) {
@@ -65,12 +66,14 @@ DWORD CZoruConfigUICallbacksIntf::OnFeatureNotify(DWORD featureId) {
   return WithFeatureObject(featureId, [&](IZoruFeature* feature) { return feature->OnNotify(featureId); });
 }
 
-DWORD CZoruConfigUICallbacksIntf::ShowHelp(HWND, DWORD) {
+DWORD CZoruConfigUICallbacksIntf::ShowHelp(HWND window, DWORD helpId) {
   CPrinterService* service = m_pController != nullptr ? m_pController->GetPrinterService() : nullptr;
   if (service == nullptr) return ZORU_SUCCESS;
   WCHAR printerName[MAX_PATH] = {};
-  // The help file of the printer is opened by the help object of the services features.
-  return service->GetPrinterName(printerName, MAX_PATH) ? ZORU_SUCCESS : ZORU_FAILURE;
+  if (!service->GetPrinterName(printerName, MAX_PATH)) return ZORU_FAILURE;
+  CZoruHelp help;
+  if (help.ExtractHelpFile(printerName) != 0) help.DisplayHelpTopic(window, helpId);
+  return ZORU_SUCCESS;
 }
 
 DWORD CZoruConfigUICallbacksIntf::GetHelpID(DWORD featureId, DWORD* helpId, LONG_PTR) {

@@ -1,12 +1,14 @@
 #include "uiplugin/controller/CZoruConfigUICallbacksIntf.h"
 
 #include <gtest/gtest.h>
+#include <htmlhelp.h>
 
 #include <memory>
 
 #include "ControllerTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "standin/Screen.h"
+#include "standin/Shell.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
@@ -50,6 +52,13 @@ TEST_F(UICallbacksTest, FeatureCallsReachTheObjectsOrAnswerWithoutOne) {
   EXPECT_EQ(callbacks->GetPrinterService(), controller->GetPrinterService());
   EXPECT_EQ(callbacks->GetResourceInstance(), controller->ResourceModule());
   EXPECT_EQ(callbacks->ShowHelp(nullptr, 20115), 0u);
+  // The printer's help file for the user's language, extracted from the driver's help cabinet,
+  // opened at the control's topic.
+  const standin::ShellLaunch shown = standin::ShellLaunches().back();
+  EXPECT_EQ(shown.function, u"HtmlHelpW");
+  EXPECT_EQ(shown.parameters, u"/20115.html");
+  EXPECT_EQ(shown.showCommand, static_cast<DWORD>(HH_DISPLAY_TOPIC));
+  EXPECT_EQ(shown.error, 0u) << std::string(shown.file.begin(), shown.file.end());
 }
 
 TEST_F(UICallbacksTest, PreviewWindowsAreRememberedAndRepaintedOnEveryNotification) {

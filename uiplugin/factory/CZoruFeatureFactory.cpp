@@ -41,6 +41,15 @@
 #include "uiplugin/quality/CPrintQualityLevelFeature.h"
 #include "uiplugin/quality/CZoruPrintQualityFeature.h"
 #include "uiplugin/quicksets/CZoruQuickSetFeature.h"
+#include "uiplugin/services/CAlertsTriangles.h"
+#include "uiplugin/services/CBubbleHelpFeature.h"
+#include "uiplugin/services/CFeatureUnavailablePopup.h"
+#include "uiplugin/services/CGenericBubbleMessage.h"
+#include "uiplugin/services/CICDZoruServicesTab.h"
+#include "uiplugin/services/CRefreshButton.h"
+#include "uiplugin/services/CZoruAboutTab.h"
+#include "uiplugin/services/CZoruAppFlagsFeature.h"
+#include "uiplugin/services/CZoruQxLogo.h"
 
 namespace {
 
@@ -65,14 +74,19 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4120, &Make<CPageResizeFeature>},
     {4124, &Make<CZoruPrintPreview>},
     {4128, &Make<CZoruEPSPrintPreview>},
+    {4129, &Make<CGenericBubbleMessage>},
+    {4133, &Make<CZoruQxLogo>},
+    {4135, &Make<CICDZoruServicesTab>},
     {4136, &Make<CZoruColorOptionsFeature>},
     {4138, &Make<CZoruPageColorManagement>},
     {4166, &Make<CICDZoruAdvancedColorSettingsFeature>},
     {4185, &Make<CUpdateNowFeature>},
     {4226, &Make<CZoruPageOrder>},
+    {4231, &Make<CZoruAboutTab>},
     {4233, &Make<CPaperSizeWithCustomFeature>},
     {4235, &Make<CCopiesFeature>},
     {4236, &Make<CCollateFeature>},
+    {4237, &Make<CZoruAppFlagsFeature>},
     {4254, &Make<CZoruCutter>},
     {4258, &Make<CMarginLayoutFeature>},
     {4259, &Make<CPageBoderlessFeature>},
@@ -80,6 +94,8 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4264, &Make<CZoruDeliveryOptions>},
     {4269, &Make<CZoruCurrLoadedRollInfo>},
     {4270, &Make<CZoruPrintingOrientationFeature>},
+    {4271, &Make<CFeatureUnavailablePopup>},
+    {4272, &Make<CBubbleHelpFeature>},
     {4274, &Make<CBPEFeature>},
     {4275, &Make<CZoruPDODimension>},
     {4276, &Make<CZoruQuickSetFeature>},
@@ -87,6 +103,8 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4278, &Make<CHoldForAttendedMode>},
     {4279, &Make<CZoruFontSubstitution>},
     {4280, &Make<CRegistryKeysCreationOnInstallation>},
+    {4281, &Make<CAlertsTriangles>},
+    {4282, &Make<CRefreshButton>},
     {4283, &Make<CPrintQualityLevelFeature>},
     {4284, &Make<CZoruRotation>},
     {4285, &Make<CJobStorageFeature>},

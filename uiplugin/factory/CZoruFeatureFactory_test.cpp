@@ -47,6 +47,15 @@
 #include "uiplugin/quality/CPrintQualityLevelFeature.h"
 #include "uiplugin/quicksets/CZoruQuickSetFeature.h"
 #include "uiplugin/quality/CZoruPrintQualityFeature.h"
+#include "uiplugin/services/CAlertsTriangles.h"
+#include "uiplugin/services/CBubbleHelpFeature.h"
+#include "uiplugin/services/CFeatureUnavailablePopup.h"
+#include "uiplugin/services/CGenericBubbleMessage.h"
+#include "uiplugin/services/CICDZoruServicesTab.h"
+#include "uiplugin/services/CRefreshButton.h"
+#include "uiplugin/services/CZoruAboutTab.h"
+#include "uiplugin/services/CZoruAppFlagsFeature.h"
+#include "uiplugin/services/CZoruQxLogo.h"
 
 namespace {
 
@@ -105,6 +114,16 @@ TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
       {4287, typeid(CStampFeature)},
       {4185, typeid(CUpdateNowFeature)},
       {4279, typeid(CZoruFontSubstitution)},
+      // Services, about page, application flags, bubbles, pop-up, logo, refresh and alerts.
+      {4129, typeid(CGenericBubbleMessage)},
+      {4133, typeid(CZoruQxLogo)},
+      {4135, typeid(CICDZoruServicesTab)},
+      {4231, typeid(CZoruAboutTab)},
+      {4237, typeid(CZoruAppFlagsFeature)},
+      {4271, typeid(CFeatureUnavailablePopup)},
+      {4272, typeid(CBubbleHelpFeature)},
+      {4281, typeid(CAlertsTriangles)},
+      {4282, typeid(CRefreshButton)},
   };
   const std::set<DWORD> sample = SampleClassIds();
   const std::set<DWORD> expectedSample = {4115, 4116, 4117, 4118, 4119, 4120, 4121, 4122, 4123, 4124, 4128, 4129, 4131,

@@ -437,6 +437,12 @@ int CZoruConfigWorker::MediaTypeAlert() {
   return InputAlert([&](const _TMediaInfo& media) { return media.lMediaId == static_cast<LONG>(mediaType); });
 }
 
+IZoruFeature* CZoruConfigWorker::FeatureClassObject(DWORD classId) {
+  IZoruFeature* object = nullptr;
+  m_pHost->GetFeatureClass(classId, &object);
+  return object;
+}
+
 DWORD CZoruConfigWorker::SendAlert(DWORD escapeId, int alert) {
   IZoruFeature* alerts = nullptr;
   const DWORD lookup = m_pHost->GetFeatureClass(AlertsClass, &alerts);

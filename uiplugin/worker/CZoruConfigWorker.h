@@ -89,6 +89,8 @@ class CZoruConfigWorker {
   DWORD SetFeatureUpperLimit(DWORD featureId, const LONG* value);
   DWORD SetFeatureLowerLimit(DWORD featureId, const LONG* value);
 
+  // The controller's object of a feature class; null when it has none.
+  IZoruFeature* FeatureClassObject(DWORD classId);
   // An escape to the object that owns the target feature.
   DWORD FeatureEscape(DWORD requestingFeatureId, DWORD targetFeatureId, DWORD escapeId, void* in, void* out);
 

@@ -1,6 +1,6 @@
-// Test and tool control of the stand-in shell: what ShellExecuteW, ShellExecuteExW and
-// CreateProcessW were asked to start, and how they answer. Not a platform API. Launches are kept
-// in the registry of the system root, so another process of the same root sees them.
+// Test and tool control of the stand-in shell: what ShellExecuteW, ShellExecuteExW,
+// CreateProcessW and the help viewer (HtmlHelpW) were asked to start, and how they answer. Not a platform API. Launches
+// are kept in the registry of the system root, so another process of the same root sees them.
 #pragma once
 
 #include <string>
@@ -11,7 +11,9 @@
 namespace standin {
 
 struct ShellLaunch {
-  std::u16string function;                // "ShellExecuteW", "ShellExecuteExW" or "CreateProcessW"
+  // "ShellExecuteW", "ShellExecuteExW", "CreateProcessW" or "HtmlHelpW" (file: the compiled help
+  // file, parameters: the topic in it, showCommand: the viewer's command)
+  std::u16string function;
   std::u16string verb;                    // ShellExecute's operation ("open"); empty for CreateProcessW
   std::u16string file;                    // ShellExecute's file; CreateProcessW's application name
   std::u16string parameters;              // ShellExecute's parameters

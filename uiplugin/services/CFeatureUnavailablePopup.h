@@ -1,0 +1,18 @@
+// The pop-up that says a feature is unavailable: its confirming control (6551) passes through its
+// second option back to the first and resets the undo control (6552); the undo control leaves its
+// first option for the second.
+#pragma once
+
+#include "uiplugin/features/CZoruFeature.h"
+
+class CFeatureUnavailablePopup : public CZoruFeature {
+ public:
+  static constexpr DWORD FeatureConfirm = 6551;
+  static constexpr DWORD FeatureUndo = 6552;
+  static constexpr DWORD PopupClass = 4271;
+
+  DWORD OnNotify(DWORD featureId) override;
+
+ private:
+  DWORD Select(DWORD featureId, DWORD optionId);
+};

@@ -1,0 +1,25 @@
+#include "uiplugin/services/CRefreshButton.h"
+
+#include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+DWORD CRefreshButton::OnNotify(DWORD) {
+  if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;
+  CHstIOWrapper& wrapper = m_pConfigWorker->HostIOWrapper();
+  wrapper.SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
+  wrapper.ClearMediaState();
+  const struct {
+    DWORD classId;
+    DWORD escapeId;
+  } requests[] = {{LoadedRollClass, EscapeRefreshLoadedRollInfo},
+                  {AutoRotateClass, EscapeResetRollData},
+                  {AutoRotateClass, EscapeReadRollsAndRotate}};
+  for (const auto& request : requests) {
+    if (IZoruFeature* object = m_pConfigWorker->FeatureClassObject(request.classId)) {
+      object->FeatureEscape(0, request.escapeId, nullptr, nullptr);
+    }
+  }
+  m_pConfigWorker->UpdatePaperSourceAlert();
+  m_pConfigWorker->UpdateMediaTypeAlert();
+  return ZORU_SUCCESS;
+}

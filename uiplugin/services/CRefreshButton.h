@@ -1,0 +1,17 @@
+// The media-refresh button: forgets what was learnt about the printer's loaded media, so that the
+// printer is asked again, re-reads the loaded rolls, runs the auto-rotation again and re-evaluates
+// the paper-source and media-type alerts.
+#pragma once
+
+#include "uiplugin/features/CZoruFeature.h"
+
+class CRefreshButton : public CZoruFeature {
+ public:
+  static constexpr DWORD LoadedRollClass = 4269;
+  static constexpr DWORD AutoRotateClass = 4277;
+  static constexpr DWORD EscapeRefreshLoadedRollInfo = 36;
+  static constexpr DWORD EscapeResetRollData = 55;
+  static constexpr DWORD EscapeReadRollsAndRotate = 50;
+
+  DWORD OnNotify(DWORD featureId) override;
+};
