@@ -1,7 +1,8 @@
 // A window and the visible windows below it painted into a picture for a person to look at: the
-// standard controls drawn flat by their class, style and state (text, check marks, images), the
-// owner-drawn ones by their owners (WM_PAINT, so WM_DRAWITEM reaches the dialog), written as a PNG
-// file with the drawing library's writer.
+// buttons, statics and edits drawn flat by their class, style and state (text, check marks,
+// images), the owner-drawn ones by their owners and the list, scroll and common controls by
+// themselves (WM_PAINT, so WM_DRAWITEM reaches the dialog), written as a PNG file with the drawing
+// library's writer.
 #pragma once
 
 #include <windows.h>
