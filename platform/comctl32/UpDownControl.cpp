@@ -181,12 +181,17 @@ void DrawArrow(HDC dc, const RECT& box, bool up, bool sideways, bool enabled) {
   HBRUSH ink = GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
   const int middleX = (box.left + box.right) / 2;
   const int middleY = (box.top + box.bottom) / 2;
-  // Three rows (or columns) narrowing towards where the arrow points.
+  // Three rows (or columns) widening from the tip, which is at the top (or right) of an up arrow.
+  const int direction = up ? 1 : -1;
   for (int step = 0; step < 3; ++step) {
-    const int reach = up ? 2 - step : step;
-    const RECT line = sideways ? RECT{middleX - 1 + (up ? step : -step), middleY - reach - 1,
-                                      middleX + (up ? step : -step), middleY + reach}
-                               : RECT{middleX - reach - 1, middleY - 1 + step, middleX + reach, middleY + step};
+    RECT line{};
+    if (sideways) {
+      const int x = middleX + direction * (1 - step);
+      line = RECT{x, middleY - step, x + 1, middleY + step + 1};
+    } else {
+      const int y = middleY - direction * (1 - step);
+      line = RECT{middleX - step, y, middleX + step + 1, y + 1};
+    }
     FillRect(dc, &line, ink);
   }
 }

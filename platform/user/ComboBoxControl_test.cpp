@@ -274,15 +274,10 @@ TEST_F(ComboBoxControl, OwnerDrawnFixedIsMeasuredWhenMadeAndDrawnByTheParent) {
   EXPECT_EQ(SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 24);
   EXPECT_EQ(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0), 30);
   SendMessageW(combo, CB_SETCURSEL, 1, 0);
-  const std::string path = ::testing::TempDir() + "combo-owner-drawn.png";
-  ASSERT_TRUE(usertest::WriteWindowPng(owner, path));
+  const auto picture = usertest::PictureOf(owner, "combo-owner-drawn.png");
+  ASSERT_TRUE(picture.has_value());
   EXPECT_THAT(calls, ElementsAreArray({"measure -1", "measure 0", "draw 1 field"}));
-  std::string error;
-  auto picture = PngPicture::Read(path, error);
-  ASSERT_TRUE(picture.has_value()) << error;
-  const COLORREF painted = GetSysColor(COLOR_INFOBK);
-  EXPECT_EQ(picture->Pixel(10 + 20, 10 + 15),
-            static_cast<std::uint32_t>((GetRValue(painted) << 16) | (GetGValue(painted) << 8) | GetBValue(painted)));
+  EXPECT_EQ(picture->Pixel(10 + 20, 10 + 15), usertest::SystemPixel(COLOR_INFOBK));
   g_comboCalls = nullptr;
   standin::DestroyHeadlessWindow(owner);
 }
@@ -290,18 +285,12 @@ TEST_F(ComboBoxControl, OwnerDrawnFixedIsMeasuredWhenMadeAndDrawnByTheParent) {
 TEST_F(ComboBoxControl, ThePictureShowsTheFieldAndItsButton) {
   HWND combo = Combo(CBS_DROPDOWNLIST);
   SendMessageW(combo, CB_SETCURSEL, 0, 0);
-  const std::string path = ::testing::TempDir() + "combo-box.png";
-  ASSERT_TRUE(usertest::WriteWindowPng(m_parent, path));
-  std::string error;
-  auto picture = PngPicture::Read(path, error);
-  ASSERT_TRUE(picture.has_value()) << error;
-  const auto rgb = [](COLORREF c) {
-    return static_cast<std::uint32_t>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
-  };
-  EXPECT_EQ(picture->Pixel(10 + 100, 10 + 3), rgb(GetSysColor(COLOR_WINDOW)));        // the field
-  EXPECT_EQ(picture->Pixel(10 + 150 - 3, 10 + 3), rgb(GetSysColor(COLOR_BTNFACE)));   // its button
-  EXPECT_EQ(picture->Pixel(10 + 150 - 9, 10 + 11), rgb(GetSysColor(COLOR_BTNTEXT)));  // the arrow
-  EXPECT_EQ(picture->Pixel(10 + 100, 10 + 40), rgb(GetSysColor(COLOR_BTNFACE)));      // the closed list is not shown
+  const auto picture = usertest::PictureOf(m_parent, "combo-box.png");
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->Pixel(10 + 100, 10 + 3), usertest::SystemPixel(COLOR_WINDOW));        // the field
+  EXPECT_EQ(picture->Pixel(10 + 150 - 3, 10 + 3), usertest::SystemPixel(COLOR_BTNFACE));   // its button
+  EXPECT_EQ(picture->Pixel(10 + 150 - 9, 10 + 11), usertest::SystemPixel(COLOR_BTNTEXT));  // the arrow
+  EXPECT_EQ(picture->Pixel(10 + 100, 10 + 40), usertest::SystemPixel(COLOR_BTNFACE));  // the closed list is not shown
 }
 
 }  // namespace

@@ -257,16 +257,10 @@ TEST_F(ListBoxControl, OwnerDrawnRowsAreMeasuredSortedAndDrawnByTheParent) {
   EXPECT_EQ(SendMessageW(list, LB_GETITEMDATA, 0, 0), 10);
   EXPECT_EQ(SendMessageW(list, LB_FINDSTRING, static_cast<WPARAM>(-1), 20), 1);
   SendMessageW(list, LB_SETCURSEL, 2, 0);
-  const std::string path = ::testing::TempDir() + "list-owner-drawn.png";
-  ASSERT_TRUE(usertest::WriteWindowPng(owner, path));
+  const auto picture = usertest::PictureOf(owner, "list-owner-drawn.png");
+  ASSERT_TRUE(picture.has_value());
   EXPECT_THAT(calls, ElementsAreArray({"0:10", "1:20", "2:30 selected"}));
-  std::string error;
-  auto picture = PngPicture::Read(path, error);
-  ASSERT_TRUE(picture.has_value()) << error;
-  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-  EXPECT_EQ(
-      picture->Pixel(50, 10 + 45),
-      static_cast<std::uint32_t>((GetRValue(highlight) << 16) | (GetGValue(highlight) << 8) | GetBValue(highlight)));
+  EXPECT_EQ(picture->Pixel(50, 10 + 45), usertest::SystemPixel(COLOR_HIGHLIGHT));
   g_ownerCalls = nullptr;
   standin::DestroyHeadlessWindow(owner);
 }
@@ -274,18 +268,11 @@ TEST_F(ListBoxControl, OwnerDrawnRowsAreMeasuredSortedAndDrawnByTheParent) {
 TEST_F(ListBoxControl, ThePictureShowsTheRowsAndTheSelection) {
   HWND list = List(WS_BORDER);
   SendMessageW(list, LB_SETCURSEL, 1, 0);
-  const std::string path = ::testing::TempDir() + "list-box.png";
-  ASSERT_TRUE(usertest::WriteWindowPng(m_parent, path));
-  std::string error;
-  auto picture = PngPicture::Read(path, error);
-  ASSERT_TRUE(picture.has_value()) << error;
-  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-  const auto rgb = [](COLORREF c) {
-    return static_cast<std::uint32_t>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
-  };
+  const auto picture = usertest::PictureOf(m_parent, "list-box.png");
+  ASSERT_TRUE(picture.has_value());
   // The second row (16 to 31) is the highlight at its right end; the first is the window's colour.
-  EXPECT_EQ(picture->Pixel(10 + 110, 10 + 20), rgb(highlight));
-  EXPECT_EQ(picture->Pixel(10 + 110, 10 + 5), rgb(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(picture->Pixel(10 + 110, 10 + 20), usertest::SystemPixel(COLOR_HIGHLIGHT));
+  EXPECT_EQ(picture->Pixel(10 + 110, 10 + 5), usertest::SystemPixel(COLOR_WINDOW));
 }
 
 }  // namespace

@@ -143,18 +143,12 @@ TEST_F(ScrollBarControl, ThePictureShowsTheArrowsAndTheThumb) {
   HWND bar = Bar(SBS_HORZ);
   const SCROLLINFO info = Info(SIF_ALL, 0, 99, 20, 40);
   SetScrollInfo(bar, SB_CTL, &info, TRUE);
-  const std::string path = ::testing::TempDir() + "scroll-bar.png";
-  ASSERT_TRUE(usertest::WriteWindowPng(m_parent, path));
-  std::string error;
-  auto picture = PngPicture::Read(path, error);
-  ASSERT_TRUE(picture.has_value()) << error;
-  const auto rgb = [](COLORREF c) {
-    return static_cast<std::uint32_t>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
-  };
+  const auto picture = usertest::PictureOf(m_parent, "scroll-bar.png");
+  ASSERT_TRUE(picture.has_value());
   // Position 40 of the 80 steps: the thumb starts at 20 + 64 = 84 and is 32 wide.
-  EXPECT_EQ(picture->Pixel(10 + 100, 10 + 10), rgb(GetSysColor(COLOR_BTNFACE)));
-  EXPECT_EQ(picture->Pixel(10 + 60, 10 + 10), rgb(GetSysColor(COLOR_SCROLLBAR)));
-  EXPECT_EQ(picture->Pixel(10 + 84, 10 + 10), rgb(GetSysColor(COLOR_BTNSHADOW)));
+  EXPECT_EQ(picture->Pixel(10 + 100, 10 + 10), usertest::SystemPixel(COLOR_BTNFACE));
+  EXPECT_EQ(picture->Pixel(10 + 60, 10 + 10), usertest::SystemPixel(COLOR_SCROLLBAR));
+  EXPECT_EQ(picture->Pixel(10 + 84, 10 + 10), usertest::SystemPixel(COLOR_BTNSHADOW));
 }
 
 }  // namespace
