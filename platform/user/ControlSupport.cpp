@@ -30,6 +30,46 @@ void PaintControl(HWND control, bool ownerDrawn, UINT kind, UINT itemState, UINT
   EndPaint(control, &paint);
 }
 
+void DrawListRow(HWND control, HDC dc, UINT kind, bool ownerDrawn, int index, const ListItem* item, const RECT& row,
+                 UINT state) {
+  if (!IsWindowEnabled(control)) state |= ODS_DISABLED;
+  if (ownerDrawn) {
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = kind;
+    draw.CtlID = static_cast<UINT>(GetDlgCtrlID(control));
+    draw.itemID = static_cast<UINT>(index);
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = state;
+    draw.hwndItem = control;
+    draw.hDC = dc;
+    draw.rcItem = row;
+    draw.itemData = item != nullptr ? item->data : 0;
+    SendMessageW(GetParent(control), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+    return;
+  }
+  const bool selected = (state & ODS_SELECTED) != 0;
+  if (selected) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+  if (item == nullptr || item->text.empty()) return;
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, (state & ODS_DISABLED) != 0 ? GetSysColor(COLOR_GRAYTEXT)
+                                               : GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  RECT text{row.left + 2, row.top, row.right - 2, row.bottom};
+  DrawTextW(dc, item->text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void SelectControlFont(HWND control, HDC dc) {
+  auto window = WindowRegistry::Instance().FindQuietly(control);
+  if (window != nullptr && window->font != nullptr) SelectObject(dc, window->font);
+}
+
+HBRUSH ParentBrush(HWND control, HDC dc, UINT colourMessage, int systemColour) {
+  HWND parent = GetParent(control);
+  LRESULT answer = parent != nullptr ? SendMessageW(parent, colourMessage, reinterpret_cast<WPARAM>(dc),
+                                                    reinterpret_cast<LPARAM>(control))
+                                     : 0;
+  return answer != 0 ? reinterpret_cast<HBRUSH>(answer) : GetSysColorBrush(systemColour);
+}
+
 LRESULT ControlDefaults(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETFONT:

@@ -58,6 +58,9 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       HWND up = (window->style & WS_CHILD) != 0 ? window->parent : window->owner;
       return up != nullptr ? SendMessageW(up, Msg, wParam, lParam) : 0;
     }
+    // Every window here is a Unicode window: its controls notify it in the W forms.
+    case WM_NOTIFYFORMAT:
+      return lParam == NF_QUERY || lParam == NF_REQUERY ? NFR_UNICODE : 0;
     case WM_SETCURSOR:
       if ((window->style & WS_CHILD) != 0 && window->parent != nullptr) {
         return SendMessageW(window->parent, Msg, wParam, lParam);

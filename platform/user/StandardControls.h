@@ -12,6 +12,9 @@ namespace user {
 LRESULT WINAPI ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI ScrollBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 struct SystemClass {
   const char16_t* name;

@@ -45,7 +45,8 @@ BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance) {
 
 BOOL WINAPI GetClassInfoExW(HINSTANCE hInstance, LPCWSTR lpszClass, LPWNDCLASSEXW lpwcx) {
   auto windowClass = Registry().FindClass(lpszClass, hInstance);
-  if (lpwcx == nullptr || windowClass == nullptr || (!windowClass->system && windowClass->instance != hInstance)) {
+  if (lpwcx == nullptr || windowClass == nullptr ||
+      (!windowClass->system && (windowClass->style & CS_GLOBALCLASS) == 0 && windowClass->instance != hInstance)) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }

@@ -92,6 +92,9 @@ std::vector<HWND> WindowRegistry::AllWindows() {
 }
 
 std::shared_ptr<WindowClass> WindowRegistry::FindClassLocked(LPCWSTR name, HINSTANCE instance) {
+  // A module's own class first, then an application global one (CS_GLOBALCLASS, any module's),
+  // then the system's.
+  std::shared_ptr<WindowClass> global;
   std::shared_ptr<WindowClass> system;
   for (const auto& candidate : m_classes) {
     const bool matches = IS_INTRESOURCE(name) ? candidate->atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name))
@@ -99,8 +102,9 @@ std::shared_ptr<WindowClass> WindowRegistry::FindClassLocked(LPCWSTR name, HINST
     if (!matches) continue;
     if (!candidate->system && (instance == nullptr || candidate->instance == instance)) return candidate;
     if (candidate->system) system = candidate;
+    if (!candidate->system && (candidate->style & CS_GLOBALCLASS) != 0) global = candidate;
   }
-  return system;
+  return global != nullptr ? global : system;
 }
 
 std::shared_ptr<WindowClass> WindowRegistry::FindClass(LPCWSTR name, HINSTANCE instance) {

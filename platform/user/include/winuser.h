@@ -114,6 +114,7 @@ OCEL_DECLARE_HANDLE(HMENU);
 #define WM_CTLCOLORLISTBOX 0x0134
 #define WM_CTLCOLORBTN 0x0135
 #define WM_CTLCOLORDLG 0x0136
+#define WM_CTLCOLORSCROLLBAR 0x0137
 #define WM_CTLCOLORSTATIC 0x0138
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
@@ -149,6 +150,7 @@ OCEL_DECLARE_HANDLE(HMENU);
 #define VK_DOWN 0x28
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
+#define VK_F4 0x73
 #define MK_LBUTTON 0x0001
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
@@ -731,3 +733,6 @@ HCURSOR WINAPI SetCursor(HCURSOR hCursor);
 HCURSOR WINAPI GetCursor();
 
 }  // extern "C"
+
+// The list controls (combo box, list box, scroll bar).
+#include "winuser_controls.h"

@@ -1,5 +1,7 @@
 #include "MessageLog.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <map>
 
@@ -62,6 +64,9 @@ const std::map<UINT, std::string>& Names() {
       {WM_CTLCOLORBTN, "WM_CTLCOLORBTN"},
       {WM_CTLCOLORDLG, "WM_CTLCOLORDLG"},
       {WM_CTLCOLORSTATIC, "WM_CTLCOLORSTATIC"},
+      {WM_CTLCOLORSCROLLBAR, "WM_CTLCOLORSCROLLBAR"},
+      {WM_COMPAREITEM, "WM_COMPAREITEM"},
+      {WM_NOTIFYFORMAT, "WM_NOTIFYFORMAT"},
       {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
       {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"},
       {WM_LBUTTONUP, "WM_LBUTTONUP"},
@@ -88,18 +93,71 @@ const std::map<UINT, std::string>& Names() {
 std::string NotificationName(HWND control, WORD code) {
   const std::string className = ClassOf(control);
   static const std::map<std::pair<std::string, WORD>, std::string> names = {
-      {{"Button", BN_CLICKED}, "BN_CLICKED"},   {{"Button", BN_DOUBLECLICKED}, "BN_DOUBLECLICKED"},
-      {{"Button", BN_SETFOCUS}, "BN_SETFOCUS"}, {{"Button", BN_KILLFOCUS}, "BN_KILLFOCUS"},
-      {{"Edit", EN_SETFOCUS}, "EN_SETFOCUS"},   {{"Edit", EN_KILLFOCUS}, "EN_KILLFOCUS"},
-      {{"Edit", EN_CHANGE}, "EN_CHANGE"},       {{"Edit", EN_UPDATE}, "EN_UPDATE"},
-      {{"Edit", EN_MAXTEXT}, "EN_MAXTEXT"},     {{"Static", STN_CLICKED}, "STN_CLICKED"},
-      {{"Static", STN_DBLCLK}, "STN_DBLCLK"},   {{"Static", STN_ENABLE}, "STN_ENABLE"},
+      {{"Button", BN_CLICKED}, "BN_CLICKED"},
+      {{"Button", BN_DOUBLECLICKED}, "BN_DOUBLECLICKED"},
+      {{"Button", BN_SETFOCUS}, "BN_SETFOCUS"},
+      {{"Button", BN_KILLFOCUS}, "BN_KILLFOCUS"},
+      {{"Edit", EN_SETFOCUS}, "EN_SETFOCUS"},
+      {{"Edit", EN_KILLFOCUS}, "EN_KILLFOCUS"},
+      {{"Edit", EN_CHANGE}, "EN_CHANGE"},
+      {{"Edit", EN_UPDATE}, "EN_UPDATE"},
+      {{"Edit", EN_MAXTEXT}, "EN_MAXTEXT"},
+      {{"Static", STN_CLICKED}, "STN_CLICKED"},
+      {{"Static", STN_DBLCLK}, "STN_DBLCLK"},
+      {{"Static", STN_ENABLE}, "STN_ENABLE"},
       {{"Static", STN_DISABLE}, "STN_DISABLE"},
+      {{"ComboBox", CBN_SELCHANGE}, "CBN_SELCHANGE"},
+      {{"ComboBox", CBN_DBLCLK}, "CBN_DBLCLK"},
+      {{"ComboBox", CBN_SETFOCUS}, "CBN_SETFOCUS"},
+      {{"ComboBox", CBN_KILLFOCUS}, "CBN_KILLFOCUS"},
+      {{"ComboBox", CBN_EDITCHANGE}, "CBN_EDITCHANGE"},
+      {{"ComboBox", CBN_EDITUPDATE}, "CBN_EDITUPDATE"},
+      {{"ComboBox", CBN_DROPDOWN}, "CBN_DROPDOWN"},
+      {{"ComboBox", CBN_CLOSEUP}, "CBN_CLOSEUP"},
+      {{"ComboBox", CBN_SELENDOK}, "CBN_SELENDOK"},
+      {{"ComboBox", CBN_SELENDCANCEL}, "CBN_SELENDCANCEL"},
+      {{"ListBox", LBN_SELCHANGE}, "LBN_SELCHANGE"},
+      {{"ListBox", LBN_DBLCLK}, "LBN_DBLCLK"},
+      {{"ListBox", LBN_SELCANCEL}, "LBN_SELCANCEL"},
+      {{"ListBox", LBN_SETFOCUS}, "LBN_SETFOCUS"},
+      {{"ListBox", LBN_KILLFOCUS}, "LBN_KILLFOCUS"},
   };
   for (const auto& entry : names) {
     if (entry.first.second == code && entry.first.first == className) return entry.second;
   }
   return "code " + std::to_string(code);
+}
+
+// The code of a WM_NOTIFY (the common controls' codes by name).
+std::string NotifyCodeName(UINT code) {
+  static const std::map<UINT, std::string> names = {
+      {UDN_DELTAPOS, "UDN_DELTAPOS"},
+      {TVN_SELCHANGINGW, "TVN_SELCHANGINGW"},
+      {TVN_SELCHANGEDW, "TVN_SELCHANGEDW"},
+      {TVN_ITEMEXPANDINGW, "TVN_ITEMEXPANDINGW"},
+      {TVN_ITEMEXPANDEDW, "TVN_ITEMEXPANDEDW"},
+      {TVN_DELETEITEMW, "TVN_DELETEITEMW"},
+      {TVN_SELCHANGINGA, "TVN_SELCHANGINGA"},
+      {TVN_SELCHANGEDA, "TVN_SELCHANGEDA"},
+      {TVN_ITEMEXPANDINGA, "TVN_ITEMEXPANDINGA"},
+      {TVN_ITEMEXPANDEDA, "TVN_ITEMEXPANDEDA"},
+      {TVN_DELETEITEMA, "TVN_DELETEITEMA"},
+  };
+  auto found = names.find(code);
+  return found != names.end() ? found->second : "code " + std::to_string(static_cast<int>(code));
+}
+
+// The scroll code of a WM_HSCROLL or WM_VSCROLL: a track bar's TB_* names, the others' SB_*.
+std::string ScrollCodeName(HWND control, WORD code) {
+  static const char* const kScrollNames[] = {"SB_LINEUP",   "SB_LINEDOWN",      "SB_PAGEUP",
+                                             "SB_PAGEDOWN", "SB_THUMBPOSITION", "SB_THUMBTRACK",
+                                             "SB_TOP",      "SB_BOTTOM",        "SB_ENDSCROLL"};
+  static const char* const kTrackNames[] = {"TB_LINEUP",   "TB_LINEDOWN",      "TB_PAGEUP",
+                                            "TB_PAGEDOWN", "TB_THUMBPOSITION", "TB_THUMBTRACK",
+                                            "TB_TOP",      "TB_BOTTOM",        "TB_ENDTRACK"};
+  if (code > SB_ENDSCROLL) return "code " + std::to_string(code);
+  const bool track = control != nullptr && ClassOf(control) == "msctls_trackbar32";
+  return (track ? kTrackNames : kScrollNames)[code];
 }
 
 }  // namespace
@@ -139,6 +197,20 @@ std::string Describe(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item != nullptr) line += " " + std::to_string(item->CtlID);
+      break;
+    }
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header != nullptr) line += " " + NotifyCodeName(header->code) + " " + std::to_string(header->idFrom);
+      break;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+      HWND control = reinterpret_cast<HWND>(lParam);
+      line += " " + ScrollCodeName(control, LOWORD(wParam));
+      if (LOWORD(wParam) == SB_THUMBPOSITION || LOWORD(wParam) == SB_THUMBTRACK) {
+        line += " " + std::to_string(static_cast<SHORT>(HIWORD(wParam)));
+      }
       break;
     }
     case WM_HELP: {

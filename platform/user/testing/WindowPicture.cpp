@@ -1,5 +1,7 @@
 #include "WindowPicture.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -110,6 +112,16 @@ void PaintItself(HWND window) {
   SendMessageW(window, WM_PAINT, 0, 0);
 }
 
+// The list, scroll and common controls draw themselves on their DC in WM_PAINT.
+bool PaintsItself(const std::u16string& className) {
+  static const char16_t* const kSelfPainting[] = {u"ComboBox",          u"ListBox",         u"ScrollBar",
+                                                  u"msctls_trackbar32", u"msctls_updown32", u"SysTreeView32"};
+  for (const char16_t* name : kSelfPainting) {
+    if (lstrcmpiW(className.c_str(), name) == 0) return true;
+  }
+  return false;
+}
+
 void PaintButton(HDC dc, HWND button, const RECT& client) {
   const LONG style = GetWindowLongW(button, GWL_STYLE);
   switch (style & BS_TYPEMASK) {
@@ -179,6 +191,8 @@ void PaintWindow(HWND window, bool root) {
     PaintButton(dc, window, client);
   } else if (lstrcmpiW(name.c_str(), u"Static") == 0) {
     PaintStatic(dc, window, client);
+  } else if (PaintsItself(name)) {
+    PaintItself(window);
   } else {
     // Edits, lists and the common controls: a white field with its text or its class.
     Fill(dc, client, RGB(255, 255, 255));
@@ -218,6 +232,24 @@ bool WriteWindowPng(HWND root, const std::string& path) {
   DeleteObject(g_surface);
   g_surface = nullptr;
   return written;
+}
+
+std::optional<PngPicture> PictureOf(HWND root, const std::string& fileName) {
+  const std::string path = ::testing::TempDir() + fileName;
+  if (!WriteWindowPng(root, path)) {
+    ADD_FAILURE() << "the picture of the window cannot be written to " << path;
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<PngPicture> picture = PngPicture::Read(path, error);
+  if (!picture.has_value()) ADD_FAILURE() << error;
+  return picture;
+}
+
+std::uint32_t SystemPixel(int colourIndex) {
+  const COLORREF colour = GetSysColor(colourIndex);
+  return (static_cast<std::uint32_t>(GetRValue(colour)) << 16) | (static_cast<std::uint32_t>(GetGValue(colour)) << 8) |
+         GetBValue(colour);
 }
 
 }  // namespace usertest

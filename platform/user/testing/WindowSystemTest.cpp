@@ -1,5 +1,7 @@
 #include "WindowSystemTest.h"
 
+#include <commctrl.h>
+
 #include "standin/Clock.h"
 #include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
@@ -39,6 +41,11 @@ void WindowSystemTest::TearDown() {
 HWND WindowSystemTest::Desktop(const std::u16string& title) {
   return CreateWindowExW(0, kPlainClass, title.c_str(), WS_POPUP | WS_VISIBLE, 100, 50, 400, 300, nullptr, nullptr,
                          nullptr, nullptr);
+}
+
+void WindowSystemTest::RegisterCommonControls() {
+  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+  ASSERT_TRUE(InitCommonControlsEx(&classes));
 }
 
 HWND WindowSystemTest::Control(HWND parent, LPCWSTR className, DWORD style, int id, const std::u16string& text) {

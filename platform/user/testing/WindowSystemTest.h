@@ -18,6 +18,8 @@ class WindowSystemTest : public ::testing::Test {
 
   // A top-level window of a plain class (DefWindowProcW), visible.
   HWND Desktop(const std::u16string& title = u"Top");
+  // The common controls' classes (track bar, up-down, tree view), as InitCommonControlsEx makes them.
+  static void RegisterCommonControls();
   // A child control of a system class.
   HWND Control(HWND parent, LPCWSTR className, DWORD style, int id, const std::u16string& text = u"");
 };
