@@ -13,13 +13,14 @@
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/output/CJobOutput.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
+#include "commonrenderextn/processor/CommandMethodNames.h"
 #include "commonrenderextn/processor/JobValueTables.h"
 #include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
-constexpr LPCWSTR kProcessCommand = u"CPrintJobProcessor::ProcessCommand";
-constexpr LPCWSTR kGenerateCommand = u"CPrintJobProcessor::GenerateCommand";
+using jobcommands::kGenerateCommand;
+using jobcommands::kProcessCommand;
 
 // A record text as 8-bit job-language text. Control characters, the quotation mark and characters
 // outside 7-bit ASCII become "~", so that a setting can neither end its line nor its quotes.
