@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr WCHAR kMethod[] = u"GetDefaultPaperIndexFromPrintQueue";
+constexpr WCHAR kDefaultPaperMethod[] = u"GetDefaultPaperIndexFromPrintQueue";
 constexpr SHORT kLetter = 1;
 
 struct LocalBlock {
@@ -25,7 +25,7 @@ std::optional<SHORT> DriverDefaultPaper(HANDLE hPrinter, LPCWSTR pszPrinterName)
   // fail and end the whole call).
   if (size < static_cast<LONG>(FILTER_PAPER_FIELDS_END)) return std::nullopt;
   std::unique_ptr<void, LocalBlock> block(LocalAlloc(LPTR, static_cast<SIZE_T>(size)));
-  if (block == nullptr) ThrowVOZException(kMethod, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
+  if (block == nullptr) ThrowVOZException(kDefaultPaperMethod, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
   auto* devmode = static_cast<DEVMODEW*>(block.get());
   DocumentPropertiesW(nullptr, hPrinter, pszPrinterName, devmode, nullptr, DM_OUT_BUFFER);
   return devmode->dmPaperSize;

@@ -7,9 +7,9 @@
 
 namespace {
 
-class SettingsStore : public CTarnuSettingsManager {
+class PaperSettingsStore : public CTarnuSettingsManager {
  public:
-  SettingsStore(DWORD paper, DWORD heightMicrons, DWORD widthMicrons, DWORD flags) {
+  PaperSettingsStore(DWORD paper, DWORD heightMicrons, DWORD widthMicrons, DWORD flags) {
     EXPECT_TRUE(Init(this, nullptr, nullptr));
     EXPECT_TRUE(SetDword(329, paper));
     EXPECT_TRUE(SetDword(320, heightMicrons));
@@ -96,13 +96,13 @@ TEST(PaperFixUpTest, Vectors) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
-    SettingsStore settings(9, test.heightMicrons, test.widthMicrons, test.flags);
+    PaperSettingsStore settings(9, test.heightMicrons, test.widthMicrons, test.flags);
     EXPECT_EQ(FixedUp(test.input, test.output, test.withSettings ? &settings : nullptr), test.expected);
   }
 }
 
 TEST(PaperFixUpTest, OutputTooSmallForItsPaperFieldsIsLeftAlone) {
-  SettingsStore settings(9, 297000, 210000, 0);
+  PaperSettingsStore settings(9, 297000, 210000, 0);
   DEVMODEW in = Devmode({1, 0, 0});
   DEVMODEW out = Devmode({1, 2794, 2159});
   DOCUMENTPROPERTYHEADER header{};

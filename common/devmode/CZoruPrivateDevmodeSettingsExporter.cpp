@@ -15,7 +15,7 @@
 #include "common/settings/SettingsLog.h"
 
 namespace {
-constexpr LPCWSTR INIT_NAME = u"CZoruPrivateDevmodeSettingsExporter::Init";
+constexpr LPCWSTR EXPORTER_INIT_NAME = u"CZoruPrivateDevmodeSettingsExporter::Init";
 constexpr LPCWSTR REFRESH_ALL_NAME = u"CZoruPrivateDevmodeSettingsExporter::RefreshAll";
 constexpr LPCWSTR CREATE_NAME = u"CZoruPrivateDevmodeSettingsExporter::CreatePrivateDevmodeDatabase";
 
@@ -50,29 +50,29 @@ CZoruPrivateDevmodeSettingsExporter::~CZoruPrivateDevmodeSettingsExporter() {
 
 bool CZoruPrivateDevmodeSettingsExporter::Init(ITarnuSettingsManager* pManager) {
   if (!pManager) {
-    Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"pTarnuSettingsManager is invalid");
+    Refuse(EXPORTER_INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"pTarnuSettingsManager is invalid");
     return false;
   }
   Delete();
   m_pManager = pManager;
-  m_pHelper = CreatePrivateDmSupportedKeysHelper(INIT_NAME);
+  m_pHelper = CreatePrivateDmSupportedKeysHelper(EXPORTER_INIT_NAME);
   return m_pHelper != nullptr;
 }
 
 bool CZoruPrivateDevmodeSettingsExporter::InitWithPrivateDm(_TPrivateDm* ptPrivateDm) {
   if (!ptPrivateDm) {
-    Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"ptPrivateDm is invalid");
+    Refuse(EXPORTER_INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"ptPrivateDm is invalid");
     return false;
   }
   if (!m_pManager) {
-    Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
+    Refuse(EXPORTER_INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
-  return CaughtAs(INIT_NAME, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+  return CaughtAs(EXPORTER_INIT_NAME, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     m_ptPrivateDm = ptPrivateDm;
     m_pImportableValuesHelper = std::make_unique<CSettingsHelper>();
     if (!m_pImportableValuesHelper->Init()) {
-      SETTINGS_LOG_ERROR(INIT_NAME, u"m_pImportableValuesHelper->Init() failed");
+      SETTINGS_LOG_ERROR(EXPORTER_INIT_NAME, u"m_pImportableValuesHelper->Init() failed");
       return false;
     }
     return true;

@@ -15,7 +15,7 @@
 #include "common/settings/SettingsLog.h"
 
 namespace {
-constexpr LPCWSTR INIT_NAME = u"CZoruPrivateDevmodeSettingsImporter::Init";
+constexpr LPCWSTR IMPORTER_INIT_NAME = u"CZoruPrivateDevmodeSettingsImporter::Init";
 constexpr LONG ERROR_CODE_BAD_BIT_ARRAY = 111;
 constexpr DWORD USER_NAME_BUFFER_CHARS = 261;  // at most 260 characters and the terminator
 constexpr DWORD FILE_NAME_MAX_CHARS = 260;
@@ -59,12 +59,12 @@ CZoruPrivateDevmodeSettingsImporter::~CZoruPrivateDevmodeSettingsImporter() {
 
 bool CZoruPrivateDevmodeSettingsImporter::Init(ITarnuSettingsManager* pManager) {
   if (!pManager) {
-    Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"pTarnuSettingsManager is invalid");
+    Refuse(IMPORTER_INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"pTarnuSettingsManager is invalid");
     return false;
   }
   Delete();
   m_pManager = pManager;
-  m_pHelper = CreatePrivateDmSupportedKeysHelper(INIT_NAME);
+  m_pHelper = CreatePrivateDmSupportedKeysHelper(IMPORTER_INIT_NAME);
   return m_pHelper != nullptr;
 }
 
@@ -78,18 +78,18 @@ void CZoruPrivateDevmodeSettingsImporter::DetachBlock() {
 
 bool CZoruPrivateDevmodeSettingsImporter::InitFromPrivateDm(const _TPrivateDm* ptPrivateDm) {
   if (!ptPrivateDm) {
-    Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"ptPrivateDm is invalid");
+    Refuse(IMPORTER_INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"ptPrivateDm is invalid");
     return false;
   }
   if (!m_pManager) {
-    Refuse(INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
+    Refuse(IMPORTER_INIT_NAME, __LINE__, ERROR_INVALID_DATA, u"m_pManager is invalid");
     return false;
   }
   // Whatever was attached before is gone, and a refused block (or running out of memory on the way)
   // leaves no view behind.
   DetachBlock();
   ScopeExit detach([this] { DetachBlock(); });
-  return CaughtAs(INIT_NAME, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+  return CaughtAs(IMPORTER_INIT_NAME, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     switch (AttachBlock(ptPrivateDm)) {
       case EAttached::Whole:
         detach.Dismiss();
@@ -107,18 +107,18 @@ bool CZoruPrivateDevmodeSettingsImporter::InitFromPrivateDm(const _TPrivateDm* p
 CZoruPrivateDevmodeSettingsImporter::EAttached CZoruPrivateDevmodeSettingsImporter::AttachBlock(
     const _TPrivateDm* ptPrivateDm) {
   if (!IsPrivateDmChecksumValid(ptPrivateDm)) {
-    SETTINGS_LOG_ERROR(INIT_NAME, u"Checksum Invalid");
+    SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"Checksum Invalid");
     return EAttached::Nothing;
   }
   if (!IsUserNameTerminated(ptPrivateDm)) {
-    SETTINGS_LOG_ERROR(INIT_NAME, u"User name is not terminated");
+    SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"User name is not terminated");
     return EAttached::Nothing;
   }
   // The header stands on its own: a payload without settings of this vocabulary (the default
   // block's is all zero) still lets RefreshAll compute the application, user and render-pass keys.
   m_ptPrivateDm = ptPrivateDm;
   if (ptPrivateDm->tPayload.dwVocabularyVersion != SETTINGS_VOCABULARY_VERSION) {
-    SETTINGS_LOG_ERROR(INIT_NAME, u"Vocabulary version mismatch");
+    SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"Vocabulary version mismatch");
     return EAttached::HeaderOnly;
   }
   m_ptPrivateDmDatabase = &ptPrivateDm->tPayload;
@@ -129,24 +129,25 @@ bool CZoruPrivateDevmodeSettingsImporter::AttachPayload(const _TPrivateDm* ptPri
   // The data area must be bounded before any offset inside it is trusted.
   const DWORD cbData = m_ptPrivateDmDatabase->cbData;
   if (cbData == 0 || cbData > PRIVATEDM_MAX_DATA_SIZE) {
-    SETTINGS_LOG_ERROR(INIT_NAME, u"cbData(%u) does not fit the payload", cbData);
+    SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"cbData(%u) does not fit the payload", cbData);
     return false;
   }
   if (ptPrivateDm->cbPayload != PRIVATEDM_PAYLOAD_HEADER_SIZE + cbData) {
-    SETTINGS_LOG_ERROR(INIT_NAME, u"Payload length(%u) does not match cbData(%u)", ptPrivateDm->cbPayload, cbData);
+    SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"Payload length(%u) does not match cbData(%u)", ptPrivateDm->cbPayload,
+                       cbData);
     return false;
   }
   if (!CreateSetValuesBitArrays()) {
-    SETTINGS_LOG_ERROR(INIT_NAME, u"CreateSetValuesBitArrays() failed");
+    SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"CreateSetValuesBitArrays() failed");
     return false;
   }
   m_pSetValuesHelper.reset(new CSettingsHelper());
   if (!m_pSetValuesHelper->InitFromBitArrays(m_atSetValuesBitArrays)) {
-    SETTINGS_LOG_ERROR(INIT_NAME, u"m_pSetValuesHelper->Init() Failed");
+    SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"m_pSetValuesHelper->Init() Failed");
     return false;
   }
   if (!CreateActiveValuesHelper()) {
-    SETTINGS_LOG_ERROR(INIT_NAME, u"CreateActiveValuesHelper() Failed");
+    SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"CreateActiveValuesHelper() Failed");
     return false;
   }
   return ValidatePayloadLayout(ptPrivateDm);
@@ -159,16 +160,16 @@ bool CZoruPrivateDevmodeSettingsImporter::ValidatePayloadLayout(const _TPrivateD
     const _TActiveValuesHeader& tHeader = tPayload.atActiveValues[type];
     if (tPayload.anKeys[type] != VOCABULARY_KEY_COUNTS[type] || tHeader.nKeys != VOCABULARY_KEY_COUNTS[type] ||
         tHeader.cbBitArray != BitArrayByteLength(VOCABULARY_KEY_COUNTS[type])) {
-      SETTINGS_LOG_ERROR(INIT_NAME, u"Key count of type (%d) does not match the vocabulary", type);
+      SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"Key count of type (%d) does not match the vocabulary", type);
       return false;
     }
     if (CSettingsHelper::CountSetBits(m_atSetValuesBitArrays[type]) != tHeader.nSetKeys) {
-      SETTINGS_LOG_ERROR(INIT_NAME, u"Set key count of type (%d) is invalid", type);
+      SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"Set key count of type (%d) is invalid", type);
       return false;
     }
     if (tHeader.cbValues != ValuesLengthFor(type, tHeader.nSetKeys) ||
         !FitsDataArea(tHeader.ibValues, tHeader.cbValues, cbData)) {
-      SETTINGS_LOG_ERROR(INIT_NAME, u"Values of type (%d) do not fit the data area", type);
+      SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"Values of type (%d) do not fit the data area", type);
       return false;
     }
   }

@@ -19,6 +19,7 @@ namespace {
 using zlogtest::kConfigFile;
 using zlogtest::kLogFile;
 using zlogtest::kOldLogFile;
+using zlogtest::Widen;
 
 constexpr LONG kRenderModule = 3;
 
@@ -41,8 +42,6 @@ std::string Utf16Bytes(const std::u16string& text) {
   }
   return bytes;
 }
-
-std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 std::u16string Decimal(uint64_t value) { return Widen(std::to_string(value)); }
 

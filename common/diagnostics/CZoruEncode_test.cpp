@@ -8,9 +8,9 @@
 
 #include "ZLogTestSupport.h"
 
-namespace {
+using zlogtest::Widen;
 
-std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+namespace {
 
 std::u16string AddressOf(const void* object) {
   char text[32];

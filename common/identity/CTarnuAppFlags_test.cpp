@@ -10,12 +10,6 @@
 
 namespace {
 
-std::vector<std::u16string> LoggedMessages() {
-  std::vector<std::u16string> messages;
-  for (const zlogtest::LogRecordText& record : zlogtest::TakeProcessLog()) messages.push_back(record.message);
-  return messages;
-}
-
 TEST(CTarnuAppFlagsTest, NamesAndFlagsFromPaths) {
   struct Case {
     const char16_t* path;
@@ -43,7 +37,8 @@ TEST(CTarnuAppFlagsTest, NamesAndFlagsFromPaths) {
     EXPECT_EQ(appFlags.AppName(), c.name);
     EXPECT_EQ(appFlags.GetAppFlags(), c.flags);
     EXPECT_EQ(appFlags.Flags(), c.flags);
-    EXPECT_EQ(LoggedMessages(), c.log ? std::vector<std::u16string>{c.log} : std::vector<std::u16string>{});
+    EXPECT_EQ(zlogtest::TakeProcessLogMessages(),
+              c.log ? std::vector<std::u16string>{c.log} : std::vector<std::u16string>{});
   }
 }
 

@@ -20,12 +20,6 @@
 
 namespace {
 
-std::vector<std::u16string> LoggedMessages() {
-  std::vector<std::u16string> messages;
-  for (const zlogtest::LogRecordText& record : zlogtest::TakeProcessLog()) messages.push_back(record.message);
-  return messages;
-}
-
 std::string Narrow(const std::u16string& text) {
   char buffer[MAX_PATH * 2] = {};
   WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, buffer, sizeof buffer, nullptr, nullptr);
@@ -76,7 +70,8 @@ TEST(CZoruCommonAPIsTest, TrimFilePath) {
     std::string name = "previous";
     EXPECT_EQ(CZoruCommonAPIs::trimFilePath(c.path, name), c.result) << c.path;
     EXPECT_EQ(name, c.name);
-    EXPECT_EQ(LoggedMessages(), c.log ? std::vector<std::u16string>{c.log} : std::vector<std::u16string>{});
+    EXPECT_EQ(zlogtest::TakeProcessLogMessages(),
+              c.log ? std::vector<std::u16string>{c.log} : std::vector<std::u16string>{});
   }
 }
 
@@ -130,8 +125,8 @@ TEST(CZoruCommonAPIsTest, AppVersion) {
   zlogtest::TakeProcessLog();
   EXPECT_FALSE(CZoruCommonAPIs::getAppVersion("", version));
   EXPECT_FALSE(CZoruCommonAPIs::getAppVersion("C:\\missing\\app.exe", version));
-  EXPECT_EQ(LoggedMessages(), (std::vector<std::u16string>{u"appName is not retrieved properly",
-                                                           u"appVersion is not retrieved properly"}));
+  EXPECT_EQ(zlogtest::TakeProcessLogMessages(), (std::vector<std::u16string>{u"appName is not retrieved properly",
+                                                                             u"appVersion is not retrieved properly"}));
 }
 
 TEST(CZoruCommonAPIsTest, ApplicationPathOfTheProcess) {
@@ -211,7 +206,8 @@ TEST(CZoruCommonAPIsTest, FontCallbackRefusesMissingArguments) {
   EXPECT_EQ(
       CZoruCommonAPIs::EnumFontTypeCallback(nullptr, nullptr, DEVICE_FONTTYPE, reinterpret_cast<LPARAM>(&request)), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
-  EXPECT_EQ(LoggedMessages(), (std::vector<std::u16string>{u"lParam is invalid", u"lpelf is invalid"}));
+  EXPECT_EQ(zlogtest::TakeProcessLogMessages(),
+            (std::vector<std::u16string>{u"lParam is invalid", u"lpelf is invalid"}));
 }
 
 TEST(CZoruCommonAPIsTest, ScreenTestSkipsFontsTheScreenOffers) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::u16string AddressOf(LPCWSTR portName, DWORD length = 256) {
+std::u16string TcpPortAddress(LPCWSTR portName, DWORD length = 256) {
   CTCPPort port(portName);
   WCHAR address[256] = {};
   return port.GetIPAddress(length, address) ? address : u"<none>";
@@ -31,15 +31,15 @@ TEST(TcpPortTest, TheAddressIsTheFirstSetValueOfThePortsMonitor) {
   AddPort(u"IP_device", u"QXTCPMON.DLL",
           {{u"IPAddress", u""}, {u"HostName", u""}, {u"QXNetworkPrinterID", u"QX-LX44-0042"}});
   AddPort(u"IP_nothing", u"TCPMON.DLL", {{u"IPAddress", u""}, {u"HostName", u""}, {u"QXNetworkPrinterID", u""}});
-  EXPECT_EQ(AddressOf(u"IP_10.1.2.3"), u"10.1.2.3");
-  EXPECT_EQ(AddressOf(u"IP_v6"), u"fe80::1");
-  EXPECT_EQ(AddressOf(u"IP_host"), u"plotter.example.com");
-  EXPECT_EQ(AddressOf(u"IP_device"), u"QX-LX44-0042");
-  EXPECT_EQ(AddressOf(u"IP_nothing"), u"<none>");
-  EXPECT_EQ(AddressOf(u"IP_unlisted"), u"<none>");
+  EXPECT_EQ(TcpPortAddress(u"IP_10.1.2.3"), u"10.1.2.3");
+  EXPECT_EQ(TcpPortAddress(u"IP_v6"), u"fe80::1");
+  EXPECT_EQ(TcpPortAddress(u"IP_host"), u"plotter.example.com");
+  EXPECT_EQ(TcpPortAddress(u"IP_device"), u"QX-LX44-0042");
+  EXPECT_EQ(TcpPortAddress(u"IP_nothing"), u"<none>");
+  EXPECT_EQ(TcpPortAddress(u"IP_unlisted"), u"<none>");
   // The caller's buffer must hold the address and its terminator.
-  EXPECT_EQ(AddressOf(u"IP_10.1.2.3", 8), u"<none>");
-  EXPECT_EQ(AddressOf(u"IP_10.1.2.3", 9), u"10.1.2.3");
+  EXPECT_EQ(TcpPortAddress(u"IP_10.1.2.3", 8), u"<none>");
+  EXPECT_EQ(TcpPortAddress(u"IP_10.1.2.3", 9), u"10.1.2.3");
 }
 
 // An address that fills the whole cache (stored without a terminator) ends the search with none,

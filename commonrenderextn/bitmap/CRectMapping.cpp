@@ -4,19 +4,19 @@
 
 namespace {
 
-LONGLONG FloorDiv(LONGLONG a, LONGLONG b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+LONGLONG FloorDivWide(LONGLONG a, LONGLONG b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 // (v - from) x to / from-extent, rounded to nearest, + to-origin.
 LONG ToNearest(LONG v, LONG fromOrigin, LONG fromExtent, LONG toOrigin, LONG toExtent) {
-  return static_cast<LONG>(FloorDiv(LONGLONG{v - fromOrigin} * toExtent + fromExtent / 2, fromExtent) + toOrigin);
+  return static_cast<LONG>(FloorDivWide(LONGLONG{v - fromOrigin} * toExtent + fromExtent / 2, fromExtent) + toOrigin);
 }
 
 LONG Down(LONG v, LONG fromOrigin, LONG fromExtent, LONG toOrigin, LONG toExtent) {
-  return static_cast<LONG>(FloorDiv(LONGLONG{v - fromOrigin} * toExtent, fromExtent) + toOrigin);
+  return static_cast<LONG>(FloorDivWide(LONGLONG{v - fromOrigin} * toExtent, fromExtent) + toOrigin);
 }
 
 LONG Up(LONG v, LONG fromOrigin, LONG fromExtent, LONG toOrigin, LONG toExtent) {
-  return static_cast<LONG>(FloorDiv(LONGLONG{v - fromOrigin} * toExtent + fromExtent - 1, fromExtent) + toOrigin);
+  return static_cast<LONG>(FloorDivWide(LONGLONG{v - fromOrigin} * toExtent + fromExtent - 1, fromExtent) + toOrigin);
 }
 
 void Move(RECTL* r, LONG dx, LONG dy) { *r = RECTL{r->left + dx, r->top + dy, r->right + dx, r->bottom + dy}; }

@@ -9,7 +9,7 @@ namespace {
 
 LONG volatile g_cServerLocks = 0;
 
-constexpr LONG kEntryError = LogCategory::UndrvEntry | LogLevel::Error;
+constexpr LONG kFactoryError = LogCategory::UndrvEntry | LogLevel::Error;
 
 }  // namespace
 
@@ -42,12 +42,12 @@ ULONG IQXGL2RenderCF::Release() {
 HRESULT IQXGL2RenderCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
   static constexpr LPCWSTR where = u"IQXGL2RenderCF::CreateInstance";
   if (!ppv) {
-    ZLogMessage(kEntryError, where, __LINE__, u"Exiting ppv = NULL");
+    ZLogMessage(kFactoryError, where, __LINE__, u"Exiting ppv = NULL");
     return E_POINTER;
   }
   *ppv = nullptr;
   if (pUnkOuter) {
-    ZLogMessage(kEntryError, where, __LINE__, u"Exiting; CLASS_E_NOAGGREGATION");
+    ZLogMessage(kFactoryError, where, __LINE__, u"Exiting; CLASS_E_NOAGGREGATION");
     return CLASS_E_NOAGGREGATION;
   }
   // Any exception, out of memory too, is answered E_UNEXPECTED.
@@ -70,12 +70,12 @@ HRESULT IQXGL2RenderCF::LockServer(BOOL fLock) {
 HRESULT IQXGL2RenderCF::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
   static constexpr LPCWSTR where = u"DllGetClassObject";
   if (!ppv) {
-    ZLogMessage(kEntryError, where, __LINE__, u"Exiting; ppv = NULL");
+    ZLogMessage(kFactoryError, where, __LINE__, u"Exiting; ppv = NULL");
     return E_POINTER;
   }
   *ppv = nullptr;
   if (!IsEqualCLSID(rclsid, CLSID_OEMRENDER)) {
-    ZLogMessage(kEntryError, where, __LINE__, u"Exiting; CLASS_E_CLASSNOTAVAILABLE");
+    ZLogMessage(kFactoryError, where, __LINE__, u"Exiting; CLASS_E_CLASSNOTAVAILABLE");
     return CLASS_E_CLASSNOTAVAILABLE;
   }
   return GuardedEntry(FailureEntry<HRESULT>(where, __LINE__, E_UNEXPECTED), [&]() -> HRESULT {

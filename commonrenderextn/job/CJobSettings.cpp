@@ -30,7 +30,7 @@ constexpr DWORD kScaleTypeNone = 0;
 constexpr DWORD kScaleTypeCentred = 1;
 constexpr DWORD kScaleTypeScaled = 2;
 constexpr DWORD kScaleTypeOtherPaper = 3;
-constexpr short kCustomPaperSize = 256;
+constexpr short kPublicCustomPaperSize = 256;
 constexpr LONG kOutputDivisorLimit = 16000;
 constexpr LONG kUnlimitedDivisorLimit = 0x10000000;
 constexpr WORD kFullIntensity = 100;
@@ -228,7 +228,7 @@ bool CJobSettings::IsDevmodeCustomPaper(const DEVMODEW* pDevmode) {
     if (m_mode.IsBanded() && m_poempdev->m_dwScalingPercentage != 100) return false;
     if (m_mode.HasPreviewPass()) return false;
   }
-  if (pDevmode->dmPaperSize != 0 && pDevmode->dmPaperSize != kCustomPaperSize) return false;
+  if (pDevmode->dmPaperSize != 0 && pDevmode->dmPaperSize != kPublicCustomPaperSize) return false;
   const _TPrivateDm* block = nullptr;
   return !LocatePrivateDevmode(pDevmode, &block) || !(block->dwFlags & PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT);
 }

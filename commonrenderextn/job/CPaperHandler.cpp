@@ -26,7 +26,7 @@ constexpr DWORD kMediaWidthKey = 352;
 constexpr DWORD kMediaHeightKey = 353;
 constexpr DWORD kScaleModeKey = 20;
 constexpr short kCustomPaperSize = 256;
-constexpr float kMicronsPerInch = 25400.0f;
+constexpr float kMicronsPerInchAsFloat = 25400.0f;
 
 // Per mille, rounded half away from zero.
 LONG PerMille(double ratio) { return SaturatedLong(std::round(ratio * 1000.0)); }
@@ -315,8 +315,8 @@ DWORD CPaperHandler::ConvertToUnits(int unit, SIZEL* size) {
       size->cy = CeilOf(size->cy / 100.0);
       break;
     case UnitDevicePixels:
-      size->cx = CeilOf(static_cast<float>(size->cx) / kMicronsPerInch * static_cast<float>(m_lHorzResolution));
-      size->cy = CeilOf(static_cast<float>(size->cy) / kMicronsPerInch * static_cast<float>(m_lVertResolution));
+      size->cx = CeilOf(static_cast<float>(size->cx) / kMicronsPerInchAsFloat * static_cast<float>(m_lHorzResolution));
+      size->cy = CeilOf(static_cast<float>(size->cy) / kMicronsPerInchAsFloat * static_cast<float>(m_lVertResolution));
       break;
     case UnitPoints720:
       size->cx = CeilOf(size->cx / 25400.0 * 720);

@@ -14,6 +14,7 @@
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/output/CJobOutput.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
+#include "commonrenderextn/processor/CommandMethodNames.h"
 #include "commonrenderextn/processor/JobValueTables.h"
 #include "commonrenderextn/settings/PdevCodes.h"
 
@@ -26,8 +27,8 @@ std::string LoggedCommand(const char* command) {
   return secret != nullptr ? std::string(command, secret + sizeof(kSecretSetting) - 1) : std::string(command);
 }
 
-constexpr LPCWSTR kProcessCommand = u"CPrintJobProcessor::ProcessCommand";
-constexpr LPCWSTR kGenerateCommand = u"CPrintJobProcessor::GenerateCommand";
+using jobcommands::kGenerateCommand;
+using jobcommands::kProcessCommand;
 
 // A record text as 8-bit job-language text. Control characters, the quotation mark and characters
 // outside 7-bit ASCII become "~", so that a setting can neither end its line nor its quotes.

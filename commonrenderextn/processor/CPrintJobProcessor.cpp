@@ -12,12 +12,13 @@
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/jobinfo/CQXCommon.h"
 #include "commonrenderextn/jobinfo/ConfigReader.h"
+#include "commonrenderextn/processor/CommandMethodNames.h"
 #include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
-constexpr LPCWSTR kProcessCommand = u"CPrintJobProcessor::ProcessCommand";
-constexpr LPCWSTR kGenerateCommand = u"CPrintJobProcessor::GenerateCommand";
+using jobcommands::kGenerateCommand;
+using jobcommands::kProcessCommand;
 
 }  // namespace
 

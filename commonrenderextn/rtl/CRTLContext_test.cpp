@@ -13,11 +13,10 @@ namespace {
 
 using langtest::Bytes;
 using langtest::Esc;
+using langtest::kDirect24;
 using langtest::Visible;
 
 using RasterWriter = langtest::RecordingWriter<CRTLContext>;
-
-const std::string kDirect24 = Esc("*v6W") + Bytes({0x00, 0x03, 0x08, 0x08, 0x08, 0x08});
 
 class RTLContextTest : public ::testing::Test {
  protected:

@@ -12,8 +12,8 @@ namespace {
 
 using langtest::Bytes;
 using langtest::Esc;
+using langtest::kDirect24;
 
-const std::string kDirect24 = Esc("*v6W") + Bytes({0x00, 0x03, 0x08, 0x08, 0x08, 0x08});
 const std::string kIndexed1 = Esc("*v6W") + Bytes({0x00, 0x01, 0x01, 0x08, 0x08, 0x08});
 const std::string kIndexed8 = Esc("*v6W") + Bytes({0x00, 0x01, 0x08, 0x08, 0x08, 0x08});
 // Two pixels a row, one row a block.

@@ -17,7 +17,7 @@ using devicetest::CRecordingVirtualDevice;
 using Line = CRecordedClipLines::Line;
 using CLineList = CRecordedClipLines;
 
-const char kStroke[] =
+const char kRunStroke[] =
     "pass=1 colour=0x0 brush=none origin=(0,0) rop4=0xF0F0 mode=1 join=4 end=4 width=1 miter=0 style=0 bezier=0";
 
 _TStrokeDescription Stroke() {
@@ -37,7 +37,7 @@ TEST(ComplexClipPathTest, EveryRunBecomesASegmentOfItsOwn) {
   ASSERT_TRUE(CNTEngine::DrawClipLines(&device, &lines, &stroke, &attributes));
   EXPECT_EQ(device.TakeCalls(),
             (std::vector<std::string>{
-                std::string("StartStrokePath ") + kStroke + " clip=(0,0,200,100) points=(32,0) (64,0) -> 2",
+                std::string("StartStrokePath ") + kRunStroke + " clip=(0,0,200,100) points=(32,0) (64,0) -> 2",
                 "CloseFigure", "MoveTo (112,0)", "PolyLineTo (144,0)", "CloseFigure", "MoveTo (0,80)",
                 "PolyLineTo (0,160)", "CloseFigure", "EndStrokePath -> 0"}));
 }

@@ -9,11 +9,10 @@
 #include <type_traits>
 
 #include "CodePage.h"
+#include "ConversionSize.h"
 
 namespace standin::crt {
 namespace {
-
-enum class Size { Default, Char, Short, Long, LongLong, Pointer, LongDouble, Wide };
 
 struct Directive {
   bool left = false;
@@ -23,7 +22,7 @@ struct Directive {
   bool zero = false;
   int width = 0;
   int precision = -1;
-  Size size = Size::Default;
+  ConversionSize size = ConversionSize::Default;
   char conversion = 0;
 };
 
@@ -145,54 +144,54 @@ std::string HostConversion(const Directive& directive, const char* length, char 
 bool IsSigned(char conversion) { return conversion == 'd' || conversion == 'i'; }
 
 template <typename CharT>
-bool ParseSize(const CharT*& p, Size* size) {
+bool ParseSize(const CharT*& p, ConversionSize* size) {
   switch (*p) {
     case 'h':
       ++p;
       if (*p == 'h') {
         ++p;
-        *size = Size::Char;
+        *size = ConversionSize::Char;
       } else {
-        *size = Size::Short;
+        *size = ConversionSize::Short;
       }
       return true;
     case 'l':
       ++p;
       if (*p == 'l') {
         ++p;
-        *size = Size::LongLong;
+        *size = ConversionSize::LongLong;
       } else {
-        *size = Size::Long;
+        *size = ConversionSize::Long;
       }
       return true;
     case 'w':
       ++p;
-      *size = Size::Wide;
+      *size = ConversionSize::Wide;
       return true;
     case 'L':
       ++p;
-      *size = Size::LongDouble;
+      *size = ConversionSize::LongDouble;
       return true;
     case 'q':
     case 'j':
       ++p;
-      *size = Size::LongLong;
+      *size = ConversionSize::LongLong;
       return true;
     case 'z':
     case 't':
       ++p;
-      *size = Size::Pointer;
+      *size = ConversionSize::Pointer;
       return true;
     case 'I':
       if (p[1] == '6' && p[2] == '4') {
         p += 3;
-        *size = Size::LongLong;
+        *size = ConversionSize::LongLong;
       } else if (p[1] == '3' && p[2] == '2') {
         p += 3;
-        *size = Size::Long;
+        *size = ConversionSize::Long;
       } else {
         ++p;
-        *size = Size::Pointer;
+        *size = ConversionSize::Pointer;
       }
       return true;
     default:
@@ -264,10 +263,10 @@ int FormatCore(CharT* out, size_t capacity, const CharT* format, va_list* args) 
     switch (directive.conversion) {
       case 's':
       case 'S': {
-        bool wideArg = directive.size == Size::Long || directive.size == Size::Wide ? true
-                       : directive.size == Size::Short                              ? false
-                       : directive.conversion == 's'                                ? kWideFormat
-                                                                                    : !kWideFormat;
+        bool wideArg = directive.size == ConversionSize::Long || directive.size == ConversionSize::Wide ? true
+                       : directive.size == ConversionSize::Short                                        ? false
+                       : directive.conversion == 's'                                                    ? kWideFormat
+                                                                                                        : !kWideFormat;
         if (wideArg) {
           EmitString<CharT, char16_t>(w, directive, va_arg(*args, const char16_t*));
         } else {
@@ -277,10 +276,10 @@ int FormatCore(CharT* out, size_t capacity, const CharT* format, va_list* args) 
       }
       case 'c':
       case 'C': {
-        bool wideArg = directive.size == Size::Long || directive.size == Size::Wide ? true
-                       : directive.size == Size::Short                              ? false
-                       : directive.conversion == 'c'                                ? kWideFormat
-                                                                                    : !kWideFormat;
+        bool wideArg = directive.size == ConversionSize::Long || directive.size == ConversionSize::Wide ? true
+                       : directive.size == ConversionSize::Short                                        ? false
+                       : directive.conversion == 'c'                                                    ? kWideFormat
+                                                                                                        : !kWideFormat;
         int value = va_arg(*args, int);
         CharT c = wideArg ? FromWide<CharT>(static_cast<char16_t>(value)) : FromNarrow<CharT>(static_cast<char>(value));
         PadAround(w, directive, 1, true, [&] { w.Put(c); });
@@ -295,15 +294,15 @@ int FormatCore(CharT* out, size_t capacity, const CharT* format, va_list* args) 
         bool isSigned = IsSigned(directive.conversion);
         long long value;
         switch (directive.size) {
-          case Size::Char:
+          case ConversionSize::Char:
             value = isSigned ? static_cast<signed char>(va_arg(*args, int))
                              : static_cast<unsigned char>(va_arg(*args, int));
             break;
-          case Size::Short:
+          case ConversionSize::Short:
             value = isSigned ? static_cast<short>(va_arg(*args, int)) : static_cast<unsigned short>(va_arg(*args, int));
             break;
-          case Size::LongLong:
-          case Size::Pointer:
+          case ConversionSize::LongLong:
+          case ConversionSize::Pointer:
             value = va_arg(*args, long long);
             break;
           default:

@@ -8,12 +8,11 @@
 
 #include "CharCase.h"
 #include "CodePage.h"
+#include "ConversionSize.h"
 #include "crtwide.h"
 
 namespace standin::crt {
 namespace {
-
-enum class Size { Default, Char, Short, Long, LongLong, Pointer, LongDouble, Wide };
 
 template <typename CharT>
 bool IsBlank(CharT c) {
@@ -147,23 +146,23 @@ int ScanCore(const CharT* input, const CharT* format, bool secure, va_list* args
     }
     int width = 0;
     while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
-    Size size = Size::Default;
+    ConversionSize size = ConversionSize::Default;
     if (*f == 'h') {
-      size = f[1] == 'h' ? (++f, Size::Char) : Size::Short;
+      size = f[1] == 'h' ? (++f, ConversionSize::Char) : ConversionSize::Short;
       ++f;
     } else if (*f == 'l') {
-      size = f[1] == 'l' ? (++f, Size::LongLong) : Size::Long;
+      size = f[1] == 'l' ? (++f, ConversionSize::LongLong) : ConversionSize::Long;
       ++f;
     } else if (*f == 'I' && f[1] == '6' && f[2] == '4') {
-      size = Size::LongLong, f += 3;
+      size = ConversionSize::LongLong, f += 3;
     } else if (*f == 'I' && f[1] == '3' && f[2] == '2') {
-      size = Size::Long, f += 3;
+      size = ConversionSize::Long, f += 3;
     } else if (*f == 'I' || *f == 'z' || *f == 't' || *f == 'j') {
-      size = *f == 'j' ? Size::LongLong : Size::Pointer, ++f;
+      size = *f == 'j' ? ConversionSize::LongLong : ConversionSize::Pointer, ++f;
     } else if (*f == 'L') {
-      size = Size::LongDouble, ++f;
+      size = ConversionSize::LongDouble, ++f;
     } else if (*f == 'w') {
-      size = Size::Wide, ++f;
+      size = ConversionSize::Wide, ++f;
     }
     CharT conversion = *f;
     if (!conversion) break;
@@ -191,11 +190,11 @@ int ScanCore(const CharT* input, const CharT* format, bool secure, va_list* args
         if (text.empty() || end == text.c_str()) return stored;
         if (suppress) break;
         void* dest = va_arg(*args, void*);
-        if (conversion == 'p' || size == Size::LongLong || size == Size::Pointer) {
+        if (conversion == 'p' || size == ConversionSize::LongLong || size == ConversionSize::Pointer) {
           *static_cast<uint64_t*>(dest) = value;
-        } else if (size == Size::Short) {
+        } else if (size == ConversionSize::Short) {
           *static_cast<uint16_t*>(dest) = static_cast<uint16_t>(value);
-        } else if (size == Size::Char) {
+        } else if (size == ConversionSize::Char) {
           *static_cast<uint8_t*>(dest) = static_cast<uint8_t>(value);
         } else {
           *static_cast<uint32_t*>(dest) = static_cast<uint32_t>(value);
@@ -215,7 +214,7 @@ int ScanCore(const CharT* input, const CharT* format, bool secure, va_list* args
         if (text.empty() || end == text.c_str()) return stored;
         if (suppress) break;
         void* dest = va_arg(*args, void*);
-        if (size == Size::Long || size == Size::LongDouble) {
+        if (size == ConversionSize::Long || size == ConversionSize::LongDouble) {
           *static_cast<double*>(dest) = value;
         } else {
           *static_cast<float*>(dest) = static_cast<float>(value);
@@ -239,10 +238,10 @@ int ScanCore(const CharT* input, const CharT* format, bool secure, va_list* args
           setEnd = f;
         }
         bool upper = conversion == 'C' || conversion == 'S';
-        bool wide = size == Size::Long || size == Size::Wide ? true
-                    : size == Size::Short                    ? false
-                    : upper                                  ? !kWideFormat
-                                                             : kWideFormat;
+        bool wide = size == ConversionSize::Long || size == ConversionSize::Wide ? true
+                    : size == ConversionSize::Short                              ? false
+                    : upper                                                      ? !kWideFormat
+                                                                                 : kWideFormat;
         void* dest = suppress ? nullptr : va_arg(*args, void*);
         size_t capacity = SIZE_MAX;
         if (!suppress && secure) capacity = va_arg(*args, unsigned int);

@@ -10,13 +10,16 @@
 #include "wingdi_dc.h"
 
 using gditest::DcCanvas;
+using gditest::kBlack;
+using gditest::kBlue;
+using gditest::kColors;
+using gditest::kGreen;
+using gditest::kLegend;
+using gditest::kRed;
+using gditest::kWhite;
 using Rows = std::vector<std::string>;
 
 namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
-const std::map<COLORREF, char> kLegend{{kWhite, '.'}, {kBlack, '#'}, {kRed, 'r'}, {kGreen, 'g'}, {kBlue, 'b'}};
-const std::map<char, COLORREF> kColors{{'.', kWhite}, {'#', kBlack}, {'r', kRed}, {'g', kGreen}, {'b', kBlue}};
 
 bool Near(COLORREF a, COLORREF b, int tolerance) {
   for (int shift = 0; shift < 24; shift += 8) {

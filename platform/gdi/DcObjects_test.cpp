@@ -8,10 +8,11 @@
 #include "winuser_draw.h"
 
 using gditest::DcCanvas;
+using gditest::kGreen;
+using gditest::kRed;
+using gditest::kWhite;
 
 namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF, kRed = 0x0000FF, kGreen = 0x00FF00;
 
 TEST(DcObjectsTest, SelectObjectAnswersThePreviousObjectOfEachKind) {
   HDC dc = CreateCompatibleDC(nullptr);

@@ -9,12 +9,13 @@
 #include "winuser_draw.h"
 
 using gditest::DcCanvas;
+using gditest::kBlue;
+using gditest::kLegend;
+using gditest::kRed;
+using gditest::kWhite;
 using Rows = std::vector<std::string>;
 
 namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000;
-const std::map<COLORREF, char> kLegend{{kWhite, '.'}, {kRed, 'r'}, {kBlue, 'b'}};
 
 TEST(DcRegionsTest, CombineRgnJoinsRegionsByEachMode) {
   struct Case {

@@ -8,13 +8,15 @@
 #include "wingdi_dc.h"
 
 using gditest::DcCanvas;
+using gditest::kBlack;
+using gditest::kColors;
+using gditest::kGrey;
+using gditest::kLegend;
+using gditest::kRed;
+using gditest::kWhite;
 using Rows = std::vector<std::string>;
 
 namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0x0000FF, kGrey = 0x808080;
-const std::map<COLORREF, char> kLegend{{kWhite, '.'}, {kBlack, '#'}, {kRed, 'r'}, {kGrey, 'o'}};
-const std::map<char, COLORREF> kColors{{'.', kWhite}, {'#', kBlack}, {'r', kRed}, {'o', kGrey}};
 
 // A canvas with a red brush and a black one-pixel pen (or the null pen) selected.
 struct Painter {

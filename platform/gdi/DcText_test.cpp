@@ -6,10 +6,10 @@
 #include "winuser_draw.h"
 
 using gditest::DcCanvas;
+using gditest::kGreen;
+using gditest::kWhite;
 
 namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF, kGreen = 0x00FF00;
 
 SIZE Extent(HDC dc, const std::u16string& text) {
   SIZE size{};

@@ -8,12 +8,13 @@
 #include "winuser_draw.h"
 
 using gditest::DcCanvas;
+using gditest::kBlack;
+using gditest::kLegend;
+using gditest::kRed;
+using gditest::kWhite;
 using Rows = std::vector<std::string>;
 
 namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0x0000FF;
-const std::map<COLORREF, char> kLegend{{kWhite, '.'}, {kBlack, '#'}, {kRed, 'r'}};
 
 TEST(DcUserTest, FillRectFrameRectAndInvertRectTakeRectanglesWithoutTheirEdges) {
   DcCanvas canvas(5, 4);

@@ -23,10 +23,6 @@ void SetRow(SURFOBJ* pso, const std::vector<ULONG>& values, LONG y = 0) {
   for (size_t x = 0; x < values.size(); ++x) standin::WritePixel(pso, static_cast<LONG>(x), y, values[x]);
 }
 
-struct BrushDeleter {
-  void operator()(BRUSHOBJ* pbo) const { standin::DeleteBrushObj(pbo); }
-};
-
 TEST(EngBltTest, AppliesRopsBitwiseInEveryFormat) {
   struct Rop {
     ROP4 rop4;
@@ -59,7 +55,7 @@ TEST(EngBltTest, AppliesRopsBitwiseInEveryFormat) {
         TestSurface src(f.format, 5, 2, topDown), dst(f.format, 5, 2, !topDown);
         SetRow(src.Get(), source, 1);
         SetRow(dst.Get(), destination, 1);
-        std::unique_ptr<BRUSHOBJ, BrushDeleter> brush(standin::CreateSolidBrushObj(pattern & f.mask));
+        gditest::OwnedBrush brush(standin::CreateSolidBrushObj(pattern & f.mask));
         RECTL area{0, 1, 5, 2};
         POINTL from{0, 1};
         ASSERT_TRUE(EngBitBlt(dst.Get(), src.Get(), nullptr, nullptr, nullptr, &area, &from, nullptr, brush.get(),

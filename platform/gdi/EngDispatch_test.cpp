@@ -9,12 +9,11 @@
 #include "standin/GdiEngine.h"
 #include "winddi.h"
 
+using gditest::kCopyPen;
 using gditest::TestSurface;
 using Rows = std::vector<std::string>;
 
 namespace {
-
-constexpr MIX kCopyPen = (R2_COPYPEN << 8) | R2_COPYPEN;
 
 // What the refusing test driver saw.
 struct DriverLog {

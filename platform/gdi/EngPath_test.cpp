@@ -8,21 +8,17 @@
 #include "standin/GdiEngine.h"
 #include "winddi.h"
 
+using gditest::kCopyPen;
+using gditest::OwnedBrush;
 using gditest::TestSurface;
 using Rows = std::vector<std::string>;
 
 namespace {
 
-constexpr MIX kCopyPen = (R2_COPYPEN << 8) | R2_COPYPEN;
-
 struct PathDeleter {
   void operator()(PATHOBJ* ppo) const { EngDeletePath(ppo); }
 };
 using OwnedPath = std::unique_ptr<PATHOBJ, PathDeleter>;
-struct BrushDeleter {
-  void operator()(BRUSHOBJ* pbo) const { standin::DeleteBrushObj(pbo); }
-};
-using OwnedBrush = std::unique_ptr<BRUSHOBJ, BrushDeleter>;
 
 POINTFIX Px(LONG x, LONG y) { return POINTFIX{x * 16, y * 16}; }
 

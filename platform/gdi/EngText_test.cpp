@@ -21,9 +21,6 @@ struct FontDeleter {
 struct StringDeleter {
   void operator()(STROBJ* pstro) const { standin::DeleteStrObj(pstro); }
 };
-struct BrushDeleter {
-  void operator()(BRUSHOBJ* pbo) const { standin::DeleteBrushObj(pbo); }
-};
 
 class EngTextTest : public ::testing::Test {
  protected:
@@ -97,7 +94,7 @@ TEST_F(EngTextTest, GlyphOutlinesArePathsWithBeziers) {
 TEST_F(EngTextTest, TextOutPaintsGlyphsOpaqueAndExtraRectangles) {
   TestSurface surface(BMF_8BPP, 12, 12);
   std::unique_ptr<STROBJ, StringDeleter> string(standin::CreateStrObj(m_font.get(), u"T", 1, POINTL{1, 10}, TRUE));
-  std::unique_ptr<BRUSHOBJ, BrushDeleter> ink(standin::CreateSolidBrushObj(1)), paper(standin::CreateSolidBrushObj(2));
+  gditest::OwnedBrush ink(standin::CreateSolidBrushObj(1)), paper(standin::CreateSolidBrushObj(2));
   RECTL opaque{0, 0, 12, 11};
   RECTL extra[2] = {{0, 11, 12, 12}, {0, 0, 0, 0}};
   ASSERT_TRUE(EngTextOut(surface.Get(), string.get(), m_font.get(), nullptr, extra, &opaque, ink.get(), paper.get(),
@@ -117,7 +114,7 @@ TEST_F(EngTextTest, LargeGlyphsAreFilledFromOutlinesWhereTheirBitmapsWouldBe) {
   for (const WCHAR wc : {u'O', u'g', u'&'}) {
     TestSurface surface(BMF_8BPP, kWidth, kHeight);
     std::unique_ptr<STROBJ, StringDeleter> string(standin::CreateStrObj(large.get(), &wc, 1, origin, TRUE));
-    std::unique_ptr<BRUSHOBJ, BrushDeleter> ink(standin::CreateSolidBrushObj(1));
+    gditest::OwnedBrush ink(standin::CreateSolidBrushObj(1));
     ASSERT_TRUE(EngTextOut(surface.Get(), string.get(), large.get(), nullptr, nullptr, nullptr, ink.get(), nullptr,
                            nullptr, (R2_COPYPEN << 8) | R2_COPYPEN));
     const Rows painted = surface.Rows({{0, '.'}, {1, '#'}});

@@ -14,7 +14,7 @@ HandleRegistry<EngineSurface>& Surfaces() {
   return surfaces;
 }
 
-std::atomic<ULONG> g_nextUniq{1};
+std::atomic<ULONG> g_nextSurfaceUniq{1};
 
 }  // namespace
 
@@ -54,7 +54,7 @@ HSURF EngineSurface::CreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG 
   const bool topDown = (fl & BMF_TOPDOWN) != 0;
   so.pvScan0 = topDown ? bits : bits + static_cast<size_t>(stride) * (sizl.cy - 1);
   so.lDelta = topDown ? stride : -stride;
-  so.iUniq = g_nextUniq.fetch_add(1);
+  so.iUniq = g_nextSurfaceUniq.fetch_add(1);
   so.iBitmapFormat = iFormat;
   so.iType = STYPE_BITMAP;
   so.fjBitmap = static_cast<USHORT>(fl & (BMF_TOPDOWN | BMF_DONTCACHE | BMF_NOTSYSMEM));
@@ -71,7 +71,7 @@ HSURF EngineSurface::CreateDevice(DHSURF dhsurf, SIZEL sizl, ULONG iFormatCompat
   so.dhsurf = dhsurf;
   so.hsurf = reinterpret_cast<HSURF>(surface);
   so.sizlBitmap = sizl;
-  so.iUniq = g_nextUniq.fetch_add(1);
+  so.iUniq = g_nextSurfaceUniq.fetch_add(1);
   so.iBitmapFormat = iFormatCompat;
   so.iType = iType;
   Surfaces().Add(so.hsurf, surface);

@@ -12,7 +12,7 @@ HandleRegistry<EngineXlate>& Xlates() {
   return xlates;
 }
 
-std::atomic<ULONG> g_nextUniq{1};
+std::atomic<ULONG> g_nextXlateUniq{1};
 
 USHORT KindOf(const EnginePalette& palette) { return static_cast<USHORT>(palette.Mode()); }
 
@@ -20,7 +20,7 @@ USHORT KindOf(const EnginePalette& palette) { return static_cast<USHORT>(palette
 
 EngineXlate::EngineXlate(const EnginePalette& source, const EnginePalette& destination)
     : m_source(source), m_destination(destination) {
-  m_xo.iUniq = g_nextUniq.fetch_add(1);
+  m_xo.iUniq = g_nextXlateUniq.fetch_add(1);
   m_xo.iSrcType = KindOf(source);
   m_xo.iDstType = KindOf(destination);
   if (source.SameAs(destination)) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::vector<BYTE> Pixels(LONG count) {
+std::vector<BYTE> NumberedPixelBytes(LONG count) {
   std::vector<BYTE> bytes(3 * static_cast<size_t>(count));
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(i * 7 + 1);
   return bytes;
@@ -20,7 +20,7 @@ std::vector<BYTE> Swapped(std::vector<BYTE> bytes) {
 // Counts around the five-pixel steps, copied to a buffer with a guard byte and in place.
 TEST(RedBlueSwapTest, SwapsEveryPixelAndNothingBeyond) {
   for (LONG count : {0, 1, 4, 5, 6, 10, 11, 16, 37}) {
-    const std::vector<BYTE> from = Pixels(count);
+    const std::vector<BYTE> from = NumberedPixelBytes(count);
     std::vector<BYTE> to(from.size() + 1, 0xEE);
     RedBlueSwap::Copy(from.data(), to.data(), count);
     EXPECT_EQ(to.back(), 0xEE) << count;

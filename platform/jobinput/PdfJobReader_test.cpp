@@ -8,15 +8,11 @@
 #include "standin/GdiEngine.h"
 #include "standin/PrintDocument.h"
 
+using jobinputtest::ReadJob;
 using standin::PageRecord;
 using standin::PrintDocument;
 
 namespace {
-
-std::unique_ptr<PrintDocument> Read(const std::string& pdf, std::string& error,
-                                    const standin::OpenOptions& options = {}) {
-  return PrintDocument::FromBytes(pdf, "", error, options);
-}
 
 template <typename T>
 std::vector<T> RecordsOf(const standin::Page& page) {
@@ -76,7 +72,7 @@ TEST(PdfJobReaderTest, RecordsPathsClipsPicturesAndTextOnAPageWithYDownwards) {
       "q 20 0 0 10 5 5 cm BI /W 2 /H 1 /CS /RGB /BPC 8 /F /AHx ID FF000000FF00> EI Q\n"
       "BT /F1 12 Tf 10 20 Td (Hi) Tj ET\n";
   std::string error;
-  auto document = Read(jobinputtest::OnePagePdf(100, 100, content), error);
+  auto document = ReadJob(jobinputtest::OnePagePdf(100, 100, content), error);
   ASSERT_NE(document, nullptr) << error;
   ASSERT_EQ(document->PageCount(), 1u);
   const standin::Page& page = document->PageAt(0);
@@ -121,7 +117,7 @@ TEST(PdfJobReaderTest, GlyphsOfAFontInTheFileAreFilledOutlines) {
   const std::string pdf =
       jobinputtest::OnePagePdf(100, 100, "BT /F2 50 Tf 10 50 Td (A) Tj ET\n", standin::DefaultFontFile());
   std::string error;
-  auto document = Read(pdf, error);
+  auto document = ReadJob(pdf, error);
   ASSERT_NE(document, nullptr) << error;
   const auto fills = RecordsOf<standin::FillRecord>(document->PageAt(0));
   ASSERT_EQ(fills.size(), 1u);
@@ -141,7 +137,7 @@ TEST(PdfJobReaderTest, GlyphsOfAFontInTheFileAreFilledOutlines) {
 
 TEST(PdfJobReaderTest, PlaysOntoTheSurface) {
   std::string error;
-  auto document = Read(jobinputtest::OnePagePdf(20, 10, "1 1 1 rg 0 0 20 10 re f 1 0 0 rg 2 2 4 4 re f\n"), error);
+  auto document = ReadJob(jobinputtest::OnePagePdf(20, 10, "1 1 1 rg 0 0 20 10 re f 1 0 0 rg 2 2 4 4 re f\n"), error);
   ASSERT_NE(document, nullptr) << error;
   gditest::TestSurface surface(BMF_24BPP, 20, 10);
   ASSERT_TRUE(document->PlayPage(0, standin::PlayTarget{surface.Get(), nullptr, 72, 72}, error)) << error;
@@ -171,7 +167,7 @@ TEST(PdfJobReaderTest, DamagedTruncatedAndHostileFilesEndWithAClearError) {
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_EQ(Read(c.pdf, error, c.options), nullptr) << c.error;
+    EXPECT_EQ(ReadJob(c.pdf, error, c.options), nullptr) << c.error;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
 }
@@ -180,7 +176,7 @@ TEST(PdfJobReaderTest, DamagedTruncatedAndHostileFilesEndWithAClearError) {
 // is drawn in, so 2^12 squares drawn 13 forms deep keep one path per clip.
 TEST(PdfJobReaderTest, FormsDrawnInFormsKeepOneClipPathEach) {
   std::string error;
-  auto document = Read(DoublingFormsPdf(12), error);
+  auto document = ReadJob(DoublingFormsPdf(12), error);
   ASSERT_NE(document, nullptr) << error;
   const standin::Page& page = document->PageAt(0);
   EXPECT_EQ(RecordsOf<standin::FillRecord>(page).size(), 4096u);
@@ -208,14 +204,14 @@ TEST(PdfJobReaderTest, FormsAndTilesCountAgainstThePagesCallsAsTheyAreMade) {
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_EQ(Read(c.pdf, error, options), nullptr) << c.error;
+    EXPECT_EQ(ReadJob(c.pdf, error, options), nullptr) << c.error;
     EXPECT_EQ(error, c.error);
   }
 }
 
 TEST(PdfJobReaderTest, NestedPatternsPaintEachTileWithOneClipPath) {
   std::string error;
-  auto document = Read(NestedPatternsPdf({50, 25, 5}), error);
+  auto document = ReadJob(NestedPatternsPdf({50, 25, 5}), error);
   ASSERT_NE(document, nullptr) << error;
   const standin::Page& page = document->PageAt(0);
   // At least 2 x 2 tiles of 2 x 2 tiles of 5 x 5 squares (poppler adds a tile beyond each edge).

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <string>
 
+#include "JobInputTestSupport.h"
 #include "standin/PrintDocument.h"
 
+using jobinputtest::ReadJob;
 using standin::FillRule;
 using standin::PageColor;
 using standin::PagePath;
@@ -15,10 +17,6 @@ using standin::PrintDocument;
 namespace {
 
 constexpr double kMm = 72.0 / 25.4;
-
-std::unique_ptr<PrintDocument> Read(const std::string& job, std::string& error) {
-  return PrintDocument::FromBytes(job, "", error);
-}
 
 TEST(TextJobReaderTest, ReadsEachCallExactly) {
   const std::string job =
@@ -35,7 +33,7 @@ TEST(TextJobReaderTest, ReadsEachCallExactly) {
       "\n"
       "page 8.5in 11in\r\n";
   std::string error;
-  auto document = Read(job, error);
+  auto document = ReadJob(job, error);
   ASSERT_NE(document, nullptr) << error;
   ASSERT_EQ(document->PageCount(), 2u);
 
@@ -107,7 +105,7 @@ TEST(TextJobReaderTest, RefusesBadLinesWithTheirNumber) {
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_EQ(Read(c.job, error), nullptr) << c.job;
+    EXPECT_EQ(ReadJob(c.job, error), nullptr) << c.job;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.job << " gave: " << error;
   }
 }
@@ -152,8 +150,8 @@ TEST(TextJobReaderTest, KeepsToTheClipDepthAndPointLimits) {
   std::string job = "page 100 100\n";
   for (int i = 0; i < 256; ++i) job += "clip rect 0 0 50 50\n";
   std::string error;
-  EXPECT_NE(Read(job + "unclip\nclip rect 0 0 1 1\n", error), nullptr) << error;
-  EXPECT_EQ(Read(job + "clip rect 0 0 1 1\n", error), nullptr);
+  EXPECT_NE(ReadJob(job + "unclip\nclip rect 0 0 1 1\n", error), nullptr) << error;
+  EXPECT_EQ(ReadJob(job + "clip rect 0 0 1 1\n", error), nullptr);
   EXPECT_EQ(error, "line 258: clips nested deeper than 256");
 
   standin::OpenOptions options;

@@ -77,7 +77,8 @@ void PutText(const std::u16string& text, LPWSTR out, LPDWORD chars) {
   *chars = static_cast<DWORD>(text.size());
 }
 
-std::u16string ComputerName() {
+// The domain of the local accounts: the computer's name.
+std::u16string LocalAccountDomain() {
   WCHAR name[MAX_COMPUTERNAME_LENGTH + 1] = {};
   DWORD chars = MAX_COMPUTERNAME_LENGTH + 1;
   return GetComputerNameW(name, &chars) ? std::u16string(name) : std::u16string();
@@ -125,7 +126,7 @@ BOOL WINAPI LookupAccountSidW(LPCWSTR lpSystemName, PSID Sid, LPWSTR Name, LPDWO
   if (length == 0) return Fail(ERROR_INVALID_PARAMETER);
   if (length != user.size() || std::memcmp(sid, user.data(), length) != 0) return Fail(ERROR_NONE_MAPPED);
   const std::u16string name = standin::CurrentUserName();
-  const std::u16string domain = ComputerName();
+  const std::u16string domain = LocalAccountDomain();
   // Both buffers or neither: a short one gets both sizes back, terminators counted.
   if (!Fits(name, Name, *cchName) || !Fits(domain, ReferencedDomainName, *cchReferencedDomainName)) {
     *cchName = static_cast<DWORD>(name.size() + 1);

@@ -14,10 +14,9 @@ namespace {
 
 using standin::shell::CommandLineSplitter;
 using standin::shell::LaunchJournal;
+using standin::shell::LaunchText;
 using standin::shell::ProcessObjects;
 using standin::shell::ProgramResolver;
-
-std::u16string Text(LPCWSTR text) { return text ? std::u16string(text) : std::u16string(); }
 
 // The program the command line names when no application name is given.
 std::u16string ProgramOfCommandLine(const std::u16string& commandLine, const std::u16string& directory) {
@@ -42,9 +41,9 @@ extern "C" BOOL WINAPI CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpComman
   }
   standin::ShellLaunch launch;
   launch.function = u"CreateProcessW";
-  launch.file = Text(lpApplicationName);
-  launch.commandLine = Text(lpCommandLine);
-  launch.directory = Text(lpCurrentDirectory);
+  launch.file = LaunchText(lpApplicationName);
+  launch.commandLine = LaunchText(lpCommandLine);
+  launch.directory = LaunchText(lpCurrentDirectory);
   launch.showCommand = (lpStartupInfo->dwFlags & STARTF_USESHOWWINDOW) ? lpStartupInfo->wShowWindow : 1;
   launch.program = lpApplicationName ? ProgramResolver::Resolve(launch.file, launch.directory)
                                      : ProgramOfCommandLine(launch.commandLine, launch.directory);

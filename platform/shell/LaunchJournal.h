@@ -23,4 +23,7 @@ class LaunchJournal {
   static void SetRunsLaunches(bool run);
 };
 
+// A text argument of a launch as recorded: a null one is empty.
+inline std::u16string LaunchText(LPCWSTR text) { return text ? std::u16string(text) : std::u16string(); }
+
 }  // namespace standin::shell

@@ -13,21 +13,20 @@ namespace {
 
 using standin::shell::CommandLineSplitter;
 using standin::shell::LaunchJournal;
+using standin::shell::LaunchText;
 using standin::shell::ProgramResolver;
 
 constexpr DWORD kStarted = 42;  // any result above 32 means success
-
-std::u16string Text(LPCWSTR text) { return text ? std::u16string(text) : std::u16string(); }
 
 // Runs one execution request; the SE_ERR_ code or kStarted, and the host pid when it really ran.
 DWORD Execute(const char16_t* function, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int show,
               DWORD& pid) {
   standin::ShellLaunch launch;
   launch.function = function;
-  launch.verb = Text(verb);
-  launch.file = Text(file);
-  launch.parameters = Text(parameters);
-  launch.directory = Text(directory);
+  launch.verb = LaunchText(verb);
+  launch.file = LaunchText(file);
+  launch.parameters = LaunchText(parameters);
+  launch.directory = LaunchText(directory);
   launch.showCommand = static_cast<DWORD>(show);
   pid = 0;
   const bool isUrl = ProgramResolver::IsUrl(launch.file);

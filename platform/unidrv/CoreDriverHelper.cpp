@@ -10,7 +10,7 @@ namespace unidrv {
 
 namespace {
 
-constexpr char kOrientation[] = "Orientation";
+constexpr char kOrientationFeature[] = "Orientation";
 
 // The public orientation of an Orientation option: landscape options turn the page.
 short PublicOrientation(const std::string& option) {
@@ -57,7 +57,7 @@ HRESULT CoreDriverHelper::SetOption(DEVMODEW* devmode, size_t devmodeBytes, PCST
   for (size_t optionIndex = 0; optionIndex < options.size() && optionIndex <= 0xFF; ++optionIndex) {
     if (options[optionIndex] != option) continue;
     part->options[index] = static_cast<BYTE>(optionIndex);
-    if (std::strcmp(feature, kOrientation) == 0) {
+    if (std::strcmp(feature, kOrientationFeature) == 0) {
       devmode->dmOrientation = PublicOrientation(options[optionIndex]);
       devmode->dmFields |= DM_ORIENTATION;
     }

@@ -29,7 +29,7 @@ constexpr char16_t kPortrait[] = u"Portrait";
 constexpr char16_t kLandscape[] = u"Landscape";
 constexpr char16_t kReverseLandscape[] = u"ReverseLandscape";
 constexpr char16_t kCopies[] = u"JobCopiesAllDocuments";
-constexpr char16_t kOrientation[] = u"PageOrientation";
+constexpr char16_t kPageOrientationFeature[] = u"PageOrientation";
 
 std::u16string Escaped(const std::u16string& text) {
   std::u16string escaped;
@@ -211,7 +211,7 @@ HRESULT CoreTicketPart::WriteCapabilities(IXMLDOMDocument2* capabilities) const 
 CoreTicketPart::Settings CoreTicketPart::ReadTicket(IXMLDOMDocument2* ticket) const {
   Settings settings;
   for (const Selection& selection : Selections(ticket)) {
-    if (selection.name == Keyword(kOrientation) && !m_orientationOptions.empty()) {
+    if (selection.name == Keyword(kPageOrientationFeature) && !m_orientationOptions.empty()) {
       if (selection.value == Keyword(kPortrait)) settings.landscape = false;
       if ((selection.value == Keyword(kLandscape) || selection.value == Keyword(kReverseLandscape)) &&
           !LandscapeOption().empty()) {

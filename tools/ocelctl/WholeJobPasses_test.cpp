@@ -15,15 +15,13 @@
 namespace {
 
 using wholejob::JobKind;
+using wholejob::kEndOfJob;
 
 constexpr JobKind kObject{kPdlQxGl2, true, "QxglObject"};
 constexpr JobKind kBanded{kPdlQxGl2, false, "QxglBanded"};
 // A red rectangle on the first page, a blue one on the second.
 const std::string kTwoPages =
     "page 612 792\nfill #FF0000 rect 72 72 144 72\npage 612 792\nfill #0000FF rect 72 72 72 72\n";
-const std::string kEndOfJob =
-    "\x1b"
-    "E\x1b%-12345X@PJL EOJ\r\n";
 
 template <typename T>
 std::vector<BYTE> BytesOf(const T& value, size_t size = sizeof(T)) {

@@ -10,6 +10,7 @@
 namespace {
 
 using wholejob::JobKind;
+using wholejob::kEndOfJob;
 
 // The job phase of the LX44's default job: US Letter at 600 dpi, 5 mm margins.
 const std::string kJobSettings =
@@ -24,9 +25,6 @@ const std::string kJobStart = "\x1b%-12345X@PJL JOB\r\n";
 const std::string kObjectDocument = "@PJL SET COLLATESCOPE = NONE\r\n@PJL SET COPIES = 1\r\n";
 const std::string kQxglEntry = "@PJL SET GLVERSION = 2.3\r\n@PJL ENTER LANGUAGE = QXGL2\r\n";
 const std::string kPcl3GuiEntry = "@PJL ENTER LANGUAGE = PCL3GUI\r\n";
-const std::string kEndOfJob =
-    "\x1b"
-    "E\x1b%-12345X@PJL EOJ\r\n";
 // The plot's start in the vector language, to its page size.
 const std::string kPlotStart = "BP5,1INWU0NP256PS";
 // The raster is as wide as the printable area: Letter less the two 15 mm margins.

@@ -142,6 +142,9 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   BSTR Namespace() const { return m_bstrNamespace; }
 
  private:
+  // The settings key of the paper lock.
+  static constexpr DWORD kPaperLockedKey = 31;
+
   // The controller and the devmode object that the devmode glue needs, and the snapshot when a
   // text for its absence is given; each missing one is refused under the method's name.
   bool HasGlueObjects(LPCWSTR method, LPCWSTR noSnapshot);

@@ -22,7 +22,6 @@ constexpr SHORT kLetterPaper = 1;
 constexpr SHORT kUserPaperSize = 256;
 constexpr LONG kLongPaperFlag = 0x10;
 constexpr LONG kPaperLockFlag = 0x2;
-constexpr DWORD kPaperLockedKey = 31;
 constexpr DWORD kStoredPaperSizeKey = 11;
 
 }  // namespace

@@ -7,12 +7,6 @@
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
 #include "uiplugin/entry/GuardedCall.h"
 
-namespace {
-
-constexpr DWORD kPaperLockedKey = 31;
-
-}  // namespace
-
 DWORD CTarnuUnidrvPlugin::UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) {
   constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::UpdateSnapshotToDevMode";
   if (parameters == nullptr) {

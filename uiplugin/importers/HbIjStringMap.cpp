@@ -2,19 +2,19 @@
 
 namespace {
 
-constexpr DWORD D = HBIJ_KEY_DWORD;
-constexpr DWORD E = HBIJ_KEY_ENUM;
-constexpr DWORD S = HBIJ_KEY_STRING;
+constexpr DWORD kDword = HBIJ_KEY_DWORD;
+constexpr DWORD kEnum = HBIJ_KEY_ENUM;
+constexpr DWORD kString = HBIJ_KEY_STRING;
 
 // Product-data attributes 1, 3-12 and 18, in that order.
-constexpr HbIjStringMapEntry kStaticData[] = {{0, E, 14},  {1, E, 13},  {2, E, 15},  {3, D, 319},
-                                              {4, D, 318}, {5, D, 333}, {6, D, 334}, {7, D, 356},
-                                              {8, D, 354}, {9, D, 355}, {10, E, 18}, {11, E, 23}};
-constexpr HbIjStringMapEntry kMediaType[] = {{0, S, 7}};
-constexpr HbIjStringMapEntry kPrintQuality[] = {{0, D, 316}, {1, D, 317}, {2, D, 330}};
-constexpr HbIjStringMapEntry kPaperSize[] = {{0, D, 329}, {1, D, 321}, {2, D, 320}};
-constexpr HbIjStringMapEntry kMarginData[] = {{0, D, 322}, {1, D, 323}, {2, D, 324}, {3, D, 325}};
-constexpr HbIjStringMapEntry kPDOData[] = {{0, D, 352}, {1, D, 353}};
+constexpr HbIjStringMapEntry kStaticData[] = {{0, kEnum, 14},   {1, kEnum, 13},   {2, kEnum, 15},   {3, kDword, 319},
+                                              {4, kDword, 318}, {5, kDword, 333}, {6, kDword, 334}, {7, kDword, 356},
+                                              {8, kDword, 354}, {9, kDword, 355}, {10, kEnum, 18},  {11, kEnum, 23}};
+constexpr HbIjStringMapEntry kMediaType[] = {{0, kString, 7}};
+constexpr HbIjStringMapEntry kPrintQuality[] = {{0, kDword, 316}, {1, kDword, 317}, {2, kDword, 330}};
+constexpr HbIjStringMapEntry kPaperSize[] = {{0, kDword, 329}, {1, kDword, 321}, {2, kDword, 320}};
+constexpr HbIjStringMapEntry kMarginData[] = {{0, kDword, 322}, {1, kDword, 323}, {2, kDword, 324}, {3, kDword, 325}};
+constexpr HbIjStringMapEntry kPDOData[] = {{0, kDword, 352}, {1, kDword, 353}};
 
 template <DWORD N>
 constexpr HbIjStringMap MapOf(const HbIjStringMapEntry (&entries)[N]) {

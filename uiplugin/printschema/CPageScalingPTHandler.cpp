@@ -9,10 +9,10 @@ using namespace PrintSchemaCalls;
 
 namespace {
 
-constexpr char16_t kFeature[] = u"PageScaling";
+constexpr char16_t kPageScalingFeature[] = u"PageScaling";
 constexpr char16_t kNone[] = u"None";
 constexpr char16_t kFit[] = u"FitApplicationMediaSizeToPageImageableSize";
-constexpr char16_t kCustom[] = u"CustomSquare";
+constexpr char16_t kCustomSquareOption[] = u"CustomSquare";
 constexpr char16_t kPaperName[] = u"QXPDOPaperName";
 constexpr LONG kMinimumScale = 25;
 constexpr LONG kMaximumScale = 1000;
@@ -24,11 +24,11 @@ HRESULT CPageScalingPTHandler::GetData(PageScalingData* data) {
   return Guarded(kMethod, __LINE__, [&]() -> HRESULT {
     if (!data) return Logged(kMethod, __LINE__, E_FAIL);
     std::u16string name;
-    HRESULT result = GetPresentFeatureOption(kFeature, name);
+    HRESULT result = GetPresentFeatureOption(kPageScalingFeature, name);
     if (result != S_OK) return result;
-    OwnedBstr feature = MakeBstr(kFeature);
+    OwnedBstr feature = MakeBstr(kPageScalingFeature);
     if (name == kNone) return S_FALSE;
-    if (name == kCustom) {
+    if (name == kCustomSquareOption) {
       data->scalingMode = 2;
       OwnedBstr scale = MakeBstr(u"Scale");
       result = GetScoredPropertyValue(feature.get(), scale.get(), &data->iScaling);
@@ -55,7 +55,7 @@ HRESULT CPageScalingPTHandler::SetData(PageScalingData* data) {
   constexpr WCHAR kMethod[] = u"CPageScalingPTHandler::SetData";
   if (!data) return Logged(kMethod, __LINE__, E_POINTER);
   if (data->scalingMode > 2) return Logged(kMethod, __LINE__, E_INVALIDARG);
-  OwnedBstr featureName = MakeBstr(kFeature);
+  OwnedBstr featureName = MakeBstr(kPageScalingFeature);
   HRESULT result = DeleteFeature(featureName.get());
   if (FAILED(result)) return Logged(u"CPageScalingPTHandler::Delete", __LINE__, result);
   OwnedInterface<IXMLDOMElement> feature;
@@ -93,7 +93,7 @@ HRESULT CPageScalingPTHandler::SetData(PageScalingData* data) {
 
 HRESULT CPageScalingPTHandler::CreateScalingFeature(const char16_t* option, IXMLDOMElement** feature,
                                                     IXMLDOMElement** optionElement) {
-  OwnedBstr featureName = MakeBstr(kFeature);
+  OwnedBstr featureName = MakeBstr(kPageScalingFeature);
   OwnedBstr optionName = MakeBstr(option);
   return CreateFeatureOptionPair(featureName.get(), optionName.get(), feature, optionElement);
 }
@@ -115,7 +115,7 @@ HRESULT CPageScalingPTHandler::CreatePageScalingCustomSquare(
   constexpr WCHAR kMethod[] = u"CPageScalingPTHandler::CreatePageScalingCustomSquare";
   if (!data) return Logged(kMethod, __LINE__, E_POINTER);
   OwnedInterface<IXMLDOMElement> option;
-  HRESULT result = CreateScalingFeature(kCustom, feature, option.put());
+  HRESULT result = CreateScalingFeature(kCustomSquareOption, feature, option.put());
   if (SUCCEEDED(result)) {
     const std::string digits = std::to_string(data->iScaling);
     result = AddParameterisedProperty(option.get(), u"Scale", u"PageScalingScale",

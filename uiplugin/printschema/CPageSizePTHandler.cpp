@@ -7,8 +7,8 @@ using namespace PrintSchemaCalls;
 
 namespace {
 
-constexpr char16_t kFeature[] = u"PageMediaSize";
-constexpr char16_t kCustom[] = u"CustomMediaSize";
+constexpr char16_t kPageMediaSizeFeature[] = u"PageMediaSize";
+constexpr char16_t kCustomMediaSizeOption[] = u"CustomMediaSize";
 
 std::u16string Decimal(LONG value) {
   const std::string digits = std::to_string(value);
@@ -20,7 +20,7 @@ std::u16string Decimal(LONG value) {
 HRESULT CPageSizePTHandler::GetData(PageMediaSizeData* data) {
   constexpr WCHAR kMethod[] = u"CPageSizePTHandler::GetData";
   if (!data) return Logged(kMethod, __LINE__, E_POINTER);
-  OwnedBstr feature = MakeBstr(kFeature);
+  OwnedBstr feature = MakeBstr(kPageMediaSizeFeature);
   BSTR option = nullptr;
   HRESULT result = GetFeatureOption(feature.get(), &option);
   OwnedBstr ownedOption(option);
@@ -38,7 +38,7 @@ HRESULT CPageSizePTHandler::SetData(PageMediaSizeData* data) {
   OwnedInterface<IXMLDOMElement> feature;
   std::vector<OwnedInterface<IXMLDOMElement>> parameterInits;
   HRESULT result;
-  if (BstrText(data->optionName.get()) == kCustom) {
+  if (BstrText(data->optionName.get()) == kCustomMediaSizeOption) {
     result = CreateCustomPageSize(data, feature.put(), parameterInits);
   } else {
     OwnedBstr option = MakeBstr(BstrText(data->optionName.get()));
@@ -54,7 +54,7 @@ HRESULT CPageSizePTHandler::SetData(PageMediaSizeData* data) {
 HRESULT CPageSizePTHandler::CreateActualSize(PageMediaSizeData* data, BSTR optionName, IXMLDOMElement** feature) {
   constexpr WCHAR kMethod[] = u"CPageSizePTHandler::CreateActualSize";
   if (!data || !feature) return Logged(kMethod, __LINE__, E_POINTER);
-  OwnedBstr featureName = MakeBstr(kFeature);
+  OwnedBstr featureName = MakeBstr(kPageMediaSizeFeature);
   HRESULT result = DeleteFeature(featureName.get());
   if (FAILED(result)) return Logged(kMethod, __LINE__, result);
   OwnedInterface<IXMLDOMElement> option;
@@ -77,8 +77,8 @@ HRESULT CPageSizePTHandler::CreateCustomPageSize(PageMediaSizeData* data, IXMLDO
                                                  std::vector<OwnedInterface<IXMLDOMElement>>& parameterInits) {
   constexpr WCHAR kMethod[] = u"CPageSizePTHandler::CreateCustomPageSize";
   if (!data || !feature) return Logged(kMethod, __LINE__, E_POINTER);
-  OwnedBstr featureName = MakeBstr(kFeature);
-  OwnedBstr custom = MakeBstr(kCustom);
+  OwnedBstr featureName = MakeBstr(kPageMediaSizeFeature);
+  OwnedBstr custom = MakeBstr(kCustomMediaSizeOption);
   HRESULT result = DeleteFeature(featureName.get());
   OwnedInterface<IXMLDOMElement> option;
   if (SUCCEEDED(result)) result = CreateFeatureOptionPair(featureName.get(), custom.get(), feature, option.put());

@@ -7,7 +7,7 @@ using namespace PrintSchemaCalls;
 
 namespace {
 
-constexpr char16_t kFeature[] = u"ns0000:PageAllowAutorotate";
+constexpr char16_t kAutorotateFeature[] = u"ns0000:PageAllowAutorotate";
 constexpr const char16_t* kOptions[] = {u"Off", u"On"};
 
 }  // namespace
@@ -16,7 +16,7 @@ HRESULT CPrintingOrientationPTHandler::GetData(LONG* index) {
   constexpr WCHAR kMethod[] = u"CPrintingOrientationPTHandler::GetData";
   if (!index) return Logged(kMethod, __LINE__, E_POINTER);
   std::u16string option;
-  const HRESULT result = GetPresentFeatureOption(kFeature, option);
+  const HRESULT result = GetPresentFeatureOption(kAutorotateFeature, option);
   if (result != S_OK) return result;
   for (LONG candidate = 0; candidate < 2; ++candidate) {
     if (option == kOptions[candidate]) *index = candidate;
@@ -31,7 +31,7 @@ HRESULT CPrintingOrientationPTHandler::SetData(const LONG* index) {
                   if (!index) return E_POINTER;
                   // Only 0 and 1 name an option; the table is never read past its end.
                   if (*index < 0 || *index > 1) return E_INVALIDARG;
-                  OwnedBstr feature = MakeBstr(kFeature);
+                  OwnedBstr feature = MakeBstr(kAutorotateFeature);
                   HRESULT result = DeleteFeature(feature.get());
                   if (FAILED(result)) return Logged(u"CPrintingOrientationPTHandler::Delete", __LINE__, result);
                   OwnedBstr optionName = MakeBstr(kOptions[*index]);

@@ -53,6 +53,9 @@ inline std::string ReadBytes(LPCWSTR path) {
 
 inline bool FileExists(LPCWSTR path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
+// ASCII text as UTF-16.
+inline std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
 // UTF-16LE bytes as text.
 inline std::u16string AsUtf16(const std::string& bytes) {
   std::u16string text(bytes.size() / 2, u'\0');
@@ -130,6 +133,13 @@ inline std::vector<LogRecordText> TakeProcessLog() {
   std::vector<LogRecordText> records;
   for (const std::u16string& record : standin::TakeDebugOutput()) records.push_back(QuotedFields(record));
   return records;
+}
+
+// The messages of the records the process logger wrote since the last call.
+inline std::vector<std::u16string> TakeProcessLogMessages() {
+  std::vector<std::u16string> messages;
+  for (const LogRecordText& record : TakeProcessLog()) messages.push_back(record.message);
+  return messages;
 }
 
 }  // namespace zlogtest

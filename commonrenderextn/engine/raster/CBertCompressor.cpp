@@ -29,7 +29,7 @@ struct Method10 {
   }
 };
 
-DWORD FillWord(BYTE fill) { return (fill * 0x010101u) & CBertCompressor::kWhite; }
+DWORD BertFillWord(BYTE fill) { return (fill * 0x010101u) & CBertCompressor::kWhite; }
 
 // The cache restarts at white on every row, and the seed row follows every row sent, whatever
 // the caller asks.
@@ -41,10 +41,10 @@ DWORD EncodeRow(const DWORD* row, DWORD* seed, DWORD width, BYTE* out, DWORD& ca
 // The printer side of method 10 is not needed by the driver: the seed row stays as it is.
 void DecodeRow(const BYTE*, DWORD, DWORD*, DWORD, DWORD&) {}
 
-const CSeedRowCompressor::_TOperations kOperations[] = {
-    {&PixelLayoutBGRX, FillWord, CBertCompressor::kWhite, EncodeRow, DecodeRow, true},
+const CSeedRowCompressor::_TOperations kBertOperations[] = {
+    {&PixelLayoutBGRX, BertFillWord, CBertCompressor::kWhite, EncodeRow, DecodeRow, true},
 };
 
 }  // namespace
 
-CBertCompressor::CBertCompressor() : CSeedRowCompressor(kOperations, ARRAYSIZE(kOperations), kMethod) {}
+CBertCompressor::CBertCompressor() : CSeedRowCompressor(kBertOperations, ARRAYSIZE(kBertOperations), kMethod) {}

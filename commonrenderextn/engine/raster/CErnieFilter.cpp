@@ -309,7 +309,7 @@ constexpr CErnieFilter::_TOperations Operations(const _TPixelLayout* layout) {
 }
 
 // Searched in this order.
-const CErnieFilter::_TOperations kOperations[] = {
+const CErnieFilter::_TOperations kErnieOperations[] = {
     Operations<BgrxDistance, BgrxColours>(&PixelLayoutBGRX),
     Operations<XrgbDistance, XrgbColours>(&PixelLayoutXRGB),
     Operations<CmykDistance, FourColours>(&PixelLayoutCMYK),
@@ -337,7 +337,7 @@ void Fill(DWORD* const rows[4], DWORD firstRow, DWORD lastRow, DWORD from, DWORD
 CErnieFilter::~CErnieFilter() { Release(); }
 
 const CErnieFilter::_TOperations* CErnieFilter::FindOperations(const _TPixelLayout& layout) {
-  for (const _TOperations& operations : kOperations) {
+  for (const _TOperations& operations : kErnieOperations) {
     if (*operations.pLayout == layout) return &operations;
   }
   return nullptr;

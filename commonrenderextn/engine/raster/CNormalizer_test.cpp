@@ -21,7 +21,7 @@ struct NormalizerCase {
   Row expected;
 };
 
-const NormalizerCase kCases[] = {
+const NormalizerCase kNormalizerCases[] = {
     {"BGR for method 12",
      &PixelLayoutBGR,
      0x0C,
@@ -77,7 +77,7 @@ TEST_P(NormalizerConversion, ConvertsIntoTheWorkingLayout) {
   EXPECT_EQ(1u, normalizer.Release());
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, NormalizerConversion, ::testing::ValuesIn(kCases), enginetest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Layouts, NormalizerConversion, ::testing::ValuesIn(kNormalizerCases), enginetest::CaseName());
 
 TEST(NormalizerInPlace, RgbRowConvertsOverItself) {
   // Three pixels of 3 bytes in a buffer big enough for three words.

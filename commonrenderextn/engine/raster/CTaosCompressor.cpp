@@ -41,7 +41,7 @@ DWORD FillXrgb(BYTE fill) { return (fill * 0x01010101u) & 0xFFFFFF00u; }
 DWORD FillFourColour(BYTE fill) { return fill * 0x01010101u; }
 
 // Searched in this order.
-const CSeedRowCompressor::_TOperations kOperations[] = {
+const CSeedRowCompressor::_TOperations kTaosOperations[] = {
     {&PixelLayoutBGRX, FillRgb, 0xFFFFFF, BGRX::EncodeRow, BGRX::DecodeRow, false},
     {&PixelLayoutXRGB, FillXrgb, 0xFFFFFF00, XRGB::EncodeRow, XRGB::DecodeRow, false},
     {&PixelLayoutCMYK, FillFourColour, 0, CMYK::EncodeRow, CMYK::DecodeRow, false},
@@ -50,4 +50,4 @@ const CSeedRowCompressor::_TOperations kOperations[] = {
 
 }  // namespace
 
-CTaosCompressor::CTaosCompressor() : CSeedRowCompressor(kOperations, ARRAYSIZE(kOperations), kMethod) {}
+CTaosCompressor::CTaosCompressor() : CSeedRowCompressor(kTaosOperations, ARRAYSIZE(kTaosOperations), kMethod) {}

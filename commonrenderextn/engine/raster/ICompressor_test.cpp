@@ -61,7 +61,7 @@ Bytes WhiteRow12(BYTE extension1, int extension2 = -1) {
   return out;
 }
 
-const CompressorCase kCases[] = {
+const CompressorCase kCompressorCases[] = {
     {"m10 run and literal taking the last pixel",
      10,
      &PixelLayoutBGRX,
@@ -201,7 +201,8 @@ TEST_P(CompressorStream, EncodesExactBytes) {
   EXPECT_EQ(1u, compressor->Release());
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExamples, CompressorStream, ::testing::ValuesIn(kCases), enginetest::CaseName());
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, CompressorStream, ::testing::ValuesIn(kCompressorCases),
+                         enginetest::CaseName());
 
 TEST(CompressorLimits, MaxCompressedSize) {
   CBertCompressor bert;

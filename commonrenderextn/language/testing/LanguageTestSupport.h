@@ -137,6 +137,9 @@ inline std::string Bytes(std::initializer_list<int> values) {
   return bytes;
 }
 
+// The RTL image-data configuration block of direct colour by pixel, 8 bits a primary.
+inline const std::string kDirect24 = Esc("*v6W") + Bytes({0x00, 0x03, 0x08, 0x08, 0x08, 0x08});
+
 // Non-printing bytes as \xNN, so that a failed comparison shows where the streams part.
 inline std::string Visible(const std::string& bytes) {
   static const char kHex[] = "0123456789ABCDEF";

@@ -43,4 +43,12 @@ class DcCanvas {
   BYTE* m_bits = nullptr;
 };
 
+// The colours the device-context tests paint with, and the character each stands for in rows.
+constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000,
+                   kGrey = 0x808080;
+inline const std::map<COLORREF, char> kLegend{{kWhite, '.'}, {kBlack, '#'}, {kRed, 'r'},
+                                              {kGreen, 'g'}, {kBlue, 'b'},  {kGrey, 'o'}};
+inline const std::map<char, COLORREF> kColors{{'.', kWhite}, {'#', kBlack}, {'r', kRed},
+                                              {'g', kGreen}, {'b', kBlue},  {'o', kGrey}};
+
 }  // namespace gditest

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ class TestSurface {
   HBITMAP m_hbm;
   SURFOBJ* m_so;
 };
+
+// An engine brush the test owns.
+struct BrushDeleter {
+  void operator()(BRUSHOBJ* pbo) const { standin::DeleteBrushObj(pbo); }
+};
+using OwnedBrush = std::unique_ptr<BRUSHOBJ, BrushDeleter>;
+
+// The mix that copies the pen over the destination, foreground and background alike.
+constexpr MIX kCopyPen = (R2_COPYPEN << 8) | R2_COPYPEN;
 
 // Writes a surface as an RGB PNG (colours through the palette, or the format's default one).
 bool WriteSurfacePng(SURFOBJ* pso, const std::string& path, HPALETTE hpal = nullptr);

@@ -142,4 +142,9 @@ std::string OnePagePdf(double width, double height, const std::string& content, 
   return AssemblePdf(objects);
 }
 
+std::unique_ptr<standin::PrintDocument> ReadJob(const std::string& bytes, std::string& error,
+                                                const standin::OpenOptions& options) {
+  return standin::PrintDocument::FromBytes(bytes, "", error, options);
+}
+
 }  // namespace jobinputtest

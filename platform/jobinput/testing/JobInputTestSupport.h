@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "standin/PrintDocument.h"
 
 namespace jobinputtest {
 
@@ -22,5 +25,9 @@ std::string AssemblePdf(const std::vector<std::string>& objects);
 // A one-page PDF of a content stream, with the font /F1 (Helvetica, not in the file) and, when
 // trueTypeFile names one, /F2 carrying that TrueType font.
 std::string OnePagePdf(double width, double height, const std::string& content, const std::string& trueTypeFile = "");
+
+// A job read from its bytes (it may name no picture files), or null with a message in error.
+std::unique_ptr<standin::PrintDocument> ReadJob(const std::string& bytes, std::string& error,
+                                                const standin::OpenOptions& options = {});
 
 }  // namespace jobinputtest

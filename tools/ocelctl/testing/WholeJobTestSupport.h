@@ -28,6 +28,11 @@ struct JobKind {
   const char* name;
 };
 
+// The bytes every job ends with: the printer reset, then the job language's end of job.
+inline const std::string kEndOfJob =
+    "\x1b"
+    "E\x1b%-12345X@PJL EOJ\r\n";
+
 class WholeJobTest : public standin::testing::FreshSystemRootTest {
  protected:
   static constexpr char16_t kPrinter[] = u"LX44";
