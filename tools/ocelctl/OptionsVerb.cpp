@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "common/data/Database.h"
@@ -435,16 +436,30 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
   return std::string();
 }
 
+namespace {
+
+// Preferences that could not be read for want of memory are not preferences never stored: the
+// caller would go on with the driver's defaults as if they were the user's.
+LONG UnlessOutOfMemory(LONG result) {
+  if (result == ERROR_NOT_ENOUGH_MEMORY || result == ERROR_OUTOFMEMORY) throw std::bad_alloc();
+  return result;
+}
+
+}  // namespace
+
 std::vector<BYTE> OptionsVerb::StoredPreferences(const std::string& printerName, size_t devmodeSize) {
   HKEY opened = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, PreferencesKey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return {};
+  if (UnlessOutOfMemory(RegOpenKeyExW(HKEY_CURRENT_USER, PreferencesKey, 0, KEY_QUERY_VALUE, &opened)) !=
+      ERROR_SUCCESS) {
+    return {};
+  }
   RegistryKey key(opened);
   std::vector<BYTE> stored(devmodeSize, 0);
   DWORD type = 0;
   DWORD size = static_cast<DWORD>(stored.size());
   if (stored.size() < sizeof(DEVMODEW) ||
-      RegQueryValueExW(key.get(), Utf8ToWide(printerName).c_str(), nullptr, &type, stored.data(), &size) !=
-          ERROR_SUCCESS ||
+      UnlessOutOfMemory(RegQueryValueExW(key.get(), Utf8ToWide(printerName).c_str(), nullptr, &type, stored.data(),
+                                         &size)) != ERROR_SUCCESS ||
       type != REG_BINARY || size != stored.size()) {
     return {};
   }
