@@ -19,6 +19,7 @@
 #include "standin/Windows.h"
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/FeatureUIInfo.h"
+#include "uiplugin/colouradjust/testing/PreviewBitmaps.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ using Values = Feature::SliderValues;
 
 DWORD Option(int value) { return static_cast<DWORD>(value); }
 
-constexpr WORD Preview24 = 108;  // 131 x 108, rows padded to 396 bytes
-constexpr WORD Preview8 = 110;   // 160 x 120 with a colour table
+using colouradjusttest::Preview24;
+using colouradjusttest::Preview8;
 constexpr int ControlWidth = 200;
 constexpr int ControlHeight = 160;
 

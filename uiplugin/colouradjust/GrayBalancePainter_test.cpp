@@ -19,12 +19,13 @@
 #include "standin/Windows.h"
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/FeatureUIInfo.h"
+#include "uiplugin/colouradjust/testing/PreviewBitmaps.h"
 
 namespace {
 
 constexpr COLORREF DialogColour = 0x00E0E0E0;
-constexpr WORD Preview24 = 108;
-constexpr WORD Preview8 = 110;
+using colouradjusttest::Preview24;
+using colouradjusttest::Preview8;
 
 // The greyscale feature's side: levels, mode, its engine, and what the painting asked of it.
 class FakeDialogState : public IGrayBalanceDialogState {

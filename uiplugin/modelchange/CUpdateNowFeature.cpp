@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr WCHAR kModelIdValue[] = u"UpdateNowModelId";
 constexpr DWORD kHiddenState = 0;
 constexpr DWORD kShownDisabledState = 2;
 constexpr DWORD kSelectedByFeature = 2;
@@ -72,8 +71,8 @@ DWORD CUpdateNowFeature::CreateOptionPost() {
     DWORD stored = 0;
     DWORD type = 0;
     DWORD needed = 0;
-    if (GetPrinterDataW(printer, kModelIdValue, &type, reinterpret_cast<BYTE*>(&stored), sizeof(stored), &needed) ==
-            ERROR_SUCCESS &&
+    if (GetPrinterDataW(printer, CZoruPrinterModelCheck::kModelIdValue, &type, reinterpret_cast<BYTE*>(&stored),
+                        sizeof(stored), &needed) == ERROR_SUCCESS &&
         needed == sizeof(stored)) {
       m_dwModelId = stored;
     }

@@ -20,7 +20,6 @@ namespace {
 constexpr DWORD kModelUnknown = 1;
 constexpr DWORD kModelUnchanged = 2;
 constexpr DWORD kModelChanged = 3;
-constexpr WCHAR kModelIdValue[] = u"UpdateNowModelId";
 constexpr WCHAR kDataFileValue[] = u"ZDFFile";
 constexpr WCHAR kResetDataFile[] = u"0.fdz";
 static_assert(sizeof(kResetDataFile) == 12);
@@ -37,13 +36,13 @@ DWORD CZoruPrinterModelCheck::CompareModelId(DWORD modelId) {
   DWORD stored = 0;
   DWORD type = 0;
   DWORD needed = 0;
-  if (GetPrinterDataW(printer, kModelIdValue, &type, reinterpret_cast<BYTE*>(&stored), sizeof(stored), &needed) ==
-          ERROR_SUCCESS &&
+  if (GetPrinterDataW(printer, CZoruPrinterModelCheck::kModelIdValue, &type, reinterpret_cast<BYTE*>(&stored),
+                      sizeof(stored), &needed) == ERROR_SUCCESS &&
       type == REG_DWORD && needed == sizeof(stored) && stored == modelId) {
     return kModelUnchanged;
   }
-  if (SetPrinterDataW(printer, kModelIdValue, REG_DWORD, reinterpret_cast<const BYTE*>(&modelId), sizeof(modelId)) !=
-      ERROR_SUCCESS) {
+  if (SetPrinterDataW(printer, CZoruPrinterModelCheck::kModelIdValue, REG_DWORD,
+                      reinterpret_cast<const BYTE*>(&modelId), sizeof(modelId)) != ERROR_SUCCESS) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"SetPrinterData Failure");
   }
   if (SetPrinterDataW(printer, kDataFileValue, REG_SZ, reinterpret_cast<const BYTE*>(kResetDataFile),

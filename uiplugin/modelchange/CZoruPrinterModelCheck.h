@@ -11,6 +11,9 @@ class CZoruConfigWorker;
 
 class CZoruPrinterModelCheck {
  public:
+  // The printer-data value that keeps the model the printer was last known as.
+  static constexpr WCHAR kModelIdValue[] = u"UpdateNowModelId";
+
   // The worker reaches the printer and its host-I/O library; the printer service names the data
   // file. Either may be null: nothing can be asked then.
   CZoruPrinterModelCheck(CZoruConfigWorker* worker, CPrinterService* printerService)

@@ -115,7 +115,10 @@ void CZoruQuickSetFeature::ReadFeatureList() {
 
 bool CZoruQuickSetFeature::BGetPrinterService() {
   if (m_pConfigWorker == nullptr) return false;
-  if (m_pPrinterService == nullptr) m_pPrinterService = m_pConfigWorker->GetPrinterService();
+  // Asked each time: the worker's printer service is made anew for each session, and one kept
+  // from an earlier session would be gone.
+  m_pPrinterService = m_pConfigWorker->GetPrinterService();
+  m_hPrinter = nullptr;
   if (m_pPrinterService == nullptr) return false;
   if (!m_pPrinterService->IsInitialized()) m_pPrinterService->Initialize();
   m_hPrinter = m_pPrinterService->PrinterHandle();

@@ -68,7 +68,7 @@ bool CZoruQuickSetFeature::HasPrinter(LPCWSTR method) {
 
 DWORD CZoruQuickSetFeature::IsUserRestricted() {
   constexpr WCHAR kMethod[] = u"CZoruQuickSetFeature::IsUserRestricted";
-  if (m_hPrinter == nullptr && !BGetPrinterService()) {
+  if (!BGetPrinterService()) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_hPrinter is NULL");
     return 0;
   }
