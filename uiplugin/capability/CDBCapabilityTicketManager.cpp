@@ -35,7 +35,7 @@ constexpr char kOptionQuery[] =
     "SELECT OptionName, CAP_OPTIONS_INFO.Optionid, BitmapID, StringID,IconID, OptionState, Category, "
     "ifnull(Schema,0) as VocabNameSpace, ifnull(OptionPCName,0) as VocabMap,PTDisplayName, PTIdentityOption FROM "
     "CAP_OPTIONS_INFO LEFT OUTER JOIN PC_OPTION ON CAP_OPTIONS_INFO.Optionid=PC_Option.PTOptionId AND "
-    "CAP_OPTIONS_INFO.FeatureId=PC_Option.PTFeatureId WHERE CAP_OPTIONS_INFO.Featureid=\"%u\"";
+    "CAP_OPTIONS_INFO.FeatureId=PC_Option.PTFeatureId WHERE CAP_OPTIONS_INFO.Featureid=@FeatureID";
 
 constexpr DWORD kLastDocumentRange = 5999;
 constexpr DWORD kExtraRangeFirst = 6600;
@@ -123,7 +123,8 @@ bool CDBCapabilityTicketManager::CheckController(const CZoruConfigController* co
 }
 
 template <typename ReadRow>
-DWORD CDBCapabilityTicketManager::ForEachRow(const std::string& query, LPCWSTR method, ReadRow&& readRow) {
+DWORD CDBCapabilityTicketManager::ForEachRow(const std::string& query, LPCWSTR method, ReadRow&& readRow,
+                                             const char* parameter, int value) {
   Database* database = Database::GetInstance();
   if (database == nullptr) {
     ZLogMessage(LogLevel::Error, method, __LINE__, u"GetInstance failed");
@@ -137,7 +138,8 @@ DWORD CDBCapabilityTicketManager::ForEachRow(const std::string& query, LPCWSTR m
   }
   DatabaseStatement statement;
   DWORD result = ZORU_FAILURE;
-  if (!query.empty() && database->prepareStatement(query.c_str(), statement) == SQLITE_OK) {
+  if (!query.empty() && database->prepareStatement(query.c_str(), statement) == SQLITE_OK &&
+      (parameter == nullptr || database->zorudb_bind_int(parameter, value, statement) == SQLITE_OK)) {
     while (statement.Step() == SQLITE_ROW) result = readRow(database, statement);
   }
   database->zorudb_finalize_stmt(statement);
@@ -171,39 +173,41 @@ DWORD CDBCapabilityTicketManager::fillFeatureBasicInfo(CZoruConfigController* co
 
 DWORD CDBCapabilityTicketManager::fillOptionDetails(DWORD featureId) {
   constexpr WCHAR kMethod[] = u"CDBCapabilityTicketManager::fillOptionDetails";
-  char query[Database::MaxQueryBytes] = {};
-  std::snprintf(query, sizeof(query), kOptionQuery, featureId);
-  return ForEachRow(query, kMethod, [&](Database* database, DatabaseStatement& statement) {
-    auto option = AllocateLocalRecord<_ZORU_OPTION>(kMethod, __LINE__);
-    option->dwFeatureID = featureId;
-    option->dwStringID = database->zorudb_column_int(statement, "StringID");
-    option->dwIconID = database->zorudb_column_int(statement, "IconID");
-    option->dwOptionState = database->zorudb_column_int(statement, "OptionState");
-    option->dwBaseState = option->dwOptionState;
-    option->dwConstraintFlag = option->dwOptionState == OptionState::Yellow ? 1 : 0;
-    option->dwCategory = database->zorudb_column_int(statement, "Category");
-    option->dwPTIdentityOption = database->zorudb_column_int(statement, "PTIdentityOption");
-    WCHAR optionName[kTextChars] = {};
-    ReadText(database, statement, "OptionName", optionName, kMethod,
-             u"MultiByteToWideChar() for optionName failed ;error=%d");
-    ReadText(database, statement, "VocabNameSpace", option->wchVocabNameSpace, kMethod,
-             u"MultiByteToWideChar() for vocabNamespace failed ;error=%d");
-    ReadText(database, statement, "VocabMap", option->wchVocabMap, kMethod,
-             u"MultiByteToWideChar() for vocabMap failed ;error=%d");
-    ReadText(database, statement, "PTDisplayName", option->wchPTDisplayName, kMethod,
-             u"MultiByteToWideChar() for displayName failed ;error=%d");
-    if (option->dwStringID != 0) {
-      if (!LoadLocalizedText(option->dwStringID, option->wchDisplayName, kMethod)) {
-        ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"Invalid String dll in INI or INvalid string resource id(%d)",
-                    option->dwStringID);
-      }
-    } else {
-      QXStr::QXWcsNCpy(option->wchDisplayName, kTextChars, optionName, kTextChars - 1);
-    }
-    QXStr::QXWcsNCpy(option->wchOptionName, kTextChars, optionName, kTextChars - 1);
-    const DWORD optionId = database->zorudb_column_int(statement, "Optionid");
-    return m_pSink->OptionsFactory(featureId, optionId, option.release());
-  });
+  // One text for every feature, the feature bound: the connection compiles it once and keeps it.
+  return ForEachRow(
+      kOptionQuery, kMethod,
+      [&](Database* database, DatabaseStatement& statement) {
+        auto option = AllocateLocalRecord<_ZORU_OPTION>(kMethod, __LINE__);
+        option->dwFeatureID = featureId;
+        option->dwStringID = database->zorudb_column_int(statement, "StringID");
+        option->dwIconID = database->zorudb_column_int(statement, "IconID");
+        option->dwOptionState = database->zorudb_column_int(statement, "OptionState");
+        option->dwBaseState = option->dwOptionState;
+        option->dwConstraintFlag = option->dwOptionState == OptionState::Yellow ? 1 : 0;
+        option->dwCategory = database->zorudb_column_int(statement, "Category");
+        option->dwPTIdentityOption = database->zorudb_column_int(statement, "PTIdentityOption");
+        WCHAR optionName[kTextChars] = {};
+        ReadText(database, statement, "OptionName", optionName, kMethod,
+                 u"MultiByteToWideChar() for optionName failed ;error=%d");
+        ReadText(database, statement, "VocabNameSpace", option->wchVocabNameSpace, kMethod,
+                 u"MultiByteToWideChar() for vocabNamespace failed ;error=%d");
+        ReadText(database, statement, "VocabMap", option->wchVocabMap, kMethod,
+                 u"MultiByteToWideChar() for vocabMap failed ;error=%d");
+        ReadText(database, statement, "PTDisplayName", option->wchPTDisplayName, kMethod,
+                 u"MultiByteToWideChar() for displayName failed ;error=%d");
+        if (option->dwStringID != 0) {
+          if (!LoadLocalizedText(option->dwStringID, option->wchDisplayName, kMethod)) {
+            ZLogMessage(LogLevel::Error, kMethod, __LINE__,
+                        u"Invalid String dll in INI or INvalid string resource id(%d)", option->dwStringID);
+          }
+        } else {
+          QXStr::QXWcsNCpy(option->wchDisplayName, kTextChars, optionName, kTextChars - 1);
+        }
+        QXStr::QXWcsNCpy(option->wchOptionName, kTextChars, optionName, kTextChars - 1);
+        const DWORD optionId = database->zorudb_column_int(statement, "Optionid");
+        return m_pSink->OptionsFactory(featureId, optionId, option.release());
+      },
+      "@FeatureID", static_cast<int>(featureId));
 }
 
 DWORD CDBCapabilityTicketManager::fillFeatureUIInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds,

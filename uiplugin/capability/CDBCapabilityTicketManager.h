@@ -54,7 +54,9 @@ class CDBCapabilityTicketManager : public CZoruTicketManager {
   // Prepares the text, hands each row to the reader, finalizes; the last row's result, or
   // ZORU_FAILURE when there was no row.
   template <typename ReadRow>
-  DWORD ForEachRow(const std::string& query, LPCWSTR method, ReadRow&& readRow);
+  // With a parameter name, the query's parameter of that name is bound to value first.
+  DWORD ForEachRow(const std::string& query, LPCWSTR method, ReadRow&& readRow, const char* parameter = nullptr,
+                   int value = 0);
   bool CheckController(const CZoruConfigController* controller, LPCWSTR method);
 
   IZoruCapabilitySink* m_pSink;

@@ -232,18 +232,16 @@ HRESULT CPSHandler::GetPrefixFromName(BSTR* name, BSTR* prefix) {
                   if (Empty(*name)) return E_INVALIDARG;
                   const std::u16string text = BstrText(*name);
                   if (const size_t colon = text.find(u':'); colon != std::u16string::npos) {
-                    BSTR head = nullptr;
-                    BSTR tail = nullptr;
-                    if (FAILED(ReturnText(text.substr(0, colon + 1), &head)) ||
-                        FAILED(ReturnText(text.substr(colon + 1), &tail))) {
-                      SysFreeString(head);
-                      SysFreeString(tail);
+                    OwnedBstr head;
+                    OwnedBstr tail;
+                    if (FAILED(ReturnText(text.substr(0, colon + 1), head.put())) ||
+                        FAILED(ReturnText(text.substr(colon + 1), tail.put()))) {
                       return E_OUTOFMEMORY;
                     }
                     SysFreeString(*prefix);
                     SysFreeString(*name);
-                    *prefix = head;
-                    *name = tail;
+                    *prefix = head.release();
+                    *name = tail.release();
                     return S_OK;
                   }
                   const bool isPrivate = StartsWithAny(text, kPrivateNameStarts) ||
@@ -261,7 +259,15 @@ HRESULT CPSHandler::GetPrefixFromName(BSTR* name, BSTR* prefix) {
 HRESULT CPSHandler::QualifyName(BSTR name, std::u16string& qualified, const std::u16string& fallbackPrefix) {
   BSTR local = name ? SysAllocStringLen(name, SysStringLen(name)) : nullptr;
   BSTR prefix = nullptr;
-  const HRESULT result = GetPrefixFromName(&local, &prefix);
+  HRESULT result = E_FAIL;
+  try {
+    result = GetPrefixFromName(&local, &prefix);
+  } catch (...) {
+    // Out of memory leaves the call with the texts it was handed still ours to free.
+    SysFreeString(local);
+    SysFreeString(prefix);
+    throw;
+  }
   OwnedBstr ownedLocal(local);
   OwnedBstr ownedPrefix(prefix);
   if (FAILED(result)) {
