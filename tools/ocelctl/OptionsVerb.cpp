@@ -20,6 +20,7 @@
 #include "common/featureids/FeatureIds.h"
 #include "common/ownership/RegistryKey.h"
 #include "standin/UnidrvUI.h"
+#include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
@@ -33,291 +34,8 @@ namespace {
 // The free-text field of the job's account id.
 constexpr DWORD kAccountField = 5941;
 
-struct OptionEntry {
-  DWORD id;
-  std::string displayName;
-  std::string optionName;
-  bool unavailable;
-};
-
-struct FeatureEntry {
-  DWORD id;
-  std::string name;
-  std::vector<OptionEntry> options;
-};
-
-// The driver's model of one printer for the duration of a command, through the devmode-model bridge
-// the plug-in's roads take: the core driver's devmode (the user's preferences when he has stored
-// some) brought into the model, and the model written back into it on the preferences road.
-class PreferencesModel {
- public:
-  explicit PreferencesModel(const std::string& printerName) : m_name(Utf8ToWide(printerName)) {}
-  ~PreferencesModel() {
-    m_bridge.reset();
-    m_coreHelper.reset();
-    if (m_printer != nullptr) ClosePrinter(m_printer);
-    Database::RemoveAndCloseConnection();
-  }
-  PreferencesModel(const PreferencesModel&) = delete;
-  PreferencesModel& operator=(const PreferencesModel&) = delete;
-
-  // Empty when the model stands, else the problem.
-  std::string Open() {
-    m_core = standin::UnidrvUI::Open(m_name);
-    if (m_core == nullptr || !OpenPrinterW(m_name.c_str(), &m_printer, nullptr)) {
-      return "the driver of printer \"" + WideToUtf8(m_name) + "\" cannot be loaded";
-    }
-    // A core driver without a helper keeps its own colour mode.
-    if (m_core->CoreHelper() != nullptr) {
-      m_core->CoreHelper()->QueryInterface(IID_IPrintCoreHelper, reinterpret_cast<void**>(m_coreHelper.put()));
-    }
-    m_devmode = OptionsVerb::StoredPreferences(WideToUtf8(m_name), m_core->DevmodeSize());
-    if (m_devmode.empty()) m_devmode = m_core->DefaultDevmode();
-    if (m_devmode.empty()) return "the driver's default settings cannot be made";
-    if (!FindPrivateDevmode(Devmode(), &m_block)) return "the driver's devmode carries no settings";
-    const std::string problem = Read();
-    if (!problem.empty()) return problem;
-    return Settle() ? std::string() : "the driver's settings cannot be kept";
-  }
-
-  // The model as the driver holds it once its settings are kept and read back by a new model:
-  // reading them runs the constraints of every feature in turn, which the data file's defaults or
-  // the user's choices need not meet (uncollated copies reset the page order).
-  bool Settle() { return Commit() && Read().empty(); }
-
-  IZoruSnapShot* Snapshot() { return m_bridge->Snapshot(); }
-
-  // The document features the user sees, with their options, in feature-id order.
-  std::vector<FeatureEntry> Features() {
-    std::vector<FeatureEntry> features;
-    for (DWORD featureId = TARNU_FEATURE_FIRST_DOCUMENT; featureId <= TARNU_FEATURE_LAST_DOCUMENT; ++featureId) {
-      _FEATURE_INFO* info = nullptr;
-      DWORD id = featureId;
-      if (!Snapshot()->IsFeaturePresent(featureId) || Snapshot()->GetFeatureInfo(&id, &info) != ZORU_SUCCESS ||
-          info == nullptr || info->pUIInfo == nullptr || info->pUIInfo->dwStringID == 0 ||
-          info->pUIInfo->dwIsFeatureUserInput != 0) {
-        continue;
-      }
-      const std::string label = Label(*info);
-      if (label.empty()) continue;
-      FeatureEntry feature{featureId, label, {}};
-      for (DWORD position = 0; position < Snapshot()->GetOptionCount(featureId); ++position) {
-        DWORD optionId = 0;
-        if (Snapshot()->GetOptionInfo(position, featureId, &optionId, nullptr, nullptr, nullptr, nullptr) != 0)
-          continue;
-        _ZORU_OPTION record{};
-        if (Snapshot()->GetOptionInfo(featureId, optionId, &record) != ZORU_SUCCESS) continue;
-        if (optionId == TARNU_PAPERSIZE_SUPPORT_OPTION || optionId == TARNU_MEDIATYPE_SUPPORT_OPTION) continue;
-        record.wchDisplayName[ZORU_TEXT_CHARS - 1] = 0;
-        record.wchOptionName[ZORU_TEXT_CHARS - 1] = 0;
-        feature.options.push_back({optionId, WideToUtf8(record.wchDisplayName), WideToUtf8(record.wchOptionName),
-                                   OptionState::IsUnavailable(record.dwOptionState)});
-      }
-      if (!feature.options.empty()) features.push_back(std::move(feature));
-    }
-    return features;
-  }
-
-  // The feature's label in the user's language; its PrintSchema display name when the strings
-  // library has no text for it.
-  static std::string Label(const _FEATURE_INFO& info) {
-    WCHAR label[MAX_PATH] = {};
-    if (LoadLocalizedText(info.pUIInfo->dwStringID, label, u"OptionsVerb") && label[0] != 0) return WideToUtf8(label);
-    if (info.pPrintTicketInfo == nullptr) return std::string();
-    const std::u16string schemaName(
-        info.pPrintTicketInfo->wchDisplayName,
-        std::char_traits<char16_t>::length(info.pPrintTicketInfo->wchDisplayName) < ZORU_TEXT_CHARS
-            ? std::char_traits<char16_t>::length(info.pPrintTicketInfo->wchDisplayName)
-            : ZORU_TEXT_CHARS - 1);
-    return schemaName.empty() || schemaName == u"0" ? std::string() : WideToUtf8(schemaName);
-  }
-
-  DWORD Current(DWORD featureId) { return m_bridge->Current(featureId); }
-
-  // A user's choice through the model, as a changed control makes it: the user's selection, then
-  // the notification that runs the constraints of that feature. A choice of an option that is not
-  // available now, or that conflicts with the other settings, is refused and the feature keeps its
-  // option. False when refused.
-  bool Choose(DWORD featureId, DWORD optionId) {
-    const DWORD previous = Current(featureId);
-    if (previous == optionId) return true;
-    DWORD state = 0;
-    if (Snapshot()->GetOptionStateFromOptionID(featureId, optionId, &state) == ZORU_SUCCESS &&
-        OptionState::IsUnavailable(state)) {
-      return false;
-    }
-    if (!Select(featureId, optionId)) {
-      Select(featureId, previous);
-      return false;
-    }
-    return true;
-  }
-
-  // A value the user types into a feature (its option id is the value), within the feature's range;
-  // empty when chosen, else the problem.
-  std::string ChooseNumber(DWORD featureId, LONG value) {
-    LONG least = 0;
-    LONG most = 0;
-    _FEATURE_INFO* info = nullptr;
-    DWORD id = featureId;
-    if (!Snapshot()->IsFeaturePresent(featureId) || Snapshot()->GetFeatureInfo(&id, &info) != ZORU_SUCCESS ||
-        info == nullptr || Snapshot()->GetFeatureRangeMin(featureId, &least) != ZORU_SUCCESS ||
-        Snapshot()->GetFeatureRangeMax(featureId, &most) != ZORU_SUCCESS) {
-      return "the printer has no feature " + std::to_string(featureId);
-    }
-    const std::string label = info->pUIInfo != nullptr ? Label(*info) : std::string();
-    const std::string name = label.empty() ? std::to_string(featureId) : label;
-    if (value < least || value > most) {
-      return name + " takes " + std::to_string(least) + " to " + std::to_string(most) + ", not " +
-             std::to_string(value);
-    }
-    return Choose(featureId, static_cast<DWORD>(value)) ? std::string()
-                                                        : "the driver refused " + name + " " + std::to_string(value);
-  }
-
-  // The most copies the printer makes (the copies feature's range); 0 when the model has no copies.
-  LONG MaxCopies() {
-    LONG most = 0;
-    if (!Snapshot()->IsFeaturePresent(kFeatureCopies) ||
-        Snapshot()->GetFeatureRangeMax(kFeatureCopies, &most) != ZORU_SUCCESS) {
-      return 0;
-    }
-    return most;
-  }
-
-  // The model into the devmode (block, public fields and their mirror), the core driver's colour
-  // mode with it.
-  bool Commit() { return m_bridge->Store(Devmode(), m_block, DevmodeModelBridge::Road::Preferences); }
-
-  const std::vector<BYTE>& DevmodeBytes() const { return m_devmode; }
-
-  // The text of a free-text feature, as its field would take it: its option 1's display name.
-  bool SetText(DWORD featureId, const std::u16string& text) {
-    IZoruSnapShot* snapshot = Snapshot();
-    _ZORU_OPTION option{};
-    if (snapshot == nullptr || text.size() >= ZORU_TEXT_CHARS || !snapshot->IsFeaturePresent(featureId) ||
-        snapshot->GetOptionInfo(featureId, 1, &option) != ZORU_SUCCESS) {
-      return false;
-    }
-    std::fill(std::begin(option.wchDisplayName), std::end(option.wchDisplayName), u'\0');
-    text.copy(option.wchDisplayName, ZORU_TEXT_CHARS - 1);
-    return snapshot->SetOptionInfo(featureId, 1, &option) == ZORU_SUCCESS;
-  }
-
-  // The model into the devmode, stored as the user's preferences.
-  bool Store() { return Commit() && OptionsVerb::StorePreferences(WideToUtf8(m_name), m_devmode); }
-
-  DEVMODEW* Devmode() { return reinterpret_cast<DEVMODEW*>(m_devmode.data()); }
-
-  // The current option of every listed feature.
-  std::map<DWORD, DWORD> Selections(const std::vector<FeatureEntry>& features) {
-    std::map<DWORD, DWORD> selections;
-    for (const FeatureEntry& feature : features) selections[feature.id] = Current(feature.id);
-    return selections;
-  }
-
- private:
-  // A new model of the devmode; empty when it stands, else the problem.
-  std::string Read() {
-    m_bridge = std::make_unique<DevmodeModelBridge>(m_coreHelper.get());
-    // The constraints between options run as the printing preferences run them.
-    if (!m_bridge->Build(m_printer, CZoruConfigController::ModePropertySheets, true)) {
-      return "the driver's feature model cannot be built";
-    }
-    // A block without settings (a fresh default) leaves the model's defaults.
-    m_bridge->Load(Devmode(), m_block, 0);
-    return std::string();
-  }
-
-  // False when the selection conflicts with other settings (the sheets would show the conflict
-  // dialog).
-  bool Select(DWORD featureId, DWORD optionId) { return !m_bridge->Choose(featureId, optionId).conflicts; }
-
-  std::u16string m_name;
-  std::unique_ptr<standin::UnidrvUI> m_core;
-  OwnedInterface<IPrintCoreHelper> m_coreHelper;
-  HANDLE m_printer = nullptr;
-  std::vector<BYTE> m_devmode;
-  _TPrivateDm* m_block = nullptr;
-  std::unique_ptr<DevmodeModelBridge> m_bridge;
-};
-
-std::string Names(const std::vector<std::string>& names) {
-  std::vector<std::string> quoted;
-  for (const std::string& name : names) quoted.push_back("\"" + name + "\"");
-  return CommandReport::Alternatives(quoted);
-}
-
-const FeatureEntry* FindFeature(const std::vector<FeatureEntry>& features, const std::string& name) {
-  for (const FeatureEntry& feature : features) {
-    if (Lower(feature.name) == Lower(name)) return &feature;
-  }
-  return nullptr;
-}
-
-const OptionEntry* FindOption(const FeatureEntry& feature, const std::string& name) {
-  for (const OptionEntry& option : feature.options) {
-    if (Lower(option.displayName) == Lower(name) || Lower(option.optionName) == Lower(name)) return &option;
-  }
-  return nullptr;
-}
-
-std::string UnknownOption(const FeatureEntry& feature, const std::string& optionName) {
-  std::vector<std::string> names;
-  for (const OptionEntry& entry : feature.options) names.push_back(entry.displayName);
-  return "unknown option \"" + optionName + "\" of " + feature.name + "; the options are " + Names(names);
-}
-
-std::string OptionName(const FeatureEntry& feature, DWORD optionId) {
-  for (const OptionEntry& option : feature.options) {
-    if (option.id == optionId) return option.displayName;
-  }
-  return std::to_string(optionId);
-}
-
-using Resolved = std::vector<std::pair<const FeatureEntry*, const OptionEntry*>>;
-
-// The choices made through the model, in order, and what the model then holds: the choices it kept,
-// those its constraints changed or refused, and the other features its constraints changed.
-struct ChoiceOutcome {
-  std::vector<std::string> kept;     // "Feature: Option"
-  std::vector<std::string> notKept;  // "Feature: Option was ..."
-  std::vector<std::string> changed;  // "Feature: Option (chosen by the driver's constraints, was ...)"
-};
-
-ChoiceOutcome ApplyChoices(PreferencesModel& model, const std::vector<FeatureEntry>& features,
-                           const Resolved& resolved) {
-  const std::map<DWORD, DWORD> before = model.Selections(features);
-  std::vector<const FeatureEntry*> refused;
-  for (const auto& [feature, option] : resolved) {
-    if (!model.Choose(feature->id, option->id)) refused.push_back(feature);
-  }
-  model.Settle();
-  ChoiceOutcome outcome;
-  for (const auto& [feature, option] : resolved) {
-    const DWORD current = model.Current(feature->id);
-    const std::string chosen = feature->name + ": " + option->displayName;
-    if (current == option->id) {
-      outcome.kept.push_back(chosen);
-    } else if (std::find(refused.begin(), refused.end(), feature) != refused.end()) {
-      outcome.notKept.push_back(chosen + " was refused: it is not available with the other settings; " + feature->name +
-                                " stays " + OptionName(*feature, current));
-    } else {
-      outcome.notKept.push_back(chosen + " was not kept; the driver's constraints chose " +
-                                OptionName(*feature, current));
-    }
-  }
-  for (const FeatureEntry& feature : features) {
-    const bool chosen =
-        std::any_of(resolved.begin(), resolved.end(), [&](const auto& entry) { return entry.first->id == feature.id; });
-    const DWORD current = model.Current(feature.id);
-    if (chosen || before.at(feature.id) == current) continue;
-    outcome.changed.push_back(feature.name + ": " + OptionName(feature, current) +
-                              " (chosen by the driver's constraints, was " +
-                              OptionName(feature, before.at(feature.id)) + ")");
-  }
-  return outcome;
-}
+using FeatureEntry = PreferencesModel::FeatureEntry;
+using OptionEntry = PreferencesModel::OptionEntry;
 
 }  // namespace
 
@@ -371,19 +89,24 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
   }
 
   // Every name is checked before anything changes.
-  Resolved resolved;
+  PreferencesModel::Resolved resolved;
   for (const auto& [featureName, optionName] : choices) {
-    const FeatureEntry* feature = FindFeature(features, featureName);
+    const FeatureEntry* feature = PreferencesModel::FindFeature(features, featureName);
     if (feature == nullptr) {
       std::vector<std::string> names;
       for (const FeatureEntry& entry : features) names.push_back(entry.name);
-      return report.Failure("unknown feature \"" + featureName + "\"; the features are " + Names(names));
+      return report.Failure("unknown feature \"" + featureName + "\"; the features are " +
+                            PreferencesModel::QuotedNames(names));
     }
-    const OptionEntry* option = FindOption(*feature, optionName);
-    if (option == nullptr) return report.Failure(UnknownOption(*feature, optionName));
+    const OptionEntry* option = PreferencesModel::FindOption(*feature, optionName);
+    if (option == nullptr) return report.Failure(PreferencesModel::UnknownOption(*feature, optionName));
     resolved.emplace_back(feature, option);
   }
-  const ChoiceOutcome outcome = ApplyChoices(model, features, resolved);
+  return StoreChoices(model, model.ApplyChoices(features, resolved), printerName, report, out);
+}
+
+int OptionsVerb::StoreChoices(PreferencesModel& model, const PreferencesModel::ChoiceOutcome& outcome,
+                              const std::string& printerName, const CommandReport& report, std::ostream& out) {
   for (const std::string& line : outcome.kept) out << line << "\n";
   for (const std::string& line : outcome.notKept) report.Err() << report.Command() << ": " << line << "\n";
   for (const std::string& line : outcome.changed) out << line << "\n";
@@ -401,14 +124,14 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
   const std::string problem = model.Open();
   if (!problem.empty()) return problem;
   const std::vector<FeatureEntry> features = model.Features();
-  Resolved resolved;
+  PreferencesModel::Resolved resolved;
   for (const auto& [featureId, optionName] : choices) {
     const DWORD wanted = featureId;  // clang 14, of the fuzzing build, captures no structured binding
     auto feature =
         std::find_if(features.begin(), features.end(), [&](const FeatureEntry& f) { return f.id == wanted; });
     if (feature == features.end()) return "the printer has no feature " + std::to_string(featureId);
-    const OptionEntry* option = FindOption(*feature, optionName);
-    if (option == nullptr) return UnknownOption(*feature, optionName);
+    const OptionEntry* option = PreferencesModel::FindOption(*feature, optionName);
+    if (option == nullptr) return PreferencesModel::UnknownOption(*feature, optionName);
     resolved.emplace_back(&*feature, option);
   }
   if (copies > 0) {
@@ -417,7 +140,7 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
       return "the printer makes at most " + std::to_string(most) + " copies, not " + std::to_string(copies);
     }
   }
-  ChoiceOutcome outcome = ApplyChoices(model, features, resolved);
+  PreferencesModel::ChoiceOutcome outcome = model.ApplyChoices(features, resolved);
   if (numbers != nullptr) {
     for (const auto& [featureId, value] : *numbers) {
       const std::string problem = model.ChooseNumber(featureId, value);

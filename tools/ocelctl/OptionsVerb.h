@@ -9,6 +9,7 @@
 
 #include "windef.h"
 
+#include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/Verb.h"
 
 class OptionsVerb : public Verb {
@@ -45,6 +46,11 @@ class OptionsVerb : public Verb {
   // size with a sound block, else empty; and storing them.
   static std::vector<BYTE> StoredPreferences(const std::string& printerName, size_t devmodeSize);
   static bool StorePreferences(const std::string& printerName, const std::vector<BYTE>& devmode);
+
+  // What became of choices made in the model reported (the changes and refusals of its constraints),
+  // then the model kept as the user's preferences; the verb's exit code.
+  static int StoreChoices(PreferencesModel& model, const PreferencesModel::ChoiceOutcome& outcome,
+                          const std::string& printerName, const CommandReport& report, std::ostream& out);
 
  protected:
   std::vector<Action> Actions() override;

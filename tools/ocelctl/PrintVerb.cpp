@@ -31,10 +31,11 @@ constexpr struct {
   const char* option;
   DWORD feature;
 } kNamedSettings[] = {
-    {"--paper", TARNU_FEATURE_PAPERSIZE},         {"--media", TARNU_FEATURE_MEDIATYPE},
-    {"--quality", TARNU_FEATURE_PRINTQUALITY},    {"--color", kFeatureColor},
-    {"--orientation", TARNU_FEATURE_ORIENTATION}, {"--mode", kFeaturePrintMode},
-    {"--source", TARNU_FEATURE_PAPER_SOURCE},
+    // A QuickSet first, so that the settings named beside it are chosen over its values.
+    {"--quickset", kFeatureQuickSets},    {"--paper", TARNU_FEATURE_PAPERSIZE},
+    {"--media", TARNU_FEATURE_MEDIATYPE}, {"--quality", TARNU_FEATURE_PRINTQUALITY},
+    {"--color", kFeatureColor},           {"--orientation", TARNU_FEATURE_ORIENTATION},
+    {"--mode", kFeaturePrintMode},        {"--source", TARNU_FEATURE_PAPER_SOURCE},
 };
 
 // The layout settings named by a word of their own, each word standing for an option of the
@@ -176,8 +177,8 @@ bool CopyToStream(const std::u16string& file, std::ostream& out) {
 }  // namespace
 
 std::string PrintVerb::Usage() const {
-  return "usage: ocelctl print FILE --printer PRINTER [--paper P] [--media M] [--quality Q] [--color C]\n"
-         "                      [--orientation O] [--source S] [--mode vector|raster] [--copies N]\n"
+  return "usage: ocelctl print FILE --printer PRINTER [--quickset NAME] [--paper P] [--media M] [--quality Q]\n"
+         "                      [--color C] [--orientation O] [--source S] [--mode vector|raster] [--copies N]\n"
          "                      [--account ID] [--scale PERCENT | --fit-to PAPER] [--borderless]\n"
          "                      [--cutter on|off] [--rotate auto|0|90|180|270] [--page-order first|last]\n"
          "                      [--output PATH]\n\n"
@@ -186,7 +187,8 @@ std::string PrintVerb::Usage() const {
          "preferences of the printer (ocelctl options), or the driver's defaults when you stored none;\n"
          "--paper, --media, --quality, --color, --orientation and --source (the paper source, by the\n"
          "bin names of ocelctl devcaps bins) choose an option of that feature by its name as ocelctl\n"
-         "options lists it (without regard to case), --copies sets the copy count;\n"
+         "options lists it (without regard to case), --copies sets the copy count; --quickset starts\n"
+         "from the QuickSet NAME (ocelctl quickset list), the other settings named are chosen after it;\n"
          "the choices go through the driver's model as ocelctl options --set makes them, and the changes\n"
          "its constraints make are reported the same way. More copies than the printer makes are refused.\n"
          "--account gives the job an account id for the printer's accounting (at most 259 characters,\n"

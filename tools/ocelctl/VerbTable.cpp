@@ -12,6 +12,7 @@
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/QuickSetVerb.h"
 #include "tools/ocelctl/TicketVerb.h"
 
 namespace {
@@ -31,6 +32,7 @@ VerbTable VerbTable::Ocelctl() {
   verbs.Add(std::make_unique<MediaVerb>());
   verbs.Add(std::make_unique<FormsVerb>());
   verbs.Add(std::make_unique<OptionsVerb>());
+  verbs.Add(std::make_unique<QuickSetVerb>());
   verbs.Add(std::make_unique<TicketVerb>());
   verbs.Add(std::make_unique<CapabilitiesVerb>());
   verbs.Add(std::make_unique<DevcapsVerb>());

@@ -1,0 +1,123 @@
+// The driver's model of one printer for the duration of a command, through the devmode-model bridge
+// the plug-in's roads take: the core driver's devmode (the user's preferences when he has stored
+// some) brought into the model, and the model written back into it on the preferences road.
+#pragma once
+
+#include <windows.h>
+#include <printoem.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/ownership/OwnedInterface.h"
+#include "standin/UnidrvUI.h"
+#include "uiplugin/bridge/DevmodeModelBridge.h"
+
+struct _FEATURE_INFO;
+struct _TPrivateDm;
+class IZoruSnapShot;
+
+class PreferencesModel {
+ public:
+  struct OptionEntry {
+    DWORD id;
+    std::string displayName;
+    std::string optionName;
+    bool unavailable;
+  };
+  struct FeatureEntry {
+    DWORD id;
+    std::string name;
+    std::vector<OptionEntry> options;
+  };
+
+  using Resolved = std::vector<std::pair<const FeatureEntry*, const OptionEntry*>>;
+  // The choices made through the model, in order, and what the model then holds: the choices it
+  // kept, those its constraints changed or refused, and the other features its constraints changed.
+  struct ChoiceOutcome {
+    std::vector<std::string> kept;     // "Feature: Option"
+    std::vector<std::string> notKept;  // "Feature: Option was ..."
+    std::vector<std::string> changed;  // "Feature: Option (chosen by the driver's constraints, was ...)"
+  };
+
+  explicit PreferencesModel(const std::string& printerName);
+  ~PreferencesModel();
+  PreferencesModel(const PreferencesModel&) = delete;
+  PreferencesModel& operator=(const PreferencesModel&) = delete;
+
+  // Empty when the model stands, else the problem.
+  std::string Open();
+
+  // The model as the driver holds it once its settings are kept and read back by a new model:
+  // reading them runs the constraints of every feature in turn, which the data file's defaults or
+  // the user's choices need not meet (uncollated copies reset the page order).
+  bool Settle() { return Commit() && Read().empty(); }
+
+  IZoruSnapShot* Snapshot() { return m_bridge->Snapshot(); }
+
+  // The document features the user sees, with their options, in feature-id order.
+  std::vector<FeatureEntry> Features();
+  // The feature's label in the user's language; its PrintSchema display name when the strings
+  // library has no text for it.
+  static std::string Label(const _FEATURE_INFO& info);
+
+  DWORD Current(DWORD featureId) { return m_bridge->Current(featureId); }
+
+  // A user's choice through the model, as a changed control makes it: the user's selection, then
+  // the notification that runs the constraints of that feature. A choice of an option that is not
+  // available now, or that conflicts with the other settings, is refused and the feature keeps its
+  // option. False when refused.
+  bool Choose(DWORD featureId, DWORD optionId);
+  // A value the user types into a feature (its option id is the value), within the feature's range;
+  // empty when chosen, else the problem.
+  std::string ChooseNumber(DWORD featureId, LONG value);
+  // A button of the sheets pressed: its feature told of the change, as a click tells it.
+  void Press(DWORD featureId) { m_bridge->Choose(featureId, Current(featureId)); }
+  // The QuickSet list shows the set the settings match, or no set, as the sheets show it once a
+  // setting changes; the tool itself keeps the set last chosen with the preferences.
+  void CheckQuickSetAgainstSettings();
+  // The most copies the printer makes (the copies feature's range); 0 when the model has no copies.
+  LONG MaxCopies();
+
+  // The model into the devmode (block, public fields and their mirror), the core driver's colour
+  // mode with it.
+  bool Commit();
+  const std::vector<BYTE>& DevmodeBytes() const { return m_devmode; }
+  // The text of a free-text feature, as its field would take it: its option 1's display name.
+  bool SetText(DWORD featureId, const std::u16string& text);
+  // The model into the devmode, stored as the user's preferences.
+  bool Store();
+  DEVMODEW* Devmode() { return reinterpret_cast<DEVMODEW*>(m_devmode.data()); }
+  // The choices made in order, the model settled, and what became of them.
+  ChoiceOutcome ApplyChoices(const std::vector<FeatureEntry>& features, const Resolved& resolved);
+  // The current option of every listed feature.
+  std::map<DWORD, DWORD> Selections(const std::vector<FeatureEntry>& features);
+
+  // Lookups by the names a person types, without regard to case: a feature by its label, an option
+  // by its shown or its own name.
+  static const FeatureEntry* FindFeature(const std::vector<FeatureEntry>& features, const std::string& name);
+  static const OptionEntry* FindOption(const FeatureEntry& feature, const std::string& name);
+  // The option's shown name; its number when the feature has no such option.
+  static std::string OptionName(const FeatureEntry& feature, DWORD optionId);
+  // "unknown option ... of FEATURE; the options are ..."
+  static std::string UnknownOption(const FeatureEntry& feature, const std::string& optionName);
+  // The names quoted, as alternatives ("a", "b" or "c").
+  static std::string QuotedNames(const std::vector<std::string>& names);
+
+ private:
+  // A new model of the devmode; empty when it stands, else the problem.
+  std::string Read();
+  // False when the selection conflicts with other settings (the sheets would show the conflict
+  // dialog).
+  bool Select(DWORD featureId, DWORD optionId) { return !m_bridge->Choose(featureId, optionId).conflicts; }
+
+  std::u16string m_name;
+  std::unique_ptr<standin::UnidrvUI> m_core;
+  OwnedInterface<IPrintCoreHelper> m_coreHelper;
+  HANDLE m_printer = nullptr;
+  std::vector<BYTE> m_devmode;
+  _TPrivateDm* m_block = nullptr;
+  std::unique_ptr<DevmodeModelBridge> m_bridge;
+};

@@ -1,0 +1,223 @@
+#include "tools/ocelctl/QuickSetVerb.h"
+
+#include <windows.h>
+#include <winuser.h>
+
+#include <algorithm>
+
+#include "standin/CurrentUser.h"
+#include "standin/MessageBoxes.h"
+#include "standin/Spooler.h"
+#include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PreferencesModel.h"
+#include "tools/ocelctl/PrinterCheck.h"
+#include "tools/ocelctl/TextConversion.h"
+#include "uiplugin/quicksets/CZoruQuickSetFeature.h"
+
+namespace {
+
+using QuickSets = CZoruQuickSetFeature;
+using FeatureEntry = PreferencesModel::FeatureEntry;
+using OptionEntry = PreferencesModel::OptionEntry;
+
+const char* KindOf(DWORD optionId) {
+  if (optionId < QuickSets::FirstCustomId) return "predefined";
+  return (optionId & QuickSets::PrinterWideIdBit) != 0 ? "for everyone" : "yours";
+}
+
+// The QuickSet list as the model holds it; null when the printer's model has none.
+const FeatureEntry* QuickSetList(const std::vector<FeatureEntry>& features) {
+  const auto found = std::find_if(features.begin(), features.end(),
+                                  [](const FeatureEntry& feature) { return feature.id == QuickSets::QuickSetFeature; });
+  return found != features.end() ? &*found : nullptr;
+}
+
+// A named set of the list (not the list's "no set" entry); null when there is none of that name.
+const OptionEntry* FindSet(const FeatureEntry& list, const std::string& name) {
+  const OptionEntry* option = PreferencesModel::FindOption(list, name);
+  return option != nullptr && option->id != QuickSets::NoSet ? option : nullptr;
+}
+
+std::vector<std::string> SetNames(const FeatureEntry& list) {
+  std::vector<std::string> names;
+  for (const OptionEntry& option : list.options) {
+    if (option.id != QuickSets::NoSet) names.push_back(option.displayName);
+  }
+  return names;
+}
+
+// The driver's questions and messages while the QuickSet feature saves or deletes, answered as the
+// person who typed the command would (yes, replace it; OK, delete it) and written to the error
+// stream. Forgotten when the command is done.
+class QuickSetMessages {
+ public:
+  explicit QuickSetMessages(const CommandReport& report) : m_report(report) { standin::ClearMessageBoxScripts(); }
+  ~QuickSetMessages() { standin::ClearMessageBoxScripts(); }
+  QuickSetMessages(const QuickSetMessages&) = delete;
+  QuickSetMessages& operator=(const QuickSetMessages&) = delete;
+
+  // Answers a box with OK and Cancel (the delete question) as OK.
+  static int AnswerFor(UINT style) { return (style & 0xF) == MB_OKCANCEL ? IDOK : IDYES; }
+
+  // Scripts the next few boxes; each writes what it said.
+  void Expect(int boxes) {
+    for (int box = 0; box < boxes; ++box) {
+      standin::ScriptMessageBoxHandler([this](const standin::ShownMessageBox& shown) {
+        m_report.Err() << m_report.Command() << ": the driver says: " << WideToUtf8(shown.text) << "\n";
+        return AnswerFor(shown.style);
+      });
+    }
+  }
+
+ private:
+  const CommandReport& m_report;
+};
+
+// The model of the user's preferences with its QuickSet list; a problem when either is missing.
+struct OpenedQuickSets {
+  std::string problem;
+  std::vector<FeatureEntry> features;
+  const FeatureEntry* list = nullptr;
+};
+
+OpenedQuickSets OpenQuickSets(PreferencesModel& model, const std::string& printerName) {
+  OpenedQuickSets opened;
+  opened.problem = PrinterCheck::Problem(printerName).value_or(std::string());
+  if (opened.problem.empty()) opened.problem = model.Open();
+  if (!opened.problem.empty()) return opened;
+  opened.features = model.Features();
+  opened.list = QuickSetList(opened.features);
+  if (opened.list == nullptr) opened.problem = "printer \"" + printerName + "\" has no QuickSets";
+  return opened;
+}
+
+// The set of that name, or the problem (when the model stands, the names there are).
+const OptionEntry* NamedSet(OpenedQuickSets& opened, const std::string& name) {
+  if (!opened.problem.empty()) return nullptr;
+  const OptionEntry* set = FindSet(*opened.list, name);
+  if (set == nullptr) {
+    opened.problem =
+        "no QuickSet \"" + name + "\"; the sets are " + PreferencesModel::QuotedNames(SetNames(*opened.list));
+  }
+  return set;
+}
+
+}  // namespace
+
+std::string QuickSetVerb::Usage() const {
+  return "usage: ocelctl quickset list PRINTER\n"
+         "       ocelctl quickset apply PRINTER NAME\n"
+         "       ocelctl quickset save PRINTER NAME [--for-everyone]\n"
+         "       ocelctl quickset delete PRINTER NAME\n\n"
+         "list shows the printer's QuickSets: the predefined ones, those saved for everyone and your\n"
+         "own; the one your printing preferences match is marked with *.\n"
+         "apply chooses the set in your printing preferences, as picking it in the QuickSet list\n"
+         "does (it keeps the paper size, source, copies and collate you chose), and reports what the\n"
+         "driver's constraints changed.\n"
+         "save keeps your printing preferences as a set named NAME. A user who may change the\n"
+         "printer's settings saves sets for everyone; any other user saves sets only he sees.\n"
+         "--for-everyone asks for a set for everyone and is refused for a user who may not. A set of\n"
+         "the same name is replaced. The driver's name checks apply: a predefined set's name, an\n"
+         "empty name, a backslash or control character, or more than 259 characters are refused.\n"
+         "delete removes a set you may remove (your own; for a user who may change the printer's\n"
+         "settings, also the sets for everyone). Your printing preferences stay as they were.\n"
+         "Names are matched without regard to case. What the driver says while saving or deleting\n"
+         "is written to the error stream.\n";
+}
+
+std::vector<Verb::Action> QuickSetVerb::Actions() {
+  return {{"list", {"PRINTER"}, {}, Calls(&QuickSetVerb::List)},
+          {"apply", {"PRINTER", "NAME"}, {}, Calls(&QuickSetVerb::Apply)},
+          {"save", {"PRINTER", "NAME"}, {{"--for-everyone", false}}, Calls(&QuickSetVerb::Save)},
+          {"delete", {"PRINTER", "NAME"}, {}, Calls(&QuickSetVerb::Delete)}};
+}
+
+int QuickSetVerb::List(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& printerName = args.Operand(0);
+  PreferencesModel model(printerName);
+  const OpenedQuickSets opened = OpenQuickSets(model, printerName);
+  if (!opened.problem.empty()) return report.Failure(opened.problem);
+  model.CheckQuickSetAgainstSettings();
+  const DWORD current = model.Current(QuickSets::QuickSetFeature);
+  for (const OptionEntry& option : opened.list->options) {
+    if (option.id == QuickSets::NoSet) continue;
+    out << (option.id == current ? "* " : "  ") << option.displayName << " (" << KindOf(option.id) << ")"
+        << (option.unavailable ? " (unavailable)" : "") << "\n";
+  }
+  if (current == QuickSets::NoSet) out << "your printing preferences match no set\n";
+  return kExitOk;
+}
+
+int QuickSetVerb::Apply(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& printerName = args.Operand(0);
+  PreferencesModel model(printerName);
+  OpenedQuickSets opened = OpenQuickSets(model, printerName);
+  const OptionEntry* set = NamedSet(opened, args.Operand(1));
+  if (set == nullptr) return report.Failure(opened.problem);
+  return OptionsVerb::StoreChoices(model, model.ApplyChoices(opened.features, {{opened.list, set}}), printerName,
+                                   report, out);
+}
+
+int QuickSetVerb::Save(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& printerName = args.Operand(0);
+  const std::string& name = args.Operand(1);
+  if (args.Has("--for-everyone") && standin::IsRestrictedUser(standin::CurrentUserName())) {
+    return report.Failure("only a user who may change the printer's settings saves a set for everyone");
+  }
+  PreferencesModel model(printerName);
+  const OpenedQuickSets opened = OpenQuickSets(model, printerName);
+  if (!opened.problem.empty()) return report.Failure(opened.problem);
+  QuickSetMessages messages(report);
+  // As the save dialog is used: Save As, the name typed, Save.
+  model.Press(QuickSets::SaveAsControl);
+  if (!model.SetText(QuickSets::NameBoxControl, Utf8ToWide(name))) {
+    return report.Failure("the name \"" + name + "\" does not fit the driver's name box");
+  }
+  model.Press(QuickSets::NameBoxControl);
+  messages.Expect(2);
+  model.Press(QuickSets::SaveControl);
+  // A stored set is a new option of the list (a replaced one gets a new id too); a refused name
+  // may still name a set that was there before.
+  const std::vector<FeatureEntry> features = model.Features();
+  const FeatureEntry* list = QuickSetList(features);
+  const OptionEntry* saved = list != nullptr ? FindSet(*list, name) : nullptr;
+  const auto existed = [&](DWORD id) {
+    return std::any_of(opened.list->options.begin(), opened.list->options.end(),
+                       [id](const OptionEntry& option) { return option.id == id; });
+  };
+  if (saved == nullptr || saved->id < QuickSets::FirstCustomId || existed(saved->id)) {
+    return report.Failure("QuickSet \"" + name + "\" was not saved");
+  }
+  // The sheets' OK keeps the preferences with the new set chosen.
+  if (!model.Store()) return report.Failure("the printing preferences cannot be stored");
+  out << "QuickSet \"" << saved->displayName << "\" saved (" << KindOf(saved->id) << ")\n";
+  return kExitOk;
+}
+
+int QuickSetVerb::Delete(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& printerName = args.Operand(0);
+  PreferencesModel model(printerName);
+  OpenedQuickSets opened = OpenQuickSets(model, printerName);
+  const OptionEntry* set = NamedSet(opened, args.Operand(1));
+  if (set == nullptr) return report.Failure(opened.problem);
+  const DWORD setId = set->id;
+  const std::string shownName = set->displayName;
+  if (setId < QuickSets::FirstCustomId)
+    return report.Failure("\"" + shownName + "\" is predefined: it cannot be deleted");
+  if ((setId & QuickSets::PrinterWideIdBit) != 0 && standin::IsRestrictedUser(standin::CurrentUserName())) {
+    return report.Failure("\"" + shownName + "\" is a set for everyone: only a user who may change the printer's " +
+                          "settings deletes it");
+  }
+  QuickSetMessages messages(report);
+  // As the dialog is used: the set picked in the list, then Delete (the preferences are not kept).
+  model.Choose(QuickSets::QuickSetFeature, setId);
+  messages.Expect(2);
+  model.Press(QuickSets::DeleteControl);
+  const std::vector<FeatureEntry> features = model.Features();
+  const FeatureEntry* list = QuickSetList(features);
+  const bool gone = list != nullptr && std::none_of(list->options.begin(), list->options.end(),
+                                                    [setId](const OptionEntry& option) { return option.id == setId; });
+  if (!gone) return report.Failure("QuickSet \"" + shownName + "\" was not deleted");
+  out << "QuickSet \"" << shownName << "\" deleted\n";
+  return kExitOk;
+}

@@ -1,0 +1,134 @@
+#include "tools/ocelctl/QuickSetVerb.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
+#include "JobStreamReadBack.h"
+#include "standin/CurrentUser.h"
+#include "standin/Spooler.h"
+#include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PrintVerb.h"
+#include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/VerbTestSupport.h"
+
+namespace {
+
+using verbtest::Has;
+using verbtest::Outcome;
+
+Outcome QuickSet(const std::vector<std::string>& args) { return verbtest::RunVerb<QuickSetVerb>(args); }
+
+class QuickSetVerbTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  void SetUp() override {
+    FreshSystemRootTest::SetUp();
+    std::ostringstream out, err;
+    ASSERT_EQ(PrinterVerb().Run({"add", "LX44"}, out, err), kExitOk) << err.str();
+  }
+  void TearDown() override {
+    standin::SetRestrictedUser(standin::CurrentUserName(), false);
+    FreshSystemRootTest::TearDown();
+  }
+  static void SetOptions(const std::vector<std::string>& choices) {
+    std::vector<std::string> args{"LX44"};
+    for (const std::string& choice : choices) {
+      args.push_back("--set");
+      args.push_back(choice);
+    }
+    const Outcome set = verbtest::RunVerb<OptionsVerb>(args);
+    ASSERT_EQ(set.code, kExitOk) << set.out << set.err;
+  }
+  struct Step {
+    std::vector<std::string> args;
+    int code;
+    std::string text;                    // in the output, or in the error for a failure
+    std::string absent = std::string();  // never in the output
+  };
+  static void Run(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.args[0] + " " + (step.args.size() > 2 ? step.args[2] : std::string()));
+      const Outcome outcome = QuickSet(step.args);
+      EXPECT_EQ(outcome.code, step.code) << outcome.out << outcome.err;
+      EXPECT_TRUE(Has(step.code == kExitOk ? outcome.out : outcome.err, step.text)) << outcome.out << outcome.err;
+      if (!step.absent.empty()) {
+        EXPECT_FALSE(Has(outcome.out, step.absent)) << outcome.out;
+      }
+    }
+  }
+};
+
+TEST_F(QuickSetVerbTest, SetsAreSavedListedAppliedAndDeletedWithTheDriversChecks) {
+  Run({{{"list", "LX44"}, kExitOk, "* Default settings (predefined)\n"},
+       {{"list", "LX44"}, kExitOk, "  Poster on photo gloss, best (predefined)\n", "Custom"}});
+  SetOptions({"Media type=Vellum", "Print quality=Fast"});
+  Run({
+      {{"list", "LX44"}, kExitOk, "your printing preferences match no set\n"},
+      {{"save", "LX44", "Posters"}, kExitOk, "QuickSet \"Posters\" saved (for everyone)\n"},
+      {{"list", "LX44"}, kExitOk, "* Posters (for everyone)\n"},
+      // The driver's name checks, with what it says.
+      {{"save", "LX44", "photos"}, kExitFailure, "the driver says: This name belongs to another QuickSet."},
+      {{"save", "LX44", "a\\b"}, kExitFailure, "at most 259 characters and no backslash"},
+      {{"save", "LX44", "   "}, kExitFailure, "was not saved"},
+      // Saving under a name taken by a set of one's own replaces it, as answering yes does.
+      {{"save", "LX44", "POSTERS"}, kExitOk, "QuickSet \"POSTERS\" saved (for everyone)\n"},
+      {{"list", "LX44"}, kExitOk, "* POSTERS (for everyone)\n", "  Posters"},
+      {{"apply", "LX44", "photos"}, kExitOk, "QuickSets: Photos\n"},
+      {{"list", "LX44"}, kExitOk, "* Photos (predefined)\n"},
+      {{"apply", "LX44", "Nope"}, kExitFailure, "no QuickSet \"Nope\"; the sets are"},
+      {{"delete", "LX44", "Photos"}, kExitFailure, "\"Photos\" is predefined"},
+      {{"delete", "LX44", "posters"}, kExitOk, "QuickSet \"POSTERS\" deleted\n"},
+      {{"list", "LX44"}, kExitOk, "* Photos (predefined)\n", "POSTERS"},
+      {{"delete", "LX44", "Posters"}, kExitFailure, "no QuickSet \"Posters\""},
+      {{"list", "Nobody"}, kExitFailure, "printer \"Nobody\" not found"},
+  });
+}
+
+TEST_F(QuickSetVerbTest, ARestrictedUserSavesSetsOnlyHeSees) {
+  ASSERT_EQ(QuickSet({"save", "LX44", "Shared"}).code, kExitOk);
+  standin::SetRestrictedUser(standin::CurrentUserName(), true);
+  Run({
+      {{"save", "LX44", "Mine", "--for-everyone"}, kExitFailure, "only a user who may change the printer's settings"},
+      {{"save", "LX44", "Mine"}, kExitOk, "QuickSet \"Mine\" saved (yours)\n"},
+      // A printer-wide set's name is not his to take, nor the set to delete.
+      {{"save", "LX44", "shared"}, kExitFailure, "the driver says: This name belongs to another QuickSet."},
+      {{"delete", "LX44", "Shared"}, kExitFailure, "is a set for everyone"},
+      {{"list", "LX44"}, kExitOk, "  Shared (for everyone)\n"},
+      {{"list", "LX44"}, kExitOk, "* Mine (yours)\n"},
+      {{"delete", "LX44", "Mine"}, kExitOk, "QuickSet \"Mine\" deleted\n"},
+  });
+}
+
+// The road of a set: saved in one run of the tool, a job printed from it in another carries what a
+// job with the same settings named by hand carries.
+TEST_F(QuickSetVerbTest, AJobFromASetIsTheJobOfItsSettings) {
+  SetOptions({"Paper size=A4", "Media type=Vellum", "Print quality=Fast"});
+  ASSERT_EQ(QuickSet({"save", "LX44", "Posters"}).code, kExitOk);
+  SetOptions({"Paper size=Letter", "Media type=Plain Paper", "Print quality=Normal"});
+
+  const std::string job = Root() + "/small.txt";
+  std::ofstream(job, std::ios::binary) << "page 144 144\nfill #000000 rect 36 36 72 72\n";
+  const auto print = [&](std::vector<std::string> settings, const std::string& name) {
+    const std::string output = Root() + "/" + name + ".prn";
+    std::vector<std::string> args{job, "--printer", "LX44", "--output", output};
+    args.insert(args.end(), settings.begin(), settings.end());
+    const Outcome printed = verbtest::RunVerb<PrintVerb>(args);
+    EXPECT_EQ(printed.code, kExitOk) << printed.out << printed.err;
+    return streamread::ReadJobStream(jobinputtest::ReadFile(output));
+  };
+  const streamread::JobStreamReadBack fromSet = print({"--quickset", "Posters"}, "set");
+  const streamread::JobStreamReadBack byHand =
+      print({"--paper", "A4", "--media", "Vellum", "--quality", "Fast"}, "hand");
+  EXPECT_EQ(fromSet.faults, std::vector<std::string>());
+  EXPECT_EQ(fromSet.settings, byHand.settings);
+  EXPECT_EQ(fromSet.Setting("MEDIAID"), byHand.Setting("MEDIAID"));
+  // A setting named beside the set is chosen over the set's value.
+  const streamread::JobStreamReadBack overridden = print({"--quickset", "Posters", "--paper", "Letter"}, "over");
+  EXPECT_NE(overridden.Setting("PAPERWIDTH"), fromSet.Setting("PAPERWIDTH"));
+  EXPECT_EQ(overridden.Setting("MEDIAID"), fromSet.Setting("MEDIAID"));
+}
+
+}  // namespace
