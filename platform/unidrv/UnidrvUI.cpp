@@ -345,10 +345,12 @@ DWORD PaperExtent(WORD capability, const unidrv::CorePaperList& papers) {
   return (tenths(length) << 16) | tenths(width);
 }
 
-// The paper capabilities a plug-in may answer in full in place of the core driver.
-bool IsPaperCapability(WORD capability) {
+// The capabilities a plug-in may answer in full in place of the core driver: the papers, the
+// resolutions and the media types, lists whose length is the plug-in's.
+bool IsReplaceableCapability(WORD capability) {
   return capability == DC_PAPERS || capability == DC_PAPERSIZE || capability == DC_PAPERNAMES ||
-         capability == DC_MEDIAREADY || capability == DC_MINEXTENT || capability == DC_MAXEXTENT;
+         capability == DC_MEDIAREADY || capability == DC_MINEXTENT || capability == DC_MAXEXTENT ||
+         capability == DC_ENUMRESOLUTIONS || capability == DC_MEDIATYPES || capability == DC_MEDIATYPENAMES;
 }
 
 // The core driver's own answer for the papers and resolutions of its description, written to the
@@ -449,8 +451,8 @@ DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW
   auto* publicDevmode =
       const_cast<DEVMODEW*>(devmode != nullptr ? devmode : reinterpret_cast<const DEVMODEW*>(m_state->current.data()));
   const std::vector<BYTE*> parts = m_state->PluginParts(publicDevmode, m_state->Size());
-  const bool paper = IsPaperCapability(capability);
-  // A paper capability reaches each plug-in through an OEM UI object of its own for the call, as
+  const bool paper = IsReplaceableCapability(capability);
+  // A replaceable capability reaches each plug-in through an OEM UI object of its own for the call, as
   // the platform's driver UI loads its plug-ins for each device-capabilities request: what one
   // request made of the plug-in's model does not answer the next.
   std::vector<IPrintOemUI2*> objects;
@@ -470,7 +472,7 @@ DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW
                                               publicDevmode, parts.empty() ? nullptr : parts[index], old, result);
   };
   const unidrv::PrinterForms forms = unidrv::PrinterForms::Of(m_state->printer);
-  // A plug-in may take a paper capability whole: asked first without the buffer, one that answers
+  // A plug-in may take a replaceable capability whole: asked first without the buffer, one that answers
   // S_DEVCAP_OUTPUT_FULL_REPLACEMENT fills the buffer itself and the core driver writes nothing
   // into it, so a list of another length than the core's never overruns the caller's buffer.
   // The core driver's own answer, from its description, its papers and the printer's forms.

@@ -130,6 +130,27 @@ std::optional<std::string> Bins(const Capabilities& caps) {
   return Table(rows);
 }
 
+std::optional<std::string> MediaTypes(const Capabilities& caps) {
+  const auto ids = caps.Entries<DWORD>(DC_MEDIATYPES);
+  const auto names = caps.Names(DC_MEDIATYPENAMES, kPaperNameChars);
+  if (!ids || !names) return std::nullopt;
+  std::vector<std::vector<std::string>> rows = {{"media type", "name"}};
+  for (size_t index = 0; index < ids->size(); ++index) {
+    rows.push_back({std::to_string((*ids)[index]), index < names->size() ? (*names)[index] : ""});
+  }
+  return Table(rows);
+}
+
+std::optional<std::string> Resolutions(const Capabilities& caps) {
+  const auto pairs = caps.Entries<LONG>(DC_ENUMRESOLUTIONS, 2);
+  if (!pairs) return std::nullopt;
+  std::vector<std::vector<std::string>> rows = {{"resolution", "across dpi", "along dpi"}};
+  for (size_t at = 0; at + 1 < pairs->size(); at += 2) {
+    rows.push_back({"", std::to_string((*pairs)[at]), std::to_string((*pairs)[at + 1])});
+  }
+  return Table(rows);
+}
+
 std::optional<std::string> Copies(const Capabilities& caps) {
   const std::optional<int> most = caps.Value(DC_COPIES);
   if (!most) return std::nullopt;
@@ -172,6 +193,8 @@ const std::vector<Entry>& Entries() {
       {"collate", "DC_COLLATE", Collate},
       {"mediaready", "DC_MEDIAREADY", MediaReady},
       {"orientation", "DC_ORIENTATION", Orientation},
+      {"mediatypes", "DC_MEDIATYPES", MediaTypes},
+      {"resolutions", "DC_ENUMRESOLUTIONS", Resolutions},
   };
   return entries;
 }
@@ -197,7 +220,9 @@ std::string DevcapsVerb::Usage() const {
          "  copies       the most copies\n"
          "  collate      whether the printer collates\n"
          "  mediaready   the papers ready in the printer\n"
-         "  orientation  how landscape pages are turned\n";
+         "  orientation  how landscape pages are turned\n"
+         "  mediatypes   the media types: number and name\n"
+         "  resolutions  the printing resolutions in dots per inch\n";
 }
 
 std::vector<Verb::Action> DevcapsVerb::Actions() {

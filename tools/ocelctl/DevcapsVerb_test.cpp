@@ -96,6 +96,28 @@ TEST_F(DevcapsVerbTest, ASourceThePrinterReportsNotInstalledLeavesTheBinsAndCapa
   EXPECT_TRUE(Has(RunVerb<CapabilitiesVerb>({"LX44"}).out, "ns0000:Roll2"));
 }
 
+TEST_F(DevcapsVerbTest, TheMediaTypesAreTheModelsAndTheCustomMediaThePrintersPaperListHolds) {
+  AddPrinter();
+  const std::string media = Section("mediatypes");
+  EXPECT_EQ(media.substr(0, media.find('\n')), "media type  name") << media;
+  EXPECT_TRUE(Has(media, "\n1           Plain Paper\n")) << media;
+  EXPECT_TRUE(Has(media, "\n6           Photo Gloss\n")) << media;
+  EXPECT_EQ(Section("resolutions"),
+            "resolution  across dpi  along dpi\n            300         300\n"
+            "            600         600\n            1200        1200\n");
+  const Outcome added = RunVerb<MediaVerb>(
+      {"custom", "LX44", "--id", "0f8fad5b-d9cb-469f-a165-70867728950e", "--name", "Studio matte", "--like", "6"});
+  ASSERT_EQ(added.code, kExitOk) << added.err;
+  EXPECT_TRUE(Has(Section("mediatypes"), "\n10000       Studio matte\n")) << Section("mediatypes");
+  const Outcome removed =
+      RunVerb<MediaVerb>({"custom", "LX44", "--id", "0f8fad5b-d9cb-469f-a165-70867728950e", "--remove"});
+  ASSERT_EQ(removed.code, kExitOk) << removed.err;
+  EXPECT_EQ(Section("mediatypes"), media);
+  // A category the driver does not list, or an identifier that is no single name, is refused.
+  EXPECT_EQ(RunVerb<MediaVerb>({"custom", "LX44", "--id", "x", "--category", "OTHER"}).code, kExitUsage);
+  EXPECT_EQ(RunVerb<MediaVerb>({"custom", "LX44", "--id", "..\\x"}).code, kExitUsage);
+}
+
 TEST_F(DevcapsVerbTest, ProblemsGoToTheErrorStreamWithANonZeroExit) {
   struct Row {
     std::vector<std::string> args;
@@ -107,7 +129,7 @@ TEST_F(DevcapsVerbTest, ProblemsGoToTheErrorStreamWithANonZeroExit) {
       {{"LX44", "trays"},
        kExitUsage,
        "ocelctl devcaps: unknown capability \"trays\" (one of papers, extents, bins, copies, collate, mediaready, "
-       "orientation)"},
+       "orientation, mediatypes, resolutions)"},
       {{}, kExitUsage, "ocelctl devcaps: missing PRINTER"},
       {{"LX44", "bins", "copies"}, kExitUsage, "ocelctl devcaps: unexpected argument \"copies\""},
   };

@@ -322,6 +322,62 @@ TEST_F(DevmodeRoadsTest, APaperNamedOnlyByItsSchemaOptionIsSelected) {
   }
 }
 
+// The option "ocelctl options" lists as current of a feature; empty when it lists none.
+std::string ListedCurrent(const std::string& listing, const std::string& feature) {
+  size_t at = listing.find("\n" + feature + "\n");
+  if (at == std::string::npos) return {};
+  at += feature.size() + 2;
+  while (at < listing.size() && listing.compare(at, 2, "  ") == 0) {
+    const size_t end = listing.find('\n', at);
+    if (listing.compare(at, 4, "  * ") == 0) return listing.substr(at + 4, end - at - 4);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return {};
+}
+
+// Every resolution with every print quality goes into the preferences' PrintTicket (a ticket brings
+// each resolution back: the choices test above); a ticket that names only a quality chooses it.
+TEST_F(DevmodeRoadsTest, TheResolutionAndTheQualityGoIntoTheTicketAndATicketsQualityIsChosen) {
+  constexpr struct {
+    const char* name;
+    const char* ticketName;
+  } kQualities[] = {{"Fast", "Draft"}, {"Normal", "Normal"}, {"Best", "High"}};
+  const std::string file = Root() + "/quality.xml";
+  for (size_t resolution = 0; resolution < std::size(kResolutions); ++resolution) {
+    for (size_t quality = 0; quality < std::size(kQualities); ++quality) {
+      SCOPED_TRACE(std::string(kResolutions[resolution].name) + ", " + kQualities[quality].name);
+      // The quality and the resolution chosen together.
+      const auto set = [](size_t r, const char* q) {
+        return RunVerb<OptionsVerb>({"LX44", "--set", std::string("Print quality=") + q, "--set",
+                                     std::string("Resolution=") + kResolutions[r].name});
+      };
+      const Outcome chosen = set(resolution, kQualities[quality].name);
+      ASSERT_EQ(chosen.code, kExitOk) << chosen.err;
+      const std::string ticket = PreferencesTicket();
+      EXPECT_NE(ticket.find("<psf:Feature name=\"psk:PageResolution\"><psf:Option name=\"ns0000:QX_" +
+                            std::to_string(kResolutions[resolution].dpi) + "\">"),
+                std::string::npos)
+          << ticket;
+      EXPECT_NE(ticket.find(std::string("<psf:Feature name=\"psk:PageOutputQuality\"><psf:Option name=\"psk:") +
+                            kQualities[quality].ticketName + "\""),
+                std::string::npos)
+          << ticket;
+      // Another quality named by a ticket alone.
+      const size_t other = (quality + 1) % std::size(kQualities);
+      std::ofstream(file, std::ios::binary | std::ios::trunc)
+          << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+             "<psf:PrintTicket "
+             "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+             "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" version=\"1\">"
+             "<psf:Feature name=\"psk:PageOutputQuality\"><psf:Option name=\"psk:"
+          << kQualities[other].ticketName << "\"/></psf:Feature></psf:PrintTicket>";
+      ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", file}).code, kExitOk);
+      EXPECT_EQ(ListedCurrent(RunVerb<OptionsVerb>({"LX44"}).out, "Print quality"), kQualities[other].name);
+    }
+  }
+}
+
 TEST_F(DevmodeRoadsTest, PrintsOptionsMakeAWholeJobDevmode) {
   for (const Choice& choice : Choices()) {
     SCOPED_TRACE(Describe(choice));

@@ -13,6 +13,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/hostio/CHstIOQuery.h"
 #include "common/hostio/CHstIOWrapper.h"
+#include "common/ownership/PrinterHandle.h"
 #include "common/printer/CPrinterService.h"
 #include "standin/Resources.h"
 #include "common/strings/CStringLocalize.h"
@@ -103,7 +104,9 @@ std::string ReadModel(CPrinterService& service) {
 std::string MediaVerb::Usage() const {
   return "usage: ocelctl media set PRINTER [--model NAME] [--input INPUT]... [--fail CALL]... [--answer-ms N]\n"
          "       ocelctl media show PRINTER [--unit in|mm] [--fresh]\n"
-         "       ocelctl media clear PRINTER\n\n"
+         "       ocelctl media clear PRINTER\n"
+         "       ocelctl media custom PRINTER --id GUID [--name NAME] [--category CUSTOM|QX_EXTENDED_MEDIA]\n"
+         "                            [--like MEDIAID] | --remove\n\n"
          "set replaces what the printer's simulated device reports. INPUT is a comma-separated list of\n"
          "  kind=roll|sheet|tray  index=1-6 (-1 as some devices report the first input)\n"
          "  width=SIZE length=SIZE (SIZE: 914400, 914400um, 914.4mm or 36in; a roll has no length)\n"
@@ -112,6 +115,9 @@ std::string MediaVerb::Usage() const {
          "CALL is context, timeout, media or info: that call of the device fails. --answer-ms is how\n"
          "long the device takes to answer; beyond the driver's one-second time-out its queries time out.\n"
          "set also makes the driver ask the device again at its next read.\n"
+         "custom registers a custom medium in the printer's paper list, as the printer's utility does:\n"
+         "  the driver offers it as a media type named NAME (in the media group of the media type\n"
+         "  MEDIAID) and matches media the printer reports under GUID to it; --remove takes it away.\n"
          "show prints the texts the driver shows for each input, read through the host-I/O library\n"
          "and the driver's media cache (--fresh: ask the device now).\n";
 }
@@ -202,7 +208,11 @@ std::vector<Verb::Action> MediaVerb::Actions() {
            {{"--model"}, {"--input", true, true}, {"--fail", true, true}, {"--answer-ms"}},
            Calls(&MediaVerb::Set)},
           {"show", {"PRINTER"}, {{"--unit"}, {"--fresh", false}}, Calls(&MediaVerb::Show)},
-          {"clear", {"PRINTER"}, {}, Calls(&MediaVerb::Clear)}};
+          {"clear", {"PRINTER"}, {}, Calls(&MediaVerb::Clear)},
+          {"custom",
+           {"PRINTER"},
+           {{"--id"}, {"--name"}, {"--category"}, {"--like"}, {"--remove", false}},
+           Calls(&MediaVerb::Custom)}};
 }
 
 int MediaVerb::Set(const Arguments& args, const CommandReport& report, std::ostream& out) {
@@ -271,6 +281,47 @@ int MediaVerb::Show(const Arguments& args, const CommandReport& report, std::ost
   }
   out << "model: " << ReadModel(*service) << "\n";
   Database::RemoveAndCloseConnection();
+  return kExitOk;
+}
+
+int MediaVerb::Custom(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& printerName = args.Operand(0);
+  if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
+  const std::string id = args.Value("--id").value_or("");
+  // The identifier names the medium's subkey: it must be one name.
+  if (id.empty() || id.size() >= 260 || id.find_first_of("\\/") != std::string::npos)
+    return report.UsageError(CommandReport::BadValue("--id", id, "the medium's identifier, one name"));
+  const std::string category = args.Value("--category").value_or("CUSTOM");
+  if (category != "CUSTOM" && category != "QX_EXTENDED_MEDIA")
+    return report.UsageError(CommandReport::BadValue("--category", category, "CUSTOM or QX_EXTENDED_MEDIA"));
+  const std::string like = args.Value("--like").value_or("");
+  long long number = 0;
+  if (!like.empty() && (!ParseNumber(like, number) || number < 0))
+    return report.UsageError(CommandReport::BadValue("--like", like, "a media type's number"));
+  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE opened = nullptr;
+  std::u16string name = Utf8ToWide(printerName);
+  if (!OpenPrinterW(name.data(), &opened, &defaults))
+    return report.Failure("printer \"" + printerName + "\" cannot be opened to change its paper list");
+  const PrinterHandle printer(opened);
+  const std::u16string key = u"PaperList\\" + Utf8ToWide(id);
+  if (args.Has("--remove")) {
+    if (DeletePrinterKeyW(printer.get(), key.c_str()) != ERROR_SUCCESS)
+      return report.Failure("printer \"" + printerName + "\" has no custom medium \"" + id + "\"");
+    out << "printer " << printerName << " no longer lists custom medium " << id << "\n";
+    return kExitOk;
+  }
+  const auto Write = [&](LPCWSTR value, const std::string& text) {
+    const std::u16string wide = Utf8ToWide(text);
+    return SetPrinterDataExW(printer.get(), key.c_str(), value, REG_SZ,
+                             reinterpret_cast<BYTE*>(const_cast<char16_t*>(wide.c_str())),
+                             static_cast<DWORD>((wide.size() + 1) * sizeof(WCHAR))) == ERROR_SUCCESS;
+  };
+  if (!Write(u"Id", id) || !Write(u"CategoryId", category) ||
+      (args.Value("--name") && !Write(u"Name", *args.Value("--name"))) ||
+      (!like.empty() && !Write(u"OriginalPaperId", like)))
+    return report.Failure("the paper list of printer \"" + printerName + "\" cannot be written");
+  out << "printer " << printerName << " lists custom medium " << id << "\n";
   return kExitOk;
 }
 

@@ -29,4 +29,6 @@ class MediaVerb : public Verb {
   int Set(const Arguments& args, const CommandReport& report, std::ostream& out);
   int Show(const Arguments& args, const CommandReport& report, std::ostream& out);
   int Clear(const Arguments& args, const CommandReport& report, std::ostream& out);
+  // A custom medium into (or out of) the printer's paper list.
+  int Custom(const Arguments& args, const CommandReport& report, std::ostream& out);
 };

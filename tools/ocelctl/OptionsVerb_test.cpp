@@ -37,6 +37,8 @@ TEST_F(OptionsVerbTest, ChoicesAreKeptAsThePrintingPreferencesAndListedAsCurrent
   ASSERT_EQ(set.code, kExitOk) << set.err;
   EXPECT_EQ(set.out,
             "Paper size: ANSI C\nMedia type: Photo Gloss\nOrientation: Landscape\n"
+            // The media group follows the media type.
+            "Media group: Photo (chosen by the driver's constraints, was Plain and bond)\n"
             "printing preferences of LX44 stored\n");
 
   const Outcome after = RunVerb<OptionsVerb>({"LX44"});

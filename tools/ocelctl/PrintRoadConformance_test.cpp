@@ -207,6 +207,14 @@ std::vector<Row> Rows() {
   maximumDetail.quality = "Maximum detail";
   maximumDetail.media = "Photo Gloss";
   rows.push_back(maximumDetail);
+  // Every media type the model offers, by the name "ocelctl options" lists.
+  for (const char* media :
+       {"Plain Paper", "Bright White Bond", "Coated Paper", "Heavyweight Coated Paper", "Super Heavyweight Matte",
+        "Photo Gloss", "Photo Satin", "Clear Film", "Vellum", "Backlit Display Film", "Recycled Bond", "Canvas"}) {
+    Row row;
+    row.media = media;
+    rows.push_back(row);
+  }
   for (const char* color : {"Grayscale", "Black and white"}) {
     Row row;
     row.color = color;

@@ -70,7 +70,7 @@ TEST_F(VerbTableTest, UsageErrorsSayWhatIsWrongBeforeTheUsage) {
       {{"printer", "show", "X", "Y"}, "ocelctl printer show: unexpected argument \"Y\""},
       {{"printer", "list", "X"}, "ocelctl printer list: unexpected argument \"X\""},
       {{"printer", "remove"}, "ocelctl printer remove: missing NAME"},
-      {{"media"}, "ocelctl media: missing action (set, show or clear)"},
+      {{"media"}, "ocelctl media: missing action (set, show, clear or custom)"},
       {{"media", "show"}, "ocelctl media show: missing PRINTER"},
       {{"media", "show", "P", "--unit", "ft"}, "ocelctl media show: bad value \"ft\" for --unit: in or mm"},
       {{"media", "set", "P", "--input", "kind=drum"},

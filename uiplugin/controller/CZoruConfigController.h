@@ -197,6 +197,9 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   CZoruSnapShot* SnapShot() { return m_pSnapShot.get(); }
   CPrinterService* GetPrinterService() override { return m_pPrinterService.get(); }
   HMODULE GetResourceModule() override { return m_hResourceModule; }
+  bool ConstraintsAwaited() const override {
+    return m_dwInitializeMode == ModePropertySheets && m_pConstraintManager == nullptr;
+  }
   CZoruConfigWorker* Worker() { return m_pConfigWorker.get(); }
   CDBCapabilityTicketManager* CapabilityTicketManager() { return m_pCapabilityTicketManager.get(); }
   HMODULE ResourceModule() const { return m_hResourceModule; }

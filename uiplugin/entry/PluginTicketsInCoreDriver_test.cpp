@@ -237,8 +237,11 @@ TEST_F(PluginTicketsInCoreDriverTest, TheSampleModelsCapabilities) {
   for (const char16_t* feature : {u"PageOrientation", u"PageOutputQuality", u"PageMediaType", u"JobInputBin"}) {
     EXPECT_EQ(Occurrences(xml, u"<psf:Feature name=\"psk:" + std::u16string(feature) + u"\">"), 1u);
   }
+  // Each medium carries its number as the driver's media id.
   EXPECT_NE(xml.find(u"<psf:Option name=\"psk:PhotographicGlossy\"><psf:Property name=\"psk:DisplayName\">"
-                     u"<psf:Value xsi:type=\"xsd:string\">Photo Gloss</psf:Value></psf:Property></psf:Option>"),
+                     u"<psf:Value xsi:type=\"xsd:string\">Photo Gloss</psf:Value></psf:Property>"
+                     u"<psf:ScoredProperty name=\"ns0000:MediaId\"><psf:Value xsi:type=\"xsd:string\">6</psf:Value>"
+                     u"</psf:ScoredProperty></psf:Option>"),
             std::u16string::npos);
   EXPECT_NE(xml.find(u"<psf:Option name=\"psk:Portrait\"><psf:Property name=\"psf:IdentityOption\">"),
             std::u16string::npos);

@@ -19,6 +19,8 @@
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
 #include "uiplugin/jobstorage/CJobStorageFeature.h"
 #include "uiplugin/jobstorage/CStampFeature.h"
+#include "uiplugin/media/CMediaTypeFeature.h"
+#include "uiplugin/media/CResolutionFeature.h"
 #include "uiplugin/modelchange/CUpdateNowFeature.h"
 #include "uiplugin/pagelayout/CHoldForAttendedMode.h"
 #include "uiplugin/pagelayout/CMarginLayoutFeature.h"
@@ -68,10 +70,12 @@ struct FeatureClass {
 constexpr FeatureClass kFeatureClasses[] = {
     {4114, &Make<CZoruPaperSizeFeature>},  // paper size
     {4115, &Make<CZoruPrintQualityFeature>},
+    {4116, &Make<CMediaTypeFeature>},    // media type
     {4117, &Make<CPaperSourceFeature>},  // paper source
     {4118, &Make<CZoruOrientationFeature>},
     {4119, &Make<CZoruBorderless>},
     {4120, &Make<CPageResizeFeature>},
+    {4123, &Make<CResolutionFeature>},  // printing resolution
     {4124, &Make<CZoruPrintPreview>},
     {4128, &Make<CZoruEPSPrintPreview>},
     {4129, &Make<CGenericBubbleMessage>},

@@ -25,6 +25,8 @@
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
 #include "uiplugin/jobstorage/CJobStorageFeature.h"
 #include "uiplugin/jobstorage/CStampFeature.h"
+#include "uiplugin/media/CMediaTypeFeature.h"
+#include "uiplugin/media/CResolutionFeature.h"
 #include "uiplugin/modelchange/CUpdateNowFeature.h"
 #include "uiplugin/pagelayout/CPageBoderlessFeature.h"
 #include "uiplugin/pagelayout/CHoldForAttendedMode.h"
@@ -82,6 +84,9 @@ TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
       {4233, typeid(CPaperSizeWithCustomFeature)},
       {4235, typeid(CCopiesFeature)},
       {4236, typeid(CCollateFeature)},
+      // Media.
+      {4116, typeid(CMediaTypeFeature)},
+      {4123, typeid(CResolutionFeature)},
       // Page layout.
       {4119, typeid(CZoruBorderless)},
       {4120, typeid(CPageResizeFeature)},

@@ -103,6 +103,7 @@ class CZoruConfigWorker {
   IZoruSnapShot* GetSnapShot() const { return m_pHost->GetSnapShot(); }
   CPrinterService* GetPrinterService() const { return m_pHost->GetPrinterService(); }
   HMODULE GetResourceModule() const { return m_pHost->GetResourceModule(); }
+  bool ConstraintsAwaited() const { return m_pHost->ConstraintsAwaited(); }
   CZoruProductDataTicketMgr* ProductDataManager() const { return m_pProductData.get(); }
   CHstIOWrapper& HostIOWrapper() { return m_hostIOWrapper; }
 

@@ -23,4 +23,7 @@ class IZoruWorkerHost {
   // The resource library the property sheets loaded; null while none is (and for hosts that never
   // show the sheets).
   virtual HMODULE GetResourceModule() { return nullptr; }
+  // True while a model built for the property sheets has no constraints yet: the sheets make them
+  // before the model, a caller that makes them afterwards leaves the first selections to them.
+  virtual bool ConstraintsAwaited() const { return false; }
 };

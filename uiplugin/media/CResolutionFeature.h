@@ -1,0 +1,89 @@
+// The printing resolution (class 4123, feature 4123, option ids in dots per inch): derived from the
+// data file's resolution table (FDT4115) whenever the media group, the print-quality level or the
+// paper change in the property sheets, bounded by the maximum application resolution and the page's pixel limits;
+// answers DC_ENUMRESOLUTIONS; carries the resolution and print-quality level into PrintTickets
+// ("PageResolution", "PageOutputQuality") and writes "PageResolution" into PrintCapabilities.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "uiplugin/features/CZoruFeature.h"
+#include "uiplugin/printschema/CPageResolutionPCHandler.h"
+
+class CResolutionFeature : public CZoruFeature {
+ public:
+  // Features read or selected here.
+  static constexpr DWORD Resolution = 4123;
+  static constexpr DWORD PrintQuality = 4115;
+  static constexpr DWORD QualityLevel = 4205;
+  static constexpr DWORD MediaGroup = 4159;
+  static constexpr DWORD MaximumDetail = 4268;
+  static constexpr DWORD Economode = 4269;
+  static constexpr DWORD MorePasses = 4213;
+  static constexpr DWORD Unidirectional = 4134;
+  static constexpr DWORD MaxAppResolution = 4165;
+  static constexpr DWORD RaiseMaxAppResolution = 4185;
+  static constexpr DWORD PixelLimitSwitch = 4173;
+  static constexpr DWORD AreaLimitSwitch = 4223;
+  static constexpr DWORD ReportedResolution = 4174;
+  static constexpr DWORD QualityIndex = 4358;
+  static constexpr DWORD ResolutionText = 4160;
+  static constexpr DWORD PaperSize = 4114;
+  static constexpr DWORD PaperDimensionRequester = 4211;
+  // Escapes: the resolution is derived again (34 media group, 35 print quality, 41 paper), the
+  // print-quality level is chosen (27), a paper's dimensions are asked (10).
+  static constexpr DWORD EscapeMediaGroupChanged = 34;
+  static constexpr DWORD EscapeQualityChanged = 35;
+  static constexpr DWORD EscapePaperChanged = 41;
+  static constexpr DWORD EscapeSelectQualityLevel = 27;
+  static constexpr DWORD EscapePaperDimension = 10;
+  static constexpr LONG PixelLimit = 32767;
+
+  CResolutionFeature();
+  ~CResolutionFeature() override;
+
+  DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
+                             DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
+                             int* handled) override;
+  DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
+  DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
+  DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
+  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  // The property sheets are shown: from now on a change of media, quality or paper derives the
+  // resolution.
+  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
+
+  void SchemaInit();
+  void VGetResolutionInfoFromDatabase();
+  DWORD ResolutionInfoReader(DWORD qualityIndex, LONG horizontalDpi, LONG verticalDpi, LONG resolutionX,
+                             LONG resolutionY);
+  void UpdateResolutionLimits();
+  SHORT GetMinimumResolutionForFeature(DWORD featureId);
+  LONG ISetMaxAppResolution(LONG resolution);
+  DWORD SetPrintingResolutionOptionInfo(LONG resolutionX, LONG resolutionY);
+
+  // Read by the tests.
+  const PageResolutionSchemaData& SchemaData() const { return m_schema; }
+  DWORD PixelLimitFlag() const { return m_bPixelLimit; }
+  DWORD AreaLimitFlag() const { return m_bAreaLimit; }
+
+ protected:
+  static DWORD OptionDetailsCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
+  DWORD OptionDetails(DWORD index, DWORD optionId, LPCWSTR optionName);
+  // The current option of a feature, or the fallback when it cannot be read.
+  DWORD CurrentOr(DWORD featureId, DWORD fallback);
+  void SelectFor(DWORD featureId, DWORD optionId);
+
+  PageResolutionSchemaData m_schema;
+  // The DC_ENUMRESOLUTIONS answer of one call: (horizontal, vertical) per option.
+  std::vector<LONG> m_resolutionPairs;
+  bool m_bCollectingPairs = false;
+  bool m_bUIOpen = false;
+  DWORD m_bPixelLimit;
+  DWORD m_bAreaLimit;
+  SHORT m_sMinimumResolution;
+  SHORT m_sMinimumReportedResolution;
+};
