@@ -76,7 +76,6 @@ struct Loader {
   std::recursive_mutex lock;  // the loader lock: held while DllMain runs, re-entrant as there
   std::vector<std::unique_ptr<Module>> modules;
   uint64_t idleCount = 0;
-  bool releaseAtExit = false;
   std::u16string processImage = u"C:\\Windows\\System32\\ocelhost.exe";
 };
 
@@ -321,12 +320,11 @@ void Release(Module* module) {
   module->idleSince = IdleClock::now();
   module->idleOrder = ++loader.idleCount;
   module->rootGeneration = standin::SystemRootGeneration();
-  if (!loader.releaseAtExit) {
-    // What is still kept at the end is let go as any other FreeLibrary, before the libraries' own
-    // static objects are destroyed.
-    loader.releaseAtExit = true;
-    std::atexit(UnloadAllIdle);
-  }
+  // What is still kept at the end is let go as at any other last FreeLibrary, before the static
+  // objects the module and the libraries it called made until now are destroyed: a handler runs
+  // before those made ahead of it, so one is added each time a module waits (once gone, the
+  // later ones find nothing to do).
+  std::atexit(UnloadAllIdle);
   UnloadStaleIdle();
 }
 
