@@ -51,11 +51,30 @@ function(ocel_common_area name)
   set_property(GLOBAL APPEND PROPERTY OCEL_COMMON_AREAS common_${name})
 endfunction()
 
-# ocel_tests(NAME LIBS ... [SHARDS N]): one test executable from the folder's *_test.cpp files.
+# The sanitizer build's test programs share one precompiled header of the test framework: reading
+# GoogleTest and GoogleMock cost each of them some 5 CPU-seconds a batch, more than most of their
+# own code. It is made once, in the test programs' own flags, by a program of its own.
+function(ocel_test_headers)
+  if(NOT OCEL_SANITIZE)
+    return()
+  endif()
+  file(WRITE ${CMAKE_BINARY_DIR}/ocel_test_headers.cpp "int main() { return 0; }\n")
+  add_executable(ocel_test_headers ${CMAKE_BINARY_DIR}/ocel_test_headers.cpp)
+  target_link_libraries(ocel_test_headers PRIVATE GTest::gtest GTest::gmock)
+  target_compile_options(ocel_test_headers PRIVATE -O0)
+  target_precompile_headers(ocel_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <functional>
+    <map> <memory> <string> <vector>)
+endfunction()
+
+# ocel_tests(NAME LIBS ... [SHARDS N] [COST SECONDS]): one test executable from the folder's
+# *_test.cpp files.
 # SHARDS: the processes a sanitizer build runs it in, when not one a test file (a program of few
 # files and long tests).
+# COST: about what one of those processes takes under the sanitizers; CTest starts the costliest
+# first, so that on a fresh build (no timings of a previous run yet) the long processes do not
+# start last and leave one core working alone at the end.
 function(ocel_tests name)
-  cmake_parse_arguments(A "" "SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS;COST" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT tests)
     return()
@@ -67,6 +86,7 @@ function(ocel_tests name)
     # build more than half its compile time and saves the suite next to nothing. The code under
     # test, and the test support libraries (stream readers, plotters), keep the build's -O1.
     target_compile_options(${name}_tests PRIVATE -O0)
+    target_precompile_headers(${name}_tests REUSE_FROM ocel_test_headers)
     # Under the sanitizers a process costs more to start than most tests take: CTest runs each
     # program in shards (GoogleTest's sharding), one for each of its test files, not a process a test.
     list(LENGTH tests shards)
@@ -78,6 +98,9 @@ function(ocel_tests name)
       add_test(NAME ${name}_tests/${shard} COMMAND ${name}_tests)
       set_tests_properties(${name}_tests/${shard} PROPERTIES TIMEOUT 1800
         ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+      if(A_COST)
+        set_tests_properties(${name}_tests/${shard} PROPERTIES COST ${A_COST})
+      endif()
     endforeach()
   else()
     gtest_discover_tests(${name}_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

@@ -9,6 +9,7 @@
 
 #include "CharCase.h"
 #include "CodePage.h"
+#include "ModuleTable.h"
 #include "PathMapper.h"
 #include "SystemClock.h"
 #include "TextOut.h"
@@ -106,6 +107,7 @@ BOOL WINAPI DeleteFileW(LPCWSTR path) {
   struct stat st;
   if (!StatPath(host, &st)) return FALSE;
   if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+  standin::kernel::ReleaseIdleModuleFile(host);
   if (unlink(host.c_str()) != 0) return Fail(PathMapper::ErrorFromErrno(errno, host));
   return TRUE;
 }
@@ -125,6 +127,8 @@ BOOL WINAPI CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
     if (S_ISDIR(targetStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);
   }
   if (standin::FailsNow(standin::FaultKind::kFileWrite)) return Fail(standin::kDiskFullError);
+  // A driver module kept loaded goes before its file is written over.
+  standin::kernel::ReleaseIdleModuleFile(to);
   std::error_code error;
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
   if (error) return Fail(PathMapper::ErrorFromErrno(error.value(), to));
@@ -145,6 +149,8 @@ BOOL WINAPI MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
     if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
     if (S_ISDIR(targetStat.st_mode) || S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
   }
+  standin::kernel::ReleaseIdleModuleFile(from);
+  standin::kernel::ReleaseIdleModuleFile(to);
   if (rename(from.c_str(), to.c_str()) == 0) return TRUE;
   if (errno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED) && !S_ISDIR(st.st_mode)) {
     std::error_code error;

@@ -2,11 +2,15 @@
 // a module leads back to it. Modules loaded here are reference-counted and see DllMain calls:
 // DLL_PROCESS_ATTACH on the first load, DLL_PROCESS_DETACH (reserved NULL) on the last
 // FreeLibrary, DLL_THREAD_ATTACH/DETACH around threads. The platform's own system modules are
-// the stand-in's libraries unless the system folder holds a file of their name.
+// the stand-in's libraries unless the system folder holds a file of their name. Printer driver
+// files stay loaded for a while after their last FreeLibrary, as the spooler keeps them.
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,6 +26,7 @@
 #include "crtwide.h"
 #include "standin/Faults.h"
 #include "standin/Process.h"
+#include "standin/SystemRoot.h"
 #include "winbase.h"
 
 using standin::crt::CharCase;
@@ -38,6 +43,17 @@ int KeepMappedFlag() {
 }
 
 using DllMainEntry = BOOL (*)(HINSTANCE, DWORD, LPVOID);
+using IdleClock = std::chrono::steady_clock;
+
+// A printer's driver files are kept loaded between the spooler's calls into them, so that a driver
+// called again finds the module attached with what it set up (its data connections, its parsed
+// resources). An idle one is unloaded, as any module at its last FreeLibrary, when it has waited
+// kIdleTime, when more than kMostIdleModules wait (the longest idle first), when the system root
+// changes, when its file is replaced or deleted, on standin::ReleaseIdleModules and at the end of
+// the process.
+constexpr char16_t kDriverFolder[] = u"C:\\Windows\\System32\\spool\\drivers\\";
+constexpr auto kIdleTime = std::chrono::seconds(30);
+constexpr size_t kMostIdleModules = 8;
 
 struct Module {
   HMODULE base = nullptr;
@@ -49,11 +65,17 @@ struct Module {
   bool threadCalls = true;  // DisableThreadLibraryCalls not called
   bool pinned = false;
   DllMainEntry entry = nullptr;
+  bool driverFile = false;  // lies in the spooler's driver folder: kept loaded when idle
+  bool idle = false;        // no references left, kept loaded
+  IdleClock::time_point idleSince;
+  uint64_t idleOrder = 0;       // when it became idle, among the idle ones
+  uint64_t rootGeneration = 0;  // the system root it was kept under
 };
 
 struct Loader {
   std::recursive_mutex lock;  // the loader lock: held while DllMain runs, re-entrant as there
   std::vector<std::unique_ptr<Module>> modules;
+  uint64_t idleCount = 0;
   std::u16string processImage = u"C:\\Windows\\System32\\ocelhost.exe";
 };
 
@@ -244,6 +266,68 @@ void Unload(Module* module) {
   if (dl) dlclose(dl);
 }
 
+bool InDriverFolder(const std::string& hostPath) {
+  const std::u16string path = PathMapper::ToWindows(hostPath);
+  const size_t length = std::char_traits<char16_t>::length(kDriverFolder);
+  return path.size() > length && CharCase::CompareNoCase(path.c_str(), kDriverFolder, length) == 0;
+}
+
+// Unloads the idle modules a test picks, longest idle first. Taken from a copy of the list: a
+// module's detach may free, and so keep or unload, others.
+template <typename Picks>
+void UnloadIdle(Picks picks) {
+  std::vector<std::pair<uint64_t, HMODULE>> chosen;
+  for (auto& m : TheLoader().modules) {
+    if (m->idle && picks(*m)) chosen.emplace_back(m->idleOrder, m->base);
+  }
+  std::sort(chosen.begin(), chosen.end());
+  for (const auto& [order, base] : chosen) {
+    Module* module = FindLoaded(base);
+    if (module == nullptr || !module->idle || module->idleOrder != order) continue;
+    module->idle = false;
+    Unload(module);
+  }
+}
+
+// The idle modules whose time is up, of another system root, and the longest idle beyond the most.
+void UnloadStaleIdle() {
+  const IdleClock::time_point now = IdleClock::now();
+  const uint64_t generation = standin::SystemRootGeneration();
+  std::vector<uint64_t> orders;
+  for (auto& m : TheLoader().modules) {
+    if (m->idle) orders.push_back(m->idleOrder);
+  }
+  std::sort(orders.begin(), orders.end());
+  const uint64_t newestBeyond = orders.size() > kMostIdleModules ? orders[orders.size() - kMostIdleModules - 1] : 0;
+  UnloadIdle([&](const Module& m) {
+    return now - m.idleSince >= kIdleTime || m.rootGeneration != generation || m.idleOrder <= newestBeyond;
+  });
+}
+
+void UnloadAllIdle() {
+  std::lock_guard<std::recursive_mutex> lock(TheLoader().lock);
+  UnloadIdle([](const Module&) { return true; });
+}
+
+// The module's last reference is gone: a driver file waits, anything else goes now.
+void Release(Module* module) {
+  Loader& loader = TheLoader();
+  if (!module->driverFile) {
+    Unload(module);
+    return;
+  }
+  module->idle = true;
+  module->idleSince = IdleClock::now();
+  module->idleOrder = ++loader.idleCount;
+  module->rootGeneration = standin::SystemRootGeneration();
+  // What is still kept at the end is let go as at any other last FreeLibrary, before the static
+  // objects the module and the libraries it called made until now are destroyed: a handler runs
+  // before those made ahead of it, so one is added each time a module waits (once gone, the
+  // later ones find nothing to do).
+  std::atexit(UnloadAllIdle);
+  UnloadStaleIdle();
+}
+
 // Every module with thread notifications, as (base, entry) pairs, taken under the loader lock.
 std::vector<std::pair<HMODULE, DllMainEntry>> ThreadListeners() {
   std::vector<std::pair<HMODULE, DllMainEntry>> listeners;
@@ -262,6 +346,7 @@ void NotifyThreads(DWORD reason) {
 HMODULE Load(const std::u16string& requested, DWORD flags) {
   Loader& loader = TheLoader();
   std::lock_guard<std::recursive_mutex> lock(loader.lock);
+  UnloadStaleIdle();
   Located located = LocateModule(requested);
   const std::string& host = located.host;
   if (host.empty()) {
@@ -293,8 +378,10 @@ HMODULE Load(const std::u16string& requested, DWORD flags) {
     module = fresh.get();
     loader.modules.push_back(std::move(fresh));
     module->entry = reinterpret_cast<DllMainEntry>(OwnSymbol(module, "DllMain"));
+    module->driverFile = InDriverFolder(host);
   }
   if (module->systemPath.empty()) module->systemPath = located.systemPath;
+  module->idle = false;
   ++module->references;
   // A module mapped only as data (resources) does not run its entry point.
   bool asData =
@@ -307,6 +394,7 @@ HMODULE Load(const std::u16string& requested, DWORD flags) {
       module->attached = false;
       if (--module->references == 0 && !module->pinned) {
         module->entry = nullptr;
+        module->driverFile = false;
         Unload(module);
       }
       SetLastError(ERROR_DLL_INIT_FAILED);
@@ -345,11 +433,23 @@ bool LookupModule(HMODULE module, ModuleInfo* info) {
   return true;
 }
 
+void ReleaseIdleModuleFile(const std::string& hostPath) {
+  struct stat file;
+  if (stat(hostPath.c_str(), &file) != 0) return;
+  std::lock_guard<std::recursive_mutex> lock(TheLoader().lock);
+  UnloadIdle([&](const Module& m) {
+    struct stat kept;
+    return stat(m.hostPath.c_str(), &kept) == 0 && kept.st_dev == file.st_dev && kept.st_ino == file.st_ino;
+  });
+}
+
 }  // namespace standin::kernel
 
 using namespace standin::kernel;
 
 namespace standin {
+
+void ReleaseIdleModules() { UnloadAllIdle(); }
 
 void SetProcessImagePath(const std::u16string& windowsPath) {
   std::lock_guard<std::recursive_mutex> lock(TheLoader().lock);
@@ -459,7 +559,7 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
     return FALSE;
   }
   if (found->pinned) return TRUE;
-  if (--found->references <= 0) Unload(found);
+  if (--found->references <= 0) Release(found);
   return TRUE;
 }
 

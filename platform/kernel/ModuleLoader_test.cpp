@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "standin/Faults.h"
 #include "standin/Paths.h"
 #include "standin/Process.h"
+#include "standin/SystemRoot.h"
 #include "winbase.h"
 
 namespace {
@@ -116,6 +118,44 @@ TEST_F(ModuleLoaderTest, FailedAttachUnloads) {
   DWORD self = GetCurrentThreadId();
   EXPECT_EQ(Calls(), (std::vector<std::string>{Call(DLL_PROCESS_ATTACH, self), Call(DLL_PROCESS_DETACH, self)}));
   EXPECT_EQ(GetModuleHandleW(u"kerneltestmodule.dll"), nullptr);
+}
+
+// A module of a printer driver's files stays loaded after its last FreeLibrary, as the spooler keeps
+// a driver loaded between calls: loaded again, it is not attached anew. It is detached and
+// unloaded when asked, before its file is written over or deleted, and when the system root changes.
+TEST_F(ModuleLoaderTest, ADriverModuleStaysLoadedUntilReleased) {
+  const std::u16string source = standin::WindowsPath(std::string(KERNEL_TEST_MODULE_DIR) + "/kerneltestmodule.dll");
+  const std::u16string driver = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\kept.dll";
+  const struct {
+    const char* name;
+    std::function<void()> release;
+  } releases[] = {
+      {"asked", [] { standin::ReleaseIdleModules(); }},
+      {"file written over", [&] { EXPECT_TRUE(CopyFileW(source.c_str(), driver.c_str(), FALSE)); }},
+      {"file deleted", [&] { EXPECT_TRUE(DeleteFileW(driver.c_str())); }},
+      {"other system root",
+       [&] {
+         standin::SetSystemRoot(Root());
+         EXPECT_EQ(LoadLibraryW(u"nosuchmodule.dll"), nullptr);
+       }},
+  };
+  std::filesystem::create_directories(standin::HostPath(u"C:\\Windows\\System32\\spool\\drivers\\x64\\3"));
+  const DWORD self = GetCurrentThreadId();
+  for (const auto& release : releases) {
+    SCOPED_TRACE(release.name);
+    ASSERT_TRUE(CopyFileW(source.c_str(), driver.c_str(), FALSE));
+    std::ofstream(log_, std::ios::trunc).close();
+    HMODULE module = LoadLibraryW(driver.c_str());
+    ASSERT_NE(module, nullptr);
+    EXPECT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(GetModuleHandleW(driver.c_str()), module);
+    EXPECT_EQ(LoadLibraryW(driver.c_str()), module);
+    EXPECT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(Calls(), std::vector<std::string>{Call(DLL_PROCESS_ATTACH, self)});
+    release.release();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{Call(DLL_PROCESS_ATTACH, self), Call(DLL_PROCESS_DETACH, self)}));
+    EXPECT_EQ(GetModuleHandleW(driver.c_str()), nullptr);
+  }
 }
 
 // A failed allocation cannot leave a module's static initialiser on this host but by ending the

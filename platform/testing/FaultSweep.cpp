@@ -9,6 +9,8 @@
 #include <cstring>
 #include <exception>
 
+#include "standin/Process.h"
+
 namespace standin::testing {
 namespace {
 
@@ -26,6 +28,7 @@ struct Outcome {
 // road's calls counts them without failing any, and 0 stops at the start, not running the road.
 Outcome RunHere(const FaultRoad& road, FaultKind kind, uint64_t nth) {
   road.reset();
+  ReleaseIdleModules();
   Outcome outcome;
   const OpenCounts before = CountOpen();
   ArmFault(kind, nth);
@@ -44,6 +47,9 @@ Outcome RunHere(const FaultRoad& road, FaultKind kind, uint64_t nth) {
   outcome.fired = FaultFired();
   outcome.calls = FaultCallsSeen();
   DisarmFault();
+  // The driver modules the road loaded go as they went before the spooler kept them: what they
+  // hold is counted, and the next run sets them up under its fault again.
+  ReleaseIdleModules();
   outcome.leaked = CountOpen().DifferenceFrom(before);
   outcome.state = road.state();
   return outcome;

@@ -244,6 +244,9 @@ TEST_P(RoadFaultsTest, EveryFailureIsReportedAndLeavesNothingBehind) {
                    ? standin::testing::SweepFaults(TicketInRoad(ticket.string()), sweep.kind, budget, known)
                    : standin::testing::SweepFaults(TicketOutRoad(written), sweep.kind, budget, known);
     } else {
+      // The lowest resolution: the road's steps are the same at any, and its page is a quarter of the
+      // default's pixels, which every forked run would otherwise raster and copy again.
+      ASSERT_EQ(RunVerb<OptionsVerb>({kPrinter, "--set", "Resolution=300 dpi"}), 0);
       const std::filesystem::path job = folder / "note.txt";
       std::ofstream(job) << "units mm\npage 60 40\nfill #1f4e79 rect 5 5 50 10\n"
                             "text 5 30 4mm #000000 \"A small note\"\n";

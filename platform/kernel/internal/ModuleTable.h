@@ -22,4 +22,8 @@ bool LookupModule(HMODULE module, ModuleInfo* info);
 // empty with the last error set.
 std::u16string ModuleFileName(HMODULE module);
 
+// Unloads an idle kept module of that file (see standin::ReleaseIdleModules), before the file is
+// replaced or deleted.
+void ReleaseIdleModuleFile(const std::string& hostPath);
+
 }  // namespace standin::kernel
