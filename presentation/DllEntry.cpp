@@ -3,10 +3,12 @@
 
 #include "presentation/AsyncUIRequests.h"
 #include "common/data/Database.h"
+#include "presentation/widgets/CDynamicWnd.h"
 
 // Closes a detaching thread's data-file connection, and every connection when the library is
-// unloaded.
+// unloaded; the message window's class belongs to the library's module.
 extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hModule, DWORD dwReason, LPVOID pReserved) {
+  CDynamicWnd::OnLibraryNotification(hModule, dwReason);
   return Database::OnLibraryNotification(dwReason, pReserved);
 }
 

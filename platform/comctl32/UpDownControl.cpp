@@ -3,8 +3,8 @@
 // buddy window: the previous window made (UDS_AUTOBUDDY) or one given (UDM_SETBUDDY), the arrows
 // placed against its right or left edge (UDS_ALIGNRIGHT, UDS_ALIGNLEFT), its text kept as the
 // position (UDS_SETBUDDYINT, with thousands separators unless UDS_NOTHOUSANDS) and read back by
-// UDM_GETPOS32, its Up and Down keys stepping too (UDS_ARROWKEYS). A step the user makes is first
-// offered to the parent as UDN_DELTAPOS (WM_NOTIFY; a non-zero answer refuses it), then taken and
+// UDM_GETPOS32 and before each step, its Up and Down keys stepping too (UDS_ARROWKEYS). A step the
+// user makes is first offered to the parent as UDN_DELTAPOS (WM_NOTIFY; a non-zero answer refuses it), then taken and
 // told as WM_VSCROLL (WM_HSCROLL for UDS_HORZ) SB_THUMBPOSITION with the new position; releasing
 // the arrow or the key sends SB_ENDSCROLL.
 #include <windows.h>
@@ -99,6 +99,12 @@ bool ReadBuddy(const UpDownState& state, int* value) {
 
 // Offered to the parent, then taken: a step towards the upper end (up) or the lower end.
 void Step(HWND spin, UpDownState* state, bool up) {
+  // A number typed into the buddy is where the step starts.
+  int typed = 0;
+  if ((SpinStyle(spin) & UDS_SETBUDDYINT) != 0 && state->buddy != nullptr && IsWindow(state->buddy) &&
+      ReadBuddy(*state, &typed)) {
+    state->position = Clamped(*state, typed);
+  }
   const int towardsUpper = state->upper >= state->lower ? 1 : -1;
   const int delta = up ? towardsUpper : -towardsUpper;
   NMUPDOWN change{};

@@ -67,6 +67,17 @@ TEST_F(UpDownControl, RangeAndPositionMessages) {
   EXPECT_EQ(SendMessageW(spin, UDM_SETBASE, 16, 0), 10);
 }
 
+TEST_F(UpDownControl, AStepStartsFromTheNumberTypedIntoTheBuddy) {
+  HWND spin = SpinWithBuddy(UDS_ALIGNRIGHT | UDS_SETBUDDYINT);
+  SendMessageW(spin, UDM_SETRANGE32, 0, 50);
+  SetWindowTextW(m_edit, u"40");
+  ASSERT_TRUE(usertest::WindowRobot::ClickArrow(spin, true));
+  EXPECT_EQ(usertest::TextOf(m_edit), u"41");
+  SetWindowTextW(m_edit, u"90");
+  ASSERT_TRUE(usertest::WindowRobot::ClickArrow(spin, false));
+  EXPECT_EQ(usertest::TextOf(m_edit), u"49");
+}
+
 TEST_F(UpDownControl, TheBuddyIsPlacedBesideAndShowsThePosition) {
   HWND spin = SpinWithBuddy(UDS_ALIGNRIGHT | UDS_SETBUDDYINT);
   EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0)), m_edit);

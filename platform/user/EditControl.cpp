@@ -1,6 +1,7 @@
 // The Edit class, single line: text typed at the caret over the selection (WM_CHAR), Backspace
 // and Delete, EM_SETSEL/EM_GETSEL/EM_REPLACESEL, the text limit (EM_LIMITTEXT; a keystroke past it
-// sends EN_MAXTEXT and changes nothing), ES_NUMBER, ES_READONLY and the case styles. Every change of
+// sends EN_MAXTEXT and changes nothing), ES_NUMBER, ES_READONLY, the case styles and a password
+// character (EM_SETPASSWORDCHAR sets or clears ES_PASSWORD; the text is kept). Every change of
 // the text, WM_SETTEXT included, sends EN_UPDATE then EN_CHANGE; focus changes send EN_SETFOCUS and
 // EN_KILLFOCUS.
 #include <winuser.h>
@@ -25,6 +26,7 @@ class EditState : public user::ControlState {
   size_t anchor = 0;
   size_t caret = 0;
   bool modified = false;
+  WCHAR passwordCharacter = 0;
 };
 
 EditState* EditStateOf(HWND edit) { return user::ControlStateOf<EditState>(edit); }
@@ -178,6 +180,16 @@ LRESULT WINAPI EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case EM_SETMODIFY:
       state->modified = wParam != 0;
       return 0;
+    case EM_SETPASSWORDCHAR: {
+      state->passwordCharacter = static_cast<WCHAR>(wParam);
+      const LONG style = GetWindowLongW(window, GWL_STYLE);
+      SetWindowLongW(window, GWL_STYLE,
+                     wParam != 0 ? (style | ES_PASSWORD) : (style & ~static_cast<LONG>(ES_PASSWORD)));
+      InvalidateRect(window, nullptr, TRUE);
+      return 0;
+    }
+    case EM_GETPASSWORDCHAR:
+      return state->passwordCharacter;
     case EM_SETREADONLY: {
       const LONG style = GetWindowLongW(window, GWL_STYLE);
       SetWindowLongW(window, GWL_STYLE,

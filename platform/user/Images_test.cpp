@@ -171,4 +171,19 @@ TEST_F(ImagesTest, TheCursorSetIsTheOneRead) {
   EXPECT_EQ(LoadCursorW(reinterpret_cast<HINSTANCE>(m_module), IDC_HAND), nullptr);
 }
 
+TEST_F(ImagesTest, TheCursorsPlaceIsWhereItWasPut) {
+  ASSERT_TRUE(SetCursorPos(120, 45));
+  POINT point{};
+  ASSERT_TRUE(GetCursorPos(&point));
+  EXPECT_EQ(point.x, 120);
+  EXPECT_EQ(point.y, 45);
+  EXPECT_FALSE(GetCursorPos(nullptr));
+  RECT area{10, 10, 20, 30};
+  ASSERT_TRUE(InflateRect(&area, 2, -1));
+  EXPECT_EQ(area.left, 8);
+  EXPECT_EQ(area.right, 22);
+  EXPECT_EQ(area.top, 11);
+  EXPECT_EQ(area.bottom, 29);
+}
+
 }  // namespace

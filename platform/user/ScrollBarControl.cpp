@@ -1,4 +1,5 @@
-// The ScrollBar class (SBS_HORZ, SBS_VERT) and the scroll functions on it (SB_CTL). The control
+// The ScrollBar class (SBS_HORZ, SBS_VERT) and the scroll functions on it (SB_CTL; a window's own
+// bars are WindowScrollBars'). The control
 // keeps a range, a page and a position (the position stays within min .. max - page + 1) and never
 // moves by itself: what the user does goes to the parent as WM_HSCROLL or WM_VSCROLL with the
 // control's handle, and the parent sets the position. A click on an arrow sends SB_LINEUP or
@@ -11,6 +12,7 @@
 
 #include "ControlSupport.h"
 #include "StandardControls.h"
+#include "WindowScrollBars.h"
 
 namespace {
 
@@ -283,29 +285,47 @@ LRESULT WINAPI ScrollBarProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 extern "C" {
 
 int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw) {
+  if (user::IsWindowBar(nBar)) return lpsi != nullptr ? user::SetWindowBarInfo(hwnd, nBar, *lpsi, redraw != FALSE) : 0;
   HWND bar = ControlBar(hwnd, nBar);
   if (bar == nullptr || lpsi == nullptr) return 0;
   return static_cast<int>(SendMessageW(bar, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(lpsi)));
 }
 
 BOOL WINAPI GetScrollInfo(HWND hwnd, int nBar, LPSCROLLINFO lpsi) {
+  if (user::IsWindowBar(nBar)) return user::GetWindowBarInfo(hwnd, nBar, lpsi);
   HWND bar = ControlBar(hwnd, nBar);
   if (bar == nullptr || lpsi == nullptr) return FALSE;
   return static_cast<BOOL>(SendMessageW(bar, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(lpsi)));
 }
 
 int WINAPI SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
+  if (user::IsWindowBar(nBar)) {
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
+    const int previous = GetScrollPos(hWnd, nBar);
+    info.nPos = nPos;
+    user::SetWindowBarInfo(hWnd, nBar, info, bRedraw != FALSE);
+    return previous;
+  }
   HWND bar = ControlBar(hWnd, nBar);
   if (bar == nullptr) return 0;
   return static_cast<int>(SendMessageW(bar, SBM_SETPOS, static_cast<WPARAM>(nPos), bRedraw));
 }
 
 int WINAPI GetScrollPos(HWND hWnd, int nBar) {
+  if (user::IsWindowBar(nBar)) {
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
+    return user::GetWindowBarInfo(hWnd, nBar, &info) ? info.nPos : 0;
+  }
   HWND bar = ControlBar(hWnd, nBar);
   return bar != nullptr ? static_cast<int>(SendMessageW(bar, SBM_GETPOS, 0, 0)) : 0;
 }
 
 BOOL WINAPI SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw) {
+  if (user::IsWindowBar(nBar)) {
+    const SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE, nMinPos, nMaxPos, 0, 0, 0};
+    user::SetWindowBarInfo(hWnd, nBar, info, bRedraw != FALSE);
+    return IsWindow(hWnd);
+  }
   HWND bar = ControlBar(hWnd, nBar);
   if (bar == nullptr) return FALSE;
   SendMessageW(bar, bRedraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, static_cast<WPARAM>(nMinPos), nMaxPos);
@@ -313,6 +333,13 @@ BOOL WINAPI SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL b
 }
 
 BOOL WINAPI GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos) {
+  if (user::IsWindowBar(nBar)) {
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE, 0, 0, 0, 0, 0};
+    if (lpMinPos == nullptr || lpMaxPos == nullptr || !user::GetWindowBarInfo(hWnd, nBar, &info)) return FALSE;
+    *lpMinPos = info.nMin;
+    *lpMaxPos = info.nMax;
+    return TRUE;
+  }
   HWND bar = ControlBar(hWnd, nBar);
   if (bar == nullptr || lpMinPos == nullptr || lpMaxPos == nullptr) return FALSE;
   SendMessageW(bar, SBM_GETRANGE, reinterpret_cast<WPARAM>(lpMinPos), reinterpret_cast<LPARAM>(lpMaxPos));

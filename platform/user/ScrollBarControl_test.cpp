@@ -14,6 +14,7 @@
 #include "WindowRobot.h"
 #include "WindowSystemTest.h"
 #include "standin/PngPicture.h"
+#include "standin/Screen.h"
 
 namespace {
 
@@ -74,7 +75,59 @@ TEST_F(ScrollBarControl, RangePageAndPositionStayConsistent) {
   EXPECT_EQ(GetScrollPos(bar, SB_CTL), 12);
   EXPECT_EQ(SendMessageW(bar, SBM_SETRANGE, 0, 5), 12);  // the position moved into the range
   EXPECT_EQ(SendMessageW(bar, SBM_GETPOS, 0, 0), 5);
-  EXPECT_EQ(SetScrollPos(m_parent, SB_VERT, 3, TRUE), 0);  // a window's own bars are not drawn here
+  EXPECT_EQ(SetScrollPos(m_parent, SB_VERT, 3, TRUE), 0);  // a window's own bar, at 0 before
+}
+
+TEST_F(ScrollBarControl, AWindowsOwnBarIsShownWhileNeededOrDisabledWhenAskedTo) {
+  HWND window = CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 100, 50, m_parent, nullptr,
+                                nullptr, nullptr);
+  SCROLLINFO read{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(window, SB_VERT, &read));
+  EXPECT_EQ(read.nMax, 100);  // a standard bar's range until set
+  auto state = [&] {
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof(bar);
+    EXPECT_TRUE(GetScrollBarInfo(window, OBJID_VSCROLL, &bar));
+    return bar.rgstate[0];
+  };
+  SCROLLINFO set = Info(SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, 30, 50, 0);
+  EXPECT_EQ(SetScrollInfo(window, SB_VERT, &set, TRUE), 0);
+  EXPECT_EQ(state(), static_cast<DWORD>(STATE_SYSTEM_UNAVAILABLE));
+  set = Info(SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 200, 50, 500);
+  EXPECT_EQ(SetScrollInfo(window, SB_VERT, &set, TRUE), 151);  // at most max - page + 1
+  EXPECT_EQ(state(), 0u);
+  EXPECT_EQ(GetScrollPos(window, SB_VERT), 151);
+  EXPECT_EQ(SetScrollPos(window, SB_VERT, 7, TRUE), 151);
+  int low = -1;
+  int high = -1;
+  ASSERT_TRUE(GetScrollRange(window, SB_VERT, &low, &high));
+  EXPECT_EQ(high, 200);
+  set = Info(SIF_RANGE | SIF_PAGE, 0, 30, 50, 0);
+  SetScrollInfo(window, SB_VERT, &set, TRUE);
+  EXPECT_EQ(state(), static_cast<DWORD>(STATE_SYSTEM_INVISIBLE));
+  EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL, 0);
+  EXPECT_FALSE(GetScrollInfo(window, SB_VERT, &read));
+}
+
+TEST_F(ScrollBarControl, ScrollingAWindowRedrawsWhatMovedAndMovesChildrenWhenAsked) {
+  HWND child =
+      CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE, 5, 40, 10, 10, m_parent, nullptr, nullptr, nullptr);
+  ValidateRect(m_parent, nullptr);
+  const int erasing = standin::ErasingInvalidationCount(m_parent);
+  RECT update{};
+  EXPECT_EQ(ScrollWindowEx(m_parent, 0, -10, nullptr, nullptr, nullptr, &update, SW_INVALIDATE | SW_ERASE),
+            SIMPLEREGION);
+  EXPECT_EQ(standin::ErasingInvalidationCount(m_parent), erasing + 1);
+  EXPECT_GT(update.bottom, update.top);
+  RECT placed{};
+  GetWindowRect(child, &placed);
+  POINT origin{0, 0};
+  ClientToScreen(m_parent, &origin);
+  EXPECT_EQ(placed.top - origin.y, 40);
+  ScrollWindowEx(m_parent, 0, -10, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN);
+  GetWindowRect(child, &placed);
+  EXPECT_EQ(placed.top - origin.y, 30);
+  EXPECT_EQ(ScrollWindowEx(nullptr, 0, 1, nullptr, nullptr, nullptr, nullptr, 0), ERROR);
 }
 
 struct BarCase {

@@ -334,6 +334,18 @@ TEST_F(StandardControls, EditSelectionLimitAndModifiedFlag) {
   EXPECT_EQ(usertest::TextOf(edit), u"long text");
 }
 
+TEST_F(StandardControls, EditPasswordCharacterMasksButKeepsTheText) {
+  HWND edit = Control(Desktop(), u"Edit", 0, 3);
+  EXPECT_EQ(SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0), 0);
+  SendMessageW(edit, EM_SETPASSWORDCHAR, u'*', 0);
+  EXPECT_EQ(SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0), u'*');
+  EXPECT_NE(GetWindowLongW(edit, GWL_STYLE) & ES_PASSWORD, 0);
+  SetWindowTextW(edit, u"1234");
+  EXPECT_EQ(usertest::TextOf(edit), u"1234");
+  SendMessageW(edit, EM_SETPASSWORDCHAR, 0, 0);
+  EXPECT_EQ(GetWindowLongW(edit, GWL_STYLE) & ES_PASSWORD, 0);
+}
+
 TEST_F(StandardControls, StaticImagesAreSwappedAndAnswered) {
   HWND parent = Desktop();
   HWND image = Control(parent, u"Static", SS_BITMAP, 4);

@@ -37,6 +37,16 @@ class ControlState {
   virtual ~ControlState() = default;
 };
 
+// A window's own scroll bar (WS_HSCROLL, WS_VSCROLL): its range, page and position; disabled when
+// SIF_DISABLENOSCROLL kept it where it was not needed. It is not drawn.
+struct WindowScrollBar {
+  int minimum = 0;
+  int maximum = 100;
+  UINT page = 0;
+  int position = 0;
+  bool disabled = false;
+};
+
 struct Window {
   HWND handle = nullptr;
   std::shared_ptr<WindowClass> windowClass;
@@ -62,6 +72,8 @@ struct Window {
   bool eraseInvalid = false;
   RECT invalid{};
   std::unique_ptr<ControlState> control;
+  // SB_HORZ and SB_VERT.
+  WindowScrollBar scrollBars[2];
 };
 
 }  // namespace user

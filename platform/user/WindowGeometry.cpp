@@ -170,6 +170,15 @@ BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy) {
   return TRUE;
 }
 
+BOOL WINAPI InflateRect(LPRECT lprc, int dx, int dy) {
+  if (lprc == nullptr) return FALSE;
+  lprc->left -= dx;
+  lprc->right += dx;
+  lprc->top -= dy;
+  lprc->bottom += dy;
+  return TRUE;
+}
+
 BOOL WINAPI IsRectEmpty(const RECT* lprc) {
   return lprc == nullptr || lprc->right <= lprc->left || lprc->bottom <= lprc->top ? TRUE : FALSE;
 }

@@ -43,6 +43,14 @@ void SetKeyDown(int virtualKey, bool down) {
 
 }  // namespace standin
 
+namespace {
+
+// The window being told it loses the focus, and whether it took the focus back meanwhile.
+HWND g_losingFocus = nullptr;
+bool g_focusReclaimed = false;
+
+}  // namespace
+
 extern "C" {
 
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
@@ -109,13 +117,25 @@ HWND WINAPI SetFocus(HWND hWnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  if (hWnd == old) return old;
+  if (hWnd == old) {
+    // The window losing the focus takes it back while it is told (a validation that refuses what
+    // was typed): the focus stays.
+    if (hWnd == g_losingFocus) g_focusReclaimed = true;
+    return old;
+  }
   user::Activate(GetAncestor(hWnd, GA_ROOT), true);
   old = Registry().focus;
   if (old != nullptr && IsWindow(old)) {
+    HWND outerLosing = g_losingFocus;
+    const bool outerReclaimed = g_focusReclaimed;
+    g_losingFocus = old;
+    g_focusReclaimed = false;
     SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
-    // The losing window moved the focus elsewhere itself.
-    if (Registry().focus != old) return old;
+    const bool reclaimed = g_focusReclaimed;
+    g_losingFocus = outerLosing;
+    g_focusReclaimed = outerReclaimed;
+    // The losing window moved the focus elsewhere itself, or kept it.
+    if (Registry().focus != old || reclaimed) return old;
   }
   Registry().focus = hWnd;
   SendMessageW(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);

@@ -8,7 +8,9 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/ownership/LocalBlock.h"
 #include "common/ownership/ScopeExit.h"
+#include "presentation/widgets/CZoruButtonWithDynamicScrollWindow.h"
 #include "presentation/widgets/CZoruOwnerdrawnButton.h"
+#include "presentation/widgets/CZoruPinEditBox.h"
 #include "presentation/widgets/WidgetTypes.h"
 #include "prsht.h"
 #include "uiplugin/model/IZoruSnapShot.h"
@@ -186,6 +188,29 @@ void CZoruWidgetController::FillLinkStatic(CZoruWidget* widget, IZoruSnapShot* s
   widget->SetValue(static_cast<int>(lastOption), WidgetChange::Push | WidgetChange::Force, 0);
 }
 
+void CZoruWidgetController::FillMessageList(CZoruWidget* widget, IZoruSnapShot* snapshot) {
+  auto* list = static_cast<CZoruButtonWithDynamicScrollWindow*>(widget);
+  list->ClearItems();
+  if (snapshot != nullptr) {
+    const auto featureId = static_cast<DWORD>(widget->GetFeatureID());
+    LocalBlock block(LocalAlloc(LPTR, sizeof(_ZORU_OPTION)));
+    if (!block) throw std::bad_alloc();
+    auto* record = static_cast<_ZORU_OPTION*>(block.get());
+    const DWORD count = snapshot->GetOptionCount(featureId);
+    for (DWORD i = 0; i < count; ++i) {
+      OptionAt option;
+      if (!ReadOptionAt(snapshot, featureId, i, option)) continue;
+      if (snapshot->GetOptionInfo(featureId, option.id, record) != 0) continue;
+      LPCWSTR text = record->wchDisplayName;
+      if (text[0] == 0) text = static_cast<LPCWSTR>(record->pCustomData);
+      if (text == nullptr || text[0] == 0) continue;
+      list->AddItem(static_cast<int>(option.id), text, static_cast<int>(record->dwBitmapID),
+                    static_cast<int>(record->dwIconID), static_cast<int>(record->dwReselect));
+    }
+  }
+  list->RefreshList();
+}
+
 DWORD CZoruWidgetController::FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial) {
   if (widget == nullptr) return 0;
   const auto featureId = static_cast<DWORD>(widget->GetFeatureID());
@@ -237,6 +262,9 @@ DWORD CZoruWidgetController::FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSn
     }
     case WidgetType::StaticOwnerDrawnControlWithHyperLink:
       FillLinkStatic(widget, snapshot, initial);
+      break;
+    case WidgetType::ButtonWithDynamicScrollWindow:
+      if (initial != 0) FillMessageList(widget, snapshot);
       break;
     default:
       // Plain buttons, spins and statics take nothing beyond their state; the list widgets fill
@@ -306,6 +334,9 @@ DWORD CZoruWidgetController::WriteWidgetValue(CZoruWidget* widget, IZoruSnapShot
       break;
     case WidgetType::EditBox:
       FillEditBox(widget, widget->Text(), static_cast<int>(featureId), snapshot);
+      break;
+    case WidgetType::PinEditBox:
+      FillEditBox(widget, static_cast<CZoruPinEditBox*>(widget)->AcceptedPin(), static_cast<int>(featureId), snapshot);
       break;
     default:
       break;

@@ -59,6 +59,7 @@ class CZoruWidgetController {
   void FillOwnerdrawnButton(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial, DWORD* status);
   void FillOwnerDrawnStatic(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD featureId);
   void FillLinkStatic(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
+  void FillMessageList(CZoruWidget* widget, IZoruSnapShot* snapshot);
   // Marks the page changed on the sheet before the first change is written.
   void MarkSheetChanged(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD optionId);
 

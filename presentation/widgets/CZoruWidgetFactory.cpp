@@ -1,13 +1,22 @@
 #include "presentation/widgets/CZoruWidgetFactory.h"
 
 #include "common/diagnostics/ZLog.h"
+#include "presentation/widgets/CZoruButtonWithDynamicScrollWindow.h"
 #include "presentation/widgets/CZoruButtonWithHyperLink.h"
 #include "presentation/widgets/CZoruCheckBox.h"
+#include "presentation/widgets/CZoruDynamicTrackBar.h"
+#include "presentation/widgets/CZoruEditBox.h"
 #include "presentation/widgets/CZoruImageButton.h"
 #include "presentation/widgets/CZoruImageStaticControl.h"
+#include "presentation/widgets/CZoruIntEditBox.h"
+#include "presentation/widgets/CZoruIntEditBoxWithSpinControl.h"
 #include "presentation/widgets/CZoruOwnerdrawnButton.h"
+#include "presentation/widgets/CZoruPinEditBox.h"
 #include "presentation/widgets/CZoruRadioButton.h"
+#include "presentation/widgets/CZoruScrollBar.h"
+#include "presentation/widgets/CZoruSpinControl.h"
 #include "presentation/widgets/CZoruStaticOwnerDrawnControlWithHyperLink.h"
+#include "presentation/widgets/CZoruTrackBar.h"
 #include "presentation/widgets/WidgetTypes.h"
 #include "uiplugin/features/CZoruWidgetInfo.h"
 #include "uiplugin/features/CZoruWindowInfo.h"
@@ -35,30 +44,31 @@ constexpr WidgetClass kClasses[] = {
     {WidgetType::Button, "CZoruButton", Make<CZoruButton>},
     {WidgetType::RadioButton, "CZoruRadioButton", Make<CZoruRadioButton>},
     {WidgetType::ComboBox, "CZoruComboBox", nullptr},
-    {WidgetType::EditBox, "CZoruEditBox", nullptr},
-    {WidgetType::IntEditBox, "CZoruIntEditBox", nullptr},
+    {WidgetType::EditBox, "CZoruEditBox", Make<CZoruEditBox>},
+    {WidgetType::IntEditBox, "CZoruIntEditBox", Make<CZoruIntEditBox>},
     {WidgetType::ListBox, "CZoruListBox", nullptr},
-    {WidgetType::ScrollBar, "CZoruScrollBar", nullptr},
-    {WidgetType::SpinControl, "CZoruSpinControl", nullptr},
+    {WidgetType::ScrollBar, "CZoruScrollBar", Make<CZoruScrollBar>},
+    {WidgetType::SpinControl, "CZoruSpinControl", Make<CZoruSpinControl>},
     {WidgetType::ImageStaticControl, "CZoruImageStaticControl", Make<CZoruImageStaticControl>},
     {WidgetType::OwnerDrawnStaticControl, "CZoruOwnerDrawnStaticControl", Make<CZoruOwnerDrawnStaticControl>},
     {WidgetType::StaticControl, "CZoruStaticControl", Make<CZoruStaticControl>},
     {WidgetType::ComboBoxLabelField, "CZoruComboBoxLabelField", nullptr},
-    {WidgetType::DynamicTrackBar, "CZoruDynamicTrackBar", nullptr},
+    {WidgetType::DynamicTrackBar, "CZoruDynamicTrackBar", Make<CZoruDynamicTrackBar>},
     {WidgetType::OwnerDrawnListBox, "CZoruOwnerDrawnListBox", nullptr},
     {WidgetType::ComboBoxOwnerDrawn, "CZoruComboBoxOwnerDrawn", nullptr},
     {WidgetType::ImageButton, "CZoruImageButton", Make<CZoruImageButton>},
     {WidgetType::CPSUITreeView, "CZoruCPSUITreeView", nullptr},
     {WidgetType::TreeViewCtrl, "CZoruTreeViewCtrl", nullptr},
-    {WidgetType::ButtonWithDynamicScrollWindow, "CZoruButtonWithDynamicScrollWindow", nullptr},
+    {WidgetType::ButtonWithDynamicScrollWindow, "CZoruButtonWithDynamicScrollWindow",
+     Make<CZoruButtonWithDynamicScrollWindow>},
     {WidgetType::StaticOwnerDrawnControlWithHyperLink, "CZoruStaticOwnerDrawnControlWithHyperLink",
      Make<CZoruStaticOwnerDrawnControlWithHyperLink>},
-    {WidgetType::TrackBar, "CZoruTrackBar", nullptr},
+    {WidgetType::TrackBar, "CZoruTrackBar", Make<CZoruTrackBar>},
     {WidgetType::CPSUITreeViewDevice, "CZoruCPSUITreeView", nullptr},
     {WidgetType::ButtonWithHyperLink, "CZoruButtonWithHyperLink", Make<CZoruButtonWithHyperLink>},
     {WidgetType::OwnerDrawnDynamicListBox, "CZoruOwnerDrawnDynamicListBox", nullptr},
-    {WidgetType::IntEditBoxWithSpinControl, "CZoruIntEditBoxWithSpinControl", nullptr},
-    {WidgetType::PinEditBox, "CZoruPinEditBox", nullptr},
+    {WidgetType::IntEditBoxWithSpinControl, "CZoruIntEditBoxWithSpinControl", Make<CZoruIntEditBoxWithSpinControl>},
+    {WidgetType::PinEditBox, "CZoruPinEditBox", Make<CZoruPinEditBox>},
 };
 
 const WidgetClass* ClassOf(int code) {

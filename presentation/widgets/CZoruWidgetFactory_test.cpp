@@ -9,13 +9,21 @@
 #include <typeindex>
 
 #include "WidgetTestSupport.h"
+#include "presentation/widgets/CZoruButtonWithDynamicScrollWindow.h"
 #include "presentation/widgets/CZoruButtonWithHyperLink.h"
 #include "presentation/widgets/CZoruCheckBox.h"
+#include "presentation/widgets/CZoruDynamicTrackBar.h"
+#include "presentation/widgets/CZoruEditBox.h"
 #include "presentation/widgets/CZoruImageButton.h"
 #include "presentation/widgets/CZoruImageStaticControl.h"
+#include "presentation/widgets/CZoruIntEditBoxWithSpinControl.h"
 #include "presentation/widgets/CZoruOwnerdrawnButton.h"
+#include "presentation/widgets/CZoruPinEditBox.h"
 #include "presentation/widgets/CZoruRadioButton.h"
+#include "presentation/widgets/CZoruScrollBar.h"
+#include "presentation/widgets/CZoruSpinControl.h"
 #include "presentation/widgets/CZoruStaticOwnerDrawnControlWithHyperLink.h"
+#include "presentation/widgets/CZoruTrackBar.h"
 #include "uiplugin/features/CZoruWindowInfo.h"
 
 namespace {
@@ -33,29 +41,29 @@ const std::vector<CodeRow>& Codes() {
       {5, "CZoruButton", &typeid(CZoruButton)},
       {6, "CZoruRadioButton", &typeid(CZoruRadioButton)},
       {7, "CZoruComboBox", nullptr},
-      {11, "CZoruEditBox", nullptr},
-      {12, "CZoruIntEditBox", nullptr},
+      {11, "CZoruEditBox", &typeid(CZoruEditBox)},
+      {12, "CZoruIntEditBox", &typeid(CZoruIntEditBox)},
       {13, "CZoruListBox", nullptr},
-      {15, "CZoruScrollBar", nullptr},
-      {16, "CZoruSpinControl", nullptr},
+      {15, "CZoruScrollBar", &typeid(CZoruScrollBar)},
+      {16, "CZoruSpinControl", &typeid(CZoruSpinControl)},
       {17, "CZoruImageStaticControl", &typeid(CZoruImageStaticControl)},
       {18, "CZoruOwnerDrawnStaticControl", &typeid(CZoruOwnerDrawnStaticControl)},
       {19, "CZoruStaticControl", &typeid(CZoruStaticControl)},
       {20, "CZoruComboBoxLabelField", nullptr},
-      {21, "CZoruDynamicTrackBar", nullptr},
+      {21, "CZoruDynamicTrackBar", &typeid(CZoruDynamicTrackBar)},
       {22, "CZoruOwnerDrawnListBox", nullptr},
       {23, "CZoruComboBoxOwnerDrawn", nullptr},
       {26, "CZoruImageButton", &typeid(CZoruImageButton)},
       {27, "CZoruCPSUITreeView", nullptr},
       {28, "CZoruTreeViewCtrl", nullptr},
-      {33, "CZoruButtonWithDynamicScrollWindow", nullptr},
+      {33, "CZoruButtonWithDynamicScrollWindow", &typeid(CZoruButtonWithDynamicScrollWindow)},
       {34, "CZoruStaticOwnerDrawnControlWithHyperLink", &typeid(CZoruStaticOwnerDrawnControlWithHyperLink)},
-      {35, "CZoruTrackBar", nullptr},
+      {35, "CZoruTrackBar", &typeid(CZoruTrackBar)},
       {36, "CZoruCPSUITreeView", nullptr},
       {37, "CZoruButtonWithHyperLink", &typeid(CZoruButtonWithHyperLink)},
       {38, "CZoruOwnerDrawnDynamicListBox", nullptr},
-      {39, "CZoruIntEditBoxWithSpinControl", nullptr},
-      {40, "CZoruPinEditBox", nullptr},
+      {39, "CZoruIntEditBoxWithSpinControl", &typeid(CZoruIntEditBoxWithSpinControl)},
+      {40, "CZoruPinEditBox", &typeid(CZoruPinEditBox)},
   };
   return rows;
 }

@@ -30,6 +30,7 @@ OCEL_DECLARE_HANDLE(HMENU);
 #define ERROR_CLASS_HAS_WINDOWS 1412L
 #define ERROR_INVALID_INDEX 1413L
 #define ERROR_CONTROL_ID_NOT_FOUND 1421L
+#define ERROR_NO_SCROLLBARS 1447L
 
 #define RT_CURSOR MAKEINTRESOURCEW(1)
 #define RT_BITMAP MAKEINTRESOURCEW(2)
@@ -389,7 +390,9 @@ OCEL_DECLARE_HANDLE(HMENU);
 #define EM_REPLACESEL 0x00C2
 #define EM_LIMITTEXT 0x00C5
 #define EM_SETLIMITTEXT EM_LIMITTEXT
+#define EM_SETPASSWORDCHAR 0x00CC
 #define EM_SETREADONLY 0x00CF
+#define EM_GETPASSWORDCHAR 0x00D2
 #define EM_GETLIMITTEXT 0x00D5
 #define EN_SETFOCUS 0x0100
 #define EN_KILLFOCUS 0x0200
@@ -641,6 +644,7 @@ HWND WINAPI RealChildWindowFromPoint(HWND hwndParent, POINT ptParentClientCoords
 BOOL WINAPI PtInRect(const RECT* lprc, POINT pt);
 BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
 BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy);
+BOOL WINAPI InflateRect(LPRECT lprc, int dx, int dy);
 BOOL WINAPI IsRectEmpty(const RECT* lprc);
 
 // Visibility and input state.
@@ -731,6 +735,9 @@ BOOL WINAPI DestroyIcon(HICON hIcon);
 HCURSOR WINAPI LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
 HCURSOR WINAPI SetCursor(HCURSOR hCursor);
 HCURSOR WINAPI GetCursor();
+// The mouse's place on the screen: only what SetCursorPos put there (no mouse moves it here).
+BOOL WINAPI SetCursorPos(int X, int Y);
+BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
 
 }  // extern "C"
 

@@ -164,6 +164,28 @@ typedef struct tagSCROLLINFO {
 } SCROLLINFO, *LPSCROLLINFO;
 typedef const SCROLLINFO* LPCSCROLLINFO;
 
+// A window's own scroll bar as GetScrollBarInfo tells it (rgstate[0] the bar as a whole).
+#define OBJID_HSCROLL ((LONG)0xFFFFFFFA)
+#define OBJID_VSCROLL ((LONG)0xFFFFFFFB)
+#define OBJID_CLIENT ((LONG)0xFFFFFFFC)
+#define STATE_SYSTEM_UNAVAILABLE 0x00000001
+#define STATE_SYSTEM_INVISIBLE 0x00008000
+#define CCHILDREN_SCROLLBAR 5
+typedef struct tagSCROLLBARINFO {
+  DWORD cbSize;
+  RECT rcScrollBar;
+  int dxyLineButton;
+  int xyThumbTop;
+  int xyThumbBottom;
+  int reserved;
+  DWORD rgstate[CCHILDREN_SCROLLBAR + 1];
+} SCROLLBARINFO, *PSCROLLBARINFO, *LPSCROLLBARINFO;
+
+// ScrollWindowEx flags.
+#define SW_SCROLLCHILDREN 0x0001
+#define SW_INVALIDATE 0x0002
+#define SW_ERASE 0x0004
+
 typedef struct tagCOMPAREITEMSTRUCT {
   UINT CtlType;
   UINT CtlID;
@@ -177,13 +199,20 @@ typedef struct tagCOMPAREITEMSTRUCT {
 
 extern "C" {
 
-// The scroll functions reach the scroll bar control of SB_CTL; a window's own bars (SB_HORZ,
-// SB_VERT) are not drawn by this window system and are refused.
+// The scroll functions reach the scroll bar control of SB_CTL, or a window's own bar (SB_HORZ,
+// SB_VERT), which keeps its numbers but is not drawn by this window system: a bar that is not
+// needed (its page covers the range) is hidden (the window loses WS_HSCROLL or WS_VSCROLL), or
+// shown disabled with SIF_DISABLENOSCROLL.
 int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw);
 BOOL WINAPI GetScrollInfo(HWND hwnd, int nBar, LPSCROLLINFO lpsi);
 int WINAPI SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw);
 int WINAPI GetScrollPos(HWND hWnd, int nBar);
 BOOL WINAPI SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw);
 BOOL WINAPI GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos);
+BOOL WINAPI GetScrollBarInfo(HWND hwnd, LONG idObject, PSCROLLBARINFO psbi);
+// Scrolls a window's client area: what is uncovered is invalidated (SW_INVALIDATE, erased with
+// SW_ERASE); children move with SW_SCROLLCHILDREN. Answers SIMPLEREGION, or ERROR.
+int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN hrgnUpdate,
+                          LPRECT prcUpdate, UINT flags);
 
 }  // extern "C"

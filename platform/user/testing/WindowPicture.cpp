@@ -197,7 +197,9 @@ void PaintWindow(HWND window, bool root) {
     // Edits, lists and the common controls: a white field with its text or its class.
     Fill(dc, client, RGB(255, 255, 255));
     Frame(dc, client, GetSysColor(COLOR_BTNSHADOW));
-    const std::u16string text = TextOfWindow(window);
+    std::u16string text = TextOfWindow(window);
+    const auto mask = static_cast<char16_t>(SendMessageW(window, EM_GETPASSWORDCHAR, 0, 0));
+    if (lstrcmpiW(name.c_str(), u"Edit") == 0 && mask != 0) text.assign(text.size(), mask);
     RECT inside{2, 1, client.right - 2, client.bottom - 1};
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, IsWindowEnabled(window) ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT));

@@ -4,6 +4,8 @@ namespace widgettest {
 
 void WidgetPageTest::SetUp() {
   WindowSystemTest::SetUp();
+  // Track bars, up-down controls and tree views of the templates.
+  RegisterCommonControls();
   ASSERT_NE(resources.Get(), nullptr);
   snapshot.SetController(&modelOwner);
 }

@@ -22,6 +22,9 @@ std::unique_ptr<CZoruWidgetInfo> Record(const WidgetRow& row) {
   record->m_IconID = row.iconId;
   record->m_EndControl = row.endControl;
   record->m_pDefaults->m_CtrlState = row.ctrlState;
+  record->m_pProperties->m_MinValue = row.minValue;
+  record->m_pProperties->m_MaxValue = row.maxValue;
+  record->m_pProperties->m_IncrementFactor = row.increment;
   return record;
 }
 

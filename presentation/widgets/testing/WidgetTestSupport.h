@@ -29,6 +29,10 @@ struct WidgetRow {
   LONG bitmapId = 0;
   LONG iconId = 0;
   LONG endControl = 0;
+  // The record's properties (range widgets).
+  LONG minValue = 0;
+  LONG maxValue = 0;
+  LONG increment = 0;
 };
 
 std::unique_ptr<CZoruWidgetInfo> Record(const WidgetRow& row);
@@ -72,7 +76,7 @@ class TestPresentation : public IZoruWidgetOwner {
   IZoruConfigUICallbacksIntf* GetOwnerCallbacks() override { return &callbacks; }
   IZoruSnapShot* GetSnapShot() override { return snapshot; }
   DWORD GetFeatureForControl(int controlId) override;
-  HMODULE GetPresentationModule() override { return nullptr; }
+  HMODULE GetPresentationModule() override { return presentationModule; }
 
   // Registers a group for the window and makes its widgets from the rows, as the presentation
   // controller does: a radio row joins the feature's radio group (made at its first row).
@@ -83,6 +87,8 @@ class TestPresentation : public IZoruWidgetOwner {
   CZoruWidgetController& controller;
   IZoruSnapShot* snapshot;
   RecordingCallbacks& callbacks;
+  // What the widgets take for the presentation library's module (none unless a test sets it).
+  HMODULE presentationModule = nullptr;
   // Each change: "<control id> flags <flags> value <value>".
   std::vector<std::string> changes;
 };

@@ -1,0 +1,49 @@
+#include "presentation/widgets/CZoruPinEditBox.h"
+
+namespace {
+
+constexpr int kPinReadChars = 20;
+constexpr size_t kPinDigits = 4;
+constexpr int kPinCaptionString = 8514;
+constexpr int kPinMessageString = 4945;
+constexpr DWORD kPinStringChars = 260;
+constexpr WCHAR kMaskCharacter = u'*';
+
+}  // namespace
+
+void CZoruPinEditBox::AttachWindow(HWND dialog) {
+  CZoruEditBox::AttachWindow(dialog);
+  // A PIN is a secret: the control never shows it.
+  if (HWND control = ControlWindow()) SendMessageW(control, EM_SETPASSWORDCHAR, kMaskCharacter, 0);
+}
+
+bool CZoruPinEditBox::IsPin(const std::u16string& text) {
+  if (text.size() != kPinDigits) return false;
+  for (char16_t unit : text) {
+    if (unit < u'0' || unit > u'9') return false;
+  }
+  return true;
+}
+
+void CZoruPinEditBox::RefuseInput(HWND control) {
+  SetWindowTextW(control, u"");
+  const std::u16string caption = LocalizedText(kPinCaptionString, kPinStringChars);
+  const std::u16string message = LocalizedText(kPinMessageString, kPinStringChars);
+  MessageBoxW(m_dialog, message.c_str(), caption.c_str(), MB_ICONERROR);
+  SetFocus(control);
+}
+
+int CZoruPinEditBox::OnControlNotify(int controlId, HWND control, int code, LONG_PTR) {
+  if (controlId != m_controlId) return 0;
+  if (code != EN_KILLFOCUS) return 1;
+  if (control == nullptr) control = ControlWindow();
+  if (control == nullptr) return 1;
+  const std::u16string text = ControlText(control, kPinReadChars);
+  if (IsWindowEnabled(control) && !text.empty() && !IsPin(text)) {
+    RefuseInput(control);
+    return 1;
+  }
+  m_acceptedPin = text;
+  SetText(m_acceptedPin.c_str(), WidgetChange::Notify);
+  return 1;
+}

@@ -1,0 +1,25 @@
+// An edit control holding a job-storage PIN of exactly four digits (widget type 40). The text is
+// taken only when the control loses the focus; anything else than four digits (or nothing) is
+// refused with a message and the control cleared. The control masks what is typed.
+#pragma once
+
+#include <string>
+
+#include "presentation/widgets/CZoruEditBox.h"
+
+class CZoruPinEditBox : public CZoruEditBox {
+ public:
+  explicit CZoruPinEditBox(CZoruWidgetInfo& info) : CZoruEditBox(info) {}
+
+  // Masks the control's characters.
+  void AttachWindow(HWND dialog) override;
+  int OnControlNotify(int controlId, HWND control, int code, LONG_PTR extra) override;
+  // The PIN last accepted (empty before any).
+  LPCWSTR AcceptedPin() const { return m_acceptedPin.c_str(); }
+
+ private:
+  static bool IsPin(const std::u16string& text);
+  void RefuseInput(HWND control);
+
+  std::u16string m_acceptedPin;
+};
