@@ -3,8 +3,12 @@
 #include "common/diagnostics/ZLog.h"
 #include "presentation/widgets/CZoruButtonWithHyperLink.h"
 #include "presentation/widgets/CZoruCheckBox.h"
+#include "presentation/widgets/CZoruComboBoxLabelField.h"
+#include "presentation/widgets/CZoruComboBoxOwnerDrawn.h"
 #include "presentation/widgets/CZoruImageButton.h"
 #include "presentation/widgets/CZoruImageStaticControl.h"
+#include "presentation/widgets/CZoruOwnerDrawnDynamicListBox.h"
+#include "presentation/widgets/CZoruOwnerDrawnListBox.h"
 #include "presentation/widgets/CZoruOwnerdrawnButton.h"
 #include "presentation/widgets/CZoruRadioButton.h"
 #include "presentation/widgets/CZoruStaticOwnerDrawnControlWithHyperLink.h"
@@ -34,19 +38,19 @@ constexpr WidgetClass kClasses[] = {
     {WidgetType::OwnerdrawnButton, "CZoruOwnerdrawnButton", Make<CZoruOwnerdrawnButton>},
     {WidgetType::Button, "CZoruButton", Make<CZoruButton>},
     {WidgetType::RadioButton, "CZoruRadioButton", Make<CZoruRadioButton>},
-    {WidgetType::ComboBox, "CZoruComboBox", nullptr},
+    {WidgetType::ComboBox, "CZoruComboBox", Make<CZoruComboBox>},
     {WidgetType::EditBox, "CZoruEditBox", nullptr},
     {WidgetType::IntEditBox, "CZoruIntEditBox", nullptr},
-    {WidgetType::ListBox, "CZoruListBox", nullptr},
+    {WidgetType::ListBox, "CZoruListBox", Make<CZoruListBox>},
     {WidgetType::ScrollBar, "CZoruScrollBar", nullptr},
     {WidgetType::SpinControl, "CZoruSpinControl", nullptr},
     {WidgetType::ImageStaticControl, "CZoruImageStaticControl", Make<CZoruImageStaticControl>},
     {WidgetType::OwnerDrawnStaticControl, "CZoruOwnerDrawnStaticControl", Make<CZoruOwnerDrawnStaticControl>},
     {WidgetType::StaticControl, "CZoruStaticControl", Make<CZoruStaticControl>},
-    {WidgetType::ComboBoxLabelField, "CZoruComboBoxLabelField", nullptr},
+    {WidgetType::ComboBoxLabelField, "CZoruComboBoxLabelField", Make<CZoruComboBoxLabelField>},
     {WidgetType::DynamicTrackBar, "CZoruDynamicTrackBar", nullptr},
-    {WidgetType::OwnerDrawnListBox, "CZoruOwnerDrawnListBox", nullptr},
-    {WidgetType::ComboBoxOwnerDrawn, "CZoruComboBoxOwnerDrawn", nullptr},
+    {WidgetType::OwnerDrawnListBox, "CZoruOwnerDrawnListBox", Make<CZoruOwnerDrawnListBox>},
+    {WidgetType::ComboBoxOwnerDrawn, "CZoruComboBoxOwnerDrawn", Make<CZoruComboBoxOwnerDrawn>},
     {WidgetType::ImageButton, "CZoruImageButton", Make<CZoruImageButton>},
     {WidgetType::CPSUITreeView, "CZoruCPSUITreeView", nullptr},
     {WidgetType::TreeViewCtrl, "CZoruTreeViewCtrl", nullptr},
@@ -56,7 +60,7 @@ constexpr WidgetClass kClasses[] = {
     {WidgetType::TrackBar, "CZoruTrackBar", nullptr},
     {WidgetType::CPSUITreeViewDevice, "CZoruCPSUITreeView", nullptr},
     {WidgetType::ButtonWithHyperLink, "CZoruButtonWithHyperLink", Make<CZoruButtonWithHyperLink>},
-    {WidgetType::OwnerDrawnDynamicListBox, "CZoruOwnerDrawnDynamicListBox", nullptr},
+    {WidgetType::OwnerDrawnDynamicListBox, "CZoruOwnerDrawnDynamicListBox", Make<CZoruOwnerDrawnDynamicListBox>},
     {WidgetType::IntEditBoxWithSpinControl, "CZoruIntEditBoxWithSpinControl", nullptr},
     {WidgetType::PinEditBox, "CZoruPinEditBox", nullptr},
 };

@@ -29,6 +29,7 @@ struct WidgetRow {
   LONG bitmapId = 0;
   LONG iconId = 0;
   LONG endControl = 0;
+  LONG labelId = 0;
 };
 
 std::unique_ptr<CZoruWidgetInfo> Record(const WidgetRow& row);
@@ -68,7 +69,7 @@ class TestPresentation : public IZoruWidgetOwner {
       : controller(controller), snapshot(snapshot), callbacks(callbacks) {}
 
   void OnWidgetChanged(IZoruWidget* widget, DWORD flags) override;
-  CStringLocalize* GetStringLocalizer() override { return nullptr; }
+  CStringLocalize* GetStringLocalizer() override { return localizer; }
   IZoruConfigUICallbacksIntf* GetOwnerCallbacks() override { return &callbacks; }
   IZoruSnapShot* GetSnapShot() override { return snapshot; }
   DWORD GetFeatureForControl(int controlId) override;
@@ -83,6 +84,8 @@ class TestPresentation : public IZoruWidgetOwner {
   CZoruWidgetController& controller;
   IZoruSnapShot* snapshot;
   RecordingCallbacks& callbacks;
+  // The string localizer the widgets load their texts with; none unless a test gives one.
+  CStringLocalize* localizer = nullptr;
   // Each change: "<control id> flags <flags> value <value>".
   std::vector<std::string> changes;
 };
