@@ -1,4 +1,5 @@
-// CharUpperW and CharLowerW: a text mapped in place, or one character passed in the pointer.
+// CharUpperW and CharLowerW: a text mapped in place, or one character passed in the pointer;
+// CharUpperBuffW: a counted text mapped in place.
 #include "CharCase.h"
 #include "winuser.h"
 
@@ -13,6 +14,12 @@ LPWSTR WINAPI CharUpperW(LPWSTR text) {
   }
   for (WCHAR* p = text; *p; ++p) *p = CharCase::Upper(*p);
   return text;
+}
+
+DWORD WINAPI CharUpperBuffW(LPWSTR text, DWORD length) {
+  if (text == nullptr) return 0;
+  for (DWORD i = 0; i < length; ++i) text[i] = CharCase::Upper(text[i]);
+  return length;
 }
 
 LPWSTR WINAPI CharLowerW(LPWSTR text) {

@@ -44,6 +44,8 @@ class ComboBoxState : public user::ControlState {
   int listHeight = 0;
   UINT limit = kComboDefaultLimit;
   bool focused = false;
+  // The least width of the dropped list (CB_SETDROPPEDWIDTH).
+  int droppedWidth = 0;
   // A press on a line of the dropped list: the pick happens when it is released.
   bool pressedOnList = false;
 };
@@ -397,6 +399,16 @@ LRESULT WINAPI ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   ComboBoxState* state = ComboStateOf(window);
   if (state == nullptr) return 0;
   if (message == CB_GETTOPINDEX) return state->top;
+  if (message == CB_SETDROPPEDWIDTH) {
+    if (static_cast<int>(wParam) < 0) return CB_ERR;
+    state->droppedWidth = static_cast<int>(wParam);
+    return state->droppedWidth;
+  }
+  if (message == CB_GETDROPPEDWIDTH) {
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    return std::max<int>(state->droppedWidth, bounds.right - bounds.left);
+  }
   if (message >= CB_GETEDITSEL && message <= CB_FINDSTRINGEXACT) {
     return ComboFieldMessage(window, state, message, wParam, lParam);
   }

@@ -96,6 +96,15 @@ TEST_F(ComboBoxControl, MessagesAnswerAsThePlatformDocumentsThem) {
                   {"WM_COMMAND CBN_DROPDOWN 400", "WM_COMMAND CBN_SELENDCANCEL 400", "WM_COMMAND CBN_CLOSEUP 400"}));
 }
 
+TEST_F(ComboBoxControl, TheDroppedListIsAtLeastAsWideAsTheControlOrTheWidthSet) {
+  HWND combo = Combo(CBS_DROPDOWNLIST);
+  EXPECT_EQ(SendMessageW(combo, CB_GETDROPPEDWIDTH, 0, 0), 150);
+  EXPECT_EQ(SendMessageW(combo, CB_SETDROPPEDWIDTH, 220, 0), 220);
+  EXPECT_EQ(SendMessageW(combo, CB_GETDROPPEDWIDTH, 0, 0), 220);
+  EXPECT_EQ(SendMessageW(combo, CB_SETDROPPEDWIDTH, 90, 0), 90);
+  EXPECT_EQ(SendMessageW(combo, CB_GETDROPPEDWIDTH, 0, 0), 150);
+}
+
 TEST_F(ComboBoxControl, TheFieldShowsTheSelectedItemsText) {
   HWND combo = Combo(CBS_DROPDOWNLIST);
   SendMessageW(combo, CB_SETCURSEL, 1, 0);

@@ -14,6 +14,12 @@ TEST(UserStringsTest, CharUpperAndLowerMapInPlaceOrOneCharacter) {
   EXPECT_EQ(reinterpret_cast<ULONG_PTR>(CharUpperW(MAKEINTRESOURCEW(u'\u00E9'))), static_cast<ULONG_PTR>(u'\u00C9'));
 }
 
+TEST(UserStringsTest, CharUpperBuffMapsTheCountedCharactersOnly) {
+  WCHAR text[] = u"abc";
+  EXPECT_EQ(CharUpperBuffW(text, 2), 2u);
+  EXPECT_EQ(std::u16string(text), u"ABc");
+}
+
 TEST(UserStringsTest, WsprintfStopsAtItsBuffer) {
   WCHAR buffer[1100];
   EXPECT_EQ(wsprintfW(buffer, u"%s=%lu", u"key", 7u), 5);

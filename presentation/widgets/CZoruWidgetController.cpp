@@ -9,6 +9,9 @@
 #include "common/ownership/LocalBlock.h"
 #include "common/ownership/ScopeExit.h"
 #include "presentation/widgets/CZoruButtonWithDynamicScrollWindow.h"
+#include "presentation/widgets/CZoruComboBoxOwnerDrawn.h"
+#include "presentation/widgets/CZoruOwnerDrawnDynamicListBox.h"
+#include "presentation/widgets/CZoruOwnerDrawnListBox.h"
 #include "presentation/widgets/CZoruOwnerdrawnButton.h"
 #include "presentation/widgets/CZoruPinEditBox.h"
 #include "presentation/widgets/WidgetTypes.h"
@@ -55,6 +58,28 @@ struct OptionAt {
 bool ReadOptionAt(IZoruSnapShot* snapshot, DWORD featureId, DWORD position, OptionAt& option) {
   return snapshot->GetOptionInfo(position, featureId, &option.id, option.name, &option.bitmapId, &option.iconId,
                                  &option.state) == 0;
+}
+
+// Every option of a feature that can be read, by position; the id of the last one read is kept in
+// *lastRead (it stands for the current option when that cannot be read).
+template <typename Visit>
+void ForEachOption(IZoruSnapShot* snapshot, DWORD featureId, DWORD* lastRead, Visit visit) {
+  const DWORD count = snapshot->GetOptionCount(featureId);
+  for (DWORD i = 0; i < count; ++i) {
+    OptionAt option;
+    if (!ReadOptionAt(snapshot, featureId, i, option)) continue;
+    *lastRead = option.id;
+    visit(option);
+  }
+}
+
+// The string id of an option's record; 0 when it cannot be read.
+int OptionStringId(IZoruSnapShot* snapshot, DWORD featureId, DWORD optionId) {
+  LocalBlock block(LocalAlloc(LPTR, sizeof(_ZORU_OPTION)));
+  if (!block) throw std::bad_alloc();
+  auto* record = static_cast<_ZORU_OPTION*>(block.get());
+  if (snapshot->GetOptionInfo(featureId, optionId, record) != 0) return 0;
+  return static_cast<int>(record->dwStringID);
 }
 
 }  // namespace
@@ -211,6 +236,91 @@ void CZoruWidgetController::FillMessageList(CZoruWidget* widget, IZoruSnapShot* 
   list->RefreshList();
 }
 
+void CZoruWidgetController::FillComboBox(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial) {
+  if (initial == 0) return;
+  const auto featureId = static_cast<DWORD>(widget->GetFeatureID());
+  auto* combo = static_cast<CZoruComboBox*>(widget);
+  DWORD lastRead = 0;
+  if (snapshot != nullptr) {
+    combo->ClearItems();
+    // An option whose state the snapshot refuses is left out.
+    ForEachOption(snapshot, featureId, &lastRead, [&](const OptionAt& option) {
+      if (snapshot->SetOptionState(featureId, option.id, option.state, 0) == ZORU_FAILURE) return;
+      combo->AddItem(static_cast<int>(option.id), option.name, static_cast<int>(option.state));
+    });
+    combo->RefreshList();
+  }
+  combo->SetValue(static_cast<int>(CurrentOption(snapshot, featureId, lastRead)),
+                  WidgetChange::Push | WidgetChange::Force, 0);
+}
+
+void CZoruWidgetController::FillOwnerDrawnComboBox(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial) {
+  const auto featureId = static_cast<DWORD>(widget->GetFeatureID());
+  auto* combo = static_cast<CZoruComboBoxOwnerDrawn*>(widget);
+  DWORD lastRead = 0;
+  if (initial != 0) {
+    combo->ClearItems();
+    if (snapshot == nullptr) return;
+    ForEachOption(snapshot, featureId, &lastRead, [&](const OptionAt& option) {
+      if (option.name[0] == 0) return;
+      combo->AddItemEx(static_cast<int>(option.id), option.name, static_cast<int>(option.bitmapId),
+                       static_cast<int>(option.iconId), static_cast<int>(option.state),
+                       OptionStringId(snapshot, featureId, option.id));
+    });
+  }
+  if (snapshot != nullptr) {
+    combo->SetValue(static_cast<int>(CurrentOption(snapshot, featureId, lastRead)), WidgetChange::Push, 0);
+  }
+}
+
+void CZoruWidgetController::FillListBox(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial) {
+  const auto featureId = static_cast<DWORD>(widget->GetFeatureID());
+  auto* list = static_cast<CZoruListBox*>(widget);
+  DWORD lastRead = 0;
+  if (initial == 1) {
+    list->ClearItems();
+    if (snapshot != nullptr) {
+      ForEachOption(snapshot, featureId, &lastRead,
+                    [&](const OptionAt& option) { list->AddItem(static_cast<int>(option.id), option.name); });
+    }
+  }
+  list->SetValue(static_cast<int>(CurrentOption(snapshot, featureId, lastRead)),
+                 WidgetChange::Push | WidgetChange::Force, 0);
+}
+
+void CZoruWidgetController::FillOwnerDrawnListBox(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial) {
+  if (initial != 1) return;
+  const auto featureId = static_cast<DWORD>(widget->GetFeatureID());
+  auto* list = static_cast<CZoruOwnerDrawnListBox*>(widget);
+  DWORD lastRead = 0;
+  list->ClearItems();
+  if (snapshot != nullptr) {
+    ForEachOption(snapshot, featureId, &lastRead, [&](const OptionAt& option) {
+      list->AddItem(static_cast<int>(option.id), option.name, static_cast<int>(option.bitmapId));
+    });
+  }
+  list->SetValue(static_cast<int>(CurrentOption(snapshot, featureId, lastRead)), WidgetChange::Push, 0);
+  FocusFeatureControls(static_cast<int>(featureId));
+}
+
+void CZoruWidgetController::FillDynamicListBox(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial) {
+  if (initial != 1) return;
+  const auto featureId = static_cast<DWORD>(widget->GetFeatureID());
+  auto* list = static_cast<CZoruOwnerDrawnDynamicListBox*>(widget);
+  DWORD lastRead = 0;
+  list->ClearItems();
+  if (snapshot != nullptr) {
+    ForEachOption(snapshot, featureId, &lastRead, [&](const OptionAt& option) {
+      list->AddItem(static_cast<int>(option.id), option.name, static_cast<int>(option.bitmapId),
+                    static_cast<int>(option.iconId), static_cast<int>(option.state),
+                    OptionStringId(snapshot, featureId, option.id));
+    });
+  }
+  // Its value is the last option listed.
+  list->SetValue(static_cast<int>(lastRead), WidgetChange::Push, 0);
+  FocusFeatureControls(static_cast<int>(featureId));
+}
+
 DWORD CZoruWidgetController::FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial) {
   if (widget == nullptr) return 0;
   const auto featureId = static_cast<DWORD>(widget->GetFeatureID());
@@ -265,6 +375,23 @@ DWORD CZoruWidgetController::FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSn
       break;
     case WidgetType::ButtonWithDynamicScrollWindow:
       if (initial != 0) FillMessageList(widget, snapshot);
+}
+
+    case WidgetType::ComboBox:
+    case WidgetType::ComboBoxLabelField:
+      FillComboBox(widget, snapshot, initial);
+      break;
+    case WidgetType::ComboBoxOwnerDrawn:
+      FillOwnerDrawnComboBox(widget, snapshot, initial);
+      break;
+    case WidgetType::ListBox:
+      FillListBox(widget, snapshot, initial);
+      break;
+    case WidgetType::OwnerDrawnListBox:
+      FillOwnerDrawnListBox(widget, snapshot, initial);
+      break;
+    case WidgetType::OwnerDrawnDynamicListBox:
+      FillDynamicListBox(widget, snapshot, initial);
       break;
     default:
       // Plain buttons, spins and statics take nothing beyond their state; the list widgets fill

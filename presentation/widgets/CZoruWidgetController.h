@@ -60,6 +60,12 @@ class CZoruWidgetController {
   void FillOwnerDrawnStatic(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD featureId);
   void FillLinkStatic(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
   void FillMessageList(CZoruWidget* widget, IZoruSnapShot* snapshot);
+  // The option lists of the combo and list boxes (the initial pass), then their values.
+  void FillComboBox(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
+  void FillOwnerDrawnComboBox(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
+  void FillListBox(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
+  void FillOwnerDrawnListBox(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
+  void FillDynamicListBox(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
   // Marks the page changed on the sheet before the first change is written.
   void MarkSheetChanged(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD optionId);
 

@@ -4,12 +4,16 @@
 #include "presentation/widgets/CZoruButtonWithDynamicScrollWindow.h"
 #include "presentation/widgets/CZoruButtonWithHyperLink.h"
 #include "presentation/widgets/CZoruCheckBox.h"
+#include "presentation/widgets/CZoruComboBoxLabelField.h"
+#include "presentation/widgets/CZoruComboBoxOwnerDrawn.h"
 #include "presentation/widgets/CZoruDynamicTrackBar.h"
 #include "presentation/widgets/CZoruEditBox.h"
 #include "presentation/widgets/CZoruImageButton.h"
 #include "presentation/widgets/CZoruImageStaticControl.h"
 #include "presentation/widgets/CZoruIntEditBox.h"
 #include "presentation/widgets/CZoruIntEditBoxWithSpinControl.h"
+#include "presentation/widgets/CZoruOwnerDrawnDynamicListBox.h"
+#include "presentation/widgets/CZoruOwnerDrawnListBox.h"
 #include "presentation/widgets/CZoruOwnerdrawnButton.h"
 #include "presentation/widgets/CZoruPinEditBox.h"
 #include "presentation/widgets/CZoruRadioButton.h"
@@ -43,19 +47,19 @@ constexpr WidgetClass kClasses[] = {
     {WidgetType::OwnerdrawnButton, "CZoruOwnerdrawnButton", Make<CZoruOwnerdrawnButton>},
     {WidgetType::Button, "CZoruButton", Make<CZoruButton>},
     {WidgetType::RadioButton, "CZoruRadioButton", Make<CZoruRadioButton>},
-    {WidgetType::ComboBox, "CZoruComboBox", nullptr},
+    {WidgetType::ComboBox, "CZoruComboBox", Make<CZoruComboBox>},
     {WidgetType::EditBox, "CZoruEditBox", Make<CZoruEditBox>},
     {WidgetType::IntEditBox, "CZoruIntEditBox", Make<CZoruIntEditBox>},
-    {WidgetType::ListBox, "CZoruListBox", nullptr},
+    {WidgetType::ListBox, "CZoruListBox", Make<CZoruListBox>},
     {WidgetType::ScrollBar, "CZoruScrollBar", Make<CZoruScrollBar>},
     {WidgetType::SpinControl, "CZoruSpinControl", Make<CZoruSpinControl>},
     {WidgetType::ImageStaticControl, "CZoruImageStaticControl", Make<CZoruImageStaticControl>},
     {WidgetType::OwnerDrawnStaticControl, "CZoruOwnerDrawnStaticControl", Make<CZoruOwnerDrawnStaticControl>},
     {WidgetType::StaticControl, "CZoruStaticControl", Make<CZoruStaticControl>},
-    {WidgetType::ComboBoxLabelField, "CZoruComboBoxLabelField", nullptr},
+    {WidgetType::ComboBoxLabelField, "CZoruComboBoxLabelField", Make<CZoruComboBoxLabelField>},
     {WidgetType::DynamicTrackBar, "CZoruDynamicTrackBar", Make<CZoruDynamicTrackBar>},
-    {WidgetType::OwnerDrawnListBox, "CZoruOwnerDrawnListBox", nullptr},
-    {WidgetType::ComboBoxOwnerDrawn, "CZoruComboBoxOwnerDrawn", nullptr},
+    {WidgetType::OwnerDrawnListBox, "CZoruOwnerDrawnListBox", Make<CZoruOwnerDrawnListBox>},
+    {WidgetType::ComboBoxOwnerDrawn, "CZoruComboBoxOwnerDrawn", Make<CZoruComboBoxOwnerDrawn>},
     {WidgetType::ImageButton, "CZoruImageButton", Make<CZoruImageButton>},
     {WidgetType::CPSUITreeView, "CZoruCPSUITreeView", nullptr},
     {WidgetType::TreeViewCtrl, "CZoruTreeViewCtrl", nullptr},
@@ -66,7 +70,7 @@ constexpr WidgetClass kClasses[] = {
     {WidgetType::TrackBar, "CZoruTrackBar", Make<CZoruTrackBar>},
     {WidgetType::CPSUITreeViewDevice, "CZoruCPSUITreeView", nullptr},
     {WidgetType::ButtonWithHyperLink, "CZoruButtonWithHyperLink", Make<CZoruButtonWithHyperLink>},
-    {WidgetType::OwnerDrawnDynamicListBox, "CZoruOwnerDrawnDynamicListBox", nullptr},
+    {WidgetType::OwnerDrawnDynamicListBox, "CZoruOwnerDrawnDynamicListBox", Make<CZoruOwnerDrawnDynamicListBox>},
     {WidgetType::IntEditBoxWithSpinControl, "CZoruIntEditBoxWithSpinControl", Make<CZoruIntEditBoxWithSpinControl>},
     {WidgetType::PinEditBox, "CZoruPinEditBox", Make<CZoruPinEditBox>},
 };

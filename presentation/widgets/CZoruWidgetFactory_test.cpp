@@ -12,11 +12,15 @@
 #include "presentation/widgets/CZoruButtonWithDynamicScrollWindow.h"
 #include "presentation/widgets/CZoruButtonWithHyperLink.h"
 #include "presentation/widgets/CZoruCheckBox.h"
+#include "presentation/widgets/CZoruComboBoxLabelField.h"
+#include "presentation/widgets/CZoruComboBoxOwnerDrawn.h"
 #include "presentation/widgets/CZoruDynamicTrackBar.h"
 #include "presentation/widgets/CZoruEditBox.h"
 #include "presentation/widgets/CZoruImageButton.h"
 #include "presentation/widgets/CZoruImageStaticControl.h"
 #include "presentation/widgets/CZoruIntEditBoxWithSpinControl.h"
+#include "presentation/widgets/CZoruOwnerDrawnDynamicListBox.h"
+#include "presentation/widgets/CZoruOwnerDrawnListBox.h"
 #include "presentation/widgets/CZoruOwnerdrawnButton.h"
 #include "presentation/widgets/CZoruPinEditBox.h"
 #include "presentation/widgets/CZoruRadioButton.h"
@@ -40,19 +44,19 @@ const std::vector<CodeRow>& Codes() {
       {4, "CZoruOwnerdrawnButton", &typeid(CZoruOwnerdrawnButton)},
       {5, "CZoruButton", &typeid(CZoruButton)},
       {6, "CZoruRadioButton", &typeid(CZoruRadioButton)},
-      {7, "CZoruComboBox", nullptr},
+      {7, "CZoruComboBox", &typeid(CZoruComboBox)},
       {11, "CZoruEditBox", &typeid(CZoruEditBox)},
       {12, "CZoruIntEditBox", &typeid(CZoruIntEditBox)},
-      {13, "CZoruListBox", nullptr},
+      {13, "CZoruListBox", &typeid(CZoruListBox)},
       {15, "CZoruScrollBar", &typeid(CZoruScrollBar)},
       {16, "CZoruSpinControl", &typeid(CZoruSpinControl)},
       {17, "CZoruImageStaticControl", &typeid(CZoruImageStaticControl)},
       {18, "CZoruOwnerDrawnStaticControl", &typeid(CZoruOwnerDrawnStaticControl)},
       {19, "CZoruStaticControl", &typeid(CZoruStaticControl)},
-      {20, "CZoruComboBoxLabelField", nullptr},
+      {20, "CZoruComboBoxLabelField", &typeid(CZoruComboBoxLabelField)},
       {21, "CZoruDynamicTrackBar", &typeid(CZoruDynamicTrackBar)},
-      {22, "CZoruOwnerDrawnListBox", nullptr},
-      {23, "CZoruComboBoxOwnerDrawn", nullptr},
+      {22, "CZoruOwnerDrawnListBox", &typeid(CZoruOwnerDrawnListBox)},
+      {23, "CZoruComboBoxOwnerDrawn", &typeid(CZoruComboBoxOwnerDrawn)},
       {26, "CZoruImageButton", &typeid(CZoruImageButton)},
       {27, "CZoruCPSUITreeView", nullptr},
       {28, "CZoruTreeViewCtrl", nullptr},
@@ -61,7 +65,7 @@ const std::vector<CodeRow>& Codes() {
       {35, "CZoruTrackBar", &typeid(CZoruTrackBar)},
       {36, "CZoruCPSUITreeView", nullptr},
       {37, "CZoruButtonWithHyperLink", &typeid(CZoruButtonWithHyperLink)},
-      {38, "CZoruOwnerDrawnDynamicListBox", nullptr},
+      {38, "CZoruOwnerDrawnDynamicListBox", &typeid(CZoruOwnerDrawnDynamicListBox)},
       {39, "CZoruIntEditBoxWithSpinControl", &typeid(CZoruIntEditBoxWithSpinControl)},
       {40, "CZoruPinEditBox", &typeid(CZoruPinEditBox)},
   };

@@ -587,6 +587,8 @@ int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBu
 // Upper-cases a string in place; a pointer whose high bits are zero is a single character.
 LPWSTR WINAPI CharUpperW(LPWSTR lpsz);
 LPWSTR WINAPI CharLowerW(LPWSTR lpsz);
+// Maps cchLength characters in place; the number of characters processed.
+DWORD WINAPI CharUpperBuffW(LPWSTR lpsz, DWORD cchLength);
 // Formats into a buffer of at most 1024 characters (the platform's limit).
 int wsprintfW(LPWSTR buffer, LPCWSTR format, ...);
 int WINAPI wvsprintfW(LPWSTR buffer, LPCWSTR format, va_list arglist);
@@ -715,6 +717,18 @@ LRESULT WINAPI SendDlgItemMessageW(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM w
 BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect);
 LONG WINAPI GetDialogBaseUnits();
 
+// System metrics of the screen at 96 dots an inch: scroll bars, 3-D edges, icons. 0 for an index
+// not kept.
+#define SM_CXVSCROLL 2
+#define SM_CYHSCROLL 3
+#define SM_CXICON 11
+#define SM_CYICON 12
+#define SM_CXEDGE 45
+#define SM_CYEDGE 46
+#define SM_CXSMICON 49
+#define SM_CYSMICON 50
+int WINAPI GetSystemMetrics(int nIndex);
+
 // Images of a module's resources. A bitmap (RT_BITMAP, a packed DIB) becomes a bitmap of the
 // screen's format, or a DIB section of the resource's own with LR_CREATEDIBSECTION; LR_LOADMAP3DCOLORS
 // replaces the greys of its colour table by the 3-D colours of the system, LR_LOADTRANSPARENT the
@@ -730,6 +744,21 @@ HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int c
 BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
                        HBRUSH hbrFlickerFreeDraw, UINT diFlags);
 BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
+// DrawStateW: an image drawn in a state. Of the kinds only DST_BITMAP (lData the bitmap) is drawn
+// here, in its own size when cx or cy is 0; DSS_DISABLED draws it embossed: every pixel that is not
+// white, once in the 3-D highlight colour one pixel down and right, then in the 3-D shadow colour.
+#define DST_COMPLEX 0x0000
+#define DST_TEXT 0x0001
+#define DST_PREFIXTEXT 0x0002
+#define DST_ICON 0x0003
+#define DST_BITMAP 0x0004
+#define DSS_NORMAL 0x0000
+#define DSS_UNION 0x0010
+#define DSS_DISABLED 0x0020
+#define DSS_MONO 0x0080
+typedef BOOL(CALLBACK* DRAWSTATEPROC)(HDC hdc, LPARAM lData, WPARAM wData, int cx, int cy);
+BOOL WINAPI DrawStateW(HDC hdc, HBRUSH hbrFore, DRAWSTATEPROC qfnCallBack, LPARAM lData, WPARAM wData, int x, int y,
+                       int cx, int cy, UINT uFlags);
 BOOL WINAPI DestroyIcon(HICON hIcon);
 // The system's cursors (no module) are shared handles; the cursor in use is only remembered here.
 HCURSOR WINAPI LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);

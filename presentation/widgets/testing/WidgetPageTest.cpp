@@ -1,5 +1,7 @@
 #include "WidgetPageTest.h"
 
+#include "DialogTemplateBuilder.h"
+
 namespace widgettest {
 
 void WidgetPageTest::SetUp() {
@@ -23,6 +25,19 @@ void WidgetPageTest::AddFeature(DWORD featureId, DWORD defaultOption, const std:
   snapshot.RemoveJournalEntry(featureId);
 }
 
+void WidgetPageTest::AddOptions(DWORD featureId, DWORD defaultOption, const std::vector<OptionRow>& options) {
+  ASSERT_EQ(snapshot.AddFeature(snapshottest::BasicRecord(featureId, defaultOption)), 0u);
+  ASSERT_EQ(snapshot.AddInfoToFeature(featureId, snapshottest::UIRecord(featureId)), 0u);
+  for (const OptionRow& row : options) {
+    _ZORU_OPTION* record = snapshottest::OptionRecord(featureId, row.name, row.state);
+    record->dwBitmapID = row.bitmapId;
+    record->dwIconID = row.iconId;
+    record->dwStringID = row.stringId;
+    ASSERT_EQ(snapshot.AddOption(featureId, row.id, record, 1), 0u);
+  }
+  snapshot.RemoveJournalEntry(featureId);
+}
+
 DWORD WidgetPageTest::Current(DWORD featureId) {
   DWORD option = 0;
   DWORD userValue = 0;
@@ -41,6 +56,16 @@ HWND WidgetPageTest::ShowPage(WORD templateId, const std::vector<WidgetRow>& row
   CZoruWidgetGroup* group = presentation.AddPage(templateId, 2, rows);
   presentation.FillAll();
   return CreatePage(group, templateId, nullptr);
+}
+
+HWND WidgetPageTest::ShowBuiltPage(int windowId, const std::vector<BYTE>& dialogTemplate,
+                                   const std::vector<WidgetRow>& rows) {
+  CZoruWidgetGroup* group = presentation.AddPage(windowId, 2, rows);
+  presentation.FillAll();
+  HWND page = CreateDialogIndirectParamW(nullptr, usertest::AsTemplate(dialogTemplate), nullptr, PageProcedure,
+                                         reinterpret_cast<LPARAM>(group));
+  if (page != nullptr) ShowWindow(page, SW_SHOW);
+  return page;
 }
 
 INT_PTR CALLBACK WidgetPageTest::PageProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

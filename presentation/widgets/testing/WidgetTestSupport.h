@@ -33,6 +33,7 @@ struct WidgetRow {
   LONG minValue = 0;
   LONG maxValue = 0;
   LONG increment = 0;
+  LONG labelId = 0;
 };
 
 std::unique_ptr<CZoruWidgetInfo> Record(const WidgetRow& row);
@@ -72,7 +73,7 @@ class TestPresentation : public IZoruWidgetOwner {
       : controller(controller), snapshot(snapshot), callbacks(callbacks) {}
 
   void OnWidgetChanged(IZoruWidget* widget, DWORD flags) override;
-  CStringLocalize* GetStringLocalizer() override { return nullptr; }
+  CStringLocalize* GetStringLocalizer() override { return localizer; }
   IZoruConfigUICallbacksIntf* GetOwnerCallbacks() override { return &callbacks; }
   IZoruSnapShot* GetSnapShot() override { return snapshot; }
   DWORD GetFeatureForControl(int controlId) override;
@@ -89,6 +90,8 @@ class TestPresentation : public IZoruWidgetOwner {
   RecordingCallbacks& callbacks;
   // What the widgets take for the presentation library's module (none unless a test sets it).
   HMODULE presentationModule = nullptr;
+  // The string localizer the widgets load their texts with; none unless a test gives one.
+  CStringLocalize* localizer = nullptr;
   // Each change: "<control id> flags <flags> value <value>".
   std::vector<std::string> changes;
 };
