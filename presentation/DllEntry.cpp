@@ -1,15 +1,39 @@
 // Entry points of ocelview.
 #include <windows.h>
 
-#include "presentation/AsyncUIRequests.h"
 #include "common/data/Database.h"
+#include "common/diagnostics/EntryGuard.h"
+#include "common/strings/CStringLocalize.h"
+#include "presentation/AsyncUIRequests.h"
+#include "presentation/controller/CZoruPresentationController.h"
 #include "presentation/widgets/CDynamicWnd.h"
+#include "presentation/frames/LibraryActivation.h"
 
-// Closes a detaching thread's data-file connection, and every connection when the library is
-// unloaded; the message window's class belongs to the library's module.
+// Remembers the library's module (its manifest runs the dialogs, the message window's class belongs
+// to it); closes a detaching thread's data-file connection, and every connection when the library
+// is unloaded.
 extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hModule, DWORD dwReason, LPVOID pReserved) {
+  if (dwReason == DLL_PROCESS_ATTACH) SetPresentationModule(reinterpret_cast<HMODULE>(hModule));
   CDynamicWnd::OnLibraryNotification(hModule, dwReason);
-  return Database::OnLibraryNotification(dwReason, pReserved);
+  const BOOL answer = Database::OnLibraryNotification(dwReason, pReserved);
+  // The localizer is the UI plug-in's, borrowed: this library's count of it stays 0, so nothing is
+  // freed here.
+  if (dwReason == DLL_PROCESS_DETACH && pReserved == nullptr) CStringLocalize::Release();
+  return answer;
+}
+
+// A new presentation object for one frame of the UI plug-in; the argument is not used.
+extern "C" DECLSPEC_EXPORT IZoruPresentationIntf* CreateInstance(int) {
+  return GuardedEntry(FailureEntry<IZoruPresentationIntf*>(u"CreateInstance", __LINE__, nullptr),
+                      []() -> IZoruPresentationIntf* { return new CZoruPresentationController(); });
+}
+
+// Gives a presentation object back; null is accepted. 0.
+extern "C" DECLSPEC_EXPORT int FreeInstance(IZoruPresentationIntf* object) {
+  return GuardedEntry(FailureEntry<int>(u"FreeInstance", __LINE__, 0), [object]() -> int {
+    delete object;
+    return 0;
+  });
 }
 
 // Run by the platform's asynchronous print UI for a browser request of the rendering plug-in.

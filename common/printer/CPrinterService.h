@@ -63,6 +63,11 @@ class CPrinterService {
   // The option stored for the feature in the per-user feature store; unchanged when none is.
   void GetStoredFeatureOption(DWORD featureId, DWORD* optionId);
 
+  // One string of a file's version resource ("ProductVersion", "FileDescription" ...) in the first
+  // language of its translation table, copied into out (length characters, cut to length - 1 and
+  // terminated) (CPrinterServiceVersions.cpp).
+  BOOL GetVersionStringFileInfo(LPCWSTR filePath, LPCWSTR key, LPWSTR out, UINT length);
+
   // Ports and addresses (CPrinterServicePorts.cpp). out holds 256 characters.
   BOOL GetIPAddressForPort(LPCWSTR portName, LPWSTR out);
   BOOL QueryPortIPAddress(LPCWSTR portName, LPWSTR out);

@@ -2,9 +2,11 @@
 #include "standin/CommonPropertySheet.h"
 
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 
+#include "commctrl.h"
 #include "standin/Screen.h"
 
 namespace standin {
@@ -21,6 +23,11 @@ CommonPropertySheet* SheetOf(HWND window) {
   return found != g_sheets.end() ? found->second : nullptr;
 }
 
+std::deque<PropertySheetHandler>& ExpectedSheets() {
+  static std::deque<PropertySheetHandler> handlers;
+  return handlers;
+}
+
 // Pages are numbered from 1 in their handles.
 HPROPSHEETPAGE PageHandle(size_t index) { return reinterpret_cast<HPROPSHEETPAGE>(index + 1); }
 
@@ -35,9 +42,7 @@ CommonPropertySheet::CommonPropertySheet(PFNPROPSHEETUI function, LPARAM lParam)
 
 CommonPropertySheet::~CommonPropertySheet() {
   if (!m_closed) Close(false);
-  for (Page& page : m_pages) {
-    if (page.window != nullptr) DestroyHeadlessWindow(page.window);
-  }
+  DestroyPageWindows();
   DestroyHeadlessWindow(m_sheetWindow);
   std::lock_guard<std::mutex> guard(g_lock);
   g_sheets.erase(m_sheetWindow);
@@ -45,18 +50,49 @@ CommonPropertySheet::~CommonPropertySheet() {
 
 std::unique_ptr<CommonPropertySheet> CommonPropertySheet::Open(PFNPROPSHEETUI function, LPARAM lParam) {
   if (function == nullptr) return nullptr;
+  // The sheet is the common controls' property sheet: their classes exist for the pages' templates.
+  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&classes);
   std::unique_ptr<CommonPropertySheet> sheet(new CommonPropertySheet(function, lParam));
   if (sheet->Call(PROPSHEETUI_REASON_INIT, 0) <= 0) {
     sheet->m_closed = true;
     return nullptr;
   }
-  // The pages are built; the start page is shown first.
+  // The pages are built; the sheet is shown with its start page.
+  ShowWindow(sheet->m_sheetWindow, SW_SHOW);
   if (!sheet->m_pages.empty()) {
     if (sheet->m_startPage >= sheet->m_pages.size()) sheet->m_startPage = 0;
+    sheet->m_currentPage = sheet->m_startPage;
+    sheet->Show(sheet->m_startPage);
     PSHNOTIFY notify{{sheet->m_sheetWindow, 0, PSN_SETACTIVE}, 0};
     sheet->SendToPage(sheet->m_startPage, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
   }
   return sheet;
+}
+
+void CommonPropertySheet::DestroyPageWindows() {
+  for (Page& page : m_pages) {
+    if (page.window != nullptr) DestroyWindow(page.window);
+    page.window = nullptr;
+  }
+}
+
+void CommonPropertySheet::Show(size_t index) {
+  for (size_t each = 0; each < m_pages.size(); ++each) {
+    if (m_pages[each].window != nullptr) ShowWindow(m_pages[each].window, each == index ? SW_SHOW : SW_HIDE);
+  }
+}
+
+bool CommonPropertySheet::SelectPage(size_t index) {
+  if (index >= m_pages.size() || m_closed) return false;
+  if (index == m_currentPage) return true;
+  PSHNOTIFY leaving{{m_sheetWindow, 0, PSN_KILLACTIVE}, 0};
+  if (SendToPage(m_currentPage, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&leaving)) != 0) return false;
+  m_currentPage = index;
+  Show(index);
+  PSHNOTIFY coming{{m_sheetWindow, 0, PSN_SETACTIVE}, 0};
+  SendToPage(index, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&coming));
+  return true;
 }
 
 LONG CommonPropertySheet::Call(WORD reason, ULONG_PTR result) {
@@ -87,6 +123,7 @@ LONG_PTR CommonPropertySheet::Dispatch(HANDLE hComPropSheet, UINT function, LPAR
     case CPSFUNC_GET_PAGECOUNT:
       return static_cast<LONG_PTR>(sheet->m_pages.size());
     case CPSFUNC_SET_RESULT:
+      sheet->m_reportedResults.push_back(lParam2);
       return 1;
     default:
       return 0;
@@ -104,8 +141,26 @@ LONG_PTR CommonPropertySheet::AddPage(const PROPSHEETPAGEW* page) {
   PSPINFO info{sizeof(PSPINFO), 0, reinterpret_cast<HANDLE>(this), reinterpret_cast<HANDLE>(PageHandle(index)),
                &Dispatch};
   std::memcpy(added.record.data() + page->dwSize, &info, sizeof(info));
+  m_pages.push_back(std::move(added));
+  Page& stored = m_pages.back();
+  stored.window = MakePageWindow(stored, *page);
+  return reinterpret_cast<LONG_PTR>(PageHandle(index));
+}
+
+HWND CommonPropertySheet::MakePageWindow(Page& page, const PROPSHEETPAGEW& record) {
+  if (record.hInstance != nullptr && record.pszTemplate != nullptr) {
+    // The page runs under the activation context it names.
+    ULONG_PTR cookie = 0;
+    const bool activated = (record.dwFlags & PSP_USEFUSIONCONTEXT) != 0 && record.hActCtx != nullptr &&
+                           record.hActCtx != INVALID_HANDLE_VALUE && ActivateActCtx(record.hActCtx, &cookie);
+    HWND window = CreateDialogParamW(record.hInstance, record.pszTemplate, m_sheetWindow, page.procedure,
+                                     reinterpret_cast<LPARAM>(page.record.data()));
+    if (activated) DeactivateActCtx(0, cookie);
+    if (window != nullptr) ShowWindow(window, SW_HIDE);
+    return window;
+  }
   // A page's window passes its messages to the page's dialog procedure.
-  added.window = CreateHeadlessWindow(
+  HWND window = CreateHeadlessWindow(
       [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
         CommonPropertySheet* sheet = SheetOf(GetParent(window));
         if (sheet == nullptr) return 0;
@@ -115,10 +170,9 @@ LONG_PTR CommonPropertySheet::AddPage(const PROPSHEETPAGEW* page) {
         return 0;
       },
       m_sheetWindow);
-  m_pages.push_back(std::move(added));
-  Page& stored = m_pages.back();
-  stored.procedure(stored.window, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(stored.record.data()));
-  return reinterpret_cast<LONG_PTR>(PageHandle(index));
+  page.window = window;
+  page.procedure(window, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(page.record.data()));
+  return window;
 }
 
 LONG_PTR CommonPropertySheet::InsertPage(const INSERTPSUIPAGE_INFO* insert) {
@@ -134,11 +188,11 @@ LRESULT CommonPropertySheet::SendToPage(size_t index, UINT message, WPARAM wPara
   return SendMessageW(m_pages[index].window, message, wParam, lParam);
 }
 
-LRESULT CommonPropertySheet::SheetProcedure(HWND window, UINT message, WPARAM, LPARAM) {
+LRESULT CommonPropertySheet::SheetProcedure(HWND window, UINT message, WPARAM wParam, LPARAM) {
   CommonPropertySheet* sheet = SheetOf(window);
   if (sheet == nullptr) return 0;
-  if (message == PSM_CHANGED) sheet->m_changed = true;
-  if (message == PSM_UNCHANGED) sheet->m_changed = false;
+  if (message == PSM_CHANGED) sheet->m_changedPages.insert(reinterpret_cast<HWND>(wParam));
+  if (message == PSM_UNCHANGED) sheet->m_changedPages.erase(reinterpret_cast<HWND>(wParam));
   return 0;
 }
 
@@ -154,7 +208,7 @@ void CommonPropertySheet::NotifyPages(UINT code) {
 bool CommonPropertySheet::Apply() {
   m_refused = false;
   NotifyPages(PSN_APPLY);
-  if (!m_refused) m_changed = false;
+  if (!m_refused) m_changedPages.clear();
   return !m_refused;
 }
 
@@ -166,9 +220,28 @@ LONG CommonPropertySheet::Close(bool ok) {
   if (!applied) Cancel();
   const LONG result = applied ? CPSUI_OK : CPSUI_CANCEL;
   Call(PROPSHEETUI_REASON_SET_RESULT, static_cast<ULONG_PTR>(result));
+  // The pages' windows go with the sheet's before the functions hear DESTROY (and may unload the
+  // code of the pages' procedures).
+  DestroyPageWindows();
   Call(PROPSHEETUI_REASON_DESTROY, static_cast<ULONG_PTR>(result));
   m_closed = true;
+  m_result = result;
   return result;
+}
+
+void ExpectPropertySheet(PropertySheetHandler handler) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  ExpectedSheets().push_back(std::move(handler));
+}
+
+size_t PendingPropertySheets() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return ExpectedSheets().size();
+}
+
+void ClearPropertySheets() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  ExpectedSheets().clear();
 }
 
 }  // namespace standin
@@ -176,8 +249,17 @@ LONG CommonPropertySheet::Close(bool ok) {
 extern "C" LONG CommonPropertySheetUIW(HWND, PFNPROPSHEETUI pfnPropSheetUI, LPARAM lParam, LPDWORD pResult) {
   std::unique_ptr<standin::CommonPropertySheet> sheet = standin::CommonPropertySheet::Open(pfnPropSheetUI, lParam);
   if (sheet == nullptr) return -1;
-  // No one is at the screen to change anything: the sheet is cancelled.
-  const LONG result = sheet->Close(false);
+  standin::PropertySheetHandler handler;
+  {
+    std::lock_guard<std::mutex> guard(standin::g_lock);
+    if (!standin::ExpectedSheets().empty()) {
+      handler = std::move(standin::ExpectedSheets().front());
+      standin::ExpectedSheets().pop_front();
+    }
+  }
+  if (handler) handler(*sheet);
+  // Without a person at the screen (or after one left it open) the sheet is cancelled.
+  const LONG result = sheet->IsClosed() ? sheet->LastResult() : sheet->Close(false);
   if (pResult != nullptr) *pResult = static_cast<DWORD>(result);
   return 0;
 }

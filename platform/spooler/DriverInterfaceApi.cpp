@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compstui.h"
 #include "standin/Spooler.h"
 #include "winddiui.h"
 #include "windows.h"
@@ -17,6 +18,27 @@ namespace {
 
 constexpr int kCapabilityError = -1;  // GDI_ERROR as DeviceCapabilitiesW answers it
 constexpr UINT kMaxFilteredEvents = 64;
+constexpr LONG kDialogOk = 1;      // IDOK
+constexpr LONG kDialogCancel = 2;  // IDCANCEL
+
+// The driver's property-sheet entry of the sheet being run on this thread: the common property
+// sheet calls it with the header as lParamInit, as it calls every driver.
+thread_local LONG (*t_sheetEntry)(PPROPSHEETUI_INFO, LPARAM) = nullptr;
+
+LONG SheetFunction(PPROPSHEETUI_INFO info, LPARAM lParam) {
+  return t_sheetEntry != nullptr ? t_sheetEntry(info, lParam) : -1;
+}
+
+// The driver's sheets run on the common property sheet; IDOK when they closed with OK.
+LONG RunSheets(HWND owner, LONG (*entry)(PPROPSHEETUI_INFO, LPARAM), void* header) {
+  LONG (*outer)(PPROPSHEETUI_INFO, LPARAM) = t_sheetEntry;
+  t_sheetEntry = entry;
+  DWORD result = CPSUI_CANCEL;
+  const LONG run = CommonPropertySheetUIW(owner, &SheetFunction, reinterpret_cast<LPARAM>(header), &result);
+  t_sheetEntry = outer;
+  if (run < 0) return -1;
+  return result == CPSUI_OK ? kDialogOk : kDialogCancel;
+}
 
 // A printer handle: the caller's, or one opened here by name and closed at the end.
 class PrinterFor {
@@ -65,7 +87,8 @@ class InterfaceLibrary {
   HMODULE m_module = nullptr;
 };
 
-LONG DocumentProperties(HANDLE hPrinter, LPCWSTR pDeviceName, PDEVMODEW pOutput, PDEVMODEW pInput, DWORD fMode) {
+LONG DocumentProperties(HWND hWnd, HANDLE hPrinter, LPCWSTR pDeviceName, PDEVMODEW pOutput, PDEVMODEW pInput,
+                        DWORD fMode) {
   PrinterFor printer(hPrinter, pDeviceName);
   if (printer.Handle() == nullptr) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
@@ -90,6 +113,8 @@ LONG DocumentProperties(HANDLE hPrinter, LPCWSTR pDeviceName, PDEVMODEW pOutput,
   header.pdmOut = pOutput;
   header.cbOut = static_cast<DWORD>(size);
   header.fMode = fMode;
+  // With a prompt the driver's document sheets are shown; the devmode comes out of them.
+  if ((fMode & DM_IN_PROMPT) != 0) return RunSheets(hWnd, entry, &header);
   return entry(nullptr, reinterpret_cast<LPARAM>(&header));
 }
 
@@ -167,10 +192,8 @@ extern "C" {
 
 LONG WINAPI DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPCWSTR pDeviceName, PDEVMODEW pDevModeOutput,
                                 PDEVMODEW pDevModeInput, DWORD fMode) {
-  // No window is ever shown here: the devmode is made without the property sheets.
-  (void)hWnd;
   try {
-    return DocumentProperties(hPrinter, pDeviceName, pDevModeOutput, pDevModeInput, fMode);
+    return DocumentProperties(hWnd, hPrinter, pDeviceName, pDevModeOutput, pDevModeInput, fMode);
   } catch (...) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;

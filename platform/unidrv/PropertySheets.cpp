@@ -14,6 +14,12 @@ UnidrvUI::PropertySheets::PropertySheets(UnidrvUI& driver, bool document)
 UnidrvUI::PropertySheets::~PropertySheets() { m_sheet.reset(); }
 
 bool UnidrvUI::PropertySheets::Open() {
+  Prepare();
+  m_sheet = CommonPropertySheet::Open(&SheetFunction, reinterpret_cast<LPARAM>(this));
+  return m_sheet != nullptr;
+}
+
+void UnidrvUI::PropertySheets::Prepare() {
   const std::vector<Plugin>& plugins = m_driver.Plugins();
   m_parameters.assign(plugins.size(), OEMUIPSPARAM{});
   m_infos.assign(plugins.size(), PROPSHEETUI_INFO{});
@@ -38,8 +44,6 @@ bool UnidrvUI::PropertySheets::Open() {
     common.pOEMDM = parameters.pOEMDM;
     plugins[index].ui->CommonUIProp(m_document ? OEMCUIP_DOCPROP : OEMCUIP_PRNPROP, &common);
   }
-  m_sheet = CommonPropertySheet::Open(&SheetFunction, reinterpret_cast<LPARAM>(this));
-  return m_sheet != nullptr;
 }
 
 LONG UnidrvUI::PropertySheets::SheetFunction(PPROPSHEETUI_INFO info, LPARAM lParam) {

@@ -4,11 +4,15 @@
 #include <winspool.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "CoreTicketProviderFactory.h"
 #include "standin/Spooler.h"
+#include "standin/UnidrvPropertySheets.h"
 #include "standin/UnidrvUI.h"
 
 namespace standin::unidrvui {
@@ -54,19 +58,75 @@ LONG DocumentPropertiesWithoutUI(const DOCUMENTPROPERTYHEADER& header) {
   return kDialogOk;
 }
 
-// The plug-ins' property-sheet calls for the printer of the header the sheet was opened with.
-template <typename Header, typename Call>
-LONG PropertySheets(PPROPSHEETUI_INFO info, Call&& call) {
+// The core driver's sheets on a common property sheet someone else runs (DocumentPropertiesW with a
+// prompt, PrinterProperties): made at INIT for the printer of the header the sheet was opened
+// with, forwarded every reason, and gone after DESTROY. A document sheet closed with OK writes its
+// devmode into the header's output buffer.
+struct SheetSession {
+  std::unique_ptr<UnidrvUI> host;
+  std::unique_ptr<UnidrvUI::PropertySheets> sheets;
+};
+
+std::mutex g_sessionLock;
+std::map<HANDLE, std::unique_ptr<SheetSession>>& Sessions() {
+  static std::map<HANDLE, std::unique_ptr<SheetSession>> sessions;
+  return sessions;
+}
+
+SheetSession* SessionOf(HANDLE sheet) {
+  std::lock_guard<std::mutex> guard(g_sessionLock);
+  auto found = Sessions().find(sheet);
+  return found != Sessions().end() ? found->second.get() : nullptr;
+}
+
+template <typename Header>
+LONG PropertySheets(PPROPSHEETUI_INFO info, bool document) {
   const auto* header = reinterpret_cast<const Header*>(info->lParamInit);
-  std::unique_ptr<UnidrvUI> host = header != nullptr ? OpenHost(header->pszPrinterName) : nullptr;
-  if (host == nullptr) {
+  if (info->Reason == PROPSHEETUI_REASON_INIT) {
+    auto session = std::make_unique<SheetSession>();
+    session->host = header != nullptr ? OpenHost(header->pszPrinterName) : nullptr;
+    if (session->host == nullptr) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return kPropertySheetError;
+    }
+    if constexpr (std::is_same_v<Header, DOCUMENTPROPERTYHEADER>) {
+      std::vector<BYTE> devmode =
+          DevmodeFrom(*session->host, (header->fMode & DM_IN_BUFFER) != 0 ? header->pdmIn : nullptr);
+      if (devmode.empty()) return kPropertySheetError;
+      session->host->CurrentDevmode() = std::move(devmode);
+    }
+    session->sheets = std::make_unique<UnidrvUI::PropertySheets>(*session->host, document);
+    session->sheets->Prepare();
+    SheetSession* kept = session.get();
+    {
+      std::lock_guard<std::mutex> guard(g_sessionLock);
+      Sessions()[info->hComPropSheet] = std::move(session);
+    }
+    return kept->sheets->Forward(info);
+  }
+  SheetSession* session = SessionOf(info->hComPropSheet);
+  if (session == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return kPropertySheetError;
   }
-  for (const UnidrvUI::Plugin& plugin : host->Plugins()) {
-    if (FAILED(call(*plugin.ui))) return kPropertySheetError;
+  const LONG answer = session->sheets->Forward(info);
+  if constexpr (std::is_same_v<Header, DOCUMENTPROPERTYHEADER>) {
+    if (info->Reason == PROPSHEETUI_REASON_SET_RESULT && info->Result == CPSUI_OK && header != nullptr &&
+        (header->fMode & DM_OUT_BUFFER) != 0 && header->pdmOut != nullptr) {
+      const std::vector<BYTE>& devmode = session->host->CurrentDevmode();
+      if (header->cbOut >= devmode.size()) std::memcpy(header->pdmOut, devmode.data(), devmode.size());
+    }
   }
-  return kDialogOk;
+  if (info->Reason == PROPSHEETUI_REASON_DESTROY) {
+    std::unique_ptr<SheetSession> ended;
+    {
+      std::lock_guard<std::mutex> guard(g_sessionLock);
+      auto found = Sessions().find(info->hComPropSheet);
+      ended = std::move(found->second);
+      Sessions().erase(found);
+    }
+  }
+  return answer;
 }
 
 }  // namespace
@@ -81,8 +141,7 @@ LONG DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
       }
       return DocumentPropertiesWithoutUI(*header);
     }
-    return PropertySheets<DOCUMENTPROPERTYHEADER>(
-        pPSUIInfo, [&](IPrintOemUI2& ui) { return ui.DocumentPropertySheets(pPSUIInfo, lParam); });
+    return PropertySheets<DOCUMENTPROPERTYHEADER>(pPSUIInfo, true);
   });
 }
 
@@ -92,8 +151,7 @@ LONG DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return kPropertySheetError;
     }
-    return PropertySheets<DEVICEPROPERTYHEADER>(
-        pPSUIInfo, [&](IPrintOemUI2& ui) { return ui.DevicePropertySheets(pPSUIInfo, lParam); });
+    return PropertySheets<DEVICEPROPERTYHEADER>(pPSUIInfo, false);
   });
 }
 

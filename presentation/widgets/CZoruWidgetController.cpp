@@ -401,6 +401,18 @@ DWORD CZoruWidgetController::FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSn
   return status;
 }
 
+void CZoruWidgetController::FillRegisteredWidgets(IZoruSnapShot* snapshot) {
+  for (auto& [key, widget] : m_controls) {
+    if (widget != nullptr) FillWidgetFromSnapshot(widget.get(), snapshot, 1);
+  }
+}
+
+void CZoruWidgetController::KeepSheetWindows(HWND page) {
+  if (m_pageWindow != nullptr || page == nullptr) return;
+  m_pageWindow = page;
+  m_sheetWindow = GetParent(page);
+}
+
 void CZoruWidgetController::MarkSheetChanged(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD optionId) {
   CZoruWidgetGroup* page = widget->GetPageInfo();
   HWND pageWindow = page != nullptr ? page->Window() : nullptr;

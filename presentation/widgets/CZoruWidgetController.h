@@ -35,6 +35,11 @@ class CZoruWidgetController {
   DWORD FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
   DWORD WriteWidgetValue(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD flags);
   DWORD UpdateControls(IZoruSnapShot* snapshot);
+  // Every registered widget, in ascending key order, filled from the snapshot in the initial pass.
+  void FillRegisteredWidgets(IZoruSnapShot* snapshot);
+  // The sheet's changed state is reported for the first page that reports one: while no page is
+  // kept, the page's window and its parent (the sheet) are kept.
+  void KeepSheetWindows(HWND page);
   void FocusFeatureControls(int featureId);
   void FillTextEditBox(CZoruWidget* widget, int featureId, IZoruSnapShot* snapshot);
   void FillEditBox(CZoruWidget* widget, LPCWSTR text, int featureId, IZoruSnapShot* snapshot);

@@ -1,14 +1,20 @@
 // A common property sheet without a screen: the driver's property-sheet function adds its pages
-// at INIT; the pages are windows that receive their messages (WM_INITDIALOG with the page record
-// and its PSPINFO, WM_NOTIFY with the sheet's notifications); Apply and Cancel reach every page;
-// closing the sheet tells the function the result and then destroys it. Tests (and the core
-// driver's UI host) drive it in place of a person.
+// at INIT; a page with a template (hInstance and pszTemplate) is a modeless dialog made from it
+// through the dialog manager, a child of the sheet's window, so its controls exist; a page without
+// one is a plain window. Pages receive their messages (WM_INITDIALOG with the page record and its
+// PSPINFO, WM_NOTIFY with the sheet's notifications); choosing a page tells the page that goes
+// PSN_KILLACTIVE and the one that comes PSN_SETACTIVE; PSM_CHANGED and PSM_UNCHANGED of each page
+// make the Apply button's state; Apply and Cancel reach every page; closing the sheet tells the
+// function the result and then destroys it. Tests (and the core driver's UI host) drive it in place
+// of a person; CommonPropertySheetUIW hands the sheet it opens to the handler a test expects.
 #pragma once
 
 #include <windows.h>
 #include <compstui.h>
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,9 +42,18 @@ class CommonPropertySheet {
   const std::vector<Page>& Pages() const { return m_pages; }
   // The page the functions chose to show first (an index into Pages()).
   size_t StartPage() const { return m_startPage; }
+  // The page shown now.
+  size_t CurrentPage() const { return m_currentPage; }
   HWND SheetWindow() const { return m_sheetWindow; }
-  // Whether a page reported changes (PSM_CHANGED) since the last Apply.
-  bool HasChanges() const { return m_changed; }
+  // Whether a page reported changes (PSM_CHANGED, not taken back by PSM_UNCHANGED) since the last
+  // Apply: the Apply button is enabled.
+  bool HasChanges() const { return !m_changedPages.empty(); }
+  // The results the pages reported through CPSFUNC_SET_RESULT, in order.
+  const std::vector<LONG_PTR>& ReportedResults() const { return m_reportedResults; }
+
+  // A person chooses a page's tab: the page shown hears PSN_KILLACTIVE (a non-zero answer keeps
+  // it), the chosen one PSN_SETACTIVE. False when the page is none or the change was refused.
+  bool SelectPage(size_t index);
 
   // A message to a page's window (0 for a page without one).
   LRESULT SendToPage(size_t index, UINT message, WPARAM wParam, LPARAM lParam);
@@ -50,6 +65,8 @@ class CommonPropertySheet {
   // DESTROY. Returns the result (CPSUI_OK or CPSUI_CANCEL).
   LONG Close(bool ok);
   bool IsClosed() const { return m_closed; }
+  // What Close returned; CPSUI_CANCEL while open.
+  LONG LastResult() const { return m_result; }
 
  private:
   CommonPropertySheet(PFNPROPSHEETUI function, LPARAM lParam);
@@ -60,15 +77,33 @@ class CommonPropertySheet {
   LONG Call(WORD reason, ULONG_PTR result);
   void NotifyPages(UINT code);
 
+  // The page's window: a dialog from its template, or a plain window.
+  HWND MakePageWindow(Page& page, const PROPSHEETPAGEW& record);
+  void Show(size_t index);
+  void DestroyPageWindows();
+
   PFNPROPSHEETUI m_function;
   LPARAM m_lParam;
   PROPSHEETUI_INFO m_info{};
   std::vector<Page> m_pages;
   size_t m_startPage = 0;
+  size_t m_currentPage = 0;
   HWND m_sheetWindow = nullptr;
-  bool m_changed = false;
+  std::set<HWND> m_changedPages;
+  std::vector<LONG_PTR> m_reportedResults;
   bool m_closed = false;
   bool m_refused = false;
+  LONG m_result = CPSUI_CANCEL;
 };
+
+// Test control of CommonPropertySheetUIW, which cannot wait for a person here: the next sheet it
+// opens is handed to the first handler expected, which drives it (pages, robot actions on their
+// controls, Apply) and closes it with OK or Cancel. A sheet the handler leaves open, or a sheet
+// nobody expected, is cancelled. Not a platform API.
+using PropertySheetHandler = std::function<void(CommonPropertySheet& sheet)>;
+void ExpectPropertySheet(PropertySheetHandler handler);
+// Expectations not yet met.
+size_t PendingPropertySheets();
+void ClearPropertySheets();
 
 }  // namespace standin

@@ -23,6 +23,10 @@ class UnidrvUI::PropertySheets {
 
   // Runs the sheets' INIT; false when the sheet does not open.
   bool Open();
+  // For sheets that another caller's common property sheet runs: the plug-ins' parameters made
+  // (Open does this first), then each reason forwarded to the plug-ins with that sheet's functions.
+  void Prepare();
+  LONG Forward(PPROPSHEETUI_INFO info);
   CommonPropertySheet& Sheet() { return *m_sheet; }
   // The devmode the plug-ins see while the sheets are open.
   std::vector<BYTE>& WorkingDevmode() { return m_devmode; }
@@ -33,7 +37,6 @@ class UnidrvUI::PropertySheets {
 
  private:
   static LONG SheetFunction(PPROPSHEETUI_INFO info, LPARAM lParam);
-  LONG Forward(PPROPSHEETUI_INFO info);
 
   UnidrvUI& m_driver;
   bool m_document;

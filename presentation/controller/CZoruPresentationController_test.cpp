@@ -1,0 +1,440 @@
+#include "presentation/controller/CZoruPresentationController.h"
+
+#include <gtest/gtest.h>
+#include <compstui.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WidgetPageTest.h"
+#include "WindowReaders.h"
+#include "WindowRobot.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/strings/CStringLocalize.h"
+#include "common/tickets/CZoruTicketManager.h"
+#include "presentation/frames/CZoruCPSUIFrame.h"
+#include "presentation/widgets/CZoruRadioButton.h"
+#include "presentation/widgets/WidgetTypes.h"
+#include "standin/CommonPropertySheet.h"
+#include "standin/ModalDialogs.h"
+#include "uiplugin/controller/ZoruRequestBlock.h"
+#include "uiplugin/features/CZoruContainerInfo.h"
+#include "uiplugin/features/CZoruWindowInfo.h"
+
+namespace {
+
+using usertest::WindowRobot;
+using widgettest::WidgetRow;
+
+constexpr DWORD kLastActivePage = 4297;
+constexpr DWORD kPending = 6079;
+constexpr LONG kCollate = 4118;   // check box 1758 on window 122
+constexpr LONG kDuplex = 4120;    // check box 1010 on window 101
+constexpr LONG kDelivery = 4119;  // radios 1760 and 1761 (group 1759) on window 122
+constexpr LONG kOkButton = 4121;  // push button 1678 on window 101, ends a pop-up with OK
+
+struct LayoutWindow {
+  LONG windowId;
+  std::vector<WidgetRow> rows;
+};
+
+struct LayoutContainer {
+  std::u16string name;
+  LONG containerId;
+  DWORD frameKind;
+  std::vector<LayoutWindow> windows;
+};
+
+// The layout tables of a data file, held in memory.
+class TableLayout : public CZoruTicketManager {
+ public:
+  explicit TableLayout(std::vector<LayoutContainer> containers) : m_containers(std::move(containers)) {}
+
+  DWORD SetTicket(LPCWSTR path) override {
+    ticket = path;
+    return 0;
+  }
+  DWORD GetFrameTypefromContainerName(LPCWSTR name, DWORD* kind) override {
+    const LayoutContainer* container = Find(name);
+    *kind = container != nullptr ? container->frameKind : 0;
+    return container != nullptr ? 0 : ZORU_FAILURE;
+  }
+  DWORD EnumContainer(LPCWSTR name, ZoruEnumCallback callback, LONG_PTR user) override {
+    const LayoutContainer* container = Find(name);
+    if (container == nullptr) return ZORU_FAILURE;
+    CZoruContainerInfo info(container->containerId);
+    return callback(&info, user);
+  }
+  DWORD EnumWindows(DWORD containerId, ZoruEnumCallback callback, LONG_PTR user, BOOL) override {
+    for (const LayoutContainer& container : m_containers) {
+      if (static_cast<DWORD>(container.containerId) != containerId) continue;
+      for (const LayoutWindow& window : container.windows) {
+        CZoruWindowInfo info;
+        info.m_ContainerID = container.containerId;
+        info.m_WindowID = window.windowId;
+        callback(&info, user);
+      }
+    }
+    return 0;
+  }
+  DWORD EnumWidgets(DWORD containerId, DWORD windowId, ZoruEnumCallback callback, LONG_PTR user) override {
+    for (const LayoutContainer& container : m_containers) {
+      if (static_cast<DWORD>(container.containerId) != containerId) continue;
+      for (const LayoutWindow& window : container.windows) {
+        if (static_cast<DWORD>(window.windowId) != windowId) continue;
+        for (const WidgetRow& row : window.rows) {
+          std::unique_ptr<CZoruWidgetInfo> record = widgettest::Record(row);
+          callback(record.get(), user);
+        }
+      }
+    }
+    return 0;
+  }
+
+  std::u16string ticket;
+
+ private:
+  const LayoutContainer* Find(LPCWSTR name) const {
+    for (const LayoutContainer& container : m_containers) {
+      if (container.name == name) return &container;
+    }
+    return nullptr;
+  }
+  std::vector<LayoutContainer> m_containers;
+};
+
+// The UI plug-in's side: a change is pending while a feature differs from its applied option;
+// Apply makes the current options the applied ones.
+class SheetCallbacks : public widgettest::RecordingCallbacks {
+ public:
+  SheetCallbacks(HMODULE resources, IZoruSnapShot& snapshot) : RecordingCallbacks(resources), m_snapshot(snapshot) {}
+
+  void Remember(DWORD featureId) { m_applied[featureId] = Current(featureId); }
+  DWORD OnNotify(DWORD featureId, DWORD flag) override {
+    RecordingCallbacks::OnNotify(featureId, flag);
+    DWORD pending = 1;
+    for (const auto& [feature, option] : m_applied) {
+      if (Current(feature) != option) pending = 2;
+    }
+    const DWORD pendingFeature = kPending;
+    m_snapshot.SetUserSelectedOption(&pendingFeature, &pending);
+    return 0;
+  }
+  void ApplySettings() override {
+    calls.push_back("ApplySettings");
+    for (auto& [feature, option] : m_applied) option = Current(feature);
+    const DWORD pendingFeature = kPending;
+    const DWORD nothing = 1;
+    m_snapshot.SetUserSelectedOption(&pendingFeature, &nothing);
+  }
+  DWORD RefreshAppliedSelections() override {
+    calls.push_back("RefreshAppliedSelections");
+    return 0;
+  }
+
+ private:
+  DWORD Current(DWORD featureId) {
+    DWORD option = 0;
+    DWORD userValue = 0;
+    m_snapshot.GetCurrentSelectedOption(featureId, &option, &userValue);
+    return option;
+  }
+  IZoruSnapShot& m_snapshot;
+  std::map<DWORD, DWORD> m_applied;
+};
+
+const std::vector<LayoutContainer> kLayout = {
+    {u"DocPropSheet",
+     2,
+     1,
+     {{101, {{1010, 0, kDuplex, WidgetType::CheckBox}}},
+      {122,
+       {{1758, 0, kCollate, WidgetType::CheckBox},
+        {1760, 1759, kDelivery, WidgetType::RadioButton},
+        {1761, 1759, kDelivery, WidgetType::RadioButton}}},
+      {123, {{1725, 0, 4999, WidgetType::Button}}}}},
+    {u"Finishing",
+     3,
+     2,
+     {{101, {{1010, 0, kDuplex, WidgetType::CheckBox}, {1678, 0, kOkButton, 5, 3, 0, 0, 0, 0, 1}}}}},
+    {u"SplitDelivery",
+     4,
+     1,
+     {{101, {{1010, 0, kDelivery, WidgetType::RadioButton}}},
+      {122, {{1760, 1759, kDelivery, WidgetType::RadioButton}}}}},
+};
+
+class CZoruPresentationControllerTest : public widgettest::WidgetPageTest {
+ protected:
+  void SetUp() override {
+    WidgetPageTest::SetUp();
+    // As the common property sheet has registered them before any pop-up opens.
+    RegisterCommonControls();
+    AddFeature(kLastActivePage, 101, {101, 122, 123});
+    AddFeature(kPending, 1, {1, 2});
+    AddFeature(kCollate, 1, {1, 2});
+    AddFeature(kDuplex, 1, {1, 2});
+    AddFeature(kDelivery, 1, {1, 2});
+    AddFeature(kOkButton, 1, {0, 1});
+    for (DWORD feature : {kCollate, kDuplex, kDelivery}) sheetCallbacks.Remember(feature);
+  }
+  void TearDown() override {
+    standin::ClearPropertySheets();
+    // The localizer was this test's.
+    CStringLocalize::SetSharedInstance(nullptr);
+    WidgetPageTest::TearDown();
+  }
+
+  void Select(DWORD featureId, DWORD optionId) {
+    ASSERT_EQ(snapshot.SetCurrentSelectedOption(&featureId, &optionId, 2, 0, 0, 1, 0), 0u);
+  }
+
+  ZoruRequestBlock Request(const std::u16string& container, void* frameData) {
+    ZoruRequestBlock request{};
+    request.dwSize = ZoruSheetRequestBytes;
+    request.dwVersion = ZoruRequestVersion;
+    request.pFrameContext = frameData;
+    request.hResourceModule = resources.Get();
+    container.copy(request.wcsContainerName, container.size());
+    std::u16string path = u"C:\\layout.zdf";
+    path.copy(request.wcsLayoutTicketPath, path.size());
+    return request;
+  }
+
+  // The document sheet: the controller adds its pages at INIT.
+  std::unique_ptr<standin::CommonPropertySheet> OpenSheet(const std::u16string& container = u"DocPropSheet") {
+    g_test = this;
+    m_container = container;
+    return standin::CommonPropertySheet::Open(&SheetFunction, 0);
+  }
+
+  static LONG SheetFunction(PPROPSHEETUI_INFO info, LPARAM) {
+    if (info->Reason != PROPSHEETUI_REASON_INIT) return 1;
+    CZoruPresentationControllerTest& test = *g_test;
+    test.sheetRequest = test.Request(test.m_container, info);
+    test.shown = test.sheetController.ShowUI(&test.sheetCallbacks, &test.snapshot, &test.layout, &test.sheetRequest,
+                                             &test.localizer, 1);
+    return 1;
+  }
+
+  // The page of a window on the sheet.
+  HWND PageOf(const standin::CommonPropertySheet& sheet, WORD windowId) {
+    for (const auto& page : sheet.Pages()) {
+      const auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(page.record.data());
+      if (record->pszTemplate == MAKEINTRESOURCEW(windowId)) return page.window;
+    }
+    return nullptr;
+  }
+
+  static CZoruPresentationControllerTest* g_test;
+  std::u16string m_container;
+  TableLayout layout{kLayout};
+  CStringLocalize localizer{u""};
+  SheetCallbacks sheetCallbacks{resources.Get(), snapshot};
+  CZoruPresentationController sheetController;
+  ZoruRequestBlock sheetRequest{};
+  DWORD shown = ZORU_FAILURE;
+};
+
+CZoruPresentationControllerTest* CZoruPresentationControllerTest::g_test = nullptr;
+
+TEST_F(CZoruPresentationControllerTest, TheSheetGivesItsPagesInRowOrderAndStartsAtTheLastActivePage) {
+  Select(kLastActivePage, 122);
+  auto sheet = OpenSheet();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(shown, 0u);
+  EXPECT_EQ(layout.ticket, u"C:\\layout.zdf");
+  EXPECT_EQ(sheetRequest.dwFrameKind, 1u);
+  ASSERT_EQ(sheet->Pages().size(), 3u);
+  std::vector<WORD> templates;
+  for (const auto& page : sheet->Pages()) {
+    const auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(page.record.data());
+    templates.push_back(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(record->pszTemplate)));
+    EXPECT_EQ(record->pfnDlgProc, &PropertyPageProc);
+    EXPECT_EQ(record->hInstance, reinterpret_cast<HINSTANCE>(resources.Get()));
+    // The pages run under this library's manifest only when it has one; none in a test program.
+    EXPECT_EQ(record->dwFlags & PSP_USEFUSIONCONTEXT, 0u);
+  }
+  EXPECT_EQ(templates, (std::vector<WORD>{101, 122, 123}));
+  EXPECT_EQ(sheet->StartPage(), 1u);
+  EXPECT_EQ(sheetRequest.hPage, 3u);  // the last page's handle
+  // The pages are the templates' dialogs with their controls, filled from the snapshot.
+  HWND page = PageOf(*sheet, 122);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(IsWindowVisible(page));
+  EXPECT_EQ(IsDlgButtonChecked(page, 1758), BST_UNCHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(page, 1760), BST_CHECKED);
+}
+
+TEST_F(CZoruPresentationControllerTest, WithoutALastActivePageInTheFrameNoStartPageIsSet) {
+  struct Case {
+    DWORD lastActive;
+  } cases[] = {{123}, {101}};
+  for (const Case& c : cases) {
+    Select(kLastActivePage, c.lastActive);
+    CZoruPresentationController controller;
+    TableLayout twoPages({{u"DocPropSheet", 2, 1, {{101, {}}, {122, {}}}}});
+    std::vector<LONG_PTR> starts;
+    PROPSHEETUI_INFO info{};
+    info.hComPropSheet = &starts;
+    info.pfnComPropSheet = [](HANDLE sheet, UINT function, LPARAM first, LPARAM) -> LONG_PTR {
+      static LONG_PTR next = 0;
+      if (function == CPSFUNC_SET_HSTARTPAGE) static_cast<std::vector<LONG_PTR>*>(sheet)->push_back(first);
+      return function == CPSFUNC_ADD_PROPSHEETPAGEW ? ++next : 0;
+    };
+    ZoruRequestBlock request = Request(u"DocPropSheet", &info);
+    ASSERT_EQ(controller.ShowUI(&callbacks, &snapshot, &twoPages, &request, &localizer, 1), 0u);
+    EXPECT_EQ(starts.size(), c.lastActive == 101 ? 1u : 0u) << c.lastActive;
+  }
+}
+
+TEST_F(CZoruPresentationControllerTest, ActivatingAPageStoresItAndRefreshesTheChangedFeatures) {
+  auto sheet = OpenSheet();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(Current(kLastActivePage), 101u);
+  HWND page = PageOf(*sheet, 122);
+  ASSERT_EQ(IsDlgButtonChecked(page, 1758), BST_UNCHECKED);
+  // Another page's feature changed the collation in the model.
+  Select(kCollate, 2);
+  ASSERT_TRUE(sheet->SelectPage(1));
+  EXPECT_EQ(Current(kLastActivePage), 122u);
+  EXPECT_EQ(IsDlgButtonChecked(page, 1758), BST_CHECKED);
+  ASSERT_TRUE(sheet->SelectPage(2));
+  EXPECT_EQ(Current(kLastActivePage), 123u);
+}
+
+TEST_F(CZoruPresentationControllerTest, AChangeEnablesApplyAndItsUndoDisablesIt) {
+  auto sheet = OpenSheet();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(sheet->SelectPage(1));
+  HWND page = PageOf(*sheet, 122);
+  ASSERT_TRUE(WindowRobot::Click(page, 1758));
+  EXPECT_EQ(Current(kCollate), 2u);
+  EXPECT_EQ(Current(kPending), 2u);
+  EXPECT_TRUE(sheet->HasChanges());
+  ASSERT_TRUE(WindowRobot::Click(page, 1761));
+  EXPECT_EQ(Current(kDelivery), 2u);
+  ASSERT_TRUE(WindowRobot::Click(page, 1758));
+  EXPECT_TRUE(sheet->HasChanges());
+  ASSERT_TRUE(WindowRobot::Click(page, 1760));
+  EXPECT_EQ(Current(kPending), 1u);
+  EXPECT_FALSE(sheet->HasChanges());
+  // The change went the whole way: check point, the value, the notification.
+  const std::vector<std::string> expected = {"SetCheckPoint 4118", "OnNotify 4118"};
+  EXPECT_EQ(std::vector<std::string>(sheetCallbacks.calls.begin(), sheetCallbacks.calls.begin() + 2), expected);
+}
+
+TEST_F(CZoruPresentationControllerTest, ApplyAppliesOnceAndReportsOk) {
+  auto sheet = OpenSheet();
+  ASSERT_NE(sheet, nullptr);
+  for (size_t index : {1u, 2u, 0u}) ASSERT_TRUE(sheet->SelectPage(index));
+  ASSERT_TRUE(WindowRobot::Click(PageOf(*sheet, 101), 1010));
+  ASSERT_TRUE(sheet->HasChanges());
+  sheetCallbacks.calls.clear();
+  EXPECT_TRUE(sheet->Apply());
+  EXPECT_EQ(sheetCallbacks.calls, (std::vector<std::string>{"ApplySettings", "RefreshAppliedSelections"}));
+  EXPECT_EQ(sheet->ReportedResults(), (std::vector<LONG_PTR>{CPSUI_OK}));
+  EXPECT_EQ(Current(kPending), 1u);
+  EXPECT_FALSE(sheet->HasChanges());
+  EXPECT_EQ(sheet->Close(false), CPSUI_CANCEL);
+  EXPECT_EQ(sheet->ReportedResults(), (std::vector<LONG_PTR>{CPSUI_OK, CPSUI_CANCEL}));
+}
+
+TEST_F(CZoruPresentationControllerTest, APopupKeepsItsChangesOnOkAndRevertsThemOnCancelOrClose) {
+  struct Case {
+    const char* end;
+    DWORD duplexAfter;
+  } cases[] = {{"ok", 2}, {"cancel", 1}, {"esc", 1}, {"close", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    Select(kDuplex, 1);
+    const std::string end = c.end;
+    standin::ExpectDialog(101, [&](const standin::ModalDialog& dialog) {
+      ASSERT_TRUE(WindowRobot::Click(dialog.window, 1010));
+      EXPECT_EQ(Current(kDuplex), 2u);
+      if (end == "ok") WindowRobot::Click(dialog.window, 1678);
+      if (end == "cancel") SendMessageW(dialog.window, WM_COMMAND, IDCANCEL, 0);
+      if (end == "esc") WindowRobot::Key(dialog.window, VK_ESCAPE);
+      if (end == "close") SendMessageW(dialog.window, WM_CLOSE, 0, 0);
+    });
+    ZoruRequestBlock request = Request(u"Finishing", nullptr);
+    request.pFrameContext = &request.popup;
+    request.popup.dwDialogID = 101;
+    CZoruPresentationController controller;
+    ASSERT_EQ(controller.ShowUI(&callbacks, &snapshot, &layout, &request, &localizer, 2), 0u);
+    EXPECT_EQ(request.dwFrameKind, 2u);
+    EXPECT_EQ(standin::PendingDialogs(), 0u);
+    EXPECT_EQ(Current(kDuplex), c.duplexAfter);
+    // Without an owner the pop-up takes the foreground window.
+    EXPECT_EQ(request.popup.hParentWindow, GetForegroundWindow());
+  }
+  EXPECT_TRUE(standin::ModalFaults().empty());
+}
+
+TEST_F(CZoruPresentationControllerTest, AnUnknownContainerFailsWithFrameKindZero) {
+  ZoruRequestBlock request = Request(u"NoSuchContainer", nullptr);
+  request.dwFrameKind = 9;
+  CZoruPresentationController controller;
+  EXPECT_EQ(controller.ShowUI(&callbacks, &snapshot, &layout, &request, &localizer, 1), ZORU_FAILURE);
+  EXPECT_EQ(request.dwFrameKind, 0u);
+  EXPECT_EQ(controller.GetFrame(), nullptr);
+  EXPECT_EQ(CStringLocalize::Instance(), &localizer);
+}
+
+TEST_F(CZoruPresentationControllerTest, AMissingArgumentFailsButTheLocalizerIsInstalled) {
+  ZoruRequestBlock request = Request(u"DocPropSheet", nullptr);
+  CZoruPresentationController controller;
+  EXPECT_EQ(controller.ShowUI(&callbacks, &snapshot, &layout, nullptr, &localizer, 1), ZORU_FAILURE);
+  EXPECT_EQ(CStringLocalize::Instance(), &localizer);
+  EXPECT_EQ(controller.ShowUI(nullptr, &snapshot, &layout, &request, &localizer, 1), ZORU_FAILURE);
+  EXPECT_EQ(controller.ShowUI(&callbacks, &snapshot, &layout, &request, nullptr, 1), ZORU_FAILURE);
+  EXPECT_EQ(controller.WidgetController(), nullptr);
+}
+
+TEST_F(CZoruPresentationControllerTest, ModesAboveTwoCountAsPopups) {
+  struct Case {
+    DWORD mode;
+    int widgetMode;
+  } cases[] = {{1, 1}, {2, 2}, {5, 2}};
+  for (const Case& c : cases) {
+    ZoruRequestBlock request = Request(u"DocPropSheet", nullptr);
+    CZoruPresentationController controller;
+    ASSERT_EQ(controller.ShowUI(&callbacks, &snapshot, &layout, &request, &localizer, c.mode), 0u);
+    EXPECT_EQ(controller.WidgetController()->Mode(), c.widgetMode) << c.mode;
+    // No frame data: no frame.
+    EXPECT_EQ(controller.GetFrame(), nullptr);
+  }
+}
+
+TEST_F(CZoruPresentationControllerTest, RadioRowsOfOneFeatureInTwoWindowsMakeOneRadioWidget) {
+  ZoruRequestBlock request = Request(u"SplitDelivery", nullptr);
+  CZoruPresentationController controller;
+  ASSERT_EQ(controller.ShowUI(&callbacks, &snapshot, &layout, &request, &localizer, 1), 0u);
+  CZoruWidgetController& widgets = *controller.WidgetController();
+  ASSERT_EQ(widgets.FindFeatureWidgets(kDelivery).size(), 1u);
+  auto* radio = static_cast<CZoruRadioButton*>(widgets.FindFeatureWidgets(kDelivery).front());
+  EXPECT_EQ(radio->ButtonCount(), 2);
+  EXPECT_EQ(radio->GetPageInfo(), widgets.GroupOf(101));
+  EXPECT_TRUE(widgets.GroupOf(122)->Widgets().empty());
+  EXPECT_EQ(controller.GetFeatureForControl(1760), static_cast<DWORD>(kDelivery));
+  EXPECT_EQ(controller.GetFeatureForControl(1999), 0u);
+}
+
+TEST_F(CZoruPresentationControllerTest, RowsOfFeaturesTheSnapshotLacksAreSkipped) {
+  TableLayout lacking({{u"DocPropSheet", 2, 1, {{101, {{1010, 0, 4444, WidgetType::CheckBox}}}}}});
+  ZoruRequestBlock request = Request(u"DocPropSheet", nullptr);
+  CZoruPresentationController controller;
+  ASSERT_EQ(controller.ShowUI(&callbacks, &snapshot, &lacking, &request, &localizer, 1), 0u);
+  EXPECT_EQ(controller.WidgetController()->WidgetOf(1010), nullptr);
+  EXPECT_NE(controller.WidgetController()->GroupOf(101), nullptr);
+}
+
+TEST_F(CZoruPresentationControllerTest, ANullWidgetChangeFails) {
+  CZoruPresentationController controller;
+  EXPECT_EQ(controller.ReportWidgetChange(nullptr, 1), ZORU_FAILURE);
+  EXPECT_EQ(controller.SetActivePage(101), ZORU_FAILURE);
+}
+
+}  // namespace

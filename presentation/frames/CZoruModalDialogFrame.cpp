@@ -1,0 +1,74 @@
+#include "presentation/frames/CZoruModalDialogFrame.h"
+
+#include "common/strings/CStringLocalize.h"
+#include "presentation/frames/IZoruFrameHost.h"
+#include "presentation/frames/LibraryActivation.h"
+#include "presentation/frames/ZoruPageContext.h"
+#include "presentation/widgets/CZoruWidgetController.h"
+#include "uiplugin/controller/ZoruRequestBlock.h"
+
+namespace {
+
+constexpr DWORD kDialogTitleChars = 256;
+constexpr int kOkEnd = 1;
+constexpr int kCancelEnd = 2;
+
+void TitleFromString(HWND dialog, const _ZORU_PAGE_CONTEXT& context) {
+  CStringLocalize* localizer = context.controller != nullptr ? context.controller->GetStringLocalizer() : nullptr;
+  if (localizer == nullptr) return;
+  WCHAR title[kDialogTitleChars] = {};
+  const auto id = static_cast<DWORD>(context.group->TitleStringID());
+  localizer->LoadStringById(&id, title, kDialogTitleChars, nullptr);
+  SetWindowTextW(dialog, title);
+}
+
+}  // namespace
+
+int CZoruModalDialogFrame::CreateFrames(CZoruWidgetController* groups, ULONG_PTR*, int, HMODULE resources, DWORD,
+                                        IZoruFrameHost* controller) {
+  auto* popup = static_cast<ZoruPopupParameters*>(FrameData());
+  if (popup == nullptr) return 0;
+  const DWORD key = popup->dwDialogID;
+  CZoruWidgetGroup* group = groups != nullptr ? groups->GroupOf(static_cast<int>(key)) : nullptr;
+  if (popup->hParentWindow == nullptr) popup->hParentWindow = GetForegroundWindow();
+  _ZORU_PAGE_CONTEXT context{controller, group};
+  LibraryActivation activation;
+  DialogBoxParamW(reinterpret_cast<HINSTANCE>(resources), MAKEINTRESOURCEW(key & 0xFFFF), popup->hParentWindow,
+                  &ModalDialogProc, reinterpret_cast<LPARAM>(&context));
+  return 0;
+}
+
+INT_PTR CALLBACK ModalDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* context = reinterpret_cast<_ZORU_PAGE_CONTEXT*>(lParam);
+    SetWindowLongPtrW(window, DWLP_USER, lParam);
+    if (context == nullptr || context->group == nullptr) return 1;
+    CZoruWidgetGroup* group = context->group;
+    group->AttachWindow(window);
+    TitleFromString(window, *context);
+    for (CZoruWidget* widget : group->Widgets()) widget->SetInitialValue(widget->GetValue());
+    return group->HandleMessage(message, wParam, lParam, 0, window);
+  }
+  auto* context = reinterpret_cast<_ZORU_PAGE_CONTEXT*>(GetWindowLongPtrW(window, DWLP_USER));
+  CZoruWidgetGroup* group = context != nullptr ? context->group : nullptr;
+  if (group == nullptr) return 1;
+  switch (message) {
+    case WM_CLOSE:
+      group->RevertAll();
+      EndDialog(window, 1);
+      return 0;
+    case WM_COMMAND: {
+      const int end = wParam == IDCANCEL ? kCancelEnd : group->GetEndControlOf(wParam);
+      if (end != kOkEnd && end != kCancelEnd) return group->HandleMessage(message, wParam, lParam, 0, window);
+      group->HandleMessage(message, wParam, lParam, 0, window);
+      if (end == kCancelEnd) group->RevertAll();
+      EndDialog(window, 0);
+      return 1;
+    }
+    case WM_NOTIFY:
+      group->OnNotify(LOWORD(wParam), reinterpret_cast<const NMHDR*>(lParam), 0);
+      return 1;
+    default:
+      return group->HandleMessage(message, wParam, lParam, 0, window);
+  }
+}
