@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -93,6 +94,34 @@ TEST_F(Lx44DataFileTest, EveryOptionTextIsInTheProductsStrings) {
        Column("SELECT StringID FROM CAP_OPTIONS_INFO WHERE FeatureID IN (4116, 4117) AND StringID <> 0", "StringID")) {
     EXPECT_EQ(english.count(id), 1u) << id;
   }
+}
+
+// The job's header names the cutter and automatic rotation; the document's names the printing
+// order, which the printer takes.
+TEST_F(Lx44DataFileTest, TheCommandListSendsTheLayoutSettingsOfTheJob) {
+  struct Case {
+    int command;
+    int scope;
+  } cases[] = {{13, 0}, {61, 0}, {75, 1}};
+  for (const Case& c : cases) {
+    const std::string sql =
+        "SELECT EHbDriverCmdScope FROM HB_COMMAND_LIST WHERE EHbDriverCmdID = " + std::to_string(c.command);
+    EXPECT_EQ(Column(sql.c_str(), "EHbDriverCmdScope"), std::vector<int>{c.scope}) << c.command;
+  }
+  EXPECT_EQ(Column("SELECT KeyValue FROM PRODUCT_DATA WHERE KeyID = 20", "KeyValue"), std::vector<int>{1});
+}
+
+// The renderer's cutter setting is the option of keeping the cutter off: option 2 of the cutter.
+TEST_F(Lx44DataFileTest, TheCuttersSecondOptionKeepsTheCutterOff) {
+  DatabaseStatement statement;
+  m_database->prepareStatement("SELECT OptionID, OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4280", statement);
+  std::map<int, std::string> names;
+  while (statement.Step() == SQLITE_ROW) {
+    const char* name = m_database->zorudb_column_text(statement, "OptionName");
+    names[m_database->zorudb_column_int(statement, "OptionID")] = name ? name : "";
+  }
+  m_database->zorudb_finalize_stmt(statement);
+  EXPECT_EQ(names, (std::map<int, std::string>{{1, "On"}, {2, "Off"}}));
 }
 
 TEST_F(Lx44DataFileTest, DefaultDevmodesAreCompleteAndValid) {

@@ -120,6 +120,20 @@ TEST_F(OptionsVerbTest, TheListingAndTheChoicesAreWhatTheKeptSettingsGiveBack) {
   EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44"}).out, "Page order\n    Last page on top\n  * First page on top\n"));
 }
 
+// Borderless printing is refused on plain paper and kept on other media.
+TEST_F(OptionsVerbTest, BorderlessPrintingFollowsTheMedia) {
+  struct Case {
+    const char* media;
+    bool kept;
+  } cases[] = {{"Plain Paper", false}, {"Photo Gloss", true}, {"Photo Satin", true}};
+  for (const Case& c : cases) {
+    const Outcome set = RunVerb<OptionsVerb>(
+        {"LX44", "--set", std::string("Media type=") + c.media, "--set", "Borderless printing=On"});
+    EXPECT_EQ(set.code, c.kept ? kExitOk : kExitFailure) << c.media << ": " << set.err;
+    EXPECT_EQ(Has(set.out, "Borderless printing: On\n"), c.kept) << c.media << ": " << set.out;
+  }
+}
+
 TEST(OptionsChoiceTest, AChoiceIsSplitAtItsFirstEqualsSign) {
   EXPECT_EQ(OptionsVerb::ParseChoice("a=b=c"),
             std::make_optional(std::make_pair(std::string("a"), std::string("b=c"))));

@@ -46,7 +46,8 @@ struct Case {
 };
 
 // The job-language header up to the language entry: the print mode's resolution, the paper, the
-// margins, the media type, the paper source, the print-mode switches and the render mode.
+// margins, the media type, the paper source, the print-mode switches, the render mode, the cutter
+// (kept off) and automatic rotation (the model offers it).
 std::string ExpectedHeader(const Expected& expected) {
   return std::string("@PJL JOB\r\n@PJL SET RESOLUTION = 600\r\n") + expected.paperLengthAndWidth +
          "@PJL SET TOPMARGIN = 426\r\n@PJL SET LEFTMARGIN = 426\r\n@PJL SET RIGHTMARGIN = 426\r\n"
@@ -54,7 +55,7 @@ std::string ExpectedHeader(const Expected& expected) {
          expected.mediaId + "\"\r\n@PJL SET MEDIASOURCE = AUTO\r\n@PJL SET MAXDETAIL = " + expected.maxDetailSwitch +
          "\r\n@PJL SET EXTRAPASSES = OFF\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
          "@PJL SET RENDERMODE = " +
-         expected.renderMode + "\r\n@PJL SET GLVERSION = 2.3\r\n";
+         expected.renderMode + "\r\n@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = ON\r\n@PJL SET GLVERSION = 2.3\r\n";
 }
 
 class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest {

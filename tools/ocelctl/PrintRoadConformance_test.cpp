@@ -255,6 +255,14 @@ std::vector<Row> Rows() {
       rows.push_back(row);
     }
   }
+  // The page order of an object-mode job, which its header carries.
+  for (const char* order : {"first", "last"}) {
+    Row row;
+    row.pageOrder = order;
+    row.objectMode = true;
+    row.modeChoice = ModeChoice::Option;
+    rows.push_back(row);
+  }
   // Borderless printing is for photo media only.
   Row borderless;
   borderless.media = "Photo Gloss";
@@ -596,7 +604,12 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
       findings.Expect<std::string>(name, expected, back.Setting(name).value_or("nothing"));
     };
     if (!row.cutter.empty()) expectSetting("CUTTER", row.cutter == "on" ? "ON" : "OFF");
-    if (!row.pageOrder.empty()) expectSetting("PRINTINGORDER", row.pageOrder == "first" ? "DIRECT" : "REVERSE");
+    // The printer orders the pages of an object-mode job; a banded job's pages are ordered before
+    // they reach the driver, and its header names no order.
+    if (!row.pageOrder.empty()) {
+      const char* order = row.pageOrder == "first" ? "DIRECT" : "REVERSE";
+      expectSetting("PRINTINGORDER", row.objectMode ? order : "nothing");
+    }
     if (row.rotate == "auto") expectSetting("AUTOROTATE", "ON");
     if (row.borderless) {
       for (const char* margin : {"TOPMARGIN", "LEFTMARGIN", "RIGHTMARGIN", "BOTTOMMARGIN"}) expectSetting(margin, "0");
@@ -702,25 +715,20 @@ TEST_F(PrintRoadConformanceTest, ThePaperTableIsThePapersTheModelLists) {
 // mended. A listed row that starts to print as chosen fails the test, so that it leaves the list.
 const std::string kLetterRow = "Letter portrait, 300 dpi, Color, 1 copy, QX-GL/2 banded ";
 const std::set<std::string> kRowsWithKnownFaults = {
-    // The header carries the enlarged or reduced paper, but the plotted page, the raster and the
-    // patches keep sizes of their own.
+    // A banded page is enlarged or reduced, and turned, before the driver draws it: the driver hands
+    // that to the print processor, which the core driver's host does not stand in for yet. The
+    // header carries the enlarged or reduced paper, but the plotted page, the raster and the patches
+    // keep the page's own size and direction.
     kLetterRow + "--scale 75",
     kLetterRow + "--scale 125",
     kLetterRow + "--fit-to A4",
     kLetterRow + "--fit-to Arch A",
-    // The model refuses borderless printing on photo media too.
-    "Letter portrait, 300 dpi, Photo Gloss, Color, 1 copy, QX-GL/2 banded --borderless",
-    // The sample's job-level command list sends no cutter, printing-order or auto-rotate setting;
-    // uncollated copies also reset the page order to the last page first.
-    kLetterRow + "--cutter on",
-    kLetterRow + "--cutter off",
-    kLetterRow + "--page-order first",
-    kLetterRow + "--page-order last",
-    kLetterRow + "--rotate auto",
-    // A banded page turned by the user is left to the device, which the stream does not tell.
     kLetterRow + "--rotate 90",
     kLetterRow + "--rotate 180",
     kLetterRow + "--rotate 270",
+    // Uncollated copies reset the page order to the last page on top, even for one copy.
+    kLetterRow + "--page-order first",
+    "Letter portrait, 300 dpi, Color, 1 copy, QX-GL/2 object (--mode vector) --page-order first",
 };
 
 // The rows in shards, each shard a test of its own.

@@ -19,10 +19,12 @@ const std::string kJobSettings =
     "@PJL SET BOTTOMMARGIN = 426\r\n@PJL SET MEDIAID = \"0\"\r\n@PJL SET MEDIASOURCE = AUTO\r\n"
     "@PJL SET MAXDETAIL = OFF\r\n"
     "@PJL SET EXTRAPASSES = OFF\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
-    "@PJL SET RENDERMODE = COLOR\r\n";
+    "@PJL SET RENDERMODE = COLOR\r\n@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = ON\r\n";
 const std::string kJobStart = "\x1b%-12345X@PJL JOB\r\n";
-// The document phase: collation and copies are the printer's only in object mode.
-const std::string kObjectDocument = "@PJL SET COLLATESCOPE = NONE\r\n@PJL SET COPIES = 1\r\n";
+// The document phase: collation, copies and the printing order (the last page on top) are the
+// printer's only in object mode.
+const std::string kObjectDocument =
+    "@PJL SET COLLATESCOPE = NONE\r\n@PJL SET COPIES = 1\r\n@PJL SET PRINTINGORDER = REVERSE\r\n";
 const std::string kQxglEntry = "@PJL SET GLVERSION = 2.3\r\n@PJL ENTER LANGUAGE = QXGL2\r\n";
 const std::string kPcl3GuiEntry = "@PJL ENTER LANGUAGE = PCL3GUI\r\n";
 // The plot's start in the vector language, to its page size.

@@ -25,7 +25,7 @@ INSERT INTO PRODUCT_DATA (KeyID, KeyValue) VALUES
   (17, 'https://preview.example.com/lx44/job?id='),  -- print-preview web page
   (18, '1'),         -- collated copies are made by the printer, not the driver
   (19, '1'),         -- flag: bidirectional media status supported
-  (20, '0'),         -- flag: no job accounting
+  (20, '1'),         -- flag: the printer takes a printing order
   (23, '5000'),      -- margin of every side, micrometres
   (24, '17000'),     -- bottom margin of the sheet input (258), micrometres
   (25, '0'),         -- no extended margins

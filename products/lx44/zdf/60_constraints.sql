@@ -70,7 +70,8 @@ INSERT INTO CONSTRAINT_PRECONDITION VALUES
   (28, 4115, 5, 2),     -- any other quality
   (29, 4123, 300, 1),   -- 300 dpi
   (30, 4123, 600, 1),   -- 600 dpi
-  (31, 4123, 1200, 1);  -- 1200 dpi
+  (31, 4123, 1200, 1),  -- 1200 dpi
+  (32, 4116, 1, 2);     -- not plain paper
 
 INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (1, 1),
@@ -102,7 +103,8 @@ INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (27, 28),
   (28, 29),
   (29, 30),
-  (30, 31);
+  (30, 31),
+  (31, 32);
 
 INSERT INTO CONSTRAINT_ACTION VALUES
   -- 1: no borderless printing on plain paper.
@@ -145,8 +147,10 @@ INSERT INTO CONSTRAINT_ACTION VALUES
   -- 19-20: tracing paper marks best quality as questionable; vellum clears the mark.
   (1901, 4115, 27, 3, '9802', NULL, NULL),
   (2001, 4115, 28, 3, NULL, NULL, NULL),
-  -- 21: borderless printing trims the edges: the user is told.
+  -- 21: borderless printing trims the edges: the user is told, and the page is laid out without
+  -- margins.
   (2101, 4119, 3, 0, '9760', '9761', NULL),
+  (2102, 4271, 1, 2, NULL, NULL, NULL),
   -- 22: canvas: the media information pop-up.
   (2201, 4116, 4, 0, '216', '0', 'InfoMessage'),
   -- 23: printing on another paper: the target paper's feature object is told.
@@ -163,7 +167,9 @@ INSERT INTO CONSTRAINT_ACTION VALUES
   -- 28-30: the page is rasterised at the resolution chosen, which the job header names.
   (2801, 4174, 1, 300, NULL, NULL, NULL),
   (2901, 4174, 1, 600, NULL, NULL, NULL),
-  (3001, 4174, 1, 1200, NULL, NULL, NULL);
+  (3001, 4174, 1, 1200, NULL, NULL, NULL),
+  -- 31: any other media than plain paper takes borderless printing again.
+  (3101, 4119, 8, 2, NULL, NULL, NULL);
 
 INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (1, 101, 1), (1, 102, 2),
@@ -186,7 +192,7 @@ INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (18, 1801, 1), (18, 1802, 2), (18, 1803, 3), (18, 1804, 4),
   (19, 1901, 1),
   (20, 2001, 1),
-  (21, 2101, 1),
+  (21, 2101, 1), (21, 2102, 2),
   (22, 2201, 1),
   (23, 2301, 1),
   (24, 2401, 1),
@@ -195,7 +201,8 @@ INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (27, 2701, 1),
   (28, 2801, 1),
   (29, 2901, 1),
-  (30, 3001, 1);
+  (30, 3001, 1),
+  (31, 3101, 1);
 
 -- The conflict dialog: its content, its two headings, six lines of three texts and its controls.
 INSERT INTO CAP_FEATURES_INFO (FeatureID, ClassID, FeatureState, DefaultOption, DefaultNonUS, RangeMax, RangeMin,

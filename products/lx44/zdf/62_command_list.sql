@@ -26,8 +26,11 @@ INSERT INTO HB_COMMAND_LIST VALUES
   (53, 0),   -- economode
   (60, 0),   -- unidirectional
   (10, 0),   -- render mode: colour, greyscale or black and white
+  (13, 0),   -- cutter
+  (61, 0),   -- automatic rotation
   (73, 1),   -- collate scope
   (74, 1),   -- copies
+  (75, 1),   -- printing order (object mode only)
   (6, 2),    -- universal exit before the job language of each later page
   (28, 2),   -- language entry
   (32, 5);   -- end of job
