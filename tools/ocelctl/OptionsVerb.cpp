@@ -86,6 +86,7 @@ class PreferencesModel {
   bool Settle() { return Commit() && Read().empty(); }
 
   IZoruSnapShot* Snapshot() { return m_bridge->Snapshot(); }
+  DevmodeModelBridge& Bridge() { return *m_bridge; }
 
   // The document features the user sees, with their options, in feature-id order.
   std::vector<FeatureEntry> Features() {
@@ -277,6 +278,24 @@ std::string OptionName(const FeatureEntry& feature, DWORD optionId) {
 
 using Resolved = std::vector<std::pair<const FeatureEntry*, const OptionEntry*>>;
 
+// The choices (feature name, option name) as the model's features and options; empty when every
+// name is known, else the problem.
+std::string ResolveByName(const std::vector<FeatureEntry>& features,
+                          const std::vector<std::pair<std::string, std::string>>& choices, Resolved& resolved) {
+  for (const auto& [featureName, optionName] : choices) {
+    const FeatureEntry* feature = FindFeature(features, featureName);
+    if (feature == nullptr) {
+      std::vector<std::string> names;
+      for (const FeatureEntry& entry : features) names.push_back(entry.name);
+      return "unknown feature \"" + featureName + "\"; the features are " + Names(names);
+    }
+    const OptionEntry* option = FindOption(*feature, optionName);
+    if (option == nullptr) return UnknownOption(*feature, optionName);
+    resolved.emplace_back(feature, option);
+  }
+  return std::string();
+}
+
 // The choices made through the model, in order, and what the model then holds: the choices it kept,
 // those its constraints changed or refused, and the other features its constraints changed.
 struct ChoiceOutcome {
@@ -372,17 +391,8 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
 
   // Every name is checked before anything changes.
   Resolved resolved;
-  for (const auto& [featureName, optionName] : choices) {
-    const FeatureEntry* feature = FindFeature(features, featureName);
-    if (feature == nullptr) {
-      std::vector<std::string> names;
-      for (const FeatureEntry& entry : features) names.push_back(entry.name);
-      return report.Failure("unknown feature \"" + featureName + "\"; the features are " + Names(names));
-    }
-    const OptionEntry* option = FindOption(*feature, optionName);
-    if (option == nullptr) return report.Failure(UnknownOption(*feature, optionName));
-    resolved.emplace_back(feature, option);
-  }
+  const std::string unknown = ResolveByName(features, choices, resolved);
+  if (!unknown.empty()) return report.Failure(unknown);
   const ChoiceOutcome outcome = ApplyChoices(model, features, resolved);
   for (const std::string& line : outcome.kept) out << line << "\n";
   for (const std::string& line : outcome.notKept) report.Err() << report.Command() << ": " << line << "\n";
@@ -390,6 +400,22 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
   if (!model.Store()) return report.Failure("the printing preferences cannot be stored");
   out << "printing preferences of " << printerName << " stored\n";
   return outcome.notKept.empty() ? kExitOk : kExitFailure;
+}
+
+std::string OptionsVerb::WithChoices(const std::string& printerName,
+                                     const std::vector<std::pair<std::string, std::string>>& choices,
+                                     std::vector<std::string>& notKept,
+                                     const std::function<std::string(DevmodeModelBridge&)>& use) {
+  PreferencesModel model(printerName);
+  const std::string problem = model.Open();
+  if (!problem.empty()) return problem;
+  const std::vector<FeatureEntry> features = model.Features();
+  Resolved resolved;
+  const std::string unknown = ResolveByName(features, choices, resolved);
+  if (!unknown.empty()) return unknown;
+  const ChoiceOutcome outcome = ApplyChoices(model, features, resolved);
+  notKept = outcome.notKept;
+  return use(model.Bridge());
 }
 
 std::string OptionsVerb::JobDevmode(const std::string& printerName,
