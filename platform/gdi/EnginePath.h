@@ -65,16 +65,32 @@ class EnginePath {
   size_t m_runIndex = 0;
 };
 
-// The pixels of a cosmetic line from a to b (28.4), as the engine draws it: len = max(|dx|, |dy|)
-// / 16 pixels, pixel i at a + (b - a) * i / len rounded to the nearest pixel; the end pixel is left
-// out. Calls visit(i, x, y) for each pixel that can lie within `area` (a few just outside may be
-// visited too), so a line far longer than the surface costs only what crosses it. Answers len, so
-// a caller can keep its place along a styled line.
+// The pixels of a cosmetic line from a to b (28.4), as the engine draws it: len pixels, the larger
+// of max(|dx|, |dy|) / 16 and the number of pixels between the pixels nearest a and b along the
+// major axis, pixel i at a + (b - a) * i / len rounded to the nearest pixel; the end pixel is left
+// out, for the next segment to draw. Counting by the nearest pixels keeps a segment that crosses
+// into a pixel from leaving its predecessor's out, and a segment shorter than a pixel (but not a
+// point) still sets the pixel it starts in: the short chords of a flattened curve would otherwise
+// leave gaps in its outline. Calls visit(i, x, y) for each pixel that can lie within `area` (a few
+// just outside may be visited too), so a line far longer than the surface costs only what crosses
+// it. Answers len, so a caller can keep its place along a styled line.
 template <typename Visit>
 int64_t ForEachLinePixel(POINTFIX a, POINTFIX b, const RECTL& area, Visit visit) {
   const int64_t dx = static_cast<int64_t>(b.x) - a.x;
   const int64_t dy = static_cast<int64_t>(b.y) - a.y;
-  const int64_t len = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy) ? (dx < 0 ? -dx : dx) / 16 : (dy < 0 ? -dy : dy) / 16;
+  // floor(v / 16 + 1/2), the nearest pixel.
+  const auto nearest = [](int64_t v) { return (v + 8) >= 0 ? (v + 8) / 16 : -((-(v + 8) + 15) / 16); };
+  const int64_t across = std::max(nearest(b.x) - nearest(a.x), nearest(a.x) - nearest(b.x));
+  const int64_t down = std::max(nearest(b.y) - nearest(a.y), nearest(a.y) - nearest(b.y));
+  const int64_t len = std::max(std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy) / 16, std::max(across, down));
+  if (len == 0) {
+    if (dx == 0 && dy == 0) return 0;
+    const int64_t x = nearest(a.x), y = nearest(a.y);
+    if (x >= int64_t{area.left} - 1 && x <= area.right && y >= int64_t{area.top} - 1 && y <= area.bottom) {
+      visit(0, static_cast<LONG>(x), static_cast<LONG>(y));
+    }
+    return 0;
+  }
   int64_t first = 0, last = len;  // the indexes to visit: [first, last)
   // Keeps the indexes whose coordinate from + delta * i / len lies within a pixel of [low, high).
   const auto narrow = [&](int64_t from, int64_t delta, LONG low, LONG high) {

@@ -185,8 +185,43 @@ TEST(EnginePathTest, LinePixelsWithinAnAreaAreThoseOfTheWholeLine) {
   size_t visited = 0;
   EXPECT_EQ(
       ForEachLinePixel(POINTFIX{INT32_MIN, -7}, POINTFIX{INT32_MAX, 900}, area, [&](LONG, LONG, LONG) { ++visited; }),
-      (int64_t{INT32_MAX} - INT32_MIN) / 16);
+      // From the pixel nearest the start to the one nearest the end.
+      int64_t{1} << 28);
   EXPECT_LE(visited, 60u);
+}
+
+// A segment shorter than a pixel sets the pixel nearest its start (a point sets none), and a segment
+// reaching into the next pixel but one sets the pixel between too, so that the short chords of a
+// flattened curve leave no gap in its outline.
+TEST(EnginePathTest, ShortSegmentsSetThePixelsUpToTheOneTheyEndIn) {
+  using Pixel = std::tuple<LONG, LONG, LONG>;
+  struct Row {
+    POINTFIX a;
+    POINTFIX b;
+    int64_t len;
+    std::vector<Pixel> expected;
+  };
+  const Row rows[] = {
+      {{160, 320}, {164, 323}, 0, {{0, 10, 20}}},             // within one pixel
+      {{167, 327}, {180, 329}, 1, {{0, 10, 20}}},             // ending in the next one
+      {{168, 328}, {160, 320}, 1, {{0, 11, 21}}},             // starting on the rounding edge
+      {{-9, -25}, {-1, -20}, 1, {{0, -1, -2}}},               // left of and above the origin
+      {{160, 118}, {166, 148}, 2, {{0, 10, 7}, {1, 10, 8}}},  // 1.9 pixels down, from 7 into 9
+      {{160, 320}, {160, 320}, 0, {}},                        // a point
+  };
+  for (const Row& row : rows) {
+    std::vector<Pixel> visited;
+    EXPECT_EQ(ForEachLinePixel(row.a, row.b, kEverywhere,
+                               [&](LONG i, LONG x, LONG y) {
+                                 visited.push_back({i, x, y});
+                               }),
+              row.len);
+    EXPECT_EQ(visited, row.expected) << row.a.x << "," << row.a.y;
+  }
+  size_t visited = 0;
+  ForEachLinePixel(POINTFIX{160, 320}, POINTFIX{164, 323}, RECTL{100, 100, 200, 200},
+                   [&](LONG, LONG, LONG) { ++visited; });
+  EXPECT_EQ(visited, 0u);
 }
 
 }  // namespace

@@ -33,7 +33,6 @@ struct ImageTables {
   std::map<SharedKey, HANDLE> shared;
   ULONG_PTR nextIcon = 0x7C0000;
   HCURSOR cursor = nullptr;
-  POINT cursorPosition{0, 0};
 };
 
 ImageTables& Tables() {
@@ -442,21 +441,6 @@ HCURSOR WINAPI GetCursor() {
   ImageTables& tables = Tables();
   std::lock_guard<std::mutex> guard(tables.lock);
   return tables.cursor;
-}
-
-BOOL WINAPI SetCursorPos(int X, int Y) {
-  ImageTables& tables = Tables();
-  std::lock_guard<std::mutex> guard(tables.lock);
-  tables.cursorPosition = POINT{X, Y};
-  return TRUE;
-}
-
-BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
-  if (lpPoint == nullptr) return FALSE;
-  ImageTables& tables = Tables();
-  std::lock_guard<std::mutex> guard(tables.lock);
-  *lpPoint = tables.cursorPosition;
-  return TRUE;
 }
 
 }  // extern "C"

@@ -90,18 +90,8 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
 
   // Every name is checked before anything changes.
   PreferencesModel::Resolved resolved;
-  for (const auto& [featureName, optionName] : choices) {
-    const FeatureEntry* feature = PreferencesModel::FindFeature(features, featureName);
-    if (feature == nullptr) {
-      std::vector<std::string> names;
-      for (const FeatureEntry& entry : features) names.push_back(entry.name);
-      return report.Failure("unknown feature \"" + featureName + "\"; the features are " +
-                            PreferencesModel::QuotedNames(names));
-    }
-    const OptionEntry* option = PreferencesModel::FindOption(*feature, optionName);
-    if (option == nullptr) return report.Failure(PreferencesModel::UnknownOption(*feature, optionName));
-    resolved.emplace_back(feature, option);
-  }
+  const std::string unknown = PreferencesModel::ResolveByName(features, choices, resolved);
+  if (!unknown.empty()) return report.Failure(unknown);
   return StoreChoices(model, model.ApplyChoices(features, resolved), printerName, report, out);
 }
 
@@ -113,6 +103,21 @@ int OptionsVerb::StoreChoices(PreferencesModel& model, const PreferencesModel::C
   if (!model.Store()) return report.Failure("the printing preferences cannot be stored");
   out << "printing preferences of " << printerName << " stored\n";
   return outcome.notKept.empty() ? kExitOk : kExitFailure;
+}
+
+std::string OptionsVerb::WithChoices(const std::string& printerName,
+                                     const std::vector<std::pair<std::string, std::string>>& choices,
+                                     std::vector<std::string>& notKept,
+                                     const std::function<std::string(DevmodeModelBridge&)>& use) {
+  PreferencesModel model(printerName);
+  const std::string problem = model.Open();
+  if (!problem.empty()) return problem;
+  const std::vector<FeatureEntry> features = model.Features();
+  PreferencesModel::Resolved resolved;
+  const std::string unknown = PreferencesModel::ResolveByName(features, choices, resolved);
+  if (!unknown.empty()) return unknown;
+  notKept = model.ApplyChoices(features, resolved).notKept;
+  return use(model.Bridge());
 }
 
 std::string OptionsVerb::JobDevmode(const std::string& printerName,

@@ -3,6 +3,7 @@
 // and new choices applied through the model and kept as the user's printing preferences.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/Verb.h"
+
+class DevmodeModelBridge;
 
 class OptionsVerb : public Verb {
  public:
@@ -41,6 +44,15 @@ class OptionsVerb : public Verb {
                                 std::vector<std::string>& notKept, long long copies = 0,
                                 std::vector<std::string>* changed = nullptr, const std::u16string* accountId = nullptr,
                                 const std::vector<std::pair<DWORD, LONG>>* numbers = nullptr);
+
+  // The printer's model holding the user's printing preferences (the driver's defaults when he
+  // stored none) with the choices (feature name, option name, as "--set" names them) applied through
+  // it, handed to `use` while it stands; nothing is stored. Empty when used, else the problem (or
+  // use's answer); notKept tells the choices the constraints changed or refused.
+  static std::string WithChoices(const std::string& printerName,
+                                 const std::vector<std::pair<std::string, std::string>>& choices,
+                                 std::vector<std::string>& notKept,
+                                 const std::function<std::string(DevmodeModelBridge&)>& use);
 
   // The user's stored preferences of the printer when they are a whole devmode of the driver's
   // size with a sound block, else empty; and storing them.

@@ -197,6 +197,23 @@ const PreferencesModel::OptionEntry* PreferencesModel::FindOption(const FeatureE
   return nullptr;
 }
 
+std::string PreferencesModel::ResolveByName(const std::vector<FeatureEntry>& features,
+                                            const std::vector<std::pair<std::string, std::string>>& choices,
+                                            Resolved& resolved) {
+  for (const auto& [featureName, optionName] : choices) {
+    const FeatureEntry* feature = FindFeature(features, featureName);
+    if (feature == nullptr) {
+      std::vector<std::string> names;
+      for (const FeatureEntry& entry : features) names.push_back(entry.name);
+      return "unknown feature \"" + featureName + "\"; the features are " + QuotedNames(names);
+    }
+    const OptionEntry* option = FindOption(*feature, optionName);
+    if (option == nullptr) return UnknownOption(*feature, optionName);
+    resolved.emplace_back(feature, option);
+  }
+  return std::string();
+}
+
 std::string PreferencesModel::UnknownOption(const FeatureEntry& feature, const std::string& optionName) {
   std::vector<std::string> names;
   for (const OptionEntry& entry : feature.options) names.push_back(entry.displayName);

@@ -56,6 +56,7 @@ class PreferencesModel {
   bool Settle() { return Commit() && Read().empty(); }
 
   IZoruSnapShot* Snapshot() { return m_bridge->Snapshot(); }
+  DevmodeModelBridge& Bridge() { return *m_bridge; }
 
   // The document features the user sees, with their options, in feature-id order.
   std::vector<FeatureEntry> Features();
@@ -101,6 +102,11 @@ class PreferencesModel {
   static const OptionEntry* FindOption(const FeatureEntry& feature, const std::string& name);
   // The option's shown name; its number when the feature has no such option.
   static std::string OptionName(const FeatureEntry& feature, DWORD optionId);
+  // The choices (feature name, option name) as the model's features and options; empty when every
+  // name is known, else the problem.
+  static std::string ResolveByName(const std::vector<FeatureEntry>& features,
+                                   const std::vector<std::pair<std::string, std::string>>& choices,
+                                   Resolved& resolved);
   // "unknown option ... of FEATURE; the options are ..."
   static std::string UnknownOption(const FeatureEntry& feature, const std::string& optionName);
   // The names quoted, as alternatives ("a", "b" or "c").

@@ -10,6 +10,7 @@
 #include "tools/ocelctl/LogVerb.h"
 #include "tools/ocelctl/MediaVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PreviewVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/QuickSetVerb.h"
@@ -37,6 +38,7 @@ VerbTable VerbTable::Ocelctl() {
   verbs.Add(std::make_unique<CapabilitiesVerb>());
   verbs.Add(std::make_unique<DevcapsVerb>());
   verbs.Add(std::make_unique<PrintVerb>());
+  verbs.Add(std::make_unique<PreviewVerb>());
   return verbs;
 }
 

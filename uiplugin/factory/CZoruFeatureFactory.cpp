@@ -9,6 +9,8 @@
 #include "uiplugin/colour/CZoruColorOptionsFeature.h"
 #include "uiplugin/colour/CZoruPageColorManagement.h"
 #include "uiplugin/colouradjust/CICDZoruAdvancedColorSettingsFeature.h"
+#include "uiplugin/colouradjust/CZoruAdvancedGrayscaleFeature.h"
+#include "uiplugin/conceptpreview/CZoruConceptPreview.h"
 #include "uiplugin/features/CCollateFeature.h"
 #include "uiplugin/features/CCopiesFeature.h"
 #include "uiplugin/features/CPaperSourceFeature.h"
@@ -79,6 +81,7 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4124, &Make<CZoruPrintPreview>},
     {4128, &Make<CZoruEPSPrintPreview>},
     {4129, &Make<CGenericBubbleMessage>},
+    {4131, &Make<CZoruConceptPreview>},
     {4133, &Make<CZoruQxLogo>},
     {4135, &Make<CICDZoruServicesTab>},
     {4136, &Make<CZoruColorOptionsFeature>},
@@ -94,6 +97,7 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4254, &Make<CZoruCutter>},
     {4258, &Make<CMarginLayoutFeature>},
     {4259, &Make<CPageBoderlessFeature>},
+    {4260, &Make<CZoruAdvancedGrayscaleFeature>},
     {4261, &Make<CZoruPaperDimension>},
     {4264, &Make<CZoruDeliveryOptions>},
     {4269, &Make<CZoruCurrLoadedRollInfo>},

@@ -15,6 +15,8 @@
 #include "uiplugin/colour/CZoruColorOptionsFeature.h"
 #include "uiplugin/colour/CZoruPageColorManagement.h"
 #include "uiplugin/colouradjust/CICDZoruAdvancedColorSettingsFeature.h"
+#include "uiplugin/colouradjust/CZoruAdvancedGrayscaleFeature.h"
+#include "uiplugin/conceptpreview/CZoruConceptPreview.h"
 #include "uiplugin/features/CCollateFeature.h"
 #include "uiplugin/features/CCopiesFeature.h"
 #include "uiplugin/features/CPaperSourceFeature.h"
@@ -105,9 +107,11 @@ TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
       {4283, typeid(CPrintQualityLevelFeature)},
       {4124, typeid(CZoruPrintPreview)},
       {4128, typeid(CZoruEPSPrintPreview)},
+      {4131, typeid(CZoruConceptPreview)},
       {4136, typeid(CZoruColorOptionsFeature)},
       {4138, typeid(CZoruPageColorManagement)},
       {4166, typeid(CICDZoruAdvancedColorSettingsFeature)},
+      {4260, typeid(CZoruAdvancedGrayscaleFeature)},
       {4274, typeid(CBPEFeature)},
       {4286, typeid(CPTPCParameter)},
       {4288, typeid(CZoruAccountFeature)},

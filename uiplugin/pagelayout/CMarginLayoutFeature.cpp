@@ -24,8 +24,13 @@ constexpr DWORD kMarginsPaperSymbolWidth = 93;
 CMarginLayoutFeature::CMarginLayoutFeature()
     : m_hLayoutPictureWindow(nullptr),
       m_hMarginPreviewWindow(nullptr),
+      m_rcPaperSymbol{},
       m_hPreviewInstance(0),
-      m_nPaperSymbolWidth(kMarginsPaperSymbolWidth) {}
+      m_nPaperSymbolWidth(kMarginsPaperSymbolWidth),
+      m_rcClient{},
+      m_hDrawingDC(nullptr),
+      m_nLayoutKind(0),
+      m_nEnlargement(0) {}
 
 DWORD CMarginLayoutFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) {
   if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;
@@ -55,22 +60,6 @@ DWORD CMarginLayoutFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void*
     DrawPreview(LayoutPicture, m_hLayoutPictureWindow, m_hPreviewInstance);
     return DrawPreview(MarginPreview, m_hMarginPreviewWindow, m_hPreviewInstance);
   }
-  return ZORU_SUCCESS;
-}
-
-DWORD CMarginLayoutFeature::DrawPreview(DWORD featureId, HWND window, LONG_PTR value) {
-  constexpr WCHAR kMethod[] = u"CMarginLayoutFeature::DrawPreview";
-  if (window == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"hWndHolder is NULL");
-    return ZORU_FAILURE;
-  }
-  if (value == 0 || m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, value == 0 ? u"hInstance is NULL" : u"m_pConfigWorker is NULL");
-    return ZORU_FAILURE;
-  }
-  m_hPreviewInstance = value;
-  if (featureId == LayoutPicture) m_hLayoutPictureWindow = window;
-  if (featureId == MarginPreview) m_hMarginPreviewWindow = window;
   return ZORU_SUCCESS;
 }
 

@@ -13,6 +13,7 @@ constexpr COLORREF RollOutline = 0x808080;
 constexpr COLORREF RollCore = 0xC0C0C0;
 constexpr COLORREF RollShade = 0x5A5A5A;
 constexpr COLORREF TransparentWhite = 0xFFFFFF;
+constexpr BYTE WashAlpha = 160;
 
 // Quarter turns as exact matrices: eM11 = cos a, eM12 = -sin a, eM21 = sin a, eM22 = cos a.
 struct QuarterTurn {
@@ -26,33 +27,6 @@ constexpr std::array<QuarterTurn, 3> QuarterTurns = {{{90, {0.0f, -1.0f, 1.0f, 0
 void Line(HDC dc, int fromX, int fromY, int toX, int toY) {
   MoveToEx(dc, fromX, fromY, nullptr);
   LineTo(dc, toX, toY);
-}
-
-// A resource bitmap with its size, or nothing when the module has none.
-struct ResourceBitmap {
-  GdiObject<HBITMAP> bitmap;
-  int width = 0;
-  int height = 0;
-};
-
-ResourceBitmap LoadResourceBitmap(HMODULE module, WORD id) {
-  ResourceBitmap loaded;
-  loaded.bitmap.reset(LoadBitmapW(module, MAKEINTRESOURCEW(id)));
-  BITMAP size{};
-  if (loaded.bitmap && GetObjectW(loaded.bitmap.get(), sizeof(size), &size) != 0) {
-    loaded.width = size.bmWidth;
-    loaded.height = size.bmHeight;
-  }
-  return loaded;
-}
-
-// Copies the whole bitmap into the destination box, white left out.
-void DrawTransparent(HDC dc, const ResourceBitmap& picture, int x, int y, int width, int height) {
-  if (!picture.bitmap) return;
-  MemoryDC source(CreateCompatibleDC(dc));
-  if (!source) return;
-  SelectedObject selected(source.get(), picture.bitmap.get());
-  TransparentBlt(dc, x, y, width, height, source.get(), 0, 0, picture.width, picture.height, TransparentWhite);
 }
 
 }  // namespace
@@ -134,6 +108,47 @@ void VDrawRoll(HDC dc, const RECT& rect, COLORREF fill) {
 
   SelectObject(dc, previousPen);
   SelectObject(dc, previousBrush);
+}
+
+void FadeRect(HWND window, const RECT& windowRect, HDC target, const RECT& area) {
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // bottom-up
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  GdiObject<HBITMAP> wash(CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  MemoryDC washDC(CreateCompatibleDC(target));
+  if (!wash || !washDC) return;
+  SelectedObject selected(washDC.get(), wash.get());
+  FillBackground(window, washDC.get(), windowRect);
+  const BLENDFUNCTION blend = {AC_SRC_OVER, 0, WashAlpha, 0};
+  AlphaBlend(target, area.left, area.top, width, height, washDC.get(), 0, 0, width, height, blend);
+}
+
+ResourceBitmap LoadResourceBitmap(HMODULE module, WORD id) {
+  ResourceBitmap loaded;
+  if (module == nullptr) return loaded;
+  loaded.bitmap.reset(LoadBitmapW(module, MAKEINTRESOURCEW(id)));
+  BITMAP size{};
+  if (loaded.bitmap && GetObjectW(loaded.bitmap.get(), sizeof(size), &size) != 0) {
+    loaded.width = size.bmWidth;
+    loaded.height = size.bmHeight;
+  }
+  return loaded;
+}
+
+void DrawTransparent(HDC dc, const ResourceBitmap& picture, int x, int y, int width, int height) {
+  if (!picture.bitmap) return;
+  MemoryDC source(CreateCompatibleDC(dc));
+  if (!source) return;
+  SelectedObject selected(source.get(), picture.bitmap.get());
+  TransparentBlt(dc, x, y, width, height, source.get(), 0, 0, picture.width, picture.height, TransparentWhite);
 }
 
 void VDrawCutter(HMODULE resources, HDC dc, const RECT& medium, int pageTop) {

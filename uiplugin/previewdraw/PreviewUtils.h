@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <wingdi_dc.h>
 
+#include "common/ownership/GdiObjects.h"
+
 namespace PreviewUtils {
 
 // Bitmaps of the resource library the cutter mark draws (white is transparent).
@@ -24,6 +26,20 @@ void FillBackground(HWND window, HDC memoryDC, const RECT& rect);
 
 // The roll-media symbol around the rectangle, its paper filled with `fill`.
 void VDrawRoll(HDC dc, const RECT& rect, COLORREF fill);
+
+// Washes the area of the target towards the background colour of the window (FillBackground over
+// the window's rectangle): a 32-bit picture of that colour blended over it with constant alpha 160.
+void FadeRect(HWND window, const RECT& windowRect, HDC target, const RECT& area);
+
+// A bitmap of the resource library with its size; no bitmap (and size 0) when the module has none.
+struct ResourceBitmap {
+  GdiObject<HBITMAP> bitmap;
+  int width = 0;
+  int height = 0;
+};
+ResourceBitmap LoadResourceBitmap(HMODULE module, WORD id);
+// The whole bitmap stretched into the box, white left out.
+void DrawTransparent(HDC dc, const ResourceBitmap& picture, int x, int y, int width, int height);
 
 // The cutter icon left of the medium at the page top (50 pixels below the medium's top when the
 // page does not start below it), and the dashed cut line across the medium only when it does.

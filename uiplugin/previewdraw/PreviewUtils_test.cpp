@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <winuser.h>
 
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "PreviewPicture.h"
 #include "WindowSystemTest.h"
 #include "ZLogTestSupport.h"
 #include "common/ownership/GdiObjects.h"
@@ -16,49 +16,12 @@
 
 namespace {
 
-constexpr COLORREF White = 0xFFFFFF;
 constexpr COLORREF Outline = 0x808080;
 constexpr COLORREF Shade = 0x5A5A5A;
 constexpr COLORREF PaperFill = 0xFF9966;
 
-// A white picture drawn through a memory context, written as a PNG for a person to look at.
-class Picture {
- public:
-  Picture(int width, int height) : m_width(width), m_height(height) {
-    const HDC screen = GetDC(nullptr);
-    m_bitmap.reset(CreateCompatibleBitmap(screen, width, height));
-    m_dc.reset(CreateCompatibleDC(screen));
-    ReleaseDC(nullptr, screen);
-    m_previous = SelectObject(m_dc.get(), m_bitmap.get());
-    PatBlt(m_dc.get(), 0, 0, width, height, WHITENESS);
-  }
-  ~Picture() { SelectObject(m_dc.get(), m_previous); }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-
-  HDC Dc() const { return m_dc.get(); }
-  COLORREF At(int x, int y) const { return GetPixel(m_dc.get(), x, y); }
-  int CountNotWhite(int left, int top, int right, int bottom) const {
-    int count = 0;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) count += At(x, y) != White ? 1 : 0;
-    }
-    return count;
-  }
-  int CountNotWhite() const { return CountNotWhite(0, 0, m_width, m_height); }
-  void Write(const std::string& name) const {
-    std::filesystem::create_directories(OCEL_PICTURES_FOLDER);
-    const std::string path = std::string(OCEL_PICTURES_FOLDER) + "/" + name;
-    EXPECT_TRUE(standin::WriteBitmapPng(m_bitmap.get(), path.c_str()));
-  }
-
- private:
-  int m_width;
-  int m_height;
-  GdiObject<HBITMAP> m_bitmap;
-  MemoryDC m_dc;
-  HGDIOBJ m_previous = nullptr;
-};
+using previewtest::Picture;
+using previewtest::White;
 
 bool SameTransform(const XFORM& a, const XFORM& b) {
   return a.eM11 == b.eM11 && a.eM12 == b.eM12 && a.eM21 == b.eM21 && a.eM22 == b.eM22 && a.eDx == b.eDx &&
@@ -145,6 +108,23 @@ TEST_F(PreviewUtilsWindowTest, AWindowWhosePixelOneOneCannotBeReadGivesItsLastPi
   EXPECT_EQ(picture.At(29, 19), 0x00CC00u);
 }
 
+// The wash blends the window's colour over the area with alpha 160 and leaves the rest alone.
+TEST_F(PreviewUtilsWindowTest, AFadedAreaIsWashedTowardsTheWindowsColour) {
+  HWND window = PaintedWindow(200, 100, 0xF0F0F0);
+  Picture picture(30, 20);
+  PatBlt(picture.Dc(), 0, 0, 30, 20, BLACKNESS);
+  PreviewUtils::FadeRect(window, RECT{0, 0, 60, 40}, picture.Dc(), RECT{5, 4, 25, 14});
+  // 160 / 255 of 0xF0 over black.
+  const int washed = GetRValue(picture.At(5, 4));
+  EXPECT_NEAR(washed, 0xF0 * 160 / 255, 1);
+  EXPECT_EQ(picture.At(24, 13), picture.At(5, 4));
+  EXPECT_EQ(GetRValue(picture.At(5, 4)), GetBValue(picture.At(5, 4)));
+  EXPECT_EQ(picture.At(4, 4), 0u);
+  EXPECT_EQ(picture.At(25, 13), 0u);
+  EXPECT_EQ(picture.At(5, 14), 0u);
+  EXPECT_EQ(picture.At(5, 3), 0u);
+}
+
 // The roll symbol around the paper (40, 20, 110, 70), drawn once for the checks below.
 class PreviewUtilsRollTest : public ::testing::Test {
  protected:
@@ -186,9 +166,8 @@ TEST_F(PreviewUtilsRollTest, ThePaperIsOutlinedAndFilledAndTheContextRestored) {
   });
 }
 
-// The stand-in strokes one-pixel ellipses with gaps, through which the flood fill leaks over the
-// whole picture; this holds once the outline of a thin-pen ellipse is closed.
-TEST_F(PreviewUtilsRollTest, DISABLED_TheFillStaysInsideTheOutline) {
+// The flood fills stop at the outlines: nothing outside the symbol takes a fill colour.
+TEST_F(PreviewUtilsRollTest, TheFillStaysInsideTheOutline) {
   const auto [l, t, r, b] = Paper;
   ExpectPoints({
       {l - 6, t + 13, Shade},   // the hole of the core

@@ -232,6 +232,7 @@ OCEL_DECLARE_HANDLE(HMENU);
 #define SWP_FRAMECHANGED 0x0020
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
+#define SWP_NOCOPYBITS 0x0100  // the window has no bits here to keep or drop
 #define SWP_NOOWNERZORDER 0x0200
 #define HWND_TOP (reinterpret_cast<HWND>(0))
 #define HWND_BOTTOM (reinterpret_cast<HWND>(1))
@@ -764,9 +765,13 @@ BOOL WINAPI DestroyIcon(HICON hIcon);
 HCURSOR WINAPI LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
 HCURSOR WINAPI SetCursor(HCURSOR hCursor);
 HCURSOR WINAPI GetCursor();
-// The mouse's place on the screen: only what SetCursorPos put there (no mouse moves it here).
-BOOL WINAPI SetCursorPos(int X, int Y);
+// The cursor's place on the screen (1024 x 768, as the screen's context) and the rectangle it is
+// confined to: ClipCursor with NULL frees it (the whole screen), a rectangle is cut to the screen,
+// and the cursor is moved into it; SetCursorPos keeps the cursor inside the rectangle.
 BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
+BOOL WINAPI SetCursorPos(int X, int Y);
+BOOL WINAPI ClipCursor(const RECT* lpRect);
+BOOL WINAPI GetClipCursor(LPRECT lpRect);
 
 }  // extern "C"
 

@@ -1,0 +1,117 @@
+#include "tools/ocelctl/PreviewVerb.h"
+
+#include <windows.h>
+#include <winuser.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/ownership/GdiObjects.h"
+#include "standin/GdiDrawing.h"
+#include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PrinterCheck.h"
+#include "uiplugin/bridge/DevmodeModelBridge.h"
+#include "uiplugin/controller/CZoruConfigController.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+namespace {
+
+// The concept-preview picture's feature, and the auto-rotate feature that tells it the loaded medium.
+constexpr DWORD kConceptPreview = 6002;
+constexpr DWORD kAutoRotate = 6432;
+constexpr DWORD kReadLoadedRolls = 50;
+
+// A preview control on the screen, painted in a dialog's background, destroyed with the object.
+class PreviewControl {
+ public:
+  PreviewControl()
+      : m_window(CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, PreviewVerb::PictureSide,
+                                 PreviewVerb::PictureSide, nullptr, nullptr, nullptr, nullptr)) {
+    if (m_window == nullptr) return;
+    const HDC dc = GetDC(m_window);
+    const RECT all = {0, 0, PreviewVerb::PictureSide, PreviewVerb::PictureSide};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    ReleaseDC(m_window, dc);
+  }
+  ~PreviewControl() {
+    if (m_window != nullptr) DestroyWindow(m_window);
+  }
+  PreviewControl(const PreviewControl&) = delete;
+  PreviewControl& operator=(const PreviewControl&) = delete;
+
+  HWND Window() const { return m_window; }
+
+  // What the control shows, as a PNG file at the host path.
+  bool Write(const std::string& path) const {
+    const HDC dc = GetDC(m_window);
+    GdiObject<HBITMAP> copy(CreateCompatibleBitmap(dc, PreviewVerb::PictureSide, PreviewVerb::PictureSide));
+    MemoryDC copyDC(CreateCompatibleDC(dc));
+    bool copied = false;
+    if (copy && copyDC) {
+      SelectedObject selected(copyDC.get(), copy.get());
+      copied = BitBlt(copyDC.get(), 0, 0, PreviewVerb::PictureSide, PreviewVerb::PictureSide, dc, 0, 0, SRCCOPY) != 0;
+    }
+    ReleaseDC(m_window, dc);
+    return copied && standin::WriteBitmapPng(copy.get(), path.c_str()) != FALSE;
+  }
+
+ private:
+  HWND m_window;
+};
+
+}  // namespace
+
+std::string PreviewVerb::Usage() const {
+  return "usage: ocelctl preview PRINTER [--set FEATURE=OPTION]... --png FILE\n\n"
+         "Draws the concept preview the printing preferences show: the page with its orientation,\n"
+         "rotation, mirror, margins and alignment on the medium loaded in the printer (a roll or a\n"
+         "sheet), red dashed lines where the page overflows the medium. The picture shows your\n"
+         "printing preferences for the printer with each --set choice applied through the driver's\n"
+         "model, as \"options --set\" applies them, without storing anything. It is written to FILE\n"
+         "as a PNG picture of " +
+         std::to_string(PictureSide) + " by " + std::to_string(PictureSide) +
+         " pixels. A choice that the constraints change or refuse is\n"
+         "reported, and the command then exits with 1.\n";
+}
+
+std::vector<Verb::Action> PreviewVerb::Actions() {
+  return {{"", {"PRINTER"}, {{"--set", true, true}, {"--png", true, false}}, Calls(&PreviewVerb::Draw)}};
+}
+
+int PreviewVerb::Draw(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& printerName = args.Operand(0);
+  const auto file = args.Value("--png");
+  if (!file || file->empty()) return report.UsageError("--png FILE is required");
+  std::vector<std::pair<std::string, std::string>> choices;
+  for (const std::string& text : args.Values("--set")) {
+    const auto choice = OptionsVerb::ParseChoice(text);
+    if (!choice) return report.UsageError(CommandReport::BadValue("--set", text, "expected FEATURE=OPTION"));
+    choices.push_back(*choice);
+  }
+  if (const auto missing = PrinterCheck::Problem(printerName)) return report.Failure(*missing);
+
+  std::vector<std::string> notKept;
+  const std::string problem =
+      OptionsVerb::WithChoices(printerName, choices, notKept, [&](DevmodeModelBridge& bridge) -> std::string {
+        CZoruConfigController* controller = bridge.Controller();
+        if (controller == nullptr || controller->Worker() == nullptr)
+          return "the driver's feature model cannot be built";
+        PreviewControl control;
+        if (control.Window() == nullptr) return "the preview control cannot be made";
+        // The bitmaps of the resource library, and the medium the printer has loaded, as the
+        // printing preferences have them when they open.
+        controller->LoadResourceModule(nullptr);
+        controller->Worker()->FeatureEscape(kConceptPreview, kAutoRotate, kReadLoadedRolls, nullptr, nullptr);
+        if (controller->DrawPreview(kConceptPreview, control.Window(),
+                                    reinterpret_cast<LONG_PTR>(controller->GetResourceModule())) != ZORU_SUCCESS) {
+          return "the printer's driver draws no concept preview";
+        }
+        return control.Write(*file) ? std::string() : "cannot write " + *file;
+      });
+  if (!problem.empty()) return report.Failure(problem);
+  for (const std::string& line : notKept) report.Err() << report.Command() << ": " << line << "\n";
+  out << "concept preview of " << printerName << " written to " << *file << "\n";
+  return notKept.empty() ? kExitOk : kExitFailure;
+}
