@@ -8,7 +8,9 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/ownership/LocalBlock.h"
 #include "common/ownership/ScopeExit.h"
+#include "presentation/widgets/CZoruCPSUITreeView.h"
 #include "presentation/widgets/CZoruOwnerdrawnButton.h"
+#include "presentation/widgets/CZoruTreeViewCtrl.h"
 #include "presentation/widgets/WidgetTypes.h"
 #include "prsht.h"
 #include "uiplugin/model/IZoruSnapShot.h"
@@ -186,6 +188,36 @@ void CZoruWidgetController::FillLinkStatic(CZoruWidget* widget, IZoruSnapShot* s
   widget->SetValue(static_cast<int>(lastOption), WidgetChange::Push | WidgetChange::Force, 0);
 }
 
+void CZoruWidgetController::FillTreeViewItem(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial) {
+  const auto featureId = static_cast<DWORD>(widget->GetFeatureID());
+  auto* item = static_cast<CZoruCPSUITreeView*>(widget);
+  // The options are read into the variable that then takes the current option: when that read
+  // fails, the last option read stays.
+  DWORD current = 0;
+  if (initial != 0) {
+    item->ClearItems();
+    if (snapshot == nullptr) {
+      item->SetValue(0, WidgetChange::Push, 0);
+      return;
+    }
+    const DWORD count = snapshot->GetOptionCount(featureId);
+    for (DWORD i = 0; i < count; ++i) {
+      OptionAt option;
+      if (!ReadOptionAt(snapshot, featureId, i, option)) continue;
+      current = option.id;
+      if (option.name[0] != 0) item->AddItem(static_cast<int>(option.id), option.name);
+    }
+  }
+  item->SetValue(static_cast<int>(CurrentOption(snapshot, featureId, current)), WidgetChange::Push, 0);
+}
+
+void CZoruWidgetController::FillTreeViewControl(CZoruWidget* widget) {
+  auto* tree = static_cast<CZoruTreeViewCtrl*>(widget);
+  tree->ClearItems();
+  tree->LoadTreeViewOptions();
+  tree->ShowOptions(false);
+}
+
 DWORD CZoruWidgetController::FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial) {
   if (widget == nullptr) return 0;
   const auto featureId = static_cast<DWORD>(widget->GetFeatureID());
@@ -237,6 +269,13 @@ DWORD CZoruWidgetController::FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSn
     }
     case WidgetType::StaticOwnerDrawnControlWithHyperLink:
       FillLinkStatic(widget, snapshot, initial);
+      break;
+    case WidgetType::CPSUITreeView:
+    case WidgetType::CPSUITreeViewDevice:
+      FillTreeViewItem(widget, snapshot, initial);
+      break;
+    case WidgetType::TreeViewCtrl:
+      if (initial != 0) FillTreeViewControl(widget);
       break;
     default:
       // Plain buttons, spins and statics take nothing beyond their state; the list widgets fill

@@ -59,6 +59,9 @@ class CZoruWidgetController {
   void FillOwnerdrawnButton(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial, DWORD* status);
   void FillOwnerDrawnStatic(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD featureId);
   void FillLinkStatic(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
+  void FillTreeViewItem(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
+  // Fills a pop-up's tree from the feature's tree-view options.
+  void FillTreeViewControl(CZoruWidget* widget);
   // Marks the page changed on the sheet before the first change is written.
   void MarkSheetChanged(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD optionId);
 

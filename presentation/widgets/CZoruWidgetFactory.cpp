@@ -2,12 +2,15 @@
 
 #include "common/diagnostics/ZLog.h"
 #include "presentation/widgets/CZoruButtonWithHyperLink.h"
+#include "presentation/widgets/CZoruCPSUITreeView.h"
+#include "presentation/widgets/CZoruCPSUITreeViewGroup.h"
 #include "presentation/widgets/CZoruCheckBox.h"
 #include "presentation/widgets/CZoruImageButton.h"
 #include "presentation/widgets/CZoruImageStaticControl.h"
 #include "presentation/widgets/CZoruOwnerdrawnButton.h"
 #include "presentation/widgets/CZoruRadioButton.h"
 #include "presentation/widgets/CZoruStaticOwnerDrawnControlWithHyperLink.h"
+#include "presentation/widgets/CZoruTreeViewCtrl.h"
 #include "presentation/widgets/WidgetTypes.h"
 #include "uiplugin/features/CZoruWidgetInfo.h"
 #include "uiplugin/features/CZoruWindowInfo.h"
@@ -48,13 +51,13 @@ constexpr WidgetClass kClasses[] = {
     {WidgetType::OwnerDrawnListBox, "CZoruOwnerDrawnListBox", nullptr},
     {WidgetType::ComboBoxOwnerDrawn, "CZoruComboBoxOwnerDrawn", nullptr},
     {WidgetType::ImageButton, "CZoruImageButton", Make<CZoruImageButton>},
-    {WidgetType::CPSUITreeView, "CZoruCPSUITreeView", nullptr},
-    {WidgetType::TreeViewCtrl, "CZoruTreeViewCtrl", nullptr},
+    {WidgetType::CPSUITreeView, "CZoruCPSUITreeView", Make<CZoruCPSUITreeView>},
+    {WidgetType::TreeViewCtrl, "CZoruTreeViewCtrl", Make<CZoruTreeViewCtrl>},
     {WidgetType::ButtonWithDynamicScrollWindow, "CZoruButtonWithDynamicScrollWindow", nullptr},
     {WidgetType::StaticOwnerDrawnControlWithHyperLink, "CZoruStaticOwnerDrawnControlWithHyperLink",
      Make<CZoruStaticOwnerDrawnControlWithHyperLink>},
     {WidgetType::TrackBar, "CZoruTrackBar", nullptr},
-    {WidgetType::CPSUITreeViewDevice, "CZoruCPSUITreeView", nullptr},
+    {WidgetType::CPSUITreeViewDevice, "CZoruCPSUITreeView", Make<CZoruCPSUITreeView>},
     {WidgetType::ButtonWithHyperLink, "CZoruButtonWithHyperLink", Make<CZoruButtonWithHyperLink>},
     {WidgetType::OwnerDrawnDynamicListBox, "CZoruOwnerDrawnDynamicListBox", nullptr},
     {WidgetType::IntEditBoxWithSpinControl, "CZoruIntEditBoxWithSpinControl", nullptr},
@@ -88,6 +91,10 @@ std::unique_ptr<CZoruWidgetGroup> CZoruWidgetFactory::CreateWidgetGroup(CZoruWin
     kind = GroupKind::DocumentTree;
   } else if (window.m_ContainerID == kDeviceTreeContainer) {
     kind = GroupKind::DeviceTree;
+  }
+  if (kind == GroupKind::DocumentTree || kind == GroupKind::DeviceTree) {
+    return std::make_unique<CZoruCPSUITreeViewGroup>(window.m_WindowID, window.m_WindowHelp, kind,
+                                                     window.m_WindowStringID, window.m_WindowName);
   }
   return std::make_unique<CZoruWidgetGroup>(window.m_WindowID, window.m_WindowHelp, kind, window.m_WindowStringID,
                                             window.m_WindowName);

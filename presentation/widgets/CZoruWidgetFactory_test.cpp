@@ -10,12 +10,15 @@
 
 #include "WidgetTestSupport.h"
 #include "presentation/widgets/CZoruButtonWithHyperLink.h"
+#include "presentation/widgets/CZoruCPSUITreeView.h"
+#include "presentation/widgets/CZoruCPSUITreeViewGroup.h"
 #include "presentation/widgets/CZoruCheckBox.h"
 #include "presentation/widgets/CZoruImageButton.h"
 #include "presentation/widgets/CZoruImageStaticControl.h"
 #include "presentation/widgets/CZoruOwnerdrawnButton.h"
 #include "presentation/widgets/CZoruRadioButton.h"
 #include "presentation/widgets/CZoruStaticOwnerDrawnControlWithHyperLink.h"
+#include "presentation/widgets/CZoruTreeViewCtrl.h"
 #include "uiplugin/features/CZoruWindowInfo.h"
 
 namespace {
@@ -46,12 +49,12 @@ const std::vector<CodeRow>& Codes() {
       {22, "CZoruOwnerDrawnListBox", nullptr},
       {23, "CZoruComboBoxOwnerDrawn", nullptr},
       {26, "CZoruImageButton", &typeid(CZoruImageButton)},
-      {27, "CZoruCPSUITreeView", nullptr},
-      {28, "CZoruTreeViewCtrl", nullptr},
+      {27, "CZoruCPSUITreeView", &typeid(CZoruCPSUITreeView)},
+      {28, "CZoruTreeViewCtrl", &typeid(CZoruTreeViewCtrl)},
       {33, "CZoruButtonWithDynamicScrollWindow", nullptr},
       {34, "CZoruStaticOwnerDrawnControlWithHyperLink", &typeid(CZoruStaticOwnerDrawnControlWithHyperLink)},
       {35, "CZoruTrackBar", nullptr},
-      {36, "CZoruCPSUITreeView", nullptr},
+      {36, "CZoruCPSUITreeView", &typeid(CZoruCPSUITreeView)},
       {37, "CZoruButtonWithHyperLink", &typeid(CZoruButtonWithHyperLink)},
       {38, "CZoruOwnerDrawnDynamicListBox", nullptr},
       {39, "CZoruIntEditBoxWithSpinControl", nullptr},
@@ -150,6 +153,12 @@ TEST(CZoruWidgetFactoryTest, TheContainerFixesTheGroupsKindAndFlags) {
     EXPECT_EQ(group->Help(), 30101);
     EXPECT_EQ(group->TitleStringID(), 9765);
     EXPECT_EQ(group->Name(), u"Paper");
+    // The tree-view containers' groups describe the tree-view page.
+    const CZoruWidgetGroup& made = *group;
+    const bool tree = c.container == 11 || c.container == 12;
+    EXPECT_EQ(std::type_index(typeid(made)),
+              std::type_index(tree ? typeid(CZoruCPSUITreeViewGroup) : typeid(CZoruWidgetGroup)))
+        << c.container;
   }
 }
 

@@ -21,6 +21,7 @@ std::unique_ptr<CZoruWidgetInfo> Record(const WidgetRow& row) {
   record->m_BitmapID = row.bitmapId;
   record->m_IconID = row.iconId;
   record->m_EndControl = row.endControl;
+  record->m_LevelID = row.levelId;
   record->m_pDefaults->m_CtrlState = row.ctrlState;
   return record;
 }

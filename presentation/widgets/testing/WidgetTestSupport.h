@@ -29,6 +29,7 @@ struct WidgetRow {
   LONG bitmapId = 0;
   LONG iconId = 0;
   LONG endControl = 0;
+  LONG levelId = 0;
 };
 
 std::unique_ptr<CZoruWidgetInfo> Record(const WidgetRow& row);

@@ -1,0 +1,22 @@
+// What a frame asks of the presentation controller that made it: the page that became active, a
+// refresh of every widget from the snapshot's journal, the UI plug-in's callbacks and the string
+// localizer, and the frame itself (the page procedure reaches the frame through its host).
+#pragma once
+
+#include <windows.h>
+
+class CStringLocalize;
+class CZoruFrame;
+class IZoruConfigUICallbacksIntf;
+
+class IZoruFrameHost {
+ public:
+  virtual ~IZoruFrameHost() = default;
+  // Stores the window id as the last active property-sheet page.
+  virtual DWORD SetActivePage(DWORD windowId) = 0;
+  // Every widget of a changed feature takes the snapshot's value again.
+  virtual DWORD RefreshWidgets() = 0;
+  virtual IZoruConfigUICallbacksIntf* GetOwnerCallbacks() = 0;
+  virtual CStringLocalize* GetStringLocalizer() = 0;
+  virtual CZoruFrame* GetFrame() = 0;
+};
