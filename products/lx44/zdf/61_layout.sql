@@ -85,8 +85,6 @@ INSERT INTO UI_WIDGETS_INFO VALUES
   (123, 1733, 1, 6611, 9564, 0, 22611, 707, 0, 'Supplies', 3, 0, 0, 0, 0, 0, 0),
   (123, 1734, 1, 6615, 9568, 0, 22615, 707, 0, 'Calibration', 3, 0, 0, 0, 0, 0, 0),
   (121, 1701, 0, 4175, 9523, 0, 20175, 27, 0, 'TreeBidirectional', 3, 0, 0, 0, 1, 0, 0),
-  -- The device tree's font substitution: one item, and one child item per screen font.
-  (121, 1702, 0, 6089, 9559, 0, 22089, 27, 0, 'TreeFontSubstitution', 3, 0, 0, 0, 1, 0, 0),
   -- Conflict dialog: the headings, six lines of feature, ":" and option, and its two buttons.
   (216, 1612, 1, 6531, 9762, 0, 0, 711, 0, 'Heading', 3, 0, 0, 0, 0, 0, 0),
   (216, 1614, 1, 6532, 9763, 0, 0, 711, 0, 'Question', 3, 0, 0, 0, 0, 0, 0),
