@@ -43,6 +43,7 @@ CommonPropertySheet::CommonPropertySheet(PFNPROPSHEETUI function, LPARAM lParam)
 CommonPropertySheet::~CommonPropertySheet() {
   if (!m_closed) Close(false);
   DestroyPageWindows();
+  m_pages.clear();
   DestroyHeadlessWindow(m_sheetWindow);
   std::lock_guard<std::mutex> guard(g_lock);
   g_sheets.erase(m_sheetWindow);
@@ -72,6 +73,8 @@ std::unique_ptr<CommonPropertySheet> CommonPropertySheet::Open(PFNPROPSHEETUI fu
 
 void CommonPropertySheet::DestroyPageWindows() {
   for (Page& page : m_pages) {
+    // A tree-view page's window is its own to destroy.
+    if (page.tree != nullptr) continue;
     if (page.window != nullptr) DestroyWindow(page.window);
     page.window = nullptr;
   }
@@ -112,6 +115,8 @@ LONG_PTR CommonPropertySheet::Dispatch(HANDLE hComPropSheet, UINT function, LPAR
   switch (function) {
     case CPSFUNC_ADD_PROPSHEETPAGEW:
       return sheet->AddPage(reinterpret_cast<const PROPSHEETPAGEW*>(lParam1));
+    case CPSFUNC_ADD_PCOMPROPSHEETUIW:
+      return sheet->AddTreeViewPage(reinterpret_cast<const COMPROPSHEETUI*>(lParam1), 0);
     case CPSFUNC_INSERT_PSUIPAGEW:
       return sheet->InsertPage(reinterpret_cast<const INSERTPSUIPAGE_INFO*>(lParam2));
     case CPSFUNC_SET_HSTARTPAGE: {
@@ -177,8 +182,23 @@ HWND CommonPropertySheet::MakePageWindow(Page& page, const PROPSHEETPAGEW& recor
 
 LONG_PTR CommonPropertySheet::InsertPage(const INSERTPSUIPAGE_INFO* insert) {
   if (insert == nullptr || insert->cbSize < sizeof(INSERTPSUIPAGE_INFO)) return 0;
+  if (insert->Type == PSUIPAGEINSERT_PCOMPROPSHEETUI && insert->dwData1 != 0) {
+    return AddTreeViewPage(reinterpret_cast<const COMPROPSHEETUI*>(insert->dwData1), insert->Type);
+  }
   Page added;
   added.insertType = insert->Type;
+  m_pages.push_back(std::move(added));
+  return reinterpret_cast<LONG_PTR>(PageHandle(m_pages.size() - 1));
+}
+
+LONG_PTR CommonPropertySheet::AddTreeViewPage(const COMPROPSHEETUI* description, BYTE insertType) {
+  std::unique_ptr<TreeViewPage> tree = TreeViewPage::Create(description, m_sheetWindow);
+  if (tree == nullptr) return 0;
+  Page added;
+  added.title = tree->Title();
+  added.window = tree->Window();
+  added.insertType = insertType;
+  added.tree = std::move(tree);
   m_pages.push_back(std::move(added));
   return reinterpret_cast<LONG_PTR>(PageHandle(m_pages.size() - 1));
 }

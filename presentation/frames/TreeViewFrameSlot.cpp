@@ -1,3 +1,7 @@
 #include "presentation/frames/TreeViewFrameSlot.h"
 
-std::unique_ptr<CZoruFrame> MakeTreeViewFrame(HMODULE, void*) { return nullptr; }
+#include "presentation/frames/CZoruCPSUITreeViewFrame.h"
+
+std::unique_ptr<CZoruFrame> MakeTreeViewFrame(HMODULE resources, void* frameData) {
+  return std::make_unique<CZoruCPSUITreeViewFrame>(resources, frameData);
+}

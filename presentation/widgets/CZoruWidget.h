@@ -11,6 +11,8 @@
 
 class CZoruWidgetInfo;
 class IZoruConfigUICallbacksIntf;
+struct _OPTITEM;
+struct _CPSUICBPARAM;
 class IZoruWidgetOwner;
 
 class CZoruWidget : public IZoruWidget {
@@ -59,10 +61,11 @@ class CZoruWidget : public IZoruWidget {
   virtual void SetNotifier(IZoruWidgetOwner* notifier);                                    // 36
   virtual void SetPageInfo(CZoruWidgetGroup* page);                                        // 37
   virtual void SetDisplayText(LPCWSTR text) {}                                             // 38
-  virtual int OnCPSUICallback(LONG_PTR first, LONG_PTR second) { return 0; }               // 39
-  virtual int CommitSelection() { return 1; }                                              // 40
-  virtual void OnContextHelp() {}                                                          // 41
-  virtual int ApplyValue() { return 0; }                                                   // 42
+  // A call of the common property sheet's tree-view page for the widget's item; the action asked.
+  virtual int OnCPSUICallback(_OPTITEM* item, WORD reason, _CPSUICBPARAM* parameters) { return 0; }  // 39
+  virtual int CommitSelection() { return 1; }                                                        // 40
+  virtual void OnContextHelp() {}                                                                    // 41
+  virtual int ApplyValue() { return 0; }                                                             // 42
 
   // The modal dialog keeps the value it started with here.
   void SetInitialValue(int value) { m_initialValue = value; }

@@ -12,7 +12,9 @@
 #include "presentation/widgets/CZoruComboBoxOwnerDrawn.h"
 #include "presentation/widgets/CZoruOwnerDrawnDynamicListBox.h"
 #include "presentation/widgets/CZoruOwnerDrawnListBox.h"
+#include "presentation/widgets/CZoruCPSUITreeView.h"
 #include "presentation/widgets/CZoruOwnerdrawnButton.h"
+#include "presentation/widgets/CZoruTreeViewCtrl.h"
 #include "presentation/widgets/CZoruPinEditBox.h"
 #include "presentation/widgets/WidgetTypes.h"
 #include "prsht.h"
@@ -321,6 +323,36 @@ void CZoruWidgetController::FillDynamicListBox(CZoruWidget* widget, IZoruSnapSho
   FocusFeatureControls(static_cast<int>(featureId));
 }
 
+void CZoruWidgetController::FillTreeViewItem(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial) {
+  const auto featureId = static_cast<DWORD>(widget->GetFeatureID());
+  auto* item = static_cast<CZoruCPSUITreeView*>(widget);
+  // The options are read into the variable that then takes the current option: when that read
+  // fails, the last option read stays.
+  DWORD current = 0;
+  if (initial != 0) {
+    item->ClearItems();
+    if (snapshot == nullptr) {
+      item->SetValue(0, WidgetChange::Push, 0);
+      return;
+    }
+    const DWORD count = snapshot->GetOptionCount(featureId);
+    for (DWORD i = 0; i < count; ++i) {
+      OptionAt option;
+      if (!ReadOptionAt(snapshot, featureId, i, option)) continue;
+      current = option.id;
+      if (option.name[0] != 0) item->AddItem(static_cast<int>(option.id), option.name);
+    }
+  }
+  item->SetValue(static_cast<int>(CurrentOption(snapshot, featureId, current)), WidgetChange::Push, 0);
+}
+
+void CZoruWidgetController::FillTreeViewControl(CZoruWidget* widget) {
+  auto* tree = static_cast<CZoruTreeViewCtrl*>(widget);
+  tree->ClearItems();
+  tree->LoadTreeViewOptions();
+  tree->ShowOptions(false);
+}
+
 DWORD CZoruWidgetController::FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial) {
   if (widget == nullptr) return 0;
   const auto featureId = static_cast<DWORD>(widget->GetFeatureID());
@@ -372,6 +404,13 @@ DWORD CZoruWidgetController::FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSn
     }
     case WidgetType::StaticOwnerDrawnControlWithHyperLink:
       FillLinkStatic(widget, snapshot, initial);
+      break;
+    case WidgetType::CPSUITreeView:
+    case WidgetType::CPSUITreeViewDevice:
+      FillTreeViewItem(widget, snapshot, initial);
+      break;
+    case WidgetType::TreeViewCtrl:
+      if (initial != 0) FillTreeViewControl(widget);
       break;
     case WidgetType::ButtonWithDynamicScrollWindow:
       if (initial != 0) FillMessageList(widget, snapshot);

@@ -71,6 +71,9 @@ class CZoruWidgetController {
   void FillListBox(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
   void FillOwnerDrawnListBox(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
   void FillDynamicListBox(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
+  void FillTreeViewItem(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
+  // Fills a pop-up's tree from the feature's tree-view options.
+  void FillTreeViewControl(CZoruWidget* widget);
   // Marks the page changed on the sheet before the first change is written.
   void MarkSheetChanged(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD optionId);
 

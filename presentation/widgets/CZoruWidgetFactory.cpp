@@ -3,6 +3,8 @@
 #include "common/diagnostics/ZLog.h"
 #include "presentation/widgets/CZoruButtonWithDynamicScrollWindow.h"
 #include "presentation/widgets/CZoruButtonWithHyperLink.h"
+#include "presentation/widgets/CZoruCPSUITreeView.h"
+#include "presentation/widgets/CZoruCPSUITreeViewGroup.h"
 #include "presentation/widgets/CZoruCheckBox.h"
 #include "presentation/widgets/CZoruComboBoxLabelField.h"
 #include "presentation/widgets/CZoruComboBoxOwnerDrawn.h"
@@ -21,6 +23,7 @@
 #include "presentation/widgets/CZoruSpinControl.h"
 #include "presentation/widgets/CZoruStaticOwnerDrawnControlWithHyperLink.h"
 #include "presentation/widgets/CZoruTrackBar.h"
+#include "presentation/widgets/CZoruTreeViewCtrl.h"
 #include "presentation/widgets/WidgetTypes.h"
 #include "uiplugin/features/CZoruWidgetInfo.h"
 #include "uiplugin/features/CZoruWindowInfo.h"
@@ -61,14 +64,14 @@ constexpr WidgetClass kClasses[] = {
     {WidgetType::OwnerDrawnListBox, "CZoruOwnerDrawnListBox", Make<CZoruOwnerDrawnListBox>},
     {WidgetType::ComboBoxOwnerDrawn, "CZoruComboBoxOwnerDrawn", Make<CZoruComboBoxOwnerDrawn>},
     {WidgetType::ImageButton, "CZoruImageButton", Make<CZoruImageButton>},
-    {WidgetType::CPSUITreeView, "CZoruCPSUITreeView", nullptr},
-    {WidgetType::TreeViewCtrl, "CZoruTreeViewCtrl", nullptr},
+    {WidgetType::CPSUITreeView, "CZoruCPSUITreeView", Make<CZoruCPSUITreeView>},
+    {WidgetType::TreeViewCtrl, "CZoruTreeViewCtrl", Make<CZoruTreeViewCtrl>},
     {WidgetType::ButtonWithDynamicScrollWindow, "CZoruButtonWithDynamicScrollWindow",
      Make<CZoruButtonWithDynamicScrollWindow>},
     {WidgetType::StaticOwnerDrawnControlWithHyperLink, "CZoruStaticOwnerDrawnControlWithHyperLink",
      Make<CZoruStaticOwnerDrawnControlWithHyperLink>},
     {WidgetType::TrackBar, "CZoruTrackBar", Make<CZoruTrackBar>},
-    {WidgetType::CPSUITreeViewDevice, "CZoruCPSUITreeView", nullptr},
+    {WidgetType::CPSUITreeViewDevice, "CZoruCPSUITreeView", Make<CZoruCPSUITreeView>},
     {WidgetType::ButtonWithHyperLink, "CZoruButtonWithHyperLink", Make<CZoruButtonWithHyperLink>},
     {WidgetType::OwnerDrawnDynamicListBox, "CZoruOwnerDrawnDynamicListBox", Make<CZoruOwnerDrawnDynamicListBox>},
     {WidgetType::IntEditBoxWithSpinControl, "CZoruIntEditBoxWithSpinControl", Make<CZoruIntEditBoxWithSpinControl>},
@@ -102,6 +105,10 @@ std::unique_ptr<CZoruWidgetGroup> CZoruWidgetFactory::CreateWidgetGroup(CZoruWin
     kind = GroupKind::DocumentTree;
   } else if (window.m_ContainerID == kDeviceTreeContainer) {
     kind = GroupKind::DeviceTree;
+  }
+  if (kind == GroupKind::DocumentTree || kind == GroupKind::DeviceTree) {
+    return std::make_unique<CZoruCPSUITreeViewGroup>(window.m_WindowID, window.m_WindowHelp, kind,
+                                                     window.m_WindowStringID, window.m_WindowName);
   }
   return std::make_unique<CZoruWidgetGroup>(window.m_WindowID, window.m_WindowHelp, kind, window.m_WindowStringID,
                                             window.m_WindowName);

@@ -11,6 +11,8 @@
 #include "WidgetTestSupport.h"
 #include "presentation/widgets/CZoruButtonWithDynamicScrollWindow.h"
 #include "presentation/widgets/CZoruButtonWithHyperLink.h"
+#include "presentation/widgets/CZoruCPSUITreeView.h"
+#include "presentation/widgets/CZoruCPSUITreeViewGroup.h"
 #include "presentation/widgets/CZoruCheckBox.h"
 #include "presentation/widgets/CZoruComboBoxLabelField.h"
 #include "presentation/widgets/CZoruComboBoxOwnerDrawn.h"
@@ -28,6 +30,7 @@
 #include "presentation/widgets/CZoruSpinControl.h"
 #include "presentation/widgets/CZoruStaticOwnerDrawnControlWithHyperLink.h"
 #include "presentation/widgets/CZoruTrackBar.h"
+#include "presentation/widgets/CZoruTreeViewCtrl.h"
 #include "uiplugin/features/CZoruWindowInfo.h"
 
 namespace {
@@ -58,12 +61,12 @@ const std::vector<CodeRow>& Codes() {
       {22, "CZoruOwnerDrawnListBox", &typeid(CZoruOwnerDrawnListBox)},
       {23, "CZoruComboBoxOwnerDrawn", &typeid(CZoruComboBoxOwnerDrawn)},
       {26, "CZoruImageButton", &typeid(CZoruImageButton)},
-      {27, "CZoruCPSUITreeView", nullptr},
-      {28, "CZoruTreeViewCtrl", nullptr},
+      {27, "CZoruCPSUITreeView", &typeid(CZoruCPSUITreeView)},
+      {28, "CZoruTreeViewCtrl", &typeid(CZoruTreeViewCtrl)},
       {33, "CZoruButtonWithDynamicScrollWindow", &typeid(CZoruButtonWithDynamicScrollWindow)},
       {34, "CZoruStaticOwnerDrawnControlWithHyperLink", &typeid(CZoruStaticOwnerDrawnControlWithHyperLink)},
       {35, "CZoruTrackBar", &typeid(CZoruTrackBar)},
-      {36, "CZoruCPSUITreeView", nullptr},
+      {36, "CZoruCPSUITreeView", &typeid(CZoruCPSUITreeView)},
       {37, "CZoruButtonWithHyperLink", &typeid(CZoruButtonWithHyperLink)},
       {38, "CZoruOwnerDrawnDynamicListBox", &typeid(CZoruOwnerDrawnDynamicListBox)},
       {39, "CZoruIntEditBoxWithSpinControl", &typeid(CZoruIntEditBoxWithSpinControl)},
@@ -162,6 +165,12 @@ TEST(CZoruWidgetFactoryTest, TheContainerFixesTheGroupsKindAndFlags) {
     EXPECT_EQ(group->Help(), 30101);
     EXPECT_EQ(group->TitleStringID(), 9765);
     EXPECT_EQ(group->Name(), u"Paper");
+    // The tree-view containers' groups describe the tree-view page.
+    const CZoruWidgetGroup& made = *group;
+    const bool tree = c.container == 11 || c.container == 12;
+    EXPECT_EQ(std::type_index(typeid(made)),
+              std::type_index(tree ? typeid(CZoruCPSUITreeViewGroup) : typeid(CZoruWidgetGroup)))
+        << c.container;
   }
 }
 

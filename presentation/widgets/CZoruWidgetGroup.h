@@ -13,6 +13,7 @@
 #include "prsht.h"
 
 class CZoruWidget;
+struct _COMPROPSHEETUI;
 class IZoruWidgetOwner;
 
 // Kinds of group the factory makes, and the flags of a kind (its low three bits).
@@ -32,7 +33,7 @@ constexpr int Bound = 0x40;     // bound to its window
 class CZoruWidgetGroup {
  public:
   CZoruWidgetGroup(int windowId, int windowHelp, int kind, int titleStringId, LPCWSTR name);
-  virtual void FillComPropSheet() {}  // the tree-view group fills its tree page here
+  virtual void FillComPropSheet(_COMPROPSHEETUI* record) {}  // the tree-view group fills its tree page here
   virtual ~CZoruWidgetGroup() = default;
   CZoruWidgetGroup(const CZoruWidgetGroup&) = delete;
   CZoruWidgetGroup& operator=(const CZoruWidgetGroup&) = delete;

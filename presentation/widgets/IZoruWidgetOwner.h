@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "common/diagnostics/ZoruStatus.h"
+
 class CStringLocalize;
 class IZoruConfigUICallbacksIntf;
 class IZoruSnapShot;
@@ -21,4 +23,7 @@ class IZoruWidgetOwner {
   // 0 for a control without feature.
   virtual DWORD GetFeatureForControl(int controlId) = 0;
   virtual HMODULE GetPresentationModule() = 0;
+  // Records the window as the last active page (the tree-view page reports its activation here); 0
+  // or the snapshot's failure status.
+  virtual DWORD SetActivePage(DWORD windowId) { return ZORU_FAILURE; }
 };

@@ -22,6 +22,7 @@ std::unique_ptr<CZoruWidgetInfo> Record(const WidgetRow& row) {
   record->m_IconID = row.iconId;
   record->m_EndControl = row.endControl;
   record->m_LabelID = row.labelId;
+  record->m_LevelID = row.levelId;
   record->m_pDefaults->m_CtrlState = row.ctrlState;
   record->m_pProperties->m_MinValue = row.minValue;
   record->m_pProperties->m_MaxValue = row.maxValue;

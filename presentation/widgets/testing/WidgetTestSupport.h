@@ -34,6 +34,7 @@ struct WidgetRow {
   LONG maxValue = 0;
   LONG increment = 0;
   LONG labelId = 0;
+  LONG levelId = 0;
 };
 
 std::unique_ptr<CZoruWidgetInfo> Record(const WidgetRow& row);

@@ -73,17 +73,18 @@ INSERT INTO UI_WIDGETS_INFO VALUES
   (104, 1091, 1, 6610, 9563, 0, 22610, 707, 0, 'Support', 3, 0, 0, 0, 0, 0, 0),
   (104, 1097, 1, 6612, 9565, 0, 22612, 707, 0, 'Status', 3, 0, 0, 0, 0, 0, 0),
   (104, 1369, 1, 6054, 9558, 0, 22054, 709, 0, 'About', 3, 0, 0, 0, 0, 0, 0),
-  -- Document tree view: every document feature of the sheets, one level.
-  (110, 1401, 0, 4114, 3455, 0, 20114, 710, 0, 'TreePaperSize', 3, 0, 0, 0, 1, 0, 0),
-  (110, 1402, 0, 4116, 3154, 0, 20116, 710, 0, 'TreeMediaType', 3, 0, 0, 0, 1, 0, 0),
-  (110, 1403, 0, 4115, 9500, 0, 20115, 710, 0, 'TreeQuality', 3, 0, 0, 0, 1, 0, 0),
-  (110, 1404, 0, 4118, 9501, 0, 20118, 710, 0, 'TreeOrientation', 3, 0, 0, 0, 1, 0, 0),
+  -- Document tree view: every document feature of the sheets, one level, as items of the tree-view
+  -- page (CtrlType 27).
+  (110, 1401, 0, 4114, 3455, 0, 20114, 27, 0, 'TreePaperSize', 3, 0, 0, 0, 1, 0, 0),
+  (110, 1402, 0, 4116, 3154, 0, 20116, 27, 0, 'TreeMediaType', 3, 0, 0, 0, 1, 0, 0),
+  (110, 1403, 0, 4115, 9500, 0, 20115, 27, 0, 'TreeQuality', 3, 0, 0, 0, 1, 0, 0),
+  (110, 1404, 0, 4118, 9501, 0, 20118, 27, 0, 'TreeOrientation', 3, 0, 0, 0, 1, 0, 0),
   -- Device page and its printer services.
   (120, 1501, 1, 4175, 9523, 0, 20175, 703, 9523, 'Bidirectional', 3, 0, 0, 0, 0, 0, 0),
   (120, 1502, 1, 6089, 9559, 0, 22089, 707, 0, 'FontSubstitution', 3, 0, 0, 0, 0, 0, 0),
   (123, 1733, 1, 6611, 9564, 0, 22611, 707, 0, 'Supplies', 3, 0, 0, 0, 0, 0, 0),
   (123, 1734, 1, 6615, 9568, 0, 22615, 707, 0, 'Calibration', 3, 0, 0, 0, 0, 0, 0),
-  (121, 1701, 0, 4175, 9523, 0, 20175, 710, 0, 'TreeBidirectional', 3, 0, 0, 0, 1, 0, 0),
+  (121, 1701, 0, 4175, 9523, 0, 20175, 27, 0, 'TreeBidirectional', 3, 0, 0, 0, 1, 0, 0),
   -- Conflict dialog: the headings, six lines of feature, ":" and option, and its two buttons.
   (216, 1612, 1, 6531, 9762, 0, 0, 711, 0, 'Heading', 3, 0, 0, 0, 0, 0, 0),
   (216, 1614, 1, 6532, 9763, 0, 0, 711, 0, 'Question', 3, 0, 0, 0, 0, 0, 0),

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "standin/TreeViewPage.h"
+
 namespace standin {
 
 class CommonPropertySheet {
@@ -28,8 +30,9 @@ class CommonPropertySheet {
     std::u16string title;
     HWND window = nullptr;  // null for a tree-view page
     DLGPROC procedure = nullptr;
-    std::vector<BYTE> record;  // the PROPSHEETPAGEW as added, followed by its PSPINFO
-    BYTE insertType = 0;       // the INSERTPSUIPAGE_INFO type of an inserted page
+    std::vector<BYTE> record;            // the PROPSHEETPAGEW as added, followed by its PSPINFO
+    BYTE insertType = 0;                 // the INSERTPSUIPAGE_INFO type of an inserted page
+    std::unique_ptr<TreeViewPage> tree;  // a tree-view page described by a COMPROPSHEETUI
   };
 
   // Runs the function's INIT (lParam is handed to it as lParamInit); null when it refuses (0).
@@ -74,6 +77,7 @@ class CommonPropertySheet {
   static LRESULT SheetProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LONG_PTR AddPage(const PROPSHEETPAGEW* page);
   LONG_PTR InsertPage(const INSERTPSUIPAGE_INFO* insert);
+  LONG_PTR AddTreeViewPage(const COMPROPSHEETUI* description, BYTE insertType);
   LONG Call(WORD reason, ULONG_PTR result);
   void NotifyPages(UINT code);
 

@@ -1,0 +1,57 @@
+// One item of the common property sheet's tree-view page (widget codes 27, a list of options, and
+// 36, a number chosen with arrows): converts between the item's selection and the widget's value,
+// marks the options a constraint marks, and opens the About dialog for the page's About button.
+// On a dialog's combo box (not on the tree-view page) it offers the feature's options by text.
+#pragma once
+
+#include <windows.h>
+
+#include <list>
+#include <string>
+
+#include "presentation/widgets/CZoruWidget.h"
+
+class CZoruCPSUITreeView : public CZoruWidget {
+ public:
+  struct Entry {
+    int id;
+    std::u16string text;
+  };
+
+  explicit CZoruCPSUITreeView(CZoruWidgetInfo& info);
+  ~CZoruCPSUITreeView() override;
+
+  void SetValue(int value, DWORD flags, LONG_PTR extra) override;
+  // The widget's level in the tree (the LevelID of its row).
+  LONG_PTR GetCustomData() override { return m_level; }
+  void UpdateValue() override;
+  void AttachWindow(HWND dialog) override;
+  int OnControlNotify(int controlId, HWND control, int code, LONG_PTR extra) override;
+  int OnCPSUICallback(_OPTITEM* item, WORD reason, _CPSUICBPARAM* parameters) override;
+  // The text of the dialog's control, cut to the buffer and to 199 characters; its length.
+  virtual int GetSelectedText(LPWSTR buffer, int chars);  // 43
+  // Puts an option at the front of the list; a null text is ignored.
+  virtual void AddItem(int optionId, LPCWSTR text);  // 44
+  virtual void ClearItems();                         // 45
+
+  // Sets the warning overlay on the item's options that a constraint marked (state 4), and clears
+  // it on the others.
+  void MarkConstrainedOptions();
+  _OPTITEM* CurrentItem() const { return m_item; }
+  const std::list<Entry>& Options() const { return m_options; }
+
+  // The About dialog's procedure (the About dialog belongs to the library); without one the About
+  // button opens nothing.
+  static void SetAboutProcedure(DLGPROC procedure);
+
+ private:
+  // Writes the value into the item's selection by the item's kind of choice.
+  void WriteSelection(int value);
+  void FillControl();
+
+  int m_listIndex = -1;
+  int m_selectionChanging = 0;
+  std::list<Entry> m_options;
+  _OPTITEM* m_item = nullptr;
+  int m_level;
+};
