@@ -5,15 +5,21 @@
 #include "common/diagnostics/EntryGuard.h"
 #include "common/strings/CStringLocalize.h"
 #include "presentation/AsyncUIRequests.h"
+#include "presentation/about/AboutDialog.h"
 #include "presentation/controller/CZoruPresentationController.h"
 #include "presentation/widgets/CDynamicWnd.h"
 #include "presentation/frames/LibraryActivation.h"
+#include "presentation/widgets/CZoruCPSUITreeView.h"
 
 // Remembers the library's module (its manifest runs the dialogs, the message window's class belongs
 // to it); closes a detaching thread's data-file connection, and every connection when the library
 // is unloaded.
 extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hModule, DWORD dwReason, LPVOID pReserved) {
-  if (dwReason == DLL_PROCESS_ATTACH) SetPresentationModule(reinterpret_cast<HMODULE>(hModule));
+  if (dwReason == DLL_PROCESS_ATTACH) {
+    SetPresentationModule(reinterpret_cast<HMODULE>(hModule));
+    // The tree-view page's About button opens the library's About dialog.
+    CZoruCPSUITreeView::SetAboutProcedure(&AboutDialogProc);
+  }
   CDynamicWnd::OnLibraryNotification(hModule, dwReason);
   const BOOL answer = Database::OnLibraryNotification(dwReason, pReserved);
   // The localizer is the UI plug-in's, borrowed: this library's count of it stays 0, so nothing is

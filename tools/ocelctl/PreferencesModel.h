@@ -105,8 +105,7 @@ class PreferencesModel {
   // The choices (feature name, option name) as the model's features and options; empty when every
   // name is known, else the problem.
   static std::string ResolveByName(const std::vector<FeatureEntry>& features,
-                                   const std::vector<std::pair<std::string, std::string>>& choices,
-                                   Resolved& resolved);
+                                   const std::vector<std::pair<std::string, std::string>>& choices, Resolved& resolved);
   // "unknown option ... of FEATURE; the options are ..."
   static std::string UnknownOption(const FeatureEntry& feature, const std::string& optionName);
   // The names quoted, as alternatives ("a", "b" or "c").

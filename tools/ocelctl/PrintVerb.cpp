@@ -32,11 +32,11 @@ constexpr struct {
   DWORD feature;
 } kNamedSettings[] = {
     // A QuickSet first, so that the settings named beside it are chosen over its values.
-    {"--quickset", kFeatureQuickSets},
-    {"--paper", TARNU_FEATURE_PAPERSIZE},         {"--media", TARNU_FEATURE_MEDIATYPE},
-    {"--quality", TARNU_FEATURE_PRINTQUALITY},    {"--color", kFeatureColor},
-    {"--orientation", TARNU_FEATURE_ORIENTATION}, {"--mode", kFeaturePrintMode},
-    {"--source", TARNU_FEATURE_PAPER_SOURCE},     {"--resolution", kFeatureResolution},
+    {"--quickset", kFeatureQuickSets},    {"--paper", TARNU_FEATURE_PAPERSIZE},
+    {"--media", TARNU_FEATURE_MEDIATYPE}, {"--quality", TARNU_FEATURE_PRINTQUALITY},
+    {"--color", kFeatureColor},           {"--orientation", TARNU_FEATURE_ORIENTATION},
+    {"--mode", kFeaturePrintMode},        {"--source", TARNU_FEATURE_PAPER_SOURCE},
+    {"--resolution", kFeatureResolution},
 };
 
 // The layout settings named by a word of their own, each word standing for an option of the
