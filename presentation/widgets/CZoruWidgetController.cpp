@@ -414,30 +414,28 @@ DWORD CZoruWidgetController::FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSn
       break;
     case WidgetType::ButtonWithDynamicScrollWindow:
       if (initial != 0) FillMessageList(widget, snapshot);
+      break;
+    case WidgetType::ComboBox:
+    case WidgetType::ComboBoxLabelField:
+      FillComboBox(widget, snapshot, initial);
+      break;
+    case WidgetType::ComboBoxOwnerDrawn:
+      FillOwnerDrawnComboBox(widget, snapshot, initial);
+      break;
+    case WidgetType::ListBox:
+      FillListBox(widget, snapshot, initial);
+      break;
+    case WidgetType::OwnerDrawnListBox:
+      FillOwnerDrawnListBox(widget, snapshot, initial);
+      break;
+    case WidgetType::OwnerDrawnDynamicListBox:
+      FillDynamicListBox(widget, snapshot, initial);
+      break;
+    default:
+      // Plain buttons, spins and statics take nothing beyond their state.
+      break;
   }
-
-  case WidgetType::ComboBox:
-  case WidgetType::ComboBoxLabelField:
-    FillComboBox(widget, snapshot, initial);
-    break;
-  case WidgetType::ComboBoxOwnerDrawn:
-    FillOwnerDrawnComboBox(widget, snapshot, initial);
-    break;
-  case WidgetType::ListBox:
-    FillListBox(widget, snapshot, initial);
-    break;
-  case WidgetType::OwnerDrawnListBox:
-    FillOwnerDrawnListBox(widget, snapshot, initial);
-    break;
-  case WidgetType::OwnerDrawnDynamicListBox:
-    FillDynamicListBox(widget, snapshot, initial);
-    break;
-  default:
-    // Plain buttons, spins and statics take nothing beyond their state; the list widgets fill
-    // their own lists once they exist.
-    break;
-}
-return status;
+  return status;
 }
 
 void CZoruWidgetController::FillRegisteredWidgets(IZoruSnapShot* snapshot) {
