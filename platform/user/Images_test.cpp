@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kImagesWhite = RGB(255, 255, 255);
 constexpr COLORREF kIconTint = RGB(0x20, 0x60, 0xA0);
 
 class ImagesTest : public ::testing::Test {
@@ -34,7 +34,7 @@ class ImagesTest : public ::testing::Test {
     m_surface = CreateCompatibleBitmap(m_screen, width, height);
     m_previous = SelectObject(m_dc, m_surface);
     const RECT all{0, 0, width, height};
-    HBRUSH white = CreateSolidBrush(kWhite);
+    HBRUSH white = CreateSolidBrush(kImagesWhite);
     FillRect(m_dc, &all, white);
     DeleteObject(white);
   }
@@ -119,7 +119,7 @@ TEST_F(ImagesTest, AnIconIsDrawnOpaqueInTheSizeAskedFor) {
     ASSERT_TRUE(DrawIconEx(m_dc, 2, 2, icon, c.drawSide, c.drawSide, 0, nullptr, DI_NORMAL));
     EXPECT_EQ(GetPixel(m_dc, 2, 2), kIconTint) << c.loadSide << "/" << c.drawSide;
     EXPECT_EQ(GetPixel(m_dc, 1 + c.drawn, 1 + c.drawn), kIconTint) << c.loadSide << "/" << c.drawSide;
-    EXPECT_EQ(GetPixel(m_dc, 2 + c.drawn, 2 + c.drawn), kWhite) << c.loadSide << "/" << c.drawSide;
+    EXPECT_EQ(GetPixel(m_dc, 2 + c.drawn, 2 + c.drawn), kImagesWhite) << c.loadSide << "/" << c.drawSide;
     EXPECT_TRUE(DestroyIcon(icon));
     SelectObject(m_dc, m_previous);
     DeleteObject(m_surface);
@@ -134,7 +134,7 @@ TEST_F(ImagesTest, LoadIconTakesTheStandardSizeAndSharesIt) {
   WhiteSurface(40, 40);
   ASSERT_TRUE(DrawIconEx(m_dc, 0, 0, first, 0, 0, 0, nullptr, DI_NORMAL));
   EXPECT_EQ(GetPixel(m_dc, 31, 31), kIconTint);
-  EXPECT_EQ(GetPixel(m_dc, 32, 32), kWhite);
+  EXPECT_EQ(GetPixel(m_dc, 32, 32), kImagesWhite);
   // A shared icon outlives DestroyIcon.
   EXPECT_TRUE(DestroyIcon(first));
   EXPECT_TRUE(DrawIconEx(m_dc, 0, 0, first, 0, 0, 0, nullptr, DI_NORMAL));
@@ -146,7 +146,7 @@ TEST_F(ImagesTest, TheSystemWarningIconIsASignOnATransparentGround) {
   ASSERT_NE(warning, nullptr);
   EXPECT_EQ(LoadIconW(nullptr, IDI_WARNING), warning);
   ASSERT_TRUE(DrawIconEx(m_dc, 1, 1, warning, 33, 33, 0, nullptr, DI_NORMAL));
-  EXPECT_EQ(GetPixel(m_dc, 1, 1), kWhite);
+  EXPECT_EQ(GetPixel(m_dc, 1, 1), kImagesWhite);
   EXPECT_EQ(GetPixel(m_dc, 17, 28), RGB(255, 200, 0));
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr size_t kItemTextChars = 259;
 constexpr size_t kShownTextChars = 100;
-constexpr int kHiddenOption = 3;
+constexpr int kOwnerDrawnHiddenOption = 3;
 constexpr int kMarkedOption = 4;
 constexpr int kDisabledOption = 5;
 constexpr int kDrawnSelected = 6;
@@ -54,7 +54,7 @@ CZoruComboBoxOwnerDrawn::CZoruComboBoxOwnerDrawn(CZoruWidgetInfo& info) : CZoruC
 
 void CZoruComboBoxOwnerDrawn::AddItemEx(int optionId, LPCWSTR text, int bitmapId, int iconId, int optionState, int) {
   if (text == nullptr) return;
-  if (optionState != kHiddenOption) {
+  if (optionState != kOwnerDrawnHiddenOption) {
     std::u16string kept(text);
     if (kept.size() > kItemTextChars) kept.resize(kItemTextChars);
     m_items.push_front(ImageItem{optionId, std::move(kept), optionState, bitmapId, iconId});
@@ -185,7 +185,7 @@ void CZoruComboBoxOwnerDrawn::OnDropDown(HWND control) {
 
 int CZoruComboBoxOwnerDrawn::StateWhenDrawn(ImageItem& item, UINT itemState) {
   if ((itemState & ODS_FOCUS) != 0 && !Marked(item.state)) item.state = kDrawnFocused;
-  if ((itemState & ODS_SELECTED) != 0 && item.state != kHiddenOption && !Marked(item.state)) {
+  if ((itemState & ODS_SELECTED) != 0 && item.state != kOwnerDrawnHiddenOption && !Marked(item.state)) {
     item.state = kDrawnSelected;
   }
   return item.state;

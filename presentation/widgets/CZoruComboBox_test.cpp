@@ -33,7 +33,7 @@ constexpr DWORD kPaperSizeString = 3455;
 constexpr int kWarningIcon = 127;
 constexpr int kSmallBitmap = 266;  // 16 x 16
 constexpr int kItemSide = 120;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kComboWhite = RGB(255, 255, 255);
 
 class ComboBoxWidgetTest : public widgettest::WidgetPageTest {
  protected:
@@ -243,13 +243,13 @@ TEST_F(ComboBoxWidgetTest, EntriesArePaintedInTheColoursOfTheirStates) {
     COLORREF background, text;
     int storedState;
   } cases[] = {
-      {2, 0, kWhite, GetSysColor(COLOR_WINDOWTEXT), 2},
+      {2, 0, kComboWhite, GetSysColor(COLOR_WINDOWTEXT), 2},
       {2, ODS_SELECTED, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT), 6},
       {2, ODS_FOCUS, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT), 7},
       {2, ODS_FOCUS | ODS_SELECTED, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT), 6},
-      {5, 0, kWhite, GetSysColor(COLOR_GRAYTEXT), 5},
+      {5, 0, kComboWhite, GetSysColor(COLOR_GRAYTEXT), 5},
       {4, ODS_SELECTED, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT), 4},
-      {8, 0, kWhite, GetSysColor(COLOR_WINDOWTEXT), 8},
+      {8, 0, kComboWhite, GetSysColor(COLOR_WINDOWTEXT), 8},
   };
   int row = 0;
   for (const Case& c : cases) {
@@ -258,7 +258,7 @@ TEST_F(ComboBoxWidgetTest, EntriesArePaintedInTheColoursOfTheirStates) {
     CZoruComboBoxOwnerDrawn* combo = OwnerDrawn({2000 + row++, 0, static_cast<LONG>(feature), 23});
     presentation.FillAll();
     ASSERT_EQ(combo->ImageItems().size(), 1u);
-    MemorySurface drawn(kItemSide, kWhite);
+    MemorySurface drawn(kItemSide, kComboWhite);
     const DRAWITEMSTRUCT item = drawn.Item(ODT_COMBOBOX, c.drawn, nullptr);
     combo->DrawItem(&item);
     EXPECT_EQ(drawn.Pixel(kItemSide - 1, kItemSide - 1), c.background) << c.state << " " << c.drawn;
@@ -272,13 +272,13 @@ TEST_F(ComboBoxWidgetTest, ADisabledEntryIsGreyWithADisabledBitmapUntilDrawnSele
   CZoruComboBoxOwnerDrawn* combo = OwnerDrawn({2100, 0, kQuality, 23});
   presentation.FillAll();
   EXPECT_EQ(combo->ImageColumnWidth(), 16 + 3);
-  MemorySurface grey(kItemSide, kWhite);
+  MemorySurface grey(kItemSide, kComboWhite);
   DRAWITEMSTRUCT item = grey.Item(ODT_COMBOBOX, 0, nullptr);
   combo->DrawItem(&item);
   EXPECT_TRUE(Holds(grey, GetSysColor(COLOR_GRAYTEXT)));
   EXPECT_FALSE(Holds(grey, GetSysColor(COLOR_WINDOWTEXT)));
   // The bitmap in the middle of the left edge, embossed.
-  MemorySurface disabledBitmap(kItemSide, kWhite);
+  MemorySurface disabledBitmap(kItemSide, kComboWhite);
   HBITMAP bitmap = LoadBitmapW(Resources(), MAKEINTRESOURCEW(kSmallBitmap));
   DrawStateW(disabledBitmap.Dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(bitmap), 0, 0, kItemSide / 2 - 8, 16, 16,
              DST_BITMAP | DSS_DISABLED);
@@ -287,11 +287,11 @@ TEST_F(ComboBoxWidgetTest, ADisabledEntryIsGreyWithADisabledBitmapUntilDrawnSele
     for (int x = 0; x < 16; ++x) ASSERT_EQ(grey.Pixel(x, y), disabledBitmap.Pixel(x, y)) << x << "," << y;
   }
   // Drawn selected once, it is stored as selected and then drawn as a normal entry.
-  MemorySurface selected(kItemSide, kWhite);
+  MemorySurface selected(kItemSide, kComboWhite);
   item = selected.Item(ODT_COMBOBOX, ODS_SELECTED, nullptr);
   combo->DrawItem(&item);
   EXPECT_EQ(combo->ImageItems()[0].state, 6);
-  MemorySurface normal(kItemSide, kWhite);
+  MemorySurface normal(kItemSide, kComboWhite);
   item = normal.Item(ODT_COMBOBOX, 0, nullptr);
   combo->DrawItem(&item);
   EXPECT_TRUE(Holds(normal, GetSysColor(COLOR_WINDOWTEXT)));
@@ -303,7 +303,7 @@ TEST_F(ComboBoxWidgetTest, AMarkedEntryKeepsItsStateAndShowsTheWarningIconAtTheC
   AddOptions(kQuality, 1, {{1, u"Normal", 4, 0, kWarningIcon}});
   CZoruComboBoxOwnerDrawn* combo = OwnerDrawn({2200, 0, kQuality, 23});
   presentation.FillAll();
-  MemorySurface drawn(kItemSide, kWhite);
+  MemorySurface drawn(kItemSide, kComboWhite);
   const DRAWITEMSTRUCT item = drawn.Item(ODT_COMBOBOX, ODS_SELECTED, nullptr);
   combo->DrawItem(&item);
   EXPECT_EQ(combo->ImageItems()[0].state, 4);
@@ -332,7 +332,7 @@ TEST_F(ComboBoxWidgetTest, TheTextStartsAfterTheImageColumnOrNearTheEdgeOnTheNar
   int starts[2];
   int i = 0;
   for (CZoruComboBoxOwnerDrawn* combo : {wideColumn, narrow}) {
-    MemorySurface drawn(kItemSide, kWhite);
+    MemorySurface drawn(kItemSide, kComboWhite);
     const DRAWITEMSTRUCT item = drawn.Item(ODT_COMBOBOX, 0, nullptr);
     combo->DrawItem(&item);
     starts[i++] = LeftmostOf(drawn, GetSysColor(COLOR_WINDOWTEXT));

@@ -18,7 +18,7 @@ using widgettest::WidgetRow;
 constexpr WORD kSpinPage = 188;
 constexpr int kNumberControl = 1527;
 constexpr int kSpinControl = 1528;
-constexpr int kOtherControl = 1529;
+constexpr int kIntEditOtherControl = 1529;
 constexpr DWORD kNumberFeature = 4235;
 
 class IntEditBoxTest : public widgettest::WidgetPageTest {
@@ -48,7 +48,7 @@ class IntEditBoxTest : public widgettest::WidgetPageTest {
     Clear();
     ASSERT_TRUE(usertest::WindowRobot::Type(edit, text));
   }
-  void Leave() { ASSERT_TRUE(usertest::WindowRobot::Focus(GetDlgItem(page, kOtherControl))); }
+  void Leave() { ASSERT_TRUE(usertest::WindowRobot::Focus(GetDlgItem(page, kIntEditOtherControl))); }
 
   HWND page = nullptr;
   HWND edit = nullptr;

@@ -24,15 +24,15 @@ using widgettest::MemorySurface;
 using widgettest::WidgetRow;
 
 constexpr DWORD kCollate = 4236;
-constexpr WORD kPaperPage = 101;
+constexpr WORD kListPaperPage = 101;
 constexpr int kTextList = 1202;
 constexpr int kBuiltList = 400;
 constexpr DWORD kOwnerDrawnList = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NOTIFY;
-constexpr int kSmallBitmap = 266;  // 16 x 16
-constexpr int kInfoIcon = 248;     // 16 x 16
-constexpr DWORD kPaperSizeString = 3455;
-constexpr int kItemSide = 120;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr int kListSmallBitmap = 266;  // 16 x 16
+constexpr int kInfoIcon = 248;         // 16 x 16
+constexpr DWORD kListPaperSizeString = 3455;
+constexpr int kListItemSide = 120;
+constexpr COLORREF kListWhite = RGB(255, 255, 255);
 
 class ListBoxWidgetTest : public widgettest::WidgetPageTest {
  protected:
@@ -76,7 +76,7 @@ class ListBoxWidgetTest : public widgettest::WidgetPageTest {
 
 TEST_F(ListBoxWidgetTest, OptionsAreListedLastFirstAndAPickIsWrittenAsTheOption) {
   AddLetters();
-  HWND page = ShowPage(kPaperPage, {{kTextList, 0, kCollate, 13}});
+  HWND page = ShowPage(kListPaperPage, {{kTextList, 0, kCollate, 13}});
   ASSERT_NE(page, nullptr);
   HWND list = GetDlgItem(page, kTextList);
   EXPECT_EQ(Lines(list), (std::vector<std::u16string>{u"C", u"B", u"A"}));
@@ -90,7 +90,7 @@ TEST_F(ListBoxWidgetTest, OptionsAreListedLastFirstAndAPickIsWrittenAsTheOption)
 
 TEST_F(ListBoxWidgetTest, TheLineOfTheOptionIsSelectedWhateverItsIdAndNoOptionSelectsNothing) {
   AddOptions(kCollate, 20, {{10, u"A"}, {20, u"B"}, {30, u"C"}});
-  HWND page = ShowPage(kPaperPage, {{kTextList, 0, kCollate, 13}});
+  HWND page = ShowPage(kListPaperPage, {{kTextList, 0, kCollate, 13}});
   HWND list = GetDlgItem(page, kTextList);
   EXPECT_EQ(Selection(list), 1);
   auto* widget = static_cast<CZoruListBox*>(controller.WidgetOf(kTextList));
@@ -106,7 +106,7 @@ TEST_F(ListBoxWidgetTest, TheLineOfTheOptionIsSelectedWhateverItsIdAndNoOptionSe
 TEST_F(ListBoxWidgetTest, ALineOfAnotherCaseOrLongerThanEightyCharactersStillNamesItsOption) {
   const std::u16string shared(90, u'x');
   AddOptions(kCollate, 2, {{1, shared + u"1"}, {2, u"B"}, {3, u"C"}});
-  HWND page = ShowPage(kPaperPage, {{kTextList, 0, kCollate, 13}});
+  HWND page = ShowPage(kListPaperPage, {{kTextList, 0, kCollate, 13}});
   HWND list = GetDlgItem(page, kTextList);
   SendMessageW(list, LB_DELETESTRING, 0, 0);
   SendMessageW(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(u"c"));
@@ -145,19 +145,19 @@ TEST_F(ListBoxWidgetTest, OwnerDrawnItemsArePaintedInTheColoursOfTheirSelection)
     COLORREF background, text;
     int stored;
   } cases[] = {
-      {0, kWhite, GetSysColor(COLOR_WINDOWTEXT), 2},
+      {0, kListWhite, GetSysColor(COLOR_WINDOWTEXT), 2},
       {ODS_SELECTED | ODS_FOCUS, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT), 7},
       {ODS_SELECTED, GetSysColor(COLOR_INACTIVEBORDER), GetSysColor(COLOR_GRAYTEXT), 6},
   };
   for (const Case& c : cases) {
     list->List().Entries()[1].record->displayState = 6;
-    MemorySurface drawn(kItemSide, kWhite);
+    MemorySurface drawn(kListItemSide, kListWhite);
     const DRAWITEMSTRUCT item = drawn.Item(ODT_LISTBOX, c.drawn, nullptr);
     list->DrawItem(&item);
-    EXPECT_EQ(drawn.Pixel(kItemSide - 1, kItemSide - 1), c.background) << c.drawn;
+    EXPECT_EQ(drawn.Pixel(kListItemSide - 1, kListItemSide - 1), c.background) << c.drawn;
     bool hasText = false;
-    for (int y = 0; y < kItemSide && !hasText; ++y) {
-      for (int x = 0; x < kItemSide && !hasText; ++x) hasText = drawn.Pixel(x, y) == c.text;
+    for (int y = 0; y < kListItemSide && !hasText; ++y) {
+      for (int x = 0; x < kListItemSide && !hasText; ++x) hasText = drawn.Pixel(x, y) == c.text;
     }
     EXPECT_TRUE(hasText) << c.drawn;
     EXPECT_EQ(list->List().Entries()[0].record->displayState, c.stored) << c.drawn;
@@ -167,19 +167,19 @@ TEST_F(ListBoxWidgetTest, OwnerDrawnItemsArePaintedInTheColoursOfTheirSelection)
 }
 
 TEST_F(ListBoxWidgetTest, TheItemsBitmapIsDrawnWithItsCornerColourTransparent) {
-  AddOptions(kCollate, 1, {{1, u"A", 2, kSmallBitmap}});
+  AddOptions(kCollate, 1, {{1, u"A", 2, kListSmallBitmap}});
   auto* list = Made<CZoruOwnerDrawnListBox>({2500, 0, kCollate, 22});
   presentation.FillAll();
   const COLORREF background = RGB(10, 200, 10);
-  MemorySurface drawn(kItemSide, background);
+  MemorySurface drawn(kListItemSide, background);
   SetBkColor(drawn.Dc(), background);
   const DRAWITEMSTRUCT item = drawn.Item(ODT_LISTBOX, 0, nullptr);
   list->DrawItem(&item);
-  const COLORREF corner = widgettest::BitmapPixel(Resources(), kSmallBitmap, 0, 0);
+  const COLORREF corner = widgettest::BitmapPixel(Resources(), kListSmallBitmap, 0, 0);
   int opaque = 0;
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
-      const COLORREF pixel = widgettest::BitmapPixel(Resources(), kSmallBitmap, x, y);
+      const COLORREF pixel = widgettest::BitmapPixel(Resources(), kListSmallBitmap, x, y);
       const COLORREF shown = drawn.Pixel(2 + x, 3 + y);
       EXPECT_EQ(shown, pixel == corner ? background : pixel) << x << "," << y;
       opaque += pixel != corner ? 1 : 0;
@@ -191,8 +191,8 @@ TEST_F(ListBoxWidgetTest, TheItemsBitmapIsDrawnWithItsCornerColourTransparent) {
 // The rows of the surface that hold text colour right of the bitmap column.
 std::vector<int> InkRows(const MemorySurface& surface, int fromX) {
   std::vector<int> rows;
-  for (int y = 0; y < kItemSide; ++y) {
-    for (int x = fromX; x < kItemSide; ++x) {
+  for (int y = 0; y < kListItemSide; ++y) {
+    for (int x = fromX; x < kListItemSide; ++x) {
       if (surface.Pixel(x, y) == GetSysColor(COLOR_WINDOWTEXT)) {
         rows.push_back(y);
         break;
@@ -203,14 +203,14 @@ std::vector<int> InkRows(const MemorySurface& surface, int fromX) {
 }
 
 TEST_F(ListBoxWidgetTest, AWideTextIsDrawnOnTwoOrThreeLinesAroundTheMiddle) {
-  MemorySurface measure(kItemSide, kWhite);
+  MemorySurface measure(kListItemSide, kListWhite);
   TEXTMETRICW metrics{};
   {
     ItemFont font(measure.Dc(), nullptr);
     GetTextMetricsW(measure.Dc(), &metrics);
   }
   const int height = metrics.tmHeight;
-  const int middle = (kItemSide - height) / 2;
+  const int middle = (kListItemSide - height) / 2;
   const int textX = 2 * (LOWORD(GetDialogBaseUnits()) / 4) + 51;
   struct Case {
     std::u16string text;
@@ -224,7 +224,7 @@ TEST_F(ListBoxWidgetTest, AWideTextIsDrawnOnTwoOrThreeLinesAroundTheMiddle) {
     AddOptions(feature, 1, {{1, c.text}});
     auto* list = Made<CZoruOwnerDrawnListBox>({2600 + row++, 0, static_cast<LONG>(feature), 22});
     presentation.FillAll();
-    MemorySurface drawn(kItemSide, kWhite);
+    MemorySurface drawn(kListItemSide, kListWhite);
     const DRAWITEMSTRUCT item = drawn.Item(ODT_LISTBOX, 0, nullptr);
     list->DrawItem(&item);
     const std::vector<int> rows = InkRows(drawn, textX);
@@ -243,9 +243,9 @@ class DynamicListTest : public ListBoxWidgetTest {
   HWND ShowMessages() {
     presentation.localizer = CStringLocalize::Init(u"QXSTRINGS.DLL");
     AddOptions(kCollate, 1,
-               {{1, u"First", 2, 0, kInfoIcon, kPaperSizeString},
+               {{1, u"First", 2, 0, kInfoIcon, kListPaperSizeString},
                 {2, u"Hidden", 3},
-                {3, u"Second", 2, 0, 0, kPaperSizeString},
+                {3, u"Second", 2, 0, 0, kListPaperSizeString},
                 {4, u"Third", 2, 0, kInfoIcon, 0}});
     HWND page = ShowOwnerDrawnList({kBuiltList, 0, kCollate, 38});
     widget = static_cast<CZoruOwnerDrawnDynamicListBox*>(controller.WidgetOf(kBuiltList));
@@ -292,15 +292,15 @@ TEST_F(DynamicListTest, ASelectedItemIsLeftBlankAndAnIconIsDrawnAtTheItemsTop) {
   AddOptions(kCollate, 1, {{1, u"First", 2, 0, kInfoIcon}});
   auto* list = Made<CZoruOwnerDrawnDynamicListBox>({2700, 0, kCollate, 38});
   presentation.FillAll();
-  MemorySurface blank(kItemSide, kWhite);
-  MemorySurface selected(kItemSide, kWhite);
+  MemorySurface blank(kListItemSide, kListWhite);
+  MemorySurface selected(kListItemSide, kListWhite);
   DRAWITEMSTRUCT item = selected.Item(ODT_LISTBOX, ODS_SELECTED, nullptr);
   list->DrawItem(&item);
   EXPECT_TRUE(selected.SameAs(blank));
-  MemorySurface drawn(kItemSide, kWhite);
+  MemorySurface drawn(kListItemSide, kListWhite);
   item = drawn.Item(ODT_LISTBOX, 0, nullptr);
   list->DrawItem(&item);
-  MemorySurface expected(kItemSide, kWhite);
+  MemorySurface expected(kListItemSide, kListWhite);
   HICON icon = static_cast<HICON>(LoadImageW(Resources(), MAKEINTRESOURCEW(kInfoIcon), IMAGE_ICON, 16, 16, 0));
   DrawIconEx(expected.Dc(), 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
   DestroyIcon(icon);

@@ -16,7 +16,7 @@ constexpr int kHiddenOption = 3;
 constexpr size_t kDrawnTextChars = 200;
 constexpr int kTextMargins = 12;
 constexpr int kTextOffset = 9;
-constexpr int kIconSide = 16;
+constexpr int kInfoIconSide = 16;
 constexpr int kIconLeft = 1;
 constexpr int kIconRight = 13;
 constexpr DWORD kMessageCaption = 6005;
@@ -124,6 +124,6 @@ void CZoruOwnerDrawnDynamicListBox::DrawItem(const DRAWITEMSTRUCT* item) {
   if (record->iconId == 0) return;
   IconHandle icon(
       static_cast<HICON>(LoadImageW(reinterpret_cast<HINSTANCE>(ResourceModule()), MAKEINTRESOURCEW(record->iconId),
-                                    IMAGE_ICON, kIconSide, kIconSide, 0)));
-  if (icon) DrawIconEx(dc, item->rcItem.left, top, icon.get(), kIconSide, kIconSide, 0, nullptr, DI_NORMAL);
+                                    IMAGE_ICON, kInfoIconSide, kInfoIconSide, 0)));
+  if (icon) DrawIconEx(dc, item->rcItem.left, top, icon.get(), kInfoIconSide, kInfoIconSide, 0, nullptr, DI_NORMAL);
 }

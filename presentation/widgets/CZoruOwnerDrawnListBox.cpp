@@ -12,8 +12,8 @@ namespace {
 constexpr int kNormalItem = 2;
 constexpr int kSelectedItem = 6;
 constexpr int kFocusedItem = 7;
-constexpr int kTextOffset = 51;
-constexpr int kTextMargins = 76;
+constexpr int kListTextOffset = 51;
+constexpr int kListTextMargins = 76;
 constexpr int kTwoLineSpread = 7;
 constexpr int kThreeLineSpread = 14;
 constexpr int kBitmapLeft = 2;
@@ -64,11 +64,11 @@ int CZoruOwnerDrawnListBox::OnControlNotify(int controlId, HWND, int, LONG_PTR) 
 
 void CZoruOwnerDrawnListBox::DrawLines(HDC dc, const std::u16string& text, const RECT& area) {
   ItemFont font(dc, m_dialog);
-  const int x = 2 * (LOWORD(GetDialogBaseUnits()) / 4) + kTextOffset;
+  const int x = 2 * (LOWORD(GetDialogBaseUnits()) / 4) + kListTextOffset;
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   const int y = (area.top + area.bottom - metrics.tmHeight) / 2;
-  const int available = area.right - area.left - kTextMargins;
+  const int available = area.right - area.left - kListTextMargins;
   const auto put = [&](int lineY, const std::u16string& line) {
     ExtTextOutW(dc, x, lineY, ETO_CLIPPED, &area, line.c_str(), static_cast<UINT>(line.size()), nullptr);
   };

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr WCHAR kNoWorker[] = u"Config Worker is not yet set";
+constexpr WCHAR kGrayscaleWithoutWorker[] = u"Config Worker is not yet set";
 constexpr int kZoneGap = 6;
 constexpr int kRadius = 50;
 constexpr int kKnobSide = 11;
@@ -80,7 +80,7 @@ DWORD CZoruAdvancedGrayscaleFeature::Select(DWORD featureId, int value, bool fro
 
 DWORD CZoruAdvancedGrayscaleFeature::CreateOptionPost() {
   if (m_pConfigWorker == nullptr) {
-    ZLogMessage(LogLevel::Error, u"CZoruAdvancedGrayscaleFeature::CreateOptionPost", __LINE__, kNoWorker);
+    ZLogMessage(LogLevel::Error, u"CZoruAdvancedGrayscaleFeature::CreateOptionPost", __LINE__, kGrayscaleWithoutWorker);
     return ZORU_FAILURE;
   }
   bool read = true;
@@ -159,7 +159,7 @@ void CZoruAdvancedGrayscaleFeature::Reset() {
 DWORD CZoruAdvancedGrayscaleFeature::OnNotify(DWORD featureId) {
   constexpr WCHAR kMethod[] = u"CZoruAdvancedGrayscaleFeature::OnNotify";
   if (m_pConfigWorker == nullptr) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, kNoWorker);
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, kGrayscaleWithoutWorker);
     return ZORU_FAILURE;
   }
   DWORD option = 0;

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Feature = CZoruAdvancedGrayscaleFeature;
+using GrayscaleFeature = CZoruAdvancedGrayscaleFeature;
 
 constexpr int kDialogX = 50;
 constexpr int kDialogY = 40;
@@ -102,7 +102,7 @@ class GrayscaleTest : public workertest::WorkerTest {
   }
 
   QuickSetRecorder quickSets;
-  Feature feature;
+  GrayscaleFeature feature;
   HWND dialog = nullptr;
 };
 
@@ -164,10 +164,10 @@ TEST_F(GrayscaleTest, APointOffTheDiscIsProjectedOntoItsRim) {
     POINT out;
   } rows[] = {{{30, 45}, {30, 40}}, {{30, -45}, {30, -40}}, {{-60, 10}, {-50, 0}}, {{0, 70}, {0, 70}}};
   for (const auto& row : rows) {
-    const POINT projected = Feature::ProjectToPadCircle(row.in, true);
+    const POINT projected = GrayscaleFeature::ProjectToPadCircle(row.in, true);
     EXPECT_EQ(projected.x, row.out.x) << row.in.x << "," << row.in.y;
     EXPECT_EQ(projected.y, row.out.y) << row.in.x << "," << row.in.y;
-    const POINT mirrored = Feature::ProjectToPadCircle(POINT{row.in.y, row.in.x}, false);
+    const POINT mirrored = GrayscaleFeature::ProjectToPadCircle(POINT{row.in.y, row.in.x}, false);
     EXPECT_EQ(mirrored.x, row.out.y);
     EXPECT_EQ(mirrored.y, row.out.x);
   }
@@ -198,7 +198,7 @@ TEST_F(GrayscaleTest, ADragMovesThePointAndHoldsTheCursorToThePad) {
 
   quickSets.told.clear();
   EXPECT_EQ(Mouse(1, WM_LBUTTONUP, OnScreen(1, 30, 40)), 0u);
-  EXPECT_EQ(feature.DraggedPad(), Feature::NoPad);
+  EXPECT_EQ(feature.DraggedPad(), GrayscaleFeature::NoPad);
   EXPECT_EQ(Clip().right, free.right);
   EXPECT_EQ(Clip().bottom, free.bottom);
   const RECT knob = KnobRect(1);
@@ -212,10 +212,10 @@ TEST_F(GrayscaleTest, LosingTheMouseMidDragFreesTheCursor) {
   Mouse(0, WM_LBUTTONDOWN, OnScreen(0, 0, 0));
   ASSERT_EQ(Clip().right, kDialogX + DiscLeft(0) + 101);
   Mouse(0, WM_CAPTURECHANGED, POINT{});
-  EXPECT_EQ(feature.DraggedPad(), Feature::NoPad);
+  EXPECT_EQ(feature.DraggedPad(), GrayscaleFeature::NoPad);
   EXPECT_EQ(Clip().right, 1024);
   {
-    Feature closing;
+    GrayscaleFeature closing;
     closing.FeatureInit(worker.get(), 4260, nullptr);
     // A dialog closed mid-drag: the feature's end gives the cursor back.
     POINT at = OnScreen(0, 0, 0);
@@ -228,7 +228,7 @@ TEST_F(GrayscaleTest, InSingleBalanceTheOuterPadsFollowTheMidtone) {
   Notify(4203, 2);
   EXPECT_TRUE(feature.SingleBalance());
   EXPECT_EQ(Mouse(0, WM_LBUTTONDOWN, OnScreen(0, 10, 10)), 0u);
-  EXPECT_EQ(feature.DraggedPad(), Feature::NoPad);  // ignored
+  EXPECT_EQ(feature.DraggedPad(), GrayscaleFeature::NoPad);  // ignored
   Mouse(1, WM_LBUTTONDOWN, OnScreen(1, -15, 25));
   Mouse(1, WM_LBUTTONUP, OnScreen(1, -15, 25));
   for (DWORD id : {4291u, 4293u}) EXPECT_EQ(Value(id), -15) << id;
@@ -259,7 +259,7 @@ TEST_F(GrayscaleTest, TheSelectEscapeResyncsAPadYetAnswersFailure) {
 }
 
 TEST(GrayscaleWithoutWorkerTest, TheMissingWorkerIsLogged) {
-  Feature alone;
+  GrayscaleFeature alone;
   zlogtest::TakeProcessLog();
   EXPECT_EQ(alone.CreateOptionPost(), ZORU_FAILURE);
   EXPECT_EQ(alone.OnNotify(4286), ZORU_FAILURE);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr DWORD kMediaType = TARNU_FEATURE_MEDIATYPE;
+constexpr DWORD kCapabilitiesMediaType = TARNU_FEATURE_MEDIATYPE;
 constexpr char kMediaTypeOptionsQuery[] =
     "SELECT DISTINCT ifnull(Schema,0) as VocabNameSpace, ifnull(OptionPCName,0) as VocabMap,PTDisplayName, "
     "CAP_OPTIONS_INFO.PTIdentityOption, CAP_OPTIONS_INFO.OptionID FROM CAP_OPTIONS_INFO LEFT OUTER JOIN PC_OPTION ON "
@@ -74,7 +74,7 @@ DWORD CMediaTypeFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capability, 
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pConfigWorker is invalid");
     return replaced;
   }
-  const DWORD count = m_pConfigWorker->GetOptionCount(kMediaType);
+  const DWORD count = m_pConfigWorker->GetOptionCount(kCapabilitiesMediaType);
   if (output == nullptr) {
     *result = count;
     *handled = 1;
@@ -88,7 +88,7 @@ DWORD CMediaTypeFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capability, 
   if (count == 0) return replaced;
   m_puiMediaTypeIds.assign(count, 0);
   m_pwchMediaTypeNames.assign(static_cast<size_t>(count) * CharsPerName, 0);
-  const DWORD status = m_pConfigWorker->EnumOptionsofFeature(kMediaType, OptionDetailsCallback, this);
+  const DWORD status = m_pConfigWorker->EnumOptionsofFeature(kCapabilitiesMediaType, OptionDetailsCallback, this);
   if (status != ZORU_SUCCESS) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"EnumOptionsofFeature Failed. Error=%d", status);
     return replaced;
@@ -110,7 +110,7 @@ DWORD CMediaTypeFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMD
     return static_cast<DWORD>(E_FAIL);
   }
   _FEATURE_INFO* info = nullptr;
-  if (static_cast<LONG>(m_pConfigWorker->GetFeatureInfo(&kMediaType, &info)) < 0) {
+  if (static_cast<LONG>(m_pConfigWorker->GetFeatureInfo(&kCapabilitiesMediaType, &info)) < 0) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pConfigWorker->GetFeatureInfo failed");
     return static_cast<DWORD>(E_FAIL);
   }

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is invalid";
-constexpr DWORD kMediaType = TARNU_FEATURE_MEDIATYPE;
+constexpr WCHAR kConditionsNoWorker[] = u"m_pConfigWorker is invalid";
+constexpr DWORD kConditionsMediaType = TARNU_FEATURE_MEDIATYPE;
 
 int NumberOf(LPCSTR text) { return text != nullptr ? static_cast<int>(std::strtol(text, nullptr, 10)) : 0; }
 
@@ -30,14 +30,14 @@ bool PairOf(LPCSTR text, int& first, int& second) {
 DWORD CMediaTypeFeature::ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2,
                                             LPCSTR actionData3) {
   if (m_pConfigWorker == nullptr) {
-    Refuse(u"CMediaTypeFeature::ConstraintCallBack", __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(u"CMediaTypeFeature::ConstraintCallBack", __LINE__, ERROR_INVALID_DATA, kConditionsNoWorker);
     return ZORU_FAILURE;
   }
   if (featureId == TARNU_FEATURE_MEDIA_GROUP && actionData1 != nullptr && actionData2 != nullptr) {
-    ApplyActionToCategory(kMediaType, static_cast<DWORD>(NumberOf(actionData1)),
+    ApplyActionToCategory(kConditionsMediaType, static_cast<DWORD>(NumberOf(actionData1)),
                           NumberOf(actionData2) != 0 ? ActionAvailable : ActionUnavailable);
-  } else if (featureId == kMediaType) {
-    return OnNotify(kMediaType);
+  } else if (featureId == kConditionsMediaType) {
+    return OnNotify(kConditionsMediaType);
   } else if (featureId == OptionConditionFeature && actionData1 != nullptr && actionData2 != nullptr) {
     int feature = 0;
     int option = 0;
@@ -124,7 +124,7 @@ DWORD CMediaTypeFeature::GetCustomConflictList(DWORD featureId, ZoruConflictList
                                                LPWSTR containerName) {
   constexpr WCHAR kMethod[] = u"CMediaTypeFeature::GetCustomConflictList";
   if (m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kConditionsNoWorker);
     return 0;
   }
   if (m_bUIOpen == 0) return 0;

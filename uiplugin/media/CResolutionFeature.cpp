@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is invalid";
+constexpr WCHAR kResolutionNoWorker[] = u"m_pConfigWorker is invalid";
 constexpr char kResolutionQuery[] =
     "SELECT EKeyDword_PrintQualityIndex,EKeyDword_PmReportedHorzDpi, EKeyDword_PmReportedVertDpi, "
     "PrintingResolutionX, PrintingResolutionY FROM FDT4115 WHERE MediaGroup=@MediaGroup AND "
@@ -104,7 +104,7 @@ DWORD CResolutionFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capability,
                                                DWORD* result, int* handled) {
   constexpr WCHAR kMethod[] = u"CResolutionFeature::OnDeviceCapabilities";
   if (m_pConfigWorker == nullptr || result == nullptr || handled == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kResolutionNoWorker);
     return static_cast<DWORD>(E_FAIL);
   }
   if (capability != DC_ENUMRESOLUTIONS) return RefuseCapability(kMethod, capability, u"resolution");
@@ -244,7 +244,7 @@ DWORD CResolutionFeature::ConstraintCallBack(DWORD, LPCSTR, LPCSTR, LPCSTR) {
 void CResolutionFeature::VGetResolutionInfoFromDatabase() {
   constexpr WCHAR kMethod[] = u"CResolutionFeature::VGetResolutionInfoFromDatabase";
   if (m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kResolutionNoWorker);
     return;
   }
   DWORD group = 0;
@@ -304,7 +304,7 @@ void CResolutionFeature::VGetResolutionInfoFromDatabase() {
 DWORD CResolutionFeature::ResolutionInfoReader(DWORD qualityIndex, LONG horizontalDpi, LONG, LONG resolutionX,
                                                LONG resolutionY) {
   if (m_pConfigWorker == nullptr) {
-    Refuse(u"CResolutionFeature::ResolutionInfoReader", __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(u"CResolutionFeature::ResolutionInfoReader", __LINE__, ERROR_INVALID_DATA, kResolutionNoWorker);
     return ZORU_FAILURE;
   }
   LONG resolution = horizontalDpi;
@@ -410,7 +410,7 @@ LONG CResolutionFeature::ISetMaxAppResolution(LONG resolution) {
 DWORD CResolutionFeature::SetPrintingResolutionOptionInfo(LONG resolutionX, LONG resolutionY) {
   constexpr WCHAR kMethod[] = u"CResolutionFeature::SetPrintingResolutionOptionInfo";
   if (m_pConfigWorker == nullptr) {
-    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kResolutionNoWorker);
     return ZORU_FAILURE;
   }
   LocalRecord<_ZORU_OPTION> option = AllocateLocalRecord<_ZORU_OPTION>(kMethod, __LINE__);
