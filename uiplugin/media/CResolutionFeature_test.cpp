@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/data/Database.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "PrintSchemaDocumentTest.h"
 #include "WorkerTestSupport.h"
@@ -71,7 +72,11 @@ class ResolutionTest : public workertest::WorkerTest {
     controller.objects[4115] = &quality;
     document.Open();
   }
-  void TearDown() override { document.Close(); }
+  // The product data the feature opens (for the printer's product type) is closed with the test.
+  void TearDown() override {
+    document.Close();
+    Database::RemoveAndCloseConnection();
+  }
   void Select(DWORD featureId, DWORD optionId) {
     ASSERT_EQ(controller.snapshot.SetCurrentSelectedOption(&featureId, &optionId, 2, 0, 0, 1, 0), 0u);
   }
