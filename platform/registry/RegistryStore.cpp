@@ -17,6 +17,12 @@ namespace {
 // covers any call and still ends a true deadlock.
 constexpr int kBusyTimeoutMs = 30000;
 
+// Prepared once per connection (the statement cache is keyed by the text's address).
+constexpr char kBeginRead[] = "BEGIN";
+constexpr char kBeginWrite[] = "BEGIN IMMEDIATE";
+constexpr char kCommit[] = "COMMIT";
+constexpr char kRollback[] = "ROLLBACK";
+
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS reg_keys("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -61,6 +67,26 @@ void RegistryStore::Execute(const char* sql) {
   if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw StoreFailure{};
 }
 
+void RegistryStore::Step(const char* sql) {
+  sqlite3_stmt* statement = Prepare(sql);
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  if (rc != SQLITE_DONE) throw StoreFailure{};
+}
+
+void RegistryStore::EndHeldRead() {
+  if (!m_heldRead) return;
+  m_heldRead = false;
+  m_heldListing.reset();
+  if (sqlite3_exec(m_db, kCommit, nullptr, nullptr, nullptr) != SQLITE_OK) RollBack();
+}
+
+void RegistryStore::RollBack() {
+  m_heldRead = false;
+  m_heldListing.reset();
+  if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, kRollback, nullptr, nullptr, nullptr);
+}
+
 sqlite3_stmt* RegistryStore::Prepare(const char* sql) {
   auto found = m_statements.find(sql);
   if (found != m_statements.end()) return found->second;
@@ -96,8 +122,13 @@ void RegistryStore::CreateSchema() {
 }
 
 bool RegistryStore::EnsureOpen() {
+  const uint64_t rootGeneration = standin::SystemRootGeneration();
+  if (m_db && rootGeneration == m_rootGeneration) return true;
   const std::string path = DatabasePath();
-  if (m_db && path == m_path) return true;
+  if (m_db && path == m_path) {
+    m_rootGeneration = rootGeneration;
+    return true;
+  }
   CloseLocked();
   m_generation = m_generations.try_emplace(path, m_generations.size() + 1).first->second;
   if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
@@ -106,6 +137,7 @@ bool RegistryStore::EnsureOpen() {
     return false;
   }
   m_path = path;
+  m_rootGeneration = rootGeneration;
   sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
   try {
     CreateSchema();
@@ -117,16 +149,28 @@ bool RegistryStore::EnsureOpen() {
 }
 
 void RegistryStore::CloseLocked() {
+  if (m_db) EndHeldRead();
   for (auto& [sql, statement] : m_statements) sqlite3_finalize(statement);
   m_statements.clear();
   if (m_db) sqlite3_close_v2(m_db);
   m_db = nullptr;
   m_path.clear();
+  m_rootGeneration = 0;
 }
 
 void RegistryStore::Close() {
   std::lock_guard<std::mutex> lock(m_mutex);
   CloseLocked();
+}
+
+void RegistryStore::HoldReads() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  ++m_readHolds;
+}
+
+void RegistryStore::ReleaseReads() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_readHolds > 0 && --m_readHolds == 0 && m_db) EndHeldRead();
 }
 
 LONG RegistryStore::Run(Mode mode, const std::function<LONG(RegistryTransaction&)>& work) {
@@ -139,24 +183,31 @@ LONG RegistryStore::Run(Mode mode, const std::function<LONG(RegistryTransaction&
     return ERROR_BADDB;
   }
   const bool write = mode == Mode::Write;
-  try {
-    Execute(write ? "BEGIN IMMEDIATE" : "BEGIN");
-  } catch (const StoreFailure&) {
-    return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
+  if (write) EndHeldRead();
+  const bool shared = !write && m_readHolds > 0;
+  if (!(shared && m_heldRead)) {
+    try {
+      Step(write ? kBeginWrite : kBeginRead);
+    } catch (const StoreFailure&) {
+      return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
+    } catch (const std::bad_alloc&) {
+      return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    m_heldRead = shared;
   }
   try {
     RegistryTransaction transaction(*this, m_generation);
     const LONG result = work(transaction);
-    Execute(result == ERROR_SUCCESS || !write ? "COMMIT" : "ROLLBACK");
+    if (!shared) Step(result == ERROR_SUCCESS || !write ? kCommit : kRollback);
     return result;
   } catch (const StoreFailure&) {
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    RollBack();
     return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
   } catch (const std::bad_alloc&) {
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    RollBack();
     return ERROR_NOT_ENOUGH_MEMORY;
   } catch (const std::exception&) {
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    RollBack();
     return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
   }
 }

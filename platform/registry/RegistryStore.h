@@ -1,7 +1,8 @@
 // The registry database of the current system root: opened on first use, reopened when the system
 // root changes, closed before the process forks (a connection must not cross a fork), and shared
 // safely with other processes (WAL journal, busy timeout, one transaction per call). Nothing is
-// cached across calls, so another process's writes are seen at once.
+// cached across calls, so another process's writes are seen at once, except while reads are held
+// (HoldReads): then the reads share one transaction and one view of the database.
 #pragma once
 
 #include <sqlite3.h>
@@ -9,14 +10,15 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "RegistryTransaction.h"
 #include "windef.h"
 
 namespace registry {
-
-class RegistryTransaction;
 
 // Thrown by the database layer when SQLite fails; a call maps it to its registry error.
 struct StoreFailure {};
@@ -35,11 +37,30 @@ class RegistryStore {
   // Closes the database; the next call opens it again.
   void Close();
 
+  // While at least one hold lasts, the reads share one read transaction: a call that reads many
+  // values sees them as one consistent state, and each read costs no transaction of its own.
+  // Another process's writes are seen from the first read after the last hold ends. A write of
+  // this process ends the shared view first; the next read takes a new one.
+  void HoldReads();
+  void ReleaseReads();
+
   // The database file of the current system root.
   static std::string DatabasePath();
 
   // A prepared statement of the open database, kept for reuse until the database closes.
   sqlite3_stmt* Prepare(const char* sql);
+
+  // The values of `key` as listed once in the held read transaction, loaded by `list` on first
+  // use; null when no read is held. Enumerating by index then walks the key once, not once an index.
+  template <typename List>
+  const std::vector<ValueEntry>* HeldValues(int64_t key, List&& list) {
+    if (!m_heldRead) return nullptr;
+    if (!m_heldListing || m_heldListingKey != key) {
+      m_heldListing = list();
+      m_heldListingKey = key;
+    }
+    return &*m_heldListing;
+  }
 
  private:
   RegistryStore();
@@ -49,15 +70,28 @@ class RegistryStore {
   void CloseLocked();
   void CreateSchema();
   void Execute(const char* sql);
+  // Runs a prepared statement that returns no rows (BEGIN, COMMIT).
+  void Step(const char* sql);
+  // Ends a held read transaction, if one is open.
+  void EndHeldRead();
+  // Rolls back whatever transaction is open.
+  void RollBack();
 
   std::mutex m_mutex;
   sqlite3* m_db = nullptr;
   std::string m_path;
+  // The system root's generation the open database was found for.
+  uint64_t m_rootGeneration = 0;
   // A number for each database file opened by this process; a handle carries the one its key
   // belongs to, so that it fails on another database and works again on its own.
   uint64_t m_generation = 0;
   std::unordered_map<std::string, uint64_t> m_generations;
   std::unordered_map<const char*, sqlite3_stmt*> m_statements;
+  int m_readHolds = 0;
+  // A read transaction is open and shared by the reads of the holds.
+  bool m_heldRead = false;
+  std::optional<std::vector<ValueEntry>> m_heldListing;
+  int64_t m_heldListingKey = 0;
 };
 
 }  // namespace registry

@@ -165,6 +165,10 @@ std::optional<ValueEntry> RegistryTransaction::Value(int64_t key, std::u16string
 }
 
 std::optional<ValueEntry> RegistryTransaction::ValueAt(int64_t key, DWORD index) {
+  if (const std::vector<ValueEntry>* listed = m_store.HeldValues(key, [&] { return Values(key); })) {
+    if (index >= listed->size()) return std::nullopt;
+    return (*listed)[index];
+  }
   Statement value(m_store, "SELECT name, type, data FROM reg_values WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2");
   if (!value.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step()) return std::nullopt;
   return ReadValue(value);

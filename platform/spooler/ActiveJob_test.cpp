@@ -160,6 +160,32 @@ TEST_F(SpoolerJobTest, DiscardingPortCountsTheBytesAndKeepsNone) {
   ClosePrinter(handle);
 }
 
+// A printer's information counts its jobs still spooling, not the ones printed or another printer's.
+TEST_F(SpoolerJobTest, ThePrintersJobCountIsItsJobsStillSpooling) {
+  const auto spooling = [](HANDLE handle) {
+    DWORD needed = 0;
+    GetPrinterW(handle, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    if (!GetPrinterW(handle, 2, info.data(), needed, &needed)) return ~0u;
+    return reinterpret_cast<PRINTER_INFO_2W*>(info.data())->cJobs;
+  };
+  HANDLE first = PrinterOn(u"LPT1:");
+  HANDLE second = PrinterOn(u"NUL:");
+  PrintPages(first, nullptr);
+  EXPECT_EQ(spooling(first), 0u);
+  ASSERT_NE(StartJob(first), 0u);
+  ASSERT_NE(StartJob(second), 0u);
+  EXPECT_EQ(spooling(first), 1u);
+  EXPECT_EQ(spooling(second), 1u);
+  EXPECT_TRUE(EndDocPrinter(first));
+  EXPECT_EQ(spooling(first), 0u);
+  EXPECT_EQ(spooling(second), 1u);
+  EXPECT_TRUE(EndDocPrinter(second));
+  EXPECT_EQ(spooling(second), 0u);
+  ClosePrinter(first);
+  ClosePrinter(second);
+}
+
 TEST_F(SpoolerJobTest, AWriteLimitTakesPartOfAWrite) {
   HANDLE handle = PrinterOn(u"LPT1:");
   spooler_test::KeepPrintedJobs(handle);

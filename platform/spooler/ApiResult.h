@@ -3,7 +3,9 @@
 #pragma once
 
 #include <new>
+#include <utility>
 
+#include "standin/RegistryReadView.h"
 #include "windows.h"
 
 namespace spooler {
@@ -35,6 +37,20 @@ DWORD GuardedStatus(Work&& work) {
   } catch (...) {
     return ERROR_INVALID_PARAMETER;
   }
+}
+
+// A query's reads (a printer's record with its jobs, every form of the server) share one view of
+// the registry: one consistent state, one transaction instead of one for each value.
+template <typename Work>
+BOOL GuardedQuery(Work&& work) {
+  const standin::RegistryReadView view;
+  return GuardedBool(std::forward<Work>(work));
+}
+
+template <typename Work>
+DWORD GuardedQueryStatus(Work&& work) {
+  const standin::RegistryReadView view;
+  return GuardedStatus(std::forward<Work>(work));
 }
 
 }  // namespace spooler

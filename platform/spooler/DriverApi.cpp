@@ -74,7 +74,7 @@ BOOL WINAPI AddPrinterDriverW(LPCWSTR pName, DWORD Level, LPBYTE pDriverInfo) {
 
 BOOL WINAPI GetPrinterDriverW(HANDLE hPrinter, LPCWSTR pEnvironment, DWORD Level, LPBYTE pDriverInfo, DWORD cbBuf,
                               LPDWORD pcbNeeded) {
-  return GuardedBool([&]() -> BOOL {
+  return GuardedQuery([&]() -> BOOL {
     std::shared_ptr<PrinterHandle> handle = PrinterHandles::Instance().FindPrinter(hPrinter);
     if (!handle) return FALSE;
     if (!pcbNeeded) return FailWith(ERROR_INVALID_PARAMETER);

@@ -96,6 +96,7 @@ std::optional<DriverRecord> DriverStore::Load(const std::u16string& driverName) 
   if (driverName.empty()) return std::nullopt;
   std::optional<SpoolerKey> key = SpoolerKey::Open(DriverKey(driverName));
   if (!key) return std::nullopt;
+  key->Load();
   DriverRecord driver;
   driver.name = driverName;
   driver.version = key->DwordOr(u"Version", 3);

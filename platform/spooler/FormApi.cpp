@@ -35,7 +35,7 @@ void FillForm(const FormRecord& form, Info& info, RecordPacker& pack) {
 extern "C" {
 
 BOOL WINAPI EnumFormsW(HANDLE hPrinter, DWORD Level, LPBYTE pForm, DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned) {
-  return GuardedBool([&]() -> BOOL {
+  return GuardedQuery([&]() -> BOOL {
     if (!PrinterHandles::Instance().Find(hPrinter)) return FALSE;
     if (!pcbNeeded || !pcReturned) return FailWith(ERROR_INVALID_PARAMETER);
     *pcReturned = 0;

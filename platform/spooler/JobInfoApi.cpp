@@ -50,7 +50,7 @@ void FillJobInfo2(const standin::SpoolerJob& job, const PrinterRecord& printer, 
 extern "C" {
 
 BOOL WINAPI GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded) {
-  return GuardedBool([&]() -> BOOL {
+  return GuardedQuery([&]() -> BOOL {
     std::shared_ptr<PrinterHandle> handle = PrinterHandles::Instance().FindPrinter(hPrinter);
     if (!handle) return FALSE;
     if (!pcbNeeded) return FailWith(ERROR_INVALID_PARAMETER);

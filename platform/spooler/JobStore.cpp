@@ -44,7 +44,8 @@ bool Write(const SpoolerKey& key, const standin::SpoolerJob& job) {
   return true;
 }
 
-standin::SpoolerJob Read(const SpoolerKey& key) {
+standin::SpoolerJob Read(SpoolerKey& key) {
+  key.Load();
   standin::SpoolerJob job;
   job.id = key.DwordOr(u"JobId", 0);
   job.printerName = key.StringOr(u"Printer", u"");
@@ -101,6 +102,20 @@ std::vector<standin::SpoolerJob> JobStore::OfPrinter(const std::u16string& print
   std::vector<standin::SpoolerJob> jobs = All();
   std::erase_if(jobs, [&](const auto& job) { return !EqualsIgnoreCase(job.printerName, printerName); });
   return jobs;
+}
+
+DWORD JobStore::SpoolingCount(const std::u16string& printerName) {
+  DWORD count = 0;
+  std::optional<SpoolerKey> root = SpoolerKey::Open(JobsKey());
+  if (!root) return count;
+  for (const std::u16string& name : root->SubKeyNames()) {
+    std::optional<SpoolerKey> key = SpoolerKey::Open(JobsKey() + u"\\" + name);
+    if (key && key->DwordOr(u"Status", 0) == static_cast<DWORD>(standin::SpoolerJobState::Spooling) &&
+        EqualsIgnoreCase(key->StringOr(u"Printer", u""), printerName)) {
+      ++count;
+    }
+  }
+  return count;
 }
 
 std::vector<standin::SpoolerJob> JobStore::All() {

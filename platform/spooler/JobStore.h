@@ -18,6 +18,8 @@ class JobStore {
   static bool Update(const standin::SpoolerJob& job);
   static std::optional<standin::SpoolerJob> Find(DWORD jobId);
   static std::vector<standin::SpoolerJob> OfPrinter(const std::u16string& printerName);
+  // How many of the printer's jobs are still spooling, reading only each job's printer and state.
+  static DWORD SpoolingCount(const std::u16string& printerName);
   // Every job of the machine, by id.
   static std::vector<standin::SpoolerJob> All();
   // The process that spools the job (JobOwner's text); empty when none was recorded.

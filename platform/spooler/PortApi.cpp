@@ -17,7 +17,7 @@ constexpr DWORD kServerUnavailable = 1722;
 extern "C" {
 
 BOOL WINAPI EnumPortsW(LPCWSTR pName, DWORD Level, LPBYTE pPort, DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned) {
-  return GuardedBool([&]() -> BOOL {
+  return GuardedQuery([&]() -> BOOL {
     if (!pcbNeeded || !pcReturned) return FailWith(ERROR_INVALID_PARAMETER);
     *pcReturned = 0;
     std::optional<std::u16string> server = ParseServerName(pName);

@@ -66,10 +66,7 @@ DWORD PackPrinterInfo(const PrinterLocation& location, const PrinterRecord& prin
         info.pComment = pack.String(printer.comment);
       });
     case 2: {
-      const std::vector<standin::SpoolerJob> allJobs = JobStore::OfPrinter(fullName);
-      const DWORD jobs = static_cast<DWORD>(std::count_if(allJobs.begin(), allJobs.end(), [](const auto& job) {
-        return job.state == standin::SpoolerJobState::Spooling;
-      }));
+      const DWORD jobs = JobStore::SpoolingCount(fullName);
       return PackRecords<PRINTER_INFO_2W>(buffer, cbBuf, pcbNeeded, 1, [&](size_t, auto& info, RecordPacker& pack) {
         info.pServerName = server(pack);
         info.pPrinterName = pack.String(fullName);
@@ -205,14 +202,14 @@ void SetPrintExecutionData(DWORD context, DWORD clientProcessId) {
 extern "C" {
 
 BOOL WINAPI OpenPrinterW(LPCWSTR pPrinterName, HANDLE* phPrinter, LPPRINTER_DEFAULTSW pDefault) {
-  return GuardedBool([&] { return OpenLocation(pPrinterName, phPrinter, pDefault); });
+  return GuardedQuery([&] { return OpenLocation(pPrinterName, phPrinter, pDefault); });
 }
 
 BOOL WINAPI OpenPrinter2W(LPCWSTR pPrinterName, HANDLE* phPrinter, LPPRINTER_DEFAULTSW pDefault,
                           PPRINTER_OPTIONSW pOptions) {
   // The options only steer the platform's client-side cache, which the stand-in has not.
   (void)pOptions;
-  return GuardedBool([&] { return OpenLocation(pPrinterName, phPrinter, pDefault); });
+  return GuardedQuery([&] { return OpenLocation(pPrinterName, phPrinter, pDefault); });
 }
 
 BOOL WINAPI ClosePrinter(HANDLE hPrinter) {
@@ -226,7 +223,7 @@ BOOL WINAPI ClosePrinter(HANDLE hPrinter) {
 }
 
 BOOL WINAPI GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded) {
-  return GuardedBool([&]() -> BOOL {
+  return GuardedQuery([&]() -> BOOL {
     std::shared_ptr<PrinterHandle> handle = PrinterHandles::Instance().FindPrinter(hPrinter);
     if (!handle) return FALSE;
     if (!pcbNeeded) return FailWith(ERROR_INVALID_PARAMETER);

@@ -46,6 +46,7 @@ bool PrinterStore::Exists(const PrinterLocation& location) { return SpoolerKey::
 std::optional<PrinterRecord> PrinterStore::Load(const PrinterLocation& location) {
   std::optional<SpoolerKey> key = SpoolerKey::Open(PrinterKey(location));
   if (!key) return std::nullopt;
+  key->Load();
   PrinterRecord record;
   record.name = key->StringOr(u"Name", location.printer);
   record.shareName = key->StringOr(u"Share Name", u"");

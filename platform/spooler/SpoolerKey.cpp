@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
+
+#include "SpoolerPaths.h"
 
 namespace spooler {
 namespace {
@@ -37,12 +40,15 @@ bool SpoolerKey::Exists(const std::u16string& path) { return Open(path).has_valu
 
 LONG SpoolerKey::DeleteTree(const std::u16string& path) { return RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str()); }
 
-SpoolerKey::SpoolerKey(SpoolerKey&& other) noexcept : m_key(other.m_key) { other.m_key = nullptr; }
+SpoolerKey::SpoolerKey(SpoolerKey&& other) noexcept : m_key(other.m_key), m_loaded(std::move(other.m_loaded)) {
+  other.m_key = nullptr;
+}
 
 SpoolerKey& SpoolerKey::operator=(SpoolerKey&& other) noexcept {
   if (this != &other) {
     if (m_key) RegCloseKey(m_key);
     m_key = other.m_key;
+    m_loaded = std::move(other.m_loaded);
     other.m_key = nullptr;
   }
   return *this;
@@ -52,7 +58,18 @@ SpoolerKey::~SpoolerKey() {
   if (m_key) RegCloseKey(m_key);
 }
 
+void SpoolerKey::Load() {
+  m_loaded.reset();
+  m_loaded = Values();
+}
+
 std::optional<RegistryValue> SpoolerKey::Read(const std::u16string& name) const {
+  if (m_loaded) {
+    for (const RegistryValue& value : *m_loaded) {
+      if (EqualsIgnoreCase(value.name, name)) return value;
+    }
+    return std::nullopt;
+  }
   RegistryValue value{name, REG_NONE, {}};
   DWORD size = 0;
   if (Checked(RegQueryValueExW(m_key, name.c_str(), nullptr, &value.type, nullptr, &size)) != ERROR_SUCCESS) {
@@ -102,6 +119,7 @@ std::vector<std::u16string> SpoolerKey::ReadMultiString(const std::u16string& na
 }
 
 LONG SpoolerKey::Write(const std::u16string& name, DWORD type, const void* data, DWORD size) const {
+  m_loaded.reset();
   return RegSetValueExW(m_key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
 }
 
@@ -118,7 +136,10 @@ LONG SpoolerKey::WriteMultiString(const std::u16string& name, const std::vector<
   return Write(name, REG_MULTI_SZ, joined.data(), static_cast<DWORD>(joined.size() * sizeof(WCHAR)));
 }
 
-LONG SpoolerKey::DeleteValue(const std::u16string& name) const { return RegDeleteValueW(m_key, name.c_str()); }
+LONG SpoolerKey::DeleteValue(const std::u16string& name) const {
+  m_loaded.reset();
+  return RegDeleteValueW(m_key, name.c_str());
+}
 
 std::vector<std::u16string> SpoolerKey::SubKeyNames() const {
   std::vector<std::u16string> names;

@@ -34,6 +34,10 @@ class SpoolerKey {
   SpoolerKey& operator=(const SpoolerKey&) = delete;
   ~SpoolerKey();
 
+  // Reads every value of the key at once (a record of many values): reads then come from that
+  // copy, until a write or delete through this key drops it.
+  void Load();
+
   std::optional<RegistryValue> Read(const std::u16string& name) const;
   std::optional<std::u16string> ReadString(const std::u16string& name) const;
   std::u16string StringOr(const std::u16string& name, const std::u16string& fallback) const;
@@ -53,6 +57,7 @@ class SpoolerKey {
  private:
   explicit SpoolerKey(HKEY key) : m_key(key) {}
   HKEY m_key = nullptr;
+  mutable std::optional<std::vector<RegistryValue>> m_loaded;
 };
 
 // A list of texts ended by an empty one, as the platform passes it, and back.
