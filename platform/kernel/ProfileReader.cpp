@@ -4,9 +4,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "CharCase.h"
 #include "CodePage.h"
+#include "FileCache.h"
 #include "PathMapper.h"
 #include "TextOut.h"
 #include "crtwide.h"
@@ -117,6 +119,7 @@ std::optional<std::u16string> ProfileReader::Value(const std::u16string& section
 
 }  // namespace standin::kernel
 
+using standin::kernel::FileCache;
 using standin::kernel::ProfileReader;
 
 namespace {
@@ -174,8 +177,16 @@ DWORD WINAPI GetPrivateProfileStringW(LPCWSTR appName, LPCWSTR keyName, LPCWSTR 
   std::u16string fallback = defaultValue ? defaultValue : u"";
   // The default loses its trailing blanks.
   while (!fallback.empty() && fallback.back() == u' ') fallback.pop_back();
-  ProfileReader reader;
-  bool loaded = reader.Load(ProfileHostPath(fileName));
+  // Drivers read the same INI files value by value, call after call.
+  static FileCache<const ProfileReader> profiles;
+  const std::string hostPath = ProfileHostPath(fileName);
+  const std::shared_ptr<const ProfileReader> read = profiles.Get(hostPath, [&] {
+    auto reader = std::make_shared<ProfileReader>();
+    return reader->Load(hostPath) ? std::shared_ptr<const ProfileReader>(std::move(reader)) : nullptr;
+  });
+  const bool loaded = read != nullptr;
+  const ProfileReader empty;
+  const ProfileReader& reader = loaded ? *read : empty;
   SetLastError(loaded ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
   if (!appName) return DeliverList(loaded ? reader.SectionNames() : std::vector<std::u16string>{}, buffer, size);
   if (!keyName) {

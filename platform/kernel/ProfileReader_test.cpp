@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -75,6 +80,31 @@ TEST_F(ProfileReaderTest, UnicodeFilesAndMissingFiles) {
   // A bare file name is in the Windows folder.
   WriteIni(u"C:\\Windows\\bare.ini", "[x]\ny=1\n");
   EXPECT_EQ(GetPrivateProfileIntW(u"x", u"y", 0, u"bare.ini"), 1u);
+}
+
+// A file read once is not read again while it stays as it was; rewritten to the same size, or
+// removed, it is seen as it is now.
+TEST_F(ProfileReaderTest, AFileRewrittenOrRemovedIsReadAsItIsNow) {
+  const auto dateBack = [](const WCHAR* path) {
+    const timespec aMinuteAgo{time(nullptr) - 60, 0};
+    const timespec times[2] = {aMinuteAgo, aMinuteAgo};
+    return utimensat(AT_FDCWD, standin::HostPath(path).c_str(), times, 0) == 0;
+  };
+  WriteIni(kIni, "[Model]\nName=LX44\n");
+  ASSERT_TRUE(dateBack(kIni));
+  WCHAR buffer[16];
+  for (int read = 0; read < 2; ++read) {
+    ASSERT_EQ(GetPrivateProfileStringW(u"Model", u"Name", u"", buffer, 16, kIni), 4u);
+    EXPECT_EQ(std::u16string(buffer), u"LX44");
+  }
+  WriteIni(kIni, "[Model]\nName=LX36\n");
+  ASSERT_EQ(GetPrivateProfileStringW(u"Model", u"Name", u"", buffer, 16, kIni), 4u);
+  EXPECT_EQ(std::u16string(buffer), u"LX36");
+  ASSERT_EQ(std::remove(standin::HostPath(kIni).c_str()), 0);
+  SetLastError(0);
+  EXPECT_EQ(GetPrivateProfileStringW(u"Model", u"Name", u"none", buffer, 16, kIni), 4u);
+  EXPECT_EQ(std::u16string(buffer), u"none");
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 }  // namespace

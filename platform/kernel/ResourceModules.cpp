@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "FileCache.h"
 #include "ModuleTable.h"
 #include "ResourceSection.h"
 #include "standin/Paths.h"
@@ -29,6 +30,16 @@ std::mutex g_cacheLock;
 // anew. Directories replaced that way are kept: a caller may still hold one of their records.
 std::map<HMODULE, CachedModule> g_modules;
 std::vector<std::shared_ptr<ResourceDirectory>> g_retired;
+
+std::shared_ptr<ResourceDirectory> ReadFileResources(const std::string& hostPath, DWORD* error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadResourceSection(hostPath, &bytes)) {
+    *error = ERROR_RESOURCE_DATA_NOT_FOUND;
+    return nullptr;
+  }
+  if (bytes.empty()) return std::make_shared<ResourceDirectory>();
+  return ResourceDirectory::FromSection(nullptr, 0, std::move(bytes));
+}
 
 }  // namespace
 
@@ -59,13 +70,9 @@ std::shared_ptr<ResourceDirectory> ModuleResources(HMODULE module, DWORD* error)
 }
 
 std::shared_ptr<ResourceDirectory> FileResources(const std::string& hostPath, DWORD* error) {
-  std::vector<uint8_t> bytes;
-  if (!ReadResourceSection(hostPath, &bytes)) {
-    *error = ERROR_RESOURCE_DATA_NOT_FOUND;
-    return nullptr;
-  }
-  if (bytes.empty()) return std::make_shared<ResourceDirectory>();
-  return ResourceDirectory::FromSection(nullptr, 0, std::move(bytes));
+  // The same few driver files are asked for their versions on every model build.
+  static FileCache<ResourceDirectory> files;
+  return files.Get(hostPath, [&] { return ReadFileResources(hostPath, error); });
 }
 
 }  // namespace standin::kernel

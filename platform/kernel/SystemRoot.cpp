@@ -56,6 +56,8 @@ void SetSystemRoot(const std::string& hostPath) {
 }
 
 uint64_t SystemRootGeneration() {
+  // Asked on every registry call: no copy of the root once it is set.
+  if (const uint64_t generation = g_generation.load(); generation != 0) return generation;
   SystemRoot();
   return g_generation.load();
 }

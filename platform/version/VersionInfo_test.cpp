@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -146,6 +151,46 @@ TEST(VersionInfoTest, StringTableValuesAreTerminatedTexts) {
   }
   EXPECT_EQ(QueryText(block, u"\\StringFileInfo\\040904e4\\Closed", &length), u"A");
   EXPECT_EQ(length, 2u);
+}
+
+// The version of a module file is read once while the file stays as it was, and anew when it is
+// rewritten (even to the same size) or replaced by another file of the same size and time.
+TEST(VersionInfoTest, AModuleRewrittenOrReplacedIsReadAnew) {
+  const auto moduleOf = [](const char16_t* version) {
+    const std::vector<BYTE> strings =
+        VersionNode(u"StringFileInfo", 1, 0, {},
+                    VersionNode(u"040904e4", 1, 0, {}, VersionNode(u"FileVersion", 1, 4, TextValue(version))));
+    return VersionNode(u"VS_VERSION_INFO", 0, 0, {}, strings);
+  };
+  const auto versionOf = [](const std::u16string& module) {
+    UINT length = 0;
+    return QueryText(ReadVersion(module), u"\\StringFileInfo\\040904e4\\FileVersion", &length);
+  };
+  // Dated back, so that the file counts as settled and is kept.
+  const auto age = [](const std::u16string& module, const timespec& when) {
+    const timespec times[2] = {when, when};
+    return utimensat(AT_FDCWD, standin::HostPath(module).c_str(), times, 0) == 0;
+  };
+  const timespec aMinuteAgo{time(nullptr) - 60, 0};
+  const std::u16string module = CraftedModule(moduleOf(u"1.0"));
+  ASSERT_TRUE(age(module, aMinuteAgo));
+  EXPECT_EQ(versionOf(module), u"1.0");
+  EXPECT_EQ(versionOf(module), u"1.0");
+
+  const std::vector<BYTE> rewritten = versiontest::ModuleWithVersionResource(moduleOf(u"2.0"));
+  ASSERT_TRUE(standin::testing::WritePlatformFile(module, rewritten.data(), rewritten.size()));
+  EXPECT_EQ(versionOf(module), u"2.0");
+
+  // Another file of the same size and time moved into its place.
+  const timespec twoMinutesAgo{aMinuteAgo.tv_sec - 60, 0};
+  ASSERT_TRUE(age(module, twoMinutesAgo));
+  EXPECT_EQ(versionOf(module), u"2.0");
+  const std::u16string other = u"C:\\modules\\other.dll";
+  const std::vector<BYTE> replacement = versiontest::ModuleWithVersionResource(moduleOf(u"3.0"));
+  ASSERT_TRUE(standin::testing::WritePlatformFile(other, replacement.data(), replacement.size()));
+  ASSERT_TRUE(age(other, twoMinutesAgo));
+  ASSERT_EQ(std::rename(standin::HostPath(other).c_str(), standin::HostPath(module).c_str()), 0);
+  EXPECT_EQ(versionOf(module), u"3.0");
 }
 
 }  // namespace
