@@ -7,11 +7,15 @@
 // The expected values come from the choices and the printer languages alone: paper sizes from the
 // papers' own definitions, device pixels from the resolution, job-language sizes in decipoints
 // (1/720 inch), plotter units of 1/1016 inch. Sizes may differ from the exact value by the device
-// pixels the driver rounds up (margins and printable area each to whole pixels).
+// pixels the driver rounds up (margins and printable area each to whole pixels). The medium and
+// the print mode come from the model's product data, read with its own tables: the medium's id,
+// the print-mode switches the chosen quality and medium select, and the printer's print mode for
+// them.
 //
 // A new choice is a new row of Rows(). A row that fails says which choice it is, what was expected
 // and what came out.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <windows.h>
 #include <winspool.h>
 #include <winreg.h>
@@ -20,6 +24,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -30,7 +36,7 @@
 #include "JobInputTestSupport.h"
 #include "JobStreamReadBack.h"
 #include "WholeJobTestSupport.h"
-#include "common/featureids/FeatureIds.h"
+#include "common/featureids/ExtraFeatureIds.h"
 #include "common/ownership/PrinterHandle.h"
 #include "common/ownership/RegistryKey.h"
 #include "common/settings/SettingsKeyCatalogue.h"
@@ -208,9 +214,9 @@ std::vector<Row> Rows() {
   maximumDetail.media = "Photo Gloss";
   rows.push_back(maximumDetail);
   // Every media type the model offers, by the name "ocelctl options" lists.
-  for (const char* media :
-       {"Plain Paper", "Bright White Bond", "Coated Paper", "Heavyweight Coated Paper", "Super Heavyweight Matte",
-        "Photo Gloss", "Photo Satin", "Clear Film", "Vellum", "Backlit Display Film", "Recycled Bond", "Canvas"}) {
+  for (const char* media : {"Plain Paper", "Bright White Bond", "Coated Paper", "Heavyweight Coated Paper",
+                            "Super Heavyweight Matte", "Photo Gloss", "Photo Satin", "Clear Film",
+                            "Natural Tracing Paper", "Vellum", "Backlit Display Film", "Recycled Bond", "Canvas"}) {
     Row row;
     row.media = media;
     rows.push_back(row);
@@ -270,6 +276,120 @@ std::vector<Row> Rows() {
   rows.push_back(borderless);
   return rows;
 }
+
+// The sample model's product data, read with its own tables: the options of the features, the
+// constraints that select an option when others are chosen, and the printer's print modes.
+class ProductData {
+ public:
+  ProductData() {
+    if (sqlite3_open_v2(OCEL_PRODUCT_ZDF, &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      sqlite3_close(m_db);
+      m_db = nullptr;
+    }
+  }
+  ~ProductData() { sqlite3_close(m_db); }
+  ProductData(const ProductData&) = delete;
+  ProductData& operator=(const ProductData&) = delete;
+
+  static const ProductData& Sample() {
+    static const ProductData data;
+    return data;
+  }
+
+  // The option of a feature by the name a person reads (letter case and spaces aside).
+  std::optional<long> OptionNamed(DWORD featureId, const std::string& name) const {
+    for (const auto& row : Rows("SELECT OptionID, OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = ?", {featureId})) {
+      if (Squeezed(row[1]) == Squeezed(name)) return std::stol(row[0]);
+    }
+    return std::nullopt;
+  }
+  std::optional<long> DefaultOption(DWORD featureId) const {
+    return First("SELECT DefaultOption FROM CAP_FEATURES_INFO WHERE FeatureID = ?", {featureId});
+  }
+  std::string OptionName(DWORD featureId, long optionId) const {
+    return Text("SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = ? AND OptionID = ?", {featureId, optionId});
+  }
+  std::string Category(DWORD featureId, long optionId) const {
+    return Text("SELECT Category FROM CAP_OPTIONS_INFO WHERE FeatureID = ? AND OptionID = ?", {featureId, optionId});
+  }
+
+  // The option a feature takes when the given options are chosen: the one a constraint selects
+  // whose conditions all hold for them, else the feature's default.
+  std::optional<long> Follows(DWORD featureId, const std::map<DWORD, long>& chosen) const {
+    constexpr char kSelections[] =
+        "SELECT CONSTRAINT_ACTION.OptionID, ConstraintID FROM CONSTRAINT_ACTION JOIN CONSTRAINT_ACTION_RELATIONSHIP "
+        "ON CONSTRAINT_ACTION_RELATIONSHIP.ActionId = CONSTRAINT_ACTION.ActionID "
+        "WHERE FeatureID = ? AND ActionType = 1";
+    constexpr char kConditions[] =
+        "SELECT FeatureID, OptionID, ConditionType FROM CONSTRAINT_PRECONDITION JOIN "
+        "CONSTRAINT_PRECONDITION_RELATIONSHIP ON CONSTRAINT_PRECONDITION_RELATIONSHIP.PreconditionID = "
+        "CONSTRAINT_PRECONDITION.PreConditionID WHERE ConstraintID = ?";
+    for (const auto& selection : Rows(kSelections, {featureId})) {
+      const auto conditions = Rows(kConditions, {std::stol(selection[1])});
+      const bool hold = !conditions.empty() && std::all_of(conditions.begin(), conditions.end(), [&](const auto& c) {
+        const auto option = chosen.find(std::stoul(c[0]));
+        if (option == chosen.end()) return false;
+        return (option->second == std::stol(c[1])) == (c[2] == "1");
+      });
+      if (hold) return std::stol(selection[0]);
+    }
+    return DefaultOption(featureId);
+  }
+
+  // Whether the printer has a print mode for a media group, a print-quality level and the four
+  // switches (maximum detail, economode, more passes, unidirectional; 1 off, 2 on).
+  bool HasPrintMode(long mediaGroup, long level, long maximumDetail, long economode, long morePasses,
+                    long unidirectional) const {
+    return First(
+               "SELECT count(*) FROM FDT4115 WHERE MediaGroup = ? AND PrintQualityLevel = ? AND MaximumDetail = ? "
+               "AND Economode = ? AND MorePasses = ? AND Unidirectional = ?",
+               {mediaGroup, level, maximumDetail, economode, morePasses, unidirectional})
+               .value_or(0) > 0;
+  }
+
+ private:
+  static std::string Squeezed(const std::string& name) {
+    std::string squeezed;
+    for (const char c : name) {
+      if (c != ' ') squeezed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return squeezed;
+  }
+
+  // Each row's columns as text.
+  std::vector<std::vector<std::string>> Rows(const char* sql, const std::vector<long>& parameters) const {
+    std::vector<std::vector<std::string>> rows;
+    sqlite3_stmt* statement = nullptr;
+    if (m_db == nullptr || sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << "the product data cannot answer " << sql;
+      sqlite3_finalize(statement);
+      return rows;
+    }
+    for (size_t index = 0; index < parameters.size(); ++index) {
+      sqlite3_bind_int64(statement, static_cast<int>(index + 1), parameters[index]);
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      std::vector<std::string> columns;
+      for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        const unsigned char* text = sqlite3_column_text(statement, column);
+        columns.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+      }
+      rows.push_back(std::move(columns));
+    }
+    sqlite3_finalize(statement);
+    return rows;
+  }
+  std::string Text(const char* sql, const std::vector<long>& parameters) const {
+    const auto rows = Rows(sql, parameters);
+    return rows.empty() ? std::string() : rows.front().front();
+  }
+  std::optional<long> First(const char* sql, const std::vector<long>& parameters) const {
+    const std::string text = Text(sql, parameters);
+    return text.empty() ? std::nullopt : std::optional<long>(std::stol(text));
+  }
+
+  sqlite3* m_db = nullptr;
+};
 
 // The job every row prints: a page with a red picture one inch from the top left corner, one
 // inch wide and half an inch high, and a blue rectangle (a vector fill) beside it, one inch
@@ -526,6 +646,7 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     findings.ExpectWithin("RESOLUTION", dpi, dpi, Number(back.Setting("RESOLUTION")));
     findings.Expect<std::string>("RENDERMODE", RenderModeOf(row.color), back.Setting("RENDERMODE").value_or("nothing"));
     CheckLayoutSettings(row, back, findings);
+    CheckMediumAndPrintMode(row, back, findings);
     const std::string language = row.language == Language::Qxgl2 ? "QXGL2" : "PCL3GUI";
     for (const std::string& entered : back.languages)
       findings.Expect<std::string>("language entered", language, entered);
@@ -613,6 +734,46 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     if (row.rotate == "auto") expectSetting("AUTOROTATE", "ON");
     if (row.borderless) {
       for (const char* margin : {"TOPMARGIN", "LEFTMARGIN", "RIGHTMARGIN", "BOTTOMMARGIN"}) expectSetting(margin, "0");
+    }
+  }
+
+  // The medium and the print mode the job names: the id of the media type the row chose (the
+  // model's default without a choice), and the print-mode switches the chosen quality and medium
+  // select in the product data, which must make a print mode of the printer with the medium's
+  // group and the quality's level.
+  static void CheckMediumAndPrintMode(const Row& row, const streamread::JobStreamReadBack& back, Findings& findings) {
+    const ProductData& data = ProductData::Sample();
+    auto chosen = [&](DWORD featureId, const std::string& name) {
+      return name.empty() ? data.DefaultOption(featureId) : data.OptionNamed(featureId, name);
+    };
+    const std::optional<long> medium = chosen(kFeatureMediaType, row.media);
+    const std::optional<long> quality = chosen(kFeaturePrintQuality, row.quality);
+    if (!medium || !quality) return findings.Add("the product data has no such media type or quality");
+    const std::map<DWORD, long> choices = {{kFeatureMediaType, *medium}, {kFeaturePrintQuality, *quality}};
+    // The printer knows the model's first medium by the number 0.
+    const std::string mediaId = *medium == 1 ? "0" : std::to_string(*medium);
+    findings.Expect<std::string>("MEDIAID", "\"" + mediaId + "\"", back.Setting("MEDIAID").value_or("nothing"));
+    struct Switch {
+      const char* setting;
+      DWORD featureId;
+    };
+    constexpr Switch kSwitches[] = {{"MAXDETAIL", kFeatureMaximumDetail},
+                                    {"ECONOMODE", kFeatureEconomode},
+                                    {"EXTRAPASSES", kFeatureMorePasses},
+                                    {"UNIDIRECTIONAL", kFeatureUnidirectionalPrinting}};
+    std::vector<long> mode;
+    for (const Switch& modeSwitch : kSwitches) {
+      const long option = data.Follows(modeSwitch.featureId, choices).value_or(0);
+      mode.push_back(option);
+      std::string value = data.OptionName(modeSwitch.featureId, option);
+      std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::toupper(c); });
+      findings.Expect<std::string>(modeSwitch.setting, value, back.Setting(modeSwitch.setting).value_or("nothing"));
+    }
+    const long group = std::strtol(data.Category(kFeatureMediaType, *medium).c_str(), nullptr, 10);
+    const long level = data.Follows(kFeaturePrintQualityLevel, choices).value_or(0);
+    if (!data.HasPrintMode(group, level, mode[0], mode[1], mode[2], mode[3])) {
+      findings.Add("no print mode of the printer for media group " + std::to_string(group) + " at level " +
+                   std::to_string(level));
     }
   }
 
@@ -709,6 +870,31 @@ TEST_F(PrintRoadConformanceTest, ThePaperTableIsThePapersTheModelLists) {
     table.insert(kTwinPrefix + std::string(paper.name) + " (unavailable)");
   }
   EXPECT_EQ(papers, table);
+}
+
+// The rows cover the model's media types and print qualities: those "ocelctl options" lists,
+// available with the model's settings or not, are the rows' choices.
+TEST_F(PrintRoadConformanceTest, TheRowsChooseEveryMediaTypeAndQualityTheModelLists) {
+  const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+  ASSERT_EQ(listed.code, kExitOk) << listed.err;
+  std::map<std::string, std::set<std::string>> offered;
+  std::istringstream lines(listed.out);
+  std::string feature;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line[0] != ' ') {
+      feature = line;
+    } else if (line.size() > 4) {
+      const std::string option = line.substr(4);
+      offered[feature].insert(option.substr(0, option.find(" (unavailable)")));
+    }
+  }
+  std::map<std::string, std::set<std::string>> chosen;
+  for (const Row& row : Rows()) {
+    if (!row.media.empty()) chosen["Media type"].insert(row.media);
+    if (!row.quality.empty()) chosen["Print quality"].insert(row.quality);
+  }
+  EXPECT_EQ(chosen["Media type"], offered["Media type"]);
+  EXPECT_EQ(chosen["Print quality"], offered["Print quality"]);
 }
 
 // Rows that print wrong today, each kept in the table and expected to differ until its fault is

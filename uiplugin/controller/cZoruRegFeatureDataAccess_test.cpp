@@ -127,4 +127,20 @@ TEST_F(RegFeatureDataTest, WithoutAWellFormedGuidNothingIsWrittenOrRead) {
   EXPECT_FALSE(CRegistry::IsWellFormedUserGuid(u"0f8fad5b-d9cb-469f-a165-70867728950e0"));
 }
 
+// A printer without its preset root has no user key: nothing is stored, and a stored value of
+// the user's is not read back.
+TEST_F(RegFeatureDataTest, WithoutThePrintersPresetRootNothingIsWrittenOrRead) {
+  Choose(4175, 2, 2, 3);
+  ASSERT_EQ(access.SaveFeatureDataToReg({4175}, worker.get()), 0u);
+  const std::vector<BYTE> stored = Stored();
+  ASSERT_EQ(stored, Records({4175, 3, 2, 2}));
+  ASSERT_EQ(DeletePrinterKeyW(handle, CRegistry::GuidKey), static_cast<DWORD>(ERROR_SUCCESS));
+  WCHAR path[MAX_PATH] = {};
+  EXPECT_EQ(access.GetPresetRootPath(worker.get(), path), 0x10000002u);
+  Choose(4175, 3, 2, 3);
+  EXPECT_EQ(access.SaveFeatureDataToReg({4175}, worker.get()), 0x10000002u);
+  EXPECT_EQ(access.ReadFeatureDataFromReg(1, worker.get()), 0u);
+  EXPECT_EQ(Current(4175), 3u);
+}
+
 }  // namespace

@@ -105,8 +105,10 @@ DWORD CZoruFeatureWithMRU::CheckMRUSanity(DWORD featureId, std::list<DWORD>& mru
   if (!IsValid(featureId, current)) m_pConfigWorker->GetDefaultOption(featureId, &current);
 
   if (mruList.empty()) {
+    // At most a full list: a ninth default would only be dropped again below, and dropping hides
+    // it, which would leave that option out of reach of every model that starts without a list.
     for (DWORD option : m_DefaultMRUList) {
-      if (mruList.size() <= MaxEntries) mruList.push_back(option);
+      if (mruList.size() < MaxEntries) mruList.push_back(option);
     }
   } else if (mruList.size() < kMinimumEntries) {
     IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot();

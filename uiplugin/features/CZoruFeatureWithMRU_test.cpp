@@ -129,6 +129,16 @@ TEST_F(MRUTest, AnEmptyListHoldsTheCurrentOptionAndPlainPaperForMediaType) {
   EXPECT_EQ(list, (std::list<DWORD>{2, 1}));
 }
 
+// Filled from a long default list, the list takes the first eight defaults and hides none of the
+// others.
+TEST_F(MRUTest, AnEmptyListTakesAtMostEightDefaultsAndHidesNoOption) {
+  paper.m_DefaultMRUList = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  std::list<DWORD> list;
+  EXPECT_EQ(paper.CheckMRUSanity(kPaper, list), 0u);
+  EXPECT_EQ(list, (std::list<DWORD>{3, 1, 2, 4, 5, 6, 7, 8}));
+  for (DWORD option = 1; option <= 12; ++option) EXPECT_NE(State(kPaper, option), 3u) << option;
+}
+
 TEST_F(MRUTest, AShortListIsToppedUpFromTheDefaultsSkippingYellowOptions) {
   paper.m_DefaultMRUList = {4, 5, 6, 7, 8};
   ASSERT_EQ(controller.snapshot.SetOptionState(kPaper, 5, 4, 0), 0u);

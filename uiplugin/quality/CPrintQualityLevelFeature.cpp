@@ -5,13 +5,15 @@
 #include "common/diagnostics/Refuse.h"
 #include "uiplugin/settings/CZoruSettingsManager.h"
 
+CPrintQualityLevelFeature::~CPrintQualityLevelFeature() = default;
+
 DWORD CPrintQualityLevelFeature::OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability,
                                                       void* output, DEVMODEW* publicDevmode, void* oemDevmode,
                                                       DWORD oldValue, DWORD* result, int* handled) {
   if (capability != DC_ENUMRESOLUTIONS) return static_cast<DWORD>(E_NOTIMPL);
   if (!isResolutionManagedByApplication(hPrinter, static_cast<const _TPrivateDm*>(oemDevmode))) {
-    return CZoruFeature::OnDeviceCapabilities(hPrinter, deviceName, capability, output, publicDevmode, oemDevmode,
-                                              oldValue, result, handled);
+    return CResolutionFeature::OnDeviceCapabilities(hPrinter, deviceName, capability, output, publicDevmode, oemDevmode,
+                                                    oldValue, result, handled);
   }
   // A count query answers that there are none; a filled buffer is left as the core driver made it.
   if (output == nullptr && handled != nullptr && result != nullptr) {

@@ -1,19 +1,23 @@
-// The print quality level: the resolution feature's answers, except that an application which
-// manages the resolution itself is offered no resolutions (Dword key 196 of the private devmode
-// block is 2).
+// The print quality level: the resolution feature's answers, conversions and escapes, except that
+// an application which manages the resolution itself is offered no resolutions (Dword key 196 of
+// the private devmode block is 2).
 #pragma once
 
 #include <windows.h>
 
 #include "common/devmode/TPrivateDm.h"
-#include "uiplugin/features/CZoruFeature.h"
+#include "uiplugin/media/CResolutionFeature.h"
 
-class CPrintQualityLevelFeature : public CZoruFeature {
+class CPrintQualityLevelFeature : public CResolutionFeature {
  public:
   // The Dword key that says who manages the resolution, and its value for the application.
   static constexpr DWORD ResolutionManagerKey = 196;
   static constexpr DWORD ManagedByApplication = 2;
 
+  ~CPrintQualityLevelFeature() override;
+
+  // DC_ENUMRESOLUTIONS only: the resolution feature's answer, or none for an application that
+  // manages the resolution.
   DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
                              DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
                              int* handled) override;
