@@ -26,7 +26,7 @@ class FileCache {
       if (found != m_files.end() && found->second.first == *before) return found->second.second;
     }
     std::shared_ptr<T> content = std::forward<Read>(read)();
-    if (content && before && before->Settled() && FileIdentity::Of(hostPath) == before) {
+    if (content && before && before->Settled(hostPath) && FileIdentity::Of(hostPath) == before) {
       std::lock_guard<std::mutex> guard(m_lock);
       if (m_files.size() >= kMostFiles) m_files.clear();
       m_files.insert_or_assign(hostPath, std::make_pair(*before, content));

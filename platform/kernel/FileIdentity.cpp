@@ -1,20 +1,31 @@
 #include "FileIdentity.h"
 
+#include <linux/magic.h>
 #include <sys/stat.h>
-#include <time.h>
+#include <sys/vfs.h>
 
 namespace standin::kernel {
-namespace {
 
-constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
-// File times advance in ticks of a few milliseconds; a tenth of a second is well past one.
-constexpr int64_t kSettledNanoseconds = kNanosecondsPerSecond / 10;
-
-int64_t Nanoseconds(const timespec& time) {
-  return static_cast<int64_t>(time.tv_sec) * kNanosecondsPerSecond + time.tv_nsec;
+int64_t FileIdentity::Nanoseconds(const timespec& time) {
+  constexpr int64_t kPerSecond = 1'000'000'000;
+  return static_cast<int64_t>(time.tv_sec) * kPerSecond + time.tv_nsec;
 }
 
-}  // namespace
+int64_t FileIdentity::SettleTime(const std::string& hostPath) {
+  constexpr int64_t kSecond = 1'000'000'000;
+  struct statfs fs {};
+  if (statfs(hostPath.c_str(), &fs) != 0) return -1;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+      return kSecond / 10;
+    default:  // file systems with coarse times (FAT keeps two seconds)
+      return 3 * kSecond;
+  }
+}
 
 std::optional<FileIdentity> FileIdentity::Of(const std::string& hostPath) {
   struct stat status {};
@@ -27,10 +38,12 @@ std::optional<FileIdentity> FileIdentity::Of(const std::string& hostPath) {
   return identity;
 }
 
-bool FileIdentity::Settled() const {
+bool FileIdentity::Settled(const std::string& hostPath) const {
+  const int64_t settle = SettleTime(hostPath);
+  if (settle < 0) return false;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  return Nanoseconds(now) - m_modifiedNanoseconds > kSettledNanoseconds;
+  return Nanoseconds(now) - m_modifiedNanoseconds > settle;
 }
 
 }  // namespace standin::kernel

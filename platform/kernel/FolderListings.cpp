@@ -1,15 +1,14 @@
 #include "FolderListings.h"
 
 #include <dirent.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "CharCase.h"
 #include "CodePage.h"
+#include "FileIdentity.h"
 
 using standin::crt::CharCase;
 using standin::crt::CodePage;
@@ -55,26 +54,6 @@ struct FolderListings::Listing {
 namespace {
 
 constexpr size_t kMostFolders = 256;
-constexpr long long kNanosecondsPerSecond = 1000000000LL;
-
-long long Nanoseconds(const timespec& t) { return t.tv_sec * kNanosecondsPerSecond + t.tv_nsec; }
-
-// How long a folder must have been left unchanged: longer than its file system's time step.
-long long SettledNanoseconds(const std::string& folder) {
-  struct statfs fs;
-  if (statfs(folder.c_str(), &fs) != 0) return -1;
-  switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:
-      return kNanosecondsPerSecond / 10;
-    default:
-      return 3 * kNanosecondsPerSecond;
-  }
-}
-
 bool Exists(const std::string& host) {
   struct stat st;
   return lstat(host.c_str(), &st) == 0;
@@ -136,9 +115,9 @@ std::string FolderListings::FindEntry(const std::string& folder, const std::u16s
     listing->entries.push_back({entry->d_name, CodePage::Utf8ToUtf16(entry->d_name)});
   }
   const std::string match = listing->Search(spelled, name, found);
-  const long long latest = std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim));
-  const long long settled = SettledNanoseconds(path);
-  if (m_keepAll || (settled >= 0 && Nanoseconds(now) - latest > settled)) Keep(path, std::move(listing));
+  const long long latest = std::max(FileIdentity::Nanoseconds(st.st_mtim), FileIdentity::Nanoseconds(st.st_ctim));
+  const long long settled = FileIdentity::SettleTime(path);
+  if (m_keepAll || (settled >= 0 && FileIdentity::Nanoseconds(now) - latest > settled)) Keep(path, std::move(listing));
   return match;
 }
 
