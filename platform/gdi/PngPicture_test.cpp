@@ -37,7 +37,7 @@ std::string Png(std::uint32_t width, std::uint32_t height, int depth, int colour
          Chunk("IEND", "");
 }
 
-std::vector<std::uint32_t> Pixels(const PngPicture& picture) {
+std::vector<std::uint32_t> PixelsOf(const PngPicture& picture) {
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < picture.Height(); ++y) {
     for (int x = 0; x < picture.Width(); ++x) pixels.push_back(picture.Pixel(x, y));
@@ -56,7 +56,7 @@ TEST(PngPictureTest, EncodesEightBitRgbAndReadsItBack) {
   std::string error;
   const std::optional<PngPicture> back = PngPicture::Decode(bytes, error);
   ASSERT_TRUE(back) << error;
-  EXPECT_EQ(colours, Pixels(*back));
+  EXPECT_EQ(colours, PixelsOf(*back));
 }
 
 // Every colour type and depth a file may hold comes out as 8-bit RGB, transparency on white.
@@ -77,7 +77,7 @@ TEST(PngPictureTest, ReadsEveryFormAsRgbOnWhite) {
     std::string error;
     const std::optional<PngPicture> picture = PngPicture::Decode(c.png, error);
     ASSERT_TRUE(picture) << c.form << ": " << error;
-    EXPECT_EQ(c.expected, Pixels(*picture)) << c.form;
+    EXPECT_EQ(c.expected, PixelsOf(*picture)) << c.form;
   }
 }
 
@@ -115,7 +115,7 @@ TEST(PngPictureTest, ReducesByTheMeanOfEachBlock) {
   const PngPicture reduced = picture.Reduced(2);
   ASSERT_EQ(2, reduced.Width());
   ASSERT_EQ(2, reduced.Height());
-  EXPECT_EQ((std::vector<std::uint32_t>{0x404040, 0x008000, 0x000000, 0x0000FF}), Pixels(reduced));
+  EXPECT_EQ((std::vector<std::uint32_t>{0x404040, 0x008000, 0x000000, 0x0000FF}), PixelsOf(reduced));
 }
 
 }  // namespace

@@ -105,7 +105,23 @@ int OptionsVerb::StoreChoices(PreferencesModel& model, const PreferencesModel::C
   return outcome.notKept.empty() ? kExitOk : kExitFailure;
 }
 
-std::string OptionsVerb::WithChoices(const std::string& printerName,
+namespace {
+
+// The choices made through the model, then the values typed; empty when made, else the problem.
+std::string MakeChoices(PreferencesModel& model, const std::vector<FeatureEntry>& features,
+                        const PreferencesModel::Resolved& resolved, const std::vector<std::pair<DWORD, LONG>>& numbers,
+                        PreferencesModel::ChoiceOutcome& outcome) {
+  outcome = model.ApplyChoices(features, resolved);
+  for (const auto& [featureId, value] : numbers) {
+    const std::string problem = model.ChooseNumber(featureId, value);
+    if (!problem.empty()) return problem;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+std::string OptionsVerb::WithChoices(const std::string& printerName, const JobSettings& settings,
                                      const std::vector<std::pair<std::string, std::string>>& choices,
                                      std::vector<std::string>& notKept,
                                      const std::function<std::string(DevmodeModelBridge&)>& use) {
@@ -114,9 +130,13 @@ std::string OptionsVerb::WithChoices(const std::string& printerName,
   if (!problem.empty()) return problem;
   const std::vector<FeatureEntry> features = model.Features();
   PreferencesModel::Resolved resolved;
-  const std::string unknown = PreferencesModel::ResolveByName(features, choices, resolved);
+  std::string unknown = PreferencesModel::ResolveById(features, settings.choices, resolved);
+  if (unknown.empty()) unknown = PreferencesModel::ResolveByName(features, choices, resolved);
   if (!unknown.empty()) return unknown;
-  notKept = model.ApplyChoices(features, resolved).notKept;
+  PreferencesModel::ChoiceOutcome outcome;
+  const std::string refused = MakeChoices(model, features, resolved, settings.numbers, outcome);
+  if (!refused.empty()) return refused;
+  notKept = outcome.notKept;
   return use(model.Bridge());
 }
 
@@ -130,28 +150,18 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
   if (!problem.empty()) return problem;
   const std::vector<FeatureEntry> features = model.Features();
   PreferencesModel::Resolved resolved;
-  for (const auto& [featureId, optionName] : choices) {
-    const DWORD wanted = featureId;  // clang 14, of the fuzzing build, captures no structured binding
-    auto feature =
-        std::find_if(features.begin(), features.end(), [&](const FeatureEntry& f) { return f.id == wanted; });
-    if (feature == features.end()) return "the printer has no feature " + std::to_string(featureId);
-    const OptionEntry* option = PreferencesModel::FindOption(*feature, optionName);
-    if (option == nullptr) return PreferencesModel::UnknownOption(*feature, optionName);
-    resolved.emplace_back(&*feature, option);
-  }
+  const std::string unknown = PreferencesModel::ResolveById(features, choices, resolved);
+  if (!unknown.empty()) return unknown;
   if (copies > 0) {
     const LONG most = model.MaxCopies();
     if (copies > most) {
       return "the printer makes at most " + std::to_string(most) + " copies, not " + std::to_string(copies);
     }
   }
-  PreferencesModel::ChoiceOutcome outcome = model.ApplyChoices(features, resolved);
-  if (numbers != nullptr) {
-    for (const auto& [featureId, value] : *numbers) {
-      const std::string problem = model.ChooseNumber(featureId, value);
-      if (!problem.empty()) return problem;
-    }
-  }
+  PreferencesModel::ChoiceOutcome outcome;
+  const std::string refused = MakeChoices(
+      model, features, resolved, numbers != nullptr ? *numbers : std::vector<std::pair<DWORD, LONG>>{}, outcome);
+  if (!refused.empty()) return refused;
   // The copies go through the model like any choice, so that the block and the job header carry them.
   if (copies > 0 && !model.Choose(kFeatureCopies, static_cast<DWORD>(copies))) {
     return "the driver refused " + std::to_string(copies) + " copies";

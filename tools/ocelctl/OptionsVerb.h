@@ -10,6 +10,7 @@
 
 #include "windef.h"
 
+#include "tools/ocelctl/JobSettingsArguments.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/Verb.h"
 
@@ -46,10 +47,11 @@ class OptionsVerb : public Verb {
                                 const std::vector<std::pair<DWORD, LONG>>* numbers = nullptr);
 
   // The printer's model holding the user's printing preferences (the driver's defaults when he
-  // stored none) with the choices (feature name, option name, as "--set" names them) applied through
-  // it, handed to `use` while it stands; nothing is stored. Empty when used, else the problem (or
-  // use's answer); notKept tells the choices the constraints changed or refused.
-  static std::string WithChoices(const std::string& printerName,
+  // stored none) with a job's settings and then the choices (feature name, option name, as "--set"
+  // names them) applied through it, handed to `use` while it stands; nothing is stored. Empty when
+  // used, else the problem (or use's answer); notKept tells the choices the constraints changed or
+  // refused.
+  static std::string WithChoices(const std::string& printerName, const JobSettings& settings,
                                  const std::vector<std::pair<std::string, std::string>>& choices,
                                  std::vector<std::string>& notKept,
                                  const std::function<std::string(DevmodeModelBridge&)>& use);

@@ -214,6 +214,21 @@ std::string PreferencesModel::ResolveByName(const std::vector<FeatureEntry>& fea
   return std::string();
 }
 
+std::string PreferencesModel::ResolveById(const std::vector<FeatureEntry>& features,
+                                          const std::vector<std::pair<DWORD, std::string>>& choices,
+                                          Resolved& resolved) {
+  for (const auto& [featureId, optionName] : choices) {
+    const DWORD wanted = featureId;  // clang 14, of the fuzzing build, captures no structured binding
+    const auto feature =
+        std::find_if(features.begin(), features.end(), [&](const FeatureEntry& f) { return f.id == wanted; });
+    if (feature == features.end()) return "the printer has no feature " + std::to_string(featureId);
+    const OptionEntry* option = FindOption(*feature, optionName);
+    if (option == nullptr) return UnknownOption(*feature, optionName);
+    resolved.emplace_back(&*feature, option);
+  }
+  return std::string();
+}
+
 std::string PreferencesModel::UnknownOption(const FeatureEntry& feature, const std::string& optionName) {
   std::vector<std::string> names;
   for (const OptionEntry& entry : feature.options) names.push_back(entry.displayName);

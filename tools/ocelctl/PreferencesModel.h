@@ -106,6 +106,10 @@ class PreferencesModel {
   // name is known, else the problem.
   static std::string ResolveByName(const std::vector<FeatureEntry>& features,
                                    const std::vector<std::pair<std::string, std::string>>& choices, Resolved& resolved);
+  // The choices (feature id, option name) likewise; the problem names the feature by its id when
+  // the printer has no such feature.
+  static std::string ResolveById(const std::vector<FeatureEntry>& features,
+                                 const std::vector<std::pair<DWORD, std::string>>& choices, Resolved& resolved);
   // "unknown option ... of FEATURE; the options are ..."
   static std::string UnknownOption(const FeatureEntry& feature, const std::string& optionName);
   // The names quoted, as alternatives ("a", "b" or "c").

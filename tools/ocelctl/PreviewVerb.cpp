@@ -10,6 +10,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/ownership/GdiObjects.h"
 #include "standin/GdiDrawing.h"
+#include "tools/ocelctl/JobSettingsArguments.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
@@ -64,26 +65,38 @@ class PreviewControl {
 }  // namespace
 
 std::string PreviewVerb::Usage() const {
-  return "usage: ocelctl preview PRINTER [--set FEATURE=OPTION]... --png FILE\n\n"
+  return "usage: ocelctl preview PRINTER --png FILE [--quickset NAME] [--paper P] [--media M] [--quality Q]\n"
+         "                        [--color C] [--orientation O] [--source S] [--resolution R]\n"
+         "                        [--mode vector|raster] [--scale PERCENT | --fit-to PAPER] [--borderless]\n"
+         "                        [--cutter on|off] [--rotate auto|0|90|180|270] [--page-order first|last]\n"
+         "                        [--set FEATURE=OPTION]...\n\n"
          "Draws the concept preview the printing preferences show: the page with its orientation,\n"
          "rotation, mirror, margins and alignment on the medium loaded in the printer (a roll or a\n"
-         "sheet), red dashed lines where the page overflows the medium. The picture shows your\n"
-         "printing preferences for the printer with each --set choice applied through the driver's\n"
-         "model, as \"options --set\" applies them, without storing anything. It is written to FILE\n"
-         "as a PNG picture of " +
+         "sheet), red dashed lines where the page overflows the medium, the cutter's mark. The picture\n"
+         "shows your printing preferences for the printer with the settings named applied through the\n"
+         "driver's model, without storing anything: the job settings as ocelctl print takes them (see\n"
+         "ocelctl help print), then each --set choice as \"options --set\" applies it. It is written to\n"
+         "FILE as a PNG picture of " +
          std::to_string(PictureSide) + " by " + std::to_string(PictureSide) +
          " pixels. A choice that the constraints change or refuse is\n"
          "reported, and the command then exits with 1.\n";
 }
 
 std::vector<Verb::Action> PreviewVerb::Actions() {
-  return {{"", {"PRINTER"}, {{"--set", true, true}, {"--png", true, false}}, Calls(&PreviewVerb::Draw)}};
+  std::vector<Arguments::Option> options{{"--set", true, true}, {"--png", true, false}};
+  const std::vector<Arguments::Option> settings = JobSettingsArguments::Options();
+  options.insert(options.end(), settings.begin(), settings.end());
+  return {{"", {"PRINTER"}, options, Calls(&PreviewVerb::Draw)}};
 }
 
 int PreviewVerb::Draw(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string& printerName = args.Operand(0);
   const auto file = args.Value("--png");
   if (!file || file->empty()) return report.UsageError("--png FILE is required");
+  JobSettings settings;
+  if (const std::string problem = JobSettingsArguments::Parse(args, settings); !problem.empty()) {
+    return report.UsageError(problem);
+  }
   std::vector<std::pair<std::string, std::string>> choices;
   for (const std::string& text : args.Values("--set")) {
     const auto choice = OptionsVerb::ParseChoice(text);
@@ -94,7 +107,7 @@ int PreviewVerb::Draw(const Arguments& args, const CommandReport& report, std::o
 
   std::vector<std::string> notKept;
   const std::string problem =
-      OptionsVerb::WithChoices(printerName, choices, notKept, [&](DevmodeModelBridge& bridge) -> std::string {
+      OptionsVerb::WithChoices(printerName, settings, choices, notKept, [&](DevmodeModelBridge& bridge) -> std::string {
         CZoruConfigController* controller = bridge.Controller();
         if (controller == nullptr || controller->Worker() == nullptr)
           return "the driver's feature model cannot be built";

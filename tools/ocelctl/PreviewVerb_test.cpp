@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FreshSystemRootTest.h"
@@ -49,12 +50,18 @@ class PreviewVerbTest : public standin::testing::FreshSystemRootTest {
   }
   // The picture drawn for the choices, read back.
   PngPicture Drawn(const std::vector<std::string>& choices, const std::string& name) {
+    std::vector<std::string> settings;
+    for (const std::string& choice : choices) {
+      settings.push_back("--set");
+      settings.push_back(choice);
+    }
+    return DrawnWith(settings, name);
+  }
+  // The picture drawn for the settings named as print names them, read back.
+  PngPicture DrawnWith(const std::vector<std::string>& settings, const std::string& name) {
     const std::string path = standin::SystemRoot() + "/" + name;
     std::vector<std::string> args = {"LX44"};
-    for (const std::string& choice : choices) {
-      args.push_back("--set");
-      args.push_back(choice);
-    }
+    args.insert(args.end(), settings.begin(), settings.end());
     args.push_back("--png");
     args.push_back(path);
     const Outcome outcome = RunVerb<PreviewVerb>(args);
@@ -106,6 +113,85 @@ TEST_F(PreviewVerbTest, AMirroredPageKeepsItsBoxAndTurnsItsMotif) {
     for (int x = box.left; x < box.left + box.width; ++x) different += plain.Pixel(x, y) != mirrored.Pixel(x, y);
   }
   EXPECT_GT(different, 50);
+}
+
+int CountOf(const PngPicture& picture, std::uint32_t colour) {
+  int count = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) count += picture.Pixel(x, y) == colour ? 1 : 0;
+  }
+  return count;
+}
+
+// The first pixel of a colour, row by row.
+std::pair<int, int> FirstOf(const PngPicture& picture, std::uint32_t colour) {
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      if (picture.Pixel(x, y) == colour) return {x, y};
+    }
+  }
+  return {-1, -1};
+}
+
+// The job settings print takes choose what the picture shows, read back from it: the page's
+// height (Letter is 53 pixels with its margins, ANSI C 65, A0 93), the blue of the letter E in
+// colour, the cutter's mark (bitmap 215's pink) and the margins: the E 4 pixels inside the page's
+// corner, 1 borderless (which the sample model allows on photo media).
+TEST_F(PreviewVerbTest, PrintsJobSettingsChooseThePicture) {
+  constexpr std::uint32_t kBlue = 0x0000FF;
+  constexpr std::uint32_t kCutterMark = 0xEAD1DC;
+  constexpr int kAny = -1;
+  const struct {
+    std::vector<std::string> settings;
+    int height;
+    bool colour;
+    bool cutterMark;
+    int letterInset;
+  } rows[] = {
+      {{}, 53, true, false, 4},
+      {{"--orientation", "Landscape"}, 50, true, false, 4},
+      {{"--paper", "ANSI C"}, 65, true, false, 4},
+      {{"--rotate", "90"}, 50, true, false, kAny},
+      {{"--scale", "50"}, 46, true, false, 4},
+      {{"--fit-to", "A0"}, 93, true, false, 4},
+      {{"--color", "Grayscale"}, 53, false, false, kAny},
+      {{"--cutter", "on"}, kAny, true, true, 4},
+      {{"--media", "Photo Gloss", "--borderless"}, 53, true, false, 1},
+  };
+  int row = 0;
+  for (const auto& entry : rows) {
+    const PngPicture picture = DrawnWith(entry.settings, "preview-settings-" + std::to_string(row++) + ".png");
+    const Box page = PageBox(picture);
+    if (entry.height != kAny) {
+      EXPECT_EQ(page.height, entry.height) << row;
+    }
+    EXPECT_EQ(CountOf(picture, kBlue) > 0, entry.colour) << row;
+    EXPECT_EQ(CountOf(picture, kCutterMark) > 0, entry.cutterMark) << row;
+    if (entry.letterInset != kAny) {
+      const auto [x, y] = FirstOf(picture, kBlue);
+      EXPECT_EQ(x - page.left, entry.letterInset) << row;
+      EXPECT_EQ(y - page.top, entry.letterInset) << row;
+    }
+  }
+}
+
+TEST_F(PreviewVerbTest, PrintsSettingsAreCheckedAsPrintChecksThem) {
+  const std::string file = standin::SystemRoot() + "/x.png";
+  const struct {
+    std::vector<std::string> args;
+    const char* problem;
+  } rows[] = {
+      {{"--rotate", "45"}, "bad value \"45\" for --rotate: expected auto, 0, 90, 180 or 270"},
+      {{"--scale", "50", "--fit-to", "A0"}, "--scale and --fit-to exclude each other"},
+      {{"--scale", "half"}, "expected a percentage"},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> args = {"LX44", "--png", file};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const Outcome outcome = RunVerb<PreviewVerb>(args);
+    EXPECT_EQ(outcome.code, kExitUsage) << row.problem;
+    EXPECT_TRUE(Has(outcome.err, row.problem)) << outcome.err;
+  }
 }
 
 TEST_F(PreviewVerbTest, TheFileIsRequiredAndNamesAreChecked) {

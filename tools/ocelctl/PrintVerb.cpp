@@ -14,54 +14,16 @@
 #include "standin/PrintDocument.h"
 #include "standin/PrintDocumentPages.h"
 #include "standin/RenderHost.h"
+#include "tools/ocelctl/JobSettingsArguments.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterCheck.h"
-#include "common/featureids/FeatureIds.h"
 #include "tools/ocelctl/TextConversion.h"
-#include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
 
 constexpr double kPointsPerMicrometre = 72.0 / 25400.0;
 // An account id is one text field of the driver's: a display name.
 constexpr size_t kAccountChars = 260;
-
-// The settings named on the command line and the driver's features they choose in.
-constexpr struct {
-  const char* option;
-  DWORD feature;
-} kNamedSettings[] = {
-    // A QuickSet first, so that the settings named beside it are chosen over its values.
-    {"--quickset", kFeatureQuickSets},    {"--paper", TARNU_FEATURE_PAPERSIZE},
-    {"--media", TARNU_FEATURE_MEDIATYPE}, {"--quality", TARNU_FEATURE_PRINTQUALITY},
-    {"--color", kFeatureColor},           {"--orientation", TARNU_FEATURE_ORIENTATION},
-    {"--mode", kFeaturePrintMode},        {"--source", TARNU_FEATURE_PAPER_SOURCE},
-    {"--resolution", kFeatureResolution},
-};
-
-// The layout settings named by a word of their own, each word standing for an option of the
-// feature (by the option's name in the driver's data).
-struct WordSetting {
-  const char* option;
-  DWORD feature;
-  std::vector<std::pair<std::string, std::string>> words;  // word -> option name
-};
-
-const std::vector<WordSetting>& WordSettings() {
-  static const std::vector<WordSetting> settings = {
-      {"--rotate",
-       kFeatureRotation,
-       {{"auto", "AutoRotate"}, {"0", "Rotate0"}, {"90", "Rotate90"}, {"180", "Rotate180"}, {"270", "Rotate270"}}},
-      {"--page-order", kFeaturePageOrder, {{"first", "FrontToBack"}, {"last", "BackToFront"}}},
-      {"--cutter", kFeatureCutter, {{"on", "On"}, {"off", "Off"}}},
-  };
-  return settings;
-}
-
-// How the page is sized on the paper: as it is, on another paper, or by a percentage.
-constexpr char kPrintDocumentOn[] = "PrintDocumentOn";
-constexpr char kScaleByPercent[] = "Scale";
-constexpr char kBorderlessOn[] = "On";
 
 std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
@@ -211,10 +173,9 @@ std::string PrintVerb::Usage() const {
 }
 
 std::vector<Verb::Action> PrintVerb::Actions() {
-  std::vector<Arguments::Option> options{{"--printer"}, {"--copies"}, {"--output"},           {"--account"},
-                                         {"--scale"},   {"--fit-to"}, {"--borderless", false}};
-  for (const auto& setting : kNamedSettings) options.push_back({setting.option});
-  for (const WordSetting& setting : WordSettings()) options.push_back({setting.option});
+  std::vector<Arguments::Option> options{{"--printer"}, {"--copies"}, {"--output"}, {"--account"}};
+  const std::vector<Arguments::Option> settings = JobSettingsArguments::Options();
+  options.insert(options.end(), settings.begin(), settings.end());
   return {{"", {"FILE"}, options, Calls(&PrintVerb::Print)}};
 }
 
@@ -241,42 +202,10 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
           CommandReport::BadValue("--account", *text, "expected 1 to 259 characters without control characters"));
     }
   }
-  std::vector<std::pair<DWORD, std::string>> choices;
-  for (const auto& setting : kNamedSettings) {
-    if (const auto value = args.Value(setting.option)) choices.emplace_back(setting.feature, *value);
+  JobSettings settings;
+  if (const std::string problem = JobSettingsArguments::Parse(args, settings); !problem.empty()) {
+    return report.UsageError(problem);
   }
-  for (const WordSetting& setting : WordSettings()) {
-    const auto value = args.Value(setting.option);
-    if (!value) continue;
-    const auto word = std::find_if(setting.words.begin(), setting.words.end(),
-                                   [&](const auto& entry) { return entry.first == *value; });
-    if (word == setting.words.end()) {
-      std::vector<std::string> words;
-      for (const auto& entry : setting.words) words.push_back(entry.first);
-      return report.UsageError(
-          CommandReport::BadValue(setting.option, *value, "expected " + CommandReport::Alternatives(words)));
-    }
-    choices.emplace_back(setting.feature, word->second);
-  }
-  std::vector<std::pair<DWORD, LONG>> numbers;
-  const auto scale = args.Value("--scale");
-  const auto fitTo = args.Value("--fit-to");
-  if (scale && fitTo) return report.UsageError("--scale and --fit-to exclude each other");
-  if (scale) {
-    char* end = nullptr;
-    const long long percent = std::strtoll(scale->c_str(), &end, 10);
-    // The printer's own range is asked of the driver's model.
-    if (scale->empty() || *end != 0 || percent < 1 || percent > 100000) {
-      return report.UsageError(CommandReport::BadValue("--scale", *scale, "expected a percentage"));
-    }
-    choices.emplace_back(kFeatureResizingOptions, kScaleByPercent);
-    numbers.emplace_back(kFeatureScale, static_cast<LONG>(percent));
-  }
-  if (fitTo) {
-    choices.emplace_back(kFeatureResizingOptions, kPrintDocumentOn);
-    choices.emplace_back(kFeatureTargetPaper, *fitTo);
-  }
-  if (args.Has("--borderless")) choices.emplace_back(kFeatureBorderlessPrinting, kBorderlessOn);
   if (!std::ifstream(file, std::ios::binary).good()) {
     return report.Failure("cannot read " + file + ": no such file, or it may not be read");
   }
@@ -285,8 +214,8 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   std::vector<BYTE> devmode;
   std::vector<std::string> notKept;
   std::vector<std::string> changed;
-  const std::string problem = OptionsVerb::JobDevmode(*printerName, choices, devmode, notKept, copies, &changed,
-                                                      account ? &*account : nullptr, &numbers);
+  const std::string problem = OptionsVerb::JobDevmode(*printerName, settings.choices, devmode, notKept, copies,
+                                                      &changed, account ? &*account : nullptr, &settings.numbers);
   if (!problem.empty()) return report.Failure(problem);
   // As "options --set" reports them.
   for (const std::string& line : notKept) report.Err() << report.Command() << ": " << line << "\n";

@@ -4,17 +4,16 @@
 #include <winuser.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "PreviewPicture.h"
 #include "WorkerTestSupport.h"
 #include "ZLogTestSupport.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/ownership/GdiObjects.h"
 #include "standin/Faults.h"
-#include "standin/GdiDrawing.h"
 #include "standin/Resources.h"
 #include "standin/Windows.h"
 #include "uiplugin/model/FeatureInfo.h"
@@ -121,18 +120,9 @@ class GrayBalancePainterTest : public workertest::WorkerTest {
     }
     EXPECT_EQ(wrong, 0);
   }
-  void WritePicture(const std::string& name) {
-    std::filesystem::create_directories(OCEL_PICTURES_FOLDER);
-    const std::string path = std::string(OCEL_PICTURES_FOLDER) + "/" + name;
-    const HDC screen = GetDC(dialog);
-    GdiObject<HBITMAP> copy(CreateCompatibleBitmap(screen, 560, 400));
-    MemoryDC copyDc(CreateCompatibleDC(screen));
-    {
-      SelectedObject selected(copyDc.get(), copy.get());
-      BitBlt(copyDc.get(), 0, 0, 560, 400, screen, 0, 0, SRCCOPY);
-    }
-    ReleaseDC(dialog, screen);
-    EXPECT_TRUE(standin::WriteBitmapPng(copy.get(), path.c_str()));
+  // What the dialog shows of the area against its golden.
+  void ExpectGolden(const std::string& golden, const RECT& area) {
+    previewtest::ExpectGolden(OCEL_GOLDEN_PICTURES, golden, previewtest::Picture(dialog, area));
   }
 
   FakeDialogState state;
@@ -162,7 +152,7 @@ TEST_F(GrayBalancePainterTest, TheBeforePictureIsTheBitmapAndTheAfterOneGoesThro
   EXPECT_EQ(drawing.DrawPreview(6328, after), 0u);
   ExpectPicture(1549, Preview8, nullptr);
   ExpectPicture(1550, Preview8, &state.transform);
-  WritePicture("grey-balance-previews.png");
+  ExpectGolden("grey-balance-previews", RECT{10, 10, 340, 130});
   EXPECT_EQ(drawing.DrawPreview(6328, nullptr), ZORU_FAILURE);
 }
 
@@ -208,7 +198,7 @@ TEST_F(GrayBalancePainterTest, APadShowsItsDarkenedDiscAndTheSwatchTheColourUnde
     ASSERT_EQ(worker->SetCurrentSelectedOptionWithoutConstraints(4260, &feature, &option), 0u);
   }
   EXPECT_EQ(drawing.DrawPreview(6424, GetDlgItem(dialog, 1713)), 0u);
-  WritePicture("grey-balance-pads.png");
+  ExpectGolden("grey-balance-pads", RECT{10, 150, 550, 290});
   EXPECT_EQ(state.knobs, (std::vector<std::pair<int, bool>>{{0, false}, {1, false}, {2, false}}));
   // The disc's pixel under the knob, darkened by alpha 127 (level 50), is the swatch colour.
   GdiObject<HBITMAP> discBitmap(LoadBitmapW(m_resources, MAKEINTRESOURCEW(GrayBalancePainter::BitmapDisc)));

@@ -114,11 +114,10 @@ class ConceptPreviewTest : public workertest::WorkerTest {
     EXPECT_EQ(preview.FeatureEscape(6432, CZoruConceptPreview::EscapeAutoRotateState, &decision, nullptr),
               ZORU_FAILURE);
   }
-  void Paint(const std::string& pictureName = "") {
+  // With a golden's name, what the control then shows is compared with it.
+  void Paint(const std::string& golden = "") {
     EXPECT_EQ(preview.DrawPreview(6002, control, 0), 0u);
-    if (!pictureName.empty()) {
-      previewtest::WriteShown(control, pictureName);
-    }
+    if (!golden.empty()) previewtest::ExpectShownGolden(OCEL_GOLDEN_PICTURES, golden, control);
   }
   COLORREF Shown(int x, int y) {
     const HDC dc = GetDC(control);
@@ -203,11 +202,11 @@ TEST_F(ConceptPreviewTest, ThePageIsTurnedByTheRotationAndTheDataFilesHalfTurn) 
     double redX, redY, greenX, greenY;
     const char* picture;
   } rows[] = {
-      {0, 4, 103.5, 142, 111.5, 140, "concept-preview-rotation180.png"},  // drawn as it is
-      {0, 1, 137.5, 105, 129.5, 107, "concept-preview-rotation0.png"},    // half a turn
-      {1, 1, 12.5, 45, 20.5, 43, "concept-preview-turned.png"},           // and back by the data file
-      {0, 3, 102, 107.5, 104, 115.5, "concept-preview-rotation90.png"},
-      {0, 6, 138, 142.5, 136, 134.5, "concept-preview-rotation270.png"},
+      {0, 4, 103.5, 142, 111.5, 140, "concept-preview-rotation180"},  // drawn as it is
+      {0, 1, 137.5, 105, 129.5, 107, "concept-preview-rotation0"},    // half a turn
+      {1, 1, 12.5, 45, 20.5, 43, "concept-preview-turned"},           // and back by the data file
+      {0, 3, 102, 107.5, 104, 115.5, "concept-preview-rotation90"},
+      {0, 6, 138, 142.5, 136, 134.5, "concept-preview-rotation270"},
   };
   for (const auto& row : rows) {
     SetCategory(row.category);
@@ -266,7 +265,7 @@ TEST_F(ConceptPreviewTest, APageWiderThanTheRollGetsTheOverflowLines) {
   } rows[] = {{1, true, false}, {2, true, true}, {3, false, true}};
   for (const auto& row : rows) {
     Select(4359, row.alignment);
-    Paint("concept-preview-overflow-" + std::to_string(row.alignment) + ".png");
+    Paint("concept-preview-overflow-" + std::to_string(row.alignment));
     EXPECT_EQ(preview.OverflowLeft(), row.left) << row.alignment;
     EXPECT_EQ(preview.OverflowRight(), row.right) << row.alignment;
     const int leftX = kSide - 68 - 6;
@@ -283,7 +282,7 @@ TEST_F(ConceptPreviewTest, APageWiderThanTheRollGetsTheOverflowLines) {
 
 TEST_F(ConceptPreviewTest, TheRollSymbolIsDrawnForARollAndTintedByTheMediaType) {
   Load(Micrometres(42), 0, CAutoRotateOutputInfo::InputKindRoll);
-  Paint("concept-preview-roll.png");
+  Paint("concept-preview-roll");
   EXPECT_TRUE(preview.RollSymbol());
   const RECT& medium = preview.MediaRect();
   EXPECT_EQ(medium.left, kSide - 5 - 90);
@@ -291,7 +290,7 @@ TEST_F(ConceptPreviewTest, TheRollSymbolIsDrawnForARollAndTintedByTheMediaType) 
   EXPECT_EQ(Shown(medium.left + 2, medium.top + 14), 0xFFFFFFu);
   int tinted = 1;
   EXPECT_EQ(preview.FeatureEscape(4116, CZoruConceptPreview::EscapeTintedRoll, &tinted, nullptr), ZORU_FAILURE);
-  Paint("concept-preview-roll-tinted.png");
+  Paint("concept-preview-roll-tinted");
   EXPECT_EQ(Shown(medium.left + 2, medium.top + 14), kTint);
   // Any other input kind is a sheet; a missing record changes nothing.
   Load(Micrometres(24), Micrometres(30), 1);
@@ -299,6 +298,39 @@ TEST_F(ConceptPreviewTest, TheRollSymbolIsDrawnForARollAndTintedByTheMediaType) 
   EXPECT_EQ(preview.FeatureEscape(6432, CZoruConceptPreview::EscapeAutoRotateState, nullptr, nullptr), ZORU_FAILURE);
   EXPECT_FALSE(preview.RollSymbol());
   EXPECT_DOUBLE_EQ(preview.MediaLength(), 30.0);
+}
+
+// The drawing steps not shown above, each against its golden picture: the page laid on its side,
+// mirrored, with its margins added outside it or drawn inside it (a dotted frame, washed edges),
+// borderless; a roll whose page the auto-rotation turned, and a roll cut after the page (the
+// cutter's mark at the page's top, its dashed line across the roll).
+TEST_F(ConceptPreviewTest, EachDrawingStepShowsAsItsGoldenPicture) {
+  const struct {
+    std::vector<std::pair<DWORD, DWORD>> choices;  // made, then undone
+    bool roll;
+    int autoRotated;
+    const char* golden;
+  } rows[] = {
+      {{{4118, 2}}, false, 0, "concept-preview-landscape"},
+      {{{4218, 2}}, false, 0, "concept-preview-mirrored"},
+      {{{4273, 2}}, false, 0, "concept-preview-margins-outside"},
+      {{{4273, 3}}, false, 0, "concept-preview-margins-inside"},
+      {{{4271, 2}}, false, 0, "concept-preview-borderless"},
+      {{{4311, 1}}, true, 1, "concept-preview-roll-auto-rotated"},
+      {{{4280, 1}}, true, 0, "concept-preview-roll-cutter"},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::pair<DWORD, DWORD>> before;
+    for (const auto& [featureId, optionId] : row.choices) {
+      DWORD current = 0;
+      ASSERT_EQ(worker->GetCurrentSelectedOption(featureId, &current, nullptr), 0u);
+      before.emplace_back(featureId, current);
+      Select(featureId, optionId);
+    }
+    if (row.roll) Load(Micrometres(42), 0, CAutoRotateOutputInfo::InputKindRoll, row.autoRotated);
+    Paint(row.golden);
+    for (const auto& [featureId, optionId] : before) Select(featureId, optionId);
+  }
 }
 
 TEST_F(ConceptPreviewTest, AnAutoRotatedPageIsTurnedByNinetyDegrees) {

@@ -191,7 +191,6 @@ DWORD CMarginLayoutFeature::DrawMarginPreview(HWND window, WORD bitmapId) {
 
 void CMarginLayoutFeature::ComposeMarginPreview(HWND window, HDC composed, WORD bitmapId) {
   const auto [l, t, r, b] = m_rcClient;
-  const int side = r - l;
   PreviewUtils::FillBackground(window, composed, m_rcClient);
   const int symbol = static_cast<int>(m_nPaperSymbolWidth);
   m_rcPaperSymbol = RECT{r - 5 - symbol - 17, t + 12, r - 21, b - 18};
@@ -200,10 +199,9 @@ void CMarginLayoutFeature::ComposeMarginPreview(HWND window, HDC composed, WORD 
     SelectedObject brush(composed, GetStockObject(WHITE_BRUSH));
     ExtFloodFill(composed, l + 50, t + 50, kPaperOutline, FLOODFILLBORDER);
   }
-  const HDC target = GetDC(window);
-  BitBlt(target, l, t, side, side, composed, 0, 0, SRCCOPY);
-  ReleaseDC(window, target);
-
+  // The indicators, the picture and the bars go onto the composed picture too, which reaches the
+  // window once, whole, through RotateConceptPreview: a copy of the bare paper to the window first
+  // would only show it unmarked (and, where the data file turns the picture, unturned) for a moment.
   DrawMarginIndicators(composed);
   DrawLayoutOnPaper(composed, bitmapId);
 }

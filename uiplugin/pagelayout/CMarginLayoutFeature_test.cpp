@@ -117,10 +117,11 @@ class MarginPreviewTest : public MarginLayoutTest {
     }
     return -1;
   }
-  DWORD Paint(DWORD featureId, const std::string& picture) {
+  // With a golden's name, what the control then shows is compared with it.
+  DWORD Paint(DWORD featureId, const std::string& golden = "") {
     Clear();
     const DWORD status = margins.DrawPreview(featureId, control, reinterpret_cast<LONG_PTR>(m_resources));
-    previewtest::WriteShown(control, picture);
+    if (!golden.empty()) previewtest::ExpectShownGolden(OCEL_GOLDEN_PICTURES, golden, control);
     return status;
   }
 
@@ -199,20 +200,19 @@ TEST_F(MarginPreviewTest, TheLayoutPictureIsStretchedOverTheControl) {
     DWORD bitmap;
     bool whole;
     bool inset;
+    const char* golden;
   } rows[] = {
-      {1, 2, kLayoutBitmap, true, false},
-      {2, 1, kLayoutBitmap, true, false},
-      {1, 1, kLayoutBitmap, false, true},
-      {1, 4, kLayoutBitmap, false, false},
-      {1, 2, 0, false, false},
+      {1, 2, kLayoutBitmap, true, false, ""},
+      {2, 1, kLayoutBitmap, true, false, "margins-layout-whole"},
+      {1, 1, kLayoutBitmap, false, true, "margins-layout-inset"},
+      {1, 4, kLayoutBitmap, false, false, ""},
+      {1, 2, 0, false, false, ""},
   };
   for (const auto& row : rows) {
     Select(4271, row.mode);
     Select(row.mode == 1 ? 4273 : 4272, row.option);
     SetUI(6319, row.bitmap, 0);
-    EXPECT_EQ(Paint(6319, "margins-layout-" + std::to_string(row.mode) + "-" + std::to_string(row.option) + "-" +
-                              std::to_string(row.bitmap) + ".png"),
-              0u);
+    EXPECT_EQ(Paint(6319, row.golden), 0u);
     EXPECT_EQ(Shown(0, 0) == BitmapPixel(0, 0), row.whole) << row.mode << " " << row.option;
     EXPECT_EQ(Shown(kPreviewSide - 1, kPreviewSide - 1) == BitmapPixel(159, 119), row.whole);
     EXPECT_EQ(Shown(10, 10) == BitmapPixel(0, 0) && Shown(0, 0) == kBackground, row.inset)
@@ -230,7 +230,7 @@ TEST_F(MarginPreviewTest, TheMarginPreviewDrawsTheRollTheIndicatorAndThePicture)
   for (const DWORD option : {1u, 2u, 3u}) {
     Select(4271, 1);
     Select(4273, option);
-    ASSERT_EQ(Paint(6087, "margins-preview-" + std::to_string(option) + ".png"), 0u);
+    ASSERT_EQ(Paint(6087, "margins-preview-" + std::to_string(option)), 0u);
     EXPECT_EQ(margins.PaperSymbol().left, kPreviewSide - 115);
     EXPECT_EQ(margins.PaperSymbol().top, 12);
     EXPECT_EQ(margins.PaperSymbol().right, kPreviewSide - 21);
@@ -241,13 +241,19 @@ TEST_F(MarginPreviewTest, TheMarginPreviewDrawsTheRollTheIndicatorAndThePicture)
   for (const DWORD enlargement : {1u, 2u}) {
     Select(4271, 2);
     Select(4272, enlargement);
-    ASSERT_EQ(Paint(6087, "margins-preview-borderless-" + std::to_string(enlargement) + ".png"), 0u);
+    ASSERT_EQ(Paint(6087, "margins-preview-borderless-" + std::to_string(enlargement)), 0u);
     EXPECT_EQ(Shown(kPreviewSide - 115 + 20, 12), 0x808080u) << enlargement;
   }
   SetUI(6002, 0, 1);
   Select(4271, 1);
   Select(4273, 1);
-  ASSERT_EQ(Paint(6087, "margins-preview-turned.png"), 0u);
+  ASSERT_EQ(Paint(6087, "margins-preview-turned"), 0u);
+  // The margin line (bitmap 214's colour) is drawn on the composed picture and turns with it: the
+  // picture reaches the window once, whole, and never unturned.
+  constexpr COLORREF kMarginLine = 0xE3E0D0;
+  EXPECT_EQ(Shown(23, 104), kMarginLine);
+  EXPECT_EQ(Shown(61, 105), kMarginLine);
+  EXPECT_NE(Shown(138, 94), kMarginLine);
   // The paper's top edge now at the bottom, mirrored (within a pixel of the mirrored point).
   int edge = 0;
   for (int y = kPreviewSide - 14; y <= kPreviewSide - 11; ++y) {

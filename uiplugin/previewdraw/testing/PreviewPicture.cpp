@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <winuser.h>
 
+#include <cstdint>
 #include <filesystem>
 
+#include "ReferencePictures.h"
 #include "standin/GdiDrawing.h"
 
 namespace previewtest {
@@ -27,7 +29,25 @@ Picture::Picture(int width, int height) : m_width(width), m_height(height) {
   PatBlt(m_dc.get(), 0, 0, width, height, WHITENESS);
 }
 
+Picture::Picture(HWND window, const RECT& area) : Picture(area.right - area.left, area.bottom - area.top) {
+  const HDC dc = GetDC(window);
+  BitBlt(m_dc.get(), 0, 0, m_width, m_height, dc, area.left, area.top, SRCCOPY);
+  ReleaseDC(window, dc);
+}
+
 Picture::~Picture() { SelectObject(m_dc.get(), m_previous); }
+
+PngPicture Picture::Png() const {
+  PngPicture png(m_width, m_height);
+  for (int y = 0; y < m_height; ++y) {
+    for (int x = 0; x < m_width; ++x) {
+      const COLORREF colour = At(x, y);
+      png.SetPixel(x, y,
+                   static_cast<std::uint32_t>(GetRValue(colour)) << 16 | GetGValue(colour) << 8 | GetBValue(colour));
+    }
+  }
+  return png;
+}
 
 int Picture::CountOf(COLORREF colour, int left, int top, int right, int bottom) const {
   int count = 0;
@@ -48,11 +68,19 @@ void Picture::Write(const std::string& name) const {
 void WriteShown(HWND window, const std::string& name) {
   RECT client{};
   GetClientRect(window, &client);
-  Picture copy(client.right, client.bottom);
-  const HDC dc = GetDC(window);
-  BitBlt(copy.Dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-  ReleaseDC(window, dc);
-  copy.Write(name);
+  Picture(window, client).Write(name);
+}
+
+void ExpectGolden(const std::string& goldenFolder, const std::string& name, const Picture& picture) {
+  const ReferencePictures goldens(goldenFolder, OCEL_PICTURES_FOLDER);
+  const std::string difference = goldens.Check(name, picture.Png(), PictureTolerance::Exact());
+  if (!difference.empty()) ADD_FAILURE() << name << ": " << difference;
+}
+
+void ExpectShownGolden(const std::string& goldenFolder, const std::string& name, HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  ExpectGolden(goldenFolder, name, Picture(window, client));
 }
 
 }  // namespace previewtest

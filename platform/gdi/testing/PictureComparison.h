@@ -13,6 +13,9 @@
 struct PictureTolerance {
   int channelSteps = 16;           // of 255
   double changedFraction = 0.002;  // of the picture's pixels
+
+  // Pixel for pixel, for pictures that the driver's own drawing and the stand-in alone make.
+  static constexpr PictureTolerance Exact() { return {0, 0.0}; }
 };
 
 class PictureComparison {

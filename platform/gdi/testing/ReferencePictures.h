@@ -1,10 +1,12 @@
-// Test support: the reference pictures of the picture tier, one PNG file a picture in a folder of
-// the source tree, and what a test does with a picture that differs from its reference: it writes
-// the picture (<name>-actual.png) and a picture of the difference (<name>-difference.png, changed
-// pixels in red) into the output folder and names both in its failure.
+// Test support: reference pictures, one PNG file a picture in a folder of the source tree (the
+// printed pages of the picture tier, the previews the UI plug-in draws), and what a test does with
+// a picture that differs from its reference: it writes the picture (<name>-actual.png) and a
+// picture of the difference (<name>-difference.png, changed pixels in red) into the output folder
+// and names both in its failure.
 //
-// After a deliberate change to what the driver prints, the references are written anew by running
-// the tier with OCEL_UPDATE_PICTURES=1: each picture then becomes its reference and the test passes.
+// After a deliberate change to what the driver prints or draws, the references are written anew by
+// running the tests with OCEL_UPDATE_PICTURES=1: each picture then becomes its reference and the
+// test passes. Look at each rewritten file before keeping it.
 #pragma once
 
 #include <string>
