@@ -37,6 +37,9 @@ const std::vector<WordSetting>& WordSettings() {
        {{"auto", "AutoRotate"}, {"0", "Rotate0"}, {"90", "Rotate90"}, {"180", "Rotate180"}, {"270", "Rotate270"}}},
       {"--page-order", kFeaturePageOrder, {{"first", "FrontToBack"}, {"last", "BackToFront"}}},
       {"--cutter", kFeatureCutter, {{"on", "On"}, {"off", "Off"}}},
+      {"--store",
+       kFeatureJobStorage,
+       {{"off", "Off"}, {"print-and-store", "PrintAndStore"}, {"store-only", "StoreOnly"}, {"pin", "StoreWithPIN"}}},
   };
   return settings;
 }

@@ -31,8 +31,9 @@
 
 namespace {
 
-// The free-text field of the job's account id.
+// The free-text fields of the job's account id and of a stored job's PIN.
 constexpr DWORD kAccountField = 5941;
+constexpr DWORD kStoredJobPinField = 5944;
 
 using FeatureEntry = PreferencesModel::FeatureEntry;
 using OptionEntry = PreferencesModel::OptionEntry;
@@ -143,7 +144,7 @@ std::string OptionsVerb::WithChoices(const std::string& printerName, const JobSe
 std::string OptionsVerb::JobDevmode(const std::string& printerName,
                                     const std::vector<std::pair<DWORD, std::string>>& choices,
                                     std::vector<BYTE>& devmode, std::vector<std::string>& notKept, long long copies,
-                                    std::vector<std::string>* changed, const std::u16string* accountId,
+                                    std::vector<std::string>* changed, const JobTexts* texts,
                                     const std::vector<std::pair<DWORD, LONG>>* numbers) {
   PreferencesModel model(printerName);
   const std::string problem = model.Open();
@@ -168,7 +169,12 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
   }
   notKept.insert(notKept.end(), outcome.notKept.begin(), outcome.notKept.end());
   if (changed != nullptr) changed->insert(changed->end(), outcome.changed.begin(), outcome.changed.end());
-  if (accountId != nullptr && !model.SetText(kAccountField, *accountId)) return "the printer takes no account id";
+  if (texts != nullptr && texts->accountId && !model.SetText(kAccountField, *texts->accountId)) {
+    return "the printer takes no account id";
+  }
+  if (texts != nullptr && texts->storedJobPin && !model.SetText(kStoredJobPinField, *texts->storedJobPin)) {
+    return "the printer takes no PIN for a stored job";
+  }
   if (!model.Commit()) return "the driver could not make the job's devmode";
   devmode = model.DevmodeBytes();
   return std::string();

@@ -16,6 +16,12 @@
 
 class DevmodeModelBridge;
 
+// The texts a job may carry in the driver's text fields, each when given.
+struct JobTexts {
+  std::optional<std::u16string> accountId;     // the printer's accounting
+  std::optional<std::u16string> storedJobPin;  // the PIN of a job the printer stores under a PIN
+};
+
 class OptionsVerb : public Verb {
  public:
   // Where the user's printing preferences of each printer live: one devmode value per printer name
@@ -36,14 +42,14 @@ class OptionsVerb : public Verb {
   // applied through the driver's model, as the printing preferences would; the user's stored
   // preferences do not change. Empty when it was made, else the problem (a copy count above the
   // printer's most is one); notKept tells the choices the constraints changed or refused, changed
-  // (when given) the other features they changed, as "options --set" reports both. An account id
-  // (when given) is the text of the job's account field. Numbers (when given: feature id, value)
-  // are the values of features the user types (a scale in percent), each within the feature's
-  // range; a number outside it is a problem.
+  // (when given) the other features they changed, as "options --set" reports both. Texts (when
+  // given) fill the job's text fields. Numbers (when given: feature id, value) are the values of
+  // features the user types (a scale in percent), each within the feature's range; a number
+  // outside it is a problem.
   static std::string JobDevmode(const std::string& printerName,
                                 const std::vector<std::pair<DWORD, std::string>>& choices, std::vector<BYTE>& devmode,
                                 std::vector<std::string>& notKept, long long copies = 0,
-                                std::vector<std::string>* changed = nullptr, const std::u16string* accountId = nullptr,
+                                std::vector<std::string>* changed = nullptr, const JobTexts* texts = nullptr,
                                 const std::vector<std::pair<DWORD, LONG>>* numbers = nullptr);
 
   // The printer's model holding the user's printing preferences (the driver's defaults when he

@@ -100,20 +100,20 @@ TEST_F(OptionsVerbTest, ConstraintsThatChangeOrRefuseAChoiceAreReportedAndTheRes
 }
 
 // Reading kept settings runs every feature's constraints: the listing shows the options as they are
-// read back, and a choice that reading them undoes is reported (uncollated copies reset the page order).
+// read back. One copy is no stack of copies: the page order chosen is kept, collated or not (the
+// reset of uncollated copies is the job's, with its copy count).
 TEST_F(OptionsVerbTest, TheListingAndTheChoicesAreWhatTheKeptSettingsGiveBack) {
   const Outcome before = RunVerb<OptionsVerb>({"LX44"});
   ASSERT_EQ(before.code, kExitOk) << before.err;
-  EXPECT_TRUE(Has(before.out, "Page order\n  * Last page on top\n    First page on top\n")) << before.out;
+  EXPECT_TRUE(Has(before.out, "Page order\n    Last page on top\n  * First page on top\n")) << before.out;
   const Outcome colour = RunVerb<OptionsVerb>({"LX44", "--set", "Color=Color"});
   EXPECT_EQ(colour.out, "Color: Color\nprinting preferences of LX44 stored\n");
   EXPECT_EQ(RunVerb<OptionsVerb>({"LX44"}).out, before.out);
 
-  const Outcome order = RunVerb<OptionsVerb>({"LX44", "--set", "Page order=First page on top"});
-  EXPECT_EQ(order.code, kExitFailure);
-  EXPECT_EQ(order.err,
-            "ocelctl options: Page order: First page on top was not kept; the driver's constraints chose "
-            "Last page on top\n");
+  const Outcome order = RunVerb<OptionsVerb>({"LX44", "--set", "Page order=Last page on top"});
+  EXPECT_EQ(order.code, kExitOk) << order.err;
+  EXPECT_EQ(order.err, "");
+  EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44"}).out, "Page order\n  * Last page on top\n    First page on top\n"));
   const Outcome collated =
       RunVerb<OptionsVerb>({"LX44", "--set", "Page order=First page on top", "--set", "Collate=Collated"});
   EXPECT_EQ(collated.code, kExitOk) << collated.err;

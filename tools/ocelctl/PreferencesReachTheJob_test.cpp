@@ -13,6 +13,7 @@
 #include "FreshSystemRootTest.h"
 #include "RenderRecordTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
+#include "common/featureids/FeatureIds.h"
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
 #include "commonrenderextn/settings/TOemPdev.h"
 #include "tools/ocelctl/OptionsVerb.h"
@@ -45,17 +46,25 @@ struct Case {
   Expected expected;
 };
 
+// The Letter paper's length and width in decipoints.
+constexpr char kLetterPaper[] = "@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n";
+
+// The job's privacy level when it is printed only, the model's default.
+constexpr char kPrintedOnly[] = "@PJL SET PRIVACYLEVEL = DELETE\r\n";
+
 // The job-language header up to the language entry: the print mode's resolution, the paper, the
 // margins, the media type, the paper source, the print-mode switches, the render mode, the cutter
-// (kept off) and automatic rotation (the model offers it).
-std::string ExpectedHeader(const Expected& expected) {
+// (kept off) and automatic rotation (the model offers it), then the document's settings: how the
+// printer keeps the job.
+std::string ExpectedHeader(const Expected& expected, const std::string& jobStorage = kPrintedOnly) {
   return std::string("@PJL JOB\r\n@PJL SET RESOLUTION = 600\r\n") + expected.paperLengthAndWidth +
          "@PJL SET TOPMARGIN = 426\r\n@PJL SET LEFTMARGIN = 426\r\n@PJL SET RIGHTMARGIN = 426\r\n"
          "@PJL SET BOTTOMMARGIN = 426\r\n@PJL SET MEDIAID = \"" +
          expected.mediaId + "\"\r\n@PJL SET MEDIASOURCE = AUTO\r\n@PJL SET MAXDETAIL = " + expected.maxDetailSwitch +
          "\r\n@PJL SET EXTRAPASSES = OFF\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
          "@PJL SET RENDERMODE = " +
-         expected.renderMode + "\r\n@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = ON\r\n@PJL SET GLVERSION = 2.3\r\n";
+         expected.renderMode + "\r\n@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = ON\r\n" + jobStorage +
+         "@PJL SET GLVERSION = 2.3\r\n";
 }
 
 class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest {
@@ -76,11 +85,13 @@ class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest 
     return rendertest::RenderRecordOf(u"LX44", devmode);
   }
 
-  std::string PrintedHeader() {
+  std::string PrintedHeader(const std::vector<std::string>& settings = {}) {
     const std::string job = Root() + "/hello.txt";
     std::ofstream(job, std::ios::binary) << "page 612 792\ntext 72 72 12 #000000 \"Hello\"\n";
     const std::string output = Root() + "/hello.prn";
-    const Outcome printed = RunVerb<PrintVerb>({job, "--printer", "LX44", "--output", output});
+    std::vector<std::string> args = {job, "--printer", "LX44", "--output", output};
+    args.insert(args.end(), settings.begin(), settings.end());
+    const Outcome printed = RunVerb<PrintVerb>(args);
     EXPECT_EQ(printed.code, kExitOk) << printed.err;
     std::ifstream file(output, std::ios::binary);
     const std::string stream((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -135,6 +146,37 @@ TEST_F(PreferencesReachTheJobTest, ChosenPaperMediaQualityAndColourReachTheRecor
     EXPECT_EQ(record.m_bMaxDetail, test.expected.maxDetail);
     EXPECT_EQ(record.m_eColorMode, test.expected.colorMode);
     EXPECT_EQ(PrintedHeader(), ExpectedHeader(test.expected));
+  }
+}
+
+// A job kept under a PIN: the document's settings say how the printer keeps the job, with the PIN
+// as typed.
+TEST_F(PreferencesReachTheJobTest, AJobKeptUnderAPinCarriesItsLevelAndPin) {
+  const Expected defaults = {215900, 279400, u"0", 2, FALSE, 1, kLetterPaper, "0", "OFF", "COLOR"};
+  EXPECT_EQ(PrintedHeader({"--store", "pin", "--pin", "4711"}),
+            ExpectedHeader(defaults, "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 4711\r\n"));
+}
+
+// The page order chosen reaches the record; uncollated copies reset it to the last page first, one
+// copy does not.
+TEST_F(PreferencesReachTheJobTest, ThePageOrderChosenStandsUnlessUncollatedCopiesResetIt) {
+  const struct {
+    const char* order;
+    const char* collate;
+    long long copies;
+    BOOL lastPageFirst;
+  } rows[] = {{"FrontToBack", "Off", 1, FALSE},
+              {"BackToFront", "Off", 1, TRUE},
+              {"FrontToBack", "Off", 3, TRUE},
+              {"FrontToBack", "On", 3, FALSE}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.order) + ", collate " + row.collate + ", " + std::to_string(row.copies));
+    std::vector<BYTE> devmode;
+    std::vector<std::string> notKept;
+    ASSERT_EQ(OptionsVerb::JobDevmode("LX44", {{kFeatureCollate, row.collate}, {kFeaturePageOrder, row.order}}, devmode,
+                                      notKept, row.copies),
+              "");
+    EXPECT_EQ(rendertest::RenderRecordOf(u"LX44", devmode).m_bReversePrintingOrder, row.lastPageFirst);
   }
 }
 

@@ -133,16 +133,17 @@ struct Row {
   std::string cutter;     // --cutter on|off
   std::string rotate;     // --rotate auto|0|90|180|270
   std::string pageOrder;  // --page-order first|last
+  // How the printer keeps the job ("print --store"), and the PIN of a job kept under one (--pin).
+  std::string store;
+  std::string pin;
 };
 
 // The layout settings of a row as "ocelctl print" takes them.
 std::vector<std::string> LayoutArguments(const Row& row) {
   std::vector<std::string> args;
-  const std::pair<const char*, const std::string*> named[] = {{"--scale", &row.scale},
-                                                              {"--fit-to", &row.fitTo},
-                                                              {"--cutter", &row.cutter},
-                                                              {"--rotate", &row.rotate},
-                                                              {"--page-order", &row.pageOrder}};
+  const std::pair<const char*, const std::string*> named[] = {
+      {"--scale", &row.scale},          {"--fit-to", &row.fitTo}, {"--cutter", &row.cutter}, {"--rotate", &row.rotate},
+      {"--page-order", &row.pageOrder}, {"--store", &row.store},  {"--pin", &row.pin}};
   for (const auto& [option, value] : named) {
     if (!value->empty()) args.insert(args.end(), {option, *value});
   }
@@ -203,9 +204,15 @@ std::vector<Row> Rows() {
     row.resolution = resolution;
     rows.push_back(row);
   }
-  for (const char* quality : {"Fast", "Normal", "Best", "Custom"}) {
+  // Each quality with one way of keeping the job in the printer: the job's header says how, and
+  // carries the PIN of a job kept under one.
+  const std::pair<const char*, const char*> qualityAndStorage[] = {
+      {"Fast", "print-and-store"}, {"Normal", "store-only"}, {"Best", "pin"}, {"Custom", "off"}};
+  for (const auto& [quality, store] : qualityAndStorage) {
     Row row;
     row.quality = quality;
+    row.store = store;
+    if (row.store == "pin") row.pin = "4711";
     rows.push_back(row);
   }
   // Maximum detail is for photo media only.
@@ -732,6 +739,12 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
       expectSetting("PRINTINGORDER", row.objectMode ? order : "nothing");
     }
     if (row.rotate == "auto") expectSetting("AUTOROTATE", "ON");
+    // The job language's privacy level of each way of keeping the job; printed only by default.
+    const std::map<std::string, std::string> privacyLevels = {
+        {"", "DELETE"}, {"off", "DELETE"}, {"print-and-store", "PUBLIC"}, {"store-only", "PERSONAL"}, {"pin", "PIN"}};
+    const auto level = privacyLevels.find(row.store);
+    expectSetting("PRIVACYLEVEL", level != privacyLevels.end() ? level->second : "an unknown --store");
+    expectSetting("PRIVACYPIN", row.pin.empty() ? "nothing" : row.pin);
     if (row.borderless) {
       for (const char* margin : {"TOPMARGIN", "LEFTMARGIN", "RIGHTMARGIN", "BOTTOMMARGIN"}) expectSetting(margin, "0");
     }
@@ -905,16 +918,9 @@ const std::set<std::string> kRowsWithKnownFaults = {
     // that to the print processor, which the core driver's host does not stand in for yet. The
     // header carries the enlarged or reduced paper, but the plotted page, the raster and the patches
     // keep the page's own size and direction.
-    kLetterRow + "--scale 75",
-    kLetterRow + "--scale 125",
-    kLetterRow + "--fit-to A4",
-    kLetterRow + "--fit-to Arch A",
-    kLetterRow + "--rotate 90",
-    kLetterRow + "--rotate 180",
+    kLetterRow + "--scale 75",      kLetterRow + "--scale 125", kLetterRow + "--fit-to A4",
+    kLetterRow + "--fit-to Arch A", kLetterRow + "--rotate 90", kLetterRow + "--rotate 180",
     kLetterRow + "--rotate 270",
-    // Uncollated copies reset the page order to the last page on top, even for one copy.
-    kLetterRow + "--page-order first",
-    "Letter portrait, 300 dpi, Color, 1 copy, QX-GL/2 object (--mode vector) --page-order first",
 };
 
 // The rows in shards, each shard a test of its own.

@@ -24,6 +24,10 @@ namespace {
 constexpr double kPointsPerMicrometre = 72.0 / 25400.0;
 // An account id is one text field of the driver's: a display name.
 constexpr size_t kAccountChars = 260;
+// The job-language wrapper sends a stored job's PIN as a decimal number: a leading zero would not
+// reach the printer, nor would more digits than the number holds.
+constexpr size_t kPinDigitsMost = 9;
+constexpr char kStoreUnderPin[] = "pin";
 
 std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
@@ -129,6 +133,12 @@ JobOutput OutputOf(const Arguments& args, const std::string& printerName, const 
 }
 
 // The byte stream of a job printed to a file, onto the stream; false when it cannot be read.
+// A stored job's PIN: one to kPinDigitsMost decimal digits, the first not 0.
+bool IsPin(const std::string& text) {
+  return !text.empty() && text.size() <= kPinDigitsMost && text[0] != '0' &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool CopyToStream(const std::u16string& file, std::ostream& out) {
   std::ifstream bytes(standin::HostPath(file), std::ios::binary);
   if (!bytes) return false;
@@ -145,6 +155,7 @@ std::string PrintVerb::Usage() const {
          "                      [--mode vector|raster] [--copies N] [--account ID]\n"
          "                      [--scale PERCENT | --fit-to PAPER] [--borderless]\n"
          "                      [--cutter on|off] [--rotate auto|0|90|180|270] [--page-order first|last]\n"
+         "                      [--store off|print-and-store|store-only|pin [--pin DIGITS]]\n"
          "                      [--output PATH]\n\n"
          "Prints FILE (a PDF, a PNG or JPEG picture fitted to the paper, or a job in the text form the\n"
          "README describes) on PRINTER through its driver. The job starts from your printing\n"
@@ -165,6 +176,9 @@ std::string PrintVerb::Usage() const {
          "without margins; --cutter cuts the roll after the page or not; --rotate turns the page by the\n"
          "degrees given, or lets the driver turn it to save roll (auto); --page-order first prints the\n"
          "first page first, last the last page first.\n"
+         "--store keeps the job in the printer: off prints it only, print-and-store prints and keeps it,\n"
+         "store-only keeps it without printing, pin keeps it until the PIN is typed at the printer;\n"
+         "--pin gives that PIN (1 to 9 digits, the first not 0), with --store pin only.\n"
          "The printer's byte stream goes to the printer's port, or with --output to the file PATH (- for\n"
          "standard output; the summary then goes to the error stream). On the port FILE: it goes to\n"
          "C:\\out\\NAME.prn of the system root, NAME being FILE's name without its extension.\n"
@@ -173,7 +187,7 @@ std::string PrintVerb::Usage() const {
 }
 
 std::vector<Verb::Action> PrintVerb::Actions() {
-  std::vector<Arguments::Option> options{{"--printer"}, {"--copies"}, {"--output"}, {"--account"}};
+  std::vector<Arguments::Option> options{{"--printer"}, {"--copies"}, {"--output"}, {"--account"}, {"--pin"}};
   const std::vector<Arguments::Option> settings = JobSettingsArguments::Options();
   options.insert(options.end(), settings.begin(), settings.end());
   return {{"", {"FILE"}, options, Calls(&PrintVerb::Print)}};
@@ -192,15 +206,24 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
       return report.UsageError(CommandReport::BadValue("--copies", *text, "expected a count from 1"));
     }
   }
-  std::optional<std::u16string> account;
+  JobTexts texts;
   if (const auto text = args.Value("--account")) {
-    account = Utf8ToWide(*text);
-    const bool control =
-        std::any_of(account->begin(), account->end(), [](char16_t c) { return c < u' ' || c == 0x7F; });
-    if (account->empty() || account->size() >= kAccountChars || control) {
+    const std::u16string account = Utf8ToWide(*text);
+    const bool control = std::any_of(account.begin(), account.end(), [](char16_t c) { return c < u' ' || c == 0x7F; });
+    if (account.empty() || account.size() >= kAccountChars || control) {
       return report.UsageError(
           CommandReport::BadValue("--account", *text, "expected 1 to 259 characters without control characters"));
     }
+    texts.accountId = account;
+  }
+  // The PIN is a secret: no message repeats it.
+  const bool storeUnderPin = args.Value("--store") == kStoreUnderPin;
+  if (const auto pin = args.Value("--pin")) {
+    if (!storeUnderPin) return report.UsageError("--pin goes with --store pin");
+    if (!IsPin(*pin)) return report.UsageError("for --pin: expected 1 to 9 digits, the first not 0");
+    texts.storedJobPin = Utf8ToWide(*pin);
+  } else if (storeUnderPin) {
+    return report.UsageError("--store pin needs --pin");
   }
   JobSettings settings;
   if (const std::string problem = JobSettingsArguments::Parse(args, settings); !problem.empty()) {
@@ -215,7 +238,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   std::vector<std::string> notKept;
   std::vector<std::string> changed;
   const std::string problem = OptionsVerb::JobDevmode(*printerName, settings.choices, devmode, notKept, copies,
-                                                      &changed, account ? &*account : nullptr, &settings.numbers);
+                                                      &changed, &texts, &settings.numbers);
   if (!problem.empty()) return report.Failure(problem);
   // As "options --set" reports them.
   for (const std::string& line : notKept) report.Err() << report.Command() << ": " << line << "\n";

@@ -45,6 +45,19 @@ TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
        "for --account: expected 1 to 259 characters without control characters"},
       {{job, "--printer", "LX44", "--account", std::string(260, 'x')}, kExitUsage, "for --account"},
       {{job, "--printer", "LX44", "--account", ""}, kExitUsage, "for --account"},
+      // A stored job's PIN goes with keeping the job under a PIN, and no message repeats it.
+      {{job, "--printer", "LX44", "--store", "pin"}, kExitUsage, "ocelctl print: --store pin needs --pin"},
+      {{job, "--printer", "LX44", "--store", "store-only", "--pin", "4711"},
+       kExitUsage,
+       "ocelctl print: --pin goes with --store pin"},
+      {{job, "--printer", "LX44", "--store", "pin", "--pin", "0471"},
+       kExitUsage,
+       "ocelctl print: for --pin: expected 1 to 9 digits, the first not 0"},
+      {{job, "--printer", "LX44", "--store", "pin", "--pin", "1234567890"}, kExitUsage, "for --pin"},
+      {{job, "--printer", "LX44", "--store", "pin", "--pin", "47a1"}, kExitUsage, "for --pin"},
+      {{job, "--printer", "LX44", "--store", "later"},
+       kExitUsage,
+       "bad value \"later\" for --store: expected off, print-and-store, store-only or pin"},
       {{Root() + "/missing.pdf", "--printer", "LX44"},
        kExitFailure,
        "ocelctl print: cannot read " + Root() + "/missing.pdf: no such file, or it may not be read"},
@@ -55,6 +68,7 @@ TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
     EXPECT_EQ(c.code, outcome.code) << outcome.err;
     EXPECT_NE(std::string::npos, outcome.err.find(c.err)) << outcome.err;
     EXPECT_EQ("", outcome.out);
+    EXPECT_EQ(std::string::npos, outcome.err.find("0471"));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "FreshSystemRootTest.h"
+#include "RenderRecordTestSupport.h"
 #include "tools/ocelctl/CapabilitiesVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -150,6 +151,24 @@ TEST_F(TicketVerbTest, ABrokenPrivateBlockIsNamedAndTheTicketsOtherSettingsStill
     EXPECT_TRUE(Has(Ticket(), "<psf:Option name=\"psk:Landscape\"/>"));
     ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Orientation=Portrait"}).code, kExitOk);
   }
+}
+
+// A ticket's account id becomes the preferences' account, which the next ticket carries and the
+// rendering plug-in's record of a job takes for the job's accounting.
+TEST_F(TicketVerbTest, ATicketsAccountIdReachesThePreferencesAndTheJobsRecord) {
+  const std::string account =
+      "<psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value xsi:type=\"xsd:string\">Bridge 7</psf:Value>"
+      "</psf:ParameterInit>";
+  const std::string ticket = Replaced(Ticket(), "</psf:PrintTicket>", account + "</psf:PrintTicket>");
+  const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("account.xml", ticket)});
+  EXPECT_EQ(read.code, kExitOk) << read.err;
+  EXPECT_TRUE(Has(Ticket(), account));
+  std::vector<BYTE> devmode;
+  std::vector<std::string> notKept;
+  ASSERT_EQ(OptionsVerb::JobDevmode("LX44", {}, devmode, notKept), "");
+  const _TOemPdev record = rendertest::RenderRecordOf(u"LX44", devmode);
+  EXPECT_EQ(std::u16string(record.m_wszString14), u"Bridge 7");
+  EXPECT_TRUE(record.m_bBool33);
 }
 
 TEST_F(TicketVerbTest, WritesTheCapabilities) {

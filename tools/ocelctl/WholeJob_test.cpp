@@ -21,10 +21,11 @@ const std::string kJobSettings =
     "@PJL SET EXTRAPASSES = OFF\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
     "@PJL SET RENDERMODE = COLOR\r\n@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = ON\r\n";
 const std::string kJobStart = "\x1b%-12345X@PJL JOB\r\n";
-// The document phase: collation, copies and the printing order (the last page on top) are the
-// printer's only in object mode.
+// The document phase: how the printer keeps the job (printed only); collation, copies and the
+// printing order (the first page first) are the printer's only in object mode.
+const std::string kJobStorage = "@PJL SET PRIVACYLEVEL = DELETE\r\n";
 const std::string kObjectDocument =
-    "@PJL SET COLLATESCOPE = NONE\r\n@PJL SET COPIES = 1\r\n@PJL SET PRINTINGORDER = REVERSE\r\n";
+    "@PJL SET COLLATESCOPE = NONE\r\n@PJL SET COPIES = 1\r\n@PJL SET PRINTINGORDER = DIRECT\r\n" + kJobStorage;
 const std::string kQxglEntry = "@PJL SET GLVERSION = 2.3\r\n@PJL ENTER LANGUAGE = QXGL2\r\n";
 const std::string kPcl3GuiEntry = "@PJL ENTER LANGUAGE = PCL3GUI\r\n";
 // The plot's start in the vector language, to its page size.
@@ -50,13 +51,13 @@ const StreamCase kStreamCases[] = {
      "\x1b*rC\x1b%1BPG1;" + kEndOfJob},
     {{kPdlQxGl2, false, "QxglBanded"},
      131072,
-     kJobStart + kJobSettings + kQxglEntry,
+     kJobStart + kJobSettings + kJobStorage + kQxglEntry,
      "\x1b%1B" + kPlotStart + "9979,7439RO90",
      "\x1b*rC\x1b%1BPG1;\x1b%-12345X" + kQxglEntry + kPlotStart,
      "\x1b*rC\x1b%1BPG1;" + kEndOfJob},
     {{kPdlPcl3Gui, false, "Pcl3GuiBanded"},
      32768,
-     kJobStart + kJobSettings + kPcl3GuiEntry,
+     kJobStart + kJobSettings + kJobStorage + kPcl3GuiEntry,
      kGuiRasterStart,
      "0Y\x1b*rC\x0c\x1b%-12345X" + kPcl3GuiEntry + kGuiRasterStart,
      "0Y\x1b*rC\x0c" + kEndOfJob},
@@ -65,7 +66,7 @@ const StreamCase kStreamCases[] = {
      32768,
      "\x1b"
      "E" +
-         kJobStart + kJobSettings + kPcl3GuiEntry,
+         kJobStart + kJobSettings + kJobStorage + kPcl3GuiEntry,
      kGuiRasterStart,
      "0Y\x1b*rC\x0c\x1b%-12345X" + kPcl3GuiEntry + kGuiRasterStart,
      "0Y\x1b*rC\x0c" + kEndOfJob},

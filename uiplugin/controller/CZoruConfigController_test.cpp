@@ -50,9 +50,9 @@ TEST_F(ControllerTest, PropertySheetModeLoadsEveryFeatureWithItsRecords) {
   EXPECT_EQ(controller->InitializeMode(), 0u);
   // With the 21 features of the conflict dialog, the 22 document features the settings keys read,
   // the collate feature's picture and its two controls about the printing application, the four
-  // controls of the QuickSets' save dialog, and the stamp's position, fonts and picture and the job
-  // storage message.
-  EXPECT_EQ(controller->FeatureCount(), 160u);
+  // controls of the QuickSets' save dialog, the stamp's position, fonts and picture, the job storage
+  // message, and the about page's two lists.
+  EXPECT_EQ(controller->FeatureCount(), 162u);
   for (DWORD feature : {4114u, 4116u, 4117u, 4118u, 4328u, 6079u, 6002u, 6610u}) EXPECT_TRUE(Holds(feature)) << feature;
   _FEATURE_INFO* paper = Info(TARNU_FEATURE_PAPERSIZE);
   ASSERT_NE(paper->pUIInfo, nullptr);
@@ -63,6 +63,20 @@ TEST_F(ControllerTest, PropertySheetModeLoadsEveryFeatureWithItsRecords) {
   EXPECT_EQ(std::u16string(paper->pPrintTicketInfo->wchVocabMap), u"PageMediaSize");
   EXPECT_EQ(std::u16string(Info(4139)->pPrintTicketInfo->wchVocabMap), u"0");
   EXPECT_EQ(Snapshot()->GetTreeViewOptionCount(TARNU_FEATURE_MEDIATYPE), 18u);
+}
+
+// The about page's lists are filled by their feature when the sheets open: a line per driver file
+// with its version, and the installation's date with the line telling that there is no news yet.
+TEST_F(ControllerTest, TheAboutListsAreFilledAsTheSheetsOpen) {
+  ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
+  EXPECT_EQ(controller->InitializeMode(), 0u);
+  const std::vector<DWORD> files = OptionIds(Snapshot(), 6055);
+  ASSERT_FALSE(files.empty());
+  for (DWORD option : files) {
+    const std::u16string line = DisplayName(Snapshot(), 6055, option);
+    EXPECT_NE(line.find(u"\t\t"), std::u16string::npos) << std::string(line.begin(), line.end());
+  }
+  EXPECT_EQ(OptionIds(Snapshot(), 6056).size(), 2u);
 }
 
 TEST_F(ControllerTest, OptionsStandInReverseRowOrderWithLocalizedNames) {
@@ -564,7 +578,7 @@ TEST_F(ControllerConstraintsTest, EachActionTypeOfTheSampleConstraints) {
        {{4226, 2}},
        {4236, 2},
        {{E::Current, 4226, 0, 1}, {E::SelectedByUser, 4226, 0, 1}}},
-      {"20 reset the user's selection", {{4236, 2}}, {4236, 1}, {{E::Current, 4226, 0, 2}}},
+      {"20 reset the user's selection", {{4235, 3}, {4236, 2}}, {4236, 1}, {{E::Current, 4226, 0, 2}}},
       {"21 restore the user's selection", {{4229, 2}}, {4218, 2}, {{E::Current, 4229, 0, 2}}},
       {"23 select the default", {{4218, 2}, {4229, 2}}, {4218, 1}, {{E::Current, 4229, 0, 1}}},
       {"26 select while the sheets are built", {}, {4115, 1}, {{E::Current, 4205, 0, 1}}},
@@ -697,6 +711,16 @@ TEST_F(ConflictTest, UndoingTheChangeRollsEverySelectionBack) {
   EXPECT_EQ(Current(Snapshot(), TARNU_FEATURE_PAPERSIZE), before);
   EXPECT_EQ(Current(Snapshot(), 6552), 1u);  // the answer is reset by the roll-back
   EXPECT_TRUE(controller->CheckPoint().Entries().empty());
+}
+
+// The dialog's buttons are clicks of the pop-up feature: Undo answers undo; OK passes through its
+// second option, so that each click is a change, and takes the answer back to keeping the change.
+TEST_F(ConflictTest, TheDialogsButtonsAreClicksOfThePopupFeature) {
+  ASSERT_EQ(controller->OnNotify(6552, 1), 0u);
+  EXPECT_EQ(Current(Snapshot(), 6552), 2u);
+  ASSERT_EQ(controller->OnNotify(6551, 1), 0u);
+  EXPECT_EQ(Current(Snapshot(), 6551), 1u);
+  EXPECT_EQ(Current(Snapshot(), 6552), 1u);
 }
 
 TEST_F(ConflictTest, AChangeWithoutConflictShowsNoDialogAndDropsTheCheckPoint) {

@@ -139,7 +139,7 @@ const Row kRows[] = {
     {D, 360, Def, DWORD{1}},
     {D, 360, Chg, DWORD{7}},
     {D, 361, Def, DWORD{1}},
-    {D, 362, Def, DWORD{1}},
+    {D, 362, Def, DWORD{2}},
     {D, 363, Def, DWORD{1}},
     {D, 364, Def, DWORD{1}},
     {D, 365, Def, DWORD{9101}},
@@ -359,9 +359,9 @@ TEST_F(SnapshotImporterTest, DataKeysCarryTheCommandListTheCustomPaperAndTheStam
   DWORD size = 0;
   ASSERT_TRUE(importer->RefreshData(0));
   ASSERT_TRUE(manager.GetData(0, &data, &size));
-  // Twenty-two commands of the sample model in table order, then eight zero bytes.
-  const DWORD expected[] = {22, 1,  0, 39, 0, 18, 0, 19, 0, 20, 0, 21, 0, 22, 0, 29, 0, 8,  0, 17, 0, 16, 0, 53,
-                            0,  60, 0, 10, 0, 13, 0, 61, 0, 73, 1, 74, 1, 75, 1, 6,  2, 28, 2, 32, 5, 0,  0};
+  // Twenty-four commands of the sample model in table order, then eight zero bytes.
+  const DWORD expected[] = {24, 1,  0, 39, 0, 18, 0, 19, 0, 20, 0, 21, 0, 22, 0, 29, 0, 8, 0, 17, 0, 16, 0, 53, 0, 60,
+                            0,  10, 0, 13, 0, 61, 0, 73, 1, 74, 1, 75, 1, 78, 1, 79, 1, 6, 2, 28, 2, 32, 5, 0,  0};
   ASSERT_EQ(size, sizeof(expected));
   EXPECT_EQ(std::memcmp(data, expected, sizeof(expected)), 0);
   manager.FreeData(data);

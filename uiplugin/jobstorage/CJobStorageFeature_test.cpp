@@ -12,7 +12,7 @@
 
 namespace {
 
-// Job storage of the sample model's layout: off, print and store, store only, store under a PIN
+// Job storage of the sample model: print and store, off, store only, store under a PIN
 // (and a fifth mode no printer offers), the PIN typed in 5944 and the message 6401.
 class JobStorageTest : public workertest::WorkerTest {
  protected:

@@ -71,7 +71,8 @@ INSERT INTO CONSTRAINT_PRECONDITION VALUES
   (29, 4123, 300, 1),   -- 300 dpi
   (30, 4123, 600, 1),   -- 600 dpi
   (31, 4123, 1200, 1),  -- 1200 dpi
-  (32, 4116, 1, 2);     -- not plain paper
+  (32, 4116, 1, 2),     -- not plain paper
+  (33, 4235, 1, 2);     -- more than one copy
 
 INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (1, 1),
@@ -104,7 +105,9 @@ INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (28, 29),
   (29, 30),
   (30, 31),
-  (31, 32);
+  (31, 32),
+  -- Uncollated copies reset the page order only when there are copies: one copy is no stack.
+  (12, 33);
 
 INSERT INTO CONSTRAINT_ACTION VALUES
   -- 1: no borderless printing on plain paper.
@@ -229,10 +232,14 @@ INSERT INTO CAP_FEATURES_INFO (FeatureID, ClassID, FeatureState, DefaultOption, 
   (6548, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
   (6549, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
   (6550, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0),
-  (6551, 4122, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0);
+  (6551, 4271, 3, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0);
 
+-- The pop-up's buttons are the clicks of the pop-up feature (class 4271), whose object takes their
+-- notifications: OK keeps the change and passes through its option 2, so that each click is a
+-- change; Undo (6552) undoes it.
 INSERT INTO CAP_OPTIONS_INFO VALUES
-  (6551, 1, 'OK', 0, 9764, 0, 2, '0', 0);
+  (6551, 1, 'OK', 0, 9764, 0, 2, '0', 0),
+  (6551, 2, 'Clicked', 0, 0, 0, 2, '0', 0);
 
 -- The settings meet the application conditions unless the print quality is maximum detail.
 INSERT INTO FDT4318 VALUES

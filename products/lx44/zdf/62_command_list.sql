@@ -31,6 +31,8 @@ INSERT INTO HB_COMMAND_LIST VALUES
   (73, 1),   -- collate scope
   (74, 1),   -- copies
   (75, 1),   -- printing order (object mode only)
+  (78, 1),   -- job storage: how the printer keeps the job
+  (79, 1),   -- the PIN of a job stored under a PIN
   (6, 2),    -- universal exit before the job language of each later page
   (28, 2),   -- language entry
   (32, 5);   -- end of job
