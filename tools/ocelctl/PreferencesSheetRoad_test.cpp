@@ -3,7 +3,8 @@
 // driver's UI, the UI plug-in and the presentation library on the common property sheet. A person
 // (the robot) changes the paper size and the media type on the settings tree, applies and closes
 // with OK; the devmode that comes back holds the choices, read through the driver's own model. A
-// sheet closed with Cancel leaves the caller's devmode as it was.
+// sheet closed with Cancel leaves the caller's devmode as it was. The printer properties show the
+// device sheets the same way.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winspool.h>
@@ -153,6 +154,22 @@ TEST_F(PreferencesSheetRoadTest, ACancelledSheetLeavesTheDevmodeAsItWas) {
   const std::vector<BYTE> out = Prompt(defaults, &answer);
   EXPECT_EQ(answer, IDCANCEL);
   EXPECT_EQ(out, defaults);
+}
+
+TEST_F(PreferencesSheetRoadTest, PrinterPropertiesShowTheDeviceSheets) {
+  std::vector<WORD> templates;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    for (const standin::CommonPropertySheet::Page& page : sheet.Pages()) {
+      if (page.tree != nullptr || page.record.size() < sizeof(PROPSHEETPAGEW)) continue;
+      const auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(page.record.data());
+      templates.push_back(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(record->pszTemplate)));
+    }
+    EXPECT_EQ(sheet.Close(true), CPSUI_OK);
+  });
+  EXPECT_TRUE(PrinterProperties(nullptr, printer));
+  EXPECT_EQ(templates, std::vector<WORD>{120});
+  EXPECT_FALSE(PrinterProperties(nullptr, reinterpret_cast<HANDLE>(0x77)));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
 }  // namespace
