@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PrinterHandles.h"
 #include "compstui.h"
 #include "standin/Spooler.h"
 #include "winddiui.h"
@@ -118,6 +119,26 @@ LONG DocumentProperties(HWND hWnd, HANDLE hPrinter, LPCWSTR pDeviceName, PDEVMOD
   return entry(nullptr, reinterpret_cast<LPARAM>(&header));
 }
 
+// The driver's device sheets for the printer of an open handle; a handle without the right to
+// administer the printer shows them for reading only.
+BOOL PrinterPropertiesOf(HWND hWnd, HANDLE hPrinter) {
+  std::shared_ptr<spooler::PrinterHandle> handle = spooler::PrinterHandles::Instance().FindPrinter(hPrinter);
+  if (handle == nullptr) return FALSE;
+  std::u16string name = standin::PrinterNameOfHandle(hPrinter);
+  InterfaceLibrary library(hPrinter);
+  auto* entry = library.Entry<decltype(DrvDevicePropertySheets)>("DrvDevicePropertySheets");
+  if (entry == nullptr) {
+    SetLastError(ERROR_UNKNOWN_PRINTER_DRIVER);
+    return FALSE;
+  }
+  DEVICEPROPERTYHEADER header{};
+  header.cbSize = sizeof(header);
+  header.Flags = handle->Holds(PRINTER_ACCESS_ADMINISTER) ? 0 : DPS_NOPERMISSION;
+  header.hPrinter = hPrinter;
+  header.pszPrinterName = name.data();
+  return RunSheets(hWnd, entry, &header) >= 0 ? TRUE : FALSE;
+}
+
 int DeviceCapabilities(LPCWSTR pDevice, WORD fwCapability, LPWSTR pOutput, const DEVMODEW* pDevMode) {
   PrinterFor printer(nullptr, pDevice);
   if (printer.Handle() == nullptr) {
@@ -197,6 +218,15 @@ LONG WINAPI DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPCWSTR pDeviceName,
   } catch (...) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
+  }
+}
+
+BOOL WINAPI PrinterProperties(HWND hWnd, HANDLE hPrinter) {
+  try {
+    return PrinterPropertiesOf(hWnd, hPrinter);
+  } catch (...) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
   }
 }
 

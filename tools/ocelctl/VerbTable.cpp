@@ -14,6 +14,7 @@
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/QuickSetVerb.h"
+#include "tools/ocelctl/SheetPicturesVerb.h"
 #include "tools/ocelctl/TicketVerb.h"
 
 namespace {
@@ -39,6 +40,8 @@ VerbTable VerbTable::Ocelctl() {
   verbs.Add(std::make_unique<DevcapsVerb>());
   verbs.Add(std::make_unique<PrintVerb>());
   verbs.Add(std::make_unique<PreviewVerb>());
+  verbs.Add(std::make_unique<SheetPicturesVerb>(SheetPicturesVerb::Sheets::Preferences));
+  verbs.Add(std::make_unique<SheetPicturesVerb>(SheetPicturesVerb::Sheets::Properties));
   return verbs;
 }
 

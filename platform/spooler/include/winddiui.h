@@ -79,6 +79,9 @@ typedef struct _DEVICEPROPERTYHEADER {
   LPWSTR pszPrinterName;
 } DEVICEPROPERTYHEADER, *PDEVICEPROPERTYHEADER;
 
+// DEVICEPROPERTYHEADER Flags: the caller may not change the printer's settings.
+#define DPS_NOPERMISSION 0x0001
+
 static_assert(sizeof(DEVQUERYPRINT_INFO) == 40 && offsetof(DEVQUERYPRINT_INFO, cchNeeded) == 36);
 static_assert(sizeof(DOCUMENTPROPERTYHEADER) == 48 && offsetof(DOCUMENTPROPERTYHEADER, pdmIn) == 24 &&
               offsetof(DOCUMENTPROPERTYHEADER, cbOut) == 40 && offsetof(DOCUMENTPROPERTYHEADER, fMode) == 44);

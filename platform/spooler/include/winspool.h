@@ -371,6 +371,9 @@ BOOL WINAPI GetPrintExecutionData(PRINT_EXECUTION_DATA* pData);
 // printer-interface library the driver installs (its configuration file).
 LONG WINAPI DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPCWSTR pDeviceName, PDEVMODEW pDevModeOutput,
                                 PDEVMODEW pDevModeInput, DWORD fMode);
+// The driver's printer-properties sheets for the printer of the handle; they close before it
+// returns. FALSE, with the last error, when they could not be shown.
+BOOL WINAPI PrinterProperties(HWND hWnd, HANDLE hPrinter);
 int WINAPI DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
                                const DEVMODEW* pDevMode);
 // A document event of a device context on the printer, passed to the driver's DrvDocumentEvent
