@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RecordBytesTestSupport.h"
+#include "WindowRobot.h"
 
 #include "common/ownership/RegistryKey.h"
 #include "common/printer/CRegistry.h"
@@ -17,8 +18,10 @@
 #include "standin/CurrentUser.h"
 #include "standin/Locale.h"
 #include "standin/MessageBoxes.h"
+#include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
 #include "standin/Spooler.h"
+#include "uiplugin/constraints/CZoruConstraintManager.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
 #include "uiplugin/forms/UserFormStore.h"
@@ -337,6 +340,34 @@ TEST_F(QuickSetTest, SaveChecksTheNameWithItsMessage) {
   EXPECT_EQ(Messages(),
             std::vector<std::u16string>{u"This name belongs to another QuickSet. Please choose another name."});
   EXPECT_TRUE(quickSets->PerUserSets().empty());
+}
+
+TEST_F(QuickSetTest, SaveAsOpensTheLayoutsSaveDialogWhoseSaveStoresTheNameTyped) {
+  constexpr WORD kSaveDialog = 258;
+  constexpr int kNameBox = 1680, kSaveButton = 1681;
+  Open();
+  ASSERT_EQ(controller->CreateConstraints(CZoruConstraintManager::ModeInteractive), 0u);
+  bool saveWaitedForAName = false;
+  bool nameEnabledSave = false;
+  standin::ExpectDialog(kSaveDialog, [&](const standin::ModalDialog& dialog) {
+    HWND save = GetDlgItem(dialog.window, kSaveButton);
+    saveWaitedForAName = !IsWindowEnabled(save);
+    ASSERT_TRUE(usertest::WindowRobot::Type(GetDlgItem(dialog.window, kNameBox), u"Site plan"));
+    nameEnabledSave = IsWindowEnabled(save) != FALSE;
+    EXPECT_TRUE(usertest::WindowRobot::Click(save));
+  });
+  // Save As pressed on the paper page: its option written as a button writes it, then the
+  // notification, which runs the feature and the constraint that opens the dialog.
+  DWORD saveAs = CZoruQuickSetFeature::SaveAsControl;
+  DWORD pressed = 1;
+  ASSERT_EQ(Worker()->SetCurrentSelectedOptionWithoutConstraints(CZoruQuickSetFeature::ClassId, &saveAs, &pressed), 0u);
+  EXPECT_EQ(controller->OnNotify(saveAs, 0), 0u);
+  EXPECT_EQ(standin::PendingDialogs(), 0u);
+  EXPECT_TRUE(saveWaitedForAName);
+  EXPECT_TRUE(nameEnabledSave);
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId);
+  EXPECT_EQ(DisplayName(Snapshot(), CZoruQuickSetFeature::QuickSetFeature, kFirstAdminId), u"Site plan");
+  EXPECT_EQ(PrinterWideValue(u"Site plan").size(), 8 * quickSets->QuickSetFeatureList().size() + 1064);
 }
 
 TEST_F(QuickSetTest, DeleteAsksAndRemovesTheSetFromTheListAndTheStore) {
