@@ -17,7 +17,6 @@
 #include "ControllerTestSupport.h"
 #include "standin/CurrentUser.h"
 #include "standin/Locale.h"
-#include "standin/MessageBoxes.h"
 #include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
 #include "standin/Spooler.h"
@@ -53,12 +52,11 @@ class QuickSetTest : public controllertest::SamplePrinterTest {
     SamplePrinterTest::SetUp();
     administrator = standin::CurrentUserName();
     ASSERT_EQ(CRegistry::CreateUserGuid(printer), 0u);
-    standin::ClearMessageBoxScripts();
+    standin::ClearModalDialogs();
     standin::ClearScreen();
   }
   void TearDown() override {
     controller.reset();
-    standin::ClearMessageBoxScripts();
     standin::ClearScreen();
     standin::SetCurrentUser(administrator);
     SamplePrinterTest::TearDown();
@@ -312,7 +310,7 @@ TEST_F(QuickSetTest, SaveChecksTheNameWithItsMessage) {
       {u"", IDOK, u"Please enter a name.", false},
   };
   for (const Row& row : rows) {
-    standin::ScriptMessageBoxAnswer(row.answer);
+    standin::ExpectMessageBox(row.answer);
     Save(row.name);
     EXPECT_EQ(Messages(), std::vector<std::u16string>{row.text}) << std::string(row.name, row.name + 3);
     EXPECT_EQ(quickSets->PrinterWideSets().size(), 1u);
@@ -324,7 +322,7 @@ TEST_F(QuickSetTest, SaveChecksTheNameWithItsMessage) {
   EXPECT_FALSE(CZoruQuickSetFeature::IsStorableName(std::u16string(260, u'x')));
   EXPECT_TRUE(CZoruQuickSetFeature::IsStorableName(std::u16string(259, u'x')));
   // Replacing gives the set a new id and the spelling of the new name.
-  standin::ScriptMessageBoxAnswer(IDYES);
+  standin::ExpectMessageBox(IDYES);
   Save(u" SHARED ");
   EXPECT_EQ(Messages(), std::vector<std::u16string>{u"A QuickSet of this name exists. Replace it?"});
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), shared + 1);
@@ -336,6 +334,7 @@ TEST_F(QuickSetTest, SaveChecksTheNameWithItsMessage) {
   // A restricted user can never take a printer-wide set's name.
   BecomeUser(u"alice", true);
   Open();
+  standin::ExpectMessageBox(IDOK);
   Save(u"shared");
   EXPECT_EQ(Messages(),
             std::vector<std::u16string>{u"This name belongs to another QuickSet. Please choose another name."});
@@ -373,11 +372,11 @@ TEST_F(QuickSetTest, SaveAsOpensTheLayoutsSaveDialogWhoseSaveStoresTheNameTyped)
 TEST_F(QuickSetTest, DeleteAsksAndRemovesTheSetFromTheListAndTheStore) {
   Open();
   Save(u"Plots");
-  standin::ScriptMessageBoxAnswer(IDCANCEL);
+  standin::ExpectMessageBox(IDCANCEL);
   quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
   EXPECT_TRUE(Lists(kFirstAdminId));
   EXPECT_FALSE(PrinterWideValue(u"Plots").empty());
-  standin::ScriptMessageBoxAnswer(IDOK);
+  standin::ExpectMessageBox(IDOK);
   quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
   EXPECT_FALSE(Lists(kFirstAdminId));
   EXPECT_TRUE(PrinterWideValue(u"Plots").empty());
@@ -387,7 +386,7 @@ TEST_F(QuickSetTest, DeleteAsksAndRemovesTheSetFromTheListAndTheStore) {
   // The ids go on from the last one while the sheets stay open, and start again once none is stored.
   Save(u"Again");
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId + 1);
-  standin::ScriptMessageBoxAnswer(IDOK);
+  standin::ExpectMessageBox(IDOK);
   quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
   Open();
   Save(u"Fresh");
