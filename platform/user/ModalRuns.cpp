@@ -1,11 +1,14 @@
-// Modal dialogs without a message loop: the dialog is made, the owner disabled, and the handler a
-// test expected for it runs in place of the person at the screen.
+// Modal dialogs and message boxes without a message loop: the dialog is made, the owner disabled,
+// and the handler a test expected for it runs in place of the person at the screen; a message box
+// takes the answer of the next message box handler expected.
 #include <winuser.h>
 
 #include <algorithm>
+#include <deque>
 #include <mutex>
 
 #include "Dialog.h"
+#include "MessageBoxAnswers.h"
 #include "standin/ModalDialogs.h"
 
 namespace {
@@ -18,14 +21,40 @@ struct Expectation {
 
 struct ModalScript {
   std::vector<Expectation> expectations;
+  std::deque<standin::MessageBoxHandler> messageBoxes;
   std::vector<standin::ModalRun> runs;
   std::vector<std::u16string> faults;
   standin::UnexpectedDialogs unexpected = standin::UnexpectedDialogs::CloseWithCancel;
 };
 
+// The script's lock: message boxes may be shown from any thread; dialogs run on their test's.
+std::mutex& ScriptLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 ModalScript& Script() {
   static ModalScript script;
   return script;
+}
+
+void AddFault(const std::u16string& fault) {
+  std::lock_guard<std::mutex> guard(ScriptLock());
+  Script().faults.push_back(fault);
+}
+
+// The button a box's Cancel would press: Cancel itself, else the one way out it offers.
+int CancelAnswer(UINT style) {
+  switch (style & MB_TYPEMASK) {
+    case MB_OK:
+      return IDOK;
+    case MB_YESNO:
+      return IDNO;
+    case MB_ABORTRETRYIGNORE:
+      return IDABORT;
+    default:
+      return IDCANCEL;
+  }
 }
 
 std::u16string Describe(const standin::ModalDialog& dialog) {
@@ -75,13 +104,13 @@ INT_PTR RunModal(HINSTANCE instance, const user::DialogTemplate& dialogTemplate,
   if (run.expected) {
     if (!user::DialogStateOf(window)->ended) handler(dialog);
     if (IsWindow(window) && !user::DialogStateOf(window)->ended) {
-      Script().faults.push_back(u"dialog " + Describe(dialog) + u" was left open by its handler");
+      AddFault(u"dialog " + Describe(dialog) + u" was left open by its handler");
       CloseWithCancel(window);
     } else {
       run.ended = true;
     }
   } else {
-    Script().faults.push_back(u"unexpected dialog " + Describe(dialog));
+    AddFault(u"unexpected dialog " + Describe(dialog));
     if (Script().unexpected == standin::UnexpectedDialogs::Fail) {
       EndDialog(window, -1);
     } else if (!user::DialogStateOf(window)->ended) {
@@ -101,6 +130,38 @@ INT_PTR RunModal(HINSTANCE instance, const user::DialogTemplate& dialogTemplate,
 
 namespace standin {
 
+namespace user {
+
+void AnswerMessageBox(ShownMessageBox& box) {
+  MessageBoxHandler handler;
+  {
+    std::lock_guard<std::mutex> guard(ScriptLock());
+    ModalScript& script = Script();
+    if (script.messageBoxes.empty()) {
+      box.expected = false;
+      box.answer = script.unexpected == UnexpectedDialogs::Fail ? 0 : CancelAnswer(box.style);
+      script.faults.push_back(u"unexpected message box \"" + box.caption + u"\": " + box.text);
+      return;
+    }
+    handler = std::move(script.messageBoxes.front());
+    script.messageBoxes.pop_front();
+  }
+  // The handler runs unlocked: it may expect the boxes that follow.
+  box.answer = handler ? handler(box) : IDOK;
+  box.expected = true;
+}
+
+}  // namespace user
+
+void ExpectMessageBox(MessageBoxHandler handler) {
+  std::lock_guard<std::mutex> guard(ScriptLock());
+  Script().messageBoxes.push_back(std::move(handler));
+}
+
+void ExpectMessageBox(int answer) {
+  ExpectMessageBox([answer](const ShownMessageBox&) { return answer; });
+}
+
 void ExpectDialog(WORD templateId, DialogHandler handler) {
   Script().expectations.push_back({templateId, u"", std::move(handler)});
 }
@@ -113,11 +174,20 @@ void SetUnexpectedDialogs(UnexpectedDialogs answer) { Script().unexpected = answ
 
 std::vector<ModalRun> ModalRuns() { return Script().runs; }
 
-std::vector<std::u16string> ModalFaults() { return Script().faults; }
+std::vector<std::u16string> ModalFaults() {
+  std::lock_guard<std::mutex> guard(ScriptLock());
+  return Script().faults;
+}
 
-size_t PendingDialogs() { return Script().expectations.size(); }
+size_t PendingDialogs() {
+  std::lock_guard<std::mutex> guard(ScriptLock());
+  return Script().expectations.size() + Script().messageBoxes.size();
+}
 
-void ClearModalDialogs() { Script() = ModalScript(); }
+void ClearModalDialogs() {
+  std::lock_guard<std::mutex> guard(ScriptLock());
+  Script() = ModalScript();
+}
 
 }  // namespace standin
 

@@ -1,8 +1,10 @@
-// Modal dialogs answered by test handlers: the run, its owner, nesting, and what goes against the
-// script.
+// Modal dialogs and message boxes answered by test handlers: the run, its owner, nesting, the
+// boxes' answers in order, and what goes against the script.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <winuser.h>
+
+#include <iterator>
 
 #include "DialogTemplateBuilder.h"
 #include "ModalScriptCheck.h"
@@ -81,6 +83,7 @@ TEST_F(ModalRuns, TheExpectedHandlerDrivesTheDialogWhileItsOwnerIsDisabled) {
 }
 
 TEST_F(ModalRuns, HandlersNestWithMessageBoxesAndInnerDialogs) {
+  standin::ExpectMessageBox(IDOK);
   standin::ExpectDialog(u"Outer", [](const standin::ModalDialog& dialog) {
     WindowRobot::Click(dialog.window, kAsk);
     WindowRobot::Click(dialog.window, kNested);
@@ -92,6 +95,7 @@ TEST_F(ModalRuns, HandlersNestWithMessageBoxesAndInnerDialogs) {
   EXPECT_EQ(Run(u"Outer"), 100 + IDCANCEL);
   ASSERT_EQ(standin::ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(standin::ShownMessageBoxes()[0].caption, u"Question");
+  EXPECT_TRUE(standin::ShownMessageBoxes()[0].expected);
   ASSERT_EQ(standin::ModalRuns().size(), 2u);
   EXPECT_EQ(standin::ModalRuns()[0].title, u"Inner");
   EXPECT_EQ(standin::ModalRuns()[1].result, 100 + IDCANCEL);
@@ -119,6 +123,63 @@ TEST_F(ModalRuns, ADialogEndedWhileItStartsNeverReachesItsHandler) {
   EXPECT_EQ(Run(u"Quick", nullptr, 1), 7);
   EXPECT_FALSE(called);
   usertest::ExpectModalScriptKept();
+}
+
+TEST_F(ModalRuns, MessageBoxesTakeTheExpectedAnswersInOrderAndAnUnexpectedOneIsAFault) {
+  standin::ExpectMessageBox(IDCANCEL);
+  standin::ExpectMessageBox([](const standin::ShownMessageBox& box) { return box.text == u"Replace?" ? IDYES : IDNO; });
+  EXPECT_EQ(standin::PendingDialogs(), 2u);
+  struct Row {
+    const char16_t* text;
+    int answer;
+    bool expected;
+  };
+  const Row rows[] = {{u"First", IDCANCEL, true}, {u"Replace?", IDYES, true}, {u"Third", IDNO, false}};
+  for (const Row& row : rows) EXPECT_EQ(MessageBoxW(nullptr, row.text, u"Caption", MB_YESNO), row.answer);
+  const auto shown = standin::ShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 3u);
+  for (size_t index = 0; index < shown.size(); ++index) {
+    EXPECT_EQ(shown[index].text, rows[index].text);
+    EXPECT_EQ(shown[index].answer, rows[index].answer);
+    EXPECT_EQ(shown[index].expected, rows[index].expected);
+  }
+  EXPECT_THAT(standin::ModalFaults(), ElementsAre(u"unexpected message box \"Caption\": Third"));
+  EXPECT_EQ(standin::PendingDialogs(), 0u);
+  standin::ClearModalDialogs();
+}
+
+TEST_F(ModalRuns, AnUnexpectedMessageBoxIsAnsweredAsItsCancelWouldOrFailsWhenAsked) {
+  struct Row {
+    UINT style;
+    int answer;
+  };
+  const Row rows[] = {{MB_OK, IDOK},
+                      {MB_OKCANCEL, IDCANCEL},
+                      {MB_YESNO, IDNO},
+                      {MB_YESNOCANCEL, IDCANCEL},
+                      {MB_ABORTRETRYIGNORE, IDABORT},
+                      {MB_RETRYCANCEL, IDCANCEL}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(MessageBoxW(nullptr, u"Text", nullptr, row.style | MB_ICONWARNING), row.answer) << row.style;
+  }
+  EXPECT_EQ(standin::ShownMessageBoxes().front().caption, u"Error");
+  EXPECT_EQ(standin::ModalFaults().size(), std::size(rows));
+  standin::ClearModalDialogs();
+
+  standin::SetUnexpectedDialogs(standin::UnexpectedDialogs::Fail);
+  EXPECT_EQ(MessageBoxW(nullptr, u"Text", u"Caption", MB_OK), 0);
+  EXPECT_EQ(standin::ModalFaults().size(), 1u);
+  standin::ClearModalDialogs();
+}
+
+TEST_F(ModalRuns, ClearingForgetsExpectedBoxesAndTheFailingAnswer) {
+  standin::ExpectMessageBox(IDNO);
+  standin::SetUnexpectedDialogs(standin::UnexpectedDialogs::Fail);
+  standin::ClearModalDialogs();
+  EXPECT_EQ(standin::PendingDialogs(), 0u);
+  EXPECT_EQ(MessageBoxW(nullptr, u"Text", nullptr, MB_OK), IDOK);
+  EXPECT_EQ(standin::ModalFaults().size(), 1u);
+  standin::ClearModalDialogs();
 }
 
 }  // namespace

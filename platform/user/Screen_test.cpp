@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <winuser.h>
 
+#include "standin/ModalDialogs.h"
+
 namespace {
 
 TEST(ScreenTest, MessageBoxesAreAnsweredAndRecordedInvalidationsCounted) {
   standin::ClearScreen();
   EXPECT_EQ(GetForegroundWindow(), nullptr);
+  standin::ExpectMessageBox(IDOK);
   EXPECT_EQ(MessageBoxW(nullptr, u"Text", u"Caption", MB_ICONINFORMATION), IDOK);
   auto shown = standin::ShownMessageBoxes();
   ASSERT_EQ(shown.size(), 1u);

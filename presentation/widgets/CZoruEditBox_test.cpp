@@ -8,6 +8,7 @@
 #include "WindowReaders.h"
 #include "WindowRobot.h"
 #include "presentation/widgets/CZoruPinEditBox.h"
+#include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
 #include "uiplugin/model/ZoruOption.h"
 
@@ -48,6 +49,10 @@ class EditBoxTest : public widgettest::WidgetPageTest {
     }
   }
 
+  // The page closed at the end of the test takes the focus from the PIN control, whose text (the
+  // snapshot's) is no PIN: it says so.
+  static void ExpectTheFocusedPinRefusedAtClosing() { standin::ExpectMessageBox(IDOK); }
+
   HWND page = nullptr;
   HWND name = nullptr;
   HWND pin = nullptr;
@@ -70,6 +75,7 @@ TEST_F(EditBoxTest, TypingWritesTheTextBackAndLeavingTellsAFocusChange) {
   ASSERT_TRUE(usertest::WindowRobot::Focus(pin));
   EXPECT_EQ(presentation.changes.back(), "1409 flags 16 value 0");
   EXPECT_EQ(StoredText(kNameFeature), u"Ann");
+  ExpectTheFocusedPinRefusedAtClosing();
 }
 
 TEST_F(EditBoxTest, APinIsMaskedAndTakenOnlyWhenTheControlIsLeft) {
@@ -92,6 +98,7 @@ TEST_F(EditBoxTest, AnythingButFourDigitsIsRefusedAndNothingIsStored) {
   } cases[] = {{u"123", true}, {u"12345", true}, {u"12a4", true}, {u"    ", true}, {u"", false}};
   size_t boxes = 0;
   for (const Case& c : cases) {
+    if (c.refused) standin::ExpectMessageBox(IDOK);
     Replace(pin, c.typed);
     // A refused PIN keeps the focus: the robot's move does not arrive.
     EXPECT_EQ(usertest::WindowRobot::Focus(name), !c.refused);
@@ -131,6 +138,7 @@ TEST_F(EditBoxTest, StateFourFocusesTheControlAndHiddenStatesDisableIt) {
   widget->SetState(WidgetState::Disabled);
   EXPECT_TRUE(IsWindowVisible(name));
   EXPECT_FALSE(IsWindowEnabled(name));
+  ExpectTheFocusedPinRefusedAtClosing();
 }
 
 }  // namespace

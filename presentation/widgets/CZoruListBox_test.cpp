@@ -15,7 +15,7 @@
 #include "presentation/widgets/CZoruOwnerDrawnDynamicListBox.h"
 #include "presentation/widgets/CZoruOwnerDrawnListBox.h"
 #include "presentation/widgets/ItemFont.h"
-#include "standin/MessageBoxes.h"
+#include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
 
 namespace {
@@ -40,10 +40,9 @@ class ListBoxWidgetTest : public widgettest::WidgetPageTest {
     WidgetPageTest::SetUp();
     // The paper page has track bars.
     RegisterCommonControls();
-    standin::ClearMessageBoxScripts();
+    standin::ClearModalDialogs();
   }
   void TearDown() override {
-    standin::ClearMessageBoxScripts();
     if (presentation.localizer != nullptr) CStringLocalize::Release();
     WidgetPageTest::TearDown();
   }
@@ -277,6 +276,7 @@ TEST_F(DynamicListTest, AClickOnAnIconShowsTheMessageAndNoClickChangesTheSelecti
   Press(list, 14, first + 1);
   Press(list, 5, second + 1);
   EXPECT_TRUE(standin::ShownMessageBoxes().empty());
+  standin::ExpectMessageBox(IDOK);
   Press(list, 5, first + 1);
   const std::vector<standin::ShownMessageBox> shown = standin::ShownMessageBoxes();
   ASSERT_EQ(shown.size(), 1u);

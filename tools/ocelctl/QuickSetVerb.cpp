@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "standin/CurrentUser.h"
-#include "standin/MessageBoxes.h"
 #include "standin/Spooler.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PreferencesModel.h"
@@ -45,33 +44,6 @@ std::vector<std::string> SetNames(const FeatureEntry& list) {
   }
   return names;
 }
-
-// The driver's questions and messages while the QuickSet feature saves or deletes, answered as the
-// person who typed the command would (yes, replace it; OK, delete it) and written to the error
-// stream. Forgotten when the command is done.
-class QuickSetMessages {
- public:
-  explicit QuickSetMessages(const CommandReport& report) : m_report(report) { standin::ClearMessageBoxScripts(); }
-  ~QuickSetMessages() { standin::ClearMessageBoxScripts(); }
-  QuickSetMessages(const QuickSetMessages&) = delete;
-  QuickSetMessages& operator=(const QuickSetMessages&) = delete;
-
-  // Answers a box with OK and Cancel (the delete question) as OK.
-  static int AnswerFor(UINT style) { return (style & 0xF) == MB_OKCANCEL ? IDOK : IDYES; }
-
-  // Scripts the next few boxes; each writes what it said.
-  void Expect(int boxes) {
-    for (int box = 0; box < boxes; ++box) {
-      standin::ScriptMessageBoxHandler([this](const standin::ShownMessageBox& shown) {
-        m_report.Err() << m_report.Command() << ": the driver says: " << WideToUtf8(shown.text) << "\n";
-        return AnswerFor(shown.style);
-      });
-    }
-  }
-
- private:
-  const CommandReport& m_report;
-};
 
 // The model of the user's preferences with its QuickSet list; a problem when either is missing.
 struct OpenedQuickSets {
@@ -167,14 +139,12 @@ int QuickSetVerb::Save(const Arguments& args, const CommandReport& report, std::
   PreferencesModel model(printerName);
   const OpenedQuickSets opened = OpenQuickSets(model, printerName);
   if (!opened.problem.empty()) return report.Failure(opened.problem);
-  QuickSetMessages messages(report);
   // As the save dialog is used: Save As, the name typed, Save.
   model.Press(QuickSets::SaveAsControl);
   if (!model.SetText(QuickSets::NameBoxControl, Utf8ToWide(name))) {
     return report.Failure("the name \"" + name + "\" does not fit the driver's name box");
   }
   model.Press(QuickSets::NameBoxControl);
-  messages.Expect(2);
   model.Press(QuickSets::SaveControl);
   // A stored set is a new option of the list (a replaced one gets a new id too); a refused name
   // may still name a set that was there before.
@@ -208,10 +178,8 @@ int QuickSetVerb::Delete(const Arguments& args, const CommandReport& report, std
     return report.Failure("\"" + shownName + "\" is a set for everyone: only a user who may change the printer's " +
                           "settings deletes it");
   }
-  QuickSetMessages messages(report);
   // As the dialog is used: the set picked in the list, then Delete (the preferences are not kept).
   model.Choose(QuickSets::QuickSetFeature, setId);
-  messages.Expect(2);
   model.Press(QuickSets::DeleteControl);
   const std::vector<FeatureEntry> features = model.Features();
   const FeatureEntry* list = QuickSetList(features);

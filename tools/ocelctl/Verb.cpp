@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/diagnostics/EntryGuard.h"
+#include "tools/ocelctl/DriverMessages.h"
 #include "tools/ocelctl/SystemRootCheck.h"
 
 int Verb::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -30,6 +31,7 @@ int Verb::Run(const std::vector<std::string>& args, std::ostream& out, std::ostr
   constexpr int kEndedByException = -1;
   TEntryGuard<int> entry = FailureEntry(u"Verb::Run", __LINE__, kEndedByException);
   entry.lastErrorOnException = ERROR_GEN_FAILURE;
+  const DriverMessages messages(report);
   const int code = GuardedEntry(entry, [&] { return action->run(*parsed, report, out); });
   if (code != kEndedByException) return code;
   return report.Failure(GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? "out of memory" : "an internal error ended it");

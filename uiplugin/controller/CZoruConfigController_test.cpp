@@ -12,6 +12,7 @@
 #include "common/hostio/CHstIOQuery.h"
 #include "ControllerTestSupport.h"
 #include "standin/HostIo.h"
+#include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
 #include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/features/CZoruFeature.h"
@@ -597,7 +598,11 @@ TEST_F(ControllerConstraintsTest, EachActionTypeOfTheSampleConstraints) {
   };
   for (const Row& row : rows) {
     NewModel();
-    for (const auto& [feature, option] : row.setup) Select(feature, option);
+    for (const auto& [feature, option] : row.setup) {
+      // Borderless printing tells the user that the edges are trimmed.
+      if (feature == 4119 && option == 2) standin::ExpectMessageBox(IDOK);
+      Select(feature, option);
+    }
     Snapshot()->GetJournal()->clear();
     if (row.devmodeImported) controller->OnDevmodeImported();
     Select(row.change.first, row.change.second);
@@ -606,6 +611,7 @@ TEST_F(ControllerConstraintsTest, EachActionTypeOfTheSampleConstraints) {
 }
 
 TEST_F(ControllerConstraintsTest, PopupActionsShowTheirMessageAndContainer) {
+  standin::ExpectMessageBox(IDOK);
   Select(4119, 2);
   const auto boxes = standin::ShownMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);

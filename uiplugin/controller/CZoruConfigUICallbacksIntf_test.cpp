@@ -7,6 +7,7 @@
 
 #include "ControllerTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
 #include "standin/Shell.h"
 #include "uiplugin/controller/CZoruConfigController.h"
@@ -82,11 +83,13 @@ TEST_F(UICallbacksTest, StringsMessageBoxesAndPopupsOfTheController) {
   EXPECT_EQ(controller->ReadString(TARNU_FEATURE_MEDIATYPE, nullptr), ZORU_FAILURE);
   EXPECT_EQ(controller->ReadString(4314, name), ZORU_FAILURE);  // no string id
   EXPECT_EQ(std::u16string(name), u"");
+  standin::ExpectMessageBox(IDOK);
   ASSERT_EQ(controller->WindowsDialogPopups(9760, 9761), 0u);
   ASSERT_EQ(standin::ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(standin::ShownMessageBoxes()[0].caption, u"Borderless printing");
   EXPECT_EQ(standin::ShownMessageBoxes()[0].style, static_cast<UINT>(MB_ICONINFORMATION));
-  // The real presentation library has no frames to show: the pop-up shows nothing.
+  // The real presentation library shows the pop-up's template, here closed at once.
+  standin::ExpectDialog(216, [](const standin::ModalDialog& dialog) { EndDialog(dialog.window, IDCANCEL); });
   EXPECT_EQ(controller->ShowContainerPopup(216, u"InfoMessage"), 0u);
 }
 

@@ -9,7 +9,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/strings/CStringLocalize.h"
 #include "standin/FileVersions.h"
-#include "standin/MessageBoxes.h"
+#include "standin/ModalDialogs.h"
 #include "standin/Process.h"
 #include "uiplugin/features/CCopiesFeature.h"
 #include "WorkerTestSupport.h"
@@ -40,12 +40,11 @@ class CopiesCollateTest : public workertest::WorkerTest {
     controller.objects[4226] = &pageOrder;
     pageOrder.FeatureInit(worker.get(), 4226, nullptr);
     standin::ClearScreen();
-    standin::ClearMessageBoxScripts();
+    standin::ClearModalDialogs();
   }
   void TearDown() override {
     standin::SetProcessImagePath(kDefaultImage);
     standin::ClearFileVersions();
-    standin::ClearMessageBoxScripts();
     CStringLocalize::Release();
   }
   // The application that prints, from its executable's path and file version.
@@ -122,7 +121,7 @@ TEST_P(ApplicationTest, SetsTheControlsAndTheShownControlBringsUpItsMessage) {
 
   EXPECT_EQ(collate.OnNotify(4236), 0u);  // the feature itself brings up no box
   if (row.caption != nullptr) {
-    standin::ScriptMessageBoxAnswer(IDOK);
+    standin::ExpectMessageBox(IDOK);
     EXPECT_EQ(collate.OnNotify(row.info == kShown ? 6393 : 6394), 0u);
   }
   const auto shown = standin::ShownMessageBoxes();
@@ -131,10 +130,10 @@ TEST_P(ApplicationTest, SetsTheControlsAndTheShownControlBringsUpItsMessage) {
     EXPECT_EQ(shown[0].caption, row.caption);
     EXPECT_EQ(shown[0].text, row.text);
     EXPECT_EQ(shown[0].style, row.style);
-    EXPECT_TRUE(shown[0].scripted);
+    EXPECT_TRUE(shown[0].expected);
   }
-  EXPECT_TRUE(standin::UnexpectedMessageBoxes().empty());
-  EXPECT_EQ(standin::PendingMessageBoxScripts(), 0u);
+  EXPECT_TRUE(standin::ModalFaults().empty());
+  EXPECT_EQ(standin::PendingDialogs(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ApplicationTest, ::testing::ValuesIn(kApplications));

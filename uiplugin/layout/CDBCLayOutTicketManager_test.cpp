@@ -116,15 +116,16 @@ TEST_F(LayoutTicketManagerTest, WindowsAndWidgetsOfEveryContainerOfTheSampleMode
   };
   const std::vector<Case> cases = {
       {u"DocPropSheet",
-       {{101, {4114, 4116, 4117, 4314, 4115, 4119, 6002}},
+       {{101, {4328, 6387, 6388, 4114, 4116, 4117, 4314, 4115, 4119, 6002}},
         {102, {4136, 4138, 4205}},
-        {103, {4118, 4120, 4131, 4235, 4236, 4226}},
+        {103, {4118, 4118, 4120, 4131, 4235, 4236, 4226}},
         {104, {6610, 6612, 6054}}}},
       {u"CPSUITreeView", {{110, {4114, 4116, 4115, 4118}}}},
       {u"DevicePropSheet", {{120, {4175, 6089}}, {123, {6611, 6615}}}},
       {u"CPSUIDevTreeView", {{121, {4175}}}},
       {u"Feature unavailable", {{216, {6531, 6532, 6533, 6534, 6535, 6536, 6537, 6538, 6551, 6552}}}},
       {u"InfoMessage", {{217, {6132, 6551}}}},
+      {u"QuicksetSavePopUp", {{258, {6389, 6389, 6390, 6389}}}},
       {u"CustomPaper", {}},
   };
   for (const Case& c : cases) {

@@ -12,7 +12,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "standin/CurrentUser.h"
 #include "standin/HostIo.h"
-#include "standin/MessageBoxes.h"
+#include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 
@@ -28,7 +28,7 @@ class UpdateNowTest : public controllertest::SamplePrinterTest {
  protected:
   void SetUp() override {
     SamplePrinterTest::SetUp();
-    standin::ClearMessageBoxScripts();
+    standin::ClearModalDialogs();
     StoreModel(kLX44);
     controller = std::make_unique<CZoruConfigController>();
     ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
@@ -37,7 +37,6 @@ class UpdateNowTest : public controllertest::SamplePrinterTest {
   }
   void TearDown() override {
     controller.reset();
-    standin::ClearMessageBoxScripts();
     SamplePrinterTest::TearDown();
   }
   void StoreModel(DWORD modelId) {
@@ -225,6 +224,7 @@ TEST_F(UpdateNowTest, AskingThePrinterTellsTheAnswerAndFollowsIt) {
   StoreCustomisations();
   for (const auto& row : rows) {
     standin::ClearScreen();
+    standin::ExpectMessageBox(IDOK);
     SetDevice(row.device, row.failing);
     Choose(2);
     EXPECT_EQ(feature->OnApplySettings(), 0u);

@@ -9,7 +9,7 @@
 #include "DataFileTestSupport.h"
 #include "LayoutTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
-#include "standin/MessageBoxes.h"
+#include "standin/ModalDialogs.h"
 #include "uiplugin/pagelayout/CHoldForAttendedMode.h"
 #include "uiplugin/pagelayout/CZoruCutter.h"
 #include "uiplugin/pagelayout/CZoruPageOrder.h"
@@ -32,7 +32,7 @@ class DeliveryTest : public layouttest::LayoutTest {
  protected:
   void SetUp() override {
     LayoutTest::SetUp();
-    standin::ClearMessageBoxScripts();
+    standin::ClearModalDialogs();
     AddFeature(4118, 4118, 1, {1, 2});
     AddFeature(4311, 4284, 1, {1, 2, 3, 4, 6});
     AddFeature(4229, 4264, 2, {1, 2, 3});
@@ -49,10 +49,6 @@ class DeliveryTest : public layouttest::LayoutTest {
     Serve(pageOrder, 4226);
     Serve(cutter, 4254);
     controller.objects[4236] = &collate;
-  }
-  void TearDown() override {
-    standin::ClearMessageBoxScripts();
-    LayoutTest::TearDown();
   }
   // The product data: the delivery limit (key 28, micrometres) and the product-data flag (key 29).
   void ProductData(const std::string& limit, const std::string& flag) {
@@ -128,19 +124,20 @@ TEST_F(DeliveryTest, HoldForAttendedPrintingFollowsTheDelivery) {
 }
 
 TEST_F(DeliveryTest, MessagesOfTheWarningAndHoldControls) {
+  for (int box = 0; box < 3; ++box) standin::ExpectMessageBox(IDOK);
   Select(4229, 1);
   EXPECT_EQ(delivery.OnNotify(6435), 0u);
   EXPECT_EQ(hold.ConstraintCallBack(6396, "5452", "8464", nullptr), 0u);
   EXPECT_EQ(hold.HoldMessage(), u"\n\n");  // no strings library here: both texts are empty
   EXPECT_EQ(hold.OnNotify(6396), 0u);
   EXPECT_EQ(hold.OnNotify(6395), 0u);
-  const auto boxes = standin::UnexpectedMessageBoxes();
+  const auto boxes = standin::ShownMessageBoxes();
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[0].style & kIconBits, static_cast<UINT>(MB_ICONWARNING));
   EXPECT_EQ(boxes[1].style & kIconBits, static_cast<UINT>(MB_ICONWARNING));
   EXPECT_EQ(boxes[2].style & kIconBits, static_cast<UINT>(MB_ICONINFORMATION));
   EXPECT_EQ(delivery.OnNotify(4229), 0u);
-  EXPECT_EQ(standin::UnexpectedMessageBoxes().size(), 3u);
+  EXPECT_EQ(standin::ShownMessageBoxes().size(), 3u);
 }
 
 TEST_F(DeliveryTest, TheUnavailablePopupNamesTheFeatureOfTheProductDataFlag) {

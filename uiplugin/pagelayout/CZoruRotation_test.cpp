@@ -4,7 +4,7 @@
 
 #include "LayoutTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
-#include "standin/MessageBoxes.h"
+#include "standin/ModalDialogs.h"
 
 namespace {
 
@@ -14,15 +14,11 @@ class RotationTest : public layouttest::LayoutTest {
  protected:
   void SetUp() override {
     LayoutTest::SetUp();
-    standin::ClearMessageBoxScripts();
+    standin::ClearModalDialogs();
     AddFeature(4311, 4284, 1, {1, 2, 3, 4, 6});
     AddFeature(4237, 4237, 1, {1});
     AddFeature(4314, 4314, 8, {1, 8});
     Serve(rotation, 4284);
-  }
-  void TearDown() override {
-    standin::ClearMessageBoxScripts();
-    LayoutTest::TearDown();
   }
   // The printing application's flags (option 1 of 4237's category).
   void SetApplicationFlags(DWORD flags) {
@@ -63,13 +59,14 @@ TEST_F(RotationTest, ATurnTheApplicationForbidsIsRefusedWithAWarning) {
     size_t boxes;
   } rows[] = {{0x100, 3, 2, 1}, {0x100, 4, 2, 1}, {0x100, 6, 2, 1}, {0x100, 1, 1, 0}, {0x0, 3, 3, 0}, {0x0, 6, 6, 0}};
   for (const auto& row : rows) {
-    standin::ClearMessageBoxScripts();
+    standin::ClearScreen();
+    if (row.boxes == 1) standin::ExpectMessageBox(IDOK);
     SetApplicationFlags(row.flags);
     Select(4311, 2);
     Select(4311, row.chosen);
     EXPECT_EQ(rotation.OnNotify(4311), 0u);
     EXPECT_EQ(Current(4311), row.kept) << row.chosen;
-    const auto boxes = standin::UnexpectedMessageBoxes();
+    const auto boxes = standin::ShownMessageBoxes();
     ASSERT_EQ(boxes.size(), row.boxes) << row.chosen;
     if (row.boxes == 1) {
       EXPECT_EQ(boxes.front().style & kIconBits, static_cast<UINT>(MB_ICONWARNING));

@@ -10,7 +10,7 @@
 #include "common/data/Database.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterService.h"
-#include "standin/MessageBoxes.h"
+#include "standin/ModalDialogs.h"
 #include "standin/Spooler.h"
 #include "uiplugin/preview/CZoruEPSPrintPreview.h"
 
@@ -130,10 +130,9 @@ TEST_F(PrintPreviewTest, ASharedPrinterIsOnlyOfferedNoPreview) {
   EXPECT_EQ(preview->FeatureEscape(4162, 63, nullptr, nullptr), ZORU_FAILURE);
   EXPECT_EQ(preview->FeatureEscape(4162, 21, &option, &feature), ZORU_FAILURE);
   // The box says why there is no preview.
-  standin::ClearMessageBoxScripts();
+  standin::ExpectMessageBox(IDOK);
   EXPECT_EQ(preview->OnNotify(4162), 0u);
-  EXPECT_EQ(standin::UnexpectedMessageBoxes().size(), 1u);
-  standin::ClearMessageBoxScripts();
+  EXPECT_EQ(standin::PendingDialogs(), 0u);
 }
 
 TEST_F(PrintPreviewTest, ALocalPrinterTakesTheEscapesOption) {
@@ -143,9 +142,9 @@ TEST_F(PrintPreviewTest, ALocalPrinterTakesTheEscapesOption) {
   DWORD feature = 4198;
   EXPECT_EQ(preview->FeatureEscape(4162, 43, &option, &feature), 0u);
   EXPECT_EQ(Current(4198), 2u);
-  standin::ClearMessageBoxScripts();
+  standin::ClearModalDialogs();
   EXPECT_EQ(preview->OnNotify(4162), 0u);
-  EXPECT_TRUE(standin::UnexpectedMessageBoxes().empty());
+  EXPECT_TRUE(standin::ModalFaults().empty());
 }
 
 }  // namespace

@@ -10,15 +10,17 @@
 #include <vector>
 
 #include "RecordBytesTestSupport.h"
+#include "WindowRobot.h"
 
 #include "common/ownership/RegistryKey.h"
 #include "common/printer/CRegistry.h"
 #include "ControllerTestSupport.h"
 #include "standin/CurrentUser.h"
 #include "standin/Locale.h"
-#include "standin/MessageBoxes.h"
+#include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
 #include "standin/Spooler.h"
+#include "uiplugin/constraints/CZoruConstraintManager.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
 #include "uiplugin/forms/UserFormStore.h"
@@ -50,12 +52,11 @@ class QuickSetTest : public controllertest::SamplePrinterTest {
     SamplePrinterTest::SetUp();
     administrator = standin::CurrentUserName();
     ASSERT_EQ(CRegistry::CreateUserGuid(printer), 0u);
-    standin::ClearMessageBoxScripts();
+    standin::ClearModalDialogs();
     standin::ClearScreen();
   }
   void TearDown() override {
     controller.reset();
-    standin::ClearMessageBoxScripts();
     standin::ClearScreen();
     standin::SetCurrentUser(administrator);
     SamplePrinterTest::TearDown();
@@ -309,7 +310,7 @@ TEST_F(QuickSetTest, SaveChecksTheNameWithItsMessage) {
       {u"", IDOK, u"Please enter a name.", false},
   };
   for (const Row& row : rows) {
-    standin::ScriptMessageBoxAnswer(row.answer);
+    standin::ExpectMessageBox(row.answer);
     Save(row.name);
     EXPECT_EQ(Messages(), std::vector<std::u16string>{row.text}) << std::string(row.name, row.name + 3);
     EXPECT_EQ(quickSets->PrinterWideSets().size(), 1u);
@@ -321,7 +322,7 @@ TEST_F(QuickSetTest, SaveChecksTheNameWithItsMessage) {
   EXPECT_FALSE(CZoruQuickSetFeature::IsStorableName(std::u16string(260, u'x')));
   EXPECT_TRUE(CZoruQuickSetFeature::IsStorableName(std::u16string(259, u'x')));
   // Replacing gives the set a new id and the spelling of the new name.
-  standin::ScriptMessageBoxAnswer(IDYES);
+  standin::ExpectMessageBox(IDYES);
   Save(u" SHARED ");
   EXPECT_EQ(Messages(), std::vector<std::u16string>{u"A QuickSet of this name exists. Replace it?"});
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), shared + 1);
@@ -333,20 +334,49 @@ TEST_F(QuickSetTest, SaveChecksTheNameWithItsMessage) {
   // A restricted user can never take a printer-wide set's name.
   BecomeUser(u"alice", true);
   Open();
+  standin::ExpectMessageBox(IDOK);
   Save(u"shared");
   EXPECT_EQ(Messages(),
             std::vector<std::u16string>{u"This name belongs to another QuickSet. Please choose another name."});
   EXPECT_TRUE(quickSets->PerUserSets().empty());
 }
 
+TEST_F(QuickSetTest, SaveAsOpensTheLayoutsSaveDialogWhoseSaveStoresTheNameTyped) {
+  constexpr WORD kSaveDialog = 258;
+  constexpr int kNameBox = 1680, kSaveButton = 1681;
+  Open();
+  ASSERT_EQ(controller->CreateConstraints(CZoruConstraintManager::ModeInteractive), 0u);
+  bool saveWaitedForAName = false;
+  bool nameEnabledSave = false;
+  standin::ExpectDialog(kSaveDialog, [&](const standin::ModalDialog& dialog) {
+    HWND save = GetDlgItem(dialog.window, kSaveButton);
+    saveWaitedForAName = !IsWindowEnabled(save);
+    ASSERT_TRUE(usertest::WindowRobot::Type(GetDlgItem(dialog.window, kNameBox), u"Site plan"));
+    nameEnabledSave = IsWindowEnabled(save) != FALSE;
+    EXPECT_TRUE(usertest::WindowRobot::Click(save));
+  });
+  // Save As pressed on the paper page: its option written as a button writes it, then the
+  // notification, which runs the feature and the constraint that opens the dialog.
+  DWORD saveAs = CZoruQuickSetFeature::SaveAsControl;
+  DWORD pressed = 1;
+  ASSERT_EQ(Worker()->SetCurrentSelectedOptionWithoutConstraints(CZoruQuickSetFeature::ClassId, &saveAs, &pressed), 0u);
+  EXPECT_EQ(controller->OnNotify(saveAs, 0), 0u);
+  EXPECT_EQ(standin::PendingDialogs(), 0u);
+  EXPECT_TRUE(saveWaitedForAName);
+  EXPECT_TRUE(nameEnabledSave);
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId);
+  EXPECT_EQ(DisplayName(Snapshot(), CZoruQuickSetFeature::QuickSetFeature, kFirstAdminId), u"Site plan");
+  EXPECT_EQ(PrinterWideValue(u"Site plan").size(), 8 * quickSets->QuickSetFeatureList().size() + 1064);
+}
+
 TEST_F(QuickSetTest, DeleteAsksAndRemovesTheSetFromTheListAndTheStore) {
   Open();
   Save(u"Plots");
-  standin::ScriptMessageBoxAnswer(IDCANCEL);
+  standin::ExpectMessageBox(IDCANCEL);
   quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
   EXPECT_TRUE(Lists(kFirstAdminId));
   EXPECT_FALSE(PrinterWideValue(u"Plots").empty());
-  standin::ScriptMessageBoxAnswer(IDOK);
+  standin::ExpectMessageBox(IDOK);
   quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
   EXPECT_FALSE(Lists(kFirstAdminId));
   EXPECT_TRUE(PrinterWideValue(u"Plots").empty());
@@ -356,7 +386,7 @@ TEST_F(QuickSetTest, DeleteAsksAndRemovesTheSetFromTheListAndTheStore) {
   // The ids go on from the last one while the sheets stay open, and start again once none is stored.
   Save(u"Again");
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId + 1);
-  standin::ScriptMessageBoxAnswer(IDOK);
+  standin::ExpectMessageBox(IDOK);
   quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
   Open();
   Save(u"Fresh");

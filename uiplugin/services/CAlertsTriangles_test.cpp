@@ -9,6 +9,7 @@
 #include "WorkerTestSupport.h"
 #include "ZLogTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
 
 namespace {
@@ -75,6 +76,7 @@ TEST_F(AlertsTrianglesTest, EachTriangleShowsWhileTheSelectionMissesTheLoadedMed
 }
 
 TEST_F(AlertsTrianglesTest, AClickExplainsTheMismatch) {
+  for (int box = 0; box < 2; ++box) standin::ExpectMessageBox(IDOK);
   EXPECT_EQ(alerts.OnNotify(6433), 0u);
   EXPECT_EQ(alerts.OnNotify(6434), 0u);
   EXPECT_EQ(alerts.OnNotify(4116), ZORU_FAILURE);

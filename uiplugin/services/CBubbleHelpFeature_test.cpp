@@ -6,6 +6,7 @@
 
 #include "HostIoTestSupport.h"
 #include "WorkerTestSupport.h"
+#include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
 
 namespace {
@@ -31,6 +32,7 @@ class BubbleHelpTest : public hostiotest::HostIoTest {
 TEST_F(BubbleHelpTest, EveryIdIsALineUnderTheHeading) {
   EXPECT_EQ(help.OnNotify(6588), 0u);  // no list yet: nothing shown
   EXPECT_EQ(help.ConstraintCallBack(6588, "3023;3154;", nullptr, nullptr), 0u);
+  standin::ExpectMessageBox(IDOK);
   EXPECT_EQ(help.OnNotify(6588), 0u);
   const auto boxes = standin::ShownMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);

@@ -7,6 +7,7 @@
 
 #include "HostIoTestSupport.h"
 #include "WorkerTestSupport.h"
+#include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
 
 namespace {
@@ -49,6 +50,7 @@ class BubbleMessageTest : public hostiotest::HostIoTest {
 };
 
 TEST_F(BubbleMessageTest, TheConstraintsListIsShownTitleFirstAndCanBeRemoved) {
+  for (int box = 0; box < 2; ++box) standin::ExpectMessageBox(IDOK);
   EXPECT_EQ(bubble.ConstraintCallBack(6601, "3023;5926;8348;", nullptr, nullptr), 0u);
   EXPECT_EQ(bubble.OnNotify(6601), 0u);
   // A single id: a title and an empty text.

@@ -13,7 +13,7 @@
 #include "WorkerTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/ownership/RegistryKey.h"
-#include "standin/MessageBoxes.h"
+#include "standin/ModalDialogs.h"
 #include "standin/Shell.h"
 #include "standin/Spooler.h"
 
@@ -30,7 +30,7 @@ class ServicesTabTest : public hostiotest::HostIoTest {
   void SetUp() override {
     HostIoTest::SetUp();
     standin::ClearShellLaunches();
-    standin::ClearMessageBoxScripts();
+    standin::ClearModalDialogs();
     standin::ClearScreen();
     standin::SpoolerPort port;
     port.name = u"USB001";
@@ -154,10 +154,10 @@ TEST_F(ServicesTabTest, AClickOpensTheLinkTheWayItsKindSays) {
   RegisterUtility();
   Use(u"N1");
   // A web link asks first: Cancel opens nothing, OK the address.
-  standin::ScriptMessageBoxAnswer(IDCANCEL);
+  standin::ExpectMessageBox(IDCANCEL);
   EXPECT_EQ(tab->OnNotify(6610), 0u);
   EXPECT_TRUE(standin::ShellLaunches().empty());
-  standin::ScriptMessageBoxAnswer(IDOK);
+  standin::ExpectMessageBox(IDOK);
   EXPECT_EQ(tab->OnHyperLinkNotify(6610), 0u);
   const std::vector<standin::ShownMessageBox> boxes = standin::ShownMessageBoxes();
   ASSERT_EQ(boxes.size(), 2u);

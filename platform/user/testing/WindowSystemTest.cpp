@@ -32,8 +32,8 @@ void WindowSystemTest::SetUp() {
 }
 
 void WindowSystemTest::TearDown() {
+  // The modal script stays for the test program's check at the end of the test.
   standin::ResetWindows();
-  standin::ClearModalDialogs();
   standin::ClearScreen();
   standin::ResetClock();
 }

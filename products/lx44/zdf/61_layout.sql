@@ -3,8 +3,11 @@
 -- ticket manager's fixed table (2 document sheets, 3 device sheets, 11 and 12 the tree views,
 -- 18 "Feature unavailable", 21 "InfoMessage"). WindowIDs are unique across containers: widgets are
 -- found by WindowID alone. A window with a dialog template in the resource library (ocelres.rsc)
--- places each widget on the template control of its ControlID. Window 123 is left out for known driver families. CtrlType codes
--- 701-714 name the widget kinds; CtrlState is the widget's initial state (3 shown and enabled).
+-- places each widget on the template control of its ControlID. Window 123 is left out for known driver families. CtrlType is
+-- the widget-type code of the presentation library's widget factory (2 check box, 4 owner-drawn
+-- button, 5 button, 6 radio button of a group, 7 combo box, 11 edit box, 19 static text, 34 link
+-- text, 35 track bar, 39 number box with a spin control); CtrlState is the widget's initial state
+-- (3 shown and enabled).
 CREATE TABLE UI_WINDOWS_INFO (
   ContainerID INTEGER,
   WindowID INTEGER,
@@ -47,32 +50,39 @@ INSERT INTO UI_WINDOWS_INFO VALUES
   (12, 121, 9770, 30121, 'DeviceTree'),
   -- Pop-ups: the conflict dialog and the information message.
   (18, 216, 9762, 30216, 'Conflicts'),
-  (21, 217, 9772, 30217, 'Information');
+  (21, 217, 9772, 30217, 'Information'),
+  -- The QuickSet save dialog, opened by Save As of the paper page.
+  (19, 258, 9806, 30258, 'QuicksetSave');
 
 INSERT INTO UI_WIDGETS_INFO VALUES
-  -- Paper page.
-  (101, 1458, 1, 4114, 3455, 0, 20114, 701, 3455, 'PaperSize', 3, 0, 0, 0, 0, 0, 0),
-  (101, 1459, 1, 4116, 3154, 0, 20116, 701, 3154, 'MediaType', 3, 0, 0, 0, 0, 0, 0),
-  (101, 1460, 1, 4117, 3023, 0, 20117, 701, 3023, 'PaperSource', 3, 0, 0, 0, 0, 0, 0),
-  (101, 1684, 1, 4314, 0, 0, 0, 701, 0, 'RollWidth', 3, 0, 0, 0, 0, 0, 0),
-  (101, 1014, 2, 4115, 9500, 0, 20115, 702, 9500, 'PrintQuality', 3, 0, 0, 0, 0, 0, 0),
-  (101, 1202, 2, 4119, 9502, 0, 20119, 703, 9502, 'Borderless', 3, 0, 0, 0, 0, 0, 0),
-  (101, 1588, 3, 6002, 9557, 0, 22002, 708, 0, 'Preview', 3, 0, 0, 0, 0, 0, 0),
+  -- Paper page: the QuickSet list with its Save As and Delete buttons, then the paper settings.
+  (101, 1677, 1, 4328, 9550, 0, 20328, 7, 9550, 'QuickSet', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1678, 1, 6387, 9801, 0, 20328, 5, 0, 'SaveAs', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1679, 1, 6388, 9802, 0, 20328, 5, 0, 'Delete', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1458, 1, 4114, 3455, 0, 20114, 7, 3455, 'PaperSize', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1459, 1, 4116, 3154, 0, 20116, 7, 3154, 'MediaType', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1460, 1, 4117, 3023, 0, 20117, 7, 3023, 'PaperSource', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1684, 1, 4314, 0, 0, 0, 7, 0, 'RollWidth', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1014, 2, 4115, 9500, 0, 20115, 7, 9500, 'PrintQuality', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1010, 2, 4119, 9502, 0, 20119, 2, 9502, 'Borderless', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1752, 3, 6002, 9557, 0, 22002, 4, 0, 'Preview', 3, 0, 0, 0, 0, 0, 0),
   -- Color page.
-  (102, 1686, 1, 4136, 9508, 0, 20136, 702, 9508, 'Color', 3, 0, 0, 0, 0, 0, 0),
-  (102, 1132, 1, 4138, 9510, 0, 20138, 701, 9510, 'ColorManagement', 3, 0, 0, 0, 0, 0, 0),
-  (102, 1397, 2, 4205, 9528, 0, 20205, 704, 9528, 'QualityLevel', 3, 4, 1, 1, 0, 0, 0),
+  (102, 1686, 1, 4136, 9508, 0, 20136, 7, 9508, 'Color', 3, 0, 0, 0, 0, 0, 0),
+  (102, 1132, 1, 4138, 9510, 0, 20138, 7, 9510, 'ColorManagement', 3, 0, 0, 0, 0, 0, 0),
+  (102, 1586, 2, 4205, 9528, 0, 20205, 35, 9528, 'QualityLevel', 3, 4, 1, 1, 0, 0, 0),
   -- Layout page.
-  (103, 1446, 1, 4118, 9501, 0, 20118, 702, 9501, 'Orientation', 3, 0, 0, 0, 0, 0, 0),
-  (103, 1448, 1, 4120, 9503, 0, 20120, 702, 9503, 'PageResize', 3, 0, 0, 0, 0, 0, 0),
-  (103, 1040, 1, 4131, 9506, 0, 20131, 705, 9506, 'Scale', 3, 1000, 25, 1, 0, 0, 0),
-  (103, 1045, 2, 4235, 9535, 0, 20235, 706, 9535, 'Copies', 3, 999, 1, 1, 0, 0, 0),
-  (103, 1048, 2, 4236, 9536, 0, 20236, 703, 9536, 'Collate', 3, 0, 0, 0, 0, 0, 0),
-  (103, 1052, 2, 4226, 9533, 0, 20226, 701, 9533, 'PageOrder', 3, 0, 0, 0, 0, 0, 0),
+  -- Orientation: one radio button an option, in option order, under the caption 1118.
+  (103, 1040, 1118, 4118, 9501, 0, 20118, 6, 9501, 'Portrait', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1041, 1118, 4118, 9501, 0, 20118, 6, 9501, 'Landscape', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1448, 1, 4120, 9503, 0, 20120, 7, 9503, 'PageResize', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1449, 1, 4131, 9506, 0, 20131, 39, 9506, 'Scale', 3, 1000, 25, 1, 0, 0, 0),
+  (103, 1045, 2, 4235, 9535, 0, 20235, 39, 9535, 'Copies', 3, 999, 1, 1, 0, 0, 0),
+  (103, 1465, 2, 4236, 9536, 0, 20236, 2, 9536, 'Collate', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1052, 2, 4226, 9533, 0, 20226, 7, 9533, 'PageOrder', 3, 0, 0, 0, 0, 0, 0),
   -- Services page.
-  (104, 1091, 1, 6610, 9563, 0, 22610, 707, 0, 'Support', 3, 0, 0, 0, 0, 0, 0),
-  (104, 1097, 1, 6612, 9565, 0, 22612, 707, 0, 'Status', 3, 0, 0, 0, 0, 0, 0),
-  (104, 1369, 1, 6054, 9558, 0, 22054, 709, 0, 'About', 3, 0, 0, 0, 0, 0, 0),
+  (104, 1088, 1, 6610, 9563, 0, 22610, 5, 0, 'Support', 3, 0, 0, 0, 0, 0, 0),
+  (104, 1089, 1, 6612, 9565, 0, 22612, 5, 0, 'Status', 3, 0, 0, 0, 0, 0, 0),
+  (104, 1368, 1, 6054, 9558, 0, 22054, 19, 0, 'About', 3, 0, 0, 0, 0, 0, 0),
   -- Document tree view: every document feature of the sheets, one level, as items of the tree-view
   -- page (CtrlType 27).
   (110, 1401, 0, 4114, 3455, 0, 20114, 27, 0, 'TreePaperSize', 3, 0, 0, 0, 1, 0, 0),
@@ -80,22 +90,28 @@ INSERT INTO UI_WIDGETS_INFO VALUES
   (110, 1403, 0, 4115, 9500, 0, 20115, 27, 0, 'TreeQuality', 3, 0, 0, 0, 1, 0, 0),
   (110, 1404, 0, 4118, 9501, 0, 20118, 27, 0, 'TreeOrientation', 3, 0, 0, 0, 1, 0, 0),
   -- Device page and its printer services.
-  (120, 1501, 1, 4175, 9523, 0, 20175, 703, 9523, 'Bidirectional', 3, 0, 0, 0, 0, 0, 0),
-  (120, 1502, 1, 6089, 9559, 0, 22089, 707, 0, 'FontSubstitution', 3, 0, 0, 0, 0, 0, 0),
-  (123, 1733, 1, 6611, 9564, 0, 22611, 707, 0, 'Supplies', 3, 0, 0, 0, 0, 0, 0),
-  (123, 1734, 1, 6615, 9568, 0, 22615, 707, 0, 'Calibration', 3, 0, 0, 0, 0, 0, 0),
+  (120, 1501, 1, 4175, 9523, 0, 20175, 7, 9523, 'Bidirectional', 3, 0, 0, 0, 0, 0, 0),
+  (120, 1502, 1, 6089, 9559, 0, 22089, 5, 0, 'FontSubstitution', 3, 0, 0, 0, 0, 0, 0),
+  (123, 1525, 1, 6611, 9564, 0, 22611, 34, 0, 'Supplies', 3, 0, 0, 0, 0, 0, 0),
+  (123, 1207, 1, 6615, 9568, 0, 22615, 34, 0, 'Calibration', 3, 0, 0, 0, 0, 0, 0),
   (121, 1701, 0, 4175, 9523, 0, 20175, 27, 0, 'TreeBidirectional', 3, 0, 0, 0, 1, 0, 0),
   -- Conflict dialog: the headings, six lines of feature, ":" and option, and its two buttons.
-  (216, 1612, 1, 6531, 9762, 0, 0, 711, 0, 'Heading', 3, 0, 0, 0, 0, 0, 0),
-  (216, 1614, 1, 6532, 9763, 0, 0, 711, 0, 'Question', 3, 0, 0, 0, 0, 0, 0),
-  (216, 1615, 2, 6533, 0, 0, 0, 711, 0, 'Line1Feature', 3, 0, 0, 0, 0, 0, 0),
-  (216, 1616, 2, 6534, 0, 0, 0, 711, 0, 'Line1Colon', 3, 0, 0, 0, 0, 0, 0),
-  (216, 1617, 2, 6535, 0, 0, 0, 711, 0, 'Line1Option', 3, 0, 0, 0, 0, 0, 0),
-  (216, 1618, 2, 6536, 0, 0, 0, 711, 0, 'Line2Feature', 3, 0, 0, 0, 0, 0, 0),
-  (216, 1619, 2, 6537, 0, 0, 0, 711, 0, 'Line2Colon', 3, 0, 0, 0, 0, 0, 0),
-  (216, 1620, 2, 6538, 0, 0, 0, 711, 0, 'Line2Option', 3, 0, 0, 0, 0, 0, 0),
-  (216, 1628, 3, 6551, 9764, 0, 0, 712, 0, 'OK', 3, 0, 0, 0, 0, 2, 0),
-  (216, 1634, 3, 6552, 9742, 0, 0, 713, 0, 'Undo', 3, 0, 0, 0, 0, 2, 0),
+  (216, 1612, 1, 6531, 9762, 0, 0, 11, 0, 'Heading', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1614, 1, 6532, 9763, 0, 0, 11, 0, 'Question', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1615, 2, 6533, 0, 0, 0, 11, 0, 'Line1Feature', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1616, 2, 6534, 0, 0, 0, 11, 0, 'Line1Colon', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1617, 2, 6535, 0, 0, 0, 11, 0, 'Line1Option', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1618, 2, 6536, 0, 0, 0, 11, 0, 'Line2Feature', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1619, 2, 6537, 0, 0, 0, 11, 0, 'Line2Colon', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1620, 2, 6538, 0, 0, 0, 11, 0, 'Line2Option', 3, 0, 0, 0, 0, 0, 0),
+  (216, 1628, 3, 6551, 9764, 0, 0, 5, 0, 'OK', 3, 0, 0, 0, 0, 2, 0),
+  (216, 1634, 3, 6552, 9742, 0, 0, 5, 0, 'Undo', 3, 0, 0, 0, 0, 2, 0),
   -- Information message.
-  (217, 1901, 1, 6132, 9772, 0, 0, 711, 0, 'Message', 3, 0, 0, 0, 0, 0, 0),
-  (217, 1902, 2, 6551, 9764, 0, 0, 712, 0, 'OK', 3, 0, 0, 0, 0, 2, 0);
+  (217, 1901, 1, 6132, 9772, 0, 0, 11, 0, 'Message', 3, 0, 0, 0, 0, 0, 0),
+  (217, 1902, 2, 6551, 9764, 0, 0, 5, 0, 'OK', 3, 0, 0, 0, 0, 2, 0),
+  -- QuickSet save dialog: the name box with its label, Save (which ends the dialog) and Cancel
+  -- (which ends it without saving).
+  (258, 1683, 1, 6389, 9803, 0, 20328, 19, 0, 'NameLabel', 3, 0, 0, 0, 0, 0, 0),
+  (258, 1680, 1, 6389, 9803, 0, 20328, 11, 0, 'Name', 3, 0, 0, 0, 0, 0, 0),
+  (258, 1681, 2, 6390, 9804, 0, 20328, 5, 0, 'Save', 3, 0, 0, 0, 0, 1, 0),
+  (258, 1682, 2, 6389, 9805, 0, 20328, 5, 0, 'Cancel', 3, 0, 0, 0, 0, 2, 0);

@@ -20,6 +20,20 @@ INSERT INTO CAP_OPTIONS_INFO VALUES
   (6389, 1, 'Name', 0, 0, 0, 2, '0', 0),
   (6390, 1, 'Save', 0, 0, 0, 2, '0', 0);
 
+-- Save As opens the save dialog (window 258 of the layout) once the QuickSet feature has emptied
+-- its name box.
+INSERT INTO CONSTRAINT_PRECONDITION VALUES
+  (638701, 6387, 1, 1);
+
+INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
+  (6387, 638701);
+
+INSERT INTO CONSTRAINT_ACTION VALUES
+  (638701, 6387, 4, 0, '258', '0', 'QuicksetSavePopUp');
+
+INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
+  (6387, 638701, 1);
+
 -- Paper size, print quality, media type, paper source, orientation, colour and copies; 0 leaves a
 -- feature as it is (copies, a number, is always set).
 CREATE TABLE FDT4328 (

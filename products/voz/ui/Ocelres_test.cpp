@@ -30,7 +30,8 @@ struct TemplateRow {
   std::vector<uint32_t> controls;
 };
 
-// The templates as the library's description of the driver UI fixes them.
+// The templates as the library's description of the driver UI fixes them, with the sample model's
+// device settings page (120) and information message (217).
 const std::vector<TemplateRow>& Templates() {
   static const std::vector<TemplateRow> rows = {
       {101, u"", 401, 354, 0x80C800C0, 0, {1676, 1677, 1678, 1679, 1684, 1010, 1014, 1458, 1411, 1016, 1459,
@@ -51,6 +52,7 @@ const std::vector<TemplateRow>& Templates() {
       {104, u"copydll", 439, 234, 0x80C800C0, 0x400, {1704, 1461, 1462, 1090, 1091, 1457, 1083, 1106, 1068, 1700, 1096,
                                                       1097, 1084, 1107, 1071, 1702, 1098, 1099, 1085, 1108, 1070, 1701,
                                                       1100, 1101, 1456, 1368, 1369, 1087, 1116, 1117, 1088, 1089}},
+      {120, u"Device Settings", 398, 353, 0x80C800C0, 0, {1501, 1502}},
       {122, u"Job Storage", 398, 353, 0x80C800C0, 0, {1408, 1409, 1410, 1758, 1759, 1760, 1761, 1762,
                                                       1763, 1764, 1765, 1767, 1766, 1209, 1768, 1769,
                                                       1770, 1771, 1772, 1773, 1774, 1776, 1210}},
@@ -97,6 +99,7 @@ const std::vector<TemplateRow>& Templates() {
       {216, u"Feature unavailable", 379, 129, 0x80C800C0, 0, {1658, 1635, 1613, 1614, 1617, 1620, 1623,
                                                               1626, 1612, 1615, 1616, 1618, 1619, 1621,
                                                               1622, 1624, 1625, 1627, 219,  1628, 1634}},
+      {217, u"Information", 381, 114, 0x80C800C0, 0, {1901, 1902}},
       {243, u"PAPERTYPE TREEEVIEW POPUP", 226, 178, 0x80C800C0, 0x400, {1575, 1576, 1577}},
       {245, u"Dialog", 259, 166, 0x80C800C0, 0, {1639, 1596, 1597, 1598, 1595, 1600}},
       {258, u"Dialog", 269, 103, 0x80C800C0, 0, {1683, 1680, 1681, 1682}},
@@ -280,7 +283,7 @@ TEST_F(OcelresTest, EveryTemplateHasItsIdTitleSizeStylesFontAndControlsInOrder) 
     for (const dlgtest::DialogItem& item : view.items) ids.push_back(item.id);
     EXPECT_EQ(ids, row.controls);
   }
-  EXPECT_EQ(expectedIds.size(), 24u);
+  EXPECT_EQ(expectedIds.size(), 26u);
   EXPECT_EQ(Names(RT_DIALOG), expectedIds);
 }
 
@@ -326,43 +329,56 @@ TEST_F(OcelresTest, ControlsStayInsideTheirTemplateWithoutOverlapping) {
   }
 }
 
-// Whether a template control can carry a widget of the given kind (the widget-type code of the
-// widget row, or the alternative codes 701 to 714 through the plug-in's mapping).
+// The kind of button a button control is (its style's low four bits).
+uint32_t ButtonKind(const dlgtest::DialogItem& item) { return item.style & kButtonTypeMask; }
+
+// Whether a template control is of the class the widget of the given widget-type code works on.
 bool CompatibleClass(const dlgtest::DialogItem& item, int ctrlType) {
-  static const int kAlternatives[] = {19, 7, 13, 2, 6, 5, 12, 21, 15, 29, 11, 30, 31, 22};
-  if (ctrlType >= 701 && ctrlType <= 714) ctrlType = kAlternatives[ctrlType - 701];
+  constexpr uint32_t kPushButton = 0x0, kDefaultPushButton = 0x1, kCheckBox = 0x2, kAutoCheckBox = 0x3,
+                     kRadioButton = 0x4, kThreeState = 0x5, kAutoThreeState = 0x6, kAutoRadioButton = 0x9;
+  const bool pushButton =
+      IsAtom(item, kButton) && (ButtonKind(item) == kPushButton || ButtonKind(item) == kDefaultPushButton);
   switch (ctrlType) {
-    case 2:
-    case 5:
+    case 2: {
+      const uint32_t kind = ButtonKind(item);
+      return IsAtom(item, kButton) &&
+             (kind == kCheckBox || kind == kAutoCheckBox || kind == kThreeState || kind == kAutoThreeState);
+    }
     case 6:
-    case 26:
+      return IsAtom(item, kButton) && (ButtonKind(item) == kRadioButton || ButtonKind(item) == kAutoRadioButton);
+    case 5:
     case 33:
     case 37:
-      return IsAtom(item, kButton);
+      return pushButton;
+    case 26:
+      return pushButton ||
+             (IsAtom(item, kButton) && ButtonKind(item) != kOwnerDrawButton && (item.style & kBitmapButton) != 0);
     case 4:
-      return IsAtom(item, kButton) && (item.style & kButtonTypeMask) == kOwnerDrawButton;
+      return IsAtom(item, kButton) && ButtonKind(item) == kOwnerDrawButton;
     case 7:
     case 20:
+      return IsAtom(item, kComboBox) && (item.style & kOwnerDrawnListOrCombo) == 0;
     case 23:
-      return IsAtom(item, kComboBox);
+      return IsAtom(item, kComboBox) && (item.style & kOwnerDrawnListOrCombo) != 0;
     case 11:
     case 12:
     case 39:
     case 40:
       return IsAtom(item, kEdit);
     case 13:
+      return IsAtom(item, kListBox) && (item.style & kOwnerDrawnListOrCombo) == 0;
     case 22:
     case 38:
-      return IsAtom(item, kListBox);
+      return IsAtom(item, kListBox) && (item.style & kOwnerDrawnListOrCombo) != 0;
     case 15:
       return IsAtom(item, kScrollBar);
     case 16:
       return IsNamed(item, u"msctls_updown32");
     case 17:
     case 19:
-    case 34:
-      return IsAtom(item, kStatic);
+      return IsAtom(item, kStatic) && (item.style & kStaticTypeMask) != kOwnerDrawStatic;
     case 18:
+    case 34:
       return IsAtom(item, kStatic) && (item.style & kStaticTypeMask) == kOwnerDrawStatic;
     case 21:
     case 35:
@@ -370,16 +386,17 @@ bool CompatibleClass(const dlgtest::DialogItem& item, int ctrlType) {
     case 28:
       return IsNamed(item, u"SysTreeView32");
     default:
-      return true;  // a code that makes no widget
+      return false;  // the tree-view page items have no template control; other codes make no widget
   }
 }
 
-TEST_F(OcelresTest, EverySampleWidgetSitsInItsTemplateWithACompatibleClass) {
+TEST_F(OcelresTest, EverySampleWidgetSitsInItsTemplateOnAControlOfItsClass) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(OCEL_PRODUCT_ZDF, &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   sqlite3_stmt* rows = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT WindowID, ControlID, CtrlType FROM UI_WIDGETS_INFO", -1, &rows, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_prepare_v2(db, "SELECT WindowID, ControlID, GroupID, CtrlType FROM UI_WIDGETS_INFO", -1, &rows, nullptr),
+      SQLITE_OK);
   std::set<WORD> templateIds;
   for (const TemplateRow& row : Templates()) templateIds.insert(row.id);
   std::set<int> windowsWithoutTemplate;
@@ -387,25 +404,33 @@ TEST_F(OcelresTest, EverySampleWidgetSitsInItsTemplateWithACompatibleClass) {
   while (sqlite3_step(rows) == SQLITE_ROW) {
     const int window = sqlite3_column_int(rows, 0);
     const uint32_t control = static_cast<uint32_t>(sqlite3_column_int(rows, 1));
-    const int ctrlType = sqlite3_column_int(rows, 2);
+    const uint32_t group = static_cast<uint32_t>(sqlite3_column_int(rows, 2));
+    const int ctrlType = sqlite3_column_int(rows, 3);
     if (templateIds.count(static_cast<WORD>(window)) == 0) {
       windowsWithoutTemplate.insert(window);
       continue;
     }
+    SCOPED_TRACE(testing::Message() << "window " << window << " control " << control << " type " << ctrlType);
     const dlgtest::DialogTemplateView view = Template(static_cast<WORD>(window));
-    const auto item = std::find_if(view.items.begin(), view.items.end(),
-                                   [&](const dlgtest::DialogItem& i) { return i.id == control; });
-    ASSERT_NE(item, view.items.end()) << "window " << window << " control " << control;
+    const auto controlOf = [&](uint32_t id) {
+      return std::find_if(view.items.begin(), view.items.end(),
+                          [id](const dlgtest::DialogItem& item) { return item.id == id; });
+    };
+    const auto item = controlOf(control);
+    ASSERT_NE(item, view.items.end());
     EXPECT_TRUE(CompatibleClass(*item, ctrlType))
-        << "window " << window << " control " << control << " type " << ctrlType;
+        << "class " << item->windowClass.ordinal << " style " << std::hex << item->style;
+    // A radio group's own control (its caption) is the group's id.
+    if (ctrlType == 6) {
+      EXPECT_NE(controlOf(group), view.items.end()) << "group " << group;
+    }
     ++checked;
   }
   sqlite3_finalize(rows);
   sqlite3_close(db);
   EXPECT_GT(checked, 0);
-  // 110 and 121 are tree-view pages, which the common property sheet builds without a template;
-  // the sample's device page 120 and information message 217 name templates the library lacks.
-  EXPECT_EQ(windowsWithoutTemplate, (std::set<int>{110, 120, 121, 217}));
+  // 110 and 121 are tree-view pages, which the common property sheet builds without a template.
+  EXPECT_EQ(windowsWithoutTemplate, (std::set<int>{110, 121}));
 }
 
 struct BitmapRow {

@@ -16,7 +16,7 @@ struct ShownMessageBox {
   std::u16string text;
   UINT style;
   int answer = IDOK;      // what MessageBoxW returned
-  bool scripted = false;  // answered by a script of standin/MessageBoxes.h, not by the default
+  bool expected = false;  // answered by a handler a test expected (standin/ModalDialogs.h)
 };
 
 std::vector<ShownMessageBox> ShownMessageBoxes();

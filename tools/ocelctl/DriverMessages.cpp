@@ -1,0 +1,32 @@
+#include "tools/ocelctl/DriverMessages.h"
+
+#include <winuser.h>
+
+#include "tools/ocelctl/TextConversion.h"
+
+DriverMessages::DriverMessages(const CommandReport& report) : m_report(report) {
+  standin::ClearModalDialogs();
+  ExpectNext();
+}
+
+DriverMessages::~DriverMessages() { standin::ClearModalDialogs(); }
+
+int DriverMessages::AnswerFor(UINT style) {
+  const UINT buttons = style & MB_TYPEMASK;
+  return buttons == MB_OK || buttons == MB_OKCANCEL ? IDOK : IDYES;
+}
+
+bool DriverMessages::IsInformationOnly(UINT style) {
+  constexpr UINT kIconMask = 0xF0;
+  return (style & MB_TYPEMASK) == MB_OK && (style & kIconMask) == MB_ICONINFORMATION;
+}
+
+void DriverMessages::ExpectNext() {
+  standin::ExpectMessageBox([this](const standin::ShownMessageBox& shown) {
+    if (!IsInformationOnly(shown.style)) {
+      m_report.Err() << m_report.Command() << ": the driver says: " << WideToUtf8(shown.text) << "\n";
+    }
+    ExpectNext();
+    return AnswerFor(shown.style);
+  });
+}
