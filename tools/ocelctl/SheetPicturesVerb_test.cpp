@@ -111,7 +111,8 @@ TEST_F(SheetPicturesVerbTest, ThePreferencesPagesAndPopUpsArePicturedAtTheirTemp
                   {"page-4-Services.png", 104},
                   {"page-5-Settings.png", 0},  // the common property sheet's own tree page
                   {"popup-216-Conflicts.png", 216},
-                  {"popup-217-Information.png", 217}});
+                  {"popup-217-Information.png", 217},
+                  {"popup-258-QuicksetSave.png", 258}});
 }
 
 TEST_F(SheetPicturesVerbTest, ThePrinterPropertiesPagesArePictured) {
@@ -121,7 +122,8 @@ TEST_F(SheetPicturesVerbTest, ThePrinterPropertiesPagesArePictured) {
                  {{"page-1-Device-settings.png", 0},  // the device tree first
                   {"page-2-Device-settings.png", 120},
                   {"popup-216-Conflicts.png", 216},
-                  {"popup-217-Information.png", 217}});
+                  {"popup-217-Information.png", 217},
+                  {"popup-258-QuicksetSave.png", 258}});
 }
 
 TEST_F(SheetPicturesVerbTest, AnUnknownPrinterWritesNothing) {
