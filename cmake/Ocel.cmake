@@ -87,9 +87,11 @@ function(ocel_tests name)
     # test, and the test support libraries (stream readers, plotters), keep the build's -O1.
     target_compile_options(${name}_tests PRIVATE -O0)
     target_precompile_headers(${name}_tests REUSE_FROM ocel_test_headers)
-    # Under the sanitizers a process costs more to start than most tests take: CTest runs each
-    # program in shards (GoogleTest's sharding), one for each of its test files, not a process a test.
-    list(LENGTH tests shards)
+    # Under the sanitizers a process costs more to start and end (half a CPU-second, most of it the
+    # leak check) than most tests take: CTest runs each program in shards (GoogleTest's sharding),
+    # one for every three of its test files, not a process a test.
+    list(LENGTH tests files)
+    math(EXPR shards "(${files} + 2) / 3")
     if(A_SHARDS)
       set(shards ${A_SHARDS})
     endif()
