@@ -39,7 +39,10 @@ const std::vector<WordSetting>& WordSettings() {
       {"--cutter", kFeatureCutter, {{"on", "On"}, {"off", "Off"}}},
       {"--store",
        kFeatureJobStorage,
-       {{"off", "Off"}, {"print-and-store", "PrintAndStore"}, {"store-only", "StoreOnly"}, {"pin", "StoreWithPIN"}}},
+       {{"off", "Off"},
+        {"print-and-store", "PrintAndStore"},
+        {"store-only", "StoreOnly"},
+        {JobSettingsArguments::kStoreUnderPin, "StoreWithPIN"}}},
   };
   return settings;
 }

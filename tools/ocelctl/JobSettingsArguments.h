@@ -21,6 +21,9 @@ struct JobSettings {
 
 class JobSettingsArguments {
  public:
+  // The --store word for a job kept under a PIN (print's --pin goes with it).
+  static constexpr char kStoreUnderPin[] = "pin";
+
   // The options the settings are given by, for a verb's action.
   static std::vector<Arguments::Option> Options();
   // The settings the arguments name; empty when they are sound, else the usage problem.

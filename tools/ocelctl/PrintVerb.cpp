@@ -27,7 +27,6 @@ constexpr size_t kAccountChars = 260;
 // The job-language wrapper sends a stored job's PIN as a decimal number: a leading zero would not
 // reach the printer, nor would more digits than the number holds.
 constexpr size_t kPinDigitsMost = 9;
-constexpr char kStoreUnderPin[] = "pin";
 
 std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
@@ -217,7 +216,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
     texts.accountId = account;
   }
   // The PIN is a secret: no message repeats it.
-  const bool storeUnderPin = args.Value("--store") == kStoreUnderPin;
+  const bool storeUnderPin = args.Value("--store") == JobSettingsArguments::kStoreUnderPin;
   if (const auto pin = args.Value("--pin")) {
     if (!storeUnderPin) return report.UsageError("--pin goes with --store pin");
     if (!IsPin(*pin)) return report.UsageError("for --pin: expected 1 to 9 digits, the first not 0");
