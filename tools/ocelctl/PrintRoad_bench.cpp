@@ -17,8 +17,9 @@
 // times the bands.
 //
 // The peer cases ("BM_PeerPage/...") print one sample on the page a peer tool renders for
-// scripts/bench-peers: the CAD drawing and the poster on 34 x 44 inches and on a 36 inch by 3 m
-// roll, and the CAD drawing on ten Letter pages, all at 600 dpi.
+// scripts/bench-peers: the CAD drawing and the poster on 34 x 44 inches (the model's ANSI E paper)
+// and on a 36 inch by 3 m roll (a custom form of that size), and the CAD drawing on ten Letter
+// pages, all at 600 dpi.
 //
 // Run: build/bin/ocelctl_bench (a case takes seconds; --benchmark_filter=Poster picks cases).
 #include <benchmark/benchmark.h>
@@ -47,6 +48,7 @@
 #include "standin/PrintDocument.h"
 #include "standin/PrintDocumentPages.h"
 #include "standin/RenderHost.h"
+#include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "uiplugin/model/ZoruModelIds.h"
@@ -107,24 +109,43 @@ bool PrinterReady(std::string& problem) {
   return setUp.empty();
 }
 
+// The job's devmode at 600 dpi on the paper of the given option name.
+bool JobDevmodeOnPaper(const std::string& paper, std::vector<BYTE>& devmode, std::string& problem) {
+  std::vector<std::string> notKept;
+  problem = OptionsVerb::JobDevmode(kPrinter, {{TARNU_FEATURE_PAPERSIZE, paper}}, devmode, notKept);
+  if (problem.empty() && !notKept.empty()) problem = "the paper \"" + paper + "\" was not kept: " + notKept.front();
+  if (!problem.empty()) return false;
+  auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+  publicPart->dmPrintQuality = kDpi;
+  publicPart->dmYResolution = kDpi;
+  publicPart->dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;
+  return true;
+}
+
 // The job's devmode: the model's 36 x 48 inch paper at 600 dpi, its width and length (tenths of a
 // millimetre) set to the case's.
 bool JobDevmodeOfSize(LONG widthTenths, LONG lengthTenths, std::vector<BYTE>& devmode, std::string& problem) {
-  std::vector<std::string> notKept;
-  problem = OptionsVerb::JobDevmode(kPrinter, {{TARNU_FEATURE_PAPERSIZE, "Arch E"}}, devmode, notKept);
-  if (!problem.empty()) return false;
+  if (!JobDevmodeOnPaper("Arch E", devmode, problem)) return false;
   auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
   publicPart->dmPaperWidth = static_cast<short>(widthTenths);
   publicPart->dmPaperLength = static_cast<short>(lengthTenths);
-  publicPart->dmPrintQuality = kDpi;
-  publicPart->dmYResolution = kDpi;
-  publicPart->dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH | DM_PRINTQUALITY | DM_YRESOLUTION;
+  publicPart->dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
   return true;
 }
 
 bool JobDevmode(LONG lengthInches, std::vector<BYTE>& devmode, std::string& problem) {
   return JobDevmodeOfSize(kWidthInches * kTenthsOfMillimetrePerInch, lengthInches * kTenthsOfMillimetrePerInch, devmode,
                           problem);
+}
+
+// The user's custom form of the name and size added to the printer, when a size is given.
+bool FormReady(const char* name, const char* size, std::string& problem) {
+  if (size == nullptr) return true;
+  FormsVerb forms;
+  std::ostringstream out, err;
+  if (forms.Run({"add", kPrinter, name, size}, out, err) == kExitOk) return true;
+  problem = err.str();
+  return false;
 }
 
 // The sample, a picture fitted to the given size in points.
@@ -369,11 +390,14 @@ void BM_LongStroke(benchmark::State& state) {
 }
 
 // One job of the sample on a page of the given size (tenths of a millimetre), at 600 dpi, through
-// the road: its time, peak memory and stream, to set beside a peer tool's on the same page.
-void BM_PeerPage(benchmark::State& state, Sample sample, LONG widthTenths, LONG lengthTenths, ULONG pages) {
+// the road: its time, peak memory and stream, to set beside a peer tool's on the same page. The
+// paper is the model's of that name, or, with a form size (as "ocelctl forms add" takes it), the
+// user's custom form of that name and size, added to the printer first.
+void BM_PeerPage(benchmark::State& state, Sample sample, const char* paper, const char* formSize, LONG widthTenths,
+                 LONG lengthTenths, ULONG pages) {
   std::string problem;
   std::vector<BYTE> devmode;
-  if (!PrinterReady(problem) || !JobDevmodeOfSize(widthTenths, lengthTenths, devmode, problem))
+  if (!PrinterReady(problem) || !FormReady(paper, formSize, problem) || !JobDevmodeOnPaper(paper, devmode, problem))
     return state.SkipWithError(problem.c_str());
   const double pointsPerTenth = kPointsPerInch / kTenthsOfMillimetrePerInch;
   const DocumentOpener open = [&](std::string& error) {
@@ -401,11 +425,12 @@ void RoadCases(benchmark::internal::Benchmark* b) {
 void OneTimedRun(benchmark::internal::Benchmark* b) { b->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond); }
 
 BENCHMARK(BM_RoadAndBandPath)->Apply(RoadCases);
-// 34 x 44 inches, 36 inches by 3 m, Letter, in tenths of a millimetre.
-BENCHMARK_CAPTURE(BM_PeerPage, cad_34x44in, kCad, 8636, 11176, 1)->Apply(OneTimedRun);
-BENCHMARK_CAPTURE(BM_PeerPage, poster_34x44in, kPoster, 8636, 11176, 1)->Apply(OneTimedRun);
-BENCHMARK_CAPTURE(BM_PeerPage, cad_36inx3m, kCad, 9144, 30000, 1)->Apply(OneTimedRun);
-BENCHMARK_CAPTURE(BM_PeerPage, poster_36inx3m, kPoster, 9144, 30000, 1)->Apply(OneTimedRun);
-BENCHMARK_CAPTURE(BM_PeerPage, cad_letter_x10, kCad, 2159, 2794, 10)->Apply(OneTimedRun);
+// 34 x 44 inches (ANSI E), 36 inches by 3 m (a custom form), Letter, in tenths of a millimetre.
+BENCHMARK_CAPTURE(BM_PeerPage, cad_34x44in, kCad, "ANSI E", nullptr, 8636, 11176, 1)->Apply(OneTimedRun);
+BENCHMARK_CAPTURE(BM_PeerPage, poster_34x44in, kPoster, "ANSI E", nullptr, 8636, 11176, 1)->Apply(OneTimedRun);
+BENCHMARK_CAPTURE(BM_PeerPage, cad_36inx3m, kCad, "Roll 36in x 3m", "914.4x3000mm", 9144, 30000, 1)->Apply(OneTimedRun);
+BENCHMARK_CAPTURE(BM_PeerPage, poster_36inx3m, kPoster, "Roll 36in x 3m", "914.4x3000mm", 9144, 30000, 1)
+    ->Apply(OneTimedRun);
+BENCHMARK_CAPTURE(BM_PeerPage, cad_letter_x10, kCad, "Letter", nullptr, 2159, 2794, 10)->Apply(OneTimedRun);
 BENCHMARK(BM_LongStroke)->ArgName("vector")->DenseRange(0, 1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();
