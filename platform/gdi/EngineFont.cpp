@@ -90,9 +90,14 @@ FONTOBJ* EngineFont::Create(const char* fontFile, LONG emHeight, FLONG flSimulat
   if (fontFile == nullptr || emHeight <= 0 || Library() == nullptr) return nullptr;
   std::unique_ptr<EngineFont> font(new (std::nothrow) EngineFont());
   if (!font) return nullptr;
+  font->m_fileBytes = FontFileBytes::Of(fontFile);
   {
     std::lock_guard<std::mutex> lock(LibraryMutex());
-    if (FT_New_Face(Library(), fontFile, 0, &font->m_face) != 0) return nullptr;
+    const FT_Error error = font->m_fileBytes
+                               ? FT_New_Memory_Face(Library(), font->m_fileBytes->data(),
+                                                    static_cast<FT_Long>(font->m_fileBytes->size()), 0, &font->m_face)
+                               : FT_New_Face(Library(), fontFile, 0, &font->m_face);
+    if (error != 0) return nullptr;
   }
   if (FT_Set_Pixel_Sizes(font->m_face, 0, static_cast<FT_UInt>(emHeight)) != 0) return nullptr;
   const FT_Size_Metrics& metrics = font->m_face->size->metrics;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "FontFileBytes.h"
 #include "winddi.h"
 
 class EngineFont {
@@ -37,6 +38,7 @@ class EngineFont {
 
   FONTOBJ m_fo{};
   IFIMETRICS m_ifi{};
+  FontFileBytes::Bytes m_fileBytes;  // what the face reads, when it is made from memory
   FT_Face m_face = nullptr;
   LONG m_ascent = 0;
   LONG m_descent = 0;
