@@ -329,12 +329,11 @@ void CZoruConceptPreview::VCheckAndDrawMirror() {
   }
   DWORD mirror = 0;
   if (m_pConfigWorker->GetCurrentSelectedOption(kMirror, &mirror, nullptr) != ZORU_SUCCESS || mirror != 2) return;
-  // A mirrored destination starts at its last column (as in RotateConceptPreview): the page's
-  // columns left to right - 1 change places, and the page keeps both its edges. One column more
-  // would bring in the column right of the page, beyond the page picture, and push the page's
-  // right edge out of it.
+  // A negative width covers the columns before its corner: the page's columns left to right - 1
+  // change places, and the page keeps both its edges. One column more would read the column right
+  // of the page, beyond the page picture.
   const auto [l, t, r, b] = m_rcPage;
-  StretchBlt(m_hPageDC, r - 1, t, l - r, b - t, m_hPageDC, l, t, r - l, b - t, SRCCOPY);
+  StretchBlt(m_hPageDC, r, t, l - r, b - t, m_hPageDC, l, t, r - l, b - t, SRCCOPY);
 }
 
 void CZoruConceptPreview::VApplyRotation() {
