@@ -289,7 +289,10 @@ void CZoruConceptPreview::VDrawLoadedSheet() {
   m_bTooLong = b > m_dMediaLength ? 1 : 0;
   m_nMediaTop = std::min(Px(m_dMediaLength), static_cast<int>(wb)) + 2;
   const int cw = m_nMediaColumnWidth;
-  const RECT sheet = {wr - 5 - cw, wt + m_nMediaTop, wr - 5, wb};
+  // The sheet stands on the window's bottom, as the page does and as the red lines that mark its
+  // end and edges are measured: from the top, a longer sheet would look shorter, and one longer
+  // than the window would not be drawn at all.
+  const RECT sheet = {wr - 5 - cw, wb - m_nMediaTop, wr - 5, wb};
   const bool openAtTop = m_dMediaLength > m_dLongSheet;
   const int side = Width(m_rcWindow);
   if (!DrawMediaColumn(side, side, [&](HDC dc) {
