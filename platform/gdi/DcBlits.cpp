@@ -105,9 +105,6 @@ bool BlitTurned(DeviceContext& dc, PointD p0, PointD p1, PointD p2, const BlitSo
 
 // The source rectangle of a context's logical one, on its bitmap (reversed where it mirrors).
 RECTL SourceRect(const DeviceContext& dc, LONG x, LONG y, LONG w, LONG h) {
-  // A negative extent runs from the pixel at x (or y) backwards, that pixel included.
-  if (w < 0) ++x;
-  if (h < 0) ++y;
   const Affine t = dc.LogicalToSurface();
   return RECTL{Round(t.X(x, y)), Round(t.Y(x, y)), Round(t.X(x + w, y + h)), Round(t.Y(x + w, y + h))};
 }
@@ -141,9 +138,9 @@ bool BlitOnto(DeviceContext& dc, LONG x, LONG y, LONG w, LONG h, const BlitSourc
   const BrushOwner brush = RopUsesPattern(rop3) ? dc.EngineBrushOf(*dc.state().brush) : BrushOwner();
   // A raster operation that reads the pattern paints nothing with a null brush.
   if (RopUsesPattern(rop3) && brush.get() == nullptr) return true;
-  // A negative extent runs from the pixel at x (or y) backwards, that pixel included.
-  if (w < 0) ++x;
-  if (h < 0) ++y;
+  // The rectangle lies between the corners (x, y) and (x + w, y + h) whatever the signs: the
+  // corner with the smaller coordinates is drawn, the other is not, so x 3 with width -3 covers
+  // pixels 0 to 2. A negative extent only mirrors.
   const Affine t = dc.LogicalToSurface();
   const PointD p0{t.X(x, y), t.Y(x, y)}, p1{t.X(x + w, y), t.Y(x + w, y)}, p2{t.X(x, y + h), t.Y(x, y + h)};
   if (!t.KeepsAxes()) return BlitTurned(dc, p0, p1, p2, source, rop3, brush.get(), clip.get());

@@ -110,12 +110,41 @@ TEST(DcBlitsTest, ShrinkingStretchCombinesDroppedPixelsByTheStretchMode) {
   }
 }
 
-TEST(DcBlitsTest, NegativeExtentsMirrorFromTheGivenPixelBackwards) {
-  DcCanvas src(3, 2), dst(3, 2);
-  src.SetRows({"rgb", "..."}, kColors);
-  // x 2 with width -3 covers pixels 2, 1, 0; y 1 with height -2 covers rows 1 and 0.
-  EXPECT_TRUE(StretchBlt(dst.Dc(), 2, 1, -3, -2, src.Dc(), 0, 0, 3, 2, SRCCOPY | NOMIRRORBITMAP));
-  EXPECT_EQ(dst.Rows(kLegend), (Rows{"...", "bgr"}));
+// A blit's rectangle lies between the corners (x, y) and (x + width, y + height): the corner with
+// the smaller coordinates is drawn and the other is not, whatever the signs. Signs that differ
+// between destination and source mirror the picture; the same signs copy it as it is.
+TEST(DcBlitsTest, ANegativeExtentCoversThePixelsBeforeTheGivenCornerAndMirrors) {
+  struct Case {
+    const char* name;
+    BOOL (*blit)(HDC dst, HDC src);
+    Rows expected;
+  };
+  const Case cases[] = {
+      {"stretch, x 3 width -3, y 2 height -2",
+       [](HDC dst, HDC src) { return StretchBlt(dst, 3, 2, -3, -2, src, 0, 0, 3, 2, SRCCOPY); },
+       {"..#.", "bgr."}},
+      {"stretch, x 4 width -3",
+       [](HDC dst, HDC src) { return StretchBlt(dst, 4, 0, -3, 2, src, 0, 0, 3, 2, SRCCOPY); },
+       {".bgr", "...#"}},
+      {"stretch, source x 3 width -3",
+       [](HDC dst, HDC src) { return StretchBlt(dst, 0, 0, 3, 2, src, 3, 0, -3, 2, SRCCOPY); },
+       {"bgr.", "..#."}},
+      {"stretch, both widths -3",
+       [](HDC dst, HDC src) { return StretchBlt(dst, 3, 0, -3, 2, src, 3, 0, -3, 2, SRCCOPY); },
+       {"rgb.", "#..."}},
+      {"bit blit, x 3 width -3, y 2 height -2",
+       [](HDC dst, HDC src) { return BitBlt(dst, 3, 2, -3, -2, src, 3, 2, SRCCOPY); },
+       {"rgb.", "#..."}},
+      {"pattern, x 3 width -2, y 2 height -1",
+       [](HDC dst, HDC) { return PatBlt(dst, 3, 2, -2, -1, BLACKNESS); },
+       {"....", ".##."}},
+  };
+  for (const Case& c : cases) {
+    DcCanvas src(3, 2), dst(4, 2);
+    src.SetRows({"rgb", "#.."}, kColors);
+    EXPECT_TRUE(c.blit(dst.Dc(), src.Dc())) << c.name;
+    EXPECT_EQ(dst.Rows(kLegend), c.expected) << c.name;
+  }
 }
 
 // A 4-bit DIB of two rows with a colour table: index 1 red, 2 green, 3 blue.

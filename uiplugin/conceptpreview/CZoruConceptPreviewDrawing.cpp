@@ -289,7 +289,10 @@ void CZoruConceptPreview::VDrawLoadedSheet() {
   m_bTooLong = b > m_dMediaLength ? 1 : 0;
   m_nMediaTop = std::min(Px(m_dMediaLength), static_cast<int>(wb)) + 2;
   const int cw = m_nMediaColumnWidth;
-  const RECT sheet = {wr - 5 - cw, wt + m_nMediaTop, wr - 5, wb};
+  // The sheet stands on the window's bottom, as the page does and as the red lines that mark its
+  // end and edges are measured: from the top, a longer sheet would look shorter, and one longer
+  // than the window would not be drawn at all.
+  const RECT sheet = {wr - 5 - cw, wb - m_nMediaTop, wr - 5, wb};
   const bool openAtTop = m_dMediaLength > m_dLongSheet;
   const int side = Width(m_rcWindow);
   if (!DrawMediaColumn(side, side, [&](HDC dc) {
@@ -329,12 +332,11 @@ void CZoruConceptPreview::VCheckAndDrawMirror() {
   }
   DWORD mirror = 0;
   if (m_pConfigWorker->GetCurrentSelectedOption(kMirror, &mirror, nullptr) != ZORU_SUCCESS || mirror != 2) return;
-  // A mirrored destination starts at its last column (as in RotateConceptPreview): the page's
-  // columns left to right - 1 change places, and the page keeps both its edges. One column more
-  // would bring in the column right of the page, beyond the page picture, and push the page's
-  // right edge out of it.
+  // A negative width covers the columns before its corner: the page's columns left to right - 1
+  // change places, and the page keeps both its edges. One column more would read the column right
+  // of the page, beyond the page picture.
   const auto [l, t, r, b] = m_rcPage;
-  StretchBlt(m_hPageDC, r - 1, t, l - r, b - t, m_hPageDC, l, t, r - l, b - t, SRCCOPY);
+  StretchBlt(m_hPageDC, r, t, l - r, b - t, m_hPageDC, l, t, r - l, b - t, SRCCOPY);
 }
 
 void CZoruConceptPreview::VApplyRotation() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DataFileTestSupport.h"
+#include "HostIoTestSupport.h"
 #include "PreviewPicture.h"
 #include "WorkerTestSupport.h"
 #include "ZLogTestSupport.h"
@@ -29,6 +30,7 @@ constexpr COLORREF kBackground = 0xF0F0F0;
 constexpr COLORREF kBlue = 0xFF0000;
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kTint = 0xFF9966;
+constexpr COLORREF kEdgeGrey = 0x808080;  // a loaded sheet's edges
 
 constexpr DWORD kLetter = 1;    // 8.5 x 11 in
 constexpr DWORD kArchE = 9;     // 36 x 48 in
@@ -51,11 +53,12 @@ class PaperSizes : public CZoruFeature {
 };
 
 // The features the concept preview reads, the preview's own feature 6002 and a square control
-// painted in a dialog's background colour.
-class ConceptPreviewTest : public workertest::WorkerTest {
+// painted in a dialog's background colour. The worker has no printer (so no loaded media) until a
+// test connects it to P1 and its simulated device.
+class ConceptPreviewTest : public workertest::WorkerTestOn<hostiotest::HostIoTest> {
  protected:
   void SetUp() override {
-    WorkerTest::SetUp();
+    WorkerTestOn::SetUp();
     standin::ResetWindows();
     AddFeature(4114, 4114, kLetter, {kLetter, kArchE, kUnsized});
     AddFeature(4117, 4117, 258, {257, 258, 259});
@@ -92,6 +95,14 @@ class ConceptPreviewTest : public workertest::WorkerTest {
     standin::ResetWindows();
     FreeLibrary(m_resources);
     Database::RemoveAndCloseConnection();
+    WorkerTestOn::TearDown();
+  }
+  // The worker on P1, whose device reports what is loaded in it.
+  void ConnectPrinter(const standin::HostIoPrinter& device) {
+    ASSERT_TRUE(standin::SetHostIoPrinter(u"P1", device));
+    controller.printerService = service.get();
+    worker = std::make_unique<CZoruConfigWorker>(&controller);
+    preview.FeatureInit(worker.get(), 4131, nullptr);
   }
   void SetCategory(DWORD category) {
     const DWORD featureId = 6002;
@@ -298,6 +309,43 @@ TEST_F(ConceptPreviewTest, TheRollSymbolIsDrawnForARollAndTintedByTheMediaType) 
   EXPECT_EQ(preview.FeatureEscape(6432, CZoruConceptPreview::EscapeAutoRotateState, nullptr, nullptr), ZORU_FAILURE);
   EXPECT_FALSE(preview.RollSymbol());
   EXPECT_DOUBLE_EQ(preview.MediaLength(), 30.0);
+}
+
+// An 18 x 24-inch sheet the printer reports loaded: the medium column is the sheet (61 pixels wide,
+// its top 70 pixels up), edged in grey, with the rest of the control washed out; a Letter page sits
+// on it at the right. A 36 x 48-inch page is longer and wider than the sheet: the red dashed lines
+// mark the sheet's end, along its top edge, and its left edge. A sheet longer than 57.32 inches
+// fills the column and has no top edge.
+TEST_F(ConceptPreviewTest, ASheetThePrinterReportsIsDrawnWithThePageOnIt) {
+  standin::HostIoPrinter device = hostiotest::LoadedPrinter();
+  device.inputs[1].width = Micrometres(18);
+  device.inputs[1].length = Micrometres(24);
+  ConnectPrinter(device);
+  Select(4136, 4);  // black bars: the only red is the lines'
+  Load(Micrometres(18), Micrometres(24), 1);
+  Paint("concept-preview-sheet");
+  EXPECT_FALSE(preview.RollSymbol());
+  EXPECT_FALSE(preview.TooLong());
+  const RECT& sheet = preview.MediaRect();
+  EXPECT_EQ(sheet.left, kSide - 5 - 61);
+  EXPECT_EQ(sheet.top, kSide - 70);
+  EXPECT_EQ(sheet.right, kSide - 5);
+  EXPECT_EQ(sheet.bottom, kSide);
+  EXPECT_EQ(Shown(sheet.left + 2, sheet.top + 2), 0xFFFFFFu);
+  EXPECT_EQ(Shown(sheet.left + 30, sheet.top), kEdgeGrey);
+  EXPECT_EQ(CountShown(kRed, 0, 0, kSide, kSide), 0);
+
+  Select(4114, kArchE);
+  Paint("concept-preview-sheet-too-long");
+  EXPECT_TRUE(preview.TooLong());
+  EXPECT_GT(CountShown(kRed, sheet.left, sheet.top - 2, kSide, sheet.top + 3), 0);
+
+  Select(4114, kLetter);
+  Load(Micrometres(18), Micrometres(60), 1);
+  Paint("concept-preview-sheet-long");
+  const RECT& longSheet = preview.MediaRect();
+  EXPECT_EQ(longSheet.top, kSide - 109);
+  EXPECT_EQ(Shown(longSheet.left + 30, longSheet.top), 0xFFFFFFu);
 }
 
 // The drawing steps not shown above, each against its golden picture: the page laid on its side,

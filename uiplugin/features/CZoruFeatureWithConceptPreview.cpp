@@ -21,13 +21,12 @@ void CZoruFeatureWithConceptPreview::RotateConceptPreview(HDC offscreen, HDC win
   const bool turned = m_pConfigWorker->GetFeatureInfo(&featureId, &info) == ZORU_SUCCESS && info != nullptr &&
                       info->pUIInfo != nullptr && info->pUIInfo->dwCategoryID == TurnedCategory;
   if (turned) {
-    // Top to bottom in place, then left to right on the way to the window: half a turn. A mirrored
-    // destination starts at its last pixel (the bottom row, the right column), so that the
-    // picture stays within its rectangle.
-    StretchBlt(offscreen, picture.left, picture.bottom - 1, width, -height, offscreen, picture.left, picture.top, width,
+    // Top to bottom in place, then left to right on the way to the window: half a turn. A negative
+    // extent covers the rows (columns) before its corner, so both copies keep to the rectangle.
+    StretchBlt(offscreen, picture.left, picture.bottom, width, -height, offscreen, picture.left, picture.top, width,
                height, SRCCOPY);
-    StretchBlt(window, picture.right - 1, picture.top, -width, height, offscreen, picture.left, picture.top, width,
-               height, SRCCOPY);
+    StretchBlt(window, picture.right, picture.top, -width, height, offscreen, picture.left, picture.top, width, height,
+               SRCCOPY);
     return;
   }
   BitBlt(window, picture.left, picture.top, width, height, offscreen, picture.left, picture.top, SRCCOPY);

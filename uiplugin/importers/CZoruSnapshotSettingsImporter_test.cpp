@@ -388,16 +388,16 @@ TEST_F(SnapshotImporterTest, BoolOneTellsWhetherTheApplicationConditionsAreMetWh
   ASSERT_EQ(controller->GetSnapShot()->AddFeature(snapshottest::BasicRecord(4318, 1)), 0u);
   struct Case {
     DWORD sendAsBitmap;  // 4223
-    DWORD quality;       // 4115
+    DWORD autoRotate;    // 4197
     bool expected;
   };
   // The sample's page-description language is 5, whose own rules refuse a job sent as a bitmap;
-  // its FDT4318 refuses maximum detail (4115 option 5).
-  const Case cases[] = {{2, 1, false}, {1, 1, true}, {1, 5, false}};
+  // its FDT4318 refuses auto-rotate (4197 option 2).
+  const Case cases[] = {{2, 1, false}, {1, 1, true}, {1, 2, false}};
   for (const Case& test : cases) {
-    Select({{4223, test.sendAsBitmap}, {4115, test.quality}});
+    Select({{4223, test.sendAsBitmap}, {4197, test.autoRotate}});
     Import();
-    EXPECT_EQ(Read(B, 1), Value(test.expected)) << test.sendAsBitmap << " " << test.quality;
+    EXPECT_EQ(Read(B, 1), Value(test.expected)) << test.sendAsBitmap << " " << test.autoRotate;
   }
 }
 

@@ -31,8 +31,12 @@ CREATE TABLE CONSTRAINT_ACTION_RELATIONSHIP (
   ActionExecutionSeq INTEGER
 );
 
--- Application conditions: every row must hold for the settings to count as met (Condition 1:
--- the current option must differ from OptionID; any other non-zero value: it must equal it).
+-- Application conditions: every row must hold for the settings to count as met, and the job may
+-- then be spooled as RAW data (Condition 1: the current option must differ from OptionID; any
+-- other non-zero value: it must equal it). The features listed are also those a job cannot have
+-- when it goes to a file port, when the printer prints directly or when the application's flags
+-- ask for it (0x20): the application-flags feature then resets each to its default and hides it,
+-- so a row's default option should meet its condition.
 CREATE TABLE FDT4318 (
   FeatureID TEXT,
   OptionID TEXT,
@@ -241,9 +245,12 @@ INSERT INTO CAP_OPTIONS_INFO VALUES
   (6551, 1, 'OK', 0, 9764, 0, 2, '0', 0),
   (6551, 2, 'Clicked', 0, 0, 0, 2, '0', 0);
 
--- The settings meet the application conditions unless the print quality is maximum detail.
+-- Auto-rotate (4197) turns a page to save roll, which the print processor does from what the
+-- printer reports loaded: a turned page is not sent RAW, and a job to a file, to a printer that
+-- prints directly or from an application whose flags ask for it gets auto-rotate off (its
+-- default) and hidden. Print quality and every other choice stay a person's.
 INSERT INTO FDT4318 VALUES
-  ('4115', '5', 1);
+  ('4197', '2', 1);
 
 -- The roll width is chosen on the paper page: its object takes the page's notifications, so that
 -- its constraints run when a person changes it.

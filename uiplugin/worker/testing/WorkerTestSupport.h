@@ -53,10 +53,15 @@ inline _FEATURE_PTPC_INFO* SchemaNames(const std::u16string& nameSpace, const st
   return names;
 }
 
-// A controller, its worker, and helpers that add features owned by a class.
-class WorkerTest : public ::testing::Test {
+// A controller, its worker, and helpers that add features owned by a class; on a fixture of its
+// own (a printer with a simulated device, say) when a test needs one.
+template <class Base = ::testing::Test>
+class WorkerTestOn : public Base {
  protected:
-  void SetUp() override { worker = std::make_unique<CZoruConfigWorker>(&controller); }
+  void SetUp() override {
+    Base::SetUp();
+    worker = std::make_unique<CZoruConfigWorker>(&controller);
+  }
 
   void AddFeature(DWORD featureId, DWORD classId, DWORD defaultOption, const std::vector<DWORD>& options,
                   DWORD userInput = 0) {
@@ -140,5 +145,7 @@ class WorkerTest : public ::testing::Test {
   FakeController controller;
   std::unique_ptr<CZoruConfigWorker> worker;
 };
+
+class WorkerTest : public WorkerTestOn<> {};
 
 }  // namespace workertest
