@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DriverFixtureTestSupport.h"
+#include "FailEachCall.h"
 #include "ZLogTestSupport.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/launch/BrowserLaunchBlock.h"
@@ -290,6 +291,35 @@ TEST_F(PrintPreviewRequest, ThePreviewGetsTheWholeBlockAndItsAnswerIsTheReply) {
   }
 }
 
+// Memory running out anywhere on the way answers Cancel, or no reply after "General exception
+// caught" (the component's path cannot be made); nothing is left open.
+TEST_F(PrintPreviewRequest, MemoryRunningOutOnTheWayIsAnsweredAndLeavesNothingOpen) {
+  const std::u16string printer = AddPrinter({u"QXPREVIEW.DLL", {BesideProgram("QXPREVIEW.DLL")}});
+  const std::vector<BYTE> block = PreviewBlock(printer);
+  int withoutReply = 0;
+  standin::testing::FailEachCallInTurn(
+      standin::FaultKind::kAllocation,
+      [&](uint64_t nth) {
+        LPCWSTR reply = nullptr;
+        {
+          const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+          reply = AsyncUIRequests::PrintPreview(block.data());
+        }
+        const std::vector<std::u16string> log = EntryLog();
+        if (nth == 0) {
+          EXPECT_EQ(reply, AsyncUIRequests::ReplyOK);
+        } else if (reply == nullptr) {
+          ++withoutReply;
+          ASSERT_FALSE(log.empty());
+          EXPECT_EQ(log.back(), u"General exception caught");
+        } else {
+          EXPECT_TRUE(reply == AsyncUIRequests::ReplyOK || reply == AsyncUIRequests::ReplyCancel);
+        }
+      },
+      300);
+  EXPECT_GT(withoutReply, 0);
+}
+
 // The printer name comes from another process: one without its terminator ends with the block.
 TEST_F(PrintPreviewRequest, APrinterNameRunningToTheEndOfTheBlockIsReadWithinIt) {
   std::vector<BYTE> block(AsyncUIRequests::PreviewBlockBytes + 64, 0);
@@ -376,18 +406,14 @@ class RequestData : public IPrintAsyncNotifyDataObject {
 // The requester's side: the reply text the desktop sends back, or how the channel ended.
 class ReplyCallback : public IPrintAsyncNotifyCallback {
  public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** ppv) override {
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
   ULONG STDMETHODCALLTYPE Release() override { return --references; }
   HRESULT STDMETHODCALLTYPE OnEventNotify(IPrintAsyncNotifyChannel*, IPrintAsyncNotifyDataObject* data) override {
-    BYTE* bytes = nullptr;
-    ULONG size = 0;
-    PrintAsyncNotificationType* type = nullptr;
     std::u16string text;
-    if (data->AcquireData(&bytes, &size, &type) == S_OK) {
+    ULONG size = 0;
+    BYTE* bytes = nullptr;
+    PrintAsyncNotificationType* schema = nullptr;
+    if (data->AcquireData(&bytes, &size, &schema) == S_OK) {
       text.assign(reinterpret_cast<const char16_t*>(bytes), size / sizeof(char16_t));
       data->ReleaseData();
     }
@@ -397,6 +423,10 @@ class ReplyCallback : public IPrintAsyncNotifyCallback {
   HRESULT STDMETHODCALLTYPE ChannelClosed(IPrintAsyncNotifyChannel*, IPrintAsyncNotifyDataObject*) override {
     Hear(u"closed");
     return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** ppv) override {
+    *ppv = nullptr;
+    return E_NOINTERFACE;
   }
 
   std::atomic<ULONG> references{1};
