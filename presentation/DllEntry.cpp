@@ -46,3 +46,8 @@ extern "C" DECLSPEC_EXPORT int FreeInstance(IZoruPresentationIntf* object) {
 extern "C" DECLSPEC_EXPORT LPCWSTR WINAPI EvtDlgAsyncUIEntryPointLaunchBrowser(LPVOID pData) {
   return AsyncUIRequests::LaunchBrowser(pData);
 }
+
+// Run by the platform's asynchronous print UI for a print-preview request.
+extern "C" DECLSPEC_EXPORT LPCWSTR WINAPI EvtDlgAsyncUIEntryPointPrintPreviewICD(LPVOID pData) {
+  return AsyncUIRequests::PrintPreview(pData);
+}

@@ -24,8 +24,10 @@ struct AsyncUIAnswer {
 
 class AsyncUIHost {
  public:
-  // The driver data handed to an entry point is at least this long, zero-filled behind the request.
-  static constexpr size_t MinimumDataBytes = 1024;
+  // The driver data handed to an entry point is at least this long, zero-filled behind the request:
+  // an entry point reads a block of its own fixed size (the largest, a print-preview block, is
+  // 4,824 bytes), whatever the requester sent.
+  static constexpr size_t MinimumDataBytes = 4824;
 
   static AsyncUIAnswer Answer(const std::u16string& printerName, const std::vector<BYTE>& request);
   // Nullopt when the bytes hold no terminated request text with a customData library and entry point.

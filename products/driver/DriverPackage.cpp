@@ -40,7 +40,7 @@ std::string DriverPackage::Folder() {
 }
 
 std::vector<std::u16string> DriverPackage::DependentFiles() {
-  return {IniFile,       u"QXIHL41.CAB",  u"QXI41LX.CAB", u"QXSTRINGS.DLL", u"ocellink.dll",
+  return {IniFile,       u"QXIHL41.CAB",  u"QXI41LX.CAB", u"QXSTRINGS.DLL", u"ocellink.dll", u"QXPREVIEW.DLL",
           u"ocelui.dll", u"ocelview.dll", u"ocelres.dll", kRenderPlugin,    kCoreDriverUI};
 }
 

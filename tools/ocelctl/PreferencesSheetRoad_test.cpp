@@ -2,13 +2,18 @@
 // spooler runs the driver's document sheets through the printer-interface library, the core
 // driver's UI, the UI plug-in and the presentation library on the common property sheet. A person
 // (the robot) changes the paper size and the media type on the settings tree, applies and closes
-// with OK; the devmode that comes back holds the choices, read through the driver's own model. A
-// sheet closed with Cancel leaves the caller's devmode as it was. The printer properties show the
-// device sheets the same way.
+// with OK; the devmode that comes back holds the choices, read through the driver's own model. On
+// the paper page the person picks a medium and closes its pop-up, ticks borderless printing and
+// answers its notice, and picks a quality; the devmode holds them, and a job printed with it starts
+// with the header "ocelctl print" gives for the same settings. A sheet closed with Cancel leaves the caller's devmode
+// as it was. The printer properties show the device sheets the same way.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winspool.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +22,14 @@
 #include "common/data/Database.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "standin/CommonPropertySheet.h"
+#include "standin/ModalDialogs.h"
+#include "standin/Paths.h"
+#include "standin/PrintDocument.h"
+#include "standin/PrintDocumentPages.h"
+#include "standin/RenderHost.h"
+#include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PreferencesModel.h"
+#include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
@@ -26,11 +38,43 @@
 namespace {
 
 using usertest::WindowRobot;
+using verbtest::Outcome;
 using verbtest::RunVerb;
 
 constexpr WCHAR kPrinter[] = u"LX44";
 constexpr DWORD kPaperSize = 4114;
 constexpr DWORD kMediaType = 4116;
+constexpr DWORD kPrintQuality = 4115;
+constexpr DWORD kBorderless = 4119;
+// The paper page's template and its controls; the pop-up's template and its OK button.
+constexpr WORD kPaperPage = 101;
+constexpr int kMediaTypeBox = 1459;
+constexpr int kPrintQualityBox = 1014;
+constexpr int kBorderlessBox = 1010;
+constexpr WORD kMediaPopup = 216;
+constexpr int kPopupOk = 1628;
+
+// The job-language header of a printed stream: from the job's start to the language entry.
+std::string JobHeader(const std::string& stream) {
+  const size_t start = stream.find("@PJL JOB");
+  const size_t end = stream.find("@PJL ENTER LANGUAGE");
+  if (start == std::string::npos || end == std::string::npos || end < start) return "";
+  return stream.substr(start, end - start);
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The text a combo box shows: its selected item's.
+std::u16string Shown(HWND combo) {
+  const LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+  if (selected < 0) return u"";
+  std::u16string text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, selected, 0)) + 1, u'\0');
+  SendMessageW(combo, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(text.data()));
+  return text.substr(0, text.find(u'\0'));
+}
 
 class PreferencesSheetRoadTest : public standin::testing::FreshSystemRootTest {
  protected:
@@ -108,6 +152,63 @@ class PreferencesSheetRoadTest : public standin::testing::FreshSystemRootTest {
     ASSERT_TRUE(WindowRobot::PickItem(tree.Choices(), option));
   }
 
+  // The page made from a template, chosen; its window.
+  static HWND ChoosePage(standin::CommonPropertySheet& sheet, WORD templateId) {
+    for (size_t each = 0; each < sheet.Pages().size(); ++each) {
+      const standin::CommonPropertySheet::Page& page = sheet.Pages()[each];
+      if (page.tree != nullptr || page.record.size() < sizeof(PROPSHEETPAGEW)) continue;
+      const auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(page.record.data());
+      if (static_cast<WORD>(reinterpret_cast<ULONG_PTR>(record->pszTemplate)) != templateId) continue;
+      EXPECT_TRUE(sheet.SelectPage(each));
+      return sheet.Pages()[each].window;
+    }
+    return nullptr;
+  }
+
+  // The devmode of the driver's model with the choices made.
+  static std::vector<BYTE> JobDevmode(const std::vector<std::pair<DWORD, std::string>>& choices) {
+    std::vector<BYTE> devmode;
+    std::vector<std::string> notKept;
+    EXPECT_EQ(OptionsVerb::JobDevmode("LX44", choices, devmode, notKept), "");
+    EXPECT_TRUE(notKept.empty());
+    return devmode;
+  }
+
+  // A one-page job, the text form.
+  std::string JobFile() {
+    const std::string job = Root() + "/hello.txt";
+    std::ofstream(job, std::ios::binary) << "page 612 792\ntext 72 72 12 #000000 \"Hello\"\n";
+    return job;
+  }
+
+  // The header of the job printed with the devmode, as an application prints with it.
+  std::string HeaderPrintedWith(const std::vector<BYTE>& devmode) {
+    std::string error;
+    const std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(kPrinter, error);
+    EXPECT_NE(host, nullptr) << error;
+    const std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::Open(JobFile(), error, {});
+    EXPECT_NE(document, nullptr) << error;
+    if (host == nullptr || document == nullptr) return "";
+    standin::PrintDocumentPages pages(*document);
+    standin::RenderJobOptions options;
+    options.documentName = u"hello.txt";
+    const std::string output = Root() + "/devmode.prn";
+    options.outputFile = standin::WindowsPath(output);
+    standin::RenderJobResult result;
+    EXPECT_TRUE(host->Print(devmode, pages, options, result)) << result.error;
+    return JobHeader(FileText(output));
+  }
+
+  // The header of the job "ocelctl print" prints with the settings.
+  std::string HeaderOfPrintCommand(const std::vector<std::string>& settings) {
+    const std::string output = Root() + "/command.prn";
+    std::vector<std::string> args = {JobFile(), "--printer", "LX44", "--output", output};
+    args.insert(args.end(), settings.begin(), settings.end());
+    const Outcome printed = RunVerb<PrintVerb>(args);
+    EXPECT_EQ(printed.code, kExitOk) << printed.err;
+    return JobHeader(FileText(output));
+  }
+
   HANDLE printer = nullptr;
 };
 
@@ -140,6 +241,55 @@ TEST_F(PreferencesSheetRoadTest, ChoicesOnTheTreeAppliedAndOkComeBackInTheDevmod
   EXPECT_EQ(OptionIn(chosen, kPaperSize), a4);
   EXPECT_EQ(OptionIn(chosen, kMediaType), photoGloss);
   EXPECT_EQ(reinterpret_cast<DEVMODEW*>(chosen.data())->dmPaperSize, 9);  // the platform's A4
+}
+
+// On the paper page: canvas picked (a medium the person printed on before, so the page's list of
+// the media used last holds it), whose constraint opens the media pop-up, closed with OK; then
+// borderless printing ticked (its notice answered) and a quality picked. Apply, OK: the devmode
+// holds what the page shows, and prints as "ocelctl print" prints the same settings.
+TEST_F(PreferencesSheetRoadTest, PageChoicesWithTheirPopupsComeBackInTheDevmodeAndTheJob) {
+  // Canvas used before: the preferences opened on it and closed.
+  std::vector<BYTE> before = JobDevmode({{kMediaType, "Canvas"}});
+  standin::ExpectPropertySheet([](standin::CommonPropertySheet& sheet) { EXPECT_EQ(sheet.Close(true), CPSUI_OK); });
+  LONG closed = 0;
+  Prompt(before, &closed);
+  ASSERT_EQ(closed, IDOK);
+  std::vector<BYTE> defaults = Defaults();
+  ASSERT_EQ(OptionIn(defaults, kMediaType), OptionId(kMediaType, "Plain Paper"));
+  ASSERT_EQ(OptionIn(defaults, kBorderless), OptionId(kBorderless, "Off"));
+  ASSERT_EQ(OptionIn(defaults, kPrintQuality), OptionId(kPrintQuality, "Normal"));
+  bool popup = false;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND page = ChoosePage(sheet, kPaperPage);
+    ASSERT_NE(page, nullptr);
+    standin::ExpectDialog(kMediaPopup, [&](const standin::ModalDialog& dialog) {
+      popup = true;
+      EXPECT_TRUE(WindowRobot::Click(dialog.window, kPopupOk));
+    });
+    ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kMediaTypeBox), u"Canvas"));
+    EXPECT_TRUE(popup);
+    EXPECT_EQ(Shown(GetDlgItem(page, kMediaTypeBox)), u"Canvas");
+    standin::ExpectMessageBox([](const standin::ShownMessageBox& box) {
+      EXPECT_EQ(box.caption, u"Borderless printing");
+      return IDOK;
+    });
+    ASSERT_TRUE(WindowRobot::Click(page, kBorderlessBox));
+    EXPECT_EQ(SendMessageW(GetDlgItem(page, kBorderlessBox), BM_GETCHECK, 0, 0), BST_CHECKED);
+    ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kPrintQualityBox), u"Best"));
+    EXPECT_TRUE(sheet.HasChanges());
+    EXPECT_TRUE(sheet.Apply());
+    EXPECT_FALSE(sheet.HasChanges());
+    EXPECT_EQ(sheet.Close(true), CPSUI_OK);
+  });
+  LONG answer = 0;
+  std::vector<BYTE> chosen = Prompt(defaults, &answer);
+  ASSERT_EQ(answer, IDOK);
+  EXPECT_EQ(OptionIn(chosen, kMediaType), OptionId(kMediaType, "Canvas"));
+  EXPECT_EQ(OptionIn(chosen, kBorderless), OptionId(kBorderless, "On"));
+  EXPECT_EQ(OptionIn(chosen, kPrintQuality), OptionId(kPrintQuality, "Best"));
+  const std::string header = HeaderPrintedWith(chosen);
+  EXPECT_NE(header, "");
+  EXPECT_EQ(header, HeaderOfPrintCommand({"--media", "Canvas", "--borderless", "--quality", "Best"}));
 }
 
 TEST_F(PreferencesSheetRoadTest, ACancelledSheetLeavesTheDevmodeAsItWas) {
