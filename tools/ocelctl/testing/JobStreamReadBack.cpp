@@ -399,4 +399,16 @@ std::map<DWORD, RECTL> ReadPageInk(const PageReadBack& page, DWORD colourBits, s
   return ink;
 }
 
+std::string WithJobIdentityMasked(std::string stream) {
+  for (const char* field : {"@PJL SET JOBATTR = \"JobAcct4=", "@PJL SET JOBATTR = \"JobAcct5="}) {
+    const std::string prefix = field;
+    for (size_t at = stream.find(prefix); at != std::string::npos; at = stream.find(prefix, at)) {
+      at += prefix.size();
+      const size_t end = stream.find_first_of("\"\r\n", at);
+      for (; at < (end == std::string::npos ? stream.size() : end); ++at) stream[at] = '#';
+    }
+  }
+  return stream;
+}
+
 }  // namespace streamread
