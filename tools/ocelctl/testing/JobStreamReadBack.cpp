@@ -411,4 +411,20 @@ std::string WithJobIdentityMasked(std::string stream) {
   return stream;
 }
 
+std::string WithoutCommonHeader(const std::string& stream) {
+  static const std::string kLines[] = {"@PJL SET STRINGCODESET = ", "@PJL COMMENT ",
+                                       "@PJL SET JOBATTR = ", "@PJL SET JOBNAME = ", "@PJL SET USERNAME = "};
+  std::string kept;
+  for (size_t at = 0; at < stream.size();) {
+    const size_t end = stream.find('\n', at);
+    const size_t next = end == std::string::npos ? stream.size() : end + 1;
+    const bool common = std::any_of(std::begin(kLines), std::end(kLines), [&](const std::string& line) {
+      return stream.compare(at, line.size(), line) == 0;
+    });
+    if (!common) kept.append(stream, at, next - at);
+    at = next;
+  }
+  return kept;
+}
+
 }  // namespace streamread
