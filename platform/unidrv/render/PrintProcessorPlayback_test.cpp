@@ -44,15 +44,9 @@ DEVMODEW Oriented(short orientation) {
 TEST(PrintProcessorPlaybackTest, TheRecordSaysHowThePageIsEnlargedAndTurned) {
   const DEVMODEW portrait = Oriented(DMORIENT_PORTRAIT), landscape = Oriented(DMORIENT_LANDSCAPE);
   // Letter onto A4 (2100 x 2970 hundreds of micrometres).
-  Fields fitA4;
-  fitA4.scaleMode = 2;
-  fitA4.mediaWidth = 2100;
-  fitA4.mediaHeight = 2970;
-  Fields percent;
-  percent.percentage = 125;
-  percent.scaleMode = 2;  // a percentage other than 100 comes first
-  percent.mediaWidth = 2100;
-  percent.mediaHeight = 2970;
+  const Fields fitA4{.scaleMode = 2, .mediaWidth = 2100, .mediaHeight = 2970};
+  // A percentage other than 100 comes first.
+  const Fields percent{.scaleMode = 2, .percentage = 125, .mediaWidth = 2100, .mediaHeight = 2970};
   Fields objects = percent;
   objects.banded = 0;
   auto turned = [](DWORD result, DWORD code) {
