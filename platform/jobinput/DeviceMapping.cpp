@@ -17,11 +17,21 @@ double Distance(DevicePoint a, DevicePoint b) { return std::hypot(a.x - b.x, a.y
 
 }  // namespace
 
-DeviceMapping::DeviceMapping(LONG dpiX, LONG dpiY, POINTL bandOrigin)
-    : m_scaleX(dpiX / 72.0), m_scaleY(dpiY / 72.0), m_originX(bandOrigin.x), m_originY(bandOrigin.y) {}
+DeviceMapping::DeviceMapping(LONG dpiX, LONG dpiY, POINTL bandOrigin, const XFORM& world)
+    : m_scaleX(dpiX / 72.0), m_scaleY(dpiY / 72.0), m_originX(bandOrigin.x), m_originY(bandOrigin.y), m_world(world) {}
+
+double DeviceMapping::ScaleX() const { return m_scaleX * std::hypot(m_world.eM11, m_world.eM12); }
+
+double DeviceMapping::ScaleY() const { return m_scaleY * std::hypot(m_world.eM21, m_world.eM22); }
+
+DevicePoint DeviceMapping::MapVector(double x, double y) const {
+  const double px = x * m_scaleX, py = y * m_scaleY;
+  return DevicePoint{px * m_world.eM11 + py * m_world.eM21, px * m_world.eM12 + py * m_world.eM22};
+}
 
 DevicePoint DeviceMapping::Map(standin::PagePoint p) const {
-  return DevicePoint{Bounded(p.x * m_scaleX - m_originX), Bounded(p.y * m_scaleY - m_originY)};
+  const DevicePoint on = MapVector(p.x, p.y);
+  return DevicePoint{Bounded(on.x + m_world.eDx - m_originX), Bounded(on.y + m_world.eDy - m_originY)};
 }
 
 POINTFIX DeviceMapping::Fix(DevicePoint p) {

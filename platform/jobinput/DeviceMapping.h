@@ -1,12 +1,15 @@
-// Page points to device pixels of a band: scaled by the resolution, offset by the band's origin,
-// and kept within what a 28.4 fixed-point coordinate holds, so that a far-away point of a hostile
-// job cannot overflow the engine's arithmetic.
+// Page points to device pixels of a band: scaled by the resolution, then placed on the paper by
+// the world transform the page is played under (the print processor's enlarging, reducing or
+// turning; none by default), offset by the band's origin, and kept within what a 28.4 fixed-point
+// coordinate holds, so that a far-away point of a hostile job cannot overflow the engine's
+// arithmetic.
 #pragma once
 
 #include <vector>
 
 #include "standin/PageModel.h"
 #include "winddi.h"
+#include "wingdi_draw.h"
 
 struct DevicePoint {
   double x = 0;
@@ -21,11 +24,16 @@ struct DevicePolygon {
 
 class DeviceMapping {
  public:
-  DeviceMapping(LONG dpiX, LONG dpiY, POINTL bandOrigin);
+  // The world transform maps device pixels of the page to device pixels of the paper.
+  DeviceMapping(LONG dpiX, LONG dpiY, POINTL bandOrigin, const XFORM& world = Identity());
 
-  double ScaleX() const { return m_scaleX; }
-  double ScaleY() const { return m_scaleY; }
+  static XFORM Identity() { return XFORM{1, 0, 0, 1, 0, 0}; }
+  // Device pixels per point along the page's x and y axes, whatever way they lie on the paper.
+  double ScaleX() const;
+  double ScaleY() const;
   DevicePoint Map(standin::PagePoint p) const;
+  // A distance and direction on the page (points) on the device, where no origin applies.
+  DevicePoint MapVector(double x, double y) const;
   static POINTFIX Fix(DevicePoint p);
   // A path's figures, Béziers flattened to within a fraction of a pixel.
   std::vector<DevicePolygon> Flatten(const standin::PagePath& path) const;
@@ -37,4 +45,5 @@ class DeviceMapping {
   double m_scaleY;
   double m_originX;
   double m_originY;
+  XFORM m_world;
 };

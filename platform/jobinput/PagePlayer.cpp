@@ -107,7 +107,10 @@ struct PagePlayer::Resources {
 };
 
 PagePlayer::PagePlayer(const standin::Page& page, const standin::PlayTarget& target)
-    : m_page(page), m_target(target), m_mapping(target.dpiX, target.dpiY, target.bandOrigin), m_band{0, 0, 0, 0} {
+    : m_page(page),
+      m_target(target),
+      m_mapping(target.dpiX, target.dpiY, target.bandOrigin, target.world),
+      m_band{0, 0, 0, 0} {
   if (m_target.surface != nullptr) {
     const SIZEL size =
         m_target.bandSize.cx > 0 && m_target.bandSize.cy > 0 ? m_target.bandSize : m_target.surface->sizlBitmap;

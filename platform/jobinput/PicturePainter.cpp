@@ -67,8 +67,9 @@ BOOL PicturePainter::Paint(const standin::ImageRecord& record, const RECTL& visi
   const standin::PageMatrix& m = record.placement;
   // Corners of the unit square on the device.
   const DevicePoint origin = m_mapping.Map({m.e, m.f});
-  const double a = m.a * m_mapping.ScaleX(), b = m.b * m_mapping.ScaleY();
-  const double c = m.c * m_mapping.ScaleX(), d = m.d * m_mapping.ScaleY();
+  const DevicePoint across = m_mapping.MapVector(m.a, m.b), down = m_mapping.MapVector(m.c, m.d);
+  const double a = across.x, b = across.y;
+  const double c = down.x, d = down.y;
   const double det = a * d - b * c;
   if (!std::isfinite(det) || std::fabs(det) < 1e-12) return TRUE;
   // Corners far off the page are kept in a range that whole pixels can hold.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "FaultSweep.h"
+#include "JobStreamReadBack.h"
 #include "TemporaryRoot.h"
 #include "standin/Paths.h"
 #include "standin/SystemRoot.h"
@@ -173,7 +174,8 @@ FaultRoad TicketOutRoad(std::string& written) {
 constexpr char16_t kOutput[] = u"C:\\out\\sweep.prn";
 constexpr char16_t kSpoolFolder[] = u"C:\\Windows\\System32\\spool\\PRINTERS";
 
-// A small text job printed to a file: the file and the spool folder, whole or untouched.
+// A small text job printed to a file: the file and the spool folder, whole or untouched. Each job
+// carries a time stamp and a job id of its own, which the comparison of two runs leaves out.
 FaultRoad PrintRoad(const std::string& jobFile) {
   return {[] { std::filesystem::remove(standin::HostPath(kOutput)); },
           [&jobFile](std::string& why) {
@@ -182,7 +184,10 @@ FaultRoad PrintRoad(const std::string& jobFile) {
                                            nullptr, &problem),
                         problem, why);
           },
-          [] { return FileText(standin::HostPath(kOutput)) + "\n--\n" + Listing(kSpoolFolder); }};
+          [] {
+            return streamread::WithJobIdentityMasked(FileText(standin::HostPath(kOutput))) + "\n--\n" +
+                   Listing(kSpoolFolder);
+          }};
 }
 
 struct SweepCase {

@@ -72,4 +72,26 @@ const InkCase kInkCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, JobStreamReadBackInk, ::testing::ValuesIn(kInkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Two runs of a job differ in the accounting block's time stamp and job id alone: those values are
+// masked, character for character, and nothing else is.
+TEST(JobStreamReadBackMasking, TheTimeStampAndJobIdAreMaskedAndNothingElse) {
+  const std::string header = Esc("%-12345X") +
+                             "@PJL JOB\r\n"
+                             "@PJL SET JOBATTR = \"JobAcct3=Unavailable\"\r\n"
+                             "@PJL SET JOBATTR = \"JobAcct4=20261214155502\"\r\n"
+                             "@PJL SET JOBATTR = \"JobAcct5=6f1c2a9e-0b7d-4c1e-9a55-2d41e0c3b8f7\"\r\n"
+                             "@PJL SET JOBATTR = \"JobAcct8=20261214155502\"\r\n"
+                             "@PJL SET JOBATTR = \"JobAcct5=\"\r\n";
+  EXPECT_EQ(streamread::WithJobIdentityMasked(header),
+            Esc("%-12345X") +
+                "@PJL JOB\r\n"
+                "@PJL SET JOBATTR = \"JobAcct3=Unavailable\"\r\n"
+                "@PJL SET JOBATTR = \"JobAcct4=##############\"\r\n"
+                "@PJL SET JOBATTR = \"JobAcct5=####################################\"\r\n"
+                "@PJL SET JOBATTR = \"JobAcct8=20261214155502\"\r\n"
+                "@PJL SET JOBATTR = \"JobAcct5=\"\r\n");
+  const std::string withoutBlock = JobWithBand(Esc("*v6W") + std::string("\x00\x03\x00\x08\x08\x08", 6), "abcd");
+  EXPECT_EQ(streamread::WithJobIdentityMasked(withoutBlock), withoutBlock);
+}
+
 }  // namespace

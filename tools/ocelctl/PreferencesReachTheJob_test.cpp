@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "JobStreamReadBack.h"
 #include "RenderRecordTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/featureids/FeatureIds.h"
@@ -94,7 +95,8 @@ class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest 
     const Outcome printed = RunVerb<PrintVerb>(args);
     EXPECT_EQ(printed.code, kExitOk) << printed.err;
     std::ifstream file(output, std::ios::binary);
-    const std::string stream((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string stream = streamread::WithoutCommonHeader(
+        std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
     const size_t start = stream.find("@PJL JOB");
     const size_t end = stream.find("@PJL ENTER LANGUAGE");
     EXPECT_NE(start, std::string::npos);

@@ -914,12 +914,10 @@ TEST_F(PrintRoadConformanceTest, TheRowsChooseEveryMediaTypeAndQualityTheModelLi
 // mended. A listed row that starts to print as chosen fails the test, so that it leaves the list.
 const std::string kLetterRow = "Letter portrait, 300 dpi, Color, 1 copy, QX-GL/2 banded ";
 const std::set<std::string> kRowsWithKnownFaults = {
-    // A banded page is enlarged or reduced, and turned, before the driver draws it: the driver hands
-    // that to the print processor, which the core driver's host does not stand in for yet. The
-    // header carries the enlarged or reduced paper, but the plotted page, the raster and the patches
-    // keep the page's own size and direction.
-    kLetterRow + "--scale 75",      kLetterRow + "--scale 125", kLetterRow + "--fit-to A4",
-    kLetterRow + "--fit-to Arch A", kLetterRow + "--rotate 90", kLetterRow + "--rotate 180",
+    // A banded page turned by a quarter is left to the print processor, which plays it unturned: it
+    // would have to turn the paper as fed as well. The header, the plotted page, the raster and the
+    // patches keep the page's own direction.
+    kLetterRow + "--rotate 90",
     kLetterRow + "--rotate 270",
 };
 

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "FreshSystemRootTest.h"
 #include "JobInputTestSupport.h"
+#include "JobStreamReadBack.h"
+#include "standin/Clock.h"
+#include "standin/CurrentUser.h"
 #include "standin/Paths.h"
 #include "standin/Spooler.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -157,6 +162,85 @@ TEST_F(PrintOnPrinterTest, ChangesTheConstraintsMakeAreReportedAsOptionsReportsT
   ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
   EXPECT_EQ(0u, outcome.out.find("Print quality level: Speed (chosen by the driver's constraints, was Standard)\n"))
       << outcome.out;
+}
+
+// Every job of the sample printer starts with its accounting block: who printed from which machine
+// and domain, when the job was handed in, a job id of its own, the account id the person gave (its
+// quotation marks made harmless), the platform, the printer language and the driver. Two runs of
+// the job differ in the time and the job id alone.
+TEST_F(PrintOnPrinterTest, TheAccountIdReachesTheJobsAccountingBlock) {
+  SYSTEMTIME handedIn = {};
+  handedIn.wYear = 2026;
+  handedIn.wMonth = 3;
+  handedIn.wDay = 2;
+  handedIn.wHour = 10;
+  handedIn.wMinute = 4;
+  handedIn.wSecond = 5;
+  standin::SetFixedSystemTime(handedIn);
+  const std::u16string previousUser = standin::CurrentUserName();
+  standin::SetCurrentUser(u"plotter-operator");
+  WCHAR computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD chars = MAX_COMPUTERNAME_LENGTH + 1;
+  GetComputerNameW(computer, &chars);
+  const std::string machine(computer, computer + chars);
+  const std::string job = Job("plan.txt", "page 288 144\nfill #0000FF rect 144 72 36 36\n");
+  std::string streams[2];
+  for (std::string& stream : streams) {
+    const std::string output = Root() + "/account.prn";
+    const Outcome outcome = Print({job, "--printer", "LX44", "--account", "Bridge \"7\"", "--output", output});
+    EXPECT_EQ(kExitOk, outcome.code) << outcome.err;
+    stream = Read(output);
+    standin::AdvanceClockMs(61000);
+  }
+  standin::SetCurrentUser(previousUser);
+  standin::ResetClock();
+  const size_t start = streams[0].find("@PJL JOB\r\n");
+  const size_t end = streams[0].find("@PJL SET RESOLUTION");
+  ASSERT_LT(start, end);
+  const std::string header = streams[0].substr(start, end - start);
+  // The job id: a fresh UUID in its text form.
+  const std::string idPrefix = "\"JobAcct5=";
+  const size_t idAt = header.find(idPrefix);
+  ASSERT_NE(std::string::npos, idAt) << header;
+  const std::string id = header.substr(idAt + idPrefix.size(), 36);
+  for (size_t i = 0; i < id.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    EXPECT_TRUE(dash ? id[i] == '-' : std::isxdigit(static_cast<unsigned char>(id[i])) != 0) << id;
+  }
+  EXPECT_EQ(
+      "@PJL JOB\r\n"
+      "@PJL SET STRINGCODESET = UTF8\r\n"
+      "@PJL SET JOBATTR = \"JobAcct1=plotter-operator\"\r\n"
+      "@PJL SET JOBATTR = \"JobAcct2=" +
+          machine +
+          "\"\r\n"
+          "@PJL SET JOBATTR = \"JobAcct3=" +
+          machine +
+          "\"\r\n"
+          "@PJL SET JOBATTR = \"JobAcct4=20260302100405\"\r\n"
+          "@PJL SET JOBATTR = \"JobAcct5=" +
+          id +
+          "\"\r\n"
+          "@PJL SET JOBATTR = \"JobAcct6=\"\r\n"
+          "@PJL SET JOBATTR = \"JobAcct7=\"\r\n"
+          "@PJL SET JOBATTR = \"JobAcct8=Bridge ~7~\"\r\n"
+          "@PJL SET JOBATTR = \"JobAcct9=\"\r\n"
+          "@PJL SET JOBATTR = \"JobAcct11=\"\r\n"
+          "@PJL SET JOBATTR = \"JobAcct12=6.2(Build 9200 : )\"\r\n"
+          "@PJL SET JOBATTR = \"JobAcct13=QXGL2\"\r\n"
+          "@PJL SET JOBATTR = \"JobAcct14=1.0.0.0\"\r\n"
+          "@PJL SET JOBNAME = \"plan.txt\"\r\n"
+          "@PJL SET USERNAME = \"plotter-operator\"\r\n",
+      header);
+  // The printer reads the account back as the job's attribute.
+  const streamread::JobStreamReadBack back = streamread::ReadJobStream(streams[1]);
+  std::vector<std::string> attributes;
+  for (auto [at, last] = back.settings.equal_range("JOBATTR"); at != last; ++at) attributes.push_back(at->second);
+  EXPECT_EQ(13u, attributes.size());
+  EXPECT_NE(attributes.end(), std::find(attributes.begin(), attributes.end(), "\"JobAcct8=Bridge ~7~\""));
+  EXPECT_NE(attributes.end(), std::find(attributes.begin(), attributes.end(), "\"JobAcct4=20260302100506\""));
+  EXPECT_EQ(std::string::npos, streams[1].find(id));
+  EXPECT_EQ(streamread::WithJobIdentityMasked(streams[0]), streamread::WithJobIdentityMasked(streams[1]));
 }
 
 TEST_F(PrintOnPrinterTest, ADamagedFileEndsWithAMessageAndNoJob) {

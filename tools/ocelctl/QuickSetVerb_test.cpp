@@ -117,7 +117,8 @@ TEST_F(QuickSetVerbTest, AJobFromASetIsTheJobOfItsSettings) {
     args.insert(args.end(), settings.begin(), settings.end());
     const Outcome printed = verbtest::RunVerb<PrintVerb>(args);
     EXPECT_EQ(printed.code, kExitOk) << printed.out << printed.err;
-    return streamread::ReadJobStream(jobinputtest::ReadFile(output));
+    // Each job has a time stamp and a job id of its own.
+    return streamread::ReadJobStream(streamread::WithJobIdentityMasked(jobinputtest::ReadFile(output)));
   };
   const streamread::JobStreamReadBack fromSet = print({"--quickset", "Posters"}, "set");
   const streamread::JobStreamReadBack byHand =

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "JobInputTestSupport.h"
+#include "JobStreamReadBack.h"
 #include "WholeJobTestSupport.h"
 #include "commonrenderextn/hooks/EscapeRecords.h"
 #include "standin/PrintDocumentPages.h"
@@ -136,7 +137,8 @@ TEST_F(WholeJobPassesTest, ADevmodeChangeMidDocumentKeepsOneJob) {
     const std::string stream = PrintWith(kind, options, reset);
     EXPECT_EQ(2u, reset.pages) << kind.name;
     EXPECT_EQ(expected.size(), stream.size()) << kind.name;
-    EXPECT_TRUE(expected == stream) << kind.name;
+    // Each job has a time stamp and a job id of its own.
+    EXPECT_TRUE(streamread::WithJobIdentityMasked(expected) == streamread::WithJobIdentityMasked(stream)) << kind.name;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "JobInputTestSupport.h"
+#include "JobStreamReadBack.h"
 #include "WholeJobTestSupport.h"
 
 namespace {
@@ -103,7 +104,7 @@ class WholeJobStreamTest : public wholejob::WholeJobTest, public ::testing::With
 
 TEST_P(WholeJobStreamTest, PaddingPhasesPagesAndEndComeInOrder) {
   const StreamCase& c = GetParam();
-  const std::string stream = PrintTwoPages();
+  const std::string stream = streamread::WithoutCommonHeader(PrintTwoPages());
   ASSERT_GT(stream.size(), c.zeros + c.header.size());
   EXPECT_EQ(std::string(c.zeros, '\0'), stream.substr(0, c.zeros));
   EXPECT_EQ(c.header, stream.substr(c.zeros, c.header.size()));

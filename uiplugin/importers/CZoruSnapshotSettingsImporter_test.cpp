@@ -168,7 +168,7 @@ const Row kRows[] = {
     {E, 7, Def, NoValue},
     {E, 13, Def, LONG{1}},
     {E, 14, Def, LONG{5}},
-    {E, 15, Def, LONG{0}},
+    {E, 15, Def, LONG{1}},
     {E, 16, Def, NoValue},
     {E, 17, Def, LONG{2}},
     {E, 17, Chg, LONG{1}},

@@ -10,6 +10,7 @@ BOOL PrintDocumentPages::PlayPage(ULONG index, const RenderBand& band, std::stri
   target.dpiY = band.dpiY;
   target.bandOrigin = band.origin;
   target.bandSize = band.size;
+  target.world = band.world;
   return m_document.PlayPage(index, target, error);
 }
 

@@ -7,6 +7,7 @@
 
 #include "GpdDescription.h"
 #include "OutputProblem.h"
+#include "PrintProcessorPlayback.h"
 #include "RenderDevice.h"
 #include "RenderDriverHelper.h"
 #include "RenderPlugin.h"
@@ -74,12 +75,28 @@ std::vector<BYTE> DefaultDevmode(const std::u16string& printerName, DWORD privat
 
 std::string PageText(ULONG index) { return "page " + std::to_string(index + 1); }
 
+// Whether the driver package brings a print processor of its own ("[ComponentFiles]" Component_F_B
+// of its INI), which its UI puts on the printer: that print processor asks the driver for the job's
+// data before it plays the pages (PrintProcessorPlayback); the platform's own plays them as they are.
+bool HasDriversPrintProcessor(const DRIVER_INFO_3W& driver) {
+  for (const WCHAR* file = driver.pDependentFiles; file != nullptr && *file != 0;
+       file += std::u16string(file).size() + 1) {
+    WCHAR value[MAX_PATH] = {};
+    if (IsIniFile(file) &&
+        GetPrivateProfileStringW(u"ComponentFiles", u"Component_F_B", u"", value, MAX_PATH, file) > 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 struct RenderHost::State {
   HANDLE printer = nullptr;
   std::u16string printerName;
   std::u16string pluginPath;
+  bool driversPrintProcessor = false;
   unidrv::GpdDescription description;
   unidrv::CorePaperList papers;
   std::unique_ptr<unidrv::RenderDriverHelper> helper;
@@ -103,7 +120,7 @@ class RenderJob {
     m_jobDevmode = devmode;
     m_device = unidrv::RenderDevice::Enable(*m_host.plugin, m_host.description, m_host.papers, m_host.printer,
                                             m_host.printerName, std::move(devmode), m_result.error);
-    if (!m_device || !m_device->EnableSurface(m_result.error)) return FALSE;
+    if (!m_device || !m_device->EnableSurface(m_result.error) || !SetUpPlayback()) return FALSE;
     m_result.objectMode = m_device->ObjectMode();
     m_result.bandHeight = m_device->ObjectMode() ? 0 : static_cast<ULONG>(m_device->BandHeight());
     m_result.surfaceSize = m_device->Surface()->sizlBitmap;
@@ -172,6 +189,20 @@ class RenderJob {
     const std::u16string file = OutputFile();
     if (!file.empty()) return unidrv::OutputProblem::Describe(file, error);
     return what + ": " + unidrv::OutputProblem::Reason(error);
+  }
+
+  // What the print processor asks of the driver before it plays the pages: a banded page enlarged
+  // or reduced is played on a device of the paper printed on, which takes the first one's place.
+  BOOL SetUpPlayback() {
+    if (!m_host.driversPrintProcessor) return TRUE;
+    m_playback =
+        unidrv::PrintProcessorPlayback::Ask(Entry<PFN_DrvEscape>(INDEX_DrvEscape), Surface(), m_device->Devmode());
+    if (m_device->ObjectMode() || !m_playback.PlaysOnTarget()) return TRUE;
+    m_jobDevmode = unidrv::PrintProcessorPlayback::TargetDevmode(std::move(m_jobDevmode));
+    m_device.reset();
+    m_device = unidrv::RenderDevice::Enable(*m_host.plugin, m_host.description, m_host.papers, m_host.printer,
+                                            m_host.printerName, m_jobDevmode, m_result.error);
+    return m_device && m_device->EnableSurface(m_result.error);
   }
 
   void SendEscapes() {
@@ -249,8 +280,11 @@ class RenderJob {
     return TRUE;
   }
 
-  // The copies stay as the job settled them.
+  // The copies stay as the job settled them, and the paper the pages are played on.
   BOOL ResetTo(std::vector<BYTE> devmode) {
+    if (m_playback.PlaysOnTarget() && !m_device->ObjectMode()) {
+      devmode = unidrv::PrintProcessorPlayback::TargetDevmode(std::move(devmode));
+    }
     std::unique_ptr<unidrv::RenderDevice> next =
         unidrv::RenderDevice::Enable(*m_host.plugin, m_host.description, m_host.papers, m_host.printer,
                                      m_host.printerName, std::move(devmode), m_result.error);
@@ -274,6 +308,7 @@ class RenderJob {
     band.dpiY = geometry.DpiY();
     band.origin = POINTL{geometry.PrintableOrigin().x + origin.x, geometry.PrintableOrigin().y + origin.y};
     band.size = Surface()->sizlBitmap;
+    if (!m_device->ObjectMode()) band.world = m_playback.World(geometry.Paper());
     return band;
   }
 
@@ -318,7 +353,8 @@ class RenderJob {
   RenderJobResult& m_result;
   std::unique_ptr<unidrv::RenderDevice> m_device;
   std::vector<BYTE> m_jobDevmode;  // as the first PDEV got it
-  ULONG m_copies = 1;              // the devmode's copy count
+  unidrv::PrintProcessorPlayback m_playback;
+  ULONG m_copies = 1;  // the devmode's copy count
   bool m_collate = false;
   ULONG m_passes = 1;   // the core driver's passes over the document
   ULONG m_repeats = 1;  // and its plays of each page in a row
@@ -346,6 +382,7 @@ std::unique_ptr<RenderHost> RenderHost::Open(const std::u16string& printerName, 
     return nullptr;
   }
   const auto* driver = reinterpret_cast<const DRIVER_INFO_3W*>(block.data());
+  state->driversPrintProcessor = HasDriversPrintProcessor(*driver);
   state->description = unidrv::GpdDescription::Parse(DescriptionText(driver->pDataFile));
   state->papers = unidrv::CorePaperList::From(state->description);
   state->pluginPath = PluginPathOf(*driver);

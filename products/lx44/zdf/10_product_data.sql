@@ -9,7 +9,7 @@ INSERT INTO PRODUCT_DATA (KeyID, KeyValue) VALUES
   (1, '5'),          -- product type = page-description language: QX-GL/2 with RTL raster
   (2, '1'),          -- host-I/O data protocol: 1 selects the VORK query
   (3, '1'),          -- text encoding of job and user names (index into the encoding table)
-  (4, '0'),          -- no extra job-start step
+  (4, '1'),          -- every job starts with the accounting block (user, time stamp, job id, account)
   (5, '4400'),       -- widest printable width in hundredths of an inch
   (6, '11176'),      -- roll width for auto-rotate, units of 100 micrometres
   (7, '1117600'),    -- custom paper: maximum width, micrometres (44 in)

@@ -399,4 +399,32 @@ std::map<DWORD, RECTL> ReadPageInk(const PageReadBack& page, DWORD colourBits, s
   return ink;
 }
 
+std::string WithJobIdentityMasked(std::string stream) {
+  for (const char* field : {"@PJL SET JOBATTR = \"JobAcct4=", "@PJL SET JOBATTR = \"JobAcct5="}) {
+    const std::string prefix = field;
+    for (size_t at = stream.find(prefix); at != std::string::npos; at = stream.find(prefix, at)) {
+      at += prefix.size();
+      const size_t end = stream.find_first_of("\"\r\n", at);
+      for (; at < (end == std::string::npos ? stream.size() : end); ++at) stream[at] = '#';
+    }
+  }
+  return stream;
+}
+
+std::string WithoutCommonHeader(const std::string& stream) {
+  static const std::string kLines[] = {"@PJL SET STRINGCODESET = ", "@PJL COMMENT ",
+                                       "@PJL SET JOBATTR = ", "@PJL SET JOBNAME = ", "@PJL SET USERNAME = "};
+  std::string kept;
+  for (size_t at = 0; at < stream.size();) {
+    const size_t end = stream.find('\n', at);
+    const size_t next = end == std::string::npos ? stream.size() : end + 1;
+    const bool common = std::any_of(std::begin(kLines), std::end(kLines), [&](const std::string& line) {
+      return stream.compare(at, line.size(), line) == 0;
+    });
+    if (!common) kept.append(stream, at, next - at);
+    at = next;
+  }
+  return kept;
+}
+
 }  // namespace streamread

@@ -68,6 +68,15 @@ struct JobStreamReadBack {
 
 JobStreamReadBack ReadJobStream(const std::string& stream);
 
+// The stream with what differs between two runs of the same job masked: the values of the
+// accounting block's time stamp (JobAcct4) and fresh job id (JobAcct5), each character a "#", so
+// that two runs compare byte for byte and the sizes stay.
+std::string WithJobIdentityMasked(std::string stream);
+
+// The stream without the job's common header, for tests of the job settings that follow it: the
+// text encoding, comment, accounting and job and user name lines after "@PJL JOB".
+std::string WithoutCommonHeader(const std::string& stream);
+
 // Where each colour other than white lands on the page: the colour (0xRRGGBB, only the bits of
 // the mask) and the smallest rectangle of device pixels holding it. The pixels are the raster
 // read-back's colours, indexed rows looked up in the palette in force; a block is placed at the

@@ -20,6 +20,7 @@
 
 #include "standin/PageModel.h"
 #include "winddi.h"
+#include "wingdi_draw.h"
 
 namespace standin {
 
@@ -49,7 +50,8 @@ struct OpenOptions {
 // format's own, blue in the low byte for 16, 24 and 32 bits), the device resolution, and the band
 // being drawn in device pixels of the page. A band size of 0 x 0 is the whole surface (an unbanded
 // page has its band at 0, 0). Drawing is offset by the band's origin and clipped to the band; bands
-// may be played in any order, each as often as needed.
+// may be played in any order, each as often as needed. The world transform places the page's
+// device pixels on the paper's, as a print processor plays a page enlarged, reduced or turned.
 struct PlayTarget {
   SURFOBJ* surface = nullptr;
   HPALETTE palette = nullptr;
@@ -57,6 +59,7 @@ struct PlayTarget {
   LONG dpiY = 300;
   POINTL bandOrigin{0, 0};
   SIZEL bandSize{0, 0};
+  XFORM world{1, 0, 0, 1, 0, 0};
 };
 
 class PrintDocument {

@@ -21,8 +21,9 @@
 namespace standin {
 
 // Where a page is drawn: the surface, its device palette (null: the format's own), the device
-// resolution, the page's device pixel shown at the surface's pixel (0, 0), and the part of the
-// surface to draw.
+// resolution, the page's device pixel shown at the surface's pixel (0, 0), the part of the
+// surface to draw, and the world transform that places the page's device pixels on the paper's
+// (the print processor's enlarging, reducing or turning of the page).
 struct RenderBand {
   SURFOBJ* surface = nullptr;
   HPALETTE palette = nullptr;
@@ -30,6 +31,7 @@ struct RenderBand {
   LONG dpiY = 300;
   POINTL origin{0, 0};
   SIZEL size{0, 0};
+  XFORM world{1, 0, 0, 1, 0, 0};
 };
 
 // The pages of a job, as an application draws them.

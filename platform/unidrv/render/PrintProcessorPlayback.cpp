@@ -1,0 +1,99 @@
+#include "PrintProcessorPlayback.h"
+
+#include <cstring>
+
+namespace unidrv {
+
+namespace {
+
+// Fields of the record, little-endian DWORDs at these offsets.
+constexpr size_t kScaleMode = 8;
+constexpr size_t kScalingPercentage = 24;
+constexpr size_t kMediaWidth = 28;  // units of 100 micrometres
+constexpr size_t kMediaHeight = 32;
+constexpr size_t kPaperHeight = 36;  // micrometres
+constexpr size_t kPaperWidth = 40;
+constexpr size_t kRotationResult = 44;
+constexpr size_t kBanded = 1988;
+constexpr size_t kRotationCode = 2020;
+
+constexpr DWORD kFitToMedia = 2;
+constexpr DWORD kUnscaled = 100;
+// The rotation is left to the device (the print processor), not drawn by the plug-in.
+constexpr DWORD kTurnedByDevice = 2;
+// The rotation code of a half turn (a quarter is 3, three quarters 6).
+constexpr DWORD kHalfTurn = 4;
+constexpr DWORD kMicronsPerRecordUnit = 100;
+
+// The plug-in's private block at the end of the devmode: its size, its signature and its flags
+// word, whose bit 0 asks for the paper printed on rather than the document's.
+constexpr size_t kPrivateBlockBytes = 4196;
+constexpr size_t kSignatureOffset = 4;
+constexpr DWORD kSignature = 0x51585549;
+constexpr size_t kFlagsOffset = 100;
+constexpr DWORD kKeepTargetFlag = 0x1;
+
+DWORD At(const std::vector<BYTE>& bytes, size_t offset) {
+  DWORD value = 0;
+  if (offset + sizeof(value) <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof(value));
+  return value;
+}
+
+}  // namespace
+
+PrintProcessorPlayback PrintProcessorPlayback::FromRecord(const std::vector<BYTE>& record, const DEVMODEW* devmode) {
+  PrintProcessorPlayback playback;
+  if (record.size() < RecordBytes || At(record, kBanded) != 1) return playback;
+  const DWORD percentage = At(record, kScalingPercentage);
+  if (percentage != kUnscaled && percentage != 0) {
+    playback.m_across = playback.m_along = percentage / 100.0;
+  } else if (At(record, kScaleMode) == kFitToMedia) {
+    const double mediaWidth = static_cast<double>(At(record, kMediaWidth)) * kMicronsPerRecordUnit;
+    const double mediaHeight = static_cast<double>(At(record, kMediaHeight)) * kMicronsPerRecordUnit;
+    const double paperWidth = At(record, kPaperWidth), paperHeight = At(record, kPaperHeight);
+    if (mediaWidth > 0 && mediaHeight > 0 && paperWidth > 0 && paperHeight > 0) {
+      const bool landscape =
+          devmode != nullptr && (devmode->dmFields & DM_ORIENTATION) && devmode->dmOrientation == DMORIENT_LANDSCAPE;
+      playback.m_across = landscape ? mediaHeight / paperHeight : mediaWidth / paperWidth;
+      playback.m_along = landscape ? mediaWidth / paperWidth : mediaHeight / paperHeight;
+    }
+  }
+  // A half turn keeps the paper as it is fed. A quarter turn would need the device's paper turned
+  // as well, which this print processor does not do: such a page is played unturned.
+  if (At(record, kRotationResult) == kTurnedByDevice && At(record, kRotationCode) == kHalfTurn) {
+    playback.m_halfTurn = true;
+  }
+  return playback;
+}
+
+PrintProcessorPlayback PrintProcessorPlayback::Ask(PFN_DrvEscape escape, SURFOBJ* surface, const DEVMODEW* devmode) {
+  std::vector<BYTE> record(RecordBytes, 0);
+  if (escape == nullptr || escape(surface, EscapeJobData, 0, nullptr, RecordBytes, record.data()) == 0) {
+    return PrintProcessorPlayback();
+  }
+  return FromRecord(record, devmode);
+}
+
+std::vector<BYTE> PrintProcessorPlayback::TargetDevmode(std::vector<BYTE> devmode) {
+  if (devmode.size() < sizeof(DEVMODEW)) return devmode;
+  const auto* publicPart = reinterpret_cast<const DEVMODEW*>(devmode.data());
+  const size_t end = size_t{publicPart->dmSize} + publicPart->dmDriverExtra;
+  if (publicPart->dmDriverExtra < kPrivateBlockBytes || end > devmode.size()) return devmode;
+  BYTE* block = devmode.data() + end - kPrivateBlockBytes;
+  DWORD signature = 0;
+  std::memcpy(&signature, block + kSignatureOffset, sizeof(signature));
+  if (signature != kSignature) return devmode;
+  DWORD flags = 0;
+  std::memcpy(&flags, block + kFlagsOffset, sizeof(flags));
+  flags |= kKeepTargetFlag;
+  std::memcpy(block + kFlagsOffset, &flags, sizeof(flags));
+  return devmode;
+}
+
+XFORM PrintProcessorPlayback::World(SIZEL paper) const {
+  const auto across = static_cast<FLOAT>(m_across), along = static_cast<FLOAT>(m_along);
+  if (!m_halfTurn) return XFORM{across, 0, 0, along, 0, 0};
+  return XFORM{-across, 0, 0, -along, static_cast<FLOAT>(paper.cx), static_cast<FLOAT>(paper.cy)};
+}
+
+}  // namespace unidrv

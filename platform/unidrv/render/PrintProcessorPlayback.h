@@ -1,0 +1,47 @@
+// How the printer's print processor plays the pages of a job rendered in bands: it asks the
+// rendering plug-in for the job's data (the private escape 3880, a record of 2032 bytes) and plays
+// each page enlarged or reduced (by a percentage, or across and along onto the media chosen) and
+// turned upside down as the record asks, under a world transform, on
+// a device set up for the paper printed on (bit 0 of the flags of the plug-in's private devmode
+// block). A driver that does not answer the escape, and a job drawn as objects, are played as they
+// are: the driver then enlarges and turns the page itself, or nothing asks for it.
+#pragma once
+
+#include <windows.h>
+#include <printoem.h>
+
+#include <vector>
+
+namespace unidrv {
+
+class PrintProcessorPlayback {
+ public:
+  // The record's bytes and where its fields lie.
+  static constexpr ULONG RecordBytes = 2032;
+  static constexpr ULONG EscapeJobData = 3880;
+
+  // What the driver's answer to the escape asks of the playback (an empty answer: nothing).
+  static PrintProcessorPlayback FromRecord(const std::vector<BYTE>& record, const DEVMODEW* devmode);
+  // Sends the escape on the surface through the driver's entry point, and reads its answer.
+  static PrintProcessorPlayback Ask(PFN_DrvEscape escape, SURFOBJ* surface, const DEVMODEW* devmode);
+
+  // Whether the pages are played onto a device of the paper printed on.
+  bool PlaysOnTarget() const { return m_across != 1 || m_along != 1; }
+  // The job's devmode asking the driver for the paper printed on; unchanged when the plug-in's
+  // private block is not found at its end.
+  static std::vector<BYTE> TargetDevmode(std::vector<BYTE> devmode);
+  // The page's device pixels onto the paper's, for a paper of the given size in device pixels as
+  // it is fed.
+  XFORM World(SIZEL paper) const;
+
+  double Across() const { return m_across; }
+  double Along() const { return m_along; }
+  int Degrees() const { return m_halfTurn ? 180 : 0; }
+
+ private:
+  double m_across = 1;
+  double m_along = 1;
+  bool m_halfTurn = false;
+};
+
+}  // namespace unidrv

@@ -1,0 +1,134 @@
+// What the print processor makes of the driver's job-data record: how much the page is enlarged or
+// reduced across and along, how far it is turned, where a page point lands on the paper, and the
+// devmode that asks the driver for the paper printed on.
+#include "PrintProcessorPlayback.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using unidrv::PrintProcessorPlayback;
+
+struct Fields {
+  DWORD scaleMode = 1;
+  DWORD percentage = 100;
+  DWORD mediaWidth = 0;  // units of 100 micrometres
+  DWORD mediaHeight = 0;
+  DWORD paperWidth = 215900;  // micrometres
+  DWORD paperHeight = 279400;
+  DWORD rotationResult = 0;
+  DWORD rotationCode = 0;
+  DWORD banded = 1;
+};
+
+std::vector<BYTE> Record(const Fields& f) {
+  std::vector<BYTE> record(PrintProcessorPlayback::RecordBytes, 0);
+  const std::pair<size_t, DWORD> values[] = {{8, f.scaleMode},       {24, f.percentage},  {28, f.mediaWidth},
+                                             {32, f.mediaHeight},    {36, f.paperHeight}, {40, f.paperWidth},
+                                             {44, f.rotationResult}, {1988, f.banded},    {2020, f.rotationCode}};
+  for (const auto& [offset, value] : values) std::memcpy(record.data() + offset, &value, sizeof(value));
+  return record;
+}
+
+DEVMODEW Oriented(short orientation) {
+  DEVMODEW devmode{};
+  devmode.dmSize = sizeof(DEVMODEW);
+  devmode.dmFields = DM_ORIENTATION;
+  devmode.dmOrientation = orientation;
+  return devmode;
+}
+
+TEST(PrintProcessorPlaybackTest, TheRecordSaysHowThePageIsEnlargedAndTurned) {
+  const DEVMODEW portrait = Oriented(DMORIENT_PORTRAIT), landscape = Oriented(DMORIENT_LANDSCAPE);
+  // Letter onto A4 (2100 x 2970 hundreds of micrometres).
+  const Fields fitA4{.scaleMode = 2, .mediaWidth = 2100, .mediaHeight = 2970};
+  // A percentage other than 100 comes first.
+  const Fields percent{.scaleMode = 2, .percentage = 125, .mediaWidth = 2100, .mediaHeight = 2970};
+  Fields objects = percent;
+  objects.banded = 0;
+  auto turned = [](DWORD result, DWORD code) {
+    Fields f;
+    f.rotationResult = result;
+    f.rotationCode = code;
+    return f;
+  };
+  const struct {
+    const char* name;
+    Fields fields;
+    const DEVMODEW* devmode;
+    double across, along;
+    int degrees;
+  } cases[] = {
+      {"as it is", Fields{}, &portrait, 1, 1, 0},
+      {"125 percent", percent, &portrait, 1.25, 1.25, 0},
+      {"fit to A4", fitA4, &portrait, 210000.0 / 215900, 297000.0 / 279400, 0},
+      {"fit to A4, landscape", fitA4, &landscape, 297000.0 / 279400, 210000.0 / 215900, 0},
+      {"drawn as objects", objects, &portrait, 1, 1, 0},
+      {"a half turn by the device", turned(2, 4), &portrait, 1, 1, 180},
+      // A quarter turn would turn the paper as fed too: played unturned.
+      {"a quarter turn by the device", turned(2, 3), &portrait, 1, 1, 0},
+      {"three quarters by the device", turned(2, 6), &portrait, 1, 1, 0},
+      {"a turn the driver draws", turned(1, 4), &portrait, 1, 1, 0},
+      {"no turn", turned(2, 0), &portrait, 1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PrintProcessorPlayback playback = PrintProcessorPlayback::FromRecord(Record(c.fields), c.devmode);
+    EXPECT_DOUBLE_EQ(c.across, playback.Across());
+    EXPECT_DOUBLE_EQ(c.along, playback.Along());
+    EXPECT_EQ(c.degrees, playback.Degrees());
+    EXPECT_EQ(c.across != 1 || c.along != 1, playback.PlaysOnTarget());
+  }
+  // No answer, or a short one: played as it is.
+  EXPECT_FALSE(PrintProcessorPlayback::FromRecord({}, &portrait).PlaysOnTarget());
+  EXPECT_EQ(0, PrintProcessorPlayback::FromRecord(std::vector<BYTE>(100, 0xFF), &portrait).Degrees());
+}
+
+// A point of the page (device pixels) on a paper of 1000 x 600 pixels, enlarged or reduced about
+// the paper's corner, or turned upside down.
+TEST(PrintProcessorPlaybackTest, TheWorldTransformPlacesThePageOnThePaper) {
+  const SIZEL paper{1000, 600};
+  const struct {
+    DWORD code;
+    DWORD percentage;
+    double x, y;  // where the page point (100, 50) lands
+  } cases[] = {
+      {0, 100, 100, 50}, {0, 50, 50, 25}, {4, 100, 900, 550}, {4, 50, 950, 575}, {3, 100, 100, 50},
+  };
+  for (const auto& c : cases) {
+    Fields f;
+    f.rotationResult = 2;
+    f.rotationCode = c.code;
+    f.percentage = c.percentage;
+    const XFORM w = PrintProcessorPlayback::FromRecord(Record(f), nullptr).World(paper);
+    EXPECT_DOUBLE_EQ(c.x, 100 * w.eM11 + 50 * w.eM21 + w.eDx) << c.code << " " << c.percentage;
+    EXPECT_DOUBLE_EQ(c.y, 100 * w.eM12 + 50 * w.eM22 + w.eDy) << c.code << " " << c.percentage;
+  }
+}
+
+// The paper printed on is asked for by bit 0 of the flags of the private block that ends the
+// devmode, found by its signature; a devmode without the block is left as it is.
+TEST(PrintProcessorPlaybackTest, TheTargetDevmodeAsksForThePaperPrintedOn) {
+  constexpr size_t kBlock = 4196;
+  std::vector<BYTE> devmode(sizeof(DEVMODEW) + kBlock + 8, 0);
+  auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+  publicPart->dmSize = sizeof(DEVMODEW);
+  publicPart->dmDriverExtra = kBlock + 8;
+  BYTE* block = devmode.data() + devmode.size() - kBlock;
+  const DWORD signature = 0x51585549, flags = 0x20;
+  std::memcpy(block + 4, &signature, 4);
+  std::memcpy(block + 100, &flags, 4);
+  std::vector<BYTE> expected = devmode;
+  expected[expected.size() - kBlock + 100] = 0x21;
+  EXPECT_EQ(expected, PrintProcessorPlayback::TargetDevmode(devmode));
+  std::vector<BYTE> withoutSignature = devmode;
+  std::memset(withoutSignature.data() + withoutSignature.size() - kBlock + 4, 0, 4);
+  EXPECT_EQ(withoutSignature, PrintProcessorPlayback::TargetDevmode(withoutSignature));
+  const std::vector<BYTE> small(sizeof(DEVMODEW), 0);
+  EXPECT_EQ(small, PrintProcessorPlayback::TargetDevmode(small));
+}
+
+}  // namespace
