@@ -107,7 +107,9 @@ TEST_F(PluginInCoreDriverTest, CapabilitiesEventsAndUpgradesReachThePlugin) {
                               sizeof(value), &needed),
             static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(driver->PrinterEvent(PRINTER_EVENT_CACHE_REFRESH, 0), S_OK);
-  EXPECT_EQ(driver->UpgradePrinter(), S_OK);
+  std::u16string name = u"LX44";
+  DRIVER_UPGRADE_INFO_1W upgrade{name.data(), nullptr};
+  EXPECT_EQ(driver->UpgradePrinter(1, reinterpret_cast<BYTE*>(&upgrade)), S_OK);
 }
 
 TEST_F(PluginInCoreDriverTest, PluginSetsTheCoreDriversOwnFeatureThroughItsHelper) {
