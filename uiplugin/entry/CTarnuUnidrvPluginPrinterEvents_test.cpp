@@ -17,6 +17,9 @@
 
 namespace {
 
+using controllertest::KeyExists;
+using controllertest::MakeKey;
+
 constexpr DWORD kMediaKey = 4116 - 4103;
 constexpr DWORD kSourceKey = 4117 - 4103;
 constexpr DWORD kCoreDriverPart = 100;  // the core driver's own bytes before the plug-in's block
@@ -55,16 +58,7 @@ class PrinterUpkeepTest : public controllertest::SamplePrinterTest {
     EXPECT_EQ(service.DWGetZDFPath(path), 0u);
     return path;
   }
-  std::vector<BYTE> GlobalDevmode() {
-    DWORD needed = 0;
-    GetPrinterW(printer, 8, nullptr, 0, &needed);
-    std::vector<BYTE> buffer(needed);
-    EXPECT_TRUE(GetPrinterW(printer, 8, buffer.data(), needed, &needed));
-    const DEVMODEW* devmode = reinterpret_cast<PRINTER_INFO_8W*>(buffer.data())->pDevMode;
-    if (devmode == nullptr) return {};
-    const auto* bytes = reinterpret_cast<const BYTE*>(devmode);
-    return std::vector<BYTE>(bytes, bytes + devmode->dmSize + devmode->dmDriverExtra);
-  }
+  std::vector<BYTE> GlobalDevmode() { return controllertest::GlobalDevmode(printer); }
   void SetGlobalDevmode(std::vector<BYTE>& devmode) {
     PRINTER_INFO_8W info{reinterpret_cast<DEVMODEW*>(devmode.data())};
     ASSERT_TRUE(SetPrinterW(printer, 8, reinterpret_cast<BYTE*>(&info), 0)) << GetLastError();
@@ -117,18 +111,6 @@ class PrinterUpkeepTest : public controllertest::SamplePrinterTest {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << std::string(path.begin(), path.end());
     CloseHandle(file);
-  }
-  static bool KeyExists(HKEY root, const std::u16string& path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
-  }
-  static void MakeKey(HKEY root, const std::u16string& path) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
   }
 
   CTarnuUnidrvPlugin* plugin = nullptr;

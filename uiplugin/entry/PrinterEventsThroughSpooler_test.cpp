@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ControllerTestSupport.h"
 #include "DriverTestSupport.h"
 #include "common/data/Database.h"
 #include "standin/DebugOutput.h"
@@ -20,6 +21,9 @@
 #include "uiplugin/settings/CZoruSettingsManager.h"
 
 namespace {
+
+using controllertest::KeyExists;
+using controllertest::MakeKey;
 
 constexpr DWORD kMediaKey = 4116 - 4103;
 constexpr DWORD kSourceKey = 4117 - 4103;
@@ -138,27 +142,12 @@ class PrinterEventsThroughSpoolerTest : public driverfixture::PrinterTest {
     }
     return devmode;
   }
-  std::vector<BYTE> GlobalDevmode() const {
-    DWORD needed = 0;
-    GetPrinterW(printer, 8, nullptr, 0, &needed);
-    std::vector<BYTE> buffer(needed);
-    EXPECT_TRUE(GetPrinterW(printer, 8, buffer.data(), needed, &needed));
-    const DEVMODEW* devmode = needed > 0 ? reinterpret_cast<PRINTER_INFO_8W*>(buffer.data())->pDevMode : nullptr;
-    if (devmode == nullptr) return {};
-    const auto* bytes = reinterpret_cast<const BYTE*>(devmode);
-    return std::vector<BYTE>(bytes, bytes + devmode->dmSize + devmode->dmDriverExtra);
-  }
   // Dword settings keys of a devmode's private block: read, or written through the printer's
   // settings (as the driver keeps them).
   DWORD Stored(std::vector<BYTE>& devmode, DWORD key) const {
     _TPrivateDm* block = nullptr;
     if (!FindPrivateDevmode(reinterpret_cast<DEVMODEW*>(devmode.data()), &block)) return 0;
-    CZoruSettingsManager manager;
-    EXPECT_TRUE(manager.Init(printer));
-    EXPECT_TRUE(manager.ImportFromDevmode(block, 0));
-    DWORD value = 0;
-    EXPECT_TRUE(manager.GetDword(key, &value));
-    return value;
+    return controllertest::StoredDword(printer, block, key);
   }
   void Store(std::vector<BYTE>& devmode, DWORD key, DWORD value) const {
     _TPrivateDm* block = nullptr;
@@ -182,18 +171,6 @@ class PrinterEventsThroughSpoolerTest : public driverfixture::PrinterTest {
       names.emplace_back(name, std::find(name, name + kNameChars, u'\0'));
     }
     return names;
-  }
-  static bool KeyExists(HKEY root, const std::u16string& path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
-  }
-  static void MakeKey(HKEY root, const std::u16string& path) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
   }
 
   HANDLE printer = nullptr;
@@ -271,7 +248,7 @@ TEST_F(PrinterEventsThroughSpoolerTest, PreferencesAndCustomFormsOfAnOlderDriver
   const std::u16string newDataFile = PrinterText(printer, u"ZDFFile");
   EXPECT_NE(newDataFile, oldDataFile);
   EXPECT_EQ(DataFileVersion(newDataFile), 3);
-  std::vector<BYTE> upgraded = GlobalDevmode();
+  std::vector<BYTE> upgraded = controllertest::GlobalDevmode(printer);
   ASSERT_EQ(upgraded.size(), devmode.size());
   EXPECT_EQ(Stored(upgraded, kSourceKey), 401u);
   EXPECT_EQ(Stored(upgraded, kMediaKey), 8u);
