@@ -23,8 +23,8 @@ using controllertest::MakeKey;
 constexpr DWORD kMediaKey = 4116 - 4103;
 constexpr DWORD kSourceKey = 4117 - 4103;
 constexpr DWORD kCoreDriverPart = 100;  // the core driver's own bytes before the plug-in's block
-constexpr WCHAR kGuid[] = u"0123abcd-89ab-cdef-0123-456789abcdef";
-constexpr WCHAR kProfileList[] = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+constexpr const WCHAR* kGuid = controllertest::UserGuid;
+constexpr const WCHAR* kProfileList = controllertest::ProfileListKey;
 
 class PrinterUpkeepTest : public controllertest::SamplePrinterTest {
  protected:
@@ -170,7 +170,7 @@ TEST_F(PrinterUpkeepTest, DeletingAPrinterDeletesItsPerUserKeysAndItsDataFile) {
   const std::u16string otherDataFile = std::u16string(temp) + u"12345.zdf";  // another printer's
   MakeFile(otherDataFile);
   ASSERT_EQ(SetPrinterDataExW(printer, u"QXPresetRoot", u"QXRestrictedUserGuid", REG_SZ,
-                              reinterpret_cast<const BYTE*>(kGuid), sizeof(kGuid)),
+                              reinterpret_cast<const BYTE*>(kGuid), sizeof(controllertest::UserGuid)),
             static_cast<DWORD>(ERROR_SUCCESS));
   const std::u16string corvane = u"\\Software\\Corvane\\";
   for (const char16_t* sid : {u"S-1-5-21-1", u"S-1-5-21-2", u"S-1-5-21-3"}) {

@@ -29,8 +29,8 @@ constexpr DWORD kMediaKey = 4116 - 4103;
 constexpr DWORD kSourceKey = 4117 - 4103;
 constexpr LONG kDialogOk = 1;  // IDOK
 constexpr WCHAR kPrinter[] = u"LX44";
-constexpr WCHAR kGuid[] = u"0123abcd-89ab-cdef-0123-456789abcdef";
-constexpr WCHAR kProfileList[] = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+constexpr const WCHAR* kGuid = controllertest::UserGuid;
+constexpr const WCHAR* kProfileList = controllertest::ProfileListKey;
 
 class PrinterEventsThroughSpoolerTest : public driverfixture::PrinterTest {
  protected:
@@ -204,7 +204,7 @@ TEST_F(PrinterEventsThroughSpoolerTest, DeletingThePrinterTakesItsPerUserKeysAnd
   ASSERT_FALSE(dataFile.empty());
   ASSERT_NE(GetFileAttributesW(dataFile.c_str()), INVALID_FILE_ATTRIBUTES);
   ASSERT_EQ(SetPrinterDataExW(printer, u"QXPresetRoot", u"QXRestrictedUserGuid", REG_SZ,
-                              reinterpret_cast<const BYTE*>(kGuid), sizeof(kGuid)),
+                              reinterpret_cast<const BYTE*>(kGuid), sizeof(controllertest::UserGuid)),
             static_cast<DWORD>(ERROR_SUCCESS));
   const std::u16string corvane = u"\\Software\\Corvane\\";
   for (const char16_t* sid : {u"S-1-5-21-1", u"S-1-5-21-2"}) {

@@ -23,6 +23,10 @@
 
 namespace controllertest {
 
+// A well-formed per-user GUID of a printer, and where the machine lists its user profiles.
+constexpr WCHAR UserGuid[] = u"0123abcd-89ab-cdef-0123-456789abcdef";
+constexpr WCHAR ProfileListKey[] = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+
 // The printer's global devmode (PRINTER_INFO_8), public and private parts; empty when it has none.
 inline std::vector<BYTE> GlobalDevmode(HANDLE printer) {
   DWORD needed = 0;
