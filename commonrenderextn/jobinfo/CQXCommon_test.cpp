@@ -352,6 +352,9 @@ TEST_F(JobInfoTest, LongTextsLeaveOutTheirLinesNotTheBlock) {
 }
 
 TEST_F(JobInfoTest, AMissingProductNameKeyLeavesItsLineOut) {
+  // The user profiles registered while the printer was initialised made the key; a machine
+  // without it is the case here.
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
   const JOB_INFO_2W* info = StartJob(u"plan.dwg");
   CHAR block[CQXCommon::JobLanguageBytes] = {};
   ASSERT_TRUE(CQXCommon::BGetJobAttributes(record.get(), &pdev, info, 5, block));

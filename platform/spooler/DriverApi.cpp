@@ -3,6 +3,7 @@
 
 #include "AccessPolicy.h"
 #include "ApiResult.h"
+#include "DriverEvents.h"
 #include "DriverStore.h"
 #include "PrinterHandles.h"
 #include "PrinterStore.h"
@@ -64,7 +65,25 @@ BOOL WINAPI AddPrinterDriverExW(LPCWSTR pName, DWORD Level, LPBYTE pDriverInfo, 
   (void)dwFileCopyFlags;
   return GuardedBool([&]() -> BOOL {
     if (AccessPolicy::CurrentUserIsRestricted()) return FailWith(ERROR_ACCESS_DENIED);
-    return FromStatus(DriverStore::Install(Level, pDriverInfo));
+    // A driver of the same name is replaced: its files are kept aside while the printers on it
+    // are upgraded to the new one.
+    const bool known = (Level == 2 || Level == 3) && pDriverInfo != nullptr;
+    const std::optional<DriverRecord> replaced =
+        known ? DriverStore::Load(TextOf(reinterpret_cast<const DRIVER_INFO_2W*>(pDriverInfo)->pName)) : std::nullopt;
+    std::optional<std::u16string> kept;
+    if (replaced) {
+      DWORD error = ERROR_SUCCESS;
+      kept = DriverStore::KeepFiles(*replaced, &error);
+      if (!kept) return FailWith(error);
+    }
+    const DWORD status = DriverStore::Install(Level, pDriverInfo);
+    if (status == ERROR_SUCCESS && replaced) {
+      if (std::optional<DriverRecord> installed = DriverStore::Load(replaced->name)) {
+        DriverEvents::UpgradePrinters(*installed, *kept);
+      }
+    }
+    if (kept) DriverStore::DiscardKeptFiles(*kept, *replaced);
+    return FromStatus(status);
   });
 }
 

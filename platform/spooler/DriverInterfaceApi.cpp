@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "InterfaceLibrary.h"
 #include "PrinterHandles.h"
 #include "compstui.h"
 #include "standin/Spooler.h"
 #include "winddiui.h"
 #include "windows.h"
 #include "winspool.h"
+
+using spooler::InterfaceLibrary;
 
 namespace {
 
@@ -61,33 +64,6 @@ class PrinterFor {
   bool m_owned = false;
 };
 
-// The printer's interface library, loaded for one call.
-class InterfaceLibrary {
- public:
-  explicit InterfaceLibrary(HANDLE printer) {
-    DWORD needed = 0;
-    GetPrinterDriverW(printer, nullptr, 3, nullptr, 0, &needed);
-    if (needed == 0) return;
-    std::vector<BYTE> block(needed);
-    if (!GetPrinterDriverW(printer, nullptr, 3, block.data(), needed, &needed)) return;
-    const auto* driver = reinterpret_cast<const DRIVER_INFO_3W*>(block.data());
-    if (driver->pConfigFile != nullptr) m_module = LoadLibraryW(driver->pConfigFile);
-  }
-  ~InterfaceLibrary() {
-    if (m_module != nullptr) FreeLibrary(m_module);
-  }
-  InterfaceLibrary(const InterfaceLibrary&) = delete;
-  InterfaceLibrary& operator=(const InterfaceLibrary&) = delete;
-
-  template <typename Function>
-  Function* Entry(const char* name) const {
-    return m_module != nullptr ? reinterpret_cast<Function*>(GetProcAddress(m_module, name)) : nullptr;
-  }
-
- private:
-  HMODULE m_module = nullptr;
-};
-
 LONG DocumentProperties(HWND hWnd, HANDLE hPrinter, LPCWSTR pDeviceName, PDEVMODEW pOutput, PDEVMODEW pInput,
                         DWORD fMode) {
   PrinterFor printer(hPrinter, pDeviceName);
@@ -97,7 +73,7 @@ LONG DocumentProperties(HWND hWnd, HANDLE hPrinter, LPCWSTR pDeviceName, PDEVMOD
   }
   std::u16string name =
       pDeviceName != nullptr ? std::u16string(pDeviceName) : standin::PrinterNameOfHandle(printer.Handle());
-  InterfaceLibrary library(printer.Handle());
+  const InterfaceLibrary library = InterfaceLibrary::OfPrinter(printer.Handle());
   auto* entry = library.Entry<decltype(DrvDocumentPropertySheets)>("DrvDocumentPropertySheets");
   if (entry == nullptr) {
     SetLastError(ERROR_UNKNOWN_PRINTER_DRIVER);
@@ -125,7 +101,7 @@ BOOL PrinterPropertiesOf(HWND hWnd, HANDLE hPrinter) {
   std::shared_ptr<spooler::PrinterHandle> handle = spooler::PrinterHandles::Instance().FindPrinter(hPrinter);
   if (handle == nullptr) return FALSE;
   std::u16string name = standin::PrinterNameOfHandle(hPrinter);
-  InterfaceLibrary library(hPrinter);
+  const InterfaceLibrary library = InterfaceLibrary::OfPrinter(hPrinter);
   auto* entry = library.Entry<decltype(DrvDevicePropertySheets)>("DrvDevicePropertySheets");
   if (entry == nullptr) {
     SetLastError(ERROR_UNKNOWN_PRINTER_DRIVER);
@@ -145,7 +121,7 @@ int DeviceCapabilities(LPCWSTR pDevice, WORD fwCapability, LPWSTR pOutput, const
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return kCapabilityError;
   }
-  InterfaceLibrary library(printer.Handle());
+  const InterfaceLibrary library = InterfaceLibrary::OfPrinter(printer.Handle());
   auto* entry = library.Entry<decltype(DrvDeviceCapabilities)>("DrvDeviceCapabilities");
   if (entry == nullptr) {
     SetLastError(ERROR_UNKNOWN_PRINTER_DRIVER);
@@ -180,7 +156,7 @@ std::vector<DWORD> FilteredEvents(decltype(DrvDocumentEvent)* entry, HANDLE prin
 }
 
 int DocumentEventOf(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut) {
-  InterfaceLibrary library(hPrinter);
+  const InterfaceLibrary library = InterfaceLibrary::OfPrinter(hPrinter);
   auto* entry = library.Entry<decltype(DrvDocumentEvent)>("DrvDocumentEvent");
   if (entry == nullptr) return DOCUMENTEVENT_UNSUPPORTED;
   if (iEsc != DOCUMENTEVENT_QUERYFILTER) {

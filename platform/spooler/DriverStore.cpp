@@ -51,6 +51,18 @@ DWORD Record(const DriverRecord& driver) {
   return ERROR_SUCCESS;
 }
 
+constexpr int kMostKeptDrivers = 999;
+
+// Every file of an installed driver, by its name in the version folder.
+std::vector<std::u16string> FilesOf(const DriverRecord& driver) {
+  std::vector<std::u16string> files;
+  for (const std::u16string* file : {&driver.driverFile, &driver.dataFile, &driver.configFile, &driver.helpFile}) {
+    if (!file->empty()) files.push_back(*file);
+  }
+  files.insert(files.end(), driver.dependentFiles.begin(), driver.dependentFiles.end());
+  return files;
+}
+
 }  // namespace
 
 DWORD DriverStore::Install(DWORD level, const BYTE* driverInfo) {
@@ -108,6 +120,41 @@ std::optional<DriverRecord> DriverStore::Load(const std::u16string& driverName) 
   driver.monitorName = key->StringOr(u"Monitor", u"");
   driver.defaultDatatype = key->StringOr(u"Datatype", u"");
   return driver;
+}
+
+std::optional<std::u16string> DriverStore::KeepFiles(const DriverRecord& driver, DWORD* error) {
+  const std::u16string old = DriverVersionDirectory() + u"\\Old";
+  // The first number no earlier upgrade still holds.
+  std::u16string folder;
+  for (int number = 1; folder.empty() || GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES; ++number) {
+    if (number > kMostKeptDrivers) {
+      *error = ERROR_CANTWRITE;
+      return std::nullopt;
+    }
+    const std::string digits = std::to_string(number);
+    folder = old + u"\\" + std::u16string(digits.begin(), digits.end());
+  }
+  if (!EnsureDirectory(folder)) {
+    *error = ERROR_PATH_NOT_FOUND;
+    return std::nullopt;
+  }
+  for (const std::u16string& file : FilesOf(driver)) {
+    const std::u16string installed = InstalledPath(file);
+    if (!FileExists(installed)) continue;
+    if (!CopyFileW(installed.c_str(), (folder + u"\\" + file).c_str(), FALSE)) {
+      *error = GetLastError();
+      DiscardKeptFiles(folder, driver);
+      return std::nullopt;
+    }
+  }
+  return folder;
+}
+
+void DriverStore::DiscardKeptFiles(const std::u16string& folder, const DriverRecord& driver) {
+  for (const std::u16string& file : FilesOf(driver)) DeleteFileW((folder + u"\\" + file).c_str());
+  RemoveDirectoryW(folder.c_str());
+  // "Old" itself goes with the last folder in it.
+  RemoveDirectoryW(DirectoryPart(folder).c_str());
 }
 
 std::u16string DriverStore::InstalledPath(const std::u16string& fileName) {

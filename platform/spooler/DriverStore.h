@@ -28,6 +28,12 @@ class DriverStore {
   // folder and records it. Answers a platform error code.
   static DWORD Install(DWORD level, const BYTE* driverInfo);
   static std::optional<DriverRecord> Load(const std::u16string& driverName);
+  // Copies the files of an installed driver into a folder of their own ("...\3\Old\<n>"), so that
+  // they stay reachable while a newer driver of the same name replaces them. The folder, or
+  // nullopt with the error when it cannot be made.
+  static std::optional<std::u16string> KeepFiles(const DriverRecord& driver, DWORD* error);
+  // Deletes a folder KeepFiles made, with the files it holds.
+  static void DiscardKeptFiles(const std::u16string& folder, const DriverRecord& driver);
   // "C:\Windows\System32\spool\drivers\x64\3\<file>"; empty for an empty file name.
   static std::u16string InstalledPath(const std::u16string& fileName);
 };

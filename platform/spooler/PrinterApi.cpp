@@ -4,6 +4,7 @@
 
 #include "AccessPolicy.h"
 #include "ApiResult.h"
+#include "DriverEvents.h"
 #include "DriverStore.h"
 #include "JobStore.h"
 #include "PerUserDevmode.h"
@@ -13,6 +14,7 @@
 #include "RecordPacker.h"
 #include "SpoolerKey.h"
 #include "standin/Spooler.h"
+#include "winddiui.h"
 #include "winspool.h"
 
 using namespace spooler;
@@ -260,8 +262,14 @@ HANDLE WINAPI AddPrinterW(LPCWSTR pName, DWORD Level, LPBYTE pPrinter) {
       const std::u16string fullName = location.FullName();
       return OpenLocation(fullName.c_str(), &opened, &defaults);
     });
-    if (handed) return TRUE;
-    const DWORD error = GetLastError();
+    // The driver sets the new printer up; a driver that cannot leaves no printer behind.
+    if (handed && DriverEvents::PrinterEvent(location, PRINTER_EVENT_INITIALIZE)) return TRUE;
+    const DWORD error =
+        handed ? (GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_INVALID_PRINTER_COMMAND) : GetLastError();
+    if (handed) {
+      ClosePrinter(opened);
+      opened = nullptr;
+    }
     PrinterStore::Delete(location);
     return FailWith(error);
   });
@@ -273,6 +281,9 @@ BOOL WINAPI DeletePrinter(HANDLE hPrinter) {
     std::shared_ptr<PrinterHandle> handle = PrinterHandles::Instance().FindPrinter(hPrinter);
     if (!handle) return FALSE;
     if (!handle->Holds(DELETE)) return FailWith(ERROR_ACCESS_DENIED);
+    // The driver clears up after the printer while its data is still there; the printer goes
+    // whatever the driver answers.
+    DriverEvents::PrinterEvent(handle->location, PRINTER_EVENT_DELETE);
     return FromStatus(PrinterStore::Delete(handle->location));
   });
 }

@@ -104,6 +104,24 @@ DWORD PrinterStore::Delete(const PrinterLocation& location) {
   return status == ERROR_FILE_NOT_FOUND ? ERROR_INVALID_PRINTER_NAME : static_cast<DWORD>(status);
 }
 
+std::vector<PrinterLocation> PrinterStore::UsingDriver(const std::u16string& driverName) {
+  std::vector<std::u16string> servers{u""};
+  if (std::optional<SpoolerKey> reached = SpoolerKey::Open(ServersKey())) {
+    for (std::u16string& server : reached->SubKeyNames()) servers.push_back(std::move(server));
+  }
+  std::vector<PrinterLocation> users;
+  for (const std::u16string& server : servers) {
+    std::optional<SpoolerKey> printers = SpoolerKey::Open(PrintRootKey(server) + u"\\Printers");
+    if (!printers) continue;
+    for (const std::u16string& name : printers->SubKeyNames()) {
+      const PrinterLocation location{server, name};
+      std::optional<PrinterRecord> record = Load(location);
+      if (record && EqualsIgnoreCase(record->driverName, driverName)) users.push_back(location);
+    }
+  }
+  return users;
+}
+
 PrinterRecord PrinterStore::FromInfo2(const PRINTER_INFO_2W& info) {
   PrinterRecord record;
   record.name = TextOf(info.pPrinterName);

@@ -40,6 +40,8 @@ class PrinterStore {
   // Writes the record's values over those of an existing printer.
   static DWORD Update(const PrinterLocation& location, const PrinterRecord& record);
   static DWORD Delete(const PrinterLocation& location);
+  // The printers of this machine and of the print servers it reaches that use the driver.
+  static std::vector<PrinterLocation> UsingDriver(const std::u16string& driverName);
   // The record of a PRINTER_INFO_2W given to AddPrinterW (validated by the caller).
   static PrinterRecord FromInfo2(const PRINTER_INFO_2W& info);
   // Attributes as reported: a printer of a print server is a network printer, others local.

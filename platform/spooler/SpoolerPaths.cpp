@@ -60,6 +60,12 @@ std::u16string PrintRootKey(const std::u16string& server) {
   return server.empty() ? std::u16string(kPrintRoot) : kServersRoot + server;
 }
 
+std::u16string ServersKey() {
+  std::u16string key = kServersRoot;
+  key.pop_back();  // the backslash before a server's name
+  return key;
+}
+
 std::u16string PrinterKey(const PrinterLocation& location) {
   return PrintRootKey(location.server) + u"\\Printers\\" + location.printer;
 }

@@ -32,6 +32,8 @@ bool IsValidPrinterName(const std::u16string& name);
 
 // Registry paths under HKEY_LOCAL_MACHINE.
 std::u16string PrintRootKey(const std::u16string& server);
+// The print servers reached from this machine: one sub-key each, named by the server.
+std::u16string ServersKey();
 std::u16string PrinterKey(const PrinterLocation& location);
 std::u16string PortsKey(const std::u16string& server);
 std::u16string MonitorPortKey(const std::u16string& server, const std::u16string& monitor, const std::u16string& port);

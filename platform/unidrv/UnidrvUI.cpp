@@ -524,14 +524,10 @@ HRESULT UnidrvUI::PrinterEvent(int event, DWORD flags) {
   return result;
 }
 
-HRESULT UnidrvUI::UpgradePrinter() {
-  WCHAR directory[MAX_PATH] = {};
-  DWORD needed = 0;
-  GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(directory), sizeof(directory), &needed);
-  DRIVER_UPGRADE_INFO_1W info{const_cast<LPWSTR>(m_state->printerName.c_str()), directory};
+HRESULT UnidrvUI::UpgradePrinter(DWORD level, BYTE* upgradeInfo) {
   HRESULT result = S_OK;
   for (Plugin& plugin : m_state->plugins) {
-    if (FAILED(plugin.ui->UpgradePrinter(1, reinterpret_cast<PBYTE>(&info)))) result = E_FAIL;
+    if (FAILED(plugin.ui->UpgradePrinter(level, upgradeInfo))) result = E_FAIL;
   }
   return result;
 }

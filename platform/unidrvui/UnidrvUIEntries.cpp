@@ -267,13 +267,14 @@ BOOL QueryJobAttributes(HANDLE hPrinter, PDEVMODEW pDevMode, DWORD dwLevel, LPBY
 
 BOOL UpgradePrinter(DWORD Level, LPBYTE pDriverUpgradeInfo) {
   return Journaled<BOOL>("DrvUpgradePrinter", {AsNumber(Level), AsNumber(pDriverUpgradeInfo)}, [&]() -> BOOL {
+    // Both levels begin with the printer's name and the old driver's folder.
     const auto* info = reinterpret_cast<const DRIVER_UPGRADE_INFO_1W*>(pDriverUpgradeInfo);
-    if (Level != 1 || info == nullptr) {
+    if ((Level != 1 && Level != 2) || info == nullptr) {
       SetLastError(ERROR_INVALID_LEVEL);
       return FALSE;
     }
     std::unique_ptr<UnidrvUI> host = OpenHost(info->pPrinterName);
-    return host != nullptr && SUCCEEDED(host->UpgradePrinter());
+    return host != nullptr && SUCCEEDED(host->UpgradePrinter(Level, pDriverUpgradeInfo));
   });
 }
 

@@ -102,7 +102,9 @@ DWORD PrinterSetup::AddPrinter(const std::u16string& printerName, const std::u16
       AddPrinterW(server.empty() ? nullptr : const_cast<LPWSTR>(server.c_str()), 2, reinterpret_cast<BYTE*>(&info)));
   if (!printer) return GetLastError();
   // The core driver's part of a new printer: the forms of the printer's own papers, so that the
-  // driver's paper ids are the same for every program.
+  // driver's paper ids are the same for every program. The spooler's initialisation of the printer
+  // made them already when the package has its interface library; a package without one (the
+  // tests' package of placeholders) gets them here.
   return standin::UnidrvUI::InstallPrinterForms(printer.get());
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "products/driver/DriverPackage.h"
 #include "products/driver/PrinterSetup.h"
@@ -66,13 +67,31 @@ void ShowProductData(LPCWSTR dataFile, std::ostream& out) {
   Database::RemoveAndCloseConnection();
 }
 
+// The printers of this machine; none when no printer was ever added.
+std::vector<std::u16string> PrinterNames(LSTATUS* status) {
+  std::vector<std::u16string> names;
+  HKEY printers = nullptr;
+  *status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, &printers);
+  if (*status == ERROR_FILE_NOT_FOUND) *status = ERROR_SUCCESS;
+  if (printers == nullptr) return names;
+  for (DWORD index = 0;; ++index) {
+    WCHAR name[MAX_PATH] = {};
+    DWORD length = MAX_PATH;
+    if (RegEnumKeyExW(printers, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.emplace_back(name);
+  }
+  RegCloseKey(printers);
+  return names;
+}
+
 }  // namespace
 
 std::string PrinterVerb::Usage() const {
   return "usage: ocelctl printer add NAME [--port PORT] [--address ADDRESS]\n"
          "       ocelctl printer show NAME\n"
          "       ocelctl printer list\n"
-         "       ocelctl printer remove NAME\n\n"
+         "       ocelctl printer remove NAME\n"
+         "       ocelctl printer install-driver [--from FOLDER]\n\n"
          "add installs the LX44 driver package when it is not installed yet and adds the printer on\n"
          "PORT (default FILE:):\n"
          "  an existing port (FILE:, LPT1:, COM3:, ...) or a new local port NAME:\n"
@@ -82,14 +101,18 @@ std::string PrinterVerb::Usage() const {
          "  a host name or network address, which gets a standard TCP/IP port IP_<address>\n"
          "--address is only for a WSD port (needed) or a TCP/IP port (it must be the port's address).\n"
          "show prints the printer's port and its kind, its network address, the driver's files, the\n"
-         "component files of the driver INI, the data file and the product data.\n";
+         "component files of the driver INI, the data file and the product data.\n"
+         "install-driver installs the driver package from FOLDER (default: the package the tool uses)\n"
+         "over the installed driver: the spooler upgrades each printer on it, which carries the\n"
+         "printer's settings over to the new driver.\n";
 }
 
 std::vector<Verb::Action> PrinterVerb::Actions() {
   return {{"add", {"NAME"}, {{"--port"}, {"--address"}}, Calls(&PrinterVerb::Add)},
           {"show", {"NAME"}, {}, Calls(&PrinterVerb::Show)},
           {"list", {}, {}, Calls(&PrinterVerb::List)},
-          {"remove", {"NAME"}, {}, Calls(&PrinterVerb::Remove)}};
+          {"remove", {"NAME"}, {}, Calls(&PrinterVerb::Remove)},
+          {"install-driver", {}, {{"--from"}}, Calls(&PrinterVerb::InstallDriver)}};
 }
 
 int PrinterVerb::Add(const Arguments& args, const CommandReport& report, std::ostream& out) {
@@ -145,23 +168,17 @@ int PrinterVerb::Show(const Arguments& args, const CommandReport& report, std::o
 }
 
 int PrinterVerb::List(const Arguments&, const CommandReport& report, std::ostream& out) {
-  HKEY printers = nullptr;
-  const LSTATUS opened = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, &printers);
-  // No printer was ever added.
-  if (opened == ERROR_FILE_NOT_FOUND) return kExitOk;
-  if (opened != ERROR_SUCCESS) return report.Failure("cannot read the printers: " + CommandReport::SystemError(opened));
-  for (DWORD index = 0;; ++index) {
-    WCHAR name[MAX_PATH] = {};
-    DWORD length = MAX_PATH;
-    if (RegEnumKeyExW(printers, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    CPrinterService service(name);
+  LSTATUS status = ERROR_SUCCESS;
+  const std::vector<std::u16string> names = PrinterNames(&status);
+  if (status != ERROR_SUCCESS) return report.Failure("cannot read the printers: " + CommandReport::SystemError(status));
+  for (const std::u16string& name : names) {
+    CPrinterService service(name.c_str());
     WCHAR driver[MAX_PATH] = {};
     WCHAR port[MAX_PATH] = {};
     service.GetDriverName(driver);
     service.GetPortName(port, MAX_PATH);
-    out << WideToUtf8(name) << "\t" << WideToUtf8(port) << "\t" << WideToUtf8(driver) << "\n";
+    out << WideToUtf8(name.c_str()) << "\t" << WideToUtf8(port) << "\t" << WideToUtf8(driver) << "\n";
   }
-  RegCloseKey(printers);
   return kExitOk;
 }
 
@@ -171,5 +188,23 @@ int PrinterVerb::Remove(const Arguments& args, const CommandReport& report, std:
   if (DWORD status = PrinterSetup::RemovePrinter(Utf8ToWide(name)))
     return report.Failure("cannot remove printer \"" + name + "\": " + CommandReport::SystemError(status));
   out << "printer " << name << " removed\n";
+  return kExitOk;
+}
+
+int PrinterVerb::InstallDriver(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string folder = args.Value("--from").value_or(DriverPackage::Folder());
+  const bool upgrade = DriverPackage::IsInstalled();
+  if (DWORD status = DriverPackage::Install(folder))
+    return report.Failure("cannot install the driver from " + folder + ": " + CommandReport::SystemError(status));
+  out << "driver " << WideToUtf8(DriverPackage::DriverName) << (upgrade ? " upgraded" : " installed") << " from "
+      << folder << "\n";
+  if (!upgrade) return kExitOk;
+  LSTATUS status = ERROR_SUCCESS;
+  for (const std::u16string& name : PrinterNames(&status)) {
+    CPrinterService service(name.c_str());
+    WCHAR driver[MAX_PATH] = {};
+    if (service.GetDriverName(driver) && std::u16string(driver) == DriverPackage::DriverName)
+      out << "printer " << WideToUtf8(name.c_str()) << " upgraded\n";
+  }
   return kExitOk;
 }

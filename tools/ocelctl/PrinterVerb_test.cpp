@@ -45,6 +45,23 @@ TEST_F(PrinterVerbTest, AddThenShowInAFreshRoot) {
   EXPECT_FALSE(Has(RunVerb({"list"}).out, "Plotter"));
 }
 
+TEST_F(PrinterVerbTest, InstallingTheDriverAgainUpgradesItsPrinters) {
+  const Outcome first = RunVerb({"install-driver"});
+  ASSERT_EQ(first.code, kExitOk) << first.err;
+  EXPECT_TRUE(Has(first.out, "driver LX44 Large Format installed from")) << first.out;
+  ASSERT_EQ(RunVerb({"add", "LX44"}).code, kExitOk);
+  ASSERT_EQ(RunVerb({"add", "Plotter", "--port", "USB001"}).code, kExitOk);
+
+  const Outcome again = RunVerb({"install-driver"});
+  ASSERT_EQ(again.code, kExitOk) << again.err;
+  for (const char* line :
+       {"driver LX44 Large Format upgraded from", "printer LX44 upgraded\n", "printer Plotter upgraded\n"})
+    EXPECT_TRUE(Has(again.out, line)) << line << "\n" << again.out;
+  const Outcome missing = RunVerb({"install-driver", "--from", "/nonexistent"});
+  EXPECT_EQ(missing.code, kExitFailure);
+  EXPECT_TRUE(Has(missing.err, "cannot install the driver from /nonexistent")) << missing.err;
+}
+
 TEST_F(PrinterVerbTest, WsdPortsNeedTheirAddress) {
   const std::string port = "WSD-0a1b2c3d-1111-2222-3333-444455556666.0065";
   const Outcome refused = RunVerb({"add", "W", "--port", port});

@@ -375,6 +375,8 @@ TEST_F(ControllerTest, ThePrintersModelIsComparedWithTheStoredOne) {
 }
 
 TEST_F(ControllerTest, TheInitialisingEventRecordsWhereTheAccountIdsAre) {
+  // As before the spooler's own initialisation of the new printer.
+  DeletePrinterDataW(printer, const_cast<LPWSTR>(u"AccountIDFileLocation"));
   EXPECT_EQ(PrinterText(printer, u"AccountIDFileLocation"), u"");
   EXPECT_EQ(controller->PrinterEvent(u"LX44", PRINTER_EVENT_INITIALIZE, 0, 0), 0u);
   EXPECT_EQ(PrinterText(printer, u"AccountIDFileLocation"), u"C:\\ProgramData\\QX\\AccountIDs.csv");

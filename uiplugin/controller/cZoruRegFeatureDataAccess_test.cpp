@@ -143,4 +143,35 @@ TEST_F(RegFeatureDataTest, WithoutThePrintersPresetRootNothingIsWrittenOrRead) {
   EXPECT_EQ(Current(4175), 3u);
 }
 
+// The value is read only as far as it holds whole records, and no further than asked.
+TEST_F(RegFeatureDataTest, AStoredValueIsReadOnlyAsFarAsItHoldsWholeRecords) {
+  const std::vector<BYTE> two = Records({4175, 3, 2, 2, 4185, 3, 3, 2});
+  const std::vector<BYTE> cut(two.begin(), two.end() - 1);
+  struct Case {
+    const char* name;
+    std::vector<BYTE> value;
+    DWORD asked;
+    DWORD first;   // 4175 afterwards
+    DWORD second;  // 4185 afterwards
+  };
+  for (const Case& c : {Case{"two records, both asked", two, 2, 2, 3}, Case{"two records, one asked", two, 1, 2, 1},
+                        Case{"two records, five asked", two, 5, 2, 3}, Case{"a record cut short", cut, 2, 1, 1}}) {
+    SCOPED_TRACE(c.name);
+    Choose(4175, 1, 2, 3);
+    Choose(4185, 1, 2, 3);
+    WCHAR path[MAX_PATH] = {};
+    ASSERT_EQ(access.GetPresetRootPath(worker.get(), path), 0u);
+    RegistryKey key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (std::u16string(path) + u"\\RegFeatureDataStore").c_str(), 0, nullptr,
+                              0, KEY_SET_VALUE, nullptr, key.put(), nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key.get(), u"RegFeatureStore", 0, REG_BINARY, c.value.data(),
+                             static_cast<DWORD>(c.value.size())),
+              ERROR_SUCCESS);
+    EXPECT_EQ(access.ReadFeatureDataFromReg(c.asked, worker.get()), 0u);
+    EXPECT_EQ(Current(4175), c.first);
+    EXPECT_EQ(Current(4185), c.second);
+  }
+}
+
 }  // namespace

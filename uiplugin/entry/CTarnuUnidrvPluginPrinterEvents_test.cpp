@@ -17,11 +17,14 @@
 
 namespace {
 
+using controllertest::KeyExists;
+using controllertest::MakeKey;
+
 constexpr DWORD kMediaKey = 4116 - 4103;
 constexpr DWORD kSourceKey = 4117 - 4103;
 constexpr DWORD kCoreDriverPart = 100;  // the core driver's own bytes before the plug-in's block
-constexpr WCHAR kGuid[] = u"0123abcd-89ab-cdef-0123-456789abcdef";
-constexpr WCHAR kProfileList[] = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+constexpr const WCHAR* kGuid = controllertest::UserGuid;
+constexpr const WCHAR* kProfileList = controllertest::ProfileListKey;
 
 class PrinterUpkeepTest : public controllertest::SamplePrinterTest {
  protected:
@@ -55,16 +58,7 @@ class PrinterUpkeepTest : public controllertest::SamplePrinterTest {
     EXPECT_EQ(service.DWGetZDFPath(path), 0u);
     return path;
   }
-  std::vector<BYTE> GlobalDevmode() {
-    DWORD needed = 0;
-    GetPrinterW(printer, 8, nullptr, 0, &needed);
-    std::vector<BYTE> buffer(needed);
-    EXPECT_TRUE(GetPrinterW(printer, 8, buffer.data(), needed, &needed));
-    const DEVMODEW* devmode = reinterpret_cast<PRINTER_INFO_8W*>(buffer.data())->pDevMode;
-    if (devmode == nullptr) return {};
-    const auto* bytes = reinterpret_cast<const BYTE*>(devmode);
-    return std::vector<BYTE>(bytes, bytes + devmode->dmSize + devmode->dmDriverExtra);
-  }
+  std::vector<BYTE> GlobalDevmode() { return controllertest::GlobalDevmode(printer); }
   void SetGlobalDevmode(std::vector<BYTE>& devmode) {
     PRINTER_INFO_8W info{reinterpret_cast<DEVMODEW*>(devmode.data())};
     ASSERT_TRUE(SetPrinterW(printer, 8, reinterpret_cast<BYTE*>(&info), 0)) << GetLastError();
@@ -117,18 +111,6 @@ class PrinterUpkeepTest : public controllertest::SamplePrinterTest {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << std::string(path.begin(), path.end());
     CloseHandle(file);
-  }
-  static bool KeyExists(HKEY root, const std::u16string& path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
-  }
-  static void MakeKey(HKEY root, const std::u16string& path) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
   }
 
   CTarnuUnidrvPlugin* plugin = nullptr;
@@ -188,7 +170,7 @@ TEST_F(PrinterUpkeepTest, DeletingAPrinterDeletesItsPerUserKeysAndItsDataFile) {
   const std::u16string otherDataFile = std::u16string(temp) + u"12345.zdf";  // another printer's
   MakeFile(otherDataFile);
   ASSERT_EQ(SetPrinterDataExW(printer, u"QXPresetRoot", u"QXRestrictedUserGuid", REG_SZ,
-                              reinterpret_cast<const BYTE*>(kGuid), sizeof(kGuid)),
+                              reinterpret_cast<const BYTE*>(kGuid), sizeof(controllertest::UserGuid)),
             static_cast<DWORD>(ERROR_SUCCESS));
   const std::u16string corvane = u"\\Software\\Corvane\\";
   for (const char16_t* sid : {u"S-1-5-21-1", u"S-1-5-21-2", u"S-1-5-21-3"}) {

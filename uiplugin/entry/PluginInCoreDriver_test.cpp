@@ -97,7 +97,16 @@ TEST_F(PluginInCoreDriverTest, CapabilitiesEventsAndUpgradesReachThePlugin) {
   ASSERT_EQ(SetPrinterDataExW(printer, u"CopyFiles\\BIDI", u"Cached", REG_DWORD, reinterpret_cast<const BYTE*>(&one),
                               sizeof(one)),
             static_cast<DWORD>(ERROR_SUCCESS));
-  EXPECT_NE(PrintProcessorOf(printer), u"QXPRNPROC");
+  // The spooler initialised the printer as it added it; the standard print processor again, to
+  // see the event put the driver's back.
+  DWORD size = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &size);
+  std::vector<BYTE> level2(size);
+  ASSERT_TRUE(GetPrinterW(printer, 2, level2.data(), size, &size));
+  std::u16string standard = u"winprint";
+  reinterpret_cast<PRINTER_INFO_2W*>(level2.data())->pPrintProcessor = standard.data();
+  ASSERT_TRUE(SetPrinterW(printer, 2, level2.data(), 0)) << GetLastError();
+  EXPECT_EQ(PrintProcessorOf(printer), u"winprint");
   EXPECT_EQ(driver->PrinterEvent(PRINTER_EVENT_INITIALIZE, 0), S_OK);
   EXPECT_EQ(PrintProcessorOf(printer), u"QXPRNPROC");
   DWORD type = 0;
@@ -107,7 +116,9 @@ TEST_F(PluginInCoreDriverTest, CapabilitiesEventsAndUpgradesReachThePlugin) {
                               sizeof(value), &needed),
             static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(driver->PrinterEvent(PRINTER_EVENT_CACHE_REFRESH, 0), S_OK);
-  EXPECT_EQ(driver->UpgradePrinter(), S_OK);
+  std::u16string name = u"LX44";
+  DRIVER_UPGRADE_INFO_1W upgrade{name.data(), nullptr};
+  EXPECT_EQ(driver->UpgradePrinter(1, reinterpret_cast<BYTE*>(&upgrade)), S_OK);
 }
 
 TEST_F(PluginInCoreDriverTest, PluginSetsTheCoreDriversOwnFeatureThroughItsHelper) {

@@ -16,6 +16,15 @@ namespace {
 
 class RegistryKeysTest : public controllertest::SamplePrinterTest {
  protected:
+  // The spooler's initialisation of the new printer built the driver's model once already; these
+  // tests start from a printer the work has not reached.
+  void SetUp() override {
+    SamplePrinterTest::SetUp();
+    for (const auto& row : CRegistryKeysCreationOnInstallation::PrinterRows) {
+      DeletePrinterDataW(printer, const_cast<LPWSTR>(row.valueName));
+    }
+    DeletePrinterDataW(printer, const_cast<LPWSTR>(CRegistryKeysCreationOnInstallation::MarkerValue));
+  }
   void TearDown() override {
     standin::SetCurrentUser(administrator);
     SamplePrinterTest::TearDown();

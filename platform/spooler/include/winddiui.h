@@ -49,6 +49,23 @@ typedef struct _DRIVER_UPGRADE_INFO_1W {
   LPWSTR pOldDriverDirectory;
 } DRIVER_UPGRADE_INFO_1W, *PDRIVER_UPGRADE_INFO_1W;
 
+// The level the spooler offers first: the first record's fields, then the new driver's.
+typedef struct _DRIVER_UPGRADE_INFO_2W {
+  LPWSTR pPrinterName;
+  LPWSTR pOldDriverDirectory;
+  DWORD cVersion;
+  LPWSTR pName;
+  LPWSTR pEnvironment;
+  LPWSTR pDriverPath;
+  LPWSTR pDataFile;
+  LPWSTR pConfigFile;
+  LPWSTR pHelpFile;
+  LPWSTR pDependentFiles;  // a list of texts ended by an empty one
+  LPWSTR pMonitorName;
+  LPWSTR pDefaultDataType;
+  LPWSTR pszzPreviousNames;
+} DRIVER_UPGRADE_INFO_2W, *PDRIVER_UPGRADE_INFO_2W;
+
 typedef struct _DEVQUERYPRINT_INFO {
   WORD cbSize;
   WORD Level;
@@ -82,6 +99,7 @@ typedef struct _DEVICEPROPERTYHEADER {
 // DEVICEPROPERTYHEADER Flags: the caller may not change the printer's settings.
 #define DPS_NOPERMISSION 0x0001
 
+static_assert(sizeof(DRIVER_UPGRADE_INFO_2W) == 104 && offsetof(DRIVER_UPGRADE_INFO_2W, pName) == 24);
 static_assert(sizeof(DEVQUERYPRINT_INFO) == 40 && offsetof(DEVQUERYPRINT_INFO, cchNeeded) == 36);
 static_assert(sizeof(DOCUMENTPROPERTYHEADER) == 48 && offsetof(DOCUMENTPROPERTYHEADER, pdmIn) == 24 &&
               offsetof(DOCUMENTPROPERTYHEADER, cbOut) == 40 && offsetof(DOCUMENTPROPERTYHEADER, fMode) == 44);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <windows.h>
+#include <winreg.h>
 #include <winspool.h>
 
 #include <filesystem>
@@ -21,6 +22,45 @@
 #include "uiplugin/settings/CZoruSettingsManager.h"
 
 namespace controllertest {
+
+// A well-formed per-user GUID of a printer, and where the machine lists its user profiles.
+constexpr WCHAR UserGuid[] = u"0123abcd-89ab-cdef-0123-456789abcdef";
+constexpr WCHAR ProfileListKey[] = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+
+// The printer's global devmode (PRINTER_INFO_8), public and private parts; empty when it has none.
+inline std::vector<BYTE> GlobalDevmode(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 8, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(needed);
+  EXPECT_TRUE(GetPrinterW(printer, 8, buffer.data(), needed, &needed));
+  const DEVMODEW* devmode = needed > 0 ? reinterpret_cast<PRINTER_INFO_8W*>(buffer.data())->pDevMode : nullptr;
+  if (devmode == nullptr) return {};
+  const auto* bytes = reinterpret_cast<const BYTE*>(devmode);
+  return std::vector<BYTE>(bytes, bytes + devmode->dmSize + devmode->dmDriverExtra);
+}
+
+// Dword settings key k of a private devmode block, as the printer's settings read it.
+inline DWORD StoredDword(HANDLE printer, const _TPrivateDm* block, DWORD key) {
+  CZoruSettingsManager manager;
+  EXPECT_TRUE(manager.Init(printer));
+  EXPECT_TRUE(manager.ImportFromDevmode(block, 0));
+  DWORD value = 0;
+  EXPECT_TRUE(manager.GetDword(key, &value));
+  return value;
+}
+
+inline bool KeyExists(HKEY root, const std::u16string& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+inline void MakeKey(HKEY root, const std::u16string& path) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+  RegCloseKey(key);
+}
 
 class SamplePrinterTest : public drivertest::DriverPackageTest {
  protected:
@@ -74,14 +114,7 @@ class SamplePrinterTest : public drivertest::DriverPackageTest {
   }
 
   // Dword settings key k of a private devmode block, as the printer's settings read it.
-  DWORD StoredDword(const _TPrivateDm* block, DWORD key) {
-    CZoruSettingsManager manager;
-    EXPECT_TRUE(manager.Init(printer));
-    EXPECT_TRUE(manager.ImportFromDevmode(block, 0));
-    DWORD value = 0;
-    EXPECT_TRUE(manager.GetDword(key, &value));
-    return value;
-  }
+  DWORD StoredDword(const _TPrivateDm* block, DWORD key) { return controllertest::StoredDword(printer, block, key); }
 
   // Runs statements on the printer's data file, for a model built afterwards.
   void ChangeDataFile(const char* statements) {

@@ -66,8 +66,9 @@ class UnidrvUI {
   // A printer event for every plug-in (PRINTER_EVENT_INITIALIZE adds the printer forms first);
   // S_OK when the core driver and all the plug-ins reported success.
   HRESULT PrinterEvent(int event, DWORD flags);
-  // The driver was upgraded: every plug-in hears of it.
-  HRESULT UpgradePrinter();
+  // The driver was upgraded: every plug-in hears of it, with the spooler's DRIVER_UPGRADE_INFO_1W
+  // or DRIVER_UPGRADE_INFO_2W as it came (level 1 or 2).
+  HRESULT UpgradePrinter(DWORD level, BYTE* upgradeInfo);
 
   // The printing preferences (document property sheets) or the printer properties (device property
   // sheets) on a common property sheet without a screen, every plug-in adding its pages through
