@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <optional>
 #include <memory>
 #include <string>
@@ -18,6 +17,7 @@
 #include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
 #include "uiplugin/controller/CZoruConfigController.h"
+#include "uiplugin/forms/UserFormStore.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
@@ -119,21 +119,18 @@ class CustomPaperEditorTest : public controllertest::SamplePrinterTest {
     standin::ClearScreen();
     return texts;
   }
-  std::map<std::u16string, std::vector<BYTE>> StoredValues() {
-    std::map<std::u16string, std::vector<BYTE>> values;
+  // The user's stored value of that name; empty when there is none.
+  std::vector<BYTE> StoredValue(const std::u16string& name) {
     HKEY opened = nullptr;
-    if (!CRegistry::GetGUIDKeyForRestrictedUser(printer, u"QXCustomForms", &opened, 0)) return values;
+    std::vector<BYTE> value(512);
+    DWORD size = static_cast<DWORD>(value.size());
+    if (!CRegistry::GetGUIDKeyForRestrictedUser(printer, u"QXCustomForms", &opened, 0)) return {};
     RegistryKey key(opened);
-    for (DWORD index = 0;; ++index) {
-      WCHAR name[MAX_PATH] = {};
-      DWORD chars = MAX_PATH;
-      BYTE data[512] = {};
-      DWORD size = sizeof(data);
-      if (RegEnumValueW(key.get(), index, name, &chars, nullptr, nullptr, data, &size) != ERROR_SUCCESS) break;
-      values[name].assign(data, data + size);
-    }
-    return values;
+    if (RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, value.data(), &size) != ERROR_SUCCESS) return {};
+    value.resize(size);
+    return value;
   }
+  size_t StoredCount() { return UserFormStore(printer).Forms().size(); }
   // The paper of the name: its option id and category; category 0xFF when there is none.
   std::pair<DWORD, DWORD> Paper(const std::u16string& name) {
     DWORD id = 0;
@@ -286,7 +283,7 @@ TEST_F(CustomPaperEditorTest, SavingWarnsSwapsAndStoresTheUsersPaper) {
   EXPECT_EQ(Messages(), std::vector<std::u16string>{kSwapQuestion});
   EXPECT_EQ(Text(Editor::WidthBox), u"600.00");
   EXPECT_EQ(State(Editor::WidthBox), kFocused);
-  EXPECT_TRUE(StoredValues().empty());
+  EXPECT_EQ(StoredCount(), 0u);
   // OK swaps the boxes to 500.00 and 600.00 and saves.
   standin::ExpectMessageBox(IDOK);
   Press(Editor::SaveButton);
@@ -294,9 +291,8 @@ TEST_F(CustomPaperEditorTest, SavingWarnsSwapsAndStoresTheUsersPaper) {
   EXPECT_EQ(Text(Editor::WidthBox), u"500.00");
   EXPECT_EQ(Text(Editor::LengthBox), u"600.00");
   EXPECT_EQ(Buttons(), (std::vector<DWORD>{kDisabled, kHidden, kFocused, kDisabled}));
-  std::map<std::u16string, std::vector<BYTE>> values = StoredValues();
-  ASSERT_EQ(values.size(), 1u);
-  EXPECT_EQ(values[u"Wide"], StoredBytes(500000, 600000, 1000));
+  EXPECT_EQ(StoredCount(), 1u);
+  EXPECT_EQ(StoredValue(u"Wide"), StoredBytes(500000, 600000, 1000));
   // The paper and its oversize twin are options of the paper size.
   EXPECT_EQ(Paper(u"Wide"), std::make_pair(DWORD{1000}, DWORD{2}));
   EXPECT_EQ(Paper(u"Oversize: Wide"), std::make_pair(DWORD{1000 | kTwinBit}, DWORD{7}));
@@ -312,7 +308,7 @@ TEST_F(CustomPaperEditorTest, SavingWarnsSwapsAndStoresTheUsersPaper) {
   standin::ExpectMessageBox(IDNO);
   Press(Editor::SaveButton);
   EXPECT_EQ(Messages(), std::vector<std::u16string>{kReplaceQuestion});
-  EXPECT_EQ(StoredValues()[u"Wide"], StoredBytes(500000, 600000, 1000));
+  EXPECT_EQ(StoredValue(u"Wide"), StoredBytes(500000, 600000, 1000));
   EXPECT_EQ(Worker()->FeatureEscape(6023, kPaper, 29, &wide, size), 0u);
   EXPECT_EQ(size[0], 500000);
   // Yes replaces it under its id, borderless as checked.
@@ -322,7 +318,7 @@ TEST_F(CustomPaperEditorTest, SavingWarnsSwapsAndStoresTheUsersPaper) {
   standin::ExpectMessageBox(IDYES);
   Press(Editor::SaveButton);
   EXPECT_EQ(Messages(), std::vector<std::u16string>{kReplaceQuestion});
-  EXPECT_EQ(StoredValues()[u"Wide"], StoredBytes(550000, 650000, 1000, 1));
+  EXPECT_EQ(StoredValue(u"Wide"), StoredBytes(550000, 650000, 1000, 1));
   EXPECT_EQ(Worker()->FeatureEscape(6023, kPaper, 29, &wide, size), 0u);
   EXPECT_EQ(size[0], 550000);
 
@@ -332,7 +328,7 @@ TEST_F(CustomPaperEditorTest, SavingWarnsSwapsAndStoresTheUsersPaper) {
   standin::ExpectMessageBox(IDOK);
   Press(Editor::SaveButton);
   EXPECT_EQ(Messages(), std::vector<std::u16string>{kCannotSave});
-  EXPECT_EQ(StoredValues().size(), 1u);
+  EXPECT_EQ(StoredCount(), 1u);
 }
 
 TEST_F(CustomPaperEditorTest, TheEleventhPaperIsSavedWithAWarning) {
@@ -342,7 +338,7 @@ TEST_F(CustomPaperEditorTest, TheEleventhPaperIsSavedWithAWarning) {
     Save(std::u16string(name.begin(), name.end()), u"200", u"300");
     EXPECT_EQ(Messages(), index <= 10 ? std::vector<std::u16string>{} : std::vector<std::u16string>{kTooMany}) << index;
   }
-  EXPECT_EQ(StoredValues().size(), 11u);
+  EXPECT_EQ(StoredCount(), 11u);
   EXPECT_EQ(Paper(u"Sheet 11").first, 1010u);
 }
 
@@ -356,12 +352,12 @@ TEST_F(CustomPaperEditorTest, DeleteAsksAndRemovesThePaperAndItsTwin) {
   standin::ExpectMessageBox(IDCANCEL);
   Press(Editor::DeleteButton);
   EXPECT_EQ(Messages(), std::vector<std::u16string>{kDeleteQuestion});
-  EXPECT_EQ(StoredValues().count(u"Banner"), 1u);
+  EXPECT_EQ(StoredValue(u"Banner"), StoredBytes(1000000, 3000000, 1000));
   EXPECT_EQ(Paper(u"Banner").second, 2u);
   standin::ExpectMessageBox(IDOK);
   Press(Editor::DeleteButton);
   EXPECT_EQ(Messages(), std::vector<std::u16string>{kDeleteQuestion});
-  EXPECT_TRUE(StoredValues().empty());
+  EXPECT_EQ(StoredCount(), 0u);
   EXPECT_EQ(Paper(u"Banner").second, 0xFFu);
   EXPECT_EQ(Paper(u"Oversize: Banner").second, 0xFFu);
   EXPECT_EQ(Buttons(), (std::vector<DWORD>{kHidden, kDisabled, kFocused, kDisabled}));
@@ -382,7 +378,7 @@ TEST_F(CustomPaperEditorTest, OkSelectsTheNamedPaperAndCancelRestores) {
   EXPECT_EQ(Text(Editor::NameBox), restoredName);
   EXPECT_EQ(Text(Editor::WidthBox), Text(Editor::WidthBox, 2));
   EXPECT_NE(Now(kPaper), 1000u);
-  EXPECT_TRUE(StoredValues().count(u"Poster") == 0);
+  EXPECT_TRUE(StoredValue(u"Poster").empty());
 }
 
 TEST_F(CustomPaperEditorTest, RightToLeftLanguagesReadTheBoxesRightToLeft) {
