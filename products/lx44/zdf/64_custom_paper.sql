@@ -37,7 +37,8 @@ INSERT INTO CAP_OPTIONS_INFO VALUES
   (6022, 1, 'OK', 0, 0, 0, 2, '0', 0);
 
 -- The pop-up: the name, the unit, width and length with their ranges, borderless, Save and
--- Delete, then OK (which ends the pop-up) and Cancel (which ends it and restores the paper).
+-- Delete, then OK (which ends the pop-up) and Cancel (which ends it and restores the paper). The
+-- buttons' first states are their features' (Save disabled, Delete hidden, OK disabled).
 INSERT INTO UI_WINDOWS_INFO VALUES
   (4, 259, 876, 30259, 'CustomPaper');
 
@@ -49,7 +50,7 @@ INSERT INTO UI_WIDGETS_INFO VALUES
   (259, 1805, 2, 6018, 9809, 0, 26018, 11, 9809, 'CustomPaperLength', 3, 0, 0, 0, 0, 0, 0),
   (259, 1806, 2, 6016, 0, 0, 0, 19, 0, 'CustomPaperLengthRange', 3, 0, 0, 0, 0, 0, 0),
   (259, 1807, 2, 6014, 9811, 0, 26014, 2, 9811, 'CustomPaperBorderless', 3, 0, 0, 0, 0, 0, 0),
-  (259, 1808, 3, 6013, 9804, 0, 26013, 5, 0, 'CustomPaperSave', 2, 0, 0, 0, 0, 0, 0),
-  (259, 1809, 3, 6020, 9802, 0, 26020, 5, 0, 'CustomPaperDelete', 0, 0, 0, 0, 0, 0, 0),
-  (259, 1810, 4, 6022, 9764, 0, 0, 5, 0, 'CustomPaperOK', 2, 0, 0, 0, 0, 1, 0),
+  (259, 1808, 3, 6013, 9804, 0, 26013, 5, 0, 'CustomPaperSave', 3, 0, 0, 0, 0, 0, 0),
+  (259, 1809, 3, 6020, 9802, 0, 26020, 5, 0, 'CustomPaperDelete', 3, 0, 0, 0, 0, 0, 0),
+  (259, 1810, 4, 6022, 9764, 0, 0, 5, 0, 'CustomPaperOK', 3, 0, 0, 0, 0, 1, 0),
   (259, 1811, 4, 6021, 9805, 0, 0, 5, 0, 'CustomPaperCancel', 3, 0, 0, 0, 0, 2, 0);
