@@ -7,31 +7,41 @@
 #include <vector>
 
 #include "common/data/Database.h"
+#include "common/diagnostics/QXStr.h"
+#include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterService.h"
 #include "tools/ocelctl/MediaVerb.h"
+#include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "uiplugin/forms/CDriverCustomPaperFeature.h"
 #include "uiplugin/forms/UserFormStore.h"
+#include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
 
-// The printer, opened for this command with its data file (where its custom size limits are),
-// both closed with it.
+// The printer, opened for this command, with its data file (where its custom size limits are)
+// when asked; both closed with it.
 class OpenedPrinter {
  public:
-  explicit OpenedPrinter(const std::string& name) {
+  explicit OpenedPrinter(const std::string& name, bool withDataFile = true) {
     const std::u16string wide = Utf8ToWide(name);
     if (!OpenPrinterW(const_cast<LPWSTR>(wide.c_str()), &m_handle, nullptr)) {
       m_handle = nullptr;
       return;
     }
+    if (!withDataFile) return;
     CPrinterService service(m_handle);
     WCHAR dataFile[MAX_PATH] = {};
-    if (service.Initialize() && service.DWGetZDFPath(dataFile) == 0) Database::GetInstance()->zorudb_open(dataFile);
+    if (service.Initialize() && service.DWGetZDFPath(dataFile) == 0) {
+      Database::GetInstance()->zorudb_open(dataFile);
+      m_dataFileOpened = true;
+    }
   }
   ~OpenedPrinter() {
     if (m_handle != nullptr) ClosePrinter(m_handle);
-    Database::RemoveAndCloseConnection();
+    if (m_dataFileOpened) Database::RemoveAndCloseConnection();
   }
   OpenedPrinter(const OpenedPrinter&) = delete;
   OpenedPrinter& operator=(const OpenedPrinter&) = delete;
@@ -39,6 +49,7 @@ class OpenedPrinter {
 
  private:
   HANDLE m_handle = nullptr;
+  bool m_dataFileOpened = false;
 };
 
 std::string Millimetres(LONG micrometres) {
@@ -64,6 +75,133 @@ std::vector<FORM_INFO_1W> ServerUserForms(HANDLE printer, std::vector<BYTE>& sto
   return forms;
 }
 
+// The custom paper editor of the printer's model, used as a person uses it: the pop-up opened
+// over the current paper, the unit chosen, the name, width and length typed (each box told of the
+// typing and left), then a button pressed; its message boxes are answered as the person who typed
+// the command would.
+class CustomPaperEditor {
+ public:
+  using Editor = CDriverCustomPaperFeature;
+
+  explicit CustomPaperEditor(PreferencesModel& model) : m_model(model) {}
+
+  // Empty when the editor stands open, else the problem.
+  std::string Open(const std::string& printerName) {
+    if (!m_model.Snapshot()->IsFeaturePresent(Editor::NameBox)) {
+      return "printer \"" + printerName + "\" has no custom paper editor";
+    }
+    m_model.Escape(TARNU_FEATURE_PAPERSIZE, Editor::NameBox, Editor::EscapeFillEditor);
+    return std::string();
+  }
+  void ChooseUnit(DWORD unit) {
+    m_unit = unit;
+    m_model.Choose(Editor::UnitFeature, unit);
+  }
+  bool TypeName(const std::u16string& name) { return Type(Editor::NameBox, name); }
+  // A size in micrometres, typed in the unit as the box shows it.
+  bool TypeSize(DWORD box, LONG micrometres) {
+    char text[32];
+    const double perUnit = m_unit == Editor::UnitInches ? 25400.0 : 1000.0;
+    std::snprintf(text, sizeof(text), "%.2f", micrometres / perUnit);
+    if (!Type(box, Utf8ToWide(text))) return false;
+    m_model.LeaveBox(box);
+    return true;
+  }
+  void CheckBorderless(bool on) { m_model.Choose(Editor::BorderlessBox, on ? Editor::BorderlessOn : 1); }
+  // A button a person can press (shown and enabled) is pressed; false for any other.
+  bool Press(DWORD button) {
+    if (m_model.ControlState(button) < kEnabled) return false;
+    m_model.Press(button);
+    return true;
+  }
+  bool Enabled(DWORD control) { return m_model.ControlState(control) >= kEnabled; }
+  // After a save the editor offers OK focused.
+  bool Focused(DWORD control) { return m_model.ControlState(control) == kFocused; }
+
+ private:
+  static constexpr DWORD kEnabled = 3;
+  static constexpr DWORD kFocused = 4;
+
+  bool Type(DWORD box, const std::u16string& text) {
+    if (!m_model.SetText(box, text)) return false;
+    m_model.Press(box);
+    return true;
+  }
+
+  PreferencesModel& m_model;
+  DWORD m_unit = Editor::UnitMillimetres;
+};
+
+std::optional<UserFormStore::Form> StoredForm(HANDLE printer, const std::u16string& name) {
+  for (const UserFormStore::Form& form : UserFormStore(printer).Forms()) {
+    if (QXStr::QXWcsICmp(form.name.c_str(), name.c_str()) == 0) return form;
+  }
+  return std::nullopt;
+}
+
+int AddThroughEditor(const std::string& printerName, const std::string& name, std::pair<LONG, LONG> size, bool inches,
+                     bool borderless, const CommandReport& report, std::ostream& out) {
+  const std::u16string wideName = Utf8ToWide(name);
+  std::optional<UserFormStore::Form> unchanged;
+  {
+    PreferencesModel model(printerName);
+    std::string problem = model.Open();
+    CustomPaperEditor editor(model);
+    if (problem.empty()) problem = editor.Open(printerName);
+    if (!problem.empty()) return report.Failure(problem);
+    editor.ChooseUnit(inches ? CDriverCustomPaperFeature::UnitInches : CDriverCustomPaperFeature::UnitMillimetres);
+    if (!editor.TypeName(wideName) || !editor.TypeSize(CDriverCustomPaperFeature::WidthBox, size.first) ||
+        !editor.TypeSize(CDriverCustomPaperFeature::LengthBox, size.second)) {
+      return report.UsageError(CommandReport::BadValue("NAME", name, "at most 259 characters"));
+    }
+    editor.CheckBorderless(borderless);
+    if (!editor.Enabled(CDriverCustomPaperFeature::SaveButton) &&
+        editor.Enabled(CDriverCustomPaperFeature::DeleteButton)) {
+      // The editor names the paper unchanged: it is stored as asked already.
+      OpenedPrinter printer(printerName, false);
+      unchanged = StoredForm(printer.get(), wideName);
+    } else if (!editor.Press(CDriverCustomPaperFeature::SaveButton)) {
+      return report.Failure("the custom paper editor does not save a paper named \"" + name +
+                            "\": a name is needed, and not the editor's default name");
+    } else if (!editor.Focused(CDriverCustomPaperFeature::OkButton)) {
+      return report.Failure("form \"" + name + "\" was not saved");
+    }
+  }
+  OpenedPrinter printer(printerName, false);
+  const std::optional<UserFormStore::Form> stored = unchanged ? unchanged : StoredForm(printer.get(), wideName);
+  if (!stored) return report.Failure("form \"" + name + "\" was not saved");
+  out << "form " << WideToUtf8(stored->name) << " stored: " << SizeText(stored->width, stored->length) << ", id "
+      << stored->optionId << (stored->borderless ? ", borderless" : "") << "\n";
+  return kExitOk;
+}
+
+int DeleteThroughEditor(const std::string& printerName, const std::string& name, const CommandReport& report,
+                        std::ostream& out) {
+  const std::u16string wideName = Utf8ToWide(name);
+  PreferencesModel model(printerName);
+  std::string problem = model.Open();
+  CustomPaperEditor editor(model);
+  if (problem.empty()) problem = editor.Open(printerName);
+  if (!problem.empty()) return report.Failure(problem);
+  std::optional<UserFormStore::Form> stored;
+  {
+    OpenedPrinter printer(printerName, false);
+    stored = StoredForm(printer.get(), wideName);
+  }
+  // The paper named with its own size, as the editor shows a paper of the user's.
+  editor.ChooseUnit(CDriverCustomPaperFeature::UnitMillimetres);
+  if (!stored || !editor.TypeName(wideName) || !editor.TypeSize(CDriverCustomPaperFeature::WidthBox, stored->width) ||
+      !editor.TypeSize(CDriverCustomPaperFeature::LengthBox, stored->length) ||
+      !editor.Press(CDriverCustomPaperFeature::DeleteButton)) {
+    return report.Failure("printer \"" + printerName + "\" has no form \"" + name + "\" of the user");
+  }
+  DWORD left = 0;
+  if (model.Snapshot()->GetOptionIDForOptionName(TARNU_FEATURE_PAPERSIZE, wideName.c_str(), &left) == ZORU_SUCCESS) {
+    return report.Failure("form \"" + name + "\" was not deleted");
+  }
+  out << "form " << WideToUtf8(stored->name) << " deleted\n";
+  return kExitOk;
+}
 }  // namespace
 
 std::string FormsVerb::Usage() const {
@@ -72,12 +210,17 @@ std::string FormsVerb::Usage() const {
          "       ocelctl forms delete PRINTER NAME [--server]\n\n"
          "list shows the user's own custom forms of the printer (name, size, the option id the driver\n"
          "reports them with) and the print server's added forms.\n"
-         "add stores a custom form for the user: SIZE is WIDTHxLENGTH in micrometres, millimetres or\n"
-         "inches (\"1100x3000mm\", \"36inx48in\"), upright (width not above length) and within the\n"
-         "printer's custom size limits; a form of the same name is replaced. --borderless saves it\n"
-         "with borderless printing on. --server adds it to the print server's forms instead, for\n"
-         "every user and printer.\n"
-         "delete removes the user's form (--server: the print server's form) of that name.\n";
+         "add stores a custom form for the user through the driver's custom paper editor, as a person\n"
+         "types it there: SIZE is WIDTHxLENGTH in micrometres, millimetres or inches (\"1100x3000mm\",\n"
+         "\"36inx48in\"), typed in inches when SIZE names them, else in millimetres. The editor keeps each\n"
+         "side within the printer's custom size limits, swaps a width above the length (after asking),\n"
+         "replaces the user's form of the same name (after asking) and refuses the name of a print\n"
+         "server's form, of an oversize paper, and its own default name; what it says is written to\n"
+         "the error stream, and the size it stored to the output. --borderless saves the form with\n"
+         "borderless printing on. --server adds it to the print server's forms instead, for every\n"
+         "user and printer, as given.\n"
+         "delete removes the user's form of that name through the editor (--server: the print server's\n"
+         "form).\n";
 }
 
 std::optional<std::pair<LONG, LONG>> FormsVerb::ParseFormSize(const std::string& text) {
@@ -129,10 +272,10 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
         CommandReport::BadValue("SIZE", args.Operand(2), "expected WIDTHxLENGTH, e.g. 1100x3000mm"));
   }
   if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
-  OpenedPrinter printer(printerName);
-  if (printer.get() == nullptr) return report.Failure("printer \"" + printerName + "\" cannot be opened");
-  const std::u16string wideName = Utf8ToWide(name);
   if (args.Has("--server")) {
+    OpenedPrinter printer(printerName);
+    if (printer.get() == nullptr) return report.Failure("printer \"" + printerName + "\" cannot be opened");
+    const std::u16string wideName = Utf8ToWide(name);
     FORM_INFO_1W form{};
     form.Flags = FORM_USER;
     form.pName = const_cast<LPWSTR>(wideName.c_str());
@@ -148,36 +291,18 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
     out << "server form " << name << " added: " << SizeText(size->first, size->second) << "\n";
     return kExitOk;
   }
-  UserFormStore store(printer.get());
-  DWORD optionId = 0;
-  switch (store.Add(wideName, size->first, size->second, args.Has("--borderless"), &optionId)) {
-    case UserFormStore::Result::Added:
-    case UserFormStore::Result::Replaced:
-      out << "form " << name << " stored: " << SizeText(size->first, size->second) << ", id " << optionId << "\n";
-      return kExitOk;
-    case UserFormStore::Result::OutsideLimits: {
-      LONG minWidth = 0, minLength = 0, maxWidth = 0, maxLength = 0;
-      store.Limits(&minWidth, &minLength, &maxWidth, &maxLength);
-      return report.Failure("form \"" + name + "\" of " + SizeText(size->first, size->second) +
-                            " is not a custom size of the printer: the width must not exceed the length, widths " +
-                            Millimetres(minWidth) + " to " + Millimetres(maxWidth) + " mm, lengths " +
-                            Millimetres(minLength) + " to " + Millimetres(maxLength) + " mm");
-    }
-    case UserFormStore::Result::BadName:
-      return report.UsageError(CommandReport::BadValue("NAME", name, "1 to 259 characters"));
-    default:
-      return report.Failure("form \"" + name + "\" could not be stored");
-  }
+  return AddThroughEditor(printerName, name, *size, args.Operand(2).find("in") != std::string::npos,
+                          args.Has("--borderless"), report, out);
 }
 
 int FormsVerb::Delete(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string& printerName = args.Operand(0);
   const std::string& name = args.Operand(1);
   if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
-  OpenedPrinter printer(printerName);
-  if (printer.get() == nullptr) return report.Failure("printer \"" + printerName + "\" cannot be opened");
-  const std::u16string wideName = Utf8ToWide(name);
   if (args.Has("--server")) {
+    OpenedPrinter printer(printerName, false);
+    if (printer.get() == nullptr) return report.Failure("printer \"" + printerName + "\" cannot be opened");
+    const std::u16string wideName = Utf8ToWide(name);
     if (!DeleteFormW(printer.get(), wideName.c_str())) {
       return report.Failure("the print server did not delete form \"" + name + "\" (error " +
                             std::to_string(GetLastError()) + ")");
@@ -185,13 +310,5 @@ int FormsVerb::Delete(const Arguments& args, const CommandReport& report, std::o
     out << "server form " << name << " deleted\n";
     return kExitOk;
   }
-  switch (UserFormStore(printer.get()).Delete(wideName)) {
-    case UserFormStore::Result::Deleted:
-      out << "form " << name << " deleted\n";
-      return kExitOk;
-    case UserFormStore::Result::NotFound:
-      return report.Failure("printer \"" + printerName + "\" has no form \"" + name + "\" of the user");
-    default:
-      return report.Failure("form \"" + name + "\" could not be deleted");
-  }
+  return DeleteThroughEditor(printerName, name, report, out);
 }

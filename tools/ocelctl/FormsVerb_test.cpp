@@ -57,28 +57,45 @@ class FormsVerbTest : public standin::testing::FreshSystemRootTest {
   }
 };
 
-TEST_F(FormsVerbTest, FormsAreAddedListedAndDeletedWithTheDriversChecks) {
+// The user's forms go through the driver's custom paper editor: its limits, its swap of a width
+// above the length, its question before a replacement (answered yes) and its refusals.
+TEST_F(FormsVerbTest, FormsAreAddedListedAndDeletedThroughTheEditor) {
   const struct {
     std::vector<std::string> args;
     int code;
-    std::string text;  // in the output, or in the error for a failure
+    std::string text;    // in the output, or in the error for a failure
+    std::string driver;  // what the driver said, in the error stream
   } steps[] = {
-      {{"add", "LX44", "Banner", "1100x3000mm"}, kExitOk, "form Banner stored: 1100.0 x 3000.0 mm, id 1000\n"},
-      {{"add", "LX44", "Poster", "600x900mm", "--borderless"}, kExitOk, "id 1001"},
-      // The same name replaces the form, under its id.
-      {{"add", "LX44", "Poster", "610x910mm"}, kExitOk, "form Poster stored: 610.0 x 910.0 mm, id 1001\n"},
-      {{"add", "LX44", "Wide", "3000x1100mm"}, kExitFailure, "the width must not exceed the length"},
-      {{"add", "LX44", "Huge", "1200x3000mm"}, kExitFailure, "widths 76.2 to 1117.6 mm"},
-      {{"add", "LX44", "Odd", "big"}, kExitUsage, "bad value \"big\" for SIZE"},
-      {{"add", "LX44", "Shared", "500x700mm", "--server"}, kExitOk, "server form Shared added"},
-      {{"list", "LX44"},
+      {{"add", "LX44", "Banner", "1100x3000mm"}, kExitOk, "form Banner stored: 1100.0 x 3000.0 mm, id 1000\n", ""},
+      {{"add", "LX44", "Poster", "600x900mm", "--borderless"},
        kExitOk,
-       "user forms:\n  Banner  1100.0 x 3000.0 mm  id 1000\n  Poster  610.0 x 910.0 mm  id 1001\nserver forms:\n"},
-      {{"list", "LX44"}, kExitOk, "  Shared  500.0 x 700.0 mm\n"},
-      {{"delete", "LX44", "Poster"}, kExitOk, "form Poster deleted\n"},
-      {{"delete", "LX44", "Poster"}, kExitFailure, "has no form \"Poster\" of the user"},
-      {{"delete", "LX44", "Shared", "--server"}, kExitOk, "server form Shared deleted\n"},
-      {{"list", "Nobody"}, kExitFailure, "printer \"Nobody\" not found"},
+       "form Poster stored: 600.0 x 900.0 mm, id 1001, borderless\n",
+       ""},
+      // The same name replaces the form, under its id, once the editor has asked.
+      {{"add", "LX44", "Poster", "610x910mm"},
+       kExitOk,
+       "form Poster stored: 610.0 x 910.0 mm, id 1001\n",
+       "the driver says: A custom paper of this name exists. Replace it?\n"},
+      {{"add", "LX44", "Wide", "900x600mm"},
+       kExitOk,
+       "form Wide stored: 600.0 x 900.0 mm, id 1002\n",
+       "the driver says: The width is larger than the length. Swap them?\n"},
+      // The editor keeps each side within the printer's limits.
+      {{"add", "LX44", "Huge", "1200x100000mm"}, kExitOk, "form Huge stored: 1117.6 x 91440.0 mm, id 1003\n", ""},
+      {{"add", "LX44", "Roll", "24x36in"}, kExitOk, "form Roll stored: 609.6 x 914.4 mm, id 1004\n", ""},
+      {{"add", "LX44", "Odd", "big"}, kExitUsage, "bad value \"big\" for SIZE", ""},
+      {{"add", "LX44", "  custom ", "200x300mm"}, kExitFailure, "does not save a paper named \"  custom \"", ""},
+      {{"add", "LX44", "Shared", "500x700mm", "--server"}, kExitOk, "server form Shared added", ""},
+      {{"add", "LX44", "Shared", "500x700mm"},
+       kExitFailure,
+       "form \"Shared\" was not saved",
+       "the driver says: This paper cannot be saved.\n"},
+      {{"list", "LX44"}, kExitOk, "  Poster  610.0 x 910.0 mm  id 1001\n", ""},
+      {{"list", "LX44"}, kExitOk, "server forms:\n  Shared  500.0 x 700.0 mm\n", ""},
+      {{"delete", "LX44", "poster"}, kExitOk, "form Poster deleted\n", "Delete the selected custom paper?"},
+      {{"delete", "LX44", "Poster"}, kExitFailure, "has no form \"Poster\" of the user", ""},
+      {{"delete", "LX44", "Shared", "--server"}, kExitOk, "server form Shared deleted\n", ""},
+      {{"list", "Nobody"}, kExitFailure, "printer \"Nobody\" not found", ""},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.args[0] + " " + step.args[1] + (step.args.size() > 2 ? " " + step.args[2] : ""));
@@ -86,35 +103,54 @@ TEST_F(FormsVerbTest, FormsAreAddedListedAndDeletedWithTheDriversChecks) {
     EXPECT_EQ(outcome.code, step.code) << outcome.out << outcome.err;
     const std::string& where = step.code == kExitOk ? outcome.out : outcome.err;
     EXPECT_NE(where.find(step.text), std::string::npos) << where;
+    EXPECT_NE(outcome.err.find(step.driver), std::string::npos) << outcome.err;
   }
   const Outcome listed = Forms({"list", "LX44"});
-  EXPECT_EQ(listed.out, "user forms:\n  Banner  1100.0 x 3000.0 mm  id 1000\nserver forms:\n");
+  for (const std::string line : {"  Banner  1100.0 x 3000.0 mm  id 1000\n", "  Wide  600.0 x 900.0 mm  id 1002\n",
+                                 "  Huge  1117.6 x 91440.0 mm  id 1003\n", "  Roll  609.6 x 914.4 mm  id 1004\n"}) {
+    EXPECT_NE(listed.out.find(line), std::string::npos) << listed.out;
+  }
+  EXPECT_EQ(listed.out.find("Poster"), std::string::npos) << listed.out;
 }
 
-// The road of a custom form: made with the tool, it is a paper of the printer for an application
-// (DC_PAPERS and the others) and a job printed on it declares its size in the job's stream.
+// The road of a custom form: made with the tool through the editor, it is a paper of the printer
+// for an application (DC_PAPERS and the others) and a job printed on it declares the size the
+// editor stored in the job's stream.
 TEST_F(FormsVerbTest, AJobOnACustomFormDeclaresItsSize) {
-  ASSERT_EQ(Forms({"add", "LX44", "Banner", "1100x3000mm"}).code, kExitOk);
+  const Outcome banner = Forms({"add", "LX44", "Banner", "1100x3000mm"});
+  ASSERT_EQ(banner.code, kExitOk) << banner.err;
+  // Typed in inches, wider than long: the editor swaps it.
+  const Outcome wall = Forms({"add", "LX44", "Wall", "36x24in"});
+  ASSERT_EQ(wall.code, kExitOk) << wall.err;
+  EXPECT_EQ(wall.out, "form Wall stored: 609.6 x 914.4 mm, id 1001\n");
   const Outcome papers = verbtest::RunVerb<DevcapsVerb>({"LX44", "papers"});
   ASSERT_EQ(papers.code, kExitOk) << papers.err;
   EXPECT_NE(papers.out.find("\n1000  Banner                1100.0    3000.0     43.31     118.11\n"), std::string::npos)
       << papers.out;
   EXPECT_NE(papers.out.find("Oversize: Banner"), std::string::npos) << papers.out;
 
-  const std::string job = Root() + "/banner.txt";
-  std::ofstream(job, std::ios::binary) << "page 3118 8504\nfill #000000 rect 72 72 144 144\n";
-  const std::string output = Root() + "/banner.prn";
-  const Outcome printed =
-      verbtest::RunVerb<PrintVerb>({job, "--printer", "LX44", "--paper", "Banner", "--output", output});
-  ASSERT_EQ(printed.code, kExitOk) << printed.out << printed.err;
-  const streamread::JobStreamReadBack back = streamread::ReadJobStream(jobinputtest::ReadFile(output));
-  EXPECT_EQ(back.faults, std::vector<std::string>());
-  // Decipoints (1/720 inch), the paper across the feed and along it, rounded up by at most a few
-  // device pixels.
-  const auto decipoints = [&](const char* name) { return std::atol(back.Setting(name).value_or("0").c_str()); };
-  EXPECT_NEAR(decipoints("PAPERWIDTH"), 1100 / 25.4 * 720 + 2, 3);
-  EXPECT_NEAR(decipoints("PAPERLENGTH"), 3000 / 25.4 * 720 + 2, 3);
-  EXPECT_EQ(back.pages.size(), 1u);
+  const struct {
+    const char* paper;
+    double widthMm;
+    double lengthMm;
+  } jobs[] = {{"Banner", 1100, 3000}, {"Wall", 609.6, 914.4}};
+  for (const auto& job : jobs) {
+    SCOPED_TRACE(job.paper);
+    const std::string input = Root() + "/" + job.paper + ".txt";
+    std::ofstream(input, std::ios::binary) << "page 1700 2500\nfill #000000 rect 72 72 144 144\n";
+    const std::string output = Root() + "/" + job.paper + ".prn";
+    const Outcome printed =
+        verbtest::RunVerb<PrintVerb>({input, "--printer", "LX44", "--paper", job.paper, "--output", output});
+    ASSERT_EQ(printed.code, kExitOk) << printed.out << printed.err;
+    const streamread::JobStreamReadBack back = streamread::ReadJobStream(jobinputtest::ReadFile(output));
+    EXPECT_EQ(back.faults, std::vector<std::string>());
+    // Decipoints (1/720 inch), the paper across the feed and along it, rounded up by at most a few
+    // device pixels.
+    const auto decipoints = [&](const char* name) { return std::atol(back.Setting(name).value_or("0").c_str()); };
+    EXPECT_NEAR(decipoints("PAPERWIDTH"), job.widthMm / 25.4 * 720 + 2, 3);
+    EXPECT_NEAR(decipoints("PAPERLENGTH"), job.lengthMm / 25.4 * 720 + 2, 3);
+    EXPECT_EQ(back.pages.size(), 1u);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tools/ocelctl/TextConversion.h"
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/controller/CZoruConfigController.h"
+#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/IZoruFeature.h"
@@ -102,6 +103,19 @@ bool PreferencesModel::Choose(DWORD featureId, DWORD optionId) {
     return false;
   }
   return true;
+}
+
+void PreferencesModel::LeaveBox(DWORD featureId) {
+  m_bridge->Controller()->UICallbacks()->OnKillFocusNotify(featureId, nullptr, 0);
+}
+
+DWORD PreferencesModel::Escape(DWORD requestingFeatureId, DWORD featureId, DWORD escapeId, void* in, void* out) {
+  IZoruFeature* object = m_bridge->Controller()->FeatureObject(featureId);
+  return object != nullptr ? object->FeatureEscape(requestingFeatureId, escapeId, in, out) : ZORU_FAILURE;
+}
+
+DWORD PreferencesModel::ControlState(DWORD featureId) {
+  return Snapshot()->GetAssociatedCurrentControlState(featureId);
 }
 
 void PreferencesModel::CheckQuickSetAgainstSettings() {

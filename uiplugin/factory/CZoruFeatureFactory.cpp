@@ -18,6 +18,7 @@
 #include "uiplugin/features/CZoruOrientationFeature.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
 #include "uiplugin/fonts/CZoruFontSubstitution.h"
+#include "uiplugin/forms/CDriverCustomPaperFeature.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
 #include "uiplugin/jobstorage/CJobStorageFeature.h"
 #include "uiplugin/jobstorage/CStampFeature.h"
@@ -91,6 +92,7 @@ constexpr FeatureClass kFeatureClasses[] = {
     {4226, &Make<CZoruPageOrder>},
     {4231, &Make<CZoruAboutTab>},
     {4233, &Make<CPaperSizeWithCustomFeature>},
+    {4234, &Make<CDriverCustomPaperFeature>},  // custom paper editor
     {4235, &Make<CCopiesFeature>},
     {4236, &Make<CCollateFeature>},
     {4237, &Make<CZoruAppFlagsFeature>},

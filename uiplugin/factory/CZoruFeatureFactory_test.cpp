@@ -24,6 +24,7 @@
 #include "uiplugin/features/CZoruOrientationFeature.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
 #include "uiplugin/fonts/CZoruFontSubstitution.h"
+#include "uiplugin/forms/CDriverCustomPaperFeature.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
 #include "uiplugin/jobstorage/CJobStorageFeature.h"
 #include "uiplugin/jobstorage/CStampFeature.h"
@@ -84,6 +85,7 @@ TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
       {4117, typeid(CPaperSourceFeature)},
       {4118, typeid(CZoruOrientationFeature)},
       {4233, typeid(CPaperSizeWithCustomFeature)},
+      {4234, typeid(CDriverCustomPaperFeature)},
       {4235, typeid(CCopiesFeature)},
       {4236, typeid(CCollateFeature)},
       // Media.

@@ -67,21 +67,23 @@ UserFormStore::Result UserFormStore::Add(const std::u16string& name, LONG width,
     for (const Form& form : stored) id = std::max(id, form.optionId);
     ++id;
   }
-  RegistryKey key = OpenStore(m_printer, 1);
-  if (!key) return Result::StoreFailed;
   REGCUSTOMFORM form{};
   form.fiForm.Size = {width, length};
   form.fiForm.ImageableArea = {0, 0, width, length};
   form.dwBorderlessFlag = borderless ? 1 : 0;
   form.dwOptionID = id;
   form.dwUserFormFlag = 1;
-  const std::vector<BYTE> bytes = customforms::StoredBytesOf(form);
-  if (RegSetValueExW(key.get(), name.c_str(), 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size())) !=
-      ERROR_SUCCESS) {
-    return Result::StoreFailed;
-  }
+  if (!Write(name, form)) return Result::StoreFailed;
   if (optionId != nullptr) *optionId = id;
   return same != stored.end() ? Result::Replaced : Result::Added;
+}
+
+bool UserFormStore::Write(const std::u16string& name, const REGCUSTOMFORM& form) const {
+  RegistryKey key = OpenStore(m_printer, 1);
+  if (!key) return false;
+  const std::vector<BYTE> bytes = customforms::StoredBytesOf(form);
+  return RegSetValueExW(key.get(), name.c_str(), 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size())) ==
+         ERROR_SUCCESS;
 }
 
 UserFormStore::Result UserFormStore::Delete(const std::u16string& name) const {

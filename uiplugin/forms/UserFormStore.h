@@ -29,6 +29,8 @@ class UserFormStore {
   // Stores a form under a new option id, or under its own when a form of the name is stored.
   Result Add(const std::u16string& name, LONG width, LONG length, bool borderless, DWORD* optionId = nullptr) const;
   Result Delete(const std::u16string& name) const;
+  // The form stored under the name as it is (the user's key made when missing); no checks.
+  bool Write(const std::u16string& name, const REGCUSTOMFORM& form) const;
   // The printer's limits of a custom size, micrometres: minimum width and length, maximum width
   // and length.
   void Limits(LONG* minWidth, LONG* minLength, LONG* maxWidth, LONG* maxLength) const;

@@ -126,7 +126,7 @@ TEST_F(LayoutTicketManagerTest, WindowsAndWidgetsOfEveryContainerOfTheSampleMode
       {u"Feature unavailable", {{216, {6531, 6532, 6533, 6534, 6535, 6536, 6537, 6538, 6551, 6552}}}},
       {u"InfoMessage", {{217, {6132, 6551}}}},
       {u"QuicksetSavePopUp", {{258, {6389, 6389, 6390, 6389}}}},
-      {u"CustomPaper", {}},
+      {u"CustomPaper", {{259, {6012, 4356, 6017, 6015, 6018, 6016, 6014, 6013, 6020, 6022, 6021}}}},
   };
   for (const Case& c : cases) {
     const Layout layout = Enumerate(c.container, FALSE);

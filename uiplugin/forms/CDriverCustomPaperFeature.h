@@ -1,0 +1,134 @@
+// The custom paper editor (class 4234): the pop-up where the user types a paper name, a width and
+// a length in inches or millimetres and saves, deletes, confirms or cancels. It owns the features
+// that stand for the pop-up's controls (an edit box's text is the display name of its option 1,
+// option 2 the text Cancel restores), keeps the boxes within the printer's custom size limits,
+// decides which buttons are usable, warns before a change it would not undo, stores the paper in
+// the user's store of forms and hands it to the paper size feature with custom forms, reaching
+// that feature only through its escapes.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "uiplugin/features/CZoruFeature.h"
+#include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
+#include "uiplugin/forms/CustomFormRecords.h"
+#include "uiplugin/model/ZoruOption.h"
+
+class CDriverCustomPaperFeature : public CZoruFeature {
+ public:
+  using Limits = CPaperSizeWithCustomFeature::Limits;
+  static constexpr DWORD ClassId = 4234;
+  // The controls of the pop-up.
+  static constexpr DWORD NameBox = 6012;
+  static constexpr DWORD SaveButton = 6013;
+  static constexpr DWORD BorderlessBox = 6014;
+  static constexpr DWORD WidthRangeLabel = 6015;
+  static constexpr DWORD LengthRangeLabel = 6016;
+  static constexpr DWORD WidthBox = 6017;
+  static constexpr DWORD LengthBox = 6018;
+  static constexpr DWORD DeleteButton = 6020;
+  static constexpr DWORD CancelButton = 6021;
+  static constexpr DWORD OkButton = 6022;
+  static constexpr DWORD UnitFeature = 4356;
+  static constexpr DWORD UnitInches = 1;
+  static constexpr DWORD UnitMillimetres = 2;
+  static constexpr DWORD BoxText = 1;         // the option holding what the box shows
+  static constexpr DWORD BoxRestoreText = 2;  // the option holding what Cancel brings back
+  static constexpr DWORD BorderlessOn = 2;
+  // The escape that fills the pop-up from the current paper as it opens.
+  static constexpr DWORD EscapeFillEditor = 28;
+  // Strings.
+  static constexpr DWORD CaptionString = 876;
+  static constexpr DWORD DeleteQuestionString = 877;
+  static constexpr DWORD DefaultNameString = 1018;
+  static constexpr DWORD OversizeLabelString = 5478;
+  static constexpr DWORD OverwriteQuestionString = 6533;
+  static constexpr DWORD CannotSaveString = 6534;
+  static constexpr DWORD SwapQuestionString = 6617;
+  static constexpr DWORD TooManyPapersString = 6930;
+  static constexpr DWORD MostUserPapersWithoutWarning = 10;
+  // The button states UpdateButtonStates sets.
+  enum ButtonKind : DWORD {
+    NothingToSave = 0,
+    CanSave = 1,
+    UnchangedPaper = 2,
+    AfterSave = 3,
+    AfterDelete = 4,
+  };
+
+  CDriverCustomPaperFeature();
+
+  DWORD CreateOptionPost() override;
+  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  DWORD OnNotify(DWORD featureId) override;
+  DWORD OnKillFocusNotify(DWORD featureId, void* unused, LONG_PTR value) override;
+  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
+
+  // Spaces (U+0020) removed at both ends.
+  static std::u16string TrimSpaces(const std::u16string& text);
+  // A box's text as a number, "%f" style (leading blanks, then a number, anything after it
+  // ignored); nullopt when it does not read as a finite number.
+  static std::optional<double> ReadNumber(const std::u16string& text);
+  // A length typed in the unit, in micrometres, cut to whole micrometres.
+  static LONG ToMicrometres(double value, DWORD unit);
+
+  const Limits& CustomPaperLimits() const { return m_customPaperLimits; }
+  const std::u16string& DefaultPaperName() const { return m_wszDefaultPaperName; }
+
+ private:
+  // The edit boxes.
+  bool ReadBox(DWORD featureId, DWORD optionId, _ZORU_OPTION* record);
+  std::optional<std::u16string> BoxTextOf(DWORD featureId, DWORD optionId = BoxText);
+  // The record with its text replaced, added again as the box's option 1 at the front.
+  DWORD WriteBoxText(DWORD featureId, const _ZORU_OPTION& record, const std::u16string& text);
+  // The record with its text replaced, written in place.
+  DWORD ReplaceBoxText(DWORD featureId, const _ZORU_OPTION& record, const std::u16string& text);
+  DWORD ReadUnit(DWORD* unit);
+  // The two range labels and the two size boxes in the current unit; the status of reading the
+  // unit and the four records.
+  DWORD ShowSizes(DWORD unit, LONG width, LONG length);
+  void ClampToLimits(LONG* width, LONG* length) const;
+
+  // Handlers.
+  DWORD UnitConversionHandler();
+  DWORD SetSelectedPaperDimension();
+  DWORD ResetPaperName();
+  DWORD FillFromCurrentPaper();
+  DWORD CustomNameHandler();
+  DWORD CustomWidthLengthHandler();
+  DWORD CustomWidthHeightHandler(DWORD featureId);
+  DWORD CustomPaperSaveWarning();
+  DWORD SaveCustomPaper();
+  DWORD CloneFormForOversize(OwnedCustomForm* clone, const REGCUSTOMFORM* form);
+  DWORD ConfirmDeleteCustomPaper();
+  DWORD DeleteCustomPaper();
+  DWORD ApplyUserSelection();
+  DWORD CancelEventHandler();
+  void UpdateButtonStates(DWORD kind);
+
+  // The paper of that display name (any letter case): true with its option id and category when
+  // its category could be read.
+  bool FindPaper(const std::u16string& name, DWORD* optionId, DWORD* category);
+  // Whether the paper's size, written in the unit, is what the two boxes show; nullopt when the
+  // unit cannot be read.
+  std::optional<bool> PaperMatchesBoxes(DWORD optionId);
+  bool IsUsableName(const std::u16string& name) const;
+  bool HasWorker(LPCWSTR method);
+  bool AnyWarning() const { return m_bOverwriteWarning != 0 || m_bServerFormWarning != 0 || m_bOversizeWarning != 0; }
+  void ClearWarnings();
+  DWORD SendPaperEscape(DWORD escapeId, void* in = nullptr, void* out = nullptr);
+  bool OversizePapersExist();
+  // A message box with caption 876; 0 when a text cannot be loaded.
+  int ShowMessage(HWND owner, DWORD textId, UINT type);
+
+  std::u16string m_wszDefaultPaperName;
+  Limits m_customPaperLimits;
+  DWORD m_bDialogReady;
+  DWORD m_bOverwriteWarning;
+  DWORD m_bIgnoreSizeChange;
+  DWORD m_bServerFormWarning;
+  DWORD m_bOversizeWarning;
+};

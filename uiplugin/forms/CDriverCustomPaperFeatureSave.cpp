@@ -1,0 +1,234 @@
+// The custom paper editor's buttons: Save (with its warnings), Delete, OK and Cancel, and the
+// message boxes they show.
+#include <winnls.h>
+#include <winuser.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/forms/CDriverCustomPaperFeature.h"
+#include "uiplugin/forms/UserFormStore.h"
+#include "uiplugin/model/ZoruModelIds.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+namespace {
+
+constexpr DWORD kMessageChars = 1024;
+constexpr size_t kMostNameChars = 255;
+// The swapped sizes are written as any size is, so that 1000 mm and more fit.
+constexpr size_t kSizeBoxChars = 9;
+constexpr DWORD kStateFocused = 4;
+constexpr LANGID kRightToLeftLanguages[] = {1037, 1025};
+constexpr WCHAR kOversizeFallback[] = u"Oversize";
+
+std::optional<std::u16string> SizeText(double value) {
+  char text[32] = {};
+  const int length = std::snprintf(text, sizeof(text), "%0.2f", value);
+  if (length < 0 || static_cast<size_t>(length) > kSizeBoxChars) return std::nullopt;
+  return std::u16string(text, text + length);
+}
+
+}  // namespace
+
+int CDriverCustomPaperFeature::ShowMessage(HWND owner, DWORD textId, UINT type) {
+  WCHAR caption[kMessageChars] = {};
+  WCHAR text[kMessageChars] = {};
+  DWORD captionChars = kMessageChars;
+  DWORD textChars = kMessageChars;
+  if (ReadString(CaptionString, caption, &captionChars) != ZORU_SUCCESS ||
+      ReadString(textId, text, &textChars) != ZORU_SUCCESS) {
+    return 0;
+  }
+  caption[kMessageChars - 1] = 0;
+  text[kMessageChars - 1] = 0;
+  const LANGID language = GetUserDefaultUILanguage();
+  if (std::find(std::begin(kRightToLeftLanguages), std::end(kRightToLeftLanguages), language) !=
+      std::end(kRightToLeftLanguages)) {
+    type |= MB_RTLREADING;
+  }
+  return MessageBoxW(owner, text, caption, type);
+}
+
+DWORD CDriverCustomPaperFeature::CustomPaperSaveWarning() {
+  if (m_pConfigWorker == nullptr) {
+    ZLogMessage(LogLevel::Error, u"CDriverCustomPaperFeature::CustomPaperSaveWarning", __LINE__,
+                u"The config worker is not yet set");
+  } else {
+    _ZORU_OPTION widthBox, lengthBox, nameBox;
+    const bool boxesRead = ReadBox(WidthBox, BoxText, &widthBox) && ReadBox(LengthBox, BoxText, &lengthBox) &&
+                           ReadBox(NameBox, BoxText, &nameBox);
+    const std::optional<double> width = boxesRead ? ReadNumber(widthBox.wchDisplayName) : std::nullopt;
+    const std::optional<double> length = boxesRead ? ReadNumber(lengthBox.wchDisplayName) : std::nullopt;
+    if (width && length && (*width > *length || AnyWarning())) {
+      HWND owner = GetForegroundWindow();
+      if (*width > *length) {
+        if (ShowMessage(owner, SwapQuestionString, MB_OKCANCEL | MB_ICONWARNING) != IDOK) {
+          m_pConfigWorker->SetAssociatedControlState(ClassID(), WidthBox, kStateFocused);
+          return ZORU_SUCCESS;
+        }
+        const std::optional<std::u16string> newWidth = SizeText(*length);
+        const std::optional<std::u16string> newLength = SizeText(*width);
+        if (newWidth && newLength) {
+          ReplaceBoxText(WidthBox, widthBox, *newWidth);
+          ReplaceBoxText(LengthBox, lengthBox, *newLength);
+          ReplaceBoxText(NameBox, nameBox, nameBox.wchDisplayName);
+        }
+        m_bIgnoreSizeChange = 1;
+      }
+      if (m_bOverwriteWarning != 0) {
+        if (ShowMessage(owner, OverwriteQuestionString, MB_YESNO) == IDYES) m_bOverwriteWarning = 0;
+      } else if (m_bServerFormWarning != 0 || m_bOversizeWarning != 0) {
+        ShowMessage(owner, CannotSaveString, MB_OK);
+      }
+    }
+  }
+  if (AnyWarning()) return ZORU_SUCCESS;
+  const DWORD status = SaveCustomPaper();
+  m_bDialogReady = 1;
+  return status;
+}
+
+DWORD CDriverCustomPaperFeature::SaveCustomPaper() {
+  constexpr WCHAR kMethod[] = u"CDriverCustomPaperFeature::SaveCustomPaper";
+  if (!HasWorker(kMethod)) return ZORU_FAILURE;
+  DWORD unit = 0;
+  if (ReadUnit(&unit) != ZORU_SUCCESS) return ZORU_FAILURE;
+  const std::optional<double> width = ReadNumber(BoxTextOf(WidthBox).value_or(u""));
+  const std::optional<double> length = ReadNumber(BoxTextOf(LengthBox).value_or(u""));
+  std::u16string name = TrimSpaces(BoxTextOf(NameBox).value_or(u""));
+  if (name.size() > kMostNameChars) name.resize(kMostNameChars);
+  LONG widthMicrometres = 0;
+  LONG lengthMicrometres = 0;
+  if (width && length) {
+    const DWORD typedUnit = unit == UnitInches ? UnitInches : UnitMillimetres;
+    widthMicrometres = ToMicrometres(*width, typedUnit);
+    lengthMicrometres = ToMicrometres(*length, typedUnit);
+  }
+  ClampToLimits(&widthMicrometres, &lengthMicrometres);
+
+  DWORD optionId = 0;
+  if (m_pConfigWorker->GetOptionIDForString(TARNU_FEATURE_PAPERSIZE, name.c_str(), &optionId) != ZORU_SUCCESS) {
+    // A paper without an id of its own would take the place of whatever answers to 0.
+    if (SendPaperEscape(CPaperSizeWithCustomFeature::EscapeNextCustomId, nullptr, &optionId) != ZORU_SUCCESS ||
+        optionId == 0) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"No option id for the custom paper %s", name.c_str());
+      return ZORU_FAILURE;
+    }
+  }
+  OwnedCustomForm form = customforms::NewForm(name, kMethod, __LINE__);
+  form->fiForm.Flags = 0;
+  form->fiForm.Size = {widthMicrometres, lengthMicrometres};
+  form->fiForm.ImageableArea = {0, 0, widthMicrometres, lengthMicrometres};
+  form->dwOptionID = optionId;
+  form->dwOversizeFlag = 0;
+  DWORD borderless = 0;
+  form->dwBorderlessFlag =
+      m_pConfigWorker->GetCurrentSelectedOption(BorderlessBox, &borderless, nullptr) == ZORU_SUCCESS &&
+              borderless == BorderlessOn
+          ? 1
+          : 0;
+  form->dwUserFormFlag = 1;
+
+  HANDLE printer = nullptr;
+  m_pConfigWorker->GetPrinterHandle(&printer);
+  // A store that cannot be written leaves the paper to this session.
+  UserFormStore(printer).Write(name, *form);
+
+  // The paper size feature owns each record it is handed, whatever it answers.
+  OwnedCustomForm clone;
+  const bool twin = OversizePapersExist() && CloneFormForOversize(&clone, form.get()) == ZORU_SUCCESS;
+  DWORD status = SendPaperEscape(CPaperSizeWithCustomFeature::EscapeAddCustomPaper, form.release());
+  if (twin) status = SendPaperEscape(CPaperSizeWithCustomFeature::EscapeAddCustomPaper, clone.release());
+  UpdateButtonStates(AfterSave);
+
+  DWORD count = 0;
+  if (SendPaperEscape(CPaperSizeWithCustomFeature::EscapeUserFormCount, nullptr, &count) == ZORU_SUCCESS &&
+      count > MostUserPapersWithoutWarning) {
+    ShowMessage(GetActiveWindow(), TooManyPapersString, MB_ICONWARNING);
+  }
+  return status;
+}
+
+DWORD CDriverCustomPaperFeature::CloneFormForOversize(OwnedCustomForm* clone, const REGCUSTOMFORM* form) {
+  constexpr WCHAR kMethod[] = u"CDriverCustomPaperFeature::CloneFormForOversize";
+  if (clone == nullptr || form == nullptr) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA,
+           clone == nullptr ? u"pstRegCustomFormov is NULL" : u"pstRegCustomForm is NULL");
+    return ZORU_FAILURE;
+  }
+  WCHAR label[MAX_PATH] = {};
+  DWORD chars = MAX_PATH;
+  if (ReadString(OversizeLabelString, label, &chars) != ZORU_SUCCESS || label[0] == 0) {
+    std::copy(std::begin(kOversizeFallback), std::end(kOversizeFallback), label);
+  }
+  label[MAX_PATH - 1] = 0;
+  std::u16string name = std::u16string(label) + u": " + customforms::NameOf(*form);
+  if (name.size() > kMostNameChars) name.resize(kMostNameChars);
+  *clone = customforms::NewForm(name, kMethod, __LINE__);
+  REGCUSTOMFORM& twin = **clone;
+  twin.fiForm.Flags = 0;
+  twin.fiForm.Size = form->fiForm.Size;
+  twin.fiForm.ImageableArea = form->fiForm.ImageableArea;
+  twin.dwOversizeFlag = 1;
+  twin.dwOptionID = form->dwOptionID | CZoruPaperSizeFeature::OversizeBit;
+  twin.dwBorderlessFlag = 0;
+  twin.dwUserFormFlag = 0;
+  return ZORU_SUCCESS;
+}
+
+DWORD CDriverCustomPaperFeature::ConfirmDeleteCustomPaper() {
+  const int answer = ShowMessage(GetForegroundWindow(), DeleteQuestionString, MB_OKCANCEL | MB_ICONWARNING);
+  if (answer == IDOK) {
+    m_bDialogReady = 1;
+    return DeleteCustomPaper();
+  }
+  return answer != 0 ? ZORU_SUCCESS : ZORU_FAILURE;
+}
+
+DWORD CDriverCustomPaperFeature::DeleteCustomPaper() {
+  constexpr WCHAR kMethod[] = u"CDriverCustomPaperFeature::DeleteCustomPaper";
+  if (!HasWorker(kMethod)) return ZORU_FAILURE;
+  const std::optional<std::u16string> typed = BoxTextOf(NameBox);
+  if (!typed) return ZORU_FAILURE;
+  const std::u16string name = TrimSpaces(*typed);
+  DWORD optionId = 0;
+  if (m_pConfigWorker->GetOptionIDForString(TARNU_FEATURE_PAPERSIZE, name.c_str(), &optionId) != ZORU_SUCCESS) {
+    optionId = 0;
+  }
+  DWORD twinId = optionId | CZoruPaperSizeFeature::OversizeBit;
+  HANDLE printer = nullptr;
+  m_pConfigWorker->GetPrinterHandle(&printer);
+  if (UserFormStore(printer).Delete(name) != UserFormStore::Result::Deleted) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RegDeleteValue() call failed");
+  }
+  DWORD status = SendPaperEscape(CPaperSizeWithCustomFeature::EscapeDeleteCustomPaper, &optionId);
+  if (OversizePapersExist()) status = SendPaperEscape(CPaperSizeWithCustomFeature::EscapeDeleteCustomPaper, &twinId);
+  UpdateButtonStates(AfterDelete);
+  return status;
+}
+
+DWORD CDriverCustomPaperFeature::ApplyUserSelection() {
+  if (!HasWorker(u"CDriverCustomPaperFeature::ApplyUserSelection")) return ZORU_FAILURE;
+  const std::optional<std::u16string> typed = BoxTextOf(NameBox);
+  if (!typed) return ZORU_FAILURE;
+  const std::u16string name = TrimSpaces(*typed);
+  DWORD optionId = 0;
+  if (m_pConfigWorker->GetOptionIDForString(TARNU_FEATURE_PAPERSIZE, name.c_str(), &optionId) == ZORU_SUCCESS) {
+    return SendPaperEscape(CPaperSizeWithCustomFeature::EscapeSelectCustomPaper, &optionId);
+  }
+  return SendPaperEscape(CPaperSizeWithCustomFeature::EscapeRestorePaper);
+}
+
+DWORD CDriverCustomPaperFeature::CancelEventHandler() {
+  for (const DWORD box : {WidthBox, LengthBox, NameBox}) {
+    _ZORU_OPTION shown;
+    const std::optional<std::u16string> restored = BoxTextOf(box, BoxRestoreText);
+    if (ReadBox(box, BoxText, &shown) && restored) WriteBoxText(box, shown, *restored);
+  }
+  SendPaperEscape(CPaperSizeWithCustomFeature::EscapeRestorePaper);
+  return ZORU_SUCCESS;
+}
