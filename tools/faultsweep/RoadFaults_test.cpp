@@ -280,6 +280,10 @@ constexpr char kModelBuiltInPart[] =
     "a failed step of the product data while the model is built is taken as success: the controller's set-up "
     "keeps only its last fill step's status, and the ticket roads go on with the model they got";
 
+constexpr char kJobSettingTakesItsDefault[] =
+    "a failed step of the product data while the job's settings are read gives that setting its default and "
+    "the job goes on: with the accounting switch, the job goes without its account line";
+
 // Each road with the kinds of call it makes.
 constexpr SweepCase kCases[] = {
     {"setup", K::kAllocation, nullptr, {3862, 2579}},
@@ -296,7 +300,7 @@ constexpr SweepCase kCases[] = {
     {"print", K::kWritePrinter, nullptr},
     {"print", K::kFileWrite, nullptr},
     {"print", K::kRegistryWrite, nullptr},
-    {"print", K::kDataStep, nullptr},
+    {"print", K::kDataStep, kJobSettingTakesItsDefault},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, RoadFaultsTest, ::testing::ValuesIn(kCases), CaseName);

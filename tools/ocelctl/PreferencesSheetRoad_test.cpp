@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "JobStreamReadBack.h"
 #include "WindowRobot.h"
 #include "common/data/Database.h"
 #include "common/devmode/PrivateDmBlock.h"
@@ -54,8 +55,10 @@ constexpr int kBorderlessBox = 1010;
 constexpr WORD kMediaPopup = 216;
 constexpr int kPopupOk = 1628;
 
-// The job-language header of a printed stream: from the job's start to the language entry.
-std::string JobHeader(const std::string& stream) {
+// The job-language header of a printed stream, from the job's start to the language entry, with
+// what differs between two runs (the job's time stamp and id) masked.
+std::string JobHeader(const std::string& printed) {
+  const std::string stream = streamread::WithJobIdentityMasked(printed);
   const size_t start = stream.find("@PJL JOB");
   const size_t end = stream.find("@PJL ENTER LANGUAGE");
   if (start == std::string::npos || end == std::string::npos || end < start) return "";

@@ -112,7 +112,8 @@ TEST_F(SheetPicturesVerbTest, ThePreferencesPagesAndPopUpsArePicturedAtTheirTemp
                   {"page-5-Settings.png", 0},  // the common property sheet's own tree page
                   {"popup-216-Conflicts.png", 216},
                   {"popup-217-Information.png", 217},
-                  {"popup-258-QuicksetSave.png", 258}});
+                  {"popup-258-QuicksetSave.png", 258},
+                  {"popup-259-CustomPaper.png", 259}});
 }
 
 TEST_F(SheetPicturesVerbTest, ThePrinterPropertiesPagesArePictured) {
@@ -123,7 +124,8 @@ TEST_F(SheetPicturesVerbTest, ThePrinterPropertiesPagesArePictured) {
                   {"page-2-Device-settings.png", 120},
                   {"popup-216-Conflicts.png", 216},
                   {"popup-217-Information.png", 217},
-                  {"popup-258-QuicksetSave.png", 258}});
+                  {"popup-258-QuicksetSave.png", 258},
+                  {"popup-259-CustomPaper.png", 259}});
 }
 
 TEST_F(SheetPicturesVerbTest, AnUnknownPrinterWritesNothing) {

@@ -69,9 +69,9 @@ class RecordingCoreUI : public IPrintCoreUI2 {
 constexpr char kPostScriptFeatures[] =
     "INSERT INTO CAP_FEATURES_INFO (FeatureID, ClassID, FeatureState, DefaultOption, DefaultNonUS, RangeMax,"
     " RangeMin, uiDataStore, IsFeatureUserInput) VALUES"
-    " (4356, 0, 1, 1, 1, 0, 0, 2, 0), (4350, 0, 1, 1, 1, 0, 0, 3, 0), (4351, 0, 1, 180, 180, 3600, 0, 2, 1);"
+    " (4360, 0, 1, 1, 1, 0, 0, 2, 0), (4350, 0, 1, 1, 1, 0, 0, 3, 0), (4351, 0, 1, 180, 180, 3600, 0, 2, 1);"
     "INSERT INTO CAP_OPTIONS_INFO (FeatureID, OptionID, OptionName, OptionState, Category) VALUES"
-    " (4356, 1, 'Off', 2, '0'), (4350, 1, 'True', 2, '0'), (4350, 2, 'False', 2, '0'), (4351, 180, '180', 2, '0');";
+    " (4360, 1, 'Off', 2, '0'), (4350, 1, 'True', 2, '0'), (4350, 2, 'False', 2, '0'), (4351, 180, '180', 2, '0');";
 
 class PostScriptFeaturesTest : public controllertest::SamplePrinterTest {
  protected:
@@ -111,7 +111,7 @@ TEST_F(PostScriptFeaturesTest, ApplyTellsTheCoreDriverEachFeatureByItsKeyword) {
   plugin->UpdateSnapshotToDevMode(&parameters);
 
   ASSERT_EQ(plugin->PSFeatureCount(), 3u);
-  EXPECT_EQ(plugin->PSFeatureIds(), (std::vector<DWORD>{4350, 4351, 4356}));
+  EXPECT_EQ(plugin->PSFeatureIds(), (std::vector<DWORD>{4350, 4351, 4360}));
   using namespace std::string_literals;
   const std::vector<std::string> expected = {"%AddEuro\0True\0\0\0"s,
                                              "%JobTimeout\0"

@@ -22,8 +22,7 @@ namespace {
 
 constexpr DWORD kMicrometresPerInch = 25400;
 constexpr DWORD kMicrometresPerMillimetre = 1000;
-// What the boxes and labels hold at most, terminator not counted.
-constexpr size_t kSizeBoxChars = 9;
+// What the labels hold at most, terminator not counted.
 constexpr size_t kRangeLabelChars = 24;
 constexpr size_t kNormalisedChars = ZORU_TEXT_CHARS - 1;
 constexpr DWORD kStateEnabled = 3;
@@ -166,8 +165,8 @@ DWORD CDriverCustomPaperFeature::ShowSizes(DWORD unit, LONG width, LONG length) 
       FormatNumbers("(%0.2f - %0.2f)", kRangeLabelChars, InUnit(limits.minWidth, unit), InUnit(limits.maxWidth, unit));
   const auto lengthText = FormatNumbers("(%0.2f - %0.2f)", kRangeLabelChars, InUnit(limits.minLength, unit),
                                         InUnit(limits.maxLength, unit));
-  const auto widthValue = FormatNumbers("%0.2f", kSizeBoxChars, InUnit(width, unit));
-  const auto lengthValue = FormatNumbers("%0.2f", kSizeBoxChars, InUnit(length, unit));
+  const auto widthValue = FormatNumbers("%0.2f", SizeBoxChars, InUnit(width, unit));
+  const auto lengthValue = FormatNumbers("%0.2f", SizeBoxChars, InUnit(length, unit));
   if (status != ZORU_SUCCESS || !widthText || !lengthText || !widthValue || !lengthValue) return status;
   WriteBoxText(WidthRangeLabel, widthRange, *widthText);
   WriteBoxText(LengthRangeLabel, lengthRange, *lengthText);

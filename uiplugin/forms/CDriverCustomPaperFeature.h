@@ -50,6 +50,8 @@ class CDriverCustomPaperFeature : public CZoruFeature {
   static constexpr DWORD SwapQuestionString = 6617;
   static constexpr DWORD TooManyPapersString = 6930;
   static constexpr DWORD MostUserPapersWithoutWarning = 10;
+  // What a width or length box holds at most, terminator not counted: 1000 mm and more fit.
+  static constexpr size_t SizeBoxChars = 9;
   // The button states UpdateButtonStates sets.
   enum ButtonKind : DWORD {
     NothingToSave = 0,

@@ -19,8 +19,6 @@ namespace {
 
 constexpr DWORD kMessageChars = 1024;
 constexpr size_t kMostNameChars = 255;
-// The swapped sizes are written as any size is, so that 1000 mm and more fit.
-constexpr size_t kSizeBoxChars = 9;
 constexpr DWORD kStateFocused = 4;
 constexpr LANGID kRightToLeftLanguages[] = {1037, 1025};
 constexpr WCHAR kOversizeFallback[] = u"Oversize";
@@ -28,7 +26,7 @@ constexpr WCHAR kOversizeFallback[] = u"Oversize";
 std::optional<std::u16string> SizeText(double value) {
   char text[32] = {};
   const int length = std::snprintf(text, sizeof(text), "%0.2f", value);
-  if (length < 0 || static_cast<size_t>(length) > kSizeBoxChars) return std::nullopt;
+  if (length < 0 || static_cast<size_t>(length) > CDriverCustomPaperFeature::SizeBoxChars) return std::nullopt;
   return std::u16string(text, text + length);
 }
 

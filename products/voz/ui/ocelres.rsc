@@ -584,6 +584,26 @@ DIALOG 258
   CONTROL 1682 Button
 END
 
+# the custom paper pop-up: the name, the unit, width and length with their ranges, borderless,
+# Save and Delete, OK and Cancel
+DIALOG 259
+  TITLE "Dialog"
+  SIZE 269 160
+  STYLE 0x80C800C0
+  FONT 8 "MS Shell Dlg 2"
+  CONTROL 1801 Edit
+  CONTROL 1802 ComboBox
+  CONTROL 1803 Edit
+  CONTROL 1804 Static
+  CONTROL 1805 Edit
+  CONTROL 1806 Static
+  CONTROL 1807 CheckBox
+  CONTROL 1808 Button
+  CONTROL 1809 Button
+  CONTROL 1810 Button
+  CONTROL 1811 Button
+END
+
 # pop-up of document settings: five combo boxes, one spin control
 DIALOG 288
   TITLE "Dialog"
