@@ -25,7 +25,7 @@ namespace {
 
 using Editor = CDriverCustomPaperFeature;
 
-constexpr DWORD kPaper = 4114;
+constexpr DWORD kPaperSizeFeature = 4114;
 constexpr DWORD kPaperKind = 4161;
 constexpr DWORD kTwinBit = 0x2000;
 constexpr DWORD kLetter = 1;
@@ -79,7 +79,7 @@ class CustomPaperEditorTest : public controllertest::SamplePrinterTest {
     editor = dynamic_cast<Editor*>(controller->FeatureObject(Editor::NameBox));
     ASSERT_NE(editor, nullptr);
     ChooseUnit(unit);
-    EXPECT_EQ(editor->FeatureEscape(kPaper, Editor::EscapeFillEditor, nullptr, nullptr), 0u);
+    EXPECT_EQ(editor->FeatureEscape(kPaperSizeFeature, Editor::EscapeFillEditor, nullptr, nullptr), 0u);
   }
   CZoruConfigWorker* Worker() { return controller->Worker(); }
   DWORD Now(DWORD featureId) { return Current(controller->GetSnapShot(), featureId); }
@@ -135,8 +135,8 @@ class CustomPaperEditorTest : public controllertest::SamplePrinterTest {
   std::pair<DWORD, DWORD> Paper(const std::u16string& name) {
     DWORD id = 0;
     DWORD category = 0xFF;
-    if (Worker()->GetOptionIDForString(kPaper, name.c_str(), &id) == 0) {
-      Worker()->GetOptionCategoryForOptionID(kPaper, id, &category);
+    if (Worker()->GetOptionIDForString(kPaperSizeFeature, name.c_str(), &id) == 0) {
+      Worker()->GetOptionCategoryForOptionID(kPaperSizeFeature, id, &category);
     }
     return {id, category};
   }
@@ -298,7 +298,7 @@ TEST_F(CustomPaperEditorTest, SavingWarnsSwapsAndStoresTheUsersPaper) {
   EXPECT_EQ(Paper(u"Oversize: Wide"), std::make_pair(DWORD{1000 | kTwinBit}, DWORD{7}));
   LONG size[2] = {};
   DWORD wide = 1000;
-  EXPECT_EQ(Worker()->FeatureEscape(6023, kPaper, 29, &wide, size), 0u);
+  EXPECT_EQ(Worker()->FeatureEscape(6023, kPaperSizeFeature, 29, &wide, size), 0u);
   EXPECT_EQ(size[0], 500000);
   EXPECT_EQ(size[1], 600000);
 
@@ -309,7 +309,7 @@ TEST_F(CustomPaperEditorTest, SavingWarnsSwapsAndStoresTheUsersPaper) {
   Press(Editor::SaveButton);
   EXPECT_EQ(Messages(), std::vector<std::u16string>{kReplaceQuestion});
   EXPECT_EQ(StoredValue(u"Wide"), StoredBytes(500000, 600000, 1000));
-  EXPECT_EQ(Worker()->FeatureEscape(6023, kPaper, 29, &wide, size), 0u);
+  EXPECT_EQ(Worker()->FeatureEscape(6023, kPaperSizeFeature, 29, &wide, size), 0u);
   EXPECT_EQ(size[0], 500000);
   // Yes replaces it under its id, borderless as checked.
   DWORD on = Editor::BorderlessOn;
@@ -319,7 +319,7 @@ TEST_F(CustomPaperEditorTest, SavingWarnsSwapsAndStoresTheUsersPaper) {
   Press(Editor::SaveButton);
   EXPECT_EQ(Messages(), std::vector<std::u16string>{kReplaceQuestion});
   EXPECT_EQ(StoredValue(u"Wide"), StoredBytes(550000, 650000, 1000, 1));
-  EXPECT_EQ(Worker()->FeatureEscape(6023, kPaper, 29, &wide, size), 0u);
+  EXPECT_EQ(Worker()->FeatureEscape(6023, kPaperSizeFeature, 29, &wide, size), 0u);
   EXPECT_EQ(size[0], 550000);
 
   // The name of the twin, or of a print server's form, is not saved.
@@ -367,17 +367,17 @@ TEST_F(CustomPaperEditorTest, OkSelectsTheNamedPaperAndCancelRestores) {
   Open(Editor::UnitMillimetres);
   Save(u"Banner", u"1000", u"3000");
   Press(Editor::OkButton);
-  EXPECT_EQ(Now(kPaper), 1000u);
+  EXPECT_EQ(Now(kPaperSizeFeature), 1000u);
   EXPECT_EQ(Now(kPaperKind), 4u);
   // Cancel brings the texts of option 2 back and the paper before.
   Open(Editor::UnitMillimetres);
-  ASSERT_EQ(Now(kPaper), kLetter);
+  ASSERT_EQ(Now(kPaperSizeFeature), kLetter);
   const std::u16string restoredName = Text(Editor::NameBox, 2);
   TypePaper(u"Poster", u"600", u"900");
   Press(Editor::CancelButton);
   EXPECT_EQ(Text(Editor::NameBox), restoredName);
   EXPECT_EQ(Text(Editor::WidthBox), Text(Editor::WidthBox, 2));
-  EXPECT_NE(Now(kPaper), 1000u);
+  EXPECT_NE(Now(kPaperSizeFeature), 1000u);
   EXPECT_TRUE(StoredValue(u"Poster").empty());
 }
 

@@ -284,7 +284,7 @@ TEST_F(OcelresTest, EveryTemplateHasItsIdTitleSizeStylesFontAndControlsInOrder) 
     for (const dlgtest::DialogItem& item : view.items) ids.push_back(item.id);
     EXPECT_EQ(ids, row.controls);
   }
-  EXPECT_EQ(expectedIds.size(), 26u);
+  EXPECT_EQ(expectedIds.size(), 27u);
   EXPECT_EQ(Names(RT_DIALOG), expectedIds);
 }
 
