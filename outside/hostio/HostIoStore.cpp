@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <winreg.h>
 
+#include "standin/MachineKey.h"
+
 namespace standin::hostio {
 
 namespace {
@@ -18,49 +20,6 @@ std::u16string PrinterKey(const std::u16string& queueName) {
   return std::u16string(kPrintersKey) + u"\\" + name;
 }
 
-class RegKey {
- public:
-  RegKey(const std::u16string& path, bool create) {
-    if (create) {
-      RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
-    } else {
-      RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key_);
-    }
-  }
-  ~RegKey() {
-    if (key_) RegCloseKey(key_);
-  }
-  RegKey(const RegKey&) = delete;
-  RegKey& operator=(const RegKey&) = delete;
-  explicit operator bool() const { return key_ != nullptr; }
-
-  bool Put(LPCWSTR name, DWORD value) const {
-    return RegSetValueExW(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)) ==
-           ERROR_SUCCESS;
-  }
-  bool Put(LPCWSTR name, const std::u16string& text) const {
-    return RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                          static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR))) == ERROR_SUCCESS;
-  }
-  DWORD Number(LPCWSTR name) const {
-    DWORD value = 0;
-    DWORD size = sizeof(value);
-    return RegQueryValueExW(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS
-               ? value
-               : 0;
-  }
-  std::u16string Text(LPCWSTR name) const {
-    DWORD size = 0;
-    if (RegQueryValueExW(key_, name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS || size == 0) return {};
-    std::u16string text(size / sizeof(WCHAR), u'\0');
-    RegQueryValueExW(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text.data()), &size);
-    return text.substr(0, text.find(u'\0'));
-  }
-
- private:
-  HKEY key_ = nullptr;
-};
-
 std::u16string InputKey(const std::u16string& printerKey, size_t index) {
   std::u16string number;
   for (size_t value = index;; value /= 10) {
@@ -74,7 +33,7 @@ std::u16string InputKey(const std::u16string& printerKey, size_t index) {
 
 std::optional<HostIoPrinter> HostIoStore::Find(const std::u16string& queueName) {
   const std::u16string path = PrinterKey(queueName);
-  RegKey key(path, false);
+  MachineKey key(path, false);
   if (!key || key.Number(u"Defined") == 0) return std::nullopt;
   HostIoPrinter printer;
   printer.model = key.Text(u"Model");
@@ -82,7 +41,7 @@ std::optional<HostIoPrinter> HostIoStore::Find(const std::u16string& queueName) 
   printer.answerMilliseconds = key.Number(u"AnswerMilliseconds");
   const DWORD count = key.Number(u"InputCount");
   for (size_t index = 0; index < count; ++index) {
-    RegKey entry(InputKey(path, index), false);
+    MachineKey entry(InputKey(path, index), false);
     if (!entry) break;
     HostIoInput input;
     input.inputKind = entry.Number(u"InputKind");
@@ -99,7 +58,7 @@ std::optional<HostIoPrinter> HostIoStore::Find(const std::u16string& queueName) 
 }
 
 void HostIoStore::RecordContext(const std::u16string& queueName, const std::u16string& protocol, DWORD connection) {
-  RegKey key(PrinterKey(queueName) + u"\\Journal", true);
+  MachineKey key(PrinterKey(queueName) + u"\\Journal", true);
   if (!key) return;
   key.Put(u"Contexts", key.Number(u"Contexts") + 1);
   key.Put(u"Protocol", protocol);
@@ -107,12 +66,12 @@ void HostIoStore::RecordContext(const std::u16string& queueName, const std::u16s
 }
 
 void HostIoStore::RecordTimeout(const std::u16string& queueName, DWORD timeout) {
-  RegKey key(PrinterKey(queueName) + u"\\Journal", true);
+  MachineKey key(PrinterKey(queueName) + u"\\Journal", true);
   if (key) key.Put(u"Timeout", timeout);
 }
 
 void HostIoStore::RecordQuery(const std::u16string& queueName, HostIoCall call) {
-  RegKey key(PrinterKey(queueName) + u"\\Journal", true);
+  MachineKey key(PrinterKey(queueName) + u"\\Journal", true);
   if (!key) return;
   LPCWSTR name = call == HostIoPrinterInfo ? u"InfoQueries" : u"MediaQueries";
   key.Put(name, key.Number(name) + 1);
@@ -126,7 +85,7 @@ bool SetHostIoPrinter(const std::u16string& queueName, const HostIoPrinter& prin
   if (queueName.empty()) return false;
   const std::u16string path = hostio::PrinterKey(queueName);
   RegDeleteTreeW(HKEY_LOCAL_MACHINE, (path + u"\\Inputs").c_str());
-  hostio::RegKey key(path, true);
+  MachineKey key(path, true);
   if (!key) return false;
   bool written = key.Put(u"Defined", 1) && key.Put(u"Model", printer.model) &&
                  key.Put(u"FailingCalls", printer.failingCalls) &&
@@ -134,7 +93,7 @@ bool SetHostIoPrinter(const std::u16string& queueName, const HostIoPrinter& prin
                  key.Put(u"InputCount", static_cast<DWORD>(printer.inputs.size()));
   for (size_t index = 0; written && index < printer.inputs.size(); ++index) {
     const HostIoInput& input = printer.inputs[index];
-    hostio::RegKey entry(hostio::InputKey(path, index), true);
+    MachineKey entry(hostio::InputKey(path, index), true);
     written = entry && entry.Put(u"InputKind", input.inputKind) &&
               entry.Put(u"InputIndex", static_cast<DWORD>(input.inputIndex)) && entry.Put(u"Status", input.status) &&
               entry.Put(u"MediaId", input.mediaId) && entry.Put(u"Name", input.name) &&
@@ -154,7 +113,7 @@ bool RemoveHostIoPrinter(const std::u16string& queueName) {
 
 HostIoJournal HostIoJournalOf(const std::u16string& queueName) {
   HostIoJournal journal;
-  hostio::RegKey key(hostio::PrinterKey(queueName) + u"\\Journal", false);
+  MachineKey key(hostio::PrinterKey(queueName) + u"\\Journal", false);
   if (!key) return journal;
   journal.contexts = key.Number(u"Contexts");
   journal.mediaQueries = key.Number(u"MediaQueries");

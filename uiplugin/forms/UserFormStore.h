@@ -1,7 +1,8 @@
 // The user's own custom forms of a printer as they are stored: one 56-byte value per form, named
-// after the form, in the user's key of the printer. What a person adds or deletes outside the
-// driver's dialogs goes through here, with the checks the driver makes: the size within the
-// printer's custom size limits and upright, and an option id no other form has.
+// after the form, in the user's key of the printer. The custom paper editor writes and deletes
+// through here; `Add` stores a form without the editor (as a fixture does), with the checks the
+// driver makes: the size within the printer's custom size limits and upright, and an option id no
+// other form has.
 #pragma once
 
 #include <windows.h>
