@@ -136,14 +136,16 @@ struct Row {
   // How the printer keeps the job ("print --store"), and the PIN of a job kept under one (--pin).
   std::string store;
   std::string pin;
+  std::string account;  // --account ID
 };
 
 // The layout settings of a row as "ocelctl print" takes them.
 std::vector<std::string> LayoutArguments(const Row& row) {
   std::vector<std::string> args;
   const std::pair<const char*, const std::string*> named[] = {
-      {"--scale", &row.scale},          {"--fit-to", &row.fitTo}, {"--cutter", &row.cutter}, {"--rotate", &row.rotate},
-      {"--page-order", &row.pageOrder}, {"--store", &row.store},  {"--pin", &row.pin}};
+      {"--scale", &row.scale},   {"--fit-to", &row.fitTo},         {"--cutter", &row.cutter},
+      {"--rotate", &row.rotate}, {"--page-order", &row.pageOrder}, {"--store", &row.store},
+      {"--pin", &row.pin},       {"--account", &row.account}};
   for (const auto& [option, value] : named) {
     if (!value->empty()) args.insert(args.end(), {option, *value});
   }
@@ -204,14 +206,16 @@ std::vector<Row> Rows() {
     row.resolution = resolution;
     rows.push_back(row);
   }
-  // Each quality with one way of keeping the job in the printer: the job's header says how, and
-  // carries the PIN of a job kept under one.
+  // Each quality with one way of keeping the job in the printer and an account id: the job's header
+  // says how it is kept, carries the PIN of a job kept under one, and the account in its accounting
+  // block.
   const std::pair<const char*, const char*> qualityAndStorage[] = {
       {"Fast", "print-and-store"}, {"Normal", "store-only"}, {"Best", "pin"}, {"Custom", "off"}};
   for (const auto& [quality, store] : qualityAndStorage) {
     Row row;
     row.quality = quality;
     row.store = store;
+    row.account = std::string("Site ") + quality;
     if (row.store == "pin") row.pin = "4711";
     rows.push_back(row);
   }
@@ -745,6 +749,8 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     const auto level = privacyLevels.find(row.store);
     expectSetting("PRIVACYLEVEL", level != privacyLevels.end() ? level->second : "an unknown --store");
     expectSetting("PRIVACYPIN", row.pin.empty() ? "nothing" : row.pin);
+    // Every job of the model carries the accounting block, the account id in it (empty without one).
+    findings.Expect<std::string>("JobAcct8", row.account, back.JobAttribute("JobAcct8").value_or("nothing"));
     if (row.borderless) {
       for (const char* margin : {"TOPMARGIN", "LEFTMARGIN", "RIGHTMARGIN", "BOTTOMMARGIN"}) expectSetting(margin, "0");
     }

@@ -295,6 +295,17 @@ std::optional<std::string> JobStreamReadBack::Setting(const std::string& name) c
   return found->second;
 }
 
+std::optional<std::string> JobStreamReadBack::JobAttribute(const std::string& name) const {
+  const std::string prefix = "\"" + name + "=";
+  for (auto [at, last] = settings.equal_range("JOBATTR"); at != last; ++at) {
+    const std::string& quoted = at->second;
+    if (quoted.size() > prefix.size() && quoted.compare(0, prefix.size(), prefix) == 0 && quoted.back() == '"') {
+      return quoted.substr(prefix.size(), quoted.size() - prefix.size() - 1);
+    }
+  }
+  return std::nullopt;
+}
+
 long JobStreamReadBack::Sheets() const {
   long copies = 1;
   if (const auto text = Setting("COPIES")) copies = std::strtol(text->c_str(), nullptr, 10);

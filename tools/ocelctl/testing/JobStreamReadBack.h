@@ -62,6 +62,8 @@ struct JobStreamReadBack {
 
   // The value of the job-language setting (the first one sent), if any.
   std::optional<std::string> Setting(const std::string& name) const;
+  // The value of the job's accounting attribute NAME ("@PJL SET JOBATTR = \"NAME=VALUE\""), if sent.
+  std::optional<std::string> JobAttribute(const std::string& name) const;
   // How many sheets the stream prints: the pages, each with its replots, times the job's COPIES.
   long Sheets() const;
 };
