@@ -102,31 +102,36 @@ void ResourceDirectory::ReadBlob(const BYTE* blob, size_t size) {
     if (dataOffset > size || dataSize > size - dataOffset) continue;
     record.data = blob + dataOffset;
     record.size = dataSize;
+    m_index[record.type][record.name].push_back(m_records.size());
     m_records.push_back(std::move(record));
   }
 }
 
+const std::vector<size_t>* ResourceDirectory::RecordsOf(const ResourceId& type, const ResourceId& name) const {
+  const auto names = m_index.find(type);
+  if (names == m_index.end()) return nullptr;
+  const auto places = names->second.find(name);
+  return places == names->second.end() ? nullptr : &places->second;
+}
+
 const ResourceRecord* ResourceDirectory::Find(const ResourceId& type, const ResourceId& name, WORD language,
                                               DWORD* error) const {
-  bool typeSeen = false;
-  bool nameSeen = false;
-  for (const ResourceRecord& record : m_records) {
-    if (!(record.type == type)) continue;
-    typeSeen = true;
-    if (!(record.name == name)) continue;
-    nameSeen = true;
-    if (record.language == language) return &record;
+  const std::vector<size_t>* places = RecordsOf(type, name);
+  if (places != nullptr) {
+    for (size_t place : *places) {
+      if (m_records[place].language == language) return &m_records[place];
+    }
   }
-  *error = !typeSeen   ? ERROR_RESOURCE_TYPE_NOT_FOUND
-           : !nameSeen ? ERROR_RESOURCE_NAME_NOT_FOUND
-                       : ERROR_RESOURCE_LANG_NOT_FOUND;
+  *error = m_index.count(type) == 0 ? ERROR_RESOURCE_TYPE_NOT_FOUND
+           : places == nullptr      ? ERROR_RESOURCE_NAME_NOT_FOUND
+                                    : ERROR_RESOURCE_LANG_NOT_FOUND;
   return nullptr;
 }
 
 std::vector<WORD> ResourceDirectory::Languages(const ResourceId& type, const ResourceId& name) const {
   std::vector<WORD> languages;
-  for (const ResourceRecord& record : m_records) {
-    if (record.type == type && record.name == name) languages.push_back(record.language);
+  if (const std::vector<size_t>* places = RecordsOf(type, name)) {
+    for (size_t place : *places) languages.push_back(m_records[place].language);
   }
   return languages;
 }
@@ -149,9 +154,7 @@ std::vector<ResourceId> ResourceDirectory::Names(const ResourceId& type) const {
   return names;
 }
 
-bool ResourceDirectory::HasType(const ResourceId& type) const {
-  return std::any_of(m_records.begin(), m_records.end(), [&](const ResourceRecord& r) { return r.type == type; });
-}
+bool ResourceDirectory::HasType(const ResourceId& type) const { return m_index.count(type) != 0; }
 
 bool ResourceDirectory::Owns(const ResourceRecord* record) const {
   return !m_records.empty() && record >= m_records.data() && record < m_records.data() + m_records.size();

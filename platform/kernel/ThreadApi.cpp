@@ -22,6 +22,18 @@ namespace {
 pthread_key_t g_threadKey;
 std::once_flag g_keyOnce;
 thread_local bool t_registered = false;
+// The thread's id, asked of the system once: critical sections note their owner on every entry.
+// A forked child's one thread has an id of its own, so the child forgets the parent's.
+thread_local pid_t t_threadId = 0;
+std::once_flag g_forkHookOnce;
+
+pid_t CachedThreadId() {
+  if (t_threadId == 0) {
+    std::call_once(g_forkHookOnce, [] { pthread_atfork(nullptr, nullptr, [] { t_threadId = 0; }); });
+    t_threadId = static_cast<pid_t>(syscall(SYS_gettid));
+  }
+  return t_threadId;
+}
 
 void OnThreadExit(void*) { ModuleNotifications::ThreadDetach(); }
 
@@ -69,9 +81,8 @@ using standin::kernel::ThreadObject;
 extern "C" {
 
 DWORD WINAPI GetCurrentThreadId() {
-  // Not cached: a forked child's thread has an id of its own.
   ThreadRegistry::RegisterCurrentThread();
-  return static_cast<DWORD>(syscall(SYS_gettid));
+  return static_cast<DWORD>(standin::kernel::CachedThreadId());
 }
 
 HANDLE WINAPI GetCurrentThread() { return standin::kernel::CurrentThreadPseudoHandle(); }

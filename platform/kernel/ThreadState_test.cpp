@@ -1,6 +1,9 @@
 // Per-thread state and synchronisation: last error, critical sections, mutexes, threads.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 
@@ -17,6 +20,22 @@ TEST(ThreadStateTest, LastErrorIsPerThread) {
   }).join();
   EXPECT_EQ(seenByOther, 0u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+// Each thread has an id of its own, the same each time it asks; a forked child's thread is a new
+// thread (its id is its process id), not the parent's.
+TEST(ThreadStateTest, ThreadIdsAreThreadsOwnAlsoAfterAFork) {
+  const DWORD self = GetCurrentThreadId();
+  EXPECT_EQ(GetCurrentThreadId(), self);
+  DWORD other = self;
+  std::thread([&] { other = GetCurrentThreadId(); }).join();
+  EXPECT_NE(other, self);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(GetCurrentThreadId() == static_cast<DWORD>(getpid()) && GetCurrentThreadId() != self ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(ThreadStateTest, CriticalSectionIsReentrantForItsOwnerOnly) {

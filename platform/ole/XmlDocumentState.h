@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <libxml/tree.h>
+#include <libxml/xpath.h>
 
 #include "XmlSelectionNamespaces.h"
 
@@ -42,12 +43,20 @@ class XmlDocumentState {
   const PendingNamespace* FindPendingNamespace(xmlAttrPtr attribute) const;
   void ClearPendingNamespace(xmlAttrPtr attribute) { m_pending.erase(attribute); }
 
+  // The XPath context queries of this document evaluate in, with the selection namespaces as they
+  // are now and errors kept quiet; null when it cannot be made. Made once and kept: a document is
+  // queried thousands of times, and a context registers every XPath function when it is made.
+  xmlXPathContextPtr XPathContext();
+
  private:
   xmlDocPtr m_document;
   std::shared_ptr<XmlSelectionNamespaces> m_selection;
   std::set<xmlNodePtr> m_detached;
   std::vector<xmlNsPtr> m_retired;
   std::map<xmlAttrPtr, PendingNamespace> m_pending;
+  xmlXPathContextPtr m_xpath = nullptr;
+  // The selection namespaces the context has registered.
+  std::vector<std::pair<std::string, std::string>> m_xpathBindings;
 };
 
 }  // namespace ole::xml

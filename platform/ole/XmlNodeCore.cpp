@@ -48,16 +48,6 @@ void NamespaceOf(const XmlDocumentState& state, xmlNodePtr node, std::string& pr
 
 bool HasChildren(xmlNodePtr node) { return node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE; }
 
-struct SilentXPathContext {
-  explicit SilentXPathContext(xmlDocPtr document) : context(xmlXPathNewContext(document)) {
-    if (context) context->error = [](void*, xmlErrorPtr) {};
-  }
-  ~SilentXPathContext() {
-    if (context) xmlXPathFreeContext(context);
-  }
-  xmlXPathContextPtr context;
-};
-
 struct XPathResult {
   ~XPathResult() {
     if (object) xmlXPathFreeObject(object);
@@ -402,16 +392,12 @@ HRESULT XmlNodeCore::get_xml(BSTR* xml) const {
 HRESULT XmlNodeCore::Select(BSTR query, std::vector<xmlNodePtr>& found) const {
   if (!query) return E_INVALIDARG;
   if (m_declaration) return E_FAIL;
-  SilentXPathContext xpath(m_state->Document());
-  if (!xpath.context) return E_OUTOFMEMORY;
-  for (const auto& [prefix, uri] : m_state->Selection().Bindings()) {
-    xmlXPathRegisterNs(xpath.context, reinterpret_cast<const xmlChar*>(prefix.c_str()),
-                       reinterpret_cast<const xmlChar*>(uri.c_str()));
-  }
-  xpath.context->node = m_node;
+  const xmlXPathContextPtr context = m_state->XPathContext();
+  if (!context) return E_OUTOFMEMORY;
+  context->node = m_node;
   const std::string expression = Utf8FromBstr(query);
   XPathResult result;
-  result.object = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression.c_str()), xpath.context);
+  result.object = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression.c_str()), context);
   if (!result.object || result.object->type != XPATH_NODESET) return E_FAIL;
   if (const xmlNodeSetPtr set = result.object->nodesetval) {
     for (int index = 0; index < set->nodeNr; ++index) {

@@ -32,6 +32,14 @@ std::string FoldedName(std::u16string_view name) {
   return bytes;
 }
 
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && towupper(static_cast<WCHAR>(a[i])) != towupper(static_cast<WCHAR>(b[i]))) return false;
+  }
+  return true;
+}
+
 std::string NameBytes(std::u16string_view name) {
   return std::string(reinterpret_cast<const char*>(name.data()), name.size() * sizeof(char16_t));
 }

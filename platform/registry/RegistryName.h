@@ -23,6 +23,8 @@ std::vector<std::u16string_view> SplitKeyPath(std::u16string_view path);
 // Names compare without regard to case. The folded form is the upper-cased name as big-endian
 // UTF-16 bytes, so that comparing the bytes orders names the way sub-keys are enumerated.
 std::string FoldedName(std::u16string_view name);
+// True when two names fold to the same form.
+bool SameName(std::u16string_view a, std::u16string_view b);
 
 // The name's UTF-16 code units as stored bytes, and back.
 std::string NameBytes(std::u16string_view name);

@@ -77,13 +77,12 @@ void RegistryStore::Step(const char* sql) {
 void RegistryStore::EndHeldRead() {
   if (!m_heldRead) return;
   m_heldRead = false;
-  m_heldListing.reset();
   if (sqlite3_exec(m_db, kCommit, nullptr, nullptr, nullptr) != SQLITE_OK) RollBack();
 }
 
 void RegistryStore::RollBack() {
   m_heldRead = false;
-  m_heldListing.reset();
+  m_listings.clear();
   if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, kRollback, nullptr, nullptr, nullptr);
 }
 
@@ -150,6 +149,8 @@ bool RegistryStore::EnsureOpen() {
 
 void RegistryStore::CloseLocked() {
   if (m_db) EndHeldRead();
+  m_listings.clear();
+  m_listingsVersion = -1;
   for (auto& [sql, statement] : m_statements) sqlite3_finalize(statement);
   m_statements.clear();
   if (m_db) sqlite3_close_v2(m_db);
@@ -194,21 +195,50 @@ LONG RegistryStore::Run(Mode mode, const std::function<LONG(RegistryTransaction&
       return ERROR_NOT_ENOUGH_MEMORY;
     }
     m_heldRead = shared;
+    try {
+      if (!write) CheckListings();
+    } catch (const StoreFailure&) {
+      RollBack();
+      return ERROR_CANTREAD;
+    } catch (const std::bad_alloc&) {
+      RollBack();
+      return ERROR_NOT_ENOUGH_MEMORY;
+    }
   }
+  // What this connection writes does not change the data version: its listings go with the write.
+  if (write) m_listings.clear();
   try {
     RegistryTransaction transaction(*this, m_generation);
+    m_reading = !write;
     const LONG result = work(transaction);
+    m_reading = false;
     if (!shared) Step(result == ERROR_SUCCESS || !write ? kCommit : kRollback);
     return result;
   } catch (const StoreFailure&) {
+    m_reading = false;
     RollBack();
     return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
   } catch (const std::bad_alloc&) {
+    m_reading = false;
     RollBack();
     return ERROR_NOT_ENOUGH_MEMORY;
   } catch (const std::exception&) {
+    m_reading = false;
     RollBack();
     return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
+  }
+}
+
+void RegistryStore::CheckListings() {
+  // Read inside the transaction, so that it is the version of the state this transaction sees.
+  sqlite3_stmt* statement = Prepare("PRAGMA data_version");
+  const int rc = sqlite3_step(statement);
+  const int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+  sqlite3_reset(statement);
+  if (rc != SQLITE_ROW) throw StoreFailure{};
+  if (version != m_listingsVersion) {
+    m_listings.clear();
+    m_listingsVersion = version;
   }
 }
 

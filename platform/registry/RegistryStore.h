@@ -50,16 +50,16 @@ class RegistryStore {
   // A prepared statement of the open database, kept for reuse until the database closes.
   sqlite3_stmt* Prepare(const char* sql);
 
-  // The values of `key` as listed once in the held read transaction, loaded by `list` on first
-  // use; null when no read is held. Enumerating by index then walks the key once, not once an index.
+  // The values of `key` as listed by `list`, kept from one read transaction to the next while the
+  // database is unchanged (no other connection committed and this one wrote nothing); null outside
+  // a read transaction. Enumerating by index then walks the key once, not once an index, and the
+  // keys read again and again (a printer's, its driver's) are listed once while nothing changes.
   template <typename List>
-  const std::vector<ValueEntry>* HeldValues(int64_t key, List&& list) {
-    if (!m_heldRead) return nullptr;
-    if (!m_heldListing || m_heldListingKey != key) {
-      m_heldListing = list();
-      m_heldListingKey = key;
-    }
-    return &*m_heldListing;
+  const std::vector<ValueEntry>* ListedValues(int64_t key, List&& list) {
+    if (!m_reading) return nullptr;
+    auto found = m_listings.find(key);
+    if (found == m_listings.end()) found = m_listings.emplace(key, list()).first;
+    return &found->second;
   }
 
  private:
@@ -90,8 +90,13 @@ class RegistryStore {
   int m_readHolds = 0;
   // A read transaction is open and shared by the reads of the holds.
   bool m_heldRead = false;
-  std::optional<std::vector<ValueEntry>> m_heldListing;
-  int64_t m_heldListingKey = 0;
+  // A read's work is running.
+  bool m_reading = false;
+  // Listings of keys, and the database's data version they were read at.
+  std::unordered_map<int64_t, std::vector<ValueEntry>> m_listings;
+  int64_t m_listingsVersion = -1;
+  // Forgets the listings when another connection has committed since they were read.
+  void CheckListings();
 };
 
 }  // namespace registry

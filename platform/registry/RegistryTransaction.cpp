@@ -1,5 +1,7 @@
 #include "RegistryTransaction.h"
 
+#include <algorithm>
+
 #include "RegistryName.h"
 #include "RegistryStore.h"
 #include "winbase.h"
@@ -146,26 +148,40 @@ KeyInfo RegistryTransaction::Info(int64_t key) {
   keys.Bind(1, key).Step();
   info.subKeys = static_cast<DWORD>(keys.Int(0));
   info.maxSubKeyNameLength = static_cast<DWORD>(keys.Int(1) / 2);
-  Statement values(m_store,
-                   "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0)"
-                   " FROM reg_values WHERE key = ?1");
-  values.Bind(1, key).Step();
-  info.values = static_cast<DWORD>(values.Int(0));
-  info.maxValueNameLength = static_cast<DWORD>(values.Int(1) / 2);
-  info.maxValueSize = static_cast<DWORD>(values.Int(2));
+  if (const std::vector<ValueEntry>* listed = m_store.ListedValues(key, [&] { return Values(key); })) {
+    info.values = static_cast<DWORD>(listed->size());
+    for (const ValueEntry& value : *listed) {
+      info.maxValueNameLength = std::max(info.maxValueNameLength, static_cast<DWORD>(value.name.size()));
+      info.maxValueSize = std::max(info.maxValueSize, static_cast<DWORD>(value.data.size()));
+    }
+  } else {
+    Statement values(m_store,
+                     "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0)"
+                     " FROM reg_values WHERE key = ?1");
+    values.Bind(1, key).Step();
+    info.values = static_cast<DWORD>(values.Int(0));
+    info.maxValueNameLength = static_cast<DWORD>(values.Int(1) / 2);
+    info.maxValueSize = static_cast<DWORD>(values.Int(2));
+  }
   Statement stamp(m_store, "SELECT last_write FROM reg_keys WHERE id = ?1");
   if (stamp.Bind(1, key).Step()) info.lastWrite = stamp.Int(0);
   return info;
 }
 
 std::optional<ValueEntry> RegistryTransaction::Value(int64_t key, std::u16string_view name) {
+  if (const std::vector<ValueEntry>* listed = m_store.ListedValues(key, [&] { return Values(key); })) {
+    for (const ValueEntry& entry : *listed) {
+      if (SameName(entry.name, name)) return entry;
+    }
+    return std::nullopt;
+  }
   Statement value(m_store, "SELECT name, type, data FROM reg_values WHERE key = ?1 AND folded = ?2");
   if (!value.Bind(1, key).Bind(2, FoldedName(name)).Step()) return std::nullopt;
   return ReadValue(value);
 }
 
 std::optional<ValueEntry> RegistryTransaction::ValueAt(int64_t key, DWORD index) {
-  if (const std::vector<ValueEntry>* listed = m_store.HeldValues(key, [&] { return Values(key); })) {
+  if (const std::vector<ValueEntry>* listed = m_store.ListedValues(key, [&] { return Values(key); })) {
     if (index >= listed->size()) return std::nullopt;
     return (*listed)[index];
   }

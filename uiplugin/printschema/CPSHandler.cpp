@@ -172,57 +172,80 @@ HRESULT CPSHandler::SetUpPrefixes() {
   return outcome;
 }
 
+IXMLDOMNode* CPSHandler::DocumentElementIfRoot() const {
+  IXMLDOMElement* element = nullptr;
+  if (FAILED(ThrowIfOutOfMemory(m_pPrintDocument->get_documentElement(&element))) || element == nullptr) {
+    return nullptr;
+  }
+  OwnedInterface<IXMLDOMElement> owned(element);
+  BSTR nameText = nullptr;
+  BSTR uriText = nullptr;
+  ThrowIfOutOfMemory(element->get_baseName(&nameText));
+  OwnedBstr name(nameText);
+  ThrowIfOutOfMemory(element->get_namespaceURI(&uriText));
+  OwnedBstr uri(uriText);
+  if (BstrText(name.get()) != m_bstrDocumentType || BstrText(uri.get()) != PrintSchemaNamespaces::Framework) {
+    return nullptr;
+  }
+  return owned.release();
+}
+
 HRESULT CPSHandler::GetPrefixFromURI(BSTR uri, BSTR* prefix) {
   constexpr WCHAR kMethod[] = u"CPSHandler::GetPrefixFromURI";
   // Out of memory is the handler's construction failing, not a namespace it cannot name.
-  return Logged(kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
-                  if (!prefix) return E_POINTER;
-                  if (Empty(uri)) return E_INVALIDARG;
-                  // By namespace and local name: the query holds whatever prefixes the document and the
-                  // selection namespaces use (the document type is one of the handlers' fixed names).
-                  OwnedBstr rootQuery = MakeBstr(u"//*[local-name()='" + m_bstrDocumentType +
-                                                 u"' and namespace-uri()='" + PrintSchemaNamespaces::Framework + u"']");
-                  IXMLDOMNode* rootNode = nullptr;
-                  const HRESULT found = m_pPrintDocument->selectSingleNode(rootQuery.get(), &rootNode);
-                  OwnedInterface<IXMLDOMNode> root(rootNode);
-                  if (found != S_OK || !root) {
-                    ZLogHRESULT(LogLevel::Error, kMethod, __LINE__, u"Failed to find the PC root element", found);
-                    return found == S_OK ? S_FALSE : found;
-                  }
-                  IXMLDOMNamedNodeMap* map = nullptr;
-                  HRESULT result = root.get()->get_attributes(&map);
-                  OwnedInterface<IXMLDOMNamedNodeMap> attributes(map);
-                  if (FAILED(result) || !attributes) return FAILED(result) ? result : S_FALSE;
-                  attributes.get()->reset();
-                  const std::u16string wanted = BstrText(uri);
-                  IXMLDOMNode* next = nullptr;
-                  // An attribute the DOM cannot give for want of memory is not one that does not match.
-                  while (ThrowIfOutOfMemory(attributes.get()->nextNode(&next)) == S_OK && next) {
-                    OwnedInterface<IXMLDOMNode> attribute(next);
-                    VARIANT value;
-                    VariantInit(&value);
-                    if (FAILED(ThrowIfOutOfMemory(attribute.get()->get_nodeValue(&value)))) continue;
-                    const OwnedBstr text = TakeText(value);
-                    if (!text || !Present(uri) || BstrText(text.get()) != wanted) continue;
-                    BSTR nameText = nullptr;
-                    result = ThrowIfOutOfMemory(attribute.get()->get_nodeName(&nameText));
-                    OwnedBstr name(nameText);
-                    const std::u16string qualified = BstrText(name.get());
-                    const std::u16string lead = u"xmlns:";
-                    if (FAILED(result) || qualified.rfind(lead, 0) != 0 || qualified.size() == lead.size()) {
-                      ZLogMessage(LogLevel::Error, kMethod, __LINE__,
-                                  u"Could not create private namespace prefix correctly");
-                      return E_FAIL;
-                    }
-                    BSTR learnt = nullptr;
-                    result = ReturnText(qualified.substr(lead.size()) + u":", &learnt);
-                    if (FAILED(result)) return result;
-                    SysFreeString(*prefix);
-                    *prefix = learnt;
-                    return S_OK;
-                  }
-                  return S_FALSE;
-                }));
+  return Logged(
+      kMethod, __LINE__, Guarded(kMethod, __LINE__, [&]() -> HRESULT {
+        if (!prefix) return E_POINTER;
+        if (Empty(uri)) return E_INVALIDARG;
+        // The root is nearly always the document element, which is the first in document
+        // order: only a document of another kind is searched, by namespace and local name, so
+        // that the query holds whatever prefixes the document and the selection namespaces use
+        // (the document type is one of the handlers' fixed names).
+        IXMLDOMNode* rootNode = DocumentElementIfRoot();
+        HRESULT found = S_OK;
+        if (rootNode == nullptr) {
+          OwnedBstr rootQuery = MakeBstr(u"//*[local-name()='" + m_bstrDocumentType + u"' and namespace-uri()='" +
+                                         PrintSchemaNamespaces::Framework + u"']");
+          found = m_pPrintDocument->selectSingleNode(rootQuery.get(), &rootNode);
+        }
+        OwnedInterface<IXMLDOMNode> root(rootNode);
+        if (found != S_OK || !root) {
+          ZLogHRESULT(LogLevel::Error, kMethod, __LINE__, u"Failed to find the PC root element", found);
+          return found == S_OK ? S_FALSE : found;
+        }
+        IXMLDOMNamedNodeMap* map = nullptr;
+        HRESULT result = root.get()->get_attributes(&map);
+        OwnedInterface<IXMLDOMNamedNodeMap> attributes(map);
+        if (FAILED(result) || !attributes) return FAILED(result) ? result : S_FALSE;
+        attributes.get()->reset();
+        const std::u16string wanted = BstrText(uri);
+        IXMLDOMNode* next = nullptr;
+        // An attribute the DOM cannot give for want of memory is not one that does not match.
+        while (ThrowIfOutOfMemory(attributes.get()->nextNode(&next)) == S_OK && next) {
+          OwnedInterface<IXMLDOMNode> attribute(next);
+          VARIANT value;
+          VariantInit(&value);
+          if (FAILED(ThrowIfOutOfMemory(attribute.get()->get_nodeValue(&value)))) continue;
+          const OwnedBstr text = TakeText(value);
+          if (!text || !Present(uri) || BstrText(text.get()) != wanted) continue;
+          BSTR nameText = nullptr;
+          result = ThrowIfOutOfMemory(attribute.get()->get_nodeName(&nameText));
+          OwnedBstr name(nameText);
+          const std::u16string qualified = BstrText(name.get());
+          const std::u16string lead = u"xmlns:";
+          if (FAILED(result) || qualified.rfind(lead, 0) != 0 || qualified.size() == lead.size()) {
+            ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"Could not create private namespace prefix correctly");
+            return E_FAIL;
+          }
+          BSTR learnt = nullptr;
+          result = ReturnText(qualified.substr(lead.size()) + u":", &learnt);
+          if (FAILED(result)) return result;
+          SysFreeString(*prefix);
+          *prefix = learnt;
+          return S_OK;
+        }
+        return S_FALSE;
+      }));
 }
 
 HRESULT CPSHandler::GetPrefixFromName(BSTR* name, BSTR* prefix) {

@@ -104,6 +104,9 @@ class CPSHandler {
 
  private:
   HRESULT SetUpPrefixes();
+  // The document element when it is the root this handler looks for (its type in the framework's
+  // namespace), with a reference for the caller; null otherwise.
+  IXMLDOMNode* DocumentElementIfRoot() const;
   HRESULT LearnPrefix(LPCWSTR uri, std::u16string& prefix);
   HRESULT SetSelectionNamespace(LPCWSTR prefix, LPCWSTR failureText);
   // A Property or ScoredProperty named with the qualified form of name.

@@ -65,6 +65,12 @@ TEST_F(CPSHandlerTest, LearnsThePrefixesTheDocumentDeclares) {
   EXPECT_EQ(handler.QueryNode(query.get()), S_OK);
   EXPECT_NE(Xml(m_document.get()).find(u"xmlns:bpe=\"" + std::u16string(Bpe) + u"\""), std::u16string::npos);
 
+  // A ticket inside an element of another kind is found by its namespace and name.
+  TestHandler nested(u"PrintTicket",
+                     LoadDocument(u"<Envelope><pt:PrintTicket" + Declarations(u"pt") + u" version=\"1\"/></Envelope>"));
+  EXPECT_EQ(nested.FrameworkPrefix(), u"pt:");
+  EXPECT_EQ(nested.UserKeywordsPrefix(), u"ns0000:");
+
   // Without a keywords declaration the keyword prefix stays empty.
   TestHandler bare(u"PrintTicket",
                    LoadDocument(u"<psf:PrintTicket xmlns:psf=\"" + std::u16string(Framework) + u"\"/>"));

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "windef.h"
@@ -23,6 +24,12 @@ struct ResourceId {
   }
   // The argument a callback receives: MAKEINTRESOURCEW(number), or the name's text.
   LPWSTR AsArgument() const;
+};
+
+struct ResourceIdHash {
+  size_t operator()(const ResourceId& id) const {
+    return id.named ? std::hash<std::u16string>()(id.name) : static_cast<size_t>(id.number) * 0x9E3779B97F4A7C15ull;
+  }
 };
 
 struct ResourceRecord {
@@ -53,9 +60,15 @@ class ResourceDirectory {
 
  private:
   void ReadBlob(const BYTE* blob, size_t size);
+  // The records of one type and name, in directory order; null when the type has no such name.
+  const std::vector<size_t>* RecordsOf(const ResourceId& type, const ResourceId& name) const;
 
   std::vector<BYTE> m_owned;
   std::vector<ResourceRecord> m_records;
+  // A module's string tables alone hold hundreds of records and every string loaded looks one up:
+  // by type, then name, to the records' places in directory order.
+  std::unordered_map<ResourceId, std::unordered_map<ResourceId, std::vector<size_t>, ResourceIdHash>, ResourceIdHash>
+      m_index;
 };
 
 }  // namespace standin::kernel
