@@ -27,11 +27,14 @@ std::u16string FolderOf(const std::u16string& path) {
   return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
 }
 
+std::u16string Upper(std::u16string text) {
+  for (char16_t& c : text) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+  return text;
+}
+
 bool IsIniFile(const std::u16string& path) {
   if (path.size() < 4) return false;
-  std::u16string tail = path.substr(path.size() - 4);
-  for (char16_t& c : tail) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
-  return tail == u".INI";
+  return Upper(path.substr(path.size() - 4)) == u".INI";
 }
 
 std::string DescriptionText(const WCHAR* path) {
@@ -75,19 +78,33 @@ std::vector<BYTE> DefaultDevmode(const std::u16string& printerName, DWORD privat
 
 std::string PageText(ULONG index) { return "page " + std::to_string(index + 1); }
 
-// Whether the driver package brings a print processor of its own ("[ComponentFiles]" Component_F_B
-// of its INI), which its UI puts on the printer: that print processor asks the driver for the job's
-// data before it plays the pages (PrintProcessorPlayback); the platform's own plays them as they are.
-bool HasDriversPrintProcessor(const DRIVER_INFO_3W& driver) {
+// The print processor the driver package brings ("[ComponentFiles]" Component_F_B of its INI), by
+// its file name without the extension, as the printer names it; empty when it brings none.
+std::u16string DriversPrintProcessor(const DRIVER_INFO_3W& driver) {
   for (const WCHAR* file = driver.pDependentFiles; file != nullptr && *file != 0;
        file += std::u16string(file).size() + 1) {
     WCHAR value[MAX_PATH] = {};
     if (IsIniFile(file) &&
         GetPrivateProfileStringW(u"ComponentFiles", u"Component_F_B", u"", value, MAX_PATH, file) > 0) {
-      return true;
+      const std::u16string name = value;
+      return name.substr(0, name.find(u'.'));
     }
   }
-  return false;
+  return std::u16string();
+}
+
+// Whether the printer's print processor (PRINTER_INFO_2) is the driver's own, which its UI puts
+// on the printer as it is added: that print processor asks the driver for the job's data before it
+// plays the pages (PrintProcessorPlayback); the platform's own plays them as they are.
+bool PlaysThroughDriversPrintProcessor(HANDLE printer, const DRIVER_INFO_3W& driver) {
+  const std::u16string own = DriversPrintProcessor(driver);
+  if (own.empty()) return false;
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed);
+  if (needed == 0 || !GetPrinterW(printer, 2, info.data(), needed, &needed)) return false;
+  const WCHAR* named = reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pPrintProcessor;
+  return named != nullptr && Upper(named) == Upper(own);
 }
 
 }  // namespace
@@ -383,7 +400,7 @@ std::unique_ptr<RenderHost> RenderHost::Open(const std::u16string& printerName, 
     return nullptr;
   }
   const auto* driver = reinterpret_cast<const DRIVER_INFO_3W*>(block.data());
-  state->driversPrintProcessor = HasDriversPrintProcessor(*driver);
+  state->driversPrintProcessor = PlaysThroughDriversPrintProcessor(state->printer, *driver);
   state->description = unidrv::GpdDescription::Parse(DescriptionText(driver->pDataFile));
   state->papers = unidrv::CorePaperList::From(state->description);
   state->pluginPath = PluginPathOf(*driver);
