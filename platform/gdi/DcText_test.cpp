@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DcCanvas.h"
 #include "winuser_draw.h"
@@ -79,6 +80,36 @@ TEST(DcTextTest, TextInksWithinItsExtentAndOpaqueModeFillsTheBox) {
       EXPECT_EQ(canvas.At(3, 2), kGreen);
     }
   }
+}
+
+// In the advanced graphics mode text turns with the world transform: its pixels are the upright
+// text's turned about the page, by a quarter and by a half.
+TEST(DcTextTest, TextTurnsWithTheWorldTransform) {
+  constexpr LONG kSide = 30;
+  auto draw = [](const XFORM& world) {
+    DcCanvas canvas(kSide, kSide);
+    SetBkMode(canvas.Dc(), TRANSPARENT);
+    SetTextAlign(canvas.Dc(), TA_BASELINE);
+    SetGraphicsMode(canvas.Dc(), GM_ADVANCED);
+    EXPECT_TRUE(SetWorldTransform(canvas.Dc(), &world));
+    EXPECT_TRUE(TextOutW(canvas.Dc(), 5, 20, u"Fg", 2));
+    std::vector<std::string> rows(kSide, std::string(kSide, '.'));
+    for (LONG y = 0; y < kSide; ++y) {
+      for (LONG x = 0; x < kSide; ++x) rows[y][x] = canvas.At(x, y) == kWhite ? '.' : '#';
+    }
+    return rows;
+  };
+  const std::vector<std::string> upright = draw(XFORM{1, 0, 0, 1, 0, 0});
+  ASSERT_NE(upright[18].find('#'), std::string::npos);
+  std::vector<std::string> quarter(kSide, std::string(kSide, '?')), half = quarter;
+  for (LONG y = 0; y < kSide; ++y) {
+    for (LONG x = 0; x < kSide; ++x) {
+      quarter[kSide - 1 - x][y] = upright[y][x];  // counter-clockwise
+      half[kSide - 1 - y][kSide - 1 - x] = upright[y][x];
+    }
+  }
+  EXPECT_EQ(draw(XFORM{0, -1, 1, 0, 0, kSide}), quarter);
+  EXPECT_EQ(draw(XFORM{-1, 0, 0, -1, kSide, kSide}), half);
 }
 
 TEST(DcTextTest, ClippedTextStaysInItsRectangle) {

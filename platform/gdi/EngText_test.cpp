@@ -105,6 +105,47 @@ TEST_F(EngTextTest, TextOutPaintsGlyphsOpaqueAndExtraRectangles) {
       << gditest::SaveSurfaceForInspection(surface.Get(), "text");
 }
 
+// A font whose baseline is turned by quarters draws its text's pixels turned about the origin: the
+// glyphs and the way they follow one another.
+TEST_F(EngTextTest, TurnedTextIsTheUprightTextsPixelsTurnedAboutItsOrigin) {
+  constexpr LONG kSide = 40;
+  const POINTL origin{20, 20};
+  auto draw = [&](LONG orientation) {
+    std::unique_ptr<FONTOBJ, FontDeleter> font(
+        standin::CreateFontObj(standin::DefaultFontFile(), 12, 0, 600, orientation));
+    TestSurface surface(BMF_8BPP, kSide, kSide);
+    std::unique_ptr<STROBJ, StringDeleter> string(standin::CreateStrObj(font.get(), u"Fg", 2, origin, TRUE));
+    gditest::OwnedBrush ink(standin::CreateSolidBrushObj(1));
+    EXPECT_TRUE(EngTextOut(surface.Get(), string.get(), font.get(), nullptr, nullptr, nullptr, ink.get(), nullptr,
+                           nullptr, gditest::kCopyPen));
+    return surface.Rows({{0, '.'}, {1, '#'}});
+  };
+  const Rows upright = draw(0);
+  // Where an upright pixel lands, counter-clockwise as the surface shows it (y runs down).
+  const struct {
+    LONG orientation;
+    LONG (*x)(LONG dx, LONG dy);
+    LONG (*y)(LONG dx, LONG dy);
+  } turns[] = {
+      {900, [](LONG, LONG dy) { return dy; }, [](LONG dx, LONG) { return -dx - 1; }},
+      {1800, [](LONG dx, LONG) { return -dx - 1; }, [](LONG, LONG dy) { return -dy - 1; }},
+      {2700, [](LONG, LONG dy) { return -dy - 1; }, [](LONG dx, LONG) { return dx; }},
+  };
+  for (const auto& turn : turns) {
+    Rows expected(kSide, std::string(kSide, '.'));
+    for (LONG y = 0; y < kSide; ++y) {
+      for (LONG x = 0; x < kSide; ++x) {
+        if (upright[y][x] != '#') continue;
+        const LONG tx = origin.x + turn.x(x - origin.x, y - origin.y),
+                   ty = origin.y + turn.y(x - origin.x, y - origin.y);
+        ASSERT_TRUE(tx >= 0 && ty >= 0 && tx < kSide && ty < kSide);
+        expected[ty][tx] = '#';
+      }
+    }
+    EXPECT_EQ(draw(turn.orientation), expected) << turn.orientation;
+  }
+}
+
 // Large glyphs are filled from their outlines; they must land where the glyph's own bitmap would.
 TEST_F(EngTextTest, LargeGlyphsAreFilledFromOutlinesWhereTheirBitmapsWouldBe) {
   constexpr LONG kEm = 1500, kWidth = 1400, kHeight = 1700;

@@ -3,7 +3,10 @@
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -86,10 +89,31 @@ EngineFont::~EngineFont() {
 
 EngineFont* EngineFont::FromObject(FONTOBJ* pfo) { return Fonts().Find(pfo); }
 
-FONTOBJ* EngineFont::Create(const char* fontFile, LONG emHeight, FLONG flSimulations, LONG dpi) {
+FONTOBJ* EngineFont::Create(const char* fontFile, LONG emHeight, FLONG flSimulations, LONG dpi, LONG orientation) {
   if (fontFile == nullptr || emHeight <= 0 || Library() == nullptr) return nullptr;
   std::unique_ptr<EngineFont> font(new (std::nothrow) EngineFont());
   if (!font) return nullptr;
+  font->m_orientation = (orientation % 3600 + 3600) % 3600;
+  // Quarter turns exactly, so that a turned glyph is its upright one's pixels turned.
+  switch (font->m_orientation) {
+    case 0:
+      break;
+    case 900:
+      font->m_cos = 0, font->m_sin = 1;
+      break;
+    case 1800:
+      font->m_cos = -1, font->m_sin = 0;
+      break;
+    case 2700:
+      font->m_cos = 0, font->m_sin = -1;
+      break;
+    default: {
+      const double radians = font->m_orientation * std::acos(-1.0) / 1800;
+      font->m_cos = std::cos(radians), font->m_sin = std::sin(radians);
+    }
+  }
+  const auto fixed = [](double v) { return static_cast<FT_Fixed>(std::lround(v * 0x10000)); };
+  font->m_turn = FT_Matrix{fixed(font->m_cos), fixed(-font->m_sin), fixed(font->m_sin), fixed(font->m_cos)};
   font->m_fileBytes = FontFileBytes::Of(fontFile);
   {
     std::lock_guard<std::mutex> lock(LibraryMutex());
@@ -148,6 +172,25 @@ LONG EngineFont::Advance(HGLYPH hg) {
   return advance;
 }
 
+POINTL EngineFont::AlongBaseline(double distance) const {
+  return POINTL{static_cast<LONG>(std::lround(distance * m_cos)), static_cast<LONG>(std::lround(-distance * m_sin))};
+}
+
+RECTL EngineFont::TurnedBox(const RECTL& box) const {
+  if (m_orientation == 0) return box;
+  RECTL turned{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (const POINTL corner : {POINTL{box.left, box.top}, POINTL{box.right, box.top}, POINTL{box.left, box.bottom},
+                              POINTL{box.right, box.bottom}}) {
+    // Counter-clockwise on a surface whose y runs down.
+    const double x = corner.x * m_cos + corner.y * m_sin, y = -corner.x * m_sin + corner.y * m_cos;
+    turned.left = std::min(turned.left, static_cast<LONG>(std::floor(x)));
+    turned.top = std::min(turned.top, static_cast<LONG>(std::floor(y)));
+    turned.right = std::max(turned.right, static_cast<LONG>(std::ceil(x)));
+    turned.bottom = std::max(turned.bottom, static_cast<LONG>(std::ceil(y)));
+  }
+  return turned;
+}
+
 bool EngineFont::LoadOutline(HGLYPH hg) {
   if (FT_Load_Glyph(m_face, hg, FT_LOAD_NO_BITMAP) != 0 || m_face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
     return false;
@@ -158,6 +201,7 @@ bool EngineFont::LoadOutline(HGLYPH hg) {
     FT_Outline_Transform(outline, &shear);
   }
   if ((m_fo.flFontType & FO_SIM_BOLD) != 0) FT_Outline_Embolden(outline, 64);
+  if (m_orientation != 0) FT_Outline_Transform(outline, &m_turn);
   return true;
 }
 
@@ -234,8 +278,8 @@ void APIENTRY FONTOBJ_vGetInfo(FONTOBJ* pfo, ULONG cjSize, FONTINFO* pfi) {
 
 namespace standin {
 
-FONTOBJ* CreateFontObj(const char* fontFile, LONG emHeight, FLONG flSimulations, LONG dpi) {
-  return EngineFont::Create(fontFile, emHeight, flSimulations, dpi);
+FONTOBJ* CreateFontObj(const char* fontFile, LONG emHeight, FLONG flSimulations, LONG dpi, LONG orientation) {
+  return EngineFont::Create(fontFile, emHeight, flSimulations, dpi, orientation);
 }
 
 const char* DefaultFontFile() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }

@@ -26,18 +26,37 @@ STROBJ* EngineString::Create(FONTOBJ* pfo, LPCWSTR pwsz, ULONG cch, POINTL ptlOr
   string->m_font = pfo;
   string->m_text.assign(pwsz, pwsz + cch);
   string->m_text.push_back(0);
-  LONG x = ptlOrigin.x;
+  LONG along = 0;
   for (ULONG i = 0; i < cch; ++i) {
     const HGLYPH hg = font->GlyphOf(pwsz[i]);
-    string->m_positions.push_back(GLYPHPOS{hg, nullptr, POINTL{x, ptlOrigin.y}});
-    x += font->Advance(hg);
+    const POINTL step = font->AlongBaseline(along);
+    string->m_positions.push_back(GLYPHPOS{hg, nullptr, POINTL{ptlOrigin.x + step.x, ptlOrigin.y + step.y}});
+    along += font->Advance(hg);
   }
   STROBJ& so = string->m_so;
   so.cGlyphs = cch;
-  so.flAccel = SO_HORIZONTAL | SO_FLAG_DEFAULT_PLACEMENT;
+  // Which way the glyphs follow one another on the surface.
+  switch (font->Orientation()) {
+    case 0:
+      so.flAccel = SO_HORIZONTAL;
+      break;
+    case 900:
+      so.flAccel = SO_VERTICAL | SO_REVERSED;
+      break;
+    case 1800:
+      so.flAccel = SO_HORIZONTAL | SO_REVERSED;
+      break;
+    case 2700:
+      so.flAccel = SO_VERTICAL;
+      break;
+    default:
+      so.flAccel = 0;
+  }
+  so.flAccel |= SO_FLAG_DEFAULT_PLACEMENT;
   so.ulCharInc = 0;
+  const RECTL box = font->TurnedBox(RECTL{0, -font->Ascent(), std::max<LONG>(along, 1), font->Descent()});
   so.rclBkGround =
-      RECTL{ptlOrigin.x, ptlOrigin.y - font->Ascent(), std::max(x, ptlOrigin.x + 1), ptlOrigin.y + font->Descent()};
+      RECTL{ptlOrigin.x + box.left, ptlOrigin.y + box.top, ptlOrigin.x + box.right, ptlOrigin.y + box.bottom};
   so.pgp = bEnumerate ? nullptr : string->m_positions.data();
   so.pwszOrg = string->m_text.data();
   EngineString* raw = string.release();

@@ -12,14 +12,15 @@ namespace {
 constexpr LONG kDefaultEm = 12;
 constexpr LONG kDpi = 96;
 
-FONTOBJ* Load(LONG em, LONG weight) {
-  return standin::CreateFontObj(standin::DefaultFontFile(), em, weight >= FW_BOLD ? FO_SIM_BOLD : 0, kDpi);
+FONTOBJ* Load(LONG em, LONG weight, LONG orientation = 0) {
+  return standin::CreateFontObj(standin::DefaultFontFile(), em, weight >= FW_BOLD ? FO_SIM_BOLD : 0, kDpi, orientation);
 }
 
 }  // namespace
 
 GdiFont::~GdiFont() {
   if (m_font != nullptr) standin::DeleteFontObj(m_font);
+  for (auto& [orientation, font] : m_turned) standin::DeleteFontObj(font);
 }
 
 FONTOBJ* GdiFont::Realize() {
@@ -42,6 +43,17 @@ FONTOBJ* GdiFont::Realize() {
   m_font = font;
   m_em = em;
   return m_font;
+}
+
+FONTOBJ* GdiFont::Realize(LONG orientation) {
+  orientation = (orientation % 3600 + 3600) % 3600;
+  if (orientation == 0 || Realize() == nullptr) return Realize();
+  std::lock_guard<std::mutex> guard(m_lock);
+  const auto known = m_turned.find(orientation);
+  if (known != m_turned.end()) return known->second;
+  FONTOBJ* font = Load(m_em, m_logFont.lfWeight, orientation);
+  if (font != nullptr) m_turned.emplace(orientation, font);
+  return font;
 }
 
 LONG GdiFont::Ascent() {

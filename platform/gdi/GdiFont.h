@@ -3,6 +3,7 @@
 // (negative: the em height, positive: the cell height), the weight a bold simulation.
 #pragma once
 
+#include <map>
 #include <mutex>
 
 #include "GdiObject.h"
@@ -16,6 +17,8 @@ class GdiFont : public GdiObject {
   const LOGFONTW& LogFont() const { return m_logFont; }
   // The engine font, made on first use; null when the machine's font cannot be loaded.
   FONTOBJ* Realize();
+  // The same font with its baseline turned counter-clockwise by tenths of a degree (0: Realize()).
+  FONTOBJ* Realize(LONG orientation);
   // Ascent and descent of the realized font in pixels, and a character's advance.
   LONG Ascent();
   LONG Descent();
@@ -28,4 +31,5 @@ class GdiFont : public GdiObject {
   std::mutex m_lock;
   FONTOBJ* m_font = nullptr;
   LONG m_em = 0;
+  std::map<LONG, FONTOBJ*> m_turned;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "PicturePainter.h"
@@ -72,7 +73,7 @@ struct PagePlayer::Resources {
   OwnedPalette ownDevice;
   XLATEOBJ* colors = nullptr;
   XLATEOBJ* pictures = nullptr;
-  std::map<std::pair<std::string, LONG>, FONTOBJ*> fonts;
+  std::map<std::tuple<std::string, LONG, LONG>, FONTOBJ*> fonts;
 
   explicit Resources(const standin::PlayTarget& target)
       : ownDevice(target.palette == nullptr ? standin::CreateDefaultPalette(target.surface->iBitmapFormat) : nullptr) {
@@ -90,16 +91,18 @@ struct PagePlayer::Resources {
   Resources(const Resources&) = delete;
   Resources& operator=(const Resources&) = delete;
 
-  FONTOBJ* Font(const std::string& file, LONG emHeight, LONG dpi) {
-    auto [at, added] = fonts.try_emplace({file, emHeight}, nullptr);
+  // A font at an em height, its baseline turned by tenths of a degree counter-clockwise.
+  FONTOBJ* Font(const std::string& file, LONG emHeight, LONG dpi, LONG orientation) {
+    auto [at, added] = fonts.try_emplace({file, emHeight, orientation}, nullptr);
     if (added) {
       // Only a regular file: a job naming a device or a pipe must not make the font engine wait.
       struct stat info {};
       const bool usable = !file.empty() && ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-      at->second = standin::CreateFontObj(usable ? file.c_str() : standin::DefaultFontFile(), emHeight, 0, dpi);
+      at->second =
+          standin::CreateFontObj(usable ? file.c_str() : standin::DefaultFontFile(), emHeight, 0, dpi, orientation);
       // A font that cannot be loaded is drawn in the default one rather than dropped.
       if (at->second == nullptr && !file.empty()) {
-        at->second = standin::CreateFontObj(standin::DefaultFontFile(), emHeight, 0, dpi);
+        at->second = standin::CreateFontObj(standin::DefaultFontFile(), emHeight, 0, dpi, orientation);
       }
     }
     return at->second;
@@ -287,7 +290,10 @@ BOOL PagePlayer::Text(const standin::TextRecord& text, CLIPOBJ* pco) {
   const LONG emHeight =
       static_cast<LONG>(std::lround(std::clamp(text.size * m_mapping.ScaleY(), 0.0, double(kLargestEm))));
   if (wide.empty() || emHeight < 1) return TRUE;
-  FONTOBJ* font = m_resources->Font(text.fontFile, emHeight, m_target.dpiY);
+  // The text's baseline as the world transform lays it on the device, which turns the glyphs too.
+  const DevicePoint baseline = m_mapping.MapVector(1, 0);
+  const auto orientation = static_cast<LONG>(std::lround(std::atan2(-baseline.y, baseline.x) * 1800 / M_PI));
+  FONTOBJ* font = m_resources->Font(text.fontFile, emHeight, m_target.dpiY, orientation);
   if (font == nullptr) return FALSE;
   const DevicePoint origin = m_mapping.Map(text.origin);
   OwnedStr string(standin::CreateStrObj(

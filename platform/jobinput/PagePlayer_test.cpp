@@ -30,13 +30,15 @@ class PagePlayerTest : public standin::testing::FreshSystemRootTest {
     EXPECT_NE(document, nullptr) << error;
     return document;
   }
-  // The page at 72 dpi (a point a pixel) on one surface, or in bands of the given height.
-  Rows Played(const PrintDocument& document, LONG width, LONG height, LONG bandHeight) {
+  // The page at 72 dpi (a point a pixel) on one surface, or in bands of the given height, placed
+  // on the surface by the world transform.
+  Rows Played(const PrintDocument& document, LONG width, LONG height, LONG bandHeight,
+              const XFORM& world = XFORM{1, 0, 0, 1, 0, 0}) {
     Rows rows;
     for (LONG top = 0; top < height; top += bandHeight) {
       const LONG rowsOfBand = std::min(bandHeight, height - top);
       TestSurface band(BMF_24BPP, width, rowsOfBand);
-      PlayTarget target{band.Get(), nullptr, 72, 72, POINTL{0, top}, SIZEL{width, rowsOfBand}};
+      PlayTarget target{band.Get(), nullptr, 72, 72, POINTL{0, top}, SIZEL{width, rowsOfBand}, world};
       std::string error;
       EXPECT_TRUE(document.PlayPage(0, target, error)) << error;
       for (const std::string& row : band.Rows(kLegend)) rows.push_back(row);
@@ -178,6 +180,24 @@ TEST_F(PagePlayerTest, TextInAFontThatIsNoFileOrInBrokenUtf8StillDraws) {
   ASSERT_NE(document, nullptr);
   const Rows rows = Played(*document, 40, 12, 12);
   EXPECT_NE(rows[6].find('k'), std::string::npos) << rows[6];
+}
+
+// Text played under a world transform that turns the page by quarters is turned with it: its
+// pixels are the upright text's turned about the page.
+TEST_F(PagePlayerTest, TextTurnsWithThePage) {
+  auto document = Job("page 30 30\nfill #ffffff rect 0 0 30 30\ntext 5 20 12 #000000 \"Fg\"\n");
+  ASSERT_NE(document, nullptr);
+  const Rows upright = Played(*document, 30, 30, 30);
+  ASSERT_NE(upright[18].find('k'), std::string::npos);
+  Rows quarter(30, std::string(30, '?')), half = quarter;
+  for (size_t y = 0; y < 30; ++y) {
+    for (size_t x = 0; x < 30; ++x) {
+      quarter[29 - x][y] = upright[y][x];  // counter-clockwise: the page's left edge at the bottom
+      half[29 - y][29 - x] = upright[y][x];
+    }
+  }
+  EXPECT_EQ(Played(*document, 30, 30, 30, XFORM{0, -1, 1, 0, 0, 30}), quarter);
+  EXPECT_EQ(Played(*document, 30, 30, 30, XFORM{-1, 0, 0, -1, 30, 30}), half);
 }
 
 TEST_F(PagePlayerTest, BadTargetsAndPagesAreRefused) {

@@ -636,8 +636,12 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     const double percent = row.scale.empty() ? 100 : std::strtod(row.scale.c_str(), nullptr);
     const double factorAcross = row.fitTo.empty() ? percent / 100 : printedOn->width / paper->width;
     const double factorAlong = row.fitTo.empty() ? percent / 100 : printedOn->length / paper->length;
+    // Automatic rotation turns a portrait page no longer than the widest roll is wide by a quarter,
+    // as 90 degrees do, across the roll to save its length.
+    const bool turnedToSaveRoll = row.rotate == "auto" && !row.landscape && paper->length * factorAlong <= kWidestRoll;
+    const std::string rotation = turnedToSaveRoll ? "90" : row.rotate;
     // A page turned by 90 or 270 degrees is fed with its length across.
-    const bool quarterTurn = row.rotate == "90" || row.rotate == "270";
+    const bool quarterTurn = rotation == "90" || rotation == "270";
     // The paper as it is fed: across and along the feed, landscape turned, unless the landscape
     // page is wider than the printer's widest roll; the driver then turns the page's content
     // instead and feeds the paper lengthwise.
@@ -715,10 +719,10 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
       RECTL area =
           contentTurned ? RECTL{top, paperAlong - right, bottom, paperAlong - left} : RECTL{left, top, right, bottom};
       // The user's turn of the page: 90 degrees counter-clockwise puts its left edge at the bottom.
-      if (row.rotate == "90") area = RECTL{top, paperAlong - right, bottom, paperAlong - left};
-      if (row.rotate == "180")
+      if (rotation == "90") area = RECTL{top, paperAlong - right, bottom, paperAlong - left};
+      if (rotation == "180")
         area = RECTL{paperAcross - right, paperAlong - bottom, paperAcross - left, paperAlong - top};
-      if (row.rotate == "270") area = RECTL{paperAcross - bottom, left, paperAcross - top, right};
+      if (rotation == "270") area = RECTL{paperAcross - bottom, left, paperAcross - top, right};
       const auto shiftX = static_cast<LONG>(margin("LEFTMARGIN") * dpi / kMicronsPerInch);
       const auto shiftY = static_cast<LONG>(margin("TOPMARGIN") * dpi / kMicronsPerInch);
       return RECTL{area.left - shiftX, area.top - shiftY, area.right - shiftX, area.bottom - shiftY};
@@ -918,14 +922,7 @@ TEST_F(PrintRoadConformanceTest, TheRowsChooseEveryMediaTypeAndQualityTheModelLi
 
 // Rows that print wrong today, each kept in the table and expected to differ until its fault is
 // mended. A listed row that starts to print as chosen fails the test, so that it leaves the list.
-const std::string kLetterRow = "Letter portrait, 300 dpi, Color, 1 copy, QX-GL/2 banded ";
-const std::set<std::string> kRowsWithKnownFaults = {
-    // A banded page turned by a quarter is left to the print processor, which plays it unturned: it
-    // would have to turn the paper as fed as well. The header, the plotted page, the raster and the
-    // patches keep the page's own direction.
-    kLetterRow + "--rotate 90",
-    kLetterRow + "--rotate 270",
-};
+const std::set<std::string> kRowsWithKnownFaults = {};
 
 // The rows in shards, each shard a test of its own.
 constexpr int kRowShards = 8;

@@ -21,8 +21,10 @@ constexpr DWORD kFitToMedia = 2;
 constexpr DWORD kUnscaled = 100;
 // The rotation is left to the device (the print processor), not drawn by the plug-in.
 constexpr DWORD kTurnedByDevice = 2;
-// The rotation code of a half turn (a quarter is 3, three quarters 6).
+// The rotation codes of a quarter, a half and three quarters of a turn.
+constexpr DWORD kQuarterTurn = 3;
 constexpr DWORD kHalfTurn = 4;
+constexpr DWORD kThreeQuarterTurn = 6;
 constexpr DWORD kMicronsPerRecordUnit = 100;
 
 // The plug-in's private block at the end of the devmode: its size, its signature and its flags
@@ -58,10 +60,20 @@ PrintProcessorPlayback PrintProcessorPlayback::FromRecord(const std::vector<BYTE
       playback.m_along = landscape ? mediaWidth / paperWidth : mediaHeight / paperHeight;
     }
   }
-  // A half turn keeps the paper as it is fed. A quarter turn would need the device's paper turned
-  // as well, which this print processor does not do: such a page is played unturned.
-  if (At(record, kRotationResult) == kTurnedByDevice && At(record, kRotationCode) == kHalfTurn) {
-    playback.m_halfTurn = true;
+  if (At(record, kRotationResult) == kTurnedByDevice) {
+    switch (At(record, kRotationCode)) {
+      case kQuarterTurn:
+        playback.m_quarterTurns = 1;
+        break;
+      case kHalfTurn:
+        playback.m_quarterTurns = 2;
+        break;
+      case kThreeQuarterTurn:
+        playback.m_quarterTurns = 3;
+        break;
+      default:
+        break;
+    }
   }
   return playback;
 }
@@ -90,10 +102,29 @@ std::vector<BYTE> PrintProcessorPlayback::TargetDevmode(std::vector<BYTE> devmod
   return devmode;
 }
 
+std::vector<BYTE> PrintProcessorPlayback::PlayingDevmode(std::vector<BYTE> devmode) const {
+  if (PlaysOnTarget()) devmode = TargetDevmode(std::move(devmode));
+  if (!TurnsPaper() || devmode.size() < sizeof(DEVMODEW)) return devmode;
+  auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+  const bool landscape = (publicPart->dmFields & DM_ORIENTATION) && publicPart->dmOrientation == DMORIENT_LANDSCAPE;
+  publicPart->dmFields |= DM_ORIENTATION;
+  publicPart->dmOrientation = landscape ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
+  return devmode;
+}
+
 XFORM PrintProcessorPlayback::World(SIZEL paper) const {
   const auto across = static_cast<FLOAT>(m_across), along = static_cast<FLOAT>(m_along);
-  if (!m_halfTurn) return XFORM{across, 0, 0, along, 0, 0};
-  return XFORM{-across, 0, 0, -along, static_cast<FLOAT>(paper.cx), static_cast<FLOAT>(paper.cy)};
+  const auto width = static_cast<FLOAT>(paper.cx), length = static_cast<FLOAT>(paper.cy);
+  switch (m_quarterTurns) {
+    case 1:  // the page's left edge along the paper's bottom
+      return XFORM{0, -across, along, 0, 0, length};
+    case 2:
+      return XFORM{-across, 0, 0, -along, width, length};
+    case 3:  // the page's left edge along the paper's top
+      return XFORM{0, across, -along, 0, width, 0};
+    default:
+      return XFORM{across, 0, 0, along, 0, 0};
+  }
 }
 
 }  // namespace unidrv

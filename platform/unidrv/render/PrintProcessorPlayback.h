@@ -1,10 +1,11 @@
 // How the printer's print processor plays the pages of a job rendered in bands: it asks the
 // rendering plug-in for the job's data (the private escape 3880, a record of 2032 bytes) and plays
 // each page enlarged or reduced (by a percentage, or across and along onto the media chosen) and
-// turned upside down as the record asks, under a world transform, on
-// a device set up for the paper printed on (bit 0 of the flags of the plug-in's private devmode
-// block). A driver that does not answer the escape, and a job drawn as objects, are played as they
-// are: the driver then enlarges and turns the page itself, or nothing asks for it.
+// turned by a quarter, a half or three quarters as the record asks, under a world transform, on a
+// device set up for the paper printed on (bit 0 of the flags of the plug-in's private devmode
+// block) and, for a quarter turn, for that paper turned (the other orientation). A driver that
+// does not answer the escape, and a job drawn as objects, are played as they are: the driver then
+// enlarges and turns the page itself, or nothing asks for it.
 #pragma once
 
 #include <windows.h>
@@ -27,6 +28,13 @@ class PrintProcessorPlayback {
 
   // Whether the pages are played onto a device of the paper printed on.
   bool PlaysOnTarget() const { return m_across != 1 || m_along != 1; }
+  // Whether the page is turned by a quarter or three quarters: the paper as fed turns with it.
+  bool TurnsPaper() const { return m_quarterTurns % 2 != 0; }
+  // Whether the pages are played on another device than the one the job was enabled on.
+  bool ReEnables() const { return PlaysOnTarget() || TurnsPaper(); }
+  // The devmode of the device the pages are played on: the job's asking the driver for the paper
+  // printed on, and in the other orientation when the paper turns.
+  std::vector<BYTE> PlayingDevmode(std::vector<BYTE> devmode) const;
   // The job's devmode asking the driver for the paper printed on; unchanged when the plug-in's
   // private block is not found at its end.
   static std::vector<BYTE> TargetDevmode(std::vector<BYTE> devmode);
@@ -36,12 +44,13 @@ class PrintProcessorPlayback {
 
   double Across() const { return m_across; }
   double Along() const { return m_along; }
-  int Degrees() const { return m_halfTurn ? 180 : 0; }
+  // Counter-clockwise as the page lies on the paper.
+  int Degrees() const { return 90 * m_quarterTurns; }
 
  private:
   double m_across = 1;
   double m_along = 1;
-  bool m_halfTurn = false;
+  int m_quarterTurns = 0;  // counter-clockwise
 };
 
 }  // namespace unidrv

@@ -68,9 +68,8 @@ TEST(PrintProcessorPlaybackTest, TheRecordSaysHowThePageIsEnlargedAndTurned) {
       {"fit to A4, landscape", fitA4, &landscape, 297000.0 / 279400, 210000.0 / 215900, 0},
       {"drawn as objects", objects, &portrait, 1, 1, 0},
       {"a half turn by the device", turned(2, 4), &portrait, 1, 1, 180},
-      // A quarter turn would turn the paper as fed too: played unturned.
-      {"a quarter turn by the device", turned(2, 3), &portrait, 1, 1, 0},
-      {"three quarters by the device", turned(2, 6), &portrait, 1, 1, 0},
+      {"a quarter turn by the device", turned(2, 3), &portrait, 1, 1, 90},
+      {"three quarters by the device", turned(2, 6), &portrait, 1, 1, 270},
       {"a turn the driver draws", turned(1, 4), &portrait, 1, 1, 0},
       {"no turn", turned(2, 0), &portrait, 1, 1, 0},
   };
@@ -81,14 +80,16 @@ TEST(PrintProcessorPlaybackTest, TheRecordSaysHowThePageIsEnlargedAndTurned) {
     EXPECT_DOUBLE_EQ(c.along, playback.Along());
     EXPECT_EQ(c.degrees, playback.Degrees());
     EXPECT_EQ(c.across != 1 || c.along != 1, playback.PlaysOnTarget());
+    EXPECT_EQ(c.degrees % 180 != 0, playback.TurnsPaper());
   }
   // No answer, or a short one: played as it is.
   EXPECT_FALSE(PrintProcessorPlayback::FromRecord({}, &portrait).PlaysOnTarget());
   EXPECT_EQ(0, PrintProcessorPlayback::FromRecord(std::vector<BYTE>(100, 0xFF), &portrait).Degrees());
 }
 
-// A point of the page (device pixels) on a paper of 1000 x 600 pixels, enlarged or reduced about
-// the paper's corner, or turned upside down.
+// A point of the page (device pixels) on a paper of 1000 x 600 pixels as it is fed, enlarged or
+// reduced about the paper's corner, or turned: a quarter counter-clockwise puts the page's left
+// edge along the paper's bottom, three quarters along its top.
 TEST(PrintProcessorPlaybackTest, TheWorldTransformPlacesThePageOnThePaper) {
   const SIZEL paper{1000, 600};
   const struct {
@@ -96,7 +97,8 @@ TEST(PrintProcessorPlaybackTest, TheWorldTransformPlacesThePageOnThePaper) {
     DWORD percentage;
     double x, y;  // where the page point (100, 50) lands
   } cases[] = {
-      {0, 100, 100, 50}, {0, 50, 50, 25}, {4, 100, 900, 550}, {4, 50, 950, 575}, {3, 100, 100, 50},
+      {0, 100, 100, 50}, {0, 50, 50, 25},  {4, 100, 900, 550}, {4, 50, 950, 575},
+      {3, 100, 50, 500}, {3, 50, 25, 550}, {6, 100, 950, 100}, {6, 50, 975, 50},
   };
   for (const auto& c : cases) {
     Fields f;
@@ -129,6 +131,26 @@ TEST(PrintProcessorPlaybackTest, TheTargetDevmodeAsksForThePaperPrintedOn) {
   EXPECT_EQ(withoutSignature, PrintProcessorPlayback::TargetDevmode(withoutSignature));
   const std::vector<BYTE> small(sizeof(DEVMODEW), 0);
   EXPECT_EQ(small, PrintProcessorPlayback::TargetDevmode(small));
+}
+
+// The device a quarter-turned page is played on has the paper of the other orientation; the paper
+// printed on is asked for only when the page is enlarged or reduced.
+TEST(PrintProcessorPlaybackTest, AQuarterTurnPlaysOnTheOtherOrientation) {
+  auto playing = [](DWORD code, DWORD percentage, short orientation) {
+    Fields f;
+    f.rotationResult = 2;
+    f.rotationCode = code;
+    f.percentage = percentage;
+    const DEVMODEW job = Oriented(orientation);
+    const std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(&job), reinterpret_cast<const BYTE*>(&job + 1));
+    const std::vector<BYTE> played = PrintProcessorPlayback::FromRecord(Record(f), &job).PlayingDevmode(bytes);
+    return reinterpret_cast<const DEVMODEW*>(played.data())->dmOrientation;
+  };
+  EXPECT_EQ(DMORIENT_LANDSCAPE, playing(3, 100, DMORIENT_PORTRAIT));
+  EXPECT_EQ(DMORIENT_PORTRAIT, playing(6, 100, DMORIENT_LANDSCAPE));
+  EXPECT_EQ(DMORIENT_LANDSCAPE, playing(6, 50, DMORIENT_PORTRAIT));
+  EXPECT_EQ(DMORIENT_PORTRAIT, playing(4, 100, DMORIENT_PORTRAIT));
+  EXPECT_EQ(DMORIENT_PORTRAIT, playing(0, 50, DMORIENT_PORTRAIT));
 }
 
 }  // namespace

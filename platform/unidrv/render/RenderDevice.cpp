@@ -117,7 +117,7 @@ ULONG RenderDevice::ChosenBitsPerPixel(const GpdDescription& description, std::v
 std::unique_ptr<RenderDevice> RenderDevice::Enable(RenderPlugin& plugin, const GpdDescription& description,
                                                    const CorePaperList& papers, HANDLE printer,
                                                    const std::u16string& printerName, std::vector<BYTE> devmode,
-                                                   std::string& error) {
+                                                   std::string& error, int quarterTurns) {
   if (devmode.size() < sizeof(DEVMODEW) || reinterpret_cast<const DEVMODEW*>(devmode.data())->dmSize < 68 ||
       static_cast<size_t>(reinterpret_cast<const DEVMODEW*>(devmode.data())->dmSize) +
               reinterpret_cast<const DEVMODEW*>(devmode.data())->dmDriverExtra >
@@ -139,6 +139,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Enable(RenderPlugin& plugin, const G
   if (!geometry) return nullptr;
   device->m_geometry = *geometry;
   device->AskAdjustments();
+  device->m_geometry.TurnWithPage(quarterTurns);
   if (!device->m_geometry.HasPaper()) {
     error = device->m_geometry.MissingPaper();
     return nullptr;

@@ -24,11 +24,12 @@ class RenderDevice {
   // of object or raster mode. The colour mode the devmode's core part chose (the description's
   // default when it chose none) gives the bits per pixel of GDIINFO and of the raster bands. Null
   // with a message when the devmode asks for what the printer's papers and resolutions cannot
-  // give, or the plug-in refuses.
+  // give, or the plug-in refuses. A device on which a print processor plays pages turned by a
+  // quarter (`quarterTurns` odd) has the plug-in's paper and printable area turned with them.
   static std::unique_ptr<RenderDevice> Enable(RenderPlugin& plugin, const GpdDescription& description,
                                               const CorePaperList& papers, HANDLE printer,
                                               const std::u16string& printerName, std::vector<BYTE> devmode,
-                                              std::string& error);
+                                              std::string& error, int quarterTurns = 0);
   // Disables the surface, the plug-in's PDEV and the engine's device.
   ~RenderDevice();
   RenderDevice(const RenderDevice&) = delete;

@@ -157,6 +157,18 @@ void RenderGeometry::AdjustImageableArea(const PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA
   m_printable = SIZEL{static_cast<LONG>(area.dwWidth), static_cast<LONG>(area.dwHeight)};
 }
 
+void RenderGeometry::TurnWithPage(int quarterTurns) {
+  if (quarterTurns % 2 == 0 || !HasPaper() || m_paper.cx == m_paper.cy) return;
+  const bool paperAcross = m_paper.cx > m_paper.cy;
+  const bool devmodeAcross = m_paperMicrometres.cx > m_paperMicrometres.cy;
+  if (paperAcross == devmodeAcross) return;
+  // The printable area keeps its origin: the printer places the raster at the margins the job's
+  // header names, which the plug-in gives as they are.
+  std::swap(m_paper.cx, m_paper.cy);
+  std::swap(m_printable.cx, m_printable.cy);
+  std::swap(m_dpiX, m_dpiY);
+}
+
 void RenderGeometry::FillGdiInfo(GDIINFO& info) const {
   info = GDIINFO{};
   info.ulVersion = kGdiDriverVersion;

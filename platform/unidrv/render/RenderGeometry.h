@@ -29,6 +29,10 @@ class RenderGeometry {
   void AdjustResolution(const PDEV_ADJUST_GRAPHICS_RESOLUTION& resolution);
   void AdjustPaperSize(const PDEV_ADJUST_PHYSICAL_PAPER_SIZE& paper);
   void AdjustImageableArea(const PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA& area);
+  // The plug-in gives the paper and printable area in the page's direction; a page that a print
+  // processor turns by an odd number of quarters (on a devmode of the other orientation) turns them
+  // with it, unless they already lie as the devmode's paper does.
+  void TurnWithPage(int quarterTurns);
 
   LONG DpiX() const { return m_dpiX; }
   LONG DpiY() const { return m_dpiY; }

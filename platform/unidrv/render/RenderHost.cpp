@@ -27,11 +27,14 @@ std::u16string FolderOf(const std::u16string& path) {
   return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
 }
 
+std::u16string Upper(std::u16string text) {
+  for (char16_t& c : text) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+  return text;
+}
+
 bool IsIniFile(const std::u16string& path) {
   if (path.size() < 4) return false;
-  std::u16string tail = path.substr(path.size() - 4);
-  for (char16_t& c : tail) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
-  return tail == u".INI";
+  return Upper(path.substr(path.size() - 4)) == u".INI";
 }
 
 std::string DescriptionText(const WCHAR* path) {
@@ -75,19 +78,33 @@ std::vector<BYTE> DefaultDevmode(const std::u16string& printerName, DWORD privat
 
 std::string PageText(ULONG index) { return "page " + std::to_string(index + 1); }
 
-// Whether the driver package brings a print processor of its own ("[ComponentFiles]" Component_F_B
-// of its INI), which its UI puts on the printer: that print processor asks the driver for the job's
-// data before it plays the pages (PrintProcessorPlayback); the platform's own plays them as they are.
-bool HasDriversPrintProcessor(const DRIVER_INFO_3W& driver) {
+// The print processor the driver package brings ("[ComponentFiles]" Component_F_B of its INI), by
+// its file name without the extension, as the printer names it; empty when it brings none.
+std::u16string DriversPrintProcessor(const DRIVER_INFO_3W& driver) {
   for (const WCHAR* file = driver.pDependentFiles; file != nullptr && *file != 0;
        file += std::u16string(file).size() + 1) {
     WCHAR value[MAX_PATH] = {};
     if (IsIniFile(file) &&
         GetPrivateProfileStringW(u"ComponentFiles", u"Component_F_B", u"", value, MAX_PATH, file) > 0) {
-      return true;
+      const std::u16string name = value;
+      return name.substr(0, name.find(u'.'));
     }
   }
-  return false;
+  return std::u16string();
+}
+
+// Whether the printer's print processor (PRINTER_INFO_2) is the driver's own, which its UI puts
+// on the printer as it is added: that print processor asks the driver for the job's data before it
+// plays the pages (PrintProcessorPlayback); the platform's own plays them as they are.
+bool PlaysThroughDriversPrintProcessor(HANDLE printer, const DRIVER_INFO_3W& driver) {
+  const std::u16string own = DriversPrintProcessor(driver);
+  if (own.empty()) return false;
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed);
+  if (needed == 0 || !GetPrinterW(printer, 2, info.data(), needed, &needed)) return false;
+  const WCHAR* named = reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pPrintProcessor;
+  return named != nullptr && Upper(named) == Upper(own);
 }
 
 }  // namespace
@@ -192,18 +209,21 @@ class RenderJob {
   }
 
   // What the print processor asks of the driver before it plays the pages: a banded page enlarged
-  // or reduced is played on a device of the paper printed on, which takes the first one's place.
+  // or reduced is played on a device of the paper printed on, a page turned by a quarter on one of
+  // the paper turned; that device takes the first one's place.
   BOOL SetUpPlayback() {
     if (!m_host.driversPrintProcessor) return TRUE;
     m_playback =
         unidrv::PrintProcessorPlayback::Ask(Entry<PFN_DrvEscape>(INDEX_DrvEscape), Surface(), m_device->Devmode());
-    if (m_device->ObjectMode() || !m_playback.PlaysOnTarget()) return TRUE;
-    m_jobDevmode = unidrv::PrintProcessorPlayback::TargetDevmode(std::move(m_jobDevmode));
+    if (m_device->ObjectMode() || !m_playback.ReEnables()) return TRUE;
+    m_jobDevmode = m_playback.PlayingDevmode(std::move(m_jobDevmode));
     m_device.reset();
     m_device = unidrv::RenderDevice::Enable(*m_host.plugin, m_host.description, m_host.papers, m_host.printer,
-                                            m_host.printerName, m_jobDevmode, m_result.error);
+                                            m_host.printerName, m_jobDevmode, m_result.error, QuarterTurns());
     return m_device && m_device->EnableSurface(m_result.error);
   }
+
+  int QuarterTurns() const { return m_playback.Degrees() / 90; }
 
   void SendEscapes() {
     auto escape = Entry<PFN_DrvEscape>(INDEX_DrvEscape);
@@ -282,12 +302,10 @@ class RenderJob {
 
   // The copies stay as the job settled them, and the paper the pages are played on.
   BOOL ResetTo(std::vector<BYTE> devmode) {
-    if (m_playback.PlaysOnTarget() && !m_device->ObjectMode()) {
-      devmode = unidrv::PrintProcessorPlayback::TargetDevmode(std::move(devmode));
-    }
-    std::unique_ptr<unidrv::RenderDevice> next =
-        unidrv::RenderDevice::Enable(*m_host.plugin, m_host.description, m_host.papers, m_host.printer,
-                                     m_host.printerName, std::move(devmode), m_result.error);
+    if (!m_device->ObjectMode()) devmode = m_playback.PlayingDevmode(std::move(devmode));
+    std::unique_ptr<unidrv::RenderDevice> next = unidrv::RenderDevice::Enable(
+        *m_host.plugin, m_host.description, m_host.papers, m_host.printer, m_host.printerName, std::move(devmode),
+        m_result.error, m_device->ObjectMode() ? 0 : QuarterTurns());
     if (!next) return FALSE;
     if (m_passes * m_repeats > 1) next->PlayCopiesInCore();
     if (FAILED(m_host.plugin->Uni().ResetPDEV(m_device->DevObj(), next->DevObj()))) {
@@ -382,7 +400,7 @@ std::unique_ptr<RenderHost> RenderHost::Open(const std::u16string& printerName, 
     return nullptr;
   }
   const auto* driver = reinterpret_cast<const DRIVER_INFO_3W*>(block.data());
-  state->driversPrintProcessor = HasDriversPrintProcessor(*driver);
+  state->driversPrintProcessor = PlaysThroughDriversPrintProcessor(state->printer, *driver);
   state->description = unidrv::GpdDescription::Parse(DescriptionText(driver->pDataFile));
   state->papers = unidrv::CorePaperList::From(state->description);
   state->pluginPath = PluginPathOf(*driver);

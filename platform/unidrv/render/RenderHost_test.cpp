@@ -6,6 +6,7 @@
 #include <winspool.h>
 
 #include <cstring>
+#include <vector>
 
 #include "CoreDevmodePart.h"
 #include "JournalPrinterTestSupport.h"
@@ -90,10 +91,10 @@ class RenderHostTest : public ::testing::Test {
 
   // A printer of the journaling plug-in with its own driver of that description.
   void Install(const std::string& description, const std::u16string& port = u"LPT1:",
-               const std::u16string& suffix = u"") {
+               const std::u16string& suffix = u"", const std::string& moreIni = "") {
     if (module != nullptr) FreeLibrary(module);
     printer = UniqueName(u"Printer") + suffix;
-    module = journal_test::InstallJournalPrinter(printer, UniqueName(u"Driver") + suffix, description, port);
+    module = journal_test::InstallJournalPrinter(printer, UniqueName(u"Driver") + suffix, description, port, moreIni);
     ASSERT_NE(module, nullptr);
   }
 
@@ -230,6 +231,35 @@ TEST_F(RenderHostTest, EscapesReachTheDriverBeforeTheDocument) {
   std::memcpy(&answer, result.escapes[1].output.data(), sizeof(answer));
   EXPECT_EQ(3880u, answer);
   EXPECT_NE(std::string::npos, Journal().find("DriverDMS object\nEscape 3882 12 0\nEscape 3880 0 2032\nStartDoc"));
+}
+
+// A banded job is played through the print processor the printer names: the driver's own (the
+// INI's Component_F_B, without its extension) asks the driver for the job's data first; the
+// platform's own, which a new printer has, plays the pages as they are.
+TEST_F(RenderHostTest, ThePrintersPrintProcessorDecidesWhoPlaysThePages) {
+  Install(std::string(kCopyCommand) + kPapers, u"LPT1:", u" own processor",
+          "[ComponentFiles]\nComponent_F_B=QXPRNPROC.DLL\n");
+  for (const char16_t* processor : {u"winprint", u"QXPrnProc"}) {
+    HANDLE handle = nullptr;
+    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(printer.c_str(), &handle, &access));
+    DWORD needed = 0;
+    GetPrinterW(handle, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    ASSERT_TRUE(GetPrinterW(handle, 2, info.data(), needed, &needed));
+    std::u16string name = processor;
+    reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pPrintProcessor = name.data();
+    EXPECT_TRUE(SetPrinterW(handle, 2, info.data(), 0));
+    ClosePrinter(handle);
+    ClearJournal();
+    std::unique_ptr<standin::RenderHost> host = OpenHost();
+    ASSERT_TRUE(host);
+    RectanglePages pages(1, RECTL{0, 0, 10, 10});
+    standin::RenderJobResult result;
+    ASSERT_TRUE(host->Print(Devmode(false), pages, {}, result)) << result.error;
+    const bool asked = Journal().find("Escape 3880 0 2032") != std::string::npos;
+    EXPECT_EQ(name != u"winprint", asked) << Journal();
+  }
 }
 
 TEST_F(RenderHostTest, ADevmodeChangeMidDocumentMovesTheDocumentToANewPdev) {

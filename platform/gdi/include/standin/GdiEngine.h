@@ -46,14 +46,16 @@ void SetClipRect(CLIPOBJ* pco, const RECTL& rcl);
 void SetClipTrivial(CLIPOBJ* pco, const RECTL& rclBounds);
 
 // A font of the machine (a font file path, UTF-8) at an em height in device pixels, with the
-// FO_SIM_BOLD / FO_SIM_ITALIC simulations; null when the file cannot be loaded. Its glyph handles
-// are the font's glyph indexes.
-FONTOBJ* CreateFontObj(const char* fontFile, LONG emHeight, FLONG flSimulations, LONG dpi);
+// FO_SIM_BOLD / FO_SIM_ITALIC simulations, its baseline turned counter-clockwise by `orientation`
+// tenths of a degree (its glyphs turned with it); null when the file cannot be loaded. Its glyph
+// handles are the font's glyph indexes.
+FONTOBJ* CreateFontObj(const char* fontFile, LONG emHeight, FLONG flSimulations, LONG dpi, LONG orientation = 0);
 // The machine's default sans-serif font file.
 const char* DefaultFontFile();
 void DeleteFontObj(FONTOBJ* pfo);
-// A horizontal string of the font starting with its baseline origin at ptlOrigin; each glyph
-// advances by the font's advance width. With bEnumerate FALSE the positions come at once (pgp).
+// A string of the font starting with its baseline origin at ptlOrigin, along the font's baseline
+// (horizontal unless the font is turned); each glyph advances by the font's advance width. With
+// bEnumerate FALSE the positions come at once (pgp).
 STROBJ* CreateStrObj(FONTOBJ* pfo, LPCWSTR pwsz, ULONG cch, POINTL ptlOrigin, BOOL bEnumerate);
 void DeleteStrObj(STROBJ* pstro);
 

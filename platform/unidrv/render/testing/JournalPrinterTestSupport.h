@@ -17,16 +17,17 @@ namespace journal_test {
 
 constexpr char kPluginFile[] = "unidrvrender_testplugin.dll";
 
-// Installs a driver of that name and description and adds the printer on the port with the forms
-// of the description's own papers, as the core driver adds them to a new printer. Answers the
-// plug-in as loaded from the driver directory (the caller frees it), so that its journal outlives
-// the host.
+// Installs a driver of that name and description (its INI with the sections of `moreIni` besides)
+// and adds the printer on the port with the forms of the description's own papers, as the core
+// driver adds them to a new printer. Answers the plug-in as loaded from the driver directory (the
+// caller frees it), so that its journal outlives the host.
 inline HMODULE InstallJournalPrinter(const std::u16string& printer, const std::u16string& driver,
-                                     const std::string& description, const std::u16string& port) {
+                                     const std::string& description, const std::u16string& port,
+                                     const std::string& moreIni = "") {
   const std::u16string staging = u"C:\\staging";
   spooler_test::MakeDirectory(staging);
   spooler_test::WriteTextFile(staging + u"\\JOURNAL.INI",
-                              std::string("[OEMFiles]\nOEMDriverFile1=") + kPluginFile + "\n");
+                              std::string("[OEMFiles]\nOEMDriverFile1=") + kPluginFile + "\n" + moreIni);
   for (const char16_t* file : {u"UNIDRV.DLL", u"UNIDRVUI.DLL"}) {
     spooler_test::WriteTextFile(staging + u"\\" + file, "core driver file");
   }
