@@ -82,7 +82,7 @@ void RegistryStore::EndHeldRead() {
 
 void RegistryStore::RollBack() {
   m_heldRead = false;
-  m_listings.clear();
+  ForgetListings();
   if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, kRollback, nullptr, nullptr, nullptr);
 }
 
@@ -149,7 +149,7 @@ bool RegistryStore::EnsureOpen() {
 
 void RegistryStore::CloseLocked() {
   if (m_db) EndHeldRead();
-  m_listings.clear();
+  ForgetListings();
   m_listingsVersion = -1;
   for (auto& [sql, statement] : m_statements) sqlite3_finalize(statement);
   m_statements.clear();
@@ -206,7 +206,7 @@ LONG RegistryStore::Run(Mode mode, const std::function<LONG(RegistryTransaction&
     }
   }
   // What this connection writes does not change the data version: its listings go with the write.
-  if (write) m_listings.clear();
+  if (write) ForgetListings();
   try {
     RegistryTransaction transaction(*this, m_generation);
     m_reading = !write;
@@ -229,6 +229,11 @@ LONG RegistryStore::Run(Mode mode, const std::function<LONG(RegistryTransaction&
   }
 }
 
+void RegistryStore::ForgetListings() {
+  m_listings.clear();
+  m_existing.clear();
+}
+
 void RegistryStore::CheckListings() {
   // Read inside the transaction, so that it is the version of the state this transaction sees.
   sqlite3_stmt* statement = Prepare("PRAGMA data_version");
@@ -237,7 +242,7 @@ void RegistryStore::CheckListings() {
   sqlite3_reset(statement);
   if (rc != SQLITE_ROW) throw StoreFailure{};
   if (version != m_listingsVersion) {
-    m_listings.clear();
+    ForgetListings();
     m_listingsVersion = version;
   }
 }

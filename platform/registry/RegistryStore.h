@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "RegistryTransaction.h"
@@ -54,6 +55,13 @@ class RegistryStore {
   // database is unchanged (no other connection committed and this one wrote nothing); null outside
   // a read transaction. Enumerating by index then walks the key once, not once an index, and the
   // keys read again and again (a printer's, its driver's) are listed once while nothing changes.
+  // Keys found to exist in a read transaction, kept like the listings: a handle's key is checked
+  // before every call on it.
+  bool KnownToExist(int64_t key) const { return m_reading && m_existing.count(key) != 0; }
+  void NoteExists(int64_t key) {
+    if (m_reading) m_existing.insert(key);
+  }
+
   template <typename List>
   const std::vector<ValueEntry>* ListedValues(int64_t key, List&& list) {
     if (!m_reading) return nullptr;
@@ -94,9 +102,11 @@ class RegistryStore {
   bool m_reading = false;
   // Listings of keys, and the database's data version they were read at.
   std::unordered_map<int64_t, std::vector<ValueEntry>> m_listings;
+  std::unordered_set<int64_t> m_existing;
   int64_t m_listingsVersion = -1;
   // Forgets the listings when another connection has committed since they were read.
   void CheckListings();
+  void ForgetListings();
 };
 
 }  // namespace registry

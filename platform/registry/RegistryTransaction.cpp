@@ -76,8 +76,11 @@ ValueEntry ReadValue(Statement& row) { return ValueEntry{row.Name(0), static_cas
 
 LONG RegistryTransaction::Check(const KeyRef& key) {
   if (key.generation != m_generation) return ERROR_INVALID_HANDLE;
+  if (m_store.KnownToExist(key.id)) return ERROR_SUCCESS;
   Statement exists(m_store, "SELECT 1 FROM reg_keys WHERE id = ?1");
-  return exists.Bind(1, key.id).Step() ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+  if (!exists.Bind(1, key.id).Step()) return ERROR_KEY_DELETED;
+  m_store.NoteExists(key.id);
+  return ERROR_SUCCESS;
 }
 
 std::optional<int64_t> RegistryTransaction::FindChild(int64_t parent, std::u16string_view name) {
