@@ -212,20 +212,22 @@ TEST_F(ObjectModeTest, AMixedPageReadsBackWhereItWasDrawn) {
                           "image photo.png 72 450 144 72\n");
   const std::string stream = PrintFile(job, "vector");
   ASSERT_TRUE(Has(stream, "FP0")) << "the fill is a vector";
-  const wholejob::InkAreas ink = wholejob::ReadInkAreas(stream);
-  ASSERT_EQ(1u, ink.count(0x0000FF)) << wholejob::Describe(ink);
+  // The photograph and the pattern go in method 10, which keeps seven bits of blue.
+  constexpr DWORD kBits = 0xFFFFFE;
+  const wholejob::InkAreas ink = wholejob::ReadInkAreas(stream, kBits);
+  ASSERT_EQ(1u, ink.count(0x0000FF & kBits)) << wholejob::Describe(ink);
   // Both photographs, red on the left and yellow on the right; the pattern's two colours over all
   // of its square; the glyphs in the text's colour.
   EXPECT_EQ(wholejob::Describe(wholejob::InkAreas{
                 {0x000000, {Device(300), Device(300), Device(372), Device(372)}},
-                {0x0000FF, ink.at(0x0000FF)},
+                {0x0000FF & kBits, ink.at(0x0000FF & kBits)},
                 {0xFF0000, {Device(72), Device(200), Device(144), Device(522)}},
-                {0xFF00FF, {Device(300), Device(300), Device(372), Device(372)}},
+                {0xFF00FF & kBits, {Device(300), Device(300), Device(372), Device(372)}},
                 {0xFFFF00, {Device(144), Device(200), Device(216), Device(522)}},
             }),
             wholejob::Describe(ink));
   // The text's ink lies on its two lines: from the first line's ascent to the second's descent.
-  const RECTL& text = ink.at(0x0000FF);
+  const RECTL& text = ink.at(0x0000FF & kBits);
   EXPECT_GE(text.left, Device(72));
   EXPECT_LT(text.right, Device(72 + 4 * 24));
   EXPECT_GE(text.top, Device(100 - 24));

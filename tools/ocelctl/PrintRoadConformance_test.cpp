@@ -805,8 +805,9 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
   // greys.
   static void CheckPatches(const Row& row, const streamread::PageReadBack& page, const RECTL& red, const RECTL& blue,
                            LONG slack, Findings& findings) {
-    // PCL3GUI's compression keeps seven bits of blue.
-    const DWORD bits = row.language == Language::Pcl3Gui ? 0xFFFFFE : 0xFFFFFF;
+    // Colour rasters go in method 10 in both languages (the model's data chooses it for QX-GL/2's
+    // RTL rows), which keeps seven bits of blue.
+    const DWORD bits = 0xFFFFFE;
     std::vector<std::string> faults;
     const std::map<DWORD, RECTL> ink = streamread::ReadPageInk(page, bits, faults);
     for (const std::string& fault : faults) findings.Add(fault);

@@ -127,18 +127,25 @@ struct RasterCase {
   JobKind kind;
   wholejob::InkAreas ink;  // in device pixels of the raster's own origin
   DWORD colourBits = 0xFFFFFF;
+  // What announces the first row of the picture: RTL rows in method 10, or PCL3GUI's
+  // configure-raster-data block naming method 10 in its ninth byte.
+  std::string rowsIn = "\x1b*b10m";
 };
 
 // A red picture one inch from the top left corner, two inches wide and one inch high, and a blue
 // rectangle four inches across and two down, one inch wide and half an inch high. Rasters start at
 // the printable area's corner, 15 mm in. In object mode the picture is the page's only raster and
-// the rectangle a vector fill; in banded mode both are in the page's raster.
+// the rectangle a vector fill; in banded mode both are in the page's raster. The model's data
+// sends colour rasters in method 10 in both languages, which keeps seven bits of blue.
 const RasterCase kRasterCases[] = {
-    {{kPdlQxGl2, true, "QxglObject"}, {{0xFF0000, {245, 245, 1445, 845}}}},
-    {{kPdlQxGl2, false, "QxglBanded"}, {{0xFF0000, {245, 245, 1445, 845}}, {0x0000FF, {2045, 845, 2645, 1145}}}},
-    {{kPdlPcl3Gui, false, "Pcl3GuiBanded"},
+    {{kPdlQxGl2, true, "QxglObject"}, {{0xFF0000, {245, 245, 1445, 845}}}, 0xFFFFFE},
+    {{kPdlQxGl2, false, "QxglBanded"},
      {{0xFF0000, {245, 245, 1445, 845}}, {0x0000FE, {2045, 845, 2645, 1145}}},
      0xFFFFFE},
+    {{kPdlPcl3Gui, false, "Pcl3GuiBanded"},
+     {{0xFF0000, {245, 245, 1445, 845}}, {0x0000FE, {2045, 845, 2645, 1145}}},
+     0xFFFFFE,
+     std::string("\x1b*g12W\x06\x1f\x00\x01", 10)},
 };
 
 class WholeJobRasterTest : public wholejob::WholeJobTest, public ::testing::WithParamInterface<RasterCase> {};
@@ -154,6 +161,11 @@ TEST_P(WholeJobRasterTest, TheRasterReadBackHoldsWhatWasDrawnWhereItWasDrawn) {
   const std::string stream = Print(Devmode(GetParam().kind), pages, {}, result);
   EXPECT_EQ(wholejob::Describe(GetParam().ink),
             wholejob::Describe(wholejob::ReadInkAreas(stream, GetParam().colourBits)));
+  const size_t rows = stream.find(GetParam().rowsIn);
+  ASSERT_NE(std::string::npos, rows) << "no rows announced as " << GetParam().rowsIn.substr(1);
+  if (GetParam().kind.language == kPdlPcl3Gui) {
+    EXPECT_EQ(0x0A, stream[rows + GetParam().rowsIn.size() + 4]) << "the method, after the two resolutions";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WholeJobRasterTest, ::testing::ValuesIn(kRasterCases),

@@ -172,7 +172,7 @@ const Row kRows[] = {
     {E, 16, Def, NoValue},
     {E, 17, Def, LONG{2}},
     {E, 17, Chg, LONG{1}},
-    {E, 18, Def, LONG{2}},
+    {E, 18, Def, LONG{26}},
     {E, 19, Def, LONG{0}},
     {E, 20, Def, LONG{1}},
     {E, 21, Def, LONG{1}},

@@ -17,7 +17,7 @@ INSERT INTO PRODUCT_DATA (KeyID, KeyValue) VALUES
   (9, '44'),         -- widest paper the printer takes, inches
   (10, '2540'),      -- auto-rotate width tolerance (the reader fixes it at 2540)
   (11, '0'),         -- auto-rotate width offset (the reader fixes it at 0)
-  (12, '2'),         -- raster compression of the RTL rasters
+  (12, '26'),        -- raster compression: colour rows in method 10 (seed row) in RTL and PCL3GUI alike
   (13, '8.3'),       -- smallest paper width, inches
   (14, '44'),        -- widest roll, inches
   (15, '5.5'),       -- smallest paper length, inches
