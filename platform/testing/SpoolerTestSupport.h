@@ -91,15 +91,34 @@ inline HANDLE AddPrinter(const std::u16string& printerName, const std::u16string
   return AddPrinterW(serverName.empty() ? nullptr : serverName.data(), 2, reinterpret_cast<LPBYTE>(&info));
 }
 
-// Makes the printer keep the spool files of printed jobs (PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS), so
-// that a test reads back what a job sent to the port; the handle needs administer access.
-inline void KeepPrintedJobs(HANDLE printer) {
+// Changes the printer's level-2 record as the change says; the handle needs administer access.
+template <typename Change>
+void ChangePrinter(HANDLE printer, Change&& change) {
   DWORD needed = 0;
   GetPrinterW(printer, 2, nullptr, 0, &needed);
   std::vector<BYTE> info(needed);
   ASSERT_TRUE(GetPrinterW(printer, 2, info.data(), needed, &needed)) << GetLastError();
-  reinterpret_cast<PRINTER_INFO_2W*>(info.data())->Attributes |= PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS;
+  change(*reinterpret_cast<PRINTER_INFO_2W*>(info.data()));
   ASSERT_TRUE(SetPrinterW(printer, 2, info.data(), 0)) << GetLastError();
+}
+
+// Makes the printer keep the spool files of printed jobs (PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS), so
+// that a test reads back what a job sent to the port; the handle needs administer access.
+inline void KeepPrintedJobs(HANDLE printer) {
+  ChangePrinter(printer, [](PRINTER_INFO_2W& info) { info.Attributes |= PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS; });
+}
+
+// Puts the printer on another existing port, spooling its jobs or printing directly; the handle
+// needs administer access.
+inline void MoveToPort(HANDLE printer, std::u16string port, bool printsDirectly = false) {
+  ChangePrinter(printer, [&](PRINTER_INFO_2W& info) {
+    info.pPortName = port.data();
+    if (printsDirectly) {
+      info.Attributes |= PRINTER_ATTRIBUTE_DIRECT;
+    } else {
+      info.Attributes &= ~static_cast<DWORD>(PRINTER_ATTRIBUTE_DIRECT);
+    }
+  });
 }
 
 inline BOOL OpenWithAccess(const std::u16string& name, DWORD access, HANDLE* handle) {

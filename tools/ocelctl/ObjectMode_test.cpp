@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "JobInputTestSupport.h"
+#include "SpoolerTestSupport.h"
 #include "WholeJobTestSupport.h"
 #include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
 #include "common/devmode/PrivateDmBlock.h"
@@ -39,6 +40,9 @@ LONG Device(double points) { return static_cast<LONG>(std::ceil(points * 600 / 7
 
 class ObjectModeTest : public wholejob::WholeJobTest {
  protected:
+  // A printer on the port FILE: sends every job in the default print mode.
+  ObjectModeTest() { port = "LPT1:"; }
+
   // The job devmode a print of the stored preferences takes, with the given choices on top.
   static std::vector<BYTE> JobDevmodeWith(const std::vector<std::pair<DWORD, std::string>>& choices) {
     std::vector<BYTE> devmode;
@@ -99,6 +103,18 @@ TEST_F(ObjectModeTest, ThePrintModeIsListedStoredAndReadByTheRenderingPlugIn) {
   // A job's own choice goes over the preferences.
   EXPECT_EQ(kBandedRaster, PrintModeSetting(JobDevmodeWith({{kPrintMode, "raster"}})));
   EXPECT_FALSE(PrintsInObjectMode(JobDevmodeWith({{kPrintMode, "Banded raster"}})));
+
+  // On the port FILE: the mode is the default whatever the preferences say, and is not offered.
+  HANDLE handle = nullptr;
+  ASSERT_TRUE(spooler_test::OpenWithAccess(kPrinter, PRINTER_ALL_ACCESS, &handle));
+  spooler_test::MoveToPort(handle, u"FILE:");
+  ClosePrinter(handle);
+  EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44"}).out,
+                  "Print mode\n  * Banded raster (unavailable)\n    Vector with raster (unavailable)\n"));
+  EXPECT_EQ(kBandedRaster, PrintModeSetting(JobDevmodeWith({})));
+  const Outcome refused = RunVerb<OptionsVerb>({"LX44", "--set", "print mode=vector"});
+  EXPECT_EQ(kExitFailure, refused.code);
+  EXPECT_TRUE(Has(refused.err, "Print mode: Vector with raster was refused")) << refused.err;
 }
 
 TEST_F(ObjectModeTest, ThePrintModeIsOfferedInPrintCapabilitiesAndTravelsInPrintTickets) {

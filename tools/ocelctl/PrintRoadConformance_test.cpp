@@ -470,7 +470,8 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
  protected:
   void SetUp() override {
     FreshSystemRootTest::SetUp();
-    ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44"}).code, kExitOk);
+    // Not on the port FILE:, which sends every job in the default print mode and without auto-rotate.
+    ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44", "--port", "LPT1:"}).code, kExitOk);
     jobinputtest::WriteFile(Root() + "/red.png", jobinputtest::EncodePng(8, 8, jobinputtest::Plain(8, 8, 255, 0, 0)));
     job = Root() + "/patches.txt";
     std::ofstream(job, std::ios::binary) << kJobText;

@@ -6,17 +6,21 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/hostio/CHstIOQuery.h"
+#include "common/ownership/ScopeExit.h"
 #include "ControllerTestSupport.h"
 #include "standin/HostIo.h"
 #include "standin/ModalDialogs.h"
+#include "standin/Process.h"
 #include "standin/Screen.h"
 #include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/model/ZoruModelIds.h"
+#include "uiplugin/pagelayout/CZoruPageOrder.h"
 
 namespace {
 
@@ -52,8 +56,8 @@ TEST_F(ControllerTest, PropertySheetModeLoadsEveryFeatureWithItsRecords) {
   // With the 21 features of the conflict dialog, the 22 document features the settings keys read,
   // the collate feature's picture and its two controls about the printing application, the four
   // controls of the QuickSets' save dialog, the stamp's position, fonts and picture, the job storage
-  // message, and the about page's two lists.
-  EXPECT_EQ(controller->FeatureCount(), 173u);
+  // message, the about page's two lists and the printing application's flags.
+  EXPECT_EQ(controller->FeatureCount(), 174u);
   for (DWORD feature : {4114u, 4116u, 4117u, 4118u, 4328u, 6079u, 6002u, 6610u}) EXPECT_TRUE(Holds(feature)) << feature;
   _FEATURE_INFO* paper = Info(TARNU_FEATURE_PAPERSIZE);
   ASSERT_NE(paper->pUIInfo, nullptr);
@@ -78,6 +82,89 @@ TEST_F(ControllerTest, TheAboutListsAreFilledAsTheSheetsOpen) {
     EXPECT_NE(line.find(u"\t\t"), std::u16string::npos) << std::string(line.begin(), line.end());
   }
   EXPECT_EQ(OptionIds(Snapshot(), 6056).size(), 2u);
+}
+
+// The printing application's row of the flags table reaches the sample model as it is built: the
+// flags in 4237, the pixel limit 4173 they choose, the rotation turns an application that forbids
+// them cannot have; and a job to the port FILE:, to a printer that prints directly or from an
+// application whose flags ask for it cannot have what FDT4318 lists (auto-rotate) nor, on this
+// printer's product type, the print mode the page-order object serves: both stay on their
+// defaults, hidden, whatever a devmode or ticket chooses afterwards. A turn the application forbids
+// is refused as a person chooses it, inside the rotation's own notification.
+TEST_F(ControllerTest, TheApplicationsFlagsReachTheModelAndAJobToAFileLosesWhatItCannotHave) {
+  struct Row {
+    const char16_t* application;
+    DWORD flags;       // its row's
+    DWORD pixelLimit;  // 4173's option
+    bool restrictsRotation;
+    const char16_t* port;
+    bool printsDirectly;
+    bool resets;
+  };
+  const Row rows[] = {
+      // An application missing from the table has no flags.
+      {u"C:\\Apps\\notepad.exe", 0, 1, false, u"LPT1:", false, false},
+      {u"C:\\Apps\\notepad.exe", 0, 1, false, u"FILE:", false, true},
+      {u"C:\\Apps\\notepad.exe", 0, 1, false, u"LPT1:", true, true},
+      {u"C:\\Apps\\acad.exe", 0x110, 1, true, u"LPT1:", false, false},
+      {u"C:\\Apps\\CorelDrw.exe", 0x10000, 2, false, u"LPT1:", false, false},
+      {u"C:\\Apps\\QuarkXPress Passport.exe", 0x20, 1, false, u"LPT1:", false, true},
+  };
+  const std::u16string image = standin::ProcessImagePath();
+  const ScopeExit restoreImage([&] { standin::SetProcessImagePath(image); });
+  for (const Row& row : rows) {
+    const std::u16string application(row.application);
+    SCOPED_TRACE(std::string(application.begin(), application.end()) + " on " +
+                 std::string(row.port, row.port + std::char_traits<char16_t>::length(row.port)) +
+                 (row.printsDirectly ? ", printing directly" : ""));
+    standin::SetProcessImagePath(row.application);
+    spooler_test::MoveToPort(printer, row.port, row.printsDirectly);
+    standin::ClearScreen();
+    controller = std::make_unique<CZoruConfigController>();
+    ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
+
+    _ZORU_OPTION flags{};
+    ASSERT_EQ(Snapshot()->GetOptionInfo(4237, 1, &flags), 0u);
+    EXPECT_EQ(flags.dwCategory, row.flags);
+    EXPECT_EQ(Current(Snapshot(), 4173), row.pixelLimit);
+
+    // Auto-rotate (default off) and the print mode (default banded raster), then chosen otherwise.
+    EXPECT_NE(dynamic_cast<const CZoruPageOrder*>(ObjectOf(4223)), nullptr);
+    for (const auto& [feature, defaultOption, other] : {std::tuple<DWORD, DWORD, DWORD>{4197, 1, 2}, {4223, 2, 1}}) {
+      SCOPED_TRACE(feature);
+      EXPECT_EQ(Current(Snapshot(), feature), defaultOption);
+      EXPECT_EQ(Snapshot()->GetAssociatedCurrentControlState(feature) == ControlState::Hidden, row.resets);
+      for (DWORD option : {defaultOption, other}) {
+        DWORD state = 0;
+        ASSERT_EQ(Snapshot()->GetOptionStateFromOptionID(feature, option, &state), 0u);
+        EXPECT_EQ(state == OptionState::Hidden, row.resets) << option;
+      }
+      DWORD id = feature;
+      DWORD option = other;
+      Snapshot()->SetCurrentSelectedOption(&id, &option, OptionState::Enabled, 1, 0, 1, 1);
+      EXPECT_EQ(Current(Snapshot(), feature), row.resets ? defaultOption : other);
+    }
+
+    // The rotation's turns are marked as it opens; a turn chosen is refused with a warning and the
+    // automatic rotation chosen before comes back.
+    IZoruFeature* rotation = controller->FeatureObject(4311);
+    ASSERT_NE(rotation, nullptr);
+    EXPECT_EQ(rotation->OnUserOpen(nullptr), 0u);
+    for (DWORD turn : {3u, 4u, 6u}) {
+      _ZORU_OPTION option{};
+      ASSERT_EQ(Snapshot()->GetOptionInfo(4311, turn, &option), 0u);
+      EXPECT_EQ(option.dwIconID == 127 && option.dwOptionState == OptionState::Yellow, row.restrictsRotation) << turn;
+    }
+    for (DWORD choice : {2u, 3u}) {
+      if (choice == 3 && row.restrictsRotation) standin::ExpectMessageBox(IDOK);
+      DWORD id = 4311;
+      DWORD option = choice;
+      Snapshot()->SetUserSelectedOption(&id, &option);
+      EXPECT_EQ(controller->OnNotify(4311, 1), 0u);
+    }
+    EXPECT_EQ(Current(Snapshot(), 4311), row.restrictsRotation ? 2u : 3u);
+    EXPECT_EQ(standin::ShownMessageBoxes().size(), row.restrictsRotation ? 1u : 0u);
+  }
 }
 
 TEST_F(ControllerTest, OptionsStandInReverseRowOrderWithLocalizedNames) {

@@ -203,6 +203,9 @@ class SnapshotImporterTest : public SamplePrinterTest {
  protected:
   void SetUp() override {
     SamplePrinterTest::SetUp();
+    // On a port of its own: a model for the port FILE: keeps auto-rotate and the print mode on their
+    // defaults, which the changed selections change.
+    spooler_test::MoveToPort(printer, u"LPT1:");
     controller = std::make_unique<CZoruConfigController>();
     ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
     ASSERT_TRUE(manager.Init(&manager, nullptr, nullptr));

@@ -59,8 +59,10 @@ DWORD CZoruRotation::RestorePreviousRotation() {
     m_pConfigWorker->GetDefaultOption(layout::FeatureRotation, &previous);
   }
   const DWORD feature = layout::FeatureRotation;
+  // Re-entering: this runs inside the rotation's own notification, where a selection without the
+  // flag is dropped and the refused turn would stay.
   m_pConfigWorker->SetCurrentSelectedOption(static_cast<DWORD>(m_nClassID), &feature, &previous, OptionState::Enabled,
-                                            0, 0, 0);
+                                            0, 0, 1);
   return previous;
 }
 

@@ -166,6 +166,14 @@ INSERT INTO CAP_FEATURES_INFO VALUES
   (6393, 4236, 3, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
   (6394, 4236, 3, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 
+-- The printing application's flags, as its row of the application table gives them: carried as
+-- the Category of the one option of 4237, which the application-flags feature (class 4237, also
+-- serving 4173) writes as the model is built and the rotation reads. Nobody chooses it.
+INSERT INTO CAP_FEATURES_INFO VALUES
+  (4237, 4237, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+INSERT INTO CAP_OPTIONS_INFO VALUES
+  (4237, 1, 'ApplicationFlags', 0, 0, 0, 2, '0', 0);
+
 INSERT INTO CAP_OPTIONS_INFO VALUES
   (4115, 1, 'Fast', 0, 9600, 0, 2, '0', 0),
   (4115, 2, 'Normal', 0, 9601, 0, 2, '0', 0),

@@ -25,7 +25,7 @@ void WholeJobTest::SetUp() {
   FreshSystemRootTest::SetUp();
   PrinterVerb printer;
   std::ostringstream out, err;
-  ASSERT_EQ(printer.Run({"add", "LX44"}, out, err), kExitOk) << err.str();
+  ASSERT_EQ(printer.Run({"add", "LX44", "--port", port}, out, err), kExitOk) << err.str();
   // The tests read back what each job sent to the port.
   HANDLE handle = nullptr;
   ASSERT_TRUE(spooler_test::OpenWithAccess(kPrinter, PRINTER_ALL_ACCESS, &handle));

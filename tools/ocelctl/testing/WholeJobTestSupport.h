@@ -36,6 +36,8 @@ inline const std::string kEndOfJob =
 class WholeJobTest : public standin::testing::FreshSystemRootTest {
  protected:
   static constexpr char16_t kPrinter[] = u"LX44";
+  // The port the printer is added on; a test that sets another does so before SetUp.
+  std::string port = "FILE:";
 
   void SetUp() override;
   void TearDown() override;
