@@ -95,7 +95,7 @@ DWORD CZoruPaperSizeFeature::PendingOptionCallback(DWORD optionId, _ZORU_OPTION*
   if (found != pending.end()) {
     found->second.reset(record);
   } else {
-    pending.emplace_back(optionId, LocalRecord<_ZORU_OPTION>(record));
+    AdoptIntoList(pending, optionId, record);
   }
   return ZORU_SUCCESS;
 }

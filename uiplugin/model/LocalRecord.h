@@ -25,3 +25,12 @@ LocalRecord<Record> AllocateLocalRecord(LPCWSTR classAndMethod, ULONG line) {
   if (block == nullptr) ThrowVOZException(classAndMethod, line, E_OUTOFMEMORY, u"Allocation failed");
   return LocalRecord<Record>(static_cast<Record*>(block));
 }
+
+// Takes a record handed over by its giver into a list of (key, record) pairs. The record becomes
+// the list's only once its pair has its place: while the list cannot grow for want of memory it is
+// still the giver's, which frees it as the failure passes.
+template <typename List, typename Key, typename Record>
+void AdoptIntoList(List& list, Key key, Record* record) {
+  list.emplace_back(key, LocalRecord<Record>());
+  list.back().second.reset(record);
+}

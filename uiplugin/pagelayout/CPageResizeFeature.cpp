@@ -73,7 +73,7 @@ DWORD CPageResizeFeature::PDOPaperSizeOptionInfoDetailsCB(DWORD optionId, _ZORU_
   }
   // The copy shares the stored option's custom data, which stays the stored option's.
   record->pCustomData = nullptr;
-  static_cast<CPageResizeFeature*>(context)->m_pendingTargets.emplace_back(optionId, LocalRecord<_ZORU_OPTION>(record));
+  AdoptIntoList(static_cast<CPageResizeFeature*>(context)->m_pendingTargets, optionId, record);
   return ZORU_SUCCESS;
 }
 
