@@ -721,6 +721,39 @@ TEST_F(ConflictTest, UndoingTheChangeRollsEverySelectionBack) {
   EXPECT_TRUE(controller->CheckPoint().Entries().empty());
 }
 
+// A constraint's own pop-up (canvas opens one) offers Undo too: answered so, the medium goes back;
+// an Undo left from an earlier pop-up does not take back a change that showed none.
+TEST_F(ConflictTest, UndoInAConstraintsPopupTakesTheChangeBack) {
+  DWORD media = TARNU_FEATURE_MEDIATYPE;
+  const DWORD before = Current(Snapshot(), media);
+  for (const DWORD answer : {2u, 1u}) {
+    SCOPED_TRACE(answer);
+    Presentation().conflictAnswer = answer;
+    Presentation().frames.clear();
+    DWORD canvas = 81;
+    ASSERT_EQ(controller->SetCheckPoint(media, 1), 0u);
+    Snapshot()->SetUserSelectedOption(&media, &canvas);
+    ASSERT_EQ(controller->OnNotify(media, 1), 0u);
+    DWORD refresh = 7;
+    ASSERT_EQ(controller->OnNotifyPost(media, &refresh, 1, 0), 0u);
+    ASSERT_EQ(Presentation().frames.size(), 1u);
+    EXPECT_EQ(Presentation().frames[0].dialogId, 216u);
+    EXPECT_EQ(refresh, answer == 2u ? 1u : 0u);
+    EXPECT_EQ(Current(Snapshot(), media), answer == 2u ? before : canvas);
+    EXPECT_EQ(Current(Snapshot(), 6552), 1u);
+  }
+  Select(6552, 2);
+  DWORD quality = TARNU_FEATURE_PRINTQUALITY;
+  DWORD best = 3;
+  ASSERT_EQ(controller->SetCheckPoint(quality, 1), 0u);
+  Snapshot()->SetUserSelectedOption(&quality, &best);
+  ASSERT_EQ(controller->OnNotify(quality, 1), 0u);
+  DWORD refresh = 7;
+  ASSERT_EQ(controller->OnNotifyPost(quality, &refresh, 1, 0), 0u);
+  EXPECT_EQ(refresh, 0u);
+  EXPECT_EQ(Current(Snapshot(), quality), best);
+}
+
 // The dialog's buttons are clicks of the pop-up feature: Undo answers undo; OK passes through its
 // second option, so that each click is a change, and takes the answer back to keeping the change.
 TEST_F(ConflictTest, TheDialogsButtonsAreClicksOfThePopupFeature) {
