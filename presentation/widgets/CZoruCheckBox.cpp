@@ -1,8 +1,34 @@
 #include "presentation/widgets/CZoruCheckBox.h"
 
+#include "presentation/widgets/IZoruWidgetOwner.h"
+#include "uiplugin/model/IZoruSnapShot.h"
+
+namespace {
+
+// The options of a check box's feature: clear and checked.
+constexpr DWORD kClearOption = 1;
+constexpr DWORD kCheckedOption = 2;
+constexpr DWORD kOptionHidden = 3;
+constexpr DWORD kOptionDisabled = 5;
+
+}  // namespace
+
 void CZoruCheckBox::UpdateValue() {
   if (m_value < 0 || m_dialog == nullptr) return;
   SendDlgItemMessageW(m_dialog, m_controlId, BM_SETCHECK, static_cast<WPARAM>(m_value), 0);
+}
+
+void CZoruCheckBox::UpdateState() {
+  CZoruWidget::UpdateState();
+  HWND control = ControlWindow();
+  IZoruSnapShot* snapshot = m_notifier != nullptr ? m_notifier->GetSnapShot() : nullptr;
+  if (control == nullptr || snapshot == nullptr || !IsWindowEnabled(control)) return;
+  const DWORD next = m_value == 1 ? kClearOption : kCheckedOption;
+  DWORD state = 0;
+  if (snapshot->GetOptionStateFromOptionID(static_cast<DWORD>(m_featureId), next, &state) != 0) return;
+  if (state != kOptionHidden && state != kOptionDisabled) return;
+  if (GetFocus() == control) SetFocus(m_dialog);
+  EnableWindow(control, FALSE);
 }
 
 int CZoruCheckBox::OnControlNotify(int controlId, HWND, int code, LONG_PTR) {
