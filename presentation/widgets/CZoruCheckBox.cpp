@@ -2,16 +2,7 @@
 
 #include "presentation/widgets/IZoruWidgetOwner.h"
 #include "uiplugin/model/IZoruSnapShot.h"
-
-namespace {
-
-// The options of a check box's feature: clear and checked.
-constexpr DWORD kClearOption = 1;
-constexpr DWORD kCheckedOption = 2;
-constexpr DWORD kOptionHidden = 3;
-constexpr DWORD kOptionDisabled = 5;
-
-}  // namespace
+#include "uiplugin/model/ZoruModelIds.h"
 
 void CZoruCheckBox::UpdateValue() {
   if (m_value < 0 || m_dialog == nullptr) return;
@@ -23,10 +14,13 @@ void CZoruCheckBox::UpdateState() {
   HWND control = ControlWindow();
   IZoruSnapShot* snapshot = m_notifier != nullptr ? m_notifier->GetSnapShot() : nullptr;
   if (control == nullptr || snapshot == nullptr || !IsWindowEnabled(control)) return;
-  const DWORD next = m_value == 1 ? kClearOption : kCheckedOption;
+  // Option 1 is the clear box, option 2 the ticked one.
+  const DWORD next = m_value == 1 ? 1 : 2;
   DWORD state = 0;
-  if (snapshot->GetOptionStateFromOptionID(static_cast<DWORD>(m_featureId), next, &state) != 0) return;
-  if (state != kOptionHidden && state != kOptionDisabled) return;
+  if (snapshot->GetOptionStateFromOptionID(static_cast<DWORD>(m_featureId), next, &state) != 0 ||
+      !OptionState::IsUnavailable(state)) {
+    return;
+  }
   if (GetFocus() == control) SetFocus(m_dialog);
   EnableWindow(control, FALSE);
 }

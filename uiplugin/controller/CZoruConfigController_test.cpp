@@ -683,13 +683,15 @@ class ConflictTest : public ControllerConstraintsTest {
   // The user chooses ANSI D on a 17-inch roll, as the presentation library reports it.
   DWORD ChooseNarrowRollPaper() {
     Select(4314, 2);
-    DWORD paper = TARNU_FEATURE_PAPERSIZE;
-    DWORD ansiD = 6;
-    EXPECT_EQ(controller->SetCheckPoint(paper, 1), 0u);
-    Snapshot()->SetUserSelectedOption(&paper, &ansiD);
-    EXPECT_EQ(controller->OnNotify(paper, 1), 0u);
+    return Change(TARNU_FEATURE_PAPERSIZE, 6);
+  }
+  // A user's change as the presentation library reports it; the refresh flag it ends with.
+  DWORD Change(DWORD featureId, DWORD optionId) {
+    EXPECT_EQ(controller->SetCheckPoint(featureId, 1), 0u);
+    Snapshot()->SetUserSelectedOption(&featureId, &optionId);
+    EXPECT_EQ(controller->OnNotify(featureId, 1), 0u);
     DWORD refresh = 7;
-    EXPECT_EQ(controller->OnNotifyPost(paper, &refresh, 1, 0), 0u);
+    EXPECT_EQ(controller->OnNotifyPost(featureId, &refresh, 1, 0), 0u);
     return refresh;
   }
 };
@@ -724,34 +726,22 @@ TEST_F(ConflictTest, UndoingTheChangeRollsEverySelectionBack) {
 // A constraint's own pop-up (canvas opens one) offers Undo too: answered so, the medium goes back;
 // an Undo left from an earlier pop-up does not take back a change that showed none.
 TEST_F(ConflictTest, UndoInAConstraintsPopupTakesTheChangeBack) {
-  DWORD media = TARNU_FEATURE_MEDIATYPE;
+  const DWORD media = TARNU_FEATURE_MEDIATYPE;
   const DWORD before = Current(Snapshot(), media);
+  const DWORD canvas = 81;
   for (const DWORD answer : {2u, 1u}) {
     SCOPED_TRACE(answer);
     Presentation().conflictAnswer = answer;
     Presentation().frames.clear();
-    DWORD canvas = 81;
-    ASSERT_EQ(controller->SetCheckPoint(media, 1), 0u);
-    Snapshot()->SetUserSelectedOption(&media, &canvas);
-    ASSERT_EQ(controller->OnNotify(media, 1), 0u);
-    DWORD refresh = 7;
-    ASSERT_EQ(controller->OnNotifyPost(media, &refresh, 1, 0), 0u);
+    EXPECT_EQ(Change(media, canvas), answer == 2u ? 1u : 0u);
     ASSERT_EQ(Presentation().frames.size(), 1u);
     EXPECT_EQ(Presentation().frames[0].dialogId, 216u);
-    EXPECT_EQ(refresh, answer == 2u ? 1u : 0u);
     EXPECT_EQ(Current(Snapshot(), media), answer == 2u ? before : canvas);
     EXPECT_EQ(Current(Snapshot(), 6552), 1u);
   }
   Select(6552, 2);
-  DWORD quality = TARNU_FEATURE_PRINTQUALITY;
-  DWORD best = 3;
-  ASSERT_EQ(controller->SetCheckPoint(quality, 1), 0u);
-  Snapshot()->SetUserSelectedOption(&quality, &best);
-  ASSERT_EQ(controller->OnNotify(quality, 1), 0u);
-  DWORD refresh = 7;
-  ASSERT_EQ(controller->OnNotifyPost(quality, &refresh, 1, 0), 0u);
-  EXPECT_EQ(refresh, 0u);
-  EXPECT_EQ(Current(Snapshot(), quality), best);
+  EXPECT_EQ(Change(TARNU_FEATURE_PRINTQUALITY, 3), 0u);
+  EXPECT_EQ(Current(Snapshot(), TARNU_FEATURE_PRINTQUALITY), 3u);
 }
 
 // The dialog's buttons are clicks of the pop-up feature: Undo answers undo; OK passes through its
