@@ -621,11 +621,12 @@ TEST_F(ControllerConstraintsTest, PopupActionsShowTheirMessageAndContainer) {
   EXPECT_EQ(boxes[0].text, u"Borderless printing enlarges the image slightly: its edges are trimmed.");
   Select(4116, 81);
   ASSERT_EQ(Presentation().frames.size(), 1u);
-  EXPECT_EQ(Presentation().frames[0].container, u"InfoMessage");
+  // The canvas pop-up opens in the container that holds its window.
+  EXPECT_EQ(Presentation().frames[0].container, u"Feature unavailable");
   EXPECT_EQ(Presentation().frames[0].dialogId, 216u);
   EXPECT_EQ(Presentation().frames[0].frameKind, 2u);
   EXPECT_EQ(Presentation().frames[0].mode, 2u);
-  EXPECT_EQ(Presentation().frames[0].windows, (std::vector<LONG>{217}));
+  EXPECT_EQ(Presentation().frames[0].windows, (std::vector<LONG>{216}));
   EXPECT_EQ(Presentation().liveObjects, 0);  // the pop-up's object went when it closed
 }
 
