@@ -399,6 +399,13 @@ LRESULT WINAPI ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   ComboBoxState* state = ComboStateOf(window);
   if (state == nullptr) return 0;
   if (message == CB_GETTOPINDEX) return state->top;
+  if (message == CB_SETTOPINDEX) {
+    // Scrolls the list so that the item is its first line, as far as the list reaches.
+    if (!state->items.Has(static_cast<int>(wParam))) return CB_ERR;
+    state->top = std::clamp(static_cast<int>(wParam), 0, std::max(state->items.Count() - DroppedRows(*state), 0));
+    InvalidateRect(window, nullptr, TRUE);
+    return 0;
+  }
   if (message == CB_SETDROPPEDWIDTH) {
     if (static_cast<int>(wParam) < 0) return CB_ERR;
     state->droppedWidth = static_cast<int>(wParam);

@@ -9,5 +9,8 @@ class CZoruCheckBox : public CZoruWidget {
   using CZoruWidget::CZoruWidget;
 
   void UpdateValue() override;
+  // The base's display state; then a box whose click would choose an option that a constraint
+  // disabled or hid is shown disabled, so that it cannot be ticked into it.
+  void UpdateState() override;
   int OnControlNotify(int controlId, HWND control, int code, LONG_PTR extra) override;
 };

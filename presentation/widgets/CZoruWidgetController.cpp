@@ -361,6 +361,8 @@ DWORD CZoruWidgetController::FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSn
   switch (widget->GetCtrlType()) {
     case WidgetType::CheckBox:
       widget->SetValue(CurrentOption(snapshot, featureId, 2) == kCheckedOption ? 1 : 0, WidgetChange::Push, 0);
+      // A constraint may have disabled or enabled the option a click would choose.
+      widget->UpdateState();
       break;
     case WidgetType::OwnerdrawnButton:
       FillOwnerdrawnButton(widget, snapshot, initial, &status);

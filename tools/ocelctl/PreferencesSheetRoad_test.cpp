@@ -3,9 +3,10 @@
 // driver's UI, the UI plug-in and the presentation library on the common property sheet. A person
 // (the robot) changes the paper size and the media type on the settings tree, applies and closes
 // with OK; the devmode that comes back holds the choices, read through the driver's own model. On
-// the paper page the person picks a medium and closes its pop-up, ticks borderless printing and
-// answers its notice, and picks a quality; the devmode holds them, and a job printed with it starts
-// with the header "ocelctl print" gives for the same settings. A sheet closed with Cancel leaves the caller's devmode
+// the paper page the person finds borderless printing closed to plain paper, picks a medium and
+// undoes it in its pop-up, picks it again and keeps it, ticks borderless printing and answers its
+// notice, and picks a quality; the devmode holds them, and a job printed with it starts with the
+// header "ocelctl print" gives for the same settings. A sheet closed with Cancel leaves the caller's devmode
 // as it was. The printer properties show the device sheets the same way.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -54,6 +55,7 @@ constexpr int kPrintQualityBox = 1014;
 constexpr int kBorderlessBox = 1010;
 constexpr WORD kMediaPopup = 216;
 constexpr int kPopupOk = 1628;
+constexpr int kPopupUndo = 1634;
 
 // The job-language header of a printed stream, from the job's start to the language entry, with
 // what differs between two runs (the job's time stamp and id) masked.
@@ -229,7 +231,11 @@ TEST_F(PreferencesSheetRoadTest, ChoicesOnTheTreeAppliedAndOkComeBackInTheDevmod
     standin::TreeViewPage* tree = SettingsTree(sheet);
     ASSERT_NE(tree, nullptr);
     ChooseOnTree(*tree, u"Paper size: Letter", u"A4");
-    ChooseOnTree(*tree, u"Media type: Plain Paper", u"Photo Gloss");
+    // A medium further down the list than the dropped list shows, and not among the media used
+    // last, stays chosen.
+    ChooseOnTree(*tree, u"Media type: Plain Paper", u"Natural Tracing Paper");
+    EXPECT_EQ(tree->Rows()[1], u"Media type: Natural Tracing Paper");
+    ChooseOnTree(*tree, u"Media type: Natural Tracing Paper", u"Photo Gloss");
     EXPECT_EQ(tree->Rows()[0], u"Paper size: A4");
     EXPECT_EQ(tree->Rows()[1], u"Media type: Photo Gloss");
     EXPECT_TRUE(sheet.Apply());
@@ -247,7 +253,8 @@ TEST_F(PreferencesSheetRoadTest, ChoicesOnTheTreeAppliedAndOkComeBackInTheDevmod
 }
 
 // On the paper page: canvas picked (a medium the person printed on before, so the page's list of
-// the media used last holds it), whose constraint opens the media pop-up, closed with OK; then
+// the media used last holds it), whose constraint opens the media pop-up, answered Undo (plain
+// paper is back) and, picked again, OK; then
 // borderless printing ticked (its notice answered) and a quality picked. Apply, OK: the devmode
 // holds what the page shows, and prints as "ocelctl print" prints the same settings.
 TEST_F(PreferencesSheetRoadTest, PageChoicesWithTheirPopupsComeBackInTheDevmodeAndTheJob) {
@@ -261,17 +268,27 @@ TEST_F(PreferencesSheetRoadTest, PageChoicesWithTheirPopupsComeBackInTheDevmodeA
   ASSERT_EQ(OptionIn(defaults, kMediaType), OptionId(kMediaType, "Plain Paper"));
   ASSERT_EQ(OptionIn(defaults, kBorderless), OptionId(kBorderless, "Off"));
   ASSERT_EQ(OptionIn(defaults, kPrintQuality), OptionId(kPrintQuality, "Normal"));
-  bool popup = false;
+  int popups = 0;
   standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
     const HWND page = ChoosePage(sheet, kPaperPage);
     ASSERT_NE(page, nullptr);
-    standin::ExpectDialog(kMediaPopup, [&](const standin::ModalDialog& dialog) {
-      popup = true;
-      EXPECT_TRUE(WindowRobot::Click(dialog.window, kPopupOk));
-    });
-    ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kMediaTypeBox), u"Canvas"));
-    EXPECT_TRUE(popup);
-    EXPECT_EQ(Shown(GetDlgItem(page, kMediaTypeBox)), u"Canvas");
+    // Plain paper takes no borderless printing: the box cannot be ticked.
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, kBorderlessBox)));
+    WindowRobot::Click(page, kBorderlessBox);
+    EXPECT_EQ(SendMessageW(GetDlgItem(page, kBorderlessBox), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    // Undo in the pop-up takes the medium back; OK keeps it.
+    for (const int answer : {kPopupUndo, kPopupOk}) {
+      standin::ExpectDialog(kMediaPopup, [&](const standin::ModalDialog& dialog) {
+        ++popups;
+        EXPECT_TRUE(WindowRobot::Click(dialog.window, answer));
+      });
+      ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kMediaTypeBox), u"Canvas"));
+      ASSERT_FALSE(standin::ModalRuns().empty());
+      EXPECT_TRUE(standin::ModalRuns().back().ended);  // the button closed the pop-up
+      EXPECT_EQ(Shown(GetDlgItem(page, kMediaTypeBox)), answer == kPopupOk ? u"Canvas" : u"Plain Paper");
+    }
+    EXPECT_EQ(popups, 2);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, kBorderlessBox)));
     standin::ExpectMessageBox([](const standin::ShownMessageBox& box) {
       EXPECT_EQ(box.caption, u"Borderless printing");
       return IDOK;

@@ -701,6 +701,7 @@ DWORD CZoruConfigController::ShowContainerPopup(DWORD dialogId, LPCWSTR containe
   if (m_pLayoutTicketManager == nullptr) m_pLayoutTicketManager = std::make_unique<CDBCLayOutTicketManager>();
   IZoruPresentationIntf* popup = ShowPopup(&request);
   if (popup == nullptr) return copied ? ZORU_SUCCESS : ZORU_FAILURE;
+  m_bPopupShownForChange = true;
   m_Presentation.Release(popup);
   return ZORU_SUCCESS;
 }
@@ -739,6 +740,7 @@ DWORD CZoruConfigController::ReadString(DWORD featureId, LPWSTR featureString) {
 
 DWORD CZoruConfigController::SetCheckPoint(DWORD featureId, DWORD flag) {
   if (flag == 0 || IsConflictExempt(featureId)) return ZORU_FAILURE;
+  m_bPopupShownForChange = false;
   return m_CheckPoint.setCheckPoint(m_pSnapShot.get());
 }
 
@@ -874,26 +876,38 @@ DWORD CZoruConfigController::OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD
   if (m_ConflictList.size() >= 2) {
     if (noDialog == 0) {
       DisplayConflictDialog(m_ConflictList, dialogId, container);
-      m_dwPopupFlag = 0;
-      DWORD answer = 0;
-      if (m_pSnapShot->GetCurrentSelectedOption(kConflictAnswer, &answer, &userValue) == ZORU_SUCCESS &&
-          answer == CZoruConflictDialog::UndoAnswer) {
-        m_CheckPoint.rollBack(m_pSnapShot.get());
-      }
-      m_dwPopupFlag = 1;
-      if (refresh != nullptr) *refresh = 1;
-      InvalidatePreviews();
+      RollBackWhenUndone(refresh);
     }
+  } else if (m_bPopupShownForChange && UndoAnswered()) {
+    // A constraint's own pop-up shown for this change offers Undo too: its answer takes the change
+    // back as the conflict dialog's does.
+    RollBackWhenUndone(refresh);
   } else {
     m_CheckPoint.Discard();
     if (refresh != nullptr) *refresh = 0;
   }
+  m_bPopupShownForChange = false;
   m_pSnapShot->ClearConflictList();
   m_ConflictList.clear();
   if (IsQuickSetFollower(featureId)) {
     if (IZoruFeature* quickSets = QuickSetObject()) quickSets->OnNotify(featureId);
   }
   return ZORU_SUCCESS;
+}
+
+bool CZoruConfigController::UndoAnswered() {
+  DWORD answer = 0;
+  DWORD userValue = 0;
+  return m_pSnapShot->GetCurrentSelectedOption(kConflictAnswer, &answer, &userValue) == ZORU_SUCCESS &&
+         answer == CZoruConflictDialog::UndoAnswer;
+}
+
+void CZoruConfigController::RollBackWhenUndone(DWORD* refresh) {
+  m_dwPopupFlag = 0;
+  if (UndoAnswered()) m_CheckPoint.rollBack(m_pSnapShot.get());
+  m_dwPopupFlag = 1;
+  if (refresh != nullptr) *refresh = 1;
+  InvalidatePreviews();
 }
 
 DWORD CZoruConfigController::ConflictListCB(ConflictCallbackRecord* record, DWORD featureId, DWORD optionId) {

@@ -235,6 +235,10 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   IZoruFeature* OwnerObject(DWORD featureId, LPCWSTR method);
   // The object of the QuickSet feature when it takes notifications, else null.
   IZoruFeature* QuickSetObject();
+  // Whether the last pop-up shown was answered with Undo.
+  bool UndoAnswered();
+  // After a pop-up: the change rolled back when it was answered with Undo; the controls refreshed.
+  void RollBackWhenUndone(DWORD* refresh);
   friend class CZoruSheetSession;
 
   // What DocumentPropertySheets and DevicePropertySheets share (the sheet session's): the plug-in
@@ -277,6 +281,8 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   std::unique_ptr<CDBCapabilityTicketManager> m_pCapabilityTicketManager;
   DWORD m_dwConstraintCounter = 0;
   DWORD m_dwPopupFlag = 1;
+  // A pop-up was shown since the last check point: its Undo answer belongs to the change.
+  bool m_bPopupShownForChange = false;
   DWORD m_bConstraintGateFlag = 0;
   std::unique_ptr<CPrinterService> m_pPrinterService;
   DWORD m_dwNotifyingFeature = 0;

@@ -708,11 +708,12 @@ TEST_F(ControllerConstraintsTest, PopupActionsShowTheirMessageAndContainer) {
   EXPECT_EQ(boxes[0].text, u"Borderless printing enlarges the image slightly: its edges are trimmed.");
   Select(4116, 81);
   ASSERT_EQ(Presentation().frames.size(), 1u);
-  EXPECT_EQ(Presentation().frames[0].container, u"InfoMessage");
+  // The canvas pop-up opens in the container that holds its window.
+  EXPECT_EQ(Presentation().frames[0].container, u"Feature unavailable");
   EXPECT_EQ(Presentation().frames[0].dialogId, 216u);
   EXPECT_EQ(Presentation().frames[0].frameKind, 2u);
   EXPECT_EQ(Presentation().frames[0].mode, 2u);
-  EXPECT_EQ(Presentation().frames[0].windows, (std::vector<LONG>{217}));
+  EXPECT_EQ(Presentation().frames[0].windows, (std::vector<LONG>{216}));
   EXPECT_EQ(Presentation().liveObjects, 0);  // the pop-up's object went when it closed
 }
 
@@ -770,13 +771,15 @@ class ConflictTest : public ControllerConstraintsTest {
   // The user chooses ANSI D on a 17-inch roll, as the presentation library reports it.
   DWORD ChooseNarrowRollPaper() {
     Select(4314, 2);
-    DWORD paper = TARNU_FEATURE_PAPERSIZE;
-    DWORD ansiD = 6;
-    EXPECT_EQ(controller->SetCheckPoint(paper, 1), 0u);
-    Snapshot()->SetUserSelectedOption(&paper, &ansiD);
-    EXPECT_EQ(controller->OnNotify(paper, 1), 0u);
+    return Change(TARNU_FEATURE_PAPERSIZE, 6);
+  }
+  // A user's change as the presentation library reports it; the refresh flag it ends with.
+  DWORD Change(DWORD featureId, DWORD optionId) {
+    EXPECT_EQ(controller->SetCheckPoint(featureId, 1), 0u);
+    Snapshot()->SetUserSelectedOption(&featureId, &optionId);
+    EXPECT_EQ(controller->OnNotify(featureId, 1), 0u);
     DWORD refresh = 7;
-    EXPECT_EQ(controller->OnNotifyPost(paper, &refresh, 1, 0), 0u);
+    EXPECT_EQ(controller->OnNotifyPost(featureId, &refresh, 1, 0), 0u);
     return refresh;
   }
 };
@@ -806,6 +809,27 @@ TEST_F(ConflictTest, UndoingTheChangeRollsEverySelectionBack) {
   EXPECT_EQ(Current(Snapshot(), TARNU_FEATURE_PAPERSIZE), before);
   EXPECT_EQ(Current(Snapshot(), 6552), 1u);  // the answer is reset by the roll-back
   EXPECT_TRUE(controller->CheckPoint().Entries().empty());
+}
+
+// A constraint's own pop-up (canvas opens one) offers Undo too: answered so, the medium goes back;
+// an Undo left from an earlier pop-up does not take back a change that showed none.
+TEST_F(ConflictTest, UndoInAConstraintsPopupTakesTheChangeBack) {
+  const DWORD media = TARNU_FEATURE_MEDIATYPE;
+  const DWORD before = Current(Snapshot(), media);
+  const DWORD canvas = 81;
+  for (const DWORD answer : {2u, 1u}) {
+    SCOPED_TRACE(answer);
+    Presentation().conflictAnswer = answer;
+    Presentation().frames.clear();
+    EXPECT_EQ(Change(media, canvas), answer == 2u ? 1u : 0u);
+    ASSERT_EQ(Presentation().frames.size(), 1u);
+    EXPECT_EQ(Presentation().frames[0].dialogId, 216u);
+    EXPECT_EQ(Current(Snapshot(), media), answer == 2u ? before : canvas);
+    EXPECT_EQ(Current(Snapshot(), 6552), 1u);
+  }
+  Select(6552, 2);
+  EXPECT_EQ(Change(TARNU_FEATURE_PRINTQUALITY, 3), 0u);
+  EXPECT_EQ(Current(Snapshot(), TARNU_FEATURE_PRINTQUALITY), 3u);
 }
 
 // The dialog's buttons are clicks of the pop-up feature: Undo answers undo; OK passes through its

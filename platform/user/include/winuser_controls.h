@@ -38,6 +38,7 @@
 #define CB_GETDROPPEDSTATE 0x0157
 #define CB_FINDSTRINGEXACT 0x0158
 #define CB_GETTOPINDEX 0x015B
+#define CB_SETTOPINDEX 0x015C
 // The dropped list's width: at least the control's, or the minimum set.
 #define CB_GETDROPPEDWIDTH 0x015F
 #define CB_SETDROPPEDWIDTH 0x0160

@@ -151,7 +151,9 @@ bool WindowRobot::PickItem(HWND control, int index) {
       PressAt(control, button, button);
     }
     if (SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0) == FALSE) return false;
-    // The dropped list lies below the field, its lines from the list's top item on.
+    // The dropped list lies below the field, its lines from the list's top item on; the item is
+    // scrolled into sight first, as a person scrolls a long list.
+    SendMessageW(control, CB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
     const auto rowHeight = static_cast<int>(SendMessageW(control, CB_GETITEMHEIGHT, 0, 0));
     const auto top = static_cast<int>(SendMessageW(control, CB_GETTOPINDEX, 0, 0));
     const POINT line{client.right / 2, client.bottom + (index - top) * rowHeight + rowHeight / 2};

@@ -158,8 +158,9 @@ INSERT INTO CONSTRAINT_ACTION VALUES
   -- margins.
   (2101, 4119, 3, 0, '9760', '9761', NULL),
   (2102, 4271, 1, 2, NULL, NULL, NULL),
-  -- 22: canvas: the media information pop-up.
-  (2201, 4116, 4, 0, '216', '0', 'InfoMessage'),
+  -- 22: canvas: the pop-up of the conflict window (its container holds window 216), whose OK
+  -- keeps the canvas and whose Undo takes it back.
+  (2201, 4116, 4, 0, '216', '0', 'Feature unavailable'),
   -- 23: printing on another paper: the target paper's feature object is told.
   (2301, 4121, 17, 0, 'TargetPaper', '0', '0'),
   -- 24: black and white leaves colour management to the printer, only after a devmode
