@@ -35,7 +35,6 @@ xmlXPathContextPtr XmlDocumentState::XPathContext() {
     m_xpath = xmlXPathNewContext(m_document);
     if (!m_xpath) return nullptr;
     m_xpath->error = [](void*, xmlErrorPtr) {};
-    m_xpathBindings.clear();
   }
   const auto& bindings = m_selection->Bindings();
   if (bindings != m_xpathBindings) {
@@ -44,9 +43,8 @@ xmlXPathContextPtr XmlDocumentState::XPathContext() {
     for (const auto& [prefix, uri] : bindings) {
       if (xmlXPathRegisterNs(m_xpath, reinterpret_cast<const xmlChar*>(prefix.c_str()),
                              reinterpret_cast<const xmlChar*>(uri.c_str())) != 0) {
-        // Registered in part: the next query registers them all again.
+        // Registered in part: none are kept, so the next query registers them all again.
         xmlXPathRegisteredNsCleanup(m_xpath);
-        m_xpathBindings = {{"", ""}};
         return m_xpath;
       }
     }
