@@ -7,6 +7,7 @@
 
 #include "common/diagnostics/ZLog.h"
 #include "presentation/widgets/IZoruWidgetOwner.h"
+#include "presentation/widgets/TreeViewChoices.h"
 #include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/features/CZoruWidgetInfo.h"
 #include "uiplugin/model/IZoruSnapShot.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr WORD kAboutTemplate = 929;
 constexpr DWORD kConstraintMarked = 4;
+constexpr DWORD kMarkedQuestionable = 8;
 constexpr int kTypedTextChars = 199;
 DLGPROC g_aboutProcedure = nullptr;
 
@@ -66,7 +68,7 @@ void CZoruCPSUITreeView::WriteSelection(int value) {
   } else if (m_item->pOptType->Type == TVOT_UDARROW) {
     m_item->Sel = value;
   } else if (m_item->pOptType->Type == TVOT_COMBOBOX) {
-    m_item->Sel = value - 1;
+    m_item->Sel = treeviewchoices::SelectionOf(m_item->pOptType, value);
   }
 }
 
@@ -85,8 +87,10 @@ void CZoruCPSUITreeView::MarkConstrainedOptions() {
     OPTPARAM& option = type->pOptParam[j];
     option.Flags &= static_cast<BYTE>(~OPTPF_OVERLAY_WARNING_ICON);
     DWORD state = 0;
-    if (snapshot->GetOptionStateFromOptionID(static_cast<DWORD>(m_featureId), j + 1U, &state) == 0 &&
-        state == kConstraintMarked) {
+    const auto optionId = static_cast<DWORD>(treeviewchoices::OptionIdAt(type, j));
+    // A questionable option is marked as a constrained one, as the combo boxes draw both.
+    if (snapshot->GetOptionStateFromOptionID(static_cast<DWORD>(m_featureId), optionId, &state) == 0 &&
+        (state == kConstraintMarked || state == kMarkedQuestionable)) {
       option.Flags |= OPTPF_OVERLAY_WARNING_ICON;
     }
   }
@@ -100,7 +104,7 @@ int CZoruCPSUITreeView::OnCPSUICallback(_OPTITEM* item, WORD reason, _CPSUICBPAR
       if (item->pOptType != nullptr && item->pOptType->Type == TVOT_UDARROW) {
         SetValue(item->Sel, WidgetChange::Notify, 0);
       } else if (item->pOptType != nullptr && item->pOptType->Type == TVOT_COMBOBOX) {
-        SetValue(item->Sel + 1, WidgetChange::Notify, 0);
+        SetValue(treeviewchoices::OptionIdAt(item->pOptType, item->Sel), WidgetChange::Notify, 0);
         MarkConstrainedOptions();
       }
       item->Flags |= OPTIF_CHANGED;

@@ -34,8 +34,8 @@ class CZoruCPSUITreeView : public CZoruWidget {
   virtual void AddItem(int optionId, LPCWSTR text);  // 44
   virtual void ClearItems();                         // 45
 
-  // Sets the warning overlay on the item's options that a constraint marked (state 4), and clears
-  // it on the others.
+  // Sets the warning overlay on the item's options that a constraint marked (states 4 and 8), and
+  // clears it on the others.
   void MarkConstrainedOptions();
   _OPTITEM* CurrentItem() const { return m_item; }
   const std::list<Entry>& Options() const { return m_options; }

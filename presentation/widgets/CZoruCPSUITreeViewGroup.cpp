@@ -11,10 +11,12 @@
 #include "common/strings/CStringLocalize.h"
 #include "presentation/widgets/CZoruWidget.h"
 #include "presentation/widgets/IZoruWidgetOwner.h"
+#include "presentation/widgets/TreeViewChoices.h"
 #include "presentation/widgets/WidgetTypes.h"
 #include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/model/FontSubstitutionLists.h"
 #include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/model/ZoruOption.h"
 
 namespace {
 
@@ -224,7 +226,7 @@ void CZoruCPSUITreeViewGroup::VFillOptItemInfoforStaticFeatures(OPTITEM& item, C
   DWORD userValue = 0;
   if (m_snapshot->GetCurrentSelectedOption(featureId, &current, &userValue) != 0) current = 0;
   if (widget->GetCtrlType() == WidgetType::CPSUITreeView) {
-    item.Sel = static_cast<LONG>(current) - 1;
+    item.Sel = treeviewchoices::SelectionOf(item.pOptType, static_cast<int>(current));
   } else if (widget->GetCtrlType() == WidgetType::CPSUITreeViewDevice) {
     item.Sel = static_cast<LONG>(current);
   } else {
@@ -234,6 +236,13 @@ void CZoruCPSUITreeViewGroup::VFillOptItemInfoforStaticFeatures(OPTITEM& item, C
   item.DMPubID = dmPubId <= kLastDmPubId ? static_cast<BYTE>(dmPubId) : static_cast<BYTE>(DMPUB_NONE);
   ++dmPubId;
   if (m_snapshot->GetFeatureState(featureId) == 0) item.Flags = OPTIF_HIDE;
+}
+
+DWORD CZoruCPSUITreeViewGroup::OptionIdAtPosition(DWORD featureId, DWORD position) {
+  DWORD optionId = 0;
+  WCHAR name[ZORU_TEXT_CHARS] = {};
+  if (m_snapshot->GetOptionInfo(position, featureId, &optionId, name, nullptr, nullptr, nullptr) != 0) return 0;
+  return optionId;
 }
 
 POPTTYPE CZoruCPSUITreeViewGroup::FillOptType(DWORD featureId, int ctrlType) {
@@ -253,7 +262,8 @@ POPTTYPE CZoruCPSUITreeViewGroup::FillOptType(DWORD featureId, int ctrlType) {
   OptTypeOwner owner{CreateOptType(static_cast<WORD>(std::min<DWORD>(count, 0xFFFF)))};
   owner.type->Type = TVOT_COMBOBOX;
   for (WORD j = 0; j < owner.type->Count; ++j) {
-    const DWORD optionId = j + 1U;
+    const DWORD optionId = OptionIdAtPosition(featureId, j);
+    owner.type->pOptParam[j].lParam = static_cast<LPARAM>(optionId);
     DWORD stringId = 0;
     if (m_snapshot->GetStringIDFromOptionID(featureId, optionId, &stringId) != 0) stringId = 0;
     std::u16string text;

@@ -44,6 +44,8 @@ class CZoruCPSUITreeViewGroup : public CZoruWidgetGroup {
   // Adds up to `counted` sub-feature items (the count the array was sized by).
   void VFillOptItemInfoforSubFeatures(DWORD featureId, int& index, BYTE level, int counted);
   POPTTYPE FillOptType(DWORD featureId, int ctrlType);
+  // The id of the feature's option at a position of its list; 0 without one.
+  DWORD OptionIdAtPosition(DWORD featureId, DWORD position);
   void VNotifySubFeatureSelectionDataonApply();
   // A LocalAlloc'ed copy of a text cut to 256 characters (the terminator within).
   static LPWSTR TextBlock(const std::u16string& text);

@@ -128,6 +128,39 @@ TEST_F(CZoruCPSUITreeViewGroupTest, AChosenOptionReachesTheSnapshotAndConstraint
   EXPECT_EQ(Call(described.record, CPSUICB_REASON_SEL_CHANGED, 3), CPSUICB_ACTION_NONE);
 }
 
+// A medium added to the list later gets an id past the others: the choices carry the ids, so
+// every option can be shown, picked and marked.
+TEST_F(CZoruCPSUITreeViewGroupTest, OptionIdsThatDoNotRunFromOneAreShownPickedAndMarked) {
+  const DWORD media = 4116;
+  AddFeature(media, 254, {1, 2, 78, 254});
+  snapshot.SetOptionState(media, 2, 4, 0);
+  snapshot.SetOptionState(media, 78, 8, 0);
+  CZoruWidgetGroup* group = MakeTree({{1405, 0, media, WidgetType::CPSUITreeView, 3, 0}});
+  Described described;
+  group->FillComPropSheet(&described.record);
+  ASSERT_EQ(described.record.cOptItem, 1);
+  OPTITEM& item = described.record.pOptItem[0];
+  ASSERT_NE(item.pOptType, nullptr);
+  ASSERT_EQ(item.pOptType->Count, 4);
+  std::vector<std::u16string> names;
+  for (WORD j = 0; j < item.pOptType->Count; ++j) names.emplace_back(item.pOptType->pOptParam[j].pData);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Option 1", u"Option 2", u"Option 78", u"Option 254"}));
+  EXPECT_EQ(item.Sel, 3);  // the current option, 254
+  item.Sel = 2;
+  EXPECT_EQ(Call(described.record, CPSUICB_REASON_SEL_CHANGED, 0), CPSUICB_ACTION_OPTIF_CHANGED);
+  EXPECT_EQ(Current(media), 78u);
+  // A constraint's mark and a questionable option's both show the warning.
+  std::vector<bool> marked;
+  for (WORD j = 0; j < item.pOptType->Count; ++j) {
+    marked.push_back((item.pOptType->pOptParam[j].Flags & OPTPF_OVERLAY_WARNING_ICON) != 0);
+  }
+  EXPECT_EQ(marked, (std::vector<bool>{false, true, true, false}));
+  const DWORD first = 1;
+  snapshot.SetCurrentSelectedOptionWithoutConstraints(&media, &first, 2, 0, 0, 1, 0);
+  EXPECT_EQ(Call(described.record, CPSUICB_REASON_SETACTIVE, 0), CPSUICB_ACTION_REINIT_ITEMS);
+  EXPECT_EQ(item.Sel, 0);
+}
+
 TEST_F(CZoruCPSUITreeViewGroupTest, ActivationReadsEveryItemAgainAndRecordsThePage) {
   CZoruWidgetGroup* group = MakeTree({});
   Described described;
