@@ -234,7 +234,12 @@ DWORD CZoruPresentationController::SetActivePage(DWORD windowId) {
   return m_pSnapShot->SetCurrentSelectedOption(&featureId, &windowId, kSelectionKind, 0, 0, 1, 0);
 }
 
-DWORD CZoruPresentationController::RefreshWidgets() {
+DWORD CZoruPresentationController::RefreshPage(CZoruWidgetGroup* page) {
   if (m_pWidgetController == nullptr || m_pSnapShot == nullptr) return ZORU_FAILURE;
+  // The settings tree is another presentation object on the same snapshot: its refresh takes the
+  // journal entries of what was chosen there, so a page shown afterwards reads its widgets again.
+  if (page != nullptr) {
+    for (CZoruWidget* widget : page->Widgets()) m_pWidgetController->FillWidgetFromSnapshot(widget, m_pSnapShot, 1);
+  }
   return m_pWidgetController->UpdateControls(m_pSnapShot);
 }

@@ -45,7 +45,7 @@ class CZoruPresentationController : public IZoruPresentationIntf, public IZoruWi
 
   // IZoruFrameHost
   DWORD SetActivePage(DWORD windowId) override;
-  DWORD RefreshWidgets() override;
+  DWORD RefreshPage(CZoruWidgetGroup* page) override;
   CZoruFrame* GetFrame() override { return m_pFrame.get(); }
 
   // 0, or ZORU_FAILURE for a null widget.

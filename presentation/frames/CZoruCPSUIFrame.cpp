@@ -110,7 +110,7 @@ int CZoruCPSUIFrame::OnPageNotify(HWND page, UINT message, WPARAM, LPARAM lParam
     case PSN_SETACTIVE:
       if (controller != nullptr && context->group != nullptr) {
         controller->SetActivePage(static_cast<DWORD>(context->group->WindowID()));
-        controller->RefreshWidgets();
+        controller->RefreshPage(context->group);
       }
       break;
     case PSN_APPLY: {

@@ -24,7 +24,7 @@ class RecordingHost : public IZoruFrameHost {
     activePages.push_back(windowId);
     return 0;
   }
-  DWORD RefreshWidgets() override { return 0; }
+  DWORD RefreshPage(CZoruWidgetGroup*) override { return 0; }
   IZoruConfigUICallbacksIntf* GetOwnerCallbacks() override { return callbacks; }
   CStringLocalize* GetStringLocalizer() override { return nullptr; }
   CZoruFrame* GetFrame() override { return nullptr; }

@@ -1,5 +1,5 @@
 // What a frame asks of the presentation controller that made it: the page that became active, a
-// refresh of every widget from the snapshot's journal, the UI plug-in's callbacks and the string
+// refresh of a page's widgets from the snapshot, the UI plug-in's callbacks and the string
 // localizer, and the frame itself (the page procedure reaches the frame through its host).
 #pragma once
 
@@ -7,6 +7,7 @@
 
 class CStringLocalize;
 class CZoruFrame;
+class CZoruWidgetGroup;
 class IZoruConfigUICallbacksIntf;
 
 class IZoruFrameHost {
@@ -14,8 +15,9 @@ class IZoruFrameHost {
   virtual ~IZoruFrameHost() = default;
   // Stores the window id as the last active property-sheet page.
   virtual DWORD SetActivePage(DWORD windowId) = 0;
-  // Every widget of a changed feature takes the snapshot's value again.
-  virtual DWORD RefreshWidgets() = 0;
+  // The page's widgets take the snapshot's options and values again, then every widget of a
+  // changed feature does.
+  virtual DWORD RefreshPage(CZoruWidgetGroup* page) = 0;
   virtual IZoruConfigUICallbacksIntf* GetOwnerCallbacks() = 0;
   virtual CStringLocalize* GetStringLocalizer() = 0;
   virtual CZoruFrame* GetFrame() = 0;

@@ -235,7 +235,16 @@ TEST_F(PreferencesSheetRoadTest, ChoicesOnTheTreeAppliedAndOkComeBackInTheDevmod
     // last, stays chosen.
     ChooseOnTree(*tree, u"Media type: Plain Paper", u"Natural Tracing Paper");
     EXPECT_EQ(tree->Rows()[1], u"Media type: Natural Tracing Paper");
-    ChooseOnTree(*tree, u"Media type: Natural Tracing Paper", u"Photo Gloss");
+    // The paper page, shown next, shows the tree's choice in its list of media.
+    const HWND page = ChoosePage(sheet, kPaperPage);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Shown(GetDlgItem(page, kMediaTypeBox)), u"Natural Tracing Paper");
+    tree = SettingsTree(sheet);
+    EXPECT_EQ(tree->Rows()[1], u"Media type: Natural Tracing Paper");
+    // A medium whose id follows a gap in the ids (added to the list later).
+    ChooseOnTree(*tree, u"Media type: Natural Tracing Paper", u"Recycled Bond");
+    EXPECT_EQ(tree->Rows()[1], u"Media type: Recycled Bond");
+    ChooseOnTree(*tree, u"Media type: Recycled Bond", u"Photo Gloss");
     EXPECT_EQ(tree->Rows()[0], u"Paper size: A4");
     EXPECT_EQ(tree->Rows()[1], u"Media type: Photo Gloss");
     EXPECT_TRUE(sheet.Apply());

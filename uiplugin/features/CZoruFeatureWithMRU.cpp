@@ -126,6 +126,14 @@ DWORD CZoruFeatureWithMRU::CheckMRUSanity(DWORD featureId, std::list<DWORD>& mru
   }
   mruList.remove(current);
   mruList.push_front(current);
+  // A choice made where every option is offered (the settings tree) joins the short list at once,
+  // so the page's list can show what is chosen.
+  IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot();
+  DWORD currentState = 0;
+  if (snapshot != nullptr && snapshot->GetOptionStateFromOptionID(featureId, current, &currentState) == ZORU_SUCCESS &&
+      currentState == OptionState::Hidden) {
+    m_pConfigWorker->SetOptionState(owner, featureId, current, OptionState::Enabled);
+  }
   if (featureId == TARNU_FEATURE_MEDIATYPE && !Contains(mruList, 1)) mruList.push_back(1);
 
   // Trim from the least recent end; the current option, the support option and plain paper stay.

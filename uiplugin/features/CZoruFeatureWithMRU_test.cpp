@@ -156,6 +156,12 @@ TEST_F(MRUTest, ALongListKeepsTheCurrentOptionFirstAndHidesTheLeastRecent) {
   EXPECT_EQ(paper.CheckMRUSanity(kPaper, list), 0u);
   EXPECT_EQ(list, (std::list<DWORD>{12, 1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(State(kPaper, 8), 3u);
+  // An option chosen while hidden from the short list (on the settings tree) joins it listed.
+  Select(kPaper, 11);
+  ASSERT_EQ(controller.snapshot.SetOptionState(kPaper, 11, 3, 0), 0u);
+  EXPECT_EQ(paper.CheckMRUSanity(kPaper, list), 0u);
+  EXPECT_EQ(list.front(), 11u);
+  EXPECT_EQ(State(kPaper, 11), 2u);
   // The support option and, for media type, plain paper are never dropped.
   Select(kMedia, 6);
   std::list<DWORD> mediaList{254, 2, 3, 4, 5, 1, 3, 2};
