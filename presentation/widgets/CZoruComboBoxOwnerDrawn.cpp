@@ -184,8 +184,10 @@ void CZoruComboBoxOwnerDrawn::OnDropDown(HWND control) {
 }
 
 int CZoruComboBoxOwnerDrawn::StateWhenDrawn(ImageItem& item, UINT itemState) {
-  if ((itemState & ODS_FOCUS) != 0 && !Marked(item.state)) item.state = kDrawnFocused;
-  if ((itemState & ODS_SELECTED) != 0 && item.state != kOwnerDrawnHiddenOption && !Marked(item.state)) {
+  // Both rules look at the state the item had before this draw.
+  const int before = item.state;
+  if ((itemState & ODS_FOCUS) != 0 && !Marked(before)) item.state = kDrawnFocused;
+  if ((itemState & ODS_SELECTED) != 0 && before != kOwnerDrawnHiddenOption && !Marked(before)) {
     item.state = kDrawnSelected;
   }
   return item.state;

@@ -165,6 +165,45 @@ TEST_F(ComboBoxWidgetTest, TypingReportsMinusOneAtEachChangeAndMinusTwoWhenTheFo
             (std::vector<std::string>{id + " flags 5 value -1", id + " flags 5 value -1", id + " flags 5 value -2"}));
 }
 
+TEST_F(ComboBoxWidgetTest, ATypedChangeReachesTheFeatureAsMinusOne) {
+  // A feature that takes typed text keeps the value among its options.
+  AddFeature(kQuality, 2, {1, 2, 3, static_cast<DWORD>(-1)});
+  HWND page = ShowComboOfStyle(kTypingDropDown, {kBuiltCombo, 0, kQuality, 7});
+  ASSERT_TRUE(usertest::WindowRobot::Type(GetDlgItem(page, kBuiltCombo), u"x"));
+  EXPECT_EQ(Current(kQuality), static_cast<DWORD>(-1));
+}
+
+TEST_F(ComboBoxWidgetTest, AnEntryOfNoRealOptionIsReportedAsMinusOne) {
+  AddQuality();
+  HWND page = ShowPage(kPaperPage, {{kPlainCombo, 0, kQuality, 7}, {kOwnerDrawnCombo, 0, kQuality, 23}});
+  presentation.snapshot = nullptr;
+  auto* plain = static_cast<CZoruComboBox*>(controller.WidgetOf(kPlainCombo));
+  auto* drawn = static_cast<CZoruComboBoxOwnerDrawn*>(controller.WidgetOf(kOwnerDrawnCombo));
+  plain->AddItem(0, u"None", 2);
+  plain->RefreshList();
+  drawn->AddItemEx(-5, u"None", 0, 0, 2, 0);
+  drawn->SetValue(drawn->GetValue(), 0, 0);
+  presentation.changes.clear();
+  for (int controlId : {kPlainCombo, kOwnerDrawnCombo}) {
+    ASSERT_TRUE(usertest::WindowRobot::PickItem(GetDlgItem(page, controlId), u"None"));
+    EXPECT_EQ(controller.WidgetOf(controlId)->GetValue(), -1) << controlId;
+  }
+  EXPECT_EQ(plain->Entries().front().optionId, -1);
+  EXPECT_EQ(drawn->ImageItems().front().optionId, -1);
+  EXPECT_EQ(presentation.changes, (std::vector<std::string>{std::to_string(kPlainCombo) + " flags 1 value -1",
+                                                            std::to_string(kOwnerDrawnCombo) + " flags 1 value -1"}));
+}
+
+TEST_F(ComboBoxWidgetTest, LeavingTheOwnerDrawnBoxReportsTheEntryItShowsAsAFocusChange) {
+  AddQuality();
+  HWND page = ShowPage(kPaperPage, {{kPlainCombo, 0, kQuality, 7}, {kOwnerDrawnCombo, 0, kQuality, 23}});
+  presentation.snapshot = nullptr;
+  ASSERT_TRUE(usertest::WindowRobot::Focus(GetDlgItem(page, kOwnerDrawnCombo)));
+  presentation.changes.clear();
+  ASSERT_TRUE(usertest::WindowRobot::Focus(GetDlgItem(page, kPlainCombo)));
+  EXPECT_EQ(presentation.changes, std::vector<std::string>{std::to_string(kOwnerDrawnCombo) + " flags 21 value 2"});
+}
+
 TEST_F(ComboBoxWidgetTest, TheLabelFieldShowsItsTextAndFollowsTheState) {
   presentation.localizer = CStringLocalize::Init(u"QXSTRINGS.DLL");
   ASSERT_NE(presentation.localizer, nullptr);

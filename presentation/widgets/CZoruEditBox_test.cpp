@@ -21,6 +21,7 @@ constexpr int kNameControl = 1409;
 constexpr int kPinControl = 1410;
 constexpr DWORD kNameFeature = 6320;
 constexpr DWORD kPinFeature = 6321;
+constexpr DWORD kNameChars = 12;
 
 class EditBoxTest : public widgettest::WidgetPageTest {
  protected:
@@ -28,6 +29,10 @@ class EditBoxTest : public widgettest::WidgetPageTest {
     WidgetPageTest::SetUp();
     AddFeature(kNameFeature, 1, {1});
     AddFeature(kPinFeature, 1, {1});
+    const DWORD named = kNameFeature;
+    _FEATURE_INFO* info = nullptr;
+    ASSERT_EQ(snapshot.GetFeatureInfo(&named, &info), 0u);
+    info->pUIInfo->dwOptionNameLengthLimit = kNameChars;
     page = ShowPage(kEditPage, {{kNameControl, 0, static_cast<LONG>(kNameFeature), 11},
                                 {kPinControl, 0, static_cast<LONG>(kPinFeature), 40}});
     ASSERT_NE(page, nullptr);
@@ -60,6 +65,8 @@ class EditBoxTest : public widgettest::WidgetPageTest {
 
 TEST_F(EditBoxTest, TheSnapshotsTextIsShownWithoutAChange) {
   EXPECT_EQ(usertest::TextOf(name), u"Option 1");
+  // The feature's length limit holds what can be typed.
+  EXPECT_EQ(SendMessageW(name, EM_GETLIMITTEXT, 0, 0), static_cast<LRESULT>(kNameChars));
   EXPECT_TRUE(presentation.changes.empty());
   EXPECT_EQ(Current(kNameFeature), 1u);
 }
@@ -76,6 +83,20 @@ TEST_F(EditBoxTest, TypingWritesTheTextBackAndLeavingTellsAFocusChange) {
   EXPECT_EQ(presentation.changes.back(), "1409 flags 16 value 0");
   EXPECT_EQ(StoredText(kNameFeature), u"Ann");
   ExpectTheFocusedPinRefusedAtClosing();
+}
+
+TEST_F(EditBoxTest, TheTextWrittenBackCarriesNoneOfTheReplacedOptionsHeapText) {
+  _ZORU_OPTION* record = snapshottest::OptionRecord(kNameFeature, u"Option 1");
+  const std::u16string message = u"A message";
+  record->pCustomData = AllocateOptionCustomData((message.size() + 1) * sizeof(char16_t));
+  auto* kept = static_cast<char16_t*>(record->pCustomData);
+  kept[message.copy(kept, message.size())] = 0;
+  ASSERT_EQ(snapshot.AddOption(kNameFeature, 1, record, 1), 0u);
+  Replace(name, u"Ann");
+  _ZORU_OPTION stored{};
+  ASSERT_EQ(snapshot.GetOptionInfo(kNameFeature, 1, &stored), 0u);
+  EXPECT_EQ(std::u16string(stored.wchDisplayName), u"Ann");
+  EXPECT_EQ(stored.pCustomData, nullptr);
 }
 
 TEST_F(EditBoxTest, APinIsMaskedAndTakenOnlyWhenTheControlIsLeft) {

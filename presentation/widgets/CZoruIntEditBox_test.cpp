@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "WidgetPageTest.h"
 #include "WindowReaders.h"
 #include "WindowRobot.h"
@@ -117,6 +119,36 @@ TEST_F(IntEditBoxTest, LeavingTakesTheNumberWithinTheLimits) {
     EXPECT_EQ(usertest::TextOf(edit), CZoruIntEditBox::ValueText(c.value));
     ASSERT_FALSE(presentation.changes.empty());
     EXPECT_EQ(presentation.changes.back(), "1527 flags 3 value " + std::to_string(c.value));
+  }
+}
+
+TEST_F(IntEditBoxTest, TheFeaturesLimitsReachTheBoxAndHoldWhatIsTypedOnTheWayToTheFeature) {
+  std::vector<DWORD> numbers(100);
+  for (DWORD number = 1; number <= 100; ++number) numbers[number - 1] = number;
+  AddFeature(kNumberFeature, 50, numbers);
+  const DWORD feature = kNumberFeature;
+  _FEATURE_INFO* info = nullptr;
+  ASSERT_EQ(snapshot.GetFeatureInfo(&feature, &info), 0u);
+  info->pBasicInfo->lUpperLimit = 60;
+  info->pBasicInfo->lLowerLimit = 20;
+  WidgetRow box{kNumberControl, 0, static_cast<LONG>(kNumberFeature), 12};
+  box.minValue = 1;
+  box.maxValue = 100;
+  page = ShowPage(kSpinPage, {box});
+  ASSERT_NE(page, nullptr);
+  edit = GetDlgItem(page, kNumberControl);
+  widget = static_cast<CZoruIntEditBox*>(controller.WidgetOf(kNumberControl));
+  EXPECT_EQ(widget->GetUpperLimit(), 60);
+  EXPECT_EQ(widget->GetLowerLimit(), 20);
+  struct Case {
+    std::u16string typed;
+    DWORD taken;
+  } cases[] = {{u"99", 60}, {u"5", 20}, {u"42", 42}};
+  for (const Case& c : cases) {
+    TypeFresh(c.typed);
+    Leave();
+    EXPECT_EQ(Current(kNumberFeature), c.taken) << std::string(c.typed.begin(), c.typed.end());
+    EXPECT_EQ(usertest::TextOf(edit), CZoruIntEditBox::ValueText(static_cast<int>(c.taken)));
   }
 }
 

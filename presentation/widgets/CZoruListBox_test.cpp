@@ -235,6 +235,26 @@ TEST_F(ListBoxWidgetTest, AWideTextIsDrawnOnTwoOrThreeLinesAroundTheMiddle) {
   }
 }
 
+TEST_F(ListBoxWidgetTest, ADynamicItemWithoutTextKeepsItsLineAndItsFailedWrapIsLogged) {
+  AddOptions(kCollate, 1, {{1, u"A"}});
+  auto* list = Made<CZoruOwnerDrawnDynamicListBox>({2800, 0, kCollate, 38});
+  list->AddItem(1, u"First", 0, 0, 2, 0);
+  list->AddItem(2, u"", 0, 0, 2, 0);
+  list->AddItem(3, u"Third", 0, 0, 2, 0);
+  MemorySurface drawn(kListItemSide, kListWhite);
+  DRAWITEMSTRUCT item = drawn.Item(ODT_LISTBOX, 0, nullptr);
+  for (UINT index = 0; index < 3; ++index) {
+    widgettest::Logged(u"", u"");
+    item.itemID = index;
+    list->DrawItem(&item);
+    EXPECT_EQ(widgettest::Logged(u"CZoruOwnerDrawnDynamicListBox::DrawItem", u"WrapText Failed to Execute. Error="),
+              index == 1)
+        << index;
+  }
+  const int line = list->LineHeight();
+  EXPECT_EQ(list->ItemTops(), (std::vector<int>{0, line, 2 * line}));
+}
+
 class DynamicListTest : public ListBoxWidgetTest {
  protected:
   // Four options: an icon with a message, a hidden one, a message without icon, an icon without

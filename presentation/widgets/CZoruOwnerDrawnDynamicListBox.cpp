@@ -114,9 +114,10 @@ void CZoruOwnerDrawnDynamicListBox::DrawItem(const DRAWITEMSTRUCT* item) {
   const int top = item->itemID == 0 ? 0 : m_lastLineY + m_lineHeight;
   if (std::find(m_itemTops.begin(), m_itemTops.end(), top) == m_itemTops.end()) m_itemTops.push_back(top);
   const int x = 2 * (LOWORD(GetDialogBaseUnits()) / 4) + kTextOffset;
+  // The first line is the item's even when its text is empty: the next item starts below it.
   int y = top;
   for (const std::u16string& line : lines) {
-    if (line.empty()) break;
+    if (line.empty() && y != top) break;
     TextOutW(dc, x, y, line.c_str(), static_cast<int>(line.size()));
     m_lastLineY = y;
     y += m_lineHeight;

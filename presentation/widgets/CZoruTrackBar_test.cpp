@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "WidgetPageTest.h"
 #include "WindowRobot.h"
 #include "commctrl.h"
@@ -113,6 +115,40 @@ TEST_F(RangeWidgetTest, TheSnapshotsLimitsHoldTheValueAndTheThumbGoesToItsPositi
     EXPECT_EQ(track->GetValue(), c.value) << c.controlId << " " << c.key;
     EXPECT_EQ(Thumb(), c.thumb) << c.controlId << " " << c.key;
   }
+}
+
+TEST_F(RangeWidgetTest, TheFeaturesLimitsAndRangeReachTheTrackBarsAndHoldTheFeaturesValue) {
+  std::vector<DWORD> numbers(101);
+  for (DWORD number = 0; number <= 100; ++number) numbers[number] = number;
+  AddFeature(kRangeFeature, 40, numbers);
+  AddFeature(kRangeFeature + 1, 10, numbers);
+  const DWORD feature = kRangeFeature;
+  const DWORD dynamic = kRangeFeature + 1;
+  _FEATURE_INFO* info = nullptr;
+  ASSERT_EQ(snapshot.GetFeatureInfo(&feature, &info), 0u);
+  info->pBasicInfo->lUpperLimit = 60;
+  info->pBasicInfo->lLowerLimit = 20;
+  ASSERT_EQ(snapshot.GetFeatureInfo(&dynamic, &info), 0u);
+  info->pBasicInfo->lRangeMax = 30;
+  WidgetRow dynamicRow = RangeRow(kTrackControl + 1, 21, 0, 100, 1);
+  dynamicRow.featureId = static_cast<LONG>(dynamic);
+  page = ShowPage(kTrackPage, {RangeRow(kTrackControl, 35, 0, 100, 1), dynamicRow});
+  ASSERT_NE(page, nullptr);
+  struct Case {
+    int controlId;
+    DWORD featureId;
+    WORD key;
+    DWORD taken;
+  } cases[] = {{kTrackControl, feature, VK_END, 60},
+               {kTrackControl, feature, VK_HOME, 20},
+               {kTrackControl + 1, dynamic, VK_END, 30}};
+  for (const Case& c : cases) {
+    control = GetDlgItem(page, c.controlId);
+    Key(c.key);
+    EXPECT_EQ(Current(c.featureId), c.taken) << c.controlId << " " << c.key;
+    EXPECT_EQ(Thumb(), static_cast<LRESULT>(c.taken)) << c.controlId << " " << c.key;
+  }
+  EXPECT_EQ(LastPosition(), 30);
 }
 
 TEST_F(RangeWidgetTest, ADynamicTrackBarTakesItsMaximumFromTheFeature) {

@@ -1,8 +1,5 @@
 #include "presentation/widgets/CZoruTreeViewCtrl.h"
 
-#include <algorithm>
-#include <cwctype>
-
 #include "presentation/widgets/IZoruWidgetOwner.h"
 #include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/model/IZoruSnapShot.h"
@@ -24,8 +21,7 @@ constexpr DWORD kNoticeKind = 1;
 constexpr size_t kItemTextChars = 260;
 
 std::u16string Upper(std::u16string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](char16_t c) { return c < 0x80 ? static_cast<char16_t>(std::toupper(static_cast<int>(c))) : c; });
+  CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
   return text;
 }
 

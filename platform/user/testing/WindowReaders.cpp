@@ -55,6 +55,28 @@ std::u16string TextOf(HWND window) {
 
 std::u16string TextOf(HWND dialog, int id) { return TextOf(GetDlgItem(dialog, id)); }
 
+std::u16string TreeItemText(HWND tree, HTREEITEM item) {
+  WCHAR text[260] = {};
+  // The text asked for, into the buffer: mask, item, state and its mask, buffer and its size.
+  TVITEMW described{TVIF_TEXT, item, 0, 0, text, 260, 0, 0, 0, 0};
+  SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&described));
+  return text;
+}
+
+HTREEITEM FindTreeItem(HWND tree, const std::u16string& text, HTREEITEM first) {
+  if (first == nullptr) first = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  for (HTREEITEM item = first; item != nullptr;
+       item = reinterpret_cast<HTREEITEM>(
+           SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+    if (TreeItemText(tree, item) == text) return item;
+    auto child =
+        reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+    if (child == nullptr) continue;
+    if (HTREEITEM found = FindTreeItem(tree, text, child)) return found;
+  }
+  return nullptr;
+}
+
 UINT CheckOf(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id); }
 
 bool EnabledOf(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }

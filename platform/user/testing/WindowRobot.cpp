@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "WindowReaders.h"
 #include "standin/Windows.h"
 
 namespace usertest {
@@ -45,25 +46,6 @@ void PressAt(HWND control, POINT from, POINT to) {
 }
 
 POINT MiddleOf(const RECT& area) { return POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2}; }
-
-HTREEITEM FindTreeItem(HWND tree, HTREEITEM first, const std::u16string& text) {
-  for (HTREEITEM item = first; item != nullptr;
-       item = reinterpret_cast<HTREEITEM>(
-           SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-    WCHAR buffer[260] = {};
-    TVITEMW described{};
-    described.mask = TVIF_TEXT;
-    described.hItem = item;
-    described.pszText = buffer;
-    described.cchTextMax = 260;
-    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&described));
-    if (text == buffer) return item;
-    auto child =
-        reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
-    if (HTREEITEM found = FindTreeItem(tree, child, text)) return found;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -213,8 +195,7 @@ bool WindowRobot::ClickArrow(HWND control, bool up) {
 
 bool WindowRobot::SelectTreeItem(HWND tree, const std::u16string& text) {
   if (!Reachable(tree)) return false;
-  auto first = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-  HTREEITEM item = FindTreeItem(tree, first, text);
+  HTREEITEM item = FindTreeItem(tree, text);
   if (item == nullptr) return false;
   SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
   // The item's handle goes in at the rectangle's start.
