@@ -212,8 +212,14 @@ TEST_F(AboutDialogTest, AFileWithoutVersionLeavesItsLinesAndIsLogged) {
   EXPECT_TRUE(
       widgettest::Logged(u"CPrinterService::GetVersionStringFileInfo",
                          u"pwscFilePath or pwscStringFileInfoKey or pwscInfo or uInfoLength is NULL or Invalid"));
-  // A short buffer gets the value cut and terminated.
   const std::u16string versioned = standin::ModuleBesideProgram("ocelres.dll");
+  // A key the file does not have, and one whose name does not fit the sub-block's 50 characters.
+  EXPECT_FALSE(service.GetVersionStringFileInfo(versioned.c_str(), u"NoSuchKey", out, MAX_PATH));
+  EXPECT_TRUE(widgettest::Logged(u"CPrinterService::GetVersionStringFileInfo", u"VerQueryValue failed ;error="));
+  const std::u16string longKey(40, u'K');
+  EXPECT_FALSE(service.GetVersionStringFileInfo(versioned.c_str(), longKey.c_str(), out, MAX_PATH));
+  EXPECT_TRUE(widgettest::Logged(u"CPrinterService::GetVersionStringFileInfo", u"StringCchPrintf failed"));
+  // A short buffer gets the value cut and terminated.
   WCHAR shortBuffer[4] = {u'x', u'x', u'x', u'x'};
   EXPECT_TRUE(service.GetVersionStringFileInfo(versioned.c_str(), u"ProductVersion", shortBuffer, 4));
   EXPECT_EQ(std::u16string(shortBuffer), u"1.0");
