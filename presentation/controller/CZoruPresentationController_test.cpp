@@ -10,8 +10,10 @@
 
 #include "WidgetPageTest.h"
 #include "WindowReaders.h"
+#include "FailEachCall.h"
 #include "WindowRobot.h"
 #include "ZLogTestSupport.h"
+#include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/strings/CStringLocalize.h"
 #include "common/tickets/CZoruTicketManager.h"
@@ -261,6 +263,8 @@ TEST_F(CZoruPresentationControllerTest, TheSheetGivesItsPagesInRowOrderAndStarts
   for (const auto& page : sheet->Pages()) {
     const auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(page.record.data());
     templates.push_back(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(record->pszTemplate)));
+    EXPECT_EQ(record->dwSize, 104u);
+    EXPECT_NE(record->dwFlags & PSP_USETITLE, 0u);
     EXPECT_EQ(record->pfnDlgProc, &PropertyPageProc);
     EXPECT_EQ(record->hInstance, reinterpret_cast<HINSTANCE>(resources.Get()));
     // The pages run under this library's manifest only when it has one; none in a test program.
@@ -366,6 +370,36 @@ TEST_F(CZoruPresentationControllerTest, ApplyTakesThePagesTypedNumbersFirst) {
                                                             "RefreshAppliedSelections"}));
   EXPECT_EQ(sheetController.WidgetController()->WidgetOf(1409)->GetValue(), 30);
   EXPECT_EQ(sheet->ReportedResults(), (std::vector<LONG_PTR>{CPSUI_OK}));
+}
+
+// Memory running out while the pages are made: the page array's is thrown with its line, any
+// other runs on as it is; nothing is left behind.
+TEST_F(CZoruPresentationControllerTest, APageArrayThatCannotBeMadeIsThrown) {
+  PROPSHEETUI_INFO info{};
+  info.pfnComPropSheet = [](HANDLE, UINT function, LPARAM, LPARAM) -> LONG_PTR {
+    return function == CPSFUNC_ADD_PROPSHEETPAGEW ? 7 : 0;
+  };
+  int thrown = 0;
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
+    ZoruRequestBlock request = Request(u"DocPropSheet", nullptr);
+    CZoruPresentationController controller;
+    ASSERT_EQ(controller.ShowUI(&callbacks, &snapshot, &layout, &request, &localizer, 1), 0u);
+    zlogtest::TakeProcessLog();
+    ULONG_PTR slot = 0;
+    try {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+      controller.CreateFrame(1, &slot, &info, resources.Get(), 0);
+      EXPECT_EQ(nth, 0u);
+      EXPECT_EQ(slot, 7u);
+    } catch (const VOZException& exception) {
+      ++thrown;
+      EXPECT_EQ(exception.Code(), E_OUTOFMEMORY);
+      EXPECT_TRUE(widgettest::Logged(u"CZoruCPSUIFrame::CreateFrames", u"Throwing error = -2147024882 message = "
+                                                                         u"Allocation failed"));
+    } catch (const std::bad_alloc&) {
+    }
+  });
+  EXPECT_EQ(thrown, 1);
 }
 
 TEST_F(CZoruPresentationControllerTest, HelpOnAPageIsAClickOnItsHelpControl) {
