@@ -201,6 +201,42 @@ TEST_F(AboutDialogTest, EveryWayOutEndsTheDialogWithZero) {
   ClosePrinter(printer);
 }
 
+// The logo fills the owner-drawn control; its white pixels (if any) leave what was under them.
+TEST_F(AboutDialogTest, TheLogoIsDrawnOverItsControl) {
+  HANDLE printer = AddPrinter(u"UNIDRV.DLL");
+  ASSERT_NE(printer, nullptr);
+  constexpr int kSide = 56;  // the logo's own size: drawn without stretching
+  constexpr COLORREF kUnder = RGB(1, 2, 3);
+  widgettest::MemorySurface surface(kSide, kUnder);
+  Show(printer, [&](HWND dialog) {
+    DRAWITEMSTRUCT item = surface.Item(ODT_STATIC, 0, GetDlgItem(dialog, 1661));
+    item.CtlID = 1661;
+    SendMessageW(dialog, WM_DRAWITEM, 1661, reinterpret_cast<LPARAM>(&item));
+    WindowRobot::Click(dialog, 1662);
+  });
+  HBITMAP logo = LoadBitmapW(resources.Get(), MAKEINTRESOURCEW(164));
+  ASSERT_NE(logo, nullptr);
+  HDC screen = GetDC(nullptr);
+  HDC source = CreateCompatibleDC(screen);
+  HGDIOBJ previous = SelectObject(source, logo);
+  int mismatches = 0;
+  int covered = 0;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const COLORREF drawn = GetPixel(source, x, y);
+      if (surface.Pixel(x, y) != kUnder) ++covered;
+      if (surface.Pixel(x, y) != (drawn == RGB(255, 255, 255) ? kUnder : drawn)) ++mismatches;
+    }
+  }
+  SelectObject(source, previous);
+  DeleteDC(source);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(logo);
+  EXPECT_GT(covered, 0);
+  EXPECT_EQ(mismatches, 0);
+  ClosePrinter(printer);
+}
+
 TEST_F(AboutDialogTest, AFileWithoutVersionLeavesItsLinesAndIsLogged) {
   CPrinterService service(static_cast<HANDLE>(nullptr));
   WCHAR out[MAX_PATH] = {};
