@@ -394,8 +394,9 @@ TEST_F(CZoruPresentationControllerTest, APageArrayThatCannotBeMadeIsThrown) {
     } catch (const VOZException& exception) {
       ++thrown;
       EXPECT_EQ(exception.Code(), E_OUTOFMEMORY);
-      EXPECT_TRUE(widgettest::Logged(u"CZoruCPSUIFrame::CreateFrames", u"Throwing error = -2147024882 message = "
-                                                                         u"Allocation failed"));
+      EXPECT_TRUE(widgettest::Logged(u"CZoruCPSUIFrame::CreateFrames",
+                                     u"Throwing error = -2147024882 message = "
+                                     u"Allocation failed"));
     } catch (const std::bad_alloc&) {
     }
   });
