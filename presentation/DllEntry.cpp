@@ -17,8 +17,8 @@
 extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hModule, DWORD dwReason, LPVOID pReserved) {
   if (dwReason == DLL_PROCESS_ATTACH) {
     SetPresentationModule(reinterpret_cast<HMODULE>(hModule));
-    // The tree-view page's About button opens the library's About dialog.
-    CZoruCPSUITreeView::SetAboutProcedure(&AboutDialogProc);
+    // The tree-view page's About button opens the library's About dialog, under its manifest.
+    CZoruCPSUITreeView::SetAboutOpener(&ShowAboutDialog);
   }
   CDynamicWnd::OnLibraryNotification(hModule, dwReason);
   const BOOL answer = Database::OnLibraryNotification(dwReason, pReserved);

@@ -1,6 +1,7 @@
 #include "presentation/about/AboutDialog.h"
 
 #include <gtest/gtest.h>
+#include <compstui.h>
 #include <winspool.h>
 
 #include <filesystem>
@@ -17,7 +18,10 @@
 #include "common/printer/CPrinterService.h"
 #include "common/strings/CStringLocalize.h"
 #include "presentation/frames/LibraryActivation.h"
+#include "presentation/widgets/CZoruCPSUITreeView.h"
 #include "presentation/widgets/CZoruWidgetFactory.h"
+#include "presentation/widgets/WidgetTypes.h"
+#include "standin/ActivationContexts.h"
 #include "standin/ModalDialogs.h"
 #include "standin/Paths.h"
 #include "standin/Resources.h"
@@ -262,6 +266,27 @@ TEST_F(AboutDialogTest, AFileWithoutVersionLeavesItsLinesAndIsLogged) {
   // Without a printer the core driver's lines cannot be made.
   EXPECT_FALSE(AboutFillCoreDriverLine(nullptr, &service));
   EXPECT_TRUE(widgettest::Logged(u"CPrinterService::getDriverInfo3Struct", u"m_hPrinter is NULL"));
+}
+
+TEST_F(AboutDialogTest, ThePagesAboutButtonOpensTheDialogUnderTheLibrarysManifest) {
+  CZoruWidgetFactory factory;
+  std::unique_ptr<CZoruWidget> item =
+      factory.CreateWidget(*widgettest::Record({1, 0, 4999, WidgetType::CPSUITreeView}));
+  ASSERT_NE(item, nullptr);
+  item->SetNotifier(&owner);
+  CZoruCPSUITreeView::SetAboutOpener(&ShowAboutDialog);
+  std::string manifest;
+  standin::ExpectDialog(929, [&](const standin::ModalDialog& dialog) {
+    manifest = standin::ActiveManifest();
+    SendMessageW(dialog.window, WM_COMMAND, IDCANCEL, 0);
+  });
+  _OPTITEM option{};
+  _CPSUICBPARAM parameters{};
+  EXPECT_EQ(item->OnCPSUICallback(&option, CPSUICB_REASON_ABOUT, &parameters), CPSUICB_ACTION_NONE);
+  CZoruCPSUITreeView::SetAboutOpener(nullptr);
+  EXPECT_EQ(standin::PendingDialogs(), 0u);
+  EXPECT_NE(manifest.find("Common-Controls"), std::string::npos);
+  EXPECT_TRUE(standin::ModalFaults().empty());
 }
 
 TEST_F(AboutDialogTest, WithoutTheLibrarysContextTheDialogIsNotShown) {
