@@ -230,6 +230,22 @@ class CZoruPresentationControllerTest : public widgettest::WidgetPageTest {
     return 1;
   }
 
+  // A pop-up request for the window of the container.
+  ZoruRequestBlock PopupRequest(const std::u16string& container, DWORD windowId) {
+    ZoruRequestBlock request = Request(container, nullptr);
+    request.pFrameContext = &request.popup;
+    request.popup.dwDialogID = windowId;
+    return request;
+  }
+
+  // Ends a pop-up the way a person does: "ok" (its OK button), "cancel", "esc" or "close".
+  static void EndPopup(HWND dialog, const std::string& end, int okButton) {
+    if (end == "ok") WindowRobot::Click(dialog, okButton);
+    if (end == "cancel") SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    if (end == "esc") WindowRobot::Key(dialog, VK_ESCAPE);
+    if (end == "close") SendMessageW(dialog, WM_CLOSE, 0, 0);
+  }
+
   // The page of a window on the sheet.
   HWND PageOf(const standin::CommonPropertySheet& sheet, WORD windowId) {
     for (const auto& page : sheet.Pages()) {
@@ -422,9 +438,7 @@ TEST_F(CZoruPresentationControllerTest, APopupTakesItsTitleFromTheWindowsString)
     title = text;
     SendMessageW(dialog.window, WM_COMMAND, IDCANCEL, 0);
   });
-  ZoruRequestBlock request = Request(u"Titled", nullptr);
-  request.pFrameContext = &request.popup;
-  request.popup.dwDialogID = 101;
+  ZoruRequestBlock request = PopupRequest(u"Titled", 101);
   CZoruPresentationController controller;
   ASSERT_EQ(controller.ShowUI(&callbacks, &snapshot, &layout, &request, &strings, 2), 0u);
   EXPECT_EQ(title, u"About the driver");
@@ -443,14 +457,9 @@ TEST_F(CZoruPresentationControllerTest, APopupKeepsItsChangesOnOkAndRevertsThemO
     standin::ExpectDialog(101, [&](const standin::ModalDialog& dialog) {
       ASSERT_TRUE(WindowRobot::Click(dialog.window, 1010));
       EXPECT_EQ(Current(kDuplex), 2u);
-      if (end == "ok") WindowRobot::Click(dialog.window, 1678);
-      if (end == "cancel") SendMessageW(dialog.window, WM_COMMAND, IDCANCEL, 0);
-      if (end == "esc") WindowRobot::Key(dialog.window, VK_ESCAPE);
-      if (end == "close") SendMessageW(dialog.window, WM_CLOSE, 0, 0);
+      EndPopup(dialog.window, end, 1678);
     });
-    ZoruRequestBlock request = Request(u"Finishing", nullptr);
-    request.pFrameContext = &request.popup;
-    request.popup.dwDialogID = 101;
+    ZoruRequestBlock request = PopupRequest(u"Finishing", 101);
     CZoruPresentationController controller;
     ASSERT_EQ(controller.ShowUI(&callbacks, &snapshot, &layout, &request, &localizer, 2), 0u);
     EXPECT_EQ(request.dwFrameKind, 2u);
@@ -465,9 +474,10 @@ TEST_F(CZoruPresentationControllerTest, APopupKeepsItsChangesOnOkAndRevertsThemO
 TEST_F(CZoruPresentationControllerTest, APopupOfAWindowWithoutGroupStillCloses) {
   // Window 122 is not a window of the pop-up's container: the dialog has no widgets.
   struct Case {
-    const char* end;
+    const char* end;  // "other": other commands only
+    bool ended;
     INT_PTR result;
-  } cases[] = {{"ok", 0}, {"cancel", 0}, {"esc", 0}, {"close", 1}};
+  } cases[] = {{"other", false, 0}, {"ok", true, 0}, {"cancel", true, 0}, {"esc", true, 0}, {"close", true, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.end);
     standin::ClearModalDialogs();
@@ -476,24 +486,27 @@ TEST_F(CZoruPresentationControllerTest, APopupOfAWindowWithoutGroupStillCloses) 
       // Other commands, and OK with a notification code, leave it open.
       SendMessageW(dialog.window, WM_COMMAND, 1758, 0);
       SendMessageW(dialog.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_DOUBLECLICKED), 0);
-      EXPECT_TRUE(IsWindowEnabled(dialog.window));
-      if (end == "ok") SendMessageW(dialog.window, WM_COMMAND, IDOK, 0);
-      if (end == "cancel") SendMessageW(dialog.window, WM_COMMAND, IDCANCEL, 0);
-      if (end == "esc") WindowRobot::Key(dialog.window, VK_ESCAPE);
-      if (end == "close") SendMessageW(dialog.window, WM_CLOSE, 0, 0);
+      // Window 122 has no OK button: OK is the command a default button would send.
+      if (end == "ok") {
+        SendMessageW(dialog.window, WM_COMMAND, IDOK, 0);
+      } else {
+        EndPopup(dialog.window, end, 0);
+      }
     });
-    ZoruRequestBlock request = Request(u"Finishing", nullptr);
-    request.pFrameContext = &request.popup;
-    request.popup.dwDialogID = 122;
+    ZoruRequestBlock request = PopupRequest(u"Finishing", 122);
     CZoruPresentationController controller;
     ASSERT_EQ(controller.ShowUI(&callbacks, &snapshot, &layout, &request, &localizer, 2), 0u);
     ASSERT_EQ(controller.WidgetController()->GroupOf(122), nullptr);
     const std::vector<standin::ModalRun> runs = standin::ModalRuns();
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_TRUE(runs[0].ended);
-    EXPECT_EQ(runs[0].result, c.result);
-    EXPECT_TRUE(standin::ModalFaults().empty());
+    EXPECT_EQ(runs[0].ended, c.ended);
+    if (c.ended) {
+      EXPECT_EQ(runs[0].result, c.result);
+    }
+    // Left open, the dialog is a fault of the script (the stand-in closes it).
+    EXPECT_EQ(standin::ModalFaults().empty(), c.ended);
   }
+  standin::ClearModalDialogs();
 }
 
 TEST_F(CZoruPresentationControllerTest, AnUnknownContainerFailsWithFrameKindZero) {
