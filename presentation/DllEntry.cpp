@@ -17,10 +17,12 @@
 extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hModule, DWORD dwReason, LPVOID pReserved) {
   if (dwReason == DLL_PROCESS_ATTACH) {
     SetPresentationModule(reinterpret_cast<HMODULE>(hModule));
-    // The tree-view page's About button opens the library's About dialog.
-    CZoruCPSUITreeView::SetAboutProcedure(&AboutDialogProc);
+    // The tree-view page's About button opens the library's About dialog, under its manifest.
+    CZoruCPSUITreeView::SetAboutOpener(&ShowAboutDialog);
   }
-  CDynamicWnd::OnLibraryNotification(hModule, dwReason);
+  // At process termination (reserved not null) nothing is given back.
+  const bool terminating = dwReason == DLL_PROCESS_DETACH && pReserved != nullptr;
+  if (!terminating) CDynamicWnd::OnLibraryNotification(hModule, dwReason);
   const BOOL answer = Database::OnLibraryNotification(dwReason, pReserved);
   // The localizer is the UI plug-in's, borrowed: this library's count of it stays 0, so nothing is
   // freed here.

@@ -1,6 +1,7 @@
 #include "presentation/about/AboutDialog.h"
 
 #include <gtest/gtest.h>
+#include <compstui.h>
 #include <winspool.h>
 
 #include <filesystem>
@@ -17,7 +18,10 @@
 #include "common/printer/CPrinterService.h"
 #include "common/strings/CStringLocalize.h"
 #include "presentation/frames/LibraryActivation.h"
+#include "presentation/widgets/CZoruCPSUITreeView.h"
 #include "presentation/widgets/CZoruWidgetFactory.h"
+#include "presentation/widgets/WidgetTypes.h"
+#include "standin/ActivationContexts.h"
 #include "standin/ModalDialogs.h"
 #include "standin/Paths.h"
 #include "standin/Resources.h"
@@ -201,6 +205,42 @@ TEST_F(AboutDialogTest, EveryWayOutEndsTheDialogWithZero) {
   ClosePrinter(printer);
 }
 
+// The logo fills the owner-drawn control; its white pixels (if any) leave what was under them.
+TEST_F(AboutDialogTest, TheLogoIsDrawnOverItsControl) {
+  HANDLE printer = AddPrinter(u"UNIDRV.DLL");
+  ASSERT_NE(printer, nullptr);
+  constexpr int kSide = 56;  // the logo's own size: drawn without stretching
+  constexpr COLORREF kUnder = RGB(1, 2, 3);
+  widgettest::MemorySurface surface(kSide, kUnder);
+  Show(printer, [&](HWND dialog) {
+    DRAWITEMSTRUCT item = surface.Item(ODT_STATIC, 0, GetDlgItem(dialog, 1661));
+    item.CtlID = 1661;
+    SendMessageW(dialog, WM_DRAWITEM, 1661, reinterpret_cast<LPARAM>(&item));
+    WindowRobot::Click(dialog, 1662);
+  });
+  HBITMAP logo = LoadBitmapW(resources.Get(), MAKEINTRESOURCEW(164));
+  ASSERT_NE(logo, nullptr);
+  HDC screen = GetDC(nullptr);
+  HDC source = CreateCompatibleDC(screen);
+  HGDIOBJ previous = SelectObject(source, logo);
+  int mismatches = 0;
+  int covered = 0;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const COLORREF drawn = GetPixel(source, x, y);
+      if (surface.Pixel(x, y) != kUnder) ++covered;
+      if (surface.Pixel(x, y) != (drawn == RGB(255, 255, 255) ? kUnder : drawn)) ++mismatches;
+    }
+  }
+  SelectObject(source, previous);
+  DeleteDC(source);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(logo);
+  EXPECT_GT(covered, 0);
+  EXPECT_EQ(mismatches, 0);
+  ClosePrinter(printer);
+}
+
 TEST_F(AboutDialogTest, AFileWithoutVersionLeavesItsLinesAndIsLogged) {
   CPrinterService service(static_cast<HANDLE>(nullptr));
   WCHAR out[MAX_PATH] = {};
@@ -212,14 +252,41 @@ TEST_F(AboutDialogTest, AFileWithoutVersionLeavesItsLinesAndIsLogged) {
   EXPECT_TRUE(
       widgettest::Logged(u"CPrinterService::GetVersionStringFileInfo",
                          u"pwscFilePath or pwscStringFileInfoKey or pwscInfo or uInfoLength is NULL or Invalid"));
-  // A short buffer gets the value cut and terminated.
   const std::u16string versioned = standin::ModuleBesideProgram("ocelres.dll");
+  // A key the file does not have, and one whose name does not fit the sub-block's 50 characters.
+  EXPECT_FALSE(service.GetVersionStringFileInfo(versioned.c_str(), u"NoSuchKey", out, MAX_PATH));
+  EXPECT_TRUE(widgettest::Logged(u"CPrinterService::GetVersionStringFileInfo", u"VerQueryValue failed ;error="));
+  const std::u16string longKey(40, u'K');
+  EXPECT_FALSE(service.GetVersionStringFileInfo(versioned.c_str(), longKey.c_str(), out, MAX_PATH));
+  EXPECT_TRUE(widgettest::Logged(u"CPrinterService::GetVersionStringFileInfo", u"StringCchPrintf failed"));
+  // A short buffer gets the value cut and terminated.
   WCHAR shortBuffer[4] = {u'x', u'x', u'x', u'x'};
   EXPECT_TRUE(service.GetVersionStringFileInfo(versioned.c_str(), u"ProductVersion", shortBuffer, 4));
   EXPECT_EQ(std::u16string(shortBuffer), u"1.0");
   // Without a printer the core driver's lines cannot be made.
   EXPECT_FALSE(AboutFillCoreDriverLine(nullptr, &service));
   EXPECT_TRUE(widgettest::Logged(u"CPrinterService::getDriverInfo3Struct", u"m_hPrinter is NULL"));
+}
+
+TEST_F(AboutDialogTest, ThePagesAboutButtonOpensTheDialogUnderTheLibrarysManifest) {
+  CZoruWidgetFactory factory;
+  std::unique_ptr<CZoruWidget> item =
+      factory.CreateWidget(*widgettest::Record({1, 0, 4999, WidgetType::CPSUITreeView}));
+  ASSERT_NE(item, nullptr);
+  item->SetNotifier(&owner);
+  CZoruCPSUITreeView::SetAboutOpener(&ShowAboutDialog);
+  std::string manifest;
+  standin::ExpectDialog(929, [&](const standin::ModalDialog& dialog) {
+    manifest = standin::ActiveManifest();
+    SendMessageW(dialog.window, WM_COMMAND, IDCANCEL, 0);
+  });
+  _OPTITEM option{};
+  _CPSUICBPARAM parameters{};
+  EXPECT_EQ(item->OnCPSUICallback(&option, CPSUICB_REASON_ABOUT, &parameters), CPSUICB_ACTION_NONE);
+  CZoruCPSUITreeView::SetAboutOpener(nullptr);
+  EXPECT_EQ(standin::PendingDialogs(), 0u);
+  EXPECT_NE(manifest.find("Common-Controls"), std::string::npos);
+  EXPECT_TRUE(standin::ModalFaults().empty());
 }
 
 TEST_F(AboutDialogTest, WithoutTheLibrarysContextTheDialogIsNotShown) {

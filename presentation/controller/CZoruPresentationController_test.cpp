@@ -10,7 +10,10 @@
 
 #include "WidgetPageTest.h"
 #include "WindowReaders.h"
+#include "FailEachCall.h"
 #include "WindowRobot.h"
+#include "ZLogTestSupport.h"
+#include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/strings/CStringLocalize.h"
 #include "common/tickets/CZoruTicketManager.h"
@@ -19,6 +22,7 @@
 #include "presentation/widgets/WidgetTypes.h"
 #include "standin/CommonPropertySheet.h"
 #include "standin/ModalDialogs.h"
+#include "standin/Resources.h"
 #include "uiplugin/controller/ZoruRequestBlock.h"
 #include "uiplugin/features/CZoruContainerInfo.h"
 #include "uiplugin/features/CZoruWindowInfo.h"
@@ -34,10 +38,13 @@ constexpr LONG kCollate = 4118;   // check box 1758 on window 122
 constexpr LONG kDuplex = 4120;    // check box 1010 on window 101
 constexpr LONG kDelivery = 4119;  // radios 1760 and 1761 (group 1759) on window 122
 constexpr LONG kOkButton = 4121;  // push button 1678 on window 101, ends a pop-up with OK
+constexpr LONG kCopies = 4235;    // integer box 1409 on window 122
+constexpr LONG kTitleText = 6594;
 
 struct LayoutWindow {
   LONG windowId;
   std::vector<WidgetRow> rows;
+  LONG titleStringId = 0;
 };
 
 struct LayoutContainer {
@@ -74,6 +81,7 @@ class TableLayout : public CZoruTicketManager {
         CZoruWindowInfo info;
         info.m_ContainerID = container.containerId;
         info.m_WindowID = window.windowId;
+        info.m_WindowStringID = window.titleStringId;
         callback(&info, user);
       }
     }
@@ -159,6 +167,8 @@ const std::vector<LayoutContainer> kLayout = {
      3,
      2,
      {{101, {{1010, 0, kDuplex, WidgetType::CheckBox}, {1678, 0, kOkButton, 5, 3, 0, 0, 0, 0, 1}}}}},
+    {u"Typed", 5, 1, {{122, {{1409, 0, kCopies, WidgetType::IntEditBox, 3, 0, 0, 0, 0, 0, 1, 100}}}}},
+    {u"Titled", 6, 2, {{101, {{1010, 0, kDuplex, WidgetType::CheckBox}}, kTitleText}}},
     {u"SplitDelivery",
      4,
      1,
@@ -178,6 +188,7 @@ class CZoruPresentationControllerTest : public widgettest::WidgetPageTest {
     AddFeature(kDuplex, 1, {1, 2});
     AddFeature(kDelivery, 1, {1, 2});
     AddFeature(kOkButton, 1, {0, 1});
+    AddFeature(kCopies, 50, {50});
     for (DWORD feature : {kCollate, kDuplex, kDelivery}) sheetCallbacks.Remember(feature);
   }
   void TearDown() override {
@@ -219,6 +230,22 @@ class CZoruPresentationControllerTest : public widgettest::WidgetPageTest {
     return 1;
   }
 
+  // A pop-up request for the window of the container.
+  ZoruRequestBlock PopupRequest(const std::u16string& container, DWORD windowId) {
+    ZoruRequestBlock request = Request(container, nullptr);
+    request.pFrameContext = &request.popup;
+    request.popup.dwDialogID = windowId;
+    return request;
+  }
+
+  // Ends a pop-up the way a person does: "ok" (its OK button), "cancel", "esc" or "close".
+  static void EndPopup(HWND dialog, const std::string& end, int okButton) {
+    if (end == "ok") WindowRobot::Click(dialog, okButton);
+    if (end == "cancel") SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    if (end == "esc") WindowRobot::Key(dialog, VK_ESCAPE);
+    if (end == "close") SendMessageW(dialog, WM_CLOSE, 0, 0);
+  }
+
   // The page of a window on the sheet.
   HWND PageOf(const standin::CommonPropertySheet& sheet, WORD windowId) {
     for (const auto& page : sheet.Pages()) {
@@ -252,6 +279,8 @@ TEST_F(CZoruPresentationControllerTest, TheSheetGivesItsPagesInRowOrderAndStarts
   for (const auto& page : sheet->Pages()) {
     const auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(page.record.data());
     templates.push_back(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(record->pszTemplate)));
+    EXPECT_EQ(record->dwSize, 104u);
+    EXPECT_NE(record->dwFlags & PSP_USETITLE, 0u);
     EXPECT_EQ(record->pfnDlgProc, &PropertyPageProc);
     EXPECT_EQ(record->hInstance, reinterpret_cast<HINSTANCE>(resources.Get()));
     // The pages run under this library's manifest only when it has one; none in a test program.
@@ -342,6 +371,80 @@ TEST_F(CZoruPresentationControllerTest, ApplyAppliesOnceAndReportsOk) {
   EXPECT_EQ(sheet->ReportedResults(), (std::vector<LONG_PTR>{CPSUI_OK, CPSUI_CANCEL}));
 }
 
+TEST_F(CZoruPresentationControllerTest, ApplyTakesThePagesTypedNumbersFirst) {
+  auto sheet = OpenSheet(u"Typed");
+  ASSERT_NE(sheet, nullptr);
+  HWND box = GetDlgItem(PageOf(*sheet, 122), 1409);
+  ASSERT_EQ(usertest::TextOf(box), u"50");
+  // Typed but not left: the value is taken when the page is applied.
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  SendMessageW(box, WM_CHAR, VK_BACK, 0);
+  ASSERT_TRUE(WindowRobot::Type(box, u"30"));
+  sheetCallbacks.calls.clear();
+  EXPECT_TRUE(sheet->Apply());
+  EXPECT_EQ(sheetCallbacks.calls, (std::vector<std::string>{"SetCheckPoint 4235", "OnNotify 4235", "ApplySettings",
+                                                            "RefreshAppliedSelections"}));
+  EXPECT_EQ(sheetController.WidgetController()->WidgetOf(1409)->GetValue(), 30);
+  EXPECT_EQ(sheet->ReportedResults(), (std::vector<LONG_PTR>{CPSUI_OK}));
+}
+
+// Memory running out while the pages are made: the page array's is thrown with its line, any
+// other runs on as it is; nothing is left behind.
+TEST_F(CZoruPresentationControllerTest, APageArrayThatCannotBeMadeIsThrown) {
+  PROPSHEETUI_INFO info{};
+  info.pfnComPropSheet = [](HANDLE, UINT function, LPARAM, LPARAM) -> LONG_PTR {
+    return function == CPSFUNC_ADD_PROPSHEETPAGEW ? 7 : 0;
+  };
+  int thrown = 0;
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
+    ZoruRequestBlock request = Request(u"DocPropSheet", nullptr);
+    CZoruPresentationController controller;
+    ASSERT_EQ(controller.ShowUI(&callbacks, &snapshot, &layout, &request, &localizer, 1), 0u);
+    zlogtest::TakeProcessLog();
+    ULONG_PTR slot = 0;
+    try {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+      controller.CreateFrame(1, &slot, &info, resources.Get(), 0);
+      EXPECT_EQ(nth, 0u);
+      EXPECT_EQ(slot, 7u);
+    } catch (const VOZException& exception) {
+      ++thrown;
+      EXPECT_EQ(exception.Code(), E_OUTOFMEMORY);
+      EXPECT_TRUE(widgettest::Logged(u"CZoruCPSUIFrame::CreateFrames",
+                                     u"Throwing error = -2147024882 message = "
+                                     u"Allocation failed"));
+    } catch (const std::bad_alloc&) {
+    }
+  });
+  EXPECT_EQ(thrown, 1);
+}
+
+TEST_F(CZoruPresentationControllerTest, HelpOnAPageIsAClickOnItsHelpControl) {
+  auto sheet = OpenSheet();
+  ASSERT_NE(sheet, nullptr);
+  zlogtest::TakeProcessLog();
+  NMHDR help{sheet->SheetWindow(), 0, static_cast<UINT>(PSN_HELP)};
+  sheet->SendToPage(0, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&help));
+  // The page has no control 9.
+  EXPECT_TRUE(widgettest::Logged(u"CZoruWidgetGroup::ProcessNotificationMessage", u"hwndChild is invalid"));
+}
+
+TEST_F(CZoruPresentationControllerTest, APopupTakesItsTitleFromTheWindowsString) {
+  CStringLocalize strings(standin::ModuleBesideProgram("QXSTRINGS.DLL").c_str());
+  std::u16string title;
+  standin::ExpectDialog(101, [&](const standin::ModalDialog& dialog) {
+    WCHAR text[100] = {};
+    GetWindowTextW(dialog.window, text, 100);
+    title = text;
+    SendMessageW(dialog.window, WM_COMMAND, IDCANCEL, 0);
+  });
+  ZoruRequestBlock request = PopupRequest(u"Titled", 101);
+  CZoruPresentationController controller;
+  ASSERT_EQ(controller.ShowUI(&callbacks, &snapshot, &layout, &request, &strings, 2), 0u);
+  EXPECT_EQ(title, u"About the driver");
+  EXPECT_TRUE(standin::ModalFaults().empty());
+}
+
 TEST_F(CZoruPresentationControllerTest, APopupKeepsItsChangesOnOkAndRevertsThemOnCancelOrClose) {
   struct Case {
     const char* end;
@@ -354,14 +457,9 @@ TEST_F(CZoruPresentationControllerTest, APopupKeepsItsChangesOnOkAndRevertsThemO
     standin::ExpectDialog(101, [&](const standin::ModalDialog& dialog) {
       ASSERT_TRUE(WindowRobot::Click(dialog.window, 1010));
       EXPECT_EQ(Current(kDuplex), 2u);
-      if (end == "ok") WindowRobot::Click(dialog.window, 1678);
-      if (end == "cancel") SendMessageW(dialog.window, WM_COMMAND, IDCANCEL, 0);
-      if (end == "esc") WindowRobot::Key(dialog.window, VK_ESCAPE);
-      if (end == "close") SendMessageW(dialog.window, WM_CLOSE, 0, 0);
+      EndPopup(dialog.window, end, 1678);
     });
-    ZoruRequestBlock request = Request(u"Finishing", nullptr);
-    request.pFrameContext = &request.popup;
-    request.popup.dwDialogID = 101;
+    ZoruRequestBlock request = PopupRequest(u"Finishing", 101);
     CZoruPresentationController controller;
     ASSERT_EQ(controller.ShowUI(&callbacks, &snapshot, &layout, &request, &localizer, 2), 0u);
     EXPECT_EQ(request.dwFrameKind, 2u);
@@ -371,6 +469,44 @@ TEST_F(CZoruPresentationControllerTest, APopupKeepsItsChangesOnOkAndRevertsThemO
     EXPECT_EQ(request.popup.hParentWindow, GetForegroundWindow());
   }
   EXPECT_TRUE(standin::ModalFaults().empty());
+}
+
+TEST_F(CZoruPresentationControllerTest, APopupOfAWindowWithoutGroupStillCloses) {
+  // Window 122 is not a window of the pop-up's container: the dialog has no widgets.
+  struct Case {
+    const char* end;  // "other": other commands only
+    bool ended;
+    INT_PTR result;
+  } cases[] = {{"other", false, 0}, {"ok", true, 0}, {"cancel", true, 0}, {"esc", true, 0}, {"close", true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    standin::ClearModalDialogs();
+    const std::string end = c.end;
+    standin::ExpectDialog(122, [&](const standin::ModalDialog& dialog) {
+      // Other commands, and OK with a notification code, leave it open.
+      SendMessageW(dialog.window, WM_COMMAND, 1758, 0);
+      SendMessageW(dialog.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_DOUBLECLICKED), 0);
+      // Window 122 has no OK button: OK is the command a default button would send.
+      if (end == "ok") {
+        SendMessageW(dialog.window, WM_COMMAND, IDOK, 0);
+      } else {
+        EndPopup(dialog.window, end, 0);
+      }
+    });
+    ZoruRequestBlock request = PopupRequest(u"Finishing", 122);
+    CZoruPresentationController controller;
+    ASSERT_EQ(controller.ShowUI(&callbacks, &snapshot, &layout, &request, &localizer, 2), 0u);
+    ASSERT_EQ(controller.WidgetController()->GroupOf(122), nullptr);
+    const std::vector<standin::ModalRun> runs = standin::ModalRuns();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].ended, c.ended);
+    if (c.ended) {
+      EXPECT_EQ(runs[0].result, c.result);
+    }
+    // Left open, the dialog is a fault of the script (the stand-in closes it).
+    EXPECT_EQ(standin::ModalFaults().empty(), c.ended);
+  }
+  standin::ClearModalDialogs();
 }
 
 TEST_F(CZoruPresentationControllerTest, AnUnknownContainerFailsWithFrameKindZero) {

@@ -22,6 +22,14 @@ void TitleFromString(HWND dialog, const _ZORU_PAGE_CONTEXT& context) {
   SetWindowTextW(dialog, title);
 }
 
+// A dialog whose window has no group shows no widgets, but it can still be closed: the close box
+// ends it with 1, OK and Cancel with 0. Every message is answered 1 (handled).
+INT_PTR DialogWithoutGroup(HWND dialog, UINT message, WPARAM wParam) {
+  if (message == WM_CLOSE) EndDialog(dialog, 1);
+  if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) EndDialog(dialog, 0);
+  return 1;
+}
+
 }  // namespace
 
 int CZoruModalDialogFrame::CreateFrames(CZoruWidgetController* groups, ULONG_PTR*, int, HMODULE resources, DWORD,
@@ -51,7 +59,7 @@ INT_PTR CALLBACK ModalDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
   }
   auto* context = reinterpret_cast<_ZORU_PAGE_CONTEXT*>(GetWindowLongPtrW(window, DWLP_USER));
   CZoruWidgetGroup* group = context != nullptr ? context->group : nullptr;
-  if (group == nullptr) return 1;
+  if (group == nullptr) return DialogWithoutGroup(window, message, wParam);
   switch (message) {
     case WM_CLOSE:
       group->RevertAll();

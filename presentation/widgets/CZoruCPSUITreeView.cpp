@@ -15,11 +15,10 @@
 
 namespace {
 
-constexpr WORD kAboutTemplate = 929;
 constexpr DWORD kConstraintMarked = 4;
 constexpr DWORD kMarkedQuestionable = 8;
 constexpr int kTypedTextChars = 199;
-DLGPROC g_aboutProcedure = nullptr;
+CZoruCPSUITreeView::AboutOpener g_aboutOpener = nullptr;
 
 std::u16string Upper(std::u16string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -51,7 +50,7 @@ CZoruCPSUITreeView::CZoruCPSUITreeView(CZoruWidgetInfo& info)
 
 CZoruCPSUITreeView::~CZoruCPSUITreeView() { m_item = nullptr; }
 
-void CZoruCPSUITreeView::SetAboutProcedure(DLGPROC procedure) { g_aboutProcedure = procedure; }
+void CZoruCPSUITreeView::SetAboutOpener(AboutOpener opener) { g_aboutOpener = opener; }
 
 void CZoruCPSUITreeView::SetValue(int value, DWORD flags, LONG_PTR) {
   if (value == m_value && (flags & WidgetChange::Force) == 0) return;
@@ -111,14 +110,12 @@ int CZoruCPSUITreeView::OnCPSUICallback(_OPTITEM* item, WORD reason, _CPSUICBPAR
       return CPSUICB_ACTION_OPTIF_CHANGED;
     case CPSUICB_REASON_ABOUT: {
       if (m_notifier == nullptr || parameters == nullptr) return CPSUICB_ACTION_NONE;
-      HMODULE resources = ResourceModule();
-      if (resources == nullptr) return CPSUICB_ACTION_NONE;
-      if (g_aboutProcedure == nullptr) {
+      if (ResourceModule() == nullptr) return CPSUICB_ACTION_NONE;
+      if (g_aboutOpener == nullptr) {
         ZLogMessage(LogLevel::Error, u"CZoruCPSUITreeView::OnCPSUICallback", __LINE__, u"No About dialog to open");
         return CPSUICB_ACTION_NONE;
       }
-      DialogBoxParamW(resources, MAKEINTRESOURCEW(kAboutTemplate), parameters->hDlg, g_aboutProcedure,
-                      reinterpret_cast<LPARAM>(this));
+      g_aboutOpener(parameters->hDlg, this);
       return CPSUICB_ACTION_NONE;
     }
     case CPSUICB_REASON_SETACTIVE: {

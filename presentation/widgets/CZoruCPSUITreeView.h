@@ -40,9 +40,10 @@ class CZoruCPSUITreeView : public CZoruWidget {
   _OPTITEM* CurrentItem() const { return m_item; }
   const std::list<Entry>& Options() const { return m_options; }
 
-  // The About dialog's procedure (the About dialog belongs to the library); without one the About
-  // button opens nothing.
-  static void SetAboutProcedure(DLGPROC procedure);
+  // What opens the About dialog over the page for the widget (the About dialog belongs to the
+  // library); without it the About button opens nothing.
+  using AboutOpener = void (*)(HWND parent, CZoruWidget* widget);
+  static void SetAboutOpener(AboutOpener opener);
 
  private:
   // Writes the value into the item's selection by the item's kind of choice.
