@@ -53,6 +53,8 @@ constexpr WORD kPaperPage = 101;
 constexpr int kMediaTypeBox = 1459;
 constexpr int kPrintQualityBox = 1014;
 constexpr int kBorderlessBox = 1010;
+constexpr WORD kLayoutPage = 103;
+constexpr int kCopiesBox = 1045;
 constexpr WORD kMediaPopup = 216;
 constexpr int kPopupOk = 1628;
 constexpr int kPopupUndo = 1634;
@@ -319,6 +321,31 @@ TEST_F(PreferencesSheetRoadTest, PageChoicesWithTheirPopupsComeBackInTheDevmodeA
   const std::string header = HeaderPrintedWith(chosen);
   EXPECT_NE(header, "");
   EXPECT_EQ(header, HeaderOfPrintCommand({"--media", "Canvas", "--borderless", "--quality", "Best"}));
+}
+
+// A number typed on a page and the page left for the settings tree and shown again: the number
+// typed is what the page shows and what comes back.
+TEST_F(PreferencesSheetRoadTest, ANumberTypedOnAPageOutlastsALookAtTheTree) {
+  std::vector<BYTE> defaults = Defaults();
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    HWND page = ChoosePage(sheet, kLayoutPage);
+    ASSERT_NE(page, nullptr);
+    const HWND copies = GetDlgItem(page, kCopiesBox);
+    ASSERT_TRUE(WindowRobot::Focus(copies));
+    SetWindowTextW(copies, u"");
+    ASSERT_TRUE(WindowRobot::Type(copies, u"3"));
+    ASSERT_NE(SettingsTree(sheet), nullptr);
+    page = ChoosePage(sheet, kLayoutPage);
+    WCHAR shown[16] = {};
+    GetWindowTextW(copies, shown, 16);
+    EXPECT_EQ(std::u16string(shown), u"3");
+    EXPECT_TRUE(sheet.Apply());
+    EXPECT_EQ(sheet.Close(true), CPSUI_OK);
+  });
+  LONG answer = 0;
+  std::vector<BYTE> chosen = Prompt(defaults, &answer);
+  ASSERT_EQ(answer, IDOK);
+  EXPECT_EQ(reinterpret_cast<DEVMODEW*>(chosen.data())->dmCopies, 3);
 }
 
 TEST_F(PreferencesSheetRoadTest, ACancelledSheetLeavesTheDevmodeAsItWas) {
