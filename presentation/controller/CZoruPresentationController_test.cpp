@@ -130,17 +130,20 @@ class SheetCallbacks : public widgettest::RecordingCallbacks {
     m_snapshot.SetUserSelectedOption(&pendingFeature, &pending);
     return 0;
   }
-  void ApplySettings() override {
+  DWORD ApplySettings() override {
     calls.push_back("ApplySettings");
+    if (applyFails) return ZORU_FAILURE;
     for (auto& [feature, option] : m_applied) option = Current(feature);
     const DWORD pendingFeature = kPending;
     const DWORD nothing = 1;
     m_snapshot.SetUserSelectedOption(&pendingFeature, &nothing);
+    return 0;
   }
   DWORD RefreshAppliedSelections() override {
     calls.push_back("RefreshAppliedSelections");
     return 0;
   }
+  bool applyFails = false;  // the devmode cannot take the settings
 
  private:
   DWORD Current(DWORD featureId) {
@@ -369,6 +372,27 @@ TEST_F(CZoruPresentationControllerTest, ApplyAppliesOnceAndReportsOk) {
   EXPECT_FALSE(sheet->HasChanges());
   EXPECT_EQ(sheet->Close(false), CPSUI_CANCEL);
   EXPECT_EQ(sheet->ReportedResults(), (std::vector<LONG_PTR>{CPSUI_OK, CPSUI_CANCEL}));
+}
+
+// Settings the devmode cannot take: the page refuses the Apply, nothing is reported as applied
+// and the change stays pending; the next Apply that succeeds reports it.
+TEST_F(CZoruPresentationControllerTest, AnApplyTheDevmodeCannotTakeKeepsTheSheetOpenAndTheChangePending) {
+  auto sheet = OpenSheet();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(WindowRobot::Click(PageOf(*sheet, 101), 1010));
+  ASSERT_TRUE(sheet->HasChanges());
+  sheetCallbacks.calls.clear();
+  sheetCallbacks.applyFails = true;
+  EXPECT_FALSE(sheet->Apply());
+  EXPECT_EQ(sheetCallbacks.calls, std::vector<std::string>{"ApplySettings"});
+  EXPECT_TRUE(sheet->ReportedResults().empty());
+  EXPECT_TRUE(sheet->HasChanges());
+  EXPECT_TRUE(
+      widgettest::Logged(u"CZoruCPSUIFrame::OnPageNotify", u"The settings could not be applied; the sheet stays open"));
+  sheetCallbacks.applyFails = false;
+  EXPECT_TRUE(sheet->Apply());
+  EXPECT_EQ(sheet->ReportedResults(), (std::vector<LONG_PTR>{CPSUI_OK}));
+  EXPECT_FALSE(sheet->HasChanges());
 }
 
 TEST_F(CZoruPresentationControllerTest, ApplyTakesThePagesTypedNumbersFirst) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "common/diagnostics/VOZException.h"
+#include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
 #include "presentation/frames/IZoruFrameHost.h"
 #include "presentation/frames/LibraryActivation.h"
 #include "presentation/widgets/CZoruWidgetController.h"
@@ -118,7 +120,11 @@ int CZoruCPSUIFrame::OnPageNotify(HWND page, UINT message, WPARAM, LPARAM lParam
       if (!IsApplyingPage(page)) break;
       IZoruConfigUICallbacksIntf* callbacks = controller != nullptr ? controller->GetOwnerCallbacks() : nullptr;
       if (callbacks != nullptr) {
-        callbacks->ApplySettings();
+        if (callbacks->ApplySettings() != ZORU_SUCCESS) {
+          ZLogMessage(LogLevel::Error, u"CZoruCPSUIFrame::OnPageNotify", __LINE__,
+                      u"The settings could not be applied; the sheet stays open");
+          return ApplyRefused;
+        }
         callbacks->RefreshAppliedSelections();
       }
       ReportResult(CPSUI_OK);
@@ -148,10 +154,14 @@ INT_PTR CALLBACK PropertyPageProc(HWND window, UINT message, WPARAM wParam, LPAR
   _ZORU_PAGE_CONTEXT* context = PageContextOf(window);
   if (context == nullptr) return 0;
   CZoruWidgetGroup* group = context->group;
+  int frameAnswer = 0;
   if (message == WM_NOTIFY) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header != nullptr && header->code == PSN_APPLY && group != nullptr) ApplyWidgetValues(group);
-    if (CZoruFrame* frame = FrameOf(context)) frame->OnPageNotify(window, message, wParam, lParam);
+    if (CZoruFrame* frame = FrameOf(context)) frameAnswer = frame->OnPageNotify(window, message, wParam, lParam);
   }
-  return group != nullptr ? group->HandleMessage(message, wParam, lParam, 0, window) : 0;
+  const INT_PTR answer = group != nullptr ? group->HandleMessage(message, wParam, lParam, 0, window) : 0;
+  if (frameAnswer != CZoruFrame::ApplyRefused) return answer;
+  SetWindowLongPtrW(window, DWLP_MSGRESULT, PSNRET_INVALID);
+  return TRUE;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/diagnostics/VOZException.h"
+#include "common/diagnostics/ZoruStatus.h"
 #include "presentation/frames/IZoruFrameHost.h"
 #include "presentation/widgets/CZoruWidgetController.h"
 #include "presentation/widgets/CZoruWidgetGroup.h"
@@ -92,7 +93,7 @@ int CZoruCPSUITreeViewFrame::OnPageNotify(HWND, UINT message, WPARAM, LPARAM lPa
   if (header->code == PSN_APPLY) {
     IZoruConfigUICallbacksIntf* callbacks = m_host != nullptr ? m_host->GetOwnerCallbacks() : nullptr;
     if (callbacks != nullptr) {
-      callbacks->ApplySettings();
+      if (callbacks->ApplySettings() != ZORU_SUCCESS) return ApplyRefused;
       callbacks->RefreshAppliedSelections();
     }
     ReportResult(CPSUI_OK);

@@ -23,6 +23,9 @@ class CZoruFrame {
                            DWORD startPageKey, IZoruFrameHost* controller) {
     return 0;
   }
+  // What a frame answers for an Apply whose settings could not be written: the page refuses it and
+  // the sheet stays open.
+  static constexpr int ApplyRefused = -1;
   // A page's message that the frame takes part in.
   virtual int OnPageNotify(HWND page, UINT message, WPARAM wParam, LPARAM lParam) { return 0; }
 

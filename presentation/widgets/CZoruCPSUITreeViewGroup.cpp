@@ -374,7 +374,8 @@ LONG CZoruCPSUITreeViewGroup::OnCallback(CPSUICBPARAM& parameters) {
       VNotifySubFeatureSelectionDataonApply();
       IZoruConfigUICallbacksIntf* callbacks = Owner() != nullptr ? Owner()->GetOwnerCallbacks() : nullptr;
       if (callbacks != nullptr) {
-        callbacks->ApplySettings();
+        // Settings the devmode could not take keep the sheet open, still pending.
+        if (callbacks->ApplySettings() != ZORU_SUCCESS) return CPSUICB_ACTION_NO_APPLY_EXIT;
         callbacks->RefreshAppliedSelections();
       }
       return CPSUICB_ACTION_NONE;

@@ -959,11 +959,15 @@ DWORD CZoruConfigController::UpdateChangedFIDListForApply(DWORD featureId, DWORD
 
 DWORD CZoruConfigController::RecordAppliedSelections() { return m_PendingChanges.RecordBaseline(m_pSnapShot.get()); }
 
-void CZoruConfigController::ApplySettings() {
+DWORD CZoruConfigController::ApplySettings() {
   m_FeatureClasses.ForEach([](IZoruFeature* feature) { feature->OnApplySettings(); });
   IZoruSheetOwner* sheetOwner = m_Session.Owner();
   const POEMUIPSPARAM sheet = m_Session.Parameters();
-  if (sheetOwner != nullptr && sheet != nullptr) sheetOwner->UpdateSnapshotToDevMode(sheet);
+  if (sheetOwner == nullptr || sheet == nullptr) return ZORU_SUCCESS;
+  const DWORD stored = sheetOwner->UpdateSnapshotToDevMode(sheet);
+  // The printer properties have no devmode: their settings are the printer's, which the features
+  // keep themselves.
+  return sheet->pPublicDM != nullptr ? stored : ZORU_SUCCESS;
 }
 
 void CZoruConfigController::InvalidatePreviews() {

@@ -141,8 +141,9 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   };
   static DWORD ConflictListCB(ConflictCallbackRecord* record, DWORD featureId, DWORD optionId);
   DWORD DisplayConflictDialog(const ZoruConflictList& conflicts, DWORD dialogId, LPCWSTR containerName);
-  // Every feature object's OnApplySettings, then the snapshot into the devmode.
-  void ApplySettings();
+  // Every feature object's OnApplySettings, then the snapshot into the devmode; ZORU_FAILURE when
+  // the devmode could not take it.
+  DWORD ApplySettings();
   void InvalidatePreviews();
   DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value);
   // Loads the data file's constraints for the mode (0 the document sheets, 1 events and tickets).

@@ -42,8 +42,8 @@ DWORD CZoruConfigUICallbacksIntf::OnKillFocusNotify(DWORD featureId, void*, LONG
   return ZORU_SUCCESS;
 }
 
-void CZoruConfigUICallbacksIntf::ApplySettings() {
-  if (m_pController != nullptr) m_pController->ApplySettings();
+DWORD CZoruConfigUICallbacksIntf::ApplySettings() {
+  return m_pController != nullptr ? m_pController->ApplySettings() : ZORU_FAILURE;
 }
 
 DWORD CZoruConfigUICallbacksIntf::OnControlClicked(DWORD featureId) {

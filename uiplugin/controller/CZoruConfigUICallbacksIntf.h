@@ -20,7 +20,7 @@ class CZoruConfigUICallbacksIntf : public IZoruConfigUICallbacksIntf {
   DWORD OnNotify(DWORD featureId, DWORD flag) override;
   DWORD OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD flag, DWORD noDialog) override;
   DWORD OnKillFocusNotify(DWORD featureId, void* unused, LONG_PTR value) override;
-  void ApplySettings() override;
+  DWORD ApplySettings() override;
   DWORD OnControlClicked(DWORD featureId) override;
   DWORD OnHyperLinkNotify(DWORD featureId) override;
   DWORD OnMouseNotify(DWORD featureId, HWND window, void* data, UINT message) override;

@@ -1,5 +1,7 @@
 // The callbacks through which the presentation library reports the user's actions to the UI
-// plug-in. The slot order is fixed between the two libraries.
+// plug-in. The slot order is fixed between the two libraries. ApplySettings answers 0, or
+// ZORU_FAILURE when the settings could not be written into the sheet's devmode (it stays as it was,
+// and what was changed is still pending).
 #pragma once
 
 #include <windows.h>
@@ -13,7 +15,7 @@ class IZoruConfigUICallbacksIntf {
   virtual DWORD OnNotify(DWORD featureId, DWORD flag) = 0;                                       // 2
   virtual DWORD OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD flag, DWORD noDialog) = 0;   // 3
   virtual DWORD OnKillFocusNotify(DWORD featureId, void* unused, LONG_PTR value) = 0;            // 4
-  virtual void ApplySettings() = 0;                                                              // 5
+  virtual DWORD ApplySettings() = 0;                                                             // 5
   virtual DWORD OnControlClicked(DWORD featureId) = 0;                                           // 6
   virtual DWORD OnHyperLinkNotify(DWORD featureId) = 0;                                          // 7
   virtual DWORD OnMouseNotify(DWORD featureId, HWND window, void* data, UINT message) = 0;       // 8

@@ -21,12 +21,16 @@ class SubFeatureCallbacks : public RecordingCallbacks {
  public:
   using RecordingCallbacks::RecordingCallbacks;
   DWORD EscapeSubFeature(DWORD featureId, DWORD mode, void* in, void* out) override;
-  void ApplySettings() override { calls.push_back("ApplySettings"); }
+  DWORD ApplySettings() override {
+    calls.push_back("ApplySettings");
+    return applyResult;
+  }
   DWORD RefreshAppliedSelections() override;
   DWORD AddNotification(DWORD featureId, DWORD optionId, DWORD reason, DWORD kind) override;
 
   int reportedCount = 3;  // what mode 0 answers
   bool listsGiven = true;
+  DWORD applyResult = 0;  // what ApplySettings answers
   std::vector<std::u16string> subFeatures{u"Arial", u"Courier New", u"Times New Roman"};
   std::vector<std::u16string> choices{u"No substitution", u"Mono"};
   FontSubstitutionChoices current{{2, 1}};

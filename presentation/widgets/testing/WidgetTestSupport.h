@@ -47,7 +47,7 @@ class RecordingCallbacks : public IZoruConfigUICallbacksIntf {
   DWORD OnNotify(DWORD featureId, DWORD) override;
   DWORD OnNotifyPost(DWORD, DWORD*, DWORD, DWORD) override { return 0; }
   DWORD OnKillFocusNotify(DWORD, void*, LONG_PTR) override { return 0; }
-  void ApplySettings() override {}
+  DWORD ApplySettings() override { return 0; }
   DWORD OnControlClicked(DWORD featureId) override;
   DWORD OnHyperLinkNotify(DWORD featureId) override;
   DWORD OnMouseNotify(DWORD featureId, HWND, void* data, UINT message) override;
