@@ -238,8 +238,6 @@ DWORD CZoruPresentationController::RefreshPage(CZoruWidgetGroup* page) {
   if (m_pWidgetController == nullptr || m_pSnapShot == nullptr) return ZORU_FAILURE;
   // The settings tree is another presentation object on the same snapshot: its refresh takes the
   // journal entries of what was chosen there, so a page shown afterwards reads its widgets again.
-  if (page != nullptr) {
-    for (CZoruWidget* widget : page->Widgets()) m_pWidgetController->FillWidgetFromSnapshot(widget, m_pSnapShot, 1);
-  }
+  m_pWidgetController->RefillGroup(page, m_pSnapShot);
   return m_pWidgetController->UpdateControls(m_pSnapShot);
 }

@@ -138,7 +138,9 @@ void CZoruWidget::UpdateState() {
   if (HWND companion = GetDlgItem(m_dialog, m_groupId)) ApplyDisplayState(companion, m_state);
   HWND control = GetDlgItem(m_dialog, m_controlId);
   if (control == nullptr) return;
-  if (GetFocus() == control && m_state == WidgetState::Disabled) SetFocus(m_dialog);
+  // Hidden states disable the control too: the focus must not stay where no key can be taken.
+  const bool disabling = m_state == 0 || m_state == WidgetState::Hidden || m_state == WidgetState::Disabled;
+  if (GetFocus() == control && disabling) SetFocus(m_dialog);
   ApplyDisplayState(control, m_state);
 }
 

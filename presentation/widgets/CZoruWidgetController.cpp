@@ -35,6 +35,9 @@ constexpr DWORD kClearOption = 1;
 constexpr DWORD kJournalOptions = 1;
 constexpr DWORD kJournalState = 2;
 constexpr DWORD kJournalCurrent = 4;
+// Walks of the journal in one refresh: the first, and those asked for by changes made while walking
+// (bounded, so controls that echo every push cannot keep it going).
+constexpr int kJournalWalks = 4;
 constexpr size_t kDisplayTextChars = 512;
 constexpr size_t kEditTextChars = 260;
 constexpr LONG kDefaultDynamicMax = 3;
@@ -92,6 +95,7 @@ CZoruWidgetController::~CZoruWidgetController() {
   m_controls.clear();
   m_groupList.clear();
   m_groups.clear();
+  m_replacedGroups.clear();
   m_controlFeatures.clear();
   m_featureTable.clear();
 }
@@ -99,7 +103,9 @@ CZoruWidgetController::~CZoruWidgetController() {
 int CZoruWidgetController::AddGroup(int windowId, std::unique_ptr<CZoruWidgetGroup> group) {
   if (group == nullptr) return 0;
   m_groupList.push_front(group.get());
-  m_groups[windowId] = std::move(group);
+  std::unique_ptr<CZoruWidgetGroup>& slot = m_groups[windowId];
+  if (slot != nullptr) m_replacedGroups.push_back(std::move(slot));
+  slot = std::move(group);
   return 1;
 }
 
@@ -154,7 +160,18 @@ CZoruWidgetGroup* CZoruWidgetController::GroupOf(int windowId) const {
 }
 
 void CZoruWidgetController::FocusFeatureControls(int featureId) {
-  for (CZoruWidget* widget : FindFeatureWidgets(featureId)) widget->SetFocusToControl();
+  if (m_holdFocus) return;
+  for (CZoruWidget* widget : FindFeatureWidgets(featureId)) {
+    HWND control = widget->ControlWindow();
+    if (control != nullptr && IsWindowVisible(control)) widget->SetFocusToControl();
+  }
+}
+
+void CZoruWidgetController::RefillGroup(CZoruWidgetGroup* group, IZoruSnapShot* snapshot) {
+  if (group == nullptr) return;
+  m_holdFocus = true;
+  ScopeExit held([this] { m_holdFocus = false; });
+  for (CZoruWidget* widget : group->Widgets()) FillWidgetFromSnapshot(widget, snapshot, 1);
 }
 
 void CZoruWidgetController::FillOwnerdrawnButton(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial,
@@ -527,14 +544,30 @@ DWORD CZoruWidgetController::UpdateControls(IZoruSnapShot* snapshot) {
     Refuse(u"CZoruWidgetController::UpdateControls", __LINE__, ERROR_INVALID_DATA, u"pSnapShot is invalid");
     return ZORU_FAILURE;
   }
-  // A fill can push a value that comes back as a change and refreshes again: the outer walk
-  // handles the journal it copied, the nested one nothing.
-  if (m_updating) return 0;
+  // A fill can push a value that comes back as a change and asks for a refresh of its own. The walk
+  // in progress goes on over the journal it copied; the nested request is served afterwards by a
+  // walk over the journal as it is then, so what that change brought is shown too.
+  if (m_updating) {
+    m_refreshAgain = true;
+    return 0;
+  }
   m_updating = true;
   ScopeExit done([this] { m_updating = false; });
-  ZoruJournal* live = snapshot->GetJournal();
-  const ZoruJournal journal = live != nullptr ? *live : ZoruJournal();
   std::vector<DWORD> handled;
+  for (int round = 0; round < kJournalWalks; ++round) {
+    m_refreshAgain = false;
+    ZoruJournal* live = snapshot->GetJournal();
+    RefreshFromJournal(live != nullptr ? ZoruJournal(*live) : ZoruJournal(), snapshot, handled);
+    if (!m_refreshAgain) break;
+  }
+  if (m_mode == kSheetMode) {
+    for (DWORD featureId : handled) snapshot->RemoveJournalEntry(featureId);
+  }
+  return 0;
+}
+
+void CZoruWidgetController::RefreshFromJournal(const std::map<DWORD, DWORD>& journal, IZoruSnapShot* snapshot,
+                                               std::vector<DWORD>& handled) {
   for (const auto& [journalFeature, bits] : journal) {
     const DWORD featureId = journalFeature;
     if (featureId < kFirstJournalFeature || featureId > kLastJournalFeature) continue;
@@ -549,12 +582,8 @@ DWORD CZoruWidgetController::UpdateControls(IZoruSnapShot* snapshot) {
       if ((bits & kJournalOptions) != 0) FillWidgetFromSnapshot(widget, snapshot, 1);
       if ((bits & kJournalCurrent) != 0) FillWidgetFromSnapshot(widget, snapshot, 0);
     }
-    handled.push_back(featureId);
+    if (std::find(handled.begin(), handled.end(), featureId) == handled.end()) handled.push_back(featureId);
   }
-  if (m_mode == kSheetMode) {
-    for (DWORD featureId : handled) snapshot->RemoveJournalEntry(featureId);
-  }
-  return 0;
 }
 
 void CZoruWidgetController::FillTextEditBox(CZoruWidget* widget, int featureId, IZoruSnapShot* snapshot) {

@@ -23,7 +23,8 @@ class CZoruWidgetController {
   CZoruWidgetController(const CZoruWidgetController&) = delete;
   CZoruWidgetController& operator=(const CZoruWidgetController&) = delete;
 
-  // 1, or 0 for no group.
+  // 1, or 0 for no group. A later group of the same WindowID takes its place in the map; the one
+  // it replaces stays alive (its widgets and the group list still point to it).
   int AddGroup(int windowId, std::unique_ptr<CZoruWidgetGroup> group);
   int AddWidgetToGroup(int windowId, CZoruWidget* widget);
   // 0, or ZORU_FAILURE for no widget or a key that is taken (the widget is then not kept).
@@ -40,7 +41,12 @@ class CZoruWidgetController {
   // The sheet's changed state is reported for the first page that reports one: while no page is
   // kept, the page's window and its parent (the sheet) are kept.
   void KeepSheetWindows(HWND page);
+  // Moves the keyboard focus to the feature's controls that are shown; a control without dialog or
+  // on a page out of sight is passed over, so the focus is neither dropped nor hidden.
   void FocusFeatureControls(int featureId);
+  // Every widget of a page read again from the snapshot (the initial pass) as the page is shown:
+  // the keyboard focus stays where it is.
+  void RefillGroup(CZoruWidgetGroup* group, IZoruSnapShot* snapshot);
   void FillTextEditBox(CZoruWidget* widget, int featureId, IZoruSnapShot* snapshot);
   void FillEditBox(CZoruWidget* widget, LPCWSTR text, int featureId, IZoruSnapShot* snapshot);
 
@@ -74,6 +80,9 @@ class CZoruWidgetController {
   void FillTreeViewItem(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
   // Fills a pop-up's tree from the feature's tree-view options.
   void FillTreeViewControl(CZoruWidget* widget);
+  // Re-fills the widgets of every feature of the journal by its change bits; the features handled
+  // are added to `handled` once each.
+  void RefreshFromJournal(const std::map<DWORD, DWORD>& journal, IZoruSnapShot* snapshot, std::vector<DWORD>& handled);
   // Marks the page changed on the sheet before the first change is written.
   void MarkSheetChanged(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD optionId);
 
@@ -81,9 +90,12 @@ class CZoruWidgetController {
   std::map<int, int> m_controlFeatures;
   std::map<int, std::unique_ptr<CZoruWidgetGroup>> m_groups;
   std::list<CZoruWidgetGroup*> m_groupList;
+  std::vector<std::unique_ptr<CZoruWidgetGroup>> m_replacedGroups;
   std::vector<FeatureWidgets> m_featureTable;
   int m_mode;
   HWND m_pageWindow = nullptr;
   HWND m_sheetWindow = nullptr;
   bool m_updating = false;
+  bool m_holdFocus = false;
+  bool m_refreshAgain = false;
 };

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "DialogTemplateBuilder.h"
 #include "WidgetPageTest.h"
 #include "WindowReaders.h"
 #include "WindowPicture.h"
@@ -222,6 +224,54 @@ TEST_F(CZoruWidgetControllerTest, TheJournalRefreshesTheWidgetsOfEachChangedFeat
   }
 }
 
+// A check box whose first pushed value comes back as a change that reaches another feature and asks
+// for a refresh while one is under way.
+class EchoingBox : public CZoruWidget {
+ public:
+  using CZoruWidget::CZoruWidget;
+  void UpdateValue() override {}
+  int OnControlNotify(int, HWND, int, LONG_PTR) override { return 1; }
+  void SetValue(int value, DWORD flags, LONG_PTR extra) override {
+    CZoruWidget::SetValue(value, flags, extra);
+    std::function<void()> echo = std::move(onSet);
+    onSet = nullptr;
+    if (echo) echo();
+  }
+  std::function<void()> onSet;
+};
+
+// What a change made during a refresh brings to a feature already refreshed is shown as well, and
+// its journal entry is handled like the others.
+TEST_F(CZoruWidgetControllerTest, AChangeMadeDuringARefreshIsShownToo) {
+  constexpr DWORD kEchoing = 4325;
+  AddFeature(kEchoing, 1, {1, 2});
+  presentation.AddPage(122, 2, {{1758, 0, kCollate, 2}});
+  std::unique_ptr<CZoruWidgetInfo> record = widgettest::Record({1761, 0, static_cast<LONG>(kEchoing), 2});
+  std::unique_ptr<CZoruWidget> made = std::make_unique<EchoingBox>(*record);
+  auto* echoing = static_cast<EchoingBox*>(made.get());
+  ASSERT_EQ(controller.AddWidget(1761, made), 0u);
+  ASSERT_EQ(controller.AssociateFeaturetoControl(static_cast<int>(kEchoing), echoing), 0u);
+  presentation.FillAll();
+  CZoruWidget* box = controller.WidgetOf(1758);
+  ASSERT_EQ(box->GetValue(), 0);
+  echoing->onSet = [&] {
+    const DWORD feature = kCollate;
+    const DWORD checked = 2;
+    snapshot.SetUserSelectedOption(&feature, &checked);
+    EXPECT_EQ(controller.UpdateControls(&snapshot), 0u);
+  };
+  for (DWORD feature : {kCollate, kEchoing}) {
+    const DWORD option = 1;
+    snapshot.SetUserSelectedOption(&feature, &option);
+    (*snapshot.GetJournal())[feature] = 4;
+  }
+  ASSERT_EQ(controller.UpdateControls(&snapshot), 0u);
+  EXPECT_EQ(echoing->onSet, nullptr);
+  EXPECT_EQ(box->GetValue(), 1);
+  EXPECT_EQ(snapshot.GetJournal()->count(kCollate), 0u);
+  EXPECT_EQ(snapshot.GetJournal()->count(kEchoing), 0u);
+}
+
 TEST_F(CZoruWidgetControllerTest, RegistriesRefuseWhatTheyCannotKeep) {
   widgettest::Logged(u"", u"");
   EXPECT_EQ(controller.UpdateControls(nullptr), ZORU_FAILURE);
@@ -239,6 +289,15 @@ TEST_F(CZoruWidgetControllerTest, RegistriesRefuseWhatTheyCannotKeep) {
   EXPECT_NE(second, nullptr);  // still the caller's
   EXPECT_EQ(controller.AddWidget(1, none), ZORU_FAILURE);
   EXPECT_EQ(controller.AddGroup(5, nullptr), 0);
+  // Two windows of one WindowID: the later is found by it, the earlier lives on for the list.
+  auto earlier = std::make_unique<CZoruWidgetGroup>(5, 0, 7, 0, u"First");
+  CZoruWidgetGroup* earlierGroup = earlier.get();
+  EXPECT_EQ(controller.AddGroup(5, std::move(earlier)), 1);
+  EXPECT_EQ(controller.AddGroup(5, std::make_unique<CZoruWidgetGroup>(5, 0, 7, 0, u"Second")), 1);
+  EXPECT_EQ(controller.GroupOf(5)->Name(), u"Second");
+  ASSERT_EQ(controller.Groups().size(), 2u);
+  EXPECT_EQ(controller.Groups().back(), earlierGroup);
+  EXPECT_EQ(earlierGroup->Name(), u"First");
   EXPECT_EQ(controller.FillWidgetFromSnapshot(nullptr, &snapshot, 1), 0u);
   EXPECT_EQ(controller.WriteWidgetValue(controller.WidgetOf(1758), nullptr, 1), 0u);
 }
@@ -260,6 +319,36 @@ TEST_F(CZoruWidgetControllerTest, FillsMapOptionsToValuesByWidgetType) {
     ASSERT_NE(widget, nullptr) << c.type;
     EXPECT_EQ(widget->GetValue(), c.value) << c.type << " option " << c.current;
   }
+}
+
+// An owner-drawn list rebuilt by a constraint takes the keyboard focus where it is shown: the
+// feature's lists on a hidden page and on a page not made yet neither take nor drop it. A page read
+// again as it is shown leaves the focus where it is.
+TEST_F(CZoruWidgetControllerTest, OnlyAShownListTakesTheFocusAndAPageReadAgainKeepsIt) {
+  constexpr DWORD kOwnerDrawnList = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NOTIFY;
+  constexpr int kOther = 409;
+  auto pageOfList = [&](int windowId, int listId) {
+    usertest::DialogTemplateBuilder page(WS_POPUP | DS_SETFONT, 0, 0, 200, 160, u"");
+    page.Font(u"MS Shell Dlg 2", 8)
+        .Control(static_cast<DWORD>(listId), u"ListBox", u"", kOwnerDrawnList, 5, 5, 150, 100)
+        .Control(kOther, u"Button", u"Other", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 5, 110, 50, 14);
+    return ShowBuiltPage(windowId, page.Extended(), {{listId, 0, kCollate, 22}});
+  };
+  // Made first, so a walk of the feature's widgets reaches them after the shown one.
+  HWND hidden = pageOfList(701, 402);
+  ASSERT_NE(hidden, nullptr);
+  ShowWindow(hidden, SW_HIDE);
+  presentation.AddPage(702, 2, {{404, 0, kCollate, 22}});
+  HWND shown = pageOfList(703, 400);
+  ASSERT_NE(shown, nullptr);
+  const HWND other = GetDlgItem(shown, kOther);
+  ASSERT_TRUE(WindowRobot::Focus(other));
+  controller.RefillGroup(controller.GroupOf(703), &snapshot);
+  EXPECT_EQ(GetFocus(), other);
+  ASSERT_EQ(snapshot.AddOption(kCollate, 3, snapshottest::OptionRecord(kCollate, u"Option 3"), 1), 0u);
+  ASSERT_EQ(controller.UpdateControls(&snapshot), 0u);
+  EXPECT_EQ(GetFocus(), GetDlgItem(shown, 400));
+  EXPECT_EQ(SendMessageW(GetDlgItem(shown, 400), LB_GETCOUNT, 0, 0), 3);
 }
 
 TEST_F(CZoruWidgetControllerTest, APageIsWrittenAsAPictureForAPersonToLookAt) {

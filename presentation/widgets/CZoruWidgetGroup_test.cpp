@@ -9,6 +9,8 @@
 #include "WidgetPageTest.h"
 #include "WindowRobot.h"
 #include "presentation/widgets/CZoruWidget.h"
+#include "presentation/widgets/CZoruWidgetController.h"
+#include "presentation/widgets/CZoruWidgetFactory.h"
 #include "standin/Windows.h"
 
 namespace {
@@ -58,6 +60,82 @@ TEST_F(CZoruWidgetGroupTest, ACommandFromNoControlReachesNoWidget) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
   EXPECT_TRUE(widgettest::Logged(u"CZoruWidgetGroup::ProcessNotificationMessage", u"hwndChild is invalid"));
   EXPECT_TRUE(presentation.changes.empty());
+}
+
+// A tree of a pop-up that counts the selections it is told to commit.
+class CountingTree : public CZoruWidget {
+ public:
+  using CZoruWidget::CZoruWidget;
+  void UpdateValue() override {}
+  int OnControlNotify(int, HWND, int, LONG_PTR) override { return 1; }
+  int CommitSelection() override { return ++commits; }
+  int commits = 0;
+};
+
+TEST_F(CZoruWidgetGroupTest, ACancelLikeButtonLetsNoTreeCommitAnyOtherCommandDoes) {
+  std::unique_ptr<CZoruWidgetInfo> record = widgettest::Record({1763, 0, 6003, 28});
+  std::unique_ptr<CZoruWidget> made = std::make_unique<CountingTree>(*record);
+  auto* tree = static_cast<CountingTree*>(made.get());
+  ASSERT_EQ(controller.AddWidget(1763, made), 0u);
+  group->AddWidget(tree);
+  EXPECT_TRUE(group->ProcessNotificationMessage(1210, BN_CLICKED, 0));
+  EXPECT_EQ(tree->commits, 0);
+  EXPECT_TRUE(group->ProcessNotificationMessage(1758, BN_CLICKED, 0));
+  EXPECT_EQ(tree->commits, 1);
+}
+
+// Draw and scroll messages of controls without widget leave the group as it was: every later
+// command still reaches its widget, and the revert walks the widgets.
+TEST_F(CZoruWidgetGroupTest, MessagesOfControlsWithoutWidgetLeaveTheCommandsWorking) {
+  DRAWITEMSTRUCT draw{};
+  draw.CtlType = ODT_STATIC;
+  draw.CtlID = 1763;
+  EXPECT_EQ(group->HandleMessage(WM_DRAWITEM, 1763, reinterpret_cast<LPARAM>(&draw), 0, dialog), 1);
+  draw.CtlID = 1;
+  EXPECT_EQ(group->HandleMessage(WM_DRAWITEM, 1, reinterpret_cast<LPARAM>(&draw), 0, dialog), 1);
+  EXPECT_EQ(
+      group->HandleMessage(WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1763)), 0, dialog), 1);
+  presentation.changes.clear();
+  ASSERT_TRUE(WindowRobot::Click(dialog, 1758));
+  EXPECT_EQ(Current(4324), 2u);
+  ASSERT_TRUE(WindowRobot::Click(dialog, 1761));
+  EXPECT_EQ(Current(4118), 2u);
+  EXPECT_EQ(presentation.changes.size(), 2u);
+  for (CZoruWidget* widget : group->Widgets()) widget->SetInitialValue(0);
+  EXPECT_EQ(group->RevertAll(), 0);
+  EXPECT_EQ(Current(4324), 1u);
+}
+
+// Link texts are painted blue; a list of messages gets black text; other controls keep their colours.
+TEST_F(CZoruWidgetGroupTest, ColourMessagesPaintLinksBlueAndMessageListsBlack) {
+  struct Case {
+    int type;  // of the widget on control 1763; 0: no widget
+    UINT message;
+    COLORREF text;
+  } cases[] = {{34, WM_CTLCOLORSTATIC, RGB(0, 0, 255)},
+               {19, WM_CTLCOLORSTATIC, RGB(1, 2, 3)},
+               {0, WM_CTLCOLORSTATIC, RGB(1, 2, 3)},
+               {38, WM_CTLCOLORLISTBOX, RGB(0, 0, 0)},
+               {13, WM_CTLCOLORLISTBOX, RGB(1, 2, 3)}};
+  HWND control = GetDlgItem(dialog, 1763);
+  ASSERT_NE(control, nullptr);
+  HDC dc = GetDC(dialog);
+  for (const Case& c : cases) {
+    CZoruWidgetController owner(1);
+    CZoruWidgetGroup page(122, 0, 7, 0, u"");
+    if (c.type != 0) {
+      std::unique_ptr<CZoruWidgetInfo> record = widgettest::Record({1763, 0, 6003, c.type});
+      std::unique_ptr<CZoruWidget> made = CZoruWidgetFactory().CreateWidget(*record);
+      ASSERT_NE(made, nullptr) << c.type;
+      page.AddWidget(made.get());
+      owner.AddWidget(1763, made);
+    }
+    SetTextColor(dc, RGB(1, 2, 3));
+    EXPECT_EQ(page.HandleMessage(c.message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control), 0, dialog),
+              0);
+    EXPECT_EQ(GetTextColor(dc), c.text) << c.type;
+  }
+  ReleaseDC(dialog, dc);
 }
 
 TEST_F(CZoruWidgetGroupTest, TheHelpButtonOpensItsTopicAndEndsTheCommand) {

@@ -117,13 +117,24 @@ TEST_F(CZoruWidgetTest, DisplayStatesShowHideAndDisableTheControlAndItsCompanion
   }
 }
 
-TEST_F(CZoruWidgetTest, DisablingTheFocusedControlMovesTheFocusToTheDialog) {
+// A control disabled or hidden while it has the keyboard focus hands it to the dialog, so the keys
+// do not go to a control that cannot take them.
+TEST_F(CZoruWidgetTest, DisablingOrHidingTheFocusedControlMovesTheFocusToTheDialog) {
   widget.AttachWindow(dialog);
-  SetFocus(GetDlgItem(dialog, kControl));
-  widget.SetState(2);
-  EXPECT_EQ(GetFocus(), dialog);
-  EXPECT_FALSE(EnabledOf(dialog, kControl));
-  EXPECT_FALSE(EnabledOf(dialog, kCompanion));
+  HWND control = GetDlgItem(dialog, kControl);
+  struct Case {
+    int state;
+    bool focusMoves;
+  } cases[] = {{2, true}, {1, true}, {0, true}, {9, false}};
+  for (const Case& c : cases) {
+    widget.SetState(3);
+    SetFocus(control);
+    ASSERT_EQ(GetFocus(), control);
+    widget.SetState(c.state);
+    EXPECT_EQ(GetFocus(), c.focusMoves ? dialog : control) << c.state;
+    EXPECT_EQ(EnabledOf(dialog, kControl), !c.focusMoves) << c.state;
+    EXPECT_EQ(EnabledOf(dialog, kCompanion), !c.focusMoves) << c.state;
+  }
 }
 
 TEST_F(CZoruWidgetTest, HelpIdsStringIdsAndTheOneBinding) {
