@@ -10,6 +10,8 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "presentation/widgets/CZoruButtonWithHyperLink.h"
 #include "presentation/widgets/CZoruImageButton.h"
+#include "standin/Locale.h"
+#include "WindowReaders.h"
 
 namespace {
 
@@ -169,6 +171,98 @@ TEST_F(ButtonWidgetTest, SubclassedButtonsReportTheMouseAndShowTheHand) {
   ASSERT_TRUE(usertest::WindowRobot::Click(linkPage, 1726));
   ASSERT_FALSE(presentation.changes.empty());
   EXPECT_EQ(presentation.changes.back(), "1726 flags 0 value 1");
+}
+
+TEST_F(ButtonWidgetTest, APushButtonShowsItsStateAndTakesTheFocusOnlyWhenSeen) {
+  AddFeature(4330, 1, {1, 2});
+  HWND page = ShowPage(123, {{1725, 0, 4330, 5}});
+  ASSERT_NE(page, nullptr);
+  CZoruWidget* button = controller.WidgetOf(1725);
+  HWND control = GetDlgItem(page, 1725);
+  struct Case {
+    int state;
+    bool pageShown;
+    bool visible, enabled, focused;
+  } cases[] = {{0, true, false, false, false}, {1, true, false, false, false}, {2, true, true, false, false},
+               {3, true, true, true, false},   {4, true, true, true, true},    {4, false, false, true, false},
+               {7, true, true, true, false}};
+  for (const Case& c : cases) {
+    SetFocus(page);
+    ShowWindow(page, c.pageShown ? SW_SHOW : SW_HIDE);
+    button->SetState(c.state);
+    button->UpdateState();
+    SCOPED_TRACE(testing::Message() << "state " << c.state << (c.pageShown ? "" : " page hidden"));
+    EXPECT_EQ(IsWindowVisible(control) != FALSE, c.visible);
+    EXPECT_EQ(IsWindowEnabled(control) != FALSE, c.enabled);
+    EXPECT_EQ(GetFocus() == control, c.focused);
+  }
+}
+
+TEST_F(ButtonWidgetTest, ALinkButtonPaintsItsBitmapAtTheTopLeftInItsOwnSize) {
+  AddFeature(4330, 1, {1, 2});
+  constexpr WORD kBitmap = 1720;
+  HBITMAP loaded = LoadBitmapW(Resources(), MAKEINTRESOURCEW(kBitmap));
+  ASSERT_NE(loaded, nullptr);
+  BITMAP size{};
+  GetObjectW(loaded, sizeof(size), &size);
+  DeleteObject(loaded);
+  WidgetRow link{1726, 0, 4330, 37};
+  link.bitmapId = kBitmap;
+  HWND page = ShowPage(123, {link});
+  ASSERT_NE(page, nullptr);
+  HWND button = GetDlgItem(page, 1726);
+  RECT client;
+  GetClientRect(button, &client);
+  ASSERT_GT(client.right, size.bmWidth + 2);
+  InvalidateRect(button, nullptr, TRUE);
+  UpdateWindow(button);
+  HDC dc = GetDC(button);
+  // Every pixel of the bitmap (it has no magenta) is on the button, past it the button shows.
+  for (int y = 0; y < size.bmHeight; ++y) {
+    for (int x = 0; x < size.bmWidth; ++x) EXPECT_EQ(GetPixel(dc, x, y), BitmapPixel(kBitmap, x, y)) << x << ", " << y;
+  }
+  EXPECT_NE(GetPixel(dc, size.bmWidth + 1, 1), BitmapPixel(kBitmap, 0, 0));
+  ReleaseDC(button, dc);
+}
+
+TEST_F(ButtonWidgetTest, TheValueTextStandsRightOrLeftUnderARightToLeftLanguage) {
+  AddFeature(4326, 2, {1, 2, 3});
+  auto* button = static_cast<CZoruOwnerdrawnButton*>(Make({1950, 0, 4326, 4}));
+  presentation.FillAll();
+  constexpr int kWide = 200;
+  // Where the text's ink lies: its leftmost and rightmost columns.
+  auto inkOf = [&](LANGID language) {
+    standin::SetUserDefaultUILanguage(language);
+    MemorySurface drawn(kWide, kWhite);
+    const DRAWITEMSTRUCT item = drawn.Item(ODT_BUTTON, 0, nullptr);
+    button->DrawItem(&item);
+    int left = kWide;
+    int right = -1;
+    for (int y = 0; y < kWide; ++y) {
+      for (int x = 0; x < kWide; ++x) {
+        if (drawn.Pixel(x, y) == kWhite) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    return std::make_pair(left, right);
+  };
+  struct Case {
+    LANGID language;
+    bool left;
+  } cases[] = {{1033, false}, {1037, true}, {1025, true}, {1031, false}};
+  for (const Case& c : cases) {
+    const auto [left, right] = inkOf(c.language);
+    ASSERT_GE(right, 0) << c.language;
+    if (c.left) {
+      EXPECT_LT(left, 4) << c.language;
+      EXPECT_LT(right, kWide / 2) << c.language;
+    } else {
+      EXPECT_GT(right, kWide - 5) << c.language;
+      EXPECT_GT(left, kWide / 2) << c.language;
+    }
+  }
+  standin::ResetLocale();
 }
 
 }  // namespace
