@@ -79,9 +79,8 @@ TEST_F(ChoiceButtonTest, TheGroupsStateBoundsWhatAnOptionsStateShows) {
     DWORD optionState;  // of option 2
     bool visible, enabled;
   } cases[] = {
-      {3, 2, true, true},  {3, 4, true, true},  {3, 5, true, false}, {3, 3, false, false},
-      {2, 2, true, false}, {2, 5, true, false}, {2, 3, false, false}, {1, 2, false, false},
-      {0, 5, false, false}, {4, 2, true, true},
+      {3, 2, true, true},  {3, 4, true, true},   {3, 5, true, false},  {3, 3, false, false}, {2, 2, true, false},
+      {2, 5, true, false}, {2, 3, false, false}, {1, 2, false, false}, {0, 5, false, false}, {4, 2, true, true},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(snapshot.SetOptionState(kFeature, 2, c.optionState, 0), 0u);
