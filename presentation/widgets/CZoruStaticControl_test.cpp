@@ -6,6 +6,7 @@
 
 #include "WidgetPageTest.h"
 #include "WindowReaders.h"
+#include "common/ownership/GdiObjects.h"
 #include "common/strings/CStringLocalize.h"
 #include "presentation/widgets/CZoruOwnerDrawnStaticControl.h"
 #include "standin/Screen.h"
@@ -45,6 +46,24 @@ class StaticWidgetTest : public widgettest::WidgetPageTest {
     presentation.FillAll();
     group->AttachWindow(dialog);
     return controller.WidgetOf(row.controlId);
+  }
+  // The surface shows the bitmap over the ground: the bitmap's own pixel where it is not its
+  // top-left colour, the ground elsewhere (past the bitmap too).
+  void ExpectLaidOverTheGround(WORD bitmapId) {
+    const COLORREF bitmapGround = widgettest::BitmapPixel(Resources(), bitmapId, 0, 0);
+    BITMAP size{};
+    GdiObject<HBITMAP> bitmap(LoadBitmapW(Resources(), MAKEINTRESOURCEW(bitmapId)));
+    GetObjectW(bitmap.get(), sizeof(size), &size);
+    int own = 0;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const bool inside = x < size.bmWidth && y < size.bmHeight;
+        const COLORREF pixel = inside ? widgettest::BitmapPixel(Resources(), bitmapId, x, y) : bitmapGround;
+        own += pixel != bitmapGround ? 1 : 0;
+        ASSERT_EQ(surface.Pixel(x, y), pixel != bitmapGround ? pixel : kGround) << bitmapId << " at " << x << ", " << y;
+      }
+    }
+    EXPECT_GT(own, 0);
   }
   HWND dialog = nullptr;
   int pages = 0;
@@ -99,21 +118,7 @@ TEST_F(StaticWidgetTest, AnOwnerDrawnStaticLaysItsBitmapTransparentlyOverWhatWas
   const DRAWITEMSTRUCT item = surface.Item(ODT_STATIC, 0, GetDlgItem(dialog, 1704));
   picture->DrawItem(&item);
   // The bitmap's ground (its top-left colour) lets the dialog through; its digits do not.
-  EXPECT_EQ(surface.Pixel(0, 0), kGround);
-  int covered = 0;
-  for (int y = 0; y < 36; ++y) {
-    for (int x = 0; x < 36; ++x) covered += surface.Pixel(x, y) != kGround ? 1 : 0;
-  }
-  EXPECT_GT(covered, 0);
-  EXPECT_LT(covered, 36 * 36);
-  // What is not the ground is the bitmap's own pixel, unscaled from (0, 0).
-  const COLORREF bitmapGround = widgettest::BitmapPixel(Resources(), 129, 0, 0);
-  for (int y = 0; y < 36; ++y) {
-    for (int x = 0; x < 36; ++x) {
-      const COLORREF own = widgettest::BitmapPixel(Resources(), 129, x, y);
-      EXPECT_EQ(surface.Pixel(x, y), own == bitmapGround ? kGround : own) << x << ", " << y;
-    }
-  }
+  ExpectLaidOverTheGround(129);
   // A second drawing reuses the ground captured the first time.
   surface.Fill(RGB(0, 0, 255));
   picture->DrawItem(&item);
@@ -156,7 +161,7 @@ TEST_F(StaticWidgetTest, ALinkStaticTakesTheMouseFromItsControl) {
   EXPECT_EQ(callbacks.calls.size(), 2u);
 }
 
-TEST_F(StaticWidgetTest, ANewBitmapOfAnOwnerDrawnStaticRedrawsItOnce) {
+TEST_F(StaticWidgetTest, ANewLargerBitmapOfAnOwnerDrawnStaticIsRedrawnOverTheGround) {
   WidgetRow row{1704, 0, 4330, 18};
   row.bitmapId = 129;
   auto* picture = static_cast<CZoruOwnerDrawnStaticControl*>(Bind(row, u"Static", SS_OWNERDRAW));
@@ -174,16 +179,8 @@ TEST_F(StaticWidgetTest, ANewBitmapOfAnOwnerDrawnStaticRedrawsItOnce) {
   picture->SetBitmapID(192);
   EXPECT_TRUE(drawnLeavesItDirty());
   EXPECT_FALSE(drawnLeavesItDirty());
-  // The new bitmap is the one drawn: a pixel of its digits.
-  const COLORREF ground = widgettest::BitmapPixel(Resources(), 192, 0, 0);
-  bool ownPixel = false;
-  for (int y = 0; y < 48 && !ownPixel; ++y) {
-    for (int x = 0; x < 48 && !ownPixel; ++x) {
-      const COLORREF own = widgettest::BitmapPixel(Resources(), 192, x, y);
-      ownPixel = own != ground && surface.Pixel(x, y) == own;
-    }
-  }
-  EXPECT_TRUE(ownPixel);
+  // The new, larger bitmap finds the ground behind all of its own ground.
+  ExpectLaidOverTheGround(192);
 }
 
 TEST_F(StaticWidgetTest, TheMouseOnALinkStaticNeverReachesTheStaticUntilItCloses) {
