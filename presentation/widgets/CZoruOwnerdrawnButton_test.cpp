@@ -72,6 +72,27 @@ TEST_F(ButtonWidgetTest, IconButtonsDrawTheirIconInTheirSizeAtTheirOffset) {
   }
 }
 
+TEST_F(ButtonWidgetTest, AnIconButtonIsRedrawnWhenItsPressedStateChanges) {
+  AddFeature(4330, 1, {1, 2});
+  WidgetRow row{1632, 0, 4330, 4};
+  row.iconId = 248;
+  HWND page = ShowPage(182, {row});
+  ASSERT_NE(page, nullptr);
+  CZoruWidget* button = controller.WidgetOf(1632);
+  HWND control = GetDlgItem(page, 1632);
+  MemorySurface drawn(kButtonSide, kWhite);
+  struct Case {
+    UINT state;
+    bool redrawn;
+  } cases[] = {{0, false}, {ODS_SELECTED, true}, {ODS_SELECTED, false}, {0, true}};
+  for (const Case& c : cases) {
+    ValidateRect(control, nullptr);
+    const DRAWITEMSTRUCT item = drawn.Item(ODT_BUTTON, c.state, control);
+    button->DrawItem(&item);
+    EXPECT_EQ(GetUpdateRect(control, nullptr, FALSE) != FALSE, c.redrawn) << c.state;
+  }
+}
+
 TEST_F(ButtonWidgetTest, ABitmapWinsOverAnIcon) {
   WidgetRow row{1801, 0, 4330, 4};
   row.iconId = 248;

@@ -156,4 +156,24 @@ TEST_F(ChoiceButtonTest, ACheckBoxReportsEachOfItsThreeStates) {
   EXPECT_EQ(CheckOf(dialog, kCheckBox), BST_INDETERMINATE);
 }
 
+TEST_F(ChoiceButtonTest, WithoutSnapshotOrDialogTheButtonsKeepToWhatTheyHave) {
+  ASSERT_EQ(snapshot.SetOptionState(kFeature, 2, 5, 0), 0u);
+  presentation.snapshot = nullptr;
+  radio->UpdateState();
+  // Without a snapshot every option counts as offered.
+  EXPECT_TRUE(EnabledOf(dialog, 1761));
+  // Widgets never bound to a dialog take values and clicks without touching a window.
+  auto record = widgettest::Record({1770, 1769, static_cast<LONG>(kFeature), 6});
+  CZoruRadioButton unbound(*record);
+  unbound.AddButton(std::make_unique<CZoruButton>(*record));
+  unbound.SetValue(-1, WidgetChange::Push, 0);
+  unbound.UpdateState();
+  EXPECT_EQ(unbound.OnControlNotify(1770, GetDlgItem(dialog, 1761), BN_CLICKED, 0), 1);
+  EXPECT_EQ(unbound.GetValue(), -1);
+  EXPECT_EQ(unbound.OnControlNotify(1771, nullptr, BN_CLICKED, 0), 0);
+  CZoruCheckBox unboundBox(*record);
+  EXPECT_EQ(unboundBox.OnControlNotify(1770, nullptr, BN_CLICKED, 0), 1);
+  EXPECT_EQ(unboundBox.GetValue(), 0);
+}
+
 }  // namespace
