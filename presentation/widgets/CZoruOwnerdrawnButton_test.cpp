@@ -8,6 +8,7 @@
 #include "WidgetPageTest.h"
 #include "WindowRobot.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/strings/CStringLocalize.h"
 #include "presentation/widgets/CZoruButtonWithHyperLink.h"
 #include "presentation/widgets/CZoruImageButton.h"
 #include "standin/Locale.h"
@@ -23,6 +24,10 @@ constexpr int kButtonSide = 40;
 
 class ButtonWidgetTest : public widgettest::WidgetPageTest {
  protected:
+  void TearDown() override {
+    if (presentation.localizer != nullptr) CStringLocalize::Release();
+    WidgetPageTest::TearDown();
+  }
   CZoruWidget* Make(const WidgetRow& row) {
     presentation.AddPage(static_cast<int>(100 + rows++), 2, {row});
     return controller.WidgetOf(row.controlId);
@@ -284,6 +289,18 @@ TEST_F(ButtonWidgetTest, TheValueTextStandsRightOrLeftUnderARightToLeftLanguage)
     }
   }
   standin::ResetLocale();
+}
+
+TEST_F(ButtonWidgetTest, APushButtonsCaptionIsItsTextOrElseItsString) {
+  presentation.localizer = CStringLocalize::Init(u"QXSTRINGS.DLL");
+  ASSERT_NE(presentation.localizer, nullptr);
+  AddFeature(4330, 1, {1, 2});
+  HWND page = ShowPage(123, {{1725, 0, 4330, 5, 3, 3023}});
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(usertest::TextOf(page, 1725), u"Paper source");
+  CZoruWidget* button = controller.WidgetOf(1725);
+  button->SetText(u"Print now", WidgetChange::Push);
+  EXPECT_EQ(usertest::TextOf(page, 1725), u"Print now");
 }
 
 }  // namespace

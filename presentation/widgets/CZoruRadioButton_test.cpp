@@ -7,6 +7,7 @@
 
 #include "WidgetPageTest.h"
 #include "WindowReaders.h"
+#include "common/strings/CStringLocalize.h"
 #include "presentation/widgets/CZoruCheckBox.h"
 
 namespace {
@@ -34,7 +35,8 @@ class ChoiceButtonTest : public widgettest::WidgetPageTest {
     for (int id : kRadios) Control(dialog, u"Button", BS_AUTORADIOBUTTON | WS_TABSTOP, id);
     Control(dialog, u"Button", BS_AUTO3STATE | WS_TABSTOP, kCheckBox);
     std::vector<WidgetRow> rows;
-    for (int id : kRadios) rows.push_back({id, kCaption, kFeature, 6, 3, 0, 20000 + id});
+    const LONG strings[] = {3023, 3154, 3455};
+    for (int i = 0; i < 3; ++i) rows.push_back({kRadios[i], kCaption, kFeature, 6, 3, strings[i], 20000 + kRadios[i]});
     rows.push_back({kCheckBox, 0, kCollate, 2});
     CZoruWidgetGroup* group = presentation.AddPage(122, 2, rows);
     presentation.FillAll();
@@ -43,6 +45,10 @@ class ChoiceButtonTest : public widgettest::WidgetPageTest {
     box = static_cast<CZoruCheckBox*>(controller.WidgetOf(kCheckBox));
     ASSERT_NE(radio, nullptr);
     ASSERT_NE(box, nullptr);
+  }
+  void TearDown() override {
+    if (presentation.localizer != nullptr) CStringLocalize::Release();
+    WidgetPageTest::TearDown();
   }
   // The radios checked, one letter a radio: "x" checked, "." not.
   std::string Checks() const {
@@ -174,6 +180,17 @@ TEST_F(ChoiceButtonTest, WithoutSnapshotOrDialogTheButtonsKeepToWhatTheyHave) {
   CZoruCheckBox unboundBox(*record);
   EXPECT_EQ(unboundBox.OnControlNotify(1770, nullptr, BN_CLICKED, 0), 1);
   EXPECT_EQ(unboundBox.GetValue(), 0);
+}
+
+TEST_F(ChoiceButtonTest, EachRadioIsLabelledWithItsOwnString) {
+  presentation.localizer = CStringLocalize::Init(u"QXSTRINGS.DLL");
+  ASSERT_NE(presentation.localizer, nullptr);
+  SetDlgItemTextW(dialog, kCaption, u"Caption");
+  radio->SetLabelText(dialog, u"One text for all");
+  EXPECT_EQ(usertest::TextOf(dialog, 1760), u"Paper source");
+  EXPECT_EQ(usertest::TextOf(dialog, 1761), u"Media type");
+  EXPECT_EQ(usertest::TextOf(dialog, 1762), u"Paper size");
+  EXPECT_EQ(usertest::TextOf(dialog, kCaption), u"Caption");
 }
 
 }  // namespace
