@@ -82,27 +82,27 @@ TEST_F(ChoiceButtonTest, AValueChecksTheRadioOfItsRecordAndAnyOtherNone) {
 TEST_F(ChoiceButtonTest, TheGroupsStateBoundsWhatAnOptionsStateShows) {
   struct Case {
     int groupState;
-    DWORD optionState;  // of option 2
+    DWORD optionState;  // of option 3, the last radio's
     bool visible, enabled;
   } cases[] = {
       {3, 2, true, true},  {3, 4, true, true},   {3, 5, true, false},  {3, 3, false, false}, {2, 2, true, false},
       {2, 5, true, false}, {2, 3, false, false}, {1, 2, false, false}, {0, 5, false, false}, {4, 2, true, true},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(snapshot.SetOptionState(kFeature, 2, c.optionState, 0), 0u);
-    SetFocus(GetDlgItem(dialog, 1761));
+    ASSERT_EQ(snapshot.SetOptionState(kFeature, 3, c.optionState, 0), 0u);
+    SetFocus(GetDlgItem(dialog, 1762));
     radio->SetState(c.groupState);
     radio->UpdateState();
     SCOPED_TRACE(testing::Message() << "group " << c.groupState << " option " << c.optionState);
-    EXPECT_EQ(VisibleOf(dialog, 1761), c.visible);
+    EXPECT_EQ(VisibleOf(dialog, 1762), c.visible);
     if (c.visible) {
-      EXPECT_EQ(EnabledOf(dialog, 1761), c.enabled);
+      EXPECT_EQ(EnabledOf(dialog, 1762), c.enabled);
     }
     // A radio that cannot be used gives the focus back to the dialog.
-    EXPECT_EQ(GetFocus() == GetDlgItem(dialog, 1761), c.enabled && c.groupState == 3);
+    EXPECT_EQ(GetFocus() == GetDlgItem(dialog, 1762), c.enabled && c.groupState == 3);
     // The other radios follow the group alone.
     EXPECT_EQ(VisibleOf(dialog, 1760), c.groupState >= 2);
-    EXPECT_EQ(EnabledOf(dialog, 1762), c.groupState >= 3);
+    EXPECT_EQ(EnabledOf(dialog, 1761), c.groupState >= 3);
   }
 }
 
