@@ -8,10 +8,12 @@
 #include "WidgetPageTest.h"
 #include "WindowRobot.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/ownership/GdiObjects.h"
 #include "common/strings/CStringLocalize.h"
 #include "presentation/widgets/CZoruButtonWithHyperLink.h"
 #include "presentation/widgets/CZoruImageButton.h"
 #include "standin/Locale.h"
+#include "standin/Resources.h"
 #include "WindowReaders.h"
 
 namespace {
@@ -224,14 +226,19 @@ TEST_F(ButtonWidgetTest, APushButtonShowsItsStateAndTakesTheFocusOnlyWhenSeen) {
   }
 }
 
-TEST_F(ButtonWidgetTest, ALinkButtonPaintsItsBitmapAtTheTopLeftInItsOwnSize) {
-  AddFeature(4330, 1, {1, 2});
-  constexpr WORD kBitmap = 1720;
-  HBITMAP loaded = LoadBitmapW(Resources(), MAKEINTRESOURCEW(kBitmap));
-  ASSERT_NE(loaded, nullptr);
+TEST_F(ButtonWidgetTest, ALinkButtonPaintsItsBitmapAtTheTopLeftWithMagentaLettingTheButtonThrough) {
+  // A module whose bitmap 102 is magenta with its id in dark digits.
+  HMODULE pictures = LoadLibraryW(standin::ModuleBesideProgram("rsrc_images_fixture.dll").c_str());
+  ASSERT_NE(pictures, nullptr);
+  constexpr WORD kBitmap = 102;
+  constexpr COLORREF kMagenta = RGB(255, 0, 255);
   BITMAP size{};
-  GetObjectW(loaded, sizeof(size), &size);
-  DeleteObject(loaded);
+  {
+    GdiObject<HBITMAP> loaded(LoadBitmapW(pictures, MAKEINTRESOURCEW(kBitmap)));
+    ASSERT_TRUE(loaded);
+    GetObjectW(loaded.get(), sizeof(size), &size);
+  }
+  AddFeature(4330, 1, {1, 2});
   WidgetRow link{1726, 0, 4330, 37};
   link.bitmapId = kBitmap;
   HWND page = ShowPage(123, {link});
@@ -239,16 +246,35 @@ TEST_F(ButtonWidgetTest, ALinkButtonPaintsItsBitmapAtTheTopLeftInItsOwnSize) {
   HWND button = GetDlgItem(page, 1726);
   RECT client;
   GetClientRect(button, &client);
-  ASSERT_GT(client.right, size.bmWidth + 2);
-  InvalidateRect(button, nullptr, TRUE);
-  UpdateWindow(button);
-  HDC dc = GetDC(button);
-  // Every pixel of the bitmap (it has no magenta) is on the button, past it the button shows.
+  ASSERT_GE(client.right, size.bmWidth);
+  ASSERT_GE(client.bottom, size.bmHeight);
+  // What the button paints itself where the bitmap lies, then with the bitmap.
+  auto painted = [&](HMODULE resources) {
+    callbacks.resources = resources;
+    InvalidateRect(button, nullptr, TRUE);
+    UpdateWindow(button);
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(button);
+    for (int y = 0; y < size.bmHeight; ++y) {
+      for (int x = 0; x < size.bmWidth; ++x) pixels.push_back(GetPixel(dc, x, y));
+    }
+    ReleaseDC(button, dc);
+    return pixels;
+  };
+  const std::vector<COLORREF> plain = painted(nullptr);
+  const std::vector<COLORREF> withBitmap = painted(pictures);
+  int ink = 0;
   for (int y = 0; y < size.bmHeight; ++y) {
-    for (int x = 0; x < size.bmWidth; ++x) EXPECT_EQ(GetPixel(dc, x, y), BitmapPixel(kBitmap, x, y)) << x << ", " << y;
+    for (int x = 0; x < size.bmWidth; ++x) {
+      const COLORREF own = widgettest::BitmapPixel(pictures, kBitmap, x, y);
+      const size_t at = static_cast<size_t>(y * size.bmWidth + x);
+      ink += own != kMagenta ? 1 : 0;
+      ASSERT_EQ(withBitmap[at], own == kMagenta ? plain[at] : own) << x << ", " << y;
+    }
   }
-  EXPECT_NE(GetPixel(dc, size.bmWidth + 1, 1), BitmapPixel(kBitmap, 0, 0));
-  ReleaseDC(button, dc);
+  EXPECT_GT(ink, 0);
+  EXPECT_LT(ink, size.bmWidth * size.bmHeight / 2);
+  FreeLibrary(pictures);
 }
 
 TEST_F(ButtonWidgetTest, TheValueTextStandsRightOrLeftUnderARightToLeftLanguage) {
