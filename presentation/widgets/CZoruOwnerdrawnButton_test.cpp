@@ -35,16 +35,20 @@ class ButtonWidgetTest : public widgettest::WidgetPageTest {
     return controller.WidgetOf(row.controlId);
   }
   COLORREF BitmapPixel(WORD id, int x, int y) { return widgettest::BitmapPixel(Resources(), id, x, y); }
+  // The control of a button row of feature 4330 on a shown page of the template; null when none.
+  HWND ShownButton(WORD templateId, const WidgetRow& row) {
+    AddFeature(4330, 1, {1, 2});
+    HWND page = ShowPage(templateId, {row});
+    return page != nullptr ? GetDlgItem(page, row.controlId) : nullptr;
+  }
   int rows = 0;
 };
 
 TEST_F(ButtonWidgetTest, APictureButtonShowsItsBitmapOnTheScreen) {
-  AddFeature(4330, 1, {1, 2});
   WidgetRow row{1632, 0, 4330, 4};
   row.bitmapId = 129;
-  HWND page = ShowPage(182, {row});
-  ASSERT_NE(page, nullptr);
-  HWND button = GetDlgItem(page, 1632);
+  HWND button = ShownButton(182, row);
+  ASSERT_NE(button, nullptr);
   InvalidateRect(button, nullptr, TRUE);
   UpdateWindow(button);
   HDC dc = GetDC(button);
@@ -80,13 +84,11 @@ TEST_F(ButtonWidgetTest, IconButtonsDrawTheirIconInTheirSizeAtTheirOffset) {
 }
 
 TEST_F(ButtonWidgetTest, AnIconButtonIsRedrawnWhenItsPressedStateChanges) {
-  AddFeature(4330, 1, {1, 2});
   WidgetRow row{1632, 0, 4330, 4};
   row.iconId = 248;
-  HWND page = ShowPage(182, {row});
-  ASSERT_NE(page, nullptr);
+  HWND control = ShownButton(182, row);
+  ASSERT_NE(control, nullptr);
   CZoruWidget* button = controller.WidgetOf(1632);
-  HWND control = GetDlgItem(page, 1632);
   MemorySurface drawn(kButtonSide, kWhite);
   struct Case {
     UINT state;
@@ -202,11 +204,10 @@ TEST_F(ButtonWidgetTest, SubclassedButtonsReportTheMouseAndShowTheHand) {
 }
 
 TEST_F(ButtonWidgetTest, APushButtonShowsItsStateAndTakesTheFocusOnlyWhenSeen) {
-  AddFeature(4330, 1, {1, 2});
-  HWND page = ShowPage(123, {{1725, 0, 4330, 5}});
-  ASSERT_NE(page, nullptr);
+  HWND control = ShownButton(123, {1725, 0, 4330, 5});
+  ASSERT_NE(control, nullptr);
+  HWND page = GetParent(control);
   CZoruWidget* button = controller.WidgetOf(1725);
-  HWND control = GetDlgItem(page, 1725);
   struct Case {
     int state;
     bool pageShown;
@@ -238,12 +239,10 @@ TEST_F(ButtonWidgetTest, ALinkButtonPaintsItsBitmapAtTheTopLeftWithMagentaLettin
     ASSERT_TRUE(loaded);
     GetObjectW(loaded.get(), sizeof(size), &size);
   }
-  AddFeature(4330, 1, {1, 2});
   WidgetRow link{1726, 0, 4330, 37};
   link.bitmapId = kBitmap;
-  HWND page = ShowPage(123, {link});
-  ASSERT_NE(page, nullptr);
-  HWND button = GetDlgItem(page, 1726);
+  HWND button = ShownButton(123, link);
+  ASSERT_NE(button, nullptr);
   RECT client;
   GetClientRect(button, &client);
   ASSERT_GE(client.right, size.bmWidth);
@@ -320,13 +319,11 @@ TEST_F(ButtonWidgetTest, TheValueTextStandsRightOrLeftUnderARightToLeftLanguage)
 TEST_F(ButtonWidgetTest, APushButtonsCaptionIsItsTextOrElseItsString) {
   presentation.localizer = CStringLocalize::Init(u"QXSTRINGS.DLL");
   ASSERT_NE(presentation.localizer, nullptr);
-  AddFeature(4330, 1, {1, 2});
-  HWND page = ShowPage(123, {{1725, 0, 4330, 5, 3, 3023}});
-  ASSERT_NE(page, nullptr);
-  EXPECT_EQ(usertest::TextOf(page, 1725), u"Paper source");
-  CZoruWidget* button = controller.WidgetOf(1725);
-  button->SetText(u"Print now", WidgetChange::Push);
-  EXPECT_EQ(usertest::TextOf(page, 1725), u"Print now");
+  HWND control = ShownButton(123, {1725, 0, 4330, 5, 3, 3023});
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(usertest::TextOf(control), u"Paper source");
+  controller.WidgetOf(1725)->SetText(u"Print now", WidgetChange::Push);
+  EXPECT_EQ(usertest::TextOf(control), u"Print now");
 }
 
 }  // namespace

@@ -13,8 +13,6 @@
 namespace {
 
 using usertest::CheckOf;
-using usertest::EnabledOf;
-using usertest::VisibleOf;
 using widgettest::WidgetRow;
 
 constexpr DWORD kFeature = 4118;
@@ -94,15 +92,15 @@ TEST_F(ChoiceButtonTest, TheGroupsStateBoundsWhatAnOptionsStateShows) {
     radio->SetState(c.groupState);
     radio->UpdateState();
     SCOPED_TRACE(testing::Message() << "group " << c.groupState << " option " << c.optionState);
-    EXPECT_EQ(VisibleOf(dialog, 1762), c.visible);
+    EXPECT_EQ(usertest::VisibleOf(dialog, 1762), c.visible);
     if (c.visible) {
-      EXPECT_EQ(EnabledOf(dialog, 1762), c.enabled);
+      EXPECT_EQ(usertest::EnabledOf(dialog, 1762), c.enabled);
     }
     // A radio that cannot be used gives the focus back to the dialog.
     EXPECT_EQ(GetFocus() == GetDlgItem(dialog, 1762), c.enabled && c.groupState == 3);
     // The other radios follow the group alone.
-    EXPECT_EQ(VisibleOf(dialog, 1760), c.groupState >= 2);
-    EXPECT_EQ(EnabledOf(dialog, 1761), c.groupState >= 3);
+    EXPECT_EQ(usertest::VisibleOf(dialog, 1760), c.groupState >= 2);
+    EXPECT_EQ(usertest::EnabledOf(dialog, 1761), c.groupState >= 3);
   }
 }
 
@@ -167,7 +165,7 @@ TEST_F(ChoiceButtonTest, WithoutSnapshotOrDialogTheButtonsKeepToWhatTheyHave) {
   presentation.snapshot = nullptr;
   radio->UpdateState();
   // Without a snapshot every option counts as offered.
-  EXPECT_TRUE(EnabledOf(dialog, 1761));
+  EXPECT_TRUE(usertest::EnabledOf(dialog, 1761));
   // Widgets never bound to a dialog take values and clicks without touching a window.
   auto record = widgettest::Record({1770, 1769, static_cast<LONG>(kFeature), 6});
   CZoruRadioButton unbound(*record);
