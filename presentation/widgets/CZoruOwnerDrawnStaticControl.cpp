@@ -1,5 +1,7 @@
 #include "presentation/widgets/CZoruOwnerDrawnStaticControl.h"
 
+#include <algorithm>
+
 #include "presentation/widgets/IZoruWidgetOwner.h"
 #include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/features/CZoruWidgetInfo.h"
@@ -43,6 +45,12 @@ void CZoruOwnerDrawnStaticControl::DrawBitmap(const DRAWITEMSTRUCT& item) {
   GetObjectW(bitmap.get(), sizeof(size), &size);
   const int width = size.bmWidth;
   const int height = size.bmHeight;
+  const int itemWidth = item.rcItem.right - item.rcItem.left;
+  const int itemHeight = item.rcItem.bottom - item.rcItem.top;
+  // The picture is composed over the whole control as well as the whole bitmap, so that a later,
+  // larger bitmap of another option still finds the background behind its transparent pixels.
+  const int canvasWidth = std::max(width, itemWidth);
+  const int canvasHeight = std::max(height, itemHeight);
   MemoryDC picture(CreateCompatibleDC(item.hDC));
   SelectedObject pictureSelected(picture.get(), bitmap.get());
   // The mask: set (white) where the picture has its top-left pixel's colour.
@@ -53,19 +61,18 @@ void CZoruOwnerDrawnStaticControl::DrawBitmap(const DRAWITEMSTRUCT& item) {
   BitBlt(maskDC.get(), 0, 0, width, height, picture.get(), 0, 0, SRCCOPY);
   if (!m_background) {
     m_backgroundDC.reset(CreateCompatibleDC(item.hDC));
-    m_background.reset(CreateCompatibleBitmap(item.hDC, width, height));
+    m_background.reset(CreateCompatibleBitmap(item.hDC, canvasWidth, canvasHeight));
     SelectObject(m_backgroundDC.get(), m_background.get());
-    BitBlt(m_backgroundDC.get(), 0, 0, width, height, item.hDC, item.rcItem.left, item.rcItem.top, SRCCOPY);
+    BitBlt(m_backgroundDC.get(), 0, 0, canvasWidth, canvasHeight, item.hDC, item.rcItem.left, item.rcItem.top, SRCCOPY);
   }
-  GdiObject<HBITMAP> composed(CreateCompatibleBitmap(item.hDC, width, height));
+  GdiObject<HBITMAP> composed(CreateCompatibleBitmap(item.hDC, canvasWidth, canvasHeight));
   MemoryDC composeDC(CreateCompatibleDC(item.hDC));
   SelectedObject composedSelected(composeDC.get(), composed.get());
-  BitBlt(composeDC.get(), 0, 0, width, height, m_backgroundDC.get(), 0, 0, SRCCOPY);
+  BitBlt(composeDC.get(), 0, 0, canvasWidth, canvasHeight, m_backgroundDC.get(), 0, 0, SRCCOPY);
   BitBlt(composeDC.get(), 0, 0, width, height, picture.get(), 0, 0, SRCINVERT);
   BitBlt(composeDC.get(), 0, 0, width, height, maskDC.get(), 0, 0, SRCAND);
   BitBlt(composeDC.get(), 0, 0, width, height, picture.get(), 0, 0, SRCINVERT);
-  BitBlt(item.hDC, 0, 0, item.rcItem.right - item.rcItem.left, item.rcItem.bottom - item.rcItem.top, composeDC.get(), 0,
-         0, SRCCOPY);
+  BitBlt(item.hDC, 0, 0, itemWidth, itemHeight, composeDC.get(), 0, 0, SRCCOPY);
 }
 
 void CZoruOwnerDrawnStaticControl::DrawItem(const DRAWITEMSTRUCT* item) {

@@ -93,8 +93,9 @@ void CZoruOwnerdrawnButton::DrawImage(const DRAWITEMSTRUCT& item) {
     GetObjectW(bitmap.get(), sizeof(size), &size);
     MemoryDC source(CreateCompatibleDC(item.hDC));
     SelectedObject selected(source.get(), bitmap.get());
+    // A right-to-left dialog mirrors its buttons' contexts; the picture stays as drawn.
     StretchBlt(item.hDC, item.rcItem.left, item.rcItem.top, width, height, source.get(), 0, 0, size.bmWidth,
-               size.bmHeight, SRCCOPY);
+               size.bmHeight, SRCCOPY | NOMIRRORBITMAP);
     return;
   }
   if (m_iconId == 0) return;

@@ -3,14 +3,7 @@
 #include "presentation/widgets/IZoruWidgetOwner.h"
 #include "uiplugin/features/CZoruWidgetInfo.h"
 #include "uiplugin/model/IZoruSnapShot.h"
-
-namespace {
-
-constexpr DWORD kOptionDisabled = 5;
-constexpr DWORD kOptionHidden = 3;
-constexpr DWORD kOptionEnabled = 2;
-
-}  // namespace
+#include "uiplugin/model/ZoruModelIds.h"
 
 CZoruRadioButton::CZoruRadioButton(CZoruWidgetInfo& info) : CZoruWidget(info) {
   m_controlId = info.GetGroupID();
@@ -70,38 +63,30 @@ void CZoruRadioButton::UpdateState() {
   CZoruWidget::UpdateState();
   if (m_dialog == nullptr) return;
   IZoruSnapShot* snapshot = m_notifier != nullptr ? m_notifier->GetSnapShot() : nullptr;
+  const bool groupShown = m_state != 0 && m_state != WidgetState::Hidden;
   int position = 0;
   for (const auto& child : m_children) {
     // Each radio shows the state of its own option: the option whose id is its index + 1, as the
     // value maps to the option.
     const int index = m_count - position - 1;
     ++position;
-    DWORD optionState = kOptionEnabled;
+    DWORD optionState = OptionState::Enabled;
     if (snapshot == nullptr || snapshot->GetOptionStateFromOptionID(static_cast<DWORD>(m_featureId),
                                                                     static_cast<DWORD>(index + 1), &optionState) != 0) {
-      optionState = kOptionEnabled;
+      optionState = OptionState::Enabled;
     }
     HWND control = GetDlgItem(m_dialog, child->GetControlID());
     if (control == nullptr) continue;
-    if ((m_state != WidgetState::Enabled || child->GetState() != WidgetState::Enabled) && GetFocus() == control) {
+    // An option can only take a radio away: a hidden group hides all its radios and a disabled
+    // one disables them, so that no click changes a feature the group does not offer.
+    const bool shown = groupShown && optionState != OptionState::Hidden;
+    const bool enabled = shown && m_state != WidgetState::Disabled && optionState != OptionState::Disabled;
+    if ((m_state != WidgetState::Enabled || child->GetState() != WidgetState::Enabled || !enabled) &&
+        GetFocus() == control) {
       SetFocus(m_dialog);
     }
-    if (m_state == 0 || m_state == WidgetState::Hidden) {
-      ShowWindow(control, SW_HIDE);
-      EnableWindow(control, FALSE);
-    } else if (m_state == WidgetState::Disabled || m_state == WidgetState::Enabled) {
-      ShowWindow(control, SW_SHOWNORMAL);
-      EnableWindow(control, TRUE);
-    }
-    if (optionState == kOptionDisabled) {
-      ShowWindow(control, SW_SHOW);
-      EnableWindow(control, FALSE);
-    } else if (optionState == kOptionHidden) {
-      ShowWindow(control, SW_HIDE);
-    } else {
-      ShowWindow(control, SW_SHOW);
-      EnableWindow(control, TRUE);
-    }
+    ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+    EnableWindow(control, enabled ? TRUE : FALSE);
   }
 }
 
