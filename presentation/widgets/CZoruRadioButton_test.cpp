@@ -15,32 +15,33 @@ namespace {
 using usertest::CheckOf;
 using widgettest::WidgetRow;
 
-constexpr DWORD kFeature = 4118;
-constexpr DWORD kCollate = 4324;
-constexpr int kCaption = 1759;
+constexpr DWORD kRadioFeature = 4118;
+constexpr DWORD kCheckFeature = 4324;
+constexpr int kRadioCaption = 1759;
 // The radios in the order their records come: options 1, 2 and 3.
-constexpr int kRadios[] = {1760, 1761, 1762};
-constexpr int kCheckBox = 1758;
+constexpr int kRadioIds[] = {1760, 1761, 1762};
+constexpr int kCheckBoxId = 1758;
 
 class ChoiceButtonTest : public widgettest::WidgetPageTest {
  protected:
   void SetUp() override {
     WidgetPageTest::SetUp();
-    AddFeature(kFeature, 1, {1, 2, 3});
-    AddFeature(kCollate, 1, {1, 2});
+    AddFeature(kRadioFeature, 1, {1, 2, 3});
+    AddFeature(kCheckFeature, 1, {1, 2});
     dialog = Desktop(u"Page");
-    Control(dialog, u"Button", BS_GROUPBOX, kCaption);
-    for (int id : kRadios) Control(dialog, u"Button", BS_AUTORADIOBUTTON | WS_TABSTOP, id);
-    Control(dialog, u"Button", BS_AUTO3STATE | WS_TABSTOP, kCheckBox);
+    Control(dialog, u"Button", BS_GROUPBOX, kRadioCaption);
+    for (int id : kRadioIds) Control(dialog, u"Button", BS_AUTORADIOBUTTON | WS_TABSTOP, id);
+    Control(dialog, u"Button", BS_AUTO3STATE | WS_TABSTOP, kCheckBoxId);
     std::vector<WidgetRow> rows;
     const LONG strings[] = {3023, 3154, 3455};
-    for (int i = 0; i < 3; ++i) rows.push_back({kRadios[i], kCaption, kFeature, 6, 3, strings[i], 20000 + kRadios[i]});
-    rows.push_back({kCheckBox, 0, kCollate, 2});
+    for (int i = 0; i < 3; ++i)
+      rows.push_back({kRadioIds[i], kRadioCaption, kRadioFeature, 6, 3, strings[i], 20000 + kRadioIds[i]});
+    rows.push_back({kCheckBoxId, 0, kCheckFeature, 2});
     CZoruWidgetGroup* group = presentation.AddPage(122, 2, rows);
     presentation.FillAll();
     group->AttachWindow(dialog);
-    radio = static_cast<CZoruRadioButton*>(controller.WidgetOf(kCaption));
-    box = static_cast<CZoruCheckBox*>(controller.WidgetOf(kCheckBox));
+    radio = static_cast<CZoruRadioButton*>(controller.WidgetOf(kRadioCaption));
+    box = static_cast<CZoruCheckBox*>(controller.WidgetOf(kCheckBoxId));
     ASSERT_NE(radio, nullptr);
     ASSERT_NE(box, nullptr);
   }
@@ -51,7 +52,7 @@ class ChoiceButtonTest : public widgettest::WidgetPageTest {
   // The radios checked, one letter a radio: "x" checked, "." not.
   std::string Checks() const {
     std::string shown;
-    for (int id : kRadios) shown += CheckOf(dialog, id) == BST_CHECKED ? "x" : ".";
+    for (int id : kRadioIds) shown += CheckOf(dialog, id) == BST_CHECKED ? "x" : ".";
     return shown;
   }
   HWND dialog = nullptr;
@@ -73,7 +74,7 @@ TEST_F(ChoiceButtonTest, AValueChecksTheRadioOfItsRecordAndAnyOtherNone) {
   int index = 0;
   EXPECT_EQ(radio->FindButton(1762, &index)->GetControlID(), 1762);
   EXPECT_EQ(index, 2);
-  EXPECT_EQ(radio->FindButton(kCaption, &index), nullptr);
+  EXPECT_EQ(radio->FindButton(kRadioCaption, &index), nullptr);
   EXPECT_EQ(index, -1);
 }
 
@@ -87,7 +88,7 @@ TEST_F(ChoiceButtonTest, TheGroupsStateBoundsWhatAnOptionsStateShows) {
       {2, 5, true, false}, {2, 3, false, false}, {1, 2, false, false}, {0, 5, false, false}, {4, 2, true, true},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(snapshot.SetOptionState(kFeature, 3, c.optionState, 0), 0u);
+    ASSERT_EQ(snapshot.SetOptionState(kRadioFeature, 3, c.optionState, 0), 0u);
     SetFocus(GetDlgItem(dialog, 1762));
     radio->SetState(c.groupState);
     radio->UpdateState();
@@ -112,10 +113,10 @@ TEST_F(ChoiceButtonTest, OnlyAClickThatChecksAnotherRadioCounts) {
     int answer;
     int value;  // afterwards
   } cases[] = {
-      {1760, BN_CLICKED, BST_CHECKED, 0, 0},      // already the value
-      {1761, BN_SETFOCUS, BST_CHECKED, 1, 0},     // not a click
-      {1761, BN_CLICKED, BST_UNCHECKED, 1, 0},    // not checked by it
-      {kCaption, BN_CLICKED, BST_CHECKED, 0, 0},  // not a radio
+      {1760, BN_CLICKED, BST_CHECKED, 0, 0},           // already the value
+      {1761, BN_SETFOCUS, BST_CHECKED, 1, 0},          // not a click
+      {1761, BN_CLICKED, BST_UNCHECKED, 1, 0},         // not checked by it
+      {kRadioCaption, BN_CLICKED, BST_CHECKED, 0, 0},  // not a radio
       {1762, BN_CLICKED, BST_CHECKED, 1, 2},
   };
   for (const Case& c : cases) {
@@ -133,7 +134,7 @@ TEST_F(ChoiceButtonTest, HelpOfTheCaptionIsTheGroupsAndOfARadioItsOwn) {
   struct Case {
     int control;
     int help;
-  } cases[] = {{kCaption, 21760}, {1760, 21760}, {1761, 21761}, {1762, 21762}, {kCheckBox, 0}};
+  } cases[] = {{kRadioCaption, 21760}, {1760, 21760}, {1761, 21761}, {1762, 21762}, {kCheckBoxId, 0}};
   for (const Case& c : cases) EXPECT_EQ(radio->GetHelpID(c.control), c.help) << c.control;
 }
 
@@ -144,30 +145,30 @@ TEST_F(ChoiceButtonTest, ACheckBoxReportsEachOfItsThreeStates) {
     UINT check;
     int answer;
     int value;
-  } cases[] = {{kCheckBox, BN_CLICKED, BST_INDETERMINATE, 1, 2},
-               {kCheckBox, BN_CLICKED, BST_CHECKED, 1, 1},
-               {kCheckBox, BN_SETFOCUS, BST_UNCHECKED, 1, 1},
+  } cases[] = {{kCheckBoxId, BN_CLICKED, BST_INDETERMINATE, 1, 2},
+               {kCheckBoxId, BN_CLICKED, BST_CHECKED, 1, 1},
+               {kCheckBoxId, BN_SETFOCUS, BST_UNCHECKED, 1, 1},
                {1761, BN_CLICKED, BST_UNCHECKED, 0, 1}};
   for (const Case& c : cases) {
-    SendDlgItemMessageW(dialog, kCheckBox, BM_SETCHECK, c.check, 0);
+    SendDlgItemMessageW(dialog, kCheckBoxId, BM_SETCHECK, c.check, 0);
     EXPECT_EQ(box->OnControlNotify(c.control, GetDlgItem(dialog, c.control), c.code, 0), c.answer);
     EXPECT_EQ(box->GetValue(), c.value) << c.check;
   }
   // A value below 0 leaves the box as it is.
   box->SetValue(-1, WidgetChange::Push, 0);
-  EXPECT_EQ(CheckOf(dialog, kCheckBox), BST_UNCHECKED);
+  EXPECT_EQ(CheckOf(dialog, kCheckBoxId), BST_UNCHECKED);
   box->SetValue(2, WidgetChange::Push, 0);
-  EXPECT_EQ(CheckOf(dialog, kCheckBox), BST_INDETERMINATE);
+  EXPECT_EQ(CheckOf(dialog, kCheckBoxId), BST_INDETERMINATE);
 }
 
 TEST_F(ChoiceButtonTest, WithoutSnapshotOrDialogTheButtonsKeepToWhatTheyHave) {
-  ASSERT_EQ(snapshot.SetOptionState(kFeature, 2, 5, 0), 0u);
+  ASSERT_EQ(snapshot.SetOptionState(kRadioFeature, 2, 5, 0), 0u);
   presentation.snapshot = nullptr;
   radio->UpdateState();
   // Without a snapshot every option counts as offered.
   EXPECT_TRUE(usertest::EnabledOf(dialog, 1761));
   // Widgets never bound to a dialog take values and clicks without touching a window.
-  auto record = widgettest::Record({1770, 1769, static_cast<LONG>(kFeature), 6});
+  auto record = widgettest::Record({1770, 1769, static_cast<LONG>(kRadioFeature), 6});
   CZoruRadioButton unbound(*record);
   unbound.AddButton(std::make_unique<CZoruButton>(*record));
   unbound.SetValue(-1, WidgetChange::Push, 0);
@@ -183,12 +184,12 @@ TEST_F(ChoiceButtonTest, WithoutSnapshotOrDialogTheButtonsKeepToWhatTheyHave) {
 TEST_F(ChoiceButtonTest, EachRadioIsLabelledWithItsOwnString) {
   presentation.localizer = CStringLocalize::Init(u"QXSTRINGS.DLL");
   ASSERT_NE(presentation.localizer, nullptr);
-  SetDlgItemTextW(dialog, kCaption, u"Caption");
+  SetDlgItemTextW(dialog, kRadioCaption, u"Caption");
   radio->SetLabelText(dialog, u"One text for all");
   EXPECT_EQ(usertest::TextOf(dialog, 1760), u"Paper source");
   EXPECT_EQ(usertest::TextOf(dialog, 1761), u"Media type");
   EXPECT_EQ(usertest::TextOf(dialog, 1762), u"Paper size");
-  EXPECT_EQ(usertest::TextOf(dialog, kCaption), u"Caption");
+  EXPECT_EQ(usertest::TextOf(dialog, kRadioCaption), u"Caption");
 }
 
 }  // namespace
