@@ -237,3 +237,21 @@ TEST_F(FilterModuleTest, PrintersWidestPaperComesFirstAndIsInTenthsOfAMillimetre
 }
 
 }  // namespace
+
+namespace {
+
+// A queue default that cannot be learnt is no failure: an unusable devmode size falls through to the
+// printer's "DefaultPaper" value.
+TEST_F(FilterModuleTest, DefaultPaperOfTheQueueWithoutADriverDevmodeSize) {
+  HANDLE printer = Open(u"LX44");
+  SetPrinterDword(u"LX44", u"DefaultPaper", 9);
+  for (const uintptr_t size : {static_cast<uintptr_t>(-1), uintptr_t{0}}) {
+    standin::AnswerNextUnidrvUICall("DrvDocumentPropertySheets", size);
+    SHORT paper = 0;
+    EXPECT_NO_THROW(paper = GetDefaultPaperIndexFromPrintQueue(printer, u"LX44")) << static_cast<intptr_t>(size);
+    EXPECT_EQ(paper, 9) << static_cast<intptr_t>(size);
+  }
+  ClosePrinter(printer);
+}
+
+}  // namespace

@@ -201,13 +201,13 @@ LONG VFillXMODE(PDOCUMENTPROPERTYHEADER pDPHdr, ITarnuSettingsManager* pSettings
   Put<WORD>(reply, kOffsetBlockSize, FILTER_SUMMARY_BLOCK_SIZE);
 
   // Paper sides are in tenths of a millimetre, like the printer's value; the roll width of the
-  // settings is in micrometres. A stored width of 0 is a width too: every landscape side exceeds it.
+  // settings is in micrometres. A printer without a roll width stores 0, which is no width: the
+  // default stands rather than every landscape paper being oversize.
   int64_t maxWidth = FILTER_DEFAULT_MAX_PAPER_WIDTH;
-  DWORD rollWidth = 0;
   if (std::optional<DWORD> printer = PrinterMaxPaperWidth(pDPHdr->hPrinter)) {
     maxWidth = *printer;
-  } else if (pSettings != nullptr && pSettings->GetDword(kKeyRollWidthMicrons, &rollWidth)) {
-    maxWidth = rollWidth / kMicronsPerTenthMillimetre;
+  } else if (std::optional<DWORD> rollWidth = NonZeroDword(pSettings, kKeyRollWidthMicrons)) {
+    maxWidth = *rollWidth / kMicronsPerTenthMillimetre;
   }
   std::optional<std::vector<POINT>> sizes = QueryList<POINT>(papers, DC_PAPERSIZE, nullptr);
   if (!sizes.has_value()) ZLogMessage(LogLevel::Error, kSummary, __LINE__, u"BGetPaperSizes failed");

@@ -119,7 +119,8 @@ TEST(PrivateModeRepliesTest, SummaryComparesTheRollWidthOfTheSettingsInTenthsOfA
   const Case cases[] = {
       {1117600, 11000, 2},  // 1100 mm within the 44-inch roll of 1117.6 mm
       {1117600, 11200, 1},  // 1120 mm beyond it
-      {0, 3000, 1},         // a stored width of 0 is exceeded by every landscape side
+      {0, 3000, 2},         // a stored width of 0 is no width: the default 1066.8 mm stands
+      {0, 11000, 1},        // and 1100 mm exceeds that default
   };
   for (const Case& test : cases) {
     SettingsStore settings;
