@@ -46,6 +46,7 @@ LONG CUnidrvUIWrapper::DocumentPropertiesWithoutUI(LPARAM lParam) {
   const LONG result = Call(kMethod, u"m_fpfnDrvDocumentPropertySheets", m_fpfnDrvDocumentPropertySheets,
                            static_cast<PPROPSHEETUI_INFO>(nullptr), lParam);
   // The core driver's answer stands even when the fix-up fails; pdmOut then stays as it made it.
+  // Out of memory alone runs on to the entry's guard, which fails the call, as everywhere.
   CaughtAs(kMethod, __LINE__, LogLevel::Exception | LogCategory::UndrvEntry, u"General exception caught",
            [&] { VFixUpPaperFields(*header, settingsRead ? manager.get() : nullptr); });
   return result;
