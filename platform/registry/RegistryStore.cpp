@@ -17,6 +17,12 @@ namespace {
 // covers any call and still ends a true deadlock.
 constexpr int kBusyTimeoutMs = 30000;
 
+// A read's work is over however it ends (the handlers roll back with the flag already down).
+struct ReadingEnds {
+  bool& reading;
+  ~ReadingEnds() { reading = false; }
+};
+
 // Prepared once per connection (the statement cache is keyed by the text's address).
 constexpr char kBeginRead[] = "BEGIN";
 constexpr char kBeginWrite[] = "BEGIN IMMEDIATE";
@@ -210,20 +216,17 @@ LONG RegistryStore::Run(Mode mode, const std::function<LONG(RegistryTransaction&
   try {
     RegistryTransaction transaction(*this, m_generation);
     m_reading = !write;
+    const ReadingEnds ends{m_reading};
     const LONG result = work(transaction);
-    m_reading = false;
     if (!shared) Step(result == ERROR_SUCCESS || !write ? kCommit : kRollback);
     return result;
   } catch (const StoreFailure&) {
-    m_reading = false;
     RollBack();
     return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
   } catch (const std::bad_alloc&) {
-    m_reading = false;
     RollBack();
     return ERROR_NOT_ENOUGH_MEMORY;
   } catch (const std::exception&) {
-    m_reading = false;
     RollBack();
     return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
   }

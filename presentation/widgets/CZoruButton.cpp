@@ -14,7 +14,7 @@ void CZoruButton::UpdateValue() {
 void CZoruButton::UpdateState() {
   HWND button = ControlWindow();
   if (button == nullptr) return;
-  if (m_state == 0 || m_state == WidgetState::Hidden) {
+  if (WidgetState::IsHidden(m_state)) {
     ShowWindow(button, SW_HIDE);
     EnableWindow(button, FALSE);
     return;

@@ -63,7 +63,7 @@ void CZoruRadioButton::UpdateState() {
   CZoruWidget::UpdateState();
   if (m_dialog == nullptr) return;
   IZoruSnapShot* snapshot = m_notifier != nullptr ? m_notifier->GetSnapShot() : nullptr;
-  const bool groupShown = m_state != 0 && m_state != WidgetState::Hidden;
+  const bool groupShown = !WidgetState::IsHidden(m_state);
   int position = 0;
   for (const auto& child : m_children) {
     // Each radio shows the state of its own option: the option whose id is its index + 1, as the

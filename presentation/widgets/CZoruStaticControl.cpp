@@ -11,7 +11,7 @@ void CZoruStaticControl::UpdateState() {
   HWND control = ControlWindow();
   if (control == nullptr) return;
   if (GetFocus() == control && m_state == WidgetState::Disabled) SetFocus(m_dialog);
-  if (m_state == 0 || m_state == WidgetState::Hidden) {
+  if (WidgetState::IsHidden(m_state)) {
     ShowWindow(control, SW_HIDE);
     EnableWindow(control, FALSE);
     return;

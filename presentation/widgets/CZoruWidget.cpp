@@ -123,7 +123,7 @@ HMODULE CZoruWidget::ResourceModule() const {
 HWND CZoruWidget::ControlWindow() const { return m_dialog != nullptr ? GetDlgItem(m_dialog, m_controlId) : nullptr; }
 
 void CZoruWidget::ApplyDisplayState(HWND window, int state) {
-  if (state == 0 || state == WidgetState::Hidden) {
+  if (WidgetState::IsHidden(state)) {
     ShowWindow(window, SW_HIDE);
     EnableWindow(window, FALSE);
     return;
@@ -139,7 +139,7 @@ void CZoruWidget::UpdateState() {
   HWND control = GetDlgItem(m_dialog, m_controlId);
   if (control == nullptr) return;
   // Hidden states disable the control too: the focus must not stay where no key can be taken.
-  const bool disabling = m_state == 0 || m_state == WidgetState::Hidden || m_state == WidgetState::Disabled;
+  const bool disabling = WidgetState::IsHidden(m_state) || m_state == WidgetState::Disabled;
   if (GetFocus() == control && disabling) SetFocus(m_dialog);
   ApplyDisplayState(control, m_state);
 }

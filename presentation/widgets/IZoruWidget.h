@@ -20,6 +20,8 @@ constexpr int Hidden = 1;  // 0 too
 constexpr int Disabled = 2;
 constexpr int Enabled = 3;
 constexpr int Focused = 4;  // buttons: enabled with the keyboard focus
+// States 0 and 1 both hide a control.
+inline bool IsHidden(int state) { return state == 0 || state == Hidden; }
 }  // namespace WidgetState
 
 class IZoruWidget {

@@ -876,12 +876,12 @@ DWORD CZoruConfigController::OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD
   if (m_ConflictList.size() >= 2) {
     if (noDialog == 0) {
       DisplayConflictDialog(m_ConflictList, dialogId, container);
-      RollBackWhenUndone(refresh);
+      AfterPopup(refresh, UndoAnswered());
     }
   } else if (m_bPopupShownForChange && UndoAnswered()) {
     // A constraint's own pop-up shown for this change offers Undo too: its answer takes the change
     // back as the conflict dialog's does.
-    RollBackWhenUndone(refresh);
+    AfterPopup(refresh, true);
   } else {
     m_CheckPoint.Discard();
     if (refresh != nullptr) *refresh = 0;
@@ -902,9 +902,9 @@ bool CZoruConfigController::UndoAnswered() {
          answer == CZoruConflictDialog::UndoAnswer;
 }
 
-void CZoruConfigController::RollBackWhenUndone(DWORD* refresh) {
+void CZoruConfigController::AfterPopup(DWORD* refresh, bool undone) {
   m_dwPopupFlag = 0;
-  if (UndoAnswered()) m_CheckPoint.rollBack(m_pSnapShot.get());
+  if (undone) m_CheckPoint.rollBack(m_pSnapShot.get());
   m_dwPopupFlag = 1;
   if (refresh != nullptr) *refresh = 1;
   InvalidatePreviews();

@@ -239,7 +239,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // Whether the last pop-up shown was answered with Undo.
   bool UndoAnswered();
   // After a pop-up: the change rolled back when it was answered with Undo; the controls refreshed.
-  void RollBackWhenUndone(DWORD* refresh);
+  void AfterPopup(DWORD* refresh, bool undone);
   friend class CZoruSheetSession;
 
   // What DocumentPropertySheets and DevicePropertySheets share (the sheet session's): the plug-in
