@@ -258,8 +258,7 @@ std::string PreferencesModel::OptionName(const FeatureEntry& feature, DWORD opti
 
 PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector<FeatureEntry>& features,
                                                                const Resolved& resolved) {
-  // A set chosen again applies again when the settings have left it since: the list shows no set
-  // then, as the sheets show it.
+  // The QuickSet feature follows the settings from the sheets' opening on, as the sheets open it.
   if (std::any_of(resolved.begin(), resolved.end(),
                   [](const auto& entry) { return entry.first->id == TARNU_FEATURE_QUICKSET; })) {
     CheckQuickSetAgainstSettings();
@@ -267,7 +266,13 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
   const std::map<DWORD, DWORD> before = Selections(features);
   std::vector<const FeatureEntry*> refused;
   for (const auto& [feature, option] : resolved) {
-    if (!Choose(feature->id, option->id)) refused.push_back(feature);
+    const bool again = Current(feature->id) == option->id;
+    if (!Choose(feature->id, option->id)) {
+      refused.push_back(feature);
+    } else if (again && feature->id == TARNU_FEATURE_QUICKSET) {
+      // A set stays chosen when the settings leave it; naming it applies it again.
+      Press(feature->id);
+    }
   }
   Settle();
   ChoiceOutcome outcome;

@@ -82,7 +82,8 @@ std::string QuickSetVerb::Usage() const {
          "       ocelctl quickset save PRINTER NAME [--for-everyone]\n"
          "       ocelctl quickset delete PRINTER NAME\n\n"
          "list shows the printer's QuickSets: the predefined ones, those saved for everyone and your\n"
-         "own; the one your printing preferences match is marked with *.\n"
+         "own; the one chosen in your printing preferences is marked with *, and it says when your\n"
+         "preferences have changed since that set was chosen.\n"
          "apply chooses the set in your printing preferences, as picking it in the QuickSet list\n"
          "does (it keeps the paper size, source, copies and collate you chose), and reports what the\n"
          "driver's constraints changed.\n"
@@ -116,7 +117,12 @@ int QuickSetVerb::List(const Arguments& args, const CommandReport& report, std::
     out << (option.id == current ? "* " : "  ") << option.displayName << " (" << KindOf(option.id) << ")"
         << (option.unavailable ? " (unavailable)" : "") << "\n";
   }
-  if (current == QuickSets::NoSet) out << "your printing preferences match no set\n";
+  if (current == QuickSets::NoSet) {
+    out << "your printing preferences match no set\n";
+  } else if (model.ControlState(QuickSets::SaveAsControl) == QuickSets::ControlEnabled) {
+    // The set stays chosen when settings leave it; Save As is then offered for the new ones.
+    out << "your printing preferences have changed since the set marked * was chosen\n";
+  }
   return kExitOk;
 }
 

@@ -66,7 +66,8 @@ TEST_F(QuickSetVerbTest, SetsAreSavedListedAppliedAndDeletedWithTheDriversChecks
        {{"list", "LX44"}, kExitOk, "  Poster on photo gloss, best (predefined)\n", "Custom"}});
   SetOptions({"Media type=Vellum", "Print quality=Fast"});
   Run({
-      {{"list", "LX44"}, kExitOk, "your printing preferences match no set\n"},
+      {{"list", "LX44"}, kExitOk, "* Default settings (predefined)\n"},
+      {{"list", "LX44"}, kExitOk, "your printing preferences have changed since the set marked * was chosen"},
       {{"save", "LX44", "Posters"}, kExitOk, "QuickSet \"Posters\" saved (for everyone)\n"},
       {{"list", "LX44"}, kExitOk, "* Posters (for everyone)\n"},
       // The driver's name checks, with what it says.
@@ -77,13 +78,17 @@ TEST_F(QuickSetVerbTest, SetsAreSavedListedAppliedAndDeletedWithTheDriversChecks
       {{"save", "LX44", "POSTERS"}, kExitOk, "QuickSet \"POSTERS\" saved (for everyone)\n"},
       {{"list", "LX44"}, kExitOk, "* POSTERS (for everyone)\n", "  Posters"},
       {{"apply", "LX44", "photos"}, kExitOk, "QuickSets: Photos\n"},
-      {{"list", "LX44"}, kExitOk, "* Photos (predefined)\n"},
+      {{"list", "LX44"}, kExitOk, "* Photos (predefined)\n", "changed since"},
       {{"apply", "LX44", "Nope"}, kExitFailure, "no QuickSet \"Nope\"; the sets are"},
       {{"delete", "LX44", "Photos"}, kExitFailure, "\"Photos\" is predefined"},
       {{"delete", "LX44", "posters"}, kExitOk, "QuickSet \"POSTERS\" deleted\n"},
       {{"list", "LX44"}, kExitOk, "* Photos (predefined)\n", "POSTERS"},
       {{"delete", "LX44", "Posters"}, kExitFailure, "no QuickSet \"Posters\""},
       {{"list", "Nobody"}, kExitFailure, "printer \"Nobody\" not found"},
+      // A predefined set keeps the user's own paper: the set stays chosen, the change is said.
+      {{"apply", "LX44", "A1 drawing, plain paper, draft"}, kExitOk, "QuickSets: A1 drawing"},
+      {{"list", "LX44"}, kExitOk, "* A1 drawing, plain paper, draft (predefined)\n"},
+      {{"list", "LX44"}, kExitOk, "your printing preferences have changed since the set marked * was chosen"},
   });
 }
 

@@ -36,7 +36,7 @@ constexpr DWORD kFocused = 4;
 constexpr WCHAR kSwapQuestion[] = u"The width is larger than the length. Swap them?";
 constexpr WCHAR kReplaceQuestion[] = u"A custom paper of this name exists. Replace it?";
 constexpr WCHAR kCannotSave[] = u"This paper cannot be saved.";
-constexpr WCHAR kDeleteQuestion[] = u"Delete the selected custom paper?";
+constexpr WCHAR kDeleteQuestion[] = u"Delete the selected entry?";
 constexpr WCHAR kTooMany[] = u"You have more than ten custom papers.";
 
 // The 56 bytes a form of the user is stored as: sizes at 16 and 20, the imageable area's right and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "common/data/Database.h"
@@ -59,6 +60,10 @@ DWORD ValueOf(const QUICKSETDETAILS& set, DWORD featureId) {
   return value != set.featureMap.end() ? value->second : 0;
 }
 
+// A set's 0 for an ordinary feature records no value: the feature is left as the user has it,
+// neither checked, compared nor applied. A value feature's 0 is a number like any other.
+bool RecordsValue(DWORD featureId, DWORD value) { return value != 0 || IsValueFeature(featureId); }
+
 // A name of the data file as an SQL identifier: backquoted (never read as a text, as a
 // double-quoted name the table lacks would be), its own backquotes doubled.
 std::string QuotedIdentifier(const std::string& name) {
@@ -68,6 +73,20 @@ std::string QuotedIdentifier(const std::string& name) {
     if (c == '`') quoted += '`';
   }
   return quoted + "`";
+}
+
+// The names of a data-file table's columns (empty when it has none).
+std::set<std::string, ColumnNameLess> TableColumns(const char* table) {
+  std::set<std::string, ColumnNameLess> columns;
+  Database* database = Database::GetInstance();
+  if (database == nullptr) return columns;
+  DatabaseStatement statement;
+  database->prepareStatement(("PRAGMA table_info(" + QuotedIdentifier(table) + ")").c_str(), statement);
+  while (statement.Step() == SQLITE_ROW) {
+    if (const char* name = database->zorudb_column_text(statement, "name")) columns.insert(name);
+  }
+  database->zorudb_finalize_stmt(statement);
+  return columns;
 }
 
 }  // namespace
@@ -165,8 +184,11 @@ void CZoruQuickSetFeature::FillQuickSetDetails() {
   const DWORD locale = GetOverridableUserGeoID(GEOCLASS_NATION) == static_cast<GEOID>(kUnitedStatesGeoId)
                            ? kLocaleUnitedStates
                            : kLocaleOther;
+  const std::set<std::string, ColumnNameLess> regionalSets = TableColumns("QUICKSET_REGIONAL_OPTIONS");
   for (const auto& [optionId, dataName] : m_PredefinedOptions) {
     if (dataName.empty()) break;
+    // The list's "no set" entry is no set of values.
+    if (optionId == NoSet) continue;
     WCHAR wideName[quicksets::TextChars] = {};
     if (!AnsiToField(dataName.c_str(), wideName, quicksets::TextChars)) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetMultiByteStrFromWideCharStr failed");
@@ -178,7 +200,10 @@ void CZoruQuickSetFeature::FillQuickSetDetails() {
     set.name = wideName;
     set.type = quicksets::TypePredefined;
     ReadSetColumn("FDT4328", dataName, 0, &set.featureMap);
-    ReadSetColumn("QUICKSET_REGIONAL_OPTIONS", dataName, locale, &set.featureMap);
+    // Most sets have no regional values, and so no column of that table.
+    if (regionalSets.count(dataName) != 0) {
+      ReadSetColumn("QUICKSET_REGIONAL_OPTIONS", dataName, locale, &set.featureMap);
+    }
     m_PredefinedSets[set.name] = std::move(set);
   }
 }
@@ -338,18 +363,20 @@ void CZoruQuickSetFeature::CheckQuicksetAgainstSettings() {
   m_TrackedSelections.clear();
   for (DWORD tracked : kTrackedFeatures) {
     const std::optional<DWORD> option = Current(tracked);
-    if (option && *option != ValueOf(set, tracked)) m_TrackedSelections[tracked] = *option;
+    const DWORD value = ValueOf(set, tracked);
+    if (option && RecordsValue(tracked, value) && *option != value) m_TrackedSelections[tracked] = *option;
   }
   bool mismatch = false;
   for (DWORD featureId : m_FeatureList) {
     DWORD value = ValueOf(set, featureId);
+    if (!RecordsValue(featureId, value)) continue;
     if (!IsValueValid(featureId, value, nullptr)) {
       if (const std::optional<DWORD> fallback = Default(featureId)) value = *fallback;
       CorrectInvalidOptionInQuicksets(m_PrinterWideSets, featureId);
       CorrectInvalidOptionInQuicksets(m_PerUserSets, featureId);
     }
     const std::optional<DWORD> option = Current(featureId);
-    if ((value != 0 || IsValueFeature(featureId)) && option && value != *option) mismatch = true;
+    if (option && value != *option) mismatch = true;
   }
   if (!m_TrackedSelections.empty() || mismatch) SetButtons(ControlEnabled, ControlDisabled);
 }
@@ -373,7 +400,7 @@ bool CZoruQuickSetFeature::MatchesCurrentSettings(const QUICKSETDETAILS& set) {
   for (DWORD featureId : m_FeatureList) {
     const DWORD value = ValueOf(set, featureId);
     const std::optional<DWORD> option = Current(featureId);
-    if ((value != 0 || IsValueFeature(featureId)) && option && value != *option) return false;
+    if (RecordsValue(featureId, value) && option && value != *option) return false;
   }
   return true;
 }
@@ -404,13 +431,7 @@ DWORD CZoruQuickSetFeature::OnNotify(DWORD featureId) {
           SelectQuickset(last);
           id = QuickSetFeature;
         } else {
-          // The settings left the set: the list says so until they come back to it.
-          DWORD present = 0;
-          if (selected != NoSet &&
-              m_pConfigWorker->IsOptionPresentInFeature(QuickSetFeature, NoSet, &present) == ZORU_SUCCESS &&
-              present != 0) {
-            SelectQuickset(NoSet);
-          }
+          // The settings left the set: it stays chosen, and Save As offers to keep the new ones.
           id = 0;
         }
       }
@@ -465,19 +486,21 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
       if (!current) continue;
       const bool valueFeature = IsValueFeature(featureId);
       const auto tracked = m_TrackedSelections.find(featureId);
+      const DWORD recorded = ValueOf(set, featureId);
+      if (!RecordsValue(featureId, recorded)) continue;
       if (tracked == m_TrackedSelections.end()) {
-        const DWORD value = ValueOf(set, featureId);
-        const bool negative = static_cast<LONG>(value) < 0;
-        ApplyValue(featureId, value, (value != *current && !negative) || valueFeature, &mismatch);
+        const bool negative = static_cast<LONG>(recorded) < 0;
+        ApplyValue(featureId, recorded, (recorded != *current && !negative) || valueFeature, &mismatch);
       } else {
         const DWORD value = tracked->second;
-        if (value != ValueOf(set, featureId)) mismatch = true;
+        if (value != recorded) mismatch = true;
         ApplyValue(featureId, value, (value != *current && value != 0) || valueFeature, &mismatch);
       }
     }
   } else {
     for (DWORD featureId : m_FeatureList) {
       DWORD value = ValueOf(set, featureId);
+      if (!RecordsValue(featureId, value)) continue;
       if (featureId != ImageEnlargementFeature && featureId != MarginOptionsFeature) {
         std::u16string optionName;
         bool valid = IsValueValid(featureId, value, &optionName);
@@ -580,7 +603,8 @@ void CZoruQuickSetFeature::CorrectInvalidOptionInQuicksets(const QuickSetMap& se
   const QuickSetMap copy = sets;
   for (const auto& entry : copy) {
     const QUICKSETDETAILS& set = entry.second;
-    if (IsValueValid(featureId, ValueOf(set, featureId), nullptr)) continue;
+    const DWORD value = ValueOf(set, featureId);
+    if (!RecordsValue(featureId, value) || IsValueValid(featureId, value, nullptr)) continue;
     const std::optional<DWORD> fallback = Default(featureId);
     if (!fallback) continue;
     const QUICKSETDETAILS saved = m_Working;

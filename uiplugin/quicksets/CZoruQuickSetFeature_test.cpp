@@ -266,21 +266,47 @@ TEST_F(QuickSetTest, AnAdministratorsSetIsEveryUsersAndAUsersSetIsHisAlone) {
   EXPECT_TRUE(Lists(501));
 }
 
-TEST_F(QuickSetTest, ASetLeftByAChangeIsDeselectedAndSelectedAgainWhenTheSettingsReturn) {
+// A set left by a change stays chosen: Save As offers to keep the new settings until they return.
+TEST_F(QuickSetTest, ASetLeftByAChangeStaysChosenWithSaveAsUntilTheSettingsReturn) {
   Open();
   PickQuickSet(kPhotos);
   EXPECT_EQ(Now(kQuality), 3u);
   EXPECT_EQ(Now(kMediaType), 6u);
   EXPECT_EQ(Now(kColour), 1u);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlDisabled);
   Choose(kMediaType, 1);
-  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), CZoruQuickSetFeature::NoSet);
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kPhotos);
   EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlEnabled);
   EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), CZoruQuickSetFeature::ControlDisabled);
   Choose(kQuality, 1);
-  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), CZoruQuickSetFeature::NoSet);
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kPhotos);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlEnabled);
   Choose(kQuality, 3);
   Choose(kMediaType, 6);
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kPhotos);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlDisabled);
+}
+
+// The predefined Default, LineDrawings and Photos record 0 for the paper, its source and the
+// orientation: the user's choices of those stay, and do not count as leaving the set.
+TEST_F(QuickSetTest, ASetsRecordedZeroLeavesTheFeatureAsTheUserHasIt) {
+  constexpr DWORD kLandscape = 2;
+  constexpr DWORD kDefaultSet = 1;
+  constexpr DWORD kLineDrawings = 2;
+  for (DWORD set : {kDefaultSet, kLineDrawings, kPhotos}) {
+    SCOPED_TRACE(set);
+    Open();
+    Choose(kOrientation, kLandscape);
+    PickQuickSet(set);
+    EXPECT_EQ(Now(kOrientation), kLandscape);
+    EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), set);
+    EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlDisabled);
+    // Opened again on these settings, the set is still the one they match.
+    controller.reset();
+    Open();
+    Choose(kOrientation, kLandscape);
+    EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlDisabled);
+  }
 }
 
 TEST_F(QuickSetTest, APredefinedSetKeepsThePaperTheUserChose) {
@@ -372,8 +398,13 @@ TEST_F(QuickSetTest, SaveAsOpensTheLayoutsSaveDialogWhoseSaveStoresTheNameTyped)
 TEST_F(QuickSetTest, DeleteAsksAndRemovesTheSetFromTheListAndTheStore) {
   Open();
   Save(u"Plots");
+  standin::ClearScreen();
   standin::ExpectMessageBox(IDCANCEL);
   quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
+  // The question speaks of the set, under the QuickSets' own caption.
+  ASSERT_EQ(standin::ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(standin::ShownMessageBoxes()[0].caption, u"QuickSets");
+  EXPECT_EQ(standin::ShownMessageBoxes()[0].text, u"Delete the selected entry?");
   EXPECT_TRUE(Lists(kFirstAdminId));
   EXPECT_FALSE(PrinterWideValue(u"Plots").empty());
   standin::ExpectMessageBox(IDOK);
