@@ -104,7 +104,15 @@ DWORD CUpdateNowFeature::SelectModelOption(DWORD modelId) {
     return SelectOption(StandardModelOption);
   }
   WCHAR name[kTextChars] = {};
-  if (!GetModelNameForId(modelId, name)) return ZORU_SUCCESS;
+  if (!GetModelNameForId(modelId, name)) {
+    // A model the list cannot show leaves the list as it is, and what it shows counts as applied:
+    // an Apply that does not touch the list must not store another model and reset the old one's data.
+    DWORD shown = 0;
+    if (m_pConfigWorker->GetCurrentSelectedOption(UpdateNowFeature, &shown, nullptr) == ZORU_SUCCESS) {
+      m_dwAppliedOption = shown;
+    }
+    return ZORU_SUCCESS;
+  }
   DWORD optionId = 0;
   if (const DWORD status = m_pConfigWorker->GetOptionIDForString(UpdateNowFeature, name, &optionId);
       status != ZORU_SUCCESS) {

@@ -52,6 +52,6 @@ class CUpdateNowFeature : public CZoruFeature {
   DWORD SelectOption(DWORD optionId);
   int ProductType();
 
-  DWORD m_dwAppliedOption = 0;
+  DWORD m_dwAppliedOption = StandardModelOption;
   DWORD m_dwModelId = 0;
 };

@@ -185,6 +185,18 @@ TEST_F(UpdateNowTest, ApplyingWithoutAChangeDoesNothingEvenWhenThePrinterChanged
   EXPECT_EQ(StoredModel(), kLX44);
   EXPECT_EQ(UserSubKeys().size(), 3u);
   EXPECT_TRUE(standin::ShownMessageBoxes().empty());
+  // A stored model the list does not know: the sheets opened and applied as they are keep it and
+  // every customisation.
+  StoreModel(77);
+  controller = std::make_unique<CZoruConfigController>();
+  ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
+  feature = dynamic_cast<CUpdateNowFeature*>(controller->FeatureObject(4185));
+  ASSERT_NE(feature, nullptr);
+  const std::vector<std::u16string> userKeys = UserSubKeys();
+  EXPECT_EQ(feature->OnApplySettings(), 0u);
+  EXPECT_EQ(StoredModel(), 77u);
+  EXPECT_EQ(UserSubKeys(), userKeys);
+  EXPECT_TRUE(PrinterKeyExists(u"PrinterDriverData\\PaperList"));
   CUpdateNowFeature lone;
   EXPECT_EQ(lone.OnApplySettings(), ZORU_FAILURE);
 }
