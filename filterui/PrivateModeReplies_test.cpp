@@ -9,6 +9,7 @@
 
 #include "FilterTestSupport.h"
 #include "common/settings/CTarnuSettingsManager.h"
+#include "common/settings/SettingsKeyCatalogue.h"
 
 namespace {
 
@@ -96,7 +97,9 @@ TEST(PrivateModeRepliesTest, SummaryOversizeRules) {
 TEST(PrivateModeRepliesTest, SummaryTakesTheSettingsWords) {
   SettingsStore settings;
   ASSERT_TRUE(settings.SetDword(318, 1117600));
-  ASSERT_TRUE(settings.SetBool(1, true));
+  // Collate is the settings' own collate key; Bool 1 is an application condition, not collate.
+  ASSERT_TRUE(settings.SetBool(EKeyBool_Collate, true));
+  ASSERT_TRUE(settings.SetBool(1, false));
   const LONG oneCopySource = 1;
   ASSERT_TRUE(settings.SetEnum(23, &oneCopySource));
   const LONG notBitmap = 1;
@@ -108,6 +111,11 @@ TEST(PrivateModeRepliesTest, SummaryTakesTheSettingsWords) {
   EXPECT_EQ(VFillXMODE(&call.header, &settings, papers), 1);
   // 1000 mm within the 44-inch roll, 0, collate yes, bitmap no.
   EXPECT_EQ(Slice(call.output, 226, 8), Bytes({0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00}));
+  ASSERT_TRUE(settings.SetBool(EKeyBool_Collate, false));
+  ASSERT_TRUE(settings.SetBool(1, true));
+  Call uncollated(PublicPart(DMORIENT_LANDSCAPE, 9, 10000, 3000), 376, 0x100A);
+  EXPECT_EQ(VFillXMODE(&uncollated.header, &settings, papers), 1);
+  EXPECT_EQ(Slice(uncollated.output, 230, 2), Bytes({0x02, 0x00}));
 }
 
 TEST(PrivateModeRepliesTest, SummaryComparesTheRollWidthOfTheSettingsInTenthsOfAMillimetre) {
