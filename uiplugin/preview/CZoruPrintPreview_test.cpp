@@ -5,13 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "ControllerTestSupport.h"
 #include "DriverTestSupport.h"
 #include "WorkerTestSupport.h"
 #include "common/data/Database.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterService.h"
+#include "common/printer/CRegistry.h"
 #include "standin/ModalDialogs.h"
 #include "standin/Spooler.h"
+#include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/preview/CZoruEPSPrintPreview.h"
 
 namespace {
@@ -145,6 +148,36 @@ TEST_F(PrintPreviewTest, ALocalPrinterTakesTheEscapesOption) {
   standin::ClearModalDialogs();
   EXPECT_EQ(preview->OnNotify(4162), 0u);
   EXPECT_TRUE(standin::ModalFaults().empty());
+}
+
+// On the sample model itself: the preview class serves the preview pass and its bubble, so a stored
+// refusal of previews turns the pass off and disables it, and the bubble gets its icon.
+class SamplePrintPreviewTest : public controllertest::SamplePrinterTest {};
+
+TEST_F(SamplePrintPreviewTest, AStoredRefusalTurnsThePreviewPassOffOnTheSampleModel) {
+  // One stored feature record: 4199 with option 2 (previews refused).
+  const DWORD record[] = {CZoruPrintPreview::FeatureStoredPreview, 0, CZoruPrintPreview::StoredPreviewRefused, 0};
+  ASSERT_EQ(CRegistry::CreateUserGuid(printer), 0u);
+  ASSERT_TRUE(CRegistry::WriteIntoRegistry(printer, 1, u"RegFeatureDataStore", u"RegFeatureStore",
+                                           reinterpret_cast<const BYTE*>(record), sizeof record, REG_BINARY));
+  CZoruConfigController controller;
+  ASSERT_EQ(controller.Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
+  IZoruSnapShot* snapshot = controller.GetSnapShot();
+  DWORD on = 2;
+  DWORD pass = CZoruPrintPreview::FeaturePreviewOff;
+  ASSERT_EQ(snapshot->SetCurrentSelectedOptionWithoutConstraints(&pass, &on, 2, 1, 0, 1, 0), 0u);
+  auto* preview = dynamic_cast<CZoruPrintPreview*>(controller.FeatureObject(CZoruPrintPreview::FeaturePreview));
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(controller.FeatureObject(CZoruPrintPreview::FeaturePreviewOff), preview);
+  EXPECT_EQ(controller.FeatureObject(CZoruPrintPreview::FeaturePreviewBubble), preview);
+  preview->SetPreviewControlStates();
+  DWORD option = 0;
+  ASSERT_EQ(snapshot->GetCurrentSelectedOption(CZoruPrintPreview::FeaturePreviewOff, &option, nullptr), 0u);
+  EXPECT_EQ(option, 1u);
+  EXPECT_EQ(snapshot->GetAssociatedCurrentControlState(CZoruPrintPreview::FeaturePreviewOff), kShownDisabled);
+  _ZORU_OPTION bubble{};
+  ASSERT_EQ(controller.Worker()->GetOptionInfo(CZoruPrintPreview::FeaturePreviewBubble, 1, &bubble), 0u);
+  EXPECT_EQ(bubble.dwIconID, CZoruPrintPreview::BubbleIconID);
 }
 
 }  // namespace
