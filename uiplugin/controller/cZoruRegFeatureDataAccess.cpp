@@ -112,7 +112,9 @@ DWORD cZoruRegFeatureDataAccess::ReadFeatureDataFromReg(DWORD count, CZoruConfig
     const DWORD optionState = CRegistry::GetRegInt(&cursor);
     DWORD owner = 0;
     worker->GetClassIDForFeature(featureId, &owner);
-    worker->SetCurrentSelectedOption(owner, &featureId, &optionId, OptionState::Enabled, 0, 0, 0);
+    // The option is selected with the state it was stored with: an option stored hidden or
+    // disabled is not taken.
+    worker->SetCurrentSelectedOption(owner, &featureId, &optionId, optionState, 0, 0, 0);
     m_pSnapShot->SetAssociatedControlState(featureId, controlState);
     m_pSnapShot->SetOptionState(featureId, optionId, optionState, 0);
   }

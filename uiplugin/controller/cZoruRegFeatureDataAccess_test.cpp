@@ -154,8 +154,10 @@ TEST_F(RegFeatureDataTest, AStoredValueIsReadOnlyAsFarAsItHoldsWholeRecords) {
     DWORD first;   // 4175 afterwards
     DWORD second;  // 4185 afterwards
   };
-  for (const Case& c : {Case{"two records, both asked", two, 2, 2, 3}, Case{"two records, one asked", two, 1, 2, 1},
-                        Case{"two records, five asked", two, 5, 2, 3}, Case{"a record cut short", cut, 2, 1, 1}}) {
+  for (const Case& c :
+       {Case{"two records, both asked", two, 2, 2, 3}, Case{"two records, one asked", two, 1, 2, 1},
+        Case{"two records, five asked", two, 5, 2, 3}, Case{"a record cut short", cut, 2, 1, 1},
+        Case{"an option stored hidden, one stored with a warning", Records({4175, 3, 2, 3, 4185, 3, 3, 4}), 2, 1, 3}}) {
     SCOPED_TRACE(c.name);
     Choose(4175, 1, 2, 3);
     Choose(4185, 1, 2, 3);
