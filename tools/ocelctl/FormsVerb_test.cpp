@@ -92,7 +92,7 @@ TEST_F(FormsVerbTest, FormsAreAddedListedAndDeletedThroughTheEditor) {
        "the driver says: This paper cannot be saved.\n"},
       {{"list", "LX44"}, kExitOk, "  Poster  610.0 x 910.0 mm  id 1001\n", ""},
       {{"list", "LX44"}, kExitOk, "server forms:\n  Shared  500.0 x 700.0 mm\n", ""},
-      {{"delete", "LX44", "poster"}, kExitOk, "form Poster deleted\n", "Delete the selected custom paper?"},
+      {{"delete", "LX44", "poster"}, kExitOk, "form Poster deleted\n", "Delete the selected entry?"},
       {{"delete", "LX44", "Poster"}, kExitFailure, "has no form \"Poster\" of the user", ""},
       {{"delete", "LX44", "Shared", "--server"}, kExitOk, "server form Shared deleted\n", ""},
       {{"list", "Nobody"}, kExitFailure, "printer \"Nobody\" not found", ""},
