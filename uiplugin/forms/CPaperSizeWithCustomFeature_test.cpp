@@ -497,6 +497,38 @@ TEST_F(CustomFormsTest, PrintServerFormsWithinTheLimitsJoin) {
   EXPECT_EQ(server->dwOptionID, static_cast<DWORD>(at - listed + 1));
 }
 
+// A print-server form's place in the server's list is its id only while no paper has that id: it
+// never takes a paper's place.
+TEST_F(CustomFormsTest, APrintServerFormNeverTakesAPapersId) {
+  const std::u16string name = u"Server banner";
+  FORM_INFO_1W info{};
+  info.Flags = FORM_USER;
+  info.pName = const_cast<LPWSTR>(name.c_str());
+  info.Size = {900000, 2000000};
+  info.ImageableArea = {0, 0, 900000, 2000000};
+  ASSERT_TRUE(AddFormW(printer, 1, reinterpret_cast<LPBYTE>(&info)));
+  DWORD needed = 0;
+  DWORD returned = 0;
+  EnumFormsW(printer, 1, nullptr, 0, &needed, &returned);
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(EnumFormsW(printer, 1, buffer.data(), needed, &needed, &returned));
+  const auto* listed = reinterpret_cast<const FORM_INFO_1W*>(buffer.data());
+  const DWORD position = static_cast<DWORD>(
+      std::find_if(listed, listed + returned, [&](const FORM_INFO_1W& form) { return name == form.pName; }) - listed +
+      1);
+  Drop();
+  MakeModel(false);
+  ASSERT_EQ(controller->snapshot.AddOption(kPaper, position, snapshottest::OptionRecord(kPaper, u"Taken"), 1), 0u);
+  feature = std::make_unique<CPaperSizeWithCustomFeature>();
+  AddTheFeature();
+  EXPECT_EQ(OptionName(kPaper, position), u"Taken");
+  ASSERT_EQ(feature->Forms().size(), 1u);
+  const DWORD id = feature->Forms().front()->dwOptionID;
+  EXPECT_GE(id, 1000u);
+  EXPECT_EQ(OptionName(kPaper, id), name);
+  EXPECT_EQ(Category(id), 3u);
+}
+
 TEST_F(CustomFormsTest, TicketsSelectAndCarryCustomForms) {
   Store(u"Banner", Stored(1100000, 3000000, 1000));
   Store(u"Poster", Stored(600000, 900000, 1001));
