@@ -60,4 +60,17 @@ DWORD PerUserDevmode::Write(const std::u16string& printerName, const DEVMODEW* d
                                            static_cast<DWORD>(DevmodeLength(devmode))));
 }
 
+void PerUserDevmode::RemoveForEveryUser(const std::u16string& printerName) {
+  for (DWORD index = 0;; ++index) {
+    WCHAR sid[256] = {};
+    DWORD chars = 256;
+    if (RegEnumKeyExW(HKEY_USERS, index, sid, &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    HKEY opened = nullptr;
+    const std::u16string path = std::u16string(sid) + u"\\" + kPerUserKey;
+    if (RegOpenKeyExW(HKEY_USERS, path.c_str(), 0, KEY_SET_VALUE, &opened) != ERROR_SUCCESS) continue;
+    OpenedKey key(opened);
+    RegDeleteValueW(key.get(), printerName.c_str());
+  }
+}
+
 }  // namespace spooler

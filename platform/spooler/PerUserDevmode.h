@@ -17,6 +17,9 @@ class PerUserDevmode {
   static std::vector<BYTE> Read(const std::u16string& printerName);
   // A null devmode removes the user's devmode. ERROR_SUCCESS or the registry's error.
   static DWORD Write(const std::u16string& printerName, const DEVMODEW* devmode);
+  // Every user's devmode of the printer removed, as the printer itself goes: a printer added
+  // again under the name starts from its own defaults.
+  static void RemoveForEveryUser(const std::u16string& printerName);
 };
 
 }  // namespace spooler

@@ -284,7 +284,9 @@ BOOL WINAPI DeletePrinter(HANDLE hPrinter) {
     // The driver clears up after the printer while its data is still there; the printer goes
     // whatever the driver answers.
     DriverEvents::PrinterEvent(handle->location, PRINTER_EVENT_DELETE);
-    return FromStatus(PrinterStore::Delete(handle->location));
+    const DWORD status = PrinterStore::Delete(handle->location);
+    if (status == ERROR_SUCCESS) PerUserDevmode::RemoveForEveryUser(handle->location.FullName());
+    return FromStatus(status);
   });
 }
 

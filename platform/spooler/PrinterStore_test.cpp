@@ -7,6 +7,7 @@
 
 #include "SpoolerTestSupport.h"
 #include "winreg.h"
+#include "standin/CurrentUser.h"
 #include "standin/Faults.h"
 #include "standin/Registry.h"
 #include "standin/Spooler.h"
@@ -385,6 +386,38 @@ TEST_F(SpoolerSetPrinterTest, Level9KeepsTheUsersOwnDevmodeUnderHisPrintersKey) 
   std::vector<BYTE> removed = Info(user, 9);
   EXPECT_EQ(reinterpret_cast<const PRINTER_INFO_9W*>(removed.data())->pDevMode, nullptr);
   ClosePrinter(user);
+}
+
+// The users' own devmodes go with the printer: one added again under its name starts from its
+// defaults for every user, not from what a user chose for the printer that was removed.
+TEST_F(SpoolerSetPrinterTest, ARemovedPrinterTakesEveryUsersOwnDevmodeWithIt) {
+  std::vector<BYTE> devmode(sizeof(DEVMODEW), 0);
+  auto* public_part = reinterpret_cast<DEVMODEW*>(devmode.data());
+  public_part->dmSize = sizeof(DEVMODEW);
+  public_part->dmCopies = 2;
+  PRINTER_INFO_9W info{public_part};
+  const std::u16string administrator = standin::CurrentUserName();
+  const std::u16string users[] = {administrator, UniqueName(u"other")};
+  for (const std::u16string& user : users) {
+    standin::SetCurrentUser(user);
+    HANDLE opened = Open(PRINTER_ACCESS_USE);
+    ASSERT_TRUE(SetPrinterW(opened, 9, reinterpret_cast<BYTE*>(&info), 0)) << GetLastError();
+    ClosePrinter(opened);
+  }
+  standin::SetCurrentUser(administrator);
+  ASSERT_TRUE(DeletePrinter(handle)) << GetLastError();
+  ClosePrinter(handle);
+  handle = AddPrinter(printer, driver);
+  ASSERT_NE(handle, nullptr) << GetLastError();
+  for (const std::u16string& user : users) {
+    SCOPED_TRACE(std::string(user.begin(), user.end()));
+    standin::SetCurrentUser(user);
+    HANDLE opened = Open(PRINTER_ACCESS_USE);
+    const std::vector<BYTE> stored = Info(opened, 9);
+    EXPECT_EQ(reinterpret_cast<const PRINTER_INFO_9W*>(stored.data())->pDevMode, nullptr);
+    ClosePrinter(opened);
+  }
+  standin::SetCurrentUser(administrator);
 }
 
 }  // namespace

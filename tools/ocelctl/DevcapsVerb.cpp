@@ -106,6 +106,9 @@ std::optional<std::string> Papers(const Capabilities& caps) {
   return Table(rows);
 }
 
+// The largest side a packed extent answer carries, tenths of a millimetre.
+constexpr LONG kMostExtentTenths = 0x7FFF;
+
 std::optional<std::string> Extents(const Capabilities& caps) {
   std::vector<std::vector<std::string>> rows = {{"extent", "width mm", "length mm", "width in", "length in"}};
   for (const auto& [capability, label] : {std::pair{WORD{DC_MINEXTENT}, "smallest"}, {WORD{DC_MAXEXTENT}, "largest"}}) {
@@ -116,7 +119,15 @@ std::optional<std::string> Extents(const Capabilities& caps) {
     const LONG length = static_cast<LONG>((static_cast<DWORD>(*packed) >> 16) & 0xFFFF);
     rows.push_back({label, Millimetres(width), Millimetres(length), Inches(width), Inches(length)});
   }
-  return Table(rows);
+  std::string table = Table(rows);
+  // A side of 0x7FFF tenths is the most the answer carries: a roll's custom paper may be longer.
+  const std::optional<int> largest = caps.Value(DC_MAXEXTENT);
+  if (largest && ((static_cast<DWORD>(*largest) & 0xFFFF) == kMostExtentTenths ||
+                  (static_cast<DWORD>(*largest) >> 16) == kMostExtentTenths)) {
+    table += "(" + Millimetres(kMostExtentTenths) +
+             " mm is the most the answer carries: the printer takes longer custom papers, see ocelctl forms)\n";
+  }
+  return table;
 }
 
 std::optional<std::string> Bins(const Capabilities& caps) {

@@ -67,6 +67,9 @@ TEST_F(DevcapsVerbTest, EachCapabilityIsOneTableOfWhatTheDriverAnswers) {
   const std::string ready = Section("mediaready");
   EXPECT_EQ(ready.substr(0, ready.find('\n')), "media ready");
   EXPECT_TRUE(Has(Section("extents"), "smallest")) << Section("extents");
+  // The largest paper is a roll's custom paper, as long as the answer carries, not the longest sheet.
+  EXPECT_TRUE(Has(Section("extents"), "\nlargest   1117.6    3276.7     44.00     129.00\n(3276.7 mm is the most"))
+      << Section("extents");
 
   // Without a capability, every table in that order.
   const Outcome all = Devcaps({"LX44"});

@@ -3,6 +3,7 @@
 #include <winspool.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,31 @@ std::optional<UserFormStore::Form> StoredForm(HANDLE printer, const std::u16stri
   return std::nullopt;
 }
 
+// The editor turns a paper wider than long, then keeps each side within the printer's limits of a
+// custom paper: a side it changed is named with those limits, on the error stream.
+void SayWhatTheLimitsChanged(HANDLE printer, std::pair<LONG, LONG> asked, const UserFormStore::Form& stored,
+                             const CommandReport& report) {
+  if (asked.first > asked.second) std::swap(asked.first, asked.second);
+  LONG minWidth = 0, minLength = 0, maxWidth = 0, maxLength = 0;
+  UserFormStore(printer).Limits(&minWidth, &minLength, &maxWidth, &maxLength);
+  const struct {
+    const char* side;
+    LONG asked;
+    LONG stored;
+    LONG least;
+    LONG most;
+  } sides[] = {{"width", asked.first, stored.width, minWidth, maxWidth},
+               {"length", asked.second, stored.length, minLength, maxLength}};
+  for (const auto& side : sides) {
+    // The editor's boxes hold hundredths of the unit (of an inch at most 127 micrometres off): a
+    // change below that is the typing's, not the limits'.
+    if (std::abs(side.asked - side.stored) <= 127) continue;
+    report.Err() << report.Command() << ": " << side.side << " " << Millimetres(side.asked)
+                 << " mm is outside the printer's custom paper " << side.side << "s (" << Millimetres(side.least)
+                 << " to " << Millimetres(side.most) << " mm): stored as " << Millimetres(side.stored) << " mm\n";
+  }
+}
+
 int AddThroughEditor(const std::string& printerName, const std::string& name, std::pair<LONG, LONG> size, bool inches,
                      bool borderless, const CommandReport& report, std::ostream& out) {
   const std::u16string wideName = Utf8ToWide(name);
@@ -167,9 +193,11 @@ int AddThroughEditor(const std::string& printerName, const std::string& name, st
       return report.Failure("form \"" + name + "\" was not saved");
     }
   }
-  OpenedPrinter printer(printerName, false);
+  // With the data file, where the printer's limits are.
+  OpenedPrinter printer(printerName);
   const std::optional<UserFormStore::Form> stored = unchanged ? unchanged : StoredForm(printer.get(), wideName);
   if (!stored) return report.Failure("form \"" + name + "\" was not saved");
+  SayWhatTheLimitsChanged(printer.get(), size, *stored, report);
   out << "form " << WideToUtf8(stored->name) << " stored: " << SizeText(stored->width, stored->length) << ", id "
       << stored->optionId << (stored->borderless ? ", borderless" : "") << "\n";
   return kExitOk;
@@ -211,9 +239,10 @@ std::string FormsVerb::Usage() const {
          "list shows the user's own custom forms of the printer (name, size, the option id the driver\n"
          "reports them with) and the print server's added forms.\n"
          "add stores a custom form for the user through the driver's custom paper editor, as a person\n"
-         "types it there: SIZE is WIDTHxLENGTH in micrometres, millimetres or inches (\"1100x3000mm\",\n"
-         "\"36inx48in\"), typed in inches when SIZE names them, else in millimetres. The editor keeps each\n"
-         "side within the printer's custom size limits, swaps a width above the length (after asking),\n"
+         "types it there: SIZE is WIDTHxLENGTH with a unit, mm, in or um (\"1100x3000mm\", \"36inx48in\"),\n"
+         "typed in inches when SIZE names them, else in millimetres. The editor swaps a width above the\n"
+         "length (after asking), then keeps each side within the printer's custom size limits (a side it\n"
+         "changed is named on the error stream),\n"
          "replaces the user's form of the same name (after asking) and refuses the name of a print\n"
          "server's form, of an oversize paper, and its own default name; what it says is written to\n"
          "the error stream, and the size it stored to the output. --borderless saves the form with\n"
@@ -228,11 +257,11 @@ std::optional<std::pair<LONG, LONG>> FormsVerb::ParseFormSize(const std::string&
   if (cross == std::string::npos || cross == 0 || cross + 1 >= text.size()) return std::nullopt;
   std::string width = text.substr(0, cross);
   const std::string length = text.substr(cross + 1);
-  // A unit after the length only counts for both sides.
+  // A unit after the length only counts for both sides. A size without a unit is refused: bare
+  // numbers read as micrometres would store a paper a thousand times smaller than meant.
   const size_t unitAt = length.find_first_not_of("0123456789.");
-  if (unitAt != std::string::npos && width.find_first_not_of("0123456789.") == std::string::npos) {
-    width += length.substr(unitAt);
-  }
+  if (unitAt == std::string::npos) return std::nullopt;
+  if (width.find_first_not_of("0123456789.") == std::string::npos) width += length.substr(unitAt);
   const std::optional<DWORD> w = MediaVerb::ParseSize(width);
   const std::optional<DWORD> l = MediaVerb::ParseSize(length);
   if (!w || !l || *w == 0 || *l == 0 || *w > 0x7FFFFFFF || *l > 0x7FFFFFFF) return std::nullopt;
@@ -268,8 +297,8 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
   const std::string& name = args.Operand(1);
   const auto size = ParseFormSize(args.Operand(2));
   if (!size) {
-    return report.UsageError(
-        CommandReport::BadValue("SIZE", args.Operand(2), "expected WIDTHxLENGTH, e.g. 1100x3000mm"));
+    return report.UsageError(CommandReport::BadValue("SIZE", args.Operand(2),
+                                                     "expected WIDTHxLENGTH with a unit, mm or in, e.g. 1100x3000mm"));
   }
   if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
   if (args.Has("--server")) {

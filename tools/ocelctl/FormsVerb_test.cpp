@@ -31,7 +31,11 @@ TEST(FormsVerbSizeTest, SizesAreReadWithTheirUnits) {
       {"1100mmx3000mm", true, 1100000, 3000000},
       {"36inx48in", true, 914400, 1219200},
       {"36x48in", true, 914400, 1219200},
-      {"215900x279400", true, 215900, 279400},
+      {"215900umx279400um", true, 215900, 279400},
+      {"215900x279400um", true, 215900, 279400},
+      // Bare numbers are refused: no unit is taken for granted.
+      {"215900x279400", false, 0, 0},
+      {"914x3000", false, 0, 0},
       {"1100", false, 0, 0},
       {"x3000mm", false, 0, 0},
       {"0x3000mm", false, 0, 0},

@@ -22,6 +22,15 @@
 namespace {
 
 constexpr double kPointsPerMicrometre = 72.0 / 25400.0;
+
+// The reader's reason alone: its message names the file already ("PATH: the job is empty",
+// "cannot read PATH: ..."), which the command's own line names once.
+std::string WithoutPath(const std::string& error, const std::string& file) {
+  for (const std::string& prefix : {"cannot read " + file + ": ", file + ": "}) {
+    if (error.rfind(prefix, 0) == 0) return error.substr(prefix.size());
+  }
+  return error;
+}
 // An account id is one text field of the driver's: a display name.
 constexpr size_t kAccountChars = 260;
 // The job-language wrapper sends a stored job's PIN as a decimal number: a leading zero would not
@@ -126,6 +135,11 @@ JobOutput OutputOf(const Arguments& args, const std::string& printerName, const 
     output.file = FileForFilePort(file);
     output.shown = "the port FILE: of printer " + printerName + ", in " + standin::HostPath(output.file);
   } else if (port.size() > 3 && port[1] == u':' && port[2] == u'\\') {
+    // A port that is a file of the root gets its folder made, as the port FILE: gets C:\out.
+    for (size_t separator = port.find(u'\\', 3); separator != std::u16string::npos;
+         separator = port.find(u'\\', separator + 1)) {
+      CreateDirectoryW(port.substr(0, separator).c_str(), nullptr);
+    }
     output.shown += ", in " + standin::HostPath(port);
   }
   return output;
@@ -252,7 +266,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   openOptions.pictureWidth = paper.cx * kPointsPerMicrometre;
   openOptions.pictureHeight = paper.cy * kPointsPerMicrometre;
   std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::Open(file, error, openOptions);
-  if (!document) return report.Failure("cannot read " + file + ": " + error);
+  if (!document) return report.Failure("cannot read " + file + ": " + WithoutPath(error, file));
 
   standin::PrintDocumentPages pages(*document);
   standin::RenderJobOptions options;

@@ -250,6 +250,11 @@ TEST_F(PrintOnPrinterTest, ADamagedFileEndsWithAMessageAndNoJob) {
   EXPECT_EQ(kExitFailure, outcome.code);
   EXPECT_NE(std::string::npos, outcome.err.find("ocelctl print: cannot read " + job + ": ")) << outcome.err;
   EXPECT_FALSE(std::ifstream(output).good());
+  // The file is named once.
+  const std::string empty = Job("empty.txt", "");
+  const Outcome nothing = Print({empty, "--printer", "LX44", "--output", output});
+  EXPECT_EQ(kExitFailure, nothing.code);
+  EXPECT_EQ("ocelctl print: cannot read " + empty + ": the job is empty\n", nothing.err);
 }
 
 // On the port FILE: the bytes go to a file of the root's C:\out named after the job's file, and
@@ -275,6 +280,19 @@ TEST_F(PrintOnPrinterTest, EachSampleJobPrintsOnThePrintersPort) {
     EXPECT_EQ(kEndOfJob, stream.substr(stream.size() - kEndOfJob.size())) << sample;
     EXPECT_TRUE(std::filesystem::is_empty(standin::HostPath(u"C:\\Windows\\System32\\spool\\PRINTERS")));
   }
+}
+
+// A port that names a file of the root (the README's "C:\out\plot.prn") works in a fresh root as
+// the port FILE: does: its folder is made.
+TEST_F(PrintVerbTest, APortThatIsAFileGetsItsFolder) {
+  std::ostringstream out, err;
+  ASSERT_EQ(PrinterVerb().Run({"add", "R", "--port", "C:\\plots\\today\\plot.prn"}, out, err), kExitOk) << err.str();
+  const std::string file = standin::HostPath(u"C:\\plots\\today\\plot.prn");
+  ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(file).parent_path()));
+  const Outcome outcome = Print({std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt", "--printer", "R"});
+  ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+  EXPECT_NE(std::string::npos, outcome.out.find("bytes to printer R, in " + file + " (job ")) << outcome.out;
+  EXPECT_GT(std::filesystem::file_size(file), 0u);
 }
 
 // With --output -, the byte stream is all that reaches standard output; the summary goes to the
@@ -305,10 +323,12 @@ TEST_F(PrintOnPrinterTest, AnOutputThatCannotBeWrittenFailsBeforeTheJobIsRendere
     std::string output;
     std::string err;
   } cases[] = {
-      {inRoot, "ocelctl print: the job failed: cannot write C:\\missing\\x.prn: the folder does not exist\n"},
+      {inRoot, "ocelctl print: the job failed: cannot write " + inRoot + ": the folder does not exist\n"},
       {Root() + "/missing/x.prn",
        "ocelctl print: the job failed: cannot write " + Root() + "/missing/x.prn: the folder does not exist\n"},
       {folder, "ocelctl print: the job failed: cannot write " + folder + ": access is denied"},
+      // A folder that is there but takes no new file.
+      {"/proc/x", "ocelctl print: the job failed: cannot write /proc/x: no file can be made in that folder\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Print({job, "--printer", "LX44", "--output", c.output});

@@ -259,8 +259,11 @@ void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block
         break;
       }
       case TARNU_FEATURE_PAPERSIZE:
-        // A devmode of a document that names a size of its own keeps it.
-        if (document && (devmode->dmPaperSize == 0 || devmode->dmPaperSize == kUserPaperSize || productType == 3)) {
+        // A devmode of a document that names a size of its own keeps it. The preferences' own
+        // user-defined size is the custom form the driver wrote there: it follows the model's
+        // paper, or a custom form once chosen would stay the paper of every later job.
+        if (document && (productType == 3 || (road == Road::Document &&
+                                              (devmode->dmPaperSize == 0 || devmode->dmPaperSize == kUserPaperSize)))) {
           break;
         }
         WritePaper(devmode, optionId, index, road, productType);

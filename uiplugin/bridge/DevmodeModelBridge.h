@@ -45,8 +45,10 @@ class DevmodeModelBridge {
     // fields itself).
     Document,
     // The printing preferences and job devmodes of a caller that holds the whole devmode: as a
-    // document's, and the core driver's colour mode set in the devmode, since dmColor says
-    // monochrome for grey and for black and white alike.
+    // document's, but the paper is always the model's (a user-defined size there is the one the
+    // driver wrote for a custom form, not a document's own, and must follow a later choice); and
+    // the core driver's colour mode set in the devmode, since dmColor says monochrome for grey and
+    // for black and white alike.
     Preferences,
   };
 

@@ -126,6 +126,14 @@ TEST_F(DevmodeModelBridgeTest, ADocumentThatNamesItsOwnPaperSizeKeepsIt) {
   // On the ticket road the model's paper is written.
   ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), Road::Ticket));
   EXPECT_EQ(devmode.Devmode()->dmPaperSize, 9);
+  // So it is on the preferences' road: a user-defined size there is the one the driver wrote for a
+  // custom form, and a standard paper chosen afterwards replaces it, size and all.
+  devmode.Devmode()->dmPaperSize = 256;
+  devmode.Devmode()->dmPaperLength = 30000;
+  ASSERT_TRUE(bridge.Store(devmode.Devmode(), devmode.Block(), Road::Preferences));
+  EXPECT_EQ(devmode.Devmode()->dmPaperSize, 9);
+  EXPECT_EQ(devmode.Devmode()->dmPaperLength, 2970);
+  EXPECT_EQ(devmode.Block()->lPublicPaperSize, 9);
 }
 
 TEST_F(DevmodeModelBridgeTest, ALongPaperIsReportedSmallToAColourCalibratingApplicationOnTheTicketRoadOnly) {

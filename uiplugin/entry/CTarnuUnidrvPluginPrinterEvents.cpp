@@ -7,6 +7,8 @@
 #include <winreg.h>
 #include <winspool.h>
 
+#include <string>
+
 #include "common/data/Database.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
@@ -62,6 +64,33 @@ bool IsInDriverFolders(LPCWSTR path) {
          folder[0] != 0 && SUCCEEDED(StringCchCatW(folder, MAX_PATH, u"\\Temp\\")) && IsDataFileIn(path, folder);
 }
 
+// The data file a printer's data names, when it is one the driver extracted; empty otherwise.
+std::u16string ExtractedDataFile(HANDLE printer) {
+  WCHAR path[MAX_PATH + 1] = {};
+  DWORD type = 0;
+  DWORD needed = 0;
+  if (GetPrinterDataW(printer, const_cast<LPWSTR>(kDataFileValue), &type, reinterpret_cast<BYTE*>(path),
+                      MAX_PATH * sizeof(WCHAR), &needed) != ERROR_SUCCESS ||
+      type != REG_SZ || path[0] == 0) {
+    return std::u16string();
+  }
+  return path;
+}
+
+// Deletes the printer's extracted data file when it lies in the driver's folders. Each extraction
+// is a file of a random name of its own, which only this printer's value names.
+void DeleteOwnDataFile(HANDLE printer, LPCWSTR method) {
+  const std::u16string path = ExtractedDataFile(printer);
+  if (path.empty()) return;
+  // The value is printer data anyone with access to the printer may have written.
+  if (!IsInDriverFolders(path.c_str())) {
+    ZLogMessage(LogLevel::Warning, method, __LINE__, u"%s is no data file of the driver's folders: not deleted",
+                path.c_str());
+    return;
+  }
+  if (!DeleteFileW(path.c_str())) ZLogMessage(LogLevel::Warning, method, __LINE__, u"ZDF Files not deleted");
+}
+
 }  // namespace
 
 void CTarnuUnidrvPlugin::deleteZDFEntryFromRegistry(LPCWSTR printerName) {
@@ -70,6 +99,8 @@ void CTarnuUnidrvPlugin::deleteZDFEntryFromRegistry(LPCWSTR printerName) {
   PrinterHandle printer = OpenWithAllAccess(printerName);
   if (!printer) return;
   getDriverVersion(printer.get());
+  // The superseded file goes with the value that names it: each upgrade would leave one behind.
+  DeleteOwnDataFile(printer.get(), kMethod);
   // The next use of the data file extracts it again, from the new driver's cabinet.
   if (DeletePrinterDataW(printer.get(), kDataFileValue) != ERROR_SUCCESS) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"DeletePrinterData Failure");
@@ -211,20 +242,6 @@ void CTarnuUnidrvPlugin::DWRegistrykeyDeletion(HANDLE hPrinter) {
 }
 
 void CTarnuUnidrvPlugin::deleteZDFFromTempFolder(HANDLE hPrinter) {
-  constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::deleteZDFFromTempFolder";
   // Only the printer's own data file: other printers' files in the same folders are in use.
-  WCHAR path[MAX_PATH + 1] = {};
-  DWORD type = 0;
-  DWORD needed = 0;
-  if (GetPrinterDataW(hPrinter, const_cast<LPWSTR>(kDataFileValue), &type, reinterpret_cast<BYTE*>(path),
-                      MAX_PATH * sizeof(WCHAR), &needed) != ERROR_SUCCESS ||
-      type != REG_SZ || path[0] == 0) {
-    return;
-  }
-  // The value is printer data anyone with access to the printer may have written.
-  if (!IsInDriverFolders(path)) {
-    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"%s is no data file of the driver's folders: not deleted", path);
-    return;
-  }
-  if (!DeleteFileW(path)) ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"ZDF Files not deleted");
+  DeleteOwnDataFile(hPrinter, u"CTarnuUnidrvPlugin::deleteZDFFromTempFolder");
 }

@@ -134,6 +134,7 @@ TEST_F(PrinterUpkeepTest, AnUpgradeRecordsTheOldVersionDropsTheDataFileAndMapsTh
     EXPECT_EQ(Upgrade(), S_OK);
     EXPECT_EQ(Number(u"PreviousDriverVersion"), static_cast<DWORD>(c.threadVersion));
     EXPECT_NE(PrinterText(printer, u"ZDFFile"), oldDataFile);  // extracted anew from the new driver
+    EXPECT_FALSE(Exists(oldDataFile));                         // and the superseded one is gone
     std::vector<BYTE> upgraded = GlobalDevmode();
     ASSERT_EQ(upgraded.size(), devmode.size());
     EXPECT_EQ(Key(upgraded, kMediaKey), c.expectedMedia);

@@ -423,9 +423,12 @@ DWORD CDriverCustomPaperFeature::CustomWidthHeightHandler(DWORD featureId) {
   if (unit != UnitInches && unit != UnitMillimetres) return ZORU_SUCCESS;
   const std::optional<double> value = ReadNumber(TextOf(box));
   LONG micrometres = value ? ToMicrometres(*value, unit) : 0;
-  const bool width = featureId == WidthBox;
-  const LONG least = width ? m_customPaperLimits.minWidth : m_customPaperLimits.minLength;
-  const LONG most = width ? m_customPaperLimits.maxWidth : m_customPaperLimits.maxLength;
+  // A side is kept within what either side of a paper may be: a width above the length is turned
+  // when the paper is saved, and only then does each side meet its own limits. A banner typed
+  // across (3000 x 914 mm) stays a banner instead of losing its length to the widest width.
+  const Limits& limits = m_customPaperLimits;
+  const LONG least = std::min(limits.minWidth, limits.minLength);
+  const LONG most = std::max(limits.maxWidth, limits.maxLength);
   micrometres = std::clamp(micrometres, least, std::max(least, most));
   const auto text = FormatNumbers("%.2f", kNormalisedChars, InUnit(micrometres, unit));
   if (!text) return ZORU_FAILURE;

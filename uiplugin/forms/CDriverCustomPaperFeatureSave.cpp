@@ -106,7 +106,22 @@ DWORD CDriverCustomPaperFeature::SaveCustomPaper() {
     widthMicrometres = ToMicrometres(*width, typedUnit);
     lengthMicrometres = ToMicrometres(*length, typedUnit);
   }
+  // The boxes may hold a side beyond its own limits until the paper is turned (a width above the
+  // length is swapped before this): each side meets its limits now, and the boxes show what is
+  // saved.
+  const LONG typedWidth = widthMicrometres;
+  const LONG typedLength = lengthMicrometres;
   ClampToLimits(&widthMicrometres, &lengthMicrometres);
+  if (widthMicrometres != typedWidth || lengthMicrometres != typedLength) {
+    const double perUnit = unit == UnitInches ? 25400.0 : 1000.0;
+    _ZORU_OPTION widthBox, lengthBox;
+    const std::optional<std::u16string> widthText = SizeText(widthMicrometres / perUnit);
+    const std::optional<std::u16string> lengthText = SizeText(lengthMicrometres / perUnit);
+    if (ReadBox(WidthBox, BoxText, &widthBox) && ReadBox(LengthBox, BoxText, &lengthBox) && widthText && lengthText) {
+      ReplaceBoxText(WidthBox, widthBox, *widthText);
+      ReplaceBoxText(LengthBox, lengthBox, *lengthText);
+    }
+  }
 
   DWORD optionId = 0;
   if (m_pConfigWorker->GetOptionIDForString(TARNU_FEATURE_PAPERSIZE, name.c_str(), &optionId) != ZORU_SUCCESS) {
@@ -131,16 +146,24 @@ DWORD CDriverCustomPaperFeature::SaveCustomPaper() {
           : 0;
   form->dwUserFormFlag = 1;
 
-  HANDLE printer = nullptr;
-  m_pConfigWorker->GetPrinterHandle(&printer);
-  // A store that cannot be written leaves the paper to this session.
-  UserFormStore(printer).Write(name, *form);
+  // What is stored is what the paper size feature accepted: a paper it refuses is neither written
+  // nor reported saved.
+  REGCUSTOMFORM stored = *form;
+  stored.fiForm.pName = nullptr;
 
   // The paper size feature owns each record it is handed, whatever it answers.
   OwnedCustomForm clone;
   const bool twin = OversizePapersExist() && CloneFormForOversize(&clone, form.get()) == ZORU_SUCCESS;
   DWORD status = SendPaperEscape(CPaperSizeWithCustomFeature::EscapeAddCustomPaper, form.release());
-  if (twin) status = SendPaperEscape(CPaperSizeWithCustomFeature::EscapeAddCustomPaper, clone.release());
+  if (status != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The custom paper %s was not accepted", name.c_str());
+    return status;
+  }
+  HANDLE printer = nullptr;
+  m_pConfigWorker->GetPrinterHandle(&printer);
+  // A store that cannot be written leaves the paper to this session.
+  UserFormStore(printer).Write(name, stored);
+  if (twin) SendPaperEscape(CPaperSizeWithCustomFeature::EscapeAddCustomPaper, clone.release());
   UpdateButtonStates(AfterSave);
 
   DWORD count = 0;

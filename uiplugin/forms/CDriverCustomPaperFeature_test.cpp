@@ -197,7 +197,9 @@ TEST_F(CustomPaperEditorTest, BoxesKeepToTheLimitsInEitherUnit) {
   EXPECT_EQ(Text(Editor::LengthBox), u"11.00");
   EXPECT_EQ(Text(Editor::WidthRangeLabel), u"(3.00 - 44.00)");
   EXPECT_EQ(Text(Editor::LengthRangeLabel), u"(5.51 - 3600.00)");
-  // Leaving a box writes what it holds within the limits.
+  // Leaving a box writes what it holds within what either side of a paper may be: a width is
+  // kept to the width limits only once the paper is saved, after a width above the length is
+  // turned.
   const struct {
     DWORD unit;
     DWORD box;
@@ -208,8 +210,10 @@ TEST_F(CustomPaperEditorTest, BoxesKeepToTheLimitsInEitherUnit) {
       {Editor::UnitInches, Editor::WidthBox, u"3.5", u"3.50"},
       {Editor::UnitInches, Editor::LengthBox, u"4000", u"3600.00"},
       {Editor::UnitMillimetres, Editor::WidthBox, u"50", u"76.20"},
-      {Editor::UnitMillimetres, Editor::WidthBox, u"2000", u"1117.60"},
-      {Editor::UnitMillimetres, Editor::LengthBox, u"abc", u"140.00"},
+      {Editor::UnitMillimetres, Editor::WidthBox, u"2000", u"2000.00"},
+      {Editor::UnitMillimetres, Editor::WidthBox, u"100000", u"91440.00"},
+      {Editor::UnitMillimetres, Editor::LengthBox, u"abc", u"76.20"},
+      {Editor::UnitMillimetres, Editor::LengthBox, u"100", u"100.00"},
       {Editor::UnitMillimetres, Editor::LengthBox, u"1500.5", u"1500.50"},
   };
   for (const auto& l : leaving) {
@@ -329,6 +333,39 @@ TEST_F(CustomPaperEditorTest, SavingWarnsSwapsAndStoresTheUsersPaper) {
   Press(Editor::SaveButton);
   EXPECT_EQ(Messages(), std::vector<std::u16string>{kCannotSave});
   EXPECT_EQ(StoredCount(), 1u);
+}
+
+// A paper typed across is turned first, then each side meets its own limits: a banner typed
+// 3000 x 914 mm stays a banner; a side beyond its limits is brought within them, the boxes
+// showing what is saved.
+TEST_F(CustomPaperEditorTest, APaperIsTurnedBeforeTheLimitsApply) {
+  const struct {
+    const char16_t* name;
+    const char16_t* width;
+    const char16_t* length;
+    LONG storedWidth;
+    LONG storedLength;
+    const char16_t* widthShown;
+    const char16_t* lengthShown;
+    bool turned;
+  } rows[] = {
+      {u"Banner", u"3000", u"914", 914000, 3000000, u"914.00", u"3000.00", true},
+      {u"Wide", u"2000", u"4000", 1117600, 4000000, u"1117.60", u"4000.00", false},
+      {u"Small", u"500", u"100", 100000, 500000, u"100.00", u"500.00", true},
+      {u"Tiny", u"50", u"100", 76200, 140000, u"76.20", u"140.00", false},
+  };
+  DWORD id = 1000;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.width, row.width + std::u16string(row.width).size()));
+    Open(Editor::UnitMillimetres);
+    TypePaper(row.name, row.width, row.length);
+    if (row.turned) standin::ExpectMessageBox(IDOK);
+    Press(Editor::SaveButton);
+    EXPECT_EQ(Messages(), row.turned ? std::vector<std::u16string>{kSwapQuestion} : std::vector<std::u16string>{});
+    EXPECT_EQ(StoredValue(row.name), StoredBytes(row.storedWidth, row.storedLength, id++));
+    EXPECT_EQ(Text(Editor::WidthBox), row.widthShown);
+    EXPECT_EQ(Text(Editor::LengthBox), row.lengthShown);
+  }
 }
 
 TEST_F(CustomPaperEditorTest, TheEleventhPaperIsSavedWithAWarning) {

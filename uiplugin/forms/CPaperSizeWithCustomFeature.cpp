@@ -19,6 +19,7 @@
 #include "common/ownership/LocalBlock.h"
 #include "common/ownership/RegistryKey.h"
 #include "common/printer/CRegistry.h"
+#include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/LocalRecord.h"
 #include "uiplugin/model/TreeViewFeatureInfo.h"
 #include "uiplugin/model/ZoruModelIds.h"
@@ -39,6 +40,10 @@ constexpr DWORD kLeafLevelCode = 1;
 constexpr DWORD kGroupLevel = 1;
 constexpr DWORD kLeafLevel = 2;
 constexpr DWORD kCustomGroup = 100;
+// The largest option id a paper is reported with (DC_PAPERS and the devmode's paper are 16 bits).
+constexpr DWORD kMostReportedId = 0xFFFF;
+// The largest side a WORD of a packed extent answer holds, tenths of a millimetre.
+constexpr LONG kMostExtentTenths = 32767;
 
 LONG Tenths(LONG micrometres) { return (micrometres + kMicrometresPerTenth - 1) / kMicrometresPerTenth; }
 
@@ -70,6 +75,19 @@ std::u16string CPaperSizeWithCustomFeature::SchemaNameOf(const REGCUSTOMFORM& fo
   const bool oversize = customforms::NameOf(form).find(u"Oversize:") != std::u16string::npos;
   std::string text = (oversize ? "QX_UserForm_Oversize_" : "QX_UserForm_") + std::to_string(form.dwOptionID);
   return (prefixed ? std::u16string(TwinNameSpace) : std::u16string()) + std::u16string(text.begin(), text.end());
+}
+
+bool CPaperSizeWithCustomFeature::IsFreeCustomId(DWORD optionId) {
+  DWORD taken = 0;
+  m_pConfigWorker->IsOptionPresentInFeature(TARNU_FEATURE_PAPERSIZE, optionId, &taken);
+  return optionId >= FirstCustomOptionId && optionId <= kMostReportedId && (optionId & OversizeBit) == 0 &&
+         optionId != MoreOption && taken == 0 && m_customFormsByOptionId.count(optionId) == 0;
+}
+
+bool CPaperSizeWithCustomFeature::IsFreeServerId(DWORD optionId) {
+  DWORD taken = 0;
+  m_pConfigWorker->IsOptionPresentInFeature(TARNU_FEATURE_PAPERSIZE, optionId, &taken);
+  return optionId != 0 && taken == 0 && m_customFormsByOptionId.count(optionId) == 0;
 }
 
 bool CPaperSizeWithCustomFeature::HasWorker(LPCWSTR method) {
@@ -112,8 +130,24 @@ DWORD CPaperSizeWithCustomFeature::FeatureUnInit() {
   return ZORU_SUCCESS;
 }
 
+void CPaperSizeWithCustomFeature::ForgetFormsOfAnotherSnapshot() {
+  IZoruSnapShot* snapshot = m_pConfigWorker != nullptr ? m_pConfigWorker->GetSnapShot() : nullptr;
+  if (snapshot == m_storeSnapshot) return;
+  // The forms are options of the snapshot they were added to: a new snapshot of the same
+  // controller gets them again, counted afresh.
+  if (m_uiCustomPaperCount != 0) CountCustomPapers(-static_cast<LONG>(m_uiCustomPaperCount));
+  m_userCustomFormsList.clear();
+  m_customFormsByOptionId.clear();
+  m_iCustomFormCount = 0;
+  m_bTreeViewHeaderPending = 1;
+  std::fill(std::begin(m_iNextPosition), std::end(m_iNextPosition), -1);
+  m_mapOptionPosition.clear();
+  m_storeSnapshot = snapshot;
+}
+
 DWORD CPaperSizeWithCustomFeature::AddOptionsByFeature(_TPrivateDm* privateDevmode) {
   CZoruPaperSizeFeature::AddOptionsByFeature(privateDevmode);
+  ForgetFormsOfAnotherSnapshot();
   if (!m_customFormsByOptionId.empty()) return ZORU_SUCCESS;
   FetchCustomPapers(privateDevmode);
   CountCustomPapers(m_iCustomFormCount);
@@ -124,6 +158,7 @@ DWORD CPaperSizeWithCustomFeature::AddOptionsByFeature(_TPrivateDm* privateDevmo
 }
 
 void CPaperSizeWithCustomFeature::LoadStore() {
+  ForgetFormsOfAnotherSnapshot();
   if (!m_customFormsByOptionId.empty()) return;
   FetchCustomPapers(nullptr);
   CountCustomPapers(m_iCustomFormCount);
@@ -172,13 +207,18 @@ void CPaperSizeWithCustomFeature::ReadStoredForms(HKEY key, const Limits& limits
       const LPWSTR nameBuffer = form->fiForm.pName;
       customforms::ReadStoredForm(data, size, form.get());
       form->fiForm.pName = nameBuffer;
-      // The stored id is the user's to write: one that is not a free custom id gets a new one.
+      // The stored id is the user's to write: one that is not a free custom id gets a new one,
+      // written back so that the form keeps it. Ids are reported in 16 bits (DC_PAPERS, the
+      // devmode's paper): a larger one would come back as another paper's.
       const DWORD stored = form->dwOptionID;
-      DWORD taken = 0;
-      m_pConfigWorker->IsOptionPresentInFeature(TARNU_FEATURE_PAPERSIZE, stored, &taken);
-      if (stored < FirstCustomOptionId || (stored & OversizeBit) != 0 || stored == MoreOption || taken != 0 ||
-          m_customFormsByOptionId.count(stored) != 0) {
+      if (!IsFreeCustomId(stored)) {
         form->dwOptionID = GetNextCustomOptionID();
+        const std::vector<BYTE> bytes = customforms::StoredBytesOf(*form);
+        const LSTATUS status = RegSetValueExW(key, name, 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
+        if (status != ERROR_SUCCESS) {
+          ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The new id of the custom paper %s was not stored. Error=%d",
+                      name, status);
+        }
       }
       m_dwLastOptionId = form->dwOptionID;
       // Twins are made here, never stored.
@@ -298,9 +338,11 @@ void CPaperSizeWithCustomFeature::addCustomOptionsFromDevmode(_TPrivateDm* priva
   for (const customforms::CarriedPaper& paper : customforms::ReadCarriedPapers(static_cast<const BYTE*>(data), size)) {
     const bool known =
         std::any_of(m_userCustomFormsList.begin(), m_userCustomFormsList.end(), [&](const REGCUSTOMFORM* form) {
+          // The devmode carries a name cut to what its entry holds: a longer stored name is the same
+          // form, not another one.
           return form != nullptr && !IsTwin(*form) && form->dwUserFormFlag != 0 &&
                  form->fiForm.Size.cx == paper.width && form->fiForm.Size.cy == paper.length &&
-                 customforms::NameOf(*form) == paper.name;
+                 customforms::NameOf(*form).substr(0, customforms::CarriedNameChars) == paper.name;
         });
     if (known) continue;
     OwnedCustomForm form = customforms::NewForm(paper.name, kMethod, __LINE__);
@@ -342,7 +384,11 @@ DWORD CPaperSizeWithCustomFeature::fetchServerCustomForm(HANDLE printer, const L
     form->fiForm.Flags = info.Flags;
     form->fiForm.Size = info.Size;
     form->fiForm.ImageableArea = info.ImageableArea;
-    form->dwOptionID = position;
+    // The form's place in the server's list is its id unless a paper or a form has that id: it
+    // never takes a standard paper's place.
+    form->dwOptionID = IsFreeCustomId(position) || (position < FirstCustomOptionId && IsFreeServerId(position))
+                           ? position
+                           : GetNextCustomOptionID();
     AddCountedForm(std::move(form));
   }
   return ZORU_SUCCESS;
@@ -550,6 +596,20 @@ DWORD CPaperSizeWithCustomFeature::OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR
   LoadStore();
   const DWORD status = CZoruPaperSizeFeature::OnDeviceCapabilities(
       hPrinter, deviceName, capability, output, publicDevmode, oemDevmode, oldValue, result, handled);
+  if (capability == DC_MAXEXTENT && output == nullptr && result != nullptr && status == static_cast<DWORD>(S_OK) &&
+      m_pConfigWorker != nullptr) {
+    // A printer fed from rolls takes custom papers as long as a roll, far beyond its longest
+    // sheet: the largest extent is the larger of the two, as far as the packed answer holds it.
+    Limits limits;
+    if (ReadLimits(&limits) == ZORU_SUCCESS) {
+      const auto tenths = [](LONG micrometres) {
+        return static_cast<DWORD>(std::clamp<LONG>(micrometres / 100, 0, kMostExtentTenths));
+      };
+      const DWORD width = std::max(*result & 0xFFFF, tenths(limits.maxWidth));
+      const DWORD length = std::max(*result >> 16, tenths(limits.maxLength));
+      *result = (length << 16) | width;
+    }
+  }
   if (output != nullptr) {
     if (capability == DC_PAPERS) reportCustomSizes(KindIndices, output);
     if (capability == DC_PAPERSIZE) reportCustomSizes(KindDimensions, output);

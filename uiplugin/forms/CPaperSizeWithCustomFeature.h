@@ -16,6 +16,7 @@
 
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
 #include "uiplugin/forms/CustomFormRecords.h"
+#include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/printschema/CPageImageablePTHandler.h"
 
 // Sizes and name of one paper, as the QuickSet feature asks for them (escapes 53 and 54).
@@ -163,6 +164,13 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
 
  private:
   bool HasWorker(LPCWSTR method);
+  // An id a stored form may keep: a custom id (1000 up, 16 bits, no oversize bit) no paper or
+  // form has.
+  bool IsFreeCustomId(DWORD optionId);
+  // An id below the custom ids no paper or form has (a print-server form's place in its list).
+  bool IsFreeServerId(DWORD optionId);
+  // Drops the forms held for an earlier snapshot when the worker's snapshot is another.
+  void ForgetFormsOfAnotherSnapshot();
   DWORD ReadLimits(Limits* limits);
   // Loads the store when it is still empty (a conversion without the property sheets).
   void LoadStore();
@@ -194,4 +202,6 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   LONG m_iCustomFormCount;
   DWORD m_bTreeViewHeaderPending;
   DWORD m_bUiOpened;
+  // The snapshot the forms were added to.
+  IZoruSnapShot* m_storeSnapshot = nullptr;
 };

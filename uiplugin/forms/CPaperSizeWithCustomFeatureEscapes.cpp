@@ -244,7 +244,9 @@ DWORD CPaperSizeWithCustomFeature::DeleteCustomPaperEscape(void* in) {
   const auto previous = std::find(m_PrevSelectionList.begin(), m_PrevSelectionList.end(), static_cast<LONG>(optionId));
   if (previous != m_PrevSelectionList.end()) m_PrevSelectionList.erase(previous);
   m_MRUList.remove(optionId);
-  if (m_bOversizeEnabled != 0 && m_bUiOpened != 0) {
+  // The positions of the device-capability answers follow the forms there are: a deleted form's
+  // position would answer id 0 and push the last form out.
+  {
     std::fill(std::begin(m_iNextPosition), std::end(m_iNextPosition), -1);
     m_mapOptionPosition.clear();
     for (const DWORD kind : {KindReported, KindDimensions, KindIndices}) {

@@ -98,6 +98,25 @@ class CustomFormsTest : public drivertest::DriverPackageTest {
   // snapshot reads the store again, as a new process would.
   void Build(bool oversize) {
     Drop();
+    MakeModel(oversize);
+    feature = std::make_unique<CPaperSizeWithCustomFeature>();
+    AddTheFeature();
+  }
+  // A new snapshot for the same feature object, as a second model of one controller is built.
+  void BuildAgain(bool oversize) {
+    std::unique_ptr<CPaperSizeWithCustomFeature> kept = std::move(feature);
+    Drop();
+    MakeModel(oversize);
+    feature = std::move(kept);
+    AddTheFeature();
+  }
+  void AddTheFeature() {
+    controller->objects[kClass] = feature.get();
+    ASSERT_EQ(feature->FeatureInit(worker.get(), kClass, nullptr), 0u);
+    feature->AddOptionsByFeature(nullptr);
+    EXPECT_EQ(feature->CreateOptionPost(), 0u);
+  }
+  void MakeModel(bool oversize) {
     controller = std::make_unique<workertest::FakeController>();
     controller->printerService = service.get();
     worker = std::make_unique<CZoruConfigWorker>(controller.get());
@@ -123,11 +142,6 @@ class CustomFormsTest : public drivertest::DriverPackageTest {
     AddFeature(4273, 4121, 1, {1, 2});
     AddFeature(4220, 4258, 1, {1, 2});
     AddFeature(4119, 4119, 1, {1, 2});
-    feature = std::make_unique<CPaperSizeWithCustomFeature>();
-    controller->objects[kClass] = feature.get();
-    ASSERT_EQ(feature->FeatureInit(worker.get(), kClass, nullptr), 0u);
-    feature->AddOptionsByFeature(nullptr);
-    EXPECT_EQ(feature->CreateOptionPost(), 0u);
   }
 
   RegistryKey StoreKey() {
@@ -374,6 +388,80 @@ TEST_F(CustomFormsTest, AFormMadeThroughTheEscapeIsInTheDeviceCapabilities) {
   }
 }
 
+// The papers DC_PAPERS answers, in order.
+std::vector<WORD> ReportedPapers(CPaperSizeWithCustomFeature& feature, HANDLE printer) {
+  DWORD count = 0;
+  int handled = 0;
+  feature.OnDeviceCapabilities(printer, u"LX44", DC_PAPERS, nullptr, nullptr, nullptr, 0, &count, &handled);
+  std::vector<WORD> ids(count, 0xFFFF);
+  DWORD result = 0;
+  feature.OnDeviceCapabilities(printer, u"LX44", DC_PAPERS, ids.data(), nullptr, nullptr, 0, &result, &handled);
+  return ids;
+}
+
+// A form deleted leaves the positions of the answers: the forms left are all answered, and no
+// paper of id 0, with and without oversize papers.
+TEST_F(CustomFormsTest, ADeletedFormLeavesTheDeviceCapabilities) {
+  for (const bool oversize : {false, true}) {
+    SCOPED_TRACE(oversize);
+    Build(oversize);
+    const DWORD first = AddThroughEscape(u"First", 200000, 300000);
+    const DWORD second = AddThroughEscape(u"Second", 200000, 400000);
+    const std::vector<WORD> before = ReportedPapers(*feature, printer);
+    ASSERT_NE(std::find(before.begin(), before.end(), first), before.end());
+    DWORD deleted = first;
+    feature->FeatureEscape(6023, CPaperSizeWithCustomFeature::EscapeDeleteCustomPaper, &deleted, nullptr);
+    const std::vector<WORD> after = ReportedPapers(*feature, printer);
+    EXPECT_EQ(after.size(), before.size() - 1);
+    EXPECT_EQ(std::find(after.begin(), after.end(), first), after.end());
+    EXPECT_NE(std::find(after.begin(), after.end(), second), after.end());
+    EXPECT_EQ(std::find(after.begin(), after.end(), 0), after.end());
+  }
+}
+
+// The forms are options of the snapshot they were added to: a second snapshot for the same
+// feature object holds them too, counted once.
+TEST_F(CustomFormsTest, ASecondSnapshotHoldsTheFormsAgain) {
+  Store(u"Banner", Stored(1100000, 3000000, 1000));
+  Build(false);
+  const size_t first = ReportedPapers(*feature, printer).size();
+  EXPECT_EQ(first, papers.size() + 1);
+  BuildAgain(false);
+  EXPECT_EQ(OptionName(kPaper, 1000), u"Banner");
+  EXPECT_EQ(Category(1000), 2u);
+  EXPECT_EQ(feature->CustomFormCount(), 1);
+  const std::vector<WORD> again = ReportedPapers(*feature, printer);
+  EXPECT_EQ(again.size(), first);
+  EXPECT_NE(std::find(again.begin(), again.end(), 1000), again.end());
+}
+
+// Stored ids are the user's to write: one a 16-bit answer cannot carry, or one that is taken, is
+// replaced and the new one written back, so that the form keeps it in the next model.
+TEST_F(CustomFormsTest, AStoredIdThatCannotBeReportedIsReplacedAndWrittenBack) {
+  Store(u"Huge id", Stored(200000, 300000, 0x10000 + 1000));
+  Store(u"Taken", Stored(210000, 300000, 3));
+  Build(false);
+  std::map<std::u16string, DWORD> ids;
+  for (const REGCUSTOMFORM* form : feature->Forms()) ids[customforms::NameOf(*form)] = form->dwOptionID;
+  ASSERT_EQ(ids.size(), 2u);
+  for (const auto& [name, id] : ids) {
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    EXPECT_GE(id, 1000u);
+    EXPECT_LE(id, 0xFFFFu);
+    REGCUSTOMFORM stored{};
+    std::map<std::u16string, std::vector<BYTE>> values = StoredValues();
+    ASSERT_TRUE(customforms::ReadStoredForm(values[name].data(), values[name].size(), &stored));
+    EXPECT_EQ(stored.dwOptionID, id);
+  }
+  EXPECT_NE(ids[u"Huge id"], ids[u"Taken"]);
+  EXPECT_EQ(OptionName(kPaper, 3), papers.at(3).wszName);
+  const std::map<std::u16string, DWORD> first = ids;
+  Build(false);
+  for (const REGCUSTOMFORM* form : feature->Forms()) {
+    EXPECT_EQ(form->dwOptionID, first.at(customforms::NameOf(*form)));
+  }
+}
+
 TEST_F(CustomFormsTest, PrintServerFormsWithinTheLimitsJoin) {
   const struct {
     std::u16string name;
@@ -407,6 +495,38 @@ TEST_F(CustomFormsTest, PrintServerFormsWithinTheLimitsJoin) {
   const auto at = std::find_if(listed, listed + returned,
                                [](const FORM_INFO_1W& form) { return std::u16string(form.pName) == u"Server banner"; });
   EXPECT_EQ(server->dwOptionID, static_cast<DWORD>(at - listed + 1));
+}
+
+// A print-server form's place in the server's list is its id only while no paper has that id: it
+// never takes a paper's place.
+TEST_F(CustomFormsTest, APrintServerFormNeverTakesAPapersId) {
+  const std::u16string name = u"Server banner";
+  FORM_INFO_1W info{};
+  info.Flags = FORM_USER;
+  info.pName = const_cast<LPWSTR>(name.c_str());
+  info.Size = {900000, 2000000};
+  info.ImageableArea = {0, 0, 900000, 2000000};
+  ASSERT_TRUE(AddFormW(printer, 1, reinterpret_cast<LPBYTE>(&info)));
+  DWORD needed = 0;
+  DWORD returned = 0;
+  EnumFormsW(printer, 1, nullptr, 0, &needed, &returned);
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(EnumFormsW(printer, 1, buffer.data(), needed, &needed, &returned));
+  const auto* listed = reinterpret_cast<const FORM_INFO_1W*>(buffer.data());
+  const DWORD position = static_cast<DWORD>(
+      std::find_if(listed, listed + returned, [&](const FORM_INFO_1W& form) { return name == form.pName; }) - listed +
+      1);
+  Drop();
+  MakeModel(false);
+  ASSERT_EQ(controller->snapshot.AddOption(kPaper, position, snapshottest::OptionRecord(kPaper, u"Taken"), 1), 0u);
+  feature = std::make_unique<CPaperSizeWithCustomFeature>();
+  AddTheFeature();
+  EXPECT_EQ(OptionName(kPaper, position), u"Taken");
+  ASSERT_EQ(feature->Forms().size(), 1u);
+  const DWORD id = feature->Forms().front()->dwOptionID;
+  EXPECT_GE(id, 1000u);
+  EXPECT_EQ(OptionName(kPaper, id), name);
+  EXPECT_EQ(Category(id), 3u);
 }
 
 TEST_F(CustomFormsTest, TicketsSelectAndCarryCustomForms) {

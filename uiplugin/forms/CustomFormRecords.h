@@ -51,6 +51,8 @@ constexpr DWORD LegacyFormInfoBytes = 48;
 constexpr DWORD LegacyCompactBytes = 32;
 constexpr WORD LegacyNotConverted = 3;
 constexpr size_t MaxCarriedPapers = 10;
+// The characters of a carried paper's name, terminator not counted.
+constexpr size_t CarriedNameChars = 31;
 
 // A zero-filled record with a zero-filled name buffer holding the name (cut to fit); allocation
 // failure throws VOZException(E_OUTOFMEMORY) after "Allocation failed" under the caller's name.

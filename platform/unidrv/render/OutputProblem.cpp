@@ -1,5 +1,8 @@
 #include "OutputProblem.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "standin/Paths.h"
 
 namespace unidrv {
@@ -47,8 +50,19 @@ std::string OutputProblem::Reason(DWORD error) {
 }
 
 std::string OutputProblem::Describe(const std::u16string& path, DWORD error) {
-  const std::string shown = !path.empty() && path[0] == u'/' ? standin::HostPath(path) : Utf8(path);
-  return "cannot write " + shown + ": " + Reason(error);
+  // A path on a drive of the root or on the host is shown as the host spells it, as the tool's
+  // own lines name the file; a share's path stays as it is.
+  const bool onHost = !path.empty() && (path[0] == u'/' || (path.size() > 2 && path[1] == u':'));
+  const std::string shown = onHost ? standin::HostPath(path) : Utf8(path);
+  std::string reason = Reason(error);
+  if (onHost && (error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND)) {
+    // A folder that is there but takes no new file (/proc) is not a missing folder.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(std::filesystem::path(shown).parent_path(), ignored)) {
+      reason = "no file can be made in that folder";
+    }
+  }
+  return "cannot write " + shown + ": " + reason;
 }
 
 }  // namespace unidrv

@@ -1,5 +1,5 @@
 // Why a job's bytes could not be written, in words a person reads: the file they were to go to
-// and the reason ("cannot write C:\out\x.prn: the folder does not exist").
+// and the reason ("cannot write /root/drives/c/out/x.prn: the folder does not exist").
 #pragma once
 
 #include <windows.h>
@@ -10,7 +10,7 @@ namespace unidrv {
 
 class OutputProblem {
  public:
-  // "cannot write PATH: REASON"; a path on no drive (a host path) is shown as the host spells it.
+  // "cannot write PATH: REASON"; a path on a drive or on the host is shown as the host spells it.
   static std::string Describe(const std::u16string& path, DWORD error);
   // The reason alone, for a platform error code.
   static std::string Reason(DWORD error);

@@ -1,0 +1,206 @@
+// What a user meets across commands: each row is a short sequence of command lines run one after
+// the other on one printer, as a person types them, and what the last one gives is read back (the
+// job-language header of a printed job, or what any other command wrote). The whole-road tables
+// start every choice afresh; these rows carry a choice from one command into the next.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FreshSystemRootTest.h"
+#include "JobStreamReadBack.h"
+#include "tools/ocelctl/VerbTable.h"
+#include "tools/ocelctl/VerbTestSupport.h"
+
+namespace {
+
+using verbtest::Has;
+
+// One row of the table.
+//  commands: "ocelctl" command lines without the "ocelctl", on the printer P (a fresh LX44 on a USB
+//    port). Words are split at blanks; "double quotes" keep blanks in a word. "$S/" names the sample
+//    jobs' folder. A line starting with "!N " must end with exit code N, every other with 0. A print
+//    without --output writes its job into the test's root.
+//  expected: what the last command gives must hold each of these: for a print, the lines of the job's
+//    header (from "@PJL JOB" to the language entry, without their line ends); for any other command,
+//    texts of its output and error streams.
+//  absent: none of these may be there.
+struct Sequence {
+  const char* name;
+  std::vector<std::string> commands;
+  std::vector<std::string> expected;
+  std::vector<std::string> absent = {};
+};
+
+void PrintTo(const Sequence& row, std::ostream* out) { *out << row.name; }
+
+// Letter, A4 and A0 in the header's decipoints.
+const std::string kLetterPaper = "@PJL SET PAPERLENGTH = 7922\n@PJL SET PAPERWIDTH = 6122";
+const std::string kA4Paper = "@PJL SET PAPERLENGTH = 8421\n@PJL SET PAPERWIDTH = 5954";
+// 914 x 3000 mm.
+const std::string kBannerPaper = "@PJL SET PAPERLENGTH = 85041\n@PJL SET PAPERWIDTH = 25910";
+
+const Sequence kSequences[] = {
+    // A form chosen, then a standard paper: the standard paper is printed.
+    {"FormThenStandardPaperOnThePrint",
+     {"forms add P Banner 914x3000mm", "options P --set \"Paper size=Banner\"", "options P --set \"Paper size=A4\"",
+      "print $S/text-page.txt --printer P --paper A4"},
+     {kA4Paper}},
+    {"FormThenStandardPaperInThePreferences",
+     {"forms add P Banner 914x3000mm", "options P --set \"Paper size=Banner\"", "options P --set \"Paper size=A4\"",
+      "print $S/text-page.txt --printer P"},
+     {kA4Paper}},
+    {"FormChosenIsPrintedOnIt",
+     {"forms add P Banner 914x3000mm", "options P --set \"Paper size=Banner\"", "print $S/text-page.txt --printer P"},
+     {kBannerPaper}},
+    {"FormOnThePrintThenStandardPaperOnTheNext",
+     {"forms add P Banner 914x3000mm", "print $S/text-page.txt --printer P --paper Banner",
+      "print $S/text-page.txt --printer P --paper A4"},
+     {kA4Paper}},
+    {"FormDeletedWhileChosen",
+     {"forms add P Banner 914x3000mm", "options P --set \"Paper size=Banner\"", "forms delete P Banner",
+      "print $S/text-page.txt --printer P"},
+     {kLetterPaper}},
+    // A predefined set keeps the paper of the preferences, a user's set applies its own.
+    {"FormThenStandardPaperThenDefaultSettings",
+     {"forms add P Banner 914x3000mm", "options P --set \"Paper size=Banner\"", "options P --set \"Paper size=A4\"",
+      "quickset apply P \"Default settings\"", "print $S/text-page.txt --printer P"},
+     {kA4Paper}},
+    {"FormThenAnotherForm",
+     {"forms add P Banner 914x3000mm", "forms add P Sheet 500x700mm", "options P --set \"Paper size=Banner\"",
+      "options P --set \"Paper size=Sheet\"", "print $S/text-page.txt --printer P"},
+     {"@PJL SET PAPERLENGTH = 19844\n@PJL SET PAPERWIDTH = 14175"}},
+    // A QuickSet holding a form, applied, then another paper.
+    {"QuickSetWithAFormThenStandardPaper",
+     {"forms add P Banner 914x3000mm", "options P --set \"Paper size=Banner\"", "quickset save P Banners",
+      "options P --set \"Paper size=Letter\"", "quickset apply P Banners", "options P --set \"Paper size=A4\"",
+      "print $S/text-page.txt --printer P"},
+     {kA4Paper}},
+    {"QuickSetWithAFormPrintsOnTheForm",
+     {"forms add P Banner 914x3000mm", "options P --set \"Paper size=Banner\"", "quickset save P Banners",
+      "options P --set \"Paper size=Letter\"", "quickset apply P Banners", "print $S/text-page.txt --printer P"},
+     {kBannerPaper}},
+    {"QuickSetWithAFormThenStandardPaperOnThePrint",
+     {"forms add P Banner 914x3000mm", "options P --set \"Paper size=Banner\"", "quickset save P Banners",
+      "quickset apply P \"Default settings\"", "quickset apply P Banners",
+      "print $S/text-page.txt --printer P --paper A4"},
+     {kA4Paper}},
+    // A printer removed and added again starts from its defaults.
+    {"PrinterRemovedAndAdded",
+     {"options P --set \"Paper size=A0\" --set Orientation=Landscape", "printer remove P",
+      "printer add P --port USB001", "print $S/text-page.txt --printer P"},
+     {kLetterPaper}},
+    {"PrinterRemovedAndAddedListsItsDefaults",
+     {"options P --set \"Paper size=A0\" --set Orientation=Landscape", "printer remove P",
+      "printer add P --port USB001", "options P"},
+     {"  * Portrait\n"},
+     {"  * A0\n", "  * Landscape\n"}},
+    {"PrinterRemovedAndAddedHasNoOldForms",
+     {"forms add P Banner 914x3000mm", "printer remove P", "printer add P --port USB001", "forms list P"},
+     {"user forms:\nserver forms:\n"},
+     {"Banner"}},
+    // A form whose name is longer than the devmode carries comes back once, not twice.
+    {"FormWithALongNameChosenIsListedOnce",
+     {"forms add P \"A very long name for a banner paper of ours\" 914x3000mm",
+      "options P --set \"Paper size=A very long name for a banner paper of ours\"", "options P"},
+     {"A very long name for a banner paper of ours\n"},
+     {"A very long name for a banner p\n"}},
+    // Sizes of a form added: turned first, then kept within the limits, always with a unit.
+    {"FormsAddTurnsABannerBeforeTheLimits", {"forms add P Wide 3000x914mm"}, {"form Wide stored: 914.0 x 3000.0 mm"}},
+    {"FormsAddTurnedBannerPrintsUpright",
+     {"forms add P Wide 3000x914mm", "print $S/text-page.txt --printer P --paper Wide"},
+     {kBannerPaper}},
+    {"FormsAddInInches", {"forms add P Arch 36inx48in"}, {"form Arch stored: 914.4 x 1219.2 mm"}},
+    {"FormsAddNeedsAUnit", {"!2 forms add P X 914x3000"}, {"bad value \"914x3000\" for SIZE", "mm or in"}},
+    {"FormsAddSaysWhatTheLimitsChanged",
+     {"forms add P Big 2000x4000mm"},
+     {"form Big stored: 1117.6 x 4000.0 mm", "width 2000.0 mm"}},
+    {"FormsAddSaysWhatTheLimitsChangedOfASmallPaper",
+     {"forms add P Tiny 10x20mm"},
+     {"form Tiny stored:", "width 10.0 mm", "length 20.0 mm"}},
+};
+
+// The command line's words.
+std::vector<std::string> Words(const std::string& line, const std::string& samples) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false;
+  bool inWord = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (c == ' ' && !quoted) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  for (std::string& each : words) {
+    if (each.rfind("$S/", 0) == 0) each = samples + each.substr(2);
+  }
+  return words;
+}
+
+// The job-language header of a job, one line a line end.
+std::string JobHeader(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string stream = streamread::WithoutCommonHeader(
+      std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+  const size_t start = stream.find("@PJL JOB");
+  const size_t end = stream.find("@PJL ENTER LANGUAGE");
+  if (start == std::string::npos || end == std::string::npos) return std::string();
+  std::string header;
+  for (char c : stream.substr(start, end - start)) {
+    if (c != '\r') header += c;
+  }
+  return header;
+}
+
+class CommandSequences : public standin::testing::FreshSystemRootTest, public ::testing::WithParamInterface<Sequence> {
+ protected:
+  void SetUp() override {
+    FreshSystemRootTest::SetUp();
+    std::ostringstream out, err;
+    ASSERT_EQ(VerbTable::Ocelctl().Dispatch({"printer", "add", "P", "--port", "USB001"}, out, err), kExitOk)
+        << err.str();
+  }
+};
+
+TEST_P(CommandSequences, TheLastCommandGivesWhatTheSequenceLeft) {
+  const Sequence& row = GetParam();
+  std::string reading;
+  for (size_t index = 0; index < row.commands.size(); ++index) {
+    std::string line = row.commands[index];
+    int expectedCode = kExitOk;
+    if (line.size() > 3 && line[0] == '!' && line[2] == ' ') {
+      expectedCode = line[1] - '0';
+      line = line.substr(3);
+    }
+    std::vector<std::string> words = Words(line, OCEL_SAMPLE_JOBS_DIR);
+    std::string job;
+    if (!words.empty() && words[0] == "print" && !Has(line, "--output")) {
+      job = Root() + "/job-" + std::to_string(index) + ".prn";
+      words.push_back("--output");
+      words.push_back(job);
+    }
+    std::ostringstream out, err;
+    const int code = VerbTable::Ocelctl().Dispatch(words, out, err);
+    ASSERT_EQ(code, expectedCode) << line << "\n" << out.str() << err.str();
+    reading = job.empty() ? out.str() + err.str() : JobHeader(job);
+  }
+  for (const std::string& text : row.expected) EXPECT_TRUE(Has(reading, text)) << text << "\nin:\n" << reading;
+  for (const std::string& text : row.absent) EXPECT_FALSE(Has(reading, text)) << text << "\nin:\n" << reading;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandSequences, ::testing::ValuesIn(kSequences),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
