@@ -1,15 +1,12 @@
 #include "common/launch/PrinterUtilityUtils.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <winreg.h>
 
+#include "DataFileChangeTestSupport.h"
 #include "DriverFixtureTestSupport.h"
 #include "common/data/Database.h"
-#include "common/diagnostics/ZoruStatus.h"
 #include "LaunchTestSupport.h"
-#include "common/printer/CPrinterService.h"
-#include "standin/Paths.h"
 #include "standin/Shell.h"
 
 namespace {
@@ -78,15 +75,8 @@ class PrinterUtilityLaunchTest : public driverfixture::FixtureDriverTest {
     RegSetValueExW(handle, type == PrinterUtilityUtils::GeneralUtility ? u"RunPU" : u"AppExe", 0, REG_SZ,
                    reinterpret_cast<const BYTE*>(path.c_str()), static_cast<DWORD>((path.size() + 1) * sizeof(WCHAR)));
     RegCloseKey(handle);
-    WCHAR dataFile[MAX_PATH] = {};
-    CPrinterService service(printer);
-    ASSERT_TRUE(service.Initialize());
-    ASSERT_EQ(service.DWGetZDFPath(dataFile), ZORU_SUCCESS);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(standin::HostPath(dataFile).c_str(), &db), SQLITE_OK);
-    const std::string change = "UPDATE PRODUCT_DATA SET KeyValue = '" + std::to_string(type) + "' WHERE KeyID = 30";
-    ASSERT_EQ(sqlite3_exec(db, change.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    datafilechange::ChangeDataFile(
+        printer, "UPDATE PRODUCT_DATA SET KeyValue = '" + std::to_string(type) + "' WHERE KeyID = 30");
   }
   HANDLE printer = nullptr;
 };

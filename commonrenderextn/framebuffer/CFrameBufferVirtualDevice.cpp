@@ -57,8 +57,9 @@ void CFrameBufferVirtualDevice::SetBandRect(const RECTL& rect) {
     return;
   }
   // CMYK planes print nothing at 0; every other band is white at 0xFF. An own buffer still to be
-  // made starts so when it is made.
-  if (m_pbBits) std::memset(m_pbBits, WhiteByte(), static_cast<size_t>(m_lBufferSize));
+  // made starts so when it is made. The empty rectangle after a page's last band is drawn on by
+  // nothing: its bits are left as they are.
+  if (m_pbBits && width > 0 && height > 0) std::memset(m_pbBits, WhiteByte(), static_cast<size_t>(m_lBufferSize));
   CVirtualDevice::SetBandRect(rect);
   m_rclValid = RECTL{0, 0, width, height};
 }

@@ -64,6 +64,15 @@ TEST(CFrameBufferVirtualDevice, BandsAreClearedToWhiteAndCmykPlanesToZero) {
   }
 }
 
+TEST(CFrameBufferVirtualDevice, ThePagesEndClearsNothing) {
+  CFrameBufferVirtualDevice device(nullptr, 128);
+  device.SetBandRect(RECTL{0, 0, 40, 8});
+  std::memset(device.GetBandBits(), 0x5A, static_cast<size_t>(device.GetBufferSize()));
+  device.SetBandRect(RECTL{-1, -1, -1, -1});
+  for (LONG i = 0; i < device.GetBufferSize(); ++i) ASSERT_EQ(device.GetBandBits()[i], 0x5A) << i;
+  EXPECT_EQ(devicetest::Text(device.GetValidRect()), "(0,0,0,0)");
+}
+
 TEST(CFrameBufferVirtualDevice, InvalidBandFormatWarnsAndNeverSends) {
   zlogtest::TakeProcessLog();
   CFrameBufferVirtualDevice device(nullptr, 7);

@@ -48,13 +48,16 @@ BOOL CQXCommon::BGetTempPath(LPWSTR* path, LPCWSTR fileName) {
     Refuse(where, __LINE__, ERROR_INVALID_DATA, u"ppwstrTempPath or pwstrFileName is invalid");
     return FALSE;
   }
-  *path = static_cast<LPWSTR>(AllocateLocalBlock(where, __LINE__, MAX_PATH * sizeof(WCHAR)).release());
-  GetTempPathW(MAX_PATH, *path);
-  const HRESULT result = QXStr::QXWcsCat(*path, MAX_PATH, fileName);
+  *path = nullptr;
+  LocalBlock block = AllocateLocalBlock(where, __LINE__, MAX_PATH * sizeof(WCHAR));
+  LPWSTR text = BlockAs<WCHAR>(block);
+  GetTempPathW(MAX_PATH, text);
+  const HRESULT result = QXStr::QXWcsCat(text, MAX_PATH, fileName);
   if (FAILED(result)) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"QXWcsCat Failure %d", result);
     return FALSE;
   }
+  *path = static_cast<LPWSTR>(block.release());
   return TRUE;
 }
 
@@ -332,8 +335,10 @@ void CQXCommon::CleanupForcedPortPrnFile() {
     ZLogMessage(LogLevel::General, where, __LINE__, u"File successfully deleted");
     return;
   }
+  const DWORD error = GetLastError();
   ZLogMessage(LogLevel::Warning, where, __LINE__, u"File does not exit");
-  std::perror("Error deleting the file");
+  // The renderer runs in the spooler's process: its failures go to the log, never to its streams.
+  ZLogMessage(LogLevel::Warning, where, __LINE__, u"Error deleting the file ;error=%d", static_cast<int>(error));
 }
 
 LPCSTR CQXCommon::GetPdlName(DWORD languageType) {

@@ -394,6 +394,10 @@ TEST_F(JobInfoTest, ThePrinterNameTheTemporaryPathAndTheStringsLibrary) {
   GetTempPathW(MAX_PATH, temp);
   EXPECT_EQ(std::u16string(path), std::u16string(temp) + u"[j0001]-[p01].bmp");
   LocalFree(path);
+  // A name that does not fit gives no path (and keeps no memory).
+  const std::u16string tooLong(MAX_PATH, u'n');
+  EXPECT_FALSE(CQXCommon::BGetTempPath(&path, tooLong.c_str()));
+  EXPECT_EQ(path, nullptr);
 
   CStringLocalize* strings = CStringLocalize::Init(printer);
   ASSERT_NE(strings, nullptr);
@@ -437,8 +441,12 @@ TEST_F(JobInfoTest, TheForcedPortCopyIsDeletedForANewDocument) {
   CQXCommon::CleanupForcedPortPrnFile();
   EXPECT_EQ(GetFileAttributesW(u"C:\\ZLOG\\forcedPort.prn"), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(Contains(TakeLogMessages(), u"File successfully deleted"));
+  testing::internal::CaptureStderr();
   CQXCommon::CleanupForcedPortPrnFile();
-  EXPECT_TRUE(Contains(TakeLogMessages(), u"File does not exit"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const auto messages = TakeLogMessages();
+  EXPECT_TRUE(Contains(messages, u"File does not exit"));
+  EXPECT_TRUE(Contains(messages, u"Error deleting the file ;error=2"));
 }
 
 TEST_F(JobInfoTest, TheForcedPortCountsOnlyWhereTheMachineAllowsIt) {

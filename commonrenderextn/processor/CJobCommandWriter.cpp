@@ -30,6 +30,20 @@ std::string LoggedCommand(const char* command) {
 using jobcommands::kGenerateCommand;
 using jobcommands::kProcessCommand;
 
+// A PIN the printer can be given: decimal digits only, at most the largest signed 32-bit value. A
+// longer one (a foreign devmode's) would reach the printer as another number than the user's.
+bool IsUsablePin(LPCWSTR pin, size_t capacity) {
+  constexpr LONGLONG kLargest = 0x7FFFFFFF;
+  if (pin == nullptr || capacity == 0 || pin[0] == 0) return false;
+  LONGLONG value = 0;
+  for (size_t i = 0; i < capacity && pin[i] != 0; ++i) {
+    if (pin[i] < u'0' || pin[i] > u'9') return false;
+    value = value * 10 + (pin[i] - u'0');
+    if (value > kLargest) return false;
+  }
+  return true;
+}
+
 // A record text as 8-bit job-language text. Control characters, the quotation mark and characters
 // outside 7-bit ASCII become "~", so that a setting can neither end its line nor its quotes.
 void NarrowSettingText(LPCWSTR text, size_t capacity, char* out, size_t outBytes) {
@@ -237,7 +251,7 @@ const CJobCommandWriter::Command CJobCommandWriter::kDocumentCommands[] = {
      }},
     {78,
      [](Writer& w, _TOemPdev& r) {
-       if (r.m_dwPrivacyLevel == 4 && r.m_wszPrivacyPin[0] == 0) r.m_dwPrivacyLevel = 1;
+       if (r.m_dwPrivacyLevel == 4 && !IsUsablePin(r.m_wszPrivacyPin, OEMPDEV_TEXT_CHARS)) r.m_dwPrivacyLevel = 1;
        return w.FormatSetting("PRIVACYLEVEL", PrivacyLevel, r.m_dwPrivacyLevel);
      }},
     {79,

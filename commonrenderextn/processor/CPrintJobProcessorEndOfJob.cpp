@@ -48,7 +48,9 @@ void CPrintJobProcessor::VDisplayEWSPrintPreview() {
   }
   std::string page;
   productData.GetProductDataValue(kJobWebPageKey, page);
-  std::u16string link(page.begin(), page.end());
+  // Each byte of the page's text is one character: bytes above 0x7F are not negative numbers.
+  std::u16string link;
+  for (const char byte : page) link.push_back(static_cast<unsigned char>(byte));
   link.append(record.m_wszJobUuid, wcsnlen(record.m_wszJobUuid, OEMPDEV_JOB_UUID_CHARS));
   WCHAR address[MAX_PATH] = {};
   m_pPrinterService->GetCompleteURLFromWebLink(link.c_str(), address);

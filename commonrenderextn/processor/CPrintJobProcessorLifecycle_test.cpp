@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFileChangeTestSupport.h"
 #include "DeviceTestSupport.h"
 #include "JobTestSupport.h"
 #include "ProcessorTestSupport.h"
@@ -74,6 +75,7 @@ class TestProcessor : public CPrintJobProcessor {
   CVirtualDevice* wrapped = nullptr;
   bool failWrites = false;
   std::vector<std::string> launches;
+  std::u16string webAddress;
   BOOL utilityTakesUuid = FALSE;
 
  protected:
@@ -88,8 +90,9 @@ class TestProcessor : public CPrintJobProcessor {
     return device;
   }
   void WrapInScalingDevice(CVirtualDevice*, CVirtualDevice* inner) override { wrapped = inner; }
-  void LaunchJobWebPage(HANDLE, DWORD, LPCWSTR, DWORD mode) override {
+  void LaunchJobWebPage(HANDLE, DWORD, LPCWSTR address, DWORD mode) override {
     launches.push_back("web page mode " + std::to_string(mode));
+    webAddress = address;
   }
   BOOL PrinterUtilityTakesJobUuid() override { return utilityTakesUuid; }
 
@@ -563,5 +566,19 @@ TEST_P(EndOfJobLaunchTest, WebPageAndUtility) {
 
 INSTANTIATE_TEST_SUITE_P(Table, EndOfJobLaunchTest, ::testing::ValuesIn(kLaunchCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The web page's text from the product data is taken byte for byte: a byte above 0x7F is the
+// character of that number, not a negative one.
+TEST_F(ProcessorLifecycleTest, TheJobsWebPageTakesItsBytesAsTheyAre) {
+  AddPrinter(u"L1", u"USB001");
+  ClosePrinter(printer);
+  printer = Open(u"L1");
+  datafilechange::ChangeDataFile(printer, "UPDATE PRODUCT_DATA SET KeyValue = '/\xE9t\xE9?id=' WHERE KeyID = 17");
+  Enable();
+  record->m_bPreview = TRUE;
+  std::u16string(u"1234").copy(record->m_wszJobUuid, 4);
+  processor->VDisplayEWSPrintPreview();
+  EXPECT_EQ(processor->webAddress, u"qxpudcs://BIDI~USB001~80/\u00E9t\u00E9?id=1234");
+}
 
 }  // namespace

@@ -280,6 +280,17 @@ struct DocumentCase {
   std::string bytes;
 };
 
+// Privacy level 4 with the PIN given, margins policy 1.
+std::function<void(_TOemPdev&)> PinLevel(const std::u16string& pin) {
+  return [pin](_TOemPdev& r) {
+    r.m_dwPrivacyLevel = 4, r.m_eMarginsPolicy = 1;
+    pin.copy(r.m_wszPrivacyPin, pin.size());
+  };
+}
+
+const std::string kLastPageOnTopKeepLeft =
+    "@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n";
+
 const DocumentCase kDocumentCases[] = {
     {"AllSupported",
      [](_TOemPdev& r) {
@@ -309,6 +320,13 @@ const DocumentCase kDocumentCases[] = {
      },
      "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 42\r\n@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n"
      "@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n"},
+    // A PIN the printer could not be given as the user's number is no PIN.
+    {"PinLevelWithAnOverLongPinIsPublic", PinLevel(u"2147483648"),
+     "@PJL SET PRIVACYLEVEL = PUBLIC\r\n" + kLastPageOnTopKeepLeft},
+    {"PinLevelWithALettersPinIsPublic", PinLevel(u"12ab"),
+     "@PJL SET PRIVACYLEVEL = PUBLIC\r\n" + kLastPageOnTopKeepLeft},
+    {"PinLevelWithTheLargestPin", PinLevel(u"2147483647"),
+     "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 2147483647\r\n" + kLastPageOnTopKeepLeft},
     {"IndexesOutsideTheirTablesSendNothing",
      [](_TOemPdev& r) { r.m_dwPrivacyLevel = 5, r.m_eMarginsPolicy = 4, r.m_bReversePrintingOrder = 2; }, ""},
 };

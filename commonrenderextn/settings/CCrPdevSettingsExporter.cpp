@@ -239,11 +239,16 @@ bool CCrPdevSettingsExporter::RefreshEnum(DWORD key) {
         return true;
       case EKeyEnum_LfSendJobAsBitmap: {
         LONG mode = kSendJobAsBitmapPreset;
+        const bool pcl3 = IsPcl3GuiLanguage(m_poempdev->m_ePdlType);
         if (m_pManager->GetEnum(key, &mode)) {
           m_poempdev->m_bSleekMode = mode == kSendJobAsObjects ? FALSE : TRUE;
         } else {
-          // Without the key the PCL3 languages print as bitmaps.
-          m_poempdev->m_bSleekMode = IsPcl3GuiLanguage(m_poempdev->m_ePdlType) ? TRUE : FALSE;
+          m_poempdev->m_bSleekMode = pcl3 ? TRUE : FALSE;
+        }
+        // The PCL3 languages print only as bitmaps: their device places no picture sent as an object.
+        if (pcl3 && !m_poempdev->m_bSleekMode) {
+          ZLogMessage(LogLevel::Warning, where, __LINE__, u"PCL3GUI is sent as bitmaps, not as objects");
+          m_poempdev->m_bSleekMode = TRUE;
         }
         return true;
       }

@@ -212,6 +212,7 @@ TEST_F(PdevExportTest, TheInputSourceTellsARollOrAutomaticSource) {
   }
 }
 
+// The PCL3 languages print only as bitmaps: asked for objects, they still send bands.
 TEST_F(PdevExportTest, ThePrintingModeFollowsEnum17AndWithoutItTheLanguage) {
   const struct {
     bool hasMode;
@@ -219,7 +220,7 @@ TEST_F(PdevExportTest, ThePrintingModeFollowsEnum17AndWithoutItTheLanguage) {
     LONG pdl;
     BOOL sleek;
   } cases[] = {{true, 1, 5, FALSE}, {true, 2, 5, TRUE},   {true, 3, 4, TRUE}, {false, 0, 4, TRUE},
-               {false, 0, 6, TRUE}, {false, 0, 5, FALSE}, {true, 1, 6, FALSE}};
+               {false, 0, 6, TRUE}, {false, 0, 5, FALSE}, {true, 1, 6, TRUE}, {true, 1, 4, TRUE}};
   for (const auto& c : cases) {
     Settings settings;
     settings.enums[EKeyEnum_SdPdlType] = c.pdl;

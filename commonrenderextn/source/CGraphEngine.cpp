@@ -9,6 +9,9 @@
 
 namespace {
 
+// The ROP3 that leaves the destination as it is.
+constexpr DWORD kDestinationKept = 0xAA;
+
 bool SameRect(const RECTL& a, const RECTL& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -107,9 +110,14 @@ BOOL CGraphEngine::DrawRasterObjects(CVirtualDevice* device, _TBitmapObjects* so
   maskClipping.Init(clipping, mask->pBitmap.get(), raster, &maskMapping, &noOffset);
   _TRasterDescription background = *raster;
   background.dwRop4 = (raster->dwRop4 >> 8) & 0xFF;
-  maskClipping.SetMaskValue(0);
-  maskClipping.SetColumnOrder(columns);
-  const BOOL backgroundTaken = DrawRaster(device, &maskClipping, &background, source, nullptr, &sourceMapping, nullptr);
+  // A background that keeps the destination (0xAA, as every picture with transparency has) draws
+  // nothing: its areas are not sent.
+  BOOL backgroundTaken = FALSE;
+  if (background.dwRop4 != kDestinationKept) {
+    maskClipping.SetMaskValue(0);
+    maskClipping.SetColumnOrder(columns);
+    backgroundTaken = DrawRaster(device, &maskClipping, &background, source, nullptr, &sourceMapping, nullptr);
+  }
   maskClipping.SetMaskValue(1);
   maskClipping.SetColumnOrder(columns);
   const BOOL foregroundTaken = DrawRaster(device, &maskClipping, raster, source, nullptr, &sourceMapping, nullptr);

@@ -180,9 +180,8 @@ TEST(CGraphEngine, TurnedRasterTakesTheClipRectanglesColumnByColumn) {
                    "SendRasterRect source=2x4 dest=(0,0,2,4) clip=(0,0,0,0) rows", "EndRaster -> 0"}));
 }
 
-// A blit with a mask and ROP4 0xCCAA on a device that clears the mask flag: the mask's 0-areas
-// with the background ROP alone, then its 1-areas with the whole ROP4.
-TEST(CGraphEngine, MaskBecomesClippingInTwoPasses) {
+// A blit with a mask on a device that clears the mask flag, the calls it made.
+Calls DrawMasked(DWORD rop4) {
   Source source;
   std::vector<BYTE> maskBits = {0xC0, 0, 0, 0, 0xC0, 0, 0, 0, 0x30, 0, 0, 0, 0x30, 0, 0, 0};  // 4 x 4, 1 bit
   _TBitmapObjects mask;
@@ -191,13 +190,28 @@ TEST(CGraphEngine, MaskBecomesClippingInTwoPasses) {
   CDrvClipping clipping(RECTL{0, 0, 4, 4});
   CRecordingVirtualDevice device;
   _TRasterDescription raster = Raster(RECTL{0, 0, 4, 4}, 4, 4);
-  raster.dwRop4 = 0xCCAA;
+  raster.dwRop4 = rop4;
   EXPECT_TRUE(CGraphEngine::DrawRasterObjects(&device, &source.objects, &mask, &clipping, &raster));
-  EXPECT_EQ(device.TakeCalls(),
+  return device.TakeCalls();
+}
+
+// ROP4 0xCCAA: the mask's 0-areas with the background ROP alone, then its 1-areas with the whole
+// ROP4.
+TEST(CGraphEngine, MaskBecomesClippingInTwoPasses) {
+  EXPECT_EQ(DrawMasked(0xCCAA),
             (Calls{"SetRasterSource source pass=1 rop4=0xCC -> 2",
                    "SendRasterRect source=2x2 dest=(2,0,4,2) clip=(0,0,0,0) rows",
                    "SendRasterRect source=2x2 dest=(0,2,2,4) clip=(0,0,0,0) rows", "EndRaster -> 0",
                    "SetRasterSource source pass=1 rop4=0xCCAA -> 2",
+                   "SendRasterRect source=2x2 dest=(0,0,2,2) clip=(0,0,0,0) rows",
+                   "SendRasterRect source=2x2 dest=(2,2,4,4) clip=(0,0,0,0) rows", "EndRaster -> 0"}));
+}
+
+// A background ROP that keeps the destination (0xAACC, a picture with transparency) draws nothing:
+// only the mask's 1-areas are sent.
+TEST(CGraphEngine, MaskWhoseBackgroundKeepsTheDestinationIsOnePass) {
+  EXPECT_EQ(DrawMasked(0xAACC),
+            (Calls{"SetRasterSource source pass=1 rop4=0xAACC -> 2",
                    "SendRasterRect source=2x2 dest=(0,0,2,2) clip=(0,0,0,0) rows",
                    "SendRasterRect source=2x2 dest=(2,2,4,4) clip=(0,0,0,0) rows", "EndRaster -> 0"}));
 }

@@ -146,6 +146,11 @@ const RasterCase kRasterCases[] = {
      {{0xFF0000, {245, 245, 1445, 845}}, {0x0000FE, {2045, 845, 2645, 1145}}},
      0xFFFFFE,
      std::string("\x1b*g12W\x06\x1f\x00\x01", 10)},
+    // PCL3GUI asked to send objects prints its bands all the same.
+    {{kPdlPcl3Gui, true, "Pcl3GuiAskedForObjects"},
+     {{0xFF0000, {245, 245, 1445, 845}}, {0x0000FE, {2045, 845, 2645, 1145}}},
+     0xFFFFFE,
+     std::string("\x1b*g12W\x06\x1f\x00\x01", 10)},
 };
 
 class WholeJobRasterTest : public wholejob::WholeJobTest, public ::testing::WithParamInterface<RasterCase> {};

@@ -50,6 +50,22 @@ TEST_F(CheckPointTest, RollBackRestoresEverySavedSelectionAndResetsTheAnswer) {
   EXPECT_EQ(Current(6552), 2u);
 }
 
+// A typed-in value has no option record of its own: the check point keeps the value, not the
+// default, and an invalid choice still falls back to the default.
+TEST_F(CheckPointTest, TypedInValuesAreSavedAsTheyStand) {
+  AddFeature(4235, 1, {1}, 1);  // copies: typed in
+  AddFeature(4116, 1, {1, 6});
+  Select(4235, 7);
+  ASSERT_EQ(checkPoint.setCheckPoint(&snapshot), 0u);
+  ASSERT_EQ(checkPoint.Entries().back().featureId, 4235u);
+  EXPECT_EQ(checkPoint.Entries().back().optionId, 7u);
+  Select(4116, 6);
+  Select(4235, 2);
+  ASSERT_EQ(checkPoint.rollBack(&snapshot), 0u);
+  EXPECT_EQ(Current(4235), 7u);
+  EXPECT_EQ(Current(4116), 1u);
+}
+
 TEST_F(CheckPointTest, NoDocumentFeatureLeavesAnEmptyCheckPointThatChangesNothing) {
   AddFeature(6552, 1, {1, 2});
   Select(6552, 2);

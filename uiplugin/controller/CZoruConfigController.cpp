@@ -361,6 +361,9 @@ DWORD CZoruConfigController::DocumentEvent(HANDLE hPrinter, HDC, int escape, ULO
   if (escape == DOCUMENTEVENT_CREATEDCPRE || escape == DOCUMENTEVENT_RESETDCPRE) {
     if (m_pPrinterService == nullptr) m_pPrinterService = std::make_unique<CPrinterService>(hPrinter);
     if (!m_pPrinterService->IsInitialized()) m_pPrinterService->Initialize();
+    // Each event's model is built from its own devmode, for the features it changed; one left by
+    // an earlier event is let go (not the model of an open sheet).
+    if (m_pCapabilityTicketManager != nullptr && m_Session.Parameters() == nullptr) ForgetModel();
     FindPrivateDevmode(devmode, &m_pPrivateDevmode);
     // The constraints exist before the model takes the application's devmode, so that its choices
     // run them; a manager left by a property sheet stops being interactive while printing.
@@ -554,6 +557,15 @@ DWORD CZoruConfigController::ShowSheet(IZoruPresentationIntf* presentation, Zoru
                               m_pStringLocalizer, IZoruPresentationIntf::ModePropertySheets);
 }
 
+void CZoruConfigController::ForgetModel() {
+  m_pSnapShot.reset();
+  m_pCapabilityTicketManager.reset();
+  m_NotificationList.Clear();
+  m_ConflictList.clear();
+  m_CheckPoint.Discard();
+  m_PendingChanges.Clear();
+}
+
 bool CZoruConfigController::BuildSheetModel() {
   if (m_pCapabilityTicketManager == nullptr || m_pPrinterService == nullptr) return false;
   const bool built = CreateFeaturesClassesforUI(nullptr, ModePropertySheets) == ZORU_SUCCESS;
@@ -699,6 +711,11 @@ DWORD CZoruConfigController::ShowContainerPopup(DWORD dialogId, LPCWSTR containe
   request.pFrameContext = &request.popup;
   request.popup.dwDialogID = dialogId;
   if (m_pLayoutTicketManager == nullptr) m_pLayoutTicketManager = std::make_unique<CDBCLayOutTicketManager>();
+  // The answer read afterwards is this pop-up's, never one left by an earlier pop-up.
+  const DWORD answerFeature = kConflictAnswer;
+  const DWORD keep = CZoruConflictDialog::KeepAnswer;
+  if (m_pSnapShot != nullptr)
+    m_pSnapShot->SetCurrentSelectedOptionWithoutConstraints(&answerFeature, &keep, 2, 1, 0, 1, 0);
   IZoruPresentationIntf* popup = ShowPopup(&request);
   if (popup == nullptr) return copied ? ZORU_SUCCESS : ZORU_FAILURE;
   m_bPopupShownForChange = true;
@@ -876,7 +893,8 @@ DWORD CZoruConfigController::OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD
   if (m_ConflictList.size() >= 2) {
     if (noDialog == 0) {
       DisplayConflictDialog(m_ConflictList, dialogId, container);
-      AfterPopup(refresh, UndoAnswered());
+      // A dialog that could not be shown was not answered: the change stays.
+      AfterPopup(refresh, m_bPopupShownForChange && UndoAnswered());
     }
   } else if (m_bPopupShownForChange && UndoAnswered()) {
     // A constraint's own pop-up shown for this change offers Undo too: its answer takes the change

@@ -241,6 +241,9 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // After a pop-up: the change rolled back when it was answered with Undo; the controls refreshed.
   void AfterPopup(DWORD* refresh, bool undone);
   friend class CZoruSheetSession;
+  // The model let go (snapshot, capability ticket manager, queued notifications, conflicts, check
+  // point, pending changes): the next request builds it afresh.
+  void ForgetModel();
 
   // What DocumentPropertySheets and DevicePropertySheets share (the sheet session's): the plug-in
   // (when given), the sheet's parameters and their private devmode; the session's objects.

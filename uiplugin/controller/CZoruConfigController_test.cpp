@@ -564,6 +564,7 @@ class ControllerConstraintsTest : public SamplePrinterTest {
     InstallTestPresentation();
     Presentation().frames.clear();
     Presentation().conflictAnswer = 1;
+    Presentation().makeNoObjects = false;
     standin::ClearScreen();
     NewModel();
   }
@@ -809,6 +810,30 @@ TEST_F(ConflictTest, UndoingTheChangeRollsEverySelectionBack) {
   EXPECT_EQ(Current(Snapshot(), TARNU_FEATURE_PAPERSIZE), before);
   EXPECT_EQ(Current(Snapshot(), 6552), 1u);  // the answer is reset by the roll-back
   EXPECT_TRUE(controller->CheckPoint().Entries().empty());
+}
+
+// Values typed in have no option record: taking a change back keeps them as typed.
+TEST_F(ConflictTest, UndoingTheChangeKeepsTypedInValues) {
+  const std::pair<DWORD, DWORD> typed[] = {{4235, 7}, {4131, 150}};  // copies, scale in percent
+  Change(4120, 3);                                                   // scaled by percentage
+  for (auto [feature, value] : typed) {
+    Change(feature, value);
+    ASSERT_EQ(Current(Snapshot(), feature), value) << feature;
+  }
+  Presentation().conflictAnswer = 2;
+  const DWORD before = Current(Snapshot(), TARNU_FEATURE_PAPERSIZE);
+  EXPECT_EQ(ChooseNarrowRollPaper(), 1u);
+  EXPECT_EQ(Current(Snapshot(), TARNU_FEATURE_PAPERSIZE), before);
+  for (auto [feature, value] : typed) EXPECT_EQ(Current(Snapshot(), feature), value) << feature;
+}
+
+// An Undo left by an earlier pop-up does not take back a change whose dialog could not be shown.
+TEST_F(ConflictTest, ADialogThatCannotBeShownTakesNothingBack) {
+  Select(6552, 2);
+  Presentation().makeNoObjects = true;
+  EXPECT_EQ(ChooseNarrowRollPaper(), 1u);
+  EXPECT_TRUE(Presentation().frames.empty());
+  EXPECT_EQ(Current(Snapshot(), TARNU_FEATURE_PAPERSIZE), 6u);
 }
 
 // A constraint's own pop-up (canvas opens one) offers Undo too: answered so, the medium goes back;

@@ -12,6 +12,7 @@ class CZoruConflictDialog {
  public:
   // The pseudo-feature that holds the dialog's answer; option 2 undoes the change.
   static constexpr DWORD AnswerFeature = 6552;
+  static constexpr DWORD KeepAnswer = 1;
   static constexpr DWORD UndoAnswer = 2;
 
   explicit CZoruConflictDialog(IZoruSnapShot& snapshot) : m_snapshot(snapshot) {}

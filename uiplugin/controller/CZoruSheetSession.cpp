@@ -83,13 +83,7 @@ HRESULT CZoruSheetSession::StartDocumentSheets(PPROPSHEETUI_INFO info, HANDLE hP
 }
 
 void CZoruSheetSession::End() {
-  m_controller.m_pSnapShot.reset();
-  // The next request builds its model afresh, in a new snapshot.
-  m_controller.m_pCapabilityTicketManager.reset();
-  m_controller.m_NotificationList.Clear();
-  m_controller.m_ConflictList.clear();
-  m_controller.m_CheckPoint.Discard();
-  m_controller.m_PendingChanges.Clear();
+  m_controller.ForgetModel();
   m_controller.m_hSheetWindow = nullptr;
   m_controller.m_hPreviewWindow = nullptr;
   // The sheet's parameters and their devmode belong to the core driver and end with the sheet.

@@ -172,6 +172,10 @@ class DocumentEventTest : public SamplePrinterTest {
   // CREATEDCPRE with an application's devmode; the working copy handed out, or null.
   HRESULT CreateDC(DEVMODEW* devmode, DEVMODEW** handedOut, int* result) {
     controller = std::make_unique<CZoruConfigController>();
+    return CreateDCAgain(devmode, handedOut, result);
+  }
+  // CREATEDCPRE to the plug-in object of the previous event.
+  HRESULT CreateDCAgain(DEVMODEW* devmode, DEVMODEW** handedOut, int* result) {
     DOCEVENT_CREATEDCPRE record{nullptr, const_cast<LPWSTR>(u"LX44"), devmode, FALSE};
     *handedOut = nullptr;
     return events.DocumentEvent(controller.get(), &devmodeObject, printer, nullptr, DOCUMENTEVENT_CREATEDCPRE,
@@ -217,6 +221,26 @@ TEST_F(DocumentEventTest, AnApplicationsCopiesReachTheModelAndTheHandedOutDevmod
   EXPECT_TRUE(IsPrivateDevmodeValid(handedOut));
   EXPECT_EQ(KeyOf(handedOut, 360), 3u);
   Release(handedOut);
+}
+
+// One plug-in object sees every device context of the application: each event takes its own devmode.
+TEST_F(DocumentEventTest, EachEventOnOnePluginTakesItsOwnDevmode) {
+  controller = std::make_unique<CZoruConfigController>();
+  for (const SHORT copies : {3, 5, 2}) {
+    SCOPED_TRACE(copies);
+    std::vector<BYTE> bytes = DefaultDevmode();
+    auto* devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
+    devmode->dmCopies = copies;
+    devmode->dmFields |= DM_COPIES;
+    DEVMODEW* handedOut = nullptr;
+    int result = 0;
+    ASSERT_EQ(CreateDCAgain(devmode, &handedOut, &result), S_OK);
+    ASSERT_NE(handedOut, nullptr);
+    EXPECT_EQ(Current(controller->GetSnapShot(), 4235), static_cast<DWORD>(copies));
+    EXPECT_EQ(handedOut->dmCopies, copies);
+    EXPECT_EQ(KeyOf(handedOut, 360), static_cast<DWORD>(copies));
+    Release(handedOut);
+  }
 }
 
 TEST_F(DocumentEventTest, AnApplicationsChoiceRunsTheConstraintsOfAFreshPlugin) {

@@ -8,10 +8,18 @@
 
 namespace {
 
+// Far above any paper's margin, and inside an unsigned 32-bit number after the largest factor (5).
+constexpr double kLargestMargin = 1.0e8;
+
+// A margin key's value: a number from 0 to the largest margin, the whole text; anything else
+// (negative, not a number, trailing text) counts as no value.
 bool ReadKey(CZoruProductDataTicketMgr& productData, int key, float* value) {
   std::string text;
   if (productData.GetProductDataValue(key, text) != ZORU_SUCCESS || text.empty()) return false;
-  *value = static_cast<float>(std::atof(text.c_str()));
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || !(number >= 0 && number <= kLargestMargin)) return false;
+  *value = static_cast<float>(number);
   return true;
 }
 

@@ -35,6 +35,10 @@ TEST_F(MarginsFromProductDataTest, KeyTwentyThreeScaledOnEverySideAndTheInputsBo
       {"(23, '1000')", 258, 1, 1, 5, 5000, 1000, 5000, 5000},  // no key 24: key 23's own value
       {"(23, '1000'), (24, '3000')", 258, 2, 1, 5, 0, 0, 0, 0},
       {"(23, '1000'), (24, '3000')", 258, 1, 2, 5, 0, 0, 0, 0},
+      // A bottom key that is no margin leaves key 23's value.
+      {"(23, '1000'), (24, '-3000')", 258, 1, 1, 5, 5000, 1000, 5000, 5000},
+      {"(23, '1000'), (26, '20mm')", 259, 1, 1, 3, 3000, 1000, 3000, 3000},
+      {"(23, '1000'), (24, 'nan')", 258, 1, 1, 5, 5000, 1000, 5000, 5000},
   };
   int file = 0;
   for (const auto& row : rows) {
@@ -50,11 +54,17 @@ TEST_F(MarginsFromProductDataTest, KeyTwentyThreeScaledOnEverySideAndTheInputsBo
   }
 }
 
+// A key 23 that is missing or no margin (negative, not a number, too large for the factor) gives
+// no margins.
 TEST_F(MarginsFromProductDataTest, WithoutKeyTwentyThreeTheMarginsStayAsTheyWere) {
-  Open("margins-without-23", "(24, '3000')");
-  float top = 7, bottom = 7, left = 7, right = 7;
-  EXPECT_EQ(GetMarginsFromProductData(258, 1, 1, 5, &top, &bottom, &left, &right), ZORU_FAILURE);
-  EXPECT_EQ(top + bottom + left + right, 28.0f);
+  int file = 0;
+  for (const char* keys : {"(24, '3000')", "(23, '-1000'), (24, '3000')", "(23, 'wide')", "(23, '12x')", "(23, 'inf')",
+                           "(23, '1e30')", "(23, '')"}) {
+    Open("margins-without-23-" + std::to_string(file++), keys);
+    float top = 7, bottom = 7, left = 7, right = 7;
+    EXPECT_EQ(GetMarginsFromProductData(258, 1, 1, 5, &top, &bottom, &left, &right), ZORU_FAILURE) << keys;
+    EXPECT_EQ(top + bottom + left + right, 28.0f) << keys;
+  }
 }
 
 }  // namespace

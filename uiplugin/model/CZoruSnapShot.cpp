@@ -289,7 +289,8 @@ DWORD CZoruSnapShot::GetFeatureSelectionDetails(DWORD featureId, DWORD* optionId
   _FEATURE_INFO* info = Info(featureId);
   if (info == nullptr || info->pBasicInfo == nullptr) return ZORU_FAILURE;
   const DWORD current = info->pBasicInfo->dwCurrentOption;
-  *optionId = PresentOption(featureId, current) != nullptr ? current : info->pBasicInfo->dwDefaultOption;
+  // A typed-in value (copies, scale, a paper's width) has no option record but is the current value.
+  *optionId = IsValid(featureId, current) ? current : info->pBasicInfo->dwDefaultOption;
   if (auto* entry = info->options.Find(*optionId); entry != nullptr && entry->record != nullptr) {
     *optionState = entry->record->dwOptionState;
   }

@@ -134,7 +134,10 @@ bool CZoruSettingsManager::ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool use
       const DWORD featureId = PublicMirrorFeatures[i];
       DWORD option = 0;
       LONG index = 0;
-      if (!pSnapshot->IsFeaturePresent(featureId) ||
+      // Only a feature of the range has a key of its own; any other key holds another setting.
+      const bool inRange = featureId >= first && featureId <= last &&
+                           featureId - first <= EKeyDword_LastFeatureOption - EKeyDword_FirstFeatureOption;
+      if (!inRange || !pSnapshot->IsFeaturePresent(featureId) ||
           !GetDword(featureId - first + EKeyDword_FirstFeatureOption, &option) ||
           pSnapshot->GetReportedIndexFromOptionId(featureId, option, &index) != ZORU_SUCCESS) {
         continue;

@@ -36,6 +36,13 @@ class SettingsManagerTest : public SamplePrinterTest {
   static void Select(IZoruSnapShot* snapshot, DWORD featureId, DWORD optionId) {
     ASSERT_EQ(snapshot->SetCurrentSelectedOptionWithoutConstraints(&featureId, &optionId, 2, 0, 0, 1, 0), 0u);
   }
+  // The first and last feature ids the settings keys carry (5998 and 5999).
+  static void SetFeatureRange(IZoruSnapShot* snapshot, DWORD first, DWORD last) {
+    ASSERT_EQ(snapshot->AddOption(5998, first, snapshottest::OptionRecord(5998, u"first"), 1), 0u);
+    ASSERT_EQ(snapshot->AddOption(5999, last, snapshottest::OptionRecord(5999, u"last"), 1), 0u);
+    Select(snapshot, 5998, first);
+    Select(snapshot, 5999, last);
+  }
   // A devmode of the full public size whose driver-extra area ends with a fresh block.
   static std::vector<BYTE> Devmode() {
     std::vector<BYTE> bytes(PUBLIC_DEVMODE_SIZE + PRIVATEDM_SIZE + 64, 0);
@@ -87,10 +94,7 @@ TEST_F(SettingsManagerTest, SelectionsGoThroughKeysAndTheBlockAndComeBackUnchang
 
 TEST_F(SettingsManagerTest, TheFeatureRangeOf5998And5999DecidesTheDwordKeys) {
   IZoruSnapShot* snapshot = controller->GetSnapShot();
-  ASSERT_EQ(snapshot->AddOption(5998, 4114, snapshottest::OptionRecord(5998, u"first"), 1), 0u);
-  ASSERT_EQ(snapshot->AddOption(5999, 4118, snapshottest::OptionRecord(5999, u"last"), 1), 0u);
-  Select(snapshot, 5998, 4114);
-  Select(snapshot, 5999, 4118);
+  SetFeatureRange(snapshot, 4114, 4118);
   ASSERT_TRUE(manager.ImportFromSnapshot(snapshot, false));
   DWORD value = 0;
   ASSERT_TRUE(manager.GetDword(10, &value));
@@ -98,6 +102,24 @@ TEST_F(SettingsManagerTest, TheFeatureRangeOf5998And5999DecidesTheDwordKeys) {
   ASSERT_TRUE(manager.GetDword(14, &value));
   EXPECT_EQ(value, Current(snapshot, 4118));
   EXPECT_FALSE(manager.GetDword(15, &value));
+}
+
+// The public mirrors (keys 301-309) come only from the keys of features within the range: the key
+// a feature outside it would compute belongs to another setting or to none.
+TEST_F(SettingsManagerTest, PublicMirrorsComeOnlyFromFeaturesOfTheRange) {
+  IZoruSnapShot* snapshot = controller->GetSnapShot();
+  SetFeatureRange(snapshot, 4119, 4140);
+  // Orientation (4118) lies below the range, copies (4235) above it.
+  ASSERT_TRUE(manager.SetDword(4118 - 4119 + 10, 2));
+  ASSERT_TRUE(manager.SetDword(4235 - 4119 + 10, 5));
+  ASSERT_TRUE(manager.ImportFromSnapshot(snapshot, false));
+  DWORD value = 0;
+  EXPECT_FALSE(manager.GetDword(301, &value)) << value;
+  EXPECT_FALSE(manager.GetDword(309, &value)) << value;
+  ASSERT_TRUE(manager.GetDword(304, &value));  // resolution (4123) lies within
+  LONG index = 0;
+  ASSERT_EQ(controller->GetReportedIndexFromOptionId(4123, Current(snapshot, 4123), &index), 0u);
+  EXPECT_EQ(value, static_cast<DWORD>(index));
 }
 
 TEST_F(SettingsManagerTest, UserInputFromADevmodeIsKeptWithinItsRange) {

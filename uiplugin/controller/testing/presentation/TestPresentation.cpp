@@ -257,6 +257,7 @@ class TestPresentation : public IZoruPresentationIntf {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) IZoruPresentationIntf* CreateInstance(int) {
+  if (State().makeNoObjects) return nullptr;
   try {
     return new TestPresentation();
   } catch (...) {

@@ -23,6 +23,8 @@ struct TestPresentationState {
   std::vector<TestPresentationFrame> frames;
   // The option of 6552 a conflict dialog is answered with (1 keep, 2 undo).
   DWORD conflictAnswer = 1;
+  // No object is made, as when the module cannot open a window: no pop-up is shown.
+  bool makeNoObjects = false;
   int liveObjects = 0;
   int createdObjects = 0;
   // Features whose journal entries the pages refreshed.
