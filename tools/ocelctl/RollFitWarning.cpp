@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "common/data/Database.h"
 #include "common/hostio/CHstIOWrapper.h"
