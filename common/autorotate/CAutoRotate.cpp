@@ -215,8 +215,24 @@ DWORD CAutoRotate::Evaluate() {
     decided = DecideLandscape();
   }
   if (!decided) return ZORU_FAILURE;
+  if (m_lRotateMode == RotateModeAutomatic) FitTurnToRoll();
   m_bInputChanged = false;
   return AreAllInputItemsSet() ? ZORU_SUCCESS : DecidedWithMissingInput;
+}
+
+void CAutoRotate::FitTurnToRoll() {
+  if (m_bSquarePage || m_lOutputWidth <= 0 || (!IsPortrait() && m_wOrientation != OrientationLandscape)) return;
+  // Across the roll a portrait page is its width, a landscape page its length; a turn swaps them.
+  const LONG upright = IsPortrait() ? m_lEffectiveWidth : m_lEffectiveLength;
+  const LONG turned = IsPortrait() ? m_lEffectiveLength : m_lEffectiveWidth;
+  const LONG across = m_bRotate ? turned : upright;
+  const LONG otherWay = m_bRotate ? upright : turned;
+  // The roll chosen may be narrower than the width the decision assumed (a roll width picked for
+  // auto-rotate that is not the one loaded): the way the page fits that roll wins.
+  if (across > m_lOutputWidth && otherWay <= m_lOutputWidth) {
+    m_bRotate = m_bRotate ? FALSE : TRUE;
+    m_bRotationApplies = TRUE;
+  }
 }
 
 void CAutoRotate::PrepareInstalledRolls() {

@@ -131,6 +131,9 @@ class CAutoRotate {
   void ChooseAmongRolls(const RollList& rolls);
   bool LayoutForSelectedRollWidth();
   bool DecideLandscape();
+  // Automatic rotation: a page the decision leaves wider than the roll it is laid out on is laid
+  // the other way when that way fits the roll.
+  void FitTurnToRoll();
   // The job is laid out for the roll: its width without the offset.
   void LayOnRoll(const _TMediaInfo& roll);
 

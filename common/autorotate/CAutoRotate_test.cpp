@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -115,6 +116,41 @@ TEST_F(AutoRotateTest, DecisionsOnLoadedRolls) {
     EXPECT_EQ(engine.Rotate(), c.rotate);
     EXPECT_EQ(engine.RotationApplies(), c.rotationApplies);
     EXPECT_EQ(engine.OutputWidth(), c.outputWidth);
+  }
+}
+
+// Automatic rotation on one loaded roll, whatever roll width was picked for it (none, or the
+// printer's widest): the page is laid out on that roll, and turned only when the turned page fits it;
+// a page that fits the roll one way is never laid out the other way.
+TEST_F(AutoRotateTest, AutomaticRotationNeverLaysAPageWiderThanItsRoll) {
+  const struct {
+    const char* name;
+    LONG width;
+    LONG length;
+  } papers[] = {{"Letter", 215900, 279400}, {"A2", 420000, 594000},      {"A1", 594000, 841000},
+                {"A0", 841000, 1189000},    {"Arch E", 914400, 1219200}, {"60 x 90 cm", 600000, 900000},
+                {"ANSI E", 863600, 1117600}};
+  const LONG rolls[] = {431800, 610000, 914400, 1117600};
+  const LONG pickedWidths[] = {0, kMaxWidth};
+  for (const auto& paper : papers) {
+    for (const WORD orientation : {CAutoRotate::OrientationPortrait, CAutoRotate::OrientationLandscape}) {
+      for (const LONG roll : rolls) {
+        for (const LONG picked : pickedWidths) {
+          SCOPED_TRACE(std::string(paper.name) +
+                       (orientation == CAutoRotate::OrientationPortrait ? " portrait" : " landscape") +
+                       " on a roll of " + std::to_string(roll) + ", picked " + std::to_string(picked));
+          Supply({paper.width, paper.length, orientation, CAutoRotate::RotateModeAutomatic}, {Roll(roll)});
+          engine.SetSelectedRollWidth(picked);
+          ASSERT_NE(engine.Evaluate(), ZORU_FAILURE);
+          EXPECT_EQ(engine.OutputWidth(), roll);
+          const bool portrait = orientation == CAutoRotate::OrientationPortrait;
+          const LONG upright = portrait ? paper.width : paper.length;
+          const LONG turned = portrait ? paper.length : paper.width;
+          const LONG across = engine.Rotate() ? turned : upright;
+          if (std::min(upright, turned) <= roll) EXPECT_LE(across, roll);
+        }
+      }
+    }
   }
 }
 

@@ -20,7 +20,6 @@ constexpr LPCWSTR kInit = u"CAutoRotateRender::Init";
 constexpr DWORD kInputAutomatic = 0;
 constexpr DWORD kInputTurning = 2;
 constexpr DWORD kInputIndexedRoll = 3;
-constexpr LONG kRollWidthUnit = 100;
 constexpr LONG kMicronsPerInch = 25400;
 
 void CopyText(WCHAR* destination, size_t capacity, const WCHAR* source, size_t sourceCapacity) {
@@ -69,7 +68,7 @@ void CAutoRotateRender::FillInputFromRecord(const _TOemPdev& record, DWORD langu
   input->m_lRotationOption = SaturatedLong(record.m_dwDword361);
   input->m_lRollWidthForAutoRotate =
       !postScript && input->m_lRotationOption == kRotationOptionAutomatic && !record.m_bRollWidthAutoRotate
-          ? SaturatedLong(int64_t{record.m_dwAutoRotateRollWidth} * kRollWidthUnit)
+          ? SaturatedLong(record.m_dwAutoRotateRollWidth)
           : 0;
   input->m_lInputSourceOptionId = SaturatedLong(record.m_dwInputSourceOption);
   WCHAR sourceNumber[OEMPDEV_TEXT_CHARS] = {};

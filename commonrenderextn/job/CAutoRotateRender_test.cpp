@@ -35,7 +35,7 @@ std::unique_ptr<_TOemPdev> LandscapeRecord() {
   record->m_bBool29 = TRUE;
   record->m_dwDword357 = 257;
   record->m_dwDword358 = 1;
-  record->m_dwAutoRotateRollWidth = 11176;
+  record->m_dwAutoRotateRollWidth = 1117600;
   std::u16string widths = u"610000;762000;914400;1117600";
   std::copy(widths.begin(), widths.end(), record->m_wszRollWidths);
   record->m_wszString7[0] = u'0';

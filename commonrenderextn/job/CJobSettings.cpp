@@ -571,6 +571,9 @@ DWORD CJobSettings::QueryRotation(DWORD* rotationCode) {
       return postScript ? ruleB : RotatedByDevice;
     case kRotationOption270:
       *rotationCode = Rotation270;
+      // The object device turns only by a quarter (x and y exchanged): three quarters of a turn,
+      // like a half turn, are the print processor's.
+      if (!postScript && m_mode.IsObject()) return RotatedByDevice;
       return postScript ? ruleB : ruleA;
     default:
       return 0;

@@ -283,7 +283,7 @@ TEST_F(JobSettingsTest, TheRotationQueryByOptionLanguageAndMode) {
     DWORD pageRotation;
   } cases[] = {
       {3, 5, FALSE, 0, 1, 3, 3}, {3, 5, TRUE, 0, 2, 3, 0},  {3, 3, FALSE, 0, 2, 3, 0}, {1, 5, FALSE, 0, 0, 0, 0},
-      {2, 5, FALSE, 2, 1, 3, 3}, {4, 5, FALSE, 0, 2, 4, 0}, {4, 3, FALSE, 0, 1, 4, 4}, {6, 5, FALSE, 0, 1, 6, 3},
+      {2, 5, FALSE, 2, 1, 3, 3}, {4, 5, FALSE, 0, 2, 4, 0}, {4, 3, FALSE, 0, 1, 4, 4}, {6, 5, FALSE, 0, 2, 6, 0},
       {6, 3, FALSE, 0, 1, 6, 3}, {6, 3, TRUE, 0, 1, 6, 6},  {6, 5, TRUE, 0, 2, 6, 0},  {0, 5, FALSE, 0, 0, 0, 0},
       {7, 5, FALSE, 0, 0, 0, 0},
   };

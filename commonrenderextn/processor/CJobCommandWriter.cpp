@@ -159,7 +159,9 @@ const CJobCommandWriter::Command CJobCommandWriter::kCommands[] = {
     {60, [](Writer& w, _TOemPdev& r) { return w.FormatSetting("UNIDIRECTIONAL", OffOn, r.m_bUnidirectional); }},
     {61,
      [](Writer& w, _TOemPdev& r) {
-       const bool on = w.m_processor.GetJobConfig()->AutoRotateRender() && r.m_bBool29;
+       // Bool 29 says the model offers automatic rotation; the header says whether the job asks for it.
+       const bool on = w.m_processor.GetJobConfig()->AutoRotateRender() && r.m_bBool29 &&
+                       r.m_dwDword361 == kRotationOptionAutomatic;
        return w.FormatSetting("AUTOROTATE", OffOn, on ? 1 : 0);
      }},
     {62, [](Writer& w, _TOemPdev& r) { return w.FormatSetting("PREVIEW", Preview, w.PreviewIndex(r)); }},

@@ -37,6 +37,9 @@ constexpr DWORD kEnumPaperCategory = 19;
 constexpr DWORD kStringMargins = 11;
 
 constexpr DWORD kDword319Factor = 254;
+// The roll width for auto-rotate when the settings hold none: the 44-inch roll, in micrometres as
+// the UI plug-in stores it.
+constexpr DWORD kWidestRollMicrons = 1117600;
 
 constexpr LPCWSTR kRefreshAll = u"CCrPdevSettingsExporter::RefreshAll";
 
@@ -196,7 +199,7 @@ bool CCrPdevSettingsExporter::RefreshDword(DWORD key) {
         m_poempdev->m_dwApplicationId = ReadDwordOr(m_pManager, key, 0);
         return true;
       case kDwordAutoRotateRollWidth:
-        m_poempdev->m_dwAutoRotateRollWidth = ReadDwordOr(m_pManager, key, 11176);
+        m_poempdev->m_dwAutoRotateRollWidth = ReadDwordOr(m_pManager, key, kWidestRollMicrons);
         return true;
       case kDword319: {
         const unsigned long long microns =

@@ -86,7 +86,7 @@ const FieldCase kFieldCases[] = {
     {EKeyType_Dword, 1, 9, FIELD(m_dwPaperSizeId), 1},
     {EKeyType_Dword, 2, 50, FIELD(m_dwScalingPercentage), 100},
     {EKeyType_Dword, 3, 258, FIELD(m_dwInputSourceOption), 2},
-    {EKeyType_Dword, 318, 9144, FIELD(m_dwAutoRotateRollWidth), 11176},
+    {EKeyType_Dword, 318, 914400, FIELD(m_dwAutoRotateRollWidth), 1117600},
     {EKeyType_Dword, 319, 4400, FIELD(m_dwDword319Microns), 0},
     {EKeyType_Dword, 320, 1189000, FIELD(m_dwPaperHeightMicrons), 279400},
     {EKeyType_Dword, 321, 841000, FIELD(m_dwPaperWidthMicrons), 215900},

@@ -91,7 +91,7 @@ struct _TOemPdev {
   DWORD m_dwDword330;
   BOOL m_bRollWidthAutoRotate;
   DWORD m_eOrientation;           // 2 landscape
-  DWORD m_dwAutoRotateRollWidth;  // units of 100 micrometres
+  DWORD m_dwAutoRotateRollWidth;  // micrometres
   BOOL m_bCollate;
   DWORD m_dwCopies;
   DWORD m_dwDword361;  // rotation option: 1-3 and 5 let auto-rotate decide, 4 is 180, 6 is 270 degrees

@@ -55,8 +55,8 @@ constexpr char kPrintedOnly[] = "@PJL SET PRIVACYLEVEL = DELETE\r\n";
 
 // The job-language header up to the language entry: the print mode's resolution, the paper, the
 // margins, the media type, the paper source, the print-mode switches, the render mode, the cutter
-// (kept off) and automatic rotation (the model offers it), then the document's settings: how the
-// printer keeps the job.
+// (kept off) and automatic rotation (off: the model offers it, the default does not ask for it), then the document's
+// settings: how the printer keeps the job.
 std::string ExpectedHeader(const Expected& expected, const std::string& jobStorage = kPrintedOnly) {
   return std::string("@PJL JOB\r\n@PJL SET RESOLUTION = 600\r\n") + expected.paperLengthAndWidth +
          "@PJL SET TOPMARGIN = 426\r\n@PJL SET LEFTMARGIN = 426\r\n@PJL SET RIGHTMARGIN = 426\r\n"
@@ -64,7 +64,7 @@ std::string ExpectedHeader(const Expected& expected, const std::string& jobStora
          expected.mediaId + "\"\r\n@PJL SET MEDIASOURCE = AUTO\r\n@PJL SET MAXDETAIL = " + expected.maxDetailSwitch +
          "\r\n@PJL SET EXTRAPASSES = OFF\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
          "@PJL SET RENDERMODE = " +
-         expected.renderMode + "\r\n@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = ON\r\n" + jobStorage +
+         expected.renderMode + "\r\n@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n" + jobStorage +
          "@PJL SET GLVERSION = 2.3\r\n";
 }
 

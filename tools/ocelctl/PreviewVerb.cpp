@@ -15,14 +15,15 @@
 #include "tools/ocelctl/PrinterCheck.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
 #include "uiplugin/controller/CZoruConfigController.h"
+#include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {
 
-// The concept-preview picture's feature, and the auto-rotate feature that tells it the loaded medium.
+// The concept-preview picture's feature, and the auto-rotate feature that tells it the loaded medium
+// and whether automatic rotation turns the page.
 constexpr DWORD kConceptPreview = 6002;
 constexpr DWORD kAutoRotate = 6432;
-constexpr DWORD kReadLoadedRolls = 50;
 
 // A preview control on the screen, painted in a dialog's background, destroyed with the object.
 class PreviewControl {
@@ -113,10 +114,10 @@ int PreviewVerb::Draw(const Arguments& args, const CommandReport& report, std::o
           return "the driver's feature model cannot be built";
         PreviewControl control;
         if (control.Window() == nullptr) return "the preview control cannot be made";
-        // The bitmaps of the resource library, and the medium the printer has loaded, as the
-        // printing preferences have them when they open.
+        // The bitmaps of the resource library, and the auto-rotate decision on the medium the
+        // printer has loaded, as the printing preferences have them when they open.
         controller->LoadResourceModule(nullptr);
-        controller->Worker()->FeatureEscape(kConceptPreview, kAutoRotate, kReadLoadedRolls, nullptr, nullptr);
+        if (IZoruFeature* autoRotate = controller->FeatureObject(kAutoRotate)) autoRotate->OnUserOpen(nullptr);
         if (controller->DrawPreview(kConceptPreview, control.Window(),
                                     reinterpret_cast<LONG_PTR>(controller->GetResourceModule())) != ZORU_SUCCESS) {
           return "the printer's driver draws no concept preview";

@@ -11,6 +11,8 @@
 #include "FreshSystemRootTest.h"
 #include "standin/PngPicture.h"
 #include "standin/SystemRoot.h"
+#include "ReferencePictures.h"
+#include "tools/ocelctl/MediaVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
@@ -75,17 +77,18 @@ class PreviewVerbTest : public standin::testing::FreshSystemRootTest {
 };
 
 // The page is drawn on the size scale (Letter, 8.5 x 11 inches, is 50 x 52 pixels; ANSI C, 17 x 22
-// inches, 60 x 66), landscape lays it on its side, and a quarter turn turns it; the sample printer's
-// roll is drawn, and the page is cut at the roll's edge (41 pixels of its width show).
+// inches, 60 x 66), landscape lays it on its side, and a quarter turn turns it. The printer reports
+// no rolls: the page is laid out on the printer's widest roll, 44 inches, and shows whole.
 TEST_F(PreviewVerbTest, ThePageFollowsThePaperTheOrientationAndTheRotation) {
   const struct {
     std::vector<std::string> choices;
     int height;
+    int width;
   } rows[] = {
-      {{}, 53},
-      {{"Orientation=Landscape"}, 50},
-      {{"Paper size=ANSI C"}, 65},
-      {{"Rotation=90 degrees"}, 50},
+      {{}, 53, 50},
+      {{"Orientation=Landscape"}, 50, 53},
+      {{"Paper size=ANSI C"}, 65, 59},
+      {{"Rotation=90 degrees"}, 50, 53},
   };
   int row = 0;
   for (const auto& entry : rows) {
@@ -94,7 +97,7 @@ TEST_F(PreviewVerbTest, ThePageFollowsThePaperTheOrientationAndTheRotation) {
     ASSERT_EQ(picture.Height(), PreviewVerb::PictureSide);
     const Box page = PageBox(picture);
     EXPECT_EQ(page.height, entry.height) << row;
-    EXPECT_LE(page.width, 41) << row;
+    EXPECT_EQ(page.width, entry.width) << row;
     EXPECT_LE(page.top, 1) << row;  // turned by the data file: the page's foot at the top
   }
 }
@@ -113,6 +116,17 @@ TEST_F(PreviewVerbTest, AMirroredPageKeepsItsBoxAndTurnsItsMotif) {
     for (int x = box.left; x < box.left + box.width; ++x) different += plain.Pixel(x, y) != mirrored.Pixel(x, y);
   }
   EXPECT_GT(different, 50);
+}
+
+// The person's "Remove top and bottom blank areas" reaches the picture: the page is shaved.
+TEST_F(PreviewVerbTest, RemovingTheBlankAreasShowsInThePicture) {
+  const PngPicture kept = Drawn({"Remove top and bottom blank areas=Off"}, "preview-blank-kept.png");
+  const PngPicture removed = Drawn({"Remove top and bottom blank areas=On"}, "preview-blank-removed.png");
+  int different = 0;
+  for (int y = 0; y < kept.Height(); ++y) {
+    for (int x = 0; x < kept.Width(); ++x) different += kept.Pixel(x, y) != removed.Pixel(x, y);
+  }
+  EXPECT_GT(different, 0);
 }
 
 int CountOf(const PngPicture& picture, std::uint32_t colour) {
@@ -173,6 +187,49 @@ TEST_F(PreviewVerbTest, PrintsJobSettingsChooseThePicture) {
       EXPECT_EQ(y - page.top, entry.letterInset) << row;
     }
   }
+}
+
+// Automatic rotation on the roll the printer reports, a 24-inch roll on a USB printer: the roll is
+// drawn at its width; A1 fits it upright, and turned when it is landscape (841 mm would not); A0
+// fits it neither way, and the overflow line shows. A2 is turned by automatic rotation (594 mm fit
+// across) and not with a rotation of 0, so the two pictures differ.
+TEST_F(PreviewVerbTest, AutomaticRotationOnTheLoadedRollAsItsGoldenPictures) {
+  ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44 USB", "--port", "USB001"}).code, kExitOk);
+  const Outcome set = RunVerb<MediaVerb>({"set", "LX44 USB", "--input", "kind=roll,index=1,width=24in,id=1"});
+  ASSERT_EQ(set.code, kExitOk) << set.err;
+  const ReferencePictures goldens(OCEL_GOLDEN_PICTURES, OCEL_PICTURES_FOLDER);
+  auto drawn = [&](const std::string& paper, const std::string& orientation, const std::string& rotation) {
+    const std::string path = standin::SystemRoot() + "/auto.png";
+    const Outcome outcome = RunVerb<PreviewVerb>(
+        {"LX44 USB", "--paper", paper, "--orientation", orientation, "--rotate", rotation, "--png", path});
+    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+    std::string error;
+    auto picture = PngPicture::Read(path, error);
+    EXPECT_TRUE(picture.has_value()) << error;
+    return picture.value_or(PngPicture(1, 1));
+  };
+  const struct {
+    const char* paper;
+    const char* orientation;
+    const char* golden;
+  } rows[] = {
+      {"A1", "Portrait", "preview-auto-rotate-a1-portrait-24in"},
+      {"A1", "Landscape", "preview-auto-rotate-a1-landscape-24in"},
+      {"A0", "Portrait", "preview-auto-rotate-a0-portrait-24in"},
+      {"A0", "Landscape", "preview-auto-rotate-a0-landscape-24in"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.golden);
+    const std::string difference = goldens.Check(row.golden, drawn(row.paper, row.orientation, "auto"));
+    EXPECT_TRUE(difference.empty()) << difference;
+  }
+  const PngPicture turned = drawn("A2", "Portrait", "auto");
+  const PngPicture upright = drawn("A2", "Portrait", "0");
+  int different = 0;
+  for (int y = 0; y < turned.Height(); ++y) {
+    for (int x = 0; x < turned.Width(); ++x) different += turned.Pixel(x, y) != upright.Pixel(x, y);
+  }
+  EXPECT_GT(different, 50);
 }
 
 TEST_F(PreviewVerbTest, PrintsSettingsAreCheckedAsPrintChecksThem) {

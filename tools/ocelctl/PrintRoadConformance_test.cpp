@@ -272,6 +272,15 @@ std::vector<Row> Rows() {
       rows.push_back(row);
     }
   }
+  // Each rotation drawn as objects too (the patches are the asymmetric fixture): the page is turned
+  // the way the bands turn it, each turn its own way.
+  for (const char* rotation : {"0", "90", "180", "270", "auto"}) {
+    Row row;
+    row.rotate = rotation;
+    row.objectMode = true;
+    row.modeChoice = ModeChoice::Option;
+    rows.push_back(row);
+  }
   // The page order of an object-mode job, which its header carries.
   for (const char* order : {"first", "last"}) {
     Row row;
@@ -747,7 +756,8 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
       const char* order = row.pageOrder == "first" ? "DIRECT" : "REVERSE";
       expectSetting("PRINTINGORDER", row.objectMode ? order : "nothing");
     }
-    if (row.rotate == "auto") expectSetting("AUTOROTATE", "ON");
+    // Automatic rotation as the user chose it: only --rotate auto asks for it.
+    expectSetting("AUTOROTATE", row.rotate == "auto" ? "ON" : "OFF");
     // The job language's privacy level of each way of keeping the job; printed only by default.
     const std::map<std::string, std::string> privacyLevels = {
         {"", "DELETE"}, {"off", "DELETE"}, {"print-and-store", "PUBLIC"}, {"store-only", "PERSONAL"}, {"pin", "PIN"}};

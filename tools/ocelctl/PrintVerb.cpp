@@ -17,6 +17,7 @@
 #include "tools/ocelctl/JobSettingsArguments.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterCheck.h"
+#include "tools/ocelctl/RollFitWarning.h"
 #include "tools/ocelctl/TextConversion.h"
 
 namespace {
@@ -277,8 +278,13 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   options.outputFile = output.file;
   Progress progress(report.Err(), isatty(STDERR_FILENO) != 0 && &report.Err() == &std::cerr);
   options.progress = [&progress](ULONG done, ULONG total) { progress.Show(done, total); };
+  // Whether the page is turned, to tell when it is wider than the rolls loaded.
+  options.escapesBeforeStartDoc.push_back(RollFitWarning::JobDataRequest());
   standin::RenderJobResult result;
   if (!host->Print(devmode, pages, options, result)) return report.Failure("the job failed: " + result.error);
+  const std::string tooWide = RollFitWarning::Text(*printerName, RollFitWarning::Across(paper, result.escapes),
+                                                   RollFitWarning::WidestLoadedRoll(*printerName));
+  if (!tooWide.empty()) report.Err() << report.Command() << ": warning: " << tooWide << "\n";
   if (output.toStandardOutput && !CopyToStream(output.file, out)) {
     return report.Failure("cannot write the byte stream to standard output");
   }

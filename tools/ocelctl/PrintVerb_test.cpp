@@ -15,12 +15,14 @@
 #include "standin/CurrentUser.h"
 #include "standin/Paths.h"
 #include "standin/Spooler.h"
+#include "tools/ocelctl/MediaVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
 
 using verbtest::Outcome;
+using verbtest::RunVerb;
 
 Outcome Print(const std::vector<std::string>& args) { return verbtest::RunVerb<PrintVerb>(args); }
 
@@ -127,6 +129,43 @@ TEST_F(PrintOnPrinterTest, NamedSettingsChooseTheDriversOptions) {
   EXPECT_NE(std::string::npos,
             unknown.err.find("ocelctl print: unknown option \"Cardboard\" of Media type; the options are"))
       << unknown.err;
+}
+
+// Automatic rotation on the roll a USB printer reports loaded: the page is turned only when turned
+// it fits that roll, so the paper's width across (the header's PAPERWIDTH, decipoints) never exceeds
+// the roll when some way round fits it; a page that fits neither way prints with a warning.
+TEST_F(PrintOnPrinterTest, AutomaticRotationFitsThePageToTheLoadedRoll) {
+  ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44 USB", "--port", "USB001"}).code, kExitOk);
+  const std::string job = Job("frame.txt", "page 612 792\nstroke #000000 2 path M 10 10 L 600 10 L 600 780\n");
+  const std::string output = Root() + "/auto.prn";
+  const struct {
+    const char* roll;
+    const char* paper;
+    const char* orientation;
+    long width;  // decipoints across
+    bool warned;
+  } rows[] = {
+      {"36in", "Arch E", "Portrait", 25922, false},       // 36 in upright, not 48 turned
+      {"24in", "60 x 90 cm", "Landscape", 17009, false},  // 600 mm turned, not 900
+      {"24in", "A2", "Portrait", 16839, false},           // turned: 594 mm fit the 609.6 mm roll
+      {"24in", "A1", "Portrait", 16839, false},           // upright: 841 mm would not fit
+      {"24in", "A1", "Landscape", 16839, false},          // turned to its 594 mm
+      {"24in", "A0", "Portrait", 23841, true},            // 841 mm, wider than the roll either way
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.paper) + " " + row.orientation + " on " + row.roll);
+    const Outcome set = RunVerb<MediaVerb>(
+        {"set", "LX44 USB", "--input", std::string("kind=roll,index=1,width=") + row.roll + ",id=1"});
+    ASSERT_EQ(set.code, kExitOk) << set.err;
+    const Outcome outcome = Print({job, "--printer", "LX44 USB", "--paper", row.paper, "--orientation", row.orientation,
+                                   "--rotate", "auto", "--mode", "vector", "--output", output});
+    ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+    EXPECT_EQ(outcome.err.find("wider than the widest roll loaded in LX44 USB") != std::string::npos, row.warned)
+        << outcome.err;
+    const streamread::JobStreamReadBack back = streamread::ReadJobStream(Read(output));
+    EXPECT_EQ(back.Setting("PAPERWIDTH").value_or("nothing"), std::to_string(row.width));
+    EXPECT_EQ(back.Setting("AUTOROTATE").value_or("nothing"), "ON");
+  }
 }
 
 TEST_F(PrintOnPrinterTest, TheSourceIsChosenByItsBinNameAndIsTheJobsSource) {

@@ -20,7 +20,7 @@ const std::string kJobSettings =
     "@PJL SET BOTTOMMARGIN = 426\r\n@PJL SET MEDIAID = \"0\"\r\n@PJL SET MEDIASOURCE = AUTO\r\n"
     "@PJL SET MAXDETAIL = OFF\r\n"
     "@PJL SET EXTRAPASSES = OFF\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
-    "@PJL SET RENDERMODE = COLOR\r\n@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = ON\r\n";
+    "@PJL SET RENDERMODE = COLOR\r\n@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n";
 const std::string kJobStart = "\x1b%-12345X@PJL JOB\r\n";
 // The document phase: how the printer keeps the job (printed only); collation, copies and the
 // printing order (the first page first) are the printer's only in object mode.

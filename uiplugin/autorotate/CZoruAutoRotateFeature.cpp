@@ -16,7 +16,10 @@ constexpr DWORD kAutoRotatePaperSize = 4114;
 constexpr DWORD kAutoRotateMediaType = 4116;
 constexpr DWORD kAutoRotatePaperSource = 4117;
 constexpr DWORD kAutoRotateOrientation = 4118;
+constexpr DWORD kAutoRotateResize = 4120;
 constexpr DWORD kAutoRotateTargetPaper = 4121;
+// The resize option that prints the document on the target paper.
+constexpr DWORD kAutoRotatePrintOnTarget = 2;
 constexpr DWORD kAutoRotateScale = 4131;
 constexpr DWORD kAutoRotateRotation = 4311;
 constexpr DWORD kAutoRotateRollWidth = 4314;
@@ -97,6 +100,15 @@ DWORD CZoruAutoRotateFeature::CreateOptionPost() {
 }
 
 DWORD CZoruAutoRotateFeature::OnUserOpen(DEVMODEW*) {
+  // Settings stored before the preferences opened never went through a constraint callback: the
+  // engine takes every input as it stands now.
+  SetPageSizeInfo();
+  SetTargetSizeInfo();
+  SetOrientationInfo();
+  SetMediaTypeInfo();
+  SetPaperSourceInfo();
+  SetRotateModeInfo();
+  SetScaleInfo();
   SetInstalledRollInfo();
   SetBidiInfo();
   const DWORD result = RunAutoRotate();
@@ -132,6 +144,8 @@ DWORD CZoruAutoRotateFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCS
   switch (std::strtoul(actionData1, nullptr, 10)) {
     case kAutoRotatePaperSize:
       result = SetPageSizeInfo();
+      // Without a resize the page is its own target, which follows it.
+      SetTargetSizeInfo();
       break;
     case kAutoRotateMediaType:
       result = SetMediaTypeInfo();
@@ -142,6 +156,7 @@ DWORD CZoruAutoRotateFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCS
     case kAutoRotateOrientation:
       result = SetOrientationInfo();
       break;
+    case kAutoRotateResize:
     case kAutoRotateTargetPaper:
       result = SetTargetSizeInfo();
       break;
@@ -219,7 +234,14 @@ DWORD CZoruAutoRotateFeature::PaperSizeOf(DWORD featureId, LONG* width, LONG* le
 DWORD CZoruAutoRotateFeature::SetPageSizeInfo() { return SetSizeInfo(kAutoRotatePaperSize, &CAutoRotate::SetPageSize); }
 
 DWORD CZoruAutoRotateFeature::SetTargetSizeInfo() {
-  return SetSizeInfo(kAutoRotateTargetPaper, &CAutoRotate::SetTargetSize);
+  if (!HasWorkerAndUI()) return ZORU_FAILURE;
+  // The target paper counts only when the document is printed on it; otherwise the page is printed
+  // on its own paper, and the engine must not take the target's stale choice for it.
+  DWORD resize = 0;
+  const bool onTarget =
+      m_pConfigWorker->GetCurrentSelectedOption(kAutoRotateResize, &resize, nullptr) == ZORU_SUCCESS &&
+      resize == kAutoRotatePrintOnTarget;
+  return SetSizeInfo(onTarget ? kAutoRotateTargetPaper : kAutoRotatePaperSize, &CAutoRotate::SetTargetSize);
 }
 
 DWORD CZoruAutoRotateFeature::SetSizeInfo(DWORD featureId, BOOL (CAutoRotate::*store)(LONG, LONG)) {

@@ -34,8 +34,11 @@ class PaperSizes : public CZoruFeature {
     static_cast<LONG*>(out)[1] = size->second.second;
     return ZORU_SUCCESS;
   }
-  std::map<DWORD, std::pair<LONG, LONG>> sizes = {
-      {1, {kA1Width, kA1Length}}, {2, {kWideWidth, kWideLength}}, {3, {500000, 500000}}, {4, {0, 841000}}};
+  std::map<DWORD, std::pair<LONG, LONG>> sizes = {{1, {kA1Width, kA1Length}},
+                                                  {2, {kWideWidth, kWideLength}},
+                                                  {3, {500000, 500000}},
+                                                  {4, {0, 841000}},
+                                                  {5, {900000, 1200000}}};
 };
 
 // A preview told of the decision: what it last received.
@@ -96,7 +99,8 @@ class AutoRotateTest : public hostiotest::HostIoTest {
     controller->printerService = service.get();
     worker = std::make_unique<CZoruConfigWorker>(controller.get());
     Add(4114, 4114, 1, {1, 2, 3, 4}, paperSizes);
-    Add(4121, 4114, 1, {1, 2, 3, 4}, paperSizes);
+    Add(4120, 4120, 1, {1, 2, 3});
+    Add(4121, 4114, 1, {1, 2, 3, 4, 5}, paperSizes);
     Add(4116, 4116, 1, {1, 2});
     Add(4117, 4117, 257, {257, 258, 259, 400, 401});
     Add(4118, 4118, 1, {1, 2});
@@ -252,6 +256,41 @@ TEST_F(AutoRotateTest, TheDecisionReachesThePreviewsForEveryRotationAndInput) {
     // The next printer starts from a fresh cache.
     worker->HostIOWrapper().SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
   }
+}
+
+// The target paper's choice stays while the page is printed on its own paper: the page is then laid
+// out as itself (A1 on the 610 mm roll), and on the target only once it is printed on it.
+TEST_F(AutoRotateTest, TheTargetPaperCountsOnlyWhenTheDocumentIsPrintedOnIt) {
+  Build();
+  Change(4114, 1);
+  Change(4121, 5);
+  EXPECT_EQ(feature->OnUserOpen(nullptr), 0u);
+  EXPECT_EQ(Shown().m_lWidth, kRoll610);
+  Change(4120, 2);
+  EXPECT_EQ(Shown().m_lWidth, 914400);
+  Change(4120, 1);
+  EXPECT_EQ(Shown().m_lWidth, kRoll610);
+}
+
+// Selections stored before the preferences open reach the engine without a constraint call-back:
+// opening takes each as it stands, and decides as the call-backs would have had it.
+TEST_F(AutoRotateTest, OpeningTakesEverySelectionAsItStands) {
+  const std::pair<DWORD, DWORD> selections[] = {{4118, 2}, {4114, 2}, {4311, 2}};
+  Build();
+  for (auto [featureId, optionId] : selections) {
+    ASSERT_EQ(worker->SetCurrentSelectedOption(controller->owners.at(featureId), &featureId, &optionId, 2, 0, 0, 0),
+              0u);
+  }
+  EXPECT_EQ(feature->OnUserOpen(nullptr), 0u);
+  const CAutoRotateOutputInfo opened = Shown();
+  Build();
+  for (auto [featureId, optionId] : selections) Change(featureId, optionId);
+  EXPECT_EQ(feature->OnUserOpen(nullptr), 0u);
+  EXPECT_EQ(opened.m_nRotate, Shown().m_nRotate);
+  EXPECT_EQ(opened.m_lWidth, Shown().m_lWidth);
+  // The 600 x 900 mm landscape page as it stands, across the 914.4 mm roll.
+  EXPECT_EQ(opened.m_nRotate, 0);
+  EXPECT_EQ(opened.m_lWidth, 914400);
 }
 
 TEST_F(AutoRotateTest, BeforeTheSheetsOpenAChangeIsTakenButNotDecided) {

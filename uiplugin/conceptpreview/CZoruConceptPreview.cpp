@@ -29,7 +29,8 @@ constexpr DWORD kMarginSize = 4220;
 constexpr DWORD kLayoutMode = 4271;
 constexpr DWORD kImageEnlargement = 4272;
 constexpr DWORD kLayoutOptions = 4273;
-constexpr DWORD kRemoveTopBottom = 4279;
+// "Remove top and bottom blank areas", the person's choice (the document switch 4279 is hidden).
+constexpr DWORD kRemoveTopBottom = 4254;
 constexpr DWORD kCutter = 4280;
 constexpr DWORD kRotation = 4311;
 constexpr DWORD kAlignment = 4359;

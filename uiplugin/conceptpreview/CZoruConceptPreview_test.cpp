@@ -72,7 +72,7 @@ class ConceptPreviewTest : public workertest::WorkerTestOn<hostiotest::HostIoTes
     AddFeature(4271, 4258, 1, {1, 2});
     AddFeature(4272, 4259, 1, {1, 2});
     AddFeature(4273, 4258, 1, {1, 2, 3});
-    AddFeature(4279, 4279, 1, {1, 2});
+    AddFeature(4254, 4121, 1, {1, 2});
     AddFeature(4280, 4254, 2, {1, 2});
     AddFeature(4311, 4284, 4, {1, 2, 3, 4, 6});
     AddFeature(4359, 4359, 1, {1, 2, 3});

@@ -49,7 +49,7 @@ inline rendertest::Settings JobSettings() {
                           {357, 257},
                           {358, 1},
                           {361, 1},
-                          {318, 11176}});
+                          {318, 1117600}});
   settings.bools[29] = true;
   settings.strings[7] = u"1";
   settings.strings[16] = u"431800;457200;609600;762000;914400;1066800;1117600;841000;594000";

@@ -41,11 +41,29 @@ DWORD At(const std::vector<BYTE>& bytes, size_t offset) {
   return value;
 }
 
+// The quarter turns the record leaves to the print processor.
+int QuarterTurnsOf(const std::vector<BYTE>& record) {
+  if (At(record, kRotationResult) != kTurnedByDevice) return 0;
+  switch (At(record, kRotationCode)) {
+    case kQuarterTurn:
+      return 1;
+    case kHalfTurn:
+      return 2;
+    case kThreeQuarterTurn:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 PrintProcessorPlayback PrintProcessorPlayback::FromRecord(const std::vector<BYTE>& record, const DEVMODEW* devmode) {
   PrintProcessorPlayback playback;
-  if (record.size() < RecordBytes || At(record, kBanded) != 1) return playback;
+  if (record.size() < RecordBytes) return playback;
+  playback.m_quarterTurns = QuarterTurnsOf(record);
+  // A job drawn as objects is enlarged or reduced by the driver itself; only its turn is played.
+  if (At(record, kBanded) != 1) return playback;
   const DWORD percentage = At(record, kScalingPercentage);
   if (percentage != kUnscaled && percentage != 0) {
     playback.m_across = playback.m_along = percentage / 100.0;
@@ -58,21 +76,6 @@ PrintProcessorPlayback PrintProcessorPlayback::FromRecord(const std::vector<BYTE
           devmode != nullptr && (devmode->dmFields & DM_ORIENTATION) && devmode->dmOrientation == DMORIENT_LANDSCAPE;
       playback.m_across = landscape ? mediaHeight / paperHeight : mediaWidth / paperWidth;
       playback.m_along = landscape ? mediaWidth / paperWidth : mediaHeight / paperHeight;
-    }
-  }
-  if (At(record, kRotationResult) == kTurnedByDevice) {
-    switch (At(record, kRotationCode)) {
-      case kQuarterTurn:
-        playback.m_quarterTurns = 1;
-        break;
-      case kHalfTurn:
-        playback.m_quarterTurns = 2;
-        break;
-      case kThreeQuarterTurn:
-        playback.m_quarterTurns = 3;
-        break;
-      default:
-        break;
     }
   }
   return playback;

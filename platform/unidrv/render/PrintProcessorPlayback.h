@@ -3,9 +3,10 @@
 // each page enlarged or reduced (by a percentage, or across and along onto the media chosen) and
 // turned by a quarter, a half or three quarters as the record asks, under a world transform, on a
 // device set up for the paper printed on (bit 0 of the flags of the plug-in's private devmode
-// block) and, for a quarter turn, for that paper turned (the other orientation). A driver that
-// does not answer the escape, and a job drawn as objects, are played as they are: the driver then
-// enlarges and turns the page itself, or nothing asks for it.
+// block) and, for a quarter turn, for that paper turned (the other orientation). A job drawn as
+// objects is turned as its record asks but never enlarged or reduced (the driver scales its objects
+// itself). A driver that does not answer the escape is played as it is: the driver then enlarges and
+// turns the page itself, or nothing asks for it.
 #pragma once
 
 #include <windows.h>

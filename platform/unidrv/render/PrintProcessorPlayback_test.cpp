@@ -55,6 +55,13 @@ TEST(PrintProcessorPlaybackTest, TheRecordSaysHowThePageIsEnlargedAndTurned) {
     f.rotationCode = code;
     return f;
   };
+  // A job drawn as objects keeps its size but is turned as the record asks.
+  auto objectsTurned = [&](DWORD code) {
+    Fields f = turned(2, code);
+    f.percentage = 125;
+    f.banded = 0;
+    return f;
+  };
   const struct {
     const char* name;
     Fields fields;
@@ -71,6 +78,8 @@ TEST(PrintProcessorPlaybackTest, TheRecordSaysHowThePageIsEnlargedAndTurned) {
       {"a quarter turn by the device", turned(2, 3), &portrait, 1, 1, 90},
       {"three quarters by the device", turned(2, 6), &portrait, 1, 1, 270},
       {"a turn the driver draws", turned(1, 4), &portrait, 1, 1, 0},
+      {"drawn as objects, a half turn by the device", objectsTurned(4), &portrait, 1, 1, 180},
+      {"drawn as objects, three quarters by the device", objectsTurned(6), &portrait, 1, 1, 270},
       {"no turn", turned(2, 0), &portrait, 1, 1, 0},
   };
   for (const auto& c : cases) {

@@ -209,13 +209,13 @@ class RenderJob {
   }
 
   // What the print processor asks of the driver before it plays the pages: a banded page enlarged
-  // or reduced is played on a device of the paper printed on, a page turned by a quarter on one of
-  // the paper turned; that device takes the first one's place.
+  // or reduced is played on a device of the paper printed on, a page turned by a quarter (in either
+  // mode) on one of the paper turned; that device takes the first one's place.
   BOOL SetUpPlayback() {
     if (!m_host.driversPrintProcessor) return TRUE;
     m_playback =
         unidrv::PrintProcessorPlayback::Ask(Entry<PFN_DrvEscape>(INDEX_DrvEscape), Surface(), m_device->Devmode());
-    if (m_device->ObjectMode() || !m_playback.ReEnables()) return TRUE;
+    if (!m_playback.ReEnables()) return TRUE;
     m_jobDevmode = m_playback.PlayingDevmode(std::move(m_jobDevmode));
     m_device.reset();
     m_device = unidrv::RenderDevice::Enable(*m_host.plugin, m_host.description, m_host.papers, m_host.printer,
@@ -302,10 +302,10 @@ class RenderJob {
 
   // The copies stay as the job settled them, and the paper the pages are played on.
   BOOL ResetTo(std::vector<BYTE> devmode) {
-    if (!m_device->ObjectMode()) devmode = m_playback.PlayingDevmode(std::move(devmode));
-    std::unique_ptr<unidrv::RenderDevice> next = unidrv::RenderDevice::Enable(
-        *m_host.plugin, m_host.description, m_host.papers, m_host.printer, m_host.printerName, std::move(devmode),
-        m_result.error, m_device->ObjectMode() ? 0 : QuarterTurns());
+    devmode = m_playback.PlayingDevmode(std::move(devmode));
+    std::unique_ptr<unidrv::RenderDevice> next =
+        unidrv::RenderDevice::Enable(*m_host.plugin, m_host.description, m_host.papers, m_host.printer,
+                                     m_host.printerName, std::move(devmode), m_result.error, QuarterTurns());
     if (!next) return FALSE;
     if (m_passes * m_repeats > 1) next->PlayCopiesInCore();
     if (FAILED(m_host.plugin->Uni().ResetPDEV(m_device->DevObj(), next->DevObj()))) {
@@ -326,7 +326,7 @@ class RenderJob {
     band.dpiY = geometry.DpiY();
     band.origin = POINTL{geometry.PrintableOrigin().x + origin.x, geometry.PrintableOrigin().y + origin.y};
     band.size = Surface()->sizlBitmap;
-    if (!m_device->ObjectMode()) band.world = m_playback.World(geometry.Paper());
+    band.world = m_playback.World(geometry.Paper());
     return band;
   }
 

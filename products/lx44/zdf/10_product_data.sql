@@ -11,7 +11,7 @@ INSERT INTO PRODUCT_DATA (KeyID, KeyValue) VALUES
   (3, '1'),          -- text encoding of job and user names (index into the encoding table)
   (4, '1'),          -- every job starts with the accounting block (user, time stamp, job id, account)
   (5, '4400'),       -- widest printable width in hundredths of an inch
-  (6, '11176'),      -- roll width for auto-rotate, units of 100 micrometres
+  (6, '1117600'),    -- roll width for auto-rotate, micrometres
   (7, '1117600'),    -- custom paper: maximum width, micrometres (44 in)
   (8, '91440000'),   -- custom paper: maximum length, micrometres (3600 in roll length)
   (9, '44'),         -- widest paper the printer takes, inches

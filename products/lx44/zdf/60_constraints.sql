@@ -256,3 +256,38 @@ INSERT INTO FDT4318 VALUES
 -- The roll width is chosen on the paper page: its object takes the page's notifications, so that
 -- its constraints run when a person changes it.
 UPDATE CAP_FEATURES_INFO SET FeatureState = 3 WHERE FeatureID = 4314;
+
+-- The auto-rotate feature (6432) decides from the paper, the media type, the source, the
+-- orientation, the resize and its target paper, the scale, the rotation and the roll width for
+-- auto-rotate: a change of any of them is handed to it (its callback names the feature that
+-- changed), so that the previews show the page turned as the print will be. Each condition holds
+-- for every option.
+INSERT INTO CONSTRAINT_PRECONDITION VALUES
+  (34, 4114, -1, 2),
+  (35, 4116, -1, 2),
+  (36, 4117, -1, 2),
+  (37, 4118, -1, 2),
+  (38, 4121, -1, 2),
+  (39, 4131, -1, 2),
+  (40, 4311, -1, 2),
+  (41, 4314, -1, 2),
+  (44, 4120, -1, 2);
+
+INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
+  (32, 34), (33, 35), (34, 36), (35, 37), (36, 38), (37, 39), (38, 40), (39, 41), (42, 44);
+
+INSERT INTO CONSTRAINT_ACTION VALUES
+  (3201, 6432, 17, 0, '4114', NULL, NULL),
+  (3301, 6432, 17, 0, '4116', NULL, NULL),
+  (3401, 6432, 17, 0, '4117', NULL, NULL),
+  (3501, 6432, 17, 0, '4118', NULL, NULL),
+  (3601, 6432, 17, 0, '4121', NULL, NULL),
+  (3701, 6432, 17, 0, '4131', NULL, NULL),
+  (3801, 6432, 17, 0, '4311', NULL, NULL),
+  (3901, 6432, 17, 0, '4314', NULL, NULL),
+  (4201, 6432, 17, 0, '4120', NULL, NULL);
+
+INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
+  (32, 3201, 1), (33, 3301, 1), (34, 3401, 1), (35, 3501, 1),
+  (36, 3601, 1), (37, 3701, 1), (38, 3801, 1), (39, 3901, 1), (42, 4201, 1);
+
