@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -377,6 +379,77 @@ TEST_F(DevmodeRoadsTest, TheResolutionAndTheQualityGoIntoTheTicketAndATicketsQua
     }
   }
 }
+
+// The options "ocelctl options" lists of a feature that can be chosen now.
+std::vector<std::string> ListedOptions(const std::string& listing, const std::string& feature) {
+  std::vector<std::string> options;
+  size_t at = listing.find("\n" + feature + "\n");
+  if (at == std::string::npos) return options;
+  at += feature.size() + 2;
+  constexpr char kUnavailable[] = " (unavailable)";
+  while (at < listing.size() && listing.compare(at, 2, "  ") == 0) {
+    const size_t end = std::min(listing.find('\n', at), listing.size());
+    const std::string option = listing.substr(at + 4, end - at - 4);
+    if (option.size() < sizeof(kUnavailable) - 1 ||
+        option.compare(option.size() - (sizeof(kUnavailable) - 1), std::string::npos, kUnavailable) != 0) {
+      options.push_back(option);
+    }
+    at = end + 1;
+  }
+  return options;
+}
+
+// The ticket an application builds from the PrintCapabilities: the preferences' ticket without
+// the driver's private settings parameter.
+std::string WithoutPrivateParameter(std::string ticket) {
+  const size_t start = ticket.find("<psf:ParameterInit name=\"ns0000:PageQXPrivateDevmodeSnapshot\">");
+  const std::string close = "</psf:ParameterInit>";
+  const size_t end = ticket.find(close, start);
+  EXPECT_NE(end, std::string::npos) << ticket;
+  if (end != std::string::npos) ticket.erase(start, end + close.size() - start);
+  return ticket;
+}
+
+// The everyday features, each a row of its own: every option they offer, chosen and written as a
+// ticket, the private parameter taken out, another option chosen, the ticket read back.
+class TicketWithoutThePrivateParameterTest : public DevmodeRoadsTest,
+                                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TicketWithoutThePrivateParameterTest, BringsBackEveryOption) {
+  const std::string feature = GetParam();
+  const std::string file = Root() + "/application.xml";
+  const std::vector<std::string> options = ListedOptions(RunVerb<OptionsVerb>({"LX44"}).out, feature);
+  ASSERT_GE(options.size(), 2u) << feature;
+  const auto choose = [&feature](const std::string& option) {
+    return RunVerb<OptionsVerb>({"LX44", "--set", feature + "=" + option}).code == kExitOk;
+  };
+  for (size_t index = 0; index < options.size(); ++index) {
+    SCOPED_TRACE(feature + "=" + options[index]);
+    // An option the last one rules out is chosen from the feature's first option (listed last).
+    ASSERT_TRUE(choose(options[index]) || (choose(options.back()) && choose(options[index])));
+    const std::string ticket = PreferencesTicket();
+    ASSERT_NE(ticket.find("PageQXPrivateDevmodeSnapshot"), std::string::npos);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << WithoutPrivateParameter(ticket);
+    // Another option the other settings allow.
+    size_t other = 1;
+    while (other < options.size() && !choose(options[(index + other) % options.size()])) ++other;
+    ASSERT_LT(other, options.size());
+    const Outcome from = RunVerb<TicketVerb>({"LX44", "--from", file});
+    EXPECT_EQ(from.code, kExitOk) << from.err;
+    EXPECT_EQ(ListedCurrent(RunVerb<OptionsVerb>({"LX44"}).out, feature), options[index]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Feature, TicketWithoutThePrivateParameterTest,
+                         ::testing::Values("Print quality", "Media type", "Paper source", "Orientation", "Resolution",
+                                           "Color", "Page order", "Collate"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name;
+                           for (const char* c = info.param; *c != '\0'; ++c) {
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           }
+                           return name;
+                         });
 
 TEST_F(DevmodeRoadsTest, PrintsOptionsMakeAWholeJobDevmode) {
   for (const Choice& choice : Choices()) {

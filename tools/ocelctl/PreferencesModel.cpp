@@ -170,7 +170,11 @@ bool PreferencesModel::SetText(DWORD featureId, const std::u16string& text) {
   return snapshot->SetOptionInfo(featureId, 1, &option) == ZORU_SUCCESS;
 }
 
-bool PreferencesModel::Store() { return Commit() && OptionsVerb::StorePreferences(WideToUtf8(m_name), m_devmode); }
+bool PreferencesModel::Store() {
+  // Preferences a person stores are no longer the ones a PrintTicket brought.
+  return m_bridge->StoreChosen(Devmode(), m_block, DevmodeModelBridge::Road::Preferences) &&
+         OptionsVerb::StorePreferences(WideToUtf8(m_name), m_devmode);
+}
 
 std::map<DWORD, DWORD> PreferencesModel::Selections(const std::vector<FeatureEntry>& features) {
   std::map<DWORD, DWORD> selections;

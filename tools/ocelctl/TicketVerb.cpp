@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "common/featureids/FeatureIds.h"
+#include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterTickets.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "uiplugin/printschema/PrintSchemaNamespaces.h"
 #include "uiplugin/printschema/PrivateDevmodeBase64.h"
 
 namespace {
@@ -26,6 +32,29 @@ bool IsWholeBlock(const std::u16string& value) {
   }
   _TPrivateDm block;
   return PrivateDevmodeBase64::DecodeBlock(text, &block);
+}
+
+// The bpe namespace's colour-management control is an instruction, not a setting: under it the
+// driver takes the ticket's page colour management (its option "None" the driver's own colour
+// management, any other the application's) and sets the two calibration states from the result.
+// Neither is written back into a ticket, so what the driver made of them is read from its model.
+const std::u16string kBpeControl = u"{" + std::u16string(PrintSchemaNamespaces::Bpe) + u"}JobBpeColorManagementControl";
+const std::u16string kPageColorManagement =
+    u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}PageColorManagement";
+const std::u16string kNoColorManagement = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}None";
+
+bool AsksBpeControl(const std::vector<standin::UnidrvTicketProvider::Selection>& asked) {
+  return std::any_of(asked.begin(), asked.end(), [](const auto& selection) { return selection.name == kBpeControl; });
+}
+
+// Whether the stored preferences hold what a ticket under the colour-management control asked:
+// the selection is the control itself or the page colour management it carries.
+bool BpeSelectionApplied(const standin::UnidrvTicketProvider::Selection& asked, PreferencesModel& model) {
+  const DWORD management = model.Current(kFeatureColorManagement);
+  if (asked.name == kPageColorManagement) return management == (asked.value == kNoColorManagement ? 1u : 2u);
+  return asked.name == kBpeControl && (management == 1 || management == 2) &&
+         model.Current(kFeatureCalibrationInUse) == (management == 1 ? 2u : 1u) &&
+         model.Current(kFeatureCalibrationFromApplication) == (management == 2 ? 2u : 1u);
 }
 
 // A ticket's text for one report line: at most 120 characters of it.
@@ -92,8 +121,15 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
   }
   if (!tickets.StorePreferences(devmode)) return report.Failure("the printing preferences cannot be stored");
   const auto applied = standin::UnidrvTicketProvider::Selections(result.get());
+  const auto selections = standin::UnidrvTicketProvider::Selections(input.get());
+  // The stored preferences' model, for what a ticket asks that its read-back does not show.
+  std::unique_ptr<PreferencesModel> model;
+  if (AsksBpeControl(selections)) {
+    model = std::make_unique<PreferencesModel>(printerName);
+    if (!model->Open().empty()) model.reset();
+  }
   bool allApplied = true;
-  for (const auto& asked : standin::UnidrvTicketProvider::Selections(input.get())) {
+  for (const auto& asked : selections) {
     if (IsPrivateBlock(asked)) {
       // The driver keeps its own block for one that is not whole, and applies the rest.
       if (IsWholeBlock(asked.value)) continue;
@@ -105,7 +141,7 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
     const bool taken = std::any_of(applied.begin(), applied.end(), [&](const auto& kept) {
       return kept.name == asked.name && kept.value == asked.value;
     });
-    if (taken) continue;
+    if (taken || (model && BpeSelectionApplied(asked, *model))) continue;
     allApplied = false;
     report.Err() << report.Command() << ": not applied: " << Shown(asked.writtenName) << " = "
                  << ShownValue(asked.value) << "\n";

@@ -4,13 +4,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <string>
+#include <vector>
 
 #include "FreshSystemRootTest.h"
 #include "RenderRecordTestSupport.h"
+#include "common/devmode/PrivateDmBlock.h"
+#include "common/devmode/TPrivateDm.h"
 #include "tools/ocelctl/CapabilitiesVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PrinterTickets.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
+#include "uiplugin/bridge/DevmodeModelBridge.h"
 
 namespace {
 
@@ -66,7 +73,10 @@ TEST_F(TicketVerbTest, WritesThePreferencesAsATicket) {
 }
 
 TEST_F(TicketVerbTest, ReadsATicketIntoThePreferencesAndNamesWhatItCouldNotApply) {
+  // Collated copies, which print the first page first as the ticket's page order asks (uncollated
+  // copies would turn the page order round).
   std::string ticket = Replaced(Ticket(), "xsi:type=\"xsd:integer\">1<", "xsi:type=\"xsd:integer\">4<");
+  ticket = Replaced(ticket, "psk:Uncollated", "psk:Collated");
   ticket = Replaced(ticket, "</psf:PrintTicket>",
                     "<psf:Feature name=\"ns0000:QXCutter\"><psf:Option name=\"ns0000:On\"/></psf:Feature>"
                     "<psf:Feature name=\"psk:Odd&quot;]\"><psf:Option name=\"psk:x\"/></psf:Feature>"
@@ -85,8 +95,94 @@ TEST_F(TicketVerbTest, ReadsATicketIntoThePreferencesAndNamesWhatItCouldNotApply
   EXPECT_EQ(again.err, "");
 }
 
+// A paper the driver does not know, named without its two sizes, is not applied and leaves the
+// stored paper (it never falls back to Letter).
+TEST_F(TicketVerbTest, AnUnknownPaperWithoutBothSizesKeepsTheStoredPaper) {
+  const std::string size =
+      "<psf:ScoredProperty name=\"psk:MediaSizeWidth\"><psf:Value xsi:type=\"xsd:integer\">"
+      "215900</psf:Value></psf:ScoredProperty>";
+  const struct {
+    const char* name;
+    std::string option;
+  } rows[] = {
+      {"no size", "<psf:Option name=\"psk:NorthAmericaNoSuchSheet\"/>"},
+      {"one size", "<psf:Option name=\"psk:NorthAmericaNoSuchSheet\">" + size + "</psf:Option>"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=A3"}).code, kExitOk);
+    const std::string ticket =
+        "<?xml version=\"1.0\"?><psf:PrintTicket "
+        "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+        "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+        "version=\"1\"><psf:Feature name=\"psk:PageMediaSize\">" +
+        row.option + "</psf:Feature></psf:PrintTicket>";
+    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("unknown.xml", ticket)});
+    EXPECT_EQ(read.code, kExitFailure);
+    EXPECT_EQ(read.err, "ocelctl ticket: not applied: psk:PageMediaSize = NorthAmericaNoSuchSheet\n");
+    EXPECT_TRUE(Has(Ticket(), "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA3\">"));
+  }
+}
+
+// A ticket under the colour-management control of the bpe namespace: the driver takes its page
+// colour management ("None" the driver's, any other the application's) and the command says so;
+// without the control the page colour management is not the driver's to take.
+TEST_F(TicketVerbTest, ABpeTicketIsAppliedAndSaidToBe) {
+  const std::string control = "<psf:Feature name=\"bpe:JobBpeColorManagementControl\"><psf:Option/></psf:Feature>";
+  const auto management = [](const char* option) {
+    return std::string("<psf:Feature name=\"psk:PageColorManagement\"><psf:Option name=\"psk:") + option +
+           "\"/></psf:Feature>";
+  };
+  const struct {
+    const char* name;
+    std::string features;
+    int code;
+    const char* err;
+    const char* listed;  // the color management options as "ocelctl options" lists them
+  } rows[] = {
+      {"control and System", control + management("System"), kExitOk, "", "    Printer\n  * Application\n    Driver\n"},
+      {"control and None", control + management("None"), kExitOk, "", "    Printer\n    Application\n  * Driver\n"},
+      {"no control", management("System"), kExitFailure,
+       "ocelctl ticket: not applied: psk:PageColorManagement = System\n", "    Printer\n    Application\n  * Driver\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string ticket =
+        "<?xml version=\"1.0\"?><psf:PrintTicket "
+        "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+        "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+        "xmlns:bpe=\"http://schemas.corvane.com/ocel/2006/printschema/bpe\" version=\"1\">" +
+        row.features + "</psf:PrintTicket>";
+    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("bpe.xml", ticket)});
+    EXPECT_EQ(read.code, row.code);
+    EXPECT_EQ(read.err, row.err);
+    EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44"}).out, std::string("\nColor management\n") + row.listed));
+  }
+}
+
+// A ticket marks the preferences as coming from a PrintTicket (the block's flag and the settings'
+// paper lock); preferences a person stores with "options --set" are the person's again.
+TEST_F(TicketVerbTest, OptionsSetClearsTheMarksATicketLeaves) {
+  const auto marks = [] {
+    PrinterTickets tickets("LX44");
+    EXPECT_EQ(tickets.Open(), "");
+    const std::vector<BYTE> devmode = tickets.Preferences();
+    const auto* block = PrivateDmOfDevmode(reinterpret_cast<const DEVMODEW*>(devmode.data()));
+    return std::pair{(block->dwFlags & PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT) != 0,
+                     rendertest::RenderBoolOf(u"LX44", devmode, DevmodeModelBridge::FromPrintTicketKey)};
+  };
+  ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("own.xml", Ticket())}).code, kExitOk);
+  EXPECT_EQ(marks(), std::pair(true, true));
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Orientation=Landscape"}).code, kExitOk);
+  EXPECT_EQ(marks(), std::pair(false, false));
+}
+
 TEST_F(TicketVerbTest, RefusesBadTicketsAndKeepsThePreferences) {
-  ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("copies.xml", Replaced(Ticket(), ">1<", ">2<"))}).code,
+  ASSERT_EQ(RunVerb<TicketVerb>(
+                {"LX44", "--from",
+                 File("copies.xml", Replaced(Replaced(Ticket(), ">1<", ">2<"), "psk:Uncollated", "psk:Collated"))})
+                .code,
             kExitOk);
   const std::string before = Ticket();
   const std::string valueStart = "xsi:type=\"xsd:string\">";
@@ -169,6 +265,91 @@ TEST_F(TicketVerbTest, ATicketsAccountIdReachesThePreferencesAndTheJobsRecord) {
   const _TOemPdev record = rendertest::RenderRecordOf(u"LX44", devmode);
   EXPECT_EQ(std::u16string(record.m_wszString14), u"Bridge 7");
   EXPECT_TRUE(record.m_bBool33);
+}
+
+// The options a PrintCapabilities' feature lists, in order.
+std::vector<std::string> CapabilityOptions(const std::string& capabilities, const std::string& feature) {
+  std::vector<std::string> options;
+  const size_t start = capabilities.find("<psf:Feature name=\"" + feature + "\">");
+  if (start == std::string::npos) return options;
+  const size_t end = capabilities.find("</psf:Feature>", start);
+  const std::string option = "<psf:Option name=\"";
+  for (size_t at = capabilities.find(option, start); at < end; at = capabilities.find(option, at + 1)) {
+    const size_t first = at + option.size();
+    options.push_back(capabilities.substr(first, capabilities.find('"', first) - first));
+  }
+  return options;
+}
+
+// Every option of the everyday features has a PrintSchema name in the capabilities: the schema's
+// own where it has one, the driver's keyword otherwise.
+TEST_F(TicketVerbTest, TheCapabilitiesNameEveryOptionOfTheEverydayFeatures) {
+  const Outcome written = RunVerb<CapabilitiesVerb>({"LX44"});
+  ASSERT_EQ(written.code, kExitOk) << written.err;
+  using Names = std::vector<std::string>;
+  const struct {
+    const char* feature;
+    Names options;
+  } rows[] = {
+      {"psk:PageMediaType",
+       {"psk:Plain", "psk:Bond", "ns0000:CoatedPaper", "ns0000:HeavyweightCoatedPaper", "ns0000:SuperHeavyweightMatte",
+        "psk:PhotographicGlossy", "psk:PhotographicSatin", "psk:TransparencyFilm", "ns0000:NaturalTracingPaper",
+        "ns0000:Vellum", "psk:BackPrintFilm", "ns0000:RecycledBond", "ns0000:Canvas"}},
+      {"psk:JobInputBin",
+       {"psk:AutoSelect", "psk:Manual", "psk:Tray", "psk:Roll", "ns0000:Roll2", "ns0000:Roll3", "ns0000:Roll4",
+        "ns0000:Roll5", "ns0000:Roll6"}},
+      {"psk:PageOutputQuality", {"psk:Draft", "psk:Normal", "psk:High", "ns0000:Custom", "ns0000:MaximumDetail"}},
+      {"psk:PageResolution", {"ns0000:QX_300", "ns0000:QX_600", "ns0000:QX_1200"}},
+      {"psk:JobPageOrder", {"psk:Standard", "psk:Reverse"}},
+      {"psk:PageScaling", {"psk:None", "psk:FitApplicationMediaSizeToPageImageableSize", "psk:CustomSquare"}},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(CapabilityOptions(written.out, row.feature), row.options) << row.feature;
+  }
+  // The custom scale takes the scale parameter, which the capabilities describe once.
+  EXPECT_TRUE(Has(written.out,
+                  "<psf:Option name=\"psk:CustomSquare\"><psf:Property name=\"psk:DisplayName\"><psf:Value "
+                  "xsi:type=\"xsd:string\">Scale</psf:Value></psf:Property><psf:ScoredProperty name=\"psk:Scale\">"
+                  "<psf:ParameterRef name=\"psk:PageScalingScale\"/></psf:ScoredProperty></psf:Option></psf:Feature>"))
+      << written.out;
+  const std::string scale = "<psf:ParameterDef name=\"psk:PageScalingScale\">";
+  EXPECT_NE(written.out.find(scale), std::string::npos);
+  EXPECT_EQ(written.out.find(scale), written.out.rfind(scale));
+}
+
+// The capabilities promise the account ids the preferences carry; a longer one is refused and
+// said to be, and the preferences keep the account they had.
+TEST_F(TicketVerbTest, AnAccountIdIsCarriedUpToTheLengthTheCapabilitiesPromise) {
+  EXPECT_TRUE(Has(RunVerb<CapabilitiesVerb>({"LX44"}).out,
+                  "<psf:ParameterDef name=\"ns0000:JobAccountID\"><psf:Property name=\"psf:DataType\"><psf:Value "
+                  "xsi:type=\"xsd:QName\">xsd:string</psf:Value></psf:Property><psf:Property "
+                  "name=\"psf:DefaultValue\"><psf:Value xsi:type=\"xsd:string\"/></psf:Property>"
+                  "<psf:Property name=\"psf:MaxLength\"><psf:Value xsi:type=\"xsd:integer\">120</psf:Value>"));
+  const auto account = [](const std::string& id) {
+    return "<psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value xsi:type=\"xsd:string\">" + id +
+           "</psf:Value></psf:ParameterInit>";
+  };
+  const std::string longest(120, 'L');
+  const std::string tooLong(121, 'T');
+  const struct {
+    std::string id;
+    int code;
+    std::string carried;
+  } rows[] = {{longest, kExitOk, longest}, {tooLong, kExitFailure, longest}, {"Bridge 7", kExitOk, "Bridge 7"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.id.size());
+    // An application's ticket, without the driver's private block.
+    const std::string ticket =
+        "<?xml version=\"1.0\"?><psf:PrintTicket "
+        "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+        "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" version=\"1\">" +
+        account(row.id) + "</psf:PrintTicket>";
+    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("account.xml", ticket)});
+    EXPECT_EQ(read.code, row.code) << read.err;
+    EXPECT_EQ(Has(read.err, "not applied: ns0000:JobAccountID = "), row.code != kExitOk) << read.err;
+    EXPECT_TRUE(Has(Ticket(), account(row.carried)));
+  }
 }
 
 TEST_F(TicketVerbTest, WritesTheCapabilities) {

@@ -124,6 +124,13 @@ bool DevmodeModelBridge::Store(DEVMODEW* devmode, _TPrivateDm* block, Road road)
   return true;
 }
 
+bool DevmodeModelBridge::StoreChosen(DEVMODEW* devmode, _TPrivateDm* block, Road road) {
+  if (m_settings != nullptr) m_settings->SetBool(FromPrintTicketKey, false);
+  if (!Store(devmode, block, road)) return false;
+  block->dwFlags &= ~PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT;
+  return true;
+}
+
 DWORD DevmodeModelBridge::Current(DWORD featureId) const {
   IZoruSnapShot* snapshot = Snapshot();
   DWORD optionId = 0;

@@ -32,6 +32,9 @@ class IZoruSnapShot;
 
 class DevmodeModelBridge {
  public:
+  // Settings Bool key: the settings came through a PrintTicket (and hold its paper).
+  static constexpr DWORD FromPrintTicketKey = 31;
+
   // The road a devmode is written on; each keeps its own rules for the public fields.
   enum class Road {
     // After a PrintTicket conversion: every feature; a long paper reported to a colour-calibrating
@@ -104,6 +107,9 @@ class DevmodeModelBridge {
   // StoreBlock, then WritePublicFields; false when the block could not be written (the public
   // fields are then left alone).
   bool Store(DEVMODEW* devmode, _TPrivateDm* block, Road road);
+  // Store of settings a person chose (a property sheet's Apply, the tool's choices): the marks a
+  // PrintTicket conversion leaves (the block's flag, the settings' paper lock) go with it.
+  bool StoreChosen(DEVMODEW* devmode, _TPrivateDm* block, Road road);
 
   // Whether the application reports colour calibration (features 4324 and 4325 not both option 1).
   bool ReportsColourCalibration() const;

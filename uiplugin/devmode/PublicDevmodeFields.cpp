@@ -14,6 +14,35 @@ constexpr SHORT kColor = 2;
 
 LONG SignExtend(DWORD value) { return static_cast<LONG>(static_cast<SHORT>(value & 0xFFFF)); }
 
+const ApplicationField ApplicationFields[9] = {
+    {kFeatureOrientation, DM_ORIENTATION, [](const DEVMODEW& d) -> LONG { return d.dmOrientation; },
+     [](const _TPrivateDm& b) -> LONG { return b.lPublicOrientation; }},
+    {kFeatureMediaType, DM_MEDIATYPE, [](const DEVMODEW& d) -> LONG { return SignExtend(d.dmMediaType); },
+     [](const _TPrivateDm& b) -> LONG { return static_cast<LONG>(b.dwPublicMediaType); }},
+    {kFeaturePaperSource, DM_DEFAULTSOURCE, [](const DEVMODEW& d) -> LONG { return d.dmDefaultSource; },
+     [](const _TPrivateDm& b) -> LONG { return b.lPublicDefaultSource; }},
+    {kFeatureResolution, DM_PRINTQUALITY, [](const DEVMODEW& d) -> LONG { return d.dmPrintQuality; },
+     [](const _TPrivateDm& b) -> LONG { return b.lPublicPrintQuality; }},
+    {kFeaturePaperSize, DM_PAPERSIZE, [](const DEVMODEW& d) -> LONG { return d.dmPaperSize; },
+     [](const _TPrivateDm& b) -> LONG { return b.lPublicPaperSize; }},
+    {kFeatureColorMatchingIntent, DM_ICMINTENT, [](const DEVMODEW& d) -> LONG { return SignExtend(d.dmICMIntent); },
+     [](const _TPrivateDm& b) -> LONG { return static_cast<LONG>(b.dwPublicICMIntent); }},
+    {kFeatureColorMatchingMethod, DM_ICMMETHOD, [](const DEVMODEW& d) -> LONG { return SignExtend(d.dmICMMethod); },
+     [](const _TPrivateDm& b) -> LONG { return static_cast<LONG>(b.dwPublicICMMethod); }},
+    {kFeatureCollate, DM_COLLATE, [](const DEVMODEW& d) -> LONG { return d.dmCollate != 0 ? 2 : 1; },
+     [](const _TPrivateDm& b) -> LONG { return b.dwCollate != 0 ? 2 : 1; }},
+    {kFeatureCopies, DM_COPIES, [](const DEVMODEW& d) -> LONG { return d.dmCopies; },
+     [](const _TPrivateDm& b) -> LONG { return b.lPublicCopies; }},
+};
+
+bool ApplicationChoice(const DEVMODEW& devmode, const _TPrivateDm& block, const ApplicationField& field, LONG* index) {
+  if ((devmode.dmFields & field.fieldBit) == 0) return false;
+  const LONG value = field.publicValue(devmode);
+  if (value < 0 || value == field.mirrorValue(block)) return false;
+  *index = value;
+  return true;
+}
+
 bool SetFromReportedIndex(DEVMODEW& devmode, DWORD featureId, LONG index) {
   switch (featureId) {
     case kFeatureOrientation:

@@ -27,4 +27,24 @@ bool SetFromReportedIndex(DEVMODEW& devmode, DWORD featureId, LONG index);
 // print quality only when it is a resolution (above 0).
 void CopyToMirror(const DEVMODEW& devmode, _TPrivateDm& block);
 
+// A public field an application may set behind the driver's back: the feature it chooses, its
+// dmFields bit, its value as the feature's reported index, and the block's mirror of it.
+struct ApplicationField {
+  DWORD featureId;
+  DWORD fieldBit;
+  LONG (*publicValue)(const DEVMODEW&);
+  LONG (*mirrorValue)(const _TPrivateDm&);
+};
+
+// Orientation, media type, paper source, resolution, paper size, the two colour-matching fields,
+// collate (index 2 on, 1 off) and copies.
+extern const ApplicationField ApplicationFields[9];
+
+// The one rule by which a devmode's public field changes the settings its block holds, on every
+// road that reads both (document events, PrintTicket conversions, property sheets): a field whose
+// dmFields bit is set, that is not negative and that differs from the block's mirror is the
+// application's choice; the index is then set and true returned. Otherwise the block's own choice
+// stands: a field whose bit is clear holds nothing the application chose, whatever its value.
+bool ApplicationChoice(const DEVMODEW& devmode, const _TPrivateDm& block, const ApplicationField& field, LONG* index);
+
 }  // namespace PublicDevmodeFields

@@ -176,6 +176,10 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   // asked), and marks the block and the settings as coming from a PrintTicket (needs the controller
   // and the devmode object).
   void ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, _TPrivateDm* block, bool withPublicFields);
+  // A ticket's features on top of the block (inside devmode), then the block and the public fields
+  // written from the model.
+  HRESULT ConvertTicketIntoDevmode(LPCWSTR method, IXMLDOMDocument2* printTicket, DEVMODEW* devmode,
+                                   _TPrivateDm* block);
 
   DWORD m_bInitialized = 0;
   LONG volatile m_cRef = 1;

@@ -15,14 +15,8 @@
 
 namespace {
 
-constexpr DWORD kImportedFeatures[] = {
-    kFeatureOrientation,         kFeatureMediaType,           kFeaturePaperSource, kFeaturePaperSize,
-    kFeatureColorMatchingIntent, kFeatureColorMatchingMethod, kFeatureCollate,     kFeatureCopies};
-constexpr SHORT kLetterPaper = 1;
-constexpr SHORT kUserPaperSize = 256;
-constexpr LONG kLongPaperFlag = 0x10;
+constexpr LONG kUserPaperSize = 256;
 constexpr LONG kPaperLockFlag = 0x2;
-constexpr DWORD kStoredPaperSizeKey = 11;
 
 }  // namespace
 
@@ -90,40 +84,17 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotFromDevMode(DEVMODEW* publicDevmode, _TP
   }
   controller.OnDevmodeImported();
 
-  const LONG values[] = {publicDevmode->dmOrientation,
-                         PublicDevmodeFields::SignExtend(publicDevmode->dmMediaType),
-                         publicDevmode->dmDefaultSource,
-                         publicDevmode->dmPaperSize,
-                         PublicDevmodeFields::SignExtend(publicDevmode->dmICMIntent),
-                         PublicDevmodeFields::SignExtend(publicDevmode->dmICMMethod),
-                         publicDevmode->dmCollate,
-                         publicDevmode->dmCopies};
-  for (size_t position = 0; position < std::size(kImportedFeatures); ++position) {
-    DWORD featureId = kImportedFeatures[position];
+  // The one rule of the document events: a public field whose dmFields bit is set and that differs
+  // from the block's mirror is the application's choice; any other leaves the block's setting.
+  for (const PublicDevmodeFields::ApplicationField& field : PublicDevmodeFields::ApplicationFields) {
+    LONG value = 0;
+    if (!PublicDevmodeFields::ApplicationChoice(*publicDevmode, *block, field, &value)) continue;
+    // A paper the application names by size only, or while the paper is locked, is no choice here.
+    if (field.featureId == TARNU_FEATURE_PAPERSIZE && (paperLocked || value == kUserPaperSize)) continue;
     DWORD optionId = 0;
-    if (featureId == TARNU_FEATURE_PAPERSIZE) {
-      const bool userSize = publicDevmode->dmPaperSize == 0 || publicDevmode->dmPaperSize == kUserPaperSize;
-      if (publicDevmode->dmPaperSize == kLetterPaper ||
-          ((flags & kLongPaperFlag) != 0 && userSize && (publicDevmode->dmFields & DM_PAPERSIZE) == 0)) {
-        publicDevmode->dmPaperSize = static_cast<SHORT>(block->lPublicPaperSize);
-        publicDevmode->dmFields |= DM_PAPERSIZE;
-      }
-      if (paperLocked || publicDevmode->dmPaperSize == 0 || publicDevmode->dmPaperSize == kUserPaperSize) continue;
-      if (controller.GetOptionIdFromReportedIndex(featureId, block->lPublicPaperSize, &optionId) != ZORU_SUCCESS &&
-          (m_pSettingsManager == nullptr || !m_pSettingsManager->GetDword(kStoredPaperSizeKey, &optionId))) {
-        continue;
-      }
-    } else if (featureId == kFeatureCollate) {
-      if (controller.GetOptionIdFromReportedIndex(featureId, values[position] != 0 ? 2 : 1, &optionId) !=
-          ZORU_SUCCESS) {
-        continue;
-      }
-    } else if (controller.GetOptionIdFromReportedIndex(featureId, values[position], &optionId) != ZORU_SUCCESS &&
-               snapshot->GetDefaultOption(featureId, &optionId) != ZORU_SUCCESS) {
-      continue;
-    }
-    controller.SetCheckPoint(featureId, 1);
-    Bridge().Choose(featureId, optionId);
+    if (controller.GetOptionIdFromReportedIndex(field.featureId, value, &optionId) != ZORU_SUCCESS) continue;
+    controller.SetCheckPoint(field.featureId, 1);
+    Bridge().Choose(field.featureId, optionId);
   }
   for (DWORD featureId : {4236u, 4278u}) {
     if (!snapshot->IsFeaturePresent(featureId)) continue;

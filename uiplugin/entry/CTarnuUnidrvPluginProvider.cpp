@@ -2,6 +2,8 @@
 #include <objbase.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
@@ -83,8 +85,6 @@ HRESULT CTarnuUnidrvPlugin::QueryDeviceDefaultNamespace(BSTR* pbstrNamespaceUri)
 
 namespace {
 
-// Settings Bool key: the settings came through a PrintTicket.
-constexpr DWORD kFromPrintTicketKey = 31;
 constexpr size_t kMostCopyDigits = 9;
 
 // The ticket's copy count as the core driver reads it (psk:JobCopiesAllDocuments, decimal digits
@@ -151,7 +151,7 @@ void CTarnuUnidrvPlugin::ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, 
   if (withPublicFields) UpdateSnapshotFromDevMode(devmode, block);
   block->dwFlags |= PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT;
   if (m_poZoruDevmode->SettingsManager() != nullptr) {
-    m_poZoruDevmode->SettingsManager()->SetBool(kFromPrintTicketKey, true);
+    m_poZoruDevmode->SettingsManager()->SetBool(DevmodeModelBridge::FromPrintTicketKey, true);
   }
 }
 
@@ -172,9 +172,14 @@ HRESULT CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrint
     const bool rebuild = m_pZoruConfigController != nullptr &&
                          m_pZoruConfigController->InitializeMode() != CZoruConfigController::ModePropertySheets;
     PrepareTicketController(rebuild, CZoruConfigController::ModeConversions);
+    // The conversion works on a copy: the caller's devmode changes only when it completes, so that
+    // one that fails half-way (or throws) leaves the caller's block as it was.
+    const auto* first = reinterpret_cast<const BYTE*>(pDevmode);
+    std::vector<BYTE> working(first, first + cbDevmode);
+    auto* devmode = reinterpret_cast<DEVMODEW*>(working.data());
+    auto* block = reinterpret_cast<_TPrivateDm*>(working.data() + (static_cast<const BYTE*>(pPrivateDevmode) - first));
     if (m_pPTPCAccess != nullptr) {
-      result = m_pPTPCAccess->ConvertPrintTicketToDevMode(pPrintTicket, cbDevmode, pDevmode, cbDrvPrivateSize,
-                                                          pPrivateDevmode);
+      result = m_pPTPCAccess->ConvertPrintTicketToDevMode(pPrintTicket, cbDevmode, devmode, cbDrvPrivateSize, block);
       // A private parameter that is no whole block of this driver leaves the devmode's own block;
       // the ticket's features still apply on top of it. A ticket the handlers cannot read at all
       // changes nothing.
@@ -184,20 +189,31 @@ HRESULT CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrint
         return result;
       }
     }
-    if (m_pZoruConfigController == nullptr || m_poZoruDevmode == nullptr) return result;
-    auto* block = static_cast<_TPrivateDm*>(pPrivateDevmode);
-    CZoruConfigController* controller = m_pZoruConfigController.get();
-    ImportTicketDevmode(kMethod, pDevmode, block, false);
-    result = static_cast<HRESULT>(controller->ConvertPrintTicketToDevMode(pPrintTicket));
-    if (const DWORD copies = TicketCopies(pPrintTicket); copies != 0 && !Bridge().ChooseCopies(copies)) {
-      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"The ticket's %u copies are not the model's", copies);
+    if (m_pZoruConfigController != nullptr && m_poZoruDevmode != nullptr) {
+      result = ConvertTicketIntoDevmode(kMethod, pPrintTicket, devmode, block);
     }
-    if (Bridge().StoreBlock(block)) {
-      UpdateSnapshotToDevMode(pDevmode);
-      result = S_OK;
-    }
+    if (SUCCEEDED(result)) std::memcpy(pDevmode, working.data(), cbDevmode);
     return result;
   });
+}
+
+HRESULT CTarnuUnidrvPlugin::ConvertTicketIntoDevmode(LPCWSTR method, IXMLDOMDocument2* pPrintTicket, DEVMODEW* devmode,
+                                                     _TPrivateDm* block) {
+  CZoruConfigController* controller = m_pZoruConfigController.get();
+  ImportTicketDevmode(method, devmode, block, false);
+  // A feature that refuses its part of the ticket keeps its setting; the rest still applies.
+  controller->ConvertPrintTicketToDevMode(pPrintTicket);
+  if (const DWORD copies = TicketCopies(pPrintTicket); copies != 0 && !Bridge().ChooseCopies(copies)) {
+    ZLogMessage(LogLevel::Warning, method, __LINE__, u"The ticket's %u copies are not the model's", copies);
+  }
+  // Settings the block cannot carry (texts longer than its data area holds) fail the conversion:
+  // a devmode that silently kept its old settings would look like the ticket's.
+  if (!Bridge().StoreBlock(block)) {
+    ZLogMessage(LogLevel::Error, method, __LINE__, u"The ticket's settings do not fit the private devmode");
+    return E_FAIL;
+  }
+  UpdateSnapshotToDevMode(devmode);
+  return S_OK;
 }
 
 HRESULT CTarnuUnidrvPlugin::ConvertDevModeToPrintTicket(ULONG cbDevmode, PDEVMODEW pDevmode, ULONG cbDrvPrivateSize,

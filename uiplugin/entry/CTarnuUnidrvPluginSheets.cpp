@@ -30,11 +30,9 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) {
   if (!FindPrivateDevmode(publicDevmode, &block)) return ZORU_SUCCESS;
   // Snapshot into the settings, the settings into the block, then the public fields and their
   // mirror; a failure leaves the devmode as it was, and the sheet is told.
-  if (!Bridge().Store(publicDevmode, block, DevmodeModelBridge::Road::Apply)) {
+  if (!Bridge().StoreChosen(publicDevmode, block, DevmodeModelBridge::Road::Apply)) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The settings could not be stored in the devmode");
     return ZORU_FAILURE;
   }
-  block->dwFlags &= ~PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT;
-  if (m_pSettingsManager != nullptr) m_pSettingsManager->SetBool(kPaperLockedKey, false);
   return ZORU_SUCCESS;
 }

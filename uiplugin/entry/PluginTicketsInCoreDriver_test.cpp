@@ -177,6 +177,64 @@ TEST_F(PluginTicketsInCoreDriverTest, ADevmodesPublicFieldsWinOverItsBlockInTheT
   EXPECT_EQ(backPart->dmCopies, 4);
 }
 
+// One rule for every public field, as the document events have it: a field whose dmFields bit is
+// set and that differs from the block's mirror is the application's choice; a clear bit leaves the
+// block's setting, whatever the field holds (never the feature's default).
+TEST_F(PluginTicketsInCoreDriverTest, APublicFieldWinsOverTheBlockExactlyWhenItsBitIsSet) {
+  // The block: A4 on Photo Satin, as a ticket naming only those two makes it.
+  OwnedInterface<IXMLDOMDocument2> chosen =
+      Loaded(u"<psf:PrintTicket xmlns:psf=\"" + std::u16string(Framework) + u"\" xmlns:psk=\"" + Keywords +
+             u"\" version=\"1\"><psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\"/>"
+             u"</psf:Feature><psf:Feature name=\"psk:PageMediaType\"><psf:Option name=\"psk:PhotographicSatin\"/>"
+             u"</psf:Feature></psf:PrintTicket>");
+  ASSERT_TRUE(chosen);
+  std::vector<BYTE> base = driver->DefaultDevmode();
+  ASSERT_EQ(tickets->PrintTicketToDevmode(chosen.get(), base), S_OK);
+  constexpr SHORT kA3 = 8;
+  const struct {
+    const char* name;
+    void (*change)(DEVMODEW&);
+    std::u16string paper;
+    std::u16string media;
+  } rows[] = {
+      {"nothing changed", [](DEVMODEW&) {}, u"ISOA4", u"PhotographicSatin"},
+      {"public A3 with its bit",
+       [](DEVMODEW& d) {
+         d.dmPaperSize = kA3;
+         d.dmFields |= DM_PAPERSIZE;
+       },
+       u"ISOA3", u"PhotographicSatin"},
+      {"public A3 without its bit",
+       [](DEVMODEW& d) {
+         d.dmPaperSize = kA3;
+         d.dmFields &= ~DM_PAPERSIZE;
+       },
+       u"ISOA4", u"PhotographicSatin"},
+      {"public media 0 without its bit",
+       [](DEVMODEW& d) {
+         d.dmMediaType = 0;
+         d.dmFields &= ~DM_MEDIATYPE;
+       },
+       u"ISOA4", u"PhotographicSatin"},
+      {"public Photo Gloss with its bit",
+       [](DEVMODEW& d) {
+         d.dmMediaType = kPhotoGloss;
+         d.dmFields |= DM_MEDIATYPE;
+       },
+       u"ISOA4", u"PhotographicGlossy"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<BYTE> devmode = base;
+    row.change(*reinterpret_cast<DEVMODEW*>(devmode.data()));
+    OwnedInterface<IXMLDOMDocument2> ticket = NewDocument();
+    ASSERT_EQ(tickets->DevmodeToPrintTicket(devmode, ticket.get()), S_OK);
+    const auto selections = Selected(ticket.get());
+    EXPECT_EQ(selections.at(u"psk:PageMediaSize"), Keyword(row.paper.c_str()));
+    EXPECT_EQ(selections.at(u"psk:PageMediaType"), Keyword(row.media.c_str()));
+  }
+}
+
 TEST_F(PluginTicketsInCoreDriverTest, AHostilePartOfATicketIsPassedOverAndTheRestApplied) {
   std::vector<BYTE> spoiltDevmode = driver->DefaultDevmode();
   auto* spoilt = const_cast<_TPrivateDm*>(Block(spoiltDevmode));

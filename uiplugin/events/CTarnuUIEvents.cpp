@@ -72,35 +72,6 @@ bool IsDevmodeValid(DEVMODEW* devmode) {
          IsPrivateDmChecksumValid(block);
 }
 
-using PublicDevmodeFields::SignExtend;
-
-// A public field and its mirror in the private block, for the features an application may set.
-struct PublicPair {
-  DWORD featureId;
-  LONG (*publicValue)(const DEVMODEW&);
-  LONG (*mirrorValue)(const _TPrivateDm&);
-};
-const PublicPair kPublicPairs[] = {
-    {kFeatureOrientation, [](const DEVMODEW& d) -> LONG { return d.dmOrientation; },
-     [](const _TPrivateDm& b) -> LONG { return b.lPublicOrientation; }},
-    {kFeatureMediaType, [](const DEVMODEW& d) -> LONG { return SignExtend(d.dmMediaType); },
-     [](const _TPrivateDm& b) -> LONG { return static_cast<LONG>(b.dwPublicMediaType); }},
-    {kFeaturePaperSource, [](const DEVMODEW& d) -> LONG { return d.dmDefaultSource; },
-     [](const _TPrivateDm& b) -> LONG { return b.lPublicDefaultSource; }},
-    {kFeatureResolution, [](const DEVMODEW& d) -> LONG { return d.dmPrintQuality; },
-     [](const _TPrivateDm& b) -> LONG { return b.lPublicPrintQuality; }},
-    {kFeaturePaperSize, [](const DEVMODEW& d) -> LONG { return d.dmPaperSize; },
-     [](const _TPrivateDm& b) -> LONG { return b.lPublicPaperSize; }},
-    {kFeatureColorMatchingIntent, [](const DEVMODEW& d) -> LONG { return SignExtend(d.dmICMIntent); },
-     [](const _TPrivateDm& b) -> LONG { return static_cast<LONG>(b.dwPublicICMIntent); }},
-    {kFeatureColorMatchingMethod, [](const DEVMODEW& d) -> LONG { return SignExtend(d.dmICMMethod); },
-     [](const _TPrivateDm& b) -> LONG { return static_cast<LONG>(b.dwPublicICMMethod); }},
-    {kFeatureCollate, [](const DEVMODEW& d) -> LONG { return d.dmCollate != 0 ? 2 : 1; },
-     [](const _TPrivateDm& b) -> LONG { return b.dwCollate != 0 ? 2 : 1; }},
-    {kFeatureCopies, [](const DEVMODEW& d) -> LONG { return d.dmCopies; },
-     [](const _TPrivateDm& b) -> LONG { return b.lPublicCopies; }},
-};
-
 }  // namespace
 
 CTarnuUIEvents::CTarnuUIEvents() : m_defaultDevmodeSource(SpoolerDefaultDevmode) {}
@@ -388,15 +359,15 @@ HRESULT CTarnuUIEvents::MergeFromPublicDevmode(CZoruConfigController* controller
   return CaughtAs(kThis, __LINE__, LogLevel::Exception, kGeneralException, E_FAIL, [&]() -> HRESULT {
     DevmodeModelBridge bridge = Bridge(controller);
     HRESULT result = E_FAIL;
-    for (const PublicPair& pair : kPublicPairs) {
-      const LONG value = pair.publicValue(*publicDevmode);
-      if (value < 0 || value == pair.mirrorValue(*privateDevmode)) continue;
+    for (const PublicDevmodeFields::ApplicationField& field : PublicDevmodeFields::ApplicationFields) {
+      LONG value = 0;
+      if (!PublicDevmodeFields::ApplicationChoice(*publicDevmode, *privateDevmode, field, &value)) continue;
       DWORD optionId = 0;
-      result = static_cast<HRESULT>(controller->GetOptionIdFromReportedIndex(pair.featureId, value, &optionId));
+      result = static_cast<HRESULT>(controller->GetOptionIdFromReportedIndex(field.featureId, value, &optionId));
       if (result != S_OK) continue;
       // The application's choice is a user's change: the constraints of the feature follow it.
       result = static_cast<HRESULT>(
-          bridge.Choose(pair.featureId, optionId, DevmodeModelBridge::Chooser::Application).selection);
+          bridge.Choose(field.featureId, optionId, DevmodeModelBridge::Chooser::Application).selection);
     }
     return result;
   });

@@ -258,6 +258,7 @@ TEST_F(DocumentEventTest, AnApplicationsChoiceRunsTheConstraintsOfAFreshPlugin) 
     ASSERT_EQ(model.GetReportedIndexFromOptionId(media, 1, &plainIndex), 0u);
   }
   devmode->dmMediaType = static_cast<DWORD>(plainIndex);
+  devmode->dmFields |= DM_MEDIATYPE;
   DEVMODEW* handedOut = nullptr;
   int result = 0;
   ASSERT_EQ(CreateDC(devmode, &handedOut, &result), S_OK);
@@ -342,6 +343,7 @@ TEST_F(SamplePrinterTest, MergedPublicFieldsRunTheConstraintsOfTheirFeatures) {
   publicDevmode.dmSize = PUBLIC_DEVMODE_SIZE;
   publicDevmode.dmMediaType = static_cast<DWORD>(plainIndex);
   publicDevmode.dmICMIntent = 2;
+  publicDevmode.dmFields = DM_MEDIATYPE | DM_ICMINTENT;
   _TPrivateDm block{};
   block.dwPublicMediaType = static_cast<DWORD>(glossIndex);
   block.dwPublicICMIntent = 2;
@@ -354,6 +356,11 @@ TEST_F(SamplePrinterTest, MergedPublicFieldsRunTheConstraintsOfTheirFeatures) {
   // Nothing differs from the mirror: nothing is merged.
   block.dwPublicMediaType = static_cast<DWORD>(plainIndex);
   EXPECT_EQ(events.MergeFromPublicDevmode(&controller, &publicDevmode, &block), E_FAIL);
+  // Nor is a field whose dmFields bit is clear, whatever it holds.
+  block.dwPublicMediaType = static_cast<DWORD>(glossIndex);
+  publicDevmode.dmFields = DM_ICMINTENT;
+  EXPECT_EQ(events.MergeFromPublicDevmode(&controller, &publicDevmode, &block), E_FAIL);
+  EXPECT_EQ(Current(snapshot, media), 1u);
 }
 
 }  // namespace

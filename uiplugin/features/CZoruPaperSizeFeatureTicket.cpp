@@ -221,7 +221,7 @@ DWORD CZoruPaperSizeFeature::SelectPaperFromTicketSize(const TicketPaper& paper)
     if (m_vecPaperSchemaNames[index] == wanted) return SelectTicketPaper(m_vecPaperOptionIds[index]);
   }
   // By size: the paper at each position, standard papers before their twins.
-  if (!m_pptPaperSizeDimensions) return ZORU_SUCCESS;
+  if (!m_pptPaperSizeDimensions || paper.width <= 0 || paper.length <= 0) return ZORU_SUCCESS;
   const DWORD end = std::min(m_uiPredefinedPaperCount, muiPapersizeCount);
   for (DWORD position = 0; position < end; ++position) {
     const POINT size = BlockAs<POINT>(m_pptPaperSizeDimensions)[position];
@@ -251,10 +251,11 @@ DWORD CZoruPaperSizeFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* 
                       return ZORU_SUCCESS;
                     }
                     PageMediaSizeData read;
-                    read.pageWidth = kTicketLetterWidth;
-                    read.pageHeight = kTicketLetterLength;
+                    read.pageWidth = 0;
+                    read.pageHeight = 0;
                     // The name comes first; a ticket without sizes still names its paper, and a
-                    // ticket without a paper keeps the paper the devmode gave.
+                    // ticket without a paper keeps the paper the devmode gave. A size missing from
+                    // the ticket is no size: an unknown paper without both keeps the paper too.
                     CPageSizePTHandler(printTicket).GetData(&read);
                     if (read.optionName) {
                       SelectPaperFromTicketSize({read.pageWidth, read.pageHeight, BstrText(read.optionName.get())});
@@ -439,7 +440,9 @@ DWORD CZoruPaperSizeFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXML
         for (DWORD position = 0; position < count && SUCCEEDED(status); ++position) {
           DWORD optionId = 0;
           _ZORU_OPTION option{};
-          if (m_pConfigWorker->GetOptionInfo(position, TARNU_FEATURE_PAPERSIZE, &optionId, nullptr, nullptr, nullptr,
+          // The position's name is read too: the snapshot warns of a position asked without one.
+          WCHAR shownName[ZORU_TEXT_CHARS] = {};
+          if (m_pConfigWorker->GetOptionInfo(position, TARNU_FEATURE_PAPERSIZE, &optionId, shownName, nullptr, nullptr,
                                              nullptr) != ZORU_SUCCESS ||
               m_pConfigWorker->GetOptionInfo(TARNU_FEATURE_PAPERSIZE, optionId, &option) != ZORU_SUCCESS) {
             status = E_FAIL;

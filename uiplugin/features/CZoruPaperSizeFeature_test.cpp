@@ -14,6 +14,7 @@
 #include "common/printer/CPrinterService.h"
 #include "DriverTestSupport.h"
 #include "PrintSchemaDocumentTest.h"
+#include "ZLogTestSupport.h"
 #include "uiplugin/printschema/CPageImageablePTHandler.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/printschema/CPageSizePTHandler.h"
@@ -28,12 +29,13 @@ constexpr HRESULT kPluginAnswersWhole = 0x0004DC01;
 class PaperTicketDocument : public PrintSchemaDocumentTest {
  public:
   void TestBody() override {}
-  void Open(const std::u16string& body) {
+  void Open(const std::u16string& body, const std::u16string& root = u"PrintTicket") {
     SetUp();
-    ASSERT_TRUE(Load(u"<psf:PrintTicket" + Declarations() + u">" + body + u"</psf:PrintTicket>"));
+    ASSERT_TRUE(Load(u"<psf:" + root + Declarations() + u">" + body + u"</psf:" + root + u">"));
   }
   void Close() { TearDown(); }
   IXMLDOMDocument2* get() { return m_document.get(); }
+  std::u16string Text() { return Xml(m_document.get()); }
 };
 
 // The paper size of the sample printer over a snapshot made from its paper table: each paper an
@@ -348,6 +350,12 @@ TEST_F(PaperSizeFeatureTest, TicketPaperSelectsByNameThenBySize) {
       {media(u"psk:Nothing", 123400, 567800), 3 | 0x2000},
       // No paper in the ticket keeps it too.
       {u"", 3 | 0x2000},
+      // So does a name no paper has without both sizes: a size the ticket lacks is no size.
+      {u"<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:Nothing\"/></psf:Feature>", 3 | 0x2000},
+      {u"<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:Nothing\"><psf:ScoredProperty "
+       u"name=\"psk:MediaSizeWidth\"><psf:Value xsi:type=\"xsd:integer\">215900</psf:Value></psf:ScoredProperty>"
+       u"</psf:Option></psf:Feature>",
+       3 | 0x2000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selected);
@@ -360,6 +368,23 @@ TEST_F(PaperSizeFeatureTest, TicketPaperSelectsByNameThenBySize) {
     ticket.Close();
   }
   EXPECT_EQ(feature->OnPrintTicketToDevmodeConversion(nullptr), static_cast<DWORD>(E_FAIL));
+}
+
+// The capabilities' walk over the papers reads each position with its name: no warning per paper.
+TEST_F(PaperSizeFeatureTest, TheCapabilitiesWalkThePapersWithoutAWarningEach) {
+  Build(false);
+  ASSERT_EQ(controller.snapshot.AddInfoToFeature(kPaperSizeId, workertest::SchemaNames(u"psk:", u"PageMediaSize")), 0u);
+  PaperTicketDocument capabilities;
+  capabilities.Open(u"", u"PrintCapabilities");
+  zlogtest::TakeProcessLog();
+  feature->OnCompletePrintCapabilities(nullptr, capabilities.get());
+  size_t warnings = 0;
+  for (const std::u16string& message : zlogtest::TakeProcessLogMessages()) {
+    if (message.find(u"Option String is not allocated") != std::u16string::npos) ++warnings;
+  }
+  EXPECT_EQ(warnings, 0u);
+  EXPECT_NE(capabilities.Text().find(u"<psf:Option name=\"psk:ISOA4\">"), std::u16string::npos);
+  capabilities.Close();
 }
 
 TEST_F(PaperSizeFeatureTest, TicketCarriesThePaperAndItsImageableAreaWithinTheMargins) {

@@ -17,6 +17,7 @@
 #include "uiplugin/model/LocalRecord.h"
 #include "uiplugin/printschema/CGenericPTHandler.h"
 #include "uiplugin/printschema/CPageResolutionPTHandler.h"
+#include "uiplugin/printschema/PageResolutionProperties.h"
 #include "uiplugin/printschema/PrintSchemaCalls.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
@@ -30,6 +31,7 @@ constexpr char kResolutionQuery[] =
     "MorePasses=@MorePasses AND Unidirectional=@Unidirectional";
 constexpr char kMinimumQuery[] = "SELECT MIN(OptionId+0) FROM CAP_OPTIONS_INFO WHERE FeatureID=@FeatureID";
 constexpr WCHAR kQualityFeature[] = u"PageOutputQuality";
+constexpr WCHAR kResolutionFeature[] = u"PageResolution";
 constexpr const char16_t* kQualityNames[] = {u"Draft", u"Normal", u"High", u"Other"};
 constexpr double kMicrometresPerInch = 25400.0;
 constexpr float kAreaLimit = 4294967296.0f;
@@ -47,6 +49,13 @@ struct ResolutionChoice {
 };
 // The private option index of each resolution in tickets; anything else goes as 300 dpi.
 constexpr ResolutionChoice kTicketResolutions[] = {{75, 4}, {150, 3}, {300, 0}, {600, 1}, {1200, 2}};
+
+// The qualitative resolution of a print-quality level: 1 draft, 2 normal, 3 and the model's
+// highest level 4 high (quality index 2); a level the model does not offer goes as draft.
+LONG QualityIndexOfLevel(DWORD level) {
+  constexpr LONG kIndexes[] = {0, 1, 2, 2};
+  return level >= 1 && level <= std::size(kIndexes) ? kIndexes[level - 1] : 0;
+}
 
 long NumberOfText(const char* text) { return text != nullptr ? std::strtol(text, nullptr, 10) : 0; }
 
@@ -128,15 +137,30 @@ DWORD CResolutionFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capability,
 DWORD CResolutionFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) {
   if (printTicket == nullptr || m_pConfigWorker == nullptr) return ZORU_SUCCESS;
   CGenericPTHandler handler(printTicket);
-  OwnedBstr feature = MakeBstr(kQualityFeature);
-  OwnedBstr option;
-  if (handler.GenericGetFeatureOption(feature.get(), option.put()) != S_OK || !option) return ZORU_SUCCESS;
-  const std::u16string name = BstrText(option.get());
+  const auto ticketOption = [&handler](const char16_t* featureName) {
+    OwnedBstr feature = MakeBstr(featureName);
+    OwnedBstr option;
+    if (handler.GenericGetFeatureOption(feature.get(), option.put()) != S_OK || !option) return std::u16string();
+    return BstrText(option.get());
+  };
+  const std::u16string quality = ticketOption(kQualityFeature);
   DWORD level = 0;
   for (DWORD index = 0; index < std::size(kQualityNames); ++index) {
-    if (name == kQualityNames[index]) level = index + 1;
+    if (quality == kQualityNames[index]) level = index + 1;
   }
-  m_pConfigWorker->FeatureEscape(Resolution, PrintQuality, EscapeSelectQualityLevel, &level, nullptr);
+  // A quality of no level (the driver's own Custom, say) keeps the level the devmode holds.
+  if (level != 0) m_pConfigWorker->FeatureEscape(Resolution, PrintQuality, EscapeSelectQualityLevel, &level, nullptr);
+  // The resolution after the quality: a quality chosen in the sheets derives a resolution, a
+  // ticket's own resolution stands.
+  const std::u16string resolution = ticketOption(kResolutionFeature);
+  for (DWORD index = 0; index < PageResolutionProperties::OptionCount; ++index) {
+    const auto dpi = static_cast<DWORD>(PageResolutionProperties::Resolutions[index]);
+    DWORD present = 0;
+    if (resolution == PageResolutionProperties::PrivateOptionNames[index] &&
+        m_pConfigWorker->IsOptionPresentInFeature(Resolution, dpi, &present) == ZORU_SUCCESS && present != 0) {
+      SelectFor(Resolution, dpi);
+    }
+  }
   return ZORU_SUCCESS;
 }
 
@@ -157,7 +181,7 @@ DWORD CResolutionFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* pri
   for (const ResolutionChoice& choice : kTicketResolutions) {
     if (static_cast<LONG>(resolution) == choice.dpi) data = {choice.optionIndex, choice.dpi, choice.dpi, 0};
   }
-  data.qualityIndex = level >= 1 && level <= 3 ? static_cast<LONG>(level - 1) : 0;
+  data.qualityIndex = QualityIndexOfLevel(level);
   PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
     CPageResolutionPTHandler handler(printTicket);
     return handler.SetData(&data);

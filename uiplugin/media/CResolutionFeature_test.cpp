@@ -150,7 +150,9 @@ TEST_F(ResolutionTest, TheTicketsQualityChoosesTheLevelAndTheDevmodesResolutionA
                               std::u16string(name) + u"\"/></psf:Feature></psf:PrintTicket>"));
     quality.levels.clear();
     EXPECT_EQ(resolution.OnPrintTicketToDevmodeConversion(document.m_document.get()), 0u);
-    EXPECT_EQ(quality.levels, std::vector<DWORD>{level}) << std::string(name, name + 2);
+    // A quality of no level leaves the level alone.
+    EXPECT_EQ(quality.levels, level == 0 ? std::vector<DWORD>{} : std::vector<DWORD>{level})
+        << std::string(name, name + 2);
   }
   struct Row {
     DWORD resolution;
@@ -160,7 +162,7 @@ TEST_F(ResolutionTest, TheTicketsQualityChoosesTheLevelAndTheDevmodesResolutionA
     std::u16string quality;
   };
   for (const Row& row : {Row{300, 1, u"QX_300", u"300", u"Draft"}, Row{600, 2, u"QX_600", u"600", u"Normal"},
-                         Row{1200, 3, u"QX_1200", u"1200", u"High"}, Row{1200, 4, u"QX_1200", u"1200", u"Draft"}}) {
+                         Row{1200, 3, u"QX_1200", u"1200", u"High"}, Row{1200, 4, u"QX_1200", u"1200", u"High"}}) {
     Select(4123, row.resolution);
     Select(4205, row.level);
     ASSERT_TRUE(document.Load(u"<psf:PrintTicket" + Document::Declarations() + u"/>"));
@@ -171,6 +173,20 @@ TEST_F(ResolutionTest, TheTicketsQualityChoosesTheLevelAndTheDevmodesResolutionA
         << row.resolution;
     EXPECT_NE(xml.find(u"<psf:Value xsi:type=\"xsd:integer\">" + row.dpi + u"</psf:Value>"), std::u16string::npos);
     EXPECT_NE(xml.find(u"psk:" + row.quality + u"</psf:Value>"), std::u16string::npos) << row.level;
+  }
+}
+
+// A ticket's resolution is read back: an option of the model by its private name; any other
+// keeps the devmode's resolution.
+TEST_F(ResolutionTest, TheTicketsResolutionIsChosen) {
+  for (const auto& [option, expected] :
+       {std::pair{u"ns0000:QX_300", 300u}, std::pair{u"ns0000:QX_1200", 1200u}, std::pair{u"ns0000:QX_75", 1200u},
+        std::pair{u"psk:QX_600", 600u}, std::pair{u"ns0000:QX_999", 600u}}) {
+    ASSERT_TRUE(document.Load(u"<psf:PrintTicket" + Document::Declarations() +
+                              u"><psf:Feature name=\"psk:PageResolution\"><psf:Option name=\"" +
+                              std::u16string(option) + u"\"/></psf:Feature></psf:PrintTicket>"));
+    EXPECT_EQ(resolution.OnPrintTicketToDevmodeConversion(document.m_document.get()), 0u);
+    EXPECT_EQ(Current(4123), expected) << std::string(option, option + 12);
   }
 }
 

@@ -440,9 +440,10 @@ DWORD CPageResizeFeature::CollectScalingOption(DWORD, DWORD optionId, LPCWSTR, v
 }
 
 void CPageResizeFeature::FillSchemaOptions() {
-  // The worker visits the options from the last to the first; the description lists them in the
-  // feature's order, the custom scale (which takes the scale parameter) third.
-  std::reverse(m_scalingOptions.begin(), m_scalingOptions.end());
+  // The description lists the options by id, whatever order the worker visits them in: the
+  // custom scale (which takes the scale parameter) third.
+  std::sort(m_scalingOptions.begin(), m_scalingOptions.end(),
+            [](const ScalingOption& a, const ScalingOption& b) { return a.optionId < b.optionId; });
   for (const ScalingOption& option : m_scalingOptions) {
     // The description has room for three options: a further one is left out, and said so.
     if (m_nSchemaOptionCount >= std::size(m_schema.m_options)) {

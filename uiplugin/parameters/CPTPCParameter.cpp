@@ -36,9 +36,9 @@ std::u16string CPTPCParameter::ParameterName(DWORD featureId, _FEATURE_INFO** in
 DWORD CPTPCParameter::TakeTicketValue(DWORD featureId, const _FEATURE_INFO& info, const std::u16string& value) {
   constexpr WCHAR kMethod[] = u"CPTPCParameter::OnPrintTicketToDevmodeConversion";
   // The text goes into job-language lines and a display name: no control characters, and no
-  // more than a display name holds. The value itself is the user's and stays out of the log.
+  // more than the capabilities promise. The value itself is the user's and stays out of the log.
   const bool control = std::any_of(value.begin(), value.end(), [](char16_t c) { return c < u' ' || c == 0x7F; });
-  if (value.size() >= ZORU_TEXT_CHARS || control) {
+  if (value.size() > static_cast<size_t>(MaxLength) || control) {
     ZLogMessage(LogLevel::Warning, kMethod, __LINE__,
                 u"The PrintTicket value of Feature=%d is refused (%d characters, control characters: %d)", featureId,
                 static_cast<int>(value.size()), control ? 1 : 0);

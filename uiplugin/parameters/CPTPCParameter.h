@@ -1,5 +1,5 @@
 // Features whose value is free text: each feature of the object is a string parameter of at most
-// 260 characters in the PrintCapabilities, and the display name of its current option is the
+// MaxLength characters in the PrintCapabilities, and the display name of its current option is the
 // parameter's value in the PrintTicket. A ticket's value comes back as the option of that display
 // name, or as the text of a free-text feature.
 #pragma once
@@ -13,7 +13,11 @@
 
 class CPTPCParameter : public CZoruFeature {
  public:
-  static constexpr LONG MaxLength = 260;
+  // The longest text promised and taken: what the private devmode block carries beside the
+  // sample's other settings (its texts share a data area of about 3 KB; 123 characters fit there
+  // with the default settings). A longer text is refused, and a text that still does not fit
+  // beside longer other texts fails the conversion.
+  static constexpr LONG MaxLength = 120;
 
   DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
   DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;

@@ -62,7 +62,7 @@ TEST_F(ParameterTest, EachNamedFeatureIsATextParameterOfTheCapabilities) {
   }
   EXPECT_EQ(body.find(u"JobHidden"), std::u16string::npos);
   EXPECT_EQ(body.find(u"ns0000:0"), std::u16string::npos);
-  EXPECT_NE(body.find(u"<psf:Value xsi:type=\"xsd:integer\">260</psf:Value>"), std::u16string::npos);
+  EXPECT_NE(body.find(u"<psf:Value xsi:type=\"xsd:integer\">120</psf:Value>"), std::u16string::npos);
   EXPECT_NE(body.find(u"<psf:Value xsi:type=\"xsd:string\">characters</psf:Value>"), std::u16string::npos);
 }
 
@@ -92,7 +92,7 @@ TEST_F(ParameterTest, TheCurrentTextsGoIntoTheTicketAndComeBack) {
 
 TEST_F(ParameterTest, MalformedTicketValuesAreRefusedWithoutTheirText) {
   SetText(6002, u"kept");
-  const std::u16string tooLong(260, u'x');
+  const std::u16string tooLong(CPTPCParameter::MaxLength + 1, u'x');
   struct Row {
     std::u16string body;
     DWORD project;

@@ -7,7 +7,8 @@ using namespace PrintSchemaCalls;
 
 namespace {
 
-constexpr char16_t kAutorotateFeature[] = u"ns0000:PageAllowAutorotate";
+// In the driver's private namespace, under whatever prefix the document gives it.
+constexpr char16_t kAutorotateFeature[] = u"PageAllowAutorotate";
 constexpr const char16_t* kOptions[] = {u"Off", u"On"};
 
 }  // namespace
@@ -15,8 +16,10 @@ constexpr const char16_t* kOptions[] = {u"Off", u"On"};
 HRESULT CPrintingOrientationPTHandler::GetData(LONG* index) {
   constexpr WCHAR kMethod[] = u"CPrintingOrientationPTHandler::GetData";
   if (!index) return Logged(kMethod, __LINE__, E_POINTER);
+  // A document that does not declare the private namespace cannot hold the feature.
+  if (m_bstrUserKeywordsPrefix.empty()) return Logged(kMethod, __LINE__, HRESULT_FROM_WIN32(ERROR_NOT_FOUND));
   std::u16string option;
-  const HRESULT result = GetPresentFeatureOption(kAutorotateFeature, option);
+  const HRESULT result = GetPresentFeatureOption((m_bstrUserKeywordsPrefix + kAutorotateFeature).c_str(), option);
   if (result != S_OK) return result;
   for (LONG candidate = 0; candidate < 2; ++candidate) {
     if (option == kOptions[candidate]) *index = candidate;
@@ -31,7 +34,8 @@ HRESULT CPrintingOrientationPTHandler::SetData(const LONG* index) {
                   if (!index) return E_POINTER;
                   // Only 0 and 1 name an option; the table is never read past its end.
                   if (*index < 0 || *index > 1) return E_INVALIDARG;
-                  OwnedBstr feature = MakeBstr(kAutorotateFeature);
+                  if (m_bstrUserKeywordsPrefix.empty()) return E_FAIL;
+                  OwnedBstr feature = MakeBstr(m_bstrUserKeywordsPrefix + kAutorotateFeature);
                   HRESULT result = DeleteFeature(feature.get());
                   if (FAILED(result)) return Logged(u"CPrintingOrientationPTHandler::Delete", __LINE__, result);
                   OwnedBstr optionName = MakeBstr(kOptions[*index]);

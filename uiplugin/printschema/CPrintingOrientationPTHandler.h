@@ -1,5 +1,6 @@
-// Whether automatic rotation is allowed, as the private PrintTicket feature
-// "ns0000:PageAllowAutorotate" with the options "Off" (0) and "On" (1).
+// Whether automatic rotation is allowed, as the private PrintTicket feature "PageAllowAutorotate"
+// (under the prefix the document gives the driver's namespace, "ns0000" in the driver's own
+// tickets) with the options "Off" (0) and "On" (1).
 #pragma once
 
 #include "uiplugin/printschema/CPTHandler.h"

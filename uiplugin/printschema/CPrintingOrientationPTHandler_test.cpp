@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PrintSchemaDocumentTest.h"
+#include "uiplugin/printschema/PrintSchemaNamespaces.h"
 #include "uiplugin/printschema/CPrintingOrientationPCHandler.h"
 #include "uiplugin/printschema/CPrintingOrientationPTPropertyHandler.h"
 
@@ -16,6 +17,14 @@ std::u16string Ticket(const std::u16string& option) {
          u"\"/></psf:Feature></psf:PrintTicket>";
 }
 
+// A ticket that gives the driver's namespace a prefix of its own.
+std::u16string TicketWithPrefix(const std::u16string& prefix, const std::u16string& option) {
+  return u"<psf:PrintTicket xmlns:psf=\"" + std::u16string(PrintSchemaNamespaces::Framework) + u"\" xmlns:psk=\"" +
+         PrintSchemaNamespaces::Keywords + u"\" xmlns:" + prefix + u"=\"" + PrintSchemaNamespaces::Private +
+         u"\"><psf:Feature name=\"" + prefix + u":PageAllowAutorotate\"><psf:Option name=\"" + prefix + u":" + option +
+         u"\"/></psf:Feature></psf:PrintTicket>";
+}
+
 TEST_F(PrintingOrientationHandlersTest, ReadsAndWritesTheAutoRotateOption) {
   const struct {
     std::u16string ticket;
@@ -26,6 +35,13 @@ TEST_F(PrintingOrientationHandlersTest, ReadsAndWritesTheAutoRotateOption) {
       {Ticket(u"ns0000:Off"), S_OK, 0},
       {Ticket(u"ns0000:Sideways"), S_OK, 0},  // the caller's index stays
       {u"<psf:PrintTicket" + Declarations() + u"/>", HRESULT_FROM_WIN32(ERROR_NOT_FOUND), 0},
+      {TicketWithPrefix(u"drv", u"On"), S_OK, 1},
+      {TicketWithPrefix(u"ns0001", u"On"), S_OK, 1},
+      // The name under the prefix another namespace has is not the driver's feature.
+      {u"<psf:PrintTicket" + Declarations() +
+           u" xmlns:drv=\"urn:other\"><psf:Feature name=\"drv:PageAllowAutorotate\">"
+           u"<psf:Option name=\"drv:On\"/></psf:Feature></psf:PrintTicket>",
+       HRESULT_FROM_WIN32(ERROR_NOT_FOUND), 0},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Load(c.ticket));
@@ -44,6 +60,15 @@ TEST_F(PrintingOrientationHandlersTest, ReadsAndWritesTheAutoRotateOption) {
             std::u16string::npos);
   const LONG beyond = 2;
   EXPECT_EQ(handler.SetData(&beyond), E_INVALIDARG);
+  // Written under the document's own prefix of the namespace.
+  ASSERT_TRUE(Load(TicketWithPrefix(u"drv", u"Off")));
+  CPrintingOrientationPTHandler other(m_document.get());
+  const LONG on = 1;
+  ASSERT_EQ(other.SetData(&on), S_OK);
+  EXPECT_NE(Xml(m_document.get()).find(u"<psf:Feature name=\"drv:PageAllowAutorotate\">"), std::u16string::npos);
+  LONG read = 0;
+  EXPECT_EQ(other.GetData(&read), S_OK);
+  EXPECT_EQ(read, 1);
 }
 
 TEST_F(PrintingOrientationHandlersTest, KeepsOneOrientationProperty) {

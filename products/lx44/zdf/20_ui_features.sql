@@ -374,7 +374,9 @@ INSERT INTO PC_FEATURE VALUES
   (4118, 'psk:', 'PageOrientation', 'Orientation'),
   (4119, 'psk:', 'PageBorderless', 'Borderless printing'),
   (4136, 'psk:', 'PageOutputColor', 'Color'),
-  (4236, 'psk:', 'DocumentCollate', 'Collate');
+  (4236, 'psk:', 'DocumentCollate', 'Collate'),
+  (4226, 'psk:', 'JobPageOrder', 'Page order'),
+  (4120, 'psk:', 'PageScaling', 'Page scaling');
 
 -- The account id typed in for a job: a text parameter of PrintTickets.
 INSERT INTO PC_FEATURE VALUES
@@ -384,6 +386,8 @@ INSERT INTO PC_OPTION VALUES
   (4115, 1, 'psk:', 'Draft', 'Fast'),
   (4115, 2, 'psk:', 'Normal', 'Normal'),
   (4115, 3, 'psk:', 'High', 'Best'),
+  (4115, 4, 'ns0000:', 'Custom', 'Custom'),
+  (4115, 5, 'ns0000:', 'MaximumDetail', 'Maximum detail'),
   (4118, 1, 'psk:', 'Portrait', 'Portrait'),
   (4118, 2, 'psk:', 'Landscape', 'Landscape'),
   (4119, 1, 'psk:', 'None', 'Off'),
@@ -392,7 +396,12 @@ INSERT INTO PC_OPTION VALUES
   (4136, 1, 'psk:', 'Color', 'Color'),
   (4136, 4, 'psk:', 'Monochrome', 'Black and white'),
   (4236, 1, 'psk:', 'Uncollated', 'Uncollated'),
-  (4236, 2, 'psk:', 'Collated', 'Collated');
+  (4236, 2, 'psk:', 'Collated', 'Collated'),
+  (4226, 1, 'psk:', 'Standard', 'Front to back'),
+  (4226, 2, 'psk:', 'Reverse', 'Back to front'),
+  (4120, 1, 'psk:', 'None', 'Actual size'),
+  (4120, 2, 'psk:', 'FitApplicationMediaSizeToPageImageableSize', 'Print document on'),
+  (4120, 3, 'psk:', 'CustomSquare', 'Scale');
 
 INSERT INTO CAP_TREEVIEW_INFO VALUES
   (4116, 19000, 9749, 1, 1, 'Bond and coated paper'),

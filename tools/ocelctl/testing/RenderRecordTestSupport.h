@@ -16,7 +16,10 @@
 
 namespace rendertest {
 
-inline _TOemPdev RenderRecordOf(const std::u16string& printerName, std::vector<BYTE> devmode) {
+// The rendering plug-in's settings manager as it reads a job devmode at the PDEV's set-up, handed
+// to use.
+template <typename Use>
+void WithRenderSettings(const std::u16string& printerName, std::vector<BYTE>& devmode, Use&& use) {
   auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
   HANDLE printer = nullptr;
   EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(printerName.c_str()), &printer, nullptr));
@@ -25,12 +28,26 @@ inline _TOemPdev RenderRecordOf(const std::u16string& printerName, std::vector<B
   pdev.hPrinter = printer;
   pdev.pPublicDM = publicPart;
   pdev.pOEMDM = const_cast<_TPrivateDm*>(PrivateDmOfDevmode(publicPart));
-  _TOemPdev record{};
   CCrZoruSettingsManager settings;
   EXPECT_TRUE(settings.Init(&pdev));
-  EXPECT_TRUE(settings.ExportPdevInfo(&record));
+  use(settings);
   ClosePrinter(printer);
+}
+
+inline _TOemPdev RenderRecordOf(const std::u16string& printerName, std::vector<BYTE> devmode) {
+  _TOemPdev record{};
+  WithRenderSettings(printerName, devmode,
+                     [&record](CCrZoruSettingsManager& settings) { EXPECT_TRUE(settings.ExportPdevInfo(&record)); });
   return record;
+}
+
+// A Bool key of the settings a job devmode carries; false when the key is not set.
+inline bool RenderBoolOf(const std::u16string& printerName, std::vector<BYTE> devmode, DWORD key) {
+  bool value = false;
+  WithRenderSettings(printerName, devmode, [&](CCrZoruSettingsManager& settings) {
+    if (!settings.GetBool(key, &value)) value = false;
+  });
+  return value;
 }
 
 }  // namespace rendertest
