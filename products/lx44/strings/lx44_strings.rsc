@@ -418,6 +418,7 @@ STRING 9808 "Width:"
 STRING 9809 "Length:"
 STRING 9810 "Units:"
 STRING 9811 "Borderless"
+STRING 9812 "Roll width"
 
 LANGUAGE 1031
 STRING 9500 "Druckqualität"
@@ -667,3 +668,4 @@ STRING 9808 "Breite:"
 STRING 9809 "Länge:"
 STRING 9810 "Einheit:"
 STRING 9811 "Randlos"
+STRING 9812 "Rollenbreite"
