@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ReferencePictures.h"
 #include "WidgetPageTest.h"
 #include "WindowPicture.h"
 #include "WindowReaders.h"
@@ -425,7 +427,7 @@ class SampleLayoutTest : public SamplePagesTest, public testing::WithParamInterf
 
 // Every page and pop-up of the sample as a person reads it, in each language of the strings
 // library: only what a row binds is shown, every text whole, nothing on top of anything else or
-// outside the dialog, every input control labelled.
+// outside the dialog, every input control labelled; and the picture of each as its golden shows it.
 TEST_P(SampleLayoutTest, EverySamplePageIsLaidOutReadably) {
   const UserLanguage language(GetParam());
   CStringLocalize strings(standin::ModuleBesideProgram("QXSTRINGS.DLL").c_str());
@@ -435,6 +437,13 @@ TEST_P(SampleLayoutTest, EverySamplePageIsLaidOutReadably) {
     HWND page = ShowSamplePage(window);
     ASSERT_NE(page, nullptr);
     ExpectLaidOut(page);
+    // What a person sees, pixel for pixel: the drawing and the window system stand-in alone make it.
+    const std::string name = "sample-" + std::to_string(GetParam()) + "-" + std::to_string(window.windowId);
+    const std::optional<PngPicture> picture = usertest::PictureOf(page, name + ".png");
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(
+        ReferencePictures(OCEL_GOLDEN_PICTURES, OCEL_PICTURES_FOLDER).Check(name, *picture, PictureTolerance::Exact()),
+        "");
     DestroyWindow(page);
   }
   presentation.localizer = nullptr;
