@@ -365,11 +365,20 @@ TEST_F(PreferencesSheetRoadTest, ACancelledSheetLeavesTheDevmodeAsItWas) {
 }
 
 // The About dialog of the settings tree and the services page's title read the product's own
-// files: the rendering plug-in's product version and the UI plug-in's.
-TEST_F(PreferencesSheetRoadTest, TheAboutDialogAndTheServicesPageGiveTheDriversVersions) {
+// files: the rendering plug-in's product version and the UI plug-in's. The paper page's custom
+// paper button opens the custom paper editor, filled from the paper chosen.
+TEST_F(PreferencesSheetRoadTest, TheAboutDialogServicesTitleAndCustomPaperEditorOpenFromThePages) {
   std::vector<std::u16string> lines;
   std::u16string title;
+  std::vector<std::u16string> editor;
   standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND paper = ChoosePage(sheet, kPaperPage);
+    ASSERT_NE(paper, nullptr);
+    standin::ExpectDialog(259, [&](const standin::ModalDialog& dialog) {
+      for (int id : {1812, 1801, 1814, 1803}) editor.push_back(usertest::TextOf(dialog.window, id));
+      WindowRobot::Click(dialog.window, 1811);
+    });
+    EXPECT_TRUE(WindowRobot::Click(paper, 1411));
     standin::TreeViewPage* tree = SettingsTree(sheet);
     ASSERT_NE(tree, nullptr);
     standin::ExpectDialog(929, [&](const standin::ModalDialog& dialog) {
@@ -393,6 +402,8 @@ TEST_F(PreferencesSheetRoadTest, TheAboutDialogAndTheServicesPageGiveTheDriversV
   EXPECT_EQ(lines[2], u"Driver version");
   EXPECT_EQ(lines[4], u"Rendering plug-in");
   EXPECT_EQ(title, std::u16string(DriverPackage::DriverName) + u"  (1.0.0.0)");
+  // Letter is 8.5 inches wide.
+  EXPECT_EQ(editor, (std::vector<std::u16string>{u"Paper name:", u"Custom", u"Width:", u"8.50"}));
 }
 
 TEST_F(PreferencesSheetRoadTest, PrinterPropertiesShowTheDeviceSheets) {

@@ -60,7 +60,8 @@ INSERT INTO UI_WIDGETS_INFO VALUES
   (259, 1811, 4, 6021, 9805, 0, 0, 5, 0, 'CustomPaperCancel', 3, 0, 0, 0, 0, 2, 0);
 
 -- The paper page's custom paper button (6150) opens the pop-up, the editor first filled from the
--- paper chosen.
+-- paper chosen (a callback through the name box's feature: a callback on the source feature would
+-- end the constraint's actions).
 INSERT INTO CONSTRAINT_PRECONDITION VALUES
   (615001, 6150, 1, 1);
 
@@ -68,7 +69,7 @@ INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (6150, 615001);
 
 INSERT INTO CONSTRAINT_ACTION VALUES
-  (615001, 6150, 17, 0, '0', '0', '0'),
+  (615001, 6012, 17, 0, '0', '0', '0'),
   (615002, 6150, 4, 0, '259', '0', 'CustomPaper');
 
 INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
