@@ -195,16 +195,18 @@ void PaintWindow(HWND window, bool root) {
   } else if (PaintsItself(name)) {
     PaintItself(window);
   } else {
-    // Edits, lists and the common controls: a white field with its text or its class.
+    // Edits, lists and the common controls: a white field with its text, or the class of a
+    // control that draws nothing else here (an empty edit stays empty).
     Fill(dc, client, RGB(255, 255, 255));
     Frame(dc, client, GetSysColor(COLOR_BTNSHADOW));
     std::u16string text = TextOfWindow(window);
+    const bool edit = lstrcmpiW(name.c_str(), u"Edit") == 0;
     const auto mask = static_cast<char16_t>(SendMessageW(window, EM_GETPASSWORDCHAR, 0, 0));
-    if (lstrcmpiW(name.c_str(), u"Edit") == 0 && mask != 0) text.assign(text.size(), mask);
+    if (edit && mask != 0) text.assign(text.size(), mask);
     RECT inside{2, 1, client.right - 2, client.bottom - 1};
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, IsWindowEnabled(window) ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT));
-    const std::u16string shown = text.empty() ? name : text;
+    const std::u16string shown = text.empty() && !edit ? name : text;
     DrawTextW(dc, shown.c_str(), -1, &inside, DT_LEFT | DT_SINGLELINE);
   }
   ReleaseDC(window, dc);

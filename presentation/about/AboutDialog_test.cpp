@@ -157,11 +157,11 @@ TEST_F(AboutDialogTest, TheDialogNamesThePrinterThePluginAndTheCoreDriver) {
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[0], u"About the driver");
   EXPECT_EQ(lines[1], printerName);
-  EXPECT_EQ(lines[2], u"About: " + CreationDate(printer) + u", 1.0.0.0");
+  EXPECT_EQ(lines[2], u"Version: " + CreationDate(printer) + u", 1.0.0.0");
   EXPECT_EQ(lines[3], u"Driver version");
   EXPECT_EQ(lines[4], u"All rights reserved.");
   EXPECT_EQ(lines[5], u"Driver UI resources");
-  EXPECT_EQ(lines[6], u"About: 1.0.0.0");
+  EXPECT_EQ(lines[6], u"Version: 1.0.0.0");
   EXPECT_EQ(lines[7], u"The core printer driver is part of the operating system. All rights reserved.");
   EXPECT_TRUE(standin::ModalFaults().empty());
   ClosePrinter(printer);
@@ -171,9 +171,9 @@ TEST_F(AboutDialogTest, TheCoreDriversVersionLineFollowsItsFileName) {
   struct Case {
     std::u16string core;
     std::u16string line;
-  } cases[] = {{u"UNIDRV.DLL", u"About: 1.0.0.0"},
-               {u"PSCRIPT5.DLL", u"About: 5.2 (1.0.0.0)"},
-               {u"unidrv.dll", u"About: 1.0.0.0"},
+  } cases[] = {{u"UNIDRV.DLL", u"Version: 1.0.0.0"},
+               {u"PSCRIPT5.DLL", u"Version: 5.2 (1.0.0.0)"},
+               {u"unidrv.dll", u"Version: 1.0.0.0"},
                {u"OTHERDRV.DLL", u""}};
   for (const Case& c : cases) {
     HANDLE printer = AddPrinter(c.core);

@@ -171,6 +171,12 @@ const std::vector<LayoutContainer> kLayout = {
      2,
      {{101, {{1010, 0, kDuplex, WidgetType::CheckBox}, {1678, 0, kOkButton, 5, 3, 0, 0, 0, 0, 1}}}}},
     {u"Typed", 5, 1, {{122, {{1409, 0, kCopies, WidgetType::IntEditBox, 3, 0, 0, 0, 0, 0, 1, 100}}}}},
+    {u"OwnerDrawnList", 8, 1, {{102, {{1397, 0, kDuplex, WidgetType::CheckBox}}}}},
+    {u"TypedOnTheSecondPage",
+     7,
+     1,
+     {{101, {{1010, 0, kDuplex, WidgetType::CheckBox}}},
+      {122, {{1409, 0, kCopies, WidgetType::IntEditBox, 3, 0, 0, 0, 0, 0, 1, 100}}}}},
     {u"Titled", 6, 2, {{101, {{1010, 0, kDuplex, WidgetType::CheckBox}}, kTitleText}}},
     {u"SplitDelivery",
      4,
@@ -249,6 +255,10 @@ class CZoruPresentationControllerTest : public widgettest::WidgetPageTest {
     if (end == "close") SendMessageW(dialog, WM_CLOSE, 0, 0);
   }
 
+  // A number typed on page 122 of the container's sheet and not left reaches the snapshot before
+  // the settings are applied.
+  void ExpectTypedNumberApplied(const std::u16string& container);
+
   // The page of a window on the sheet.
   HWND PageOf(const standin::CommonPropertySheet& sheet, WORD windowId) {
     for (const auto& page : sheet.Pages()) {
@@ -298,6 +308,13 @@ TEST_F(CZoruPresentationControllerTest, TheSheetGivesItsPagesInRowOrderAndStarts
   EXPECT_TRUE(IsWindowVisible(page));
   EXPECT_EQ(IsDlgButtonChecked(page, 1758), BST_UNCHECKED);
   EXPECT_EQ(IsDlgButtonChecked(page, 1760), BST_CHECKED);
+  // Only what the rows place is shown: the check box, the radio group's caption and buttons, not
+  // the template's other controls with their placeholders.
+  for (int shown : {1758, 1759, 1760, 1761}) EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, shown))) << shown;
+  for (int unused : {1408, 1409, 1210}) {
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, unused))) << unused;
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, unused))) << unused;
+  }
 }
 
 TEST_F(CZoruPresentationControllerTest, WithoutALastActivePageInTheFrameNoStartPageIsSet) {
@@ -395,9 +412,19 @@ TEST_F(CZoruPresentationControllerTest, AnApplyTheDevmodeCannotTakeKeepsTheSheet
   EXPECT_FALSE(sheet->HasChanges());
 }
 
-TEST_F(CZoruPresentationControllerTest, ApplyTakesThePagesTypedNumbersFirst) {
-  auto sheet = OpenSheet(u"Typed");
+TEST_F(CZoruPresentationControllerTest, ApplyTakesThePagesTypedNumbersFirst) { ExpectTypedNumberApplied(u"Typed"); }
+
+// The first page made applies for the sheet, and the sheet tells it first: a number typed on the
+// second page is taken all the same before the settings are applied.
+TEST_F(CZoruPresentationControllerTest, ApplyTakesANumberTypedOnTheSecondPageFirst) {
+  ExpectTypedNumberApplied(u"TypedOnTheSecondPage");
+}
+
+void CZoruPresentationControllerTest::ExpectTypedNumberApplied(const std::u16string& container) {
+  auto sheet = OpenSheet(container);
   ASSERT_NE(sheet, nullptr);
+  // The person is on that page.
+  ASSERT_TRUE(sheet->SelectPage(sheet->Pages().size() - 1));
   HWND box = GetDlgItem(PageOf(*sheet, 122), 1409);
   ASSERT_EQ(usertest::TextOf(box), u"50");
   // Typed but not left: the value is taken when the page is applied.
@@ -410,6 +437,15 @@ TEST_F(CZoruPresentationControllerTest, ApplyTakesThePagesTypedNumbersFirst) {
                                                             "RefreshAppliedSelections"}));
   EXPECT_EQ(sheetController.WidgetController()->WidgetOf(1409)->GetValue(), 30);
   EXPECT_EQ(sheet->ReportedResults(), (std::vector<LONG_PTR>{CPSUI_OK}));
+}
+
+// The list asks its rows' height while the page's controls are made, before the page is bound.
+TEST_F(CZoruPresentationControllerTest, AnOwnerDrawnListOnAPageHasRowsOf54Pixels) {
+  auto sheet = OpenSheet(u"OwnerDrawnList");
+  ASSERT_NE(sheet, nullptr);
+  HWND page = PageOf(*sheet, 102);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(SendDlgItemMessageW(page, 1730, LB_GETITEMHEIGHT, 0, 0), 54);
 }
 
 // Memory running out while the pages are made: the page array's is thrown with its line, any

@@ -118,6 +118,13 @@ int CZoruCPSUIFrame::OnPageNotify(HWND page, UINT message, WPARAM, LPARAM lParam
     case PSN_APPLY: {
       // The sheet tells every page it made; the settings are applied and reported once a press.
       if (!IsApplyingPage(page)) break;
+      // The sheet may tell the other pages after this one: what is typed on any of them is taken
+      // before the settings are applied.
+      for (const auto& pageContext : m_contexts) {
+        if (pageContext->group != nullptr && pageContext->group->Window() != nullptr) {
+          ApplyWidgetValues(pageContext->group);
+        }
+      }
       IZoruConfigUICallbacksIntf* callbacks = controller != nullptr ? controller->GetOwnerCallbacks() : nullptr;
       if (callbacks != nullptr) {
         if (callbacks->ApplySettings() != ZORU_SUCCESS) {
@@ -148,9 +155,13 @@ INT_PTR CALLBACK PropertyPageProc(HWND window, UINT message, WPARAM wParam, LPAR
     auto* context = record != nullptr ? reinterpret_cast<_ZORU_PAGE_CONTEXT*>(record->lParam) : nullptr;
     SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
     if (CZoruFrame* frame = FrameOf(context)) frame->OnPageNotify(window, message, wParam, lParam);
-    if (context != nullptr && context->group != nullptr) context->group->AttachWindow(window);
+    if (context != nullptr && context->group != nullptr) {
+      context->group->AttachWindow(window);
+      context->group->HideUnusedControls();
+    }
     return 0;
   }
+  if (message == WM_MEASUREITEM) return CZoruWidgetGroup::MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
   _ZORU_PAGE_CONTEXT* context = PageContextOf(window);
   if (context == nullptr) return 0;
   CZoruWidgetGroup* group = context->group;

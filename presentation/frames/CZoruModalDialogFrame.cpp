@@ -53,10 +53,12 @@ INT_PTR CALLBACK ModalDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
     if (context == nullptr || context->group == nullptr) return 1;
     CZoruWidgetGroup* group = context->group;
     group->AttachWindow(window);
+    group->HideUnusedControls();
     TitleFromString(window, *context);
     for (CZoruWidget* widget : group->Widgets()) widget->SetInitialValue(widget->GetValue());
     return group->HandleMessage(message, wParam, lParam, 0, window);
   }
+  if (message == WM_MEASUREITEM) return CZoruWidgetGroup::MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
   auto* context = reinterpret_cast<_ZORU_PAGE_CONTEXT*>(GetWindowLongPtrW(window, DWLP_USER));
   CZoruWidgetGroup* group = context != nullptr ? context->group : nullptr;
   if (group == nullptr) return DialogWithoutGroup(window, message, wParam);

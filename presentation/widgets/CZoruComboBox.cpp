@@ -105,8 +105,13 @@ void CZoruComboBox::OnFocusGained(HWND control) {
   m_handingFocusOn = false;
 }
 
-void CZoruComboBox::OnFocusLost(HWND) {
-  if (m_currentIndex == -1) SetValue(-2, WidgetChange::Notify | WidgetChange::Force, 0);
+bool CZoruComboBox::Typeable(HWND control) {
+  return control != nullptr && (GetWindowLongW(control, GWL_STYLE) & CBS_DROPDOWNLIST) != CBS_DROPDOWNLIST;
+}
+
+void CZoruComboBox::OnFocusLost(HWND control) {
+  // -2 tells that typing has ended; a list whose current option has no entry was only looked at.
+  if (m_currentIndex == -1 && Typeable(control)) SetValue(-2, WidgetChange::Notify | WidgetChange::Force, 0);
 }
 
 int CZoruComboBox::OnControlNotify(int controlId, HWND, int code, LONG_PTR) {

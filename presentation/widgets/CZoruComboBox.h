@@ -38,6 +38,8 @@ class CZoruComboBox : public CZoruWidget {
   HWND NotifiedControl(int controlId) const;
   // The upper-cased text; *processed the characters the platform mapped.
   static std::u16string UpperCase(std::u16string text, DWORD* processed = nullptr);
+  // Whether a person can type into the combo box (a drop-down with a field, not a drop-down list).
+  static bool Typeable(HWND control);
   // What the notifications do: the value of the entry picked (the drop-down closed, the current
   // index read), the focus coming and going, the list dropping down.
   virtual void TakeSelection();

@@ -24,3 +24,7 @@ void CZoruComboBoxLabelField::SetNotifier(IZoruWidgetOwner* notifier) {
 
 // The label always shows its own localized text; the given text is not used.
 void CZoruComboBoxLabelField::SetLabelText(HWND dialog, LPCWSTR) { m_label.ShowText(dialog); }
+
+bool CZoruComboBoxLabelField::UsesControl(int controlId) {
+  return CZoruComboBox::UsesControl(controlId) || m_label.Widget().UsesControl(controlId);
+}

@@ -14,6 +14,7 @@ class CZoruComboBoxLabelField : public CZoruComboBox {
   void UpdateState() override;
   void AttachWindow(HWND dialog) override;
   void SetNotifier(IZoruWidgetOwner* notifier) override;
+  bool UsesControl(int controlId) override;
 
   CZoruStaticControl& Label() { return m_label.Widget(); }
 

@@ -157,7 +157,8 @@ void CZoruComboBoxOwnerDrawn::TakeSelection() {
 
 void CZoruComboBoxOwnerDrawn::OnFocusLost(HWND control) {
   if (m_currentIndex == -1) {
-    SetValue(-2, WidgetChange::Notify | WidgetChange::Force, 0);
+    // Only typing ends in -2; a look at a list without an entry of the current option changes nothing.
+    if (Typeable(control)) SetValue(-2, WidgetChange::Notify | WidgetChange::Force, 0);
     return;
   }
   m_currentIndex = static_cast<int>(SendMessageW(control, CB_GETCURSEL, 0, 0));

@@ -194,6 +194,19 @@ TEST_F(ComboBoxWidgetTest, AnEntryOfNoRealOptionIsReportedAsMinusOne) {
                                                             std::to_string(kOwnerDrawnCombo) + " flags 1 value -1"}));
 }
 
+// The current option is hidden, so neither list has an entry of it: a person tabbing through both
+// lists changes nothing.
+TEST_F(ComboBoxWidgetTest, TabbingThroughListsWhoseCurrentOptionHasNoEntryChangesNothing) {
+  AddOptions(kQuality, 2, {{1, u"Draft"}, {2, u"Normal", 3}, {3, u"Best"}});
+  HWND page = ShowPage(kPaperPage, {{kPlainCombo, 0, kQuality, 7}, {kOwnerDrawnCombo, 0, kQuality, 23}});
+  presentation.changes.clear();
+  for (int controlId : {kPlainCombo, kOwnerDrawnCombo, kPlainCombo}) {
+    ASSERT_TRUE(usertest::WindowRobot::Focus(GetDlgItem(page, controlId)));
+  }
+  EXPECT_EQ(presentation.changes, std::vector<std::string>{});
+  EXPECT_EQ(Current(kQuality), 2u);
+}
+
 TEST_F(ComboBoxWidgetTest, LeavingTheOwnerDrawnBoxReportsTheEntryItShowsAsAFocusChange) {
   AddQuality();
   HWND page = ShowPage(kPaperPage, {{kPlainCombo, 0, kQuality, 7}, {kOwnerDrawnCombo, 0, kQuality, 23}});

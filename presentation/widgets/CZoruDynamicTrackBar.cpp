@@ -8,13 +8,10 @@ void CZoruDynamicTrackBar::ApplyDynamicMax() {
 
 int CZoruDynamicTrackBar::RangeEnd() const { return (m_maxValue - m_minValue) / Step(); }
 
-int CZoruDynamicTrackBar::PositionOf(int value) const {
-  return m_minValue < 0 ? value + HalfSpan() : (value - m_minValue) / Step();
-}
+// Steps from MinValue whatever its sign, so that the positions stay within the range.
+int CZoruDynamicTrackBar::PositionOf(int value) const { return (value - m_minValue) / Step(); }
 
-int CZoruDynamicTrackBar::ValueOf(int position) const {
-  return m_minValue < 0 ? position - HalfSpan() : m_minValue + position * Step();
-}
+int CZoruDynamicTrackBar::ValueOf(int position) const { return m_minValue + position * Step(); }
 
 void CZoruDynamicTrackBar::UpdateValue() {
   ApplyDynamicMax();

@@ -64,7 +64,9 @@ void CZoruOwnerdrawnButton::AttachWindow(HWND dialog) {
 }
 
 LRESULT CALLBACK CZoruOwnerdrawnButton::SubclassProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
+  // The end of a drag that never sees its button-up (another window took the mouse) is told too,
+  // so that a feature that clipped the cursor gives it back.
+  if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_CAPTURECHANGED) {
     auto* widget = ControlSubclass::WidgetOf<CZoruOwnerdrawnButton>(control);
     IZoruConfigUICallbacksIntf* callbacks = widget != nullptr ? widget->OwnerCallbacks() : nullptr;
     if (callbacks != nullptr) {

@@ -194,6 +194,12 @@ TEST_F(ButtonWidgetTest, SubclassedButtonsReportTheMouseAndShowTheHand) {
   ASSERT_FALSE(callbacks.calls.empty());
   EXPECT_EQ(callbacks.calls.back(),
             "OnMouseNotify 4330 512 (" + std::to_string(screen.x) + ", " + std::to_string(screen.y) + ")");
+  // A drag that loses the mouse is told as well (WM_CAPTURECHANGED).
+  SendMessageW(picture, WM_CAPTURECHANGED, 0, 0);
+  POINT corner{0, 0};
+  ClientToScreen(picture, &corner);
+  EXPECT_EQ(callbacks.calls.back(),
+            "OnMouseNotify 4330 533 (" + std::to_string(corner.x) + ", " + std::to_string(corner.y) + ")");
   SetCursor(nullptr);
   SendMessageW(GetDlgItem(linkPage, 1726), WM_MOUSEMOVE, 0, 0);
   EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));

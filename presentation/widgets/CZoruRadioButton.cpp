@@ -5,7 +5,11 @@
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
-CZoruRadioButton::CZoruRadioButton(CZoruWidgetInfo& info) : CZoruWidget(info) {
+namespace {
+constexpr DWORD kCaptionChars = 256;
+}  // namespace
+
+CZoruRadioButton::CZoruRadioButton(CZoruWidgetInfo& info) : CZoruWidget(info), m_captionStringId(info.GetLabelID()) {
   m_controlId = info.GetGroupID();
   m_groupId = info.GetGroupID();
 }
@@ -46,6 +50,9 @@ void CZoruRadioButton::SetPageInfo(CZoruWidgetGroup* page) { m_radioPage = page;
 
 void CZoruRadioButton::SetLabelText(HWND dialog, LPCWSTR) {
   for (const auto& child : m_children) child->SetLabelText(dialog, nullptr);
+  // The group's caption names the feature; each radio names its option.
+  const std::u16string caption = LocalizedText(m_captionStringId, kCaptionChars);
+  if (dialog != nullptr && !caption.empty()) SetDlgItemTextW(dialog, m_groupId, caption.c_str());
 }
 
 void CZoruRadioButton::UpdateValue() {
@@ -93,6 +100,10 @@ void CZoruRadioButton::UpdateState() {
 int CZoruRadioButton::GetHelpID(int controlId) {
   if (CZoruButton* child = FindButton(controlId, nullptr)) return child->GetHelpID(controlId);
   return controlId == m_controlId || controlId == m_groupId ? m_helpId : 0;
+}
+
+bool CZoruRadioButton::UsesControl(int controlId) {
+  return CZoruWidget::UsesControl(controlId) || FindButton(controlId, nullptr) != nullptr;
 }
 
 int CZoruRadioButton::OnControlNotify(int controlId, HWND control, int code, LONG_PTR) {

@@ -21,6 +21,7 @@ class CZoruRadioButton : public CZoruWidget {
   int GetHelpID(int controlId) override;
   int OnControlNotify(int controlId, HWND control, int code, LONG_PTR extra) override;
   void SetPageInfo(CZoruWidgetGroup* page) override;
+  bool UsesControl(int controlId) override;
 
   // The next option button (the radio of the next record): put first, given this widget's owner
   // and page.
@@ -30,6 +31,8 @@ class CZoruRadioButton : public CZoruWidget {
   int ButtonCount() const { return m_count; }
 
  private:
+  // The string of the group's caption control: the row's LabelID, 0 for none.
+  int m_captionStringId;
   CZoruWidgetGroup* m_radioPage = nullptr;
   std::list<std::unique_ptr<CZoruButton>> m_children;  // newest first
   int m_count = 0;

@@ -26,11 +26,12 @@ int CZoruTrackBar::RangeEnd() const {
 int CZoruTrackBar::PositionOf(int value) const {
   if (m_minValue > 0) return (value - m_minValue) / Step();
   if (m_minValue == 0) return value;
-  return value + HalfSpan();
+  // Counted from MinValue, so that a range not centred on 0 (-100 .. 50) is reached whole.
+  return value - m_minValue;
 }
 
 int CZoruTrackBar::ValueOf(int position) const {
-  if (m_minValue < 0) return position - HalfSpan();
+  if (m_minValue < 0) return position + m_minValue;
   // Each position above the first is one step above MinValue.
   return m_minValue > 0 ? m_minValue + position * Step() : position;
 }

@@ -25,8 +25,6 @@ class CZoruTrackBar : public CZoruWidget {
  protected:
   // IncrementFactor, at least 1.
   int Step() const { return m_increment > 0 ? m_increment : 1; }
-  // Half of the span of a range around 0 (MinValue below 0).
-  int HalfSpan() const { return (-m_minValue + m_maxValue) / 2; }
   // The dynamic maximum replaces MaxValue (the dynamic track bar); nothing here.
   virtual void ApplyDynamicMax() {}
 

@@ -66,6 +66,9 @@ class CZoruWidget : public IZoruWidget {
   virtual int CommitSelection() { return 1; }                                                        // 40
   virtual void OnContextHelp() {}                                                                    // 41
   virtual int ApplyValue() { return 0; }                                                             // 42
+  // Whether the dialog control of an id is this widget's own or its companion's: the page shows
+  // only the controls some widget uses.
+  virtual bool UsesControl(int controlId) { return controlId == m_controlId || controlId == m_groupId; }
 
   // The modal dialog keeps the value it started with here.
   void SetInitialValue(int value) { m_initialValue = value; }

@@ -200,7 +200,7 @@ void CZoruWidgetController::FillOwnerdrawnButton(CZoruWidget* widget, IZoruSnapS
   if (snapshot != nullptr) button->SetValue(static_cast<int>(CurrentOption(snapshot, featureId, current)), 2, 0);
 }
 
-void CZoruWidgetController::FillOwnerDrawnStatic(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD featureId) {
+void CZoruWidgetController::FillStaticFromOption(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD featureId) {
   const DWORD current = CurrentOption(snapshot, featureId, 0);
   LocalBlock block(LocalAlloc(LPTR, sizeof(_ZORU_OPTION)));
   if (!block) throw std::bad_alloc();
@@ -412,7 +412,13 @@ DWORD CZoruWidgetController::FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSn
       widget->SetValue(static_cast<int>(CurrentOption(snapshot, featureId, 0)), WidgetChange::Push, 0);
       break;
     case WidgetType::OwnerDrawnStaticControl:
-      if (initial != 0 && snapshot != nullptr) FillOwnerDrawnStatic(widget, snapshot, featureId);
+      if (initial != 0 && snapshot != nullptr) FillStaticFromOption(widget, snapshot, featureId);
+      break;
+    case WidgetType::StaticControl:
+      // A text static without a string of its own shows its feature's line (the About title).
+      if (initial != 0 && snapshot != nullptr && widget->GetStringID() == 0) {
+        FillStaticFromOption(widget, snapshot, featureId);
+      }
       break;
     case WidgetType::DynamicTrackBar: {
       LONG maximum = kDefaultDynamicMax;
@@ -594,8 +600,10 @@ void CZoruWidgetController::FillTextEditBox(CZoruWidget* widget, int featureId, 
   auto* record = static_cast<_ZORU_OPTION*>(block.get());
   snapshot->GetOptionInfo(feature, 1, record);
   _FEATURE_INFO* info = nullptr;
-  if (snapshot->GetFeatureInfo(&feature, &info) != 0 || info == nullptr || info->pUIInfo == nullptr) return;
-  widget->SetRange(static_cast<int>(info->pUIInfo->dwOptionNameLengthLimit), 0.0F, 0.0F);
+  if (snapshot->GetFeatureInfo(&feature, &info) == 0 && info != nullptr && info->pUIInfo != nullptr) {
+    widget->SetRange(static_cast<int>(info->pUIInfo->dwOptionNameLengthLimit), 0.0F, 0.0F);
+  }
+  // A feature without a text (a conflict line not used) shows an empty box, not the template's.
   std::u16string text(record->wchDisplayName, std::char_traits<char16_t>::length(record->wchDisplayName));
   if (text.size() > kEditTextChars) text.resize(kEditTextChars);
   widget->SetDisplayText(text.c_str());

@@ -68,7 +68,8 @@ class CZoruWidgetController {
   };
 
   void FillOwnerdrawnButton(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial, DWORD* status);
-  void FillOwnerDrawnStatic(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD featureId);
+  // A static's text (and bitmap) from its feature's current option.
+  void FillStaticFromOption(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD featureId);
   void FillLinkStatic(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
   void FillMessageList(CZoruWidget* widget, IZoruSnapShot* snapshot);
   // The option lists of the combo and list boxes (the initial pass), then their values.

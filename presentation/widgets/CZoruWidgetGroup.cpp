@@ -1,6 +1,7 @@
 #include "presentation/widgets/CZoruWidgetGroup.h"
 
 #include <cstring>
+#include <vector>
 
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
@@ -76,10 +77,31 @@ void CZoruWidgetGroup::AttachWindow(HWND window) {
   }
   m_kindFlags |= GroupFlag::Bound;
   m_window = window;
+  // The template's own controls, before the widgets add windows of their own.
+  m_templateControls.clear();
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    m_templateControls.push_back(child);
+  }
   for (auto& [id, widget] : m_widgets) {
     widget->SaveValue();
     widget->AttachWindow(window);
     widget->SetLabelText(window, nullptr);
+  }
+}
+
+void CZoruWidgetGroup::HideUnusedControls() {
+  // The tree-view pages are the property sheet's; their controls are not the layout's.
+  if (m_kind == GroupKind::DocumentTree || m_kind == GroupKind::DeviceTree) return;
+  for (HWND control : m_templateControls) {
+    if (!IsWindow(control)) continue;
+    const int controlId = GetDlgCtrlID(control);
+    bool used = false;
+    for (CZoruWidget* widget : m_widgetList) used = used || widget->UsesControl(controlId);
+    // A control no layout row places would show the template's placeholder text.
+    if (used) continue;
+    if (GetFocus() == control) SetFocus(m_window);
+    ShowWindow(control, SW_HIDE);
+    EnableWindow(control, FALSE);
   }
 }
 
@@ -96,11 +118,8 @@ INT_PTR CZoruWidgetGroup::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
       }
       return 1;
     }
-    case WM_MEASUREITEM: {
-      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      if (item != nullptr && item->CtlType == ODT_LISTBOX) item->itemHeight = kOwnerDrawnListItemHeight;
-      return 1;
-    }
+    case WM_MEASUREITEM:
+      return MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
     case WM_NOTIFY: {
       OnNotify(LOWORD(wParam), reinterpret_cast<const NMHDR*>(lParam), 0);
       return 1;
@@ -144,6 +163,11 @@ INT_PTR CZoruWidgetGroup::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
       (void)dialog;
       return 0;
   }
+}
+
+INT_PTR CZoruWidgetGroup::MeasureItem(MEASUREITEMSTRUCT* item) {
+  if (item != nullptr && item->CtlType == ODT_LISTBOX) item->itemHeight = kOwnerDrawnListItemHeight;
+  return 1;
 }
 
 INT_PTR CZoruWidgetGroup::OnListBoxColour(HDC dc, HWND listBox) {

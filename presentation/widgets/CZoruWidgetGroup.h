@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "prsht.h"
 
@@ -45,6 +46,9 @@ class CZoruWidgetGroup {
   // belongs to the caller.
   void FillPropSheetPage(PROPSHEETPAGEW* page, HMODULE resources);
   void AttachWindow(HWND window);
+  // Hides and disables the controls of the window's template that no widget uses, so that no
+  // placeholder is seen; the frames do it once the window is bound.
+  void HideUnusedControls();
   // The dialog procedure's answer to a message of the group's window.
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, int unused, HWND dialog);
   BOOL ProcessNotificationMessage(int controlId, int code, int unused);
@@ -65,6 +69,9 @@ class CZoruWidgetGroup {
   int TitleStringID() const { return m_titleStringId; }
   const std::u16string& Name() const { return m_name; }
   HWND Window() const { return m_window; }
+  // The height of an owner-drawn list's rows. The rows are measured while the template's controls
+  // are made, before the window is bound to its group, so the frames answer it without one.
+  static INT_PTR MeasureItem(MEASUREITEMSTRUCT* item);
   // The widget registered under a control id; null when none.
   CZoruWidget* WidgetOf(int controlId) const;
   const std::list<CZoruWidget*>& Widgets() const { return m_widgetList; }
@@ -86,5 +93,6 @@ class CZoruWidgetGroup {
   int m_titleStringId;
   std::u16string m_name;
   HWND m_window = nullptr;
+  std::vector<HWND> m_templateControls;  // the window's children when it was bound
   IZoruWidgetOwner* m_owner = nullptr;
 };

@@ -9,19 +9,33 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ReferencePictures.h"
 #include "WidgetPageTest.h"
 #include "WindowPicture.h"
 #include "WindowReaders.h"
 #include "WindowRobot.h"
+#include "common/strings/CStringLocalize.h"
 #include "presentation/widgets/WidgetTypes.h"
+#include "standin/Locale.h"
+#include "standin/Paths.h"
 
 namespace {
 
 using widgettest::WidgetRow;
+
+// What the pictures draw beside a text: a check box's or radio's mark and its gap; a combo box's
+// field margins, its drop button and the row's own margins; an edit's margins.
+constexpr int kCheckMarkWidth = 13 + 4;
+constexpr int kComboChrome = 3 + 2 + 2 + 17 + 1;
+constexpr int kEditChrome = 4;
+constexpr int kPushButtonChrome = 4;
+// How far a label may stand from its input control: left of it on its row, or just above it.
+constexpr int kLabelReach = 12;
 
 struct SampleWindow {
   int windowId;
@@ -142,7 +156,10 @@ class SamplePagesTest : public widgettest::WidgetPageTest {
     presentation.FillAll();
     // Child templates (pages of the sheet) need their parent.
     if (sheet == nullptr) sheet = Desktop();
-    return CreatePage(group, static_cast<WORD>(window.windowId), sheet);
+    HWND page = CreatePage(group, static_cast<WORD>(window.windowId), sheet);
+    // As the frames show it.
+    group->HideUnusedControls();
+    return page;
   }
 
   void AddSampleFeature(LONG featureId) {
@@ -156,8 +173,12 @@ class SamplePagesTest : public widgettest::WidgetPageTest {
     ui->dwOptionNameLengthLimit = feature.nameLimit;
     ASSERT_EQ(snapshot.AddInfoToFeature(static_cast<DWORD>(featureId), ui), 0u);
     std::vector<SampleOption> options = feature.options;
-    // A text the UI plug-in puts in at run time (a conflict's line, a message).
-    if (options.empty()) options.push_back({1, u"Text of " + DecimalText(featureId), 2, 0, 0, 0});
+    // A text the UI plug-in puts in at run time (a conflict's line, a message); the conflict
+    // dialog's lines are feature, ":" and option.
+    constexpr LONG kFirstConflictLine = 6533, kLastConflictLine = 6550;
+    const bool colon =
+        featureId >= kFirstConflictLine && featureId <= kLastConflictLine && (featureId - kFirstConflictLine) % 3 == 1;
+    if (options.empty()) options.push_back({1, colon ? u":" : u"Text of " + DecimalText(featureId), 2, 0, 0, 0});
     for (const SampleOption& option : options) {
       _ZORU_OPTION* record = snapshottest::OptionRecord(static_cast<DWORD>(featureId), option.name, option.state);
       record->dwBitmapID = option.bitmapId;
@@ -180,7 +201,8 @@ class SamplePagesTest : public widgettest::WidgetPageTest {
     HWND control = GetDlgItem(page, row.controlId);
     ASSERT_NE(control, nullptr);
     switch (row.ctrlType) {
-      case WidgetType::ComboBox: {
+      case WidgetType::ComboBox:
+      case WidgetType::ComboBoxLabelField: {
         const LRESULT picked = SendMessageW(control, CB_GETCURSEL, 0, 0);
         ASSERT_NE(picked, CB_ERR);
         std::u16string text(static_cast<size_t>(SendMessageW(control, CB_GETLBTEXTLEN, picked, 0)), u'\0');
@@ -224,10 +246,12 @@ class SamplePagesTest : public widgettest::WidgetPageTest {
     return option;
   }
 
-  // The row of the shown page that names the feature; null when none does.
+  // The row of the shown page that puts the feature on a control a person uses (not its label);
+  // null when none does.
   const WidgetRow* RowOf(LONG featureId) const {
-    const auto found = std::find_if(rows.begin(), rows.end(),
-                                    [featureId](const WidgetRow& row) { return row.featureId == featureId; });
+    const auto found = std::find_if(rows.begin(), rows.end(), [featureId](const WidgetRow& row) {
+      return row.featureId == featureId && row.ctrlType != WidgetType::StaticControl;
+    });
     return found != rows.end() ? &*found : nullptr;
   }
 
@@ -262,6 +286,171 @@ TEST_F(SamplePagesTest, EveryRowOfEverySamplePageMakesItsWidgetShowingTheCurrent
   }
 }
 
+std::u16string ClassOf(HWND window) {
+  WCHAR name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+bool ClassIs(HWND window, const char16_t* name) { return lstrcmpiW(ClassOf(window).c_str(), name) == 0; }
+
+RECT RectInDialog(HWND control) {
+  RECT rect;
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+// The width and height of a text in the control's font, as the drawing measures it.
+SIZE TextExtent(HWND control, const std::u16string& text) {
+  SIZE size{0, 0};
+  HDC dc = GetDC(control);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size;
+}
+
+// The texts a control shows, each with the width it has for them; none for what draws itself.
+std::vector<std::pair<std::u16string, int>> ShownTexts(HWND control) {
+  const RECT rect = RectInDialog(control);
+  const int width = rect.right - rect.left;
+  const LONG style = GetWindowLongW(control, GWL_STYLE);
+  std::vector<std::pair<std::u16string, int>> texts;
+  if (ClassIs(control, u"ComboBox")) {
+    if ((style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0) return texts;
+    const LRESULT count = SendMessageW(control, CB_GETCOUNT, 0, 0);
+    for (LRESULT item = 0; item < count; ++item) {
+      std::u16string text(static_cast<size_t>(SendMessageW(control, CB_GETLBTEXTLEN, item, 0)) + 1, u'\0');
+      SendMessageW(control, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
+      texts.emplace_back(text.substr(0, text.find(u'\0')), width - kComboChrome);
+    }
+    return texts;
+  }
+  const std::u16string text = usertest::TextOf(control);
+  if (text.empty()) return texts;
+  if (ClassIs(control, u"Static")) {
+    if ((style & SS_TYPEMASK) <= SS_RIGHT) texts.emplace_back(text, width);
+  } else if (ClassIs(control, u"Edit")) {
+    texts.emplace_back(text, width - kEditChrome);
+  } else if (ClassIs(control, u"Button")) {
+    const LONG kind = style & BS_TYPEMASK;
+    if (kind == BS_OWNERDRAW || (style & (BS_BITMAP | BS_ICON)) != 0) return texts;
+    const bool marked = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_RADIOBUTTON ||
+                        kind == BS_AUTORADIOBUTTON || kind == BS_3STATE || kind == BS_AUTO3STATE;
+    texts.emplace_back(text, width - (marked ? kCheckMarkWidth : kPushButtonChrome));
+  }
+  return texts;
+}
+
+// A control a person types into or picks from, which needs a label to say what it is.
+bool IsInput(HWND control) {
+  if (ClassIs(control, u"Edit")) return (GetWindowLongW(control, GWL_STYLE) & ES_READONLY) == 0;
+  return ClassIs(control, u"ComboBox") || ClassIs(control, u"ListBox") || ClassIs(control, u"msctls_trackbar32");
+}
+
+// A visible static with a text, left of the control on its row or just above it.
+bool HasLabel(HWND control, const std::vector<HWND>& shown) {
+  const RECT input = RectInDialog(control);
+  for (HWND other : shown) {
+    if (!ClassIs(other, u"Static") || usertest::TextOf(other).empty()) continue;
+    const RECT label = RectInDialog(other);
+    const bool sameRow = label.top < input.bottom && label.bottom > input.top;
+    const bool leftOf = sameRow && label.right <= input.left && input.left - label.right <= kLabelReach;
+    const bool above = label.bottom <= input.top && input.top - label.bottom <= kLabelReach &&
+                       label.left < input.right && label.right > input.left;
+    if (leftOf || above) return true;
+  }
+  return false;
+}
+
+// The user's UI language for a scope.
+class UserLanguage {
+ public:
+  explicit UserLanguage(LANGID language) : m_before(GetUserDefaultUILanguage()) {
+    standin::SetUserDefaultUILanguage(language);
+  }
+  ~UserLanguage() { standin::SetUserDefaultUILanguage(m_before); }
+  UserLanguage(const UserLanguage&) = delete;
+  UserLanguage& operator=(const UserLanguage&) = delete;
+
+ private:
+  LANGID m_before;
+};
+
+class SampleLayoutTest : public SamplePagesTest, public testing::WithParamInterface<LANGID> {
+ protected:
+  // The controls the page's rows bind: each row's control, a radio group's caption, a combo
+  // box's label.
+  std::set<int> BoundControls() const {
+    std::set<int> bound;
+    for (const WidgetRow& row : rows) {
+      bound.insert(row.controlId);
+      if (row.ctrlType == WidgetType::RadioButton) bound.insert(row.groupId);
+      if (row.ctrlType == WidgetType::ComboBoxLabelField) bound.insert(row.labelId);
+    }
+    return bound;
+  }
+
+  void ExpectLaidOut(HWND page) {
+    RECT client;
+    GetClientRect(page, &client);
+    std::vector<HWND> shown;
+    for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (IsWindowVisible(child)) shown.push_back(child);
+    }
+    const std::set<int> bound = BoundControls();
+    for (HWND control : shown) {
+      const int id = GetDlgCtrlID(control);
+      SCOPED_TRACE(testing::Message() << "control " << id);
+      EXPECT_EQ(bound.count(id), 1u) << "shown without a row";
+      const RECT rect = RectInDialog(control);
+      EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.right <= client.right && rect.bottom <= client.bottom)
+          << "outside the dialog";
+      for (const auto& [text, width] : ShownTexts(control)) {
+        const SIZE extent = TextExtent(control, text);
+        EXPECT_LE(extent.cx, width) << "cut: " << std::string(text.begin(), text.end());
+        EXPECT_LE(extent.cy, rect.bottom - rect.top) << "cut: " << std::string(text.begin(), text.end());
+      }
+      if (IsInput(control)) EXPECT_TRUE(HasLabel(control, shown)) << "no label";
+      for (HWND other : shown) {
+        const RECT o = RectInDialog(other);
+        const bool apart = rect.right <= o.left || o.right <= rect.left || rect.bottom <= o.top || o.bottom <= rect.top;
+        if (other != control && !apart) {
+          ADD_FAILURE() << "overlaps control " << GetDlgCtrlID(other);
+        }
+      }
+    }
+  }
+};
+
+// Every page and pop-up of the sample as a person reads it, in each language of the strings
+// library: only what a row binds is shown, every text whole, nothing on top of anything else or
+// outside the dialog, every input control labelled; and the picture of each as its golden shows it.
+TEST_P(SampleLayoutTest, EverySamplePageIsLaidOutReadably) {
+  const UserLanguage language(GetParam());
+  CStringLocalize strings(standin::ModuleBesideProgram("QXSTRINGS.DLL").c_str());
+  presentation.localizer = &strings;
+  for (const SampleWindow& window : data.Windows()) {
+    SCOPED_TRACE(testing::Message() << "window " << window.windowId << " language " << GetParam());
+    HWND page = ShowSamplePage(window);
+    ASSERT_NE(page, nullptr);
+    ExpectLaidOut(page);
+    // What a person sees, pixel for pixel: the drawing and the window system stand-in alone make it.
+    const std::string name = "sample-" + std::to_string(GetParam()) + "-" + std::to_string(window.windowId);
+    const std::optional<PngPicture> picture = usertest::PictureOf(page, name + ".png");
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(
+        ReferencePictures(OCEL_GOLDEN_PICTURES, OCEL_PICTURES_FOLDER).Check(name, *picture, PictureTolerance::Exact()),
+        "");
+    DestroyWindow(page);
+  }
+  presentation.localizer = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SampleLayoutTest, testing::Values(LANGID{1033}, LANGID{1031}));
+
 TEST_F(SamplePagesTest, APickInTheComboBoxAndANumberBesideTheSpinControlReachTheSnapshot) {
   constexpr LONG kPrintQuality = 4115, kCopies = 4235;
   constexpr DWORD kBest = 3;
@@ -269,7 +458,7 @@ TEST_F(SamplePagesTest, APickInTheComboBoxAndANumberBesideTheSpinControlReachThe
   ASSERT_NE(paper, nullptr);
   const WidgetRow* quality = RowOf(kPrintQuality);
   ASSERT_NE(quality, nullptr);
-  EXPECT_EQ(quality->ctrlType, WidgetType::ComboBox);
+  EXPECT_EQ(quality->ctrlType, WidgetType::ComboBoxLabelField);
   // The list shows the options last first: the line above the current one (normal) is the best.
   ASSERT_TRUE(usertest::WindowRobot::Focus(GetDlgItem(paper, quality->controlId)));
   usertest::WindowRobot::Key(paper, VK_UP);

@@ -3,7 +3,7 @@
 
 LANGUAGE 1033
 STRING 174 "Untitled"
-STRING 195 "About"
+STRING 195 "Version"
 STRING 875 "Please enter a name."
 STRING 876 "Custom paper"
 STRING 877 "Delete the selected entry?"
@@ -78,7 +78,7 @@ STRING 8640 "Set the number of copies in the application."
 
 LANGUAGE 1031
 STRING 174 "Unbenannt"
-STRING 195 "Info"
+STRING 195 "Version"
 STRING 875 "Bitte einen Namen eingeben."
 STRING 876 "Benutzerdefiniertes Papier"
 STRING 877 "Den ausgewählten Eintrag löschen?"

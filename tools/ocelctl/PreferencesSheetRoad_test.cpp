@@ -20,9 +20,11 @@
 
 #include "FreshSystemRootTest.h"
 #include "JobStreamReadBack.h"
+#include "WindowReaders.h"
 #include "WindowRobot.h"
 #include "common/data/Database.h"
 #include "common/devmode/PrivateDmBlock.h"
+#include "products/driver/DriverPackage.h"
 #include "standin/CommonPropertySheet.h"
 #include "standin/ModalDialogs.h"
 #include "standin/Paths.h"
@@ -360,6 +362,48 @@ TEST_F(PreferencesSheetRoadTest, ACancelledSheetLeavesTheDevmodeAsItWas) {
   const std::vector<BYTE> out = Prompt(defaults, &answer);
   EXPECT_EQ(answer, IDCANCEL);
   EXPECT_EQ(out, defaults);
+}
+
+// The About dialog of the settings tree and the services page's title read the product's own
+// files: the rendering plug-in's product version and the UI plug-in's. The paper page's custom
+// paper button opens the custom paper editor, filled from the paper chosen.
+TEST_F(PreferencesSheetRoadTest, TheAboutDialogServicesTitleAndCustomPaperEditorOpenFromThePages) {
+  std::vector<std::u16string> lines;
+  std::u16string title;
+  std::vector<std::u16string> editor;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND paper = ChoosePage(sheet, kPaperPage);
+    ASSERT_NE(paper, nullptr);
+    standin::ExpectDialog(259, [&](const standin::ModalDialog& dialog) {
+      for (int id : {1812, 1801, 1814, 1803}) editor.push_back(usertest::TextOf(dialog.window, id));
+      WindowRobot::Click(dialog.window, 1811);
+    });
+    EXPECT_TRUE(WindowRobot::Click(paper, 1411));
+    standin::TreeViewPage* tree = SettingsTree(sheet);
+    ASSERT_NE(tree, nullptr);
+    standin::ExpectDialog(929, [&](const standin::ModalDialog& dialog) {
+      for (int id = 1663; id <= 1669; ++id) lines.push_back(usertest::TextOf(dialog.window, id));
+      WindowRobot::Click(dialog.window, 1662);
+    });
+    EXPECT_TRUE(WindowRobot::Click(tree->Window(), standin::TreeViewPage::AboutId));
+    const HWND services = ChoosePage(sheet, 104);
+    ASSERT_NE(services, nullptr);
+    title = usertest::TextOf(services, 1368);
+    EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
+  });
+  std::vector<BYTE> defaults = Defaults();
+  LONG answer = 0;
+  Prompt(defaults, &answer);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], kPrinter);
+  // "Version: day/month/year, version" of the rendering plug-in.
+  EXPECT_EQ(lines[1].rfind(u"Version: ", 0), 0u) << std::string(lines[1].begin(), lines[1].end());
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 9), u", 1.0.0.0");
+  EXPECT_EQ(lines[2], u"Driver version");
+  EXPECT_EQ(lines[4], u"Rendering plug-in");
+  EXPECT_EQ(title, std::u16string(DriverPackage::DriverName) + u"  (1.0.0.0)");
+  // Letter is 8.5 inches wide.
+  EXPECT_EQ(editor, (std::vector<std::u16string>{u"Paper name:", u"Custom", u"Width:", u"8.50"}));
 }
 
 TEST_F(PreferencesSheetRoadTest, PrinterPropertiesShowTheDeviceSheets) {

@@ -19,8 +19,14 @@ void DialogTemplateBuilder::LayOutGrid(DialogTemplate& dialog) {
   const int count = static_cast<int>(
       std::count_if(dialog.controls.begin(), dialog.controls.end(), [](const DialogControl& c) { return !c.placed; }));
   if (count == 0) return;
+  // The grid takes the band below the controls placed by hand, when there is room for one.
+  int top = kMargin;
+  for (const DialogControl& control : dialog.controls) {
+    if (control.placed) top = std::max(top, control.y + control.cy + kGap);
+  }
+  if (top >= dialog.cy - kMargin) top = kMargin;
   const int width = std::max(dialog.cx - 2 * kMargin, 1);
-  const int height = std::max(dialog.cy - 2 * kMargin, 1);
+  const int height = std::max(dialog.cy - kMargin - top, 1);
   // Columns in proportion to the dialog's shape, so cells come out about as wide as tall.
   int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count) * width / height)));
   columns = std::clamp(columns, 1, count);
@@ -31,7 +37,7 @@ void DialogTemplateBuilder::LayOutGrid(DialogTemplate& dialog) {
   for (DialogControl& control : dialog.controls) {
     if (control.placed) continue;
     control.x = static_cast<int16_t>(kMargin + (index % columns) * cellWidth);
-    control.y = static_cast<int16_t>(kMargin + (index / columns) * cellHeight);
+    control.y = static_cast<int16_t>(top + (index / columns) * cellHeight);
     control.cx = static_cast<int16_t>(std::max(cellWidth - kGap, 1));
     control.cy = static_cast<int16_t>(std::max(cellHeight - kGap, 1));
     control.placed = true;

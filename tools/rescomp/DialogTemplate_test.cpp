@@ -70,16 +70,23 @@ TEST(DialogTemplateTest, GridKeepsControlsInsideAndApartAndLeavesPlacedOnesAlone
   struct Case {
     int16_t cx, cy;
     size_t controls;
-  } cases[] = {{401, 354, 66}, {490, 353, 64}, {226, 178, 3}, {269, 103, 4}, {40, 30, 1}, {20, 20, 30}};
+    int16_t placedHeight;  // of the control placed by hand at the top
+  } cases[] = {{401, 354, 66, 0}, {490, 353, 64, 0},   {226, 178, 3, 0},  {269, 103, 4, 0}, {40, 30, 1, 0},
+               {20, 20, 30, 0},   {401, 354, 66, 200}, {269, 103, 4, 60}, {40, 30, 3, 40}};
   for (const Case& c : cases) {
     DialogTemplate dialog;
     dialog.cx = c.cx;
     dialog.cy = c.cy;
     dialog.controls.resize(c.controls);
     dialog.controls[0].placed = true;
-    dialog.controls[0].x = 300;
+    dialog.controls[0].x = 0;
+    dialog.controls[0].cx = c.cx;
+    dialog.controls[0].cy = c.placedHeight;
     DialogTemplateBuilder::LayOutGrid(dialog);
-    EXPECT_EQ(dialog.controls[0].x, 300);
+    EXPECT_EQ(dialog.controls[0].x, 0);
+    EXPECT_EQ(dialog.controls[0].cy, c.placedHeight);
+    // Apart from the control placed by hand too when it leaves room below it (not the last case's).
+    const size_t first = c.placedHeight + 7 < c.cy ? 0 : 1;
     for (size_t i = 1; i < dialog.controls.size(); ++i) {
       const DialogControl& a = dialog.controls[i];
       SCOPED_TRACE(testing::Message() << c.cx << "x" << c.cy << " control " << i);
@@ -92,7 +99,8 @@ TEST(DialogTemplateTest, GridKeepsControlsInsideAndApartAndLeavesPlacedOnesAlone
         EXPECT_LE(a.x + a.cx, c.cx);
         EXPECT_LE(a.y + a.cy, c.cy);
       }
-      for (size_t j = i + 1; j < dialog.controls.size(); ++j) {
+      for (size_t j = first; j < dialog.controls.size(); ++j) {
+        if (j == i || (j > 0 && j < i)) continue;
         const DialogControl& b = dialog.controls[j];
         EXPECT_TRUE(a.x + a.cx <= b.x || b.x + b.cx <= a.x || a.y + a.cy <= b.y || b.y + b.cy <= a.y) << j;
       }

@@ -323,7 +323,8 @@ void CZoruAdvancedGrayscaleFeature::PlaceKnob(int pad, bool hidden) {
 }
 
 void CZoruAdvancedGrayscaleFeature::ClipCursorToPad(int pad) {
-  GetClipCursor(&m_rcSavedClip);
+  // A second button-down during a drag keeps the clip saved before the drag, not the disc's.
+  if (m_nDraggedPad == NoPad) GetClipCursor(&m_rcSavedClip);
   RECT bounds{};
   const HWND disc = DialogItem(GrayBalancePainter::Pads[static_cast<size_t>(pad)].disc);
   if (disc != nullptr && GetWindowRect(disc, &bounds)) ClipCursor(&bounds);

@@ -214,6 +214,11 @@ TEST_F(GrayscaleTest, LosingTheMouseMidDragFreesTheCursor) {
   Mouse(0, WM_CAPTURECHANGED, POINT{});
   EXPECT_EQ(feature.DraggedPad(), GrayscaleFeature::NoPad);
   EXPECT_EQ(Clip().right, 1024);
+  // A second button-down during a drag: the button-up still frees the cursor.
+  Mouse(0, WM_LBUTTONDOWN, OnScreen(0, 0, 0));
+  Mouse(0, WM_LBUTTONDOWN, OnScreen(0, 0, 0));
+  Mouse(0, WM_LBUTTONUP, OnScreen(0, 0, 0));
+  EXPECT_EQ(Clip().right, 1024);
   {
     GrayscaleFeature closing;
     closing.FeatureInit(worker.get(), 4260, nullptr);

@@ -5,8 +5,9 @@
 -- found by WindowID alone. A window with a dialog template in the resource library (ocelres.rsc)
 -- places each widget on the template control of its ControlID. Window 123 is left out for known driver families. CtrlType is
 -- the widget-type code of the presentation library's widget factory (2 check box, 4 owner-drawn
--- button, 5 button, 6 radio button of a group, 7 combo box, 11 edit box, 19 static text, 34 link
--- text, 35 track bar, 39 number box with a spin control); CtrlState is the widget's initial state
+-- button, 5 button, 6 radio button of a group, 7 combo box, 11 edit box, 19 static text, 20 combo
+-- box with its label, 23 owner-drawn combo box, 34 link text, 35 track bar, 39 number box with a
+-- spin control); CtrlState is the widget's initial state
 -- (3 shown and enabled).
 CREATE TABLE UI_WINDOWS_INFO (
   ContainerID INTEGER,
@@ -55,34 +56,69 @@ INSERT INTO UI_WINDOWS_INFO VALUES
   (19, 258, 9806, 30258, 'QuicksetSave');
 
 INSERT INTO UI_WIDGETS_INFO VALUES
-  -- Paper page: the QuickSet list with its Save As and Delete buttons, then the paper settings.
-  (101, 1677, 1, 4328, 9550, 0, 20328, 7, 9550, 'QuickSet', 3, 0, 0, 0, 0, 0, 0),
+  -- Paper page: the QuickSet list with its Save As and Delete buttons, then the paper settings,
+  -- each list with its label (CtrlType 20, LabelID the label's control), the custom paper button
+  -- (its constraint opens the custom paper pop-up), the page's preview and the sizes of the paper
+  -- (a text static without a string shows its feature's current option).
+  (101, 1677, 1, 4328, 9550, 0, 20328, 20, 1676, 'QuickSet', 3, 0, 0, 0, 0, 0, 0),
   (101, 1678, 1, 6387, 9801, 0, 20328, 5, 0, 'SaveAs', 3, 0, 0, 0, 0, 0, 0),
   (101, 1679, 1, 6388, 9802, 0, 20328, 5, 0, 'Delete', 3, 0, 0, 0, 0, 0, 0),
-  (101, 1458, 1, 4114, 3455, 0, 20114, 7, 3455, 'PaperSize', 3, 0, 0, 0, 0, 0, 0),
-  (101, 1459, 1, 4116, 3154, 0, 20116, 7, 3154, 'MediaType', 3, 0, 0, 0, 0, 0, 0),
-  (101, 1460, 1, 4117, 3023, 0, 20117, 7, 3023, 'PaperSource', 3, 0, 0, 0, 0, 0, 0),
-  (101, 1684, 1, 4314, 0, 0, 0, 7, 0, 'RollWidth', 3, 0, 0, 0, 0, 0, 0),
-  (101, 1014, 2, 4115, 9500, 0, 20115, 7, 9500, 'PrintQuality', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1458, 1, 4114, 3455, 0, 20114, 20, 1737, 'PaperSize', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1411, 1, 6150, 9560, 0, 22150, 5, 0, 'CustomPaper', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1459, 1, 4116, 3154, 0, 20116, 20, 1746, 'MediaType', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1460, 1, 4117, 3023, 0, 20117, 20, 1742, 'PaperSource', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1684, 1, 4314, 9812, 0, 20314, 20, 1743, 'RollWidth', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1014, 2, 4115, 9500, 0, 20115, 20, 1738, 'PrintQuality', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1016, 2, 4123, 9505, 0, 20123, 20, 1745, 'Resolution', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1380, 2, 4223, 9569, 0, 20223, 20, 1739, 'PrintMode', 3, 0, 0, 0, 0, 0, 0),
   (101, 1010, 2, 4119, 9502, 0, 20119, 2, 9502, 'Borderless', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1381, 2, 4272, 9538, 0, 20272, 20, 1744, 'BorderlessMode', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1757, 2, 4185, 9525, 0, 20185, 20, 1782, 'PrinterModel', 3, 0, 0, 0, 0, 0, 0),
   (101, 1752, 3, 6002, 9557, 0, 22002, 4, 0, 'Preview', 3, 0, 0, 0, 0, 0, 0),
-  -- Color page.
-  (102, 1686, 1, 4136, 9508, 0, 20136, 7, 9508, 'Color', 3, 0, 0, 0, 0, 0, 0),
-  (102, 1132, 1, 4138, 9510, 0, 20138, 7, 9510, 'ColorManagement', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1748, 3, 4211, 9529, 0, 20211, 19, 0, 'PaperDimensionsLabel', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1781, 3, 4211, 0, 0, 20211, 19, 0, 'PaperDimensions', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1786, 3, 4327, 9549, 0, 20327, 19, 0, 'PaperShownLabel', 3, 0, 0, 0, 0, 0, 0),
+  (101, 1783, 3, 4327, 0, 0, 20327, 19, 0, 'PaperShown', 3, 0, 0, 0, 0, 0, 0),
+  -- Color page: colour, colour management and the quality level with their labels, then the
+  -- job's handling at the printer.
+  (102, 1686, 1, 4136, 9508, 0, 20136, 20, 1685, 'Color', 3, 0, 0, 0, 0, 0, 0),
+  (102, 1132, 1, 4138, 9510, 0, 20138, 20, 1689, 'ColorManagement', 3, 0, 0, 0, 0, 0, 0),
+  (102, 1133, 2, 4205, 9528, 0, 20205, 19, 0, 'QualityLevelLabel', 3, 0, 0, 0, 0, 0, 0),
   (102, 1586, 2, 4205, 9528, 0, 20205, 35, 9528, 'QualityLevel', 3, 4, 1, 1, 0, 0, 0),
+  (102, 1397, 2, 4166, 9516, 0, 20166, 2, 0, 'AdvancedColor', 3, 0, 0, 0, 0, 0, 0),
+  (102, 1140, 3, 4331, 9551, 0, 20331, 19, 0, 'JobStorageLabel', 3, 0, 0, 0, 0, 0, 0),
+  (102, 1141, 3, 4331, 9551, 0, 20331, 23, 0, 'JobStorage', 3, 0, 0, 0, 0, 0, 0),
+  (102, 1385, 3, 4361, 9554, 0, 20361, 2, 0, 'Stamp', 3, 0, 0, 0, 0, 0, 0),
+  (102, 1400, 3, 4278, 9539, 0, 20278, 2, 0, 'HoldForAttended', 3, 0, 0, 0, 0, 0, 0),
   -- Layout page.
-  -- Orientation: one radio button an option, in option order, under the caption 1118.
-  (103, 1040, 1118, 4118, 9501, 0, 20118, 6, 9501, 'Portrait', 3, 0, 0, 0, 0, 0, 0),
-  (103, 1041, 1118, 4118, 9501, 0, 20118, 6, 9501, 'Landscape', 3, 0, 0, 0, 0, 0, 0),
-  (103, 1448, 1, 4120, 9503, 0, 20120, 7, 9503, 'PageResize', 3, 0, 0, 0, 0, 0, 0),
+  -- Orientation: one radio button an option, in option order, under the caption 1118, which
+  -- shows the LabelID's string.
+  (103, 1040, 1118, 4118, 9605, 0, 20118, 6, 9501, 'Portrait', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1041, 1118, 4118, 9606, 0, 20118, 6, 9501, 'Landscape', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1446, 1, 4311, 9543, 0, 20311, 20, 1447, 'Rotation', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1445, 1, 4197, 9526, 0, 20197, 2, 0, 'Autorotate', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1472, 1, 4218, 9531, 0, 20218, 2, 0, 'Mirror', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1448, 1, 4120, 9503, 0, 20120, 20, 1450, 'PageResize', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1452, 1, 4131, 9506, 0, 20131, 19, 0, 'ScaleLabel', 3, 0, 0, 0, 0, 0, 0),
   (103, 1449, 1, 4131, 9506, 0, 20131, 39, 9506, 'Scale', 3, 1000, 25, 1, 0, 0, 0),
+  (103, 1455, 1, 4326, 9548, 0, 20326, 19, 0, 'TargetDimensionsLabel', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1749, 1, 4326, 0, 0, 20326, 19, 0, 'TargetDimensions', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1691, 1, 4220, 9532, 0, 20220, 20, 1690, 'Margins', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1654, 1, 4280, 9540, 0, 20280, 19, 0, 'CutterLabel', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1655, 1, 4280, 9540, 0, 20280, 23, 0, 'Cutter', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1454, 2, 4235, 9535, 0, 20235, 19, 0, 'CopiesLabel', 3, 0, 0, 0, 0, 0, 0),
   (103, 1045, 2, 4235, 9535, 0, 20235, 39, 9535, 'Copies', 3, 999, 1, 1, 0, 0, 0),
   (103, 1465, 2, 4236, 9536, 0, 20236, 2, 9536, 'Collate', 3, 0, 0, 0, 0, 0, 0),
-  (103, 1052, 2, 4226, 9533, 0, 20226, 7, 9533, 'PageOrder', 3, 0, 0, 0, 0, 0, 0),
-  -- Services page.
-  (104, 1088, 1, 6610, 9563, 0, 22610, 5, 0, 'Support', 3, 0, 0, 0, 0, 0, 0),
-  (104, 1089, 1, 6612, 9565, 0, 22612, 5, 0, 'Status', 3, 0, 0, 0, 0, 0, 0),
-  (104, 1368, 1, 6054, 9558, 0, 22054, 19, 0, 'About', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1052, 2, 4226, 9533, 0, 20226, 20, 1694, 'PageOrder', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1653, 2, 4229, 9534, 0, 20229, 19, 0, 'OutputLabel', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1453, 2, 4229, 9534, 0, 20229, 23, 0, 'Output', 3, 0, 0, 0, 0, 0, 0),
+  (103, 1466, 2, 4162, 9514, 0, 20162, 2, 0, 'PreviewFirst', 3, 0, 0, 0, 0, 0, 0),
+  -- Services page: the driver's title and version, the account, the support and status buttons.
+  (104, 1368, 1, 6054, 0, 0, 22054, 19, 0, 'About', 3, 0, 0, 0, 0, 0, 0),
+  (104, 1461, 1, 4295, 9542, 0, 20295, 19, 0, 'AccountLabel', 3, 0, 0, 0, 0, 0, 0),
+  (104, 1091, 1, 4295, 9542, 0, 20295, 11, 0, 'Account', 3, 0, 0, 0, 0, 0, 0),
+  (104, 1088, 2, 6610, 9563, 0, 22610, 5, 0, 'Support', 3, 0, 0, 0, 0, 0, 0),
+  (104, 1089, 2, 6612, 9565, 0, 22612, 5, 0, 'Status', 3, 0, 0, 0, 0, 0, 0),
   -- Document tree view: every document feature of the sheets, one level, as items of the tree-view
   -- page (CtrlType 27).
   (110, 1401, 0, 4114, 3455, 0, 20114, 27, 0, 'TreePaperSize', 3, 0, 0, 0, 1, 0, 0),
@@ -90,7 +126,7 @@ INSERT INTO UI_WIDGETS_INFO VALUES
   (110, 1403, 0, 4115, 9500, 0, 20115, 27, 0, 'TreeQuality', 3, 0, 0, 0, 1, 0, 0),
   (110, 1404, 0, 4118, 9501, 0, 20118, 27, 0, 'TreeOrientation', 3, 0, 0, 0, 1, 0, 0),
   -- Device page and its printer services.
-  (120, 1501, 1, 4175, 9523, 0, 20175, 7, 9523, 'Bidirectional', 3, 0, 0, 0, 0, 0, 0),
+  (120, 1501, 1, 4175, 9523, 0, 20175, 20, 1503, 'Bidirectional', 3, 0, 0, 0, 0, 0, 0),
   (120, 1502, 1, 6089, 9559, 0, 22089, 5, 0, 'FontSubstitution', 3, 0, 0, 0, 0, 0, 0),
   (123, 1525, 1, 6611, 9564, 0, 22611, 34, 0, 'Supplies', 3, 0, 0, 0, 0, 0, 0),
   (123, 1207, 1, 6615, 9568, 0, 22615, 34, 0, 'Calibration', 3, 0, 0, 0, 0, 0, 0),

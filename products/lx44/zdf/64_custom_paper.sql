@@ -43,10 +43,14 @@ INSERT INTO UI_WINDOWS_INFO VALUES
   (4, 259, 876, 30259, 'CustomPaper');
 
 INSERT INTO UI_WIDGETS_INFO VALUES
+  (259, 1812, 1, 6012, 9807, 0, 26012, 19, 0, 'CustomPaperNameLabel', 3, 0, 0, 0, 0, 0, 0),
   (259, 1801, 1, 6012, 9807, 0, 26012, 11, 9807, 'CustomPaperName', 3, 0, 0, 0, 0, 0, 0),
+  (259, 1813, 1, 4356, 9810, 0, 24356, 19, 0, 'CustomPaperUnitsLabel', 3, 0, 0, 0, 0, 0, 0),
   (259, 1802, 1, 4356, 9810, 0, 24356, 7, 9810, 'CustomPaperUnits', 3, 0, 0, 0, 0, 0, 0),
+  (259, 1814, 2, 6017, 9808, 0, 26017, 19, 0, 'CustomPaperWidthLabel', 3, 0, 0, 0, 0, 0, 0),
   (259, 1803, 2, 6017, 9808, 0, 26017, 11, 9808, 'CustomPaperWidth', 3, 0, 0, 0, 0, 0, 0),
   (259, 1804, 2, 6015, 0, 0, 0, 19, 0, 'CustomPaperWidthRange', 3, 0, 0, 0, 0, 0, 0),
+  (259, 1815, 2, 6018, 9809, 0, 26018, 19, 0, 'CustomPaperLengthLabel', 3, 0, 0, 0, 0, 0, 0),
   (259, 1805, 2, 6018, 9809, 0, 26018, 11, 9809, 'CustomPaperLength', 3, 0, 0, 0, 0, 0, 0),
   (259, 1806, 2, 6016, 0, 0, 0, 19, 0, 'CustomPaperLengthRange', 3, 0, 0, 0, 0, 0, 0),
   (259, 1807, 2, 6014, 9811, 0, 26014, 2, 9811, 'CustomPaperBorderless', 3, 0, 0, 0, 0, 0, 0),
@@ -54,3 +58,20 @@ INSERT INTO UI_WIDGETS_INFO VALUES
   (259, 1809, 3, 6020, 9802, 0, 26020, 5, 0, 'CustomPaperDelete', 3, 0, 0, 0, 0, 0, 0),
   (259, 1810, 4, 6022, 9764, 0, 0, 5, 0, 'CustomPaperOK', 3, 0, 0, 0, 0, 1, 0),
   (259, 1811, 4, 6021, 9805, 0, 0, 5, 0, 'CustomPaperCancel', 3, 0, 0, 0, 0, 2, 0);
+
+-- The paper page's custom paper button (6150) opens the pop-up, the editor first filled from the
+-- paper chosen (a callback through the name box's feature: a callback on the source feature would
+-- end the constraint's actions).
+INSERT INTO CONSTRAINT_PRECONDITION VALUES
+  (615001, 6150, 1, 1);
+
+INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
+  (6150, 615001);
+
+INSERT INTO CONSTRAINT_ACTION VALUES
+  (615001, 6012, 17, 0, '0', '0', '0'),
+  (615002, 6150, 4, 0, '259', '0', 'CustomPaper');
+
+INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
+  (6150, 615001, 1),
+  (6150, 615002, 2);

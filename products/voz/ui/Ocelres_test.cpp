@@ -52,7 +52,7 @@ const std::vector<TemplateRow>& Templates() {
       {104, u"copydll", 439, 234, 0x80C800C0, 0x400, {1704, 1461, 1462, 1090, 1091, 1457, 1083, 1106, 1068, 1700, 1096,
                                                       1097, 1084, 1107, 1071, 1702, 1098, 1099, 1085, 1108, 1070, 1701,
                                                       1100, 1101, 1456, 1368, 1369, 1087, 1116, 1117, 1088, 1089}},
-      {120, u"Device Settings", 398, 353, 0x80C800C0, 0, {1501, 1502}},
+      {120, u"Device Settings", 398, 353, 0x80C800C0, 0, {1503, 1501, 1502}},
       {122, u"Job Storage", 398, 353, 0x80C800C0, 0, {1408, 1409, 1410, 1758, 1759, 1760, 1761, 1762,
                                                       1763, 1764, 1765, 1767, 1766, 1209, 1768, 1769,
                                                       1770, 1771, 1772, 1773, 1774, 1776, 1210}},
@@ -103,7 +103,13 @@ const std::vector<TemplateRow>& Templates() {
       {243, u"PAPERTYPE TREEEVIEW POPUP", 226, 178, 0x80C800C0, 0x400, {1575, 1576, 1577}},
       {245, u"Dialog", 259, 166, 0x80C800C0, 0, {1639, 1596, 1597, 1598, 1595, 1600}},
       {258, u"Dialog", 269, 103, 0x80C800C0, 0, {1683, 1680, 1681, 1682}},
-      {259, u"Dialog", 269, 160, 0x80C800C0, 0, {1801, 1802, 1803, 1804, 1805, 1806, 1807, 1808, 1809, 1810, 1811}},
+      {259,
+       u"Dialog",
+       269,
+       160,
+       0x80C800C0,
+       0,
+       {1812, 1801, 1813, 1802, 1814, 1803, 1804, 1815, 1805, 1806, 1807, 1808, 1809, 1810, 1811}},
       {288, u"Dialog", 409, 387, 0x80C800C8, 0, {1133, 1362, 1135, 1746, 1742, 1743, 1752, 1738, 1741, 1020,
                                                  1409, 1410, 1787, 1380, 1735, 1381, 1736, 1182, 1183, 1797,
                                                  1798, 1349, 1037, 1142, 1143, 1732, 1040, 1041, 1744, 1740,
@@ -309,6 +315,13 @@ TEST_F(OcelresTest, OwnerDrawnControlsAndListBoxStylesAreExactlyTheListedOnes) {
   }
 }
 
+// The height a control takes on its dialog: a combo box's template height holds its dropped list
+// too, which opens over what lies below its field.
+int HeightOnDialog(const dlgtest::DialogItem& item) {
+  constexpr int kComboFieldHeight = 14;
+  return IsAtom(item, kComboBox) ? std::min<int>(item.cy, kComboFieldHeight) : item.cy;
+}
+
 TEST_F(OcelresTest, ControlsStayInsideTheirTemplateWithoutOverlapping) {
   for (const TemplateRow& row : Templates()) {
     const dlgtest::DialogTemplateView view = Template(row.id);
@@ -323,7 +336,8 @@ TEST_F(OcelresTest, ControlsStayInsideTheirTemplateWithoutOverlapping) {
       EXPECT_LE(a.y + a.cy, view.cy);
       for (size_t j = i + 1; j < view.items.size(); ++j) {
         const dlgtest::DialogItem& b = view.items[j];
-        const bool apart = a.x + a.cx <= b.x || b.x + b.cx <= a.x || a.y + a.cy <= b.y || b.y + b.cy <= a.y;
+        const bool apart =
+            a.x + a.cx <= b.x || b.x + b.cx <= a.x || a.y + HeightOnDialog(a) <= b.y || b.y + HeightOnDialog(b) <= a.y;
         EXPECT_TRUE(apart) << "overlaps control " << b.id;
       }
     }
