@@ -79,8 +79,11 @@ std::string TicketVerb::Usage() const {
          "With --from, reads the PrintTicket in FILE (UTF-8 XML) into those preferences and stores them;\n"
          "each setting of the ticket that the driver did not take is named on the error stream, and the\n"
          "exit status is then 1 (a private settings parameter that is not a whole block of the driver's\n"
-         "settings is not taken; the other settings of the ticket still are). A ticket the driver\n"
-         "refuses, or a file that is not UTF-8 XML, changes nothing.\n";
+         "settings is not taken; the other settings of the ticket still are). The colour-management\n"
+         "control of the bpe namespace and the page colour management it carries, which the driver\n"
+         "takes without writing them back, are judged by what the driver made of them. A ticket the\n"
+         "driver refuses (one whose settings the driver's devmode cannot carry, say), or a file that\n"
+         "is not UTF-8 XML, changes nothing.\n";
 }
 
 std::vector<Verb::Action> TicketVerb::Actions() {

@@ -14,6 +14,7 @@
 #include "common/ownership/OwnedInterface.h"
 #include "ControllerTestSupport.h"
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
+#include "uiplugin/settings/CZoruSettingsManager.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 #include "uiplugin/printschema/PrivateDevmodeBase64.h"
 
@@ -126,6 +127,47 @@ TEST_F(PluginTicketTest, TheSettingsOfTheBlockTravelThroughATicket) {
   ASSERT_EQ(FromTicket(again.get(), third), S_OK);
   EXPECT_EQ(std::vector<BYTE>(third.begin() + PUBLIC_DEVMODE_SIZE, third.end()),
             std::vector<BYTE>(other.begin() + PUBLIC_DEVMODE_SIZE, other.end()));
+}
+
+// A conversion that fails after the ticket's block was read leaves the caller's devmode as it was:
+// here the ticket's account id does not fit beside the long text its own block carries.
+TEST_F(PluginTicketTest, AConversionThatFailsLeavesTheCallersDevmodeAlone) {
+  std::vector<BYTE> full = DefaultDevmode();
+  {
+    CZoruSettingsManager settings;
+    ASSERT_TRUE(settings.Init(printer));
+    ASSERT_TRUE(settings.ImportFromDevmode(Block(full), 0));
+    // String key 22: a text of the job's beside the account id (key 14).
+    const std::u16string text(120, u'A');
+    ASSERT_TRUE(settings.SetString(22, text.c_str()));
+    ASSERT_TRUE(settings.ExportToDevmode(Block(full)));
+  }
+  StorePrivateDmChecksum(Block(full));
+  const std::string encoded = PrivateDevmodeBase64::Encode(full.data() + PUBLIC_DEVMODE_SIZE, PRIVATEDM_SIZE);
+  const std::u16string block(encoded.begin(), encoded.end());
+  const std::u16string project(100, u'P');
+  OwnedInterface<IXMLDOMDocument2> ticket =
+      Document(Root(u"PrintTicket",
+                    u"<psf:ParameterInit name=\"ns0000:PageQXPrivateDevmodeSnapshot\"><psf:Value "
+                    u"xsi:type=\"xsd:string\">" +
+                        block +
+                        u"</psf:Value></psf:ParameterInit><psf:Feature name=\"psk:PageOrientation\">"
+                        u"<psf:Option name=\"psk:Landscape\"/></psf:Feature>"));
+  // The block alone converts.
+  std::vector<BYTE> taken = DefaultDevmode();
+  ASSERT_EQ(FromTicket(ticket.get(), taken), S_OK);
+  // With a second long text beside it, the block cannot carry the settings: the conversion fails
+  // and the caller's devmode keeps its own block and public fields.
+  OwnedInterface<IXMLDOMDocument2> crowded =
+      Document(Xml(ticket.get())
+                   .replace(Xml(ticket.get()).find(u"</psf:PrintTicket>"), 18,
+                            u"<psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value "
+                            u"xsi:type=\"xsd:string\">" +
+                                project + u"</psf:Value></psf:ParameterInit></psf:PrintTicket>"));
+  std::vector<BYTE> devmode = DefaultDevmode();
+  const std::vector<BYTE> before = devmode;
+  EXPECT_EQ(FromTicket(crowded.get(), devmode), E_FAIL);
+  EXPECT_EQ(devmode, before);
 }
 
 TEST_F(PluginTicketTest, ABrokenBlockIsPassedOverAndRefusedArgumentsChangeNothing) {
