@@ -333,8 +333,8 @@ DWORD CZoruPaperSizeFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* 
         }
         DWORD target = 0;
         const bool targetAnswered =
-            m_pConfigWorker->FeatureEscape(TARNU_FEATURE_PAPERSIZE, PageResizeFeature, ESCAPE_GET_TARGET_PAPER_OPTIONID,
-                                           nullptr, &target) == ZORU_SUCCESS;
+            escape::Send<escape::ESCAPE_GET_TARGET_PAPER_OPTIONID>(m_pConfigWorker, TARNU_FEATURE_PAPERSIZE,
+                                                                   PageResizeFeature, nullptr, &target) == ZORU_SUCCESS;
         if (!targetAnswered) {
           ZLogMessage(LogLevel::Error, kMethod, __LINE__,
                       u"FeatureEscape(TARNU_FEATURE_PAPERSIZE,TARNU_FEATURE_PRINT_AT_ACTUAL_SIZE, "
