@@ -85,6 +85,46 @@ TEST_F(TicketVerbTest, ReadsATicketIntoThePreferencesAndNamesWhatItCouldNotApply
   EXPECT_EQ(again.err, "");
 }
 
+// Tickets that ask to print the document on another paper: the driver's own ticket comes back
+// as it was written, an application's names the paper by its PrintSchema name, and a name no
+// paper has changes nothing (it used to be read as a string object and crash the tool).
+TEST_F(TicketVerbTest, ATicketsTargetPaperComesBackAndAnUnknownOneChangesNothing) {
+  const std::string application =
+      "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+      "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+      "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" version=\"1\">\n"
+      "<psf:Feature name=\"psk:PageScaling\">\n"
+      "<psf:Option name=\"psk:FitApplicationMediaSizeToPageImageableSize\"/>\n"
+      "</psf:Feature>\n"
+      "<psf:Property name=\"ns0000:QXPDOPaperName\"><psf:Value xsi:type=\"xsd:string\">PAPER</psf:Value>"
+      "</psf:Property>\n"
+      "</psf:PrintTicket>\n";
+  const std::string fitTo =
+      "<psf:Option name=\"psk:FitApplicationMediaSizeToPageImageableSize\"/></psf:Feature>"
+      "<psf:Property name=\"ns0000:QXPDOPaperName\"><psf:Value xsi:type=\"xsd:string\">";
+  ASSERT_EQ(
+      RunVerb<OptionsVerb>({"LX44", "--set", "Resizing options=Print document on", "--set", "Target paper=A3"}).code,
+      kExitOk);
+  const std::string own = Ticket();
+  EXPECT_TRUE(Has(own, fitTo + "psk:ISOA3<"));
+  const struct {
+    const char* name;
+    std::string ticket;
+    const char* target;  // the paper the written ticket names afterwards
+  } rows[] = {
+      {"the driver's own ticket", own, "psk:ISOA3"},
+      {"an application's, A2", Replaced(application, "PAPER", "psk:ISOA2"), "psk:ISOA2"},
+      {"an application's, a name no paper has", Replaced(application, "PAPER", "AAAAAA"), "psk:ISOA2"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("fit.xml", row.ticket)});
+    EXPECT_EQ(read.out, "printing preferences of LX44 stored\n") << read.err;
+    EXPECT_TRUE(Has(Ticket(), fitTo + row.target + "<"));
+  }
+}
+
 TEST_F(TicketVerbTest, RefusesBadTicketsAndKeepsThePreferences) {
   ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("copies.xml", Replaced(Ticket(), ">1<", ">2<"))}).code,
             kExitOk);
