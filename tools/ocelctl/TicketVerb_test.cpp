@@ -8,6 +8,7 @@
 #include "FreshSystemRootTest.h"
 #include "RenderRecordTestSupport.h"
 #include "tools/ocelctl/CapabilitiesVerb.h"
+#include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
@@ -122,6 +123,30 @@ TEST_F(TicketVerbTest, ATicketsTargetPaperComesBackAndAnUnknownOneChangesNothing
     const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("fit.xml", row.ticket)});
     EXPECT_EQ(read.out, "printing preferences of LX44 stored\n") << read.err;
     EXPECT_TRUE(Has(Ticket(), fitTo + row.target + "<"));
+  }
+}
+
+// A ticket's paper is the printer's paper of that name, also when a form of the user's has its
+// size; a name no paper has finds the form by its size.
+TEST_F(TicketVerbTest, AStandardPapersNameIsNotTakenForAFormOfItsSize) {
+  ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", "My A4", "210x297mm"}).code, kExitOk);
+  const std::string media = "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"";
+  const struct {
+    const char* ticketName;
+    const char* written;
+  } rows[] = {
+      {"psk:ISOA4", "psk:ISOA4"},
+      {"psk:CustomMediaSize", "ns0000:QX_UserForm_1000"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.ticketName);
+    const std::string ticket = Replaced(Ticket(), media + "psk:NorthAmericaLetter", media + row.ticketName);
+    std::string sized = Replaced(ticket, ">215900<", ">210000<");
+    sized = Replaced(sized, ">279400<", ">297000<");
+    ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("a4.xml", sized)}).out,
+              "printing preferences of LX44 stored\n");
+    EXPECT_TRUE(Has(Ticket(), media + row.written + "\""));
+    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=Letter"}).code, kExitOk);
   }
 }
 

@@ -116,6 +116,9 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
 
   // The PrintTicket side.
   DWORD SelectPaperFromTicketSize(const TicketPaper& paper);
+  // The option of the printer's paper whose PrintSchema name is the ticket's, prefix aside; 0 for
+  // none. The names are there between FillPaperSizeInfo and CleanPaperSizeInfo.
+  DWORD PaperOfSchemaName(const std::u16string& ticketName) const;
   DWORD GetMarginsFromDatabase();
   DWORD AddOversizePaperSizeOptionToSnapshot(DWORD optionId, const _ZORU_OPTION* standard, DWORD featureId);
   DWORD CreateOversizePaperSizeFromStandardPaperSize(const _ZORU_OPTION* standard, _ZORU_OPTION* oversize);

@@ -213,13 +213,19 @@ DWORD CZoruPaperSizeFeature::SelectTicketPaper(DWORD optionId) {
   return status;
 }
 
-DWORD CZoruPaperSizeFeature::SelectPaperFromTicketSize(const TicketPaper& paper) {
-  // By name: the ticket's prefix is the document's own, so the local names are compared.
-  const std::u16string wanted = TicketLocalName(paper.optionName);
+DWORD CZoruPaperSizeFeature::PaperOfSchemaName(const std::u16string& ticketName) const {
+  // The ticket's prefix is the document's own, so the local names are compared.
+  const std::u16string wanted = TicketLocalName(ticketName);
   const size_t names = std::min<size_t>(m_vecPaperSchemaNames.size(), m_uiPredefinedPaperCount);
   for (size_t index = 0; index < names && !wanted.empty(); ++index) {
-    if (m_vecPaperSchemaNames[index] == wanted) return SelectTicketPaper(m_vecPaperOptionIds[index]);
+    if (m_vecPaperSchemaNames[index] == wanted) return m_vecPaperOptionIds[index];
   }
+  return 0;
+}
+
+DWORD CZoruPaperSizeFeature::SelectPaperFromTicketSize(const TicketPaper& paper) {
+  const DWORD named = PaperOfSchemaName(paper.optionName);
+  if (named != 0) return SelectTicketPaper(named);
   // By size: the paper at each position, standard papers before their twins.
   if (!m_pptPaperSizeDimensions) return ZORU_SUCCESS;
   const DWORD end = std::min(m_uiPredefinedPaperCount, muiPapersizeCount);

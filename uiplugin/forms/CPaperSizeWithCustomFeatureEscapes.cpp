@@ -445,6 +445,12 @@ DWORD CPaperSizeWithCustomFeature::setOptionsFromPrintTicketToDevmode(const std:
     }
   }
   if (chosen == nullptr) {
+    // A name of one of the printer's own papers keeps that paper: a user's form of the same size
+    // is found by its size only for a name no paper has.
+    const bool known = ZoruSucceeded(FillPaperSizeInfo()) && PaperOfSchemaName(optionName) != 0;
+    // Discarded on purpose: the names are read again by the next conversion that needs them.
+    static_cast<void>(CleanPaperSizeInfo());
+    if (known) return ZORU_SUCCESS;
     const auto sized =
         std::find_if(m_userCustomFormsList.begin(), m_userCustomFormsList.end(), [&](const REGCUSTOMFORM* form) {
           return form != nullptr && form->fiForm.Size.cx == width && form->fiForm.Size.cy == length;
