@@ -316,10 +316,10 @@ DWORD CZoruAutoRotateFeature::RunAutoRotate() {
   m_pAutoRotateUI->Engine().Evaluate();
   m_pAutoRotateUI->GetAutoRotateOutput(&output, m_pConfigWorker);
   m_dwLastRotate = static_cast<DWORD>(output.m_nRotate);
-  escape::Send<escape::ESCAPE_AUTO_ROTATE_STATE>(m_pConfigWorker, FeatureAutoRotate, FeatureConceptPreview, &output,
-                                                 nullptr);
+  escape::Notify<escape::ESCAPE_AUTO_ROTATE_STATE>(m_pConfigWorker, FeatureAutoRotate, FeatureConceptPreview, &output,
+                                                   nullptr);
   for (DWORD preview : {FeatureDelivery, FeatureTargetDimensions, FeaturePaperDimensions}) {
-    escape::Send<escape::ESCAPE_AUTO_ROTATE_STATE>(m_pConfigWorker, FeatureAutoRotate, preview, &output, nullptr);
+    escape::Notify<escape::ESCAPE_AUTO_ROTATE_STATE>(m_pConfigWorker, FeatureAutoRotate, preview, &output, nullptr);
   }
   // A model without the feature has nothing to mark.
   DWORD owner = 0;

@@ -37,7 +37,8 @@ DWORD CCopiesFeature::OnUserOpen(DEVMODEW*) {
   if (m_pConfigWorker != nullptr && IsCopiesHandledByApp()) {
     m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), kFeatureCopies,
                                                ControlState::ShownDisabled);
-    escape::Send<escape::ESCAPE_APP_HANDLES_COPIES>(m_pConfigWorker, kFeatureCopies, kFeatureCollate, nullptr, nullptr);
+    escape::Notify<escape::ESCAPE_APP_HANDLES_COPIES>(m_pConfigWorker, kFeatureCopies, kFeatureCollate, nullptr,
+                                                      nullptr);
   }
   return ZORU_SUCCESS;
 }
@@ -98,8 +99,8 @@ DWORD CCopiesFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, v
   }
   const DWORD status = CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
   if (m_pConfigWorker != nullptr) {
-    escape::Send<escape::ESCAPE_COPIES_CHANGED>(m_pConfigWorker, requestingFeatureId, kFeatureCollate, nullptr,
-                                                nullptr);
+    escape::Notify<escape::ESCAPE_COPIES_CHANGED>(m_pConfigWorker, requestingFeatureId, kFeatureCollate, nullptr,
+                                                  nullptr);
   }
   return status;
 }

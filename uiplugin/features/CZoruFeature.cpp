@@ -136,7 +136,7 @@ DWORD CZoruFeature::OnConstraintAction(DWORD featureId, LPCSTR, LPCSTR actionDat
     return ZORU_SUCCESS;
   }
   DWORD target = actionData2 != nullptr ? static_cast<DWORD>(std::strtoul(actionData2, nullptr, 10)) : 0;
-  escape::Send<escape::ESCAPE_CONSTRAINT_NOTIFY>(m_pConfigWorker, featureId, target, &target, result);
+  escape::Notify<escape::ESCAPE_CONSTRAINT_NOTIFY>(m_pConfigWorker, featureId, target, &target, result);
   return ZORU_SUCCESS;
 }
 

@@ -172,7 +172,9 @@ DWORD CDriverCustomPaperFeature::ShowSizes(DWORD unit, LONG width, LONG length) 
 
 DWORD CDriverCustomPaperFeature::CreateOptionPost() {
   if (m_pConfigWorker != nullptr) {
-    SendPaperEscape<escape::ESCAPE_CUSTOM_PAPER_LIMITS>(&m_customPaperLimits);
+    // Discarded on purpose: the paper size always answers the limits, and where the product data
+    // has no maxima the ones already held stand.
+    static_cast<void>(SendPaperEscape<escape::ESCAPE_CUSTOM_PAPER_LIMITS>(&m_customPaperLimits));
     UnitConversionHandler();
   }
   WCHAR name[kDefaultNameChars] = {};
@@ -322,7 +324,8 @@ bool CDriverCustomPaperFeature::FindPaper(const std::u16string& name, DWORD* opt
 
 std::optional<bool> CDriverCustomPaperFeature::PaperMatchesBoxes(DWORD optionId) {
   escape::PaperDimension size;
-  SendPaperEscape<escape::ESCAPE_PAPER_DIMENSION>(&optionId, &size);
+  // A paper whose size cannot be read matches no sizes typed.
+  if (ZoruFailed(SendPaperEscape<escape::ESCAPE_PAPER_DIMENSION>(&optionId, &size))) return false;
   DWORD unit = 0;
   if (ReadUnit(&unit) != ZORU_SUCCESS) return std::nullopt;
   const auto width = FormatNumbers("%0.2f", kNormalisedChars, InUnit(size.width, unit));

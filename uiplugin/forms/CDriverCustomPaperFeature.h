@@ -122,7 +122,8 @@ class CDriverCustomPaperFeature : public CZoruFeature {
   bool AnyWarning() const { return m_bOverwriteWarning != 0 || m_bServerFormWarning != 0 || m_bOversizeWarning != 0; }
   void ClearWarnings();
   template <DWORD Id, escape::To Receiver = escape::To::Any>
-  DWORD SendPaperEscape(escape::InOfT<Id, Receiver>* in = nullptr, escape::OutOfT<Id, Receiver>* out = nullptr) {
+  [[nodiscard]] DWORD SendPaperEscape(escape::InOfT<Id, Receiver>* in = nullptr,
+                                      escape::OutOfT<Id, Receiver>* out = nullptr) {
     return escape::Send<Id, Receiver>(m_pConfigWorker, CPaperSizeWithCustomFeature::CustomPaperRequester,
                                       kFeaturePaperSize, in, out);
   }

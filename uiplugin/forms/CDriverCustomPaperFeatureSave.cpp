@@ -226,6 +226,7 @@ DWORD CDriverCustomPaperFeature::CancelEventHandler() {
     const std::optional<std::u16string> restored = BoxTextOf(box, BoxRestoreText);
     if (ReadBox(box, BoxText, &shown) && restored) WriteBoxText(box, shown, *restored);
   }
-  SendPaperEscape<escape::ESCAPE_RESTORE_PAPER>();
+  // Discarded on purpose: Cancel closes the editor whether or not the previous paper came back.
+  static_cast<void>(SendPaperEscape<escape::ESCAPE_RESTORE_PAPER>());
   return ZORU_SUCCESS;
 }

@@ -114,7 +114,7 @@ DWORD CPaperSizeWithCustomFeature::AddOptionsByFeature(_TPrivateDm* privateDevmo
   FetchCustomPapers(privateDevmode);
   CountCustomPapers(m_iCustomFormCount);
   if (m_pConfigWorker != nullptr) {
-    SendEscape<escape::ESCAPE_ADD_PDO_CUSTOM_PAPER_LIST>(TargetPaperFeature, &m_customFormsByOptionId, nullptr);
+    NotifyEscape<escape::ESCAPE_ADD_PDO_CUSTOM_PAPER_LIST>(TargetPaperFeature, &m_customFormsByOptionId, nullptr);
   }
   return ZORU_SUCCESS;
 }

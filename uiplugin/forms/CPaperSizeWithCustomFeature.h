@@ -135,8 +135,13 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   DWORD setOptionsFromPrintTicketToDevmode(const std::u16string& optionName, LONG width, LONG length);
   void ScaleImageableAreaForMargins(LONG pageWidth, LONG pageHeight, PageImageableData* imageable) const;
   template <DWORD Id, escape::To Receiver = escape::To::Any>
-  DWORD SendEscape(DWORD target, escape::InOfT<Id, Receiver>* in = nullptr,
-                   escape::OutOfT<Id, Receiver>* out = nullptr) {
+  void NotifyEscape(DWORD target, escape::InOfT<Id, Receiver>* in = nullptr,
+                    escape::OutOfT<Id, Receiver>* out = nullptr) {
+    escape::Notify<Id, Receiver>(m_pConfigWorker, kFeaturePaperSize, target, in, out);
+  }
+  template <DWORD Id, escape::To Receiver = escape::To::Any>
+  [[nodiscard]] DWORD SendEscape(DWORD target, escape::InOfT<Id, Receiver>* in = nullptr,
+                                 escape::OutOfT<Id, Receiver>* out = nullptr) {
     return escape::Send<Id, Receiver>(m_pConfigWorker, kFeaturePaperSize, target, in, out);
   }
 

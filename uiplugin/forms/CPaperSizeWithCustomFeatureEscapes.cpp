@@ -197,7 +197,7 @@ DWORD CPaperSizeWithCustomFeature::AddCustomPaperEscape(void* in) {
     ++m_iCustomFormCount;
     CountCustomPapers(1);
   } else {
-    SendEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
+    NotifyEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
   }
   if (added != nullptr && added->dwBorderlessFlag == 0) {
     OwnedCustomForm name = customforms::NewForm(customforms::NameOf(*added), kEscapeMethod, __LINE__);
@@ -211,7 +211,7 @@ DWORD CPaperSizeWithCustomFeature::AddCustomPaperEscape(void* in) {
                                    area.right,
                                    area.bottom,
                                    optionId};
-    SendEscape<escape::ESCAPE_ADD_PDO_CUSTOM_PAPER, escape::To::PageResize>(TargetPaperFeature, &target);
+    NotifyEscape<escape::ESCAPE_ADD_PDO_CUSTOM_PAPER, escape::To::PageResize>(TargetPaperFeature, &target);
   }
   if (m_bUiOpened != 0 && !known && m_bOversizeEnabled != 0) RebuildArraysForUi();
   return ZORU_SUCCESS;
@@ -250,7 +250,7 @@ DWORD CPaperSizeWithCustomFeature::DeleteCustomPaperEscape(void* in) {
   DWORD present = 0;
   if (m_pConfigWorker->IsOptionPresentInFeature(TargetPaperFeature, optionId, &present) == ZORU_SUCCESS &&
       present != 0) {
-    SendEscape<escape::ESCAPE_REMOVE_PDO_OPTION>(TargetPaperFeature, &optionId);
+    NotifyEscape<escape::ESCAPE_REMOVE_PDO_OPTION>(TargetPaperFeature, &optionId);
   }
   const auto previous = std::find(m_PrevSelectionList.begin(), m_PrevSelectionList.end(), static_cast<LONG>(optionId));
   if (previous != m_PrevSelectionList.end()) m_PrevSelectionList.erase(previous);
@@ -288,10 +288,10 @@ DWORD CPaperSizeWithCustomFeature::SelectCustomPaperEscape(void* in) {
     m_PrevSelectionList.push_front(static_cast<LONG>(previous));
   }
   if (IsCustomOption(optionId)) ProcessBorderlessForCustom(optionId);
-  SendEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
-  SendEscape<escape::ESCAPE_REFRESH_PDO_DIMENSION>(PdoDimensionDisplay);
-  SendEscape<escape::ESCAPE_PAPER_SIZE_CHANGED>(AutoRotateFeature);
-  SendEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
+  NotifyEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
+  NotifyEscape<escape::ESCAPE_REFRESH_PDO_DIMENSION>(PdoDimensionDisplay);
+  NotifyEscape<escape::ESCAPE_PAPER_SIZE_CHANGED>(AutoRotateFeature);
+  NotifyEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
   const DWORD status = SendEscape<escape::ESCAPE_CUSTOM_PAPER_CHANGED>(QuickSetFeature);
   MoveOption(TARNU_FEATURE_PAPERSIZE, optionId, 1);
   return status;
@@ -311,9 +311,9 @@ DWORD CPaperSizeWithCustomFeature::RestorePaperEscape() {
     m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &feature, &optionId, kSelectedByEscape, 0, 0, 0);
     UpdatePaperKind();
   }
-  SendEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
+  NotifyEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
   const DWORD status = SendEscape<escape::ESCAPE_REFRESH_PDO_DIMENSION>(PdoDimensionDisplay);
-  SendEscape<escape::ESCAPE_CUSTOM_PAPER_CHANGED>(QuickSetFeature);
+  NotifyEscape<escape::ESCAPE_CUSTOM_PAPER_CHANGED>(QuickSetFeature);
   return status;
 }
 
@@ -519,7 +519,7 @@ DWORD CPaperSizeWithCustomFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocum
       CPageImageablePTHandler(printTicket).GetData(&imageable);
     }
     ScaleImageableAreaForMargins(media.pageWidth, media.pageHeight, &imageable);
-    SendEscape<escape::ESCAPE_SCALE_IMAGEABLE_AREA>(PageResizeFeature, nullptr, &imageable);
+    NotifyEscape<escape::ESCAPE_SCALE_IMAGEABLE_AREA>(PageResizeFeature, nullptr, &imageable);
     CPageImageablePTHandler(printTicket).SetData(&imageable);
     return static_cast<DWORD>(S_OK);
   });
@@ -620,7 +620,7 @@ DWORD CPaperSizeWithCustomFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD
     if (m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &current, nullptr) == ZORU_SUCCESS &&
         !(m_pConfigWorker->IsSupportOption(TARNU_FEATURE_PAPERSIZE, current, &support) == ZORU_SUCCESS &&
           support != 0)) {
-      SendEscape<escape::ESCAPE_PAPER_CHANGED>(ResolutionFeature);
+      NotifyEscape<escape::ESCAPE_PAPER_CHANGED>(ResolutionFeature);
       // The recently-used list is the dialog's: without it open, trimming it would hide papers
       // from every other road.
       if (m_bUiOpened != 0) CheckMRUSanity(TARNU_FEATURE_PAPERSIZE, m_MRUList);

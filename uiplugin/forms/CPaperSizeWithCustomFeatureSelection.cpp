@@ -180,7 +180,7 @@ DWORD CPaperSizeWithCustomFeature::ProcessBorderlessForCustom(DWORD optionId) {
   if (service != nullptr) service->IsPrintDirectlyToPrinter(&directly);
   if (directly == 0) {
     DWORD controlState = kBorderlessControlDisabled;
-    SendEscape<escape::ESCAPE_SET_BORDERLESS_CONTROL_STATE>(BorderlessFeature, &controlState);
+    NotifyEscape<escape::ESCAPE_SET_BORDERLESS_CONTROL_STATE>(BorderlessFeature, &controlState);
   }
   return ZORU_SUCCESS;
 }

@@ -102,8 +102,8 @@ DWORD CStampFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) {
   const bool follows =
       featureId == OrientationFeature || featureId == StampTextFeature || featureId == StampPositionFeature;
   if (!follows || changeBits != kStampChangedFromDevmode || m_pConfigWorker == nullptr) return ZORU_SUCCESS;
-  escape::Send<escape::ESCAPE_UPDATE_STAMP_PICTURE>(m_pConfigWorker, OrientationFeature, StampPictureFeature, nullptr,
-                                                    nullptr);
+  escape::Notify<escape::ESCAPE_UPDATE_STAMP_PICTURE>(m_pConfigWorker, OrientationFeature, StampPictureFeature, nullptr,
+                                                      nullptr);
   UpdateStampPicture();
   return ZORU_SUCCESS;
 }

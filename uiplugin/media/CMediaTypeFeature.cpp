@@ -181,8 +181,8 @@ void CMediaTypeFeature::RefreshMediaGroupCategory() {
 
 void CMediaTypeFeature::SendMediaGroupCategory() {
   RefreshMediaGroupCategory();
-  escape::Send<escape::ESCAPE_SET_PQ_RANGE_MAX>(m_pConfigWorker, kMediaType, PrintQualityDisplayFeature,
-                                                &m_iMediaGroupCategory, nullptr);
+  escape::Notify<escape::ESCAPE_SET_PQ_RANGE_MAX>(m_pConfigWorker, kMediaType, PrintQualityDisplayFeature,
+                                                  &m_iMediaGroupCategory, nullptr);
 }
 
 DWORD CMediaTypeFeature::OnUserOpen(DEVMODEW* publicDevmode) {
@@ -276,7 +276,7 @@ void CMediaTypeFeature::OnMediaTypeChanged() {
   if (m_pConfigWorker->GetOptionCategoryForOptionID(kMediaType, current, &category) != ZORU_SUCCESS) category = 0;
   SelectKeepingMark(kMediaType, kMediaGroup, category, 0);
   DWORD backlit = category == BacklitCategory ? 1 : 0;
-  escape::Send<escape::ESCAPE_BACKLIT_MEDIA>(m_pConfigWorker, kMediaType, ConceptPreviewFeature, &backlit, nullptr);
+  escape::Notify<escape::ESCAPE_BACKLIT_MEDIA>(m_pConfigWorker, kMediaType, ConceptPreviewFeature, &backlit, nullptr);
   SendMediaGroupCategory();
   const auto conditions = m_mapUnavailableConditions.find(static_cast<int>(kMediaType));
   if (m_bUIOpen != 0 && conditions != m_mapUnavailableConditions.end() && !conditions->second.empty() &&
@@ -305,8 +305,8 @@ DWORD CMediaTypeFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBit
     // The resolution follows a media group the user changes; a devmode or ticket being read keeps
     // the resolution it carries.
     if (m_bUIOpen != 0) {
-      escape::Send<escape::ESCAPE_MEDIA_GROUP_CHANGED>(m_pConfigWorker, kMediaGroup, ResolutionFeature, nullptr,
-                                                       nullptr);
+      escape::Notify<escape::ESCAPE_MEDIA_GROUP_CHANGED>(m_pConfigWorker, kMediaGroup, ResolutionFeature, nullptr,
+                                                         nullptr);
     }
     if (changeBits == kEverythingChanged) SendMediaGroupCategory();
   }

@@ -136,7 +136,7 @@ DWORD CResolutionFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* pri
   for (DWORD index = 0; index < std::size(kQualityNames); ++index) {
     if (name == kQualityNames[index]) level = index + 1;
   }
-  escape::Send<escape::ESCAPE_SELECT_PQ_LEVEL>(m_pConfigWorker, Resolution, PrintQuality, &level, nullptr);
+  escape::Notify<escape::ESCAPE_SELECT_PQ_LEVEL>(m_pConfigWorker, Resolution, PrintQuality, &level, nullptr);
   return ZORU_SUCCESS;
 }
 

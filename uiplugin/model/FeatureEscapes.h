@@ -245,17 +245,26 @@ using OutOfT = typename Payload<Id, Receiver>::Out;
 
 // The sender's side: the worker forwards to the object owning the target feature.
 template <DWORD Id, To Receiver = To::Any, class Worker>
-DWORD Send(Worker* worker, DWORD requestingFeatureId, DWORD targetFeatureId, InOfT<Id, Receiver>* in,
-           OutOfT<Id, Receiver>* out) {
+[[nodiscard]] DWORD Send(Worker* worker, DWORD requestingFeatureId, DWORD targetFeatureId, InOfT<Id, Receiver>* in,
+                         OutOfT<Id, Receiver>* out) {
   using InData = std::remove_const_t<InOfT<Id, Receiver>>;
   using OutData = std::remove_const_t<OutOfT<Id, Receiver>>;
   return worker->FeatureEscape(requestingFeatureId, targetFeatureId, Id, const_cast<InData*>(in),
                                const_cast<OutData*>(out));
 }
 
+// A notification: the receiver acts on it and its answer is its own affair, which the sender
+// does not test (a missing receiver included: not every model has every feature).
+template <DWORD Id, To Receiver = To::Any, class Worker>
+void Notify(Worker* worker, DWORD requestingFeatureId, DWORD targetFeatureId, InOfT<Id, Receiver>* in,
+            OutOfT<Id, Receiver>* out) {
+  static_cast<void>(Send<Id, Receiver>(worker, requestingFeatureId, targetFeatureId, in, out));
+}
+
 // A sender that holds the receiving object itself.
 template <DWORD Id, To Receiver = To::Any, class Object>
-DWORD Deliver(Object* object, DWORD requestingFeatureId, InOfT<Id, Receiver>* in, OutOfT<Id, Receiver>* out) {
+[[nodiscard]] DWORD Deliver(Object* object, DWORD requestingFeatureId, InOfT<Id, Receiver>* in,
+                            OutOfT<Id, Receiver>* out) {
   using InData = std::remove_const_t<InOfT<Id, Receiver>>;
   using OutData = std::remove_const_t<OutOfT<Id, Receiver>>;
   return object->FeatureEscape(requestingFeatureId, Id, const_cast<InData*>(in), const_cast<OutData*>(out));

@@ -88,8 +88,8 @@ DWORD CMarginLayoutFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCSTR
     if (m_pConfigWorker != nullptr) PutMessage(stringId);
   }
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
-  escape::Send<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(m_pConfigWorker, layout::FeatureLayoutMode,
-                                                       layout::FeaturePaperDimensions, nullptr, nullptr);
+  escape::Notify<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(m_pConfigWorker, layout::FeatureLayoutMode,
+                                                         layout::FeaturePaperDimensions, nullptr, nullptr);
   return escape::Send<escape::ESCAPE_REFRESH_PDO_DIMENSION>(m_pConfigWorker, layout::FeatureLayoutMode,
                                                             layout::FeatureTargetDimensions, nullptr, nullptr);
 }

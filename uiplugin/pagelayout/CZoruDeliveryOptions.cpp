@@ -67,8 +67,8 @@ DWORD CZoruDeliveryOptions::OnNotifyFeatureChanged(DWORD featureId, DWORD change
   }
   if (featureId == kDeliveryDelivery && changeBits == layout::ChangedByUser) {
     UpdateDeliveryWarning();
-    escape::Send<escape::ESCAPE_HOLD_EXECUTE_CONSTRAINTS>(m_pConfigWorker, kDeliveryDelivery, kDeliveryHoldForAttended,
-                                                          nullptr, nullptr);
+    escape::Notify<escape::ESCAPE_HOLD_EXECUTE_CONSTRAINTS>(m_pConfigWorker, kDeliveryDelivery,
+                                                            kDeliveryHoldForAttended, nullptr, nullptr);
   }
   return ZORU_SUCCESS;
 }

@@ -27,8 +27,8 @@ HWND* CZoruPDODimension::WindowOf(DWORD featureId) {
 std::vector<HWND> CZoruPDODimension::Windows() const { return {m_hWindow}; }
 
 DWORD CZoruPDODimension::TellTwin() {
-  escape::Send<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(m_pConfigWorker, layout::FeatureTargetDimensions,
-                                                       layout::FeaturePaperDimensions, nullptr, nullptr);
+  escape::Notify<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(m_pConfigWorker, layout::FeatureTargetDimensions,
+                                                         layout::FeaturePaperDimensions, nullptr, nullptr);
   return escape::Send<escape::ESCAPE_REFRESH_LOADED_ROLL_INFO>(m_pConfigWorker, layout::FeatureTargetDimensions,
                                                                kPrintedLoadedRolls, nullptr, nullptr);
 }
@@ -75,8 +75,8 @@ DWORD CZoruPDODimension::SetPDODimensions() {
     m_nHeight = static_cast<LONG>(m_nHeight * (static_cast<double>(scale) / 100.0));
   }
   const escape::PaperDimension printed{m_nWidth, m_nHeight};
-  escape::Send<escape::ESCAPE_REPORT_PDO_SIZE>(m_pConfigWorker, layout::FeatureTargetDimensions, kPrintedDelivery,
-                                               &printed, nullptr);
+  escape::Notify<escape::ESCAPE_REPORT_PDO_SIZE>(m_pConfigWorker, layout::FeatureTargetDimensions, kPrintedDelivery,
+                                                 &printed, nullptr);
   return status;
 }
 

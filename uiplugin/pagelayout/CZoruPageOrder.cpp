@@ -14,10 +14,11 @@ constexpr DWORD kOrderPreviewTrigger = 4223;
 
 DWORD CZoruPageOrder::OnNotify(DWORD featureId) {
   if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;
-  escape::Send<escape::ESCAPE_COLLATE_PAGE_ORDER_CHANGED>(m_pConfigWorker, kOrderPageOrder, kOrderCollate, nullptr,
-                                                          nullptr);
+  escape::Notify<escape::ESCAPE_COLLATE_PAGE_ORDER_CHANGED>(m_pConfigWorker, kOrderPageOrder, kOrderCollate, nullptr,
+                                                            nullptr);
   if (featureId == kOrderPreviewTrigger) {
-    escape::Send<escape::ESCAPE_PREVIEW_REEVALUATE>(m_pConfigWorker, kOrderPageOrder, kOrderPreview, nullptr, nullptr);
+    escape::Notify<escape::ESCAPE_PREVIEW_REEVALUATE>(m_pConfigWorker, kOrderPageOrder, kOrderPreview, nullptr,
+                                                      nullptr);
   }
   return ZORU_SUCCESS;
 }

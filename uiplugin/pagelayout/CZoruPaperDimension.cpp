@@ -30,8 +30,8 @@ HWND* CZoruPaperDimension::WindowOf(DWORD featureId) {
 std::vector<HWND> CZoruPaperDimension::Windows() const { return {m_hShownWindow, m_hSizeWindow}; }
 
 DWORD CZoruPaperDimension::TellTwin() {
-  escape::Send<escape::ESCAPE_REFRESH_PDO_DIMENSION>(m_pConfigWorker, layout::FeaturePaperDimensions,
-                                                     layout::FeatureTargetDimensions, nullptr, nullptr);
+  escape::Notify<escape::ESCAPE_REFRESH_PDO_DIMENSION>(m_pConfigWorker, layout::FeaturePaperDimensions,
+                                                       layout::FeatureTargetDimensions, nullptr, nullptr);
   return escape::Send<escape::ESCAPE_REFRESH_LOADED_ROLL_INFO>(m_pConfigWorker, layout::FeaturePaperDimensions,
                                                                kPaperLoadedRolls, nullptr, nullptr);
 }

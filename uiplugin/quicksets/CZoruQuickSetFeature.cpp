@@ -445,7 +445,7 @@ void CZoruQuickSetFeature::ApplyValue(DWORD featureId, DWORD value, bool apply, 
   if (!apply) return;
   DWORD target = featureId;
   DWORD option = value;
-  escape::Send<escape::ESCAPE_SELECT_OPTION>(m_pConfigWorker, QuickSetFeature, featureId, &option, &target);
+  escape::Notify<escape::ESCAPE_SELECT_OPTION>(m_pConfigWorker, QuickSetFeature, featureId, &option, &target);
   if (!*mismatch) {
     if (const std::optional<DWORD> now = Current(featureId)) *mismatch = *now != value;
   }
@@ -505,7 +505,7 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
       info->pUIInfo != nullptr) {
     DWORD help = info->pUIInfo->dwHelpID;
     DWORD target = HelpFeature;
-    escape::Send<escape::ESCAPE_SELECT_OPTION>(m_pConfigWorker, QuickSetFeature, HelpFeature, &help, &target);
+    escape::Notify<escape::ESCAPE_SELECT_OPTION>(m_pConfigWorker, QuickSetFeature, HelpFeature, &help, &target);
   }
   if (IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot()) {
     for (DWORD featureId = kFirstConstrainedFeature; featureId <= kLastDocumentFeature; ++featureId) {
