@@ -91,7 +91,7 @@ class CustomPaperEditor {
     if (!m_model.Snapshot()->IsFeaturePresent(Editor::NameBox)) {
       return "printer \"" + printerName + "\" has no custom paper editor";
     }
-    m_model.Escape(TARNU_FEATURE_PAPERSIZE, Editor::NameBox, Editor::EscapeFillEditor);
+    m_model.Escape(TARNU_FEATURE_PAPERSIZE, Editor::NameBox, escape::ESCAPE_FILL_CUSTOM_PAPER_EDITOR);
     return std::string();
   }
   void ChooseUnit(DWORD unit) {

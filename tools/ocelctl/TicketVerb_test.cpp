@@ -13,6 +13,7 @@
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/TPrivateDm.h"
 #include "tools/ocelctl/CapabilitiesVerb.h"
+#include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterTickets.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -176,6 +177,70 @@ TEST_F(TicketVerbTest, OptionsSetClearsTheMarksATicketLeaves) {
   EXPECT_EQ(marks(), std::pair(true, true));
   ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Orientation=Landscape"}).code, kExitOk);
   EXPECT_EQ(marks(), std::pair(false, false));
+}
+
+// Tickets that ask to print the document on another paper: the driver's own ticket comes back
+// as it was written, an application's names the paper by its PrintSchema name, and a name no
+// paper has changes nothing (it used to be read as a string object and crash the tool).
+TEST_F(TicketVerbTest, ATicketsTargetPaperComesBackAndAnUnknownOneChangesNothing) {
+  const std::string application =
+      "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+      "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+      "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" version=\"1\">\n"
+      "<psf:Feature name=\"psk:PageScaling\">\n"
+      "<psf:Option name=\"psk:FitApplicationMediaSizeToPageImageableSize\"/>\n"
+      "</psf:Feature>\n"
+      "<psf:Property name=\"ns0000:QXPDOPaperName\"><psf:Value xsi:type=\"xsd:string\">PAPER</psf:Value>"
+      "</psf:Property>\n"
+      "</psf:PrintTicket>\n";
+  const std::string fitTo =
+      "<psf:Option name=\"psk:FitApplicationMediaSizeToPageImageableSize\"/></psf:Feature>"
+      "<psf:Property name=\"ns0000:QXPDOPaperName\"><psf:Value xsi:type=\"xsd:string\">";
+  ASSERT_EQ(
+      RunVerb<OptionsVerb>({"LX44", "--set", "Resizing options=Print document on", "--set", "Target paper=A3"}).code,
+      kExitOk);
+  const std::string own = Ticket();
+  EXPECT_TRUE(Has(own, fitTo + "psk:ISOA3<"));
+  const struct {
+    const char* name;
+    std::string ticket;
+    const char* target;  // the paper the written ticket names afterwards
+  } rows[] = {
+      {"the driver's own ticket", own, "psk:ISOA3"},
+      {"an application's, A2", Replaced(application, "PAPER", "psk:ISOA2"), "psk:ISOA2"},
+      {"an application's, a name no paper has", Replaced(application, "PAPER", "AAAAAA"), "psk:ISOA2"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("fit.xml", row.ticket)});
+    EXPECT_EQ(read.out, "printing preferences of LX44 stored\n") << read.err;
+    EXPECT_TRUE(Has(Ticket(), fitTo + row.target + "<"));
+  }
+}
+
+// A ticket's paper is the printer's paper of that name, also when a form of the user's has its
+// size; a name no paper has finds the form by its size.
+TEST_F(TicketVerbTest, AStandardPapersNameIsNotTakenForAFormOfItsSize) {
+  ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", "My A4", "210x297mm"}).code, kExitOk);
+  const std::string media = "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"";
+  const struct {
+    const char* ticketName;
+    const char* written;
+  } rows[] = {
+      {"psk:ISOA4", "psk:ISOA4"},
+      {"psk:CustomMediaSize", "ns0000:QX_UserForm_1000"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.ticketName);
+    const std::string ticket = Replaced(Ticket(), media + "psk:NorthAmericaLetter", media + row.ticketName);
+    std::string sized = Replaced(ticket, ">215900<", ">210000<");
+    sized = Replaced(sized, ">279400<", ">297000<");
+    ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("a4.xml", sized)}).out,
+              "printing preferences of LX44 stored\n");
+    EXPECT_TRUE(Has(Ticket(), media + row.written + "\""));
+    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=Letter"}).code, kExitOk);
+  }
 }
 
 TEST_F(TicketVerbTest, RefusesBadTicketsAndKeepsThePreferences) {

@@ -118,15 +118,15 @@ DWORD CZoruAutoRotateFeature::OnUserOpen(DEVMODEW*) {
 
 DWORD CZoruAutoRotateFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void*, void*) {
   switch (escapeId) {
-    case EscapeReadLoadedRolls:
+    case escape::ESCAPE_READ_LOADED_ROLLS:
       SetInstalledRollInfo();
       SetBidiInfo();
       return RunAutoRotate();
-    case EscapePaperSizeChanged:
+    case escape::ESCAPE_PAPER_SIZE_CHANGED:
       SetPageSizeInfo();
       SetTargetSizeInfo();
       return RunAutoRotate();
-    case EscapeForgetLoadedRolls:
+    case escape::ESCAPE_FORGET_LOADED_ROLLS:
       ForgetLoadedMedia();
       return ZORU_FAILURE;
     default:
@@ -220,14 +220,14 @@ DWORD CZoruAutoRotateFeature::SetPaperSourceInfo() {
 DWORD CZoruAutoRotateFeature::PaperSizeOf(DWORD featureId, LONG* width, LONG* length) {
   DWORD option = 0;
   if (m_pConfigWorker->GetCurrentSelectedOption(featureId, &option, nullptr) != ZORU_SUCCESS) return 0;
-  LONG size[2] = {};
-  if (m_pConfigWorker->FeatureEscape(FeatureAutoRotate, kAutoRotatePaperSize, EscapeReportPaperDimension, &option,
-                                     size) != ZORU_SUCCESS ||
-      size[0] <= 0 || size[1] <= 0) {
+  escape::PaperDimension size;
+  if (escape::Send<escape::ESCAPE_REPORT_PAPERDIMENSION>(m_pConfigWorker, FeatureAutoRotate, kAutoRotatePaperSize,
+                                                         &option, &size) != ZORU_SUCCESS ||
+      size.width <= 0 || size.length <= 0) {
     return 0;
   }
-  *width = size[0];
-  *length = size[1];
+  *width = size.width;
+  *length = size.length;
   return 1;
 }
 
@@ -338,9 +338,10 @@ DWORD CZoruAutoRotateFeature::RunAutoRotate() {
   m_pAutoRotateUI->Engine().Evaluate();
   m_pAutoRotateUI->GetAutoRotateOutput(&output, m_pConfigWorker);
   m_dwLastRotate = static_cast<DWORD>(output.m_nRotate);
-  m_pConfigWorker->FeatureEscape(FeatureAutoRotate, FeatureConceptPreview, EscapeAutoRotateState, &output, nullptr);
+  escape::Notify<escape::ESCAPE_AUTO_ROTATE_STATE>(m_pConfigWorker, FeatureAutoRotate, FeatureConceptPreview, &output,
+                                                   nullptr);
   for (DWORD preview : {FeatureDelivery, FeatureTargetDimensions, FeaturePaperDimensions}) {
-    m_pConfigWorker->FeatureEscape(FeatureAutoRotate, preview, EscapeAutoRotateState, &m_dwLastRotate, nullptr);
+    escape::Notify<escape::ESCAPE_AUTO_ROTATE_STATE>(m_pConfigWorker, FeatureAutoRotate, preview, &output, nullptr);
   }
   // A model without the feature has nothing to mark.
   DWORD owner = 0;

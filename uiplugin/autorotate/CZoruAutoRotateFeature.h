@@ -26,11 +26,6 @@ class CZoruAutoRotateFeature : public CZoruFeature {
   static constexpr DWORD FeaturePaperDimensions = 4211;
   static constexpr DWORD FeatureAutoRotateDone = 6386;
   // Escapes answered and sent.
-  static constexpr DWORD EscapeReportPaperDimension = 10;
-  static constexpr DWORD EscapeAutoRotateState = 49;
-  static constexpr DWORD EscapeReadLoadedRolls = 50;
-  static constexpr DWORD EscapePaperSizeChanged = 51;
-  static constexpr DWORD EscapeForgetLoadedRolls = 55;
   // The paper-source option that means any loaded roll, and the media type that takes any roll.
   static constexpr LONG AutomaticSource = 257;
   static constexpr LONG AnyMedia = 1;

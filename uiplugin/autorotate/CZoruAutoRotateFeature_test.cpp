@@ -46,12 +46,10 @@ class Preview : public CZoruFeature {
  public:
   DWORD FeatureEscape(DWORD requester, DWORD escapeId, void* in, void*) override {
     received.push_back({requester, escapeId});
-    if (escapeId == 49 && in != nullptr) {
-      if (ClassID() == 6002) {
-        record = *static_cast<const CAutoRotateOutputInfo*>(in);
-      } else {
-        rotate = *static_cast<const DWORD*>(in);
-      }
+    // Every preview reads the one payload of 49.
+    if (escapeId == escape::ESCAPE_AUTO_ROTATE_STATE && in != nullptr) {
+      record = *escape::InOf<escape::ESCAPE_AUTO_ROTATE_STATE>(in);
+      rotate = static_cast<DWORD>(record.m_nRotate);
     }
     return ZORU_SUCCESS;
   }

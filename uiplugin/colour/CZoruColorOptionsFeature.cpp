@@ -176,11 +176,11 @@ DWORD CZoruColorOptionsFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, I
 }
 
 DWORD CZoruColorOptionsFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* out) {
-  if (escapeId != ESCAPE_SELECT_OPTION || m_pConfigWorker == nullptr || in == nullptr || out == nullptr) {
+  if (escapeId != escape::ESCAPE_SELECT_OPTION || m_pConfigWorker == nullptr || in == nullptr || out == nullptr) {
     return ZORU_FAILURE;
   }
-  const DWORD optionId = *static_cast<const DWORD*>(in);
-  const DWORD featureId = *static_cast<const DWORD*>(out);
+  const DWORD optionId = *escape::InOf<escape::ESCAPE_SELECT_OPTION>(in);
+  const DWORD featureId = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
   return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(static_cast<DWORD>(m_nClassID), &featureId,
                                                                      &optionId);
 }

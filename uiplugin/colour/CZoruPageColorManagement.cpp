@@ -14,12 +14,12 @@ DWORD CZoruPageColorManagement::OnNotify(DWORD featureId) {
 }
 
 DWORD CZoruPageColorManagement::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
-  if (escapeId != ESCAPE_SELECT_OPTION) {
+  if (escapeId != escape::ESCAPE_SELECT_OPTION) {
     return RefuseEscape(u"CZoruPageColorManagement::FeatureEscape", requestingFeatureId, escapeId);
   }
   if (m_pConfigWorker == nullptr || in == nullptr || out == nullptr) return ZORU_FAILURE;
-  const DWORD target = *static_cast<const DWORD*>(out);
-  const DWORD option = *static_cast<const DWORD*>(in);
+  const DWORD target = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
+  const DWORD option = *escape::InOf<escape::ESCAPE_SELECT_OPTION>(in);
   DWORD owner = 0;
   if (m_pConfigWorker->GetSnapShot() != nullptr) m_pConfigWorker->GetClassIDForFeature(target, &owner);
   DWORD stateA = 0;

@@ -105,12 +105,12 @@ DWORD CICDZoruAdvancedColorSettingsFeature::OnNotify(DWORD featureId) {
 DWORD CICDZoruAdvancedColorSettingsFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in,
                                                           void* out) {
   (void)requestingFeatureId;
-  if (escapeId != ESCAPE_SELECT_OPTION || m_pConfigWorker == nullptr || in == nullptr || out == nullptr) {
+  if (escapeId != escape::ESCAPE_SELECT_OPTION || m_pConfigWorker == nullptr || in == nullptr || out == nullptr) {
     return ZORU_FAILURE;
   }
-  const DWORD featureId = *static_cast<const DWORD*>(out);
+  const DWORD featureId = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
   const DWORD status = m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(
-      ClassAdvancedColorSettings, &featureId, static_cast<const DWORD*>(in));
+      ClassAdvancedColorSettings, &featureId, escape::InOf<escape::ESCAPE_SELECT_OPTION>(in));
   OnNotify(featureId);
   return status;
 }

@@ -194,9 +194,9 @@ DWORD CZoruAdvancedGrayscaleFeature::OnNotify(DWORD featureId) {
 
 DWORD CZoruAdvancedGrayscaleFeature::TellQuickSet() {
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
-  DWORD nothing = 0;
-  DWORD requester = GrayBalancePainter::Pads[0].featureX;
-  return m_pConfigWorker->FeatureEscape(requester, FeatureQuickSet, EscapeGreyBalanceChanged, &nothing, &requester);
+  const DWORD requester = GrayBalancePainter::Pads[0].featureX;
+  return escape::Send<escape::ESCAPE_GREY_BALANCE_CHANGED>(m_pConfigWorker, requester, FeatureQuickSet, nullptr,
+                                                           nullptr);
 }
 
 void CZoruAdvancedGrayscaleFeature::EnforceZoneOrder(int zone) {
@@ -378,9 +378,9 @@ DWORD CZoruAdvancedGrayscaleFeature::OnMouseNotify(DWORD featureId, HWND window,
 }
 
 DWORD CZoruAdvancedGrayscaleFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
-  if (escapeId != ESCAPE_SELECT_OPTION || out == nullptr) return ZORU_FAILURE;
+  if (escapeId != escape::ESCAPE_SELECT_OPTION || out == nullptr) return ZORU_FAILURE;
   CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
-  const DWORD featureId = *static_cast<const DWORD*>(out);
+  const DWORD featureId = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
   int pad = 0;
   Coordinate coordinate = Coordinate::X;
   if (PadOfPoint(featureId, &pad, &coordinate)) {

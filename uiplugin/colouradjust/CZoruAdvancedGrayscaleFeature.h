@@ -27,7 +27,6 @@ class CZoruAdvancedGrayscaleFeature : public CZoruFeature, public IGrayBalanceDi
   static constexpr DWORD SingleBalanceOption = 2;
   // The QuickSet feature, told of every change as a change of the highlight point.
   static constexpr DWORD FeatureQuickSet = 4328;
-  static constexpr DWORD EscapeGreyBalanceChanged = 48;
   static constexpr int NoPad = 3;
 
   CZoruAdvancedGrayscaleFeature();

@@ -258,11 +258,11 @@ void CZoruConceptPreview::VReadPaperSize() {
   }
   m_nPaperWidth = 203200;
   m_nPaperLength = 279400;
-  LONG size[2] = {};
-  if (m_pConfigWorker->FeatureEscape(ConceptPreviewFeature, kPaperSize, EscapeReportPaperDimension, &paper, size) ==
-      ZORU_SUCCESS) {
-    m_nPaperWidth = size[0];
-    m_nPaperLength = size[1];
+  escape::PaperDimension size;
+  if (escape::Send<escape::ESCAPE_REPORT_PAPERDIMENSION>(m_pConfigWorker, ConceptPreviewFeature, kPaperSize, &paper,
+                                                         &size) == ZORU_SUCCESS) {
+    m_nPaperWidth = size.width;
+    m_nPaperLength = size.length;
   }
 }
 
@@ -342,7 +342,7 @@ bool CZoruConceptPreview::BIsRollInRange() {
 
 void CZoruConceptPreview::AutoRotateState(const void* in) {
   if (in == nullptr) return;
-  const auto* decision = static_cast<const CAutoRotateOutputInfo*>(in);
+  const CAutoRotateOutputInfo* decision = escape::InOf<escape::ESCAPE_AUTO_ROTATE_STATE>(in);
   m_dRollWidth = decision->m_lWidth > 0 ? decision->m_lWidth / kMicrometresPerInch : 0.0;
   m_dMediaLength = decision->m_lLength > 0 ? decision->m_lLength / kMicrometresPerInch : 0.0;
   m_nRotation = decision->m_nRotate != 0 ? 3 : 0;
@@ -363,15 +363,15 @@ void CZoruConceptPreview::AutoRotateState(const void* in) {
 
 DWORD CZoruConceptPreview::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
   switch (escapeId) {
-    case EscapeRollWidth:
+    case escape::ESCAPE_ROLL_WIDTH:
       VSetRotationAndRollWidthData();
-      if (out != nullptr) *static_cast<double*>(out) = m_dRollWidth;
+      if (out != nullptr) *escape::OutOf<escape::ESCAPE_ROLL_WIDTH>(out) = m_dRollWidth;
       return ZORU_SUCCESS;
-    case EscapeAutoRotateState:
+    case escape::ESCAPE_AUTO_ROTATE_STATE:
       AutoRotateState(in);
       return ZORU_FAILURE;
-    case EscapeTintedRoll:
-      if (in != nullptr) m_bTintedRoll = *static_cast<const int*>(in);
+    case escape::ESCAPE_BACKLIT_MEDIA:
+      if (in != nullptr) m_bTintedRoll = static_cast<int>(*escape::InOf<escape::ESCAPE_BACKLIT_MEDIA>(in));
       return ZORU_FAILURE;
     default:
       ZLogMessage(LogLevel::Error, u"CZoruConceptPreview::FeatureEscape", __LINE__,

@@ -14,11 +14,7 @@
 class CZoruConceptPreview : public CZoruFeatureWithConceptPreview {
  public:
   // Escapes it answers.
-  static constexpr DWORD EscapeRollWidth = 45;        // '-': out, the usable width as a double (inches)
-  static constexpr DWORD EscapeAutoRotateState = 49;  // '1': in, the auto-rotate decision
-  static constexpr DWORD EscapeTintedRoll = 66;       // 'B': in, an int
   // The paper-size feature's escape that reports a paper's size in micrometres.
-  static constexpr DWORD EscapeReportPaperDimension = 10;
 
   CZoruConceptPreview();
   ~CZoruConceptPreview() override;

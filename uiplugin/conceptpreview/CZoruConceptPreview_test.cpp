@@ -43,7 +43,7 @@ class PaperSizes : public CZoruFeature {
  public:
   DWORD FeatureEscape(DWORD, DWORD escapeId, void* in, void* out) override {
     const auto size = sizes.find(*static_cast<DWORD*>(in));
-    if (escapeId != CZoruConceptPreview::EscapeReportPaperDimension || size == sizes.end()) return ZORU_FAILURE;
+    if (escapeId != escape::ESCAPE_REPORT_PAPERDIMENSION || size == sizes.end()) return ZORU_FAILURE;
     static_cast<LONG*>(out)[0] = size->second.first;
     static_cast<LONG*>(out)[1] = size->second.second;
     return ZORU_SUCCESS;
@@ -122,8 +122,7 @@ class ConceptPreviewTest : public workertest::WorkerTestOn<hostiotest::HostIoTes
     decision.m_lLength = length;
     decision.m_dwInputKind = inputKind;
     decision.m_nRotate = rotate;
-    EXPECT_EQ(preview.FeatureEscape(6432, CZoruConceptPreview::EscapeAutoRotateState, &decision, nullptr),
-              ZORU_FAILURE);
+    EXPECT_EQ(preview.FeatureEscape(6432, escape::ESCAPE_AUTO_ROTATE_STATE, &decision, nullptr), ZORU_FAILURE);
   }
   // With a golden's name, what the control then shows is compared with it.
   void Paint(const std::string& golden = "") {
@@ -258,7 +257,7 @@ TEST_F(ConceptPreviewTest, TheMediumColumnFollowsTheRollWidthUpToNinetyPixels) {
     EXPECT_EQ(preview.MediaColumnWidth(), row.width) << row.inches;
     EXPECT_DOUBLE_EQ(preview.RollWidth(), Micrometres(row.inches) / 25400.0);
     double reported = 0;
-    EXPECT_EQ(preview.FeatureEscape(4277, CZoruConceptPreview::EscapeRollWidth, nullptr, &reported), 0u);
+    EXPECT_EQ(preview.FeatureEscape(4277, escape::ESCAPE_ROLL_WIDTH, nullptr, &reported), 0u);
     EXPECT_DOUBLE_EQ(reported, preview.RollWidth());
   }
 }
@@ -300,13 +299,13 @@ TEST_F(ConceptPreviewTest, TheRollSymbolIsDrawnForARollAndTintedByTheMediaType) 
   EXPECT_EQ(medium.top, 12);
   EXPECT_EQ(Shown(medium.left + 2, medium.top + 14), 0xFFFFFFu);
   int tinted = 1;
-  EXPECT_EQ(preview.FeatureEscape(4116, CZoruConceptPreview::EscapeTintedRoll, &tinted, nullptr), ZORU_FAILURE);
+  EXPECT_EQ(preview.FeatureEscape(4116, escape::ESCAPE_BACKLIT_MEDIA, &tinted, nullptr), ZORU_FAILURE);
   Paint("concept-preview-roll-tinted");
   EXPECT_EQ(Shown(medium.left + 2, medium.top + 14), kTint);
   // Any other input kind is a sheet; a missing record changes nothing.
   Load(Micrometres(24), Micrometres(30), 1);
   EXPECT_FALSE(preview.RollSymbol());
-  EXPECT_EQ(preview.FeatureEscape(6432, CZoruConceptPreview::EscapeAutoRotateState, nullptr, nullptr), ZORU_FAILURE);
+  EXPECT_EQ(preview.FeatureEscape(6432, escape::ESCAPE_AUTO_ROTATE_STATE, nullptr, nullptr), ZORU_FAILURE);
   EXPECT_FALSE(preview.RollSymbol());
   EXPECT_DOUBLE_EQ(preview.MediaLength(), 30.0);
 }

@@ -78,16 +78,16 @@ DWORD CCollateFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capability, vo
 DWORD CCollateFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
   DWORD status = ZORU_FAILURE;
   switch (escapeId) {
-    case ESCAPE_SELECT_OPTION:
+    case escape::ESCAPE_SELECT_OPTION:
       status = CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
       break;
-    case ESCAPE_COPIES_CHANGED:
+    case escape::ESCAPE_COPIES_CHANGED:
       status = UpdateCollateControlState();
       break;
-    case ESCAPE_APP_HANDLES_COPIES:
+    case escape::ESCAPE_APP_HANDLES_COPIES:
       m_bAppHandlesCopies = true;
       break;
-    case ESCAPE_ACKNOWLEDGE:
+    case escape::ESCAPE_COLLATE_PAGE_ORDER_CHANGED:
       break;
     default:
       return RefuseEscape(u"CCollateFeature::FeatureEscape", requestingFeatureId, escapeId);

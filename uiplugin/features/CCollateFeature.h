@@ -16,9 +16,6 @@ class CCollateFeature : public CZoruFeature {
  public:
   // From the copies feature: the copies changed, the application makes its own copies, and a
   // request that is only acknowledged.
-  static constexpr DWORD ESCAPE_COPIES_CHANGED = 58;      // ':'
-  static constexpr DWORD ESCAPE_APP_HANDLES_COPIES = 62;  // '>'
-  static constexpr DWORD ESCAPE_ACKNOWLEDGE = 60;         // '<'
   // The texts of the information and warning boxes.
   static constexpr DWORD CaptionInfo = 6005;
   static constexpr DWORD FormatCopiesByDriver = 8450;

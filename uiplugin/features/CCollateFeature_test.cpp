@@ -167,7 +167,7 @@ TEST_F(CopiesCollateTest, CollationIsOfferedForMoreThanOneCopyThroughTheCopiesEs
   for (const auto& [count, state] : {std::pair{2u, kShown}, {1u, kDisabled}, {7u, kShown}}) {
     DWORD feature = 4235;
     DWORD option = count;
-    EXPECT_EQ(copies.FeatureEscape(4235, CZoruFeature::ESCAPE_SELECT_OPTION, &option, &feature), 0u);
+    EXPECT_EQ(copies.FeatureEscape(4235, escape::ESCAPE_SELECT_OPTION, &option, &feature), 0u);
     EXPECT_EQ(Control(4236), state) << count;
   }
   Select(4235, 3);

@@ -37,7 +37,8 @@ DWORD CCopiesFeature::OnUserOpen(DEVMODEW*) {
   if (m_pConfigWorker != nullptr && IsCopiesHandledByApp()) {
     m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), kFeatureCopies,
                                                ControlState::ShownDisabled);
-    m_pConfigWorker->FeatureEscape(kFeatureCopies, kFeatureCollate, ESCAPE_APP_HANDLES_COPIES, nullptr, nullptr);
+    escape::Notify<escape::ESCAPE_APP_HANDLES_COPIES>(m_pConfigWorker, kFeatureCopies, kFeatureCollate, nullptr,
+                                                      nullptr);
   }
   return ZORU_SUCCESS;
 }
@@ -93,17 +94,18 @@ DWORD CCopiesFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTi
 }
 
 DWORD CCopiesFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
-  if (escapeId != ESCAPE_SELECT_OPTION) {
+  if (escapeId != escape::ESCAPE_SELECT_OPTION) {
     return RefuseEscape(u"CCopiesFeature::FeatureEscape", requestingFeatureId, escapeId);
   }
   const DWORD status = CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
   if (m_pConfigWorker != nullptr) {
-    m_pConfigWorker->FeatureEscape(requestingFeatureId, kFeatureCollate, ESCAPE_COPIES_CHANGED, nullptr, nullptr);
+    escape::Notify<escape::ESCAPE_COPIES_CHANGED>(m_pConfigWorker, requestingFeatureId, kFeatureCollate, nullptr,
+                                                  nullptr);
   }
   return status;
 }
 
 DWORD CCopiesFeature::OnNotify(DWORD featureId) {
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
-  return m_pConfigWorker->FeatureEscape(featureId, kFeatureCollate, ESCAPE_COPIES_CHANGED, nullptr, nullptr);
+  return escape::Send<escape::ESCAPE_COPIES_CHANGED>(m_pConfigWorker, featureId, kFeatureCollate, nullptr, nullptr);
 }

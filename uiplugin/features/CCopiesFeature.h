@@ -13,8 +13,6 @@
 class CCopiesFeature : public CZoruFeature {
  public:
   // To the collate feature: the copies changed, and the application makes its own copies.
-  static constexpr DWORD ESCAPE_COPIES_CHANGED = 58;      // ':'
-  static constexpr DWORD ESCAPE_APP_HANDLES_COPIES = 62;  // '>'
 
   // The copy count is reported as it is, both ways.
   DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;

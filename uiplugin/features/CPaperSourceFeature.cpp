@@ -235,13 +235,13 @@ HRESULT CPaperSourceFeature::PaperSourcePCInfoReader(CGenericPCHandler& handler,
 }
 
 DWORD CPaperSourceFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* out) {
-  if (escapeId != ESCAPE_SELECT_OPTION) return ZORU_FAILURE;
+  if (escapeId != escape::ESCAPE_SELECT_OPTION) return ZORU_FAILURE;
   if (m_pConfigWorker == nullptr || in == nullptr || out == nullptr) {
     Refuse(u"CPaperSourceFeature::FeatureEscape", __LINE__, ERROR_INVALID_DATA, kSourceNoWorker);
     return ZORU_FAILURE;
   }
-  const DWORD optionId = *static_cast<const DWORD*>(in);
-  const DWORD featureId = *static_cast<const DWORD*>(out);
+  const DWORD optionId = *escape::InOf<escape::ESCAPE_SELECT_OPTION>(in);
+  const DWORD featureId = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
   DWORD state = kStateWhenUnread;
   IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot();
   if (snapshot == nullptr || snapshot->GetOptionStateFromOptionID(featureId, optionId, &state) != ZORU_SUCCESS) {

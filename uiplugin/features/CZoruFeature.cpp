@@ -105,7 +105,7 @@ DWORD CZoruFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD, void*, DEVMODEW*
 }
 
 DWORD CZoruFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
-  if (escapeId != ESCAPE_SELECT_OPTION) {
+  if (escapeId != escape::ESCAPE_SELECT_OPTION) {
     ZLogMessage(LogLevel::Error, u"CZoruFeature::FeatureEscape", __LINE__,
                 u"Escape ID=%d does not match for this FeatureID=%d", escapeId, requestingFeatureId);
     return ZORU_FAILURE;
@@ -114,8 +114,8 @@ DWORD CZoruFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, voi
     Refuse(u"CZoruFeature::FeatureEscape", __LINE__, ERROR_INVALID_DATA, u"m_pConfigWorker is invalid");
     return ZORU_FAILURE;
   }
-  const DWORD optionId = static_cast<DWORD>(*static_cast<const int*>(in));
-  const DWORD featureId = *static_cast<const DWORD*>(out);
+  const DWORD optionId = *escape::InOf<escape::ESCAPE_SELECT_OPTION>(in);
+  const DWORD featureId = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
   DWORD owner = 0;
   const DWORD status = m_pConfigWorker->GetClassIDForFeature(featureId, &owner);
   if (status != ZORU_SUCCESS) return status;
@@ -136,7 +136,7 @@ DWORD CZoruFeature::OnConstraintAction(DWORD featureId, LPCSTR, LPCSTR actionDat
     return ZORU_SUCCESS;
   }
   DWORD target = actionData2 != nullptr ? static_cast<DWORD>(std::strtoul(actionData2, nullptr, 10)) : 0;
-  m_pConfigWorker->FeatureEscape(featureId, target, ESCAPE_CONSTRAINT_NOTIFY, &target, result);
+  escape::Notify<escape::ESCAPE_CONSTRAINT_NOTIFY>(m_pConfigWorker, featureId, target, &target, result);
   return ZORU_SUCCESS;
 }
 

@@ -10,12 +10,11 @@
 
 #include "uiplugin/model/FeaturePTPCInfo.h"
 #include "uiplugin/model/IZoruFeature.h"
+#include "uiplugin/model/FeatureEscapes.h"
 
 class CZoruFeature : public IZoruFeature {
  public:
   // Requests between features that the base answers or sends.
-  static constexpr DWORD ESCAPE_CONSTRAINT_NOTIFY = 25;
-  static constexpr DWORD ESCAPE_SELECT_OPTION = 43;  // '+'
   // Product-data key of the product-data flag.
   static constexpr int ProductDataFlagKey = 29;
 

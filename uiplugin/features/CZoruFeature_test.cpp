@@ -90,13 +90,13 @@ TEST_F(FeatureTest, EscapeFortyThreeSelectsForTheOwnerWithoutConstraints) {
   DWORD target = 4115;
   int option = 3;
   controller.constraintRuns.clear();
-  EXPECT_EQ(feature.FeatureEscape(4114, CZoruFeature::ESCAPE_SELECT_OPTION, &option, &target), 0u);
+  EXPECT_EQ(feature.FeatureEscape(4114, escape::ESCAPE_SELECT_OPTION, &option, &target), 0u);
   EXPECT_EQ(Current(4115), 3u);
   EXPECT_TRUE(controller.constraintRuns.empty());
   option = 77;  // not an option of 4115: the snapshot's answer comes back unchanged
-  EXPECT_EQ(feature.FeatureEscape(4114, CZoruFeature::ESCAPE_SELECT_OPTION, &option, &target), ZORU_OPTION_NOT_VALID);
+  EXPECT_EQ(feature.FeatureEscape(4114, escape::ESCAPE_SELECT_OPTION, &option, &target), ZORU_OPTION_NOT_VALID);
   target = 4999;
-  EXPECT_EQ(feature.FeatureEscape(4114, CZoruFeature::ESCAPE_SELECT_OPTION, &option, &target), ZORU_FAILURE);
+  EXPECT_EQ(feature.FeatureEscape(4114, escape::ESCAPE_SELECT_OPTION, &option, &target), ZORU_FAILURE);
   EXPECT_EQ(feature.FeatureEscape(4114, 19, &option, &target), ZORU_FAILURE);
 }
 
@@ -114,7 +114,7 @@ TEST_F(FeatureTest, AConstraintActionNotifiesTheNamedFeatureOnlyAfterAUserSelect
   EXPECT_EQ(feature.OnConstraintAction(4114, "", "4328", "", &result), 0u);
   ASSERT_EQ(quickSets.received.size(), 1u);
   EXPECT_EQ(quickSets.received[0].requester, 4114u);
-  EXPECT_EQ(quickSets.received[0].escape, CZoruFeature::ESCAPE_CONSTRAINT_NOTIFY);
+  EXPECT_EQ(quickSets.received[0].escape, escape::ESCAPE_CONSTRAINT_NOTIFY);
   EXPECT_EQ(quickSets.received[0].in, 4328u);
   EXPECT_EQ(result, 1);
 }

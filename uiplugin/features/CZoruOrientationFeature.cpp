@@ -7,13 +7,13 @@
 
 DWORD CZoruOrientationFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
   constexpr WCHAR kMethod[] = u"CZoruOrientationFeature::FeatureEscape";
-  if (escapeId != ESCAPE_SELECT_OPTION) return RefuseEscape(kMethod, requestingFeatureId, escapeId);
+  if (escapeId != escape::ESCAPE_SELECT_OPTION) return RefuseEscape(kMethod, requestingFeatureId, escapeId);
   if (m_pConfigWorker == nullptr || in == nullptr || out == nullptr) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pConfigWorker is invalid");
     return ZORU_FAILURE;
   }
-  const DWORD optionId = *static_cast<const DWORD*>(in);
-  const DWORD featureId = *static_cast<const DWORD*>(out);
+  const DWORD optionId = *escape::InOf<escape::ESCAPE_SELECT_OPTION>(in);
+  const DWORD featureId = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
   return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(static_cast<DWORD>(m_nClassID), &featureId,
                                                                      &optionId);
 }
@@ -22,6 +22,6 @@ DWORD CZoruOrientationFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD cha
   if (m_pConfigWorker == nullptr || featureId != kFeatureOrientation || changeBits != ChangedByUser) {
     return ZORU_FAILURE;
   }
-  return m_pConfigWorker->FeatureEscape(kFeatureOrientation, kFeatureStampPreview, ESCAPE_STAMP_PREVIEW, nullptr,
-                                        nullptr);
+  return escape::Send<escape::ESCAPE_UPDATE_STAMP_PICTURE>(m_pConfigWorker, kFeatureOrientation, kFeatureStampPreview,
+                                                           nullptr, nullptr);
 }

@@ -10,7 +10,6 @@
 class CZoruOrientationFeature : public CZoruFeature {
  public:
   // Asks the stamp feature to redraw its preview.
-  static constexpr DWORD ESCAPE_STAMP_PREVIEW = 68;
   // The change bits of an orientation the user changed: options, display and current option.
   static constexpr DWORD ChangedByUser = 7;
 

@@ -487,14 +487,14 @@ DWORD CZoruPaperSizeFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capabili
 
 DWORD CZoruPaperSizeFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
   switch (escapeId) {
-    case ESCAPE_REPORT_PAPERDIMENSION:
-    case ESCAPE_PAPER_DIMENSION:
+    case escape::ESCAPE_REPORT_PAPERDIMENSION:
+    case escape::ESCAPE_PAPER_DIMENSION:
       return PaperDimensionEscape(in, out);
-    case ESCAPE_OPTION_FROM_SCHEMA_NAME:
+    case escape::ESCAPE_OPTION_FROM_SCHEMA_NAME:
       return OptionFromSchemaNameEscape(in, out);
-    case ESCAPE_SCHEMA_NAME_FROM_OPTION:
+    case escape::ESCAPE_SCHEMA_NAME_FROM_OPTION:
       return SchemaNameFromOptionEscape(in, out);
-    case ESCAPE_SELECT_OPTION:
+    case escape::ESCAPE_SELECT_OPTION:
       return CZoruFeatureWithMRU::FeatureEscape(requestingFeatureId, escapeId, in, out);
     default:
       return ZORU_FAILURE;
@@ -511,12 +511,13 @@ DWORD CZoruPaperSizeFeature::PaperDimensionEscape(void* in, void* out) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kTableNoWorker);
     return ZORU_FAILURE;
   }
-  auto* optionId = static_cast<DWORD*>(in);
+  // 10 and 29 carry the same payload; the sender's option id is read, never written.
+  DWORD optionId = *escape::InOf<escape::ESCAPE_REPORT_PAPERDIMENSION>(in);
   DWORD category = 0;
-  const DWORD read = m_pConfigWorker->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, *optionId, &category);
+  const DWORD read = m_pConfigWorker->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &category);
   if (category == MoreEntryCategory) {
-    if (m_pConfigWorker->GetPreviousSelectedOption(TARNU_FEATURE_PAPERSIZE, optionId, nullptr) == ZORU_FAILURE) {
-      m_pConfigWorker->GetDefaultOption(TARNU_FEATURE_PAPERSIZE, optionId);
+    if (ZoruFailed(m_pConfigWorker->GetPreviousSelectedOption(TARNU_FEATURE_PAPERSIZE, &optionId, nullptr))) {
+      m_pConfigWorker->GetDefaultOption(TARNU_FEATURE_PAPERSIZE, &optionId);
     }
   } else if (read != ZORU_SUCCESS || !IsListedPaper(category)) {
     // Nothing is written for a paper this class has no size of: the caller must not read it.
@@ -531,11 +532,10 @@ DWORD CZoruPaperSizeFeature::PaperDimensionEscape(void* in, void* out) {
     }
   }
   DWORD position = 0;
-  const DWORD found = GetPaperPosition(*optionId, &position);
+  const DWORD found = GetPaperPosition(optionId, &position);
   if (found != ZORU_SUCCESS || !m_pptPaperSizeDimensions) return ZORU_FAILURE;
   const POINT size = BlockAs<POINT>(m_pptPaperSizeDimensions)[position];
-  static_cast<LONG*>(out)[0] = size.x;
-  static_cast<LONG*>(out)[1] = size.y;
+  *escape::OutOf<escape::ESCAPE_REPORT_PAPERDIMENSION>(out) = {size.x, size.y};
   return ZORU_SUCCESS;
 }
 
@@ -545,7 +545,7 @@ DWORD CZoruPaperSizeFeature::OptionFromSchemaNameEscape(void* in, void* out) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, in == nullptr ? kTableNoInput : kTableNoOutput);
     return ZORU_FAILURE;
   }
-  std::u16string name = *static_cast<const std::u16string*>(in);
+  std::u16string name = escape::InOf<escape::ESCAPE_OPTION_FROM_SCHEMA_NAME>(in);
   if (name.empty()) return ZORU_FAILURE;
   if (m_pConfigWorker == nullptr) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kTableNoWorker);
@@ -560,7 +560,7 @@ DWORD CZoruPaperSizeFeature::OptionFromSchemaNameEscape(void* in, void* out) {
   const size_t names = std::min<size_t>(m_vecPaperSchemaNames.size(), m_uiPredefinedPaperCount);
   for (size_t index = 0; index < names; ++index) {
     if (m_vecPaperSchemaNames[index] == name) {
-      *static_cast<DWORD*>(out) = m_vecPaperOptionIds[index];
+      *escape::OutOf<escape::ESCAPE_OPTION_FROM_SCHEMA_NAME>(out) = m_vecPaperOptionIds[index];
       return ZORU_SUCCESS;
     }
   }
@@ -575,12 +575,13 @@ DWORD CZoruPaperSizeFeature::SchemaNameFromOptionEscape(void* in, void* out) {
   }
   _ZORU_OPTION option{};
   if (m_pConfigWorker == nullptr ||
-      m_pConfigWorker->GetOptionInfo(TARNU_FEATURE_PAPERSIZE, *static_cast<const DWORD*>(in), &option) !=
-          ZORU_SUCCESS ||
+      m_pConfigWorker->GetOptionInfo(TARNU_FEATURE_PAPERSIZE, *escape::InOf<escape::ESCAPE_SCHEMA_NAME_FROM_OPTION>(in),
+                                     &option) != ZORU_SUCCESS ||
       !IsListedPaper(option.dwCategory)) {
     return ZORU_FAILURE;
   }
   // The receiver's buffer holds 64 characters, its terminator included.
-  TableCopyCut(static_cast<WCHAR*>(out), PaperNameChars, QualifiedName(option.wchVocabNameSpace, option.wchVocabMap));
+  TableCopyCut(escape::OutOf<escape::ESCAPE_SCHEMA_NAME_FROM_OPTION>(out)->text, PaperNameChars,
+               QualifiedName(option.wchVocabNameSpace, option.wchVocabMap));
   return ZORU_SUCCESS;
 }

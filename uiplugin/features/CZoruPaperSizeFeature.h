@@ -34,11 +34,6 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
   static constexpr WCHAR TwinVocabPrefix[] = u"QX_OVERSIZE_";
 
   // Escapes this class answers.
-  static constexpr DWORD ESCAPE_REPORT_PAPERDIMENSION = 10;
-  static constexpr DWORD ESCAPE_PAPER_DIMENSION = 29;
-  static constexpr DWORD ESCAPE_OPTION_FROM_SCHEMA_NAME = 19;
-  static constexpr DWORD ESCAPE_SCHEMA_NAME_FROM_OPTION = 30;
-  static constexpr DWORD ESCAPE_GET_TARGET_PAPER_OPTIONID = 32;
 
   // Neighbour features.
   static constexpr DWORD OversizeFeature = 4163;
@@ -121,6 +116,9 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
 
   // The PrintTicket side.
   DWORD SelectPaperFromTicketSize(const TicketPaper& paper);
+  // The option of the printer's paper whose PrintSchema name is the ticket's, prefix aside; 0 for
+  // none. The names are there between FillPaperSizeInfo and CleanPaperSizeInfo.
+  DWORD PaperOfSchemaName(const std::u16string& ticketName) const;
   DWORD GetMarginsFromDatabase();
   DWORD AddOversizePaperSizeOptionToSnapshot(DWORD optionId, const _ZORU_OPTION* standard, DWORD featureId);
   DWORD CreateOversizePaperSizeFromStandardPaperSize(const _ZORU_OPTION* standard, _ZORU_OPTION* oversize);

@@ -213,13 +213,19 @@ DWORD CZoruPaperSizeFeature::SelectTicketPaper(DWORD optionId) {
   return status;
 }
 
-DWORD CZoruPaperSizeFeature::SelectPaperFromTicketSize(const TicketPaper& paper) {
-  // By name: the ticket's prefix is the document's own, so the local names are compared.
-  const std::u16string wanted = TicketLocalName(paper.optionName);
+DWORD CZoruPaperSizeFeature::PaperOfSchemaName(const std::u16string& ticketName) const {
+  // The ticket's prefix is the document's own, so the local names are compared.
+  const std::u16string wanted = TicketLocalName(ticketName);
   const size_t names = std::min<size_t>(m_vecPaperSchemaNames.size(), m_uiPredefinedPaperCount);
   for (size_t index = 0; index < names && !wanted.empty(); ++index) {
-    if (m_vecPaperSchemaNames[index] == wanted) return SelectTicketPaper(m_vecPaperOptionIds[index]);
+    if (m_vecPaperSchemaNames[index] == wanted) return m_vecPaperOptionIds[index];
   }
+  return 0;
+}
+
+DWORD CZoruPaperSizeFeature::SelectPaperFromTicketSize(const TicketPaper& paper) {
+  const DWORD named = PaperOfSchemaName(paper.optionName);
+  if (named != 0) return SelectTicketPaper(named);
   // By size: the paper at each position, standard papers before their twins.
   if (!m_pptPaperSizeDimensions || paper.width <= 0 || paper.length <= 0) return ZORU_SUCCESS;
   const DWORD end = std::min(m_uiPredefinedPaperCount, muiPapersizeCount);
@@ -334,8 +340,8 @@ DWORD CZoruPaperSizeFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* 
         }
         DWORD target = 0;
         const bool targetAnswered =
-            m_pConfigWorker->FeatureEscape(TARNU_FEATURE_PAPERSIZE, PageResizeFeature, ESCAPE_GET_TARGET_PAPER_OPTIONID,
-                                           nullptr, &target) == ZORU_SUCCESS;
+            escape::Send<escape::ESCAPE_GET_TARGET_PAPER_OPTIONID>(m_pConfigWorker, TARNU_FEATURE_PAPERSIZE,
+                                                                   PageResizeFeature, nullptr, &target) == ZORU_SUCCESS;
         if (!targetAnswered) {
           ZLogMessage(LogLevel::Error, kMethod, __LINE__,
                       u"FeatureEscape(TARNU_FEATURE_PAPERSIZE,TARNU_FEATURE_PRINT_AT_ACTUAL_SIZE, "

@@ -302,9 +302,8 @@ TEST_F(PaperSizeFeatureTest, DimensionNameAndSchemaEscapes) {
                {u"", ZORU_FAILURE, 0}};
   for (const auto& c : names) {
     SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
-    std::u16string name = c.name;
     DWORD option = 0;
-    EXPECT_EQ(feature->FeatureEscape(kPaperSizeId, 19, &name, &option), c.status);
+    EXPECT_EQ(feature->FeatureEscape(kPaperSizeId, 19, const_cast<char16_t*>(c.name), &option), c.status);
     EXPECT_EQ(option, c.option);
   }
 

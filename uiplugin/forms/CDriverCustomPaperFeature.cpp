@@ -95,11 +95,6 @@ bool CDriverCustomPaperFeature::HasWorker(LPCWSTR method) {
   return false;
 }
 
-DWORD CDriverCustomPaperFeature::SendPaperEscape(DWORD escapeId, void* in, void* out) {
-  return m_pConfigWorker->FeatureEscape(CPaperSizeWithCustomFeature::CustomPaperRequester, TARNU_FEATURE_PAPERSIZE,
-                                        escapeId, in, out);
-}
-
 bool CDriverCustomPaperFeature::OversizePapersExist() {
   DWORD option = 0;
   return m_pConfigWorker->GetCurrentSelectedOption(CZoruPaperSizeFeature::OversizeFeature, &option, nullptr) ==
@@ -177,7 +172,9 @@ DWORD CDriverCustomPaperFeature::ShowSizes(DWORD unit, LONG width, LONG length) 
 
 DWORD CDriverCustomPaperFeature::CreateOptionPost() {
   if (m_pConfigWorker != nullptr) {
-    SendPaperEscape(CPaperSizeWithCustomFeature::EscapeCustomLimits, &m_customPaperLimits);
+    // Discarded on purpose: the paper size always answers the limits, and where the product data
+    // has no maxima the ones already held stand.
+    static_cast<void>(SendPaperEscape<escape::ESCAPE_CUSTOM_PAPER_LIMITS>(&m_customPaperLimits));
     UnitConversionHandler();
   }
   WCHAR name[kDefaultNameChars] = {};
@@ -213,11 +210,11 @@ DWORD CDriverCustomPaperFeature::SetSelectedPaperDimension() {
   DWORD paper = 0;
   ReadUnit(&unit);
   m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &paper, nullptr);
-  LONG size[2] = {};
-  const DWORD status = SendPaperEscape(CZoruPaperSizeFeature::ESCAPE_PAPER_DIMENSION, &paper, size);
+  escape::PaperDimension size;
+  const DWORD status = SendPaperEscape<escape::ESCAPE_PAPER_DIMENSION>(&paper, &size);
   if (status != ZORU_SUCCESS) return status;
-  ClampToLimits(&size[0], &size[1]);
-  ShowSizes(unit, size[0], size[1]);
+  ClampToLimits(&size.width, &size.length);
+  ShowSizes(unit, size.width, size.length);
   return ZORU_SUCCESS;
 }
 
@@ -254,7 +251,7 @@ DWORD CDriverCustomPaperFeature::ConstraintCallBack(DWORD, LPCSTR, LPCSTR, LPCST
 }
 
 DWORD CDriverCustomPaperFeature::FeatureEscape(DWORD, DWORD escapeId, void*, void*) {
-  if (escapeId == EscapeFillEditor && m_pConfigWorker != nullptr) FillFromCurrentPaper();
+  if (escapeId == escape::ESCAPE_FILL_CUSTOM_PAPER_EDITOR && m_pConfigWorker != nullptr) FillFromCurrentPaper();
   return ZORU_SUCCESS;
 }
 
@@ -326,12 +323,13 @@ bool CDriverCustomPaperFeature::FindPaper(const std::u16string& name, DWORD* opt
 }
 
 std::optional<bool> CDriverCustomPaperFeature::PaperMatchesBoxes(DWORD optionId) {
-  LONG size[2] = {};
-  SendPaperEscape(CZoruPaperSizeFeature::ESCAPE_PAPER_DIMENSION, &optionId, size);
+  escape::PaperDimension size;
+  // A paper whose size cannot be read matches no sizes typed.
+  if (ZoruFailed(SendPaperEscape<escape::ESCAPE_PAPER_DIMENSION>(&optionId, &size))) return false;
   DWORD unit = 0;
   if (ReadUnit(&unit) != ZORU_SUCCESS) return std::nullopt;
-  const auto width = FormatNumbers("%0.2f", kNormalisedChars, InUnit(size[0], unit));
-  const auto length = FormatNumbers("%0.2f", kNormalisedChars, InUnit(size[1], unit));
+  const auto width = FormatNumbers("%0.2f", kNormalisedChars, InUnit(size.width, unit));
+  const auto length = FormatNumbers("%0.2f", kNormalisedChars, InUnit(size.length, unit));
   return width == BoxTextOf(WidthBox) && length == BoxTextOf(LengthBox);
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
 #include "uiplugin/forms/CustomFormRecords.h"
@@ -39,7 +40,6 @@ class CDriverCustomPaperFeature : public CZoruFeature {
   static constexpr DWORD BoxRestoreText = 2;  // the option holding what Cancel brings back
   static constexpr DWORD BorderlessOn = 2;
   // The escape that fills the pop-up from the current paper as it opens.
-  static constexpr DWORD EscapeFillEditor = 28;
   // Strings.
   static constexpr DWORD CaptionString = 876;
   static constexpr DWORD DeleteQuestionString = 877;
@@ -121,7 +121,12 @@ class CDriverCustomPaperFeature : public CZoruFeature {
   bool HasWorker(LPCWSTR method);
   bool AnyWarning() const { return m_bOverwriteWarning != 0 || m_bServerFormWarning != 0 || m_bOversizeWarning != 0; }
   void ClearWarnings();
-  DWORD SendPaperEscape(DWORD escapeId, void* in = nullptr, void* out = nullptr);
+  template <DWORD Id, escape::To Receiver = escape::To::Any>
+  [[nodiscard]] DWORD SendPaperEscape(escape::InOfT<Id, Receiver>* in = nullptr,
+                                      escape::OutOfT<Id, Receiver>* out = nullptr) {
+    return escape::Send<Id, Receiver>(m_pConfigWorker, CPaperSizeWithCustomFeature::CustomPaperRequester,
+                                      kFeaturePaperSize, in, out);
+  }
   bool OversizePapersExist();
   // A message box with caption 876; 0 when a text cannot be loaded.
   int ShowMessage(HWND owner, DWORD textId, UINT type);

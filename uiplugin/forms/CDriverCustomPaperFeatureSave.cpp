@@ -126,8 +126,7 @@ DWORD CDriverCustomPaperFeature::SaveCustomPaper() {
   DWORD optionId = 0;
   if (m_pConfigWorker->GetOptionIDForString(TARNU_FEATURE_PAPERSIZE, name.c_str(), &optionId) != ZORU_SUCCESS) {
     // A paper without an id of its own would take the place of whatever answers to 0.
-    if (SendPaperEscape(CPaperSizeWithCustomFeature::EscapeNextCustomId, nullptr, &optionId) != ZORU_SUCCESS ||
-        optionId == 0) {
+    if (SendPaperEscape<escape::ESCAPE_NEXT_CUSTOM_OPTIONID>(nullptr, &optionId) != ZORU_SUCCESS || optionId == 0) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"No option id for the custom paper %s", name.c_str());
       return ZORU_FAILURE;
     }
@@ -154,7 +153,7 @@ DWORD CDriverCustomPaperFeature::SaveCustomPaper() {
   // The paper size feature owns each record it is handed, whatever it answers.
   OwnedCustomForm clone;
   const bool twin = OversizePapersExist() && CloneFormForOversize(&clone, form.get()) == ZORU_SUCCESS;
-  DWORD status = SendPaperEscape(CPaperSizeWithCustomFeature::EscapeAddCustomPaper, form.release());
+  DWORD status = SendPaperEscape<escape::ESCAPE_ADD_PDO_CUSTOM_PAPER, escape::To::PaperSize>(form.release());
   if (status != ZORU_SUCCESS) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The custom paper %s was not accepted", name.c_str());
     return status;
@@ -163,11 +162,11 @@ DWORD CDriverCustomPaperFeature::SaveCustomPaper() {
   m_pConfigWorker->GetPrinterHandle(&printer);
   // A store that cannot be written leaves the paper to this session.
   UserFormStore(printer).Write(name, stored);
-  if (twin) SendPaperEscape(CPaperSizeWithCustomFeature::EscapeAddCustomPaper, clone.release());
+  if (twin) SendPaperEscape<escape::ESCAPE_ADD_PDO_CUSTOM_PAPER, escape::To::PaperSize>(clone.release());
   UpdateButtonStates(AfterSave);
 
   DWORD count = 0;
-  if (SendPaperEscape(CPaperSizeWithCustomFeature::EscapeUserFormCount, nullptr, &count) == ZORU_SUCCESS &&
+  if (SendPaperEscape<escape::ESCAPE_USER_FORM_COUNT>(nullptr, &count) == ZORU_SUCCESS &&
       count > MostUserPapersWithoutWarning) {
     ShowMessage(GetActiveWindow(), TooManyPapersString, MB_ICONWARNING);
   }
@@ -226,8 +225,8 @@ DWORD CDriverCustomPaperFeature::DeleteCustomPaper() {
   if (UserFormStore(printer).Delete(name) != UserFormStore::Result::Deleted) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RegDeleteValue() call failed");
   }
-  DWORD status = SendPaperEscape(CPaperSizeWithCustomFeature::EscapeDeleteCustomPaper, &optionId);
-  if (OversizePapersExist()) status = SendPaperEscape(CPaperSizeWithCustomFeature::EscapeDeleteCustomPaper, &twinId);
+  DWORD status = SendPaperEscape<escape::ESCAPE_REMOVE_PDO_OPTION>(&optionId);
+  if (OversizePapersExist()) status = SendPaperEscape<escape::ESCAPE_REMOVE_PDO_OPTION>(&twinId);
   UpdateButtonStates(AfterDelete);
   return status;
 }
@@ -239,9 +238,9 @@ DWORD CDriverCustomPaperFeature::ApplyUserSelection() {
   const std::u16string name = TrimSpaces(*typed);
   DWORD optionId = 0;
   if (m_pConfigWorker->GetOptionIDForString(TARNU_FEATURE_PAPERSIZE, name.c_str(), &optionId) == ZORU_SUCCESS) {
-    return SendPaperEscape(CPaperSizeWithCustomFeature::EscapeSelectCustomPaper, &optionId);
+    return SendPaperEscape<escape::ESCAPE_SELECT_CUSTOM_PAPER>(&optionId);
   }
-  return SendPaperEscape(CPaperSizeWithCustomFeature::EscapeRestorePaper);
+  return SendPaperEscape<escape::ESCAPE_RESTORE_PAPER>();
 }
 
 DWORD CDriverCustomPaperFeature::CancelEventHandler() {
@@ -250,6 +249,7 @@ DWORD CDriverCustomPaperFeature::CancelEventHandler() {
     const std::optional<std::u16string> restored = BoxTextOf(box, BoxRestoreText);
     if (ReadBox(box, BoxText, &shown) && restored) WriteBoxText(box, shown, *restored);
   }
-  SendPaperEscape(CPaperSizeWithCustomFeature::EscapeRestorePaper);
+  // Discarded on purpose: Cancel closes the editor whether or not the previous paper came back.
+  static_cast<void>(SendPaperEscape<escape::ESCAPE_RESTORE_PAPER>());
   return ZORU_SUCCESS;
 }

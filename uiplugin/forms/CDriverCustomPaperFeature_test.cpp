@@ -79,7 +79,7 @@ class CustomPaperEditorTest : public controllertest::SamplePrinterTest {
     editor = dynamic_cast<Editor*>(controller->FeatureObject(Editor::NameBox));
     ASSERT_NE(editor, nullptr);
     ChooseUnit(unit);
-    EXPECT_EQ(editor->FeatureEscape(kPaperSizeFeature, Editor::EscapeFillEditor, nullptr, nullptr), 0u);
+    EXPECT_EQ(editor->FeatureEscape(kPaperSizeFeature, escape::ESCAPE_FILL_CUSTOM_PAPER_EDITOR, nullptr, nullptr), 0u);
   }
   CZoruConfigWorker* Worker() { return controller->Worker(); }
   DWORD Now(DWORD featureId) { return Current(controller->GetSnapShot(), featureId); }

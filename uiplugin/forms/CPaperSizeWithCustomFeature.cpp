@@ -108,13 +108,9 @@ bool CPaperSizeWithCustomFeature::IsCustomOption(DWORD optionId) {
          IsCustomForm(category);
 }
 
-DWORD CPaperSizeWithCustomFeature::SendEscape(DWORD target, DWORD escapeId, void* in, void* out) {
-  return m_pConfigWorker->FeatureEscape(TARNU_FEATURE_PAPERSIZE, target, escapeId, in, out);
-}
-
 DWORD CPaperSizeWithCustomFeature::ReadLimits(Limits* limits) {
-  return m_pConfigWorker->FeatureEscape(CustomPaperRequester, TARNU_FEATURE_PAPERSIZE, EscapeCustomLimits, limits,
-                                        nullptr);
+  return escape::Send<escape::ESCAPE_CUSTOM_PAPER_LIMITS>(m_pConfigWorker, CustomPaperRequester,
+                                                          TARNU_FEATURE_PAPERSIZE, limits, nullptr);
 }
 
 void CPaperSizeWithCustomFeature::CountCustomPapers(LONG change) {
@@ -152,7 +148,7 @@ DWORD CPaperSizeWithCustomFeature::AddOptionsByFeature(_TPrivateDm* privateDevmo
   FetchCustomPapers(privateDevmode);
   CountCustomPapers(m_iCustomFormCount);
   if (m_pConfigWorker != nullptr) {
-    SendEscape(TargetPaperFeature, EscapeOfferTargets, &m_customFormsByOptionId, nullptr);
+    NotifyEscape<escape::ESCAPE_ADD_PDO_CUSTOM_PAPER_LIST>(TargetPaperFeature, &m_customFormsByOptionId, nullptr);
   }
   return ZORU_SUCCESS;
 }

@@ -14,29 +14,12 @@
 #include <map>
 #include <string>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
 #include "uiplugin/forms/CustomFormRecords.h"
 #include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/model/FeatureEscapes.h"
 #include "uiplugin/printschema/CPageImageablePTHandler.h"
-
-// Sizes and name of one paper, as the QuickSet feature asks for them (escapes 53 and 54).
-struct PAPERSIZEDETAILS {
-  DWORD dwOptionID;
-  WCHAR wchName[MAX_PATH];
-  LONG lWidth;   // micrometres
-  LONG lLength;  // micrometres
-};
-static_assert(sizeof(PAPERSIZEDETAILS) == 532, "PAPERSIZEDETAILS is 532 bytes");
-
-// The paper offered to the page-resize feature as a target (escape 11 to 4121).
-struct TARGETPAPERRECORD {
-  DWORD dwFlags;
-  LPWSTR pName;
-  LONG lWidth;
-  LONG lLength;
-  RECTL rcImageableArea;
-  DWORD dwOptionID;
-};
 
 class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
  public:
@@ -72,43 +55,8 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   static constexpr DWORD RightMarginCarrier = 4148;
   static constexpr DWORD BottomMarginCarrier = 4149;
 
-  // Escapes this class answers on top of the paper size's.
-  enum Escape : DWORD {
-    EscapeAddCustomPaper = 11,
-    EscapeDeleteCustomPaper = 12,
-    EscapeSelectCustomPaper = 13,
-    EscapeCustomLimits = 14,
-    EscapeRestorePaper = 15,
-    EscapeSizeFromArrays = 16,
-    EscapeNextCustomId = 26,
-    EscapeUserFormFlag = 38,
-    EscapeFindPaper = 53,
-    EscapePaperDetails = 54,
-    EscapeUserFormCount = 64,
-  };
-  // Escapes this class sends.
-  // In: the forms by option id (const std::map<DWORD, OwnedCustomForm>*); the page-resize feature
-  // offers those without borderless printing (dwBorderlessFlag, offset 40) as target papers.
-  static constexpr DWORD EscapeOfferTargets = 22;
-  static constexpr DWORD EscapeAddTarget = 11;
-  static constexpr DWORD EscapeRemoveTarget = 12;
-  static constexpr DWORD EscapeRedrawDimensions = 20;
-  static constexpr DWORD EscapeRedrawPdoDimensions = 42;
-  static constexpr DWORD EscapeAutoRotate = 51;
-  static constexpr DWORD EscapeQuickSetChanged = 44;
-  static constexpr DWORD EscapeQuickSetRemoved = 65;
-  static constexpr DWORD EscapeScaleImageable = 31;
-  static constexpr DWORD EscapeReevaluateResolution = 41;
-  static constexpr DWORD EscapeSelectBorderless = 17;
-  static constexpr DWORD EscapeBorderlessControl = 18;
-
-  // The limits of a custom size (escape 14), micrometres.
-  struct Limits {
-    LONG minWidth = 0;
-    LONG minLength = 0;
-    LONG maxWidth = 0;
-    LONG maxLength = 0;
-  };
+  // The limits of a custom size, micrometres.
+  using Limits = escape::CustomPaperLimits;
   static bool WithinLimits(const Limits& limits, LONG width, LONG length);
   // The private PrintSchema name of a form, without or with the "ns0000:" prefix.
   static std::u16string SchemaNameOf(const REGCUSTOMFORM& form, bool prefixed);
@@ -194,7 +142,16 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   DWORD GetDefaultPaperSizeDetails(PAPERSIZEDETAILS* details);
   DWORD setOptionsFromPrintTicketToDevmode(const std::u16string& optionName, LONG width, LONG length);
   void ScaleImageableAreaForMargins(LONG pageWidth, LONG pageHeight, PageImageableData* imageable) const;
-  DWORD SendEscape(DWORD target, DWORD escapeId, void* in = nullptr, void* out = nullptr);
+  template <DWORD Id, escape::To Receiver = escape::To::Any>
+  void NotifyEscape(DWORD target, escape::InOfT<Id, Receiver>* in = nullptr,
+                    escape::OutOfT<Id, Receiver>* out = nullptr) {
+    escape::Notify<Id, Receiver>(m_pConfigWorker, kFeaturePaperSize, target, in, out);
+  }
+  template <DWORD Id, escape::To Receiver = escape::To::Any>
+  [[nodiscard]] DWORD SendEscape(DWORD target, escape::InOfT<Id, Receiver>* in = nullptr,
+                                 escape::OutOfT<Id, Receiver>* out = nullptr) {
+    return escape::Send<Id, Receiver>(m_pConfigWorker, kFeaturePaperSize, target, in, out);
+  }
 
   std::map<DWORD, OwnedCustomForm> m_customFormsByOptionId;
   std::list<REGCUSTOMFORM*> m_userCustomFormsList;

@@ -50,18 +50,18 @@ bool Refused(bool missing, LPCWSTR text) {
 DWORD CPaperSizeWithCustomFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
   const DWORD baseStatus = CZoruPaperSizeFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
   switch (escapeId) {
-    case ESCAPE_REPORT_PAPERDIMENSION:
-    case ESCAPE_PAPER_DIMENSION:
+    case escape::ESCAPE_REPORT_PAPERDIMENSION:
+    case escape::ESCAPE_PAPER_DIMENSION:
       return PaperDimensionOfForm(escapeId, in, out, baseStatus);
-    case EscapeAddCustomPaper:
+    case escape::ESCAPE_ADD_PDO_CUSTOM_PAPER:
       return AddCustomPaperEscape(in);
-    case EscapeDeleteCustomPaper:
+    case escape::ESCAPE_REMOVE_PDO_OPTION:
       return DeleteCustomPaperEscape(in);
-    case EscapeSelectCustomPaper:
+    case escape::ESCAPE_SELECT_CUSTOM_PAPER:
       return SelectCustomPaperEscape(in);
-    case EscapeCustomLimits: {
+    case escape::ESCAPE_CUSTOM_PAPER_LIMITS: {
       if (Refused(in == nullptr, kNoInput)) return ZORU_FAILURE;
-      auto* limits = static_cast<Limits*>(in);
+      auto* limits = escape::InOf<escape::ESCAPE_CUSTOM_PAPER_LIMITS>(in);
       HANDLE printer = nullptr;
       if (m_pConfigWorker != nullptr) m_pConfigWorker->GetPrinterHandle(&printer);
       DWORD values[4] = {0, 0, static_cast<DWORD>(limits->maxWidth), static_cast<DWORD>(limits->maxLength)};
@@ -70,28 +70,30 @@ DWORD CPaperSizeWithCustomFeature::FeatureEscape(DWORD requestingFeatureId, DWOR
                  static_cast<LONG>(values[3])};
       return ZORU_SUCCESS;
     }
-    case EscapeRestorePaper:
+    case escape::ESCAPE_RESTORE_PAPER:
       return RestorePaperEscape();
-    case EscapeSizeFromArrays: {
+    case escape::ESCAPE_SIZE_FROM_ARRAYS: {
       if (Refused(in == nullptr, kNoInput) || Refused(out == nullptr, kNoOutput)) return ZORU_FAILURE;
       DWORD position = 0;
       DWORD total = 0;
       GetTotalPaperCount(&total);
-      if (GetPaperPosition(*static_cast<const DWORD*>(out), &position) != ZORU_SUCCESS || position >= total) {
+      if (GetPaperPosition(*escape::OutOf<escape::ESCAPE_SIZE_FROM_ARRAYS>(out), &position) != ZORU_SUCCESS ||
+          position >= total) {
         return ZORU_FAILURE;
       }
       if (m_pptPaperSizeDimensions) {
-        std::memcpy(in, BlockAs<POINT>(m_pptPaperSizeDimensions) + position, sizeof(POINT));
+        const POINT size = BlockAs<POINT>(m_pptPaperSizeDimensions)[position];
+        *escape::InOf<escape::ESCAPE_SIZE_FROM_ARRAYS>(in) = {size.x, size.y};
       }
       return ZORU_SUCCESS;
     }
-    case ESCAPE_OPTION_FROM_SCHEMA_NAME: {
+    case escape::ESCAPE_OPTION_FROM_SCHEMA_NAME: {
       if (Refused(in == nullptr, kNoInput) || Refused(out == nullptr, kNoOutput) ||
           Refused(m_pConfigWorker == nullptr, kNoWorker)) {
         return ZORU_FAILURE;
       }
       // Names are compared without their prefix: the document decides the prefix.
-      const std::u16string wanted = LocalName(*static_cast<const std::u16string*>(in));
+      const std::u16string wanted = LocalName(escape::InOf<escape::ESCAPE_OPTION_FROM_SCHEMA_NAME>(in));
       if (wanted.empty()) return baseStatus;
       LoadStore();
       if (!FormsPresent()) return baseStatus;
@@ -100,17 +102,18 @@ DWORD CPaperSizeWithCustomFeature::FeatureEscape(DWORD requestingFeatureId, DWOR
           Refuse(kEscapeMethod, __LINE__, ERROR_INVALID_DATA, kNoForm);
           break;
         }
-        if (SchemaNameOf(*form, false) == wanted) *static_cast<DWORD*>(out) = form->dwOptionID;
+        if (SchemaNameOf(*form, false) == wanted)
+          *escape::OutOf<escape::ESCAPE_OPTION_FROM_SCHEMA_NAME>(out) = form->dwOptionID;
       }
-      return FormOf(*static_cast<const DWORD*>(out)) != nullptr ? ZORU_SUCCESS : baseStatus;
+      return FormOf(*escape::OutOf<escape::ESCAPE_OPTION_FROM_SCHEMA_NAME>(out)) != nullptr ? ZORU_SUCCESS : baseStatus;
     }
-    case EscapeNextCustomId:
+    case escape::ESCAPE_NEXT_CUSTOM_OPTIONID:
       if (Refused(out == nullptr, kNoOutput)) return ZORU_FAILURE;
-      *static_cast<DWORD*>(out) = GetNextCustomOptionID();
+      *escape::OutOf<escape::ESCAPE_NEXT_CUSTOM_OPTIONID>(out) = GetNextCustomOptionID();
       return ZORU_SUCCESS;
-    case ESCAPE_SCHEMA_NAME_FROM_OPTION: {
+    case escape::ESCAPE_SCHEMA_NAME_FROM_OPTION: {
       if (Refused(in == nullptr, kNoInput) || Refused(m_pConfigWorker == nullptr, kNoWorker)) return ZORU_FAILURE;
-      const DWORD optionId = *static_cast<const DWORD*>(in);
+      const DWORD optionId = *escape::InOf<escape::ESCAPE_SCHEMA_NAME_FROM_OPTION>(in);
       LoadStore();
       DWORD category = 0;
       const DWORD status = m_pConfigWorker->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &category);
@@ -119,39 +122,39 @@ DWORD CPaperSizeWithCustomFeature::FeatureEscape(DWORD requestingFeatureId, DWOR
       for (const REGCUSTOMFORM* form : m_userCustomFormsList) {
         if (form == nullptr || form->dwOptionID != optionId) continue;
         const std::u16string name = SchemaNameOf(*form, true);
-        auto* text = static_cast<WCHAR*>(out);
+        WCHAR* text = escape::OutOf<escape::ESCAPE_SCHEMA_NAME_FROM_OPTION>(out)->text;
         const size_t count = std::min<size_t>(name.size(), customforms::NameChars - 1);
         std::copy_n(name.begin(), count, text);
         text[count] = u'\0';
       }
       return status;
     }
-    case EscapeUserFormFlag: {
+    case escape::ESCAPE_USER_FORM_FLAG: {
       if (Refused(in == nullptr, kNoInput)) return ZORU_FAILURE;
-      const REGCUSTOMFORM* form = FormOf(*static_cast<const DWORD*>(in));
+      const REGCUSTOMFORM* form = FormOf(*escape::InOf<escape::ESCAPE_USER_FORM_FLAG>(in));
       if (Refused(form == nullptr, u"pstRegCustomForm is NULL") || Refused(out == nullptr, kNoOutput)) {
         return ZORU_FAILURE;
       }
-      *static_cast<DWORD*>(out) = form->dwUserFormFlag;
+      *escape::OutOf<escape::ESCAPE_USER_FORM_FLAG>(out) = form->dwUserFormFlag;
       return ZORU_SUCCESS;
     }
-    case ESCAPE_SELECT_OPTION: {
+    case escape::ESCAPE_SELECT_OPTION: {
       if (Refused(in == nullptr, kNoInput) || Refused(out == nullptr, kNoOutput) ||
           Refused(m_pConfigWorker == nullptr, kNoWorker)) {
         return ZORU_FAILURE;
       }
       // The base escape already selected the option: the paper kind follows the new paper.
       UpdatePaperKind();
-      return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(ClassID(), static_cast<const DWORD*>(out),
-                                                                         static_cast<const DWORD*>(in));
+      return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(
+          ClassID(), escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out), escape::InOf<escape::ESCAPE_SELECT_OPTION>(in));
     }
-    case EscapeFindPaper:
+    case escape::ESCAPE_FIND_MATCHING_PAPER_SIZE_ELSE_RETURN_DEFAULT:
       return FindPaperEscape(in, out);
-    case EscapePaperDetails:
+    case escape::ESCAPE_REPORT_CUSTOM_PAPER_SIZE_INFORMATION:
       return PaperDetailsEscape(in, out);
-    case EscapeUserFormCount: {
+    case escape::ESCAPE_USER_FORM_COUNT: {
       if (Refused(out == nullptr, kNoOutput)) return ZORU_FAILURE;
-      *static_cast<DWORD*>(out) = static_cast<DWORD>(
+      *escape::OutOf<escape::ESCAPE_USER_FORM_COUNT>(out) = static_cast<DWORD>(
           std::count_if(m_userCustomFormsList.begin(), m_userCustomFormsList.end(), [](const REGCUSTOMFORM* form) {
             return form != nullptr && form->dwUserFormFlag != 0 && form->dwOversizeFlag == 0;
           }));
@@ -164,28 +167,28 @@ DWORD CPaperSizeWithCustomFeature::FeatureEscape(DWORD requestingFeatureId, DWOR
 
 DWORD CPaperSizeWithCustomFeature::PaperDimensionOfForm(DWORD escapeId, void* in, void* out, DWORD baseStatus) {
   if (Refused(in == nullptr, kNoInput) || Refused(m_pConfigWorker == nullptr, kNoWorker)) return ZORU_FAILURE;
-  const DWORD optionId = *static_cast<const DWORD*>(in);
+  // 10 and 29 carry the same payload.
+  const DWORD optionId = *escape::InOf<escape::ESCAPE_REPORT_PAPERDIMENSION>(in);
   DWORD category = 0;
   const DWORD categoryStatus =
       m_pConfigWorker->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &category);
   const bool answersItself = (categoryStatus == ZORU_SUCCESS && IsCustomForm(category)) ||
-                             (escapeId == ESCAPE_REPORT_PAPERDIMENSION && categoryStatus != ZORU_SUCCESS) ||
-                             (escapeId == ESCAPE_PAPER_DIMENSION && baseStatus != ZORU_SUCCESS);
+                             (escapeId == escape::ESCAPE_REPORT_PAPERDIMENSION && categoryStatus != ZORU_SUCCESS) ||
+                             (escapeId == escape::ESCAPE_PAPER_DIMENSION && baseStatus != ZORU_SUCCESS);
   // The paper size answered: a paper it has no size of stays a failure, never an answer unwritten.
   if (!answersItself) return baseStatus;
   const REGCUSTOMFORM* form = FormOf(optionId);
   // Nothing written is never reported as an answer.
   if (out == nullptr || form == nullptr) return ZORU_FAILURE;
-  static_cast<LONG*>(out)[0] = form->fiForm.Size.cx;
-  static_cast<LONG*>(out)[1] = form->fiForm.Size.cy;
-  if (escapeId == ESCAPE_REPORT_PAPERDIMENSION) CustomMarginCalculation();
+  *escape::OutOf<escape::ESCAPE_REPORT_PAPERDIMENSION>(out) = {form->fiForm.Size.cx, form->fiForm.Size.cy};
+  if (escapeId == escape::ESCAPE_REPORT_PAPERDIMENSION) CustomMarginCalculation();
   return ZORU_SUCCESS;
 }
 
 DWORD CPaperSizeWithCustomFeature::AddCustomPaperEscape(void* in) {
   if (Refused(m_pConfigWorker == nullptr, kNoWorker) || Refused(in == nullptr, kNoInput)) return ZORU_FAILURE;
   // The form is this object's from here on, added or not.
-  OwnedCustomForm form(static_cast<REGCUSTOMFORM*>(in));
+  OwnedCustomForm form(escape::InOf<escape::ESCAPE_ADD_PDO_CUSTOM_PAPER, escape::To::PaperSize>(in));
   const DWORD optionId = form->dwOptionID;
   const bool known = FormOf(optionId) != nullptr;
   if (AddCustomPaper(form) != ZORU_SUCCESS) return ZORU_FAILURE;
@@ -194,13 +197,21 @@ DWORD CPaperSizeWithCustomFeature::AddCustomPaperEscape(void* in) {
     ++m_iCustomFormCount;
     CountCustomPapers(1);
   } else {
-    SendEscape(PaperDimensionDisplay, EscapeRedrawDimensions);
+    NotifyEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
   }
   if (added != nullptr && added->dwBorderlessFlag == 0) {
     OwnedCustomForm name = customforms::NewForm(customforms::NameOf(*added), kEscapeMethod, __LINE__);
-    TARGETPAPERRECORD target{added->fiForm.Flags,   name->fiForm.pName,          added->fiForm.Size.cx,
-                             added->fiForm.Size.cy, added->fiForm.ImageableArea, optionId};
-    SendEscape(TargetPaperFeature, EscapeAddTarget, &target);
+    const RECTL& area = added->fiForm.ImageableArea;
+    const TargetPaperRecord target{added->fiForm.Flags,
+                                   name->fiForm.pName,
+                                   added->fiForm.Size.cx,
+                                   added->fiForm.Size.cy,
+                                   area.left,
+                                   area.top,
+                                   area.right,
+                                   area.bottom,
+                                   optionId};
+    NotifyEscape<escape::ESCAPE_ADD_PDO_CUSTOM_PAPER, escape::To::PageResize>(TargetPaperFeature, &target);
   }
   if (m_bUiOpened != 0 && !known && m_bOversizeEnabled != 0) RebuildArraysForUi();
   return ZORU_SUCCESS;
@@ -216,7 +227,7 @@ void CPaperSizeWithCustomFeature::RebuildArraysForUi() {
 
 DWORD CPaperSizeWithCustomFeature::DeleteCustomPaperEscape(void* in) {
   if (Refused(m_pConfigWorker == nullptr, kNoWorker) || Refused(in == nullptr, kNoInput)) return ZORU_FAILURE;
-  DWORD optionId = *static_cast<const DWORD*>(in);
+  DWORD optionId = *escape::InOf<escape::ESCAPE_REMOVE_PDO_OPTION>(in);
   DWORD feature = TARNU_FEATURE_PAPERSIZE;
   const DWORD removed = m_pConfigWorker->RemoveOption(ClassID(), &feature, &optionId);
   if (removed != ZORU_SUCCESS) return removed;
@@ -239,7 +250,7 @@ DWORD CPaperSizeWithCustomFeature::DeleteCustomPaperEscape(void* in) {
   DWORD present = 0;
   if (m_pConfigWorker->IsOptionPresentInFeature(TargetPaperFeature, optionId, &present) == ZORU_SUCCESS &&
       present != 0) {
-    SendEscape(TargetPaperFeature, EscapeRemoveTarget, &optionId);
+    NotifyEscape<escape::ESCAPE_REMOVE_PDO_OPTION>(TargetPaperFeature, &optionId);
   }
   const auto previous = std::find(m_PrevSelectionList.begin(), m_PrevSelectionList.end(), static_cast<LONG>(optionId));
   if (previous != m_PrevSelectionList.end()) m_PrevSelectionList.erase(previous);
@@ -258,12 +269,12 @@ DWORD CPaperSizeWithCustomFeature::DeleteCustomPaperEscape(void* in) {
     }
   }
   // The record stays until the object goes, so that its id is not handed out again meanwhile.
-  return SendEscape(QuickSetFeature, EscapeQuickSetRemoved, &optionId);
+  return SendEscape<escape::ESCAPE_CORRECT_STORED_QUICKSETS>(QuickSetFeature, &optionId);
 }
 
 DWORD CPaperSizeWithCustomFeature::SelectCustomPaperEscape(void* in) {
   if (Refused(m_pConfigWorker == nullptr, kNoWorker) || Refused(in == nullptr, kNoInput)) return ZORU_FAILURE;
-  DWORD optionId = *static_cast<const DWORD*>(in);
+  DWORD optionId = *escape::InOf<escape::ESCAPE_REMOVE_PDO_OPTION>(in);
   DWORD feature = TARNU_FEATURE_PAPERSIZE;
   m_pConfigWorker->SetOptionState(ClassID(), feature, optionId, OptionState::Enabled);
   m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &feature, &optionId, kSelectedByEscape, 0, 0, 0);
@@ -279,11 +290,11 @@ DWORD CPaperSizeWithCustomFeature::SelectCustomPaperEscape(void* in) {
     m_PrevSelectionList.push_front(static_cast<LONG>(previous));
   }
   if (IsCustomOption(optionId)) ProcessBorderlessForCustom(optionId);
-  SendEscape(PaperDimensionDisplay, EscapeRedrawDimensions);
-  SendEscape(PdoDimensionDisplay, EscapeRedrawPdoDimensions);
-  SendEscape(AutoRotateFeature, EscapeAutoRotate);
-  SendEscape(PaperDimensionDisplay, EscapeRedrawDimensions);
-  const DWORD status = SendEscape(QuickSetFeature, EscapeQuickSetChanged);
+  NotifyEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
+  NotifyEscape<escape::ESCAPE_REFRESH_PDO_DIMENSION>(PdoDimensionDisplay);
+  NotifyEscape<escape::ESCAPE_PAPER_SIZE_CHANGED>(AutoRotateFeature);
+  NotifyEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
+  const DWORD status = SendEscape<escape::ESCAPE_CUSTOM_PAPER_CHANGED>(QuickSetFeature);
   MoveOption(TARNU_FEATURE_PAPERSIZE, optionId, 1);
   return status;
 }
@@ -302,9 +313,9 @@ DWORD CPaperSizeWithCustomFeature::RestorePaperEscape() {
     m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &feature, &optionId, kSelectedByEscape, 0, 0, 0);
     UpdatePaperKind();
   }
-  SendEscape(PaperDimensionDisplay, EscapeRedrawDimensions);
-  const DWORD status = SendEscape(PdoDimensionDisplay, EscapeRedrawPdoDimensions);
-  SendEscape(QuickSetFeature, EscapeQuickSetChanged);
+  NotifyEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
+  const DWORD status = SendEscape<escape::ESCAPE_REFRESH_PDO_DIMENSION>(PdoDimensionDisplay);
+  NotifyEscape<escape::ESCAPE_CUSTOM_PAPER_CHANGED>(QuickSetFeature);
   return status;
 }
 
@@ -329,20 +340,20 @@ DWORD CPaperSizeWithCustomFeature::GetDefaultPaperSizeDetails(PAPERSIZEDETAILS* 
   DWORD optionId = 0;
   DWORD status = m_pConfigWorker->GetDefaultOption(TARNU_FEATURE_PAPERSIZE, &optionId);
   if (status != ZORU_SUCCESS) return status;
-  LONG size[2] = {};
-  status = m_pConfigWorker->FeatureEscape(TARNU_FEATURE_PAPERSIZE, TARNU_FEATURE_PAPERSIZE, ESCAPE_PAPER_DIMENSION,
-                                          &optionId, size);
+  escape::PaperDimension size;
+  status = escape::Send<escape::ESCAPE_PAPER_DIMENSION>(m_pConfigWorker, TARNU_FEATURE_PAPERSIZE,
+                                                        TARNU_FEATURE_PAPERSIZE, &optionId, &size);
   if (status != ZORU_SUCCESS) return status;
   WCHAR name[ZORU_TEXT_CHARS] = {};
   status = m_pConfigWorker->GetOptionNameFromOptionID(TARNU_FEATURE_PAPERSIZE, optionId, name);
   if (status != ZORU_SUCCESS) return status;
-  return DWCopyPaperSizeInformation(details, optionId, name, size[0], size[1]);
+  return DWCopyPaperSizeInformation(details, optionId, name, size.width, size.length);
 }
 
 DWORD CPaperSizeWithCustomFeature::FindPaperEscape(void* in, void* out) {
   if (Refused(in == nullptr, kNoInput) || Refused(out == nullptr, kNoOutput)) return ZORU_FAILURE;
-  const auto* wanted = static_cast<const PAPERSIZEDETAILS*>(in);
-  auto* details = static_cast<PAPERSIZEDETAILS*>(out);
+  const PAPERSIZEDETAILS* wanted = escape::InOf<escape::ESCAPE_FIND_MATCHING_PAPER_SIZE_ELSE_RETURN_DEFAULT>(in);
+  PAPERSIZEDETAILS* details = escape::OutOf<escape::ESCAPE_FIND_MATCHING_PAPER_SIZE_ELSE_RETURN_DEFAULT>(out);
   const REGCUSTOMFORM* byName = nullptr;
   const REGCUSTOMFORM* bySize = nullptr;
   for (const REGCUSTOMFORM* form : m_userCustomFormsList) {
@@ -369,8 +380,8 @@ DWORD CPaperSizeWithCustomFeature::PaperDetailsEscape(void* in, void* out) {
       Refused(m_pConfigWorker == nullptr, kNoWorker)) {
     return ZORU_FAILURE;
   }
-  const DWORD optionId = *static_cast<const DWORD*>(in);
-  auto* details = static_cast<PAPERSIZEDETAILS*>(out);
+  const DWORD optionId = escape::InOf<escape::ESCAPE_REPORT_CUSTOM_PAPER_SIZE_INFORMATION>(in)->dwOptionID;
+  PAPERSIZEDETAILS* details = escape::OutOf<escape::ESCAPE_REPORT_CUSTOM_PAPER_SIZE_INFORMATION>(out);
   DWORD category = 0;
   const DWORD status = m_pConfigWorker->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &category);
   if (status == ZORU_SUCCESS && IsCustomForm(category)) {
@@ -436,6 +447,12 @@ DWORD CPaperSizeWithCustomFeature::setOptionsFromPrintTicketToDevmode(const std:
     }
   }
   if (chosen == nullptr) {
+    // A name of one of the printer's own papers keeps that paper: a user's form of the same size
+    // is found by its size only for a name no paper has.
+    const bool known = ZoruSucceeded(FillPaperSizeInfo()) && PaperOfSchemaName(optionName) != 0;
+    // Discarded on purpose: the names are read again by the next conversion that needs them.
+    static_cast<void>(CleanPaperSizeInfo());
+    if (known) return ZORU_SUCCESS;
     const auto sized =
         std::find_if(m_userCustomFormsList.begin(), m_userCustomFormsList.end(), [&](const REGCUSTOMFORM* form) {
           return form != nullptr && form->fiForm.Size.cx == width && form->fiForm.Size.cy == length;
@@ -474,7 +491,7 @@ DWORD CPaperSizeWithCustomFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocum
       return static_cast<DWORD>(E_FAIL);
     }
     // Nothing resizes the page when the page-resize feature does not answer: the target is the paper.
-    if (SendEscape(PageResizeFeature, ESCAPE_GET_TARGET_PAPER_OPTIONID, nullptr, &target) != ZORU_SUCCESS) {
+    if (SendEscape<escape::ESCAPE_GET_TARGET_PAPER_OPTIONID>(PageResizeFeature, nullptr, &target) != ZORU_SUCCESS) {
       target = current;
     }
     if (IsCustomOption(current)) {
@@ -504,7 +521,7 @@ DWORD CPaperSizeWithCustomFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocum
       CPageImageablePTHandler(printTicket).GetData(&imageable);
     }
     ScaleImageableAreaForMargins(media.pageWidth, media.pageHeight, &imageable);
-    SendEscape(PageResizeFeature, EscapeScaleImageable, nullptr, &imageable);
+    NotifyEscape<escape::ESCAPE_SCALE_IMAGEABLE_AREA>(PageResizeFeature, nullptr, &imageable);
     CPageImageablePTHandler(printTicket).SetData(&imageable);
     return static_cast<DWORD>(S_OK);
   });
@@ -605,7 +622,7 @@ DWORD CPaperSizeWithCustomFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD
     if (m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &current, nullptr) == ZORU_SUCCESS &&
         !(m_pConfigWorker->IsSupportOption(TARNU_FEATURE_PAPERSIZE, current, &support) == ZORU_SUCCESS &&
           support != 0)) {
-      SendEscape(ResolutionFeature, EscapeReevaluateResolution);
+      NotifyEscape<escape::ESCAPE_PAPER_CHANGED>(ResolutionFeature);
       // The recently-used list is the dialog's: without it open, trimming it would hide papers
       // from every other road.
       if (m_bUiOpened != 0) CheckMRUSanity(TARNU_FEATURE_PAPERSIZE, m_MRUList);

@@ -60,7 +60,7 @@ DWORD CPaperSizeWithCustomFeature::CreateOptionPost() {
     if (m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &current, nullptr) == ZORU_SUCCESS &&
         IsCustomOption(current)) {
       CustomMarginCalculation();
-      const DWORD status = SendEscape(PaperDimensionDisplay, EscapeRedrawDimensions);
+      const DWORD status = SendEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
       if (status != ZORU_SUCCESS) {
         ZLogMessage(LogLevel::Warning, u"CPaperSizeWithCustomFeature::CreateOptionPost", __LINE__,
                     u"Paper Dimension Feature Escape failed. Error=%d", status);
@@ -173,13 +173,14 @@ DWORD CPaperSizeWithCustomFeature::ProcessBorderlessForCustom(DWORD optionId) {
     return ZORU_SUCCESS;
   }
   DWORD borderless = form->dwBorderlessFlag == 1 ? kBorderlessOn : kBorderlessOff;
-  if (SendEscape(BorderlessFeature, EscapeSelectBorderless, &borderless) != ZORU_SUCCESS) return ZORU_SUCCESS;
+  if (SendEscape<escape::ESCAPE_SELECT_BORDERLESS_OPTION>(BorderlessFeature, &borderless) != ZORU_SUCCESS)
+    return ZORU_SUCCESS;
   CPrinterService* service = m_pConfigWorker->GetPrinterService();
   int directly = 0;
   if (service != nullptr) service->IsPrintDirectlyToPrinter(&directly);
   if (directly == 0) {
     DWORD controlState = kBorderlessControlDisabled;
-    SendEscape(BorderlessFeature, EscapeBorderlessControl, &controlState);
+    NotifyEscape<escape::ESCAPE_SET_BORDERLESS_CONTROL_STATE>(BorderlessFeature, &controlState);
   }
   return ZORU_SUCCESS;
 }

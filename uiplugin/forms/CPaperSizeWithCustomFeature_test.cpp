@@ -179,14 +179,13 @@ class CustomFormsTest : public drivertest::DriverPackageTest {
   // Adds a form as the custom paper editor does.
   DWORD AddThroughEscape(const std::u16string& name, LONG width, LONG length, DWORD borderless = 0) {
     DWORD optionId = 0;
-    EXPECT_EQ(feature->FeatureEscape(6023, CPaperSizeWithCustomFeature::EscapeNextCustomId, nullptr, &optionId), 0u);
+    EXPECT_EQ(feature->FeatureEscape(6023, escape::ESCAPE_NEXT_CUSTOM_OPTIONID, nullptr, &optionId), 0u);
     OwnedCustomForm form = customforms::NewForm(name, u"test", __LINE__);
     form->fiForm.Size = {width, length};
     form->dwOptionID = optionId;
     form->dwUserFormFlag = 1;
     form->dwBorderlessFlag = borderless;
-    EXPECT_EQ(feature->FeatureEscape(6023, CPaperSizeWithCustomFeature::EscapeAddCustomPaper, form.release(), nullptr),
-              0u);
+    EXPECT_EQ(feature->FeatureEscape(6023, escape::ESCAPE_ADD_PDO_CUSTOM_PAPER, form.release(), nullptr), 0u);
     return optionId;
   }
   DWORD Current(DWORD featureId) {
@@ -299,7 +298,7 @@ TEST_F(CustomFormsTest, IdsLimitsAndTheCountOfTheUsersForms) {
   EXPECT_EQ(feature->CustomFormCount(), 0);
   // Escape 14: the fixed minima and the product's maxima.
   CPaperSizeWithCustomFeature::Limits limits{0, 0, 7, 8};
-  EXPECT_EQ(feature->FeatureEscape(6023, CPaperSizeWithCustomFeature::EscapeCustomLimits, &limits, nullptr), 0u);
+  EXPECT_EQ(feature->FeatureEscape(6023, escape::ESCAPE_CUSTOM_PAPER_LIMITS, &limits, nullptr), 0u);
   EXPECT_EQ(limits.minWidth, 76200);
   EXPECT_EQ(limits.minLength, 140000);
   EXPECT_EQ(limits.maxWidth, 1117600);
@@ -311,25 +310,23 @@ TEST_F(CustomFormsTest, IdsLimitsAndTheCountOfTheUsersForms) {
     OwnedCustomForm form = customforms::NewForm(u"Refused", u"test", __LINE__);
     form->fiForm.Size = {size.first, size.second};
     form->dwOptionID = 1500;
-    EXPECT_EQ(feature->FeatureEscape(6023, CPaperSizeWithCustomFeature::EscapeAddCustomPaper, form.release(), nullptr),
-              ZORU_FAILURE);
+    EXPECT_EQ(feature->FeatureEscape(6023, escape::ESCAPE_ADD_PDO_CUSTOM_PAPER, form.release(), nullptr), ZORU_FAILURE);
   }
   EXPECT_EQ(feature->FormOf(1500), nullptr);
   DWORD count = 0;
-  EXPECT_EQ(feature->FeatureEscape(6023, CPaperSizeWithCustomFeature::EscapeUserFormCount, nullptr, &count), 0u);
+  EXPECT_EQ(feature->FeatureEscape(6023, escape::ESCAPE_USER_FORM_COUNT, nullptr, &count), 0u);
   EXPECT_EQ(count, 2u);
   // Replacing a form keeps the counts and takes the new size.
   OwnedCustomForm replaced = customforms::NewForm(u"First", u"test", __LINE__);
   replaced->fiForm.Size = {250000, 300000};
   replaced->dwOptionID = 1000;
   replaced->dwUserFormFlag = 1;
-  EXPECT_EQ(
-      feature->FeatureEscape(6023, CPaperSizeWithCustomFeature::EscapeAddCustomPaper, replaced.release(), nullptr), 0u);
+  EXPECT_EQ(feature->FeatureEscape(6023, escape::ESCAPE_ADD_PDO_CUSTOM_PAPER, replaced.release(), nullptr), 0u);
   EXPECT_EQ(feature->CustomFormCount(), 2);
   EXPECT_EQ(feature->FormOf(1000)->fiForm.Size.cx, 250000);
   // Deleting removes the option; its id is not handed out again while the object lives.
   DWORD deleted = 1001;
-  feature->FeatureEscape(6023, CPaperSizeWithCustomFeature::EscapeDeleteCustomPaper, &deleted, nullptr);
+  feature->FeatureEscape(6023, escape::ESCAPE_REMOVE_PDO_OPTION, &deleted, nullptr);
   EXPECT_EQ(Category(1001), 0xFFu);
   EXPECT_EQ(feature->CustomFormCount(), 1);
   EXPECT_EQ(AddThroughEscape(u"Third", 200000, 300000), 1002u);
@@ -343,8 +340,7 @@ TEST_F(CustomFormsTest, AFormMadeThroughTheEscapeIsInTheDeviceCapabilities) {
     if (oversize) {
       // The custom paper editor adds the twin of a form with oversize papers.
       OwnedCustomForm twin = feature->VCloneRegCustomFormStruct(*feature->FormOf(banner), true);
-      EXPECT_EQ(
-          feature->FeatureEscape(6023, CPaperSizeWithCustomFeature::EscapeAddCustomPaper, twin.release(), nullptr), 0u);
+      EXPECT_EQ(feature->FeatureEscape(6023, escape::ESCAPE_ADD_PDO_CUSTOM_PAPER, twin.release(), nullptr), 0u);
     }
     const DWORD standard = static_cast<DWORD>(papers.size());
     const DWORD count = oversize ? 2 * standard + 2 : standard + 1;
@@ -604,7 +600,7 @@ TEST_F(CustomFormsTest, PaperKindMarginsAndBorderlessFollowTheSelection) {
   // Selecting the form through the escape pushes its size and margins into the value carriers:
   // layout 1 and 1, margin size 1 and product data 23 of 5,000 give 15,000 all round.
   DWORD banner = 1000;
-  feature->FeatureEscape(6023, CPaperSizeWithCustomFeature::EscapeSelectCustomPaper, &banner, nullptr);
+  feature->FeatureEscape(6023, escape::ESCAPE_SELECT_CUSTOM_PAPER, &banner, nullptr);
   EXPECT_EQ(Current(kPaper), 1000u);
   EXPECT_EQ(Current(4161), 4u);
   const struct {

@@ -83,13 +83,14 @@ DWORD CStampFeature::OnUserOpen(DEVMODEW*) {
 
 DWORD CStampFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
   switch (escapeId) {
-    case ESCAPE_SELECT_OPTION:
+    case escape::ESCAPE_SELECT_OPTION:
       if (m_pConfigWorker != nullptr && in != nullptr && out != nullptr) {
-        m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(
-            static_cast<DWORD>(m_nClassID), static_cast<const DWORD*>(out), static_cast<const DWORD*>(in));
+        m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(static_cast<DWORD>(m_nClassID),
+                                                                    escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out),
+                                                                    escape::InOf<escape::ESCAPE_SELECT_OPTION>(in));
       }
       return ZORU_SUCCESS;
-    case ESCAPE_UPDATE_STAMP_PICTURE:
+    case escape::ESCAPE_UPDATE_STAMP_PICTURE:
       UpdateStampPicture();
       return ZORU_SUCCESS;
     default:
@@ -101,8 +102,8 @@ DWORD CStampFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) {
   const bool follows =
       featureId == OrientationFeature || featureId == StampTextFeature || featureId == StampPositionFeature;
   if (!follows || changeBits != kStampChangedFromDevmode || m_pConfigWorker == nullptr) return ZORU_SUCCESS;
-  m_pConfigWorker->FeatureEscape(OrientationFeature, StampPictureFeature, ESCAPE_UPDATE_STAMP_PICTURE, nullptr,
-                                 nullptr);
+  escape::Notify<escape::ESCAPE_UPDATE_STAMP_PICTURE>(m_pConfigWorker, OrientationFeature, StampPictureFeature, nullptr,
+                                                      nullptr);
   UpdateStampPicture();
   return ZORU_SUCCESS;
 }

@@ -10,7 +10,6 @@
 
 class CStampFeature : public CZoruFeature {
  public:
-  static constexpr DWORD ESCAPE_UPDATE_STAMP_PICTURE = 68;  // 'D'
   static constexpr DWORD StampFeature = 4361;
   static constexpr DWORD StampTextFeature = 4362;
   static constexpr DWORD StampPositionFeature = 4363;

@@ -85,7 +85,7 @@ TEST_F(StampTest, ThePictureFollowsPositionTextAndOrientation) {
   }
   // The orientation's feature asks for the picture by escape.
   Choose(4118, 1);
-  EXPECT_EQ(worker->FeatureEscape(4118, 4371, CStampFeature::ESCAPE_UPDATE_STAMP_PICTURE, nullptr, nullptr), 0u);
+  EXPECT_EQ(worker->FeatureEscape(4118, 4371, escape::ESCAPE_UPDATE_STAMP_PICTURE, nullptr, nullptr), 0u);
   EXPECT_EQ(Picture(), 1833u);
 }
 
@@ -155,12 +155,12 @@ TEST_F(StampTest, TheStampOptionIsDisabledWhenNeitherOverlayNorOutlineIsOn) {
 }
 
 TEST_F(StampTest, EscapesSelectWithoutConstraintsOrRedrawTheRest) {
-  ExpectEscapes(stamp, 4118, {{CZoruFeature::ESCAPE_SELECT_OPTION, 4363, 3, true}});
+  ExpectEscapes(stamp, 4118, {{escape::ESCAPE_SELECT_OPTION, 4363, 3, true}});
   DWORD option = 2;
-  EXPECT_EQ(stamp.FeatureEscape(4118, CZoruFeature::ESCAPE_SELECT_OPTION, &option, nullptr), 0u);
+  EXPECT_EQ(stamp.FeatureEscape(4118, escape::ESCAPE_SELECT_OPTION, &option, nullptr), 0u);
   EXPECT_EQ(stamp.FeatureEscape(4118, 99, nullptr, nullptr), ZORU_FAILURE);
   CStampFeature lone;
-  EXPECT_EQ(lone.FeatureEscape(4118, CZoruFeature::ESCAPE_SELECT_OPTION, &option, nullptr), 0u);
+  EXPECT_EQ(lone.FeatureEscape(4118, escape::ESCAPE_SELECT_OPTION, &option, nullptr), 0u);
   EXPECT_EQ(lone.UpdateStampPicture(), ZORU_FAILURE);
 }
 

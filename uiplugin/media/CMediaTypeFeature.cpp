@@ -181,8 +181,8 @@ void CMediaTypeFeature::RefreshMediaGroupCategory() {
 
 void CMediaTypeFeature::SendMediaGroupCategory() {
   RefreshMediaGroupCategory();
-  m_pConfigWorker->FeatureEscape(kMediaType, PrintQualityDisplayFeature, EscapeMediaGroupCategory,
-                                 &m_iMediaGroupCategory, nullptr);
+  escape::Notify<escape::ESCAPE_SET_PQ_RANGE_MAX>(m_pConfigWorker, kMediaType, PrintQualityDisplayFeature,
+                                                  &m_iMediaGroupCategory, nullptr);
 }
 
 DWORD CMediaTypeFeature::OnUserOpen(DEVMODEW* publicDevmode) {
@@ -276,7 +276,7 @@ void CMediaTypeFeature::OnMediaTypeChanged() {
   if (m_pConfigWorker->GetOptionCategoryForOptionID(kMediaType, current, &category) != ZORU_SUCCESS) category = 0;
   SelectKeepingMark(kMediaType, kMediaGroup, category, 0);
   DWORD backlit = category == BacklitCategory ? 1 : 0;
-  m_pConfigWorker->FeatureEscape(kMediaType, ConceptPreviewFeature, EscapeBacklitPreview, &backlit, nullptr);
+  escape::Notify<escape::ESCAPE_BACKLIT_MEDIA>(m_pConfigWorker, kMediaType, ConceptPreviewFeature, &backlit, nullptr);
   SendMediaGroupCategory();
   const auto conditions = m_mapUnavailableConditions.find(static_cast<int>(kMediaType));
   if (m_bUIOpen != 0 && conditions != m_mapUnavailableConditions.end() && !conditions->second.empty() &&
@@ -305,7 +305,8 @@ DWORD CMediaTypeFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBit
     // The resolution follows a media group the user changes; a devmode or ticket being read keeps
     // the resolution it carries.
     if (m_bUIOpen != 0) {
-      m_pConfigWorker->FeatureEscape(kMediaGroup, ResolutionFeature, EscapeMediaGroupChanged, nullptr, nullptr);
+      escape::Notify<escape::ESCAPE_MEDIA_GROUP_CHANGED>(m_pConfigWorker, kMediaGroup, ResolutionFeature, nullptr,
+                                                         nullptr);
     }
     if (changeBits == kEverythingChanged) SendMediaGroupCategory();
   }
@@ -327,13 +328,13 @@ DWORD CMediaTypeFeature::OnKillFocusNotify(DWORD featureId, void*, LONG_PTR) {
 }
 
 DWORD CMediaTypeFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* out) {
-  if (escapeId != ESCAPE_SELECT_OPTION) return ZORU_SUCCESS;
+  if (escapeId != escape::ESCAPE_SELECT_OPTION) return ZORU_SUCCESS;
   if (m_pConfigWorker == nullptr || in == nullptr || out == nullptr) {
     Refuse(u"CMediaTypeFeature::FeatureEscape", __LINE__, ERROR_INVALID_DATA, kNoWorker);
     return ZORU_SUCCESS;
   }
-  const DWORD optionId = *static_cast<const DWORD*>(in);
-  const DWORD featureId = *static_cast<const DWORD*>(out);
+  const DWORD optionId = *escape::InOf<escape::ESCAPE_SELECT_OPTION>(in);
+  const DWORD featureId = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
   m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(static_cast<DWORD>(m_nClassID), &featureId, &optionId);
   return OnNotify(kMediaType);
 }

@@ -47,9 +47,6 @@ class CMediaTypeFeature : public CZoruFeatureWithMRU {
   static constexpr DWORD HoldFeature = 4278;
   static constexpr DWORD ResolutionFeature = 4123;
   static constexpr DWORD OptionConditionFeature = 6576;
-  static constexpr DWORD EscapeMediaGroupCategory = 33;
-  static constexpr DWORD EscapeMediaGroupChanged = 34;
-  static constexpr DWORD EscapeBacklitPreview = 66;
   static constexpr DWORD BacklitCategory = 9;
   // Picker choices that mean "keep the previous media type".
   static constexpr DWORD PickerKeepChoice = 900;

@@ -149,7 +149,7 @@ DWORD CResolutionFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* pri
     if (quality == kQualityNames[index]) level = index + 1;
   }
   // A quality of no level (the driver's own Custom, say) keeps the level the devmode holds.
-  if (level != 0) m_pConfigWorker->FeatureEscape(Resolution, PrintQuality, EscapeSelectQualityLevel, &level, nullptr);
+  if (level != 0) escape::Notify<escape::ESCAPE_SELECT_PQ_LEVEL>(m_pConfigWorker, Resolution, PrintQuality, &level, nullptr);
   // The resolution after the quality: a quality chosen in the sheets derives a resolution, a
   // ticket's own resolution stands.
   const std::u16string resolution = ticketOption(kResolutionFeature);
@@ -233,18 +233,18 @@ DWORD CResolutionFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOM
 
 DWORD CResolutionFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* out) {
   switch (escapeId) {
-    case EscapeMediaGroupChanged:
-    case EscapeQualityChanged:
-    case EscapePaperChanged:
+    case escape::ESCAPE_MEDIA_GROUP_CHANGED:
+    case escape::ESCAPE_REEVALUATE_RESOLUTION:
+    case escape::ESCAPE_PAPER_CHANGED:
       // A person changing the media, the quality or the paper in the sheets gets the resolution
       // of the new print mode; a devmode, a ticket or a stored choice keeps the resolution it
       // carries.
       if (m_bUIOpen) VGetResolutionInfoFromDatabase();
       return ZORU_SUCCESS;
-    case ESCAPE_SELECT_OPTION:
+    case escape::ESCAPE_SELECT_OPTION:
       if (m_pConfigWorker != nullptr && in != nullptr && out != nullptr) {
-        const DWORD featureId = *static_cast<const DWORD*>(out);
-        const DWORD optionId = *static_cast<const DWORD*>(in);
+        const DWORD featureId = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
+        const DWORD optionId = *escape::InOf<escape::ESCAPE_SELECT_OPTION>(in);
         DWORD owner = static_cast<DWORD>(m_nClassID);
         m_pConfigWorker->GetClassIDForFeature(featureId, &owner);
         m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(owner, &featureId, &optionId);
@@ -402,15 +402,15 @@ LONG CResolutionFeature::ISetMaxAppResolution(LONG resolution) {
                 read);
     return resolution;
   }
-  LONG size[2] = {0, 0};
-  const DWORD asked =
-      m_pConfigWorker->FeatureEscape(PaperDimensionRequester, PaperSize, EscapePaperDimension, &paper, size);
+  escape::PaperDimension size;
+  const DWORD asked = escape::Send<escape::ESCAPE_REPORT_PAPERDIMENSION>(m_pConfigWorker, PaperDimensionRequester,
+                                                                         PaperSize, &paper, &size);
   if (asked != ZORU_SUCCESS) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"Feature Escape Failed for paperdimesion. Error=%d", asked);
     return resolution;
   }
-  const double width = size[0] / kMicrometresPerInch;
-  const double length = size[1] / kMicrometresPerInch;
+  const double width = size.width / kMicrometresPerInch;
+  const double length = size.length / kMicrometresPerInch;
   if (m_bPixelLimit != 0) {
     const auto longerSide = [&] {
       return std::max(static_cast<long long>(resolution * width), static_cast<long long>(resolution * length));

@@ -34,11 +34,6 @@ class CResolutionFeature : public CZoruFeature {
   static constexpr DWORD PaperDimensionRequester = 4211;
   // Escapes: the resolution is derived again (34 media group, 35 print quality, 41 paper), the
   // print-quality level is chosen (27), a paper's dimensions are asked (10).
-  static constexpr DWORD EscapeMediaGroupChanged = 34;
-  static constexpr DWORD EscapeQualityChanged = 35;
-  static constexpr DWORD EscapePaperChanged = 41;
-  static constexpr DWORD EscapeSelectQualityLevel = 27;
-  static constexpr DWORD EscapePaperDimension = 10;
   static constexpr LONG PixelLimit = 32767;
 
   CResolutionFeature();

@@ -18,7 +18,7 @@ namespace {
 class Neighbour : public CZoruFeature {
  public:
   DWORD FeatureEscape(DWORD, DWORD escapeId, void* in, void* out) override {
-    if (escapeId == CResolutionFeature::EscapePaperDimension && out != nullptr) {
+    if (escapeId == escape::ESCAPE_REPORT_PAPERDIMENSION && out != nullptr) {
       static_cast<LONG*>(out)[0] = width;
       static_cast<LONG*>(out)[1] = length;
       return ZORU_SUCCESS;

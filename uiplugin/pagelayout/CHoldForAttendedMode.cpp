@@ -50,11 +50,11 @@ DWORD CHoldForAttendedMode::FeatureEscape(DWORD requestingFeatureId, DWORD escap
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kHoldNoWorker);
     return ZORU_FAILURE;
   }
-  if (escapeId == ESCAPE_SELECT_OPTION) {
+  if (escapeId == escape::ESCAPE_SELECT_OPTION) {
     CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
     return ZORU_SUCCESS;
   }
-  if (escapeId == EscapeExecuteConstraints) {
+  if (escapeId == escape::ESCAPE_HOLD_EXECUTE_CONSTRAINTS) {
     executeConstraints();
     return ZORU_SUCCESS;
   }

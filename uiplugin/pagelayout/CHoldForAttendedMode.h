@@ -13,7 +13,6 @@ class CHoldForAttendedMode : public CZoruFeature {
  public:
   static constexpr DWORD InformationControl = 6395;
   static constexpr DWORD WarningControl = 6396;
-  static constexpr DWORD EscapeExecuteConstraints = 61;
 
   DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
   DWORD OnNotify(DWORD featureId) override;

@@ -51,12 +51,13 @@ DWORD CMarginLayoutFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* p
 }
 
 DWORD CMarginLayoutFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* out) {
-  if (escapeId == ESCAPE_SELECT_OPTION) {
+  if (escapeId == escape::ESCAPE_SELECT_OPTION) {
     if (m_pConfigWorker == nullptr || in == nullptr || out == nullptr) return ZORU_SUCCESS;
-    return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(
-        static_cast<DWORD>(m_nClassID), static_cast<const DWORD*>(out), static_cast<const DWORD*>(in));
+    return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(static_cast<DWORD>(m_nClassID),
+                                                                       escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out),
+                                                                       escape::InOf<escape::ESCAPE_SELECT_OPTION>(in));
   }
-  if (escapeId == layout::EscapeRedrawLayoutPreviews) {
+  if (escapeId == escape::ESCAPE_REDRAW_LAYOUT_PREVIEWS) {
     DrawPreview(LayoutPicture, m_hLayoutPictureWindow, m_hPreviewInstance);
     return DrawPreview(MarginPreview, m_hMarginPreviewWindow, m_hPreviewInstance);
   }
@@ -87,8 +88,8 @@ DWORD CMarginLayoutFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCSTR
     if (m_pConfigWorker != nullptr) PutMessage(stringId);
   }
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
-  m_pConfigWorker->FeatureEscape(layout::FeatureLayoutMode, layout::FeaturePaperDimensions,
-                                 layout::EscapeRefreshPaperDimension, nullptr, nullptr);
-  return m_pConfigWorker->FeatureEscape(layout::FeatureLayoutMode, layout::FeatureTargetDimensions,
-                                        layout::EscapeRefreshTargetDimension, nullptr, nullptr);
+  escape::Notify<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(m_pConfigWorker, layout::FeatureLayoutMode,
+                                                         layout::FeaturePaperDimensions, nullptr, nullptr);
+  return escape::Send<escape::ESCAPE_REFRESH_PDO_DIMENSION>(m_pConfigWorker, layout::FeatureLayoutMode,
+                                                            layout::FeatureTargetDimensions, nullptr, nullptr);
 }

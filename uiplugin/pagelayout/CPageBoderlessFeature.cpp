@@ -27,13 +27,13 @@ DWORD CPageBoderlessFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* 
 }
 
 DWORD CPageBoderlessFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* out) {
-  if (escapeId != ESCAPE_SELECT_OPTION) return ZORU_SUCCESS;
+  if (escapeId != escape::ESCAPE_SELECT_OPTION) return ZORU_SUCCESS;
   if (m_pConfigWorker == nullptr || in == nullptr || out == nullptr) {
     Refuse(u"CPageBoderlessFeature::FeatureEscape", __LINE__, ERROR_INVALID_DATA, u"m_pConfigWorker is invalid");
     return ZORU_FAILURE;
   }
-  const DWORD option = *static_cast<const DWORD*>(in);
-  const DWORD feature = *static_cast<const DWORD*>(out);
+  const DWORD option = *escape::InOf<escape::ESCAPE_SELECT_OPTION>(in);
+  const DWORD feature = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
   const DWORD classId = static_cast<DWORD>(m_nClassID);
   m_pConfigWorker->SetFeatureState(classId, feature, layout::FeatureStateShown);
   return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(classId, &feature, &option);
@@ -44,6 +44,6 @@ DWORD CPageBoderlessFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD chang
       changeBits != layout::ChangedByUser) {
     return ZORU_FAILURE;
   }
-  return m_pConfigWorker->FeatureEscape(layout::FeatureImageEnlargement, layout::FeatureLayoutMode,
-                                        layout::EscapeRedrawLayoutPreviews, nullptr, nullptr);
+  return escape::Send<escape::ESCAPE_REDRAW_LAYOUT_PREVIEWS>(m_pConfigWorker, layout::FeatureImageEnlargement,
+                                                             layout::FeatureLayoutMode, nullptr, nullptr);
 }

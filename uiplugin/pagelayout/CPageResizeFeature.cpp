@@ -29,10 +29,6 @@ constexpr LONG kResizeFullScale = 100;
 constexpr DWORD kResizeScalingNone = 0;
 constexpr DWORD kResizeScalingToTarget = 1;
 constexpr DWORD kResizeScalingCustom = 2;
-// The six values of a page's imageable-size record.
-constexpr size_t kResizeImageableValues = 6;
-
-bool ResizeFailed(DWORD status) { return static_cast<LONG>(status) < 0; }
 
 }  // namespace
 
@@ -183,13 +179,13 @@ DWORD CPageResizeFeature::SetPDODimensionDummyFeature() {
   if (Current(layout::FeatureTargetPaper, &target) != ZORU_SUCCESS) return ZORU_SUCCESS;
   const LONG category = PaperCategory(target);
   if (category < 0 || !layout::IsCustomFormCategory(static_cast<DWORD>(category))) return ZORU_SUCCESS;
-  LONG size[2] = {};
-  if (ResizeFailed(m_pConfigWorker->FeatureEscape(layout::FeatureResizeMode, layout::FeaturePaperSize,
-                                                  layout::EscapeReportPaperDimension, &target, size))) {
+  escape::PaperDimension size;
+  if (ZoruFailed(escape::Send<escape::ESCAPE_REPORT_PAPERDIMENSION>(m_pConfigWorker, layout::FeatureResizeMode,
+                                                                    layout::FeaturePaperSize, &target, &size))) {
     return ZORU_FAILURE;
   }
-  const std::pair<DWORD, LONG> values[] = {{layout::FeatureTargetWidth, size[0]},
-                                           {layout::FeatureTargetLength, size[1]}};
+  const std::pair<DWORD, LONG> values[] = {{layout::FeatureTargetWidth, size.width},
+                                           {layout::FeatureTargetLength, size.length}};
   for (const auto& [feature, value] : values) {
     LocalRecord<_ZORU_OPTION> record = AllocateLocalRecord<_ZORU_OPTION>(kMethod, __LINE__);
     record->dwFeatureID = feature;
@@ -197,7 +193,7 @@ DWORD CPageResizeFeature::SetPDODimensionDummyFeature() {
     std::copy(text.begin(), text.end(), record->wchDisplayName);
     // The data-only features belong to the class of document features without a class of their own.
     const DWORD status = m_pConfigWorker->AddOption(layout::PlainDocumentClass, feature, 1, record.release(), 0);
-    if (status == ZORU_FAILURE) return status;
+    if (ZoruFailed(status)) return status;
   }
   return ZORU_SUCCESS;
 }
@@ -257,8 +253,8 @@ DWORD CPageResizeFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCSTR, 
   const DWORD classId = static_cast<DWORD>(m_nClassID);
   m_pConfigWorker->SetAssociatedControlState(classId, layout::FeatureTargetPaper, ControlState::ShownDisabled);
   m_pConfigWorker->SetAssociatedControlState(classId, layout::FeatureScale, ControlState::ShownDisabled);
-  return m_pConfigWorker->FeatureEscape(layout::FeatureTargetPaper, layout::FeatureQuickSet,
-                                        layout::EscapeQuickSetChanged, nullptr, nullptr);
+  return escape::Send<escape::ESCAPE_PAGE_RESIZE_CHANGED>(m_pConfigWorker, layout::FeatureTargetPaper,
+                                                          layout::FeatureQuickSet, nullptr, nullptr);
 }
 
 DWORD CPageResizeFeature::AddCustomPaper(const TargetPaperRecord* record) {
@@ -278,63 +274,78 @@ DWORD CPageResizeFeature::AddCustomPaper(const TargetPaperRecord* record) {
 
 // Escapes.
 
-DWORD CPageResizeFeature::ScaleImageableArea(LONG* values) {
+DWORD CPageResizeFeature::ScaleImageableArea(PageImageableData* imageable) {
   DWORD mode = 0;
   DWORD scale = 0;
   if (Current(layout::FeatureResizeMode, &mode) != ZORU_SUCCESS || mode != layout::ResizeByPercentage ||
       Current(layout::FeatureScale, &scale) != ZORU_SUCCESS) {
     return ZORU_FAILURE;
   }
-  for (size_t index = 0; index < kResizeImageableValues; ++index) {
-    values[index] = static_cast<LONG>(static_cast<long long>(values[index]) * scale / kResizeFullScale);
+  for (LONG* value : {&imageable->imageableSizeWidth, &imageable->imageableSizeHeight, &imageable->originWidth,
+                      &imageable->originHeight, &imageable->extentWidth, &imageable->extentHeight}) {
+    *value = static_cast<LONG>(static_cast<long long>(*value) * scale / kResizeFullScale);
   }
   return ZORU_SUCCESS;
 }
 
+DWORD CPageResizeFeature::AddCustomPaperList(const escape::CustomFormMap& forms) {
+  DWORD status = ZORU_FAILURE;
+  for (const auto& [optionId, form] : forms) {
+    // A form saved for borderless printing is no target.
+    if (!form || form->dwBorderlessFlag != 0) continue;
+    const RECTL& area = form->fiForm.ImageableArea;
+    const TargetPaperRecord target{form->fiForm.Flags,   form->fiForm.pName, form->fiForm.Size.cx,
+                                   form->fiForm.Size.cy, area.left,          area.top,
+                                   area.right,           area.bottom,        optionId};
+    status = AddCustomPaper(&target);
+  }
+  return status;
+}
+
 DWORD CPageResizeFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
-  const bool needsIn = escapeId == layout::EscapeAddTargetCustomPaper || escapeId == layout::EscapeRemoveTargetOption ||
-                       escapeId == layout::EscapeAddTargetCustomPaperList;
-  const bool needsOut = escapeId == layout::EscapeScaleImageableArea || escapeId == layout::EscapeGetTargetPaperOption;
+  const bool needsIn = escapeId == escape::ESCAPE_ADD_PDO_CUSTOM_PAPER ||
+                       escapeId == escape::ESCAPE_REMOVE_PDO_OPTION ||
+                       escapeId == escape::ESCAPE_ADD_PDO_CUSTOM_PAPER_LIST;
+  const bool needsOut =
+      escapeId == escape::ESCAPE_SCALE_IMAGEABLE_AREA || escapeId == escape::ESCAPE_GET_TARGET_PAPER_OPTIONID;
   if ((needsIn && in == nullptr) || (needsOut && out == nullptr) ||
       ((needsIn || needsOut) && m_pConfigWorker == nullptr)) {
     Refuse(u"CPageResizeFeature::FeatureEscape", __LINE__, ERROR_INVALID_DATA, u"Escape ID=%d lacks its data",
            escapeId);
     return ZORU_FAILURE;
   }
+  using escape::To;
   switch (escapeId) {
-    case layout::EscapeAddTargetCustomPaper:
-      return AddCustomPaper(static_cast<const TargetPaperRecord*>(in));
-    case layout::EscapeRemoveTargetOption: {
+    case escape::ESCAPE_ADD_PDO_CUSTOM_PAPER:
+      return AddCustomPaper(escape::InOf<escape::ESCAPE_ADD_PDO_CUSTOM_PAPER, To::PageResize>(in));
+    case escape::ESCAPE_REMOVE_PDO_OPTION: {
       const DWORD feature = layout::FeatureTargetPaper;
-      return m_pConfigWorker->RemoveOption(static_cast<DWORD>(m_nClassID), &feature, static_cast<const DWORD*>(in));
+      return m_pConfigWorker->RemoveOption(static_cast<DWORD>(m_nClassID), &feature,
+                                           escape::InOf<escape::ESCAPE_REMOVE_PDO_OPTION>(in));
     }
-    case layout::EscapeAddTargetCustomPaperList: {
-      DWORD status = ZORU_FAILURE;
-      for (const auto& [optionId, record] : *static_cast<const TargetPaperList*>(in)) {
-        if (record.flags != 0) continue;
-        TargetPaperRecord target = record;
-        target.optionId = optionId;
-        status = AddCustomPaper(&target);
-      }
-      return status;
-    }
-    case layout::EscapeScaleImageableArea:
-      return ScaleImageableArea(static_cast<LONG*>(out));
-    case layout::EscapeGetTargetPaperOption: {
+    case escape::ESCAPE_ADD_PDO_CUSTOM_PAPER_LIST:
+      return AddCustomPaperList(*escape::InOf<escape::ESCAPE_ADD_PDO_CUSTOM_PAPER_LIST>(in));
+    case escape::ESCAPE_SCALE_IMAGEABLE_AREA:
+      return ScaleImageableArea(escape::OutOf<escape::ESCAPE_SCALE_IMAGEABLE_AREA>(out));
+    case escape::ESCAPE_GET_TARGET_PAPER_OPTIONID: {
       DWORD mode = 0;
       if (Current(layout::FeatureResizeMode, &mode) != ZORU_SUCCESS) return ZORU_FAILURE;
       const DWORD source = mode == layout::ResizeDocumentOn ? layout::FeatureTargetPaper : layout::FeaturePaperSize;
-      return Current(source, static_cast<DWORD*>(out)) == ZORU_SUCCESS ? ZORU_SUCCESS : ZORU_FAILURE;
+      return Current(source, escape::OutOf<escape::ESCAPE_GET_TARGET_PAPER_OPTIONID>(out)) == ZORU_SUCCESS
+                 ? ZORU_SUCCESS
+                 : ZORU_FAILURE;
     }
-    case layout::EscapeMarkOversizeTargets:
-    case layout::EscapeMarkStandardTargets:
-      m_nTargetMarkingMode = escapeId == layout::EscapeMarkOversizeTargets ? MarkOversizeTargets : MarkStandardTargets;
+    case escape::ESCAPE_MARK_OVERSIZE_TARGETS:
+    case escape::ESCAPE_MARK_STANDARD_TARGETS:
+      m_nTargetMarkingMode =
+          escapeId == escape::ESCAPE_MARK_OVERSIZE_TARGETS ? MarkOversizeTargets : MarkStandardTargets;
       if (m_pConfigWorker != nullptr) MarkTargets();
       return ZORU_SUCCESS;
-    case ESCAPE_SELECT_OPTION:
+    case escape::ESCAPE_SELECT_OPTION:
       if (m_pConfigWorker == nullptr || in == nullptr || out == nullptr) return ZORU_FAILURE;
       return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(
-          static_cast<DWORD>(m_nClassID), static_cast<const DWORD*>(out), static_cast<const DWORD*>(in));
+          static_cast<DWORD>(m_nClassID), escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out),
+          escape::InOf<escape::ESCAPE_SELECT_OPTION>(in));
     default:
       return RefuseEscape(u"CPageResizeFeature::FeatureEscape", requestingFeatureId, escapeId);
   }
@@ -346,7 +357,7 @@ DWORD CPageResizeFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* pri
   constexpr WCHAR kMethod[] = u"CPageResizeFeature::OnPrintTicketToDevmodeConversion";
   return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kResizeGeneralCaught, static_cast<DWORD>(E_FAIL),
                   [&]() -> DWORD {
-                    if (SetPDODimensionDummyFeature() == ZORU_FAILURE) return static_cast<DWORD>(E_FAIL);
+                    if (ZoruFailed(SetPDODimensionDummyFeature())) return static_cast<DWORD>(E_FAIL);
                     if (printTicket == nullptr) {
                       Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kResizeNoTicket);
                       return static_cast<DWORD>(E_FAIL);
@@ -367,18 +378,17 @@ DWORD CPageResizeFeature::TicketToDevmode(IXMLDOMDocument2* printTicket) {
     mode = layout::ResizeDocumentOn;
     DWORD target = 0;
     const std::u16string name = data.paperName.get() != nullptr ? data.paperName.get() : u"";
-    if (ResizeFailed(m_pConfigWorker->FeatureEscape(layout::FeatureResizeMode, layout::FeaturePaperSize,
-                                                    layout::EscapeOptionFromSchemaName,
-                                                    const_cast<char16_t*>(name.c_str()), &target)) ||
-        ResizeFailed(Select(layout::FeatureTargetPaper, target, OptionState::Enabled))) {
+    if (ZoruFailed(escape::Send<escape::ESCAPE_OPTION_FROM_SCHEMA_NAME>(
+            m_pConfigWorker, layout::FeatureResizeMode, layout::FeaturePaperSize, name.c_str(), &target)) ||
+        ZoruFailed(Select(layout::FeatureTargetPaper, target, OptionState::Enabled))) {
       return static_cast<DWORD>(E_FAIL);
     }
   } else if (data.scalingMode == kResizeScalingCustom) {
     mode = layout::ResizeByPercentage;
     scale = data.iScaling;
   }
-  if (ResizeFailed(Select(layout::FeatureResizeMode, mode, OptionState::Enabled)) ||
-      ResizeFailed(Select(layout::FeatureScale, static_cast<DWORD>(scale), OptionState::Enabled))) {
+  if (ZoruFailed(Select(layout::FeatureResizeMode, mode, OptionState::Enabled)) ||
+      ZoruFailed(Select(layout::FeatureScale, static_cast<DWORD>(scale), OptionState::Enabled))) {
     return static_cast<DWORD>(E_FAIL);
   }
   return ZORU_SUCCESS;
@@ -398,17 +408,16 @@ DWORD CPageResizeFeature::DevmodeToTicket(IXMLDOMDocument2* printTicket) {
   DWORD mode = 0;
   DWORD target = 0;
   DWORD scale = 0;
-  if (ResizeFailed(Current(layout::FeatureResizeMode, &mode)) ||
-      ResizeFailed(Current(layout::FeatureTargetPaper, &target)) ||
-      ResizeFailed(Current(layout::FeatureScale, &scale))) {
+  if (ZoruFailed(Current(layout::FeatureResizeMode, &mode)) ||
+      ZoruFailed(Current(layout::FeatureTargetPaper, &target)) || ZoruFailed(Current(layout::FeatureScale, &scale))) {
     return static_cast<DWORD>(E_FAIL);
   }
-  WCHAR paperName[MAX_PATH] = {};
-  if (ResizeFailed(m_pConfigWorker->FeatureEscape(layout::FeatureResizeMode, layout::FeaturePaperSize,
-                                                  layout::EscapeSchemaNameFromOption, &target, paperName))) {
+  escape::SchemaPaperName paperName;
+  if (ZoruFailed(escape::Send<escape::ESCAPE_SCHEMA_NAME_FROM_OPTION>(m_pConfigWorker, layout::FeatureResizeMode,
+                                                                      layout::FeaturePaperSize, &target, &paperName))) {
     return static_cast<DWORD>(E_FAIL);
   }
-  paperName[MAX_PATH - 1] = u'\0';
+  paperName.text[MAX_PATH - 1] = u'\0';
   PageScalingData data;
   switch (mode) {
     case layout::ResizeDocumentOn:
@@ -422,7 +431,7 @@ DWORD CPageResizeFeature::DevmodeToTicket(IXMLDOMDocument2* printTicket) {
       break;
   }
   data.iScaling = static_cast<LONG>(scale);
-  data.paperName = MakeBstr(paperName);
+  data.paperName = MakeBstr(paperName.text);
   CPageScalingPTHandler handler(printTicket);
   handler.SetData(&data);
   return ZORU_SUCCESS;

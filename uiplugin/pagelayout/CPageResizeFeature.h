@@ -60,7 +60,9 @@ class CPageResizeFeature : public CZoruFeature {
   void MarkTargets();
   DWORD MarkTarget(DWORD optionId);
   DWORD SchemaInit();
-  DWORD ScaleImageableArea(LONG* values);
+  DWORD ScaleImageableArea(PageImageableData* imageable);
+  // Every form of the custom paper size without borderless printing becomes a target paper.
+  DWORD AddCustomPaperList(const escape::CustomFormMap& forms);
   DWORD TicketToDevmode(IXMLDOMDocument2* printTicket);
   DWORD DevmodeToTicket(IXMLDOMDocument2* printTicket);
 

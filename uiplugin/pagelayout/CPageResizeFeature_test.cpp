@@ -213,16 +213,19 @@ TEST_F(PageResizeTest, CustomPapersBecomeTargetsAndLeaveAgain) {
   TargetPaperRecord record{0, u"My banner", 600000, 900000, 0, 0, 0, 0, 501};
   EXPECT_EQ(resize.FeatureEscape(4233, 11, &record, nullptr), 0u);
   EXPECT_EQ(DisplayName(4121, 501), u"My banner");
-  TargetPaperList list = {{500, {0, u"Oversize form", 0, 0, 0, 0, 0, 0, 0}},
-                          {502, {1, u"Borderless", 0, 0, 0, 0, 0, 0, 0}}};
+  // The custom paper size's own map: a form saved for borderless printing is no target.
+  escape::CustomFormMap list;
+  list[500] = customforms::NewForm(u"Oversize form", u"test", __LINE__);
+  list[502] = customforms::NewForm(u"Borderless", u"test", __LINE__);
+  list[502]->dwBorderlessFlag = 1;
   EXPECT_EQ(resize.FeatureEscape(4233, 22, &list, nullptr), 0u);
   EXPECT_EQ(DisplayName(4121, 500), u"Oversize form");
   EXPECT_EQ(State(4121, 500), 3u);  // an oversize custom form is hidden
   DWORD present = 1;
   EXPECT_EQ(worker->IsOptionPresentInFeature(4121, 502, &present), 0u);
   EXPECT_EQ(present, 0u);
-  const TargetPaperList empty;
-  EXPECT_EQ(resize.FeatureEscape(4233, 22, const_cast<TargetPaperList*>(&empty), nullptr), ZORU_FAILURE);
+  escape::CustomFormMap empty;
+  EXPECT_EQ(resize.FeatureEscape(4233, 22, &empty, nullptr), ZORU_FAILURE);
   DWORD removed = 501;
   EXPECT_EQ(resize.FeatureEscape(4233, 12, &removed, nullptr), 0u);
   EXPECT_EQ(worker->IsOptionPresentInFeature(4121, 501, &present), 0u);

@@ -7,16 +7,17 @@
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 DWORD CZoruBorderless::FeatureEscape(DWORD, DWORD escapeId, void* in, void*) {
-  if (escapeId != layout::EscapeSelectBorderlessOption && escapeId != layout::EscapeSetBorderlessControlState) {
+  if (escapeId != escape::ESCAPE_SELECT_BORDERLESS_OPTION && escapeId != escape::ESCAPE_SET_BORDERLESS_CONTROL_STATE) {
     return ZORU_SUCCESS;
   }
   if (m_pConfigWorker == nullptr || in == nullptr) {
     Refuse(u"CZoruBorderless::FeatureEscape", __LINE__, ERROR_INVALID_DATA, u"m_pConfigWorker is invalid");
     return ZORU_FAILURE;
   }
-  const DWORD value = *static_cast<const DWORD*>(in);
+  // 17 and 18 carry the same payload.
+  const DWORD value = *escape::InOf<escape::ESCAPE_SELECT_BORDERLESS_OPTION>(in);
   const DWORD feature = layout::FeatureBorderless;
-  if (escapeId == layout::EscapeSelectBorderlessOption) {
+  if (escapeId == escape::ESCAPE_SELECT_BORDERLESS_OPTION) {
     return m_pConfigWorker->SetCurrentSelectedOption(static_cast<DWORD>(m_nClassID), &feature, &value,
                                                      OptionState::Enabled, 0, 0, 0);
   }

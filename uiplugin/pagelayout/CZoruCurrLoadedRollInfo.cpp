@@ -17,7 +17,7 @@ DWORD CZoruCurrLoadedRollInfo::OnUserOpen(DEVMODEW*) {
 }
 
 DWORD CZoruCurrLoadedRollInfo::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void*, void*) {
-  if (escapeId != layout::EscapeRefreshLoadedRolls) {
+  if (escapeId != escape::ESCAPE_REFRESH_LOADED_ROLL_INFO) {
     return RefuseEscape(u"CZoruCurrLoadedRollInfo::FeatureEscape", requestingFeatureId, escapeId);
   }
   return DisplayCurrLoadedRollInfoFromPrinter();

@@ -67,8 +67,8 @@ DWORD CZoruDeliveryOptions::OnNotifyFeatureChanged(DWORD featureId, DWORD change
   }
   if (featureId == kDeliveryDelivery && changeBits == layout::ChangedByUser) {
     UpdateDeliveryWarning();
-    m_pConfigWorker->FeatureEscape(kDeliveryDelivery, kDeliveryHoldForAttended, EscapeHoldExecuteConstraints, nullptr,
-                                   nullptr);
+    escape::Notify<escape::ESCAPE_HOLD_EXECUTE_CONSTRAINTS>(m_pConfigWorker, kDeliveryDelivery,
+                                                            kDeliveryHoldForAttended, nullptr, nullptr);
   }
   return ZORU_SUCCESS;
 }
@@ -91,10 +91,10 @@ DWORD CZoruDeliveryOptions::FeatureEscape(DWORD requestingFeatureId, DWORD escap
     return ZORU_FAILURE;
   }
   switch (escapeId) {
-    case ESCAPE_SELECT_OPTION:
+    case escape::ESCAPE_SELECT_OPTION:
       CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
       break;
-    case layout::EscapeAutoRotateState:
+    case escape::ESCAPE_AUTO_ROTATE_STATE:
       if (m_pConfigWorker != nullptr) {
         DWORD value = 0;
         if (m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureOrientation, &value, nullptr) == ZORU_SUCCESS) {
@@ -104,11 +104,11 @@ DWORD CZoruDeliveryOptions::FeatureEscape(DWORD requestingFeatureId, DWORD escap
           m_nRotationCode = value;
         }
       }
-      if (*static_cast<const DWORD*>(in) != 0) m_nRotationCode = layout::Rotation90;
+      if (escape::InOf<escape::ESCAPE_AUTO_ROTATE_STATE>(in)->m_nRotate != 0) m_nRotationCode = layout::Rotation90;
       break;
-    case layout::EscapeReportTargetSize:
-      m_nWidth = static_cast<const LONG*>(in)[0];
-      m_nHeight = static_cast<const LONG*>(in)[1];
+    case escape::ESCAPE_REPORT_PDO_SIZE:
+      m_nWidth = escape::InOf<escape::ESCAPE_REPORT_PDO_SIZE>(in)->width;
+      m_nHeight = escape::InOf<escape::ESCAPE_REPORT_PDO_SIZE>(in)->length;
       break;
     default:
       ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"FeatureEscape called with unknown Escape mode: %d", escapeId);

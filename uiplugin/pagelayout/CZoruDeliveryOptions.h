@@ -10,7 +10,6 @@
 class CZoruDeliveryOptions : public CZoruFeature {
  public:
   static constexpr DWORD WarningControl = 6435;
-  static constexpr DWORD EscapeHoldExecuteConstraints = 61;
 
   CZoruDeliveryOptions();
 

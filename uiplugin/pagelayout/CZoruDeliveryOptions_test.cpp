@@ -96,9 +96,10 @@ TEST_F(DeliveryTest, ThePageTooLongForTheDeliveryShowsTheWarning) {
     Select(4229, row.delivery);
     Select(4118, row.orientation);
     Select(4311, row.rotation);
-    LONG size[2] = {row.width, row.height};
-    EXPECT_EQ(delivery.FeatureEscape(4326, 59, size, nullptr), 0u);
-    DWORD turned = row.autoRotated;
+    escape::PaperDimension size{row.width, row.height};
+    EXPECT_EQ(delivery.FeatureEscape(4326, 59, &size, nullptr), 0u);
+    CAutoRotateOutputInfo turned;
+    turned.m_nRotate = static_cast<int>(row.autoRotated);
     EXPECT_EQ(delivery.FeatureEscape(6432, 49, &turned, nullptr), 0u);
     EXPECT_EQ(ControlState(6435), row.state) << row.limit << " " << row.width << "x" << row.height;
   }

@@ -163,9 +163,10 @@ DWORD CZoruDimensionText::OnNotify(DWORD) {
 }
 
 DWORD CZoruDimensionText::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
-  if (escapeId == ESCAPE_SELECT_OPTION) return CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
-  if (escapeId == layout::EscapeAutoRotateState && in != nullptr) {
-    m_nAutoRotate = *static_cast<const DWORD*>(in);
+  if (escapeId == escape::ESCAPE_SELECT_OPTION)
+    return CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
+  if (escapeId == escape::ESCAPE_AUTO_ROTATE_STATE && in != nullptr) {
+    m_nAutoRotate = static_cast<DWORD>(escape::InOf<escape::ESCAPE_AUTO_ROTATE_STATE>(in)->m_nRotate);
     return Refresh();
   }
   if (escapeId == RefreshEscape()) {

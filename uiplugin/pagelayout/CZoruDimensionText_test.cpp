@@ -135,7 +135,8 @@ TEST_F(DimensionTextTest, ThePrintedPageFollowsTheResizeMode) {
 }
 
 TEST_F(DimensionTextTest, AutoRotationTurnsThePageAndTheWindowsAreRepainted) {
-  DWORD on = 1;
+  CAutoRotateOutputInfo on;
+  on.m_nRotate = 1;
   EXPECT_EQ(page.FeatureEscape(6432, 49, &on, nullptr), 0u);
   EXPECT_EQ(DisplayName(4326, 1), u" 11.69 x 8.27 inches");
   EXPECT_EQ(page.OnNotifyFeatureChanged(4326, 7), ZORU_FAILURE);  // no window yet

@@ -18,7 +18,7 @@ CZoruPDODimension::CZoruPDODimension() : m_hWindow(nullptr) {}
 
 DWORD CZoruPDODimension::TextFeature() const { return layout::FeatureTargetDimensions; }
 std::vector<DWORD> CZoruPDODimension::UnitFeatures() const { return {layout::FeatureTargetDimensions}; }
-DWORD CZoruPDODimension::RefreshEscape() const { return layout::EscapeRefreshTargetDimension; }
+DWORD CZoruPDODimension::RefreshEscape() const { return escape::ESCAPE_REFRESH_PDO_DIMENSION; }
 DWORD CZoruPDODimension::TwinTextFeature() const { return layout::FeaturePaperDimensions; }
 
 HWND* CZoruPDODimension::WindowOf(DWORD featureId) {
@@ -27,10 +27,10 @@ HWND* CZoruPDODimension::WindowOf(DWORD featureId) {
 std::vector<HWND> CZoruPDODimension::Windows() const { return {m_hWindow}; }
 
 DWORD CZoruPDODimension::TellTwin() {
-  m_pConfigWorker->FeatureEscape(layout::FeatureTargetDimensions, layout::FeaturePaperDimensions,
-                                 layout::EscapeRefreshPaperDimension, nullptr, nullptr);
-  return m_pConfigWorker->FeatureEscape(layout::FeatureTargetDimensions, kPrintedLoadedRolls,
-                                        layout::EscapeRefreshLoadedRolls, nullptr, nullptr);
+  escape::Notify<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(m_pConfigWorker, layout::FeatureTargetDimensions,
+                                                         layout::FeaturePaperDimensions, nullptr, nullptr);
+  return escape::Send<escape::ESCAPE_REFRESH_LOADED_ROLL_INFO>(m_pConfigWorker, layout::FeatureTargetDimensions,
+                                                               kPrintedLoadedRolls, nullptr, nullptr);
 }
 
 bool CZoruPDODimension::AreMarginsAdded() {
@@ -54,18 +54,18 @@ DWORD CZoruPDODimension::SetPDODimensions() {
   const DWORD source = mode == layout::ResizeDocumentOn ? layout::FeatureTargetPaper : layout::FeaturePaperSize;
   DWORD option = 0;
   DWORD userValue = 0;
-  LONG size[2] = {m_nWidth, m_nHeight};
+  escape::PaperDimension size{m_nWidth, m_nHeight};
   if (m_pConfigWorker->GetCurrentSelectedOption(source, &option, &userValue) == ZORU_SUCCESS && userValue == 0) {
-    const DWORD answer = m_pConfigWorker->FeatureEscape(layout::FeatureTargetPaper, layout::FeaturePaperSize,
-                                                        layout::EscapeReportPaperDimension, &option, size);
+    const DWORD answer = escape::Send<escape::ESCAPE_REPORT_PAPERDIMENSION>(m_pConfigWorker, layout::FeatureTargetPaper,
+                                                                            layout::FeaturePaperSize, &option, &size);
     if (answer != ZORU_SUCCESS && mode == layout::ResizeDocumentOn) {
       ZLogMessage(LogLevel::Error, kPrintedRefresh, __LINE__, u"Feature Escape Failed to get Paperdimension. Error=%d",
                   answer);
       status = ZORU_FAILURE;
     }
     if (answer == ZORU_SUCCESS) {
-      m_nWidth = size[0];
-      m_nHeight = size[1];
+      m_nWidth = size.width;
+      m_nHeight = size.length;
     }
   }
   DWORD scale = 0;
@@ -74,9 +74,9 @@ DWORD CZoruPDODimension::SetPDODimensions() {
     m_nWidth = static_cast<LONG>(m_nWidth * (static_cast<double>(scale) / 100.0));
     m_nHeight = static_cast<LONG>(m_nHeight * (static_cast<double>(scale) / 100.0));
   }
-  LONG printed[2] = {m_nWidth, m_nHeight};
-  m_pConfigWorker->FeatureEscape(layout::FeatureTargetDimensions, kPrintedDelivery, layout::EscapeReportTargetSize,
-                                 printed, nullptr);
+  const escape::PaperDimension printed{m_nWidth, m_nHeight};
+  escape::Notify<escape::ESCAPE_REPORT_PDO_SIZE>(m_pConfigWorker, layout::FeatureTargetDimensions, kPrintedDelivery,
+                                                 &printed, nullptr);
   return status;
 }
 

@@ -14,14 +14,16 @@ constexpr DWORD kOrderPreviewTrigger = 4223;
 
 DWORD CZoruPageOrder::OnNotify(DWORD featureId) {
   if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;
-  m_pConfigWorker->FeatureEscape(kOrderPageOrder, kOrderCollate, EscapeCollatePageOrderChanged, nullptr, nullptr);
+  escape::Notify<escape::ESCAPE_COLLATE_PAGE_ORDER_CHANGED>(m_pConfigWorker, kOrderPageOrder, kOrderCollate, nullptr,
+                                                            nullptr);
   if (featureId == kOrderPreviewTrigger) {
-    m_pConfigWorker->FeatureEscape(kOrderPageOrder, kOrderPreview, EscapePreviewReevaluate, nullptr, nullptr);
+    escape::Notify<escape::ESCAPE_PREVIEW_REEVALUATE>(m_pConfigWorker, kOrderPageOrder, kOrderPreview, nullptr,
+                                                      nullptr);
   }
   return ZORU_SUCCESS;
 }
 
 DWORD CZoruPageOrder::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
-  if (escapeId == ESCAPE_SELECT_OPTION) CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
+  if (escapeId == escape::ESCAPE_SELECT_OPTION) CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
   return ZORU_SUCCESS;
 }

@@ -7,9 +7,6 @@
 
 class CZoruPageOrder : public CZoruFeature {
  public:
-  static constexpr DWORD EscapeCollatePageOrderChanged = 60;
-  static constexpr DWORD EscapePreviewReevaluate = 63;
-
   DWORD OnNotify(DWORD featureId) override;
   // 43 selects on behalf of the target's owner without constraints; every escape answers 0.
   DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;

@@ -19,7 +19,7 @@ DWORD CZoruPaperDimension::TextFeature() const { return layout::FeaturePaperDime
 std::vector<DWORD> CZoruPaperDimension::UnitFeatures() const {
   return {layout::FeaturePaperDimensions, layout::FeaturePaperSizeShown};
 }
-DWORD CZoruPaperDimension::RefreshEscape() const { return layout::EscapeRefreshPaperDimension; }
+DWORD CZoruPaperDimension::RefreshEscape() const { return escape::ESCAPE_REFRESH_PAPER_DIMENSION; }
 DWORD CZoruPaperDimension::TwinTextFeature() const { return layout::FeatureTargetDimensions; }
 
 HWND* CZoruPaperDimension::WindowOf(DWORD featureId) {
@@ -30,10 +30,10 @@ HWND* CZoruPaperDimension::WindowOf(DWORD featureId) {
 std::vector<HWND> CZoruPaperDimension::Windows() const { return {m_hShownWindow, m_hSizeWindow}; }
 
 DWORD CZoruPaperDimension::TellTwin() {
-  m_pConfigWorker->FeatureEscape(layout::FeaturePaperDimensions, layout::FeatureTargetDimensions,
-                                 layout::EscapeRefreshTargetDimension, nullptr, nullptr);
-  return m_pConfigWorker->FeatureEscape(layout::FeaturePaperDimensions, kPaperLoadedRolls,
-                                        layout::EscapeRefreshLoadedRolls, nullptr, nullptr);
+  escape::Notify<escape::ESCAPE_REFRESH_PDO_DIMENSION>(m_pConfigWorker, layout::FeaturePaperDimensions,
+                                                       layout::FeatureTargetDimensions, nullptr, nullptr);
+  return escape::Send<escape::ESCAPE_REFRESH_LOADED_ROLL_INFO>(m_pConfigWorker, layout::FeaturePaperDimensions,
+                                                               kPaperLoadedRolls, nullptr, nullptr);
 }
 
 bool CZoruPaperDimension::AreMarginsAdded() {
@@ -59,16 +59,16 @@ DWORD CZoruPaperDimension::SetPaperDimensions() {
                 u"Failed to retreive the current selected paper size. Error=%d", read);
     return read;
   }
-  LONG size[2] = {};
-  const DWORD answer = m_pConfigWorker->FeatureEscape(layout::FeaturePaperDimensions, layout::FeaturePaperSize,
-                                                      layout::EscapeReportPaperDimension, &paper, size);
+  escape::PaperDimension size;
+  const DWORD answer = escape::Send<escape::ESCAPE_REPORT_PAPERDIMENSION>(
+      m_pConfigWorker, layout::FeaturePaperDimensions, layout::FeaturePaperSize, &paper, &size);
   if (answer != ZORU_SUCCESS) {
     ZLogMessage(LogLevel::Error, kPaperRefresh, __LINE__, u"Feature Escape Failed to get Paperdimension. Error=%d",
                 answer);
     return ZORU_FAILURE;
   }
-  m_nWidth = size[0];
-  m_nHeight = size[1];
+  m_nWidth = size.width;
+  m_nHeight = size.length;
   return ZORU_SUCCESS;
 }
 

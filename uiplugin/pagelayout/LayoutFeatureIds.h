@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "uiplugin/model/FeatureEscapes.h"
+
 namespace layout {
 
 // Features.
@@ -43,27 +45,6 @@ constexpr DWORD Rotation90 = 3;
 constexpr DWORD Rotation180 = 4;
 constexpr DWORD Rotation270 = 6;
 constexpr DWORD PaperSizeCustom = 99999;
-
-// Escapes.
-constexpr DWORD EscapeReportPaperDimension = 10;
-constexpr DWORD EscapeAddTargetCustomPaper = 11;
-constexpr DWORD EscapeRemoveTargetOption = 12;
-constexpr DWORD EscapeSelectBorderlessOption = 17;
-constexpr DWORD EscapeSetBorderlessControlState = 18;
-constexpr DWORD EscapeOptionFromSchemaName = 19;
-constexpr DWORD EscapeRefreshPaperDimension = 20;
-constexpr DWORD EscapeAddTargetCustomPaperList = 22;
-constexpr DWORD EscapeSchemaNameFromOption = 30;
-constexpr DWORD EscapeScaleImageableArea = 31;
-constexpr DWORD EscapeGetTargetPaperOption = 32;
-constexpr DWORD EscapeRefreshLoadedRolls = 36;
-constexpr DWORD EscapeMarkOversizeTargets = 39;
-constexpr DWORD EscapeMarkStandardTargets = 40;
-constexpr DWORD EscapeRefreshTargetDimension = 42;
-constexpr DWORD EscapeQuickSetChanged = 47;
-constexpr DWORD EscapeAutoRotateState = 49;
-constexpr DWORD EscapeRedrawLayoutPreviews = 52;
-constexpr DWORD EscapeReportTargetSize = 59;
 
 // Paper categories of the paper size's options: 4 to 7 are oversize, 8 is never re-marked.
 inline bool IsOversizeCategory(DWORD category) { return category >= 4 && category <= 7; }

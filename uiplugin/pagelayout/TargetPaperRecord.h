@@ -1,13 +1,11 @@
 // A paper the custom paper-size feature offers as a print-document-on target: the payload of the
-// page-resize escapes that add one paper (the record) or a list of them (option id -> record).
+// page-resize escape that adds one paper. The name is borrowed for the call.
 #pragma once
 
 #include <windows.h>
 
-#include <map>
-
 struct TargetPaperRecord {
-  DWORD flags;  // non-zero: a borderless form, which is no target
+  DWORD flags;  // the form's FORM_INFO_1 flags
   LPCWSTR name;
   LONG width;  // micrometres
   LONG length;
@@ -17,5 +15,3 @@ struct TargetPaperRecord {
   LONG imageableBottom;
   DWORD optionId;  // the paper's option of the paper size
 };
-
-using TargetPaperList = std::map<DWORD, TargetPaperRecord>;

@@ -39,16 +39,16 @@ bool CZoruPrintPreview::PreviewRefused() {
 }
 
 DWORD CZoruPrintPreview::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
-  if (escapeId == ESCAPE_REFRESH_PREVIEW) {
+  if (escapeId == escape::ESCAPE_PREVIEW_REEVALUATE) {
     SetPreviewControlStates();
     return ZORU_FAILURE;
   }
-  if (escapeId != ESCAPE_SELECT_OPTION) {
+  if (escapeId != escape::ESCAPE_SELECT_OPTION) {
     return RefuseEscape(u"CZoruPrintPreview::FeatureEscape", requestingFeatureId, escapeId);
   }
   if (m_pConfigWorker == nullptr || in == nullptr || out == nullptr) return ZORU_FAILURE;
-  const DWORD target = *static_cast<const DWORD*>(out);
-  const DWORD option = PreviewRefused() ? 1 : *static_cast<const DWORD*>(in);
+  const DWORD target = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
+  const DWORD option = PreviewRefused() ? 1 : *escape::InOf<escape::ESCAPE_SELECT_OPTION>(in);
   DWORD owner = 0;
   if (m_pConfigWorker->GetSnapShot() != nullptr) m_pConfigWorker->GetClassIDForFeature(target, &owner);
   return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(owner, &target, &option);

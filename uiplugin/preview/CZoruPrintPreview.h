@@ -18,7 +18,6 @@ class CZoruPrintPreview : public CZoruFeature {
   static constexpr DWORD FeatureStoredPreview = 4199;
   static constexpr DWORD StoredPreviewRefused = 2;
   static constexpr DWORD BubbleIconID = 248;
-  static constexpr DWORD ESCAPE_REFRESH_PREVIEW = 63;  // '?'
   static constexpr DWORD TitleString = 6005;
   static constexpr DWORD SharedPrinterString = 8574;
   static constexpr DWORD RefusedString = 8568;

@@ -41,8 +41,8 @@ DWORD CZoruPrintQualityFeature::DWSetPQConstraint() {
 }
 
 DWORD CZoruPrintQualityFeature::ReevaluateResolution() {
-  return m_pConfigWorker->FeatureEscape(FeatureRangeHolder, FeatureResolution, ESCAPE_REEVALUATE_RESOLUTION, nullptr,
-                                        nullptr);
+  return escape::Send<escape::ESCAPE_REEVALUATE_RESOLUTION>(m_pConfigWorker, FeatureRangeHolder, FeatureResolution,
+                                                            nullptr, nullptr);
 }
 
 DWORD CZoruPrintQualityFeature::OnNotify(DWORD featureId) {
@@ -73,7 +73,8 @@ DWORD CZoruPrintQualityFeature::ConstraintCallBack(DWORD, LPCSTR, LPCSTR, LPCSTR
 }
 
 DWORD CZoruPrintQualityFeature::SelectAndNotify(DWORD featureId, const void* in, bool notify) {
-  const DWORD option = *static_cast<const DWORD*>(in);
+  // 21, 27 and 37 carry the same payload.
+  const DWORD option = *escape::InOf<escape::ESCAPE_SELECT_PRINT_QUALITY>(in);
   const DWORD status = m_pConfigWorker->SetCurrentSelectedOption(static_cast<DWORD>(m_nClassID), &featureId, &option,
                                                                  kSelectionKind, 0, 0, 0);
   if (status != ZORU_SUCCESS || !notify) return status;
@@ -84,39 +85,39 @@ DWORD CZoruPrintQualityFeature::SelectAndNotify(DWORD featureId, const void* in,
 DWORD CZoruPrintQualityFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
   constexpr WCHAR kMethod[] = u"CZoruPrintQualityFeature::FeatureEscape";
   switch (escapeId) {
-    case ESCAPE_SELECT_PRINT_QUALITY:
-    case ESCAPE_SELECT_PQ_LEVEL:
-    case ESCAPE_SET_PQ_RANGE_MAX:
-    case ESCAPE_SELECT_PQ_COMPANION:
+    case escape::ESCAPE_SELECT_PRINT_QUALITY:
+    case escape::ESCAPE_SELECT_PQ_LEVEL:
+    case escape::ESCAPE_SET_PQ_RANGE_MAX:
+    case escape::ESCAPE_SELECT_PQ_COMPANION:
       break;
-    case ESCAPE_SELECT_OPTION:
+    case escape::ESCAPE_SELECT_OPTION:
       return CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
     default:
       return RefuseEscape(kMethod, requestingFeatureId, escapeId);
   }
-  if (in == nullptr || (escapeId == ESCAPE_SELECT_PQ_COMPANION && out == nullptr)) return ZORU_FAILURE;
+  if (in == nullptr || (escapeId == escape::ESCAPE_SELECT_PQ_COMPANION && out == nullptr)) return ZORU_FAILURE;
   if (m_pConfigWorker == nullptr) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"Config Worker is not set");
     return ZORU_FAILURE;
   }
   switch (escapeId) {
-    case ESCAPE_SELECT_PRINT_QUALITY:
+    case escape::ESCAPE_SELECT_PRINT_QUALITY:
       return SelectAndNotify(FeaturePrintQuality, in, true);
-    case ESCAPE_SELECT_PQ_LEVEL:
+    case escape::ESCAPE_SELECT_PQ_LEVEL:
       return SelectAndNotify(FeatureQualityLevel, in, true);
-    case ESCAPE_SELECT_PQ_COMPANION:
+    case escape::ESCAPE_SELECT_PQ_COMPANION:
       return SelectAndNotify(FeatureCompanion, in, false);
     default:
       break;
   }
-  // ESCAPE_SET_PQ_RANGE_MAX
+  // escape::ESCAPE_SET_PQ_RANGE_MAX
   DWORD holder = FeatureRangeHolder;
   _FEATURE_INFO* info = nullptr;
   if (m_pConfigWorker->GetFeatureInfo(&holder, &info) != ZORU_SUCCESS || info == nullptr ||
       info->pBasicInfo == nullptr) {
     return ZORU_FAILURE;
   }
-  info->pBasicInfo->lRangeMax = *static_cast<const LONG*>(in);
+  info->pBasicInfo->lRangeMax = *escape::InOf<escape::ESCAPE_SET_PQ_RANGE_MAX>(in);
   OnNotify(FeatureQualityLevel);
   return ZORU_SUCCESS;
 }

@@ -18,11 +18,6 @@ class CZoruPrintQualityFeature : public CZoruFeature {
   static constexpr DWORD FeatureResolution = 4123;
   // The feature whose RangeMax bounds the quality levels; also the requester of the re-evaluation.
   static constexpr DWORD FeatureRangeHolder = 4275;
-  static constexpr DWORD ESCAPE_SELECT_PRINT_QUALITY = 21;
-  static constexpr DWORD ESCAPE_SELECT_PQ_LEVEL = 27;
-  static constexpr DWORD ESCAPE_SET_PQ_RANGE_MAX = 33;
-  static constexpr DWORD ESCAPE_REEVALUATE_RESOLUTION = 35;
-  static constexpr DWORD ESCAPE_SELECT_PQ_COMPANION = 37;
   // An option the data file flags for a warning.
   static constexpr DWORD WarningIconID = 127;
 

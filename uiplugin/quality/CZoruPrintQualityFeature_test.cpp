@@ -21,7 +21,7 @@ bool Logged(const std::u16string& text) {
 class ResolutionRecorder : public CZoruFeature {
  public:
   DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void*, void*) override {
-    if (escapeId == CZoruPrintQualityFeature::ESCAPE_REEVALUATE_RESOLUTION) {
+    if (escapeId == escape::ESCAPE_REEVALUATE_RESOLUTION) {
       ++reevaluations;
       requester = requestingFeatureId;
     }

@@ -466,7 +466,7 @@ void CZoruQuickSetFeature::ApplyValue(DWORD featureId, DWORD value, bool apply, 
   if (!apply) return;
   DWORD target = featureId;
   DWORD option = value;
-  m_pConfigWorker->FeatureEscape(QuickSetFeature, featureId, ESCAPE_SELECT_OPTION, &option, &target);
+  escape::Notify<escape::ESCAPE_SELECT_OPTION>(m_pConfigWorker, QuickSetFeature, featureId, &option, &target);
   if (!*mismatch) {
     if (const std::optional<DWORD> now = Current(featureId)) *mismatch = *now != value;
   }
@@ -528,7 +528,7 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
       info->pUIInfo != nullptr) {
     DWORD help = info->pUIInfo->dwHelpID;
     DWORD target = HelpFeature;
-    m_pConfigWorker->FeatureEscape(QuickSetFeature, HelpFeature, ESCAPE_SELECT_OPTION, &help, &target);
+    escape::Notify<escape::ESCAPE_SELECT_OPTION>(m_pConfigWorker, QuickSetFeature, HelpFeature, &help, &target);
   }
   if (IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot()) {
     for (DWORD featureId = kFirstConstrainedFeature; featureId <= kLastDocumentFeature; ++featureId) {
@@ -545,8 +545,8 @@ bool CZoruQuickSetFeature::VRetrievePaperSizeDetails(DWORD optionId, PAPERSIZEDE
   constexpr WCHAR kMethod[] = u"CZoruQuickSetFeature::VRetrievePaperSizeDetails";
   *details = PAPERSIZEDETAILS{};
   details->dwOptionID = optionId;
-  const DWORD status =
-      m_pConfigWorker->FeatureEscape(QuickSetFeature, PaperSizeFeature, EscapePaperDetails, details, details);
+  const DWORD status = escape::Send<escape::ESCAPE_REPORT_CUSTOM_PAPER_SIZE_INFORMATION>(
+      m_pConfigWorker, QuickSetFeature, PaperSizeFeature, details, details);
   if (status != ZORU_SUCCESS) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__,
                 u"Failure returned by Feature Escape ESCAPE_REPORT_CUSTOM_PAPER_SIZE_INFORMATION. Error=%d", status);
@@ -586,8 +586,8 @@ bool CZoruQuickSetFeature::BCheckforValidPaperSize(const QUICKSETDETAILS& set, c
   wanted.lWidth = static_cast<LONG>(set.dwPaperWidth);
   wanted.lLength = static_cast<LONG>(set.dwPaperHeight);
   PAPERSIZEDETAILS reply{};
-  const DWORD status =
-      m_pConfigWorker->FeatureEscape(QuickSetFeature, PaperSizeFeature, EscapeFindMatchingPaper, &wanted, &reply);
+  const DWORD status = escape::Send<escape::ESCAPE_FIND_MATCHING_PAPER_SIZE_ELSE_RETURN_DEFAULT>(
+      m_pConfigWorker, QuickSetFeature, PaperSizeFeature, &wanted, &reply);
   if (status != ZORU_SUCCESS) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__,
                 u"Failure returned by Feature Escape to ESCAPE_FIND_MATCHING_PAPER_SIZE_ELSE_RETURN_DEFAULT. Error=%d",
@@ -617,14 +617,14 @@ void CZoruQuickSetFeature::CorrectInvalidOptionInQuicksets(const QuickSetMap& se
 
 DWORD CZoruQuickSetFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void*, void*) {
   switch (escapeId) {
-    case EscapeCustomPaperChanged:
-    case EscapeGreyBalanceChanged:
+    case escape::ESCAPE_CUSTOM_PAPER_CHANGED:
+    case escape::ESCAPE_GREY_BALANCE_CHANGED:
       OnNotify(requestingFeatureId);
       return ZORU_SUCCESS;
-    case EscapePageResizeChanged:
+    case escape::ESCAPE_PAGE_RESIZE_CHANGED:
       if (Current(QuickSetFeature) == NoSet) OnNotify(requestingFeatureId);
       return ZORU_SUCCESS;
-    case EscapeCorrectStoredSets:
+    case escape::ESCAPE_CORRECT_STORED_QUICKSETS:
       CorrectInvalidOptionInQuicksets(m_PrinterWideSets, requestingFeatureId);
       if (m_pConfigWorker != nullptr)
         m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlEnabled);

@@ -54,14 +54,7 @@ class CZoruQuickSetFeature : public CZoruFeature {
   static constexpr DWORD ControlEnabled = 3;
   static constexpr DWORD ControlFocused = 4;
   // Escapes answered.
-  static constexpr DWORD EscapeCustomPaperChanged = 44;
-  static constexpr DWORD EscapePageResizeChanged = 47;
-  static constexpr DWORD EscapeGreyBalanceChanged = 48;
-  static constexpr DWORD EscapeCorrectStoredSets = 65;
   // Escapes sent to the paper size.
-  static constexpr DWORD EscapeReportPaperDimension = 10;
-  static constexpr DWORD EscapeFindMatchingPaper = 53;
-  static constexpr DWORD EscapePaperDetails = 54;
   // The feature that receives the QuickSet list's help id after a set is applied.
   static constexpr DWORD HelpFeature = 6601;
   // Message texts and caption.

@@ -324,15 +324,15 @@ bool CZoruQuickSetFeature::ConvertRegRawDataToPSData(const std::vector<BYTE>& va
       m_pConfigWorker->GetOptionNameFromOptionID(PaperSizeFeature, paper, name);
       m_Working.wcsFormName = name;
       DWORD option = paper;
-      LONG size[2] = {};
-      const DWORD status =
-          m_pConfigWorker->FeatureEscape(QuickSetFeature, PaperSizeFeature, EscapeReportPaperDimension, &option, size);
+      escape::PaperDimension size;
+      const DWORD status = escape::Send<escape::ESCAPE_REPORT_PAPERDIMENSION>(m_pConfigWorker, QuickSetFeature,
+                                                                              PaperSizeFeature, &option, &size);
       if (status != ZORU_SUCCESS) {
         ZLogMessage(LogLevel::Error, kMethod, __LINE__,
                     u"Failure returned by Feature Escape ESCAPE_REPORT_PAPERDIMENSION. Error=%d", status);
       } else {
-        m_Working.dwPaperWidth = static_cast<DWORD>(size[0]);
-        m_Working.dwPaperHeight = static_cast<DWORD>(size[1]);
+        m_Working.dwPaperWidth = static_cast<DWORD>(size.width);
+        m_Working.dwPaperHeight = static_cast<DWORD>(size.length);
       }
     }
   }

@@ -437,9 +437,7 @@ TEST_F(QuickSetTest, ASetNamingADeletedPaperIsCorrectedToTheDefaultPaper) {
   EXPECT_EQ(stored[paperValue] | (stored[paperValue + 1] << 8), static_cast<int>(formId));
   // The form goes: the custom paper size tells the QuickSets, which correct the stored set.
   DWORD deleted = formId;
-  ASSERT_EQ(Worker()->FeatureEscape(kPaperSize, kPaperSize, CPaperSizeWithCustomFeature::EscapeDeleteCustomPaper,
-                                    &deleted, nullptr),
-            0u);
+  ASSERT_EQ(Worker()->FeatureEscape(kPaperSize, kPaperSize, escape::ESCAPE_REMOVE_PDO_OPTION, &deleted, nullptr), 0u);
   DWORD paperDefault = 0;
   ASSERT_EQ(Worker()->GetDefaultOption(kPaperSize, &paperDefault), 0u);
   stored = PrinterWideValue(u"Banners");

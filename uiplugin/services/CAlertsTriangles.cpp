@@ -11,9 +11,10 @@
 
 DWORD CAlertsTriangles::FeatureEscape(DWORD, DWORD escapeId, void* in, void*) {
   DWORD featureId = 0;
-  if (escapeId == CZoruConfigWorker::EscapeMediaTypeAlert) {
+  // 56 and 57 carry the same payload.
+  if (escapeId == escape::ESCAPE_MEDIA_TYPE_ALERT) {
     featureId = FeatureMediaAlert;
-  } else if (escapeId == CZoruConfigWorker::EscapePaperSourceAlert) {
+  } else if (escapeId == escape::ESCAPE_PAPER_SOURCE_ALERT) {
     featureId = FeatureSourceAlert;
   } else {
     ZLogMessage(LogLevel::Warning, u"CAlertsTriangles::FeatureEscape", __LINE__,
@@ -22,7 +23,7 @@ DWORD CAlertsTriangles::FeatureEscape(DWORD, DWORD escapeId, void* in, void*) {
   }
   if (m_pConfigWorker == nullptr || in == nullptr) return ZORU_FAILURE;
   m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), featureId,
-                                             static_cast<DWORD>(*static_cast<const int*>(in)));
+                                             static_cast<DWORD>(*escape::InOf<escape::ESCAPE_MEDIA_TYPE_ALERT>(in)));
   return ZORU_SUCCESS;
 }
 

@@ -11,9 +11,9 @@ DWORD CRefreshButton::OnNotify(DWORD) {
   const struct {
     DWORD classId;
     DWORD escapeId;
-  } requests[] = {{LoadedRollClass, EscapeRefreshLoadedRollInfo},
-                  {AutoRotateClass, EscapeResetRollData},
-                  {AutoRotateClass, EscapeReadRollsAndRotate}};
+  } requests[] = {{LoadedRollClass, escape::ESCAPE_REFRESH_LOADED_ROLL_INFO},
+                  {AutoRotateClass, escape::ESCAPE_FORGET_LOADED_ROLLS},
+                  {AutoRotateClass, escape::ESCAPE_READ_LOADED_ROLLS}};
   for (const auto& request : requests) {
     if (IZoruFeature* object = m_pConfigWorker->FeatureClassObject(request.classId)) {
       object->FeatureEscape(0, request.escapeId, nullptr, nullptr);

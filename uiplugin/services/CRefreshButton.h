@@ -9,9 +9,6 @@ class CRefreshButton : public CZoruFeature {
  public:
   static constexpr DWORD LoadedRollClass = 4269;
   static constexpr DWORD AutoRotateClass = 4277;
-  static constexpr DWORD EscapeRefreshLoadedRollInfo = 36;
-  static constexpr DWORD EscapeResetRollData = 55;
-  static constexpr DWORD EscapeReadRollsAndRotate = 50;
 
   DWORD OnNotify(DWORD featureId) override;
 };

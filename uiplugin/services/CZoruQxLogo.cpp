@@ -5,5 +5,5 @@
 
 DWORD CZoruQxLogo::OnControlClicked(DWORD) {
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
-  return m_pConfigWorker->FeatureEscape(FeatureLogo, FeatureLogoTarget, EscapeLogoClicked, nullptr, nullptr);
+  return escape::Send<escape::ESCAPE_LOGO_CLICKED>(m_pConfigWorker, FeatureLogo, FeatureLogoTarget, nullptr, nullptr);
 }

@@ -7,7 +7,6 @@ class CZoruQxLogo : public CZoruFeature {
  public:
   static constexpr DWORD FeatureLogo = 6003;
   static constexpr DWORD FeatureLogoTarget = 6501;
-  static constexpr DWORD EscapeLogoClicked = 24;
 
   DWORD OnControlClicked(DWORD featureId) override;
 };

@@ -447,9 +447,13 @@ DWORD CZoruConfigWorker::SendAlert(DWORD escapeId, int alert) {
   IZoruFeature* alerts = nullptr;
   const DWORD lookup = m_pHost->GetFeatureClass(AlertsClass, &alerts);
   if (alerts == nullptr) return lookup;
-  return alerts->FeatureEscape(0, escapeId, &alert, nullptr);
+  return escapeId == escape::ESCAPE_MEDIA_TYPE_ALERT
+             ? escape::Deliver<escape::ESCAPE_MEDIA_TYPE_ALERT>(alerts, 0, &alert, nullptr)
+             : escape::Deliver<escape::ESCAPE_PAPER_SOURCE_ALERT>(alerts, 0, &alert, nullptr);
 }
 
-DWORD CZoruConfigWorker::UpdatePaperSourceAlert() { return SendAlert(EscapePaperSourceAlert, SourceAlert()); }
+DWORD CZoruConfigWorker::UpdatePaperSourceAlert() {
+  return SendAlert(escape::ESCAPE_PAPER_SOURCE_ALERT, SourceAlert());
+}
 
-void CZoruConfigWorker::UpdateMediaTypeAlert() { SendAlert(EscapeMediaTypeAlert, MediaTypeAlert()); }
+void CZoruConfigWorker::UpdateMediaTypeAlert() { SendAlert(escape::ESCAPE_MEDIA_TYPE_ALERT, MediaTypeAlert()); }

@@ -13,6 +13,7 @@
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/worker/IZoruWorkerHost.h"
+#include "uiplugin/model/FeatureEscapes.h"
 
 class IZoruSnapShot;
 
@@ -28,8 +29,6 @@ class CZoruConfigWorker {
   static constexpr DWORD CustomPaperSizeClass = 4233;
   // The alert triangles and their escapes.
   static constexpr DWORD AlertsClass = 4281;
-  static constexpr DWORD EscapeMediaTypeAlert = 56;
-  static constexpr DWORD EscapePaperSourceAlert = 57;
   // Alert states: the selection matches the loaded media, or it does not.
   static constexpr int AlertMatch = 1;
   static constexpr int AlertMismatch = 3;

@@ -17,7 +17,7 @@ namespace {
 class AlertRecorder : public CZoruFeature {
  public:
   DWORD FeatureEscape(DWORD, DWORD escapeId, void* in, void*) override {
-    (escapeId == CZoruConfigWorker::EscapeMediaTypeAlert ? mediaAlert : sourceAlert) = *static_cast<int*>(in);
+    (escapeId == escape::ESCAPE_MEDIA_TYPE_ALERT ? mediaAlert : sourceAlert) = *static_cast<int*>(in);
     return 0;
   }
   int sourceAlert = 0;

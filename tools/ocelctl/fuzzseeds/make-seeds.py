@@ -36,7 +36,20 @@ CHOICES = [
     ('resolution-300', ['Resolution=300 dpi']),
     ('black-and-white', ['Color=Black and white']),
     ('grayscale-best-photo', ['Color=Grayscale', 'Print quality=Best', 'Media type=Photo Gloss']),
+    ('fit-to-a3', ['Resizing options=Print document on', 'Target paper=A3']),
 ]
+
+# An application's ticket of six lines asking to fit the page onto a paper no printer has.
+APPLICATION_FIT_TO = (
+    b'<psf:PrintTicket xmlns:psf="http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework" '
+    b'xmlns:psk="http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords" '
+    b'xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema" '
+    b'xmlns:ns0000="http://schemas.corvane.com/ocel/2006/printschema/keywords" version="1">\n'
+    b'<psf:Feature name="psk:PageScaling">\n'
+    b'<psf:Option name="psk:FitApplicationMediaSizeToPageImageableSize"/>\n'
+    b'</psf:Feature>\n'
+    b'<psf:Property name="ns0000:QXPDOPaperName"><psf:Value xsi:type="xsd:string">AAAAAA</psf:Value></psf:Property>\n'
+    b'</psf:PrintTicket>\n')
 
 
 def run(root, *args, stdin=None):
@@ -103,6 +116,12 @@ def main():
         'copies-huge': base.replace(b'xsd:integer">1<', b'xsd:integer">4294967297<'),
         'unknown-option': base.replace(b'psk:Portrait', b'psk:Sideways'),
         'no-namespaces': base.replace(b'xmlns:psk=', b'xmlns:other='),
+        'application-fit-to-unnamed-paper': APPLICATION_FIT_TO,
+        'fit-to-custom-form': tickets['fit-to-a3'].replace(b'>psk:ISOA3<', b'>ns0000:QX_UserForm_1000<'),
+        'scale-150': tickets['fit-to-a3'].replace(
+            b'psk:FitApplicationMediaSizeToPageImageableSize"/></psf:Feature>',
+            b'psk:CustomSquare"/></psf:Feature><psf:ParameterInit name="psk:PageScalingScale">'
+            b'<psf:Value xsi:type="xsd:integer">150</psf:Value></psf:ParameterInit>'),
     }
     for name, text in {**tickets, **damaged_tickets}.items():
         (TICKETS / f'{name}.xml').write_bytes(text)

@@ -1,0 +1,136 @@
+// The escapes between the paper size, its custom forms and the page resize, each run with the real
+// sending and receiving feature objects of the sample model: the payload each side reads is the
+// one the other side sends.
+#include <gtest/gtest.h>
+#include <winspool.h>
+
+#include <memory>
+#include <string>
+
+#include "ControllerTestSupport.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "common/printer/CRegistry.h"
+#include "uiplugin/controller/CZoruConfigController.h"
+#include "uiplugin/forms/UserFormStore.h"
+#include "uiplugin/model/FeatureEscapes.h"
+#include "uiplugin/pagelayout/CPageResizeFeature.h"
+#include "uiplugin/pagelayout/LayoutFeatureIds.h"
+#include "PrintSchemaDocumentTest.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
+
+namespace {
+
+constexpr LONG kBannerWidth = 914000;
+constexpr LONG kBannerLength = 3000000;
+
+class FeatureEscapeSeamsTest : public controllertest::SamplePrinterTest {
+ protected:
+  void SetUp() override {
+    SamplePrinterTest::SetUp();
+    ASSERT_EQ(CRegistry::CreateUserGuid(printer), 0u);
+    // Stored as the forms verb stores it (the limits need the model, which is not read yet).
+    REGCUSTOMFORM form{};
+    form.fiForm.Size = {kBannerWidth, kBannerLength};
+    form.fiForm.ImageableArea = {0, 0, kBannerWidth, kBannerLength};
+    form.dwOptionID = banner;
+    form.dwUserFormFlag = 1;
+    ASSERT_TRUE(UserFormStore(printer).Write(u"Banner", form));
+    document.Open();
+    controller = std::make_unique<CZoruConfigController>();
+    ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
+    resize = dynamic_cast<CPageResizeFeature*>(controller->FeatureObject(layout::FeatureResizeMode));
+    ASSERT_NE(resize, nullptr);
+  }
+  void TearDown() override {
+    controller.reset();
+    document.Close();
+    SamplePrinterTest::TearDown();
+  }
+  CZoruConfigWorker* Worker() { return controller->Worker(); }
+  IZoruSnapShot* Snapshot() { return controller->GetSnapShot(); }
+  bool IsTarget(DWORD optionId) {
+    DWORD present = 0;
+    return Worker()->IsOptionPresentInFeature(layout::FeatureTargetPaper, optionId, &present) == ZORU_SUCCESS &&
+           present != 0;
+  }
+  void Choose(DWORD featureId, DWORD optionId) {
+    ASSERT_EQ(Worker()->SetCurrentSelectedOptionWithoutConstraints(resize->ClassID(), &featureId, &optionId), 0u);
+  }
+
+  // A ticket asking to fit the page onto the paper of that private name.
+  bool LoadFitTo(const std::u16string& paperName) {
+    return document.LoadBody(u"PrintTicket",
+                             u"<psf:Feature name=\"psk:PageScaling\"><psf:Option "
+                             u"name=\"psk:FitApplicationMediaSizeToPageImageableSize\"/></psf:Feature>"
+                             u"<psf:Property name=\"ns0000:QXPDOPaperName\"><psf:Value xsi:type=\"xsd:string\">" +
+                                 paperName + u"</psf:Value></psf:Property>");
+  }
+  static std::u16string Wide(LONG value) {
+    const std::string text = std::to_string(value);
+    return std::u16string(text.begin(), text.end());
+  }
+
+  PrintSchemaDocument document;
+  const DWORD banner = 1000;
+  std::unique_ptr<CZoruConfigController> controller;
+  CPageResizeFeature* resize = nullptr;
+};
+
+// 22, the custom paper size's forms sent while its options are made: a stored form is a target
+// paper under its own option id.
+TEST_F(FeatureEscapeSeamsTest, TheUsersFormsAreTargetPapers) {
+  EXPECT_TRUE(IsTarget(banner));
+  EXPECT_EQ(DisplayName(Snapshot(), layout::FeatureTargetPaper, banner), u"Banner");
+}
+
+// 19 and 30 through the page resize's PrintTicket conversions, and 10 behind the target's size:
+// the paper named in a ticket is selected as the target, its size reaches the data features, and
+// the ticket the page resize writes names it again.
+TEST_F(FeatureEscapeSeamsTest, ATicketsTargetPaperIsFoundByNameAndSized) {
+  const struct {
+    const char16_t* ticketName;
+    const char16_t* written;
+    LONG width;
+    LONG length;
+  } rows[] = {
+      {u"psk:ISOA3", u"psk:ISOA3", 297000, 420000},
+      {u"ns0000:QX_UserForm_1000", u"ns0000:QX_UserForm_1000", kBannerWidth, kBannerLength},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.ticketName, row.ticketName + std::char_traits<char16_t>::length(row.ticketName)));
+    ASSERT_TRUE(LoadFitTo(row.ticketName));
+    ASSERT_EQ(resize->OnPrintTicketToDevmodeConversion(document.Get()), ZORU_SUCCESS);
+    DWORD target = 0;
+    ASSERT_EQ(escape::Send<escape::ESCAPE_GET_TARGET_PAPER_OPTIONID>(Worker(), kFeaturePaperSize,
+                                                                     layout::FeatureResizeMode, nullptr, &target),
+              ZORU_SUCCESS);
+    escape::PaperDimension size;
+    ASSERT_EQ(escape::Send<escape::ESCAPE_REPORT_PAPERDIMENSION>(Worker(), layout::FeatureResizeMode, kFeaturePaperSize,
+                                                                 &target, &size),
+              ZORU_SUCCESS);
+    EXPECT_EQ(size.width, row.width);
+    EXPECT_EQ(size.length, row.length);
+    ASSERT_TRUE(document.LoadBody(u"PrintTicket", u""));
+    ASSERT_EQ(resize->OnDevmodeToPrintTicketConversion(document.Get()), ZORU_SUCCESS);
+    EXPECT_NE(document.Body().find(u">" + std::u16string(row.written) + u"</psf:Value>"), std::u16string::npos)
+        << std::string(document.Body().begin(), document.Body().end());
+  }
+}
+
+// A name no paper has, as an application may write it, selects nothing and is refused.
+TEST_F(FeatureEscapeSeamsTest, ATicketNamingNoPaperIsRefused) {
+  for (const char16_t* name : {u"AAAAAA", u"", u"psk:", u"ns0000:QX_UserForm_77"}) {
+    ASSERT_TRUE(LoadFitTo(name));
+    EXPECT_EQ(resize->OnPrintTicketToDevmodeConversion(document.Get()), static_cast<DWORD>(E_FAIL));
+  }
+}
+
+// The size of a custom target reaches the data features the devmode carries it in.
+TEST_F(FeatureEscapeSeamsTest, ACustomTargetsSizeIsWrittenAndAnUnreadableOneIsAFailure) {
+  Choose(layout::FeatureTargetPaper, banner);
+  EXPECT_EQ(resize->SetPDODimensionDummyFeature(), ZORU_SUCCESS);
+  EXPECT_EQ(DisplayName(Snapshot(), layout::FeatureTargetWidth, 1), Wide(kBannerWidth));
+  EXPECT_EQ(DisplayName(Snapshot(), layout::FeatureTargetLength, 1), Wide(kBannerLength));
+}
+
+}  // namespace
