@@ -162,7 +162,11 @@ DWORD CDriverCustomPaperFeature::SaveCustomPaper() {
   m_pConfigWorker->GetPrinterHandle(&printer);
   // A store that cannot be written leaves the paper to this session.
   UserFormStore(printer).Write(name, stored);
-  if (twin) SendPaperEscape<escape::ESCAPE_ADD_PDO_CUSTOM_PAPER, escape::To::PaperSize>(clone.release());
+  if (twin &&
+      SendPaperEscape<escape::ESCAPE_ADD_PDO_CUSTOM_PAPER, escape::To::PaperSize>(clone.release()) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"The oversize twin of the custom paper %s was not accepted",
+                name.c_str());
+  }
   UpdateButtonStates(AfterSave);
 
   DWORD count = 0;
