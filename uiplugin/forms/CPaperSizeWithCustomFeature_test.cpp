@@ -189,6 +189,19 @@ class CustomFormsTest : public drivertest::DriverPackageTest {
               0u);
     return optionId;
   }
+  // The form's position in the print server's list, from 1; 0 when it is not there.
+  DWORD ServerFormPosition(const std::u16string& name) {
+    DWORD needed = 0;
+    DWORD returned = 0;
+    EnumFormsW(printer, 1, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> buffer(needed);
+    if (needed == 0 || !EnumFormsW(printer, 1, buffer.data(), needed, &needed, &returned)) return 0;
+    const auto* listed = reinterpret_cast<const FORM_INFO_1W*>(buffer.data());
+    for (DWORD index = 0; index < returned; ++index) {
+      if (listed[index].pName != nullptr && name == listed[index].pName) return index + 1;
+    }
+    return 0;
+  }
   DWORD Current(DWORD featureId) {
     DWORD option = 0;
     EXPECT_EQ(worker->GetCurrentSelectedOption(featureId, &option, nullptr), 0u);
@@ -486,15 +499,7 @@ TEST_F(CustomFormsTest, PrintServerFormsWithinTheLimitsJoin) {
   EXPECT_EQ(Category(server->dwOptionID), 3u);
   EXPECT_EQ(server->dwUserFormFlag, 0u);
   // The option id is the form's position in the server's list.
-  DWORD needed = 0;
-  DWORD returned = 0;
-  EnumFormsW(printer, 1, nullptr, 0, &needed, &returned);
-  std::vector<BYTE> buffer(needed);
-  ASSERT_TRUE(EnumFormsW(printer, 1, buffer.data(), needed, &needed, &returned));
-  const auto* listed = reinterpret_cast<const FORM_INFO_1W*>(buffer.data());
-  const auto at = std::find_if(listed, listed + returned,
-                               [](const FORM_INFO_1W& form) { return std::u16string(form.pName) == u"Server banner"; });
-  EXPECT_EQ(server->dwOptionID, static_cast<DWORD>(at - listed + 1));
+  EXPECT_EQ(server->dwOptionID, ServerFormPosition(u"Server banner"));
 }
 
 // A print-server form's place in the server's list is its id only while no paper has that id: it
@@ -507,15 +512,7 @@ TEST_F(CustomFormsTest, APrintServerFormNeverTakesAPapersId) {
   info.Size = {900000, 2000000};
   info.ImageableArea = {0, 0, 900000, 2000000};
   ASSERT_TRUE(AddFormW(printer, 1, reinterpret_cast<LPBYTE>(&info)));
-  DWORD needed = 0;
-  DWORD returned = 0;
-  EnumFormsW(printer, 1, nullptr, 0, &needed, &returned);
-  std::vector<BYTE> buffer(needed);
-  ASSERT_TRUE(EnumFormsW(printer, 1, buffer.data(), needed, &needed, &returned));
-  const auto* listed = reinterpret_cast<const FORM_INFO_1W*>(buffer.data());
-  const DWORD position = static_cast<DWORD>(
-      std::find_if(listed, listed + returned, [&](const FORM_INFO_1W& form) { return name == form.pName; }) - listed +
-      1);
+  const DWORD position = ServerFormPosition(name);
   Drop();
   MakeModel(false);
   ASSERT_EQ(controller->snapshot.AddOption(kPaper, position, snapshottest::OptionRecord(kPaper, u"Taken"), 1), 0u);
