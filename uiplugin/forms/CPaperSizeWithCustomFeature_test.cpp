@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "common/data/Database.h"
+#include "common/devmode/CZoruPrivateDevmodeSettingsExporter.h"
+#include "common/devmode/TPrivateDm.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/featureids/ExtraFeatureIds.h"
 #include "common/ownership/RegistryKey.h"
 #include "common/printer/CPrinterService.h"
 #include "common/printer/CRegistry.h"
+#include "common/settings/CTarnuSettingsManager.h"
 #include "DriverTestSupport.h"
 #include "PrintSchemaDocumentTest.h"
 #include "uiplugin/model/ZoruModelIds.h"
@@ -619,6 +622,31 @@ TEST_F(CustomFormsTest, PaperKindMarginsAndBorderlessFollowTheSelection) {
   EXPECT_EQ(right, 15000.0f);
   // The form was saved borderless: the borderless feature is asked for its option 2.
   EXPECT_EQ(feature->FormOf(1000)->dwBorderlessFlag, 1u);
+}
+
+// A devmode carries a form's name cut to 31 characters: a stored form of that longer name is the
+// same form, not a second one.
+TEST_F(CustomFormsTest, AFormCarriedUnderItsCutNameIsTheStoredForm) {
+  const std::u16string name = u"A very long name for a banner paper of ours";
+  Store(name, Stored(914000, 3000000, 1000));
+  CUSTOMPAPERLIST list{};
+  customforms::WriteCarriedPaper(&list, 0, name, 914000, 3000000);
+  list.wCount = 1;
+  CTarnuSettingsManager settings;
+  ASSERT_TRUE(settings.Init(&settings, nullptr, nullptr));
+  ASSERT_TRUE(settings.SetData(1, &list, sizeof(list)));
+  std::vector<BYTE> block(PRIVATEDM_SIZE, 0);
+  auto* carried = reinterpret_cast<_TPrivateDm*>(block.data());
+  CZoruPrivateDevmodeSettingsExporter::WritePrivateDmForSettings(&settings, carried);
+  Drop();
+  MakeModel(false);
+  feature = std::make_unique<CPaperSizeWithCustomFeature>();
+  controller->objects[kClass] = feature.get();
+  ASSERT_EQ(feature->FeatureInit(worker.get(), kClass, nullptr), 0u);
+  feature->AddOptionsByFeature(carried);
+  std::vector<std::u16string> names;
+  for (const REGCUSTOMFORM* form : feature->Forms()) names.push_back(customforms::NameOf(*form));
+  EXPECT_EQ(names, std::vector<std::u16string>{name});
 }
 
 TEST_F(CustomFormsTest, TheDevmodeCarriesTheUsersFormsNewestFirst) {
