@@ -102,12 +102,6 @@ const Sequence kSequences[] = {
      {"forms add P Banner 914x3000mm", "printer remove P", "printer add P --port USB001", "forms list P"},
      {"user forms:\nserver forms:\n"},
      {"Banner"}},
-    // A form whose name is longer than the devmode carries comes back once, not twice.
-    {"FormWithALongNameChosenIsListedOnce",
-     {"forms add P \"A very long name for a banner paper of ours\" 914x3000mm",
-      "options P --set \"Paper size=A very long name for a banner paper of ours\"", "options P"},
-     {"A very long name for a banner paper of ours\n"},
-     {"A very long name for a banner p\n"}},
     // Sizes of a form added: turned first, then kept within the limits, always with a unit.
     {"FormsAddTurnsABannerBeforeTheLimits", {"forms add P Wide 3000x914mm"}, {"form Wide stored: 914.0 x 3000.0 mm"}},
     {"FormsAddTurnedBannerPrintsUpright",

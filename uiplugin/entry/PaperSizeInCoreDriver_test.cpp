@@ -120,9 +120,11 @@ TEST_P(PaperCapabilitiesInCoreDriverTest, ListThePaperTableAndItsTwins) {
   EXPECT_EQ(sizes[2 * count], -1);
   EXPECT_EQ(names[64 * count], u'#');
 
-  // The product's smallest paper, 8.3 by 5.5 inches, and its largest, 44 by 57.32 inches.
+  // The product's smallest paper, 8.3 by 5.5 inches; its largest is no longer its longest sheet
+  // (44 by 57.32 inches) but a custom paper of a roll's length, 44 inches wide and as long as the
+  // answer carries (3276.7 mm).
   EXPECT_EQ(driver->DeviceCapabilities(DC_MINEXTENT, nullptr, nullptr), (1397u << 16) | 2108u);
-  EXPECT_EQ(driver->DeviceCapabilities(DC_MAXEXTENT, nullptr, nullptr), (14559u << 16) | 11176u);
+  EXPECT_EQ(driver->DeviceCapabilities(DC_MAXEXTENT, nullptr, nullptr), (32767u << 16) | 11176u);
   WCHAR ready[64];
   std::fill(std::begin(ready), std::end(ready), u'#');
   EXPECT_EQ(driver->DeviceCapabilities(DC_MEDIAREADY, nullptr, nullptr), 1u);

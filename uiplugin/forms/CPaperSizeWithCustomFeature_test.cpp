@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "common/data/Database.h"
+#include "common/devmode/CZoruPrivateDevmodeSettingsExporter.h"
+#include "common/devmode/TPrivateDm.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/featureids/ExtraFeatureIds.h"
 #include "common/ownership/RegistryKey.h"
 #include "common/printer/CPrinterService.h"
 #include "common/printer/CRegistry.h"
+#include "common/settings/CTarnuSettingsManager.h"
 #include "DriverTestSupport.h"
 #include "PrintSchemaDocumentTest.h"
 #include "uiplugin/model/ZoruModelIds.h"
@@ -187,6 +190,19 @@ class CustomFormsTest : public drivertest::DriverPackageTest {
     form->dwBorderlessFlag = borderless;
     EXPECT_EQ(feature->FeatureEscape(6023, escape::ESCAPE_ADD_PDO_CUSTOM_PAPER, form.release(), nullptr), 0u);
     return optionId;
+  }
+  // The form's position in the print server's list, from 1; 0 when it is not there.
+  DWORD ServerFormPosition(const std::u16string& name) {
+    DWORD needed = 0;
+    DWORD returned = 0;
+    EnumFormsW(printer, 1, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> buffer(needed);
+    if (needed == 0 || !EnumFormsW(printer, 1, buffer.data(), needed, &needed, &returned)) return 0;
+    const auto* listed = reinterpret_cast<const FORM_INFO_1W*>(buffer.data());
+    for (DWORD index = 0; index < returned; ++index) {
+      if (listed[index].pName != nullptr && name == listed[index].pName) return index + 1;
+    }
+    return 0;
   }
   DWORD Current(DWORD featureId) {
     DWORD option = 0;
@@ -482,15 +498,7 @@ TEST_F(CustomFormsTest, PrintServerFormsWithinTheLimitsJoin) {
   EXPECT_EQ(Category(server->dwOptionID), 3u);
   EXPECT_EQ(server->dwUserFormFlag, 0u);
   // The option id is the form's position in the server's list.
-  DWORD needed = 0;
-  DWORD returned = 0;
-  EnumFormsW(printer, 1, nullptr, 0, &needed, &returned);
-  std::vector<BYTE> buffer(needed);
-  ASSERT_TRUE(EnumFormsW(printer, 1, buffer.data(), needed, &needed, &returned));
-  const auto* listed = reinterpret_cast<const FORM_INFO_1W*>(buffer.data());
-  const auto at = std::find_if(listed, listed + returned,
-                               [](const FORM_INFO_1W& form) { return std::u16string(form.pName) == u"Server banner"; });
-  EXPECT_EQ(server->dwOptionID, static_cast<DWORD>(at - listed + 1));
+  EXPECT_EQ(server->dwOptionID, ServerFormPosition(u"Server banner"));
 }
 
 // A print-server form's place in the server's list is its id only while no paper has that id: it
@@ -503,15 +511,7 @@ TEST_F(CustomFormsTest, APrintServerFormNeverTakesAPapersId) {
   info.Size = {900000, 2000000};
   info.ImageableArea = {0, 0, 900000, 2000000};
   ASSERT_TRUE(AddFormW(printer, 1, reinterpret_cast<LPBYTE>(&info)));
-  DWORD needed = 0;
-  DWORD returned = 0;
-  EnumFormsW(printer, 1, nullptr, 0, &needed, &returned);
-  std::vector<BYTE> buffer(needed);
-  ASSERT_TRUE(EnumFormsW(printer, 1, buffer.data(), needed, &needed, &returned));
-  const auto* listed = reinterpret_cast<const FORM_INFO_1W*>(buffer.data());
-  const DWORD position = static_cast<DWORD>(
-      std::find_if(listed, listed + returned, [&](const FORM_INFO_1W& form) { return name == form.pName; }) - listed +
-      1);
+  const DWORD position = ServerFormPosition(name);
   Drop();
   MakeModel(false);
   ASSERT_EQ(controller->snapshot.AddOption(kPaper, position, snapshottest::OptionRecord(kPaper, u"Taken"), 1), 0u);
@@ -618,6 +618,31 @@ TEST_F(CustomFormsTest, PaperKindMarginsAndBorderlessFollowTheSelection) {
   EXPECT_EQ(right, 15000.0f);
   // The form was saved borderless: the borderless feature is asked for its option 2.
   EXPECT_EQ(feature->FormOf(1000)->dwBorderlessFlag, 1u);
+}
+
+// A devmode carries a form's name cut to 31 characters: a stored form of that longer name is the
+// same form, not a second one.
+TEST_F(CustomFormsTest, AFormCarriedUnderItsCutNameIsTheStoredForm) {
+  const std::u16string name = u"A very long name for a banner paper of ours";
+  Store(name, Stored(914000, 3000000, 1000));
+  CUSTOMPAPERLIST list{};
+  customforms::WriteCarriedPaper(&list, 0, name, 914000, 3000000);
+  list.wCount = 1;
+  CTarnuSettingsManager settings;
+  ASSERT_TRUE(settings.Init(&settings, nullptr, nullptr));
+  ASSERT_TRUE(settings.SetData(1, &list, sizeof(list)));
+  std::vector<BYTE> block(PRIVATEDM_SIZE, 0);
+  auto* carried = reinterpret_cast<_TPrivateDm*>(block.data());
+  CZoruPrivateDevmodeSettingsExporter::WritePrivateDmForSettings(&settings, carried);
+  Drop();
+  MakeModel(false);
+  feature = std::make_unique<CPaperSizeWithCustomFeature>();
+  controller->objects[kClass] = feature.get();
+  ASSERT_EQ(feature->FeatureInit(worker.get(), kClass, nullptr), 0u);
+  feature->AddOptionsByFeature(carried);
+  std::vector<std::u16string> names;
+  for (const REGCUSTOMFORM* form : feature->Forms()) names.push_back(customforms::NameOf(*form));
+  EXPECT_EQ(names, std::vector<std::u16string>{name});
 }
 
 TEST_F(CustomFormsTest, TheDevmodeCarriesTheUsersFormsNewestFirst) {
