@@ -54,7 +54,7 @@ DWORD CZoruPDODimension::SetPDODimensions() {
   const DWORD source = mode == layout::ResizeDocumentOn ? layout::FeatureTargetPaper : layout::FeaturePaperSize;
   DWORD option = 0;
   DWORD userValue = 0;
-  LONG size[2] = {m_nWidth, m_nHeight};
+  LONG size[2] = {m_nReadWidth, m_nReadHeight};
   if (m_pConfigWorker->GetCurrentSelectedOption(source, &option, &userValue) == ZORU_SUCCESS && userValue == 0) {
     const DWORD answer = m_pConfigWorker->FeatureEscape(layout::FeatureTargetPaper, layout::FeaturePaperSize,
                                                         layout::EscapeReportPaperDimension, &option, size);
@@ -64,10 +64,12 @@ DWORD CZoruPDODimension::SetPDODimensions() {
       status = ZORU_FAILURE;
     }
     if (answer == ZORU_SUCCESS) {
-      m_nWidth = size[0];
-      m_nHeight = size[1];
+      m_nReadWidth = size[0];
+      m_nReadHeight = size[1];
     }
   }
+  m_nWidth = m_nReadWidth;
+  m_nHeight = m_nReadHeight;
   DWORD scale = 0;
   if (mode == layout::ResizeByPercentage &&
       m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureScale, &scale, nullptr) == ZORU_SUCCESS) {
