@@ -46,6 +46,11 @@ DWORD CZoruPrintQualityFeature::ReevaluateResolution() {
 }
 
 DWORD CZoruPrintQualityFeature::OnNotify(DWORD featureId) {
+  if (UpdateCompanions(featureId) != ZORU_SUCCESS) return ZORU_FAILURE;
+  return ReevaluateResolution();
+}
+
+DWORD CZoruPrintQualityFeature::UpdateCompanions(DWORD featureId) {
   constexpr WCHAR kMethod[] = u"CZoruPrintQualityFeature::OnNotify";
   if (m_pConfigWorker == nullptr) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pConfigWorker is NULL");
@@ -64,7 +69,7 @@ DWORD CZoruPrintQualityFeature::OnNotify(DWORD featureId) {
     }
   }
   DWSetPQConstraint();
-  return ReevaluateResolution();
+  return ZORU_SUCCESS;
 }
 
 DWORD CZoruPrintQualityFeature::ConstraintCallBack(DWORD, LPCSTR, LPCSTR, LPCSTR) {
@@ -74,6 +79,12 @@ DWORD CZoruPrintQualityFeature::ConstraintCallBack(DWORD, LPCSTR, LPCSTR, LPCSTR
 
 DWORD CZoruPrintQualityFeature::SelectAndNotify(DWORD featureId, const void* in, bool notify) {
   const DWORD option = *static_cast<const DWORD*>(in);
+  // An option the feature holds already is no change: a ticket that names the quality a devmode
+  // carries keeps the devmode's resolution.
+  DWORD current = 0;
+  if (m_pConfigWorker->GetCurrentSelectedOption(featureId, &current, nullptr) == ZORU_SUCCESS && current == option) {
+    notify = false;
+  }
   const DWORD status = m_pConfigWorker->SetCurrentSelectedOption(static_cast<DWORD>(m_nClassID), &featureId, &option,
                                                                  kSelectionKind, 0, 0, 0);
   if (status != ZORU_SUCCESS || !notify) return status;
@@ -117,6 +128,7 @@ DWORD CZoruPrintQualityFeature::FeatureEscape(DWORD requestingFeatureId, DWORD e
     return ZORU_FAILURE;
   }
   info->pBasicInfo->lRangeMax = *static_cast<const LONG*>(in);
-  OnNotify(FeatureQualityLevel);
+  // A new bound on the levels (the media group's) is no choice of a level: the resolution stays.
+  UpdateCompanions(FeatureQualityLevel);
   return ZORU_SUCCESS;
 }
