@@ -283,8 +283,13 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
   for (const auto& [feature, option] : resolved) {
     const DWORD current = Current(feature->id);
     const std::string chosen = feature->name + ": " + option->displayName;
+    // Settings named after a set are chosen over its values: the set is left as the person meant.
+    const bool setLeft = feature->id == TARNU_FEATURE_QUICKSET && feature != resolved.back().first;
     if (current == option->id) {
       outcome.kept.push_back(chosen);
+    } else if (setLeft && std::find(refused.begin(), refused.end(), feature) == refused.end()) {
+      outcome.changed.push_back(feature->name + ": " + OptionName(*feature, current) + " (the settings named after " +
+                                option->displayName + " leave it)");
     } else if (std::find(refused.begin(), refused.end(), feature) != refused.end()) {
       outcome.notKept.push_back(chosen + " was refused: " + blocker.Reason(feature->id, option->id) + "; " +
                                 feature->name + " stays " + OptionName(*feature, current));
