@@ -114,7 +114,8 @@ TEST_F(ObjectModeTest, ThePrintModeIsListedStoredAndReadByTheRenderingPlugIn) {
   EXPECT_EQ(kBandedRaster, PrintModeSetting(JobDevmodeWith({})));
   const Outcome refused = RunVerb<OptionsVerb>({"LX44", "--set", "print mode=vector"});
   EXPECT_EQ(kExitFailure, refused.code);
-  EXPECT_TRUE(Has(refused.err, "Print mode: Vector with raster was refused")) << refused.err;
+  EXPECT_TRUE(Has(refused.err, "Print mode: Vector with raster was refused: it is not available on the port FILE:"))
+      << refused.err;
 }
 
 TEST_F(ObjectModeTest, ThePrintModeIsOfferedInPrintCapabilitiesAndTravelsInPrintTickets) {

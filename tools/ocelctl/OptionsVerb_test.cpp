@@ -75,16 +75,28 @@ TEST_F(OptionsVerbTest, UnknownNamesAreErrorsThatListTheValidOnes) {
   EXPECT_EQ(RunVerb<OptionsVerb>({"NOPE"}).code, kExitFailure);
 }
 
+// The size texts are those of the stored settings, not of the driver's defaults.
+TEST_F(OptionsVerbTest, TheSizeTextsAreTheStoredPapers) {
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=A3", "--set", "Orientation=Landscape"}).code, kExitOk);
+  const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+  EXPECT_TRUE(Has(listed.out, "Paper dimensions\n    420.00 x 297.00 mm\n  * 16.54 x 11.69 in\n")) << listed.out;
+  EXPECT_TRUE(Has(listed.out, "Target dimensions\n     420.00 x 297.00 mm\n  *  16.54 x 11.69 in\n")) << listed.out;
+}
+
 TEST_F(OptionsVerbTest, ConstraintsThatChangeOrRefuseAChoiceAreReportedAndTheResultIsStored) {
   // Best quality selects the highest quality level; maximum detail is not available on plain paper.
   const Outcome set =
       RunVerb<OptionsVerb>({"LX44", "--set", "print quality=best", "--set", "Print quality=MAXIMUM DETAIL"});
   EXPECT_EQ(set.code, kExitFailure);
   EXPECT_EQ(set.err,
-            "ocelctl options: Print quality: Maximum detail was refused: it is not available with the "
-            "other settings; Print quality stays Best\n");
+            "ocelctl options: Print quality: Maximum detail was refused: it is not available with Media type: "
+            "Plain Paper; Print quality stays Best\n");
+  // The print mode of the best quality prints at the print-mode table's 1200 dpi.
   EXPECT_EQ(set.out,
-            "Print quality: Best\nPrint quality level: Maximum (chosen by the driver's constraints, was Standard)\n"
+            "Print quality: Best\nResolution: 1200 dpi (chosen by the driver's constraints, was 600 dpi)\n"
+            "Rendering resolution: 1200 dpi (chosen by the driver's constraints, was 600 dpi)\n"
+            "Print quality level: Maximum (chosen by the driver's constraints, was Standard)\n"
+            "Quality level: Maximum (chosen by the driver's constraints, was Standard)\n"
             "printing preferences of LX44 stored\n");
 
   const Outcome after = RunVerb<OptionsVerb>({"LX44"});

@@ -10,6 +10,7 @@
 #include "common/devmode/TPrivateDm.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/featureids/FeatureIds.h"
+#include "tools/ocelctl/ChoiceBlocker.h"
 #include "tools/ocelctl/CommandReport.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/TextConversion.h"
@@ -190,6 +191,13 @@ std::string PreferencesModel::Read() {
   }
   // A block without settings (a fresh default) leaves the model's defaults.
   m_bridge->Load(Devmode(), m_block, 0);
+  // The size texts were built with the model, from the defaults: they are built again from the
+  // settings read, as a change of those settings builds them.
+  for (const DWORD text : {kFeaturePaperDimensions, kFeatureTargetDimensions}) {
+    if (IZoruFeature* owner = m_bridge->Controller()->FeatureObject(text)) {
+      owner->ConstraintCallBack(text, nullptr, nullptr, nullptr);
+    }
+  }
   return std::string();
 }
 
@@ -279,15 +287,21 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
     }
   }
   Settle();
+  ChoiceBlocker blocker(*this, features, m_printer);
   ChoiceOutcome outcome;
   for (const auto& [feature, option] : resolved) {
     const DWORD current = Current(feature->id);
     const std::string chosen = feature->name + ": " + option->displayName;
+    // Settings named after a set are chosen over its values: the set is left as the person meant.
+    const bool setLeft = feature->id == TARNU_FEATURE_QUICKSET && feature != resolved.back().first;
     if (current == option->id) {
       outcome.kept.push_back(chosen);
+    } else if (setLeft && std::find(refused.begin(), refused.end(), feature) == refused.end()) {
+      outcome.changed.push_back(feature->name + ": " + OptionName(*feature, current) + " (the settings named after " +
+                                option->displayName + " leave it)");
     } else if (std::find(refused.begin(), refused.end(), feature) != refused.end()) {
-      outcome.notKept.push_back(chosen + " was refused: it is not available with the other settings; " + feature->name +
-                                " stays " + OptionName(*feature, current));
+      outcome.notKept.push_back(chosen + " was refused: " + blocker.Reason(feature->id, option->id) + "; " +
+                                feature->name + " stays " + OptionName(*feature, current));
     } else {
       outcome.notKept.push_back(chosen + " was not kept; the driver's constraints chose " +
                                 OptionName(*feature, current));

@@ -39,6 +39,9 @@ struct Expected {
   const char* mediaId;
   const char* maxDetailSwitch;
   const char* renderMode;
+  // The print mode's resolution and its passes, as the print-mode table gives them.
+  int resolution;
+  const char* extraPassesSwitch;
 };
 
 struct Case {
@@ -58,11 +61,15 @@ constexpr char kPrintedOnly[] = "@PJL SET PRIVACYLEVEL = DELETE\r\n";
 // (kept off) and automatic rotation (off: the model offers it, the default does not ask for it), then the document's
 // settings: how the printer keeps the job.
 std::string ExpectedHeader(const Expected& expected, const std::string& jobStorage = kPrintedOnly) {
-  return std::string("@PJL JOB\r\n@PJL SET RESOLUTION = 600\r\n") + expected.paperLengthAndWidth +
-         "@PJL SET TOPMARGIN = 426\r\n@PJL SET LEFTMARGIN = 426\r\n@PJL SET RIGHTMARGIN = 426\r\n"
-         "@PJL SET BOTTOMMARGIN = 426\r\n@PJL SET MEDIAID = \"" +
-         expected.mediaId + "\"\r\n@PJL SET MEDIASOURCE = AUTO\r\n@PJL SET MAXDETAIL = " + expected.maxDetailSwitch +
-         "\r\n@PJL SET EXTRAPASSES = OFF\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
+  // The 5 mm margins in whole device pixels, in decipoints.
+  const std::string margin = expected.resolution == 300 ? "428" : "426";
+  return "@PJL JOB\r\n@PJL SET RESOLUTION = " + std::to_string(expected.resolution) + "\r\n" +
+         expected.paperLengthAndWidth + "@PJL SET TOPMARGIN = " + margin + "\r\n@PJL SET LEFTMARGIN = " + margin +
+         "\r\n@PJL SET RIGHTMARGIN = " + margin + "\r\n@PJL SET BOTTOMMARGIN = " + margin +
+         "\r\n@PJL SET MEDIAID = \"" + expected.mediaId +
+         "\"\r\n@PJL SET MEDIASOURCE = AUTO\r\n@PJL SET MAXDETAIL = " + expected.maxDetailSwitch +
+         "\r\n@PJL SET EXTRAPASSES = " + expected.extraPassesSwitch +
+         "\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
          "@PJL SET RENDERMODE = " +
          expected.renderMode + "\r\n@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n" + jobStorage +
          "@PJL SET GLVERSION = 2.3\r\n";
@@ -111,23 +118,23 @@ TEST_F(PreferencesReachTheJobTest, ChosenPaperMediaQualityAndColourReachTheRecor
       {"defaults",
        {},
        {215900, 279400, u"0", 2, FALSE, 1, "@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n", "0", "OFF",
-        "COLOR"}},
+        "COLOR", 600, "OFF"}},
       {"ANSI C, photo gloss, best, greyscale",
        {"Paper size=ANSI C", "Media type=Photo Gloss", "Print quality=Best", "Color=Grayscale"},
-       {431800, 558800, u"6", 4, FALSE, 3, "@PJL SET PAPERLENGTH = 15842\r\n@PJL SET PAPERWIDTH = 12242\r\n", "6",
-        "OFF", "GRAYSCALE"}},
+       {431800, 558800, u"6", 4, FALSE, 3, "@PJL SET PAPERLENGTH = 15841\r\n@PJL SET PAPERWIDTH = 12241\r\n", "6",
+        "OFF", "GRAYSCALE", 1200, "ON"}},
       {"A4, photo gloss, maximum detail, colour",
        {"Paper size=A4", "Media type=Photo Gloss", "Print quality=Maximum detail", "Color=Color"},
-       {210000, 297000, u"6", 5, TRUE, 1, "@PJL SET PAPERLENGTH = 8421\r\n@PJL SET PAPERWIDTH = 5954\r\n", "6", "ON",
-        "COLOR"}},
+       {210000, 297000, u"6", 5, TRUE, 1, "@PJL SET PAPERLENGTH = 8420\r\n@PJL SET PAPERWIDTH = 5954\r\n", "6", "ON",
+        "COLOR", 1200, "OFF"}},
       {"letter, heavyweight coated, fast, colour",
        {"Paper size=Letter", "Media type=Heavyweight Coated Paper", "Print quality=Fast"},
-       {215900, 279400, u"4", 1, FALSE, 1, "@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n", "4", "OFF",
-        "COLOR"}},
+       {215900, 279400, u"4", 1, FALSE, 1, "@PJL SET PAPERLENGTH = 7923\r\n@PJL SET PAPERWIDTH = 6123\r\n", "4", "OFF",
+        "COLOR", 300, "OFF"}},
       {"letter, heavyweight coated, fast, black and white",
        {"Color=Black and white"},
-       {215900, 279400, u"4", 1, FALSE, 4, "@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n", "4", "OFF",
-        "BLACKANDWHITE"}},
+       {215900, 279400, u"4", 1, FALSE, 4, "@PJL SET PAPERLENGTH = 7923\r\n@PJL SET PAPERWIDTH = 6123\r\n", "4", "OFF",
+        "BLACKANDWHITE", 300, "OFF"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -154,7 +161,7 @@ TEST_F(PreferencesReachTheJobTest, ChosenPaperMediaQualityAndColourReachTheRecor
 // A job kept under a PIN: the document's settings say how the printer keeps the job, with the PIN
 // as typed.
 TEST_F(PreferencesReachTheJobTest, AJobKeptUnderAPinCarriesItsLevelAndPin) {
-  const Expected defaults = {215900, 279400, u"0", 2, FALSE, 1, kLetterPaper, "0", "OFF", "COLOR"};
+  const Expected defaults = {215900, 279400, u"0", 2, FALSE, 1, kLetterPaper, "0", "OFF", "COLOR", 600, "OFF"};
   EXPECT_EQ(PrintedHeader({"--store", "pin", "--pin", "4711"}),
             ExpectedHeader(defaults, "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 4711\r\n"));
 }

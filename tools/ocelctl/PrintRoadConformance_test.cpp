@@ -47,6 +47,7 @@
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/TicketVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
@@ -114,12 +115,26 @@ enum class Language { Qxgl2, Pcl3Gui };
 // devmode's private settings.
 enum class ModeChoice { Default, Option, Devmode };
 
+// How a row chooses its print quality: with "print --quality", in the printing preferences
+// ("ocelctl options --set"), or with a PrintTicket that names only the quality ("ocelctl ticket
+// --from").
+enum class QualityRoad { Print, Preferences, Ticket };
+
+// The quality levels a row chooses in the preferences ("Quality level"), by their option ids.
+const std::map<std::string, long> kQualityLevels = {{"Speed", 1}, {"Maximum", 4}};
+// The qualities a ticket names, by the PrintSchema names of the model's Fast, Normal and Best, and
+// the quality level each asks for.
+const std::map<std::string, std::pair<std::string, long>> kTicketQualities = {
+    {"Fast", {"Draft", 1}}, {"Normal", {"Normal", 2}}, {"Best", {"High", 3}}};
+
 // One row: the choices of one job.
 struct Row {
   std::string paper = "Letter";
   bool landscape = false;
-  int resolution = 300;                 // the printing preferences' resolution ("ocelctl options --set")
-  std::string quality;                  // --quality; empty leaves the preferences' choice
+  int resolution = 300;  // the printing preferences' resolution ("ocelctl options --set")
+  std::string quality;   // --quality; empty leaves the preferences' choice
+  QualityRoad qualityRoad = QualityRoad::Print;
+  std::string qualityLevel;             // "Quality level" in the preferences, beside the Custom quality
   std::string media;                    // --media; empty leaves the preferences' choice
   std::string color = "Color";          // --color
   int copies = 1;                       // --copies
@@ -157,6 +172,9 @@ std::string Describe(const Row& row) {
   std::ostringstream text;
   text << row.paper << (row.landscape ? " landscape" : " portrait") << ", " << row.resolution << " dpi";
   if (!row.quality.empty()) text << ", quality " << row.quality;
+  if (row.qualityRoad == QualityRoad::Preferences) text << " (preferences)";
+  if (row.qualityRoad == QualityRoad::Ticket) text << " (ticket)";
+  if (!row.qualityLevel.empty()) text << ", quality level " << row.qualityLevel;
   if (!row.media.empty()) text << ", " << row.media;
   text << ", " << row.color << ", " << row.copies << (row.copies == 1 ? " copy" : " copies") << ", "
        << (row.language == Language::Qxgl2 ? "QX-GL/2 " : "PCL3GUI ") << (row.objectMode ? "object" : "banded");
@@ -217,6 +235,27 @@ std::vector<Row> Rows() {
     row.store = store;
     row.account = std::string("Site ") + quality;
     if (row.store == "pin") row.pin = "4711";
+    rows.push_back(row);
+  }
+  // Each quality of the print-mode table chosen in the preferences and by a ticket, and the levels
+  // of the custom quality, over preferences of 600 dpi: the job's resolution and switches are the
+  // print mode's.
+  for (const QualityRoad road : {QualityRoad::Preferences, QualityRoad::Ticket}) {
+    for (const char* quality : {"Fast", "Normal", "Best", "Custom"}) {
+      if (road == QualityRoad::Ticket && kTicketQualities.count(quality) == 0) continue;
+      Row row;
+      row.resolution = 600;
+      row.quality = quality;
+      row.qualityRoad = road;
+      rows.push_back(row);
+    }
+  }
+  for (const auto& [level, option] : kQualityLevels) {
+    Row row;
+    row.resolution = 600;
+    row.quality = "Custom";
+    row.qualityRoad = QualityRoad::Preferences;
+    row.qualityLevel = level;
     rows.push_back(row);
   }
   // Maximum detail is for photo media only.
@@ -281,13 +320,18 @@ std::vector<Row> Rows() {
     row.modeChoice = ModeChoice::Option;
     rows.push_back(row);
   }
-  // The page order of an object-mode job, which its header carries.
-  for (const char* order : {"first", "last"}) {
-    Row row;
-    row.pageOrder = order;
-    row.objectMode = true;
-    row.modeChoice = ModeChoice::Option;
-    rows.push_back(row);
+  // The page order of an object-mode job, which its header carries, and qualities in object mode.
+  const std::pair<std::string Row::*, std::vector<const char*>> objectModeSettings[] = {
+      {&Row::pageOrder, {"first", "last"}}, {&Row::quality, {"Fast", "Best"}}};
+  for (const auto& [field, values] : objectModeSettings) {
+    for (const char* value : values) {
+      Row row;
+      row.*field = value;
+      if (field == &Row::quality) row.resolution = 600;
+      row.objectMode = true;
+      row.modeChoice = ModeChoice::Option;
+      rows.push_back(row);
+    }
   }
   // Borderless printing is for photo media only.
   Row borderless;
@@ -339,7 +383,7 @@ class ProductData {
     constexpr char kSelections[] =
         "SELECT CONSTRAINT_ACTION.OptionID, ConstraintID FROM CONSTRAINT_ACTION JOIN CONSTRAINT_ACTION_RELATIONSHIP "
         "ON CONSTRAINT_ACTION_RELATIONSHIP.ActionId = CONSTRAINT_ACTION.ActionID "
-        "WHERE FeatureID = ? AND ActionType = 1";
+        "WHERE FeatureID = ? AND ActionType IN (1, 26)";
     constexpr char kConditions[] =
         "SELECT FeatureID, OptionID, ConditionType FROM CONSTRAINT_PRECONDITION JOIN "
         "CONSTRAINT_PRECONDITION_RELATIONSHIP ON CONSTRAINT_PRECONDITION_RELATIONSHIP.PreconditionID = "
@@ -354,6 +398,16 @@ class ProductData {
       if (hold) return std::stol(selection[0]);
     }
     return DefaultOption(featureId);
+  }
+
+  // The resolution of the printer's print mode for a media group, a print-quality level and the
+  // four switches; 0 without one.
+  long PrintModeResolution(long mediaGroup, long level, const std::vector<long>& switches) const {
+    return First(
+               "SELECT EKeyDword_PmReportedHorzDpi FROM FDT4115 WHERE MediaGroup = ? AND PrintQualityLevel = ? AND "
+               "MaximumDetail = ? AND Economode = ? AND MorePasses = ? AND Unidirectional = ?",
+               {mediaGroup, level, switches[0], switches[1], switches[2], switches[3]})
+        .value_or(0);
   }
 
   // Whether the printer has a print mode for a media group, a print-quality level and the four
@@ -410,6 +464,39 @@ class ProductData {
 
   sqlite3* m_db = nullptr;
 };
+
+// The resolution a row's job prints at: the preferences' own, unless the row chooses another print
+// mode (a quality or a quality level other than the preferences', a medium of another media group);
+// the printer's print mode for the medium's group, the quality's level (a ticket's own) and the
+// switches the quality selects then gives it.
+int ExpectedResolution(const Row& row) {
+  const ProductData& data = ProductData::Sample();
+  const long defaultMedium = data.DefaultOption(kFeatureMediaType).value_or(0);
+  const long defaultQuality = data.DefaultOption(kFeaturePrintQuality).value_or(0);
+  const long medium = row.media.empty() ? defaultMedium : data.OptionNamed(kFeatureMediaType, row.media).value_or(0);
+  const long quality =
+      row.quality.empty() ? defaultQuality : data.OptionNamed(kFeaturePrintQuality, row.quality).value_or(0);
+  // The media group follows the medium, except for the media the driver leaves the group as it was.
+  const std::set<long> keepingTheGroup = {*data.OptionNamed(kFeatureMediaType, "Recycled Bond"),
+                                          *data.OptionNamed(kFeatureMediaType, "Canvas")};
+  const auto group = [&](long option) {
+    if (keepingTheGroup.count(option) != 0) option = defaultMedium;
+    return std::strtol(data.Category(kFeatureMediaType, option).c_str(), nullptr, 10);
+  };
+  if (quality == defaultQuality && group(medium) == group(defaultMedium) && row.qualityLevel.empty()) {
+    return row.resolution;
+  }
+  const std::map<DWORD, long> choices = {{kFeatureMediaType, medium}, {kFeaturePrintQuality, quality}};
+  long level = data.Follows(kFeaturePrintQualityLevel, choices).value_or(0);
+  if (row.qualityRoad == QualityRoad::Ticket) level = kTicketQualities.at(row.quality).second;
+  if (!row.qualityLevel.empty()) level = kQualityLevels.at(row.qualityLevel);
+  std::vector<long> switches;
+  for (const DWORD featureId :
+       {kFeatureMaximumDetail, kFeatureEconomode, kFeatureMorePasses, kFeatureUnidirectionalPrinting}) {
+    switches.push_back(data.Follows(featureId, choices).value_or(0));
+  }
+  return static_cast<int>(data.PrintModeResolution(group(medium), level, switches));
+}
 
 // The job every row prints: a page with a red picture one inch from the top left corner, one
 // inch wide and half an inch high, and a blue rectangle (a vector fill) beside it, one inch
@@ -486,16 +573,39 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     std::ofstream(job, std::ios::binary) << kJobText;
   }
 
-  // The row's printing preferences: the resolution, through "ocelctl options". Empty when they
+  // The row's printing preferences: the resolution, and the quality of a row that chooses it there,
+  // through "ocelctl options"; the quality of a ticket row through "ocelctl ticket". Empty when they
   // stand, else the problem.
-  static std::string Prefer(const Row& row) {
+  std::string Prefer(const Row& row) const {
     HKEY opened = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, OptionsVerb::PreferencesKey, 0, KEY_SET_VALUE, &opened) == ERROR_SUCCESS) {
       RegDeleteValueW(RegistryKey(opened).get(), u"LX44");
     }
-    const std::string resolution = "Resolution=" + std::to_string(row.resolution) + " dpi";
-    const Outcome set = RunVerb<OptionsVerb>({"LX44", "--set", resolution});
-    return set.code == kExitOk ? std::string() : "ocelctl options LX44 --set \"" + resolution + "\": " + set.err;
+    // The quality after the resolution: its print mode's resolution replaces the one chosen before.
+    std::vector<std::vector<std::string>> commands = {
+        {"LX44", "--set", "Resolution=" + std::to_string(row.resolution) + " dpi"}};
+    if (row.qualityRoad == QualityRoad::Preferences) {
+      commands.push_back({"LX44", "--set", "Print quality=" + row.quality});
+      if (!row.qualityLevel.empty())
+        commands.back().insert(commands.back().end(), {"--set", "Quality level=" + row.qualityLevel});
+    }
+    for (const std::vector<std::string>& args : commands) {
+      std::string command = "ocelctl options";
+      for (const std::string& arg : args) command += " \"" + arg + "\"";
+      const Outcome set = RunVerb<OptionsVerb>(args);
+      if (set.code != kExitOk) return command + ": " + set.err;
+    }
+    if (row.qualityRoad != QualityRoad::Ticket) return std::string();
+    // A ticket an application makes of the quality alone.
+    const std::string ticket = Root() + "/quality.xml";
+    std::ofstream(ticket, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><psf:PrintTicket "
+           "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" version=\"1\">"
+           "<psf:Feature name=\"psk:PageOutputQuality\"><psf:Option name=\"psk:"
+        << kTicketQualities.at(row.quality).first << "\"/></psf:Feature></psf:PrintTicket>";
+    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", ticket});
+    return read.code == kExitOk ? std::string() : "ocelctl ticket LX44 --from " + ticket + ": " + read.err;
   }
 
   // The "ocelctl print" command line of the row.
@@ -511,7 +621,9 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
                                      row.color,
                                      "--output",
                                      Output()};
-    if (!row.quality.empty()) args.insert(args.end(), {"--quality", row.quality});
+    if (!row.quality.empty() && row.qualityRoad == QualityRoad::Print) {
+      args.insert(args.end(), {"--quality", row.quality});
+    }
     if (!row.media.empty()) args.insert(args.end(), {"--media", row.media});
     if (row.copies != 1) args.insert(args.end(), {"--copies", std::to_string(row.copies)});
     if (row.modeChoice == ModeChoice::Option) args.insert(args.end(), {"--mode", row.objectMode ? "vector" : "raster"});
@@ -641,7 +753,7 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     if (paper == nullptr) return findings.Add("no such paper in the table");
     const Paper* printedOn = row.fitTo.empty() ? paper : FindPaper(row.fitTo);
     if (printedOn == nullptr) return findings.Add("no such paper to fit to in the table");
-    const int dpi = row.resolution;
+    const int dpi = ExpectedResolution(row);
     // The page enlarged or reduced: by the percentage, or across and along onto the other paper.
     const double percent = row.scale.empty() ? 100 : std::strtod(row.scale.c_str(), nullptr);
     const double factorAcross = row.fitTo.empty() ? percent / 100 : printedOn->width / paper->width;

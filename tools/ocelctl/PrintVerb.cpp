@@ -5,11 +5,13 @@
 #include <winspool.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string_view>
 
+#include "common/featureids/FeatureIds.h"
 #include "standin/Paths.h"
 #include "standin/PrintDocument.h"
 #include "standin/PrintDocumentPages.h"
@@ -32,6 +34,8 @@ std::string WithoutPath(const std::string& error, const std::string& file) {
   }
   return error;
 }
+constexpr double kMicrometresPerInch = 25400.0;
+constexpr double kMicrometresPerTenth = 100.0;
 // An account id is one text field of the driver's: a display name.
 constexpr size_t kAccountChars = 260;
 // The job-language wrapper sends a stored job's PIN as a decimal number: a leading zero would not
@@ -161,6 +165,25 @@ bool CopyToStream(const std::u16string& file, std::ostream& out) {
   return static_cast<bool>(out);
 }
 
+// The problem of a page scaled by --scale beyond the printer's widest paper, turned either way;
+// empty when it fits or is not scaled.
+std::string TooWideWhenScaled(const std::string& printerName, const SIZEL& paper, const JobSettings& settings) {
+  const auto scale = std::find_if(settings.numbers.begin(), settings.numbers.end(),
+                                  [](const auto& number) { return number.first == kFeatureScale; });
+  if (scale == settings.numbers.end()) return std::string();
+  const int packed = DeviceCapabilitiesW(Utf8ToWide(printerName).c_str(), nullptr, DC_MAXEXTENT, nullptr, nullptr);
+  // The width in the low word, in tenths of a millimetre.
+  const double widest = static_cast<double>(static_cast<DWORD>(packed) & 0xFFFF) * kMicrometresPerTenth;
+  const double narrower = static_cast<double>(std::min(paper.cx, paper.cy)) * scale->second / 100;
+  if (packed <= 0 || narrower <= widest) return std::string();
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "the page scaled to %ld %% is %.1f mm across at its narrowest; the printer's widest paper is %.1f mm "
+                "(%.1f in)",
+                static_cast<long>(scale->second), narrower / 1000, widest / 1000, widest / kMicrometresPerInch);
+  return text;
+}
+
 }  // namespace
 
 std::string PrintVerb::Usage() const {
@@ -185,7 +208,8 @@ std::string PrintVerb::Usage() const {
          "no control characters).\n"
          "--mode sends the job as vectors with raster pictures (vector) or as the page's raster in\n"
          "bands (raster).\n"
-         "--scale prints the page at PERCENT of its size (within the printer's range); --fit-to prints it\n"
+         "--scale prints the page at PERCENT of its size (within the printer's range; a page wider than the\n"
+         "printer's widest paper either way round is refused); --fit-to prints it\n"
          "enlarged or reduced onto the paper PAPER (a paper name as for --paper); --borderless prints\n"
          "without margins; --cutter cuts the roll after the page or not; --rotate turns the page by the\n"
          "degrees given, or lets the driver turn it to save roll (auto); --page-order first prints the\n"
@@ -196,8 +220,9 @@ std::string PrintVerb::Usage() const {
          "The printer's byte stream goes to the printer's port, or with --output to the file PATH (- for\n"
          "standard output; the summary then goes to the error stream). On the port FILE: it goes to\n"
          "C:\\out\\NAME.prn of the system root, NAME being FILE's name without its extension.\n"
-         "Reports the pages and bytes printed; exits with 1 when the file cannot be read or the job\n"
-         "fails, and nothing more reaches the port then.\n";
+         "Reports the pages and bytes printed; exits with 1 when the file cannot be read, a setting named\n"
+         "is refused or changed by the driver's constraints (the message names what stands in its way), or\n"
+         "the job fails, and nothing more reaches the port then.\n";
 }
 
 std::vector<Verb::Action> PrintVerb::Actions() {
@@ -254,16 +279,21 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   const std::string problem = OptionsVerb::JobDevmode(*printerName, settings.choices, devmode, notKept, copies,
                                                       &changed, &texts, &settings.numbers);
   if (!problem.empty()) return report.Failure(problem);
-  // As "options --set" reports them.
+  // As "options --set" reports them; a choice named on the command line that the printer refuses
+  // prints nothing, rather than the job on other settings.
   for (const std::string& line : notKept) report.Err() << report.Command() << ": " << line << "\n";
+  if (!notKept.empty()) return report.Failure("nothing was printed");
   for (const std::string& line : changed) out << line << "\n";
 
   std::string error;
   std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(Utf8ToWide(*printerName), error);
   if (!host) return report.Failure("printer \"" + *printerName + "\" cannot render: " + error);
+  const SIZEL paper = host->PaperMicrometres(devmode);
+  if (const std::string wide = TooWideWhenScaled(*printerName, paper, settings); !wide.empty()) {
+    return report.Failure(wide);
+  }
   // A picture is fitted to the paper of the job.
   standin::OpenOptions openOptions;
-  const SIZEL paper = host->PaperMicrometres(devmode);
   openOptions.pictureWidth = paper.cx * kPointsPerMicrometre;
   openOptions.pictureHeight = paper.cy * kPointsPerMicrometre;
   std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::Open(file, error, openOptions);

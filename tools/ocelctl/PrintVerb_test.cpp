@@ -190,8 +190,13 @@ TEST_F(PrintOnPrinterTest, CopiesBeyondThePrintersMostAreRefusedWithTheMostNamed
   EXPECT_EQ("ocelctl print: the printer makes at most 999 copies, not 1000\n", refused.err);
   EXPECT_FALSE(std::ifstream(output).good());
   // In vector mode the printer makes the copies from one page; in raster mode the core driver
-  // would play the page 999 times into a file of over a gigabyte.
-  EXPECT_EQ(kExitOk, Print({job, "--printer", "LX44", "--copies", "999", "--mode", "vector", "--output", output}).code);
+  // would play the page 999 times into a file of over a gigabyte. Vector mode is not offered on the
+  // port FILE:.
+  PrinterVerb printer;
+  std::ostringstream added, failed;
+  ASSERT_EQ(printer.Run({"add", "OnLpt", "--port", "LPT1:"}, added, failed), kExitOk) << failed.str();
+  const Outcome most = Print({job, "--printer", "OnLpt", "--copies", "999", "--mode", "vector", "--output", output});
+  EXPECT_EQ(kExitOk, most.code) << most.err;
 }
 
 TEST_F(PrintOnPrinterTest, ChangesTheConstraintsMakeAreReportedAsOptionsReportsThem) {
@@ -199,8 +204,60 @@ TEST_F(PrintOnPrinterTest, ChangesTheConstraintsMakeAreReportedAsOptionsReportsT
   const std::string output = Root() + "/fast.prn";
   const Outcome outcome = Print({job, "--printer", "LX44", "--quality", "Fast", "--output", output});
   ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
-  EXPECT_EQ(0u, outcome.out.find("Print quality level: Speed (chosen by the driver's constraints, was Standard)\n"))
+  EXPECT_EQ(0u, outcome.out.find("Resolution: 300 dpi (chosen by the driver's constraints, was 600 dpi)\n"))
       << outcome.out;
+  EXPECT_NE(std::string::npos,
+            outcome.out.find("Print quality level: Speed (chosen by the driver's constraints, was Standard)\n"))
+      << outcome.out;
+}
+
+// A setting named on the command line that the printer refuses prints nothing: the command fails
+// and names what stands in its way (the medium, the port, a paper for applications only).
+TEST_F(PrintOnPrinterTest, ARefusedChoicePrintsNothingAndNamesWhatBlocksIt) {
+  PrinterVerb printer;
+  std::ostringstream added, failed;
+  ASSERT_EQ(printer.Run({"add", "ToFile", "--port", "FILE:"}, added, failed), kExitOk) << failed.str();
+  const std::string job = Job("one-page.txt", "page 612 792\n");
+  const std::string output = Root() + "/refused.prn";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--printer", "LX44", "--borderless"},
+       "Borderless printing: On was refused: it is not available with Media type: Plain Paper; "
+       "Borderless printing stays Off\n"},
+      {{"--printer", "LX44", "--quality", "Maximum detail"},
+       "Print quality: Maximum detail was refused: it is not available with Media type: Plain Paper; "
+       "Print quality stays Normal\n"},
+      {{"--printer", "ToFile", "--mode", "vector"},
+       "Print mode: Vector with raster was refused: it is not available on the port FILE:; Print mode stays "
+       "Banded raster\n"},
+      {{"--printer", "LX44", "--paper", "Oversize: A0"},
+       "Paper size: Oversize: A0 was refused: it is for applications, which ask for it by its paper number; "
+       "Paper size stays Letter\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {job, "--output", output};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome outcome = Print(args);
+    EXPECT_EQ(kExitFailure, outcome.code) << c.err;
+    EXPECT_EQ("ocelctl print: " + c.err + "ocelctl print: nothing was printed\n", outcome.err);
+    EXPECT_FALSE(std::ifstream(output).good()) << c.err;
+  }
+}
+
+// A page scaled beyond the printer's widest paper, turned either way, is refused before anything
+// is rendered, with the printer's width named (the sample model's widest roll is 44 inches).
+TEST_F(PrintOnPrinterTest, APageScaledWiderThanThePrintersWidestPaperIsRefused) {
+  const std::string job = Job("one-page.txt", "page 612 792\n");
+  const std::string output = Root() + "/scaled.prn";
+  const Outcome outcome = Print({job, "--printer", "LX44", "--paper", "Arch E", "--scale", "125", "--output", output});
+  EXPECT_EQ(kExitFailure, outcome.code);
+  EXPECT_EQ(
+      "ocelctl print: the page scaled to 125 % is 1143.0 mm across at its narrowest; the printer's widest paper is "
+      "1117.6 mm (44.0 in)\n",
+      outcome.err);
+  EXPECT_FALSE(std::ifstream(output).good());
 }
 
 // Every job of the sample printer starts with its accounting block: who printed from which machine

@@ -228,6 +228,13 @@ DWORD CZoruFeature::SelectOptionByVocabMap(DWORD featureId, const std::u16string
     const DWORD status = m_pConfigWorker->GetClassIDForFeature(featureId, &owner);
     if (status != ZORU_SUCCESS) return status;
     const DWORD optionId = m_OptionIDs[index];
+    // A ticket that names the option the settings hold changes nothing: the constraints of a choice
+    // would take what the devmode carries (a resolution chosen beside the quality, say).
+    DWORD current = 0;
+    if (m_pConfigWorker->GetCurrentSelectedOption(featureId, &current, nullptr) == ZORU_SUCCESS &&
+        current == optionId) {
+      return ZORU_SUCCESS;
+    }
     return m_pConfigWorker->SetCurrentSelectedOption(owner, &featureId, &optionId, 6, 0, 0, 1);
   }
   return ZORU_SUCCESS;

@@ -157,11 +157,17 @@ TEST_F(FeatureTest, OptionsAreCollectedLastPositionFirstAndSelectedByTheirPrintS
   EXPECT_EQ(feature.m_OptionIDs, (std::vector<DWORD>{17, 3, 1}));
   EXPECT_EQ(feature.m_OptionVocabMaps, (std::vector<std::u16string>{u"ISOA3", u"ISOA4", u"NorthAmericaLetter"}));
   EXPECT_EQ(feature.m_OptionIdentityFlags, (std::vector<DWORD>{0, 0, 1}));
-  EXPECT_EQ(feature.SelectOptionByVocabMap(4114, u"ISOA4"), 0u);
-  EXPECT_EQ(Current(4114), 3u);
-  EXPECT_EQ(State(4114, 3), 6u);  // the selection kind of a PrintTicket
+  EXPECT_EQ(feature.SelectOptionByVocabMap(4114, u"ISOA3"), 0u);
+  EXPECT_EQ(Current(4114), 17u);
+  EXPECT_EQ(State(4114, 17), 6u);  // the selection kind of a PrintTicket
   EXPECT_EQ(feature.SelectOptionByVocabMap(4114, u"ISOB9"), 0u);
-  EXPECT_EQ(Current(4114), 3u);
+  EXPECT_EQ(Current(4114), 17u);
+  // The option held already is not selected again: its constraints do not run.
+  controller.constraintRuns.clear();
+  EXPECT_EQ(feature.SelectOptionByVocabMap(4114, u"ISOA3"), 0u);
+  EXPECT_TRUE(controller.constraintRuns.empty());
+  EXPECT_EQ(feature.SelectOptionByVocabMap(4114, u"ISOA4"), 0u);
+  EXPECT_FALSE(controller.constraintRuns.empty());
 }
 
 TEST_F(FeatureTest, AFeatureWithoutPrintSchemaNameIsNotCollected) {

@@ -274,7 +274,18 @@ void CMediaTypeFeature::OnMediaTypeChanged() {
   }
   DWORD category = 0;
   if (m_pConfigWorker->GetOptionCategoryForOptionID(kMediaType, current, &category) != ZORU_SUCCESS) category = 0;
+  DWORD groupBefore = 0;
+  const bool groupRead = m_pConfigWorker->GetCurrentSelectedOption(kMediaGroup, &groupBefore, nullptr) == ZORU_SUCCESS;
   SelectKeepingMark(kMediaType, kMediaGroup, category, 0);
+  // A medium of another group chosen outside the sheets (the tool, a ticket, an application's
+  // devmode) gets the resolution of the new print mode.
+  DWORD groupAfter = 0;
+  if (m_bUIOpen == 0 && groupRead &&
+      m_pConfigWorker->GetCurrentSelectedOption(kMediaGroup, &groupAfter, nullptr) == ZORU_SUCCESS &&
+      groupAfter != groupBefore) {
+    escape::Notify<escape::ESCAPE_MEDIA_GROUP_CHANGED>(m_pConfigWorker, kMediaGroup, ResolutionFeature, nullptr,
+                                                       nullptr);
+  }
   DWORD backlit = category == BacklitCategory ? 1 : 0;
   escape::Notify<escape::ESCAPE_BACKLIT_MEDIA>(m_pConfigWorker, kMediaType, ConceptPreviewFeature, &backlit, nullptr);
   SendMediaGroupCategory();
@@ -302,8 +313,8 @@ DWORD CMediaTypeFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBit
       if (!IsSupport(kMediaType, current)) CheckMRUSanity(kMediaType, m_MRUList);
     }
   } else if (featureId == kMediaGroup) {
-    // The resolution follows a media group the user changes; a devmode or ticket being read keeps
-    // the resolution it carries.
+    // In the sheets the resolution follows every change of the group; elsewhere a chosen medium
+    // tells it (OnMediaTypeChanged), and a devmode or ticket being read keeps the one it carries.
     if (m_bUIOpen != 0) {
       escape::Notify<escape::ESCAPE_MEDIA_GROUP_CHANGED>(m_pConfigWorker, kMediaGroup, ResolutionFeature, nullptr,
                                                          nullptr);

@@ -216,9 +216,16 @@ TEST_F(MediaTypeTest, TheMediaGroupFollowsTheMediaTypeExceptForTheSupportAndTwoK
   Select(kGroup, 2);
   for (const Row& row : {Row{6, 3, 0}, Row{254, 3, -1}, Row{78, 3, -1}, Row{81, 3, -1}, Row{11, 9, 1}, Row{1, 1, 0}}) {
     recorders[6002].received.clear();
+    recorders[4123].received.clear();
+    const DWORD groupBefore = Current(kGroup);
     Select(kMedia, row.medium);
     EXPECT_EQ(media.OnNotify(kMedia), 0u);
     EXPECT_EQ(Current(kGroup), row.group) << row.medium;
+    // A medium of another group chosen outside the sheets gets the resolution of its print mode.
+    const std::vector<EscapeRecorder::Escape> derived = row.group != groupBefore
+                                                            ? std::vector<EscapeRecorder::Escape>{{kGroup, 34, -1}}
+                                                            : std::vector<EscapeRecorder::Escape>{};
+    EXPECT_EQ(recorders[4123].received, derived) << row.medium;
     const std::vector<EscapeRecorder::Escape> expected =
         row.backlit < 0 ? std::vector<EscapeRecorder::Escape>{}
                         : std::vector<EscapeRecorder::Escape>{{kMedia, 66, row.backlit}};
@@ -226,6 +233,7 @@ TEST_F(MediaTypeTest, TheMediaGroupFollowsTheMediaTypeExceptForTheSupportAndTwoK
   }
   // The group's category reaches the print-quality display; a group change reaches the resolution.
   EXPECT_EQ(recorders[4275].received.back(), (EscapeRecorder::Escape{kMedia, 33, 1}));
+  recorders[4123].received.clear();
   EXPECT_EQ(media.OnNotifyFeatureChanged(kGroup, 7), 0u);
   EXPECT_TRUE(recorders[4123].received.empty());  // not while a devmode is read
   media.OnUserOpen(nullptr);

@@ -149,7 +149,8 @@ DWORD CResolutionFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* pri
     if (quality == kQualityNames[index]) level = index + 1;
   }
   // A quality of no level (the driver's own Custom, say) keeps the level the devmode holds.
-  if (level != 0) escape::Notify<escape::ESCAPE_SELECT_PQ_LEVEL>(m_pConfigWorker, Resolution, PrintQuality, &level, nullptr);
+  if (level != 0)
+    escape::Notify<escape::ESCAPE_SELECT_PQ_LEVEL>(m_pConfigWorker, Resolution, PrintQuality, &level, nullptr);
   // The resolution after the quality: a quality chosen in the sheets derives a resolution, a
   // ticket's own resolution stands.
   const std::u16string resolution = ticketOption(kResolutionFeature);
@@ -235,11 +236,15 @@ DWORD CResolutionFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* o
   switch (escapeId) {
     case escape::ESCAPE_MEDIA_GROUP_CHANGED:
     case escape::ESCAPE_REEVALUATE_RESOLUTION:
+      // A choice of media or quality (in the sheets, the tool or a ticket) gets the resolution of
+      // the new print mode; a devmode being read keeps the resolution it carries.
+      if (!ReadingDevmode()) VGetResolutionInfoFromDatabase();
+      return ZORU_SUCCESS;
     case escape::ESCAPE_PAPER_CHANGED:
-      // A person changing the media, the quality or the paper in the sheets gets the resolution
-      // of the new print mode; a devmode, a ticket or a stored choice keeps the resolution it
-      // carries.
-      if (m_bUIOpen) VGetResolutionInfoFromDatabase();
+      // The paper bounds the resolution only through the page's pixel limits; it is told on every
+      // reading of the paper, so only a person changing it in the sheets has the limits applied
+      // again.
+      if (m_bUIOpen && !ReadingDevmode()) VGetResolutionInfoFromDatabase();
       return ZORU_SUCCESS;
     case escape::ESCAPE_SELECT_OPTION:
       if (m_pConfigWorker != nullptr && in != nullptr && out != nullptr) {
@@ -260,8 +265,14 @@ DWORD CResolutionFeature::OnUserOpen(DEVMODEW*) {
   return ZORU_SUCCESS;
 }
 
+bool CResolutionFeature::ReadingDevmode() {
+  IZoruSnapShot* snapshot = m_pConfigWorker != nullptr ? m_pConfigWorker->GetSnapShot() : nullptr;
+  DWORD exporting = 0;
+  return snapshot != nullptr && snapshot->GetExportInProgress(&exporting) == ZORU_SUCCESS && exporting != 0;
+}
+
 DWORD CResolutionFeature::ConstraintCallBack(DWORD, LPCSTR, LPCSTR, LPCSTR) {
-  VGetResolutionInfoFromDatabase();
+  if (!ReadingDevmode()) VGetResolutionInfoFromDatabase();
   return ZORU_SUCCESS;
 }
 

@@ -1,7 +1,8 @@
 // The printing resolution (class 4123, feature 4123, option ids in dots per inch): derived from the
-// data file's resolution table (FDT4115) whenever the media group, the print-quality level or the
-// paper change in the property sheets, bounded by the maximum application resolution and the page's pixel limits;
-// answers DC_ENUMRESOLUTIONS; carries the resolution and print-quality level into PrintTickets
+// data file's resolution table (FDT4115) whenever the media group or the print quality are chosen
+// (not while a devmode is read) or the paper changes in the property sheets, bounded by the maximum application
+// resolution and the page's pixel limits; answers DC_ENUMRESOLUTIONS; carries the resolution and print-quality level
+// into PrintTickets
 // ("PageResolution", "PageOutputQuality") and writes "PageResolution" into PrintCapabilities.
 #pragma once
 
@@ -46,8 +47,7 @@ class CResolutionFeature : public CZoruFeature {
   DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
   DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
   DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  // The property sheets are shown: from now on a change of media, quality or paper derives the
-  // resolution.
+  // The property sheets are shown: from now on a change of paper applies the page's limits again.
   DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
   DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
 
@@ -70,6 +70,8 @@ class CResolutionFeature : public CZoruFeature {
   DWORD OptionDetails(DWORD index, DWORD optionId, LPCWSTR optionName);
   // The current option of a feature, or the fallback when it cannot be read.
   DWORD CurrentOr(DWORD featureId, DWORD fallback);
+  // A devmode's settings are being put into the snapshot.
+  bool ReadingDevmode();
   void SelectFor(DWORD featureId, DWORD optionId);
 
   PageResolutionSchemaData m_schema;

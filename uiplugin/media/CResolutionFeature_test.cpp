@@ -195,9 +195,10 @@ TEST_F(ResolutionTest, EscapesOtherThanTheFourItServesAreRefused) {
   for (DWORD escape : {34u, 35u, 41u}) EXPECT_EQ(resolution.FeatureEscape(4116, escape, nullptr, nullptr), 0u);
 }
 
-// Only a change made in the sheets derives the resolution: the model here has no media group, so
-// a derivation stops at reading it, and says so.
-TEST_F(ResolutionTest, AChangeDerivesTheResolutionOnlyWhileTheSheetsAreShown) {
+// A choice of media or quality derives the resolution on every road (the sheets, the tool, a
+// ticket); a change of paper only in the sheets; a devmode being read keeps the one it carries. The
+// model here has no media group, so a derivation stops at reading it, and says so.
+TEST_F(ResolutionTest, AChoiceDerivesTheResolutionExceptWhileADevmodeIsRead) {
   const std::vector<std::u16string> derived = {u"GetCurrentSelectedOption(TARNU_FEATURE_MEDIA_GROUP) failed"};
   const auto derivations = [&](DWORD escape) {
     zlogtest::TakeProcessLog();
@@ -206,9 +207,20 @@ TEST_F(ResolutionTest, AChangeDerivesTheResolutionOnlyWhileTheSheetsAreShown) {
     for (const auto& record : zlogtest::TakeProcessLog()) messages.push_back(record.message);
     return messages;
   };
-  for (DWORD escape : {34u, 35u, 41u}) EXPECT_TRUE(derivations(escape).empty()) << escape;
+  const auto called = [&] {
+    zlogtest::TakeProcessLog();
+    EXPECT_EQ(resolution.ConstraintCallBack(4123, nullptr, nullptr, nullptr), 0u);
+    return !zlogtest::TakeProcessLog().empty();
+  };
+  for (DWORD escape : {34u, 35u}) EXPECT_EQ(derivations(escape), derived) << escape;
+  EXPECT_TRUE(derivations(41).empty());
+  EXPECT_TRUE(called());
   EXPECT_EQ(resolution.OnUserOpen(nullptr), 0u);
   for (DWORD escape : {34u, 35u, 41u}) EXPECT_EQ(derivations(escape), derived) << escape;
+  controller.snapshot.SetExportInProgress(1);
+  for (DWORD escape : {34u, 35u, 41u}) EXPECT_TRUE(derivations(escape).empty()) << escape;
+  EXPECT_FALSE(called());
+  controller.snapshot.SetExportInProgress(0);
   EXPECT_EQ(Current(4123), 600u);
 }
 

@@ -134,6 +134,20 @@ TEST_F(DimensionTextTest, ThePrintedPageFollowsTheResizeMode) {
   }
 }
 
+// A paper whose size cannot be read again keeps the page's last size: each refresh scales the paper
+// as last read, not the page it printed as before.
+TEST_F(DimensionTextTest, APercentageScalesThePaperOnceWhenItsSizeCannotBeReadAgain) {
+  Select(4120, 3);
+  Select(4131, 50);
+  ASSERT_EQ(page.CreateOptionPost(), 0u);
+  neighbour.sizes.erase(3);
+  for (int refresh = 0; refresh < 3; ++refresh) {
+    EXPECT_EQ(page.CreateOptionPost(), 0u);
+    EXPECT_EQ(DisplayName(4326, 2), u" 105.00 x 148.50 mm") << refresh;
+    EXPECT_EQ(neighbour.reported, (std::pair<LONG, LONG>{105000, 148500})) << refresh;
+  }
+}
+
 TEST_F(DimensionTextTest, AutoRotationTurnsThePageAndTheWindowsAreRepainted) {
   CAutoRotateOutputInfo on;
   on.m_nRotate = 1;

@@ -54,7 +54,7 @@ DWORD CZoruPDODimension::SetPDODimensions() {
   const DWORD source = mode == layout::ResizeDocumentOn ? layout::FeatureTargetPaper : layout::FeaturePaperSize;
   DWORD option = 0;
   DWORD userValue = 0;
-  escape::PaperDimension size{m_nWidth, m_nHeight};
+  escape::PaperDimension size{m_nReadWidth, m_nReadHeight};
   if (m_pConfigWorker->GetCurrentSelectedOption(source, &option, &userValue) == ZORU_SUCCESS && userValue == 0) {
     const DWORD answer = escape::Send<escape::ESCAPE_REPORT_PAPERDIMENSION>(m_pConfigWorker, layout::FeatureTargetPaper,
                                                                             layout::FeaturePaperSize, &option, &size);
@@ -64,10 +64,12 @@ DWORD CZoruPDODimension::SetPDODimensions() {
       status = ZORU_FAILURE;
     }
     if (answer == ZORU_SUCCESS) {
-      m_nWidth = size.width;
-      m_nHeight = size.length;
+      m_nReadWidth = size.width;
+      m_nReadHeight = size.length;
     }
   }
+  m_nWidth = m_nReadWidth;
+  m_nHeight = m_nReadHeight;
   DWORD scale = 0;
   if (mode == layout::ResizeByPercentage &&
       m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureScale, &scale, nullptr) == ZORU_SUCCESS) {

@@ -24,4 +24,8 @@ class CZoruPDODimension : public CZoruDimensionText {
   DWORD SetPDODimensions();
 
   HWND m_hWindow;
+  // The page's size as last read, before the percentage: a size that cannot be read again is not
+  // scaled a second time.
+  LONG m_nReadWidth = 0;
+  LONG m_nReadHeight = 0;
 };

@@ -3,6 +3,8 @@
 #include <wingdi.h>
 
 #include "common/diagnostics/Refuse.h"
+#include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/worker/CZoruConfigWorker.h"
 #include "uiplugin/settings/CZoruSettingsManager.h"
 
 CPrintQualityLevelFeature::~CPrintQualityLevelFeature() = default;
@@ -21,6 +23,15 @@ DWORD CPrintQualityLevelFeature::OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR d
     *result = 0;
   }
   return static_cast<DWORD>(E_NOTIMPL);
+}
+
+DWORD CPrintQualityLevelFeature::OnNotify(DWORD featureId) {
+  if (featureId != QualityIndex || m_pConfigWorker == nullptr) return ZORU_SUCCESS;
+  DWORD level = 0;
+  if (m_pConfigWorker->GetCurrentSelectedOption(QualityIndex, &level, nullptr) != ZORU_SUCCESS) return ZORU_FAILURE;
+  SelectFor(QualityLevel, level);
+  VGetResolutionInfoFromDatabase();
+  return ZORU_SUCCESS;
 }
 
 bool CPrintQualityLevelFeature::isResolutionManagedByApplication(HANDLE hPrinter, const _TPrivateDm* privateDevmode) {

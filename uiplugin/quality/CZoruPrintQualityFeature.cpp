@@ -46,6 +46,11 @@ DWORD CZoruPrintQualityFeature::ReevaluateResolution() {
 }
 
 DWORD CZoruPrintQualityFeature::OnNotify(DWORD featureId) {
+  if (UpdateCompanions(featureId) != ZORU_SUCCESS) return ZORU_FAILURE;
+  return ReevaluateResolution();
+}
+
+DWORD CZoruPrintQualityFeature::UpdateCompanions(DWORD featureId) {
   constexpr WCHAR kMethod[] = u"CZoruPrintQualityFeature::OnNotify";
   if (m_pConfigWorker == nullptr) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pConfigWorker is NULL");
@@ -64,7 +69,7 @@ DWORD CZoruPrintQualityFeature::OnNotify(DWORD featureId) {
     }
   }
   DWSetPQConstraint();
-  return ReevaluateResolution();
+  return ZORU_SUCCESS;
 }
 
 DWORD CZoruPrintQualityFeature::ConstraintCallBack(DWORD, LPCSTR, LPCSTR, LPCSTR) {
@@ -75,6 +80,12 @@ DWORD CZoruPrintQualityFeature::ConstraintCallBack(DWORD, LPCSTR, LPCSTR, LPCSTR
 DWORD CZoruPrintQualityFeature::SelectAndNotify(DWORD featureId, const void* in, bool notify) {
   // 21, 27 and 37 carry the same payload.
   const DWORD option = *escape::InOf<escape::ESCAPE_SELECT_PRINT_QUALITY>(in);
+  // An option the feature holds already is no change: a ticket that names the quality a devmode
+  // carries keeps the devmode's resolution.
+  DWORD current = 0;
+  if (m_pConfigWorker->GetCurrentSelectedOption(featureId, &current, nullptr) == ZORU_SUCCESS && current == option) {
+    notify = false;
+  }
   const DWORD status = m_pConfigWorker->SetCurrentSelectedOption(static_cast<DWORD>(m_nClassID), &featureId, &option,
                                                                  kSelectionKind, 0, 0, 0);
   if (status != ZORU_SUCCESS || !notify) return status;
@@ -118,6 +129,7 @@ DWORD CZoruPrintQualityFeature::FeatureEscape(DWORD requestingFeatureId, DWORD e
     return ZORU_FAILURE;
   }
   info->pBasicInfo->lRangeMax = *escape::InOf<escape::ESCAPE_SET_PQ_RANGE_MAX>(in);
-  OnNotify(FeatureQualityLevel);
+  // A new bound on the levels (the media group's) is no choice of a level: the resolution stays.
+  UpdateCompanions(FeatureQualityLevel);
   return ZORU_SUCCESS;
 }

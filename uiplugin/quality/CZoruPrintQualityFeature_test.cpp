@@ -121,8 +121,26 @@ TEST_F(PrintQualityTest, TheRangeEscapeBoundsTheLevels) {
   DWORD holder = 4275;
   ASSERT_EQ(worker->GetFeatureInfo(&holder, &info), 0u);
   EXPECT_EQ(info->pBasicInfo->lRangeMax, 3);
+  // A bound on the levels is no choice of one: the resolution is not derived again.
+  EXPECT_EQ(resolution.reevaluations, 0);
   controller.hasSnapshot = false;
   EXPECT_EQ(quality.FeatureEscape(4205, 33, &most, nullptr), ZORU_FAILURE);
+}
+
+// A ticket's level derives the resolution only when it changes the level: a ticket that names the
+// level a devmode carries keeps the devmode's resolution.
+TEST_F(PrintQualityTest, ALevelEscapeAsksForTheResolutionOnlyWhenTheLevelChanges) {
+  struct Row {
+    DWORD level;
+    int reevaluations;
+  };
+  for (const Row& row : {Row{3, 1}, Row{3, 0}, Row{1, 1}, Row{1, 0}}) {
+    const int before = resolution.reevaluations;
+    DWORD level = row.level;
+    EXPECT_EQ(quality.FeatureEscape(4123, 27, &level, nullptr), 0u);
+    EXPECT_EQ(Current(4205), row.level);
+    EXPECT_EQ(resolution.reevaluations - before, row.reevaluations) << row.level;
+  }
 }
 
 TEST_F(PrintQualityTest, AConstraintOnlyAsksForTheResolutionsAgain) {

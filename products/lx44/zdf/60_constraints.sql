@@ -76,7 +76,9 @@ INSERT INTO CONSTRAINT_PRECONDITION VALUES
   (30, 4123, 600, 1),   -- 600 dpi
   (31, 4123, 1200, 1),  -- 1200 dpi
   (32, 4116, 1, 2),     -- not plain paper
-  (33, 4235, 1, 2);     -- more than one copy
+  (33, 4235, 1, 2),     -- more than one copy
+  (34, 4115, 2, 1),     -- normal quality
+  (35, 4115, 3, 2);     -- any other quality than best
 
 INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (1, 1),
@@ -111,7 +113,9 @@ INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (30, 31),
   (31, 32),
   -- Uncollated copies reset the page order only when there are copies: one copy is no stack.
-  (12, 33);
+  (12, 33),
+  (32, 34),
+  (33, 35);
 
 INSERT INTO CONSTRAINT_ACTION VALUES
   -- 1: no borderless printing on plain paper.
@@ -141,8 +145,10 @@ INSERT INTO CONSTRAINT_ACTION VALUES
   -- 13-14: the output destination: the user's choice back, or the default.
   (1301, 4229, 21, 0, NULL, NULL, NULL),
   (1401, 4229, 23, 0, NULL, NULL, NULL),
-  -- 15: fast quality uses the first quality level, also while the sheets are built.
+  -- 15: fast quality uses the first quality level, also while the sheets are built; the
+  -- resolution follows the print mode the quality makes (here and in 25, 26, 32 and 33).
   (1501, 4205, 26, 1, NULL, NULL, NULL),
+  (1502, 4123, 17, 0, NULL, NULL, NULL),
   -- 16-17: grayscale leaves the rendering intent pending; colour settles it.
   (1601, 4139, 29, 0, NULL, NULL, NULL),
   (1701, 4139, 30, 0, NULL, NULL, NULL),
@@ -166,18 +172,28 @@ INSERT INTO CONSTRAINT_ACTION VALUES
   -- 24: black and white leaves colour management to the printer, only after a devmode
   -- import.
   (2401, 4138, 22, 3, NULL, NULL, '1'),
-  -- 25: best quality selects the fourth quality level (not while the sheets are built).
+  -- 25: best quality selects the fourth quality level and more passes (not while the sheets are
+  -- built).
   (2501, 4205, 1, 4, NULL, NULL, NULL),
+  (2503, 4213, 1, 2, NULL, NULL, NULL),
+  (2502, 4123, 17, 0, NULL, NULL, NULL),
   -- 26-27: the maximum-detail quality switches the printer's maximum detail on, any other
   -- quality switches it off.
   (2601, 4268, 1, 2, NULL, NULL, NULL),
+  (2602, 4123, 17, 0, NULL, NULL, NULL),
   (2701, 4268, 1, 1, NULL, NULL, NULL),
   -- 28-30: the page is rasterised at the resolution chosen, which the job header names.
   (2801, 4174, 1, 300, NULL, NULL, NULL),
   (2901, 4174, 1, 600, NULL, NULL, NULL),
   (3001, 4174, 1, 1200, NULL, NULL, NULL),
   -- 31: any other media than plain paper takes borderless printing again.
-  (3101, 4119, 8, 2, NULL, NULL, NULL);
+  (3101, 4119, 8, 2, NULL, NULL, NULL),
+  -- 32: normal quality selects the second quality level (not while the sheets are built).
+  (3201, 4205, 1, 2, NULL, NULL, NULL),
+  (3202, 4123, 17, 0, NULL, NULL, NULL),
+  -- 33: any other quality prints in the usual number of passes.
+  (3301, 4213, 1, 1, NULL, NULL, NULL),
+  (3302, 4123, 17, 0, NULL, NULL, NULL);
 
 INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (1, 101, 1), (1, 102, 2),
@@ -194,7 +210,7 @@ INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (12, 1201, 1),
   (13, 1301, 1),
   (14, 1401, 1),
-  (15, 1501, 1),
+  (15, 1501, 1), (15, 1502, 2),
   (16, 1601, 1),
   (17, 1701, 1),
   (18, 1801, 1), (18, 1802, 2), (18, 1803, 3), (18, 1804, 4),
@@ -204,13 +220,15 @@ INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (22, 2201, 1),
   (23, 2301, 1),
   (24, 2401, 1),
-  (25, 2501, 1),
-  (26, 2601, 1),
+  (25, 2501, 1), (25, 2503, 2), (25, 2502, 3),
+  (26, 2601, 1), (26, 2602, 2),
   (27, 2701, 1),
   (28, 2801, 1),
   (29, 2901, 1),
   (30, 3001, 1),
-  (31, 3101, 1);
+  (31, 3101, 1),
+  (32, 3201, 1), (32, 3202, 2),
+  (33, 3301, 1), (33, 3302, 2);
 
 -- The conflict dialog: its content, its two headings, six lines of three texts and its controls.
 INSERT INTO CAP_FEATURES_INFO (FeatureID, ClassID, FeatureState, DefaultOption, DefaultNonUS, RangeMax, RangeMin,

@@ -49,11 +49,12 @@ CREATE TABLE FDT4115 (
   EKeyDword_UiPrintQuality INTEGER
 );
 
--- Every combination: levels 1 to 4 print at 300, 600, 600 and 1200 dpi; maximum detail prints at
--- 1200 dpi; the print-quality value is the level (5 with maximum detail), economode lowers it by one.
+-- Every combination: levels 1 to 4 print at 300, 600, 1200 and 1200 dpi (a ticket's high quality
+-- is level 3, the best quality level 4); maximum detail prints at 1200 dpi; the print-quality value
+-- is the level (5 with maximum detail), economode lowers it by one.
 WITH
   groups(g) AS (VALUES (1), (2), (3), (4), (5), (6), (9)),
-  levels(l, dpi) AS (VALUES (1, 300), (2, 600), (3, 600), (4, 1200)),
+  levels(l, dpi) AS (VALUES (1, 300), (2, 600), (3, 1200), (4, 1200)),
   onoff(v) AS (VALUES (1), (2))
 INSERT INTO FDT4115
 SELECT g, l, detail.v, eco.v, passes.v, uni.v,

@@ -9,6 +9,8 @@ ALTER TABLE FDT4115 ADD COLUMN PrintingResolutionY TEXT;
 UPDATE FDT4115 SET EKeyDword_PrintQualityIndex = PrintQualityLevel,
                    PrintingResolutionX = CAST(EKeyDword_PmReportedHorzDpi AS TEXT),
                    PrintingResolutionY = CAST(EKeyDword_PmReportedVertDpi AS TEXT);
+-- The quality level a person chooses is the print mode's level: its object takes the choice.
+UPDATE CAP_FEATURES_INFO SET FeatureState = 3 WHERE FeatureID = 4358;
 
 -- The printing resolution in PrintTickets and PrintCapabilities.
 INSERT INTO PC_FEATURE VALUES
