@@ -126,7 +126,7 @@ TEST_F(FeatureEscapeSeamsTest, ATicketNamingNoPaperIsRefused) {
 }
 
 // The size of a custom target reaches the data features the devmode carries it in.
-TEST_F(FeatureEscapeSeamsTest, ACustomTargetsSizeIsWrittenAndAnUnreadableOneIsAFailure) {
+TEST_F(FeatureEscapeSeamsTest, ACustomTargetsSizeReachesTheDataFeatures) {
   Choose(layout::FeatureTargetPaper, banner);
   EXPECT_EQ(resize->SetPDODimensionDummyFeature(), ZORU_SUCCESS);
   EXPECT_EQ(DisplayName(Snapshot(), layout::FeatureTargetWidth, 1), Wide(kBannerWidth));

@@ -240,6 +240,12 @@ TEST_F(PageResizeTest, ACustomTargetsSizeIsKeptInTheDataFeatures) {
   Select(4121, 3);
   EXPECT_EQ(resize.OnNotify(4121), 0u);
   EXPECT_EQ(DisplayName(4322, 1), u"600000");
+  // A custom target whose size the paper size cannot give (ZORU_FAILURE is positive) is a failure,
+  // and no "0" is written for it.
+  paper.sizes.erase(500);
+  Select(4121, 500);
+  EXPECT_EQ(resize.SetPDODimensionDummyFeature(), ZORU_FAILURE);
+  EXPECT_EQ(DisplayName(4322, 1), u"600000");
 }
 
 TEST_F(PageResizeTest, TheTargetFollowsThePaper) {
