@@ -422,7 +422,7 @@ TEST_F(CustomFormsTest, ADeletedFormLeavesTheDeviceCapabilities) {
     const std::vector<WORD> before = ReportedPapers(*feature, printer);
     ASSERT_NE(std::find(before.begin(), before.end(), first), before.end());
     DWORD deleted = first;
-    feature->FeatureEscape(6023, CPaperSizeWithCustomFeature::EscapeDeleteCustomPaper, &deleted, nullptr);
+    feature->FeatureEscape(6023, escape::ESCAPE_REMOVE_PDO_OPTION, &deleted, nullptr);
     const std::vector<WORD> after = ReportedPapers(*feature, printer);
     EXPECT_EQ(after.size(), before.size() - 1);
     EXPECT_EQ(std::find(after.begin(), after.end(), first), after.end());
