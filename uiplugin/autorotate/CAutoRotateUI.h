@@ -8,7 +8,7 @@
 
 #include "common/autorotate/CAutoRotate.h"
 #include "common/media/MediaInfo.h"
-#include "uiplugin/autorotate/CAutoRotateOutputInfo.h"
+#include "uiplugin/model/CAutoRotateOutputInfo.h"
 
 class CZoruConfigWorker;
 

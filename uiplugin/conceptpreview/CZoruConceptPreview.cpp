@@ -14,7 +14,7 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/tickets/CZoruPaperSizeTicketMgr.h"
-#include "uiplugin/autorotate/CAutoRotateOutputInfo.h"
+#include "uiplugin/model/CAutoRotateOutputInfo.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "common/ownership/GdiObjects.h"
 #include "standin/Resources.h"
 #include "standin/Windows.h"
-#include "uiplugin/autorotate/CAutoRotateOutputInfo.h"
+#include "uiplugin/model/CAutoRotateOutputInfo.h"
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/FeatureUIInfo.h"
 

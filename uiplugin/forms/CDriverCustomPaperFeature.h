@@ -15,7 +15,7 @@
 #include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
-#include "uiplugin/forms/CustomFormRecords.h"
+#include "uiplugin/model/CustomFormRecords.h"
 #include "uiplugin/model/ZoruOption.h"
 
 class CDriverCustomPaperFeature : public CZoruFeature {

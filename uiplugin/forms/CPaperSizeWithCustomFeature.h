@@ -16,7 +16,7 @@
 
 #include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
-#include "uiplugin/forms/CustomFormRecords.h"
+#include "uiplugin/model/CustomFormRecords.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/FeatureEscapes.h"
 #include "uiplugin/printschema/CPageImageablePTHandler.h"

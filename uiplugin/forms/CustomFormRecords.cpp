@@ -1,4 +1,4 @@
-#include "uiplugin/forms/CustomFormRecords.h"
+#include "uiplugin/model/CustomFormRecords.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "uiplugin/forms/CustomFormRecords.h"
+#include "uiplugin/model/CustomFormRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   REGCUSTOMFORM form{};

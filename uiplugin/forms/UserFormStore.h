@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "uiplugin/forms/CustomFormRecords.h"
+#include "uiplugin/model/CustomFormRecords.h"
 
 class UserFormStore {
  public:

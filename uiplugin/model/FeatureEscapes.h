@@ -19,10 +19,10 @@
 #include <map>
 #include <type_traits>
 
-#include "uiplugin/autorotate/CAutoRotateOutputInfo.h"
-#include "uiplugin/forms/CustomFormRecords.h"
-#include "uiplugin/pagelayout/TargetPaperRecord.h"
-#include "uiplugin/printschema/CPageImageablePTHandler.h"
+#include "uiplugin/model/CAutoRotateOutputInfo.h"
+#include "uiplugin/model/CustomFormRecords.h"
+#include "uiplugin/model/TargetPaperRecord.h"
+#include "uiplugin/model/PageImageableData.h"
 
 // Sizes and name of one paper, as the QuickSet feature asks for them (53 and 54).
 struct PAPERSIZEDETAILS {

@@ -13,7 +13,7 @@
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/model/LocalRecord.h"
 #include "uiplugin/model/ZoruOption.h"
-#include "uiplugin/pagelayout/TargetPaperRecord.h"
+#include "uiplugin/model/TargetPaperRecord.h"
 #include "uiplugin/printschema/CPageScalingSchemaData.h"
 
 class CPageResizeFeature : public CZoruFeature {

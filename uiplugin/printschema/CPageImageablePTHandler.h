@@ -2,17 +2,8 @@
 // private namespace.
 #pragma once
 
+#include "uiplugin/model/PageImageableData.h"
 #include "uiplugin/printschema/CPTHandler.h"
-
-// All in micrometres.
-struct PageImageableData {
-  LONG imageableSizeWidth = 0;
-  LONG imageableSizeHeight = 0;
-  LONG originWidth = 0;
-  LONG originHeight = 0;
-  LONG extentWidth = 0;
-  LONG extentHeight = 0;
-};
 
 class CPageImageablePTHandler : public CPTHandler {
  public:
