@@ -4,6 +4,7 @@
 #include <winspool.h>
 
 #include "common/data/DatabaseConnection.h"
+#include "common/data/DatabaseStatement.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/ownership/FileHandle.h"
 #include "common/ownership/LocalBlock.h"
@@ -91,9 +92,15 @@ DWORD CZDFManager::get(LPWSTR out) {
   if (!out) return 0;
   const bool local = m_pPrinter && m_pPrinter->IsLocal();
   WCHAR path[MAX_PATH];
+  const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
   if (m_pPrinter && ReadStoredPath(path, local) && IsUsableDataFile(path)) {
     StringCchCopyW(out, MAX_PATH, path);
     return 0;
+  }
+  if (DatabaseStatement::FailedReads() != failedReadsBefore) {
+    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"The stored data file %s could not be read", path);
+    out[0] = 0;
+    return 1;
   }
   WCHAR temp[MAX_PATH] = {};
   path[0] = 0;
