@@ -117,8 +117,16 @@ DWORD CZDFManager::get(LPWSTR out) {
       pipeline.Run();
     }
   }
-  // Only a sound data file is remembered: a failed extraction is tried again next time.
-  if (extracted && IsUsableDataFile(path)) {
+  // Only a sound data file is remembered: a failed extraction is tried again next time. A file that
+  // could not be read to tell is not answered.
+  const bool usable = extracted && IsUsableDataFile(path);
+  if (DatabaseStatement::FailedReads() != failedReadsBefore) {
+    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"The extracted data file %s could not be read", path);
+    DeleteFileW(path);
+    out[0] = 0;
+    return 1;
+  }
+  if (usable) {
     StorePath(path, local);
   } else {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"Unable to extract %s from %s", m_wcsMemberName,
