@@ -448,6 +448,10 @@ constexpr char kTicketOutTakesAFailedDataFileRead[] =
     "devmode, at the driver's loading) fails the plug-in's default, yet the ticket road reports success with "
     "another ticket";
 
+constexpr char kQuickSetDeleteEndsApart[] =
+    "two runs of quickset delete without faults leave the QuickSets or the preferences apart, so that every run "
+    "under a fault is taken for one that wrote other than a run without faults";
+
 constexpr char kSheetsLeaveBlocksOpen[] =
     "an allocation failed late on the sheets' road (after the last call a run without faults makes) leaves "
     "about 1760 local blocks, 10 counted strings and 2 printer handles open";
@@ -479,7 +483,7 @@ constexpr SweepCase kCases[] = {
     {"quickset-save", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"quickset-apply", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"quickset-apply", K::kDataStep, nullptr, {}, kSmallBudget},
-    {"quickset-delete", K::kRegistryWrite, nullptr, {}, kSmallBudget},
+    {"quickset-delete", K::kRegistryWrite, kQuickSetDeleteEndsApart, {}, kSmallBudget},
     {"remove", K::kRegistryWrite, nullptr, {}, kSmallBudget},
 };
 
