@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "common/data/DatabaseStatement.h"
 #include "standin/Faults.h"
 #include "standin/Paths.h"
 
@@ -20,8 +21,10 @@ class BoundStatement {
 
   // SQLITE_ROW, SQLITE_DONE or the failure; a statement that failed to prepare gives SQLITE_ERROR.
   int Step() {
-    if (standin::FailsNow(standin::FaultKind::kDataStep)) return SQLITE_IOERR;
-    return m_pStmt ? sqlite3_step(m_pStmt) : SQLITE_ERROR;
+    if (!m_pStmt) return SQLITE_ERROR;
+    const int stepped = standin::FailsNow(standin::FaultKind::kDataStep) ? SQLITE_IOERR : sqlite3_step(m_pStmt);
+    if (stepped != SQLITE_ROW && stepped != SQLITE_DONE) DatabaseStatement::NoteFailedRead();
+    return stepped;
   }
   int ColumnInt(int column) { return sqlite3_column_int(m_pStmt, column); }
 

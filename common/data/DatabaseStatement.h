@@ -7,6 +7,7 @@
 
 #include <strings.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -25,11 +26,24 @@ class DatabaseStatement {
   DatabaseStatement& operator=(const DatabaseStatement&) = delete;
 
   // SQLITE_ROW while a row is ready; a statement that failed to prepare has no rows.
-  int Step() { return standin::FailsNow(standin::FaultKind::kDataStep) ? SQLITE_IOERR : sqlite3_step(m_pStmt); }
+  int Step() {
+    const int stepped = standin::FailsNow(standin::FaultKind::kDataStep) ? SQLITE_IOERR : sqlite3_step(m_pStmt);
+    if (ReadFailed(stepped)) NoteFailedRead();
+    return stepped;
+  }
   // Whether a step's result says the file could not be read, rather than that the rows ran out.
   // Call before finalizing: a statement that failed to prepare has no rows and fails no read.
   bool ReadFailed(int stepped) const { return m_pStmt != nullptr && stepped != SQLITE_ROW && stepped != SQLITE_DONE; }
+  // How many reads of the product data this thread could not make so far. A caller that builds
+  // something whole from many reads compares it before and after: many a reader takes a failed read
+  // for the end of its rows.
+  static uint64_t FailedReads() { return t_failedReads; }
+  // Counts a read of the product data that failed through another statement than this class's.
+  static void NoteFailedRead() { ++t_failedReads; }
 
   sqlite3_stmt* m_pStmt = nullptr;
   std::map<std::string, int, ColumnNameLess> m_columnIndexes;
+
+ private:
+  static inline thread_local uint64_t t_failedReads = 0;
 };

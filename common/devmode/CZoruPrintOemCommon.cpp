@@ -42,8 +42,7 @@ bool OpenDataFileOfPrinter(HANDLE hPrinter) {
   WCHAR wszDataFile[MAX_PATH] = {};
   {
     CPrinterService printerService(hPrinter);
-    if (!printerService.IsInitialized()) printerService.Initialize();
-    if (printerService.DWGetZDFPath(wszDataFile) != ZORU_SUCCESS) return false;
+    if (!printerService.EnsureInitialized() || printerService.DWGetZDFPath(wszDataFile) != ZORU_SUCCESS) return false;
   }
   Database* database = Database::GetInstance();
   return database != nullptr && database->zorudb_open(wszDataFile) == SQLITE_OK;
@@ -251,7 +250,11 @@ DWORD CZoruPrintOemCommon::DWReportDefaultDevmode(POEMDMPARAM pOemDMParam) {
   }
   auto* ptOut = static_cast<_TPrivateDm*>(pOemDMParam->pOEMDMOut);
 
-  if (OpenDataFileOfPrinter(pOemDMParam->hPrinter) && !CopyDefaultBlockOfRegion(Database::GetInstance(), ptOut)) {
+  // A printer without a data file has no default block; one whose data file could not be read fails.
+  const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
+  const bool opened = OpenDataFileOfPrinter(pOemDMParam->hPrinter);
+  if (opened ? !CopyDefaultBlockOfRegion(Database::GetInstance(), ptOut)
+             : DatabaseStatement::FailedReads() != failedReadsBefore) {
     return ZORU_FAILURE;
   }
 

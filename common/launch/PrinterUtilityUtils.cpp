@@ -38,7 +38,7 @@ bool PrinterUtilityUtils::BuildArguments(int utilityType, const std::u16string& 
 void PrinterUtilityUtils::launchPrinterUtility(HANDLE hPrinter, LPCWSTR printerName, LPCWSTR argument) {
   if (argument == nullptr || argument[0] == u'\0') return;
   CPrinterService service(hPrinter);
-  service.Initialize();
+  if (!service.Initialize()) return;
   int installed = 0;
   if (!service.IsPrinterUtilityInstalled(&installed) || !installed) return;
   WCHAR utilityPath[MAX_PATH] = {};

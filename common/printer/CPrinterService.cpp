@@ -422,8 +422,7 @@ DWORD CPrinterService::initializeZDFPath() {
   }
   CPrinterServiceZDFAccess access(*this);
   CZDFManager manager(&access, modelId, m_wcsZDFCabPath, member);
-  manager.get(m_wcsLocalZDFPath);
-  return ZORU_SUCCESS;
+  return manager.get(m_wcsLocalZDFPath) == 0 ? ZORU_SUCCESS : ZORU_FAILURE;
 }
 
 DWORD CPrinterService::DWGetZDFPath(LPWSTR out) {

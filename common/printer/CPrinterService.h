@@ -37,7 +37,11 @@ class CPrinterService {
   virtual DWORD DWGetZDFPath(LPWSTR out);
   virtual PortType IdentifyPort();
 
-  BOOL Initialize();
+  // Finds the driver's files and makes the data file available; FALSE (logged) when either fails,
+  // and the paths then answer with failure.
+  [[nodiscard]] BOOL Initialize();
+  // Initialize, once.
+  [[nodiscard]] BOOL EnsureInitialized() { return m_bInitialized || Initialize(); }
   BOOL GetDriverName(LPWSTR out);
   // A zero-initialised local-heap block the caller frees with LocalFree. Memory running out on the
   // way is thrown, also when the spooler's own call runs out.

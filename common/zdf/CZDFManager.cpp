@@ -4,6 +4,7 @@
 #include <winspool.h>
 
 #include "common/data/DatabaseConnection.h"
+#include "common/data/DatabaseStatement.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/ownership/FileHandle.h"
 #include "common/ownership/LocalBlock.h"
@@ -91,9 +92,15 @@ DWORD CZDFManager::get(LPWSTR out) {
   if (!out) return 0;
   const bool local = m_pPrinter && m_pPrinter->IsLocal();
   WCHAR path[MAX_PATH];
+  const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
   if (m_pPrinter && ReadStoredPath(path, local) && IsUsableDataFile(path)) {
     StringCchCopyW(out, MAX_PATH, path);
     return 0;
+  }
+  if (DatabaseStatement::FailedReads() != failedReadsBefore) {
+    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"The stored data file %s could not be read", path);
+    out[0] = 0;
+    return 1;
   }
   WCHAR temp[MAX_PATH] = {};
   path[0] = 0;
@@ -110,8 +117,16 @@ DWORD CZDFManager::get(LPWSTR out) {
       pipeline.Run();
     }
   }
-  // Only a sound data file is remembered: a failed extraction is tried again next time.
-  if (extracted && IsUsableDataFile(path)) {
+  // Only a sound data file is remembered: a failed extraction is tried again next time. A file that
+  // could not be read to tell is not answered.
+  const bool usable = extracted && IsUsableDataFile(path);
+  if (DatabaseStatement::FailedReads() != failedReadsBefore) {
+    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"The extracted data file %s could not be read", path);
+    DeleteFileW(path);
+    out[0] = 0;
+    return 1;
+  }
+  if (usable) {
     StorePath(path, local);
   } else {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"Unable to extract %s from %s", m_wcsMemberName,

@@ -16,8 +16,10 @@ class CZDFManager {
   virtual ~CZDFManager() = default;
 
   // Fills out (260 characters) with the local path of the data file and returns 0. A file that
-  // could not be extracted is answered but not remembered.
-  DWORD get(LPWSTR out);
+  // could not be extracted is answered but not remembered. When a data file could not be read to
+  // tell whether it is sound, it is not answered (nor the stored one replaced): out is emptied, and
+  // the answer is 1.
+  [[nodiscard]] DWORD get(LPWSTR out);
 
   // True when the path names a product data file that may be used: an absolute path to a file
   // that opens for reading and is a data file holding the product's tables.

@@ -27,7 +27,7 @@ class CFrameBufferVirtualDevice : public CVirtualDevice {
   BOOL SetBandSurface(_SURFOBJ* surface);
   // Draws the band on the output device as one raster; TRUE also when there is nothing to draw,
   // FALSE when the band's source objects cannot be built or the output device refuses the raster.
-  BOOL SendBand(CVirtualDevice* output, CColorMatcher* matcher);
+  [[nodiscard]] BOOL SendBand(CVirtualDevice* output, CColorMatcher* matcher);
 
   // The band's bits to draw into; makes the device's own buffer when it is still to be made.
   BYTE* GetBandBits() { return EnsureBandBits(); }

@@ -117,7 +117,7 @@ void RunBandPath(benchmark::State& state, CDocumentVirtualDevice& device, Prepar
   }
   const size_t allocations = langbench::Allocations() - before;
   device.EndPage(1, FALSE, FALSE);
-  sink.dump.Flush();
+  benchmark::DoNotOptimize(sink.dump.Flush());
   state.counters["allocs/band"] = bands ? static_cast<double>(allocations) / bands : 0;
   state.counters["allocs/row"] = rowsDone ? static_cast<double>(allocations) / rowsDone : 0;
   state.counters["out B/row"] = rowsDone ? static_cast<double>(sink.helper.bytes) / rowsDone : 0;

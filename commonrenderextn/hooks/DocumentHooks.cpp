@@ -123,8 +123,7 @@ BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
       record.m_pPreviewCapture = new CProcessDDIEntry(call.settings);
       return record.m_pPreviewCapture->OEMPPStartDoc(pso, &record, pwszDocName, dwJobId);
     }
-    call.processor->BEnableSurface(pso);
-    if (!call.processor->BStartDoc(pwszDocName, dwJobId)) {
+    if (!call.processor->BEnableSurface(pso) || !call.processor->BStartDoc(pwszDocName, dwJobId)) {
       ZLogMessage(LogLevel::Error | LogCategory::UndrvEntry, call.hook, __LINE__,
                   u"pProc->BStartDoc() for jobID %d failed", dwJobId);
       return FALSE;
@@ -192,8 +191,9 @@ BOOL OEMSendPage(SURFOBJ* pso) {
       result = capture && capture->OEMPPSendPage(call.record, call.settings->IsGrayscale());
     } else {
       CNTEngine::FlushRasterCache(call.processor->GetDrawingTarget());
-      call.processor->BSendPage(pso);
-      result = CallUnidrv<PFN_DrvSendPage>(call, INDEX_DrvSendPage, pso);
+      // The core driver ends its page either way; a page not sent whole is not printed.
+      const BOOL sent = call.processor->BSendPage(pso);
+      result = CallUnidrv<PFN_DrvSendPage>(call, INDEX_DrvSendPage, pso) && sent;
     }
     call.processor->SetState(JobState_BetweenPages);
     call.Log(u"Exiting");
@@ -214,9 +214,10 @@ BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
       call.Log(u"Exiting");
       return TRUE;
     }
-    call.processor->BEndDoc();
+    // The core driver ends its document either way; a document not ended whole is not printed.
+    const BOOL ended = call.processor->BEndDoc();
     call.processor->SetState(JobState_NoDocument);
-    const BOOL result = CallUnidrv<PFN_DrvEndDoc>(call, INDEX_DrvEndDoc, pso, fl);
+    const BOOL result = CallUnidrv<PFN_DrvEndDoc>(call, INDEX_DrvEndDoc, pso, fl) && ended;
     call.processor->VDisplayEWSPrintPreview();
     call.processor->VLaunchPrinterUtility();
     call.Log(u"Exiting");

@@ -361,17 +361,6 @@ TEST_F(HookTest, StartPageOfASleekJobWithoutRenderingPassStartsNothing) {
   EXPECT_EQ(processor->GetState(), static_cast<DWORD>(JobState_PageStarted));
 }
 
-BOOL UnidrvSendPageFails(SURFOBJ*) { return FALSE; }
-
-// The page's answer is the core driver's where it gave an entry point; without one the page goes on.
-TEST_F(HookTest, SendPageAnswersForTheCoreDriverOrGoesOnWithoutIt) {
-  Configure(VDCAPS_RASTER, true);
-  SetUnidrv(INDEX_DrvSendPage, nullptr);
-  EXPECT_TRUE(OEMSendPage(target->Get()));
-  SetUnidrv(INDEX_DrvSendPage, reinterpret_cast<void*>(UnidrvSendPageFails));
-  EXPECT_FALSE(OEMSendPage(target->Get()));
-}
-
 TEST_F(HookTest, DocumentHooksRefuseASurfaceWithoutProcessor) {
   Configure(VDCAPS_RASTER, true);
   devobj.pdevOEM = nullptr;

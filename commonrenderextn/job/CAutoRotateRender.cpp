@@ -132,7 +132,8 @@ DWORD CAutoRotateRender::Init(_TOemPdev* pOemPdev, HANDLE hPrinter, DWORD langua
 
 void CAutoRotateRender::TakeRollsFromPrinter(HANDLE hPrinter, CAutoRotateInputInfo* input) {
   CPrinterService printerService(hPrinter);
-  if (!printerService.IsInitialized()) printerService.Initialize();
+  // Without the driver's files the printer's rolls cannot be asked: the job knows none.
+  if (!printerService.EnsureInitialized()) return;
   CHstIOWrapper media(&printerService);
   media.InitBidi();
   const DWORD inputCount = media.MediaCount();

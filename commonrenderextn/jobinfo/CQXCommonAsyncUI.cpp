@@ -59,9 +59,10 @@ DWORD CQXCommon::LaunchBrowserByPrintEnvironment(HANDLE hPrinter, DWORD launchFl
     GetPrinterName(hPrinter, &printerName);
     LocalBlock ownedName(printerName);
     CPrinterService service(hPrinter);
-    if (!service.IsInitialized()) service.Initialize();
     WCHAR library[CPrinterService::ComponentChars] = {};
-    if (!service.GetComponentFileName(library, u"ZORU_UI_DLL", nullptr)) library[0] = u'\0';
+    if (!service.EnsureInitialized() || !service.GetComponentFileName(library, u"ZORU_UI_DLL", nullptr)) {
+      library[0] = u'\0';
+    }
 
     if (!printerName) {
       ZLogMessage(LogLevel::Error, where, __LINE__, u"Printer Name or  Message is NULL");

@@ -46,7 +46,8 @@ CMetaLang::~CMetaLang() = default;
 
 void CMetaLang::WriteCommand(const void* bytes, DWORD length, DWORD language) {
   if (m_dwContext != kContextNone && language != 0) DoContextSwitch(language);
-  if (m_pDataDump && bytes) m_pDataDump->Write(bytes, length);
+  // A hand-over that fails is remembered by the buffer, which fails the page at its end.
+  if (m_pDataDump && bytes) static_cast<void>(m_pDataDump->Write(bytes, length));
 }
 
 void CMetaLang::SetCurrentPosition(const POINTL& point) { m_ptCurrent = point; }
@@ -172,7 +173,7 @@ void CMetaLang::SendNullData2Device() {
   ZLogMessage(LogLevel::Verbose, u"CMetaLang::SendNullData2Device", __LINE__, u"Entering");
   static const BYTE kZeros[8] = {};
   if (m_pDataDump) {
-    for (DWORD i = 0; i < kNullDataBlocks; ++i) m_pDataDump->Write(kZeros, sizeof(kZeros));
+    for (DWORD i = 0; i < kNullDataBlocks; ++i) static_cast<void>(m_pDataDump->Write(kZeros, sizeof(kZeros)));
   }
   ZLogMessage(LogLevel::Verbose, u"CMetaLang::SendNullData2Device", __LINE__, u"Exiting");
 }

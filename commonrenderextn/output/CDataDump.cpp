@@ -23,7 +23,8 @@ BOOL CDataDump::Open() {
 }
 
 BOOL CDataDump::Close() {
-  if (m_dwCount > 0) Flush();
+  // What could not be handed over is remembered (HasFailed), which the end of the document asks.
+  if (m_dwCount > 0) static_cast<void>(Flush());
   m_pbBuffer.reset();
   m_dwCount = 0;
   return TRUE;

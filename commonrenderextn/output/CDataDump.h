@@ -23,9 +23,9 @@ class CDataDump {
   // Allocates the buffer once, empties it; TRUE (the failure flag tells an allocation failure).
   virtual BOOL Open();
   // Appends; every time the buffer fills it is handed over. FALSE when a hand-over failed.
-  BOOL Write(const void* bytes, DWORD length);
+  [[nodiscard]] BOOL Write(const void* bytes, DWORD length);
   // Hands the held bytes over; they are dropped when the hand-over fails.
-  BOOL Flush();
+  [[nodiscard]] BOOL Flush();
 
   DWORD Count() const { return m_dwCount; }
   BOOL HasFailed() const { return m_bFailed; }

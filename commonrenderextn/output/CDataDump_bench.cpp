@@ -16,7 +16,7 @@ void BM_WriteRows(benchmark::State& state) {
   dump.Open();
   const std::vector<BYTE> row(static_cast<size_t>(state.range(0)), 0x5A);
   for (auto _ : state) {
-    for (int i = 0; i < 1000; ++i) dump.Write(row.data(), static_cast<DWORD>(row.size()));
+    for (int i = 0; i < 1000; ++i) benchmark::DoNotOptimize(dump.Write(row.data(), static_cast<DWORD>(row.size())));
     helper.sizes.clear();
     helper.blocks.clear();
   }

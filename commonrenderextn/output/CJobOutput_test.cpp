@@ -39,10 +39,10 @@ class JobOutputTest : public ::testing::Test {
 TEST_F(JobOutputTest, PageDataHeldBeforeACommandLeavesFirst) {
   ASSERT_TRUE(dump.Open());
   output.SetPageData(&dump);
-  dump.Write("null", 4);
+  EXPECT_TRUE(dump.Write("null", 4));
   EXPECT_TRUE(output.WriteCommand("UEL", 3));
-  dump.Write("page1", 5);
-  dump.Write("+", 1);
+  EXPECT_TRUE(dump.Write("page1", 5));
+  EXPECT_TRUE(dump.Write("+", 1));
   EXPECT_TRUE(output.WriteCommand("EOJ", 3));
   EXPECT_EQ(Stream(), (std::vector<std::string>{"page:null", "command:UEL", "page:page1+", "command:EOJ"}));
 }
@@ -59,7 +59,7 @@ TEST_F(JobOutputTest, ACommandWithoutPageDataGoesAlone) {
 TEST_F(JobOutputTest, TheAnswerIsTheCommandsEvenWhenThePageDataFailed) {
   ASSERT_TRUE(dump.Open());
   output.SetPageData(&dump);
-  dump.Write("page", 4);
+  EXPECT_TRUE(dump.Write("page", 4));
   helper.result = E_FAIL;
   EXPECT_TRUE(output.WriteCommand("EOJ", 3));
   commandAnswer = FALSE;
@@ -70,10 +70,10 @@ TEST_F(JobOutputTest, TheAnswerIsTheCommandsEvenWhenThePageDataFailed) {
 TEST_F(JobOutputTest, AnEndedPageLeavesWhole) {
   ASSERT_TRUE(dump.Open());
   output.SetPageData(&dump);
-  dump.Write("page", 4);
+  EXPECT_TRUE(dump.Write("page", 4));
   EXPECT_TRUE(output.EndPage());
   EXPECT_EQ(Stream(), (std::vector<std::string>{"page:page"}));
-  dump.Write("more", 4);
+  EXPECT_TRUE(dump.Write("more", 4));
   helper.result = E_FAIL;
   EXPECT_FALSE(output.EndPage());
 }

@@ -3,7 +3,8 @@
 #include "commonrenderextn/output/CDataDump.h"
 
 void CGUIMetaLang::WriteCommand(const void* bytes, DWORD length) {
-  if (m_pDataDump && bytes) m_pDataDump->Write(bytes, length);
+  // A hand-over that fails is remembered by the buffer, which fails the page at its end.
+  if (m_pDataDump && bytes) static_cast<void>(m_pDataDump->Write(bytes, length));
 }
 
 CGUIMetaLang::~CGUIMetaLang() = default;

@@ -82,27 +82,27 @@ class CPrintJobProcessor {
   void VInitJobProcessor(GDIINFO* pGdiInfo, tagDEVINFO* pDevInfo, const DRVENABLEDATA* pded,
                          CCrZoruSettingsManager* pManager, DWORD languageType);
   // ResetPDEV: takes the old processor's run-time state and command marks.
-  BOOL BResetJobProcessor(CPrintJobProcessor* pProcOld);
-  BOOL BInitializeVirtualDevice();
-  BOOL BInitDEVINFO(tagDEVINFO* pDevInfo);
+  [[nodiscard]] BOOL BResetJobProcessor(CPrintJobProcessor* pProcOld);
+  [[nodiscard]] BOOL BInitializeVirtualDevice();
+  [[nodiscard]] BOOL BInitDEVINFO(tagDEVINFO* pDevInfo);
 
   // Document, page and band, in the order the hooks call them.
-  BOOL BEnableSurface(SURFOBJ* pso);
-  BOOL BStartDoc(LPCWSTR documentName, DWORD jobId);
-  BOOL LoadColorMatching();
-  BOOL BStartPage(SURFOBJ* pso);
-  BOOL BStartBanding(SURFOBJ* pso, POINTL* pptl);
-  BOOL BNextBand(SURFOBJ* pso, POINTL* pptl);
-  BOOL BSendPage(SURFOBJ* pso);
-  BOOL BEndDoc();
+  [[nodiscard]] BOOL BEnableSurface(SURFOBJ* pso);
+  [[nodiscard]] BOOL BStartDoc(LPCWSTR documentName, DWORD jobId);
+  [[nodiscard]] BOOL LoadColorMatching();
+  [[nodiscard]] BOOL BStartPage(SURFOBJ* pso);
+  [[nodiscard]] BOOL BStartBanding(SURFOBJ* pso, POINTL* pptl);
+  [[nodiscard]] BOOL BNextBand(SURFOBJ* pso, POINTL* pptl);
+  [[nodiscard]] BOOL BSendPage(SURFOBJ* pso);
+  [[nodiscard]] BOOL BEndDoc();
   // After EndDoc: the printer's web preview of the job and the printer utility; they report nothing.
   void VDisplayEWSPrintPreview();
   void VLaunchPrinterUtility();
 
   // The command phases of the ordered list.
-  BOOL ProcessStartJobCommands();
-  BOOL ProcessStartPageCommands();
-  BOOL ProcessEndJobCommands();
+  [[nodiscard]] BOOL ProcessStartJobCommands();
+  [[nodiscard]] BOOL ProcessStartPageCommands();
+  [[nodiscard]] BOOL ProcessEndJobCommands();
 
   // What the entry hooks use.
   CJobSettings* GetJobConfig() const { return m_pJobConfig.get(); }

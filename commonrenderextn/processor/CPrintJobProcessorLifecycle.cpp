@@ -44,7 +44,9 @@ CPrintJobProcessor::CPrintJobProcessor(PDEVOBJ pdevobj, IPrintOemDriverUni* pOEM
   m_poBandInfo->lDivisor = 1;
   m_poBandInfo->lMultiplier = 1;
   m_pPrinterService = std::make_unique<CPrinterService>(pdevobj ? pdevobj->hPrinter : nullptr);
-  if (!m_pPrinterService->IsInitialized()) m_pPrinterService->Initialize();
+  // Without the driver's files (logged) the end of the job finds no data file and no web link to
+  // show, which it takes as nothing to show.
+  static_cast<void>(m_pPrinterService->EnsureInitialized());
 }
 
 CPrintJobProcessor::~CPrintJobProcessor() {
@@ -93,8 +95,10 @@ void CPrintJobProcessor::VInitJobProcessor(GDIINFO* pGdiInfo, tagDEVINFO* pDevIn
   }
   m_dwState = JobState_Initialising;
   m_pJobConfig->VInitPDEV(pGdiInfo, pded, pManager, languageType);
-  BInitializeVirtualDevice();
-  BInitDEVINFO(pDevInfo);
+  // Without its devices or its DEVINFO (logged) the processor is still made: the hooks then find no
+  // device to draw on and fail.
+  static_cast<void>(BInitializeVirtualDevice());
+  static_cast<void>(BInitDEVINFO(pDevInfo));
   const _TOemPdev* record = Record();
   m_pDataDump = std::make_unique<CDataDump>(m_pDevObj, record ? record->m_pOEMHelp : nullptr,
                                             record ? record->m_pSecondHelper : nullptr);
@@ -151,7 +155,9 @@ BOOL CPrintJobProcessor::BStartDoc(LPCWSTR documentName, DWORD /*jobId*/) {
     return FALSE;
   }
   return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", FALSE, [&]() -> BOOL {
-    LoadColorMatching();
+    // A matcher left without its dither or map (logged) converts colours plainly: the document
+    // still prints.
+    static_cast<void>(LoadColorMatching());
     if (documentName) QXStr::QXWcsCpy(m_wszDocumentName, DocumentNameChars, documentName);
     if (!m_pDataDump->Open()) {
       ZLogMessage(LogLevel::Error, where, __LINE__, u"Cannot open data dump");
@@ -303,11 +309,14 @@ BOOL CPrintJobProcessor::BNextBand(SURFOBJ* pso, POINTL* pptl) {
   if (!Has(m_poBandInfo.get(), where, __LINE__, u"m_poBandInfo is NULL") || !HasSettings(where, __LINE__)) return FALSE;
   _TOemPdev& record = *Record();
   const JobMode& mode = m_pJobConfig->Mode();
+  // A band that could not be sent fails the page: the bands after it would print with a gap.
   if (mode.IsPrintingPass() && m_oDevices.FrameBuffer()) {
     m_oDevices.FrameBuffer()->SetBandSurface(pso);
-    if (m_oDevices.BandOutput()) {
-      m_oDevices.FrameBuffer()->SendBand(m_oDevices.BandOutput(),
-                                         m_pJobConfig->IsGrayscale() ? &m_oPhotoMatcher : nullptr);
+    if (m_oDevices.BandOutput() &&
+        !m_oDevices.FrameBuffer()->SendBand(m_oDevices.BandOutput(),
+                                            m_pJobConfig->IsGrayscale() ? &m_oPhotoMatcher : nullptr)) {
+      ZLogMessage(LogLevel::Error, where, __LINE__, u"The band could not be sent");
+      return FALSE;
     }
   }
   CBandCutter cutter(*m_poBandInfo);
@@ -333,10 +342,14 @@ BOOL CPrintJobProcessor::BSendPage(SURFOBJ* pso) {
   if (!HasPageMembers(where, __LINE__)) return FALSE;
   const _TOemPdev& record = *Record();
   DWORD copies = 1;
+  BOOL sent = TRUE;
   if (m_pJobConfig->Mode().IsPrintingPass()) {
     if (m_oDevices.BandOutput() && m_poBandInfo && m_poBandInfo->lBandCount == 0 && m_oDevices.FrameBuffer()) {
       m_oDevices.FrameBuffer()->SetBandSurface(pso);
-      m_oDevices.FrameBuffer()->SendBand(m_oDevices.BandOutput(), &m_oPhotoMatcher);
+      if (!m_oDevices.FrameBuffer()->SendBand(m_oDevices.BandOutput(), &m_oPhotoMatcher)) {
+        ZLogMessage(LogLevel::Error, where, __LINE__, u"The page's band could not be sent");
+        sent = FALSE;
+      }
     }
     if (!record.m_pSecondHelper) {
       DWORD needed = 0;
@@ -347,7 +360,7 @@ BOOL CPrintJobProcessor::BSendPage(SURFOBJ* pso) {
   if (m_pDevObj && m_pDevObj->pPublicDM && m_pDevObj->pPublicDM->dmCollate == DMCOLLATE_TRUE) copies = 1;
   const BOOL ended = m_oDevices.Output()->EndPage(copies, record.m_bRemoveMarginBWPages, record.m_bPrintArea);
   m_oOutput.EndPage();
-  return ended && AllPageDataHandedOver(where, __LINE__);
+  return sent && ended && AllPageDataHandedOver(where, __LINE__);
 }
 
 // The output buffer drops the bytes it could not hand to the platform and carries on; a page or a

@@ -103,7 +103,7 @@ class AboutDialogTest : public widgettest::WidgetPageTest {
   // The dialog's lines, read when it opens, and how it was ended.
   std::vector<std::u16string> Show(HANDLE printer, std::function<void(HWND)> end) {
     CPrinterService service(printer);
-    service.Initialize();
+    EXPECT_TRUE(service.Initialize());
     aboutCallbacks.service = &service;
     CStringLocalize strings(standin::ModuleBesideProgram("QXSTRINGS.DLL").c_str());
     owner.localizer = &strings;

@@ -15,6 +15,9 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,9 +27,13 @@
 #include "TemporaryRoot.h"
 #include "standin/Paths.h"
 #include "standin/SystemRoot.h"
+#include "WindowRobot.h"
+#include "standin/CommonPropertySheet.h"
+#include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/QuickSetVerb.h"
 #include "tools/ocelctl/TicketVerb.h"
 
 namespace {
@@ -172,6 +179,9 @@ FaultRoad TicketOutRoad(std::string& written) {
 }
 
 constexpr char16_t kOutput[] = u"C:\\out\\sweep.prn";
+constexpr char16_t kDriverFolder[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3";
+constexpr char kSweepForm[] = "Sweep";
+constexpr char kSweepSet[] = "Sweep";
 constexpr char16_t kSpoolFolder[] = u"C:\\Windows\\System32\\spool\\PRINTERS";
 
 // A small text job printed to a file: the file and the spool folder, whole or untouched. Each job
@@ -190,6 +200,154 @@ FaultRoad PrintRoad(const std::string& jobFile) {
           }};
 }
 
+// The forms the user and the server have for the printer, as the editor lists them.
+std::string Forms() {
+  std::string listed;
+  RunVerb<FormsVerb>({"list", kPrinter}, &listed);
+  return listed;
+}
+
+// The QuickSets, the one the preferences match marked, and the preferences themselves.
+std::string QuickSetsAndPreferences() {
+  std::string listed;
+  RunVerb<QuickSetVerb>({"list", kPrinter}, &listed);
+  return listed + "\n--\n" + Preferences();
+}
+
+// What the printer's set-up leaves: the printers with their ports and drivers, the driver's folder,
+// the stored preferences and the forms.
+std::string PrinterSetUp() {
+  std::string listed;
+  RunVerb<PrinterVerb>({"list"}, &listed);
+  return listed + "\n--\n" + Listing(kDriverFolder) + "\n--\n" + Preferences() + "\n--\n" + Forms();
+}
+
+// A verb run as the road: its exit code and what it said on the error stream.
+std::function<bool(std::string&)> VerbRun(std::function<int(std::string&)> verb) {
+  return [verb](std::string& why) {
+    std::string problem;
+    return Verb(verb(problem), problem, why);
+  };
+}
+
+template <typename TVerb>
+std::function<bool(std::string&)> VerbRun(std::vector<std::string> args) {
+  return VerbRun([args](std::string& problem) { return RunVerb<TVerb>(args, nullptr, &problem); });
+}
+
+// A form of the user added through the driver's custom paper editor (none of the name before).
+FaultRoad FormsAddRoad() {
+  return {[] {
+            RunVerb<FormsVerb>({"delete", kPrinter, kSweepForm});
+          },
+          VerbRun<FormsVerb>({"add", kPrinter, kSweepForm, "600x900mm"}), Forms};
+}
+
+// The form deleted through the editor.
+FaultRoad FormsDeleteRoad() {
+  return {[] {
+            RunVerb<FormsVerb>({"delete", kPrinter, kSweepForm});
+            RunVerb<FormsVerb>({"add", kPrinter, kSweepForm, "600x900mm"});
+          },
+          VerbRun<FormsVerb>({"delete", kPrinter, kSweepForm}), Forms};
+}
+
+// The preferences (the default set's) saved as a QuickSet through the driver's save dialog (none of
+// the name before).
+FaultRoad QuickSetSaveRoad() {
+  return {[] {
+            RunVerb<QuickSetVerb>({"apply", kPrinter, "Default settings"});
+            RunVerb<QuickSetVerb>({"delete", kPrinter, kSweepSet});
+          },
+          VerbRun<QuickSetVerb>({"save", kPrinter, kSweepSet}), QuickSetsAndPreferences};
+}
+
+// A predefined QuickSet chosen in the preferences (stored on their defaults before).
+FaultRoad QuickSetApplyRoad() {
+  return {[] {
+            RunVerb<QuickSetVerb>({"apply", kPrinter, "Default settings"});
+          },
+          VerbRun<QuickSetVerb>({"apply", kPrinter, "Photos"}), QuickSetsAndPreferences};
+}
+
+// The user's QuickSet of the default set's settings deleted.
+FaultRoad QuickSetDeleteRoad() {
+  return {[] {
+            RunVerb<QuickSetVerb>({"apply", kPrinter, "Default settings"});
+            RunVerb<QuickSetVerb>({"save", kPrinter, kSweepSet});
+          },
+          VerbRun<QuickSetVerb>({"delete", kPrinter, kSweepSet}), QuickSetsAndPreferences};
+}
+
+// The driver package installed over the installed driver: the spooler upgrades the printer. Not in
+// the table yet: the sweep's release of the driver's modules after a run of it ends the process.
+FaultRoad InstallDriverRoad() {
+  return {[] {}, VerbRun<PrinterVerb>({"install-driver"}), PrinterSetUp};
+}
+
+// The printer removed, the driver clearing up after it (added anew before each run).
+FaultRoad RemoveRoad() {
+  return {[] {
+            RunVerb<PrinterVerb>({"remove", kPrinter});
+            RunVerb<PrinterVerb>({"add", kPrinter});
+          },
+          VerbRun<PrinterVerb>({"remove", kPrinter}), PrinterSetUp};
+}
+
+// The printing preferences opened from their stored state through the driver's sheets: a person
+// picks another paper on the settings tree, applies and closes with OK. The devmode that comes back
+// and the stored preferences are what the road writes.
+FaultRoad SheetsRoad() {
+  const auto chosenDevmode = std::make_shared<std::vector<BYTE>>();
+  return {
+      [chosenDevmode] {
+        chosenDevmode->clear();
+        RunVerb<OptionsVerb>({kPrinter, "--set", "Paper size=Letter"});
+      },
+      [chosenDevmode](std::string& why) {
+        const LONG size = DocumentPropertiesW(nullptr, nullptr, kPrinterWide, nullptr, nullptr, 0);
+        if (size < static_cast<LONG>(sizeof(DEVMODEW))) return why = "no size", false;
+        std::vector<BYTE> stored = OptionsVerb::StoredPreferences(kPrinter, static_cast<size_t>(size));
+        if (stored.size() < static_cast<size_t>(size)) return why = "no stored preferences", false;
+        bool applied = false;
+        standin::ExpectPropertySheet([&applied](standin::CommonPropertySheet& sheet) {
+          for (size_t each = 0; each < sheet.Pages().size(); ++each) {
+            standin::TreeViewPage* tree = sheet.Pages()[each].tree.get();
+            if (tree == nullptr || !sheet.SelectPage(each)) continue;
+            applied = usertest::WindowRobot::SelectTreeItem(tree->Tree(), u"Paper size: Letter") &&
+                      usertest::WindowRobot::PickItem(tree->Choices(), u"A4") && sheet.Apply();
+            break;
+          }
+          sheet.Close(applied);
+        });
+        std::vector<BYTE> out = stored;
+        const LONG answer = DocumentPropertiesW(nullptr, nullptr, kPrinterWide, reinterpret_cast<DEVMODEW*>(out.data()),
+                                                reinterpret_cast<DEVMODEW*>(stored.data()),
+                                                DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER);
+        standin::ClearPropertySheets();
+        if (answer != IDOK) return why = "the sheets answered " + std::to_string(answer), false;
+        if (!applied) return why = "the sheets could not be worked", false;
+        *chosenDevmode = std::move(out);
+        return true;
+      },
+      [chosenDevmode] { return std::string(chosenDevmode->begin(), chosenDevmode->end()) + "\n--\n" + Preferences(); }};
+}
+
+// The roads that write stored data, by their names in the table.
+std::optional<FaultRoad> StoredDataRoad(const std::string& road) {
+  static const std::map<std::string, FaultRoad (*)()> roads = {{"sheets", SheetsRoad},
+                                                               {"forms-add", FormsAddRoad},
+                                                               {"forms-delete", FormsDeleteRoad},
+                                                               {"quickset-save", QuickSetSaveRoad},
+                                                               {"quickset-apply", QuickSetApplyRoad},
+                                                               {"quickset-delete", QuickSetDeleteRoad},
+                                                               {"install-driver", InstallDriverRoad},
+                                                               {"remove", RemoveRoad}};
+  const auto found = roads.find(road);
+  if (found == roads.end()) return std::nullopt;
+  return found->second();
+}
+
 struct SweepCase {
   const char* road;
   FaultKind kind;
@@ -197,6 +355,8 @@ struct SweepCase {
   const char* knownFault;
   // Calls failed beside the sampled ones (0: none): where the road breaks, or once broke.
   uint64_t knownCalls[2] = {};
+  // The most faults run (0: the sweep's usual dozen).
+  uint64_t budget = 0;
 };
 
 std::string CaseName(const ::testing::TestParamInfo<SweepCase>& info) {
@@ -220,7 +380,10 @@ TEST_P(RoadFaultsTest, EveryFailureIsReportedAndLeavesNothingBehind) {
   // OCEL_FAULT_AT=N,M,... fails just those calls (and the first), to trace a finding.
   const char* const perRow = std::getenv("OCEL_FAULTS_PER_ROW");
   const char* const at = std::getenv("OCEL_FAULT_AT");
-  const uint64_t budget = at != nullptr ? 1 : perRow != nullptr ? std::strtoull(perRow, nullptr, 10) : 12;
+  const uint64_t budget = at != nullptr       ? 1
+                          : perRow != nullptr ? std::strtoull(perRow, nullptr, 10)
+                          : sweep.budget != 0 ? sweep.budget
+                                              : 12;
   std::vector<uint64_t> known(std::begin(sweep.knownCalls), std::end(sweep.knownCalls));
   if (at != nullptr) {
     known.clear();
@@ -239,6 +402,8 @@ TEST_P(RoadFaultsTest, EveryFailureIsReportedAndLeavesNothingBehind) {
     if (road == "devmode") {
       std::string merged;
       result = standin::testing::SweepFaults(DevmodeRoad(merged), sweep.kind, budget, known);
+    } else if (const std::optional<FaultRoad> stored = StoredDataRoad(road)) {
+      result = standin::testing::SweepFaults(*stored, sweep.kind, budget, known);
     } else if (road == "ticket-in" || road == "ticket-out") {
       std::string written;
       ASSERT_EQ(RunVerb<OptionsVerb>({kPrinter, "--set", "Orientation=landscape"}), 0);
@@ -276,13 +441,24 @@ TEST_P(RoadFaultsTest, EveryFailureIsReportedAndLeavesNothingBehind) {
 
 using K = FaultKind;
 
-constexpr char kModelBuiltInPart[] =
-    "a failed step of the product data while the model is built is taken as success: the controller's set-up "
-    "keeps only its last fill step's status, and the ticket roads go on with the model they got";
+constexpr uint64_t kSmallBudget = 4;
 
-constexpr char kJobSettingTakesItsDefault[] =
-    "a failed step of the product data while the job's settings are read gives that setting its default and "
-    "the job goes on: with the accounting switch, the job goes without its account line";
+constexpr char kTicketOutTakesAFailedDataFileRead[] =
+    "a failed step while the data file manager asks whether the stored data file is sound (the plug-in's default "
+    "devmode, at the driver's loading) fails the plug-in's default, yet the ticket road reports success with "
+    "another ticket";
+
+constexpr char kQuickSetDeleteEndsApart[] =
+    "two runs of quickset delete without faults leave the QuickSets or the preferences apart, so that every run "
+    "under a fault is taken for one that wrote other than a run without faults";
+
+constexpr char kQuickSetSaveHalfWritten[] =
+    "a failed registry write late in quickset save (the 13th to 15th) is reported as success with other stored "
+    "data, and the last ones (19th, 20th) fail the save with the set's writing half done";
+
+constexpr char kSheetsLeaveBlocksOpen[] =
+    "an allocation failed late on the sheets' road (after the last call a run without faults makes) leaves "
+    "about 1760 local blocks, 10 counted strings and 2 printer handles open";
 
 // Each road with the kinds of call it makes.
 constexpr SweepCase kCases[] = {
@@ -293,14 +469,26 @@ constexpr SweepCase kCases[] = {
     {"devmode", K::kDataStep, nullptr, {14, 16}},
     {"ticket-in", K::kAllocation, nullptr, {51553, 84489}},
     {"ticket-in", K::kRegistryWrite, nullptr},
-    {"ticket-in", K::kDataStep, kModelBuiltInPart},
+    {"ticket-in", K::kDataStep, nullptr},
     {"ticket-out", K::kAllocation, nullptr, {24976, 29701}},
-    {"ticket-out", K::kDataStep, kModelBuiltInPart},
+    {"ticket-out", K::kDataStep, kTicketOutTakesAFailedDataFileRead, {340, 792}},
     {"print", K::kAllocation, nullptr},
     {"print", K::kWritePrinter, nullptr},
     {"print", K::kFileWrite, nullptr},
     {"print", K::kRegistryWrite, nullptr},
-    {"print", K::kDataStep, kJobSettingTakesItsDefault},
+    {"print", K::kDataStep, nullptr},
+    // The roads that write stored data, with the kinds of call that write it (and the sheets' own
+    // allocations), each with a smaller budget: a run of them costs several of the others.
+    {"sheets", K::kAllocation, kSheetsLeaveBlocksOpen, {}, kSmallBudget},
+    {"sheets", K::kRegistryWrite, nullptr, {}, kSmallBudget},
+    {"forms-add", K::kRegistryWrite, nullptr, {}, kSmallBudget},
+    {"forms-add", K::kDataStep, nullptr, {}, kSmallBudget},
+    {"forms-delete", K::kRegistryWrite, nullptr, {}, kSmallBudget},
+    {"quickset-save", K::kRegistryWrite, kQuickSetSaveHalfWritten, {13, 19}, kSmallBudget},
+    {"quickset-apply", K::kRegistryWrite, nullptr, {}, kSmallBudget},
+    {"quickset-apply", K::kDataStep, nullptr, {}, kSmallBudget},
+    {"quickset-delete", K::kRegistryWrite, kQuickSetDeleteEndsApart, {}, kSmallBudget},
+    {"remove", K::kRegistryWrite, nullptr, {}, kSmallBudget},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, RoadFaultsTest, ::testing::ValuesIn(kCases), CaseName);

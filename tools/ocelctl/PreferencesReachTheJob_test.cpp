@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "common/featureids/FeatureIds.h"
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
 #include "commonrenderextn/settings/TOemPdev.h"
+#include "standin/Paths.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -93,17 +95,23 @@ class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest 
     return rendertest::RenderRecordOf(u"LX44", devmode);
   }
 
-  std::string PrintedHeader(const std::vector<std::string>& settings = {}) {
+  // The byte stream of a small job printed with the settings, without its common header.
+  std::string PrintedStream(const std::vector<std::string>& settings = {},
+                            const char* page = "page 612 792\ntext 72 72 12 #000000 \"Hello\"\n") {
     const std::string job = Root() + "/hello.txt";
-    std::ofstream(job, std::ios::binary) << "page 612 792\ntext 72 72 12 #000000 \"Hello\"\n";
+    std::ofstream(job, std::ios::binary) << page;
     const std::string output = Root() + "/hello.prn";
     std::vector<std::string> args = {job, "--printer", "LX44", "--output", output};
     args.insert(args.end(), settings.begin(), settings.end());
     const Outcome printed = RunVerb<PrintVerb>(args);
     EXPECT_EQ(printed.code, kExitOk) << printed.err;
     std::ifstream file(output, std::ios::binary);
-    const std::string stream = streamread::WithoutCommonHeader(
+    return streamread::WithoutCommonHeader(
         std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+  }
+
+  std::string PrintedHeader(const std::vector<std::string>& settings = {}) {
+    const std::string stream = PrintedStream(settings);
     const size_t start = stream.find("@PJL JOB");
     const size_t end = stream.find("@PJL ENTER LANGUAGE");
     EXPECT_NE(start, std::string::npos);
@@ -186,6 +194,33 @@ TEST_F(PreferencesReachTheJobTest, ThePageOrderChosenStandsUnlessUncollatedCopie
                                       notKept, row.copies),
               "");
     EXPECT_EQ(rendertest::RenderRecordOf(u"LX44", devmode).m_bReversePrintingOrder, row.lastPageFirst);
+  }
+}
+
+// A job with the preview pass on is played twice, as the driver's print processor plays it: the
+// capture pass leaves the preview's picture in the temporary folder and sends nothing, the printing
+// pass prints the job as a job without the pass prints it.
+TEST_F(PreferencesReachTheJobTest, APreviewPassJobIsCapturedThenPrinted) {
+  WCHAR temporary[MAX_PATH] = {};
+  ASSERT_GT(GetTempPathW(MAX_PATH, temporary), 0u);
+  const std::filesystem::path pictures = standin::HostPath(temporary);
+  constexpr char kSmallPage[] = "units mm\npage 60 40\nfill #1f4e79 rect 5 5 50 10\n";
+  for (const char* mode : {"raster", "vector"}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Preview pass=Off"}).code, kExitOk);
+    const std::string alone = streamread::WithJobIdentityMasked(PrintedStream({"--mode", mode}, kSmallPage));
+    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Preview pass=On"}).code, kExitOk);
+    std::error_code ignored;
+    std::filesystem::remove_all(pictures, ignored);
+    std::filesystem::create_directories(pictures);
+    const std::string withPreview = streamread::WithJobIdentityMasked(PrintedStream({"--mode", mode}, kSmallPage));
+    EXPECT_FALSE(withPreview.empty());
+    EXPECT_EQ(withPreview, alone);
+    size_t captured = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
+      captured += entry.path().extension() == ".bmp" ? 1 : 0;
+    }
+    EXPECT_EQ(captured, 1u);
   }
 }
 

@@ -282,7 +282,7 @@ bool SendThroughBandPath(Sample sample, LONG length, const standin::RenderJobRes
     }
   }
   device.EndPage(1, FALSE, FALSE);
-  sink.dump.Flush();
+  benchmark::DoNotOptimize(sink.dump.Flush());
   measured += std::chrono::steady_clock::now() - start;
   figures.seconds = measured.count();
   figures.peakMiB = memory.RiseMiB();

@@ -57,7 +57,7 @@ DWORD CZoruAutoRotateFeature::FeatureInit(CZoruConfigWorker* worker, int classId
                   u"The configuration controller has no printer service");
       return ZORU_FAILURE;
     }
-    if (!m_pPrinterService->IsInitialized()) m_pPrinterService->Initialize();
+    if (!m_pPrinterService->EnsureInitialized()) return ZORU_FAILURE;
   }
   if (m_pAutoRotateUI == nullptr) m_pAutoRotateUI = std::make_unique<CAutoRotateUI>();
   if (m_pConfigWorker != nullptr) ReadProductData();

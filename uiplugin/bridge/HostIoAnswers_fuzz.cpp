@@ -121,7 +121,7 @@ void CheckDescribed(CHstIOWrapper& wrapper) {
 
 void ReadMedia(HANDLE printer) {
   CPrinterService service(printer);
-  service.Initialize();
+  Check(service.Initialize());
   std::vector<_TMediaInfo> asked;
   bool fromDevice = false;
   {

@@ -21,6 +21,7 @@
 #include "common/strings/CStringLocalize.h"
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/controller/CZoruConfigFeatureDataReader.h"
+#include "common/data/DatabaseStatement.h"
 #include "uiplugin/controller/CZoruConfigUICallbacksIntf.h"
 #include "uiplugin/controller/CZoruConflictCollection.h"
 #include "uiplugin/controller/CZoruConflictDialog.h"
@@ -151,7 +152,7 @@ DWORD CZoruConfigController::Initialize(HANDLE hPrinter, IZoruUIEvents* events, 
     m_pSnapShot = std::make_unique<CZoruSnapShot>();
     m_pSnapShot->SetController(this);
   }
-  if (!m_pPrinterService->IsInitialized()) m_pPrinterService->Initialize();
+  if (!m_pPrinterService->EnsureInitialized()) return ZORU_FAILURE;
 
   WCHAR stringsLibrary[MAX_PATH] = {};
   // One reference on the strings library for the controller's life, however often it is rebuilt.
@@ -175,27 +176,34 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
   m_pCapabilityTicketManager->SetTicket(dataFile);
   m_pFeatureDataReader.reset();
   m_pFeatureDataReader = std::make_unique<CZoruConfigFeatureDataReader>(dataFile);
+  const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
 
   m_dwUserGeoId = static_cast<DWORD>(GetOverridableUserGeoID(GEOCLASS_NATION));
   if (m_dwUserGeoId == kUnitedStates) m_dwRegionKind = CDBCapabilityTicketManager::RegionUnitedStates;
   DWORD regionPair[2] = {m_dwUserGeoId, m_dwRegionKind};
   CDBCapabilityTicketManager& capability = *m_pCapabilityTicketManager;
-  DWORD status = capability.fillFeatureBasicInfo(this, &m_FeatureIdFilter, mode, regionPair);
+  // Each fill step answers for its last row only (or fails when it found none); the model's
+  // features are whole when every one succeeds.
+  DWORD filled = capability.fillFeatureBasicInfo(this, &m_FeatureIdFilter, mode, regionPair);
+  const auto keepFirstFailure = [&filled](DWORD next) {
+    if (filled == ZORU_SUCCESS) filled = next;
+  };
   switch (mode) {
     case ModeDeviceCapabilities:
       break;
     case ModeDocumentEvent:
-      status = capability.fillFeatureUIInfo(this, &m_FeatureIdFilter, mode);
+      keepFirstFailure(capability.fillFeatureUIInfo(this, &m_FeatureIdFilter, mode));
       break;
     case ModePrintCapabilities:
-      status = capability.fillFeaturePTPCInfo(this, &m_FeatureIdFilter, mode);
+      keepFirstFailure(capability.fillFeaturePTPCInfo(this, &m_FeatureIdFilter, mode));
       break;
     default:
-      capability.fillFeatureUIInfo(this, &m_FeatureIdFilter, mode);
-      capability.fillFeaturePTPCInfo(this, &m_FeatureIdFilter, mode);
-      status = capability.fillTreeViewFeatureInfo(this, &m_FeatureIdFilter, mode);
+      keepFirstFailure(capability.fillFeatureUIInfo(this, &m_FeatureIdFilter, mode));
+      keepFirstFailure(capability.fillFeaturePTPCInfo(this, &m_FeatureIdFilter, mode));
+      keepFirstFailure(capability.fillTreeViewFeatureInfo(this, &m_FeatureIdFilter, mode));
       break;
   }
+  DWORD status = filled;
 
   m_FeatureClasses.ForEach([&](IZoruFeature* feature) { feature->AddOptionsByFeature(m_pPrivateDevmode); });
   // The devmode of the sheet, or of a document event, into the new model.
@@ -224,7 +232,14 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
     }
   }
   m_FeatureClasses.ForEach([&](IZoruFeature* feature) { status = feature->CreateOptionPost(); });
-  return status;
+  // A read of the product data that failed on the way leaves the model without some of its
+  // features or options, whatever the step that made it answered: it is not the printer's model.
+  if (DatabaseStatement::FailedReads() != failedReadsBefore) {
+    ZLogMessage(LogLevel::Error, u"CZoruConfigController::CreateFeaturesClassesforUI", __LINE__,
+                u"The product data could not be read whole");
+    return ZORU_FAILURE;
+  }
+  return filled != ZORU_SUCCESS ? filled : status;
 }
 
 DWORD CZoruConfigController::featureBasicDetails(_FEATURE_BASIC_INFO* basicInfo) {
@@ -314,12 +329,10 @@ void CZoruConfigController::LoadResourceModule(HANDLE hPrinter) {
   WCHAR path[MAX_PATH] = {};
   BOOL found = FALSE;
   if (m_pPrinterService != nullptr) {
-    if (!m_pPrinterService->IsInitialized()) m_pPrinterService->Initialize();
-    found = m_pPrinterService->getFilePathFromTag(u"PRODUCT_DATA_FILE", path);
+    found = m_pPrinterService->EnsureInitialized() && m_pPrinterService->getFilePathFromTag(u"PRODUCT_DATA_FILE", path);
   } else {
     CPrinterService service(hPrinter);
-    service.Initialize();
-    found = service.getFilePathFromTag(u"PRODUCT_DATA_FILE", path);
+    found = service.Initialize() && service.getFilePathFromTag(u"PRODUCT_DATA_FILE", path);
   }
   if (found) m_hResourceModule = LoadLibraryW(path);
 }
@@ -346,7 +359,10 @@ DWORD CZoruConfigController::PrinterEvent(LPCWSTR printerName, int event, DWORD,
     CAccountIDConf accountIds(CAccountIDConf::RelativeFileName, service.PrinterHandle());
     accountIds.GetAccountIDFilename();
   }
-  Initialize(service.PrinterHandle(), nullptr, ModeConversions);
+  // The printer's event goes on without the model (logged): the spooler's answer does not wait on it.
+  if (Initialize(service.PrinterHandle(), nullptr, ModeConversions) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, u"CZoruConfigController::PrinterEvent", __LINE__, u"The model could not be built");
+  }
   if (event == PRINTER_EVENT_CONFIGURATION_CHANGE && m_pConfigWorker != nullptr) {
     // The next media query asks the printer again.
     CHstIOWrapper& wrapper = m_pConfigWorker->HostIOWrapper();
@@ -360,7 +376,9 @@ DWORD CZoruConfigController::DocumentEvent(HANDLE hPrinter, HDC, int escape, ULO
                                            IZoruUIEvents* events, DEVMODEW* devmode) {
   if (escape == DOCUMENTEVENT_CREATEDCPRE || escape == DOCUMENTEVENT_RESETDCPRE) {
     if (m_pPrinterService == nullptr) m_pPrinterService = std::make_unique<CPrinterService>(hPrinter);
-    if (!m_pPrinterService->IsInitialized()) m_pPrinterService->Initialize();
+    // Without the driver's files (logged) the set-up below fails too, and the document goes on with
+    // the devmode the application gave.
+    static_cast<void>(m_pPrinterService->EnsureInitialized());
     // Each event's model is built from its own devmode, for the features it changed; one left by
     // an earlier event is let go (not the model of an open sheet).
     if (m_pCapabilityTicketManager != nullptr && m_Session.Parameters() == nullptr) ForgetModel();
@@ -368,7 +386,10 @@ DWORD CZoruConfigController::DocumentEvent(HANDLE hPrinter, HDC, int escape, ULO
     // The constraints exist before the model takes the application's devmode, so that its choices
     // run them; a manager left by a property sheet stops being interactive while printing.
     CreateConstraints(CZoruConstraintManager::ModeBackground);
-    Initialize(hPrinter, events, ModeDocumentEvent);
+    if (Initialize(hPrinter, events, ModeDocumentEvent) != ZORU_SUCCESS) {
+      ZLogMessage(LogLevel::Error, u"CZoruConfigController::DocumentEvent", __LINE__,
+                  u"The model could not be built: the document keeps the application's devmode");
+    }
   }
   if (result != nullptr) *result = DOCUMENTEVENT_SUCCESS;
   return ZORU_SUCCESS;
@@ -527,7 +548,7 @@ DWORD CZoruConfigController::LoadPresentationLibrary(HANDLE hPrinter, IZoruPrese
   if (slot == nullptr || *slot != nullptr) return ZORU_FAILURE;
   if (!m_Presentation.IsLoaded()) {
     CPrinterService service(hPrinter);
-    service.Initialize();
+    if (!service.Initialize()) return ZORU_FAILURE;
     m_Presentation.Load(service);
   }
   return m_Presentation.CreateObject(slot) ? ZORU_SUCCESS : ZORU_FAILURE;
@@ -537,8 +558,8 @@ void CZoruConfigController::EndSession() { m_Session.End(); }
 
 void CZoruConfigController::KeepSheetOwner(PPROPSHEETUI_INFO info, void* plugin) { m_Session.KeepOwner(info, plugin); }
 
-void CZoruConfigController::PrepareSessionObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile) {
-  m_Session.PrepareObjects(hPrinter, stringsMethod, dataFile);
+bool CZoruConfigController::PrepareSessionObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile) {
+  return m_Session.PrepareObjects(hPrinter, stringsMethod, dataFile);
 }
 
 void CZoruConfigController::OpenFeatureObjects() {
@@ -631,8 +652,8 @@ HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPAR
         LoadPresentationLibrary(printer, &m_Presentation.TreeViewObject());
       if (m_Presentation.SheetObject() == nullptr && m_Presentation.TreeViewObject() == nullptr) return kSheetHandled;
       WCHAR dataFile[MAX_PATH] = {};
-      PrepareSessionObjects(printer, kMethod, dataFile);
-      bool showable = BuildSheetModel();
+      const bool prepared = PrepareSessionObjects(printer, kMethod, dataFile);
+      bool showable = BuildSheetModel() && prepared;
       LocalRecord<ZoruRequestBlock> request = PrepareSheetRequest(kMethod, info, printer, dataFile, &showable);
       request->dwFrameKind = FrameKindTreeView;
       if (!CopyName(request->wcsContainerName, kDeviceTreeView)) {

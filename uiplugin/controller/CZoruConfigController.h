@@ -162,9 +162,9 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   bool PopupsAllowed() const override { return m_dwPopupFlag != 0; }
 
   // Builds the model once per controller (mode: the rows and the kinds of information to load).
-  virtual DWORD Initialize(HANDLE hPrinter, IZoruUIEvents* events, DWORD mode);
+  [[nodiscard]] virtual DWORD Initialize(HANDLE hPrinter, IZoruUIEvents* events, DWORD mode);
   // Reads the capability tables of the mode again and creates the missing feature objects.
-  virtual DWORD CreateFeaturesClassesforUI(IZoruUIEvents* events, DWORD mode);
+  [[nodiscard]] virtual DWORD CreateFeaturesClassesforUI(IZoruUIEvents* events, DWORD mode);
   // A change journalled by the snapshot, passed to the owner of the feature.
   DWORD OnFeatureChanged(DWORD featureId, DWORD changeMode) override;
 
@@ -248,7 +248,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // What DocumentPropertySheets and DevicePropertySheets share (the sheet session's): the plug-in
   // (when given), the sheet's parameters and their private devmode; the session's objects.
   void KeepSheetOwner(PPROPSHEETUI_INFO info, void* plugin);
-  void PrepareSessionObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile);
+  [[nodiscard]] bool PrepareSessionObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile);
   void OpenFeatureObjects();
   // The sheets' model from the capability tables, the feature objects opened on the devmode.
   bool BuildSheetModel();

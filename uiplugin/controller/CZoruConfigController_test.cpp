@@ -421,7 +421,7 @@ TEST_F(ControllerTest, OnlyModelsBuiltWithEveryFeaturesNamesServeCapabilities) {
     CZoruConfigController model;
     if (c.filtered) model.FeatureIdFilter() = {TARNU_FEATURE_PAPERSIZE};
     // A filtered model may lack features its objects need; the mode and the filter are what count.
-    model.Initialize(printer, nullptr, c.mode);
+    static_cast<void>(model.Initialize(printer, nullptr, c.mode));
     EXPECT_EQ(model.LoadedEveryFeatureName(), c.everyName) << c.mode << (c.filtered ? " filtered" : "");
   }
   DWORD result = 0;

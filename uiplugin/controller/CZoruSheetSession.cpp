@@ -24,9 +24,11 @@ void CZoruSheetSession::KeepOwner(PPROPSHEETUI_INFO info, void* plugin) {
       m_pParameters != nullptr ? static_cast<_TPrivateDm*>(m_pParameters->pOEMDM) : nullptr;
 }
 
-void CZoruSheetSession::PrepareObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile) {
+bool CZoruSheetSession::PrepareObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile) {
   m_controller.m_pPrinterService = std::make_unique<CPrinterService>(hPrinter);
-  m_controller.m_pPrinterService->Initialize();
+  // Without the driver's files (logged) the objects are still made, so that the session ends as
+  // any other, but there is nothing to show.
+  const bool found = m_controller.m_pPrinterService->Initialize();
   if (m_controller.m_pSnapShot == nullptr) {
     m_controller.m_pSnapShot = std::make_unique<CZoruSnapShot>();
     m_controller.m_pSnapShot->SetController(&m_controller);
@@ -45,6 +47,7 @@ void CZoruSheetSession::PrepareObjects(HANDLE hPrinter, LPCWSTR stringsMethod, W
   }
   m_controller.m_pPrinterService->DWGetZDFPath(dataFile);
   m_controller.m_pPrinterService->BSetPrinterIPForEWS();
+  return found;
 }
 
 HRESULT CZoruSheetSession::StartDocumentSheets(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin) {
@@ -61,12 +64,12 @@ HRESULT CZoruSheetSession::StartDocumentSheets(PPROPSHEETUI_INFO info, HANDLE hP
     return Handled;
   }
   WCHAR dataFile[MAX_PATH] = {};
-  PrepareObjects(hPrinter, kMethod, dataFile);
+  const bool prepared = PrepareObjects(hPrinter, kMethod, dataFile);
 
   if (m_controller.m_pCapabilityTicketManager != nullptr && m_controller.m_pPrinterService != nullptr) {
     m_controller.CreateConstraints(CZoruConstraintManager::ModeInteractive);
   }
-  bool showable = m_controller.BuildSheetModel();
+  bool showable = m_controller.BuildSheetModel() && prepared;
   LocalRecord<ZoruRequestBlock> request =
       m_controller.PrepareSheetRequest(kMethod, info, hPrinter, dataFile, &showable);
   if (showable && m_controller.m_hResourceModule != nullptr) {

@@ -26,7 +26,7 @@ class CZoruSheetSession {
   void KeepOwner(PPROPSHEETUI_INFO info, void* plugin);
   // A new printer service of the printer; the snapshot, the ticket managers and the strings
   // library when missing; the data file's path into dataFile (MAX_PATH characters).
-  void PrepareObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile);
+  [[nodiscard]] bool PrepareObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile);
   // The document sheets' start: with the sheet's object and a devmode whose private block is
   // sound, the objects, the interactive constraints and the model, then the sheet and the tree
   // view shown and the applied selections recorded. Handled in every case.

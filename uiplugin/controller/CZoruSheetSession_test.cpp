@@ -114,7 +114,7 @@ TEST_F(SheetSessionTest, AStartWithoutTheSheetsObjectOrASoundBlockKeepsTheParame
 TEST_F(SheetSessionTest, TheObjectsAreMadeOnceButThePrinterServiceAnew) {
   CZoruSheetSession session(*controller);
   WCHAR dataFile[MAX_PATH] = {};
-  session.PrepareObjects(printer, u"SheetSessionTest", dataFile);
+  EXPECT_TRUE(session.PrepareObjects(printer, u"SheetSessionTest", dataFile));
   CZoruSnapShot* snapshot = controller->SnapShot();
   ASSERT_NE(snapshot, nullptr);
   EXPECT_EQ(snapshot->Controller(), controller.get());
@@ -130,7 +130,7 @@ TEST_F(SheetSessionTest, TheObjectsAreMadeOnceButThePrinterServiceAnew) {
   ASSERT_NE(controller->GetPrinterService(), nullptr);
   EXPECT_TRUE(controller->GetPrinterService()->IsInitialized());
 
-  session.PrepareObjects(printer, u"SheetSessionTest", dataFile);
+  EXPECT_TRUE(session.PrepareObjects(printer, u"SheetSessionTest", dataFile));
   EXPECT_EQ(controller->SnapShot(), snapshot);
   EXPECT_EQ(controller->StringLocalizer(), localizer);
 }

@@ -143,11 +143,14 @@ CZoruDevmode::DefaultRead CZoruDevmode::ReadPublicDefaults(DEVMODEW* devmode, HA
     return DefaultRead::kAbsent;
   }
   CPrinterService service(printerHandle);
-  if (!service.IsInitialized()) service.Initialize();
   WCHAR dataFile[MAX_PATH] = {};
-  service.DWGetZDFPath(dataFile);
   Database* database = Database::GetInstance();
-  if (database == nullptr || database->zorudb_open(dataFile) != 0) return DefaultRead::kAbsent;
+  const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
+  if (!service.EnsureInitialized() || service.DWGetZDFPath(dataFile) != ZORU_SUCCESS || database == nullptr ||
+      database->zorudb_open(dataFile) != 0) {
+    // A printer without a data file has no defaults; one whose data file could not be read fails.
+    return DatabaseStatement::FailedReads() != failedReadsBefore ? DefaultRead::kFailed : DefaultRead::kAbsent;
+  }
   const bool unitedStates = GetOverridableUserGeoID() == kUnitedStates;
   const char* column = unitedStates ? "PUBLIC_US" : "PUBLIC_NON_US";
   DatabaseStatement statement;
@@ -434,10 +437,14 @@ bool CZoruDevmode::RemapOptionIds(HANDLE hPrinter, _TPrivateDm* block, LPCWSTR m
     previousVersion = 0;
   }
   CPrinterService service(hPrinter);
-  if (!service.IsInitialized()) service.Initialize();
   WCHAR dataFile[MAX_PATH] = {};
-  service.DWGetZDFPath(dataFile);
-  if (Database* database = Database::GetInstance()) database->zorudb_open(dataFile);
+  Database* database = Database::GetInstance();
+  // The new option ids come from the new data file: without it the block keeps the old ones.
+  if (!service.EnsureInitialized() || service.DWGetZDFPath(dataFile) != ZORU_SUCCESS || database == nullptr ||
+      database->zorudb_open(dataFile) != SQLITE_OK) {
+    ZLogMessage(LogLevel::Error, method, __LINE__, u"The data file of the printer cannot be opened");
+    return false;
+  }
   for (DWORD featureId = TARNU_FEATURE_PAPERSIZE; featureId <= 4371; ++featureId) {
     const DWORD key = featureId - 4103;
     DWORD option = 0;

@@ -157,8 +157,7 @@ void CTarnuUnidrvPlugin::updateGlobalDevMode(LPCWSTR printerName) {
 void CTarnuUnidrvPlugin::InitializePrinterWork(LPCWSTR printerName) {
   constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::PrinterEvent";
   CPrinterService service(printerName);
-  if (service.PrinterHandle() == nullptr) return;
-  if (!service.IsInitialized()) service.Initialize();
+  if (service.PrinterHandle() == nullptr || !service.EnsureInitialized()) return;
   SYSTEMTIME now{};
   GetSystemTime(&now);
   WCHAR date[256] = {};

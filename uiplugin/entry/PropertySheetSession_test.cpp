@@ -164,7 +164,7 @@ TEST_F(PropertySheetSessionTest, PrinterPropertiesShowTheDeviceTreeViewFirst) {
   EXPECT_EQ(Presentation().frames[1].container, u"DevicePropSheet");
   EXPECT_EQ(Presentation().frames[1].frameKind, 1u);
   CPrinterService service(printer);
-  service.Initialize();
+  ASSERT_TRUE(service.Initialize());
   const std::vector<LONG> windows =
       service.BIsKnownDriverFamily() ? std::vector<LONG>{120} : std::vector<LONG>{120, 123};
   EXPECT_EQ(Presentation().frames[1].windows, windows);

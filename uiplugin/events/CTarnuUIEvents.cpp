@@ -180,9 +180,8 @@ HRESULT CTarnuUIEvents::PrepareDevmode(HANDLE hPrinter, int escape, ULONG cbIn, 
   DEVMODEW* chosen = application;
   if (!IsDevmodeValid(application)) {
     CPrinterService service(hPrinter);
-    if (!service.IsInitialized()) service.Initialize();
     WCHAR printerName[MAX_PATH] = {};
-    if (!service.GetPrinterName(printerName, MAX_PATH)) {
+    if (!service.EnsureInitialized() || !service.GetPrinterName(printerName, MAX_PATH)) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetPrinterName Failed");
       return E_FAIL;
     }

@@ -58,9 +58,11 @@ void SetPrintProcessor(HANDLE printer) {
     return;
   }
   CPrinterService service(printer);
-  if (!service.IsInitialized()) service.Initialize();
   WCHAR processor[CPrinterService::ComponentChars] = {};
-  service.GetComponentFileName(processor, u"Component_F_B", nullptr);
+  if (!service.EnsureInitialized() || !service.GetComponentFileName(processor, u"Component_F_B", nullptr)) {
+    ZLogMessage(LogLevel::Error, kThis, __LINE__, u"The driver names no print processor");
+    return;
+  }
   // The print processor is known by its file name without the extension.
   for (WCHAR* cursor = processor; *cursor != 0; ++cursor) {
     if (*cursor == u'.') {

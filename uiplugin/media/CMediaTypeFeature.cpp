@@ -59,7 +59,7 @@ void CMediaTypeFeature::checkRegistryForCustomPaperAndAdd() {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"printerService is invalid");
     return;
   }
-  if (!service->IsInitialized()) service->Initialize();
+  if (!service->EnsureInitialized()) return;
   // The paper list is read through the printer's own data, not a registry path built from its name:
   // a connection's name holds backslashes, and a remote printer's data is not in this registry.
   const auto subkeys = CustomMediaEntry::Subkeys(service->PrinterHandle());

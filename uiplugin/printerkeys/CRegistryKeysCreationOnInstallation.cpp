@@ -27,7 +27,7 @@ bool CRegistryKeysCreationOnInstallation::SetPrinterHandle() {
   }
   CPrinterService* service = m_pConfigWorker->GetPrinterService();
   if (service == nullptr) return false;
-  if (!service->IsInitialized()) service->Initialize();
+  if (!service->EnsureInitialized()) return false;
   m_hPrinter = service->PrinterHandle();
   return m_hPrinter != nullptr;
 }

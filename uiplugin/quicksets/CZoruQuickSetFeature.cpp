@@ -139,7 +139,7 @@ bool CZoruQuickSetFeature::BGetPrinterService() {
   m_pPrinterService = m_pConfigWorker->GetPrinterService();
   m_hPrinter = nullptr;
   if (m_pPrinterService == nullptr) return false;
-  if (!m_pPrinterService->IsInitialized()) m_pPrinterService->Initialize();
+  if (!m_pPrinterService->EnsureInitialized()) return false;
   m_hPrinter = m_pPrinterService->PrinterHandle();
   return m_hPrinter != nullptr;
 }

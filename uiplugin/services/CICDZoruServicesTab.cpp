@@ -50,9 +50,7 @@ DWORD CICDZoruServicesTab::FeatureInit(CZoruConfigWorker* worker, int classId, I
   CZoruFeature::FeatureInit(worker, classId, reader);
   if (worker == nullptr) return ZORU_FAILURE;
   m_pZoruPrinterService = worker->GetPrinterService();
-  if (m_pZoruPrinterService != nullptr && !m_pZoruPrinterService->IsInitialized()) {
-    m_pZoruPrinterService->Initialize();
-  }
+  if (m_pZoruPrinterService != nullptr && !m_pZoruPrinterService->EnsureInitialized()) return ZORU_FAILURE;
   return AddServiceTabLinkDetailsToList();
 }
 

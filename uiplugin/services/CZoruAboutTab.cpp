@@ -70,7 +70,7 @@ DWORD CZoruAboutTab::CreateOptionPost() {
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
   m_pZoruPrinterService = m_pConfigWorker->GetPrinterService();
   if (m_pZoruPrinterService == nullptr) return ZORU_SUCCESS;
-  if (!m_pZoruPrinterService->IsInitialized()) m_pZoruPrinterService->Initialize();
+  if (!m_pZoruPrinterService->EnsureInitialized()) return ZORU_FAILURE;
   m_hPrinter = m_pZoruPrinterService->PrinterHandle();
   DRIVER_INFO_3W* driverBlock = nullptr;
   m_pZoruPrinterService->getDriverInfo3Struct(&driverBlock);

@@ -65,7 +65,7 @@ DWORD CZoruAppFlagsFeature::CreateOptionPost() {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pZoruPrinterService is invalid");
     return ZORU_SUCCESS;
   }
-  if (!service->IsInitialized()) service->Initialize();
+  if (!service->EnsureInitialized()) return ZORU_FAILURE;
   int directly = 0;
   if (service->PrinterHandle() != nullptr) service->IsPrintDirectlyToPrinter(&directly);
   if (service->IdentifyPort() == port_file || (m_lAppFlags & RestrictFlag) != 0 || directly != 0) {

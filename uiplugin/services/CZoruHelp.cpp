@@ -108,7 +108,7 @@ bool CZoruHelp::ExtractMember(CPrinterService& service, LPCWSTR tempFolder, cons
 
 int CZoruHelp::ExtractHelpFile(LPCWSTR printerName) {
   CPrinterService service(printerName);
-  if (!service.IsInitialized()) service.Initialize();
+  if (!service.EnsureInitialized()) return 0;
   const HANDLE printer = service.PrinterHandle();
   WCHAR tempFolder[MAX_PATH] = {};
   const DWORD folderChars = GetTempPathW(MAX_PATH, tempFolder);

@@ -91,7 +91,8 @@ class RecordingSink {
 
   // Everything written since the last call.
   std::string Take() {
-    dump.Flush();
+    // Bytes the helper refused are missing from what is taken, which the test compares.
+    static_cast<void>(dump.Flush());
     std::string bytes;
     for (const auto& block : helper.blocks) bytes.append(block.begin(), block.end());
     helper.blocks.clear();

@@ -1,6 +1,7 @@
 #include "PrintProcessorPlayback.h"
 
 #include <cstring>
+#include <utility>
 
 namespace unidrv {
 
@@ -14,6 +15,7 @@ constexpr size_t kMediaHeight = 32;
 constexpr size_t kPaperHeight = 36;  // micrometres
 constexpr size_t kPaperWidth = 40;
 constexpr size_t kRotationResult = 44;
+constexpr size_t kPreviewPass = 868;
 constexpr size_t kBanded = 1988;
 constexpr size_t kRotationCode = 2020;
 
@@ -34,6 +36,7 @@ constexpr size_t kSignatureOffset = 4;
 constexpr DWORD kSignature = 0x51585549;
 constexpr size_t kFlagsOffset = 100;
 constexpr DWORD kKeepTargetFlag = 0x1;
+constexpr DWORD kRenderPassFlag = 0x4;
 
 DWORD At(const std::vector<BYTE>& bytes, size_t offset) {
   DWORD value = 0;
@@ -56,12 +59,30 @@ int QuarterTurnsOf(const std::vector<BYTE>& record) {
   }
 }
 
+// The devmode with the flag set in the plug-in's private block at its end; unchanged without one.
+std::vector<BYTE> WithBlockFlag(std::vector<BYTE> devmode, DWORD flag) {
+  if (devmode.size() < sizeof(DEVMODEW)) return devmode;
+  const auto* publicPart = reinterpret_cast<const DEVMODEW*>(devmode.data());
+  const size_t end = size_t{publicPart->dmSize} + publicPart->dmDriverExtra;
+  if (publicPart->dmDriverExtra < kPrivateBlockBytes || end > devmode.size()) return devmode;
+  BYTE* block = devmode.data() + end - kPrivateBlockBytes;
+  DWORD signature = 0;
+  std::memcpy(&signature, block + kSignatureOffset, sizeof(signature));
+  if (signature != kSignature) return devmode;
+  DWORD flags = 0;
+  std::memcpy(&flags, block + kFlagsOffset, sizeof(flags));
+  flags |= flag;
+  std::memcpy(block + kFlagsOffset, &flags, sizeof(flags));
+  return devmode;
+}
+
 }  // namespace
 
 PrintProcessorPlayback PrintProcessorPlayback::FromRecord(const std::vector<BYTE>& record, const DEVMODEW* devmode) {
   PrintProcessorPlayback playback;
   if (record.size() < RecordBytes) return playback;
   playback.m_quarterTurns = QuarterTurnsOf(record);
+  playback.m_previewPass = At(record, kPreviewPass) != 0;
   // A job drawn as objects is enlarged or reduced by the driver itself; only its turn is played.
   if (At(record, kBanded) != 1) return playback;
   const DWORD percentage = At(record, kScalingPercentage);
@@ -90,19 +111,11 @@ PrintProcessorPlayback PrintProcessorPlayback::Ask(PFN_DrvEscape escape, SURFOBJ
 }
 
 std::vector<BYTE> PrintProcessorPlayback::TargetDevmode(std::vector<BYTE> devmode) {
-  if (devmode.size() < sizeof(DEVMODEW)) return devmode;
-  const auto* publicPart = reinterpret_cast<const DEVMODEW*>(devmode.data());
-  const size_t end = size_t{publicPart->dmSize} + publicPart->dmDriverExtra;
-  if (publicPart->dmDriverExtra < kPrivateBlockBytes || end > devmode.size()) return devmode;
-  BYTE* block = devmode.data() + end - kPrivateBlockBytes;
-  DWORD signature = 0;
-  std::memcpy(&signature, block + kSignatureOffset, sizeof(signature));
-  if (signature != kSignature) return devmode;
-  DWORD flags = 0;
-  std::memcpy(&flags, block + kFlagsOffset, sizeof(flags));
-  flags |= kKeepTargetFlag;
-  std::memcpy(block + kFlagsOffset, &flags, sizeof(flags));
-  return devmode;
+  return WithBlockFlag(std::move(devmode), kKeepTargetFlag);
+}
+
+std::vector<BYTE> PrintProcessorPlayback::PrintingPassDevmode(std::vector<BYTE> devmode) {
+  return WithBlockFlag(std::move(devmode), kRenderPassFlag);
 }
 
 std::vector<BYTE> PrintProcessorPlayback::PlayingDevmode(std::vector<BYTE> devmode) const {

@@ -21,12 +21,18 @@ class PrintProcessorPlayback {
   // The record's bytes and where its fields lie.
   static constexpr ULONG RecordBytes = 2032;
   static constexpr ULONG EscapeJobData = 3880;
+  // The escape that tells the driver which pass of the job is played, and the resolution of the
+  // preview pass's pictures.
+  static constexpr ULONG EscapePass = 3882;
+  static constexpr DWORD PreviewDpi = 96;
 
   // What the driver's answer to the escape asks of the playback (an empty answer: nothing).
   static PrintProcessorPlayback FromRecord(const std::vector<BYTE>& record, const DEVMODEW* devmode);
   // Sends the escape on the surface through the driver's entry point, and reads its answer.
   static PrintProcessorPlayback Ask(PFN_DrvEscape escape, SURFOBJ* surface, const DEVMODEW* devmode);
 
+  // Whether the job runs a capture pass for the preview before it prints.
+  bool PreviewPass() const { return m_previewPass; }
   // Whether the pages are played onto a device of the paper printed on.
   bool PlaysOnTarget() const { return m_across != 1 || m_along != 1; }
   // Whether the page is turned by a quarter or three quarters: the paper as fed turns with it.
@@ -39,6 +45,9 @@ class PrintProcessorPlayback {
   // The job's devmode asking the driver for the paper printed on; unchanged when the plug-in's
   // private block is not found at its end.
   static std::vector<BYTE> TargetDevmode(std::vector<BYTE> devmode);
+  // The job's devmode of the printing pass of a job with a preview pass (the private block's render
+  // pass bit set); unchanged when the block is not found.
+  static std::vector<BYTE> PrintingPassDevmode(std::vector<BYTE> devmode);
   // The page's device pixels onto the paper's, for a paper of the given size in device pixels as
   // it is fed.
   XFORM World(SIZEL paper) const;
@@ -52,6 +61,7 @@ class PrintProcessorPlayback {
   double m_across = 1;
   double m_along = 1;
   int m_quarterTurns = 0;  // counter-clockwise
+  bool m_previewPass = false;
 };
 
 }  // namespace unidrv

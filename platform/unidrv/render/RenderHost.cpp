@@ -134,15 +134,15 @@ class RenderJob {
 
   BOOL Run(std::vector<BYTE> devmode, RenderPageSource& source) {
     if (!ReadCopies(devmode)) return FALSE;
-    m_jobDevmode = devmode;
-    m_device = unidrv::RenderDevice::Enable(*m_host.plugin, m_host.description, m_host.papers, m_host.printer,
-                                            m_host.printerName, std::move(devmode), m_result.error);
-    if (!m_device || !m_device->EnableSurface(m_result.error) || !SetUpPlayback()) return FALSE;
+    m_jobDevmode = std::move(devmode);
+    if (!EnableDevice()) return FALSE;
+    SendEscapes();
+    if (!OpenJob()) return FALSE;
+    if (m_playback.PreviewPass() && !CapturePass(source)) return Abort();
     m_result.objectMode = m_device->ObjectMode();
     m_result.bandHeight = m_device->ObjectMode() ? 0 : static_cast<ULONG>(m_device->BandHeight());
     m_result.surfaceSize = m_device->Surface()->sizlBitmap;
-    SendEscapes();
-    if (!StartJob()) return FALSE;
+    if (!StartDocument()) return FALSE;
     SendCopies();
     const ULONG pages = source.PageCount();
     const ULONG total = static_cast<ULONG>(std::min<ULONGLONG>(ULONGLONG{pages} * m_passes * m_repeats, ~0u));
@@ -211,6 +211,37 @@ class RenderJob {
   // What the print processor asks of the driver before it plays the pages: a banded page enlarged
   // or reduced is played on a device of the paper printed on, a page turned by a quarter (in either
   // mode) on one of the paper turned; that device takes the first one's place.
+  BOOL EnableDevice() {
+    m_device.reset();
+    m_device = unidrv::RenderDevice::Enable(*m_host.plugin, m_host.description, m_host.papers, m_host.printer,
+                                            m_host.printerName, m_jobDevmode, m_result.error);
+    return m_device && m_device->EnableSurface(m_result.error) && SetUpPlayback();
+  }
+
+  // A job the driver asks a preview pass of is played twice in its spool job: first as the capture
+  // pass, which the driver keeps as pictures for the preview and sends nothing of, then, on a device
+  // enabled anew for the printing pass, as the job the printer gets. The print processor tells the
+  // driver which pass it plays (escape 3882) before each starts.
+  BOOL CapturePass(RenderPageSource& source) {
+    if (!SendPass(FALSE) || !StartDocument()) return FALSE;
+    for (ULONG index = 0; index < source.PageCount(); ++index) {
+      if (!PlayPage(index, source)) return FALSE;
+    }
+    m_docStarted = false;
+    if (!Entry<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(Surface(), 0)) return Fail("the driver could not end the preview pass");
+    m_jobDevmode = unidrv::PrintProcessorPlayback::PrintingPassDevmode(std::move(m_jobDevmode));
+    return EnableDevice() && SendPass(TRUE);
+  }
+
+  BOOL SendPass(BOOL printing) {
+    DWORD pass[3] = {TRUE, static_cast<DWORD>(printing), unidrv::PrintProcessorPlayback::PreviewDpi};
+    if (Entry<PFN_DrvEscape>(INDEX_DrvEscape)(Surface(), unidrv::PrintProcessorPlayback::EscapePass, sizeof(pass), pass,
+                                              0, nullptr) != 0) {
+      return TRUE;
+    }
+    return Fail("the driver did not take the pass of the job");
+  }
+
   BOOL SetUpPlayback() {
     if (!m_host.driversPrintProcessor) return TRUE;
     m_playback =
@@ -238,7 +269,7 @@ class RenderJob {
     }
   }
 
-  BOOL StartJob() {
+  BOOL OpenJob() {
     std::u16string name = m_options.documentName;
     std::u16string output = m_options.outputFile;
     std::u16string datatype = u"RAW";
@@ -246,7 +277,7 @@ class RenderJob {
     m_result.jobId = StartDocPrinterW(m_host.printer, 1, reinterpret_cast<LPBYTE>(&document));
     if (m_result.jobId == 0) return Fail(OutputFailure("the spooler refused the job", GetLastError()));
     m_jobOpen = true;
-    return StartDocument();
+    return TRUE;
   }
 
   BOOL StartDocument() {
