@@ -208,9 +208,7 @@ class RenderJob {
     return what + ": " + unidrv::OutputProblem::Reason(error);
   }
 
-  // What the print processor asks of the driver before it plays the pages: a banded page enlarged
-  // or reduced is played on a device of the paper printed on, a page turned by a quarter (in either
-  // mode) on one of the paper turned; that device takes the first one's place.
+  // The job's device, enabled anew with the job's devmode as it stands.
   BOOL EnableDevice() {
     m_device.reset();
     m_device = unidrv::RenderDevice::Enable(*m_host.plugin, m_host.description, m_host.papers, m_host.printer,
@@ -242,6 +240,9 @@ class RenderJob {
     return Fail("the driver did not take the pass of the job");
   }
 
+  // What the print processor asks of the driver before it plays the pages: a banded page enlarged
+  // or reduced is played on a device of the paper printed on, a page turned by a quarter (in either
+  // mode) on one of the paper turned; that device takes the first one's place.
   BOOL SetUpPlayback() {
     if (!m_host.driversPrintProcessor) return TRUE;
     m_playback =
