@@ -205,6 +205,9 @@ TEST_F(PreferencesReachTheJobTest, APreviewPassJobIsCapturedThenPrinted) {
   ASSERT_GT(GetTempPathW(MAX_PATH, temporary), 0u);
   const std::filesystem::path pictures = standin::HostPath(temporary);
   constexpr char kSmallPage[] = "units mm\npage 60 40\nfill #1f4e79 rect 5 5 50 10\n";
+  // A printer on FILE: refuses vector mode: this one has a port that takes it.
+  ASSERT_EQ(RunVerb<PrinterVerb>({"remove", "LX44"}).code, kExitOk);
+  ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44", "--port", "LPT1:"}).code, kExitOk);
   for (const char* mode : {"raster", "vector"}) {
     SCOPED_TRACE(mode);
     ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Preview pass=Off"}).code, kExitOk);
