@@ -25,8 +25,8 @@ using verbtest::Has;
 //    jobs' folder. A line starting with "!N " must end with exit code N, every other with 0. A print
 //    without --output writes its job into the test's root.
 //  expected: what the last command gives must hold each of these: for a print, the lines of the job's
-//    header (from "@PJL JOB" to the language entry, without their line ends); for any other command,
-//    texts of its output and error streams.
+//    header (from "@PJL JOB" to the language entry, without their line ends) and then the rest of the
+//    stream as it is; for any other command, texts of its output and error streams.
 //  absent: none of these may be there.
 struct Sequence {
   const char* name;
@@ -88,6 +88,15 @@ const Sequence kSequences[] = {
       "quickset apply P \"Default settings\"", "quickset apply P Banners",
       "print $S/text-page.txt --printer P --paper A4"},
      {kA4Paper}},
+    // The printer leaves out the blank areas above and below the drawing when the user asks for it.
+    // The page as objects ends by feeding the inked area only (PG;) or the whole page (PG1;).
+    {"RemoveBlankAreasFeedsTheInkedArea",
+     {"options P --set \"Remove top and bottom blank areas=On\"", "print $S/text-page.txt --printer P --mode vector"},
+     {"PG;"},
+     {"PG1;"}},
+    {"BlankAreasKeptFeedTheWholePage",
+     {"options P --set \"Remove top and bottom blank areas=Off\"", "print $S/text-page.txt --printer P --mode vector"},
+     {"PG1;"}},
     // A printer removed and added again starts from its defaults.
     {"PrinterRemovedAndAdded",
      {"options P --set \"Paper size=A0\" --set Orientation=Landscape", "printer remove P",
@@ -143,7 +152,7 @@ std::vector<std::string> Words(const std::string& line, const std::string& sampl
   return words;
 }
 
-// The job-language header of a job, one line a line end.
+// The job-language header of a job, one line a line end, then the rest of the job.
 std::string JobHeader(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   const std::string stream = streamread::WithoutCommonHeader(
@@ -155,7 +164,7 @@ std::string JobHeader(const std::string& path) {
   for (char c : stream.substr(start, end - start)) {
     if (c != '\r') header += c;
   }
-  return header;
+  return header + stream.substr(end);
 }
 
 class CommandSequences : public standin::testing::FreshSystemRootTest, public ::testing::WithParamInterface<Sequence> {

@@ -191,13 +191,6 @@ std::string PreferencesModel::Read() {
   }
   // A block without settings (a fresh default) leaves the model's defaults.
   m_bridge->Load(Devmode(), m_block, 0);
-  // The size texts were built with the model, from the defaults: they are built again from the
-  // settings read, as a change of those settings builds them.
-  for (const DWORD text : {kFeaturePaperDimensions, kFeatureTargetDimensions}) {
-    if (IZoruFeature* owner = m_bridge->Controller()->FeatureObject(text)) {
-      owner->ConstraintCallBack(text, nullptr, nullptr, nullptr);
-    }
-  }
   return std::string();
 }
 

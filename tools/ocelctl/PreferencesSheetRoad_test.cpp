@@ -24,6 +24,7 @@
 #include "WindowRobot.h"
 #include "common/data/Database.h"
 #include "common/devmode/PrivateDmBlock.h"
+#include "common/featureids/FeatureIds.h"
 #include "products/driver/DriverPackage.h"
 #include "standin/CommonPropertySheet.h"
 #include "standin/ModalDialogs.h"
@@ -60,6 +61,9 @@ constexpr int kCopiesBox = 1045;
 constexpr WORD kMediaPopup = 216;
 constexpr int kPopupOk = 1628;
 constexpr int kPopupUndo = 1634;
+// The size texts of the paper (paper page) and of the printed page (layout page).
+constexpr int kPaperDimensionsText = 1781;
+constexpr int kTargetDimensionsText = 1749;
 
 // The job-language header of a printed stream, from the job's start to the language entry, with
 // what differs between two runs (the job's time stamp and id) masked.
@@ -348,6 +352,34 @@ TEST_F(PreferencesSheetRoadTest, ANumberTypedOnAPageOutlastsALookAtTheTree) {
   std::vector<BYTE> chosen = Prompt(defaults, &answer);
   ASSERT_EQ(answer, IDOK);
   EXPECT_EQ(reinterpret_cast<DEVMODEW*>(chosen.data())->dmCopies, 3);
+}
+
+// The pages opened on a devmode of A3 landscape show its sizes, not the defaults' (Letter).
+TEST_F(PreferencesSheetRoadTest, TheSizeTextsAreTheDevmodesPaper) {
+  std::vector<BYTE> stored = JobDevmode({{kPaperSize, "A3"}, {kFeatureOrientation, "Landscape"}});
+  bool shown = false;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    shown = true;
+    // The printed page's text stands after the resize mode's prefix, empty at full size.
+    const struct {
+      WORD page;
+      int control;
+      const char16_t* text;
+    } texts[] = {{kPaperPage, kPaperDimensionsText, u"16.54 x 11.69 in"},
+                 {kLayoutPage, kTargetDimensionsText, u" 16.54 x 11.69 in"}};
+    for (const auto& expected : texts) {
+      const HWND page = ChoosePage(sheet, expected.page);
+      ASSERT_NE(page, nullptr);
+      WCHAR text[64] = {};
+      GetWindowTextW(GetDlgItem(page, expected.control), text, 64);
+      EXPECT_EQ(std::u16string(text), expected.text) << "page " << expected.page;
+    }
+    EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
+  });
+  LONG answer = 0;
+  Prompt(stored, &answer);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(answer, IDCANCEL);
 }
 
 TEST_F(PreferencesSheetRoadTest, ACancelledSheetLeavesTheDevmodeAsItWas) {

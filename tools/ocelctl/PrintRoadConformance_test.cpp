@@ -44,6 +44,7 @@
 #include "standin/PrintDocument.h"
 #include "standin/PrintDocumentPages.h"
 #include "standin/RenderHost.h"
+#include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -91,6 +92,16 @@ constexpr Paper kPapers[] = {
     {"Super D", In(24), In(36)},
 };
 
+// The user's custom forms a row may name, each added with "ocelctl forms add" before its job.
+constexpr Paper kForms[] = {{"Banner", Mm(914), Mm(3000)}};
+
+const Paper* FindForm(const std::string& name) {
+  for (const Paper& form : kForms) {
+    if (name == form.name) return &form;
+  }
+  return nullptr;
+}
+
 // Each paper's oversize twin, by the name "Oversize: " and the paper's, is the paper's size.
 constexpr char kTwinPrefix[] = "Oversize: ";
 
@@ -106,7 +117,7 @@ const Paper* FindPaper(const std::string& name) {
   for (const Paper& paper : kPapers) {
     if (paperName == paper.name) return &paper;
   }
-  return nullptr;
+  return FindForm(name);
 }
 
 enum class Language { Qxgl2, Pcl3Gui };
@@ -310,6 +321,12 @@ std::vector<Row> Rows() {
       row.*field = value;
       rows.push_back(row);
     }
+  }
+  // The page onto a user's form: the header names the form's size and the page is scaled onto it.
+  for (const Paper& form : kForms) {
+    Row row;
+    row.fitTo = form.name;
+    rows.push_back(row);
   }
   // Each rotation drawn as objects too (the patches are the asymmetric fixture): the page is turned
   // the way the bands turn it, each turn its own way.
@@ -720,6 +737,15 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
 
   // Prints the row's job; the stream, or nothing with the reason.
   std::optional<std::string> PrintRow(const Row& row, Findings& findings) {
+    if (const Paper* form = FindForm(row.fitTo)) {
+      const std::string size = std::to_string(std::lround(form->width / 1000)) + "x" +
+                               std::to_string(std::lround(form->length / 1000)) + "mm";
+      const Outcome added = RunVerb<FormsVerb>({"add", "LX44", form->name, size});
+      if (added.code != kExitOk) {
+        findings.Add("ocelctl forms add LX44 " + std::string(form->name) + " " + size + ": " + added.err);
+        return std::nullopt;
+      }
+    }
     const std::string problem = Prefer(row);
     if (!problem.empty()) {
       findings.Add("the preferences could not be set: " + problem);

@@ -12,6 +12,7 @@
 #include "uiplugin/devmode/CZoruDevmode.h"
 #include "uiplugin/devmode/PublicDevmodeFields.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
+#include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/settings/CZoruSettingsManager.h"
@@ -31,6 +32,9 @@ constexpr DWORD kPublicFeatures[] = {kFeaturePageOrder,
                                      kFeatureCollate,
                                      kFeatureCopies,
                                      kFeatureColor};
+// The features whose values are derived from other settings: the paper's and the printed page's
+// size texts, and the page resize, which keeps a custom target's size in data features.
+constexpr DWORD kDerivedFeatures[] = {kFeaturePaperDimensions, kFeatureTargetDimensions, kFeatureResizingOptions};
 constexpr DWORD kShownAndEnabled = 3;
 constexpr SHORT kUserPaperSize = 256;
 constexpr DWORD kMaxPaperSide = 32767;
@@ -109,7 +113,15 @@ bool DevmodeModelBridge::Build(HANDLE printer, DWORD mode, bool interactiveConst
 bool DevmodeModelBridge::Load(DEVMODEW* devmode, _TPrivateDm* block, DWORD mode) {
   if (m_devmodeObject == nullptr) return false;
   m_devmodeObject->SetSettingsManager(m_settings);
-  return m_devmodeObject->SetCurrentDevmode(devmode, block, m_controller, mode);
+  if (!m_devmodeObject->SetCurrentDevmode(devmode, block, m_controller, mode)) return false;
+  // A model built before the load derived these from its defaults.
+  for (DWORD featureId : kDerivedFeatures) {
+    IZoruFeature* owner = m_controller->FeatureObject(featureId);
+    // A model without the feature has nothing to derive; a text that cannot be rebuilt keeps the
+    // one it had, which is no reason to refuse the settings.
+    if (owner != nullptr) static_cast<void>(owner->OnSnapshotUpdateFromDevmode(&featureId));
+  }
+  return true;
 }
 
 bool DevmodeModelBridge::StoreBlock(_TPrivateDm* block) {

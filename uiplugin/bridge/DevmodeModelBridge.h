@@ -89,7 +89,9 @@ class DevmodeModelBridge {
   // interactive constraints, the constraints between options run as the printing preferences run
   // them. False when the model does not stand.
   bool Build(HANDLE printer, DWORD mode, bool interactiveConstraints = false);
-  // The block's settings into the model (mode non-zero: as the user's selections).
+  // The block's settings into the model (mode non-zero: as the user's selections); the features
+  // that derive values from the settings (the size texts, a custom target's size) then derive them
+  // from the settings loaded.
   bool Load(DEVMODEW* devmode, _TPrivateDm* block, DWORD mode);
 
   // The current option of a feature; 0 when the model has none.

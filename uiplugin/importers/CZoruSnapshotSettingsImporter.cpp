@@ -44,7 +44,8 @@ constexpr OptionIsRule kBoolOptionRules[] = {
     {7, kFeatureMaximumDetail, 2, Unreadable::NoValue},
     {8, kFeatureMorePasses, 2, Unreadable::NoValue},
     {9, kFeatureCutter, 2, Unreadable::NoValue},
-    {10, 4279, 2, Unreadable::NoValue},
+    // The print area follows the person's choice; 4279, a document switch of the same name, is hidden.
+    {10, kFeatureRemoveTopAndBottomBlankAreas, 2, Unreadable::NoValue},
     {13, kFeatureEconomode, 2, Unreadable::NoValue},
     {14, kFeatureMarginsLayoutMode, 2, Unreadable::NoValue},
     {15, kFeatureUnidirectionalPrinting, 2, Unreadable::NoValue},

@@ -316,6 +316,9 @@ const DataFileRow kDataFileRows[] = {
      S,
      8,
      std::u16string(u"OFF")},
+    // The inked area is the person's "Remove top and bottom blank areas", not the hidden switch.
+    {"PrintAreaFollowsTheRemoveBlankAreasChoice", "", {{4254, 2}, {4279, 1}}, B, 10, true},
+    {"PrintAreaIsOffWithTheChoiceOff", "", {{4254, 1}, {4279, 2}}, B, 10, false},
     {"NoFeatureNoBool2", "DELETE FROM CAP_FEATURES_INFO WHERE FeatureID = 4218;", {}, B, 2, NoValue},
     {"RollWidthsOfTheWidestRollWithoutTheRollFeature",
      "DELETE FROM CAP_FEATURES_INFO WHERE FeatureID = 4314; UPDATE PRODUCT_DATA SET KeyValue = '24' WHERE KeyID = 14;",

@@ -209,6 +209,8 @@ DWORD CPageResizeFeature::OnNotify(DWORD featureId) {
   return ZORU_SUCCESS;
 }
 
+DWORD CPageResizeFeature::OnSnapshotUpdateFromDevmode(DWORD*) { return SetPDODimensionDummyFeature(); }
+
 DWORD CPageResizeFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCSTR, LPCSTR) {
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
   DWORD paper = 0;

@@ -34,6 +34,8 @@ class CPageResizeFeature : public CZoruFeature {
   DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
   DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
   DWORD OnNotify(DWORD featureId) override;
+  // Settings loaded into a model already built: a custom target's size follows the target loaded.
+  DWORD OnSnapshotUpdateFromDevmode(DWORD* featureId) override;
   DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
 
   // Puts the size of a custom target into the data-only features 4322 and 4323.

@@ -183,6 +183,10 @@ DWORD CZoruDimensionText::ConstraintCallBack(DWORD featureId, LPCSTR, LPCSTR, LP
   return featureId == TextFeature() ? Refresh() : ZORU_FAILURE;
 }
 
+DWORD CZoruDimensionText::OnSnapshotUpdateFromDevmode(DWORD*) {
+  return m_pConfigWorker != nullptr ? Refresh() : ZORU_FAILURE;
+}
+
 DWORD CZoruDimensionText::DrawPreview(DWORD featureId, HWND window, LONG_PTR) {
   HWND* slot = WindowOf(featureId);
   if (window == nullptr || slot == nullptr) return ZORU_FAILURE;

@@ -30,6 +30,8 @@ class CZoruDimensionText : public CZoruFeature {
   DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
   DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value) override;
   DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
+  // Settings loaded into a model already built: the texts are built again from them.
+  DWORD OnSnapshotUpdateFromDevmode(DWORD* featureId) override;
 
   // Rebuilds the texts from the current selections.
   virtual DWORD Refresh() = 0;
