@@ -125,7 +125,8 @@ void PreferencesModel::CheckQuickSetAgainstSettings() {
   if (quickSets == features.end() || quickSets->second.feature == nullptr) return;
   // Opened as the sheets open it, the QuickSet feature checks its set after a change of a document
   // feature; an unchanged paper size is that change here.
-  quickSets->second.feature->OnUserOpen(Devmode());
+  // A notification: the object acts on it and logs its own failure.
+  static_cast<void>(quickSets->second.feature->OnUserOpen(Devmode()));
   Press(TARNU_FEATURE_PAPERSIZE);
 }
 

@@ -117,7 +117,9 @@ int PreviewVerb::Draw(const Arguments& args, const CommandReport& report, std::o
         // The bitmaps of the resource library, and the auto-rotate decision on the medium the
         // printer has loaded, as the printing preferences have them when they open.
         controller->LoadResourceModule(nullptr);
-        if (IZoruFeature* autoRotate = controller->FeatureObject(kAutoRotate)) autoRotate->OnUserOpen(nullptr);
+        // A notification: the object acts on it and logs its own failure.
+        if (IZoruFeature* autoRotate = controller->FeatureObject(kAutoRotate))
+          static_cast<void>(autoRotate->OnUserOpen(nullptr));
         if (controller->DrawPreview(kConceptPreview, control.Window(),
                                     reinterpret_cast<LONG_PTR>(controller->GetResourceModule())) != ZORU_SUCCESS) {
           return "the printer's driver draws no concept preview";

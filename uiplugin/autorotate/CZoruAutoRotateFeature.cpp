@@ -87,11 +87,13 @@ void CZoruAutoRotateFeature::ReadProductData() {
 
 DWORD CZoruAutoRotateFeature::CreateOptionPost() {
   if (!HasWorkerAndUI()) return ZORU_SUCCESS;
-  m_pConfigWorker->GetDefaultOption(kAutoRotateRollWidth, &m_dwDefaultRollWidthOption);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetDefaultOption(kAutoRotateRollWidth, &m_dwDefaultRollWidthOption));
   m_pAutoRotateUI->Engine().SetAnyMediaAndAutomaticSource(AnyMedia, m_lAutomaticSource);
   m_pAutoRotateUI->SetAutomaticSourceId(m_lAutomaticSource);
   DWORD valid = 0;
-  m_pConfigWorker->IsOptionValidForFeature(kAutoRotateRotation, kAutoRotateAutomaticOption, &valid);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->IsOptionValidForFeature(kAutoRotateRotation, kAutoRotateAutomaticOption, &valid));
   m_bEnabled = valid != 0 ? 1 : 0;
   SetPaperSourceInfo();
   SetRotateModeInfo();
@@ -212,7 +214,8 @@ DWORD CZoruAutoRotateFeature::SetPaperSourceInfo() {
       break;
     }
   }
-  m_pConfigWorker->UpdatePaperSourceAlert();
+  // The alert is a hint: a failure leaves it as it was.
+  static_cast<void>(m_pConfigWorker->UpdatePaperSourceAlert());
   m_pConfigWorker->UpdateMediaTypeAlert();
   return read;
 }

@@ -141,7 +141,8 @@ class AutoRotateTest : public hostiotest::HostIoTest {
   }
   DWORD Current(DWORD featureId) {
     DWORD option = 0;
-    worker->GetCurrentSelectedOption(featureId, &option, nullptr);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(worker->GetCurrentSelectedOption(featureId, &option, nullptr));
     return option;
   }
   const CAutoRotateOutputInfo& Shown() { return previews.at(6002)->record; }

@@ -158,7 +158,8 @@ void UseInModel(HANDLE printer) {
   CZoruConfigController& controller = *bridge.Controller();
   CZoruConfigWorker* worker = controller.Worker();
   if (worker != nullptr) {
-    worker->UpdatePaperSourceAlert();
+    // The alert is a hint: a failure leaves it as it was.
+    static_cast<void>(worker->UpdatePaperSourceAlert());
     worker->UpdateMediaTypeAlert();
     for (DWORD index = 0; index <= worker->HostIOWrapper().MediaCount(); ++index) {
       _TMediaInfo media{};

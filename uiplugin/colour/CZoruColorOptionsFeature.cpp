@@ -107,7 +107,8 @@ DWORD CZoruColorOptionsFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument
       current = FallbackOption;
     }
     _ZORU_OPTION record{};
-    m_pConfigWorker->GetOptionInfo(FeatureColorOptions, current, &record);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetOptionInfo(FeatureColorOptions, current, &record));
     OwnedBstr optionName = MakeBstr(QualifiedName(record.wchVocabNameSpace, record.wchVocabMap));
     OwnedInterface<IXMLDOMElement> feature;
     OwnedInterface<IXMLDOMElement> option;
@@ -193,13 +194,17 @@ DWORD CZoruColorOptionsFeature::OnUserOpen(DEVMODEW*) {
   }
   DWORD current = 0;
   DWORD floor = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(FeatureColorOptions, &current, nullptr);
-  if (m_pConfigWorker->GetSnapShot() != nullptr) m_pConfigWorker->GetDefaultOption(FeatureColorOptions, &floor);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(FeatureColorOptions, &current, nullptr));
+  if (m_pConfigWorker->GetSnapShot() != nullptr)
+    static_cast<void>(m_pConfigWorker->GetDefaultOption(FeatureColorOptions, &floor));
   if (floor > current) {
     const DWORD classId = static_cast<DWORD>(m_nClassID);
     const DWORD featureId = FeatureColorOptions;
-    m_pConfigWorker->SetCurrentSelectedOption(classId, &featureId, &floor, 2, 0, 0, 0);
-    m_pConfigWorker->SetOptionState(classId, FeatureColorOptions, current, OptionState::Hidden);
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(classId, &featureId, &floor, 2, 0, 0, 0));
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(m_pConfigWorker->SetOptionState(classId, FeatureColorOptions, current, OptionState::Hidden));
   }
   return ZORU_SUCCESS;
 }

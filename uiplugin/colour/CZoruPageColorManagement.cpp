@@ -21,10 +21,13 @@ DWORD CZoruPageColorManagement::FeatureEscape(DWORD requestingFeatureId, DWORD e
   const DWORD target = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
   const DWORD option = *escape::InOf<escape::ESCAPE_SELECT_OPTION>(in);
   DWORD owner = 0;
-  if (m_pConfigWorker->GetSnapShot() != nullptr) m_pConfigWorker->GetClassIDForFeature(target, &owner);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  if (m_pConfigWorker->GetSnapShot() != nullptr)
+    static_cast<void>(m_pConfigWorker->GetClassIDForFeature(target, &owner));
   DWORD stateA = 0;
   DWORD stateB = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(FeatureStateA, &stateA, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(FeatureStateA, &stateA, nullptr));
   const DWORD readB = m_pConfigWorker->GetCurrentSelectedOption(FeatureStateB, &stateB, nullptr);
   if ((stateA == 1 && stateB == 1) || (stateB == 2 && target != FeaturePageColorManagement)) {
     return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(owner, &target, &option);

@@ -93,7 +93,9 @@ DWORD CICDZoruAdvancedColorSettingsFeature::OnNotify(DWORD featureId) {
     for (DWORD slider : {FeatureBrightness, FeatureCyan, FeatureMagenta, FeatureYellow}) {
       StoreSlider(slider, 0);
       const DWORD zero = 0;
-      m_pConfigWorker->SetCurrentSelectedOption(static_cast<DWORD>(m_nClassID), &slider, &zero, 2, 0, 0, 0);
+      // A refused selection is logged by the worker and leaves the one before.
+      static_cast<void>(
+          m_pConfigWorker->SetCurrentSelectedOption(static_cast<DWORD>(m_nClassID), &slider, &zero, 2, 0, 0, 0));
     }
   } else if (!StoreSlider(featureId, option)) {
     return ZORU_SUCCESS;

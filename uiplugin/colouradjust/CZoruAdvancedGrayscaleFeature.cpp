@@ -92,8 +92,9 @@ DWORD CZoruAdvancedGrayscaleFeature::CreateOptionPost() {
   for (const Zone& zone : m_zones) {
     const LONG lower = zone.lower;
     const LONG upper = zone.upper;
-    m_pConfigWorker->SetFeatureLowerLimit(zone.featureId, &lower);
-    m_pConfigWorker->SetFeatureUpperLimit(zone.featureId, &upper);
+    // The worker logs a refusal (and frees a refused record).
+    static_cast<void>(m_pConfigWorker->SetFeatureLowerLimit(zone.featureId, &lower));
+    static_cast<void>(m_pConfigWorker->SetFeatureUpperLimit(zone.featureId, &upper));
   }
   for (size_t pad = 0; pad < m_pads.size(); ++pad) {
     read = Read(GrayBalancePainter::Pads[pad].featureX, &m_pads[pad].x);

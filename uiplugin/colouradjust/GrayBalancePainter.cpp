@@ -278,8 +278,9 @@ void GrayBalancePainter::DrawPad(int pad, int level) {
   // The colour under the knob.
   DWORD x = 0;
   DWORD y = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(ids.featureX, &x, nullptr);
-  m_pConfigWorker->GetCurrentSelectedOption(ids.featureY, &y, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(ids.featureX, &x, nullptr));
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(ids.featureY, &y, nullptr));
   const COLORREF swatchColour =
       GetPixel(darkened.Dc(), static_cast<int>(x) + PadCentre, PadCentre - static_cast<int>(y));
 

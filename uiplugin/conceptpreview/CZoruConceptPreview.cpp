@@ -348,7 +348,8 @@ void CZoruConceptPreview::AutoRotateState(const void* in) {
   m_nRotation = decision->m_nRotate != 0 ? 3 : 0;
   m_bAutoRotated = decision->m_nRotate;
   HANDLE printer = nullptr;
-  if (m_pConfigWorker != nullptr) m_pConfigWorker->GetPrinterHandle(&printer);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  if (m_pConfigWorker != nullptr) static_cast<void>(m_pConfigWorker->GetPrinterHandle(&printer));
   CZoruPaperSizeTicketMgr papers(printer);
   WCHAR name[MAX_PATH] = {};
   _PAPERDETAILS details{};

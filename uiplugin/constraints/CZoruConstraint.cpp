@@ -179,7 +179,9 @@ CZoruConstraint::Step CZoruConstraint::ExecuteAction(const _ACTION_INFO& action,
     case eActionFeatureCallback:
       if (workerFinds && m_pHost != nullptr) {
         if (IZoruFeature* object = m_pHost->ConstraintFeatureObject(feature)) {
-          object->ConstraintCallBack(feature, action.pszActionData1, action.pszActionData2, action.pszActionData3);
+          // A notification: the object acts on it and logs its own failure.
+          static_cast<void>(
+              object->ConstraintCallBack(feature, action.pszActionData1, action.pszActionData2, action.pszActionData3));
         }
       }
       return Step::Continue;
@@ -272,8 +274,9 @@ void CZoruConstraint::ShowContainerPopup(const _ACTION_INFO& action, DWORD sourc
   int carryOn = 1;
   if (ActionNumber(action.pszActionData2) != 0) {
     if (IZoruFeature* object = m_pHost->ConstraintFeatureObject(feature)) {
-      object->OnConstraintAction(feature, action.pszActionData1, action.pszActionData2, action.pszActionData3,
-                                 &carryOn);
+      // A notification: the object acts on it and logs its own failure.
+      static_cast<void>(object->OnConstraintAction(feature, action.pszActionData1, action.pszActionData2,
+                                                   action.pszActionData3, &carryOn));
     }
   }
   if (carryOn != 1) return;

@@ -205,7 +205,9 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
   }
   DWORD status = filled;
 
-  m_FeatureClasses.ForEach([&](IZoruFeature* feature) { feature->AddOptionsByFeature(m_pPrivateDevmode); });
+  // Each object logs its own failure; the others still run.
+  m_FeatureClasses.ForEach(
+      [&](IZoruFeature* feature) { static_cast<void>(feature->AddOptionsByFeature(m_pPrivateDevmode)); });
   // The devmode of the sheet, or of a document event, into the new model.
   IZoruSheetOwner* sheetOwner = m_Session.Owner();
   const POEMUIPSPARAM sheet = m_Session.Parameters();
@@ -294,7 +296,8 @@ DWORD CZoruConfigController::featureTreeViewDetails(_TREEVIEW_FEATURE_INFO* tree
   treeView.release();
   IZoruFeature* feature = FeatureObject(featureId);
   if (feature == nullptr) return ZORU_FAILURE;
-  feature->GetTreeViewOptionDetails(record);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(feature->GetTreeViewOptionDetails(record));
   return ZORU_SUCCESS;
 }
 
@@ -566,7 +569,8 @@ void CZoruConfigController::OpenFeatureObjects() {
   const POEMUIPSPARAM sheet = m_Session.Parameters();
   if (sheet == nullptr) return;
   DEVMODEW* publicDevmode = sheet->pPublicDM;
-  m_FeatureClasses.ForEach([&](IZoruFeature* feature) { feature->OnUserOpen(publicDevmode); });
+  // Each object logs its own failure; the others still run.
+  m_FeatureClasses.ForEach([&](IZoruFeature* feature) { static_cast<void>(feature->OnUserOpen(publicDevmode)); });
 }
 
 DWORD CZoruConfigController::ShowSheet(IZoruPresentationIntf* presentation, ZoruRequestBlock* request,
@@ -842,12 +846,14 @@ DWORD CZoruConfigController::OnNotify(DWORD featureId, DWORD flag) {
                     u"AddToConflictList() failed for featureID %d. Feature not a CAP feature", featureId);
       }
     }
-    owner->OnNotify(featureId);
+    // A notification: the object acts on it and logs its own failure.
+    static_cast<void>(owner->OnNotify(featureId));
     ExecuteConstraints(featureId, 0);
     ProcessNotificationList();
   }
   if (IsQuickSetFollower(featureId)) {
-    if (IZoruFeature* quickSets = QuickSetObject()) quickSets->OnNotify(featureId);
+    // A notification: the object acts on it and logs its own failure.
+    if (IZoruFeature* quickSets = QuickSetObject()) static_cast<void>(quickSets->OnNotify(featureId));
   }
   InvalidatePreviews();
   return ZORU_SUCCESS;
@@ -886,7 +892,8 @@ DWORD CZoruConfigController::OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD
     IZoruFeature* object = nullptr;
     GetFeatureClass(classId, &object);
     if (object != nullptr) {
-      object->GetCustomConflictList(featureId, &local, &dialogId, container);
+      // Unread, the value keeps the one it starts with, which the code below goes on with.
+      static_cast<void>(object->GetCustomConflictList(featureId, &local, &dialogId, container));
       remapped = object->RemapConflictFeatureID(&featureId);
     }
   }
@@ -929,7 +936,8 @@ DWORD CZoruConfigController::OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD
   m_pSnapShot->ClearConflictList();
   m_ConflictList.clear();
   if (IsQuickSetFollower(featureId)) {
-    if (IZoruFeature* quickSets = QuickSetObject()) quickSets->OnNotify(featureId);
+    // A notification: the object acts on it and logs its own failure.
+    if (IZoruFeature* quickSets = QuickSetObject()) static_cast<void>(quickSets->OnNotify(featureId));
   }
   return ZORU_SUCCESS;
 }
@@ -987,7 +995,8 @@ DWORD CZoruConfigController::ExecuteConstraints(DWORD featureId, DWORD flag) {
     m_pConstraintManager->ExecuteConstraintsForFeature(&featureId);
   }
   if (IsQuickSetFollower(featureId) && flag == 0) {
-    if (IZoruFeature* quickSets = QuickSetObject()) quickSets->OnFeatureSelectionChange(featureId);
+    // A notification: the object acts on it and logs its own failure.
+    if (IZoruFeature* quickSets = QuickSetObject()) static_cast<void>(quickSets->OnFeatureSelectionChange(featureId));
   }
   return ZORU_SUCCESS;
 }
@@ -999,7 +1008,8 @@ DWORD CZoruConfigController::UpdateChangedFIDListForApply(DWORD featureId, DWORD
 DWORD CZoruConfigController::RecordAppliedSelections() { return m_PendingChanges.RecordBaseline(m_pSnapShot.get()); }
 
 DWORD CZoruConfigController::ApplySettings() {
-  m_FeatureClasses.ForEach([](IZoruFeature* feature) { feature->OnApplySettings(); });
+  // Each object logs its own failure; the others still run.
+  m_FeatureClasses.ForEach([](IZoruFeature* feature) { static_cast<void>(feature->OnApplySettings()); });
   IZoruSheetOwner* sheetOwner = m_Session.Owner();
   const POEMUIPSPARAM sheet = m_Session.Parameters();
   if (sheetOwner == nullptr || sheet == nullptr) return ZORU_SUCCESS;

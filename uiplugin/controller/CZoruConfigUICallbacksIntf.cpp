@@ -37,7 +37,8 @@ DWORD CZoruConfigUICallbacksIntf::OnKillFocusNotify(DWORD featureId, void*, LONG
   auto entry = map.find(featureId);
   if (entry == map.end()) return ZORU_FAILURE;
   if (entry->second.feature != nullptr && entry->second.featureState == 3) {
-    entry->second.feature->OnKillFocusNotify(featureId, m_pController, value);
+    // A notification: the object acts on it and logs its own failure.
+    static_cast<void>(entry->second.feature->OnKillFocusNotify(featureId, m_pController, value));
   }
   return ZORU_SUCCESS;
 }

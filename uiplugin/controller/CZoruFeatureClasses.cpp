@@ -19,7 +19,8 @@ IZoruFeature* CZoruFeatureClasses::ObjectFor(DWORD classId, CZoruConfigWorker* w
     object.reset();
     return nullptr;
   }
-  object->FeatureInitPost();
+  // The object logs its own failure and still serves its features.
+  static_cast<void>(object->FeatureInitPost());
   return object.get();
 }
 

@@ -111,10 +111,12 @@ DWORD cZoruRegFeatureDataAccess::ReadFeatureDataFromReg(DWORD count, CZoruConfig
     const DWORD optionId = CRegistry::GetRegInt(&cursor);
     const DWORD optionState = CRegistry::GetRegInt(&cursor);
     DWORD owner = 0;
-    worker->GetClassIDForFeature(featureId, &owner);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(worker->GetClassIDForFeature(featureId, &owner));
     // The option is selected with the state it was stored with: an option stored hidden or
     // disabled is not taken.
-    worker->SetCurrentSelectedOption(owner, &featureId, &optionId, optionState, 0, 0, 0);
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(worker->SetCurrentSelectedOption(owner, &featureId, &optionId, optionState, 0, 0, 0));
     m_pSnapShot->SetAssociatedControlState(featureId, controlState);
     m_pSnapShot->SetOptionState(featureId, optionId, optionState, 0);
   }

@@ -102,7 +102,8 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotFromDevMode(DEVMODEW* publicDevmode, _TP
     IZoruFeature* owner = nullptr;
     if (controller.GetClassID(featureId, &classId) == ZORU_SUCCESS &&
         controller.GetFeatureClass(classId, &owner) == ZORU_SUCCESS && owner != nullptr) {
-      owner->OnSnapshotUpdateFromDevmode(&featureId);
+      // A notification: the object acts on it and logs its own failure.
+      static_cast<void>(owner->OnSnapshotUpdateFromDevmode(&featureId));
     }
   }
   return ZORU_SUCCESS;

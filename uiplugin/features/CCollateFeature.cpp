@@ -55,11 +55,15 @@ DWORD CCollateFeature::OnUserOpen(DEVMODEW*) {
   if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;
   const DWORD self = static_cast<DWORD>(m_nClassID);
   if (m_bAppHandlesCopies || IsAppInCollateList(FirstCollateApplications, FirstCollateApplicationCount)) {
-    m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollateInfo, ControlState::ShownEnabled);
-    m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollate, ControlState::Hidden);
-    m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollatePicture, ControlState::Hidden);
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(
+        m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollateInfo, ControlState::ShownEnabled));
+    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollate, ControlState::Hidden));
+    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollatePicture, ControlState::Hidden));
   } else if (!IsAppInCollateList(SecondCollateApplications, SecondCollateApplicationCount)) {
-    m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollateWarning, ControlState::ShownEnabled);
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(
+        m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollateWarning, ControlState::ShownEnabled));
   }
   return ZORU_SUCCESS;
 }
@@ -109,9 +113,11 @@ DWORD CCollateFeature::UpdateCollateControlState() {
   DWORD copies = 0;
   if (Current(kFeatureCopies, &copies) != ZORU_SUCCESS) return ZORU_FAILURE;
   DWORD owner = 0;
-  m_pConfigWorker->GetClassIDForFeature(kFeatureCollate, &owner);
-  m_pConfigWorker->SetAssociatedControlState(owner, kFeatureCollate,
-                                             copies > 1 ? ControlState::ShownEnabled : ControlState::ShownDisabled);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetClassIDForFeature(kFeatureCollate, &owner));
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(
+      owner, kFeatureCollate, copies > 1 ? ControlState::ShownEnabled : ControlState::ShownDisabled));
   return ZORU_SUCCESS;
 }
 

@@ -35,8 +35,9 @@ DWORD CCopiesFeature::OnUserOpen(DEVMODEW*) {
   m_strAppName = application.name;
   m_uiAppMajorVersion = application.majorVersion;
   if (m_pConfigWorker != nullptr && IsCopiesHandledByApp()) {
-    m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), kFeatureCopies,
-                                               ControlState::ShownDisabled);
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), kFeatureCopies,
+                                                                 ControlState::ShownDisabled));
     escape::Notify<escape::ESCAPE_APP_HANDLES_COPIES>(m_pConfigWorker, kFeatureCopies, kFeatureCollate, nullptr,
                                                       nullptr);
   }

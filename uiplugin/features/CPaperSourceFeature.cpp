@@ -64,7 +64,8 @@ DWORD CPaperSourceFeature::hideUnInstalledPaperSource() {
     const _TMediaInfo& input = hostIO.Medias()[index];
     if (input.szMediaName[0] == 0 || input.dwAvailable != 0) continue;
     const DWORD optionId = static_cast<DWORD>(input.lInputSourceOptionId);
-    m_pConfigWorker->RemoveOption(static_cast<DWORD>(m_nClassID), &featureId, &optionId);
+    // The worker logs a refusal (and frees a refused record).
+    static_cast<void>(m_pConfigWorker->RemoveOption(static_cast<DWORD>(m_nClassID), &featureId, &optionId));
   }
   return ZORU_SUCCESS;
 }
@@ -248,6 +249,7 @@ DWORD CPaperSourceFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* 
     state = kStateWhenUnread;
   }
   const DWORD self = static_cast<DWORD>(m_nClassID);
-  m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(self, &featureId, &optionId);
+  // A refused selection is logged by the worker and leaves the one before.
+  static_cast<void>(m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(self, &featureId, &optionId));
   return m_pConfigWorker->SetOptionState(self, featureId, optionId, state);
 }

@@ -74,7 +74,8 @@ DWORD CZoruFeature::GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId
   DWORD valid = 0;
   if (m_pConfigWorker->IsOptionValidForFeature(featureId, optionId, &valid) != ZORU_SUCCESS || valid == 0) {
     DWORD defaultOption = 0;
-    m_pConfigWorker->GetDefaultOption(featureId, &defaultOption);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetDefaultOption(featureId, &defaultOption));
     *index = static_cast<LONG>(defaultOption);
   }
   return ZORU_SUCCESS;
@@ -212,7 +213,8 @@ bool CZoruFeature::CollectSchemaOptions(DWORD featureId) {
   ClearScratchLists();
   m_nCurrentFeatureID = featureId;
   if (SchemaInfo(featureId) == nullptr) return false;
-  m_pConfigWorker->EnumOptionsofFeature(featureId, OptionPTPCInfoCallback, this);
+  // Each option's callback answers for itself; a feature without options has none.
+  static_cast<void>(m_pConfigWorker->EnumOptionsofFeature(featureId, OptionPTPCInfoCallback, this));
   return true;
 }
 

@@ -101,8 +101,9 @@ DWORD CZoruFeatureWithMRU::CheckMRUSanity(DWORD featureId, std::list<DWORD>& mru
   }
   const DWORD owner = OwnerOf(featureId);
   DWORD current = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(featureId, &current, nullptr);
-  if (!IsValid(featureId, current)) m_pConfigWorker->GetDefaultOption(featureId, &current);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(featureId, &current, nullptr));
+  if (!IsValid(featureId, current)) static_cast<void>(m_pConfigWorker->GetDefaultOption(featureId, &current));
 
   if (mruList.empty()) {
     // At most a full list: a ninth default would only be dropped again below, and dropping hides
@@ -120,7 +121,8 @@ DWORD CZoruFeatureWithMRU::CheckMRUSanity(DWORD featureId, std::list<DWORD>& mru
           state == OptionState::Yellow) {
         continue;
       }
-      m_pConfigWorker->SetOptionState(owner, featureId, option, OptionState::Enabled);
+      // A control's look only: the worker logs a refusal.
+      static_cast<void>(m_pConfigWorker->SetOptionState(owner, featureId, option, OptionState::Enabled));
       mruList.push_back(option);
     }
   }
@@ -132,7 +134,8 @@ DWORD CZoruFeatureWithMRU::CheckMRUSanity(DWORD featureId, std::list<DWORD>& mru
   DWORD currentState = 0;
   if (snapshot != nullptr && snapshot->GetOptionStateFromOptionID(featureId, current, &currentState) == ZORU_SUCCESS &&
       currentState == OptionState::Hidden) {
-    m_pConfigWorker->SetOptionState(owner, featureId, current, OptionState::Enabled);
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(m_pConfigWorker->SetOptionState(owner, featureId, current, OptionState::Enabled));
   }
   if (featureId == TARNU_FEATURE_MEDIATYPE && !Contains(mruList, 1)) mruList.push_back(1);
 
@@ -170,9 +173,11 @@ DWORD CZoruFeatureWithMRU::InitializeSnapshotFromMRUList(DWORD featureId, std::l
     }
     if (Contains(mruList, optionId)) {
       if (state != OptionState::Yellow)
-        m_pConfigWorker->SetOptionState(owner, featureId, optionId, OptionState::Enabled);
+        // A control's look only: the worker logs a refusal.
+        static_cast<void>(m_pConfigWorker->SetOptionState(owner, featureId, optionId, OptionState::Enabled));
     } else if (state != OptionState::Hidden) {
-      m_pConfigWorker->SetOptionState(owner, featureId, optionId, OptionState::Hidden);
+      // A control's look only: the worker logs a refusal.
+      static_cast<void>(m_pConfigWorker->SetOptionState(owner, featureId, optionId, OptionState::Hidden));
     }
   }
   for (auto entry = mruList.rbegin(); entry != mruList.rend(); ++entry) MoveOption(featureId, *entry, 1);

@@ -87,7 +87,8 @@ void CZoruPaperSizeFeature::Margins(float* top, float* bottom, float* left, floa
 const std::map<DWORD, _PAPERDETAILS>& CZoruPaperSizeFeature::Papers() {
   if (m_mapPaperDetails.empty()) {
     HANDLE printer = nullptr;
-    if (m_pConfigWorker != nullptr) m_pConfigWorker->GetPrinterHandle(&printer);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    if (m_pConfigWorker != nullptr) static_cast<void>(m_pConfigWorker->GetPrinterHandle(&printer));
     m_mapPaperDetails = CZoruPaperSizeTicketMgr(printer).GetPaperDetailsList();
   }
   return m_mapPaperDetails;
@@ -256,7 +257,9 @@ DWORD CZoruPaperSizeFeature::FillPaperSizeInfo() {
       if (FetchValuesForPaperSize(kind) != ZORU_SUCCESS) return ZORU_FAILURE;
     }
     if (m_pwPaperSizeIndices && m_pwchPaperSizeNames && m_pptPaperSizeDimensions && m_pConfigWorker != nullptr) {
-      m_pConfigWorker->EnumOptionsofFeature(TARNU_FEATURE_PAPERSIZE, PaperSizeOptionDetailsCallback, this);
+      // Each option's callback answers for itself; a feature without options has none.
+      static_cast<void>(
+          m_pConfigWorker->EnumOptionsofFeature(TARNU_FEATURE_PAPERSIZE, PaperSizeOptionDetailsCallback, this));
     }
     return ZORU_SUCCESS;
   });
@@ -325,7 +328,8 @@ DWORD CZoruPaperSizeFeature::CreateOptionPost() {
   }
   DWORD feature = TARNU_FEATURE_PAPERSIZE;
   DWORD current = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(feature, &current, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(feature, &current, nullptr));
   // A model built for the device capabilities has no UI information, where no paper can be
   // selected: there is nothing to select again, and the model stands.
   DWORD selectable = 0;
@@ -333,17 +337,20 @@ DWORD CZoruPaperSizeFeature::CreateOptionPost() {
     return ZORU_SUCCESS;
   }
   _ZORU_OPTION option{};
-  m_pConfigWorker->GetOptionInfo(feature, current, &option);
-  if (option.dwFeatureID == 0) m_pConfigWorker->GetDefaultOption(feature, &current);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetOptionInfo(feature, current, &option));
+  if (option.dwFeatureID == 0) static_cast<void>(m_pConfigWorker->GetDefaultOption(feature, &current));
   if (current == 0) return ZORU_FAILURE;
   DWORD previous = 0;
   if (m_pConfigWorker->GetPreviousSelectedOption(feature, &previous, nullptr) == ZORU_FAILURE) {
-    m_pConfigWorker->GetDefaultOption(feature, &previous);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetDefaultOption(feature, &previous));
   }
   const auto stale = std::find(m_PrevSelectionList.begin(), m_PrevSelectionList.end(), static_cast<LONG>(previous));
   if (stale != m_PrevSelectionList.end()) m_PrevSelectionList.erase(stale);
   m_PrevSelectionList.push_front(static_cast<LONG>(previous));
-  m_pConfigWorker->SetOptionState(ClassID(), feature, current, OptionState::Enabled);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetOptionState(ClassID(), feature, current, OptionState::Enabled));
   return m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &feature, &current, OptionState::SelectedKind6, 0, 0,
                                                    1) == ZORU_SUCCESS
              ? ZORU_SUCCESS
@@ -374,7 +381,8 @@ DWORD CZoruPaperSizeFeature::GetOptionIdFromReportedIndex(DWORD featureId, LONG 
       }
     }
   }
-  m_pConfigWorker->GetDefaultOption(featureId, optionId);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetDefaultOption(featureId, optionId));
   return ZORU_FAILURE;
 }
 
@@ -389,7 +397,8 @@ DWORD CZoruPaperSizeFeature::GetDataFromOptionID(DWORD featureId, DWORD optionId
   if (!m_pptPaperSizeDimensions) FetchValuesForPaperSize(KindDimensions);
   if (FetchValuesForPaperSize(KindIndices) != ZORU_SUCCESS) return ZORU_FAILURE;
   DWORD category = 0;
-  m_pConfigWorker->GetOptionCategoryForOptionID(featureId, optionId, &category);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetOptionCategoryForOptionID(featureId, optionId, &category));
   if (IsCustomForm(category)) return ZORU_SUCCESS;
   LONG reported = 0;
   GetReportedIndexFromOptionId(featureId, optionId, &reported);
@@ -517,7 +526,8 @@ DWORD CZoruPaperSizeFeature::PaperDimensionEscape(void* in, void* out) {
   const DWORD read = m_pConfigWorker->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &category);
   if (category == MoreEntryCategory) {
     if (ZoruFailed(m_pConfigWorker->GetPreviousSelectedOption(TARNU_FEATURE_PAPERSIZE, &optionId, nullptr))) {
-      m_pConfigWorker->GetDefaultOption(TARNU_FEATURE_PAPERSIZE, &optionId);
+      // Unread, the value keeps the one it starts with, which the code below goes on with.
+      static_cast<void>(m_pConfigWorker->GetDefaultOption(TARNU_FEATURE_PAPERSIZE, &optionId));
     }
   } else if (read != ZORU_SUCCESS || !IsListedPaper(category)) {
     // Nothing is written for a paper this class has no size of: the caller must not read it.

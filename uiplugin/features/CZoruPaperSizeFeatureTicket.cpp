@@ -103,7 +103,8 @@ DWORD CZoruPaperSizeFeature::PendingOptionCallback(DWORD optionId, _ZORU_OPTION*
 DWORD CZoruPaperSizeFeature::AddOptionsByFeature(_TPrivateDm*) {
   m_bOversizeEnabled = OversizeFeaturePresent() ? 1 : 0;
   if (m_bOversizeEnabled == 0) return ZORU_FAILURE;
-  m_pConfigWorker->EnumOptionInfoOfFeature(TARNU_FEATURE_PAPERSIZE, PendingOptionCallback, this);
+  // Each option's callback answers for itself; a feature without options has none.
+  static_cast<void>(m_pConfigWorker->EnumOptionInfoOfFeature(TARNU_FEATURE_PAPERSIZE, PendingOptionCallback, this));
   OversizeLabelPrefix();
   for (auto& [optionId, record] : m_vecPendingOptions) {
     if (record) AddOversizePaperSizeOptionToSnapshot(optionId, record.get(), TARNU_FEATURE_PAPERSIZE);
@@ -122,7 +123,8 @@ DWORD CZoruPaperSizeFeature::AddOversizePaperSizeOptionToSnapshot(DWORD optionId
   LocalRecord<_ZORU_OPTION> twin = AllocateLocalRecord<_ZORU_OPTION>(kMethod, __LINE__);
   if (CreateOversizePaperSizeFromStandardPaperSize(standard, twin.get()) != ZORU_SUCCESS) return ZORU_FAILURE;
   // The worker takes the record, and frees one it refuses.
-  m_pConfigWorker->AddOption(ClassID(), featureId, optionId | OversizeBit, twin.release(), 1);
+  // The worker logs a refusal (and frees a refused record).
+  static_cast<void>(m_pConfigWorker->AddOption(ClassID(), featureId, optionId | OversizeBit, twin.release(), 1));
   return ZORU_SUCCESS;
 }
 
@@ -204,11 +206,13 @@ DWORD CZoruPaperSizeFeature::SelectTicketPaper(DWORD optionId) {
   const DWORD status =
       m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &feature, &optionId, OptionState::SelectedKind6, 0, 0, 1);
   DWORD category = 0;
-  m_pConfigWorker->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &category);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &category));
   if (category >= 4 && category <= 7) {
     DWORD kindFeature = PaperKindFeature;
     DWORD kind = PaperKindOversize;
-    m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &kindFeature, &kind, 2, 0, 0, 0);
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &kindFeature, &kind, 2, 0, 0, 0));
   }
   return status;
 }

@@ -261,9 +261,11 @@ TEST_F(PaperSizeFeatureTest, TwinsJoinTheModelHiddenWithTheirNames) {
   EXPECT_EQ(twin.pCustomData, nullptr);
   // Custom forms and the "more" entry have no twin.
   DWORD present = 1;
-  worker->IsOptionPresentInFeature(kPaperSizeId, 1000 | 0x2000, &present);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(worker->IsOptionPresentInFeature(kPaperSizeId, 1000 | 0x2000, &present));
   EXPECT_EQ(present, 0u);
-  worker->IsOptionPresentInFeature(kPaperSizeId, 99999 | 0x2000, &present);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(worker->IsOptionPresentInFeature(kPaperSizeId, 99999 | 0x2000, &present));
   EXPECT_EQ(present, 0u);
 }
 

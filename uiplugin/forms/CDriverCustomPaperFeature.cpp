@@ -209,7 +209,8 @@ DWORD CDriverCustomPaperFeature::SetSelectedPaperDimension() {
   DWORD unit = 0;
   DWORD paper = 0;
   ReadUnit(&unit);
-  m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &paper, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &paper, nullptr));
   escape::PaperDimension size;
   const DWORD status = SendPaperEscape<escape::ESCAPE_PAPER_DIMENSION>(&paper, &size);
   if (status != ZORU_SUCCESS) return status;
@@ -222,10 +223,12 @@ DWORD CDriverCustomPaperFeature::ResetPaperName() {
   DWORD paper = 0;
   DWORD category = 0;
   DWORD kind = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &paper, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &paper, nullptr));
   const bool categoryRead =
       m_pConfigWorker->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, paper, &category) == ZORU_SUCCESS;
-  m_pConfigWorker->GetCurrentSelectedOption(CZoruPaperSizeFeature::PaperKindFeature, &kind, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(CZoruPaperSizeFeature::PaperKindFeature, &kind, nullptr));
   _ZORU_OPTION nameBox;
   if (!ReadBox(NameBox, BoxText, &nameBox)) return ZORU_SUCCESS;
   std::optional<std::u16string> name;
@@ -292,7 +295,8 @@ DWORD CDriverCustomPaperFeature::OnNotify(DWORD featureId) {
 DWORD CDriverCustomPaperFeature::OnKillFocusNotify(DWORD featureId, void*, LONG_PTR) {
   if (m_pConfigWorker == nullptr || (featureId != WidthBox && featureId != LengthBox)) return ZORU_SUCCESS;
   CustomWidthHeightHandler(featureId);
-  m_pConfigWorker->SetAssociatedControlState(ClassID(), WidthBox, kStateEnabled);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), WidthBox, kStateEnabled));
   return ZORU_SUCCESS;
 }
 
@@ -302,7 +306,8 @@ void CDriverCustomPaperFeature::UpdateButtonStates(DWORD kind) {
   if (kind >= std::size(kStates)) return;
   const DWORD buttons[] = {SaveButton, DeleteButton, OkButton, CancelButton};
   for (size_t index = 0; index < std::size(buttons); ++index) {
-    m_pConfigWorker->SetAssociatedControlState(ClassID(), buttons[index], kStates[kind][index]);
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), buttons[index], kStates[kind][index]));
   }
 }
 

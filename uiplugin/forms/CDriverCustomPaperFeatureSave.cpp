@@ -65,7 +65,8 @@ DWORD CDriverCustomPaperFeature::CustomPaperSaveWarning() {
       HWND owner = GetForegroundWindow();
       if (*width > *length) {
         if (ShowMessage(owner, SwapQuestionString, MB_OKCANCEL | MB_ICONWARNING) != IDOK) {
-          m_pConfigWorker->SetAssociatedControlState(ClassID(), WidthBox, kStateFocused);
+          // A control's look only: the worker logs a refusal.
+          static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), WidthBox, kStateFocused));
           return ZORU_SUCCESS;
         }
         const std::optional<std::u16string> newWidth = SizeText(*length);
@@ -159,7 +160,8 @@ DWORD CDriverCustomPaperFeature::SaveCustomPaper() {
     return status;
   }
   HANDLE printer = nullptr;
-  m_pConfigWorker->GetPrinterHandle(&printer);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetPrinterHandle(&printer));
   // A store that cannot be written leaves the paper to this session.
   UserFormStore(printer).Write(name, stored);
   if (twin &&
@@ -225,7 +227,8 @@ DWORD CDriverCustomPaperFeature::DeleteCustomPaper() {
   }
   DWORD twinId = optionId | CZoruPaperSizeFeature::OversizeBit;
   HANDLE printer = nullptr;
-  m_pConfigWorker->GetPrinterHandle(&printer);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetPrinterHandle(&printer));
   if (UserFormStore(printer).Delete(name) != UserFormStore::Result::Deleted) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RegDeleteValue() call failed");
   }

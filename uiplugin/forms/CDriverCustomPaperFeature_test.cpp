@@ -85,7 +85,8 @@ class CustomPaperEditorTest : public controllertest::SamplePrinterTest {
   DWORD Now(DWORD featureId) { return Current(controller->GetSnapShot(), featureId); }
   void ChooseUnit(DWORD unit) {
     DWORD feature = Editor::UnitFeature;
-    Worker()->SetCurrentSelectedOptionWithoutConstraints(Editor::ClassId, &feature, &unit);
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(Worker()->SetCurrentSelectedOptionWithoutConstraints(Editor::ClassId, &feature, &unit));
     editor->OnNotify(Editor::UnitFeature);
   }
   std::u16string Text(DWORD box, DWORD option = 1) {
@@ -136,7 +137,8 @@ class CustomPaperEditorTest : public controllertest::SamplePrinterTest {
     DWORD id = 0;
     DWORD category = 0xFF;
     if (Worker()->GetOptionIDForString(kPaperSizeFeature, name.c_str(), &id) == 0) {
-      Worker()->GetOptionCategoryForOptionID(kPaperSizeFeature, id, &category);
+      // Unread, the value keeps the one it starts with, which the code below goes on with.
+      static_cast<void>(Worker()->GetOptionCategoryForOptionID(kPaperSizeFeature, id, &category));
     }
     return {id, category};
   }
@@ -318,7 +320,8 @@ TEST_F(CustomPaperEditorTest, SavingWarnsSwapsAndStoresTheUsersPaper) {
   // Yes replaces it under its id, borderless as checked.
   DWORD on = Editor::BorderlessOn;
   DWORD borderless = Editor::BorderlessBox;
-  Worker()->SetCurrentSelectedOptionWithoutConstraints(Editor::ClassId, &borderless, &on);
+  // A refused selection is logged by the worker and leaves the one before.
+  static_cast<void>(Worker()->SetCurrentSelectedOptionWithoutConstraints(Editor::ClassId, &borderless, &on));
   standin::ExpectMessageBox(IDYES);
   Press(Editor::SaveButton);
   EXPECT_EQ(Messages(), std::vector<std::u16string>{kReplaceQuestion});

@@ -79,14 +79,16 @@ std::u16string CPaperSizeWithCustomFeature::SchemaNameOf(const REGCUSTOMFORM& fo
 
 bool CPaperSizeWithCustomFeature::IsFreeCustomId(DWORD optionId) {
   DWORD taken = 0;
-  m_pConfigWorker->IsOptionPresentInFeature(TARNU_FEATURE_PAPERSIZE, optionId, &taken);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->IsOptionPresentInFeature(TARNU_FEATURE_PAPERSIZE, optionId, &taken));
   return optionId >= FirstCustomOptionId && optionId <= kMostReportedId && (optionId & OversizeBit) == 0 &&
          optionId != MoreOption && taken == 0 && m_customFormsByOptionId.count(optionId) == 0;
 }
 
 bool CPaperSizeWithCustomFeature::IsFreeServerId(DWORD optionId) {
   DWORD taken = 0;
-  m_pConfigWorker->IsOptionPresentInFeature(TARNU_FEATURE_PAPERSIZE, optionId, &taken);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->IsOptionPresentInFeature(TARNU_FEATURE_PAPERSIZE, optionId, &taken));
   return optionId != 0 && taken == 0 && m_customFormsByOptionId.count(optionId) == 0;
 }
 
@@ -167,7 +169,8 @@ DWORD CPaperSizeWithCustomFeature::FetchCustomPapers(_TPrivateDm* privateDevmode
     Limits limits;
     ReadLimits(&limits);
     HANDLE printer = nullptr;
-    m_pConfigWorker->GetPrinterHandle(&printer);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetPrinterHandle(&printer));
     RegistryKey key;
     HKEY opened = nullptr;
     if (printer != nullptr && CRegistry::GetGUIDKeyForRestrictedUser(printer, StoreKey, &opened, 0)) {
@@ -323,7 +326,8 @@ void CPaperSizeWithCustomFeature::addCustomOptionsFromDevmode(_TPrivateDm* priva
     return;
   }
   HANDLE printer = nullptr;
-  m_pConfigWorker->GetPrinterHandle(&printer);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetPrinterHandle(&printer));
   CZoruSettingsManager settings;
   void* data = nullptr;
   DWORD size = 0;
@@ -411,19 +415,22 @@ DWORD CPaperSizeWithCustomFeature::AddCustomPaper(OwnedCustomForm& form) {
   // papers: behind that entry (hidden) in a model whose papers wait there, shown in one that
   // shows them as loaded (the recently-used list then decides what the dialog shows).
   DWORD moreValid = 0;
-  m_pConfigWorker->IsOptionValidForFeature(TARNU_FEATURE_PAPERSIZE, MoreOption, &moreValid);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->IsOptionValidForFeature(TARNU_FEATURE_PAPERSIZE, MoreOption, &moreValid));
   DWORD state = 0;
   if (moreValid != 0) {
     DWORD defaultPaper = 0;
     _ZORU_OPTION paper{};
-    m_pConfigWorker->GetDefaultOption(TARNU_FEATURE_PAPERSIZE, &defaultPaper);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetDefaultOption(TARNU_FEATURE_PAPERSIZE, &defaultPaper));
     const bool listed = m_pConfigWorker->GetOptionInfo(TARNU_FEATURE_PAPERSIZE, defaultPaper, &paper) == ZORU_SUCCESS &&
                         paper.dwBaseState == OptionState::Enabled;
     state = listed ? OptionState::Enabled : OptionState::Hidden;
   }
   option->dwOptionState = option->dwBaseState = state;
   option->dwCategory = IsTwin(*form) ? (form->dwUserFormFlag != 0 ? 6 : 7) : (form->dwUserFormFlag != 0 ? 2 : 3);
-  m_pConfigWorker->AddOption(ClassID(), TARNU_FEATURE_PAPERSIZE, optionId, option.release(), 0);
+  // The worker logs a refusal (and frees a refused record).
+  static_cast<void>(m_pConfigWorker->AddOption(ClassID(), TARNU_FEATURE_PAPERSIZE, optionId, option.release(), 0));
 
   if (m_bTreeViewHeaderPending != 0) {
     LocalRecord<_TREEVIEW_FEATURE_INFO> group = AllocateLocalRecord<_TREEVIEW_FEATURE_INFO>(kMethod, __LINE__);
@@ -491,7 +498,8 @@ void CPaperSizeWithCustomFeature::generateOversizeCustomFormAndAddtoSnapshot(con
 
 DWORD CPaperSizeWithCustomFeature::GetNextCustomOptionID() {
   HANDLE printer = nullptr;
-  if (m_pConfigWorker != nullptr) m_pConfigWorker->GetPrinterHandle(&printer);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  if (m_pConfigWorker != nullptr) static_cast<void>(m_pConfigWorker->GetPrinterHandle(&printer));
   CZoruPaperSizeTicketMgr papers(printer);
   std::map<DWORD, _PAPERDETAILS> list = papers.GetPaperDetailsList();
   if (list.empty()) {

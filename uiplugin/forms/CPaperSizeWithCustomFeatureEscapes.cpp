@@ -63,7 +63,8 @@ DWORD CPaperSizeWithCustomFeature::FeatureEscape(DWORD requestingFeatureId, DWOR
       if (Refused(in == nullptr, kNoInput)) return ZORU_FAILURE;
       auto* limits = escape::InOf<escape::ESCAPE_CUSTOM_PAPER_LIMITS>(in);
       HANDLE printer = nullptr;
-      if (m_pConfigWorker != nullptr) m_pConfigWorker->GetPrinterHandle(&printer);
+      // Unread, the value keeps the one it starts with, which the code below goes on with.
+      if (m_pConfigWorker != nullptr) static_cast<void>(m_pConfigWorker->GetPrinterHandle(&printer));
       DWORD values[4] = {0, 0, static_cast<DWORD>(limits->maxWidth), static_cast<DWORD>(limits->maxLength)};
       CZoruPaperSizeTicketMgr(printer).GetCustomPaperLimits(&values[0], &values[1], &values[2], &values[3]);
       *limits = {static_cast<LONG>(values[0]), static_cast<LONG>(values[1]), static_cast<LONG>(values[2]),
@@ -241,10 +242,12 @@ DWORD CPaperSizeWithCustomFeature::DeleteCustomPaperEscape(void* in) {
     return ZORU_SUCCESS;
   }
   m_userCustomFormsList.erase(listed);
-  m_pConfigWorker->RemoveTreeViewOption(ClassID(), &feature, &optionId);
+  // The worker logs a refusal (and frees a refused record).
+  static_cast<void>(m_pConfigWorker->RemoveTreeViewOption(ClassID(), &feature, &optionId));
   if (m_iCustomFormCount == 0) {
     DWORD group = CustomGroupOption;
-    m_pConfigWorker->RemoveTreeViewOption(ClassID(), &feature, &group);
+    // The worker logs a refusal (and frees a refused record).
+    static_cast<void>(m_pConfigWorker->RemoveTreeViewOption(ClassID(), &feature, &group));
     m_bTreeViewHeaderPending = 1;
   }
   DWORD present = 0;
@@ -276,13 +279,17 @@ DWORD CPaperSizeWithCustomFeature::SelectCustomPaperEscape(void* in) {
   if (Refused(m_pConfigWorker == nullptr, kNoWorker) || Refused(in == nullptr, kNoInput)) return ZORU_FAILURE;
   DWORD optionId = *escape::InOf<escape::ESCAPE_REMOVE_PDO_OPTION>(in);
   DWORD feature = TARNU_FEATURE_PAPERSIZE;
-  m_pConfigWorker->SetOptionState(ClassID(), feature, optionId, OptionState::Enabled);
-  m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &feature, &optionId, kSelectedByEscape, 0, 0, 0);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetOptionState(ClassID(), feature, optionId, OptionState::Enabled));
+  // A refused selection is logged by the worker and leaves the one before.
+  static_cast<void>(
+      m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &feature, &optionId, kSelectedByEscape, 0, 0, 0));
   UpdatePaperKind();
   CustomMarginCalculation();
   DWORD previous = 0;
   if (m_pConfigWorker->GetPreviousSelectedOption(feature, &previous, nullptr) == ZORU_FAILURE) {
-    m_pConfigWorker->GetDefaultOption(feature, &previous);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetDefaultOption(feature, &previous));
   }
   if (m_PrevSelectionList.empty() || m_PrevSelectionList.front() != static_cast<LONG>(previous)) {
     const auto older = std::find(m_PrevSelectionList.begin(), m_PrevSelectionList.end(), static_cast<LONG>(previous));
@@ -306,11 +313,15 @@ DWORD CPaperSizeWithCustomFeature::RestorePaperEscape() {
   DWORD valid = 0;
   if (optionId == 0 || m_pConfigWorker->IsOptionValidForFeature(feature, optionId, &valid) != ZORU_SUCCESS ||
       valid == 0) {
-    m_pConfigWorker->GetDefaultOption(feature, &optionId);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetDefaultOption(feature, &optionId));
   }
   if (optionId != 0) {
-    m_pConfigWorker->SetOptionState(ClassID(), feature, optionId, OptionState::Enabled);
-    m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &feature, &optionId, kSelectedByEscape, 0, 0, 0);
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(m_pConfigWorker->SetOptionState(ClassID(), feature, optionId, OptionState::Enabled));
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(
+        m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &feature, &optionId, kSelectedByEscape, 0, 0, 0));
     UpdatePaperKind();
   }
   NotifyEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
@@ -393,7 +404,8 @@ DWORD CPaperSizeWithCustomFeature::PaperDetailsEscape(void* in, void* out) {
   }
   details->dwOptionID = optionId;
   WCHAR name[ZORU_TEXT_CHARS] = {};
-  m_pConfigWorker->GetOptionNameFromOptionID(TARNU_FEATURE_PAPERSIZE, optionId, name);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetOptionNameFromOptionID(TARNU_FEATURE_PAPERSIZE, optionId, name));
   DWCopyPaperSizeInformation(details, optionId, name, 0, 0);
   // The sizes come from the arrays, made again when a conversion has let them go.
   if (!m_pptPaperSizeDimensions) {
@@ -635,7 +647,8 @@ DWORD CPaperSizeWithCustomFeature::OnKillFocusNotify(DWORD featureId, void*, LON
   if (Refused(m_pConfigWorker == nullptr, kNoWorker)) return ZORU_FAILURE;
   if (featureId != TARNU_FEATURE_PAPERSIZE) return ZORU_FAILURE;
   DWORD current = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &current, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &current, nullptr));
   MoveOption(TARNU_FEATURE_PAPERSIZE, current, 1);
   return ZORU_SUCCESS;
 }

@@ -81,7 +81,8 @@ void CPaperSizeWithCustomFeature::PushPreviousSelection(DWORD featureId) {
   if (featureId != TARNU_FEATURE_PAPERSIZE) return;
   DWORD previous = 0;
   if (m_pConfigWorker->GetPreviousSelectedOption(featureId, &previous, nullptr) == ZORU_FAILURE) {
-    m_pConfigWorker->GetDefaultOption(featureId, &previous);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetDefaultOption(featureId, &previous));
   }
   if (!m_PrevSelectionList.empty() && m_PrevSelectionList.front() != static_cast<LONG>(previous)) {
     const auto older = std::find(m_PrevSelectionList.begin(), m_PrevSelectionList.end(), static_cast<LONG>(previous));
@@ -102,24 +103,28 @@ DWORD CPaperSizeWithCustomFeature::OnNotify(DWORD featureId) {
   if (featureId == TreeViewOkFeature) {
     DWORD picked = 0;
     DWORD byUser = 0;
-    m_pConfigWorker->GetCurrentSelectedOption(TreeViewSelectionFeature, &picked, nullptr);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(TreeViewSelectionFeature, &picked, nullptr));
     IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot();
     if (snapshot != nullptr) snapshot->IsSelectedByUser(TreeViewSelectionFeature, &byUser);
     if (byUser == 0 || picked == 0) return ZORU_FAILURE;
     DWORD optionId = picked;
     if (picked == kPreviousPaperOption || picked == kPreviousPaperOptionToo) {
       if (m_pConfigWorker->GetPreviousSelectedOption(paper, &optionId, nullptr) == ZORU_FAILURE) {
-        m_pConfigWorker->GetDefaultOption(paper, &optionId);
+        // Unread, the value keeps the one it starts with, which the code below goes on with.
+        static_cast<void>(m_pConfigWorker->GetDefaultOption(paper, &optionId));
       }
     }
     DWORD state = 0;
     if (snapshot != nullptr) snapshot->GetOptionStateFromOptionID(paper, optionId, &state);
     const DWORD kind = state == kWarnedKind ? kWarnedKind : kPlainKind;
     if (IsCustomOption(optionId)) ProcessBorderlessForCustom(optionId);
-    m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &paper, &optionId, kind, 1, 0, 0);
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &paper, &optionId, kind, 1, 0, 0));
     DWORD selection = TreeViewSelectionFeature;
     DWORD none = 0;
-    m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &selection, &none, kPlainKind, 0, 0, 0);
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &selection, &none, kPlainKind, 0, 0, 0));
     CustomMarginCalculation();
     _FEATURE_INFO* info = nullptr;
     if (m_pConfigWorker->GetFeatureInfo(&selection, &info) == ZORU_SUCCESS && info != nullptr &&
@@ -132,10 +137,13 @@ DWORD CPaperSizeWithCustomFeature::OnNotify(DWORD featureId) {
   if (featureId == TreeViewCancelFeature) {
     DWORD previous = 0;
     if (m_pConfigWorker->GetPreviousSelectedOption(paper, &previous, nullptr) == ZORU_FAILURE) {
-      m_pConfigWorker->GetDefaultOption(paper, &previous);
+      // Unread, the value keeps the one it starts with, which the code below goes on with.
+      static_cast<void>(m_pConfigWorker->GetDefaultOption(paper, &previous));
     }
-    m_pConfigWorker->SetOptionState(ClassID(), paper, previous, OptionState::Enabled);
-    m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &paper, &previous, kPlainKind, 0, 0, 0);
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(m_pConfigWorker->SetOptionState(ClassID(), paper, previous, OptionState::Enabled));
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &paper, &previous, kPlainKind, 0, 0, 0));
     MoveOption(paper, previous, 1);
   }
   DWORD current = 0;
@@ -149,7 +157,8 @@ DWORD CPaperSizeWithCustomFeature::UpdatePaperKind() {
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
   DWORD current = 0;
   DWORD category = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &current, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &current, nullptr));
   const DWORD status = m_pConfigWorker->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, current, &category);
   if (status != ZORU_SUCCESS) return status;
   if (category == MoreEntryCategory) return ZORU_SUCCESS;

@@ -211,12 +211,14 @@ class CustomFormsTest : public drivertest::DriverPackageTest {
   }
   std::u16string OptionName(DWORD featureId, DWORD optionId) {
     WCHAR name[ZORU_TEXT_CHARS] = {};
-    worker->GetOptionNameFromOptionID(featureId, optionId, name);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(worker->GetOptionNameFromOptionID(featureId, optionId, name));
     return name;
   }
   DWORD Category(DWORD optionId) {
     DWORD category = 0xFF;
-    worker->GetOptionCategoryForOptionID(kPaper, optionId, &category);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(worker->GetOptionCategoryForOptionID(kPaper, optionId, &category));
     return category;
   }
   void Select(DWORD optionId) {

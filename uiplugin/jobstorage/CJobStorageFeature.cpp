@@ -52,7 +52,8 @@ DWORD CJobStorageFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBi
 DWORD CJobStorageFeature::dynamicMessageDisplay() {
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
   DWORD mode = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(JobStorageFeature, &mode, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(JobStorageFeature, &mode, nullptr));
   WCHAR text[MessageChars] = {};
   DWORD chars = MessageChars;
   const DWORD stringId = MessageStringForMode(mode);
@@ -72,7 +73,8 @@ DWORD CJobStorageFeature::CheckStoredJobText() {
     return ZORU_SUCCESS;
   }
   WCHAR pin[ZORU_TEXT_CHARS] = {};
-  m_pConfigWorker->GetOptionNameFromOptionID(PinFeature, pinOption, pin);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetOptionNameFromOptionID(PinFeature, pinOption, pin));
   pin[ZORU_TEXT_CHARS - 1] = 0;
   if (IsPin(pin)) return ZORU_SUCCESS;
   DWORD defaultMode = 0;

@@ -75,7 +75,9 @@ DWORD CStampFeature::OnUserOpen(DEVMODEW*) {
   if (m_pConfigWorker->GetCurrentSelectedOption(StampOverlayFeature, &overlay, nullptr) == ZORU_SUCCESS &&
       m_pConfigWorker->GetCurrentSelectedOption(StampOutlineFeature, &outline, nullptr) == ZORU_SUCCESS &&
       overlay == 1 && outline == 1) {
-    m_pConfigWorker->SetOptionState(static_cast<DWORD>(m_nClassID), StampFeature, 1, kStampOptionDisabled);
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(
+        m_pConfigWorker->SetOptionState(static_cast<DWORD>(m_nClassID), StampFeature, 1, kStampOptionDisabled));
   }
   AddFontOption(1, DefaultFont);
   return ZORU_SUCCESS;
@@ -85,9 +87,10 @@ DWORD CStampFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, vo
   switch (escapeId) {
     case escape::ESCAPE_SELECT_OPTION:
       if (m_pConfigWorker != nullptr && in != nullptr && out != nullptr) {
-        m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(static_cast<DWORD>(m_nClassID),
-                                                                    escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out),
-                                                                    escape::InOf<escape::ESCAPE_SELECT_OPTION>(in));
+        // A refused selection is logged by the worker and leaves the one before.
+        static_cast<void>(m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(
+            static_cast<DWORD>(m_nClassID), escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out),
+            escape::InOf<escape::ESCAPE_SELECT_OPTION>(in)));
       }
       return ZORU_SUCCESS;
     case escape::ESCAPE_UPDATE_STAMP_PICTURE:

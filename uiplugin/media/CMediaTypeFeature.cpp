@@ -92,8 +92,9 @@ void CMediaTypeFeature::addCustomPaperTypes(const CustomMediaEntry& entry) {
   DWORD category = 0;
   if (m_pConfigWorker->GetOptionCategoryForOptionID(kMediaType, entry.originalPaperId, &category) != ZORU_SUCCESS) {
     DWORD fallback = 0;
-    m_pConfigWorker->GetDefaultOption(kMediaType, &fallback);
-    m_pConfigWorker->GetOptionCategoryForOptionID(kMediaType, fallback, &category);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetDefaultOption(kMediaType, &fallback));
+    static_cast<void>(m_pConfigWorker->GetOptionCategoryForOptionID(kMediaType, fallback, &category));
   }
   const DWORD optionId = m_uiNextCustomMediaId++;
   option->dwFeatureID = kMediaType;
@@ -108,7 +109,8 @@ void CMediaTypeFeature::addCustomPaperTypes(const CustomMediaEntry& entry) {
   CopyText(option->wchVocabMap, u"0");
   CopyText(option->wchPTDisplayName, u"0");
   m_pConfigWorker->HostIOWrapper().addCustomMediaDetailsToHostIO(entry.id.c_str(), static_cast<LONG>(optionId));
-  m_pConfigWorker->AddOption(kMediaType, kMediaType, optionId, option.release(), 0);
+  // The worker logs a refusal (and frees a refused record).
+  static_cast<void>(m_pConfigWorker->AddOption(kMediaType, kMediaType, optionId, option.release(), 0));
   addCustomPaperTypeToTreeView(optionId, entry.name.c_str(), entry.categoryId.c_str());
 }
 
@@ -161,21 +163,25 @@ DWORD CMediaTypeFeature::CreateOptionPost() {
   DWORD current = 0;
   const DWORD status = m_pConfigWorker->GetCurrentSelectedOption(kMediaType, &current, nullptr);
   if (status == ZORU_FAILURE) {
-    m_pConfigWorker->GetDefaultOption(kMediaType, &current);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetDefaultOption(kMediaType, &current));
   } else if (status != ZORU_SUCCESS) {
     return ZORU_SUCCESS;
   }
-  m_pConfigWorker->SetCurrentSelectedOption(static_cast<DWORD>(m_nClassID), &kMediaType, &current, OptionState::Enabled,
-                                            0, 0, 0);
+  // A refused selection is logged by the worker and leaves the one before.
+  static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(static_cast<DWORD>(m_nClassID), &kMediaType, &current,
+                                                              OptionState::Enabled, 0, 0, 0));
   return ZORU_SUCCESS;
 }
 
 void CMediaTypeFeature::RefreshMediaGroupCategory() {
   if (m_pConfigWorker == nullptr) return;
   DWORD group = 1;
-  m_pConfigWorker->GetCurrentSelectedOption(kMediaGroup, &group, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(kMediaGroup, &group, nullptr));
   DWORD category = 0;
-  m_pConfigWorker->GetOptionCategoryForOptionID(kMediaGroup, group, &category);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetOptionCategoryForOptionID(kMediaGroup, group, &category));
   m_iMediaGroupCategory = static_cast<int>(category);
 }
 
@@ -216,13 +222,16 @@ void CMediaTypeFeature::SelectKeepingMark(DWORD classId, DWORD featureId, DWORD 
   const DWORD kind = OptionStateOr(featureId, optionId, OptionState::Enabled) == OptionState::Yellow
                          ? OptionState::Yellow
                          : OptionState::Enabled;
-  m_pConfigWorker->SetCurrentSelectedOption(classId, &featureId, &optionId, kind, userSelected, 0, 0);
+  // A refused selection is logged by the worker and leaves the one before.
+  static_cast<void>(
+      m_pConfigWorker->SetCurrentSelectedOption(classId, &featureId, &optionId, kind, userSelected, 0, 0));
 }
 
 DWORD CMediaTypeFeature::PreviousMediaType() {
   DWORD previous = 0;
   if (m_pConfigWorker->GetPreviousSelectedOption(kMediaType, &previous, nullptr) == ZORU_FAILURE) {
-    m_pConfigWorker->GetDefaultOption(kMediaType, &previous);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetDefaultOption(kMediaType, &previous));
   }
   return previous;
 }
@@ -235,14 +244,17 @@ DWORD CMediaTypeFeature::OnNotify(DWORD featureId) {
   const DWORD self = static_cast<DWORD>(m_nClassID);
   if (featureId == ReturnToPreviousFeature) {
     const DWORD previous = PreviousMediaType();
-    m_pConfigWorker->SetCurrentSelectedOption(self, &kMediaType, &previous, OptionState::Enabled, 0, 0, 0);
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(
+        m_pConfigWorker->SetCurrentSelectedOption(self, &kMediaType, &previous, OptionState::Enabled, 0, 0, 0));
     MoveOption(kMediaType, previous, 1);
     return ZORU_SUCCESS;
   }
   if (featureId == PickerChoiceFeature) {
     DWORD choice = 0;
     DWORD byUser = 0;
-    m_pConfigWorker->GetCurrentSelectedOption(PickerFeature, &choice, nullptr);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(PickerFeature, &choice, nullptr));
     if (IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot()) snapshot->IsSelectedByUser(PickerFeature, &byUser);
     if (byUser == 0 || choice == 0) return ZORU_SUCCESS;
     const DWORD previous = PreviousMediaType();
@@ -252,8 +264,9 @@ DWORD CMediaTypeFeature::OnNotify(DWORD featureId) {
     }
     SelectKeepingMark(self, kMediaType, choice, 1);
     const DWORD none = 0;
-    m_pConfigWorker->SetCurrentSelectedOption(OwnerOf(PickerFeature), &PickerFeature, &none, OptionState::Enabled, 0, 0,
-                                              0);
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(OwnerOf(PickerFeature), &PickerFeature, &none,
+                                                                OptionState::Enabled, 0, 0, 0));
     _FEATURE_INFO* picker = nullptr;
     if (m_pConfigWorker->GetFeatureInfo(&PickerFeature, &picker) == ZORU_SUCCESS && picker != nullptr &&
         picker->pUIInfo != nullptr) {
@@ -268,7 +281,8 @@ DWORD CMediaTypeFeature::OnNotify(DWORD featureId) {
 
 void CMediaTypeFeature::OnMediaTypeChanged() {
   DWORD current = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(kMediaType, &current, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(kMediaType, &current, nullptr));
   if (std::find(std::begin(KeepGroupOptions), std::end(KeepGroupOptions), current) != std::end(KeepGroupOptions)) {
     return;
   }
@@ -293,8 +307,9 @@ void CMediaTypeFeature::OnMediaTypeChanged() {
   if (m_bUIOpen != 0 && conditions != m_mapUnavailableConditions.end() && !conditions->second.empty() &&
       conditions->second.count(static_cast<int>(current)) == 0) {
     const DWORD first = 1;
-    m_pConfigWorker->SetCurrentSelectedOption(OwnerOf(HoldFeature), &HoldFeature, &first, OptionState::Enabled, 0, 0,
-                                              1);
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(OwnerOf(HoldFeature), &HoldFeature, &first,
+                                                                OptionState::Enabled, 0, 0, 1));
   }
 }
 
@@ -346,7 +361,9 @@ DWORD CMediaTypeFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* ou
   }
   const DWORD optionId = *escape::InOf<escape::ESCAPE_SELECT_OPTION>(in);
   const DWORD featureId = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
-  m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(static_cast<DWORD>(m_nClassID), &featureId, &optionId);
+  // A refused selection is logged by the worker and leaves the one before.
+  static_cast<void>(m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(static_cast<DWORD>(m_nClassID),
+                                                                                &featureId, &optionId));
   return OnNotify(kMediaType);
 }
 

@@ -102,22 +102,28 @@ void CMediaTypeFeature::ApplyActionToCategory(DWORD featureId, DWORD category, i
 void CMediaTypeFeature::ApplyOptionAction(DWORD featureId, DWORD optionId, int action) {
   if (action != ActionUnavailable && action != ActionAvailable) return;
   DWORD current = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(featureId, &current, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(featureId, &current, nullptr));
   _ZORU_OPTION option{};
   if (m_pConfigWorker->GetOptionInfo(featureId, optionId, &option) != ZORU_SUCCESS) return;
   const DWORD self = static_cast<DWORD>(m_nClassID);
   if (action == ActionUnavailable) {
     if (optionId == current) return;
     option.dwIconID = UnavailableIcon;
-    m_pConfigWorker->SetOptionInfo(self, featureId, optionId, &option);
-    m_pConfigWorker->SetOptionState(self, featureId, optionId, OptionState::Yellow);
+    // The worker logs a refusal (and frees a refused record).
+    static_cast<void>(m_pConfigWorker->SetOptionInfo(self, featureId, optionId, &option));
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(m_pConfigWorker->SetOptionState(self, featureId, optionId, OptionState::Yellow));
     return;
   }
   option.dwIconID = 0;
-  m_pConfigWorker->SetOptionInfo(self, featureId, optionId, &option);
+  // The worker logs a refusal (and frees a refused record).
+  static_cast<void>(m_pConfigWorker->SetOptionInfo(self, featureId, optionId, &option));
   if (m_bUIOpen == 0) return;
   const bool listed = m_MRUList.empty() || std::find(m_MRUList.begin(), m_MRUList.end(), optionId) != m_MRUList.end();
-  m_pConfigWorker->SetOptionState(self, featureId, optionId, listed ? OptionState::Enabled : OptionState::Hidden);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(
+      m_pConfigWorker->SetOptionState(self, featureId, optionId, listed ? OptionState::Enabled : OptionState::Hidden));
 }
 
 DWORD CMediaTypeFeature::GetCustomConflictList(DWORD featureId, ZoruConflictList* conflicts, DWORD* dialogId,
@@ -154,14 +160,16 @@ DWORD CMediaTypeFeature::GetCustomConflictList(DWORD featureId, ZoruConflictList
     notAvailable.copy(description->wchDisplayName, ZORU_TEXT_CHARS - 1);
     heading->dwFeatureID = ConflictTextFeature;
     description->dwFeatureID = ConflictDescriptionFeature;
-    m_pConfigWorker->AddOption(0, ConflictTextFeature, 1, heading.release(), 0);
-    m_pConfigWorker->AddOption(0, ConflictDescriptionFeature, 1, description.release(), 0);
+    // The worker logs a refusal (and frees a refused record).
+    static_cast<void>(m_pConfigWorker->AddOption(0, ConflictTextFeature, 1, heading.release(), 0));
+    static_cast<void>(m_pConfigWorker->AddOption(0, ConflictDescriptionFeature, 1, description.release(), 0));
     Offer(UnavailableDialog);
   } else {
     ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"The key value conflictHandledByCore has not been set");
   }
   DWORD current = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(featureId, &current, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(featureId, &current, nullptr));
   if (AreConditionsMet(static_cast<int>(featureId), static_cast<int>(current)) != 0 && conflicts != nullptr) {
     for (const auto& [conditionFeature, conditionOption] :
          m_mapUnavailableConditions.at(static_cast<int>(featureId)).at(static_cast<int>(current))) {

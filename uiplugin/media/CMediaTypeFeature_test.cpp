@@ -134,7 +134,8 @@ class MediaTypeTest : public drivertest::DriverPackageTest {
   const _TREEVIEW_FEATURE_INFO& TreeView(DWORD optionId) {
     DWORD featureId = kMedia;
     _FEATURE_INFO* info = nullptr;
-    worker->GetFeatureInfo(&featureId, &info);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(worker->GetFeatureInfo(&featureId, &info));
     return *info->treeViewOptions.Find(optionId)->record;
   }
 

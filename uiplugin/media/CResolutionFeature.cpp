@@ -76,8 +76,10 @@ DWORD CResolutionFeature::CurrentOr(DWORD featureId, DWORD fallback) {
 
 void CResolutionFeature::SelectFor(DWORD featureId, DWORD optionId) {
   DWORD owner = static_cast<DWORD>(m_nClassID);
-  m_pConfigWorker->GetClassIDForFeature(featureId, &owner);
-  m_pConfigWorker->SetCurrentSelectedOption(owner, &featureId, &optionId, 2, 0, 0, 0);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetClassIDForFeature(featureId, &owner));
+  // A refused selection is logged by the worker and leaves the one before.
+  static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(owner, &featureId, &optionId, 2, 0, 0, 0));
 }
 
 DWORD CResolutionFeature::OptionDetailsCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context) {
@@ -175,7 +177,8 @@ DWORD CResolutionFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* pri
   DWORD resolution = 0;
   DWORD status = ZORU_FAILURE;
   if (m_pConfigWorker != nullptr) {
-    m_pConfigWorker->GetCurrentSelectedOption(QualityLevel, &level, nullptr);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(QualityLevel, &level, nullptr));
     status = m_pConfigWorker->GetCurrentSelectedOption(Resolution, &resolution, nullptr);
   }
   PageResolutionData data{0, 300, 300, 0};
@@ -212,7 +215,8 @@ void CResolutionFeature::SchemaInit() {
     }
     m_schema.count = 0;
     // No pairs are collected here: each option's pair write is refused and logged.
-    m_pConfigWorker->EnumOptionsofFeature(Resolution, OptionDetailsCallback, this);
+    // Each option's callback answers for itself; a feature without options has none.
+    static_cast<void>(m_pConfigWorker->EnumOptionsofFeature(Resolution, OptionDetailsCallback, this));
   } catch (const std::bad_alloc&) {
     throw;
   } catch (...) {
@@ -251,8 +255,10 @@ DWORD CResolutionFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* o
         const DWORD featureId = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
         const DWORD optionId = *escape::InOf<escape::ESCAPE_SELECT_OPTION>(in);
         DWORD owner = static_cast<DWORD>(m_nClassID);
-        m_pConfigWorker->GetClassIDForFeature(featureId, &owner);
-        m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(owner, &featureId, &optionId);
+        // Unread, the value keeps the one it starts with, which the code below goes on with.
+        static_cast<void>(m_pConfigWorker->GetClassIDForFeature(featureId, &owner));
+        // A refused selection is logged by the worker and leaves the one before.
+        static_cast<void>(m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(owner, &featureId, &optionId));
       }
       return ZORU_SUCCESS;
     default:
@@ -358,7 +364,8 @@ DWORD CResolutionFeature::ResolutionInfoReader(DWORD qualityIndex, LONG horizont
   SelectFor(Resolution, static_cast<DWORD>(std::max<LONG>(resolution, m_sMinimumResolution)));
   SelectFor(ReportedResolution, static_cast<DWORD>(resolution));
   DWORD owner = static_cast<DWORD>(m_nClassID);
-  m_pConfigWorker->GetClassIDForFeature(QualityIndex, &owner);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetClassIDForFeature(QualityIndex, &owner));
   const DWORD status = m_pConfigWorker->SetCurrentSelectedOption(owner, &QualityIndex, &qualityIndex, 2, 0, 0, 0);
   SetPrintingResolutionOptionInfo(resolutionX, resolutionY);
   return status;
@@ -468,7 +475,8 @@ DWORD CResolutionFeature::SetPrintingResolutionOptionInfo(LONG resolutionX, LONG
   text.copy(option->wchDisplayName, count);
   option->wchDisplayName[count] = 0;
   DWORD owner = static_cast<DWORD>(m_nClassID);
-  m_pConfigWorker->GetClassIDForFeature(ResolutionText, &owner);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetClassIDForFeature(ResolutionText, &owner));
   return m_pConfigWorker->AddOption(owner, ResolutionText, 1, option.release(), 0) == ZORU_FAILURE ? ZORU_FAILURE
                                                                                                    : ZORU_SUCCESS;
 }

@@ -82,11 +82,13 @@ DWORD CUpdateNowFeature::CreateOptionPost() {
   if (service == nullptr) return ZORU_SUCCESS;
   const DWORD self = static_cast<DWORD>(m_nClassID);
   if (!service->BIsKnownDriverFamily()) {
-    m_pConfigWorker->SetAssociatedControlState(self, UpdateNowFeature, kHiddenState);
-    m_pConfigWorker->SetFeatureState(self, UpdateNowFeature, kHiddenState);
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, UpdateNowFeature, kHiddenState));
+    static_cast<void>(m_pConfigWorker->SetFeatureState(self, UpdateNowFeature, kHiddenState));
   } else if (!service->isPrinterLocal()) {
-    m_pConfigWorker->SetAssociatedControlState(self, UpdateNowFeature, kShownDisabledState);
-    m_pConfigWorker->SetFeatureState(self, UpdateNowFeature, kShownDisabledState);
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, UpdateNowFeature, kShownDisabledState));
+    static_cast<void>(m_pConfigWorker->SetFeatureState(self, UpdateNowFeature, kShownDisabledState));
   }
   return ZORU_SUCCESS;
 }
@@ -140,7 +142,9 @@ DWORD CUpdateNowFeature::SetModelFromOption(DWORD optionId) {
     return check.CompareModelId(check.ProductType() == kProductType3 ? StandardModelType3 : StandardModelOthers);
   }
   WCHAR name[ZORU_TEXT_CHARS] = {};
-  if (m_pConfigWorker != nullptr) m_pConfigWorker->GetOptionNameFromOptionID(UpdateNowFeature, optionId, name);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  if (m_pConfigWorker != nullptr)
+    static_cast<void>(m_pConfigWorker->GetOptionNameFromOptionID(UpdateNowFeature, optionId, name));
   name[kModelNameChars] = 0;
   char utf8[kUtf8NameBytes] = {};
   WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, kUtf8NameBytes, nullptr, nullptr);
@@ -175,7 +179,8 @@ void CUpdateNowFeature::UpdateFromPrinter() {
   deviceModel[CHstIOQuery::ModelNameBytes - 1] = '\0';
   const std::u16string device = WideOfAnsi(deviceModel);
   WCHAR applied[ZORU_TEXT_CHARS] = {};
-  m_pConfigWorker->GetOptionNameFromOptionID(UpdateNowFeature, m_dwAppliedOption, applied);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetOptionNameFromOptionID(UpdateNowFeature, m_dwAppliedOption, applied));
   std::u16string text;
   switch (answer) {
     case ModelUnknown:

@@ -32,7 +32,8 @@ DWORD CZoruPrinterModelCheck::CompareModelId(DWORD modelId) {
   constexpr WCHAR kMethod[] = u"CZoruConfigController::comparePrinterModels";
   if (static_cast<LONG>(modelId) <= 0) return kModelUnknown;
   HANDLE printer = nullptr;
-  if (m_worker != nullptr) m_worker->GetPrinterHandle(&printer);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  if (m_worker != nullptr) static_cast<void>(m_worker->GetPrinterHandle(&printer));
   DWORD stored = 0;
   DWORD type = 0;
   DWORD needed = 0;

@@ -31,16 +31,21 @@ void CHoldForAttendedMode::executeConstraints() {
   }
   const DWORD classId = static_cast<DWORD>(m_nClassID);
   DWORD delivery = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(kHoldDelivery, &delivery, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(kHoldDelivery, &delivery, nullptr));
   if (delivery == kHoldDeliveryLimited) {
     const DWORD feature = kHoldHold;
     const DWORD on = kHoldHoldOn;
-    m_pConfigWorker->SetCurrentSelectedOption(classId, &feature, &on, OptionState::Enabled, 0, 0, 1);
-    m_pConfigWorker->SetAssociatedControlState(classId, InformationControl, ControlState::ShownEnabled);
-    m_pConfigWorker->SetAssociatedControlState(classId, kHoldHold, ControlState::ShownDisabled);
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(classId, &feature, &on, OptionState::Enabled, 0, 0, 1));
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(
+        m_pConfigWorker->SetAssociatedControlState(classId, InformationControl, ControlState::ShownEnabled));
+    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(classId, kHoldHold, ControlState::ShownDisabled));
   } else {
-    m_pConfigWorker->SetAssociatedControlState(classId, InformationControl, ControlState::Hidden);
-    m_pConfigWorker->SetAssociatedControlState(classId, kHoldHold, ControlState::ShownEnabled);
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(classId, InformationControl, ControlState::Hidden));
+    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(classId, kHoldHold, ControlState::ShownEnabled));
   }
 }
 

@@ -147,11 +147,14 @@ void CMarginLayoutFeature::DrawLayoutPicture(HDC dc, WORD bitmapId) {
   const int h = Height(m_rcClient);
   DWORD mode = 0;
   DWORD option = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureLayoutMode, &mode, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureLayoutMode, &mode, nullptr));
   if (mode == layout::LayoutWithMargins) {
-    m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureMarginOptions, &option, nullptr);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureMarginOptions, &option, nullptr));
   } else if (mode == layout::LayoutBorderless) {
-    m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureImageEnlargement, &option, nullptr);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureImageEnlargement, &option, nullptr));
   }
   const auto stretch = [&](WORD id, int x, int y, int width, int height) {
     const PreviewUtils::ResourceBitmap picture = PreviewUtils::LoadResourceBitmap(resources, id);

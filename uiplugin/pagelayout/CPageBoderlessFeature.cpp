@@ -35,7 +35,8 @@ DWORD CPageBoderlessFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void
   const DWORD option = *escape::InOf<escape::ESCAPE_SELECT_OPTION>(in);
   const DWORD feature = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
   const DWORD classId = static_cast<DWORD>(m_nClassID);
-  m_pConfigWorker->SetFeatureState(classId, feature, layout::FeatureStateShown);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetFeatureState(classId, feature, layout::FeatureStateShown));
   return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(classId, &feature, &option);
 }
 

@@ -78,7 +78,9 @@ DWORD CPageResizeFeature::AddOptionsByFeature(_TPrivateDm*) {
   DWORD option = 0;
   if (Current(layout::FeatureOversizeSwitch, &option) == ZORU_SUCCESS) m_bOversizeEnabled = 1;
   if (m_bOversizeEnabled == 0) return ZORU_SUCCESS;
-  m_pConfigWorker->EnumOptionInfoOfFeature(layout::FeatureTargetPaper, PDOPaperSizeOptionInfoDetailsCB, this);
+  // Each option's callback answers for itself; a feature without options has none.
+  static_cast<void>(
+      m_pConfigWorker->EnumOptionInfoOfFeature(layout::FeatureTargetPaper, PDOPaperSizeOptionInfoDetailsCB, this));
   DWORD chars = MAX_PATH;
   if (ReadString(OversizeLabelString, m_wszOversizeLabel, &chars) != ZORU_SUCCESS) m_wszOversizeLabel[0] = u'\0';
   m_wszOversizeLabel[MAX_PATH - 1] = u'\0';
@@ -133,13 +135,16 @@ DWORD CPageResizeFeature::MarkTarget(DWORD optionId) {
   } else {
     return ZORU_SUCCESS;
   }
-  m_pConfigWorker->SetOptionState(static_cast<DWORD>(m_nClassID), layout::FeatureTargetPaper, optionId,
-                                  shown ? OptionState::Enabled : OptionState::Hidden);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetOptionState(static_cast<DWORD>(m_nClassID), layout::FeatureTargetPaper,
+                                                    optionId, shown ? OptionState::Enabled : OptionState::Hidden));
   return ZORU_SUCCESS;
 }
 
 void CPageResizeFeature::MarkTargets() {
-  m_pConfigWorker->EnumOptionsofFeature(layout::FeatureTargetPaper, ProcessPaperSizeOptionDetails, this);
+  // Each option's callback answers for itself; a feature without options has none.
+  static_cast<void>(
+      m_pConfigWorker->EnumOptionsofFeature(layout::FeatureTargetPaper, ProcessPaperSizeOptionDetails, this));
 }
 
 DWORD CPageResizeFeature::OnUserOpen(DEVMODEW*) {
@@ -236,7 +241,8 @@ DWORD CPageResizeFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCSTR, 
     DWORD next = paper;
     if (m_pConfigWorker->IsOptionPresentInFeature(layout::FeatureTargetPaper, paper, &present) != ZORU_SUCCESS ||
         present == 0) {
-      m_pConfigWorker->GetDefaultOption(layout::FeatureTargetPaper, &next);
+      // Unread, the value keeps the one it starts with, which the code below goes on with.
+      static_cast<void>(m_pConfigWorker->GetDefaultOption(layout::FeatureTargetPaper, &next));
     }
     Select(layout::FeatureTargetPaper, next, OptionState::SelectedKind6);
     Current(layout::FeatureTargetPaper, &target);
@@ -253,8 +259,11 @@ DWORD CPageResizeFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCSTR, 
     Select(layout::FeatureScale, defaultScale, OptionState::SelectedKind6);
   }
   const DWORD classId = static_cast<DWORD>(m_nClassID);
-  m_pConfigWorker->SetAssociatedControlState(classId, layout::FeatureTargetPaper, ControlState::ShownDisabled);
-  m_pConfigWorker->SetAssociatedControlState(classId, layout::FeatureScale, ControlState::ShownDisabled);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(
+      m_pConfigWorker->SetAssociatedControlState(classId, layout::FeatureTargetPaper, ControlState::ShownDisabled));
+  static_cast<void>(
+      m_pConfigWorker->SetAssociatedControlState(classId, layout::FeatureScale, ControlState::ShownDisabled));
   return escape::Send<escape::ESCAPE_PAGE_RESIZE_CHANGED>(m_pConfigWorker, layout::FeatureTargetPaper,
                                                           layout::FeatureQuickSet, nullptr, nullptr);
 }
@@ -500,7 +509,8 @@ DWORD CPageResizeFeature::SchemaInit() {
   }
   m_nSchemaOptionCount = 0;
   m_scalingOptions.clear();
-  m_pConfigWorker->EnumOptionsofFeature(layout::FeatureResizeMode, CollectScalingOption, this);
+  // Each option's callback answers for itself; a feature without options has none.
+  static_cast<void>(m_pConfigWorker->EnumOptionsofFeature(layout::FeatureResizeMode, CollectScalingOption, this));
   FillSchemaOptions();
   PRIVATE_PARAM_DEF_INFO& scale = m_schema.m_scale;
   scale.bstrName = MakeBstr(u"PageScalingScale");

@@ -37,8 +37,9 @@ DWORD CZoruCurrLoadedRollInfo::AddLine(DWORD optionId, const std::u16string& tex
 }
 
 void CZoruCurrLoadedRollInfo::ShowList(DWORD state) {
-  m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), ListFeature, state);
-  m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), LabelControl, state);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), ListFeature, state));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), LabelControl, state));
 }
 
 DWORD CZoruCurrLoadedRollInfo::DisplayCurrLoadedRollInfoFromPrinter() {
@@ -54,7 +55,8 @@ DWORD CZoruCurrLoadedRollInfo::DisplayCurrLoadedRollInfoFromPrinter() {
   }
   const DWORD stringId = info->pUIInfo != nullptr ? info->pUIInfo->dwStringID : 0;
   const DWORD protectedIcon = info->pUIInfo != nullptr ? info->pUIInfo->dwIconID : 0;
-  m_pConfigWorker->RemoveOptions(ListFeature);
+  // The worker logs a refusal (and frees a refused record).
+  static_cast<void>(m_pConfigWorker->RemoveOptions(ListFeature));
   ShowList(ControlState::Hidden);
   CHstIOWrapper& hostIO = m_pConfigWorker->HostIOWrapper();
   hostIO.InitBidi();
@@ -63,13 +65,15 @@ DWORD CZoruCurrLoadedRollInfo::DisplayCurrLoadedRollInfoFromPrinter() {
   if (hostIO.IsBidiEnabled()) {
     const bool fromPrinter = hostIO.IsUpdated() != FALSE;
     DWORD rotation = 0;
-    m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureRotation, &rotation, nullptr);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureRotation, &rotation, nullptr));
     DWORD rollWidthOwner = 0;
     if (m_pConfigWorker->GetClassIDForFeature(layout::FeatureRollWidthForAutoRotate, &rollWidthOwner) == ZORU_SUCCESS) {
-      m_pConfigWorker->SetAssociatedControlState(rollWidthOwner, layout::FeatureRollWidthForAutoRotate,
-                                                 rotation == layout::RotationAutomatic && !fromPrinter
-                                                     ? ControlState::ShownEnabled
-                                                     : ControlState::ShownDisabled);
+      // A control's look only: the worker logs a refusal.
+      static_cast<void>(m_pConfigWorker->SetAssociatedControlState(
+          rollWidthOwner, layout::FeatureRollWidthForAutoRotate,
+          rotation == layout::RotationAutomatic && !fromPrinter ? ControlState::ShownEnabled
+                                                                : ControlState::ShownDisabled));
     }
     if (fromPrinter) {
       for (DWORD index = 0; index < hostIO.MediaCount(); ++index) {

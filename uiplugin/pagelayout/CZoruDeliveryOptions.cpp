@@ -53,11 +53,13 @@ void CZoruDeliveryOptions::UpdateDeliveryWarning() {
   const bool turned = m_nRotationCode == layout::Rotation90 || m_nRotationCode == layout::Rotation270;
   const LONG length = landscape != turned ? m_nWidth : m_nHeight;
   DWORD delivery = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(kDeliveryDelivery, &delivery, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(kDeliveryDelivery, &delivery, nullptr));
   const bool tooLong = delivery == kDeliveryDeliveryLimited && limit - kDeliveryLimitMargin > 0 &&
                        length >= limit - kDeliveryLimitMargin;
-  m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), WarningControl,
-                                             tooLong ? ControlState::ShownEnabled : ControlState::Hidden);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(
+      static_cast<DWORD>(m_nClassID), WarningControl, tooLong ? ControlState::ShownEnabled : ControlState::Hidden));
 }
 
 DWORD CZoruDeliveryOptions::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) {
@@ -76,7 +78,8 @@ DWORD CZoruDeliveryOptions::OnNotifyFeatureChanged(DWORD featureId, DWORD change
 DWORD CZoruDeliveryOptions::OnNotify(DWORD featureId) {
   if (featureId != WarningControl || m_pConfigWorker == nullptr) return ZORU_SUCCESS;
   DWORD delivery = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(kDeliveryDelivery, &delivery, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(kDeliveryDelivery, &delivery, nullptr));
   const DWORD textId = delivery == kDeliveryDeliveryLimited ? 8445 : (delivery == 3 || delivery == 6) ? 8583 : 0;
   const std::u16string text = textId != 0 ? LocalizedText(*this, textId) : std::u16string();
   const std::u16string caption = LocalizedText(*this, 8446);

@@ -94,7 +94,8 @@ bool CZoruDimensionText::TargetIsOversize(DWORD featureId) {
 DWORD CZoruDimensionText::PutText(DWORD featureId, DWORD optionId, const std::u16string& text) {
   constexpr WCHAR kMethod[] = u"CZoruDimensionText::PutText";
   LocalRecord<_ZORU_OPTION> record = AllocateLocalRecord<_ZORU_OPTION>(kMethod, __LINE__);
-  m_pConfigWorker->GetOptionInfo(featureId, optionId, record.get());
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetOptionInfo(featureId, optionId, record.get()));
   // The stored record's custom data stays the stored record's.
   record->pCustomData = nullptr;
   record->dwFeatureID = featureId;
@@ -123,7 +124,8 @@ DWORD CZoruDimensionText::PutTexts(const TextBuilder& build) {
 
 DWORD CZoruDimensionText::ToggleUnit() {
   DWORD unit = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(TextFeature(), &unit, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(TextFeature(), &unit, nullptr));
   if (unit == 0) return ZORU_FAILURE;
   if (unit != OptionInches && unit != OptionMillimetres) return ZORU_SUCCESS;
   const DWORD other = unit == OptionInches ? OptionMillimetres : OptionInches;

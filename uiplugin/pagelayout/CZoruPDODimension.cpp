@@ -50,7 +50,8 @@ DWORD CZoruPDODimension::SetPDODimensions() {
   }
   DWORD status = ZORU_SUCCESS;
   DWORD mode = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureResizeMode, &mode, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureResizeMode, &mode, nullptr));
   const DWORD source = mode == layout::ResizeDocumentOn ? layout::FeatureTargetPaper : layout::FeaturePaperSize;
   DWORD option = 0;
   DWORD userValue = 0;
@@ -86,7 +87,8 @@ DWORD CZoruPDODimension::Refresh() {
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
   if (!ReadOrientation()) return ZORU_FAILURE;
   if (SetPDODimensions() != ZORU_SUCCESS) return ZORU_FAILURE;
-  m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureRotation, &m_nRotationCode, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureRotation, &m_nRotationCode, nullptr));
   if (m_nAutoRotate != 0) m_nRotationCode = layout::Rotation90;
   // Without the rotation feature the page's texts stay as they are.
   if (m_nRotationCode == 0) return ZORU_FAILURE;

@@ -81,7 +81,8 @@ DWORD CZoruPaperDimension::Refresh() {
   DWORD mode = 0;
   if (m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureResizeMode, &mode, nullptr) == ZORU_SUCCESS &&
       mode == layout::ResizeActualSize) {
-    m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureRotation, &m_nRotationCode, nullptr);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureRotation, &m_nRotationCode, nullptr));
     if (m_nAutoRotate != 0) m_nRotationCode = layout::Rotation90;
   }
   const std::u16string& prefix = mode == layout::ResizeActualSize ? m_labels[FirstPrefix] : m_labels[SecondPrefix];

@@ -48,7 +48,9 @@ DWORD CZoruRotation::OnUserOpen(DEVMODEW*) {
     if (m_pConfigWorker->GetOptionInfo(layout::FeatureRotation, option, &record) != ZORU_SUCCESS) continue;
     record.dwIconID = WarningIcon;
     record.dwOptionState = OptionState::Yellow;
-    m_pConfigWorker->SetOptionInfo(static_cast<DWORD>(m_nClassID), layout::FeatureRotation, option, &record);
+    // The worker logs a refusal (and frees a refused record).
+    static_cast<void>(
+        m_pConfigWorker->SetOptionInfo(static_cast<DWORD>(m_nClassID), layout::FeatureRotation, option, &record));
   }
   return ZORU_SUCCESS;
 }
@@ -56,13 +58,15 @@ DWORD CZoruRotation::OnUserOpen(DEVMODEW*) {
 DWORD CZoruRotation::RestorePreviousRotation() {
   DWORD previous = 0;
   if (m_pConfigWorker->GetPreviousSelectedOption(layout::FeatureRotation, &previous, nullptr) == ZORU_FAILURE) {
-    m_pConfigWorker->GetDefaultOption(layout::FeatureRotation, &previous);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetDefaultOption(layout::FeatureRotation, &previous));
   }
   const DWORD feature = layout::FeatureRotation;
   // Re-entering: this runs inside the rotation's own notification, where a selection without the
   // flag is dropped and the refused turn would stay.
-  m_pConfigWorker->SetCurrentSelectedOption(static_cast<DWORD>(m_nClassID), &feature, &previous, OptionState::Enabled,
-                                            0, 0, 1);
+  // A refused selection is logged by the worker and leaves the one before.
+  static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(static_cast<DWORD>(m_nClassID), &feature, &previous,
+                                                              OptionState::Enabled, 0, 0, 1));
   return previous;
 }
 
@@ -74,7 +78,8 @@ void CZoruRotation::UpdateRollWidthControl(DWORD rotation) {
   // The roll width is another class's feature: its state is set on behalf of its owner.
   DWORD owner = 0;
   if (m_pConfigWorker->GetClassIDForFeature(layout::FeatureRollWidthForAutoRotate, &owner) != ZORU_SUCCESS) return;
-  m_pConfigWorker->SetAssociatedControlState(owner, layout::FeatureRollWidthForAutoRotate, state);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(owner, layout::FeatureRollWidthForAutoRotate, state));
 }
 
 DWORD CZoruRotation::OnNotify(DWORD featureId) {
@@ -84,7 +89,8 @@ DWORD CZoruRotation::OnNotify(DWORD featureId) {
   }
   if (featureId != layout::FeatureRotation) return ZORU_SUCCESS;
   DWORD rotation = 0;
-  m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureRotation, &rotation, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(layout::FeatureRotation, &rotation, nullptr));
   const DWORD warning = RotationWarningString(rotation);
   if (warning != 0 && IsRotationRestrictedByApplication()) {
     const std::u16string text = LocalizedText(*this, warning);

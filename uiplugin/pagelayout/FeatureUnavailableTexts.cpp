@@ -28,7 +28,8 @@ void UnavailablePutMessage(CZoruConfigWorker& worker, DWORD featureId, const std
   // The message features belong to the pop-up's class: the text is added on its behalf.
   DWORD owner = 0;
   if (worker.GetClassIDForFeature(featureId, &owner) != ZORU_SUCCESS) return;
-  worker.AddOption(owner, featureId, 1, record.release(), 0);
+  // The worker logs a refusal (and frees a refused record).
+  static_cast<void>(worker.AddOption(owner, featureId, 1, record.release(), 0));
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 DWORD CZoruAccountFeature::AddOptionsByFeature(_TPrivateDm*) {
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
   HANDLE printer = nullptr;
-  m_pConfigWorker->GetPrinterHandle(&printer);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetPrinterHandle(&printer));
   CAccountIDConf conf(CAccountIDConf::RelativeFileName, printer);
   std::list<std::u16string> ids;
   if (conf.ReadAccountIDs(ids) == ZORU_FAILURE) {
@@ -39,10 +40,11 @@ DWORD CZoruAccountFeature::CreateOptionPost() {
   if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;
   const DWORD listState = m_nFileAvailable != 0 ? ControlState::ShownEnabled : ControlState::Hidden;
   const DWORD textState = m_nFileAvailable != 0 ? ControlState::Hidden : ControlState::ShownEnabled;
-  m_pConfigWorker->SetAssociatedControlState(AccountListClass, FeatureAccountList, listState);
-  m_pConfigWorker->SetFeatureState(AccountListClass, FeatureAccountList, listState);
-  m_pConfigWorker->SetAssociatedControlState(AccountTextClass, FeatureAccountText, textState);
-  m_pConfigWorker->SetFeatureState(AccountTextClass, FeatureAccountText, textState);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(AccountListClass, FeatureAccountList, listState));
+  static_cast<void>(m_pConfigWorker->SetFeatureState(AccountListClass, FeatureAccountList, listState));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(AccountTextClass, FeatureAccountText, textState));
+  static_cast<void>(m_pConfigWorker->SetFeatureState(AccountTextClass, FeatureAccountText, textState));
   return ZORU_SUCCESS;
 }
 

@@ -17,7 +17,8 @@ void CZoruEPSPrintPreview::SetPreviewControlStates() {
     return;
   }
   if (m_pConfigWorker->IsFeaturePresent(FeatureEpsPreview) && PrinterService()->IdentifyPort() == port_eps) {
-    m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), FeatureEpsPreview,
-                                               ControlState::ShownEnabled);
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), FeatureEpsPreview,
+                                                                 ControlState::ShownEnabled));
   }
 }

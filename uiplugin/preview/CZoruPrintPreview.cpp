@@ -50,7 +50,9 @@ DWORD CZoruPrintPreview::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId
   const DWORD target = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
   const DWORD option = PreviewRefused() ? 1 : *escape::InOf<escape::ESCAPE_SELECT_OPTION>(in);
   DWORD owner = 0;
-  if (m_pConfigWorker->GetSnapShot() != nullptr) m_pConfigWorker->GetClassIDForFeature(target, &owner);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  if (m_pConfigWorker->GetSnapShot() != nullptr)
+    static_cast<void>(m_pConfigWorker->GetClassIDForFeature(target, &owner));
   return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(owner, &target, &option);
 }
 
@@ -84,14 +86,19 @@ void CZoruPrintPreview::SetPreviewControlStates() {
   if (m_pConfigWorker->IsFeaturePresent(FeaturePreviewOff) && PreviewRefused()) {
     const DWORD feature = FeaturePreviewOff;
     const DWORD off = 1;
-    m_pConfigWorker->SetCurrentSelectedOption(self, &feature, &off, kSelectionKind, 0, 0, 0);
-    m_pConfigWorker->SetAssociatedControlState(self, FeaturePreviewOff, ControlState::ShownDisabled);
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(self, &feature, &off, kSelectionKind, 0, 0, 0));
+    // A control's look only: the worker logs a refusal.
+    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, FeaturePreviewOff, ControlState::ShownDisabled));
     if (m_pConfigWorker->IsFeaturePresent(FeaturePreviewBubble)) {
       _ZORU_OPTION bubble;
       _ZORU_OPTION::Init(&bubble);
       bubble.dwIconID = BubbleIconID;
-      m_pConfigWorker->SetOptionInfo(self, FeaturePreviewBubble, 1, &bubble);
-      m_pConfigWorker->SetAssociatedControlState(self, FeaturePreviewBubble, ControlState::ShownEnabled);
+      // The worker logs a refusal (and frees a refused record).
+      static_cast<void>(m_pConfigWorker->SetOptionInfo(self, FeaturePreviewBubble, 1, &bubble));
+      // A control's look only: the worker logs a refusal.
+      static_cast<void>(
+          m_pConfigWorker->SetAssociatedControlState(self, FeaturePreviewBubble, ControlState::ShownEnabled));
     }
   }
   if (!m_pConfigWorker->IsFeaturePresent(FeaturePreview)) return;
@@ -109,15 +116,20 @@ void CZoruPrintPreview::SetPreviewControlStates() {
   if (network || port == port_usbprint) {
     // A shared printer previews only when the selections meet the application conditions.
     if (local || m_pConfigWorker->GetRawModeSettings(static_cast<DWORD>(productType)) != 0) {
-      m_pConfigWorker->SetAssociatedControlState(self, FeaturePreview, ControlState::ShownEnabled);
+      // A control's look only: the worker logs a refusal.
+      static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, FeaturePreview, ControlState::ShownEnabled));
       return;
     }
   }
   DWORD defaultOption = 0;
-  m_pConfigWorker->GetDefaultOption(FeaturePreview, &defaultOption);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(m_pConfigWorker->GetDefaultOption(FeaturePreview, &defaultOption));
   const DWORD feature = FeaturePreview;
-  m_pConfigWorker->SetCurrentSelectedOption(PreviewClass, &feature, &defaultOption, kSelectionKind, 0, 0, 0);
-  m_pConfigWorker->SetAssociatedControlState(self, FeaturePreview, ControlState::Hidden);
+  // A refused selection is logged by the worker and leaves the one before.
+  static_cast<void>(
+      m_pConfigWorker->SetCurrentSelectedOption(PreviewClass, &feature, &defaultOption, kSelectionKind, 0, 0, 0));
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, FeaturePreview, ControlState::Hidden));
 }
 
 CPrinterService* CZoruPrintPreview::PrinterService() const {

@@ -235,7 +235,8 @@ void CZoruQuickSetFeature::AddCustomQuicksetsToSnapshot(const QuickSetMap& sets)
   for (const auto& entry : sets) {
     const QUICKSETDETAILS& set = entry.second;
     LocalRecord<_ZORU_OPTION> record = AllocateLocalRecord<_ZORU_OPTION>(kMethod, __LINE__);
-    m_pConfigWorker->GetOptionInfo(QuickSetFeature, TemplateOption, record.get());
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->GetOptionInfo(QuickSetFeature, TemplateOption, record.get()));
     // The template's own data and text stay the template's.
     record->pCustomData = nullptr;
     record->dwStringID = 0;
@@ -244,13 +245,16 @@ void CZoruQuickSetFeature::AddCustomQuicksetsToSnapshot(const QuickSetMap& sets)
     const std::u16string name = set.name.substr(0, ZORU_TEXT_CHARS - 1);
     std::copy(name.begin(), name.end(), record->wchDisplayName);
     std::copy(name.begin(), name.end(), record->wchOptionName);
-    m_pConfigWorker->AddOption(ClassID(), QuickSetFeature, set.dwOptionID, record.release(), 1);
+    // The worker logs a refusal (and frees a refused record).
+    static_cast<void>(m_pConfigWorker->AddOption(ClassID(), QuickSetFeature, set.dwOptionID, record.release(), 1));
   }
 }
 
 void CZoruQuickSetFeature::RemoveCustomQuicksetsFromSnapshot(const QuickSetMap& sets) {
   const DWORD feature = QuickSetFeature;
-  for (const auto& entry : sets) m_pConfigWorker->RemoveOption(ClassID(), &feature, &entry.second.dwOptionID);
+  // The worker logs a refusal (and frees a refused record).
+  for (const auto& entry : sets)
+    static_cast<void>(m_pConfigWorker->RemoveOption(ClassID(), &feature, &entry.second.dwOptionID));
 }
 
 const QUICKSETDETAILS* CZoruQuickSetFeature::FindQuicksetByOptionId(DWORD optionId) const {
@@ -284,15 +288,17 @@ std::optional<DWORD> CZoruQuickSetFeature::Default(DWORD featureId) {
 }
 
 void CZoruQuickSetFeature::SetButtons(DWORD saveAs, DWORD remove) {
-  m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, saveAs);
-  m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, remove);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, saveAs));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, remove));
 }
 
 void CZoruQuickSetFeature::PushHistory(DWORD optionId) { m_History.push_front(optionId); }
 
 void CZoruQuickSetFeature::SelectQuickset(DWORD optionId) {
   const DWORD feature = QuickSetFeature;
-  m_pConfigWorker->SetCurrentSelectedOption(ClassId, &feature, &optionId, 2, 1, 0, 0);
+  // A refused selection is logged by the worker and leaves the one before.
+  static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(ClassId, &feature, &optionId, 2, 1, 0, 0));
 }
 
 DWORD CZoruQuickSetFeature::CreateOptionPost() {
@@ -627,7 +633,8 @@ DWORD CZoruQuickSetFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escap
     case escape::ESCAPE_CORRECT_STORED_QUICKSETS:
       CorrectInvalidOptionInQuicksets(m_PrinterWideSets, requestingFeatureId);
       if (m_pConfigWorker != nullptr)
-        m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlEnabled);
+        // A control's look only: the worker logs a refusal.
+        static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlEnabled));
       return ZORU_SUCCESS;
     default:
       return ZORU_FAILURE;

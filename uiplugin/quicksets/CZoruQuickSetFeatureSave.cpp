@@ -61,16 +61,20 @@ void CZoruQuickSetFeature::OnSaveAs() {
   _ZORU_OPTION box{};
   if (m_pConfigWorker->GetOptionInfo(NameBoxControl, kNameOption, &box) == ZORU_SUCCESS) {
     std::fill(std::begin(box.wchDisplayName), std::end(box.wchDisplayName), 0);
-    m_pConfigWorker->SetOptionInfo(ClassID(), NameBoxControl, kNameOption, &box);
+    // The worker logs a refusal (and frees a refused record).
+    static_cast<void>(m_pConfigWorker->SetOptionInfo(ClassID(), NameBoxControl, kNameOption, &box));
   }
-  m_pConfigWorker->SetAssociatedControlState(ClassId, NameBoxControl, ControlFocused);
-  m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl, ControlDisabled);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassId, NameBoxControl, ControlFocused));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl, ControlDisabled));
 }
 
 void CZoruQuickSetFeature::OnNameTyped() {
   const std::optional<std::u16string> name = NameBoxText();
   if (!name) return;
-  m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl, name->empty() ? ControlDisabled : ControlEnabled);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl,
+                                                               name->empty() ? ControlDisabled : ControlEnabled));
 }
 
 bool CZoruQuickSetFeature::FindStringinQuicksetMap(const std::u16string& name, MapKind kind,
@@ -190,7 +194,8 @@ void CZoruQuickSetFeature::OnSave() {
   DWORD& count = m_bRestricted == 0 ? m_dwPrinterWideCount : m_dwPerUserCount;
   if (m_Replaced) {
     const DWORD feature = QuickSetFeature;
-    m_pConfigWorker->RemoveOption(ClassID(), &feature, &m_Replaced->dwOptionID);
+    // The worker logs a refusal (and frees a refused record).
+    static_cast<void>(m_pConfigWorker->RemoveOption(ClassID(), &feature, &m_Replaced->dwOptionID));
     own.erase(m_Replaced->name);
     --count;
     // A name that differs only in letter case is one registry value: written again, it carries
@@ -212,10 +217,12 @@ void CZoruQuickSetFeature::OnSave() {
   own[m_Working.name] = m_Working;
   AddCustomQuicksetsToSnapshot(own);
   SelectQuickset(optionId);
-  m_pConfigWorker->SetOptionState(ClassId, QuickSetFeature, NoSet, kNoSetStateShown);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetOptionState(ClassId, QuickSetFeature, NoSet, kNoSetStateShown));
   SetButtons(ControlDisabled, ControlEnabled);
   PushHistory(optionId);
-  m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlFocused);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlFocused));
 }
 
 void CZoruQuickSetFeature::OnDelete() {
@@ -239,7 +246,8 @@ void CZoruQuickSetFeature::OnDelete() {
     const int type = found->type;
     const std::u16string key = found->name;
     const DWORD feature = QuickSetFeature;
-    m_pConfigWorker->RemoveOption(ClassID(), &feature, &*selected);
+    // The worker logs a refusal (and frees a refused record).
+    static_cast<void>(m_pConfigWorker->RemoveOption(ClassID(), &feature, &*selected));
     if (type == quicksets::TypePrinterWide) {
       m_PrinterWideSets.erase(key);
       --m_dwPrinterWideCount;
@@ -250,7 +258,8 @@ void CZoruQuickSetFeature::OnDelete() {
       DeleteCustomQuicksetFromRegistryForRestrictedUser(name);
     }
   }
-  m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlDisabled);
-  m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlEnabled);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlDisabled));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlEnabled));
   SetButtons(ControlFocused, ControlDisabled);
 }

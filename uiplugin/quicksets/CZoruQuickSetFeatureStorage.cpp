@@ -281,7 +281,8 @@ bool CZoruQuickSetFeature::ConvertRegRawDataToPSData(const std::vector<BYTE>& va
     }
     option = UpgradeQuicksetOptionId(featureId, option, mediaFlag);
     DWORD valid = 0;
-    m_pConfigWorker->IsOptionValidForFeature(featureId, option, &valid);
+    // Unread, the value keeps the one it starts with, which the code below goes on with.
+    static_cast<void>(m_pConfigWorker->IsOptionValidForFeature(featureId, option, &valid));
     bool isValid = valid != 0;
     bool nameOk = true;
     std::u16string optionName;
@@ -321,7 +322,8 @@ bool CZoruQuickSetFeature::ConvertRegRawDataToPSData(const std::vector<BYTE>& va
       if (VRetrievePaperSizeDetails(paper, &details)) VCopyPaperSizeDetails(details, &m_Working);
     } else {
       WCHAR name[ZORU_TEXT_CHARS] = {};
-      m_pConfigWorker->GetOptionNameFromOptionID(PaperSizeFeature, paper, name);
+      // Unread, the value keeps the one it starts with, which the code below goes on with.
+      static_cast<void>(m_pConfigWorker->GetOptionNameFromOptionID(PaperSizeFeature, paper, name));
       m_Working.wcsFormName = name;
       DWORD option = paper;
       escape::PaperDimension size;

@@ -22,8 +22,10 @@ DWORD CAlertsTriangles::FeatureEscape(DWORD, DWORD escapeId, void* in, void*) {
     return ZORU_FAILURE;
   }
   if (m_pConfigWorker == nullptr || in == nullptr) return ZORU_FAILURE;
-  m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), featureId,
-                                             static_cast<DWORD>(*escape::InOf<escape::ESCAPE_MEDIA_TYPE_ALERT>(in)));
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(
+      static_cast<DWORD>(m_nClassID), featureId,
+      static_cast<DWORD>(*escape::InOf<escape::ESCAPE_MEDIA_TYPE_ALERT>(in))));
   return ZORU_SUCCESS;
 }
 

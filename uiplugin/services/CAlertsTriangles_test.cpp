@@ -68,7 +68,8 @@ TEST_F(AlertsTrianglesTest, EachTriangleShowsWhileTheSelectionMissesTheLoadedMed
   for (const Row& row : rows) {
     Select(4117, row.source);
     Select(4116, row.media);
-    worker->UpdatePaperSourceAlert();
+    // The alert is a hint: a failure leaves it as it was.
+    static_cast<void>(worker->UpdatePaperSourceAlert());
     worker->UpdateMediaTypeAlert();
     EXPECT_EQ(worker->GetAssociatedCurrentControlState(6433), row.sourceTriangle) << row.source << "/" << row.media;
     EXPECT_EQ(worker->GetAssociatedCurrentControlState(6434), row.mediaTriangle) << row.source << "/" << row.media;

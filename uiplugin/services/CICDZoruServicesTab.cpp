@@ -124,8 +124,9 @@ DWORD CICDZoruServicesTab::DWSetDeviceServicesFeatureState() {
     const bool enable = allowed && (link->LaunchApplication == LinkDevicePage ||
                                     (link->LaunchApplication == LinkUtilityArgument && pathKnown));
     if (enable) {
-      m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), static_cast<DWORD>(featureId),
-                                                 ControlState::ShownEnabled);
+      // A control's look only: the worker logs a refusal.
+      static_cast<void>(m_pConfigWorker->SetAssociatedControlState(
+          static_cast<DWORD>(m_nClassID), static_cast<DWORD>(featureId), ControlState::ShownEnabled));
     }
   }
   return ZORU_SUCCESS;

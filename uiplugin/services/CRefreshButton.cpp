@@ -16,10 +16,12 @@ DWORD CRefreshButton::OnNotify(DWORD) {
                   {AutoRotateClass, escape::ESCAPE_READ_LOADED_ROLLS}};
   for (const auto& request : requests) {
     if (IZoruFeature* object = m_pConfigWorker->FeatureClassObject(request.classId)) {
-      object->FeatureEscape(0, request.escapeId, nullptr, nullptr);
+      // The receiver acts on it; its answer is its own affair.
+      static_cast<void>(object->FeatureEscape(0, request.escapeId, nullptr, nullptr));
     }
   }
-  m_pConfigWorker->UpdatePaperSourceAlert();
+  // The alert is a hint: a failure leaves it as it was.
+  static_cast<void>(m_pConfigWorker->UpdatePaperSourceAlert());
   m_pConfigWorker->UpdateMediaTypeAlert();
   return ZORU_SUCCESS;
 }

@@ -70,11 +70,13 @@ class RefreshButtonTest : public hostiotest::HostIoTest {
 };
 
 TEST_F(RefreshButtonTest, ARefreshAsksThePrinterAgainAndUpdatesTheTriangles) {
-  worker->UpdatePaperSourceAlert();
+  // The alert is a hint: a failure leaves it as it was.
+  static_cast<void>(worker->UpdatePaperSourceAlert());
   EXPECT_EQ(worker->GetAssociatedCurrentControlState(6433), 3u);
   // A roll loaded since: the list learnt before still says empty.
   LoadRollTwo();
-  worker->UpdatePaperSourceAlert();
+  // The alert is a hint: a failure leaves it as it was.
+  static_cast<void>(worker->UpdatePaperSourceAlert());
   EXPECT_EQ(worker->GetAssociatedCurrentControlState(6433), 3u);
   std::vector<std::pair<DWORD, DWORD>> escapes;
   EscapeRecorder rolls(4269, escapes);
@@ -87,7 +89,8 @@ TEST_F(RefreshButtonTest, ARefreshAsksThePrinterAgainAndUpdatesTheTriangles) {
 }
 
 TEST_F(RefreshButtonTest, WithoutTheRollObjectsOnlyTheMediaIsRefreshed) {
-  worker->UpdatePaperSourceAlert();
+  // The alert is a hint: a failure leaves it as it was.
+  static_cast<void>(worker->UpdatePaperSourceAlert());
   LoadRollTwo();
   EXPECT_EQ(refresh.OnNotify(6436), 0u);
   EXPECT_EQ(worker->GetAssociatedCurrentControlState(6433), 1u);

@@ -85,7 +85,8 @@ DWORD CZoruAboutTab::CreateOptionPost() {
 DWORD CZoruAboutTab::OnApplySettings() {
   SetNotifyDateInRegistry();
   if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;
-  m_pConfigWorker->RemoveOptions(FeatureNotification);
+  // The worker logs a refusal (and frees a refused record).
+  static_cast<void>(m_pConfigWorker->RemoveOptions(FeatureNotification));
   if (m_pConfigWorker->GetOptionCount(FeatureNotification) == 0) VFillUpNotifyList();
   return ZORU_SUCCESS;
 }
@@ -96,7 +97,8 @@ void CZoruAboutTab::AddLine(DWORD featureId, const std::u16string& line) {
   line.copy(record->wchDisplayName, ZORU_TEXT_CHARS - 1);
   const DWORD optionId = m_pConfigWorker->GetOptionCount(featureId) + 1;
   // The worker takes the record, also when it refuses it.
-  m_pConfigWorker->AddOption(static_cast<DWORD>(m_nClassID), featureId, optionId, record, 1);
+  // The worker logs a refusal (and frees a refused record).
+  static_cast<void>(m_pConfigWorker->AddOption(static_cast<DWORD>(m_nClassID), featureId, optionId, record, 1));
 }
 
 void CZoruAboutTab::DisplayTitle(const DRIVER_INFO_3W& driver) {

@@ -52,11 +52,13 @@ DWORD CZoruAppFlagsFeature::CreateOptionPost() {
   }
   if (m_nClassID != 0) {
     record.dwCategory = static_cast<DWORD>(m_lAppFlags);
-    m_pConfigWorker->SetOptionInfo(static_cast<DWORD>(m_nClassID), FeatureAppFlags, 1, &record);
+    // The worker logs a refusal (and frees a refused record).
+    static_cast<void>(m_pConfigWorker->SetOptionInfo(static_cast<DWORD>(m_nClassID), FeatureAppFlags, 1, &record));
     const DWORD feature = FeatureAppChoice;
     const DWORD option = (m_lAppFlags & ChoiceFlag) != 0 ? 2 : 1;
-    m_pConfigWorker->SetCurrentSelectedOption(static_cast<DWORD>(m_nClassID), &feature, &option, kChoiceSelectionKind,
-                                              0, 0, 1);
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(static_cast<DWORD>(m_nClassID), &feature, &option,
+                                                                kChoiceSelectionKind, 0, 0, 1));
   } else {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_uiClassId is invalid");
   }
@@ -98,12 +100,18 @@ void CZoruAppFlagsFeature::ApplyApplicationConstraints() {
 void CZoruAppFlagsFeature::ResetFeatureForApplication(DWORD featureId, DWORD classId) {
   DWORD defaultOption = 0;
   if (m_pConfigWorker->GetDefaultOption(featureId, &defaultOption) == ZORU_SUCCESS) {
-    m_pConfigWorker->SetCurrentSelectedOption(classId, &featureId, &defaultOption, kDefaultSelectionKind, 0, 0, 1);
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(
+        m_pConfigWorker->SetCurrentSelectedOption(classId, &featureId, &defaultOption, kDefaultSelectionKind, 0, 0, 1));
   }
-  m_pConfigWorker->SetAssociatedControlState(classId, featureId, ControlState::Hidden);
-  m_pConfigWorker->SetFeatureState(classId, featureId, 0);
+  // A control's look only: the worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(classId, featureId, ControlState::Hidden));
+  static_cast<void>(m_pConfigWorker->SetFeatureState(classId, featureId, 0));
   std::vector<DWORD> options;
   if (m_pConfigWorker->GetOptionCount(featureId) == 0) return;
-  m_pConfigWorker->EnumOptionsofFeature(featureId, &CollectOptionId, &options);
-  for (DWORD option : options) m_pConfigWorker->SetOptionState(classId, featureId, option, kOptionHidden);
+  // Each option's callback answers for itself; a feature without options has none.
+  static_cast<void>(m_pConfigWorker->EnumOptionsofFeature(featureId, &CollectOptionId, &options));
+  // A control's look only: the worker logs a refusal.
+  for (DWORD option : options)
+    static_cast<void>(m_pConfigWorker->SetOptionState(classId, featureId, option, kOptionHidden));
 }

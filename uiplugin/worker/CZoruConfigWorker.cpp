@@ -415,7 +415,8 @@ int CZoruConfigWorker::InputAlert(Fits&& fits) {
   m_hostIOWrapper.InitBidi();
   if (!m_hostIOWrapper.IsUpdated()) return AlertMatch;
   DWORD source = 0;
-  GetCurrentSelectedOption(TARNU_FEATURE_PAPER_SOURCE, &source, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(GetCurrentSelectedOption(TARNU_FEATURE_PAPER_SOURCE, &source, nullptr));
   _TMediaInfo media{};
   if (m_hostIOWrapper.GetMediaForInputSource(static_cast<LONG>(source), &media) != ZORU_SUCCESS) return AlertMatch;
   if (source != kAnyLoadedRoll) return fits(media) ? AlertMatch : AlertMismatch;
@@ -432,7 +433,8 @@ int CZoruConfigWorker::SourceAlert() {
 
 int CZoruConfigWorker::MediaTypeAlert() {
   DWORD mediaType = 0;
-  GetCurrentSelectedOption(TARNU_FEATURE_MEDIATYPE, &mediaType, nullptr);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  static_cast<void>(GetCurrentSelectedOption(TARNU_FEATURE_MEDIATYPE, &mediaType, nullptr));
   if (mediaType == 1) return AlertMatch;
   return InputAlert([&](const _TMediaInfo& media) { return media.lMediaId == static_cast<LONG>(mediaType); });
 }
@@ -456,4 +458,7 @@ DWORD CZoruConfigWorker::UpdatePaperSourceAlert() {
   return SendAlert(escape::ESCAPE_PAPER_SOURCE_ALERT, SourceAlert());
 }
 
-void CZoruConfigWorker::UpdateMediaTypeAlert() { SendAlert(escape::ESCAPE_MEDIA_TYPE_ALERT, MediaTypeAlert()); }
+// The alert is a hint: a failure leaves it as it was.
+void CZoruConfigWorker::UpdateMediaTypeAlert() {
+  static_cast<void>(SendAlert(escape::ESCAPE_MEDIA_TYPE_ALERT, MediaTypeAlert()));
+}

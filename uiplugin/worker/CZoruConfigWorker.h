@@ -3,6 +3,7 @@
 // for it), so that one feature class cannot alter another class's feature. The worker also
 // gives access to the printer, routes escapes between feature objects, holds the printer's
 // loaded media and keeps the paper-source and media-type alerts up to date.
+// Its statuses are used or discarded saying why.
 #pragma once
 
 #include <windows.h>
@@ -39,63 +40,66 @@ class CZoruConfigWorker {
   CZoruConfigWorker& operator=(const CZoruConfigWorker&) = delete;
 
   // A copy of the option's record (the default option's when it has none).
-  virtual DWORD GetOptionInfo(DWORD featureId, DWORD optionId, _ZORU_OPTION* record);
+  [[nodiscard]] virtual DWORD GetOptionInfo(DWORD featureId, DWORD optionId, _ZORU_OPTION* record);
 
   // The printer.
-  DWORD GetPrinterHandle(HANDLE* printer);
+  [[nodiscard]] DWORD GetPrinterHandle(HANDLE* printer);
   // *buffer may be null: a zeroed local-heap block of 260 characters is made, which the caller frees.
-  DWORD GetPrinterName(LPWSTR* buffer);
-  DWORD GetDriverName(LPWSTR* buffer);
+  [[nodiscard]] DWORD GetPrinterName(LPWSTR* buffer);
+  [[nodiscard]] DWORD GetDriverName(LPWSTR* buffer);
 
   // Reads, forwarded to the snapshot.
   DWORD GetAssociatedCurrentControlState(DWORD featureId);
   // 1 when the current selections meet the data file's application conditions of the mode, else
   // 0; 1 also when there is no model to ask (the thread's last error then says so).
   DWORD GetRawModeSettings(DWORD mode);
-  DWORD GetDefaultOption(DWORD featureId, DWORD* optionId);
-  DWORD GetOptionCategoryForOptionID(DWORD featureId, DWORD optionId, DWORD* category);
-  DWORD GetOptionInfo(DWORD position, DWORD featureId, DWORD* optionId, LPWSTR name, DWORD* bitmapId, DWORD* iconId,
-                      DWORD* optionState);
-  DWORD GetOptionIDForString(DWORD featureId, LPCWSTR name, DWORD* optionId);
+  [[nodiscard]] DWORD GetDefaultOption(DWORD featureId, DWORD* optionId);
+  [[nodiscard]] DWORD GetOptionCategoryForOptionID(DWORD featureId, DWORD optionId, DWORD* category);
+  [[nodiscard]] DWORD GetOptionInfo(DWORD position, DWORD featureId, DWORD* optionId, LPWSTR name, DWORD* bitmapId,
+                                    DWORD* iconId, DWORD* optionState);
+  [[nodiscard]] DWORD GetOptionIDForString(DWORD featureId, LPCWSTR name, DWORD* optionId);
   DWORD GetOptionCount(DWORD featureId);
-  DWORD GetFeatureInfo(const DWORD* featureId, _FEATURE_INFO** info);
-  DWORD GetCurrentSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue);
-  DWORD IsSupportOption(DWORD featureId, DWORD optionId, DWORD* flag);
-  DWORD GetPreviousSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue);
-  DWORD IsOptionValidForFeature(DWORD featureId, DWORD optionId, DWORD* flag);
+  [[nodiscard]] DWORD GetFeatureInfo(const DWORD* featureId, _FEATURE_INFO** info);
+  [[nodiscard]] DWORD GetCurrentSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue);
+  [[nodiscard]] DWORD IsSupportOption(DWORD featureId, DWORD optionId, DWORD* flag);
+  [[nodiscard]] DWORD GetPreviousSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue);
+  [[nodiscard]] DWORD IsOptionValidForFeature(DWORD featureId, DWORD optionId, DWORD* flag);
   DWORD IsFeaturePresent(DWORD featureId);
-  DWORD IsOptionPresentInFeature(DWORD featureId, DWORD optionId, DWORD* flag);
-  DWORD GetOptionNameFromOptionID(DWORD featureId, DWORD optionId, LPWSTR name);
-  DWORD GetClassIDForFeature(DWORD featureId, DWORD* classId);
-  DWORD EnumOptionsofFeature(DWORD featureId, OptionDetailsCallback callback, void* context);
-  DWORD EnumOptionInfoOfFeature(DWORD featureId, OptionInfoCallback callback, void* context);
+  [[nodiscard]] DWORD IsOptionPresentInFeature(DWORD featureId, DWORD optionId, DWORD* flag);
+  [[nodiscard]] DWORD GetOptionNameFromOptionID(DWORD featureId, DWORD optionId, LPWSTR name);
+  [[nodiscard]] DWORD GetClassIDForFeature(DWORD featureId, DWORD* classId);
+  [[nodiscard]] DWORD EnumOptionsofFeature(DWORD featureId, OptionDetailsCallback callback, void* context);
+  [[nodiscard]] DWORD EnumOptionInfoOfFeature(DWORD featureId, OptionInfoCallback callback, void* context);
 
   // Changes on behalf of a feature class, checked against the feature's owner.
-  DWORD IsOwnerOfFeature(DWORD classId, DWORD featureId, DWORD* isOwner);
-  DWORD RemoveOption(DWORD classId, const DWORD* featureId, const DWORD* optionId);
-  DWORD RemoveTreeViewOption(DWORD classId, const DWORD* featureId, const DWORD* optionId);
+  [[nodiscard]] DWORD IsOwnerOfFeature(DWORD classId, DWORD featureId, DWORD* isOwner);
+  [[nodiscard]] DWORD RemoveOption(DWORD classId, const DWORD* featureId, const DWORD* optionId);
+  [[nodiscard]] DWORD RemoveTreeViewOption(DWORD classId, const DWORD* featureId, const DWORD* optionId);
   // The worker takes the record: a refused one is freed.
-  DWORD AddOption(DWORD classId, DWORD featureId, DWORD optionId, _ZORU_OPTION* record, DWORD atEnd);
-  DWORD SetOptionInfo(DWORD classId, DWORD featureId, DWORD optionId, const _ZORU_OPTION* record);
-  DWORD SetCurrentSelectedOption(DWORD classId, const DWORD* featureId, const DWORD* optionId, DWORD kind,
-                                 DWORD userSelected, DWORD resetUser, DWORD allowReentry);
-  DWORD SetCurrentSelectedOptionWithoutConstraints(DWORD classId, const DWORD* featureId, const DWORD* optionId);
-  DWORD SetAssociatedControlState(DWORD classId, DWORD featureId, DWORD state);
-  DWORD SetFeatureState(DWORD classId, DWORD featureId, DWORD state);
-  DWORD SetOptionState(DWORD classId, DWORD featureId, DWORD optionId, DWORD state);
-  DWORD AddInfoToFeature(DWORD classId, DWORD featureId, DWORD optionId, _TREEVIEW_FEATURE_INFO* treeViewInfo);
-  DWORD RemoveOptions(DWORD featureId);
-  DWORD SetFeatureUpperLimit(DWORD featureId, const LONG* value);
-  DWORD SetFeatureLowerLimit(DWORD featureId, const LONG* value);
+  [[nodiscard]] DWORD AddOption(DWORD classId, DWORD featureId, DWORD optionId, _ZORU_OPTION* record, DWORD atEnd);
+  [[nodiscard]] DWORD SetOptionInfo(DWORD classId, DWORD featureId, DWORD optionId, const _ZORU_OPTION* record);
+  [[nodiscard]] DWORD SetCurrentSelectedOption(DWORD classId, const DWORD* featureId, const DWORD* optionId, DWORD kind,
+                                               DWORD userSelected, DWORD resetUser, DWORD allowReentry);
+  [[nodiscard]] DWORD SetCurrentSelectedOptionWithoutConstraints(DWORD classId, const DWORD* featureId,
+                                                                 const DWORD* optionId);
+  [[nodiscard]] DWORD SetAssociatedControlState(DWORD classId, DWORD featureId, DWORD state);
+  [[nodiscard]] DWORD SetFeatureState(DWORD classId, DWORD featureId, DWORD state);
+  [[nodiscard]] DWORD SetOptionState(DWORD classId, DWORD featureId, DWORD optionId, DWORD state);
+  [[nodiscard]] DWORD AddInfoToFeature(DWORD classId, DWORD featureId, DWORD optionId,
+                                       _TREEVIEW_FEATURE_INFO* treeViewInfo);
+  [[nodiscard]] DWORD RemoveOptions(DWORD featureId);
+  [[nodiscard]] DWORD SetFeatureUpperLimit(DWORD featureId, const LONG* value);
+  [[nodiscard]] DWORD SetFeatureLowerLimit(DWORD featureId, const LONG* value);
 
   // The controller's object of a feature class; null when it has none.
   IZoruFeature* FeatureClassObject(DWORD classId);
   // An escape to the object that owns the target feature.
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD targetFeatureId, DWORD escapeId, void* in, void* out);
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD targetFeatureId, DWORD escapeId, void* in,
+                                    void* out);
 
   // The printer's loaded media and the alerts of the selected paper source and media type.
-  DWORD GetHostMediaInfo(DWORD index, _TMediaInfo* media);
-  DWORD UpdatePaperSourceAlert();
+  [[nodiscard]] DWORD GetHostMediaInfo(DWORD index, _TMediaInfo* media);
+  [[nodiscard]] DWORD UpdatePaperSourceAlert();
   void UpdateMediaTypeAlert();
 
   // What the feature objects reach through the worker.
@@ -112,14 +116,14 @@ class CZoruConfigWorker {
   bool Admits(Guard guard, DWORD classId, DWORD featureId, LPCWSTR method, LPCWSTR ownerFormat);
   // The object of the class that owns the feature (class 0 for a feature the snapshot lacks).
   IZoruFeature* OwnerObject(DWORD featureId);
-  DWORD CopyPrinterText(LPWSTR* buffer, LPCWSTR method, bool driverName);
+  [[nodiscard]] DWORD CopyPrinterText(LPWSTR* buffer, LPCWSTR method, bool driverName);
   // The alert of the selected input source or media type against the loaded media: whether the
   // selected input's medium fits.
   template <typename Fits>
   int InputAlert(Fits&& fits);
   int SourceAlert();
   int MediaTypeAlert();
-  DWORD SendAlert(DWORD escapeId, int alert);
+  [[nodiscard]] DWORD SendAlert(DWORD escapeId, int alert);
 
   CHstIOWrapper m_hostIOWrapper;
   IZoruWorkerHost* m_pHost;

@@ -90,7 +90,8 @@ TEST_F(WorkerMediaTest, AnyLoadedRollWithNothingLoadedIsAMismatch) {
 TEST_F(WorkerMediaTest, MediaRecordsAreCopiedByIndexWithinTheList) {
   _TMediaInfo media{};
   EXPECT_EQ(worker->GetHostMediaInfo(0, &media), ZORU_FAILURE);  // the list is not built yet
-  worker->UpdatePaperSourceAlert();
+  // The alert is a hint: a failure leaves it as it was.
+  static_cast<void>(worker->UpdatePaperSourceAlert());
   const DWORD count = worker->HostIOWrapper().MediaCount();
   ASSERT_GT(count, 0u);
   EXPECT_EQ(worker->GetHostMediaInfo(count - 1, &media), 0u);
