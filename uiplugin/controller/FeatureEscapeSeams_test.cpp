@@ -1,6 +1,5 @@
-// The escapes between the paper size, its custom forms and the page resize, each run with the real
-// sending and receiving feature objects of the sample model: the payload each side reads is the
-// one the other side sends.
+// The escapes between feature objects, each run with the real sending and receiving feature
+// objects of the sample model: the payload each side reads is the one the other side sends.
 #include <gtest/gtest.h>
 #include <winspool.h>
 
@@ -13,6 +12,8 @@
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/forms/UserFormStore.h"
 #include "uiplugin/model/FeatureEscapes.h"
+#include "uiplugin/model/IZoruFeature.h"
+#include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/pagelayout/CPageResizeFeature.h"
 #include "uiplugin/pagelayout/LayoutFeatureIds.h"
 #include "PrintSchemaDocumentTest.h"
@@ -131,6 +132,27 @@ TEST_F(FeatureEscapeSeamsTest, ACustomTargetsSizeReachesTheDataFeatures) {
   EXPECT_EQ(resize->SetPDODimensionDummyFeature(), ZORU_SUCCESS);
   EXPECT_EQ(DisplayName(Snapshot(), layout::FeatureTargetWidth, 1), Wide(kBannerWidth));
   EXPECT_EQ(DisplayName(Snapshot(), layout::FeatureTargetLength, 1), Wide(kBannerLength));
+}
+
+// 58, the copies telling the collate box of a new count through their own notification: collating
+// is offered for more than one copy only.
+TEST_F(FeatureEscapeSeamsTest, TheCopiesCountReachesTheCollateBox) {
+  IZoruFeature* copies = controller->FeatureObject(kFeatureCopies);
+  ASSERT_NE(copies, nullptr);
+  ASSERT_NE(controller->FeatureObject(kFeatureCollate), nullptr);
+  DWORD copiesClass = 0;
+  ASSERT_EQ(Worker()->GetClassIDForFeature(kFeatureCopies, &copiesClass), ZORU_SUCCESS);
+  const struct {
+    DWORD count;
+    DWORD collateState;
+  } rows[] = {{3, ControlState::ShownEnabled}, {1, ControlState::ShownDisabled}, {2, ControlState::ShownEnabled}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.count);
+    const DWORD feature = kFeatureCopies;
+    ASSERT_EQ(Worker()->SetCurrentSelectedOptionWithoutConstraints(copiesClass, &feature, &row.count), ZORU_SUCCESS);
+    EXPECT_EQ(copies->OnNotify(kFeatureCopies), ZORU_SUCCESS);
+    EXPECT_EQ(Worker()->GetAssociatedCurrentControlState(kFeatureCollate), row.collateState);
+  }
 }
 
 }  // namespace
