@@ -8,6 +8,8 @@
 
 #include "ControllerTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/ExtraFeatureIds.h"
+#include "common/ownership/ScopeExit.h"
 #include "common/printer/CRegistry.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/forms/UserFormStore.h"
@@ -17,6 +19,7 @@
 #include "uiplugin/pagelayout/CPageResizeFeature.h"
 #include "uiplugin/pagelayout/LayoutFeatureIds.h"
 #include "PrintSchemaDocumentTest.h"
+#include "standin/Process.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {
@@ -152,6 +155,36 @@ TEST_F(FeatureEscapeSeamsTest, TheCopiesCountReachesTheCollateBox) {
     ASSERT_EQ(Worker()->SetCurrentSelectedOptionWithoutConstraints(copiesClass, &feature, &row.count), ZORU_SUCCESS);
     EXPECT_EQ(copies->OnNotify(kFeatureCopies), ZORU_SUCCESS);
     EXPECT_EQ(Worker()->GetAssociatedCurrentControlState(kFeatureCollate), row.collateState);
+  }
+}
+
+// 62, the copies telling the collate box that the printing application makes the copies itself, as
+// both open in class-id order: the collate box gives way to its note for such an application only.
+TEST_F(FeatureEscapeSeamsTest, AnApplicationMakingItsCopiesHidesTheCollateBox) {
+  IZoruFeature* copies = controller->FeatureObject(kFeatureCopies);
+  IZoruFeature* collate = controller->FeatureObject(kFeatureCollate);
+  ASSERT_NE(copies, nullptr);
+  ASSERT_NE(collate, nullptr);
+  DWORD copiesClass = 0;
+  DWORD collateClass = 0;
+  ASSERT_EQ(Worker()->GetClassIDForFeature(kFeatureCopies, &copiesClass), ZORU_SUCCESS);
+  ASSERT_EQ(Worker()->GetClassIDForFeature(kFeatureCollate, &collateClass), ZORU_SUCCESS);
+  ASSERT_LT(copiesClass, collateClass);
+  const std::u16string image = standin::ProcessImagePath();
+  const ScopeExit restoreImage([&] { standin::SetProcessImagePath(image); });
+  // The collate object keeps what it was told, so the application that makes its copies comes last.
+  const struct {
+    const char16_t* application;
+    bool hidden;
+  } rows[] = {{u"C:\\Apps\\draw.exe", false}, {u"C:\\Apps\\acad.exe", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.hidden);
+    standin::SetProcessImagePath(row.application);
+    ASSERT_EQ(copies->OnUserOpen(nullptr), ZORU_SUCCESS);
+    ASSERT_EQ(collate->OnUserOpen(nullptr), ZORU_SUCCESS);
+    EXPECT_EQ(Worker()->GetAssociatedCurrentControlState(kFeatureCollate) == ControlState::Hidden, row.hidden);
+    EXPECT_EQ(Worker()->GetAssociatedCurrentControlState(kFeatureCollateInfo) == ControlState::ShownEnabled,
+              row.hidden);
   }
 }
 
