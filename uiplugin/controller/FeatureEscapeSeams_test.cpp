@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <winspool.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "common/ownership/ScopeExit.h"
 #include "common/printer/CRegistry.h"
 #include "uiplugin/controller/CZoruConfigController.h"
+#include "uiplugin/forms/CDriverCustomPaperFeature.h"
 #include "uiplugin/forms/UserFormStore.h"
 #include "uiplugin/model/FeatureEscapes.h"
 #include "uiplugin/model/IZoruFeature.h"
@@ -186,6 +189,22 @@ TEST_F(FeatureEscapeSeamsTest, AnApplicationMakingItsCopiesHidesTheCollateBox) {
     EXPECT_EQ(Worker()->GetAssociatedCurrentControlState(kFeatureCollateInfo) == ControlState::ShownEnabled,
               row.hidden);
   }
+}
+
+// 13, the custom paper editor's OK selecting the paper its name box names: the paper size takes
+// the user's form.
+TEST_F(FeatureEscapeSeamsTest, TheEditorsOkSelectsTheNamedForm) {
+  IZoruFeature* editor = controller->FeatureObject(CDriverCustomPaperFeature::NameBox);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(Current(Snapshot(), kFeaturePaperSize), banner);
+  _ZORU_OPTION box{};
+  ASSERT_EQ(Worker()->GetOptionInfo(CDriverCustomPaperFeature::NameBox, 1, &box), ZORU_SUCCESS);
+  std::fill(std::begin(box.wchDisplayName), std::end(box.wchDisplayName), 0);
+  std::u16string(u"Banner").copy(box.wchDisplayName, ZORU_TEXT_CHARS - 1);
+  ASSERT_EQ(Worker()->SetOptionInfo(CDriverCustomPaperFeature::ClassId, CDriverCustomPaperFeature::NameBox, 1, &box),
+            ZORU_SUCCESS);
+  EXPECT_EQ(editor->OnNotify(CDriverCustomPaperFeature::OkButton), ZORU_SUCCESS);
+  EXPECT_EQ(Current(Snapshot(), kFeaturePaperSize), banner);
 }
 
 }  // namespace
