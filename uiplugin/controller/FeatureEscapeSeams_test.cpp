@@ -13,6 +13,9 @@
 #include "common/featureids/ExtraFeatureIds.h"
 #include "common/ownership/ScopeExit.h"
 #include "common/printer/CRegistry.h"
+#include "standin/HostIo.h"
+#include "uiplugin/autorotate/CAutoRotateUI.h"
+#include "uiplugin/autorotate/CZoruAutoRotateFeature.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/forms/CDriverCustomPaperFeature.h"
 #include "uiplugin/forms/UserFormStore.h"
@@ -20,6 +23,7 @@
 #include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/pagelayout/CPageResizeFeature.h"
+#include "uiplugin/services/CRefreshButton.h"
 #include "uiplugin/pagelayout/LayoutFeatureIds.h"
 #include "PrintSchemaDocumentTest.h"
 #include "standin/Process.h"
@@ -29,6 +33,7 @@ namespace {
 
 constexpr LONG kBannerWidth = 914000;
 constexpr LONG kBannerLength = 3000000;
+constexpr DWORD kRefreshButtonClass = 4282;  // the loaded media's refresh button
 
 class FeatureEscapeSeamsTest : public controllertest::SamplePrinterTest {
  protected:
@@ -205,6 +210,33 @@ TEST_F(FeatureEscapeSeamsTest, TheEditorsOkSelectsTheNamedForm) {
             ZORU_SUCCESS);
   EXPECT_EQ(editor->OnNotify(CDriverCustomPaperFeature::OkButton), ZORU_SUCCESS);
   EXPECT_EQ(Current(Snapshot(), kFeaturePaperSize), banner);
+}
+
+// 55 and 50, the refresh button asking the printer again: the auto-rotation's rolls follow the
+// printer's rolls as they are now, the ones read before forgotten. The printer's inputs other than
+// its rolls are read with them, so the counts are taken over those of a printer without rolls.
+TEST_F(FeatureEscapeSeamsTest, TheRefreshButtonRereadsThePrintersRolls) {
+  IZoruFeature* refresh = Worker()->FeatureClassObject(kRefreshButtonClass);
+  auto* rotation = dynamic_cast<CZoruAutoRotateFeature*>(Worker()->FeatureClassObject(CRefreshButton::AutoRotateClass));
+  ASSERT_NE(refresh, nullptr);
+  ASSERT_NE(rotation, nullptr);
+  // Its answer is the first decision's, which the rolls below do not depend on.
+  static_cast<void>(rotation->OnUserOpen(nullptr));
+  ASSERT_NE(rotation->AutoRotateUI(), nullptr);
+  const CAutoRotate& engine = rotation->AutoRotateUI()->Engine();
+  size_t withoutRolls = 0;
+  for (const DWORD rolls : {0u, 3u, 1u, 2u}) {
+    SCOPED_TRACE(rolls);
+    standin::HostIoPrinter device;
+    device.model = u"LX44";
+    for (DWORD roll = 1; roll <= rolls; ++roll) {
+      device.inputs.push_back({3, static_cast<LONG>(roll), 0x02, u"1", u"Bond", 610000 + 100000 * roll, 0, 0});
+    }
+    ASSERT_TRUE(standin::SetHostIoPrinter(u"LX44", device));
+    EXPECT_EQ(refresh->OnNotify(kRefreshButtonClass), ZORU_SUCCESS);
+    if (rolls == 0) withoutRolls = engine.SourceRollCount();
+    EXPECT_EQ(engine.SourceRollCount(), withoutRolls + rolls);
+  }
 }
 
 }  // namespace
