@@ -23,6 +23,7 @@
 #include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/pagelayout/CPageResizeFeature.h"
+#include "uiplugin/quicksets/CZoruQuickSetFeature.h"
 #include "uiplugin/services/CRefreshButton.h"
 #include "uiplugin/pagelayout/LayoutFeatureIds.h"
 #include "PrintSchemaDocumentTest.h"
@@ -237,6 +238,27 @@ TEST_F(FeatureEscapeSeamsTest, TheRefreshButtonRereadsThePrintersRolls) {
     if (rolls == 0) withoutRolls = engine.SourceRollCount();
     EXPECT_EQ(engine.SourceRollCount(), withoutRolls + rolls);
   }
+}
+
+// 47, the page resize telling the QuickSets that a paper change took it back to the actual size:
+// with no set chosen, the settings that are the last set's again choose that set again.
+TEST_F(FeatureEscapeSeamsTest, BackToActualSizeTheLastQuickSetIsChosenAgain) {
+  IZoruFeature* quickSets = controller->FeatureObject(CZoruQuickSetFeature::QuickSetFeature);
+  ASSERT_NE(quickSets, nullptr);
+  ASSERT_EQ(quickSets->OnUserOpen(nullptr), ZORU_SUCCESS);
+  const DWORD quickSet = CZoruQuickSetFeature::QuickSetFeature;
+  const DWORD photos = 3;
+  for (const DWORD pick : {photos, CZoruQuickSetFeature::NoSet}) {
+    ASSERT_EQ(Worker()->SetCurrentSelectedOptionWithoutConstraints(CZoruQuickSetFeature::ClassId, &quickSet, &pick),
+              ZORU_SUCCESS);
+    ASSERT_EQ(quickSets->OnNotify(quickSet), ZORU_SUCCESS);
+  }
+  // The page printed on a target of its own paper, then the paper changed.
+  Choose(layout::FeatureResizeMode, layout::ResizeDocumentOn);
+  Choose(layout::FeatureTargetPaper, Current(Snapshot(), kFeaturePaperSize));
+  EXPECT_EQ(resize->ConstraintCallBack(0, "4114", "", ""), ZORU_SUCCESS);
+  EXPECT_EQ(Current(Snapshot(), layout::FeatureResizeMode), layout::ResizeActualSize);
+  EXPECT_EQ(Current(Snapshot(), quickSet), photos);
 }
 
 }  // namespace
