@@ -35,6 +35,7 @@ namespace {
 constexpr LONG kBannerWidth = 914000;
 constexpr LONG kBannerLength = 3000000;
 constexpr DWORD kRefreshButtonClass = 4282;  // the loaded media's refresh button
+constexpr DWORD kLetter = 1;                 // the sample's default paper
 
 class FeatureEscapeSeamsTest : public controllertest::SamplePrinterTest {
  protected:
@@ -197,12 +198,30 @@ TEST_F(FeatureEscapeSeamsTest, AnApplicationMakingItsCopiesHidesTheCollateBox) {
   }
 }
 
-// 13, the custom paper editor's OK selecting the paper its name box names: the paper size takes
-// the user's form.
-TEST_F(FeatureEscapeSeamsTest, TheEditorsOkSelectsTheNamedForm) {
+// 13 and 51, the custom paper editor's OK selecting the paper its name box names: the paper size
+// takes the user's form and tells the auto-rotation, which turns a letter page to lie across the
+// roll but not the banner, longer than any roll is wide.
+TEST_F(FeatureEscapeSeamsTest, TheEditorsOkSelectsTheNamedFormAndTheRotationFollows) {
   IZoruFeature* editor = controller->FeatureObject(CDriverCustomPaperFeature::NameBox);
+  auto* rotation = dynamic_cast<CZoruAutoRotateFeature*>(Worker()->FeatureClassObject(CRefreshButton::AutoRotateClass));
   ASSERT_NE(editor, nullptr);
-  ASSERT_NE(Current(Snapshot(), kFeaturePaperSize), banner);
+  ASSERT_NE(rotation, nullptr);
+  standin::HostIoPrinter device;
+  device.model = u"LX44";
+  device.inputs = {{3, 1, 0x02, u"1", u"Bond", 610000, 0, 0}, {3, 2, 0x02, u"1", u"Bond", 1117600, 0, 0}};
+  ASSERT_TRUE(standin::SetHostIoPrinter(u"LX44", device));
+  // Auto-rotation on, the rotation automatic.
+  for (auto [featureId, optionId] : {std::pair<DWORD, DWORD>{4223, 1}, {4311, 2}}) {
+    DWORD owner = 0;
+    ASSERT_EQ(Worker()->GetClassIDForFeature(featureId, &owner), ZORU_SUCCESS);
+    ASSERT_EQ(Worker()->SetCurrentSelectedOptionWithoutConstraints(owner, &featureId, &optionId), ZORU_SUCCESS);
+  }
+  // Its answer is the first decision's, which the test reads from the engine.
+  static_cast<void>(rotation->OnUserOpen(nullptr));
+  ASSERT_NE(rotation->AutoRotateUI(), nullptr);
+  const CAutoRotate& engine = rotation->AutoRotateUI()->Engine();
+  ASSERT_EQ(Current(Snapshot(), kFeaturePaperSize), kLetter);
+  EXPECT_TRUE(engine.Rotate());
   _ZORU_OPTION box{};
   ASSERT_EQ(Worker()->GetOptionInfo(CDriverCustomPaperFeature::NameBox, 1, &box), ZORU_SUCCESS);
   std::fill(std::begin(box.wchDisplayName), std::end(box.wchDisplayName), 0);
@@ -211,6 +230,7 @@ TEST_F(FeatureEscapeSeamsTest, TheEditorsOkSelectsTheNamedForm) {
             ZORU_SUCCESS);
   EXPECT_EQ(editor->OnNotify(CDriverCustomPaperFeature::OkButton), ZORU_SUCCESS);
   EXPECT_EQ(Current(Snapshot(), kFeaturePaperSize), banner);
+  EXPECT_FALSE(engine.Rotate());
 }
 
 // 55 and 50, the refresh button asking the printer again: the auto-rotation's rolls follow the
