@@ -443,11 +443,6 @@ using K = FaultKind;
 
 constexpr uint64_t kSmallBudget = 4;
 
-constexpr char kTicketOutTakesAFailedDataFileRead[] =
-    "a failed step while the data file manager asks whether the stored data file is sound (the plug-in's default "
-    "devmode, at the driver's loading) fails the plug-in's default, yet the ticket road reports success with "
-    "another ticket";
-
 constexpr char kQuickSetDeleteEndsApart[] =
     "two runs of quickset delete without faults leave the QuickSets or the preferences apart, so that every run "
     "under a fault is taken for one that wrote other than a run without faults";
@@ -471,7 +466,7 @@ constexpr SweepCase kCases[] = {
     {"ticket-in", K::kRegistryWrite, nullptr},
     {"ticket-in", K::kDataStep, nullptr},
     {"ticket-out", K::kAllocation, nullptr, {24976, 29701}},
-    {"ticket-out", K::kDataStep, kTicketOutTakesAFailedDataFileRead, {340, 792}},
+    {"ticket-out", K::kDataStep, nullptr, {340, 792}},
     {"print", K::kAllocation, nullptr},
     {"print", K::kWritePrinter, nullptr},
     {"print", K::kFileWrite, nullptr},
