@@ -270,10 +270,13 @@ FaultRoad QuickSetApplyRoad() {
           VerbRun<QuickSetVerb>({"apply", kPrinter, "Photos"}), QuickSetsAndPreferences};
 }
 
-// The user's QuickSet of the default set's settings deleted.
+// The user's QuickSet of the default set's settings deleted. The set is saved anew before each run
+// from no custom set at all, so that it gets the same option id each time (a set saved over one
+// still there would get the next).
 FaultRoad QuickSetDeleteRoad() {
   return {[] {
             RunVerb<QuickSetVerb>({"apply", kPrinter, "Default settings"});
+            RunVerb<QuickSetVerb>({"delete", kPrinter, kSweepSet});
             RunVerb<QuickSetVerb>({"save", kPrinter, kSweepSet});
           },
           VerbRun<QuickSetVerb>({"delete", kPrinter, kSweepSet}), QuickSetsAndPreferences};
@@ -443,14 +446,6 @@ using K = FaultKind;
 
 constexpr uint64_t kSmallBudget = 4;
 
-constexpr char kQuickSetDeleteEndsApart[] =
-    "two runs of quickset delete without faults leave the QuickSets or the preferences apart, so that every run "
-    "under a fault is taken for one that wrote other than a run without faults";
-
-constexpr char kQuickSetSaveHalfWritten[] =
-    "a failed registry write late in quickset save (the 13th to 15th) is reported as success with other stored "
-    "data, and the last ones (19th, 20th) fail the save with the set's writing half done";
-
 constexpr char kSheetsLeaveBlocksOpen[] =
     "an allocation failed late on the sheets' road (after the last call a run without faults makes) leaves "
     "about 1760 local blocks, 10 counted strings and 2 printer handles open";
@@ -479,10 +474,10 @@ constexpr SweepCase kCases[] = {
     {"forms-add", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"forms-add", K::kDataStep, nullptr, {}, kSmallBudget},
     {"forms-delete", K::kRegistryWrite, nullptr, {}, kSmallBudget},
-    {"quickset-save", K::kRegistryWrite, kQuickSetSaveHalfWritten, {13, 19}, kSmallBudget},
+    {"quickset-save", K::kRegistryWrite, nullptr, {13, 19}, kSmallBudget},
     {"quickset-apply", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"quickset-apply", K::kDataStep, nullptr, {}, kSmallBudget},
-    {"quickset-delete", K::kRegistryWrite, kQuickSetDeleteEndsApart, {}, kSmallBudget},
+    {"quickset-delete", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"remove", K::kRegistryWrite, nullptr, {}, kSmallBudget},
 };
 

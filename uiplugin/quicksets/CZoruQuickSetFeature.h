@@ -154,8 +154,19 @@ class CZoruQuickSetFeature : public CZoruFeature {
   // whether the record must be written back.
   bool ConvertRegRawDataToPSData(const std::vector<BYTE>& value, bool* changed);
   DWORD UpgradeQuicksetOptionId(DWORD featureId, DWORD optionId, bool mediaFlag);
+  // The working record into its store: the counters, then the set's value; ERROR_SUCCESS only when
+  // every write succeeded (the set's value is not written after a counter that failed).
   DWORD PutCustomQuicksetIntoRegistry();
   DWORD PutCustomQuicksetIntoRegistryForRestricetedUser(const std::vector<BYTE>& block);
+  // The counters a save changes, as they were before it.
+  struct SaveCounters {
+    DWORD lastUsedOptionId;
+    DWORD printerWideCount;
+    DWORD perUserCount;
+    DWORD totalCustomCount;
+  };
+  // Puts the counters of a save that failed back, in the object and in the store.
+  void RestoreCounters(const SaveCounters& before);
   DWORD PutPrinterWideDword(LPCWSTR valueName, DWORD value);
   DWORD PutPerUserDword(LPCWSTR valueName, DWORD value);
   DWORD DeleteCustomQuicksetFromRegistryForAdminUser(const std::u16string& name);

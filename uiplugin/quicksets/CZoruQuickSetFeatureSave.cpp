@@ -183,9 +183,18 @@ void CZoruQuickSetFeature::FillCurrentQuicksetDetails(DWORD optionId) {
 
 void CZoruQuickSetFeature::OnSave() {
   if (ValidateQuicksetName() != ZORU_SUCCESS) return;
+  const SaveCounters before{m_dwLastUsedOptionId, m_dwPrinterWideCount, m_dwPerUserCount, m_dwTotalCustomCount};
   const DWORD optionId = NewOptionId();
   FillCurrentQuicksetDetails(optionId);
-  const DWORD stored = PutCustomQuicksetIntoRegistry();
+  if (PutCustomQuicksetIntoRegistry() != ERROR_SUCCESS) {
+    // A set that could not be stored is not offered as saved: the list, the set it would replace
+    // and the stores stay as they were, and the dialog stays open for another try.
+    ZLogMessage(LogLevel::Error, u"CZoruQuickSetFeature::OnSave", __LINE__, u"The QuickSet %s could not be stored",
+                m_Working.name.c_str());
+    RestoreCounters(before);
+    m_Replaced.reset();
+    return;
+  }
   QuickSetMap& own = m_bRestricted == 0 ? m_PrinterWideSets : m_PerUserSets;
   DWORD& count = m_bRestricted == 0 ? m_dwPrinterWideCount : m_dwPerUserCount;
   if (m_Replaced) {
@@ -194,8 +203,8 @@ void CZoruQuickSetFeature::OnSave() {
     own.erase(m_Replaced->name);
     --count;
     // A name that differs only in letter case is one registry value: written again, it carries
-    // the new spelling. A failed store keeps the old set in the store.
-    if (stored == ERROR_SUCCESS && m_Replaced->name != m_Working.name) {
+    // the new spelling.
+    if (m_Replaced->name != m_Working.name) {
       if (m_bRestricted == 0) {
         DeleteCustomQuicksetFromRegistryForAdminUser(m_Replaced->name);
       } else {
