@@ -446,10 +446,6 @@ using K = FaultKind;
 
 constexpr uint64_t kSmallBudget = 4;
 
-constexpr char kSheetsLeaveBlocksOpen[] =
-    "an allocation failed late on the sheets' road (after the last call a run without faults makes) leaves "
-    "about 1760 local blocks, 10 counted strings and 2 printer handles open";
-
 // Each road with the kinds of call it makes.
 constexpr SweepCase kCases[] = {
     {"setup", K::kAllocation, nullptr, {3862, 2579}},
@@ -469,7 +465,7 @@ constexpr SweepCase kCases[] = {
     {"print", K::kDataStep, nullptr},
     // The roads that write stored data, with the kinds of call that write it (and the sheets' own
     // allocations), each with a smaller budget: a run of them costs several of the others.
-    {"sheets", K::kAllocation, kSheetsLeaveBlocksOpen, {}, kSmallBudget},
+    {"sheets", K::kAllocation, nullptr, {}, kSmallBudget},
     {"sheets", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"forms-add", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"forms-add", K::kDataStep, nullptr, {}, kSmallBudget},
