@@ -282,8 +282,7 @@ FaultRoad QuickSetDeleteRoad() {
           VerbRun<QuickSetVerb>({"delete", kPrinter, kSweepSet}), QuickSetsAndPreferences};
 }
 
-// The driver package installed over the installed driver: the spooler upgrades the printer. Not in
-// the table yet: the sweep's release of the driver's modules after a run of it ends the process.
+// The driver package installed over the installed driver: the spooler upgrades the printer.
 FaultRoad InstallDriverRoad() {
   return {[] {}, VerbRun<PrinterVerb>({"install-driver"}), PrinterSetUp};
 }
@@ -474,6 +473,8 @@ constexpr SweepCase kCases[] = {
     {"quickset-apply", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"quickset-apply", K::kDataStep, nullptr, {}, kSmallBudget},
     {"quickset-delete", K::kRegistryWrite, nullptr, {}, kSmallBudget},
+    {"install-driver", K::kFileWrite, nullptr, {}, kSmallBudget},
+    {"install-driver", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"remove", K::kRegistryWrite, nullptr, {}, kSmallBudget},
 };
 
