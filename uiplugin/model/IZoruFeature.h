@@ -52,12 +52,13 @@ class IZoruFeature {
 
   // Print-system conversions, offered to every object in ascending class id. An object that
   // answers a device-capabilities query writes the answer and sets *handled to 1.
-  virtual DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
-                                     DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
-                                     int* handled) = 0;
-  virtual DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) = 0;
-  virtual DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) = 0;
-  virtual DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) = 0;
+  [[nodiscard]] virtual DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
+                                                   DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue,
+                                                   DWORD* result, int* handled) = 0;
+  [[nodiscard]] virtual DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) = 0;
+  [[nodiscard]] virtual DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) = 0;
+  [[nodiscard]] virtual DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket,
+                                                          IXMLDOMDocument2* capabilities) = 0;
 
   // A numbered request from one feature to the owner of another.
   virtual DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) = 0;
@@ -86,6 +87,6 @@ class IZoruFeature {
   // After public devmode values were written into the snapshot.
   virtual DWORD OnSnapshotUpdateFromDevmode(DWORD* featureId) = 0;
   virtual DWORD getFeatureCustomData(DWORD featureId, void* buffer) = 0;
-  virtual DWORD OnAdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea,
-                                      _TPrivateDm* privateDevmode, int* handled) = 0;
+  [[nodiscard]] virtual DWORD OnAdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea,
+                                                    _TPrivateDm* privateDevmode, int* handled) = 0;
 };

@@ -156,8 +156,8 @@ class CZoruQuickSetFeature : public CZoruFeature {
   DWORD UpgradeQuicksetOptionId(DWORD featureId, DWORD optionId, bool mediaFlag);
   // The working record into its store: the counters, then the set's value; ERROR_SUCCESS only when
   // every write succeeded (the set's value is not written after a counter that failed).
-  DWORD PutCustomQuicksetIntoRegistry();
-  DWORD PutCustomQuicksetIntoRegistryForRestricetedUser(const std::vector<BYTE>& block);
+  [[nodiscard]] DWORD PutCustomQuicksetIntoRegistry();
+  [[nodiscard]] DWORD PutCustomQuicksetIntoRegistryForRestricetedUser(const std::vector<BYTE>& block);
   // The counters a save changes, as they were before it.
   struct SaveCounters {
     DWORD lastUsedOptionId;
@@ -167,10 +167,10 @@ class CZoruQuickSetFeature : public CZoruFeature {
   };
   // Puts the counters of a save that failed back, in the object and in the store.
   void RestoreCounters(const SaveCounters& before);
-  DWORD PutPrinterWideDword(LPCWSTR valueName, DWORD value);
-  DWORD PutPerUserDword(LPCWSTR valueName, DWORD value);
-  DWORD DeleteCustomQuicksetFromRegistryForAdminUser(const std::u16string& name);
-  DWORD DeleteCustomQuicksetFromRegistryForRestrictedUser(const std::u16string& name);
+  [[nodiscard]] DWORD PutPrinterWideDword(LPCWSTR valueName, DWORD value);
+  [[nodiscard]] DWORD PutPerUserDword(LPCWSTR valueName, DWORD value);
+  [[nodiscard]] DWORD DeleteCustomQuicksetFromRegistryForAdminUser(const std::u16string& name);
+  [[nodiscard]] DWORD DeleteCustomQuicksetFromRegistryForRestrictedUser(const std::u16string& name);
   void putQuicksetVersionIntoRegistry();
   bool HasPrinter(LPCWSTR method);
 

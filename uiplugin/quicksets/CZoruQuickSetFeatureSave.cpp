@@ -204,15 +204,18 @@ void CZoruQuickSetFeature::OnSave() {
     --count;
     // A name that differs only in letter case is one registry value: written again, it carries
     // the new spelling.
+    // Either step failing leaves the set stored whole under one spelling or the other.
+    DWORD respelled = ZORU_SUCCESS;
     if (m_Replaced->name != m_Working.name) {
-      if (m_bRestricted == 0) {
-        DeleteCustomQuicksetFromRegistryForAdminUser(m_Replaced->name);
-      } else {
-        DeleteCustomQuicksetFromRegistryForRestrictedUser(m_Replaced->name);
-      }
-      PutCustomQuicksetIntoRegistry();
+      respelled = m_bRestricted == 0 ? DeleteCustomQuicksetFromRegistryForAdminUser(m_Replaced->name)
+                                     : DeleteCustomQuicksetFromRegistryForRestrictedUser(m_Replaced->name);
+      if (respelled == ZORU_SUCCESS) respelled = PutCustomQuicksetIntoRegistry();
     } else if (m_bRestricted == 0) {
-      PutPrinterWideDword(AdminCountValue, m_dwPrinterWideCount);
+      respelled = PutPrinterWideDword(AdminCountValue, m_dwPrinterWideCount);
+    }
+    if (respelled != ZORU_SUCCESS) {
+      ZLogMessage(LogLevel::Error, u"CZoruQuickSetFeature::OnSave", __LINE__,
+                  u"The replaced QuickSet %s could not be stored again under its new name", m_Working.name.c_str());
     }
     m_Replaced.reset();
   }
@@ -249,14 +252,19 @@ void CZoruQuickSetFeature::OnDelete() {
     const std::u16string key = found->name;
     const DWORD feature = QuickSetFeature;
     m_pConfigWorker->RemoveOption(ClassID(), &feature, &*selected);
+    DWORD deleted = ZORU_SUCCESS;
     if (type == quicksets::TypePrinterWide) {
       m_PrinterWideSets.erase(key);
       --m_dwPrinterWideCount;
-      DeleteCustomQuicksetFromRegistryForAdminUser(name);
+      deleted = DeleteCustomQuicksetFromRegistryForAdminUser(name);
     } else {
       m_PerUserSets.erase(key);
       --m_dwPerUserCount;
-      DeleteCustomQuicksetFromRegistryForRestrictedUser(name);
+      deleted = DeleteCustomQuicksetFromRegistryForRestrictedUser(name);
+    }
+    if (deleted != ZORU_SUCCESS) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The QuickSet %s could not be deleted from its store",
+                  name.c_str());
     }
   }
   m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlDisabled);

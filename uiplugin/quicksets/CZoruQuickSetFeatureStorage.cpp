@@ -243,7 +243,11 @@ void CZoruQuickSetFeature::FillCustomQuicksetDetailsFromRegistry() {
         continue;
       }
       (*store.sets)[name] = m_Working;
-      if (changed) PutCustomQuicksetIntoRegistry();
+      // A record that cannot be written back is read and upgraded again next time.
+      if (changed && PutCustomQuicksetIntoRegistry() != ERROR_SUCCESS) {
+        ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"The upgraded QuickSet %s could not be stored",
+                    name.c_str());
+      }
     }
   }
 }
@@ -416,9 +420,10 @@ DWORD CZoruQuickSetFeature::DeleteCustomQuicksetFromRegistryForRestrictedUser(co
 
 void CZoruQuickSetFeature::putQuicksetVersionIntoRegistry() {
   if (m_dwTotalCustomCount == 0 || !BGetPrinterService()) return;
-  if (m_bRestricted == 0) {
-    PutPrinterWideDword(VersionValue, 1);
-  } else {
-    PutPerUserDword(VersionValue, 1);
+  // A marker written again at every load: one write that fails is made good by the next.
+  const DWORD written = m_bRestricted == 0 ? PutPrinterWideDword(VersionValue, 1) : PutPerUserDword(VersionValue, 1);
+  if (written != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Warning, u"CZoruQuickSetFeature::putQuicksetVersionIntoRegistry", __LINE__,
+                u"The QuickSet version could not be stored");
   }
 }
