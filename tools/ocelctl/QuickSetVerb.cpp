@@ -165,8 +165,14 @@ int QuickSetVerb::Save(const Arguments& args, const CommandReport& report, std::
   if (saved == nullptr || saved->id < QuickSets::FirstCustomId || existed(saved->id)) {
     return report.Failure("QuickSet \"" + name + "\" was not saved");
   }
-  // The sheets' OK keeps the preferences with the new set chosen.
-  if (!model.Store()) return report.Failure("the printing preferences cannot be stored");
+  // The sheets' OK keeps the preferences with the new set chosen. Preferences that cannot be kept
+  // take the new set with them, so that the save is whole or not done at all.
+  if (!model.Store()) {
+    const DWORD savedId = saved->id;
+    model.Choose(QuickSets::QuickSetFeature, savedId);
+    model.Press(QuickSets::DeleteControl);
+    return report.Failure("the printing preferences cannot be stored; QuickSet \"" + name + "\" was not saved");
+  }
   out << "QuickSet \"" << saved->displayName << "\" saved (" << KindOf(saved->id) << ")\n";
   return kExitOk;
 }

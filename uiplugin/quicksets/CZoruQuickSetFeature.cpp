@@ -616,7 +616,11 @@ void CZoruQuickSetFeature::CorrectInvalidOptionInQuicksets(const QuickSetMap& se
     const QUICKSETDETAILS saved = m_Working;
     m_Working = set;
     m_Working.featureMap[featureId] = *fallback;
-    PutCustomQuicksetIntoRegistry();
+    // A set that cannot be written back keeps its stored value and is corrected again next time.
+    if (PutCustomQuicksetIntoRegistry() != ERROR_SUCCESS) {
+      ZLogMessage(LogLevel::Warning, u"CZoruQuickSetFeature::CorrectInvalidOptionInQuicksets", __LINE__,
+                  u"The corrected QuickSet %s could not be stored", set.name.c_str());
+    }
     m_Working = saved;
   }
 }

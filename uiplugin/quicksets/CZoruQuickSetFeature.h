@@ -154,12 +154,23 @@ class CZoruQuickSetFeature : public CZoruFeature {
   // whether the record must be written back.
   bool ConvertRegRawDataToPSData(const std::vector<BYTE>& value, bool* changed);
   DWORD UpgradeQuicksetOptionId(DWORD featureId, DWORD optionId, bool mediaFlag);
-  DWORD PutCustomQuicksetIntoRegistry();
-  DWORD PutCustomQuicksetIntoRegistryForRestricetedUser(const std::vector<BYTE>& block);
-  DWORD PutPrinterWideDword(LPCWSTR valueName, DWORD value);
-  DWORD PutPerUserDword(LPCWSTR valueName, DWORD value);
-  DWORD DeleteCustomQuicksetFromRegistryForAdminUser(const std::u16string& name);
-  DWORD DeleteCustomQuicksetFromRegistryForRestrictedUser(const std::u16string& name);
+  // The working record into its store: the counters, then the set's value; ERROR_SUCCESS only when
+  // every write succeeded (the set's value is not written after a counter that failed).
+  [[nodiscard]] DWORD PutCustomQuicksetIntoRegistry();
+  [[nodiscard]] DWORD PutCustomQuicksetIntoRegistryForRestricetedUser(const std::vector<BYTE>& block);
+  // The counters a save changes, as they were before it.
+  struct SaveCounters {
+    DWORD lastUsedOptionId;
+    DWORD printerWideCount;
+    DWORD perUserCount;
+    DWORD totalCustomCount;
+  };
+  // Puts the counters of a save that failed back, in the object and in the store.
+  void RestoreCounters(const SaveCounters& before);
+  [[nodiscard]] DWORD PutPrinterWideDword(LPCWSTR valueName, DWORD value);
+  [[nodiscard]] DWORD PutPerUserDword(LPCWSTR valueName, DWORD value);
+  [[nodiscard]] DWORD DeleteCustomQuicksetFromRegistryForAdminUser(const std::u16string& name);
+  [[nodiscard]] DWORD DeleteCustomQuicksetFromRegistryForRestrictedUser(const std::u16string& name);
   void putQuicksetVersionIntoRegistry();
   bool HasPrinter(LPCWSTR method);
 

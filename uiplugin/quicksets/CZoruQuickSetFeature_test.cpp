@@ -16,6 +16,7 @@
 #include "common/printer/CRegistry.h"
 #include "ControllerTestSupport.h"
 #include "standin/CurrentUser.h"
+#include "standin/Faults.h"
 #include "standin/Locale.h"
 #include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
@@ -100,17 +101,22 @@ class QuickSetTest : public controllertest::SamplePrinterTest {
     quickSets->OnNotify(feature);
   }
   DWORD ControlState(DWORD control) { return Worker()->GetAssociatedCurrentControlState(control); }
-  // Save As, the name typed, Save.
-  void Save(const std::u16string& name) {
+  // Save As, the name typed, Save; with failingWrite, that registry write of Save fails (true when
+  // it did).
+  bool Save(const std::u16string& name, uint64_t failingWrite = 0) {
     quickSets->OnNotify(CZoruQuickSetFeature::SaveAsControl);
     _ZORU_OPTION box{};
-    ASSERT_EQ(Worker()->GetOptionInfo(CZoruQuickSetFeature::NameBoxControl, 1, &box), 0u);
+    EXPECT_EQ(Worker()->GetOptionInfo(CZoruQuickSetFeature::NameBoxControl, 1, &box), 0u);
     std::fill(std::begin(box.wchDisplayName), std::end(box.wchDisplayName), 0);
     std::copy_n(name.begin(), std::min<size_t>(name.size(), ZORU_TEXT_CHARS - 1), box.wchDisplayName);
-    ASSERT_EQ(Worker()->SetOptionInfo(CZoruQuickSetFeature::ClassId, CZoruQuickSetFeature::NameBoxControl, 1, &box),
+    EXPECT_EQ(Worker()->SetOptionInfo(CZoruQuickSetFeature::ClassId, CZoruQuickSetFeature::NameBoxControl, 1, &box),
               0u);
     quickSets->OnNotify(CZoruQuickSetFeature::NameBoxControl);
+    if (failingWrite != 0) standin::ArmFault(standin::FaultKind::kRegistryWrite, failingWrite);
     quickSets->OnNotify(CZoruQuickSetFeature::SaveControl);
+    const bool failed = failingWrite != 0 && standin::FaultFired();
+    standin::DisarmFault();
+    return failed;
   }
   bool Lists(DWORD optionId) {
     const std::vector<DWORD> ids = OptionIds(Snapshot(), CZoruQuickSetFeature::QuickSetFeature);
@@ -230,6 +236,27 @@ TEST_F(QuickSetTest, ASavedSetIsStoredAsItsRecordWithTheCounters) {
                             sizeof dummy, &needed),
             0u);
   EXPECT_EQ(dummy, 0u);
+}
+
+// A save whose store fails at any of its writes (the two counters, then the set's value) leaves the
+// list, the selection and the stores as they were; the next save takes the id that one would have.
+TEST_F(QuickSetTest, ASaveThatCannotBeStoredLeavesTheSetsAsTheyWere) {
+  Open();
+  Save(u"Plots");
+  const std::vector<BYTE> plots = PrinterWideValue(u"Plots");
+  for (const uint64_t failing : {1u, 2u, 3u}) {
+    SCOPED_TRACE(failing);
+    EXPECT_TRUE(Save(u"More plots", failing));
+    EXPECT_FALSE(Lists(kFirstAdminId + 1));
+    EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId);
+    EXPECT_TRUE(PrinterWideValue(u"More plots").empty());
+    EXPECT_EQ(PrinterWideValue(u"Plots"), plots);
+    EXPECT_EQ(Counter(CZoruQuickSetFeature::LastUsedIdValue), kFirstAdminId);
+    EXPECT_EQ(Counter(CZoruQuickSetFeature::AdminCountValue), 1u);
+  }
+  Save(u"More plots");
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId + 1);
+  EXPECT_EQ(Counter(CZoruQuickSetFeature::AdminCountValue), 2u);
 }
 
 TEST_F(QuickSetTest, AnAdministratorsSetIsEveryUsersAndAUsersSetIsHisAlone) {
