@@ -344,6 +344,38 @@ TEST_F(OcelresTest, ControlsStayInsideTheirTemplateWithoutOverlapping) {
   }
 }
 
+// A control a person types into or picks from, which needs a label to say what it is.
+bool IsInput(const dlgtest::DialogItem& item) {
+  constexpr uint32_t kReadOnly = 0x800;
+  if (IsAtom(item, kEdit)) return (item.style & kReadOnly) == 0;
+  return IsAtom(item, kComboBox) || IsAtom(item, kListBox) || IsNamed(item, u"msctls_trackbar32");
+}
+
+// A text static left of the input on its row, or just above it (dialog units).
+bool HasLabel(const dlgtest::DialogItem& input, const std::vector<dlgtest::DialogItem>& items) {
+  constexpr int kLabelReach = 6;
+  return std::any_of(items.begin(), items.end(), [&](const dlgtest::DialogItem& label) {
+    if (!IsAtom(label, kStatic) || (label.style & kStaticTypeMask) == kOwnerDrawStatic) return false;
+    const int inputBottom = input.y + HeightOnDialog(input);
+    const bool sameRow = label.y < inputBottom && label.y + label.cy > input.y;
+    const bool leftOf = sameRow && label.x + label.cx <= input.x && input.x - (label.x + label.cx) <= kLabelReach;
+    const bool above = label.y + label.cy <= input.y && input.y - (label.y + label.cy) <= kLabelReach &&
+                       label.x < input.x + input.cx && label.x + label.cx > input.x;
+    return leftOf || above;
+  });
+}
+
+// The templates no page of the sample model lays out, each laid out whole: every input control
+// has its label beside or above it.
+TEST_F(OcelresTest, EveryInputOfATemplateLaidOutWholeHasALabel) {
+  for (const WORD id : {122, 123, 163, 165, 166, 181, 182, 200, 288}) {
+    const dlgtest::DialogTemplateView view = Template(id);
+    for (const dlgtest::DialogItem& item : view.items) {
+      if (IsInput(item)) EXPECT_TRUE(HasLabel(item, view.items)) << "template " << id << " control " << item.id;
+    }
+  }
+}
+
 // The kind of button a button control is (its style's low four bits).
 uint32_t ButtonKind(const dlgtest::DialogItem& item) { return item.style & kButtonTypeMask; }
 
