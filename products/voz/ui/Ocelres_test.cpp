@@ -368,7 +368,7 @@ bool HasLabel(const dlgtest::DialogItem& input, const std::vector<dlgtest::Dialo
 // The templates no page of the sample model lays out, each laid out whole: every input control
 // has its label beside or above it.
 TEST_F(OcelresTest, EveryInputOfATemplateLaidOutWholeHasALabel) {
-  for (const WORD id : {122, 123, 163, 165, 166, 181, 182, 200, 288}) {
+  for (const WORD id : {122, 123, 125, 163, 165, 166, 181, 182, 200, 243, 245, 288, 917, 920, 930, 931}) {
     const dlgtest::DialogTemplateView view = Template(id);
     for (const dlgtest::DialogItem& item : view.items) {
       if (IsInput(item)) EXPECT_TRUE(HasLabel(item, view.items)) << "template " << id << " control " << item.id;
