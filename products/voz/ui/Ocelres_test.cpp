@@ -322,6 +322,15 @@ int HeightOnDialog(const dlgtest::DialogItem& item) {
   return IsAtom(item, kComboBox) ? std::min<int>(item.cy, kComboFieldHeight) : item.cy;
 }
 
+// The colour pads of the colour balance dialog: a ring, its disc on it and the knob on the disc are
+// drawn one over the other.
+bool StackedPad(WORD templateId, uint32_t a, uint32_t b) {
+  static const std::vector<std::set<uint32_t>> pads = {{1709, 1723, 1710}, {1713, 1712, 1714}, {1717, 1716, 1718}};
+  if (templateId != 188) return false;
+  return std::any_of(pads.begin(), pads.end(),
+                     [&](const std::set<uint32_t>& pad) { return pad.count(a) == 1 && pad.count(b) == 1; });
+}
+
 TEST_F(OcelresTest, ControlsStayInsideTheirTemplateWithoutOverlapping) {
   for (const TemplateRow& row : Templates()) {
     const dlgtest::DialogTemplateView view = Template(row.id);
@@ -338,7 +347,7 @@ TEST_F(OcelresTest, ControlsStayInsideTheirTemplateWithoutOverlapping) {
         const dlgtest::DialogItem& b = view.items[j];
         const bool apart =
             a.x + a.cx <= b.x || b.x + b.cx <= a.x || a.y + HeightOnDialog(a) <= b.y || b.y + HeightOnDialog(b) <= a.y;
-        EXPECT_TRUE(apart) << "overlaps control " << b.id;
+        EXPECT_TRUE(apart || StackedPad(row.id, a.id, b.id)) << "overlaps control " << b.id;
       }
     }
   }
@@ -368,7 +377,7 @@ bool HasLabel(const dlgtest::DialogItem& input, const std::vector<dlgtest::Dialo
 // The templates no page of the sample model lays out, each laid out whole: every input control
 // has its label beside or above it.
 TEST_F(OcelresTest, EveryInputOfATemplateLaidOutWholeHasALabel) {
-  for (const WORD id : {122, 123, 125, 163, 165, 166, 181, 182, 200, 243, 245, 288, 917, 920, 930, 931}) {
+  for (const WORD id : {122, 123, 125, 163, 165, 166, 181, 182, 188, 200, 243, 245, 288, 917, 920, 930, 931}) {
     const dlgtest::DialogTemplateView view = Template(id);
     for (const dlgtest::DialogItem& item : view.items) {
       if (IsInput(item)) EXPECT_TRUE(HasLabel(item, view.items)) << "template " << id << " control " << item.id;
