@@ -146,6 +146,8 @@ class CJobSettings {
   void PaperSizeFromForms(HANDLE hPrinter, LONG paperIndex, SIZEL* size);
   static void PaperSizeFromDevmode(const DEVMODEW* pDevmode, SIZEL* size);
   void OrientPaper(const DEVMODEW* pDevmode, SIZEL* size) const;
+  // The device's unprintable margins as the platform reports them, tenths of a millimetre.
+  RECTL HardwareMargins() const;
   void SurfaceExtent(LONG* width, LONG* height) const;
 
   std::unique_ptr<_TOemPdev, LocalFreeDeleter> m_poempdev;
