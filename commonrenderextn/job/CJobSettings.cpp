@@ -104,7 +104,24 @@ void CJobSettings::VInitPDEV(GDIINFO* pGdiInfo, const DRVENABLEDATA* pUnidrvEnab
     VInitGDIINFO(pGdiInfo);
   } else {
     ComputeOutputResolutionFromSurface();
+    if (m_mode.IsObject() && m_mode.IsPreviewPass()) ScaleSurfaceToPreview(pGdiInfo);
   }
+}
+
+void CJobSettings::ScaleSurfaceToPreview(GDIINFO* pGdiInfo) {
+  if (!pGdiInfo || !m_poempdev) return;
+  const ULONG preview = m_poempdev->m_dwPreviewResolution;
+  const ULONG across = pGdiInfo->ulLogPixelsX, along = pGdiInfo->ulLogPixelsY;
+  // Only ever fewer pixels: a preview finer than the device is drawn at the device's.
+  if (preview == 0 || across <= preview || along <= preview) return;
+  const auto x = [&](int64_t value) { return SaturatedLong((value * preview + across / 2) / across); };
+  const auto y = [&](int64_t value) { return SaturatedLong((value * preview + along / 2) / along); };
+  pGdiInfo->ulHorzRes = static_cast<ULONG>(std::max<LONG>(x(pGdiInfo->ulHorzRes), 1));
+  pGdiInfo->ulVertRes = static_cast<ULONG>(std::max<LONG>(y(pGdiInfo->ulVertRes), 1));
+  pGdiInfo->ptlPhysOffset = {x(pGdiInfo->ptlPhysOffset.x), y(pGdiInfo->ptlPhysOffset.y)};
+  pGdiInfo->szlPhysSize = {x(pGdiInfo->szlPhysSize.cx), y(pGdiInfo->szlPhysSize.cy)};
+  pGdiInfo->ulLogPixelsX = pGdiInfo->ulLogPixelsY = pGdiInfo->ulAspectX = pGdiInfo->ulAspectY = preview;
+  m_GdiInfo = *pGdiInfo;
 }
 
 void CJobSettings::SaveUnidrvHooks(const DRVENABLEDATA* pUnidrvEnableData) {
