@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,7 +116,70 @@ const Sequence kSequences[] = {
     {"FormsAddSaysWhatTheLimitsChangedOfASmallPaper",
      {"forms add P Tiny 10x20mm"},
      {"form Tiny stored:", "width 10.0 mm", "length 20.0 mm"}},
+    // Each quality chosen in the preferences prints its print mode: the resolution and the switches.
+    {"FastInThePreferences",
+     {"options P --set \"Print quality=Fast\"", "print $S/text-page.txt --printer P"},
+     {"@PJL SET RESOLUTION = 300\n", "@PJL SET MAXDETAIL = OFF\n", "@PJL SET EXTRAPASSES = OFF\n"}},
+    {"NormalInThePreferences",
+     {"options P --set \"Print quality=Normal\"", "print $S/text-page.txt --printer P"},
+     {"@PJL SET RESOLUTION = 600\n", "@PJL SET MAXDETAIL = OFF\n", "@PJL SET EXTRAPASSES = OFF\n"}},
+    {"BestInThePreferences",
+     {"options P --set \"Print quality=Best\"", "print $S/text-page.txt --printer P"},
+     {"@PJL SET RESOLUTION = 1200\n", "@PJL SET MAXDETAIL = OFF\n", "@PJL SET EXTRAPASSES = ON\n"}},
+    {"CustomInThePreferences",
+     {"options P --set \"Print quality=Custom\"", "print $S/text-page.txt --printer P"},
+     {"@PJL SET RESOLUTION = 600\n", "@PJL SET MAXDETAIL = OFF\n", "@PJL SET EXTRAPASSES = OFF\n"}},
+    {"MaximumDetailOnPhotoMediaInThePreferences",
+     {"options P --set \"Media type=Photo Gloss\" --set \"Print quality=Maximum detail\"",
+      "print $S/text-page.txt --printer P"},
+     {"@PJL SET RESOLUTION = 1200\n", "@PJL SET MEDIAID = \"6\"\n", "@PJL SET MAXDETAIL = ON\n"}},
+    {"QualityOnThePrintOverThePreferences",
+     {"options P --set \"Print quality=Best\"", "print $S/text-page.txt --printer P --quality Fast"},
+     {"@PJL SET RESOLUTION = 300\n", "@PJL SET EXTRAPASSES = OFF\n"}},
+    {"PreferencesQualityAfterAPrintThatChoseAnother",
+     {"options P --set \"Print quality=Best\"", "print $S/text-page.txt --printer P --quality Fast",
+      "print $S/text-page.txt --printer P"},
+     {"@PJL SET RESOLUTION = 1200\n", "@PJL SET EXTRAPASSES = ON\n"}},
+    // A choice the printer refuses after the medium changed back: exit 1, nothing printed, the
+    // blocking setting named.
+    {"MaximumDetailRefusedOnceThePaperIsPlainAgain",
+     {"options P --set \"Media type=Photo Gloss\"", "options P --set \"Media type=Plain Paper\"",
+      "!1 print $S/text-page.txt --printer P --quality \"Maximum detail\""},
+     {"Print quality: Maximum detail was refused: it is not available with Media type: Plain Paper",
+      "nothing was printed"}},
+    {"BorderlessRefusedOnceThePaperIsPlainAgain",
+     {"options P --set \"Media type=Photo Gloss\"", "options P --set \"Media type=Plain Paper\"",
+      "!1 print $S/text-page.txt --printer P --borderless"},
+     {"Borderless printing: On was refused: it is not available with Media type: Plain Paper", "nothing was printed"}},
+    {"VectorRefusedOnAFilePortInThePreferences",
+     {"printer add F --port FILE:", "!1 options F --set \"Print mode=Vector with raster\""},
+     {"Print mode: Vector with raster was refused: it is not available on the port FILE:"}},
+    {"VectorRefusedOnAFilePortOnThePrint",
+     {"printer add F --port FILE:", "options F --set \"Print quality=Best\"",
+      "!1 print $S/text-page.txt --printer F --mode vector"},
+     {"it is not available on the port FILE:", "nothing was printed"}},
+    {"ScaledWiderThanThePrinterAfterAFittingPrint",
+     {"print $S/text-page.txt --printer P --paper \"Arch E\" --scale 100",
+      "!1 print $S/text-page.txt --printer P --paper \"Arch E\" --scale 125"},
+     {"the printer's widest paper is 1117.6 mm (44.0 in)"}},
+    // A photo-only choice kept in the preferences while the medium goes back to plain paper.
+    {"MaximumDetailLeftWhenThePaperIsPlainAgain",
+     {"options P --set \"Media type=Photo Gloss\" --set \"Print quality=Maximum detail\"",
+      "options P --set \"Media type=Plain Paper\"", "print $S/text-page.txt --printer P"},
+     {"@PJL SET MAXDETAIL = OFF\n"}},
+    {"BorderlessLeftWhenThePaperIsPlainAgain",
+     {"options P --set \"Media type=Photo Gloss\" --set \"Borderless printing=On\"",
+      "options P --set \"Media type=Plain Paper\"", "print $S/text-page.txt --printer P"},
+     {"@PJL SET TOPMARGIN = 426\n"}},
 };
+
+// Rows that give something else today, each kept in the table and expected to differ until its
+// fault is mended. A listed row that starts to give what it expects fails, so that it leaves the list.
+//  The photo-only choices kept in the preferences: the preferences say Maximum detail stays and
+//  Borderless printing turns Off when the medium goes back to plain paper, and the job prints both
+//  photo choices (maximum detail on, no margins).
+const std::set<std::string> kRowsWithKnownFaults = {"MaximumDetailLeftWhenThePaperIsPlainAgain",
+                                                    "BorderlessLeftWhenThePaperIsPlainAgain"};
 
 // The command line's words.
 std::vector<std::string> Words(const std::string& line, const std::string& samples) {
@@ -188,7 +252,19 @@ TEST_P(CommandSequences, TheLastCommandGivesWhatTheSequenceLeft) {
     std::ostringstream out, err;
     const int code = VerbTable::Ocelctl().Dispatch(words, out, err);
     ASSERT_EQ(code, expectedCode) << line << "\n" << out.str() << err.str();
+    // A print that fails leaves no job: what it said is read instead.
+    if (code != kExitOk && !job.empty()) {
+      EXPECT_FALSE(std::ifstream(job).good()) << line << ": a job was written";
+      job.clear();
+    }
     reading = job.empty() ? out.str() + err.str() : JobHeader(job);
+  }
+  bool holds = true;
+  for (const std::string& text : row.expected) holds = holds && Has(reading, text);
+  for (const std::string& text : row.absent) holds = holds && !Has(reading, text);
+  if (kRowsWithKnownFaults.count(row.name) != 0) {
+    EXPECT_FALSE(holds) << row.name << " gives what it expects now; take it out of the rows with known faults";
+    return;
   }
   for (const std::string& text : row.expected) EXPECT_TRUE(Has(reading, text)) << text << "\nin:\n" << reading;
   for (const std::string& text : row.absent) EXPECT_FALSE(Has(reading, text)) << text << "\nin:\n" << reading;
