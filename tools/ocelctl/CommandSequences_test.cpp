@@ -30,7 +30,7 @@ using verbtest::Has;
 //    texts of its output and error streams.
 //  absent: none of these may be there.
 struct Sequence {
-  const char* name;
+  std::string name;
   std::vector<std::string> commands;
   std::vector<std::string> expected;
   std::vector<std::string> absent = {};
@@ -43,6 +43,14 @@ const std::string kLetterPaper = "@PJL SET PAPERLENGTH = 7922\n@PJL SET PAPERWID
 const std::string kA4Paper = "@PJL SET PAPERLENGTH = 8421\n@PJL SET PAPERWIDTH = 5954";
 // 914 x 3000 mm.
 const std::string kBannerPaper = "@PJL SET PAPERLENGTH = 85041\n@PJL SET PAPERWIDTH = 25910";
+
+// A quality chosen in the preferences, then a print: the print mode's resolution and its passes.
+Sequence QualityInThePreferences(const char* quality, const std::string& resolution, const std::string& extraPasses) {
+  return {std::string(quality) + "InThePreferences",
+          {"options P --set \"Print quality=" + std::string(quality) + "\"", "print $S/text-page.txt --printer P"},
+          {"@PJL SET RESOLUTION = " + resolution + "\n", "@PJL SET MAXDETAIL = OFF\n",
+           "@PJL SET EXTRAPASSES = " + extraPasses + "\n"}};
+}
 
 const Sequence kSequences[] = {
     // A form chosen, then a standard paper: the standard paper is printed.
@@ -117,18 +125,10 @@ const Sequence kSequences[] = {
      {"forms add P Tiny 10x20mm"},
      {"form Tiny stored:", "width 10.0 mm", "length 20.0 mm"}},
     // Each quality chosen in the preferences prints its print mode: the resolution and the switches.
-    {"FastInThePreferences",
-     {"options P --set \"Print quality=Fast\"", "print $S/text-page.txt --printer P"},
-     {"@PJL SET RESOLUTION = 300\n", "@PJL SET MAXDETAIL = OFF\n", "@PJL SET EXTRAPASSES = OFF\n"}},
-    {"NormalInThePreferences",
-     {"options P --set \"Print quality=Normal\"", "print $S/text-page.txt --printer P"},
-     {"@PJL SET RESOLUTION = 600\n", "@PJL SET MAXDETAIL = OFF\n", "@PJL SET EXTRAPASSES = OFF\n"}},
-    {"BestInThePreferences",
-     {"options P --set \"Print quality=Best\"", "print $S/text-page.txt --printer P"},
-     {"@PJL SET RESOLUTION = 1200\n", "@PJL SET MAXDETAIL = OFF\n", "@PJL SET EXTRAPASSES = ON\n"}},
-    {"CustomInThePreferences",
-     {"options P --set \"Print quality=Custom\"", "print $S/text-page.txt --printer P"},
-     {"@PJL SET RESOLUTION = 600\n", "@PJL SET MAXDETAIL = OFF\n", "@PJL SET EXTRAPASSES = OFF\n"}},
+    QualityInThePreferences("Fast", "300", "OFF"),
+    QualityInThePreferences("Normal", "600", "OFF"),
+    QualityInThePreferences("Best", "1200", "ON"),
+    QualityInThePreferences("Custom", "600", "OFF"),
     {"MaximumDetailOnPhotoMediaInThePreferences",
      {"options P --set \"Media type=Photo Gloss\" --set \"Print quality=Maximum detail\"",
       "print $S/text-page.txt --printer P"},
@@ -271,6 +271,6 @@ TEST_P(CommandSequences, TheLastCommandGivesWhatTheSequenceLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandSequences, ::testing::ValuesIn(kSequences),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
