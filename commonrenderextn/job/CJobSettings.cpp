@@ -104,7 +104,24 @@ void CJobSettings::VInitPDEV(GDIINFO* pGdiInfo, const DRVENABLEDATA* pUnidrvEnab
     VInitGDIINFO(pGdiInfo);
   } else {
     ComputeOutputResolutionFromSurface();
+    if (m_mode.IsObject() && m_mode.IsPreviewPass()) ScaleSurfaceToPreview(pGdiInfo);
   }
+}
+
+void CJobSettings::ScaleSurfaceToPreview(GDIINFO* pGdiInfo) {
+  if (!pGdiInfo || !m_poempdev) return;
+  const ULONG preview = m_poempdev->m_dwPreviewResolution;
+  const ULONG across = pGdiInfo->ulLogPixelsX, along = pGdiInfo->ulLogPixelsY;
+  // Only ever fewer pixels: a preview finer than the device is drawn at the device's.
+  if (preview == 0 || across <= preview || along <= preview) return;
+  const auto x = [&](int64_t value) { return SaturatedLong((value * preview + across / 2) / across); };
+  const auto y = [&](int64_t value) { return SaturatedLong((value * preview + along / 2) / along); };
+  pGdiInfo->ulHorzRes = static_cast<ULONG>(std::max<LONG>(x(pGdiInfo->ulHorzRes), 1));
+  pGdiInfo->ulVertRes = static_cast<ULONG>(std::max<LONG>(y(pGdiInfo->ulVertRes), 1));
+  pGdiInfo->ptlPhysOffset = {x(pGdiInfo->ptlPhysOffset.x), y(pGdiInfo->ptlPhysOffset.y)};
+  pGdiInfo->szlPhysSize = {x(pGdiInfo->szlPhysSize.cx), y(pGdiInfo->szlPhysSize.cy)};
+  pGdiInfo->ulLogPixelsX = pGdiInfo->ulLogPixelsY = pGdiInfo->ulAspectX = pGdiInfo->ulAspectY = preview;
+  m_GdiInfo = *pGdiInfo;
 }
 
 void CJobSettings::SaveUnidrvHooks(const DRVENABLEDATA* pUnidrvEnableData) {
@@ -296,6 +313,12 @@ void CJobSettings::VInitGDIINFO(GDIINFO* pGdiInfo) {
   pGdiInfo->denStyleStep = output / 25;
   pGdiInfo->ptlPhysOffset = {reduced(m_pPageGeometry->lLeftMargin), reduced(m_pPageGeometry->lTopMargin)};
   pGdiInfo->szlPhysSize = {reduced(m_pPageGeometry->lPageWidth), reduced(m_pPageGeometry->lPageHeight)};
+  // A page fitted onto another paper is drawn whole: the surface is the page, its corner the
+  // paper's.
+  if (scaleType == kScaleTypeOtherPaper && m_pPageGeometry->lHasHardwareMargins) {
+    pGdiInfo->ptlPhysOffset = {0, 0};
+    pGdiInfo->szlPhysSize = {reduced(summary.lScaledPrintableWidth), reduced(summary.lScaledPrintableHeight)};
+  }
   m_GdiInfo = *pGdiInfo;
 }
 
@@ -387,6 +410,10 @@ void CJobSettings::CalculateScalingFactor(DWORD scaleType, LONG* xFactor, LONG* 
   OrientPaper(devmode, &source);
   OrientPaper(devmode, &target);
   if (source.cx == 0 || source.cy == 0) return;
+  // The page goes inside the target's printable area, not to its edges.
+  const RECTL margins = HardwareMargins();
+  target.cx = std::max<LONG>(SaturatedLong(int64_t{target.cx} - margins.left - margins.right), 1);
+  target.cy = std::max<LONG>(SaturatedLong(int64_t{target.cy} - margins.top - margins.bottom), 1);
   // The largest factor that keeps the source inside the target, but not below the lower limit.
   const auto fit = [](LONG sourceSide, LONG targetSide, DWORD lowerLimit) {
     LONG factor = MulDiv(targetSide, kUnscaled, sourceSide);
@@ -397,6 +424,14 @@ void CJobSettings::CalculateScalingFactor(DWORD scaleType, LONG* xFactor, LONG* 
   };
   *xFactor = fit(source.cx, target.cx, record.m_dwDword326);
   *yFactor = fit(source.cy, target.cy, record.m_dwDword327);
+}
+
+RECTL CJobSettings::HardwareMargins() const {
+  const LONG xres = OrDefaultResolution(m_GdiInfo.ulLogPixelsX);
+  const LONG yres = OrDefaultResolution(m_GdiInfo.ulLogPixelsY);
+  return {PixelsToTenths(m_GdiInfo.ptlPhysOffset.x, xres), PixelsToTenths(m_GdiInfo.ptlPhysOffset.y, yres),
+          PixelsToTenths(int64_t{m_GdiInfo.szlPhysSize.cx} - m_GdiInfo.ulHorzRes - m_GdiInfo.ptlPhysOffset.x, xres),
+          PixelsToTenths(int64_t{m_GdiInfo.szlPhysSize.cy} - m_GdiInfo.ulVertRes - m_GdiInfo.ptlPhysOffset.y, yres)};
 }
 
 void CJobSettings::PaperSizeFromDevmode(const DEVMODEW* pDevmode, SIZEL* size) {
@@ -465,15 +500,8 @@ DWORD CJobSettings::ComputePageGeometry(WORD paperIndex, const TGeometrySummary&
   const bool otherTarget = scaleType == kScaleTypeCentred || scaleType == kScaleTypeOtherPaper;
   const LONG targetIndex = otherTarget ? static_cast<LONG>(m_poempdev->m_dwPaperSizeId & 0xFFFF) : paperIndex;
 
-  // The device's unprintable margins, tenths of a millimetre.
-  const LONG xres = OrDefaultResolution(m_GdiInfo.ulLogPixelsX);
-  const LONG yres = OrDefaultResolution(m_GdiInfo.ulLogPixelsY);
-  LONG left = PixelsToTenths(m_GdiInfo.ptlPhysOffset.x, xres);
-  LONG top = PixelsToTenths(m_GdiInfo.ptlPhysOffset.y, yres);
-  LONG right =
-      PixelsToTenths(int64_t{m_GdiInfo.szlPhysSize.cx} - m_GdiInfo.ulHorzRes - m_GdiInfo.ptlPhysOffset.x, xres);
-  LONG bottom =
-      PixelsToTenths(int64_t{m_GdiInfo.szlPhysSize.cy} - m_GdiInfo.ulVertRes - m_GdiInfo.ptlPhysOffset.y, yres);
+  const RECTL margins = HardwareMargins();
+  LONG left = margins.left, top = margins.top, right = margins.right, bottom = margins.bottom;
 
   SIZEL source = {};
   SIZEL target = {};
@@ -513,12 +541,16 @@ DWORD CJobSettings::ComputePageGeometry(WORD paperIndex, const TGeometrySummary&
   } else {
     const LONG horizontalMargins = SaturatedLong(int64_t{left} + right);
     const LONG verticalMargins = SaturatedLong(int64_t{top} + bottom);
-    factoredWidth -= horizontalMargins;
     target.cx -= horizontalMargins;
-    scaledWidth = std::max(scaledWidth - horizontalMargins, LONG{1});
-    factoredHeight -= verticalMargins;
     target.cy -= verticalMargins;
-    scaledHeight = std::max(scaledHeight - verticalMargins, LONG{1});
+    // A page fitted onto another paper was fitted inside its printable area: the margins cut
+    // nothing of it.
+    if (scaleType != kScaleTypeOtherPaper) {
+      factoredWidth -= horizontalMargins;
+      scaledWidth = std::max(scaledWidth - horizontalMargins, LONG{1});
+      factoredHeight -= verticalMargins;
+      scaledHeight = std::max(scaledHeight - verticalMargins, LONG{1});
+    }
   }
   const LONG dpi = summary.lInputResolution;
   const auto px = [dpi](LONG tenths) { return TenthsToPixels(tenths, dpi); };
