@@ -11,6 +11,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/settings/SettingsKeyCatalogue.h"
+#include "common/settings/SettingsValueCodes.h"
 #include "filterui/FilterDevmode.h"
 
 namespace {
@@ -24,7 +25,6 @@ constexpr DWORD kKeyPaperSource = 20;            // Enum: 2 when the paper comes
 constexpr DWORD kKeyCopiesByApplication = 23;    // Enum
 constexpr DWORD kKeyCollate = EKeyBool_Collate;  // Bool: the user's collate
 constexpr LONG kPaperFromSettings = 2;
-constexpr LONG kSendJobAsBitmap = 2;
 constexpr WORD kYes = 1;
 constexpr WORD kNo = 2;
 constexpr size_t kOffsetTag = 220;

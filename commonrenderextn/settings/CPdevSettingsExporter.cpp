@@ -8,6 +8,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/settings/ITarnuSettingsManager.h"
+#include "common/settings/SettingsValueCodes.h"
 #include "commonrenderextn/settings/PdevKeyReads.h"
 
 namespace {
@@ -144,8 +145,10 @@ constexpr StringField kStringFields[] = {
 
 constexpr DWORD kData2Key = 2;
 
-// Input sources 257 (automatic) and 400-405 (the rolls).
-bool IsRollOrAutoSource(DWORD source) { return source == 257 || (source >= 400 && source <= 405); }
+// The automatic input and the rolls.
+bool IsRollOrAutoSource(DWORD source) {
+  return source == kSourceAutomatic || (source >= kSourceFirstRoll && source <= kSourceLastRoll);
+}
 
 template <typename Field, size_t N>
 const Field* FindField(const Field (&fields)[N], DWORD key) {
