@@ -6,6 +6,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/job/CJobSettings.h"
+#include "commonrenderextn/settings/JobMode.h"
 #include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
@@ -68,7 +69,7 @@ void CPrintProcessorEscapes::PutPrivateDevmodeData(const _TOemPdev* record, _TRe
   data->dwAlwaysOne = 1;
   data->dwRotationOption = record->m_dwDword361;
   data->dwPreviewResolution = record->m_dwPreviewResolution;
-  data->dwBitmapMode = record->m_bSleekMode == 1 ? 1 : 0;
+  data->dwBitmapMode = JobMode::Of(*record).IsBanded() ? 1 : 0;
   data->bMirror = record->m_bMirror;
   data->bBool45 = record->m_bBool45;
   data->bBool46 = record->m_bBool46;
@@ -83,8 +84,8 @@ void CPrintProcessorEscapes::FillJobData(const _TOemPdev& record, DWORD rotation
   data->bPrintingOrderSupported = record.m_bPrintingOrderSupported;
   data->dwRotationAnswer = rotationAnswer;
   data->dwRotationCode = rotationCode;
-  const bool sleek = record.m_bSleekMode == 1;
-  data->dwSleekMode = sleek ? 1 : 0;
+  const JobMode mode = JobMode::Of(record);
+  data->dwSleekMode = mode.IsBanded() ? 1 : 0;
   data->dwRotatedScaleMode = rotationCode == CJobSettings::Rotation270 ? record.m_eScaleMode : 1;
   data->dwPaperWidthMicrons = record.m_dwPaperWidthMicrons;
   data->dwPaperHeightMicrons = record.m_dwPaperHeightMicrons;
@@ -101,11 +102,11 @@ void CPrintProcessorEscapes::FillJobData(const _TOemPdev& record, DWORD rotation
   CopyFieldText(data->wszData2Second, block.wszSecond);
   CopyRecordText(data->wszMarginLayout, record.m_wszMarginLayout);
 
-  if (sleek) {
+  if (mode.IsBanded()) {
     data->dwBitmapMode = 1;
     return;
   }
-  if (!record.m_bPreviewPassEnabled || record.m_bRenderPass == 1) {
+  if (!mode.IsPreviewPass()) {
     data->dwScalingPercentage = 100;
     data->dwScaleMode = 1;
     data->dwPaperSizeId = record.m_dwPaperSizeId;

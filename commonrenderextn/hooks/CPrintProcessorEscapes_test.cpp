@@ -150,6 +150,9 @@ TEST(CPrintProcessorEscapesTest, ObjectModeOverrideSleekModeAndRotationChangeThe
       {"no preview overrides", 0, 0, 0, 6, {{8, 1}, {16, 1}, {24, 100}, {868, 0}}},
       {"sleek mode", 1, 1, 1, 6, {{52, 1}, {1988, 1}}},
       {"rotation 90 keeps scale mode 1", 0, 1, 0, 3, {{2020, 3}, {2028, 1}}},
+      // Any set flag counts, as for the pass the job plays.
+      {"render pass 2 overrides", 2, 1, 0, 6, {{8, 1}, {16, 1}, {24, 100}}},
+      {"sleek mode 2", 1, 1, 2, 6, {{52, 1}, {1988, 1}}},
   };
   for (const Case& c : cases) {
     _TOemPdev record = Record();
