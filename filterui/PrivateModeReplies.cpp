@@ -116,7 +116,7 @@ std::optional<std::vector<Entry>> QueryList(IFilterPaperQuery& papers, WORD capa
 struct TSummarySettings {
   bool fCollate = false;
   LONG lCopiesByApplication = 0;
-  LONG lSendJobAsBitmap = kSendJobAsBitmap;
+  LONG lSendJobAsBitmap = kSendJobAsBitmapPreset;
   bool fSendJobAsBitmapRead = false;
 };
 
@@ -219,7 +219,8 @@ LONG VFillXMODE(PDOCUMENTPROPERTYHEADER pDPHdr, ITarnuSettingsManager* pSettings
 
   const TSummarySettings settings = ReadSummarySettings(pSettings);
   const bool collate = settings.fCollate && !(settings.lCopiesByApplication != 1 && dmIn.dmCopies > 1);
-  const bool bitmap = !settings.fSendJobAsBitmapRead || settings.lSendJobAsBitmap == kSendJobAsBitmap;
+  // A choice that cannot be read asks for bitmaps here.
+  const bool bitmap = !settings.fSendJobAsBitmapRead || SendsJobAsBitmap(settings.lSendJobAsBitmap);
   Put<WORD>(reply, kOffsetOversize, oversize ? kYes : kNo);
   Put<WORD>(reply, kOffsetCollate, collate ? kYes : kNo);
   Put<WORD>(reply, kOffsetBitmap, bitmap ? kYes : kNo);

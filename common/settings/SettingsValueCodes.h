@@ -31,6 +31,10 @@ enum SettingsSendJobAsBitmap : LONG {
   kSendJobAsBitmapPreset = 3,
 };
 
+// Whether a job whose settings hold this send-as-bitmap choice goes to the printer as bitmaps:
+// only the objects choice asks for object (vector) printing. What a failed read means is the
+// caller's to say.
+constexpr bool SendsJobAsBitmap(LONG choice) { return choice != kSendJobAsObjects; }
 
 // EKeyDword_PaperSourceOption: the paper-source options, which double as the bin numbers.
 enum SettingsPaperSource : DWORD {

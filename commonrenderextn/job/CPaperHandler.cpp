@@ -182,10 +182,10 @@ bool CPaperHandler::IsQXGL2ObjetMode(CCrZoruSettingsManager* pCRZoruSettingsMana
   static constexpr LPCWSTR where = u"CPaperHandler::IsQXGL2ObjetMode";
   return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!pCRZoruSettingsManager) return false;
-    LONG pdl = 4;
-    LONG mode = 3;
+    LONG pdl = kPdlPcl3;
+    LONG choice = kSendJobAsBitmapPreset;
     return pCRZoruSettingsManager->GetEnum(EKeyEnum_SdPdlType, &pdl) && pdl == kPdlQxGl2 &&
-           pCRZoruSettingsManager->GetEnum(EKeyEnum_LfSendJobAsBitmap, &mode) && mode == kSendJobAsObjects;
+           pCRZoruSettingsManager->GetEnum(EKeyEnum_LfSendJobAsBitmap, &choice) && !SendsJobAsBitmap(choice);
   });
 }
 

@@ -241,13 +241,11 @@ bool CCrPdevSettingsExporter::RefreshEnum(DWORD key) {
         m_poempdev->m_eOrientation = static_cast<DWORD>(ReadEnumOr(m_pManager, key, 1));
         return true;
       case EKeyEnum_LfSendJobAsBitmap: {
-        LONG mode = kSendJobAsBitmapPreset;
+        LONG choice = kSendJobAsBitmapPreset;
         const bool pcl3 = IsPcl3GuiLanguage(m_poempdev->m_ePdlType);
-        if (m_pManager->GetEnum(key, &mode)) {
-          m_poempdev->m_bSleekMode = mode == kSendJobAsObjects ? FALSE : TRUE;
-        } else {
-          m_poempdev->m_bSleekMode = pcl3 ? TRUE : FALSE;
-        }
+        // An unreadable choice leaves every language but the PCL3 ones to object printing.
+        const bool bitmap = m_pManager->GetEnum(key, &choice) ? SendsJobAsBitmap(choice) : pcl3;
+        m_poempdev->m_bSleekMode = bitmap ? TRUE : FALSE;
         // The PCL3 languages print only as bitmaps: their device places no picture sent as an object.
         if (pcl3 && !m_poempdev->m_bSleekMode) {
           ZLogMessage(LogLevel::Warning, where, __LINE__, u"PCL3GUI is sent as bitmaps, not as objects");
