@@ -132,7 +132,7 @@ bool CCrPdevSettingsExporter::RefreshBool(DWORD key) {
         m_poempdev->m_bInputSourceMargins = ReadBoolOr(m_pManager, key, FALSE);
         return RefreshInputSourceMargins();
       case kBool14:
-        m_poempdev->m_bBool14 = ReadBoolOr(m_pManager, key, FALSE);
+        m_poempdev->m_bBorderless = ReadBoolOr(m_pManager, key, FALSE);
         return true;
       case kBoolRollWidthAutoRotate:
         m_poempdev->m_bRollWidthAutoRotate = ReadBoolOr(m_pManager, key, FALSE);
@@ -204,14 +204,15 @@ bool CCrPdevSettingsExporter::RefreshDword(DWORD key) {
       case kDword319: {
         const unsigned long long microns =
             static_cast<unsigned long long>(ReadDwordOr(m_pManager, key, 0)) * kDword319Factor;
-        m_poempdev->m_dwDword319Microns = static_cast<DWORD>(std::min<unsigned long long>(microns, 0xFFFFFFFFull));
+        m_poempdev->m_dwProductDataKey5Microns =
+            static_cast<DWORD>(std::min<unsigned long long>(microns, 0xFFFFFFFFull));
         return true;
       }
       case kDword326:
-        m_poempdev->m_dwDword326 = ReadDwordOr(m_pManager, key, 2100);
+        m_poempdev->m_dwMinScaledWidth = ReadDwordOr(m_pManager, key, 2100);
         return true;
       case kDword327:
-        m_poempdev->m_dwDword327 = ReadDwordOr(m_pManager, key, 2100);
+        m_poempdev->m_dwMinScaledHeight = ReadDwordOr(m_pManager, key, 2100);
         return true;
       case kDwordDevmodePaperSize:
         m_poempdev->m_wDevmodePaperSize = static_cast<WORD>(ReadDwordOr(m_pManager, key, 1) & 0xFFFF);

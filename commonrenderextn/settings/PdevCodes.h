@@ -32,7 +32,7 @@ enum PdevPageOrientation : DWORD {
   kOrientationLandscape = 2,
 };
 
-// m_dwDword361, the rotation option: 1-3 and 5 let auto-rotate decide.
+// m_dwRotationOption, the rotation option: 1-3 and 5 let auto-rotate decide.
 enum PdevRotationOption : DWORD {
   kRotationOptionNone = 1,
   kRotationOptionAutomatic = 2,
@@ -48,7 +48,7 @@ enum PdevCopiesMode : DWORD {
   kCopiesByPageLanguage = 2,  // the page language replicates the page
 };
 
-// m_eEnum16, the print environment taken from the spooler's job at StartDoc: 0 until then.
+// m_ePrintEnvironment, the print environment taken from the spooler's job at StartDoc: 0 until then.
 enum PdevPrintEnvironment : DWORD {
   kPrintEnvironmentRaw = 1,
   kPrintEnvironmentRenderedBySpooler = 2,
