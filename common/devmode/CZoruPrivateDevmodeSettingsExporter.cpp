@@ -21,9 +21,6 @@ constexpr LPCWSTR REFRESH_ALL_NAME = u"CZoruPrivateDevmodeSettingsExporter::Refr
 constexpr LPCWSTR CREATE_NAME = u"CZoruPrivateDevmodeSettingsExporter::CreatePrivateDevmodeDatabase";
 
 constexpr TPrivateDmGeometry DEFAULT_GEOMETRY = {300, 300, 5000, 5000, 205900, 269400, 215900, 279400, false, 0};
-constexpr DWORD MARGIN_TURN_DEPENDS_ON_SOURCE = 5;
-constexpr DWORD MARGIN_TURN = 3;
-constexpr DWORD MARGIN_TURN_ALWAYS = 6;
 
 // Page length minus two margins, never below zero.
 DWORD PrintableLength(DWORD dwPage, DWORD dwMarginA, DWORD dwMarginB) {
@@ -302,7 +299,7 @@ bool CZoruPrivateDevmodeSettingsExporter::ReadGeometry(TPrivateDmGeometry* ptGeo
   // Page size in the page's orientation.
   DWORD dwPageWidth = dwWidth;
   DWORD dwPageHeight = dwHeight;
-  if (lOrientation == ORIENTATION_LANDSCAPE && lPdlType != static_cast<LONG>(kPdlPostScript)) {
+  if (lOrientation == static_cast<LONG>(kOrientationLandscape) && lPdlType != static_cast<LONG>(kPdlPostScript)) {
     dwPageWidth = dwHeight;
     dwPageHeight = dwWidth;
   }
@@ -314,13 +311,13 @@ bool CZoruPrivateDevmodeSettingsExporter::ReadGeometry(TPrivateDmGeometry* ptGeo
       (m_ptPrivateDm->dwFlags & PRIVATEDM_FLAG_KEEP_MARGINS) == 0 &&
       m_pManager->GetDword(EKeyDword_PaperSourceOption, &dwSource, false)) {
     if (dwPageHeight < dwPageWidth) {
-      if (dwTurn == MARGIN_TURN_DEPENDS_ON_SOURCE) {
-        if (dwSource == kSourceAutomatic || dwSource == kSourceTray) dwTurn = MARGIN_TURN;
+      if (dwTurn == kRotationOptionBySource) {
+        if (dwSource == kSourceAutomatic || dwSource == kSourceTray) dwTurn = kRotationOption90;
       } else if (dwSource == kSourceTray) {
-        dwTurn = MARGIN_TURN;
+        dwTurn = kRotationOption90;
       }
     }
-    if (dwTurn == MARGIN_TURN || dwTurn == MARGIN_TURN_ALWAYS) std::swap(dwLeft, dwBottom);
+    if (dwTurn == kRotationOption90 || dwTurn == kRotationOption270) std::swap(dwLeft, dwBottom);
   }
 
   ptGeometry->dwHorzResolution = dwResolution;

@@ -1,6 +1,7 @@
 // The coded values some settings keys carry, named once for every library that reads or writes
 // them: the page-description language (Enum 14), the paper sources (Dword 3, the options of the
-// paper-source feature), the send-as-bitmap choice (Enum 17) and the colour modes. The codes are
+// paper-source feature), the send-as-bitmap choice (Enum 17), the colour modes, the orientation
+// (Enum 1), the scale mode (Enum 20), the copies mode (Enum 23) and the rotation option (Dword 361). The codes are
 // unscoped enumerations of the width their keys and the private records store, so they compare
 // with a value as it was read and store into a field without a cast.
 #pragma once
@@ -51,4 +52,33 @@ enum SettingsColorMode : DWORD {
   kColorModeTrueBlack = 2,
   kColorModeGrayscale = 3,
   kColorModeBlackAndWhite = 4,
+};
+
+// EKeyEnum_UiOrientation.
+enum SettingsOrientation : DWORD {
+  kOrientationPortrait = 1,
+  kOrientationLandscape = 2,
+};
+
+// Enum 20, the scale mode: fitting to the media prints on the paper the settings hold.
+enum SettingsScaleMode : DWORD {
+  kScaleModeFitToMedia = 2,
+};
+
+// Enum 23: who makes the copies.
+enum SettingsCopiesMode : DWORD {
+  kCopiesByJobLanguage = 1,   // the job header's COPIES
+  kCopiesByPageLanguage = 2,  // the page language replicates the page
+};
+
+// EKeyDword_Feature4311Option, the rotation option: 1-3 and 5 let auto-rotate decide; 3 and 6 turn
+// the left and bottom margins of the private devmode, 5 on a wide page from the automatic input or
+// the tray.
+enum SettingsRotationOption : DWORD {
+  kRotationOptionNone = 1,
+  kRotationOptionAutomatic = 2,
+  kRotationOption90 = 3,
+  kRotationOption180 = 4,
+  kRotationOptionBySource = 5,
+  kRotationOption270 = 6,
 };

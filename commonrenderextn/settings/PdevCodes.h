@@ -1,18 +1,13 @@
 // The coded values of the private PDEV record's fields, named once for the whole plug-in; the
-// codes the record copies from the settings (language, paper source, send-as-bitmap choice, colour
-// mode) are the settings' own. The record's fields keep the width its layout fixes, so each set of
-// codes is an unscoped enumeration of that width: it compares with the field as it stands and
-// stores into it without a cast.
+// codes the record copies from the settings (language, paper source, send-as-bitmap choice, colour,
+// scale and copies modes, orientation, rotation option) are the settings' own. The record's fields keep the width its
+// layout fixes, so each set of codes is an unscoped enumeration of that width: it compares with the field as it stands
+// and stores into it without a cast.
 #pragma once
 
 #include <windows.h>
 
 #include "common/settings/SettingsValueCodes.h"
-
-// m_eScaleMode.
-enum PdevScaleMode : DWORD {
-  kScaleModeFitToMedia = 2,
-};
 
 // m_ePaperCategory: the roll categories.
 enum PdevPaperCategory : LONG {
@@ -24,28 +19,6 @@ enum PdevPaperCategory : LONG {
 enum PdevBandDirection : DWORD {
   kBandsHorizontal = 1,
   kBandsVertical = 2,
-};
-
-// m_eOrientation.
-enum PdevPageOrientation : DWORD {
-  kOrientationPortrait = 1,
-  kOrientationLandscape = 2,
-};
-
-// m_dwRotationOption, the rotation option: 1-3 and 5 let auto-rotate decide.
-enum PdevRotationOption : DWORD {
-  kRotationOptionNone = 1,
-  kRotationOptionAutomatic = 2,
-  kRotationOption90 = 3,
-  kRotationOption180 = 4,
-  kRotationOptionBySource = 5,
-  kRotationOption270 = 6,
-};
-
-// m_eCopiesMode: who makes the copies.
-enum PdevCopiesMode : DWORD {
-  kCopiesByJobLanguage = 1,   // the job header's COPIES
-  kCopiesByPageLanguage = 2,  // the page language replicates the page
 };
 
 // m_ePrintEnvironment, the print environment taken from the spooler's job at StartDoc: 0 until then.
