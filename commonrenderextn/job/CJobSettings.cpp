@@ -91,7 +91,7 @@ void CJobSettings::VInitPDEV(GDIINFO* pGdiInfo, const DRVENABLEDATA* pUnidrvEnab
     _TOemPdev& record = *m_poempdev;
     record.m_dwPageCount = 0;
     record.m_dwFirstPageFlag = 1;
-    record.m_eEnum16 = 0;
+    record.m_ePrintEnvironment = 0;
     record.m_dwJobState = 0;
     record.m_dwPageBandCount = 0;
     record.m_pOEMHelp = m_pOEMHelp;
@@ -422,8 +422,8 @@ void CJobSettings::CalculateScalingFactor(DWORD scaleType, LONG* xFactor, LONG* 
     if (scaledSource() < int64_t{lowerLimit} * 1000) ++factor;
     return factor;
   };
-  *xFactor = fit(source.cx, target.cx, record.m_dwDword326);
-  *yFactor = fit(source.cy, target.cy, record.m_dwDword327);
+  *xFactor = fit(source.cx, target.cx, record.m_dwMinScaledWidth);
+  *yFactor = fit(source.cy, target.cy, record.m_dwMinScaledHeight);
 }
 
 RECTL CJobSettings::HardwareMargins() const {
@@ -586,7 +586,7 @@ DWORD CJobSettings::QueryRotation(DWORD* rotationCode) {
   const bool postScript = record.m_ePdlType == kPdlPostScript;
   const DWORD ruleB = m_mode.IsPreviewPass() ? RotatedByDevice : RotatedByRenderer;
   const DWORD ruleA = m_mode.IsBanded() ? RotatedByDevice : ruleB;
-  switch (record.m_dwDword361) {
+  switch (record.m_dwRotationOption) {
     case kRotationOptionNone:
     case kRotationOptionAutomatic:
     case kRotationOption90:
@@ -595,7 +595,7 @@ DWORD CJobSettings::QueryRotation(DWORD* rotationCode) {
         *rotationCode = Rotation90;
         return RotatedByRenderer;
       }
-      if (record.m_dwDword361 != kRotationOption90 && !TurnedByAutoRotate()) return 0;
+      if (record.m_dwRotationOption != kRotationOption90 && !TurnedByAutoRotate()) return 0;
       *rotationCode = Rotation90;
       return postScript ? RotatedByDevice : ruleA;
     case kRotationOption180:
@@ -727,7 +727,7 @@ bool CJobSettings::isNotFirstPageWithRMBPEnabled() {
     return false;
   }
   const _TOemPdev& record = *m_poempdev;
-  const DWORD pagesPerCopy = record.m_dwEscape3883Value;
+  const DWORD pagesPerCopy = record.m_dwPagesPerCopy;
   bool following = false;
   if (record.m_bRawSpooling || pagesPerCopy == 0) {
     following = record.m_dwPageCount != 1 && !record.m_dwFirstPageFlag;
@@ -743,8 +743,8 @@ bool CJobSettings::isLastPageInCopiesWithRMBPEnabled() {
     return false;
   }
   const _TOemPdev& record = *m_poempdev;
-  return record.m_dwEscape3883Value != 0 && record.m_bRemoveMarginBWPages &&
-         record.m_dwPageCount % record.m_dwEscape3883Value == 0;
+  return record.m_dwPagesPerCopy != 0 && record.m_bRemoveMarginBWPages &&
+         record.m_dwPageCount % record.m_dwPagesPerCopy == 0;
 }
 
 void CJobSettings::SetOrderedDriverCmds(std::unique_ptr<COrderedDriverCmds> commands) {
@@ -761,9 +761,9 @@ void CJobSettings::VResetSettings(const CJobSettings* pOldSettings) {
   record.m_bRenderPass = old.m_bRenderPass;
   record.m_bPreviewPassEnabled = old.m_bPreviewPassEnabled;
   record.m_dwPreviewResolution = old.m_dwPreviewResolution;
-  record.m_eEnum15 = old.m_eEnum15;
-  record.m_eEnum16 = old.m_eEnum16;
-  record.m_dwEscape3883Value = old.m_dwEscape3883Value;
+  record.m_eJobHeaderInfo = old.m_eJobHeaderInfo;
+  record.m_ePrintEnvironment = old.m_ePrintEnvironment;
+  record.m_dwPagesPerCopy = old.m_dwPagesPerCopy;
   DecideMode();
   HRESULT result = QXStr::QXWcsCpy(record.m_wszDocumentName, OEMPDEV_DOCUMENT_NAME_CHARS, old.m_wszDocumentName);
   if (FAILED(result)) ZLogMessage(LogLevel::Error, where, __LINE__, u"QXWcsCpy Failure %d", result);

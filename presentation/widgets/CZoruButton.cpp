@@ -1,7 +1,7 @@
 #include "presentation/widgets/CZoruButton.h"
 
 #include "presentation/widgets/IZoruWidgetOwner.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 CZoruButton::CZoruButton(CZoruWidgetInfo& info) : CZoruWidget(info), m_endControl(info.GetEndControl()) {}
 

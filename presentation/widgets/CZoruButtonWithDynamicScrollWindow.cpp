@@ -1,7 +1,7 @@
 #include "presentation/widgets/CZoruButtonWithDynamicScrollWindow.h"
 
 #include "presentation/widgets/IZoruWidgetOwner.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "common/diagnostics/ZLog.h"
 #include "presentation/widgets/IZoruWidgetOwner.h"
 #include "presentation/widgets/TreeViewChoices.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "winuser_controls.h"
 

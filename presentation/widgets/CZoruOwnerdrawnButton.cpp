@@ -8,8 +8,8 @@
 #include "common/ownership/GdiObjects.h"
 #include "presentation/widgets/ControlSubclass.h"
 #include "presentation/widgets/IZoruWidgetOwner.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "presentation/widgets/CZoruRadioButton.h"
 
 #include "presentation/widgets/IZoruWidgetOwner.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/ZoruModelIds.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 CZoruScrollBar::CZoruScrollBar(CZoruWidgetInfo& info)
     : CZoruWidget(info),

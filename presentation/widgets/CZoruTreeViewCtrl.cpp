@@ -1,7 +1,7 @@
 #include "presentation/widgets/CZoruTreeViewCtrl.h"
 
 #include "presentation/widgets/IZoruWidgetOwner.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 
 namespace {

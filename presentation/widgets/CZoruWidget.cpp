@@ -4,8 +4,8 @@
 
 #include "common/strings/CStringLocalize.h"
 #include "presentation/widgets/IZoruWidgetOwner.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 namespace {
 

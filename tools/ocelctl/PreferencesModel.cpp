@@ -16,7 +16,7 @@
 #include "tools/ocelctl/TextConversion.h"
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/controller/CZoruConfigController.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/IZoruFeature.h"

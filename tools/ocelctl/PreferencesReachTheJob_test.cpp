@@ -161,8 +161,8 @@ TEST_F(PreferencesReachTheJobTest, ChosenPaperMediaQualityAndColourReachTheRecor
     const _TOemPdev record = RecordOfTheJobDevmode();
     EXPECT_EQ(record.m_dwPaperWidthMicrons, test.expected.paperWidthMicrons);
     EXPECT_EQ(record.m_dwPaperHeightMicrons, test.expected.paperHeightMicrons);
-    EXPECT_EQ(std::u16string(record.m_wszString7), test.expected.mediaType);
-    EXPECT_EQ(record.m_dwDword330, test.expected.printQuality);
+    EXPECT_EQ(std::u16string(record.m_wszMediaId), test.expected.mediaType);
+    EXPECT_EQ(record.m_dwPrintQuality, test.expected.printQuality);
     EXPECT_EQ(record.m_bMaxDetail, test.expected.maxDetail);
     EXPECT_EQ(record.m_eColorMode, test.expected.colorMode);
     EXPECT_EQ(PrintedHeader(), ExpectedHeader(test.expected));

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "common/autorotate/CAutoRotateInputInfo.h"
+#include "common/settings/SettingsValueCodes.h"
 #include "common/tickets/CZoruConcreteFeatureTicketMgr.h"
 #include "uiplugin/autorotate/CAutoRotateUI.h"
 #include "uiplugin/features/CZoruFeature.h"
@@ -27,7 +28,7 @@ class CZoruAutoRotateFeature : public CZoruFeature {
   static constexpr DWORD FeatureAutoRotateDone = 6386;
   // Escapes answered and sent.
   // The paper-source option that means any loaded roll, and the media type that takes any roll.
-  static constexpr LONG AutomaticSource = 257;
+  static constexpr LONG AutomaticSource = kSourceAutomatic;
   static constexpr LONG AnyMedia = 1;
   // The product type whose pages are always portrait and take no chosen roll width.
   static constexpr int ProductTypeFixedPortrait = 3;

@@ -17,7 +17,7 @@
 #include "standin/ModalDialogs.h"
 #include "standin/Process.h"
 #include "standin/Screen.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/pagelayout/CZoruPageOrder.h"

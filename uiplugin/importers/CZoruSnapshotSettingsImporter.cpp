@@ -18,6 +18,7 @@
 #include "common/settings/CSettingsHelper.h"
 #include "common/settings/ITarnuSettingsManager.h"
 #include "common/settings/SettingsKeyCatalogue.h"
+#include "common/settings/SettingsValueCodes.h"
 #include "common/tickets/CZoruPaperSizeTicketMgr.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "uiplugin/importers/SnapshotImporterKeyTable.h"
@@ -547,7 +548,7 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
       return getCurrentSelectedOptionForFeature(option == 2 || option == 3 ? 4285 : kFeatureAdvancedColorAdjustments,
                                                 value);
     case 357:
-      *value = 257;
+      *value = kSourceAutomatic;
       return true;
     case 358:
       *value = 1;

@@ -10,9 +10,9 @@
 #include "TemporaryRoot.h"
 #include "common/data/Database.h"
 #include "common/diagnostics/ZoruStatus.h"
-#include "uiplugin/features/CZoruContainerInfo.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
-#include "uiplugin/features/CZoruWindowInfo.h"
+#include "uiplugin/contract/CZoruContainerInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWindowInfo.h"
 
 namespace {
 
