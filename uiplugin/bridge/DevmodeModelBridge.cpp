@@ -31,7 +31,6 @@ constexpr DWORD kPublicFeatures[] = {kFeaturePageOrder,
                                      kFeatureCollate,
                                      kFeatureCopies,
                                      kFeatureColor};
-constexpr DWORD kShownAndEnabled = 3;
 constexpr SHORT kUserPaperSize = 256;
 constexpr DWORD kMaxPaperSide = 32767;
 constexpr DWORD kBpeLongPaperSide = 635;
@@ -237,7 +236,8 @@ void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block
     }
   };
   for (DWORD featureId : kPublicFeatures) {
-    if (road == Road::Apply && snapshot->GetAssociatedCurrentControlState(featureId) != kShownAndEnabled) continue;
+    if (road == Road::Apply && snapshot->GetAssociatedCurrentControlState(featureId) != ControlState::ShownEnabled)
+      continue;
     if (document && featureId == kFeaturePageOrder) continue;
     DWORD optionId = 0;
     DWORD userValue = 0;

@@ -56,8 +56,8 @@ DWORD CCollateFeature::OnUserOpen(DEVMODEW*) {
   const DWORD self = static_cast<DWORD>(m_nClassID);
   if (m_bAppHandlesCopies || IsAppInCollateList(FirstCollateApplications, FirstCollateApplicationCount)) {
     m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollateInfo, ControlState::ShownEnabled);
-    m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollate, ControlState::Hidden);
-    m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollatePicture, ControlState::Hidden);
+    m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollate, ControlState::Invisible);
+    m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollatePicture, ControlState::Invisible);
   } else if (!IsAppInCollateList(SecondCollateApplications, SecondCollateApplicationCount)) {
     m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollateWarning, ControlState::ShownEnabled);
   }
@@ -103,7 +103,7 @@ DWORD CCollateFeature::Current(DWORD featureId, DWORD* optionId) {
 
 DWORD CCollateFeature::UpdateCollateControlState() {
   if (m_pConfigWorker == nullptr ||
-      m_pConfigWorker->GetAssociatedCurrentControlState(kFeatureCollate) == ControlState::Hidden) {
+      m_pConfigWorker->GetAssociatedCurrentControlState(kFeatureCollate) == ControlState::Invisible) {
     return ZORU_FAILURE;
   }
   DWORD copies = 0;
@@ -117,7 +117,7 @@ DWORD CCollateFeature::UpdateCollateControlState() {
 
 DWORD CCollateFeature::UpdateCollatePicture() {
   if (m_pConfigWorker == nullptr ||
-      m_pConfigWorker->GetAssociatedCurrentControlState(kFeatureCollatePicture) == ControlState::Hidden) {
+      m_pConfigWorker->GetAssociatedCurrentControlState(kFeatureCollatePicture) == ControlState::Invisible) {
     return ZORU_SUCCESS;
   }
   DWORD copies = 0;

@@ -25,7 +25,6 @@ constexpr DWORD kMicrometresPerMillimetre = 1000;
 // What the labels hold at most, terminator not counted.
 constexpr size_t kRangeLabelChars = 24;
 constexpr size_t kNormalisedChars = ZORU_TEXT_CHARS - 1;
-constexpr DWORD kStateEnabled = 3;
 constexpr DWORD kDefaultNameChars = MAX_PATH;
 
 // One or two numbers in a printf format; nullopt when the text would be longer than allowed.
@@ -292,7 +291,7 @@ DWORD CDriverCustomPaperFeature::OnNotify(DWORD featureId) {
 DWORD CDriverCustomPaperFeature::OnKillFocusNotify(DWORD featureId, void*, LONG_PTR) {
   if (m_pConfigWorker == nullptr || (featureId != WidthBox && featureId != LengthBox)) return ZORU_SUCCESS;
   CustomWidthHeightHandler(featureId);
-  m_pConfigWorker->SetAssociatedControlState(ClassID(), WidthBox, kStateEnabled);
+  m_pConfigWorker->SetAssociatedControlState(ClassID(), WidthBox, ControlState::ShownEnabled);
   return ZORU_SUCCESS;
 }
 

@@ -85,7 +85,7 @@ class CustomPaperEditorTest : public controllertest::SamplePrinterTest {
   DWORD Now(DWORD featureId) { return Current(controller->GetSnapShot(), featureId); }
   void ChooseUnit(DWORD unit) {
     DWORD feature = Editor::UnitFeature;
-    Worker()->SetCurrentSelectedOptionWithoutConstraints(Editor::ClassId, &feature, &unit);
+    Worker()->SetCurrentSelectedOptionWithoutConstraints(Editor::CustomPaperClass, &feature, &unit);
     editor->OnNotify(Editor::UnitFeature);
   }
   std::u16string Text(DWORD box, DWORD option = 1) {
@@ -99,7 +99,7 @@ class CustomPaperEditorTest : public controllertest::SamplePrinterTest {
     ASSERT_EQ(Worker()->GetOptionInfo(box, 1, &record), 0u);
     std::fill(std::begin(record.wchDisplayName), std::end(record.wchDisplayName), 0);
     text.copy(record.wchDisplayName, ZORU_TEXT_CHARS - 1);
-    ASSERT_EQ(Worker()->SetOptionInfo(Editor::ClassId, box, 1, &record), 0u);
+    ASSERT_EQ(Worker()->SetOptionInfo(Editor::CustomPaperClass, box, 1, &record), 0u);
     editor->OnNotify(box);
   }
   void Leave(DWORD box) { editor->OnKillFocusNotify(box, nullptr, 0); }
@@ -318,7 +318,7 @@ TEST_F(CustomPaperEditorTest, SavingWarnsSwapsAndStoresTheUsersPaper) {
   // Yes replaces it under its id, borderless as checked.
   DWORD on = Editor::BorderlessOn;
   DWORD borderless = Editor::BorderlessBox;
-  Worker()->SetCurrentSelectedOptionWithoutConstraints(Editor::ClassId, &borderless, &on);
+  Worker()->SetCurrentSelectedOptionWithoutConstraints(Editor::CustomPaperClass, &borderless, &on);
   standin::ExpectMessageBox(IDYES);
   Press(Editor::SaveButton);
   EXPECT_EQ(Messages(), std::vector<std::u16string>{kReplaceQuestion});

@@ -55,7 +55,7 @@ DWORD CZoruCurrLoadedRollInfo::DisplayCurrLoadedRollInfoFromPrinter() {
   const DWORD stringId = info->pUIInfo != nullptr ? info->pUIInfo->dwStringID : 0;
   const DWORD protectedIcon = info->pUIInfo != nullptr ? info->pUIInfo->dwIconID : 0;
   m_pConfigWorker->RemoveOptions(ListFeature);
-  ShowList(ControlState::Hidden);
+  ShowList(ControlState::Invisible);
   CHstIOWrapper& hostIO = m_pConfigWorker->HostIOWrapper();
   hostIO.InitBidi();
   std::u16string message;

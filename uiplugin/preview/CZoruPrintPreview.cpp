@@ -94,7 +94,7 @@ void CZoruPrintPreview::SetPreviewControlStates() {
       m_pConfigWorker->SetAssociatedControlState(self, FeaturePreviewBubble, ControlState::ShownEnabled);
     }
   }
-  if (!m_pConfigWorker->IsFeaturePresent(FeaturePreview)) return;
+  if (!m_pConfigWorker->IsFeaturePresent(FeatureShowPreview)) return;
   if (PrinterService() == nullptr) {
     SetLastError(ERROR_INVALID_DATA);
     return;
@@ -109,15 +109,15 @@ void CZoruPrintPreview::SetPreviewControlStates() {
   if (network || port == port_usbprint) {
     // A shared printer previews only when the selections meet the application conditions.
     if (local || m_pConfigWorker->GetRawModeSettings(static_cast<DWORD>(productType)) != 0) {
-      m_pConfigWorker->SetAssociatedControlState(self, FeaturePreview, ControlState::ShownEnabled);
+      m_pConfigWorker->SetAssociatedControlState(self, FeatureShowPreview, ControlState::ShownEnabled);
       return;
     }
   }
   DWORD defaultOption = 0;
-  m_pConfigWorker->GetDefaultOption(FeaturePreview, &defaultOption);
-  const DWORD feature = FeaturePreview;
+  m_pConfigWorker->GetDefaultOption(FeatureShowPreview, &defaultOption);
+  const DWORD feature = FeatureShowPreview;
   m_pConfigWorker->SetCurrentSelectedOption(PreviewClass, &feature, &defaultOption, kSelectionKind, 0, 0, 0);
-  m_pConfigWorker->SetAssociatedControlState(self, FeaturePreview, ControlState::Hidden);
+  m_pConfigWorker->SetAssociatedControlState(self, FeatureShowPreview, ControlState::Invisible);
 }
 
 CPrinterService* CZoruPrintPreview::PrinterService() const {

@@ -9,6 +9,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/identity/DebugOverrides.h"
 #include "common/ownership/ScopeExit.h"
 #include "common/printer/CPrinterService.h"
@@ -16,6 +17,7 @@
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/LocalRecord.h"
+#include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {
@@ -24,19 +26,34 @@ constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is NULL";
 
 // Features whose stored option id is a number (copies, slider positions, dimensions): 0 is a real
 // value of theirs, and no option name is asked for.
-constexpr DWORD kValueFeatures[] = {4166, 4235, 4285, 4286, 4287, 4288, 4294, 4169,
-                                    4170, 4171, 4289, 4290, 4291, 4292, 4293, 4275};
+constexpr DWORD kValueFeatures[] = {kFeatureAdvancedColorAdjustments,
+                                    kFeatureCopies,
+                                    4285,
+                                    4286,
+                                    4287,
+                                    4288,
+                                    4294,
+                                    kFeatureMagentaGreen,
+                                    kFeatureYellowBlue,
+                                    4171,
+                                    4289,
+                                    4290,
+                                    4291,
+                                    4292,
+                                    4293,
+                                    4275};
 // Features whose value passes the name test whatever it is.
-constexpr DWORD kNameTestExemptions[] = {4131, 4166, 4169, 4170, 4171, 4193};
+constexpr DWORD kNameTestExemptions[] = {
+    kFeatureScale, kFeatureAdvancedColorAdjustments, kFeatureMagentaGreen, kFeatureYellowBlue, 4171, 4193};
 // The user's own choices that a predefined set does not override.
-constexpr DWORD kTrackedFeatures[] = {4114, 4117, 4235, 4236};
-constexpr DWORD kConceptPreview = 6002;
+constexpr DWORD kTrackedFeatures[] = {kFeaturePaperSize, kFeaturePaperSource, kFeatureCopies, kFeatureCollate};
+constexpr DWORD kConceptPreview = kFeaturePreview;
 // Document features, whose changes the object follows, and the ones constraints skip after a set
 // was applied.
-constexpr DWORD kFirstDocumentFeature = 4114;
-constexpr DWORD kLastDocumentFeature = 4371;
+constexpr DWORD kFirstDocumentFeature = kFeaturePaperSize;
+constexpr DWORD kLastDocumentFeature = TARNU_FEATURE_LAST_KEPT;
 constexpr DWORD kFirstConstrainedFeature = 4113;
-constexpr DWORD kUnconstrainedFeatures[] = {4328, 4159, 4161};
+constexpr DWORD kUnconstrainedFeatures[] = {kFeatureQuickSets, kFeatureMediaGroup, 4161};
 // Regional values: rows at or above this feature id are not features.
 constexpr DWORD kRegionalRowLimit = 99999;
 constexpr DWORD kUnitedStatesGeoId = 244;
@@ -50,7 +67,7 @@ bool IsIn(const DWORD (&list)[N], DWORD value) {
 
 bool IsValueFeature(DWORD featureId) { return IsIn(kValueFeatures, featureId); }
 
-bool IsDocumentFeature(DWORD featureId) {
+bool IsFollowedDocumentFeature(DWORD featureId) {
   return featureId >= kFirstDocumentFeature && featureId <= kLastDocumentFeature &&
          featureId != CZoruQuickSetFeature::QuickSetFeature;
 }
@@ -292,7 +309,7 @@ void CZoruQuickSetFeature::PushHistory(DWORD optionId) { m_History.push_front(op
 
 void CZoruQuickSetFeature::SelectQuickset(DWORD optionId) {
   const DWORD feature = QuickSetFeature;
-  m_pConfigWorker->SetCurrentSelectedOption(ClassId, &feature, &optionId, 2, 1, 0, 0);
+  m_pConfigWorker->SetCurrentSelectedOption(QuickSetClass, &feature, &optionId, 2, 1, 0, 0);
 }
 
 DWORD CZoruQuickSetFeature::CreateOptionPost() {
@@ -308,13 +325,14 @@ void CZoruQuickSetFeature::UpdateQuicksetButtonStates() {
   if (set == nullptr) return;
   switch (set->type) {
     case quicksets::TypePredefined:
-      SetButtons(ControlDisabled, ControlDisabled);
+      SetButtons(ControlState::ShownDisabled, ControlState::ShownDisabled);
       break;
     case quicksets::TypePerUser:
-      SetButtons(ControlDisabled, ControlEnabled);
+      SetButtons(ControlState::ShownDisabled, ControlState::ShownEnabled);
       break;
     case quicksets::TypePrinterWide:
-      SetButtons(ControlDisabled, m_bRestricted == 0 ? ControlEnabled : ControlDisabled);
+      SetButtons(ControlState::ShownDisabled,
+                 m_bRestricted == 0 ? ControlState::ShownEnabled : ControlState::ShownDisabled);
       break;
     default:
       break;
@@ -355,7 +373,7 @@ void CZoruQuickSetFeature::CheckQuicksetAgainstSettings() {
       PushHistory(0);
       SelectQuickset(*fallback);
     }
-    SetButtons(ControlEnabled, ControlDisabled);
+    SetButtons(ControlState::ShownEnabled, ControlState::ShownDisabled);
     return;
   }
   // Corrections below may rewrite the maps' copies in the store, never the maps: the set stays.
@@ -378,7 +396,7 @@ void CZoruQuickSetFeature::CheckQuicksetAgainstSettings() {
     const std::optional<DWORD> option = Current(featureId);
     if (option && value != *option) mismatch = true;
   }
-  if (!m_TrackedSelections.empty() || mismatch) SetButtons(ControlEnabled, ControlDisabled);
+  if (!m_TrackedSelections.empty() || mismatch) SetButtons(ControlState::ShownEnabled, ControlState::ShownDisabled);
 }
 
 void CZoruQuickSetFeature::TrackUserSelection(DWORD featureId) {
@@ -417,7 +435,7 @@ DWORD CZoruQuickSetFeature::OnNotify(DWORD featureId) {
     } else if (selected != NoSet) {
       PushHistory(selected);
     }
-    if (IsDocumentFeature(id) || id == kConceptPreview) {
+    if (IsFollowedDocumentFeature(id) || id == kConceptPreview) {
       if (selected != NoSet) PushHistory(selected);
       const DWORD last = m_History.empty() ? NoSet : m_History.front();
       const QUICKSETDETAILS* set = last != NoSet ? FindQuicksetByOptionId(last) : nullptr;
@@ -439,7 +457,7 @@ DWORD CZoruQuickSetFeature::OnNotify(DWORD featureId) {
   }
   switch (id) {
     case 0:
-      SetButtons(ControlEnabled, ControlDisabled);
+      SetButtons(ControlState::ShownEnabled, ControlState::ShownDisabled);
       return ZORU_SUCCESS;
     case QuickSetFeature:
       ApplySelectedQuickset();
@@ -537,7 +555,7 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
   }
   if (mismatch) {
     if (const std::optional<DWORD> now = Current(QuickSetFeature)) PushHistory(*now);
-    SetButtons(ControlEnabled, ControlDisabled);
+    SetButtons(ControlState::ShownEnabled, ControlState::ShownDisabled);
   }
 }
 
@@ -627,7 +645,7 @@ DWORD CZoruQuickSetFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escap
     case escape::ESCAPE_CORRECT_STORED_QUICKSETS:
       CorrectInvalidOptionInQuicksets(m_PrinterWideSets, requestingFeatureId);
       if (m_pConfigWorker != nullptr)
-        m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlEnabled);
+        m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlState::ShownEnabled);
       return ZORU_SUCCESS;
     default:
       return ZORU_FAILURE;

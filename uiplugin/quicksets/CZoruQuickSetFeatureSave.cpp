@@ -9,6 +9,7 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
+#include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/quicksets/CZoruQuickSetFeature.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
@@ -48,7 +49,7 @@ int CZoruQuickSetFeature::ShowQuicksetMessage(DWORD textId, UINT type) {
   WCHAR text[quicksets::TextChars] = {};
   DWORD captionChars = quicksets::TextChars;
   DWORD textChars = quicksets::TextChars;
-  if (ReadString(CaptionString, caption, &captionChars) != ZORU_SUCCESS ||
+  if (ReadString(QuickSetCaptionString, caption, &captionChars) != ZORU_SUCCESS ||
       ReadString(textId, text, &textChars) != ZORU_SUCCESS) {
     return 0;
   }
@@ -63,14 +64,15 @@ void CZoruQuickSetFeature::OnSaveAs() {
     std::fill(std::begin(box.wchDisplayName), std::end(box.wchDisplayName), 0);
     m_pConfigWorker->SetOptionInfo(ClassID(), NameBoxControl, kNameOption, &box);
   }
-  m_pConfigWorker->SetAssociatedControlState(ClassId, NameBoxControl, ControlFocused);
-  m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl, ControlDisabled);
+  m_pConfigWorker->SetAssociatedControlState(QuickSetClass, NameBoxControl, ControlState::ShownFocused);
+  m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl, ControlState::ShownDisabled);
 }
 
 void CZoruQuickSetFeature::OnNameTyped() {
   const std::optional<std::u16string> name = NameBoxText();
   if (!name) return;
-  m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl, name->empty() ? ControlDisabled : ControlEnabled);
+  m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl,
+                                             name->empty() ? ControlState::ShownDisabled : ControlState::ShownEnabled);
 }
 
 bool CZoruQuickSetFeature::FindStringinQuicksetMap(const std::u16string& name, MapKind kind,
@@ -212,10 +214,10 @@ void CZoruQuickSetFeature::OnSave() {
   own[m_Working.name] = m_Working;
   AddCustomQuicksetsToSnapshot(own);
   SelectQuickset(optionId);
-  m_pConfigWorker->SetOptionState(ClassId, QuickSetFeature, NoSet, kNoSetStateShown);
-  SetButtons(ControlDisabled, ControlEnabled);
+  m_pConfigWorker->SetOptionState(QuickSetClass, QuickSetFeature, NoSet, kNoSetStateShown);
+  SetButtons(ControlState::ShownDisabled, ControlState::ShownEnabled);
   PushHistory(optionId);
-  m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlFocused);
+  m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlState::ShownFocused);
 }
 
 void CZoruQuickSetFeature::OnDelete() {
@@ -250,7 +252,7 @@ void CZoruQuickSetFeature::OnDelete() {
       DeleteCustomQuicksetFromRegistryForRestrictedUser(name);
     }
   }
-  m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlDisabled);
-  m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlEnabled);
-  SetButtons(ControlFocused, ControlDisabled);
+  m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlState::ShownDisabled);
+  m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlState::ShownEnabled);
+  SetButtons(ControlState::ShownFocused, ControlState::ShownDisabled);
 }

@@ -20,7 +20,6 @@ constexpr char kResetFeaturesQuery[] =
     "where fdt4318.featureid=cap_features_info.featureid";
 constexpr DWORD kChoiceSelectionKind = 2;
 constexpr DWORD kDefaultSelectionKind = 6;
-constexpr DWORD kOptionHidden = 3;
 
 DWORD CollectOptionId(DWORD, DWORD optionId, LPCWSTR, void* context) {
   static_cast<std::vector<DWORD>*>(context)->push_back(optionId);
@@ -79,7 +78,7 @@ void CZoruAppFlagsFeature::ApplyApplicationConstraints() {
   CZoruProductDataTicketMgr* productData = m_pConfigWorker->ProductDataManager();
   if (productData != nullptr && productData->GetProductType(&productType) == ZORU_SUCCESS &&
       productType == ResettingProductType) {
-    ResetFeatureForApplication(FeaturePageOrder, PageOrderClass);
+    ResetFeatureForApplication(FeaturePrintMode, PageOrderClass);
   }
   Database* database = Database::GetInstance();
   if (database == nullptr) return;
@@ -100,10 +99,10 @@ void CZoruAppFlagsFeature::ResetFeatureForApplication(DWORD featureId, DWORD cla
   if (m_pConfigWorker->GetDefaultOption(featureId, &defaultOption) == ZORU_SUCCESS) {
     m_pConfigWorker->SetCurrentSelectedOption(classId, &featureId, &defaultOption, kDefaultSelectionKind, 0, 0, 1);
   }
-  m_pConfigWorker->SetAssociatedControlState(classId, featureId, ControlState::Hidden);
+  m_pConfigWorker->SetAssociatedControlState(classId, featureId, ControlState::Invisible);
   m_pConfigWorker->SetFeatureState(classId, featureId, 0);
   std::vector<DWORD> options;
   if (m_pConfigWorker->GetOptionCount(featureId) == 0) return;
   m_pConfigWorker->EnumOptionsofFeature(featureId, &CollectOptionId, &options);
-  for (DWORD option : options) m_pConfigWorker->SetOptionState(classId, featureId, option, kOptionHidden);
+  for (DWORD option : options) m_pConfigWorker->SetOptionState(classId, featureId, option, OptionState::Hidden);
 }
