@@ -24,27 +24,6 @@ namespace {
 
 constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is NULL";
 
-// Features whose stored option id is a number (copies, slider positions, dimensions): 0 is a real
-// value of theirs, and no option name is asked for.
-constexpr DWORD kValueFeatures[] = {kFeatureAdvancedColorAdjustments,
-                                    kFeatureCopies,
-                                    4285,
-                                    4286,
-                                    4287,
-                                    4288,
-                                    4294,
-                                    kFeatureMagentaGreen,
-                                    kFeatureYellowBlue,
-                                    4171,
-                                    4289,
-                                    4290,
-                                    4291,
-                                    4292,
-                                    4293,
-                                    4275};
-// Features whose value passes the name test whatever it is.
-constexpr DWORD kNameTestExemptions[] = {
-    kFeatureScale, kFeatureAdvancedColorAdjustments, kFeatureMagentaGreen, kFeatureYellowBlue, 4171, 4193};
 // The user's own choices that a predefined set does not override.
 constexpr DWORD kTrackedFeatures[] = {kFeaturePaperSize, kFeaturePaperSource, kFeatureCopies, kFeatureCollate};
 constexpr DWORD kConceptPreview = kFeaturePreview;
@@ -65,8 +44,6 @@ bool IsIn(const DWORD (&list)[N], DWORD value) {
   return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-bool IsValueFeature(DWORD featureId) { return IsIn(kValueFeatures, featureId); }
-
 bool IsFollowedDocumentFeature(DWORD featureId) {
   return featureId >= kFirstDocumentFeature && featureId <= kLastDocumentFeature &&
          featureId != CZoruQuickSetFeature::QuickSetFeature;
@@ -79,7 +56,7 @@ DWORD ValueOf(const QUICKSETDETAILS& set, DWORD featureId) {
 
 // A set's 0 for an ordinary feature records no value: the feature is left as the user has it,
 // neither checked, compared nor applied. A value feature's 0 is a number like any other.
-bool RecordsValue(DWORD featureId, DWORD value) { return value != 0 || IsValueFeature(featureId); }
+bool RecordsValue(DWORD featureId, DWORD value) { return value != 0 || quicksets::RuleOf(featureId).isNumber; }
 
 // A name of the data file as an SQL identifier: backquoted (never read as a text, as a
 // double-quoted name the table lacks would be), its own backquotes doubled.
@@ -342,12 +319,12 @@ void CZoruQuickSetFeature::UpdateQuicksetButtonStates() {
 bool CZoruQuickSetFeature::IsValueValid(DWORD featureId, DWORD value, std::u16string* optionName) {
   DWORD valid = 0;
   DWORD status = m_pConfigWorker->IsOptionValidForFeature(featureId, value, &valid);
-  if (!IsValueFeature(featureId)) {
+  if (!quicksets::RuleOf(featureId).isNumber) {
     WCHAR name[ZORU_TEXT_CHARS] = {};
     status = m_pConfigWorker->GetOptionNameFromOptionID(featureId, value, name);
     if (optionName != nullptr) *optionName = name;
   }
-  if (IsIn(kNameTestExemptions, featureId)) status = ZORU_SUCCESS;
+  if (quicksets::RuleOf(featureId).applyPassesNameTest) status = ZORU_SUCCESS;
   return valid != 0 && status != ZORU_FAILURE;
 }
 
@@ -502,7 +479,7 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
     for (DWORD featureId : m_FeatureList) {
       const std::optional<DWORD> current = Current(featureId);
       if (!current) continue;
-      const bool valueFeature = IsValueFeature(featureId);
+      const bool valueFeature = quicksets::RuleOf(featureId).isNumber;
       const auto tracked = m_TrackedSelections.find(featureId);
       const DWORD recorded = ValueOf(set, featureId);
       if (!RecordsValue(featureId, recorded)) continue;
@@ -536,7 +513,7 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
         }
       }
       const std::optional<DWORD> current = Current(featureId);
-      const bool valueFeature = IsValueFeature(featureId);
+      const bool valueFeature = quicksets::RuleOf(featureId).isNumber;
       ApplyValue(featureId, value, (current && *current != value && value != 0) || valueFeature, &mismatch);
     }
   }
