@@ -262,7 +262,7 @@ TEST_F(MessageWindowTest, AStateOtherThanShownHidesTheWindow) {
   for (int state : {0, 1, 2, 4}) {
     widget->SetState(state);
     EXPECT_FALSE(IsWindowVisible(window)) << state;
-    widget->SetState(WidgetState::Enabled);
+    widget->SetState(ControlState::ShownEnabled);
     EXPECT_TRUE(IsWindowVisible(window)) << state;
   }
 }

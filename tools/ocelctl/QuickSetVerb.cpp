@@ -11,6 +11,7 @@
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/quicksets/CZoruQuickSetFeature.h"
 
 namespace {
@@ -120,7 +121,7 @@ int QuickSetVerb::List(const Arguments& args, const CommandReport& report, std::
   }
   if (current == QuickSets::NoSet) {
     out << "your printing preferences match no set\n";
-  } else if (model.ControlState(QuickSets::SaveAsControl) == QuickSets::ControlEnabled) {
+  } else if (model.ControlState(QuickSets::SaveAsControl) == ControlState::ShownEnabled) {
     // The set stays chosen when settings leave it; Save As is then offered for the new ones.
     out << "your printing preferences have changed since the set marked * was chosen\n";
   }

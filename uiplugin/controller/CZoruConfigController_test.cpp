@@ -133,7 +133,7 @@ TEST_F(ControllerTest, TheApplicationsFlagsReachTheModelAndAJobToAFileLosesWhatI
     for (const auto& [feature, defaultOption, other] : {std::tuple<DWORD, DWORD, DWORD>{4197, 1, 2}, {4223, 2, 1}}) {
       SCOPED_TRACE(feature);
       EXPECT_EQ(Current(Snapshot(), feature), defaultOption);
-      EXPECT_EQ(Snapshot()->GetAssociatedCurrentControlState(feature) == ControlState::Hidden, row.resets);
+      EXPECT_EQ(Snapshot()->GetAssociatedCurrentControlState(feature) == ControlState::Invisible, row.resets);
       for (DWORD option : {defaultOption, other}) {
         DWORD state = 0;
         ASSERT_EQ(Snapshot()->GetOptionStateFromOptionID(feature, option, &state), 0u);

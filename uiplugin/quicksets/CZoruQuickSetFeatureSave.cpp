@@ -9,6 +9,7 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
+#include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/quicksets/CZoruQuickSetFeature.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
@@ -48,7 +49,7 @@ int CZoruQuickSetFeature::ShowQuicksetMessage(DWORD textId, UINT type) {
   WCHAR text[quicksets::TextChars] = {};
   DWORD captionChars = quicksets::TextChars;
   DWORD textChars = quicksets::TextChars;
-  if (ReadString(CaptionString, caption, &captionChars) != ZORU_SUCCESS ||
+  if (ReadString(QuickSetCaptionString, caption, &captionChars) != ZORU_SUCCESS ||
       ReadString(textId, text, &textChars) != ZORU_SUCCESS) {
     return 0;
   }
@@ -65,8 +66,8 @@ void CZoruQuickSetFeature::OnSaveAs() {
     static_cast<void>(m_pConfigWorker->SetOptionInfo(ClassID(), NameBoxControl, kNameOption, &box));
   }
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassId, NameBoxControl, ControlFocused));
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl, ControlDisabled));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(QuickSetClass, NameBoxControl, ControlState::ShownFocused));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl, ControlState::ShownDisabled));
 }
 
 void CZoruQuickSetFeature::OnNameTyped() {
@@ -74,7 +75,7 @@ void CZoruQuickSetFeature::OnNameTyped() {
   if (!name) return;
   // A control's look only: the worker logs a refusal.
   static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl,
-                                                               name->empty() ? ControlDisabled : ControlEnabled));
+                                                               name->empty() ? ControlState::ShownDisabled : ControlState::ShownEnabled));
 }
 
 bool CZoruQuickSetFeature::FindStringinQuicksetMap(const std::u16string& name, MapKind kind,
@@ -230,11 +231,11 @@ void CZoruQuickSetFeature::OnSave() {
   AddCustomQuicksetsToSnapshot(own);
   SelectQuickset(optionId);
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetOptionState(ClassId, QuickSetFeature, NoSet, kNoSetStateShown));
-  SetButtons(ControlDisabled, ControlEnabled);
+  static_cast<void>(m_pConfigWorker->SetOptionState(QuickSetClass, QuickSetFeature, NoSet, kNoSetStateShown));
+  SetButtons(ControlState::ShownDisabled, ControlState::ShownEnabled);
   PushHistory(optionId);
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlFocused));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlState::ShownFocused));
 }
 
 void CZoruQuickSetFeature::OnDelete() {
@@ -276,7 +277,7 @@ void CZoruQuickSetFeature::OnDelete() {
     }
   }
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlDisabled));
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlEnabled));
-  SetButtons(ControlFocused, ControlDisabled);
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlState::ShownDisabled));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlState::ShownEnabled));
+  SetButtons(ControlState::ShownFocused, ControlState::ShownDisabled);
 }

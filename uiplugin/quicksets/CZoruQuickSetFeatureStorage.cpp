@@ -23,16 +23,6 @@ namespace {
 
 constexpr size_t kUpgradeQueryBytes = 256;
 
-// Stored values that are only checked for validity, not for a name; and those that pass whatever.
-bool SkipsNameTest(DWORD featureId) {
-  return featureId == 4235 || featureId == 4166 || (featureId >= 4169 && featureId <= 4171) ||
-         (featureId >= 4285 && featureId <= 4294);
-}
-bool AlwaysPassesNameTest(DWORD featureId) {
-  return featureId == 4131 || featureId == 4193 || featureId == 4166 || (featureId >= 4169 && featureId <= 4171) ||
-         (featureId >= 4289 && featureId <= 4294);
-}
-
 // The OptionID of the last row of the upgrade map for a feature's option (current or older id).
 std::optional<DWORD> UpgradedId(DWORD featureId, DWORD optionId) {
   Database* database = Database::GetInstance();
@@ -290,12 +280,12 @@ bool CZoruQuickSetFeature::ConvertRegRawDataToPSData(const std::vector<BYTE>& va
     bool isValid = valid != 0;
     bool nameOk = true;
     std::u16string optionName;
-    if (!SkipsNameTest(featureId)) {
+    if (!quicksets::RuleOf(featureId).loadAsksNoName) {
       WCHAR name[ZORU_TEXT_CHARS] = {};
       nameOk = m_pConfigWorker->GetOptionNameFromOptionID(featureId, option, name) != ZORU_FAILURE;
       optionName = name;
     }
-    if (AlwaysPassesNameTest(featureId)) nameOk = true;
+    if (quicksets::RuleOf(featureId).loadPassesNameTest) nameOk = true;
     bool paperChecked = false;
     if (featureId == PaperSizeFeature && stored->extended) {
       paperChecked = BCheckforValidPaperSize(m_Working, optionName, &isValid, &option);
