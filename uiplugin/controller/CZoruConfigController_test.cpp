@@ -425,7 +425,9 @@ TEST_F(ControllerTest, OnlyModelsBuiltWithEveryFeaturesNamesServeCapabilities) {
     EXPECT_EQ(model.LoadedEveryFeatureName(), c.everyName) << c.mode << (c.filtered ? " filtered" : "");
   }
   DWORD result = 0;
-  controller->DeviceCapabilities(nullptr, printer, u"LX44", DC_COPIES, nullptr, nullptr, nullptr, 0, &result);
+  // Only the model the query builds is looked at here.
+  static_cast<void>(
+      controller->DeviceCapabilities(nullptr, printer, u"LX44", DC_COPIES, nullptr, nullptr, nullptr, 0, &result));
   EXPECT_FALSE(controller->LoadedEveryFeatureName());
 }
 

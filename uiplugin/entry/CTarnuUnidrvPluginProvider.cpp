@@ -219,7 +219,7 @@ HRESULT CTarnuUnidrvPlugin::ConvertTicketIntoDevmode(LPCWSTR method, IXMLDOMDocu
   CZoruConfigController* controller = m_pZoruConfigController.get();
   ImportTicketDevmode(method, devmode, block, false);
   // A feature that refuses its part of the ticket keeps its setting; the rest still applies.
-  controller->ConvertPrintTicketToDevMode(pPrintTicket);
+  static_cast<void>(controller->ConvertPrintTicketToDevMode(pPrintTicket));
   if (const DWORD copies = TicketCopies(pPrintTicket); copies != 0 && !Bridge().ChooseCopies(copies)) {
     ZLogMessage(LogLevel::Warning, method, __LINE__, u"The ticket's %u copies are not the model's", copies);
   }
@@ -265,8 +265,10 @@ HRESULT CTarnuUnidrvPlugin::CompletePrintCapabilities(IXMLDOMDocument2* pPrintTi
     if (!PrepareTicketController(rebuild, CZoruConfigController::ModePrintCapabilities)) return ModelNotBuilt(kMethod);
     const HRESULT result =
         m_pPTPCAccess != nullptr ? m_pPTPCAccess->CompletePrintCapabilities(pPrintTicket, pCapabilities) : S_OK;
+    // A feature that cannot add its part leaves the core driver's capabilities of it: the document
+    // still stands, and the answer is the core driver's.
     if (m_pZoruConfigController != nullptr) {
-      m_pZoruConfigController->CompletePrintCapabilities(pPrintTicket, pCapabilities);
+      static_cast<void>(m_pZoruConfigController->CompletePrintCapabilities(pPrintTicket, pCapabilities));
     }
     return result;
   });
