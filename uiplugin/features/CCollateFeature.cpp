@@ -59,7 +59,8 @@ DWORD CCollateFeature::OnUserOpen(DEVMODEW*) {
     static_cast<void>(
         m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollateInfo, ControlState::ShownEnabled));
     static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollate, ControlState::Invisible));
-    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollatePicture, ControlState::Invisible));
+    static_cast<void>(
+        m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollatePicture, ControlState::Invisible));
   } else if (!IsAppInCollateList(SecondCollateApplications, SecondCollateApplicationCount)) {
     // A control's look only: the worker logs a refusal.
     static_cast<void>(

@@ -65,7 +65,8 @@ DWORD CDriverCustomPaperFeature::CustomPaperSaveWarning() {
       if (*width > *length) {
         if (ShowMessage(owner, SwapQuestionString, MB_OKCANCEL | MB_ICONWARNING) != IDOK) {
           // A control's look only: the worker logs a refusal.
-          static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), WidthBox, ControlState::ShownFocused));
+          static_cast<void>(
+              m_pConfigWorker->SetAssociatedControlState(ClassID(), WidthBox, ControlState::ShownFocused));
           return ZORU_SUCCESS;
         }
         const std::optional<std::u16string> newWidth = SizeText(*length);

@@ -59,8 +59,9 @@ void CZoruDeliveryOptions::UpdateDeliveryWarning() {
   const bool tooLong = delivery == kDeliveryDeliveryLimited && limit - kDeliveryLimitMargin > 0 &&
                        length >= limit - kDeliveryLimitMargin;
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(
-      static_cast<DWORD>(m_nClassID), DeliveryWarningControl, tooLong ? ControlState::ShownEnabled : ControlState::Invisible));
+  static_cast<void>(
+      m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), DeliveryWarningControl,
+                                                 tooLong ? ControlState::ShownEnabled : ControlState::Invisible));
 }
 
 DWORD CZoruDeliveryOptions::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) {

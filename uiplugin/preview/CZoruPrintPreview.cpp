@@ -117,7 +117,8 @@ void CZoruPrintPreview::SetPreviewControlStates() {
     // A shared printer previews only when the selections meet the application conditions.
     if (local || m_pConfigWorker->GetRawModeSettings(static_cast<DWORD>(productType)) != 0) {
       // A control's look only: the worker logs a refusal.
-      static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, FeatureShowPreview, ControlState::ShownEnabled));
+      static_cast<void>(
+          m_pConfigWorker->SetAssociatedControlState(self, FeatureShowPreview, ControlState::ShownEnabled));
       return;
     }
   }

@@ -633,7 +633,8 @@ DWORD CZoruQuickSetFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escap
       CorrectInvalidOptionInQuicksets(m_PrinterWideSets, requestingFeatureId);
       if (m_pConfigWorker != nullptr)
         // A control's look only: the worker logs a refusal.
-        static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlState::ShownEnabled));
+        static_cast<void>(
+            m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlState::ShownEnabled));
       return ZORU_SUCCESS;
     default:
       return ZORU_FAILURE;

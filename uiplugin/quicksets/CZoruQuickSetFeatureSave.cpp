@@ -66,7 +66,8 @@ void CZoruQuickSetFeature::OnSaveAs() {
     static_cast<void>(m_pConfigWorker->SetOptionInfo(ClassID(), NameBoxControl, kNameOption, &box));
   }
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(QuickSetClass, NameBoxControl, ControlState::ShownFocused));
+  static_cast<void>(
+      m_pConfigWorker->SetAssociatedControlState(QuickSetClass, NameBoxControl, ControlState::ShownFocused));
   static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl, ControlState::ShownDisabled));
 }
 
@@ -74,8 +75,8 @@ void CZoruQuickSetFeature::OnNameTyped() {
   const std::optional<std::u16string> name = NameBoxText();
   if (!name) return;
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl,
-                                                               name->empty() ? ControlState::ShownDisabled : ControlState::ShownEnabled));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(
+      ClassID(), SaveControl, name->empty() ? ControlState::ShownDisabled : ControlState::ShownEnabled));
 }
 
 bool CZoruQuickSetFeature::FindStringinQuicksetMap(const std::u16string& name, MapKind kind,

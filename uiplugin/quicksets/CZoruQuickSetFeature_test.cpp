@@ -111,8 +111,9 @@ class QuickSetTest : public controllertest::SamplePrinterTest {
     EXPECT_EQ(Worker()->GetOptionInfo(CZoruQuickSetFeature::NameBoxControl, 1, &box), 0u);
     std::fill(std::begin(box.wchDisplayName), std::end(box.wchDisplayName), 0);
     std::copy_n(name.begin(), std::min<size_t>(name.size(), ZORU_TEXT_CHARS - 1), box.wchDisplayName);
-    EXPECT_EQ(Worker()->SetOptionInfo(CZoruQuickSetFeature::QuickSetClass, CZoruQuickSetFeature::NameBoxControl, 1, &box),
-              0u);
+    EXPECT_EQ(
+        Worker()->SetOptionInfo(CZoruQuickSetFeature::QuickSetClass, CZoruQuickSetFeature::NameBoxControl, 1, &box),
+        0u);
     quickSets->OnNotify(CZoruQuickSetFeature::NameBoxControl);
     if (failingWrite != 0) standin::ArmFault(standin::FaultKind::kRegistryWrite, failingWrite);
     quickSets->OnNotify(CZoruQuickSetFeature::SaveControl);
