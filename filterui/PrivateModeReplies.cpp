@@ -11,6 +11,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/settings/SettingsKeyCatalogue.h"
+#include "common/settings/SettingsValueCodes.h"
 #include "filterui/FilterDevmode.h"
 
 namespace {
@@ -20,11 +21,9 @@ constexpr WCHAR kOversize[] = u"VFillXPAPERMODE";
 constexpr DWORD kKeyPaperIndex = 1;              // Dword: the paper the settings hold
 constexpr DWORD kKeyRollWidthMicrons = 318;      // Dword: the roll's width, micrometres
 constexpr DWORD kKeyMaxPaperWidthMicrons = 333;  // Dword: widest paper, micrometres
-constexpr DWORD kKeyPaperSource = 20;            // Enum: 2 when the paper comes from the settings
+constexpr DWORD kKeyScaleMode = 20;              // Enum: fitting to the media takes the settings' paper
 constexpr DWORD kKeyCopiesByApplication = 23;    // Enum
 constexpr DWORD kKeyCollate = EKeyBool_Collate;  // Bool: the user's collate
-constexpr LONG kPaperFromSettings = 2;
-constexpr LONG kSendJobAsBitmap = 2;
 constexpr WORD kYes = 1;
 constexpr WORD kNo = 2;
 constexpr size_t kOffsetTag = 220;
@@ -116,7 +115,7 @@ std::optional<std::vector<Entry>> QueryList(IFilterPaperQuery& papers, WORD capa
 struct TSummarySettings {
   bool fCollate = false;
   LONG lCopiesByApplication = 0;
-  LONG lSendJobAsBitmap = kSendJobAsBitmap;
+  LONG lSendJobAsBitmap = kSendJobAsBitmapPreset;
   bool fSendJobAsBitmapRead = false;
 };
 
@@ -136,8 +135,9 @@ TSummarySettings ReadSummarySettings(ITarnuSettingsManager* pSettings) {
 
 // The paper the document uses: the settings' paper when they say so, else the devmode's.
 int64_t CurrentPaper(const DEVMODEW& dmIn, ITarnuSettingsManager* pSettings) {
-  LONG source = 0;
-  if (pSettings != nullptr && pSettings->GetEnum(kKeyPaperSource, &source) && source == kPaperFromSettings) {
+  LONG scaleMode = 0;
+  if (pSettings != nullptr && pSettings->GetEnum(kKeyScaleMode, &scaleMode) &&
+      scaleMode == static_cast<LONG>(kScaleModeFitToMedia)) {
     DWORD paper = 0;
     return pSettings->GetDword(kKeyPaperIndex, &paper) ? static_cast<int64_t>(paper) : dmIn.dmPaperSize;
   }
@@ -218,8 +218,10 @@ LONG VFillXMODE(PDOCUMENTPROPERTYHEADER pDPHdr, ITarnuSettingsManager* pSettings
   const bool oversize = IsOversize(dmIn, paper, maxWidth, std::move(sizes), indices, indexCountObtained);
 
   const TSummarySettings settings = ReadSummarySettings(pSettings);
-  const bool collate = settings.fCollate && !(settings.lCopiesByApplication != 1 && dmIn.dmCopies > 1);
-  const bool bitmap = !settings.fSendJobAsBitmapRead || settings.lSendJobAsBitmap == kSendJobAsBitmap;
+  const bool collate = settings.fCollate &&
+                       !(settings.lCopiesByApplication != static_cast<LONG>(kCopiesByJobLanguage) && dmIn.dmCopies > 1);
+  // A choice that cannot be read asks for bitmaps here.
+  const bool bitmap = !settings.fSendJobAsBitmapRead || SendsJobAsBitmap(settings.lSendJobAsBitmap);
   Put<WORD>(reply, kOffsetOversize, oversize ? kYes : kNo);
   Put<WORD>(reply, kOffsetCollate, collate ? kYes : kNo);
   Put<WORD>(reply, kOffsetBitmap, bitmap ? kYes : kNo);

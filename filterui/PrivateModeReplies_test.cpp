@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "FilterTestSupport.h"
@@ -116,6 +117,20 @@ TEST(PrivateModeRepliesTest, SummaryTakesTheSettingsWords) {
   Call uncollated(PublicPart(DMORIENT_LANDSCAPE, 9, 10000, 3000), 376, 0x100A);
   EXPECT_EQ(VFillXMODE(&uncollated.header, &settings, papers), 1);
   EXPECT_EQ(Slice(uncollated.output, 230, 2), Bytes({0x02, 0x00}));
+}
+
+// Byte 232 says whether the job goes as bitmaps, by the rule the rendering plug-in prints by: only
+// the objects choice (1) is not; the preset a product without the choice holds (3) is.
+TEST(PrivateModeRepliesTest, SummaryBitmapByteFollowsTheSendAsBitmapChoice) {
+  const std::pair<LONG, BYTE> cases[] = {{1, 2}, {2, 1}, {3, 1}, {0, 1}};
+  for (const auto& [choice, expected] : cases) {
+    SettingsStore settings;
+    ASSERT_TRUE(settings.SetEnum(EKeyEnum_LfSendJobAsBitmap, &choice));
+    FakePaperQuery papers;
+    Call call(PublicPart(DMORIENT_PORTRAIT, 9, 2970, 2100), 376, 0x100A);
+    EXPECT_EQ(VFillXMODE(&call.header, &settings, papers), 1);
+    EXPECT_EQ(Slice(call.output, 232, 2), Bytes({expected, 0x00})) << choice;
+  }
 }
 
 TEST(PrivateModeRepliesTest, SummaryComparesTheRollWidthOfTheSettingsInTenthsOfAMillimetre) {

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "standin/Resources.h"
-#include "uiplugin/controller/IZoruPresentationIntf.h"
-#include "uiplugin/controller/ZoruRequestBlock.h"
+#include "uiplugin/contract/IZoruPresentationIntf.h"
+#include "uiplugin/contract/ZoruRequestBlock.h"
 
 namespace {
 

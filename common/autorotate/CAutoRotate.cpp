@@ -5,6 +5,7 @@
 
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/settings/SettingsValueCodes.h"
 
 namespace {
 
@@ -196,7 +197,7 @@ DWORD CAutoRotate::Evaluate() {
   ComputePageSize();
 
   // Nothing to decide: the page is laid out as it comes, and the decision stays pending.
-  if (!m_bEnabled || IsTurnedByUser() || m_lPaperSourceID == PaperSourceSheet) {
+  if (!m_bEnabled || IsTurnedByUser() || m_lPaperSourceID == static_cast<LONG>(kSourceSheet)) {
     m_bRotate = FALSE;
     m_bRotationApplies = FALSE;
     return LayoutForWidth(m_lMaxWidthWithOffset) ? ZORU_SUCCESS : ZORU_FAILURE;

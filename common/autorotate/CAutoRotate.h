@@ -41,8 +41,6 @@ class CAutoRotate {
   static constexpr LONG RotateModeTurned90 = 3;
   static constexpr LONG RotateModeTurned180 = 4;
   static constexpr LONG RotateModeTurned270 = 6;
-  // The sheet input, on which nothing is decided.
-  static constexpr LONG PaperSourceSheet = 258;
 
   CAutoRotate();
   virtual ~CAutoRotate();

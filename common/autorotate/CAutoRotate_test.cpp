@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/settings/SettingsValueCodes.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_F(AutoRotateTest, ASelectedSourceLaysOutOnItsRollOrTheWidestWidth) {
 }
 
 TEST_F(AutoRotateTest, TheSheetInputTakesNoDecisionAndStaysPending) {
-  Supply({600000, 900000, 2, 0, 100, CAutoRotate::PaperSourceSheet, FALSE}, {Roll(610000)});
+  Supply({600000, 900000, 2, 0, 100, kSourceSheet, FALSE}, {Roll(610000)});
   EXPECT_EQ(engine.Evaluate(), ZORU_SUCCESS);
   EXPECT_FALSE(engine.Rotate());
   EXPECT_FALSE(engine.RotationApplies());

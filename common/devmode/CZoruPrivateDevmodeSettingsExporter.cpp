@@ -13,6 +13,7 @@
 #include "common/settings/ITarnuSettingsManager.h"
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "common/settings/SettingsLog.h"
+#include "common/settings/SettingsValueCodes.h"
 
 namespace {
 constexpr LPCWSTR EXPORTER_INIT_NAME = u"CZoruPrivateDevmodeSettingsExporter::Init";
@@ -20,12 +21,6 @@ constexpr LPCWSTR REFRESH_ALL_NAME = u"CZoruPrivateDevmodeSettingsExporter::Refr
 constexpr LPCWSTR CREATE_NAME = u"CZoruPrivateDevmodeSettingsExporter::CreatePrivateDevmodeDatabase";
 
 constexpr TPrivateDmGeometry DEFAULT_GEOMETRY = {300, 300, 5000, 5000, 205900, 269400, 215900, 279400, false, 0};
-constexpr DWORD PDL_TYPE_KEEPS_PAGE_AXES = 3;
-constexpr DWORD MARGIN_TURN_DEPENDS_ON_SOURCE = 5;
-constexpr DWORD MARGIN_TURN = 3;
-constexpr DWORD MARGIN_TURN_ALWAYS = 6;
-constexpr DWORD SOURCE_257 = 257;
-constexpr DWORD SOURCE_259 = 259;
 
 // Page length minus two margins, never below zero.
 DWORD PrintableLength(DWORD dwPage, DWORD dwMarginA, DWORD dwMarginB) {
@@ -304,7 +299,7 @@ bool CZoruPrivateDevmodeSettingsExporter::ReadGeometry(TPrivateDmGeometry* ptGeo
   // Page size in the page's orientation.
   DWORD dwPageWidth = dwWidth;
   DWORD dwPageHeight = dwHeight;
-  if (lOrientation == ORIENTATION_LANDSCAPE && lPdlType != static_cast<LONG>(PDL_TYPE_KEEPS_PAGE_AXES)) {
+  if (lOrientation == static_cast<LONG>(kOrientationLandscape) && lPdlType != static_cast<LONG>(kPdlPostScript)) {
     dwPageWidth = dwHeight;
     dwPageHeight = dwWidth;
   }
@@ -316,13 +311,13 @@ bool CZoruPrivateDevmodeSettingsExporter::ReadGeometry(TPrivateDmGeometry* ptGeo
       (m_ptPrivateDm->dwFlags & PRIVATEDM_FLAG_KEEP_MARGINS) == 0 &&
       m_pManager->GetDword(EKeyDword_PaperSourceOption, &dwSource, false)) {
     if (dwPageHeight < dwPageWidth) {
-      if (dwTurn == MARGIN_TURN_DEPENDS_ON_SOURCE) {
-        if (dwSource == SOURCE_257 || dwSource == SOURCE_259) dwTurn = MARGIN_TURN;
-      } else if (dwSource == SOURCE_259) {
-        dwTurn = MARGIN_TURN;
+      if (dwTurn == kRotationOptionBySource) {
+        if (dwSource == kSourceAutomatic || dwSource == kSourceTray) dwTurn = kRotationOption90;
+      } else if (dwSource == kSourceTray) {
+        dwTurn = kRotationOption90;
       }
     }
-    if (dwTurn == MARGIN_TURN || dwTurn == MARGIN_TURN_ALWAYS) std::swap(dwLeft, dwBottom);
+    if (dwTurn == kRotationOption90 || dwTurn == kRotationOption270) std::swap(dwLeft, dwBottom);
   }
 
   ptGeometry->dwHorzResolution = dwResolution;

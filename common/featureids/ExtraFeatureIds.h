@@ -21,7 +21,10 @@ constexpr DWORD kFeatureCollateInfo = 6393;     // the application makes the cop
 constexpr DWORD kFeatureCollateWarning = 6394;  // the application may make copies itself
 
 // Features of other models.
-constexpr DWORD kFeaturePrintingOrientation = 4270;
+// The printing orientation's class id (its feature is the autorotate feature): the private key
+// Bool 42 reads a feature of this id first, which a model's data may carry, and falls back to the
+// output destination when there is none.
+constexpr DWORD kFeaturePrintingOrientationClassId = 4270;
 constexpr DWORD kFeatureResolutionMode = 4299;   // option 2 ties the print-quality levels to resolutions
 constexpr DWORD kFeatureApplicationPath = 4309;  // option 1's name is the path
 constexpr DWORD kFeatureRollOptions = 4315;      // the rolls the device reports; the default's name is a width

@@ -23,7 +23,7 @@ constexpr DWORD EKeyDword_PmPaperRightMarginMicrons = 324;
 constexpr DWORD EKeyDword_PmPaperBottomMarginMicrons = 325;
 constexpr DWORD EKeyDword_UiPrintQuality = 330;
 constexpr DWORD EKeyDword_UiResolution = 331;
-constexpr DWORD EKeyDword_Feature4311Option = 361;  // 3 and 6 turn the left and bottom margins
+constexpr DWORD EKeyDword_Feature4311Option = 361;  // the rotation option
 
 // Selected options of the features: key k holds feature first + (k - 10).
 constexpr DWORD EKeyDword_FirstFeatureOption = 10;
@@ -34,10 +34,9 @@ constexpr DWORD EKeyDword_FirstPublicMirror = 301;
 constexpr DWORD EKeyDword_LastPublicMirror = 314;
 
 // Enum keys.
-constexpr DWORD EKeyEnum_UiOrientation = 1;  // 2 is landscape
+constexpr DWORD EKeyEnum_UiOrientation = 1;
 constexpr DWORD EKeyEnum_SdPdlType = 14;
 constexpr DWORD EKeyEnum_LfSendJobAsBitmap = 17;
-constexpr LONG ORIENTATION_LANDSCAPE = 2;
 
 // String keys.
 constexpr DWORD EKeyString_AppFileName = 0;  // file name and extension of the owning application

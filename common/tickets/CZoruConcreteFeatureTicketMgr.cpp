@@ -5,6 +5,7 @@
 #include "common/data/Database.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/settings/SettingsValueCodes.h"
 #include "common/strings/CStringLocalize.h"
 #include "common/tickets/CZoruPaperSizeTicketMgr.h"
 
@@ -18,9 +19,11 @@ struct InputSourceKind {
 
 // Automatic selection, two single inputs, then the indexed rolls.
 constexpr InputSourceKind kInputSourceKinds[] = {
-    {257, 0, 1}, {258, 1, 1}, {259, 2, 1}, {400, 3, 1}, {401, 3, 2}, {402, 3, 3}, {403, 3, 4}, {404, 3, 5}, {405, 3, 6},
+    {kSourceAutomatic, 0, 1},     {kSourceSheet, 1, 1},         {kSourceTray, 2, 1},
+    {kSourceFirstRoll, 3, 1},     {kSourceFirstRoll + 1, 3, 2}, {kSourceFirstRoll + 2, 3, 3},
+    {kSourceFirstRoll + 3, 3, 4}, {kSourceFirstRoll + 4, 3, 5}, {kSourceLastRoll, 3, 6},
 };
-constexpr InputSourceKind kUnknownInputSource = {400, 3, 1};
+constexpr InputSourceKind kUnknownInputSource = {kSourceFirstRoll, 3, 1};
 
 const InputSourceKind& KindOfInputSource(LONG optionId) {
   for (const InputSourceKind& kind : kInputSourceKinds) {

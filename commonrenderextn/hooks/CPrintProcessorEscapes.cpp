@@ -6,6 +6,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/job/CJobSettings.h"
+#include "commonrenderextn/settings/JobMode.h"
 #include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
@@ -51,13 +52,13 @@ void CPrintProcessorEscapes::PutPrivateDevmodeData(const _TOemPdev* record, _TRe
   data->bInputSourceMargins = record->m_bInputSourceMargins;
   if (FieldEquals(record->m_wszMarginLayout, OEMPDEV_TEXT_CHARS, kOversize)) data->dwOversize = 1;
   if (record->m_eColorMode == kColorModeBlackAndWhite) data->dwColorMode4 = 1;
-  CopyRecordText(data->wszString6, record->m_wszString6);
+  CopyRecordText(data->wszString6, record->m_wszTargetPaperName);
   data->dwMediaTypeStringId = record->m_dwMediaTypeStringId;
   data->dwColorManagementStringId = record->m_dwColorManagementStringId;
-  data->dwDword371 = record->m_dwDword371;
+  data->dwDword371 = record->m_dwReservedStringId;
   data->dwMarginLayoutStringId = record->m_dwMarginLayoutStringId;
-  data->dwDword369 = record->m_dwDword369;
-  data->dwDword366 = record->m_dwDword366;
+  data->dwDword369 = record->m_dwClipContentsStringId;
+  data->dwDword366 = record->m_dwPrintQualityLevelStringId;
   data->dwInputSourceStringId = record->m_dwInputSourceStringId;
   data->bRollOrAutoSource = record->m_bRollOrAutoSource;
   data->bRemoveMarginBWPages = record->m_bRemoveMarginBWPages;
@@ -66,12 +67,12 @@ void CPrintProcessorEscapes::PutPrivateDevmodeData(const _TOemPdev* record, _TRe
   data->bCutterOption = record->m_bCutterOption;
   data->bPrintArea = record->m_bPrintArea;
   data->dwAlwaysOne = 1;
-  data->dwRotationOption = record->m_dwDword361;
+  data->dwRotationOption = record->m_dwRotationOption;
   data->dwPreviewResolution = record->m_dwPreviewResolution;
-  data->dwBitmapMode = record->m_bSleekMode == 1 ? 1 : 0;
+  data->dwBitmapMode = JobMode::Of(*record).IsBanded() ? 1 : 0;
   data->bMirror = record->m_bMirror;
-  data->bBool45 = record->m_bBool45;
-  data->bBool46 = record->m_bBool46;
+  data->bBool45 = record->m_bProductDataKey25Set;
+  data->bBool46 = record->m_bMediaGroup9;
   data->dwMarginsPolicy = record->m_eMarginsPolicy;
 }
 
@@ -83,17 +84,17 @@ void CPrintProcessorEscapes::FillJobData(const _TOemPdev& record, DWORD rotation
   data->bPrintingOrderSupported = record.m_bPrintingOrderSupported;
   data->dwRotationAnswer = rotationAnswer;
   data->dwRotationCode = rotationCode;
-  const bool sleek = record.m_bSleekMode == 1;
-  data->dwSleekMode = sleek ? 1 : 0;
+  const JobMode mode = JobMode::Of(record);
+  data->dwSleekMode = mode.IsBanded() ? 1 : 0;
   data->dwRotatedScaleMode = rotationCode == CJobSettings::Rotation270 ? record.m_eScaleMode : 1;
   data->dwPaperWidthMicrons = record.m_dwPaperWidthMicrons;
   data->dwPaperHeightMicrons = record.m_dwPaperHeightMicrons;
-  data->bBool47 = record.m_bBool47;
+  data->bBool47 = record.m_bStampOverlay;
 
   // The block is a byte array in the record: its fields are read by their layout, not in place.
   _TJobData2 block;
-  static_assert(sizeof(block) == sizeof(record.m_abData2));
-  std::memcpy(&block, record.m_abData2, sizeof(block));
+  static_assert(sizeof(block) == sizeof(record.m_abStampData));
+  std::memcpy(&block, record.m_abStampData, sizeof(block));
   std::memcpy(data->adwData2Values, block.adwValues, sizeof(block.adwValues));
   data->wData2First = block.wFirst;
   data->wData2Second = block.wSecond;
@@ -101,11 +102,11 @@ void CPrintProcessorEscapes::FillJobData(const _TOemPdev& record, DWORD rotation
   CopyFieldText(data->wszData2Second, block.wszSecond);
   CopyRecordText(data->wszMarginLayout, record.m_wszMarginLayout);
 
-  if (sleek) {
+  if (mode.IsBanded()) {
     data->dwBitmapMode = 1;
     return;
   }
-  if (!record.m_bPreviewPassEnabled || record.m_bRenderPass == 1) {
+  if (!mode.IsPreviewPass()) {
     data->dwScalingPercentage = 100;
     data->dwScaleMode = 1;
     data->dwPaperSizeId = record.m_dwPaperSizeId;
@@ -166,7 +167,7 @@ BOOL CPrintProcessorEscapes::StorePagesPerCopy(_TOemPdev* record, ULONG cjIn, co
     Refuse(kOEMEscape, __LINE__, ERROR_INVALID_DATA, u"Exiting,cjIn = %lu is smaller than the page count", cjIn);
     return FALSE;
   }
-  std::memcpy(&record->m_dwEscape3883Value, pvIn, sizeof(DWORD));
+  std::memcpy(&record->m_dwPagesPerCopy, pvIn, sizeof(DWORD));
   return TRUE;
 }
 

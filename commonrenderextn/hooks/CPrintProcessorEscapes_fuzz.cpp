@@ -44,7 +44,7 @@ void CheckPagesPerCopy(const std::vector<uint8_t>& input) {
   if (stored != (size >= 4)) abort();
   DWORD expected = 0;
   if (stored) std::memcpy(&expected, input.data(), 4);
-  if (record.m_dwEscape3883Value != expected) abort();
+  if (record.m_dwPagesPerCopy != expected) abort();
 }
 
 // The record's texts and block from the bytes, unterminated where the bytes say so.
@@ -57,9 +57,9 @@ void CheckJobData(const std::vector<uint8_t>& input) {
     std::memcpy(field, input.data() + at, taken);
     at += taken;
   };
-  fill(record.m_abData2, sizeof(record.m_abData2));
+  fill(record.m_abStampData, sizeof(record.m_abStampData));
   fill(record.m_wszMarginLayout, sizeof(record.m_wszMarginLayout));
-  fill(record.m_wszString6, sizeof(record.m_wszString6));
+  fill(record.m_wszTargetPaperName, sizeof(record.m_wszTargetPaperName));
   fill(&record.m_bSleekMode, sizeof(record.m_bSleekMode));
   fill(&record.m_bRenderPass, sizeof(record.m_bRenderPass));
   uint16_t outputSize = 0;

@@ -47,25 +47,25 @@ _TOemPdev Record() {
   record.m_eCopiesMode = 3;
   record.m_bCollateScopeSupported = 1;
   record.m_bPrintingOrderSupported = 1;
-  record.m_bBool47 = 1;
+  record.m_bStampOverlay = 1;
   _TJobData2 block{};
   for (DWORD i = 0; i < 6; ++i) block.adwValues[i] = 11 + i;
   block.wFirst = 0x2122;
   block.wSecond = 0x2324;
   SetText(block.wszFirst, u"first");
   SetText(block.wszSecond, u"second");
-  std::memcpy(record.m_abData2, &block, sizeof(block));
+  std::memcpy(record.m_abStampData, &block, sizeof(block));
   SetText(record.m_wszMarginLayout, u"OVERSIZE");
   record.m_bPreviewPassEnabled = 1;
   record.m_bInputSourceMargins = 1;
   record.m_eColorMode = 4;
-  SetText(record.m_wszString6, u"six");
+  SetText(record.m_wszTargetPaperName, u"six");
   record.m_dwMediaTypeStringId = 31;
   record.m_dwColorManagementStringId = 32;
-  record.m_dwDword371 = 33;
+  record.m_dwReservedStringId = 33;
   record.m_dwMarginLayoutStringId = 34;
-  record.m_dwDword369 = 35;
-  record.m_dwDword366 = 36;
+  record.m_dwClipContentsStringId = 35;
+  record.m_dwPrintQualityLevelStringId = 36;
   record.m_dwInputSourceStringId = 37;
   record.m_bRollOrAutoSource = 1;
   record.m_bRemoveMarginBWPages = 1;
@@ -73,11 +73,11 @@ _TOemPdev Record() {
   record.m_bExtraPasses = 1;
   record.m_bCutterOption = 1;
   record.m_bPrintArea = 1;
-  record.m_dwDword361 = 6;
+  record.m_dwRotationOption = 6;
   record.m_dwPreviewResolution = 96;
   record.m_bMirror = 1;
-  record.m_bBool45 = 1;
-  record.m_bBool46 = 1;
+  record.m_bProductDataKey25Set = 1;
+  record.m_bMediaGroup9 = 1;
   record.m_eMarginsPolicy = 2;
   return record;
 }
@@ -150,6 +150,9 @@ TEST(CPrintProcessorEscapesTest, ObjectModeOverrideSleekModeAndRotationChangeThe
       {"no preview overrides", 0, 0, 0, 6, {{8, 1}, {16, 1}, {24, 100}, {868, 0}}},
       {"sleek mode", 1, 1, 1, 6, {{52, 1}, {1988, 1}}},
       {"rotation 90 keeps scale mode 1", 0, 1, 0, 3, {{2020, 3}, {2028, 1}}},
+      // Any set flag counts, as for the pass the job plays.
+      {"render pass 2 overrides", 2, 1, 0, 6, {{8, 1}, {16, 1}, {24, 100}}},
+      {"sleek mode 2", 1, 1, 2, 6, {{52, 1}, {1988, 1}}},
   };
   for (const Case& c : cases) {
     _TOemPdev record = Record();
@@ -165,11 +168,11 @@ TEST(CPrintProcessorEscapesTest, ObjectModeOverrideSleekModeAndRotationChangeThe
 TEST(CPrintProcessorEscapesTest, UnterminatedTextsAreCutInsideTheirFields) {
   _TOemPdev record = Record();
   _TJobData2 block;
-  std::memcpy(&block, record.m_abData2, sizeof(block));
+  std::memcpy(&block, record.m_abStampData, sizeof(block));
   std::fill(std::begin(block.wszFirst), std::end(block.wszFirst), u'x');
-  std::memcpy(record.m_abData2, &block, sizeof(block));
+  std::memcpy(record.m_abStampData, &block, sizeof(block));
   std::fill(std::begin(record.m_wszMarginLayout), std::end(record.m_wszMarginLayout), u'm');
-  std::fill(std::begin(record.m_wszString6), std::end(record.m_wszString6), u's');
+  std::fill(std::begin(record.m_wszTargetPaperName), std::end(record.m_wszTargetPaperName), u's');
   const Bytes bytes = Written(record, 1, 6);
   Bytes expected = ExpectedBytes();
   PutText(expected, 100, std::u16string(63, u'x'));
@@ -212,10 +215,10 @@ TEST(CPrintProcessorEscapesTest, PagesPerCopyNeedsOneDword) {
   SetLastError(0);
   EXPECT_FALSE(CPrintProcessorEscapes::StorePagesPerCopy(&record, 3, input));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
-  EXPECT_EQ(record.m_dwEscape3883Value, 0u);
+  EXPECT_EQ(record.m_dwPagesPerCopy, 0u);
   EXPECT_FALSE(CPrintProcessorEscapes::StorePagesPerCopy(&record, 4, nullptr));
   EXPECT_TRUE(CPrintProcessorEscapes::StorePagesPerCopy(&record, 5, input));
-  EXPECT_EQ(record.m_dwEscape3883Value, 0x107u);
+  EXPECT_EQ(record.m_dwPagesPerCopy, 0x107u);
 }
 
 ULONG g_unidrvEscape = 0;

@@ -102,9 +102,9 @@ void KeepDocument(const DocumentCall& call, LPWSTR pwszDocName, DWORD dwJobId) {
   JOB_INFO_2W* jobInfo = nullptr;
   if (!CQXCommon::BGetJobInfo(call.pdevobj->hPrinter, dwJobId, &jobInfo) || !jobInfo) return;
   call.processor->SetJobInfo(jobInfo);
-  if (record.m_eEnum16 == 0) {
+  if (record.m_ePrintEnvironment == 0) {
     const bool raw = jobInfo->pDatatype && QXStr::QXWcsCmp(jobInfo->pDatatype, kRawDataType) == 0;
-    record.m_eEnum16 = raw ? kPrintEnvironmentRaw : kPrintEnvironmentRenderedBySpooler;
+    record.m_ePrintEnvironment = raw ? kPrintEnvironmentRaw : kPrintEnvironmentRenderedBySpooler;
   }
 }
 

@@ -65,14 +65,14 @@ LONG CAutoRotateRender::MaxWidthMicrons(DWORD maxPaperWidth) {
 void CAutoRotateRender::FillInputFromRecord(const _TOemPdev& record, DWORD languageType, CAutoRotateInputInfo* input) {
   const bool postScript = languageType == kPdlPostScript;
   input->m_wOrientation = postScript || record.m_eOrientation == kOrientationPortrait ? 1 : 2;
-  input->m_lRotationOption = SaturatedLong(record.m_dwDword361);
+  input->m_lRotationOption = SaturatedLong(record.m_dwRotationOption);
   input->m_lRollWidthForAutoRotate =
       !postScript && input->m_lRotationOption == kRotationOptionAutomatic && !record.m_bRollWidthAutoRotate
           ? SaturatedLong(record.m_dwAutoRotateRollWidth)
           : 0;
   input->m_lInputSourceOptionId = SaturatedLong(record.m_dwInputSourceOption);
   WCHAR sourceNumber[OEMPDEV_TEXT_CHARS] = {};
-  CopyText(sourceNumber, OEMPDEV_TEXT_CHARS, record.m_wszString7, OEMPDEV_TEXT_CHARS);
+  CopyText(sourceNumber, OEMPDEV_TEXT_CHARS, record.m_wszMediaId, OEMPDEV_TEXT_CHARS);
   input->m_lSourceNumber = _wtoi(sourceNumber);
   input->m_lPaperWidth = SaturatedLong(record.m_dwPaperWidthMicrons);
   input->m_lPaperHeight = SaturatedLong(record.m_dwPaperHeightMicrons);
@@ -82,11 +82,11 @@ void CAutoRotateRender::FillInputFromRecord(const _TOemPdev& record, DWORD langu
       record.m_dwMediaHeightMicrons != 0 ? SaturatedLong(record.m_dwMediaHeightMicrons) : input->m_lPaperHeight;
   input->m_lScaling = SaturatedLong(record.m_dwScalingPercentage);
   input->m_lMaxWidth = MaxWidthMicrons(record.m_dwMaxPaperWidth);
-  input->m_lWidthTolerance = SaturatedLong(record.m_dwDword354);
-  input->m_lWidthOffset = SaturatedLong(record.m_dwDword355);
-  input->m_dwAutoRotate = record.m_bBool29 ? 1 : 0;
-  input->m_lDefaultSourceNumber = SaturatedLong(record.m_dwDword358);
-  input->m_lAutoSelectInputOption = SaturatedLong(record.m_dwDword357);
+  input->m_lWidthTolerance = SaturatedLong(record.m_dwAutoRotateWidthTolerance);
+  input->m_lWidthOffset = SaturatedLong(record.m_dwAutoRotateWidthOffset);
+  input->m_dwAutoRotate = record.m_bAutoRotateEnabled ? 1 : 0;
+  input->m_lDefaultSourceNumber = SaturatedLong(record.m_dwAnyRollMediaType);
+  input->m_lAutoSelectInputOption = SaturatedLong(record.m_dwAnyRollInputOption);
   ParseRollWidths(record.m_wszRollWidths, input);
   input->m_dwMediaUpdated = 0;
   input->m_dwMediaCount = 0;

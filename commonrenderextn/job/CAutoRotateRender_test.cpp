@@ -23,7 +23,7 @@ std::unique_ptr<_TOemPdev> LandscapeRecord() {
   auto record = std::make_unique<_TOemPdev>();
   std::memset(static_cast<void*>(record.get()), 0, sizeof(_TOemPdev));
   record->m_eOrientation = 2;
-  record->m_dwDword361 = 1;
+  record->m_dwRotationOption = 1;
   record->m_dwInputSourceOption = 257;
   record->m_dwPaperWidthMicrons = 600000;
   record->m_dwPaperHeightMicrons = 900000;
@@ -31,14 +31,14 @@ std::unique_ptr<_TOemPdev> LandscapeRecord() {
   record->m_dwMediaHeightMicrons = 900000;
   record->m_dwScalingPercentage = 100;
   record->m_dwMaxPaperWidth = 44;
-  record->m_dwDword354 = 2540;
-  record->m_bBool29 = TRUE;
-  record->m_dwDword357 = 257;
-  record->m_dwDword358 = 1;
+  record->m_dwAutoRotateWidthTolerance = 2540;
+  record->m_bAutoRotateEnabled = TRUE;
+  record->m_dwAnyRollInputOption = 257;
+  record->m_dwAnyRollMediaType = 1;
   record->m_dwAutoRotateRollWidth = 1117600;
   std::u16string widths = u"610000;762000;914400;1117600";
   std::copy(widths.begin(), widths.end(), record->m_wszRollWidths);
-  record->m_wszString7[0] = u'0';
+  record->m_wszMediaId[0] = u'0';
   return record;
 }
 
@@ -105,7 +105,7 @@ TEST_F(AutoRotateRenderTest, TheTrayTurnsALandscapePageWhateverTheEngineDecides)
 }
 
 TEST_F(AutoRotateRenderTest, PostScriptIsPortraitWithoutARollWidthForAutoRotate) {
-  record->m_dwDword361 = 2;
+  record->m_dwRotationOption = 2;
   CAutoRotateInputInfo input;
   CAutoRotateRender::FillInputFromRecord(*record, 3, &input);
   EXPECT_EQ(input.m_wOrientation, 1);
@@ -115,14 +115,14 @@ TEST_F(AutoRotateRenderTest, PostScriptIsPortraitWithoutARollWidthForAutoRotate)
 }
 
 TEST_F(AutoRotateRenderTest, TheRecordsInput) {
-  record->m_dwDword361 = 2;
+  record->m_dwRotationOption = 2;
   record->m_dwMediaWidthMicrons = 0;
   record->m_dwMediaHeightMicrons = 0;
   const std::u16string widths = u"914400;1066800;;1117600";
   std::memset(record->m_wszRollWidths, 0, sizeof(record->m_wszRollWidths));
   std::copy(widths.begin(), widths.end(), record->m_wszRollWidths);
   const std::u16string source = u" -12";
-  std::copy(source.begin(), source.end(), record->m_wszString7);
+  std::copy(source.begin(), source.end(), record->m_wszMediaId);
   CAutoRotateInputInfo input;
   CAutoRotateRender::FillInputFromRecord(*record, 5, &input);
   EXPECT_EQ(input.m_wOrientation, 2);

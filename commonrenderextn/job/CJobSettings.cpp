@@ -91,7 +91,7 @@ void CJobSettings::VInitPDEV(GDIINFO* pGdiInfo, const DRVENABLEDATA* pUnidrvEnab
     _TOemPdev& record = *m_poempdev;
     record.m_dwPageCount = 0;
     record.m_dwFirstPageFlag = 1;
-    record.m_eEnum16 = 0;
+    record.m_ePrintEnvironment = 0;
     record.m_dwJobState = 0;
     record.m_dwPageBandCount = 0;
     record.m_pOEMHelp = m_pOEMHelp;
@@ -104,7 +104,24 @@ void CJobSettings::VInitPDEV(GDIINFO* pGdiInfo, const DRVENABLEDATA* pUnidrvEnab
     VInitGDIINFO(pGdiInfo);
   } else {
     ComputeOutputResolutionFromSurface();
+    if (m_mode.IsObject() && m_mode.IsPreviewPass()) ScaleSurfaceToPreview(pGdiInfo);
   }
+}
+
+void CJobSettings::ScaleSurfaceToPreview(GDIINFO* pGdiInfo) {
+  if (!pGdiInfo || !m_poempdev) return;
+  const ULONG preview = m_poempdev->m_dwPreviewResolution;
+  const ULONG across = pGdiInfo->ulLogPixelsX, along = pGdiInfo->ulLogPixelsY;
+  // Only ever fewer pixels: a preview finer than the device is drawn at the device's.
+  if (preview == 0 || across <= preview || along <= preview) return;
+  const auto x = [&](int64_t value) { return SaturatedLong((value * preview + across / 2) / across); };
+  const auto y = [&](int64_t value) { return SaturatedLong((value * preview + along / 2) / along); };
+  pGdiInfo->ulHorzRes = static_cast<ULONG>(std::max<LONG>(x(pGdiInfo->ulHorzRes), 1));
+  pGdiInfo->ulVertRes = static_cast<ULONG>(std::max<LONG>(y(pGdiInfo->ulVertRes), 1));
+  pGdiInfo->ptlPhysOffset = {x(pGdiInfo->ptlPhysOffset.x), y(pGdiInfo->ptlPhysOffset.y)};
+  pGdiInfo->szlPhysSize = {x(pGdiInfo->szlPhysSize.cx), y(pGdiInfo->szlPhysSize.cy)};
+  pGdiInfo->ulLogPixelsX = pGdiInfo->ulLogPixelsY = pGdiInfo->ulAspectX = pGdiInfo->ulAspectY = preview;
+  m_GdiInfo = *pGdiInfo;
 }
 
 void CJobSettings::SaveUnidrvHooks(const DRVENABLEDATA* pUnidrvEnableData) {
@@ -296,6 +313,12 @@ void CJobSettings::VInitGDIINFO(GDIINFO* pGdiInfo) {
   pGdiInfo->denStyleStep = output / 25;
   pGdiInfo->ptlPhysOffset = {reduced(m_pPageGeometry->lLeftMargin), reduced(m_pPageGeometry->lTopMargin)};
   pGdiInfo->szlPhysSize = {reduced(m_pPageGeometry->lPageWidth), reduced(m_pPageGeometry->lPageHeight)};
+  // A page fitted onto another paper is drawn whole: the surface is the page, its corner the
+  // paper's.
+  if (scaleType == kScaleTypeOtherPaper && m_pPageGeometry->lHasHardwareMargins) {
+    pGdiInfo->ptlPhysOffset = {0, 0};
+    pGdiInfo->szlPhysSize = {reduced(summary.lScaledPrintableWidth), reduced(summary.lScaledPrintableHeight)};
+  }
   m_GdiInfo = *pGdiInfo;
 }
 
@@ -387,6 +410,10 @@ void CJobSettings::CalculateScalingFactor(DWORD scaleType, LONG* xFactor, LONG* 
   OrientPaper(devmode, &source);
   OrientPaper(devmode, &target);
   if (source.cx == 0 || source.cy == 0) return;
+  // The page goes inside the target's printable area, not to its edges.
+  const RECTL margins = HardwareMargins();
+  target.cx = std::max<LONG>(SaturatedLong(int64_t{target.cx} - margins.left - margins.right), 1);
+  target.cy = std::max<LONG>(SaturatedLong(int64_t{target.cy} - margins.top - margins.bottom), 1);
   // The largest factor that keeps the source inside the target, but not below the lower limit.
   const auto fit = [](LONG sourceSide, LONG targetSide, DWORD lowerLimit) {
     LONG factor = MulDiv(targetSide, kUnscaled, sourceSide);
@@ -395,8 +422,16 @@ void CJobSettings::CalculateScalingFactor(DWORD scaleType, LONG* xFactor, LONG* 
     if (scaledSource() < int64_t{lowerLimit} * 1000) ++factor;
     return factor;
   };
-  *xFactor = fit(source.cx, target.cx, record.m_dwDword326);
-  *yFactor = fit(source.cy, target.cy, record.m_dwDword327);
+  *xFactor = fit(source.cx, target.cx, record.m_dwMinScaledWidth);
+  *yFactor = fit(source.cy, target.cy, record.m_dwMinScaledHeight);
+}
+
+RECTL CJobSettings::HardwareMargins() const {
+  const LONG xres = OrDefaultResolution(m_GdiInfo.ulLogPixelsX);
+  const LONG yres = OrDefaultResolution(m_GdiInfo.ulLogPixelsY);
+  return {PixelsToTenths(m_GdiInfo.ptlPhysOffset.x, xres), PixelsToTenths(m_GdiInfo.ptlPhysOffset.y, yres),
+          PixelsToTenths(int64_t{m_GdiInfo.szlPhysSize.cx} - m_GdiInfo.ulHorzRes - m_GdiInfo.ptlPhysOffset.x, xres),
+          PixelsToTenths(int64_t{m_GdiInfo.szlPhysSize.cy} - m_GdiInfo.ulVertRes - m_GdiInfo.ptlPhysOffset.y, yres)};
 }
 
 void CJobSettings::PaperSizeFromDevmode(const DEVMODEW* pDevmode, SIZEL* size) {
@@ -465,15 +500,8 @@ DWORD CJobSettings::ComputePageGeometry(WORD paperIndex, const TGeometrySummary&
   const bool otherTarget = scaleType == kScaleTypeCentred || scaleType == kScaleTypeOtherPaper;
   const LONG targetIndex = otherTarget ? static_cast<LONG>(m_poempdev->m_dwPaperSizeId & 0xFFFF) : paperIndex;
 
-  // The device's unprintable margins, tenths of a millimetre.
-  const LONG xres = OrDefaultResolution(m_GdiInfo.ulLogPixelsX);
-  const LONG yres = OrDefaultResolution(m_GdiInfo.ulLogPixelsY);
-  LONG left = PixelsToTenths(m_GdiInfo.ptlPhysOffset.x, xres);
-  LONG top = PixelsToTenths(m_GdiInfo.ptlPhysOffset.y, yres);
-  LONG right =
-      PixelsToTenths(int64_t{m_GdiInfo.szlPhysSize.cx} - m_GdiInfo.ulHorzRes - m_GdiInfo.ptlPhysOffset.x, xres);
-  LONG bottom =
-      PixelsToTenths(int64_t{m_GdiInfo.szlPhysSize.cy} - m_GdiInfo.ulVertRes - m_GdiInfo.ptlPhysOffset.y, yres);
+  const RECTL margins = HardwareMargins();
+  LONG left = margins.left, top = margins.top, right = margins.right, bottom = margins.bottom;
 
   SIZEL source = {};
   SIZEL target = {};
@@ -513,12 +541,16 @@ DWORD CJobSettings::ComputePageGeometry(WORD paperIndex, const TGeometrySummary&
   } else {
     const LONG horizontalMargins = SaturatedLong(int64_t{left} + right);
     const LONG verticalMargins = SaturatedLong(int64_t{top} + bottom);
-    factoredWidth -= horizontalMargins;
     target.cx -= horizontalMargins;
-    scaledWidth = std::max(scaledWidth - horizontalMargins, LONG{1});
-    factoredHeight -= verticalMargins;
     target.cy -= verticalMargins;
-    scaledHeight = std::max(scaledHeight - verticalMargins, LONG{1});
+    // A page fitted onto another paper was fitted inside its printable area: the margins cut
+    // nothing of it.
+    if (scaleType != kScaleTypeOtherPaper) {
+      factoredWidth -= horizontalMargins;
+      scaledWidth = std::max(scaledWidth - horizontalMargins, LONG{1});
+      factoredHeight -= verticalMargins;
+      scaledHeight = std::max(scaledHeight - verticalMargins, LONG{1});
+    }
   }
   const LONG dpi = summary.lInputResolution;
   const auto px = [dpi](LONG tenths) { return TenthsToPixels(tenths, dpi); };
@@ -554,7 +586,7 @@ DWORD CJobSettings::QueryRotation(DWORD* rotationCode) {
   const bool postScript = record.m_ePdlType == kPdlPostScript;
   const DWORD ruleB = m_mode.IsPreviewPass() ? RotatedByDevice : RotatedByRenderer;
   const DWORD ruleA = m_mode.IsBanded() ? RotatedByDevice : ruleB;
-  switch (record.m_dwDword361) {
+  switch (record.m_dwRotationOption) {
     case kRotationOptionNone:
     case kRotationOptionAutomatic:
     case kRotationOption90:
@@ -563,7 +595,7 @@ DWORD CJobSettings::QueryRotation(DWORD* rotationCode) {
         *rotationCode = Rotation90;
         return RotatedByRenderer;
       }
-      if (record.m_dwDword361 != kRotationOption90 && !TurnedByAutoRotate()) return 0;
+      if (record.m_dwRotationOption != kRotationOption90 && !TurnedByAutoRotate()) return 0;
       *rotationCode = Rotation90;
       return postScript ? RotatedByDevice : ruleA;
     case kRotationOption180:
@@ -695,7 +727,7 @@ bool CJobSettings::isNotFirstPageWithRMBPEnabled() {
     return false;
   }
   const _TOemPdev& record = *m_poempdev;
-  const DWORD pagesPerCopy = record.m_dwEscape3883Value;
+  const DWORD pagesPerCopy = record.m_dwPagesPerCopy;
   bool following = false;
   if (record.m_bRawSpooling || pagesPerCopy == 0) {
     following = record.m_dwPageCount != 1 && !record.m_dwFirstPageFlag;
@@ -711,8 +743,8 @@ bool CJobSettings::isLastPageInCopiesWithRMBPEnabled() {
     return false;
   }
   const _TOemPdev& record = *m_poempdev;
-  return record.m_dwEscape3883Value != 0 && record.m_bRemoveMarginBWPages &&
-         record.m_dwPageCount % record.m_dwEscape3883Value == 0;
+  return record.m_dwPagesPerCopy != 0 && record.m_bRemoveMarginBWPages &&
+         record.m_dwPageCount % record.m_dwPagesPerCopy == 0;
 }
 
 void CJobSettings::SetOrderedDriverCmds(std::unique_ptr<COrderedDriverCmds> commands) {
@@ -729,9 +761,9 @@ void CJobSettings::VResetSettings(const CJobSettings* pOldSettings) {
   record.m_bRenderPass = old.m_bRenderPass;
   record.m_bPreviewPassEnabled = old.m_bPreviewPassEnabled;
   record.m_dwPreviewResolution = old.m_dwPreviewResolution;
-  record.m_eEnum15 = old.m_eEnum15;
-  record.m_eEnum16 = old.m_eEnum16;
-  record.m_dwEscape3883Value = old.m_dwEscape3883Value;
+  record.m_eJobHeaderInfo = old.m_eJobHeaderInfo;
+  record.m_ePrintEnvironment = old.m_ePrintEnvironment;
+  record.m_dwPagesPerCopy = old.m_dwPagesPerCopy;
   DecideMode();
   HRESULT result = QXStr::QXWcsCpy(record.m_wszDocumentName, OEMPDEV_DOCUMENT_NAME_CHARS, old.m_wszDocumentName);
   if (FAILED(result)) ZLogMessage(LogLevel::Error, where, __LINE__, u"QXWcsCpy Failure %d", result);

@@ -146,6 +146,11 @@ class CJobSettings {
   void PaperSizeFromForms(HANDLE hPrinter, LONG paperIndex, SIZEL* size);
   static void PaperSizeFromDevmode(const DEVMODEW* pDevmode, SIZEL* size);
   void OrientPaper(const DEVMODEW* pDevmode, SIZEL* size) const;
+  // The surface of an object-mode capture pass at the preview's resolution: the page is then drawn
+  // as the preview picture keeps it.
+  void ScaleSurfaceToPreview(GDIINFO* pGdiInfo);
+  // The device's unprintable margins as the platform reports them, tenths of a millimetre.
+  RECTL HardwareMargins() const;
   void SurfaceExtent(LONG* width, LONG* height) const;
 
   std::unique_ptr<_TOemPdev, LocalFreeDeleter> m_poempdev;

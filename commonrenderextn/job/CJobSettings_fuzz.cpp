@@ -36,10 +36,11 @@ void RequireTerminated(const WCHAR (&text)[N]) {
 }
 
 void CheckRecord(const _TOemPdev& record) {
-  for (const WCHAR* text : {record.m_wszPaperSizeName, record.m_wszGlossEnhancer, record.m_wszRollWidths,
-                            record.m_wszMarginLayout, record.m_wszMargins, record.m_wszString14, record.m_wszAppPath,
-                            record.m_wszString7, record.m_wszUserNameOverride, record.m_wszDocumentNameOverride,
-                            record.m_wszPrivacyPin, record.m_wszString30, record.m_wszString6}) {
+  for (const WCHAR* text :
+       {record.m_wszPaperSizeName, record.m_wszGlossEnhancer, record.m_wszRollWidths, record.m_wszMarginLayout,
+        record.m_wszMargins, record.m_wszJobAccountId, record.m_wszAppPath, record.m_wszMediaId,
+        record.m_wszUserNameOverride, record.m_wszDocumentNameOverride, record.m_wszPrivacyPin, record.m_wszStampText,
+        record.m_wszTargetPaperName}) {
     Require(std::char_traits<char16_t>::find(text, OEMPDEV_TEXT_CHARS, 0) != nullptr);
   }
   RequireTerminated(record.m_wszDocumentName);

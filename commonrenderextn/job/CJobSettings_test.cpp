@@ -289,7 +289,7 @@ TEST_F(JobSettingsTest, TheRotationQueryByOptionLanguageAndMode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "option " << c.option << " pdl " << c.pdl << " sleek " << c.sleek);
-    record.m_dwDword361 = c.option;
+    record.m_dwRotationOption = c.option;
     record.m_ePdlType = c.pdl;
     record.m_bSleekMode = c.sleek;
     record.m_dwBandDirection = c.bandDirection;
@@ -299,7 +299,7 @@ TEST_F(JobSettingsTest, TheRotationQueryByOptionLanguageAndMode) {
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(job.GetPageRotation(), c.pageRotation);
   }
-  record.m_dwDword361 = 4;
+  record.m_dwRotationOption = 4;
   record.m_ePdlType = 3;
   record.m_bPreviewPassEnabled = TRUE;
   record.m_bRenderPass = FALSE;
@@ -333,7 +333,7 @@ TEST_F(JobSettingsTest, TheRmbpPageTests) {
   CJobSettings& job = Enable(jobtest::JobSettings(), Surface(300, 2550, 3300));
   _TOemPdev& record = *job.OemPdev();
   record.m_bRemoveMarginBWPages = TRUE;
-  record.m_dwEscape3883Value = 3;
+  record.m_dwPagesPerCopy = 3;
   std::string last;
   std::string following;
   for (DWORD page = 1; page <= 9; ++page) {
@@ -344,7 +344,7 @@ TEST_F(JobSettingsTest, TheRmbpPageTests) {
   EXPECT_EQ(last, "001001001");
   EXPECT_EQ(following, "011011011");
   // Without pages per copy: every page after the first.
-  record.m_dwEscape3883Value = 0;
+  record.m_dwPagesPerCopy = 0;
   record.m_dwFirstPageFlag = 0;
   record.m_dwPageCount = 1;
   EXPECT_FALSE(job.isNotFirstPageWithRMBPEnabled());
@@ -401,9 +401,9 @@ TEST_F(JobSettingsTest, AResetCarriesTheRunTimeStateOver) {
   oldRecord.m_bRenderPass = FALSE;
   oldRecord.m_bPreviewPassEnabled = TRUE;
   oldRecord.m_dwPreviewResolution = 72;
-  oldRecord.m_eEnum15 = 1;
-  oldRecord.m_eEnum16 = 2;
-  oldRecord.m_dwEscape3883Value = 3;
+  oldRecord.m_eJobHeaderInfo = 1;
+  oldRecord.m_ePrintEnvironment = 2;
+  oldRecord.m_dwPagesPerCopy = 3;
   std::u16string name = u"plan.dwg";
   std::copy(name.begin(), name.end(), oldRecord.m_wszDocumentName);
   std::u16string uuid(70, u'7');
@@ -416,9 +416,9 @@ TEST_F(JobSettingsTest, AResetCarriesTheRunTimeStateOver) {
   EXPECT_EQ(record.m_bRenderPass, FALSE);
   EXPECT_EQ(record.m_bPreviewPassEnabled, TRUE);
   EXPECT_EQ(record.m_dwPreviewResolution, 72u);
-  EXPECT_EQ(record.m_eEnum15, 1u);
-  EXPECT_EQ(record.m_eEnum16, 2u);
-  EXPECT_EQ(record.m_dwEscape3883Value, 3u);
+  EXPECT_EQ(record.m_eJobHeaderInfo, 1u);
+  EXPECT_EQ(record.m_ePrintEnvironment, 2u);
+  EXPECT_EQ(record.m_dwPagesPerCopy, 3u);
   EXPECT_EQ(std::u16string(record.m_wszDocumentName), u"plan.dwg");
   EXPECT_EQ(std::u16string(record.m_wszJobUuid), uuid.substr(0, 62));
 }

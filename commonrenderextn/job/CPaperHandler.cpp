@@ -165,7 +165,8 @@ DWORD CPaperHandler::CalculateScalingFactor(CCrZoruSettingsManager* pCRZoruSetti
   const double widthRatio = static_cast<double>(mediaWidth) / paperWidth;
   const double heightRatio = static_cast<double>(mediaHeight) / paperHeight;
   LONG orientation = 1;
-  const bool landscape = manager.GetEnum(EKeyEnum_UiOrientation, &orientation) && orientation == ORIENTATION_LANDSCAPE;
+  const bool landscape =
+      manager.GetEnum(EKeyEnum_UiOrientation, &orientation) && orientation == static_cast<LONG>(kOrientationLandscape);
   if (landscape) {
     SetFactors(PerMille(std::min(widthRatio, heightRatio)), PerMille(heightRatio), PerMille(widthRatio));
     m_lTargetWidth = SaturatedLong(int64_t{mediaHeight});
@@ -182,10 +183,10 @@ bool CPaperHandler::IsQXGL2ObjetMode(CCrZoruSettingsManager* pCRZoruSettingsMana
   static constexpr LPCWSTR where = u"CPaperHandler::IsQXGL2ObjetMode";
   return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!pCRZoruSettingsManager) return false;
-    LONG pdl = 4;
-    LONG mode = 3;
+    LONG pdl = kPdlPcl3;
+    LONG choice = kSendJobAsBitmapPreset;
     return pCRZoruSettingsManager->GetEnum(EKeyEnum_SdPdlType, &pdl) && pdl == kPdlQxGl2 &&
-           pCRZoruSettingsManager->GetEnum(EKeyEnum_LfSendJobAsBitmap, &mode) && mode == kSendJobAsObjects;
+           pCRZoruSettingsManager->GetEnum(EKeyEnum_LfSendJobAsBitmap, &choice) && !SendsJobAsBitmap(choice);
   });
 }
 
@@ -194,8 +195,8 @@ HRESULT CPaperHandler::RetrieveRollLimit(CCrZoruSettingsManager* pCRZoruSettings
   m_lRollLengthLimit = kRollLengthLimit;
   m_lRollLengthLimit2 = kRollLengthLimit;
   LONG orientation = 1;
-  const bool landscape =
-      pCRZoruSettingsManager->GetEnum(EKeyEnum_UiOrientation, &orientation) && orientation == ORIENTATION_LANDSCAPE;
+  const bool landscape = pCRZoruSettingsManager->GetEnum(EKeyEnum_UiOrientation, &orientation) &&
+                         orientation == static_cast<LONG>(kOrientationLandscape);
   m_lMinWidth = landscape ? kMinimumLongSide : kMinimumShortSide;
   m_lMinLength = landscape ? kMinimumShortSide : kMinimumLongSide;
   return S_OK;

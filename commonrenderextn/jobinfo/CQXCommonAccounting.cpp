@@ -307,9 +307,9 @@ BOOL CQXCommon::BGetJobAttributes(_TOemPdev* poempdev, PDEVOBJ pdevobj, const JO
     SanitizeQuotedText(text, poempdev);
   }
   CHAR string14[TextBytes] = {};
-  QuotedUtf8(poempdev->m_wszString14, poempdev, string14);
-  SetJobAccountValues(poempdev->m_eEnum15, user, machineText, domain, timeStamp.c_str(), uuid.c_str(), attributes,
-                      appDescription, appVersion, string14, "", poempdev, pdevobj->hPrinter, languageType);
+  QuotedUtf8(poempdev->m_wszJobAccountId, poempdev, string14);
+  SetJobAccountValues(poempdev->m_eJobHeaderInfo, user, machineText, domain, timeStamp.c_str(), uuid.c_str(),
+                      attributes, appDescription, appVersion, string14, "", poempdev, pdevobj->hPrinter, languageType);
   return TRUE;
 }
 
@@ -327,7 +327,7 @@ void CQXCommon::SetJobAccountValues(DWORD encodingSelector, LPCSTR user, LPCSTR 
   AppendLine(block, 5, text(uuid));
   AppendLine(block, 6, WideToCodePage(appDescription, CP_THREAD_ACP));
   AppendLine(block, 7, WideToCodePage(appVersion, CP_THREAD_ACP));
-  if (!poempdev || poempdev->m_bBool33) AppendLine(block, 8, text(string14));
+  if (!poempdev || poempdev->m_bJobAccountIdPresent) AppendLine(block, 8, text(string14));
   if (encodingSelector == kExtraTextSelector) AppendLine(block, 9, text(extraText));
   std::string value;
   if (PlatformProductName(poempdev, value)) AppendLine(block, 11, value);

@@ -292,7 +292,7 @@ TEST_F(JobInfoTest, TheAccountingBlock) {
   const std::u16string appPath = drivertest::DriverDirectoryFile(u"QXSTRINGS.DLL");
   std::copy(appPath.begin(), appPath.end(), record->m_wszAppPath);
   const std::u16string project = u"Bridge\r\nwing";
-  std::copy(project.begin(), project.end(), record->m_wszString14);
+  std::copy(project.begin(), project.end(), record->m_wszJobAccountId);
   const JOB_INFO_2W* info = StartJob(u"plan.dwg");
   CHAR block[CQXCommon::JobLanguageBytes] = {};
   ASSERT_TRUE(CQXCommon::BGetJobAttributes(record.get(), &pdev, info, 5, block));
@@ -320,8 +320,8 @@ TEST_F(JobInfoTest, TheAccountingBlock) {
   EXPECT_EQ(std::string(block), expected);
 
   // The project line with its selector, the extra line with its own.
-  record->m_bBool33 = TRUE;
-  record->m_eEnum15 = 1;
+  record->m_bJobAccountIdPresent = TRUE;
+  record->m_eJobHeaderInfo = 1;
   ASSERT_TRUE(CQXCommon::BGetJobAttributes(record.get(), &pdev, info, 4, block));
   const std::string withExtras(block);
   EXPECT_NE(withExtras.find("@PJL SET JOBATTR = \"JobAcct7=1.0.0.0\"\r\n"
@@ -335,8 +335,8 @@ TEST_F(JobInfoTest, TheAccountingBlock) {
 
 TEST_F(JobInfoTest, LongTextsLeaveOutTheirLinesNotTheBlock) {
   const std::u16string project(255, u'p');
-  std::copy(project.begin(), project.end(), record->m_wszString14);
-  record->m_bBool33 = TRUE;
+  std::copy(project.begin(), project.end(), record->m_wszJobAccountId);
+  record->m_bJobAccountIdPresent = TRUE;
   const JOB_INFO_2W* info = StartJob(u"plan.dwg");
   CHAR block[CQXCommon::JobLanguageBytes] = {};
   const std::string longName(200, 'n');

@@ -31,7 +31,6 @@ constexpr LONG kDirectByPixel = 3;
 
 // Row compressions of the raster language.
 constexpr DWORD kPackedRuns = 2;
-constexpr DWORD kDeltaRow = 3;
 
 using Format = _TDriverRasterFormat;
 
@@ -265,10 +264,6 @@ void CObjVirtualDevice::ClipRasterBy(const RECTL& clip) {
 
 DWORD CObjVirtualDevice::CompressionFor(BYTE format, LONG rows) {
   switch (format) {
-    case Format::k1Bpp:
-    case Format::k1Bpp3Planes:
-    case Format::k1Bpp4Planes:
-      return kPackedRuns;
     case Format::k24Bpp: {
       const DWORD method = m_pJob ? m_pJob->LanguageJob()->GetRasterCompression() : 0;
       switch (method) {
@@ -287,7 +282,9 @@ DWORD CObjVirtualDevice::CompressionFor(BYTE format, LONG rows) {
       }
     }
     default:
-      return rows >= 2 ? kDeltaRow : kPackedRuns;
+      // Grey, palette and 1-bit rows: each row takes the delta against the row above, packed runs
+      // or run length, whichever suits it (the delta alone sends a changed row uncompressed).
+      return rows >= 2 ? CRTLContext::kAdaptiveDeltaFirst : kPackedRuns;
   }
 }
 

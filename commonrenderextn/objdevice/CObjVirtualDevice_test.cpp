@@ -652,7 +652,10 @@ TEST_F(ObjVirtualDeviceTest, CompressionFollowsTheFormatAndTheRowCount) {
     std::string method;
   };
   const Case cases[] = {
-      {1, 1, 3, "2m"}, {130, 2, 3, "2m"}, {131, 2, 3, "2m"}, {3, 2, 0, "3m"},
+      // Blocks of several rows take each row's best of the delta, packed runs and run length: 8-byte
+      // rows of one run are shortest in run length, a row equal to the one above as a delta.
+      // The first grey row of a block is packed, not sent whole against the cleared seed row.
+      {1, 1, 3, "2m"}, {130, 2, 3, "1m"}, {131, 2, 3, "1m"}, {3, 2, 0, "3m"}, {3, 2, 0, "2m"},
       {3, 1, 0, "2m"}, {5, 2, 26, "10m"}, {5, 2, 77, "0m"},  // an unknown job setting goes uncompressed
   };
   for (const Case& c : cases) {

@@ -205,10 +205,13 @@ BOOL CProcessDDIEntry::OEMPPStartPage(SURFOBJ* pso, _TOemPdev* poempdev) {
     return FALSE;
   }
   ReleasePage();
-  const ULONGLONG rx = DeviceResolution(poempdev);
-  const ULONGLONG ry = poempdev->m_dwRequestedResolution ? poempdev->m_dwRequestedResolution : kDefaultResolution;
-  const ULONGLONG p = poempdev->m_dwPreviewResolution;
   const GDIINFO& gdi = m_pJobConfig->GdiInfo();
+  // The surface's own resolution, which the capture pass may have brought down to the preview's.
+  const ULONGLONG rx = gdi.ulLogPixelsX ? gdi.ulLogPixelsX : DeviceResolution(poempdev);
+  const ULONGLONG ry = gdi.ulLogPixelsY                    ? gdi.ulLogPixelsY
+                       : poempdev->m_dwRequestedResolution ? poempdev->m_dwRequestedResolution
+                                                           : kDefaultResolution;
+  const ULONGLONG p = poempdev->m_dwPreviewResolution;
   ULONGLONG width;
   ULONGLONG height;
   SIZEL paper{};

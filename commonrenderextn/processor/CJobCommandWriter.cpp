@@ -131,7 +131,7 @@ const CJobCommandWriter::Command CJobCommandWriter::kCommands[] = {
        const LPCSTR name = Text(Language, r.m_ePdlType);
        return name ? w.Line(w.Format("@PJL ENTER LANGUAGE = %s\r\n", name)) : Built::Nothing;
      }},
-    {29, [](Writer& w, _TOemPdev& r) { return w.FormatText("@PJL SET MEDIAID = \"%s\"\r\n", r.m_wszString7); }},
+    {29, [](Writer& w, _TOemPdev& r) { return w.FormatText("@PJL SET MEDIAID = \"%s\"\r\n", r.m_wszMediaId); }},
     {32,
      [](Writer& w, _TOemPdev&) {
        ZLogMessage(LogCategory::Performance, kProcessCommand, __LINE__, u"End job");
@@ -145,23 +145,23 @@ const CJobCommandWriter::Command CJobCommandWriter::kCommands[] = {
     {44,
      [](Writer& w, _TOemPdev& r) {
        if (r.m_ePdlType == kPdlPcl3 || r.m_ePdlType == kPdlPcl3Gui) {
-         return w.Line(w.Format("\x1B*o%uM", r.m_dwDword330));
+         return w.Line(w.Format("\x1B*o%uM", r.m_dwPrintQuality));
        }
-       return w.Line(w.Format("QL%u", r.m_dwDword330));
+       return w.Line(w.Format("QL%u", r.m_dwPrintQuality));
      }},
     {53, [](Writer& w, _TOemPdev& r) { return w.FormatSetting("ECONOMODE", OffOn, r.m_bEconomode); }},
     {58,
      [](Writer& w, _TOemPdev& r) {
        const bool emulated = r.m_eColorManagement == 2 && r.m_eColorSpaceOption == 4;
-       return w.FormatSetting("EMULATEDPRINTER", EmulatedPrinter, emulated ? r.m_eEnum5 : 0);
+       return w.FormatSetting("EMULATEDPRINTER", EmulatedPrinter, emulated ? r.m_eEmulatedPrinter : 0);
      }},
     {59, [](Writer& w, _TOemPdev&) { return w.Line(w.Format("@PJL SET PALETTESOURCE = SOFTWARE\r\n")); }},
     {60, [](Writer& w, _TOemPdev& r) { return w.FormatSetting("UNIDIRECTIONAL", OffOn, r.m_bUnidirectional); }},
     {61,
      [](Writer& w, _TOemPdev& r) {
        // Bool 29 says the model offers automatic rotation; the header says whether the job asks for it.
-       const bool on = w.m_processor.GetJobConfig()->AutoRotateRender() && r.m_bBool29 &&
-                       r.m_dwDword361 == kRotationOptionAutomatic;
+       const bool on = w.m_processor.GetJobConfig()->AutoRotateRender() && r.m_bAutoRotateEnabled &&
+                       r.m_dwRotationOption == kRotationOptionAutomatic;
        return w.FormatSetting("AUTOROTATE", OffOn, on ? 1 : 0);
      }},
     {62, [](Writer& w, _TOemPdev& r) { return w.FormatSetting("PREVIEW", Preview, w.PreviewIndex(r)); }},
@@ -366,7 +366,7 @@ Built CJobCommandWriter::BuildPaperSource(LPCSTR format, LPCWSTR failureText) {
 
 Built CJobCommandWriter::BuildMarginLayout(const _TOemPdev& record) {
   Built built;
-  if (record.m_bBool14) {
+  if (record.m_bBorderless) {
     built = FormatText("@PJL SET BORDERLESSMETHOD = %s\r\n", record.m_wszMarginLayout);
   } else if (record.m_bInputSourceMargins && record.m_ePdlType == kPdlPcl3) {
     built = Line(Format("@PJL SET MARGINLAYOUT = STANDARD\r\n"));

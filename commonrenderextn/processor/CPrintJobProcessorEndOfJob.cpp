@@ -55,7 +55,7 @@ void CPrintJobProcessor::VDisplayEWSPrintPreview() {
   WCHAR address[MAX_PATH] = {};
   m_pPrinterService->GetCompleteURLFromWebLink(link.c_str(), address);
   if (address[0] == 0) return;
-  LaunchJobWebPage(m_pDevObj->hPrinter, record.m_eEnum16, address,
+  LaunchJobWebPage(m_pDevObj->hPrinter, record.m_ePrintEnvironment, address,
                    port == PortKind::Usb ? kBrowserForUsbPort : kBrowserForNetworkPort);
 }
 
@@ -65,7 +65,7 @@ void CPrintJobProcessor::VLaunchPrinterUtility() {
   const _TOemPdev& record = *Record();
   if (JobPort() == PortKind::Other || !PrinterUtilityTakesJobUuid()) return;
   // A job rendered inside the spooler has no user's desktop to show a program on.
-  if (record.m_eEnum16 == kPrintEnvironmentRenderedBySpooler) {
+  if (record.m_ePrintEnvironment == kPrintEnvironmentRenderedBySpooler) {
     ZLogMessage(LogLevel::Warning, where, __LINE__,
                 u"The printer utility is not started for a job rendered by the spooler");
     return;

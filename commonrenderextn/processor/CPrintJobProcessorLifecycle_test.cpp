@@ -189,7 +189,7 @@ TEST_F(ProcessorLifecycleTest, ResetCarriesStateMarksAndDocumentName) {
   EXPECT_EQ(fresh.GetState(), static_cast<DWORD>(JobState_BetweenPages));
   EXPECT_EQ(std::u16string(fresh.GetDocumentName()), u"doc");
   EXPECT_EQ(fresh.GetOemPdev()->m_dwPageCount, 1u);
-  fresh.GetOemPdev()->m_eEnum15 = 0;
+  fresh.GetOemPdev()->m_eJobHeaderInfo = 0;
   fresh.GetOemPdev()->m_eMarginsPolicy = 1;
   ASSERT_TRUE(fresh.BStartDoc(nullptr, 0));
   Take();

@@ -274,7 +274,7 @@ BOOL CPrintJobProcessor::BSendRasterCommand(ULONGLONG value, LPCSTR format) {
 
 BOOL CPrintJobProcessor::SendPCL3GUIMediaCommand() {
   if (!Record()) return FALSE;
-  const LONG mediaId = DecimalValue(Record()->m_wszString7, OEMPDEV_TEXT_CHARS);
+  const LONG mediaId = DecimalValue(Record()->m_wszMediaId, OEMPDEV_TEXT_CHARS);
   if (mediaId < 0) {
     ZLogMessage(LogLevel::Error, kMediaCommand, __LINE__, u"Failure getting MediaID");
     return FALSE;

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   record->m_pSecondHelper = nullptr;
   record->m_pOEMHelp = nullptr;
   std::memset(record->m_apfnUnidrvHooks, 0, sizeof(record->m_apfnUnidrvHooks));
-  record->m_eEnum15 = 0;  // the common header reads the spooler's job, not the record
+  record->m_eJobHeaderInfo = 0;  // the common header reads the spooler's job, not the record
 
   for (DWORD id = 0; id <= 90; ++id) processor.GenerateCommand(id);
   return 0;

@@ -148,10 +148,10 @@ const CommandCase kCommandCases[] = {
     {"MarginAtNoResolutionCountsAs300", 19,
      [](_TOemPdev& r) { r.m_dwDeviceResolution = 0, r.m_dwTopMarginMicrons = 5000; }, "@PJL SET TOPMARGIN = 144\r\n"},
     {"BorderlessMethod", 24,
-     [](_TOemPdev& r) { r.m_bBool14 = 1, std::u16string(u"OVERSIZE").copy(r.m_wszMarginLayout, 8); },
+     [](_TOemPdev& r) { r.m_bBorderless = 1, std::u16string(u"OVERSIZE").copy(r.m_wszMarginLayout, 8); },
      "@PJL SET BORDERLESSMETHOD = OVERSIZE\r\n"},
     {"Pcl3GuiInputSourceMargins", 24,
-     [](_TOemPdev& r) { r.m_bBool14 = 0, r.m_bInputSourceMargins = 1, r.m_ePdlType = 4; },
+     [](_TOemPdev& r) { r.m_bBorderless = 0, r.m_bInputSourceMargins = 1, r.m_ePdlType = 4; },
      "@PJL SET MARGINLAYOUT = STANDARD\r\n"},
     {"ColourAdjustments", 25,
      [](_TOemPdev& r) { r.m_dwRedBrightness = 1, r.m_dwGreenBrightness = 2, r.m_dwBlueBrightness = 3; },
@@ -172,26 +172,28 @@ const CommandCase kCommandCases[] = {
      "@PJL SET GLVERSION = 2.3\r\n@PJL ENTER LANGUAGE = QXGL2\r\n"},
     {"EnterPcl3Gui", 28, [](_TOemPdev& r) { r.m_ePdlType = 6; }, "@PJL ENTER LANGUAGE = PCL3GUI\r\n"},
     {"LanguageOutsideItsTable", 28, [](_TOemPdev& r) { r.m_ePdlType = 7; }, ""},
-    {"MediaIdQuoted", 29, [](_TOemPdev& r) { std::u16string(u"1011").copy(r.m_wszString7, 4); },
+    {"MediaIdQuoted", 29, [](_TOemPdev& r) { std::u16string(u"1011").copy(r.m_wszMediaId, 4); },
      "@PJL SET MEDIAID = \"1011\"\r\n"},
     {"Resolution", 39, [](_TOemPdev& r) { r.m_dwDeviceResolution = 600; }, "@PJL SET RESOLUTION = 600\r\n"},
-    {"QualityForPcl3Gui", 44, [](_TOemPdev& r) { r.m_ePdlType = 4, r.m_dwDword330 = 2; }, "\x1B*o2M"},
-    {"QualityForQxGl2HasNoLineEnd", 44, [](_TOemPdev& r) { r.m_ePdlType = 5, r.m_dwDword330 = 2; }, "QL2"},
-    {"EmulatedPrinter", 58, [](_TOemPdev& r) { r.m_eColorManagement = 2, r.m_eColorSpaceOption = 4, r.m_eEnum5 = 4; },
+    {"QualityForPcl3Gui", 44, [](_TOemPdev& r) { r.m_ePdlType = 4, r.m_dwPrintQuality = 2; }, "\x1B*o2M"},
+    {"QualityForQxGl2HasNoLineEnd", 44, [](_TOemPdev& r) { r.m_ePdlType = 5, r.m_dwPrintQuality = 2; }, "QL2"},
+    {"EmulatedPrinter", 58,
+     [](_TOemPdev& r) { r.m_eColorManagement = 2, r.m_eColorSpaceOption = 4, r.m_eEmulatedPrinter = 4; },
      "@PJL SET EMULATEDPRINTER = LX44\r\n"},
     {"EmulatedPrinterOutsideItsTable", 58,
-     [](_TOemPdev& r) { r.m_eColorManagement = 2, r.m_eColorSpaceOption = 4, r.m_eEnum5 = 12; }, ""},
-    {"EmulatedPrinterUnmanagedIsNone", 58, [](_TOemPdev& r) { r.m_eColorManagement = 1, r.m_eEnum5 = 99; },
+     [](_TOemPdev& r) { r.m_eColorManagement = 2, r.m_eColorSpaceOption = 4, r.m_eEmulatedPrinter = 12; }, ""},
+    {"EmulatedPrinterUnmanagedIsNone", 58, [](_TOemPdev& r) { r.m_eColorManagement = 1, r.m_eEmulatedPrinter = 99; },
      "@PJL SET EMULATEDPRINTER = NONE\r\n"},
     {"PaletteSource", 59, [](_TOemPdev&) {}, "@PJL SET PALETTESOURCE = SOFTWARE\r\n"},
     {"MediaSourceOfTheAutoRotate", 8, [](_TOemPdev&) {}, "@PJL SET MEDIASOURCE = AUTO\r\n"},
-    {"AutoRotateOn", 61, [](_TOemPdev& r) { r.m_bBool29 = 1, r.m_dwDword361 = 2; }, "@PJL SET AUTOROTATE = ON\r\n"},
-    {"AutoRotateNotOffered", 61, [](_TOemPdev& r) { r.m_bBool29 = 0, r.m_dwDword361 = 2; },
+    {"AutoRotateOn", 61, [](_TOemPdev& r) { r.m_bAutoRotateEnabled = 1, r.m_dwRotationOption = 2; },
+     "@PJL SET AUTOROTATE = ON\r\n"},
+    {"AutoRotateNotOffered", 61, [](_TOemPdev& r) { r.m_bAutoRotateEnabled = 0, r.m_dwRotationOption = 2; },
      "@PJL SET AUTOROTATE = OFF\r\n"},
     // Offered by the model is not chosen by the user: an upright or turned page is not rotated automatically.
-    {"AutoRotateOfferedNotChosen", 61, [](_TOemPdev& r) { r.m_bBool29 = 1, r.m_dwDword361 = 1; },
+    {"AutoRotateOfferedNotChosen", 61, [](_TOemPdev& r) { r.m_bAutoRotateEnabled = 1, r.m_dwRotationOption = 1; },
      "@PJL SET AUTOROTATE = OFF\r\n"},
-    {"AutoRotateOfferedTurnedBy90", 61, [](_TOemPdev& r) { r.m_bBool29 = 1, r.m_dwDword361 = 3; },
+    {"AutoRotateOfferedTurnedBy90", 61, [](_TOemPdev& r) { r.m_bAutoRotateEnabled = 1, r.m_dwRotationOption = 3; },
      "@PJL SET AUTOROTATE = OFF\r\n"},
     {"Pcl3GuiPaperSourceOfTheAutoRotate", 65, [](_TOemPdev&) {}, "\x1B&lAUTOH"},
     {"PreviewOnAFilePortContinues", 62, [](_TOemPdev& r) { r.m_bPreview = 1, r.m_bPreview2 = 1; },
@@ -225,15 +227,15 @@ const CommandCase kCommandCases[] = {
      "@PJL SET FOLDINGMETHODENUM = 3\r\n"},
     {"FoldingMethodOutsideItsTable", 81,
      [](_TOemPdev& r) { r.m_bFolderOutput = 1, r.m_dwMediaDestination = 2, r.m_eFoldingMethod = 7; }, ""},
-    {"MediaMap1011", 71, [](_TOemPdev& r) { std::u16string(u"1011").copy(r.m_wszString7, 4); },
+    {"MediaMap1011", 71, [](_TOemPdev& r) { std::u16string(u"1011").copy(r.m_wszMediaId, 4); },
      "\x1B&l0M\x1B*o5W\x0D\x03\x00\x03\xEC"s},
-    {"MediaMap1000", 71, [](_TOemPdev& r) { std::u16string(u"1000").copy(r.m_wszString7, 4); },
+    {"MediaMap1000", 71, [](_TOemPdev& r) { std::u16string(u"1000").copy(r.m_wszMediaId, 4); },
      "\x1B&l0M\x1B*o5W\x0D\x03\x00\x03\xEC"s},
-    {"MediaMapZeroIsTypeMinusOne", 71, [](_TOemPdev& r) { r.m_wszString7[0] = u'0'; },
+    {"MediaMapZeroIsTypeMinusOne", 71, [](_TOemPdev& r) { r.m_wszMediaId[0] = u'0'; },
      "\x1B&l-1M\x1B*o5W\x0D\x03\x00\x07\xCF"s},
-    {"UnknownMediaSendsTheTypeOnly", 71, [](_TOemPdev& r) { std::u16string(u"4242").copy(r.m_wszString7, 4); },
+    {"UnknownMediaSendsTheTypeOnly", 71, [](_TOemPdev& r) { std::u16string(u"4242").copy(r.m_wszMediaId, 4); },
      "\x1B&l0M"},
-    {"NegativeMediaIdIsRefused", 71, [](_TOemPdev& r) { std::u16string(u"-5").copy(r.m_wszString7, 2); }, ""},
+    {"NegativeMediaIdIsRefused", 71, [](_TOemPdev& r) { std::u16string(u"-5").copy(r.m_wszMediaId, 2); }, ""},
     {"LetterPaperSizeInDecipoints", 18, [](_TOemPdev&) {},
      "@PJL SET PAPERLENGTH = 7923\r\n@PJL SET PAPERWIDTH = 6123\r\n"},
     {"CustomPaperSizeInHundredthsOfAnInch", 67, [](_TOemPdev&) {},
@@ -377,7 +379,7 @@ TEST_F(JobCommandsTest, AFailedPinWriteLogsTheCommandWithoutThePin) {
 
 TEST_F(JobCommandsTest, CommonHeaderStartsWithTheTextEncoding) {
   record->m_ePdlType = 5;
-  record->m_eEnum15 = 1;
+  record->m_eJobHeaderInfo = 1;
   record->m_eEncoding = 1;
   processor->GenerateCommand(EHbDriverCmdID_StartJob);
   ASSERT_GE(processor->writes.size(), 2u);
@@ -423,18 +425,21 @@ const PaperCase kPaperCases[] = {
      17280, 28800},
     // A page the renderer turns is sent in its turned sizes; one the device turns keeps the sizes
     // of its orientation, which the device exchanges itself.
-    {"PortraitTurnedByTheRenderer", [](_TOemPdev& r, DEVMODEW&) { r.m_dwDword361 = 1, r.m_dwBandDirection = 2; }, 7923,
-     6123},
-    {"PortraitTurnedByTheDevice", [](_TOemPdev& r, DEVMODEW&) { r.m_dwDword361 = 3, r.m_bSleekMode = 1; }, 6123, 7923},
+    {"PortraitTurnedByTheRenderer", [](_TOemPdev& r, DEVMODEW&) { r.m_dwRotationOption = 1, r.m_dwBandDirection = 2; },
+     7923, 6123},
+    {"PortraitTurnedByTheDevice", [](_TOemPdev& r, DEVMODEW&) { r.m_dwRotationOption = 3, r.m_bSleekMode = 1; }, 6123,
+     7923},
     {"LandscapeTurnedByTheRenderer",
      [](_TOemPdev& r, DEVMODEW& d) {
-       d.dmOrientation = DMORIENT_LANDSCAPE, r.m_dwDword361 = 1, r.m_dwBandDirection = 2;
+       d.dmOrientation = DMORIENT_LANDSCAPE, r.m_dwRotationOption = 1, r.m_dwBandDirection = 2;
      },
      6123, 7923},
     {"LandscapeTurnedBackByTheDevice",
-     [](_TOemPdev& r, DEVMODEW& d) { d.dmOrientation = DMORIENT_LANDSCAPE, r.m_dwDword361 = 6, r.m_bSleekMode = 1; },
+     [](_TOemPdev& r, DEVMODEW& d) {
+       d.dmOrientation = DMORIENT_LANDSCAPE, r.m_dwRotationOption = 6, r.m_bSleekMode = 1;
+     },
      7923, 6123},
-    {"UpsideDownIsNotTurned", [](_TOemPdev& r, DEVMODEW&) { r.m_dwDword361 = 4; }, 6123, 7923},
+    {"UpsideDownIsNotTurned", [](_TOemPdev& r, DEVMODEW&) { r.m_dwRotationOption = 4; }, 6123, 7923},
     // Margins wider than the paper leave no printable area: the page is the margins alone.
     {"MarginsWiderThanThePaper",
      [](_TOemPdev& r, DEVMODEW&) {
@@ -514,7 +519,7 @@ TEST_F(JobCommandsTest, CommonHeaderCarriesTheJobsNames) {
   ASSERT_NE(job, 0u);
   record->m_dwJobState = job;
   record->m_ePdlType = 5;
-  record->m_eEnum15 = 1;
+  record->m_eJobHeaderInfo = 1;
   record->m_eEncoding = 1;
   processor->GenerateCommand(EHbDriverCmdID_StartJob);
   const std::u16string user = standin::FindSpoolerJob(job)->userName;

@@ -47,7 +47,7 @@ bool ReadPdevSettings(CCrZoruSettingsManager& manager, PDEVOBJ pdevobj, GDIINFO*
     return false;
   }
   if (*pdlType != kPdlQxGl2) return true;
-  LONG printMode = 3;
+  LONG printMode = kSendJobAsBitmapPreset;
   if (!manager.GetEnum(EKeyEnum_LfSendJobAsBitmap, &printMode)) {
     ZLogMessage(LogLevel::Error, kEnablePdev, __LINE__,
                 u"commonRenderZoruSettingsManager.GetEnum(EKeyEnum_LfSendJobAsBitmap, &printMode) failed.");
@@ -55,7 +55,7 @@ bool ReadPdevSettings(CCrZoruSettingsManager& manager, PDEVOBJ pdevobj, GDIINFO*
   }
   bool renderPass = true;
   if (!manager.GetBool(EKeyBool_RenderPass, &renderPass)) return false;
-  if (printMode == kSendJobAsObjects && renderPass && !manager.ExportToGdiInfo(pGdiInfo)) {
+  if (!SendsJobAsBitmap(printMode) && renderPass && !manager.ExportToGdiInfo(pGdiInfo)) {
     ZLogMessage(LogLevel::Error, kEnablePdev, __LINE__,
                 u"commonRenderZoruSettingsManager.ExportToGdiInfo(pGdiInfo) failed.");
     return false;

@@ -132,7 +132,7 @@ bool CCrPdevSettingsExporter::RefreshBool(DWORD key) {
         m_poempdev->m_bInputSourceMargins = ReadBoolOr(m_pManager, key, FALSE);
         return RefreshInputSourceMargins();
       case kBool14:
-        m_poempdev->m_bBool14 = ReadBoolOr(m_pManager, key, FALSE);
+        m_poempdev->m_bBorderless = ReadBoolOr(m_pManager, key, FALSE);
         return true;
       case kBoolRollWidthAutoRotate:
         m_poempdev->m_bRollWidthAutoRotate = ReadBoolOr(m_pManager, key, FALSE);
@@ -204,14 +204,15 @@ bool CCrPdevSettingsExporter::RefreshDword(DWORD key) {
       case kDword319: {
         const unsigned long long microns =
             static_cast<unsigned long long>(ReadDwordOr(m_pManager, key, 0)) * kDword319Factor;
-        m_poempdev->m_dwDword319Microns = static_cast<DWORD>(std::min<unsigned long long>(microns, 0xFFFFFFFFull));
+        m_poempdev->m_dwProductDataKey5Microns =
+            static_cast<DWORD>(std::min<unsigned long long>(microns, 0xFFFFFFFFull));
         return true;
       }
       case kDword326:
-        m_poempdev->m_dwDword326 = ReadDwordOr(m_pManager, key, 2100);
+        m_poempdev->m_dwMinScaledWidth = ReadDwordOr(m_pManager, key, 2100);
         return true;
       case kDword327:
-        m_poempdev->m_dwDword327 = ReadDwordOr(m_pManager, key, 2100);
+        m_poempdev->m_dwMinScaledHeight = ReadDwordOr(m_pManager, key, 2100);
         return true;
       case kDwordDevmodePaperSize:
         m_poempdev->m_wDevmodePaperSize = static_cast<WORD>(ReadDwordOr(m_pManager, key, 1) & 0xFFFF);
@@ -241,13 +242,11 @@ bool CCrPdevSettingsExporter::RefreshEnum(DWORD key) {
         m_poempdev->m_eOrientation = static_cast<DWORD>(ReadEnumOr(m_pManager, key, 1));
         return true;
       case EKeyEnum_LfSendJobAsBitmap: {
-        LONG mode = kSendJobAsBitmapPreset;
+        LONG choice = kSendJobAsBitmapPreset;
         const bool pcl3 = IsPcl3GuiLanguage(m_poempdev->m_ePdlType);
-        if (m_pManager->GetEnum(key, &mode)) {
-          m_poempdev->m_bSleekMode = mode == kSendJobAsObjects ? FALSE : TRUE;
-        } else {
-          m_poempdev->m_bSleekMode = pcl3 ? TRUE : FALSE;
-        }
+        // An unreadable choice leaves every language but the PCL3 ones to object printing.
+        const bool bitmap = m_pManager->GetEnum(key, &choice) ? SendsJobAsBitmap(choice) : pcl3;
+        m_poempdev->m_bSleekMode = bitmap ? TRUE : FALSE;
         // The PCL3 languages print only as bitmaps: their device places no picture sent as an object.
         if (pcl3 && !m_poempdev->m_bSleekMode) {
           ZLogMessage(LogLevel::Warning, where, __LINE__, u"PCL3GUI is sent as bitmaps, not as objects");

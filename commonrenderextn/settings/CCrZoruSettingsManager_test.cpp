@@ -55,22 +55,22 @@ struct FieldCase {
 const FieldCase kFieldCases[] = {
     {EKeyType_Bool, 1, 1, FIELD(m_bRawSpooling), 0},
     {EKeyType_Bool, 2, 1, FIELD(m_bMirror), 0},
-    {EKeyType_Bool, 3, 0, FIELD(m_bBool3), 1},
+    {EKeyType_Bool, 3, 0, FIELD(m_bStoredPreview), 1},
     {EKeyType_Bool, 6, 1, FIELD(m_bRemoveMarginBWPages), 0},
     {EKeyType_Bool, 7, 1, FIELD(m_bMaxDetail), 0},
     {EKeyType_Bool, 8, 1, FIELD(m_bExtraPasses), 0},
     {EKeyType_Bool, 9, 1, FIELD(m_bCutterOption), 0},
     {EKeyType_Bool, 10, 1, FIELD(m_bPrintArea), 0},
     {EKeyType_Bool, 13, 1, FIELD(m_bEconomode), 0},
-    {EKeyType_Bool, 14, 1, FIELD(m_bBool14), 0},
+    {EKeyType_Bool, 14, 1, FIELD(m_bBorderless), 0},
     {EKeyType_Bool, 15, 1, FIELD(m_bUnidirectional), 0},
     {EKeyType_Bool, 24, 1, FIELD(m_bLightnessEnabled), 0},
     {EKeyType_Bool, 26, 1, FIELD(m_bCropMarks), 0},
     {EKeyType_Bool, 28, 1, FIELD(m_bPreview), 0},
-    {EKeyType_Bool, 29, 1, FIELD(m_bBool29), 0},
+    {EKeyType_Bool, 29, 1, FIELD(m_bAutoRotateEnabled), 0},
     {EKeyType_Bool, 30, 1, FIELD(m_bRollWidthAutoRotate), 0},
     {EKeyType_Bool, 32, 1, FIELD(m_bRet), 0},
-    {EKeyType_Bool, 33, 1, FIELD(m_bBool33), 0},
+    {EKeyType_Bool, 33, 1, FIELD(m_bJobAccountIdPresent), 0},
     {EKeyType_Bool, 34, 1, FIELD(m_bPreview2), 0},
     {EKeyType_Bool, 35, 1, FIELD(m_bCollate), 0},
     {EKeyType_Bool, 36, 1, FIELD(m_bReversePrintingOrder), 0},
@@ -79,25 +79,25 @@ const FieldCase kFieldCases[] = {
     {EKeyType_Bool, 41, 1, FIELD(m_bPrintingOrderSupported), 0},
     {EKeyType_Bool, 42, 1, FIELD(m_bFolderOutput), 0},
     {EKeyType_Bool, 43, 1, FIELD(m_bPreviewPassEnabled), 0},
-    {EKeyType_Bool, 45, 1, FIELD(m_bBool45), 0},
-    {EKeyType_Bool, 46, 1, FIELD(m_bBool46), 0},
-    {EKeyType_Bool, 47, 1, FIELD(m_bBool47), 0},
+    {EKeyType_Bool, 45, 1, FIELD(m_bProductDataKey25Set), 0},
+    {EKeyType_Bool, 46, 1, FIELD(m_bMediaGroup9), 0},
+    {EKeyType_Bool, 47, 1, FIELD(m_bStampOverlay), 0},
     {EKeyType_Dword, 0, 0x1000, FIELD(m_dwApplicationId), 0},
     {EKeyType_Dword, 1, 9, FIELD(m_dwPaperSizeId), 1},
     {EKeyType_Dword, 2, 50, FIELD(m_dwScalingPercentage), 100},
     {EKeyType_Dword, 3, 258, FIELD(m_dwInputSourceOption), 2},
     {EKeyType_Dword, 318, 914400, FIELD(m_dwAutoRotateRollWidth), 1117600},
-    {EKeyType_Dword, 319, 4400, FIELD(m_dwDword319Microns), 0},
+    {EKeyType_Dword, 319, 4400, FIELD(m_dwProductDataKey5Microns), 0},
     {EKeyType_Dword, 320, 1189000, FIELD(m_dwPaperHeightMicrons), 279400},
     {EKeyType_Dword, 321, 841000, FIELD(m_dwPaperWidthMicrons), 215900},
     {EKeyType_Dword, 322, 3000, FIELD(m_dwLeftMarginMicrons), 5000},
     {EKeyType_Dword, 323, 4000, FIELD(m_dwTopMarginMicrons), 5000},
     {EKeyType_Dword, 324, 6000, FIELD(m_dwRightMarginMicrons), 5000},
     {EKeyType_Dword, 325, 7000, FIELD(m_dwBottomMarginMicrons), 5000},
-    {EKeyType_Dword, 326, 1000, FIELD(m_dwDword326), 2100},
-    {EKeyType_Dword, 327, 1100, FIELD(m_dwDword327), 2100},
+    {EKeyType_Dword, 326, 1000, FIELD(m_dwMinScaledWidth), 2100},
+    {EKeyType_Dword, 327, 1100, FIELD(m_dwMinScaledHeight), 2100},
     {EKeyType_Dword, 329, 0x10008, FIELD(m_wDevmodePaperSize), 1},
-    {EKeyType_Dword, 330, 4, FIELD(m_dwDword330), 3},
+    {EKeyType_Dword, 330, 4, FIELD(m_dwPrintQuality), 3},
     {EKeyType_Dword, 331, 600, FIELD(m_dwRequestedResolution), 300},
     {EKeyType_Dword, 331, 600, FIELD(m_dwDeviceResolution), 300},
     {EKeyType_Dword, 332, 1200, FIELD(m_dwMaxResolution), 300},
@@ -118,33 +118,33 @@ const FieldCase kFieldCases[] = {
     {EKeyType_Dword, 347, 9, FIELD(m_dwBlueBrightness), 0},
     {EKeyType_Dword, 352, 594000, FIELD(m_dwMediaWidthMicrons), 215900},
     {EKeyType_Dword, 353, 841000, FIELD(m_dwMediaHeightMicrons), 279400},
-    {EKeyType_Dword, 354, 2540, FIELD(m_dwDword354), 0},
-    {EKeyType_Dword, 355, 100, FIELD(m_dwDword355), 0},
+    {EKeyType_Dword, 354, 2540, FIELD(m_dwAutoRotateWidthTolerance), 0},
+    {EKeyType_Dword, 355, 100, FIELD(m_dwAutoRotateWidthOffset), 0},
     {EKeyType_Dword, 356, 44, FIELD(m_dwMaxPaperWidth), 1117600},
-    {EKeyType_Dword, 357, 257, FIELD(m_dwDword357), 2},
-    {EKeyType_Dword, 358, 1, FIELD(m_dwDword358), 60},
+    {EKeyType_Dword, 357, 257, FIELD(m_dwAnyRollInputOption), 2},
+    {EKeyType_Dword, 358, 1, FIELD(m_dwAnyRollMediaType), 60},
     {EKeyType_Dword, 359, 2, FIELD(m_dwMediaDestination), 0},
     {EKeyType_Dword, 360, 3, FIELD(m_dwCopies), 1},
-    {EKeyType_Dword, 361, 5, FIELD(m_dwDword361), 1},
+    {EKeyType_Dword, 361, 5, FIELD(m_dwRotationOption), 1},
     {EKeyType_Dword, 362, 4, FIELD(m_dwPrivacyLevel), 1},
     {EKeyType_Dword, 363, 2, FIELD(m_dwUserNameSource), 1},
     {EKeyType_Dword, 364, 2, FIELD(m_dwDocumentNameSource), 1},
     {EKeyType_Dword, 365, 9101, FIELD(m_dwMediaTypeStringId), 0},
-    {EKeyType_Dword, 366, 11, FIELD(m_dwDword366), 0},
+    {EKeyType_Dword, 366, 11, FIELD(m_dwPrintQualityLevelStringId), 0},
     {EKeyType_Dword, 367, 9400, FIELD(m_dwInputSourceStringId), 0},
     {EKeyType_Dword, 368, 12, FIELD(m_dwMarginLayoutStringId), 0},
-    {EKeyType_Dword, 369, 13, FIELD(m_dwDword369), 0},
+    {EKeyType_Dword, 369, 13, FIELD(m_dwClipContentsStringId), 0},
     {EKeyType_Dword, 370, 14, FIELD(m_dwColorManagementStringId), 0},
-    {EKeyType_Dword, 371, 15, FIELD(m_dwDword371), 0},
+    {EKeyType_Dword, 371, 15, FIELD(m_dwReservedStringId), 0},
     {EKeyType_Dword, 372, 150, FIELD(m_dwPreviewResolution), 96},
     {EKeyType_Dword, 373, 4000000, FIELD(m_dwPreviewPixelBudget), 0},
     {EKeyType_Enum, 0, 3, FIELD(m_eColorMode), 1},
     {EKeyType_Enum, 3, 1, FIELD(m_eColorManagement), 2},
     {EKeyType_Enum, 4, 1, FIELD(m_eColorSpaceOption), 2},
-    {EKeyType_Enum, 5, 2, FIELD(m_eEnum5), 1},
+    {EKeyType_Enum, 5, 2, FIELD(m_eEmulatedPrinter), 1},
     {EKeyType_Enum, 13, 3, FIELD(m_eEncoding), 1},
-    {EKeyType_Enum, 15, 1, FIELD(m_eEnum15), 0},
-    {EKeyType_Enum, 16, 2, FIELD(m_eEnum16), 0},
+    {EKeyType_Enum, 15, 1, FIELD(m_eJobHeaderInfo), 0},
+    {EKeyType_Enum, 16, 2, FIELD(m_ePrintEnvironment), 0},
     {EKeyType_Enum, 18, 0x1A, FIELD(m_eRasterCompression), 0},
     {EKeyType_Enum, 19, 4, FIELD(m_ePaperCategory), static_cast<DWORD>(-1)},
     {EKeyType_Enum, 20, 2, FIELD(m_eScaleMode), 0},
@@ -185,11 +185,11 @@ TEST_F(PdevExportTest, ARecordOfDefaultsHasNoRunTimeStateAndEmptyTexts) {
   EXPECT_EQ(r.m_nSourceMarginTop, 0);
   for (const WCHAR* text :
        {r.m_wszPaperSizeName, r.m_wszGlossEnhancer, r.m_wszRollWidths, r.m_wszMarginLayout, r.m_wszMargins,
-        r.m_wszString14, r.m_wszDocumentName, r.m_wszJobUuid, r.m_wszString7, r.m_wszUserNameOverride,
-        r.m_wszDocumentNameOverride, r.m_wszPrivacyPin, r.m_wszString30, r.m_wszString6}) {
+        r.m_wszJobAccountId, r.m_wszDocumentName, r.m_wszJobUuid, r.m_wszMediaId, r.m_wszUserNameOverride,
+        r.m_wszDocumentNameOverride, r.m_wszPrivacyPin, r.m_wszStampText, r.m_wszTargetPaperName}) {
     EXPECT_EQ(text[0], 0);
   }
-  EXPECT_EQ(std::vector<BYTE>(r.m_abData2, r.m_abData2 + sizeof(r.m_abData2)), std::vector<BYTE>(284, 0));
+  EXPECT_EQ(std::vector<BYTE>(r.m_abStampData, r.m_abStampData + sizeof(r.m_abStampData)), std::vector<BYTE>(284, 0));
   EXPECT_EQ(r.m_pPreviewCapture, nullptr);
   EXPECT_EQ(r.m_pOEMHelp, nullptr);
   EXPECT_EQ(r.m_apfnUnidrvHooks[0], nullptr);
@@ -239,20 +239,20 @@ TEST_F(PdevExportTest, TextsAreCopiedAndTheMediaTypeOneTravelsAsZero) {
   const _TOemPdev& r = ExportWritten();
   EXPECT_EQ(Text(r.m_wszAppPath), u"C:\\Apps\\plot.exe");
   EXPECT_EQ(Text(r.m_wszPaperSizeName), u"ANSI E");
-  EXPECT_EQ(Text(r.m_wszString6), u"Glossy");
-  EXPECT_EQ(Text(r.m_wszString7), u"0");
+  EXPECT_EQ(Text(r.m_wszTargetPaperName), u"Glossy");
+  EXPECT_EQ(Text(r.m_wszMediaId), u"0");
   EXPECT_EQ(Text(r.m_wszGlossEnhancer), u"INKEDAREA");
   EXPECT_EQ(Text(r.m_wszMarginLayout), u"OVERSIZE");
   EXPECT_EQ(Text(r.m_wszMargins), u"EXTENDED");
-  EXPECT_EQ(Text(r.m_wszString14), u"project 7");
+  EXPECT_EQ(Text(r.m_wszJobAccountId), u"project 7");
   EXPECT_EQ(Text(r.m_wszRollWidths), u"914400;1117600");
   EXPECT_EQ(Text(r.m_wszUserNameOverride), u"Alice");
   EXPECT_EQ(Text(r.m_wszDocumentNameOverride), u"Plan B");
   EXPECT_EQ(Text(r.m_wszPrivacyPin), u"0042");
   // String 30 is not among the exported keys.
   settings.strings = {{7, u"10"}, {30, u"never"}};
-  EXPECT_EQ(Text(Export(settings).m_wszString7), u"10");
-  EXPECT_EQ(record->m_wszString30[0], 0);
+  EXPECT_EQ(Text(Export(settings).m_wszMediaId), u"10");
+  EXPECT_EQ(record->m_wszStampText[0], 0);
 }
 
 TEST_F(PdevExportTest, ALongTextIsCutToTheField) {
@@ -267,11 +267,11 @@ TEST_F(PdevExportTest, TheStampBlockIsTakenOnlyAtItsExactSize) {
   Settings settings;
   settings.data[2] = block;
   const _TOemPdev& r = Export(settings);
-  EXPECT_EQ(std::vector<BYTE>(r.m_abData2, r.m_abData2 + 284), block);
+  EXPECT_EQ(std::vector<BYTE>(r.m_abStampData, r.m_abStampData + 284), block);
   for (size_t size : {283u, 285u}) {
     settings.data[2] = std::vector<BYTE>(size, 7);
     const _TOemPdev& other = Export(settings);
-    EXPECT_EQ(std::vector<BYTE>(other.m_abData2, other.m_abData2 + 284), std::vector<BYTE>(284, 0)) << size;
+    EXPECT_EQ(std::vector<BYTE>(other.m_abStampData, other.m_abStampData + 284), std::vector<BYTE>(284, 0)) << size;
   }
 }
 

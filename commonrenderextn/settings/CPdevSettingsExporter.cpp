@@ -8,6 +8,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/settings/ITarnuSettingsManager.h"
+#include "common/settings/SettingsValueCodes.h"
 #include "commonrenderextn/settings/PdevKeyReads.h"
 
 namespace {
@@ -39,7 +40,7 @@ struct StringField {
 constexpr BoolField kBoolFields[] = {
     {1, &_TOemPdev::m_bRawSpooling, 0},
     {2, &_TOemPdev::m_bMirror, 0},
-    {3, &_TOemPdev::m_bBool3, 1},
+    {3, &_TOemPdev::m_bStoredPreview, 1},
     {7, &_TOemPdev::m_bMaxDetail, 0},
     {8, &_TOemPdev::m_bExtraPasses, 0},
     {9, &_TOemPdev::m_bCutterOption, 0},
@@ -49,9 +50,9 @@ constexpr BoolField kBoolFields[] = {
     {24, &_TOemPdev::m_bLightnessEnabled, 0},
     {26, &_TOemPdev::m_bCropMarks, 0},
     {28, &_TOemPdev::m_bPreview, 0},
-    {29, &_TOemPdev::m_bBool29, 0},
+    {29, &_TOemPdev::m_bAutoRotateEnabled, 0},
     {32, &_TOemPdev::m_bRet, 0},
-    {33, &_TOemPdev::m_bBool33, 0},
+    {33, &_TOemPdev::m_bJobAccountIdPresent, 0},
     {34, &_TOemPdev::m_bPreview2, 0},
     {35, &_TOemPdev::m_bCollate, 0},
     {36, &_TOemPdev::m_bReversePrintingOrder, 0},
@@ -59,9 +60,9 @@ constexpr BoolField kBoolFields[] = {
     {40, &_TOemPdev::m_bCollateScopeSupported, 0},
     {41, &_TOemPdev::m_bPrintingOrderSupported, 0},
     {42, &_TOemPdev::m_bFolderOutput, 0},
-    {45, &_TOemPdev::m_bBool45, 0},
-    {46, &_TOemPdev::m_bBool46, 0},
-    {47, &_TOemPdev::m_bBool47, 0},
+    {45, &_TOemPdev::m_bProductDataKey25Set, 0},
+    {46, &_TOemPdev::m_bMediaGroup9, 0},
+    {47, &_TOemPdev::m_bStampOverlay, 0},
 };
 
 constexpr DWORD kResolutionKey = 331;
@@ -77,7 +78,7 @@ constexpr DwordField<DWORD> kDwordFields[] = {
     {323, &_TOemPdev::m_dwTopMarginMicrons, 5000},
     {324, &_TOemPdev::m_dwRightMarginMicrons, 5000},
     {325, &_TOemPdev::m_dwBottomMarginMicrons, 5000},
-    {330, &_TOemPdev::m_dwDword330, 3},
+    {330, &_TOemPdev::m_dwPrintQuality, 3},
     {kResolutionKey, &_TOemPdev::m_dwRequestedResolution, 300},
     {335, &_TOemPdev::m_dwLightness, 0},
     {336, &_TOemPdev::m_dwGrayHighlightLevel, 25},
@@ -94,24 +95,24 @@ constexpr DwordField<DWORD> kDwordFields[] = {
     {347, &_TOemPdev::m_dwBlueBrightness, 0},
     {352, &_TOemPdev::m_dwMediaWidthMicrons, 215900},
     {353, &_TOemPdev::m_dwMediaHeightMicrons, 279400},
-    {354, &_TOemPdev::m_dwDword354, 0},
-    {355, &_TOemPdev::m_dwDword355, 0},
+    {354, &_TOemPdev::m_dwAutoRotateWidthTolerance, 0},
+    {355, &_TOemPdev::m_dwAutoRotateWidthOffset, 0},
     {356, &_TOemPdev::m_dwMaxPaperWidth, 1117600},
-    {357, &_TOemPdev::m_dwDword357, 2},
-    {358, &_TOemPdev::m_dwDword358, 60},
+    {357, &_TOemPdev::m_dwAnyRollInputOption, 2},
+    {358, &_TOemPdev::m_dwAnyRollMediaType, 60},
     {359, &_TOemPdev::m_dwMediaDestination, 0},
     {360, &_TOemPdev::m_dwCopies, 1},
-    {361, &_TOemPdev::m_dwDword361, 1},
+    {361, &_TOemPdev::m_dwRotationOption, 1},
     {362, &_TOemPdev::m_dwPrivacyLevel, 1},
     {363, &_TOemPdev::m_dwUserNameSource, 1},
     {364, &_TOemPdev::m_dwDocumentNameSource, 1},
     {365, &_TOemPdev::m_dwMediaTypeStringId, 0},
-    {366, &_TOemPdev::m_dwDword366, 0},
+    {366, &_TOemPdev::m_dwPrintQualityLevelStringId, 0},
     {367, &_TOemPdev::m_dwInputSourceStringId, 0},
     {368, &_TOemPdev::m_dwMarginLayoutStringId, 0},
-    {369, &_TOemPdev::m_dwDword369, 0},
+    {369, &_TOemPdev::m_dwClipContentsStringId, 0},
     {370, &_TOemPdev::m_dwColorManagementStringId, 0},
-    {371, &_TOemPdev::m_dwDword371, 0},
+    {371, &_TOemPdev::m_dwReservedStringId, 0},
     {372, &_TOemPdev::m_dwPreviewResolution, 96},
 };
 
@@ -122,12 +123,12 @@ constexpr DwordField<LONG> kSignedDwordFields[] = {
 };
 
 constexpr EnumField kEnumFields[] = {
-    {0, &_TOemPdev::m_eColorMode, 1},       {1, &_TOemPdev::m_eOrientation, 1},
-    {3, &_TOemPdev::m_eColorManagement, 2}, {4, &_TOemPdev::m_eColorSpaceOption, 2},
-    {5, &_TOemPdev::m_eEnum5, 1},           {13, &_TOemPdev::m_eEncoding, 1},
-    {14, &_TOemPdev::m_ePdlType, 0},        {15, &_TOemPdev::m_eEnum15, 0},
-    {16, &_TOemPdev::m_eEnum16, 0},         {20, &_TOemPdev::m_eScaleMode, 0},
-    {21, &_TOemPdev::m_eMarginsPolicy, 1},  {22, &_TOemPdev::m_eFoldingMethod, 1},
+    {0, &_TOemPdev::m_eColorMode, 1},         {1, &_TOemPdev::m_eOrientation, 1},
+    {3, &_TOemPdev::m_eColorManagement, 2},   {4, &_TOemPdev::m_eColorSpaceOption, 2},
+    {5, &_TOemPdev::m_eEmulatedPrinter, 1},   {13, &_TOemPdev::m_eEncoding, 1},
+    {14, &_TOemPdev::m_ePdlType, 0},          {15, &_TOemPdev::m_eJobHeaderInfo, 0},
+    {16, &_TOemPdev::m_ePrintEnvironment, 0}, {20, &_TOemPdev::m_eScaleMode, 0},
+    {21, &_TOemPdev::m_eMarginsPolicy, 1},    {22, &_TOemPdev::m_eFoldingMethod, 1},
     {23, &_TOemPdev::m_eCopiesMode, 0},
 };
 
@@ -135,17 +136,19 @@ constexpr DWORD kString7Key = 7;
 
 constexpr StringField kStringFields[] = {
     {1, &_TOemPdev::m_wszAppPath},           {2, &_TOemPdev::m_wszPaperSizeName},
-    {6, &_TOemPdev::m_wszString6},           {kString7Key, &_TOemPdev::m_wszString7},
+    {6, &_TOemPdev::m_wszTargetPaperName},   {kString7Key, &_TOemPdev::m_wszMediaId},
     {8, &_TOemPdev::m_wszGlossEnhancer},     {10, &_TOemPdev::m_wszMarginLayout},
-    {14, &_TOemPdev::m_wszString14},         {16, &_TOemPdev::m_wszRollWidths},
+    {14, &_TOemPdev::m_wszJobAccountId},     {16, &_TOemPdev::m_wszRollWidths},
     {22, &_TOemPdev::m_wszUserNameOverride}, {27, &_TOemPdev::m_wszDocumentNameOverride},
-    {28, &_TOemPdev::m_wszPrivacyPin},       {30, &_TOemPdev::m_wszString30},
+    {28, &_TOemPdev::m_wszPrivacyPin},       {30, &_TOemPdev::m_wszStampText},
 };
 
 constexpr DWORD kData2Key = 2;
 
-// Input sources 257 (automatic) and 400-405 (the rolls).
-bool IsRollOrAutoSource(DWORD source) { return source == 257 || (source >= 400 && source <= 405); }
+// The automatic input and the rolls.
+bool IsRollOrAutoSource(DWORD source) {
+  return source == kSourceAutomatic || (source >= kSourceFirstRoll && source <= kSourceLastRoll);
+}
 
 template <typename Field, size_t N>
 const Field* FindField(const Field (&fields)[N], DWORD key) {
@@ -284,7 +287,8 @@ bool CPdevSettingsExporter::RefreshData(DWORD key) {
       return false;
     }
     // Only a block of exactly the record's size is taken; any other is left out.
-    if (data && size == OEMPDEV_DATA2_BYTES) std::memcpy(m_poempdev->m_abData2, data, OEMPDEV_DATA2_BYTES);
+    if (data && size == OEMPDEV_STAMP_DATA_BYTES)
+      std::memcpy(m_poempdev->m_abStampData, data, OEMPDEV_STAMP_DATA_BYTES);
     if (data) m_pManager->FreeData(data);
     return true;
   });

@@ -207,7 +207,8 @@ bool CTarnuGdiInfoSettingsExporter::ComputeGeometry() {
     }
     basisWidth = std::min<int64_t>(static_cast<int64_t>(scaling) * width / 100, UINT32_MAX);
     basisHeight = std::min<int64_t>(static_cast<int64_t>(scaling) * height / 100, UINT32_MAX);
-    if (orientation == ORIENTATION_LANDSCAPE && rotation != kRotationOptionNone && rotation != kRotationOption180) {
+    if (orientation == static_cast<LONG>(kOrientationLandscape) && rotation != kRotationOptionNone &&
+        rotation != kRotationOption180) {
       std::swap(basisWidth, basisHeight);
     }
   }
@@ -217,7 +218,7 @@ bool CTarnuGdiInfoSettingsExporter::ComputeGeometry() {
                 u"m_pManager->GetDword(EKeyDword_UiResolution) failed or dwHorzDpi is invalid");
     resolution = kDefaultResolution;
   }
-  if (orientation == ORIENTATION_LANDSCAPE) std::swap(width, height);
+  if (orientation == static_cast<LONG>(kOrientationLandscape)) std::swap(width, height);
 
   GDIINFO& gdi = *m_ptGdiInfo;
   gdi.ulLogPixelsX = gdi.ulLogPixelsY = gdi.ulAspectX = gdi.ulAspectY = resolution;

@@ -127,11 +127,21 @@ BOOL WINAPI CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
     if (S_ISDIR(targetStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);
   }
   if (standin::FailsNow(standin::FaultKind::kFileWrite)) return Fail(standin::kDiskFullError);
-  // A driver module kept loaded goes before its file is written over.
+  // A driver module kept loaded goes before its file is replaced.
   standin::kernel::ReleaseIdleModuleFile(to);
+  // The copy is made beside the target and renamed over it, so that the target is replaced rather
+  // than written over: a module still loaded from it keeps the image it was loaded from, as a
+  // loaded image is never changed under its code (written in place, its pages would take the new
+  // file's bytes while it runs).
+  const std::string copy = to + ".copying-" + std::to_string(getpid());
   std::error_code error;
-  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-  if (error) return Fail(PathMapper::ErrorFromErrno(error.value(), to));
+  std::filesystem::copy_file(from, copy, std::filesystem::copy_options::overwrite_existing, error);
+  if (!error && rename(copy.c_str(), to.c_str()) != 0) error.assign(errno, std::generic_category());
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(copy, ignored);
+    return Fail(PathMapper::ErrorFromErrno(error.value(), to));
+  }
   return TRUE;
 }
 

@@ -11,7 +11,7 @@ struct alignas(16) BlockHeader {
   SIZE_T size;
   uint64_t magic;
 };
-constexpr uint64_t kMagic = 0x4C4F43414C4D454DULL;
+constexpr uint64_t kBlockMagic = 0x4C4F43414C4D454DULL;
 
 BlockHeader* HeaderOf(HLOCAL mem) { return static_cast<BlockHeader*>(mem) - 1; }
 
@@ -28,14 +28,14 @@ HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) {
     return nullptr;
   }
   header->size = bytes;
-  header->magic = kMagic;
+  header->magic = kBlockMagic;
   standin::CountOpened(standin::OpenKind::kLocalBlock);
   if (flags & LMEM_ZEROINIT) std::memset(header + 1, 0, bytes);
   return header + 1;
 }
 
 HLOCAL WINAPI LocalReAlloc(HLOCAL mem, SIZE_T bytes, UINT flags) {
-  if (!mem || HeaderOf(mem)->magic != kMagic) {
+  if (!mem || HeaderOf(mem)->magic != kBlockMagic) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
@@ -56,7 +56,7 @@ HLOCAL WINAPI LocalReAlloc(HLOCAL mem, SIZE_T bytes, UINT flags) {
 HLOCAL WINAPI LocalFree(HLOCAL mem) {
   if (!mem) return nullptr;
   BlockHeader* header = HeaderOf(mem);
-  if (header->magic != kMagic) {
+  if (header->magic != kBlockMagic) {
     SetLastError(ERROR_INVALID_HANDLE);
     return mem;
   }
@@ -67,7 +67,7 @@ HLOCAL WINAPI LocalFree(HLOCAL mem) {
 }
 
 SIZE_T WINAPI LocalSize(HLOCAL mem) {
-  if (!mem || HeaderOf(mem)->magic != kMagic) {
+  if (!mem || HeaderOf(mem)->magic != kBlockMagic) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }

@@ -277,10 +277,14 @@ bool InDriverFolder(const std::string& hostPath) {
 template <typename Picks>
 void UnloadIdle(Picks picks) {
   std::vector<std::pair<uint64_t, HMODULE>> chosen;
-  for (auto& m : TheLoader().modules) {
-    if (m->idle && picks(*m)) chosen.emplace_back(m->idleOrder, m->base);
+  {
+    // The loader's own list; the modules' unloading below takes the faults as any other code.
+    const standin::FaultsHeld bookkeeping;
+    for (auto& m : TheLoader().modules) {
+      if (m->idle && picks(*m)) chosen.emplace_back(m->idleOrder, m->base);
+    }
+    std::sort(chosen.begin(), chosen.end());
   }
-  std::sort(chosen.begin(), chosen.end());
   for (const auto& [order, base] : chosen) {
     Module* module = FindLoaded(base);
     if (module == nullptr || !module->idle || module->idleOrder != order) continue;
@@ -293,12 +297,17 @@ void UnloadIdle(Picks picks) {
 void UnloadStaleIdle() {
   const IdleClock::time_point now = IdleClock::now();
   const uint64_t generation = standin::SystemRootGeneration();
-  std::vector<uint64_t> orders;
-  for (auto& m : TheLoader().modules) {
-    if (m->idle) orders.push_back(m->idleOrder);
+  uint64_t newestBeyond = 0;
+  {
+    // The loader's own bookkeeping: FreeLibrary, which runs this, never fails for want of memory.
+    const standin::FaultsHeld bookkeeping;
+    std::vector<uint64_t> orders;
+    for (auto& m : TheLoader().modules) {
+      if (m->idle) orders.push_back(m->idleOrder);
+    }
+    std::sort(orders.begin(), orders.end());
+    if (orders.size() > kMostIdleModules) newestBeyond = orders[orders.size() - kMostIdleModules - 1];
   }
-  std::sort(orders.begin(), orders.end());
-  const uint64_t newestBeyond = orders.size() > kMostIdleModules ? orders[orders.size() - kMostIdleModules - 1] : 0;
   UnloadIdle([&](const Module& m) {
     return now - m.idleSince >= kIdleTime || m.rootGeneration != generation || m.idleOrder <= newestBeyond;
   });

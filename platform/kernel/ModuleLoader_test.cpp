@@ -120,6 +120,25 @@ TEST_F(ModuleLoaderTest, FailedAttachUnloads) {
   EXPECT_EQ(GetModuleHandleW(u"kerneltestmodule.dll"), nullptr);
 }
 
+// A module still loaded when its file is replaced (a driver installed over itself) runs on the image
+// it was loaded from: written over in place, its pages would take the other file's bytes under it.
+TEST_F(ModuleLoaderTest, AModuleLoadedWhenItsFileIsReplacedKeepsItsImage) {
+  const std::u16string source = standin::WindowsPath(std::string(KERNEL_TEST_MODULE_DIR) + "/kerneltestmodule.dll");
+  const std::u16string driver = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\replaced.dll";
+  const std::u16string other = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\other.dll";
+  std::filesystem::create_directories(standin::HostPath(u"C:\\Windows\\System32\\spool\\drivers\\x64\\3"));
+  std::ofstream(standin::HostPath(other), std::ios::binary) << "no module";
+  ASSERT_TRUE(CopyFileW(source.c_str(), driver.c_str(), FALSE));
+  std::ofstream(log_, std::ios::trunc).close();
+  HMODULE module = LoadLibraryW(driver.c_str());
+  ASSERT_NE(module, nullptr);
+  EXPECT_TRUE(CopyFileW(other.c_str(), driver.c_str(), FALSE));
+  EXPECT_TRUE(FreeLibrary(module));
+  standin::ReleaseIdleModules();
+  const DWORD self = GetCurrentThreadId();
+  EXPECT_EQ(Calls(), (std::vector<std::string>{Call(DLL_PROCESS_ATTACH, self), Call(DLL_PROCESS_DETACH, self)}));
+}
+
 // A module of a printer driver's files stays loaded after its last FreeLibrary, as the spooler keeps
 // a driver loaded between calls: loaded again, it is not attached anew. It is detached and
 // unloaded when asked, before its file is written over or deleted, and when the system root changes.

@@ -79,6 +79,26 @@ SheetSession* SessionOf(HANDLE sheet) {
   return found != Sessions().end() ? found->second.get() : nullptr;
 }
 
+// Ends the session of a sheet when it goes (none for a null sheet).
+class SessionEnd {
+ public:
+  explicit SessionEnd(HANDLE sheet) : m_sheet(sheet) {}
+  ~SessionEnd() {
+    if (m_sheet == nullptr) return;
+    std::unique_ptr<SheetSession> ended;
+    std::lock_guard<std::mutex> guard(g_sessionLock);
+    auto found = Sessions().find(m_sheet);
+    if (found == Sessions().end()) return;
+    ended = std::move(found->second);
+    Sessions().erase(found);
+  }
+  SessionEnd(const SessionEnd&) = delete;
+  SessionEnd& operator=(const SessionEnd&) = delete;
+
+ private:
+  HANDLE m_sheet;
+};
+
 template <typename Header>
 LONG PropertySheets(PPROPSHEETUI_INFO info, bool document) {
   const auto* header = reinterpret_cast<const Header*>(info->lParamInit);
@@ -109,21 +129,15 @@ LONG PropertySheets(PPROPSHEETUI_INFO info, bool document) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return kPropertySheetError;
   }
+  // The session ends at DESTROY even when forwarding it throws: what it holds (the printer, the
+  // plug-ins' sheets) is not kept for a sheet that no longer is.
+  const SessionEnd end(info->Reason == PROPSHEETUI_REASON_DESTROY ? info->hComPropSheet : nullptr);
   const LONG answer = session->sheets->Forward(info);
   if constexpr (std::is_same_v<Header, DOCUMENTPROPERTYHEADER>) {
     if (info->Reason == PROPSHEETUI_REASON_SET_RESULT && info->Result == CPSUI_OK && header != nullptr &&
         (header->fMode & DM_OUT_BUFFER) != 0 && header->pdmOut != nullptr) {
       const std::vector<BYTE>& devmode = session->host->CurrentDevmode();
       if (header->cbOut >= devmode.size()) std::memcpy(header->pdmOut, devmode.data(), devmode.size());
-    }
-  }
-  if (info->Reason == PROPSHEETUI_REASON_DESTROY) {
-    std::unique_ptr<SheetSession> ended;
-    {
-      std::lock_guard<std::mutex> guard(g_sessionLock);
-      auto found = Sessions().find(info->hComPropSheet);
-      ended = std::move(found->second);
-      Sessions().erase(found);
     }
   }
   return answer;

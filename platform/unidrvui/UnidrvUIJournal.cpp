@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "UnidrvUIEntries.h"
+#include "standin/Faults.h"
 
 namespace {
 
@@ -59,6 +60,9 @@ void ResetUnidrvUIFaults() {
 namespace standin::unidrvui {
 
 std::optional<uintptr_t> Record(const char* entry, std::initializer_list<uintptr_t> arguments) {
+  // The journal is the tests' record of the calls, no work of the core driver's: a fault swept over
+  // the road does not fail it (a journal that could not record DESTROY would keep the sheet's session).
+  const FaultsHeld journalOnly;
   Journal& journal = TheJournal();
   std::lock_guard<std::mutex> guard(journal.lock);
   journal.calls.push_back(UnidrvUICall{entry, std::vector<uintptr_t>(arguments)});

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "standin/Faults.h"
 #include "MessageQueue.h"
 #include "StandardControls.h"
 #include "WindowRegistry.h"
@@ -25,18 +26,26 @@ bool InSubtree(HWND candidate, HWND root) {
   return false;
 }
 
+// A copy of a list of windows, to walk while the walk changes the list. Destroying a window never
+// fails for want of memory (destructors destroy windows), so this copy of the stand-in's own is
+// made with the faults held; the window procedures the walk calls take them as any code.
+std::vector<HWND> WindowsToWalk(const std::vector<HWND>& windows) {
+  const standin::FaultsHeld bookkeeping;
+  return windows;
+}
+
 void SendDestroy(HWND handle) {
   auto window = Registry().FindQuietly(handle);
   if (window == nullptr || window->destroying) return;
   window->destroying = true;
   SendMessageW(handle, WM_DESTROY, 0, 0);
-  for (HWND child : std::vector<HWND>(window->children)) SendDestroy(child);
+  for (HWND child : WindowsToWalk(window->children)) SendDestroy(child);
 }
 
 void FreeWindow(HWND handle) {
   auto window = Registry().FindQuietly(handle);
   if (window == nullptr) return;
-  for (HWND child : std::vector<HWND>(window->children)) FreeWindow(child);
+  for (HWND child : WindowsToWalk(window->children)) FreeWindow(child);
   SendMessageW(handle, WM_NCDESTROY, 0, 0);
   user::MessageQueue::Instance().ForgetWindow(handle);
   if (window->parent != nullptr) {
@@ -124,7 +133,12 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
 BOOL WINAPI DestroyWindow(HWND hWnd) {
   auto window = Registry().Find(hWnd);
   if (window == nullptr || window->destroying) return FALSE;
-  for (HWND other : Registry().TopLevelWindows()) {
+  std::vector<HWND> topLevel;
+  {
+    const standin::FaultsHeld bookkeeping;
+    topLevel = Registry().TopLevelWindows();
+  }
+  for (HWND other : topLevel) {
     auto owned = Registry().FindQuietly(other);
     if (owned != nullptr && owned->owner == hWnd) DestroyWindow(other);
   }

@@ -147,7 +147,13 @@ void PaintButton(HDC dc, HWND button, const RECT& client) {
       Fill(dc, client, GetSysColor(COLOR_BTNFACE));
       Frame(dc, client, GetSysColor(COLOR_BTNSHADOW));
       if ((style & BS_BITMAP) != 0) {
-        Bitmap(dc, reinterpret_cast<HBITMAP>(SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0)), client);
+        // A bitmap button without an image set draws its picture itself (a link button does).
+        auto image = reinterpret_cast<HBITMAP>(SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0));
+        if (image != nullptr) {
+          Bitmap(dc, image, client);
+        } else {
+          PaintItself(button);
+        }
       } else {
         Text(dc, button, client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       }

@@ -13,7 +13,7 @@
 #include "presentation/frames/LibraryActivation.h"
 #include "presentation/widgets/CZoruWidget.h"
 #include "presentation/widgets/IZoruWidgetOwner.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "presentation/widgets/CZoruRadioButton.h"
 #include "presentation/widgets/CZoruWidgetFactory.h"
 #include "presentation/widgets/WidgetTypes.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
-#include "uiplugin/controller/ZoruRequestBlock.h"
-#include "uiplugin/features/CZoruContainerInfo.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
-#include "uiplugin/features/CZoruWindowInfo.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/ZoruRequestBlock.h"
+#include "uiplugin/contract/CZoruContainerInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWindowInfo.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 
 namespace {

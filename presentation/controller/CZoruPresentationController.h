@@ -14,7 +14,7 @@
 #include "presentation/frames/IZoruFrameHost.h"
 #include "presentation/widgets/CZoruWidgetController.h"
 #include "presentation/widgets/IZoruWidgetOwner.h"
-#include "uiplugin/controller/IZoruPresentationIntf.h"
+#include "uiplugin/contract/IZoruPresentationIntf.h"
 
 class CZoruContainerInfo;
 class CZoruWidgetInfo;

@@ -23,9 +23,9 @@
 #include "standin/CommonPropertySheet.h"
 #include "standin/ModalDialogs.h"
 #include "standin/Resources.h"
-#include "uiplugin/controller/ZoruRequestBlock.h"
-#include "uiplugin/features/CZoruContainerInfo.h"
-#include "uiplugin/features/CZoruWindowInfo.h"
+#include "uiplugin/contract/ZoruRequestBlock.h"
+#include "uiplugin/contract/CZoruContainerInfo.h"
+#include "uiplugin/contract/CZoruWindowInfo.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "presentation/frames/IZoruFrameHost.h"
 #include "presentation/frames/LibraryActivation.h"
 #include "presentation/widgets/CZoruWidgetController.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 
 namespace {
 

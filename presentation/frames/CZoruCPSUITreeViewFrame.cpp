@@ -7,7 +7,7 @@
 #include "presentation/frames/IZoruFrameHost.h"
 #include "presentation/widgets/CZoruWidgetController.h"
 #include "presentation/widgets/CZoruWidgetGroup.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "presentation/frames/LibraryActivation.h"
 #include "presentation/frames/ZoruPageContext.h"
 #include "presentation/widgets/CZoruWidgetController.h"
-#include "uiplugin/controller/ZoruRequestBlock.h"
+#include "uiplugin/contract/ZoruRequestBlock.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "presentation/widgets/CZoruButton.h"
 
 #include "presentation/widgets/IZoruWidgetOwner.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 CZoruButton::CZoruButton(CZoruWidgetInfo& info) : CZoruWidget(info), m_endControl(info.GetEndControl()) {}
 
@@ -14,14 +14,14 @@ void CZoruButton::UpdateValue() {
 void CZoruButton::UpdateState() {
   HWND button = ControlWindow();
   if (button == nullptr) return;
-  if (WidgetState::IsHidden(m_state)) {
+  if (ControlState::IsInvisible(m_state)) {
     ShowWindow(button, SW_HIDE);
     EnableWindow(button, FALSE);
     return;
   }
   ShowWindow(button, SW_SHOWNORMAL);
-  EnableWindow(button, m_state == WidgetState::Disabled ? FALSE : TRUE);
-  if (m_state == WidgetState::Focused && IsWindowVisible(button)) SetFocus(button);
+  EnableWindow(button, m_state == ControlState::ShownDisabled ? FALSE : TRUE);
+  if (m_state == ControlState::ShownFocused && IsWindowVisible(button)) SetFocus(button);
 }
 
 int CZoruButton::OnControlNotify(int, HWND, int code, LONG_PTR) {

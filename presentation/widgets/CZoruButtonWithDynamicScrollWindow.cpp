@@ -1,7 +1,7 @@
 #include "presentation/widgets/CZoruButtonWithDynamicScrollWindow.h"
 
 #include "presentation/widgets/IZoruWidgetOwner.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void CZoruButtonWithDynamicScrollWindow::SetState(int state) {
 
 void CZoruButtonWithDynamicScrollWindow::UpdateState() {
   if (m_messageWindow == nullptr || m_messageWindow->Window() == nullptr) return;
-  ShowWindow(m_messageWindow->Window(), m_state == WidgetState::Enabled ? SW_SHOW : SW_HIDE);
+  ShowWindow(m_messageWindow->Window(), m_state == ControlState::ShownEnabled ? SW_SHOW : SW_HIDE);
 }
 
 void CZoruButtonWithDynamicScrollWindow::AttachWindow(HWND dialog) {

@@ -14,10 +14,11 @@ namespace {
 
 using widgettest::WidgetRow;
 
+// The tree views of two pop-ups stand where the message windows go.
 constexpr WORD kMessagePage = 243;
-constexpr int kPlaceholder = 1576;
+constexpr int kPlaceholder = 1575;
 constexpr WORD kSecondPage = 917;
-constexpr int kSecondPlaceholder = 1375;
+constexpr int kSecondPlaceholder = 912;
 constexpr DWORD kMessageFeature = 6500;
 constexpr LONG kMessageHelp = 26500;
 constexpr LPARAM kHitClient = 1;
@@ -132,7 +133,7 @@ TEST_F(MessageWindowTest, ALinkIsBlueUntilClickedAndReportsItsNumber) {
   EXPECT_TRUE(Shows(kPurple, text));
   EXPECT_FALSE(Shows(kBlue, text));
   ASSERT_EQ(presentation.changes.size(), 1u);
-  EXPECT_EQ(presentation.changes.back(), "1576 flags 1 value 2");
+  EXPECT_EQ(presentation.changes.back(), "1575 flags 1 value 2");
   EXPECT_EQ(Current(kMessageFeature), 2u);
   // A click on the plain entry reports nothing; the link clicked again reports again.
   const RECT plain = messages[0]->TextRect();
@@ -161,7 +162,7 @@ TEST_F(MessageWindowTest, AClickWhoseAnswerRebuildsTheListIsReportedOnce) {
   const RECT text = widget->MessageWindow()->Messages().front()->TextRect();
   SendMessageW(window, WM_LBUTTONDOWN, 0, MAKELPARAM(text.left + 2, text.top + 2));
   ASSERT_EQ(rebuilding.changes.size(), 1u);
-  EXPECT_EQ(rebuilding.changes.back(), "1576 flags 1 value 1");
+  EXPECT_EQ(rebuilding.changes.back(), "1575 flags 1 value 1");
   EXPECT_EQ(widget->MessageWindow()->Messages().size(), 1u);
   EXPECT_EQ(widget->MessageWindow()->LinkCount(), 1);
 }
@@ -231,7 +232,7 @@ TEST_F(MessageWindowTest, AClickOnAScrolledLinkFindsItsEntry) {
   EXPECT_TRUE(Shows(kBlue, text, position));
   SendMessageW(window, WM_LBUTTONDOWN, 0, MAKELPARAM(text.left + 2, text.top + 2 - position));
   ASSERT_EQ(presentation.changes.size(), 1u);
-  EXPECT_EQ(presentation.changes.back(), "1576 flags 1 value 30");
+  EXPECT_EQ(presentation.changes.back(), "1575 flags 1 value 30");
 }
 
 TEST_F(MessageWindowTest, HelpOnTheWindowAsksForTheWidgetsTopic) {
@@ -261,7 +262,7 @@ TEST_F(MessageWindowTest, AStateOtherThanShownHidesTheWindow) {
   for (int state : {0, 1, 2, 4}) {
     widget->SetState(state);
     EXPECT_FALSE(IsWindowVisible(window)) << state;
-    widget->SetState(WidgetState::Enabled);
+    widget->SetState(ControlState::ShownEnabled);
     EXPECT_TRUE(IsWindowVisible(window)) << state;
   }
 }

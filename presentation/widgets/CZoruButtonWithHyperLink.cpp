@@ -2,7 +2,7 @@
 
 #include "common/ownership/GdiObjects.h"
 #include "presentation/widgets/ControlSubclass.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "common/diagnostics/ZLog.h"
 #include "presentation/widgets/IZoruWidgetOwner.h"
 #include "presentation/widgets/TreeViewChoices.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "winuser_controls.h"
 
@@ -134,7 +134,7 @@ int CZoruCPSUITreeView::OnCPSUICallback(_OPTITEM* item, WORD reason, _CPSUICBPAR
       }
       item->Flags |= OPTIF_CHANGED;
       item->Level = 0;
-      if (m_state == WidgetState::Disabled) item->Flags |= OPTIF_DISABLED;
+      if (m_state == ControlState::ShownDisabled) item->Flags |= OPTIF_DISABLED;
       return CPSUICB_ACTION_REINIT_ITEMS;
     }
     default:

@@ -13,7 +13,7 @@
 #include "presentation/widgets/IZoruWidgetOwner.h"
 #include "presentation/widgets/TreeViewChoices.h"
 #include "presentation/widgets/WidgetTypes.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/model/FontSubstitutionLists.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/ZoruOption.h"

@@ -168,7 +168,7 @@ TEST_F(CZoruCPSUITreeViewGroupTest, ActivationReadsEveryItemAgainAndRecordsThePa
   const DWORD paperSize = 4114;
   const DWORD option = 3;
   snapshot.SetCurrentSelectedOptionWithoutConstraints(&paperSize, &option, 2, 0, 0, 1, 0);
-  group->WidgetOf(1402)->SetState(WidgetState::Disabled);
+  group->WidgetOf(1402)->SetState(ControlState::ShownDisabled);
   EXPECT_EQ(Call(described.record, CPSUICB_REASON_SETACTIVE, 0), CPSUICB_ACTION_REINIT_ITEMS);
   EXPECT_EQ(described.record.pOptItem[0].Sel, 2);
   EXPECT_EQ(described.record.pOptItem[0].Level, 0);

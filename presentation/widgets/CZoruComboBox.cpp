@@ -1,10 +1,10 @@
 #include "presentation/widgets/CZoruComboBox.h"
+#include "uiplugin/model/ZoruModelIds.h"
 
 #include <vector>
 
 namespace {
 
-constexpr int kHiddenOption = 3;
 constexpr WPARAM kTypedTextChars = 200;
 
 }  // namespace
@@ -26,7 +26,7 @@ void CZoruComboBox::SetLabelText(HWND dialog, LPCWSTR text) {
 }
 
 void CZoruComboBox::AddItem(int optionId, LPCWSTR text, int optionState) {
-  if (text == nullptr || text[0] == 0 || optionState == kHiddenOption) return;
+  if (text == nullptr || text[0] == 0 || optionState == OptionState::Hidden) return;
   m_entries.push_front(Entry{optionId, text});
 }
 
@@ -99,7 +99,7 @@ void CZoruComboBox::TakeSelection() {
 
 void CZoruComboBox::OnFocusGained(HWND control) {
   // The dialog may hand the focus straight back to its first control: that is not passed on again.
-  if (m_state != WidgetState::Disabled || m_handingFocusOn) return;
+  if (m_state != ControlState::ShownDisabled || m_handingFocusOn) return;
   m_handingFocusOn = true;
   SetFocus(GetParent(control));
   m_handingFocusOn = false;

@@ -10,14 +10,13 @@
 #include "presentation/widgets/IZoruWidgetOwner.h"
 #include "presentation/widgets/ItemFont.h"
 #include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
 
 constexpr size_t kItemTextChars = 259;
 constexpr size_t kShownTextChars = 100;
-constexpr int kOwnerDrawnHiddenOption = 3;
 constexpr int kMarkedOption = 4;
-constexpr int kDisabledOption = 5;
 constexpr int kDrawnSelected = 6;
 constexpr int kDrawnFocused = 7;
 constexpr int kMarkedLikeConstraint = 8;
@@ -54,7 +53,7 @@ CZoruComboBoxOwnerDrawn::CZoruComboBoxOwnerDrawn(CZoruWidgetInfo& info) : CZoruC
 
 void CZoruComboBoxOwnerDrawn::AddItemEx(int optionId, LPCWSTR text, int bitmapId, int iconId, int optionState, int) {
   if (text == nullptr) return;
-  if (optionState != kOwnerDrawnHiddenOption) {
+  if (optionState != OptionState::Hidden) {
     std::u16string kept(text);
     if (kept.size() > kItemTextChars) kept.resize(kItemTextChars);
     m_items.push_front(ImageItem{optionId, std::move(kept), optionState, bitmapId, iconId});
@@ -188,7 +187,7 @@ int CZoruComboBoxOwnerDrawn::StateWhenDrawn(ImageItem& item, UINT itemState) {
   // Both rules look at the state the item had before this draw.
   const int before = item.state;
   if ((itemState & ODS_FOCUS) != 0 && !Marked(before)) item.state = kDrawnFocused;
-  if ((itemState & ODS_SELECTED) != 0 && before != kOwnerDrawnHiddenOption && !Marked(before)) {
+  if ((itemState & ODS_SELECTED) != 0 && before != OptionState::Hidden && !Marked(before)) {
     item.state = kDrawnSelected;
   }
   return item.state;
@@ -248,7 +247,7 @@ void CZoruComboBoxOwnerDrawn::DrawItemImage(HDC dc, const ImageItem& item, const
       const int height = area.bottom - area.top;
       const int y = area.top + (height / 2 - size.bmHeight / 2);
       DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(bitmap.get()), 0, area.left, y, size.bmWidth,
-                 size.bmHeight, DST_BITMAP | (item.state == kDisabledOption ? DSS_DISABLED : DSS_NORMAL));
+                 size.bmHeight, DST_BITMAP | (item.state == OptionState::Disabled ? DSS_DISABLED : DSS_NORMAL));
     }
   }
   if (!Marked(item.state)) return;
@@ -265,6 +264,6 @@ void CZoruComboBoxOwnerDrawn::DrawItem(const DRAWITEMSTRUCT* item) {
   const int state = StateWhenDrawn(drawn, item->itemState);
   bool highlighted = false;
   DrawItemBackground(item->hDC, item->rcItem, state, item->itemState, &highlighted);
-  DrawItemText(item->hDC, drawn, highlighted, state == kDisabledOption, item->rcItem);
+  DrawItemText(item->hDC, drawn, highlighted, state == OptionState::Disabled, item->rcItem);
   DrawItemImage(item->hDC, drawn, item->rcItem);
 }

@@ -30,7 +30,7 @@ void CZoruEditBox::UpdateValue() {
 void CZoruEditBox::UpdateState() {
   CZoruWidget::UpdateState();
   HWND control = ControlWindow();
-  if (control != nullptr && m_state == WidgetState::Focused) SetFocus(control);
+  if (control != nullptr && m_state == ControlState::ShownFocused) SetFocus(control);
 }
 
 void CZoruEditBox::AttachWindow(HWND dialog) {

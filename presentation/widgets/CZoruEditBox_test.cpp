@@ -139,7 +139,7 @@ TEST_F(EditBoxTest, AnythingButFourDigitsIsRefusedAndNothingIsStored) {
 }
 
 TEST_F(EditBoxTest, ADisabledPinControlTakesWhatItHolds) {
-  controller.WidgetOf(kPinControl)->SetState(WidgetState::Disabled);
+  controller.WidgetOf(kPinControl)->SetState(ControlState::ShownDisabled);
   SetWindowTextW(pin, u"12");
   SendMessageW(page, WM_COMMAND, MAKEWPARAM(kPinControl, EN_KILLFOCUS), reinterpret_cast<LPARAM>(pin));
   EXPECT_TRUE(standin::ShownMessageBoxes().empty());
@@ -148,15 +148,15 @@ TEST_F(EditBoxTest, ADisabledPinControlTakesWhatItHolds) {
 
 TEST_F(EditBoxTest, StateFourFocusesTheControlAndHiddenStatesDisableIt) {
   auto* widget = controller.WidgetOf(kNameControl);
-  widget->SetState(WidgetState::Focused);
+  widget->SetState(ControlState::ShownFocused);
   EXPECT_EQ(GetFocus(), name);
   EXPECT_TRUE(IsWindowEnabled(name));
   // Leaving the control refreshes it from the snapshot (state 3) first.
   ASSERT_TRUE(usertest::WindowRobot::Focus(pin));
-  widget->SetState(WidgetState::Hidden);
+  widget->SetState(ControlState::InvisibleToo);
   EXPECT_FALSE(IsWindowVisible(name));
   EXPECT_FALSE(IsWindowEnabled(name));
-  widget->SetState(WidgetState::Disabled);
+  widget->SetState(ControlState::ShownDisabled);
   EXPECT_TRUE(IsWindowVisible(name));
   EXPECT_FALSE(IsWindowEnabled(name));
   ExpectTheFocusedPinRefusedAtClosing();

@@ -1,6 +1,6 @@
 #include "presentation/widgets/CZoruImageButton.h"
 
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 CZoruImageButton::CZoruImageButton(CZoruWidgetInfo& info) : CZoruButton(info), m_bitmapId(info.GetBitmapID()) {}
 

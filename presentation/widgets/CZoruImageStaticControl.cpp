@@ -1,6 +1,6 @@
 #include "presentation/widgets/CZoruImageStaticControl.h"
 
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 CZoruImageStaticControl::CZoruImageStaticControl(CZoruWidgetInfo& info)
     : CZoruStaticControl(info), m_bitmapId(info.GetBitmapID()) {}

@@ -6,7 +6,7 @@ void CZoruIntEditBoxWithSpinControl::OnTextChanged(HWND control, const std::u16s
   FilterInput(control);
   if (typed.empty()) return;
   const int value = ParseAndClamp(typed);
-  if (m_state == WidgetState::Disabled) {
+  if (m_state == ControlState::ShownDisabled) {
     if (HWND shown = ControlWindow()) {
       SetWindowTextW(shown, u"");
     } else {

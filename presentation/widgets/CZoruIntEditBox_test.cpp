@@ -222,7 +222,7 @@ TEST_F(IntEditBoxTest, BesideASpinControlAnEmptyBoxTakesTheLowerLimitWhenLeft) {
 
 TEST_F(IntEditBoxTest, ADisabledBoxBesideASpinControlShowsNoNumber) {
   Show(39, 1, 100, 40);
-  widget->SetState(WidgetState::Disabled);
+  widget->SetState(ControlState::ShownDisabled);
   EXPECT_EQ(usertest::TextOf(edit), u"");
   EXPECT_EQ(widget->GetValue(), 40);
   EXPECT_TRUE(presentation.changes.empty());

@@ -7,12 +7,12 @@
 #include "common/ownership/GdiObjects.h"
 #include "presentation/widgets/ControlSubclass.h"
 #include "presentation/widgets/TextWrap.h"
+#include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
 
 WNDPROC g_dynamicListProcedure = nullptr;
 
-constexpr int kHiddenOption = 3;
 constexpr size_t kDrawnTextChars = 200;
 constexpr int kTextMargins = 12;
 constexpr int kTextOffset = 9;
@@ -29,7 +29,7 @@ CZoruOwnerDrawnDynamicListBox::CZoruOwnerDrawnDynamicListBox(CZoruWidgetInfo& in
 
 void CZoruOwnerDrawnDynamicListBox::AddItem(int optionId, LPCWSTR text, int bitmapId, int iconId, int displayState,
                                             int messageStringId) {
-  if (optionId == 0 || displayState == kHiddenOption) return;
+  if (optionId == 0 || displayState == OptionState::Hidden) return;
   auto record = std::make_unique<OwnerDrawnListItems::Record>();
   record->bitmapId = bitmapId;
   record->messageStringId = messageStringId;

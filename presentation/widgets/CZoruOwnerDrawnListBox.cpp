@@ -5,7 +5,7 @@
 #include "common/ownership/GdiObjects.h"
 #include "presentation/widgets/ItemFont.h"
 #include "presentation/widgets/TextWrap.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 namespace {
 

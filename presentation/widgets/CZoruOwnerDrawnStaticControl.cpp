@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "presentation/widgets/IZoruWidgetOwner.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/featureids/FeatureIds.h"
 #include "common/ownership/GdiObjects.h"
 #include "presentation/widgets/ControlSubclass.h"
 #include "presentation/widgets/IZoruWidgetOwner.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 namespace {
 
@@ -24,14 +25,14 @@ constexpr LANGID kHebrew = 1037;
 constexpr LANGID kArabic = 1025;
 
 // Features whose whole button the UI plug-in draws.
-constexpr int kWholePreviews[] = {6002, 6025, 6087, 6319, 6328, 6329, 6420, 6421,
-                                  6422, 6424, 6425, 6426, 6428, 6429, 6430};
+constexpr int kWholePreviews[] = {
+    kFeaturePreview, 6025, 6087, 6319, 6328, 6329, 6420, 6421, 6422, 6424, 6425, 6426, 6428, 6429, 6430};
 // Features whose preview is drawn over the image.
 constexpr int kOverlayPreview = 6553;
 constexpr int kFirstOverlayPreview = 6350;
 constexpr int kLastOverlayPreview = 6374;
 // Features whose preview carries the current option's text.
-constexpr int kTextPreviews[] = {4211, 4326, 4327};
+constexpr int kTextPreviews[] = {kFeaturePaperDimensions, kFeatureTargetDimensions, kFeaturePaperSizeShown};
 
 template <size_t N>
 bool OneOf(const int (&list)[N], int feature) {

@@ -1,7 +1,7 @@
 #include "presentation/widgets/CZoruRadioButton.h"
 
 #include "presentation/widgets/IZoruWidgetOwner.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
@@ -70,7 +70,7 @@ void CZoruRadioButton::UpdateState() {
   CZoruWidget::UpdateState();
   if (m_dialog == nullptr) return;
   IZoruSnapShot* snapshot = m_notifier != nullptr ? m_notifier->GetSnapShot() : nullptr;
-  const bool groupShown = !WidgetState::IsHidden(m_state);
+  const bool groupShown = !ControlState::IsInvisible(m_state);
   int position = 0;
   for (const auto& child : m_children) {
     // Each radio shows the state of its own option: the option whose id is its index + 1, as the
@@ -87,8 +87,8 @@ void CZoruRadioButton::UpdateState() {
     // An option can only take a radio away: a hidden group hides all its radios and a disabled
     // one disables them, so that no click changes a feature the group does not offer.
     const bool shown = groupShown && optionState != OptionState::Hidden;
-    const bool enabled = shown && m_state != WidgetState::Disabled && optionState != OptionState::Disabled;
-    if ((m_state != WidgetState::Enabled || child->GetState() != WidgetState::Enabled || !enabled) &&
+    const bool enabled = shown && m_state != ControlState::ShownDisabled && optionState != OptionState::Disabled;
+    if ((m_state != ControlState::ShownEnabled || child->GetState() != ControlState::ShownEnabled || !enabled) &&
         GetFocus() == control) {
       SetFocus(m_dialog);
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 CZoruScrollBar::CZoruScrollBar(CZoruWidgetInfo& info)
     : CZoruWidget(info),
@@ -20,8 +20,8 @@ void CZoruScrollBar::AttachWindow(HWND dialog) {
 
 void CZoruScrollBar::UpdateValue() {
   HWND control = ControlWindow();
-  if (control == nullptr || m_state == WidgetState::Disabled) return;
-  SetScrollPos(control, SB_CTL, m_state == WidgetState::Enabled ? m_value : GetInitialValue(), TRUE);
+  if (control == nullptr || m_state == ControlState::ShownDisabled) return;
+  SetScrollPos(control, SB_CTL, m_state == ControlState::ShownEnabled ? m_value : GetInitialValue(), TRUE);
 }
 
 int CZoruScrollBar::OnControlNotify(int controlId, HWND control, int code, LONG_PTR extra) {
@@ -52,7 +52,7 @@ int CZoruScrollBar::OnControlNotify(int controlId, HWND control, int code, LONG_
       break;
     default:
       // The end of a scroll.
-      if (m_state == WidgetState::Disabled) UpdateState();
+      if (m_state == ControlState::ShownDisabled) UpdateState();
       return 1;
   }
   value = std::clamp(value, m_minValue, std::max(m_minValue, m_maxValue));

@@ -1,7 +1,7 @@
 #include "presentation/widgets/CZoruSpinControl.h"
 
 #include "commctrl.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 CZoruSpinControl::CZoruSpinControl(CZoruWidgetInfo& info)
     : CZoruWidget(info),

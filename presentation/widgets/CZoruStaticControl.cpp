@@ -10,14 +10,14 @@ void CZoruStaticControl::SetState(int state) {
 void CZoruStaticControl::UpdateState() {
   HWND control = ControlWindow();
   if (control == nullptr) return;
-  if (GetFocus() == control && m_state == WidgetState::Disabled) SetFocus(m_dialog);
-  if (WidgetState::IsHidden(m_state)) {
+  if (GetFocus() == control && m_state == ControlState::ShownDisabled) SetFocus(m_dialog);
+  if (ControlState::IsInvisible(m_state)) {
     ShowWindow(control, SW_HIDE);
     EnableWindow(control, FALSE);
     return;
   }
   ShowWindow(control, SW_SHOWNORMAL);
-  EnableWindow(control, m_state == WidgetState::Disabled ? FALSE : TRUE);
+  EnableWindow(control, m_state == ControlState::ShownDisabled ? FALSE : TRUE);
 }
 
 void CZoruStaticControl::UpdateValue() {

@@ -1,7 +1,7 @@
 #include "presentation/widgets/CZoruStaticOwnerDrawnControlWithHyperLink.h"
 
 #include "presentation/widgets/ControlSubclass.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "commctrl.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 namespace {
 

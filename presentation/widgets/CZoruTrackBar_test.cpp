@@ -208,10 +208,10 @@ TEST_F(RangeWidgetTest, AScrollBarStepsByOneOrByTheIncrementWithinItsRange) {
 TEST_F(RangeWidgetTest, AScrollBarShownDisabledKeepsItsThumb) {
   CZoruWidget* bar = Show(kScrollPage, RangeRow(kScrollControl, 15, 0, 10, 3), 4);
   ASSERT_NE(bar, nullptr);
-  bar->SetState(WidgetState::Disabled);
+  bar->SetState(ControlState::ShownDisabled);
   bar->SetValue(8, WidgetChange::Push, 0);
   EXPECT_EQ(GetScrollPos(control, SB_CTL), 4);
-  bar->SetState(WidgetState::Enabled);
+  bar->SetState(ControlState::ShownEnabled);
   EXPECT_EQ(GetScrollPos(control, SB_CTL), 8);
 }
 

@@ -1,7 +1,8 @@
 #include "presentation/widgets/CZoruTreeViewCtrl.h"
 
+#include "common/featureids/FeatureIds.h"
 #include "presentation/widgets/IZoruWidgetOwner.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 
 namespace {
@@ -9,8 +10,8 @@ namespace {
 constexpr int kLastOption = 19000;
 constexpr int kFirstHeading = 19001;
 constexpr DWORD kHiddenRow = 3;
-constexpr DWORD kPaperSizeFeature = 4114;
-constexpr DWORD kMediaTypeFeature = 4116;
+constexpr DWORD kPaperSizeFeature = kFeaturePaperSize;
+constexpr DWORD kMediaTypeFeature = kFeatureMediaType;
 constexpr DWORD kPaperSizeTreeFeature = 6418;
 constexpr DWORD kMediaTypeTreeFeature = 6419;
 constexpr DWORD kPaperSizeTreeNotice = 6067;

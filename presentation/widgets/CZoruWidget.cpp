@@ -4,8 +4,8 @@
 
 #include "common/strings/CStringLocalize.h"
 #include "presentation/widgets/IZoruWidgetOwner.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 namespace {
 
@@ -123,14 +123,14 @@ HMODULE CZoruWidget::ResourceModule() const {
 HWND CZoruWidget::ControlWindow() const { return m_dialog != nullptr ? GetDlgItem(m_dialog, m_controlId) : nullptr; }
 
 void CZoruWidget::ApplyDisplayState(HWND window, int state) {
-  if (WidgetState::IsHidden(state)) {
+  if (ControlState::IsInvisible(state)) {
     ShowWindow(window, SW_HIDE);
     EnableWindow(window, FALSE);
     return;
   }
   ShowWindow(window, SW_SHOWNORMAL);
   EnableWindow(window, TRUE);
-  if (state == WidgetState::Disabled) EnableWindow(window, FALSE);
+  if (state == ControlState::ShownDisabled) EnableWindow(window, FALSE);
 }
 
 void CZoruWidget::UpdateState() {
@@ -139,7 +139,7 @@ void CZoruWidget::UpdateState() {
   HWND control = GetDlgItem(m_dialog, m_controlId);
   if (control == nullptr) return;
   // Hidden states disable the control too: the focus must not stay where no key can be taken.
-  const bool disabling = WidgetState::IsHidden(m_state) || m_state == WidgetState::Disabled;
+  const bool disabling = ControlState::IsInvisible(m_state) || m_state == ControlState::ShownDisabled;
   if (GetFocus() == control && disabling) SetFocus(m_dialog);
   ApplyDisplayState(control, m_state);
 }

@@ -25,8 +25,8 @@
 #include "presentation/widgets/CZoruTrackBar.h"
 #include "presentation/widgets/CZoruTreeViewCtrl.h"
 #include "presentation/widgets/WidgetTypes.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
-#include "uiplugin/features/CZoruWindowInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWindowInfo.h"
 
 namespace {
 

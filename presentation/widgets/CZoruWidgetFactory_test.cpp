@@ -31,7 +31,7 @@
 #include "presentation/widgets/CZoruStaticOwnerDrawnControlWithHyperLink.h"
 #include "presentation/widgets/CZoruTrackBar.h"
 #include "presentation/widgets/CZoruTreeViewCtrl.h"
-#include "uiplugin/features/CZoruWindowInfo.h"
+#include "uiplugin/contract/CZoruWindowInfo.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "presentation/widgets/CZoruRadioButton.h"
 #include "presentation/widgets/IZoruWidgetOwner.h"
 #include "presentation/widgets/WidgetTypes.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "presentation/widgets/ComboBoxLabel.h"
 
 #include "presentation/widgets/WidgetTypes.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 ComboBoxLabel::ComboBoxLabel(CZoruWidgetInfo& info) {
   CZoruWidgetInfo label;

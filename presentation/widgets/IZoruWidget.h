@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "uiplugin/model/ZoruModelIds.h"
+
 class CZoruWidgetGroup;
 
 // Flags of the setters (ORed).
@@ -13,16 +15,6 @@ constexpr DWORD Push = 2;          // written into the control when the widget h
 constexpr DWORD Force = 4;         // acts even when the value is the one held
 constexpr DWORD FocusLost = 0x10;  // (texts) the control lost the focus: acts and notifies
 }  // namespace WidgetChange
-
-// Display states of a widget's control.
-namespace WidgetState {
-constexpr int Hidden = 1;  // 0 too
-constexpr int Disabled = 2;
-constexpr int Enabled = 3;
-constexpr int Focused = 4;  // buttons: enabled with the keyboard focus
-// States 0 and 1 both hide a control.
-inline bool IsHidden(int state) { return state == 0 || state == Hidden; }
-}  // namespace WidgetState
 
 class IZoruWidget {
  public:

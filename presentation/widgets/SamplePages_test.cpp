@@ -478,4 +478,29 @@ TEST_F(SamplePagesTest, APickInTheComboBoxAndANumberBesideTheSpinControlReachThe
   ExpectShowsCurrentOption(layout, *copies);
 }
 
+// The printer services page: every link is a picture button, its bitmap painted on it, and a click
+// on it reaches the feature of its link.
+TEST_F(SamplePagesTest, EveryLinkButtonOfTheServicesPageShowsItsPictureAndReportsItsLink) {
+  HWND services = ShowSamplePage({123, 3});
+  ASSERT_NE(services, nullptr);
+  std::vector<LONG> clicked, links;
+  for (const WidgetRow& row : rows) {
+    if (row.ctrlType != WidgetType::ButtonWithHyperLink) continue;
+    SCOPED_TRACE(testing::Message() << "control " << row.controlId);
+    EXPECT_NE(row.bitmapId, 0);
+    HWND button = GetDlgItem(services, row.controlId);
+    ASSERT_TRUE(usertest::VisibleOf(services, row.controlId));
+    EXPECT_NE(GetWindowLongW(button, GWL_STYLE) & BS_BITMAP, 0);
+    links.push_back(row.featureId);
+    callbacks.calls.clear();
+    ASSERT_TRUE(usertest::WindowRobot::Click(services, row.controlId));
+    for (const std::string& call : callbacks.calls) {
+      if (call == "OnNotify " + std::to_string(row.featureId)) clicked.push_back(row.featureId);
+    }
+  }
+  EXPECT_EQ(links, (std::vector<LONG>{6610, 6611, 6612, 6613, 6615}));
+  EXPECT_EQ(clicked, links);
+  DestroyWindow(services);
+}
+
 }  // namespace

@@ -270,17 +270,19 @@ FaultRoad QuickSetApplyRoad() {
           VerbRun<QuickSetVerb>({"apply", kPrinter, "Photos"}), QuickSetsAndPreferences};
 }
 
-// The user's QuickSet of the default set's settings deleted.
+// The user's QuickSet of the default set's settings deleted. The set is saved anew before each run
+// from no custom set at all, so that it gets the same option id each time (a set saved over one
+// still there would get the next).
 FaultRoad QuickSetDeleteRoad() {
   return {[] {
             RunVerb<QuickSetVerb>({"apply", kPrinter, "Default settings"});
+            RunVerb<QuickSetVerb>({"delete", kPrinter, kSweepSet});
             RunVerb<QuickSetVerb>({"save", kPrinter, kSweepSet});
           },
           VerbRun<QuickSetVerb>({"delete", kPrinter, kSweepSet}), QuickSetsAndPreferences};
 }
 
-// The driver package installed over the installed driver: the spooler upgrades the printer. Not in
-// the table yet: the sweep's release of the driver's modules after a run of it ends the process.
+// The driver package installed over the installed driver: the spooler upgrades the printer.
 FaultRoad InstallDriverRoad() {
   return {[] {}, VerbRun<PrinterVerb>({"install-driver"}), PrinterSetUp};
 }
@@ -443,23 +445,6 @@ using K = FaultKind;
 
 constexpr uint64_t kSmallBudget = 4;
 
-constexpr char kTicketOutTakesAFailedDataFileRead[] =
-    "a failed step while the data file manager asks whether the stored data file is sound (the plug-in's default "
-    "devmode, at the driver's loading) fails the plug-in's default, yet the ticket road reports success with "
-    "another ticket";
-
-constexpr char kQuickSetDeleteEndsApart[] =
-    "two runs of quickset delete without faults leave the QuickSets or the preferences apart, so that every run "
-    "under a fault is taken for one that wrote other than a run without faults";
-
-constexpr char kQuickSetSaveHalfWritten[] =
-    "a failed registry write late in quickset save (the 13th to 15th) is reported as success with other stored "
-    "data, and the last ones (19th, 20th) fail the save with the set's writing half done";
-
-constexpr char kSheetsLeaveBlocksOpen[] =
-    "an allocation failed late on the sheets' road (after the last call a run without faults makes) leaves "
-    "about 1760 local blocks, 10 counted strings and 2 printer handles open";
-
 // Each road with the kinds of call it makes.
 constexpr SweepCase kCases[] = {
     {"setup", K::kAllocation, nullptr, {3862, 2579}},
@@ -471,7 +456,7 @@ constexpr SweepCase kCases[] = {
     {"ticket-in", K::kRegistryWrite, nullptr},
     {"ticket-in", K::kDataStep, nullptr},
     {"ticket-out", K::kAllocation, nullptr, {24976, 29701}},
-    {"ticket-out", K::kDataStep, kTicketOutTakesAFailedDataFileRead, {340, 792}},
+    {"ticket-out", K::kDataStep, nullptr, {340, 792}},
     {"print", K::kAllocation, nullptr},
     {"print", K::kWritePrinter, nullptr},
     {"print", K::kFileWrite, nullptr},
@@ -479,15 +464,17 @@ constexpr SweepCase kCases[] = {
     {"print", K::kDataStep, nullptr},
     // The roads that write stored data, with the kinds of call that write it (and the sheets' own
     // allocations), each with a smaller budget: a run of them costs several of the others.
-    {"sheets", K::kAllocation, kSheetsLeaveBlocksOpen, {}, kSmallBudget},
+    {"sheets", K::kAllocation, nullptr, {}, kSmallBudget},
     {"sheets", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"forms-add", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"forms-add", K::kDataStep, nullptr, {}, kSmallBudget},
     {"forms-delete", K::kRegistryWrite, nullptr, {}, kSmallBudget},
-    {"quickset-save", K::kRegistryWrite, kQuickSetSaveHalfWritten, {13, 19}, kSmallBudget},
+    {"quickset-save", K::kRegistryWrite, nullptr, {13, 19}, kSmallBudget},
     {"quickset-apply", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"quickset-apply", K::kDataStep, nullptr, {}, kSmallBudget},
-    {"quickset-delete", K::kRegistryWrite, kQuickSetDeleteEndsApart, {}, kSmallBudget},
+    {"quickset-delete", K::kRegistryWrite, nullptr, {}, kSmallBudget},
+    {"install-driver", K::kFileWrite, nullptr, {}, kSmallBudget},
+    {"install-driver", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"remove", K::kRegistryWrite, nullptr, {}, kSmallBudget},
 };
 

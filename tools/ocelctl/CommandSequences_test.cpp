@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ using verbtest::Has;
 //    stream as it is; for any other command, texts of its output and error streams.
 //  absent: none of these may be there.
 struct Sequence {
-  const char* name;
+  std::string name;
   std::vector<std::string> commands;
   std::vector<std::string> expected;
   std::vector<std::string> absent = {};
@@ -42,6 +43,14 @@ const std::string kLetterPaper = "@PJL SET PAPERLENGTH = 7922\n@PJL SET PAPERWID
 const std::string kA4Paper = "@PJL SET PAPERLENGTH = 8421\n@PJL SET PAPERWIDTH = 5954";
 // 914 x 3000 mm.
 const std::string kBannerPaper = "@PJL SET PAPERLENGTH = 85041\n@PJL SET PAPERWIDTH = 25910";
+
+// A quality chosen in the preferences, then a print: the print mode's resolution and its passes.
+Sequence QualityInThePreferences(const char* quality, const std::string& resolution, const std::string& extraPasses) {
+  return {std::string(quality) + "InThePreferences",
+          {"options P --set \"Print quality=" + std::string(quality) + "\"", "print $S/text-page.txt --printer P"},
+          {"@PJL SET RESOLUTION = " + resolution + "\n", "@PJL SET MAXDETAIL = OFF\n",
+           "@PJL SET EXTRAPASSES = " + extraPasses + "\n"}};
+}
 
 const Sequence kSequences[] = {
     // A form chosen, then a standard paper: the standard paper is printed.
@@ -124,7 +133,62 @@ const Sequence kSequences[] = {
     {"FormsAddSaysWhatTheLimitsChangedOfASmallPaper",
      {"forms add P Tiny 10x20mm"},
      {"form Tiny stored:", "width 10.0 mm", "length 20.0 mm"}},
+    // Each quality chosen in the preferences prints its print mode: the resolution and the switches.
+    QualityInThePreferences("Fast", "300", "OFF"),
+    QualityInThePreferences("Normal", "600", "OFF"),
+    QualityInThePreferences("Best", "1200", "ON"),
+    QualityInThePreferences("Custom", "600", "OFF"),
+    {"MaximumDetailOnPhotoMediaInThePreferences",
+     {"options P --set \"Media type=Photo Gloss\" --set \"Print quality=Maximum detail\"",
+      "print $S/text-page.txt --printer P"},
+     {"@PJL SET RESOLUTION = 1200\n", "@PJL SET MEDIAID = \"6\"\n", "@PJL SET MAXDETAIL = ON\n"}},
+    {"QualityOnThePrintOverThePreferences",
+     {"options P --set \"Print quality=Best\"", "print $S/text-page.txt --printer P --quality Fast"},
+     {"@PJL SET RESOLUTION = 300\n", "@PJL SET EXTRAPASSES = OFF\n"}},
+    {"PreferencesQualityAfterAPrintThatChoseAnother",
+     {"options P --set \"Print quality=Best\"", "print $S/text-page.txt --printer P --quality Fast",
+      "print $S/text-page.txt --printer P"},
+     {"@PJL SET RESOLUTION = 1200\n", "@PJL SET EXTRAPASSES = ON\n"}},
+    // A choice the printer refuses after the medium changed back: exit 1, nothing printed, the
+    // blocking setting named.
+    {"MaximumDetailRefusedOnceThePaperIsPlainAgain",
+     {"options P --set \"Media type=Photo Gloss\"", "options P --set \"Media type=Plain Paper\"",
+      "!1 print $S/text-page.txt --printer P --quality \"Maximum detail\""},
+     {"Print quality: Maximum detail was refused: it is not available with Media type: Plain Paper",
+      "nothing was printed"}},
+    {"BorderlessRefusedOnceThePaperIsPlainAgain",
+     {"options P --set \"Media type=Photo Gloss\"", "options P --set \"Media type=Plain Paper\"",
+      "!1 print $S/text-page.txt --printer P --borderless"},
+     {"Borderless printing: On was refused: it is not available with Media type: Plain Paper", "nothing was printed"}},
+    {"VectorRefusedOnAFilePortInThePreferences",
+     {"printer add F --port FILE:", "!1 options F --set \"Print mode=Vector with raster\""},
+     {"Print mode: Vector with raster was refused: it is not available on the port FILE:"}},
+    {"VectorRefusedOnAFilePortOnThePrint",
+     {"printer add F --port FILE:", "options F --set \"Print quality=Best\"",
+      "!1 print $S/text-page.txt --printer F --mode vector"},
+     {"it is not available on the port FILE:", "nothing was printed"}},
+    {"ScaledWiderThanThePrinterAfterAFittingPrint",
+     {"print $S/text-page.txt --printer P --paper \"Arch E\" --scale 100",
+      "!1 print $S/text-page.txt --printer P --paper \"Arch E\" --scale 125"},
+     {"the printer's widest paper is 1117.6 mm (44.0 in)"}},
+    // A photo-only choice kept in the preferences while the medium goes back to plain paper.
+    {"MaximumDetailLeftWhenThePaperIsPlainAgain",
+     {"options P --set \"Media type=Photo Gloss\" --set \"Print quality=Maximum detail\"",
+      "options P --set \"Media type=Plain Paper\"", "print $S/text-page.txt --printer P"},
+     {"@PJL SET MAXDETAIL = OFF\n"}},
+    {"BorderlessLeftWhenThePaperIsPlainAgain",
+     {"options P --set \"Media type=Photo Gloss\" --set \"Borderless printing=On\"",
+      "options P --set \"Media type=Plain Paper\"", "print $S/text-page.txt --printer P"},
+     {"@PJL SET TOPMARGIN = 426\n"}},
 };
+
+// Rows that give something else today, each kept in the table and expected to differ until its
+// fault is mended. A listed row that starts to give what it expects fails, so that it leaves the list.
+//  The photo-only choices kept in the preferences: the preferences say Maximum detail stays and
+//  Borderless printing turns Off when the medium goes back to plain paper, and the job prints both
+//  photo choices (maximum detail on, no margins).
+const std::set<std::string> kRowsWithKnownFaults = {"MaximumDetailLeftWhenThePaperIsPlainAgain",
+                                                    "BorderlessLeftWhenThePaperIsPlainAgain"};
 
 // The command line's words.
 std::vector<std::string> Words(const std::string& line, const std::string& samples) {
@@ -197,13 +261,25 @@ TEST_P(CommandSequences, TheLastCommandGivesWhatTheSequenceLeft) {
     std::ostringstream out, err;
     const int code = VerbTable::Ocelctl().Dispatch(words, out, err);
     ASSERT_EQ(code, expectedCode) << line << "\n" << out.str() << err.str();
+    // A print that fails leaves no job: what it said is read instead.
+    if (code != kExitOk && !job.empty()) {
+      EXPECT_FALSE(std::ifstream(job).good()) << line << ": a job was written";
+      job.clear();
+    }
     reading = job.empty() ? out.str() + err.str() : JobHeader(job);
+  }
+  bool holds = true;
+  for (const std::string& text : row.expected) holds = holds && Has(reading, text);
+  for (const std::string& text : row.absent) holds = holds && !Has(reading, text);
+  if (kRowsWithKnownFaults.count(row.name) != 0) {
+    EXPECT_FALSE(holds) << row.name << " gives what it expects now; take it out of the rows with known faults";
+    return;
   }
   for (const std::string& text : row.expected) EXPECT_TRUE(Has(reading, text)) << text << "\nin:\n" << reading;
   for (const std::string& text : row.absent) EXPECT_FALSE(Has(reading, text)) << text << "\nin:\n" << reading;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandSequences, ::testing::ValuesIn(kSequences),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -32,7 +32,7 @@
 namespace {
 
 // The free-text fields of the job's account id and of a stored job's PIN.
-constexpr DWORD kAccountField = 5941;
+constexpr DWORD kAccountField = kFeatureJobAccountID;
 constexpr DWORD kStoredJobPinField = 5944;
 
 using FeatureEntry = PreferencesModel::FeatureEntry;

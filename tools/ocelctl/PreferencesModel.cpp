@@ -16,7 +16,7 @@
 #include "tools/ocelctl/TextConversion.h"
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/controller/CZoruConfigController.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/IZoruFeature.h"
@@ -190,8 +190,9 @@ std::string PreferencesModel::Read() {
   if (!m_bridge->Build(m_printer, CZoruConfigController::ModePropertySheets, true)) {
     return "the driver's feature model cannot be built";
   }
-  // A block without settings (a fresh default) leaves the model's defaults.
-  m_bridge->Load(Devmode(), m_block, 0);
+  // A block without settings (a fresh default), or one that cannot be read, leaves the model's
+  // defaults: the discarded answer says no more than that.
+  static_cast<void>(m_bridge->Load(Devmode(), m_block, 0));
   return std::string();
 }
 

@@ -6,9 +6,12 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "FreshSystemRootTest.h"
@@ -158,8 +161,8 @@ TEST_F(PreferencesReachTheJobTest, ChosenPaperMediaQualityAndColourReachTheRecor
     const _TOemPdev record = RecordOfTheJobDevmode();
     EXPECT_EQ(record.m_dwPaperWidthMicrons, test.expected.paperWidthMicrons);
     EXPECT_EQ(record.m_dwPaperHeightMicrons, test.expected.paperHeightMicrons);
-    EXPECT_EQ(std::u16string(record.m_wszString7), test.expected.mediaType);
-    EXPECT_EQ(record.m_dwDword330, test.expected.printQuality);
+    EXPECT_EQ(std::u16string(record.m_wszMediaId), test.expected.mediaType);
+    EXPECT_EQ(record.m_dwPrintQuality, test.expected.printQuality);
     EXPECT_EQ(record.m_bMaxDetail, test.expected.maxDetail);
     EXPECT_EQ(record.m_eColorMode, test.expected.colorMode);
     EXPECT_EQ(PrintedHeader(), ExpectedHeader(test.expected));
@@ -197,17 +200,53 @@ TEST_F(PreferencesReachTheJobTest, ThePageOrderChosenStandsUnlessUncollatedCopie
   }
 }
 
+// A preview picture as its bitmap file holds it: its size and where its ink lies (the bounding box
+// of the pixels that are not white, rows top down).
+struct PreviewPicture {
+  LONG width = 0;
+  LONG height = 0;
+  RECTL ink{INT32_MAX, INT32_MAX, -1, -1};
+};
+
+PreviewPicture ReadPreviewPicture(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  PreviewPicture picture;
+  const auto field = [&](size_t offset) {
+    int32_t value = 0;
+    if (offset + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+  };
+  const size_t start = static_cast<size_t>(field(10));
+  picture.width = field(18);
+  const LONG height = field(22);
+  picture.height = std::abs(height);
+  const size_t stride = (static_cast<size_t>(picture.width) * 3 + 3) / 4 * 4;
+  for (LONG row = 0; row < picture.height; ++row) {
+    const LONG top = height < 0 ? row : picture.height - 1 - row;
+    for (LONG x = 0; x < picture.width; ++x) {
+      const size_t at = start + static_cast<size_t>(row) * stride + static_cast<size_t>(x) * 3;
+      if (at + 3 > bytes.size() || bytes.compare(at, 3, "\xFF\xFF\xFF") == 0) continue;
+      picture.ink = {std::min(picture.ink.left, x), std::min(picture.ink.top, top), std::max(picture.ink.right, x),
+                     std::max(picture.ink.bottom, top)};
+    }
+  }
+  return picture;
+}
+
 // A job with the preview pass on is played twice, as the driver's print processor plays it: the
 // capture pass leaves the preview's picture in the temporary folder and sends nothing, the printing
-// pass prints the job as a job without the pass prints it.
+// pass prints the job as a job without the pass prints it. The picture is the page at the preview's
+// resolution in both modes.
 TEST_F(PreferencesReachTheJobTest, APreviewPassJobIsCapturedThenPrinted) {
   WCHAR temporary[MAX_PATH] = {};
   ASSERT_GT(GetTempPathW(MAX_PATH, temporary), 0u);
   const std::filesystem::path pictures = standin::HostPath(temporary);
-  constexpr char kSmallPage[] = "units mm\npage 60 40\nfill #1f4e79 rect 5 5 50 10\n";
+  constexpr char kSmallPage[] = "units mm\npage 80 60\nfill #1f4e79 rect 20 20 50 10\n";
   // A printer on FILE: refuses vector mode: this one has a port that takes it.
   ASSERT_EQ(RunVerb<PrinterVerb>({"remove", "LX44"}).code, kExitOk);
   ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44", "--port", "LPT1:"}).code, kExitOk);
+  std::vector<PreviewPicture> previews;
   for (const char* mode : {"raster", "vector"}) {
     SCOPED_TRACE(mode);
     ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Preview pass=Off"}).code, kExitOk);
@@ -221,9 +260,27 @@ TEST_F(PreferencesReachTheJobTest, APreviewPassJobIsCapturedThenPrinted) {
     EXPECT_EQ(withPreview, alone);
     size_t captured = 0;
     for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
-      captured += entry.path().extension() == ".bmp" ? 1 : 0;
+      if (entry.path().extension() != ".bmp") continue;
+      ++captured;
+      previews.push_back(ReadPreviewPicture(entry.path()));
     }
     EXPECT_EQ(captured, 1u);
+  }
+  ASSERT_EQ(previews.size(), 2u);
+  const PreviewPicture& raster = previews[0];
+  const PreviewPicture& vector = previews[1];
+  // The fill, 50 x 10 mm, is some 189 x 38 pixels at 96 dpi.
+  EXPECT_NEAR(raster.ink.right - raster.ink.left, 189, 2);
+  EXPECT_NEAR(raster.ink.bottom - raster.ink.top, 38, 2);
+  // Each within the pixels that rounding the margins and the stretched bands may move them (the
+  // bands are scaled one by one, each rounded down).
+  EXPECT_NEAR(vector.width, raster.width, 2);
+  EXPECT_NEAR(vector.height, raster.height, 4);
+  for (const auto& [side, rasterSide, vectorSide] : {std::tuple{"left", raster.ink.left, vector.ink.left},
+                                                     {"top", raster.ink.top, vector.ink.top},
+                                                     {"right", raster.ink.right, vector.ink.right},
+                                                     {"bottom", raster.ink.bottom, vector.ink.bottom}}) {
+    EXPECT_NEAR(vectorSide, rasterSide, 2) << side;
   }
 }
 

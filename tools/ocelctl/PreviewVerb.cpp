@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/ownership/GdiObjects.h"
 #include "standin/GdiDrawing.h"
 #include "tools/ocelctl/JobSettingsArguments.h"
@@ -22,7 +23,7 @@ namespace {
 
 // The concept-preview picture's feature, and the auto-rotate feature that tells it the loaded medium
 // and whether automatic rotation turns the page.
-constexpr DWORD kConceptPreview = 6002;
+constexpr DWORD kConceptPreview = kFeaturePreview;
 constexpr DWORD kAutoRotate = 6432;
 
 // A preview control on the screen, painted in a dialog's background, destroyed with the object.

@@ -163,6 +163,8 @@ struct Row {
   std::string store;
   std::string pin;
   std::string account;  // --account ID
+  // The job draws a green frame 5 mm inside the paper besides the patches.
+  bool frame = false;
 };
 
 // The layout settings of a row as "ocelctl print" takes them.
@@ -319,6 +321,7 @@ std::vector<Row> Rows() {
     for (const char* value : values) {
       Row row;
       row.*field = value;
+      row.frame = field == &Row::fitTo;
       rows.push_back(row);
     }
   }
@@ -326,6 +329,15 @@ std::vector<Row> Rows() {
   for (const Paper& form : kForms) {
     Row row;
     row.fitTo = form.name;
+    rows.push_back(row);
+  }
+  // A page fitted onto another paper in object mode too: the driver scales its objects itself.
+  for (const char* paper : {"A4", "Arch A"}) {
+    Row row;
+    row.fitTo = paper;
+    row.frame = true;
+    row.objectMode = true;
+    row.modeChoice = ModeChoice::Option;
     rows.push_back(row);
   }
   // Each rotation drawn as objects too (the patches are the asymmetric fixture): the page is turned
@@ -520,6 +532,12 @@ int ExpectedResolution(const Row& row) {
 // further right, half an inch square.
 constexpr char kJobText[] = "page 288 144\nimage red.png 72 72 72 36\nfill #0000FF rect 144 72 36 36\n";
 constexpr int kJobPages = 1;
+// The frame of the rows that draw one: four green strips 2 mm wide whose outer edges lie 5 mm inside
+// the Letter paper, all four of which a page fitted onto another paper keeps.
+constexpr char kFrameText[] =
+    "fill #00FF00 rect 5mm 5mm 205.9mm 2mm\nfill #00FF00 rect 5mm 272.4mm 205.9mm 2mm\n"
+    "fill #00FF00 rect 5mm 5mm 2mm 269.4mm\nfill #00FF00 rect 208.9mm 5mm 2mm 269.4mm\n";
+constexpr double kFrameInset = Mm(5);
 
 // The printer's widest roll, 44 inches.
 constexpr double kWidestRoll = In(44);
@@ -588,6 +606,8 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     jobinputtest::WriteFile(Root() + "/red.png", jobinputtest::EncodePng(8, 8, jobinputtest::Plain(8, 8, 255, 0, 0)));
     job = Root() + "/patches.txt";
     std::ofstream(job, std::ios::binary) << kJobText;
+    framedJob = Root() + "/framed.txt";
+    std::ofstream(framedJob, std::ios::binary) << kJobText << kFrameText;
   }
 
   // The row's printing preferences: the resolution, and the quality of a row that chooses it there,
@@ -627,7 +647,7 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
 
   // The "ocelctl print" command line of the row.
   std::vector<std::string> PrintArguments(const Row& row) const {
-    std::vector<std::string> args = {job,
+    std::vector<std::string> args = {row.frame ? framedJob : job,
                                      "--printer",
                                      "LX44",
                                      "--paper",
@@ -860,9 +880,19 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     // the paper's bottom left when its content is turned.
     const LONG paperAlong = static_cast<LONG>(along * dpi / kMicronsPerInch);
     const LONG paperAcross = static_cast<LONG>(across * dpi / kMicronsPerInch);
+    // A page fitted onto another paper is enlarged or reduced alike both ways until it fills the
+    // printable area one way, and centred in it.
+    const double fit = std::min(drawnAcross / pageAcross * factorAcross, drawnAlong / pageAlong * factorAlong);
+    const double contentAcross = row.fitTo.empty() ? factorAcross : fit;
+    const double contentAlong = row.fitTo.empty() ? factorAlong : fit;
+    const auto centring = [&](double drawn, double paperSide) {
+      return row.fitTo.empty() ? 0.0 : (drawn - paperSide * fit) / 2 * dpi / kMicronsPerInch;
+    };
+    const double centreAcross = centring(drawnAcross, pageAcross / factorAcross);
+    const double centreAlong = centring(drawnAlong, pageAlong / factorAlong);
     auto place = [&](LONG unscaledLeft, LONG unscaledTop, LONG unscaledRight, LONG unscaledBottom) {
-      const auto x = [&](LONG value) { return static_cast<LONG>(std::lround(value * factorAcross)); };
-      const auto y = [&](LONG value) { return static_cast<LONG>(std::lround(value * factorAlong)); };
+      const auto x = [&](LONG value) { return static_cast<LONG>(std::lround(value * contentAcross + centreAcross)); };
+      const auto y = [&](LONG value) { return static_cast<LONG>(std::lround(value * contentAlong + centreAlong)); };
       const LONG left = x(unscaledLeft), right = x(unscaledRight), top = y(unscaledTop), bottom = y(unscaledBottom);
       RECTL area =
           contentTurned ? RECTL{top, paperAlong - right, bottom, paperAlong - left} : RECTL{left, top, right, bottom};
@@ -871,15 +901,26 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
       if (rotation == "180")
         area = RECTL{paperAcross - right, paperAlong - bottom, paperAcross - left, paperAlong - top};
       if (rotation == "270") area = RECTL{paperAcross - bottom, left, paperAcross - top, right};
-      const auto shiftX = static_cast<LONG>(margin("LEFTMARGIN") * dpi / kMicronsPerInch);
-      const auto shiftY = static_cast<LONG>(margin("TOPMARGIN") * dpi / kMicronsPerInch);
+      // The fitted page lies in the printable area: the margins do not move it further.
+      const auto shiftX = row.fitTo.empty() ? static_cast<LONG>(margin("LEFTMARGIN") * dpi / kMicronsPerInch) : 0;
+      const auto shiftY = row.fitTo.empty() ? static_cast<LONG>(margin("TOPMARGIN") * dpi / kMicronsPerInch) : 0;
       return RECTL{area.left - shiftX, area.top - shiftY, area.right - shiftX, area.bottom - shiftY};
     };
     const RECTL red = place(dpi, dpi, 2 * dpi, dpi * 3 / 2);
     const RECTL blue = place(2 * dpi, dpi, dpi * 5 / 2, dpi * 3 / 2);
+    // The frame's outer edges, on the raster when the page is drawn in bands.
+    std::optional<RECTL> frame;
+    if (row.frame && !row.objectMode) {
+      const auto pixels = [&](double microns) {
+        return static_cast<LONG>(std::lround(microns * dpi / kMicronsPerInch));
+      };
+      frame = place(pixels(kFrameInset), pixels(kFrameInset), pixels(paper->width - kFrameInset),
+                    pixels(paper->length - kFrameInset));
+    }
     // The object device places the picture within a few pixels, rounding the margins and the
-    // printable area each to whole pixels; the bands within one, rounding the margin.
-    CheckPatches(row, page, red, blue, row.objectMode ? 3 : 1, findings);
+    // printable area each to whole pixels; the bands within one, rounding the margin, and a fitted
+    // page within the few its factor makes of the rounded printable area.
+    CheckPatches(row, page, red, blue, frame, row.objectMode || !row.fitTo.empty() ? 3 : 1, findings);
   }
 
   // What the job's header says of the layout settings the row chose.
@@ -953,7 +994,7 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
   // fill in object mode, not on the raster); greyscale and black and white print them as neutral
   // greys.
   static void CheckPatches(const Row& row, const streamread::PageReadBack& page, const RECTL& red, const RECTL& blue,
-                           LONG slack, Findings& findings) {
+                           const std::optional<RECTL>& frame, LONG slack, Findings& findings) {
     // Colour rasters go in method 10 in both languages (the model's data chooses it for QX-GL/2's
     // RTL rows), which keeps seven bits of blue.
     const DWORD bits = 0xFFFFFE;
@@ -991,6 +1032,7 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     }
     std::map<DWORD, RECTL> expected = {{0xFF0000, red}};
     if (!row.objectMode) expected[0x0000FF & bits] = blue;
+    if (frame) expected[0x00FF00] = *frame;
     bool matched = ink.size() == expected.size();
     for (const auto& [colour, area] : expected) {
       const auto found = ink.find(colour);
@@ -1019,6 +1061,7 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
   }
 
   std::string job;
+  std::string framedJob;
 };
 
 // The rows cover the model's papers: those "ocelctl options" lists are the table's.
@@ -1072,7 +1115,11 @@ TEST_F(PrintRoadConformanceTest, TheRowsChooseEveryMediaTypeAndQualityTheModelLi
 
 // Rows that print wrong today, each kept in the table and expected to differ until its fault is
 // mended. A listed row that starts to print as chosen fails the test, so that it leaves the list.
-const std::set<std::string> kRowsWithKnownFaults = {};
+// In object mode a picture on a page fitted onto another paper lands where it belongs but comes out
+// smaller by the fit factor once more.
+const std::set<std::string> kRowsWithKnownFaults = {
+    "Letter portrait, 300 dpi, Color, 1 copy, QX-GL/2 object (--mode vector) --fit-to A4",
+    "Letter portrait, 300 dpi, Color, 1 copy, QX-GL/2 object (--mode vector) --fit-to Arch A"};
 
 // The rows in shards, each shard a test of its own.
 constexpr int kRowShards = 8;

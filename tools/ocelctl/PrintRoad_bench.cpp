@@ -40,6 +40,7 @@
 #include "LanguageTestSupport.h"
 #include "TemporaryRoot.h"
 #include "common/featureids/FeatureIds.h"
+#include "common/settings/SettingsValueCodes.h"
 #include "commonrenderextn/device/DriverRasterFormat.h"
 #include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
 #include "commonrenderextn/objdevice/CObjVirtualDevice.h"
@@ -63,7 +64,6 @@ constexpr LONG kTenthsOfMillimetrePerInch = 254;
 
 // What the plug-in chooses for the sample printer's raster jobs: the QXGL2 language with its RTL
 // rasters through the object device, compression method 2 (packed runs).
-constexpr DWORD kRoadLanguage = 5;
 constexpr DWORD kRoadCompression = 2;
 
 // The print-mode feature's two options.
@@ -254,7 +254,7 @@ bool SendThroughBandPath(Sample sample, LONG length, const standin::RenderJobRes
   language.resolution = kDpi;
   language.pageWidth = language.printableWidth = width;
   language.pageHeight = language.printableHeight = height;
-  language.pdev->m_ePdlType = kRoadLanguage;
+  language.pdev->m_ePdlType = kPdlQxGl2;
   language.pdev->m_bSleekMode = 1;
   language.pdev->m_eRasterCompression = kRoadCompression;
   language.pdev->m_dwPageCount = 1;

@@ -11,6 +11,7 @@
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/quicksets/CZoruQuickSetFeature.h"
 
 namespace {
@@ -120,7 +121,7 @@ int QuickSetVerb::List(const Arguments& args, const CommandReport& report, std::
   }
   if (current == QuickSets::NoSet) {
     out << "your printing preferences match no set\n";
-  } else if (model.ControlState(QuickSets::SaveAsControl) == QuickSets::ControlEnabled) {
+  } else if (model.ControlState(QuickSets::SaveAsControl) == ControlState::ShownEnabled) {
     // The set stays chosen when settings leave it; Save As is then offered for the new ones.
     out << "your printing preferences have changed since the set marked * was chosen\n";
   }
@@ -165,8 +166,14 @@ int QuickSetVerb::Save(const Arguments& args, const CommandReport& report, std::
   if (saved == nullptr || saved->id < QuickSets::FirstCustomId || existed(saved->id)) {
     return report.Failure("QuickSet \"" + name + "\" was not saved");
   }
-  // The sheets' OK keeps the preferences with the new set chosen.
-  if (!model.Store()) return report.Failure("the printing preferences cannot be stored");
+  // The sheets' OK keeps the preferences with the new set chosen. Preferences that cannot be kept
+  // take the new set with them, so that the save is whole or not done at all.
+  if (!model.Store()) {
+    const DWORD savedId = saved->id;
+    model.Choose(QuickSets::QuickSetFeature, savedId);
+    model.Press(QuickSets::DeleteControl);
+    return report.Failure("the printing preferences cannot be stored; QuickSet \"" + name + "\" was not saved");
+  }
   out << "QuickSet \"" << saved->displayName << "\" saved (" << KindOf(saved->id) << ")\n";
   return kExitOk;
 }

@@ -17,7 +17,7 @@
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "uiplugin/controller/CZoruConfigController.h"
-#include "uiplugin/features/CZoruWindowInfo.h"
+#include "uiplugin/contract/CZoruWindowInfo.h"
 #include "uiplugin/layout/CDBCLayOutTicketManager.h"
 #include "uiplugin/layout/ContainerFrameTable.h"
 

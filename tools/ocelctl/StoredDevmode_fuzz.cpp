@@ -56,7 +56,8 @@ bool ThroughModel(Bytes& devmode, Road road) {
   DevmodeModelBridge bridge;
   Check(bridge.Build(printer, road == Road::Apply ? CZoruConfigController::ModePropertySheets
                                                   : CZoruConfigController::ModeConversions));
-  bridge.Load(AsDevmode(devmode), block, 0);
+  // A block the model refuses leaves its defaults, which the store below then writes.
+  static_cast<void>(bridge.Load(AsDevmode(devmode), block, 0));
   const Bytes loaded = devmode;
   if (!bridge.Store(AsDevmode(devmode), block, road)) {
     Check(devmode == loaded);

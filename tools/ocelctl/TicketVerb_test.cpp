@@ -328,8 +328,8 @@ TEST_F(TicketVerbTest, ATicketsAccountIdReachesThePreferencesAndTheJobsRecord) {
   std::vector<std::string> notKept;
   ASSERT_EQ(OptionsVerb::JobDevmode("LX44", {}, devmode, notKept), "");
   const _TOemPdev record = rendertest::RenderRecordOf(u"LX44", devmode);
-  EXPECT_EQ(std::u16string(record.m_wszString14), u"Bridge 7");
-  EXPECT_TRUE(record.m_bBool33);
+  EXPECT_EQ(std::u16string(record.m_wszJobAccountId), u"Bridge 7");
+  EXPECT_TRUE(record.m_bJobAccountIdPresent);
 }
 
 // The options a PrintCapabilities' feature lists, in order.

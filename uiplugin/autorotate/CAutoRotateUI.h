@@ -7,6 +7,7 @@
 #include <map>
 
 #include "common/autorotate/CAutoRotate.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/media/MediaInfo.h"
 #include "uiplugin/model/CAutoRotateOutputInfo.h"
 
@@ -16,7 +17,7 @@ class CAutoRotateUI {
  public:
   // The rotation option that turns a landscape page on the automatic input.
   static constexpr DWORD RotationBySource = 5;
-  static constexpr DWORD FeatureRotation = 4311;
+  static constexpr DWORD FeatureRotation = kFeatureRotation;
 
   CAutoRotateUI();
   virtual ~CAutoRotateUI() = default;

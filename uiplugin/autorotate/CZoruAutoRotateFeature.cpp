@@ -6,23 +6,24 @@
 
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/printer/CPrinterService.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {
 
 // The features whose selections the engine decides from.
-constexpr DWORD kAutoRotatePaperSize = 4114;
-constexpr DWORD kAutoRotateMediaType = 4116;
-constexpr DWORD kAutoRotatePaperSource = 4117;
-constexpr DWORD kAutoRotateOrientation = 4118;
-constexpr DWORD kAutoRotateResize = 4120;
-constexpr DWORD kAutoRotateTargetPaper = 4121;
+constexpr DWORD kAutoRotatePaperSize = kFeaturePaperSize;
+constexpr DWORD kAutoRotateMediaType = kFeatureMediaType;
+constexpr DWORD kAutoRotatePaperSource = kFeaturePaperSource;
+constexpr DWORD kAutoRotateOrientation = kFeatureOrientation;
+constexpr DWORD kAutoRotateResize = kFeatureResizingOptions;
+constexpr DWORD kAutoRotateTargetPaper = kFeatureTargetPaper;
 // The resize option that prints the document on the target paper.
 constexpr DWORD kAutoRotatePrintOnTarget = 2;
-constexpr DWORD kAutoRotateScale = 4131;
-constexpr DWORD kAutoRotateRotation = 4311;
-constexpr DWORD kAutoRotateRollWidth = 4314;
+constexpr DWORD kAutoRotateScale = kFeatureScale;
+constexpr DWORD kAutoRotateRotation = kFeatureRotation;
+constexpr DWORD kAutoRotateRollWidth = kFeatureRollWidth;
 constexpr DWORD kAutoRotateAutomaticOption = 2;
 constexpr DWORD kAutoRotatePortraitOption = 1;
 constexpr DWORD kAutoRotateDoneOption = 2;

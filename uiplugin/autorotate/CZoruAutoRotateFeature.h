@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "common/autorotate/CAutoRotateInputInfo.h"
+#include "common/settings/SettingsValueCodes.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/tickets/CZoruConcreteFeatureTicketMgr.h"
 #include "uiplugin/autorotate/CAutoRotateUI.h"
 #include "uiplugin/features/CZoruFeature.h"
@@ -20,14 +22,14 @@ class CZoruAutoRotateFeature : public CZoruFeature {
   // The pseudo-feature served, also the requester of every escape sent.
   static constexpr DWORD FeatureAutoRotate = 6432;
   // The previews told of the decision, and the feature selected once it is made.
-  static constexpr DWORD FeatureConceptPreview = 6002;
-  static constexpr DWORD FeatureDelivery = 4229;
-  static constexpr DWORD FeatureTargetDimensions = 4326;
-  static constexpr DWORD FeaturePaperDimensions = 4211;
+  static constexpr DWORD FeatureConceptPreview = kFeaturePreview;
+  static constexpr DWORD FeatureDelivery = kFeatureOutputDestination;
+  static constexpr DWORD FeatureTargetDimensions = kFeatureTargetDimensions;
+  static constexpr DWORD FeaturePaperDimensions = kFeaturePaperDimensions;
   static constexpr DWORD FeatureAutoRotateDone = 6386;
   // Escapes answered and sent.
   // The paper-source option that means any loaded roll, and the media type that takes any roll.
-  static constexpr LONG AutomaticSource = 257;
+  static constexpr LONG AutomaticSource = kSourceAutomatic;
   static constexpr LONG AnyMedia = 1;
   // The product type whose pages are always portrait and take no chosen roll width.
   static constexpr int ProductTypeFixedPortrait = 3;

@@ -35,7 +35,6 @@ constexpr DWORD kPublicFeatures[] = {kFeaturePageOrder,
 // The features whose values are derived from other settings: the paper's and the printed page's
 // size texts, and the page resize, which keeps a custom target's size in data features.
 constexpr DWORD kDerivedFeatures[] = {kFeaturePaperDimensions, kFeatureTargetDimensions, kFeatureResizingOptions};
-constexpr DWORD kShownAndEnabled = 3;
 constexpr SHORT kUserPaperSize = 256;
 constexpr DWORD kMaxPaperSide = 32767;
 constexpr DWORD kBpeLongPaperSide = 635;
@@ -249,7 +248,8 @@ void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block
     }
   };
   for (DWORD featureId : kPublicFeatures) {
-    if (road == Road::Apply && snapshot->GetAssociatedCurrentControlState(featureId) != kShownAndEnabled) continue;
+    if (road == Road::Apply && snapshot->GetAssociatedCurrentControlState(featureId) != ControlState::ShownEnabled)
+      continue;
     if (document && featureId == kFeaturePageOrder) continue;
     DWORD optionId = 0;
     DWORD userValue = 0;

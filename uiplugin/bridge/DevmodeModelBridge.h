@@ -88,11 +88,11 @@ class DevmodeModelBridge {
   // the settings manager is initialised for the printer and handed to the devmode object; with
   // interactive constraints, the constraints between options run as the printing preferences run
   // them. False when the model does not stand.
-  bool Build(HANDLE printer, DWORD mode, bool interactiveConstraints = false);
+  [[nodiscard]] bool Build(HANDLE printer, DWORD mode, bool interactiveConstraints = false);
   // The block's settings into the model (mode non-zero: as the user's selections); the features
   // that derive values from the settings (the size texts, a custom target's size) then derive them
   // from the settings loaded.
-  bool Load(DEVMODEW* devmode, _TPrivateDm* block, DWORD mode);
+  [[nodiscard]] bool Load(DEVMODEW* devmode, _TPrivateDm* block, DWORD mode);
 
   // The current option of a feature; 0 when the model has none.
   DWORD Current(DWORD featureId) const;
@@ -100,18 +100,18 @@ class DevmodeModelBridge {
   Choice Choose(DWORD featureId, DWORD optionId, Chooser chooser = Chooser::User);
   // A copy count chosen in the model's copies feature as the user chooses it. False, with the model
   // as it was, when the model has no copies feature or the count is outside its range.
-  bool ChooseCopies(DWORD copies);
+  [[nodiscard]] bool ChooseCopies(DWORD copies);
 
   // The model into the block's settings; false, with the block as it was, when that fails.
-  bool StoreBlock(_TPrivateDm* block);
+  [[nodiscard]] bool StoreBlock(_TPrivateDm* block);
   // The model into the public fields the road writes, then the block's mirror of them.
   void WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block, Road road);
   // StoreBlock, then WritePublicFields; false when the block could not be written (the public
   // fields are then left alone).
-  bool Store(DEVMODEW* devmode, _TPrivateDm* block, Road road);
+  [[nodiscard]] bool Store(DEVMODEW* devmode, _TPrivateDm* block, Road road);
   // Store of settings a person chose (a property sheet's Apply, the tool's choices): the marks a
   // PrintTicket conversion leaves (the block's flag, the settings' paper lock) go with it.
-  bool StoreChosen(DEVMODEW* devmode, _TPrivateDm* block, Road road);
+  [[nodiscard]] bool StoreChosen(DEVMODEW* devmode, _TPrivateDm* block, Road road);
 
   // Whether the application reports colour calibration (features 4324 and 4325 not both option 1).
   bool ReportsColourCalibration() const;

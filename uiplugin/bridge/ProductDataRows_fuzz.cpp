@@ -293,7 +293,8 @@ void BuildModel(const Environment& sample, InputReader& input) {
   DefaultDevmode devmode(sample.printer);
   DevmodeModelBridge bridge;
   if (!bridge.Build(sample.printer, CZoruConfigController::ModePropertySheets, true)) return;
-  bridge.Load(devmode.Devmode(), devmode.Block(), 0);
+  // Rows that make the default block unreadable leave the model's defaults, which the rest still reads.
+  static_cast<void>(bridge.Load(devmode.Devmode(), devmode.Block(), 0));
   IZoruSnapShot* snapshot = bridge.Snapshot();
   std::list<DWORD> stored;
   snapshot->GetStoredFeatureIDs(&stored);

@@ -4,11 +4,12 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/featureids/FeatureIds.h"
 #include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
 
 constexpr DWORD kFirstSavedFeature = 4113;
-constexpr DWORD kLastSavedFeature = 4371;
+constexpr DWORD kLastSavedFeature = TARNU_FEATURE_LAST_KEPT;
 // The conflict dialog's answer and its "keep" option.
 constexpr DWORD kConflictAnswer = kFeatureUndo;
 constexpr DWORD kKeepChange = 1;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 
 class CPrinterService;
@@ -18,11 +19,11 @@ class CBPEFeature : public CZoruFeature {
   // The snapshot writes are made on behalf of the page colour management unless the model gives
   // the feature to another class.
   static constexpr DWORD ColourManagementClass = 4138;
-  static constexpr DWORD FeaturePageColorManagement = 4138;
+  static constexpr DWORD FeaturePageColorManagement = kFeatureColorManagement;
   static constexpr DWORD FeatureFollower = 4154;
   static constexpr DWORD FeatureProductTypeThree = 4155;
-  static constexpr DWORD FeatureStateA = 4324;
-  static constexpr DWORD FeatureStateB = 4325;
+  static constexpr DWORD FeatureStateA = kFeatureCalibrationInUse;
+  static constexpr DWORD FeatureStateB = kFeatureCalibrationFromApplication;
 
   DWORD FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) override;
   DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;

@@ -9,6 +9,7 @@
 
 #include "msxml6.h"
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 
 class CGenericPCHandler;
@@ -16,7 +17,7 @@ class CGenericPTHandler;
 
 class CZoruColorOptionsFeature : public CZoruFeature {
  public:
-  static constexpr DWORD FeatureColorOptions = 4136;
+  static constexpr DWORD FeatureColorOptions = kFeatureColor;
   // The option selected when the current one cannot be read.
   static constexpr DWORD FallbackOption = 2;
 

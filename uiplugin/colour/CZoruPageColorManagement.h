@@ -4,13 +4,14 @@
 
 #include <windows.h>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 
 class CZoruPageColorManagement : public CZoruFeature {
  public:
-  static constexpr DWORD FeaturePageColorManagement = 4138;
-  static constexpr DWORD FeatureStateA = 4324;
-  static constexpr DWORD FeatureStateB = 4325;
+  static constexpr DWORD FeaturePageColorManagement = kFeatureColorManagement;
+  static constexpr DWORD FeatureStateA = kFeatureCalibrationInUse;
+  static constexpr DWORD FeatureStateB = kFeatureCalibrationFromApplication;
 
   DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
   DWORD OnNotify(DWORD featureId) override;

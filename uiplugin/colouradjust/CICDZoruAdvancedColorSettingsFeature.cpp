@@ -88,7 +88,7 @@ DWORD CICDZoruAdvancedColorSettingsFeature::OnNotify(DWORD featureId) {
                 u"Could not retreive the Current Selected Settings for Feature(%d)", featureId);
     return ZORU_FAILURE;
   }
-  if (featureId == FeatureReset) {
+  if (featureId == FeatureSlidersReset) {
     // Saturation, white point and black keep their values.
     for (DWORD slider : {FeatureBrightness, FeatureCyan, FeatureMagenta, FeatureYellow}) {
       StoreSlider(slider, 0);
@@ -138,7 +138,7 @@ DWORD CICDZoruAdvancedColorSettingsFeature::DrawPreview(DWORD featureId, HWND wi
     EndPaint(window, &paint);
     return ZORU_FAILURE;
   }
-  const DWORD previewFeature = FeaturePreview;
+  const DWORD previewFeature = FeatureSlidersPreview;
   _FEATURE_INFO* info = nullptr;
   const DWORD status = m_pConfigWorker->GetFeatureInfo(&previewFeature, &info);
   if (status != ZORU_SUCCESS || info == nullptr || info->pUIInfo == nullptr) {

@@ -6,21 +6,22 @@
 #include <windows.h>
 #include <wingdi_dc.h>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/colouradjust/THTSliders.h"
 #include "uiplugin/features/CZoruFeature.h"
 
 class CICDZoruAdvancedColorSettingsFeature : public CZoruFeature {
  public:
   static constexpr DWORD ClassAdvancedColorSettings = 4166;
-  static constexpr DWORD FeatureBrightness = 4166;
-  static constexpr DWORD FeatureSaturation = 4167;
-  static constexpr DWORD FeatureWhitePoint = 4168;
-  static constexpr DWORD FeatureCyan = 4169;
-  static constexpr DWORD FeatureMagenta = 4170;
+  static constexpr DWORD FeatureBrightness = kFeatureAdvancedColorAdjustments;
+  static constexpr DWORD FeatureSaturation = kFeatureLightness;
+  static constexpr DWORD FeatureWhitePoint = kFeatureCyanRed;
+  static constexpr DWORD FeatureCyan = kFeatureMagentaGreen;
+  static constexpr DWORD FeatureMagenta = kFeatureYellowBlue;
   static constexpr DWORD FeatureYellow = 4171;
   static constexpr DWORD FeatureBlack = 4172;
-  static constexpr DWORD FeatureReset = 4264;
-  static constexpr DWORD FeaturePreview = 6025;
+  static constexpr DWORD FeatureSlidersReset = 4264;
+  static constexpr DWORD FeatureSlidersPreview = 6025;
 
   // The seven slider values as the object holds them (cyan, magenta, yellow negated).
   struct SliderValues {

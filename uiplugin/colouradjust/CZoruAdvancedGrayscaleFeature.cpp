@@ -175,7 +175,7 @@ DWORD CZoruAdvancedGrayscaleFeature::OnNotify(DWORD featureId) {
   Coordinate coordinate = Coordinate::X;
   if (featureId == FeatureBalanceMode) {
     m_bSingleBalance = option == SingleBalanceOption;
-  } else if (featureId == FeatureReset) {
+  } else if (featureId == FeatureGrayscaleReset) {
     Reset();
   } else if (featureId == FeatureLightness) {
     m_nLightness = value;

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/colouradjust/GrayBalancePainter.h"
 #include "uiplugin/colouradjust/GrayBalanceTransform.h"
 #include "uiplugin/colouradjust/IGrayBalanceDialogState.h"
@@ -23,10 +24,10 @@ class CZoruAdvancedGrayscaleFeature : public CZoruFeature, public IGrayBalanceDi
   static constexpr DWORD FeatureMidtone = 4287;
   static constexpr DWORD FeatureShadow = 4288;
   static constexpr DWORD FeatureBalanceMode = 4203;
-  static constexpr DWORD FeatureReset = 4283;
+  static constexpr DWORD FeatureGrayscaleReset = kFeatureAdvancedGrayscale;
   static constexpr DWORD SingleBalanceOption = 2;
   // The QuickSet feature, told of every change as a change of the highlight point.
-  static constexpr DWORD FeatureQuickSet = 4328;
+  static constexpr DWORD FeatureQuickSet = kFeatureQuickSets;
   static constexpr int NoPad = 3;
 
   CZoruAdvancedGrayscaleFeature();

@@ -13,27 +13,28 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/ExtraFeatureIds.h"
 #include "common/tickets/CZoruPaperSizeTicketMgr.h"
 #include "uiplugin/model/CAutoRotateOutputInfo.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {
 
-constexpr DWORD kPaperSize = 4114;
-constexpr DWORD kPaperSource = 4117;
-constexpr DWORD kOrientation = 4118;
-constexpr DWORD kPrintAtActualSize = 4120;
-constexpr DWORD kTargetPaper = 4121;
-constexpr DWORD kScale = 4131;
-constexpr DWORD kMarginSize = 4220;
-constexpr DWORD kLayoutMode = 4271;
-constexpr DWORD kImageEnlargement = 4272;
-constexpr DWORD kLayoutOptions = 4273;
+constexpr DWORD kPaperSize = kFeaturePaperSize;
+constexpr DWORD kPaperSource = kFeaturePaperSource;
+constexpr DWORD kOrientation = kFeatureOrientation;
+constexpr DWORD kPrintAtActualSize = kFeatureResizingOptions;
+constexpr DWORD kTargetPaper = kFeatureTargetPaper;
+constexpr DWORD kScale = kFeatureScale;
+constexpr DWORD kMarginSize = kFeatureMargins;
+constexpr DWORD kLayoutMode = kFeatureMarginsLayoutMode;
+constexpr DWORD kImageEnlargement = kFeatureBorderlessMode;
+constexpr DWORD kLayoutOptions = kFeatureMarginsLayoutOptions;
 // "Remove top and bottom blank areas", the person's choice (the document switch 4279 is hidden).
-constexpr DWORD kRemoveTopBottom = 4254;
-constexpr DWORD kCutter = 4280;
-constexpr DWORD kRotation = 4311;
-constexpr DWORD kAlignment = 4359;
+constexpr DWORD kRemoveTopBottom = kFeatureRemoveTopAndBottomBlankAreas;
+constexpr DWORD kCutter = kFeatureCutter;
+constexpr DWORD kRotation = kFeatureRotation;
+constexpr DWORD kAlignmentFeature = kFeatureAlignment;
 
 constexpr double kMicrometresPerInch = 25400.0;
 constexpr int kLongestPaperSide = 3000;
@@ -210,7 +211,7 @@ void CZoruConceptPreview::VSetCutterValue() {
 
 void CZoruConceptPreview::VSetAlignmentValue() {
   DWORD option = 0;
-  if (Current(kAlignment, &option, u"CZoruConceptPreview::VSetAlignmentValue")) {
+  if (Current(kAlignmentFeature, &option, u"CZoruConceptPreview::VSetAlignmentValue")) {
     m_nAlignment = static_cast<int>(option);
   }
 }

@@ -9,6 +9,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/ownership/GdiObjects.h"
 #include "uiplugin/conceptpreview/CZoruConceptPreview.h"
 #include "uiplugin/previewdraw/PreviewUtils.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr DWORD kColourMode = 4136;
-constexpr DWORD kMirror = 4218;
+constexpr DWORD kColourMode = kFeatureColor;
+constexpr DWORD kMirror = kFeatureMirrorImage;
 
 constexpr COLORREF kMidGrey = 0x808080;
 constexpr COLORREF kWhite = 0xFFFFFF;

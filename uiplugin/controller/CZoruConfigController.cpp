@@ -37,7 +37,7 @@
 namespace {
 
 constexpr GEOID kUnitedStates = 244;
-constexpr DWORD kFontSubstitutionFeature = 6089;
+constexpr DWORD kFontSubstitutionFeature = kFeatureFontSubstitution;
 constexpr DWORD kReadFontData = 1;  // the font feature takes the core driver's substitutions
 constexpr DWORD kApplicationFlagsKey = 0;
 
@@ -105,7 +105,7 @@ constexpr WCHAR kConflictContainer[] = u"Feature unavailable";
 // Features that are never check-pointed and never conflict candidates.
 bool IsConflictExempt(DWORD featureId) {
   switch (featureId) {
-    case 6022:
+    case kFeatureCustomPaperOK:
     case 6065:
     case 6067:
     case 6070:
@@ -119,7 +119,8 @@ bool IsConflictExempt(DWORD featureId) {
 
 // Document features whose changes the QuickSet feature follows.
 bool IsQuickSetFollower(DWORD featureId) {
-  return featureId >= TARNU_FEATURE_PAPERSIZE && featureId <= 4371 && featureId != TARNU_FEATURE_QUICKSET;
+  return featureId >= TARNU_FEATURE_PAPERSIZE && featureId <= TARNU_FEATURE_LAST_KEPT &&
+         featureId != TARNU_FEATURE_QUICKSET;
 }
 
 }  // namespace
@@ -579,7 +580,7 @@ DWORD CZoruConfigController::ShowSheet(IZoruPresentationIntf* presentation, Zoru
   request->dwFrameKind = frameKind;
   CopyName(request->wcsContainerName, container);
   return presentation->ShowUI(m_pUICallbacks.get(), m_pSnapShot.get(), m_pLayoutTicketManager.get(), request,
-                              m_pStringLocalizer, IZoruPresentationIntf::ModePropertySheets);
+                              m_pStringLocalizer, IZoruPresentationIntf::ShowModePropertySheets);
 }
 
 void CZoruConfigController::ForgetModel() {
@@ -720,7 +721,7 @@ IZoruPresentationIntf* CZoruConfigController::ShowPopup(ZoruRequestBlock* reques
   if (!m_Presentation.CreateObject(&popup)) return nullptr;
   if (popup != nullptr) {
     popup->ShowUI(m_pUICallbacks.get(), m_pSnapShot.get(), m_pLayoutTicketManager.get(), request, m_pStringLocalizer,
-                  IZoruPresentationIntf::ModePopup);
+                  IZoruPresentationIntf::ShowModePopup);
   }
   return popup;
 }

@@ -30,9 +30,9 @@
 #include "uiplugin/controller/CZoruPendingChanges.h"
 #include "uiplugin/controller/CZoruPresentationLibrary.h"
 #include "uiplugin/controller/CZoruSheetSession.h"
-#include "uiplugin/controller/IZoruPresentationIntf.h"
+#include "uiplugin/contract/IZoruPresentationIntf.h"
 #include "uiplugin/controller/IZoruSheetOwner.h"
-#include "uiplugin/controller/ZoruRequestBlock.h"
+#include "uiplugin/contract/ZoruRequestBlock.h"
 #include "uiplugin/controller/IZoruConfigFeatureDataReader.h"
 #include "uiplugin/controller/IZoruUIEvents.h"
 #include "uiplugin/layout/CDBCLayOutTicketManager.h"
@@ -75,21 +75,23 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   virtual DWORD PrinterEvent(LPCWSTR printerName, int event, DWORD flags, LPARAM lParam);
   virtual DWORD DocumentEvent(HANDLE hPrinter, HDC hdc, int escape, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut,
                               int* result, IZoruUIEvents* events, DEVMODEW* devmode);
-  virtual DWORD DeviceCapabilities(POEMUIOBJ oemuiobj, HANDLE hPrinter, LPCWSTR deviceName, WORD capability,
-                                   void* output, DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue,
-                                   DWORD* result);
+  [[nodiscard]] virtual DWORD DeviceCapabilities(POEMUIOBJ oemuiobj, HANDLE hPrinter, LPCWSTR deviceName,
+                                                 WORD capability, void* output, DEVMODEW* publicDevmode,
+                                                 void* oemDevmode, DWORD oldValue, DWORD* result);
   virtual HRESULT DocumentPropertySheets(PPROPSHEETUI_INFO info, LPARAM lParam, HANDLE hPrinter, void* plugin);
   virtual HRESULT DevicePropertySheets(PPROPSHEETUI_INFO info, LPARAM lParam, HANDLE hPrinter, void* plugin);
   // No colour profile is ever named by the plug-in.
   virtual HRESULT QueryColorProfile(HANDLE hPrinter, POEMUIOBJ oemuiobj, DEVMODEW* publicDevmode, void* oemDevmode,
                                     ULONG queryMode, LPWSTR profileName, DWORD profileNameBytes, DWORD flags,
                                     void* plugin);
-  virtual DWORD ConvertPrintTicketToDevMode(IXMLDOMDocument2* printTicket);
-  virtual DWORD ConvertDevModeToPrintTicket(IXMLDOMDocument2* printTicket);
-  virtual DWORD CompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities);
+  // The features' answers (HRESULTs as DWORDs, the last feature's); must be looked at.
+  [[nodiscard]] virtual DWORD ConvertPrintTicketToDevMode(IXMLDOMDocument2* printTicket);
+  [[nodiscard]] virtual DWORD ConvertDevModeToPrintTicket(IXMLDOMDocument2* printTicket);
+  [[nodiscard]] virtual DWORD CompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities);
   // The paper size's object adjusts the imageable area of a devmode with a private block (model of
   // mode 1); E_FAIL without a model or an object.
-  HRESULT AdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea, _TPrivateDm* privateDevmode);
+  [[nodiscard]] HRESULT AdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea,
+                                            _TPrivateDm* privateDevmode);
 
   // The model a printer reports against the model stored for the printer ("UpdateNowModelId"): 1
   // when the id is unknown (0 or below), 2 when it is the stored one, 3 when it differs; a new id

@@ -17,7 +17,7 @@
 #include "standin/ModalDialogs.h"
 #include "standin/Process.h"
 #include "standin/Screen.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/pagelayout/CZoruPageOrder.h"
@@ -133,7 +133,7 @@ TEST_F(ControllerTest, TheApplicationsFlagsReachTheModelAndAJobToAFileLosesWhatI
     for (const auto& [feature, defaultOption, other] : {std::tuple<DWORD, DWORD, DWORD>{4197, 1, 2}, {4223, 2, 1}}) {
       SCOPED_TRACE(feature);
       EXPECT_EQ(Current(Snapshot(), feature), defaultOption);
-      EXPECT_EQ(Snapshot()->GetAssociatedCurrentControlState(feature) == ControlState::Hidden, row.resets);
+      EXPECT_EQ(Snapshot()->GetAssociatedCurrentControlState(feature) == ControlState::Invisible, row.resets);
       for (DWORD option : {defaultOption, other}) {
         DWORD state = 0;
         ASSERT_EQ(Snapshot()->GetOptionStateFromOptionID(feature, option, &state), 0u);
@@ -425,7 +425,9 @@ TEST_F(ControllerTest, OnlyModelsBuiltWithEveryFeaturesNamesServeCapabilities) {
     EXPECT_EQ(model.LoadedEveryFeatureName(), c.everyName) << c.mode << (c.filtered ? " filtered" : "");
   }
   DWORD result = 0;
-  controller->DeviceCapabilities(nullptr, printer, u"LX44", DC_COPIES, nullptr, nullptr, nullptr, 0, &result);
+  // Only the model the query builds is looked at here.
+  static_cast<void>(
+      controller->DeviceCapabilities(nullptr, printer, u"LX44", DC_COPIES, nullptr, nullptr, nullptr, 0, &result));
   EXPECT_FALSE(controller->LoadedEveryFeatureName());
 }
 

@@ -4,7 +4,7 @@
 // borrows it.
 #pragma once
 
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 
 class CZoruConfigController;
 class IZoruFeature;

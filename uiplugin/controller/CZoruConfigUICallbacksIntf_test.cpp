@@ -115,7 +115,9 @@ TEST_F(UICallbacksTest, DocumentSheetsWithoutAValidPrivateBlockAddNoPage) {
   EXPECT_EQ(controller->DocumentPropertySheets(&info, 0, printer, nullptr), 1);
   EXPECT_EQ(controller->GetSnapShot(), nullptr);
   DWORD answer = 0;
-  controller->DeviceCapabilities(nullptr, printer, u"LX44", DC_COPIES, nullptr, nullptr, nullptr, 0, &answer);
+  // Only the model the query builds is looked at here.
+  static_cast<void>(
+      controller->DeviceCapabilities(nullptr, printer, u"LX44", DC_COPIES, nullptr, nullptr, nullptr, 0, &answer));
   EXPECT_NE(controller->GetSnapShot(), nullptr);
 }
 

@@ -5,13 +5,14 @@
 
 #include <windows.h>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 
 class CZoruConflictDialog {
  public:
   // The pseudo-feature that holds the dialog's answer; option 2 undoes the change.
-  static constexpr DWORD AnswerFeature = 6552;
+  static constexpr DWORD AnswerFeature = kFeatureUndo;
   static constexpr DWORD KeepAnswer = 1;
   static constexpr DWORD UndoAnswer = 2;
 

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "common/ownership/ModuleHandle.h"
-#include "uiplugin/controller/IZoruPresentationIntf.h"
+#include "uiplugin/contract/IZoruPresentationIntf.h"
 
 class CPrinterService;
 

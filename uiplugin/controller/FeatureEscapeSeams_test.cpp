@@ -192,7 +192,7 @@ TEST_F(FeatureEscapeSeamsTest, AnApplicationMakingItsCopiesHidesTheCollateBox) {
     standin::SetProcessImagePath(row.application);
     ASSERT_EQ(copies->OnUserOpen(nullptr), ZORU_SUCCESS);
     ASSERT_EQ(collate->OnUserOpen(nullptr), ZORU_SUCCESS);
-    EXPECT_EQ(Worker()->GetAssociatedCurrentControlState(kFeatureCollate) == ControlState::Hidden, row.hidden);
+    EXPECT_EQ(ControlState::IsInvisible(Worker()->GetAssociatedCurrentControlState(kFeatureCollate)), row.hidden);
     EXPECT_EQ(Worker()->GetAssociatedCurrentControlState(kFeatureCollateInfo) == ControlState::ShownEnabled,
               row.hidden);
   }
@@ -226,8 +226,9 @@ TEST_F(FeatureEscapeSeamsTest, TheEditorsOkSelectsTheNamedFormAndTheRotationFoll
   ASSERT_EQ(Worker()->GetOptionInfo(CDriverCustomPaperFeature::NameBox, 1, &box), ZORU_SUCCESS);
   std::fill(std::begin(box.wchDisplayName), std::end(box.wchDisplayName), 0);
   std::u16string(u"Banner").copy(box.wchDisplayName, ZORU_TEXT_CHARS - 1);
-  ASSERT_EQ(Worker()->SetOptionInfo(CDriverCustomPaperFeature::ClassId, CDriverCustomPaperFeature::NameBox, 1, &box),
-            ZORU_SUCCESS);
+  ASSERT_EQ(
+      Worker()->SetOptionInfo(CDriverCustomPaperFeature::CustomPaperClass, CDriverCustomPaperFeature::NameBox, 1, &box),
+      ZORU_SUCCESS);
   EXPECT_EQ(editor->OnNotify(CDriverCustomPaperFeature::OkButton), ZORU_SUCCESS);
   EXPECT_EQ(Current(Snapshot(), kFeaturePaperSize), banner);
   EXPECT_FALSE(engine.Rotate());
@@ -269,8 +270,9 @@ TEST_F(FeatureEscapeSeamsTest, BackToActualSizeTheLastQuickSetIsChosenAgain) {
   const DWORD quickSet = CZoruQuickSetFeature::QuickSetFeature;
   const DWORD photos = 3;
   for (const DWORD pick : {photos, CZoruQuickSetFeature::NoSet}) {
-    ASSERT_EQ(Worker()->SetCurrentSelectedOptionWithoutConstraints(CZoruQuickSetFeature::ClassId, &quickSet, &pick),
-              ZORU_SUCCESS);
+    ASSERT_EQ(
+        Worker()->SetCurrentSelectedOptionWithoutConstraints(CZoruQuickSetFeature::QuickSetClass, &quickSet, &pick),
+        ZORU_SUCCESS);
     ASSERT_EQ(quickSets->OnNotify(quickSet), ZORU_SUCCESS);
   }
   // The page printed on a target of its own paper, then the paper changed.

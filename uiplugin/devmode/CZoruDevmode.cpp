@@ -445,7 +445,7 @@ bool CZoruDevmode::RemapOptionIds(HANDLE hPrinter, _TPrivateDm* block, LPCWSTR m
     ZLogMessage(LogLevel::Error, method, __LINE__, u"The data file of the printer cannot be opened");
     return false;
   }
-  for (DWORD featureId = TARNU_FEATURE_PAPERSIZE; featureId <= 4371; ++featureId) {
+  for (DWORD featureId = TARNU_FEATURE_PAPERSIZE; featureId <= TARNU_FEATURE_LAST_KEPT; ++featureId) {
     const DWORD key = featureId - 4103;
     DWORD option = 0;
     if (!manager->GetDword(key, &option)) continue;

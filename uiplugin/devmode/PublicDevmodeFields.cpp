@@ -8,7 +8,7 @@ namespace {
 
 // dmColor's two values (the platform's DMCOLOR_MONOCHROME and DMCOLOR_COLOR).
 constexpr SHORT kMonochrome = 1;
-constexpr SHORT kColor = 2;
+constexpr SHORT kDevmodeColor = 2;
 
 }  // namespace
 
@@ -78,7 +78,7 @@ bool SetFromReportedIndex(DEVMODEW& devmode, DWORD featureId, LONG index) {
       devmode.dmFields |= DM_COPIES;
       return true;
     case kFeatureColor:
-      devmode.dmColor = index == ColorOption ? kColor : kMonochrome;
+      devmode.dmColor = index == ColorOption ? kDevmodeColor : kMonochrome;
       devmode.dmFields |= DM_COLOR;
       return true;
     default:

@@ -170,8 +170,8 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   // The controller of a ticket request (CTarnuUnidrvPluginProvider.cpp): with a printer handle, an
   // existing controller is deleted when rebuild is set, Init makes what is missing, the controller
   // builds its model in the mode and the settings manager is loaded; the devmode object then gets
-  // the settings manager.
-  void PrepareTicketController(bool rebuild, DWORD mode);
+  // the settings manager. False when the model could not be built (a controller made for it goes).
+  [[nodiscard]] bool PrepareTicketController(bool rebuild, DWORD mode);
   // Brings a conversion's devmode into the settings and the snapshot (its public fields too when
   // asked), and marks the block and the settings as coming from a PrintTicket (needs the controller
   // and the devmode object).

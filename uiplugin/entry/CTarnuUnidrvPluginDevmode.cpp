@@ -64,8 +64,11 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotFromDevMode(DEVMODEW* publicDevmode, _TP
   CZoruConfigController& controller = *m_pZoruConfigController;
   _TPrivateDm* block = privateDevmode;
   if (block == nullptr && FindPrivateDevmode(publicDevmode, &block)) {
-    // The block's settings come first; the public fields then win where they differ.
-    Bridge().Load(publicDevmode, block, 0);
+    // The block's settings come first; the public fields then win where they differ (and are all
+    // there is when the block cannot be read).
+    if (!Bridge().Load(publicDevmode, block, 0)) {
+      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"The devmode's block is not in the snapshot");
+    }
   }
   if (block == nullptr) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"ptZoruOemDevmode is invalid");

@@ -111,6 +111,13 @@ HRESULT GuardedConversion(LPCWSTR method, ULONG line, Body&& body) {
   return GuardedCall(method, line, E_FAIL, body, u"General Exception caught");
 }
 
+// The answer of a request whose printer model could not be built whole (its product data not read,
+// say): a ticket or capabilities of a model with features missing would pass for the printer's.
+HRESULT ModelNotBuilt(LPCWSTR method) {
+  ZLogMessage(LogLevel::Error, method, __LINE__, u"The printer's model could not be built");
+  return E_FAIL;
+}
+
 // The arguments both conversions need: a devmode with its public part, and a private area inside
 // it that holds a whole block.
 HRESULT ConversionArguments(LPCWSTR method, ULONG cbDevmode, const DEVMODEW* pDevmode, ULONG cbDrvPrivateSize,
@@ -130,17 +137,27 @@ HRESULT ConversionArguments(LPCWSTR method, ULONG cbDevmode, const DEVMODEW* pDe
 
 }  // namespace
 
-void CTarnuUnidrvPlugin::PrepareTicketController(bool rebuild, DWORD mode) {
+bool CTarnuUnidrvPlugin::PrepareTicketController(bool rebuild, DWORD mode) {
+  bool built = true;
   if (m_hPrinter != nullptr) {
-    if (m_pZoruConfigController == nullptr || rebuild) {
+    const bool fresh = m_pZoruConfigController == nullptr || rebuild;
+    if (fresh) {
       m_pZoruConfigController.reset();
       m_bInitialized = 0;
     }
     Init();
     LoadSettingsManager(m_hPrinter);
-    Bridge().Build(m_hPrinter, mode);
+    // Without a controller (none could be made) the requests answer from the core driver alone.
+    built = m_pZoruConfigController == nullptr || Bridge().Build(m_hPrinter, mode);
+    // A model left half built would answer the next request as if it were whole: it goes, and the
+    // next request builds it anew.
+    if (!built && fresh) {
+      m_pZoruConfigController.reset();
+      m_bInitialized = 0;
+    }
   }
   if (m_poZoruDevmode != nullptr) m_poZoruDevmode->SetSettingsManager(m_pSettingsManager.get());
+  return built;
 }
 
 void CTarnuUnidrvPlugin::ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, _TPrivateDm* block,
@@ -171,7 +188,7 @@ HRESULT CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrint
     // An open property sheet keeps its controller and snapshot.
     const bool rebuild = m_pZoruConfigController != nullptr &&
                          m_pZoruConfigController->InitializeMode() != CZoruConfigController::ModePropertySheets;
-    PrepareTicketController(rebuild, CZoruConfigController::ModeConversions);
+    if (!PrepareTicketController(rebuild, CZoruConfigController::ModeConversions)) return ModelNotBuilt(kMethod);
     // The conversion works on a copy: the caller's devmode changes only when it completes, so that
     // one that fails half-way (or throws) leaves the caller's block as it was.
     const auto* first = reinterpret_cast<const BYTE*>(pDevmode);
@@ -202,7 +219,7 @@ HRESULT CTarnuUnidrvPlugin::ConvertTicketIntoDevmode(LPCWSTR method, IXMLDOMDocu
   CZoruConfigController* controller = m_pZoruConfigController.get();
   ImportTicketDevmode(method, devmode, block, false);
   // A feature that refuses its part of the ticket keeps its setting; the rest still applies.
-  controller->ConvertPrintTicketToDevMode(pPrintTicket);
+  static_cast<void>(controller->ConvertPrintTicketToDevMode(pPrintTicket));
   if (const DWORD copies = TicketCopies(pPrintTicket); copies != 0 && !Bridge().ChooseCopies(copies)) {
     ZLogMessage(LogLevel::Warning, method, __LINE__, u"The ticket's %u copies are not the model's", copies);
   }
@@ -223,7 +240,7 @@ HRESULT CTarnuUnidrvPlugin::ConvertDevModeToPrintTicket(ULONG cbDevmode, PDEVMOD
   return GuardedConversion(kMethod, __LINE__, [&]() -> HRESULT {
     HRESULT result = ConversionArguments(kMethod, cbDevmode, pDevmode, cbDrvPrivateSize, pPrivateDevmode, pPrintTicket);
     if (FAILED(result)) return result;
-    PrepareTicketController(true, CZoruConfigController::ModeConversions);
+    if (!PrepareTicketController(true, CZoruConfigController::ModeConversions)) return ModelNotBuilt(kMethod);
     if (m_pPTPCAccess != nullptr) {
       result = m_pPTPCAccess->ConvertDevModeToPrintTicket(cbDevmode, pDevmode, cbDrvPrivateSize, pPrivateDevmode,
                                                           pPrintTicket);
@@ -245,11 +262,13 @@ HRESULT CTarnuUnidrvPlugin::CompletePrintCapabilities(IXMLDOMDocument2* pPrintTi
     // A model built for other requests (device capabilities, document events) lacks the
     // PrintTicket names of some features: the capabilities are built from a fresh one.
     const bool rebuild = m_pZoruConfigController != nullptr && !m_pZoruConfigController->LoadedEveryFeatureName();
-    PrepareTicketController(rebuild, CZoruConfigController::ModePrintCapabilities);
+    if (!PrepareTicketController(rebuild, CZoruConfigController::ModePrintCapabilities)) return ModelNotBuilt(kMethod);
     const HRESULT result =
         m_pPTPCAccess != nullptr ? m_pPTPCAccess->CompletePrintCapabilities(pPrintTicket, pCapabilities) : S_OK;
+    // A feature that cannot add its part leaves the core driver's capabilities of it: the document
+    // still stands, and the answer is the core driver's.
     if (m_pZoruConfigController != nullptr) {
-      m_pZoruConfigController->CompletePrintCapabilities(pPrintTicket, pCapabilities);
+      static_cast<void>(m_pZoruConfigController->CompletePrintCapabilities(pPrintTicket, pCapabilities));
     }
     return result;
   });

@@ -20,6 +20,7 @@
 #include "common/ownership/ScopeExit.h"
 #include "common/printer/CPrinterService.h"
 #include "common/settings/SettingsKeyCatalogue.h"
+#include "common/settings/SettingsValueCodes.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/CZoruDevmode.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr WCHAR kMethod[] = u"CTarnuUIEvents::DocumentEvent";
 constexpr WCHAR kGeneralException[] = u"General Exception caught";
 constexpr LONG k16BitApplicationFlag = 0x10000;
-constexpr LONG kPostScriptPdl = 3;
 constexpr int kDmOutBuffer = 2;  // DocumentPropertiesW: fill the output buffer
 constexpr LONG kIdOk = 1;
 constexpr SHORT kCustomPageSizePaper = 32767;
@@ -265,7 +265,7 @@ HRESULT CTarnuUIEvents::BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int esca
   LONG pdlType = 0;
   ReadPdlType(&pdlType);
   // Only a core helper can take the custom page size.
-  if (pdlType == kPostScriptPdl && m_pCoreHelper != nullptr && m_pWorkingDevmode != nullptr) {
+  if (pdlType == static_cast<LONG>(kPdlPostScript) && m_pCoreHelper != nullptr && m_pWorkingDevmode != nullptr) {
     SetCustomPageSize(m_pWorkingDevmode, m_dwWorkingSize, m_ptZoruOemDevmode, m_pCoreHelper);
   }
   *out = m_pWorkingCopy;

@@ -58,8 +58,9 @@ DWORD CCollateFeature::OnUserOpen(DEVMODEW*) {
     // A control's look only: the worker logs a refusal.
     static_cast<void>(
         m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollateInfo, ControlState::ShownEnabled));
-    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollate, ControlState::Hidden));
-    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollatePicture, ControlState::Hidden));
+    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollate, ControlState::Invisible));
+    static_cast<void>(
+        m_pConfigWorker->SetAssociatedControlState(self, kFeatureCollatePicture, ControlState::Invisible));
   } else if (!IsAppInCollateList(SecondCollateApplications, SecondCollateApplicationCount)) {
     // A control's look only: the worker logs a refusal.
     static_cast<void>(
@@ -107,7 +108,7 @@ DWORD CCollateFeature::Current(DWORD featureId, DWORD* optionId) {
 
 DWORD CCollateFeature::UpdateCollateControlState() {
   if (m_pConfigWorker == nullptr ||
-      m_pConfigWorker->GetAssociatedCurrentControlState(kFeatureCollate) == ControlState::Hidden) {
+      m_pConfigWorker->GetAssociatedCurrentControlState(kFeatureCollate) == ControlState::Invisible) {
     return ZORU_FAILURE;
   }
   DWORD copies = 0;
@@ -123,7 +124,7 @@ DWORD CCollateFeature::UpdateCollateControlState() {
 
 DWORD CCollateFeature::UpdateCollatePicture() {
   if (m_pConfigWorker == nullptr ||
-      m_pConfigWorker->GetAssociatedCurrentControlState(kFeatureCollatePicture) == ControlState::Hidden) {
+      m_pConfigWorker->GetAssociatedCurrentControlState(kFeatureCollatePicture) == ControlState::Invisible) {
     return ZORU_SUCCESS;
   }
   DWORD copies = 0;

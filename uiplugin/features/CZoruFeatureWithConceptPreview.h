@@ -5,12 +5,13 @@
 
 #include <windows.h>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 
 class CZoruFeatureWithConceptPreview : public CZoruFeature {
  public:
   // The concept-preview picture's feature, whose UI category says how the pictures are turned.
-  static constexpr DWORD ConceptPreviewFeature = 6002;
+  static constexpr DWORD ConceptPreviewFeature = kFeaturePreview;
   static constexpr DWORD TurnedCategory = 1;
 
   // Copies the rectangle of the off-screen picture to the window's context at the same place,

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/featureids/FeatureIds.h"
 #include "common/ownership/LocalBlock.h"
 #include "common/tickets/CZoruPaperSizeTicketMgr.h"
 #include "uiplugin/features/CZoruFeatureWithMRU.h"
@@ -36,12 +37,12 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
   // Escapes this class answers.
 
   // Neighbour features.
-  static constexpr DWORD OversizeFeature = 4163;
+  static constexpr DWORD OversizeFeature = kFeatureOversizePapers;
   static constexpr DWORD PaperKindFeature = 4161;
   static constexpr DWORD PaperKindOversize = 5;
-  static constexpr DWORD PageResizeFeature = 4120;
-  static constexpr DWORD MarginFactorFeature = 4220;
-  static constexpr DWORD ImageEnlargementFeature = 4272;
+  static constexpr DWORD PageResizeFeature = kFeatureResizingOptions;
+  static constexpr DWORD MarginFactorFeature = kFeatureMargins;
+  static constexpr DWORD ImageEnlargementFeature = kFeatureBorderlessMode;
 
   // Paper-size option categories.
   static bool IsStandardPaper(DWORD category) { return category <= 1; }

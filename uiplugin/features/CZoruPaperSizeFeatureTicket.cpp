@@ -13,6 +13,7 @@
 #include "common/ownership/OwnedBstr.h"
 #include "common/ownership/OwnedInterface.h"
 #include "common/settings/SettingsKeyCatalogue.h"
+#include "common/settings/SettingsValueCodes.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
 #include "uiplugin/importers/UiMarginsFromProductData.h"
 #include "uiplugin/model/TreeViewFeatureInfo.h"
@@ -33,9 +34,6 @@ constexpr WCHAR kTicketNoOption[] = u"pZoruOption is NULL";
 constexpr LONG kTicketLetterWidth = 215900;
 constexpr LONG kTicketLetterLength = 279400;
 constexpr DWORD kTicketTreeViewLeafLevel = 2;
-constexpr DWORD kTicketPaperSourceDefault = 257;
-constexpr DWORD kTicketSheetSource = 258;
-constexpr DWORD kTicketTraySource = 259;
 constexpr LONG kTicketPortraitMirror = 1;
 constexpr short kTicketUserPaperSize = 256;  // the public devmode's paper size of a size given by the user
 constexpr DWORD kTicketScaleToTarget = 2;
@@ -289,8 +287,7 @@ DWORD CZoruPaperSizeFeature::GetMarginsFromDatabase() {
     DWORD preset;
     LPCWSTR failure;
   } reads[] = {
-      {TARNU_FEATURE_PAPER_SOURCE, kTicketPaperSourceDefault,
-       u"GetCurrentSelectedOption[TARNU_FEATURE_PAPER_SOURCE] Failed"},
+      {TARNU_FEATURE_PAPER_SOURCE, kSourceAutomatic, u"GetCurrentSelectedOption[TARNU_FEATURE_PAPER_SOURCE] Failed"},
       {kFeatureMarginsLayoutMode, 1, u"GetCurrentSelectedOption[TARNU_FEATURE_MARGINSLAYOUT_LAYOUT_MODE] Failed"},
       {kFeatureMarginsLayoutOptions, 1, u"GetCurrentSelectedOption[TARNU_FEATURE_MARGINSLAYOUT_LAYOUT_OPTIONS] Failed"},
   };
@@ -555,7 +552,7 @@ DWORD CZoruPaperSizeFeature::OnAdjustImageableArea(HANDLE hPrinter, DEVMODEW* de
   LONG right = static_cast<LONG>(values.rightMargin);
   LONG bottom = static_cast<LONG>(values.bottomMargin);
   const DWORD source = static_cast<DWORD>(devmode->dmDefaultSource);
-  if (source == kTicketSheetSource || source == kTicketTraySource) {
+  if (source == kSourceSheet || source == kSourceTray) {
     const bool allEqual = left == top && top == right && right == bottom;
     const bool turned = std::find(std::begin(kTicketTurnedRotations), std::end(kTicketTurnedRotations),
                                   values.rotationMode) != std::end(kTicketTurnedRotations);

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "uiplugin/model/LocalRecord.h"
+#include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/model/ZoruOption.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {
 
 constexpr DWORD kMessageOption = 1;
-constexpr DWORD kMessageOptionEnabled = 2;
 
 }  // namespace
 
@@ -17,7 +17,7 @@ DWORD PutMessageOption(CZoruConfigWorker& worker, DWORD classId, DWORD featureId
                        LPCWSTR classAndMethod) {
   LocalRecord<_ZORU_OPTION> record = AllocateLocalRecord<_ZORU_OPTION>(classAndMethod, __LINE__);
   record->dwFeatureID = featureId;
-  record->dwOptionState = record->dwBaseState = kMessageOptionEnabled;
+  record->dwOptionState = record->dwBaseState = OptionState::Enabled;
   auto* copy = static_cast<char16_t*>(AllocateOptionCustomData((text.size() + 1) * sizeof(char16_t)));
   std::copy_n(text.c_str(), text.size() + 1, copy);
   record->pCustomData = copy;

@@ -25,7 +25,6 @@ constexpr DWORD kMicrometresPerMillimetre = 1000;
 // What the labels hold at most, terminator not counted.
 constexpr size_t kRangeLabelChars = 24;
 constexpr size_t kNormalisedChars = ZORU_TEXT_CHARS - 1;
-constexpr DWORD kStateEnabled = 3;
 constexpr DWORD kDefaultNameChars = MAX_PATH;
 
 // One or two numbers in a printf format; nullopt when the text would be longer than allowed.
@@ -296,7 +295,7 @@ DWORD CDriverCustomPaperFeature::OnKillFocusNotify(DWORD featureId, void*, LONG_
   if (m_pConfigWorker == nullptr || (featureId != WidthBox && featureId != LengthBox)) return ZORU_SUCCESS;
   CustomWidthHeightHandler(featureId);
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), WidthBox, kStateEnabled));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), WidthBox, ControlState::ShownEnabled));
   return ZORU_SUCCESS;
 }
 

@@ -21,19 +21,19 @@
 class CDriverCustomPaperFeature : public CZoruFeature {
  public:
   using Limits = CPaperSizeWithCustomFeature::Limits;
-  static constexpr DWORD ClassId = 4234;
+  static constexpr DWORD CustomPaperClass = 4234;
   // The controls of the pop-up.
-  static constexpr DWORD NameBox = 6012;
-  static constexpr DWORD SaveButton = 6013;
-  static constexpr DWORD BorderlessBox = 6014;
-  static constexpr DWORD WidthRangeLabel = 6015;
-  static constexpr DWORD LengthRangeLabel = 6016;
-  static constexpr DWORD WidthBox = 6017;
-  static constexpr DWORD LengthBox = 6018;
-  static constexpr DWORD DeleteButton = 6020;
-  static constexpr DWORD CancelButton = 6021;
-  static constexpr DWORD OkButton = 6022;
-  static constexpr DWORD UnitFeature = 4356;
+  static constexpr DWORD NameBox = kFeatureCustomPaperName;
+  static constexpr DWORD SaveButton = kFeatureCustomPaperSave;
+  static constexpr DWORD BorderlessBox = kFeatureCustomPaperBorderless;
+  static constexpr DWORD WidthRangeLabel = kFeatureCustomPaperWidthRange;
+  static constexpr DWORD LengthRangeLabel = kFeatureCustomPaperLengthRange;
+  static constexpr DWORD WidthBox = kFeatureCustomPaperWidth;
+  static constexpr DWORD LengthBox = kFeatureCustomPaperLength;
+  static constexpr DWORD DeleteButton = kFeatureCustomPaperDelete;
+  static constexpr DWORD CancelButton = kFeatureCustomPaperCancel;
+  static constexpr DWORD OkButton = kFeatureCustomPaperOK;
+  static constexpr DWORD UnitFeature = kFeatureCustomPaperUnits;
   static constexpr DWORD UnitInches = 1;
   static constexpr DWORD UnitMillimetres = 2;
   static constexpr DWORD BoxText = 1;         // the option holding what the box shows
@@ -41,7 +41,7 @@ class CDriverCustomPaperFeature : public CZoruFeature {
   static constexpr DWORD BorderlessOn = 2;
   // The escape that fills the pop-up from the current paper as it opens.
   // Strings.
-  static constexpr DWORD CaptionString = 876;
+  static constexpr DWORD CustomPaperCaptionString = 876;
   static constexpr DWORD DeleteQuestionString = 877;
   static constexpr DWORD DefaultNameString = 1018;
   static constexpr DWORD OversizeLabelString = 5478;

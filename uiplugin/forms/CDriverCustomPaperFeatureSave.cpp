@@ -19,7 +19,6 @@ namespace {
 
 constexpr DWORD kMessageChars = 1024;
 constexpr size_t kMostNameChars = 255;
-constexpr DWORD kStateFocused = 4;
 constexpr LANGID kRightToLeftLanguages[] = {1037, 1025};
 constexpr WCHAR kOversizeFallback[] = u"Oversize";
 
@@ -37,7 +36,7 @@ int CDriverCustomPaperFeature::ShowMessage(HWND owner, DWORD textId, UINT type) 
   WCHAR text[kMessageChars] = {};
   DWORD captionChars = kMessageChars;
   DWORD textChars = kMessageChars;
-  if (ReadString(CaptionString, caption, &captionChars) != ZORU_SUCCESS ||
+  if (ReadString(CustomPaperCaptionString, caption, &captionChars) != ZORU_SUCCESS ||
       ReadString(textId, text, &textChars) != ZORU_SUCCESS) {
     return 0;
   }
@@ -66,7 +65,8 @@ DWORD CDriverCustomPaperFeature::CustomPaperSaveWarning() {
       if (*width > *length) {
         if (ShowMessage(owner, SwapQuestionString, MB_OKCANCEL | MB_ICONWARNING) != IDOK) {
           // A control's look only: the worker logs a refusal.
-          static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), WidthBox, kStateFocused));
+          static_cast<void>(
+              m_pConfigWorker->SetAssociatedControlState(ClassID(), WidthBox, ControlState::ShownFocused));
           return ZORU_SUCCESS;
         }
         const std::optional<std::u16string> newWidth = SizeText(*length);

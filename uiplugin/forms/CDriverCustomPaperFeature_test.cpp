@@ -86,7 +86,7 @@ class CustomPaperEditorTest : public controllertest::SamplePrinterTest {
   void ChooseUnit(DWORD unit) {
     DWORD feature = Editor::UnitFeature;
     // A refused selection is logged by the worker and leaves the one before.
-    static_cast<void>(Worker()->SetCurrentSelectedOptionWithoutConstraints(Editor::ClassId, &feature, &unit));
+    static_cast<void>(Worker()->SetCurrentSelectedOptionWithoutConstraints(Editor::CustomPaperClass, &feature, &unit));
     editor->OnNotify(Editor::UnitFeature);
   }
   std::u16string Text(DWORD box, DWORD option = 1) {
@@ -100,7 +100,7 @@ class CustomPaperEditorTest : public controllertest::SamplePrinterTest {
     ASSERT_EQ(Worker()->GetOptionInfo(box, 1, &record), 0u);
     std::fill(std::begin(record.wchDisplayName), std::end(record.wchDisplayName), 0);
     text.copy(record.wchDisplayName, ZORU_TEXT_CHARS - 1);
-    ASSERT_EQ(Worker()->SetOptionInfo(Editor::ClassId, box, 1, &record), 0u);
+    ASSERT_EQ(Worker()->SetOptionInfo(Editor::CustomPaperClass, box, 1, &record), 0u);
     editor->OnNotify(box);
   }
   void Leave(DWORD box) { editor->OnKillFocusNotify(box, nullptr, 0); }
@@ -321,7 +321,7 @@ TEST_F(CustomPaperEditorTest, SavingWarnsSwapsAndStoresTheUsersPaper) {
   DWORD on = Editor::BorderlessOn;
   DWORD borderless = Editor::BorderlessBox;
   // A refused selection is logged by the worker and leaves the one before.
-  static_cast<void>(Worker()->SetCurrentSelectedOptionWithoutConstraints(Editor::ClassId, &borderless, &on));
+  static_cast<void>(Worker()->SetCurrentSelectedOptionWithoutConstraints(Editor::CustomPaperClass, &borderless, &on));
   standin::ExpectMessageBox(IDYES);
   Press(Editor::SaveButton);
   EXPECT_EQ(Messages(), std::vector<std::u16string>{kReplaceQuestion});

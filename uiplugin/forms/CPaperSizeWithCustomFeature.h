@@ -20,22 +20,23 @@
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/FeatureEscapes.h"
 #include "uiplugin/printschema/CPageImageablePTHandler.h"
+#include "common/featureids/ExtraFeatureIds.h"
 
 class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
  public:
-  static constexpr DWORD ClassId = 4233;
+  static constexpr DWORD PaperSizeWithCustomClass = 4233;
   static constexpr DWORD CustomPaperRequester = 6023;
-  static constexpr DWORD TargetPaperFeature = 4121;
-  static constexpr DWORD PaperDimensionDisplay = 4211;
-  static constexpr DWORD PdoDimensionDisplay = 4326;
-  static constexpr DWORD QuickSetFeature = 4328;
+  static constexpr DWORD TargetPaperFeature = kFeatureTargetPaper;
+  static constexpr DWORD PaperDimensionDisplay = kFeaturePaperDimensions;
+  static constexpr DWORD PdoDimensionDisplay = kFeatureTargetDimensions;
+  static constexpr DWORD QuickSetFeature = kFeatureQuickSets;
   static constexpr DWORD AutoRotateFeature = 6432;
-  static constexpr DWORD ResolutionFeature = 4123;
-  static constexpr DWORD BorderlessFeature = 4119;
-  static constexpr DWORD BorderlessConditionFeature = 4118;
-  static constexpr DWORD MarginSizeFeature = 4220;
-  static constexpr DWORD LayoutModeFeature = 4271;
-  static constexpr DWORD LayoutOptionsFeature = 4273;
+  static constexpr DWORD ResolutionFeature = kFeatureResolution;
+  static constexpr DWORD BorderlessFeature = kFeatureBorderlessPrinting;
+  static constexpr DWORD BorderlessConditionFeature = kFeatureOrientation;
+  static constexpr DWORD MarginSizeFeature = kFeatureMargins;
+  static constexpr DWORD LayoutModeFeature = kFeatureMarginsLayoutMode;
+  static constexpr DWORD LayoutOptionsFeature = kFeatureMarginsLayoutOptions;
   static constexpr DWORD TreeViewOkFeature = 6067;
   static constexpr DWORD TreeViewCancelFeature = 6068;
   static constexpr DWORD TreeViewSelectionFeature = 6418;

@@ -30,7 +30,6 @@ constexpr DWORD kPreviousPaperOption = 2000;
 constexpr DWORD kPreviousPaperOptionToo = 0xFFFFFFFF;
 constexpr DWORD kBorderlessOff = 1;
 constexpr DWORD kBorderlessOn = 2;
-constexpr DWORD kBorderlessControlDisabled = 2;
 
 std::u16string Decimal(float value) {
   char text[64] = {};
@@ -188,7 +187,7 @@ DWORD CPaperSizeWithCustomFeature::ProcessBorderlessForCustom(DWORD optionId) {
   int directly = 0;
   if (service != nullptr) service->IsPrintDirectlyToPrinter(&directly);
   if (directly == 0) {
-    DWORD controlState = kBorderlessControlDisabled;
+    DWORD controlState = ControlState::ShownDisabled;
     NotifyEscape<escape::ESCAPE_SET_BORDERLESS_CONTROL_STATE>(BorderlessFeature, &controlState);
   }
   return ZORU_SUCCESS;

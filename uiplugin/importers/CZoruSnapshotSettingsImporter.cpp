@@ -18,6 +18,7 @@
 #include "common/settings/CSettingsHelper.h"
 #include "common/settings/ITarnuSettingsManager.h"
 #include "common/settings/SettingsKeyCatalogue.h"
+#include "common/settings/SettingsValueCodes.h"
 #include "common/tickets/CZoruPaperSizeTicketMgr.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "uiplugin/importers/SnapshotImporterKeyTable.h"
@@ -418,7 +419,7 @@ void CZoruSnapshotSettingsImporter::FillStampData(_TStampData* stampData) {
   stampData->dwFeature4368On = option(4368) == 2 ? 1 : 0;
   stampData->dwFeature4370On = option(4370) == 2 ? 1 : 0;
   stampData->dwFeature4362 = option(kFeatureStampText);
-  stampData->dwFeature4363 = option(4363);
+  stampData->dwFeature4363 = option(kFeatureStampPosition);
   stampData->dwFeature4366 = option(4366);
   stampData->wFeature4364 = static_cast<WORD>(option(4364));
   stampData->wFeature4361 = static_cast<WORD>(option(kFeatureStamp));
@@ -476,7 +477,7 @@ bool CZoruSnapshotSettingsImporter::BoolValue(DWORD key, bool* value) {
       *value = m_pSnapshot->IsOptionValidForFeature(kFeatureRotation, 2, &flag) == ZORU_SUCCESS && flag != 0;
       return true;
     case 33:
-      *value = m_pSnapshot->IsFeaturePresent(5941) != 0;
+      *value = m_pSnapshot->IsFeaturePresent(kFeatureJobAccountID) != 0;
       return true;
     case 40:
     case 41: {
@@ -484,7 +485,7 @@ bool CZoruSnapshotSettingsImporter::BoolValue(DWORD key, bool* value) {
       return ProductDataRead(productData.IsProductDataKeySet(key == 40 ? 19 : 20, value)) == ZORU_SUCCESS;
     }
     case 42:
-      if (OptionIs(kFeaturePrintingOrientation, 2, value)) return true;
+      if (OptionIs(kFeaturePrintingOrientationClassId, 2, value)) return true;
       {
         DWORD delivery = 0;
         *value = getCurrentSelectedOptionForFeature(kFeatureOutputDestination, &delivery) &&
@@ -547,7 +548,7 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
       return getCurrentSelectedOptionForFeature(option == 2 || option == 3 ? 4285 : kFeatureAdvancedColorAdjustments,
                                                 value);
     case 357:
-      *value = 257;
+      *value = kSourceAutomatic;
       return true;
     case 358:
       *value = 1;

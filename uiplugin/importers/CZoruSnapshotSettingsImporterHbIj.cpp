@@ -10,6 +10,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/featureids/ExtraFeatureIds.h"
 #include "common/featureids/FeatureIds.h"
+#include "common/settings/SettingsValueCodes.h"
 #include "common/tickets/CZoruPaperSizeTicketMgr.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "uiplugin/importers/CZoruSnapshotSettingsImporter.h"
@@ -325,7 +326,7 @@ bool CZoruSnapshotSettingsImporter::GetHbIjMarginDataSettings() {
   constexpr WCHAR kMethod[] = u"CZoruSnapshotSettingsImporter::GetHbIjMarginDataSettings";
   if (m_pMarginData != nullptr) return true;
   if (!HasSnapshot(kMethod)) return false;
-  DWORD paperSource = 257;
+  DWORD paperSource = kSourceAutomatic;
   DWORD layoutMode = 1;
   DWORD layoutOptions = 1;
   DWORD imageEnlargement = 1;
@@ -345,8 +346,9 @@ bool CZoruSnapshotSettingsImporter::GetHbIjMarginDataSettings() {
   if (getCurrentSelectedOptionForFeature(kFeatureMargins, &marginSize))
     factor = marginSize == 1 ? 3 : marginSize == 2 ? 5 : 0;
   DWORD trayChoice = 0;
-  if (paperSource == 257 && getCurrentSelectedOptionForFeature(kFeatureRotation, &trayChoice) && trayChoice == 5) {
-    paperSource = 259;
+  if (paperSource == kSourceAutomatic && getCurrentSelectedOptionForFeature(kFeatureRotation, &trayChoice) &&
+      trayChoice == 5) {
+    paperSource = kSourceTray;
   }
   float top = 0, bottom = 0, left = 0, right = 0;
   GetMarginsFromProductData(paperSource, layoutMode, layoutOptions, factor, &top, &bottom, &left, &right);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/settings/SettingsValueCodes.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 
 namespace {
@@ -35,7 +36,7 @@ DWORD GetMarginsFromProductData(DWORD paperSource, DWORD layoutMode, DWORD layou
     return ZORU_SUCCESS;
   }
   *top = *bottom = *left = *right = static_cast<float>(factor) * margin;
-  const int bottomKey = paperSource == 258 ? 24 : paperSource == 259 ? 26 : 0;
+  const int bottomKey = paperSource == kSourceSheet ? 24 : paperSource == kSourceTray ? 26 : 0;
   float bottomMargin = margin;
   if (bottomKey != 0) {
     if (!ReadKey(productData, bottomKey, &bottomMargin)) bottomMargin = margin;

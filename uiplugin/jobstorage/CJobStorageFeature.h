@@ -6,11 +6,12 @@
 
 #include <windows.h>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 
 class CJobStorageFeature : public CZoruFeature {
  public:
-  static constexpr DWORD JobStorageFeature = 4331;
+  static constexpr DWORD JobStorageFeature = kFeatureJobStorage;
   static constexpr DWORD MessageFeature = 6401;
   static constexpr DWORD PinFeature = 5944;
   // The mode that stores the job under the PIN.

@@ -12,14 +12,13 @@
 #include "common/ownership/GdiObjects.h"
 #include "uiplugin/features/JournalNote.h"
 #include "uiplugin/model/LocalRecord.h"
+#include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {
 
 constexpr DWORD kStampPictureOption = 1;
 constexpr DWORD kStampChangedFromDevmode = 7;
-constexpr DWORD kStampOptionDisabled = 5;
-constexpr DWORD kStampOptionEnabled = 2;
 constexpr WCHAR kVerticalFontPrefix = u'@';
 
 // Bitmaps of the resource library by (position - 1) * 4 + (text - 1) * 2 + (orientation - 1).
@@ -46,7 +45,7 @@ DWORD CStampFeature::StampPicture(DWORD position, DWORD text, DWORD orientation)
 DWORD CStampFeature::AddFontOption(DWORD optionId, const std::u16string& name) {
   LocalRecord<_ZORU_OPTION> record = AllocateLocalRecord<_ZORU_OPTION>(u"CStampFeature::AddOptionsByFeature", __LINE__);
   record->dwFeatureID = StampFontFeature;
-  record->dwOptionState = record->dwBaseState = kStampOptionEnabled;
+  record->dwOptionState = record->dwBaseState = OptionState::Enabled;
   name.copy(record->wchDisplayName, std::min<size_t>(name.size(), ZORU_TEXT_CHARS - 1));
   name.copy(record->wchOptionName, std::min<size_t>(name.size(), ZORU_TEXT_CHARS - 1));
   return m_pConfigWorker->AddOption(static_cast<DWORD>(m_nClassID), StampFontFeature, optionId, record.release(), 0);
@@ -77,7 +76,7 @@ DWORD CStampFeature::OnUserOpen(DEVMODEW*) {
       overlay == 1 && outline == 1) {
     // A control's look only: the worker logs a refusal.
     static_cast<void>(
-        m_pConfigWorker->SetOptionState(static_cast<DWORD>(m_nClassID), StampFeature, 1, kStampOptionDisabled));
+        m_pConfigWorker->SetOptionState(static_cast<DWORD>(m_nClassID), StampFeature, 1, OptionState::Disabled));
   }
   AddFontOption(1, DefaultFont);
   return ZORU_SUCCESS;

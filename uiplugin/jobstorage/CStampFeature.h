@@ -6,18 +6,19 @@
 #include <windows.h>
 #include <wingdi_font.h>
 
+#include "common/featureids/ExtraFeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 
 class CStampFeature : public CZoruFeature {
  public:
-  static constexpr DWORD StampFeature = 4361;
-  static constexpr DWORD StampTextFeature = 4362;
-  static constexpr DWORD StampPositionFeature = 4363;
+  static constexpr DWORD StampFeature = kFeatureStamp;
+  static constexpr DWORD StampTextFeature = kFeatureStampText;
+  static constexpr DWORD StampPositionFeature = kFeatureStampPosition;
   static constexpr DWORD StampOverlayFeature = 4367;
-  static constexpr DWORD StampFontFeature = 4369;
+  static constexpr DWORD StampFontFeature = kFeatureStampFont;
   static constexpr DWORD StampOutlineFeature = 4370;
-  static constexpr DWORD StampPictureFeature = 4371;
-  static constexpr DWORD OrientationFeature = 4118;
+  static constexpr DWORD StampPictureFeature = kFeatureStampPreview;
+  static constexpr DWORD OrientationFeature = kFeatureOrientation;
   static constexpr WCHAR DefaultFont[] = u"Courier New";
   // The first option id of the enumerated fonts; option 1 is the default font.
   static constexpr DWORD FirstFontOption = 2;

@@ -7,9 +7,9 @@
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
-#include "uiplugin/features/CZoruContainerInfo.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
-#include "uiplugin/features/CZoruWindowInfo.h"
+#include "uiplugin/contract/CZoruContainerInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWindowInfo.h"
 #include "uiplugin/layout/ContainerFrameTable.h"
 
 namespace {

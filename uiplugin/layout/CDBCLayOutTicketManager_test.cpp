@@ -10,9 +10,9 @@
 #include "TemporaryRoot.h"
 #include "common/data/Database.h"
 #include "common/diagnostics/ZoruStatus.h"
-#include "uiplugin/features/CZoruContainerInfo.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
-#include "uiplugin/features/CZoruWindowInfo.h"
+#include "uiplugin/contract/CZoruContainerInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWindowInfo.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ TEST_F(LayoutTicketManagerTest, WindowsAndWidgetsOfEveryContainerOfTheSampleMode
                4220, 4280, 4280, 4235, 4235, 4236, 4226, 4229, 4229, 4162}},
         {104, {6054, 4295, 4295, 6610, 6612}}}},
       {u"CPSUITreeView", {{110, {4114, 4116, 4115, 4118}}}},
-      {u"DevicePropSheet", {{120, {4175, 6089}}, {123, {6611, 6615}}}},
+      {u"DevicePropSheet", {{120, {4175, 6089}}, {123, {6610, 6610, 6611, 6611, 6612, 6612, 6613, 6613, 6615, 6615}}}},
       {u"CPSUIDevTreeView", {{121, {4175}}}},
       {u"Feature unavailable", {{216, {6531, 6532, 6533, 6534, 6535, 6536, 6537, 6538, 6551, 6552}}}},
       {u"InfoMessage", {{217, {6132, 6551}}}},

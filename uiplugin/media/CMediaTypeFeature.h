@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruFeatureWithMRU.h"
 #include "uiplugin/media/CustomMediaEntry.h"
 
@@ -42,10 +43,10 @@ class CMediaTypeFeature : public CZoruFeatureWithMRU {
   static constexpr DWORD ReturnToPreviousFeature = 6071;
   static constexpr DWORD PickerChoiceFeature = 6070;
   static constexpr DWORD PickerFeature = 6419;
-  static constexpr DWORD ConceptPreviewFeature = 6002;
+  static constexpr DWORD ConceptPreviewFeature = kFeaturePreview;
   static constexpr DWORD PrintQualityDisplayFeature = 4275;
-  static constexpr DWORD HoldFeature = 4278;
-  static constexpr DWORD ResolutionFeature = 4123;
+  static constexpr DWORD HoldFeature = kFeatureHoldForAttendedPrinting;
+  static constexpr DWORD ResolutionFeature = kFeatureResolution;
   static constexpr DWORD OptionConditionFeature = 6576;
   static constexpr DWORD BacklitCategory = 9;
   // Picker choices that mean "keep the previous media type".

@@ -10,29 +10,30 @@
 
 #include <vector>
 
+#include "common/featureids/ExtraFeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/printschema/CPageResolutionPCHandler.h"
 
 class CResolutionFeature : public CZoruFeature {
  public:
   // Features read or selected here.
-  static constexpr DWORD Resolution = 4123;
-  static constexpr DWORD PrintQuality = 4115;
-  static constexpr DWORD QualityLevel = 4205;
-  static constexpr DWORD MediaGroup = 4159;
-  static constexpr DWORD MaximumDetail = 4268;
-  static constexpr DWORD Economode = 4269;
-  static constexpr DWORD MorePasses = 4213;
-  static constexpr DWORD Unidirectional = 4134;
+  static constexpr DWORD Resolution = kFeatureResolution;
+  static constexpr DWORD PrintQuality = kFeaturePrintQuality;
+  static constexpr DWORD QualityLevel = kFeaturePrintQualityLevel;
+  static constexpr DWORD MediaGroup = kFeatureMediaGroup;
+  static constexpr DWORD MaximumDetail = kFeatureMaximumDetail;
+  static constexpr DWORD Economode = kFeatureEconomode;
+  static constexpr DWORD MorePasses = kFeatureMorePasses;
+  static constexpr DWORD Unidirectional = kFeatureUnidirectionalPrinting;
   static constexpr DWORD MaxAppResolution = 4165;
-  static constexpr DWORD RaiseMaxAppResolution = 4185;
-  static constexpr DWORD PixelLimitSwitch = 4173;
-  static constexpr DWORD AreaLimitSwitch = 4223;
-  static constexpr DWORD ReportedResolution = 4174;
-  static constexpr DWORD QualityIndex = 4358;
+  static constexpr DWORD RaiseMaxAppResolution = kFeatureCheckPrinterModel;
+  static constexpr DWORD PixelLimitSwitch = kFeatureApplicationSettings;
+  static constexpr DWORD AreaLimitSwitch = kFeaturePrintMode;
+  static constexpr DWORD ReportedResolution = kFeatureRenderingResolution;
+  static constexpr DWORD QualityIndex = kFeatureQualityLevel;
   static constexpr DWORD ResolutionText = 4160;
-  static constexpr DWORD PaperSize = 4114;
-  static constexpr DWORD PaperDimensionRequester = 4211;
+  static constexpr DWORD PaperSize = kFeaturePaperSize;
+  static constexpr DWORD PaperDimensionRequester = kFeaturePaperDimensions;
   // Escapes: the resolution is derived again (34 media group, 35 print quality, 41 paper), the
   // print-quality level is chosen (27), a paper's dimensions are asked (10).
   static constexpr LONG PixelLimit = 32767;

@@ -118,7 +118,7 @@ DWORD CZoruConstraintActions::Execute(DWORD feature, DWORD option, DWORD action,
     case eActionControlState0:
     case eActionControlState1:
       if (m_snapshot.SetAssociatedControlState(
-              feature, action == eActionControlState0 ? ControlState::Hidden : ControlState::HiddenToo) !=
+              feature, action == eActionControlState0 ? ControlState::Invisible : ControlState::InvisibleToo) !=
           ZORU_SUCCESS) {
         logFeatureFailure(u"Failed to associate control state as eNotVisibleEnabled for the FeatureID=%d ");
         return ZORU_FAILURE;

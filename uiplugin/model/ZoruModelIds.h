@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "common/featureids/FeatureIds.h"
+#include "common/featureids/ExtraFeatureIds.h"
 
 // A list or map of the snapshot has no entry for the feature id.
 constexpr DWORD ZORU_ENTRY_NOT_FOUND = 0x20000021;
@@ -11,6 +11,8 @@ constexpr DWORD ZORU_ENTRY_NOT_FOUND = 0x20000021;
 // Feature ids.
 constexpr DWORD TARNU_FEATURE_FIRST_DOCUMENT = 4113;
 constexpr DWORD TARNU_FEATURE_LAST_DOCUMENT = 4372;
+// The last document feature that a devmode's private keys, a checkpoint and a QuickSet keep.
+constexpr DWORD TARNU_FEATURE_LAST_KEPT = kFeatureStampPreview;
 constexpr DWORD TARNU_FEATURE_PAPERSIZE = kFeaturePaperSize;
 constexpr DWORD TARNU_FEATURE_PRINTQUALITY = kFeaturePrintQuality;
 constexpr DWORD TARNU_FEATURE_MEDIATYPE = kFeatureMediaType;
@@ -40,12 +42,15 @@ constexpr DWORD YellowIconOnly = 8;
 inline bool IsUnavailable(DWORD state) { return state == Hidden || state == Disabled; }
 }  // namespace OptionState
 
-// Control states of a feature's widgets.
+// Display states of a feature's controls: the model sets them, the presentation's widgets show
+// them.
 namespace ControlState {
-constexpr DWORD Hidden = 0;
-constexpr DWORD HiddenToo = 1;
+constexpr DWORD Invisible = 0;
+constexpr DWORD InvisibleToo = 1;  // hides the control as 0 does
 constexpr DWORD ShownDisabled = 2;
 constexpr DWORD ShownEnabled = 3;
+constexpr DWORD ShownFocused = 4;  // buttons and texts: enabled and given the keyboard focus
+inline bool IsInvisible(DWORD state) { return state == Invisible || state == InvisibleToo; }
 }  // namespace ControlState
 
 inline bool IsDocumentFeature(DWORD featureId) {

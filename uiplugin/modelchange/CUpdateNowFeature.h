@@ -7,11 +7,12 @@
 
 #include <windows.h>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 
 class CUpdateNowFeature : public CZoruFeature {
  public:
-  static constexpr DWORD UpdateNowFeature = 4185;
+  static constexpr DWORD UpdateNowFeature = kFeatureCheckPrinterModel;
   static constexpr DWORD StandardModelOption = 1;
   static constexpr DWORD AskPrinterOption = 2;
   // The model ids option 1 stands for: the family's standard model of product type 3, of the

@@ -7,14 +7,15 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/pagelayout/LocalizedText.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {
 
-constexpr DWORD kHoldDelivery = 4229;
-constexpr DWORD kHoldHold = 4278;
+constexpr DWORD kHoldDelivery = kFeatureOutputDestination;
+constexpr DWORD kHoldHold = kFeatureHoldForAttendedPrinting;
 constexpr DWORD kHoldDeliveryLimited = 1;
 constexpr DWORD kHoldHoldOn = 1;
 constexpr DWORD kHoldCaption = 6005;
@@ -44,7 +45,7 @@ void CHoldForAttendedMode::executeConstraints() {
     static_cast<void>(m_pConfigWorker->SetAssociatedControlState(classId, kHoldHold, ControlState::ShownDisabled));
   } else {
     // A control's look only: the worker logs a refusal.
-    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(classId, InformationControl, ControlState::Hidden));
+    static_cast<void>(m_pConfigWorker->SetAssociatedControlState(classId, InformationControl, ControlState::Invisible));
     static_cast<void>(m_pConfigWorker->SetAssociatedControlState(classId, kHoldHold, ControlState::ShownEnabled));
   }
 }
@@ -73,7 +74,7 @@ DWORD CHoldForAttendedMode::OnSnapshotUpdateFromDevmode(DWORD*) {
 }
 
 DWORD CHoldForAttendedMode::OnNotify(DWORD featureId) {
-  if (featureId == WarningControl) {
+  if (featureId == HoldWarningControl) {
     const std::u16string caption = LocalizedText(*this, kHoldCaption);
     MessageBoxW(GetForegroundWindow(), m_wsHoldMessage.c_str(), caption.c_str(), MB_ICONWARNING);
   } else if (featureId == InformationControl) {
@@ -85,7 +86,7 @@ DWORD CHoldForAttendedMode::OnNotify(DWORD featureId) {
 }
 
 DWORD CHoldForAttendedMode::ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR) {
-  if (featureId != WarningControl || actionData1 == nullptr || actionData2 == nullptr) return ZORU_SUCCESS;
+  if (featureId != HoldWarningControl || actionData1 == nullptr || actionData2 == nullptr) return ZORU_SUCCESS;
   m_wsHoldMessage = LocalizedText(*this, static_cast<DWORD>(std::strtoul(actionData1, nullptr, 10))) + u"\n\n" +
                     LocalizedText(*this, static_cast<DWORD>(std::strtoul(actionData2, nullptr, 10)));
   return ZORU_SUCCESS;

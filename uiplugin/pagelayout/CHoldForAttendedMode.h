@@ -12,7 +12,7 @@
 class CHoldForAttendedMode : public CZoruFeature {
  public:
   static constexpr DWORD InformationControl = 6395;
-  static constexpr DWORD WarningControl = 6396;
+  static constexpr DWORD HoldWarningControl = 6396;
 
   DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
   DWORD OnNotify(DWORD featureId) override;

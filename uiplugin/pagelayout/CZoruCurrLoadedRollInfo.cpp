@@ -57,7 +57,7 @@ DWORD CZoruCurrLoadedRollInfo::DisplayCurrLoadedRollInfoFromPrinter() {
   const DWORD protectedIcon = info->pUIInfo != nullptr ? info->pUIInfo->dwIconID : 0;
   // The worker logs a refusal (and frees a refused record).
   static_cast<void>(m_pConfigWorker->RemoveOptions(ListFeature));
-  ShowList(ControlState::Hidden);
+  ShowList(ControlState::Invisible);
   CHstIOWrapper& hostIO = m_pConfigWorker->HostIOWrapper();
   hostIO.InitBidi();
   std::u16string message;

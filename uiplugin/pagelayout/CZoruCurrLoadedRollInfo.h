@@ -4,12 +4,13 @@
 
 #include <windows.h>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 
 class CZoruCurrLoadedRollInfo : public CZoruFeature {
  public:
   static constexpr DWORD ListFeature = 6381;
-  static constexpr DWORD LabelControl = 6380;
+  static constexpr DWORD LabelControl = kFeatureLoadedRolls;
   // Messages of a list the printer did not give: its list is the data file's, or bidi is off.
   static constexpr DWORD MessageNotFromPrinter = 8427;
   static constexpr DWORD MessageBidiOff = 8432;

@@ -9,6 +9,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/pagelayout/FeatureUnavailableTexts.h"
 #include "uiplugin/pagelayout/LayoutFeatureIds.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr DWORD kDeliveryDelivery = 4229;
-constexpr DWORD kDeliveryHoldForAttended = 4278;
+constexpr DWORD kDeliveryDelivery = kFeatureOutputDestination;
+constexpr DWORD kDeliveryHoldForAttended = kFeatureHoldForAttendedPrinting;
 constexpr DWORD kDeliveryDeliveryLimited = 1;
 constexpr LONG kDeliveryLimitMargin = 30;
 constexpr int kDeliveryProductTypeAlwaysPortrait = 3;
@@ -58,8 +59,9 @@ void CZoruDeliveryOptions::UpdateDeliveryWarning() {
   const bool tooLong = delivery == kDeliveryDeliveryLimited && limit - kDeliveryLimitMargin > 0 &&
                        length >= limit - kDeliveryLimitMargin;
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(
-      static_cast<DWORD>(m_nClassID), WarningControl, tooLong ? ControlState::ShownEnabled : ControlState::Hidden));
+  static_cast<void>(
+      m_pConfigWorker->SetAssociatedControlState(static_cast<DWORD>(m_nClassID), DeliveryWarningControl,
+                                                 tooLong ? ControlState::ShownEnabled : ControlState::Invisible));
 }
 
 DWORD CZoruDeliveryOptions::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) {
@@ -76,7 +78,7 @@ DWORD CZoruDeliveryOptions::OnNotifyFeatureChanged(DWORD featureId, DWORD change
 }
 
 DWORD CZoruDeliveryOptions::OnNotify(DWORD featureId) {
-  if (featureId != WarningControl || m_pConfigWorker == nullptr) return ZORU_SUCCESS;
+  if (featureId != DeliveryWarningControl || m_pConfigWorker == nullptr) return ZORU_SUCCESS;
   DWORD delivery = 0;
   // Unread, the value keeps the one it starts with, which the code below goes on with.
   static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(kDeliveryDelivery, &delivery, nullptr));

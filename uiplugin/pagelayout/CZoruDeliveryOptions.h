@@ -9,7 +9,7 @@
 
 class CZoruDeliveryOptions : public CZoruFeature {
  public:
-  static constexpr DWORD WarningControl = 6435;
+  static constexpr DWORD DeliveryWarningControl = 6435;
 
   CZoruDeliveryOptions();
 

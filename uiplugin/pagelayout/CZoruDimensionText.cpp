@@ -8,6 +8,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/settings/SettingsValueCodes.h"
 #include "uiplugin/model/LocalRecord.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/pagelayout/LayoutFeatureIds.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr DWORD kTextProductTypeAlwaysPortrait = 3;
-constexpr DWORD kTextSourceAlwaysPortrait = 259;
 constexpr DWORD kTextPortrait = 1;
 constexpr DWORD kTextLandscape = 2;
 
@@ -72,7 +72,7 @@ bool CZoruDimensionText::ReadOrientation() {
   DWORD source = 0;
   if (ProductType() == static_cast<int>(kTextProductTypeAlwaysPortrait) ||
       (m_pConfigWorker->GetCurrentSelectedOption(layout::FeaturePaperSource, &source, nullptr) == ZORU_SUCCESS &&
-       source == kTextSourceAlwaysPortrait)) {
+       source == kSourceTray)) {
     m_nOrientation = kTextPortrait;
   }
   return m_nOrientation != 0 || read;

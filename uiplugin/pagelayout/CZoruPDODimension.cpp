@@ -2,6 +2,7 @@
 
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/pagelayout/LayoutFeatureIds.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 constexpr WCHAR kPrintedRefresh[] = u"CZoruPDODimension::SetPDODimensions";
 constexpr DWORD kPrintedLoadedRolls = 6381;
-constexpr DWORD kPrintedDelivery = 4229;
+constexpr DWORD kPrintedDelivery = kFeatureOutputDestination;
 constexpr DWORD kPrintedMarginsLayoutPaper = 2;
 
 }  // namespace

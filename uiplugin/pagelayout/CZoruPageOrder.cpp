@@ -1,14 +1,15 @@
 #include "uiplugin/pagelayout/CZoruPageOrder.h"
 
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {
 
-constexpr DWORD kOrderPageOrder = 4226;
-constexpr DWORD kOrderCollate = 4236;
-constexpr DWORD kOrderPreview = 4162;
-constexpr DWORD kOrderPreviewTrigger = 4223;
+constexpr DWORD kOrderPageOrder = kFeaturePageOrder;
+constexpr DWORD kOrderCollate = kFeatureCollate;
+constexpr DWORD kOrderPreview = kFeatureShowPreviewBeforePrinting;
+constexpr DWORD kOrderPreviewTrigger = kFeaturePrintMode;
 
 }  // namespace
 

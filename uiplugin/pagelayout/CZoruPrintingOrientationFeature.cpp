@@ -114,10 +114,10 @@ DWORD CZoruPrintingOrientationFeature::OnCompletePrintCapabilities(IXMLDOMDocume
   }
   return CaughtAsVoz(kMethod, __LINE__, LogLevel::Exception, kOrientationVozCaught, kOrientationGeneralCaught,
                      static_cast<DWORD>(E_FAIL), [&]() -> DWORD {
-                       CPrintingOrientationSchemaData schema;
-                       HRESULT result = schema.Init();
-                       if (FAILED(result)) return static_cast<DWORD>(result);
                        CPrintingOrientationPCHandler handler(capabilities);
+                       CPrintingOrientationSchemaData schema;
+                       HRESULT result = schema.Init(handler.UserKeywordsPrefix());
+                       if (FAILED(result)) return static_cast<DWORD>(result);
                        handler.m_pSchemaData = &schema;
                        return static_cast<DWORD>(handler.SetCapabilities());
                      });

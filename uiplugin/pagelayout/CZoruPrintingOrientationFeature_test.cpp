@@ -69,4 +69,25 @@ TEST_F(PrintingOrientationTest, CapabilitiesDescribeAutoRotation) {
   EXPECT_TRUE(Holds(u"<psf:Option name=\"psk:Off\"/><psf:Option name=\"psk:On\">"));
 }
 
+// The capabilities name the feature under the prefix the document gives the driver's namespace, as
+// the tickets do.
+TEST_F(PrintingOrientationTest, CapabilitiesNameTheFeatureUnderTheDocumentsOwnPrefix) {
+  std::u16string declarations = PrintSchemaDocumentTest::Declarations();
+  const std::u16string defaultPrefix = u"xmlns:ns0000=";
+  declarations.replace(declarations.find(defaultPrefix), defaultPrefix.size(), u"xmlns:drv=");
+  ASSERT_TRUE(Load(u"PrintCapabilities"));
+  VARIANT_BOOL loaded = VARIANT_FALSE;
+  OwnedBstr text = MakeBstr(u"<psf:PrintCapabilities" + declarations + u"/>");
+  ASSERT_EQ(document.get()->loadXML(text.get(), &loaded), S_OK);
+  EXPECT_EQ(feature.OnCompletePrintCapabilities(nullptr, document.get()), 0u);
+  const std::u16string xml = Xml();
+  EXPECT_TRUE(
+      Holds(u"<psf:Feature name=\"drv:PageAllowAutorotate\"><psf:Property name=\"psk:DisplayName\"><psf:Value "
+            u"xsi:type=\"xsd:string\">PrintingOrientation</psf:Value></psf:Property><psf:Property "
+            u"name=\"psf:SelectionType\"><psf:Value xsi:type=\"xsd:QName\">psk:PickOne</psf:Value></psf:Property>"
+            u"<psf:Option name=\"psk:Off\"/><psf:Option name=\"psk:On\"><psf:Property name=\"psf:IdentityOption\">"
+            u"<psf:Value xsi:type=\"xsd:string\">True</psf:Value></psf:Property></psf:Option></psf:Feature>"))
+      << std::string(xml.begin(), xml.end());
+}
+
 }  // namespace

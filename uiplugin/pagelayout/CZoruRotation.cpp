@@ -94,7 +94,7 @@ DWORD CZoruRotation::OnNotify(DWORD featureId) {
   const DWORD warning = RotationWarningString(rotation);
   if (warning != 0 && IsRotationRestrictedByApplication()) {
     const std::u16string text = LocalizedText(*this, warning);
-    const std::u16string caption = LocalizedText(*this, CaptionString);
+    const std::u16string caption = LocalizedText(*this, RotationCaptionString);
     MessageBoxW(GetForegroundWindow(), text.c_str(), caption.c_str(), MB_ICONWARNING);
     rotation = RestorePreviousRotation();
   }

@@ -13,7 +13,7 @@ class CZoruRotation : public CZoruFeature {
   // The application-flags bit of option 1 of feature 4237 that forbids rotation.
   static constexpr DWORD RotationRestrictedBit = 0x100;
   static constexpr DWORD WarningIcon = 127;
-  static constexpr DWORD CaptionString = 6005;
+  static constexpr DWORD RotationCaptionString = 6005;
 
   DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
   DWORD OnNotify(DWORD featureId) override;

@@ -3,33 +3,34 @@
 
 #include <windows.h>
 
+#include "common/featureids/ExtraFeatureIds.h"
 #include "uiplugin/model/FeatureEscapes.h"
 
 namespace layout {
 
 // Features.
-constexpr DWORD FeaturePaperSize = 4114;
-constexpr DWORD FeaturePaperSource = 4117;
-constexpr DWORD FeatureOrientation = 4118;
-constexpr DWORD FeatureBorderless = 4119;
-constexpr DWORD FeatureResizeMode = 4120;
-constexpr DWORD FeatureTargetPaper = 4121;
-constexpr DWORD FeatureScale = 4131;
+constexpr DWORD FeaturePaperSize = kFeaturePaperSize;
+constexpr DWORD FeaturePaperSource = kFeaturePaperSource;
+constexpr DWORD FeatureOrientation = kFeatureOrientation;
+constexpr DWORD FeatureBorderless = kFeatureBorderlessPrinting;
+constexpr DWORD FeatureResizeMode = kFeatureResizingOptions;
+constexpr DWORD FeatureTargetPaper = kFeatureTargetPaper;
+constexpr DWORD FeatureScale = kFeatureScale;
 constexpr DWORD FeatureMarginsMessage = 4132;
-constexpr DWORD FeatureOversizeSwitch = 4163;
-constexpr DWORD FeaturePrintingOrientation = 4197;
-constexpr DWORD FeaturePaperDimensions = 4211;
-constexpr DWORD FeatureLayoutMode = 4271;
-constexpr DWORD FeatureImageEnlargement = 4272;
-constexpr DWORD FeatureMarginOptions = 4273;
+constexpr DWORD FeatureOversizeSwitch = kFeatureOversizePapers;
+constexpr DWORD FeaturePrintingOrientation = kFeatureAutorotate;
+constexpr DWORD FeaturePaperDimensions = kFeaturePaperDimensions;
+constexpr DWORD FeatureLayoutMode = kFeatureMarginsLayoutMode;
+constexpr DWORD FeatureImageEnlargement = kFeatureBorderlessMode;
+constexpr DWORD FeatureMarginOptions = kFeatureMarginsLayoutOptions;
 constexpr DWORD FeatureApplicationFlags = 4237;
-constexpr DWORD FeatureRotation = 4311;
-constexpr DWORD FeatureRollWidthForAutoRotate = 4314;
-constexpr DWORD FeatureTargetWidth = 4322;
-constexpr DWORD FeatureTargetLength = 4323;
-constexpr DWORD FeatureTargetDimensions = 4326;
-constexpr DWORD FeaturePaperSizeShown = 4327;
-constexpr DWORD FeatureQuickSet = 4328;
+constexpr DWORD FeatureRotation = kFeatureRotation;
+constexpr DWORD FeatureRollWidthForAutoRotate = kFeatureRollWidth;
+constexpr DWORD FeatureTargetWidth = kFeatureTargetWidth;
+constexpr DWORD FeatureTargetLength = kFeatureTargetLength;
+constexpr DWORD FeatureTargetDimensions = kFeatureTargetDimensions;
+constexpr DWORD FeaturePaperSizeShown = kFeaturePaperSizeShown;
+constexpr DWORD FeatureQuickSet = kFeatureQuickSets;
 
 // The class of the document features that have no class of their own (served by the base feature).
 constexpr DWORD PlainDocumentClass = 4121;

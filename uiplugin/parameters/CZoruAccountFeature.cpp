@@ -38,8 +38,8 @@ DWORD CZoruAccountFeature::AddOptionsByFeature(_TPrivateDm*) {
 
 DWORD CZoruAccountFeature::CreateOptionPost() {
   if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;
-  const DWORD listState = m_nFileAvailable != 0 ? ControlState::ShownEnabled : ControlState::Hidden;
-  const DWORD textState = m_nFileAvailable != 0 ? ControlState::Hidden : ControlState::ShownEnabled;
+  const DWORD listState = m_nFileAvailable != 0 ? ControlState::ShownEnabled : ControlState::Invisible;
+  const DWORD textState = m_nFileAvailable != 0 ? ControlState::Invisible : ControlState::ShownEnabled;
   // A control's look only: the worker logs a refusal.
   static_cast<void>(m_pConfigWorker->SetAssociatedControlState(AccountListClass, FeatureAccountList, listState));
   static_cast<void>(m_pConfigWorker->SetFeatureState(AccountListClass, FeatureAccountList, listState));

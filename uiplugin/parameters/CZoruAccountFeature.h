@@ -5,12 +5,13 @@
 
 #include <windows.h>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/parameters/CPTPCParameter.h"
 
 class CZoruAccountFeature : public CPTPCParameter {
  public:
-  static constexpr DWORD FeatureAccountList = 4295;
-  static constexpr DWORD FeatureAccountText = 5941;
+  static constexpr DWORD FeatureAccountList = kFeatureAccountID;
+  static constexpr DWORD FeatureAccountText = kFeatureJobAccountID;
   static constexpr DWORD AccountListClass = 4288;
   static constexpr DWORD AccountTextClass = 4286;
 

@@ -3,11 +3,12 @@
 
 #include <windows.h>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/preview/CZoruPrintPreview.h"
 
 class CZoruEPSPrintPreview : public CZoruPrintPreview {
  public:
-  static constexpr DWORD FeatureEpsPreview = 4179;
+  static constexpr DWORD FeatureEpsPreview = kFeaturePreviewAsEPS;
 
   DWORD OnApplySettings() override;
   void SetPreviewControlStates() override;

@@ -101,7 +101,7 @@ void CZoruPrintPreview::SetPreviewControlStates() {
           m_pConfigWorker->SetAssociatedControlState(self, FeaturePreviewBubble, ControlState::ShownEnabled));
     }
   }
-  if (!m_pConfigWorker->IsFeaturePresent(FeaturePreview)) return;
+  if (!m_pConfigWorker->IsFeaturePresent(FeatureShowPreview)) return;
   if (PrinterService() == nullptr) {
     SetLastError(ERROR_INVALID_DATA);
     return;
@@ -117,19 +117,20 @@ void CZoruPrintPreview::SetPreviewControlStates() {
     // A shared printer previews only when the selections meet the application conditions.
     if (local || m_pConfigWorker->GetRawModeSettings(static_cast<DWORD>(productType)) != 0) {
       // A control's look only: the worker logs a refusal.
-      static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, FeaturePreview, ControlState::ShownEnabled));
+      static_cast<void>(
+          m_pConfigWorker->SetAssociatedControlState(self, FeatureShowPreview, ControlState::ShownEnabled));
       return;
     }
   }
   DWORD defaultOption = 0;
   // Unread, the value keeps the one it starts with, which the code below goes on with.
-  static_cast<void>(m_pConfigWorker->GetDefaultOption(FeaturePreview, &defaultOption));
-  const DWORD feature = FeaturePreview;
+  static_cast<void>(m_pConfigWorker->GetDefaultOption(FeatureShowPreview, &defaultOption));
+  const DWORD feature = FeatureShowPreview;
   // A refused selection is logged by the worker and leaves the one before.
   static_cast<void>(
       m_pConfigWorker->SetCurrentSelectedOption(PreviewClass, &feature, &defaultOption, kSelectionKind, 0, 0, 0));
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, FeaturePreview, ControlState::Hidden));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(self, FeatureShowPreview, ControlState::Invisible));
 }
 
 CPrinterService* CZoruPrintPreview::PrinterService() const {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 
 class CPrinterService;
@@ -12,8 +13,8 @@ class CPrinterService;
 class CZoruPrintPreview : public CZoruFeature {
  public:
   static constexpr DWORD PreviewClass = 4124;
-  static constexpr DWORD FeaturePreview = 4162;
-  static constexpr DWORD FeaturePreviewOff = 4198;
+  static constexpr DWORD FeatureShowPreview = kFeatureShowPreviewBeforePrinting;
+  static constexpr DWORD FeaturePreviewOff = kFeaturePreviewPass;
   static constexpr DWORD FeaturePreviewBubble = 6588;
   static constexpr DWORD FeatureStoredPreview = 4199;
   static constexpr DWORD StoredPreviewRefused = 2;

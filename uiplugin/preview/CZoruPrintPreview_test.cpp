@@ -166,7 +166,7 @@ TEST_F(SamplePrintPreviewTest, AStoredRefusalTurnsThePreviewPassOffOnTheSampleMo
   DWORD on = 2;
   DWORD pass = CZoruPrintPreview::FeaturePreviewOff;
   ASSERT_EQ(snapshot->SetCurrentSelectedOptionWithoutConstraints(&pass, &on, 2, 1, 0, 1, 0), 0u);
-  auto* preview = dynamic_cast<CZoruPrintPreview*>(controller.FeatureObject(CZoruPrintPreview::FeaturePreview));
+  auto* preview = dynamic_cast<CZoruPrintPreview*>(controller.FeatureObject(CZoruPrintPreview::FeatureShowPreview));
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(controller.FeatureObject(CZoruPrintPreview::FeaturePreviewOff), preview);
   EXPECT_EQ(controller.FeatureObject(CZoruPrintPreview::FeaturePreviewBubble), preview);

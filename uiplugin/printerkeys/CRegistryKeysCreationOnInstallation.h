@@ -11,7 +11,7 @@
 
 class CRegistryKeysCreationOnInstallation : public CZoruFeature {
  public:
-  static constexpr DWORD ClassId = 4280;
+  static constexpr DWORD RegistryKeysClass = 4280;
   static constexpr WCHAR MarkerValue[] = u"RegistryKeyCreationComplete";
   static constexpr WCHAR PrinterDataKey[] = u"PrinterDriverData";
   static constexpr WCHAR PrintKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print";

@@ -1,4 +1,4 @@
-// "ns0000:PageAllowAutorotate" in PrintCapabilities.
+// The private auto-rotate feature "PageAllowAutorotate" in PrintCapabilities.
 #include "uiplugin/printschema/CPrintingOrientationPCHandler.h"
 
 #include "uiplugin/printschema/PrintSchemaCalls.h"

@@ -86,21 +86,42 @@ TEST_F(PrintingOrientationHandlersTest, KeepsOneOrientationProperty) {
   EXPECT_EQ(value, 3);
 }
 
+// The capabilities name the feature under the prefix the document gives the driver's namespace, as
+// the tickets do; a document without the namespace cannot hold it.
 TEST_F(PrintingOrientationHandlersTest, DescribesTheAutoRotateFeature) {
-  ASSERT_TRUE(Load(u"<psf:PrintCapabilities" + Declarations() + u"/>"));
-  CPrintingOrientationSchemaData schema;
-  ASSERT_EQ(schema.Init(), S_OK);
+  // The usual declarations without the driver's namespace.
+  std::u16string declarations = Declarations();
+  declarations.erase(declarations.find(u" xmlns:ns0000="));
+  const struct {
+    std::u16string capabilities;
+    const char16_t* prefix;
+  } cases[] = {
+      {u"<psf:PrintCapabilities" + Declarations() + u"/>", u"ns0000"},
+      {u"<psf:PrintCapabilities" + Declarations() + u" xmlns:drv=\"urn:other\"/>", u"ns0000"},
+      {u"<psf:PrintCapabilities" + declarations + u" xmlns:drv=\"" + PrintSchemaNamespaces::Private + u"\"/>", u"drv"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Load(c.capabilities));
+    CPrintingOrientationPCHandler handler(m_document.get());
+    CPrintingOrientationSchemaData schema;
+    ASSERT_EQ(schema.Init(handler.UserKeywordsPrefix()), S_OK);
+    handler.m_pSchemaData = &schema;
+    ASSERT_EQ(handler.SetCapabilities(), S_OK);
+    const std::u16string xml = Xml(m_document.get());
+    const std::u16string feature = u"<psf:Feature name=\"" + std::u16string(c.prefix) + u":PageAllowAutorotate\">";
+    EXPECT_NE(
+        xml.find(feature + u"<psf:Property name=\"psk:DisplayName\"><psf:Value "
+                           u"xsi:type=\"xsd:string\">PrintingOrientation</psf:Value></psf:Property><psf:Property "
+                           u"name=\"psf:SelectionType\"><psf:Value xsi:type=\"xsd:QName\">psk:PickOne</psf:Value>"
+                           u"</psf:Property><psf:Option name=\"psk:Off\"/><psf:Option name=\"psk:On\"><psf:Property "
+                           u"name=\"psf:IdentityOption\"><psf:Value xsi:type=\"xsd:string\">True</psf:Value>"
+                           u"</psf:Property></psf:Option></psf:Feature>"),
+        std::u16string::npos)
+        << std::string(xml.begin(), xml.end());
+  }
+  ASSERT_TRUE(Load(u"<psf:PrintCapabilities" + declarations + u"/>"));
   CPrintingOrientationPCHandler handler(m_document.get());
-  handler.m_pSchemaData = &schema;
-  ASSERT_EQ(handler.SetCapabilities(), S_OK);
-  EXPECT_NE(
-      Xml(m_document.get())
-          .find(u"<psf:Feature name=\"ns0000:PageAllowAutorotate\"><psf:Property name=\"psk:DisplayName\"><psf:Value "
-                u"xsi:type=\"xsd:string\">PrintingOrientation</psf:Value></psf:Property><psf:Property "
-                u"name=\"psf:SelectionType\"><psf:Value xsi:type=\"xsd:QName\">psk:PickOne</psf:Value></psf:Property>"
-                u"<psf:Option name=\"psk:Off\"/><psf:Option name=\"psk:On\"><psf:Property name=\"psf:IdentityOption\">"
-                u"<psf:Value xsi:type=\"xsd:string\">True</psf:Value></psf:Property></psf:Option></psf:Feature>"),
-      std::u16string::npos);
+  CPrintingOrientationSchemaData schema;
+  EXPECT_EQ(schema.Init(handler.UserKeywordsPrefix()), E_FAIL);
 }
 
 }  // namespace

@@ -24,10 +24,11 @@ CPrintingOrientationSchemaData::~CPrintingOrientationSchemaData() {
   FreeSchemaNamePair(m_feature);
 }
 
-HRESULT CPrintingOrientationSchemaData::Init() {
+HRESULT CPrintingOrientationSchemaData::Init(const std::u16string& privatePrefix) {
+  if (privatePrefix.empty()) return E_FAIL;
   return CaughtAs(u"CPrintingOrientationSchemaData::Init", __LINE__, LogLevel::Exception, u"General Exception caught",
                   E_FAIL, [&]() -> HRESULT {
-                    Fill(m_feature, u"ns0000:PageAllowAutorotate", u"PrintingOrientation", 0);
+                    Fill(m_feature, (privatePrefix + u"PageAllowAutorotate").c_str(), u"PrintingOrientation", 0);
                     Fill(m_options[0], u"Off", nullptr, 0);
                     Fill(m_options[1], u"On", nullptr, 1);
                     return S_OK;

@@ -5,17 +5,18 @@
 
 #include <windows.h>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 
 class CZoruPrintQualityFeature : public CZoruFeature {
  public:
-  static constexpr DWORD FeaturePrintQuality = 4115;
-  static constexpr DWORD FeatureQualityLevel = 4205;
+  static constexpr DWORD FeaturePrintQuality = kFeaturePrintQuality;
+  static constexpr DWORD FeatureQualityLevel = kFeaturePrintQualityLevel;
   static constexpr DWORD FeatureQualityMirror = 6288;
   static constexpr DWORD FeatureQualityChanged = 6289;
   static constexpr DWORD FeaturePrintCancel = 6293;
-  static constexpr DWORD FeatureCompanion = 4214;
-  static constexpr DWORD FeatureResolution = 4123;
+  static constexpr DWORD FeatureCompanion = kFeatureClipContents;
+  static constexpr DWORD FeatureResolution = kFeatureResolution;
   // The feature whose RangeMax bounds the quality levels; also the requester of the re-evaluation.
   static constexpr DWORD FeatureRangeHolder = 4275;
   // An option the data file flags for a warning.

@@ -9,6 +9,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/identity/DebugOverrides.h"
 #include "common/ownership/ScopeExit.h"
 #include "common/printer/CPrinterService.h"
@@ -16,27 +17,22 @@
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/LocalRecord.h"
+#include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {
 
 constexpr WCHAR kNoWorker[] = u"m_pConfigWorker is NULL";
 
-// Features whose stored option id is a number (copies, slider positions, dimensions): 0 is a real
-// value of theirs, and no option name is asked for.
-constexpr DWORD kValueFeatures[] = {4166, 4235, 4285, 4286, 4287, 4288, 4294, 4169,
-                                    4170, 4171, 4289, 4290, 4291, 4292, 4293, 4275};
-// Features whose value passes the name test whatever it is.
-constexpr DWORD kNameTestExemptions[] = {4131, 4166, 4169, 4170, 4171, 4193};
 // The user's own choices that a predefined set does not override.
-constexpr DWORD kTrackedFeatures[] = {4114, 4117, 4235, 4236};
-constexpr DWORD kConceptPreview = 6002;
+constexpr DWORD kTrackedFeatures[] = {kFeaturePaperSize, kFeaturePaperSource, kFeatureCopies, kFeatureCollate};
+constexpr DWORD kConceptPreview = kFeaturePreview;
 // Document features, whose changes the object follows, and the ones constraints skip after a set
 // was applied.
-constexpr DWORD kFirstDocumentFeature = 4114;
-constexpr DWORD kLastDocumentFeature = 4371;
+constexpr DWORD kFirstDocumentFeature = kFeaturePaperSize;
+constexpr DWORD kLastDocumentFeature = TARNU_FEATURE_LAST_KEPT;
 constexpr DWORD kFirstConstrainedFeature = 4113;
-constexpr DWORD kUnconstrainedFeatures[] = {4328, 4159, 4161};
+constexpr DWORD kUnconstrainedFeatures[] = {kFeatureQuickSets, kFeatureMediaGroup, 4161};
 // Regional values: rows at or above this feature id are not features.
 constexpr DWORD kRegionalRowLimit = 99999;
 constexpr DWORD kUnitedStatesGeoId = 244;
@@ -48,9 +44,7 @@ bool IsIn(const DWORD (&list)[N], DWORD value) {
   return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-bool IsValueFeature(DWORD featureId) { return IsIn(kValueFeatures, featureId); }
-
-bool IsDocumentFeature(DWORD featureId) {
+bool IsFollowedDocumentFeature(DWORD featureId) {
   return featureId >= kFirstDocumentFeature && featureId <= kLastDocumentFeature &&
          featureId != CZoruQuickSetFeature::QuickSetFeature;
 }
@@ -62,7 +56,7 @@ DWORD ValueOf(const QUICKSETDETAILS& set, DWORD featureId) {
 
 // A set's 0 for an ordinary feature records no value: the feature is left as the user has it,
 // neither checked, compared nor applied. A value feature's 0 is a number like any other.
-bool RecordsValue(DWORD featureId, DWORD value) { return value != 0 || IsValueFeature(featureId); }
+bool RecordsValue(DWORD featureId, DWORD value) { return value != 0 || quicksets::RuleOf(featureId).isNumber; }
 
 // A name of the data file as an SQL identifier: backquoted (never read as a text, as a
 // double-quoted name the table lacks would be), its own backquotes doubled.
@@ -298,7 +292,7 @@ void CZoruQuickSetFeature::PushHistory(DWORD optionId) { m_History.push_front(op
 void CZoruQuickSetFeature::SelectQuickset(DWORD optionId) {
   const DWORD feature = QuickSetFeature;
   // A refused selection is logged by the worker and leaves the one before.
-  static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(ClassId, &feature, &optionId, 2, 1, 0, 0));
+  static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(QuickSetClass, &feature, &optionId, 2, 1, 0, 0));
 }
 
 DWORD CZoruQuickSetFeature::CreateOptionPost() {
@@ -314,13 +308,14 @@ void CZoruQuickSetFeature::UpdateQuicksetButtonStates() {
   if (set == nullptr) return;
   switch (set->type) {
     case quicksets::TypePredefined:
-      SetButtons(ControlDisabled, ControlDisabled);
+      SetButtons(ControlState::ShownDisabled, ControlState::ShownDisabled);
       break;
     case quicksets::TypePerUser:
-      SetButtons(ControlDisabled, ControlEnabled);
+      SetButtons(ControlState::ShownDisabled, ControlState::ShownEnabled);
       break;
     case quicksets::TypePrinterWide:
-      SetButtons(ControlDisabled, m_bRestricted == 0 ? ControlEnabled : ControlDisabled);
+      SetButtons(ControlState::ShownDisabled,
+                 m_bRestricted == 0 ? ControlState::ShownEnabled : ControlState::ShownDisabled);
       break;
     default:
       break;
@@ -330,12 +325,12 @@ void CZoruQuickSetFeature::UpdateQuicksetButtonStates() {
 bool CZoruQuickSetFeature::IsValueValid(DWORD featureId, DWORD value, std::u16string* optionName) {
   DWORD valid = 0;
   DWORD status = m_pConfigWorker->IsOptionValidForFeature(featureId, value, &valid);
-  if (!IsValueFeature(featureId)) {
+  if (!quicksets::RuleOf(featureId).isNumber) {
     WCHAR name[ZORU_TEXT_CHARS] = {};
     status = m_pConfigWorker->GetOptionNameFromOptionID(featureId, value, name);
     if (optionName != nullptr) *optionName = name;
   }
-  if (IsIn(kNameTestExemptions, featureId)) status = ZORU_SUCCESS;
+  if (quicksets::RuleOf(featureId).applyPassesNameTest) status = ZORU_SUCCESS;
   return valid != 0 && status != ZORU_FAILURE;
 }
 
@@ -361,7 +356,7 @@ void CZoruQuickSetFeature::CheckQuicksetAgainstSettings() {
       PushHistory(0);
       SelectQuickset(*fallback);
     }
-    SetButtons(ControlEnabled, ControlDisabled);
+    SetButtons(ControlState::ShownEnabled, ControlState::ShownDisabled);
     return;
   }
   // Corrections below may rewrite the maps' copies in the store, never the maps: the set stays.
@@ -384,7 +379,7 @@ void CZoruQuickSetFeature::CheckQuicksetAgainstSettings() {
     const std::optional<DWORD> option = Current(featureId);
     if (option && value != *option) mismatch = true;
   }
-  if (!m_TrackedSelections.empty() || mismatch) SetButtons(ControlEnabled, ControlDisabled);
+  if (!m_TrackedSelections.empty() || mismatch) SetButtons(ControlState::ShownEnabled, ControlState::ShownDisabled);
 }
 
 void CZoruQuickSetFeature::TrackUserSelection(DWORD featureId) {
@@ -423,7 +418,7 @@ DWORD CZoruQuickSetFeature::OnNotify(DWORD featureId) {
     } else if (selected != NoSet) {
       PushHistory(selected);
     }
-    if (IsDocumentFeature(id) || id == kConceptPreview) {
+    if (IsFollowedDocumentFeature(id) || id == kConceptPreview) {
       if (selected != NoSet) PushHistory(selected);
       const DWORD last = m_History.empty() ? NoSet : m_History.front();
       const QUICKSETDETAILS* set = last != NoSet ? FindQuicksetByOptionId(last) : nullptr;
@@ -445,7 +440,7 @@ DWORD CZoruQuickSetFeature::OnNotify(DWORD featureId) {
   }
   switch (id) {
     case 0:
-      SetButtons(ControlEnabled, ControlDisabled);
+      SetButtons(ControlState::ShownEnabled, ControlState::ShownDisabled);
       return ZORU_SUCCESS;
     case QuickSetFeature:
       ApplySelectedQuickset();
@@ -490,7 +485,7 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
     for (DWORD featureId : m_FeatureList) {
       const std::optional<DWORD> current = Current(featureId);
       if (!current) continue;
-      const bool valueFeature = IsValueFeature(featureId);
+      const bool valueFeature = quicksets::RuleOf(featureId).isNumber;
       const auto tracked = m_TrackedSelections.find(featureId);
       const DWORD recorded = ValueOf(set, featureId);
       if (!RecordsValue(featureId, recorded)) continue;
@@ -524,7 +519,7 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
         }
       }
       const std::optional<DWORD> current = Current(featureId);
-      const bool valueFeature = IsValueFeature(featureId);
+      const bool valueFeature = quicksets::RuleOf(featureId).isNumber;
       ApplyValue(featureId, value, (current && *current != value && value != 0) || valueFeature, &mismatch);
     }
   }
@@ -543,7 +538,7 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
   }
   if (mismatch) {
     if (const std::optional<DWORD> now = Current(QuickSetFeature)) PushHistory(*now);
-    SetButtons(ControlEnabled, ControlDisabled);
+    SetButtons(ControlState::ShownEnabled, ControlState::ShownDisabled);
   }
 }
 
@@ -619,7 +614,11 @@ void CZoruQuickSetFeature::CorrectInvalidOptionInQuicksets(const QuickSetMap& se
     const QUICKSETDETAILS saved = m_Working;
     m_Working = set;
     m_Working.featureMap[featureId] = *fallback;
-    PutCustomQuicksetIntoRegistry();
+    // A set that cannot be written back keeps its stored value and is corrected again next time.
+    if (PutCustomQuicksetIntoRegistry() != ERROR_SUCCESS) {
+      ZLogMessage(LogLevel::Warning, u"CZoruQuickSetFeature::CorrectInvalidOptionInQuicksets", __LINE__,
+                  u"The corrected QuickSet %s could not be stored", set.name.c_str());
+    }
     m_Working = saved;
   }
 }
@@ -637,7 +636,8 @@ DWORD CZoruQuickSetFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escap
       CorrectInvalidOptionInQuicksets(m_PrinterWideSets, requestingFeatureId);
       if (m_pConfigWorker != nullptr)
         // A control's look only: the worker logs a refusal.
-        static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlEnabled));
+        static_cast<void>(
+            m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlState::ShownEnabled));
       return ZORU_SUCCESS;
     default:
       return ZORU_FAILURE;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/featureids/ExtraFeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/quicksets/QuickSetRecord.h"
 
@@ -27,38 +28,34 @@ struct PAPERSIZEDETAILS;
 
 class CZoruQuickSetFeature : public CZoruFeature {
  public:
-  static constexpr DWORD ClassId = 4276;
-  static constexpr DWORD QuickSetFeature = 4328;
+  static constexpr DWORD QuickSetClass = 4276;
+  static constexpr DWORD QuickSetFeature = kFeatureQuickSets;
   // Option 1 is the template of the custom sets' records; option 11 is no set.
   static constexpr DWORD TemplateOption = 1;
   static constexpr DWORD NoSet = 11;
   static constexpr DWORD FirstCustomId = 500;
   static constexpr DWORD PrinterWideIdBit = 0x40000000;
   // Controls of the save dialog.
-  static constexpr DWORD SaveAsControl = 6387;
-  static constexpr DWORD DeleteControl = 6388;
-  static constexpr DWORD NameBoxControl = 6389;
-  static constexpr DWORD SaveControl = 6390;
+  static constexpr DWORD SaveAsControl = kFeatureSaveAs;
+  static constexpr DWORD DeleteControl = kFeatureDelete;
+  static constexpr DWORD NameBoxControl = kFeatureCancel;
+  static constexpr DWORD SaveControl = kFeatureSave;
   // Features the object reads beside its list.
-  static constexpr DWORD PaperSizeFeature = 4114;
-  static constexpr DWORD MediaTypeFeature = 4116;
-  static constexpr DWORD PaperSourceFeature = 4117;
-  static constexpr DWORD LayoutModeFeature = 4271;
-  static constexpr DWORD ImageEnlargementFeature = 4272;
-  static constexpr DWORD MarginOptionsFeature = 4273;
+  static constexpr DWORD PaperSizeFeature = kFeaturePaperSize;
+  static constexpr DWORD MediaTypeFeature = kFeatureMediaType;
+  static constexpr DWORD PaperSourceFeature = kFeaturePaperSource;
+  static constexpr DWORD LayoutModeFeature = kFeatureMarginsLayoutMode;
+  static constexpr DWORD ImageEnlargementFeature = kFeatureBorderlessMode;
+  static constexpr DWORD MarginOptionsFeature = kFeatureMarginsLayoutOptions;
   // Custom paper-size ids of an older generation.
   static constexpr DWORD FirstOlderCustomPaperId = 4097;
   static constexpr DWORD LastOlderCustomPaperId = 5119;
-  // Control states.
-  static constexpr DWORD ControlDisabled = 2;
-  static constexpr DWORD ControlEnabled = 3;
-  static constexpr DWORD ControlFocused = 4;
   // Escapes answered.
   // Escapes sent to the paper size.
   // The feature that receives the QuickSet list's help id after a set is applied.
   static constexpr DWORD HelpFeature = 6601;
   // Message texts and caption.
-  static constexpr DWORD CaptionString = 8329;
+  static constexpr DWORD QuickSetCaptionString = 8329;
   static constexpr DWORD EmptyNameString = 875;
   static constexpr DWORD DeleteQuestionString = 877;
   static constexpr DWORD ReplaceQuestionString = 8331;
@@ -154,12 +151,23 @@ class CZoruQuickSetFeature : public CZoruFeature {
   // whether the record must be written back.
   bool ConvertRegRawDataToPSData(const std::vector<BYTE>& value, bool* changed);
   DWORD UpgradeQuicksetOptionId(DWORD featureId, DWORD optionId, bool mediaFlag);
-  DWORD PutCustomQuicksetIntoRegistry();
-  DWORD PutCustomQuicksetIntoRegistryForRestricetedUser(const std::vector<BYTE>& block);
-  DWORD PutPrinterWideDword(LPCWSTR valueName, DWORD value);
-  DWORD PutPerUserDword(LPCWSTR valueName, DWORD value);
-  DWORD DeleteCustomQuicksetFromRegistryForAdminUser(const std::u16string& name);
-  DWORD DeleteCustomQuicksetFromRegistryForRestrictedUser(const std::u16string& name);
+  // The working record into its store: the counters, then the set's value; ERROR_SUCCESS only when
+  // every write succeeded (the set's value is not written after a counter that failed).
+  [[nodiscard]] DWORD PutCustomQuicksetIntoRegistry();
+  [[nodiscard]] DWORD PutCustomQuicksetIntoRegistryForRestricetedUser(const std::vector<BYTE>& block);
+  // The counters a save changes, as they were before it.
+  struct SaveCounters {
+    DWORD lastUsedOptionId;
+    DWORD printerWideCount;
+    DWORD perUserCount;
+    DWORD totalCustomCount;
+  };
+  // Puts the counters of a save that failed back, in the object and in the store.
+  void RestoreCounters(const SaveCounters& before);
+  [[nodiscard]] DWORD PutPrinterWideDword(LPCWSTR valueName, DWORD value);
+  [[nodiscard]] DWORD PutPerUserDword(LPCWSTR valueName, DWORD value);
+  [[nodiscard]] DWORD DeleteCustomQuicksetFromRegistryForAdminUser(const std::u16string& name);
+  [[nodiscard]] DWORD DeleteCustomQuicksetFromRegistryForRestrictedUser(const std::u16string& name);
   void putQuicksetVersionIntoRegistry();
   bool HasPrinter(LPCWSTR method);
 

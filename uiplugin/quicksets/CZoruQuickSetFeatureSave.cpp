@@ -9,6 +9,7 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
+#include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/quicksets/CZoruQuickSetFeature.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
@@ -48,7 +49,7 @@ int CZoruQuickSetFeature::ShowQuicksetMessage(DWORD textId, UINT type) {
   WCHAR text[quicksets::TextChars] = {};
   DWORD captionChars = quicksets::TextChars;
   DWORD textChars = quicksets::TextChars;
-  if (ReadString(CaptionString, caption, &captionChars) != ZORU_SUCCESS ||
+  if (ReadString(QuickSetCaptionString, caption, &captionChars) != ZORU_SUCCESS ||
       ReadString(textId, text, &textChars) != ZORU_SUCCESS) {
     return 0;
   }
@@ -65,16 +66,17 @@ void CZoruQuickSetFeature::OnSaveAs() {
     static_cast<void>(m_pConfigWorker->SetOptionInfo(ClassID(), NameBoxControl, kNameOption, &box));
   }
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassId, NameBoxControl, ControlFocused));
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl, ControlDisabled));
+  static_cast<void>(
+      m_pConfigWorker->SetAssociatedControlState(QuickSetClass, NameBoxControl, ControlState::ShownFocused));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl, ControlState::ShownDisabled));
 }
 
 void CZoruQuickSetFeature::OnNameTyped() {
   const std::optional<std::u16string> name = NameBoxText();
   if (!name) return;
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveControl,
-                                                               name->empty() ? ControlDisabled : ControlEnabled));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(
+      ClassID(), SaveControl, name->empty() ? ControlState::ShownDisabled : ControlState::ShownEnabled));
 }
 
 bool CZoruQuickSetFeature::FindStringinQuicksetMap(const std::u16string& name, MapKind kind,
@@ -187,9 +189,18 @@ void CZoruQuickSetFeature::FillCurrentQuicksetDetails(DWORD optionId) {
 
 void CZoruQuickSetFeature::OnSave() {
   if (ValidateQuicksetName() != ZORU_SUCCESS) return;
+  const SaveCounters before{m_dwLastUsedOptionId, m_dwPrinterWideCount, m_dwPerUserCount, m_dwTotalCustomCount};
   const DWORD optionId = NewOptionId();
   FillCurrentQuicksetDetails(optionId);
-  const DWORD stored = PutCustomQuicksetIntoRegistry();
+  if (PutCustomQuicksetIntoRegistry() != ERROR_SUCCESS) {
+    // A set that could not be stored is not offered as saved: the list, the set it would replace
+    // and the stores stay as they were, and the dialog stays open for another try.
+    ZLogMessage(LogLevel::Error, u"CZoruQuickSetFeature::OnSave", __LINE__, u"The QuickSet %s could not be stored",
+                m_Working.name.c_str());
+    RestoreCounters(before);
+    m_Replaced.reset();
+    return;
+  }
   QuickSetMap& own = m_bRestricted == 0 ? m_PrinterWideSets : m_PerUserSets;
   DWORD& count = m_bRestricted == 0 ? m_dwPrinterWideCount : m_dwPerUserCount;
   if (m_Replaced) {
@@ -199,16 +210,19 @@ void CZoruQuickSetFeature::OnSave() {
     own.erase(m_Replaced->name);
     --count;
     // A name that differs only in letter case is one registry value: written again, it carries
-    // the new spelling. A failed store keeps the old set in the store.
-    if (stored == ERROR_SUCCESS && m_Replaced->name != m_Working.name) {
-      if (m_bRestricted == 0) {
-        DeleteCustomQuicksetFromRegistryForAdminUser(m_Replaced->name);
-      } else {
-        DeleteCustomQuicksetFromRegistryForRestrictedUser(m_Replaced->name);
-      }
-      PutCustomQuicksetIntoRegistry();
+    // the new spelling.
+    // Either step failing leaves the set stored whole under one spelling or the other.
+    DWORD respelled = ZORU_SUCCESS;
+    if (m_Replaced->name != m_Working.name) {
+      respelled = m_bRestricted == 0 ? DeleteCustomQuicksetFromRegistryForAdminUser(m_Replaced->name)
+                                     : DeleteCustomQuicksetFromRegistryForRestrictedUser(m_Replaced->name);
+      if (respelled == ZORU_SUCCESS) respelled = PutCustomQuicksetIntoRegistry();
     } else if (m_bRestricted == 0) {
-      PutPrinterWideDword(AdminCountValue, m_dwPrinterWideCount);
+      respelled = PutPrinterWideDword(AdminCountValue, m_dwPrinterWideCount);
+    }
+    if (respelled != ZORU_SUCCESS) {
+      ZLogMessage(LogLevel::Error, u"CZoruQuickSetFeature::OnSave", __LINE__,
+                  u"The replaced QuickSet %s could not be stored again under its new name", m_Working.name.c_str());
     }
     m_Replaced.reset();
   }
@@ -218,11 +232,11 @@ void CZoruQuickSetFeature::OnSave() {
   AddCustomQuicksetsToSnapshot(own);
   SelectQuickset(optionId);
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetOptionState(ClassId, QuickSetFeature, NoSet, kNoSetStateShown));
-  SetButtons(ControlDisabled, ControlEnabled);
+  static_cast<void>(m_pConfigWorker->SetOptionState(QuickSetClass, QuickSetFeature, NoSet, kNoSetStateShown));
+  SetButtons(ControlState::ShownDisabled, ControlState::ShownEnabled);
   PushHistory(optionId);
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlFocused));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlState::ShownFocused));
 }
 
 void CZoruQuickSetFeature::OnDelete() {
@@ -248,18 +262,23 @@ void CZoruQuickSetFeature::OnDelete() {
     const DWORD feature = QuickSetFeature;
     // The worker logs a refusal (and frees a refused record).
     static_cast<void>(m_pConfigWorker->RemoveOption(ClassID(), &feature, &*selected));
+    DWORD deleted = ZORU_SUCCESS;
     if (type == quicksets::TypePrinterWide) {
       m_PrinterWideSets.erase(key);
       --m_dwPrinterWideCount;
-      DeleteCustomQuicksetFromRegistryForAdminUser(name);
+      deleted = DeleteCustomQuicksetFromRegistryForAdminUser(name);
     } else {
       m_PerUserSets.erase(key);
       --m_dwPerUserCount;
-      DeleteCustomQuicksetFromRegistryForRestrictedUser(name);
+      deleted = DeleteCustomQuicksetFromRegistryForRestrictedUser(name);
+    }
+    if (deleted != ZORU_SUCCESS) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The QuickSet %s could not be deleted from its store",
+                  name.c_str());
     }
   }
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlDisabled));
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlEnabled));
-  SetButtons(ControlFocused, ControlDisabled);
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlState::ShownDisabled));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), SaveAsControl, ControlState::ShownEnabled));
+  SetButtons(ControlState::ShownFocused, ControlState::ShownDisabled);
 }

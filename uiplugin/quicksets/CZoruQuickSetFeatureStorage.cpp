@@ -23,16 +23,6 @@ namespace {
 
 constexpr size_t kUpgradeQueryBytes = 256;
 
-// Stored values that are only checked for validity, not for a name; and those that pass whatever.
-bool SkipsNameTest(DWORD featureId) {
-  return featureId == 4235 || featureId == 4166 || (featureId >= 4169 && featureId <= 4171) ||
-         (featureId >= 4285 && featureId <= 4294);
-}
-bool AlwaysPassesNameTest(DWORD featureId) {
-  return featureId == 4131 || featureId == 4193 || featureId == 4166 || (featureId >= 4169 && featureId <= 4171) ||
-         (featureId >= 4289 && featureId <= 4294);
-}
-
 // The OptionID of the last row of the upgrade map for a feature's option (current or older id).
 std::optional<DWORD> UpgradedId(DWORD featureId, DWORD optionId) {
   Database* database = Database::GetInstance();
@@ -243,7 +233,11 @@ void CZoruQuickSetFeature::FillCustomQuicksetDetailsFromRegistry() {
         continue;
       }
       (*store.sets)[name] = m_Working;
-      if (changed) PutCustomQuicksetIntoRegistry();
+      // A record that cannot be written back is read and upgraded again next time.
+      if (changed && PutCustomQuicksetIntoRegistry() != ERROR_SUCCESS) {
+        ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"The upgraded QuickSet %s could not be stored",
+                    name.c_str());
+      }
     }
   }
 }
@@ -286,12 +280,12 @@ bool CZoruQuickSetFeature::ConvertRegRawDataToPSData(const std::vector<BYTE>& va
     bool isValid = valid != 0;
     bool nameOk = true;
     std::u16string optionName;
-    if (!SkipsNameTest(featureId)) {
+    if (!quicksets::RuleOf(featureId).loadAsksNoName) {
       WCHAR name[ZORU_TEXT_CHARS] = {};
       nameOk = m_pConfigWorker->GetOptionNameFromOptionID(featureId, option, name) != ZORU_FAILURE;
       optionName = name;
     }
-    if (AlwaysPassesNameTest(featureId)) nameOk = true;
+    if (quicksets::RuleOf(featureId).loadPassesNameTest) nameOk = true;
     bool paperChecked = false;
     if (featureId == PaperSizeFeature && stored->extended) {
       paperChecked = BCheckforValidPaperSize(m_Working, optionName, &isValid, &option);
@@ -351,8 +345,11 @@ DWORD CZoruQuickSetFeature::PutCustomQuicksetIntoRegistry() {
   const std::vector<BYTE> block = quicksets::EncodeRecord(m_Working, m_FeatureList);
   switch (m_Working.type) {
     case quicksets::TypePrinterWide:
-      PutPrinterWideDword(LastUsedIdValue, m_dwLastUsedOptionId);
-      PutPrinterWideDword(AdminCountValue, m_dwPrinterWideCount);
+      // The counters first and the set's own value last: a set is stored only with its counters.
+      if (PutPrinterWideDword(LastUsedIdValue, m_dwLastUsedOptionId) != ERROR_SUCCESS ||
+          PutPrinterWideDword(AdminCountValue, m_dwPrinterWideCount) != ERROR_SUCCESS) {
+        return ZORU_FAILURE;
+      }
       return SetPrinterDataExW(m_hPrinter, PoolKey, m_Working.name.c_str(), REG_BINARY, block.data(),
                                static_cast<DWORD>(block.size()));
     case quicksets::TypePerUser:
@@ -365,18 +362,32 @@ DWORD CZoruQuickSetFeature::PutCustomQuicksetIntoRegistry() {
 }
 
 DWORD CZoruQuickSetFeature::PutCustomQuicksetIntoRegistryForRestricetedUser(const std::vector<BYTE>& block) {
+  // The counter first and the set's own value last, as for a printer-wide set.
+  if (PutPerUserDword(LastUsedIdValue, m_dwLastUsedOptionId) != ZORU_SUCCESS) return ZORU_FAILURE;
   HKEY opened = nullptr;
   if (!CRegistry::GetGUIDKeyForRestrictedUser(m_hPrinter, UserPoolKey, &opened, 1)) return ZORU_FAILURE;
-  DWORD status = ZORU_SUCCESS;
-  {
-    RegistryKey key(opened);
-    if (RegSetValueExW(key.get(), m_Working.name.c_str(), 0, REG_BINARY, block.data(),
-                       static_cast<DWORD>(block.size())) != ERROR_SUCCESS) {
-      status = ZORU_FAILURE;
+  const RegistryKey key(opened);
+  return RegSetValueExW(key.get(), m_Working.name.c_str(), 0, REG_BINARY, block.data(),
+                        static_cast<DWORD>(block.size())) == ERROR_SUCCESS
+             ? ZORU_SUCCESS
+             : ZORU_FAILURE;
+}
+
+void CZoruQuickSetFeature::RestoreCounters(const SaveCounters& before) {
+  m_dwLastUsedOptionId = before.lastUsedOptionId;
+  m_dwPrinterWideCount = before.printerWideCount;
+  m_dwPerUserCount = before.perUserCount;
+  m_dwTotalCustomCount = before.totalCustomCount;
+  // The counters that were written before the failed write take their old values again; a write
+  // that fails here too leaves a counter ahead, which only passes over an id.
+  if (m_bRestricted == 0) {
+    if (PutPrinterWideDword(LastUsedIdValue, m_dwLastUsedOptionId) != ERROR_SUCCESS ||
+        PutPrinterWideDword(AdminCountValue, m_dwPrinterWideCount) != ERROR_SUCCESS) {
+      ZLogMessage(LogLevel::Error, u"CZoruQuickSetFeature::RestoreCounters", __LINE__, u"The counters stay ahead");
     }
+  } else if (PutPerUserDword(LastUsedIdValue, m_dwLastUsedOptionId) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, u"CZoruQuickSetFeature::RestoreCounters", __LINE__, u"The counter stays ahead");
   }
-  PutPerUserDword(LastUsedIdValue, m_dwLastUsedOptionId);
-  return status;
 }
 
 DWORD CZoruQuickSetFeature::DeleteCustomQuicksetFromRegistryForAdminUser(const std::u16string& name) {
@@ -401,9 +412,10 @@ DWORD CZoruQuickSetFeature::DeleteCustomQuicksetFromRegistryForRestrictedUser(co
 
 void CZoruQuickSetFeature::putQuicksetVersionIntoRegistry() {
   if (m_dwTotalCustomCount == 0 || !BGetPrinterService()) return;
-  if (m_bRestricted == 0) {
-    PutPrinterWideDword(VersionValue, 1);
-  } else {
-    PutPerUserDword(VersionValue, 1);
+  // A marker written again at every load: one write that fails is made good by the next.
+  const DWORD written = m_bRestricted == 0 ? PutPrinterWideDword(VersionValue, 1) : PutPerUserDword(VersionValue, 1);
+  if (written != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Warning, u"CZoruQuickSetFeature::putQuicksetVersionIntoRegistry", __LINE__,
+                u"The QuickSet version could not be stored");
   }
 }

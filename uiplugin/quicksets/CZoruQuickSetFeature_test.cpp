@@ -16,6 +16,7 @@
 #include "common/printer/CRegistry.h"
 #include "ControllerTestSupport.h"
 #include "standin/CurrentUser.h"
+#include "standin/Faults.h"
 #include "standin/Locale.h"
 #include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
@@ -24,6 +25,7 @@
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
 #include "uiplugin/forms/UserFormStore.h"
+#include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {
@@ -95,22 +97,29 @@ class QuickSetTest : public controllertest::SamplePrinterTest {
   }
   void PickQuickSet(DWORD optionId) {
     const DWORD feature = CZoruQuickSetFeature::QuickSetFeature;
-    ASSERT_EQ(Worker()->SetCurrentSelectedOptionWithoutConstraints(CZoruQuickSetFeature::ClassId, &feature, &optionId),
-              0u);
+    ASSERT_EQ(
+        Worker()->SetCurrentSelectedOptionWithoutConstraints(CZoruQuickSetFeature::QuickSetClass, &feature, &optionId),
+        0u);
     quickSets->OnNotify(feature);
   }
   DWORD ControlState(DWORD control) { return Worker()->GetAssociatedCurrentControlState(control); }
-  // Save As, the name typed, Save.
-  void Save(const std::u16string& name) {
+  // Save As, the name typed, Save; with failingWrite, that registry write of Save fails (true when
+  // it did).
+  bool Save(const std::u16string& name, uint64_t failingWrite = 0) {
     quickSets->OnNotify(CZoruQuickSetFeature::SaveAsControl);
     _ZORU_OPTION box{};
-    ASSERT_EQ(Worker()->GetOptionInfo(CZoruQuickSetFeature::NameBoxControl, 1, &box), 0u);
+    EXPECT_EQ(Worker()->GetOptionInfo(CZoruQuickSetFeature::NameBoxControl, 1, &box), 0u);
     std::fill(std::begin(box.wchDisplayName), std::end(box.wchDisplayName), 0);
     std::copy_n(name.begin(), std::min<size_t>(name.size(), ZORU_TEXT_CHARS - 1), box.wchDisplayName);
-    ASSERT_EQ(Worker()->SetOptionInfo(CZoruQuickSetFeature::ClassId, CZoruQuickSetFeature::NameBoxControl, 1, &box),
-              0u);
+    EXPECT_EQ(
+        Worker()->SetOptionInfo(CZoruQuickSetFeature::QuickSetClass, CZoruQuickSetFeature::NameBoxControl, 1, &box),
+        0u);
     quickSets->OnNotify(CZoruQuickSetFeature::NameBoxControl);
+    if (failingWrite != 0) standin::ArmFault(standin::FaultKind::kRegistryWrite, failingWrite);
     quickSets->OnNotify(CZoruQuickSetFeature::SaveControl);
+    const bool failed = failingWrite != 0 && standin::FaultFired();
+    standin::DisarmFault();
+    return failed;
   }
   bool Lists(DWORD optionId) {
     const std::vector<DWORD> ids = OptionIds(Snapshot(), CZoruQuickSetFeature::QuickSetFeature);
@@ -218,8 +227,8 @@ TEST_F(QuickSetTest, ASavedSetIsStoredAsItsRecordWithTheCounters) {
   // The new set is listed, selected and deletable; the next one continues the ids.
   EXPECT_TRUE(Lists(kFirstAdminId));
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId);
-  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlDisabled);
-  EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), CZoruQuickSetFeature::ControlFocused);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownDisabled);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), ControlState::ShownFocused);
   Save(u"More plots");
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId + 1);
   EXPECT_TRUE(Messages().empty());
@@ -232,6 +241,27 @@ TEST_F(QuickSetTest, ASavedSetIsStoredAsItsRecordWithTheCounters) {
   EXPECT_EQ(dummy, 0u);
 }
 
+// A save whose store fails at any of its writes (the two counters, then the set's value) leaves the
+// list, the selection and the stores as they were; the next save takes the id that one would have.
+TEST_F(QuickSetTest, ASaveThatCannotBeStoredLeavesTheSetsAsTheyWere) {
+  Open();
+  Save(u"Plots");
+  const std::vector<BYTE> plots = PrinterWideValue(u"Plots");
+  for (const uint64_t failing : {1u, 2u, 3u}) {
+    SCOPED_TRACE(failing);
+    EXPECT_TRUE(Save(u"More plots", failing));
+    EXPECT_FALSE(Lists(kFirstAdminId + 1));
+    EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId);
+    EXPECT_TRUE(PrinterWideValue(u"More plots").empty());
+    EXPECT_EQ(PrinterWideValue(u"Plots"), plots);
+    EXPECT_EQ(Counter(CZoruQuickSetFeature::LastUsedIdValue), kFirstAdminId);
+    EXPECT_EQ(Counter(CZoruQuickSetFeature::AdminCountValue), 1u);
+  }
+  Save(u"More plots");
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId + 1);
+  EXPECT_EQ(Counter(CZoruQuickSetFeature::AdminCountValue), 2u);
+}
+
 TEST_F(QuickSetTest, AnAdministratorsSetIsEveryUsersAndAUsersSetIsHisAlone) {
   EXPECT_EQ(Open().IsUserRestricted(), 0u);
   Save(u"Shared");
@@ -241,14 +271,14 @@ TEST_F(QuickSetTest, AnAdministratorsSetIsEveryUsersAndAUsersSetIsHisAlone) {
   EXPECT_TRUE(Lists(kFirstAdminId));
   PickQuickSet(kFirstAdminId);
   // Alice may not delete the administrator's set.
-  EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), CZoruQuickSetFeature::ControlDisabled);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), ControlState::ShownDisabled);
   Choose(kMediaType, 2);
   Save(u"Mine");
   // Her first id continues from 500 (a custom set exists); it lives under her own key.
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), 501u);
   EXPECT_EQ(PerUserValue(CZoruQuickSetFeature::UserPoolKey, u"Mine").size(), 8 * 7 + 1064u);
   EXPECT_TRUE(PrinterWideValue(u"Mine").empty());
-  EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), CZoruQuickSetFeature::ControlFocused);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), ControlState::ShownFocused);
 
   BecomeUser(u"bob", true);
   const CZoruQuickSetFeature& bob = Open();
@@ -273,18 +303,18 @@ TEST_F(QuickSetTest, ASetLeftByAChangeStaysChosenWithSaveAsUntilTheSettingsRetur
   EXPECT_EQ(Now(kQuality), 3u);
   EXPECT_EQ(Now(kMediaType), 6u);
   EXPECT_EQ(Now(kColour), 1u);
-  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlDisabled);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownDisabled);
   Choose(kMediaType, 1);
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kPhotos);
-  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlEnabled);
-  EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), CZoruQuickSetFeature::ControlDisabled);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownEnabled);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), ControlState::ShownDisabled);
   Choose(kQuality, 1);
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kPhotos);
-  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlEnabled);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownEnabled);
   Choose(kQuality, 3);
   Choose(kMediaType, 6);
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kPhotos);
-  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlDisabled);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownDisabled);
 }
 
 // The predefined Default, LineDrawings and Photos record 0 for the paper, its source and the
@@ -300,12 +330,12 @@ TEST_F(QuickSetTest, ASetsRecordedZeroLeavesTheFeatureAsTheUserHasIt) {
     PickQuickSet(set);
     EXPECT_EQ(Now(kOrientation), kLandscape);
     EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), set);
-    EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlDisabled);
+    EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownDisabled);
     // Opened again on these settings, the set is still the one they match.
     controller.reset();
     Open();
     Choose(kOrientation, kLandscape);
-    EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlDisabled);
+    EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownDisabled);
   }
 }
 
@@ -315,7 +345,7 @@ TEST_F(QuickSetTest, APredefinedSetKeepsThePaperTheUserChose) {
   PickQuickSet(4);  // the A1 drawing
   EXPECT_EQ(Now(kPaperSize), kA4);
   EXPECT_EQ(Now(kQuality), 1u);
-  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlEnabled);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownEnabled);
 }
 
 TEST_F(QuickSetTest, SaveChecksTheNameWithItsMessage) {
@@ -343,7 +373,7 @@ TEST_F(QuickSetTest, SaveChecksTheNameWithItsMessage) {
     EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), shared);
   }
   // An empty name box keeps Save disabled; a typed name enables it.
-  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveControl), CZoruQuickSetFeature::ControlDisabled);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveControl), ControlState::ShownDisabled);
   // Too long for a name: the box holds 259 characters, the store takes no more.
   EXPECT_FALSE(CZoruQuickSetFeature::IsStorableName(std::u16string(260, u'x')));
   EXPECT_TRUE(CZoruQuickSetFeature::IsStorableName(std::u16string(259, u'x')));
@@ -385,7 +415,8 @@ TEST_F(QuickSetTest, SaveAsOpensTheLayoutsSaveDialogWhoseSaveStoresTheNameTyped)
   // notification, which runs the feature and the constraint that opens the dialog.
   DWORD saveAs = CZoruQuickSetFeature::SaveAsControl;
   DWORD pressed = 1;
-  ASSERT_EQ(Worker()->SetCurrentSelectedOptionWithoutConstraints(CZoruQuickSetFeature::ClassId, &saveAs, &pressed), 0u);
+  ASSERT_EQ(
+      Worker()->SetCurrentSelectedOptionWithoutConstraints(CZoruQuickSetFeature::QuickSetClass, &saveAs, &pressed), 0u);
   EXPECT_EQ(controller->OnNotify(saveAs, 0), 0u);
   EXPECT_EQ(standin::PendingDialogs(), 0u);
   EXPECT_TRUE(saveWaitedForAName);
@@ -412,8 +443,8 @@ TEST_F(QuickSetTest, DeleteAsksAndRemovesTheSetFromTheListAndTheStore) {
   EXPECT_FALSE(Lists(kFirstAdminId));
   EXPECT_TRUE(PrinterWideValue(u"Plots").empty());
   EXPECT_EQ(Counter(CZoruQuickSetFeature::AdminCountValue), 0u);
-  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlFocused);
-  EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), CZoruQuickSetFeature::ControlDisabled);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownFocused);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), ControlState::ShownDisabled);
   // The ids go on from the last one while the sheets stay open, and start again once none is stored.
   Save(u"Again");
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId + 1);
@@ -442,7 +473,7 @@ TEST_F(QuickSetTest, ASetNamingADeletedPaperIsCorrectedToTheDefaultPaper) {
   ASSERT_EQ(Worker()->GetDefaultOption(kPaperSize, &paperDefault), 0u);
   stored = PrinterWideValue(u"Banners");
   EXPECT_EQ(static_cast<DWORD>(stored[paperValue] | (stored[paperValue + 1] << 8)), paperDefault);
-  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), CZoruQuickSetFeature::ControlEnabled);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownEnabled);
 }
 
 // A set keeps its form's name: when the form's id has passed to another form, picking the set asks

@@ -1,5 +1,7 @@
 #include "uiplugin/quicksets/QuickSetRecord.h"
 
+#include "common/featureids/FeatureIds.h"
+
 namespace quicksets {
 namespace {
 
@@ -61,8 +63,28 @@ class RecordReader {
 
 }  // namespace
 
-bool IsStoredAsShort(DWORD featureId) {
-  return featureId == 4166 || (featureId >= 4169 && featureId <= 4171) || (featureId >= 4285 && featureId <= 4294);
+ValueRule RuleOf(DWORD featureId) {
+  struct Row {
+    DWORD first;
+    DWORD last;
+    ValueRule rule;
+  };
+  // The colour sliders, the copies, the grayscale levels and their balance points, and two
+  // features that are option ids but pass the name test.
+  static constexpr Row kRows[] = {
+      {kFeatureScale, kFeatureScale, {false, false, false, true, true}},
+      {kFeatureAdvancedColorAdjustments, kFeatureAdvancedColorAdjustments, {true, true, true, true, true}},
+      {kFeatureMagentaGreen, 4171, {true, true, true, true, true}},
+      {4193, 4193, {false, false, false, true, true}},
+      {kFeatureCopies, kFeatureCopies, {true, false, true, false, false}},
+      {4275, 4275, {true, false, false, false, false}},
+      {4285, 4288, {true, true, true, false, false}},  // the grayscale lightness and its three levels
+      {4289, 4294, {true, true, true, true, false}},   // the balance points' X and Y
+  };
+  for (const Row& row : kRows) {
+    if (featureId >= row.first && featureId <= row.last) return row.rule;
+  }
+  return {};
 }
 
 std::vector<BYTE> EncodeRecord(const QUICKSETDETAILS& set, const std::vector<DWORD>& featureList) {
@@ -95,7 +117,8 @@ std::optional<StoredQuickSet> DecodeRecord(const BYTE* data, size_t size, size_t
     DWORD featureId = 0;
     DWORD value = 0;
     if (!reader.Get(&featureId) || !reader.Get(&value)) break;
-    if (IsStoredAsShort(featureId)) value = static_cast<DWORD>(static_cast<LONG>(static_cast<SHORT>(value & 0xFFFF)));
+    if (RuleOf(featureId).storedAsShort)
+      value = static_cast<DWORD>(static_cast<LONG>(static_cast<SHORT>(value & 0xFFFF)));
     stored.pairs.emplace_back(featureId, value);
   }
   return stored;

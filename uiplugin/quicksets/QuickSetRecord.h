@@ -33,8 +33,22 @@ constexpr DWORD RecordBaseBytes = 1064;
 // Stored values of at most this size have the older layout.
 constexpr DWORD OlderLayoutMaxBytes = 1056;
 
-// The features whose stored value is a signed 16-bit number in the low half of its word.
-bool IsStoredAsShort(DWORD featureId);
+// How a set holds and checks the value of one feature of the QuickSet feature list. A feature
+// without a rule holds an option id, stored as a whole word and checked by its option name.
+struct ValueRule {
+  // The value is a number (copies, slider positions, dimensions), not an option id: 0 is a real
+  // value, and applying a set asks no option name for it.
+  bool isNumber = false;
+  // Stored as a signed 16-bit number in the low half of its word.
+  bool storedAsShort = false;
+  // Loading a stored set asks no option name for it: its valid flag alone decides.
+  bool loadAsksNoName = false;
+  // Loading a stored set takes its name test as passed whatever the answer.
+  bool loadPassesNameTest = false;
+  // Applying a set takes its name test as passed whatever the answer.
+  bool applyPassesNameTest = false;
+};
+ValueRule RuleOf(DWORD featureId);
 
 }  // namespace quicksets
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,27 @@ TEST(QuickSetRecordTest, ALongStoredNameIsCutToTheTextSize) {
   ASSERT_TRUE(read);
   EXPECT_EQ(read->name, std::u16string(259, u'x'));
   EXPECT_EQ(read->formName, u"A1");
+}
+
+// Each of the set's five checks holds exactly its own features, and every other feature holds an
+// option id checked by its name.
+TEST(QuickSetRecordTest, EachCheckOfAFeatureHoldsItsOwnFeatures) {
+  const std::set<DWORD> numbers = {4166, 4235, 4285, 4286, 4287, 4288, 4294, 4169,
+                                   4170, 4171, 4289, 4290, 4291, 4292, 4293, 4275};
+  const std::set<DWORD> shorts = {4166, 4169, 4170, 4171, 4285, 4286, 4287, 4288, 4289, 4290, 4291, 4292, 4293, 4294};
+  const std::set<DWORD> loadAsksNoName = {4235, 4166, 4169, 4170, 4171, 4285, 4286, 4287,
+                                          4288, 4289, 4290, 4291, 4292, 4293, 4294};
+  const std::set<DWORD> loadPasses = {4131, 4193, 4166, 4169, 4170, 4171, 4289, 4290, 4291, 4292, 4293, 4294};
+  const std::set<DWORD> applyPasses = {4131, 4166, 4169, 4170, 4171, 4193};
+  for (DWORD featureId = 4000; featureId < 7000; ++featureId) {
+    SCOPED_TRACE(featureId);
+    const quicksets::ValueRule rule = quicksets::RuleOf(featureId);
+    EXPECT_EQ(rule.isNumber, numbers.count(featureId) == 1);
+    EXPECT_EQ(rule.storedAsShort, shorts.count(featureId) == 1);
+    EXPECT_EQ(rule.loadAsksNoName, loadAsksNoName.count(featureId) == 1);
+    EXPECT_EQ(rule.loadPassesNameTest, loadPasses.count(featureId) == 1);
+    EXPECT_EQ(rule.applyPassesNameTest, applyPasses.count(featureId) == 1);
+  }
 }
 
 }  // namespace

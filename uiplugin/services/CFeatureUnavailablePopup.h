@@ -3,12 +3,13 @@
 // first option for the second.
 #pragma once
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 
 class CFeatureUnavailablePopup : public CZoruFeature {
  public:
-  static constexpr DWORD FeatureConfirm = 6551;
-  static constexpr DWORD FeatureUndo = 6552;
+  static constexpr DWORD FeatureConfirm = kFeatureOK;
+  static constexpr DWORD FeatureUndo = kFeatureUndo;
   static constexpr DWORD PopupClass = 4271;
 
   DWORD OnNotify(DWORD featureId) override;

@@ -8,13 +8,14 @@
 
 #include <string>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 
 class CPrinterService;
 
 class CZoruAboutTab : public CZoruFeature {
  public:
-  static constexpr DWORD FeatureTitle = 6054;
+  static constexpr DWORD FeatureTitle = kFeatureAbout;
   static constexpr DWORD FeatureDriverFiles = 6055;
   static constexpr DWORD FeatureNotification = 6056;
   // Kinds of notification lines.

@@ -20,7 +20,6 @@ constexpr char kResetFeaturesQuery[] =
     "where fdt4318.featureid=cap_features_info.featureid";
 constexpr DWORD kChoiceSelectionKind = 2;
 constexpr DWORD kDefaultSelectionKind = 6;
-constexpr DWORD kOptionHidden = 3;
 
 DWORD CollectOptionId(DWORD, DWORD optionId, LPCWSTR, void* context) {
   static_cast<std::vector<DWORD>*>(context)->push_back(optionId);
@@ -81,7 +80,7 @@ void CZoruAppFlagsFeature::ApplyApplicationConstraints() {
   CZoruProductDataTicketMgr* productData = m_pConfigWorker->ProductDataManager();
   if (productData != nullptr && productData->GetProductType(&productType) == ZORU_SUCCESS &&
       productType == ResettingProductType) {
-    ResetFeatureForApplication(FeaturePageOrder, PageOrderClass);
+    ResetFeatureForApplication(FeaturePrintMode, PageOrderClass);
   }
   Database* database = Database::GetInstance();
   if (database == nullptr) return;
@@ -105,7 +104,7 @@ void CZoruAppFlagsFeature::ResetFeatureForApplication(DWORD featureId, DWORD cla
         m_pConfigWorker->SetCurrentSelectedOption(classId, &featureId, &defaultOption, kDefaultSelectionKind, 0, 0, 1));
   }
   // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(classId, featureId, ControlState::Hidden));
+  static_cast<void>(m_pConfigWorker->SetAssociatedControlState(classId, featureId, ControlState::Invisible));
   static_cast<void>(m_pConfigWorker->SetFeatureState(classId, featureId, 0));
   std::vector<DWORD> options;
   if (m_pConfigWorker->GetOptionCount(featureId) == 0) return;
@@ -113,5 +112,5 @@ void CZoruAppFlagsFeature::ResetFeatureForApplication(DWORD featureId, DWORD cla
   static_cast<void>(m_pConfigWorker->EnumOptionsofFeature(featureId, &CollectOptionId, &options));
   // A control's look only: the worker logs a refusal.
   for (DWORD option : options)
-    static_cast<void>(m_pConfigWorker->SetOptionState(classId, featureId, option, kOptionHidden));
+    static_cast<void>(m_pConfigWorker->SetOptionState(classId, featureId, option, OptionState::Hidden));
 }

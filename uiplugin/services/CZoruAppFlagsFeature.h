@@ -6,16 +6,17 @@
 
 #include <windows.h>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/features/CZoruFeature.h"
 
 class CZoruAppFlagsFeature : public CZoruFeature {
  public:
   static constexpr DWORD FeatureAppFlags = 4237;
-  static constexpr DWORD FeatureAppChoice = 4173;
+  static constexpr DWORD FeatureAppChoice = kFeatureApplicationSettings;
   static constexpr LONG ChoiceFlag = 0x10000;
   static constexpr LONG RestrictFlag = 0x20;
-  // Page order, reset as well on printers of product type 5.
-  static constexpr DWORD FeaturePageOrder = 4223;
+  // The print mode, which the page-order class serves, reset as well on printers of product type 5.
+  static constexpr DWORD FeaturePrintMode = kFeaturePrintMode;
   static constexpr DWORD PageOrderClass = 4226;
   static constexpr int ResettingProductType = 5;
 

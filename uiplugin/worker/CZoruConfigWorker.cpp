@@ -5,6 +5,7 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterService.h"
+#include "common/settings/SettingsValueCodes.h"
 #include "uiplugin/model/CZoruSnapShot.h"
 #include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/model/IZoruSnapShot.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr WCHAR kNoSnapshot[] = u"The snapshot is not valid";
 constexpr WCHAR kSnapshotNotRetrieved[] = u" The snapshot can not be retreived";
 constexpr WCHAR kNotOwner[] = u"Feature Class=%d is not the owner of target featureID=%d";
-constexpr DWORD kAnyLoadedRoll = 257;
 
 // A request to the snapshot; without one, the given line is logged (when there is one) and the
 // given result answered.
@@ -419,7 +419,7 @@ int CZoruConfigWorker::InputAlert(Fits&& fits) {
   static_cast<void>(GetCurrentSelectedOption(TARNU_FEATURE_PAPER_SOURCE, &source, nullptr));
   _TMediaInfo media{};
   if (m_hostIOWrapper.GetMediaForInputSource(static_cast<LONG>(source), &media) != ZORU_SUCCESS) return AlertMatch;
-  if (source != kAnyLoadedRoll) return fits(media) ? AlertMatch : AlertMismatch;
+  if (source != kSourceAutomatic) return fits(media) ? AlertMatch : AlertMismatch;
   // Any loaded roll: one loaded and present input that fits is enough.
   for (const _TMediaInfo& entry : m_hostIOWrapper.Medias()) {
     if (entry.dwLoaded != 0 && entry.dwAvailable != 0 && fits(entry)) return AlertMatch;

@@ -29,12 +29,12 @@ struct Method10 {
   }
 };
 
-DWORD BertFillWord(BYTE fill) { return (fill * 0x010101u) & CBertCompressor::kWhite; }
+DWORD BertFillWord(BYTE fill) { return (fill * 0x010101u) & CBertCompressor::kBertWhite; }
 
 // The cache restarts at white on every row, and the seed row follows every row sent, whatever
 // the caller asks.
 DWORD EncodeRow(const DWORD* row, DWORD* seed, DWORD width, BYTE* out, DWORD& cache, bool) {
-  cache = CBertCompressor::kWhite;
+  cache = CBertCompressor::kBertWhite;
   return seedrow::EncodeRow<Method10>(row, seed, width, out, cache, true);
 }
 
@@ -42,9 +42,9 @@ DWORD EncodeRow(const DWORD* row, DWORD* seed, DWORD width, BYTE* out, DWORD& ca
 void DecodeRow(const BYTE*, DWORD, DWORD*, DWORD, DWORD&) {}
 
 const CSeedRowCompressor::_TOperations kBertOperations[] = {
-    {&PixelLayoutBGRX, BertFillWord, CBertCompressor::kWhite, EncodeRow, DecodeRow, true},
+    {&PixelLayoutBGRX, BertFillWord, CBertCompressor::kBertWhite, EncodeRow, DecodeRow, true},
 };
 
 }  // namespace
 
-CBertCompressor::CBertCompressor() : CSeedRowCompressor(kBertOperations, ARRAYSIZE(kBertOperations), kMethod) {}
+CBertCompressor::CBertCompressor() : CSeedRowCompressor(kBertOperations, ARRAYSIZE(kBertOperations), kBertMethod) {}

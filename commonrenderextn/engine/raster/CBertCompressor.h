@@ -10,7 +10,7 @@ class CBertCompressor : public CSeedRowCompressor {
 
   CBertCompressor();
 
-  static constexpr DWORD kMethod = 10;
+  static constexpr DWORD kBertMethod = 10;
   // The cache of every row start, and the colour of a fill byte 0xFF.
-  static constexpr DWORD kWhite = 0xFFFFFE;
+  static constexpr DWORD kBertWhite = 0xFFFFFE;
 };

@@ -50,4 +50,4 @@ const CSeedRowCompressor::_TOperations kTaosOperations[] = {
 
 }  // namespace
 
-CTaosCompressor::CTaosCompressor() : CSeedRowCompressor(kTaosOperations, ARRAYSIZE(kTaosOperations), kMethod) {}
+CTaosCompressor::CTaosCompressor() : CSeedRowCompressor(kTaosOperations, ARRAYSIZE(kTaosOperations), kTaosMethod) {}

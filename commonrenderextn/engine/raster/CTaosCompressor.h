@@ -10,5 +10,5 @@ class CTaosCompressor : public CSeedRowCompressor {
 
   CTaosCompressor();
 
-  static constexpr DWORD kMethod = 12;
+  static constexpr DWORD kTaosMethod = 12;
 };

@@ -31,13 +31,13 @@ struct Codec {
 };
 
 const Codec kCodecs[] = {
-    {&PixelLayoutBGRX, CBertCompressor::kMethod, 0xFFFFFE, 0xFFFFFE,
+    {&PixelLayoutBGRX, CBertCompressor::kBertMethod, 0xFFFFFE, 0xFFFFFE,
      [](BYTE v) { return (v * 0x010101u) & 0xFFFFFEu; }},
-    {&PixelLayoutBGRX, CTaosCompressor::kMethod, 0xFFFFFF, 0xFFFFFF, [](BYTE v) { return v * 0x010101u; }},
-    {&PixelLayoutXRGB, CTaosCompressor::kMethod, 0xFFFFFF00, 0xFFFFFF00,
+    {&PixelLayoutBGRX, CTaosCompressor::kTaosMethod, 0xFFFFFF, 0xFFFFFF, [](BYTE v) { return v * 0x010101u; }},
+    {&PixelLayoutXRGB, CTaosCompressor::kTaosMethod, 0xFFFFFF00, 0xFFFFFF00,
      [](BYTE v) { return (v * 0x01010101u) & 0xFFFFFF00u; }},
-    {&PixelLayoutCMYK, CTaosCompressor::kMethod, 0xFFFFFFFF, 0, [](BYTE v) { return v * 0x01010101u; }},
-    {&PixelLayoutKCMY, CTaosCompressor::kMethod, 0xFFFFFFFF, 0, [](BYTE v) { return v * 0x01010101u; }},
+    {&PixelLayoutCMYK, CTaosCompressor::kTaosMethod, 0xFFFFFFFF, 0, [](BYTE v) { return v * 0x01010101u; }},
+    {&PixelLayoutKCMY, CTaosCompressor::kTaosMethod, 0xFFFFFFFF, 0, [](BYTE v) { return v * 0x01010101u; }},
 };
 
 void Check(bool promise) {
@@ -122,7 +122,7 @@ class ReferenceDecoder {
   const std::vector<DWORD>& Row() const { return m_row; }
 
  private:
-  bool IsMethod10() const { return m_codec.method == CBertCompressor::kMethod; }
+  bool IsMethod10() const { return m_codec.method == CBertCompressor::kBertMethod; }
 
   bool Byte(BYTE& value) {
     if (m_in >= m_end) return false;
@@ -180,7 +180,7 @@ class ReferenceDecoder {
 };
 
 std::unique_ptr<ICompressor> NewCompressor(const Codec& codec) {
-  if (codec.method == CBertCompressor::kMethod) return std::make_unique<CBertCompressor>();
+  if (codec.method == CBertCompressor::kBertMethod) return std::make_unique<CBertCompressor>();
   return std::make_unique<CTaosCompressor>();
 }
 
@@ -248,7 +248,7 @@ std::vector<std::vector<DWORD>> RowsOf(const Codec& codec, DWORD width, const st
 
 void RoundTrip(const Codec& codec, DWORD width, BYTE fill, bool palette, const uint8_t* data, size_t size) {
   auto encoder = InitCompressor(codec, TRUE, width, fill);
-  const bool method12 = codec.method == CTaosCompressor::kMethod;
+  const bool method12 = codec.method == CTaosCompressor::kTaosMethod;
   std::unique_ptr<ICompressor> decoder = method12 ? InitCompressor(codec, FALSE, width, fill) : nullptr;
   const std::vector<DWORD> seed(width, codec.fillWord(fill));
   ReferenceDecoder reference(codec, seed);
@@ -285,7 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const DWORD width = 1 + (DWORD{data[2]} | DWORD{data[3]} << 8) % kMaxWidth;
   if (raw) {
     // Only method 12 decodes.
-    if (codec.method == CTaosCompressor::kMethod) DecodeAnyBytes(codec, width, fill, data + 4, size - 4);
+    if (codec.method == CTaosCompressor::kTaosMethod) DecodeAnyBytes(codec, width, fill, data + 4, size - 4);
     return 0;
   }
   RoundTrip(codec, width, fill, palette, data + 4, size - 4);

@@ -143,7 +143,7 @@ class ProcessorLifecycleTest : public jobtest::PrinterWithRollsTest {
     processor->VInitJobProcessor(&gdi, &devinfo, &unidrv, &manager, 5);
     record = processor->GetOemPdev();
     ASSERT_NE(record, nullptr);
-    record->m_eEnum15 = 0;  // no common header: it reads the spooler's job
+    record->m_eJobHeaderInfo = 0;  // no common header: it reads the spooler's job
     record->m_eMarginsPolicy = 1;
     log.clear();
   }

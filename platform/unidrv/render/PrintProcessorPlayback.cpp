@@ -1,5 +1,6 @@
 #include "PrintProcessorPlayback.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -28,6 +29,7 @@ constexpr DWORD kQuarterTurn = 3;
 constexpr DWORD kHalfTurn = 4;
 constexpr DWORD kThreeQuarterTurn = 6;
 constexpr DWORD kMicronsPerRecordUnit = 100;
+constexpr double kMicronsPerInch = 25400;
 
 // The plug-in's private block at the end of the devmode: its size, its signature and its flags
 // word, whose bit 0 asks for the paper printed on rather than the document's.
@@ -97,6 +99,9 @@ PrintProcessorPlayback PrintProcessorPlayback::FromRecord(const std::vector<BYTE
           devmode != nullptr && (devmode->dmFields & DM_ORIENTATION) && devmode->dmOrientation == DMORIENT_LANDSCAPE;
       playback.m_across = landscape ? mediaHeight / paperHeight : mediaWidth / paperWidth;
       playback.m_along = landscape ? mediaWidth / paperWidth : mediaHeight / paperHeight;
+      playback.m_fitted = true;
+      const auto width = static_cast<LONG>(paperWidth), height = static_cast<LONG>(paperHeight);
+      playback.m_pageMicrons = landscape ? SIZEL{height, width} : SIZEL{width, height};
     }
   }
   return playback;
@@ -128,8 +133,30 @@ std::vector<BYTE> PrintProcessorPlayback::PlayingDevmode(std::vector<BYTE> devmo
   return devmode;
 }
 
-XFORM PrintProcessorPlayback::World(SIZEL paper) const {
-  const auto across = static_cast<FLOAT>(m_across), along = static_cast<FLOAT>(m_along);
+XFORM PrintProcessorPlayback::World(const Sheet& sheet) const {
+  if (!m_fitted || sheet.dpiX <= 0 || sheet.dpiY <= 0) return Turned(sheet.paper, m_across, m_along);
+  // The document's paper in the device's pixels, turned as it will lie.
+  double pageAcross = m_pageMicrons.cx * static_cast<double>(sheet.dpiX) / kMicronsPerInch;
+  double pageAlong = m_pageMicrons.cy * static_cast<double>(sheet.dpiY) / kMicronsPerInch;
+  if (TurnsPaper()) std::swap(pageAcross, pageAlong);
+  if (pageAcross <= 0 || pageAlong <= 0) return Turned(sheet.paper, m_across, m_along);
+  const double factor = std::min(sheet.printable.cx / pageAcross, sheet.printable.cy / pageAlong);
+  XFORM world = Turned(sheet.paper, factor, factor);
+  // Where the turned page's corners land, then the page moved to the middle of the printable area.
+  const double unturnedAcross = TurnsPaper() ? pageAlong : pageAcross;
+  const double unturnedAlong = TurnsPaper() ? pageAcross : pageAlong;
+  double left = world.eDx, top = world.eDy;
+  for (const auto& [x, y] : {std::pair{unturnedAcross, 0.0}, {0.0, unturnedAlong}, {unturnedAcross, unturnedAlong}}) {
+    left = std::min(left, x * world.eM11 + y * world.eM21 + world.eDx);
+    top = std::min(top, x * world.eM12 + y * world.eM22 + world.eDy);
+  }
+  world.eDx += static_cast<FLOAT>(sheet.printableOrigin.x + (sheet.printable.cx - factor * pageAcross) / 2 - left);
+  world.eDy += static_cast<FLOAT>(sheet.printableOrigin.y + (sheet.printable.cy - factor * pageAlong) / 2 - top);
+  return world;
+}
+
+XFORM PrintProcessorPlayback::Turned(SIZEL paper, double acrossFactor, double alongFactor) const {
+  const auto across = static_cast<FLOAT>(acrossFactor), along = static_cast<FLOAT>(alongFactor);
   const auto width = static_cast<FLOAT>(paper.cx), length = static_cast<FLOAT>(paper.cy);
   switch (m_quarterTurns) {
     case 1:  // the page's left edge along the paper's bottom

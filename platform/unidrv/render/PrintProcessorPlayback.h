@@ -1,6 +1,7 @@
 // How the printer's print processor plays the pages of a job rendered in bands: it asks the
 // rendering plug-in for the job's data (the private escape 3880, a record of 2032 bytes) and plays
-// each page enlarged or reduced (by a percentage, or across and along onto the media chosen) and
+// each page enlarged or reduced (by a percentage, or fitted inside the printable area of the media
+// chosen, centred) and
 // turned by a quarter, a half or three quarters as the record asks, under a world transform, on a
 // device set up for the paper printed on (bit 0 of the flags of the plug-in's private devmode
 // block) and, for a quarter turn, for that paper turned (the other orientation). A job drawn as
@@ -48,9 +49,19 @@ class PrintProcessorPlayback {
   // The job's devmode of the printing pass of a job with a preview pass (the private block's render
   // pass bit set); unchanged when the block is not found.
   static std::vector<BYTE> PrintingPassDevmode(std::vector<BYTE> devmode);
-  // The page's device pixels onto the paper's, for a paper of the given size in device pixels as
-  // it is fed.
-  XFORM World(SIZEL paper) const;
+  // The paper played on as it is fed, in its device pixels: its size, its printable area and the
+  // device's resolution.
+  struct Sheet {
+    SIZEL paper;
+    POINTL printableOrigin;
+    SIZEL printable;
+    LONG dpiX;
+    LONG dpiY;
+  };
+  // The page's device pixels onto the paper's. A page fitted onto the media is enlarged or reduced
+  // alike both ways until it fills the printable area one way, and centred in it; a percentage
+  // enlarges or reduces it about the paper's corner.
+  XFORM World(const Sheet& sheet) const;
 
   double Across() const { return m_across; }
   double Along() const { return m_along; }
@@ -58,9 +69,14 @@ class PrintProcessorPlayback {
   int Degrees() const { return 90 * m_quarterTurns; }
 
  private:
+  // The page enlarged or reduced about the paper's corner, then turned onto the paper.
+  XFORM Turned(SIZEL paper, double acrossFactor, double alongFactor) const;
+
   double m_across = 1;
   double m_along = 1;
-  int m_quarterTurns = 0;  // counter-clockwise
+  bool m_fitted = false;
+  SIZEL m_pageMicrons{0, 0};  // the document's paper as it is fed
+  int m_quarterTurns = 0;     // counter-clockwise
   bool m_previewPass = false;
 };
 

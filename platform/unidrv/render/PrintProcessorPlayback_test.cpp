@@ -114,9 +114,31 @@ TEST(PrintProcessorPlaybackTest, TheWorldTransformPlacesThePageOnThePaper) {
     f.rotationResult = 2;
     f.rotationCode = c.code;
     f.percentage = c.percentage;
-    const XFORM w = PrintProcessorPlayback::FromRecord(Record(f), nullptr).World(paper);
+    const XFORM w = PrintProcessorPlayback::FromRecord(Record(f), nullptr).World({paper, {0, 0}, paper, 300, 300});
     EXPECT_DOUBLE_EQ(c.x, 100 * w.eM11 + 50 * w.eM21 + w.eDx) << c.code << " " << c.percentage;
     EXPECT_DOUBLE_EQ(c.y, 100 * w.eM12 + 50 * w.eM22 + w.eDy) << c.code << " " << c.percentage;
+  }
+}
+
+// A Letter page fitted onto A4 at 300 dpi, whose printable area lies 177 pixels inside each edge:
+// reduced alike both ways until it fills the printable width, centred along it, turned as asked.
+TEST(PrintProcessorPlaybackTest, AFittedPageFillsThePrintableAreaCentred) {
+  const PrintProcessorPlayback::Sheet a4{{2480, 3508}, {177, 177}, {2126, 3154}, 300, 300};
+  const double factor = 2126.0 / 2550, top = 177 + (3154 - 3300 * factor) / 2;
+  const struct {
+    DWORD code;
+    double x, y;        // where the page's top left corner (0, 0) lands
+    double farX, farY;  // and its bottom right corner (2550, 3300)
+  } cases[] = {{0, 177, top, 177 + 2126, top + 3300 * factor}, {4, 177 + 2126, top + 3300 * factor, 177, top}};
+  for (const auto& c : cases) {
+    Fields f{.scaleMode = 2, .mediaWidth = 2100, .mediaHeight = 2970};
+    f.rotationResult = 2;
+    f.rotationCode = c.code;
+    const XFORM w = PrintProcessorPlayback::FromRecord(Record(f), nullptr).World(a4);
+    EXPECT_NEAR(c.x, w.eDx, 0.01) << c.code;
+    EXPECT_NEAR(c.y, w.eDy, 0.01) << c.code;
+    EXPECT_NEAR(c.farX, 2550 * w.eM11 + 3300 * w.eM21 + w.eDx, 0.01) << c.code;
+    EXPECT_NEAR(c.farY, 2550 * w.eM12 + 3300 * w.eM22 + w.eDy, 0.01) << c.code;
   }
 }
 

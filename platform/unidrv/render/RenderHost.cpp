@@ -358,7 +358,8 @@ class RenderJob {
     band.dpiY = geometry.DpiY();
     band.origin = POINTL{geometry.PrintableOrigin().x + origin.x, geometry.PrintableOrigin().y + origin.y};
     band.size = Surface()->sizlBitmap;
-    band.world = m_playback.World(geometry.Paper());
+    band.world = m_playback.World(
+        {geometry.Paper(), geometry.PrintableOrigin(), geometry.Printable(), geometry.DpiX(), geometry.DpiY()});
     return band;
   }
 

@@ -6,7 +6,7 @@
 #include "presentation/widgets/CZoruWidgetFactory.h"
 #include "presentation/widgets/WidgetTypes.h"
 #include "standin/Resources.h"
-#include "uiplugin/features/CZoruWindowInfo.h"
+#include "uiplugin/contract/CZoruWindowInfo.h"
 
 namespace widgettest {
 

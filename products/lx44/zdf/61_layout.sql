@@ -6,7 +6,8 @@
 -- places each widget on the template control of its ControlID. Window 123 is left out for known driver families. CtrlType is
 -- the widget-type code of the presentation library's widget factory (2 check box, 4 owner-drawn
 -- button, 5 button, 6 radio button of a group, 7 combo box, 11 edit box, 19 static text, 20 combo
--- box with its label, 23 owner-drawn combo box, 34 link text, 35 track bar, 39 number box with a
+-- box with its label, 23 owner-drawn combo box, 34 link text, 35 track bar, 37 link button with a
+-- picture, 39 number box with a
 -- spin control); CtrlState is the widget's initial state
 -- (3 shown and enabled).
 CREATE TABLE UI_WINDOWS_INFO (
@@ -128,8 +129,18 @@ INSERT INTO UI_WIDGETS_INFO VALUES
   -- Device page and its printer services.
   (120, 1501, 1, 4175, 9523, 0, 20175, 20, 1503, 'Bidirectional', 3, 0, 0, 0, 0, 0, 0),
   (120, 1502, 1, 6089, 9559, 0, 22089, 5, 0, 'FontSubstitution', 3, 0, 0, 0, 0, 0, 0),
-  (123, 1525, 1, 6611, 9564, 0, 22611, 34, 0, 'Supplies', 3, 0, 0, 0, 0, 0, 0),
-  (123, 1207, 1, 6615, 9568, 0, 22615, 34, 0, 'Calibration', 3, 0, 0, 0, 0, 0, 0),
+  -- The printer services page: each link a picture button (CtrlType 37, its bitmap on the button)
+  -- with its text beside it. The owner-drawn link statics draw no text, so no link is put there.
+  (123, 1725, 1, 6610, 9563, 192, 22610, 37, 0, 'Support', 3, 0, 0, 0, 0, 0, 0),
+  (123, 1391, 1, 6610, 9743, 0, 22610, 19, 0, 'SupportText', 3, 0, 0, 0, 0, 0, 0),
+  (123, 1726, 1, 6611, 9564, 193, 22611, 37, 0, 'Supplies', 3, 0, 0, 0, 0, 0, 0),
+  (123, 1392, 1, 6611, 9744, 0, 22611, 19, 0, 'SuppliesText', 3, 0, 0, 0, 0, 0, 0),
+  (123, 1727, 1, 6612, 9565, 194, 22612, 37, 0, 'Status', 3, 0, 0, 0, 0, 0, 0),
+  (123, 1393, 1, 6612, 9745, 0, 22612, 19, 0, 'StatusText', 3, 0, 0, 0, 0, 0, 0),
+  (123, 1728, 1, 6613, 9566, 195, 22613, 37, 0, 'Media', 3, 0, 0, 0, 0, 0, 0),
+  (123, 1394, 1, 6613, 9746, 0, 22613, 19, 0, 'MediaText', 3, 0, 0, 0, 0, 0, 0),
+  (123, 1729, 1, 6615, 9568, 196, 22615, 37, 0, 'Calibration', 3, 0, 0, 0, 0, 0, 0),
+  (123, 1395, 1, 6615, 9748, 0, 22615, 19, 0, 'CalibrationText', 3, 0, 0, 0, 0, 0, 0),
   (121, 1701, 0, 4175, 9523, 0, 20175, 27, 0, 'TreeBidirectional', 3, 0, 0, 0, 1, 0, 0),
   -- Conflict dialog: the headings, six lines of feature, ":" and option, and its two buttons.
   (216, 1612, 1, 6531, 9762, 0, 0, 11, 0, 'Heading', 3, 0, 0, 0, 0, 0, 0),

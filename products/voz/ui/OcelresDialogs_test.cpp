@@ -1,5 +1,5 @@
-// The property page templates 101 to 104 of the built ocelres.dll opened as dialogs on the window
-// system: every control of each template is made with its class (list boxes, combo boxes, track
+// Every dialog template of the built ocelres.dll opened as a dialog on the window system: every
+// control of each template is made with its class (list boxes, combo boxes, track
 // bars and scroll bars among them), and each dialog's picture is written for a person to look at.
 #include <windows.h>
 #include <commctrl.h>
@@ -51,9 +51,10 @@ std::u16string ClassNamed(const dlgtest::NameOrOrdinal& windowClass) {
   }
 }
 
-TEST_F(OcelresDialogs, ThePropertyPagesOpenWithEveryControlAndArePictured) {
+TEST_F(OcelresDialogs, EveryTemplateOpensWithEveryControlAndIsPictured) {
   HWND desktop = Desktop();
-  for (const WORD id : {101, 102, 103, 104}) {
+  for (const WORD id : {101, 102, 103, 104, 120, 122, 123, 125, 163, 165, 166, 181, 182, 188,
+                        200, 216, 217, 243, 245, 258, 259, 288, 917, 920, 929, 930, 931}) {
     HRSRC found = FindResourceW(m_module, MAKEINTRESOURCEW(id), RT_DIALOG);
     ASSERT_NE(found, nullptr) << id;
     dlgtest::DialogTemplateView view;

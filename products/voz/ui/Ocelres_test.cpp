@@ -322,6 +322,15 @@ int HeightOnDialog(const dlgtest::DialogItem& item) {
   return IsAtom(item, kComboBox) ? std::min<int>(item.cy, kComboFieldHeight) : item.cy;
 }
 
+// The colour pads of the colour balance dialog: a ring, its disc on it and the knob on the disc are
+// drawn one over the other.
+bool StackedPad(WORD templateId, uint32_t a, uint32_t b) {
+  static const std::vector<std::set<uint32_t>> pads = {{1709, 1723, 1710}, {1713, 1712, 1714}, {1717, 1716, 1718}};
+  if (templateId != 188) return false;
+  return std::any_of(pads.begin(), pads.end(),
+                     [&](const std::set<uint32_t>& pad) { return pad.count(a) == 1 && pad.count(b) == 1; });
+}
+
 TEST_F(OcelresTest, ControlsStayInsideTheirTemplateWithoutOverlapping) {
   for (const TemplateRow& row : Templates()) {
     const dlgtest::DialogTemplateView view = Template(row.id);
@@ -338,8 +347,40 @@ TEST_F(OcelresTest, ControlsStayInsideTheirTemplateWithoutOverlapping) {
         const dlgtest::DialogItem& b = view.items[j];
         const bool apart =
             a.x + a.cx <= b.x || b.x + b.cx <= a.x || a.y + HeightOnDialog(a) <= b.y || b.y + HeightOnDialog(b) <= a.y;
-        EXPECT_TRUE(apart) << "overlaps control " << b.id;
+        EXPECT_TRUE(apart || StackedPad(row.id, a.id, b.id)) << "overlaps control " << b.id;
       }
+    }
+  }
+}
+
+// A control a person types into or picks from, which needs a label to say what it is.
+bool IsInput(const dlgtest::DialogItem& item) {
+  constexpr uint32_t kReadOnly = 0x800;
+  if (IsAtom(item, kEdit)) return (item.style & kReadOnly) == 0;
+  return IsAtom(item, kComboBox) || IsAtom(item, kListBox) || IsNamed(item, u"msctls_trackbar32");
+}
+
+// A text static left of the input on its row, or just above it (dialog units).
+bool HasLabel(const dlgtest::DialogItem& input, const std::vector<dlgtest::DialogItem>& items) {
+  constexpr int kLabelReach = 6;
+  return std::any_of(items.begin(), items.end(), [&](const dlgtest::DialogItem& label) {
+    if (!IsAtom(label, kStatic) || (label.style & kStaticTypeMask) == kOwnerDrawStatic) return false;
+    const int inputBottom = input.y + HeightOnDialog(input);
+    const bool sameRow = label.y < inputBottom && label.y + label.cy > input.y;
+    const bool leftOf = sameRow && label.x + label.cx <= input.x && input.x - (label.x + label.cx) <= kLabelReach;
+    const bool above = label.y + label.cy <= input.y && input.y - (label.y + label.cy) <= kLabelReach &&
+                       label.x < input.x + input.cx && label.x + label.cx > input.x;
+    return leftOf || above;
+  });
+}
+
+// The templates no page of the sample model lays out, each laid out whole: every input control
+// has its label beside or above it.
+TEST_F(OcelresTest, EveryInputOfATemplateLaidOutWholeHasALabel) {
+  for (const WORD id : {122, 123, 125, 163, 165, 166, 181, 182, 188, 200, 243, 245, 288, 917, 920, 930, 931}) {
+    const dlgtest::DialogTemplateView view = Template(id);
+    for (const dlgtest::DialogItem& item : view.items) {
+      if (IsInput(item)) EXPECT_TRUE(HasLabel(item, view.items)) << "template " << id << " control " << item.id;
     }
   }
 }

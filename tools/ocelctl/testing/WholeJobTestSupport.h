@@ -21,7 +21,7 @@
 namespace wholejob {
 
 // What a job asks of the plug-in: its language (the private devmode's language setting, a
-// PdevPdlType), and object mode (drawn on the device's surface) or banded raster mode.
+// SettingsPdlType), and object mode (drawn on the device's surface) or banded raster mode.
 struct JobKind {
   LONG language;
   bool objectMode;

@@ -14,12 +14,12 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterService.h"
 #include "common/tickets/CZoruTicketManager.h"
-#include "uiplugin/controller/IZoruConfigUICallbacksIntf.h"
-#include "uiplugin/controller/IZoruPresentationIntf.h"
-#include "uiplugin/controller/ZoruRequestBlock.h"
-#include "uiplugin/features/CZoruContainerInfo.h"
-#include "uiplugin/features/CZoruWidgetInfo.h"
-#include "uiplugin/features/CZoruWindowInfo.h"
+#include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
+#include "uiplugin/contract/IZoruPresentationIntf.h"
+#include "uiplugin/contract/ZoruRequestBlock.h"
+#include "uiplugin/contract/CZoruContainerInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWindowInfo.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <cstddef>
 
-#include "uiplugin/features/CZoruWidgetDefaults.h"
-#include "uiplugin/features/CZoruWidgetProperties.h"
+#include "uiplugin/contract/CZoruWidgetDefaults.h"
+#include "uiplugin/contract/CZoruWidgetProperties.h"
 
 class CZoruWidgetInfo {
  public:

@@ -14,8 +14,8 @@ struct ZoruRequestBlock;
 class IZoruPresentationIntf {
  public:
   // Modes of ShowUI.
-  static constexpr DWORD ModePropertySheets = 1;
-  static constexpr DWORD ModePopup = 2;
+  static constexpr DWORD ShowModePropertySheets = 1;
+  static constexpr DWORD ShowModePopup = 2;
 
   // 0, or ZORU_FAILURE for a null argument or a container whose layout cannot be read. A pop-up
   // returns when its dialog is closed.

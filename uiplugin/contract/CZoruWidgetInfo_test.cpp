@@ -1,9 +1,9 @@
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 #include <gtest/gtest.h>
 
-#include "uiplugin/features/CZoruContainerInfo.h"
-#include "uiplugin/features/CZoruWindowInfo.h"
+#include "uiplugin/contract/CZoruContainerInfo.h"
+#include "uiplugin/contract/CZoruWindowInfo.h"
 
 namespace {
 

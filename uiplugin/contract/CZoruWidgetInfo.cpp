@@ -1,4 +1,4 @@
-#include "uiplugin/features/CZoruWidgetInfo.h"
+#include "uiplugin/contract/CZoruWidgetInfo.h"
 
 #include <iterator>
 #include <memory>

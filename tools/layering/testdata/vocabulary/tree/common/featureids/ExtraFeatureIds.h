@@ -1,0 +1,3 @@
+#pragma once
+#include "common/featureids/FeatureIds.h"
+constexpr DWORD kFeatureStampPreview = 4371;

@@ -1,0 +1,2 @@
+// A known declarer, until the codes move.
+constexpr LONG kSendJobAsBitmap = 2;

@@ -1,0 +1,1 @@
+constexpr DWORD kClasses[] = {4114, 4116};
