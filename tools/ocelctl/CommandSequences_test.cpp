@@ -175,14 +175,19 @@ const Sequence kSequences[] = {
     {"BorderlessLeftWhenThePaperIsPlainAgain",
      {"options P --set \"Media type=Photo Gloss\" --set \"Borderless printing=On\"",
       "options P --set \"Media type=Plain Paper\"", "print $S/text-page.txt --printer P"},
-     {"@PJL SET TOPMARGIN = 426\n"}},
+     {"@PJL SET TOPMARGIN = 426\n", "@PJL SET LEFTMARGIN = 426\n", "@PJL SET RIGHTMARGIN = 426\n",
+      "@PJL SET BOTTOMMARGIN = 426\n", kLetterPaper}},
+    // Borderless printing turned off by hand on photo media gives the margins back.
+    {"BorderlessTurnedOffOnPhotoMedia",
+     {"options P --set \"Media type=Photo Gloss\" --set \"Borderless printing=On\"",
+      "options P --set \"Borderless printing=Off\"", "print $S/text-page.txt --printer P"},
+     {"@PJL SET TOPMARGIN = 426\n", "@PJL SET LEFTMARGIN = 426\n", "@PJL SET RIGHTMARGIN = 426\n",
+      "@PJL SET BOTTOMMARGIN = 426\n", "@PJL SET MEDIAID = \"6\"\n"}},
 };
 
 // Rows that give something else today, each kept in the table and expected to differ until its
 // fault is mended. A listed row that starts to give what it expects fails, so that it leaves the list.
-//  Borderless printing kept in the preferences: the preferences say it turns Off when the medium
-//  goes back to plain paper, and the job prints no margins.
-const std::set<std::string> kRowsWithKnownFaults = {"BorderlessLeftWhenThePaperIsPlainAgain"};
+const std::set<std::string> kRowsWithKnownFaults = {};
 
 // The command line's words.
 std::vector<std::string> Words(const std::string& line, const std::string& samples) {
