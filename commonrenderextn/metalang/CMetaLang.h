@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "commonrenderextn/language/CommandLanguage.h"
 #include "commonrenderextn/metalang/CLanguagePattern.h"
 #include "commonrenderextn/qxgl/CQXGL2Context.h"
 #include "commonrenderextn/rtl/CRTLContext.h"
@@ -33,9 +34,9 @@ struct _TPatternSource {
 class CMetaLang : public CRTLContext, public CQXGL2Context {
  public:
   // The language the printer is in.
-  static constexpr DWORD kContextNone = 0;
-  static constexpr DWORD kContextRaster = 1;
-  static constexpr DWORD kContextVector = 2;
+  static constexpr DWORD kContextNone = command_language::kEither;
+  static constexpr DWORD kContextRaster = command_language::kRaster;
+  static constexpr DWORD kContextVector = command_language::kVector;
   static constexpr DWORD kContextUndetermined = 3;
   static constexpr LONG kPatternSlots = 8;
   static constexpr DWORD kNullDataBlocks = 16384;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/diagnostics/ZLog.h"
+#include "commonrenderextn/language/CommandLanguage.h"
 #include "commonrenderextn/language/ILanguageJob.h"
 #include "commonrenderextn/language/PageCoordinates.h"
 #include "commonrenderextn/qxgl/QXGL2Numbers.h"
@@ -127,17 +128,18 @@ void CQXGL2Context::Vector(const char* format, ...) {
   va_start(args, format);
   const int length = std::vsnprintf(text, sizeof(text), format, args);
   va_end(args);
-  if (length > 0) WriteCommand(text, static_cast<DWORD>(std::min<int>(length, sizeof(text) - 1)), kVectorLanguage);
+  if (length > 0)
+    WriteCommand(text, static_cast<DWORD>(std::min<int>(length, sizeof(text) - 1)), command_language::kVector);
 }
 
 void CQXGL2Context::ClosePolyline() {
-  if (m_bPolylineOpen) WriteCommand(";", 1, kVectorLanguage);
+  if (m_bPolylineOpen) WriteCommand(";", 1, command_language::kVector);
   m_bPolylineOpen = FALSE;
   m_bRectangleRun = FALSE;
 }
 
 void CQXGL2Context::OpenPolyline() {
-  if (!m_bPolylineOpen) WriteCommand("PE", 2, kVectorLanguage);
+  if (!m_bPolylineOpen) WriteCommand("PE", 2, command_language::kVector);
   m_bPolylineOpen = TRUE;
 }
 
@@ -149,7 +151,7 @@ void CQXGL2Context::WriteEncodedPoint(const char* prefix, const POINTL& plotterP
   for (const char* p = prefix; *p; ++p) bytes[length++] = static_cast<BYTE>(*p);
   length += qxgl2::EncodePENumber(plotterPoint.x, bytes + length);
   length += qxgl2::EncodePENumber(plotterPoint.y, bytes + length);
-  WriteCommand(bytes, length, kVectorLanguage);
+  WriteCommand(bytes, length, command_language::kVector);
 }
 
 void CQXGL2Context::BeginPlot() {
@@ -417,7 +419,7 @@ void CQXGL2Context::PolyLineTo(const POINTL& point) {
   if (!m_bPolylineOpen) {
     OpenPolyline();
   } else if (m_bRectangleRun) {
-    WriteCommand(";PE", 3, kVectorLanguage);
+    WriteCommand(";PE", 3, command_language::kVector);
     m_bRectangleRun = FALSE;
   }
   WriteEncodedPoint(m_bRelative ? "" : "=", plotter);
@@ -436,7 +438,7 @@ void CQXGL2Context::FillRects(const RECTL* rects, LONG count) {
     } else {
       if (!m_bRectangleRun) {
         OpenPolyline();
-        WriteCommand("9", 1, kVectorLanguage);
+        WriteCommand("9", 1, command_language::kVector);
         m_bRectangleRun = TRUE;
       }
       const RECTL adjusted = AdjustedCorners(rect);
@@ -453,7 +455,7 @@ void CQXGL2Context::FillRects(const RECTL* rects, LONG count) {
       DWORD length = 0;
       if (!m_bRelative) bytes[length++] = '=';
       for (LONG number : numbers) length += qxgl2::EncodePENumber(number, bytes + length);
-      WriteCommand(bytes, length, kVectorLanguage);
+      WriteCommand(bytes, length, command_language::kVector);
       SetCurrentPosition(POINTL{adjusted.left, adjusted.top});
     }
     m_bRelative = TRUE;
@@ -510,7 +512,7 @@ void CQXGL2Context::SelectPenInPolyline(LONG pen) {
   OpenPolyline();
   BYTE bytes[1 + qxgl2::kMaxEncodedNumber] = {':'};
   const DWORD length = 1 + qxgl2::EncodePENumber(pen, bytes + 1);
-  WriteCommand(bytes, length, kVectorLanguage);
+  WriteCommand(bytes, length, command_language::kVector);
 }
 
 void CQXGL2Context::SelectPenCommand(LONG pen) {

@@ -27,7 +27,6 @@ struct _TLineAttributes {
 
 class CQXGL2Context {
  public:
-  static constexpr DWORD kVectorLanguage = 2;
   static constexpr LONG kPlotterUnitsPerInch = 1016;
   static constexpr DWORD kRotated90 = 3;
   static constexpr LONG kUserLineTypeValues = 20;

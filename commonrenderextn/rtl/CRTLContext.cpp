@@ -9,6 +9,7 @@
 
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
+#include "commonrenderextn/language/CommandLanguage.h"
 #include "commonrenderextn/language/ILanguageJob.h"
 #include "commonrenderextn/language/PageCoordinates.h"
 #include "commonrenderextn/rtl/ClassicRowEncoders.h"
@@ -98,7 +99,8 @@ void CRTLContext::Escape(const char* format, ...) {
   va_start(args, format);
   const int length = std::vsnprintf(text + 1, sizeof(text) - 1, format, args);
   va_end(args);
-  if (length > 0) WriteCommand(text, static_cast<DWORD>(1 + std::min<int>(length, sizeof(text) - 2)), kRasterLanguage);
+  if (length > 0)
+    WriteCommand(text, static_cast<DWORD>(1 + std::min<int>(length, sizeof(text) - 2)), command_language::kRaster);
 }
 
 void CRTLContext::SetLargestStep(LONG step) { m_lLargestStep = std::max<LONG>(step, 1); }
@@ -189,12 +191,12 @@ void CRTLContext::SendConfiguration(LONG mode, LONG bitsPerIndex, LONG bits1, LO
     std::memcpy(block + 6, head, 6);
     const BYTE references[12] = {0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0, 0, 0, 0, 0, 0};
     std::memcpy(block + 12, references, 12);
-    WriteCommand(block, 24, kRasterLanguage);
+    WriteCommand(block, 24, command_language::kRaster);
   } else {
     BYTE block[5 + 6];
     std::memcpy(block, "\x1b*v6W", 5);
     std::memcpy(block + 5, head, 6);
-    WriteCommand(block, 11, kRasterLanguage);
+    WriteCommand(block, 11, command_language::kRaster);
   }
 }
 
@@ -269,7 +271,7 @@ void CRTLContext::SetPaletteEntries(LONG count, const DWORD* colors, LONG first)
     text += entry;
     m_adwPaletteCache[index] = color;
   }
-  if (!text.empty()) WriteCommand(text.data(), static_cast<DWORD>(text.size()), kRasterLanguage);
+  if (!text.empty()) WriteCommand(text.data(), static_cast<DWORD>(text.size()), command_language::kRaster);
 }
 
 void CRTLContext::SetForegroundColor(DWORD color) {
@@ -279,7 +281,7 @@ void CRTLContext::SetForegroundColor(DWORD color) {
   char text[64];
   const int length = std::snprintf(text, sizeof(text), "\x1b*v%da%db%dc0I\x1b*v0S", int(color & 0xFF),
                                    int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
-  WriteCommand(text, static_cast<DWORD>(length), kRasterLanguage);
+  WriteCommand(text, static_cast<DWORD>(length), command_language::kRaster);
   Escape("*p1P");
   m_dwForeground = color;
 }
@@ -514,8 +516,8 @@ void CRTLContext::WritePlaneRow(const BYTE* bytes, DWORD size, DWORD method, LON
                            static_cast<unsigned long>(size), terminator);
     m_dwMethodSent = method;
   }
-  WriteCommand(head, static_cast<DWORD>(length), kRasterLanguage);
-  if (size) WriteCommand(bytes, size, kRasterLanguage);
+  WriteCommand(head, static_cast<DWORD>(length), command_language::kRaster);
+  if (size) WriteCommand(bytes, size, command_language::kRaster);
 }
 
 bool CRTLContext::CopyIntoPlaneZero(const BYTE* bytes, DWORD size) {
@@ -594,7 +596,7 @@ BOOL CRTLContext::DefinePattern(LONG id, LONG width, LONG height, LONG format, L
   PutWord(bytes + 6, width);
   const BYTE resolution[4] = {0x01, 0x2C, 0x01, 0x2C};
   std::memcpy(bytes + 8, resolution, 4);
-  WriteCommand(bytes, static_cast<DWORD>(header), kRasterLanguage);
+  WriteCommand(bytes, static_cast<DWORD>(header), command_language::kRaster);
   return TRUE;
 }
 
@@ -624,7 +626,7 @@ void CRTLContext::DefineFont(LONG id, LONG resolution) {
   PutWord(header + 64, resolution);
   PutWord(header + 66, resolution);
   Escape(")s70W");
-  WriteCommand(header, sizeof(header), kRasterLanguage);
+  WriteCommand(header, sizeof(header), command_language::kRaster);
   m_sSelectedFont = -1;
 }
 
@@ -719,12 +721,12 @@ void CRTLContext::SendGlyphBlocks(const BYTE* header, const std::basic_string<BY
     end = std::min(end, start + (kGlyphBlockLimit - headerLength));
     Escape("(s%ldW", static_cast<long>(headerLength + end - start));
     if (first) {
-      WriteCommand(header, kHeaderBytes, kRasterLanguage);
+      WriteCommand(header, kHeaderBytes, command_language::kRaster);
     } else {
       const BYTE continuation[2] = {0x04, 0xFF};
-      WriteCommand(continuation, 2, kRasterLanguage);
+      WriteCommand(continuation, 2, command_language::kRaster);
     }
-    if (end > start) WriteCommand(data.data() + start, static_cast<DWORD>(end - start), kRasterLanguage);
+    if (end > start) WriteCommand(data.data() + start, static_cast<DWORD>(end - start), command_language::kRaster);
     start = end;
     first = false;
   }

@@ -17,7 +17,6 @@ class ILanguageJob;
 
 class CRTLContext {
  public:
-  static constexpr DWORD kRasterLanguage = 1;
   static constexpr LONG kMaxPlanes = 4;
   static constexpr LONG kDefaultLargestStep = 32767;
   static constexpr LONG kNoImageData = 4;

@@ -51,19 +51,8 @@ SETTINGS_VALUE_CODES = [
     ('paper-source', re.compile(r'(?i)source'), {257, 258, 259}),
     ('mode', re.compile(r'(?i)SendJobAs|SleekMode|JobAsObjects'), None),
 ]
-# Files outside the owner that still declare such codes: the move into the owner empties this list.
-KNOWN_SETTINGS_VALUE_CODE_DECLARERS = {
-    'commonrenderextn/settings/PdevCodes.h',
-    'commonrenderextn/qxgl/CQXGL2Context.h',
-    'commonrenderextn/rtl/CRTLContext.h',
-    'common/autorotate/CAutoRotate.h',
-    'common/devmode/CZoruPrivateDevmodeSettingsExporter.cpp',
-    'uiplugin/autorotate/CZoruAutoRotateFeature.h',
-    'uiplugin/events/CTarnuUIEvents.cpp',
-    'uiplugin/features/CZoruPaperSizeFeatureTicket.cpp',
-    'uiplugin/pagelayout/CZoruDimensionText.cpp',
-    'filterui/PrivateModeReplies.cpp',
-}
+# Files outside the owner that still declare such codes, while a move is under way (none now).
+KNOWN_SETTINGS_VALUE_CODE_DECLARERS = set()
 
 NUMBER = r'(-?(?:0[xX][0-9a-fA-F]+|\d+))[uUlL]*'
 CONSTANT = re.compile(r'\bconst(?:expr)?\s+(?:unsigned\s+)?[A-Za-z_][\w:]*\s+(\w+)\s*=\s*(' + NUMBER +
