@@ -438,6 +438,43 @@ TEST_F(PreferencesSheetRoadTest, TheAboutDialogServicesTitleAndCustomPaperEditor
   EXPECT_EQ(editor, (std::vector<std::u16string>{u"Paper name:", u"Custom", u"Width:", u"8.50"}));
 }
 
+// The colour page's "Advanced color adjustments" check box, turned on, opens the colour adjustments
+// pop-up: its OK keeps a slider moved, its Cancel puts a moved slider back, as each next opening
+// shows.
+TEST_F(PreferencesSheetRoadTest, TheColourAdjustmentsOpenFromTheColourPageAndKeepOnlyWhatOkKeeps) {
+  constexpr WORD kColorPage = 102;
+  constexpr int kAdvancedColorBox = 1397;
+  constexpr int kLightness = 1505;
+  // The slider's positions count from its lowest value, -50.
+  constexpr int kLowest = -50;
+  std::vector<LRESULT> opened;
+  std::vector<std::u16string> labels;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND colour = ChoosePage(sheet, kColorPage);
+    ASSERT_NE(colour, nullptr);
+    const auto adjust = [&](int lightness, int end) {
+      standin::ExpectDialog(188, [&, lightness, end](const standin::ModalDialog& dialog) {
+        const HWND slider = GetDlgItem(dialog.window, kLightness);
+        opened.push_back(SendMessageW(slider, TBM_GETPOS, 0, 0) + kLowest);
+        labels.push_back(usertest::TextOf(dialog.window, 1498));
+        EXPECT_TRUE(WindowRobot::DragThumb(slider, lightness - kLowest));
+        WindowRobot::Click(dialog.window, end);
+      });
+      EXPECT_TRUE(WindowRobot::Click(colour, kAdvancedColorBox));
+      EXPECT_TRUE(WindowRobot::Click(colour, kAdvancedColorBox));
+    };
+    adjust(20, 1514);
+    adjust(-30, 1515);
+    adjust(0, 1515);
+    EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
+  });
+  std::vector<BYTE> defaults = Defaults();
+  LONG answer = 0;
+  Prompt(defaults, &answer);
+  EXPECT_EQ(opened, (std::vector<LRESULT>{0, 20, 20}));
+  EXPECT_EQ(labels, (std::vector<std::u16string>(3, u"Lightness")));
+}
+
 TEST_F(PreferencesSheetRoadTest, PrinterPropertiesShowTheDeviceSheets) {
   std::vector<WORD> templates;
   standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {

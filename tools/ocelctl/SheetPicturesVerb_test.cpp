@@ -110,6 +110,7 @@ TEST_F(SheetPicturesVerbTest, ThePreferencesPagesAndPopUpsArePicturedAtTheirTemp
                   {"page-3-Layout.png", 103},
                   {"page-4-Services.png", 104},
                   {"page-5-Settings.png", 0},  // the common property sheet's own tree page
+                  {"popup-188-AdvancedColorBalanceAdjustments.png", 188},
                   {"popup-216-Conflicts.png", 216},
                   {"popup-217-Information.png", 217},
                   {"popup-258-QuicksetSave.png", 258},
@@ -122,6 +123,7 @@ TEST_F(SheetPicturesVerbTest, ThePrinterPropertiesPagesArePictured) {
   ExpectPictures(outcome, folder,
                  {{"page-1-Device-settings.png", 0},  // the device tree first
                   {"page-2-Device-settings.png", 120},
+                  {"popup-188-AdvancedColorBalanceAdjustments.png", 188},
                   {"popup-216-Conflicts.png", 216},
                   {"popup-217-Information.png", 217},
                   {"popup-258-QuicksetSave.png", 258},

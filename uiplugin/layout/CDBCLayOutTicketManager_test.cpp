@@ -131,6 +131,7 @@ TEST_F(LayoutTicketManagerTest, WindowsAndWidgetsOfEveryContainerOfTheSampleMode
       {u"QuicksetSavePopUp", {{258, {6389, 6389, 6390, 6389}}}},
       {u"CustomPaper",
        {{259, {6012, 6012, 4356, 4356, 6017, 6017, 6015, 6018, 6018, 6016, 6014, 6013, 6020, 6022, 6021}}}},
+      {u"AdvancedColorBalanceAdjustments", {{188, {4167, 4167, 4168, 4168, 4169, 4169, 4170, 4170, 6551, 6551}}}},
   };
   for (const Case& c : cases) {
     const Layout layout = Enumerate(c.container, FALSE);
