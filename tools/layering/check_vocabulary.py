@@ -15,8 +15,7 @@ number (the layering check's rule of what a test is). Comments and strings are n
   FEATURE_ID_TABLES (where the number is the data) and in the declarations of class and string ids
   (whose numbers meet the feature ids by chance).
 - Settings-value codes: the printer-language, paper-source and mode codes are declared in their
-  owner (SETTINGS_VALUE_CODE_OWNER) alone; KNOWN_SETTINGS_VALUE_CODE_DECLARERS lists the files that
-  still declare some elsewhere, until the codes move.
+  owner (SETTINGS_VALUE_CODE_OWNER) alone.
 
 Exit status 1 with one line per fault.
 """
@@ -51,8 +50,6 @@ SETTINGS_VALUE_CODES = [
     ('paper-source', re.compile(r'(?i)source'), {257, 258, 259}),
     ('mode', re.compile(r'(?i)SendJobAs|SleekMode|JobAsObjects'), None),
 ]
-# Files outside the owner that still declare such codes, while a move is under way (none now).
-KNOWN_SETTINGS_VALUE_CODE_DECLARERS = set()
 
 NUMBER = r'(-?(?:0[xX][0-9a-fA-F]+|\d+))[uUlL]*'
 CONSTANT = re.compile(r'\bconst(?:expr)?\s+(?:unsigned\s+)?[A-Za-z_][\w:]*\s+(\w+)\s*=\s*(' + NUMBER +
@@ -170,19 +167,14 @@ def check(root, header):
                 in_header.add(name)
             kind = settings_code_kind(name, value)
             if kind and not path.startswith(SETTINGS_VALUE_CODE_OWNER):
-                settings_declarers.add(path)
-                if path not in KNOWN_SETTINGS_VALUE_CODE_DECLARERS:
-                    faults.append(f'{path}:{line_of(text, offset)}: {kind} code {name} declared outside '
-                                  f'{SETTINGS_VALUE_CODE_OWNER}')
+                faults.append(f'{path}:{line_of(text, offset)}: {kind} code {name} declared outside '
+                              f'{SETTINGS_VALUE_CODE_OWNER}')
         if not path.startswith('common/featureids/'):
             faults.extend(feature_id_faults(path, text, numbered))
     for name in sorted(in_header):
         if len(values[name]) > 1 and not QUANTITY.search(name):
             places = '; '.join(f'{value} at {", ".join(where)}' for value, where in sorted(values[name].items()))
             faults.append(f'{name} has {len(values[name])} values: {places}')
-    for path in sorted(KNOWN_SETTINGS_VALUE_CODE_DECLARERS - settings_declarers):
-        print(f'note: {path} no longer declares a settings-value code; strike it from the known list',
-              file=sys.stderr)
     return faults
 
 

@@ -2,7 +2,7 @@
 """The vocabulary check on its own small tree (testdata/vocabulary): it must find a name with two
 values, feature ids written as numbers outside their tables and a settings-value code outside its
 owner, and nothing in comments, strings, tests, the factory's table, a key table, a class or string
-id, a quantity or a known declarer."""
+id or a quantity."""
 import os
 import subprocess
 import sys

@@ -1,2 +1,0 @@
-// A known declarer, until the codes move.
-constexpr LONG kSendJobAsBitmap = 2;
