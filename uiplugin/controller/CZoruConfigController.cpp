@@ -123,6 +123,12 @@ bool IsQuickSetFollower(DWORD featureId) {
          featureId != TARNU_FEATURE_QUICKSET;
 }
 
+// A walk over several steps or feature objects answers with its first failure: a later success
+// must not hide it.
+void KeepFirstFailure(DWORD* kept, DWORD next) {
+  if (*kept == ZORU_SUCCESS) *kept = next;
+}
+
 }  // namespace
 
 CZoruConfigController::CZoruConfigController() : m_pUICallbacks(std::make_unique<CZoruConfigUICallbacksIntf>(this)) {}
@@ -186,9 +192,7 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
   // Each fill step answers for its last row only (or fails when it found none); the model's
   // features are whole when every one succeeds.
   DWORD filled = capability.fillFeatureBasicInfo(this, &m_FeatureIdFilter, mode, regionPair);
-  const auto keepFirstFailure = [&filled](DWORD next) {
-    if (filled == ZORU_SUCCESS) filled = next;
-  };
+  const auto keepFirstFailure = [&filled](DWORD next) { KeepFirstFailure(&filled, next); };
   switch (mode) {
     case ModeDeviceCapabilities:
       break;
@@ -408,15 +412,21 @@ DWORD CZoruConfigController::DeviceCapabilities(POEMUIOBJ, HANDLE hPrinter, LPCW
   if (featureId == TARNU_FEATURE_PAPERSIZE) FindPrivateDevmode(publicDevmode, &m_pPrivateDevmode);
   if (Initialize(hPrinter, nullptr, ModeDeviceCapabilities) != ZORU_SUCCESS) return 0;
   if (m_pSnapShot->GetFeatureState(featureId) == 0) return 0;
+  // The object that handles the index answers at once. The others refuse an index that is not
+  // theirs, so only a failed answer of the object serving the index's feature is a failure: it
+  // stands whatever the objects after it answer.
+  const IZoruFeature* owner = FeatureObject(featureId);
   DWORD answer = 0;
+  DWORD ownerFailure = 0;
   for (auto& entry : m_FeatureClasses.ClassMap()) {
     if (entry.second == nullptr) continue;
     int handled = 0;
     answer = entry.second->OnDeviceCapabilities(hPrinter, deviceName, capability, output, publicDevmode, oemDevmode,
                                                 oldValue, result, &handled);
     if (handled != 0) return answer;
+    if (entry.second.get() == owner && FAILED(static_cast<HRESULT>(answer))) ownerFailure = answer;
   }
-  return answer;
+  return ownerFailure != 0 ? ownerFailure : answer;
 }
 
 HRESULT CZoruConfigController::QueryColorProfile(HANDLE, POEMUIOBJ, DEVMODEW*, void*, ULONG, LPWSTR, DWORD, DWORD,
@@ -430,7 +440,7 @@ DWORD CZoruConfigController::ConvertPrintTicketToDevMode(IXMLDOMDocument2* print
   m_FeatureClasses.ForEach([&](IZoruFeature* feature) {
     m_CheckPoint.setCheckPoint(m_pSnapShot.get());
     m_dwConstraintCounter = 0;
-    result = feature->OnPrintTicketToDevmodeConversion(printTicket);
+    KeepFirstFailure(&result, feature->OnPrintTicketToDevmodeConversion(printTicket));
     // Conflicts the ticket's settings raise are resolved without a dialog.
     DWORD refresh = 0;
     OnNotifyPost(TARNU_FEATURE_FIRST_DOCUMENT, &refresh, 1, 1);
@@ -446,15 +456,17 @@ bool CZoruConfigController::LoadedEveryFeatureName() const {
 
 DWORD CZoruConfigController::ConvertDevModeToPrintTicket(IXMLDOMDocument2* printTicket) {
   DWORD result = ZORU_SUCCESS;
-  m_FeatureClasses.ForEach(
-      [&](IZoruFeature* feature) { result = feature->OnDevmodeToPrintTicketConversion(printTicket); });
+  m_FeatureClasses.ForEach([&](IZoruFeature* feature) {
+    KeepFirstFailure(&result, feature->OnDevmodeToPrintTicketConversion(printTicket));
+  });
   return result;
 }
 
 DWORD CZoruConfigController::CompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) {
   DWORD result = ZORU_SUCCESS;
-  m_FeatureClasses.ForEach(
-      [&](IZoruFeature* feature) { result = feature->OnCompletePrintCapabilities(printTicket, capabilities); });
+  m_FeatureClasses.ForEach([&](IZoruFeature* feature) {
+    KeepFirstFailure(&result, feature->OnCompletePrintCapabilities(printTicket, capabilities));
+  });
   return result;
 }
 

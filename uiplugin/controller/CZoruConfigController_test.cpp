@@ -433,9 +433,34 @@ TEST_F(ControllerTest, OnlyModelsBuiltWithEveryFeaturesNamesServeCapabilities) {
 
 TEST_F(ControllerTest, ATicketsConversionRunsWithConstraintsAndACheckPoint) {
   ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModeConversions), 0u);
-  EXPECT_EQ(controller->ConvertPrintTicketToDevMode(nullptr), 0u);
+  // The objects that read a ticket refuse a missing one; the others still run.
+  EXPECT_EQ(controller->ConvertPrintTicketToDevMode(nullptr), static_cast<DWORD>(E_FAIL));
   EXPECT_NE(controller->ConstraintManager(), nullptr);
   EXPECT_EQ(controller->ConstraintCounter(), 0u);
+}
+
+// A walk over the objects answers with the first failure, though objects after the one that failed
+// succeed: the paper-size objects refuse a missing document, the last objects take it as nothing
+// to do. Of a device capability only the failure of the object serving it counts: the others
+// refuse an index that is not theirs.
+TEST_F(ControllerTest, AnObjectThatFailsInTheMiddleOfAWalkFailsTheWhole) {
+  ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModeConversions), 0u);
+  const IZoruFeature* last = controller->ClassMap().rbegin()->second.get();
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(const_cast<IZoruFeature*>(last)->OnDevmodeToPrintTicketConversion(nullptr), 0u);
+  EXPECT_EQ(controller->ConvertDevModeToPrintTicket(nullptr), static_cast<DWORD>(E_FAIL));
+  EXPECT_EQ(controller->CompletePrintCapabilities(nullptr, nullptr), static_cast<DWORD>(E_FAIL));
+  // Without a place for the answer the copies object fails; the objects after it do not hide it.
+  EXPECT_EQ(controller->DeviceCapabilities(nullptr, printer, u"LX44", DC_COPIES, nullptr, nullptr, nullptr, 0, nullptr),
+            static_cast<DWORD>(E_FAIL));
+  DWORD result = 0;
+  EXPECT_EQ(controller->DeviceCapabilities(nullptr, printer, u"LX44", DC_COPIES, nullptr, nullptr, nullptr, 0, &result),
+            static_cast<DWORD>(S_DEVCAP_OUTPUT_FULL_REPLACEMENT));
+  EXPECT_EQ(result, 999u);
+  // The largest paper answers without taking the index over; the refusals of the others are no failure.
+  EXPECT_EQ(
+      controller->DeviceCapabilities(nullptr, printer, u"LX44", DC_MAXEXTENT, nullptr, nullptr, nullptr, 0, &result),
+      0u);
 }
 
 TEST_F(ControllerTest, ThePrintersModelIsComparedWithTheStoredOne) {

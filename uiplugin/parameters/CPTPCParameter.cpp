@@ -165,6 +165,8 @@ DWORD CPTPCParameter::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTi
       OwnedBstr name =
           MakeBstr(QualifiedName(info->pPrintTicketInfo->wchVocabNameSpace, info->pPrintTicketInfo->wchVocabMap));
       handler.DeleteParamInit(name.get());
+      // Nothing typed is no value: the ticket carries no parameter rather than an empty one.
+      if (option.wchDisplayName[0] == u'\0') return S_OK;
       OwnedBstr type = MakeBstr(u"string");
       OwnedBstr value = MakeBstr(option.wchDisplayName);
       OwnedInterface<IXMLDOMElement> reference;

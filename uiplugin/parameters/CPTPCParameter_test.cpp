@@ -90,6 +90,13 @@ TEST_F(ParameterTest, TheCurrentTextsGoIntoTheTicketAndComeBack) {
   }
 }
 
+TEST_F(ParameterTest, AnEmptyTextLeavesNoParameterInTheTicket) {
+  SetText(6002, u"");
+  ASSERT_TRUE(document.LoadBody(u"PrintTicket", ParameterInit(u"ns0000:JobAccountID", u"old")));
+  EXPECT_EQ(parameter.OnDevmodeToPrintTicketConversion(document.Get()), 0u);
+  EXPECT_EQ(document.Body(), ParameterInit(u"ns0000:JobProject", Name(Current(6001))));
+}
+
 TEST_F(ParameterTest, MalformedTicketValuesAreRefusedWithoutTheirText) {
   SetText(6002, u"kept");
   const std::u16string tooLong(CPTPCParameter::MaxLength + 1, u'x');

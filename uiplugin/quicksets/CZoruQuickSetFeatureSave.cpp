@@ -257,25 +257,23 @@ void CZoruQuickSetFeature::OnDelete() {
                 u"Delete button should not have been enabled. %s is neither a Admin nor a user defined QS",
                 name.c_str());
   } else {
-    const int type = found->type;
+    const bool printerWide = found->type == quicksets::TypePrinterWide;
     const std::u16string key = found->name;
+    DWORD& count = printerWide ? m_dwPrinterWideCount : m_dwPerUserCount;
+    --count;
+    const DWORD deleted = printerWide ? DeleteCustomQuicksetFromRegistryForAdminUser(name)
+                                      : DeleteCustomQuicksetFromRegistryForRestrictedUser(name);
+    if (deleted != ZORU_SUCCESS) {
+      // A set still stored stays listed.
+      ++count;
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The QuickSet %s could not be deleted from its store",
+                  name.c_str());
+      return;
+    }
     const DWORD feature = QuickSetFeature;
     // The worker logs a refusal (and frees a refused record).
     static_cast<void>(m_pConfigWorker->RemoveOption(ClassID(), &feature, &*selected));
-    DWORD deleted = ZORU_SUCCESS;
-    if (type == quicksets::TypePrinterWide) {
-      m_PrinterWideSets.erase(key);
-      --m_dwPrinterWideCount;
-      deleted = DeleteCustomQuicksetFromRegistryForAdminUser(name);
-    } else {
-      m_PerUserSets.erase(key);
-      --m_dwPerUserCount;
-      deleted = DeleteCustomQuicksetFromRegistryForRestrictedUser(name);
-    }
-    if (deleted != ZORU_SUCCESS) {
-      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The QuickSet %s could not be deleted from its store",
-                  name.c_str());
-    }
+    (printerWide ? m_PrinterWideSets : m_PerUserSets).erase(key);
   }
   // A control's look only: the worker logs a refusal.
   static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), DeleteControl, ControlState::ShownDisabled));

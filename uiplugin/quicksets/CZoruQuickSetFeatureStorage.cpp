@@ -397,8 +397,10 @@ DWORD CZoruQuickSetFeature::DeleteCustomQuicksetFromRegistryForAdminUser(const s
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"pwstrQSName is invalid");
     return ZORU_FAILURE;
   }
+  // The count first: when it cannot be written the set is still stored whole.
+  if (PutPrinterWideDword(AdminCountValue, m_dwPrinterWideCount) != ZORU_SUCCESS) return ZORU_FAILURE;
   DeletePrinterDataExW(m_hPrinter, PoolKey, name.c_str());
-  return PutPrinterWideDword(AdminCountValue, m_dwPrinterWideCount);
+  return ZORU_SUCCESS;
 }
 
 DWORD CZoruQuickSetFeature::DeleteCustomQuicksetFromRegistryForRestrictedUser(const std::u16string& name) {

@@ -460,6 +460,26 @@ TEST_F(QuickSetTest, DeleteAsksAndRemovesTheSetFromTheListAndTheStore) {
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId);
 }
 
+// A delete whose store cannot be written keeps the set stored whole and listed.
+TEST_F(QuickSetTest, ADeleteThatCannotBeStoredKeepsTheSet) {
+  Open();
+  Save(u"Plots");
+  const std::vector<BYTE> plots = PrinterWideValue(u"Plots");
+  standin::ExpectMessageBox(IDOK);
+  standin::ArmFault(standin::FaultKind::kRegistryWrite, 1);
+  quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
+  EXPECT_TRUE(standin::FaultFired());
+  standin::DisarmFault();
+  EXPECT_TRUE(Lists(kFirstAdminId));
+  EXPECT_EQ(PrinterWideValue(u"Plots"), plots);
+  EXPECT_EQ(Counter(CZoruQuickSetFeature::AdminCountValue), 1u);
+  standin::ExpectMessageBox(IDOK);
+  quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
+  EXPECT_FALSE(Lists(kFirstAdminId));
+  EXPECT_TRUE(PrinterWideValue(u"Plots").empty());
+  EXPECT_EQ(Counter(CZoruQuickSetFeature::AdminCountValue), 0u);
+}
+
 TEST_F(QuickSetTest, ASetNamingADeletedPaperIsCorrectedToTheDefaultPaper) {
   DWORD formId = 0;
   Open();  // the printer's custom size limits come from its data file
