@@ -234,8 +234,8 @@ HRESULT IQXGL2RenderCB::DriverDMS(PVOID pDevObj, PVOID pBuffer, DWORD, PDWORD) {
     SetLastError(ERROR_INVALID_DATA);
     return E_FAIL;
   }
-  const _TOemPdev* record = processor->GetOemPdev();
-  if (record && processor->GetJobConfig()->Mode().IsObject()) {
+  const CJobSettings* settings = processor->GetJobConfig();
+  if (settings && settings->Mode().IsObject()) {
     ZLogMessage(LogLevel::General, where, __LINE__, u"Entering Object Printing Mode");
     *static_cast<DWORD*>(pBuffer) = ObjectModeHooks;
     processor->SetState(JobState_NoDocument);

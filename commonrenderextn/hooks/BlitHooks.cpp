@@ -5,6 +5,7 @@
 #include "commonrenderextn/device/CVirtualDevice.h"
 #include "commonrenderextn/hooks/CHookedDrawing.h"
 #include "commonrenderextn/hooks/DriverHooks.h"
+#include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/source/CGraphEngine.h"
 #include "commonrenderextn/translation/FillDescription.h"
 
@@ -262,7 +263,7 @@ BOOL OEMPlgBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMsk, CLIPOBJ* pco, 
       return EngPlgBlt(psoTrg, psoSrc, psoMsk, pco, pxlo, pca, &origin, pptfx, prcl, pptl, COLORONCOLOR);
     }
     const ULONG mode = StretchMode(iMode);
-    if (call.record->m_dwApplicationId != kApplicationWithOwnPlgBlt && mode == COLORONCOLOR) {
+    if (call.settings->PrintingApplication() != kApplicationWithOwnPlgBlt && mode == COLORONCOLOR) {
       call.Log(u"Exiting");
       return EngPlgBlt(psoTrg, psoSrc, psoMsk, pco, pxlo, pca, &origin, pptfx, prcl, pptl, COLORONCOLOR);
     }

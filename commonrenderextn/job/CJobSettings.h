@@ -119,6 +119,8 @@ class CJobSettings {
   bool isRAWModeSpoolingEnabled();
   bool isNotFirstPageWithRMBPEnabled();
   bool isLastPageInCopiesWithRMBPEnabled();
+  // The flags word of the application that prints the job, from the application table.
+  DWORD PrintingApplication() const { return m_poempdev->m_dwApplicationId; }
 
   _TOemPdev* OemPdev() const { return m_poempdev.get(); }
   const GDIINFO& GdiInfo() const { return m_GdiInfo; }

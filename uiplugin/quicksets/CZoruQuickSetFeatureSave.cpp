@@ -18,7 +18,6 @@ namespace {
 constexpr DWORD kLayoutWithMargins = 1;
 constexpr DWORD kLayoutBorderless = 2;
 constexpr DWORD kNameOption = 1;
-constexpr DWORD kNoSetStateShown = 3;
 
 bool SameName(const std::u16string& a, const std::u16string& b) { return QXStr::QXWcsICmp(a.c_str(), b.c_str()) == 0; }
 
@@ -231,8 +230,9 @@ void CZoruQuickSetFeature::OnSave() {
   own[m_Working.name] = m_Working;
   AddCustomQuicksetsToSnapshot(own);
   SelectQuickset(optionId);
-  // A control's look only: the worker logs a refusal.
-  static_cast<void>(m_pConfigWorker->SetOptionState(QuickSetClass, QuickSetFeature, NoSet, kNoSetStateShown));
+  // The unsaved-settings entry leaves the list now that they are a set. A control's look only: the
+  // worker logs a refusal.
+  static_cast<void>(m_pConfigWorker->SetOptionState(QuickSetClass, QuickSetFeature, NoSet, OptionState::Hidden));
   SetButtons(ControlState::ShownDisabled, ControlState::ShownEnabled);
   PushHistory(optionId);
   // A control's look only: the worker logs a refusal.

@@ -230,6 +230,11 @@ TEST_F(QuickSetTest, ASavedSetIsStoredAsItsRecordWithTheCounters) {
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId);
   EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownDisabled);
   EXPECT_EQ(ControlState(CZoruQuickSetFeature::DeleteControl), ControlState::ShownFocused);
+  DWORD noSetState = 0;
+  EXPECT_EQ(Snapshot()->GetOptionStateFromOptionID(CZoruQuickSetFeature::QuickSetFeature, CZoruQuickSetFeature::NoSet,
+                                                   &noSetState),
+            0u);
+  EXPECT_EQ(noSetState, OptionState::Hidden);
   Save(u"More plots");
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId + 1);
   EXPECT_TRUE(Messages().empty());
