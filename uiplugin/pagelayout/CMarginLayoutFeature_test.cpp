@@ -16,6 +16,7 @@
 #include "standin/Windows.h"
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/FeatureUIInfo.h"
+#include "uiplugin/pagelayout/CPageBoderlessFeature.h"
 
 namespace {
 
@@ -265,6 +266,19 @@ TEST_F(MarginPreviewTest, TheMarginPreviewDrawsTheRollTheIndicatorAndThePicture)
   Clear();
   EXPECT_EQ(margins.DrawPreview(6087, control, reinterpret_cast<LONG_PTR>(m_resources)), 0u);
   EXPECT_EQ(Shown(kPreviewSide / 2, kPreviewSide / 2), kBackground);
+}
+
+// 52, from the real borderless page: the user's new enlargement redraws the margin preview with it.
+TEST_F(MarginPreviewTest, TheBorderlessPagesNewEnlargementRedrawsTheMarginPreview) {
+  CPageBoderlessFeature page;
+  Serve(page, 4259);
+  Select(4271, 2);
+  Select(4272, 1);
+  ASSERT_EQ(Paint(6087, "margins-preview-borderless-1"), 0u);
+  Select(4272, 2);
+  Clear();
+  EXPECT_EQ(page.OnNotifyFeatureChanged(4272, 7), 0u);
+  previewtest::ExpectShownGolden(OCEL_GOLDEN_PICTURES, "margins-preview-borderless-2", control);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/media/CMediaTypeFeature.h"
 #include "WorkerTestSupport.h"
 #include "ZLogTestSupport.h"
 
@@ -150,6 +151,40 @@ TEST_F(PrintQualityTest, AConstraintOnlyAsksForTheResolutionsAgain) {
   zlogtest::TakeProcessLog();
   EXPECT_EQ(lone.OnNotify(4115), ZORU_FAILURE);
   EXPECT_TRUE(Logged(u"m_pConfigWorker is NULL"));
+}
+
+// 33, from the real media type: a change of the media group makes its category the levels' maximum.
+TEST_F(PrintQualityTest, TheMediaGroupsCategoryBoundsTheLevels) {
+  constexpr DWORD kMedia = 4116;
+  constexpr DWORD kGroup = 4159;
+  AddFeature(kMedia, kMedia, 1, {1});
+  AddFeature(kGroup, kMedia, 1, {1, 2});
+  const struct {
+    DWORD group;
+    DWORD category;
+  } groups[] = {{2, 3}, {1, 2}};
+  for (const auto& row : groups) {
+    _ZORU_OPTION option{};
+    ASSERT_EQ(worker->GetOptionInfo(kGroup, row.group, &option), 0u);
+    option.dwCategory = row.category;
+    ASSERT_EQ(controller.snapshot.SetOptionInfo(kGroup, row.group, &option), 0u);
+  }
+  controller.owners[CMediaTypeFeature::PrintQualityDisplayFeature] = 4115;  // a value of the quality's class
+  CMediaTypeFeature media;
+  ASSERT_EQ(media.FeatureInit(worker.get(), kMedia, nullptr), 0u);
+  media.AddFeatureID(kGroup);
+  controller.objects[kMedia] = &media;
+  DWORD holder = CZoruPrintQualityFeature::FeatureRangeHolder;
+  for (const auto& row : groups) {
+    DWORD group = kGroup;
+    ASSERT_EQ(worker->SetCurrentSelectedOptionWithoutConstraints(kMedia, &group, &row.group), 0u);
+    EXPECT_EQ(media.OnNotifyFeatureChanged(kGroup, 7), 0u);
+    _FEATURE_INFO* info = nullptr;
+    ASSERT_EQ(worker->GetFeatureInfo(&holder, &info), 0u);
+    EXPECT_EQ(info->pBasicInfo->lRangeMax, static_cast<LONG>(row.category)) << row.group;
+  }
+  EXPECT_EQ(resolution.reevaluations, 0);
+  controller.objects.erase(kMedia);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "common/printer/CRegistry.h"
 #include "ControllerTestSupport.h"
 #include "standin/CurrentUser.h"
+#include "uiplugin/colouradjust/CZoruAdvancedGrayscaleFeature.h"
 #include "standin/Faults.h"
 #include "standin/Locale.h"
 #include "standin/ModalDialogs.h"
@@ -320,6 +321,24 @@ TEST_F(QuickSetTest, ASetLeftByAChangeStaysChosenWithSaveAsUntilTheSettingsRetur
   Choose(kMediaType, 6);
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kPhotos);
   EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownDisabled);
+}
+
+// 48, from the real advanced greyscale: its reset, which puts the grey-balance pads back, is a
+// change the chosen set is compared with again. The sample's sets record no pad, so a recorded
+// feature changed unseen stands for the pads' values the reset changes.
+TEST_F(QuickSetTest, AGreyscaleResetComparesTheChosenSetAgain) {
+  Open();
+  PickQuickSet(kPhotos);
+  constexpr DWORD kReset = CZoruAdvancedGrayscaleFeature::FeatureGrayscaleReset;
+  auto* greyscale = dynamic_cast<CZoruAdvancedGrayscaleFeature*>(controller->FeatureObject(kReset));
+  ASSERT_NE(greyscale, nullptr);
+  DWORD feature = kMediaType;
+  DWORD plain = 1;
+  ASSERT_EQ(Worker()->SetCurrentSelectedOptionWithoutConstraints(kMediaType, &feature, &plain), 0u);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownDisabled);
+  EXPECT_EQ(greyscale->OnNotify(kReset), 0u);
+  EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kPhotos);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownEnabled);
 }
 
 // The predefined Default, LineDrawings and Photos record 0 for the paper, its source and the
