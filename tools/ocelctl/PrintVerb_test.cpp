@@ -103,9 +103,9 @@ TEST_F(PrintOnPrinterTest, AJobGoesThroughTheDriverToTheOutputFile) {
   const Outcome outcome = Print({job, "--printer", "LX44", "--copies", "2", "--output", output});
   ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
   const std::string stream = Read(output);
-  // The sample model prints in raster mode: the core driver plays each page again for its copy.
+  // The sample model prints in raster mode: the printer makes the copies of each page sent once.
   EXPECT_NE(std::string::npos,
-            outcome.out.find("printed 4 pages, " + std::to_string(stream.size()) + " bytes to " + output))
+            outcome.out.find("printed 2 pages, " + std::to_string(stream.size()) + " bytes to " + output))
       << outcome.out;
   // After the zero padding (and a printer reset for the raster language): the universal exit and the
   // job-language job; its end at the end.
@@ -182,6 +182,21 @@ TEST_F(PrintOnPrinterTest, TheSourceIsChosenByItsBinNameAndIsTheJobsSource) {
   EXPECT_NE(std::string::npos, unknown.err.find("unknown option \"Roll 9\" of Paper source")) << unknown.err;
 }
 
+// In raster mode the printer description's copy command reaches the job header: the page is
+// rendered once and the printer makes the copies, collated or not.
+TEST_F(PrintOnPrinterTest, RasterCopiesAreThePrintersCopyCommand) {
+  const std::string job = Job("one-page.txt", "page 612 792\nfill #000000 rect 72 72 144 144\n");
+  const std::string output = Root() + "/copies.prn";
+  const Outcome outcome = Print({job, "--printer", "LX44", "--copies", "200", "--output", output});
+  ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+  EXPECT_NE(outcome.out.find("printed 1 page, "), std::string::npos) << outcome.out;
+  const std::string stream = Read(output);
+  EXPECT_NE(stream.find("@PJL SET COPIES = 200\r\n"), std::string::npos) << stream.substr(0, 1500);
+  const streamread::JobStreamReadBack back = streamread::ReadJobStream(stream);
+  EXPECT_EQ(back.pages.size(), 1u);
+  EXPECT_EQ(back.Sheets(), 200);
+}
+
 TEST_F(PrintOnPrinterTest, CopiesBeyondThePrintersMostAreRefusedWithTheMostNamed) {
   const std::string job = Job("one-page.txt", "page 612 792\n");
   const std::string output = Root() + "/copies.prn";
@@ -189,9 +204,7 @@ TEST_F(PrintOnPrinterTest, CopiesBeyondThePrintersMostAreRefusedWithTheMostNamed
   EXPECT_EQ(kExitFailure, refused.code);
   EXPECT_EQ("ocelctl print: the printer makes at most 999 copies, not 1000\n", refused.err);
   EXPECT_FALSE(std::ifstream(output).good());
-  // In vector mode the printer makes the copies from one page; in raster mode the core driver
-  // would play the page 999 times into a file of over a gigabyte. Vector mode is not offered on the
-  // port FILE:.
+  // The printer makes the copies from one page. Vector mode is not offered on the port FILE:.
   PrinterVerb printer;
   std::ostringstream added, failed;
   ASSERT_EQ(printer.Run({"add", "OnLpt", "--port", "LPT1:"}, added, failed), kExitOk) << failed.str();
