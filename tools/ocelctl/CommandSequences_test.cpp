@@ -171,24 +171,32 @@ const Sequence kSequences[] = {
      {"print $S/text-page.txt --printer P --paper \"Arch E\" --scale 100",
       "!1 print $S/text-page.txt --printer P --paper \"Arch E\" --scale 125"},
      {"the printer's widest paper is 1117.6 mm (44.0 in)"}},
-    // A photo-only choice kept in the preferences while the medium goes back to plain paper.
+    // A photo-only choice kept in the preferences while the medium goes back to plain paper: the
+    // constraints take it back and say so, and the job prints what the preferences hold.
     {"MaximumDetailLeftWhenThePaperIsPlainAgain",
      {"options P --set \"Media type=Photo Gloss\" --set \"Print quality=Maximum detail\"",
       "options P --set \"Media type=Plain Paper\"", "print $S/text-page.txt --printer P"},
-     {"@PJL SET MAXDETAIL = OFF\n"}},
+     {"@PJL SET RESOLUTION = 600\n", "@PJL SET MAXDETAIL = OFF\n"}},
+    {"MaximumDetailTakenBackWhenThePaperIsPlainAgain",
+     {"options P --set \"Media type=Photo Gloss\" --set \"Print quality=Maximum detail\"",
+      "options P --set \"Media type=Plain Paper\""},
+     {"Print quality: Normal (chosen by the driver's constraints, was Maximum detail)"}},
     {"BorderlessLeftWhenThePaperIsPlainAgain",
      {"options P --set \"Media type=Photo Gloss\" --set \"Borderless printing=On\"",
       "options P --set \"Media type=Plain Paper\"", "print $S/text-page.txt --printer P"},
-     {"@PJL SET TOPMARGIN = 426\n"}},
+     {"@PJL SET TOPMARGIN = 426\n", "@PJL SET LEFTMARGIN = 426\n", "@PJL SET RIGHTMARGIN = 426\n",
+      "@PJL SET BOTTOMMARGIN = 426\n", kLetterPaper}},
+    // Borderless printing turned off by hand on photo media gives the margins back.
+    {"BorderlessTurnedOffOnPhotoMedia",
+     {"options P --set \"Media type=Photo Gloss\" --set \"Borderless printing=On\"",
+      "options P --set \"Borderless printing=Off\"", "print $S/text-page.txt --printer P"},
+     {"@PJL SET TOPMARGIN = 426\n", "@PJL SET LEFTMARGIN = 426\n", "@PJL SET RIGHTMARGIN = 426\n",
+      "@PJL SET BOTTOMMARGIN = 426\n", "@PJL SET MEDIAID = \"6\"\n"}},
 };
 
 // Rows that give something else today, each kept in the table and expected to differ until its
 // fault is mended. A listed row that starts to give what it expects fails, so that it leaves the list.
-//  The photo-only choices kept in the preferences: the preferences say Maximum detail stays and
-//  Borderless printing turns Off when the medium goes back to plain paper, and the job prints both
-//  photo choices (maximum detail on, no margins).
-const std::set<std::string> kRowsWithKnownFaults = {"MaximumDetailLeftWhenThePaperIsPlainAgain",
-                                                    "BorderlessLeftWhenThePaperIsPlainAgain"};
+const std::set<std::string> kRowsWithKnownFaults = {};
 
 // The command line's words.
 std::vector<std::string> Words(const std::string& line, const std::string& samples) {

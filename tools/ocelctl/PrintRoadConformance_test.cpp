@@ -1115,11 +1115,7 @@ TEST_F(PrintRoadConformanceTest, TheRowsChooseEveryMediaTypeAndQualityTheModelLi
 
 // Rows that print wrong today, each kept in the table and expected to differ until its fault is
 // mended. A listed row that starts to print as chosen fails the test, so that it leaves the list.
-// In object mode a picture on a page fitted onto another paper lands where it belongs but comes out
-// smaller by the fit factor once more.
-const std::set<std::string> kRowsWithKnownFaults = {
-    "Letter portrait, 300 dpi, Color, 1 copy, QX-GL/2 object (--mode vector) --fit-to A4",
-    "Letter portrait, 300 dpi, Color, 1 copy, QX-GL/2 object (--mode vector) --fit-to Arch A"};
+const std::set<std::string> kRowsWithKnownFaults = {};
 
 // The rows in shards, each shard a test of its own.
 constexpr int kRowShards = 8;

@@ -570,7 +570,10 @@ bool CZoruQuickSetFeature::BCheckforValidPaperSize(const QUICKSETDETAILS& set, c
                 u"QUICKSETDETAILS or pQuicksetDetails.wcsFormName or pwcsOptionName is NULL.");
     return false;
   }
-  if (optionName == set.wcsFormName || IsCustomPaper(*paperOptionId)) {
+  // A user's form is known by its name: its id may have passed to another form since the set was
+  // saved, and the paper size finds the form of that name (or size) for it.
+  const bool olderCustomPaper = *paperOptionId >= FirstOlderCustomPaperId && *paperOptionId <= LastOlderCustomPaperId;
+  if (optionName == set.wcsFormName || olderCustomPaper) {
     PAPERSIZEDETAILS details{};
     if (VRetrievePaperSizeDetails(*paperOptionId, &details) &&
         (static_cast<DWORD>(details.lWidth) != set.dwPaperWidth ||

@@ -476,6 +476,28 @@ TEST_F(QuickSetTest, ASetNamingADeletedPaperIsCorrectedToTheDefaultPaper) {
   EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownEnabled);
 }
 
+// A set keeps its form's name: when the form's id has passed to another form, picking the set asks
+// the paper size for the form of that name, and selects it.
+TEST_F(QuickSetTest, ASetsFormIsFoundByNameWhenItsIdPassedToAnotherForm) {
+  Open();  // the printer's custom size limits come from its data file
+  const UserFormStore forms(printer);
+  DWORD saved = 0;
+  ASSERT_EQ(forms.Add(u"Banner", 400000, 600000, false, &saved), UserFormStore::Result::Added);
+  Open();
+  Choose(kPaperSize, saved);
+  Save(u"Banners");
+  ASSERT_EQ(forms.Delete(u"Banner"), UserFormStore::Result::Deleted);
+  DWORD poster = 0;
+  DWORD banner = 0;
+  ASSERT_EQ(forms.Add(u"Poster", 500000, 700000, false, &poster), UserFormStore::Result::Added);
+  ASSERT_EQ(forms.Add(u"Banner", 400000, 600000, false, &banner), UserFormStore::Result::Added);
+  ASSERT_EQ(poster, saved);
+  ASSERT_NE(banner, saved);
+  Open();
+  PickQuickSet(kFirstAdminId);
+  EXPECT_EQ(Now(kPaperSize), banner);
+}
+
 TEST_F(QuickSetTest, AStoredSetOfTheOlderLayoutIsUpgradedAndWrittenBack) {
   struct Row {
     DWORD storedSource;

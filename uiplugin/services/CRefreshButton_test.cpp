@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "HostIoTestSupport.h"
 #include "WorkerTestSupport.h"
+#include "uiplugin/pagelayout/CZoruCurrLoadedRollInfo.h"
 #include "uiplugin/services/CAlertsTriangles.h"
 
 namespace {
@@ -96,6 +98,23 @@ TEST_F(RefreshButtonTest, WithoutTheRollObjectsOnlyTheMediaIsRefreshed) {
   EXPECT_EQ(worker->GetAssociatedCurrentControlState(6433), 1u);
   CRefreshButton lone;
   EXPECT_EQ(lone.OnNotify(6436), 0u);
+}
+
+// 36, the refresh reaching the real loaded-roll list: roll 2's line says what the printer has now.
+TEST_F(RefreshButtonTest, ARefreshListsTheRollsLoadedNow) {
+  Add(CZoruCurrLoadedRollInfo::ListFeature, CRefreshButton::LoadedRollClass, {1});
+  Add(CZoruCurrLoadedRollInfo::LabelControl, CRefreshButton::LoadedRollClass, {1});
+  CZoruCurrLoadedRollInfo rolls;
+  ASSERT_EQ(rolls.FeatureInit(worker.get(), CRefreshButton::LoadedRollClass, nullptr), 0u);
+  controller.objects[CRefreshButton::LoadedRollClass] = &rolls;
+  const DWORD rollTwoLine = 3;  // after the sheet and roll 1
+  for (const std::u16string expected : {u"Roll 2: Not loaded", u"Roll 2: Photo Gloss, 36.00 in"}) {
+    EXPECT_EQ(refresh.OnNotify(6436), 0u);
+    _ZORU_OPTION line{};
+    ASSERT_EQ(worker->GetOptionInfo(CZoruCurrLoadedRollInfo::ListFeature, rollTwoLine, &line), 0u);
+    EXPECT_EQ(std::u16string(line.wchDisplayName), expected);
+    LoadRollTwo();
+  }
 }
 
 }  // namespace

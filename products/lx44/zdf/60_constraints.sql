@@ -78,7 +78,8 @@ INSERT INTO CONSTRAINT_PRECONDITION VALUES
   (32, 4116, 1, 2),     -- not plain paper
   (33, 4235, 1, 2),     -- more than one copy
   (34, 4115, 2, 1),     -- normal quality
-  (35, 4115, 3, 2);     -- any other quality than best
+  (35, 4115, 3, 2),     -- any other quality than best
+  (36, 4119, 1, 1);     -- not borderless
 
 INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (1, 1),
@@ -115,7 +116,10 @@ INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   -- Uncollated copies reset the page order only when there are copies: one copy is no stack.
   (12, 33),
   (32, 34),
-  (33, 35);
+  (33, 35),
+  -- Maximum detail on media other than photo: preconditions 2, 3 and 27 together.
+  (34, 2), (34, 3), (34, 27),
+  (35, 36);
 
 INSERT INTO CONSTRAINT_ACTION VALUES
   -- 1: no borderless printing on plain paper.
@@ -193,7 +197,13 @@ INSERT INTO CONSTRAINT_ACTION VALUES
   (3202, 4123, 17, 0, NULL, NULL, NULL),
   -- 33: any other quality prints in the usual number of passes.
   (3301, 4213, 1, 1, NULL, NULL, NULL),
-  (3302, 4123, 17, 0, NULL, NULL, NULL);
+  (3302, 4123, 17, 0, NULL, NULL, NULL),
+  -- 34: maximum detail left on media other than photo gives way to the default quality, as a
+  -- choice of it there is refused (2); the quality's own constraints then set the print mode.
+  (3401, 4115, 23, 0, NULL, NULL, NULL),
+  -- 35: printing with margins lays the page out with margins again (21 took them away), whether
+  -- a person turns borderless printing off or a constraint does.
+  (3501, 4271, 1, 1, NULL, NULL, NULL);
 
 INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (1, 101, 1), (1, 102, 2),
@@ -228,7 +238,9 @@ INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (30, 3001, 1),
   (31, 3101, 1),
   (32, 3201, 1), (32, 3202, 2),
-  (33, 3301, 1), (33, 3302, 2);
+  (33, 3301, 1), (33, 3302, 2),
+  (34, 3401, 1),
+  (35, 3501, 1);
 
 -- The conflict dialog: its content, its two headings, six lines of three texts and its controls.
 INSERT INTO CAP_FEATURES_INFO (FeatureID, ClassID, FeatureState, DefaultOption, DefaultNonUS, RangeMax, RangeMin,
