@@ -25,6 +25,7 @@ constexpr DWORD kInfoSignature = 1;
 constexpr DWORD kInfoInterfaceVersion = 2;
 constexpr DWORD kInfoVersion = 3;
 constexpr DWORD kMinimumEnableDataSize = 16;
+constexpr DWORD kCopyCommandId = 74;
 constexpr LPCSTR kImplementedMethods[] = {"GetPDEVAdjustment", "SetBandSize", "WritePrinter"};
 
 CPrintJobProcessor* ProcessorOf(PDEVOBJ pdevobj) {
@@ -302,8 +303,18 @@ HRESULT IQXGL2RenderCB::SetBandSize(PDEVOBJ pdevobj, DWORD, DWORD dwPageWidthByt
   });
 }
 
-HRESULT IQXGL2RenderCB::CommandCallback(PDEVOBJ, DWORD, DWORD, PDWORD, INT*) {
-  return NotImplemented(u"IQXGL2RenderCB::CommandCallback");
+HRESULT IQXGL2RenderCB::CommandCallback(PDEVOBJ pdevobj, DWORD dwCallbackID, DWORD dwCount, PDWORD pdwParams,
+                                        INT* piResult) {
+  static constexpr LPCWSTR where = u"IQXGL2RenderCB::CommandCallback";
+  CPrintJobProcessor* processor = ProcessorOf(pdevobj);
+  // The printer description's copy command, whose id is the job header's COPIES command: its one
+  // parameter is the copy count, which the header then names.
+  if (dwCallbackID != kCopyCommandId || dwCount < 1 || !pdwParams || !processor) return NotImplemented(where);
+  return Guarded(where, E_NOTIMPL, [&]() -> HRESULT {
+    if (!processor->BTakeCopyCommand(pdwParams[0])) return E_NOTIMPL;
+    if (piResult) *piResult = 0;
+    return S_OK;
+  });
 }
 HRESULT IQXGL2RenderCB::ImageProcessing(PDEVOBJ, PBYTE, struct tagBITMAPINFOHEADER*, PBYTE, DWORD, PIPPARAMS, PBYTE*) {
   return NotImplemented(u"IQXGL2RenderCB::ImageProcessing");

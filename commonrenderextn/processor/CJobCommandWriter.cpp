@@ -63,6 +63,8 @@ using Writer = CJobCommandWriter;
 
 bool CJobCommandWriter::Banded() const { return m_processor.GetJobConfig()->Mode().IsBanded(); }
 
+bool CJobCommandWriter::CoreCopies() const { return Banded() && !m_processor.PrinterMakesCopies(); }
+
 template <typename Member, typename... Arguments>
 Built CJobCommandWriter::Itself(Member member, Arguments... arguments) {
   (m_processor.*member)(arguments...);
@@ -236,12 +238,12 @@ const CJobCommandWriter::Command CJobCommandWriter::kCommands[] = {
 const CJobCommandWriter::Command CJobCommandWriter::kDocumentCommands[] = {
     {73,
      [](Writer& w, _TOemPdev& r) {
-       if (!r.m_bCollateScopeSupported || w.Banded()) return Built::Nothing;
+       if (!r.m_bCollateScopeSupported || w.CoreCopies()) return Built::Nothing;
        return w.FormatSetting("COLLATESCOPE", CollateScope, r.m_bCollate);
      }},
     {74,
      [](Writer& w, _TOemPdev& r) {
-       if (r.m_eCopiesMode != kCopiesByJobLanguage || w.Banded() || (r.m_bCollate && !r.m_bCollateScopeSupported)) {
+       if (r.m_eCopiesMode != kCopiesByJobLanguage || w.CoreCopies() || (r.m_bCollate && !r.m_bCollateScopeSupported)) {
          return Built::Nothing;
        }
        return w.Line(w.Format("@PJL SET COPIES = %u\r\n", r.m_dwCopies));

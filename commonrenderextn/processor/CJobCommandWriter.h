@@ -62,6 +62,8 @@ class CJobCommandWriter {
   // Whether the job's pages go as raster bands (copies, collation and order are then the core
   // driver's).
   bool Banded() const;
+  // Whether the core driver makes the copies: banded pages whose copy command the printer did not take.
+  bool CoreCopies() const;
   Built Binary(bool formatted);
   // "@PJL SET <name> = <text>" with the text from the table at the index; nothing outside it.
   Built FormatSetting(LPCSTR name, const JobValueTable& table, DWORD index);

@@ -103,6 +103,11 @@ class CPrintJobProcessor {
   [[nodiscard]] BOOL ProcessStartJobCommands();
   [[nodiscard]] BOOL ProcessStartPageCommands();
   [[nodiscard]] BOOL ProcessEndJobCommands();
+  // The core driver's copy command on banded pages: the printer makes the copies when the document's
+  // commands can name them (the job header's COPIES and collation scope); FALSE leaves them to the
+  // core driver, which plays the pages again.
+  BOOL BTakeCopyCommand(DWORD copies);
+  bool PrinterMakesCopies() const { return m_bPrinterMakesCopies; }
 
   // What the entry hooks use.
   CJobSettings* GetJobConfig() const { return m_pJobConfig.get(); }
@@ -203,6 +208,7 @@ class CPrintJobProcessor {
   DWORD m_dwState;
   DWORD m_dwRopOverride;  // 0xFFFF0000: none
   BOOL m_bReset;
+  bool m_bPrinterMakesCopies = false;
   WCHAR m_wszDocumentName[DocumentNameChars];
   std::unique_ptr<std::remove_pointer_t<HPALETTE>, PaletteDeleter> m_hDefaultPalette;
   std::unique_ptr<CJobSettings> m_pJobConfig;

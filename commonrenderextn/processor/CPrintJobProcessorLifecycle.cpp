@@ -126,6 +126,7 @@ BOOL CPrintJobProcessor::BResetJobProcessor(CPrintJobProcessor* pProcOld) {
   m_pJobConfig->VResetSettings(pProcOld->m_pJobConfig.get());
   m_dwState = pProcOld->m_dwState;
   m_dwRopOverride = pProcOld->m_dwRopOverride;
+  m_bPrinterMakesCopies = pProcOld->m_bPrinterMakesCopies;
   std::memcpy(m_wszDocumentName, pProcOld->m_wszDocumentName, sizeof(m_wszDocumentName));
   if (const COrderedDriverCmds* old = pProcOld->m_pJobConfig->OrderedDriverCmds()) {
     m_pJobConfig->SetOrderedDriverCmds(std::make_unique<COrderedDriverCmds>(*old));

@@ -6,6 +6,7 @@
 #include "commonrenderextn/job/CJobSettings.h"
 #include "commonrenderextn/output/COrderedDriverCmds.h"
 #include "commonrenderextn/processor/CPrintJobProcessor.h"
+#include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
 
@@ -52,6 +53,17 @@ BOOL CPrintJobProcessor::ProcessStartDocCommands() {
       return FALSE;
     }
   }
+  return TRUE;
+}
+
+BOOL CPrintJobProcessor::BTakeCopyCommand(DWORD copies) {
+  _TOemPdev* record = Record();
+  if (!record || !m_pJobConfig || !m_pJobConfig->Mode().IsBanded() || copies < 1) return FALSE;
+  if (record->m_eCopiesMode != kCopiesByJobLanguage || (record->m_bCollate && !record->m_bCollateScopeSupported)) {
+    return FALSE;
+  }
+  record->m_dwCopies = copies;
+  m_bPrinterMakesCopies = true;
   return TRUE;
 }
 

@@ -99,6 +99,15 @@ TEST_F(DevcapsVerbTest, ASourceThePrinterReportsNotInstalledLeavesTheBinsAndCapa
   EXPECT_TRUE(Has(RunVerb<CapabilitiesVerb>({"LX44"}).out, "ns0000:Roll2"));
 }
 
+// The media ready are the papers of the rolls the printer reports loaded; the default paper while
+// it reports none.
+TEST_F(DevcapsVerbTest, TheMediaReadyAreTheLoadedRollsWhenThePrinterReportsThem) {
+  AddPrinter();
+  EXPECT_EQ(Section("mediaready"), "media ready\nLetter\n");
+  Report(false);
+  EXPECT_EQ(Section("mediaready"), "media ready\nRoll, 914.4 mm\n");
+}
+
 TEST_F(DevcapsVerbTest, TheMediaTypesAreTheModelsAndTheCustomMediaThePrintersPaperListHolds) {
   AddPrinter();
   const std::string media = Section("mediatypes");

@@ -17,6 +17,7 @@
 #include "standin/PrintDocumentPages.h"
 #include "standin/RenderHost.h"
 #include "tools/ocelctl/JobSettingsArguments.h"
+#include "tools/ocelctl/MixedPageSizes.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/RollFitWarning.h"
@@ -302,6 +303,9 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   standin::PrintDocumentPages pages(*document);
   standin::RenderJobOptions options;
   options.documentName = Utf8ToWide(FileName(file));
+  for (const std::string& line : MixedPageSizes::Arrange(*document, paper, pages)) {
+    report.Err() << report.Command() << ": " << line << "\n";
+  }
   const TemporaryFile temporary(args.Value("--output") == "-");
   const JobOutput output = OutputOf(args, *printerName, file, temporary);
   if (output.toStandardOutput && output.file.empty()) return report.Failure("no temporary file can be made");

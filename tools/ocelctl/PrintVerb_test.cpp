@@ -103,9 +103,9 @@ TEST_F(PrintOnPrinterTest, AJobGoesThroughTheDriverToTheOutputFile) {
   const Outcome outcome = Print({job, "--printer", "LX44", "--copies", "2", "--output", output});
   ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
   const std::string stream = Read(output);
-  // The sample model prints in raster mode: the core driver plays each page again for its copy.
+  // The sample model prints in raster mode: the printer makes the copies of each page sent once.
   EXPECT_NE(std::string::npos,
-            outcome.out.find("printed 4 pages, " + std::to_string(stream.size()) + " bytes to " + output))
+            outcome.out.find("printed 2 pages, " + std::to_string(stream.size()) + " bytes to " + output))
       << outcome.out;
   // After the zero padding (and a printer reset for the raster language): the universal exit and the
   // job-language job; its end at the end.
@@ -182,6 +182,21 @@ TEST_F(PrintOnPrinterTest, TheSourceIsChosenByItsBinNameAndIsTheJobsSource) {
   EXPECT_NE(std::string::npos, unknown.err.find("unknown option \"Roll 9\" of Paper source")) << unknown.err;
 }
 
+// In raster mode the printer description's copy command reaches the job header: the page is
+// rendered once and the printer makes the copies, collated or not.
+TEST_F(PrintOnPrinterTest, RasterCopiesAreThePrintersCopyCommand) {
+  const std::string job = Job("one-page.txt", "page 612 792\nfill #000000 rect 72 72 144 144\n");
+  const std::string output = Root() + "/copies.prn";
+  const Outcome outcome = Print({job, "--printer", "LX44", "--copies", "200", "--output", output});
+  ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+  EXPECT_NE(outcome.out.find("printed 1 page, "), std::string::npos) << outcome.out;
+  const std::string stream = Read(output);
+  EXPECT_NE(stream.find("@PJL SET COPIES = 200\r\n"), std::string::npos) << stream.substr(0, 1500);
+  const streamread::JobStreamReadBack back = streamread::ReadJobStream(stream);
+  EXPECT_EQ(back.pages.size(), 1u);
+  EXPECT_EQ(back.Sheets(), 200);
+}
+
 TEST_F(PrintOnPrinterTest, CopiesBeyondThePrintersMostAreRefusedWithTheMostNamed) {
   const std::string job = Job("one-page.txt", "page 612 792\n");
   const std::string output = Root() + "/copies.prn";
@@ -189,9 +204,7 @@ TEST_F(PrintOnPrinterTest, CopiesBeyondThePrintersMostAreRefusedWithTheMostNamed
   EXPECT_EQ(kExitFailure, refused.code);
   EXPECT_EQ("ocelctl print: the printer makes at most 999 copies, not 1000\n", refused.err);
   EXPECT_FALSE(std::ifstream(output).good());
-  // In vector mode the printer makes the copies from one page; in raster mode the core driver
-  // would play the page 999 times into a file of over a gigabyte. Vector mode is not offered on the
-  // port FILE:.
+  // The printer makes the copies from one page. Vector mode is not offered on the port FILE:.
   PrinterVerb printer;
   std::ostringstream added, failed;
   ASSERT_EQ(printer.Run({"add", "OnLpt", "--port", "LPT1:"}, added, failed), kExitOk) << failed.str();
@@ -437,6 +450,55 @@ TEST_F(PrintOnPrinterTest, AnOutputThatCannotBeWrittenFailsBeforeTheJobIsRendere
 }
 
 // A PDF cut short, as a broken download leaves it: the tool says why and nothing is printed.
+// A later page of another size and orientation is turned onto the job's paper when it fits so, else
+// reduced to fit: its four red corner marks all reach the raster, as far apart as the page holds them.
+TEST_F(PrintOnPrinterTest, APageOfAnotherSizeIsTurnedOrFittedOntoThePaper) {
+  auto stream = [](const std::string& content) {
+    return "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream";
+  };
+  std::string marks;
+  for (const char* corner : {"100 100", "1081 100", "100 732", "1081 732"})
+    marks += std::string(corner) + " 10 10 re f\n";
+  // An A4 upright page, then an A3 landscape one (points).
+  const std::string job = Job(
+      "mixed.pdf",
+      jobinputtest::AssemblePdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 5 0 R >>",
+                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1191 842] /Contents 6 0 R >>",
+                                 stream("0 0 1 rg 100 100 50 50 re f"), stream("1 0 0 rg\n" + marks)}));
+  const std::string output = Root() + "/mixed.prn";
+  const struct {
+    const char* paper;
+    double factor;
+    const char* told;
+  } rows[] = {
+      {"A3", 1.0, "ocelctl print: page 2 (420 x 297 mm) is turned onto the paper (297 x 420 mm)\n"},
+      {"A4", 297.0 / 420.0,
+       "ocelctl print: page 2 (420 x 297 mm) is turned and reduced to 71 % to fit the paper (210 x 297 mm)\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.paper);
+    const Outcome outcome = Print({job, "--printer", "LX44", "--paper", row.paper, "--output", output});
+    ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+    EXPECT_EQ(outcome.err, row.told);
+    const streamread::JobStreamReadBack back = streamread::ReadJobStream(Read(output));
+    ASSERT_EQ(back.pages.size(), 2u);
+    const streamread::PageReadBack& page = back.pages[1];
+    const long dpi = std::strtol(back.Setting("RESOLUTION").value_or("0").c_str(), nullptr, 10);
+    ASSERT_GT(dpi, 0);
+    std::vector<std::string> faults;
+    const std::map<DWORD, RECTL> ink = streamread::ReadPageInk(page, 0xFFFFFE, faults);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    ASSERT_EQ(ink.count(0xFF0000), 1u);
+    const RECTL& red = ink.at(0xFF0000);
+    // The marks span 991 x 642 points; turned, the raster holds them the other way round.
+    const long across = std::max(red.right - red.left, red.bottom - red.top);
+    const long along = std::min(red.right - red.left, red.bottom - red.top);
+    EXPECT_NEAR(across, 991 * row.factor * dpi / 72, 4);
+    EXPECT_NEAR(along, 642 * row.factor * dpi / 72, 4);
+  }
+}
+
 TEST_F(PrintOnPrinterTest, ATruncatedPdfEndsWithAMessageAndNoPrintedJob) {
   const std::string whole = Read(std::string(OCEL_SAMPLE_JOBS_DIR) + "/cad-roll.pdf");
   for (const size_t kept : {size_t{9}, whole.size() / 2, whole.size() - 60}) {

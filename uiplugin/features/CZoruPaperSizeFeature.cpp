@@ -5,6 +5,7 @@
 #include <printoem.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -31,6 +32,8 @@ constexpr WCHAR kTableDefaultReadyName[] = u"Letter";
 constexpr WCHAR kTableNoWorker[] = u"m_pConfigWorker is NULL";
 constexpr WCHAR kTableNoInput[] = u"Current Selected PaperSize Option Index need to be mentioned in InputData";
 constexpr WCHAR kTableNoOutput[] = u"Need to pass valid output buffer to return the paper dimension";
+// The printer's inputs that hold rolls.
+constexpr DWORD kRollInput = 3;
 
 // Copies a text into a slot of the given characters, cut so that the terminator fits.
 void TableCopyCut(WCHAR* slot, size_t slotChars, const std::u16string& text) {
@@ -44,6 +47,25 @@ void TableCopyCut(WCHAR* slot, size_t slotChars, const std::u16string& text) {
 DWORD TableExtentTenths(double inches) {
   const double tenths = std::min(inches * kTableTenthsPerInch, kTableLargestExtent);
   return tenths > 0 ? static_cast<DWORD>(tenths) : 0;
+}
+
+// The papers of the rolls the printer reports loaded, one name each ("Plain Paper roll, 914.4 mm"
+// across); none when it reports no roll loaded.
+std::vector<std::u16string> LoadedRollNames(CZoruConfigWorker& worker) {
+  std::vector<std::u16string> names;
+  CHstIOWrapper& hostIO = worker.HostIOWrapper();
+  hostIO.InitBidi();
+  if (!hostIO.IsUpdated()) return names;
+  for (const _TMediaInfo& input : hostIO.Medias()) {
+    if (input.dwInputKind != kRollInput || input.dwLoaded == 0 || input.lWidth <= 0) continue;
+    const std::u16string medium(input.szMediaName,
+                                std::find(std::begin(input.szMediaName), std::end(input.szMediaName), u'\0'));
+    const bool named = !medium.empty() && medium != u"-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%s, %.1f mm", named ? " roll" : "Roll", input.lWidth / 1000.0);
+    names.push_back((named ? medium : std::u16string()) + std::u16string(text, text + std::strlen(text)));
+  }
+  return names;
 }
 
 }  // namespace
@@ -435,7 +457,11 @@ DWORD CZoruPaperSizeFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capabili
       if (GetTotalPaperCount(&count) != ZORU_SUCCESS) return static_cast<DWORD>(E_FAIL);
       return answered(count);
     }
-    if (capability == DC_MEDIAREADY) return answered(1);
+    if (capability == DC_MEDIAREADY) {
+      if (m_pConfigWorker == nullptr) return answered(1);
+      const size_t rolls = LoadedRollNames(*m_pConfigWorker).size();
+      return answered(rolls > 0 ? static_cast<DWORD>(rolls) : 1);
+    }
     if (capability == DC_MINEXTENT || capability == DC_MAXEXTENT) {
       LoadPaperExtents();
       const bool smallest = capability == DC_MINEXTENT;
@@ -475,6 +501,13 @@ DWORD CZoruPaperSizeFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capabili
       if (m_pConfigWorker == nullptr) {
         Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kTableNoWorker);
         return static_cast<DWORD>(E_FAIL);
+      }
+      // What the printer says is loaded, when it reports rolls; else the default paper.
+      if (const std::vector<std::u16string> rolls = LoadedRollNames(*m_pConfigWorker); !rolls.empty()) {
+        for (size_t index = 0; index < rolls.size(); ++index) {
+          TableCopyCut(static_cast<WCHAR*>(output) + index * PaperNameChars, PaperNameChars, rolls[index].c_str());
+        }
+        return answered(static_cast<DWORD>(rolls.size()));
       }
       DWORD defaultPaper = 1;
       if (m_pConfigWorker->GetDefaultOption(TARNU_FEATURE_PAPERSIZE, &defaultPaper) != ZORU_SUCCESS) defaultPaper = 1;

@@ -1,0 +1,61 @@
+#include "tools/ocelctl/MixedPageSizes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Sizes this close are the same paper (rounding of points to micrometres).
+constexpr LONG kSameSize = 500;
+
+bool SameSize(SIZEL a, SIZEL b) { return std::abs(a.cx - b.cx) <= kSameSize && std::abs(a.cy - b.cy) <= kSameSize; }
+
+bool Fits(SIZEL page, SIZEL paper) { return page.cx <= paper.cx + kSameSize && page.cy <= paper.cy + kSameSize; }
+
+SIZEL Turned(SIZEL size) { return SIZEL{size.cy, size.cx}; }
+
+double FitFactor(SIZEL page, SIZEL paper) {
+  return std::min(static_cast<double>(paper.cx) / page.cx, static_cast<double>(paper.cy) / page.cy);
+}
+
+std::string Millimetres(SIZEL size) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f x %.0f mm", size.cx / 1000.0, size.cy / 1000.0);
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> MixedPageSizes::Arrange(const standin::PrintDocument& document, SIZEL paper,
+                                                 standin::PrintDocumentPages& pages) {
+  std::vector<std::string> told;
+  if (document.PageCount() < 2 || paper.cx <= 0 || paper.cy <= 0) return told;
+  const SIZEL first = document.PageSizeMicrometres(0);
+  for (ULONG index = 1; index < document.PageCount(); ++index) {
+    const SIZEL page = document.PageSizeMicrometres(index);
+    if (SameSize(page, first) || page.cx <= 0 || page.cy <= 0 || Fits(page, paper)) continue;
+    const bool turn = Fits(Turned(page), paper) || FitFactor(Turned(page), paper) > FitFactor(page, paper);
+    const SIZEL lying = turn ? Turned(page) : page;
+    const bool fits = Fits(lying, paper);
+    const double factor = fits ? 1 : FitFactor(lying, paper);
+    // Fitted pages are centred; a page that fits turned lies in the paper's corner, as upright ones do.
+    const double left = fits ? 0 : (paper.cx - lying.cx * factor) / 2;
+    const double top = fits ? 0 : (paper.cy - lying.cy * factor) / 2;
+    const auto f = static_cast<FLOAT>(factor);
+    // A quarter turn counter-clockwise lays the page's left edge along the paper's bottom.
+    pages.Place(index, turn ? XFORM{0, -f, f, 0, static_cast<FLOAT>(left), static_cast<FLOAT>(top + page.cx * factor)}
+                            : XFORM{f, 0, 0, f, static_cast<FLOAT>(left), static_cast<FLOAT>(top)});
+    std::string what = turn ? "turned" : "";
+    if (!fits) {
+      char percent[16];
+      std::snprintf(percent, sizeof percent, "%.0f %%", factor * 100);
+      what += std::string(turn ? " and " : "") + "reduced to " + percent + " to fit";
+    } else {
+      what += " onto";
+    }
+    told.push_back("page " + std::to_string(index + 1) + " (" + Millimetres(page) + ") is " + what + " the paper (" +
+                   Millimetres(paper) + ")");
+  }
+  return told;
+}
