@@ -192,20 +192,19 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
   // Each fill step answers for its last row only (or fails when it found none); the model's
   // features are whole when every one succeeds.
   DWORD filled = capability.fillFeatureBasicInfo(this, &m_FeatureIdFilter, mode, regionPair);
-  const auto keepFirstFailure = [&filled](DWORD next) { KeepFirstFailure(&filled, next); };
   switch (mode) {
     case ModeDeviceCapabilities:
       break;
     case ModeDocumentEvent:
-      keepFirstFailure(capability.fillFeatureUIInfo(this, &m_FeatureIdFilter, mode));
+      KeepFirstFailure(&filled, capability.fillFeatureUIInfo(this, &m_FeatureIdFilter, mode));
       break;
     case ModePrintCapabilities:
-      keepFirstFailure(capability.fillFeaturePTPCInfo(this, &m_FeatureIdFilter, mode));
+      KeepFirstFailure(&filled, capability.fillFeaturePTPCInfo(this, &m_FeatureIdFilter, mode));
       break;
     default:
-      keepFirstFailure(capability.fillFeatureUIInfo(this, &m_FeatureIdFilter, mode));
-      keepFirstFailure(capability.fillFeaturePTPCInfo(this, &m_FeatureIdFilter, mode));
-      keepFirstFailure(capability.fillTreeViewFeatureInfo(this, &m_FeatureIdFilter, mode));
+      KeepFirstFailure(&filled, capability.fillFeatureUIInfo(this, &m_FeatureIdFilter, mode));
+      KeepFirstFailure(&filled, capability.fillFeaturePTPCInfo(this, &m_FeatureIdFilter, mode));
+      KeepFirstFailure(&filled, capability.fillTreeViewFeatureInfo(this, &m_FeatureIdFilter, mode));
       break;
   }
   DWORD status = filled;
