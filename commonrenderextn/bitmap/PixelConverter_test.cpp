@@ -4,6 +4,7 @@
 #include <winddi.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -130,6 +131,13 @@ struct MatchedRowCase {
   std::vector<BYTE> colours;  // palette indexes
 };
 
+// Runs of the given palette indexes and lengths, one after the other.
+std::vector<BYTE> Runs(std::initializer_list<std::pair<BYTE, size_t>> runs) {
+  std::vector<BYTE> row;
+  for (const auto& [index, length] : runs) row.insert(row.end(), length, index);
+  return row;
+}
+
 class MatchedRow : public ::testing::TestWithParam<MatchedRowCase> {};
 
 TEST_P(MatchedRow, EqualsItsPixelsMatchedOneByOne) {
@@ -191,7 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchedRowCase{"white beside near-white", {0, 1, 0, 2, 0, 0, 3, 3, 0, 1, 1, 2}},
                       MatchedRowCase{"black beside near-black", {4, 5, 4, 10, 10, 4, 5, 5}},
                       MatchedRowCase{"a value coming back after others", {7, 8, 7, 6, 7, 0, 7}},
-                      MatchedRowCase{"palette edges", {0, 255, 255, 254, 0, 255}}),
+                      MatchedRowCase{"palette edges", {0, 255, 255, 254, 0, 255}},
+                      // Runs longer than the widest vector, ending on and off its edges.
+                      MatchedRowCase{"long runs",
+                                     Runs({{0, 70}, {6, 129}, {0, 1}, {7, 64}, {3, 2}, {8, 200}, {0, 33}})},
+                      MatchedRowCase{"one long run", Runs({{6, 300}})}),
     enginetest::CaseName());
 
 TEST(_TPixelConverter, ConvertsAPlainBitmapsBandInPlace) {
