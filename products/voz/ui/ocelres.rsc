@@ -735,18 +735,19 @@ DIALOG 931
   CONTROL 1754 Button AT 314 93 60 14
 END
 
-# Bitmaps: id, width, height, bits per pixel.
+# Bitmaps: id, width, height, bits per pixel; placeholders but for the pictures drawn from shapes.
 BITMAP 108 131 108 24
 BITMAP 109 160 120 24
 BITMAP 110 160 120 8
 BITMAP 129 36 36 24
 BITMAP 131 60 60 24
 BITMAP 164 56 56 24
-BITMAP 192 48 48 24
-BITMAP 193 48 48 24
-BITMAP 194 48 48 24
-BITMAP 195 48 48 24
-BITMAP 196 48 48 24
+# The printer services' links: support, supplies, status, media, calibration.
+BITMAP 192 48 48 24 DRAW support
+BITMAP 193 48 48 24 DRAW supplies
+BITMAP 194 48 48 24 DRAW status
+BITMAP 195 48 48 24 DRAW media
+BITMAP 196 48 48 24 DRAW calibration
 BITMAP 214 105 2 8
 BITMAP 215 20 16 24
 BITMAP 220 160 120 24
