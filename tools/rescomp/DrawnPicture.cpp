@@ -65,24 +65,59 @@ uint32_t Blend(uint32_t under, uint32_t over, int covered) {
   return mixed;
 }
 
+// The hue of a direction on the colour disc (degrees, counter-clockwise from the right), so that
+// each point shows the cast the grey balance gives it: red at 40, yellow at 90, green at 140, cyan
+// at 220, blue at 270 and magenta at 320 degrees, evenly between.
+double HueOf(double angle) {
+  constexpr double kAngles[] = {40, 90, 140, 220, 270, 320, 400};
+  while (angle < 40) angle += 360;
+  for (int i = 0; i + 1 < 7; ++i) {
+    if (angle <= kAngles[i + 1]) return 60 * (i + (angle - kAngles[i]) / (kAngles[i + 1] - kAngles[i]));
+  }
+  return 0;
+}
+
+// A colour of the hue (0 to 360) and saturation (0 to 1) at full value.
+uint32_t HueColour(double hue, double saturation) {
+  const double sector = std::fmod(hue, 360) / 60;
+  const double fraction = sector - std::floor(sector);
+  const double rising = 1 - saturation * (1 - fraction), falling = 1 - saturation * fraction, low = 1 - saturation;
+  const double channels[6][3] = {{1, rising, low},  {falling, 1, low}, {low, 1, rising},
+                                 {low, falling, 1}, {rising, low, 1},  {1, low, falling}};
+  const double* rgb = channels[std::clamp(static_cast<int>(sector), 0, 5)];
+  const auto level = [](double value) { return static_cast<uint32_t>(std::lround(value * 255)); };
+  return (level(rgb[0]) << 16) | (level(rgb[1]) << 8) | level(rgb[2]);
+}
+
 }  // namespace
 
-bool DrawnPicture::Known(const std::string& name) {
-  return name == "support" || name == "supplies" || name == "status" || name == "media" || name == "calibration";
+const std::map<std::string, DrawnPicture::Drawing>& DrawnPicture::Drawings() {
+  static const std::map<std::string, Drawing> drawings = {{"support", {&DrawnPicture::Support, kFace}},
+                                                          {"supplies", {&DrawnPicture::Supplies, kFace}},
+                                                          {"status", {&DrawnPicture::Status, kFace}},
+                                                          {"media", {&DrawnPicture::Media, kFace}},
+                                                          {"calibration", {&DrawnPicture::Calibration, kFace}},
+                                                          {"colourdisc", {&DrawnPicture::ColourDisc, kWhite}},
+                                                          {"ring", {&DrawnPicture::Ring, kWhite}},
+                                                          {"knob", {&DrawnPicture::Knob, kWhite}}};
+  return drawings;
 }
+
+bool DrawnPicture::Known(const std::string& name) { return Drawings().count(name) == 1; }
 
 DrawnPicture::DrawnPicture(int width, int height, const std::string& name)
     : m_width(width), m_height(height), m_pixels(static_cast<size_t>(width) * height, kFace) {
-  const std::map<std::string, void (DrawnPicture::*)()> drawings = {{"support", &DrawnPicture::Support},
-                                                                    {"supplies", &DrawnPicture::Supplies},
-                                                                    {"status", &DrawnPicture::Status},
-                                                                    {"media", &DrawnPicture::Media},
-                                                                    {"calibration", &DrawnPicture::Calibration}};
-  const auto drawing = drawings.find(name);
-  if (drawing != drawings.end()) (this->*drawing->second)();
+  const auto drawing = Drawings().find(name);
+  if (drawing == Drawings().end()) return;
+  std::fill(m_pixels.begin(), m_pixels.end(), drawing->second.ground);
+  (this->*drawing->second.draw)();
 }
 
 void DrawnPicture::Paint(const Shape& inside, uint32_t rgb) {
+  Paint(inside, [rgb](double, double) { return rgb; });
+}
+
+void DrawnPicture::Paint(const Shape& inside, const Shading& colourAt) {
   for (int y = 0; y < m_height; ++y) {
     for (int x = 0; x < m_width; ++x) {
       int covered = 0;
@@ -94,7 +129,7 @@ void DrawnPicture::Paint(const Shape& inside, uint32_t rgb) {
         }
       }
       uint32_t& pixel = m_pixels[static_cast<size_t>(y) * m_width + x];
-      if (covered > 0) pixel = Blend(pixel, rgb, covered);
+      if (covered > 0) pixel = Blend(pixel, colourAt((x + 0.5) / m_width, (y + 0.5) / m_height), covered);
     }
   }
 }
@@ -164,6 +199,29 @@ void DrawnPicture::Calibration() {
       Paint(Rect(left, top, left + 0.26, top + 0.26), patches[row][column]);
     }
   }
+}
+
+// A disc of every cast the grey balance can give: white at the centre, the full colour of its
+// direction at the rim.
+void DrawnPicture::ColourDisc() {
+  Paint(Circle(0.5, 0.5, 0.5), [](double x, double y) {
+    const double dx = x - 0.5, dy = 0.5 - y;
+    const double saturation = std::min(1.0, std::sqrt(dx * dx + dy * dy) / 0.5);
+    return HueColour(HueOf(std::atan2(dy, dx) * 180 / kPi), saturation);
+  });
+}
+
+// The frame of a pad: a grey rim with a light inner edge around the disc's place.
+void DrawnPicture::Ring() {
+  Paint(Circle(0.5, 0.5, 0.5), kGrey);
+  Paint(Circle(0.5, 0.5, 0.485), kLightGrey);
+  Paint(Circle(0.5, 0.5, 0.47), kWhite);
+}
+
+// The knob: a dark ring on white, which the pad lays over its disc.
+void DrawnPicture::Knob() {
+  Paint(Circle(0.5, 0.5, 0.48), 0x000000);
+  Paint(Circle(0.5, 0.5, 0.26), kWhite);
 }
 
 std::vector<uint8_t> DrawnPicture::Bitmap() const {

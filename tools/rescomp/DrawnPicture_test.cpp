@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace rescomp {
@@ -54,6 +56,39 @@ TEST(DrawnPictureTest, EachPictureShowsItsShapesInTheirColours) {
     }
   }
   EXPECT_FALSE(DrawnPicture::Known("sunset"));
+}
+
+// The grey balance pads' parts at their sizes, on white: the disc shows at each direction the cast
+// a point there gives (white at the centre, the full colour at the rim), the ring its grey rim,
+// the knob a dark ring.
+TEST(DrawnPictureTest, ThePadPartsShowTheCastOfEachPointTheirRimAndTheKnob) {
+  const DrawnPicture disc(101, 101, "colourdisc");
+  EXPECT_EQ(disc.Pixel(50, 50), 0xFFFFFFu);
+  EXPECT_EQ(disc.Pixel(0, 0), 0xFFFFFFu);
+  const auto channel = [](uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); };
+  const struct {
+    double angle;
+    int red, green, blue;  // 255 full, 0 low
+    const char* cast;
+  } rims[] = {{40, 255, 0, 0, "red"},     {90, 255, 255, 0, "yellow"}, {140, 0, 255, 0, "green"},
+              {220, 0, 255, 255, "cyan"}, {270, 0, 0, 255, "blue"},    {320, 255, 0, 255, "magenta"}};
+  for (const auto& rim : rims) {
+    // A pixel just inside the rim in that direction, 45 of the pad's 50 from the centre.
+    const double radians = rim.angle * 3.14159265358979323846 / 180;
+    const uint32_t rgb = disc.Pixel(50 + static_cast<int>(std::lround(45 * std::cos(radians))),
+                                    50 - static_cast<int>(std::lround(45 * std::sin(radians))));
+    for (const auto& [shift, full] : {std::pair{16, rim.red}, {8, rim.green}, {0, rim.blue}}) {
+      EXPECT_NEAR(channel(rgb, shift), full, 40) << rim.cast << " " << std::hex << rgb;
+    }
+  }
+  const DrawnPicture ring(107, 107, "ring");
+  EXPECT_EQ(ring.Pixel(53, 0), 0x6E7378u);
+  EXPECT_EQ(ring.Pixel(53, 53), 0xFFFFFFu);
+  EXPECT_EQ(ring.Pixel(0, 0), 0xFFFFFFu);
+  const DrawnPicture knob(11, 11, "knob");
+  EXPECT_EQ(knob.Pixel(5, 5), 0xFFFFFFu);
+  EXPECT_EQ(knob.Pixel(5, 1), 0x000000u);
+  EXPECT_EQ(knob.Pixel(0, 0), 0xFFFFFFu);
 }
 
 TEST(DrawnPictureTest, EdgesAreSmoothedBetweenTheShapeAndTheFace) {
