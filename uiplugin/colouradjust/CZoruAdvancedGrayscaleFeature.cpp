@@ -20,7 +20,8 @@ constexpr UINT kKnobMove = SWP_NOZORDER | SWP_NOREDRAW | SWP_NOCOPYBITS;
 
 // The reset: the zone levels, and every point and the lightness at 0.
 constexpr int kResetLevels[3] = {25, 50, 75};
-constexpr DWORD kResetPoints[] = {4291, 4289, 4293, 4292, 4290, 4294};
+constexpr DWORD kResetPoints[] = {kFeatureHighlightColorX, kFeatureMidtoneColorX, kFeatureShadowColorX,
+                                  kFeatureHighlightColorY, kFeatureMidtoneColorY, kFeatureShadowColorY};
 
 DWORD AsOption(int value) { return static_cast<DWORD>(value); }
 
