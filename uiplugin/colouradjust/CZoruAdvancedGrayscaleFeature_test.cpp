@@ -282,8 +282,8 @@ TEST_F(GrayscaleTest, ASliderTheModelHasButCannotGiveIsAFailureAndTheOthersAreRe
   }
 }
 
-// The sample model's greyscale class has its dialog's feature and none of the sliders: they are
-// passed over.
+// A model whose greyscale class has its dialog's feature and none of the sliders: they are passed
+// over.
 class GrayscaleWithoutSlidersTest : public workertest::WorkerTest {};
 
 TEST_F(GrayscaleWithoutSlidersTest, SlidersTheModelLacksArePassedOver) {
