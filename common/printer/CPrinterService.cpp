@@ -99,9 +99,14 @@ bool CPrinterService::QueryPrinter(DWORD level, std::unique_ptr<BYTE[]>& block) 
   if (!m_hPrinter) return false;
   DWORD needed = 0;
   GetPrinterW(m_hPrinter, level, nullptr, 0, &needed);
-  if (needed == 0) return false;
+  if (needed == 0) {
+    ThrowIfOutOfMemory();
+    return false;
+  }
   block = AllocateBlock(needed, u"CPrinterService::QueryPrinter");
-  return GetPrinterW(m_hPrinter, level, block.get(), needed, &needed) != FALSE;
+  if (GetPrinterW(m_hPrinter, level, block.get(), needed, &needed)) return true;
+  ThrowIfOutOfMemory();
+  return false;
 }
 
 BOOL CPrinterService::GetPrinterInfo2(std::unique_ptr<BYTE[]>& block) { return QueryPrinter(2, block); }
@@ -190,6 +195,7 @@ BOOL CPrinterService::getFilePathFromTag(LPCWSTR tag, LPWSTR out) {
   }
   DWORD needed = 0;
   if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(out), kChars * sizeof(WCHAR), &needed)) {
+    ThrowIfOutOfMemory();
     return FALSE;
   }
   WCHAR component[ComponentChars] = {};
@@ -201,11 +207,15 @@ BOOL CPrinterService::IsPrintDirectlyToPrinter(int* directly) {
   if (!directly || !m_hPrinter) return FALSE;
   DWORD needed = 0;
   GetPrinterW(m_hPrinter, 2, nullptr, 0, &needed);
-  if (needed == 0) return FALSE;
+  if (needed == 0) {
+    ThrowIfOutOfMemory();
+    return FALSE;
+  }
   std::unique_ptr<BYTE[]> block = AllocateBlock(needed, u"CPrinterService::IsPrintDirectlyToPrinter");
   const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(block.get());
-  *directly =
-      GetPrinterW(m_hPrinter, 2, block.get(), needed, &needed) && (info->Attributes & PRINTER_ATTRIBUTE_DIRECT) != 0;
+  const BOOL read = GetPrinterW(m_hPrinter, 2, block.get(), needed, &needed);
+  if (!read) ThrowIfOutOfMemory();
+  *directly = read && (info->Attributes & PRINTER_ATTRIBUTE_DIRECT) != 0;
   return *directly;
 }
 
