@@ -109,10 +109,10 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   int ProductType();
 
   // Per-option conversions of the feature objects.
-  DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;
-  DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) override;
-  DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** data) override;
-  DWORD FreeData(DWORD featureId, void** data) override;
+  [[nodiscard]] DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;
+  [[nodiscard]] DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) override;
+  [[nodiscard]] DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** data) override;
+  [[nodiscard]] DWORD FreeData(DWORD featureId, void** data) override;
   virtual DWORD EscapeSubFeature(DWORD featureId, DWORD escape, void* in, void* out);
 
   // Property sheets and pop-ups. The plug-in argument of the sheets is the plug-in's
@@ -180,7 +180,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   DWORD GetFeatureClass(DWORD classId, IZoruFeature** feature) override;
   // The object that serves a feature: snapshot presence, class id, object; null when a step fails.
   IZoruFeature* FeatureObject(DWORD featureId);
-  DWORD getFeatureCustomData(DWORD featureId, void* buffer) override;
+  [[nodiscard]] DWORD getFeatureCustomData(DWORD featureId, void* buffer) override;
   // Settings Dword key 0 of the kept devmode.
   bool DevmodeApplicationFlags(DWORD* flags) override;
 
@@ -188,7 +188,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   DWORD NotifyingFeature() const override { return m_dwNotifyingFeature; }
   void SetNotifyingFeature(DWORD featureId) { m_dwNotifyingFeature = featureId; }
   bool IsBuildingDocumentSheets() const override { return m_Session.BuildingDocumentSheets(); }
-  DWORD ExecuteConstraints(DWORD featureId, DWORD flag) override;
+  [[nodiscard]] DWORD ExecuteConstraints(DWORD featureId, DWORD flag) override;
   DWORD UpdateChangedFIDListForApply(DWORD featureId, DWORD optionId) override;
   // The applied selections of the document features become the baseline of pending changes.
   DWORD RecordAppliedSelections();

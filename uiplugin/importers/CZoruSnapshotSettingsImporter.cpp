@@ -596,7 +596,8 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
       }
       if (option == 1) {
         *value = 0;
-        m_pSnapshot->GetStringIDFromOptionID(kFeatureColorManagement, 1, value);
+        // Unread, the string id stays 0, which names no text.
+        static_cast<void>(m_pSnapshot->GetStringIDFromOptionID(kFeatureColorManagement, 1, value));
       } else {
         *value = getStringIDfromCurrentSelectedOption(4154);
       }

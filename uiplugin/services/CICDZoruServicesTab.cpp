@@ -47,7 +47,8 @@ void CopyWebLink(const char* text, LPWSTR out) {
 }  // namespace
 
 DWORD CICDZoruServicesTab::FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) {
-  CZoruFeature::FeatureInit(worker, classId, reader);
+  // The base keeps the worker and the class id, and cannot fail.
+  static_cast<void>(CZoruFeature::FeatureInit(worker, classId, reader));
   if (worker == nullptr) return ZORU_FAILURE;
   m_pZoruPrinterService = worker->GetPrinterService();
   if (m_pZoruPrinterService != nullptr && !m_pZoruPrinterService->EnsureInitialized()) return ZORU_FAILURE;
