@@ -78,12 +78,14 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   [[nodiscard]] virtual DWORD DeviceCapabilities(POEMUIOBJ oemuiobj, HANDLE hPrinter, LPCWSTR deviceName,
                                                  WORD capability, void* output, DEVMODEW* publicDevmode,
                                                  void* oemDevmode, DWORD oldValue, DWORD* result);
-  virtual HRESULT DocumentPropertySheets(PPROPSHEETUI_INFO info, LPARAM lParam, HANDLE hPrinter, void* plugin);
-  virtual HRESULT DevicePropertySheets(PPROPSHEETUI_INFO info, LPARAM lParam, HANDLE hPrinter, void* plugin);
+  [[nodiscard]] virtual HRESULT DocumentPropertySheets(PPROPSHEETUI_INFO info, LPARAM lParam, HANDLE hPrinter,
+                                                       void* plugin);
+  [[nodiscard]] virtual HRESULT DevicePropertySheets(PPROPSHEETUI_INFO info, LPARAM lParam, HANDLE hPrinter,
+                                                     void* plugin);
   // No colour profile is ever named by the plug-in.
-  virtual HRESULT QueryColorProfile(HANDLE hPrinter, POEMUIOBJ oemuiobj, DEVMODEW* publicDevmode, void* oemDevmode,
-                                    ULONG queryMode, LPWSTR profileName, DWORD profileNameBytes, DWORD flags,
-                                    void* plugin);
+  [[nodiscard]] virtual HRESULT QueryColorProfile(HANDLE hPrinter, POEMUIOBJ oemuiobj, DEVMODEW* publicDevmode,
+                                                  void* oemDevmode, ULONG queryMode, LPWSTR profileName,
+                                                  DWORD profileNameBytes, DWORD flags, void* plugin);
   // The features' answers (HRESULTs as DWORDs, the last feature's); must be looked at.
   [[nodiscard]] virtual DWORD ConvertPrintTicketToDevMode(IXMLDOMDocument2* printTicket);
   [[nodiscard]] virtual DWORD ConvertDevModeToPrintTicket(IXMLDOMDocument2* printTicket);
@@ -259,7 +261,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   LocalRecord<ZoruRequestBlock> PrepareSheetRequest(LPCWSTR method, PPROPSHEETUI_INFO info, HANDLE hPrinter,
                                                     LPCWSTR dataFile, bool* showable);
   DWORD ShowSheet(IZoruPresentationIntf* presentation, ZoruRequestBlock* request, LPCWSTR container, DWORD frameKind);
-  HRESULT DocumentSheetsInit(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin);
+  [[nodiscard]] HRESULT DocumentSheetsInit(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin);
   // The end of the sheet session: the snapshot, the presentation objects and library, the resource
   // module.
   void EndSession();

@@ -178,8 +178,8 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   void ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, _TPrivateDm* block, bool withPublicFields);
   // A ticket's features on top of the block (inside devmode), then the block and the public fields
   // written from the model.
-  HRESULT ConvertTicketIntoDevmode(LPCWSTR method, IXMLDOMDocument2* printTicket, DEVMODEW* devmode,
-                                   _TPrivateDm* block);
+  [[nodiscard]] HRESULT ConvertTicketIntoDevmode(LPCWSTR method, IXMLDOMDocument2* printTicket, DEVMODEW* devmode,
+                                                 _TPrivateDm* block);
 
   DWORD m_bInitialized = 0;
   LONG volatile m_cRef = 1;

@@ -39,9 +39,10 @@ class CPaperSourceFeature : public CZoruFeature {
   static DWORD OptionDetailsCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
   DWORD OptionDetails(DWORD index, DWORD optionId, LPCWSTR optionName);
   // The data file's PrintSchema names of the sources into the Feature being built.
-  HRESULT GetPSFeaturePCOptionDetailsfromDataBase(CGenericPCHandler& handler, IXMLDOMElement* feature);
-  HRESULT PaperSourcePCInfoReader(CGenericPCHandler& handler, IXMLDOMElement* feature, const char* nameSpace,
-                                  const char* name, const char* displayName, DWORD identity);
+  [[nodiscard]] HRESULT GetPSFeaturePCOptionDetailsfromDataBase(CGenericPCHandler& handler, IXMLDOMElement* feature);
+  [[nodiscard]] HRESULT PaperSourcePCInfoReader(CGenericPCHandler& handler, IXMLDOMElement* feature,
+                                                const char* nameSpace, const char* name, const char* displayName,
+                                                DWORD identity);
 
   IZoruConfigFeatureDataReader* m_pFeatureDataReader = nullptr;
   // The bins of one DeviceCapabilities call, in enumeration order.
