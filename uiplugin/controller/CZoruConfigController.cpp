@@ -179,7 +179,11 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
   }
   if (m_pConfigWorker == nullptr) m_pConfigWorker = std::make_unique<CZoruConfigWorker>(this);
   WCHAR dataFile[MAX_PATH] = {};
-  m_pPrinterService->DWGetZDFPath(dataFile);
+  if (m_pPrinterService->DWGetZDFPath(dataFile) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, u"CZoruConfigController::CreateFeaturesClassesforUI", __LINE__,
+                u"The printer's data file is not known");
+    return ZORU_FAILURE;
+  }
   m_pCapabilityTicketManager->SetTicket(dataFile);
   m_pFeatureDataReader.reset();
   m_pFeatureDataReader = std::make_unique<CZoruConfigFeatureDataReader>(dataFile);
@@ -686,7 +690,8 @@ HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPAR
     case PROPSHEETUI_REASON_GET_INFO_HEADER:
       return kSheetHandled;
     case PROPSHEETUI_REASON_DESTROY:
-      if (m_pPrinterService != nullptr) m_pPrinterService->BSetPrinterIPForEWS();
+      // The printer's web address is written where the sheets find it; one not found leaves the one before.
+      if (m_pPrinterService != nullptr) static_cast<void>(m_pPrinterService->BSetPrinterIPForEWS());
       EndSession();
       return kSheetHandled;
     case PROPSHEETUI_REASON_SET_RESULT: {
@@ -720,7 +725,8 @@ IZoruPresentationIntf* CZoruConfigController::ShowPopup(ZoruRequestBlock* reques
   if (request == nullptr) return nullptr;
   if (m_pPrinterService != nullptr) {
     WCHAR dataFile[MAX_PATH] = {};
-    m_pPrinterService->DWGetZDFPath(dataFile);
+    // A pop-up without its data file has no layout to show.
+    if (m_pPrinterService->DWGetZDFPath(dataFile) != ZORU_SUCCESS) return nullptr;
     CopyName(request->wcsLayoutTicketPath, dataFile);
   }
   if (!m_Presentation.IsLoaded() && (m_pPrinterService == nullptr || !m_Presentation.Load(*m_pPrinterService))) {
@@ -1064,7 +1070,8 @@ DWORD CZoruConfigController::CreateConstraints(DWORD mode) {
   if (m_pConfigWorker == nullptr) m_pConfigWorker = std::make_unique<CZoruConfigWorker>(this);
   if (m_pPrinterService == nullptr) return ZORU_SUCCESS;
   WCHAR dataFile[MAX_PATH] = {};
-  m_pPrinterService->DWGetZDFPath(dataFile);
+  // Unread, the path stays empty and the ticket below cannot be opened, which is answered.
+  static_cast<void>(m_pPrinterService->DWGetZDFPath(dataFile));
   m_pConstraintManager->SetTicketManager(std::make_unique<CDBZoruConstraintTicketManager>());
   m_pConstraintManager->SetWorker(m_pConfigWorker.get());
   const DWORD opened =

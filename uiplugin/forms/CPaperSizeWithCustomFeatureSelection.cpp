@@ -188,7 +188,8 @@ DWORD CPaperSizeWithCustomFeature::ProcessBorderlessForCustom(DWORD optionId) {
     return ZORU_SUCCESS;
   CPrinterService* service = m_pConfigWorker->GetPrinterService();
   int directly = 0;
-  if (service != nullptr) service->IsPrintDirectlyToPrinter(&directly);
+  // Unread, the printer counts as one printed to through the spooler.
+  if (service != nullptr) static_cast<void>(service->IsPrintDirectlyToPrinter(&directly));
   if (directly == 0) {
     DWORD controlState = ControlState::ShownDisabled;
     NotifyEscape<escape::ESCAPE_SET_BORDERLESS_CONTROL_STATE>(BorderlessFeature, &controlState);

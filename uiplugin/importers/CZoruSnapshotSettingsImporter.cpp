@@ -192,9 +192,9 @@ bool CZoruSnapshotSettingsImporter::Init(HANDLE hPrinter, IZoruSnapShot* pSnapsh
     return false;
   }
   WCHAR dataFile[MAX_PATH] = {};
-  service.DWGetZDFPath(dataFile);
+  const DWORD named = service.DWGetZDFPath(dataFile);
   Database* database = Database::GetInstance();
-  if (database == nullptr || database->zorudb_open(dataFile) != 0) {
+  if (named != ZORU_SUCCESS || database == nullptr || database->zorudb_open(dataFile) != 0) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"Could not open the SQLite database");
     return false;
   }

@@ -108,7 +108,8 @@ void CZoruPrintPreview::SetPreviewControlStates() {
     return;
   }
   const PortType port = PrinterService()->IdentifyPort();
-  PrinterService()->BSetPrinterIPForEWS();
+  // The printer's web address is written where the sheets find it; one not found leaves the one before.
+  static_cast<void>(PrinterService()->BSetPrinterIPForEWS());
   const bool local = PrinterService()->isPrinterLocal() != FALSE;
   const bool network = PrinterService()->bIsNetworkPort() != FALSE;
   int productType = 0;
