@@ -2,10 +2,13 @@
 
 #include <winddi.h>
 
+#include <cstring>
+
 #include "commonrenderextn/device/DriverRasterFormat.h"
 #include "engine/color/CColorMatcher.h"
 #include "engine/color/ColorValues.h"
 #include "engine/color/ColorMapTransform.h"
+#include "engine/raster/RasterWide.h"
 
 namespace {
 
@@ -19,6 +22,21 @@ DWORD From555(DWORD p) {
 
 // A 32-bit pixel without translation: blue, green, red in memory.
 DWORD FromBGRX(DWORD p) { return (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16; }
+
+// The colour matching of one value through the map (none: the value as it is).
+inline DWORD MatchWith(_TColorMap* map, BOOL gray, DWORD value) {
+  DWORD c = value & kWhite;
+  if (!map) return c;
+  if (map->wTableCount == 4) {
+    if (gray) return DWORD{map->abCurves[0][GrayIndex(c)]} << 24;
+    ColorMapTransformCMYK(map, &c);
+    return c;
+  }
+  if (c == 0 || c == kWhite) return c;
+  if (gray) return map->abCurves[0][GrayIndex(c)] * 0x010101u;
+  ColorMapTransformRGB(map, &c);
+  return c;
+}
 
 }  // namespace
 
@@ -65,18 +83,7 @@ DWORD _TPixelConverter::ReadPixel(BYTE* const* planes, LONG x) const {
 }
 
 DWORD _TPixelConverter::Match(DWORD value) const {
-  _TColorMap* map = pColorMatcher ? pColorMatcher->GetColorMap() : nullptr;
-  DWORD c = value & kWhite;
-  if (!map) return c;
-  if (map->wTableCount == 4) {
-    if (pColorMatcher->IsGray()) return DWORD{map->abCurves[0][GrayIndex(c)]} << 24;
-    ColorMapTransformCMYK(map, &c);
-    return c;
-  }
-  if (c == 0 || c == kWhite) return c;
-  if (pColorMatcher->IsGray()) return map->abCurves[0][GrayIndex(c)] * 0x010101u;
-  ColorMapTransformRGB(map, &c);
-  return c;
+  return pColorMatcher ? MatchWith(pColorMatcher->GetColorMap(), pColorMatcher->IsGray(), value) : value & kWhite;
 }
 
 namespace {
@@ -105,34 +112,78 @@ inline void WritePixel(BYTE*& out, DWORD v) {
   }
 }
 
+// Writes count pixels of one value.
+template <BYTE kOutput>
+inline void WriteRun(BYTE*& out, DWORD v, LONG count) {
+  if (count == 1) {
+    WritePixel<kOutput>(out, v);
+  } else if constexpr (kOutput == _TDriverRasterFormat::k8BppGray) {
+    std::memset(out, static_cast<BYTE>(v), static_cast<size_t>(count));
+    out += count;
+  } else {
+    for (LONG i = 0; i < count; ++i) WritePixel<kOutput>(out, v);
+  }
+}
+
+// How many pixels of pixelBytes bytes from x on repeat pixel x, x itself included: along a run,
+// the row's bytes equal themselves one pixel further on.
+LONG RunLength(const BYTE* row, LONG pixelBytes, LONG x, LONG width) {
+  const size_t from = static_cast<size_t>(pixelBytes) * x;
+  const size_t rest = static_cast<size_t>(pixelBytes) * (width - x - 1);
+  return 1 + static_cast<LONG>(rasterwide::FindFirstByteDifferent(row + from, row + from + pixelBytes, rest) /
+                               static_cast<size_t>(pixelBytes));
+}
+
 // The row loop for one output format, with the input read and the matching chosen once per row.
 template <BYTE kOutput>
 void ConvertRowTo(const _TPixelConverter& c, BYTE* const* planes, LONG width, BYTE* out) {
   const BYTE* p = planes[0];
-  const bool matching = c.pColorMatcher && c.pColorMatcher->GetColorMap();
-  const auto run = [&](auto read) {
-    if (matching) {
-      for (LONG x = 0; x < width; ++x) WritePixel<kOutput>(out, c.Match(read(x)));
-    } else {
-      for (LONG x = 0; x < width; ++x) WritePixel<kOutput>(out, read(x) & 0xFFFFFF);
+  _TColorMap* const map = c.pColorMatcher ? c.pColorMatcher->GetColorMap() : nullptr;
+  const BOOL gray = map && c.pColorMatcher->IsGray();
+  // pixelBytes: the bytes of one pixel, or 0 for the inputs read through ReadPixel (pixels of a few
+  // bits, planes, translated values), whose rows keep the last match but are not scanned.
+  const auto run = [&](LONG pixelBytes, auto read) {
+    if (!map) {
+      for (LONG x = 0; x < width; ++x) WritePixel<kOutput>(out, read(x) & kWhite);
+      return;
+    }
+    // A match depends on the value alone, and rows are mostly runs of one value (the paper's
+    // white, flat fills): the last value's match is kept, and where a pixel repeats the one
+    // before it, the rest of its run is found by a wide scan of the row's bytes.
+    DWORD last = ~kWhite;  // no pixel's value: the first pixel is matched
+    DWORD matched = 0;
+    for (LONG x = 0; x < width;) {
+      const DWORD value = read(x) & kWhite;
+      LONG count = 1;
+      if (value != last) {
+        last = value;
+        matched = MatchWith(map, gray, value);
+      } else if (pixelBytes > 0) {
+        count = RunLength(p, pixelBytes, x, width);
+      }
+      WriteRun<kOutput>(out, matched, count);
+      x += count;
     }
   };
   switch (c.bInput) {
     case _TDriverRasterFormat::k24Bpp:
-      run([p](LONG x) { return DWORD{p[3 * x]} << 16 | DWORD{p[3 * x + 1]} << 8 | p[3 * x + 2]; });
+      run(3, [p](LONG x) { return DWORD{p[3 * x]} << 16 | DWORD{p[3 * x + 1]} << 8 | p[3 * x + 2]; });
       break;
     case _TDriverRasterFormat::k24BppRGB:
-      run([p](LONG x) { return DWORD{p[3 * x + 2]} << 16 | DWORD{p[3 * x + 1]} << 8 | p[3 * x]; });
+      run(3, [p](LONG x) { return DWORD{p[3 * x + 2]} << 16 | DWORD{p[3 * x + 1]} << 8 | p[3 * x]; });
+      break;
+    case _TDriverRasterFormat::k8BppGray:
+      run(1, [p](LONG x) { return p[x] * 0x010101u; });
       break;
     case _TDriverRasterFormat::k8Bpp:
       if (c.pPalette && c.cPalette >= 256) {
         const DWORD* palette = c.pPalette;
-        run([p, palette](LONG x) { return palette[p[x]]; });
+        run(1, [p, palette](LONG x) { return palette[p[x]]; });
         break;
       }
       [[fallthrough]];
     default:
-      run([&c, planes](LONG x) { return c.ReadPixel(planes, x); });
+      run(0, [&c, planes](LONG x) { return c.ReadPixel(planes, x); });
       break;
   }
 }

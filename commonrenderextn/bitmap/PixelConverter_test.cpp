@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 #include <winddi.h>
 
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BitmapTestSupport.h"
 #include "EngineTestSupport.h"
 #include "commonrenderextn/bitmap/CDrvPlainBitmap.h"
+#include "commonrenderextn/device/DriverRasterFormat.h"
 #include "engine/color/CColorMatcher.h"
+#include "engine/color/ColorValues.h"
 
 namespace {
 
@@ -114,6 +120,91 @@ TEST(_TPixelConverter, ColourMatchingThroughAnRgbOrCmykMap) {
   EXPECT_EQ(converter.Match(0xFFFFFF), 0x00000000u);  // gray CMYK: curve of gray index 255 in the top byte
   EXPECT_EQ(converter.Match(0x000000), 0xFF000000u);
 }
+
+// Rows of pixels, each a palette index (the palette starts with kRowColours): runs, alternating pixels, white beside
+// near-white, a value coming back after others. A matched row equals its pixels matched one by one.
+const DWORD kRowColours[] = {0xFFFFFF, 0xFEFFFF, 0xFFFFFE, 0xFEFEFE, 0x000000, 0x000001,
+                             0x808080, 0x0000FF, 0x123456, 0x7F7F80, 0x010101};
+
+struct MatchedRowCase {
+  const char* name;
+  std::vector<BYTE> colours;  // palette indexes
+};
+
+// Runs of the given palette indexes and lengths, one after the other.
+std::vector<BYTE> Runs(std::initializer_list<std::pair<BYTE, size_t>> runs) {
+  std::vector<BYTE> row;
+  for (const auto& [index, length] : runs) row.insert(row.end(), length, index);
+  return row;
+}
+
+class MatchedRow : public ::testing::TestWithParam<MatchedRowCase> {};
+
+TEST_P(MatchedRow, EqualsItsPixelsMatchedOneByOne) {
+  using Format = _TDriverRasterFormat;
+  const std::vector<BYTE>& colours = GetParam().colours;
+  const LONG width = static_cast<LONG>(colours.size());
+  // The palette holds the row colours first and a ramp after them, up to its last entry.
+  DWORD palette[256];
+  for (DWORD i = 0; i < 256; ++i) palette[i] = i < std::size(kRowColours) ? kRowColours[i] : i * 0x010203u & kWhite;
+  std::vector<BYTE> rgb, bgr, indexes, grey;
+  for (BYTE index : colours) {
+    const DWORD c = palette[index];
+    const BYTE r = static_cast<BYTE>(c), g = static_cast<BYTE>(c >> 8), b = static_cast<BYTE>(c >> 16);
+    rgb.insert(rgb.end(), {r, g, b});
+    bgr.insert(bgr.end(), {b, g, r});
+    indexes.push_back(index);
+    grey.push_back(r);
+  }
+  const std::pair<BYTE, std::vector<BYTE>*> inputs[] = {
+      {Format::k24BppRGB, &rgb}, {Format::k24Bpp, &bgr}, {Format::k8Bpp, &indexes}, {Format::k8BppGray, &grey}};
+  const std::pair<BOOL, WORD> maps[] = {{TRUE, 3}, {FALSE, 3}, {TRUE, 4}, {FALSE, 4}};
+  for (const auto& [gray, tables] : maps) {
+    CColorMatcher matcher;
+    CColorMatcher* const matching = MatcherWithCurves(matcher, gray, tables);
+    for (const auto& [input, row] : inputs) {
+      for (BYTE output : {Format::k24BppRGB, Format::k24Bpp, Format::k32Bpp, Format::k8BppGray}) {
+        SCOPED_TRACE(testing::Message() << "gray " << gray << ", tables " << tables << ", input " << int{input}
+                                        << ", output " << int{output});
+        _TPixelConverter converter;
+        converter.bInput = input;
+        converter.bOutput = output;
+        converter.pPalette = palette;
+        converter.cPalette = 256;
+        converter.pColorMatcher = matching;
+        const size_t pixelBytes = static_cast<size_t>(converter.OutputBitsPerPixel() / 8);
+        const size_t inputBytes = row->size() / colours.size();
+        std::vector<BYTE> whole(pixelBytes * width), oneByOne(pixelBytes * width);
+        BYTE* planes[1] = {row->data()};
+        converter.ConvertRow(planes, width, whole.data());
+        for (LONG x = 0; x < width; ++x) {
+          BYTE* pixel[1] = {row->data() + inputBytes * x};
+          converter.ConvertRow(pixel, 1, oneByOne.data() + pixelBytes * x);
+          if (output != Format::k32Bpp) continue;
+          // 32 bits carry the whole match, so the plain match of the pixel read shows in them.
+          const DWORD matched = converter.Match(converter.ReadPixel(planes, x));
+          EXPECT_EQ(0, std::memcmp(oneByOne.data() + 4 * x, &matched, 4)) << "pixel " << x;
+        }
+        EXPECT_EQ(whole, oneByOne);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    _TPixelConverter, MatchedRow,
+    ::testing::Values(MatchedRowCase{"one pixel", {8}}, MatchedRowCase{"white", std::vector<BYTE>(40, 0)},
+                      MatchedRowCase{"runs", {6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 8, 6, 6, 6, 6, 6, 6, 6, 6, 6}},
+                      MatchedRowCase{"alternating pixels", {4, 0, 4, 0, 4, 0, 4, 0, 9, 6, 9, 6, 9, 6}},
+                      MatchedRowCase{"white beside near-white", {0, 1, 0, 2, 0, 0, 3, 3, 0, 1, 1, 2}},
+                      MatchedRowCase{"black beside near-black", {4, 5, 4, 10, 10, 4, 5, 5}},
+                      MatchedRowCase{"a value coming back after others", {7, 8, 7, 6, 7, 0, 7}},
+                      MatchedRowCase{"palette edges", {0, 255, 255, 254, 0, 255}},
+                      // Runs longer than the widest vector, ending on and off its edges.
+                      MatchedRowCase{"long runs",
+                                     Runs({{0, 70}, {6, 129}, {0, 1}, {7, 64}, {3, 2}, {8, 200}, {0, 33}})},
+                      MatchedRowCase{"one long run", Runs({{6, 300}})}),
+    enginetest::CaseName());
 
 TEST(_TPixelConverter, ConvertsAPlainBitmapsBandInPlace) {
   bitmaptest::TestBits source(21, 37, 8, 1, false);

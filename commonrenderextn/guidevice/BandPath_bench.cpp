@@ -1,7 +1,8 @@
 // The whole band path of a 36 x 48 inch page at 600 dpi: a prepared band surface (64 rows as the
 // platform leaves it) through the frame-buffer device to the output device (PCL3GUI or the RTL
 // rasters of the object device), its language writer, the compression pipeline and the output
-// buffer into a discarding sink; four kinds of content, the page upright and turned by 90 degrees. The compression
+// buffer into a discarding sink; four kinds of content, the page upright and turned by 90 degrees, and on the RTL
+// path in colour and in grey (8-bit rows, each pixel through the grey job's colour map). The compression
 // pipeline alone on the same rows and a plain memory copy run beside it: the band path's cost is read against both.
 #include <benchmark/benchmark.h>
 #include <winddi.h>
@@ -80,12 +81,21 @@ void DescribePage(langtest::FakeJob& job, bool turned, DWORD pdl, DWORD compress
   job.pdev->m_dwPageBandCount = kBandsPerPage;
 }
 
-// Band after band of the page, page after page, as the job processor drives them.
+// A grey job's matcher as the print processor loads it at the defaults: tone curves only, full intensity.
+void LoadGreyMap(benchmark::State& state, CColorMatcher& matcher) {
+  _TColorMapSettings request;
+  request.bGray = TRUE;
+  if (!matcher.SetColorMap(request, 100, _TCurveParameters{}, FALSE)) state.SkipWithError("no grey colour map");
+}
+
+// Band after band of the page, page after page, as the job processor drives them; a grey job's bands go
+// through its colour map.
 void RunBandPath(benchmark::State& state, CDocumentVirtualDevice& device, PreparedBand& band, bool turned,
-                 langbench::DiscardingSink& sink) {
+                 langbench::DiscardingSink& sink, bool grey = false) {
   device.SetDataDump(&sink.dump);
   CFrameBufferVirtualDevice frameBuffer(nullptr, _TDriverRasterFormat::k24BppRGB);
   CColorMatcher matcher;
+  if (grey) LoadGreyMap(state, matcher);
   device.StartPage(1);
   // The platform's surface is the band buffer from the first band on.
   frameBuffer.SetBandRect(RECTL{0, 0, band.width, band.height});
@@ -143,20 +153,23 @@ class DeviceJob : public IObjDeviceJob {
  public:
   ILanguageJob* LanguageJob() override { return &language; }
   DWORD GetPageRotationAngle() override { return language.rotation == kTurned ? 90 : 0; }
-  bool IsGrayscale() override { return false; }
+  bool IsGrayscale() override { return grey; }
   LONG GetSurfaceResolution() override { return language.resolution; }
   langtest::FakeJob language;
+  bool grey = false;
 };
 
-// RTL: the object device's raster block per band, method 10 through the same pipeline.
+// RTL: the object device's raster block per band, method 10 through the same pipeline, in colour or grey.
 void BM_BandPathRtl(benchmark::State& state) {
   const bool turned = state.range(1) == 90;
+  const bool grey = state.range(2) != 0;
   PreparedBand band(static_cast<langbench::Content>(state.range(0)), turned);
   langbench::DiscardingSink sink;
   auto job = std::make_unique<DeviceJob>();
   DescribePage(job->language, turned, kQxgl2, CRTLContext::kSeedRowMethod);
+  job->grey = grey;
   CObjVirtualDevice device(std::move(job));
-  RunBandPath(state, device, band, turned, sink);
+  RunBandPath(state, device, band, turned, sink, grey);
 }
 
 // The compression pipeline alone on the same kRows rows per iteration.
@@ -166,11 +179,25 @@ void BM_PipelineAlone(benchmark::State& state) {
 
 void BM_MemcpyYardstick(benchmark::State& state) { langbench::MemcpyYardstick(state, kWidth); }
 
-void BandCases(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"content", "rotation"});
+// Each content upright and turned; with grey, each in colour and in grey.
+void AddBandCases(benchmark::internal::Benchmark* b, bool withGrey) {
+  if (withGrey) {
+    b->ArgNames({"content", "rotation", "grey"});
+  } else {
+    b->ArgNames({"content", "rotation"});
+  }
   for (int content : {langbench::kWhite, langbench::kLineArt, langbench::kFlatColour, langbench::kPhotograph})
-    for (int rotation : {0, 90}) b->Args({content, rotation});
+    for (int rotation : {0, 90}) {
+      if (!withGrey) {
+        b->Args({content, rotation});
+        continue;
+      }
+      for (int grey : {0, 1}) b->Args({content, rotation, grey});
+    }
 }
+
+void BandCases(benchmark::internal::Benchmark* b) { AddBandCases(b, false); }
+void ColourAndGreyBandCases(benchmark::internal::Benchmark* b) { AddBandCases(b, true); }
 
 void PipelineCases(benchmark::internal::Benchmark* b) {
   b->ArgNames({"content"});
@@ -183,5 +210,5 @@ void PipelineCases(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_MemcpyYardstick);
 BENCHMARK(BM_PipelineAlone)->Apply(PipelineCases);
 BENCHMARK(BM_BandPathPcl3gui)->Apply(BandCases);
-BENCHMARK(BM_BandPathRtl)->Apply(BandCases);
+BENCHMARK(BM_BandPathRtl)->Apply(ColourAndGreyBandCases);
 BENCHMARK_MAIN();

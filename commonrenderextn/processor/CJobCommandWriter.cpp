@@ -122,7 +122,9 @@ const CJobCommandWriter::Command CJobCommandWriter::kCommands[] = {
     {25, [](Writer& w, _TOemPdev& r) { return w.BuildColorAdjustments(r); }},
     {26,
      [](Writer& w, _TOemPdev& r) {
-       return w.Line(w.Format("@PJL SET LIGHTNESS = %u\r\n", r.m_bLightnessEnabled ? r.m_dwLightness : 0));
+       // The lightness runs from -50 to 50: the printer reads it signed.
+       const int lightness = r.m_bLightnessEnabled ? static_cast<int>(r.m_dwLightness) : 0;
+       return w.Line(w.Format("@PJL SET LIGHTNESS = %d\r\n", lightness));
      }},
     {27, [](Writer& w, _TOemPdev&) { return w.Itself(&CPrintJobProcessor::GenerateGrayAdjustmentsPJL); }},
     {28,

@@ -87,13 +87,15 @@ BOOL CPrintJobProcessor::GenerateGrayAdjustmentsPJL() {
   const _TOemPdev* record = Record();
   if (!record) return FALSE;
   m_oCommands.Clear();
+  // The colour points lie from -50 to 50 around the pad's centre: the printer reads every value signed.
+  const auto value = [](DWORD field) { return static_cast<int>(field); };
   if (!m_oCommands.Format(
-          "@PJL SET GRAYHIGHLIGHTLEVEL = %u\r\n@PJL SET GRAYHIGHLIGHTX = %u\r\n@PJL SET GRAYHIGHLIGHTY = %u\r\n"
-          "@PJL SET GRAYMIDTONELEVEL = %u\r\n@PJL SET GRAYMIDTONEX = %u\r\n@PJL SET GRAYMIDTONEY = %u\r\n"
-          "@PJL SET GRAYSHADOWLEVEL = %u\r\n@PJL SET GRAYSHADOWX = %u\r\n@PJL SET GRAYSHADOWY = %u\r\n",
-          record->m_dwGrayHighlightLevel, record->m_dwGrayHighlightX, record->m_dwGrayHighlightY,
-          record->m_dwGrayMidtoneLevel, record->m_dwGrayMidtoneX, record->m_dwGrayMidtoneY, record->m_dwGrayShadowLevel,
-          record->m_dwGrayShadowX, record->m_dwGrayShadowY)) {
+          "@PJL SET GRAYHIGHLIGHTLEVEL = %d\r\n@PJL SET GRAYHIGHLIGHTX = %d\r\n@PJL SET GRAYHIGHLIGHTY = %d\r\n"
+          "@PJL SET GRAYMIDTONELEVEL = %d\r\n@PJL SET GRAYMIDTONEX = %d\r\n@PJL SET GRAYMIDTONEY = %d\r\n"
+          "@PJL SET GRAYSHADOWLEVEL = %d\r\n@PJL SET GRAYSHADOWX = %d\r\n@PJL SET GRAYSHADOWY = %d\r\n",
+          value(record->m_dwGrayHighlightLevel), value(record->m_dwGrayHighlightX), value(record->m_dwGrayHighlightY),
+          value(record->m_dwGrayMidtoneLevel), value(record->m_dwGrayMidtoneX), value(record->m_dwGrayMidtoneY),
+          value(record->m_dwGrayShadowLevel), value(record->m_dwGrayShadowX), value(record->m_dwGrayShadowY))) {
     ZLogMessage(LogLevel::Error, u"CPrintJobProcessor::GenerateGrayAdjustmentsPJL", __LINE__,
                 u"Command generation failed for gray adjustment");
     return FALSE;

@@ -160,6 +160,18 @@ const CommandCase kCommandCases[] = {
      "@PJL SET LIGHTNESS = 0\r\n"},
     {"LightnessEnabled", 26, [](_TOemPdev& r) { r.m_bLightnessEnabled = 1, r.m_dwLightness = 9; },
      "@PJL SET LIGHTNESS = 9\r\n"},
+    {"LightnessBelowZero", 26,
+     [](_TOemPdev& r) { r.m_bLightnessEnabled = 1, r.m_dwLightness = static_cast<DWORD>(-20); },
+     "@PJL SET LIGHTNESS = -20\r\n"},
+    {"GreyPointsLeftAndBelowTheCentre", 27,
+     [](_TOemPdev& r) {
+       r.m_dwGrayHighlightLevel = 30, r.m_dwGrayMidtoneLevel = 55, r.m_dwGrayShadowLevel = 80;
+       r.m_dwGrayHighlightX = static_cast<DWORD>(-50), r.m_dwGrayMidtoneY = static_cast<DWORD>(-1);
+       r.m_dwGrayShadowX = 50;
+     },
+     "@PJL SET GRAYHIGHLIGHTLEVEL = 30\r\n@PJL SET GRAYHIGHLIGHTX = -50\r\n@PJL SET GRAYHIGHLIGHTY = 0\r\n"
+     "@PJL SET GRAYMIDTONELEVEL = 55\r\n@PJL SET GRAYMIDTONEX = 0\r\n@PJL SET GRAYMIDTONEY = -1\r\n"
+     "@PJL SET GRAYSHADOWLEVEL = 80\r\n@PJL SET GRAYSHADOWX = 50\r\n@PJL SET GRAYSHADOWY = 0\r\n"},
     {"GreyAdjustments", 27,
      [](_TOemPdev& r) {
        r.m_dwGrayHighlightLevel = 25, r.m_dwGrayMidtoneLevel = 50, r.m_dwGrayShadowLevel = 75;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,6 +46,21 @@ class PagePlayerTest : public standin::testing::FreshSystemRootTest {
       for (const std::string& row : band.Rows(kLegend)) rows.push_back(row);
     }
     return rows;
+  }
+  // A square page's rows turned counter-clockwise by quarters (1: the page's left edge at the
+  // bottom), as the tests' world transforms turn them.
+  static Rows Turned(const Rows& upright, int quarters) {
+    const size_t n = upright.size();
+    Rows turned(n, std::string(n, '?'));
+    for (size_t y = 0; y < n; ++y) {
+      for (size_t x = 0; x < n; ++x) {
+        char& to = quarters == 1   ? turned[n - 1 - x][y]
+                   : quarters == 2 ? turned[n - 1 - y][n - 1 - x]
+                                   : turned[x][n - 1 - y];
+        to = upright[y][x];
+      }
+    }
+    return turned;
   }
 };
 
@@ -189,15 +206,38 @@ TEST_F(PagePlayerTest, TextTurnsWithThePage) {
   ASSERT_NE(document, nullptr);
   const Rows upright = Played(*document, 30, 30, 30);
   ASSERT_NE(upright[18].find('k'), std::string::npos);
-  Rows quarter(30, std::string(30, '?')), half = quarter;
-  for (size_t y = 0; y < 30; ++y) {
-    for (size_t x = 0; x < 30; ++x) {
-      quarter[29 - x][y] = upright[y][x];  // counter-clockwise: the page's left edge at the bottom
-      half[29 - y][29 - x] = upright[y][x];
+  EXPECT_EQ(Played(*document, 30, 30, 30, XFORM{0, -1, 1, 0, 0, 30}), Turned(upright, 1));
+  EXPECT_EQ(Played(*document, 30, 30, 30, XFORM{-1, 0, 0, -1, 30, 30}), Turned(upright, 2));
+}
+
+// A picture played under a world transform that turns the page by quarters is turned with it, in
+// one band or in several: its pixels are the upright picture's turned about the page.
+TEST_F(PagePlayerTest, PicturesTurnWithThePage) {
+  // 4 x 3 pixels, no two rows and no two columns alike, by the legend's letters.
+  const std::string pixels =
+      "RGBk"
+      "G.RB"
+      "kB.R";
+  std::vector<std::uint8_t> rgb;
+  for (char letter : pixels) {
+    const auto colour =
+        std::find_if(kLegend.begin(), kLegend.end(), [&](auto& entry) { return entry.second == letter; });
+    rgb.insert(rgb.end(), {static_cast<std::uint8_t>(colour->first >> 16),
+                           static_cast<std::uint8_t>(colour->first >> 8), static_cast<std::uint8_t>(colour->first)});
+  }
+  jobinputtest::WriteFile(Root() + "/picture.png", jobinputtest::EncodePng(4, 3, rgb));
+  // At its own size, enlarged, and off the pixel grid (edge pixels half covered).
+  for (const char* placement : {"5 7 4 3", "5 7 12 9", "5.5 7.25 12 9", "4.3 6.2 11.3 8.9"}) {
+    SCOPED_TRACE(placement);
+    auto document = Job(std::string("page 30 30\nfill #ffffff rect 0 0 30 30\nimage picture.png ") + placement + "\n");
+    ASSERT_NE(document, nullptr);
+    const Rows upright = Played(*document, 30, 30, 30);
+    ASSERT_NE(upright[7].find('R'), std::string::npos);
+    for (LONG band : {30, 7}) {
+      EXPECT_EQ(Played(*document, 30, 30, band, XFORM{0, -1, 1, 0, 0, 30}), Turned(upright, 1)) << band;
+      EXPECT_EQ(Played(*document, 30, 30, band, XFORM{0, 1, -1, 0, 30, 0}), Turned(upright, 3)) << band;
     }
   }
-  EXPECT_EQ(Played(*document, 30, 30, 30, XFORM{0, -1, 1, 0, 0, 30}), quarter);
-  EXPECT_EQ(Played(*document, 30, 30, 30, XFORM{-1, 0, 0, -1, 30, 30}), half);
 }
 
 TEST_F(PagePlayerTest, BadTargetsAndPagesAreRefused) {

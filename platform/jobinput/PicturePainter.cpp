@@ -83,22 +83,46 @@ BOOL PicturePainter::Paint(const standin::ImageRecord& record, const RECTL& visi
   if (area.left >= area.right || area.top >= area.bottom) return TRUE;
   // Inverse of [a c; b d]: picture unit coordinates of a device point.
   const double i11 = d / det, i12 = -b / det, i21 = -c / det, i22 = a / det;
-  const LONG width = area.right - area.left;
-  const LONG stripRows = std::max<LONG>(1, kStripPixels / width);
+  LONG width = area.right - area.left;
   const bool hasAlpha = !image->alpha.empty();
-  // An upright picture (no turn, no shear) reads its column from x alone and its row from y alone:
-  // the columns are found once, and a row that reads the same picture row as the one above is a
-  // copy of it.
+  // An upright picture (no turn, no shear) reads its column from x alone and its row from y alone,
+  // a picture turned by a quarter its row from x alone and its column from y alone (the other
+  // terms are zero): what each x reads is found once, and a row that reads the same picture line
+  // as the one above is a copy of it.
   const bool upright = b == 0 && c == 0;
-  std::vector<int32_t> columns;
-  if (upright) {
-    columns.resize(static_cast<size_t>(width));
+  const bool turned = a == 0 && d == 0;
+  // The picture's column (upright) or row (turned) at a fraction t of its width or height.
+  const auto line = [](double t, int32_t count) {
+    return t >= 0 && t < 1 ? std::min<int32_t>(static_cast<int32_t>(t * count), count - 1) : kOutside;
+  };
+  const int32_t acrossCount = upright ? image->width : image->height;
+  const int32_t downCount = upright ? image->height : image->width;
+  std::vector<int32_t> lines;
+  if (upright || turned) {
+    lines.resize(static_cast<size_t>(width));
     for (LONG x = 0; x < width; ++x) {
-      const double u = i11 * (area.left + x + 0.5 - origin.x);
-      columns[static_cast<size_t>(x)] =
-          u >= 0 && u < 1 ? std::min<int32_t>(static_cast<int32_t>(u * image->width), image->width - 1) : -1;
+      lines[static_cast<size_t>(x)] = line((upright ? i11 : i12) * (area.left + x + 0.5 - origin.x), acrossCount);
     }
+    // The area's edge pixels whose centres fall outside the picture are left out rather than
+    // masked: a blit through a mask is far slower than a copy.
+    const auto inside = [](int32_t at) { return at != kOutside; };
+    const auto first = std::find_if(lines.begin(), lines.end(), inside);
+    if (first == lines.end()) return TRUE;
+    const auto last = std::find_if(lines.rbegin(), lines.rend(), inside).base();
+    const auto begin = first - lines.begin(), end = last - lines.begin();
+    lines.erase(lines.begin() + end, lines.end());
+    lines.erase(lines.begin(), lines.begin() + begin);
+    area.left += static_cast<LONG>(begin);
+    area.right = area.left + static_cast<LONG>(lines.size());
+    width = area.right - area.left;
+    const auto outsideRow = [&](LONG y) {
+      return line((upright ? i22 : i21) * (y + 0.5 - origin.y), downCount) == kOutside;
+    };
+    while (area.top < area.bottom && outsideRow(area.top)) ++area.top;
+    while (area.top < area.bottom && outsideRow(area.bottom - 1)) --area.bottom;
+    if (area.top >= area.bottom) return TRUE;
   }
+  const LONG stripRows = std::max<LONG>(1, kStripPixels / width);
   constexpr int32_t kNone = -2;
   BOOL ok = TRUE;
   // The strips of a height are made once and each row is written whole (what the picture hides
@@ -112,25 +136,23 @@ BOOL PicturePainter::Paint(const standin::ImageRecord& record, const RECTL& visi
     }
     if (!strip || !mask) return FALSE;
     bool masked = false;
-    int32_t rowAbove = kNone;
+    int32_t lineAbove = kNone;
     for (LONG y = 0; y < rows; ++y) {
       auto* pixel = static_cast<BYTE*>(strip->pvScan0) + static_cast<ptrdiff_t>(y) * strip->lDelta;
       auto* bits = static_cast<BYTE*>(mask->pvScan0) + static_cast<ptrdiff_t>(y) * mask->lDelta;
       std::memset(bits, 0, static_cast<size_t>(mask->lDelta));
       const double py = top + y + 0.5 - origin.y;
-      if (upright) {
-        const double v = i22 * py;
-        const int32_t row =
-            v >= 0 && v < 1 ? std::min<int32_t>(static_cast<int32_t>(v * image->height), image->height - 1) : kOutside;
-        if (row == rowAbove) {
+      if (upright || turned) {
+        const int32_t down = line((upright ? i22 : i21) * py, downCount);
+        if (down == lineAbove) {
           std::memcpy(pixel, pixel - strip->lDelta, static_cast<size_t>(strip->lDelta));
           std::memcpy(bits, bits - mask->lDelta, static_cast<size_t>(mask->lDelta));
           continue;
         }
-        rowAbove = row;
+        lineAbove = down;
         for (LONG x = 0; x < width; ++x, pixel += 3) {
-          const int32_t col = columns[static_cast<size_t>(x)];
-          PlacePixel(*image, row, col, pixel, bits, x, hasAlpha, masked);
+          const int32_t at = lines[static_cast<size_t>(x)];
+          PlacePixel(*image, upright ? down : at, upright ? at : down, pixel, bits, x, hasAlpha, masked);
         }
         continue;
       }

@@ -11,6 +11,9 @@
 
 #include "standin/Process.h"
 
+// Present when the program is built with the address sanitizer.
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
+
 namespace standin::testing {
 namespace {
 
@@ -77,6 +80,10 @@ Outcome RunOnce(const FaultRoad& road, FaultKind kind, uint64_t nth) {
   int channel[2];
   if (pipe(channel) != 0) return RunHere(road, kind, nth);
   std::fflush(nullptr);
+  // The sanitizer's allocator keeps the memory freed by earlier runs. Handed back before the fork,
+  // the child's allocations take fresh pages instead of copying the parent's at their first write
+  // (each copy a page fault and a flush of the address cache): a fifth of a run's time.
+  if (__sanitizer_purge_allocator != nullptr) __sanitizer_purge_allocator();
   const pid_t child = fork();
   if (child == 0) {
     close(channel[0]);

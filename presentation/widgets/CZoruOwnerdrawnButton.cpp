@@ -25,8 +25,21 @@ constexpr LANGID kHebrew = 1037;
 constexpr LANGID kArabic = 1025;
 
 // Features whose whole button the UI plug-in draws.
-constexpr int kWholePreviews[] = {
-    kFeaturePreview, 6025, 6087, 6319, 6328, 6329, 6420, 6421, 6422, 6424, 6425, 6426, 6428, 6429, 6430};
+constexpr int kWholePreviews[] = {kFeaturePreview,
+                                  6025,
+                                  6087,
+                                  6319,
+                                  kFeatureAfterPicture,
+                                  kFeatureBeforePicture,
+                                  kFeatureHighlightDisc,
+                                  kFeatureHighlightRing,
+                                  kFeatureHighlightKnob,
+                                  kFeatureMidtoneDisc,
+                                  kFeatureMidtoneRing,
+                                  kFeatureMidtoneKnob,
+                                  kFeatureShadowDisc,
+                                  kFeatureShadowRing,
+                                  kFeatureShadowKnob};
 // Features whose preview is drawn over the image.
 constexpr int kOverlayPreview = 6553;
 constexpr int kFirstOverlayPreview = 6350;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -148,12 +149,17 @@ class SamplePagesTest : public widgettest::WidgetPageTest {
     ASSERT_TRUE(data.Opened());
   }
 
-  // The page of a window with its rows' features in the snapshot at their defaults.
+  // The page of a window with its rows' features in the snapshot at their defaults. A pop-up has
+  // widgets of its own, as the driver shows each pop-up through a controller of its own: its
+  // controls may be those of a page.
   HWND ShowSamplePage(const SampleWindow& window) {
     rows = data.Rows(window.windowId);
     for (const WidgetRow& row : rows) AddSampleFeature(row.featureId);
-    CZoruWidgetGroup* group = presentation.AddPage(window.windowId, window.containerId, rows);
-    presentation.FillAll();
+    const bool onSheet = window.containerId == kDocumentSheets || window.containerId == kDeviceSheets;
+    popup = onSheet ? nullptr : std::make_unique<PopupPresentation>(&snapshot, callbacks, presentation.localizer);
+    widgettest::TestPresentation& shown = onSheet ? presentation : popup->presentation;
+    CZoruWidgetGroup* group = shown.AddPage(window.windowId, window.containerId, rows);
+    shown.FillAll();
     // Child templates (pages of the sheet) need their parent.
     if (sheet == nullptr) sheet = Desktop();
     HWND page = CreatePage(group, static_cast<WORD>(window.windowId), sheet);
@@ -255,7 +261,21 @@ class SamplePagesTest : public widgettest::WidgetPageTest {
     return found != rows.end() ? &*found : nullptr;
   }
 
+  CZoruWidgetController& ShownController() { return popup != nullptr ? popup->controller : controller; }
+
+  struct PopupPresentation {
+    PopupPresentation(IZoruSnapShot* snapshot, widgettest::RecordingCallbacks& callbacks, CStringLocalize* localizer)
+        : presentation(controller, snapshot, callbacks) {
+      presentation.localizer = localizer;
+    }
+    CZoruWidgetController controller{1};
+    widgettest::TestPresentation presentation;
+  };
+  static constexpr int kDocumentSheets = 2;
+  static constexpr int kDeviceSheets = 3;
+
   SampleData data;
+  std::unique_ptr<PopupPresentation> popup;
   HWND sheet = nullptr;
   std::vector<WidgetRow> rows;
   std::set<LONG> added;
@@ -272,11 +292,11 @@ TEST_F(SamplePagesTest, EveryRowOfEverySamplePageMakesItsWidgetShowingTheCurrent
     ASSERT_FALSE(rows.empty());
     for (const WidgetRow& row : rows) {
       SCOPED_TRACE(testing::Message() << "control " << row.controlId << " type " << row.ctrlType);
-      EXPECT_NE(controller.FeatureOfControl(row.controlId), 0);
+      EXPECT_NE(ShownController().FeatureOfControl(row.controlId), 0);
       if (row.ctrlType == WidgetType::RadioButton) {
-        EXPECT_NE(controller.WidgetOf(row.groupId), nullptr);
+        EXPECT_NE(ShownController().WidgetOf(row.groupId), nullptr);
       } else {
-        EXPECT_NE(controller.WidgetOf(row.controlId), nullptr);
+        EXPECT_NE(ShownController().WidgetOf(row.controlId), nullptr);
       }
       ExpectShowsCurrentOption(page, row);
     }
@@ -365,6 +385,22 @@ bool HasLabel(HWND control, const std::vector<HWND>& shown) {
   return false;
 }
 
+// Owner-drawn buttons of which one lies wholly inside the other: parts of one picture, as a pad's
+// disc and knob on its ring.
+bool PartsOfOnePicture(HWND one, HWND other) {
+  const auto ownerDrawn = [](HWND control) {
+    return ClassIs(control, u"Button") && (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW;
+  };
+  if (!ownerDrawn(one) || !ownerDrawn(other)) return false;
+  const auto inside = [](const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+  };
+  const RECT a = RectInDialog(one);
+  const RECT b = RectInDialog(other);
+  return inside(a, b) || inside(b, a);
+}
+
 // The user's UI language for a scope.
 class UserLanguage {
  public:
@@ -417,7 +453,7 @@ class SampleLayoutTest : public SamplePagesTest, public testing::WithParamInterf
       for (HWND other : shown) {
         const RECT o = RectInDialog(other);
         const bool apart = rect.right <= o.left || o.right <= rect.left || rect.bottom <= o.top || o.bottom <= rect.top;
-        if (other != control && !apart) {
+        if (other != control && !apart && !PartsOfOnePicture(control, other)) {
           ADD_FAILURE() << "overlaps control " << GetDlgCtrlID(other);
         }
       }

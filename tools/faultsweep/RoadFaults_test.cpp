@@ -356,7 +356,7 @@ struct SweepCase {
   // Why the road is known to break under this kind, until it is mended; null when it must not.
   const char* knownFault;
   // Calls failed beside the sampled ones (0: none): where the road breaks, or once broke.
-  uint64_t knownCalls[2] = {};
+  uint64_t knownCalls[4] = {};
   // The most faults run (0: the sweep's usual dozen).
   uint64_t budget = 0;
 };
@@ -454,9 +454,9 @@ constexpr SweepCase kCases[] = {
     {"devmode", K::kDataStep, nullptr, {14, 16}},
     {"ticket-in", K::kAllocation, nullptr, {51553, 84489}},
     {"ticket-in", K::kRegistryWrite, nullptr},
-    {"ticket-in", K::kDataStep, nullptr},
+    {"ticket-in", K::kDataStep, nullptr, {1338, 1525}},
     {"ticket-out", K::kAllocation, nullptr, {24976, 29701}},
-    {"ticket-out", K::kDataStep, nullptr, {340, 792}},
+    {"ticket-out", K::kDataStep, nullptr, {340, 792, 1259, 1287}},
     {"print", K::kAllocation, nullptr},
     {"print", K::kWritePrinter, nullptr},
     {"print", K::kFileWrite, nullptr},

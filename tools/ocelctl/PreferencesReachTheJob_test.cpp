@@ -32,6 +32,14 @@ namespace {
 using verbtest::Outcome;
 using verbtest::RunVerb;
 
+// The greyscale adjustments the printer is sent while none is asked for: no lightness change, the
+// tone levels at a quarter, half and three quarters, no colour cast.
+constexpr char kDefaultGrayAdjustments[] =
+    "@PJL SET LIGHTNESS = 0\r\n@PJL SET GRAYHIGHLIGHTLEVEL = 25\r\n@PJL SET GRAYHIGHLIGHTX = 0\r\n"
+    "@PJL SET GRAYHIGHLIGHTY = 0\r\n@PJL SET GRAYMIDTONELEVEL = 50\r\n@PJL SET GRAYMIDTONEX = 0\r\n"
+    "@PJL SET GRAYMIDTONEY = 0\r\n@PJL SET GRAYSHADOWLEVEL = 75\r\n@PJL SET GRAYSHADOWX = 0\r\n"
+    "@PJL SET GRAYSHADOWY = 0\r\n";
+
 // What the rendering plug-in's record holds of one choice set, and the header lines it gives.
 struct Expected {
   DWORD paperWidthMicrons;
@@ -76,8 +84,8 @@ std::string ExpectedHeader(const Expected& expected, const std::string& jobStora
          "\r\n@PJL SET EXTRAPASSES = " + expected.extraPassesSwitch +
          "\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
          "@PJL SET RENDERMODE = " +
-         expected.renderMode + "\r\n@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n" + jobStorage +
-         "@PJL SET GLVERSION = 2.3\r\n";
+         expected.renderMode + "\r\n" + kDefaultGrayAdjustments +
+         "@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n" + jobStorage + "@PJL SET GLVERSION = 2.3\r\n";
 }
 
 class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest {

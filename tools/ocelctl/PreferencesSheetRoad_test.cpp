@@ -61,6 +61,18 @@ constexpr int kCopiesBox = 1045;
 constexpr WORD kMediaPopup = 216;
 constexpr int kPopupOk = 1628;
 constexpr int kPopupUndo = 1634;
+// The colour page with its colour list and the greyscale adjustments' switch; the colour balance
+// pop-up with the lightness, the midtone level, the midtone pad's disc (a radius of 50 pixels
+// around its centre) and OK.
+constexpr WORD kColorPage = 102;
+constexpr int kColorBox = 1686;
+constexpr int kAdvancedGrayscaleBox = 1579;
+constexpr WORD kBalancePopup = 188;
+constexpr int kGrayLightnessBox = 1535;
+constexpr int kMidtoneLevelBox = 1537;
+constexpr int kMidtoneDisc = 1712;
+constexpr int kPadRadius = 50;
+constexpr int kBalanceOk = 1514;
 // The size texts of the paper (paper page) and of the printed page (layout page).
 constexpr int kPaperDimensionsText = 1781;
 constexpr int kTargetDimensionsText = 1749;
@@ -352,6 +364,53 @@ TEST_F(PreferencesSheetRoadTest, ANumberTypedOnAPageOutlastsALookAtTheTree) {
   std::vector<BYTE> chosen = Prompt(defaults, &answer);
   ASSERT_EQ(answer, IDOK);
   EXPECT_EQ(reinterpret_cast<DEVMODEW*>(chosen.data())->dmCopies, 3);
+}
+
+// On the colour page: greyscale picked and its advanced adjustments ticked, which opens the colour
+// balance pop-up. There the person types a lightness and a midtone level and drags the midtone
+// pad's knob 20 right and 10 up from the centre; one balance serves all tones (the default), so
+// the highlight and shadow points follow it. OK, Apply, OK: the job printed with the devmode
+// sends the printer each of them.
+TEST_F(PreferencesSheetRoadTest, GreyscaleAdjustmentsChosenInTheirPopupReachTheJob) {
+  std::vector<BYTE> defaults = Defaults();
+  bool opened = false;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND page = ChoosePage(sheet, kColorPage);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kColorBox), u"Grayscale"));
+    standin::ExpectDialog(kBalancePopup, [&](const standin::ModalDialog& dialog) {
+      opened = true;
+      for (const auto& [box, typed] : {std::pair{kGrayLightnessBox, u"-20"}, {kMidtoneLevelBox, u"60"}}) {
+        const HWND edit = GetDlgItem(dialog.window, box);
+        ASSERT_TRUE(WindowRobot::Focus(edit));
+        SetWindowTextW(edit, u"");
+        ASSERT_TRUE(WindowRobot::Type(edit, typed));
+      }
+      const HWND disc = GetDlgItem(dialog.window, kMidtoneDisc);
+      ASSERT_NE(disc, nullptr);
+      const LPARAM point = MAKELPARAM(kPadRadius + 20, kPadRadius - 10);
+      SendMessageW(disc, WM_LBUTTONDOWN, MK_LBUTTON, point);
+      SendMessageW(disc, WM_LBUTTONUP, 0, point);
+      EXPECT_TRUE(WindowRobot::Click(dialog.window, kBalanceOk));
+    });
+    ASSERT_TRUE(WindowRobot::Click(page, kAdvancedGrayscaleBox));
+    EXPECT_TRUE(sheet.Apply());
+    EXPECT_EQ(sheet.Close(true), CPSUI_OK);
+  });
+  LONG answer = 0;
+  std::vector<BYTE> chosen = Prompt(defaults, &answer);
+  ASSERT_EQ(answer, IDOK);
+  EXPECT_TRUE(opened);
+  const std::string header = HeaderPrintedWith(chosen);
+  EXPECT_NE(header.find("@PJL SET RENDERMODE = GRAYSCALE\r\n"
+                        "@PJL SET LIGHTNESS = -20\r\n"
+                        "@PJL SET GRAYHIGHLIGHTLEVEL = 25\r\n@PJL SET GRAYHIGHLIGHTX = 20\r\n"
+                        "@PJL SET GRAYHIGHLIGHTY = 10\r\n@PJL SET GRAYMIDTONELEVEL = 60\r\n"
+                        "@PJL SET GRAYMIDTONEX = 20\r\n@PJL SET GRAYMIDTONEY = 10\r\n"
+                        "@PJL SET GRAYSHADOWLEVEL = 75\r\n@PJL SET GRAYSHADOWX = 20\r\n"
+                        "@PJL SET GRAYSHADOWY = 10\r\n"),
+            std::string::npos)
+      << header;
 }
 
 // The pages opened on a devmode of A3 landscape show its sizes, not the defaults' (Letter).

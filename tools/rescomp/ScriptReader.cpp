@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "tools/rescomp/ControlClasses.h"
+#include "tools/rescomp/DrawnPicture.h"
 #include "tools/rescomp/IconGroup.h"
 #include "tools/rescomp/PlaceholderPicture.h"
 #include "tools/rescomp/VersionInfoBuilder.h"
@@ -239,8 +240,9 @@ bool ScriptReader::AddResource(uint16_t type, uint16_t name, std::vector<uint8_t
 
 bool ScriptReader::Bitmap(const std::vector<std::string>& tokens, ResourceSet& set) {
   uint32_t id = 0, width = 0, height = 0, depth = 0, tint = 0;
-  if (tokens.size() != 5 && !(tokens.size() == 7 && tokens[5] == "TINT")) {
-    return Fail("BITMAP <id> <width> <height> <bits per pixel> [TINT 0xRRGGBB]");
+  const bool drawn = tokens.size() == 7 && tokens[5] == "DRAW";
+  if (tokens.size() != 5 && !(tokens.size() == 7 && tokens[5] == "TINT") && !drawn) {
+    return Fail("BITMAP <id> <width> <height> <bits per pixel> [TINT 0xRRGGBB | DRAW name]");
   }
   if (!Number(tokens[1], 0xFFFF, id) || !Number(tokens[2], kLargestPicture, width) ||
       !Number(tokens[3], kLargestPicture, height) || !Number(tokens[4], 32, depth)) {
@@ -249,6 +251,12 @@ bool ScriptReader::Bitmap(const std::vector<std::string>& tokens, ResourceSet& s
   if (id == 0 || width == 0 || height == 0) return Fail("bitmap id and size start at 1");
   if (!PlaceholderPicture::SupportedDepth(static_cast<int>(depth)))
     return Fail("bits per pixel: 1, 4, 8, 16, 24 or 32");
+  if (drawn) {
+    if (depth != 24) return Fail("a drawn picture has 24 bits per pixel");
+    if (!DrawnPicture::Known(tokens[6])) return Fail("no picture is drawn by that name");
+    const DrawnPicture picture(static_cast<int>(width), static_cast<int>(height), tokens[6]);
+    return AddResource(kTypeBitmap, static_cast<uint16_t>(id), picture.Bitmap(), set);
+  }
   tint = DefaultTint(id);
   if (tokens.size() == 7 && !Number(tokens[6], 0xFFFFFF, tint)) return false;
   const PlaceholderPicture picture(static_cast<int>(width), static_cast<int>(height), tint, id);

@@ -48,11 +48,20 @@ DWORD CICDZoruAdvancedColorSettingsFeature::CreateOptionPost() {
                                       {FeatureCyan, &m_values.cyan, -1},
                                       {FeatureMagenta, &m_values.magenta, -1},
                                       {FeatureYellow, &m_values.yellow, -1}}};
+  // A slider the model lacks keeps its value; one the model has but cannot give is a failure, the
+  // first of which is answered once every slider has been read.
   DWORD status = ZORU_SUCCESS;
   for (const Read& read : reads) {
+    if (m_pConfigWorker->IsFeaturePresent(read.featureId) == 0) continue;
     DWORD option = 0;
-    status = m_pConfigWorker->GetCurrentSelectedOption(read.featureId, &option, nullptr);
-    if (status == ZORU_SUCCESS) *read.value = read.sign * static_cast<int>(option);
+    const DWORD got = m_pConfigWorker->GetCurrentSelectedOption(read.featureId, &option, nullptr);
+    if (got == ZORU_SUCCESS) {
+      *read.value = read.sign * static_cast<int>(option);
+      continue;
+    }
+    ZLogMessage(LogLevel::Error, u"CICDZoruAdvancedColorSettingsFeature::CreateOptionPost", __LINE__,
+                u"The slider of feature %d could not be read", read.featureId);
+    if (status == ZORU_SUCCESS) status = got;
   }
   return status;
 }

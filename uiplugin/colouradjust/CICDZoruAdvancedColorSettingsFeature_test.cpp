@@ -20,6 +20,7 @@
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/FeatureUIInfo.h"
 #include "uiplugin/colouradjust/testing/PreviewBitmaps.h"
+#include "uiplugin/colouradjust/testing/UnreadableSlider.h"
 
 namespace {
 
@@ -146,10 +147,11 @@ class AdvancedColorSettingsWithoutYellowTest : public AdvancedColorSettingsTest 
   std::vector<DWORD> Sliders() const override { return {4166, 4167, 4168, 4169, 4170, 4172}; }
 };
 
-TEST_F(AdvancedColorSettingsWithoutYellowTest, AFailedReadDoesNotStopTheOthersAndTheLastReadGivesTheResult) {
+// The model's own choice: a slider it lacks is passed over.
+TEST_F(AdvancedColorSettingsWithoutYellowTest, ASliderTheModelLacksIsPassedOver) {
   Select(4166, 20);
   Select(4170, 10);
-  EXPECT_NE(feature.CreateOptionPost(), 0u);
+  EXPECT_EQ(feature.CreateOptionPost(), 0u);
   EXPECT_EQ(feature.Values(), (Values{20, 0, 0, 0, -10, 0, 0}));
   Feature lone;
   zlogtest::TakeProcessLog();
@@ -160,6 +162,27 @@ TEST_F(AdvancedColorSettingsWithoutYellowTest, AFailedReadDoesNotStopTheOthersAn
   EXPECT_EQ(log[0].message, u"Config Worker is not yet set");
   EXPECT_EQ(log[0].classAndMethod, u"CICDZoruAdvancedColorSettingsFeature::CreateOptionPost");
   EXPECT_EQ(log[1].classAndMethod, u"CICDZoruAdvancedColorSettingsFeature::OnNotify");
+}
+
+// A slider the model has that cannot be read fails the object, whichever is read first or last;
+// the others are read all the same.
+TEST_F(AdvancedColorSettingsTest, ASliderTheModelHasButCannotGiveIsAFailureAndTheOthersAreRead) {
+  Select(4166, 20);
+  Select(4168, 35);
+  Select(4171, 50);
+  Select(4172, -40);
+  struct Row {
+    DWORD unreadable;
+    Values values;
+  };
+  const Row rows[] = {{4172, {20, 0, 35, 0, 0, -50, 0}},   // black, read first
+                      {4168, {20, 0, 0, 0, 0, -50, -40}},  // white point, between
+                      {4171, {20, 0, 35, 0, 0, 0, -40}}};  // yellow, read last
+  for (const Row& row : rows) {
+    const auto fresh =
+        colouradjusttest::BuiltWithUnreadableSlider<Feature>(controller, worker.get(), 4166, row.unreadable);
+    EXPECT_EQ(fresh->Values(), row.values) << row.unreadable;
+  }
 }
 
 TEST_F(AdvancedColorSettingsTest, NotificationsStoreBrightnessAndTheNegatedBalanceAndRedraw) {

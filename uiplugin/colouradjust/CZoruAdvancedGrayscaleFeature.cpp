@@ -20,7 +20,8 @@ constexpr UINT kKnobMove = SWP_NOZORDER | SWP_NOREDRAW | SWP_NOCOPYBITS;
 
 // The reset: the zone levels, and every point and the lightness at 0.
 constexpr int kResetLevels[3] = {25, 50, 75};
-constexpr DWORD kResetPoints[] = {4291, 4289, 4293, 4292, 4290, 4294};
+constexpr DWORD kResetPoints[] = {kFeatureHighlightColorX, kFeatureMidtoneColorX, kFeatureShadowColorX,
+                                  kFeatureHighlightColorY, kFeatureMidtoneColorY, kFeatureShadowColorY};
 
 DWORD AsOption(int value) { return static_cast<DWORD>(value); }
 
@@ -83,12 +84,21 @@ DWORD CZoruAdvancedGrayscaleFeature::CreateOptionPost() {
     ZLogMessage(LogLevel::Error, u"CZoruAdvancedGrayscaleFeature::CreateOptionPost", __LINE__, kGrayscaleWithoutWorker);
     return ZORU_FAILURE;
   }
-  bool read = true;
-  for (Zone& zone : m_zones) read = Read(zone.featureId, &zone.value);
-  read = Read(FeatureLightness, &m_nLightness);
+  // A slider the model lacks keeps its value; one the model has but cannot give is a failure, answered
+  // once every slider has been read.
+  bool whole = true;
+  const auto readSlider = [&](DWORD featureId, int* value) {
+    if (m_pConfigWorker->IsFeaturePresent(featureId) == 0) return false;
+    if (Read(featureId, value)) return true;
+    ZLogMessage(LogLevel::Error, u"CZoruAdvancedGrayscaleFeature::CreateOptionPost", __LINE__,
+                u"The slider of feature %d could not be read", featureId);
+    whole = false;
+    return false;
+  };
+  for (Zone& zone : m_zones) readSlider(zone.featureId, &zone.value);
+  readSlider(FeatureLightness, &m_nLightness);
   int mode = 0;
-  read = Read(FeatureBalanceMode, &mode);
-  if (read) m_bSingleBalance = AsOption(mode) == SingleBalanceOption;
+  if (readSlider(FeatureBalanceMode, &mode)) m_bSingleBalance = AsOption(mode) == SingleBalanceOption;
   for (const Zone& zone : m_zones) {
     const LONG lower = zone.lower;
     const LONG upper = zone.upper;
@@ -97,10 +107,10 @@ DWORD CZoruAdvancedGrayscaleFeature::CreateOptionPost() {
     static_cast<void>(m_pConfigWorker->SetFeatureUpperLimit(zone.featureId, &upper));
   }
   for (size_t pad = 0; pad < m_pads.size(); ++pad) {
-    read = Read(GrayBalancePainter::Pads[pad].featureX, &m_pads[pad].x);
-    read = Read(GrayBalancePainter::Pads[pad].featureY, &m_pads[pad].y);
+    readSlider(GrayBalancePainter::Pads[pad].featureX, &m_pads[pad].x);
+    readSlider(GrayBalancePainter::Pads[pad].featureY, &m_pads[pad].y);
   }
-  return read ? ZORU_SUCCESS : ZORU_FAILURE;
+  return whole ? ZORU_SUCCESS : ZORU_FAILURE;
 }
 
 DWORD CZoruAdvancedGrayscaleFeature::OnUserOpen(DEVMODEW*) {

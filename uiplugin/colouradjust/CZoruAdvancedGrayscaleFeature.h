@@ -19,11 +19,11 @@
 
 class CZoruAdvancedGrayscaleFeature : public CZoruFeature, public IGrayBalanceDialogState {
  public:
-  static constexpr DWORD FeatureLightness = 4285;
-  static constexpr DWORD FeatureHighlight = 4286;
-  static constexpr DWORD FeatureMidtone = 4287;
-  static constexpr DWORD FeatureShadow = 4288;
-  static constexpr DWORD FeatureBalanceMode = 4203;
+  static constexpr DWORD FeatureLightness = kFeatureGrayscaleLightness;
+  static constexpr DWORD FeatureHighlight = kFeatureHighlights;
+  static constexpr DWORD FeatureMidtone = kFeatureMidtones;
+  static constexpr DWORD FeatureShadow = kFeatureShadows;
+  static constexpr DWORD FeatureBalanceMode = kFeatureOneColorBalanceForAllTones;
   static constexpr DWORD FeatureGrayscaleReset = kFeatureAdvancedGrayscale;
   static constexpr DWORD SingleBalanceOption = 2;
   // The QuickSet feature, told of every change as a change of the highlight point.

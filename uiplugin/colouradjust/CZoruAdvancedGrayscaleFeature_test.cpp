@@ -10,6 +10,7 @@
 #include "ZLogTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "standin/Windows.h"
+#include "uiplugin/colouradjust/testing/UnreadableSlider.h"
 
 namespace {
 
@@ -261,6 +262,38 @@ TEST_F(GrayscaleTest, TheSelectEscapeResyncsAPadYetAnswersFailure) {
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back().message, u"Invalid FeatureID 4286 ");
   EXPECT_EQ(feature.FeatureEscape(4328, 44, &option, &target), ZORU_FAILURE);
+}
+
+// A slider the model has that cannot be read fails the object, whichever is read first or last;
+// the others are read all the same.
+TEST_F(GrayscaleTest, ASliderTheModelHasButCannotGiveIsAFailureAndTheOthersAreRead) {
+  struct Row {
+    DWORD unreadable;
+    std::vector<int> zones;
+  };
+  const Row rows[] = {{4286, {0, 50, 75}},    // the highlight zone, read first
+                      {4285, {25, 50, 75}},   // the lightness, between
+                      {4294, {25, 50, 75}}};  // the last pad's Y, read last
+  for (const Row& row : rows) {
+    const auto fresh =
+        colouradjusttest::BuiltWithUnreadableSlider<GrayscaleFeature>(controller, worker.get(), 4260, row.unreadable);
+    EXPECT_EQ((std::vector<int>{fresh->ZoneLevel(0), fresh->ZoneLevel(1), fresh->ZoneLevel(2)}), row.zones)
+        << row.unreadable;
+  }
+}
+
+// A model whose greyscale class has its dialog's feature and none of the sliders: they are passed
+// over.
+class GrayscaleWithoutSlidersTest : public workertest::WorkerTest {};
+
+TEST_F(GrayscaleWithoutSlidersTest, SlidersTheModelLacksArePassedOver) {
+  AddFeature(4283, 4260, 1, {1});
+  GrayscaleFeature feature;
+  feature.FeatureInit(worker.get(), 4260, nullptr);
+  controller.objects[4260] = &feature;
+  EXPECT_EQ(feature.CreateOptionPost(), 0u);
+  EXPECT_EQ(feature.Lightness(), 0);
+  EXPECT_FALSE(feature.SingleBalance());
 }
 
 TEST(GrayscaleWithoutWorkerTest, TheMissingWorkerIsLogged) {

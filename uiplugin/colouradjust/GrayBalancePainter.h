@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "common/featureids/FeatureIds.h"
 #include "uiplugin/colouradjust/GrayBalanceTransform.h"
 #include "uiplugin/colouradjust/IGrayBalanceDialogState.h"
 
@@ -17,8 +18,8 @@ class CZoruConfigWorker;
 class GrayBalancePainter {
  public:
   // Pseudo-features whose paint requests come here.
-  static constexpr DWORD FeatureAfterPreview = 6328;
-  static constexpr DWORD FeatureBeforePreview = 6329;
+  static constexpr DWORD FeatureAfterPreview = kFeatureAfterPicture;
+  static constexpr DWORD FeatureBeforePreview = kFeatureBeforePicture;
   static constexpr int ControlBeforePreview = 1549;
   static constexpr int ControlAfterPreview = 1550;
   static constexpr WORD BitmapKnob = 1720;
@@ -37,9 +38,11 @@ class GrayBalancePainter {
     int knob;
     int swatch;
   };
-  static constexpr std::array<Pad, 3> Pads = {{{4291, 4292, 6420, 6422, 1709, 1723, 1710, 1711},
-                                               {4289, 4290, 6424, 6426, 1713, 1712, 1714, 1715},
-                                               {4293, 4294, 6428, 6430, 1717, 1716, 1718, 1719}}};
+  static constexpr std::array<Pad, 3> Pads = {
+      {{kFeatureHighlightColorX, kFeatureHighlightColorY, kFeatureHighlightDisc, kFeatureHighlightKnob, 1709, 1723,
+        1710, 1711},
+       {kFeatureMidtoneColorX, kFeatureMidtoneColorY, kFeatureMidtoneDisc, kFeatureMidtoneKnob, 1713, 1712, 1714, 1715},
+       {kFeatureShadowColorX, kFeatureShadowColorY, kFeatureShadowDisc, kFeatureShadowKnob, 1717, 1716, 1718, 1719}}};
 
   // The worker may be null (no pictures are drawn then).
   GrayBalancePainter(CZoruConfigWorker* worker, IGrayBalanceDialogState& state);

@@ -211,6 +211,7 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
       KeepFirstFailure(&filled, capability.fillTreeViewFeatureInfo(this, &m_FeatureIdFilter, mode));
       break;
   }
+  // Every later step runs whatever an earlier one answered; the first failure is the answer.
   DWORD status = filled;
 
   // Each object logs its own failure; the others still run.
@@ -227,21 +228,21 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
   // The features kept per user take the selections the user stored for this printer.
   std::list<DWORD> storedFeatures;
   if (m_pSnapShot != nullptr && m_pSnapShot->GetStoredFeatureIDs(&storedFeatures) != 0) {
-    cZoruRegFeatureDataAccess(m_pSnapShot.get())
-        .ReadFeatureDataFromReg(static_cast<DWORD>(storedFeatures.size()), m_pConfigWorker.get());
-    status = ZORU_SUCCESS;
+    KeepFirstFailure(&status,
+                     cZoruRegFeatureDataAccess(m_pSnapShot.get())
+                         .ReadFeatureDataFromReg(static_cast<DWORD>(storedFeatures.size()), m_pConfigWorker.get()));
   }
   // The core driver's font substitutions into the font feature.
   if (m_Session.Owner() != nullptr) {
     IPrintCoreHelper* helper = m_Session.Owner()->PrintCoreHelper();
     if (helper == nullptr) {
       Refuse(u"CTarnuUnidrvPlugin::DWGetDataForFonts", __LINE__, ERROR_INVALID_DATA, u"m_pPrintCoreHelper is invalid");
-      status = ZORU_FAILURE;
+      KeepFirstFailure(&status, ZORU_FAILURE);
     } else {
-      status = EscapeSubFeature(kFontSubstitutionFeature, kReadFontData, helper, nullptr);
+      KeepFirstFailure(&status, EscapeSubFeature(kFontSubstitutionFeature, kReadFontData, helper, nullptr));
     }
   }
-  m_FeatureClasses.ForEach([&](IZoruFeature* feature) { status = feature->CreateOptionPost(); });
+  m_FeatureClasses.ForEach([&](IZoruFeature* feature) { KeepFirstFailure(&status, feature->CreateOptionPost()); });
   // A read of the product data that failed on the way leaves the model without some of its
   // features or options, whatever the step that made it answered: it is not the printer's model.
   if (DatabaseStatement::FailedReads() != failedReadsBefore) {
@@ -249,7 +250,7 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
                 u"The product data could not be read whole");
     return ZORU_FAILURE;
   }
-  return filled != ZORU_SUCCESS ? filled : status;
+  return status;
 }
 
 DWORD CZoruConfigController::featureBasicDetails(_FEATURE_BASIC_INFO* basicInfo) {

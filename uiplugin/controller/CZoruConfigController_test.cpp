@@ -53,11 +53,12 @@ class ControllerTest : public SamplePrinterTest {
 TEST_F(ControllerTest, PropertySheetModeLoadsEveryFeatureWithItsRecords) {
   ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
   EXPECT_EQ(controller->InitializeMode(), 0u);
-  // With the 21 features of the conflict dialog, the 22 document features the settings keys read,
-  // the collate feature's picture and its two controls about the printing application, the four
-  // controls of the QuickSets' save dialog, the stamp's position, fonts and picture, the job storage
-  // message, the about page's two lists and the printing application's flags.
-  EXPECT_EQ(controller->FeatureCount(), 174u);
+  // With the 21 features of the conflict dialog, the 21 document features the settings keys read,
+  // the greyscale adjustments' 25 (their numbers, pictures and pad parts), the collate feature's
+  // picture and its two controls about the printing application, the four controls of the
+  // QuickSets' save dialog, the stamp's position, fonts and picture, the job storage message, the
+  // about page's two lists and the printing application's flags.
+  EXPECT_EQ(controller->FeatureCount(), 198u);
   for (DWORD feature : {4114u, 4116u, 4117u, 4118u, 4328u, 6079u, 6002u, 6610u}) EXPECT_TRUE(Holds(feature)) << feature;
   _FEATURE_INFO* paper = Info(TARNU_FEATURE_PAPERSIZE);
   ASSERT_NE(paper->pUIInfo, nullptr);

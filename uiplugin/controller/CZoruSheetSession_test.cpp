@@ -153,6 +153,24 @@ TEST_F(SheetSessionTest, ASoundStartBuildsTheModelShowsSheetAndTreeViewAndRecord
   EXPECT_TRUE(controller->ChangedFeatures().empty());
 }
 
+// The plug-in that owns the sheets, which the core driver gave no helper.
+class OwnerWithoutCoreHelper : public IZoruSheetOwner {
+ public:
+  DWORD UpdateSnapshotToDevMode(POEMUIPSPARAM) override { return 0; }
+  DWORD UpdateSnapshotFromDevMode(DEVMODEW*, _TPrivateDm*) override { return 0; }
+  IPrintCoreHelper* PrintCoreHelper() override { return nullptr; }
+};
+
+// Without the core driver's helper the font feature cannot take the core driver's substitutions:
+// the model is not whole, though every feature object after that step succeeds, and is not shown.
+TEST_F(SheetSessionTest, AModelWhoseFontsCannotBeReadIsNotShown) {
+  OwnerWithoutCoreHelper owner;
+  info.Reason = PROPSHEETUI_REASON_INIT;
+  EXPECT_EQ(controller->DocumentPropertySheets(&info, 0, printer, &owner), CZoruSheetSession::Handled);
+  ASSERT_NE(controller->GetSnapShot(), nullptr);
+  EXPECT_TRUE(ShownContainers().empty());
+}
+
 TEST_F(SheetSessionTest, TheEndLetsGoOfWhatTheSessionMadeOrKept) {
   ASSERT_EQ(DocumentSheets(PROPSHEETUI_REASON_INIT), CZoruSheetSession::Handled);
   controller->DrawPreview(kFeaturePreview, reinterpret_cast<HWND>(0x5100), 0);

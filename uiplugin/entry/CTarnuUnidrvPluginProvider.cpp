@@ -9,6 +9,7 @@
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/data/DatabaseStatement.h"
 #include "common/devmode/TPrivateDm.h"
 #include "common/ownership/OwnedBstr.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
@@ -105,10 +106,16 @@ DWORD TicketCopies(IXMLDOMDocument2* ticket) {
   return copies;
 }
 
-// The answer of a conversion that throws: the conversions' own exception line.
+// The answer of a conversion: the conversions' own exception line for one that throws, and a
+// failure for one during which a read of the product data failed, since a feature, option or
+// constraint read as absent would pass for the printer's own.
 template <typename Body>
 HRESULT GuardedConversion(LPCWSTR method, ULONG line, Body&& body) {
-  return GuardedCall(method, line, E_FAIL, body, u"General Exception caught");
+  const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
+  const HRESULT result = GuardedCall(method, line, E_FAIL, body, u"General Exception caught");
+  if (FAILED(result) || DatabaseStatement::FailedReads() == failedReadsBefore) return result;
+  ZLogMessage(LogLevel::Error, method, line, u"The printer's product data could not be read whole");
+  return E_FAIL;
 }
 
 // The answer of a request whose printer model could not be built whole (its product data not read,
@@ -184,17 +191,18 @@ HRESULT CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrint
                                                         PVOID pPrivateDevmode) {
   constexpr WCHAR kMethod[] = u"CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode";
   EntryTrace trace(kMethod);
-  return GuardedConversion(kMethod, __LINE__, [&]() -> HRESULT {
+  // The conversion works on a copy: the caller's devmode changes only when it completes, so that
+  // one that fails half-way (or throws) leaves the caller's block as it was.
+  std::vector<BYTE> working;
+  const HRESULT converted = GuardedConversion(kMethod, __LINE__, [&]() -> HRESULT {
     HRESULT result = ConversionArguments(kMethod, cbDevmode, pDevmode, cbDrvPrivateSize, pPrivateDevmode, pPrintTicket);
     if (FAILED(result)) return result;
     // An open property sheet keeps its controller and snapshot.
     const bool rebuild = m_pZoruConfigController != nullptr &&
                          m_pZoruConfigController->InitializeMode() != CZoruConfigController::ModePropertySheets;
     if (!PrepareTicketController(rebuild, CZoruConfigController::ModeConversions)) return ModelNotBuilt(kMethod);
-    // The conversion works on a copy: the caller's devmode changes only when it completes, so that
-    // one that fails half-way (or throws) leaves the caller's block as it was.
     const auto* first = reinterpret_cast<const BYTE*>(pDevmode);
-    std::vector<BYTE> working(first, first + cbDevmode);
+    working.assign(first, first + cbDevmode);
     auto* devmode = reinterpret_cast<DEVMODEW*>(working.data());
     auto* block = reinterpret_cast<_TPrivateDm*>(working.data() + (static_cast<const BYTE*>(pPrivateDevmode) - first));
     if (m_pPTPCAccess != nullptr) {
@@ -211,9 +219,10 @@ HRESULT CTarnuUnidrvPlugin::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrint
     if (m_pZoruConfigController != nullptr && m_poZoruDevmode != nullptr) {
       result = ConvertTicketIntoDevmode(kMethod, pPrintTicket, devmode, block);
     }
-    if (SUCCEEDED(result)) std::memcpy(pDevmode, working.data(), cbDevmode);
     return result;
   });
+  if (SUCCEEDED(converted)) std::memcpy(pDevmode, working.data(), cbDevmode);
+  return converted;
 }
 
 HRESULT CTarnuUnidrvPlugin::ConvertTicketIntoDevmode(LPCWSTR method, IXMLDOMDocument2* pPrintTicket, DEVMODEW* devmode,

@@ -88,18 +88,11 @@ struct ColorRule {
   DWORD featureId;
   DWORD colorMode;
 };
-constexpr ColorRule kColorRules[] = {{336, 4286, 2},
-                                     {337, 4291, 2},
-                                     {338, 4292, 2},
-                                     {339, 4287, 2},
-                                     {340, 4289, 2},
-                                     {341, 4290, 2},
-                                     {342, 4288, 2},
-                                     {343, 4293, 2},
-                                     {344, 4294, 2},
-                                     {345, kFeatureMagentaGreen, 1},
-                                     {346, kFeatureYellowBlue, 1},
-                                     {347, 4171, 1}};
+constexpr ColorRule kColorRules[] = {
+    {336, kFeatureHighlights, 2},   {337, kFeatureHighlightColorX, 2}, {338, kFeatureHighlightColorY, 2},
+    {339, kFeatureMidtones, 2},     {340, kFeatureMidtoneColorX, 2},   {341, kFeatureMidtoneColorY, 2},
+    {342, kFeatureShadows, 2},      {343, kFeatureShadowColorX, 2},    {344, kFeatureShadowColorY, 2},
+    {345, kFeatureMagentaGreen, 1}, {346, kFeatureYellowBlue, 1},      {347, 4171, 1}};
 // Dword keys read from a data set, with the spelling of their failure line.
 struct DataSetRule {
   DWORD key;
@@ -545,8 +538,8 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
       return RollWidthKey(value);
     case 335:
       if (!getCurrentSelectedOptionForFeature(kFeatureColor, &option)) return false;
-      return getCurrentSelectedOptionForFeature(option == 2 || option == 3 ? 4285 : kFeatureAdvancedColorAdjustments,
-                                                value);
+      return getCurrentSelectedOptionForFeature(
+          option == 2 || option == 3 ? kFeatureGrayscaleLightness : kFeatureAdvancedColorAdjustments, value);
     case 357:
       *value = kSourceAutomatic;
       return true;

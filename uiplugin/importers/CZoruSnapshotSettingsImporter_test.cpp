@@ -124,7 +124,7 @@ const Row kRows[] = {
     {D, 333, Def, DWORD{1117600}},
     {D, 334, Def, DWORD{91440000}},
     {D, 335, Def, DWORD{1}},
-    {D, 336, Def, DWORD{0}},
+    {D, 336, Def, DWORD{25}},
     {D, 345, Def, DWORD{0}},
     {D, 347, Def, DWORD{0}},
     {D, 352, Def, DWORD{215900}},
@@ -285,12 +285,6 @@ struct DataFileRow {
   Value expected;
 };
 
-// A colour feature of the two-state kind that the grey and colour keys read.
-constexpr char kGreyHighlightFeature[] =
-    "INSERT INTO CAP_FEATURES_INFO (FeatureID, ClassID, FeatureState, DefaultOption, DefaultNonUS)"
-    " VALUES (4286, 4121, 1, 1, 1);"
-    "INSERT INTO CAP_OPTIONS_INFO VALUES (4286, 1, 'Low', 0, 0, 0, 2, '0', 0), (4286, 2, 'High', 0, 0, 0, 2, '0', 0);";
-
 const DataFileRow kDataFileRows[] = {
     {"CustomMediaHasNoStringId",
      "INSERT INTO CAP_OPTIONS_INFO VALUES (4116, 10005, 'My film', 0, 0, 0, 2, '4', 0);",
@@ -298,18 +292,9 @@ const DataFileRow kDataFileRows[] = {
      D,
      365,
      DWORD{0xFFFFFFFF}},
-    {"GreyOutputTakesTheCurrentColourOption",
-     kGreyHighlightFeature,
-     {{4136, 3}, {4263, 2}, {4286, 2}},
-     D,
-     336,
-     DWORD{2}},
-    {"WithoutTheSwitchTheDefaultColourOption",
-     kGreyHighlightFeature,
-     {{4136, 3}, {4263, 1}, {4286, 2}},
-     D,
-     336,
-     DWORD{1}},
+    // The sample's highlight level of greyscale printing, 25 unless chosen.
+    {"GreyOutputTakesTheCurrentColourOption", "", {{4136, 3}, {4263, 2}, {4286, 40}}, D, 336, DWORD{40}},
+    {"WithoutTheSwitchTheDefaultColourOption", "", {{4136, 3}, {4263, 1}, {4286, 40}}, D, 336, DWORD{25}},
     {"PrintAreaOfAnotherOptionIsOff",
      "INSERT INTO CAP_OPTIONS_INFO VALUES (4214, 7, 'Other', 0, 0, 0, 2, '0', 0);",
      {{4214, 7}},
@@ -365,9 +350,10 @@ TEST_F(SnapshotImporterTest, DataKeysCarryTheCommandListTheCustomPaperAndTheStam
   DWORD size = 0;
   ASSERT_TRUE(importer->RefreshData(0));
   ASSERT_TRUE(manager.GetData(0, &data, &size));
-  // Twenty-four commands of the sample model in table order, then eight zero bytes.
-  const DWORD expected[] = {24, 1,  0, 39, 0, 18, 0, 19, 0, 20, 0, 21, 0, 22, 0, 29, 0, 8, 0, 17, 0, 16, 0, 53, 0, 60,
-                            0,  10, 0, 13, 0, 61, 0, 73, 1, 74, 1, 75, 1, 78, 1, 79, 1, 6, 2, 28, 2, 32, 5, 0,  0};
+  // Twenty-six commands of the sample model in table order, then eight zero bytes.
+  const DWORD expected[] = {26, 1,  0,  39, 0,  18, 0,  19, 0,  20, 0,  21, 0,  22, 0,  29, 0,  8, 0,
+                            17, 0,  16, 0,  53, 0,  60, 0,  10, 0,  26, 0,  27, 0,  13, 0,  61, 0, 73,
+                            1,  74, 1,  75, 1,  78, 1,  79, 1,  6,  2,  28, 2,  32, 5,  0,  0};
   ASSERT_EQ(size, sizeof(expected));
   EXPECT_EQ(std::memcmp(data, expected, sizeof(expected)), 0);
   manager.FreeData(data);

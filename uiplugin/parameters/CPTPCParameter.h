@@ -14,10 +14,10 @@
 class CPTPCParameter : public CZoruFeature {
  public:
   // The longest text promised and taken: what the private devmode block carries beside the
-  // sample's other settings (its texts share a data area of about 3 KB; 123 characters fit there
-  // with the default settings). A longer text is refused, and a text that still does not fit
-  // beside longer other texts fails the conversion.
-  static constexpr LONG MaxLength = 120;
+  // sample's other settings (its texts share a data area of about 3 KB; 107 characters fit there
+  // with the default settings, the greyscale adjustments among them). A longer text is refused,
+  // and a text that still does not fit beside longer other texts fails the conversion.
+  static constexpr LONG MaxLength = 100;
 
   [[nodiscard]] DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
   [[nodiscard]] DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;

@@ -156,6 +156,11 @@ class CZoruQuickSetFeature : public CZoruFeature {
   // every write succeeded (the set's value is not written after a counter that failed).
   [[nodiscard]] DWORD PutCustomQuicksetIntoRegistry();
   [[nodiscard]] DWORD PutCustomQuicksetIntoRegistryForRestricetedUser(const std::vector<BYTE>& block);
+  // A set's own value, under its name, in the store of its type; ERROR_SUCCESS when written.
+  [[nodiscard]] DWORD PutSetValue(int type, const std::u16string& name, const std::vector<BYTE>& block);
+  // The working record stored under its new spelling in place of the replaced set's value, which
+  // still carries the old one; on failure the replaced set's bytes go back under its own name.
+  [[nodiscard]] DWORD RespellReplacedSet(const std::vector<BYTE>& replacedValue);
   // The counters a save changes, as they were before it.
   struct SaveCounters {
     DWORD lastUsedOptionId;

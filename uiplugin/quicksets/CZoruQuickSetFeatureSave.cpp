@@ -4,6 +4,8 @@
 #include <winuser.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/ZLog.h"
@@ -191,7 +193,19 @@ void CZoruQuickSetFeature::OnSave() {
   const SaveCounters before{m_dwLastUsedOptionId, m_dwPrinterWideCount, m_dwPerUserCount, m_dwTotalCustomCount};
   const DWORD optionId = NewOptionId();
   FillCurrentQuicksetDetails(optionId);
-  if (PutCustomQuicksetIntoRegistry() != ERROR_SUCCESS) {
+  QuickSetMap& own = m_bRestricted == 0 ? m_PrinterWideSets : m_PerUserSets;
+  DWORD& count = m_bRestricted == 0 ? m_dwPrinterWideCount : m_dwPerUserCount;
+  // The set replaced leaves the count the new one joins.
+  if (m_Replaced) --count;
+  // A name that differs only in letter case is the replaced set's own registry value, which the
+  // new set is written over: its bytes are kept to be put back should the new spelling fail.
+  const bool respelling = m_Replaced && m_Replaced->name != m_Working.name;
+  std::optional<std::vector<BYTE>> replacedValue;
+  if (respelling) {
+    replacedValue = m_bRestricted == 0 ? ReadPrinterWideValue(m_Replaced->name) : ReadPerUserValue(m_Replaced->name);
+  }
+  if ((respelling && !replacedValue) || PutCustomQuicksetIntoRegistry() != ERROR_SUCCESS ||
+      (respelling && RespellReplacedSet(*replacedValue) != ZORU_SUCCESS)) {
     // A set that could not be stored is not offered as saved: the list, the set it would replace
     // and the stores stay as they were, and the dialog stays open for another try.
     ZLogMessage(LogLevel::Error, u"CZoruQuickSetFeature::OnSave", __LINE__, u"The QuickSet %s could not be stored",
@@ -200,29 +214,11 @@ void CZoruQuickSetFeature::OnSave() {
     m_Replaced.reset();
     return;
   }
-  QuickSetMap& own = m_bRestricted == 0 ? m_PrinterWideSets : m_PerUserSets;
-  DWORD& count = m_bRestricted == 0 ? m_dwPrinterWideCount : m_dwPerUserCount;
   if (m_Replaced) {
     const DWORD feature = QuickSetFeature;
     // The worker logs a refusal (and frees a refused record).
     static_cast<void>(m_pConfigWorker->RemoveOption(ClassID(), &feature, &m_Replaced->dwOptionID));
     own.erase(m_Replaced->name);
-    --count;
-    // A name that differs only in letter case is one registry value: written again, it carries
-    // the new spelling.
-    // Either step failing leaves the set stored whole under one spelling or the other.
-    DWORD respelled = ZORU_SUCCESS;
-    if (m_Replaced->name != m_Working.name) {
-      respelled = m_bRestricted == 0 ? DeleteCustomQuicksetFromRegistryForAdminUser(m_Replaced->name)
-                                     : DeleteCustomQuicksetFromRegistryForRestrictedUser(m_Replaced->name);
-      if (respelled == ZORU_SUCCESS) respelled = PutCustomQuicksetIntoRegistry();
-    } else if (m_bRestricted == 0) {
-      respelled = PutPrinterWideDword(AdminCountValue, m_dwPrinterWideCount);
-    }
-    if (respelled != ZORU_SUCCESS) {
-      ZLogMessage(LogLevel::Error, u"CZoruQuickSetFeature::OnSave", __LINE__,
-                  u"The replaced QuickSet %s could not be stored again under its new name", m_Working.name.c_str());
-    }
     m_Replaced.reset();
   }
   putQuicksetVersionIntoRegistry();

@@ -350,8 +350,7 @@ DWORD CZoruQuickSetFeature::PutCustomQuicksetIntoRegistry() {
           PutPrinterWideDword(AdminCountValue, m_dwPrinterWideCount) != ERROR_SUCCESS) {
         return ZORU_FAILURE;
       }
-      return SetPrinterDataExW(m_hPrinter, PoolKey, m_Working.name.c_str(), REG_BINARY, block.data(),
-                               static_cast<DWORD>(block.size()));
+      return PutSetValue(m_Working.type, m_Working.name, block);
     case quicksets::TypePerUser:
       return PutCustomQuicksetIntoRegistryForRestricetedUser(block);
     default:
@@ -364,13 +363,35 @@ DWORD CZoruQuickSetFeature::PutCustomQuicksetIntoRegistry() {
 DWORD CZoruQuickSetFeature::PutCustomQuicksetIntoRegistryForRestricetedUser(const std::vector<BYTE>& block) {
   // The counter first and the set's own value last, as for a printer-wide set.
   if (PutPerUserDword(LastUsedIdValue, m_dwLastUsedOptionId) != ZORU_SUCCESS) return ZORU_FAILURE;
+  return PutSetValue(m_Working.type, m_Working.name, block);
+}
+
+DWORD CZoruQuickSetFeature::PutSetValue(int type, const std::u16string& name, const std::vector<BYTE>& block) {
+  if (type == quicksets::TypePrinterWide) {
+    return SetPrinterDataExW(m_hPrinter, PoolKey, name.c_str(), REG_BINARY, block.data(),
+                             static_cast<DWORD>(block.size()));
+  }
   HKEY opened = nullptr;
   if (!CRegistry::GetGUIDKeyForRestrictedUser(m_hPrinter, UserPoolKey, &opened, 1)) return ZORU_FAILURE;
   const RegistryKey key(opened);
-  return RegSetValueExW(key.get(), m_Working.name.c_str(), 0, REG_BINARY, block.data(),
-                        static_cast<DWORD>(block.size())) == ERROR_SUCCESS
+  return RegSetValueExW(key.get(), name.c_str(), 0, REG_BINARY, block.data(), static_cast<DWORD>(block.size())) ==
+                 ERROR_SUCCESS
              ? ZORU_SUCCESS
              : ZORU_FAILURE;
+}
+
+DWORD CZoruQuickSetFeature::RespellReplacedSet(const std::vector<BYTE>& replacedValue) {
+  // Registry value names ignore letter case: writing the new spelling over the old one kept the
+  // old, so the value goes and the set is written again. Between the two the set is stored nowhere.
+  DWORD status = m_bRestricted == 0 ? DeleteCustomQuicksetFromRegistryForAdminUser(m_Replaced->name)
+                                    : DeleteCustomQuicksetFromRegistryForRestrictedUser(m_Replaced->name);
+  if (status == ZORU_SUCCESS) status = PutCustomQuicksetIntoRegistry();
+  if (status == ZORU_SUCCESS) return ZORU_SUCCESS;
+  if (PutSetValue(m_Replaced->type, m_Replaced->name, replacedValue) != ERROR_SUCCESS) {
+    ZLogMessage(LogLevel::Error, u"CZoruQuickSetFeature::RespellReplacedSet", __LINE__,
+                u"The replaced QuickSet %s could not be put back", m_Replaced->name.c_str());
+  }
+  return ZORU_FAILURE;
 }
 
 void CZoruQuickSetFeature::RestoreCounters(const SaveCounters& before) {

@@ -161,6 +161,41 @@ class QuickSetTest : public controllertest::SamplePrinterTest {
     RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, value.data(), &needed);
     return value;
   }
+  // The values of the custom sets' store and of its counters, with their names as stored: the
+  // printer's, or the current user's.
+  std::vector<std::pair<std::u16string, std::vector<BYTE>>> Stored(bool perUser) {
+    std::vector<std::pair<std::u16string, std::vector<BYTE>>> values;
+    if (!perUser) {
+      for (LPCWSTR key : {kPool, kCounters}) {
+        DWORD needed = 0;
+        DWORD count = 0;
+        EnumPrinterDataExW(printer, key, nullptr, 0, &needed, &count);
+        std::vector<BYTE> buffer(needed);
+        if (EnumPrinterDataExW(printer, key, buffer.data(), needed, &needed, &count) != ERROR_SUCCESS) continue;
+        const auto* entries = reinterpret_cast<const PRINTER_ENUM_VALUESW*>(buffer.data());
+        for (DWORD i = 0; i < count; ++i) {
+          values.emplace_back(entries[i].pValueName,
+                              std::vector<BYTE>(entries[i].pData, entries[i].pData + entries[i].cbData));
+        }
+      }
+      return values;
+    }
+    for (LPCWSTR subKey : {CZoruQuickSetFeature::UserPoolKey, CZoruQuickSetFeature::UserCountKey}) {
+      HKEY opened = nullptr;
+      if (!CRegistry::GetGUIDKeyForRestrictedUser(printer, subKey, &opened, 0)) continue;
+      RegistryKey key(opened);
+      for (DWORD index = 0;; ++index) {
+        WCHAR name[MAX_PATH] = {};
+        DWORD chars = MAX_PATH;
+        std::vector<BYTE> data(4096);
+        DWORD size = static_cast<DWORD>(data.size());
+        if (RegEnumValueW(key.get(), index, name, &chars, nullptr, nullptr, data.data(), &size) != ERROR_SUCCESS) break;
+        data.resize(size);
+        values.emplace_back(name, data);
+      }
+    }
+    return values;
+  }
   // The message boxes shown since the last look, by their texts.
   std::vector<std::u16string> Messages() {
     std::vector<std::u16string> texts;
@@ -266,6 +301,48 @@ TEST_F(QuickSetTest, ASaveThatCannotBeStoredLeavesTheSetsAsTheyWere) {
   Save(u"More plots");
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId + 1);
   EXPECT_EQ(Counter(CZoruQuickSetFeature::AdminCountValue), 2u);
+}
+
+// Replacing a set by a name that differs only in letter case stores its registry value again under
+// the new spelling. Each registry write of the save failed in turn, from the first: while the save
+// fails, the replaced set stays stored whole (bytes and spelling), listed and chosen, and the
+// counters as they were; the first failed write the save survives leaves the set under the new
+// spelling.
+TEST_F(QuickSetTest, ASetRespelledThatCannotBeStoredStaysWholeUnderItsOldSpelling) {
+  struct Row {
+    bool perUser;
+    const char16_t* stored;
+    const char16_t* respelled;
+  };
+  for (const Row& row : {Row{false, u"Plot", u"plot"}, Row{true, u"Mine", u"MINE"}}) {
+    SCOPED_TRACE(row.perUser ? "a user's set" : "a printer-wide set");
+    if (row.perUser) BecomeUser(u"alice", true);
+    Open();
+    Save(row.stored);
+    const DWORD stored = Now(CZoruQuickSetFeature::QuickSetFeature);
+    const auto before = Stored(row.perUser);
+    ASSERT_EQ(before.front().first, row.stored);
+    const auto ownSets = [&] { return row.perUser ? quickSets->PerUserSets() : quickSets->PrinterWideSets(); };
+    uint64_t failing = 1;
+    for (;; ++failing) {
+      standin::ExpectMessageBox(IDYES);
+      const bool fired = Save(row.respelled, failing);
+      EXPECT_EQ(Messages(), std::vector<std::u16string>{u"A QuickSet of this name exists. Replace it?"});
+      if (!fired || Now(CZoruQuickSetFeature::QuickSetFeature) != stored) break;
+      EXPECT_EQ(Stored(row.perUser), before) << failing;
+      EXPECT_TRUE(Lists(stored)) << failing;
+      ASSERT_EQ(ownSets().size(), 1u) << failing;
+      EXPECT_EQ(ownSets().begin()->first, row.stored) << failing;
+    }
+    // The writes failed reached past the delete of the old spelling: the set written again.
+    EXPECT_GT(failing, 5u);
+    EXPECT_FALSE(Lists(stored));
+    ASSERT_EQ(ownSets().size(), 1u);
+    EXPECT_EQ(ownSets().begin()->first, row.respelled);
+    const auto after = Stored(row.perUser);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front().first, row.respelled);
+  }
 }
 
 TEST_F(QuickSetTest, AnAdministratorsSetIsEveryUsersAndAUsersSetIsHisAlone) {

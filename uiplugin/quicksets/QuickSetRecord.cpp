@@ -78,8 +78,10 @@ ValueRule RuleOf(DWORD featureId) {
       {4193, 4193, {false, false, false, true, true}},
       {kFeatureCopies, kFeatureCopies, {true, false, true, false, false}},
       {4275, 4275, {true, false, false, false, false}},
-      {4285, 4288, {true, true, true, false, false}},  // the grayscale lightness and its three levels
-      {4289, 4294, {true, true, true, true, false}},   // the balance points' X and Y
+      {kFeatureGrayscaleLightness,
+       kFeatureShadows,
+       {true, true, true, false, false}},  // the grayscale lightness and its three levels
+      {kFeatureMidtoneColorX, kFeatureShadowColorY, {true, true, true, true, false}},  // the balance points' X and Y
   };
   for (const Row& row : kRows) {
     if (featureId >= row.first && featureId <= row.last) return row.rule;

@@ -26,6 +26,8 @@ INSERT INTO HB_COMMAND_LIST VALUES
   (53, 0),   -- economode
   (60, 0),   -- unidirectional
   (10, 0),   -- render mode: colour, greyscale or black and white
+  (26, 0),   -- lightness of a greyscale job
+  (27, 0),   -- grey balance of a greyscale job: the three tone levels and their colour points
   (13, 0),   -- cutter
   (61, 0),   -- automatic rotation
   (73, 1),   -- collate scope
@@ -80,7 +82,6 @@ INSERT INTO CAP_FEATURES_INFO VALUES
   (4279, 4121, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
   (4281, 4121, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
   (4284, 4121, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
-  (4285, 4121, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
   (4303, 4121, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
   (4317, 4121, 1, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
   (4333, 4121, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
@@ -90,11 +91,11 @@ INSERT INTO CAP_FEATURES_INFO VALUES
 
 INSERT INTO CAP_OPTIONS_INFO
 SELECT FeatureID, 1, 'Off', 0, 0, 0, 2, '0', 0 FROM CAP_FEATURES_INFO
-  WHERE FeatureID IN (4154, 4155, 4164, 4213, 4261, 4262, 4263, 4268, 4269, 4279, 4281, 4284, 4285, 4303, 4333,
+  WHERE FeatureID IN (4154, 4155, 4164, 4213, 4261, 4262, 4263, 4268, 4269, 4279, 4281, 4284, 4303, 4333,
                       4344, 4355, 4359)
 UNION ALL
 SELECT FeatureID, 2, 'On', 0, 0, 0, 2, '0', 0 FROM CAP_FEATURES_INFO
-  WHERE FeatureID IN (4154, 4155, 4164, 4213, 4261, 4262, 4263, 4268, 4269, 4279, 4281, 4284, 4285, 4303, 4333,
+  WHERE FeatureID IN (4154, 4155, 4164, 4213, 4261, 4262, 4263, 4268, 4269, 4279, 4281, 4284, 4303, 4333,
                       4344, 4355, 4359);
 
 -- Margins layout mode (4271), layout options (4273) and margin size (4317).

@@ -8,6 +8,7 @@ INSERT INTO UI_WINDOWS_INFO VALUES
   (15, 188, 9516, 30188, 'AdvancedColorBalanceAdjustments');
 
 INSERT INTO UI_WIDGETS_INFO VALUES
+  (188, 1492, 1, 4166, 9833, 0, 20166, 19, 0, 'ColorHeading', 3, 0, 0, 0, 0, 0, 0),
   (188, 1498, 1, 4167, 9517, 0, 20167, 19, 0, 'LightnessLabel', 3, 0, 0, 0, 0, 0, 0),
   (188, 1505, 1, 4167, 9517, 0, 20167, 35, 9517, 'Lightness', 3, 50, -50, 1, 0, 0, 0),
   (188, 1497, 1, 4168, 9518, 0, 20168, 19, 0, 'CyanRedLabel', 3, 0, 0, 0, 0, 0, 0),

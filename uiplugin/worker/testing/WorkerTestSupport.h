@@ -8,14 +8,27 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "SnapShotTestSupport.h"
+#include "common/diagnostics/ZoruStatus.h"
 #include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace workertest {
+
+// The snapshot, whose current option of a feature named unreadable cannot be read although the
+// feature is held: a record the snapshot keeps but cannot give.
+class UnreadableSnapShot : public CZoruSnapShot {
+ public:
+  DWORD GetCurrentSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue) override {
+    if (unreadable.count(featureId) != 0) return ZORU_FAILURE;
+    return CZoruSnapShot::GetCurrentSelectedOption(featureId, optionId, userValue);
+  }
+  std::set<DWORD> unreadable;
+};
 
 class FakeController : public snapshottest::RecordingOwner, public IZoruWorkerHost {
  public:
@@ -35,7 +48,7 @@ class FakeController : public snapshottest::RecordingOwner, public IZoruWorkerHo
   CPrinterService* GetPrinterService() override { return printerService; }
   HMODULE GetResourceModule() override { return resources; }
 
-  CZoruSnapShot snapshot;
+  UnreadableSnapShot snapshot;
   bool hasSnapshot = true;
   std::map<DWORD, DWORD> owners;           // feature id -> class id
   std::map<DWORD, IZoruFeature*> objects;  // class id -> object (not owned)
