@@ -289,7 +289,7 @@ class GrayscaleWithoutSlidersTest : public workertest::WorkerTest {};
 TEST_F(GrayscaleWithoutSlidersTest, SlidersTheModelLacksArePassedOver) {
   AddFeature(4283, 4260, 1, {1});
   GrayscaleFeature feature;
-  feature.FeatureInit(worker.get(), 4260, nullptr);
+  EXPECT_EQ(feature.FeatureInit(worker.get(), 4260, nullptr), 0u);
   controller.objects[4260] = &feature;
   EXPECT_EQ(feature.CreateOptionPost(), 0u);
   EXPECT_EQ(feature.Lightness(), 0);
