@@ -17,7 +17,7 @@ class CDrvPtProvider : public IPrintTicketProvider {
   CDrvPtProvider& operator=(const CDrvPtProvider&) = delete;
 
   // The core library's provider for the filter's class id, through its class factory.
-  static HRESULT GetUnidrvPTProvider(IPrintTicketProvider** ppProvider);
+  [[nodiscard]] static HRESULT GetUnidrvPTProvider(IPrintTicketProvider** ppProvider);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
   ULONG STDMETHODCALLTYPE AddRef() override;

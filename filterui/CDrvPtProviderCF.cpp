@@ -58,7 +58,8 @@ HRESULT CDrvPtProviderCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void*
   return GuardedEntry(HresultEntry(kMethod, __LINE__, E_NOINTERFACE), [&]() -> HRESULT {
     auto* created = new CDrvPtProvider();
     const OwnedInterface<IPrintTicketProvider> provider(created);
-    CDrvPtProvider::GetUnidrvPTProvider(created->PlatformProviderSlot());
+    // Whether the platform's provider came is asked just below.
+    static_cast<void>(CDrvPtProvider::GetUnidrvPTProvider(created->PlatformProviderSlot()));
     if (!created->HasPlatformProvider()) {
       ZLogMessage(LogLevel::Error | LogCategory::UndrvEntry, kMethod, __LINE__, u"Exiting");
       return E_FAIL;

@@ -12,8 +12,8 @@ class CDrvPtProviderCF : public IClassFactory {
   CDrvPtProviderCF& operator=(const CDrvPtProviderCF&) = delete;
 
   // DllGetClassObject and DllCanUnloadNow of the filter.
-  static HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
-  static HRESULT CanUnloadNow();
+  [[nodiscard]] static HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
+  [[nodiscard]] static HRESULT CanUnloadNow();
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
   ULONG STDMETHODCALLTYPE AddRef() override;

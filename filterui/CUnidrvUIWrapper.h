@@ -49,7 +49,7 @@ class CUnidrvUIWrapper {
   BOOL DrvQueryJobAttributes(HANDLE hPrinter, PDEVMODEW pDevMode, DWORD dwLevel, LPBYTE lpAttributeInfo);
   BOOL DrvUpgradePrinter(DWORD Level, LPBYTE pDriverUpgradeInfo);
   // The core library's class objects; S_OK with nothing written when its entry point is missing.
-  HRESULT DrvDllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
+  [[nodiscard]] HRESULT DrvDllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
 
  private:
   // A forwarded call of the core library's entry point, or 0 with an Error line when it is missing.

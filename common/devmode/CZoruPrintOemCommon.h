@@ -16,7 +16,7 @@ class CZoruPrintOemCommon {
   CZoruPrintOemCommon& operator=(const CZoruPrintOemCommon&) = delete;
 
   // OEMDM_SIZE, OEMDM_DEFAULT, OEMDM_CONVERT or OEMDM_MERGE on the request's blocks: S_OK or E_FAIL.
-  virtual HRESULT DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam);
+  [[nodiscard]] virtual HRESULT DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam);
 
   // Fills the output block with the product's default block from the printer's data file (the
   // United States' one for geo id 244), then stamps size, signature and version; 0 (also for a
@@ -28,7 +28,7 @@ class CZoruPrintOemCommon {
   static bool IsBlockIntact(const _TPrivateDm* ptPrivateDm);
 
  private:
-  HRESULT ConvertOrMerge(POEMDMPARAM pOemDMParam);
+  [[nodiscard]] HRESULT ConvertOrMerge(POEMDMPARAM pOemDMParam);
   // Paper size, application path and user name of the call, into the copied block.
   void RecordCaller(const OEMDMPARAM& oemDMParam, _TPrivateDm* ptPrivateDm);
   void MergePublicFields(HANDLE hPrinter, const DEVMODEW& publicIn, DEVMODEW& publicOut);

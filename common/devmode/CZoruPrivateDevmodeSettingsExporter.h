@@ -30,7 +30,7 @@ class CZoruPrivateDevmodeSettingsExporter : public CBaseExporter {
   CZoruPrivateDevmodeSettingsExporter();
   ~CZoruPrivateDevmodeSettingsExporter() override;
 
-  bool Init(ITarnuSettingsManager* pManager) override;
+  [[nodiscard]] bool Init(ITarnuSettingsManager* pManager) override;
   // Writes the whole block; false when any key, the geometry or the payload failed (a payload that
   // cannot be written leaves the block exactly as it was).
   bool RefreshAll() override;

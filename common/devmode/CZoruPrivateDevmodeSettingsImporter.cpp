@@ -391,7 +391,11 @@ bool CZoruPrivateDevmodeSettingsImporter::RefreshAll() {
       Refuse(where, __LINE__, ERROR_INVALID_DATA, u"m_pbZoruPrivateDm is invalid");
       return false;
     }
-    RefreshKeysFromHeader();
+    // Keys the store cannot take would leave another block's values in it.
+    if (!RefreshKeysFromHeader()) {
+      ZLogMessage(LogLevel::Error, where, __LINE__, u"The keys of the block's header could not be stored");
+      return false;
+    }
     SETTINGS_LOG_VERBOSE(where, u"Exiting");
     return true;
   });
@@ -409,7 +413,7 @@ void CZoruPrivateDevmodeSettingsImporter::RefreshPayloadKeys() {
   }
 }
 
-void CZoruPrivateDevmodeSettingsImporter::RefreshKeysFromHeader() {
+bool CZoruPrivateDevmodeSettingsImporter::RefreshKeysFromHeader() {
   // Application path: the stored 8-bit text, else the running module.
   CHAR szStoredPath[PRIVATEDM_APPLICATION_PATH_CHARS + 1] = {};
   std::memcpy(szStoredPath, m_ptPrivateDm->szApplicationPath, PRIVATEDM_APPLICATION_PATH_CHARS);
@@ -421,8 +425,8 @@ void CZoruPrivateDevmodeSettingsImporter::RefreshKeysFromHeader() {
     GetModuleFileNameW(nullptr, wszPath, MAX_PATH);
     wszPath[MAX_PATH] = 0;
   }
-  m_pManager->SetString(EKeyString_AppPath, wszPath, false);
-  m_pManager->SetString(EKeyString_AppFileName, FileNameWithExtension(wszPath).c_str(), false);
+  bool stored = m_pManager->SetString(EKeyString_AppPath, wszPath, false);
+  stored = m_pManager->SetString(EKeyString_AppFileName, FileNameWithExtension(wszPath).c_str(), false) && stored;
 
   // User name: the stored one (terminated within its field, checked on attach), else the process's.
   WCHAR wszUserName[USER_NAME_BUFFER_CHARS] = {};
@@ -432,13 +436,13 @@ void CZoruPrivateDevmodeSettingsImporter::RefreshKeysFromHeader() {
     if (!GetUserNameW(wszUserName, &cchUserName)) wszUserName[0] = 0;
     wszUserName[USER_NAME_BUFFER_CHARS - 1] = 0;
   }
-  m_pManager->SetString(EKeyString_UserName, wszUserName, false);
+  stored = m_pManager->SetString(EKeyString_UserName, wszUserName, false) && stored;
 
   bool fPreviewPassEnabled = false;
   const bool fPreviewRead = m_pManager->GetBool(EKeyBool_PreviewPassEnabled, &fPreviewPassEnabled, false);
   const bool fRenderPass =
       !fPreviewRead || !fPreviewPassEnabled || (m_ptPrivateDm->dwFlags & PRIVATEDM_FLAG_RENDER_PASS) != 0;
-  m_pManager->SetBool(EKeyBool_RenderPass, fRenderPass, false);
+  return m_pManager->SetBool(EKeyBool_RenderPass, fRenderPass, false) && stored;
 }
 
 void CZoruPrivateDevmodeSettingsImporter::Delete() {

@@ -14,7 +14,7 @@ class CZoruPrivateDevmodeSettingsImporter : public CBaseImporter {
   CZoruPrivateDevmodeSettingsImporter();
   ~CZoruPrivateDevmodeSettingsImporter() override;
 
-  bool Init(ITarnuSettingsManager* pManager) override;
+  [[nodiscard]] bool Init(ITarnuSettingsManager* pManager) override;
   // Every carried key in table order, then Dword 10-269, 301-314 and String 20-30, then the keys
   // computed from the header (String 0, 1, 5 and Bool 44); only the latter from a header-only block.
   bool RefreshAll() override;
@@ -48,7 +48,7 @@ class CZoruPrivateDevmodeSettingsImporter : public CBaseImporter {
   void RefreshPayloadKeys();
   void DetachBlock();
   DWORD ReadValueDword(DWORD type, DWORD ibValue) const;
-  void RefreshKeysFromHeader();
+  [[nodiscard]] bool RefreshKeysFromHeader();
 
   _TBitArray m_atSetValuesBitArrays[KEY_TYPE_COUNT];  // point into the payload
   std::unique_ptr<CSettingsHelper> m_pSetValuesHelper;

@@ -51,7 +51,7 @@ class Settings {
     block->dwChecksum1 = block->dwChecksum2 = 1;
     m_exporter->InitWithPrivateDm(block.get());
     // The result also tells whether the page geometry keys were there, which is not asked here.
-    m_manager.Export();
+    static_cast<void>(m_manager.Export());
     if (!IsPrivateDmChecksumValid(block.get())) return {};
     const auto* bytes = reinterpret_cast<const BYTE*>(block.get());
     return std::vector<BYTE>(bytes, bytes + sizeof(_TPrivateDm));

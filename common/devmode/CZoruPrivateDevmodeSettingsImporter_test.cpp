@@ -228,7 +228,7 @@ TEST_F(CZoruPrivateDevmodeSettingsImporterTest, KeyNotCarriedKeepsItsValue) {
   CManagerWithImporter reader;
   ASSERT_TRUE(reader->SetDword(11, 77));
   ASSERT_TRUE(reader.Importer()->InitFromPrivateDm(sparseBlock.get()));
-  reader->Import();
+  ASSERT_TRUE(reader->Import());
   DWORD dwValue = 0;
   ASSERT_TRUE(reader->GetDword(11, &dwValue));
   EXPECT_EQ(dwValue, 77u);

@@ -272,11 +272,13 @@ TEST(PrivateDmMutation, DamagedBlocksAreImportedWithinBoundsOrRefusedWithoutEffe
       }
     } else {
       ++nImported;
-      (*reader)->Import();
+      // A mutated block may hold values the store refuses; what it stored is checked below.
+      static_cast<void>((*reader)->Import());
       // The lazily refreshed keys too.
       for (DWORD key = 270; key <= 299; ++key) {
         DWORD dwValue = 0;
-        (*reader)->GetDword(key, &dwValue);
+        // The read is for its refresh: a key the block lacks is not asked for here.
+        static_cast<void>((*reader)->GetDword(key, &dwValue));
       }
       const TSettingsSnapshot after = SnapshotOf((*reader)->GetDatabase());
       for (const auto& [key, text] : after.strings) {

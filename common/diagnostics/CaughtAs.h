@@ -32,21 +32,22 @@ TEntryGuard<Result> CaughtGuard(LPCWSTR where, ULONG line, LONG flags, LPCWSTR v
 // with its own code (an HRESULT or status method) or the failure value; any other exception as
 // with CaughtAs.
 template <typename Result, typename Body>
-Result CaughtAsVoz(LPCWSTR where, ULONG line, LONG flags, LPCWSTR vozText, LPCWSTR text, Result onException,
-                   Body&& body) {
+[[nodiscard]] Result CaughtAsVoz(LPCWSTR where, ULONG line, LONG flags, LPCWSTR vozText, LPCWSTR text,
+                                 Result onException, Body&& body) {
   return GuardedEntry(CaughtGuard(where, line, flags, vozText, text, onException), std::forward<Body>(body));
 }
 
 template <typename Result, typename Body>
-Result CaughtAs(LPCWSTR where, ULONG line, LONG flags, LPCWSTR text, Result onException, Body&& body) {
+[[nodiscard]] Result CaughtAs(LPCWSTR where, ULONG line, LONG flags, LPCWSTR text, Result onException, Body&& body) {
   return CaughtAsVoz(where, line, flags, nullptr, text, onException, std::forward<Body>(body));
 }
 
 // The same for a body without an answer: the exception is logged and swallowed.
 template <typename Body>
 void CaughtAs(LPCWSTR where, ULONG line, LONG flags, LPCWSTR text, Body&& body) {
-  CaughtAs(where, line, flags, text, false, [&]() -> bool {
+  // The answer says only whether an exception was caught, which is logged.
+  static_cast<void>(CaughtAs(where, line, flags, text, false, [&]() -> bool {
     body();
     return true;
-  });
+  }));
 }

@@ -67,8 +67,8 @@ TEST(CaughtAsTest, OutOfMemoryRunsOnWithoutALine) {
   };
   EXPECT_THROW(voz([]() -> HRESULT { return Answer(Thrown::OutOfMemory); }), std::bad_alloc);
   EXPECT_THROW(voz([]() -> HRESULT { throw VOZException(E_OUTOFMEMORY); }), VOZException);
-  EXPECT_THROW(CaughtAs(u"Inner::Method", 9, LogLevel::Exception, u"General Exception caught", false,
-                        []() -> bool { throw std::bad_alloc(); }),
+  EXPECT_THROW(static_cast<void>(CaughtAs(u"Inner::Method", 9, LogLevel::Exception, u"General Exception caught", false,
+                                          []() -> bool { throw std::bad_alloc(); })),
                std::bad_alloc);
   EXPECT_THROW(
       CaughtAs(u"Inner::Method", 9, LogLevel::Exception, u"General Exception caught", [] { throw std::bad_alloc(); }),

@@ -13,16 +13,17 @@ class CFunctionDiscoveryHelper {
 
   // Initialises COM (multithreaded; a thread of the other model keeps its own) and creates the
   // Function Discovery object.
-  HRESULT Initialize();
+  [[nodiscard]] HRESULT Initialize();
   // Queries the PnP category, all sub-categories, for instances whose port-name property equals
   // the port; an empty result is a failure.
-  HRESULT QueryInstancesOfPort(LPCWSTR portName);
+  [[nodiscard]] HRESULT QueryInstancesOfPort(LPCWSTR portName);
   // The address of the first instance that reports one as a text or a non-empty vector of texts
   // (the vector's last element); S_OK with a non-empty text cut to capacity - 1, else E_FAIL.
-  HRESULT GetIpAddress(LPWSTR out, size_t capacity);
+  [[nodiscard]] HRESULT GetIpAddress(LPWSTR out, size_t capacity);
 
  private:
-  static HRESULT AddressOfInstance(IFunctionInstance* instance, LPWSTR out, size_t capacity, bool* decided);
+  [[nodiscard]] static HRESULT AddressOfInstance(IFunctionInstance* instance, LPWSTR out, size_t capacity,
+                                                 bool* decided);
 
   BOOL m_bComInitialized = FALSE;
   IFunctionDiscovery* m_pFunctionDiscovery = nullptr;

@@ -28,13 +28,13 @@ class CPrinterService {
   CPrinterService(const CPrinterService&) = delete;
   CPrinterService& operator=(const CPrinterService&) = delete;
 
-  virtual BOOL GetPrinterName(LPWSTR out, DWORD count);
-  virtual BOOL IsPrinterUtilityInstalled(int* installed);
-  virtual BOOL GetPrinterUtilityPath(LPWSTR out);
+  [[nodiscard]] virtual BOOL GetPrinterName(LPWSTR out, DWORD count);
+  [[nodiscard]] virtual BOOL IsPrinterUtilityInstalled(int* installed);
+  [[nodiscard]] virtual BOOL GetPrinterUtilityPath(LPWSTR out);
   // Whether the installed large-format utility takes a job's identifier ("UUID_Available" is 1).
   BOOL IsUuidAvailable();
   // 0 and the data file's local path (260 characters); ZORU_FAILURE before a successful Initialize.
-  virtual DWORD DWGetZDFPath(LPWSTR out);
+  [[nodiscard]] virtual DWORD DWGetZDFPath(LPWSTR out);
   virtual PortType IdentifyPort();
 
   // Finds the driver's files and makes the data file available; FALSE (logged) when either fails,
@@ -42,25 +42,25 @@ class CPrinterService {
   [[nodiscard]] BOOL Initialize();
   // Initialize, once.
   [[nodiscard]] BOOL EnsureInitialized() { return m_bInitialized || Initialize(); }
-  BOOL GetDriverName(LPWSTR out);
+  [[nodiscard]] BOOL GetDriverName(LPWSTR out);
   // A zero-initialised local-heap block the caller frees with LocalFree. Memory running out on the
   // way is thrown, also when the spooler's own call runs out.
-  BOOL getDriverInfo3Struct(DRIVER_INFO_3W** out);
+  [[nodiscard]] BOOL getDriverInfo3Struct(DRIVER_INFO_3W** out);
   // The tag's value (at most 49 characters) from the driver INI's section; null or empty section
   // means "ComponentFiles".
-  BOOL GetComponentFileName(LPWSTR out, LPCWSTR tag, LPCWSTR section);
+  [[nodiscard]] BOOL GetComponentFileName(LPWSTR out, LPCWSTR tag, LPCWSTR section);
   // The driver directory's "\3\" folder and the tag's "ComponentFiles" value; out holds 256.
-  BOOL getFilePathFromTag(LPCWSTR tag, LPWSTR out);
-  BOOL IsPrintDirectlyToPrinter(int* directly);
+  [[nodiscard]] BOOL getFilePathFromTag(LPCWSTR tag, LPWSTR out);
+  [[nodiscard]] BOOL IsPrintDirectlyToPrinter(int* directly);
   // PRINTER_INFO_2W in a zero-initialised block owned by the caller.
-  BOOL GetPrinterInfo2(std::unique_ptr<BYTE[]>& block);
-  BOOL GetPortName(LPWSTR out, size_t count);
+  [[nodiscard]] BOOL GetPrinterInfo2(std::unique_ptr<BYTE[]>& block);
+  [[nodiscard]] BOOL GetPortName(LPWSTR out, size_t count);
   BOOL isPrinterLocal();
   BOOL IsPrinterDataAccessDenied();
   BOOL bIsNetworkPort();
-  BOOL BSetPrinterIPForEWS();
+  [[nodiscard]] BOOL BSetPrinterIPForEWS();
   BOOL BIsKnownDriverFamily();
-  DWORD CreateGUID();
+  [[nodiscard]] DWORD CreateGUID();
   // prefix + a random number + ".zdf" (kind 0) or ".chm" (kind 1), naming no existing file; empty
   // when ten candidates all exist.
   void getRandomFileName(LPCWSTR prefix, LPWSTR out, int kind);
@@ -70,13 +70,13 @@ class CPrinterService {
   // One string of a file's version resource ("ProductVersion", "FileDescription" ...) in the first
   // language of its translation table, copied into out (length characters, cut to length - 1 and
   // terminated) (CPrinterServiceVersions.cpp).
-  BOOL GetVersionStringFileInfo(LPCWSTR filePath, LPCWSTR key, LPWSTR out, UINT length);
+  [[nodiscard]] BOOL GetVersionStringFileInfo(LPCWSTR filePath, LPCWSTR key, LPWSTR out, UINT length);
 
   // Ports and addresses (CPrinterServicePorts.cpp). out holds 256 characters.
-  BOOL GetIPAddressForPort(LPCWSTR portName, LPWSTR out);
-  BOOL QueryPortIPAddress(LPCWSTR portName, LPWSTR out);
+  [[nodiscard]] BOOL GetIPAddressForPort(LPCWSTR portName, LPWSTR out);
+  [[nodiscard]] BOOL QueryPortIPAddress(LPCWSTR portName, LPWSTR out);
   // The device URL of a web link: out holds 260 characters.
-  BOOL GetCompleteURLFromWebLink(LPCWSTR link, LPWSTR out);
+  [[nodiscard]] BOOL GetCompleteURLFromWebLink(LPCWSTR link, LPWSTR out);
   // Puts an IPv6 address (not empty) in brackets, in place; answers the buffer.
   LPWSTR PWGetIPV6Address(LPWSTR address, size_t capacity);
 
@@ -87,13 +87,13 @@ class CPrinterService {
   LPCWSTR QXIHLFilePath() const { return m_wcsQXIHLPath; }
 
  private:
-  DWORD initializeZDFPath();
+  [[nodiscard]] DWORD initializeZDFPath();
   void LoadPrinterUtilityPath();
   // The printer information of a level in a zero-initialised block; false when it cannot be read.
-  bool QueryPrinter(DWORD level, std::unique_ptr<BYTE[]>& block);
+  [[nodiscard]] bool QueryPrinter(DWORD level, std::unique_ptr<BYTE[]>& block);
   // The model id of a printer that is not local, read through its own handle; resets the
   // per-user data-file cache when the model changed.
-  DWORD ReadRemoteModelId(DWORD* modelId);
+  [[nodiscard]] DWORD ReadRemoteModelId(DWORD* modelId);
 
   HANDLE m_hPrinter = nullptr;
   BOOL m_bBorrowed = FALSE;

@@ -151,7 +151,11 @@ BOOL CPrinterService::GetCompleteURLFromWebLink(LPCWSTR link, LPWSTR out) {
   if (!link || !link[0] || !out) return FALSE;
   if (IdentifyPort() == port_usbprint) {
     WCHAR portName[PathChars] = {};
-    GetPortName(portName, PathChars);
+    // A URL without its port would open some other page.
+    if (!GetPortName(portName, PathChars)) {
+      out[0] = 0;
+      return FALSE;
+    }
     // A cut URL would open some other page.
     if (FAILED(StringCchPrintfW(out, PathChars, u"qxpudcs://BIDI~%s~80%s", portName, link))) {
       ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"StringCchPrintfW failed");

@@ -16,24 +16,24 @@ class CTarnuSettingsManager : public ITarnuSettingsManager {
   CTarnuSettingsManager(const CTarnuSettingsManager&) = delete;
   CTarnuSettingsManager& operator=(const CTarnuSettingsManager&) = delete;
 
-  bool Init(ITarnuSettingsManager* pOwner, const TSettingsImporterList* pImporters,
-            const TSettingsExporterList* pExporters) override;
-  bool Import() override;
-  bool Export() override;
-  bool GetBool(DWORD key, bool* pfValue, bool fForce = false) override;
-  bool GetDword(DWORD key, DWORD* pdwValue, bool fForce = false) override;
-  bool GetEnum(DWORD key, LONG* pvValue, bool fForce = false) override;
-  bool GetString(DWORD key, std::u16string** ppsValue, bool fForce = false) override;
-  bool GetData(DWORD key, void** ppvData, DWORD* pcbData, bool fForce = false) override;
-  bool SetBool(DWORD key, bool fValue, bool fRefresh = false) override;
-  bool SetDword(DWORD key, DWORD dwValue, bool fRefresh = false) override;
-  bool SetEnum(DWORD key, const LONG* pvValue, bool fRefresh = false) override;
-  bool SetString(DWORD key, LPCWSTR pwsValue, bool fRefresh = false) override;
-  bool SetData(DWORD key, const void* pvData, DWORD cbData, bool fRefresh = false) override;
+  [[nodiscard]] bool Init(ITarnuSettingsManager* pOwner, const TSettingsImporterList* pImporters,
+                          const TSettingsExporterList* pExporters) override;
+  [[nodiscard]] bool Import() override;
+  [[nodiscard]] bool Export() override;
+  [[nodiscard]] bool GetBool(DWORD key, bool* pfValue, bool fForce = false) override;
+  [[nodiscard]] bool GetDword(DWORD key, DWORD* pdwValue, bool fForce = false) override;
+  [[nodiscard]] bool GetEnum(DWORD key, LONG* pvValue, bool fForce = false) override;
+  [[nodiscard]] bool GetString(DWORD key, std::u16string** ppsValue, bool fForce = false) override;
+  [[nodiscard]] bool GetData(DWORD key, void** ppvData, DWORD* pcbData, bool fForce = false) override;
+  [[nodiscard]] bool SetBool(DWORD key, bool fValue, bool fRefresh = false) override;
+  [[nodiscard]] bool SetDword(DWORD key, DWORD dwValue, bool fRefresh = false) override;
+  [[nodiscard]] bool SetEnum(DWORD key, const LONG* pvValue, bool fRefresh = false) override;
+  [[nodiscard]] bool SetString(DWORD key, LPCWSTR pwsValue, bool fRefresh = false) override;
+  [[nodiscard]] bool SetData(DWORD key, const void* pvData, DWORD cbData, bool fRefresh = false) override;
   void FreeString(std::u16string* psString) override;
   void FreeData(void* pvData) override;
   CTarnuSettingsDatabase* GetDatabase() override;
-  bool IsValueImportable(TAnyKey tKey) override;
+  [[nodiscard]] bool IsValueImportable(TAnyKey tKey) override;
   // The render plug-in's manager fills its private PDEV here.
   virtual bool ExportPdevInfo(struct _TOemPdev* ptOemPdev);
   virtual void Delete();

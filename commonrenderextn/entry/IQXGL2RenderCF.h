@@ -19,8 +19,8 @@ class IQXGL2RenderCF : public IClassFactory {
 
   // The library's DllGetClassObject and DllCanUnloadNow: only the rendering plug-in's class is
   // served, and live objects do not keep the library loaded, only an outstanding LockServer.
-  static HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
-  static HRESULT CanUnloadNow();
+  [[nodiscard]] static HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
+  [[nodiscard]] static HRESULT CanUnloadNow();
 
  private:
   LONG volatile m_cRef;

@@ -283,7 +283,8 @@ HRESULT CPaperHandler::GetTargetPaperPrintableArea(SIZEL* size) {
     if (m_lScaleFactor == Unscaled) {
       *size = {m_lPrintableWidth, m_lPrintableHeight};
     } else {
-      GetTargetPaperPhysicalSize(0, size);
+      // The getter refuses only a missing out value, which this never is.
+      static_cast<void>(GetTargetPaperPhysicalSize(0, size));
       size->cx = SaturatedLong(int64_t{size->cx} - m_lLeftMargin - m_lRightMargin);
       size->cy = SaturatedLong(int64_t{size->cy} - m_lTopMargin - m_lBottomMargin);
     }

@@ -19,20 +19,21 @@ class CPaperHandler {
 
   CPaperHandler();
 
-  HRESULT Init(PDEVOBJ pdevobj);
+  [[nodiscard]] HRESULT Init(PDEVOBJ pdevobj);
   DWORD CalculateScalingFactor(CCrZoruSettingsManager* pCRZoruSettingsManager);
   bool IsQXGL2ObjetMode(CCrZoruSettingsManager* pCRZoruSettingsManager);
-  HRESULT RetrieveRollLimit(CCrZoruSettingsManager* pCRZoruSettingsManager);
+  [[nodiscard]] HRESULT RetrieveRollLimit(CCrZoruSettingsManager* pCRZoruSettingsManager);
   // The resolution of the settings (Dword 332); a manager is made on the PDEV when none is given.
-  HRESULT RetrieveResolution(SIZEL* resolution, PDEVOBJ pdevobj, CCrZoruSettingsManager* pCRZoruSettingsManager);
+  [[nodiscard]] HRESULT RetrieveResolution(SIZEL* resolution, PDEVOBJ pdevobj,
+                                           CCrZoruSettingsManager* pCRZoruSettingsManager);
 
   // Sizes are (width, height), margins (left, top, right, bottom); device pixels unless a unit is given.
-  HRESULT GetSrcPaperPhysicalSize(SIZEL* size);
-  HRESULT GetTargetPaperPhysicalSize(int unit, SIZEL* size);
-  HRESULT GetSrcPaperPrintableArea(SIZEL* size);
-  HRESULT GetTargetPaperPrintableArea(SIZEL* size);
-  HRESULT GetSrcPaperMargins(RECTL* margins);
-  HRESULT GetTargetPaperMargins(RECTL* margins);
+  [[nodiscard]] HRESULT GetSrcPaperPhysicalSize(SIZEL* size);
+  [[nodiscard]] HRESULT GetTargetPaperPhysicalSize(int unit, SIZEL* size);
+  [[nodiscard]] HRESULT GetSrcPaperPrintableArea(SIZEL* size);
+  [[nodiscard]] HRESULT GetTargetPaperPrintableArea(SIZEL* size);
+  [[nodiscard]] HRESULT GetSrcPaperMargins(RECTL* margins);
+  [[nodiscard]] HRESULT GetTargetPaperMargins(RECTL* margins);
   DWORD ConvertToUnits(int unit, SIZEL* size);
   DWORD ConvertToUnits(RECTL* margins);
 

@@ -36,7 +36,7 @@ class CPrintOEMAsyncNotifyCallback final : public IPrintAsyncNotifyCallback {
  private:
   ~CPrintOEMAsyncNotifyCallback();
   // Reads the reply and signals the sender; signalFirst orders the signal before ReleaseData.
-  HRESULT TakeReply(IPrintAsyncNotifyDataObject* pData, bool signalFirst, LPCWSTR where);
+  [[nodiscard]] HRESULT TakeReply(IPrintAsyncNotifyDataObject* pData, bool signalFirst, LPCWSTR where);
   void Signal(LPCWSTR where);
 
   std::atomic<DWORD> m_dwResult{0};

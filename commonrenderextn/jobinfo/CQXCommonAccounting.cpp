@@ -101,7 +101,10 @@ bool ComponentVersion(HANDLE hPrinter, std::string& value) {
     return false;
   }
   WCHAR component[CPrinterService::ComponentChars] = {};
-  printerService.GetComponentFileName(component, u"Component_F_C", nullptr);
+  if (!printerService.GetComponentFileName(component, u"Component_F_C", nullptr)) {
+    ZLogMessage(LogLevel::Error, kAccounting, __LINE__, u"GetComponentFileName failed for Component_F_C");
+    return false;
+  }
   WCHAR path[MAX_PATH] = {};
   DWORD needed = 0;
   if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(path), sizeof(path), &needed)) {

@@ -26,7 +26,10 @@ bool StringsLibraryPath(HANDLE printer, WCHAR (&path)[MAX_PATH]) {
     return false;
   }
   WCHAR component[CPrinterService::ComponentChars] = {};
-  printerService.GetComponentFileName(component, u"ZORU_STRING_DLL", nullptr);
+  if (!printerService.GetComponentFileName(component, u"ZORU_STRING_DLL", nullptr)) {
+    ZLogMessage(LogLevel::Error, kInit, __LINE__, u"GetComponentFileName failed for ZORU_STRING_DLL");
+    return false;
+  }
   if (FAILED(QXStr::QXWcsCat(path, MAX_PATH, component))) {
     ZLogMessage(LogLevel::Error, kInit, __LINE__, u"QXWcsCat() failed for wcsComponentFileName");
     return false;

@@ -53,7 +53,8 @@ void CPrintJobProcessor::VDisplayEWSPrintPreview() {
   for (const char byte : page) link.push_back(static_cast<unsigned char>(byte));
   link.append(record.m_wszJobUuid, wcsnlen(record.m_wszJobUuid, OEMPDEV_JOB_UUID_CHARS));
   WCHAR address[MAX_PATH] = {};
-  m_pPrinterService->GetCompleteURLFromWebLink(link.c_str(), address);
+  // An address not made stays empty, which the check below takes as none.
+  static_cast<void>(m_pPrinterService->GetCompleteURLFromWebLink(link.c_str(), address));
   if (address[0] == 0) return;
   LaunchJobWebPage(m_pDevObj->hPrinter, record.m_ePrintEnvironment, address,
                    port == PortKind::Usb ? kBrowserForUsbPort : kBrowserForNetworkPort);

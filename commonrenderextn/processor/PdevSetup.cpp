@@ -150,11 +150,13 @@ HRESULT OEMGetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwPDEVAdjustType, PVOID pBuf
           CPaperHandler handler;
           if (SUCCEEDED(handler.Init(pdevobj))) {
             if (keepTarget) {
-              handler.GetTargetPaperPrintableArea(&area);
-              handler.GetTargetPaperMargins(&margins);
+              // Each getter refuses only a missing out value, which these never are.
+              static_cast<void>(handler.GetTargetPaperPrintableArea(&area));
+              static_cast<void>(handler.GetTargetPaperMargins(&margins));
             } else {
-              handler.GetSrcPaperPrintableArea(&area);
-              handler.GetSrcPaperMargins(&margins);
+              // Each getter refuses only a missing out value, which these never are.
+              static_cast<void>(handler.GetSrcPaperPrintableArea(&area));
+              static_cast<void>(handler.GetSrcPaperMargins(&margins));
             }
           }
           out[0] = static_cast<DWORD>(margins.left);
@@ -169,9 +171,10 @@ HRESULT OEMGetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwPDEVAdjustType, PVOID pBuf
           CPaperHandler handler;
           if (SUCCEEDED(handler.Init(pdevobj))) {
             if (keepTarget) {
-              handler.GetTargetPaperPhysicalSize(CPaperHandler::UnitDevicePixels, &size);
+              // Each getter refuses only a missing out value, which these never are.
+              static_cast<void>(handler.GetTargetPaperPhysicalSize(CPaperHandler::UnitDevicePixels, &size));
             } else {
-              handler.GetSrcPaperPhysicalSize(&size);
+              static_cast<void>(handler.GetSrcPaperPhysicalSize(&size));
             }
           }
           out[0] = static_cast<DWORD>(size.cx);

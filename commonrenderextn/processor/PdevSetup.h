@@ -16,8 +16,8 @@ CPrintJobProcessor* OEMEnablePDEV(PDEVOBJ pdevobj, PWSTR pPrinterName, GDIINFO* 
 
 // S_OK with the adjustment done for types 4, 8 and 16; S_FALSE for a refused argument, devmode or
 // type, so that the platform keeps its own values; E_FAIL for an exception.
-HRESULT OEMGetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwPDEVAdjustType, PVOID pBuf, DWORD cbBuffer,
-                             BOOL* pbAdjustmentDone);
+[[nodiscard]] HRESULT OEMGetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwPDEVAdjustType, PVOID pBuf, DWORD cbBuffer,
+                                           BOOL* pbAdjustmentDone);
 
 // The rows of one band of a page (a multiple of 16, at most the platform's maximum); false when the
 // band count cannot be found or no whole 16-row band fits, so that the platform keeps its own.

@@ -10,7 +10,7 @@ class CCrPdevSettingsExporter : public CPdevSettingsExporter {
   CCrPdevSettingsExporter();
   ~CCrPdevSettingsExporter() override;
 
-  bool Init(ITarnuSettingsManager* pManager) override;
+  [[nodiscard]] bool Init(ITarnuSettingsManager* pManager) override;
   // Every key of the table; a key that fails leaves its field as it was and the pass goes on.
   bool RefreshAll() override;
   bool RefreshBool(DWORD key) override;

@@ -11,7 +11,7 @@ class CPdevSettingsExporter : public CBaseExporter {
   CPdevSettingsExporter();
   ~CPdevSettingsExporter() override;
 
-  bool Init(ITarnuSettingsManager* pManager) override;
+  [[nodiscard]] bool Init(ITarnuSettingsManager* pManager) override;
   bool RefreshAll() override = 0;
   bool RefreshBool(DWORD key) override;
   bool RefreshDword(DWORD key) override;

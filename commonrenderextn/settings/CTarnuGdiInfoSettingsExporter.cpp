@@ -192,8 +192,8 @@ bool CTarnuGdiInfoSettingsExporter::ComputeGeometry() {
     ZLogMessage(LogLevel::Error, kRefreshDword, __LINE__, u"m_pManager->GetDword(EKeyDword_PaperSourceOption) failed");
     return false;
   }
-  DWORD rotation = 0;
-  m_pManager->GetDword(EKeyDword_Feature4311Option, &rotation);
+  // Unread, the page is not turned.
+  const DWORD rotation = ReadDwordOr(m_pManager, EKeyDword_Feature4311Option, 0);
 
   // The resolution basis: the paper, scaled for PostScript.
   int64_t basisWidth = width;

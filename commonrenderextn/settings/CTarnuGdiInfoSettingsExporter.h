@@ -11,7 +11,7 @@ class CTarnuGdiInfoSettingsExporter : public CBaseExporter {
   CTarnuGdiInfoSettingsExporter();
   ~CTarnuGdiInfoSettingsExporter() override;
 
-  bool Init(ITarnuSettingsManager* pManager) override;
+  [[nodiscard]] bool Init(ITarnuSettingsManager* pManager) override;
   bool RefreshAll() override;
   bool RefreshBool(DWORD key) override;
   // Dword 321, the paper width, stands for the whole geometry.

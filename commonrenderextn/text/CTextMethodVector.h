@@ -10,7 +10,7 @@ class CTextMethodVector : public CTextMethod {
 
   BOOL DrawGlyphs(GLYPHPOS* glyphs, ULONG count, const RECTL& clip) override;
   // FALSE without font metrics.
-  BOOL Init() override;
+  [[nodiscard]] BOOL Init() override;
 
   BOOL Fills() const { return m_bFill; }
   BOOL Emboldens() const { return m_bEmbolden; }

@@ -77,7 +77,8 @@ DWORD CZoruPresentationController::ShowUI(IZoruConfigUICallbacksIntf* callbacks,
   DWORD userValue = 0;
   if (m_pSnapShot->GetCurrentSelectedOption(kLastActivePageFeature, &startPageKey, &userValue) != ZORU_SUCCESS) {
     startPageKey = 0;
-    m_pSnapShot->GetDefaultOption(kLastActivePageFeature, &startPageKey);
+    // Without a default either, the first page opens.
+    static_cast<void>(m_pSnapShot->GetDefaultOption(kLastActivePageFeature, &startPageKey));
   }
   CreateFrame(frameKind, &request->hPage, request->pFrameContext, request->hResourceModule, startPageKey);
   return ZORU_SUCCESS;

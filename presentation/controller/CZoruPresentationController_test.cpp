@@ -127,7 +127,8 @@ class SheetCallbacks : public widgettest::RecordingCallbacks {
       if (Current(feature) != option) pending = 2;
     }
     const DWORD pendingFeature = kPending;
-    m_snapshot.SetUserSelectedOption(&pendingFeature, &pending);
+    // An option that is current already keeps its selection.
+    static_cast<void>(m_snapshot.SetUserSelectedOption(&pendingFeature, &pending));
     return 0;
   }
   DWORD ApplySettings() override {
@@ -136,7 +137,8 @@ class SheetCallbacks : public widgettest::RecordingCallbacks {
     for (auto& [feature, option] : m_applied) option = Current(feature);
     const DWORD pendingFeature = kPending;
     const DWORD nothing = 1;
-    m_snapshot.SetUserSelectedOption(&pendingFeature, &nothing);
+    // An option that is current already keeps its selection.
+    static_cast<void>(m_snapshot.SetUserSelectedOption(&pendingFeature, &nothing));
     return 0;
   }
   DWORD RefreshAppliedSelections() override {
@@ -149,7 +151,7 @@ class SheetCallbacks : public widgettest::RecordingCallbacks {
   DWORD Current(DWORD featureId) {
     DWORD option = 0;
     DWORD userValue = 0;
-    m_snapshot.GetCurrentSelectedOption(featureId, &option, &userValue);
+    EXPECT_EQ(m_snapshot.GetCurrentSelectedOption(featureId, &option, &userValue), 0u);
     return option;
   }
   IZoruSnapShot& m_snapshot;

@@ -89,7 +89,7 @@ TEST_F(TreeViewFrameTest, ThePageListsEveryFeatureAndSubFeature) {
 }
 
 TEST_F(TreeViewFrameTest, AnOptionPickedWithTheRobotReachesTheSnapshot) {
-  snapshot.SetOptionState(4114, 1, 4, 0);
+  EXPECT_EQ(snapshot.SetOptionState(4114, 1, 4, 0), 0u);
   Open();
   ASSERT_TRUE(usertest::WindowRobot::SelectTreeItem(page->Tree(), u"Paper size: Option 2"));
   ASSERT_TRUE(usertest::WindowRobot::PickItem(page->Choices(), u"Option 3"));

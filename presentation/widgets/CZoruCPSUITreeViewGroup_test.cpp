@@ -110,7 +110,7 @@ TEST_F(CZoruCPSUITreeViewGroupTest, DescribesEveryWidgetAndSubFeature) {
 
 TEST_F(CZoruCPSUITreeViewGroupTest, AChosenOptionReachesTheSnapshotAndConstraintsAreMarked) {
   CZoruWidgetGroup* group = MakeTree({});
-  snapshot.SetOptionState(4114, 3, 4, 0);
+  EXPECT_EQ(snapshot.SetOptionState(4114, 3, 4, 0), 0u);
   Described described;
   group->FillComPropSheet(&described.record);
   OPTITEM& paper = described.record.pOptItem[0];
@@ -133,8 +133,8 @@ TEST_F(CZoruCPSUITreeViewGroupTest, AChosenOptionReachesTheSnapshotAndConstraint
 TEST_F(CZoruCPSUITreeViewGroupTest, OptionIdsThatDoNotRunFromOneAreShownPickedAndMarked) {
   const DWORD media = 4116;
   AddFeature(media, 254, {1, 2, 78, 254});
-  snapshot.SetOptionState(media, 2, 4, 0);
-  snapshot.SetOptionState(media, 78, 8, 0);
+  EXPECT_EQ(snapshot.SetOptionState(media, 2, 4, 0), 0u);
+  EXPECT_EQ(snapshot.SetOptionState(media, 78, 8, 0), 0u);
   CZoruWidgetGroup* group = MakeTree({{1405, 0, media, WidgetType::CPSUITreeView, 3, 0}});
   Described described;
   group->FillComPropSheet(&described.record);
@@ -156,7 +156,7 @@ TEST_F(CZoruCPSUITreeViewGroupTest, OptionIdsThatDoNotRunFromOneAreShownPickedAn
   }
   EXPECT_EQ(marked, (std::vector<bool>{false, true, true, false}));
   const DWORD first = 1;
-  snapshot.SetCurrentSelectedOptionWithoutConstraints(&media, &first, 2, 0, 0, 1, 0);
+  EXPECT_EQ(snapshot.SetCurrentSelectedOptionWithoutConstraints(&media, &first, 2, 0, 0, 1, 0), 0u);
   EXPECT_EQ(Call(described.record, CPSUICB_REASON_SETACTIVE, 0), CPSUICB_ACTION_REINIT_ITEMS);
   EXPECT_EQ(item.Sel, 0);
 }
@@ -167,7 +167,7 @@ TEST_F(CZoruCPSUITreeViewGroupTest, ActivationReadsEveryItemAgainAndRecordsThePa
   group->FillComPropSheet(&described.record);
   const DWORD paperSize = 4114;
   const DWORD option = 3;
-  snapshot.SetCurrentSelectedOptionWithoutConstraints(&paperSize, &option, 2, 0, 0, 1, 0);
+  EXPECT_EQ(snapshot.SetCurrentSelectedOptionWithoutConstraints(&paperSize, &option, 2, 0, 0, 1, 0), 0u);
   group->WidgetOf(1402)->SetState(ControlState::ShownDisabled);
   EXPECT_EQ(Call(described.record, CPSUICB_REASON_SETACTIVE, 0), CPSUICB_ACTION_REINIT_ITEMS);
   EXPECT_EQ(described.record.pOptItem[0].Sel, 2);

@@ -157,7 +157,8 @@ int CZoruTreeViewCtrl::CommitSelection() {
   }
   const DWORD option = m_selectedOption != 0 ? static_cast<DWORD>(m_selectedOption) : static_cast<DWORD>(-1);
   IZoruSnapShot* snapshot = m_notifier != nullptr ? m_notifier->GetSnapShot() : nullptr;
-  if (snapshot != nullptr) snapshot->SetCurrentSelectedOption(&uiFeature, &option, 2, 1, 0, 1, 0);
+  // A refused option leaves the tree's feature as it was; the notice below still reaches the owner.
+  if (snapshot != nullptr) static_cast<void>(snapshot->SetCurrentSelectedOption(&uiFeature, &option, 2, 1, 0, 1, 0));
   IZoruConfigUICallbacksIntf* callbacks = OwnerCallbacks();
   if (callbacks != nullptr) callbacks->AddNotification(notice, kNoticeOption, kNoticeReason, kNoticeKind);
   return 1;

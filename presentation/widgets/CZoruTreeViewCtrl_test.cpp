@@ -208,7 +208,8 @@ TEST_F(CZoruTreeViewCtrlTest, EachPopupCommitsToItsOwnFeatureAndAnyOtherToNone) 
   for (const Case& c : cases) {
     for (DWORD feature : {6418u, 6419u}) {
       const DWORD first = 1;
-      snapshot.SetUserSelectedOption(&feature, &first);
+      // An option that is current already keeps its selection.
+      static_cast<void>(snapshot.SetUserSelectedOption(&feature, &first));
     }
     std::unique_ptr<CZoruTreeViewCtrl> widget = ShowAlone(c.featureId);
     if (c.picked != nullptr) {

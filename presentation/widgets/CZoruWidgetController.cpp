@@ -5,6 +5,7 @@
 
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
+#include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/ownership/LocalBlock.h"
 #include "common/ownership/ScopeExit.h"
@@ -500,7 +501,8 @@ DWORD CZoruWidgetController::WriteWidgetValue(CZoruWidget* widget, IZoruSnapShot
   const auto featureId = static_cast<DWORD>(widget->GetFeatureID());
   const int value = widget->GetValue();
   MarkSheetChanged(widget, snapshot, static_cast<DWORD>(value));
-  auto select = [&](DWORD option) { snapshot->SetUserSelectedOption(&featureId, &option); };
+  // An option that is current already keeps its selection; the sheet shows what the snapshot holds.
+  auto select = [&](DWORD option) { static_cast<void>(snapshot->SetUserSelectedOption(&featureId, &option)); };
   switch (widget->GetCtrlType()) {
     case WidgetType::CheckBox:
       select(value == 1 ? kCheckedOption : kClearOption);
@@ -598,7 +600,8 @@ void CZoruWidgetController::FillTextEditBox(CZoruWidget* widget, int featureId, 
   LocalBlock block(LocalAlloc(LPTR, sizeof(_ZORU_OPTION)));
   if (!block) throw std::bad_alloc();
   auto* record = static_cast<_ZORU_OPTION*>(block.get());
-  snapshot->GetOptionInfo(feature, 1, record);
+  // Unread, the record stays empty and the box shows no text.
+  static_cast<void>(snapshot->GetOptionInfo(feature, 1, record));
   _FEATURE_INFO* info = nullptr;
   if (snapshot->GetFeatureInfo(&feature, &info) == 0 && info != nullptr && info->pUIInfo != nullptr) {
     widget->SetRange(static_cast<int>(info->pUIInfo->dwOptionNameLengthLimit), 0.0F, 0.0F);
@@ -617,14 +620,21 @@ void CZoruWidgetController::FillEditBox(CZoruWidget* widget, LPCWSTR text, int f
     ThrowVOZException(u"CZoruWidgetController::FillEditBox", __LINE__, E_OUTOFMEMORY, u"Allocation failed");
   }
   auto* record = static_cast<_ZORU_OPTION*>(block.get());
-  snapshot->GetOptionInfo(feature, 1, record);
+  // A feature without a text yet starts from an empty record.
+  static_cast<void>(snapshot->GetOptionInfo(feature, 1, record));
   // The copy must not share the replaced option's custom data, which the snapshot frees with it.
   record->pCustomData = nullptr;
   const size_t chars = std::min<size_t>(std::char_traits<char16_t>::length(text), ZORU_TEXT_CHARS - 1);
   std::memset(record->wchDisplayName, 0, sizeof(record->wchDisplayName));
   std::memcpy(record->wchDisplayName, text, chars * sizeof(WCHAR));
   record->dwUserValue = 1;
-  snapshot->AddOption(feature, 1, static_cast<_ZORU_OPTION*>(block.release()), 0);
+  // A text the snapshot cannot keep is not chosen: the box then shows what the snapshot holds.
+  if (snapshot->AddOption(feature, 1, static_cast<_ZORU_OPTION*>(block.release()), 0) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Warning, u"CZoruWidgetController::FillEditBox", __LINE__,
+                u"The text of FeatureID=%d is not stored", feature);
+    return;
+  }
   const DWORD option = 1;
-  snapshot->SetUserSelectedOption(&feature, &option);
+  // Option 1 current already keeps its selection; its text was replaced above.
+  static_cast<void>(snapshot->SetUserSelectedOption(&feature, &option));
 }

@@ -134,7 +134,7 @@ LRESULT CALLBACK SheetProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
   if (message == PSM_CHANGED) {
     DWORD option = 0;
     DWORD userValue = 0;
-    g_sheetSnapshot->GetCurrentSelectedOption(kCollate, &option, &userValue);
+    EXPECT_EQ(g_sheetSnapshot->GetCurrentSelectedOption(kCollate, &option, &userValue), 0u);
     g_sheetChanges.emplace_back(reinterpret_cast<HWND>(wParam), option);
     return 0;
   }
@@ -150,7 +150,8 @@ TEST_F(CZoruWidgetControllerTest, TheFirstChangeOfAPageMarksTheSheetChangedBefor
   for (const Case& c : cases) {
     DWORD option = c.pending;
     const DWORD feature = kPending;
-    snapshot.SetUserSelectedOption(&feature, &option);
+    // An option that is current already keeps its selection.
+    static_cast<void>(snapshot.SetUserSelectedOption(&feature, &option));
     g_sheetChanges.clear();
     CZoruWidgetController pageController(1);
     widgettest::TestPresentation page(pageController, &snapshot, callbacks);
@@ -212,7 +213,7 @@ TEST_F(CZoruWidgetControllerTest, TheJournalRefreshesTheWidgetsOfEachChangedFeat
     const DWORD wanted = box->GetValue() == 1 ? 1 : 2;
     for (DWORD feature : {kCollate, 4325u, 9000u}) {
       DWORD option = Current(feature) == 2 ? 1 : 2;
-      snapshot.SetUserSelectedOption(&feature, &option);
+      EXPECT_EQ(snapshot.SetUserSelectedOption(&feature, &option), 0u);
     }
     ASSERT_EQ(modeController.UpdateControls(&snapshot), 0u);
     EXPECT_EQ(box->GetValue(), wanted == 2 ? 1 : 0) << c.mode;
@@ -257,12 +258,13 @@ TEST_F(CZoruWidgetControllerTest, AChangeMadeDuringARefreshIsShownToo) {
   echoing->onSet = [&] {
     const DWORD feature = kCollate;
     const DWORD checked = 2;
-    snapshot.SetUserSelectedOption(&feature, &checked);
+    EXPECT_EQ(snapshot.SetUserSelectedOption(&feature, &checked), 0u);
     EXPECT_EQ(controller.UpdateControls(&snapshot), 0u);
   };
   for (DWORD feature : {kCollate, kEchoing}) {
     const DWORD option = 1;
-    snapshot.SetUserSelectedOption(&feature, &option);
+    // An option that is current already keeps its selection.
+    static_cast<void>(snapshot.SetUserSelectedOption(&feature, &option));
     (*snapshot.GetJournal())[feature] = 4;
   }
   ASSERT_EQ(controller.UpdateControls(&snapshot), 0u);
@@ -313,7 +315,8 @@ TEST_F(CZoruWidgetControllerTest, FillsMapOptionsToValuesByWidgetType) {
     widgettest::TestPresentation page(fillController, &snapshot, callbacks);
     page.AddPage(122, 2, {{1758, 1759, kCollate, c.type}});
     const DWORD feature = kCollate;
-    snapshot.SetUserSelectedOption(&feature, &c.current);
+    // An option that is current already keeps its selection.
+    static_cast<void>(snapshot.SetUserSelectedOption(&feature, &c.current));
     page.FillAll();
     CZoruWidget* widget = fillController.WidgetOf(c.type == 6 ? 1759 : 1758);
     ASSERT_NE(widget, nullptr) << c.type;
@@ -361,7 +364,7 @@ TEST_F(CZoruWidgetControllerTest, APageIsWrittenAsAPictureForAPersonToLookAt) {
   CZoruWidgetGroup* group = presentation.AddPage(122, 2, rows);
   const DWORD feature = kOrientation;
   const DWORD second = 2;
-  snapshot.SetUserSelectedOption(&feature, &second);
+  EXPECT_EQ(snapshot.SetUserSelectedOption(&feature, &second), 0u);
   presentation.FillAll();
   static_cast<CZoruWidget*>(controller.WidgetOf(1763))->SetDisplayText(u"Job storage");
   HWND dialog = CreatePage(group, 122, nullptr);

@@ -96,7 +96,8 @@ DEVMODEW PublicDevmode(CTarnuSettingsManager& manager) {
   devmode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_SCALE | DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY |
                      DM_COLOR | DM_YRESOLUTION | DM_COLLATE | DM_MEDIATYPE;
   LONG orientation = DMORIENT_PORTRAIT;
-  manager.GetEnum(kKeyOrientation, &orientation);
+  // Unread, the page stays portrait.
+  static_cast<void>(manager.GetEnum(kKeyOrientation, &orientation));
   devmode.dmOrientation = static_cast<SHORT>(orientation);
   devmode.dmPaperSize = static_cast<SHORT>(DwordOf(manager, kKeyPaperSize, kPaperLetter));
   // Tenths of a millimetre.

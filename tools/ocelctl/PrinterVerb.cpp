@@ -134,8 +134,9 @@ int PrinterVerb::Add(const Arguments& args, const CommandReport& report, std::os
   if (DWORD status = PrinterSetup::AddPrinter(name, portName))
     return report.Failure("cannot add printer \"" + printerName + "\": " + CommandReport::SystemError(status));
   CPrinterService service(name.c_str());
-  // As the UI plug-in does at install: the address the printer's web pages are reached at.
-  service.BSetPrinterIPForEWS();
+  // As the UI plug-in does at install: the address the printer's web pages are reached at (a
+  // printer without one is added all the same).
+  static_cast<void>(service.BSetPrinterIPForEWS());
   out << "printer " << printerName << " added on port " << WideToUtf8(portName.c_str()) << " ("
       << WideToUtf8(PortTypeToString(service.IdentifyPort())) << ")\n";
   return kExitOk;
@@ -149,7 +150,8 @@ int PrinterVerb::Show(const Arguments& args, const CommandReport& report, std::o
   WCHAR text[MAX_PATH] = {};
   out << "printer: " << name << "\n";
   out << "driver: " << (service.GetDriverName(text) ? WideToUtf8(text) : "") << "\n";
-  service.GetPortName(text, MAX_PATH);
+  // Unread, the port is shown empty rather than as the driver's name read into the same text.
+  if (!service.GetPortName(text, MAX_PATH)) text[0] = 0;
   out << "port: " << WideToUtf8(text) << " (" << WideToUtf8(PortTypeToString(service.IdentifyPort())) << ")\n";
   WCHAR address[256] = {};
   if (service.GetIPAddressForPort(text, address)) out << "address: " << WideToUtf8(address) << "\n";
@@ -175,8 +177,9 @@ int PrinterVerb::List(const Arguments&, const CommandReport& report, std::ostrea
     CPrinterService service(name.c_str());
     WCHAR driver[MAX_PATH] = {};
     WCHAR port[MAX_PATH] = {};
-    service.GetDriverName(driver);
-    service.GetPortName(port, MAX_PATH);
+    // Unread, a column stays empty.
+    static_cast<void>(service.GetDriverName(driver));
+    static_cast<void>(service.GetPortName(port, MAX_PATH));
     out << WideToUtf8(name.c_str()) << "\t" << WideToUtf8(port) << "\t" << WideToUtf8(driver) << "\n";
   }
   return kExitOk;

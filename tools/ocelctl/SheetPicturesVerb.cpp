@@ -46,7 +46,8 @@ DWORD CollectPopupWindow(void* record, LONG_PTR userValue) {
 // Every window of the layout's pop-up containers, in the container table's order.
 std::vector<PopupWindow> PopupWindows(CPrinterService& service) {
   WCHAR dataFile[MAX_PATH] = {};
-  service.DWGetZDFPath(dataFile);
+  // Unread, the path stays empty and the layout below cannot be opened, which ends the list.
+  static_cast<void>(service.DWGetZDFPath(dataFile));
   CDBCLayOutTicketManager layout;
   std::vector<PopupWindow> windows;
   if (layout.SetTicket(dataFile) != ZORU_SUCCESS) return windows;

@@ -50,7 +50,8 @@ CZoruAutoRotateFeature::~CZoruAutoRotateFeature() = default;
 
 DWORD CZoruAutoRotateFeature::FeatureInit(CZoruConfigWorker* worker, int classId,
                                           IZoruConfigFeatureDataReader* reader) {
-  CZoruFeature::FeatureInit(worker, classId, reader);
+  // The base keeps the worker and the class id, and cannot fail.
+  static_cast<void>(CZoruFeature::FeatureInit(worker, classId, reader));
   if (m_pConfigWorker != nullptr) {
     m_pPrinterService = m_pConfigWorker->GetPrinterService();
     if (m_pPrinterService == nullptr) {

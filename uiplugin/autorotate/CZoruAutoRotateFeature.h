@@ -41,17 +41,19 @@ class CZoruAutoRotateFeature : public CZoruFeature {
   CZoruAutoRotateFeature();
   ~CZoruAutoRotateFeature() override;
 
-  DWORD FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) override;
-  DWORD CreateOptionPost() override;
-  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  [[nodiscard]] DWORD FeatureInit(CZoruConfigWorker* worker, int classId,
+                                  IZoruConfigFeatureDataReader* reader) override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
   // 50 reads the loaded rolls again and decides, 51 takes the paper sizes again and decides, 55
   // forgets the loaded media (answering ZORU_FAILURE); every other is refused.
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
   // The feature has no control of its own: nothing to answer.
-  DWORD OnNotify(DWORD featureId) override;
-  DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
   // actionData1 names the changed feature in decimal.
-  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
+  [[nodiscard]] DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2,
+                                         LPCSTR actionData3) override;
 
   // The inputs of the engine, each from the snapshot or the printer.
   DWORD SetInstalledRollInfo();

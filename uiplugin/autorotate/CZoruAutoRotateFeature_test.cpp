@@ -129,7 +129,7 @@ class AutoRotateTest : public hostiotest::HostIoTest {
   void Add(DWORD featureId, DWORD classId, DWORD defaultOption, std::initializer_list<DWORD> options,
            CZoruFeature& object) {
     Add(featureId, classId, defaultOption, options);
-    object.FeatureInit(worker.get(), static_cast<int>(classId), nullptr);
+    EXPECT_EQ(object.FeatureInit(worker.get(), static_cast<int>(classId), nullptr), 0u);
     controller->objects[classId] = &object;
   }
   // A selection as the user makes it, and the constraint's call that tells auto-rotate.
@@ -153,7 +153,7 @@ class AutoRotateTest : public hostiotest::HostIoTest {
     hostIO.ClearMediaState();
     hostIO.SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
     EXPECT_EQ(feature->FeatureEscape(6390, 55, nullptr, nullptr), ZORU_FAILURE);
-    feature->FeatureEscape(6390, 50, nullptr, nullptr);
+    EXPECT_EQ(feature->FeatureEscape(6390, 50, nullptr, nullptr), 0u);
   }
 
   std::u16string dataFile;  // the printer's, unless a test names another
@@ -331,7 +331,7 @@ TEST_F(AutoRotateTest, WithoutThePrintersRollsTheChosenRollWidthIsLaidOutForUnle
   Change(4118, 2);
   Change(4114, 1);
   Change(4311, 2);
-  feature->OnUserOpen(nullptr);
+  EXPECT_EQ(feature->OnUserOpen(nullptr), 0u);
   ASSERT_FALSE(worker->HostIOWrapper().IsUpdated());
   for (const auto& row : rows) {
     Change(4314, row.rollWidth);
@@ -344,7 +344,7 @@ TEST_F(AutoRotateTest, ForgettingAndReadingTheRollsAgainKeepsNoDuplicates) {
   Build();
   Change(4118, 2);
   Change(4114, 2);
-  feature->OnUserOpen(nullptr);
+  EXPECT_EQ(feature->OnUserOpen(nullptr), 0u);
   CAutoRotate& engine = feature->AutoRotateUI()->Engine();
   // The two rolls, and the sheet input and the tray that have nothing loaded.
   EXPECT_EQ(engine.SourceRollCount(), 4u);
@@ -386,7 +386,7 @@ TEST_F(AutoRotateTest, AProductOfTypeThreeIsAlwaysPortraitWithoutAChosenRollWidt
   Change(4114, 2);
   Change(4311, 2);
   Change(4314, 2);
-  feature->OnUserOpen(nullptr);
+  EXPECT_EQ(feature->OnUserOpen(nullptr), 0u);
   // Portrait 600 x 900 mm: laid out on the narrowest roll at least 600 mm wide, not on 17 in.
   EXPECT_EQ(feature->AutoRotateUI()->OrientationCode(), 1);
   EXPECT_EQ(Shown().m_lWidth, 610000);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/devmode/PrivateDmBlock.h"
+#include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/featureids/FeatureIds.h"
 #include "uiplugin/constraints/CZoruConstraintManager.h"
@@ -136,7 +137,12 @@ bool DevmodeModelBridge::Store(DEVMODEW* devmode, _TPrivateDm* block, Road road)
 }
 
 bool DevmodeModelBridge::StoreChosen(DEVMODEW* devmode, _TPrivateDm* block, Road road) {
-  if (m_settings != nullptr) m_settings->SetBool(FromPrintTicketKey, false);
+  // A chosen setting stored with the ticket's mark would be taken for the ticket's.
+  if (m_settings != nullptr && !m_settings->SetBool(FromPrintTicketKey, false)) {
+    ZLogMessage(LogLevel::Error, u"DevmodeModelBridge::StoreChosen", __LINE__, u"SetBool(%d) failed",
+                FromPrintTicketKey);
+    return false;
+  }
   if (!Store(devmode, block, road)) return false;
   block->dwFlags &= ~PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT;
   return true;
@@ -234,7 +240,8 @@ void DevmodeModelBridge::WritePaper(DEVMODEW* devmode, DWORD optionId, LONG pape
     devmode->dmPaperLength = static_cast<SHORT>(size[1]);
     devmode->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
   }
-  m_controller->FreeData(TARNU_FEATURE_PAPERSIZE, &data);
+  // The paper's data was the model's own answer above: handing it back is not refused.
+  static_cast<void>(m_controller->FreeData(TARNU_FEATURE_PAPERSIZE, &data));
 }
 
 void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block, Road road) {
@@ -269,9 +276,11 @@ void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block
         tell(featureId, productType == 7 ? "PageOrientation" : "Orientation", nullptr);
         break;
       case kFeatureResolution: {
-        CZoruDevmode::updateResolutionToSnapshotForPreviewPass(devmode, snapshot, block);
+        // A resolution that cannot be carried leaves the devmode's and the snapshot's as they were.
+        static_cast<void>(CZoruDevmode::updateResolutionToSnapshotForPreviewPass(devmode, snapshot, block));
         char keyword[CZoruDevmode::KeywordBytes] = {};
-        CZoruDevmode::updateResolutionFromSnapshotToDevmode(devmode, snapshot, block, document ? nullptr : keyword);
+        static_cast<void>(CZoruDevmode::updateResolutionFromSnapshotToDevmode(devmode, snapshot, block,
+                                                                              document ? nullptr : keyword));
         if (!document && CZoruDevmode::IsPrintPassResolution(snapshot, block)) {
           tell(featureId, "Resolution", keyword);
         }

@@ -46,7 +46,8 @@ class DevmodeModelBridgeTest : public controllertest::SamplePrinterTest {
     ASSERT_EQ(found, devmode.Block());
   }
   void Select(DWORD featureId, DWORD optionId) {
-    bridge.Snapshot()->SetUserSelectedOption(&featureId, &optionId);
+    // An option that is current already keeps its selection.
+    static_cast<void>(bridge.Snapshot()->SetUserSelectedOption(&featureId, &optionId));
     ASSERT_EQ(bridge.Current(featureId), optionId) << featureId;
   }
 

@@ -196,24 +196,25 @@ void ReadThroughService(HANDLE printer) {
     WCHAR dataFile[MAX_PATH] = {};
     if (service.DWGetZDFPath(dataFile) == 0 && dataFile[0] != 0) Check(CZDFManager::IsUsableDataFile(dataFile));
   }
+  // Whatever the values make of each answer, only that the reads stand is asked here.
   WCHAR text[MAX_PATH] = {};
-  service.GetPrinterName(text, MAX_PATH);
-  service.GetDriverName(text);
-  service.GetPortName(text, MAX_PATH);
+  static_cast<void>(service.GetPrinterName(text, MAX_PATH));
+  static_cast<void>(service.GetDriverName(text));
+  static_cast<void>(service.GetPortName(text, MAX_PATH));
   WCHAR address[256] = {};
-  service.GetIPAddressForPort(text, address);
+  static_cast<void>(service.GetIPAddressForPort(text, address));
   service.IdentifyPort();
   service.bIsNetworkPort();
   WCHAR url[MAX_PATH] = {};
-  service.GetCompleteURLFromWebLink(u"/device/status.html", url);
+  static_cast<void>(service.GetCompleteURLFromWebLink(u"/device/status.html", url));
   int installed = 0;
-  service.IsPrinterUtilityInstalled(&installed);
-  service.GetPrinterUtilityPath(text);
+  static_cast<void>(service.IsPrinterUtilityInstalled(&installed));
+  static_cast<void>(service.GetPrinterUtilityPath(text));
   service.IsUuidAvailable();
   DWORD option = 0;
   service.GetStoredFeatureOption(4114, &option);
   WCHAR path[256] = {};
-  service.getFilePathFromTag(u"ZORU_ZDF_CAB_FILE", path);
+  static_cast<void>(service.getFilePathFromTag(u"ZORU_ZDF_CAB_FILE", path));
   service.BIsKnownDriverFamily();
 }
 

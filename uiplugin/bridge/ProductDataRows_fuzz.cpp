@@ -267,7 +267,8 @@ class DefaultDevmode {
     request.pOEMDMOut = Block();
     request.cbBufSize = sizeof(_TPrivateDm);
     CZoruPrintOemCommon().DWReportDefaultDevmode(&request);
-    CZoruDevmode().retrievePublicDevmode(Devmode(), printer);
+    // Rows without a default devmode leave it empty, which the rest still reads.
+    static_cast<void>(CZoruDevmode().retrievePublicDevmode(Devmode(), printer));
     // The public part read from the file carries its own sizes; this devmode's are the ones above.
     Devmode()->dmSize = sizeof(DEVMODEW);
     Devmode()->dmDriverExtra = sizeof(_TPrivateDm);
@@ -297,7 +298,8 @@ void BuildModel(const Environment& sample, InputReader& input) {
   static_cast<void>(bridge.Load(devmode.Devmode(), devmode.Block(), 0));
   IZoruSnapShot* snapshot = bridge.Snapshot();
   std::list<DWORD> stored;
-  snapshot->GetStoredFeatureIDs(&stored);
+  // A list to fill is always answered.
+  static_cast<void>(snapshot->GetStoredFeatureIDs(&stored));
   const std::vector<DWORD> features(stored.begin(), stored.end());
   for (DWORD featureId : features) {
     if (snapshot->IsFeaturePresent(featureId)) CheckOptions(snapshot, featureId);
@@ -312,7 +314,8 @@ void BuildModel(const Environment& sample, InputReader& input) {
         snapshot->GetOptionInfo(position % options, featureId, &optionId, nullptr, nullptr, nullptr, nullptr) != 0) {
       continue;
     }
-    snapshot->SetUserSelectedOption(&featureId, &optionId);
+    // Options the rows make refused are answered as the model answers them: what is asked is that it stands.
+    static_cast<void>(snapshot->SetUserSelectedOption(&featureId, &optionId));
     CZoruConfigController& controller = *bridge.Controller();
     controller.OnNotify(featureId, 1);
     DWORD refresh = 0;

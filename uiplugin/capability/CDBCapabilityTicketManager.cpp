@@ -232,7 +232,8 @@ DWORD CDBCapabilityTicketManager::fillFeatureUIInfo(CZoruConfigController* contr
                       IZoruSnapShot* snapshot = m_pSink->GetSnapShot();
                       if (snapshot == nullptr) return ZORU_FAILURE;
                       const DWORD featureId = ui->dwFeatureID;
-                      snapshot->AddInfoToFeature(featureId, ui.release());
+                      // A feature this model left out takes no record: the snapshot logs and frees it.
+                      static_cast<void>(snapshot->AddInfoToFeature(featureId, ui.release()));
                       return ZORU_SUCCESS;
                     });
 }
@@ -253,7 +254,8 @@ DWORD CDBCapabilityTicketManager::fillFeaturePTPCInfo(CZoruConfigController* con
                                u"MultiByteToWideChar() for PTPCInfo->wchDisplayName failed ;error=%d");
                       IZoruSnapShot* snapshot = m_pSink->GetSnapShot();
                       if (snapshot == nullptr) return ZORU_FAILURE;
-                      snapshot->AddInfoToFeature(featureId, names.release());
+                      // A feature this model left out takes no record: the snapshot logs and frees it.
+                      static_cast<void>(snapshot->AddInfoToFeature(featureId, names.release()));
                       return ZORU_SUCCESS;
                     });
 }

@@ -38,16 +38,21 @@ DWORD CZoruCheckPoint::rollBack(IZoruSnapShot* snapshot) {
     Refuse(u"CZoruCheckPoint::rollBack", __LINE__, ERROR_INVALID_DATA, u"pZoruSnapShot is invalid");
     return ZORU_FAILURE;
   }
+  // Every entry is put back even after one is refused; the first refusal is the answer.
+  DWORD result = ZORU_SUCCESS;
+  const auto keepFirst = [&result](DWORD status) {
+    if (result == ZORU_SUCCESS) result = status;
+  };
   if (!m_entries.empty()) {
     const DWORD answer = kConflictAnswer;
     const DWORD keep = kKeepChange;
-    snapshot->SetCurrentSelectedOption(&answer, &keep, kSelectionKind, 1, 0, 1, 0);
+    keepFirst(snapshot->SetCurrentSelectedOption(&answer, &keep, kSelectionKind, 1, 0, 1, 0));
     for (const Entry& entry : m_entries) {
-      snapshot->SetCurrentSelectedOption(&entry.featureId, &entry.optionId, entry.optionState, entry.selectedByUser, 0,
-                                         1, 1);
-      snapshot->SetAssociatedControlState(entry.featureId, entry.controlState);
+      keepFirst(snapshot->SetCurrentSelectedOption(&entry.featureId, &entry.optionId, entry.optionState,
+                                                   entry.selectedByUser, 0, 1, 1));
+      keepFirst(snapshot->SetAssociatedControlState(entry.featureId, entry.controlState));
     }
   }
   m_entries.clear();
-  return ZORU_SUCCESS;
+  return result;
 }

@@ -21,9 +21,9 @@ class CZoruCheckPoint {
   static_assert(sizeof(Entry) == 20);
 
   // Replaces the saved selections by those of the snapshot's document features 4113-4371.
-  DWORD setCheckPoint(IZoruSnapShot* snapshot);
+  [[nodiscard]] DWORD setCheckPoint(IZoruSnapShot* snapshot);
   // Puts the saved selections back (and the conflict dialog's answer to "keep"), then forgets them.
-  DWORD rollBack(IZoruSnapShot* snapshot);
+  [[nodiscard]] DWORD rollBack(IZoruSnapShot* snapshot);
   // Forgets the saved selections.
   void Discard() { m_entries.clear(); }
 

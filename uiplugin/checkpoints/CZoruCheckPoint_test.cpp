@@ -66,6 +66,23 @@ TEST_F(CheckPointTest, TypedInValuesAreSavedAsTheyStand) {
   EXPECT_EQ(Current(4116), 1u);
 }
 
+// A saved option gone since falls back to the default and is reported; the others still come back.
+TEST_F(CheckPointTest, AnOptionGoneSinceIsReportedAfterEveryOtherComesBack) {
+  AddFeature(4114, 1, {1, 2, 3});
+  AddFeature(4116, 1, {1, 6});
+  Select(4114, 3);
+  Select(4116, 6);
+  ASSERT_EQ(checkPoint.setCheckPoint(&snapshot), 0u);
+  Select(4114, 2);
+  Select(4116, 1);
+  const DWORD feature = 4114;
+  const DWORD gone = 3;
+  ASSERT_EQ(snapshot.RemoveOption(&feature, &gone), 0u);
+  EXPECT_EQ(checkPoint.rollBack(&snapshot), ZORU_OPTION_NOT_VALID);
+  EXPECT_EQ(Current(4114), 1u);
+  EXPECT_EQ(Current(4116), 6u);
+}
+
 TEST_F(CheckPointTest, NoDocumentFeatureLeavesAnEmptyCheckPointThatChangesNothing) {
   AddFeature(6552, 1, {1, 2});
   Select(6552, 2);

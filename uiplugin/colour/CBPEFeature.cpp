@@ -104,7 +104,8 @@ bool CBPEFeature::GetCalibrationDue(std::u16string& due) {
 
 bool CBPEFeature::IsBpeAvailable() {
   if (m_pConfigWorker == nullptr || PrinterService() == nullptr) return false;
-  PrinterService()->BSetPrinterIPForEWS();
+  // The printer's web address is written where the sheets find it; one not found leaves the one before.
+  static_cast<void>(PrinterService()->BSetPrinterIPForEWS());
   if (PrinterService()->bIsNetworkPort()) return true;
   if (PrinterService()->IdentifyPort() != port_usbprint) return false;
   CHstIOWrapper& wrapper = m_pConfigWorker->HostIOWrapper();

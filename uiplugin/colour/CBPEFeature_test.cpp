@@ -54,7 +54,7 @@ class BpeTicketTest : public workertest::WorkerTest {
     AddFeature(4325, 4138, 1, {1, 2});
     AddFeature(4139, 4121, 1, {1, 2});
     ASSERT_EQ(bpe.FeatureInit(worker.get(), 4274, nullptr), 0u);
-    management.FeatureInit(worker.get(), 4138, nullptr);
+    EXPECT_EQ(management.FeatureInit(worker.get(), 4138, nullptr), 0u);
     controller.objects[4138] = &management;
     ticket.Open();
   }

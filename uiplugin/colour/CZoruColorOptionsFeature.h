@@ -28,10 +28,11 @@ class CZoruColorOptionsFeature : public CZoruFeature {
   // The bit depths of an option; none for an option id the table has no row for.
   static std::optional<BitsPerPixel> BitsOf(DWORD optionId);
 
-  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
-  DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
-  DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  [[nodiscard]] DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
+  [[nodiscard]] DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket,
+                                                  IXMLDOMDocument2* capabilities) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
 
   // The two scored properties of one option: driver bits, then device bits.
   static DWORD ColorOptionsPTInfoReader(CGenericPTHandler& handler, IXMLDOMElement* option,

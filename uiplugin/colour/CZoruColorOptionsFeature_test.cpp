@@ -44,8 +44,8 @@ class ColorOptionsTest : public workertest::WorkerTest {
       std::u16string(kOptionNames[option]).copy(record.wchVocabMap, 259);
       ASSERT_EQ(worker->SetOptionInfo(4136, 4136, option, &record), 0u);
     }
-    colour.FeatureInit(worker.get(), 4136, nullptr);
-    colour.AddFeatureID(4136);
+    EXPECT_EQ(colour.FeatureInit(worker.get(), 4136, nullptr), 0u);
+    EXPECT_EQ(colour.AddFeatureID(4136), 0u);
     controller.objects[4136] = &colour;
     ticket.Open();
   }
@@ -121,7 +121,7 @@ class ColorOptionsFloorTest : public workertest::WorkerTest {
   void SetUp() override {
     WorkerTest::SetUp();
     AddFeature(4136, 4136, 2, {1, 2, 3, 4});
-    colour.FeatureInit(worker.get(), 4136, nullptr);
+    EXPECT_EQ(colour.FeatureInit(worker.get(), 4136, nullptr), 0u);
   }
   CZoruColorOptionsFeature colour;
 };

@@ -13,6 +13,6 @@ class CZoruPageColorManagement : public CZoruFeature {
   static constexpr DWORD FeatureStateA = kFeatureCalibrationInUse;
   static constexpr DWORD FeatureStateB = kFeatureCalibrationFromApplication;
 
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
 };

@@ -17,7 +17,7 @@ class PageColorManagementTest : public workertest::WorkerTest {
     AddFeature(4325, 4138, 1, {1, 2});
     AddFeature(4154, 4138, 1, {1, 2, 3});
     AddFeature(4139, 4121, 1, {1, 2});
-    management.FeatureInit(worker.get(), 4138, nullptr);
+    EXPECT_EQ(management.FeatureInit(worker.get(), 4138, nullptr), 0u);
     controller.objects[4138] = &management;
   }
   void States(DWORD a, DWORD b) {

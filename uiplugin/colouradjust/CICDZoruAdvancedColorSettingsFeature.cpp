@@ -122,7 +122,8 @@ DWORD CICDZoruAdvancedColorSettingsFeature::FeatureEscape(DWORD requestingFeatur
   const DWORD featureId = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
   const DWORD status = m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(
       ClassAdvancedColorSettings, &featureId, escape::InOf<escape::ESCAPE_SELECT_OPTION>(in));
-  OnNotify(featureId);
+  // A notification: the object acts on it and logs its own failure.
+  static_cast<void>(OnNotify(featureId));
   return status;
 }
 

@@ -35,10 +35,10 @@ class CICDZoruAdvancedColorSettingsFeature : public CZoruFeature {
     bool operator==(const SliderValues& other) const = default;
   };
 
-  DWORD CreateOptionPost() override;
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnNotify(DWORD featureId) override;
-  DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value) override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value) override;
 
   // Rebuilds the engine from the stored values and, with a window, asks it to repaint.
   void UpdateSliders(HWND window);

@@ -51,7 +51,7 @@ class AdvancedColorSettingsTest : public workertest::WorkerTest {
     SetPreviewBitmap(Preview24);
     m_resources = LoadLibraryW(standin::ModuleBesideProgram("ocelres.dll").c_str());
     controller.resources = m_resources;
-    feature.FeatureInit(worker.get(), 4166, nullptr);
+    EXPECT_EQ(feature.FeatureInit(worker.get(), 4166, nullptr), 0u);
     controller.objects[4166] = &feature;
     control = CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 300, 200, ControlWidth, ControlHeight, nullptr,
                               nullptr, nullptr, nullptr);

@@ -390,7 +390,8 @@ DWORD CZoruAdvancedGrayscaleFeature::OnMouseNotify(DWORD featureId, HWND window,
 
 DWORD CZoruAdvancedGrayscaleFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
   if (escapeId != escape::ESCAPE_SELECT_OPTION || out == nullptr) return ZORU_FAILURE;
-  CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
+  // A refused selection is logged by the worker and leaves the one before.
+  static_cast<void>(CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out));
   const DWORD featureId = *escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out);
   int pad = 0;
   Coordinate coordinate = Coordinate::X;

@@ -33,16 +33,18 @@ class CZoruAdvancedGrayscaleFeature : public CZoruFeature, public IGrayBalanceDi
   CZoruAdvancedGrayscaleFeature();
   ~CZoruAdvancedGrayscaleFeature() override;
 
-  DWORD FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) override;
-  DWORD CreateOptionPost() override;
-  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  [[nodiscard]] DWORD FeatureInit(CZoruConfigWorker* worker, int classId,
+                                  IZoruConfigFeatureDataReader* reader) override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
   // 43 selects an option and re-syncs the pad of a point feature; the answer is ZORU_FAILURE.
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnNotify(DWORD featureId) override;
-  DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value) override;
   // Mouse messages on a pad (6420, 6424, 6428): data is the cursor's screen point.
-  DWORD OnMouseNotify(DWORD featureId, HWND window, void* data, UINT message) override;
-  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
+  [[nodiscard]] DWORD OnMouseNotify(DWORD featureId, HWND window, void* data, UINT message) override;
+  [[nodiscard]] DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2,
+                                         LPCSTR actionData3) override;
 
   // IGrayBalanceDialogState.
   const GrayBalanceTransform& Transform() const override { return m_transform; }

@@ -49,7 +49,7 @@ class GrayscaleTest : public workertest::WorkerTest {
     AddFeature(4283, 4260, 1, {1});
     AddFeature(4328, 4276, 1, {1});
     controller.objects[4276] = &quickSets;
-    feature.FeatureInit(worker.get(), 4260, nullptr);
+    EXPECT_EQ(feature.FeatureInit(worker.get(), 4260, nullptr), 0u);
     controller.objects[4260] = &feature;
     dialog = CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, kDialogX, kDialogY, 560, 400, nullptr, nullptr,
                              nullptr, nullptr);
@@ -222,10 +222,10 @@ TEST_F(GrayscaleTest, LosingTheMouseMidDragFreesTheCursor) {
   EXPECT_EQ(Clip().right, 1024);
   {
     GrayscaleFeature closing;
-    closing.FeatureInit(worker.get(), 4260, nullptr);
+    EXPECT_EQ(closing.FeatureInit(worker.get(), 4260, nullptr), 0u);
     // A dialog closed mid-drag: the feature's end gives the cursor back.
     POINT at = OnScreen(0, 0, 0);
-    closing.OnMouseNotify(6420, GetDlgItem(dialog, 6420), &at, WM_LBUTTONDOWN);
+    EXPECT_EQ(closing.OnMouseNotify(6420, GetDlgItem(dialog, 6420), &at, WM_LBUTTONDOWN), 0u);
   }
   EXPECT_EQ(Clip().right, 1024);
 }
@@ -289,7 +289,7 @@ class GrayscaleWithoutSlidersTest : public workertest::WorkerTest {};
 TEST_F(GrayscaleWithoutSlidersTest, SlidersTheModelLacksArePassedOver) {
   AddFeature(4283, 4260, 1, {1});
   GrayscaleFeature feature;
-  feature.FeatureInit(worker.get(), 4260, nullptr);
+  EXPECT_EQ(feature.FeatureInit(worker.get(), 4260, nullptr), 0u);
   controller.objects[4260] = &feature;
   EXPECT_EQ(feature.CreateOptionPost(), 0u);
   EXPECT_EQ(feature.Lightness(), 0);

@@ -19,10 +19,11 @@ class CZoruConceptPreview : public CZoruFeatureWithConceptPreview {
   CZoruConceptPreview();
   ~CZoruConceptPreview() override;
 
-  DWORD FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) override;
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD FeatureInit(CZoruConfigWorker* worker, int classId,
+                                  IZoruConfigFeatureDataReader* reader) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
   // Paints the picture into the control (the window given, else the last one).
-  DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value) override;
+  [[nodiscard]] DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value) override;
 
   // What a paint worked from, for the tests.
   double ScaleMin() const { return m_dScaleMin; }

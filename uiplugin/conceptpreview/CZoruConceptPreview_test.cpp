@@ -81,7 +81,7 @@ class ConceptPreviewTest : public workertest::WorkerTestOn<hostiotest::HostIoTes
     controller.objects[4114] = &papers;
     m_resources = LoadLibraryW(standin::ModuleBesideProgram("ocelres.dll").c_str());
     controller.resources = m_resources;
-    preview.FeatureInit(worker.get(), 4131, nullptr);
+    EXPECT_EQ(preview.FeatureInit(worker.get(), 4131, nullptr), 0u);
     controller.objects[4131] = &preview;
     control = CreateWindowExW(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 300, 200, kSide, kSide, nullptr, nullptr,
                               nullptr, nullptr);
@@ -102,7 +102,7 @@ class ConceptPreviewTest : public workertest::WorkerTestOn<hostiotest::HostIoTes
     ASSERT_TRUE(standin::SetHostIoPrinter(u"P1", device));
     controller.printerService = service.get();
     worker = std::make_unique<CZoruConfigWorker>(&controller);
-    preview.FeatureInit(worker.get(), 4131, nullptr);
+    EXPECT_EQ(preview.FeatureInit(worker.get(), 4131, nullptr), 0u);
   }
   void SetCategory(DWORD category) {
     const DWORD featureId = 6002;
@@ -427,7 +427,7 @@ TEST_F(ConceptPreviewTest, TheProductDataScaleIsTakenOnlyWhenItIsARange) {
             row.low + "'), (14, '" + row.high + "');"));
     CZoruConfigWorker reading(&controller);
     CZoruConceptPreview scaled;
-    scaled.FeatureInit(&reading, 4131, nullptr);
+    EXPECT_EQ(scaled.FeatureInit(&reading, 4131, nullptr), 0u);
     EXPECT_DOUBLE_EQ(scaled.ScaleMin(), row.min) << row.low << " " << row.high;
     EXPECT_DOUBLE_EQ(scaled.ScaleMax(), row.max) << row.low << " " << row.high;
     EXPECT_EQ(scaled.Px(scaled.ScaleMax()), 90);

@@ -130,13 +130,15 @@ DWORD CZoruConstraint::ValidateConstraint(DWORD mode) {
     if (!snapshot->IsFeaturePresent(condition.dwFeatureID)) continue;
     DWORD current = 0;
     DWORD userValue = 0;
-    snapshot->GetCurrentSelectedOption(condition.dwFeatureID, &current, &userValue);
+    // A selection that cannot be read meets no condition.
+    if (snapshot->GetCurrentSelectedOption(condition.dwFeatureID, &current, &userValue) != ZORU_SUCCESS) return 0;
     if ((condition.dwConditionType == 1 && current != condition.dwOptionID) ||
         (condition.dwConditionType == 2 && current == condition.dwOptionID)) {
       return 0;
     }
-    if (mode == JoinConflicts) snapshot->AddToConflictList(condition.dwFeatureID, current);
-    if (mode == LeaveConflicts) snapshot->RemoveFromConflictList(condition.dwFeatureID);
+    // Only document features have conflict entries; others are answered with a failure that means no more.
+    if (mode == JoinConflicts) static_cast<void>(snapshot->AddToConflictList(condition.dwFeatureID, current));
+    if (mode == LeaveConflicts) static_cast<void>(snapshot->RemoveFromConflictList(condition.dwFeatureID));
   }
   return 1;
 }
@@ -212,7 +214,8 @@ CZoruConstraint::Step CZoruConstraint::ExecuteAction(const _ACTION_INFO& action,
             } else if (option.dwConstraintFlag == 1) {
               _ZORU_OPTION cleared = option;
               cleared.dwConstraintFlag = 0;
-              SnapShot()->SetOptionInfo(feature, action.dwOptionID, &cleared);
+              // The option was just read, so the write-back finds it.
+              static_cast<void>(SnapShot()->SetOptionInfo(feature, action.dwOptionID, &cleared));
             }
           });
       return Step::Continue;
@@ -240,7 +243,9 @@ void CZoruConstraint::Apply(const _ACTION_INFO& action) {
   CZoruSnapShot* snapshot = SnapShot();
   if (snapshot == nullptr) return;
   const DWORD force = 1;
-  snapshot->ExecuteConstraintOnFeature(&action.dwFeatureID, &action.dwOptionID, &action.dwActionType, &force);
+  // An action the snapshot refuses leaves its feature as it was; the other actions still run.
+  static_cast<void>(
+      snapshot->ExecuteConstraintOnFeature(&action.dwFeatureID, &action.dwOptionID, &action.dwActionType, &force));
 }
 
 template <typename Change, typename After>
@@ -261,7 +266,8 @@ void CZoruConstraint::WithOptionRecord(const _ACTION_INFO& action, Change&& chan
   if (snapshot->GetOptionInfo(action.dwFeatureID, action.dwOptionID, record.get()) != ZORU_SUCCESS) return;
   // The copy shares the stored record's custom data; written back unchanged, it stays the snapshot's.
   change(*record);
-  snapshot->SetOptionInfo(action.dwFeatureID, action.dwOptionID, record.get());
+  // The option was just read, so the write-back finds it.
+  static_cast<void>(snapshot->SetOptionInfo(action.dwFeatureID, action.dwOptionID, record.get()));
   after(*record);
 }
 

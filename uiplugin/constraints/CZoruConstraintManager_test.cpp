@@ -201,11 +201,11 @@ TEST_F(ConstraintManagerTest, ConstraintsReadTheSnapshotOfTheCurrentSession) {
   // A new session's snapshot is the one the kept constraint acts on.
   CZoruSnapShot next;
   for (DWORD feature : {4116u, 4119u}) {
-    next.AddFeature(snapshottest::BasicRecord(feature, 1));
-    next.AddInfoToFeature(feature, snapshottest::UIRecord(feature));
-    next.AddOption(feature, 1, snapshottest::OptionRecord(feature, u"First"), 1);
+    EXPECT_EQ(next.AddFeature(snapshottest::BasicRecord(feature, 1)), 0u);
+    EXPECT_EQ(next.AddInfoToFeature(feature, snapshottest::UIRecord(feature)), 0u);
+    EXPECT_EQ(next.AddOption(feature, 1, snapshottest::OptionRecord(feature, u"First"), 1), 0u);
   }
-  next.AddOption(4119, 2, snapshottest::OptionRecord(4119, u"On"), 1);
+  EXPECT_EQ(next.AddOption(4119, 2, snapshottest::OptionRecord(4119, u"On"), 1), 0u);
   host.snapshot = &next;
   ASSERT_EQ(Run(4116), 0u);
   DWORD state = 0;

@@ -179,7 +179,11 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
   }
   if (m_pConfigWorker == nullptr) m_pConfigWorker = std::make_unique<CZoruConfigWorker>(this);
   WCHAR dataFile[MAX_PATH] = {};
-  m_pPrinterService->DWGetZDFPath(dataFile);
+  if (m_pPrinterService->DWGetZDFPath(dataFile) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, u"CZoruConfigController::CreateFeaturesClassesforUI", __LINE__,
+                u"The printer's data file is not known");
+    return ZORU_FAILURE;
+  }
   m_pCapabilityTicketManager->SetTicket(dataFile);
   m_pFeatureDataReader.reset();
   m_pFeatureDataReader = std::make_unique<CZoruConfigFeatureDataReader>(dataFile);
@@ -262,7 +266,7 @@ DWORD CZoruConfigController::featureBasicDetails(_FEATURE_BASIC_INFO* basicInfo)
   if (m_pSnapShot != nullptr) {
     basic->dwCurrentOption = basic->dwDefaultOption;
     basic->dwPreviousOption = basic->dwDefaultOption;
-    m_pSnapShot->AddFeature(basic.release());
+    return m_pSnapShot->AddFeature(basic.release());
   }
   return ZORU_SUCCESS;
 }
@@ -438,7 +442,7 @@ DWORD CZoruConfigController::ConvertPrintTicketToDevMode(IXMLDOMDocument2* print
   CreateConstraints(1);
   DWORD result = ZORU_SUCCESS;
   m_FeatureClasses.ForEach([&](IZoruFeature* feature) {
-    m_CheckPoint.setCheckPoint(m_pSnapShot.get());
+    KeepFirstFailure(&result, m_CheckPoint.setCheckPoint(m_pSnapShot.get()));
     m_dwConstraintCounter = 0;
     KeepFirstFailure(&result, feature->OnPrintTicketToDevmodeConversion(printTicket));
     // Conflicts the ticket's settings raise are resolved without a dialog.
@@ -687,7 +691,8 @@ HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPAR
     case PROPSHEETUI_REASON_GET_INFO_HEADER:
       return kSheetHandled;
     case PROPSHEETUI_REASON_DESTROY:
-      if (m_pPrinterService != nullptr) m_pPrinterService->BSetPrinterIPForEWS();
+      // The printer's web address is written where the sheets find it; one not found leaves the one before.
+      if (m_pPrinterService != nullptr) static_cast<void>(m_pPrinterService->BSetPrinterIPForEWS());
       EndSession();
       return kSheetHandled;
     case PROPSHEETUI_REASON_SET_RESULT: {
@@ -721,7 +726,8 @@ IZoruPresentationIntf* CZoruConfigController::ShowPopup(ZoruRequestBlock* reques
   if (request == nullptr) return nullptr;
   if (m_pPrinterService != nullptr) {
     WCHAR dataFile[MAX_PATH] = {};
-    m_pPrinterService->DWGetZDFPath(dataFile);
+    // A pop-up without its data file has no layout to show.
+    if (m_pPrinterService->DWGetZDFPath(dataFile) != ZORU_SUCCESS) return nullptr;
     CopyName(request->wcsLayoutTicketPath, dataFile);
   }
   if (!m_Presentation.IsLoaded() && (m_pPrinterService == nullptr || !m_Presentation.Load(*m_pPrinterService))) {
@@ -749,11 +755,12 @@ DWORD CZoruConfigController::ShowContainerPopup(DWORD dialogId, LPCWSTR containe
   request.pFrameContext = &request.popup;
   request.popup.dwDialogID = dialogId;
   if (m_pLayoutTicketManager == nullptr) m_pLayoutTicketManager = std::make_unique<CDBCLayOutTicketManager>();
-  // The answer read afterwards is this pop-up's, never one left by an earlier pop-up.
+  // The answer read afterwards is this pop-up's, never one left by an earlier pop-up (the keep
+  // option of the controller's own answer feature is always there to select).
   const DWORD answerFeature = kConflictAnswer;
   const DWORD keep = CZoruConflictDialog::KeepAnswer;
   if (m_pSnapShot != nullptr)
-    m_pSnapShot->SetCurrentSelectedOptionWithoutConstraints(&answerFeature, &keep, 2, 1, 0, 1, 0);
+    static_cast<void>(m_pSnapShot->SetCurrentSelectedOptionWithoutConstraints(&answerFeature, &keep, 2, 1, 0, 1, 0));
   IZoruPresentationIntf* popup = ShowPopup(&request);
   if (popup == nullptr) return copied ? ZORU_SUCCESS : ZORU_FAILURE;
   m_bPopupShownForChange = true;
@@ -823,11 +830,13 @@ DWORD CZoruConfigController::ProcessNotificationList() {
   if (entry.reason != 1) return ZORU_SUCCESS;
   DWORD featureId = entry.featureId;
   DWORD optionId = entry.optionId;
-  m_pSnapShot->SetUserSelectedOption(&featureId, &optionId);
+  // An option that is current already, or not held, stays as it is; the queue moves on.
+  static_cast<void>(m_pSnapShot->SetUserSelectedOption(&featureId, &optionId));
   DWORD state = 0;
   if (m_pSnapShot->GetOptionStateFromOptionID(featureId, optionId, &state) == ZORU_SUCCESS &&
       state == OptionState::Hidden) {
-    m_pSnapShot->SetOptionState(featureId, optionId, OptionState::Enabled, 0);
+    // The option's state was just read, so the write finds it.
+    static_cast<void>(m_pSnapShot->SetOptionState(featureId, optionId, OptionState::Enabled, 0));
   }
   m_NotificationList.PopFront();
   OnNotify(featureId, 1);
@@ -850,9 +859,10 @@ DWORD CZoruConfigController::OnNotify(DWORD featureId, DWORD flag) {
   if (IZoruFeature* owner = m_FeatureClasses.ActiveObject(featureId)) {
     DWORD current = 0;
     DWORD userValue = 0;
-    m_pSnapShot->GetCurrentSelectedOption(featureId, &current, &userValue);
+    // A selection that cannot be read makes no conflict of its own.
+    const bool read = m_pSnapShot->GetCurrentSelectedOption(featureId, &current, &userValue) == ZORU_SUCCESS;
     DWORD conflict = 1;
-    if (DoProcessConflict(featureId, current, &conflict) == ZORU_SUCCESS && conflict == 1 && flag == 1) {
+    if (read && DoProcessConflict(featureId, current, &conflict) == ZORU_SUCCESS && conflict == 1 && flag == 1) {
       m_pSnapShot->ClearConflictList();
       if (m_pSnapShot->AddToConflictList(featureId, current) != ZORU_SUCCESS) {
         ZLogMessage(LogLevel::Warning, kMethod, __LINE__,
@@ -861,7 +871,8 @@ DWORD CZoruConfigController::OnNotify(DWORD featureId, DWORD flag) {
     }
     // A notification: the object acts on it and logs its own failure.
     static_cast<void>(owner->OnNotify(featureId));
-    ExecuteConstraints(featureId, 0);
+    // The notification is delivered whether or not the constraints ran: the selection it reports stands.
+    static_cast<void>(ExecuteConstraints(featureId, 0));
     ProcessNotificationList();
   }
   if (IsQuickSetFollower(featureId)) {
@@ -913,9 +924,10 @@ DWORD CZoruConfigController::OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD
 
   DWORD current = 0;
   DWORD userValue = 0;
-  m_pSnapShot->GetCurrentSelectedOption(featureId, &current, &userValue);
+  const DWORD read = m_pSnapShot->GetCurrentSelectedOption(featureId, &current, &userValue);
   DWORD conflict = 1;
-  const DWORD conflictStatus = DoProcessConflict(featureId, current, &conflict);
+  // A selection that cannot be read makes no conflict of its own; the others are still collected.
+  const DWORD conflictStatus = read == ZORU_SUCCESS ? DoProcessConflict(featureId, current, &conflict) : read;
   DWORD combined = flag;
   if (conflictStatus == ZORU_SUCCESS) combined = (flag != 0 && conflict != 0) ? 1 : 0;
   m_bLastNotifyConflicted = false;
@@ -964,7 +976,10 @@ bool CZoruConfigController::UndoAnswered() {
 
 void CZoruConfigController::AfterPopup(DWORD* refresh, bool undone) {
   m_dwPopupFlag = 0;
-  if (undone) m_CheckPoint.rollBack(m_pSnapShot.get());
+  if (undone && m_CheckPoint.rollBack(m_pSnapShot.get()) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, u"CZoruConfigController::AfterPopup", __LINE__,
+                u"The selections before the conflict could not all be put back");
+  }
   m_dwPopupFlag = 1;
   if (refresh != nullptr) *refresh = 1;
   InvalidatePreviews();
@@ -1056,7 +1071,8 @@ DWORD CZoruConfigController::CreateConstraints(DWORD mode) {
   if (m_pConfigWorker == nullptr) m_pConfigWorker = std::make_unique<CZoruConfigWorker>(this);
   if (m_pPrinterService == nullptr) return ZORU_SUCCESS;
   WCHAR dataFile[MAX_PATH] = {};
-  m_pPrinterService->DWGetZDFPath(dataFile);
+  // Unread, the path stays empty and the ticket below cannot be opened, which is answered.
+  static_cast<void>(m_pPrinterService->DWGetZDFPath(dataFile));
   m_pConstraintManager->SetTicketManager(std::make_unique<CDBZoruConstraintTicketManager>());
   m_pConstraintManager->SetWorker(m_pConfigWorker.get());
   const DWORD opened =

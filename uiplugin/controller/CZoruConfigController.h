@@ -78,12 +78,14 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   [[nodiscard]] virtual DWORD DeviceCapabilities(POEMUIOBJ oemuiobj, HANDLE hPrinter, LPCWSTR deviceName,
                                                  WORD capability, void* output, DEVMODEW* publicDevmode,
                                                  void* oemDevmode, DWORD oldValue, DWORD* result);
-  virtual HRESULT DocumentPropertySheets(PPROPSHEETUI_INFO info, LPARAM lParam, HANDLE hPrinter, void* plugin);
-  virtual HRESULT DevicePropertySheets(PPROPSHEETUI_INFO info, LPARAM lParam, HANDLE hPrinter, void* plugin);
+  [[nodiscard]] virtual HRESULT DocumentPropertySheets(PPROPSHEETUI_INFO info, LPARAM lParam, HANDLE hPrinter,
+                                                       void* plugin);
+  [[nodiscard]] virtual HRESULT DevicePropertySheets(PPROPSHEETUI_INFO info, LPARAM lParam, HANDLE hPrinter,
+                                                     void* plugin);
   // No colour profile is ever named by the plug-in.
-  virtual HRESULT QueryColorProfile(HANDLE hPrinter, POEMUIOBJ oemuiobj, DEVMODEW* publicDevmode, void* oemDevmode,
-                                    ULONG queryMode, LPWSTR profileName, DWORD profileNameBytes, DWORD flags,
-                                    void* plugin);
+  [[nodiscard]] virtual HRESULT QueryColorProfile(HANDLE hPrinter, POEMUIOBJ oemuiobj, DEVMODEW* publicDevmode,
+                                                  void* oemDevmode, ULONG queryMode, LPWSTR profileName,
+                                                  DWORD profileNameBytes, DWORD flags, void* plugin);
   // The features' answers (HRESULTs as DWORDs, the last feature's); must be looked at.
   [[nodiscard]] virtual DWORD ConvertPrintTicketToDevMode(IXMLDOMDocument2* printTicket);
   [[nodiscard]] virtual DWORD ConvertDevModeToPrintTicket(IXMLDOMDocument2* printTicket);
@@ -109,10 +111,10 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   int ProductType();
 
   // Per-option conversions of the feature objects.
-  DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;
-  DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) override;
-  DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** data) override;
-  DWORD FreeData(DWORD featureId, void** data) override;
+  [[nodiscard]] DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;
+  [[nodiscard]] DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) override;
+  [[nodiscard]] DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** data) override;
+  [[nodiscard]] DWORD FreeData(DWORD featureId, void** data) override;
   virtual DWORD EscapeSubFeature(DWORD featureId, DWORD escape, void* in, void* out);
 
   // Property sheets and pop-ups. The plug-in argument of the sheets is the plug-in's
@@ -180,7 +182,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   DWORD GetFeatureClass(DWORD classId, IZoruFeature** feature) override;
   // The object that serves a feature: snapshot presence, class id, object; null when a step fails.
   IZoruFeature* FeatureObject(DWORD featureId);
-  DWORD getFeatureCustomData(DWORD featureId, void* buffer) override;
+  [[nodiscard]] DWORD getFeatureCustomData(DWORD featureId, void* buffer) override;
   // Settings Dword key 0 of the kept devmode.
   bool DevmodeApplicationFlags(DWORD* flags) override;
 
@@ -188,7 +190,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   DWORD NotifyingFeature() const override { return m_dwNotifyingFeature; }
   void SetNotifyingFeature(DWORD featureId) { m_dwNotifyingFeature = featureId; }
   bool IsBuildingDocumentSheets() const override { return m_Session.BuildingDocumentSheets(); }
-  DWORD ExecuteConstraints(DWORD featureId, DWORD flag) override;
+  [[nodiscard]] DWORD ExecuteConstraints(DWORD featureId, DWORD flag) override;
   DWORD UpdateChangedFIDListForApply(DWORD featureId, DWORD optionId) override;
   // The applied selections of the document features become the baseline of pending changes.
   DWORD RecordAppliedSelections();
@@ -259,7 +261,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   LocalRecord<ZoruRequestBlock> PrepareSheetRequest(LPCWSTR method, PPROPSHEETUI_INFO info, HANDLE hPrinter,
                                                     LPCWSTR dataFile, bool* showable);
   DWORD ShowSheet(IZoruPresentationIntf* presentation, ZoruRequestBlock* request, LPCWSTR container, DWORD frameKind);
-  HRESULT DocumentSheetsInit(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin);
+  [[nodiscard]] HRESULT DocumentSheetsInit(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin);
   // The end of the sheet session: the snapshot, the presentation objects and library, the resource
   // module.
   void EndSession();

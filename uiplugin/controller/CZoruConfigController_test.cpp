@@ -142,7 +142,7 @@ TEST_F(ControllerTest, TheApplicationsFlagsReachTheModelAndAJobToAFileLosesWhatI
       }
       DWORD id = feature;
       DWORD option = other;
-      Snapshot()->SetCurrentSelectedOption(&id, &option, OptionState::Enabled, 1, 0, 1, 1);
+      EXPECT_EQ(Snapshot()->SetCurrentSelectedOption(&id, &option, OptionState::Enabled, 1, 0, 1, 1), 0u);
       EXPECT_EQ(Current(Snapshot(), feature), row.resets ? defaultOption : other);
     }
 
@@ -160,7 +160,7 @@ TEST_F(ControllerTest, TheApplicationsFlagsReachTheModelAndAJobToAFileLosesWhatI
       if (choice == 3 && row.restrictsRotation) standin::ExpectMessageBox(IDOK);
       DWORD id = 4311;
       DWORD option = choice;
-      Snapshot()->SetUserSelectedOption(&id, &option);
+      EXPECT_EQ(Snapshot()->SetUserSelectedOption(&id, &option), 0u);
       EXPECT_EQ(controller->OnNotify(4311, 1), 0u);
     }
     EXPECT_EQ(Current(Snapshot(), 4311), row.restrictsRotation ? 2u : 3u);
@@ -340,9 +340,10 @@ TEST_F(ControllerTest, AppliedSelectionsAreTheBaselineOfPendingChanges) {
 TEST_F(ControllerTest, ConstraintRunsAreCountedExceptForPendingChanges) {
   ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
   const DWORD before = controller->ConstraintCounter();
-  controller->ExecuteConstraints(TARNU_FEATURE_PENDING_CHANGES, 0);
+  // The runs are counted whatever they answer; the count is what is looked at.
+  static_cast<void>(controller->ExecuteConstraints(TARNU_FEATURE_PENDING_CHANGES, 0));
   EXPECT_EQ(controller->ConstraintCounter(), before);
-  controller->ExecuteConstraints(TARNU_FEATURE_MEDIATYPE, 0);
+  static_cast<void>(controller->ExecuteConstraints(TARNU_FEATURE_MEDIATYPE, 0));
   EXPECT_EQ(controller->ConstraintCounter(), before + 1);
 }
 
@@ -610,7 +611,7 @@ class ControllerConstraintsTest : public SamplePrinterTest {
   IZoruSnapShot* Snapshot() { return controller->GetSnapShot(); }
   // A selection as the user's, with the constraints it triggers.
   void Select(DWORD featureId, DWORD optionId) {
-    Snapshot()->SetCurrentSelectedOption(&featureId, &optionId, 2, 1, 0, 1, 1);
+    EXPECT_EQ(Snapshot()->SetCurrentSelectedOption(&featureId, &optionId, 2, 1, 0, 1, 1), 0u);
   }
   DWORD StateOf(DWORD featureId, DWORD optionId) {
     DWORD state = 0;
@@ -619,7 +620,7 @@ class ControllerConstraintsTest : public SamplePrinterTest {
   }
   std::list<DWORD> PendingFeatures() {
     std::list<DWORD> pending;
-    Snapshot()->CopyPendingList(&pending);
+    EXPECT_EQ(Snapshot()->CopyPendingList(&pending), 0u);
     return pending;
   }
   void Check(const Expect& e, const char* row) {
@@ -633,7 +634,7 @@ class ControllerConstraintsTest : public SamplePrinterTest {
         break;
       case Expect::Absent: {
         DWORD present = 1;
-        Snapshot()->IsOptionPresentInFeature(e.feature, e.option, &present);
+        EXPECT_EQ(Snapshot()->IsOptionPresentInFeature(e.feature, e.option, &present), 0u);
         EXPECT_EQ(present, 0u);
         break;
       }
@@ -658,7 +659,7 @@ class ControllerConstraintsTest : public SamplePrinterTest {
       }
       case Expect::SelectedByUser: {
         DWORD flag = 0;
-        Snapshot()->IsSelectedByUser(e.feature, &flag);
+        EXPECT_EQ(Snapshot()->IsSelectedByUser(e.feature, &flag), 0u);
         EXPECT_EQ(flag, e.value);
         break;
       }
@@ -751,17 +752,17 @@ TEST_F(ControllerConstraintsTest, ConstraintRunsAreBoundedAfterOneNotification) 
   // Media type 1 (plain paper) hides maximum detail (4115 option 5); 4226 names no constraint.
   ASSERT_EQ(controller->OnNotify(TARNU_FEATURE_MEDIATYPE, 1), 0u);
   EXPECT_EQ(StateOf(4115, 5), 3u);
-  while (controller->ConstraintCounter() < 297) controller->ExecuteConstraints(4226, 0);
-  Snapshot()->SetOptionState(4115, 5, 2, 0);  // itself a constraint call of the print quality
+  while (controller->ConstraintCounter() < 297) static_cast<void>(controller->ExecuteConstraints(4226, 0));
+  EXPECT_EQ(Snapshot()->SetOptionState(4115, 5, 2, 0), 0u);  // itself a constraint call of the print quality
   ASSERT_EQ(controller->ConstraintCounter(), 298u);
-  controller->ExecuteConstraints(TARNU_FEATURE_MEDIATYPE, 0);  // the 299th runs
+  static_cast<void>(controller->ExecuteConstraints(TARNU_FEATURE_MEDIATYPE, 0));  // the 299th runs
   EXPECT_EQ(StateOf(4115, 5), 3u);
-  Snapshot()->SetOptionState(4115, 5, 2, 0);
+  EXPECT_EQ(Snapshot()->SetOptionState(4115, 5, 2, 0), 0u);
   const DWORD counter = controller->ConstraintCounter();
   ASSERT_GE(counter, 300u);
-  controller->ExecuteConstraints(TARNU_FEATURE_PENDING_CHANGES, 0);  // not counted
+  static_cast<void>(controller->ExecuteConstraints(TARNU_FEATURE_PENDING_CHANGES, 0));  // not counted
   EXPECT_EQ(controller->ConstraintCounter(), counter);
-  controller->ExecuteConstraints(TARNU_FEATURE_MEDIATYPE, 0);  // beyond the bound: no run
+  static_cast<void>(controller->ExecuteConstraints(TARNU_FEATURE_MEDIATYPE, 0));  // beyond the bound: no run
   EXPECT_EQ(StateOf(4115, 5), 2u);
   // The next notification starts afresh.
   ASSERT_EQ(controller->OnNotify(TARNU_FEATURE_MEDIATYPE, 1), 0u);
@@ -806,7 +807,7 @@ class ConflictTest : public ControllerConstraintsTest {
   // A user's change as the presentation library reports it; the refresh flag it ends with.
   DWORD Change(DWORD featureId, DWORD optionId) {
     EXPECT_EQ(controller->SetCheckPoint(featureId, 1), 0u);
-    Snapshot()->SetUserSelectedOption(&featureId, &optionId);
+    EXPECT_EQ(Snapshot()->SetUserSelectedOption(&featureId, &optionId), 0u);
     EXPECT_EQ(controller->OnNotify(featureId, 1), 0u);
     DWORD refresh = 7;
     EXPECT_EQ(controller->OnNotifyPost(featureId, &refresh, 1, 0), 0u);
@@ -901,7 +902,7 @@ TEST_F(ConflictTest, AChangeWithoutConflictShowsNoDialogAndDropsTheCheckPoint) {
   DWORD best = 3;
   ASSERT_EQ(controller->SetCheckPoint(quality, 1), 0u);
   EXPECT_FALSE(controller->CheckPoint().Entries().empty());
-  Snapshot()->SetUserSelectedOption(&quality, &best);
+  EXPECT_EQ(Snapshot()->SetUserSelectedOption(&quality, &best), 0u);
   ASSERT_EQ(controller->OnNotify(quality, 1), 0u);
   DWORD refresh = 7;
   ASSERT_EQ(controller->OnNotifyPost(quality, &refresh, 1, 0), 0u);

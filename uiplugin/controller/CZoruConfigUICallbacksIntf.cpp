@@ -80,7 +80,9 @@ DWORD CZoruConfigUICallbacksIntf::ShowHelp(HWND window, DWORD helpId) {
 DWORD CZoruConfigUICallbacksIntf::GetHelpID(DWORD featureId, DWORD* helpId, LONG_PTR) {
   if (m_pController == nullptr) return ZORU_FAILURE;
   IZoruSnapShot* snapshot = m_pController->GetSnapShot();
-  if (snapshot != nullptr) snapshot->GetHelpID(featureId, helpId);
+  // A feature without a help id leaves the caller's, which then opens no topic: the answer is
+  // success either way.
+  if (snapshot != nullptr) static_cast<void>(snapshot->GetHelpID(featureId, helpId));
   return ZORU_SUCCESS;
 }
 

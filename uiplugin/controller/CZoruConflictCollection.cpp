@@ -2,8 +2,9 @@
 
 bool CZoruConflictCollection::NameSources(DWORD featureId, DWORD optionId) {
   if (m_pManager == nullptr) return false;
-  m_snapshot.EnumConstraintSources(featureId, optionId, m_pManager,
-                                   &CZoruConstraintManager::InvalidCombinationCallback);
+  // A feature no constraint marked has no sources to name.
+  static_cast<void>(m_snapshot.EnumConstraintSources(featureId, optionId, m_pManager,
+                                                     &CZoruConstraintManager::InvalidCombinationCallback));
   return true;
 }
 

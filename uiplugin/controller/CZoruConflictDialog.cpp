@@ -28,11 +28,14 @@ _ZORU_OPTION* TextOption(LPCWSTR text) {
 }  // namespace
 
 void CZoruConflictDialog::AddText(DWORD pseudoFeature, LPCWSTR text) {
-  m_snapshot.AddOption(pseudoFeature, 1, TextOption(text), 1);
+  // A line the snapshot refuses is missing from the dialog; the choice it asks for stands.
+  static_cast<void>(m_snapshot.AddOption(pseudoFeature, 1, TextOption(text), 1));
 }
 
 void CZoruConflictDialog::Fill(const ZoruConflictList& conflicts) {
-  for (DWORD pseudo = kConflictContent; pseudo <= kLastConflictLine; ++pseudo) m_snapshot.RemoveOptions(pseudo);
+  // A line not shown before has no options to remove.
+  for (DWORD pseudo = kConflictContent; pseudo <= kLastConflictLine; ++pseudo)
+    static_cast<void>(m_snapshot.RemoveOptions(pseudo));
   CZoruLocalizedNames names(&m_snapshot);
   for (DWORD heading : {kConflictHeading, kConflictQuestion}) {
     WCHAR text[MAX_PATH] = {};

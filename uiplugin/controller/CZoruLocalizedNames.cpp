@@ -16,14 +16,17 @@ bool CZoruLocalizedNames::LocalizedText(DWORD stringId, LPWSTR buffer, LPCWSTR f
 
 bool CZoruLocalizedNames::FeatureName(DWORD featureId, LPWSTR buffer) {
   DWORD stringId = 0;
-  if (m_snapshot != nullptr) m_snapshot->GetFeatureStringID(featureId, &stringId);
+  // Unread, the string id stays 0, which names no text.
+  if (m_snapshot != nullptr) static_cast<void>(m_snapshot->GetFeatureStringID(featureId, &stringId));
   return LocalizedText(stringId, buffer, u"LocalizeString() failed for Feature StringID %d");
 }
 
 void CZoruLocalizedNames::OptionName(DWORD featureId, DWORD optionId, LPWSTR buffer) {
   DWORD stringId = 0;
-  if (m_snapshot != nullptr) m_snapshot->GetStringIDFromOptionID(featureId, optionId, &stringId);
+  // Unread, the string id stays 0, which names no text.
+  if (m_snapshot != nullptr) static_cast<void>(m_snapshot->GetStringIDFromOptionID(featureId, optionId, &stringId));
   if (!LocalizedText(stringId, buffer, u"LocalizeString() failed for Option StringID %d") && m_snapshot != nullptr) {
-    m_snapshot->GetOptionNameFromOptionID(featureId, optionId, buffer);
+    // A name that cannot be read leaves the buffer as it was.
+    static_cast<void>(m_snapshot->GetOptionNameFromOptionID(featureId, optionId, buffer));
   }
 }

@@ -20,7 +20,8 @@ DWORD ShowPending(IZoruSnapShot* snapshot, DWORD option) {
 
 DWORD CZoruPendingChanges::Update(IZoruSnapShot* snapshot, DWORD featureId, DWORD optionId) {
   _FEATURE_INFO* info = nullptr;
-  if (snapshot != nullptr) snapshot->GetFeatureInfo(&featureId, &info);
+  // Unread, the record stays null: the feature then belongs to no category.
+  if (snapshot != nullptr) static_cast<void>(snapshot->GetFeatureInfo(&featureId, &info));
   if (featureId == TARNU_DOCPROPERTY_SHEET) {
     ZLogMessage(LogLevel::General, kMethod, __LINE__, u"uiFeatureID is equal to TARNU_DOCPROPERTY_SHEET");
     return ZORU_SUCCESS;

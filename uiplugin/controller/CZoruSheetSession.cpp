@@ -45,8 +45,11 @@ bool CZoruSheetSession::PrepareObjects(HANDLE hPrinter, LPCWSTR stringsMethod, W
   } else if (m_controller.m_pStringLocalizer == nullptr) {
     m_controller.m_pStringLocalizer = CStringLocalize::Init(stringsLibrary);
   }
-  m_controller.m_pPrinterService->DWGetZDFPath(dataFile);
-  m_controller.m_pPrinterService->BSetPrinterIPForEWS();
+  if (m_controller.m_pPrinterService->DWGetZDFPath(dataFile) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, stringsMethod, __LINE__, u"The printer's data file is not known");
+  }
+  // The printer's web address is written where the sheets find it; one not found leaves the one before.
+  static_cast<void>(m_controller.m_pPrinterService->BSetPrinterIPForEWS());
   return found;
 }
 

@@ -30,7 +30,7 @@ class CZoruSheetSession {
   // The document sheets' start: with the sheet's object and a devmode whose private block is
   // sound, the objects, the interactive constraints and the model, then the sheet and the tree
   // view shown and the applied selections recorded. Handled in every case.
-  HRESULT StartDocumentSheets(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin);
+  [[nodiscard]] HRESULT StartDocumentSheets(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin);
   // The end: the snapshot, the capability ticket manager, the queued notifications, conflicts,
   // check point and pending changes, the sheet's windows and parameters, the presentation objects
   // and library, the resource module.

@@ -125,7 +125,7 @@ TEST_F(SheetSessionTest, TheObjectsAreMadeOnceButThePrinterServiceAnew) {
   CPrinterService service(printer);
   ASSERT_TRUE(service.Initialize());
   WCHAR expected[MAX_PATH] = {};
-  service.DWGetZDFPath(expected);
+  ASSERT_EQ(service.DWGetZDFPath(expected), 0u);
   EXPECT_EQ(std::u16string(dataFile), std::u16string(expected));
   ASSERT_NE(controller->GetPrinterService(), nullptr);
   EXPECT_TRUE(controller->GetPrinterService()->IsInitialized());

@@ -64,8 +64,10 @@ DWORD cZoruRegFeatureDataAccess::SaveFeatureDataToReg(const std::list<DWORD>& fe
   for (DWORD featureId : featureIds) {
     DWORD optionId = 0;
     DWORD optionState = 0;
-    m_pSnapShot->GetCurrentSelectedOption(featureId, &optionId, nullptr);
-    m_pSnapShot->GetOptionStateFromOptionID(featureId, optionId, &optionState);
+    // A selection that cannot be read is not stored as another one: the store stays as it was.
+    if (m_pSnapShot->GetCurrentSelectedOption(featureId, &optionId, nullptr) != ZORU_SUCCESS) return ZORU_FAILURE;
+    // An option held without a record is stored with state 0.
+    static_cast<void>(m_pSnapShot->GetOptionStateFromOptionID(featureId, optionId, &optionState));
     // The state stored is the one read back: the feature's controls' state.
     const DWORD controlState = m_pSnapShot->GetAssociatedCurrentControlState(featureId);
     CRegistry::PutRegInt(&cursor, featureId);
@@ -117,8 +119,9 @@ DWORD cZoruRegFeatureDataAccess::ReadFeatureDataFromReg(DWORD count, CZoruConfig
     // disabled is not taken.
     // A refused selection is logged by the worker and leaves the one before.
     static_cast<void>(worker->SetCurrentSelectedOption(owner, &featureId, &optionId, optionState, 0, 0, 0));
-    m_pSnapShot->SetAssociatedControlState(featureId, controlState);
-    m_pSnapShot->SetOptionState(featureId, optionId, optionState, 0);
+    // A control's look, and the state of an option the feature may not hold: the selection above stands.
+    static_cast<void>(m_pSnapShot->SetAssociatedControlState(featureId, controlState));
+    static_cast<void>(m_pSnapShot->SetOptionState(featureId, optionId, optionState, 0));
   }
   return ZORU_SUCCESS;
 }

@@ -45,7 +45,7 @@ class RegFeatureDataTest : public drivertest::DriverPackageTest {
   }
   DWORD Current(DWORD featureId) {
     DWORD option = 0;
-    controller.snapshot.GetCurrentSelectedOption(featureId, &option, nullptr);
+    EXPECT_EQ(controller.snapshot.GetCurrentSelectedOption(featureId, &option, nullptr), 0u);
     return option;
   }
   std::vector<BYTE> Stored() {
@@ -78,6 +78,14 @@ std::vector<BYTE> Records(std::initializer_list<DWORD> numbers) {
   return bytes;
 }
 
+TEST_F(RegFeatureDataTest, ASelectionThatCannotBeReadLeavesTheStoreAsItWas) {
+  Choose(4175, 2, 2, 3);
+  ASSERT_EQ(access.SaveFeatureDataToReg({4175}, worker.get()), 0u);
+  // 4999 is not in the model: no record of an option 0 is written for it, nor any other.
+  EXPECT_EQ(access.SaveFeatureDataToReg({4185, 4999}, worker.get()), ZORU_FAILURE);
+  EXPECT_EQ(Stored(), Records({4175, 3, 2, 2}));
+}
+
 TEST_F(RegFeatureDataTest, EachUserKeepsTheirOwnSelectionsOfThePrinter) {
   Choose(4175, 2, 2, 3);
   Choose(4185, 3, 4, 2);
@@ -100,7 +108,7 @@ TEST_F(RegFeatureDataTest, EachUserKeepsTheirOwnSelectionsOfThePrinter) {
   EXPECT_EQ(Current(4175), 2u);
   EXPECT_EQ(Current(4185), 3u);
   DWORD state = 0;
-  controller.snapshot.GetOptionStateFromOptionID(4185, 3, &state);
+  EXPECT_EQ(controller.snapshot.GetOptionStateFromOptionID(4185, 3, &state), 0u);
   EXPECT_EQ(state, 4u);
   EXPECT_EQ(controller.snapshot.GetAssociatedCurrentControlState(4185), 2u);
   // The second user's one record, though three are asked for.

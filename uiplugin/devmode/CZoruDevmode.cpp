@@ -358,7 +358,8 @@ DWORD CZoruDevmode::updateResolutionToSnapshotForPreviewPass(const DEVMODEW* pub
       record->dwFeatureID = featureId;
       const std::string text = std::to_string(static_cast<LONG>(quality));
       std::copy(text.begin(), text.end(), record->wchDisplayName);
-      snapshot->AddOption(featureId, quality, record.release(), 1);
+      // An option the snapshot refuses is then refused by the selection below, whose answer is returned.
+      static_cast<void>(snapshot->AddOption(featureId, quality, record.release(), 1));
     }
     DWORD id = featureId;
     result = snapshot->SetCurrentSelectedOptionWithoutConstraints(&id, &quality, OptionState::Enabled, 0, 0, 1, 0);
@@ -422,7 +423,9 @@ void CZoruDevmode::updateUserDevMode(POEMDMPARAM pOemDMParam) {
   if (static_cast<const _TPrivateDm*>(pOemDMParam->pOEMDMIn)->dwVersion == PRIVATEDM_VERSION) return;
   auto* out = static_cast<_TPrivateDm*>(pOemDMParam->pOEMDMOut);
   out->dwVersion = PRIVATEDM_VERSION;
-  RemapOptionIds(pOemDMParam->hPrinter, out, kMethod);
+  if (!RemapOptionIds(pOemDMParam->hPrinter, out, kMethod)) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The block's option ids could not be carried over");
+  }
 }
 
 bool CZoruDevmode::RemapOptionIds(HANDLE hPrinter, _TPrivateDm* block, LPCWSTR method) {
@@ -452,7 +455,11 @@ bool CZoruDevmode::RemapOptionIds(HANDLE hPrinter, _TPrivateDm* block, LPCWSTR m
     LONG mapped = static_cast<LONG>(option);
     CZoruCommonAPIs::updateNewOptionIdForFeature(static_cast<LONG>(featureId), &mapped,
                                                  static_cast<LONG>(previousVersion));
-    manager->SetDword(key, static_cast<DWORD>(mapped));
+    // A block half carried over would hold ids of two versions: it stays as it was.
+    if (!manager->SetDword(key, static_cast<DWORD>(mapped))) {
+      ZLogMessage(LogLevel::Error, method, __LINE__, u"SetDword(%d) failed", key);
+      return false;
+    }
   }
   // An export that lacks some settings still writes the block it could make.
   if (!manager->ExportToDevmode(block)) ZLogMessage(LogLevel::Error, method, __LINE__, u"ExportToDevmode Failed");

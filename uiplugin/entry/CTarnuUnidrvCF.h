@@ -21,8 +21,8 @@ class CTarnuUnidrvCF : public IClassFactory {
   // The class ids of the plug-in object.
   static bool IsPluginClassId(REFCLSID rclsid);
   // The library's DllGetClassObject and DllCanUnloadNow.
-  static HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
-  static HRESULT CanUnloadNow();
+  [[nodiscard]] static HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
+  [[nodiscard]] static HRESULT CanUnloadNow();
 
  private:
   LONG volatile m_cRef;

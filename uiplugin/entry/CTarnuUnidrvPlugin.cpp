@@ -161,7 +161,8 @@ HRESULT CTarnuUnidrvPlugin::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, 
       return E_FAIL;
     }
     Init();
-    if (pPSUIInfo->Reason == PROPSHEETUI_REASON_INIT) LoadSettingsManager(m_hPrinter);
+    // Sheets without the printer's settings store would show settings they cannot keep.
+    if (pPSUIInfo->Reason == PROPSHEETUI_REASON_INIT && LoadSettingsManager(m_hPrinter) != ZORU_SUCCESS) return E_FAIL;
     if (m_pZoruConfigController == nullptr) {
       Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoController);
       return E_FAIL;

@@ -98,7 +98,7 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   // Init for a printer known by its name only.
   void Init(LPCWSTR printerName);
   // Makes the settings manager when missing and initialises it for the printer; 0 or ZORU_FAILURE.
-  DWORD LoadSettingsManager(HANDLE hPrinter);
+  [[nodiscard]] DWORD LoadSettingsManager(HANDLE hPrinter);
   void UnLoadSettingsManager();
   // Product-data key 1 of the controller's data file (0 when it cannot be read).
   void GetProductTypeFromProductData(int* productType);
@@ -178,8 +178,8 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   void ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, _TPrivateDm* block, bool withPublicFields);
   // A ticket's features on top of the block (inside devmode), then the block and the public fields
   // written from the model.
-  HRESULT ConvertTicketIntoDevmode(LPCWSTR method, IXMLDOMDocument2* printTicket, DEVMODEW* devmode,
-                                   _TPrivateDm* block);
+  [[nodiscard]] HRESULT ConvertTicketIntoDevmode(LPCWSTR method, IXMLDOMDocument2* printTicket, DEVMODEW* devmode,
+                                                 _TPrivateDm* block);
 
   DWORD m_bInitialized = 0;
   LONG volatile m_cRef = 1;

@@ -83,7 +83,8 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotFromDevMode(DEVMODEW* publicDevmode, _TP
   const LONG flags = appFlags.Init() ? appFlags.GetAppFlags() : 0;
   bool paperLocked = false;
   if (m_pSettingsManager != nullptr && (flags & kPaperLockFlag) != 0) {
-    m_pSettingsManager->GetBool(kPaperLockedKey, &paperLocked);
+    // Unread, the paper counts as not locked, as in settings without the mark.
+    static_cast<void>(m_pSettingsManager->GetBool(kPaperLockedKey, &paperLocked));
   }
   controller.OnDevmodeImported();
 

@@ -51,8 +51,8 @@ DWORD CTarnuUnidrvPlugin::LoadSettingsManager(HANDLE hPrinter) {
     return ZORU_FAILURE;
   }
   if (m_pSettingsManager == nullptr) m_pSettingsManager = std::make_unique<CZoruSettingsManager>();
-  m_pSettingsManager->Init(hPrinter);
-  return ZORU_SUCCESS;
+  // The store logs why it cannot be made.
+  return m_pSettingsManager->Init(hPrinter) ? ZORU_SUCCESS : ZORU_FAILURE;
 }
 
 void CTarnuUnidrvPlugin::UnLoadSettingsManager() { m_pSettingsManager.reset(); }

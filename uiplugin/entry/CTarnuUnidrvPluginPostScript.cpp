@@ -72,7 +72,7 @@ void CTarnuUnidrvPlugin::CheckForPSSettings() {
   CPrinterService* service = m_pZoruConfigController->GetPrinterService();
   if (service == nullptr) return;
   WCHAR dataFile[MAX_PATH] = {};
-  service->DWGetZDFPath(dataFile);
+  if (service->DWGetZDFPath(dataFile) != ZORU_SUCCESS) return;
   CZoruProductDataTicketMgr productData;
   Database* database = Database::GetInstance();
   if (productData.DWSetTicket(dataFile, database) != ZORU_SUCCESS) return;

@@ -93,7 +93,8 @@ class PostScriptFeaturesTest : public controllertest::SamplePrinterTest {
     PROPSHEETUI_INFO info{};
     info.Reason = PROPSHEETUI_REASON_INIT;
     info.lParamInit = reinterpret_cast<LPARAM>(&parameters);
-    plugin->Controller()->DocumentPropertySheets(&info, 0, printer, nullptr);
+    // Only the parameters it keeps are looked at here.
+    static_cast<void>(plugin->Controller()->DocumentPropertySheets(&info, 0, printer, nullptr));
     ASSERT_EQ(plugin->Controller()->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
     ASSERT_EQ(plugin->Controller()->SheetParameters(), &parameters);
   }

@@ -173,7 +173,8 @@ void CTarnuUnidrvPlugin::InitializePrinterWork(LPCWSTR printerName) {
     char modelName[MAX_PATH] = {};
     m_pZoruConfigController->UpdatePrinterModelFromDevice(&modelId, modelName);
   }
-  service.BSetPrinterIPForEWS();
+  // The printer's web address is written where the sheets find it; one not found leaves the one before.
+  static_cast<void>(service.BSetPrinterIPForEWS());
 }
 
 void CTarnuUnidrvPlugin::DeletePrinterWork(LPCWSTR printerName) {

@@ -153,9 +153,10 @@ bool CTarnuUnidrvPlugin::PrepareTicketController(bool rebuild, DWORD mode) {
       m_bInitialized = 0;
     }
     Init();
-    LoadSettingsManager(m_hPrinter);
-    // Without a controller (none could be made) the requests answer from the core driver alone.
-    built = m_pZoruConfigController == nullptr || Bridge().Build(m_hPrinter, mode);
+    // Without the settings store a conversion would answer from settings it cannot read. Without a
+    // controller (none could be made) the requests answer from the core driver alone.
+    built = LoadSettingsManager(m_hPrinter) == ZORU_SUCCESS &&
+            (m_pZoruConfigController == nullptr || Bridge().Build(m_hPrinter, mode));
     // A model left half built would answer the next request as if it were whole: it goes, and the
     // next request builds it anew.
     if (!built && fresh) {
@@ -174,8 +175,9 @@ void CTarnuUnidrvPlugin::ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, 
   }
   if (withPublicFields) UpdateSnapshotFromDevMode(devmode, block);
   block->dwFlags |= PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT;
-  if (m_poZoruDevmode->SettingsManager() != nullptr) {
-    m_poZoruDevmode->SettingsManager()->SetBool(DevmodeModelBridge::FromPrintTicketKey, true);
+  if (m_poZoruDevmode->SettingsManager() != nullptr &&
+      !m_poZoruDevmode->SettingsManager()->SetBool(DevmodeModelBridge::FromPrintTicketKey, true)) {
+    ZLogMessage(LogLevel::Error, method, __LINE__, u"The settings are not marked as the ticket's");
   }
 }
 

@@ -16,11 +16,11 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) {
   if (!HasGlueObjects(kMethod, u"snapShot is invalid")) return ZORU_FAILURE;
   // The core driver's own features first, so that its part of the devmode agrees with the sheet;
   // a failure there (an allocation) still lets the plug-in's own part be written.
-  GuardedCall(kMethod, __LINE__, E_FAIL, [this] {
+  static_cast<void>(GuardedCall(kMethod, __LINE__, E_FAIL, [this] {
     CheckForPSSettings();
     SetOptionForPSSettings();
     return S_OK;
-  });
+  }));
   if (parameters->pPublicDM == nullptr) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"uiParam->pPublicDM is invalid");
     return ZORU_FAILURE;

@@ -153,6 +153,7 @@ TEST(CTarnuUnidrvPluginTest, RefusesCallsWithoutWhatTheyNeed) {
   EXPECT_EQ(plugin->DevMode(OEMDM_SIZE, nullptr), E_FAIL);
   EXPECT_EQ(plugin->PrinterEvent(nullptr, PRINTER_EVENT_INITIALIZE, 0, 0), E_FAIL);
   EXPECT_EQ(plugin->LoadSettingsManager(nullptr), ZORU_FAILURE);
+  EXPECT_EQ(plugin->LoadSettingsManager(INVALID_HANDLE_VALUE), ZORU_FAILURE);  // no store can be made for it
   RECTL area{};
   EXPECT_EQ(plugin->AdjustImageableArea(nullptr, 0, nullptr, 0, nullptr, &area), E_FAIL);
   EXPECT_EQ(plugin->AdjustImageableArea(nullptr, 0, nullptr, 0, nullptr, nullptr), E_FAIL);

@@ -9,8 +9,9 @@
 #include "common/diagnostics/EntryGuard.h"
 
 template <typename Body>
-HRESULT GuardedCall(LPCWSTR method, ULONG line, HRESULT onException, Body&& body,
-                    LPCWSTR exceptionText = u"General exception caught.", LPCWSTR vozExceptionText = nullptr) {
+[[nodiscard]] HRESULT GuardedCall(LPCWSTR method, ULONG line, HRESULT onException, Body&& body,
+                                  LPCWSTR exceptionText = u"General exception caught.",
+                                  LPCWSTR vozExceptionText = nullptr) {
   TEntryGuard<HRESULT> entry = HresultEntry(method, line, onException);
   entry.exceptionFlags = LogLevel::Exception;
   entry.exceptionText = exceptionText;

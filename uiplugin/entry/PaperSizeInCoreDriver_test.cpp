@@ -286,6 +286,17 @@ TEST_F(PaperSizeInCoreDriverTest, ImageableAreaIsThePaperLessItsMargins) {
   RECTL area{};
   EXPECT_EQ(feature.OnAdjustImageableArea(printer, nullptr, &area, nullptr, &handled), 0u);
   EXPECT_EQ(handled, 0);
+  // A block that cannot be read leaves the area as it was, not the one of the settings' defaults.
+  std::vector<BYTE> bytes = driver->DefaultDevmode();
+  auto* devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
+  _TPrivateDm* broken = nullptr;
+  ASSERT_TRUE(FindPrivateDevmode(devmode, &broken));
+  broken->dwChecksum1 ^= 1;
+  RECTL kept{-1, -1, -1, -1};
+  EXPECT_EQ(feature.OnAdjustImageableArea(printer, devmode, &kept, broken, &handled), 0u);
+  EXPECT_EQ(handled, 0);
+  EXPECT_EQ(kept.left, -1);
+  EXPECT_EQ(kept.bottom, -1);
 }
 
 }  // namespace

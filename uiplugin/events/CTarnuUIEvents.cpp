@@ -220,15 +220,18 @@ HRESULT CTarnuUIEvents::BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int esca
   std::list<DWORD> altered;
   bool anyAltered = false;
   if (m_pZoruDevmode != nullptr && m_ptZoruOemDevmode != nullptr) {
-    m_pZoruDevmode->ImportSettingsFromDevmode(m_ptZoruOemDevmode, 1);
+    if (!m_pZoruDevmode->ImportSettingsFromDevmode(m_ptZoruOemDevmode, 1)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The devmode's block is not in the settings");
+    }
     anyAltered = m_pZoruDevmode->PublicDevmodeFeaturesAltered(&altered);
   }
   CTarnuAppFlags appFlags;
   const bool sixteenBit = appFlags.Init() && (appFlags.GetAppFlags() & k16BitApplicationFlag) != 0;
   auto** out = static_cast<DEVMODEW**>(pvOut);
   if (anyAltered || sixteenBit) {
-    if (m_pZoruDevmode != nullptr && m_ptZoruOemDevmode != nullptr) {
-      m_pZoruDevmode->ImportSettingsFromDevmode(m_ptZoruOemDevmode, 0);
+    if (m_pZoruDevmode != nullptr && m_ptZoruOemDevmode != nullptr &&
+        !m_pZoruDevmode->ImportSettingsFromDevmode(m_ptZoruOemDevmode, 0)) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The devmode's block is not in the settings");
     }
     if (m_pController != nullptr) {
       // Only the application's flag brought the call here: paper and resolution are looked at anyway.

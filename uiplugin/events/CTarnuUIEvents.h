@@ -34,15 +34,16 @@ class CTarnuUIEvents : public IZoruUIEvents {
   CTarnuUIEvents& operator=(const CTarnuUIEvents&) = delete;
 
   // A document event of the platform: S_OK with *piResult set, or E_FAIL.
-  HRESULT DocumentEvent(CZoruConfigController* controller, CZoruDevmode* devmode, HANDLE hPrinter, HDC hdc, int escape,
-                        ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut, PINT piResult, IPrintCoreHelper* coreHelper);
+  [[nodiscard]] HRESULT DocumentEvent(CZoruConfigController* controller, CZoruDevmode* devmode, HANDLE hPrinter,
+                                      HDC hdc, int escape, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut,
+                                      PINT piResult, IPrintCoreHelper* coreHelper);
   // A fresh working copy of the devmode being prepared, with its private block; 0 or ZORU_FAILURE.
   DWORD GetPrivateDevmode();
   // The working copy's block into the snapshot, then its public fields.
   DWORD UpdateSnapshotFromDevmode() override;
   // Public fields that differ from the block's mirrors become user selections.
-  HRESULT MergeFromPublicDevmode(CZoruConfigController* controller, const DEVMODEW* publicDevmode,
-                                 const _TPrivateDm* privateDevmode);
+  [[nodiscard]] HRESULT MergeFromPublicDevmode(CZoruConfigController* controller, const DEVMODEW* publicDevmode,
+                                               const _TPrivateDm* privateDevmode);
   // The snapshot's selections into the public fields of a devmode.
   DWORD MergeToPublicDevmode(CZoruConfigController* controller, DEVMODEW* publicDevmode, IPrintCoreHelper* coreHelper);
   // The print processor named by the driver INI ("Component_F_B") on the printer.
@@ -56,9 +57,10 @@ class CTarnuUIEvents : public IZoruUIEvents {
   const std::list<DWORD>& ApplicationChangedFeatures() const { return m_applicationChanged; }
 
  private:
-  HRESULT PrepareDevmode(HANDLE hPrinter, int escape, ULONG cbIn, PVOID pvIn, std::vector<BYTE>* defaultDevmode);
-  HRESULT BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int escape, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut,
-                                PINT piResult);
+  [[nodiscard]] HRESULT PrepareDevmode(HANDLE hPrinter, int escape, ULONG cbIn, PVOID pvIn,
+                                       std::vector<BYTE>* defaultDevmode);
+  [[nodiscard]] HRESULT BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int escape, ULONG cbIn, PVOID pvIn, ULONG cbOut,
+                                              PVOID pvOut, PINT piResult);
   void ReadPdlType(LONG* pdlType);
   // The way between the devmode and the model, over the controller and the devmode object with its
   // settings manager.

@@ -32,13 +32,13 @@ class CopiesCollateTest : public workertest::WorkerTest {
     AddFeature(4236, 4236, 1, {1, 2});
     AddFeature(4226, 4226, 1, {1, 2});
     for (DWORD feature : {4238u, 6393u, 6394u}) AddFeature(feature, 4236, 1, {1});
-    for (DWORD control : {6393u, 6394u}) controller.snapshot.SetAssociatedControlState(control, kHidden);
-    copies.FeatureInit(worker.get(), 4235, nullptr);
-    collate.FeatureInit(worker.get(), 4236, nullptr);
+    for (DWORD control : {6393u, 6394u}) EXPECT_EQ(controller.snapshot.SetAssociatedControlState(control, kHidden), 0u);
+    EXPECT_EQ(copies.FeatureInit(worker.get(), 4235, nullptr), 0u);
+    EXPECT_EQ(collate.FeatureInit(worker.get(), 4236, nullptr), 0u);
     controller.objects[4235] = &copies;
     controller.objects[4236] = &collate;
     controller.objects[4226] = &pageOrder;
-    pageOrder.FeatureInit(worker.get(), 4226, nullptr);
+    EXPECT_EQ(pageOrder.FeatureInit(worker.get(), 4226, nullptr), 0u);
     standin::ClearScreen();
     standin::ClearModalDialogs();
   }
@@ -157,7 +157,7 @@ TEST_F(CopiesCollateTest, ThePictureFollowsCopiesPageOrderAndCollation) {
     EXPECT_EQ(controller.snapshot.GetJournal()->count(4238), 1u);
   }
   // A hidden picture is left as it is.
-  controller.snapshot.SetAssociatedControlState(4238, kHidden);
+  EXPECT_EQ(controller.snapshot.SetAssociatedControlState(4238, kHidden), 0u);
   Select(4235, 2);
   EXPECT_EQ(collate.UpdateCollatePicture(), 0u);
   EXPECT_EQ(Picture(), 287u);  // still the last row's
@@ -171,11 +171,11 @@ TEST_F(CopiesCollateTest, CollationIsOfferedForMoreThanOneCopyThroughTheCopiesEs
     EXPECT_EQ(Control(4236), state) << count;
   }
   Select(4235, 3);
-  controller.snapshot.SetAssociatedControlState(4236, kDisabled);
+  EXPECT_EQ(controller.snapshot.SetAssociatedControlState(4236, kDisabled), 0u);
   EXPECT_EQ(copies.OnNotify(4235), 0u);
   EXPECT_EQ(Control(4236), kShown);
   // Hidden collate controls stay hidden.
-  controller.snapshot.SetAssociatedControlState(4236, kHidden);
+  EXPECT_EQ(controller.snapshot.SetAssociatedControlState(4236, kHidden), 0u);
   EXPECT_EQ(collate.UpdateCollateControlState(), ZORU_FAILURE);
   EXPECT_EQ(Control(4236), kHidden);
 

@@ -31,7 +31,7 @@ class CopiesTicketTest : public workertest::WorkerTest {
   void SetUp() override {
     WorkerTest::SetUp();
     AddRangedFeature(4235, 4235, 1, 999);
-    copies.FeatureInit(worker.get(), 4235, nullptr);
+    EXPECT_EQ(copies.FeatureInit(worker.get(), 4235, nullptr), 0u);
     controller.objects[4235] = &copies;
     ticket.Open();
   }

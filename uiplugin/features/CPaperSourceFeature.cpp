@@ -202,10 +202,12 @@ HRESULT CPaperSourceFeature::GetPSFeaturePCOptionDetailsfromDataBase(CGenericPCH
         present == 0) {
       continue;
     }
-    PaperSourcePCInfoReader(handler, feature, database->zorudb_column_text(statement, "VocabNameSpace"),
-                            database->zorudb_column_text(statement, "VocabMap"),
-                            database->zorudb_column_text(statement, "PTDisplayName"),
-                            static_cast<DWORD>(database->zorudb_column_int(statement, "PTIdentityOption")));
+    // A source left out of the capabilities would read as one the printer does not have.
+    const HRESULT written = PaperSourcePCInfoReader(
+        handler, feature, database->zorudb_column_text(statement, "VocabNameSpace"),
+        database->zorudb_column_text(statement, "VocabMap"), database->zorudb_column_text(statement, "PTDisplayName"),
+        static_cast<DWORD>(database->zorudb_column_int(statement, "PTIdentityOption")));
+    if (FAILED(written)) return written;
   }
   return S_OK;
 }

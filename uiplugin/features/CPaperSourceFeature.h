@@ -19,16 +19,18 @@ class CPaperSourceFeature : public CZoruFeature {
   // Characters of a bin name in DC_BINNAMES, its terminator included.
   static constexpr size_t BinNameChars = 24;
 
-  DWORD FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) override;
+  [[nodiscard]] DWORD FeatureInit(CZoruConfigWorker* worker, int classId,
+                                  IZoruConfigFeatureDataReader* reader) override;
   // Removes the sources the printer reports as not installed.
-  DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
   // DC_BINS and DC_BINNAMES.
-  DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
-                             DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
-                             int* handled) override;
-  DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
+  [[nodiscard]] DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
+                                           DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
+                                           int* handled) override;
+  [[nodiscard]] DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket,
+                                                  IXMLDOMDocument2* capabilities) override;
   // Escape 43 selects an option on behalf of this class and keeps the option's state.
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
 
   DWORD hideUnInstalledPaperSource();
 
@@ -37,9 +39,10 @@ class CPaperSourceFeature : public CZoruFeature {
   static DWORD OptionDetailsCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
   DWORD OptionDetails(DWORD index, DWORD optionId, LPCWSTR optionName);
   // The data file's PrintSchema names of the sources into the Feature being built.
-  HRESULT GetPSFeaturePCOptionDetailsfromDataBase(CGenericPCHandler& handler, IXMLDOMElement* feature);
-  HRESULT PaperSourcePCInfoReader(CGenericPCHandler& handler, IXMLDOMElement* feature, const char* nameSpace,
-                                  const char* name, const char* displayName, DWORD identity);
+  [[nodiscard]] HRESULT GetPSFeaturePCOptionDetailsfromDataBase(CGenericPCHandler& handler, IXMLDOMElement* feature);
+  [[nodiscard]] HRESULT PaperSourcePCInfoReader(CGenericPCHandler& handler, IXMLDOMElement* feature,
+                                                const char* nameSpace, const char* name, const char* displayName,
+                                                DWORD identity);
 
   IZoruConfigFeatureDataReader* m_pFeatureDataReader = nullptr;
   // The bins of one DeviceCapabilities call, in enumeration order.

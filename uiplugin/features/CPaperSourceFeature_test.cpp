@@ -18,7 +18,7 @@ class PaperSourceTest : public workertest::WorkerTest {
     AddFeature(4117, 4117, 257, {257, 258, 400, 401});
     AddFeature(4115, 4115, 2, {1, 2, 3});
     Rename(401, u"Roll 2 with a name of thirty");  // 28 characters
-    source.FeatureInit(worker.get(), 4117, nullptr);
+    EXPECT_EQ(source.FeatureInit(worker.get(), 4117, nullptr), 0u);
     controller.objects[4117] = &source;
   }
   void Rename(DWORD optionId, const std::u16string& name) {

@@ -128,8 +128,9 @@ DWORD CZoruFeature::OnConstraintAction(DWORD featureId, LPCSTR, LPCSTR actionDat
   DWORD thisFeature = 0;
   DWORD anyFeature = 0;
   if (snapshot != nullptr) {
-    snapshot->IsSelectedByUser(featureId, &thisFeature);
-    snapshot->IsSelectedByUser(0, &anyFeature);
+    // A flag to write into is always answered.
+    static_cast<void>(snapshot->IsSelectedByUser(featureId, &thisFeature));
+    static_cast<void>(snapshot->IsSelectedByUser(0, &anyFeature));
   }
   if (thisFeature == 0 && anyFeature == 0) {
     // No user selection: no pop-up.

@@ -23,52 +23,55 @@ class CZoruFeature : public IZoruFeature {
   CZoruFeature(const CZoruFeature&) = delete;
   CZoruFeature& operator=(const CZoruFeature&) = delete;
 
-  DWORD FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) override;
-  DWORD FeatureUnInit() override;
-  DWORD AddFeatureID(DWORD featureId) override;
-  DWORD FeatureInitPost() override;
-  DWORD CreateOptionPost() override;
-  DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
-  DWORD GetTreeViewOptionDetails(_TREEVIEW_FEATURE_INFO* treeViewInfo) override;
-  DWORD ReservedHookA() override;
-  DWORD OnFeatureSelectionChange(DWORD featureId) override;
-  DWORD ReservedHookB() override;
-  DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;
-  DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) override;
-  DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** buffer) override;
-  DWORD FreeData(DWORD featureId, void** buffer) override;
-  DWORD ReservedHookC() override;
-  DWORD ReservedHookD() override;
-  DWORD ReservedHookE() override;
-  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
-  DWORD ReservedHookF() override;
-  DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
-                             DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
-                             int* handled) override;
-  DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
-  DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
-  DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnApplySettings() override;
-  DWORD OnNotify(DWORD featureId) override;
-  DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
-  DWORD OnKillFocusNotify(DWORD featureId, void* unused, LONG_PTR value) override;
-  DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value) override;
-  DWORD OnControlClicked(DWORD featureId) override;
-  DWORD OnHyperLinkNotify(DWORD featureId) override;
-  DWORD OnMouseNotify(DWORD featureId, HWND window, void* data, UINT message) override;
-  DWORD OnConstraintAction(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3,
-                           int* result) override;
-  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
-  DWORD ReadString(DWORD stringId, LPWSTR buffer, DWORD* bufferChars) override;
-  DWORD RemapConflictFeatureID(DWORD* featureId) override;
-  DWORD GetCustomConflictList(DWORD featureId, ZoruConflictList* conflicts, DWORD* dialogId,
-                              LPWSTR containerName) override;
-  DWORD EscapeSubFeature(DWORD featureId, DWORD mode, void* in, void* out) override;
-  DWORD OnSnapshotUpdateFromDevmode(DWORD* featureId) override;
-  DWORD getFeatureCustomData(DWORD featureId, void* buffer) override;
-  DWORD OnAdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea, _TPrivateDm* privateDevmode,
-                              int* handled) override;
+  [[nodiscard]] DWORD FeatureInit(CZoruConfigWorker* worker, int classId,
+                                  IZoruConfigFeatureDataReader* reader) override;
+  [[nodiscard]] DWORD FeatureUnInit() override;
+  [[nodiscard]] DWORD AddFeatureID(DWORD featureId) override;
+  [[nodiscard]] DWORD FeatureInitPost() override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
+  [[nodiscard]] DWORD GetTreeViewOptionDetails(_TREEVIEW_FEATURE_INFO* treeViewInfo) override;
+  [[nodiscard]] DWORD ReservedHookA() override;
+  [[nodiscard]] DWORD OnFeatureSelectionChange(DWORD featureId) override;
+  [[nodiscard]] DWORD ReservedHookB() override;
+  [[nodiscard]] DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;
+  [[nodiscard]] DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) override;
+  [[nodiscard]] DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** buffer) override;
+  [[nodiscard]] DWORD FreeData(DWORD featureId, void** buffer) override;
+  [[nodiscard]] DWORD ReservedHookC() override;
+  [[nodiscard]] DWORD ReservedHookD() override;
+  [[nodiscard]] DWORD ReservedHookE() override;
+  [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  [[nodiscard]] DWORD ReservedHookF() override;
+  [[nodiscard]] DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
+                                           DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
+                                           int* handled) override;
+  [[nodiscard]] DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
+  [[nodiscard]] DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
+  [[nodiscard]] DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket,
+                                                  IXMLDOMDocument2* capabilities) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnApplySettings() override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
+  [[nodiscard]] DWORD OnKillFocusNotify(DWORD featureId, void* unused, LONG_PTR value) override;
+  [[nodiscard]] DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value) override;
+  [[nodiscard]] DWORD OnControlClicked(DWORD featureId) override;
+  [[nodiscard]] DWORD OnHyperLinkNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD OnMouseNotify(DWORD featureId, HWND window, void* data, UINT message) override;
+  [[nodiscard]] DWORD OnConstraintAction(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3,
+                                         int* result) override;
+  [[nodiscard]] DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2,
+                                         LPCSTR actionData3) override;
+  [[nodiscard]] DWORD ReadString(DWORD stringId, LPWSTR buffer, DWORD* bufferChars) override;
+  [[nodiscard]] DWORD RemapConflictFeatureID(DWORD* featureId) override;
+  [[nodiscard]] DWORD GetCustomConflictList(DWORD featureId, ZoruConflictList* conflicts, DWORD* dialogId,
+                                            LPWSTR containerName) override;
+  [[nodiscard]] DWORD EscapeSubFeature(DWORD featureId, DWORD mode, void* in, void* out) override;
+  [[nodiscard]] DWORD OnSnapshotUpdateFromDevmode(DWORD* featureId) override;
+  [[nodiscard]] DWORD getFeatureCustomData(DWORD featureId, void* buffer) override;
+  [[nodiscard]] DWORD OnAdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea,
+                                            _TPrivateDm* privateDevmode, int* handled) override;
   // Product-data key 29 as a number, 0 when it is missing.
   virtual int GetProductDataFlag();
 
@@ -94,8 +97,8 @@ class CZoruFeature : public IZoruFeature {
   // The refusals and the answer that the feature classes share: an escape the class does not serve
   // (ZORU_FAILURE), a device capability it does not answer (E_FAIL, the handled flag untouched),
   // and an answer that replaces the core driver's.
-  static DWORD RefuseEscape(LPCWSTR method, DWORD requestingFeatureId, DWORD escapeId);
-  static DWORD RefuseCapability(LPCWSTR method, WORD capability, LPCWSTR featureName);
+  [[nodiscard]] static DWORD RefuseEscape(LPCWSTR method, DWORD requestingFeatureId, DWORD escapeId);
+  [[nodiscard]] static DWORD RefuseCapability(LPCWSTR method, WORD capability, LPCWSTR featureName);
   static DWORD AnswerCapability(DWORD value, DWORD* result, int* handled);
   // The feature's PrintSchema names, null when it has none (CZoruFeaturePrintSchema.cpp).
   const _FEATURE_PTPC_INFO* SchemaInfo(DWORD featureId);

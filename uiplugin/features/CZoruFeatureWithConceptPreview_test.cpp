@@ -26,7 +26,7 @@ class ConceptPreviewBaseTest : public workertest::WorkerTest {
   void SetUp() override {
     WorkerTest::SetUp();
     AddFeature(6002, 4131, 1, {1});
-    feature.FeatureInit(worker.get(), 4131, nullptr);
+    EXPECT_EQ(feature.FeatureInit(worker.get(), 4131, nullptr), 0u);
     DrawPicture();
   }
   // Its top-left pixel red, the rest of its top row green, the rest of it grey (the half turn

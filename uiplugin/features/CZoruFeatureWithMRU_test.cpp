@@ -29,8 +29,8 @@ class MRUTest : public drivertest::DriverPackageTest {
     worker = std::make_unique<CZoruConfigWorker>(&controller);
     AddFeature(kPaper, 4233, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99999});
     AddFeature(kMedia, 4116, 2, {1, 2, 3, 4, 5, 6, 254});
-    paper.FeatureInit(worker.get(), 4233, nullptr);
-    media.FeatureInit(worker.get(), 4116, nullptr);
+    EXPECT_EQ(paper.FeatureInit(worker.get(), 4233, nullptr), 0u);
+    EXPECT_EQ(media.FeatureInit(worker.get(), 4116, nullptr), 0u);
   }
   void AddFeature(DWORD featureId, DWORD classId, DWORD defaultOption, const std::vector<DWORD>& options) {
     ASSERT_EQ(controller.snapshot.AddFeature(snapshottest::BasicRecord(featureId, defaultOption, 3, classId)), 0u);
@@ -65,7 +65,7 @@ class MRUTest : public drivertest::DriverPackageTest {
     std::vector<DWORD> ids;
     for (DWORD position = 0; position < controller.snapshot.GetOptionCount(featureId); ++position) {
       DWORD id = 0;
-      controller.snapshot.GetOptionInfo(position, featureId, &id, nullptr, nullptr, nullptr, nullptr);
+      EXPECT_EQ(controller.snapshot.GetOptionInfo(position, featureId, &id, nullptr, nullptr, nullptr, nullptr), 0u);
       ids.push_back(id);
     }
     return ids;

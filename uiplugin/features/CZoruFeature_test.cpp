@@ -44,7 +44,7 @@ class FeatureTest : public workertest::WorkerTest {
     WorkerTest::SetUp();
     AddFeature(4114, 4114, 3, {1, 3, 17});
     AddFeature(4115, 4115, 2, {1, 2, 3});
-    feature.FeatureInit(worker.get(), 4114, nullptr);
+    EXPECT_EQ(feature.FeatureInit(worker.get(), 4114, nullptr), 0u);
     controller.objects[4114] = &feature;
   }
   ExposedFeature feature;
@@ -207,7 +207,7 @@ TEST_F(FeatureTest, ProductDataFlagIsKeyTwentyNineOrZero) {
                                  "INSERT INTO PRODUCT_DATA VALUES (1, '5');"));
   CZoruConfigWorker fresh(&controller);
   ExposedFeature other;
-  other.FeatureInit(&fresh, 4115, nullptr);
+  EXPECT_EQ(other.FeatureInit(&fresh, 4115, nullptr), 0u);
   EXPECT_EQ(other.GetProductDataFlag(), 0);
   Database::RemoveAndCloseConnection();
 }

@@ -15,6 +15,6 @@ class CZoruOrientationFeature : public CZoruFeature {
 
   // Escape 43 selects an option on behalf of this class (the worker refuses another class's
   // feature); every other escape is refused.
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
 };

@@ -26,7 +26,7 @@ class OrientationTest : public workertest::WorkerTest {
     AddFeature(4118, 4118, 1, {1, 2});
     AddFeature(4371, 4287, 1, {1});
     AddFeature(4115, 4115, 2, {1, 2, 3});
-    orientation.FeatureInit(worker.get(), 4118, nullptr);
+    EXPECT_EQ(orientation.FeatureInit(worker.get(), 4118, nullptr), 0u);
     controller.objects[4118] = &orientation;
     controller.objects[4287] = &stamp;
   }

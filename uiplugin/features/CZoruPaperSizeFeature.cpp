@@ -93,7 +93,8 @@ CZoruPaperSizeFeature::CZoruPaperSizeFeature()
 CZoruPaperSizeFeature::~CZoruPaperSizeFeature() = default;
 
 DWORD CZoruPaperSizeFeature::FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) {
-  CZoruFeatureWithMRU::FeatureInit(worker, classId, reader);
+  // The base keeps the worker and the class id, and cannot fail.
+  static_cast<void>(CZoruFeatureWithMRU::FeatureInit(worker, classId, reader));
   m_mapOptionPosition.clear();
   m_vecPendingOptions.clear();
   return ZORU_SUCCESS;
@@ -423,7 +424,8 @@ DWORD CZoruPaperSizeFeature::GetDataFromOptionID(DWORD featureId, DWORD optionId
   static_cast<void>(m_pConfigWorker->GetOptionCategoryForOptionID(featureId, optionId, &category));
   if (IsCustomForm(category)) return ZORU_SUCCESS;
   LONG reported = 0;
-  GetReportedIndexFromOptionId(featureId, optionId, &reported);
+  // Without its index the paper's size cannot be told from another's.
+  if (GetReportedIndexFromOptionId(featureId, optionId, &reported) != ZORU_SUCCESS) return ZORU_FAILURE;
   DWORD count = 0;
   if (GetTotalPaperCount(&count) != ZORU_SUCCESS) return ZORU_FAILURE;
   const bool twin = category >= 4 && category <= 7;
@@ -568,10 +570,13 @@ DWORD CZoruPaperSizeFeature::PaperDimensionEscape(void* in, void* out) {
   }
   if (!m_pptPaperSizeDimensions) {
     DWORD count = 0;
-    OnDeviceCapabilities(nullptr, nullptr, DC_PAPERSIZE, nullptr, nullptr, nullptr, 0, &count, nullptr);
+    // The answers fill the dimensions as they go; a paper left without them is refused below.
+    static_cast<void>(
+        OnDeviceCapabilities(nullptr, nullptr, DC_PAPERSIZE, nullptr, nullptr, nullptr, 0, &count, nullptr));
     if (count > 0) {
       std::vector<POINT> scratch(count);
-      OnDeviceCapabilities(nullptr, nullptr, DC_PAPERSIZE, scratch.data(), nullptr, nullptr, 0, &count, nullptr);
+      static_cast<void>(
+          OnDeviceCapabilities(nullptr, nullptr, DC_PAPERSIZE, scratch.data(), nullptr, nullptr, 0, &count, nullptr));
     }
   }
   DWORD position = 0;

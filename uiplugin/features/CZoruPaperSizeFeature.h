@@ -83,27 +83,29 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
   CZoruPaperSizeFeature();
   ~CZoruPaperSizeFeature() override;
 
-  DWORD FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) override;
-  DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD FeatureInit(CZoruConfigWorker* worker, int classId,
+                                  IZoruConfigFeatureDataReader* reader) override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
   // Adds an oversize twin of every standard paper when the model has the oversize feature;
   // ZORU_FAILURE (no twins) when it has not.
-  DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
-  DWORD GetTreeViewOptionDetails(_TREEVIEW_FEATURE_INFO* treeViewInfo) override;
-  DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;
+  [[nodiscard]] DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
+  [[nodiscard]] DWORD GetTreeViewOptionDetails(_TREEVIEW_FEATURE_INFO* treeViewInfo) override;
+  [[nodiscard]] DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;
   // A value no paper reports writes the default option and answers ZORU_FAILURE.
-  DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) override;
+  [[nodiscard]] DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) override;
   // Eight bytes, width and length in tenths of a millimetre rounded up; null for a paper without
   // a size; untouched for a custom form.
-  DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** buffer) override;
-  DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
-                             DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
-                             int* handled) override;
-  DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
-  DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
-  DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnAdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea, _TPrivateDm* privateDevmode,
-                              int* handled) override;
+  [[nodiscard]] DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** buffer) override;
+  [[nodiscard]] DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
+                                           DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
+                                           int* handled) override;
+  [[nodiscard]] DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
+  [[nodiscard]] DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
+  [[nodiscard]] DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket,
+                                                  IXMLDOMDocument2* capabilities) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnAdjustImageableArea(HANDLE hPrinter, DEVMODEW* devmode, RECTL* imageableArea,
+                                            _TPrivateDm* privateDevmode, int* handled) override;
 
   // The paper table and its arrays.
   DWORD FetchValuesForPaperSize(DWORD kind);

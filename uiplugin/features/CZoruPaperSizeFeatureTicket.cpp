@@ -457,12 +457,14 @@ DWORD CZoruPaperSizeFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXML
           }
           if (!IsListedPaper(option.dwCategory)) continue;
           void* data = nullptr;
-          GetDataFromOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &data);
+          // The data tells: a paper the model has no size of leaves it null.
+          static_cast<void>(GetDataFromOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &data));
           // A paper without a size is left out; the others still are described.
           if (data == nullptr) continue;
           POINT tenths{};
           std::memcpy(&tenths, data, sizeof(tenths));
-          FreeData(TARNU_FEATURE_PAPERSIZE, &data);
+          // Handing back the data the call above gave is not refused.
+          static_cast<void>(FreeData(TARNU_FEATURE_PAPERSIZE, &data));
           OwnedBstr optionName = MakeBstr(QualifiedName(option.wchVocabNameSpace, option.wchVocabMap));
           OwnedBstr optionDisplay = TicketSchemaDisplayName(option.wchPTDisplayName);
           OwnedInterface<IXMLDOMElement> element;
@@ -529,8 +531,8 @@ DWORD CZoruPaperSizeFeature::OnAdjustImageableArea(HANDLE hPrinter, DEVMODEW* de
                                                    _TPrivateDm* privateDevmode, int* handled) {
   if (devmode == nullptr || privateDevmode == nullptr || imageableArea == nullptr) return ZORU_SUCCESS;
   CZoruSettingsManager settings;
-  if (!settings.Init(hPrinter)) return ZORU_SUCCESS;
-  settings.ImportFromDevmode(privateDevmode, 3);
+  // Without the block's geometry the area would be the default paper's: it is left as it is.
+  if (!settings.Init(hPrinter) || !settings.ImportFromDevmode(privateDevmode, 3)) return ZORU_SUCCESS;
   LayoutSettings values;
   ReadLayoutSettings(settings, &values);
   RECTL& area = *imageableArea;

@@ -238,11 +238,11 @@ TEST_F(PaperSizeFeatureTest, ReportedValuesAndSizeDataOfOptions) {
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(static_cast<LONG*>(data)[0], 2159);
   EXPECT_EQ(static_cast<LONG*>(data)[1], 2794);
-  feature->FreeData(kPaperSizeId, &data);
+  EXPECT_EQ(feature->FreeData(kPaperSizeId, &data), 0u);
   ASSERT_EQ(feature->GetDataFromOptionID(kPaperSizeId, 3 | 0x2000, &data), 0u);
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(static_cast<LONG*>(data)[0], 2100);
-  feature->FreeData(kPaperSizeId, &data);
+  EXPECT_EQ(feature->FreeData(kPaperSizeId, &data), 0u);
   void* untouched = &fallback;
   EXPECT_EQ(feature->GetDataFromOptionID(kPaperSizeId, 1000, &untouched), 0u);
   EXPECT_EQ(untouched, &fallback);
@@ -378,7 +378,7 @@ TEST_F(PaperSizeFeatureTest, TheCapabilitiesWalkThePapersWithoutAWarningEach) {
   PaperTicketDocument capabilities;
   capabilities.Open(u"", u"PrintCapabilities");
   zlogtest::TakeProcessLog();
-  feature->OnCompletePrintCapabilities(nullptr, capabilities.get());
+  EXPECT_EQ(feature->OnCompletePrintCapabilities(nullptr, capabilities.get()), 0u);
   size_t warnings = 0;
   for (const std::u16string& message : zlogtest::TakeProcessLogMessages()) {
     if (message.find(u"Option String is not allocated") != std::u16string::npos) ++warnings;

@@ -23,7 +23,8 @@ constexpr DWORD kExcludedDeviceFonts = TRUETYPE_FONTTYPE | FontEnumSkipScreenFon
 }  // namespace
 
 DWORD CZoruFontSubstitution::FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) {
-  CZoruFeature::FeatureInit(worker, classId, reader);
+  // The base keeps the worker and the class id, and cannot fail.
+  static_cast<void>(CZoruFeature::FeatureInit(worker, classId, reader));
   std::set<std::u16string> trueTypeFonts;
   FontEnumRequest request{TRUETYPE_FONTTYPE, 0, &trueTypeFonts};
   int enumerated = 0;

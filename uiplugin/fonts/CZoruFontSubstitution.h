@@ -26,8 +26,9 @@ class CZoruFontSubstitution : public CZoruFeature {
   static constexpr DWORD NoSubstitutionString = 8403;
 
   // ZORU_FAILURE when the screen has no TrueType font: the object is not kept then.
-  DWORD FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) override;
-  DWORD EscapeSubFeature(DWORD featureId, DWORD mode, void* in, void* out) override;
+  [[nodiscard]] DWORD FeatureInit(CZoruConfigWorker* worker, int classId,
+                                  IZoruConfigFeatureDataReader* reader) override;
+  [[nodiscard]] DWORD EscapeSubFeature(DWORD featureId, DWORD mode, void* in, void* out) override;
 
   // The device list: entry 0, then the printer's own fonts that the screen does not have too.
   DWORD DWFillUpOptionInfoMap();

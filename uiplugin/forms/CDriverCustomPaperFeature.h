@@ -63,11 +63,12 @@ class CDriverCustomPaperFeature : public CZoruFeature {
 
   CDriverCustomPaperFeature();
 
-  DWORD CreateOptionPost() override;
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnNotify(DWORD featureId) override;
-  DWORD OnKillFocusNotify(DWORD featureId, void* unused, LONG_PTR value) override;
-  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD OnKillFocusNotify(DWORD featureId, void* unused, LONG_PTR value) override;
+  [[nodiscard]] DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2,
+                                         LPCSTR actionData3) override;
 
   // Spaces (U+0020) removed at both ends.
   static std::u16string TrimSpaces(const std::u16string& text);

@@ -87,7 +87,7 @@ class CustomPaperEditorTest : public controllertest::SamplePrinterTest {
     DWORD feature = Editor::UnitFeature;
     // A refused selection is logged by the worker and leaves the one before.
     static_cast<void>(Worker()->SetCurrentSelectedOptionWithoutConstraints(Editor::CustomPaperClass, &feature, &unit));
-    editor->OnNotify(Editor::UnitFeature);
+    EXPECT_EQ(editor->OnNotify(Editor::UnitFeature), 0u);
   }
   std::u16string Text(DWORD box, DWORD option = 1) {
     _ZORU_OPTION record{};
@@ -101,9 +101,9 @@ class CustomPaperEditorTest : public controllertest::SamplePrinterTest {
     std::fill(std::begin(record.wchDisplayName), std::end(record.wchDisplayName), 0);
     text.copy(record.wchDisplayName, ZORU_TEXT_CHARS - 1);
     ASSERT_EQ(Worker()->SetOptionInfo(Editor::CustomPaperClass, box, 1, &record), 0u);
-    editor->OnNotify(box);
+    EXPECT_EQ(editor->OnNotify(box), 0u);
   }
-  void Leave(DWORD box) { editor->OnKillFocusNotify(box, nullptr, 0); }
+  void Leave(DWORD box) { EXPECT_EQ(editor->OnKillFocusNotify(box, nullptr, 0), 0u); }
   void TypePaper(const std::u16string& name, const std::u16string& width, const std::u16string& length) {
     Type(Editor::NameBox, name);
     Type(Editor::WidthBox, width);
@@ -111,7 +111,7 @@ class CustomPaperEditorTest : public controllertest::SamplePrinterTest {
     Type(Editor::LengthBox, length);
     Leave(Editor::LengthBox);
   }
-  void Press(DWORD button) { editor->OnNotify(button); }
+  void Press(DWORD button) { EXPECT_EQ(editor->OnNotify(button), 0u); }
   DWORD State(DWORD control) { return Worker()->GetAssociatedCurrentControlState(control); }
   // The message boxes shown since the last look, by their texts.
   std::vector<std::u16string> Messages() {

@@ -61,7 +61,8 @@ CPaperSizeWithCustomFeature::CPaperSizeWithCustomFeature()
     : m_dwLastOptionId(0), m_iCustomFormCount(0), m_bTreeViewHeaderPending(1), m_bUiOpened(0) {}
 
 CPaperSizeWithCustomFeature::~CPaperSizeWithCustomFeature() {
-  FeatureUnInit();
+  // Forgetting the forms' records cannot fail.
+  static_cast<void>(FeatureUnInit());
   m_userCustomFormsList.clear();
   m_customFormsByOptionId.clear();
 }
@@ -144,7 +145,8 @@ void CPaperSizeWithCustomFeature::ForgetFormsOfAnotherSnapshot() {
 }
 
 DWORD CPaperSizeWithCustomFeature::AddOptionsByFeature(_TPrivateDm* privateDevmode) {
-  CZoruPaperSizeFeature::AddOptionsByFeature(privateDevmode);
+  // The base adds the oversize papers, and answers a failure for a printer without them.
+  static_cast<void>(CZoruPaperSizeFeature::AddOptionsByFeature(privateDevmode));
   ForgetFormsOfAnotherSnapshot();
   if (!m_customFormsByOptionId.empty()) return ZORU_SUCCESS;
   FetchCustomPapers(privateDevmode);
@@ -442,7 +444,8 @@ DWORD CPaperSizeWithCustomFeature::AddCustomPaper(OwnedCustomForm& form) {
     group->dwLevelID = kGroupLevel;
     group->dwGroupID = kCustomGroup;
     DWORD chars = ZORU_TEXT_CHARS;
-    ReadString(CustomGroupString, group->wchDisplayName, &chars);
+    // A name that cannot be read leaves the group's name empty, as a string the data file lacks does.
+    static_cast<void>(ReadString(CustomGroupString, group->wchDisplayName, &chars));
     std::copy(std::begin(group->wchDisplayName), std::end(group->wchDisplayName), group->wchOptionDefaultName);
     if (m_pConfigWorker->AddInfoToFeature(ClassID(), TARNU_FEATURE_PAPERSIZE, CustomGroupOption, group.get()) ==
         ZORU_SUCCESS) {
@@ -648,7 +651,8 @@ DWORD CPaperSizeWithCustomFeature::GetDataFromOptionID(DWORD featureId, DWORD op
   if (!HasWorker(u"CPaperSizeWithCustomFeature::GetDataFromOptionID")) return ZORU_FAILURE;
   if (buffer == nullptr) return ZORU_FAILURE;
   *buffer = nullptr;
-  CZoruPaperSizeFeature::GetDataFromOptionID(featureId, optionId, buffer);
+  // The buffer tells: a paper the base has no data of leaves it null.
+  static_cast<void>(CZoruPaperSizeFeature::GetDataFromOptionID(featureId, optionId, buffer));
   if (*buffer != nullptr) return ZORU_SUCCESS;
   DWORD category = 0;
   if (m_pConfigWorker->GetOptionCategoryForOptionID(featureId, optionId, &category) != ZORU_SUCCESS ||

@@ -65,25 +65,26 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   CPaperSizeWithCustomFeature();
   ~CPaperSizeWithCustomFeature() override;
 
-  DWORD FeatureUnInit() override;
-  DWORD CreateOptionPost() override;
-  DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
-  DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;
-  DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) override;
-  DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** buffer) override;
-  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
-  DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
-                             DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
-                             int* handled) override;
-  DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
-  DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
-  DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnApplySettings() override;
-  DWORD OnNotify(DWORD featureId) override;
-  DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
-  DWORD OnKillFocusNotify(DWORD featureId, void* unused, LONG_PTR value) override;
-  DWORD getFeatureCustomData(DWORD featureId, void* buffer) override;
+  [[nodiscard]] DWORD FeatureUnInit() override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
+  [[nodiscard]] DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) override;
+  [[nodiscard]] DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) override;
+  [[nodiscard]] DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** buffer) override;
+  [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  [[nodiscard]] DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
+                                           DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
+                                           int* handled) override;
+  [[nodiscard]] DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
+  [[nodiscard]] DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
+  [[nodiscard]] DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket,
+                                                  IXMLDOMDocument2* capabilities) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnApplySettings() override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
+  [[nodiscard]] DWORD OnKillFocusNotify(DWORD featureId, void* unused, LONG_PTR value) override;
+  [[nodiscard]] DWORD getFeatureCustomData(DWORD featureId, void* buffer) override;
 
   // The form store.
   DWORD FetchCustomPapers(_TPrivateDm* privateDevmode);

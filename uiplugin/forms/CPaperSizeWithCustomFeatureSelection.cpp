@@ -66,7 +66,8 @@ DWORD CPaperSizeWithCustomFeature::CreateOptionPost() {
       }
     }
   }
-  CZoruPaperSizeFeature::CreateOptionPost();
+  // The base selects the current paper again; a model without one still offers the custom forms.
+  static_cast<void>(CZoruPaperSizeFeature::CreateOptionPost());
   return ZORU_SUCCESS;
 }
 
@@ -105,7 +106,8 @@ DWORD CPaperSizeWithCustomFeature::OnNotify(DWORD featureId) {
     // Unread, the value keeps the one it starts with, which the code below goes on with.
     static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(TreeViewSelectionFeature, &picked, nullptr));
     IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot();
-    if (snapshot != nullptr) snapshot->IsSelectedByUser(TreeViewSelectionFeature, &byUser);
+    // A flag to write into is always answered.
+    if (snapshot != nullptr) static_cast<void>(snapshot->IsSelectedByUser(TreeViewSelectionFeature, &byUser));
     if (byUser == 0 || picked == 0) return ZORU_FAILURE;
     DWORD optionId = picked;
     if (picked == kPreviousPaperOption || picked == kPreviousPaperOptionToo) {
@@ -115,7 +117,8 @@ DWORD CPaperSizeWithCustomFeature::OnNotify(DWORD featureId) {
       }
     }
     DWORD state = 0;
-    if (snapshot != nullptr) snapshot->GetOptionStateFromOptionID(paper, optionId, &state);
+    // Unread, the state stays 0 and the option is selected plainly.
+    if (snapshot != nullptr) static_cast<void>(snapshot->GetOptionStateFromOptionID(paper, optionId, &state));
     const DWORD kind = state == kWarnedKind ? kWarnedKind : kPlainKind;
     if (IsCustomOption(optionId)) ProcessBorderlessForCustom(optionId);
     // A refused selection is logged by the worker and leaves the one before.
@@ -185,7 +188,8 @@ DWORD CPaperSizeWithCustomFeature::ProcessBorderlessForCustom(DWORD optionId) {
     return ZORU_SUCCESS;
   CPrinterService* service = m_pConfigWorker->GetPrinterService();
   int directly = 0;
-  if (service != nullptr) service->IsPrintDirectlyToPrinter(&directly);
+  // Unread, the printer counts as one printed to through the spooler.
+  if (service != nullptr) static_cast<void>(service->IsPrintDirectlyToPrinter(&directly));
   if (directly == 0) {
     DWORD controlState = ControlState::ShownDisabled;
     NotifyEscape<escape::ESCAPE_SET_BORDERLESS_CONTROL_STATE>(BorderlessFeature, &controlState);

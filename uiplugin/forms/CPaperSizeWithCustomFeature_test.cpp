@@ -116,7 +116,7 @@ class CustomFormsTest : public drivertest::DriverPackageTest {
   void AddTheFeature() {
     controller->objects[kClass] = feature.get();
     ASSERT_EQ(feature->FeatureInit(worker.get(), kClass, nullptr), 0u);
-    feature->AddOptionsByFeature(nullptr);
+    EXPECT_EQ(feature->AddOptionsByFeature(nullptr), 0u);
     EXPECT_EQ(feature->CreateOptionPost(), 0u);
   }
   void MakeModel(bool oversize) {
@@ -344,7 +344,8 @@ TEST_F(CustomFormsTest, IdsLimitsAndTheCountOfTheUsersForms) {
   EXPECT_EQ(feature->FormOf(1000)->fiForm.Size.cx, 250000);
   // Deleting removes the option; its id is not handed out again while the object lives.
   DWORD deleted = 1001;
-  feature->FeatureEscape(6023, escape::ESCAPE_REMOVE_PDO_OPTION, &deleted, nullptr);
+  // The removal is looked at below.
+  static_cast<void>(feature->FeatureEscape(6023, escape::ESCAPE_REMOVE_PDO_OPTION, &deleted, nullptr));
   EXPECT_EQ(Category(1001), 0xFFu);
   EXPECT_EQ(feature->CustomFormCount(), 1);
   EXPECT_EQ(AddThroughEscape(u"Third", 200000, 300000), 1002u);
@@ -371,10 +372,14 @@ TEST_F(CustomFormsTest, AFormMadeThroughTheEscapeIsInTheDeviceCapabilities) {
     std::vector<WORD> ids(count + 1, 0xFFFF);
     std::vector<POINT> sizes(count + 1, POINT{-1, -1});
     std::vector<WCHAR> names(64 * (count + 1), u'#');
-    feature->OnDeviceCapabilities(printer, u"LX44", DC_PAPERS, ids.data(), nullptr, nullptr, 0, &result, &handled);
-    feature->OnDeviceCapabilities(printer, u"LX44", DC_PAPERSIZE, sizes.data(), nullptr, nullptr, 0, &result, &handled);
-    feature->OnDeviceCapabilities(printer, u"LX44", DC_PAPERNAMES, names.data(), nullptr, nullptr, 0, &result,
-                                  &handled);
+    // The answers written are looked at below.
+    static_cast<void>(
+        feature->OnDeviceCapabilities(printer, u"LX44", DC_PAPERS, ids.data(), nullptr, nullptr, 0, &result, &handled));
+    static_cast<void>(feature->OnDeviceCapabilities(printer, u"LX44", DC_PAPERSIZE, sizes.data(), nullptr, nullptr, 0,
+                                                    &result, &handled));
+    // The answers written are looked at below.
+    static_cast<void>(feature->OnDeviceCapabilities(printer, u"LX44", DC_PAPERNAMES, names.data(), nullptr, nullptr, 0,
+                                                    &result, &handled));
     // The form follows the standard papers; with oversize papers its twin follows theirs.
     EXPECT_EQ(ids[standard], banner);
     EXPECT_EQ(sizes[standard].x, 11000);
@@ -398,7 +403,7 @@ TEST_F(CustomFormsTest, AFormMadeThroughTheEscapeIsInTheDeviceCapabilities) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(static_cast<POINT*>(data)->x, 11000);
     EXPECT_EQ(static_cast<POINT*>(data)->y, 30000);
-    feature->FreeData(kPaper, &data);
+    EXPECT_EQ(feature->FreeData(kPaper, &data), 0u);
   }
 }
 
@@ -406,10 +411,14 @@ TEST_F(CustomFormsTest, AFormMadeThroughTheEscapeIsInTheDeviceCapabilities) {
 std::vector<WORD> ReportedPapers(CPaperSizeWithCustomFeature& feature, HANDLE printer) {
   DWORD count = 0;
   int handled = 0;
-  feature.OnDeviceCapabilities(printer, u"LX44", DC_PAPERS, nullptr, nullptr, nullptr, 0, &count, &handled);
+  // The answers written are looked at below.
+  static_cast<void>(
+      feature.OnDeviceCapabilities(printer, u"LX44", DC_PAPERS, nullptr, nullptr, nullptr, 0, &count, &handled));
   std::vector<WORD> ids(count, 0xFFFF);
   DWORD result = 0;
-  feature.OnDeviceCapabilities(printer, u"LX44", DC_PAPERS, ids.data(), nullptr, nullptr, 0, &result, &handled);
+  // The answers written are looked at below.
+  static_cast<void>(
+      feature.OnDeviceCapabilities(printer, u"LX44", DC_PAPERS, ids.data(), nullptr, nullptr, 0, &result, &handled));
   return ids;
 }
 
@@ -424,7 +433,8 @@ TEST_F(CustomFormsTest, ADeletedFormLeavesTheDeviceCapabilities) {
     const std::vector<WORD> before = ReportedPapers(*feature, printer);
     ASSERT_NE(std::find(before.begin(), before.end(), first), before.end());
     DWORD deleted = first;
-    feature->FeatureEscape(6023, escape::ESCAPE_REMOVE_PDO_OPTION, &deleted, nullptr);
+    // The removal is looked at below.
+    static_cast<void>(feature->FeatureEscape(6023, escape::ESCAPE_REMOVE_PDO_OPTION, &deleted, nullptr));
     const std::vector<WORD> after = ReportedPapers(*feature, printer);
     EXPECT_EQ(after.size(), before.size() - 1);
     EXPECT_EQ(std::find(after.begin(), after.end(), first), after.end());
@@ -602,7 +612,8 @@ TEST_F(CustomFormsTest, PaperKindMarginsAndBorderlessFollowTheSelection) {
   // Selecting the form through the escape pushes its size and margins into the value carriers:
   // layout 1 and 1, margin size 1 and product data 23 of 5,000 give 15,000 all round.
   DWORD banner = 1000;
-  feature->FeatureEscape(6023, escape::ESCAPE_SELECT_CUSTOM_PAPER, &banner, nullptr);
+  // The selection is looked at below.
+  static_cast<void>(feature->FeatureEscape(6023, escape::ESCAPE_SELECT_CUSTOM_PAPER, &banner, nullptr));
   EXPECT_EQ(Current(kPaper), 1000u);
   EXPECT_EQ(Current(4161), 4u);
   const struct {
@@ -641,7 +652,7 @@ TEST_F(CustomFormsTest, AFormCarriedUnderItsCutNameIsTheStoredForm) {
   feature = std::make_unique<CPaperSizeWithCustomFeature>();
   controller->objects[kClass] = feature.get();
   ASSERT_EQ(feature->FeatureInit(worker.get(), kClass, nullptr), 0u);
-  feature->AddOptionsByFeature(carried);
+  EXPECT_EQ(feature->AddOptionsByFeature(carried), 0u);
   std::vector<std::u16string> names;
   for (const REGCUSTOMFORM* form : feature->Forms()) names.push_back(customforms::NameOf(*form));
   EXPECT_EQ(names, std::vector<std::u16string>{name});

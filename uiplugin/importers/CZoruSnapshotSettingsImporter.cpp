@@ -185,9 +185,9 @@ bool CZoruSnapshotSettingsImporter::Init(HANDLE hPrinter, IZoruSnapShot* pSnapsh
     return false;
   }
   WCHAR dataFile[MAX_PATH] = {};
-  service.DWGetZDFPath(dataFile);
+  const DWORD named = service.DWGetZDFPath(dataFile);
   Database* database = Database::GetInstance();
-  if (database == nullptr || database->zorudb_open(dataFile) != 0) {
+  if (named != ZORU_SUCCESS || database == nullptr || database->zorudb_open(dataFile) != 0) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"Could not open the SQLite database");
     return false;
   }
@@ -589,7 +589,8 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
       }
       if (option == 1) {
         *value = 0;
-        m_pSnapshot->GetStringIDFromOptionID(kFeatureColorManagement, 1, value);
+        // Unread, the string id stays 0, which names no text.
+        static_cast<void>(m_pSnapshot->GetStringIDFromOptionID(kFeatureColorManagement, 1, value));
       } else {
         *value = getStringIDfromCurrentSelectedOption(4154);
       }

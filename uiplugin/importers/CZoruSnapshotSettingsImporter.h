@@ -25,7 +25,7 @@ class CZoruSnapshotSettingsImporter : public CBaseImporter {
 
   // Forgets everything of the previous import and marks the supported keys; false for a null
   // manager or when the key set cannot be made.
-  bool Init(ITarnuSettingsManager* pManager) override;
+  [[nodiscard]] bool Init(ITarnuSettingsManager* pManager) override;
   // Every supported key; a key without a value is left as it was, but a key whose data could not
   // be read (the data file failing, not lacking a row) fails the whole refresh.
   bool RefreshAll() override;

@@ -57,7 +57,8 @@ DWORD CJobStorageFeature::dynamicMessageDisplay() {
   WCHAR text[MessageChars] = {};
   DWORD chars = MessageChars;
   const DWORD stringId = MessageStringForMode(mode);
-  if (stringId != 0) ReadString(stringId, text, &chars);
+  // A text that cannot be read leaves the message empty.
+  if (stringId != 0) static_cast<void>(ReadString(stringId, text, &chars));
   text[MessageChars - 1] = 0;
   return PutMessageOption(*m_pConfigWorker, static_cast<DWORD>(m_nClassID), MessageFeature, text,
                           u"CJobStorageFeature::dynamicMessageDisplay");

@@ -20,8 +20,8 @@ class CJobStorageFeature : public CZoruFeature {
   static constexpr size_t PinDigitsMost = 9;
   static constexpr DWORD MessageChars = 512;
 
-  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
-  DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
+  [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  [[nodiscard]] DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
 
   // The string id of the explanation of a mode; 0 (an empty text) for a mode outside 1 to 4.
   static DWORD MessageStringForMode(DWORD mode);

@@ -22,7 +22,7 @@ class JobStorageTest : public workertest::WorkerTest {
     AddFeature(4331, 4285, 1, {1, 2, 3, 4, 5});
     AddFeature(6401, 4285, 1, {1});
     AddFeature(5944, 4122, 1, {1});
-    jobStorage.FeatureInit(worker.get(), 4285, nullptr);
+    EXPECT_EQ(jobStorage.FeatureInit(worker.get(), 4285, nullptr), 0u);
     controller.objects[4285] = &jobStorage;
   }
   void TearDown() override { CStringLocalize::Release(); }

@@ -23,12 +23,12 @@ class CStampFeature : public CZoruFeature {
   // The first option id of the enumerated fonts; option 1 is the default font.
   static constexpr DWORD FirstFontOption = 2;
 
-  DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
+  [[nodiscard]] DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
   // Sets the defaults: the stamp option that needs neither overlay nor outline disabled when both
   // are off, and the default font as option 1 of the font list.
-  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
+  [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
 
   // The bitmap of the picture for the options of the position, the stamp text and the orientation;
   // 0 for options outside the table (position 1 to 3, text and orientation 1 to 2).

@@ -45,7 +45,7 @@ class StampTest : public workertest::WorkerTest {
     AddFeature(4370, 4287, 1, {1, 2});
     AddFeature(4369, 4287, 1, {1});
     AddFeature(4371, 4287, 1, {1});
-    stamp.FeatureInit(worker.get(), 4287, nullptr);
+    EXPECT_EQ(stamp.FeatureInit(worker.get(), 4287, nullptr), 0u);
     controller.objects[4287] = &stamp;
   }
   void Choose(DWORD featureId, DWORD optionId) {
@@ -134,7 +134,7 @@ class StampWithoutFontListTest : public workertest::WorkerTest {};
 TEST_F(StampWithoutFontListTest, NoFontIsEnumerated) {
   AddFeature(4361, 4287, 1, {1, 2});
   CStampFeature stamp;
-  stamp.FeatureInit(worker.get(), 4287, nullptr);
+  EXPECT_EQ(stamp.FeatureInit(worker.get(), 4287, nullptr), 0u);
   EXPECT_EQ(stamp.AddOptionsByFeature(nullptr), 0u);
   EXPECT_FALSE(controller.snapshot.IsFeaturePresent(4369));
 }

@@ -148,7 +148,8 @@ void CMediaTypeFeature::addParentCustomPaperTypeNodeToTreeView(MediaCategory& ca
   node->dwLevelID = 1;
   node->dwGroupID = category.groupId;
   DWORD chars = ZORU_TEXT_CHARS;
-  ReadString(category.stringId, node->wchDisplayName, &chars);
+  // A name that cannot be read leaves the group's name empty, as a string the data file lacks does.
+  static_cast<void>(ReadString(category.stringId, node->wchDisplayName, &chars));
   node->wchDisplayName[ZORU_TEXT_CHARS - 1] = 0;
   std::copy(std::begin(node->wchDisplayName), std::end(node->wchDisplayName), node->wchOptionDefaultName);
   if (m_pConfigWorker->AddInfoToFeature(kMediaType, kMediaType, category.parentOptionId, node.get()) == ZORU_SUCCESS) {
@@ -255,7 +256,9 @@ DWORD CMediaTypeFeature::OnNotify(DWORD featureId) {
     DWORD byUser = 0;
     // Unread, the value keeps the one it starts with, which the code below goes on with.
     static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(PickerFeature, &choice, nullptr));
-    if (IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot()) snapshot->IsSelectedByUser(PickerFeature, &byUser);
+    // A flag to write into is always answered.
+    if (IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot())
+      static_cast<void>(snapshot->IsSelectedByUser(PickerFeature, &byUser));
     if (byUser == 0 || choice == 0) return ZORU_SUCCESS;
     const DWORD previous = PreviousMediaType();
     if (choice == previous || choice == PickerKeepChoice || choice == static_cast<DWORD>(-1)) {

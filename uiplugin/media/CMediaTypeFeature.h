@@ -69,24 +69,26 @@ class CMediaTypeFeature : public CZoruFeatureWithMRU {
   CMediaTypeFeature();
   ~CMediaTypeFeature() override;
 
-  DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
   // Adds the custom media of the printer's paper list.
-  DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
-  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  [[nodiscard]] DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
+  [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
   // DC_MEDIATYPES and DC_MEDIATYPENAMES.
-  DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
-                             DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
-                             int* handled) override;
-  DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnApplySettings() override;
-  DWORD OnNotify(DWORD featureId) override;
-  DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
-  DWORD OnKillFocusNotify(DWORD featureId, void* unused, LONG_PTR value) override;
-  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
-  DWORD RemapConflictFeatureID(DWORD* featureId) override;
-  DWORD GetCustomConflictList(DWORD featureId, ZoruConflictList* conflicts, DWORD* dialogId,
-                              LPWSTR containerName) override;
+  [[nodiscard]] DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
+                                           DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
+                                           int* handled) override;
+  [[nodiscard]] DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket,
+                                                  IXMLDOMDocument2* capabilities) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnApplySettings() override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
+  [[nodiscard]] DWORD OnKillFocusNotify(DWORD featureId, void* unused, LONG_PTR value) override;
+  [[nodiscard]] DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2,
+                                         LPCSTR actionData3) override;
+  [[nodiscard]] DWORD RemapConflictFeatureID(DWORD* featureId) override;
+  [[nodiscard]] DWORD GetCustomConflictList(DWORD featureId, ZoruConflictList* conflicts, DWORD* dialogId,
+                                            LPWSTR containerName) override;
 
   void checkRegistryForCustomPaperAndAdd();
   void addCustomPaperTypes(const CustomMediaEntry& entry);

@@ -139,7 +139,8 @@ DWORD CMediaTypeFeature::GetCustomConflictList(DWORD featureId, ZoruConflictList
   const auto Text = [this](DWORD stringId) {
     WCHAR text[MAX_PATH] = {};
     DWORD chars = MAX_PATH;
-    ReadString(stringId, text, &chars);
+    // A text that cannot be read stays empty.
+    static_cast<void>(ReadString(stringId, text, &chars));
     text[MAX_PATH - 1] = 0;
     return std::u16string(text);
   };

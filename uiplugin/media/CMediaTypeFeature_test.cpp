@@ -68,8 +68,8 @@ class MediaTypeTest : public drivertest::DriverPackageTest {
     AddFeature(kGroup, kMedia, 1, {1, 2, 3, 4, 6, 9});
     for (DWORD group : {1u, 2u, 3u, 4u, 6u, 9u}) SetCategory(kGroup, group, group);
     AddFeature(kSource, kSource, 257, {257, 258, 400});
-    media.FeatureInit(worker.get(), kMedia, nullptr);
-    media.AddFeatureID(kGroup);
+    EXPECT_EQ(media.FeatureInit(worker.get(), kMedia, nullptr), 0u);
+    EXPECT_EQ(media.AddFeatureID(kGroup), 0u);
     controller.objects[kMedia] = &media;
     for (DWORD neighbour : {4275u, 6002u, 4123u}) {
       AddFeature(neighbour, neighbour, 1, {1});
@@ -203,7 +203,7 @@ TEST_F(MediaTypeTest, AValueTooLongForItsBufferSkipsTheMediumAndAPrinterWithoutP
                   {{u"CategoryId", u"CUSTOM"}, {u"Id", u"guid"}, {u"OriginalPaperId", std::u16string(64, u'1')}});
   AddCustomMedium(u"fits",
                   {{u"CategoryId", u"CUSTOM"}, {u"Id", u"guid"}, {u"OriginalPaperId", std::u16string(63, u'1')}});
-  media.AddOptionsByFeature(nullptr);
+  EXPECT_EQ(media.AddOptionsByFeature(nullptr), 0u);
   EXPECT_EQ(worker->GetOptionCount(kMedia), 11u);
   EXPECT_EQ(Option(10000).dwCategory, 1u);  // a number too large for an option id: the default's group
 }
@@ -237,7 +237,7 @@ TEST_F(MediaTypeTest, TheMediaGroupFollowsTheMediaTypeExceptForTheSupportAndTwoK
   recorders[4123].received.clear();
   EXPECT_EQ(media.OnNotifyFeatureChanged(kGroup, 7), 0u);
   EXPECT_TRUE(recorders[4123].received.empty());  // not while a devmode is read
-  media.OnUserOpen(nullptr);
+  EXPECT_EQ(media.OnUserOpen(nullptr), 0u);
   EXPECT_EQ(media.OnNotifyFeatureChanged(kGroup, 7), 0u);
   EXPECT_EQ(recorders[4123].received.back(), (EscapeRecorder::Escape{kGroup, 34, -1}));
 }
@@ -288,7 +288,7 @@ TEST_F(MediaTypeTest, AMediumIsUnavailableWhileItsConditionsHoldAndAvailableWhen
   ASSERT_TRUE(CRegistry::WriteIntoRegistry(handle, 1, CZoruFeatureWithMRU::KeyName, CZoruFeatureWithMRU::MediaTypeValue,
                                            reinterpret_cast<const BYTE*>(recent.data()),
                                            static_cast<DWORD>(recent.size() * sizeof(WORD)), REG_BINARY));
-  media.OnUserOpen(nullptr);
+  EXPECT_EQ(media.OnUserOpen(nullptr), 0u);
   EXPECT_EQ(State(kMedia, 8), 3u);
   Select(kSource, 258);
   // Photo gloss (6) is unavailable while the sheet input (258) is selected.
@@ -331,11 +331,11 @@ TEST_F(MediaTypeTest, TheConflictListNamesTheConditionsOfTheSelectedMedium) {
   DWORD dialog = 0;
   WCHAR container[MAX_PATH] = {};
   EXPECT_EQ(media.GetCustomConflictList(kMedia, &conflicts, &dialog, container), 0u);  // the UI is not open
-  media.OnUserOpen(nullptr);
+  EXPECT_EQ(media.OnUserOpen(nullptr), 0u);
   AddFeature(6557, 0, 1, {});
   AddFeature(6561, 0, 1, {});
   Select(kSource, 258);
-  media.ConstraintCallBack(6576, "5", "4116;7", "4117;258");
+  EXPECT_EQ(media.ConstraintCallBack(6576, "5", "4116;7", "4117;258"), 0u);
   Select(kMedia, 7);
   media.flag = 1;
   EXPECT_EQ(media.GetCustomConflictList(kMedia, &conflicts, &dialog, container), 1u);
@@ -364,7 +364,7 @@ TEST_F(MediaTypeTest, ConflictsOfTheMediaTypeAreReportedUnderTheGroupUnlessTheCo
 }
 
 TEST_F(MediaTypeTest, ThePickersChoiceBecomesTheMediaTypeAndTheRecentlyUsedListIsKeptPerUser) {
-  media.OnUserOpen(&devmodeForSaving);
+  EXPECT_EQ(media.OnUserOpen(&devmodeForSaving), 0u);
   AddFeature(6419, 6419, 0, {0, 7, 900});
   Select(kMedia, 3);
   Select(kMedia, 2);  // the previous media type is 3
@@ -382,8 +382,8 @@ TEST_F(MediaTypeTest, ThePickersChoiceBecomesTheMediaTypeAndTheRecentlyUsedListI
   EXPECT_EQ(media.MRUList().front(), 2u);
   EXPECT_EQ(media.OnApplySettings(), 0u);
   MediaType again;
-  again.FeatureInit(worker.get(), kMedia, nullptr);
-  again.OnUserOpen(&devmodeForSaving);
+  EXPECT_EQ(again.FeatureInit(worker.get(), kMedia, nullptr), 0u);
+  EXPECT_EQ(again.OnUserOpen(&devmodeForSaving), 0u);
   EXPECT_EQ(again.MRUList().front(), 2u);
 }
 

@@ -467,7 +467,8 @@ DWORD CResolutionFeature::SetPrintingResolutionOptionInfo(LONG resolutionX, LONG
   } else {
     WCHAR localized[MAX_PATH] = {};
     DWORD chars = MAX_PATH;
-    ReadString(option->dwStringID, localized, &chars);
+    // A name that cannot be read stays empty.
+    static_cast<void>(ReadString(option->dwStringID, localized, &chars));
     localized[MAX_PATH - 1] = 0;
     text = localized;
   }

@@ -65,7 +65,7 @@ class ResolutionTest : public workertest::WorkerTest {
     AddFeature(4173, 4123, 1, {1, 2});
     AddFeature(4114, 4114, 1, {1});
     AddFeature(4115, 4115, 2, {1, 2, 3});
-    resolution.FeatureInit(worker.get(), 4123, nullptr);
+    EXPECT_EQ(resolution.FeatureInit(worker.get(), 4123, nullptr), 0u);
     resolution.SetMinimums(300, 150);
     controller.objects[4123] = &resolution;
     controller.objects[4114] = &paper;
@@ -217,10 +217,10 @@ TEST_F(ResolutionTest, AChoiceDerivesTheResolutionExceptWhileADevmodeIsRead) {
   EXPECT_TRUE(called());
   EXPECT_EQ(resolution.OnUserOpen(nullptr), 0u);
   for (DWORD escape : {34u, 35u, 41u}) EXPECT_EQ(derivations(escape), derived) << escape;
-  controller.snapshot.SetExportInProgress(1);
+  EXPECT_EQ(controller.snapshot.SetExportInProgress(1), 0u);
   for (DWORD escape : {34u, 35u, 41u}) EXPECT_TRUE(derivations(escape).empty()) << escape;
   EXPECT_FALSE(called());
-  controller.snapshot.SetExportInProgress(0);
+  EXPECT_EQ(controller.snapshot.SetExportInProgress(0), 0u);
   EXPECT_EQ(Current(4123), 600u);
 }
 

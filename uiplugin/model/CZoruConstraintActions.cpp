@@ -105,8 +105,9 @@ DWORD CZoruConstraintActions::Execute(DWORD feature, DWORD option, DWORD action,
       return ZORU_SUCCESS;
     case eActionEnableControlAndSelect:
       if (m_snapshot.GetAssociatedCurrentControlState(feature) != ControlState::ShownEnabled) {
-        m_snapshot.SetAssociatedControlState(feature, ControlState::ShownEnabled);
-        m_snapshot.SetOptionState(feature, option, OptionState::Enabled, 0);
+        // A control's look, and the state of an option the feature may not hold: neither stops the selection.
+        static_cast<void>(m_snapshot.SetAssociatedControlState(feature, ControlState::ShownEnabled));
+        static_cast<void>(m_snapshot.SetOptionState(feature, option, OptionState::Enabled, 0));
       }
       if (isPresent) Select(feature, option, 0, 0, force);
       return ZORU_SUCCESS;
@@ -126,12 +127,13 @@ DWORD CZoruConstraintActions::Execute(DWORD feature, DWORD option, DWORD action,
       return ZORU_SUCCESS;
     case eActionSelectOrKeepCurrent:
       if (isPresent) {
-        m_snapshot.SetOptionState(feature, option, OptionState::Enabled, 0);
+        // An option the feature does not hold keeps no state; the selection below answers for it.
+        static_cast<void>(m_snapshot.SetOptionState(feature, option, OptionState::Enabled, 0));
         return SelectionResult(Select(feature, option, 1, 0, force));
       } else {
         DWORD current = 0;
         DWORD userValue = 0;
-        m_snapshot.GetCurrentSelectedOption(feature, &current, &userValue);
+        if (m_snapshot.GetCurrentSelectedOption(feature, &current, &userValue) != ZORU_SUCCESS) return ZORU_FAILURE;
         return SelectionResult(Select(feature, current, 1, 0, force));
       }
     case eActionResetUserSelection:

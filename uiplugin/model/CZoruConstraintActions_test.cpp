@@ -91,7 +91,7 @@ TEST_F(ConstraintActionTest, UserSelectionActions) {
   EXPECT_EQ(Act(21, 0), 0u);
   EXPECT_EQ(Current(4116), 2u);
   DWORD selected = 0;
-  snapshot.IsSelectedByUser(4116, &selected);
+  ASSERT_EQ(snapshot.IsSelectedByUser(4116, &selected), 0u);
   EXPECT_EQ(selected, 1u);
   EXPECT_EQ(snapshot.GetUserSelectedOption(4116), 0u);
   EXPECT_EQ(Act(21, 0), 0u);  // no user option: the default
@@ -115,7 +115,7 @@ TEST_F(ConstraintActionTest, DeleteRefreshAndPendingFeatures) {
   EXPECT_EQ(pending, (std::list<DWORD>{4114, 4116}));
   EXPECT_EQ(Act(30, 0, 4114), ZORU_FAILURE);
   EXPECT_EQ(Act(30, 0, 4114), ZORU_FAILURE);
-  snapshot.CopyPendingList(&pending);
+  ASSERT_EQ(snapshot.CopyPendingList(&pending), 0u);
   EXPECT_EQ(pending, (std::list<DWORD>{4116}));
 }
 

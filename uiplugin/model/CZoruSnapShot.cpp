@@ -466,7 +466,8 @@ DWORD CZoruSnapShot::SetOptionState(DWORD featureId, DWORD optionId, DWORD state
   if (change.stored) {
     option->dwOptionState = change.state;
     JournalUpdatedFeatureInfo(featureId, change.state == OptionState::Enabled ? 8 : 4);
-    UpdateConflictList(featureId, optionId);
+    // Only the current option enters the conflict list; for another one the list stays as it is.
+    static_cast<void>(UpdateConflictList(featureId, optionId));
   }
   if (m_pController != nullptr && change.state != old &&
       ((featureId == TARNU_FEATURE_PRINTQUALITY && optionId == 5) ||
@@ -689,7 +690,8 @@ DWORD CZoruSnapShot::AddOption(DWORD featureId, DWORD optionId, _ZORU_OPTION* re
       existing->record->pCustomData = nullptr;
     }
     if (existing->record == record) existing->record = nullptr;
-    RemoveOption(&featureId, &optionId);
+    // The option was just found, so its removal cannot be refused.
+    static_cast<void>(RemoveOption(&featureId, &optionId));
   }
   {
     // The record is the feature's once it holds it; until then a failed step frees it.
@@ -838,15 +840,18 @@ DWORD CZoruSnapShot::UpdateSelectedOption(const DWORD* featureId, const DWORD* o
   DWORD option = *optionId;
   bool requestInvalid = false;
   if (!IsValid(feature, option)) {
-    GetDefaultOption(feature, &option);
+    // Without a record there is no default to fall back on, and nothing to select.
+    if (GetDefaultOption(feature, &option) != ZORU_SUCCESS) return ZORU_OPTION_NOT_VALID;
     requestInvalid = true;
   }
   const DWORD invalidResult = requestInvalid ? ZORU_OPTION_NOT_VALID : ZORU_SUCCESS;
   if (kind == OptionState::Hidden || kind == OptionState::Disabled || Basic(feature) == nullptr) return invalidResult;
 
-  SetOptionState(feature, option, kind, 0);
+  // Feature and record were checked above; an option that is not there keeps no state.
+  static_cast<void>(SetOptionState(feature, option, kind, 0));
   DWORD documentFeature = 0;
-  IsDocumentFeatureID(feature, &documentFeature);
+  // A flag to write into is always answered.
+  static_cast<void>(IsDocumentFeatureID(feature, &documentFeature));
   if (!IsSupport(feature, option) && documentFeature != 0 && m_pController != nullptr) {
     m_pController->UpdateChangedFIDListForApply(feature, option);
   }
@@ -876,7 +881,8 @@ DWORD CZoruSnapShot::UpdateSelectedOption(const DWORD* featureId, const DWORD* o
   basic->dwSelectedByUser = userSelected;
   if (resetUser != 0) basic->dwUserSelectedOption = 0;
   if (written) JournalUpdatedFeatureInfo(feature, 7);
-  UpdateConflictList(feature, option);
+  // Only the current option enters the conflict list; for another one the list stays as it is.
+  static_cast<void>(UpdateConflictList(feature, option));
 
   if ((basic = Basic(feature)) != nullptr) basic->dwFirstChange = 0;
   if (m_pController != nullptr && runConstraints != 0 && changed && busy != TARNU_FEATURE_QUICKSET) {
@@ -891,13 +897,14 @@ DWORD CZoruSnapShot::SetUserSelectedOption(const DWORD* featureId, const DWORD* 
   DWORD option = *optionId;
   bool requestInvalid = false;
   if (!IsValid(feature, option)) {
-    GetDefaultOption(feature, &option);
+    if (GetDefaultOption(feature, &option) != ZORU_SUCCESS) return ZORU_FAILURE;
     requestInvalid = true;
   }
   if (Basic(feature) == nullptr) return ZORU_FAILURE;
 
   DWORD documentFeature = 0;
-  IsDocumentFeatureID(feature, &documentFeature);
+  // A flag to write into is always answered.
+  static_cast<void>(IsDocumentFeatureID(feature, &documentFeature));
   if (!IsSupport(feature, option) && documentFeature != 0 && m_pController != nullptr) {
     m_pController->UpdateChangedFIDListForApply(feature, option);
   }

@@ -172,7 +172,7 @@ TEST_F(ConflictListTest, OneEntryPerDocumentFeature) {
   EXPECT_EQ(snapshot.RemoveFromConflictList(4114), 0u);
   EXPECT_EQ(snapshot.RemoveFromConflictList(4114), ZORU_ENTRY_NOT_FOUND);
   EXPECT_EQ(snapshot.RemoveFromConflictList(6079), ZORU_FAILURE);
-  snapshot.AddToConflictList(4115, 1);
+  EXPECT_EQ(snapshot.AddToConflictList(4115, 1), 0u);
   EXPECT_EQ(snapshot.ClearConflictList(), ZORU_FAILURE);
   EXPECT_TRUE(snapshot.ConflictList().empty());
 }

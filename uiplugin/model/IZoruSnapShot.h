@@ -18,76 +18,82 @@ class IZoruSnapShot {
  public:
   virtual ~IZoruSnapShot() = default;
 
-  virtual DWORD SetFeatureDisplayState(DWORD featureId, DWORD value) = 0;
-  virtual DWORD SetOptionBaseState(DWORD featureId, DWORD optionId, DWORD value) = 0;
+  [[nodiscard]] virtual DWORD SetFeatureDisplayState(DWORD featureId, DWORD value) = 0;
+  [[nodiscard]] virtual DWORD SetOptionBaseState(DWORD featureId, DWORD optionId, DWORD value) = 0;
   virtual DWORD GetAssociatedCurrentControlState(DWORD featureId) = 0;
   virtual DWORD GetFeatureState(DWORD featureId) = 0;
-  virtual DWORD GetHelpID(DWORD featureId, DWORD* helpId) = 0;
-  virtual DWORD SetAssociatedControlState(DWORD featureId, DWORD state) = 0;
-  virtual DWORD SetFeatureState(DWORD featureId, DWORD state) = 0;
-  virtual DWORD QueryFeatureState(const DWORD* featureId, DWORD* state) = 0;
-  virtual DWORD GetFeatureInfo(const DWORD* featureId, _FEATURE_INFO** info) = 0;
+  [[nodiscard]] virtual DWORD GetHelpID(DWORD featureId, DWORD* helpId) = 0;
+  [[nodiscard]] virtual DWORD SetAssociatedControlState(DWORD featureId, DWORD state) = 0;
+  [[nodiscard]] virtual DWORD SetFeatureState(DWORD featureId, DWORD state) = 0;
+  [[nodiscard]] virtual DWORD QueryFeatureState(const DWORD* featureId, DWORD* state) = 0;
+  [[nodiscard]] virtual DWORD GetFeatureInfo(const DWORD* featureId, _FEATURE_INFO** info) = 0;
   virtual DWORD IsFeatureUserInput(const DWORD* featureId) = 0;
   virtual DWORD GetOptionCount(DWORD featureId) = 0;
   virtual DWORD GetTreeViewOptionCount(DWORD featureId) = 0;
-  virtual DWORD GetCurrentSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue) = 0;
-  virtual DWORD GetPreviousSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue) = 0;
-  virtual DWORD GetDefaultOption(DWORD featureId, DWORD* optionId) = 0;
+  [[nodiscard]] virtual DWORD GetCurrentSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue) = 0;
+  [[nodiscard]] virtual DWORD GetPreviousSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue) = 0;
+  [[nodiscard]] virtual DWORD GetDefaultOption(DWORD featureId, DWORD* optionId) = 0;
   virtual DWORD GetUserSelectedOption(DWORD featureId) = 0;
-  virtual DWORD SetDefaultOption(const DWORD* featureId, const DWORD* optionId) = 0;
-  virtual DWORD SetCurrentSelectedOption(const DWORD* featureId, const DWORD* optionId, DWORD kind, DWORD userSelected,
-                                         DWORD resetUser, DWORD force, DWORD allowReentry) = 0;
-  virtual DWORD UpdateSelectedOption(const DWORD* featureId, const DWORD* optionId, DWORD kind, DWORD userSelected,
-                                     DWORD resetUser, DWORD force, DWORD allowReentry, DWORD runConstraints) = 0;
-  virtual DWORD SetCurrentSelectedOptionWithoutConstraints(const DWORD* featureId, const DWORD* optionId, DWORD kind,
-                                                           DWORD userSelected, DWORD resetUser, DWORD force,
-                                                           DWORD allowReentry) = 0;
-  virtual DWORD ExecuteConstraints(DWORD featureId, DWORD argument) = 0;
-  virtual DWORD SetUserSelectedOption(const DWORD* featureId, const DWORD* optionId) = 0;
-  virtual DWORD ExecuteConstraintOnFeature(const DWORD* featureId, const DWORD* optionId, const DWORD* actionType,
-                                           const DWORD* force) = 0;
-  virtual DWORD AddFeature(_FEATURE_BASIC_INFO* basicInfo) = 0;
-  virtual DWORD AddInfoToFeature(DWORD featureId, DWORD optionId, _TREEVIEW_FEATURE_INFO* treeViewInfo) = 0;
-  virtual DWORD AddInfoToFeature(DWORD featureId, _FEATURE_UI_INFO* uiInfo) = 0;
-  virtual DWORD AddInfoToFeature(DWORD featureId, _FEATURE_PTPC_INFO* ptInfo) = 0;
-  virtual DWORD SetOptionState(DWORD featureId, DWORD optionId, DWORD state, DWORD clearFlag) = 0;
-  virtual DWORD SetOptionString(const DWORD* featureId, const DWORD* optionId, LPCWSTR text, DWORD size) = 0;
-  virtual DWORD GetOptionInfo(DWORD position, DWORD featureId, DWORD* optionId, LPWSTR name, DWORD* bitmapId,
-                              DWORD* iconId, DWORD* optionState) = 0;
-  virtual DWORD GetOptionInfo(DWORD featureId, DWORD optionId, _ZORU_OPTION* record) = 0;
-  virtual DWORD GetTreeViewOptionInfo(DWORD position, DWORD featureId, DWORD* optionId) = 0;
-  virtual DWORD GetTreeViewOptionInfo(DWORD featureId, DWORD optionId, _TREEVIEW_FEATURE_INFO* record) = 0;
-  virtual DWORD GetFeatureStringID(DWORD featureId, DWORD* stringId) = 0;
-  virtual DWORD GetOptionIDForOptionName(DWORD featureId, LPCWSTR name, DWORD* optionId) = 0;
-  virtual DWORD GetOptionStateFromOptionID(DWORD featureId, DWORD optionId, DWORD* state) = 0;
-  virtual DWORD GetStringIDFromOptionID(DWORD featureId, DWORD optionId, DWORD* stringId) = 0;
-  virtual DWORD GetOptionNameFromOptionID(DWORD featureId, DWORD optionId, LPWSTR name) = 0;
-  virtual DWORD GetOptionCategoryForOptionID(DWORD featureId, DWORD optionId, DWORD* category) = 0;
-  virtual DWORD SetOptionInfo(DWORD featureId, DWORD optionId, const _ZORU_OPTION* record) = 0;
-  virtual DWORD AddOption(DWORD featureId, DWORD optionId, _ZORU_OPTION* record, DWORD atEnd) = 0;
-  virtual DWORD RemoveOption(const DWORD* featureId, const DWORD* optionId) = 0;
-  virtual DWORD RemoveTreeViewOption(const DWORD* featureId, const DWORD* optionId) = 0;
-  virtual DWORD RemoveOptions(DWORD featureId) = 0;
+  [[nodiscard]] virtual DWORD SetDefaultOption(const DWORD* featureId, const DWORD* optionId) = 0;
+  [[nodiscard]] virtual DWORD SetCurrentSelectedOption(const DWORD* featureId, const DWORD* optionId, DWORD kind,
+                                                       DWORD userSelected, DWORD resetUser, DWORD force,
+                                                       DWORD allowReentry) = 0;
+  [[nodiscard]] virtual DWORD UpdateSelectedOption(const DWORD* featureId, const DWORD* optionId, DWORD kind,
+                                                   DWORD userSelected, DWORD resetUser, DWORD force, DWORD allowReentry,
+                                                   DWORD runConstraints) = 0;
+  [[nodiscard]] virtual DWORD SetCurrentSelectedOptionWithoutConstraints(const DWORD* featureId, const DWORD* optionId,
+                                                                         DWORD kind, DWORD userSelected,
+                                                                         DWORD resetUser, DWORD force,
+                                                                         DWORD allowReentry) = 0;
+  [[nodiscard]] virtual DWORD ExecuteConstraints(DWORD featureId, DWORD argument) = 0;
+  [[nodiscard]] virtual DWORD SetUserSelectedOption(const DWORD* featureId, const DWORD* optionId) = 0;
+  [[nodiscard]] virtual DWORD ExecuteConstraintOnFeature(const DWORD* featureId, const DWORD* optionId,
+                                                         const DWORD* actionType, const DWORD* force) = 0;
+  [[nodiscard]] virtual DWORD AddFeature(_FEATURE_BASIC_INFO* basicInfo) = 0;
+  [[nodiscard]] virtual DWORD AddInfoToFeature(DWORD featureId, DWORD optionId,
+                                               _TREEVIEW_FEATURE_INFO* treeViewInfo) = 0;
+  [[nodiscard]] virtual DWORD AddInfoToFeature(DWORD featureId, _FEATURE_UI_INFO* uiInfo) = 0;
+  [[nodiscard]] virtual DWORD AddInfoToFeature(DWORD featureId, _FEATURE_PTPC_INFO* ptInfo) = 0;
+  [[nodiscard]] virtual DWORD SetOptionState(DWORD featureId, DWORD optionId, DWORD state, DWORD clearFlag) = 0;
+  [[nodiscard]] virtual DWORD SetOptionString(const DWORD* featureId, const DWORD* optionId, LPCWSTR text,
+                                              DWORD size) = 0;
+  [[nodiscard]] virtual DWORD GetOptionInfo(DWORD position, DWORD featureId, DWORD* optionId, LPWSTR name,
+                                            DWORD* bitmapId, DWORD* iconId, DWORD* optionState) = 0;
+  [[nodiscard]] virtual DWORD GetOptionInfo(DWORD featureId, DWORD optionId, _ZORU_OPTION* record) = 0;
+  [[nodiscard]] virtual DWORD GetTreeViewOptionInfo(DWORD position, DWORD featureId, DWORD* optionId) = 0;
+  [[nodiscard]] virtual DWORD GetTreeViewOptionInfo(DWORD featureId, DWORD optionId,
+                                                    _TREEVIEW_FEATURE_INFO* record) = 0;
+  [[nodiscard]] virtual DWORD GetFeatureStringID(DWORD featureId, DWORD* stringId) = 0;
+  [[nodiscard]] virtual DWORD GetOptionIDForOptionName(DWORD featureId, LPCWSTR name, DWORD* optionId) = 0;
+  [[nodiscard]] virtual DWORD GetOptionStateFromOptionID(DWORD featureId, DWORD optionId, DWORD* state) = 0;
+  [[nodiscard]] virtual DWORD GetStringIDFromOptionID(DWORD featureId, DWORD optionId, DWORD* stringId) = 0;
+  [[nodiscard]] virtual DWORD GetOptionNameFromOptionID(DWORD featureId, DWORD optionId, LPWSTR name) = 0;
+  [[nodiscard]] virtual DWORD GetOptionCategoryForOptionID(DWORD featureId, DWORD optionId, DWORD* category) = 0;
+  [[nodiscard]] virtual DWORD SetOptionInfo(DWORD featureId, DWORD optionId, const _ZORU_OPTION* record) = 0;
+  [[nodiscard]] virtual DWORD AddOption(DWORD featureId, DWORD optionId, _ZORU_OPTION* record, DWORD atEnd) = 0;
+  [[nodiscard]] virtual DWORD RemoveOption(const DWORD* featureId, const DWORD* optionId) = 0;
+  [[nodiscard]] virtual DWORD RemoveTreeViewOption(const DWORD* featureId, const DWORD* optionId) = 0;
+  [[nodiscard]] virtual DWORD RemoveOptions(DWORD featureId) = 0;
   virtual ZoruJournal* GetJournal() = 0;
   virtual void RemoveJournalEntry(DWORD featureId) = 0;
-  virtual DWORD IsDocumentFeatureID(DWORD featureId, DWORD* flag) = 0;
-  virtual DWORD IsSelectedByUser(DWORD featureId, DWORD* flag) = 0;
-  virtual DWORD GetFeatureRangeMax(DWORD featureId, LONG* value) = 0;
-  virtual DWORD GetFeatureRangeMin(DWORD featureId, LONG* value) = 0;
-  virtual DWORD GetFeatureUpperLimit(DWORD featureId, LONG* value) = 0;
-  virtual DWORD GetFeatureLowerLimit(DWORD featureId, LONG* value) = 0;
-  virtual DWORD IsOptionValidForFeature(DWORD featureId, DWORD optionId, DWORD* flag) = 0;
+  [[nodiscard]] virtual DWORD IsDocumentFeatureID(DWORD featureId, DWORD* flag) = 0;
+  [[nodiscard]] virtual DWORD IsSelectedByUser(DWORD featureId, DWORD* flag) = 0;
+  [[nodiscard]] virtual DWORD GetFeatureRangeMax(DWORD featureId, LONG* value) = 0;
+  [[nodiscard]] virtual DWORD GetFeatureRangeMin(DWORD featureId, LONG* value) = 0;
+  [[nodiscard]] virtual DWORD GetFeatureUpperLimit(DWORD featureId, LONG* value) = 0;
+  [[nodiscard]] virtual DWORD GetFeatureLowerLimit(DWORD featureId, LONG* value) = 0;
+  [[nodiscard]] virtual DWORD IsOptionValidForFeature(DWORD featureId, DWORD optionId, DWORD* flag) = 0;
   virtual DWORD IsFeaturePresent(DWORD featureId) = 0;
-  virtual DWORD IsOptionPresentInFeature(DWORD featureId, DWORD optionId, DWORD* flag) = 0;
-  virtual DWORD GetStoredFeatureIDs(std::list<DWORD>* featureIds) = 0;
-  virtual DWORD GetFeatureSelectionDetails(DWORD featureId, DWORD* optionId, DWORD* optionState, DWORD* controlState,
-                                           DWORD* selectedByUser) = 0;
-  virtual DWORD SetExportInProgress(DWORD value) = 0;
-  virtual DWORD GetExportInProgress(DWORD* value) = 0;
-  virtual DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) = 0;
-  virtual DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) = 0;
-  virtual DWORD IsSupportOption(DWORD featureId, DWORD optionId, DWORD* flag) = 0;
-  virtual DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** data) = 0;
-  virtual DWORD FreeData(DWORD featureId, void** data) = 0;
-  virtual DWORD CopyPendingList(std::list<DWORD>* featureIds) = 0;
+  [[nodiscard]] virtual DWORD IsOptionPresentInFeature(DWORD featureId, DWORD optionId, DWORD* flag) = 0;
+  [[nodiscard]] virtual DWORD GetStoredFeatureIDs(std::list<DWORD>* featureIds) = 0;
+  [[nodiscard]] virtual DWORD GetFeatureSelectionDetails(DWORD featureId, DWORD* optionId, DWORD* optionState,
+                                                         DWORD* controlState, DWORD* selectedByUser) = 0;
+  [[nodiscard]] virtual DWORD SetExportInProgress(DWORD value) = 0;
+  [[nodiscard]] virtual DWORD GetExportInProgress(DWORD* value) = 0;
+  [[nodiscard]] virtual DWORD GetReportedIndexFromOptionId(DWORD featureId, DWORD optionId, LONG* index) = 0;
+  [[nodiscard]] virtual DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) = 0;
+  [[nodiscard]] virtual DWORD IsSupportOption(DWORD featureId, DWORD optionId, DWORD* flag) = 0;
+  [[nodiscard]] virtual DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** data) = 0;
+  [[nodiscard]] virtual DWORD FreeData(DWORD featureId, void** data) = 0;
+  [[nodiscard]] virtual DWORD CopyPendingList(std::list<DWORD>* featureIds) = 0;
 };

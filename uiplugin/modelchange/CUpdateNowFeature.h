@@ -30,8 +30,8 @@ class CUpdateNowFeature : public CZoruFeature {
   static constexpr DWORD TextModelUnchanged = 8495;
   static constexpr DWORD TextModelChanged = 8496;
 
-  DWORD CreateOptionPost() override;
-  DWORD OnApplySettings() override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD OnApplySettings() override;
 
   // Selects the option that stands for the model; 0 when the model has no option.
   DWORD SelectModelOption(DWORD modelId);

@@ -57,7 +57,8 @@ DWORD CHoldForAttendedMode::FeatureEscape(DWORD requestingFeatureId, DWORD escap
     return ZORU_FAILURE;
   }
   if (escapeId == escape::ESCAPE_SELECT_OPTION) {
-    CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
+    // A refused selection is logged by the worker and leaves the one before.
+    static_cast<void>(CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out));
     return ZORU_SUCCESS;
   }
   if (escapeId == escape::ESCAPE_HOLD_EXECUTE_CONSTRAINTS) {

@@ -14,10 +14,11 @@ class CHoldForAttendedMode : public CZoruFeature {
   static constexpr DWORD InformationControl = 6395;
   static constexpr DWORD HoldWarningControl = 6396;
 
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnNotify(DWORD featureId) override;
-  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
-  DWORD OnSnapshotUpdateFromDevmode(DWORD* featureId) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2,
+                                         LPCSTR actionData3) override;
+  [[nodiscard]] DWORD OnSnapshotUpdateFromDevmode(DWORD* featureId) override;
 
   void executeConstraints();
   const std::u16string& HoldMessage() const { return m_wsHoldMessage; }

@@ -58,7 +58,8 @@ DWORD CMarginLayoutFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void*
                                                                        escape::InOf<escape::ESCAPE_SELECT_OPTION>(in));
   }
   if (escapeId == escape::ESCAPE_REDRAW_LAYOUT_PREVIEWS) {
-    DrawPreview(LayoutPicture, m_hLayoutPictureWindow, m_hPreviewInstance);
+    // Each picture answers for itself; the margins' preview is the one the escape reports.
+    static_cast<void>(DrawPreview(LayoutPicture, m_hLayoutPictureWindow, m_hPreviewInstance));
     return DrawPreview(MarginPreview, m_hMarginPreviewWindow, m_hPreviewInstance);
   }
   return ZORU_SUCCESS;
@@ -75,7 +76,8 @@ DWORD CMarginLayoutFeature::OnNotifyFeatureChanged(DWORD, DWORD changeBits) {
 DWORD CMarginLayoutFeature::PutMessage(DWORD stringId) {
   WCHAR text[MessageChars] = {};
   DWORD chars = MessageChars;
-  ReadString(stringId, text, &chars);
+  // A text that cannot be read leaves the message empty.
+  static_cast<void>(ReadString(stringId, text, &chars));
   text[MessageChars - 1] = u'\0';
   return PutMessageOption(*m_pConfigWorker, static_cast<DWORD>(m_nClassID), layout::FeatureMarginsMessage, text,
                           u"CMarginLayoutFeature::ConstraintCallBack");

@@ -18,15 +18,16 @@ class CMarginLayoutFeature : public CZoruFeatureWithConceptPreview {
 
   CMarginLayoutFeature();
 
-  DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
-  DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
+  [[nodiscard]] DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
+  [[nodiscard]] DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
   // 43 selects without constraints on the class's behalf, 52 redraws both previews; every other
   // escape is answered with 0.
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
-  DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
+  [[nodiscard]] DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value) override;
   // Puts the text of the string id ActionData1 into 4132, then has the dimension texts rebuilt.
-  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
+  [[nodiscard]] DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2,
+                                         LPCSTR actionData3) override;
 
   DWORD PaperSymbolWidth() const { return m_nPaperSymbolWidth; }
   // The layout the previews last drew: 0, 1, 2 for the margin variants 1, 2, 3, 3 for borderless;

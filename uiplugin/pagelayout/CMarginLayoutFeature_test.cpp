@@ -46,7 +46,7 @@ class MarginLayoutTest : public layouttest::LayoutTest {
     NameOption(4273, 1, u"ns0000:", u"Standard");
     NameOption(4273, 3, u"ns0000:", u"ClipContents");
     Serve(margins, 4258);
-    margins.AddFeatureID(4273);
+    EXPECT_EQ(margins.AddFeatureID(4273), 0u);
     controller.objects[4261] = &texts;
     controller.objects[4275] = &texts;
   }

@@ -35,7 +35,7 @@ class BorderlessTest : public layouttest::LayoutTest {
     NameOption(4272, 2, u"ns0000:", u"Manual");
     Serve(borderless, 4119);
     Serve(page, 4259);
-    page.AddFeatureID(4272);
+    EXPECT_EQ(page.AddFeatureID(4272), 0u);
     controller.objects[4258] = &layoutClass;
   }
   CZoruBorderless borderless;

@@ -170,8 +170,7 @@ DWORD CPageResizeFeature::CreateOptionPost() {
       Select(layout::FeatureTargetPaper, paper, OptionState::SelectedKind6);
     }
   }
-  SetPDODimensionDummyFeature();
-  return ZORU_SUCCESS;
+  return SetPDODimensionDummyFeature();
 }
 
 DWORD CPageResizeFeature::SetPDODimensionDummyFeature() {
@@ -210,7 +209,7 @@ DWORD CPageResizeFeature::OnNotify(DWORD featureId) {
   }
   DWORD mode = 0;
   Current(layout::FeatureResizeMode, &mode);
-  if (featureId == layout::FeatureTargetPaper || mode == layout::ResizeDocumentOn) SetPDODimensionDummyFeature();
+  if (featureId == layout::FeatureTargetPaper || mode == layout::ResizeDocumentOn) return SetPDODimensionDummyFeature();
   return ZORU_SUCCESS;
 }
 

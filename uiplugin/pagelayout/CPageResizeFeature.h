@@ -26,20 +26,22 @@ class CPageResizeFeature : public CZoruFeature {
 
   CPageResizeFeature();
 
-  DWORD CreateOptionPost() override;
-  DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
-  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
-  DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
-  DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
-  DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
+  [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  [[nodiscard]] DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
+  [[nodiscard]] DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
+  [[nodiscard]] DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket,
+                                                  IXMLDOMDocument2* capabilities) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
   // Settings loaded into a model already built: a custom target's size follows the target loaded.
-  DWORD OnSnapshotUpdateFromDevmode(DWORD* featureId) override;
-  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
+  [[nodiscard]] DWORD OnSnapshotUpdateFromDevmode(DWORD* featureId) override;
+  [[nodiscard]] DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2,
+                                         LPCSTR actionData3) override;
 
   // Puts the size of a custom target into the data-only features 4322 and 4323.
-  DWORD SetPDODimensionDummyFeature();
+  [[nodiscard]] DWORD SetPDODimensionDummyFeature();
   DWORD AddCustomPaper(const TargetPaperRecord* record);
   bool OversizeEnabled() const { return m_bOversizeEnabled != 0; }
   DWORD TargetMarkingMode() const { return m_nTargetMarkingMode; }
@@ -61,12 +63,12 @@ class CPageResizeFeature : public CZoruFeature {
   // Shows or hides each target by its kind under the marking mode.
   void MarkTargets();
   DWORD MarkTarget(DWORD optionId);
-  DWORD SchemaInit();
+  [[nodiscard]] DWORD SchemaInit();
   DWORD ScaleImageableArea(PageImageableData* imageable);
   // Every form of the custom paper size without borderless printing becomes a target paper.
   DWORD AddCustomPaperList(const escape::CustomFormMap& forms);
-  DWORD TicketToDevmode(IXMLDOMDocument2* printTicket);
-  DWORD DevmodeToTicket(IXMLDOMDocument2* printTicket);
+  [[nodiscard]] DWORD TicketToDevmode(IXMLDOMDocument2* printTicket);
+  [[nodiscard]] DWORD DevmodeToTicket(IXMLDOMDocument2* printTicket);
 
   std::vector<std::pair<DWORD, LocalRecord<_ZORU_OPTION>>> m_pendingTargets;
   DWORD m_nSchemaOptionCount;

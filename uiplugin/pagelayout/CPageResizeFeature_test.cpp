@@ -98,7 +98,7 @@ TEST_F(PageResizeTest, OversizeTwinsComeOnlyWithTheOversizeSwitch) {
 
 TEST_F(PageResizeTest, OnlyTargetsOfThePapersKindAreOffered) {
   AddFeature(4163, 4121, 1, {1, 2});
-  resize.AddOptionsByFeature(nullptr);
+  ASSERT_EQ(resize.AddOptionsByFeature(nullptr), 0u);
   // The paper size has the twin too.
   ASSERT_EQ(controller.snapshot.AddOption(4114, 3 | 0x2000, snapshottest::OptionRecord(4114, u"A4 twin"), 1), 0u);
   SetCategory(4114, 3 | 0x2000, 4);
@@ -261,7 +261,8 @@ TEST_F(PageResizeTest, TheTargetFollowsThePaper) {
   EXPECT_EQ(Current(4121), 3u);
   EXPECT_EQ(Current(4120), 2u);
   Select(4114, 3);
-  resize.ConstraintCallBack(4120, "4114", nullptr, nullptr);
+  // The selection it makes is looked at below.
+  static_cast<void>(resize.ConstraintCallBack(4120, "4114", nullptr, nullptr));
   EXPECT_EQ(Current(4120), 1u);
   EXPECT_EQ(worker->GetAssociatedCurrentControlState(4121), 2u);
   EXPECT_EQ(worker->GetAssociatedCurrentControlState(4131), 2u);

@@ -10,5 +10,5 @@ class CZoruBorderless : public CZoruFeature {
  public:
   // 17 selects an option (constraints run), 18 sets the control state; every other escape is
   // answered with 0 and does nothing.
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
 };

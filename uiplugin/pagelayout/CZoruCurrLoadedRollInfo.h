@@ -15,9 +15,9 @@ class CZoruCurrLoadedRollInfo : public CZoruFeature {
   static constexpr DWORD MessageNotFromPrinter = 8427;
   static constexpr DWORD MessageBidiOff = 8432;
 
-  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
   // 36 (the unit of the dimension texts changed) lists the media again; every other is refused.
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
 
   DWORD DisplayCurrLoadedRollInfoFromPrinter();
 

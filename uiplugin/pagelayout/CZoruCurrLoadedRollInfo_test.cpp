@@ -23,7 +23,7 @@ class LoadedRollsTest : public hostiotest::HostIoTest {
     Add(4314, 4314, {1, 8});
     Add(6380, 4269, {1});
     Add(6381, 4269, {});
-    rolls.FeatureInit(worker.get(), 4269, nullptr);
+    EXPECT_EQ(rolls.FeatureInit(worker.get(), 4269, nullptr), 0u);
     controller.objects[4269] = &rolls;
   }
   void Add(DWORD featureId, DWORD classId, std::initializer_list<DWORD> options) {

@@ -7,6 +7,6 @@
 
 class CZoruCutter : public CZoruFeature {
  public:
-  DWORD GetCustomConflictList(DWORD featureId, ZoruConflictList* conflicts, DWORD* dialogId,
-                              LPWSTR containerName) override;
+  [[nodiscard]] DWORD GetCustomConflictList(DWORD featureId, ZoruConflictList* conflicts, DWORD* dialogId,
+                                            LPWSTR containerName) override;
 };

@@ -97,7 +97,8 @@ DWORD CZoruDeliveryOptions::FeatureEscape(DWORD requestingFeatureId, DWORD escap
   }
   switch (escapeId) {
     case escape::ESCAPE_SELECT_OPTION:
-      CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
+      // A refused selection is logged by the worker and leaves the one before.
+      static_cast<void>(CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out));
       break;
     case escape::ESCAPE_AUTO_ROTATE_STATE:
       if (m_pConfigWorker != nullptr) {

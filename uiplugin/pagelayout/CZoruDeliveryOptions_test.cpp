@@ -61,7 +61,7 @@ class DeliveryTest : public layouttest::LayoutTest {
     worker = std::make_unique<CZoruConfigWorker>(&controller);
     for (CZoruFeature* object : {static_cast<CZoruFeature*>(&delivery), static_cast<CZoruFeature*>(&hold),
                                  static_cast<CZoruFeature*>(&cutter)}) {
-      object->FeatureInit(worker.get(), object->ClassID(), nullptr);
+      EXPECT_EQ(object->FeatureInit(worker.get(), object->ClassID(), nullptr), 0u);
     }
   }
   DWORD ControlState(DWORD featureId) { return worker->GetAssociatedCurrentControlState(featureId); }

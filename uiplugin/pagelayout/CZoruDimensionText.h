@@ -24,14 +24,15 @@ class CZoruDimensionText : public CZoruFeature {
 
   CZoruDimensionText();
 
-  DWORD CreateOptionPost() override;
-  DWORD OnNotify(DWORD featureId) override;
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
-  DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value) override;
-  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) override;
+  [[nodiscard]] DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value) override;
+  [[nodiscard]] DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2,
+                                         LPCSTR actionData3) override;
   // Settings loaded into a model already built: the texts are built again from them.
-  DWORD OnSnapshotUpdateFromDevmode(DWORD* featureId) override;
+  [[nodiscard]] DWORD OnSnapshotUpdateFromDevmode(DWORD* featureId) override;
 
   // Rebuilds the texts from the current selections.
   virtual DWORD Refresh() = 0;

@@ -25,6 +25,8 @@ DWORD CZoruPageOrder::OnNotify(DWORD featureId) {
 }
 
 DWORD CZoruPageOrder::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {
-  if (escapeId == escape::ESCAPE_SELECT_OPTION) CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out);
+  // A refused selection is logged by the worker and leaves the one before.
+  if (escapeId == escape::ESCAPE_SELECT_OPTION)
+    static_cast<void>(CZoruFeature::FeatureEscape(requestingFeatureId, escapeId, in, out));
   return ZORU_SUCCESS;
 }

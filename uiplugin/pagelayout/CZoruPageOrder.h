@@ -7,7 +7,7 @@
 
 class CZoruPageOrder : public CZoruFeature {
  public:
-  DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
   // 43 selects on behalf of the target's owner without constraints; every escape answers 0.
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
 };

@@ -19,7 +19,7 @@ constexpr WCHAR kOrientationGeneralCaught[] = u"General Exception caught";
 const HRESULT kOrientationNotFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
 
 // A status the PrintTicket provider takes as a failure.
-DWORD OrientationAsTicketStatus(DWORD status) {
+[[nodiscard]] DWORD OrientationAsTicketStatus(DWORD status) {
   return static_cast<LONG>(status) < 0 ? static_cast<DWORD>(E_FAIL) : status;
 }
 

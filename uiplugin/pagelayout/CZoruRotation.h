@@ -15,8 +15,8 @@ class CZoruRotation : public CZoruFeature {
   static constexpr DWORD WarningIcon = 127;
   static constexpr DWORD RotationCaptionString = 6005;
 
-  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
-  DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
 
   bool IsRotationRestrictedByApplication();
 

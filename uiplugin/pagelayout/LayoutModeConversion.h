@@ -13,7 +13,7 @@
 // The conversion when the layout mode is the class's, else the status of the mode read; a
 // VOZException answers its code, any other exception E_FAIL.
 template <typename Convert>
-DWORD ConvertInLayoutMode(CZoruConfigWorker& worker, DWORD mode, LPCWSTR method, Convert&& convert) {
+[[nodiscard]] DWORD ConvertInLayoutMode(CZoruConfigWorker& worker, DWORD mode, LPCWSTR method, Convert&& convert) {
   return CaughtAsVoz(method, __LINE__, LogLevel::Exception, u"VOZException caught", u"General exception caught",
                      static_cast<DWORD>(E_FAIL), [&]() -> DWORD {
                        DWORD current = 0;

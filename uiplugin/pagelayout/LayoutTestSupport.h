@@ -34,7 +34,7 @@ class LayoutTest : public workertest::WorkerTest {
   }
   // Makes the object serve its class (FeatureInit with the worker) and the features given.
   void Serve(CZoruFeature& object, int classId) {
-    object.FeatureInit(worker.get(), classId, nullptr);
+    EXPECT_EQ(object.FeatureInit(worker.get(), classId, nullptr), 0u);
     controller.objects[static_cast<DWORD>(classId)] = &object;
   }
   void Select(DWORD featureId, DWORD optionId) {

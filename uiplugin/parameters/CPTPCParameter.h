@@ -19,9 +19,10 @@ class CPTPCParameter : public CZoruFeature {
   // and a text that still does not fit beside longer other texts fails the conversion.
   static constexpr LONG MaxLength = 100;
 
-  DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
-  DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
-  DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities) override;
+  [[nodiscard]] DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
+  [[nodiscard]] DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
+  [[nodiscard]] DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket,
+                                                  IXMLDOMDocument2* capabilities) override;
 
  private:
   // The feature's information when it takes part (FeatureState not 0), else null.

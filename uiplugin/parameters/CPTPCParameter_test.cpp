@@ -30,8 +30,8 @@ class ParameterTest : public workertest::WorkerTest {
     ASSERT_EQ(controller.snapshot.AddInfoToFeature(6002, workertest::SchemaNames(u"ns0000:", u"JobAccountID")), 0u);
     ASSERT_EQ(controller.snapshot.AddInfoToFeature(6003, workertest::SchemaNames(u"ns0000:", u"0")), 0u);
     ASSERT_EQ(controller.snapshot.AddInfoToFeature(6004, workertest::SchemaNames(u"ns0000:", u"JobHidden")), 0u);
-    parameter.FeatureInit(worker.get(), 4286, nullptr);
-    for (DWORD feature : {6001u, 6002u, 6003u, 6004u}) parameter.AddFeatureID(feature);
+    EXPECT_EQ(parameter.FeatureInit(worker.get(), 4286, nullptr), 0u);
+    for (DWORD feature : {6001u, 6002u, 6003u, 6004u}) EXPECT_EQ(parameter.AddFeatureID(feature), 0u);
     controller.objects[4286] = &parameter;
     document.Open();
   }
@@ -128,7 +128,7 @@ TEST_F(ParameterTest, MalformedTicketValuesAreRefusedWithoutTheirText) {
 
 TEST_F(ParameterTest, WithoutAWorkerNothingIsWritten) {
   CPTPCParameter lone;
-  lone.AddFeatureID(6001);
+  EXPECT_EQ(lone.AddFeatureID(6001), 0u);
   ASSERT_TRUE(document.LoadBody(u"PrintTicket", u""));
   zlogtest::TakeProcessLog();
   EXPECT_EQ(lone.OnDevmodeToPrintTicketConversion(document.Get()), ZORU_FAILURE);

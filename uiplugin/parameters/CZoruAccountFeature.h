@@ -15,10 +15,10 @@ class CZoruAccountFeature : public CPTPCParameter {
   static constexpr DWORD AccountListClass = 4288;
   static constexpr DWORD AccountTextClass = 4286;
 
-  DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
   // An id chosen from the list becomes the account field's text, which the job carries.
-  DWORD OnNotify(DWORD featureId) override;
-  DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
 
   bool FileAvailable() const { return m_nFileAvailable != 0; }
 

@@ -34,8 +34,8 @@ class AccountFeatureTest : public drivertest::DriverPackageTest {
     Add(4295, 4288, {1});
     Add(5941, 4286, {1});
     ASSERT_EQ(controller.snapshot.AddInfoToFeature(4295, workertest::SchemaNames(u"ns0000:", u"JobAccountID")), 0u);
-    account.FeatureInit(worker.get(), 4288, nullptr);
-    account.AddFeatureID(4295);
+    EXPECT_EQ(account.FeatureInit(worker.get(), 4288, nullptr), 0u);
+    EXPECT_EQ(account.AddFeatureID(4295), 0u);
     controller.objects[4288] = &account;
     document.Open();
   }

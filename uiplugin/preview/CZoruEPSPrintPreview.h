@@ -10,6 +10,6 @@ class CZoruEPSPrintPreview : public CZoruPrintPreview {
  public:
   static constexpr DWORD FeatureEpsPreview = kFeaturePreviewAsEPS;
 
-  DWORD OnApplySettings() override;
+  [[nodiscard]] DWORD OnApplySettings() override;
   void SetPreviewControlStates() override;
 };

@@ -71,8 +71,9 @@ DWORD CZoruPrintPreview::OnNotify(DWORD) {
   WCHAR text[kTextChars] = {};
   DWORD titleChars = kTextChars;
   DWORD textChars = kTextChars;
-  ReadString(TitleString, title, &titleChars);
-  ReadString(textId, text, &textChars);
+  // A text that cannot be read stays empty in the message box.
+  static_cast<void>(ReadString(TitleString, title, &titleChars));
+  static_cast<void>(ReadString(textId, text, &textChars));
   MessageBoxW(GetForegroundWindow(), text, title, MB_ICONINFORMATION);
   return ZORU_SUCCESS;
 }
@@ -107,7 +108,8 @@ void CZoruPrintPreview::SetPreviewControlStates() {
     return;
   }
   const PortType port = PrinterService()->IdentifyPort();
-  PrinterService()->BSetPrinterIPForEWS();
+  // The printer's web address is written where the sheets find it; one not found leaves the one before.
+  static_cast<void>(PrinterService()->BSetPrinterIPForEWS());
   const bool local = PrinterService()->isPrinterLocal() != FALSE;
   const bool network = PrinterService()->bIsNetworkPort() != FALSE;
   int productType = 0;

@@ -23,10 +23,11 @@ class CZoruPrintPreview : public CZoruFeature {
   static constexpr DWORD SharedPrinterString = 8574;
   static constexpr DWORD RefusedString = 8568;
 
-  DWORD FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) override;
-  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD FeatureInit(CZoruConfigWorker* worker, int classId,
+                                  IZoruConfigFeatureDataReader* reader) override;
+  [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
   virtual void SetPreviewControlStates();
 
  protected:

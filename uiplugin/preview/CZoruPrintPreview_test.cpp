@@ -56,7 +56,8 @@ class PrintPreviewTest : public drivertest::DriverPackageTest {
     Add(4198, 4124, {1, 2});
     Add(6588, 4124, {1});
     Add(4179, 4128, {1, 2});
-    for (DWORD feature : {4162u, 4198u, 6588u, 4179u}) controller->snapshot.SetAssociatedControlState(feature, 1);
+    for (DWORD feature : {4162u, 4198u, 6588u, 4179u})
+      EXPECT_EQ(controller->snapshot.SetAssociatedControlState(feature, 1), 0u);
     preview = std::make_unique<CZoruPrintPreview>();
     eps = std::make_unique<CZoruEPSPrintPreview>();
     ASSERT_EQ(preview->FeatureInit(worker.get(), 4124, nullptr), 0u);

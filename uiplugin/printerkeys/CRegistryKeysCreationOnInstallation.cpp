@@ -13,7 +13,8 @@
 DWORD CRegistryKeysCreationOnInstallation::FeatureInit(CZoruConfigWorker* worker, int classId,
                                                        IZoruConfigFeatureDataReader* reader) {
   if (worker != nullptr && reader != nullptr) {
-    CZoruFeature::FeatureInit(worker, classId, reader);
+    // The base keeps the worker and the class id, and cannot fail.
+    static_cast<void>(CZoruFeature::FeatureInit(worker, classId, reader));
     m_pFeatureDataReader = reader;
   }
   return ZORU_SUCCESS;

@@ -27,8 +27,9 @@ class CRegistryKeysCreationOnInstallation : public CZoruFeature {
   static constexpr Row PrinterRows[] = {
       {u"HDICommunication", 1}, {u"HighSpeed", 1}, {u"CustomDeviceCapabilityType_5851", 1}};
 
-  DWORD FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) override;
-  DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD FeatureInit(CZoruConfigWorker* worker, int classId,
+                                  IZoruConfigFeatureDataReader* reader) override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
 
   // Writes the table's printer-data values (a failing row does not stop the others).
   void createRegKeysOnInstallation();

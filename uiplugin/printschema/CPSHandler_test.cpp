@@ -25,17 +25,22 @@ class TestHandler : public CPSHandler {
     OwnedBstr refs = MakeBstr(u"//" + FrameworkPrefix() + u"Feature[@name = \"" + qualified + u"\"]//" +
                               FrameworkPrefix() + u"ParameterRef");
     OwnedInterface<IXMLDOMNodeList> list;
-    GetNodes(refs.get(), list.put(), 0);
+    const HRESULT listed = GetNodes(refs.get(), list.put(), 0);
+    if (FAILED(listed)) return listed;
     IXMLDOMNode* next = nullptr;
     OwnedBstr nameAttribute = MakeBstr(u"name");
     while (list.get()->nextNode(&next) == S_OK) {
       OwnedInterface<IXMLDOMNode> reference(next);
       BSTR name = nullptr;
-      GetAttributeValue(reference.get(), nameAttribute.get(), &name);
+      const HRESULT read = GetAttributeValue(reference.get(), nameAttribute.get(), &name);
       OwnedBstr owned(name);
+      if (FAILED(read)) return read;
       OwnedBstr init = MakeBstr(u"//" + FrameworkPrefix() + u"ParameterInit[@name = \"" + BstrText(name) + u"\"]");
       OwnedInterface<IXMLDOMNode> initNode;
-      if (GetNode(init.get(), initNode.put()) == S_OK) DeleteNode(initNode.get());
+      if (GetNode(init.get(), initNode.put()) == S_OK) {
+        const HRESULT removed = DeleteNode(initNode.get());
+        if (FAILED(removed)) return removed;
+      }
     }
     OwnedBstr feature = MakeBstr(u"//" + FrameworkPrefix() + u"Feature[@name = \"" + qualified + u"\"]");
     OwnedInterface<IXMLDOMNode> node;

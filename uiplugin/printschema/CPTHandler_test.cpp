@@ -51,34 +51,35 @@ TEST(CPTQueryBuilderTest, BuildsTheQueriesOfTheTemplates) {
   OwnedBstr media = MakeBstr(u"PageMediaSize");
   OwnedBstr width = MakeBstr(u"MediaSizeWidth");
   OwnedBstr quoted = MakeBstr(u"A\"] | //*[\"");
+  // Each step's answer shows in the query the row expects (a refused step leaves "/..").
   const struct {
     void (*build)(CPTQueryBuilder&, BSTR, BSTR, BSTR, BSTR);
     std::u16string expected;
   } cases[] = {
-      {[](CPTQueryBuilder& q, BSTR p, BSTR m, BSTR, BSTR) { q.AddFeature(p, m); },
+      {[](CPTQueryBuilder& q, BSTR p, BSTR m, BSTR, BSTR) { static_cast<void>(q.AddFeature(p, m)); },
        u"//psf:Feature[@name = \"psk:PageMediaSize\"]"},
       {[](CPTQueryBuilder& q, BSTR p, BSTR m, BSTR w, BSTR) {
-         q.AddFeature(p, m);
-         q.AddScoredProperty(p, w);
+         static_cast<void>(q.AddFeature(p, m));
+         static_cast<void>(q.AddScoredProperty(p, w));
        },
        u"//psf:Feature[@name = \"psk:PageMediaSize\"]//psf:ScoredProperty[@name = \"psk:MediaSizeWidth\"]"},
       {[](CPTQueryBuilder& q, BSTR p, BSTR m, BSTR, BSTR) {
-         q.AddFeature(nullptr, m);
-         q.AddOption(p);
+         static_cast<void>(q.AddFeature(nullptr, m));
+         static_cast<void>(q.AddOption(p));
        },
        u"//psf:Feature[@name = \"PageMediaSize\"]/psf:Option | //psf:Feature[@name = \"PageMediaSize\"]"
        u"/psf:ScoredProperty[@name = \"psk:OptionName\"]/psf:Value"},
-      {[](CPTQueryBuilder& q, BSTR, BSTR, BSTR, BSTR x) { q.AddProperty(nullptr, x); },
+      {[](CPTQueryBuilder& q, BSTR, BSTR, BSTR, BSTR x) { static_cast<void>(q.AddProperty(nullptr, x)); },
        u"//psf:Property[@name = 'A\"] | //*[\"']"},
       {[](CPTQueryBuilder& q, BSTR, BSTR, BSTR, BSTR) {
          OwnedBstr mixed = MakeBstr(u"a\"b'c");
-         q.AddParamInit(nullptr, mixed.get());
+         static_cast<void>(q.AddParamInit(nullptr, mixed.get()));
        },
        u"//psf:ParameterInit[@name = concat(\"a\", '\"', \"b'c\")]"},
       {[](CPTQueryBuilder& q, BSTR p, BSTR m, BSTR, BSTR) {
-         q.AddFeature(p, m);
+         static_cast<void>(q.AddFeature(p, m));
          OwnedBstr longName = MakeBstr(std::u16string(240, u'x'));
-         q.AddScoredProperty(nullptr, longName.get());
+         static_cast<void>(q.AddScoredProperty(nullptr, longName.get()));
        },
        u"/.."},
   };

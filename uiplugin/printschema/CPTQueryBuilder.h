@@ -16,20 +16,20 @@ class CPTQueryBuilder {
   virtual ~CPTQueryBuilder();
 
   // A copy of the query (empty when nothing was added).
-  HRESULT GetQuery(BSTR* query);
+  [[nodiscard]] HRESULT GetQuery(BSTR* query);
   // Each appends "//<framework>Element[@name = "<prefix><name>"]"; prefix may be null or empty.
-  HRESULT AddFeature(BSTR prefix, BSTR name);
-  HRESULT AddProperty(BSTR prefix, BSTR name);
-  HRESULT AddScoredProperty(BSTR prefix, BSTR name);
-  HRESULT AddParamInit(BSTR prefix, BSTR name);
+  [[nodiscard]] HRESULT AddFeature(BSTR prefix, BSTR name);
+  [[nodiscard]] HRESULT AddProperty(BSTR prefix, BSTR name);
+  [[nodiscard]] HRESULT AddScoredProperty(BSTR prefix, BSTR name);
+  [[nodiscard]] HRESULT AddParamInit(BSTR prefix, BSTR name);
   // The same step for any framework element ("ParameterDef", ...).
-  HRESULT AddNamedElement(LPCWSTR element, BSTR prefix, BSTR name);
+  [[nodiscard]] HRESULT AddNamedElement(LPCWSTR element, BSTR prefix, BSTR name);
   // The query becomes its Option children united with the Value of its "<keyword>OptionName"
   // scored property, the form older tickets use.
-  HRESULT AddOption(BSTR keywordPrefix);
+  [[nodiscard]] HRESULT AddOption(BSTR keywordPrefix);
 
  private:
-  HRESULT AddNamedStep(LPCWSTR method, LPCWSTR element, BSTR prefix, BSTR name);
+  [[nodiscard]] HRESULT AddNamedStep(LPCWSTR method, LPCWSTR element, BSTR prefix, BSTR name);
   // Appends a step; one that does not fit the query buffer makes the query select nothing.
   bool FitStep(LPCWSTR method, LPCWSTR failureText, std::u16string& step);
 

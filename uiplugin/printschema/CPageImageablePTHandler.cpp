@@ -19,24 +19,26 @@ HRESULT CPageImageablePTHandler::GetData(PageImageableData* data) {
   const std::u16string& prefix = m_bstrUserKeywordsPrefix;
   OwnedBstr imageable = MakeBstr(prefix + kImageable);
   CPTQueryBuilder base = NewQuery();
-  base.AddProperty(nullptr, imageable.get());
   OwnedBstr baseQuery;
-  base.GetQuery(baseQuery.put());
-  HRESULT result = QueryNode(baseQuery.get());
+  HRESULT result = base.AddProperty(nullptr, imageable.get());
+  if (SUCCEEDED(result)) result = base.GetQuery(baseQuery.put());
+  if (FAILED(result)) return Logged(kMethod, __LINE__, result);
+  result = QueryNode(baseQuery.get());
   if (result != S_OK) return result;  // QueryNode logged it
 
   // Each value: the PageImageableSize step, optionally the ImageableArea step, the value's step.
   auto read = [&](const char16_t* area, const char16_t* name, LONG* value) {
     CPTQueryBuilder query = base;
+    HRESULT built = S_OK;
     if (area) {
       OwnedBstr areaName = MakeBstr(prefix + area);
-      query.AddProperty(nullptr, areaName.get());
+      built = query.AddProperty(nullptr, areaName.get());
     }
     OwnedBstr valueName = MakeBstr(prefix + name);
-    query.AddProperty(nullptr, valueName.get());
+    if (SUCCEEDED(built)) built = query.AddProperty(nullptr, valueName.get());
     OwnedBstr text;
-    query.GetQuery(text.put());
-    return QueryNodeValue(text.get(), value);
+    if (SUCCEEDED(built)) built = query.GetQuery(text.put());
+    return SUCCEEDED(built) ? QueryNodeValue(text.get(), value) : built;
   };
   // Each size is read on its own; the area follows only when both were there.
   const HRESULT width = read(nullptr, u"ImageableSizeWidth", &data->imageableSizeWidth);

@@ -17,9 +17,10 @@ HRESULT CPrintingOrientationPTPropertyHandler::GetData(LONG* value) {
   if (!value) return Logged(kMethod, __LINE__, E_POINTER);
   OwnedBstr name = MakeBstr(m_bstrUserKeywordsPrefix + kProperty);
   CPTQueryBuilder query = NewQuery();
-  query.AddProperty(nullptr, name.get());
   OwnedBstr xpath;
-  query.GetQuery(xpath.put());
+  HRESULT result = query.AddProperty(nullptr, name.get());
+  if (SUCCEEDED(result)) result = query.GetQuery(xpath.put());
+  if (FAILED(result)) return Logged(kMethod, __LINE__, result);
   return QueryNodeValue(xpath.get(), value);
 }
 

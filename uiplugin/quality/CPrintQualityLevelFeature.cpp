@@ -45,8 +45,9 @@ bool CPrintQualityLevelFeature::isResolutionManagedByApplication(HANDLE hPrinter
     return false;
   }
   CZoruSettingsManager settings;
-  if (!settings.Init(hPrinter)) return false;
-  settings.ImportDwordKeyFromDevmode(privateDevmode, ResolutionManagerKey);
+  // Unread, the key would answer its default rather than the block's.
+  if (!settings.Init(hPrinter) || !settings.ImportDwordKeyFromDevmode(privateDevmode, ResolutionManagerKey))
+    return false;
   DWORD manager = 0;
   return settings.GetDword(ResolutionManagerKey, &manager) && manager == ManagedByApplication;
 }

@@ -18,12 +18,12 @@ class CPrintQualityLevelFeature : public CResolutionFeature {
 
   // DC_ENUMRESOLUTIONS only: the resolution feature's answer, or none for an application that
   // manages the resolution.
-  DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
-                             DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
-                             int* handled) override;
+  [[nodiscard]] DWORD OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR deviceName, WORD capability, void* output,
+                                           DEVMODEW* publicDevmode, void* oemDevmode, DWORD oldValue, DWORD* result,
+                                           int* handled) override;
   // The quality level a person chooses (4358) is the print-quality level of the print mode: the
   // level follows it, and the resolution follows the print mode.
-  DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
 
   // Whether the block says that the application manages the resolution; false for a null printer
   // or block.

@@ -89,7 +89,8 @@ DWORD CZoruPrintQualityFeature::SelectAndNotify(DWORD featureId, const void* in,
   const DWORD status = m_pConfigWorker->SetCurrentSelectedOption(static_cast<DWORD>(m_nClassID), &featureId, &option,
                                                                  kSelectionKind, 0, 0, 0);
   if (status != ZORU_SUCCESS || !notify) return status;
-  OnNotify(featureId);
+  // A notification: the object acts on it and logs its own failure.
+  static_cast<void>(OnNotify(featureId));
   return ZORU_SUCCESS;
 }
 

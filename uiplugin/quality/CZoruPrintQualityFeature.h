@@ -22,10 +22,11 @@ class CZoruPrintQualityFeature : public CZoruFeature {
   // An option the data file flags for a warning.
   static constexpr DWORD WarningIconID = 127;
 
-  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnNotify(DWORD featureId) override;
-  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
+  [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2,
+                                         LPCSTR actionData3) override;
 
   // The mirror follows the quality; option 1 of the level is marked when the data file flags it.
   DWORD DWSetPQConstraint();

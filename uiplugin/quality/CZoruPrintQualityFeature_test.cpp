@@ -46,8 +46,8 @@ class PrintQualityTest : public workertest::WorkerTest {
     AddFeature(6293, 4115, 2, {1, 2});
     AddFeature(4123, 4123, 600, {300, 600, 1200});
     AddRangedFeature(4275, 4275, 1, 4);
-    quality.FeatureInit(worker.get(), 4115, nullptr);
-    resolution.FeatureInit(worker.get(), 4123, nullptr);
+    EXPECT_EQ(quality.FeatureInit(worker.get(), 4115, nullptr), 0u);
+    EXPECT_EQ(resolution.FeatureInit(worker.get(), 4123, nullptr), 0u);
     controller.objects[4115] = &quality;
     controller.objects[4123] = &resolution;
   }
@@ -172,7 +172,7 @@ TEST_F(PrintQualityTest, TheMediaGroupsCategoryBoundsTheLevels) {
   controller.owners[CMediaTypeFeature::PrintQualityDisplayFeature] = 4115;  // a value of the quality's class
   CMediaTypeFeature media;
   ASSERT_EQ(media.FeatureInit(worker.get(), kMedia, nullptr), 0u);
-  media.AddFeatureID(kGroup);
+  EXPECT_EQ(media.AddFeatureID(kGroup), 0u);
   controller.objects[kMedia] = &media;
   DWORD holder = CZoruPrintQualityFeature::FeatureRangeHolder;
   for (const auto& row : groups) {

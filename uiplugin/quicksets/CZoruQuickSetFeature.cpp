@@ -100,7 +100,8 @@ bool CZoruQuickSetFeature::IsCustomPaper(DWORD optionId) {
 }
 
 DWORD CZoruQuickSetFeature::FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) {
-  CZoruFeature::FeatureInit(worker, classId, reader);
+  // The base keeps the worker and the class id, and cannot fail.
+  static_cast<void>(CZoruFeature::FeatureInit(worker, classId, reader));
   ReadFeatureList();
   return ZORU_SUCCESS;
 }
@@ -533,7 +534,8 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
   }
   if (IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot()) {
     for (DWORD featureId = kFirstConstrainedFeature; featureId <= kLastDocumentFeature; ++featureId) {
-      if (!IsIn(kUnconstrainedFeatures, featureId)) snapshot->ExecuteConstraints(featureId, 1);
+      // Constraints that cannot run leave the selections as they are; the others still run.
+      if (!IsIn(kUnconstrainedFeatures, featureId)) static_cast<void>(snapshot->ExecuteConstraints(featureId, 1));
     }
   }
   if (mismatch) {
@@ -627,10 +629,12 @@ DWORD CZoruQuickSetFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escap
   switch (escapeId) {
     case escape::ESCAPE_CUSTOM_PAPER_CHANGED:
     case escape::ESCAPE_GREY_BALANCE_CHANGED:
-      OnNotify(requestingFeatureId);
+      // A notification: the object acts on it and logs its own failure.
+      static_cast<void>(OnNotify(requestingFeatureId));
       return ZORU_SUCCESS;
     case escape::ESCAPE_PAGE_RESIZE_CHANGED:
-      if (Current(QuickSetFeature) == NoSet) OnNotify(requestingFeatureId);
+      // A notification: the object acts on it and logs its own failure.
+      if (Current(QuickSetFeature) == NoSet) static_cast<void>(OnNotify(requestingFeatureId));
       return ZORU_SUCCESS;
     case escape::ESCAPE_CORRECT_STORED_QUICKSETS:
       CorrectInvalidOptionInQuicksets(m_PrinterWideSets, requestingFeatureId);

@@ -76,13 +76,14 @@ class CZoruQuickSetFeature : public CZoruFeature {
   CZoruQuickSetFeature();
   ~CZoruQuickSetFeature() override;
 
-  DWORD FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) override;
-  DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
-  DWORD CreateOptionPost() override;
-  DWORD OnFeatureSelectionChange(DWORD featureId) override;
-  DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
-  DWORD OnNotify(DWORD featureId) override;
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD FeatureInit(CZoruConfigWorker* worker, int classId,
+                                  IZoruConfigFeatureDataReader* reader) override;
+  [[nodiscard]] DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD OnFeatureSelectionChange(DWORD featureId) override;
+  [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
 
   // Whether a name can be a stored set's name: at most 259 characters, no backslash (which would
   // name another key) and no control character.

@@ -83,7 +83,7 @@ class QuickSetTest : public controllertest::SamplePrinterTest {
     EXPECT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
     quickSets = dynamic_cast<CZoruQuickSetFeature*>(controller->FeatureObject(CZoruQuickSetFeature::QuickSetFeature));
     EXPECT_NE(quickSets, nullptr);
-    quickSets->OnUserOpen(nullptr);
+    EXPECT_EQ(quickSets->OnUserOpen(nullptr), 0u);
     return *quickSets;
   }
   IZoruSnapShot* Snapshot() { return controller->GetSnapShot(); }
@@ -94,20 +94,20 @@ class QuickSetTest : public controllertest::SamplePrinterTest {
     DWORD owner = 0;
     ASSERT_EQ(Worker()->GetClassIDForFeature(featureId, &owner), 0u);
     ASSERT_EQ(Worker()->SetCurrentSelectedOptionWithoutConstraints(owner, &featureId, &optionId), 0u);
-    quickSets->OnNotify(featureId);
+    EXPECT_EQ(quickSets->OnNotify(featureId), 0u);
   }
   void PickQuickSet(DWORD optionId) {
     const DWORD feature = CZoruQuickSetFeature::QuickSetFeature;
     ASSERT_EQ(
         Worker()->SetCurrentSelectedOptionWithoutConstraints(CZoruQuickSetFeature::QuickSetClass, &feature, &optionId),
         0u);
-    quickSets->OnNotify(feature);
+    EXPECT_EQ(quickSets->OnNotify(feature), 0u);
   }
   DWORD ControlState(DWORD control) { return Worker()->GetAssociatedCurrentControlState(control); }
   // Save As, the name typed, Save; with failingWrite, that registry write of Save fails (true when
   // it did).
   bool Save(const std::u16string& name, uint64_t failingWrite = 0) {
-    quickSets->OnNotify(CZoruQuickSetFeature::SaveAsControl);
+    EXPECT_EQ(quickSets->OnNotify(CZoruQuickSetFeature::SaveAsControl), 0u);
     _ZORU_OPTION box{};
     EXPECT_EQ(Worker()->GetOptionInfo(CZoruQuickSetFeature::NameBoxControl, 1, &box), 0u);
     std::fill(std::begin(box.wchDisplayName), std::end(box.wchDisplayName), 0);
@@ -115,9 +115,9 @@ class QuickSetTest : public controllertest::SamplePrinterTest {
     EXPECT_EQ(
         Worker()->SetOptionInfo(CZoruQuickSetFeature::QuickSetClass, CZoruQuickSetFeature::NameBoxControl, 1, &box),
         0u);
-    quickSets->OnNotify(CZoruQuickSetFeature::NameBoxControl);
+    EXPECT_EQ(quickSets->OnNotify(CZoruQuickSetFeature::NameBoxControl), 0u);
     if (failingWrite != 0) standin::ArmFault(standin::FaultKind::kRegistryWrite, failingWrite);
-    quickSets->OnNotify(CZoruQuickSetFeature::SaveControl);
+    EXPECT_EQ(quickSets->OnNotify(CZoruQuickSetFeature::SaveControl), 0u);
     const bool failed = failingWrite != 0 && standin::FaultFired();
     standin::DisarmFault();
     return failed;
@@ -532,7 +532,7 @@ TEST_F(QuickSetTest, DeleteAsksAndRemovesTheSetFromTheListAndTheStore) {
   Save(u"Plots");
   standin::ClearScreen();
   standin::ExpectMessageBox(IDCANCEL);
-  quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
+  EXPECT_EQ(quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl), 0u);
   // The question speaks of the set, under the QuickSets' own caption.
   ASSERT_EQ(standin::ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(standin::ShownMessageBoxes()[0].caption, u"QuickSets");
@@ -540,7 +540,7 @@ TEST_F(QuickSetTest, DeleteAsksAndRemovesTheSetFromTheListAndTheStore) {
   EXPECT_TRUE(Lists(kFirstAdminId));
   EXPECT_FALSE(PrinterWideValue(u"Plots").empty());
   standin::ExpectMessageBox(IDOK);
-  quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
+  EXPECT_EQ(quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl), 0u);
   EXPECT_FALSE(Lists(kFirstAdminId));
   EXPECT_TRUE(PrinterWideValue(u"Plots").empty());
   EXPECT_EQ(Counter(CZoruQuickSetFeature::AdminCountValue), 0u);
@@ -550,7 +550,7 @@ TEST_F(QuickSetTest, DeleteAsksAndRemovesTheSetFromTheListAndTheStore) {
   Save(u"Again");
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId + 1);
   standin::ExpectMessageBox(IDOK);
-  quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
+  EXPECT_EQ(quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl), 0u);
   Open();
   Save(u"Fresh");
   EXPECT_EQ(Now(CZoruQuickSetFeature::QuickSetFeature), kFirstAdminId);
@@ -563,14 +563,14 @@ TEST_F(QuickSetTest, ADeleteThatCannotBeStoredKeepsTheSet) {
   const std::vector<BYTE> plots = PrinterWideValue(u"Plots");
   standin::ExpectMessageBox(IDOK);
   standin::ArmFault(standin::FaultKind::kRegistryWrite, 1);
-  quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
+  EXPECT_EQ(quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl), 0u);
   EXPECT_TRUE(standin::FaultFired());
   standin::DisarmFault();
   EXPECT_TRUE(Lists(kFirstAdminId));
   EXPECT_EQ(PrinterWideValue(u"Plots"), plots);
   EXPECT_EQ(Counter(CZoruQuickSetFeature::AdminCountValue), 1u);
   standin::ExpectMessageBox(IDOK);
-  quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl);
+  EXPECT_EQ(quickSets->OnNotify(CZoruQuickSetFeature::DeleteControl), 0u);
   EXPECT_FALSE(Lists(kFirstAdminId));
   EXPECT_TRUE(PrinterWideValue(u"Plots").empty());
   EXPECT_EQ(Counter(CZoruQuickSetFeature::AdminCountValue), 0u);

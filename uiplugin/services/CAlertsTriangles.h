@@ -14,6 +14,6 @@ class CAlertsTriangles : public CZoruFeature {
   static constexpr DWORD MediaAlertText = 8348;
   static constexpr DWORD MediaAlertTitle = 3154;
 
-  DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
 };

@@ -9,5 +9,5 @@ class CBubbleHelpFeature : public CGenericBubbleMessage {
   static constexpr DWORD HeadingString = 5452;
   static constexpr DWORD TitleString = 6005;
 
-  DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
 };

@@ -12,7 +12,7 @@ class CFeatureUnavailablePopup : public CZoruFeature {
   static constexpr DWORD FeatureUndo = kFeatureUndo;
   static constexpr DWORD PopupClass = 4271;
 
-  DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
 
  private:
   DWORD Select(DWORD featureId, DWORD optionId);

@@ -14,8 +14,9 @@ class CGenericBubbleMessage : public CZoruFeature {
  public:
   static constexpr size_t MessageChars = 1024;
 
-  DWORD OnNotify(DWORD featureId) override;
-  DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2, LPCSTR actionData3) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2,
+                                         LPCSTR actionData3) override;
 
   // The string ids of a bubble-message list: each piece before a ";" in decimal (0 when it has no
   // digits); the text after the last ";" is not used; without any ";" the whole text is the only id.

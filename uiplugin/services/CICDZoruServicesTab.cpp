@@ -47,7 +47,8 @@ void CopyWebLink(const char* text, LPWSTR out) {
 }  // namespace
 
 DWORD CICDZoruServicesTab::FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) {
-  CZoruFeature::FeatureInit(worker, classId, reader);
+  // The base keeps the worker and the class id, and cannot fail.
+  static_cast<void>(CZoruFeature::FeatureInit(worker, classId, reader));
   if (worker == nullptr) return ZORU_FAILURE;
   m_pZoruPrinterService = worker->GetPrinterService();
   if (m_pZoruPrinterService != nullptr && !m_pZoruPrinterService->EnsureInitialized()) return ZORU_FAILURE;
@@ -106,7 +107,8 @@ DWORD CICDZoruServicesTab::DWSetDeviceServicesFeatureState() {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pZoruPrinterService is not initialized");
     return ZORU_FAILURE;
   }
-  m_pZoruPrinterService->IsPrinterUtilityInstalled(&m_bUtilityInstalled);
+  // Unread, the utility counts as not installed.
+  if (!m_pZoruPrinterService->IsPrinterUtilityInstalled(&m_bUtilityInstalled)) m_bUtilityInstalled = 0;
   bool pathKnown = false;
   if (m_bUtilityInstalled != 0) {
     pathKnown = m_pZoruPrinterService->GetPrinterUtilityPath(m_wcsUtilityPath) && m_wcsUtilityPath[0] != 0;
@@ -148,7 +150,8 @@ int CICDZoruServicesTab::LaunchServiceLink(int launchApplication, LPCWSTR webLin
     case LinkUtilityArgument: {
       if (m_pZoruPrinterService == nullptr) return 0;
       WCHAR printerName[MAX_PATH] = {};
-      m_pZoruPrinterService->GetPrinterName(printerName, MAX_PATH);
+      // The utility is not started for a printer it cannot be told the name of.
+      if (!m_pZoruPrinterService->GetPrinterName(printerName, MAX_PATH)) return 0;
       // The utility receives the link as one argument, however it is written.
       if (webLink != nullptr) {
         PrinterUtilityUtils::launchPrinterUtility(m_pZoruPrinterService->PrinterHandle(), printerName, webLink);

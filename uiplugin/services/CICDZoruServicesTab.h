@@ -34,10 +34,11 @@ class CICDZoruServicesTab : public CZoruFeature {
   };
   static_assert(sizeof(ServiceLink) == 528);
 
-  DWORD FeatureInit(CZoruConfigWorker* worker, int classId, IZoruConfigFeatureDataReader* reader) override;
-  DWORD CreateOptionPost() override;
-  DWORD OnNotify(DWORD featureId) override;
-  DWORD OnHyperLinkNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD FeatureInit(CZoruConfigWorker* worker, int classId,
+                                  IZoruConfigFeatureDataReader* reader) override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD OnHyperLinkNotify(DWORD featureId) override;
 
   // The link of a control, null when it has none.
   const ServiceLink* Link(int featureId) const;

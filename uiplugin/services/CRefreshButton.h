@@ -10,5 +10,5 @@ class CRefreshButton : public CZoruFeature {
   static constexpr DWORD LoadedRollClass = 4269;
   static constexpr DWORD AutoRotateClass = 4277;
 
-  DWORD OnNotify(DWORD featureId) override;
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
 };

@@ -73,7 +73,8 @@ DWORD CZoruAboutTab::CreateOptionPost() {
   if (!m_pZoruPrinterService->EnsureInitialized()) return ZORU_FAILURE;
   m_hPrinter = m_pZoruPrinterService->PrinterHandle();
   DRIVER_INFO_3W* driverBlock = nullptr;
-  m_pZoruPrinterService->getDriverInfo3Struct(&driverBlock);
+  // Unread, the block stays null, which is looked at below.
+  static_cast<void>(m_pZoruPrinterService->getDriverInfo3Struct(&driverBlock));
   LocalBlock owned(driverBlock);
   if (m_pConfigWorker->GetOptionCount(FeatureTitle) == 0 && driverBlock != nullptr) DisplayTitle(*driverBlock);
   if (driverBlock == nullptr) return ZORU_SUCCESS;

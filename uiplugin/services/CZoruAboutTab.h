@@ -31,8 +31,8 @@ class CZoruAboutTab : public CZoruFeature {
   static constexpr int FileVersion = 1;
   static constexpr size_t TextChars = 256;
 
-  DWORD CreateOptionPost() override;
-  DWORD OnApplySettings() override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD OnApplySettings() override;
   // A further operation of the about page that does nothing.
   virtual DWORD ReservedAboutHook();
 

@@ -68,7 +68,8 @@ DWORD CZoruAppFlagsFeature::CreateOptionPost() {
   }
   if (!service->EnsureInitialized()) return ZORU_FAILURE;
   int directly = 0;
-  if (service->PrinterHandle() != nullptr) service->IsPrintDirectlyToPrinter(&directly);
+  // Unread, the printer counts as one printed to through the spooler.
+  if (service->PrinterHandle() != nullptr) static_cast<void>(service->IsPrintDirectlyToPrinter(&directly));
   if (service->IdentifyPort() == port_file || (m_lAppFlags & RestrictFlag) != 0 || directly != 0) {
     ApplyApplicationConstraints();
   }

@@ -23,7 +23,7 @@ class CZoruAppFlagsFeature : public CZoruFeature {
   CZoruAppFlagsFeature();
   // Flags as given, for a process of a known application.
   explicit CZoruAppFlagsFeature(LONG flags);
-  DWORD CreateOptionPost() override;
+  [[nodiscard]] DWORD CreateOptionPost() override;
 
   LONG Flags() const { return m_lAppFlags; }
 

@@ -8,5 +8,5 @@ class CZoruQxLogo : public CZoruFeature {
   static constexpr DWORD FeatureLogo = 6003;
   static constexpr DWORD FeatureLogoTarget = 6501;
 
-  DWORD OnControlClicked(DWORD featureId) override;
+  [[nodiscard]] DWORD OnControlClicked(DWORD featureId) override;
 };

@@ -128,7 +128,10 @@ bool CZoruSettingsManager::ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool use
         continue;
       }
       name[MAX_PATH - 1] = 0;
-      SetString(key, name);
+      if (!SetString(key, name)) {
+        ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"SetString(%d) failed", key);
+        return false;
+      }
     }
     for (DWORD i = 0; i < std::size(PublicMirrorFeatures); ++i) {
       const DWORD featureId = PublicMirrorFeatures[i];
@@ -142,7 +145,10 @@ bool CZoruSettingsManager::ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool use
           pSnapshot->GetReportedIndexFromOptionId(featureId, option, &index) != ZORU_SUCCESS) {
         continue;
       }
-      SetDword(FirstPublicMirrorKey + i, static_cast<DWORD>(index));
+      if (!SetDword(FirstPublicMirrorKey + i, static_cast<DWORD>(index))) {
+        ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"SetDword(%d) failed", FirstPublicMirrorKey + i);
+        return false;
+      }
     }
     if (!m_pZoruSnapshotSettingsImporter->Init(this)) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pZoruSnapshotSettingsImporter->Init[1] Failed");
@@ -172,9 +178,11 @@ bool CZoruSettingsManager::ExportOptionsToSnapshot(IZoruSnapShot* pSnapshot, boo
     // The value may come from an application's devmode: a typed-in value stays within its range.
     option = ClampUserInput(pSnapshot, featureId, option);
     if (asUser) {
-      pSnapshot->SetUserSelectedOption(&featureId, &option);
+      // An option that is current already stays; one not valid leaves the default: both are the model's answer.
+      static_cast<void>(pSnapshot->SetUserSelectedOption(&featureId, &option));
     } else {
-      pSnapshot->SetCurrentSelectedOption(&featureId, &option, OptionState::Enabled, 0, 0, 1, 0);
+      // An option not valid leaves the default, the model's answer to settings it does not offer.
+      static_cast<void>(pSnapshot->SetCurrentSelectedOption(&featureId, &option, OptionState::Enabled, 0, 0, 1, 0));
     }
   }
   for (DWORD key = EKeyString_FirstPseudoFeature; key <= EKeyString_LastPseudoFeature; ++key) {
@@ -189,7 +197,8 @@ bool CZoruSettingsManager::ExportOptionsToSnapshot(IZoruSnapShot* pSnapshot, boo
         AllocateLocalRecord<_ZORU_OPTION>(u"CZoruSettingsManager::ExportToSnapshot", __LINE__);
     value.copy(record.get()->wchDisplayName, ZORU_TEXT_CHARS - 1);
     if (pSnapshot->AddOption(featureId, option, record.release(), 0) == ZORU_SUCCESS) {
-      pSnapshot->SetCurrentSelectedOption(&featureId, &option, OptionState::Enabled, 0, 0, 1, 0);
+      // The option was just added, so its selection is not refused.
+      static_cast<void>(pSnapshot->SetCurrentSelectedOption(&featureId, &option, OptionState::Enabled, 0, 0, 1, 0));
     }
   }
   return true;
@@ -205,8 +214,9 @@ bool CZoruSettingsManager::ExportToSnapshot(IZoruSnapShot* pSnapshot, bool asUse
   // believing an export is still running.
   struct ExportInProgress {
     IZoruSnapShot* snapshot;
-    explicit ExportInProgress(IZoruSnapShot* s) : snapshot(s) { snapshot->SetExportInProgress(1); }
-    ~ExportInProgress() { snapshot->SetExportInProgress(0); }
+    // Setting the word cannot fail.
+    explicit ExportInProgress(IZoruSnapShot* s) : snapshot(s) { static_cast<void>(snapshot->SetExportInProgress(1)); }
+    ~ExportInProgress() { static_cast<void>(snapshot->SetExportInProgress(0)); }
   } inProgress(pSnapshot);
   return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false,
                   [&]() -> bool { return ExportOptionsToSnapshot(pSnapshot, asUser); });

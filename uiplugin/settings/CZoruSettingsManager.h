@@ -32,23 +32,23 @@ class CZoruSettingsManager : public CTarnuSettingsManager {
 
   // A fresh store for the printer (all keys inactive) with its snapshot importer and its block
   // reader and writer; false for a null or invalid handle or when the store cannot be made.
-  virtual bool Init(HANDLE hPrinter);
+  [[nodiscard]] virtual bool Init(HANDLE hPrinter);
   // Store <- snapshot: the features' current (or default) options, the string pseudo-features,
   // the public-devmode mirrors and every key the snapshot importer computes.
-  virtual bool ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool useDefaults);
+  [[nodiscard]] virtual bool ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool useDefaults);
   // Snapshot <- store: as user selections, or as current selections with constraints.
-  virtual bool ExportToSnapshot(IZoruSnapShot* pSnapshot, bool asUser);
+  [[nodiscard]] virtual bool ExportToSnapshot(IZoruSnapShot* pSnapshot, bool asUser);
   // Store <- block: mode 1 the public mirrors, 2 the custom paper list, 3 the paper geometry,
   // anything else every key.
-  virtual bool ImportFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD mode);
+  [[nodiscard]] virtual bool ImportFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD mode);
   // Block <- store.
-  virtual bool ExportToDevmode(_TPrivateDm* ptPrivateDm);
+  [[nodiscard]] virtual bool ExportToDevmode(_TPrivateDm* ptPrivateDm);
   // Appends the features whose public devmode field an application changed behind the driver's
   // back; true when there is any.
   virtual bool PublicDevmodeFeaturesAltered(const DEVMODEW* ptPublicDm, std::list<DWORD>* features);
-  bool ImportDwordKeyFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD key);
+  [[nodiscard]] bool ImportDwordKeyFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD key);
   // Refreshes one key of any type from the block given to the block reader last.
-  bool BRefreshKeyUsingPrivateDevmodeSettingsImporter(const TAnyKey* key);
+  [[nodiscard]] bool BRefreshKeyUsingPrivateDevmodeSettingsImporter(const TAnyKey* key);
   void Delete() override;
 
   // First and last feature the store carries (features 5998 and 5999 of the snapshot).
@@ -61,9 +61,9 @@ class CZoruSettingsManager : public CTarnuSettingsManager {
 
  private:
   using CTarnuSettingsManager::Init;
-  bool ExportOptionsToSnapshot(IZoruSnapShot* pSnapshot, bool asUser);
-  bool AttachBlock(const _TPrivateDm* ptPrivateDm, LPCWSTR method);
-  bool CanReadBlock(const _TPrivateDm* ptPrivateDm, LPCWSTR method, LPCWSTR blockInvalid);
+  [[nodiscard]] bool ExportOptionsToSnapshot(IZoruSnapShot* pSnapshot, bool asUser);
+  [[nodiscard]] bool AttachBlock(const _TPrivateDm* ptPrivateDm, LPCWSTR method);
+  [[nodiscard]] bool CanReadBlock(const _TPrivateDm* ptPrivateDm, LPCWSTR method, LPCWSTR blockInvalid);
 
   std::unique_ptr<CZoruSnapshotSettingsImporter> m_pZoruSnapshotSettingsImporter;
   std::unique_ptr<CZoruPrivateDevmodeSettingsImporter> m_pPrivateDevmodeImporter;

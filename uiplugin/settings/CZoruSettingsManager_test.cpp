@@ -76,7 +76,7 @@ TEST_F(SettingsManagerTest, SelectionsGoThroughKeysAndTheBlockAndComeBackUnchang
   std::unique_ptr<CZoruConfigController> second = NewController();
   ASSERT_TRUE(reader.ExportToSnapshot(second->GetSnapShot(), true));
   DWORD inProgress = 7;
-  second->GetSnapShot()->GetExportInProgress(&inProgress);
+  EXPECT_EQ(second->GetSnapShot()->GetExportInProgress(&inProgress), 0u);
   EXPECT_EQ(inProgress, 0u);
   for (DWORD featureId = 4113; featureId <= 4372; ++featureId) {
     if (!snapshot->IsFeaturePresent(featureId)) continue;
@@ -179,7 +179,7 @@ TEST_F(SettingsManagerTest, PublicFieldsTheApplicationChangedAreListed) {
   std::list<DWORD> features;
   for (DWORD i = 0; i < 7; ++i) {
     DWORD value = 0;
-    manager.GetDword(301 + i, &value);
+    EXPECT_TRUE(manager.GetDword(301 + i, &value));
     if (i == 0) devmode.dmOrientation = static_cast<SHORT>(value);
     if (i == 1) devmode.dmMediaType = value;
     if (i == 2) devmode.dmDefaultSource = static_cast<SHORT>(value);

@@ -310,7 +310,8 @@ DWORD CZoruConfigWorker::AddOption(DWORD classId, DWORD featureId, DWORD optionI
   }
   if (!Admits(Guard::Strict, classId, featureId, u"CZoruConfigWorker::AddOption", kNotOwner)) {
     _FEATURE_INFO* stored = nullptr;
-    snapshot->GetFeatureInfo(&featureId, &stored);
+    // Unread, the record stays null and the option's record is freed alone.
+    static_cast<void>(snapshot->GetFeatureInfo(&featureId, &stored));
     ReleaseOptionRecord(stored, optionId, record);
     return ZORU_FAILURE;
   }

@@ -43,7 +43,7 @@ class CErnieFilter : public IRasterFilter {
   CErnieFilter& operator=(const CErnieFilter&) = delete;
 
   DWORD GetRowCount() override { return kGroupRows; }
-  DWORD Init(const _TPixelLayout& layout, DWORD width, DWORD** ring, const _IFilterData& data) override;
+  [[nodiscard]] DWORD Init(const _TPixelLayout& layout, DWORD width, DWORD** ring, const _IFilterData& data) override;
   DWORD FilterRows() override;
   void AdvanceRow(DWORD newHead) override;
   DWORD Release() override;

@@ -21,7 +21,8 @@ class CSeedRowCompressor : public ICompressor {
   ~CSeedRowCompressor() override;
 
   DWORD GetMaxCompressedSize(DWORD byteCount) override;
-  DWORD Init(BOOL encode, const _TPixelLayout& layout, DWORD width, const _ICompressorData& data) override;
+  [[nodiscard]] DWORD Init(BOOL encode, const _TPixelLayout& layout, DWORD width,
+                           const _ICompressorData& data) override;
   DWORD CompressRow(const BYTE* row, DWORD reserved, DWORD byteCount, DWORD* rowCount, DWORD* method) override;
   const BYTE* GetCompressedData(DWORD* length) override;
   bool HasCompressedData() override;

@@ -49,7 +49,7 @@ void TreeViewTest::SetUp() {
   const DWORD fonts = 6089;
   ASSERT_EQ(snapshot.GetFeatureInfo(&fonts, &info), 0u);
   info->pUIInfo->dwCategoryID = 2;
-  snapshot.SetFeatureState(4118, 0);
+  ASSERT_EQ(snapshot.SetFeatureState(4118, 0), 0u);
 }
 
 void TreeViewTest::TearDown() {

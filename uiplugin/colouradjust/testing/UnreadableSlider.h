@@ -20,7 +20,7 @@ template <class Object>
 std::unique_ptr<Object> BuiltWithUnreadableSlider(workertest::FakeController& controller, CZoruConfigWorker* worker,
                                                   int classId, DWORD unreadable) {
   auto object = std::make_unique<Object>();
-  object->FeatureInit(worker, classId, nullptr);
+  EXPECT_EQ(object->FeatureInit(worker, classId, nullptr), 0u);
   controller.snapshot.unreadable = {unreadable};
   zlogtest::TakeProcessLog();
   EXPECT_EQ(object->CreateOptionPost(), ZORU_FAILURE) << unreadable;

@@ -114,7 +114,8 @@ class TestPresentation : public IZoruPresentationIntf {
     }
     DWORD userValue = 0;
     if (snapshot->GetCurrentSelectedOption(kStartPage, &frame.startWindow, &userValue) != ZORU_SUCCESS) {
-      snapshot->GetDefaultOption(kStartPage, &frame.startWindow);
+      // Without a default either, the first page opens, as in the sheets.
+      static_cast<void>(snapshot->GetDefaultOption(kStartPage, &frame.startWindow));
     }
     if (request->pFrameContext != nullptr) {
       if (frame.frameKind == kFramePropertySheet) AddPages(frame, request);
@@ -129,7 +130,8 @@ class TestPresentation : public IZoruPresentationIntf {
   // A person chose the option of the feature's control.
   void ChangeControl(HWND page, DWORD featureId, DWORD optionId) {
     m_pCallbacks->SetCheckPoint(featureId, 1);
-    m_pSnapShot->SetUserSelectedOption(&featureId, &optionId);
+    // An option that is current already keeps its selection, as in the sheets.
+    static_cast<void>(m_pSnapShot->SetUserSelectedOption(&featureId, &optionId));
     m_pCallbacks->OnNotify(featureId, 1);
     Refresh();
     DWORD refresh = 0;
@@ -181,14 +183,16 @@ class TestPresentation : public IZoruPresentationIntf {
       for (DWORD part = line; part < line + 3; ++part) {
         if (m_pSnapShot->GetOptionCount(part) == 0) break;
         _ZORU_OPTION option{};
-        m_pSnapShot->GetOptionInfo(part, 1, &option);
+        // Unread, the line part stays empty.
+        static_cast<void>(m_pSnapShot->GetOptionInfo(part, 1, &option));
         text += (part == line ? u"" : u" ") + std::u16string(option.wchDisplayName);
       }
       if (!text.empty()) frame.conflictLines.push_back(text);
     }
     DWORD answer = State().conflictAnswer;
     DWORD answerFeature = kConflictAnswer;
-    m_pSnapShot->SetCurrentSelectedOption(&answerFeature, &answer, 2, 1, 0, 1, 1);
+    // The controller's own answer feature always holds both answers.
+    static_cast<void>(m_pSnapShot->SetCurrentSelectedOption(&answerFeature, &answer, 2, 1, 0, 1, 1));
   }
 
   // The widgets of the frame take what the journal says; their entries go.
@@ -213,7 +217,8 @@ class TestPresentation : public IZoruPresentationIntf {
   void TellSheet(HWND page) {
     DWORD pending = 1;
     DWORD userValue = 0;
-    m_pSnapShot->GetCurrentSelectedOption(kPendingChanges, &pending, &userValue);
+    // Unread, the sheet counts as unchanged.
+    static_cast<void>(m_pSnapShot->GetCurrentSelectedOption(kPendingChanges, &pending, &userValue));
     SendMessageW(GetParent(page), pending == 2 ? PSM_CHANGED : PSM_UNCHANGED, reinterpret_cast<WPARAM>(page), 0);
   }
 
