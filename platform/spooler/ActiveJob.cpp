@@ -1,6 +1,7 @@
 #include "ActiveJob.h"
 
 #include <atomic>
+#include <new>
 
 #include "JobStore.h"
 #include "PortStore.h"
@@ -163,7 +164,14 @@ void ActiveJob::Abort() {
 
 DWORD ActiveJob::Deliver() {
   if (m_output == INVALID_HANDLE_VALUE) return ERROR_SUCCESS;
-  const DWORD status = CopyFileInto(m_record.outputPath, m_output);
+  // Running out of memory on the way is a delivery that failed: the job is dropped with its spool
+  // file, as when the port cannot be written.
+  DWORD status = ERROR_SUCCESS;
+  try {
+    status = CopyFileInto(m_record.outputPath, m_output);
+  } catch (const std::bad_alloc&) {
+    status = ERROR_NOT_ENOUGH_MEMORY;
+  }
   if (status != ERROR_SUCCESS) {
     DropOutput();
     return status;

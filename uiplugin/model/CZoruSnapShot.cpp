@@ -65,9 +65,11 @@ DWORD CZoruSnapShot::AddFeature(_FEATURE_BASIC_INFO* basicInfo) {
   // The record is the snapshot's once it holds it; until then a failed step frees it.
   ScopeExit unheld([info] { FreeFeatureInfo(info); });
   const DWORD featureId = info->pBasicInfo->dwFeatureID;
+  // Out of the sequence first, then freed: a removal that fails leaves the old record held.
   if (auto* existing = m_features.Find(featureId)) {
-    FreeFeatureInfo(existing->record);
+    _FEATURE_INFO* old = existing->record;
     m_features.Erase(featureId);
+    FreeFeatureInfo(old);
   }
   m_features.PushFront(featureId, info);
   unheld.Dismiss();
@@ -120,8 +122,9 @@ DWORD CZoruSnapShot::AddInfoToFeature(DWORD featureId, DWORD optionId, _TREEVIEW
   }
   // One tree-view entry per option: a second row of the same option takes the first one's place.
   if (auto* existing = info->treeViewOptions.Find(optionId)) {
-    if (existing->record != treeViewInfo) LocalFree(existing->record);
+    auto* old = existing->record;
     info->treeViewOptions.Erase(optionId);
+    if (old != treeViewInfo) LocalFree(old);
   }
   info->treeViewOptions.PushFront(optionId, treeViewInfo);
   return ZORU_SUCCESS;
@@ -683,6 +686,9 @@ DWORD CZoruSnapShot::AddOption(DWORD featureId, DWORD optionId, _ZORU_OPTION* re
     ReleaseOptionRecord(nullptr, optionId, record);
     return ZORU_FAILURE;
   }
+  // The record is the feature's once it holds it; until then a failed step (the removal of the
+  // option it replaces among them) frees it.
+  ScopeExit unheld([record] { FreeOptionRecord(record); });
   if (auto* existing = info->options.Find(optionId)) {
     // A copy of the stored record added again keeps the custom data that both point to.
     if (existing->record != nullptr && existing->record != record &&
@@ -693,16 +699,12 @@ DWORD CZoruSnapShot::AddOption(DWORD featureId, DWORD optionId, _ZORU_OPTION* re
     // The option was just found, so its removal cannot be refused.
     static_cast<void>(RemoveOption(&featureId, &optionId));
   }
-  {
-    // The record is the feature's once it holds it; until then a failed step frees it.
-    ScopeExit unheld([record] { FreeOptionRecord(record); });
-    if (atEnd != 0) {
-      info->options.PushBack(optionId, record);
-    } else {
-      info->options.PushFront(optionId, record);
-    }
-    unheld.Dismiss();
+  if (atEnd != 0) {
+    info->options.PushBack(optionId, record);
+  } else {
+    info->options.PushFront(optionId, record);
   }
+  unheld.Dismiss();
   JournalUpdatedFeatureInfo(featureId, 1);
   return ZORU_SUCCESS;
 }
@@ -716,8 +718,9 @@ DWORD CZoruSnapShot::RemoveOption(const DWORD* featureId, const DWORD* optionId)
     return ZORU_FAILURE;
   }
   if (auto* entry = info->options.Find(*optionId)) {
-    FreeOptionRecord(entry->record);
+    _ZORU_OPTION* old = entry->record;
     info->options.Erase(*optionId);
+    FreeOptionRecord(old);
   }
   JournalUpdatedFeatureInfo(*featureId, 2);
   return ZORU_SUCCESS;
@@ -732,8 +735,9 @@ DWORD CZoruSnapShot::RemoveTreeViewOption(const DWORD* featureId, const DWORD* o
     return ZORU_FAILURE;
   }
   if (auto* entry = info->treeViewOptions.Find(*optionId)) {
-    LocalFree(entry->record);
+    auto* old = entry->record;
     info->treeViewOptions.Erase(*optionId);
+    LocalFree(old);
   }
   return ZORU_SUCCESS;
 }

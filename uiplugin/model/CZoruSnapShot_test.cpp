@@ -81,6 +81,31 @@ TEST_F(SnapShotRecordsTest, ARecordWhoseAdditionRunsOutOfMemoryIsFreed) {
   }
 }
 
+// An option added again under its id takes the held one's place. Out of memory on the way holds
+// one of the two records (the option present) or, when the new one could not be placed after the
+// old one went, neither: never both, never the new one lost while the old stays.
+TEST_F(SnapShotRecordsTest, AnOptionReplacedWhileMemoryRunsOutHoldsOneRecordAtMost) {
+  AddFeature(4114, 1, {1});
+  bool fired = true;
+  for (DWORD nth = 1; fired; ++nth) {
+    SCOPED_TRACE("allocation " + std::to_string(nth) + " fails");
+    const DWORD id = 6000;
+    ASSERT_EQ(snapshot.AddOption(4114, id, OptionRecord(4114, u"Old"), 1), 0u);
+    const standin::OpenCounts before = standin::CountOpen();
+    _ZORU_OPTION* record = OptionRecord(4114, u"New");
+    standin::ArmFault(standin::FaultKind::kAllocation, nth);
+    try {
+      static_cast<void>(snapshot.AddOption(4114, id, record, 1));  // what is held is what counts
+    } catch (const std::bad_alloc&) {
+    }
+    fired = standin::FaultFired();
+    standin::DisarmFault();
+    DWORD present = 0;
+    EXPECT_EQ(snapshot.IsOptionPresentInFeature(4114, id, &present), ZORU_SUCCESS);
+    EXPECT_EQ(standin::CountOpen().DifferenceFrom(before), present != 0 ? "" : "local blocks -1");
+  }
+}
+
 TEST_F(SnapShotRecordsTest, AddingAFeatureMakesTheCurrentOptionPreviousAndTheDefaultCurrent) {
   _FEATURE_BASIC_INFO* basic = BasicRecord(4115, 3);
   basic->dwCurrentOption = 7;

@@ -49,13 +49,20 @@ class KeyedSequence {
     m_entries.push_back(Entry{key, record});
     return slot = &m_entries.back();
   }
-  // Removes the entry of the key (a walk of the sequence: removals are rare); false when there is
-  // none.
+  // Removes the entry of the key (the sequence is built again: removals are rare); false when
+  // there is none. The new sequence and index are made aside and swapped in, so that running out
+  // of memory leaves the sequence as it was.
   bool Erase(DWORD key) {
-    Entry* entry = Find(key);
+    const Entry* entry = Find(key);
     if (entry == nullptr) return false;
-    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(PositionOf(entry)));
-    Reindex();
+    std::deque<Entry> entries;
+    for (const Entry& kept : m_entries) {
+      if (&kept != entry) entries.push_back(kept);
+    }
+    std::unordered_map<DWORD, Entry*> index;
+    for (Entry& kept : entries) index[kept.key] = &kept;
+    m_entries.swap(entries);
+    m_index.swap(index);
     return true;
   }
   void Clear() {
@@ -66,17 +73,6 @@ class KeyedSequence {
   typename std::deque<Entry>::iterator end() { return m_entries.end(); }
 
  private:
-  size_t PositionOf(const Entry* entry) const {
-    for (size_t position = 0; position < m_entries.size(); ++position) {
-      if (&m_entries[position] == entry) return position;
-    }
-    return m_entries.size();
-  }
-  void Reindex() {
-    m_index.clear();
-    for (Entry& entry : m_entries) m_index[entry.key] = &entry;
-  }
-
   std::deque<Entry> m_entries;
   std::unordered_map<DWORD, Entry*> m_index;
 };

@@ -281,6 +281,8 @@ HRESULT CPSHandler::GetPrefixFromName(BSTR* name, BSTR* prefix) {
 
 HRESULT CPSHandler::QualifyName(BSTR name, std::u16string& qualified, const std::u16string& fallbackPrefix) {
   BSTR local = name ? SysAllocStringLen(name, SysStringLen(name)) : nullptr;
+  // Out of memory, not a name without a prefix: the fallback would name it in another namespace.
+  if (name != nullptr && local == nullptr) throw std::bad_alloc();
   BSTR prefix = nullptr;
   HRESULT result = E_FAIL;
   try {

@@ -108,7 +108,13 @@ HRESULT CPTHandler::GetFeatureOption(BSTR featureName, BSTR* option) {
   }
   SysFreeString(*option);
   *option = text;
-  return Logged(kMethod, __LINE__, StripKeywordNamespace(option));
+  // A failed call hands back no text: its callers free only what a call that succeeded gave them.
+  const HRESULT stripped = StripKeywordNamespace(option);
+  if (FAILED(stripped)) {
+    SysFreeString(*option);
+    *option = nullptr;
+  }
+  return Logged(kMethod, __LINE__, stripped);
 }
 
 HRESULT CPTHandler::GetPresentFeatureOption(const char16_t* featureName, std::u16string& option) {
