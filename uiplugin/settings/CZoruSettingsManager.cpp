@@ -1,8 +1,10 @@
 #include "uiplugin/settings/CZoruSettingsManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
+#include "common/data/DatabaseStatement.h"
 #include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
@@ -158,8 +160,15 @@ bool CZoruSettingsManager::ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool use
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"m_pZoruSnapshotSettingsImporter->Init[2] Failed");
       return false;
     }
+    // The settings worked out from the product data (margins, print modes) take a default when a
+    // read fails: settings imported so are not the chosen ones.
+    const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
     if (!m_pZoruSnapshotSettingsImporter->RefreshAll()) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll Failed");
+      return false;
+    }
+    if (DatabaseStatement::FailedReads() != failedReadsBefore) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The product data could not be read whole");
       return false;
     }
     return true;
