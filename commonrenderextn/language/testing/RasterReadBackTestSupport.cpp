@@ -199,6 +199,7 @@ bool BitAt(const std::vector<BYTE>& plane, size_t x) { return (plane[x / 8] >> (
 
 struct Reader {
   const std::string& s;
+  const RowVisitor* visit;  // null: every row kept
   size_t at = 0;
   ReadBack result;
 
@@ -333,6 +334,17 @@ struct Reader {
     return colours;
   }
 
+  // A whole row's colours: kept in its block or handed over.
+  template <typename Pixels>
+  void Keep(RasterBlock& block, Pixels&& colours) {
+    if (visit != nullptr) {
+      (*visit)(result.blocks, block.rowCount, colours);
+    } else {
+      block.colours.push_back(std::forward<Pixels>(colours));
+    }
+    ++block.rowCount;
+  }
+
   void Row(const BYTE* data, size_t length, bool lastPlane) {
     RasterBlock* block = Block();
     if (!block) return Fault("row outside a raster block");
@@ -346,12 +358,17 @@ struct Reader {
         seedrow::DecodeRow<Rgb12>(data, static_cast<DWORD>(length), pixelSeed.data(),
                                   static_cast<DWORD>(pixelSeed.size()), cache12);
       }
-      for (DWORD pixel : pixelSeed) {
-        pendingRow.push_back(static_cast<BYTE>(pixel >> 16));
-        pendingRow.push_back(static_cast<BYTE>(pixel >> 8));
-        pendingRow.push_back(static_cast<BYTE>(pixel));
+      if (visit == nullptr) {
+        const size_t filled = pendingRow.size();
+        pendingRow.resize(filled + 3 * pixelSeed.size());
+        BYTE* out = pendingRow.data() + filled;
+        for (const DWORD pixel : pixelSeed) {
+          *out++ = static_cast<BYTE>(pixel >> 16);
+          *out++ = static_cast<BYTE>(pixel >> 8);
+          *out++ = static_cast<BYTE>(pixel);
+        }
       }
-      block->colours.push_back(pixelSeed);
+      Keep(*block, pixelSeed);
     } else {
       const LONG planes = block->imageData.planes;
       if (planesSeen >= DWORD(planes)) {
@@ -364,18 +381,23 @@ struct Reader {
         Fault("method " + std::to_string(method) + ": a row of " + std::to_string(covered) + " bytes where the " +
               std::to_string(block->imageData.bits) + "-bit configuration has " + std::to_string(seed.size()));
       }
-      pendingRow.insert(pendingRow.end(), seed.begin(), seed.end());
+      if (visit == nullptr) pendingRow.insert(pendingRow.end(), seed.begin(), seed.end());
       if (lastPlane) {
         if (planesSeen + 1 != DWORD(planes)) {
           Fault("a row of " + std::to_string(planesSeen + 1) + " planes where the configuration has " +
                 std::to_string(planes));
         }
-        block->colours.push_back(Colours(*block));
+        Keep(*block, Colours(*block));
       }
     }
     ++planesSeen;
     if (lastPlane) {
-      block->rows.push_back(pendingRow);
+      if (visit == nullptr) {
+        const size_t capacity = pendingRow.capacity();
+        block->rows.push_back(std::move(pendingRow));
+        pendingRow = {};
+        pendingRow.reserve(capacity);
+      }
       pendingRow.clear();
       planesSeen = 0;
     }
@@ -473,9 +495,15 @@ struct Reader {
 }  // namespace
 
 ReadBack ReadRaster(const std::string& stream) {
-  Reader reader{stream};
+  Reader reader{stream, nullptr};
   reader.Run();
   // Moved out: a whole page's rows, read back, run to hundreds of megabytes.
+  return std::move(reader.result);
+}
+
+ReadBack ReadRaster(const std::string& stream, const RowVisitor& visit) {
+  Reader reader{stream, &visit};
+  reader.Run();
   return std::move(reader.result);
 }
 

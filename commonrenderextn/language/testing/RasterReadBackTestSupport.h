@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct RasterBlock {
   ImageData imageData;                      // the configuration its rows were read by
   LONG logicalOperation = 252;              // the ROP3 sent last (ESC*l...O, or MC1,... in vectors)
   DWORD foreground = 0;                     // the colour selected as foreground (ESC*v...S), 0xRRGGBB
+  size_t rowCount = 0;                      // rows read, kept or not
   std::vector<std::vector<BYTE>> rows;      // planes of a row concatenated; 24-bit rows as R G B
   std::vector<std::vector<DWORD>> colours;  // each pixel as 0xRRGGBB, palettes looked up
 };
@@ -40,6 +42,13 @@ struct ReadBack {
   std::vector<std::string> faults;  // what could not be read (empty when the stream is sound)
 };
 
+// Every row kept in its block, in both forms.
 ReadBack ReadRaster(const std::string& stream);
+
+// Each row's colours handed over as the row is read, with the blocks read so far (the row is of the
+// last, and its index in it), and no row kept: a whole page's rows run to gigabytes when kept.
+using RowVisitor =
+    std::function<void(const std::vector<RasterBlock>& blocks, size_t row, const std::vector<DWORD>& colours)>;
+ReadBack ReadRaster(const std::string& stream, const RowVisitor& visit);
 
 }  // namespace langtest

@@ -339,36 +339,39 @@ std::optional<DWORD> LaidColour(const langtest::RasterBlock& block, DWORD source
 
 namespace {
 
-// Each raster block of the page with the device pixel its first row starts at: the cursor sent
-// before it, else below the block before it.
-void ForEachPlacedBlock(const PageReadBack& page, std::vector<std::string>& faults,
-                        const std::function<void(const langtest::RasterBlock& block, POINTL origin)>& place) {
-  const langtest::ReadBack back = langtest::ReadRaster(page.bytes);
+// Each raster row of the page, as it is read, with the device pixel it starts at: a block's first
+// row starts at the cursor sent before the block, else below the block before it. Rows are not kept:
+// a long page's rows run to gigabytes.
+using PlacedRow =
+    std::function<void(const langtest::RasterBlock& block, POINTL start, const std::vector<DWORD>& colours)>;
+
+void ForEachPlacedRow(const PageReadBack& page, std::vector<std::string>& faults, const PlacedRow& place) {
+  size_t placed = 0;  // blocks whose origin is known
+  POINTL origin{0, 0};
+  const langtest::ReadBack back = langtest::ReadRaster(
+      page.bytes, [&](const std::vector<langtest::RasterBlock>& blocks, size_t row, const std::vector<DWORD>& colours) {
+        for (; placed < blocks.size(); ++placed) {
+          if (placed > 0) origin.y += static_cast<LONG>(blocks[placed - 1].rowCount);
+          if (placed < page.rasterStarts.size() && page.rasterStarts[placed].cursor) {
+            origin = *page.rasterStarts[placed].cursor;
+          }
+        }
+        place(blocks.back(), POINTL{origin.x, origin.y + static_cast<LONG>(row)}, colours);
+      });
   for (const std::string& fault : back.faults) faults.push_back("raster read-back: " + fault);
   if (back.blocks.size() != page.rasterStarts.size()) {
     faults.push_back(std::to_string(back.blocks.size()) + " raster blocks read back, " +
                      std::to_string(page.rasterStarts.size()) + " started");
   }
-  POINTL origin{0, 0};
-  for (size_t b = 0; b < back.blocks.size(); ++b) {
-    const langtest::RasterBlock& block = back.blocks[b];
-    if (b < page.rasterStarts.size() && page.rasterStarts[b].cursor) origin = *page.rasterStarts[b].cursor;
-    place(block, origin);
-    origin.y += static_cast<LONG>(block.rows.size());
-  }
 }
 
-// Each pixel of the block as the printer sees it, through the image-data configuration of its
-// block (an indexed row holds palette indices, not colours).
-void LayBlock(const langtest::RasterBlock& block, POINTL origin, DWORD colourBits,
-              const std::function<void(LONG x, LONG y, DWORD colour)>& lay) {
-  for (size_t row = 0; row < block.colours.size(); ++row) {
-    const std::vector<DWORD>& pixels = block.colours[row];
-    const LONG y = origin.y + static_cast<LONG>(row);
-    for (size_t at = 0; at < pixels.size(); ++at) {
-      if (const std::optional<DWORD> colour = LaidColour(block, pixels[at], colourBits)) {
-        lay(origin.x + static_cast<LONG>(at), y, *colour);
-      }
+// Each pixel of a row as the printer sees it, through the image-data configuration of its block
+// (an indexed row holds palette indices, not colours).
+void LayRow(const langtest::RasterBlock& block, POINTL start, const std::vector<DWORD>& pixels, DWORD colourBits,
+            const std::function<void(LONG x, LONG y, DWORD colour)>& lay) {
+  for (size_t at = 0; at < pixels.size(); ++at) {
+    if (const std::optional<DWORD> colour = LaidColour(block, pixels[at], colourBits)) {
+      lay(start.x + static_cast<LONG>(at), start.y, *colour);
     }
   }
 }
@@ -377,9 +380,10 @@ void LayBlock(const langtest::RasterBlock& block, POINTL origin, DWORD colourBit
 
 void LayPageRaster(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults,
                    const std::function<void(LONG x, LONG y, DWORD colour)>& lay) {
-  ForEachPlacedBlock(page, faults, [&](const langtest::RasterBlock& block, POINTL origin) {
-    LayBlock(block, origin, colourBits, lay);
-  });
+  ForEachPlacedRow(page, faults,
+                   [&](const langtest::RasterBlock& block, POINTL start, const std::vector<DWORD>& pixels) {
+                     LayRow(block, start, pixels, colourBits, lay);
+                   });
 }
 
 void LayPage(const PageReadBack& page, long dpi, DWORD colourBits, std::vector<std::string>& faults,
@@ -390,12 +394,13 @@ void LayPage(const PageReadBack& page, long dpi, DWORD colourBits, std::vector<s
       LayVectorDrawing(page.drawings[drawn], dpi, colourBits, surface);
     }
   };
-  ForEachPlacedBlock(page, faults, [&](const langtest::RasterBlock& block, POINTL origin) {
-    drawUpTo(block.start);
-    LayBlock(block, origin, colourBits, [&surface](LONG x, LONG y, DWORD colour) {
-      if (x >= 0 && y >= 0 && x < surface.width && y < surface.height) surface.lay(x, y, colour);
-    });
-  });
+  ForEachPlacedRow(page, faults,
+                   [&](const langtest::RasterBlock& block, POINTL start, const std::vector<DWORD>& pixels) {
+                     drawUpTo(block.start);
+                     LayRow(block, start, pixels, colourBits, [&surface](LONG x, LONG y, DWORD colour) {
+                       if (x >= 0 && y >= 0 && x < surface.width && y < surface.height) surface.lay(x, y, colour);
+                     });
+                   });
   drawUpTo(page.bytes.size());
 }
 

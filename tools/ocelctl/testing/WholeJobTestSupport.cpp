@@ -141,24 +141,26 @@ void AddInk(InkAreas& areas, DWORD colour, LONG x, LONG y) {
 }  // namespace
 
 InkAreas ReadInkAreas(const std::string& pageStream, DWORD colourBits) {
-  const langtest::ReadBack back = langtest::ReadRaster(pageStream);
-  for (const std::string& fault : back.faults) ADD_FAILURE() << "raster read-back: " << fault;
   InkAreas areas;
-  POINTL next{0, 0};
+  size_t placed = 0;  // blocks whose origin is known
+  POINTL origin{0, 0};
   size_t searchFrom = 0;
-  for (const langtest::RasterBlock& block : back.blocks) {
-    const POINTL origin = CursorBefore(pageStream, searchFrom, block.start).value_or(next);
-    searchFrom = block.start + 1;
-    for (size_t row = 0; row < block.colours.size(); ++row) {
-      const std::vector<DWORD>& pixels = block.colours[row];
-      for (size_t x = 0; x < pixels.size(); ++x) {
-        if (const auto colour = streamread::LaidColour(block, pixels[x], colourBits)) {
-          AddInk(areas, *colour, origin.x + static_cast<LONG>(x), origin.y + static_cast<LONG>(row));
+  const langtest::ReadBack back = langtest::ReadRaster(
+      pageStream, [&](const std::vector<langtest::RasterBlock>& blocks, size_t row, const std::vector<DWORD>& pixels) {
+        for (; placed < blocks.size(); ++placed) {
+          // Below the block before, unless a cursor was sent before this one.
+          const POINTL next{origin.x, origin.y + (placed > 0 ? static_cast<LONG>(blocks[placed - 1].rowCount) : 0)};
+          origin = CursorBefore(pageStream, searchFrom, blocks[placed].start).value_or(next);
+          searchFrom = blocks[placed].start + 1;
         }
-      }
-    }
-    next = POINTL{origin.x, origin.y + static_cast<LONG>(block.colours.size())};
-  }
+        const LONG y = origin.y + static_cast<LONG>(row);
+        for (size_t x = 0; x < pixels.size(); ++x) {
+          if (const auto colour = streamread::LaidColour(blocks.back(), pixels[x], colourBits)) {
+            AddInk(areas, *colour, origin.x + static_cast<LONG>(x), y);
+          }
+        }
+      });
+  for (const std::string& fault : back.faults) ADD_FAILURE() << "raster read-back: " << fault;
   return areas;
 }
 
