@@ -66,7 +66,7 @@ constexpr int kPopupUndo = 1634;
 // around its centre) and OK.
 constexpr WORD kColorPage = 102;
 constexpr int kColorBox = 1686;
-constexpr int kAdvancedGrayscaleBox = 1579;
+constexpr int kAdvancedAdjustmentsBox = 1397;
 constexpr WORD kBalancePopup = 188;
 constexpr int kGrayLightnessBox = 1535;
 constexpr int kMidtoneLevelBox = 1537;
@@ -393,7 +393,7 @@ TEST_F(PreferencesSheetRoadTest, GreyscaleAdjustmentsChosenInTheirPopupReachTheJ
       SendMessageW(disc, WM_LBUTTONUP, 0, point);
       EXPECT_TRUE(WindowRobot::Click(dialog.window, kBalanceOk));
     });
-    ASSERT_TRUE(WindowRobot::Click(page, kAdvancedGrayscaleBox));
+    ASSERT_TRUE(WindowRobot::Click(page, kAdvancedAdjustmentsBox));
     EXPECT_TRUE(sheet.Apply());
     EXPECT_EQ(sheet.Close(true), CPSUI_OK);
   });
@@ -501,8 +501,6 @@ TEST_F(PreferencesSheetRoadTest, TheAboutDialogServicesTitleAndCustomPaperEditor
 // pop-up: its OK keeps a slider moved, its Cancel puts a moved slider back, as each next opening
 // shows.
 TEST_F(PreferencesSheetRoadTest, TheColourAdjustmentsOpenFromTheColourPageAndKeepOnlyWhatOkKeeps) {
-  constexpr WORD kColorPage = 102;
-  constexpr int kAdvancedColorBox = 1397;
   constexpr int kLightness = 1505;
   // The slider's positions count from its lowest value, -50.
   constexpr int kLowest = -50;
@@ -519,8 +517,8 @@ TEST_F(PreferencesSheetRoadTest, TheColourAdjustmentsOpenFromTheColourPageAndKee
         EXPECT_TRUE(WindowRobot::DragThumb(slider, lightness - kLowest));
         WindowRobot::Click(dialog.window, end);
       });
-      EXPECT_TRUE(WindowRobot::Click(colour, kAdvancedColorBox));
-      EXPECT_TRUE(WindowRobot::Click(colour, kAdvancedColorBox));
+      EXPECT_TRUE(WindowRobot::Click(colour, kAdvancedAdjustmentsBox));
+      EXPECT_TRUE(WindowRobot::Click(colour, kAdvancedAdjustmentsBox));
     };
     adjust(20, 1514);
     adjust(-30, 1515);

@@ -1,14 +1,14 @@
 -- The greyscale adjustments of the colour balance pop-up (container
--- "AdvancedColorBalanceAdjustments", window 188), served by the advanced greyscale feature (class
--- 4260). The colour page's "Advanced grayscale adjustments" check box (4263) turns them on for the
--- job; turned on while greyscale is chosen, it opens the pop-up. There the user sets the lightness
--- (4285) and the three tone levels (4286-4288, kept 6 apart), drags a colour point for each tone on
--- its pad (4289-4294, -50..50 from the pad's centre), or lets one point serve all three (4203,
--- option 2); Reset (4283) puts everything back. The before and after pictures (6329, 6328) show the
--- effect on the preview photograph; the pads are drawn by the same feature (6420-6431: disc,
--- ring, knob and swatch of each pad). The disc lies on top of its ring and takes the mouse: it
--- carries the pad's own feature. The printer receives the lightness and the nine tone values in
--- the job header, but only while 4263 is on and greyscale is chosen (the defaults otherwise).
+-- "AdvancedColorBalanceAdjustments", window 188, opened by the colour page's check box 4263:
+-- 65_color_adjustments.sql), served by the advanced greyscale feature (class 4260). There the user
+-- sets the lightness (4285) and the three tone levels (4286-4288, kept 6 apart), drags a colour
+-- point for each tone on its pad (4289-4294, -50..50 from the pad's centre), or lets one point
+-- serve all three (4203, option 2); Reset (4283) puts everything back. The before and after pictures
+-- (6329, 6328) show the effect on the preview photograph; the pads are drawn by the same feature
+-- (6420-6431: disc, ring, knob and swatch of each pad). The disc lies on top of its ring and takes
+-- the mouse: it carries the pad's own feature. The printer receives the lightness and the nine tone
+-- values in the job header, but only while 4263 is on and greyscale is chosen (the defaults
+-- otherwise).
 
 -- The numbers the user sets (default, upper and lower limit, label, help).
 WITH number(id, chosen, upper, lower, label, help) AS (VALUES
@@ -44,15 +44,8 @@ INSERT INTO CAP_OPTIONS_INFO VALUES
   (4203, 1, 'Separate', 0, 9827, 0, 2, '0', 0),
   (4203, 2, 'SameForAll', 0, 9828, 0, 2, '0', 0);
 
--- The switch has a label of its own now that the colour page shows it.
-UPDATE CAP_FEATURES_INFO SET FeatureState = 3, StringID = 9813, LableId = 9813, HelpID = 20263,
-  DefaultDisplayState = 3 WHERE FeatureID = 4263;
 -- The reset is the greyscale feature's own: its click reaches the feature.
 UPDATE CAP_FEATURES_INFO SET FeatureState = 3 WHERE FeatureID = 4283;
-
--- The colour page: the switch under the colour adjustments' check box.
-INSERT INTO UI_WIDGETS_INFO VALUES
-  (102, 1579, 2, 4263, 9813, 0, 20263, 2, 0, 'AdvancedGrayscale', 3, 0, 0, 0, 0, 0, 0);
 
 -- The pop-up's greyscale part, above its colour sliders (65_color_adjustments.sql): a heading, the
 -- two pictures with their captions, the three pads each under its tone's name with its swatch and
@@ -88,9 +81,3 @@ INSERT INTO UI_WIDGETS_INFO VALUES
   (188, 1535, 3, 4285, 9517, 0, 20285, 39, 9517, 'GrayLightness', 3, 50, -50, 1, 0, 0, 0),
   (188, 1519, 3, 4203, 9826, 0, 20203, 2, 0, 'SameBalance', 3, 0, 0, 0, 0, 0, 0),
   (188, 1088, 3, 4283, 9831, 0, 20283, 5, 0, 'ResetGrayscale', 3, 0, 0, 0, 0, 0, 0);
-
--- Turning the switch on while greyscale is chosen opens the pop-up.
-INSERT INTO CONSTRAINT_PRECONDITION VALUES (426301, 4263, 2, 1), (426302, 4136, 3, 1);
-INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES (4263, 426301), (4263, 426302);
-INSERT INTO CONSTRAINT_ACTION VALUES (426301, 4263, 4, 0, '188', '0', 'AdvancedColorBalanceAdjustments');
-INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES (4263, 426301, 1);
