@@ -51,7 +51,7 @@ UPDATE CAP_FEATURES_INFO SET FeatureState = 3 WHERE FeatureID = 4283;
 -- two pictures with their captions, the three pads each under its tone's name with its swatch and
 -- its level below, the lightness, the one-point switch and Reset.
 INSERT INTO UI_WIDGETS_INFO VALUES
-  (188, 1707, 3, 4263, 9830, 0, 20263, 19, 0, 'GrayscaleHeading', 3, 0, 0, 0, 0, 0, 0),
+  (188, 1707, 3, 4285, 9830, 0, 20285, 19, 0, 'GrayscaleHeading', 3, 0, 0, 0, 0, 0, 0),
   (188, 1518, 3, 6329, 9814, 0, 0, 19, 0, 'BeforePictureCaption', 3, 0, 0, 0, 0, 0, 0),
   (188, 1549, 3, 6329, 0, 0, 0, 4, 0, 'BeforePicture', 3, 0, 0, 0, 0, 0, 0),
   (188, 1494, 3, 6328, 9815, 0, 0, 19, 0, 'AfterPictureCaption', 3, 0, 0, 0, 0, 0, 0),
@@ -81,3 +81,28 @@ INSERT INTO UI_WIDGETS_INFO VALUES
   (188, 1535, 3, 4285, 9517, 0, 20285, 39, 9517, 'GrayLightness', 3, 50, -50, 1, 0, 0, 0),
   (188, 1519, 3, 4203, 9826, 0, 20203, 2, 0, 'SameBalance', 3, 0, 0, 0, 0, 0, 0),
   (188, 1088, 3, 4283, 9831, 0, 20283, 5, 0, 'ResetGrayscale', 3, 0, 0, 0, 0, 0, 0);
+
+-- The pop-up shows the adjustments of the colour mode chosen: in colour the lightness and the
+-- balances, in black and white the lightness alone, in greyscale the greyscale part, which lies
+-- where the colour sliders lie. Action 12 hides a feature's controls; action 10 shows them again
+-- and selects its option, here 9999, which no adjustment holds, so the values set stay as they
+-- are. The preconditions are the colour options' (60_constraints.sql: 17 greyscale, 18 colour, 25
+-- black and white). Colour is the default mode: the greyscale part starts hidden.
+CREATE TEMP TABLE adjustment_group (FeatureID INTEGER, Part TEXT);
+INSERT INTO adjustment_group VALUES (4166, 'lightness'), (4169, 'balance'), (4170, 'balance'), (4171, 'balance');
+INSERT INTO adjustment_group SELECT DISTINCT FeatureID, 'grey' FROM UI_WIDGETS_INFO WHERE WindowID = 188 AND GroupID = 3;
+CREATE TEMP TABLE adjustment_mode (ConstraintID INTEGER, PreconditionID INTEGER, Mode INTEGER, Part TEXT, ActionType INTEGER);
+INSERT INTO adjustment_mode VALUES
+  (413601, 18, 1, 'lightness', 10), (413601, 18, 1, 'balance', 10), (413601, 18, 1, 'grey', 12),
+  (413603, 17, 3, 'lightness', 12), (413603, 17, 3, 'balance', 12), (413603, 17, 3, 'grey', 10),
+  (413604, 25, 4, 'lightness', 10), (413604, 25, 4, 'balance', 12), (413604, 25, 4, 'grey', 12);
+INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP SELECT DISTINCT ConstraintID, PreconditionID FROM adjustment_mode;
+INSERT INTO CONSTRAINT_ACTION
+SELECT 4100000 + m.Mode * 10000 + g.FeatureID, g.FeatureID, m.ActionType, 9999, NULL, NULL, NULL
+FROM adjustment_mode m JOIN adjustment_group g ON g.Part = m.Part;
+INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP
+SELECT m.ConstraintID, 4100000 + m.Mode * 10000 + g.FeatureID, 1 FROM adjustment_mode m JOIN adjustment_group g ON g.Part = m.Part;
+UPDATE CAP_FEATURES_INFO SET DefaultDisplayState = 0
+  WHERE FeatureID IN (SELECT FeatureID FROM adjustment_group WHERE Part = 'grey');
+DROP TABLE adjustment_group;
+DROP TABLE adjustment_mode;
