@@ -738,7 +738,7 @@ END
 
 # Bitmaps: id, width, height, bits per pixel; placeholders but for the pictures drawn from shapes.
 BITMAP 108 131 108 24
-BITMAP 109 160 120 24
+BITMAP 109 160 120 24 DRAW photograph
 BITMAP 110 160 120 8
 BITMAP 129 36 36 24
 BITMAP 131 60 60 24
