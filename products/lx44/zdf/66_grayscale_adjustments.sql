@@ -44,7 +44,8 @@ INSERT INTO CAP_OPTIONS_INFO VALUES
   (4203, 1, 'Separate', 0, 9827, 0, 2, '0', 0),
   (4203, 2, 'SameForAll', 0, 9828, 0, 2, '0', 0);
 
--- The reset is the greyscale feature's own: its click reaches the feature.
+-- The reset is the greyscale feature's own (served by its class, 4260): its click reaches the
+-- feature, and its label says what it does.
 UPDATE CAP_FEATURES_INFO SET FeatureState = 3 WHERE FeatureID = 4283;
 
 -- The pop-up's greyscale part, above its colour sliders (65_color_adjustments.sql): a heading, the
