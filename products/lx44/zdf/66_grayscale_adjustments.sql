@@ -48,9 +48,9 @@ INSERT INTO CAP_OPTIONS_INFO VALUES
 -- feature, and its label says what it does.
 UPDATE CAP_FEATURES_INFO SET FeatureState = 3 WHERE FeatureID = 4283;
 
--- The pop-up's greyscale part, above its colour sliders (65_color_adjustments.sql): a heading, the
--- two pictures with their captions, the three pads each under its tone's name with its swatch and
--- its level below, the lightness, the one-point switch and Reset.
+-- The pop-up's greyscale part, in the place of its colour sliders (65_color_adjustments.sql): a
+-- heading, the two pictures with their captions, the three pads each under its tone's name with its
+-- swatch and its level below, the lightness, the one-point switch and Reset.
 INSERT INTO UI_WIDGETS_INFO VALUES
   (188, 1707, 3, 4285, 9830, 0, 20285, 19, 0, 'GrayscaleHeading', 3, 0, 0, 0, 0, 0, 0),
   (188, 1518, 3, 6329, 9814, 0, 0, 19, 0, 'BeforePictureCaption', 3, 0, 0, 0, 0, 0, 0),
