@@ -152,10 +152,15 @@ class SamplePagesTest : public widgettest::WidgetPageTest {
 
   // The page of a window with its rows' features in the snapshot at their defaults. A pop-up has
   // widgets of its own, as the driver shows each pop-up through a controller of its own: its
-  // controls may be those of a page.
-  HWND ShowSamplePage(const SampleWindow& window) {
+  // controls may be those of a page. The features of the rows of the hidden groups have their
+  // controls hidden, as the model hides them.
+  HWND ShowSamplePage(const SampleWindow& window, const std::set<LONG>& hiddenGroups = {}) {
     rows = data.Rows(window.windowId);
     for (const WidgetRow& row : rows) AddSampleFeature(row.featureId);
+    for (const WidgetRow& row : rows) {
+      const DWORD state = hiddenGroups.count(row.groupId) != 0 ? ControlState::Invisible : ControlState::ShownEnabled;
+      EXPECT_EQ(snapshot.SetAssociatedControlState(static_cast<DWORD>(row.featureId), state), 0u);
+    }
     const bool onSheet = window.containerId == kDocumentSheets || window.containerId == kDeviceSheets;
     popup = onSheet ? nullptr : std::make_unique<PopupPresentation>(&snapshot, callbacks, presentation.localizer);
     widgettest::TestPresentation& shown = onSheet ? presentation : popup->presentation;
@@ -416,6 +421,20 @@ class UserLanguage {
   LANGID m_before;
 };
 
+// The ways a window is shown: a name for its picture and the groups of rows hidden. The colour
+// balance pop-up shows its colour sliders (group 1) in colour and its greyscale part (group 3) in
+// greyscale, each where the other lies.
+struct WindowView {
+  std::string suffix;
+  std::set<LONG> hiddenGroups;
+};
+
+std::vector<WindowView> ViewsOf(const SampleWindow& window) {
+  constexpr int kColourBalancePopup = 188;
+  if (window.windowId == kColourBalancePopup) return {{"", {3}}, {"-grayscale", {1}}};
+  return {{"", {}}};
+}
+
 class SampleLayoutTest : public SamplePagesTest, public testing::WithParamInterface<LANGID> {
  protected:
   // The controls the page's rows bind: each row's control, a radio group's caption, a combo
@@ -462,6 +481,22 @@ class SampleLayoutTest : public SamplePagesTest, public testing::WithParamInterf
       }
     }
   }
+
+  // The window in the view laid out readably, and its picture as its golden shows it.
+  void ExpectLaidOutAsPictured(const SampleWindow& window, const WindowView& view) {
+    HWND page = ShowSamplePage(window, view.hiddenGroups);
+    ASSERT_NE(page, nullptr);
+    ExpectLaidOut(page);
+    // What a person sees, pixel for pixel: the drawing and the window system stand-in alone make it.
+    const std::string name =
+        "sample-" + std::to_string(GetParam()) + "-" + std::to_string(window.windowId) + view.suffix;
+    const std::optional<PngPicture> picture = usertest::PictureOf(page, name + ".png");
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(
+        ReferencePictures(OCEL_GOLDEN_PICTURES, OCEL_PICTURES_FOLDER).Check(name, *picture, PictureTolerance::Exact()),
+        "");
+    DestroyWindow(page);
+  }
 };
 
 // Every page and pop-up of the sample as a person reads it, in each language of the strings
@@ -472,18 +507,10 @@ TEST_P(SampleLayoutTest, EverySamplePageIsLaidOutReadably) {
   CStringLocalize strings(standin::ModuleBesideProgram("QXSTRINGS.DLL").c_str());
   presentation.localizer = &strings;
   for (const SampleWindow& window : data.Windows()) {
-    SCOPED_TRACE(testing::Message() << "window " << window.windowId << " language " << GetParam());
-    HWND page = ShowSamplePage(window);
-    ASSERT_NE(page, nullptr);
-    ExpectLaidOut(page);
-    // What a person sees, pixel for pixel: the drawing and the window system stand-in alone make it.
-    const std::string name = "sample-" + std::to_string(GetParam()) + "-" + std::to_string(window.windowId);
-    const std::optional<PngPicture> picture = usertest::PictureOf(page, name + ".png");
-    ASSERT_TRUE(picture.has_value());
-    EXPECT_EQ(
-        ReferencePictures(OCEL_GOLDEN_PICTURES, OCEL_PICTURES_FOLDER).Check(name, *picture, PictureTolerance::Exact()),
-        "");
-    DestroyWindow(page);
+    for (const WindowView& view : ViewsOf(window)) {
+      SCOPED_TRACE(testing::Message() << "window " << window.windowId << view.suffix << " language " << GetParam());
+      ExpectLaidOutAsPictured(window, view);
+    }
   }
   presentation.localizer = nullptr;
 }

@@ -31,6 +31,9 @@ TEST_F(OptionsVerbTest, ChoicesAreKeptAsThePrintingPreferencesAndListedAsCurrent
   EXPECT_TRUE(Has(before.out, "  * Letter\n")) << before.out;
   EXPECT_TRUE(Has(before.out, "    ANSI C\n")) << before.out;
   EXPECT_TRUE(Has(before.out, "  * Plain Paper\n")) << before.out;
+  // The greyscale pop-up's reset is named for what it does.
+  EXPECT_TRUE(Has(before.out, "Reset grayscale adjustments\n")) << before.out;
+  EXPECT_FALSE(Has(before.out, "Advanced grayscale\n")) << before.out;
 
   const Outcome set = RunVerb<OptionsVerb>(
       {"LX44", "--set", "PAPER SIZE=ansi c", "--set", "media type=Photo Gloss", "--set", "Orientation=landscape"});

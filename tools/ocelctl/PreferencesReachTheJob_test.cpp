@@ -32,10 +32,10 @@ namespace {
 using verbtest::Outcome;
 using verbtest::RunVerb;
 
-// The greyscale adjustments the printer is sent while none is asked for: no lightness change, the
-// tone levels at a quarter, half and three quarters, no colour cast.
+// The greyscale adjustments the printer is sent while none is asked for: the tone levels at a
+// quarter, half and three quarters, no colour cast.
 constexpr char kDefaultGrayAdjustments[] =
-    "@PJL SET LIGHTNESS = 0\r\n@PJL SET GRAYHIGHLIGHTLEVEL = 25\r\n@PJL SET GRAYHIGHLIGHTX = 0\r\n"
+    "@PJL SET GRAYHIGHLIGHTLEVEL = 25\r\n@PJL SET GRAYHIGHLIGHTX = 0\r\n"
     "@PJL SET GRAYHIGHLIGHTY = 0\r\n@PJL SET GRAYMIDTONELEVEL = 50\r\n@PJL SET GRAYMIDTONEX = 0\r\n"
     "@PJL SET GRAYMIDTONEY = 0\r\n@PJL SET GRAYSHADOWLEVEL = 75\r\n@PJL SET GRAYSHADOWX = 0\r\n"
     "@PJL SET GRAYSHADOWY = 0\r\n";
@@ -55,12 +55,14 @@ struct Expected {
   // The print mode's resolution and its passes, as the print-mode table gives them.
   int resolution;
   const char* extraPassesSwitch;
+  int lightness = 0;  // the lightness of the chosen mode, sent while the advanced adjustments are on
 };
 
 struct Case {
   const char* name;
   std::vector<std::string> choices;  // "--set" values
   Expected expected;
+  std::vector<std::pair<DWORD, LONG>> numbers = {};  // values typed (feature, value), stored after the choices
 };
 
 // The Letter paper's length and width in decipoints.
@@ -84,8 +86,9 @@ std::string ExpectedHeader(const Expected& expected, const std::string& jobStora
          "\r\n@PJL SET EXTRAPASSES = " + expected.extraPassesSwitch +
          "\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
          "@PJL SET RENDERMODE = " +
-         expected.renderMode + "\r\n" + kDefaultGrayAdjustments +
-         "@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n" + jobStorage + "@PJL SET GLVERSION = 2.3\r\n";
+         expected.renderMode + "\r\n@PJL SET LIGHTNESS = " + std::to_string(expected.lightness) + "\r\n" +
+         kDefaultGrayAdjustments + "@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n" + jobStorage +
+         "@PJL SET GLVERSION = 2.3\r\n";
 }
 
 class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest {
@@ -154,6 +157,25 @@ TEST_F(PreferencesReachTheJobTest, ChosenPaperMediaQualityAndColourReachTheRecor
        {"Color=Black and white"},
        {215900, 279400, u"4", 1, FALSE, 4, "@PJL SET PAPERLENGTH = 7923\r\n@PJL SET PAPERWIDTH = 6123\r\n", "4", "OFF",
         "BLACKANDWHITE", 300, "OFF"}},
+      // The lightness of each mode: the colour lightness in colour and in black and white, the
+      // greyscale lightness in greyscale; neither is sent while the advanced adjustments are off.
+      {"black and white, lightness 20, the advanced adjustments off",
+       {},
+       {215900, 279400, u"4", 1, FALSE, 4, "@PJL SET PAPERLENGTH = 7923\r\n@PJL SET PAPERWIDTH = 6123\r\n", "4", "OFF",
+        "BLACKANDWHITE", 300, "OFF", 0},
+       {{kFeatureLightness, 20}, {kFeatureGrayscaleLightness, -15}}},
+      {"black and white, lightness 20, the advanced adjustments on",
+       {"Advanced color adjustments=On"},
+       {215900, 279400, u"4", 1, FALSE, 4, "@PJL SET PAPERLENGTH = 7923\r\n@PJL SET PAPERWIDTH = 6123\r\n", "4", "OFF",
+        "BLACKANDWHITE", 300, "OFF", 20}},
+      {"colour, lightness 20",
+       {"Color=Color"},
+       {215900, 279400, u"4", 1, FALSE, 1, "@PJL SET PAPERLENGTH = 7923\r\n@PJL SET PAPERWIDTH = 6123\r\n", "4", "OFF",
+        "COLOR", 300, "OFF", 20}},
+      {"greyscale, greyscale lightness -15",
+       {"Color=Grayscale"},
+       {215900, 279400, u"4", 1, FALSE, 3, "@PJL SET PAPERLENGTH = 7923\r\n@PJL SET PAPERWIDTH = 6123\r\n", "4", "OFF",
+        "GRAYSCALE", 300, "OFF", -15}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -165,6 +187,12 @@ TEST_F(PreferencesReachTheJobTest, ChosenPaperMediaQualityAndColourReachTheRecor
       }
       const Outcome set = RunVerb<OptionsVerb>(args);
       ASSERT_EQ(set.code, kExitOk) << set.err;
+    }
+    if (!test.numbers.empty()) {
+      std::vector<BYTE> typed;
+      std::vector<std::string> notKept;
+      ASSERT_EQ(OptionsVerb::JobDevmode("LX44", {}, typed, notKept, 0, nullptr, nullptr, &test.numbers), "");
+      ASSERT_TRUE(OptionsVerb::StorePreferences("LX44", typed));
     }
     const _TOemPdev record = RecordOfTheJobDevmode();
     EXPECT_EQ(record.m_dwPaperWidthMicrons, test.expected.paperWidthMicrons);

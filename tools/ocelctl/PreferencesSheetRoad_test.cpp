@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,13 +67,22 @@ constexpr int kPopupUndo = 1634;
 // around its centre) and OK.
 constexpr WORD kColorPage = 102;
 constexpr int kColorBox = 1686;
-constexpr int kAdvancedGrayscaleBox = 1579;
+constexpr int kAdvancedAdjustmentsBox = 1397;
 constexpr WORD kBalancePopup = 188;
 constexpr int kGrayLightnessBox = 1535;
 constexpr int kMidtoneLevelBox = 1537;
 constexpr int kMidtoneDisc = 1712;
 constexpr int kPadRadius = 50;
 constexpr int kBalanceOk = 1514;
+constexpr int kBalanceCancel = 1515;
+// The controls the colour balance pop-up shows in each colour mode: in colour the lightness and
+// the balances, in black and white the lightness alone, in greyscale the greyscale part; OK and
+// Cancel in each.
+const std::set<int> kColourAdjustments = {1492, 1498, 1505, 1497, 1506, 1495, 1507, 1496, 1508, 1514, 1515};
+const std::set<int> kLightnessAlone = {1492, 1498, 1505, 1514, 1515};
+const std::set<int> kGreyscaleAdjustments = {1707, 1518, 1549, 1494, 1550, 1510, 1511, 1512, 1709, 1723, 1710,
+                                             1711, 1713, 1712, 1714, 1715, 1717, 1716, 1718, 1719, 1543, 1536,
+                                             1544, 1537, 1545, 1538, 1491, 1535, 1519, 1088, 1514, 1515};
 // The size texts of the paper (paper page) and of the printed page (layout page).
 constexpr int kPaperDimensionsText = 1781;
 constexpr int kTargetDimensionsText = 1749;
@@ -90,6 +100,15 @@ std::string JobHeader(const std::string& printed) {
 std::string FileText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The controls of a dialog a person sees.
+std::set<int> ShownControls(HWND dialog) {
+  std::set<int> shown;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (IsWindowVisible(child)) shown.insert(GetDlgCtrlID(child));
+  }
+  return shown;
 }
 
 // The text a combo box shows: its selected item's.
@@ -367,10 +386,11 @@ TEST_F(PreferencesSheetRoadTest, ANumberTypedOnAPageOutlastsALookAtTheTree) {
 }
 
 // On the colour page: greyscale picked and its advanced adjustments ticked, which opens the colour
-// balance pop-up. There the person types a lightness and a midtone level and drags the midtone
-// pad's knob 20 right and 10 up from the centre; one balance serves all tones (the default), so
-// the highlight and shadow points follow it. OK, Apply, OK: the job printed with the devmode
-// sends the printer each of them.
+// balance pop-up, showing its greyscale part alone. There the person types a lightness and a
+// midtone level and drags the midtone pad's knob 20 right and 10 up from the centre; one balance
+// serves all tones (the default), so the highlight and shadow points follow it. OK, Apply, OK: the
+// job printed with the devmode sends the printer each of them. The sheets opened again on that
+// devmode show the greyscale part again.
 TEST_F(PreferencesSheetRoadTest, GreyscaleAdjustmentsChosenInTheirPopupReachTheJob) {
   std::vector<BYTE> defaults = Defaults();
   bool opened = false;
@@ -380,6 +400,7 @@ TEST_F(PreferencesSheetRoadTest, GreyscaleAdjustmentsChosenInTheirPopupReachTheJ
     ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kColorBox), u"Grayscale"));
     standin::ExpectDialog(kBalancePopup, [&](const standin::ModalDialog& dialog) {
       opened = true;
+      EXPECT_EQ(ShownControls(dialog.window), kGreyscaleAdjustments);
       for (const auto& [box, typed] : {std::pair{kGrayLightnessBox, u"-20"}, {kMidtoneLevelBox, u"60"}}) {
         const HWND edit = GetDlgItem(dialog.window, box);
         ASSERT_TRUE(WindowRobot::Focus(edit));
@@ -393,7 +414,7 @@ TEST_F(PreferencesSheetRoadTest, GreyscaleAdjustmentsChosenInTheirPopupReachTheJ
       SendMessageW(disc, WM_LBUTTONUP, 0, point);
       EXPECT_TRUE(WindowRobot::Click(dialog.window, kBalanceOk));
     });
-    ASSERT_TRUE(WindowRobot::Click(page, kAdvancedGrayscaleBox));
+    ASSERT_TRUE(WindowRobot::Click(page, kAdvancedAdjustmentsBox));
     EXPECT_TRUE(sheet.Apply());
     EXPECT_EQ(sheet.Close(true), CPSUI_OK);
   });
@@ -411,6 +432,21 @@ TEST_F(PreferencesSheetRoadTest, GreyscaleAdjustmentsChosenInTheirPopupReachTheJ
                         "@PJL SET GRAYSHADOWY = 10\r\n"),
             std::string::npos)
       << header;
+  std::set<int> shownAgain;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND page = ChoosePage(sheet, kColorPage);
+    ASSERT_NE(page, nullptr);
+    standin::ExpectDialog(kBalancePopup, [&](const standin::ModalDialog& dialog) {
+      shownAgain = ShownControls(dialog.window);
+      EXPECT_TRUE(WindowRobot::Click(dialog.window, kBalanceCancel));
+    });
+    // Off, then on again, which opens the pop-up.
+    ASSERT_TRUE(WindowRobot::Click(page, kAdvancedAdjustmentsBox));
+    ASSERT_TRUE(WindowRobot::Click(page, kAdvancedAdjustmentsBox));
+    EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
+  });
+  Prompt(chosen, &answer);
+  EXPECT_EQ(shownAgain, kGreyscaleAdjustments);
 }
 
 // The pages opened on a devmode of A3 landscape show its sizes, not the defaults' (Letter).
@@ -499,15 +535,15 @@ TEST_F(PreferencesSheetRoadTest, TheAboutDialogServicesTitleAndCustomPaperEditor
 
 // The colour page's "Advanced color adjustments" check box, turned on, opens the colour adjustments
 // pop-up: its OK keeps a slider moved, its Cancel puts a moved slider back, as each next opening
-// shows.
+// shows. It shows the lightness and the balances in colour, the lightness alone in black and
+// white.
 TEST_F(PreferencesSheetRoadTest, TheColourAdjustmentsOpenFromTheColourPageAndKeepOnlyWhatOkKeeps) {
-  constexpr WORD kColorPage = 102;
-  constexpr int kAdvancedColorBox = 1397;
   constexpr int kLightness = 1505;
   // The slider's positions count from its lowest value, -50.
   constexpr int kLowest = -50;
   std::vector<LRESULT> opened;
   std::vector<std::u16string> labels;
+  std::vector<std::set<int>> shown;
   standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
     const HWND colour = ChoosePage(sheet, kColorPage);
     ASSERT_NE(colour, nullptr);
@@ -516,15 +552,17 @@ TEST_F(PreferencesSheetRoadTest, TheColourAdjustmentsOpenFromTheColourPageAndKee
         const HWND slider = GetDlgItem(dialog.window, kLightness);
         opened.push_back(SendMessageW(slider, TBM_GETPOS, 0, 0) + kLowest);
         labels.push_back(usertest::TextOf(dialog.window, 1498));
+        shown.push_back(ShownControls(dialog.window));
         EXPECT_TRUE(WindowRobot::DragThumb(slider, lightness - kLowest));
         WindowRobot::Click(dialog.window, end);
       });
-      EXPECT_TRUE(WindowRobot::Click(colour, kAdvancedColorBox));
-      EXPECT_TRUE(WindowRobot::Click(colour, kAdvancedColorBox));
+      EXPECT_TRUE(WindowRobot::Click(colour, kAdvancedAdjustmentsBox));
+      EXPECT_TRUE(WindowRobot::Click(colour, kAdvancedAdjustmentsBox));
     };
-    adjust(20, 1514);
-    adjust(-30, 1515);
-    adjust(0, 1515);
+    adjust(20, kBalanceOk);
+    adjust(-30, kBalanceCancel);
+    ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(colour, kColorBox), u"Black and white"));
+    adjust(0, kBalanceCancel);
     EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
   });
   std::vector<BYTE> defaults = Defaults();
@@ -532,6 +570,7 @@ TEST_F(PreferencesSheetRoadTest, TheColourAdjustmentsOpenFromTheColourPageAndKee
   Prompt(defaults, &answer);
   EXPECT_EQ(opened, (std::vector<LRESULT>{0, 20, 20}));
   EXPECT_EQ(labels, (std::vector<std::u16string>(3, u"Lightness")));
+  EXPECT_EQ(shown, (std::vector<std::set<int>>{kColourAdjustments, kColourAdjustments, kLightnessAlone}));
 }
 
 TEST_F(PreferencesSheetRoadTest, PrinterPropertiesShowTheDeviceSheets) {

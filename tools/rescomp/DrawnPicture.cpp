@@ -54,6 +54,16 @@ DrawnPicture::Shape Drop(double cx, double cy, double r) {
 
 uint8_t Channel(uint32_t rgb, int shift) { return static_cast<uint8_t>(rgb >> shift); }
 
+// The colour a fraction t (0 to 1) of the way from one colour to another.
+uint32_t Between(uint32_t from, uint32_t to, double t) {
+  uint32_t mixed = 0;
+  for (int shift : {16, 8, 0}) {
+    const double value = Channel(from, shift) + (Channel(to, shift) - Channel(from, shift)) * std::clamp(t, 0.0, 1.0);
+    mixed |= static_cast<uint32_t>(std::lround(value)) << shift;
+  }
+  return mixed;
+}
+
 uint32_t Blend(uint32_t under, uint32_t over, int covered) {
   uint32_t mixed = 0;
   for (int shift : {16, 8, 0}) {
@@ -99,7 +109,8 @@ const std::map<std::string, DrawnPicture::Drawing>& DrawnPicture::Drawings() {
                                                           {"calibration", {&DrawnPicture::Calibration, kFace}},
                                                           {"colourdisc", {&DrawnPicture::ColourDisc, kWhite}},
                                                           {"ring", {&DrawnPicture::Ring, kWhite}},
-                                                          {"knob", {&DrawnPicture::Knob, kWhite}}};
+                                                          {"knob", {&DrawnPicture::Knob, kWhite}},
+                                                          {"photograph", {&DrawnPicture::Photograph, kWhite}}};
   return drawings;
 }
 
@@ -222,6 +233,38 @@ void DrawnPicture::Ring() {
 void DrawnPicture::Knob() {
   Paint(Circle(0.5, 0.5, 0.48), 0x000000);
   Paint(Circle(0.5, 0.5, 0.26), kWhite);
+}
+
+// A landscape photograph with light, middle and dark tones and strong colours, so that a preview
+// shows what an adjustment does to each: a blue sky lightening towards the horizon with the sun
+// and a cloud, blue-grey mountains, a green meadow with a house under a red roof, a lake, and a
+// dark tree in the foreground on the left.
+void DrawnPicture::Photograph() {
+  Paint(Rect(0, 0, 1, 1), [](double, double y) { return Between(0x3C78C8, 0xCFE4F4, y / 0.6); });
+  Paint(Circle(0.8, 0.2, 0.14), 0xFFF4C0);
+  Paint(Circle(0.8, 0.2, 0.09), 0xFFD23C);
+  const Shape cloud = [](double x, double y) {
+    return Ellipse(0.3, 0.2, 0.13, 0.06)(x, y) || Circle(0.25, 0.16, 0.06)(x, y) || Circle(0.34, 0.14, 0.07)(x, y);
+  };
+  Paint(cloud, 0xF4F7FA);
+  // The mountains' ridge: peaks at a fifth and three fifths across.
+  const auto ridge = [](double x) {
+    return 0.58 - 0.26 * std::max(0.0, 1 - std::abs(x - 0.2) / 0.3) - 0.2 * std::max(0.0, 1 - std::abs(x - 0.6) / 0.28);
+  };
+  Paint([ridge](double x, double y) { return y >= ridge(x); },
+        [](double, double y) { return Between(0x8C9CB4, 0x5E6E88, (y - 0.3) / 0.3); });
+  Paint([](double x, double y) { return y >= 0.6 - 0.04 * std::sin(x * 2 * kPi); },
+        [](double, double y) { return Between(0x6AAE48, 0x2E6A24, (y - 0.56) / 0.44); });
+  Paint(Ellipse(0.72, 0.86, 0.22, 0.06), 0x3A7CC0);
+  // The house: a light wall with a door and a window, a red roof above.
+  Paint(Rect(0.5, 0.6, 0.66, 0.72), 0xEDE4D2);
+  Paint([](double x, double y) { return y >= 0.5 && y <= 0.6 && std::abs(x - 0.58) <= 0.1 * (y - 0.5) / 0.1; },
+        0xB4281E);
+  Paint(Rect(0.535, 0.65, 0.565, 0.72), 0x5A3A1E);
+  Paint(Rect(0.6, 0.635, 0.635, 0.67), 0x3A5C7A);
+  // The tree: a dark crown on a brown trunk.
+  Paint(Rect(0.155, 0.6, 0.195, 0.92), 0x4A2E16);
+  Paint(Ellipse(0.175, 0.52, 0.11, 0.2), 0x1C4420);
 }
 
 std::vector<uint8_t> DrawnPicture::Bitmap() const {

@@ -1,7 +1,8 @@
 // Pictures a person must recognise, drawn at build time from a few shapes: the printer services'
-// links (support, supplies, status, media, calibration), painted on the dialog's face colour, and
-// the parts of the grey balance pads (colourdisc, ring, knob), painted on white, which the pads'
-// drawing combines with AND. Each is drawn in coordinates of its own size (0 to 1 across and
+// links (support, supplies, status, media, calibration), painted on the dialog's face colour, the
+// parts of the grey balance pads (colourdisc, ring, knob), painted on white, which the pads'
+// drawing combines with AND, and the photograph the previews show adjusted and laid out on the
+// page (photograph), which fills its picture. Each is drawn in coordinates of its own size (0 to 1 across and
 // down), its edges smoothed by sampling each pixel 4 x 4 times, and encoded as a packed 24-bit
 // device-independent bitmap (BITMAPINFOHEADER, rows bottom-up, each padded to 32 bits).
 #pragma once
@@ -51,6 +52,7 @@ class DrawnPicture {
   void ColourDisc();
   void Ring();
   void Knob();
+  void Photograph();
 
   int m_width;
   int m_height;

@@ -91,6 +91,25 @@ TEST(DrawnPictureTest, ThePadPartsShowTheCastOfEachPointTheirRimAndTheKnob) {
   EXPECT_EQ(knob.Pixel(0, 0), 0xFFFFFFu);
 }
 
+// The previews' photograph at its size, 160 x 120: the things a person recognises in it, in their
+// colours, and a sky that lightens towards the horizon.
+TEST(DrawnPictureTest, ThePhotographShowsItsLandscape) {
+  const DrawnPicture photograph(160, 120, "photograph");
+  const struct {
+    int x, y;
+    uint32_t rgb;
+    const char* what;
+  } spots[] = {{128, 24, 0xFFD23C, "the sun"},
+               {28, 62, 0x1C4420, "the tree's crown"},
+               {92, 69, 0xB4281E, "the house's roof"},
+               {115, 103, 0x3A7CC0, "the lake"}};
+  for (const auto& spot : spots) EXPECT_EQ(photograph.Pixel(spot.x, spot.y), spot.rgb) << spot.what;
+  const auto blue = [](uint32_t rgb) { return static_cast<int>(rgb & 0xFF); };
+  const auto red = [](uint32_t rgb) { return static_cast<int>(rgb >> 16); };
+  EXPECT_GT(blue(photograph.Pixel(80, 1)), red(photograph.Pixel(80, 1)) + 100) << "a blue sky";
+  EXPECT_GT(red(photograph.Pixel(80, 40)), red(photograph.Pixel(80, 1)) + 50) << "lighter lower down";
+}
+
 TEST(DrawnPictureTest, EdgesAreSmoothedBetweenTheShapeAndTheFace) {
   const DrawnPicture picture(48, 48, "support");
   // Along a row where the disc's edge falls inside a pixel, from the face colour into the disc:

@@ -13,13 +13,14 @@
 class CICDZoruAdvancedColorSettingsFeature : public CZoruFeature {
  public:
   static constexpr DWORD ClassAdvancedColorSettings = 4166;
-  static constexpr DWORD FeatureBrightness = kFeatureAdvancedColorAdjustments;
-  static constexpr DWORD FeatureSaturation = kFeatureLightness;
-  static constexpr DWORD FeatureWhitePoint = kFeatureCyanRed;
-  static constexpr DWORD FeatureCyan = kFeatureMagentaGreen;
-  static constexpr DWORD FeatureMagenta = kFeatureYellowBlue;
-  static constexpr DWORD FeatureYellow = 4171;
+  static constexpr DWORD FeatureBrightness = kFeatureLightness;
+  static constexpr DWORD FeatureSaturation = 4167;
+  static constexpr DWORD FeatureWhitePoint = 4168;
   static constexpr DWORD FeatureBlack = 4172;
+  // The balances, which the object holds negated: a slider moved towards red takes cyan away.
+  static constexpr DWORD FeatureCyan = kFeatureCyanRed;
+  static constexpr DWORD FeatureMagenta = kFeatureMagentaGreen;
+  static constexpr DWORD FeatureYellow = kFeatureYellowBlue;
   static constexpr DWORD FeatureSlidersReset = 4264;
   static constexpr DWORD FeatureSlidersPreview = 6025;
 

@@ -24,7 +24,7 @@ class CZoruAdvancedGrayscaleFeature : public CZoruFeature, public IGrayBalanceDi
   static constexpr DWORD FeatureMidtone = kFeatureMidtones;
   static constexpr DWORD FeatureShadow = kFeatureShadows;
   static constexpr DWORD FeatureBalanceMode = kFeatureOneColorBalanceForAllTones;
-  static constexpr DWORD FeatureGrayscaleReset = kFeatureAdvancedGrayscale;
+  static constexpr DWORD FeatureGrayscaleReset = kFeatureResetGrayscaleAdjustments;
   static constexpr DWORD SingleBalanceOption = 2;
   // The QuickSet feature, told of every change as a change of the highlight point.
   static constexpr DWORD FeatureQuickSet = kFeatureQuickSets;

@@ -89,10 +89,10 @@ struct ColorRule {
   DWORD colorMode;
 };
 constexpr ColorRule kColorRules[] = {
-    {336, kFeatureHighlights, 2},   {337, kFeatureHighlightColorX, 2}, {338, kFeatureHighlightColorY, 2},
-    {339, kFeatureMidtones, 2},     {340, kFeatureMidtoneColorX, 2},   {341, kFeatureMidtoneColorY, 2},
-    {342, kFeatureShadows, 2},      {343, kFeatureShadowColorX, 2},    {344, kFeatureShadowColorY, 2},
-    {345, kFeatureMagentaGreen, 1}, {346, kFeatureYellowBlue, 1},      {347, 4171, 1}};
+    {336, kFeatureHighlights, 2}, {337, kFeatureHighlightColorX, 2}, {338, kFeatureHighlightColorY, 2},
+    {339, kFeatureMidtones, 2},   {340, kFeatureMidtoneColorX, 2},   {341, kFeatureMidtoneColorY, 2},
+    {342, kFeatureShadows, 2},    {343, kFeatureShadowColorX, 2},    {344, kFeatureShadowColorY, 2},
+    {345, kFeatureCyanRed, 1},    {346, kFeatureMagentaGreen, 1},    {347, kFeatureYellowBlue, 1}};
 // Dword keys read from a data set, with the spelling of their failure line.
 struct DataSetRule {
   DWORD key;
@@ -539,7 +539,7 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
     case 335:
       if (!getCurrentSelectedOptionForFeature(kFeatureColor, &option)) return false;
       return getCurrentSelectedOptionForFeature(
-          option == 2 || option == 3 ? kFeatureGrayscaleLightness : kFeatureAdvancedColorAdjustments, value);
+          option == 2 || option == 3 ? kFeatureGrayscaleLightness : kFeatureLightness, value);
     case 357:
       *value = kSourceAutomatic;
       return true;

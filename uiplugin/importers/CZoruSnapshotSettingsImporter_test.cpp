@@ -123,7 +123,7 @@ const Row kRows[] = {
     {D, 332, Def, DWORD{600}},
     {D, 333, Def, DWORD{1117600}},
     {D, 334, Def, DWORD{91440000}},
-    {D, 335, Def, DWORD{1}},
+    {D, 335, Def, DWORD{0}},
     {D, 336, Def, DWORD{25}},
     {D, 345, Def, DWORD{0}},
     {D, 347, Def, DWORD{0}},
@@ -295,6 +295,11 @@ const DataFileRow kDataFileRows[] = {
     // The sample's highlight level of greyscale printing, 25 unless chosen.
     {"GreyOutputTakesTheCurrentColourOption", "", {{4136, 3}, {4263, 2}, {4286, 40}}, D, 336, DWORD{40}},
     {"WithoutTheSwitchTheDefaultColourOption", "", {{4136, 3}, {4263, 1}, {4286, 40}}, D, 336, DWORD{25}},
+    // The lightness is the colour slider's in colour and the greyscale slider's in greyscale; the
+    // cyan-red balance is the colour slider's while the switch is on.
+    {"ColourLightnessIsTheColourSlider", "", {{4136, 1}, {4166, 20}, {4285, 10}}, D, 335, DWORD{20}},
+    {"GreyLightnessIsTheGreySlider", "", {{4136, 3}, {4166, 20}, {4285, DWORD(-15)}}, D, 335, DWORD(-15)},
+    {"CyanRedIsTheColourSlider", "", {{4136, 1}, {4263, 2}, {4169, 12}}, D, 345, DWORD{12}},
     {"PrintAreaOfAnotherOptionIsOff",
      "INSERT INTO CAP_OPTIONS_INFO VALUES (4214, 7, 'Other', 0, 0, 0, 2, '0', 0);",
      {{4214, 7}},

@@ -73,8 +73,8 @@ ValueRule RuleOf(DWORD featureId) {
   // features that are option ids but pass the name test.
   static constexpr Row kRows[] = {
       {kFeatureScale, kFeatureScale, {false, false, false, true, true}},
-      {kFeatureAdvancedColorAdjustments, kFeatureAdvancedColorAdjustments, {true, true, true, true, true}},
-      {kFeatureMagentaGreen, 4171, {true, true, true, true, true}},
+      {kFeatureLightness, kFeatureLightness, {true, true, true, true, true}},
+      {kFeatureCyanRed, kFeatureYellowBlue, {true, true, true, true, true}},
       {4193, 4193, {false, false, false, true, true}},
       {kFeatureCopies, kFeatureCopies, {true, false, true, false, false}},
       {4275, 4275, {true, false, false, false, false}},

@@ -1,14 +1,14 @@
 -- The greyscale adjustments of the colour balance pop-up (container
--- "AdvancedColorBalanceAdjustments", window 188), served by the advanced greyscale feature (class
--- 4260). The colour page's "Advanced grayscale adjustments" check box (4263) turns them on for the
--- job; turned on while greyscale is chosen, it opens the pop-up. There the user sets the lightness
--- (4285) and the three tone levels (4286-4288, kept 6 apart), drags a colour point for each tone on
--- its pad (4289-4294, -50..50 from the pad's centre), or lets one point serve all three (4203,
--- option 2); Reset (4283) puts everything back. The before and after pictures (6329, 6328) show the
--- effect on the preview photograph; the pads are drawn by the same feature (6420-6431: disc,
--- ring, knob and swatch of each pad). The disc lies on top of its ring and takes the mouse: it
--- carries the pad's own feature. The printer receives the lightness and the nine tone values in
--- the job header, but only while 4263 is on and greyscale is chosen (the defaults otherwise).
+-- "AdvancedColorBalanceAdjustments", window 188, opened by the colour page's check box 4263:
+-- 65_color_adjustments.sql), served by the advanced greyscale feature (class 4260). There the user
+-- sets the lightness (4285) and the three tone levels (4286-4288, kept 6 apart), drags a colour
+-- point for each tone on its pad (4289-4294, -50..50 from the pad's centre), or lets one point
+-- serve all three (4203, option 2); Reset (4283) puts everything back. The before and after pictures
+-- (6329, 6328) show the effect on the preview photograph; the pads are drawn by the same feature
+-- (6420-6431: disc, ring, knob and swatch of each pad). The disc lies on top of its ring and takes
+-- the mouse: it carries the pad's own feature. The printer receives the lightness and the nine tone
+-- values in the job header, but only while 4263 is on and greyscale is chosen (the defaults
+-- otherwise).
 
 -- The numbers the user sets (default, upper and lower limit, label, help).
 WITH number(id, chosen, upper, lower, label, help) AS (VALUES
@@ -44,21 +44,15 @@ INSERT INTO CAP_OPTIONS_INFO VALUES
   (4203, 1, 'Separate', 0, 9827, 0, 2, '0', 0),
   (4203, 2, 'SameForAll', 0, 9828, 0, 2, '0', 0);
 
--- The switch has a label of its own now that the colour page shows it.
-UPDATE CAP_FEATURES_INFO SET FeatureState = 3, StringID = 9813, LableId = 9813, HelpID = 20263,
-  DefaultDisplayState = 3 WHERE FeatureID = 4263;
--- The reset is the greyscale feature's own: its click reaches the feature.
+-- The reset is the greyscale feature's own (served by its class, 4260): its click reaches the
+-- feature, and its label says what it does.
 UPDATE CAP_FEATURES_INFO SET FeatureState = 3 WHERE FeatureID = 4283;
 
--- The colour page: the switch under the colour adjustments' check box.
+-- The pop-up's greyscale part, in the place of its colour sliders (65_color_adjustments.sql): a
+-- heading, the two pictures with their captions, the three pads each under its tone's name with its
+-- swatch and its level below, the lightness, the one-point switch and Reset.
 INSERT INTO UI_WIDGETS_INFO VALUES
-  (102, 1579, 2, 4263, 9813, 0, 20263, 2, 0, 'AdvancedGrayscale', 3, 0, 0, 0, 0, 0, 0);
-
--- The pop-up's greyscale part, above its colour sliders (65_color_adjustments.sql): a heading, the
--- two pictures with their captions, the three pads each under its tone's name with its swatch and
--- its level below, the lightness, the one-point switch and Reset.
-INSERT INTO UI_WIDGETS_INFO VALUES
-  (188, 1707, 3, 4263, 9830, 0, 20263, 19, 0, 'GrayscaleHeading', 3, 0, 0, 0, 0, 0, 0),
+  (188, 1707, 3, 4285, 9830, 0, 20285, 19, 0, 'GrayscaleHeading', 3, 0, 0, 0, 0, 0, 0),
   (188, 1518, 3, 6329, 9814, 0, 0, 19, 0, 'BeforePictureCaption', 3, 0, 0, 0, 0, 0, 0),
   (188, 1549, 3, 6329, 0, 0, 0, 4, 0, 'BeforePicture', 3, 0, 0, 0, 0, 0, 0),
   (188, 1494, 3, 6328, 9815, 0, 0, 19, 0, 'AfterPictureCaption', 3, 0, 0, 0, 0, 0, 0),
@@ -89,8 +83,27 @@ INSERT INTO UI_WIDGETS_INFO VALUES
   (188, 1519, 3, 4203, 9826, 0, 20203, 2, 0, 'SameBalance', 3, 0, 0, 0, 0, 0, 0),
   (188, 1088, 3, 4283, 9831, 0, 20283, 5, 0, 'ResetGrayscale', 3, 0, 0, 0, 0, 0, 0);
 
--- Turning the switch on while greyscale is chosen opens the pop-up.
-INSERT INTO CONSTRAINT_PRECONDITION VALUES (426301, 4263, 2, 1), (426302, 4136, 3, 1);
-INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES (4263, 426301), (4263, 426302);
-INSERT INTO CONSTRAINT_ACTION VALUES (426301, 4263, 4, 0, '188', '0', 'AdvancedColorBalanceAdjustments');
-INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES (4263, 426301, 1);
+-- The pop-up shows the adjustments of the colour mode chosen: in colour the lightness and the
+-- balances, in black and white the lightness alone, in greyscale the greyscale part, which lies
+-- where the colour sliders lie. Action 12 hides a feature's controls; action 10 shows them again
+-- and selects its option, here 9999, which no adjustment holds, so the values set stay as they
+-- are. The preconditions are the colour options' (60_constraints.sql: 17 greyscale, 18 colour, 25
+-- black and white). Colour is the default mode: the greyscale part starts hidden.
+CREATE TEMP TABLE adjustment_group (FeatureID INTEGER, Part TEXT);
+INSERT INTO adjustment_group VALUES (4166, 'lightness'), (4169, 'balance'), (4170, 'balance'), (4171, 'balance');
+INSERT INTO adjustment_group SELECT DISTINCT FeatureID, 'grey' FROM UI_WIDGETS_INFO WHERE WindowID = 188 AND GroupID = 3;
+CREATE TEMP TABLE adjustment_mode (ConstraintID INTEGER, PreconditionID INTEGER, Mode INTEGER, Part TEXT, ActionType INTEGER);
+INSERT INTO adjustment_mode VALUES
+  (413601, 18, 1, 'lightness', 10), (413601, 18, 1, 'balance', 10), (413601, 18, 1, 'grey', 12),
+  (413603, 17, 3, 'lightness', 12), (413603, 17, 3, 'balance', 12), (413603, 17, 3, 'grey', 10),
+  (413604, 25, 4, 'lightness', 10), (413604, 25, 4, 'balance', 12), (413604, 25, 4, 'grey', 12);
+INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP SELECT DISTINCT ConstraintID, PreconditionID FROM adjustment_mode;
+INSERT INTO CONSTRAINT_ACTION
+SELECT 4100000 + m.Mode * 10000 + g.FeatureID, g.FeatureID, m.ActionType, 9999, NULL, NULL, NULL
+FROM adjustment_mode m JOIN adjustment_group g ON g.Part = m.Part;
+INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP
+SELECT m.ConstraintID, 4100000 + m.Mode * 10000 + g.FeatureID, 1 FROM adjustment_mode m JOIN adjustment_group g ON g.Part = m.Part;
+UPDATE CAP_FEATURES_INFO SET DefaultDisplayState = 0
+  WHERE FeatureID IN (SELECT FeatureID FROM adjustment_group WHERE Part = 'grey');
+DROP TABLE adjustment_group;
+DROP TABLE adjustment_mode;

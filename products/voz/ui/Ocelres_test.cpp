@@ -331,6 +331,17 @@ bool StackedPad(WORD templateId, uint32_t a, uint32_t b) {
                      [&](const std::set<uint32_t>& pad) { return pad.count(a) == 1 && pad.count(b) == 1; });
 }
 
+// The colour balance dialog's colour sliders and its greyscale part, which lie in one place: the
+// dialog shows the one or the other by the colour mode.
+bool ShownInTurn(WORD templateId, uint32_t a, uint32_t b) {
+  static const std::set<uint32_t> colour = {1492, 1498, 1505, 1497, 1506, 1495, 1507, 1496, 1508};
+  static const std::set<uint32_t> greyscale = {1707, 1518, 1549, 1494, 1550, 1510, 1511, 1512, 1709, 1723,
+                                               1710, 1711, 1713, 1712, 1714, 1715, 1717, 1716, 1718, 1719,
+                                               1543, 1536, 1544, 1537, 1545, 1538, 1491, 1535, 1519, 1088};
+  if (templateId != 188) return false;
+  return (colour.count(a) == 1 && greyscale.count(b) == 1) || (colour.count(b) == 1 && greyscale.count(a) == 1);
+}
+
 TEST_F(OcelresTest, ControlsStayInsideTheirTemplateWithoutOverlapping) {
   for (const TemplateRow& row : Templates()) {
     const dlgtest::DialogTemplateView view = Template(row.id);
@@ -347,7 +358,8 @@ TEST_F(OcelresTest, ControlsStayInsideTheirTemplateWithoutOverlapping) {
         const dlgtest::DialogItem& b = view.items[j];
         const bool apart =
             a.x + a.cx <= b.x || b.x + b.cx <= a.x || a.y + HeightOnDialog(a) <= b.y || b.y + HeightOnDialog(b) <= a.y;
-        EXPECT_TRUE(apart || StackedPad(row.id, a.id, b.id)) << "overlaps control " << b.id;
+        EXPECT_TRUE(apart || StackedPad(row.id, a.id, b.id) || ShownInTurn(row.id, a.id, b.id))
+            << "overlaps control " << b.id;
       }
     }
   }

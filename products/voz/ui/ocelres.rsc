@@ -405,8 +405,9 @@ DIALOG 182
   CONTROL 1430 Button AT 358 248 56 14
 END
 
-# four track bars, ten edit boxes, six spin controls; the controls the sample leaves unused in
-# the band above OK and Cancel
+# four track bars, ten edit boxes, six spin controls; the colour sliders lie over the greyscale
+# part, as the pop-up shows one or the other by the colour mode; the controls the sample leaves
+# unused in the band above OK and Cancel
 DIALOG 188
   TITLE "ADVANCED COLOR BALANCE ADJUSTMENTS"
   SIZE 490 353
@@ -415,34 +416,34 @@ DIALOG 188
   FONT 8 "MS Shell Dlg 2"
   CONTROL 1518 Static AT 7 20 110 10
   CONTROL 1494 Static AT 124 20 110 10
-  CONTROL 1498 Static AT 7 164 228 10
+  CONTROL 1498 Static AT 7 21 228 10
   CONTROL 1527 Edit AT 69 232 30 12
   CONTROL 1528 UpDown AT 99 232 10 12
   CONTROL 1489 Static AT 7 234 60 10
   CONTROL 1490 Static AT 170 234 60 10
-  CONTROL 1505 TrackBar AT 7 175 228 16
-  CONTROL 1497 Static AT 7 196 228 10
+  CONTROL 1505 TrackBar AT 7 32 228 16
+  CONTROL 1497 Static AT 7 53 228 10
   CONTROL 1566 Static AT 333 234 60 10
   CONTROL 1529 Edit AT 232 232 30 12
   CONTROL 1530 UpDown AT 262 232 10 12
-  CONTROL 1506 TrackBar AT 7 207 228 16
-  CONTROL 1495 Static AT 246 164 237 10
+  CONTROL 1506 TrackBar AT 7 64 228 16
+  CONTROL 1495 Static AT 246 21 237 10
   CONTROL 1567 Static AT 7 252 60 10
   CONTROL 1531 Edit AT 395 232 30 12
   CONTROL 1532 UpDown AT 425 232 10 12
-  CONTROL 1507 TrackBar AT 246 175 237 16
-  CONTROL 1496 Static AT 246 196 237 10
+  CONTROL 1507 TrackBar AT 246 32 237 16
+  CONTROL 1496 Static AT 246 53 237 10
   CONTROL 1568 Static AT 170 252 60 10
   CONTROL 1533 Edit AT 69 250 30 12
   CONTROL 1534 UpDown AT 99 250 10 12
   CONTROL 1491 Static AT 7 113 60 10
-  CONTROL 1508 TrackBar AT 246 207 237 16
+  CONTROL 1508 TrackBar AT 246 64 237 16
   CONTROL 1535 Edit AT 70 111 30 12
   CONTROL 1541 UpDown AT 262 250 10 12
   CONTROL 1509 Static AT 333 252 60 10
   CONTROL 1540 Edit AT 232 250 30 12
   CONTROL 1542 UpDown AT 425 250 10 12
-  CONTROL 1492 Static AT 7 150 476 10
+  CONTROL 1492 Static AT 7 7 476 10
   CONTROL 1510 Static AT 246 20 72 10
   CONTROL 1536 Edit AT 278 111 30 12
   CONTROL 1543 Static AT 246 113 30 10
@@ -737,7 +738,7 @@ END
 
 # Bitmaps: id, width, height, bits per pixel; placeholders but for the pictures drawn from shapes.
 BITMAP 108 131 108 24
-BITMAP 109 160 120 24
+BITMAP 109 160 120 24 DRAW photograph
 BITMAP 110 160 120 8
 BITMAP 129 36 36 24
 BITMAP 131 60 60 24
