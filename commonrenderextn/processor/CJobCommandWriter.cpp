@@ -385,8 +385,10 @@ Built CJobCommandWriter::BuildMarginLayout(const _TOemPdev& record) {
 }
 
 Built CJobCommandWriter::BuildColorAdjustments(const _TOemPdev& record) {
-  if (Format("@PJL SET REDBRIGHTNESS = %u\r\n@PJL SET GREENBRIGHTNESS = %u\r\n@PJL SET BLUEBRIGHTNESS = %u\r\n",
-             record.m_dwRedBrightness, record.m_dwGreenBrightness, record.m_dwBlueBrightness)) {
+  // The balances run from -50 to 50, as the lightness does: the printer reads them signed.
+  if (Format("@PJL SET REDBRIGHTNESS = %d\r\n@PJL SET GREENBRIGHTNESS = %d\r\n@PJL SET BLUEBRIGHTNESS = %d\r\n",
+             static_cast<int>(record.m_dwRedBrightness), static_cast<int>(record.m_dwGreenBrightness),
+             static_cast<int>(record.m_dwBlueBrightness))) {
     return Built::Send;
   }
   ZLogMessage(LogLevel::Error, u"CPrintJobProcessor::GenerateColorAdjustmentsPJL", __LINE__,

@@ -156,6 +156,12 @@ const CommandCase kCommandCases[] = {
     {"ColourAdjustments", 25,
      [](_TOemPdev& r) { r.m_dwRedBrightness = 1, r.m_dwGreenBrightness = 2, r.m_dwBlueBrightness = 3; },
      "@PJL SET REDBRIGHTNESS = 1\r\n@PJL SET GREENBRIGHTNESS = 2\r\n@PJL SET BLUEBRIGHTNESS = 3\r\n"},
+    {"ColourBalancesBelowZero", 25,
+     [](_TOemPdev& r) {
+       r.m_dwRedBrightness = static_cast<DWORD>(-10), r.m_dwGreenBrightness = 0;
+       r.m_dwBlueBrightness = static_cast<DWORD>(-50);
+     },
+     "@PJL SET REDBRIGHTNESS = -10\r\n@PJL SET GREENBRIGHTNESS = 0\r\n@PJL SET BLUEBRIGHTNESS = -50\r\n"},
     {"LightnessDisabledIsZero", 26, [](_TOemPdev& r) { r.m_bLightnessEnabled = 0, r.m_dwLightness = 9; },
      "@PJL SET LIGHTNESS = 0\r\n"},
     {"LightnessEnabled", 26, [](_TOemPdev& r) { r.m_bLightnessEnabled = 1, r.m_dwLightness = 9; },
