@@ -55,7 +55,12 @@ HDC WINAPI CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR, const void
   // and has no surface to draw on here.
   HDC printer = DeviceContext::Create(DeviceContext::Kind::kPrinter, nullptr, {0, 0}, nullptr);
   DeviceContext* context = DeviceContext::Find(printer);
-  if (context != nullptr && pwszDevice != nullptr) context->SetDeviceName(pwszDevice);
+  try {
+    if (context != nullptr && pwszDevice != nullptr) context->SetDeviceName(pwszDevice);
+  } catch (...) {
+    DeviceContext::Delete(printer);
+    throw;
+  }
   return printer;
 }
 

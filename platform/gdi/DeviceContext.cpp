@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <unordered_set>
 
@@ -39,7 +40,9 @@ FIX Fix(double v) { return static_cast<FIX>(std::llround(std::clamp(v * 16.0, -2
 }  // namespace
 
 HDC DeviceContext::Create(Kind kind, std::shared_ptr<GdiBitmap> surface, POINT origin, const GdiRegion* visible) {
-  auto* dc = new DeviceContext(kind, origin);
+  // Owned here until it is live: copying the visible area or listing the context can run out of
+  // memory.
+  std::unique_ptr<DeviceContext> dc(new DeviceContext(kind, origin));
   State& s = dc->m_state;
   s.bitmap = surface != nullptr ? std::move(surface) : (kind == Kind::kMemory ? GdiStock::DefaultBitmap() : nullptr);
   s.pen = std::static_pointer_cast<GdiPen>(GdiStock::Object(BLACK_PEN));
@@ -51,8 +54,8 @@ HDC DeviceContext::Create(Kind kind, std::shared_ptr<GdiBitmap> surface, POINT o
     dc->m_visible = *visible;
   }
   std::lock_guard<std::mutex> guard(g_lock);
-  Live().insert(dc);
-  return dc->Handle();
+  Live().insert(dc.get());
+  return dc.release()->Handle();
 }
 
 DeviceContext* DeviceContext::Find(HDC hdc) {

@@ -12,6 +12,7 @@
 
 #include "ControllerTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "standin/Faults.h"
 #include "standin/PrinterFonts.h"
 #include "standin/UnidrvUI.h"
 #include "uiplugin/controller/CZoruConfigController.h"
@@ -137,6 +138,26 @@ TEST_F(FontSubstitutionTest, ADeviceFontThePrinterNoLongerHasIsNoChoice) {
   EXPECT_EQ(again->DeviceFonts().size(), 2u);
   ASSERT_EQ(again->EscapeSubFeature(kFontFeature, CZoruFontSubstitution::ModeReadFromCoreDriver, helper, nullptr), 0u);
   EXPECT_TRUE(again->Choices().empty());
+}
+
+// The printer's fonts read again while memory runs out at each allocation in turn: whether the read
+// fails or throws, every block it took is given back (the printer's name, read into a block of the
+// worker's, was lost when the spooler's query ran out of memory).
+TEST_F(FontSubstitutionTest, AReadThatRunsOutOfMemoryGivesBackWhatItTook) {
+  const standin::OpenCounts before = standin::CountOpen();
+  for (uint64_t nth = 1;; ++nth) {
+    standin::ArmFault(standin::FaultKind::kAllocation, nth);
+    try {
+      static_cast<void>(fonts->DWFillUpOptionInfoMap());  // a failed read is the caller's to report
+    } catch (...) {
+      // Out of memory may be thrown: the sheets' entry turns it into a failure.
+    }
+    const bool fired = standin::FaultFired();
+    standin::DisarmFault();
+    EXPECT_EQ(standin::CountOpen().DifferenceFrom(before), "") << "allocation " << nth;
+    if (!fired) break;
+  }
+  EXPECT_EQ(fonts->DeviceFonts().size(), 3u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/ownership/LocalBlock.h"
 #include "common/printer/CPrinterService.h"
 #include "common/settings/SettingsValueCodes.h"
 #include "uiplugin/model/CZoruSnapShot.h"
@@ -82,13 +83,19 @@ DWORD CZoruConfigWorker::GetPrinterHandle(HANDLE* printer) {
 
 DWORD CZoruConfigWorker::CopyPrinterText(LPWSTR* buffer, LPCWSTR method, bool driverName) {
   if (buffer == nullptr) return ZORU_FAILURE;
-  if (*buffer == nullptr) {
-    *buffer = static_cast<LPWSTR>(LocalAlloc(LPTR, ZORU_TEXT_CHARS * sizeof(WCHAR)));
-    if (*buffer == nullptr) ThrowVOZException(method, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
+  // A block allocated here goes to the caller only once the read has come back: the read can
+  // throw when memory runs out, and the caller then never learns of the block.
+  LocalBlock allocated;
+  LPWSTR text = *buffer;
+  if (text == nullptr) {
+    allocated.reset(LocalAlloc(LPTR, ZORU_TEXT_CHARS * sizeof(WCHAR)));
+    if (!allocated) ThrowVOZException(method, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
+    text = BlockAs<WCHAR>(allocated);
   }
   CPrinterService* service = GetPrinterService();
-  if (service == nullptr) return ZORU_FAILURE;
-  const BOOL read = driverName ? service->GetDriverName(*buffer) : service->GetPrinterName(*buffer, ZORU_TEXT_CHARS);
+  const BOOL read = service != nullptr &&
+                    (driverName ? service->GetDriverName(text) : service->GetPrinterName(text, ZORU_TEXT_CHARS));
+  if (allocated) *buffer = static_cast<LPWSTR>(allocated.release());
   return read ? ZORU_SUCCESS : ZORU_FAILURE;
 }
 
