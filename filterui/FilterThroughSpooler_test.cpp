@@ -10,6 +10,8 @@
 #include "FilterTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "filterui/DefaultPaper.h"
+#include "standin/CommonPropertySheet.h"
+#include "standin/Faults.h"
 
 namespace {
 
@@ -39,6 +41,43 @@ TEST_F(FilterModuleTest, DocumentPropertiesReachTheUiPluginThroughTheFilter) {
   const auto log = zlogtest::TakeProcessLog();
   EXPECT_TRUE(filtertest::Logged(log, u"CUnidrvUIWrapper::DrvDocumentPropertySheets", u"Entering"));
   EXPECT_TRUE(PluginLogged(log, u"CTarnuUnidrvPlugin::DevMode"));
+}
+
+// The printing preferences shown and closed with OK while memory runs out at an allocation of the
+// call, the first ones (the size query's, in the core library) one by one: the call fails, or
+// answers as it does without the fault. A size query that failed in the core library was answered
+// 0, and the sheets went on to fill a devmode of no size and reported success.
+TEST_F(FilterModuleTest, PreferencesThatRunOutOfMemoryFailOrAnswerAsWithout) {
+  const LONG size = DocumentPropertiesW(nullptr, nullptr, u"LX44", nullptr, nullptr, 0);
+  ASSERT_GT(size, static_cast<LONG>(sizeof(DEVMODEW)));
+  // The test's own allocations are made before a fault is armed.
+  auto prompt = [&](std::vector<BYTE>& devmode, uint64_t nth) {
+    devmode.assign(static_cast<size_t>(size), 0);
+    standin::ExpectPropertySheet([](standin::CommonPropertySheet& sheet) { sheet.Close(true); });
+    standin::ArmFault(standin::FaultKind::kAllocation, nth);
+    const LONG answer = DocumentPropertiesW(nullptr, nullptr, u"LX44", reinterpret_cast<DEVMODEW*>(devmode.data()),
+                                            nullptr, DM_IN_PROMPT | DM_OUT_BUFFER);
+    standin::DisarmFault();
+    standin::ClearPropertySheets();
+    return answer;
+  };
+  std::vector<BYTE> expected;
+  ASSERT_EQ(prompt(expected, UINT64_MAX), IDOK);
+  // How many allocations the size query makes, counted on its own.
+  standin::ArmFault(standin::FaultKind::kAllocation, UINT64_MAX);
+  ASSERT_EQ(DocumentPropertiesW(nullptr, nullptr, u"LX44", nullptr, nullptr, 0), size);
+  const uint64_t sizeQuery = standin::FaultCallsSeen();
+  standin::DisarmFault();
+  for (uint64_t nth = 1;; nth += nth <= sizeQuery ? 1 + sizeQuery / 64 : 1 + nth / 2) {
+    std::vector<BYTE> devmode;
+    const LONG answer = prompt(devmode, nth);
+    const bool fired = standin::FaultFired();
+    if (answer >= 0) {
+      EXPECT_EQ(answer, IDOK) << "allocation " << nth;
+      EXPECT_EQ(devmode, expected) << "allocation " << nth;
+    }
+    if (!fired) break;
+  }
 }
 
 TEST_F(FilterModuleTest, DeviceCapabilitiesReachTheUiPluginThroughTheFilter) {

@@ -86,6 +86,9 @@ LONG DocumentProperties(HWND hWnd, HANDLE hPrinter, LPCWSTR pDeviceName, PDEVMOD
   // The caller's output buffer holds the size the driver reports for its devmodes.
   const LONG size = entry(nullptr, reinterpret_cast<LPARAM>(&header));
   if (fMode == 0 || size < 0) return size;
+  // A driver that cannot tell the size of its devmodes (0 is how a failed driver entry answers)
+  // cannot fill one either: the call fails with the driver's last error.
+  if (size < static_cast<LONG>(sizeof(DEVMODEW))) return -1;
   header.pdmIn = pInput;
   header.pdmOut = pOutput;
   header.cbOut = static_cast<DWORD>(size);

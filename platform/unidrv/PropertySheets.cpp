@@ -71,6 +71,9 @@ LONG UnidrvUI::PropertySheets::Forward(PPROPSHEETUI_INFO info) {
     IPrintOemUI2* ui = plugins[index].ui;
     m_answers[index] = m_document ? ui->DocumentPropertySheets(&forwarded, reinterpret_cast<LPARAM>(this))
                                   : ui->DevicePropertySheets(&forwarded, reinterpret_cast<LPARAM>(this));
+    // A plug-in that could not set up its part of the sheets fails them: shown without it, they
+    // would hand back a devmode without its settings as though the person had chosen it.
+    if (info->Reason == PROPSHEETUI_REASON_INIT && FAILED(m_answers[index])) return kSheetsFailed;
   }
   return 1;
 }

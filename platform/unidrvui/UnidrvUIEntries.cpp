@@ -122,7 +122,18 @@ LONG PropertySheets(PPROPSHEETUI_INFO info, bool document) {
       std::lock_guard<std::mutex> guard(g_sessionLock);
       Sessions()[info->hComPropSheet] = std::move(session);
     }
-    return kept->sheets->Forward(info);
+    // Sheets that fail their INIT are not shown and hear no DESTROY: their session ends here.
+    LONG answer = kPropertySheetError;
+    try {
+      answer = kept->sheets->Forward(info);
+    } catch (...) {
+      const SessionEnd end(info->hComPropSheet);
+      throw;
+    }
+    if (answer <= 0) {
+      const SessionEnd end(info->hComPropSheet);
+    }
+    return answer;
   }
   SheetSession* session = SessionOf(info->hComPropSheet);
   if (session == nullptr) {

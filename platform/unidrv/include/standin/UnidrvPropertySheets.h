@@ -26,7 +26,9 @@ class UnidrvUI::PropertySheets {
   // For sheets that another caller's common property sheet runs: the plug-ins' parameters made
   // (Open does this first), then each reason forwarded to the plug-ins with that sheet's functions.
   void Prepare();
+  // 1, or kSheetsFailed when a plug-in failed the sheets' INIT (the plug-ins after it are not asked).
   LONG Forward(PPROPSHEETUI_INFO info);
+  static constexpr LONG kSheetsFailed = -1;
   CommonPropertySheet& Sheet() { return *m_sheet; }
   // The devmode the plug-ins see while the sheets are open.
   std::vector<BYTE>& WorkingDevmode() { return m_devmode; }
