@@ -21,7 +21,7 @@
 #include "common/strings/CStringLocalize.h"
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/controller/CZoruConfigFeatureDataReader.h"
-#include "common/data/DatabaseStatement.h"
+#include "common/data/FailedReadWatch.h"
 #include "uiplugin/controller/CZoruConfigUICallbacksIntf.h"
 #include "uiplugin/controller/CZoruConflictCollection.h"
 #include "uiplugin/controller/CZoruConflictDialog.h"
@@ -187,7 +187,7 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
   m_pCapabilityTicketManager->SetTicket(dataFile);
   m_pFeatureDataReader.reset();
   m_pFeatureDataReader = std::make_unique<CZoruConfigFeatureDataReader>(dataFile);
-  const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
+  const FailedReadWatch failedReads;
 
   m_dwUserGeoId = static_cast<DWORD>(GetOverridableUserGeoID(GEOCLASS_NATION));
   if (m_dwUserGeoId == kUnitedStates) m_dwRegionKind = CDBCapabilityTicketManager::RegionUnitedStates;
@@ -245,7 +245,7 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
   m_FeatureClasses.ForEach([&](IZoruFeature* feature) { KeepFirstFailure(&status, feature->CreateOptionPost()); });
   // A read of the product data that failed on the way leaves the model without some of its
   // features or options, whatever the step that made it answered: it is not the printer's model.
-  if (DatabaseStatement::FailedReads() != failedReadsBefore) {
+  if (failedReads.Failed()) {
     ZLogMessage(LogLevel::Error, u"CZoruConfigController::CreateFeaturesClassesforUI", __LINE__,
                 u"The product data could not be read whole");
     return ZORU_FAILURE;

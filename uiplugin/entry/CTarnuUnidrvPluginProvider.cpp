@@ -9,7 +9,7 @@
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
-#include "common/data/DatabaseStatement.h"
+#include "common/data/FailedReadWatch.h"
 #include "common/devmode/TPrivateDm.h"
 #include "common/ownership/OwnedBstr.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
@@ -111,9 +111,9 @@ DWORD TicketCopies(IXMLDOMDocument2* ticket) {
 // constraint read as absent would pass for the printer's own.
 template <typename Body>
 HRESULT GuardedConversion(LPCWSTR method, ULONG line, Body&& body) {
-  const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
+  const FailedReadWatch failedReads;
   const HRESULT result = GuardedCall(method, line, E_FAIL, body, u"General Exception caught");
-  if (FAILED(result) || DatabaseStatement::FailedReads() == failedReadsBefore) return result;
+  if (FAILED(result) || !failedReads.Failed()) return result;
   ZLogMessage(LogLevel::Error, method, line, u"The printer's product data could not be read whole");
   return E_FAIL;
 }
