@@ -173,7 +173,9 @@ void CTarnuUnidrvPlugin::ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, 
   if (!Bridge().Load(devmode, block, 1)) {
     ZLogMessage(LogLevel::Error, method, __LINE__, u"SetCurrentDevmode() failed.");
   }
-  if (withPublicFields) UpdateSnapshotFromDevMode(devmode, block);
+  if (withPublicFields && UpdateSnapshotFromDevMode(devmode, block) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, method, __LINE__, u"The devmode's public fields are not in the model");
+  }
   block->dwFlags |= PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT;
   if (m_poZoruDevmode->SettingsManager() != nullptr &&
       !m_poZoruDevmode->SettingsManager()->SetBool(DevmodeModelBridge::FromPrintTicketKey, true)) {
@@ -240,7 +242,7 @@ HRESULT CTarnuUnidrvPlugin::ConvertTicketIntoDevmode(LPCWSTR method, IXMLDOMDocu
     ZLogMessage(LogLevel::Error, method, __LINE__, u"The ticket's settings do not fit the private devmode");
     return E_FAIL;
   }
-  UpdateSnapshotToDevMode(devmode);
+  if (UpdateSnapshotToDevMode(devmode) != ZORU_SUCCESS) return E_FAIL;
   return S_OK;
 }
 

@@ -206,8 +206,7 @@ DWORD CMediaTypeFeature::OnUserOpen(DEVMODEW* publicDevmode) {
 }
 
 DWORD CMediaTypeFeature::OnApplySettings() {
-  SaveMRUToRegistry(kMediaType, KeyName, MediaTypeValue, m_MRUList);
-  return ZORU_SUCCESS;
+  return SaveMRUToRegistry(kMediaType, KeyName, MediaTypeValue, m_MRUList);
 }
 
 DWORD CMediaTypeFeature::OptionStateOr(DWORD featureId, DWORD optionId, DWORD fallback) {
