@@ -148,7 +148,9 @@ TEST_F(AutoRotateTest, AutomaticRotationNeverLaysAPageWiderThanItsRoll) {
           const LONG upright = portrait ? paper.width : paper.length;
           const LONG turned = portrait ? paper.length : paper.width;
           const LONG across = engine.Rotate() ? turned : upright;
-          if (std::min(upright, turned) <= roll) EXPECT_LE(across, roll);
+          if (std::min(upright, turned) <= roll) {
+            EXPECT_LE(across, roll);
+          }
         }
       }
     }

@@ -95,7 +95,9 @@ TEST_P(DocumentHooksJobTest, EachHookAnswersWhetherItsPartWentOut) {
   answer(first);
   answer(first && OEMNextBand(&band, &origin));
   answer(first && OEMSendPage(&band));
-  if (first) EXPECT_EQ(origin.y, -1);
+  if (first) {
+    EXPECT_EQ(origin.y, -1);
+  }
   answer(OEMEndDoc(&band, 0));
   EXPECT_EQ(answers, c.answers);
   EXPECT_EQ(processor->GetState(), static_cast<DWORD>(JobState_NoDocument));

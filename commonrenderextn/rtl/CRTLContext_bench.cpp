@@ -20,7 +20,10 @@ using langbench::kWidth;
 class BufferWriter : public CRTLContext {
  public:
   explicit BufferWriter(CDataDump& dump) : m_dump(dump) {}
-  void WriteCommand(const void* bytes, DWORD length, DWORD) override { m_dump.Write(bytes, length); }
+  void WriteCommand(const void* bytes, DWORD length, DWORD) override {
+    // The discarding hand-over never fails.
+    static_cast<void>(m_dump.Write(bytes, length));
+  }
   void SetCurrentPosition(const POINTL& point) override { m_position = point; }
   POINTL* GetCurrentPosition() override { return &m_position; }
   DWORD GetTransparencyMode() override { return 1; }

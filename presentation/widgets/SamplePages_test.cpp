@@ -24,6 +24,7 @@
 #include "presentation/widgets/WidgetTypes.h"
 #include "standin/Locale.h"
 #include "standin/Paths.h"
+#include "standin/Resources.h"
 
 namespace {
 
@@ -449,7 +450,9 @@ class SampleLayoutTest : public SamplePagesTest, public testing::WithParamInterf
         EXPECT_LE(extent.cx, width) << "cut: " << std::string(text.begin(), text.end());
         EXPECT_LE(extent.cy, rect.bottom - rect.top) << "cut: " << std::string(text.begin(), text.end());
       }
-      if (IsInput(control)) EXPECT_TRUE(HasLabel(control, shown)) << "no label";
+      if (IsInput(control)) {
+        EXPECT_TRUE(HasLabel(control, shown)) << "no label";
+      }
       for (HWND other : shown) {
         const RECT o = RectInDialog(other);
         const bool apart = rect.right <= o.left || o.right <= rect.left || rect.bottom <= o.top || o.bottom <= rect.top;

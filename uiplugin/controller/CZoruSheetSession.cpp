@@ -2,6 +2,7 @@
 
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
 #include "common/ownership/ScopeExit.h"
 #include "common/printer/CPrinterService.h"
 #include "common/strings/CStringLocalize.h"

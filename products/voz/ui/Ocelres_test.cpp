@@ -380,7 +380,9 @@ TEST_F(OcelresTest, EveryInputOfATemplateLaidOutWholeHasALabel) {
   for (const WORD id : {122, 123, 125, 163, 165, 166, 181, 182, 188, 200, 243, 245, 288, 917, 920, 930, 931}) {
     const dlgtest::DialogTemplateView view = Template(id);
     for (const dlgtest::DialogItem& item : view.items) {
-      if (IsInput(item)) EXPECT_TRUE(HasLabel(item, view.items)) << "template " << id << " control " << item.id;
+      if (IsInput(item)) {
+        EXPECT_TRUE(HasLabel(item, view.items)) << "template " << id << " control " << item.id;
+      }
     }
   }
 }
