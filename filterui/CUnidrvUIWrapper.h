@@ -30,24 +30,25 @@ class CUnidrvUIWrapper {
 
   // TRUE when unidrvui.dll beside the given module is loaded and all thirteen entry points were
   // found. A second call after a successful one does nothing.
-  BOOL Load(HMODULE hModule);
+  [[nodiscard]] BOOL Load(HMODULE hModule);
   void Unload();
 
   DWORD DrvSplDeviceCaps(HANDLE hPrinter, PWSTR pDeviceName, WORD Capability, PVOID pOutput, DWORD cchBufSize,
                          PDEVMODEW pDevmode);
-  BOOL DevQueryPrintEx(PDEVQUERYPRINT_INFO pDQPInfo);
-  BOOL DrvConvertDevMode(LPWSTR pPrinterName, PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLONG pcbNeeded, DWORD fMode);
+  [[nodiscard]] BOOL DevQueryPrintEx(PDEVQUERYPRINT_INFO pDQPInfo);
+  [[nodiscard]] BOOL DrvConvertDevMode(LPWSTR pPrinterName, PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLONG pcbNeeded,
+                                       DWORD fMode);
   DWORD DrvDeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD iDevCap, PVOID pvOutput, PDEVMODEW pDevMode);
   LONG DrvDevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam);
   INT DrvDocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
   // UI calls are forwarded; calls without UI also get the private modes and the paper fix-up.
   LONG DrvDocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam);
-  BOOL DrvDriverEvent(DWORD dwDriverEvent, DWORD dwLevel, LPBYTE pDriverInfo, LPARAM lParam);
-  BOOL DrvPrinterEvent(LPWSTR pPrinterName, INT DriverEvent, DWORD Flags, LPARAM lParam);
-  BOOL DrvQueryColorProfile(HANDLE hPrinter, PDEVMODEW pdevmode, ULONG ulQueryMode, PVOID pvProfileData,
-                            ULONG* pcbProfileData, FLONG* pflProfileData);
-  BOOL DrvQueryJobAttributes(HANDLE hPrinter, PDEVMODEW pDevMode, DWORD dwLevel, LPBYTE lpAttributeInfo);
-  BOOL DrvUpgradePrinter(DWORD Level, LPBYTE pDriverUpgradeInfo);
+  [[nodiscard]] BOOL DrvDriverEvent(DWORD dwDriverEvent, DWORD dwLevel, LPBYTE pDriverInfo, LPARAM lParam);
+  [[nodiscard]] BOOL DrvPrinterEvent(LPWSTR pPrinterName, INT DriverEvent, DWORD Flags, LPARAM lParam);
+  [[nodiscard]] BOOL DrvQueryColorProfile(HANDLE hPrinter, PDEVMODEW pdevmode, ULONG ulQueryMode, PVOID pvProfileData,
+                                          ULONG* pcbProfileData, FLONG* pflProfileData);
+  [[nodiscard]] BOOL DrvQueryJobAttributes(HANDLE hPrinter, PDEVMODEW pDevMode, DWORD dwLevel, LPBYTE lpAttributeInfo);
+  [[nodiscard]] BOOL DrvUpgradePrinter(DWORD Level, LPBYTE pDriverUpgradeInfo);
   // The core library's class objects; S_OK with nothing written when its entry point is missing.
   [[nodiscard]] HRESULT DrvDllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
 

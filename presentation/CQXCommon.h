@@ -10,7 +10,7 @@ class CQXCommon {
   // that folder with its backslash, then the component file name, in a LocalAlloc block the caller
   // frees with LocalFree. FALSE when the driver information cannot be read or its path has no
   // folder; running out of memory is thrown.
-  static BOOL BGetPath(HANDLE hPrinter, LPWSTR* path, LPCWSTR componentFile);
+  [[nodiscard]] static BOOL BGetPath(HANDLE hPrinter, LPWSTR* path, LPCWSTR componentFile);
   // The same path from the driver file's path.
-  static BOOL BGetPathBeside(LPCWSTR driverPath, LPWSTR* path, LPCWSTR componentFile);
+  [[nodiscard]] static BOOL BGetPathBeside(LPCWSTR driverPath, LPWSTR* path, LPCWSTR componentFile);
 };

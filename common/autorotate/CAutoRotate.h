@@ -54,7 +54,7 @@ class CAutoRotate {
   // FALSE (nothing changed) for an id of 0 or below or no name; the name is cut to 259 characters.
   BOOL SetPaperSourceInfo(LONG inputSourceOptionId, LPCWSTR name);
   // The standard roll widths; FALSE (the table kept) for no widths.
-  BOOL SetRollWidthTable(const DWORD* widths, DWORD count);
+  [[nodiscard]] BOOL SetRollWidthTable(const DWORD* widths, DWORD count);
   // The widths of a map option id -> width, in key order.
   BOOL SetRollWidthTable(const std::map<DWORD, DWORD>& widthsByOption);
   // Takes every input of the record; FALSE at the first value out of range, keeping what the
@@ -63,8 +63,8 @@ class CAutoRotate {
 
   // One input at a time. The sized setters refuse values out of range (FALSE, nothing changed).
   BOOL SetWidthToleranceAndOffset(LONG tolerance, LONG offset);
-  BOOL SetPageSize(LONG width, LONG length);
-  BOOL SetTargetSize(LONG width, LONG length);
+  [[nodiscard]] BOOL SetPageSize(LONG width, LONG length);
+  [[nodiscard]] BOOL SetTargetSize(LONG width, LONG length);
   BOOL SetScalePercent(LONG percent);
   BOOL SetMaxWidth(LONG width);
   void SetBidiAvailableAndEnabled(BOOL bidiAvailable, BOOL enabled);
@@ -82,8 +82,8 @@ class CAutoRotate {
   DWORD Evaluate();
 
   LONG OutputWidth() const { return m_lOutputWidth; }
-  BOOL RotationApplies() const { return m_bRotationApplies; }
-  BOOL Rotate() const { return m_bRotate; }
+  [[nodiscard]] BOOL RotationApplies() const { return m_bRotationApplies; }
+  [[nodiscard]] BOOL Rotate() const { return m_bRotate; }
   LPCWSTR OutputSourceName() const { return m_wszOutputSourceName; }
   LPCWSTR PaperSourceName() const { return m_wszPaperSourceName; }
   size_t SourceRollCount() const { return m_sourceRolls.size(); }
@@ -105,7 +105,7 @@ class CAutoRotate {
   }
 
   // Both lengths positive, or nothing stored.
-  BOOL StoreSize(LONG& widthMember, LONG& lengthMember, LONG width, LONG length, EInputItem item);
+  [[nodiscard]] BOOL StoreSize(LONG& widthMember, LONG& lengthMember, LONG width, LONG length, EInputItem item);
   void PrepareInstalledRolls();
   LONG SnappedWidth(LONG width) const;
   void ComputePageSize();

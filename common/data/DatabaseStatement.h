@@ -34,9 +34,7 @@ class DatabaseStatement {
   // Whether a step's result says the file could not be read, rather than that the rows ran out.
   // Call before finalizing: a statement that failed to prepare has no rows and fails no read.
   bool ReadFailed(int stepped) const { return m_pStmt != nullptr && stepped != SQLITE_ROW && stepped != SQLITE_DONE; }
-  // How many reads of the product data this thread could not make so far. A caller that builds
-  // something whole from many reads compares it before and after: many a reader takes a failed read
-  // for the end of its rows.
+  // How many reads of the product data this thread could not make so far (FailedReadWatch asks).
   static uint64_t FailedReads() { return t_failedReads; }
   // Counts a read of the product data that failed through another statement than this class's.
   static void NoteFailedRead() { ++t_failedReads; }

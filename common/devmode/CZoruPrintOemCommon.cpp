@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/data/Database.h"
+#include "common/data/FailedReadWatch.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/CaughtAs.h"
@@ -251,10 +252,9 @@ DWORD CZoruPrintOemCommon::DWReportDefaultDevmode(POEMDMPARAM pOemDMParam) {
   auto* ptOut = static_cast<_TPrivateDm*>(pOemDMParam->pOEMDMOut);
 
   // A printer without a data file has no default block; one whose data file could not be read fails.
-  const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
+  const FailedReadWatch failedReads;
   const bool opened = OpenDataFileOfPrinter(pOemDMParam->hPrinter);
-  if (opened ? !CopyDefaultBlockOfRegion(Database::GetInstance(), ptOut)
-             : DatabaseStatement::FailedReads() != failedReadsBefore) {
+  if (opened ? !CopyDefaultBlockOfRegion(Database::GetInstance(), ptOut) : failedReads.Failed()) {
     return ZORU_FAILURE;
   }
 

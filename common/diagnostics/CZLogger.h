@@ -36,7 +36,7 @@ class CZLogger {
  private:
   void BuildPaths();
   BOOL ReadDebugConfig();
-  BOOL ReadConfigFile(std::string& levelSetting);
+  [[nodiscard]] BOOL ReadConfigFile(std::string& levelSetting);
   void RotateLogFile();
   void WriteRecord(LONG flags, LPCWSTR classAndMethod, ULONG line, LPCWSTR message);
   void AppendToLogFile(const std::u16string& record);

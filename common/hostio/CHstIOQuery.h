@@ -24,13 +24,13 @@ class CHstIOQuery {
   CHstIOQuery& operator=(const CHstIOQuery&) = delete;
 
   // Loads the library and binds its eight calls; 1 only when all of them were bound.
-  BOOL LoadTellmar();
+  [[nodiscard]] BOOL LoadTellmar();
   // The product-data value of key 2 of the printer's data file as a number, 0 when missing.
   DWORD GetDataProtocolFromZDF();
   // Opens a context on the printer's queue with the query time-out; 1 when it is open.
-  BOOL initQuery(void** context);
+  [[nodiscard]] BOOL initQuery(void** context);
   // The media status chain (the library's memory) and its length; 1 on success.
-  BOOL getMediaInfo(void* context, QXDTSTAT_MEDIA_STATUS** chain, DWORD* count);
+  [[nodiscard]] BOOL getMediaInfo(void* context, QXDTSTAT_MEDIA_STATUS** chain, DWORD* count);
   // The printer's model name (8-bit, cut to ModelNameBytes with its terminator); 1 when a
   // non-empty name was copied.
   BOOL getPrinterInfo(void* context, DWORD infoKind, char* modelName);
@@ -40,7 +40,7 @@ class CHstIOQuery {
   // What the users free.
   void DeleteContext(void* context);
   void ReleaseMemory(void* context, void* record);
-  BOOL IsLoaded() const { return m_hLibrary ? TRUE : FALSE; }
+  [[nodiscard]] BOOL IsLoaded() const { return m_hLibrary ? TRUE : FALSE; }
   void UnloadLibrary();
   PortType LastPortType() const { return m_ePortType; }
 

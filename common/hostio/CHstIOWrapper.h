@@ -37,7 +37,8 @@ class CHstIOWrapper {
   CHstIOWrapper& operator=(const CHstIOWrapper&) = delete;
 
   // Forward to CRegistry; data is a local-heap block the caller frees.
-  virtual BOOL GetDataFromRegistry(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR valueName, BYTE** data, DWORD* size);
+  [[nodiscard]] virtual BOOL GetDataFromRegistry(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR valueName, BYTE** data,
+                                                 DWORD* size);
   virtual BOOL WriteIntoRegistry(HANDLE hPrinter, int toUserKey, LPCWSTR keyName, LPCWSTR valueName, const BYTE* data,
                                  DWORD size, DWORD type);
   // One entry per input source of the data file, nothing loaded.
@@ -59,10 +60,10 @@ class CHstIOWrapper {
   void SetBidiTimestamp(BOOL reset, DWORD kind);
 
   // 0 and a copy of the first entry of that input source, or ZORU_FAILURE.
-  DWORD GetMediaForInputSource(LONG inputSourceOptionId, _TMediaInfo* media);
+  [[nodiscard]] DWORD GetMediaForInputSource(LONG inputSourceOptionId, _TMediaInfo* media);
   // The text about the medium loaded in one input (unit 1 inches, else millimetres) and its
   // protected field; 0 or a failure status.
-  DWORD DWGetMedia(DWORD index, DWORD unit, std::u16string& text, DWORD* isProtected);
+  [[nodiscard]] DWORD DWGetMedia(DWORD index, DWORD unit, std::u16string& text, DWORD* isProtected);
   // Media the printer reports under this GUID get this media id.
   void addCustomMediaDetailsToHostIO(LPCWSTR mediaGuid, LONG mediaId);
 
@@ -72,11 +73,11 @@ class CHstIOWrapper {
   void ClearMediaState();
 
   // Read by the features.
-  BOOL IsBidiInitialized() const { return m_bBidiInitialized; }
-  BOOL IsBidiEnabled() const { return m_bBidiEnabled; }
+  [[nodiscard]] BOOL IsBidiInitialized() const { return m_bBidiInitialized; }
+  [[nodiscard]] BOOL IsBidiEnabled() const { return m_bBidiEnabled; }
   // The list came from the printer or from its cached copy.
-  BOOL IsUpdated() const { return m_bUpdated; }
-  BOOL NeedsCalibration() const { return m_bNeedsCalibration; }
+  [[nodiscard]] BOOL IsUpdated() const { return m_bUpdated; }
+  [[nodiscard]] BOOL NeedsCalibration() const { return m_bNeedsCalibration; }
   DWORD MediaCount() const { return m_uiInputCount; }
   const std::vector<_TMediaInfo>& Medias() const { return m_mediaList; }
 

@@ -15,10 +15,10 @@ class CTarnuAppFlags {
   CTarnuAppFlags& operator=(const CTarnuAppFlags&) = delete;
 
   // Names the calling process's application; 1 when it could be named.
-  BOOL Init();
+  [[nodiscard]] BOOL Init();
   // Name := the upper-case executable name of a full path, without folder and extension; 1 when
   // the path has both.
-  BOOL BSetAppName(LPCWSTR fullAppPathName);
+  [[nodiscard]] BOOL BSetAppName(LPCWSTR fullAppPathName);
   // The flags of the application's row (0 without a row); stored for later calls.
   LONG GetAppFlags();
 

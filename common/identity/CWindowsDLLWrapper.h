@@ -25,7 +25,7 @@ class CWindowsDLLWrapper {
 
   // 0 binds the process-status functions, 1 the spooler's GetPrintExecutionData; 1 when bound
   // (at once when already bound, and for any other value).
-  BOOL Load(int which);
+  [[nodiscard]] BOOL Load(int which);
 
   // Freed in the reverse order: the print spooler first, the kernel last.
   ModuleHandle m_hKernel32;
@@ -36,6 +36,6 @@ class CWindowsDLLWrapper {
   GetModuleFileNameExAFn m_GetModuleFileNameExA = nullptr;
 
  private:
-  BOOL LoadProcessStatusFunctions();
-  BOOL LoadPrintExecutionData();
+  [[nodiscard]] BOOL LoadProcessStatusFunctions();
+  [[nodiscard]] BOOL LoadPrintExecutionData();
 };

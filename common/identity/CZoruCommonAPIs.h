@@ -24,19 +24,19 @@ class CZoruCommonAPIs {
   // The last element of a path (split at backslashes and commas), with its extension, into 25
   // bytes. 0; ZORU_FAILURE for a null path; ERROR_INSUFFICIENT_BUFFER for a null out or a name of
   // 25 characters or more.
-  static DWORD GetAppNameFromPath(LPCSTR path, LPSTR appName);
+  [[nodiscard]] static DWORD GetAppNameFromPath(LPCSTR path, LPSTR appName);
   // The upper-case executable name of a path, without folder and extension; 1 when found.
   static BOOL trimFilePath(LPCSTR path, std::string& fileName);
   // The number before the first dot, from its first digit on ("Version 14.0" gives 14).
-  static BOOL getMajorVersion(LPCSTR version, int& majorVersion);
+  [[nodiscard]] static BOOL getMajorVersion(LPCSTR version, int& majorVersion);
   // The "FileVersion" text of an application's version resource.
-  static BOOL getAppVersion(LPCSTR appPath, std::string& appVersion);
+  [[nodiscard]] static BOOL getAppVersion(LPCSTR appPath, std::string& appVersion);
   // One text of a file's version resource (in the table of its first translation, else 040904e4)
   // into 256 characters; non-zero when found.
   static BOOL GetAppInfo(LPCWSTR fileName, LPWSTR info, LPCWSTR name = u"FileVersion");
   // The rendering plug-in reads the texts by index: 0 "FileDescription", 9 "FileVersion" (the key
   // names are in GetAppInfoKeyName; an index without one names "WrongAppInfo").
-  static BOOL GetAppInfo(LPCWSTR fileName, LPWSTR info, DWORD index);
+  [[nodiscard]] static BOOL GetAppInfo(LPCWSTR fileName, LPWSTR info, DWORD index);
   static LPCWSTR GetAppInfoKeyName(DWORD index);
 
   // Font-family enumeration callback; its parameter is a FontEnumRequest. Gives 0 (stop) for a
@@ -48,7 +48,7 @@ class CZoruCommonAPIs {
   static int CALLBACK EnumScreenFontCallback(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD fontType,
                                              LPARAM match);
   // Equal in everything but height and width (names compared without regard to case).
-  static BOOL IsSameFont(const ENUMLOGFONTW* first, const ENUMLOGFONTW* second);
+  [[nodiscard]] static BOOL IsSameFont(const ENUMLOGFONTW* first, const ENUMLOGFONTW* second);
 
   // Translates an option id stored by an older driver (the stored setting's version) into
   // today's, from the data file's UPGRADE_OPTION_INFO on this thread's connection.

@@ -9,7 +9,7 @@ class CPrinterPort {
 
   explicit CPrinterPort(LPCWSTR portName);
   // 1 when an address is known and was copied into out (length in characters), 0 otherwise.
-  virtual BOOL GetIPAddress(DWORD length, LPWSTR out) = 0;
+  [[nodiscard]] virtual BOOL GetIPAddress(DWORD length, LPWSTR out) = 0;
   virtual ~CPrinterPort();
 
   CPrinterPort(const CPrinterPort&) = delete;

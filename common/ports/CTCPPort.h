@@ -6,12 +6,12 @@
 class CTCPPort : public CPrinterPort {
  public:
   using CPrinterPort::CPrinterPort;
-  BOOL GetIPAddress(DWORD length, LPWSTR out) override;
+  [[nodiscard]] BOOL GetIPAddress(DWORD length, LPWSTR out) override;
 
  private:
   enum class SearchResult { NotFound, Found, Abandon };
   // Looks for this port among one monitor's ports; Abandon ends the whole search.
   SearchResult SearchMonitorPorts(HKEY portsKey);
   SearchResult ReadPortAddress(HKEY portsKey);
-  BOOL CacheAddress(LPCWSTR address);
+  [[nodiscard]] BOOL CacheAddress(LPCWSTR address);
 };

@@ -6,5 +6,5 @@
 class CWSPort : public CPrinterPort {
  public:
   using CPrinterPort::CPrinterPort;
-  BOOL GetIPAddress(DWORD length, LPWSTR out) override;
+  [[nodiscard]] BOOL GetIPAddress(DWORD length, LPWSTR out) override;
 };

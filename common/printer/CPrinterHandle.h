@@ -17,7 +17,7 @@ class CPrinterHandle {
   // Closes the handle when owned, and forgets it.
   void Close();
   HANDLE Handle() const { return m_hPrinter; }
-  BOOL Owns() const { return m_bOwns; }
+  [[nodiscard]] BOOL Owns() const { return m_bOwns; }
 
  private:
   HANDLE m_hPrinter;

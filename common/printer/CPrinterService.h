@@ -32,7 +32,7 @@ class CPrinterService {
   [[nodiscard]] virtual BOOL IsPrinterUtilityInstalled(int* installed);
   [[nodiscard]] virtual BOOL GetPrinterUtilityPath(LPWSTR out);
   // Whether the installed large-format utility takes a job's identifier ("UUID_Available" is 1).
-  BOOL IsUuidAvailable();
+  [[nodiscard]] BOOL IsUuidAvailable();
   // 0 and the data file's local path (260 characters); ZORU_FAILURE before a successful Initialize.
   [[nodiscard]] virtual DWORD DWGetZDFPath(LPWSTR out);
   virtual PortType IdentifyPort();
@@ -55,11 +55,11 @@ class CPrinterService {
   // PRINTER_INFO_2W in a zero-initialised block owned by the caller.
   [[nodiscard]] BOOL GetPrinterInfo2(std::unique_ptr<BYTE[]>& block);
   [[nodiscard]] BOOL GetPortName(LPWSTR out, size_t count);
-  BOOL isPrinterLocal();
-  BOOL IsPrinterDataAccessDenied();
-  BOOL bIsNetworkPort();
+  [[nodiscard]] BOOL isPrinterLocal();
+  [[nodiscard]] BOOL IsPrinterDataAccessDenied();
+  [[nodiscard]] BOOL bIsNetworkPort();
   [[nodiscard]] BOOL BSetPrinterIPForEWS();
-  BOOL BIsKnownDriverFamily();
+  [[nodiscard]] BOOL BIsKnownDriverFamily();
   [[nodiscard]] DWORD CreateGUID();
   // prefix + a random number + ".zdf" (kind 0) or ".chm" (kind 1), naming no existing file; empty
   // when ten candidates all exist.
@@ -82,7 +82,7 @@ class CPrinterService {
 
   // Read by the libraries that hold a service.
   HANDLE PrinterHandle() const { return m_hPrinter; }
-  BOOL IsInitialized() const { return m_bInitialized; }
+  [[nodiscard]] BOOL IsInitialized() const { return m_bInitialized; }
   // The driver's dependent file whose name contains "QXIHL" (the help cabinet), upper-cased.
   LPCWSTR QXIHLFilePath() const { return m_wcsQXIHLPath; }
 

@@ -10,12 +10,13 @@ class CRegistry {
  public:
   // 1 with the per-user sub-key opened (create 0, full access) or created (create 1) in key; the
   // caller closes it. Creates the printer's user GUID when it has none.
-  static BOOL GetGUIDKeyForRestrictedUser(HANDLE hPrinter, LPCWSTR subKeyName, HKEY* key, int create);
+  [[nodiscard]] static BOOL GetGUIDKeyForRestrictedUser(HANDLE hPrinter, LPCWSTR subKeyName, HKEY* key, int create);
   // 1 when the value was read from the per-user key keyName, or, when that key cannot be opened,
   // from the printer-data value of that name. data is a zero-initialised local-heap block the
   // caller frees with LocalFree; a REG_SZ value always ends in a terminating character; size is
   // the value's size in bytes.
-  static BOOL GetDataFromRegistry(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR valueName, BYTE** data, DWORD* size);
+  [[nodiscard]] static BOOL GetDataFromRegistry(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR valueName, BYTE** data,
+                                                DWORD* size);
   // 1 when the value was written to printer data (toUserKey 0; under keyName when it is given) or
   // to the per-user key (toUserKey 1; under its sub-key keyName when given).
   static BOOL WriteIntoRegistry(HANDLE hPrinter, int toUserKey, LPCWSTR keyName, LPCWSTR valueName, const BYTE* data,
@@ -23,7 +24,7 @@ class CRegistry {
   // Creates the printer's user GUID and stores it in printer data; 0 when it was stored,
   // ZORU_FAILURE otherwise. Logged under the printer service's CreateGUID, the name by which the
   // log knows this step whichever caller asks for it.
-  static DWORD CreateUserGuid(HANDLE hPrinter);
+  [[nodiscard]] static DWORD CreateUserGuid(HANDLE hPrinter);
   // A 32-bit little-endian value at the cursor; the cursor moves on by 4.
   static void PutRegInt(BYTE** cursor, DWORD value);
   static DWORD GetRegInt(BYTE** cursor);

@@ -11,12 +11,12 @@ class CRegistryKey {
   CRegistryKey& operator=(const CRegistryKey&) = delete;
 
   // 1 when the key was opened for reading; 0 when one is open already or it cannot be opened.
-  BOOL Open(HKEY root, LPCWSTR subKey);
+  [[nodiscard]] BOOL Open(HKEY root, LPCWSTR subKey);
   // 1 when closed (or nothing was open); 0 when closing failed, the key then stays held.
   BOOL Close();
   // 1 with found 1 and the sub-key's name (name may be null), or found 0 past the last sub-key;
   // 0 on any other error.
-  BOOL EnumKey(DWORD index, LPWSTR name, DWORD nameLength, BOOL* found);
+  [[nodiscard]] BOOL EnumKey(DWORD index, LPWSTR name, DWORD nameLength, BOOL* found);
   // Leaves the key open when the holder goes.
   void Detach() { m_bDetached = TRUE; }
   HKEY Key() const { return m_hKey; }

@@ -11,11 +11,11 @@ class CRegistryPrnDataValue : public CRegistryValue {
   CRegistryPrnDataValue(const CPrinterHandle& printer, LPCWSTR name, BOOL owns);
   ~CRegistryPrnDataValue() override;
 
-  BOOL Get(BYTE* buffer, DWORD* size, BOOL throughTemporary) override;
+  [[nodiscard]] BOOL Get(BYTE* buffer, DWORD* size, BOOL throughTemporary) override;
   // SetPrinterData with the value's name and type.
-  BOOL Set(const BYTE* data, DWORD size) override;
+  [[nodiscard]] BOOL Set(const BYTE* data, DWORD size) override;
   // 1 when the named printer-data value was deleted.
-  virtual BOOL Delete(LPCWSTR valueName);
+  [[nodiscard]] virtual BOOL Delete(LPCWSTR valueName);
 
  private:
   HANDLE m_hPrinter;

@@ -19,9 +19,9 @@ class CRegistryValue {
   // 1 when read. Without throughTemporary the value is read straight into buffer and size is
   // updated by the read; with it, the value is read into a temporary block of the given size and
   // copied only on success; with it and no buffer nothing is read.
-  virtual BOOL Get(BYTE* buffer, DWORD* size, BOOL throughTemporary);
+  [[nodiscard]] virtual BOOL Get(BYTE* buffer, DWORD* size, BOOL throughTemporary);
   // 1 when the value was set with the value's type.
-  virtual BOOL Set(const BYTE* data, DWORD size);
+  [[nodiscard]] virtual BOOL Set(const BYTE* data, DWORD size);
 
   void SetType(DWORD type) { m_dwType = type; }
   DWORD Type() const { return m_dwType; }
@@ -38,7 +38,7 @@ class CRegistryValue {
 };
 
 template <class Read>
-BOOL CRegistryValue::ReadByRules(BYTE* buffer, DWORD* size, BOOL throughTemporary, Read read) {
+[[nodiscard]] BOOL CRegistryValue::ReadByRules(BYTE* buffer, DWORD* size, BOOL throughTemporary, Read read) {
   if (!size) return FALSE;
   if (!throughTemporary) return read(buffer, size);
   if (!buffer) return FALSE;

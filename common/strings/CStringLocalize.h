@@ -40,7 +40,7 @@ class CStringLocalize {
   // the needed length in *neededLength when asked for. A failed look-up leaves an empty text.
   DWORD LoadStringById(const DWORD* stringId, LPWSTR buffer, DWORD bufferSize, DWORD* neededLength);
   // The look-up itself; *size is the buffer's size in, the needed length out when it fails.
-  DWORD ZoruLoadString(const DWORD* stringId, LPWSTR buffer, DWORD* size);
+  [[nodiscard]] DWORD ZoruLoadString(const DWORD* stringId, LPWSTR buffer, DWORD* size);
 
   LANGID CurrentLanguage() const { return m_wCurrentLangId; }
   LANGID WantedLanguage() const { return m_wWantedLangId; }

@@ -32,5 +32,5 @@ class CZoruConcreteFeatureTicketMgr : public CZoruTicketManager {
   struct NameQuery;
   // Runs a StringID query whose one parameter is bound to the option as decimal text and puts
   // that string's localized text into name.
-  DWORD LocalizedNameOfOption(const NameQuery& query, LONG optionId, LPWSTR name);
+  [[nodiscard]] DWORD LocalizedNameOfOption(const NameQuery& query, LONG optionId, LPWSTR name);
 };

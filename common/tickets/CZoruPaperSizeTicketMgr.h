@@ -37,7 +37,8 @@ class CZoruPaperSizeTicketMgr {
   void GetPaperDetails(DWORD optionId, _PAPERDETAILS* details);
   // The first offered paper within 1000 micrometres of the size, upright or turned; 0 or
   // ZORU_FAILURE. The name of a turned match carries the localized "rotated" text.
-  DWORD GetPaperNameForDimensions(DWORD width, DWORD length, LPWSTR paperLocalizedName, _PAPERDETAILS* details);
+  [[nodiscard]] DWORD GetPaperNameForDimensions(DWORD width, DWORD length, LPWSTR paperLocalizedName,
+                                                _PAPERDETAILS* details);
   // Minimum width and length, then the product's maximum width and length, in micrometres.
   void GetCustomPaperLimits(DWORD* minWidth, DWORD* minLength, DWORD* maxWidth, DWORD* maxLength);
   // Roll width in micrometres of options 1 to 18 of the roll-width feature (4314).

@@ -27,10 +27,10 @@ class CZoruProductDataTicketMgr : public CZoruTicketManager {
   // or ZORU_FAILURE.
   DWORD GetProductType(int* productType);
   // Key 9 as a 64-bit number; 0, or ZORU_FAILURE when the table cannot be loaded.
-  DWORD DWGetProductDataKey9(LONGLONG* value);
+  [[nodiscard]] DWORD DWGetProductDataKey9(LONGLONG* value);
   // Appends the value of each listed key in order; ZORU_FAILURE at the first key that cannot be
   // read (the values appended before it stay).
-  DWORD GetAttributesFromProductData(std::vector<std::string>& values, const int* keys, int keyCount);
+  [[nodiscard]] DWORD GetAttributesFromProductData(std::vector<std::string>& values, const int* keys, int keyCount);
   // True only when the key's value is exactly "1"; false for any other value, a missing key, or a
   // table that cannot be read, which alone answers ZORU_FAILURE (else 0).
   DWORD IsProductDataKeySet(int key, bool* isSet);
@@ -42,8 +42,8 @@ class CZoruProductDataTicketMgr : public CZoruTicketManager {
   static int getPrinterUtilityType(LPCWSTR dataFilePath);
 
  private:
-  DWORD EnsureLoaded();
-  DWORD GetProductDataInfoAndFillArray();
+  [[nodiscard]] DWORD EnsureLoaded();
+  [[nodiscard]] DWORD GetProductDataInfoAndFillArray();
 
   std::string m_values[KeyCount];
   bool m_bLoaded = false;

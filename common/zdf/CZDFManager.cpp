@@ -4,7 +4,7 @@
 #include <winspool.h>
 
 #include "common/data/DatabaseConnection.h"
-#include "common/data/DatabaseStatement.h"
+#include "common/data/FailedReadWatch.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/ownership/FileHandle.h"
 #include "common/ownership/LocalBlock.h"
@@ -92,12 +92,12 @@ DWORD CZDFManager::get(LPWSTR out) {
   if (!out) return 0;
   const bool local = m_pPrinter && m_pPrinter->IsLocal();
   WCHAR path[MAX_PATH];
-  const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
+  const FailedReadWatch failedReads;
   if (m_pPrinter && ReadStoredPath(path, local) && IsUsableDataFile(path)) {
     StringCchCopyW(out, MAX_PATH, path);
     return 0;
   }
-  if (DatabaseStatement::FailedReads() != failedReadsBefore) {
+  if (failedReads.Failed()) {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"The stored data file %s could not be read", path);
     out[0] = 0;
     return 1;
@@ -120,7 +120,7 @@ DWORD CZDFManager::get(LPWSTR out) {
   // Only a sound data file is remembered: a failed extraction is tried again next time. A file that
   // could not be read to tell is not answered.
   const bool usable = extracted && IsUsableDataFile(path);
-  if (DatabaseStatement::FailedReads() != failedReadsBefore) {
+  if (failedReads.Failed()) {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"The extracted data file %s could not be read", path);
     DeleteFileW(path);
     out[0] = 0;

@@ -25,8 +25,8 @@ class CDrvBitmap {
   virtual BYTE* GetRowBuffer() { return nullptr; }
   // The order rows and the pixels inside a row are handed out in, against the source's own axes
   // (for a turned bitmap rows are source columns): TRUE when they run backwards.
-  virtual BOOL RowsRunBackwards() const { return FALSE; }
-  virtual BOOL PixelsRunBackwards() const { return FALSE; }
+  [[nodiscard]] virtual BOOL RowsRunBackwards() const { return FALSE; }
+  [[nodiscard]] virtual BOOL PixelsRunBackwards() const { return FALSE; }
 
   // (row length x bits per pixel + 7) / 8 of the current source rectangle, with the converter's
   // output bits per pixel when one is given.
@@ -36,7 +36,7 @@ class CDrvBitmap {
   LONG CopyAllRows(BYTE* destination, LONG rowBytes, LONG destinationStride);
 
   LONG GetBitsPerPixel() const { return m_lBitsPerPixel; }
-  BOOL IsRotated() const { return m_bRotated; }
+  [[nodiscard]] BOOL IsRotated() const { return m_bRotated; }
   const RECTL& GetSourceRect() const { return m_rclSource; }
   LONG GetRowsRemaining() const { return m_lRowsRemaining; }
   // Pixels per handed-out row, and rows in all (exchanged when turned).

@@ -26,12 +26,12 @@ class CDrvMaskClipping : public CDrvClipping {
   // Which mask value the rectangles cover: 1 (where the mask is set) or 0.
   void SetMaskValue(BYTE value) { m_bValue = value ? 1 : 0; }
 
-  BOOL HasClipObject() const override;
+  [[nodiscard]] BOOL HasClipObject() const override;
   // Builds the whole rectangle list.
   ULONG StartEnum() override;
-  BOOL IntersectClipObject(_CLIPOBJ* pco) override;
+  [[nodiscard]] BOOL IntersectClipObject(_CLIPOBJ* pco) override;
   // The next chunk of up to 32 rectangles; TRUE while more chunks follow.
-  BOOL EnumRects() override;
+  [[nodiscard]] BOOL EnumRects() override;
 
  private:
   struct Run {

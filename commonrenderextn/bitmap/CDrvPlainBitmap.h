@@ -26,8 +26,8 @@ class CDrvPlainBitmap : public CDrvBitmap {
   BOOL SetSourceRect(const RECTL* rect) override;
   _TRasterRows* GetNextRow() override;
   BYTE* GetRowBuffer() override { return m_pbBits; }
-  BOOL RowsRunBackwards() const override;
-  BOOL PixelsRunBackwards() const override;
+  [[nodiscard]] BOOL RowsRunBackwards() const override;
+  [[nodiscard]] BOOL PixelsRunBackwards() const override;
 
   // Gathers source columns into the work band's rows, plane by plane.
   void TransposeRows(_TRasterRows* work, const _TRasterRows* source, LONG plane, LONG firstBit);
@@ -39,7 +39,7 @@ class CDrvPlainBitmap : public CDrvBitmap {
   void ShiftRowInto(BYTE* out, const BYTE* row) const;
   void MirrorRowInto(BYTE* out, const BYTE* row);
   void ConvertBand(LONG count);
-  BOOL NeedsConversion() const;
+  [[nodiscard]] BOOL NeedsConversion() const;
 
   BOOL m_bMirror = FALSE;
   BOOL m_bFlip = FALSE;

@@ -90,7 +90,8 @@ void ScaledByOneAndAHalf(benchmark::State& state) {
     CDrvScalingBitmap scaling(&bitmap, RECTL{0, 0, kWidth, kStripRows}, width, rows, 24);
     _TRasterParameters parameters;
     scaling.SetRasterParameters(&parameters);
-    scaling.SetSourceRect(nullptr);
+    // No rectangle is the whole bitmap, which is never refused.
+    static_cast<void>(scaling.SetSourceRect(nullptr));
     benchmark::DoNotOptimize(scaling.CopyAllRows(out.data(), width * 3, width * 3));
     benchmark::ClobberMemory();
   }

@@ -24,10 +24,10 @@ class CDrvScalingBitmap : public CDrvBitmap {
   // Passed on to the inner bitmap; a converter sets the bits per pixel to its output.
   void SetRasterParameters(const _TRasterParameters* parameters) override;
   // A rectangle of the destination, or null for all of it.
-  BOOL SetSourceRect(const RECTL* rect) override;
+  [[nodiscard]] BOOL SetSourceRect(const RECTL* rect) override;
   _TRasterRows* GetNextRow() override;
-  BOOL RowsRunBackwards() const override { return m_pInner && m_pInner->RowsRunBackwards(); }
-  BOOL PixelsRunBackwards() const override { return m_pInner && m_pInner->PixelsRunBackwards(); }
+  [[nodiscard]] BOOL RowsRunBackwards() const override { return m_pInner && m_pInner->RowsRunBackwards(); }
+  [[nodiscard]] BOOL PixelsRunBackwards() const override { return m_pInner && m_pInner->PixelsRunBackwards(); }
 
  private:
   // For destination pixels [first, end) of one direction: the first source pixel and how many

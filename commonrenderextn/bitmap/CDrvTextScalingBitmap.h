@@ -29,7 +29,7 @@ class CDrvTextScalingBitmap : public CDrvBitmap {
   static DWORD Weight(LONG factor, LONG r, LONG a, LONG t, DWORD pattern);
 
  private:
-  BOOL Smooth();
+  [[nodiscard]] BOOL Smooth();
 
   CDrvBitmap* m_pGlyph;
   std::unique_ptr<CDrvBitmap> m_pScaled;

@@ -18,10 +18,10 @@ class CInterpolationBitmap : public CDrvBitmap {
 
   void SetRasterParameters(const _TRasterParameters* parameters) override;
   // A rectangle of the enlarged image, or null for all of it.
-  BOOL SetSourceRect(const RECTL* rect) override;
+  [[nodiscard]] BOOL SetSourceRect(const RECTL* rect) override;
   _TRasterRows* GetNextRow() override;
-  BOOL RowsRunBackwards() const override { return m_pInner && m_pInner->RowsRunBackwards(); }
-  BOOL PixelsRunBackwards() const override { return m_pInner && m_pInner->PixelsRunBackwards(); }
+  [[nodiscard]] BOOL RowsRunBackwards() const override { return m_pInner && m_pInner->RowsRunBackwards(); }
+  [[nodiscard]] BOOL PixelsRunBackwards() const override { return m_pInner && m_pInner->PixelsRunBackwards(); }
 
   // One block: output rows i and columns k (N x N, row stride in pixels `stride`) of one channel
   // between upper pixels b, c and lower pixels p, q; with lastPixel only column 0 is computed.

@@ -12,7 +12,7 @@ class CRectMapping {
 
   void SourceToDestination(RECTL* rect) const;
   void DestinationToSource(RECTL* rect) const;
-  BOOL IsScaled() const { return m_bScaled; }
+  [[nodiscard]] BOOL IsScaled() const { return m_bScaled; }
 
  private:
   POINTL m_sourceOrigin = {};

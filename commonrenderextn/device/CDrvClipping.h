@@ -28,14 +28,14 @@ class CDrvClipping {
   CDrvClipping& operator=(const CDrvClipping&) = delete;
 
   // TRUE when a complex region is held.
-  virtual BOOL HasClipObject() const;
+  [[nodiscard]] virtual BOOL HasClipObject() const;
   virtual ~CDrvClipping();
   // Restarts the region's enumeration.
   virtual ULONG StartEnum();
   // Folds a rectangular clip object into the bounds; TRUE only for a complex region.
-  virtual BOOL IntersectClipObject(_CLIPOBJ* pco);
+  [[nodiscard]] virtual BOOL IntersectClipObject(_CLIPOBJ* pco);
   // Fills the enumeration buffer with the next batch; TRUE while more batches follow.
-  virtual BOOL EnumRects();
+  [[nodiscard]] virtual BOOL EnumRects();
 
   // Sets the bounds and the clip object (null for none); nothing without bounds.
   void SetClipping(const RECTL* bounds, _CLIPOBJ* pco);
@@ -45,16 +45,16 @@ class CDrvClipping {
   const _TClipRects* NextBatch();
 
   void SetColumnOrder(BOOL columns) { m_bColumnOrder = columns; }
-  BOOL GetColumnOrder() const { return m_bColumnOrder; }
+  [[nodiscard]] BOOL GetColumnOrder() const { return m_bColumnOrder; }
   const RECTL& GetBounds() const { return m_rclBounds; }
   const RECTL& GetSavedBounds() const { return m_rclSaved; }
   _CLIPOBJ* GetClipObject() const { return m_pco; }
 
  protected:
   // Rebuilds the region as columns; FALSE when the rectangles do not come top to bottom.
-  BOOL BuildColumnList();
+  [[nodiscard]] BOOL BuildColumnList();
   // Next batch of the column list into the enumeration buffer; TRUE while more follow.
-  BOOL NextColumnBatch();
+  [[nodiscard]] BOOL NextColumnBatch();
   // Cuts the buffer's rectangles to the bounds and drops the empty ones.
   void CutBatchToBounds();
 

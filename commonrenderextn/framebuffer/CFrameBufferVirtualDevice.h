@@ -36,9 +36,11 @@ class CFrameBufferVirtualDevice : public CVirtualDevice {
   LONG GetAllocatedWidth() const { return m_lAllocatedWidth; }
   LONG GetAllocatedHeight() const { return m_lAllocatedHeight; }
   const RECTL& GetValidRect() const { return m_rclValid; }
-  BOOL OwnsBuffer() const { return m_bOwnBufferDue || (m_pbOwned != nullptr && m_pbOwned.get() == m_pbBits); }
+  [[nodiscard]] BOOL OwnsBuffer() const {
+    return m_bOwnBufferDue || (m_pbOwned != nullptr && m_pbOwned.get() == m_pbBits);
+  }
   // Whether the device's own buffer has been made (it is only made when its bits are needed).
-  BOOL HasMadeOwnBuffer() const { return m_pbOwned != nullptr; }
+  [[nodiscard]] BOOL HasMadeOwnBuffer() const { return m_pbOwned != nullptr; }
 
  private:
   // Every path that reads or writes the band's bits goes through here: makes and whitens the own

@@ -35,13 +35,13 @@ class CGUIVirtualDevice : public CDocumentVirtualDevice {
 
   void SendNullData2Device() override;
   void ReleaseDataDump() override;
-  BOOL StartPage(DWORD pageNumber) override;
-  BOOL EndPage(DWORD copies, BOOL removeMarginBetweenPages, BOOL printArea) override;
+  [[nodiscard]] BOOL StartPage(DWORD pageNumber) override;
+  [[nodiscard]] BOOL EndPage(DWORD copies, BOOL removeMarginBetweenPages, BOOL printArea) override;
 
   // 32768 zero bytes wake the printer's input before the first page.
   static constexpr DWORD kNullDataBlocks = 4096;
 
-  BOOL IsRasterBlockClosed() const { return m_bRasterBlockClosed; }
+  [[nodiscard]] BOOL IsRasterBlockClosed() const { return m_bRasterBlockClosed; }
   LONG GetBandCounter() const { return m_lBandCounter; }
   LONG GetRowsSent() const { return m_lRowsSent; }
   CGUIMetaLang& Writer() { return m_GUIMetaLang; }
@@ -56,7 +56,7 @@ class CGUIVirtualDevice : public CDocumentVirtualDevice {
   // The end of a band: the page's last band closes the raster block.
   void CountBand();
   // FALSE (logged) when a row holds fewer bytes than the writer reads from it.
-  BOOL RowFits(const _TRowReader& reader, LONG offsetBytes);
+  [[nodiscard]] BOOL RowFits(const _TRowReader& reader, LONG offsetBytes);
 
   BYTE m_bRasterBlockClosed = 1;  // no raster block of the page is open
   LONG m_lBandCounter = 1;

@@ -20,7 +20,8 @@ class CGradientEmulation {
   CGradientEmulation(SURFOBJ* target, CLIPOBJ* pco, BlitFunction blit, ULONGLONG budgetBytes);
 
   // TRUE unless a band bitmap cannot be made or the mesh names a vertex that is not given.
-  BOOL Render(const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh, ULONG meshCount, ULONG mode);
+  [[nodiscard]] BOOL Render(const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh, ULONG meshCount,
+                            ULONG mode);
 
   // Row sizes of w pixels: 24 bits padded to 4 bytes, and 1 bit with one spare 4-byte word.
   static ULONGLONG RowBytes24(ULONGLONG width);
@@ -33,8 +34,8 @@ class CGradientEmulation {
  private:
   // The element's box (right and bottom inclusive) cut to what can be drawn; false when empty.
   bool DrawableBox(RECTL* box) const;
-  BOOL RenderElement(const ULONG* indexes, ULONG indexCount, ULONG mode);
-  BOOL RenderBands(const RECTL& box, const ULONG* indexes, ULONG indexCount, ULONG mode);
+  [[nodiscard]] BOOL RenderElement(const ULONG* indexes, ULONG indexCount, ULONG mode);
+  [[nodiscard]] BOOL RenderBands(const RECTL& box, const ULONG* indexes, ULONG indexCount, ULONG mode);
 
   SURFOBJ* m_target;
   CLIPOBJ* m_pco;

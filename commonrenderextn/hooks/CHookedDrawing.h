@@ -75,7 +75,7 @@ class CHookedDrawing {
 
   // Own drawing of a blit with a source on the reached target, cut to its destination. FALSE when a
   // step fails, so that the hook falls back to the engine.
-  BOOL DrawBlit(const _THookedBlit& blit);
+  [[nodiscard]] BOOL DrawBlit(const _THookedBlit& blit);
   // Cuts the clipping's bounds to a rectangle (in any corner order); false when nothing is left.
   bool NarrowTo(const RECTL& area);
   // Draws and drops the target's pending raster cache.
@@ -86,7 +86,7 @@ class CHookedDrawing {
   // Runs the hook's body for the core driver: an exception leaving it is logged "General exception
   // caught" and answered with the hook's failure value.
   template <typename Body>
-  BOOL Guarded(BOOL onException, Body&& body) const {
+  [[nodiscard]] BOOL Guarded(BOOL onException, Body&& body) const {
     return GuardedEntry(FailureEntry<BOOL>(m_hook, __LINE__, onException), std::forward<Body>(body));
   }
   LPCWSTR Hook() const { return m_hook; }

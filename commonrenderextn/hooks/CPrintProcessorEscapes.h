@@ -21,15 +21,16 @@ class CPrintProcessorEscapes {
 
   // Escape 3880 into the caller's buffer: FALSE (ERROR_INVALID_DATA, nothing written) when it is
   // missing or shorter than the record.
-  static BOOL RenderToPPJobData(CJobSettings* settings, ULONG cjOut, PVOID pvOut);
+  [[nodiscard]] static BOOL RenderToPPJobData(CJobSettings* settings, ULONG cjOut, PVOID pvOut);
   // The same with the rotation already asked for.
-  static BOOL WriteJobData(const _TOemPdev& record, DWORD rotationAnswer, DWORD rotationCode, ULONG cjOut, PVOID pvOut);
+  [[nodiscard]] static BOOL WriteJobData(const _TOemPdev& record, DWORD rotationAnswer, DWORD rotationCode, ULONG cjOut,
+                                         PVOID pvOut);
   // Escape 3882: the pass fields are stored only from an input of exactly the record's size.
   // FALSE (ERROR_INVALID_DATA) without input.
   static BOOL StorePassData(_TOemPdev* record, ULONG cjIn, const void* pvIn);
   // Escape 3883: the page count from an input of at least one DWORD. FALSE (ERROR_INVALID_DATA)
   // otherwise.
-  static BOOL StorePagesPerCopy(_TOemPdev* record, ULONG cjIn, const void* pvIn);
+  [[nodiscard]] static BOOL StorePagesPerCopy(_TOemPdev* record, ULONG cjIn, const void* pvIn);
 
   // The part of the job-data record taken straight from the private PDEV record's settings.
   static void PutPrivateDevmodeData(const _TOemPdev* record, _TRenderToPPJobData* data);

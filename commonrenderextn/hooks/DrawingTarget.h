@@ -16,7 +16,7 @@ namespace CNTEngine {
 CPrintJobProcessor* GetJobProcessor(SURFOBJ* pso);
 // The current drawing target and its clipping, set from the band's own extent and the call's clip
 // object; the brush origin is moved into the band. FALSE without a drawing target.
-BOOL GetDrawingTarget(CPrintJobProcessor* processor, CLIPOBJ* pco, CVirtualDevice** device, CDrvClipping** clipping,
-                      POINTL* brushOrigin);
+[[nodiscard]] BOOL GetDrawingTarget(CPrintJobProcessor* processor, CLIPOBJ* pco, CVirtualDevice** device,
+                                    CDrvClipping** clipping, POINTL* brushOrigin);
 
 }  // namespace CNTEngine

@@ -21,13 +21,13 @@ class CAutoRotateRender {
 
   // 0 or ZORU_FAILURE; writes the chosen roll width into the record. Settings without roll widths
   // leave auto-rotate out (0, no turn).
-  DWORD Init(_TOemPdev* pOemPdev, HANDLE hPrinter, DWORD languageType);
+  [[nodiscard]] DWORD Init(_TOemPdev* pOemPdev, HANDLE hPrinter, DWORD languageType);
   // 0 when the decision is complete, 3 when an input is missing; turn 1 when the page is turned.
-  DWORD GetRotateDecision(DWORD* turn) const;
+  [[nodiscard]] DWORD GetRotateDecision(DWORD* turn) const;
 
   const CAutoRotate& Engine() const { return m_autoRotateObj; }
   WORD OrientationCode() const { return m_wOrientation; }
-  BOOL IsRotationForced() const { return m_bForcedRotation; }
+  [[nodiscard]] BOOL IsRotationForced() const { return m_bForcedRotation; }
   // Rolls handed to the engine at the last Init.
   DWORD MediaCount() const { return m_dwMediaCount; }
 

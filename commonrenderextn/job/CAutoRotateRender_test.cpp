@@ -65,7 +65,7 @@ TEST_F(AutoRotateRenderTest, APageLongerThanTheRollIsNotTurnedWhenARollIsWideEno
   LoadRolls({LoadedRoll(1, 610000), LoadedRoll(2, 914400)});
   ASSERT_EQ(render.Init(record.get(), printer, 5), ZORU_SUCCESS);
   DWORD turn = 9;
-  render.GetRotateDecision(&turn);
+  EXPECT_EQ(render.GetRotateDecision(&turn), ZORU_SUCCESS);
   EXPECT_EQ(turn, 0u);
   EXPECT_EQ(record->m_dwChosenRollWidth, 914400u);
 }
@@ -100,7 +100,7 @@ TEST_F(AutoRotateRenderTest, TheTrayTurnsALandscapePageWhateverTheEngineDecides)
   record->m_eOrientation = 1;
   ASSERT_EQ(portrait.Init(record.get(), printer, 5), ZORU_SUCCESS);
   EXPECT_TRUE(portrait.IsRotationForced());
-  portrait.GetRotateDecision(&turn);
+  EXPECT_EQ(portrait.GetRotateDecision(&turn), ZORU_SUCCESS);
   EXPECT_EQ(turn, portrait.Engine().Rotate() ? 1u : 0u);
 }
 

@@ -113,7 +113,7 @@ class CJobSettings {
   void GetPrintableExtent(LONG* width, LONG* height);
   void GetPageExtent(LONG* width, LONG* height);
   void GetMarginsInDeviceUnits(LONG* left, LONG* right, LONG* top, LONG* bottom);
-  DWORD GetAutoRotatePaperSource(LPWSTR paperSource);
+  [[nodiscard]] DWORD GetAutoRotatePaperSource(LPWSTR paperSource);
   bool GetUnidrvCopies(DWORD* copies, DWORD* needed);
   bool IsGrayscale();
   bool isRAWModeSpoolingEnabled();

@@ -20,7 +20,7 @@ class CPaperHandler {
   CPaperHandler();
 
   [[nodiscard]] HRESULT Init(PDEVOBJ pdevobj);
-  DWORD CalculateScalingFactor(CCrZoruSettingsManager* pCRZoruSettingsManager);
+  [[nodiscard]] DWORD CalculateScalingFactor(CCrZoruSettingsManager* pCRZoruSettingsManager);
   bool IsQXGL2ObjetMode(CCrZoruSettingsManager* pCRZoruSettingsManager);
   [[nodiscard]] HRESULT RetrieveRollLimit(CCrZoruSettingsManager* pCRZoruSettingsManager);
   // The resolution of the settings (Dword 332); a manager is made on the PDEV when none is given.

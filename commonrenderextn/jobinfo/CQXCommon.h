@@ -24,17 +24,17 @@ class CQXCommon {
   static constexpr size_t DocumentNameBytes = 75;
 
   // A 260-character block: the user's temporary folder and the file name.
-  static BOOL BGetTempPath(LPWSTR* path, LPCWSTR fileName);
-  static BOOL GetDriverInfo(HANDLE hPrinter, DRIVER_INFO_3W** driverInfo);
+  [[nodiscard]] static BOOL BGetTempPath(LPWSTR* path, LPCWSTR fileName);
+  [[nodiscard]] static BOOL GetDriverInfo(HANDLE hPrinter, DRIVER_INFO_3W** driverInfo);
   // The domain of the process's user into 256 characters.
-  static BOOL GetDomainName(LPWSTR domain);
+  [[nodiscard]] static BOOL GetDomainName(LPWSTR domain);
   // The job's record; its document name points past the last "/" and then the last "\".
   static BOOL BGetJobInfo(HANDLE hPrinter, DWORD jobId, JOB_INFO_2W** jobInfo);
   // The path, and its file name in upper case, into 256 characters each.
   static void VRemovePrefix(LPCWSTR path, LPWSTR fullPath, LPWSTR fileName);
   // The fixed file version "%d.%d.%d.%d" into 256 bytes; found is 1 once the resource is.
-  static BOOL BGetFileVersion(LPCWSTR file, LPSTR version, DWORD* found);
-  static BOOL BGetMultiByteStrFromWideCharStr(LPCWSTR text, LPSTR* converted, UINT codePage);
+  [[nodiscard]] static BOOL BGetFileVersion(LPCWSTR file, LPSTR version, DWORD* found);
+  [[nodiscard]] static BOOL BGetMultiByteStrFromWideCharStr(LPCWSTR text, LPSTR* converted, UINT codePage);
   static BOOL GetPrinterName(HANDLE hPrinter, LPWSTR* printerName);
   // Opens an address in a browser: directly on systems before major version 6 or when the launch
   // flag is 1, else through the user's desktop with an asynchronous print-UI request. 1 when a
@@ -54,21 +54,22 @@ class CQXCommon {
   // Answers whether anything was replaced.
   static BOOL SanitizeForEncoding(LPWSTR text, LPCWSTR encodingName);
   // The job-language JOBNAME and USERNAME texts in UTF-8; the document name at most 75 bytes.
-  static BOOL GetUserDocumentInfo(_TOemPdev* poempdev, HANDLE hPrinter, const JOB_INFO_2W* pji2, LPSTR* user,
-                                  LPSTR* document);
+  [[nodiscard]] static BOOL GetUserDocumentInfo(_TOemPdev* poempdev, HANDLE hPrinter, const JOB_INFO_2W* pji2,
+                                                LPSTR* user, LPSTR* document);
   // The COMMENT line into 1024 bytes.
-  static BOOL GetCommentInformation(_TOemPdev* poempdev, HANDLE hPrinter, const JOB_INFO_2W* pji2, LPSTR comment);
+  [[nodiscard]] static BOOL GetCommentInformation(_TOemPdev* poempdev, HANDLE hPrinter, const JOB_INFO_2W* pji2,
+                                                  LPSTR comment);
   // The accounting block into 1024 bytes; stores the job's UUID in the record.
-  static BOOL BGetJobAttributes(_TOemPdev* poempdev, PDEVOBJ pdevobj, const JOB_INFO_2W* pji2, DWORD languageType,
-                                LPSTR attributes);
+  [[nodiscard]] static BOOL BGetJobAttributes(_TOemPdev* poempdev, PDEVOBJ pdevobj, const JOB_INFO_2W* pji2,
+                                              DWORD languageType, LPSTR attributes);
   static void SetJobAccountValues(DWORD encodingSelector, LPCSTR user, LPCSTR machine, LPCSTR domain, LPCSTR timeStamp,
                                   LPCSTR uuid, LPSTR attributes, LPCWSTR appDescription, LPCWSTR appVersion,
                                   LPCSTR string14, LPCSTR extraText, const _TOemPdev* poempdev, HANDLE hPrinter,
                                   DWORD languageType);
   // Keeps the file name of a document path as the job's document name.
-  static BOOL UpdateJobName(PDEVOBJ pdevobj, _TOemPdev* poempdev, LPCWSTR documentName);
+  [[nodiscard]] static BOOL UpdateJobName(PDEVOBJ pdevobj, _TOemPdev* poempdev, LPCWSTR documentName);
   // Appends to "C:\ZLOG\forcedPort.prn"; 0 or ZORU_FAILURE.
-  static DWORD WritetoPrnFile(const void* bytes, DWORD count);
+  [[nodiscard]] static DWORD WritetoPrnFile(const void* bytes, DWORD count);
   // The copy of the forced port starts empty with every document: deletes it, logging whether it was there.
   static void CleanupForcedPortPrnFile();
   static LPCSTR GetPdlName(DWORD languageType);
@@ -81,7 +82,8 @@ class CQXCommon {
 
  private:
   // The user name of the job, sanitised, or the localized substitute when nothing is left.
-  static BOOL JobUserName(const _TOemPdev* poempdev, HANDLE hPrinter, const JOB_INFO_2W* pji2, LPWSTR user);
+  [[nodiscard]] static BOOL JobUserName(const _TOemPdev* poempdev, HANDLE hPrinter, const JOB_INFO_2W* pji2,
+                                        LPWSTR user);
   // A wide text sanitised and converted into a UTF-8 text of at most 255 bytes.
   static void QuotedUtf8(LPCWSTR text, const _TOemPdev* poempdev, LPSTR out);
 };

@@ -22,12 +22,12 @@ class CLineRender : public CDrvClipping {
   CLineRender() = default;
   ~CLineRender() override = default;
 
-  BOOL HasClipObject() const override { return TRUE; }
+  [[nodiscard]] BOOL HasClipObject() const override { return TRUE; }
   // Restarts the walk over every node from the first.
   ULONG StartEnum() override;
-  BOOL IntersectClipObject(_CLIPOBJ*) override { return FALSE; }
+  [[nodiscard]] BOOL IntersectClipObject(_CLIPOBJ*) override { return FALSE; }
   // Up to kRectsPerBatch rectangles into the enumeration buffer; nonzero while it produced any.
-  BOOL EnumRects() override;
+  [[nodiscard]] BOOL EnumRects() override;
 
   // VD_TAKEN when the stroke is taken (its first points stored with the clip bounds), 0 when it is
   // refused: Béziers or wider than two pixels.

@@ -14,7 +14,7 @@ class CLanguagePattern {
 
   // Back to the empty state of a new page: key 31, id 0, mode 0, 24 bits, no palette.
   void Reset();
-  BOOL RedefinePattern(LONG key, LONG id, LONG mode, LONG bitsPerPixel);
+  [[nodiscard]] BOOL RedefinePattern(LONG key, LONG id, LONG mode, LONG bitsPerPixel);
   // The palette index of a colour, collecting new colours while there is room; -1 without palette.
   LONG FindColor(DWORD color);
   // An empty slot holds no pattern the printer knows, whatever its key says.

@@ -62,11 +62,11 @@ class CObjVirtualDevice : public CDocumentVirtualDevice {
 
   void SendNullData2Device() override;
   void ReleaseDataDump() override;
-  BOOL StartPage(DWORD pageNumber) override;
-  BOOL EndPage(DWORD copies, BOOL removeMarginBetweenPages, BOOL printArea) override;
+  [[nodiscard]] BOOL StartPage(DWORD pageNumber) override;
+  [[nodiscard]] BOOL EndPage(DWORD copies, BOOL removeMarginBetweenPages, BOOL printArea) override;
 
   CMetaLang& Language() { return m_language; }
-  BOOL IsPageStarted() const { return m_bPageStarted; }
+  [[nodiscard]] BOOL IsPageStarted() const { return m_bPageStarted; }
 
  private:
   static BYTE BackgroundRopOf(const _TFillDescription& d) { return static_cast<BYTE>(d.dwRop4 >> 8); }

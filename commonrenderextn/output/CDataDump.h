@@ -28,7 +28,7 @@ class CDataDump {
   [[nodiscard]] BOOL Flush();
 
   DWORD Count() const { return m_dwCount; }
-  BOOL HasFailed() const { return m_bFailed; }
+  [[nodiscard]] BOOL HasFailed() const { return m_bFailed; }
 
  private:
   IPrintOemDriverUni* m_pOEMHelp;

@@ -26,7 +26,7 @@ class CJobOutput {
 
   // The page data held so far leaves first (bytes of a failed hand-over are dropped, as the buffer
   // does), then the command; the answer is the command's.
-  BOOL WriteCommand(const void* bytes, DWORD length);
+  [[nodiscard]] BOOL WriteCommand(const void* bytes, DWORD length);
   // At the end of a page its data leaves whole, before the platform ends the page or a reset
   // disables the PDEV; FALSE when the hand-over failed.
   BOOL EndPage();

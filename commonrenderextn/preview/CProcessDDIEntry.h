@@ -58,9 +58,9 @@ class CProcessDDIEntry {
   CProcessDDIEntry(const CProcessDDIEntry&) = delete;
   CProcessDDIEntry& operator=(const CProcessDDIEntry&) = delete;
 
-  BOOL OEMPPStartDoc(SURFOBJ* pso, _TOemPdev* poempdev, LPCWSTR documentName, DWORD jobId);
-  BOOL OEMPPStartPage(SURFOBJ* pso, _TOemPdev* poempdev);
-  BOOL OEMPPSendPage(_TOemPdev* poempdev, BOOL grayscale);
+  [[nodiscard]] BOOL OEMPPStartDoc(SURFOBJ* pso, _TOemPdev* poempdev, LPCWSTR documentName, DWORD jobId);
+  [[nodiscard]] BOOL OEMPPStartPage(SURFOBJ* pso, _TOemPdev* poempdev);
+  [[nodiscard]] BOOL OEMPPSendPage(_TOemPdev* poempdev, BOOL grayscale);
   BOOL OEMPPDumpBand(SURFOBJ* pso, _TOemPdev* poempdev, BOOL lastBand, BOOL grayscale);
 
   // The page bitmap the capture pass draws on, between OEMPPStartPage and OEMPPSendPage; else null.

@@ -45,7 +45,7 @@ class CJobCommandWriter {
   bool Format(LPCSTR format, ...);
   // Writes the buffer up to its first zero byte to the output, "$" bytes as zero bytes when the
   // command is binary; a failed write is logged under the caller's name.
-  BOOL Write(LPCWSTR where);
+  [[nodiscard]] BOOL Write(LPCWSTR where);
 
  private:
   using Builder = Built (*)(CJobCommandWriter& writer, _TOemPdev& record);

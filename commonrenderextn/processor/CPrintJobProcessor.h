@@ -106,7 +106,7 @@ class CPrintJobProcessor {
   // The core driver's copy command on banded pages: the printer makes the copies when the document's
   // commands can name them (the job header's COPIES and collation scope); FALSE leaves them to the
   // core driver, which plays the pages again.
-  BOOL BTakeCopyCommand(DWORD copies);
+  [[nodiscard]] BOOL BTakeCopyCommand(DWORD copies);
   bool PrinterMakesCopies() const { return m_bPrinterMakesCopies; }
 
   // What the entry hooks use.
@@ -124,7 +124,7 @@ class CPrintJobProcessor {
   DWORD GetState() const { return m_dwState; }
   void SetState(DWORD state) { m_dwState = state; }
   DWORD GetRopOverride() const { return m_dwRopOverride; }
-  BOOL IsReset() const { return m_bReset; }
+  [[nodiscard]] BOOL IsReset() const { return m_bReset; }
   const _TBandInfo* GetBandInfo() const { return m_poBandInfo.get(); }
   LPCWSTR GetDocumentName() const { return m_wszDocumentName; }
   HPALETTE GetDefaultPalette() const { return m_hDefaultPalette.get(); }
@@ -135,27 +135,27 @@ class CPrintJobProcessor {
   // The only path of job-level commands to the printer: the PDEV's printer handle, after the
   // forced-port copy where the machine allows it. TRUE without a write for no bytes. The commands
   // come to it through the job output, after the page data held before them.
-  virtual BOOL WritePrinter(const void* bytes, DWORD length);
+  [[nodiscard]] virtual BOOL WritePrinter(const void* bytes, DWORD length);
 
   // One command of the job, start of page or end of job phases; the callers ignore the answer.
   BOOL GenerateCommand(DWORD commandId);
   // The document phase, once per document; a failed write ends it with FALSE, and the phase still
   // counts as sent so that the following pages go on.
-  BOOL ProcessStartDocCommands();
+  [[nodiscard]] BOOL ProcessStartDocCommands();
 
   void VSendCommonHeaderInfo(PDEVOBJ pdevobj);
-  BOOL GeneratePJLPaperSize();
+  [[nodiscard]] BOOL GeneratePJLPaperSize();
   // "@PJL SET <name>MARGIN = <decipoints>", the margin first rounded up to whole device pixels.
-  BOOL GenerateMarginsPJL(LPCSTR name, DWORD microns);
-  BOOL GenerateGrayAdjustmentsPJL();
-  BOOL BSendCustomPaperSizeCommand();
-  BOOL SendPCL3GUIMediaCommand();
+  [[nodiscard]] BOOL GenerateMarginsPJL(LPCSTR name, DWORD microns);
+  [[nodiscard]] BOOL GenerateGrayAdjustmentsPJL();
+  [[nodiscard]] BOOL BSendCustomPaperSizeCommand();
+  [[nodiscard]] BOOL SendPCL3GUIMediaCommand();
   // A PCL raster configuration command: the format's "%d" is the count of value bytes plus 3 and
   // each "$" stands for a zero byte; the value follows, most significant byte first.
-  BOOL BSendRasterCommand(ULONGLONG value, LPCSTR format);
-  BOOL BSendUnitofMeasureCommand();
+  [[nodiscard]] BOOL BSendRasterCommand(ULONGLONG value, LPCSTR format);
+  [[nodiscard]] BOOL BSendUnitofMeasureCommand();
   // The page in the paper feed's direction, in units per inch.
-  BOOL CalculatePaperSize(DWORD* width, DWORD* length, DWORD unitsPerInch);
+  [[nodiscard]] BOOL CalculatePaperSize(DWORD* width, DWORD* length, DWORD unitsPerInch);
   // The printable area plus the margins, each rounded up to whole device pixels, in units per inch.
   void VGetPaperDimensions(DWORD* width, DWORD* length, DWORD unitsPerInch);
 
@@ -171,7 +171,7 @@ class CPrintJobProcessor {
   // The end-of-job launches: the job's web page in a browser on the user's desktop, and whether
   // the installed printer utility takes a job identifier.
   virtual void LaunchJobWebPage(HANDLE hPrinter, DWORD printEnvironment, LPCWSTR address, DWORD browserMode);
-  virtual BOOL PrinterUtilityTakesJobUuid();
+  [[nodiscard]] virtual BOOL PrinterUtilityTakesJobUuid();
 
   PDEVOBJ m_pDevObj;
 
@@ -191,17 +191,17 @@ class CPrintJobProcessor {
   static bool Has(const void* member, LPCWSTR where, int line, LPCWSTR text);
   // The page operations' members: the object device, the output buffer, the settings and record.
   bool HasPageMembers(LPCWSTR where, int line) const;
-  BOOL AllPageDataHandedOver(LPCWSTR where, int line) const;
+  [[nodiscard]] BOOL AllPageDataHandedOver(LPCWSTR where, int line) const;
   PortKind JobPort();
   // The drawing target's band for the band information.
-  BOOL SetDrawingTargetBand(LPCWSTR where, int line, SURFOBJ* pso);
-  BOOL StartDevicePage(LPCWSTR where, SURFOBJ* pso);
-  BOOL CallUnidrv(DWORD index, SURFOBJ* pso);
+  [[nodiscard]] BOOL SetDrawingTargetBand(LPCWSTR where, int line, SURFOBJ* pso);
+  [[nodiscard]] BOOL StartDevicePage(LPCWSTR where, SURFOBJ* pso);
+  [[nodiscard]] BOOL CallUnidrv(DWORD index, SURFOBJ* pso);
   // Emits the phase's commands one by one, unless the phase was emitted already.
   void GeneratePhase(DWORD phase);
 
   _TOemPdev* Record() const;
-  BOOL StartJob();
+  [[nodiscard]] BOOL StartJob();
   BOOL WriteText(LPCSTR text);
 
   std::unique_ptr<JOB_INFO_2W, LocalFreeDeleter> m_pJobInfo;

@@ -377,7 +377,7 @@ TEST_F(JobCommandsTest, AFailedWriteEndsTheDocumentPhase) {
 
 TEST_F(JobCommandsTest, PinLevelWithoutPinIsLoweredInTheRecord) {
   record->m_dwPrivacyLevel = 4;
-  processor->ProcessStartDocCommands();
+  EXPECT_TRUE(processor->ProcessStartDocCommands());
   EXPECT_EQ(record->m_dwPrivacyLevel, 1u);
 }
 

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <memory>
 #include <new>
 #include <utility>
 
-#include "common/data/DatabaseStatement.h"
+#include "common/data/FailedReadWatch.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/TPrivateDm.h"
 #include "common/diagnostics/CaughtAs.h"
@@ -79,7 +78,7 @@ CPrintJobProcessor* OEMEnablePDEV(PDEVOBJ pdevobj, PWSTR pPrinterName, GDIINFO* 
   }
   // Many a reader of the product data takes a failed read for a missing row and its setting for
   // the default: a job whose settings could not be read whole would print other settings.
-  const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
+  const FailedReadWatch failedReads;
   // An exception runs up to the callback object, which answers the platform.
   auto processor = std::make_unique<CPrintJobProcessor>(pdevobj, pOEMHelp);
   auto manager = std::make_unique<CCrZoruSettingsManager>();
@@ -91,7 +90,7 @@ CPrintJobProcessor* OEMEnablePDEV(PDEVOBJ pdevobj, PWSTR pPrinterName, GDIINFO* 
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
-  if (DatabaseStatement::FailedReads() != failedReadsBefore) {
+  if (failedReads.Failed()) {
     ZLogMessage(LogLevel::Error, kEnablePdev, __LINE__, u"The job's settings could not be read whole");
     SetLastError(ERROR_READ_FAULT);
     return nullptr;

@@ -87,8 +87,8 @@ class CQXGL2Context {
 
   CQXGL2Palette& Palette() { return m_Palette; }
   void SetRelative(BOOL relative) { m_bRelative = relative; }
-  BOOL IsRelative() const { return m_bRelative; }
-  BOOL IsPolylineOpen() const { return m_bPolylineOpen; }
+  [[nodiscard]] BOOL IsRelative() const { return m_bRelative; }
+  [[nodiscard]] BOOL IsPolylineOpen() const { return m_bPolylineOpen; }
   void SetOrigin(const POINTL& origin) { m_ptOrigin = origin; }
   void ForgetInputWindow();
   // The window last sent, in device pixels.

@@ -37,21 +37,22 @@ class CRasterCache {
   // Where b lies against a: kGrowLeft / kGrowRight (same rows), kGrowUp / kGrowDown (same columns).
   static DWORD Adjacency(const RECTL& a, const RECTL& b);
 
-  BOOL HasPixels() const { return m_pPixels != nullptr; }
+  [[nodiscard]] BOOL HasPixels() const { return m_pPixels != nullptr; }
   const RECTL& Destination() const { return m_rclDest; }
   const RECTL& Extent() const { return m_rclExtent; }
   const RECTL& Filled() const { return m_rclFilled; }
-  BOOL DirectionFixed() const { return m_bDirectionFixed; }
+  [[nodiscard]] BOOL DirectionFixed() const { return m_bDirectionFixed; }
   DWORD Direction() const { return m_dwDirection; }
 
  private:
   CRasterCache() = default;
-  BOOL Start(_TBitmapObjects* source, const _TRasterDescription* raster, CDrvClipping* clipping, const RECTL& bandRect);
-  BOOL Enlarge(DWORD direction);
-  BOOL AddBlock(_TBitmapObjects* source, const _TRasterDescription* raster, CDrvClipping* clipping);
+  [[nodiscard]] BOOL Start(_TBitmapObjects* source, const _TRasterDescription* raster, CDrvClipping* clipping,
+                           const RECTL& bandRect);
+  [[nodiscard]] BOOL Enlarge(DWORD direction);
+  [[nodiscard]] BOOL AddBlock(_TBitmapObjects* source, const _TRasterDescription* raster, CDrvClipping* clipping);
   // Reads the source at the size of block rectangle r into the block.
-  BOOL CopySource(_TBitmapObjects* source, const RECTL& r, BYTE* pixels, LONG stride);
-  BOOL SamePalette(const _TBitmapObjects* source) const;
+  [[nodiscard]] BOOL CopySource(_TBitmapObjects* source, const RECTL& r, BYTE* pixels, LONG stride);
+  [[nodiscard]] BOOL SamePalette(const _TBitmapObjects* source) const;
   LONG BytesPerPixel() const;
 
   RECTL m_rclBound{};

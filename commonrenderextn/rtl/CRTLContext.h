@@ -70,7 +70,7 @@ class CRTLContext {
 
   // Patterns.
   void SetPatternId(LONG id);
-  BOOL DefinePattern(LONG id, LONG width, LONG height, LONG format, LONG bitsPerPixel);
+  [[nodiscard]] BOOL DefinePattern(LONG id, LONG width, LONG height, LONG format, LONG bitsPerPixel);
 
   // Soft fonts.
   void SelectFont(LONG id);
@@ -87,18 +87,18 @@ class CRTLContext {
     LONG lScale;
     BOOL bCompressed;
   };
-  BOOL DownloadGlyph(const _TGlyph& glyph);
+  [[nodiscard]] BOOL DownloadGlyph(const _TGlyph& glyph);
 
   // State the object device and the meta language read and set.
   void SetLargestStep(LONG step);
   void SetRelative(BOOL relative) { m_bRelative = relative; }
-  BOOL IsRelative() const { return m_bRelative; }
+  [[nodiscard]] BOOL IsRelative() const { return m_bRelative; }
   void SetPageOffset(const POINTL& offset) { m_ptPageOffset = offset; }
   void RecordFrameSize(const SIZEL& frameSize);
   LONG RasterState() const { return m_lRasterState; }
-  BOOL IsPalettePushed() const { return m_bPalettePushed; }
+  [[nodiscard]] BOOL IsPalettePushed() const { return m_bPalettePushed; }
   LONG PatternTransparency() const { return m_lPatternTransparency; }
-  BOOL IsSourceTransparencyPending() const { return m_bSourceTransparencyPending; }
+  [[nodiscard]] BOOL IsSourceTransparencyPending() const { return m_bSourceTransparencyPending; }
   DWORD TransparentColor() const { return m_dwTransparentColor; }
   LONG RowLength() const { return m_lRowLength; }
   LONG PatternRowLength() const { return m_lPatternRowLength; }
@@ -106,7 +106,7 @@ class CRTLContext {
   LONG BitsPerPixel() const { return m_lBits; }
   const SIZEL& PrintableExtent() const { return m_szPrintable; }
   LONG Resolution() const { return m_lResolution; }
-  BOOL HasAllocationFailed() const { return m_bAllocationFailed; }
+  [[nodiscard]] BOOL HasAllocationFailed() const { return m_bAllocationFailed; }
 
  protected:
   // printf-style raster write of an escape sequence: ESC and the formatted text (at most 128 bytes).

@@ -9,5 +9,5 @@ constexpr size_t PRODUCT_DATA_MARGIN_COUNT = 4;
 
 // 0 and the four margins in micrometres, or ZORU_FAILURE when key 23 cannot be read. The three
 // middle arguments are not used; callers pass 1.
-DWORD GetMarginsFromProductData(LONG inputSourceOption, int unused1, int unused2, int unused3,
-                                double margins[PRODUCT_DATA_MARGIN_COUNT]);
+[[nodiscard]] DWORD GetMarginsFromProductData(LONG inputSourceOption, int unused1, int unused2, int unused3,
+                                              double margins[PRODUCT_DATA_MARGIN_COUNT]);

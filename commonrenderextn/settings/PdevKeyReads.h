@@ -6,7 +6,7 @@
 
 #include "common/settings/ITarnuSettingsManager.h"
 
-inline BOOL ReadBoolOr(ITarnuSettingsManager* pManager, DWORD key, BOOL fallback) {
+[[nodiscard]] inline BOOL ReadBoolOr(ITarnuSettingsManager* pManager, DWORD key, BOOL fallback) {
   bool value = false;
   return pManager->GetBool(key, &value) ? (value ? TRUE : FALSE) : fallback;
 }

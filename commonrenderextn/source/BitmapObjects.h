@@ -37,19 +37,20 @@ struct _TBitmapObjects {
   BOOL CreatePalette(ULONG count, DWORD kind);
   // The palette of an indexed source that comes without colour translation: every index of its
   // depth has an entry (bit 0 black and bit 1 white for 1 bit, a gray ramp for 4 and 8 bits).
-  BOOL CreateDefaultPalette(BYTE format);
+  [[nodiscard]] BOOL CreateDefaultPalette(BYTE format);
   // Makes the converter from the source format to the wanted one, when one is needed. TRUE when
   // the record holds what it needs.
-  BOOL CreatePixelConverter(BYTE sourceFormat, BYTE wantedFormat, CColorMatcher* matcher, _XLATEOBJ* pxlo);
+  [[nodiscard]] BOOL CreatePixelConverter(BYTE sourceFormat, BYTE wantedFormat, CColorMatcher* matcher,
+                                          _XLATEOBJ* pxlo);
   // Stacks the bitmaps that bring the source rectangle to the target size (an interpolating one
   // first for a step of 2 or more). FALSE for an empty target or without a bitmap.
-  BOOL PrepareScaling(SIZEL target, LONG step);
+  [[nodiscard]] BOOL PrepareScaling(SIZEL target, LONG step);
   // Deletes the bitmaps, the converter and an owned palette, and clears every field.
   void Release();
 
  private:
   // An indexed source's palette is made to cover its whole depth.
-  BOOL CompletePalette(BYTE format);
+  [[nodiscard]] BOOL CompletePalette(BYTE format);
 };
 
 namespace CNTEngine {

@@ -19,9 +19,9 @@ class CGraphEngine {
   static BOOL FillClipObject(CVirtualDevice* device, CDrvClipping* clipping, _TFillDescription* fill);
   // The loop over the clip rectangles and the device's passes; TRUE when the device took the
   // raster (its first SetRasterSource answered nonzero).
-  static BOOL DrawRaster(CVirtualDevice* device, CDrvClipping* clipping, _TRasterDescription* raster,
-                         _TBitmapObjects* source, _TBitmapObjects* mask, const CRectMapping* sourceMapping,
-                         const CRectMapping* maskMapping);
+  [[nodiscard]] static BOOL DrawRaster(CVirtualDevice* device, CDrvClipping* clipping, _TRasterDescription* raster,
+                                       _TBitmapObjects* source, _TBitmapObjects* mask,
+                                       const CRectMapping* sourceMapping, const CRectMapping* maskMapping);
   // TRUE when drawn, or when nothing is to be drawn because the description wants mask rows and no
   // mask is given; FALSE when the device refused the raster, so that the caller falls back, and
   // for a raster that cannot be scaled to its extent (empty).

@@ -23,9 +23,9 @@ class CTextMethod {
   CTextMethod& operator=(const CTextMethod&) = delete;
 
   // TRUE when every glyph was drawn; clip is the clip rectangle the glyphs are drawn in.
-  virtual BOOL DrawGlyphs(GLYPHPOS* glyphs, ULONG count, const RECTL& clip) = 0;
+  [[nodiscard]] virtual BOOL DrawGlyphs(GLYPHPOS* glyphs, ULONG count, const RECTL& clip) = 0;
   // TRUE when the method can work with the call's font.
-  virtual BOOL Init() = 0;
+  [[nodiscard]] virtual BOOL Init() = 0;
 
   // Fills the call's extra rectangles (underline, strike-out; the list ends with an all-zero
   // rectangle), each cut to the clip bounds, with the method's fill.

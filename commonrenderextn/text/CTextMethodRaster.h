@@ -10,10 +10,10 @@ class CTextMethodRaster : public CTextMethod {
   CTextMethodRaster(CVirtualDevice* device, PDEVOBJ pdevobj, STROBJ* pstro, FONTOBJ* pfo, BRUSHOBJ* pboFore,
                     CColorMatcher* matcher, const _TTextQuery& query);
 
-  BOOL DrawGlyphs(GLYPHPOS* glyphs, ULONG count, const RECTL& clip) override;
-  BOOL Init() override { return TRUE; }
+  [[nodiscard]] BOOL DrawGlyphs(GLYPHPOS* glyphs, ULONG count, const RECTL& clip) override;
+  [[nodiscard]] BOOL Init() override { return TRUE; }
   // Sends one glyph's bits at position (the glyph origin); TRUE also when it lies outside clip.
-  virtual BOOL DrawGlyph(HGLYPH glyph, GLYPHBITS* bits, POINTL position, const RECTL& clip);
+  [[nodiscard]] virtual BOOL DrawGlyph(HGLYPH glyph, GLYPHBITS* bits, POINTL position, const RECTL& clip);
 
   const _TTextQuery& Query() const { return m_query; }
 

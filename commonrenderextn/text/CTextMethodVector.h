@@ -8,12 +8,12 @@ class CTextMethodVector : public CTextMethod {
  public:
   using CTextMethod::CTextMethod;
 
-  BOOL DrawGlyphs(GLYPHPOS* glyphs, ULONG count, const RECTL& clip) override;
+  [[nodiscard]] BOOL DrawGlyphs(GLYPHPOS* glyphs, ULONG count, const RECTL& clip) override;
   // FALSE without font metrics.
   [[nodiscard]] BOOL Init() override;
 
-  BOOL Fills() const { return m_bFill; }
-  BOOL Emboldens() const { return m_bEmbolden; }
+  [[nodiscard]] BOOL Fills() const { return m_bFill; }
+  [[nodiscard]] BOOL Emboldens() const { return m_bEmbolden; }
   LONG EmboldeningPenWidth() const { return m_lEmboldenWidth; }
 
  private:

@@ -102,11 +102,12 @@ void BM_ImageTiles(benchmark::State& state) {
         const POINTL origin{x, y};
         _TRasterDescription raster;
         RECTL source;
-        CNTEngine::InitializeRasterRectangles(&raster, &source, nullptr, &image.so, nullptr, &origin, nullptr,
-                                              &destination, nullptr);
-        CNTEngine::InitializeRasterDescription(&raster, &device, nullptr, nullptr, 0xCCCC, nullptr, &source, nullptr,
-                                               BMF_24BPP, FALSE);
-        CNTEngine::DrawNTRasterObjects(&device, &image.so, nullptr, &clipping, nullptr, &raster, &source, nullptr);
+        benchmark::DoNotOptimize(CNTEngine::InitializeRasterRectangles(&raster, &source, nullptr, &image.so, nullptr,
+                                                                       &origin, nullptr, &destination, nullptr));
+        benchmark::DoNotOptimize(CNTEngine::InitializeRasterDescription(&raster, &device, nullptr, nullptr, 0xCCCC,
+                                                                        nullptr, &source, nullptr, BMF_24BPP, FALSE));
+        benchmark::DoNotOptimize(
+            CNTEngine::DrawNTRasterObjects(&device, &image.so, nullptr, &clipping, nullptr, &raster, &source, nullptr));
         ++tiles;
       }
     CNTEngine::FlushRasterCache(&device);
@@ -226,19 +227,19 @@ void BM_VectorPageUnderComplexClip(benchmark::State& state) {
       for (CRecordedClipLines& lines : page.clipLines) {
         _TStrokeDescription stroke;
         stroke.lWidth = 1;
-        CNTEngine::DrawClipLines(&device, &lines, &stroke, &cosmetic);
+        benchmark::DoNotOptimize(CNTEngine::DrawClipLines(&device, &lines, &stroke, &cosmetic));
       }
     if (parts & kPolygonPart)
       for (PATHOBJ* path : page.polygons) {
         clipping.SetClipping(&band, page.region);
         _TFillDescription fill;
-        CNTEngine::DrawPathObject(&device, &clipping, path, &fill, nullptr, POINTL{0, 0});
+        benchmark::DoNotOptimize(CNTEngine::DrawPathObject(&device, &clipping, path, &fill, nullptr, POINTL{0, 0}));
       }
     if (parts & kGlyphPart)
       for (STROBJ* string : page.strings) {
         clipping.SetClipping(&band, page.region);
-        CNTEngine::DrawTextString(&device, nullptr, &clipping, string, page.font, nullptr, nullptr, page.black,
-                                  page.white, nullptr, 0x0D0D, nullptr);
+        benchmark::DoNotOptimize(CNTEngine::DrawTextString(&device, nullptr, &clipping, string, page.font, nullptr,
+                                                           nullptr, page.black, page.white, nullptr, 0x0D0D, nullptr));
       }
   }
   const ULONGLONG primitives = ((parts & kStrokePart) ? static_cast<ULONGLONG>(kPolylines) * kSegmentsPerPolyline : 0) +

@@ -20,8 +20,8 @@ _TTextQuery TextQueryFor(const FONTOBJ* pfo);
 
 // TRUE when drawn; FALSE (the caller falls back) for device fonts, missing metrics or brushes, a
 // refused glyph or string enumeration error.
-BOOL DrawTextString(CVirtualDevice* device, PDEVOBJ pdevobj, CDrvClipping* clipping, STROBJ* pstro, FONTOBJ* pfo,
-                    RECTL* prclExtra, RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg,
-                    MIX mix, CColorMatcher* matcher);
+[[nodiscard]] BOOL DrawTextString(CVirtualDevice* device, PDEVOBJ pdevobj, CDrvClipping* clipping, STROBJ* pstro,
+                                  FONTOBJ* pfo, RECTL* prclExtra, RECTL* prclOpaque, BRUSHOBJ* pboFore,
+                                  BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix, CColorMatcher* matcher);
 
 }  // namespace CNTEngine

@@ -12,7 +12,7 @@ class CVirtualDevice;
 namespace CNTEngine {
 
 // TRUE when the brush object received its realized brush (pvRbrush).
-BOOL RealizeBrush(BRUSHOBJ* pbo, CVirtualDevice* device, CColorMatcher* matcher, SURFOBJ* psoPattern, SURFOBJ* psoMask,
-                  XLATEOBJ* pxlo, ULONG iHatch);
+[[nodiscard]] BOOL RealizeBrush(BRUSHOBJ* pbo, CVirtualDevice* device, CColorMatcher* matcher, SURFOBJ* psoPattern,
+                                SURFOBJ* psoMask, XLATEOBJ* pxlo, ULONG iHatch);
 
 }  // namespace CNTEngine

@@ -10,7 +10,7 @@ class CPathObjClipLines : public IClipLines {
 
   FLONG Flags() const override { return m_ppo->fl; }
   void Restart() override { PATHOBJ_vEnumStartClipLines(m_ppo, m_pco, m_pso, m_pla); }
-  BOOL Next(ULONG bytes, CLIPLINE* line) override { return PATHOBJ_bEnumClipLines(m_ppo, bytes, line); }
+  [[nodiscard]] BOOL Next(ULONG bytes, CLIPLINE* line) override { return PATHOBJ_bEnumClipLines(m_ppo, bytes, line); }
 
  private:
   PATHOBJ* m_ppo;

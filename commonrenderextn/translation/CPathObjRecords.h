@@ -9,7 +9,7 @@ class CPathObjRecords : public IPathRecords {
 
   FLONG Flags() const override { return m_ppo->fl; }
   void Restart() override { PATHOBJ_vEnumStart(m_ppo); }
-  BOOL Next(PATHDATA* record) override { return PATHOBJ_bEnum(m_ppo, record); }
+  [[nodiscard]] BOOL Next(PATHDATA* record) override { return PATHOBJ_bEnum(m_ppo, record); }
 
  private:
   PATHOBJ* m_ppo;

@@ -13,9 +13,10 @@ class IClipLines;
 namespace CNTEngine {
 
 // TRUE when the stroke was drawn or had nothing to draw.
-BOOL DrawComplexClipPath(CVirtualDevice* device, CLIPOBJ* pco, SURFOBJ* pso, PATHOBJ* ppo, _TStrokeDescription* stroke,
-                         LINEATTRS* pla);
+[[nodiscard]] BOOL DrawComplexClipPath(CVirtualDevice* device, CLIPOBJ* pco, SURFOBJ* pso, PATHOBJ* ppo,
+                                       _TStrokeDescription* stroke, LINEATTRS* pla);
 // The same over clip lines from elsewhere.
-BOOL DrawClipLines(CVirtualDevice* device, IClipLines* lines, _TStrokeDescription* stroke, const LINEATTRS* pla);
+[[nodiscard]] BOOL DrawClipLines(CVirtualDevice* device, IClipLines* lines, _TStrokeDescription* stroke,
+                                 const LINEATTRS* pla);
 
 }  // namespace CNTEngine

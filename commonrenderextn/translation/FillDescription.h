@@ -14,7 +14,8 @@ namespace CNTEngine {
 
 // FALSE for a pattern brush the device cannot use. Bit 0 of fillOptions (FP_ALTERNATEMODE) asks for
 // the alternate rule.
-BOOL InitializeFillDescription(_TFillDescription* fill, CVirtualDevice* device, BRUSHOBJ* pbo,
-                               const POINTL* brushOrigin, DWORD rop4, FLONG fillOptions, CColorMatcher* matcher);
+[[nodiscard]] BOOL InitializeFillDescription(_TFillDescription* fill, CVirtualDevice* device, BRUSHOBJ* pbo,
+                                             const POINTL* brushOrigin, DWORD rop4, FLONG fillOptions,
+                                             CColorMatcher* matcher);
 
 }  // namespace CNTEngine

@@ -13,7 +13,7 @@ namespace CNTEngine {
 // into it. TRUE.
 BOOL InitializeCosmeticLineShape(_TStrokeDescription* stroke, const LINEATTRS* pla, LONG maxStyle, LONG* styleBuffer);
 // FALSE when the transform is one the device cannot draw (rotating or skewing).
-BOOL InitializeGeometricLineShape(_TStrokeDescription* stroke, const LINEATTRS* pla, XFORMOBJ* pxo, LONG maxStyle,
-                                  LONG* styleBuffer);
+[[nodiscard]] BOOL InitializeGeometricLineShape(_TStrokeDescription* stroke, const LINEATTRS* pla, XFORMOBJ* pxo,
+                                                LONG maxStyle, LONG* styleBuffer);
 
 }  // namespace CNTEngine

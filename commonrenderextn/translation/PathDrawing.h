@@ -16,10 +16,10 @@ namespace CNTEngine {
 
 // The fill and the stroke may each be null (not both); offset (pixels) moves every point. TRUE
 // when the path was drawn.
-BOOL DrawPathObject(CVirtualDevice* device, CDrvClipping* clipping, PATHOBJ* ppo, _TFillDescription* fill,
-                    _TStrokeDescription* stroke, POINTL offset);
+[[nodiscard]] BOOL DrawPathObject(CVirtualDevice* device, CDrvClipping* clipping, PATHOBJ* ppo, _TFillDescription* fill,
+                                  _TStrokeDescription* stroke, POINTL offset);
 // The same walk over records from elsewhere.
-BOOL DrawPathRecords(CVirtualDevice* device, CDrvClipping* clipping, IPathRecords* path, _TFillDescription* fill,
-                     _TStrokeDescription* stroke, POINTL offset);
+[[nodiscard]] BOOL DrawPathRecords(CVirtualDevice* device, CDrvClipping* clipping, IPathRecords* path,
+                                   _TFillDescription* fill, _TStrokeDescription* stroke, POINTL offset);
 
 }  // namespace CNTEngine

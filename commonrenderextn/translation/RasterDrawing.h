@@ -18,20 +18,23 @@ namespace CNTEngine {
 // The description's destination (put in order, mirroring noted) and the source and mask
 // rectangles of a blit; sourceRect null for same-size blits from sourcePoint. TRUE when the blit
 // has something to draw.
-BOOL InitializeRasterRectangles(_TRasterDescription* raster, RECTL* sourceOut, RECTL* maskOut, SURFOBJ* psoSource,
-                                SURFOBJ* psoMask, const POINTL* sourcePoint, const RECTL* sourceRect,
-                                const RECTL* destination, const POINTL* maskPoint);
+[[nodiscard]] BOOL InitializeRasterRectangles(_TRasterDescription* raster, RECTL* sourceOut, RECTL* maskOut,
+                                              SURFOBJ* psoSource, SURFOBJ* psoMask, const POINTL* sourcePoint,
+                                              const RECTL* sourceRect, const RECTL* destination,
+                                              const POINTL* maskPoint);
 // The description's fill part, source extent, 1-bit mapping and mask flag; announces the raster to
 // the device (StartRaster). FALSE when the brush cannot be used.
-BOOL InitializeRasterDescription(_TRasterDescription* raster, CVirtualDevice* device, BRUSHOBJ* pbo,
-                                 const POINTL* brushOrigin, DWORD rop4, CColorMatcher* matcher, const RECTL* sourceRect,
-                                 XLATEOBJ* pxlo, BYTE sourceFormat, BOOL maskGiven);
+[[nodiscard]] BOOL InitializeRasterDescription(_TRasterDescription* raster, CVirtualDevice* device, BRUSHOBJ* pbo,
+                                               const POINTL* brushOrigin, DWORD rop4, CColorMatcher* matcher,
+                                               const RECTL* sourceRect, XLATEOBJ* pxlo, BYTE sourceFormat,
+                                               BOOL maskGiven);
 // The source objects of a surface read as wantedFormat; TRUE when built (released on failure).
-BOOL CreateBitmapObjects(SURFOBJ* pso, XLATEOBJ* pxlo, const RECTL* sourceRect, CColorMatcher* matcher,
-                         BYTE wantedFormat, _TBitmapObjects* objects);
+[[nodiscard]] BOOL CreateBitmapObjects(SURFOBJ* pso, XLATEOBJ* pxlo, const RECTL* sourceRect, CColorMatcher* matcher,
+                                       BYTE wantedFormat, _TBitmapObjects* objects);
 // TRUE when drawn (or taken into the raster cache).
-BOOL DrawNTRasterObjects(CVirtualDevice* device, SURFOBJ* psoSource, SURFOBJ* psoMask, CDrvClipping* clipping,
-                         XLATEOBJ* pxlo, _TRasterDescription* raster, const RECTL* sourceRect, const RECTL* maskRect);
+[[nodiscard]] BOOL DrawNTRasterObjects(CVirtualDevice* device, SURFOBJ* psoSource, SURFOBJ* psoMask,
+                                       CDrvClipping* clipping, XLATEOBJ* pxlo, _TRasterDescription* raster,
+                                       const RECTL* sourceRect, const RECTL* maskRect);
 // Draws and deletes the device's pending raster cache.
 void FlushRasterCache(CVirtualDevice* device);
 

@@ -32,8 +32,9 @@ class CZoruPresentationController : public IZoruPresentationIntf, public IZoruWi
   CZoruPresentationController(const CZoruPresentationController&) = delete;
   CZoruPresentationController& operator=(const CZoruPresentationController&) = delete;
 
-  DWORD ShowUI(IZoruConfigUICallbacksIntf* callbacks, IZoruSnapShot* snapshot, CZoruTicketManager* layoutTicketManager,
-               ZoruRequestBlock* request, CStringLocalize* stringLocalizer, DWORD mode) override;
+  [[nodiscard]] DWORD ShowUI(IZoruConfigUICallbacksIntf* callbacks, IZoruSnapShot* snapshot,
+                             CZoruTicketManager* layoutTicketManager, ZoruRequestBlock* request,
+                             CStringLocalize* stringLocalizer, DWORD mode) override;
 
   // IZoruWidgetOwner
   void OnWidgetChanged(IZoruWidget* widget, DWORD flags) override { ReportWidgetChange(widget, flags); }
@@ -44,8 +45,8 @@ class CZoruPresentationController : public IZoruPresentationIntf, public IZoruWi
   HMODULE GetPresentationModule() override;
 
   // IZoruFrameHost
-  DWORD SetActivePage(DWORD windowId) override;
-  DWORD RefreshPage(CZoruWidgetGroup* page) override;
+  [[nodiscard]] DWORD SetActivePage(DWORD windowId) override;
+  [[nodiscard]] DWORD RefreshPage(CZoruWidgetGroup* page) override;
   CZoruFrame* GetFrame() override { return m_pFrame.get(); }
 
   // 0, or ZORU_FAILURE for a null widget.
@@ -63,10 +64,10 @@ class CZoruPresentationController : public IZoruPresentationIntf, public IZoruWi
   CZoruWidgetController* WidgetController() const { return m_pWidgetController.get(); }
 
  private:
-  DWORD EnumWindowsOf(CZoruContainerInfo& container);
-  DWORD AddWindow(CZoruWindowInfo& window);
+  [[nodiscard]] DWORD EnumWindowsOf(CZoruContainerInfo& container);
+  [[nodiscard]] DWORD AddWindow(CZoruWindowInfo& window);
   // A widget row whose feature the snapshot holds becomes a widget; others are skipped.
-  DWORD AddWidgetRow(CZoruWidgetInfo& record);
+  [[nodiscard]] DWORD AddWidgetRow(CZoruWidgetInfo& record);
   void AddWidget(CZoruWidgetInfo& record);
   // Registers a made widget under the key for the current window; false (the widget deleted) when
   // the key is taken.

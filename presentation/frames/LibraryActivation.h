@@ -29,4 +29,4 @@ class LibraryActivation {
 // 0 with CreateActCtxW's answer for the module's manifest resource 2 in *context
 // (INVALID_HANDLE_VALUE when the module carries none), or ZORU_FAILURE when the system is too old
 // for contexts or the module's file name cannot be read.
-DWORD CreatePageActivationContext(HMODULE module, HANDLE* context);
+[[nodiscard]] DWORD CreatePageActivationContext(HMODULE module, HANDLE* context);

@@ -29,7 +29,7 @@ class CDynamicWnd {
 
   // Registers the class under the module when needed and makes the window over the rectangle
   // (parent client coordinates); FALSE without registration, parent, module or rectangle.
-  BOOL Create(HWND parent, HINSTANCE module, const RECT* rectangle, CZoruWidget* owner);
+  [[nodiscard]] BOOL Create(HWND parent, HINSTANCE module, const RECT* rectangle, CZoruWidget* owner);
   // FALSE without text or icon, or for a type above 3.
   BOOL AddMessage(LPCWSTR text, int type, HICON icon);
   void ClearMessages();

@@ -28,7 +28,7 @@ class CZoruWidgetController {
   int AddGroup(int windowId, std::unique_ptr<CZoruWidgetGroup> group);
   int AddWidgetToGroup(int windowId, CZoruWidget* widget);
   // 0, or ZORU_FAILURE for no widget or a key that is taken (the widget is then not kept).
-  DWORD AddWidget(int key, std::unique_ptr<CZoruWidget>& widget);
+  [[nodiscard]] DWORD AddWidget(int key, std::unique_ptr<CZoruWidget>& widget);
   int MapControlToFeature(int controlId, int featureId);
   DWORD AssociateFeaturetoControl(int featureId, CZoruWidget* widget);
   // The widgets of a feature, the last associated first (an empty entry is made for a new feature).

@@ -128,7 +128,7 @@ TEST_F(CZoruWidgetGroupTest, ColourMessagesPaintLinksBlueAndMessageListsBlack) {
       std::unique_ptr<CZoruWidget> made = CZoruWidgetFactory().CreateWidget(*record);
       ASSERT_NE(made, nullptr) << c.type;
       page.AddWidget(made.get());
-      owner.AddWidget(1763, made);
+      ASSERT_EQ(owner.AddWidget(1763, made), 0u);
     }
     SetTextColor(dc, RGB(1, 2, 3));
     EXPECT_EQ(page.HandleMessage(c.message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control), 0, dialog),

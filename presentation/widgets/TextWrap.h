@@ -18,7 +18,8 @@ size_t BreakIndex(HDC dc, const std::u16string& text, int width);
 // blank would leave less than half the text). *first keeps the first part, *remainder gets the rest;
 // *wrapped tells that it was split, *tooWide that the rest is wider than `width` too. 0, or
 // ZORU_FAILURE for a missing argument, an empty text, a width of 0 or a failed measurement.
-DWORD WrapText(HDC dc, std::u16string* first, int width, std::u16string* remainder, bool* wrapped, bool* tooWide);
+[[nodiscard]] DWORD WrapText(HDC dc, std::u16string* first, int width, std::u16string* remainder, bool* wrapped,
+                             bool* tooWide);
 
 // The text's width in the context's font; false when it cannot be measured.
 bool Width(HDC dc, const std::u16string& text, LONG* width);

@@ -265,7 +265,10 @@ bool SendThroughBandPath(Sample sample, LONG length, const standin::RenderJobRes
   frameBuffer.SetBandSurface(band.Surface());
   std::chrono::duration<double> measured{0};
   auto start = std::chrono::steady_clock::now();
-  device.StartPage(1);
+  if (!device.StartPage(1)) {
+    problem = "the band path refused the page";
+    return false;
+  }
   for (LONG top = 0; top < height; top += bandRows) {
     const RECTL rect{0, top, width, std::min(height, top + bandRows)};
     frameBuffer.SetBandRect(rect);
@@ -281,7 +284,10 @@ bool SendThroughBandPath(Sample sample, LONG length, const standin::RenderJobRes
       return false;
     }
   }
-  device.EndPage(1, FALSE, FALSE);
+  if (!device.EndPage(1, FALSE, FALSE)) {
+    problem = "the band path refused the page's end";
+    return false;
+  }
   benchmark::DoNotOptimize(sink.dump.Flush());
   measured += std::chrono::steady_clock::now() - start;
   figures.seconds = measured.count();

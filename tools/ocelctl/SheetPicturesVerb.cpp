@@ -54,7 +54,9 @@ std::vector<PopupWindow> PopupWindows(CPrinterService& service) {
   for (const ContainerFrameRow& row : ContainerFrameTable) {
     if (row.frameKind != FrameKindPopup) continue;
     PopupCollector collector{Utf8ToWide(row.name), &windows};
-    layout.EnumWindows(row.containerId, &CollectPopupWindow, reinterpret_cast<LONG_PTR>(&collector), FALSE);
+    // A container without pop-up windows adds none.
+    static_cast<void>(
+        layout.EnumWindows(row.containerId, &CollectPopupWindow, reinterpret_cast<LONG_PTR>(&collector), FALSE));
   }
   return windows;
 }
@@ -106,7 +108,8 @@ void PicturePopups(CZoruConfigController& controller, Pictures& pictures) {
       pictures.Write(dialog.window, SheetPicturesVerb::PictureName("popup", popup.windowId, popup.name));
       EndDialog(dialog.window, IDCANCEL);
     });
-    controller.ShowContainerPopup(popup.windowId, popup.container.c_str());
+    // Whether the pop-up showed is what the dialog hook saw, reported below.
+    static_cast<void>(controller.ShowContainerPopup(popup.windowId, popup.container.c_str()));
     if (!shown) pictures.problems.push_back("pop-up " + std::to_string(popup.windowId) + " cannot be shown");
     standin::ClearModalDialogs();
   }

@@ -66,7 +66,7 @@ class CZoruAutoRotateFeature : public CZoruFeature {
   DWORD SetMediaTypeInfo();
   DWORD SetBidiInfo();
   // Decides and sends the decision to the previews; the status of marking the decision made.
-  DWORD RunAutoRotate();
+  [[nodiscard]] DWORD RunAutoRotate();
 
   CAutoRotateUI* AutoRotateUI() const { return m_pAutoRotateUI.get(); }
   DWORD LastRotateResult() const { return m_dwLastRotate; }
@@ -80,7 +80,7 @@ class CZoruAutoRotateFeature : public CZoruFeature {
   // positive, else 0.
   DWORD PaperSizeOf(DWORD featureId, LONG* width, LONG* length);
   // That size into the engine by the setter given; 1 when there was one, else 0.
-  DWORD SetSizeInfo(DWORD featureId, BOOL (CAutoRotate::*store)(LONG, LONG));
+  [[nodiscard]] DWORD SetSizeInfo(DWORD featureId, BOOL (CAutoRotate::*store)(LONG, LONG));
   void ForgetLoadedMedia();
 
   CPrinterService* m_pPrinterService = nullptr;

@@ -114,7 +114,7 @@ void CheckDescribed(CHstIOWrapper& wrapper) {
     for (DWORD unit : {CHstIOWrapper::UnitInches, DWORD{0}}) {
       std::u16string text;
       DWORD isProtected = 0;
-      wrapper.DWGetMedia(index, unit, text, &isProtected);
+      static_cast<void>(wrapper.DWGetMedia(index, unit, text, &isProtected));
     }
   }
 }

@@ -204,18 +204,18 @@ void ReadThroughService(HANDLE printer) {
   WCHAR address[256] = {};
   static_cast<void>(service.GetIPAddressForPort(text, address));
   service.IdentifyPort();
-  service.bIsNetworkPort();
+  static_cast<void>(service.bIsNetworkPort());
   WCHAR url[MAX_PATH] = {};
   static_cast<void>(service.GetCompleteURLFromWebLink(u"/device/status.html", url));
   int installed = 0;
   static_cast<void>(service.IsPrinterUtilityInstalled(&installed));
   static_cast<void>(service.GetPrinterUtilityPath(text));
-  service.IsUuidAvailable();
+  static_cast<void>(service.IsUuidAvailable());
   DWORD option = 0;
   service.GetStoredFeatureOption(4114, &option);
   WCHAR path[256] = {};
   static_cast<void>(service.getFilePathFromTag(u"ZORU_ZDF_CAB_FILE", path));
-  service.BIsKnownDriverFamily();
+  static_cast<void>(service.BIsKnownDriverFamily());
 }
 
 void BuildModel(HANDLE printer) {

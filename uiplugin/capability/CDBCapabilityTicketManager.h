@@ -33,13 +33,16 @@ class CDBCapabilityTicketManager : public CZoruTicketManager {
 
   // Keeps the path (cut to 259 characters) and opens the data file on the calling thread's
   // connection; ZORU_FAILURE when it does not open.
-  DWORD SetTicket(LPCWSTR dataFilePath) override;
+  [[nodiscard]] DWORD SetTicket(LPCWSTR dataFilePath) override;
   // The controller argument names the caller's controller; a null one is refused.
-  DWORD fillFeatureBasicInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode,
-                             DWORD* regionPair) override;
-  DWORD fillFeatureUIInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode) override;
-  DWORD fillFeaturePTPCInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode) override;
-  DWORD fillTreeViewFeatureInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode) override;
+  [[nodiscard]] DWORD fillFeatureBasicInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode,
+                                           DWORD* regionPair) override;
+  [[nodiscard]] DWORD fillFeatureUIInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds,
+                                        DWORD mode) override;
+  [[nodiscard]] DWORD fillFeaturePTPCInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds,
+                                          DWORD mode) override;
+  [[nodiscard]] DWORD fillTreeViewFeatureInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds,
+                                              DWORD mode) override;
 
   // The SELECT text of one information kind for the features of a mode; empty for modes 2 and 3
   // with an empty list.
@@ -55,8 +58,8 @@ class CDBCapabilityTicketManager : public CZoruTicketManager {
   // ZORU_FAILURE when there was no row.
   template <typename ReadRow>
   // With a parameter name, the query's parameter of that name is bound to value first.
-  DWORD ForEachRow(const std::string& query, LPCWSTR method, ReadRow&& readRow, const char* parameter = nullptr,
-                   int value = 0);
+  [[nodiscard]] DWORD ForEachRow(const std::string& query, LPCWSTR method, ReadRow&& readRow,
+                                 const char* parameter = nullptr, int value = 0);
   bool CheckController(const CZoruConfigController* controller, LPCWSTR method);
 
   IZoruCapabilitySink* m_pSink;

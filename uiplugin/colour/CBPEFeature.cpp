@@ -197,22 +197,17 @@ DWORD CBPEFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicke
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"pPrintTicket is NULL");
     return static_cast<DWORD>(E_FAIL);
   }
-  HRESULT status = E_FAIL;
-  PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
+  const HRESULT status = PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
     CGenericPTHandler handler(printTicket);
     std::u16string path;
     if (UtilityPath(path)) {
-      status = AppendBpeFeature(handler, kMethod, kTicketUtility, PrinterUtilityPath, u"string", path);
-      if (FAILED(status)) return status;
+      const HRESULT appended = AppendBpeFeature(handler, kMethod, kTicketUtility, PrinterUtilityPath, u"string", path);
+      if (FAILED(appended)) return appended;
     }
     std::u16string due;
-    if (!GetCalibrationDue(due)) {
-      status = S_OK;
-      return status;
-    }
-    status = AppendBpeFeature(handler, kMethod, kTicketCalibration, CalibrationDue, u"boolean", due);
-    if (SUCCEEDED(status)) status = S_OK;
-    return status;
+    if (!GetCalibrationDue(due)) return S_OK;
+    const HRESULT appended = AppendBpeFeature(handler, kMethod, kTicketCalibration, CalibrationDue, u"boolean", due);
+    return SUCCEEDED(appended) ? S_OK : appended;
   });
   return static_cast<DWORD>(status);
 }
@@ -227,19 +222,19 @@ DWORD CBPEFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocumen
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"pCapabilities is NULL");
     return ZORU_FAILURE;
   }
-  HRESULT status = S_OK;
-  PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
+  const HRESULT status = PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
     CGenericPCHandler handler(capabilities);
     std::u16string path;
     if (UtilityPath(path)) {
-      status = AppendBpeFeature(handler, kMethod, kCapabilitiesUtility, PrinterUtilityPath, u"string", path);
-      if (FAILED(status)) return status;
+      const HRESULT appended =
+          AppendBpeFeature(handler, kMethod, kCapabilitiesUtility, PrinterUtilityPath, u"string", path);
+      if (FAILED(appended)) return appended;
     }
     std::u16string due;
-    if (!GetCalibrationDue(due)) return status = S_OK;
-    status = AppendBpeFeature(handler, kMethod, kCapabilitiesCalibration, CalibrationDue, u"boolean", due);
-    if (SUCCEEDED(status)) status = S_OK;
-    return status;
+    if (!GetCalibrationDue(due)) return S_OK;
+    const HRESULT appended =
+        AppendBpeFeature(handler, kMethod, kCapabilitiesCalibration, CalibrationDue, u"boolean", due);
+    return SUCCEEDED(appended) ? S_OK : appended;
   });
   return static_cast<DWORD>(status);
 }

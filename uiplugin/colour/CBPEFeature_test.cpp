@@ -131,6 +131,17 @@ TEST_F(BpeTicketTest, RefusalsAreLoggedAndChangeNothing) {
                                                    u"pCapabilities is NULL", u"m_pConfigWorker is NULL"}));
 }
 
+// A handler that cannot be made over the document (a ticket's root where capabilities are
+// expected, and the other way round) fails the conversion and writes nothing.
+TEST_F(BpeTicketTest, ADocumentOfTheOtherKindFailsTheConversion) {
+  ASSERT_TRUE(ticket.LoadBody(u"PrintCapabilities", u""));
+  EXPECT_EQ(bpe.OnDevmodeToPrintTicketConversion(ticket.Get()), static_cast<DWORD>(E_FAIL));
+  EXPECT_EQ(ticket.Body(), u"");
+  ASSERT_TRUE(ticket.LoadBody(u"PrintTicket", u""));
+  EXPECT_EQ(bpe.OnCompletePrintCapabilities(nullptr, ticket.Get()), static_cast<DWORD>(E_FAIL));
+  EXPECT_EQ(ticket.Body(), u"");
+}
+
 // The simulated printer P1 on FILE: with a sheet due for calibration, and U1 on a USB port.
 class BpePrinterTest : public hostiotest::HostIoTest {
  protected:

@@ -100,7 +100,9 @@ DWORD CZoruColorOptionsFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument
     const _FEATURE_PTPC_INFO* schema = SchemaInfo(FeatureColorOptions);
     if (schema == nullptr) return E_FAIL;
     OwnedBstr featureName = MakeBstr(QualifiedName(schema->wchVocabNameSpace, schema->wchVocabMap));
-    if (handler.FeaturePresent(featureName.get()) == S_OK) handler.DeleteFeature(featureName.get());
+    if (handler.FeaturePresent(featureName.get()) == S_OK && FAILED(handler.DeleteFeature(featureName.get()))) {
+      return E_FAIL;
+    }
     DWORD current = 0;
     if (m_pConfigWorker->GetCurrentSelectedOption(FeatureColorOptions, &current, nullptr) != ZORU_SUCCESS ||
         current == 0) {
@@ -130,7 +132,7 @@ DWORD CZoruColorOptionsFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, I
     return ZORU_FAILURE;
   }
   DWORD status = ZORU_SUCCESS;
-  PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
+  const HRESULT completed = PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
     CGenericPCHandler handler(capabilities);
     OwnedInterface<IXMLDOMNode> root;
     if (handler.GetRoot(root.put()) != S_OK || !root) return S_OK;
@@ -145,10 +147,13 @@ DWORD CZoruColorOptionsFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, I
     // is found among the capabilities.
     OwnedBstr featureName = MakeBstr(QualifiedName(schema->wchVocabNameSpace, schema->wchVocabMap));
     OwnedBstr display = IsSchemaName(schema->wchDisplayName) ? MakeBstr(schema->wchDisplayName) : OwnedBstr(nullptr);
-    if (handler.GenericFeaturePresent(featureName.get(), nullptr) == S_OK) handler.DeleteFeature(featureName.get());
+    if (handler.GenericFeaturePresent(featureName.get(), nullptr) == S_OK &&
+        FAILED(handler.DeleteFeature(featureName.get()))) {
+      return E_FAIL;
+    }
     OwnedInterface<IXMLDOMElement> feature;
     if (FAILED(handler.CreateFeatureSelection(featureName.get(), display.get(), feature.put())) || !feature) {
-      return S_OK;
+      return E_FAIL;
     }
     Database* database = Database::GetInstance();
     char query[sizeof kOptionsQuery + 16] = {};
@@ -170,10 +175,9 @@ DWORD CZoruColorOptionsFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, I
       }
     }
     OwnedInterface<IXMLDOMNode> appended;
-    root.get()->appendChild(feature.get(), appended.put());
-    return S_OK;
+    return root.get()->appendChild(feature.get(), appended.put());
   });
-  return status;
+  return FAILED(completed) ? ZORU_FAILURE : status;
 }
 
 DWORD CZoruColorOptionsFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* out) {

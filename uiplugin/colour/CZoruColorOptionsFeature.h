@@ -35,9 +35,10 @@ class CZoruColorOptionsFeature : public CZoruFeature {
   [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
 
   // The two scored properties of one option: driver bits, then device bits.
-  static DWORD ColorOptionsPTInfoReader(CGenericPTHandler& handler, IXMLDOMElement* option,
-                                        std::optional<BitsPerPixel> bits);
-  static DWORD ColorOptionsPCInfoReader(CGenericPCHandler& handler, IXMLDOMElement* feature, const char* nameSpace,
-                                        const char* vocabMap, const char* displayName, DWORD identity,
-                                        std::optional<BitsPerPixel> bits);
+  [[nodiscard]] static DWORD ColorOptionsPTInfoReader(CGenericPTHandler& handler, IXMLDOMElement* option,
+                                                      std::optional<BitsPerPixel> bits);
+  [[nodiscard]] static DWORD ColorOptionsPCInfoReader(CGenericPCHandler& handler, IXMLDOMElement* feature,
+                                                      const char* nameSpace, const char* vocabMap,
+                                                      const char* displayName, DWORD identity,
+                                                      std::optional<BitsPerPixel> bits);
 };

@@ -98,7 +98,8 @@ TEST_F(ColorOptionsTest, RefusalsOfTheTicketConversion) {
   ASSERT_TRUE(ticket.LoadBody(u"PrintTicket", u""));
   CZoruColorOptionsFeature lone;
   EXPECT_EQ(lone.OnDevmodeToPrintTicketConversion(ticket.Get()), static_cast<DWORD>(E_FAIL));
-  EXPECT_EQ(lone.OnCompletePrintCapabilities(nullptr, ticket.Get()), 0u);  // no PrintCapabilities root
+  // No PrintCapabilities root: the handler cannot be made over the document.
+  EXPECT_EQ(lone.OnCompletePrintCapabilities(nullptr, ticket.Get()), ZORU_FAILURE);
   EXPECT_EQ(lone.OnCompletePrintCapabilities(nullptr, nullptr), ZORU_FAILURE);
   EXPECT_EQ(lone.OnUserOpen(nullptr), ZORU_FAILURE);
   EXPECT_EQ(ticket.Body(), u"");

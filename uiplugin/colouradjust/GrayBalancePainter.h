@@ -50,7 +50,7 @@ class GrayBalancePainter {
   // A paint request of one of the dialog's pictures; the window's parent is the dialog. 0, the
   // status of the preview's feature-information query, or ZORU_FAILURE for a preview request
   // without a window or paint.
-  DWORD DrawPreview(DWORD featureId, HWND window);
+  [[nodiscard]] DWORD DrawPreview(DWORD featureId, HWND window);
 
   // One bitmap drawn at the place of a dialog control, through the engine when adjusted.
   void VDrawColorPreviewBmp(HWND dialog, HDC dc, WORD bitmapId, int controlId, POINT offset, bool adjusted, DWORD rop);

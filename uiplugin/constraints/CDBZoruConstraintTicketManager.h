@@ -13,7 +13,7 @@ class CDBZoruConstraintTicketManager : public CZoruTicketManager {
  public:
   // Opens the data file on the calling thread's connection; ZORU_FAILURE for a null path or a file
   // that does not open.
-  DWORD SetTicket(LPCWSTR dataFilePath) override;
+  [[nodiscard]] DWORD SetTicket(LPCWSTR dataFilePath) override;
   // Fills the manager's feature lists afresh.
   DWORD EnumConstraints(CZoruConstraintManager* manager);
   void EnumPreconditionDetails(DWORD constraintId, CZoruConstraintManager* manager);

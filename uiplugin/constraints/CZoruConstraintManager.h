@@ -37,9 +37,10 @@ class CZoruConstraintManager {
   DWORD ExecuteConstraintsForFeature(const DWORD* featureId);
   // Moves the precondition features of the source's constraints that mark (5) or unmark (18) the
   // option into or out of the snapshot's conflict list.
-  DWORD InvalidCombinationDetails(DWORD featureId, DWORD optionId, DWORD sourceFeatureId);
+  [[nodiscard]] DWORD InvalidCombinationDetails(DWORD featureId, DWORD optionId, DWORD sourceFeatureId);
   // The snapshot's visitor of constraint sources: ZORU_FAILURE for a null manager.
-  static DWORD InvalidCombinationCallback(void* manager, DWORD featureId, DWORD optionId, DWORD sourceFeatureId);
+  [[nodiscard]] static DWORD InvalidCombinationCallback(void* manager, DWORD featureId, DWORD optionId,
+                                                        DWORD sourceFeatureId);
 
   // The ticket manager's rows.
   void ClearFeatureLists() { m_FeatureConstraints.clear(); }

@@ -21,7 +21,7 @@
 #include "common/strings/CStringLocalize.h"
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/controller/CZoruConfigFeatureDataReader.h"
-#include "common/data/DatabaseStatement.h"
+#include "common/data/FailedReadWatch.h"
 #include "uiplugin/controller/CZoruConfigUICallbacksIntf.h"
 #include "uiplugin/controller/CZoruConflictCollection.h"
 #include "uiplugin/controller/CZoruConflictDialog.h"
@@ -184,10 +184,11 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
                 u"The printer's data file is not known");
     return ZORU_FAILURE;
   }
-  m_pCapabilityTicketManager->SetTicket(dataFile);
+  // Every query of the model's build would find no rows (the open logs why).
+  if (m_pCapabilityTicketManager->SetTicket(dataFile) != ZORU_SUCCESS) return ZORU_FAILURE;
   m_pFeatureDataReader.reset();
   m_pFeatureDataReader = std::make_unique<CZoruConfigFeatureDataReader>(dataFile);
-  const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
+  const FailedReadWatch failedReads;
 
   m_dwUserGeoId = static_cast<DWORD>(GetOverridableUserGeoID(GEOCLASS_NATION));
   if (m_dwUserGeoId == kUnitedStates) m_dwRegionKind = CDBCapabilityTicketManager::RegionUnitedStates;
@@ -245,7 +246,7 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
   m_FeatureClasses.ForEach([&](IZoruFeature* feature) { KeepFirstFailure(&status, feature->CreateOptionPost()); });
   // A read of the product data that failed on the way leaves the model without some of its
   // features or options, whatever the step that made it answered: it is not the printer's model.
-  if (DatabaseStatement::FailedReads() != failedReadsBefore) {
+  if (failedReads.Failed()) {
     ZLogMessage(LogLevel::Error, u"CZoruConfigController::CreateFeaturesClassesforUI", __LINE__,
                 u"The product data could not be read whole");
     return ZORU_FAILURE;
@@ -327,7 +328,8 @@ IZoruFeature* CZoruConfigController::FeatureObject(DWORD featureId) {
     return nullptr;
   }
   IZoruFeature* feature = nullptr;
-  GetFeatureClass(classId, &feature);
+  // An unknown class leaves the object null, which is looked at below.
+  static_cast<void>(GetFeatureClass(classId, &feature));
   return feature;
 }
 
@@ -483,7 +485,8 @@ IZoruFeature* CZoruConfigController::IndexObject(DWORD featureId, LPCWSTR method
   }
   // A feature the snapshot lacks is answered by the object of class 0, when there is one.
   IZoruFeature* feature = nullptr;
-  GetFeatureClass(classId, &feature);
+  // An unknown class leaves the object null, which is looked at below.
+  static_cast<void>(GetFeatureClass(classId, &feature));
   if (feature == nullptr) ZLogMessage(LogLevel::Error, method, __LINE__, kNoObject);
   return feature;
 }
@@ -708,7 +711,10 @@ HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPAR
       }
       std::list<DWORD> storedFeatures;
       if (m_pSnapShot != nullptr && m_pSnapShot->GetStoredFeatureIDs(&storedFeatures) != 0) {
-        cZoruRegFeatureDataAccess(m_pSnapShot.get()).SaveFeatureDataToReg(storedFeatures, m_pConfigWorker.get());
+        if (cZoruRegFeatureDataAccess(m_pSnapShot.get()).SaveFeatureDataToReg(storedFeatures, m_pConfigWorker.get()) !=
+            ZORU_SUCCESS) {
+          ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The features' data could not be stored");
+        }
       }
       if (m_pConfigWorker != nullptr) {
         CHstIOWrapper& wrapper = m_pConfigWorker->HostIOWrapper();
@@ -914,7 +920,8 @@ DWORD CZoruConfigController::OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD
       return ZORU_FAILURE;
     }
     IZoruFeature* object = nullptr;
-    GetFeatureClass(classId, &object);
+    // An unknown class leaves the object null, which is looked at below.
+    static_cast<void>(GetFeatureClass(classId, &object));
     if (object != nullptr) {
       // Unread, the value keeps the one it starts with, which the code below goes on with.
       static_cast<void>(object->GetCustomConflictList(featureId, &local, &dialogId, container));
@@ -1062,7 +1069,8 @@ DWORD CZoruConfigController::DrawPreview(DWORD featureId, HWND window, LONG_PTR 
   DWORD classId = 0;
   if (GetClassID(featureId, &classId) != ZORU_SUCCESS) return ZORU_FAILURE;
   IZoruFeature* feature = nullptr;
-  GetFeatureClass(classId, &feature);
+  // An unknown class leaves the object null, which is looked at below.
+  static_cast<void>(GetFeatureClass(classId, &feature));
   return feature != nullptr ? feature->DrawPreview(featureId, window, value) : ZORU_FAILURE;
 }
 

@@ -121,10 +121,10 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // IZoruSheetOwner.
   DWORD LoadPresentationLibrary(HANDLE hPrinter, IZoruPresentationIntf** slot);
   IZoruPresentationIntf* ShowPopup(ZoruRequestBlock* request);
-  DWORD ShowContainerPopup(DWORD dialogId, LPCWSTR containerName) override;
-  DWORD WindowsDialogPopups(DWORD captionStringId, DWORD textStringId) override;
+  [[nodiscard]] DWORD ShowContainerPopup(DWORD dialogId, LPCWSTR containerName) override;
+  [[nodiscard]] DWORD WindowsDialogPopups(DWORD captionStringId, DWORD textStringId) override;
   // The feature's localized name into a buffer of MAX_PATH characters.
-  DWORD ReadString(DWORD featureId, LPWSTR featureString);
+  [[nodiscard]] DWORD ReadString(DWORD featureId, LPWSTR featureString);
 
   // Notifications, conflicts and apply.
   DWORD SetCheckPoint(DWORD featureId, DWORD flag);
@@ -135,7 +135,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // Whether the last OnNotifyPost found the feature's option in conflict with other settings (the
   // conflict dialog's list held two entries or more), also when no dialog was shown.
   bool LastNotifyConflicted() const { return m_bLastNotifyConflicted; }
-  DWORD DoProcessConflict(DWORD featureId, DWORD optionId, DWORD* conflict);
+  [[nodiscard]] DWORD DoProcessConflict(DWORD featureId, DWORD optionId, DWORD* conflict);
   // The conflict list's visitor: kind 1 lets each entry name its constraint sources, kind 2 copies
   // the entries into the controller's conflict list (OnNotifyPost collects through
   // CZoruConflictCollection).
@@ -143,13 +143,13 @@ class CZoruConfigController : public IZoruSnapShotOwner,
     DWORD kind;
     CZoruConfigController* controller;
   };
-  static DWORD ConflictListCB(ConflictCallbackRecord* record, DWORD featureId, DWORD optionId);
+  [[nodiscard]] static DWORD ConflictListCB(ConflictCallbackRecord* record, DWORD featureId, DWORD optionId);
   DWORD DisplayConflictDialog(const ZoruConflictList& conflicts, DWORD dialogId, LPCWSTR containerName);
   // Every feature object's OnApplySettings, then the snapshot into the devmode; ZORU_FAILURE when
   // the devmode could not take it.
-  DWORD ApplySettings();
+  [[nodiscard]] DWORD ApplySettings();
   void InvalidatePreviews();
-  DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value);
+  [[nodiscard]] DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value);
   // Loads the data file's constraints for the mode (0 the document sheets, 1 events and tickets).
   DWORD CreateConstraints(DWORD mode);
   // The plug-in's devmode import: constraint actions gated on it may run, and the document sheets'
@@ -170,16 +170,16 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // Reads the capability tables of the mode again and creates the missing feature objects.
   [[nodiscard]] virtual DWORD CreateFeaturesClassesforUI(IZoruUIEvents* events, DWORD mode);
   // A change journalled by the snapshot, passed to the owner of the feature.
-  DWORD OnFeatureChanged(DWORD featureId, DWORD changeMode) override;
+  [[nodiscard]] DWORD OnFeatureChanged(DWORD featureId, DWORD changeMode) override;
 
   // The capability ticket manager's records.
-  DWORD featureBasicDetails(_FEATURE_BASIC_INFO* basicInfo) override;
+  [[nodiscard]] DWORD featureBasicDetails(_FEATURE_BASIC_INFO* basicInfo) override;
   DWORD OptionsFactory(DWORD featureId, DWORD optionId, _ZORU_OPTION* option) override;
-  DWORD featureTreeViewDetails(_TREEVIEW_FEATURE_INFO* treeViewInfo) override;
+  [[nodiscard]] DWORD featureTreeViewDetails(_TREEVIEW_FEATURE_INFO* treeViewInfo) override;
 
   // Feature look-up: the class id recorded for a feature, the object of a class id.
-  DWORD GetClassID(DWORD featureId, DWORD* classId) override;
-  DWORD GetFeatureClass(DWORD classId, IZoruFeature** feature) override;
+  [[nodiscard]] DWORD GetClassID(DWORD featureId, DWORD* classId) override;
+  [[nodiscard]] DWORD GetFeatureClass(DWORD classId, IZoruFeature** feature) override;
   // The object that serves a feature: snapshot presence, class id, object; null when a step fails.
   IZoruFeature* FeatureObject(DWORD featureId);
   [[nodiscard]] DWORD getFeatureCustomData(DWORD featureId, void* buffer) override;

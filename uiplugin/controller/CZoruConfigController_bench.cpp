@@ -45,7 +45,8 @@ struct SamplePrinter {
     CZoruConfigController controller;
     features = Build(controller);
     WCHAR path[MAX_PATH] = {};
-    controller.GetPrinterService()->DWGetZDFPath(path);
+    // The build above found the data file: its path is known.
+    static_cast<void>(controller.GetPrinterService()->DWGetZDFPath(path));
     dataFile = standin::HostPath(path);
   }
 

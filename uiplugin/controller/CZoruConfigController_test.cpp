@@ -937,7 +937,7 @@ TEST_F(ControllerConstraintsTest, PendingChangesFollowTheAppliedSelections) {
   EXPECT_EQ(Current(Snapshot(), TARNU_FEATURE_PENDING_CHANGES), 1u);
   EXPECT_TRUE(controller->ChangedFeatures().empty());
   Select(4226, 2);
-  controller->ApplySettings();
+  EXPECT_EQ(controller->ApplySettings(), 0u);
   ASSERT_EQ(controller->UICallbacks()->RefreshAppliedSelections(), 0u);
   EXPECT_EQ(Current(Snapshot(), TARNU_FEATURE_PENDING_CHANGES), 1u);
   Select(4226, 1);  // now a change from the applied option 2

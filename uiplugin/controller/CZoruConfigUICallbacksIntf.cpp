@@ -15,7 +15,8 @@ DWORD CZoruConfigUICallbacksIntf::WithFeatureObject(DWORD featureId, Call&& call
     return ZORU_FAILURE;
   }
   IZoruFeature* feature = nullptr;
-  m_pController->GetFeatureClass(classId, &feature);
+  // An unknown class leaves the object null, which is looked at below.
+  static_cast<void>(m_pController->GetFeatureClass(classId, &feature));
   return feature != nullptr ? call(feature) : ZORU_SUCCESS;
 }
 

@@ -19,7 +19,7 @@ class CZoruNotificationQueue {
   // Kind 1 queues the option given, kind 2 the feature's previous option (else its default) read
   // from the snapshot. ZORU_FAILURE for a reason above 2, another kind or an option that cannot be
   // read; 0 without change when the feature is queued already.
-  DWORD Add(IZoruSnapShot* snapshot, DWORD featureId, DWORD optionId, DWORD reason, DWORD kind);
+  [[nodiscard]] DWORD Add(IZoruSnapShot* snapshot, DWORD featureId, DWORD optionId, DWORD reason, DWORD kind);
   bool Empty() const { return m_entries.empty(); }
   // The newest entry; only when not empty.
   const Entry& Front() const { return m_entries.front(); }

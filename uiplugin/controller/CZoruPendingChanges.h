@@ -15,9 +15,9 @@ class CZoruPendingChanges {
  public:
   // A selection of the feature: it joins or leaves the changed features (no baseline yet, the
   // sheets' start page and features of UI category 1 never count), then 6079 follows.
-  DWORD Update(IZoruSnapShot* snapshot, DWORD featureId, DWORD optionId);
+  [[nodiscard]] DWORD Update(IZoruSnapShot* snapshot, DWORD featureId, DWORD optionId);
   // The current options of the document features become the baseline; nothing is pending.
-  DWORD RecordBaseline(IZoruSnapShot* snapshot);
+  [[nodiscard]] DWORD RecordBaseline(IZoruSnapShot* snapshot);
   // Forgets the baseline and the changed features.
   void Clear();
   const std::list<DWORD>& ChangedFeatures() const { return m_changedFeatures; }

@@ -52,7 +52,7 @@ TEST_F(PendingChangesTest, FeaturesAwayFromTheBaselineArePendingNewestFirst) {
 }
 
 TEST_F(PendingChangesTest, ANewBaselineOrClearingForgetsThePendingFeatures) {
-  pending.RecordBaseline(&snapshot);
+  ASSERT_EQ(pending.RecordBaseline(&snapshot), 0u);
   Change(4116, 2);
   ASSERT_EQ(Current(kPending), 2u);
   EXPECT_EQ(pending.RecordBaseline(&snapshot), 0u);

@@ -173,8 +173,8 @@ TEST_F(SheetSessionTest, AModelWhoseFontsCannotBeReadIsNotShown) {
 
 TEST_F(SheetSessionTest, TheEndLetsGoOfWhatTheSessionMadeOrKept) {
   ASSERT_EQ(DocumentSheets(PROPSHEETUI_REASON_INIT), CZoruSheetSession::Handled);
-  controller->DrawPreview(kFeaturePreview, reinterpret_cast<HWND>(0x5100), 0);
-  controller->DrawPreview(kFeaturePaperDimensions, reinterpret_cast<HWND>(0x5200), 0);
+  EXPECT_EQ(controller->DrawPreview(kFeaturePreview, reinterpret_cast<HWND>(0x5100), 0), 0u);
+  EXPECT_EQ(controller->DrawPreview(kFeaturePaperDimensions, reinterpret_cast<HWND>(0x5200), 0), 0u);
   ASSERT_NE(controller->SheetWindow(), nullptr);
   ASSERT_NE(controller->PreviewWindow(), nullptr);
   ASSERT_NE(controller->SheetPresentation(), nullptr);

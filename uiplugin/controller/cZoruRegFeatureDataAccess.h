@@ -24,11 +24,11 @@ class cZoruRegFeatureDataAccess {
 
   // "Software\Corvane\" and the printer's user GUID into path (260 characters); ZORU_FAILURE
   // without the printer's preset root or a well-formed GUID.
-  DWORD GetPresetRootPath(CZoruConfigWorker* worker, LPWSTR path);
+  [[nodiscard]] DWORD GetPresetRootPath(CZoruConfigWorker* worker, LPWSTR path);
   // 0, or ZORU_FAILURE when nothing could be stored.
-  DWORD SaveFeatureDataToReg(const std::list<DWORD>& featureIds, CZoruConfigWorker* worker);
+  [[nodiscard]] DWORD SaveFeatureDataToReg(const std::list<DWORD>& featureIds, CZoruConfigWorker* worker);
   // Applies at most count stored records (and no more than the value holds); always 0.
-  DWORD ReadFeatureDataFromReg(DWORD count, CZoruConfigWorker* worker);
+  [[nodiscard]] DWORD ReadFeatureDataFromReg(DWORD count, CZoruConfigWorker* worker);
 
  private:
   IZoruSnapShot* m_pSnapShot;

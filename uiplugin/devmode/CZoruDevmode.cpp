@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/data/Database.h"
+#include "common/data/FailedReadWatch.h"
 #include "common/devmode/CZoruPrintOemCommon.h"
 #include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
@@ -145,11 +146,11 @@ CZoruDevmode::DefaultRead CZoruDevmode::ReadPublicDefaults(DEVMODEW* devmode, HA
   CPrinterService service(printerHandle);
   WCHAR dataFile[MAX_PATH] = {};
   Database* database = Database::GetInstance();
-  const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
+  const FailedReadWatch failedReads;
   if (!service.EnsureInitialized() || service.DWGetZDFPath(dataFile) != ZORU_SUCCESS || database == nullptr ||
       database->zorudb_open(dataFile) != 0) {
     // A printer without a data file has no defaults; one whose data file could not be read fails.
-    return DatabaseStatement::FailedReads() != failedReadsBefore ? DefaultRead::kFailed : DefaultRead::kAbsent;
+    return failedReads.Failed() ? DefaultRead::kFailed : DefaultRead::kAbsent;
   }
   const bool unitedStates = GetOverridableUserGeoID() == kUnitedStates;
   const char* column = unitedStates ? "PUBLIC_US" : "PUBLIC_NON_US";

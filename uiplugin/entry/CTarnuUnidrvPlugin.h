@@ -123,12 +123,12 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   static void deleteZDFFromTempFolder(HANDLE hPrinter);
 
   // The property sheets' way back into the plug-in (CTarnuUnidrvPluginSheets.cpp).
-  DWORD UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) override;
+  [[nodiscard]] DWORD UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) override;
   // The devmode's public choices into the snapshot as the user's, after its block when none is
   // given (CTarnuUnidrvPluginDevmode.cpp).
-  DWORD UpdateSnapshotFromDevMode(DEVMODEW* publicDevmode, _TPrivateDm* privateDevmode) override;
+  [[nodiscard]] DWORD UpdateSnapshotFromDevMode(DEVMODEW* publicDevmode, _TPrivateDm* privateDevmode) override;
   // The snapshot into the public fields of a devmode whose block was just written from it.
-  DWORD UpdateSnapshotToDevMode(DEVMODEW* publicDevmode);
+  [[nodiscard]] DWORD UpdateSnapshotToDevMode(DEVMODEW* publicDevmode);
   IPrintCoreHelper* PrintCoreHelper() override { return m_pPrintCoreHelper; }
 
   LONG ReferenceCount() const { return m_cRef; }

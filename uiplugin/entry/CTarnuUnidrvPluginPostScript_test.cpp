@@ -109,7 +109,7 @@ class PostScriptFeaturesTest : public controllertest::SamplePrinterTest {
 TEST_F(PostScriptFeaturesTest, ApplyTellsTheCoreDriverEachFeatureByItsKeyword) {
   ChangeDataFile(kPostScriptFeatures);
   OpenSheet();
-  plugin->UpdateSnapshotToDevMode(&parameters);
+  EXPECT_EQ(plugin->UpdateSnapshotToDevMode(&parameters), 0u);
 
   ASSERT_EQ(plugin->PSFeatureCount(), 3u);
   EXPECT_EQ(plugin->PSFeatureIds(), (std::vector<DWORD>{4350, 4351, 4360}));
@@ -146,7 +146,7 @@ TEST_F(PostScriptFeaturesTest, TheChosenOptionIsSentAndOnlyWhileASheetsUIObjectI
 
 TEST_F(PostScriptFeaturesTest, TheSampleDataFileHasNoneAndNothingIsSent) {
   OpenSheet();
-  plugin->UpdateSnapshotToDevMode(&parameters);
+  EXPECT_EQ(plugin->UpdateSnapshotToDevMode(&parameters), 0u);
   EXPECT_EQ(plugin->PSFeatureCount(), 0u);
   EXPECT_TRUE(coreUI.calls.empty());
 }

@@ -9,7 +9,7 @@
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
-#include "common/data/DatabaseStatement.h"
+#include "common/data/FailedReadWatch.h"
 #include "common/devmode/TPrivateDm.h"
 #include "common/ownership/OwnedBstr.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
@@ -111,9 +111,9 @@ DWORD TicketCopies(IXMLDOMDocument2* ticket) {
 // constraint read as absent would pass for the printer's own.
 template <typename Body>
 HRESULT GuardedConversion(LPCWSTR method, ULONG line, Body&& body) {
-  const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
+  const FailedReadWatch failedReads;
   const HRESULT result = GuardedCall(method, line, E_FAIL, body, u"General Exception caught");
-  if (FAILED(result) || DatabaseStatement::FailedReads() == failedReadsBefore) return result;
+  if (FAILED(result) || !failedReads.Failed()) return result;
   ZLogMessage(LogLevel::Error, method, line, u"The printer's product data could not be read whole");
   return E_FAIL;
 }
@@ -173,7 +173,9 @@ void CTarnuUnidrvPlugin::ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, 
   if (!Bridge().Load(devmode, block, 1)) {
     ZLogMessage(LogLevel::Error, method, __LINE__, u"SetCurrentDevmode() failed.");
   }
-  if (withPublicFields) UpdateSnapshotFromDevMode(devmode, block);
+  if (withPublicFields && UpdateSnapshotFromDevMode(devmode, block) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, method, __LINE__, u"The devmode's public fields are not in the model");
+  }
   block->dwFlags |= PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT;
   if (m_poZoruDevmode->SettingsManager() != nullptr &&
       !m_poZoruDevmode->SettingsManager()->SetBool(DevmodeModelBridge::FromPrintTicketKey, true)) {
@@ -240,7 +242,7 @@ HRESULT CTarnuUnidrvPlugin::ConvertTicketIntoDevmode(LPCWSTR method, IXMLDOMDocu
     ZLogMessage(LogLevel::Error, method, __LINE__, u"The ticket's settings do not fit the private devmode");
     return E_FAIL;
   }
-  UpdateSnapshotToDevMode(devmode);
+  if (UpdateSnapshotToDevMode(devmode) != ZORU_SUCCESS) return E_FAIL;
   return S_OK;
 }
 

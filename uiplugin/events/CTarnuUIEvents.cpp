@@ -215,7 +215,8 @@ HRESULT CTarnuUIEvents::BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int esca
   std::vector<BYTE> defaultDevmode;  // the call's, freed on return
   HRESULT prepared = PrepareDevmode(hPrinter, escape, cbIn, pvIn, &defaultDevmode);
   if (FAILED(prepared)) return prepared;
-  GetPrivateDevmode();
+  // A working copy not made (logged) is made again from the settings below, or the event fails there.
+  static_cast<void>(GetPrivateDevmode());
   if (m_pZoruDevmode != nullptr) m_pZoruDevmode->SetPublicDevmode(m_pWorkingCopy);
   std::list<DWORD> altered;
   bool anyAltered = false;
@@ -252,8 +253,10 @@ HRESULT CTarnuUIEvents::BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int esca
                   u"DocEvent: Error in getting the DEVMODE value from CTarnuUIEvents::UpdateSnapshotFromDevmode");
       return E_FAIL;
     }
-    if (m_pWorkingDevmode != nullptr && m_pController != nullptr && m_pCoreHelper != nullptr) {
-      MergeToPublicDevmode(m_pController, m_pWorkingDevmode, m_pCoreHelper);
+    if (m_pWorkingDevmode != nullptr && m_pController != nullptr && m_pCoreHelper != nullptr &&
+        MergeToPublicDevmode(m_pController, m_pWorkingDevmode, m_pCoreHelper) != ZORU_SUCCESS) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The model's settings are not in the public devmode");
+      return E_FAIL;
     }
     *out = nullptr;
     if (!Bridge(m_pController).StoreBlock(m_ptZoruOemDevmode)) {

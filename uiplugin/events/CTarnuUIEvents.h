@@ -38,14 +38,15 @@ class CTarnuUIEvents : public IZoruUIEvents {
                                       HDC hdc, int escape, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut,
                                       PINT piResult, IPrintCoreHelper* coreHelper);
   // A fresh working copy of the devmode being prepared, with its private block; 0 or ZORU_FAILURE.
-  DWORD GetPrivateDevmode();
+  [[nodiscard]] DWORD GetPrivateDevmode();
   // The working copy's block into the snapshot, then its public fields.
-  DWORD UpdateSnapshotFromDevmode() override;
+  [[nodiscard]] DWORD UpdateSnapshotFromDevmode() override;
   // Public fields that differ from the block's mirrors become user selections.
   [[nodiscard]] HRESULT MergeFromPublicDevmode(CZoruConfigController* controller, const DEVMODEW* publicDevmode,
                                                const _TPrivateDm* privateDevmode);
   // The snapshot's selections into the public fields of a devmode.
-  DWORD MergeToPublicDevmode(CZoruConfigController* controller, DEVMODEW* publicDevmode, IPrintCoreHelper* coreHelper);
+  [[nodiscard]] DWORD MergeToPublicDevmode(CZoruConfigController* controller, DEVMODEW* publicDevmode,
+                                           IPrintCoreHelper* coreHelper);
   // The print processor named by the driver INI ("Component_F_B") on the printer.
   void UpdatePrintProcessor(LPCWSTR printerName);
   // The custom page size of a PostScript device, told to the core driver.

@@ -28,12 +28,12 @@ class CAccountIDConf {
   // The full path (the folder and the relative name) into the printer data; the SetPrinterDataW
   // status, 0 on success.
   DWORD GetAccountIDFilename();
-  DWORD SetAccountIDFileURLInReg(LPCWSTR path);
+  [[nodiscard]] DWORD SetAccountIDFileURLInReg(LPCWSTR path);
   // The stored path into a buffer of MAX_PATH characters; empty when none can be read.
   void GetAccountIDFileURLInReg(LPWSTR path);
   // The ids of the stored file, appended to the list: 0, or ZORU_FAILURE when the file does not
   // open.
-  DWORD ReadAccountIDs(std::list<std::u16string>& ids);
+  [[nodiscard]] DWORD ReadAccountIDs(std::list<std::u16string>& ids);
 
   // The lines of a text-mode byte stream up to its end, an empty line or an overlong line, each
   // through ParseAccountIDLine; stops at MaxAccountIDs ids.

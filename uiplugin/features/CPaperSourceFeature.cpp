@@ -160,7 +160,9 @@ DWORD CPaperSourceFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDO
       return E_FAIL;
     }
     OwnedBstr name = MakeBstr(schema.wchVocabMap);
-    if (handler.GenericFeaturePresent(name.get(), nullptr) == S_OK) handler.DeleteFeature(name.get());
+    if (handler.GenericFeaturePresent(name.get(), nullptr) == S_OK && FAILED(handler.DeleteFeature(name.get()))) {
+      return E_FAIL;
+    }
     OwnedBstr displayName = MakeBstr(schema.wchDisplayName);
     OwnedInterface<IXMLDOMElement> feature;
     if (FAILED(handler.CreateFeatureSelection(name.get(), displayName.get(), feature.put()))) {

@@ -32,12 +32,12 @@ class CPaperSourceFeature : public CZoruFeature {
   // Escape 43 selects an option on behalf of this class and keeps the option's state.
   [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
 
-  DWORD hideUnInstalledPaperSource();
+  [[nodiscard]] DWORD hideUnInstalledPaperSource();
 
  private:
   // One option of the enumeration into the bin buffers at its number (0 for the last position).
-  static DWORD OptionDetailsCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
-  DWORD OptionDetails(DWORD index, DWORD optionId, LPCWSTR optionName);
+  [[nodiscard]] static DWORD OptionDetailsCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
+  [[nodiscard]] DWORD OptionDetails(DWORD index, DWORD optionId, LPCWSTR optionName);
   // The data file's PrintSchema names of the sources into the Feature being built.
   [[nodiscard]] HRESULT GetPSFeaturePCOptionDetailsfromDataBase(CGenericPCHandler& handler, IXMLDOMElement* feature);
   [[nodiscard]] HRESULT PaperSourcePCInfoReader(CGenericPCHandler& handler, IXMLDOMElement* feature,

@@ -92,7 +92,7 @@ class CZoruFeature : public IZoruFeature {
   bool CollectSchemaOptions(DWORD featureId);
   // Selects, for the feature whose options were collected, the first option whose VocabMap is the
   // ticket's option name (kind 6, constraints run); the worker's status, or 0 when none matches.
-  DWORD SelectOptionByVocabMap(DWORD featureId, const std::u16string& ticketOptionName);
+  [[nodiscard]] DWORD SelectOptionByVocabMap(DWORD featureId, const std::u16string& ticketOptionName);
   void ClearScratchLists();
   // The refusals and the answer that the feature classes share: an escape the class does not serve
   // (ZORU_FAILURE), a device capability it does not answer (E_FAIL, the handled flag untouched),
@@ -103,8 +103,8 @@ class CZoruFeature : public IZoruFeature {
   // The feature's PrintSchema names, null when it has none (CZoruFeaturePrintSchema.cpp).
   const _FEATURE_PTPC_INFO* SchemaInfo(DWORD featureId);
   // The callback of the option collector; ZORU_FAILURE without an object.
-  static DWORD OptionPTPCInfoCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
-  DWORD CollectOptionPTPCInfo(DWORD index, DWORD optionId, LPCWSTR optionName);
+  [[nodiscard]] static DWORD OptionPTPCInfoCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
+  [[nodiscard]] DWORD CollectOptionPTPCInfo(DWORD index, DWORD optionId, LPCWSTR optionName);
 
   CZoruConfigWorker* m_pConfigWorker;
   std::vector<DWORD> m_FeatureIDs;

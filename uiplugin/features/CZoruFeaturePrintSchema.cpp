@@ -112,10 +112,11 @@ DWORD CZoruFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocume
           if (schema == nullptr || !CollectSchemaOptions(featureId)) continue;
           OwnedBstr featureName = MakeBstr(QualifiedName(schema->wchVocabNameSpace, schema->wchVocabMap));
           if (handler.GenericFeaturePresent(featureName.get(), nullptr) == S_OK)
-            handler.DeleteFeature(featureName.get());
+            status = handler.DeleteFeature(featureName.get());
           OwnedInterface<IXMLDOMElement> feature;
           OwnedBstr featureDisplay = DisplayName(schema->wchDisplayName);
-          status = handler.CreateFeatureSelection(featureName.get(), featureDisplay.get(), feature.put());
+          if (SUCCEEDED(status))
+            status = handler.CreateFeatureSelection(featureName.get(), featureDisplay.get(), feature.put());
           for (size_t index = 0; SUCCEEDED(status) && index < m_OptionIDs.size(); ++index) {
             if (!IsSchemaName(m_OptionNameSpaces[index].c_str()) || !IsSchemaName(m_OptionVocabMaps[index].c_str())) {
               continue;
@@ -132,6 +133,8 @@ DWORD CZoruFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocume
           OwnedInterface<IXMLDOMNode> appended;
           if (SUCCEEDED(status)) status = root->appendChild(feature.get(), appended.put());
           ClearScratchLists();
+          // A later feature that succeeds does not make up for this one.
+          if (FAILED(status)) return status;
         }
         return status;
       });

@@ -25,7 +25,8 @@ class CZoruFeatureWithMRU : public CZoruFeature {
   virtual DWORD RetrieveMRUListFromRegistry(DWORD featureId, LPCWSTR keyName, LPCWSTR valueName,
                                             std::list<DWORD>& mruList);
   // Writes the list as eight 16-bit entries unless saving is suppressed or it is too long.
-  virtual DWORD SaveMRUToRegistry(DWORD featureId, LPCWSTR keyName, LPCWSTR valueName, const std::list<DWORD>& mruList);
+  [[nodiscard]] virtual DWORD SaveMRUToRegistry(DWORD featureId, LPCWSTR keyName, LPCWSTR valueName,
+                                                const std::list<DWORD>& mruList);
   // The current option first, topped up from the default list, trimmed to 8.
   virtual DWORD CheckMRUSanity(DWORD featureId, std::list<DWORD>& mruList);
   // The list's options listed (state 2) and last in the feature's options, the others hidden.
@@ -38,7 +39,7 @@ class CZoruFeatureWithMRU : public CZoruFeature {
  protected:
   bool IsSupport(DWORD featureId, DWORD optionId);
   bool IsValid(DWORD featureId, DWORD optionId);
-  DWORD OwnerOf(DWORD featureId);
+  [[nodiscard]] DWORD OwnerOf(DWORD featureId);
   // The printer handle of the controller's printer service; null (logged) when there is none.
   HANDLE PrinterHandle(LPCWSTR method);
 

@@ -113,10 +113,12 @@ TEST_F(MRUTest, SavingWritesSixteenBytesUnlessSuppressedOrTooLong) {
             0u);
   EXPECT_EQ(Stored(CZoruFeatureWithMRU::PaperSizeValue),
             (std::vector<BYTE>{7, 0, 3, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-  paper.SaveMRUToRegistry(kPaper, CZoruFeatureWithMRU::KeyName, CZoruFeatureWithMRU::PaperSizeValue,
-                          {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  EXPECT_EQ(paper.SaveMRUToRegistry(kPaper, CZoruFeatureWithMRU::KeyName, CZoruFeatureWithMRU::PaperSizeValue,
+                                    {1, 2, 3, 4, 5, 6, 7, 8, 9}),
+            0u);
   paper.m_bSkipMRUSave = 1;
-  paper.SaveMRUToRegistry(kPaper, CZoruFeatureWithMRU::KeyName, CZoruFeatureWithMRU::PaperSizeValue, {1});
+  EXPECT_EQ(paper.SaveMRUToRegistry(kPaper, CZoruFeatureWithMRU::KeyName, CZoruFeatureWithMRU::PaperSizeValue, {1}),
+            0u);
   EXPECT_EQ(Stored(CZoruFeatureWithMRU::PaperSizeValue)[0], 7);
 }
 

@@ -109,11 +109,11 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
 
   // The paper table and its arrays.
   DWORD FetchValuesForPaperSize(DWORD kind);
-  DWORD FillPaperSizeInfo();
+  [[nodiscard]] DWORD FillPaperSizeInfo();
   DWORD CleanPaperSizeInfo();
-  DWORD PaperSizeOptionDetails(DWORD position, DWORD optionId, LPCWSTR optionName);
-  DWORD cacheIndexSequence(DWORD kind, DWORD optionId, DWORD* position);
-  DWORD GetPaperPosition(DWORD optionId, DWORD* position);
+  [[nodiscard]] DWORD PaperSizeOptionDetails(DWORD position, DWORD optionId, LPCWSTR optionName);
+  [[nodiscard]] DWORD cacheIndexSequence(DWORD kind, DWORD optionId, DWORD* position);
+  [[nodiscard]] DWORD GetPaperPosition(DWORD optionId, DWORD* position);
   DWORD GetTotalPaperCount(DWORD* count);
   void LoadPaperExtents();
 
@@ -122,10 +122,12 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
   // The option of the printer's paper whose PrintSchema name is the ticket's, prefix aside; 0 for
   // none. The names are there between FillPaperSizeInfo and CleanPaperSizeInfo.
   DWORD PaperOfSchemaName(const std::u16string& ticketName) const;
-  DWORD GetMarginsFromDatabase();
+  [[nodiscard]] DWORD GetMarginsFromDatabase();
   DWORD AddOversizePaperSizeOptionToSnapshot(DWORD optionId, const _ZORU_OPTION* standard, DWORD featureId);
-  DWORD CreateOversizePaperSizeFromStandardPaperSize(const _ZORU_OPTION* standard, _ZORU_OPTION* oversize);
-  DWORD CreateOverSizeTreeViewOption(const _TREEVIEW_FEATURE_INFO* standard, _TREEVIEW_FEATURE_INFO** oversize);
+  [[nodiscard]] DWORD CreateOversizePaperSizeFromStandardPaperSize(const _ZORU_OPTION* standard,
+                                                                   _ZORU_OPTION* oversize);
+  [[nodiscard]] DWORD CreateOverSizeTreeViewOption(const _TREEVIEW_FEATURE_INFO* standard,
+                                                   _TREEVIEW_FEATURE_INFO** oversize);
   static void ReadLayoutSettings(CTarnuSettingsManager& settings, LayoutSettings* values);
   static void ScaleMarginsToPaper(LayoutSettings* values);
 
@@ -154,9 +156,9 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
   // The size record of a paper in tenths of a millimetre, rounded up.
   static POINT TenthsOfMillimetre(const POINT& micrometres);
   // Escapes 10 and 29, 19 and 30.
-  DWORD PaperDimensionEscape(void* in, void* out);
-  DWORD OptionFromSchemaNameEscape(void* in, void* out);
-  DWORD SchemaNameFromOptionEscape(void* in, void* out);
+  [[nodiscard]] DWORD PaperDimensionEscape(void* in, void* out);
+  [[nodiscard]] DWORD OptionFromSchemaNameEscape(void* in, void* out);
+  [[nodiscard]] DWORD SchemaNameFromOptionEscape(void* in, void* out);
   // Selects a paper of feature 4114 from a ticket (kind 6, not by the user, re-entry allowed), and
   // the oversize paper kind with a twin.
   DWORD SelectTicketPaper(DWORD optionId);
@@ -164,8 +166,9 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
   std::u16string OversizeLabelPrefix();
   std::u16string CurrentOversizePrefix() const;
   bool OversizeFeaturePresent();
-  static DWORD PendingOptionCallback(DWORD optionId, _ZORU_OPTION* record, void* context);
-  static DWORD PaperSizeOptionDetailsCallback(DWORD position, DWORD optionId, LPCWSTR optionName, void* context);
+  [[nodiscard]] static DWORD PendingOptionCallback(DWORD optionId, _ZORU_OPTION* record, void* context);
+  [[nodiscard]] static DWORD PaperSizeOptionDetailsCallback(DWORD position, DWORD optionId, LPCWSTR optionName,
+                                                            void* context);
 
  protected:
   // The arrays, counts and margins that the paper size with custom forms extends.

@@ -264,7 +264,7 @@ DWORD CZoruPaperSizeFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* 
                     // The name comes first; a ticket without sizes still names its paper, and a
                     // ticket without a paper keeps the paper the devmode gave. A size missing from
                     // the ticket is no size: an unknown paper without both keeps the paper too.
-                    CPageSizePTHandler(printTicket).GetData(&read);
+                    static_cast<void>(CPageSizePTHandler(printTicket).GetData(&read));
                     if (read.optionName) {
                       SelectPaperFromTicketSize({read.pageWidth, read.pageHeight, BstrText(read.optionName.get())});
                     }
@@ -378,7 +378,7 @@ DWORD CZoruPaperSizeFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* 
           media.pageHeight = sizes[position].y;
         }
         media.optionName = MakeBstr(QualifiedName(option.wchVocabNameSpace, option.wchVocabMap));
-        CPageSizePTHandler(printTicket).SetData(&media);
+        if (FAILED(CPageSizePTHandler(printTicket).SetData(&media))) return failed(u"Writing the page size failed.");
 
         if (GetMarginsFromDatabase() == ZORU_FAILURE) return failed(u"GetMarginsFromDatabase() Failed.");
         const LONG width = media.pageWidth;
@@ -407,7 +407,9 @@ DWORD CZoruPaperSizeFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* 
         imageable.originHeight = static_cast<LONG>(m_fTopMargin * originY);
         imageable.imageableSizeWidth = targetWidth;
         imageable.imageableSizeHeight = targetHeight;
-        CPageImageablePTHandler(printTicket).SetData(&imageable);
+        if (FAILED(CPageImageablePTHandler(printTicket).SetData(&imageable))) {
+          return failed(u"Writing the imageable area failed.");
+        }
         CleanPaperSizeInfo();
         return static_cast<DWORD>(S_OK);
       });

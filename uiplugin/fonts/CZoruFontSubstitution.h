@@ -31,13 +31,13 @@ class CZoruFontSubstitution : public CZoruFeature {
   [[nodiscard]] DWORD EscapeSubFeature(DWORD featureId, DWORD mode, void* in, void* out) override;
 
   // The device list: entry 0, then the printer's own fonts that the screen does not have too.
-  DWORD DWFillUpOptionInfoMap();
+  [[nodiscard]] DWORD DWFillUpOptionInfoMap();
   // The choices of the core driver's table.
-  DWORD DWInitCurrentSelectedOptions(IPrintCoreHelper* helper);
+  [[nodiscard]] DWORD DWInitCurrentSelectedOptions(IPrintCoreHelper* helper);
   // Writes the choices the tree-view page handed over, then empties them.
-  DWORD DWSaveCurrentSelectedOptions(IPrintCoreHelper* helper);
-  DWORD DWGetCurrentSelectedOptions(FontSubstitutionLists* lists);
-  DWORD DWSetCurrentSelectedOptions(const FontSubstitutionChoices* choices);
+  [[nodiscard]] DWORD DWSaveCurrentSelectedOptions(IPrintCoreHelper* helper);
+  [[nodiscard]] DWORD DWGetCurrentSelectedOptions(FontSubstitutionLists* lists);
+  [[nodiscard]] DWORD DWSetCurrentSelectedOptions(const FontSubstitutionChoices* choices);
 
   const std::vector<std::u16string>& TrueTypeFonts() const { return m_trueTypeFonts; }
   const std::vector<std::u16string>& DeviceFonts() const { return m_deviceFonts; }

@@ -104,10 +104,10 @@ class CDriverCustomPaperFeature : public CZoruFeature {
   DWORD CustomWidthLengthHandler();
   DWORD CustomWidthHeightHandler(DWORD featureId);
   DWORD CustomPaperSaveWarning();
-  DWORD SaveCustomPaper();
-  DWORD CloneFormForOversize(OwnedCustomForm* clone, const REGCUSTOMFORM* form);
+  [[nodiscard]] DWORD SaveCustomPaper();
+  [[nodiscard]] DWORD CloneFormForOversize(OwnedCustomForm* clone, const REGCUSTOMFORM* form);
   DWORD ConfirmDeleteCustomPaper();
-  DWORD DeleteCustomPaper();
+  [[nodiscard]] DWORD DeleteCustomPaper();
   DWORD ApplyUserSelection();
   DWORD CancelEventHandler();
   void UpdateButtonStates(DWORD kind);

@@ -91,7 +91,7 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   DWORD fetchServerCustomForm(HANDLE printer, const Limits* limits);
   void addCustomOptionsFromDevmode(_TPrivateDm* privateDevmode);
   // Takes the form when it answers ZORU_SUCCESS; a refused form stays the caller's.
-  DWORD AddCustomPaper(OwnedCustomForm& form);
+  [[nodiscard]] DWORD AddCustomPaper(OwnedCustomForm& form);
   void generateOversizeCustomFormAndAddtoSnapshot(const REGCUSTOMFORM* form);
   DWORD GetNextCustomOptionID();
   DWORD reportCustomSizes(DWORD kind, void* output);
@@ -101,7 +101,7 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
 
   // Selection, margins and notifications.
   DWORD UpdatePaperKind();
-  DWORD SetPaperKind(DWORD option);
+  [[nodiscard]] DWORD SetPaperKind(DWORD option);
   DWORD ProcessBorderlessForCustom(DWORD optionId);
   DWORD CustomMarginCalculation();
   DWORD CustomPaperSizeMarginReader(float top, float bottom, float left, float right);
@@ -133,15 +133,15 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   void RebuildArraysForUi();
   void PushPreviousSelection(DWORD featureId);
   DWORD SelectCustomPaper(DWORD optionId, DWORD kind, DWORD userSelected);
-  DWORD PaperDimensionOfForm(DWORD escapeId, void* in, void* out, DWORD baseStatus);
-  DWORD AddCustomPaperEscape(void* in);
-  DWORD DeleteCustomPaperEscape(void* in);
-  DWORD SelectCustomPaperEscape(void* in);
-  DWORD RestorePaperEscape();
-  DWORD FindPaperEscape(void* in, void* out);
-  DWORD PaperDetailsEscape(void* in, void* out);
+  [[nodiscard]] DWORD PaperDimensionOfForm(DWORD escapeId, void* in, void* out, DWORD baseStatus);
+  [[nodiscard]] DWORD AddCustomPaperEscape(void* in);
+  [[nodiscard]] DWORD DeleteCustomPaperEscape(void* in);
+  [[nodiscard]] DWORD SelectCustomPaperEscape(void* in);
+  [[nodiscard]] DWORD RestorePaperEscape();
+  [[nodiscard]] DWORD FindPaperEscape(void* in, void* out);
+  [[nodiscard]] DWORD PaperDetailsEscape(void* in, void* out);
   DWORD DWCopyPaperSizeInformation(PAPERSIZEDETAILS* details, DWORD optionId, LPCWSTR name, LONG width, LONG length);
-  DWORD GetDefaultPaperSizeDetails(PAPERSIZEDETAILS* details);
+  [[nodiscard]] DWORD GetDefaultPaperSizeDetails(PAPERSIZEDETAILS* details);
   DWORD setOptionsFromPrintTicketToDevmode(const std::u16string& optionName, LONG width, LONG length);
   void ScaleImageableAreaForMargins(LONG pageWidth, LONG pageHeight, PageImageableData* imageable) const;
   template <DWORD Id, escape::To Receiver = escape::To::Any>

@@ -435,7 +435,8 @@ DWORD CPaperSizeWithCustomFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocum
       read.pageWidth = kLetterWidth;
       read.pageHeight = kLetterLength;
       read.optionName = MakeBstr(u"NorthAmericaLetter");
-      CPageSizePTHandler(printTicket).GetData(&read);
+      // What the ticket does not say (a size, or the paper itself) stays Letter's.
+      static_cast<void>(CPageSizePTHandler(printTicket).GetData(&read));
       setOptionsFromPrintTicketToDevmode(BstrText(read.optionName.get()), read.pageWidth, read.pageHeight);
     }
     // Whatever paper the ticket chose, the paper kind says which kind it is.
@@ -518,9 +519,10 @@ DWORD CPaperSizeWithCustomFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocum
         media.pageHeight = form->fiForm.Size.cy;
         break;
       }
-      CPageSizePTHandler(printTicket).SetData(&media);
+      if (FAILED(CPageSizePTHandler(printTicket).SetData(&media))) return static_cast<DWORD>(E_FAIL);
     } else {
-      CPageSizePTHandler(printTicket).GetData(&media);
+      // What the ticket does not say (a size, or the paper itself) stays Letter's.
+      static_cast<void>(CPageSizePTHandler(printTicket).GetData(&media));
     }
     CustomMarginCalculation();
     if (IsCustomOption(target)) {
@@ -530,11 +532,12 @@ DWORD CPaperSizeWithCustomFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocum
         imageable.imageableSizeHeight = form->fiForm.Size.cy;
       }
     } else {
-      CPageImageablePTHandler(printTicket).GetData(&imageable);
+      // A ticket without an imageable area leaves it empty, which the scaling below keeps.
+      static_cast<void>(CPageImageablePTHandler(printTicket).GetData(&imageable));
     }
     ScaleImageableAreaForMargins(media.pageWidth, media.pageHeight, &imageable);
     NotifyEscape<escape::ESCAPE_SCALE_IMAGEABLE_AREA>(PageResizeFeature, nullptr, &imageable);
-    CPageImageablePTHandler(printTicket).SetData(&imageable);
+    if (FAILED(CPageImageablePTHandler(printTicket).SetData(&imageable))) return static_cast<DWORD>(E_FAIL);
     return static_cast<DWORD>(S_OK);
   });
 }

@@ -49,8 +49,7 @@ DWORD CPaperSizeWithCustomFeature::OnUserOpen(DEVMODEW* publicDevmode) {
 }
 
 DWORD CPaperSizeWithCustomFeature::OnApplySettings() {
-  SaveMRUToRegistry(TARNU_FEATURE_PAPERSIZE, KeyName, PaperSizeValue, m_MRUList);
-  return ZORU_SUCCESS;
+  return SaveMRUToRegistry(TARNU_FEATURE_PAPERSIZE, KeyName, PaperSizeValue, m_MRUList);
 }
 
 DWORD CPaperSizeWithCustomFeature::CreateOptionPost() {

@@ -42,7 +42,7 @@ class CZoruSnapshotSettingsImporter : public CBaseImporter {
   // Current option (the default one when the current is not valid); false when unreadable.
   bool getCurrentSelectedOptionForFeature(DWORD featureId, DWORD* optionId);
   // 0 with *isCurrent = (current option == optionId), or ZORU_FAILURE when unreadable.
-  DWORD IsCurrentOption(DWORD featureId, DWORD optionId, bool* isCurrent);
+  [[nodiscard]] DWORD IsCurrentOption(DWORD featureId, DWORD optionId, bool* isCurrent);
   bool getDwordColorFeatures(DWORD* value, DWORD featureId, DWORD colorMode);
   DWORD getStringIDfromCurrentSelectedOption(DWORD featureId);
   // The display name of option 1 of a string feature, when there is a non-empty one.

@@ -21,19 +21,21 @@ class CDBCLayOutTicketManager : public CZoruTicketManager {
 
   // Keeps the path (cut to 259 characters) and opens the data file on the calling thread's
   // connection; ZORU_FAILURE when it does not open.
-  DWORD SetTicket(LPCWSTR dataFilePath) override;
+  [[nodiscard]] DWORD SetTicket(LPCWSTR dataFilePath) override;
   // One CZoruContainerInfo for a known name, the callback's result; else ZORU_FAILURE.
-  DWORD EnumContainer(LPCWSTR containerName, ZoruEnumCallback callback, LONG_PTR userValue) override;
+  [[nodiscard]] DWORD EnumContainer(LPCWSTR containerName, ZoruEnumCallback callback, LONG_PTR userValue) override;
   // One CZoruWindowInfo per window of the container, in row order; window 123 left out when the
   // skip flag is set. Returns 0.
-  DWORD EnumWindows(DWORD containerId, ZoruEnumCallback callback, LONG_PTR userValue, BOOL skipKnownFamily) override;
+  [[nodiscard]] DWORD EnumWindows(DWORD containerId, ZoruEnumCallback callback, LONG_PTR userValue,
+                                  BOOL skipKnownFamily) override;
   // One CZoruWidgetInfo per widget of the window, in row order (the container id is not used).
-  DWORD EnumWidgets(DWORD containerId, DWORD windowId, ZoruEnumCallback callback, LONG_PTR userValue) override;
+  [[nodiscard]] DWORD EnumWidgets(DWORD containerId, DWORD windowId, ZoruEnumCallback callback,
+                                  LONG_PTR userValue) override;
   // The frame kind of a known name; ZORU_FAILURE (output untouched) for another.
-  DWORD GetFrameTypefromContainerName(LPCWSTR containerName, DWORD* frameKind) override;
+  [[nodiscard]] DWORD GetFrameTypefromContainerName(LPCWSTR containerName, DWORD* frameKind) override;
 
   // The table row of the first name equal byte for byte.
-  static DWORD FindContainerIndex(const char* name, DWORD* index);
+  [[nodiscard]] static DWORD FindContainerIndex(const char* name, DWORD* index);
 
   LPCWSTR Path() const { return m_pPath.get(); }
 

@@ -46,7 +46,7 @@ DWORD OnWindow(void* record, LONG_PTR user) {
   layout.windows.push_back(window.m_WindowID);
   layout.windowNames[window.m_WindowID] = window.m_WindowName != nullptr ? window.m_WindowName : u"(null)";
   layout.widgetFeatures[window.m_WindowID];
-  layout.manager->EnumWidgets(0, static_cast<DWORD>(window.m_WindowID), &OnWidget, user);
+  EXPECT_EQ(layout.manager->EnumWidgets(0, static_cast<DWORD>(window.m_WindowID), &OnWidget, user), 0u);
   return 0;
 }
 

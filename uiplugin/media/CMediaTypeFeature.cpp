@@ -205,10 +205,7 @@ DWORD CMediaTypeFeature::OnUserOpen(DEVMODEW* publicDevmode) {
   return ZORU_SUCCESS;
 }
 
-DWORD CMediaTypeFeature::OnApplySettings() {
-  SaveMRUToRegistry(kMediaType, KeyName, MediaTypeValue, m_MRUList);
-  return ZORU_SUCCESS;
-}
+DWORD CMediaTypeFeature::OnApplySettings() { return SaveMRUToRegistry(kMediaType, KeyName, MediaTypeValue, m_MRUList); }
 
 DWORD CMediaTypeFeature::OptionStateOr(DWORD featureId, DWORD optionId, DWORD fallback) {
   IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot();

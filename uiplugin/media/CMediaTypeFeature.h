@@ -106,10 +106,10 @@ class CMediaTypeFeature : public CZoruFeatureWithMRU {
   const std::list<DWORD>& MRUList() const { return m_MRUList; }
 
  private:
-  static DWORD OptionDetailsCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
-  DWORD OptionDetails(DWORD index, DWORD optionId, LPCWSTR optionName);
+  [[nodiscard]] static DWORD OptionDetailsCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
+  [[nodiscard]] DWORD OptionDetails(DWORD index, DWORD optionId, LPCWSTR optionName);
   // The data file's media types with PrintSchema names into the Feature being built.
-  DWORD GetMediaTypePCPropsFromDatabase(CGenericPCHandler& handler);
+  [[nodiscard]] DWORD GetMediaTypePCPropsFromDatabase(CGenericPCHandler& handler);
   void MediaTypePCPropsReader(CGenericPCHandler& handler, const char* nameSpace, const char* name,
                               const char* displayName, DWORD identity, const char* optionIdText);
   // Selects an option of a feature (not user-selected, no re-entry), the kind 4 when the option

@@ -186,11 +186,11 @@ DWORD CResolutionFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* pri
     if (static_cast<LONG>(resolution) == choice.dpi) data = {choice.optionIndex, choice.dpi, choice.dpi, 0};
   }
   data.qualityIndex = QualityIndexOfLevel(level);
-  PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
+  const HRESULT written = PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
     CPageResolutionPTHandler handler(printTicket);
     return handler.SetData(&data);
   });
-  return status;
+  return FAILED(written) ? static_cast<DWORD>(written) : status;
 }
 
 void CResolutionFeature::SchemaInit() {
@@ -228,12 +228,12 @@ DWORD CResolutionFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOM
   constexpr WCHAR kMethod[] = u"CResolutionFeature::OnCompletePrintCapabilities";
   SchemaInit();
   if (capabilities == nullptr || m_schema.feature.Present == 0) return ZORU_SUCCESS;
-  PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
+  const HRESULT completed = PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
     CPageResolutionPCHandler handler(capabilities);
     handler.m_pSchemaData = &m_schema;
     return handler.SetCapabilities();
   });
-  return ZORU_SUCCESS;
+  return FAILED(completed) ? ZORU_FAILURE : ZORU_SUCCESS;
 }
 
 DWORD CResolutionFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* out) {

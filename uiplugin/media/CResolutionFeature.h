@@ -69,8 +69,8 @@ class CResolutionFeature : public CZoruFeature {
   DWORD AreaLimitFlag() const { return m_bAreaLimit; }
 
  protected:
-  static DWORD OptionDetailsCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
-  DWORD OptionDetails(DWORD index, DWORD optionId, LPCWSTR optionName);
+  [[nodiscard]] static DWORD OptionDetailsCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
+  [[nodiscard]] DWORD OptionDetails(DWORD index, DWORD optionId, LPCWSTR optionName);
   // The current option of a feature, or the fallback when it cannot be read.
   DWORD CurrentOr(DWORD featureId, DWORD fallback);
   // A devmode's settings are being put into the snapshot.

@@ -174,6 +174,9 @@ TEST_F(ResolutionTest, TheTicketsQualityChoosesTheLevelAndTheDevmodesResolutionA
     EXPECT_NE(xml.find(u"<psf:Value xsi:type=\"xsd:integer\">" + row.dpi + u"</psf:Value>"), std::u16string::npos);
     EXPECT_NE(xml.find(u"psk:" + row.quality + u"</psf:Value>"), std::u16string::npos) << row.level;
   }
+  // A document the ticket's handler cannot be made over fails the conversion.
+  ASSERT_TRUE(document.Load(u"<psf:PrintCapabilities" + Document::Declarations() + u"/>"));
+  EXPECT_EQ(resolution.OnDevmodeToPrintTicketConversion(document.m_document.get()), static_cast<DWORD>(E_FAIL));
 }
 
 // A ticket's resolution is read back: an option of the model by its private name; any other

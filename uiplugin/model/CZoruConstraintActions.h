@@ -17,7 +17,7 @@ class CZoruConstraintActions {
 
   // Carries out the action (the engine's numbering) with the caller's force flag; the status the
   // snapshot's ExecuteConstraintOnFeature answers.
-  DWORD Execute(DWORD featureId, DWORD optionId, DWORD action, DWORD force);
+  [[nodiscard]] DWORD Execute(DWORD featureId, DWORD optionId, DWORD action, DWORD force);
   // The pending features, in the order the actions added them.
   const std::list<DWORD>& PendingFeatures() const { return m_pendingFeatures; }
 

@@ -39,9 +39,9 @@ class CMarginLayoutFeature : public CZoruFeatureWithConceptPreview {
  private:
   DWORD PutMessage(DWORD stringId);
   // The previews (CMarginLayoutFeaturePreviews.cpp).
-  DWORD ReadLayoutState();
+  [[nodiscard]] DWORD ReadLayoutState();
   void DrawLayoutPicture(HDC dc, WORD bitmapId);
-  DWORD DrawMarginPreview(HWND window, WORD bitmapId);
+  [[nodiscard]] DWORD DrawMarginPreview(HWND window, WORD bitmapId);
   void ComposeMarginPreview(HWND window, HDC composed, WORD bitmapId);
   void DrawMarginIndicators(HDC dc);
   void DrawLayoutOnPaper(HDC dc, WORD bitmapId);

@@ -21,5 +21,5 @@ class CPageBoderlessFeature : public CZoruFeature {
  private:
   // The base conversion when the layout is borderless, else the status of the mode read.
   template <typename Convert>
-  DWORD InBorderlessMode(LPCWSTR method, Convert&& convert);
+  [[nodiscard]] DWORD InBorderlessMode(LPCWSTR method, Convert&& convert);
 };

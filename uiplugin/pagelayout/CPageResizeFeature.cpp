@@ -443,8 +443,7 @@ DWORD CPageResizeFeature::DevmodeToTicket(IXMLDOMDocument2* printTicket) {
   data.iScaling = static_cast<LONG>(scale);
   data.paperName = MakeBstr(paperName.text);
   CPageScalingPTHandler handler(printTicket);
-  handler.SetData(&data);
-  return ZORU_SUCCESS;
+  return FAILED(handler.SetData(&data)) ? static_cast<DWORD>(E_FAIL) : ZORU_SUCCESS;
 }
 
 DWORD CPageResizeFeature::CollectScalingOption(DWORD, DWORD optionId, LPCWSTR, void* context) {
@@ -527,11 +526,10 @@ DWORD CPageResizeFeature::SchemaInit() {
 
 DWORD CPageResizeFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocument2* capabilities) {
   constexpr WCHAR kMethod[] = u"CPageResizeFeature::OnCompletePrintCapabilities";
-  CaughtAs(kMethod, __LINE__, LogLevel::Exception, kResizeGeneralCaught, [&] {
-    if (SchemaInit() != ZORU_SUCCESS || capabilities == nullptr) return;
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kResizeGeneralCaught, ZORU_FAILURE, [&]() -> DWORD {
+    if (SchemaInit() != ZORU_SUCCESS || capabilities == nullptr) return ZORU_SUCCESS;
     CPageScalingPCHandler handler(capabilities);
     handler.m_pSchemaData = &m_schema;
-    handler.SetCapabilities();
+    return FAILED(handler.SetCapabilities()) ? ZORU_FAILURE : ZORU_SUCCESS;
   });
-  return ZORU_SUCCESS;
 }

@@ -42,19 +42,20 @@ class CPageResizeFeature : public CZoruFeature {
 
   // Puts the size of a custom target into the data-only features 4322 and 4323.
   [[nodiscard]] DWORD SetPDODimensionDummyFeature();
-  DWORD AddCustomPaper(const TargetPaperRecord* record);
+  [[nodiscard]] DWORD AddCustomPaper(const TargetPaperRecord* record);
   bool OversizeEnabled() const { return m_bOversizeEnabled != 0; }
   DWORD TargetMarkingMode() const { return m_nTargetMarkingMode; }
   const CPageScalingSchemaData& SchemaData() const { return m_schema; }
   DWORD SchemaOptionCount() const { return m_nSchemaOptionCount; }
 
  private:
-  static DWORD PDOPaperSizeOptionInfoDetailsCB(DWORD optionId, _ZORU_OPTION* record, void* context);
+  [[nodiscard]] static DWORD PDOPaperSizeOptionInfoDetailsCB(DWORD optionId, _ZORU_OPTION* record, void* context);
   static DWORD ProcessPaperSizeOptionDetails(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
-  static DWORD CollectScalingOption(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
+  [[nodiscard]] static DWORD CollectScalingOption(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
   void FillSchemaOptions();
   DWORD AddOversizePaperSizeOptionToSnapshot(DWORD optionId, const _ZORU_OPTION* standard);
-  DWORD CreateOversizePaperSizeFromStandardPaperSize(const _ZORU_OPTION* standard, _ZORU_OPTION* oversize);
+  [[nodiscard]] DWORD CreateOversizePaperSizeFromStandardPaperSize(const _ZORU_OPTION* standard,
+                                                                   _ZORU_OPTION* oversize);
   // The category of a paper-size option; -1 when it cannot be read.
   LONG PaperCategory(DWORD optionId);
   bool IsPaperOption(DWORD optionId);
@@ -62,9 +63,9 @@ class CPageResizeFeature : public CZoruFeature {
   DWORD Select(DWORD featureId, DWORD optionId, DWORD kind, DWORD allowReentry = 0);
   // Shows or hides each target by its kind under the marking mode.
   void MarkTargets();
-  DWORD MarkTarget(DWORD optionId);
+  [[nodiscard]] DWORD MarkTarget(DWORD optionId);
   [[nodiscard]] DWORD SchemaInit();
-  DWORD ScaleImageableArea(PageImageableData* imageable);
+  [[nodiscard]] DWORD ScaleImageableArea(PageImageableData* imageable);
   // Every form of the custom paper size without borderless printing becomes a target paper.
   DWORD AddCustomPaperList(const escape::CustomFormMap& forms);
   [[nodiscard]] DWORD TicketToDevmode(IXMLDOMDocument2* printTicket);

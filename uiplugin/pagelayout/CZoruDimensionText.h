@@ -56,18 +56,18 @@ class CZoruDimensionText : public CZoruFeature {
   virtual std::vector<HWND> Windows() const = 0;
 
   // Switches the unit of the own features; ZORU_FAILURE when the unit cannot be read.
-  DWORD ToggleUnit();
+  [[nodiscard]] DWORD ToggleUnit();
   // Selects the unit in use again for the own features, so that all show it.
   DWORD ReselectUnit();
   // Orientation of the paper as the text shows it; false when it cannot be read.
   bool ReadOrientation();
   int ProductType();
   // A text into option 1 (inches) or 2 (millimetres) of a text feature.
-  DWORD PutText(DWORD featureId, DWORD optionId, const std::u16string& text);
+  [[nodiscard]] DWORD PutText(DWORD featureId, DWORD optionId, const std::u16string& text);
   // The inches and then the millimetre texts of the features, each built by the builder from the
   // unit size text and its unit.
   using TextBuilder = std::function<std::vector<std::pair<DWORD, std::u16string>>(const std::u16string& size)>;
-  DWORD PutTexts(const TextBuilder& build);
+  [[nodiscard]] DWORD PutTexts(const TextBuilder& build);
   // 1 portrait, 2 landscape, after a turn of 90 or 270 degrees.
   DWORD TurnedOrientation() const;
   std::u16string PrefixedText(const std::u16string& prefix, const std::u16string& size, bool marginsAdded) const;

@@ -8,7 +8,7 @@
 class CZoruPDODimension : public CZoruDimensionText {
  public:
   CZoruPDODimension();
-  DWORD Refresh() override;
+  [[nodiscard]] DWORD Refresh() override;
   bool AreMarginsAdded();
 
  protected:
@@ -21,7 +21,7 @@ class CZoruPDODimension : public CZoruDimensionText {
   std::vector<HWND> Windows() const override;
 
  private:
-  DWORD SetPDODimensions();
+  [[nodiscard]] DWORD SetPDODimensions();
 
   HWND m_hWindow;
   // The page's size as last read, before the percentage: a size that cannot be read again is not

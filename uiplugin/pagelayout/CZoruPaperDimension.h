@@ -7,7 +7,7 @@
 class CZoruPaperDimension : public CZoruDimensionText {
  public:
   CZoruPaperDimension();
-  DWORD Refresh() override;
+  [[nodiscard]] DWORD Refresh() override;
   bool AreMarginsAdded();
 
  protected:
@@ -20,7 +20,7 @@ class CZoruPaperDimension : public CZoruDimensionText {
   std::vector<HWND> Windows() const override;
 
  private:
-  DWORD SetPaperDimensions();
+  [[nodiscard]] DWORD SetPaperDimensions();
 
   HWND m_hShownWindow;
   HWND m_hSizeWindow;

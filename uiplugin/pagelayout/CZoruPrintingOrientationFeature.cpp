@@ -64,7 +64,8 @@ DWORD CZoruPrintingOrientationFeature::TicketOption(IXMLDOMDocument2* printTicke
   }
   LONG allowed = 1;
   CPrintingOrientationPTHandler orientation(printTicket);
-  orientation.GetData(&allowed);
+  // Unread (a ticket without the rotation feature), the flag keeps 1, which gives the default option.
+  static_cast<void>(orientation.GetData(&allowed));
   return allowed == 0 ? 1 : 2;
 }
 
@@ -99,9 +100,11 @@ DWORD CZoruPrintingOrientationFeature::OnDevmodeToPrintTicketConversion(IXMLDOMD
                        if (read != ZORU_SUCCESS) return read;
                        const TicketValues values = ValuesOf(option);
                        CPrintingOrientationPTPropertyHandler property(printTicket);
-                       property.CreatePrintingOrientationOptionProperty(&values.property);
+                       if (FAILED(property.CreatePrintingOrientationOptionProperty(&values.property))) {
+                         return static_cast<DWORD>(E_FAIL);
+                       }
                        CPrintingOrientationPTHandler orientation(printTicket);
-                       orientation.SetData(&values.allowAutoRotate);
+                       if (FAILED(orientation.SetData(&values.allowAutoRotate))) return static_cast<DWORD>(E_FAIL);
                        return read;
                      });
 }

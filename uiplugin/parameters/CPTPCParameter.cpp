@@ -88,16 +88,21 @@ DWORD CPTPCParameter::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTi
     if (parameter.empty() || printTicket == nullptr) continue;
     std::u16string value;
     bool present = false;
-    PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
+    const HRESULT read = PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
       CGenericPTHandler handler(printTicket);
       OwnedBstr name = MakeBstr(parameter);
       BSTR found = nullptr;
-      const HRESULT read = handler.GetParameterInitValue(name.get(), &found);
+      const HRESULT result = handler.GetParameterInitValue(name.get(), &found);
       OwnedBstr owned(found);
-      present = read == S_OK && owned;
+      present = result == S_OK && owned;
       if (present) value = BstrText(owned.get());
-      return S_OK;
+      // Not found (S_FALSE) is a ticket without the parameter; a failed lookup is no answer.
+      return FAILED(result) ? result : S_OK;
     });
+    if (FAILED(read)) {
+      refused = static_cast<DWORD>(read);
+      continue;
+    }
     // A ticket without the parameter keeps the feature's choice; a value not taken is the answer.
     if (present) {
       const DWORD taken = TakeTicketValue(featureId, *info, value);
@@ -164,7 +169,8 @@ DWORD CPTPCParameter::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTi
       if (result != S_OK || !root) return FAILED(result) ? result : E_FAIL;
       OwnedBstr name =
           MakeBstr(QualifiedName(info->pPrintTicketInfo->wchVocabNameSpace, info->pPrintTicketInfo->wchVocabMap));
-      handler.DeleteParamInit(name.get());
+      result = handler.DeleteParamInit(name.get());
+      if (FAILED(result)) return result;
       // Nothing typed is no value: the ticket carries no parameter rather than an empty one.
       if (option.wchDisplayName[0] == u'\0') return S_OK;
       OwnedBstr type = MakeBstr(u"string");

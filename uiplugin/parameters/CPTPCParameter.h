@@ -30,5 +30,5 @@ class CPTPCParameter : public CZoruFeature {
   // The parameter's name when the feature takes part and has one, else empty.
   std::u16string ParameterName(DWORD featureId, _FEATURE_INFO** info, DWORD* status);
   // A ticket's text for the feature: the option of that display name, or the free text.
-  DWORD TakeTicketValue(DWORD featureId, const _FEATURE_INFO& info, const std::u16string& value);
+  [[nodiscard]] DWORD TakeTicketValue(DWORD featureId, const _FEATURE_INFO& info, const std::u16string& value);
 };

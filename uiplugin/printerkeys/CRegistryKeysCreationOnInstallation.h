@@ -35,9 +35,9 @@ class CRegistryKeysCreationOnInstallation : public CZoruFeature {
   void createRegKeysOnInstallation();
   // One machine-wide value under HKEY_LOCAL_MACHINE; for an installation step, never called when
   // the sheets are built.
-  static BOOL BSetRegistryKeys(LPCWSTR keyPath, LPCWSTR valueName, DWORD data);
+  [[nodiscard]] static BOOL BSetRegistryKeys(LPCWSTR keyPath, LPCWSTR valueName, DWORD data);
   // 1 when the printer-data value was written, 0 otherwise.
-  BOOL BSetPrinterDriverDataRegistryKeys(LPCWSTR valueName, DWORD data);
+  [[nodiscard]] BOOL BSetPrinterDriverDataRegistryKeys(LPCWSTR valueName, DWORD data);
 
  private:
   bool SetPrinterHandle();

@@ -15,9 +15,9 @@ HRESULT CGenericPCHandler::GenericFeaturePresent(BSTR featureName, IXMLDOMNode**
     return E_INVALIDARG;
   }
   std::u16string qualified;
-  QualifyName(featureName, qualified, m_bstrKeywordPrefix);
+  HRESULT result = QualifyName(featureName, qualified, m_bstrKeywordPrefix);
   OwnedBstr query;
-  HRESULT result = NamedElementQuery(u"Feature", qualified, query);
+  if (SUCCEEDED(result)) result = NamedElementQuery(u"Feature", qualified, query);
   OwnedInterface<IXMLDOMNode> found;
   if (SUCCEEDED(result)) result = GetNode(query.get(), found.put());
   if (FAILED(result)) {

@@ -8,5 +8,5 @@ class CGenericPCHandler : public CPCHandler {
   using CPCHandler::CPCHandler;
 
   // S_OK (and the Feature, when asked for) when the document holds the feature; 0x80070490 when not.
-  HRESULT GenericFeaturePresent(BSTR featureName, IXMLDOMNode** feature);
+  [[nodiscard]] HRESULT GenericFeaturePresent(BSTR featureName, IXMLDOMNode** feature);
 };

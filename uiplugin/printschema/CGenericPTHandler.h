@@ -8,7 +8,7 @@ class CGenericPTHandler : public CPTHandler {
   using CPTHandler::CPTHandler;
 
   // The selected option without any namespace prefix.
-  HRESULT GenericGetFeatureOption(BSTR featureName, BSTR* option);
+  [[nodiscard]] HRESULT GenericGetFeatureOption(BSTR featureName, BSTR* option);
   // Drops everything up to and including the first colon.
-  HRESULT StripCustomKeywordNamespace(BSTR* text);
+  [[nodiscard]] HRESULT StripCustomKeywordNamespace(BSTR* text);
 };

@@ -211,12 +211,12 @@ HRESULT CPCHandler::CreateOption(BSTR optionName, BSTR displayName, DWORD identi
   *element = nullptr;
   OwnedBstr optionElement = MakeBstr(m_bstrFrameworkPrefix + u"Option");
   HRESULT result = CreateElement(optionElement.get(), element);
-  if (SUCCEEDED(result) && optionName) {
+  if (SUCCEEDED(result) && optionName && !Empty(optionName)) {
     std::u16string qualified;
-    QualifyName(optionName, qualified, m_bstrKeywordPrefix);
+    result = QualifyName(optionName, qualified, m_bstrKeywordPrefix);
     OwnedBstr attribute = MakeBstr(u"name");
     OwnedBstr text = MakeBstr(qualified);
-    result = (*element)->setAttribute(attribute.get(), BorrowedText(text.get()));
+    if (SUCCEEDED(result)) result = (*element)->setAttribute(attribute.get(), BorrowedText(text.get()));
   }
   if (SUCCEEDED(result) && identity == 1) {
     result = AppendProperties(*element, {{u"IdentityOption", u"string", u"True"}});

@@ -538,8 +538,9 @@ HRESULT CPSHandler::CreateQualifiedElement(LPCWSTR method, LPCWSTR localName, BS
   *element = nullptr;
   if (Empty(name)) return Logged(method, __LINE__, E_INVALIDARG);
   std::u16string qualified;
-  QualifyName(name, qualified, m_bstrKeywordPrefix);
-  return Logged(method, __LINE__, CreateNamedElement(localName, qualified, element));
+  HRESULT result = QualifyName(name, qualified, m_bstrKeywordPrefix);
+  if (SUCCEEDED(result)) result = CreateNamedElement(localName, qualified, element);
+  return Logged(method, __LINE__, result);
 }
 
 HRESULT CPSHandler::CreateProperty(BSTR name, IXMLDOMElement** element) {
@@ -640,9 +641,9 @@ HRESULT CPSHandler::RemoveFeatureAndParameters(LPCWSTR method, BSTR featureName,
   if (!Present(featureName)) return Logged(method, __LINE__, E_INVALIDARG);
   if (Empty(featureName)) return S_OK;
   std::u16string qualified;
-  QualifyName(featureName, qualified, m_bstrKeywordPrefix);
+  HRESULT result = QualifyName(featureName, qualified, m_bstrKeywordPrefix);
   OwnedBstr featureQuery;
-  HRESULT result = NamedElementQuery(u"Feature", qualified, featureQuery);
+  if (SUCCEEDED(result)) result = NamedElementQuery(u"Feature", qualified, featureQuery);
   if (FAILED(result)) return Logged(method, __LINE__, result);
   OwnedBstr referencesQuery = MakeBstr(BstrText(featureQuery.get()) + u"//" + m_bstrFrameworkPrefix + u"ParameterRef");
   // Each pass removes one feature of the name.
@@ -687,9 +688,10 @@ HRESULT CPSHandler::RemoveParameters(LPCWSTR method, LPCWSTR element, BSTR param
   if (!Present(parameterName)) return Logged(method, __LINE__, E_INVALIDARG);
   if (Empty(parameterName)) return S_OK;
   std::u16string qualified = BstrText(parameterName);
-  if (qualified.find(u':') == std::u16string::npos) QualifyName(parameterName, qualified, m_bstrKeywordPrefix);
+  HRESULT result = S_OK;
+  if (qualified.find(u':') == std::u16string::npos) result = QualifyName(parameterName, qualified, m_bstrKeywordPrefix);
   OwnedBstr query;
-  HRESULT result = NamedElementQuery(element, qualified, query);
+  if (SUCCEEDED(result)) result = NamedElementQuery(element, qualified, query);
   if (SUCCEEDED(result)) result = RemoveEveryMatch(BstrText(query.get()));
   return Logged(method, __LINE__, result);
 }

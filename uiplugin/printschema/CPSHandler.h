@@ -23,42 +23,42 @@ class CPSHandler {
   CPSHandler& operator=(const CPSHandler&) = delete;
 
   // Removes a feature with the parameter elements its ParameterRefs name.
-  virtual HRESULT DeleteFeature(BSTR featureName) = 0;
+  [[nodiscard]] virtual HRESULT DeleteFeature(BSTR featureName) = 0;
 
   // The prefix (with its colon) under which the root declares the URI; S_FALSE when it does not.
-  HRESULT GetPrefixFromURI(BSTR uri, BSTR* prefix);
+  [[nodiscard]] HRESULT GetPrefixFromURI(BSTR uri, BSTR* prefix);
   // Splits "p:Name" into "p:" and "Name", or chooses the prefix of an unprefixed name.
-  HRESULT GetPrefixFromName(BSTR* name, BSTR* prefix);
-  HRESULT GetNode(BSTR xpath, IXMLDOMNode** node);
+  [[nodiscard]] HRESULT GetPrefixFromName(BSTR* name, BSTR* prefix);
+  [[nodiscard]] HRESULT GetNode(BSTR xpath, IXMLDOMNode** node);
   // The document's root element (its own framework prefix + document type); S_FALSE when absent.
-  HRESULT GetRoot(IXMLDOMNode** root);
+  [[nodiscard]] HRESULT GetRoot(IXMLDOMNode** root);
   // mode 1 looks for the text as a framework element anywhere ("//" + prefix + text).
-  HRESULT GetNodes(BSTR xpath, IXMLDOMNodeList** nodes, int mode);
-  HRESULT QueryNode(BSTR xpath);
-  HRESULT QueryNodeValue(BSTR xpath, BSTR* value);
-  HRESULT QueryNodeValue(BSTR xpath, LONG* value);
+  [[nodiscard]] HRESULT GetNodes(BSTR xpath, IXMLDOMNodeList** nodes, int mode);
+  [[nodiscard]] HRESULT QueryNode(BSTR xpath);
+  [[nodiscard]] HRESULT QueryNodeValue(BSTR xpath, BSTR* value);
+  [[nodiscard]] HRESULT QueryNodeValue(BSTR xpath, LONG* value);
   // The value of a Property or ScoredProperty: its Value, or the ParameterInit its ParameterRef names.
-  HRESULT GetNodeValue(BSTR xpath, BSTR* value);
-  HRESULT GetAttributeValue(IXMLDOMNode* node, BSTR attributeName, BSTR* value);
-  HRESULT DeleteNode(IXMLDOMNode* node);
+  [[nodiscard]] HRESULT GetNodeValue(BSTR xpath, BSTR* value);
+  [[nodiscard]] HRESULT GetAttributeValue(IXMLDOMNode* node, BSTR attributeName, BSTR* value);
+  [[nodiscard]] HRESULT DeleteNode(IXMLDOMNode* node);
   // Removes the top-level features named in the namespace, except the kept private names.
-  HRESULT DeletePrivateFeatures(BSTR uri);
-  HRESULT GetElementDisplayName(DWORD stringId, BSTR* text);
+  [[nodiscard]] HRESULT DeletePrivateFeatures(BSTR uri);
+  [[nodiscard]] HRESULT GetElementDisplayName(DWORD stringId, BSTR* text);
 
-  HRESULT CreateElement(BSTR qualifiedName, IXMLDOMElement** element);
-  HRESULT CreateAttribute(IXMLDOMElement* element, BSTR qualifiedName, BSTR uri, BSTR value);
-  HRESULT CreateProperty(BSTR name, IXMLDOMElement** element);
-  HRESULT CreateProperty(BSTR name, BSTR valueType, BSTR value, IXMLDOMElement** element);
-  HRESULT CreateFWProperty(BSTR name, IXMLDOMElement** element);
-  HRESULT CreateFWProperty(BSTR name, BSTR valueType, BSTR value, IXMLDOMElement** element);
-  HRESULT CreateScoredProperty(BSTR name, IXMLDOMElement** element);
-  HRESULT CreateScoredProperty(BSTR name, BSTR valueType, BSTR value, IXMLDOMElement** element);
-  HRESULT CreateScoredProperty(BSTR name, BSTR value, IXMLDOMElement** element);
-  HRESULT CreateScoredProperty(BSTR name, LONG value, IXMLDOMElement** element);
+  [[nodiscard]] HRESULT CreateElement(BSTR qualifiedName, IXMLDOMElement** element);
+  [[nodiscard]] HRESULT CreateAttribute(IXMLDOMElement* element, BSTR qualifiedName, BSTR uri, BSTR value);
+  [[nodiscard]] HRESULT CreateProperty(BSTR name, IXMLDOMElement** element);
+  [[nodiscard]] HRESULT CreateProperty(BSTR name, BSTR valueType, BSTR value, IXMLDOMElement** element);
+  [[nodiscard]] HRESULT CreateFWProperty(BSTR name, IXMLDOMElement** element);
+  [[nodiscard]] HRESULT CreateFWProperty(BSTR name, BSTR valueType, BSTR value, IXMLDOMElement** element);
+  [[nodiscard]] HRESULT CreateScoredProperty(BSTR name, IXMLDOMElement** element);
+  [[nodiscard]] HRESULT CreateScoredProperty(BSTR name, BSTR valueType, BSTR value, IXMLDOMElement** element);
+  [[nodiscard]] HRESULT CreateScoredProperty(BSTR name, BSTR value, IXMLDOMElement** element);
+  [[nodiscard]] HRESULT CreateScoredProperty(BSTR name, LONG value, IXMLDOMElement** element);
 
   // The QName value of a Print Schema name: its chosen prefix and the name (the prefix alone when
   // no prefix can be chosen).
-  HRESULT QualifiedNameValue(BSTR name, std::u16string& value);
+  [[nodiscard]] HRESULT QualifiedNameValue(BSTR name, std::u16string& value);
 
   const std::u16string& FrameworkPrefix() const { return m_bstrFrameworkPrefix; }
   const std::u16string& KeywordPrefix() const { return m_bstrKeywordPrefix; }
@@ -68,31 +68,31 @@ class CPSHandler {
 
  protected:
   // Appends a node to the root element.
-  HRESULT AppendToRoot(IXMLDOMNode* node);
+  [[nodiscard]] HRESULT AppendToRoot(IXMLDOMNode* node);
 
   // The qualified form of a Print Schema name; the fallback prefix when the name cannot be split.
-  HRESULT QualifyName(BSTR name, std::u16string& qualified, const std::u16string& fallbackPrefix);
+  [[nodiscard]] HRESULT QualifyName(BSTR name, std::u16string& qualified, const std::u16string& fallbackPrefix);
   // A framework element with a "name" attribute.
-  HRESULT CreateNamedElement(const std::u16string& localName, const std::u16string& nameValue,
-                             IXMLDOMElement** element);
+  [[nodiscard]] HRESULT CreateNamedElement(const std::u16string& localName, const std::u16string& nameValue,
+                                           IXMLDOMElement** element);
 
   // The query for the framework elements of the qualified name ("Feature", "ParameterDef", ...).
-  HRESULT NamedElementQuery(LPCWSTR element, const std::u16string& qualifiedName, OwnedBstr& query);
+  [[nodiscard]] HRESULT NamedElementQuery(LPCWSTR element, const std::u16string& qualifiedName, OwnedBstr& query);
   // Removes every node the query finds, one at a time: S_FALSE when none is left, or the failure
   // of a removal (a removal that does not take ends the loop).
-  HRESULT RemoveEveryMatch(const std::u16string& query);
+  [[nodiscard]] HRESULT RemoveEveryMatch(const std::u16string& query);
   // Removes the named feature, then the parameters its ParameterRefs name, until no feature of the
   // name is left (S_FALSE).
-  HRESULT RemoveFeatureAndParameters(LPCWSTR method, BSTR featureName,
-                                     const std::function<HRESULT(IXMLDOMNodeList*)>& removeReferenced);
+  [[nodiscard]] HRESULT RemoveFeatureAndParameters(LPCWSTR method, BSTR featureName,
+                                                   const std::function<HRESULT(IXMLDOMNodeList*)>& removeReferenced);
   // For each ParameterRef in list order, the parameter it names; stops at the first failure.
-  HRESULT RemoveParametersNamedBy(LPCWSTR method, IXMLDOMNodeList* references,
-                                  const std::function<HRESULT(BSTR)>& removeParameter);
+  [[nodiscard]] HRESULT RemoveParametersNamedBy(LPCWSTR method, IXMLDOMNodeList* references,
+                                                const std::function<HRESULT(BSTR)>& removeParameter);
   // Every ParameterInit or ParameterDef of the name (taken as it is when it holds a colon).
-  HRESULT RemoveParameters(LPCWSTR method, LPCWSTR element, BSTR parameterName);
+  [[nodiscard]] HRESULT RemoveParameters(LPCWSTR method, LPCWSTR element, BSTR parameterName);
 
   // Appends a Value of the XML Schema type with the text.
-  HRESULT AddValue(IXMLDOMElement* element, BSTR valueType, BSTR value);
+  [[nodiscard]] HRESULT AddValue(IXMLDOMElement* element, BSTR valueType, BSTR value);
 
   IXMLDOMDocument2* m_pPrintDocument;
   std::u16string m_bstrDocumentType;
@@ -103,14 +103,14 @@ class CPSHandler {
   std::u16string m_bstrUserKeywordsPrefix;
 
  private:
-  HRESULT SetUpPrefixes();
+  [[nodiscard]] HRESULT SetUpPrefixes();
   // The document element when it is the root this handler looks for (its type in the framework's
   // namespace), with a reference for the caller; null otherwise.
   IXMLDOMNode* DocumentElementIfRoot() const;
-  HRESULT LearnPrefix(LPCWSTR uri, std::u16string& prefix);
-  HRESULT SetSelectionNamespace(LPCWSTR prefix, LPCWSTR failureText);
+  [[nodiscard]] HRESULT LearnPrefix(LPCWSTR uri, std::u16string& prefix);
+  [[nodiscard]] HRESULT SetSelectionNamespace(LPCWSTR prefix, LPCWSTR failureText);
   // A Property or ScoredProperty named with the qualified form of name.
-  HRESULT CreateQualifiedElement(LPCWSTR method, LPCWSTR localName, BSTR name, IXMLDOMElement** element);
-  HRESULT CreateValued(HRESULT (CPSHandler::*create)(BSTR, IXMLDOMElement**), BSTR name, BSTR valueType, BSTR value,
-                       IXMLDOMElement** element);
+  [[nodiscard]] HRESULT CreateQualifiedElement(LPCWSTR method, LPCWSTR localName, BSTR name, IXMLDOMElement** element);
+  [[nodiscard]] HRESULT CreateValued(HRESULT (CPSHandler::*create)(BSTR, IXMLDOMElement**), BSTR name, BSTR valueType,
+                                     BSTR value, IXMLDOMElement** element);
 };

@@ -50,10 +50,10 @@ HRESULT CPTHandler::DeleteProperty(BSTR propertyName) {
   if (!Present(propertyName)) return Logged(kMethod, __LINE__, E_INVALIDARG);
   if (Empty(propertyName)) return S_OK;
   std::u16string qualified;
-  QualifyName(propertyName, qualified, m_bstrFrameworkPrefix);
+  HRESULT result = QualifyName(propertyName, qualified, m_bstrFrameworkPrefix);
   OwnedBstr name = MakeBstr(qualified);
   CPTQueryBuilder query = NewQuery();
-  HRESULT result = query.AddProperty(nullptr, name.get());
+  if (SUCCEEDED(result)) result = query.AddProperty(nullptr, name.get());
   if (FAILED(result)) return Logged(kMethod, __LINE__, result);
   OwnedInterface<IXMLDOMNode> property;
   result = Find(query, property.put());
@@ -66,10 +66,10 @@ HRESULT CPTHandler::FeaturePresent(BSTR featureName) {
   if (!Present(featureName)) return Logged(kMethod, __LINE__, E_INVALIDARG);
   if (Empty(featureName)) return S_OK;
   std::u16string qualified;
-  QualifyName(featureName, qualified, m_bstrKeywordPrefix);
+  HRESULT result = QualifyName(featureName, qualified, m_bstrKeywordPrefix);
   OwnedBstr name = MakeBstr(qualified);
   CPTQueryBuilder query = NewQuery();
-  HRESULT result = query.AddFeature(nullptr, name.get());
+  if (SUCCEEDED(result)) result = query.AddFeature(nullptr, name.get());
   if (FAILED(result)) return Logged(kMethod, __LINE__, result);
   OwnedInterface<IXMLDOMNode> feature;
   result = Find(query, feature.put());
@@ -82,11 +82,11 @@ HRESULT CPTHandler::GetFeatureOption(BSTR featureName, BSTR* option) {
   if (!option) return Logged(kMethod, __LINE__, E_POINTER);
   if (Empty(featureName)) return Logged(kMethod, __LINE__, E_INVALIDARG);
   std::u16string qualified;
-  QualifyName(featureName, qualified, m_bstrKeywordPrefix);
+  HRESULT result = QualifyName(featureName, qualified, m_bstrKeywordPrefix);
   OwnedBstr name = MakeBstr(qualified);
   OwnedBstr keywordPrefix = MakeBstr(m_bstrKeywordPrefix);
   CPTQueryBuilder query = NewQuery();
-  HRESULT result = query.AddFeature(nullptr, name.get());
+  if (SUCCEEDED(result)) result = query.AddFeature(nullptr, name.get());
   if (SUCCEEDED(result)) result = query.AddOption(keywordPrefix.get());
   if (FAILED(result)) return Logged(kMethod, __LINE__, result);
   OwnedInterface<IXMLDOMNode> found;
@@ -154,12 +154,12 @@ HRESULT CPTHandler::GetScoredPropertyValue(BSTR featureName, BSTR scoredProperty
   if (Empty(featureName) || Empty(scoredPropertyName)) return Logged(kMethod, __LINE__, E_INVALIDARG);
   std::u16string feature;
   std::u16string scored;
-  QualifyName(featureName, feature, m_bstrKeywordPrefix);
-  QualifyName(scoredPropertyName, scored, m_bstrKeywordPrefix);
+  HRESULT result = QualifyName(featureName, feature, m_bstrKeywordPrefix);
+  if (SUCCEEDED(result)) result = QualifyName(scoredPropertyName, scored, m_bstrKeywordPrefix);
   OwnedBstr featureText = MakeBstr(feature);
   OwnedBstr scoredText = MakeBstr(scored);
   CPTQueryBuilder query = NewQuery();
-  HRESULT result = query.AddFeature(nullptr, featureText.get());
+  if (SUCCEEDED(result)) result = query.AddFeature(nullptr, featureText.get());
   if (SUCCEEDED(result)) result = query.AddScoredProperty(nullptr, scoredText.get());
   if (FAILED(result)) return Logged(kMethod, __LINE__, result);
   result = FindValue(query, value);
@@ -181,11 +181,11 @@ HRESULT CPTHandler::GetPropertyValue(BSTR propertyName, BSTR* value) {
   constexpr WCHAR kMethod[] = u"CPTHandler::GetPropertyValue";
   if (!propertyName || !value) return Logged(kMethod, __LINE__, E_POINTER);
   std::u16string qualified;
-  QualifyName(propertyName, qualified, m_bstrKeywordPrefix);
+  HRESULT result = QualifyName(propertyName, qualified, m_bstrKeywordPrefix);
   OwnedBstr name = MakeBstr(qualified);
   CPTQueryBuilder query = NewQuery();
   BSTR found = nullptr;
-  HRESULT result = query.AddProperty(nullptr, name.get());
+  if (SUCCEEDED(result)) result = query.AddProperty(nullptr, name.get());
   if (SUCCEEDED(result)) result = FindValue(query, &found);
   SysFreeString(*value);
   *value = found ? found : SysAllocString(u"");
@@ -196,10 +196,10 @@ HRESULT CPTHandler::GetParameterInitValue(BSTR parameterName, BSTR* value) {
   constexpr WCHAR kMethod[] = u"CPTHandler::GetParameterInitValue";
   if (!parameterName || !value) return Logged(kMethod, __LINE__, E_POINTER);
   std::u16string qualified;
-  QualifyName(parameterName, qualified, m_bstrKeywordPrefix);
+  HRESULT result = QualifyName(parameterName, qualified, m_bstrKeywordPrefix);
   OwnedBstr name = MakeBstr(qualified);
   CPTQueryBuilder query = NewQuery();
-  HRESULT result = query.AddParamInit(nullptr, name.get());
+  if (SUCCEEDED(result)) result = query.AddParamInit(nullptr, name.get());
   if (FAILED(result)) return Logged(kMethod, __LINE__, result);
   BSTR found = nullptr;
   result = FindValue(query, &found);
@@ -280,10 +280,11 @@ HRESULT CPTHandler::CreateFeatureOptionPair(BSTR featureName, BSTR optionName, I
   HRESULT result = CreateFeatureOptionPair(featureName, feature, option);
   if (FAILED(result)) return result;
   std::u16string qualified;
-  QualifyName(optionName, qualified, m_bstrKeywordPrefix);
+  result = QualifyName(optionName, qualified, m_bstrKeywordPrefix);
   OwnedBstr attribute = MakeBstr(u"name");
   OwnedBstr text = MakeBstr(qualified);
-  return Logged(kMethod, __LINE__, (*option)->setAttribute(attribute.get(), BorrowedText(text.get())));
+  if (SUCCEEDED(result)) result = (*option)->setAttribute(attribute.get(), BorrowedText(text.get()));
+  return Logged(kMethod, __LINE__, result);
 }
 
 HRESULT CPTHandler::AddParameterisedProperty(IXMLDOMElement* option, const char16_t* propertyName,

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
+#include "FailEachCall.h"
 #include "PrintSchemaDocumentTest.h"
+#include "common/diagnostics/VOZException.h"
 #include "common/ownership/OwnedInterface.h"
 #include "uiplugin/printschema/CGenericPTHandler.h"
 #include "uiplugin/printschema/CPTQueryBuilder.h"
@@ -112,6 +115,25 @@ TEST_F(CPTHandlerTest, DeletesFeaturesWithTheirParameters) {
   EXPECT_EQ(m_handler->DeleteProperty(jobName.get()), S_OK);
   EXPECT_FALSE(Contains(u"report"));
   EXPECT_EQ(m_handler->DeleteFeature(nullptr), E_INVALIDARG);
+}
+
+// Memory running out while the name is qualified is out of memory, never "not found": the name
+// qualified in another namespace would find nothing.
+TEST_F(CPTHandlerTest, RunningOutOfMemoryNeverFindsAPresentFeatureAbsent) {
+  OwnedBstr form = MakeBstr(u"ns0000:PageForm");
+  int failed = 0;
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
+    HRESULT result = E_OUTOFMEMORY;
+    try {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+      result = m_handler->FeaturePresent(form.get());
+    } catch (const std::bad_alloc&) {
+    } catch (const VOZException&) {
+    }
+    EXPECT_NE(result, HRESULT_FROM_WIN32(ERROR_NOT_FOUND));
+    if (FAILED(result)) ++failed;
+  });
+  EXPECT_GT(failed, 0);
 }
 
 TEST_F(CPTHandlerTest, ReadsOptionsInBothForms) {

@@ -9,10 +9,10 @@ class CPageImageablePTHandler : public CPTHandler {
  public:
   using CPTHandler::CPTHandler;
 
-  HRESULT GetData(PageImageableData* data);
-  HRESULT SetData(PageImageableData* data);
+  [[nodiscard]] HRESULT GetData(PageImageableData* data);
+  [[nodiscard]] HRESULT SetData(PageImageableData* data);
 
  private:
   // A private-namespace Property holding an integer Value.
-  HRESULT AppendIntegerProperty(IXMLDOMElement* parent, const char16_t* localName, LONG value);
+  [[nodiscard]] HRESULT AppendIntegerProperty(IXMLDOMElement* parent, const char16_t* localName, LONG value);
 };

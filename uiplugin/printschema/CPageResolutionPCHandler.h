@@ -18,5 +18,5 @@ class CPageResolutionPCHandler : public CPCHandler {
   // The description to write; set by the creator before SetCapabilities, not owned.
   const PageResolutionSchemaData* m_pSchemaData = nullptr;
 
-  HRESULT SetCapabilities();
+  [[nodiscard]] HRESULT SetCapabilities();
 };

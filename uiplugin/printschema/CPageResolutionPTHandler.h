@@ -15,5 +15,5 @@ class CPageResolutionPTHandler : public CPTHandler {
  public:
   using CPTHandler::CPTHandler;
 
-  HRESULT SetData(const PageResolutionData* data);
+  [[nodiscard]] HRESULT SetData(const PageResolutionData* data);
 };

@@ -11,5 +11,5 @@ class CPageScalingPCHandler : public CPCHandler {
   // Set by the creator; not owned.
   const CPageScalingSchemaData* m_pSchemaData = nullptr;
 
-  HRESULT SetCapabilities();
+  [[nodiscard]] HRESULT SetCapabilities();
 };

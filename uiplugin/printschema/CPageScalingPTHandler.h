@@ -15,13 +15,14 @@ class CPageScalingPTHandler : public CPTHandler {
   using CPTHandler::CPTHandler;
 
   // S_FALSE for "None"; 0x80070490 (not logged) without the feature.
-  HRESULT GetData(PageScalingData* data);
-  HRESULT SetData(PageScalingData* data);
-  HRESULT CreatePageScalingActualSize(PageScalingData* data, IXMLDOMElement** feature);
-  HRESULT CreatePageScalingDocumentOn(PageScalingData* data, IXMLDOMElement** feature);
-  HRESULT CreatePageScalingCustomSquare(PageScalingData* data, IXMLDOMElement** feature,
-                                        std::vector<OwnedInterface<IXMLDOMElement>>& parameterInits);
+  [[nodiscard]] HRESULT GetData(PageScalingData* data);
+  [[nodiscard]] HRESULT SetData(PageScalingData* data);
+  [[nodiscard]] HRESULT CreatePageScalingActualSize(PageScalingData* data, IXMLDOMElement** feature);
+  [[nodiscard]] HRESULT CreatePageScalingDocumentOn(PageScalingData* data, IXMLDOMElement** feature);
+  [[nodiscard]] HRESULT CreatePageScalingCustomSquare(PageScalingData* data, IXMLDOMElement** feature,
+                                                      std::vector<OwnedInterface<IXMLDOMElement>>& parameterInits);
 
  private:
-  HRESULT CreateScalingFeature(const char16_t* option, IXMLDOMElement** feature, IXMLDOMElement** optionElement);
+  [[nodiscard]] HRESULT CreateScalingFeature(const char16_t* option, IXMLDOMElement** feature,
+                                             IXMLDOMElement** optionElement);
 };

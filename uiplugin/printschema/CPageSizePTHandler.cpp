@@ -28,7 +28,9 @@ HRESULT CPageSizePTHandler::GetData(PageMediaSizeData* data) {
   data->optionName = MakeBstr(BstrText(option));
   OwnedBstr width = MakeBstr(u"MediaSizeWidth");
   OwnedBstr height = MakeBstr(u"MediaSizeHeight");
-  GetScoredPropertyValue(feature.get(), width.get(), &data->pageWidth);
+  // The answer is the height's: callers take a size the ticket does not give as no size, and read
+  // both as they stand.
+  static_cast<void>(GetScoredPropertyValue(feature.get(), width.get(), &data->pageWidth));
   return Logged(kMethod, __LINE__, GetScoredPropertyValue(feature.get(), height.get(), &data->pageHeight));
 }
 

@@ -17,11 +17,11 @@ class CPageSizePTHandler : public CPTHandler {
  public:
   using CPTHandler::CPTHandler;
 
-  HRESULT GetData(PageMediaSizeData* data);
-  HRESULT SetData(PageMediaSizeData* data);
+  [[nodiscard]] HRESULT GetData(PageMediaSizeData* data);
+  [[nodiscard]] HRESULT SetData(PageMediaSizeData* data);
   // A named size: Feature, Option and the two dimensions as integer scored properties.
-  HRESULT CreateActualSize(PageMediaSizeData* data, BSTR optionName, IXMLDOMElement** feature);
+  [[nodiscard]] HRESULT CreateActualSize(PageMediaSizeData* data, BSTR optionName, IXMLDOMElement** feature);
   // A custom size: the dimensions' scored properties refer to ParameterInits for the root.
-  HRESULT CreateCustomPageSize(PageMediaSizeData* data, IXMLDOMElement** feature,
-                               std::vector<OwnedInterface<IXMLDOMElement>>& parameterInits);
+  [[nodiscard]] HRESULT CreateCustomPageSize(PageMediaSizeData* data, IXMLDOMElement** feature,
+                                             std::vector<OwnedInterface<IXMLDOMElement>>& parameterInits);
 };

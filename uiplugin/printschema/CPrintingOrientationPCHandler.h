@@ -11,5 +11,5 @@ class CPrintingOrientationPCHandler : public CPCHandler {
   // Set and owned by the creator.
   const CPrintingOrientationSchemaData* m_pSchemaData = nullptr;
 
-  HRESULT SetCapabilities();
+  [[nodiscard]] HRESULT SetCapabilities();
 };

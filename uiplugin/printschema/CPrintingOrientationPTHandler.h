@@ -10,6 +10,6 @@ class CPrintingOrientationPTHandler : public CPTHandler {
   using CPTHandler::CPTHandler;
 
   // An option other than "Off" and "On" leaves the index as the caller set it.
-  HRESULT GetData(LONG* index);
-  HRESULT SetData(const LONG* index);
+  [[nodiscard]] HRESULT GetData(LONG* index);
+  [[nodiscard]] HRESULT SetData(const LONG* index);
 };

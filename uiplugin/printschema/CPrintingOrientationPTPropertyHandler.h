@@ -9,6 +9,6 @@ class CPrintingOrientationPTPropertyHandler : public CPTHandler {
   using CPTHandler::CPTHandler;
 
   // 0x80070490 when the property is absent; the value then stays as the caller set it.
-  HRESULT GetData(LONG* value);
-  HRESULT CreatePrintingOrientationOptionProperty(const LONG* value);
+  [[nodiscard]] HRESULT GetData(LONG* value);
+  [[nodiscard]] HRESULT CreatePrintingOrientationOptionProperty(const LONG* value);
 };

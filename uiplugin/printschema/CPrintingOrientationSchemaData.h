@@ -11,7 +11,7 @@ class CPrintingOrientationSchemaData {
   // Fills the feature entry "PageAllowAutorotate" under the prefix the document gives the driver's
   // namespace (with its colon) and the options "Off" and "On" (identity). A document that does not
   // declare the namespace (an empty prefix) cannot hold the feature: E_FAIL.
-  HRESULT Init(const std::u16string& privatePrefix);
+  [[nodiscard]] HRESULT Init(const std::u16string& privatePrefix);
 
   SchemaNamePair m_feature;
   SchemaNamePair m_options[2];

@@ -23,13 +23,13 @@ class CZoruPTPCAccess {
 
   // Writes the private block (which must be a whole block) into the PrintTicket's parameter,
   // replacing an earlier copy. Throws VOZException for a document the handlers cannot use.
-  HRESULT ConvertDevModeToPrintTicket(ULONG cbDevmode, PDEVMODEW pDevmode, ULONG cbDrvPrivateSize,
-                                      PVOID pPrivateDevmode, IXMLDOMDocument2* pPrintTicket);
+  [[nodiscard]] HRESULT ConvertDevModeToPrintTicket(ULONG cbDevmode, PDEVMODEW pDevmode, ULONG cbDrvPrivateSize,
+                                                    PVOID pPrivateDevmode, IXMLDOMDocument2* pPrintTicket);
   // Overwrites the private block with the one the PrintTicket carries: S_FALSE (block untouched)
   // when the ticket has none; a value that is not a whole, valid block is refused with
   // E_INVALIDARG and leaves the block untouched.
-  HRESULT ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTicket, ULONG cbDevmode, PDEVMODEW pDevmode,
-                                      ULONG cbDrvPrivateSize, PVOID pPrivateDevmode);
+  [[nodiscard]] HRESULT ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTicket, ULONG cbDevmode, PDEVMODEW pDevmode,
+                                                    ULONG cbDrvPrivateSize, PVOID pPrivateDevmode);
   // Removes the private and "bpe" features and declares the parameter (once).
-  HRESULT CompletePrintCapabilities(IXMLDOMDocument2* pPrintTicket, IXMLDOMDocument2* pCapabilities);
+  [[nodiscard]] HRESULT CompletePrintCapabilities(IXMLDOMDocument2* pPrintTicket, IXMLDOMDocument2* pCapabilities);
 };

@@ -6,22 +6,23 @@
 namespace PageResolutionProperties {
 
 HRESULT Append(CPSHandler& handler, IXMLDOMElement* option, LONG resolution, const char16_t* qualityName) {
-  HRESULT result = S_OK;
   for (const char16_t* name : {u"ResolutionX", u"ResolutionY"}) {
     OwnedBstr property = MakeBstr(name);
     OwnedInterface<IXMLDOMElement> scored;
-    result = handler.CreateScoredProperty(property.get(), resolution, scored.put());
-    if (SUCCEEDED(result)) option->appendChild(scored.get(), nullptr);
+    HRESULT result = handler.CreateScoredProperty(property.get(), resolution, scored.put());
+    if (SUCCEEDED(result)) result = option->appendChild(scored.get(), nullptr);
+    if (FAILED(result)) return result;
   }
   OwnedBstr quality = MakeBstr(qualityName);
   std::u16string qualified;
-  handler.QualifiedNameValue(quality.get(), qualified);
+  HRESULT result = handler.QualifiedNameValue(quality.get(), qualified);
+  if (FAILED(result)) return result;
   OwnedBstr property = MakeBstr(u"QualitativeResolution");
   OwnedBstr type = MakeBstr(u"QName");
   OwnedBstr value = MakeBstr(qualified);
   OwnedInterface<IXMLDOMElement> scored;
   result = handler.CreateScoredProperty(property.get(), type.get(), value.get(), scored.put());
-  if (SUCCEEDED(result)) option->appendChild(scored.get(), nullptr);
+  if (SUCCEEDED(result)) result = option->appendChild(scored.get(), nullptr);
   return result;
 }
 

@@ -16,6 +16,6 @@ constexpr DWORD QualityCount = 4;
 
 // ResolutionX and ResolutionY (integers) and QualitativeResolution (a keyword QName), each appended
 // to the option when created; the result is that of the last creation.
-HRESULT Append(CPSHandler& handler, IXMLDOMElement* option, LONG resolution, const char16_t* qualityName);
+[[nodiscard]] HRESULT Append(CPSHandler& handler, IXMLDOMElement* option, LONG resolution, const char16_t* qualityName);
 
 }  // namespace PageResolutionProperties

@@ -14,13 +14,13 @@
 
 namespace PrintSchemaCalls {
 
-inline HRESULT Logged(LPCWSTR method, ULONG line, HRESULT result) {
+[[nodiscard]] inline HRESULT Logged(LPCWSTR method, ULONG line, HRESULT result) {
   if (FAILED(result)) ZLogHRESULT(LogLevel::Error, method, line, u"", result);
   return result;
 }
 
 // "Not found" of the lookups that report it: logged as a warning.
-inline HRESULT NotFound(LPCWSTR method, ULONG line) {
+[[nodiscard]] inline HRESULT NotFound(LPCWSTR method, ULONG line) {
   const HRESULT notFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
   ZLogHRESULT(LogLevel::Warning, method, line, u"", notFound);
   return notFound;
@@ -28,7 +28,7 @@ inline HRESULT NotFound(LPCWSTR method, ULONG line) {
 
 // The exception answer of a PrintSchema call: logged, and E_FAIL or a VOZException's own code.
 template <typename Operation>
-HRESULT Guarded(LPCWSTR method, ULONG line, Operation operation) {
+[[nodiscard]] HRESULT Guarded(LPCWSTR method, ULONG line, Operation operation) {
   return CaughtAsVoz(method, line, LogLevel::Exception, u"VOZException caught", u"General Exception caught", E_FAIL,
                      operation);
 }

@@ -36,5 +36,5 @@ class CZoruPrintQualityFeature : public CZoruFeature {
   // The print-cancel choice and the mirror follow a change of the feature.
   DWORD UpdateCompanions(DWORD featureId);
   // Selects the option for the feature (own class, kind 2), then notifies for the feature.
-  DWORD SelectAndNotify(DWORD featureId, const void* in, bool notify);
+  [[nodiscard]] DWORD SelectAndNotify(DWORD featureId, const void* in, bool notify);
 };

@@ -92,7 +92,7 @@ class CZoruQuickSetFeature : public CZoruFeature {
   static void TrimQuicksetName(std::u16string* name);
 
   // 0 when the user may change the printer's data, 1 otherwise (a write of printer data decides).
-  DWORD IsUserRestricted();
+  [[nodiscard]] DWORD IsUserRestricted();
 
   const QuickSetMap& PredefinedSets() const { return m_PredefinedSets; }
   const QuickSetMap& PrinterWideSets() const { return m_PrinterWideSets; }
@@ -183,7 +183,7 @@ class CZoruQuickSetFeature : public CZoruFeature {
   void OnSave();
   void OnDelete();
   std::optional<std::u16string> NameBoxText();
-  DWORD ValidateQuicksetName();
+  [[nodiscard]] DWORD ValidateQuicksetName();
   bool FindStringinQuicksetMap(const std::u16string& name, MapKind kind, const QUICKSETDETAILS** found);
   DWORD NewOptionId();
   void FillCurrentQuicksetDetails(DWORD optionId);

@@ -46,7 +46,7 @@ class CICDZoruServicesTab : public CZoruFeature {
  private:
   DWORD AddServiceTabLinkDetailsToList();
   void InsertLink(const ServiceLink& link);
-  DWORD DWSetDeviceServicesFeatureState();
+  [[nodiscard]] DWORD DWSetDeviceServicesFeatureState();
   int LaunchServiceLink(int launchApplication, LPCWSTR webLink);
   int LaunchWebBrowser(LPCWSTR webLink);
   int LaunchDeviceWebPage(LPCWSTR webLink);

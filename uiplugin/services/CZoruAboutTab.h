@@ -34,7 +34,7 @@ class CZoruAboutTab : public CZoruFeature {
   [[nodiscard]] DWORD CreateOptionPost() override;
   [[nodiscard]] DWORD OnApplySettings() override;
   // A further operation of the about page that does nothing.
-  virtual DWORD ReservedAboutHook();
+  [[nodiscard]] virtual DWORD ReservedAboutHook();
 
   // The version of a file ("%d.%d.%d.%d" of the product or the file version) into 256 characters;
   // a file without a version resource gives the date of its last change ("%d.%d.%d", month first)

@@ -1,10 +1,9 @@
 #include "uiplugin/settings/CZoruSettingsManager.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 
-#include "common/data/DatabaseStatement.h"
+#include "common/data/FailedReadWatch.h"
 #include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
@@ -162,12 +161,12 @@ bool CZoruSettingsManager::ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool use
     }
     // The settings worked out from the product data (margins, print modes) take a default when a
     // read fails: settings imported so are not the chosen ones.
-    const uint64_t failedReadsBefore = DatabaseStatement::FailedReads();
+    const FailedReadWatch failedReads;
     if (!m_pZoruSnapshotSettingsImporter->RefreshAll()) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"RefreshAll Failed");
       return false;
     }
-    if (DatabaseStatement::FailedReads() != failedReadsBefore) {
+    if (failedReads.Failed()) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The product data could not be read whole");
       return false;
     }

@@ -41,9 +41,10 @@ class CColorMatcher {
 
   // Maps colour (0x00BBGGRR; the fourth byte is cleared first) in place.
   void MapColor(DWORD* colour) const;
-  BOOL SetColorMap(const _TColorMapSettings& settings, LONG gamma, const _TCurveParameters& curves, BOOL mean);
+  [[nodiscard]] BOOL SetColorMap(const _TColorMapSettings& settings, LONG gamma, const _TCurveParameters& curves,
+                                 BOOL mean);
   void AttachColorMap(_TColorMap* map, BOOL gray, BOOL mean);
-  BOOL SetDither(DWORD type);
+  [[nodiscard]] BOOL SetDither(DWORD type);
   void AttachDither(_TDitherInfo* dither);
   void Reset();
 
@@ -55,8 +56,8 @@ class CColorMatcher {
   DWORD GetMatrixSize() const { return m_dwMatrixSize; }
   DWORD GetMatrixMask() const { return m_dwMatrixMask; }
   DWORD GetMatrixShift() const { return m_dwMatrixShift; }
-  BOOL IsGray() const { return m_bGray; }
-  BOOL IsMean() const { return m_bMean; }
+  [[nodiscard]] BOOL IsGray() const { return m_bGray; }
+  [[nodiscard]] BOOL IsMean() const { return m_bMean; }
   DWORD GetMode() const { return m_dwMode; }
   void SetMode(DWORD mode) { m_dwMode = mode; }
 

@@ -19,7 +19,7 @@ class CDrvFile {
 
   // (Re)opens the path with the mode's access and moves to the kept position, clamped to the
   // file size. FALSE when the file cannot be opened or positioned.
-  BOOL ReOpen();
+  [[nodiscard]] BOOL ReOpen();
   // Reads at most the bytes left before the end of the file; returns the count (0 on failure).
   DWORD Read(void* buffer, DWORD byteCount);
   // Closes the file and clears the mode.
