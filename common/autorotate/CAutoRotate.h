@@ -79,7 +79,7 @@ class CAutoRotate {
   // Decides when an input changed since the last decision: 0 when every input was supplied, 3 when
   // some was not, ZORU_FAILURE when no roll could be chosen. A case in which nothing is to be decided
   // (disabled, turned by the user, the sheet input) answers 0 or ZORU_FAILURE and stays pending.
-  DWORD Evaluate();
+  [[nodiscard]] DWORD Evaluate();
 
   LONG OutputWidth() const { return m_lOutputWidth; }
   [[nodiscard]] BOOL RotationApplies() const { return m_bRotationApplies; }

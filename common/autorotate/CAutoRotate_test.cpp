@@ -113,7 +113,7 @@ TEST_F(AutoRotateTest, DecisionsOnLoadedRolls) {
     std::vector<_TMediaInfo> rolls;
     for (LONG width : c.rollWidths) rolls.push_back(Roll(width));
     Supply(c.job, rolls);
-    engine.Evaluate();
+    EXPECT_EQ(engine.Evaluate(), ZORU_SUCCESS);
     EXPECT_EQ(engine.Rotate(), c.rotate);
     EXPECT_EQ(engine.RotationApplies(), c.rotationApplies);
     EXPECT_EQ(engine.OutputWidth(), c.outputWidth);
@@ -176,37 +176,37 @@ TEST_F(AutoRotateTest, ScalingDropsTheRemainderBeforeItMultiplies) {
 TEST_F(AutoRotateTest, TheTargetPaperReplacesThePageOnlyWhenItDiffers) {
   Supply({600000, 900000, 1}, {Roll(610000), Roll(914400)});
   ASSERT_TRUE(engine.SetTargetSize(600000, 900000));
-  engine.Evaluate();
+  EXPECT_EQ(engine.Evaluate(), ZORU_SUCCESS);
   EXPECT_EQ(engine.OutputWidth(), 610000);
   ASSERT_TRUE(engine.SetTargetSize(900000, 1200000));
-  engine.Evaluate();
+  EXPECT_EQ(engine.Evaluate(), ZORU_SUCCESS);
   EXPECT_EQ(engine.OutputWidth(), 914400);
 }
 
 TEST_F(AutoRotateTest, TheWidthOffsetWidensEveryRollAndIsTakenOffTheAnswer) {
   Supply({612000, 900000, 1}, {Roll(610000), Roll(914400)});
   ASSERT_TRUE(engine.SetWidthToleranceAndOffset(0, 5000));
-  engine.Evaluate();
+  EXPECT_EQ(engine.Evaluate(), ZORU_SUCCESS);
   EXPECT_EQ(engine.OutputWidth(), 610000);
 }
 
 TEST_F(AutoRotateTest, ProtectedRollsMatchOnlyTheirOwnMediaType) {
   Supply({600000, 900000, 1}, {Roll(610000, 400, 6, 32), Roll(914400, 401, 7)});
-  engine.Evaluate();
+  EXPECT_EQ(engine.Evaluate(), ZORU_SUCCESS);
   EXPECT_EQ(engine.OutputWidth(), 914400);
   engine.SetMediaTypeID(6);
-  engine.Evaluate();
+  EXPECT_EQ(engine.Evaluate(), ZORU_SUCCESS);
   EXPECT_EQ(engine.OutputWidth(), 610000);
 }
 
 TEST_F(AutoRotateTest, ASelectedSourceLaysOutOnItsRollOrTheWidestWidth) {
   Supply({600000, 900000, 2, 0, 100, 401}, {Roll(610000, 400), Roll(762000, 401)});
-  engine.Evaluate();
+  EXPECT_EQ(engine.Evaluate(), ZORU_SUCCESS);
   EXPECT_EQ(engine.OutputWidth(), 762000);
   EXPECT_TRUE(engine.Rotate());
   EXPECT_EQ(std::u16string(engine.OutputSourceName()), u"ROLL1");
   ASSERT_TRUE(engine.SetPaperSourceInfo(405, u"ROLL6"));
-  engine.Evaluate();
+  EXPECT_EQ(engine.Evaluate(), ZORU_SUCCESS);
   EXPECT_EQ(engine.OutputWidth(), kMaxWidth);
 }
 
@@ -275,13 +275,13 @@ TEST_F(AutoRotateTest, TheWidthTableComesFromTheOptionMapInKeyOrder) {
   Supply({900000, 1200000, 1}, {Roll(914000)});
   // Both entries lie within the tolerance: the first in key order wins.
   ASSERT_TRUE(engine.SetRollWidthTable(std::map<DWORD, DWORD>{{8, 914100}, {6, 914400}}));
-  engine.Evaluate();
+  EXPECT_EQ(engine.Evaluate(), ZORU_SUCCESS);
   EXPECT_EQ(engine.OutputWidth(), 914400);
 }
 
 TEST_F(AutoRotateTest, ClearingTheRollsKeepsTheOtherInputs) {
   Supply({600000, 900000, 1}, {Roll(610000)});
-  engine.Evaluate();
+  EXPECT_EQ(engine.Evaluate(), ZORU_SUCCESS);
   engine.ClearRollInfo();
   EXPECT_TRUE(engine.IsInputChanged());
   EXPECT_TRUE(engine.AreAllInputItemsSet());

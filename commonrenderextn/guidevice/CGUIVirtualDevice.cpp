@@ -38,13 +38,15 @@ CGUIVirtualDevice::CGUIVirtualDevice(CJobSettings* jobSettings) : m_pJobSettings
   if (jobSettings) {
     m_pOwnedJob = std::make_unique<CJobSettingsLanguageJob>(*jobSettings);
     m_pJob = m_pOwnedJob.get();
-    m_GUIMetaLang.Init(m_pJob);
+    // A job the context refuses is refused again, and answered, when a page starts.
+    static_cast<void>(m_GUIMetaLang.Init(m_pJob));
   }
   m_dwCaps = VDCAPS_RASTER | VDCAPS_COLOR;
 }
 
 CGUIVirtualDevice::CGUIVirtualDevice(ILanguageJob* job) : m_pJob(job) {
-  if (job) m_GUIMetaLang.Init(job);
+  // A job the context refuses is refused again, and answered, when a page starts.
+  if (job) static_cast<void>(m_GUIMetaLang.Init(job));
   m_dwCaps = VDCAPS_RASTER | VDCAPS_COLOR;
 }
 
@@ -98,7 +100,7 @@ LONG CGUIVirtualDevice::EndRaster() {
 void CGUIVirtualDevice::OpenRasterBlock() {
   m_GUIMetaLang.StartRaster();
   // When this fails every row of the block is refused, and that fails the page.
-  m_GUIMetaLang.InitCompression();
+  static_cast<void>(m_GUIMetaLang.InitCompression());
 }
 
 void CGUIVirtualDevice::CloseRasterBlock() {
@@ -209,8 +211,7 @@ void CGUIVirtualDevice::SendNullData2Device() {
 void CGUIVirtualDevice::ReleaseDataDump() { m_GUIMetaLang.SetDataDump(nullptr); }
 
 BOOL CGUIVirtualDevice::StartPage(DWORD) {
-  if (!m_pJob) return FALSE;
-  m_GUIMetaLang.Init(m_pJob);
+  if (!m_pJob || !m_GUIMetaLang.Init(m_pJob)) return FALSE;
   m_GUIMetaLang.StartPage(m_pJob);
   m_bPageFailed = FALSE;
   return TRUE;

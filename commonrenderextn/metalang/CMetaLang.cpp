@@ -36,10 +36,11 @@ DWORD AwayFromTransparent(DWORD color) {
 }  // namespace
 
 CMetaLang::CMetaLang() {
-  CRTLContext::Init(nullptr);
-  CQXGL2Context::Init(nullptr);
+  // Without a job each part only takes its starting state, which cannot fail.
+  static_cast<void>(CRTLContext::Init(nullptr));
+  static_cast<void>(CQXGL2Context::Init(nullptr));
   m_bRasterTransparency = TRUE;
-  InitPage(nullptr);
+  static_cast<void>(InitPage(nullptr));
 }
 
 CMetaLang::~CMetaLang() = default;

@@ -49,7 +49,7 @@ class CMetaLang : public CRTLContext, public CQXGL2Context {
   POINTL* GetCurrentPosition() override;
   DWORD GetTransparencyMode() override;
 
-  BOOL InitPage(ILanguageJob* job);
+  [[nodiscard]] BOOL InitPage(ILanguageJob* job);
   void StartPage(ILanguageJob* job);
   void StartFrame(const SIZEL& frameSize);
   // No eject command with suppressEject, "PG;" with printArea alone, "PG1;" with neither.

@@ -28,7 +28,7 @@ class MetaLangTest : public ::testing::Test {
 
   // A page initialised while the printer is in the raster language.
   void StartRasterPage() {
-    meta.InitPage(&job);
+    EXPECT_TRUE(meta.InitPage(&job));
     meta.SetCurrentContext(CMetaLang::kContextRaster);
   }
 
@@ -58,7 +58,7 @@ TEST_F(MetaLangTest, TheFirstPageStartOfAJob) {
 TEST_F(MetaLangTest, PageStartsWithTheCutterInSleekModeAndOnFollowingRmbpPages) {
   meta.SetCurrentContext(CMetaLang::kContextVector);
   job.pdev->m_bCutterOption = 1;
-  meta.InitPage(&job);
+  EXPECT_TRUE(meta.InitPage(&job));
   meta.StartPage(&job);
   std::string expected = kPlotHeader + "EC1" + kPageStartTail;
   EXPECT_EQ(Visible(expected), Visible(Take()));
@@ -66,7 +66,7 @@ TEST_F(MetaLangTest, PageStartsWithTheCutterInSleekModeAndOnFollowingRmbpPages) 
   job.pdev->m_bCutterOption = 0;
   job.pdev->m_bSleekMode = 1;
   job.notFirstRmbpPage = true;
-  meta.InitPage(&job);
+  EXPECT_TRUE(meta.InitPage(&job));
   meta.StartPage(&job);
   expected = "WU0NP256FR11179RO90SC;IP0,0,1016,-1016IR0,100SC0,300,0,300" + kPageStartTail;
   expected.replace(expected.find(Esc("&a0N")), 5, Esc("&a1N"));
@@ -76,16 +76,16 @@ TEST_F(MetaLangTest, PageStartsWithTheCutterInSleekModeAndOnFollowingRmbpPages) 
 TEST_F(MetaLangTest, ThePageOffsetMovesTheOriginInObjectModeOnly) {
   job.hasPageOffset = true;
   job.pageOffset = {30, 40};
-  meta.InitPage(&job);
+  EXPECT_TRUE(meta.InitPage(&job));
   EXPECT_EQ(30, meta.Origin().x);
   EXPECT_EQ(40, meta.Origin().y);
   job.pdev->m_bSleekMode = 1;
-  meta.InitPage(&job);
+  EXPECT_TRUE(meta.InitPage(&job));
   EXPECT_EQ(0, meta.Origin().x);
 }
 
 TEST_F(MetaLangTest, TheFirstRasterCommandEntersTheVectorLanguageFirst) {
-  meta.InitPage(&job);
+  EXPECT_TRUE(meta.InitPage(&job));
   meta.SetLogicalOperation(240);
   EXPECT_EQ(Esc("%1B") + Esc("%1A") + Esc("*l240O"), Take());
   meta.SetLogicalOperation(240);
@@ -109,7 +109,7 @@ TEST_F(MetaLangTest, AVectorDrawingsMergeControlIsInForceInTheVectorLanguage) {
       {kRasterOperation, 226, Esc("%1B") + "MC1,226"},
   };
   for (const Case& c : cases) {
-    meta.InitPage(&job);
+    EXPECT_TRUE(meta.InitPage(&job));
     meta.StartPage(&job);
     if (c.before == kGlyphsMergeControl) meta.SetLogicalOperation(226);
     if (c.before == kRasterOperation) {
@@ -129,7 +129,7 @@ TEST_F(MetaLangTest, LeavingRasterEndsTheBlockAndPopsThePalette) {
   StartRasterPage();
   meta.ConfigureImageData(3, 8, 8, 8, 8, TRUE);
   meta.ConfigureImageData(1, 8, 8, 8, 8, FALSE);
-  meta.StartRasterGraphics(SIZEL{1, 1}, SIZEL{1, 1});
+  EXPECT_TRUE(meta.StartRasterGraphics(SIZEL{1, 1}, SIZEL{1, 1}));
   Take();
   meta.SetTransparencyMode(0);
   EXPECT_EQ(Esc("*v1O"), Take());
@@ -171,7 +171,7 @@ TEST_F(MetaLangTest, PageEndsByCopiesAndFlags) {
       {2, FALSE, FALSE, 2, "PG1;RP1;"},  {32767, FALSE, FALSE, 2, "PG1;RP32766;"},
   };
   for (const auto& c : cases) {
-    meta.InitPage(&job);
+    EXPECT_TRUE(meta.InitPage(&job));
     meta.SetCurrentContext(CMetaLang::kContextVector);
     job.pdev->m_eCopiesMode = c.copiesMode;
     zlogtest::TakeProcessLog();
@@ -183,7 +183,7 @@ TEST_F(MetaLangTest, PageEndsByCopiesAndFlags) {
 }
 
 TEST_F(MetaLangTest, AFrameAdvanceMeasuresTheNewFrame) {
-  meta.InitPage(&job);
+  EXPECT_TRUE(meta.InitPage(&job));
   meta.SetCurrentContext(CMetaLang::kContextVector);
   meta.SetRelativeCoordinates(TRUE);
   meta.StartFrame(SIZEL{2550, 1001});
@@ -297,7 +297,7 @@ TEST_F(MetaLangTest, AVectorFillPatternIsDefinedAndSentAsPenIndices) {
 }
 
 TEST_F(MetaLangTest, BadPatternSourcesAreRefused) {
-  meta.InitPage(&job);
+  EXPECT_TRUE(meta.InitPage(&job));
   PatternPixels pattern;
   _TPatternSource source = pattern.Source(12, FALSE);
   source.lStride = 5;
@@ -318,7 +318,7 @@ TEST_F(MetaLangTest, RedNeverTurnsBlueInAnyRasterMethod) {
   constexpr LONG kWidth = 16;
   for (bool planes : {false, true}) {
     for (DWORD method : {0u, 1u, 2u, 3u, 5u, 6u, 26u}) {
-      meta.InitPage(&job);
+      EXPECT_TRUE(meta.InitPage(&job));
       meta.SetCurrentContext(CMetaLang::kContextVector);
       if (planes) {
         meta.ConfigureImageData(2, 8, 1, 1, 1, TRUE);

@@ -324,7 +324,10 @@ BOOL CObjVirtualDevice::StartPage(DWORD pageNumber) {
   FreeFontCache();
   ILanguageJob* job = m_pJob->LanguageJob();
   m_dwPageRotation = job->GetPageRotation();
-  m_language.InitPage(job);
+  if (!m_language.InitPage(job)) {
+    ZLogMessage(LogLevel::Error, u"CObjVirtualDevice::StartPage", __LINE__, u"The page's languages refused the job.");
+    return FALSE;
+  }
   m_bPageStarted = TRUE;
   m_language.SetLargestStep(kLargestCursorStep);
   m_language.StartPage(job);

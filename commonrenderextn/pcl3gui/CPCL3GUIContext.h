@@ -24,7 +24,7 @@ class CPCL3GUIContext {
 
   virtual void WriteCommand(const void* bytes, DWORD length) = 0;
 
-  BOOL Init(ILanguageJob* job);
+  [[nodiscard]] BOOL Init(ILanguageJob* job);
   void StartPage(ILanguageJob* job);
   // The extent in pixels of the rows that follow (x, or y when the page is turned).
   void SetRowExtent(LONG x, LONG y);
@@ -32,7 +32,7 @@ class CPCL3GUIContext {
   BOOL EnsureReplicationBuffer();
   void StartRaster();
   // FALSE (logged) when the compression pipeline cannot be set up: rows cannot be sent.
-  BOOL InitCompression();
+  [[nodiscard]] BOOL InitCompression();
   // One row of DataLength() bytes; FALSE when the row could not be compressed.
   BOOL SendRow(const BYTE* row);
   void Flush();

@@ -32,7 +32,10 @@ void BM_Pcl3guiRows(benchmark::State& state) {
   job.pdev->m_dwPageCount = 1;
   CGUIMetaLang writer;
   writer.SetDataDump(&sink.dump);
-  writer.Init(&job);
+  if (!writer.Init(&job)) {
+    state.SkipWithError("Init failed");
+    return;
+  }
   writer.StartPage(&job);
   writer.SetRowExtent(LONG(rendered), 0);
   writer.StartRaster();

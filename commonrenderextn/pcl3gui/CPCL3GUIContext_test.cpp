@@ -43,11 +43,11 @@ class PCL3GUIContextTest : public ::testing::Test {
 
   // A page of the given rows through the whole sequence of a raster block.
   std::string Page(const std::vector<std::string>& rows, LONG extent) {
-    writer.Init(&job);
+    EXPECT_TRUE(writer.Init(&job));
     writer.StartPage(&job);
     writer.SetRowExtent(extent, 0);
     writer.StartRaster();
-    writer.InitCompression();
+    EXPECT_TRUE(writer.InitCompression());
     for (const std::string& row : rows) EXPECT_TRUE(writer.SendRow(reinterpret_cast<const BYTE*>(row.data())));
     writer.Flush();
     writer.ReleaseCompression();
@@ -91,7 +91,7 @@ TEST_F(PCL3GUIContextTest, WithoutAKnownMethodRowsGoOutInMethod10) {
 }
 
 TEST_F(PCL3GUIContextTest, RowsCannotBeSentWithoutTheirCompression) {
-  writer.Init(&job);
+  EXPECT_TRUE(writer.Init(&job));
   writer.StartPage(&job);
   const std::string row = Pixels({kRed, kRed, kRed, kRed});
   EXPECT_FALSE(writer.SendRow(reinterpret_cast<const BYTE*>(row.data())));
@@ -110,7 +110,7 @@ TEST_F(PCL3GUIContextTest, ResolutionAndFactorAreReducedTogether) {
   for (const auto& c : cases) {
     job.resolution = c.resolution;
     job.scaleFactor = c.factor;
-    writer.Init(&job);
+    EXPECT_TRUE(writer.Init(&job));
     EXPECT_EQ(c.resolutionAfter, writer.Resolution()) << c.resolution << "x" << c.factor;
     EXPECT_EQ(c.factorAfter, writer.Factor()) << c.resolution << "x" << c.factor;
     EXPECT_EQ(c.applied, writer.FactorApplied()) << c.resolution << "x" << c.factor;
@@ -124,12 +124,12 @@ TEST_F(PCL3GUIContextTest, StrengthModeAndTheMissingRecord) {
   } cases[] = {{0, 16}, {100, 20}, {50, 21}};
   for (const auto& c : cases) {
     job.pdev->m_dwFilterQuality = c.quality;
-    writer.Init(&job);
+    EXPECT_TRUE(writer.Init(&job));
     EXPECT_EQ(c.strength, writer.Strength());
   }
   job.pdev.reset();
   zlogtest::TakeProcessLog();
-  writer.Init(&job);
+  EXPECT_TRUE(writer.Init(&job));
   EXPECT_EQ(0, writer.Strength());
   EXPECT_EQ(0u, writer.CompressionMode());
   int missing = 0;
@@ -155,7 +155,7 @@ TEST_F(PCL3GUIContextTest, VerticalMovesInStepsOfTenThousand) {
   };
   for (const auto& c : cases) {
     job.resolution = c.resolution;
-    writer.Init(&job);
+    EXPECT_TRUE(writer.Init(&job));
     writer.MoveDown(c.distance);
     EXPECT_EQ(c.bytes, sink.Take()) << c.resolution << " " << c.distance;
   }
@@ -164,12 +164,12 @@ TEST_F(PCL3GUIContextTest, VerticalMovesInStepsOfTenThousand) {
 TEST_F(PCL3GUIContextTest, LaterRmbpPagesStartTheirRasterAlone) {
   job.pdev->m_dwPageCount = 2;
   job.pdev->m_bRemoveMarginBWPages = TRUE;
-  writer.Init(&job);
+  EXPECT_TRUE(writer.Init(&job));
   writer.StartRaster();
   EXPECT_EQ(Esc("*r1A"), sink.Take());
   job.pdev->m_bRemoveMarginBWPages = FALSE;
   job.resolution = 150;
-  writer.Init(&job);
+  EXPECT_TRUE(writer.Init(&job));
   writer.StartRaster();
   EXPECT_EQ(Esc("&u300D") + Esc("*r4S") + Configuration(150, 0x0A) + Esc("*r1A"), sink.Take());
 }
@@ -179,7 +179,7 @@ TEST_F(PCL3GUIContextTest, TheMarginsNarrowTheRaster) {
   job.pdev->m_bInputSourceMargins = TRUE;
   job.margins.left = 10;
   job.margins.right = 5;
-  writer.Init(&job);
+  EXPECT_TRUE(writer.Init(&job));
   EXPECT_EQ(85, writer.RasterWidth());
 }
 
@@ -187,7 +187,7 @@ TEST_F(PCL3GUIContextTest, TheLeftOffsetIsSentAsWhiteAndTheTopOffsetAsAMove) {
   job.hasPageOffset = true;
   job.pageOffset = {2, 7};
   job.pageWidth = 4;
-  writer.Init(&job);
+  EXPECT_TRUE(writer.Init(&job));
   writer.StartPage(&job);
   EXPECT_EQ(Esc("&u300D") + Esc("*r4S") + Esc("*p7Y"), sink.Take());
   EXPECT_EQ(18, writer.RowLength());
@@ -195,7 +195,7 @@ TEST_F(PCL3GUIContextTest, TheLeftOffsetIsSentAsWhiteAndTheTopOffsetAsAMove) {
   writer.SetRowExtent(4, 0);
   EXPECT_EQ(12, writer.DataLength());
   writer.StartRaster();
-  writer.InitCompression();
+  EXPECT_TRUE(writer.InitCompression());
   sink.Take();
   const std::string red = Pixels({kRed, kRed, kRed, kRed});
   writer.SendRow(reinterpret_cast<const BYTE*>(red.data()));
@@ -204,7 +204,7 @@ TEST_F(PCL3GUIContextTest, TheLeftOffsetIsSentAsWhiteAndTheTopOffsetAsAMove) {
 }
 
 TEST_F(PCL3GUIContextTest, ABandWiderThanThePageIsCutToTheRow) {
-  writer.Init(&job);
+  EXPECT_TRUE(writer.Init(&job));
   writer.StartPage(&job);
   writer.SetRowExtent(1000, 0);
   EXPECT_EQ(12, writer.DataLength());
@@ -216,7 +216,7 @@ TEST_F(PCL3GUIContextTest, ABandWiderThanThePageIsCutToTheRow) {
 TEST_F(PCL3GUIContextTest, RowLengthsSetFromOutsideStayWithinTheRow) {
   job.hasPageOffset = true;
   job.pageOffset = {2, 0};
-  writer.Init(&job);
+  EXPECT_TRUE(writer.Init(&job));
   writer.StartPage(&job);
   writer.SetRowLengths(100, 10);
   EXPECT_EQ(9, writer.RowLength());
@@ -228,7 +228,7 @@ TEST_F(PCL3GUIContextTest, RowLengthsSetFromOutsideStayWithinTheRow) {
 
 TEST_F(PCL3GUIContextTest, AZeroRowLengthSendsNothing) {
   job.pageWidth = 0;
-  writer.Init(&job);
+  EXPECT_TRUE(writer.Init(&job));
   writer.StartPage(&job);
   const BYTE row[3] = {};
   EXPECT_TRUE(writer.SendRow(row));
@@ -277,7 +277,7 @@ TEST_F(PCL3GUIContextTest, RedNeverTurnsBlue) {
 
 TEST_F(PCL3GUIContextTest, NoSinkWritesNothing) {
   writer.SetDataDump(nullptr);
-  writer.Init(&job);
+  EXPECT_TRUE(writer.Init(&job));
   writer.StartRaster();
   EXPECT_EQ("", sink.Take());
 }

@@ -45,7 +45,7 @@ class CQXGL2Context {
   virtual DWORD GetTransparencyMode() = 0;
 
   // Set-up.
-  BOOL Init(ILanguageJob* job);
+  [[nodiscard]] BOOL Init(ILanguageJob* job);
   void DeviceToPlotterSize(const SIZEL& size, SIZEL* plotterSize, SHORT* rotation);
   void BeginPlot();
   void SetPageSize();

@@ -15,7 +15,7 @@ using VectorWriter = langtest::RecordingWriter<CQXGL2Context>;
 
 class QXGL2ContextTest : public ::testing::Test {
  protected:
-  void SetUp() override { writer.Init(&job); }
+  void SetUp() override { EXPECT_TRUE(writer.Init(&job)); }
 
   langtest::FakeJob job;
   VectorWriter writer;
@@ -33,11 +33,11 @@ TEST_F(QXGL2ContextTest, ThePlotHeaderOfALetterPageAt300Dpi) {
 TEST_F(QXGL2ContextTest, APageWiderThanLongIsRotated180AndATurnedPageSwapsItsSides) {
   job.printableWidth = 6000;
   job.printableHeight = 3000;
-  writer.Init(&job);
+  EXPECT_TRUE(writer.Init(&job));
   EXPECT_EQ(180, writer.PlotRotation());
   EXPECT_EQ(20323, writer.PlotterSize().cx);
   job.rotation = 3;
-  writer.Init(&job);
+  EXPECT_TRUE(writer.Init(&job));
   EXPECT_EQ(90, writer.PlotRotation());
   EXPECT_EQ(10163, writer.PlotterSize().cx);
   EXPECT_EQ(20323, writer.PlotterSize().cy);
@@ -89,7 +89,7 @@ TEST_F(QXGL2ContextTest, StatefulCommandsAreSentOnlyWhenTheValueChanges) {
       {"raster fill id too large", [](CQXGL2Context& c) { c.DefineRasterFill(9, 16, 16); }, "", ""},
   };
   for (const auto& c : cases) {
-    writer.Init(&job);
+    EXPECT_TRUE(writer.Init(&job));
     c.call(writer);
     EXPECT_EQ(c.first, writer.Take()) << c.name;
     c.call(writer);
@@ -111,7 +111,7 @@ TEST_F(QXGL2ContextTest, TheInputWindowLeavesOutTheLastPixelAndIsResentAfterAPla
 TEST_F(QXGL2ContextTest, ATurnedPageMeasuresAcrossFromTheRightEdge) {
   job.rotation = 3;
   job.printableWidth = 1000;
-  writer.Init(&job);
+  EXPECT_TRUE(writer.Init(&job));
   writer.SetOrigin(POINTL{10, 20});
   const POINTL absolute = writer.ToPlotterUnits(POINTL{100, 50}, FALSE);
   EXPECT_EQ(70, absolute.x);   // origin y + y
@@ -172,7 +172,7 @@ TEST_F(QXGL2ContextTest, PenWidthsFollowTheTableOfTheResolution) {
                {1200, 45, "PW1.00,5"}, {720, 2, "PW0.13,5"},  {600, 46, "PW2.01,5"}};
   for (const auto& c : cases) {
     job.resolution = c.resolution;
-    writer.Init(&job);
+    EXPECT_TRUE(writer.Init(&job));
     writer.SetPenWidth(5, c.width);
     EXPECT_EQ(c.text, writer.Take()) << c.resolution << " " << c.width;
   }

@@ -39,7 +39,7 @@ class CRTLContext {
   virtual DWORD GetTransparencyMode() = 0;
   virtual void ResetPaletteCache();
 
-  BOOL Init(ILanguageJob* job);
+  [[nodiscard]] BOOL Init(ILanguageJob* job);
 
   // Language entry and exit.
   void EnterLanguage();
@@ -62,7 +62,7 @@ class CRTLContext {
 
   // Raster graphics.
   void SetCompressionMethod(DWORD method) { m_dwMethod = method; }
-  BOOL StartRasterGraphics(const SIZEL& source, const SIZEL& destination);
+  [[nodiscard]] BOOL StartRasterGraphics(const SIZEL& source, const SIZEL& destination);
   // One plane row of RowLength() bytes.
   void SendRow(const BYTE* row, LONG plane);
   void EndRasterGraphics();

@@ -41,13 +41,19 @@ void BM_RtlBlock(benchmark::State& state) {
   langbench::DiscardingSink sink;
   langtest::FakeJob job;
   BufferWriter writer(sink.dump);
-  writer.Init(&job);
+  if (!writer.Init(&job)) {
+    state.SkipWithError("Init failed");
+    return;
+  }
   writer.ConfigureImageData(3, 8, 8, 8, 8, TRUE);
   writer.SetCompressionMethod(method);
   size_t rowsDone = 0, allocations = 0;
   for (auto _ : state) {
     // One block of kRows rows; its set-up is counted with the rows.
-    writer.StartRasterGraphics(SIZEL{LONG(kWidth), LONG(kRows)}, SIZEL{LONG(kWidth), LONG(kRows)});
+    if (!writer.StartRasterGraphics(SIZEL{LONG(kWidth), LONG(kRows)}, SIZEL{LONG(kWidth), LONG(kRows)})) {
+      state.SkipWithError("StartRasterGraphics failed");
+      break;
+    }
     const size_t before = langbench::Allocations();
     for (DWORD y = 0; y < kRows; ++y) writer.SendRow(rows.data() + y * rowBytes, 0);
     allocations += langbench::Allocations() - before;

@@ -21,7 +21,7 @@ using RasterWriter = langtest::RecordingWriter<CRTLContext>;
 class RTLContextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    writer.Init(&job);
+    EXPECT_TRUE(writer.Init(&job));
     writer.ConfigureImageData(3, 8, 8, 8, 8, TRUE);
     EXPECT_EQ(Visible(kDirect24), Visible(writer.Take()));
   }
@@ -30,7 +30,7 @@ class RTLContextTest : public ::testing::Test {
   std::string GreyBlock(DWORD method) {
     const std::string row(24, '\x80');
     writer.SetCompressionMethod(method);
-    writer.StartRasterGraphics(SIZEL{8, 2}, SIZEL{8, 2});
+    EXPECT_TRUE(writer.StartRasterGraphics(SIZEL{8, 2}, SIZEL{8, 2}));
     for (int y = 0; y < 2; ++y) writer.SendRow(reinterpret_cast<const BYTE*>(row.data()), 0);
     writer.EndRasterGraphics();
     return writer.Take();
@@ -58,7 +58,7 @@ TEST_F(RTLContextTest, ARasterBlockInEveryMethod) {
       {CRTLContext::kSeedRowMethod, Esc("*b10m4W") + Bytes({0x86, 0x40, 0x40, 0x40}) + Esc("*b0W")},
   };
   for (const auto& c : cases) {
-    writer.Init(&job);
+    EXPECT_TRUE(writer.Init(&job));
     writer.ConfigureImageData(3, 8, 8, 8, 8, TRUE);
     writer.Take();
     writer.position = {0, 0};
@@ -79,10 +79,10 @@ TEST_F(RTLContextTest, EveryMethodReadsBackAsTheRowsSent) {
   }
   rows[3] = rows[2];
   for (DWORD method : {0u, 1u, 2u, 3u, 5u, 6u, 26u}) {
-    writer.Init(&job);
+    EXPECT_TRUE(writer.Init(&job));
     writer.ConfigureImageData(3, 8, 8, 8, 8, TRUE);
     writer.SetCompressionMethod(method);
-    writer.StartRasterGraphics(SIZEL{40, 6}, SIZEL{40, 6});
+    EXPECT_TRUE(writer.StartRasterGraphics(SIZEL{40, 6}, SIZEL{40, 6}));
     for (const std::string& row : rows) writer.SendRow(reinterpret_cast<const BYTE*>(row.data()), 0);
     writer.EndRasterGraphics();
     const langtest::ReadBack back = langtest::ReadRaster(writer.Take());
@@ -102,26 +102,26 @@ TEST_F(RTLContextTest, EveryMethodReadsBackAsTheRowsSent) {
 }
 
 TEST_F(RTLContextTest, AScaledBlockAnnouncesItsDestinationInDecipoints) {
-  writer.StartRasterGraphics(SIZEL{100, 50}, SIZEL{200, 100});
+  EXPECT_TRUE(writer.StartRasterGraphics(SIZEL{100, 50}, SIZEL{200, 100}));
   EXPECT_EQ(Esc("*r100s50T") + Esc("*t480h240V") + Esc("*r3A"), writer.Take());
   writer.EndRasterGraphics();
   EXPECT_EQ(100, writer.position.y);
   writer.Take();
-  writer.StartRasterGraphics(SIZEL{100, 50}, SIZEL{200, 100});
+  EXPECT_TRUE(writer.StartRasterGraphics(SIZEL{100, 50}, SIZEL{200, 100}));
   EXPECT_EQ(Esc("*r3A"), writer.Take());
   writer.EndRasterGraphics();
   writer.Take();
-  writer.StartRasterGraphics(SIZEL{100, 70000}, SIZEL{100, 70000});
+  EXPECT_TRUE(writer.StartRasterGraphics(SIZEL{100, 70000}, SIZEL{100, 70000}));
   EXPECT_EQ(Esc("*r100S") + Esc("*r1A"), writer.Take());
 }
 
 TEST_F(RTLContextTest, ATurnedPageExchangesTheSizesAndMovesLeft) {
   job.rotation = 3;
-  writer.Init(&job);
+  EXPECT_TRUE(writer.Init(&job));
   writer.ConfigureImageData(3, 8, 8, 8, 8, TRUE);
   writer.Take();
   writer.position = {500, 0};
-  writer.StartRasterGraphics(SIZEL{30, 10}, SIZEL{30, 10});
+  EXPECT_TRUE(writer.StartRasterGraphics(SIZEL{30, 10}, SIZEL{30, 10}));
   EXPECT_EQ(Esc("*r10s30T") + Esc("*r1A"), writer.Take());
   writer.EndRasterGraphics();
   EXPECT_EQ(470, writer.position.x);
@@ -141,7 +141,7 @@ TEST_F(RTLContextTest, BadBlockSizesAreRefusedAndLogged) {
 }
 
 TEST_F(RTLContextTest, PlanesBeyondTheConfigurationAreIgnored) {
-  writer.StartRasterGraphics(SIZEL{1, 1}, SIZEL{1, 1});
+  EXPECT_TRUE(writer.StartRasterGraphics(SIZEL{1, 1}, SIZEL{1, 1}));
   writer.Take();
   const BYTE row[3] = {1, 2, 3};
   writer.SendRow(row, 1);
@@ -159,7 +159,7 @@ TEST_F(RTLContextTest, ByPlaneRowsAreAnnouncedWithVUntilTheLastPlane) {
   EXPECT_EQ(Visible(Esc("*v18W") +
                     Bytes({0x00, 0x00, 0x08, 0x01, 0x01, 0x01, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0, 0, 0, 0, 0, 0})),
             Visible(writer.Take()));
-  writer.StartRasterGraphics(SIZEL{16, 1}, SIZEL{16, 1});
+  EXPECT_TRUE(writer.StartRasterGraphics(SIZEL{16, 1}, SIZEL{16, 1}));
   writer.Take();
   const BYTE plane[2] = {0xF0, 0x0F};
   for (LONG p = 0; p < 3; ++p) writer.SendRow(plane, p);
@@ -241,7 +241,7 @@ TEST_F(RTLContextTest, CursorMovesInStepsOfTheLargestStep) {
       {"relative nowhere", 32767, TRUE, {3, 3}, {3, 3}, ""},
   };
   for (const auto& c : cases) {
-    writer.Init(&job);
+    EXPECT_TRUE(writer.Init(&job));
     writer.SetLargestStep(c.step);
     writer.SetRelative(c.relative);
     writer.position = c.from;
@@ -336,11 +336,11 @@ TEST_F(RTLContextTest, APictureAfterAPaletteRasterAndAVectorCommandSendsWholeRow
       Esc("*p1P") + Esc("%1A") + Esc("*r2s1T") + Esc("*r1A") + Esc("*b0m6W") + pixels + Esc("*rC");
   const BYTE paletteRow[8] = {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
   for (const auto& c : cases) {
-    writer.Init(&job);
+    EXPECT_TRUE(writer.Init(&job));
     writer.ConfigureImageData(3, 8, 8, 8, 8, TRUE);
     writer.Take();
     c.configure(writer);
-    writer.StartRasterGraphics(SIZEL{8, 1}, SIZEL{8, 1});
+    EXPECT_TRUE(writer.StartRasterGraphics(SIZEL{8, 1}, SIZEL{8, 1}));
     for (LONG plane = 0; plane < writer.Planes(); ++plane) writer.SendRow(paletteRow, plane);
     writer.EndRasterGraphics();
     writer.LeaveLanguage(TRUE);  // a vector command
@@ -348,7 +348,7 @@ TEST_F(RTLContextTest, APictureAfterAPaletteRasterAndAVectorCommandSendsWholeRow
     writer.ConfigureImageData(3, 8, 8, 8, 8, FALSE);
     EXPECT_EQ(1, writer.Planes()) << c.name;
     EXPECT_EQ(24, writer.BitsPerPixel()) << c.name;
-    writer.StartRasterGraphics(SIZEL{2, 1}, SIZEL{2, 1});
+    EXPECT_TRUE(writer.StartRasterGraphics(SIZEL{2, 1}, SIZEL{2, 1}));
     writer.SendRow(reinterpret_cast<const BYTE*>(pixels.data()), 0);
     writer.EndRasterGraphics();
     EXPECT_EQ(Visible(c.before + after), Visible(writer.Take())) << c.name;
@@ -358,7 +358,7 @@ TEST_F(RTLContextTest, APictureAfterAPaletteRasterAndAVectorCommandSendsWholeRow
 // A new page forgets the configuration: its rows are one bit a pixel until one is sent.
 TEST_F(RTLContextTest, APageStartsWithoutAConfiguration) {
   writer.ConfigureImageData(1, 8, 8, 8, 8, FALSE);
-  writer.Init(&job);
+  EXPECT_TRUE(writer.Init(&job));
   EXPECT_EQ(1, writer.Planes());
   EXPECT_EQ(0, writer.BitsPerPixel());
 }

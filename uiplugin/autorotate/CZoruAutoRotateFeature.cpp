@@ -340,7 +340,8 @@ void CZoruAutoRotateFeature::ForgetLoadedMedia() {
 DWORD CZoruAutoRotateFeature::RunAutoRotate() {
   CAutoRotateOutputInfo output;
   if (!HasWorkerAndUI()) return ZORU_FAILURE;
-  m_pAutoRotateUI->Engine().Evaluate();
+  // A layout the engine cannot decide is shown as far as it got: the print decides it again.
+  static_cast<void>(m_pAutoRotateUI->Engine().Evaluate());
   m_pAutoRotateUI->GetAutoRotateOutput(&output, m_pConfigWorker);
   m_dwLastRotate = static_cast<DWORD>(output.m_nRotate);
   escape::Notify<escape::ESCAPE_AUTO_ROTATE_STATE>(m_pConfigWorker, FeatureAutoRotate, FeatureConceptPreview, &output,
