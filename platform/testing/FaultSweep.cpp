@@ -139,8 +139,8 @@ std::string FaultSweepResult::Describe() const {
   return text;
 }
 
-FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t budget,
-                             const std::vector<uint64_t>& also) {
+FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t budget, const std::vector<uint64_t>& also,
+                             FaultShard shard) {
   FaultSweepResult result;
   RunHere(road, kind, UINT64_MAX);
   // The state before is read as the runs read theirs, in a child: the warm process's own view of
@@ -163,6 +163,11 @@ FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t bud
   }
   std::sort(calls.begin(), calls.end());
   calls.erase(std::unique(calls.begin(), calls.end()), calls.end());
+  if (shard.count > 1) {
+    std::vector<uint64_t> own;
+    for (size_t at = shard.index; at < calls.size(); at += shard.count) own.push_back(calls[at]);
+    calls = std::move(own);
+  }
   calls.push_back(clean.calls + 1);
   for (const uint64_t nth : calls) {
     const Outcome outcome = RunOnce(road, kind, nth);

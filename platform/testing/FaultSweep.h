@@ -43,7 +43,13 @@ struct FaultSweepResult {
 // later run happens in a child process of this warm one, so a crash is a finding like another, and
 // so is an exception of no standard type that leaves the road (a library's own, never converted).
 // The calls in also are failed too, sampled or not (the calls a road is known to break at).
+// A sweep can be shared between processes: shard i of n runs every n-th of the calls to fail,
+// starting with the i-th (0 of 1: all of them).
+struct FaultShard {
+  uint64_t index = 0;
+  uint64_t count = 1;
+};
 FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t budget = 0,
-                             const std::vector<uint64_t>& also = {});
+                             const std::vector<uint64_t>& also = {}, FaultShard shard = {});
 
 }  // namespace standin::testing

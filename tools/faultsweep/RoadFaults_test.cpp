@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -380,12 +381,20 @@ TEST_P(RoadFaultsTest, EveryFailureIsReportedAndLeavesNothingBehind) {
   // kinds; at most a dozen faults per row, spread evenly over the road's calls (every call when it
   // makes no more), keep each row to seconds. OCEL_FAULTS_PER_ROW sets another most (0: every call).
   // OCEL_FAULT_AT=N,M,... fails just those calls (and the first), to trace a finding.
+  // OCEL_FAULT_SHARD=I/N runs the I-th of N shares of the row's faults, for processes side by side.
   const char* const perRow = std::getenv("OCEL_FAULTS_PER_ROW");
   const char* const at = std::getenv("OCEL_FAULT_AT");
   const uint64_t budget = at != nullptr       ? 1
                           : perRow != nullptr ? std::strtoull(perRow, nullptr, 10)
                           : sweep.budget != 0 ? sweep.budget
                                               : 12;
+  standin::testing::FaultShard shard;
+  if (const char* const share = std::getenv("OCEL_FAULT_SHARD")) {
+    char* end = nullptr;
+    shard.index = std::strtoull(share, &end, 10);
+    shard.count = *end == '/' ? std::max<uint64_t>(std::strtoull(end + 1, nullptr, 10), 1) : 1;
+    shard.index %= shard.count;
+  }
   std::vector<uint64_t> known(std::begin(sweep.knownCalls), std::end(sweep.knownCalls));
   if (at != nullptr) {
     known.clear();
@@ -398,14 +407,14 @@ TEST_P(RoadFaultsTest, EveryFailureIsReportedAndLeavesNothingBehind) {
   FaultSweepResult result;
   const auto started = std::chrono::steady_clock::now();
   if (road == "setup") {
-    result = standin::testing::SweepFaults(FirstSetUp(root), sweep.kind, budget, known);
+    result = standin::testing::SweepFaults(FirstSetUp(root), sweep.kind, budget, known, shard);
   } else {
     ASSERT_EQ(RunVerb<PrinterVerb>({"add", kPrinter}), 0);
     if (road == "devmode") {
       std::string merged;
-      result = standin::testing::SweepFaults(DevmodeRoad(merged), sweep.kind, budget, known);
+      result = standin::testing::SweepFaults(DevmodeRoad(merged), sweep.kind, budget, known, shard);
     } else if (const std::optional<FaultRoad> stored = StoredDataRoad(road)) {
-      result = standin::testing::SweepFaults(*stored, sweep.kind, budget, known);
+      result = standin::testing::SweepFaults(*stored, sweep.kind, budget, known, shard);
     } else if (road == "ticket-in" || road == "ticket-out") {
       std::string written;
       ASSERT_EQ(RunVerb<OptionsVerb>({kPrinter, "--set", "Orientation=landscape"}), 0);
@@ -413,8 +422,8 @@ TEST_P(RoadFaultsTest, EveryFailureIsReportedAndLeavesNothingBehind) {
       const std::filesystem::path ticket = folder / "landscape.xml";
       std::ofstream(ticket, std::ios::binary) << written;
       result = road == "ticket-in"
-                   ? standin::testing::SweepFaults(TicketInRoad(ticket.string()), sweep.kind, budget, known)
-                   : standin::testing::SweepFaults(TicketOutRoad(written), sweep.kind, budget, known);
+                   ? standin::testing::SweepFaults(TicketInRoad(ticket.string()), sweep.kind, budget, known, shard)
+                   : standin::testing::SweepFaults(TicketOutRoad(written), sweep.kind, budget, known, shard);
     } else {
       // The lowest resolution: the road's steps are the same at any, and its page is a quarter of the
       // default's pixels, which every forked run would otherwise raster and copy again.
@@ -423,7 +432,7 @@ TEST_P(RoadFaultsTest, EveryFailureIsReportedAndLeavesNothingBehind) {
       std::ofstream(job) << "units mm\npage 60 40\nfill #1f4e79 rect 5 5 50 10\n"
                             "text 5 30 4mm #000000 \"A small note\"\n";
       std::filesystem::create_directories(standin::HostPath(u"C:\\out"));
-      result = standin::testing::SweepFaults(PrintRoad(job.string()), sweep.kind, budget, known);
+      result = standin::testing::SweepFaults(PrintRoad(job.string()), sweep.kind, budget, known, shard);
     }
   }
   const auto seconds =
