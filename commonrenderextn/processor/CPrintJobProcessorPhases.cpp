@@ -1,5 +1,6 @@
 // The command phases of the ordered list: job and document commands once per document, page
 // commands at every page, end-of-job commands at the end of the document.
+#include "common/data/FailedReadWatch.h"
 #include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
@@ -32,7 +33,15 @@ BOOL CPrintJobProcessor::ProcessStartJobCommands() {
     ZLogMessage(LogLevel::General, where, __LINE__, u"Commands not set");
     return TRUE;
   }
+  // The job's first commands read the printer's product data (the accounting lines' component
+  // version among them): a read that failed left its command or line out, and the job would go
+  // without it.
+  const FailedReadWatch failedReads;
   GeneratePhase(JobPhase_StartJob);
+  if (failedReads.Failed()) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"The printer's product data could not be read whole");
+    return FALSE;
+  }
   return TRUE;
 }
 

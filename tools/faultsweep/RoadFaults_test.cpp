@@ -470,7 +470,7 @@ constexpr SweepCase kCases[] = {
     {"print", K::kWritePrinter, nullptr},
     {"print", K::kFileWrite, nullptr},
     {"print", K::kRegistryWrite, nullptr},
-    {"print", K::kDataStep, nullptr, {6450}},
+    {"print", K::kDataStep, nullptr, {6450, 6800}},
     // The roads that write stored data, with the kinds of call that write it (and the sheets' own
     // allocations), each with a smaller budget: a run of them costs several of the others.
     {"sheets", K::kAllocation, nullptr, {}, kSmallBudget},
@@ -480,7 +480,7 @@ constexpr SweepCase kCases[] = {
     {"forms-delete", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"quickset-save", K::kRegistryWrite, nullptr, {13, 19}, kSmallBudget},
     {"quickset-apply", K::kRegistryWrite, nullptr, {}, kSmallBudget},
-    {"quickset-apply", K::kDataStep, nullptr, {}, kSmallBudget},
+    {"quickset-apply", K::kDataStep, nullptr, {1929, 3879}, kSmallBudget},
     {"quickset-delete", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"install-driver", K::kFileWrite, nullptr, {}, kSmallBudget},
     {"install-driver", K::kRegistryWrite, nullptr, {}, kSmallBudget},

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "common/data/Database.h"
+#include "common/data/FailedReadWatch.h"
 #include "common/devmode/TPrivateDm.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/featureids/FeatureIds.h"
@@ -191,8 +192,12 @@ std::string PreferencesModel::Read() {
     return "the driver's feature model cannot be built";
   }
   // A block without settings (a fresh default), or one that cannot be read, leaves the model's
-  // defaults: the discarded answer says no more than that.
+  // defaults: the discarded answer says no more than that. A read of the product data that failed
+  // meanwhile is another matter: the settings loaded so far, and the constraints they ran, are not
+  // the stored ones.
+  const FailedReadWatch failedReads;
   static_cast<void>(m_bridge->Load(Devmode(), m_block, 0));
+  if (failedReads.Failed()) return "the printer's product data could not be read whole";
   return std::string();
 }
 

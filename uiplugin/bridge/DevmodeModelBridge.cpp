@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/data/FailedReadWatch.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -106,7 +107,13 @@ bool DevmodeModelBridge::Build(HANDLE printer, DWORD mode, bool interactiveConst
   if (m_ownSettings != nullptr && !m_ownSettings->Init(printer)) return false;
   if (m_devmodeObject != nullptr) m_devmodeObject->SetSettingsManager(m_settings);
   if (Snapshot() == nullptr) return false;
-  if (interactiveConstraints) m_controller->CreateConstraints(CZoruConstraintManager::ModeInteractive);
+  if (interactiveConstraints) {
+    // The constraints are listed from the product data: a model missing some would let choices
+    // through that they forbid.
+    const FailedReadWatch failedReads;
+    m_controller->CreateConstraints(CZoruConstraintManager::ModeInteractive);
+    if (failedReads.Failed()) return false;
+  }
   return true;
 }
 

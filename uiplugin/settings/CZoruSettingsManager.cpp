@@ -226,8 +226,17 @@ bool CZoruSettingsManager::ExportToSnapshot(IZoruSnapShot* pSnapshot, bool asUse
     explicit ExportInProgress(IZoruSnapShot* s) : snapshot(s) { static_cast<void>(snapshot->SetExportInProgress(1)); }
     ~ExportInProgress() { static_cast<void>(snapshot->SetExportInProgress(0)); }
   } inProgress(pSnapshot);
-  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false,
-                  [&]() -> bool { return ExportOptionsToSnapshot(pSnapshot, asUser); });
+  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    // Each option set runs the constraints of its feature, read from the product data: a failed
+    // read leaves the constraint unapplied, and the settings exported so are not the chosen ones.
+    const FailedReadWatch failedReads;
+    if (!ExportOptionsToSnapshot(pSnapshot, asUser)) return false;
+    if (failedReads.Failed()) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The product data could not be read whole");
+      return false;
+    }
+    return true;
+  });
 }
 
 bool CZoruSettingsManager::AttachBlock(const _TPrivateDm* ptPrivateDm, LPCWSTR method) {
