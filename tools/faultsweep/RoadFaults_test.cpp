@@ -470,7 +470,7 @@ constexpr SweepCase kCases[] = {
     {"print", K::kWritePrinter, nullptr},
     {"print", K::kFileWrite, nullptr},
     {"print", K::kRegistryWrite, nullptr},
-    {"print", K::kDataStep, nullptr, {6450, 6800}},
+    {"print", K::kDataStep, nullptr, {6142, 6450, 6800}},
     // The roads that write stored data, with the kinds of call that write it (and the sheets' own
     // allocations), each with a smaller budget: a run of them costs several of the others.
     {"sheets", K::kAllocation, nullptr, {}, kSmallBudget},

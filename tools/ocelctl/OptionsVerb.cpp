@@ -98,6 +98,7 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
 
 int OptionsVerb::StoreChoices(PreferencesModel& model, const PreferencesModel::ChoiceOutcome& outcome,
                               const std::string& printerName, const CommandReport& report, std::ostream& out) {
+  if (!outcome.failed.empty()) return report.Failure(outcome.failed);
   for (const std::string& line : outcome.kept) out << line << "\n";
   for (const std::string& line : outcome.notKept) report.Err() << report.Command() << ": " << line << "\n";
   for (const std::string& line : outcome.changed) out << line << "\n";
@@ -113,6 +114,7 @@ std::string MakeChoices(PreferencesModel& model, const std::vector<FeatureEntry>
                         const PreferencesModel::Resolved& resolved, const std::vector<std::pair<DWORD, LONG>>& numbers,
                         PreferencesModel::ChoiceOutcome& outcome) {
   outcome = model.ApplyChoices(features, resolved);
+  if (!outcome.failed.empty()) return outcome.failed;
   for (const auto& [featureId, value] : numbers) {
     const std::string problem = model.ChooseNumber(featureId, value);
     if (!problem.empty()) return problem;

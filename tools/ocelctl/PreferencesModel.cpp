@@ -286,9 +286,14 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
       Press(feature->id);
     }
   }
-  Settle();
-  ChoiceBlocker blocker(*this, features, m_printer);
   ChoiceOutcome outcome;
+  // The model is built again from the settings kept: one it cannot build whole has no outcome to
+  // report, and the settings it would store are not the chosen ones.
+  if (!Settle()) {
+    outcome.failed = "the driver's settings cannot be kept";
+    return outcome;
+  }
+  ChoiceBlocker blocker(*this, features, m_printer);
   for (const auto& [feature, option] : resolved) {
     const DWORD current = Current(feature->id);
     const std::string chosen = feature->name + ": " + option->displayName;

@@ -40,6 +40,7 @@ class PreferencesModel {
     std::vector<std::string> kept;     // "Feature: Option"
     std::vector<std::string> notKept;  // "Feature: Option was ..."
     std::vector<std::string> changed;  // "Feature: Option (chosen by the driver's constraints, was ...)"
+    std::string failed;                // why the choices could not be kept and read back; empty when they were
   };
 
   explicit PreferencesModel(const std::string& printerName);
@@ -53,7 +54,7 @@ class PreferencesModel {
   // The model as the driver holds it once its settings are kept and read back by a new model:
   // reading them runs the constraints of every feature in turn, which the data file's defaults or
   // the user's choices need not meet (uncollated copies reset the page order).
-  bool Settle() { return Commit() && Read().empty(); }
+  [[nodiscard]] bool Settle() { return Commit() && Read().empty(); }
 
   IZoruSnapShot* Snapshot() { return m_bridge->Snapshot(); }
   DevmodeModelBridge& Bridge() { return *m_bridge; }
