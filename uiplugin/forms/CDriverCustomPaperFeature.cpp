@@ -162,10 +162,12 @@ DWORD CDriverCustomPaperFeature::ShowSizes(DWORD unit, LONG width, LONG length) 
   const auto widthValue = FormatNumbers("%0.2f", SizeBoxChars, InUnit(width, unit));
   const auto lengthValue = FormatNumbers("%0.2f", SizeBoxChars, InUnit(length, unit));
   if (status != ZORU_SUCCESS || !widthText || !lengthText || !widthValue || !lengthValue) return status;
-  WriteBoxText(WidthRangeLabel, widthRange, *widthText);
-  WriteBoxText(LengthRangeLabel, lengthRange, *lengthText);
-  WriteBoxText(WidthBox, widthBox, *widthValue);
-  WriteBoxText(LengthBox, lengthBox, *lengthValue);
+  // Every box is written; a box left unwritten makes the sizes not shown.
+  for (const DWORD written :
+       {WriteBoxText(WidthRangeLabel, widthRange, *widthText), WriteBoxText(LengthRangeLabel, lengthRange, *lengthText),
+        WriteBoxText(WidthBox, widthBox, *widthValue), WriteBoxText(LengthBox, lengthBox, *lengthValue)}) {
+    if (written != ZORU_SUCCESS) return written;
+  }
   return status;
 }
 
@@ -236,8 +238,7 @@ DWORD CDriverCustomPaperFeature::ResetPaperName() {
   } else {
     name = BoxTextOf(NameBox, BoxRestoreText);
   }
-  WriteBoxText(NameBox, nameBox, name.value_or(u""));
-  return ZORU_SUCCESS;
+  return WriteBoxText(NameBox, nameBox, name.value_or(u""));
 }
 
 DWORD CDriverCustomPaperFeature::FillFromCurrentPaper() {

@@ -418,7 +418,8 @@ DWORD CPaperSizeWithCustomFeature::PaperDetailsEscape(void* in, void* out) {
   // The sizes come from the arrays, made again when a conversion has let them go.
   if (!m_pptPaperSizeDimensions) {
     GetTotalPaperCount(nullptr);
-    FetchValuesForPaperSize(KindDimensions);
+    // Not made, the sizes stay missing, which the check below refuses.
+    static_cast<void>(FetchValuesForPaperSize(KindDimensions));
   }
   DWORD position = 0;
   if (GetPaperPosition(optionId, &position) != ZORU_SUCCESS || !m_pptPaperSizeDimensions) return ZORU_FAILURE;
