@@ -202,22 +202,21 @@ DWORD CDriverCustomPaperFeature::UnitConversionHandler() {
     lengthMicrometres = ToMicrometres(*length, previous);
   }
   ClampToLimits(&widthMicrometres, &lengthMicrometres);
-  ShowSizes(unit, widthMicrometres, lengthMicrometres);
-  return status;
+  return ShowSizes(unit, widthMicrometres, lengthMicrometres);
 }
 
 DWORD CDriverCustomPaperFeature::SetSelectedPaperDimension() {
   DWORD unit = 0;
   DWORD paper = 0;
-  ReadUnit(&unit);
+  // Unread, the unit stays 0 and the sizes are shown in millimetres.
+  static_cast<void>(ReadUnit(&unit));
   // Unread, the value keeps the one it starts with, which the code below goes on with.
   static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &paper, nullptr));
   escape::PaperDimension size;
   const DWORD status = SendPaperEscape<escape::ESCAPE_PAPER_DIMENSION>(&paper, &size);
   if (status != ZORU_SUCCESS) return status;
   ClampToLimits(&size.width, &size.length);
-  ShowSizes(unit, size.width, size.length);
-  return ZORU_SUCCESS;
+  return ShowSizes(unit, size.width, size.length);
 }
 
 DWORD CDriverCustomPaperFeature::ResetPaperName() {
@@ -242,8 +241,9 @@ DWORD CDriverCustomPaperFeature::ResetPaperName() {
 }
 
 DWORD CDriverCustomPaperFeature::FillFromCurrentPaper() {
-  SetSelectedPaperDimension();
-  ResetPaperName();
+  // The editor opens with the boxes that could be filled; each refusal is logged where it happens.
+  static_cast<void>(SetSelectedPaperDimension());
+  static_cast<void>(ResetPaperName());
   m_bDialogReady = 1;
   return ZORU_SUCCESS;
 }

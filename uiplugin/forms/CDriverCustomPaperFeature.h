@@ -89,16 +89,16 @@ class CDriverCustomPaperFeature : public CZoruFeature {
   [[nodiscard]] DWORD WriteBoxText(DWORD featureId, const _ZORU_OPTION& record, const std::u16string& text);
   // The record with its text replaced, written in place.
   [[nodiscard]] DWORD ReplaceBoxText(DWORD featureId, const _ZORU_OPTION& record, const std::u16string& text);
-  DWORD ReadUnit(DWORD* unit);
+  [[nodiscard]] DWORD ReadUnit(DWORD* unit);
   // The two range labels and the two size boxes in the current unit; the status of reading the
   // unit and the four records.
-  DWORD ShowSizes(DWORD unit, LONG width, LONG length);
+  [[nodiscard]] DWORD ShowSizes(DWORD unit, LONG width, LONG length);
   void ClampToLimits(LONG* width, LONG* length) const;
 
   // Handlers.
   DWORD UnitConversionHandler();
-  DWORD SetSelectedPaperDimension();
-  DWORD ResetPaperName();
+  [[nodiscard]] DWORD SetSelectedPaperDimension();
+  [[nodiscard]] DWORD ResetPaperName();
   DWORD FillFromCurrentPaper();
   DWORD CustomNameHandler();
   DWORD CustomWidthLengthHandler();
