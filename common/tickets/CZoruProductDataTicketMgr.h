@@ -33,7 +33,7 @@ class CZoruProductDataTicketMgr : public CZoruTicketManager {
   [[nodiscard]] DWORD GetAttributesFromProductData(std::vector<std::string>& values, const int* keys, int keyCount);
   // True only when the key's value is exactly "1"; false for any other value, a missing key, or a
   // table that cannot be read, which alone answers ZORU_FAILURE (else 0).
-  DWORD IsProductDataKeySet(int key, bool* isSet);
+  [[nodiscard]] DWORD IsProductDataKeySet(int key, bool* isSet);
   // Key 18 as a number, 0 when it cannot be read.
   void GetProductDataKey18(int ignored, int* value);
 

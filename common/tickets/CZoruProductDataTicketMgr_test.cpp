@@ -34,9 +34,9 @@ TEST_F(ProductDataTest, AnswersTheProductsKeys) {
   productData.GetProductDataKey18(0, &copiesMode);
   EXPECT_EQ(copiesMode, 1);
   bool isSet = false;
-  productData.IsProductDataKeySet(19, &isSet);
+  EXPECT_EQ(productData.IsProductDataKeySet(19, &isSet), ZORU_SUCCESS);
   EXPECT_TRUE(isSet);
-  productData.IsProductDataKeySet(20, &isSet);
+  EXPECT_EQ(productData.IsProductDataKeySet(20, &isSet), ZORU_SUCCESS);
   EXPECT_FALSE(isSet);
 
   std::vector<std::string> values;
@@ -64,9 +64,9 @@ TEST_F(ProductDataTest, ForcedKeysAndMissingKeys) {
   EXPECT_EQ(value, "");
 
   bool isSet = true;
-  productData.IsProductDataKeySet(25, &isSet);
+  EXPECT_EQ(productData.IsProductDataKeySet(25, &isSet), ZORU_SUCCESS);
   EXPECT_FALSE(isSet);
-  productData.IsProductDataKeySet(19, &isSet);
+  EXPECT_EQ(productData.IsProductDataKeySet(19, &isSet), ZORU_SUCCESS);
   EXPECT_FALSE(isSet) << "only exactly \"1\" counts";
 
   int productType = -1;

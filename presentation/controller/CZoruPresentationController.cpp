@@ -131,7 +131,8 @@ bool CZoruPresentationController::RegisterWidget(int key, int controlId, int fea
   // A taken key leaves the new widget with the caller, who lets it go.
   if (m_pWidgetController->AddWidget(key, widget) != ZORU_SUCCESS) return false;
   m_pWidgetController->AddWidgetToGroup(m_windowId, kept);
-  m_pWidgetController->AssociateFeaturetoControl(featureId, kept);
+  // The widget was just kept by the controller: it is never missing.
+  static_cast<void>(m_pWidgetController->AssociateFeaturetoControl(featureId, kept));
   m_pWidgetController->MapControlToFeature(controlId, featureId);
   return true;
 }
@@ -197,17 +198,19 @@ DWORD CZoruPresentationController::ReportWidgetChange(IZoruWidget* widget, DWORD
   if (widget == nullptr) return ZORU_FAILURE;
   if (m_pOwner == nullptr || m_pSnapShot == nullptr || m_pWidgetController == nullptr) return ZORU_SUCCESS;
   const auto featureId = static_cast<DWORD>(widget->GetFeatureID());
+  // The snapshot was checked above: the controls are always refreshed from it.
+  const auto updateControls = [this] { static_cast<void>(m_pWidgetController->UpdateControls(m_pSnapShot)); };
   if ((flags & kFocusLost) != 0) {
     m_pOwner->OnKillFocusNotify(featureId, nullptr, 0);
-    m_pWidgetController->UpdateControls(m_pSnapShot);
+    updateControls();
   } else {
     m_pOwner->SetCheckPoint(featureId, 1);
     m_pWidgetController->WriteWidgetValue(static_cast<CZoruWidget*>(widget), m_pSnapShot, flags);
     m_pOwner->OnNotify(featureId, 1);
-    m_pWidgetController->UpdateControls(m_pSnapShot);
+    updateControls();
     DWORD refresh = 0;
     if (m_pOwner->OnNotifyPost(featureId, &refresh, 1, 0) == ZORU_SUCCESS && refresh == 1) {
-      m_pWidgetController->UpdateControls(m_pSnapShot);
+      updateControls();
     }
   }
   TellSheet(widget);

@@ -116,12 +116,12 @@ TEST_F(ComboBoxWidgetTest, TheListIsRebuiltWhenTheOptionsChangeAndOnlyThen) {
   const DWORD third = 3;
   ASSERT_EQ(snapshot.SetUserSelectedOption(&feature, &third), 0u);
   (*snapshot.GetJournal())[kQuality] = 4;
-  controller.UpdateControls(&snapshot);
+  ASSERT_EQ(controller.UpdateControls(&snapshot), 0u);
   EXPECT_EQ(widget->GetValue(), 2);
   EXPECT_EQ(Selected(combo), u"Option 2");
   // A new option (journal bit 1) rebuilds the list and takes the current option.
   ASSERT_EQ(snapshot.AddOption(kQuality, 4, snapshottest::OptionRecord(kQuality, u"Option 4"), 1), 0u);
-  controller.UpdateControls(&snapshot);
+  ASSERT_EQ(controller.UpdateControls(&snapshot), 0u);
   EXPECT_EQ(Entries(combo), (std::vector<std::u16string>{u"Option 4", u"Option 3", u"Option 2", u"Option 1"}));
   EXPECT_EQ(widget->GetValue(), 3);
   EXPECT_EQ(Selected(combo), u"Option 3");

@@ -30,12 +30,12 @@ class CZoruWidgetController {
   // 0, or ZORU_FAILURE for no widget or a key that is taken (the widget is then not kept).
   [[nodiscard]] DWORD AddWidget(int key, std::unique_ptr<CZoruWidget>& widget);
   int MapControlToFeature(int controlId, int featureId);
-  DWORD AssociateFeaturetoControl(int featureId, CZoruWidget* widget);
+  [[nodiscard]] DWORD AssociateFeaturetoControl(int featureId, CZoruWidget* widget);
   // The widgets of a feature, the last associated first (an empty entry is made for a new feature).
   std::list<CZoruWidget*>& FindFeatureWidgets(int featureId);
   DWORD FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
   DWORD WriteWidgetValue(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD flags);
-  DWORD UpdateControls(IZoruSnapShot* snapshot);
+  [[nodiscard]] DWORD UpdateControls(IZoruSnapShot* snapshot);
   // Every registered widget, in ascending key order, filled from the snapshot in the initial pass.
   void FillRegisteredWidgets(IZoruSnapShot* snapshot);
   // The sheet's changed state is reported for the first page that reports one: while no page is

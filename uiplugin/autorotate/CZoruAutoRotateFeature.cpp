@@ -97,24 +97,19 @@ DWORD CZoruAutoRotateFeature::CreateOptionPost() {
   // Unread, the value keeps the one it starts with, which the code below goes on with.
   static_cast<void>(m_pConfigWorker->IsOptionValidForFeature(kAutoRotateRotation, kAutoRotateAutomaticOption, &valid));
   m_bEnabled = valid != 0 ? 1 : 0;
-  SetPaperSourceInfo();
-  SetRotateModeInfo();
-  SetScaleInfo();
+  FeedEngine({&CZoruAutoRotateFeature::SetPaperSourceInfo, &CZoruAutoRotateFeature::SetRotateModeInfo,
+              &CZoruAutoRotateFeature::SetScaleInfo});
   return ZORU_SUCCESS;
 }
 
 DWORD CZoruAutoRotateFeature::OnUserOpen(DEVMODEW*) {
   // Settings stored before the preferences opened never went through a constraint callback: the
   // engine takes every input as it stands now.
-  SetPageSizeInfo();
-  SetTargetSizeInfo();
-  SetOrientationInfo();
-  SetMediaTypeInfo();
-  SetPaperSourceInfo();
-  SetRotateModeInfo();
-  SetScaleInfo();
-  SetInstalledRollInfo();
-  SetBidiInfo();
+  FeedEngine({&CZoruAutoRotateFeature::SetPageSizeInfo, &CZoruAutoRotateFeature::SetTargetSizeInfo,
+              &CZoruAutoRotateFeature::SetOrientationInfo, &CZoruAutoRotateFeature::SetMediaTypeInfo,
+              &CZoruAutoRotateFeature::SetPaperSourceInfo, &CZoruAutoRotateFeature::SetRotateModeInfo,
+              &CZoruAutoRotateFeature::SetScaleInfo, &CZoruAutoRotateFeature::SetInstalledRollInfo,
+              &CZoruAutoRotateFeature::SetBidiInfo});
   const DWORD result = RunAutoRotate();
   m_bOpened = 1;
   return result;
@@ -123,12 +118,10 @@ DWORD CZoruAutoRotateFeature::OnUserOpen(DEVMODEW*) {
 DWORD CZoruAutoRotateFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void*, void*) {
   switch (escapeId) {
     case escape::ESCAPE_READ_LOADED_ROLLS:
-      SetInstalledRollInfo();
-      SetBidiInfo();
+      FeedEngine({&CZoruAutoRotateFeature::SetInstalledRollInfo, &CZoruAutoRotateFeature::SetBidiInfo});
       return RunAutoRotate();
     case escape::ESCAPE_PAPER_SIZE_CHANGED:
-      SetPageSizeInfo();
-      SetTargetSizeInfo();
+      FeedEngine({&CZoruAutoRotateFeature::SetPageSizeInfo, &CZoruAutoRotateFeature::SetTargetSizeInfo});
       return RunAutoRotate();
     case escape::ESCAPE_FORGET_LOADED_ROLLS:
       ForgetLoadedMedia();
@@ -148,8 +141,8 @@ DWORD CZoruAutoRotateFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCS
   switch (std::strtoul(actionData1, nullptr, 10)) {
     case kAutoRotatePaperSize:
       result = SetPageSizeInfo();
-      // Without a resize the page is its own target, which follows it.
-      SetTargetSizeInfo();
+      // Without a resize the page is its own target, which follows it; the page's own answer is the result.
+      static_cast<void>(SetTargetSizeInfo());
       break;
     case kAutoRotateMediaType:
       result = SetMediaTypeInfo();
@@ -331,6 +324,12 @@ DWORD CZoruAutoRotateFeature::SetBidiInfo() {
   // The engine only chooses among the rolls when the list is the printer's own.
   m_pAutoRotateUI->Engine().SetBidiAvailableAndEnabled(m_pConfigWorker->HostIOWrapper().IsUpdated(), m_bEnabled != 0);
   return ZORU_SUCCESS;
+}
+
+void CZoruAutoRotateFeature::FeedEngine(std::initializer_list<InputSetter> setters) {
+  // An input that cannot be read keeps the engine's value before: the sheets still open, and the
+  // layout is decided from the rest.
+  for (const InputSetter setter : setters) static_cast<void>((this->*setter)());
 }
 
 void CZoruAutoRotateFeature::ForgetLoadedMedia() {

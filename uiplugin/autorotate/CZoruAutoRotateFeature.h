@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -56,15 +57,15 @@ class CZoruAutoRotateFeature : public CZoruFeature {
                                          LPCSTR actionData3) override;
 
   // The inputs of the engine, each from the snapshot or the printer.
-  DWORD SetInstalledRollInfo();
-  DWORD SetPaperSourceInfo();
-  DWORD SetPageSizeInfo();
-  DWORD SetTargetSizeInfo();
-  DWORD SetOrientationInfo();
-  DWORD SetScaleInfo();
-  DWORD SetRotateModeInfo();
-  DWORD SetMediaTypeInfo();
-  DWORD SetBidiInfo();
+  [[nodiscard]] DWORD SetInstalledRollInfo();
+  [[nodiscard]] DWORD SetPaperSourceInfo();
+  [[nodiscard]] DWORD SetPageSizeInfo();
+  [[nodiscard]] DWORD SetTargetSizeInfo();
+  [[nodiscard]] DWORD SetOrientationInfo();
+  [[nodiscard]] DWORD SetScaleInfo();
+  [[nodiscard]] DWORD SetRotateModeInfo();
+  [[nodiscard]] DWORD SetMediaTypeInfo();
+  [[nodiscard]] DWORD SetBidiInfo();
   // Decides and sends the decision to the previews; the status of marking the decision made.
   [[nodiscard]] DWORD RunAutoRotate();
 
@@ -82,6 +83,9 @@ class CZoruAutoRotateFeature : public CZoruFeature {
   // That size into the engine by the setter given; 1 when there was one, else 0.
   [[nodiscard]] DWORD SetSizeInfo(DWORD featureId, BOOL (CAutoRotate::*store)(LONG, LONG));
   void ForgetLoadedMedia();
+  using InputSetter = DWORD (CZoruAutoRotateFeature::*)();
+  // Takes the inputs given into the engine, going on past one that cannot be read.
+  void FeedEngine(std::initializer_list<InputSetter> setters);
 
   CPrinterService* m_pPrinterService = nullptr;
   CAutoRotateInputInfo m_inputInfo;

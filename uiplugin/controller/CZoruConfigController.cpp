@@ -577,6 +577,13 @@ DWORD CZoruConfigController::LoadPresentationLibrary(HANDLE hPrinter, IZoruPrese
   return m_Presentation.CreateObject(slot) ? ZORU_SUCCESS : ZORU_FAILURE;
 }
 
+void CZoruConfigController::LoadMissingPresentationObjects(HANDLE hPrinter) {
+  // An object not loaded leaves its slot empty, which the sheets check before they use it.
+  for (IZoruPresentationIntf** slot : {&m_Presentation.SheetObject(), &m_Presentation.TreeViewObject()}) {
+    if (*slot == nullptr) static_cast<void>(LoadPresentationLibrary(hPrinter, slot));
+  }
+}
+
 void CZoruConfigController::EndSession() { m_Session.End(); }
 
 void CZoruConfigController::KeepSheetOwner(PPROPSHEETUI_INFO info, void* plugin) { m_Session.KeepOwner(info, plugin); }
@@ -635,8 +642,7 @@ LocalRecord<ZoruRequestBlock> CZoruConfigController::PrepareSheetRequest(LPCWSTR
 }
 
 HRESULT CZoruConfigController::DocumentPropertySheets(PPROPSHEETUI_INFO info, LPARAM, HANDLE hPrinter, void* plugin) {
-  if (m_Presentation.SheetObject() == nullptr) LoadPresentationLibrary(hPrinter, &m_Presentation.SheetObject());
-  if (m_Presentation.TreeViewObject() == nullptr) LoadPresentationLibrary(hPrinter, &m_Presentation.TreeViewObject());
+  LoadMissingPresentationObjects(hPrinter);
   if (info == nullptr) return 0;
   switch (info->Reason) {
     case PROPSHEETUI_REASON_INIT:
@@ -671,9 +677,7 @@ HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPAR
         m_pPrinterService = std::make_unique<CPrinterService>(sheet->pPrinterName);
         if (printer == nullptr) printer = m_pPrinterService->PrinterHandle();
       }
-      if (m_Presentation.SheetObject() == nullptr) LoadPresentationLibrary(printer, &m_Presentation.SheetObject());
-      if (m_Presentation.TreeViewObject() == nullptr)
-        LoadPresentationLibrary(printer, &m_Presentation.TreeViewObject());
+      LoadMissingPresentationObjects(printer);
       if (m_Presentation.SheetObject() == nullptr && m_Presentation.TreeViewObject() == nullptr) return kSheetHandled;
       WCHAR dataFile[MAX_PATH] = {};
       const bool prepared = PrepareSessionObjects(printer, kMethod, dataFile);

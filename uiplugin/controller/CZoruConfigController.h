@@ -119,7 +119,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
 
   // Property sheets and pop-ups. The plug-in argument of the sheets is the plug-in's
   // IZoruSheetOwner.
-  DWORD LoadPresentationLibrary(HANDLE hPrinter, IZoruPresentationIntf** slot);
+  [[nodiscard]] DWORD LoadPresentationLibrary(HANDLE hPrinter, IZoruPresentationIntf** slot);
   IZoruPresentationIntf* ShowPopup(ZoruRequestBlock* request);
   [[nodiscard]] DWORD ShowContainerPopup(DWORD dialogId, LPCWSTR containerName) override;
   [[nodiscard]] DWORD WindowsDialogPopups(DWORD captionStringId, DWORD textStringId) override;
@@ -252,6 +252,8 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // What DocumentPropertySheets and DevicePropertySheets share (the sheet session's): the plug-in
   // (when given), the sheet's parameters and their private devmode; the session's objects.
   void KeepSheetOwner(PPROPSHEETUI_INFO info, void* plugin);
+  // Loads the sheet and tree-view objects not loaded yet.
+  void LoadMissingPresentationObjects(HANDLE hPrinter);
   [[nodiscard]] bool PrepareSessionObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile);
   void OpenFeatureObjects();
   // The sheets' model from the capability tables, the feature objects opened on the devmode.

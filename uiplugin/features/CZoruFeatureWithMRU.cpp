@@ -180,7 +180,10 @@ DWORD CZoruFeatureWithMRU::InitializeSnapshotFromMRUList(DWORD featureId, std::l
       static_cast<void>(m_pConfigWorker->SetOptionState(owner, featureId, optionId, OptionState::Hidden));
     }
   }
-  for (auto entry = mruList.rbegin(); entry != mruList.rend(); ++entry) MoveOption(featureId, *entry, 1);
+  // The recent list's order only; the worker logs a refusal and the order stays.
+  for (auto entry = mruList.rbegin(); entry != mruList.rend(); ++entry) {
+    static_cast<void>(MoveOption(featureId, *entry, 1));
+  }
   return ZORU_SUCCESS;
 }
 

@@ -32,7 +32,7 @@ class CZoruFeatureWithMRU : public CZoruFeature {
   // The list's options listed (state 2) and last in the feature's options, the others hidden.
   virtual DWORD InitializeSnapshotFromMRUList(DWORD featureId, std::list<DWORD>& mruList);
   // Moves an option to the end (atEnd non-zero) or the beginning of the feature's options.
-  virtual DWORD MoveOption(DWORD featureId, DWORD optionId, DWORD atEnd);
+  [[nodiscard]] virtual DWORD MoveOption(DWORD featureId, DWORD optionId, DWORD atEnd);
   // Remembers the feature's first option in the default list unless it is hidden.
   virtual DWORD UpdateDefaultMRU(DWORD featureId);
 

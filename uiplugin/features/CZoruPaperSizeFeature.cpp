@@ -121,7 +121,8 @@ DWORD CZoruPaperSizeFeature::GetTotalPaperCount(DWORD* count) {
   // Counted anew when the oversize feature came or went since (a model of another mode): the
   // positions of the old count go with it.
   if (m_uiPredefinedPaperCount == 0 || m_bCountedWithOversize != m_bOversizeEnabled) {
-    FetchValuesForPaperSize(KindCount);
+    // Counting reads the papers already loaded: it always succeeds.
+    static_cast<void>(FetchValuesForPaperSize(KindCount));
     m_mapOptionPosition.clear();
     m_puiReportedValues.reset();
     m_puiReportedOptionIds.reset();
@@ -394,7 +395,10 @@ DWORD CZoruPaperSizeFeature::GetOptionIdFromReportedIndex(DWORD featureId, LONG 
     Refuse(u"CZoruPaperSizeFeature::GetOptionIdFromReportedIndex", __LINE__, ERROR_INVALID_DATA, kTableNoWorker);
     return ZORU_FAILURE;
   }
-  if (!m_puiReportedValues || !m_puiReportedOptionIds) FetchValuesForPaperSize(KindReported);
+  if (!m_puiReportedValues || !m_puiReportedOptionIds) {
+    // Not made, the arrays stay empty, which the lookup below answers with the default paper.
+    static_cast<void>(FetchValuesForPaperSize(KindReported));
+  }
   if (m_puiReportedValues && m_puiReportedOptionIds) {
     const DWORD* values = BlockAs<DWORD>(m_puiReportedValues);
     for (DWORD position = 0; position < muiPapersizeCount; ++position) {
@@ -417,7 +421,7 @@ DWORD CZoruPaperSizeFeature::GetDataFromOptionID(DWORD featureId, DWORD optionId
   if (buffer == nullptr) return ZORU_FAILURE;
   // Asked before the model counted its papers, the count is made here.
   if (muiPapersizeCount == 0) GetTotalPaperCount(nullptr);
-  if (!m_pptPaperSizeDimensions) FetchValuesForPaperSize(KindDimensions);
+  if (!m_pptPaperSizeDimensions && FetchValuesForPaperSize(KindDimensions) != ZORU_SUCCESS) return ZORU_FAILURE;
   if (FetchValuesForPaperSize(KindIndices) != ZORU_SUCCESS) return ZORU_FAILURE;
   DWORD category = 0;
   // Unread, the value keeps the one it starts with, which the code below goes on with.

@@ -108,7 +108,7 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
                                             _TPrivateDm* privateDevmode, int* handled) override;
 
   // The paper table and its arrays.
-  DWORD FetchValuesForPaperSize(DWORD kind);
+  [[nodiscard]] DWORD FetchValuesForPaperSize(DWORD kind);
   [[nodiscard]] DWORD FillPaperSizeInfo();
   DWORD CleanPaperSizeInfo();
   [[nodiscard]] DWORD PaperSizeOptionDetails(DWORD position, DWORD optionId, LPCWSTR optionName);

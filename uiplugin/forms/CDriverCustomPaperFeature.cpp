@@ -162,10 +162,12 @@ DWORD CDriverCustomPaperFeature::ShowSizes(DWORD unit, LONG width, LONG length) 
   const auto widthValue = FormatNumbers("%0.2f", SizeBoxChars, InUnit(width, unit));
   const auto lengthValue = FormatNumbers("%0.2f", SizeBoxChars, InUnit(length, unit));
   if (status != ZORU_SUCCESS || !widthText || !lengthText || !widthValue || !lengthValue) return status;
-  WriteBoxText(WidthRangeLabel, widthRange, *widthText);
-  WriteBoxText(LengthRangeLabel, lengthRange, *lengthText);
-  WriteBoxText(WidthBox, widthBox, *widthValue);
-  WriteBoxText(LengthBox, lengthBox, *lengthValue);
+  // Every box is written; a box left unwritten makes the sizes not shown.
+  for (const DWORD written :
+       {WriteBoxText(WidthRangeLabel, widthRange, *widthText), WriteBoxText(LengthRangeLabel, lengthRange, *lengthText),
+        WriteBoxText(WidthBox, widthBox, *widthValue), WriteBoxText(LengthBox, lengthBox, *lengthValue)}) {
+    if (written != ZORU_SUCCESS) return written;
+  }
   return status;
 }
 
@@ -200,22 +202,21 @@ DWORD CDriverCustomPaperFeature::UnitConversionHandler() {
     lengthMicrometres = ToMicrometres(*length, previous);
   }
   ClampToLimits(&widthMicrometres, &lengthMicrometres);
-  ShowSizes(unit, widthMicrometres, lengthMicrometres);
-  return status;
+  return ShowSizes(unit, widthMicrometres, lengthMicrometres);
 }
 
 DWORD CDriverCustomPaperFeature::SetSelectedPaperDimension() {
   DWORD unit = 0;
   DWORD paper = 0;
-  ReadUnit(&unit);
+  // Unread, the unit stays 0 and the sizes are shown in millimetres.
+  static_cast<void>(ReadUnit(&unit));
   // Unread, the value keeps the one it starts with, which the code below goes on with.
   static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &paper, nullptr));
   escape::PaperDimension size;
   const DWORD status = SendPaperEscape<escape::ESCAPE_PAPER_DIMENSION>(&paper, &size);
   if (status != ZORU_SUCCESS) return status;
   ClampToLimits(&size.width, &size.length);
-  ShowSizes(unit, size.width, size.length);
-  return ZORU_SUCCESS;
+  return ShowSizes(unit, size.width, size.length);
 }
 
 DWORD CDriverCustomPaperFeature::ResetPaperName() {
@@ -236,13 +237,13 @@ DWORD CDriverCustomPaperFeature::ResetPaperName() {
   } else {
     name = BoxTextOf(NameBox, BoxRestoreText);
   }
-  WriteBoxText(NameBox, nameBox, name.value_or(u""));
-  return ZORU_SUCCESS;
+  return WriteBoxText(NameBox, nameBox, name.value_or(u""));
 }
 
 DWORD CDriverCustomPaperFeature::FillFromCurrentPaper() {
-  SetSelectedPaperDimension();
-  ResetPaperName();
+  // The editor opens with the boxes that could be filled; each refusal is logged where it happens.
+  static_cast<void>(SetSelectedPaperDimension());
+  static_cast<void>(ResetPaperName());
   m_bDialogReady = 1;
   return ZORU_SUCCESS;
 }

@@ -86,19 +86,19 @@ class CDriverCustomPaperFeature : public CZoruFeature {
   bool ReadBox(DWORD featureId, DWORD optionId, _ZORU_OPTION* record);
   std::optional<std::u16string> BoxTextOf(DWORD featureId, DWORD optionId = BoxText);
   // The record with its text replaced, added again as the box's option 1 at the front.
-  DWORD WriteBoxText(DWORD featureId, const _ZORU_OPTION& record, const std::u16string& text);
+  [[nodiscard]] DWORD WriteBoxText(DWORD featureId, const _ZORU_OPTION& record, const std::u16string& text);
   // The record with its text replaced, written in place.
-  DWORD ReplaceBoxText(DWORD featureId, const _ZORU_OPTION& record, const std::u16string& text);
-  DWORD ReadUnit(DWORD* unit);
+  [[nodiscard]] DWORD ReplaceBoxText(DWORD featureId, const _ZORU_OPTION& record, const std::u16string& text);
+  [[nodiscard]] DWORD ReadUnit(DWORD* unit);
   // The two range labels and the two size boxes in the current unit; the status of reading the
   // unit and the four records.
-  DWORD ShowSizes(DWORD unit, LONG width, LONG length);
+  [[nodiscard]] DWORD ShowSizes(DWORD unit, LONG width, LONG length);
   void ClampToLimits(LONG* width, LONG* length) const;
 
   // Handlers.
   DWORD UnitConversionHandler();
-  DWORD SetSelectedPaperDimension();
-  DWORD ResetPaperName();
+  [[nodiscard]] DWORD SetSelectedPaperDimension();
+  [[nodiscard]] DWORD ResetPaperName();
   DWORD FillFromCurrentPaper();
   DWORD CustomNameHandler();
   DWORD CustomWidthLengthHandler();

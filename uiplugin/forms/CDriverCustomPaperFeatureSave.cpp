@@ -72,9 +72,12 @@ DWORD CDriverCustomPaperFeature::CustomPaperSaveWarning() {
         const std::optional<std::u16string> newWidth = SizeText(*length);
         const std::optional<std::u16string> newLength = SizeText(*width);
         if (newWidth && newLength) {
-          ReplaceBoxText(WidthBox, widthBox, *newWidth);
-          ReplaceBoxText(LengthBox, lengthBox, *newLength);
-          ReplaceBoxText(NameBox, nameBox, nameBox.wchDisplayName);
+          // The sizes saved are read back from the boxes: a paper left unturned is not saved.
+          for (const DWORD written :
+               {ReplaceBoxText(WidthBox, widthBox, *newWidth), ReplaceBoxText(LengthBox, lengthBox, *newLength),
+                ReplaceBoxText(NameBox, nameBox, nameBox.wchDisplayName)}) {
+            if (written != ZORU_SUCCESS) return written;
+          }
         }
         m_bIgnoreSizeChange = 1;
       }
@@ -119,8 +122,9 @@ DWORD CDriverCustomPaperFeature::SaveCustomPaper() {
     const std::optional<std::u16string> widthText = SizeText(widthMicrometres / perUnit);
     const std::optional<std::u16string> lengthText = SizeText(lengthMicrometres / perUnit);
     if (ReadBox(WidthBox, BoxText, &widthBox) && ReadBox(LengthBox, BoxText, &lengthBox) && widthText && lengthText) {
-      ReplaceBoxText(WidthBox, widthBox, *widthText);
-      ReplaceBoxText(LengthBox, lengthBox, *lengthText);
+      // The boxes only show the sizes met; what is saved is those sizes, not the boxes.
+      static_cast<void>(ReplaceBoxText(WidthBox, widthBox, *widthText));
+      static_cast<void>(ReplaceBoxText(LengthBox, lengthBox, *lengthText));
     }
   }
 
@@ -254,7 +258,8 @@ DWORD CDriverCustomPaperFeature::CancelEventHandler() {
   for (const DWORD box : {WidthBox, LengthBox, NameBox}) {
     _ZORU_OPTION shown;
     const std::optional<std::u16string> restored = BoxTextOf(box, BoxRestoreText);
-    if (ReadBox(box, BoxText, &shown) && restored) WriteBoxText(box, shown, *restored);
+    // Cancel closes the editor whether or not a box shows its text before again.
+    if (ReadBox(box, BoxText, &shown) && restored) static_cast<void>(WriteBoxText(box, shown, *restored));
   }
   // Discarded on purpose: Cancel closes the editor whether or not the previous paper came back.
   static_cast<void>(SendPaperEscape<escape::ESCAPE_RESTORE_PAPER>());

@@ -100,10 +100,10 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   bool VAddCustomPapertoUIandtoRegistryIfRequired(OwnedCustomForm form, HKEY key);
 
   // Selection, margins and notifications.
-  DWORD UpdatePaperKind();
+  [[nodiscard]] DWORD UpdatePaperKind();
   [[nodiscard]] DWORD SetPaperKind(DWORD option);
   DWORD ProcessBorderlessForCustom(DWORD optionId);
-  DWORD CustomMarginCalculation();
+  [[nodiscard]] DWORD CustomMarginCalculation();
   DWORD CustomPaperSizeMarginReader(float top, float bottom, float left, float right);
 
   // What the store holds, for the callers that read it.

@@ -145,7 +145,8 @@ DWORD CPaperSizeWithCustomFeature::FeatureEscape(DWORD requestingFeatureId, DWOR
         return ZORU_FAILURE;
       }
       // The base escape already selected the option: the paper kind follows the new paper.
-      UpdatePaperKind();
+      // The paper kind only mirrors the paper; the worker logs a refusal and the kind before stays.
+      static_cast<void>(UpdatePaperKind());
       return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(
           ClassID(), escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out), escape::InOf<escape::ESCAPE_SELECT_OPTION>(in));
     }
@@ -182,7 +183,10 @@ DWORD CPaperSizeWithCustomFeature::PaperDimensionOfForm(DWORD escapeId, void* in
   // Nothing written is never reported as an answer.
   if (out == nullptr || form == nullptr) return ZORU_FAILURE;
   *escape::OutOf<escape::ESCAPE_REPORT_PAPERDIMENSION>(out) = {form->fiForm.Size.cx, form->fiForm.Size.cy};
-  if (escapeId == escape::ESCAPE_REPORT_PAPERDIMENSION) CustomMarginCalculation();
+  // Without a margin size the margins use the default one; nothing further reads the status.
+  if (escapeId == escape::ESCAPE_REPORT_PAPERDIMENSION) {
+    static_cast<void>(CustomMarginCalculation());
+  }
   return ZORU_SUCCESS;
 }
 
@@ -284,8 +288,10 @@ DWORD CPaperSizeWithCustomFeature::SelectCustomPaperEscape(void* in) {
   // A refused selection is logged by the worker and leaves the one before.
   static_cast<void>(
       m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &feature, &optionId, kSelectedByEscape, 0, 0, 0));
-  UpdatePaperKind();
-  CustomMarginCalculation();
+  // The paper kind only mirrors the paper; the worker logs a refusal and the kind before stays.
+  static_cast<void>(UpdatePaperKind());
+  // Without a margin size the margins use the default one; nothing further reads the status.
+  static_cast<void>(CustomMarginCalculation());
   DWORD previous = 0;
   if (m_pConfigWorker->GetPreviousSelectedOption(feature, &previous, nullptr) == ZORU_FAILURE) {
     // Unread, the value keeps the one it starts with, which the code below goes on with.
@@ -302,7 +308,8 @@ DWORD CPaperSizeWithCustomFeature::SelectCustomPaperEscape(void* in) {
   NotifyEscape<escape::ESCAPE_PAPER_SIZE_CHANGED>(AutoRotateFeature);
   NotifyEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
   const DWORD status = SendEscape<escape::ESCAPE_CUSTOM_PAPER_CHANGED>(QuickSetFeature);
-  MoveOption(TARNU_FEATURE_PAPERSIZE, optionId, 1);
+  // The recent list's order only; the worker logs a refusal and the order stays.
+  static_cast<void>(MoveOption(TARNU_FEATURE_PAPERSIZE, optionId, 1));
   return status;
 }
 
@@ -322,7 +329,8 @@ DWORD CPaperSizeWithCustomFeature::RestorePaperEscape() {
     // A refused selection is logged by the worker and leaves the one before.
     static_cast<void>(
         m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &feature, &optionId, kSelectedByEscape, 0, 0, 0));
-    UpdatePaperKind();
+    // The paper kind only mirrors the paper; the worker logs a refusal and the kind before stays.
+    static_cast<void>(UpdatePaperKind());
   }
   NotifyEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
   const DWORD status = SendEscape<escape::ESCAPE_REFRESH_PDO_DIMENSION>(PdoDimensionDisplay);
@@ -410,7 +418,8 @@ DWORD CPaperSizeWithCustomFeature::PaperDetailsEscape(void* in, void* out) {
   // The sizes come from the arrays, made again when a conversion has let them go.
   if (!m_pptPaperSizeDimensions) {
     GetTotalPaperCount(nullptr);
-    FetchValuesForPaperSize(KindDimensions);
+    // Not made, the sizes stay missing, which the check below refuses.
+    static_cast<void>(FetchValuesForPaperSize(KindDimensions));
   }
   DWORD position = 0;
   if (GetPaperPosition(optionId, &position) != ZORU_SUCCESS || !m_pptPaperSizeDimensions) return ZORU_FAILURE;
@@ -440,7 +449,8 @@ DWORD CPaperSizeWithCustomFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocum
       setOptionsFromPrintTicketToDevmode(BstrText(read.optionName.get()), read.pageWidth, read.pageHeight);
     }
     // Whatever paper the ticket chose, the paper kind says which kind it is.
-    UpdatePaperKind();
+    // The paper kind only mirrors the paper; the worker logs a refusal and the kind before stays.
+    static_cast<void>(UpdatePaperKind());
     return static_cast<DWORD>(S_OK);
   });
 }
@@ -477,8 +487,10 @@ DWORD CPaperSizeWithCustomFeature::setOptionsFromPrintTicketToDevmode(const std:
   DWORD optionId = chosen->dwOptionID;
   const DWORD status =
       m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &feature, &optionId, kSelectedByEscape, 0, 0, 1);
-  UpdatePaperKind();
-  CustomMarginCalculation();
+  // The paper kind only mirrors the paper; the worker logs a refusal and the kind before stays.
+  static_cast<void>(UpdatePaperKind());
+  // Without a margin size the margins use the default one; nothing further reads the status.
+  static_cast<void>(CustomMarginCalculation());
   return status;
 }
 
@@ -524,7 +536,8 @@ DWORD CPaperSizeWithCustomFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocum
       // What the ticket does not say (a size, or the paper itself) stays Letter's.
       static_cast<void>(CPageSizePTHandler(printTicket).GetData(&media));
     }
-    CustomMarginCalculation();
+    // Without a margin size the margins use the default one; nothing further reads the status.
+    static_cast<void>(CustomMarginCalculation());
     if (IsCustomOption(target)) {
       const REGCUSTOMFORM* form = FormOf(target);
       if (form != nullptr) {
@@ -652,6 +665,7 @@ DWORD CPaperSizeWithCustomFeature::OnKillFocusNotify(DWORD featureId, void*, LON
   DWORD current = 0;
   // Unread, the value keeps the one it starts with, which the code below goes on with.
   static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &current, nullptr));
-  MoveOption(TARNU_FEATURE_PAPERSIZE, current, 1);
+  // The recent list's order only; the worker logs a refusal and the order stays.
+  static_cast<void>(MoveOption(TARNU_FEATURE_PAPERSIZE, current, 1));
   return ZORU_SUCCESS;
 }

@@ -57,7 +57,8 @@ DWORD CPaperSizeWithCustomFeature::CreateOptionPost() {
     DWORD current = 0;
     if (m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &current, nullptr) == ZORU_SUCCESS &&
         IsCustomOption(current)) {
-      CustomMarginCalculation();
+      // Without a margin size the margins use the default one; nothing further reads the status.
+      static_cast<void>(CustomMarginCalculation());
       const DWORD status = SendEscape<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(PaperDimensionDisplay);
       if (status != ZORU_SUCCESS) {
         ZLogMessage(LogLevel::Warning, u"CPaperSizeWithCustomFeature::CreateOptionPost", __LINE__,
@@ -98,7 +99,10 @@ DWORD CPaperSizeWithCustomFeature::OnNotify(DWORD featureId) {
     return ZORU_FAILURE;
   }
   DWORD paper = TARNU_FEATURE_PAPERSIZE;
-  if (featureId == TARNU_FEATURE_PAPERSIZE) UpdatePaperKind();
+  // The paper kind only mirrors the paper; the worker logs a refusal and the kind before stays.
+  if (featureId == TARNU_FEATURE_PAPERSIZE) {
+    static_cast<void>(UpdatePaperKind());
+  }
   if (featureId == TreeViewOkFeature) {
     DWORD picked = 0;
     DWORD byUser = 0;
@@ -126,14 +130,17 @@ DWORD CPaperSizeWithCustomFeature::OnNotify(DWORD featureId) {
     DWORD none = 0;
     // A refused selection is logged by the worker and leaves the one before.
     static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &selection, &none, kPlainKind, 0, 0, 0));
-    CustomMarginCalculation();
+    // Without a margin size the margins use the default one; nothing further reads the status.
+    static_cast<void>(CustomMarginCalculation());
     _FEATURE_INFO* info = nullptr;
     if (m_pConfigWorker->GetFeatureInfo(&selection, &info) == ZORU_SUCCESS && info != nullptr &&
         info->pBasicInfo != nullptr) {
       info->pBasicInfo->dwSelectedByUser = 0;
     }
-    UpdatePaperKind();
-    MoveOption(paper, optionId, 1);
+    // The paper kind only mirrors the paper; the worker logs a refusal and the kind before stays.
+    static_cast<void>(UpdatePaperKind());
+    // The recent list's order only; the worker logs a refusal and the order stays.
+    static_cast<void>(MoveOption(paper, optionId, 1));
   }
   if (featureId == TreeViewCancelFeature) {
     DWORD previous = 0;
@@ -145,7 +152,8 @@ DWORD CPaperSizeWithCustomFeature::OnNotify(DWORD featureId) {
     static_cast<void>(m_pConfigWorker->SetOptionState(ClassID(), paper, previous, OptionState::Enabled));
     // A refused selection is logged by the worker and leaves the one before.
     static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &paper, &previous, kPlainKind, 0, 0, 0));
-    MoveOption(paper, previous, 1);
+    // The recent list's order only; the worker logs a refusal and the order stays.
+    static_cast<void>(MoveOption(paper, previous, 1));
   }
   DWORD current = 0;
   const DWORD read = m_pConfigWorker->GetCurrentSelectedOption(paper, &current, nullptr);

@@ -245,7 +245,8 @@ DWORD CMediaTypeFeature::OnNotify(DWORD featureId) {
     // A refused selection is logged by the worker and leaves the one before.
     static_cast<void>(
         m_pConfigWorker->SetCurrentSelectedOption(self, &kMediaType, &previous, OptionState::Enabled, 0, 0, 0));
-    MoveOption(kMediaType, previous, 1);
+    // The recent list's order only; the worker logs a refusal and the order stays.
+    static_cast<void>(MoveOption(kMediaType, previous, 1));
     return ZORU_SUCCESS;
   }
   if (featureId == PickerChoiceFeature) {
@@ -272,7 +273,8 @@ DWORD CMediaTypeFeature::OnNotify(DWORD featureId) {
         picker->pUIInfo != nullptr) {
       picker->pUIInfo->dwDisplayState = 0;
     }
-    MoveOption(kMediaType, choice, 1);
+    // The recent list's order only; the worker logs a refusal and the order stays.
+    static_cast<void>(MoveOption(kMediaType, choice, 1));
     featureId = kMediaType;
   }
   if (featureId == kMediaType) OnMediaTypeChanged();
@@ -347,7 +349,8 @@ DWORD CMediaTypeFeature::OnKillFocusNotify(DWORD featureId, void*, LONG_PTR) {
   if (featureId == kMediaType) {
     DWORD current = 0;
     if (m_pConfigWorker->GetCurrentSelectedOption(kMediaType, &current, nullptr) == ZORU_SUCCESS) {
-      MoveOption(kMediaType, current, 1);
+      // The recent list's order only; the worker logs a refusal and the order stays.
+      static_cast<void>(MoveOption(kMediaType, current, 1));
     }
   }
   return ZORU_SUCCESS;

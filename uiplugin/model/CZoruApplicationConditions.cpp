@@ -22,7 +22,8 @@ DWORD TextNumber(const char* text) { return text != nullptr ? static_cast<DWORD>
 void ProductDataRules(int* key18, bool* key19) {
   CZoruProductDataTicketMgr productData;
   productData.GetProductDataKey18(0, key18);
-  productData.IsProductDataKeySet(19, key19);
+  // Unread, key 19 counts as not set, as when the data leaves it out.
+  static_cast<void>(productData.IsProductDataKeySet(19, key19));
 }
 
 }  // namespace

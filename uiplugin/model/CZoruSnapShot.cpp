@@ -135,7 +135,8 @@ DWORD CZoruSnapShot::SetFeatureDisplayState(DWORD featureId, DWORD value) {
   _FEATURE_INFO* info = Info(featureId);
   if (info == nullptr || info->pUIInfo == nullptr) return ZORU_FEATURE_NOT_FOUND;
   info->pUIInfo->dwDisplayState = value;
-  JournalUpdatedFeatureInfo(featureId, 3);
+  // The feature's record was found above and the mode is a known one: the entry is always kept.
+  static_cast<void>(JournalUpdatedFeatureInfo(featureId, 3));
   return ZORU_SUCCESS;
 }
 
@@ -155,7 +156,8 @@ DWORD CZoruSnapShot::SetAssociatedControlState(DWORD featureId, DWORD state) {
   _FEATURE_INFO* info = Info(featureId);
   if (info == nullptr || info->pUIInfo == nullptr) return ZORU_FEATURE_NOT_FOUND;
   info->pUIInfo->dwControlState = state;
-  JournalUpdatedFeatureInfo(featureId, 3);
+  // The feature's record was found above and the mode is a known one: the entry is always kept.
+  static_cast<void>(JournalUpdatedFeatureInfo(featureId, 3));
   return ZORU_SUCCESS;
 }
 
@@ -449,7 +451,8 @@ DWORD CZoruSnapShot::SetOptionBaseState(DWORD featureId, DWORD optionId, DWORD v
   _ZORU_OPTION* option = PresentOption(featureId, optionId);
   if (option == nullptr) return ZORU_SUCCESS;
   option->dwBaseState = value;
-  JournalUpdatedFeatureInfo(featureId, 4);
+  // The feature's record was found above and the mode is a known one: the entry is always kept.
+  static_cast<void>(JournalUpdatedFeatureInfo(featureId, 4));
   return ZORU_SUCCESS;
 }
 
@@ -468,7 +471,8 @@ DWORD CZoruSnapShot::SetOptionState(DWORD featureId, DWORD optionId, DWORD state
   option->dwConstraintFlag = change.constraintFlag;
   if (change.stored) {
     option->dwOptionState = change.state;
-    JournalUpdatedFeatureInfo(featureId, change.state == OptionState::Enabled ? 8 : 4);
+    // The feature's record was found above and the mode is a known one: the entry is always kept.
+    static_cast<void>(JournalUpdatedFeatureInfo(featureId, change.state == OptionState::Enabled ? 8 : 4));
     // Only the current option enters the conflict list; for another one the list stays as it is.
     static_cast<void>(UpdateConflictList(featureId, optionId));
   }
@@ -705,7 +709,8 @@ DWORD CZoruSnapShot::AddOption(DWORD featureId, DWORD optionId, _ZORU_OPTION* re
     info->options.PushFront(optionId, record);
   }
   unheld.Dismiss();
-  JournalUpdatedFeatureInfo(featureId, 1);
+  // The feature's record was found above and the mode is a known one: the entry is always kept.
+  static_cast<void>(JournalUpdatedFeatureInfo(featureId, 1));
   return ZORU_SUCCESS;
 }
 
@@ -722,7 +727,8 @@ DWORD CZoruSnapShot::RemoveOption(const DWORD* featureId, const DWORD* optionId)
     info->options.Erase(*optionId);
     FreeOptionRecord(old);
   }
-  JournalUpdatedFeatureInfo(*featureId, 2);
+  // The feature's record was found above and the mode is a known one: the entry is always kept.
+  static_cast<void>(JournalUpdatedFeatureInfo(*featureId, 2));
   return ZORU_SUCCESS;
 }
 
@@ -751,7 +757,8 @@ DWORD CZoruSnapShot::RemoveOptions(DWORD featureId) {
   }
   for (auto& entry : info->options) FreeOptionRecord(entry.record);
   info->options.Clear();
-  JournalUpdatedFeatureInfo(featureId, 2);
+  // The feature's record was found above and the mode is a known one: the entry is always kept.
+  static_cast<void>(JournalUpdatedFeatureInfo(featureId, 2));
   return ZORU_SUCCESS;
 }
 
@@ -884,7 +891,10 @@ DWORD CZoruSnapShot::UpdateSelectedOption(const DWORD* featureId, const DWORD* o
   if (userSelected != 0) basic->dwUserSelectedOption = option;
   basic->dwSelectedByUser = userSelected;
   if (resetUser != 0) basic->dwUserSelectedOption = 0;
-  if (written) JournalUpdatedFeatureInfo(feature, 7);
+  // The feature's record was found above and the mode is a known one: the entry is always kept.
+  if (written) {
+    static_cast<void>(JournalUpdatedFeatureInfo(feature, 7));
+  }
   // Only the current option enters the conflict list; for another one the list stays as it is.
   static_cast<void>(UpdateConflictList(feature, option));
 
@@ -922,7 +932,8 @@ DWORD CZoruSnapShot::SetUserSelectedOption(const DWORD* featureId, const DWORD* 
   ReplaceCurrent(basic, feature, option);
   basic->dwUserSelectedOption = option;
   basic->dwSelectedByUser = 1;
-  JournalUpdatedFeatureInfo(feature, 7);
+  // The feature's record was found above and the mode is a known one: the entry is always kept.
+  static_cast<void>(JournalUpdatedFeatureInfo(feature, 7));
   return requestInvalid ? ZORU_OPTION_NOT_VALID : ZORU_SUCCESS;
 }
 

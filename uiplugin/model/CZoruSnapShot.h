@@ -118,7 +118,7 @@ class CZoruSnapShot : public IZoruSnapShot {
   void RemoveJournalEntry(DWORD featureId) override;
   [[nodiscard]] DWORD CopyPendingList(std::list<DWORD>* featureIds) override;
   // Records a change of the feature (modes 1-4, 7, 8) and tells the controller.
-  DWORD JournalUpdatedFeatureInfo(DWORD featureId, DWORD mode);
+  [[nodiscard]] DWORD JournalUpdatedFeatureInfo(DWORD featureId, DWORD mode);
 
   // Conflict list: document features whose current option is marked yellow.
   DWORD ClearConflictList();

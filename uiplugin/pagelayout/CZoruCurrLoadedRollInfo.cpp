@@ -81,7 +81,8 @@ DWORD CZoruCurrLoadedRollInfo::DisplayCurrLoadedRollInfoFromPrinter() {
         DWORD isProtected = 0;
         status = hostIO.DWGetMedia(index, unit == 2 ? 2 : CHstIOWrapper::UnitInches, text, &isProtected);
         if (status != ZORU_SUCCESS) continue;
-        AddLine(++added, text, stringId, isProtected != 0 ? protectedIcon : 0);
+        // A line the list refuses is logged by the worker; the other rolls are still listed.
+        static_cast<void>(AddLine(++added, text, stringId, isProtected != 0 ? protectedIcon : 0));
         if (added == 1) ShowList(ControlState::ShownEnabled);
       }
     } else {
@@ -91,7 +92,8 @@ DWORD CZoruCurrLoadedRollInfo::DisplayCurrLoadedRollInfoFromPrinter() {
     message = LocalizedText(*this, MessageBidiOff);
   }
   if (added == 0) {
-    AddLine(1, message, stringId, 0);
+    // A refused message is logged by the worker; the list is shown as it is.
+    static_cast<void>(AddLine(1, message, stringId, 0));
     ShowList(ControlState::ShownEnabled);
   }
   return status;

@@ -22,6 +22,6 @@ class CZoruCurrLoadedRollInfo : public CZoruFeature {
   DWORD DisplayCurrLoadedRollInfoFromPrinter();
 
  private:
-  DWORD AddLine(DWORD optionId, const std::u16string& text, DWORD stringId, DWORD iconId);
+  [[nodiscard]] DWORD AddLine(DWORD optionId, const std::u16string& text, DWORD stringId, DWORD iconId);
   void ShowList(DWORD state);
 };

@@ -83,7 +83,8 @@ void TestPresentation::OnWidgetChanged(IZoruWidget* widget, DWORD flags) {
   callbacks.SetCheckPoint(featureId, 0);
   controller.WriteWidgetValue(static_cast<CZoruWidget*>(widget), snapshot, flags);
   callbacks.OnNotify(featureId, 0);
-  controller.UpdateControls(snapshot);
+  // A page built without a snapshot is refused here, as a sheet's would be; its tests look at the widgets only.
+  static_cast<void>(controller.UpdateControls(snapshot));
 }
 
 DWORD TestPresentation::GetFeatureForControl(int controlId) {
@@ -111,7 +112,7 @@ CZoruWidgetGroup* TestPresentation::AddPage(int windowId, int containerId, const
         radio = static_cast<CZoruRadioButton*>(widget.get());
         if (controller.AddWidget(row.groupId, widget) != 0) continue;
         controller.AddWidgetToGroup(windowId, radio);
-        controller.AssociateFeaturetoControl(row.featureId, radio);
+        EXPECT_EQ(controller.AssociateFeaturetoControl(row.featureId, radio), 0u);
         controller.MapControlToFeature(row.groupId, row.featureId);
       }
       radio->AddButton(std::make_unique<CZoruButton>(*record));
@@ -122,7 +123,7 @@ CZoruWidgetGroup* TestPresentation::AddPage(int windowId, int containerId, const
     CZoruWidget* kept = widget.get();
     if (kept == nullptr || controller.AddWidget(row.controlId, widget) != 0) continue;
     controller.AddWidgetToGroup(windowId, kept);
-    controller.AssociateFeaturetoControl(row.featureId, kept);
+    EXPECT_EQ(controller.AssociateFeaturetoControl(row.featureId, kept), 0u);
     controller.MapControlToFeature(row.controlId, row.featureId);
   }
   return group;
