@@ -143,7 +143,9 @@ class CPrintJobProcessor {
   // counts as sent so that the following pages go on.
   [[nodiscard]] BOOL ProcessStartDocCommands();
 
-  void VSendCommonHeaderInfo(PDEVOBJ pdevobj);
+  // FALSE when the job's record, its attributes or its names could not be read: sent without them,
+  // the job would go unaccounted and unnamed.
+  [[nodiscard]] BOOL VSendCommonHeaderInfo(PDEVOBJ pdevobj);
   [[nodiscard]] BOOL GeneratePJLPaperSize();
   // "@PJL SET <name>MARGIN = <decipoints>", the margin first rounded up to whole device pixels.
   [[nodiscard]] BOOL GenerateMarginsPJL(LPCSTR name, DWORD microns);
@@ -197,8 +199,9 @@ class CPrintJobProcessor {
   [[nodiscard]] BOOL SetDrawingTargetBand(LPCWSTR where, int line, SURFOBJ* pso);
   [[nodiscard]] BOOL StartDevicePage(LPCWSTR where, SURFOBJ* pso);
   [[nodiscard]] BOOL CallUnidrv(DWORD index, SURFOBJ* pso);
-  // Emits the phase's commands one by one, unless the phase was emitted already.
-  void GeneratePhase(DWORD phase);
+  // Emits the phase's commands one by one, unless the phase was emitted already; FALSE when the
+  // start of job among them failed.
+  [[nodiscard]] BOOL GeneratePhase(DWORD phase);
 
   _TOemPdev* Record() const;
   [[nodiscard]] BOOL StartJob();

@@ -17,48 +17,61 @@ constexpr LPCWSTR kHeader = u"CPrintJobProcessor::VSendCommonHeaderInfo";
 
 }  // namespace
 
-void CPrintJobProcessor::VSendCommonHeaderInfo(PDEVOBJ pdevobj) {
+BOOL CPrintJobProcessor::VSendCommonHeaderInfo(PDEVOBJ pdevobj) {
   if (!pdevobj) {
     Refuse(kHeader, __LINE__, ERROR_INVALID_DATA, u"pdevobj is NULL");
-    return;
+    return FALSE;
   }
   if (!pdevobj->hPrinter) {
     ZLogMessage(LogLevel::Error, kHeader, __LINE__, u"pdevobj->hPrinter is invalid");
-    return;
+    return FALSE;
   }
   _TOemPdev* record = Record();
-  if (!record) return;
-  CaughtAs(kHeader, __LINE__, LogLevel::Exception, u"General Exception caught", [&] {
-    if (record->m_eEncoding == kEncodingUtf8) WriteText("@PJL SET STRINGCODESET = UTF8\r\n");
+  if (!record) return FALSE;
+  return CaughtAs(kHeader, __LINE__, LogLevel::Exception, u"General Exception caught", FALSE, [&]() -> BOOL {
+    BOOL written = TRUE;
+    const auto send = [&](LPCSTR text) { written = WriteText(text) && written; };
+    if (record->m_eEncoding == kEncodingUtf8) send("@PJL SET STRINGCODESET = UTF8\r\n");
     JOB_INFO_2W* jobInfo = nullptr;
-    CQXCommon::BGetJobInfo(pdevobj->hPrinter, record->m_dwJobState, &jobInfo);
+    if (!CQXCommon::BGetJobInfo(pdevobj->hPrinter, record->m_dwJobState, &jobInfo)) {
+      ZLogMessage(LogLevel::Error, kHeader, __LINE__, u"The job's record could not be read: the job goes unnamed");
+      return FALSE;
+    }
     const LocalBlock ownedJob(jobInfo);
 
+    // The comment names the core driver's version, which a driver may not have: a header goes without it.
     char lines[CQXCommon::JobLanguageBytes] = {};
-    if (CQXCommon::GetCommentInformation(record, pdevobj->hPrinter, jobInfo, lines)) WriteText(lines);
+    if (CQXCommon::GetCommentInformation(record, pdevobj->hPrinter, jobInfo, lines)) send(lines);
     char attributes[CQXCommon::JobLanguageBytes] = {};
-    if (CQXCommon::BGetJobAttributes(record, pdevobj, jobInfo, record->m_ePdlType, attributes)) {
-      WriteText(attributes);
+    if (!CQXCommon::BGetJobAttributes(record, pdevobj, jobInfo, record->m_ePdlType, attributes)) {
+      ZLogMessage(LogLevel::Error, kHeader, __LINE__,
+                  u"The job's attributes could not be made: the job goes unaccounted");
+      return FALSE;
     }
+    send(attributes);
 
     LPSTR user = nullptr;
     LPSTR document = nullptr;
     const BOOL named = CQXCommon::GetUserDocumentInfo(record, pdevobj->hPrinter, jobInfo, &user, &document);
     const LocalBlock ownedUser(user);
     const LocalBlock ownedDocument(document);
-    if (!named || !user || !document) return;
+    if (!named || !user || !document) {
+      ZLogMessage(LogLevel::Error, kHeader, __LINE__, u"The job's user and document names could not be read");
+      return FALSE;
+    }
     char line[CommandBytes] = {};
     HRESULT result = StringCchPrintfA(line, CommandBytes, "@PJL SET JOBNAME = \"%s\"\r\n", document);
     if (SUCCEEDED(result)) {
-      WriteText(line);
+      send(line);
     } else {
       ZLogHRESULT(LogLevel::Error, kHeader, __LINE__, u"StringCchPrintf failed for formating JOBNAME PJL", result);
     }
     result = StringCchPrintfA(line, CommandBytes, "@PJL SET USERNAME = \"%s\"\r\n", user);
     if (SUCCEEDED(result)) {
-      WriteText(line);
+      send(line);
     } else {
       ZLogHRESULT(LogLevel::Error, kHeader, __LINE__, u"StringCchPrintf failed for formating USERNAME PJL", result);
     }
+    return written;
   });
 }

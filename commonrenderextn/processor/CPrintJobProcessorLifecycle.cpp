@@ -272,7 +272,9 @@ BOOL CPrintJobProcessor::BStartPage(SURFOBJ* pso) {
                     _TOemPdev& record = *Record();
                     // The null data goes ahead of the job's first commands: the job output keeps them in order.
                     if (record.m_dwPageCount == 1) m_oDevices.Output()->SendNullData2Device();
-                    if (!ProcessStartJobCommands() || !ProcessStartDocCommands()) {
+                    // Both phases go out once whatever the other's fate: a later page must not send them again.
+                    const BOOL started = ProcessStartJobCommands();
+                    if (!ProcessStartDocCommands() || !started) {
                       ZLogMessage(LogLevel::Error, where, __LINE__, u"Sending page commands failed");
                       return FALSE;
                     }

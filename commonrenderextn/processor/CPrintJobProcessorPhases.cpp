@@ -19,10 +19,17 @@ COrderedDriverCmds* CommandsOf(CJobSettings* settings, LPCWSTR where, int line) 
 
 }  // namespace
 
-void CPrintJobProcessor::GeneratePhase(DWORD phase) {
+BOOL CPrintJobProcessor::GeneratePhase(DWORD phase) {
   COrderedDriverCmds* commands = m_pJobConfig->OrderedDriverCmds();
   const LONG count = commands->GetCmdCount(phase);
-  for (LONG i = 0; i < count; ++i) GenerateCommand(commands->GetCmdID(phase, static_cast<DWORD>(i)));
+  // A command that fails is left out and the printer takes the rest; the start of job is the one
+  // a job cannot go without (its header names and accounts the job).
+  BOOL started = TRUE;
+  for (LONG i = 0; i < count; ++i) {
+    const DWORD id = commands->GetCmdID(phase, static_cast<DWORD>(i));
+    if (!GenerateCommand(id) && id == EHbDriverCmdID_StartJob) started = FALSE;
+  }
+  return started;
 }
 
 BOOL CPrintJobProcessor::ProcessStartJobCommands() {
@@ -37,7 +44,10 @@ BOOL CPrintJobProcessor::ProcessStartJobCommands() {
   // version among them): a read that failed left its command or line out, and the job would go
   // without it.
   const FailedReadWatch failedReads;
-  GeneratePhase(JobPhase_StartJob);
+  if (!GeneratePhase(JobPhase_StartJob)) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"The start of job could not be sent whole");
+    return FALSE;
+  }
   if (failedReads.Failed()) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"The printer's product data could not be read whole");
     return FALSE;
@@ -81,7 +91,8 @@ BOOL CPrintJobProcessor::ProcessStartPageCommands() {
   COrderedDriverCmds* commands = CommandsOf(m_pJobConfig.get(), where, __LINE__);
   if (!commands) return FALSE;
   return CaughtAs(where, __LINE__, LogLevel::Exception, u"General exception caught", FALSE, [&]() -> BOOL {
-    if (!commands->CmdsAreProcessed(JobPhase_StartPage)) GeneratePhase(JobPhase_StartPage);
+    // The page phase has no start of job: its commands' failures are left out, as the printer takes the rest.
+    if (!commands->CmdsAreProcessed(JobPhase_StartPage)) static_cast<void>(GeneratePhase(JobPhase_StartPage));
     commands->ClearPhaseMarks(JobPhase_StartPage);
     commands->ClearPhaseMarks(JobPhase_PageReserved);
     return TRUE;
@@ -92,7 +103,8 @@ BOOL CPrintJobProcessor::ProcessEndJobCommands() {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::ProcessEndJobCommands";
   COrderedDriverCmds* commands = CommandsOf(m_pJobConfig.get(), where, __LINE__);
   if (!commands) return FALSE;
-  if (!commands->CmdsAreProcessed(JobPhase_EndJob)) GeneratePhase(JobPhase_EndJob);
+  // The end of job has no start of job: its commands' failures are left out, as the printer takes the rest.
+  if (!commands->CmdsAreProcessed(JobPhase_EndJob)) static_cast<void>(GeneratePhase(JobPhase_EndJob));
   commands->ClearPhaseMarks(JobPhase_StartJob);
   commands->ClearPhaseMarks(JobPhase_StartDoc);
   commands->ClearPhaseMarks(JobPhase_EndJob);

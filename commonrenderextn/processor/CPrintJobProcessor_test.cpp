@@ -395,18 +395,25 @@ TEST_F(JobCommandsTest, AFailedPinWriteLogsTheCommandWithoutThePin) {
   EXPECT_TRUE(named);
 }
 
-TEST_F(JobCommandsTest, CommonHeaderStartsWithTheTextEncoding) {
+// Without a job the spooler knows, the header cannot name or account it: the start of job fails
+// after the text encoding rather than send a job nobody is charged for.
+TEST_F(JobCommandsTest, CommonHeaderStartsWithTheTextEncodingAndNeedsTheJobsRecord) {
   record->m_ePdlType = 5;
   record->m_eJobHeaderInfo = 1;
   record->m_eEncoding = 1;
-  processor->GenerateCommand(EHbDriverCmdID_StartJob);
-  ASSERT_GE(processor->writes.size(), 2u);
+  EXPECT_FALSE(processor->GenerateCommand(EHbDriverCmdID_StartJob));
+  ASSERT_EQ(processor->writes.size(), 2u);
   EXPECT_EQ(processor->writes[0], "\x1B%-12345X@PJL JOB\r\n");
   EXPECT_EQ(processor->writes[1], "@PJL SET STRINGCODESET = UTF8\r\n");
+  // Without the header the start of job is the one line.
+  processor->writes.clear();
+  record->m_eJobHeaderInfo = 0;
+  EXPECT_TRUE(processor->GenerateCommand(EHbDriverCmdID_StartJob));
+  EXPECT_EQ(processor->writes.size(), 1u);
 }
 
 TEST_F(JobCommandsTest, CommonHeaderWithoutAPdevSendsNothing) {
-  processor->VSendCommonHeaderInfo(nullptr);
+  EXPECT_FALSE(processor->VSendCommonHeaderInfo(nullptr));
   EXPECT_TRUE(processor->writes.empty());
 }
 
@@ -539,7 +546,7 @@ TEST_F(JobCommandsTest, CommonHeaderCarriesTheJobsNames) {
   record->m_ePdlType = 5;
   record->m_eJobHeaderInfo = 1;
   record->m_eEncoding = 1;
-  processor->GenerateCommand(EHbDriverCmdID_StartJob);
+  EXPECT_TRUE(processor->GenerateCommand(EHbDriverCmdID_StartJob));
   const std::u16string user = standin::FindSpoolerJob(job)->userName;
   AbortPrinter(printer);
   // The test printer's core driver has no version for a comment line.

@@ -1,5 +1,6 @@
 #include "FaultSweep.h"
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,7 +84,11 @@ Outcome RunOnce(const FaultRoad& road, FaultKind kind, uint64_t nth) {
   // The sanitizer's allocator keeps the memory freed by earlier runs. Handed back before the fork,
   // the child's allocations take fresh pages instead of copying the parent's at their first write
   // (each copy a page fault and a flush of the address cache): a fifth of a run's time.
-  if (__sanitizer_purge_allocator != nullptr) __sanitizer_purge_allocator();
+  if (__sanitizer_purge_allocator != nullptr) {
+    __sanitizer_purge_allocator();
+  } else {
+    malloc_trim(0);
+  }
   const pid_t child = fork();
   if (child == 0) {
     close(channel[0]);
@@ -127,6 +132,18 @@ Outcome RunOnce(const FaultRoad& road, FaultKind kind, uint64_t nth) {
   outcome.escaped = flags[2] == '1';
   outcome.calls = std::stoull(calls);
   return outcome;
+}
+
+// Where two states part: the byte and a little of each from there, to tell a finding's cause.
+std::string FirstDifference(const std::string& got, const std::string& expected) {
+  const size_t at = static_cast<size_t>(
+      std::mismatch(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(std::min(got.size(), expected.size())),
+                    expected.begin())
+          .first -
+      got.begin());
+  const size_t from = at > 40 ? at - 40 : 0;
+  return "from byte " + std::to_string(at) + ": [" + got.substr(from, 120) + "] where a run without faults has [" +
+         expected.substr(from, 120) + "]";
 }
 
 }  // namespace
@@ -173,7 +190,9 @@ FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t bud
     const Outcome outcome = RunOnce(road, kind, nth);
     if (!outcome.fired) {
       if (!outcome.succeeded || outcome.state != clean.state) {
-        result.findings.push_back({kind, nth, "a run past the last call differs from a run without faults"});
+        result.findings.push_back({kind, nth,
+                                   "a run past the last call differs from a run without faults, " +
+                                       FirstDifference(outcome.state, clean.state)});
       }
       break;
     }
@@ -182,7 +201,8 @@ FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t bud
     if (outcome.state == "<crashed>" || outcome.escaped) {
       find(outcome.problem);
     } else if (outcome.succeeded && outcome.state != clean.state) {
-      find("reported success but wrote other than a run without faults");
+      find("reported success but wrote other than a run without faults, " +
+           FirstDifference(outcome.state, clean.state));
     } else if (!outcome.succeeded && outcome.state != before && outcome.state != clean.state) {
       find("failed (" + outcome.problem + ") and left its work half-written: [" + outcome.state.substr(0, 200) +
            "] is neither [" + before.substr(0, 200) + "] nor [" + clean.state.substr(0, 200) + "]");
