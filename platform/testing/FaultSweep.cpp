@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -186,7 +187,23 @@ FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t bud
     calls = std::move(own);
   }
   calls.push_back(clean.calls + 1);
+  // A long sweep (every call failed) tells its findings as it meets them and how far it came, so
+  // that a run stopped early still says what it covered.
+  static const bool progress = std::getenv("OCEL_FAULT_PROGRESS") != nullptr;
+  size_t told = result.findings.size();
   for (const uint64_t nth : calls) {
+    if (progress) {
+      for (; told < result.findings.size(); ++told) {
+        const FaultFinding& finding = result.findings[told];
+        std::fprintf(stderr, "finding: %s #%llu: %s\n", FaultKindName(finding.kind),
+                     static_cast<unsigned long long>(finding.nth), finding.what.c_str());
+      }
+      if (result.faultsRun % 1000 == 0) {
+        std::fprintf(stderr, "progress: %llu of %zu runs, at call %llu\n",
+                     static_cast<unsigned long long>(result.faultsRun), calls.size(),
+                     static_cast<unsigned long long>(nth));
+      }
+    }
     const Outcome outcome = RunOnce(road, kind, nth);
     if (!outcome.fired) {
       if (!outcome.succeeded || outcome.state != clean.state) {
