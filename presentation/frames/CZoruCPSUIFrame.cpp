@@ -125,6 +125,8 @@ int CZoruCPSUIFrame::OnPageNotify(HWND page, UINT message, WPARAM, LPARAM lParam
           ApplyWidgetValues(pageContext->group);
         }
       }
+      // A change not taken whole (the typed ones just taken too) keeps the sheet open.
+      if (controller != nullptr && controller->ChangesTakenWhole() != ZORU_SUCCESS) return ApplyRefused;
       IZoruConfigUICallbacksIntf* callbacks = controller != nullptr ? controller->GetOwnerCallbacks() : nullptr;
       if (callbacks != nullptr) {
         if (callbacks->ApplySettings() != ZORU_SUCCESS) {
