@@ -243,6 +243,13 @@ class CZoruPresentationControllerTest : public widgettest::WidgetPageTest {
     if (info->Reason != PROPSHEETUI_REASON_INIT) return 1;
     CZoruPresentationControllerTest& test = *g_test;
     test.sheetRequest = test.Request(test.m_container, info);
+    if (test.setUpFails) {
+      CZoruPresentationController presentation;
+      EXPECT_EQ(presentation.ShowUI(&test.sheetCallbacks, &test.snapshot, &test.layout, &test.sheetRequest,
+                                    &test.localizer, 1),
+                0u);
+      return -1;
+    }
     test.shown = test.sheetController.ShowUI(&test.sheetCallbacks, &test.snapshot, &test.layout, &test.sheetRequest,
                                              &test.localizer, 1);
     return 1;
@@ -285,6 +292,7 @@ class CZoruPresentationControllerTest : public widgettest::WidgetPageTest {
   CZoruPresentationController sheetController;
   ZoruRequestBlock sheetRequest{};
   DWORD shown = ZORU_FAILURE;
+  bool setUpFails = false;  // the sheet's set-up fails once its pages are made
 };
 
 CZoruPresentationControllerTest* CZoruPresentationControllerTest::g_test = nullptr;
@@ -441,6 +449,13 @@ TEST_F(CZoruPresentationControllerTest, AChangeLeftUnfinishedKeepsTheSheetFromAp
   EXPECT_TRUE(widgettest::Logged(u"CZoruPresentationController::ChangesTakenWhole",
                                  u"A change could not be taken whole; the settings are not applied"));
   EXPECT_EQ(sheet->Close(true), CPSUI_CANCEL);
+}
+
+// A sheet whose set-up fails after the pages were made is never shown and hears no DESTROY: the
+// plug-in lets the presentation go at once, and the sheet destroys the page windows afterwards.
+TEST_F(CZoruPresentationControllerTest, PagesOfASheetWhoseSetUpFailedOutliveTheirFrameSafely) {
+  setUpFails = true;
+  EXPECT_EQ(OpenSheet(), nullptr);
 }
 
 TEST_F(CZoruPresentationControllerTest, ApplyTakesThePagesTypedNumbersFirst) { ExpectTypedNumberApplied(u"Typed"); }
