@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/ownership/ScopeExit.h"
 #include "common/printer/CPrinterService.h"
 #include "common/strings/CStringLocalize.h"
 #include "common/tickets/CZoruTicketManager.h"
@@ -197,6 +199,10 @@ DWORD CZoruPresentationController::CreateFrame(DWORD frameKind, ULONG_PTR* resul
 DWORD CZoruPresentationController::ReportWidgetChange(IZoruWidget* widget, DWORD flags) {
   if (widget == nullptr) return ZORU_FAILURE;
   if (m_pOwner == nullptr || m_pSnapShot == nullptr || m_pWidgetController == nullptr) return ZORU_SUCCESS;
+  // A change that memory running out stops on its way may have dropped the person's pick or left
+  // the model half changed (its constraints not all run): no later change mends that, so this
+  // sheet never applies the settings from then on (Cancel still closes it).
+  const ScopeFail leftUnfinished([this] { m_bChangeLeftUnfinished = true; });
   const auto featureId = static_cast<DWORD>(widget->GetFeatureID());
   // The snapshot was checked above: the controls are always refreshed from it.
   const auto updateControls = [this] { static_cast<void>(m_pWidgetController->UpdateControls(m_pSnapShot)); };
@@ -215,6 +221,13 @@ DWORD CZoruPresentationController::ReportWidgetChange(IZoruWidget* widget, DWORD
   }
   TellSheet(widget);
   return ZORU_SUCCESS;
+}
+
+DWORD CZoruPresentationController::ChangesTakenWhole() {
+  if (!m_bChangeLeftUnfinished) return ZORU_SUCCESS;
+  ZLogMessage(LogLevel::Error, u"CZoruPresentationController::ChangesTakenWhole", __LINE__,
+              u"A change could not be taken whole; the settings are not applied");
+  return ZORU_FAILURE;
 }
 
 void CZoruPresentationController::TellSheet(IZoruWidget* widget) {

@@ -43,6 +43,8 @@ class CZoruPresentationController : public IZoruPresentationIntf, public IZoruWi
   IZoruSnapShot* GetSnapShot() override { return m_pSnapShot; }
   DWORD GetFeatureForControl(int controlId) override;
   HMODULE GetPresentationModule() override;
+  // ZORU_FAILURE, logged, once a change was left unfinished; the settings must not be applied.
+  [[nodiscard]] DWORD ChangesTakenWhole() override;
 
   // IZoruFrameHost
   [[nodiscard]] DWORD SetActivePage(DWORD windowId) override;
@@ -84,4 +86,5 @@ class CZoruPresentationController : public IZoruPresentationIntf, public IZoruWi
   CStringLocalize* m_pStringLocalizer = nullptr;
   int m_containerId = 0;
   int m_windowId = 0;
+  bool m_bChangeLeftUnfinished = false;
 };

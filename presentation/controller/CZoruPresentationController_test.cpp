@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,11 @@ class SheetCallbacks : public widgettest::RecordingCallbacks {
     static_cast<void>(m_snapshot.SetUserSelectedOption(&pendingFeature, &pending));
     return 0;
   }
+  DWORD SetCheckPoint(DWORD featureId, DWORD flag) override {
+    // The UI plug-in lets out of memory run to the entry the platform called.
+    if (checkPointOutOfMemory) throw std::bad_alloc();
+    return RecordingCallbacks::SetCheckPoint(featureId, flag);
+  }
   DWORD ApplySettings() override {
     calls.push_back("ApplySettings");
     if (applyFails) return ZORU_FAILURE;
@@ -146,6 +152,7 @@ class SheetCallbacks : public widgettest::RecordingCallbacks {
     return 0;
   }
   bool applyFails = false;  // the devmode cannot take the settings
+  bool checkPointOutOfMemory = false;
 
  private:
   DWORD Current(DWORD featureId) {
@@ -236,6 +243,13 @@ class CZoruPresentationControllerTest : public widgettest::WidgetPageTest {
     if (info->Reason != PROPSHEETUI_REASON_INIT) return 1;
     CZoruPresentationControllerTest& test = *g_test;
     test.sheetRequest = test.Request(test.m_container, info);
+    if (test.setUpFails) {
+      CZoruPresentationController presentation;
+      EXPECT_EQ(presentation.ShowUI(&test.sheetCallbacks, &test.snapshot, &test.layout, &test.sheetRequest,
+                                    &test.localizer, 1),
+                0u);
+      return -1;
+    }
     test.shown = test.sheetController.ShowUI(&test.sheetCallbacks, &test.snapshot, &test.layout, &test.sheetRequest,
                                              &test.localizer, 1);
     return 1;
@@ -278,6 +292,7 @@ class CZoruPresentationControllerTest : public widgettest::WidgetPageTest {
   CZoruPresentationController sheetController;
   ZoruRequestBlock sheetRequest{};
   DWORD shown = ZORU_FAILURE;
+  bool setUpFails = false;  // the sheet's set-up fails once its pages are made
 };
 
 CZoruPresentationControllerTest* CZoruPresentationControllerTest::g_test = nullptr;
@@ -412,6 +427,35 @@ TEST_F(CZoruPresentationControllerTest, AnApplyTheDevmodeCannotTakeKeepsTheSheet
   EXPECT_TRUE(sheet->Apply());
   EXPECT_EQ(sheet->ReportedResults(), (std::vector<LONG_PTR>{CPSUI_OK}));
   EXPECT_FALSE(sheet->HasChanges());
+}
+
+// A change stopped on its way by memory running out (here its check point): the settings are not
+// applied from then on, not even after a later change that is taken whole; the sheet stays open.
+TEST_F(CZoruPresentationControllerTest, AChangeLeftUnfinishedKeepsTheSheetFromApplying) {
+  auto sheet = OpenSheet();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(sheet->SelectPage(1));
+  HWND page = PageOf(*sheet, 122);
+  sheetCallbacks.checkPointOutOfMemory = true;
+  EXPECT_THROW(WindowRobot::Click(page, 1758), std::bad_alloc);
+  sheetCallbacks.checkPointOutOfMemory = false;
+  EXPECT_EQ(Current(kCollate), 1u);
+  ASSERT_TRUE(WindowRobot::Click(page, 1761));
+  EXPECT_EQ(Current(kDelivery), 2u);
+  sheetCallbacks.calls.clear();
+  EXPECT_FALSE(sheet->Apply());
+  EXPECT_TRUE(sheetCallbacks.calls.empty());
+  EXPECT_TRUE(sheet->ReportedResults().empty());
+  EXPECT_TRUE(widgettest::Logged(u"CZoruPresentationController::ChangesTakenWhole",
+                                 u"A change could not be taken whole; the settings are not applied"));
+  EXPECT_EQ(sheet->Close(true), CPSUI_CANCEL);
+}
+
+// A sheet whose set-up fails after the pages were made is never shown and hears no DESTROY: the
+// plug-in lets the presentation go at once, and the sheet destroys the page windows afterwards.
+TEST_F(CZoruPresentationControllerTest, PagesOfASheetWhoseSetUpFailedOutliveTheirFrameSafely) {
+  setUpFails = true;
+  EXPECT_EQ(OpenSheet(), nullptr);
 }
 
 TEST_F(CZoruPresentationControllerTest, ApplyTakesThePagesTypedNumbersFirst) { ExpectTypedNumberApplied(u"Typed"); }

@@ -33,6 +33,14 @@ void ApplyWidgetValues(CZoruWidgetGroup* group) {
 }  // namespace
 
 CZoruCPSUIFrame::~CZoruCPSUIFrame() {
+  // A page window that outlives the frame (a sheet whose set-up failed after its pages were made
+  // lets the plug-in go first) finds no context of the frame's any more.
+  for (size_t index = 0; index < m_pageWindows.size(); ++index) {
+    HWND window = m_pageWindows[index];
+    if (window != nullptr && IsWindow(window) && PageContextOf(window) == m_contexts[index].get()) {
+      SetWindowLongPtrW(window, DWLP_USER, 0);
+    }
+  }
   for (HANDLE context : m_activationContexts) ReleaseActCtx(context);
 }
 
@@ -54,6 +62,7 @@ int CZoruCPSUIFrame::CreateFrames(CZoruWidgetController* groups, ULONG_PTR* resu
   m_pages.reset(LocalAlloc(LPTR, pageGroups.size() * sizeof(PROPSHEETPAGEW)));
   if (!m_pages) ThrowVOZException(u"CZoruCPSUIFrame::CreateFrames", __LINE__, E_OUTOFMEMORY, u"Allocation failed");
   m_pageCount = pageGroups.size();
+  m_pageWindows.reserve(m_pageCount);
   auto* pages = BlockAs<PROPSHEETPAGEW>(m_pages);
   for (size_t index = 0; index < m_pageCount; ++index) {
     pageGroups[index]->FillPropSheetPage(&pages[index], resources);
@@ -62,6 +71,7 @@ int CZoruCPSUIFrame::CreateFrames(CZoruWidgetController* groups, ULONG_PTR* resu
   for (size_t index = 0; index < m_pageCount; ++index) {
     PROPSHEETPAGEW& page = pages[index];
     m_contexts.push_back(std::make_unique<_ZORU_PAGE_CONTEXT>(_ZORU_PAGE_CONTEXT{controller, pageGroups[index]}));
+    m_pageWindows.push_back(nullptr);
     page.lParam = reinterpret_cast<LPARAM>(m_contexts.back().get());
     // The pages run under the manifest of this library, which asks for the common controls of
     // version 6; the flag is set only for a context that exists.
@@ -103,6 +113,9 @@ int CZoruCPSUIFrame::OnPageNotify(HWND page, UINT message, WPARAM, LPARAM lParam
     }
     // The first page made applies for the frame.
     IsApplyingPage(page);
+    for (size_t index = 0; index < m_contexts.size(); ++index) {
+      if (m_contexts[index].get() == PageContextOf(page)) m_pageWindows[index] = page;
+    }
     return 1;
   }
   if (message != WM_NOTIFY || lParam == 0) return 1;
@@ -125,6 +138,8 @@ int CZoruCPSUIFrame::OnPageNotify(HWND page, UINT message, WPARAM, LPARAM lParam
           ApplyWidgetValues(pageContext->group);
         }
       }
+      // A change not taken whole (the typed ones just taken too) keeps the sheet open.
+      if (controller != nullptr && controller->ChangesTakenWhole() != ZORU_SUCCESS) return ApplyRefused;
       IZoruConfigUICallbacksIntf* callbacks = controller != nullptr ? controller->GetOwnerCallbacks() : nullptr;
       if (callbacks != nullptr) {
         if (callbacks->ApplySettings() != ZORU_SUCCESS) {

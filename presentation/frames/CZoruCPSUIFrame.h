@@ -40,6 +40,7 @@ class CZoruCPSUIFrame : public CZoruFrame {
   size_t m_pageCount = 0;
   std::vector<LocalBlock> m_titles;
   std::vector<std::unique_ptr<_ZORU_PAGE_CONTEXT>> m_contexts;
+  std::vector<HWND> m_pageWindows;  // each context's page window, once made
   std::vector<HANDLE> m_activationContexts;
   HWND m_applyingPage = nullptr;
 };

@@ -91,6 +91,7 @@ int CZoruCPSUITreeViewFrame::OnPageNotify(HWND, UINT message, WPARAM, LPARAM lPa
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   if (message != WM_NOTIFY || header == nullptr) return 1;
   if (header->code == PSN_APPLY) {
+    if (m_host != nullptr && m_host->ChangesTakenWhole() != ZORU_SUCCESS) return ApplyRefused;
     IZoruConfigUICallbacksIntf* callbacks = m_host != nullptr ? m_host->GetOwnerCallbacks() : nullptr;
     if (callbacks != nullptr) {
       if (callbacks->ApplySettings() != ZORU_SUCCESS) return ApplyRefused;

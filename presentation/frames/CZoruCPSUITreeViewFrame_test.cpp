@@ -28,6 +28,7 @@ class RecordingHost : public IZoruFrameHost {
   IZoruConfigUICallbacksIntf* GetOwnerCallbacks() override { return callbacks; }
   CStringLocalize* GetStringLocalizer() override { return nullptr; }
   CZoruFrame* GetFrame() override { return nullptr; }
+  DWORD ChangesTakenWhole() override { return 0; }
 
   IZoruConfigUICallbacksIntf* callbacks;
   std::vector<DWORD> activePages;

@@ -1,6 +1,7 @@
 // What a frame asks of the presentation controller that made it: the page that became active, a
 // refresh of a page's widgets from the snapshot, the UI plug-in's callbacks and the string
-// localizer, and the frame itself (the page procedure reaches the frame through its host).
+// localizer, the frame itself (the page procedure reaches the frame through its host), and whether
+// the person's changes were all taken before the settings are applied.
 #pragma once
 
 #include <windows.h>
@@ -21,4 +22,7 @@ class IZoruFrameHost {
   virtual IZoruConfigUICallbacksIntf* GetOwnerCallbacks() = 0;
   virtual CStringLocalize* GetStringLocalizer() = 0;
   virtual CZoruFrame* GetFrame() = 0;
+  // 0 while every change of the person's was taken whole; ZORU_FAILURE once one was left on its
+  // way (memory ran out), after which the settings must not be applied.
+  [[nodiscard]] virtual DWORD ChangesTakenWhole() = 0;
 };

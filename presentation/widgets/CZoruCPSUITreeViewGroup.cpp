@@ -351,7 +351,11 @@ void CZoruCPSUITreeViewGroup::VNotifySubFeatureSelectionDataonApply() {
 }
 
 LONG CZoruCPSUITreeViewGroup::TreeViewCallback(PCPSUICBPARAM parameters) {
-  return GuardedEntry(FailureEntry<LONG>(u"CZoruCPSUITreeViewGroup::TreeViewCallback", __LINE__, CPSUICB_ACTION_NONE),
+  // An Apply that fails on its way keeps the sheet open: the devmode may not hold the settings.
+  const LONG onFailure = parameters != nullptr && parameters->Reason == CPSUICB_REASON_APPLYNOW
+                             ? CPSUICB_ACTION_NO_APPLY_EXIT
+                             : CPSUICB_ACTION_NONE;
+  return GuardedEntry(FailureEntry<LONG>(u"CZoruCPSUITreeViewGroup::TreeViewCallback", __LINE__, onFailure),
                       [&]() -> LONG {
                         if (parameters == nullptr) return CPSUICB_ACTION_NONE;
                         auto* group = reinterpret_cast<CZoruCPSUITreeViewGroup*>(parameters->UserData);
@@ -371,6 +375,8 @@ LONG CZoruCPSUITreeViewGroup::OnCallback(CPSUICBPARAM& parameters) {
                                : CPSUICB_ACTION_NONE;
     }
     case CPSUICB_REASON_APPLYNOW: {
+      // A pick that was not taken whole must not pass for applied: the sheet stays open.
+      if (Owner() != nullptr && Owner()->ChangesTakenWhole() != ZORU_SUCCESS) return CPSUICB_ACTION_NO_APPLY_EXIT;
       VNotifySubFeatureSelectionDataonApply();
       IZoruConfigUICallbacksIntf* callbacks = Owner() != nullptr ? Owner()->GetOwnerCallbacks() : nullptr;
       if (callbacks != nullptr) {

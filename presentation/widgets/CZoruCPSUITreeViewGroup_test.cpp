@@ -195,15 +195,20 @@ TEST_F(CZoruCPSUITreeViewGroupTest, ApplyHandsOverOnlyTheChangedSubFeatures) {
                                       "RefreshAppliedSelections"}));
 }
 
-// An Apply the devmode cannot take keeps the sheet from closing and records no applied baseline.
+// An Apply the devmode cannot take, or that runs out of memory on its way, keeps the sheet from
+// closing and records no applied baseline.
 TEST_F(CZoruCPSUITreeViewGroupTest, AnApplyTheDevmodeCannotTakeKeepsTheSheetOpen) {
   CZoruWidgetGroup* group = MakeTree({});
   Described described;
   group->FillComPropSheet(&described.record);
-  subCallbacks.applyResult = ZORU_FAILURE;
-  subCallbacks.calls.clear();
-  EXPECT_EQ(Call(described.record, CPSUICB_REASON_APPLYNOW, 0), CPSUICB_ACTION_NO_APPLY_EXIT);
-  EXPECT_EQ(subCallbacks.calls, (std::vector<std::string>{"EscapeSubFeature 6089 mode 0", "ApplySettings"}));
+  for (const bool outOfMemory : {false, true}) {
+    SCOPED_TRACE(outOfMemory);
+    subCallbacks.applyResult = outOfMemory ? ZORU_SUCCESS : ZORU_FAILURE;
+    subCallbacks.applyOutOfMemory = outOfMemory;
+    subCallbacks.calls.clear();
+    EXPECT_EQ(Call(described.record, CPSUICB_REASON_APPLYNOW, 0), CPSUICB_ACTION_NO_APPLY_EXIT);
+    EXPECT_EQ(subCallbacks.calls, (std::vector<std::string>{"EscapeSubFeature 6089 mode 0", "ApplySettings"}));
+  }
 }
 
 TEST_F(CZoruCPSUITreeViewGroupTest, MoreSubFeaturesThanCountedStayInsideTheArray) {

@@ -1,6 +1,7 @@
 // What the widgets and their groups ask of the presentation controller that owns them: a user's
 // change, the string localizer, the UI plug-in's callbacks and snapshot, the feature a dialog
-// control stands for, and the presentation library's module (the previews draw with it).
+// control stands for, the presentation library's module (the previews draw with it), and whether
+// the person's changes were all taken before the settings are applied.
 #pragma once
 
 #include <windows.h>
@@ -26,4 +27,7 @@ class IZoruWidgetOwner {
   // Records the window as the last active page (the tree-view page reports its activation here); 0
   // or the snapshot's failure status.
   virtual DWORD SetActivePage(DWORD windowId) { return ZORU_FAILURE; }
+  // 0 while every change of the person's was taken whole; ZORU_FAILURE once one was left on its
+  // way (memory ran out), after which the settings must not be applied.
+  [[nodiscard]] virtual DWORD ChangesTakenWhole() { return ZORU_SUCCESS; }
 };

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "FailEachCall.h"
 #include "FreshSystemRootTest.h"
 #include "JobStreamReadBack.h"
 #include "WindowReaders.h"
@@ -28,6 +29,7 @@
 #include "common/featureids/FeatureIds.h"
 #include "products/driver/DriverPackage.h"
 #include "standin/CommonPropertySheet.h"
+#include "standin/Faults.h"
 #include "standin/ModalDialogs.h"
 #include "standin/Paths.h"
 #include "standin/PrintDocument.h"
@@ -489,6 +491,49 @@ TEST_F(PreferencesSheetRoadTest, ACancelledSheetLeavesTheDevmodeAsItWas) {
   const std::vector<BYTE> out = Prompt(defaults, &answer);
   EXPECT_EQ(answer, IDCANCEL);
   EXPECT_EQ(out, defaults);
+}
+
+// Memory running out while a pick on the settings tree is handled: the check point of the
+// selections before it (the pick's first allocations), then the reads of the constraints it runs.
+// The sheet either reports the failure (its Apply refused, the caller's devmode and the stored
+// preferences as they were) or ends as the pick that meets no fault ends; never applied without
+// the pick.
+TEST_F(PreferencesSheetRoadTest, APickThatRunsOutOfMemoryIsNeverAppliedWithoutIt) {
+  const DWORD a4 = OptionId(kPaperSize, "A4");
+  std::vector<BYTE> defaults = Defaults();
+  const std::vector<BYTE> stored = OptionsVerb::StoredPreferences("LX44", defaults.size());
+  std::vector<BYTE> faultless;
+  for (const uint64_t nth : {0, 1, 20, 100, 200}) {
+    SCOPED_TRACE(nth);
+    bool applied = false;
+    bool fired = false;
+    standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+      standin::TreeViewPage* tree = SettingsTree(sheet);
+      ASSERT_NE(tree, nullptr);
+      ASSERT_TRUE(WindowRobot::SelectTreeItem(tree->Tree(), u"Paper size: Letter"));
+      {
+        const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+        EXPECT_TRUE(WindowRobot::PickItem(tree->Choices(), u"A4"));
+        fired = standin::FaultFired();
+      }
+      applied = sheet.Apply();
+      EXPECT_EQ(sheet.Close(applied), applied ? CPSUI_OK : CPSUI_CANCEL);
+    });
+    LONG answer = 0;
+    std::vector<BYTE> out = Prompt(defaults, &answer);
+    EXPECT_EQ(fired, nth != 0);
+    EXPECT_EQ(answer, applied ? IDOK : IDCANCEL);
+    if (applied) EXPECT_EQ(OptionIn(out, kPaperSize), a4);
+    if (nth == 0) {
+      ASSERT_TRUE(applied);
+      faultless = out;
+    } else if (applied) {
+      EXPECT_EQ(out, faultless);
+    } else {
+      EXPECT_EQ(out, defaults);
+    }
+    EXPECT_EQ(OptionsVerb::StoredPreferences("LX44", defaults.size()), stored);
+  }
 }
 
 // The About dialog of the settings tree and the services page's title read the product's own

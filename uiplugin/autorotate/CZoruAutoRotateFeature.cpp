@@ -246,9 +246,9 @@ DWORD CZoruAutoRotateFeature::SetSizeInfo(DWORD featureId, BOOL (CAutoRotate::*s
   if (!HasWorkerAndUI()) return ZORU_FAILURE;
   LONG width = 0;
   LONG length = 0;
-  if (PaperSizeOf(featureId, &width, &length) == 0) return 0;
+  if (PaperSizeOf(featureId, &width, &length) == 0) return ZORU_FAILURE;
   (m_pAutoRotateUI->Engine().*store)(width, length);
-  return 1;
+  return ZORU_SUCCESS;
 }
 
 bool CZoruAutoRotateFeature::IsFixedPortraitProduct() {
@@ -282,10 +282,10 @@ DWORD CZoruAutoRotateFeature::SetScaleInfo() {
   DWORD percent = 0;
   if (m_pConfigWorker->GetCurrentSelectedOption(kAutoRotateScale, &percent, nullptr) != ZORU_SUCCESS ||
       static_cast<LONG>(percent) <= 0) {
-    return 0;
+    return ZORU_FAILURE;
   }
   m_pAutoRotateUI->Engine().SetScalePercent(static_cast<LONG>(percent));
-  return 1;
+  return ZORU_SUCCESS;
 }
 
 DWORD CZoruAutoRotateFeature::SetRotateModeInfo() {

@@ -80,7 +80,8 @@ class CZoruAutoRotateFeature : public CZoruFeature {
   // The size feature 4114 reports for a paper option of the given feature; 1 with both lengths
   // positive, else 0.
   DWORD PaperSizeOf(DWORD featureId, LONG* width, LONG* length);
-  // That size into the engine by the setter given; 1 when there was one, else 0.
+  // That size into the engine by the setter given; ZORU_FAILURE when there was none, like the
+  // other inputs, so that the constraint callback can pass it on as a status.
   [[nodiscard]] DWORD SetSizeInfo(DWORD featureId, BOOL (CAutoRotate::*store)(LONG, LONG));
   void ForgetLoadedMedia();
   using InputSetter = DWORD (CZoruAutoRotateFeature::*)();

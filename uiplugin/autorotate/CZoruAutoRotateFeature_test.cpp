@@ -294,10 +294,21 @@ TEST_F(AutoRotateTest, OpeningTakesEverySelectionAsItStands) {
 
 TEST_F(AutoRotateTest, BeforeTheSheetsOpenAChangeIsTakenButNotDecided) {
   Build();
-  EXPECT_EQ(Change(4114, 2), 1u);
-  EXPECT_EQ(Change(4114, 4), 0u);  // no positive size: the previous one stays
-  EXPECT_EQ(Change(4131, 50), 1u);
-  EXPECT_EQ(Change(4118, 2), 0u);
+  // Each change answers the status of the input it feeds: a size that cannot be read fails (the
+  // engine keeps the size before), one taken succeeds.
+  const struct {
+    DWORD featureId;
+    DWORD optionId;
+    DWORD status;
+  } changes[] = {
+      {4114, 4, ZORU_FAILURE},  // no positive size
+      {4121, 5, ZORU_FAILURE},  // without a resize the target follows the page, still unread
+      {4114, 2, ZORU_SUCCESS},  {4121, 5, ZORU_SUCCESS}, {4114, 4, ZORU_FAILURE},
+      {4131, 50, ZORU_SUCCESS}, {4118, 2, ZORU_SUCCESS},
+  };
+  for (const auto& change : changes) {
+    EXPECT_EQ(Change(change.featureId, change.optionId), change.status) << change.featureId << " " << change.optionId;
+  }
   EXPECT_TRUE(previews.at(6002)->received.empty());
   EXPECT_EQ(Current(6386), 1u);
   EXPECT_EQ(feature->OnUserOpen(nullptr), 0u);

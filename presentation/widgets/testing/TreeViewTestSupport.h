@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <compstui.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class SubFeatureCallbacks : public RecordingCallbacks {
   DWORD EscapeSubFeature(DWORD featureId, DWORD mode, void* in, void* out) override;
   DWORD ApplySettings() override {
     calls.push_back("ApplySettings");
+    // The UI plug-in lets out of memory run to the entry the platform called.
+    if (applyOutOfMemory) throw std::bad_alloc();
     return applyResult;
   }
   DWORD RefreshAppliedSelections() override;
@@ -31,6 +34,7 @@ class SubFeatureCallbacks : public RecordingCallbacks {
   int reportedCount = 3;  // what mode 0 answers
   bool listsGiven = true;
   DWORD applyResult = 0;  // what ApplySettings answers
+  bool applyOutOfMemory = false;
   std::vector<std::u16string> subFeatures{u"Arial", u"Courier New", u"Times New Roman"};
   std::vector<std::u16string> choices{u"No substitution", u"Mono"};
   FontSubstitutionChoices current{{2, 1}};
