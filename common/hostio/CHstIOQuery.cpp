@@ -87,8 +87,8 @@ DWORD CHstIOQuery::GetDataProtocolFromZDF() {
     return 0;
   }
   CZoruProductDataTicketMgr productData;
-  productData.DWSetTicket(dataFile, database);
   std::string value;
+  if (productData.DWSetTicket(dataFile, database) != ZORU_SUCCESS) return 0;
   if (productData.GetProductDataValue(kDataProtocolKey, value) != ZORU_SUCCESS || value.empty()) return 0;
   return static_cast<DWORD>(std::strtoul(value.c_str(), nullptr, 10));
 }

@@ -143,7 +143,8 @@ BOOL CZoruCommonAPIs::getAppVersion(LPCSTR appPath, std::string& appVersion) {
   MultiByteToWideChar(CP_ACP, 0, appPath, -1, widePath, MAX_PATH);
   widePath[MAX_PATH - 1] = 0;
   WCHAR version[AppInfoChars] = {};
-  GetAppInfo(widePath, version);
+  // A version not found leaves the text empty, which is looked at next.
+  static_cast<void>(GetAppInfo(widePath, version));
   if (version[0] == 0) {
     ZLogMessage(LogLevel::Error, u"CZoruCommonAPIs::getAppVersion", __LINE__, u"appVersion is not retrieved properly");
     return FALSE;

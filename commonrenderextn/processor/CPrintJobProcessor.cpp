@@ -83,6 +83,6 @@ BOOL CPrintJobProcessor::StartJob() {
     ZLogMessage(LogLevel::Error, kProcessCommand, __LINE__, u"WritePrinter failed for command EHbDriverCmdID_StartJob");
     return FALSE;
   }
-  if (record.m_eJobHeaderInfo != 0) VSendCommonHeaderInfo(m_pDevObj);
+  if (record.m_eJobHeaderInfo != 0 && !VSendCommonHeaderInfo(m_pDevObj)) return FALSE;
   return TRUE;
 }

@@ -17,28 +17,30 @@ constexpr LPCWSTR kHeader = u"CPrintJobProcessor::VSendCommonHeaderInfo";
 
 }  // namespace
 
-void CPrintJobProcessor::VSendCommonHeaderInfo(PDEVOBJ pdevobj) {
+BOOL CPrintJobProcessor::VSendCommonHeaderInfo(PDEVOBJ pdevobj) {
   if (!pdevobj) {
     Refuse(kHeader, __LINE__, ERROR_INVALID_DATA, u"pdevobj is NULL");
-    return;
+    return FALSE;
   }
   if (!pdevobj->hPrinter) {
     ZLogMessage(LogLevel::Error, kHeader, __LINE__, u"pdevobj->hPrinter is invalid");
-    return;
+    return FALSE;
   }
   _TOemPdev* record = Record();
-  if (!record) return;
-  CaughtAs(kHeader, __LINE__, LogLevel::Exception, u"General Exception caught", [&] {
-    if (record->m_eEncoding == kEncodingUtf8) WriteText("@PJL SET STRINGCODESET = UTF8\r\n");
+  if (!record) return FALSE;
+  return CaughtAs(kHeader, __LINE__, LogLevel::Exception, u"General Exception caught", FALSE, [&]() -> BOOL {
+    if (record->m_eEncoding == kEncodingUtf8 && !WriteText("@PJL SET STRINGCODESET = UTF8\r\n")) return FALSE;
     JOB_INFO_2W* jobInfo = nullptr;
-    CQXCommon::BGetJobInfo(pdevobj->hPrinter, record->m_dwJobState, &jobInfo);
+    // Without the spooler's record of the job the lines take their stand-ins (an untitled document).
+    static_cast<void>(CQXCommon::BGetJobInfo(pdevobj->hPrinter, record->m_dwJobState, &jobInfo));
     const LocalBlock ownedJob(jobInfo);
 
     char lines[CQXCommon::JobLanguageBytes] = {};
-    if (CQXCommon::GetCommentInformation(record, pdevobj->hPrinter, jobInfo, lines)) WriteText(lines);
+    if (CQXCommon::GetCommentInformation(record, pdevobj->hPrinter, jobInfo, lines) && !WriteText(lines)) return FALSE;
     char attributes[CQXCommon::JobLanguageBytes] = {};
-    if (CQXCommon::BGetJobAttributes(record, pdevobj, jobInfo, record->m_ePdlType, attributes)) {
-      WriteText(attributes);
+    if (CQXCommon::BGetJobAttributes(record, pdevobj, jobInfo, record->m_ePdlType, attributes) &&
+        !WriteText(attributes)) {
+      return FALSE;
     }
 
     LPSTR user = nullptr;
@@ -46,19 +48,20 @@ void CPrintJobProcessor::VSendCommonHeaderInfo(PDEVOBJ pdevobj) {
     const BOOL named = CQXCommon::GetUserDocumentInfo(record, pdevobj->hPrinter, jobInfo, &user, &document);
     const LocalBlock ownedUser(user);
     const LocalBlock ownedDocument(document);
-    if (!named || !user || !document) return;
+    if (!named || !user || !document) return TRUE;
     char line[CommandBytes] = {};
     HRESULT result = StringCchPrintfA(line, CommandBytes, "@PJL SET JOBNAME = \"%s\"\r\n", document);
     if (SUCCEEDED(result)) {
-      WriteText(line);
+      if (!WriteText(line)) return FALSE;
     } else {
       ZLogHRESULT(LogLevel::Error, kHeader, __LINE__, u"StringCchPrintf failed for formating JOBNAME PJL", result);
     }
     result = StringCchPrintfA(line, CommandBytes, "@PJL SET USERNAME = \"%s\"\r\n", user);
     if (SUCCEEDED(result)) {
-      WriteText(line);
+      if (!WriteText(line)) return FALSE;
     } else {
       ZLogHRESULT(LogLevel::Error, kHeader, __LINE__, u"StringCchPrintf failed for formating USERNAME PJL", result);
     }
+    return TRUE;
   });
 }

@@ -19,10 +19,14 @@ COrderedDriverCmds* CommandsOf(CJobSettings* settings, LPCWSTR where, int line) 
 
 }  // namespace
 
-void CPrintJobProcessor::GeneratePhase(DWORD phase) {
+BOOL CPrintJobProcessor::GeneratePhase(DWORD phase) {
   COrderedDriverCmds* commands = m_pJobConfig->OrderedDriverCmds();
   const LONG count = commands->GetCmdCount(phase);
-  for (LONG i = 0; i < count; ++i) GenerateCommand(commands->GetCmdID(phase, static_cast<DWORD>(i)));
+  BOOL sent = TRUE;
+  for (LONG i = 0; i < count; ++i) {
+    if (!GenerateCommand(commands->GetCmdID(phase, static_cast<DWORD>(i)))) sent = FALSE;
+  }
+  return sent;
 }
 
 BOOL CPrintJobProcessor::ProcessStartJobCommands() {
@@ -37,12 +41,12 @@ BOOL CPrintJobProcessor::ProcessStartJobCommands() {
   // version among them): a read that failed left its command or line out, and the job would go
   // without it.
   const FailedReadWatch failedReads;
-  GeneratePhase(JobPhase_StartJob);
+  const BOOL sent = GeneratePhase(JobPhase_StartJob);
   if (failedReads.Failed()) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"The printer's product data could not be read whole");
     return FALSE;
   }
-  return TRUE;
+  return sent;
 }
 
 BOOL CPrintJobProcessor::ProcessStartDocCommands() {
@@ -81,10 +85,10 @@ BOOL CPrintJobProcessor::ProcessStartPageCommands() {
   COrderedDriverCmds* commands = CommandsOf(m_pJobConfig.get(), where, __LINE__);
   if (!commands) return FALSE;
   return CaughtAs(where, __LINE__, LogLevel::Exception, u"General exception caught", FALSE, [&]() -> BOOL {
-    if (!commands->CmdsAreProcessed(JobPhase_StartPage)) GeneratePhase(JobPhase_StartPage);
+    const bool sent = commands->CmdsAreProcessed(JobPhase_StartPage) || GeneratePhase(JobPhase_StartPage);
     commands->ClearPhaseMarks(JobPhase_StartPage);
     commands->ClearPhaseMarks(JobPhase_PageReserved);
-    return TRUE;
+    return sent ? TRUE : FALSE;
   });
 }
 
@@ -92,10 +96,10 @@ BOOL CPrintJobProcessor::ProcessEndJobCommands() {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::ProcessEndJobCommands";
   COrderedDriverCmds* commands = CommandsOf(m_pJobConfig.get(), where, __LINE__);
   if (!commands) return FALSE;
-  if (!commands->CmdsAreProcessed(JobPhase_EndJob)) GeneratePhase(JobPhase_EndJob);
+  const bool sent = commands->CmdsAreProcessed(JobPhase_EndJob) || GeneratePhase(JobPhase_EndJob);
   commands->ClearPhaseMarks(JobPhase_StartJob);
   commands->ClearPhaseMarks(JobPhase_StartDoc);
   commands->ClearPhaseMarks(JobPhase_EndJob);
   commands->ClearPhaseMarks(JobPhase_JobReserved);
-  return TRUE;
+  return sent ? TRUE : FALSE;
 }

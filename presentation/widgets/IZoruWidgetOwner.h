@@ -25,5 +25,5 @@ class IZoruWidgetOwner {
   virtual HMODULE GetPresentationModule() = 0;
   // Records the window as the last active page (the tree-view page reports its activation here); 0
   // or the snapshot's failure status.
-  virtual DWORD SetActivePage(DWORD windowId) { return ZORU_FAILURE; }
+  [[nodiscard]] virtual DWORD SetActivePage(DWORD windowId) { return ZORU_FAILURE; }
 };

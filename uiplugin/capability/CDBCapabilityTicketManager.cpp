@@ -166,7 +166,7 @@ DWORD CDBCapabilityTicketManager::fillFeatureBasicInfo(CZoruConfigController* co
         basic->lRangeMin = database->zorudb_column_int(statement, "RangeMin");
         basic->dwUiDataStore = database->zorudb_column_int(statement, "uiDataStore");
         basic->dwFirstChange = IsDocumentFeature(featureId) ? 1 : 0;
-        m_pSink->featureBasicDetails(basic.release());
+        if (m_pSink->featureBasicDetails(basic.release()) != ZORU_SUCCESS) return ZORU_FAILURE;
         return fillOptionDetails(featureId);
       });
 }
