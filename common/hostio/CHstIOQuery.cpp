@@ -39,10 +39,10 @@ std::string Utf8(LPCWSTR text) {
 
 CHstIOQuery::CHstIOQuery(CPrinterService* printerService) : m_pPrinterService(printerService) {
   DWORD needed = 0;
-  if (GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(m_wcsLibraryFolder),
-                                 sizeof(m_wcsLibraryFolder), &needed)) {
-    QXStr::QXWcsCat(m_wcsLibraryFolder, MAX_PATH, u"\\3\\");
-  } else {
+  // A folder that does not fit is no folder: the library would be looked for somewhere else.
+  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(m_wcsLibraryFolder),
+                                  sizeof(m_wcsLibraryFolder), &needed) ||
+      FAILED(QXStr::QXWcsCat(m_wcsLibraryFolder, MAX_PATH, u"\\3\\"))) {
     m_wcsLibraryFolder[0] = u'\0';
   }
 }

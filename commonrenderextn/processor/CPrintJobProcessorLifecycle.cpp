@@ -159,7 +159,8 @@ BOOL CPrintJobProcessor::BStartDoc(LPCWSTR documentName, DWORD /*jobId*/) {
     // A matcher left without its dither or map (logged) converts colours plainly: the document
     // still prints.
     static_cast<void>(LoadColorMatching());
-    if (documentName) QXStr::QXWcsCpy(m_wszDocumentName, DocumentNameChars, documentName);
+    // The processor only keeps the name; nothing reads it back whole.
+    if (documentName) static_cast<void>(QXStr::QXWcsCpy(m_wszDocumentName, DocumentNameChars, documentName));
     if (!m_pDataDump->Open()) {
       ZLogMessage(LogLevel::Error, where, __LINE__, u"Cannot open data dump");
       return FALSE;

@@ -16,6 +16,7 @@ bool LoadLocalizedText(DWORD stringId, LPWSTR field, LPCWSTR classAndMethod) {
   if (text == nullptr) ThrowVOZException(classAndMethod, __LINE__, E_OUTOFMEMORY, u"Allocation failed");
   DWORD size = needed + 1;
   if (CStringLocalize::LoadLocalizedStringEx(&stringId, text.get(), &size) != ZORU_SUCCESS) return false;
-  QXStr::QXWcsNCpy(field, ZORU_TEXT_CHARS, text.get(), ZORU_TEXT_CHARS - 1);
+  // A shown text is cut to its field.
+  static_cast<void>(QXStr::QXWcsNCpy(field, ZORU_TEXT_CHARS, text.get(), ZORU_TEXT_CHARS - 1));
   return true;
 }

@@ -93,9 +93,7 @@ LocalRecord<ZoruRequestBlock> NewSheetRequest(LPCWSTR method) {
   return LocalRecord<ZoruRequestBlock>(request);
 }
 
-bool CopyName(LPWSTR destination, LPCWSTR source) {
-  return SUCCEEDED(QXStr::QXWcsNCpy(destination, MAX_PATH, source, MAX_PATH - 1));
-}
+bool CopyName(LPWSTR destination, LPCWSTR source) { return SUCCEEDED(QXStr::QXWcsCpy(destination, MAX_PATH, source)); }
 
 constexpr DWORD kConflictOk = kFeatureOK;
 constexpr DWORD kConflictAnswer = CZoruConflictDialog::AnswerFeature;
@@ -295,7 +293,9 @@ DWORD CZoruConfigController::featureTreeViewDetails(_TREEVIEW_FEATURE_INFO* tree
                   u"Invalid String dll in INI or Invalid string resource id(%d)", treeView->dwStringID);
     }
   } else {
-    QXStr::QXWcsNCpy(treeView->wchDisplayName, ZORU_TEXT_CHARS, treeView->wchOptionDefaultName, ZORU_TEXT_CHARS - 1);
+    // The default name is a field of the same size: it always fits.
+    static_cast<void>(QXStr::QXWcsNCpy(treeView->wchDisplayName, ZORU_TEXT_CHARS, treeView->wchOptionDefaultName,
+                                       ZORU_TEXT_CHARS - 1));
   }
   if (m_pSnapShot == nullptr) return ZORU_FAILURE;
   const DWORD featureId = treeView->dwFeatureID;

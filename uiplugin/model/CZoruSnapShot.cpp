@@ -522,7 +522,8 @@ DWORD CZoruSnapShot::GetOptionInfo(DWORD position, DWORD featureId, DWORD* optio
   if (entry->record == nullptr) return ZORU_FAILURE;
   if (optionId != nullptr) *optionId = entry->key;
   if (name != nullptr) {
-    QXStr::QXWcsCpy(name, ZORU_TEXT_CHARS, entry->record->wchDisplayName);
+    // The record's name is a field of the same size: it always fits.
+    static_cast<void>(QXStr::QXWcsCpy(name, ZORU_TEXT_CHARS, entry->record->wchDisplayName));
   } else {
     ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetOptionInfo", __LINE__,
                 u"The OUT parameter for the Option String is not allocated.(pwszString is NULL)");
@@ -640,7 +641,8 @@ DWORD CZoruSnapShot::GetOptionNameFromOptionID(DWORD featureId, DWORD optionId, 
                 u"Exiting:No Such OptionID=%d Found for FeatureID=%d ", optionId, featureId);
     return ZORU_FAILURE;
   }
-  QXStr::QXWcsCpy(name, ZORU_TEXT_CHARS, entry->record->wchDisplayName);
+  // The record's name is a field of the same size: it always fits.
+  static_cast<void>(QXStr::QXWcsCpy(name, ZORU_TEXT_CHARS, entry->record->wchDisplayName));
   return ZORU_SUCCESS;
 }
 
