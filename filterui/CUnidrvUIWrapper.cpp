@@ -43,8 +43,9 @@ DWORD PrivateCapabilityReply(PVOID pvOutput) {
   auto* reply = static_cast<BYTE*>(pvOutput);
   const WORD tag = FILTER_PRIVATE_CAPABILITY_TAG;
   std::memcpy(reply, &tag, sizeof(tag));
-  QXStr::QXStrCpy(reinterpret_cast<LPSTR>(reply + sizeof(tag)), FILTER_PRIVATE_CAPABILITY_TEXT_BYTES,
-                  kPrivateCapabilityText);
+  // The text is ours and fits its field.
+  static_cast<void>(QXStr::QXStrCpy(reinterpret_cast<LPSTR>(reply + sizeof(tag)), FILTER_PRIVATE_CAPABILITY_TEXT_BYTES,
+                                    kPrivateCapabilityText));
   return FILTER_PRIVATE_CAPABILITY_REPLY_SIZE;
 }
 
@@ -94,7 +95,7 @@ BOOL CUnidrvUIWrapper::Load(HMODULE hModule) {
   } else {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"wcsrchr() Failed to find the character");
   }
-  QXStr::QXWcsCat(path, MAX_PATH, kCoreLibrary);
+  if (FAILED(QXStr::QXWcsCat(path, MAX_PATH, kCoreLibrary))) return FALSE;
   HMODULE library = LoadLibraryW(path);
   if (library == nullptr) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"Failed to load unidrvui.dll ;error=%d", GetLastError());

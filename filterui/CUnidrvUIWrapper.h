@@ -33,12 +33,13 @@ class CUnidrvUIWrapper {
   [[nodiscard]] BOOL Load(HMODULE hModule);
   void Unload();
 
-  DWORD DrvSplDeviceCaps(HANDLE hPrinter, PWSTR pDeviceName, WORD Capability, PVOID pOutput, DWORD cchBufSize,
-                         PDEVMODEW pDevmode);
+  [[nodiscard]] DWORD DrvSplDeviceCaps(HANDLE hPrinter, PWSTR pDeviceName, WORD Capability, PVOID pOutput,
+                                       DWORD cchBufSize, PDEVMODEW pDevmode);
   [[nodiscard]] BOOL DevQueryPrintEx(PDEVQUERYPRINT_INFO pDQPInfo);
   [[nodiscard]] BOOL DrvConvertDevMode(LPWSTR pPrinterName, PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLONG pcbNeeded,
                                        DWORD fMode);
-  DWORD DrvDeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD iDevCap, PVOID pvOutput, PDEVMODEW pDevMode);
+  [[nodiscard]] DWORD DrvDeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD iDevCap, PVOID pvOutput,
+                                            PDEVMODEW pDevMode);
   LONG DrvDevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam);
   INT DrvDocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
   // UI calls are forwarded; calls without UI also get the private modes and the paper fix-up.

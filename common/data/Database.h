@@ -35,7 +35,7 @@ class Database {
   // The library entry point's part: a detaching thread's connection is closed, and every
   // connection when the library is unloaded (process detach with a null reserved pointer; at
   // process exit nothing is touched). FALSE after an exception, logged under "DllMain".
-  static BOOL OnLibraryNotification(DWORD reason, LPVOID reserved);
+  [[nodiscard]] static BOOL OnLibraryNotification(DWORD reason, LPVOID reserved);
   // Number of threads that hold an instance.
   static size_t InstanceCount();
   // Finalized statements a connection keeps for reuse, at most.

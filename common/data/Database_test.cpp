@@ -280,16 +280,16 @@ TEST_F(DatabaseTest, ThreadEndAndUnloadHooksCloseConnections) {
   std::thread([] {
     Database::GetInstance();
     EXPECT_EQ(Database::InstanceCount(), 2u);
-    Database::OnLibraryNotification(DLL_THREAD_DETACH, nullptr);
+    EXPECT_TRUE(Database::OnLibraryNotification(DLL_THREAD_DETACH, nullptr));
   }).join();
   EXPECT_EQ(Database::InstanceCount(), 1u);
 
   // Process exit (reserved pointer set) leaves everything as it is.
-  Database::OnLibraryNotification(DLL_PROCESS_DETACH, reinterpret_cast<LPVOID>(1));
+  EXPECT_TRUE(Database::OnLibraryNotification(DLL_PROCESS_DETACH, reinterpret_cast<LPVOID>(1)));
   EXPECT_EQ(Database::InstanceCount(), 1u);
   ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
   std::thread([] { Database::GetInstance(); }).join();
-  Database::OnLibraryNotification(DLL_PROCESS_DETACH, nullptr);
+  EXPECT_TRUE(Database::OnLibraryNotification(DLL_PROCESS_DETACH, nullptr));
   EXPECT_EQ(Database::InstanceCount(), 0u);
 }
 

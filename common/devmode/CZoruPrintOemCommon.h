@@ -21,7 +21,7 @@ class CZoruPrintOemCommon {
   // Fills the output block with the product's default block from the printer's data file (the
   // United States' one for geo id 244), then stamps size, signature and version; 0 (also for a
   // file without a default block), or ZORU_FAILURE for a bad request or a file that cannot be read.
-  DWORD DWReportDefaultDevmode(POEMDMPARAM pOemDMParam);
+  [[nodiscard]] DWORD DWReportDefaultDevmode(POEMDMPARAM pOemDMParam);
 
   // Size, signature and checksum of a block that may be copied as it stands. The version is left
   // to the reader, which carries blocks of older drivers over.

@@ -65,7 +65,8 @@ CZLogger::CZLogger(LONG moduleId)
     : m_lLevelMask(-1), m_lModuleId(moduleId), m_lOutputTarget(kTargetLogFile), m_categoryEnabled{} {
   BuildPaths();
   m_lLevelMask = 0;
-  ReadDebugConfig();
+  // Without a readable configuration the logger stays as it was set above: nothing is logged.
+  static_cast<void>(ReadDebugConfig());
   RotateLogFile();
   m_timer.Start();
 }

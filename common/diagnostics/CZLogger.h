@@ -35,7 +35,7 @@ class CZLogger {
 
  private:
   void BuildPaths();
-  BOOL ReadDebugConfig();
+  [[nodiscard]] BOOL ReadDebugConfig();
   [[nodiscard]] BOOL ReadConfigFile(std::string& levelSetting);
   void RotateLogFile();
   void WriteRecord(LONG flags, LPCWSTR classAndMethod, ULONG line, LPCWSTR message);

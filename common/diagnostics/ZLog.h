@@ -47,6 +47,6 @@ void ZLogMessageV(LONG flags, LPCWSTR classAndMethod, ULONG line, LPCWSTR format
 void ZLogHRESULT(LONG flags, LPCWSTR classAndMethod, ULONG line, LPCWSTR text, HRESULT code);
 
 // Value of a key of the debug configuration file "C:\ZLOG\DIRORI.cfg": 0 when found, 1 otherwise.
-DWORD ReadFromFile(const char* key, std::string& value);
+[[nodiscard]] DWORD ReadFromFile(const char* key, std::string& value);
 // The rendering plug-in's form, with the file's path given by the caller.
-DWORD ReadFromFile(const char* key, std::string& value, const char* path);
+[[nodiscard]] DWORD ReadFromFile(const char* key, std::string& value, const char* path);

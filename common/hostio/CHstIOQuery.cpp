@@ -39,10 +39,10 @@ std::string Utf8(LPCWSTR text) {
 
 CHstIOQuery::CHstIOQuery(CPrinterService* printerService) : m_pPrinterService(printerService) {
   DWORD needed = 0;
-  if (GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(m_wcsLibraryFolder),
-                                 sizeof(m_wcsLibraryFolder), &needed)) {
-    QXStr::QXWcsCat(m_wcsLibraryFolder, MAX_PATH, u"\\3\\");
-  } else {
+  // A folder that does not fit is no folder: the library would be looked for somewhere else.
+  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(m_wcsLibraryFolder),
+                                  sizeof(m_wcsLibraryFolder), &needed) ||
+      FAILED(QXStr::QXWcsCat(m_wcsLibraryFolder, MAX_PATH, u"\\3\\"))) {
     m_wcsLibraryFolder[0] = u'\0';
   }
 }
@@ -87,8 +87,8 @@ DWORD CHstIOQuery::GetDataProtocolFromZDF() {
     return 0;
   }
   CZoruProductDataTicketMgr productData;
-  productData.DWSetTicket(dataFile, database);
   std::string value;
+  if (productData.DWSetTicket(dataFile, database) != ZORU_SUCCESS) return 0;
   if (productData.GetProductDataValue(kDataProtocolKey, value) != ZORU_SUCCESS || value.empty()) return 0;
   return static_cast<DWORD>(std::strtoul(value.c_str(), nullptr, 10));
 }

@@ -33,7 +33,7 @@ class CHstIOQuery {
   [[nodiscard]] BOOL getMediaInfo(void* context, QXDTSTAT_MEDIA_STATUS** chain, DWORD* count);
   // The printer's model name (8-bit, cut to ModelNameBytes with its terminator); 1 when a
   // non-empty name was copied.
-  BOOL getPrinterInfo(void* context, DWORD infoKind, char* modelName);
+  [[nodiscard]] BOOL getPrinterInfo(void* context, DWORD infoKind, char* modelName);
   // Receives the library's log lines.
   static void CHstIOQueryLoggerCallback(DWORD level, const char* message);
 

@@ -40,7 +40,8 @@ ULONGLONG AsNumber(const FILETIME& time) {
 
 std::u16string Localized(DWORD stringId) {
   WCHAR text[MAX_PATH] = {};
-  CStringLocalize::LoadLocalizedString(&stringId, text);
+  // An unknown string id leaves the text empty.
+  static_cast<void>(CStringLocalize::LoadLocalizedString(&stringId, text));
   return text;
 }
 
@@ -142,9 +143,13 @@ void CHstIOWrapper::GetMediasFromZDF() {
     return;
   }
   CZoruConcreteFeatureTicketMgr concreteFeatures;
-  concreteFeatures.SetTicket(dataFile);
   DWORD count = 0;
-  concreteFeatures.getInputSourceDetailsFromOptionID(&count, m_mediaList);
+  if (concreteFeatures.SetTicket(dataFile) != ZORU_SUCCESS ||
+      concreteFeatures.getInputSourceDetailsFromOptionID(&count, m_mediaList) != ZORU_SUCCESS) {
+    ZLogMessage(HostIoLog::Failure, u"CHstIOWrapper::GetMediasFromZDF", __LINE__, u"Unable to read the input sources");
+    m_mediaList.clear();
+    return;
+  }
   m_uiInputCount = count;
   ZLogMessage(HostIoLog::Trace, u"CHstIOWrapper::GetMediasFromZDF", __LINE__, u"Number of input sources %d",
               m_uiInputCount);
@@ -237,8 +242,11 @@ void CHstIOWrapper::SaveMediasToRegistry() {
       ++written;
     }
   }
-  WriteIntoRegistry(PrinterHandle(), 1, CacheKey, CountValue, reinterpret_cast<const BYTE*>(&written), sizeof(written),
-                    REG_DWORD);
+  if (!WriteIntoRegistry(PrinterHandle(), 1, CacheKey, CountValue, reinterpret_cast<const BYTE*>(&written),
+                         sizeof(written), REG_DWORD)) {
+    ZLogMessage(HostIoLog::Failure, u"CHstIOWrapper::SaveMediasToRegistry", __LINE__,
+                u"The number of cached media could not be stored");
+  }
 }
 
 void CHstIOWrapper::LoadMediasFromRegistry() {
@@ -310,10 +318,13 @@ void CHstIOWrapper::SetBidiTimestamp(BOOL reset, DWORD kind) {
   FILETIME time = {};
   if (!reset) GetSystemTimeAsFileTime(&time);
   const auto* bytes = reinterpret_cast<const BYTE*>(&time);
-  if (kind == TimestampFail || kind == TimestampBoth)
-    WriteIntoRegistry(PrinterHandle(), 1, CacheKey, FailValue, bytes, sizeof(time), REG_BINARY);
-  if (kind == TimestampSuccess || kind == TimestampBoth)
-    WriteIntoRegistry(PrinterHandle(), 1, CacheKey, SuccessValue, bytes, sizeof(time), REG_BINARY);
+  // A timestamp left unwritten only makes the next query ask the printer sooner.
+  if (kind == TimestampFail || kind == TimestampBoth) {
+    static_cast<void>(WriteIntoRegistry(PrinterHandle(), 1, CacheKey, FailValue, bytes, sizeof(time), REG_BINARY));
+  }
+  if (kind == TimestampSuccess || kind == TimestampBoth) {
+    static_cast<void>(WriteIntoRegistry(PrinterHandle(), 1, CacheKey, SuccessValue, bytes, sizeof(time), REG_BINARY));
+  }
 }
 
 DWORD CHstIOWrapper::GetMediaForInputSource(LONG inputSourceOptionId, _TMediaInfo* media) {

@@ -39,8 +39,8 @@ class CHstIOWrapper {
   // Forward to CRegistry; data is a local-heap block the caller frees.
   [[nodiscard]] virtual BOOL GetDataFromRegistry(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR valueName, BYTE** data,
                                                  DWORD* size);
-  virtual BOOL WriteIntoRegistry(HANDLE hPrinter, int toUserKey, LPCWSTR keyName, LPCWSTR valueName, const BYTE* data,
-                                 DWORD size, DWORD type);
+  [[nodiscard]] virtual BOOL WriteIntoRegistry(HANDLE hPrinter, int toUserKey, LPCWSTR keyName, LPCWSTR valueName,
+                                               const BYTE* data, DWORD size, DWORD type);
   // One entry per input source of the data file, nothing loaded.
   virtual void GetMediasFromZDF();
   // Completes the list entry of the printer's record (matched by input index and kind).

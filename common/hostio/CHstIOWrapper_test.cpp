@@ -339,7 +339,7 @@ standin::HostIoPrinter With(size_t input, const std::u16string& mediaId, const s
 // The standard paper's name as the strings library has it (A4: 3477).
 std::u16string PaperName(DWORD stringId) {
   WCHAR name[MAX_PATH] = {};
-  CStringLocalize::LoadLocalizedString(&stringId, name);
+  EXPECT_EQ(CStringLocalize::LoadLocalizedString(&stringId, name), 0u) << stringId;
   return name;
 }
 

@@ -3,6 +3,7 @@
 #include <winuser.h>
 
 #include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
 #include "common/identity/AppFlagsTable.h"
 #include "common/identity/CZoruCommonAPIs.h"
 #include "common/identity/ExecutableName.h"
@@ -19,7 +20,10 @@ BOOL CTarnuAppFlags::Init() {
     return FALSE;
   }
   char appPath[MAX_PATH] = {};
-  CZoruCommonAPIs::GetApplicationNameWithPath(appPath, sizeof appPath);
+  if (CZoruCommonAPIs::GetApplicationNameWithPath(appPath, sizeof appPath) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Warning, u"CTarnuAppFlags::Init", __LINE__, u"The application's name is not known");
+    return FALSE;
+  }
   WCHAR wideAppPath[MAX_PATH] = {};
   MultiByteToWideChar(CP_ACP, 0, appPath, -1, wideAppPath, MAX_PATH);
   wideAppPath[MAX_PATH - 1] = 0;

@@ -73,14 +73,17 @@ DWORD CZoruCommonAPIs::GetApplicationNameWithPath(LPSTR appPath, DWORD capacity)
                 u"GetApplicationNameWithPath is %S", executable.c_str());
     return 0;
   }
-  if (QXStr::QXStrICmp(executable.c_str(), "dllhost.exe") == 0) {
-    QXStr::QXStrCpy(appPath, capacity, modulePath);
-    return 0;
-  }
+  // A path that does not fit is no path: a cut one would name another application.
+  const auto copyPath = [&]() -> DWORD {
+    if (SUCCEEDED(QXStr::QXStrCpy(appPath, capacity, modulePath))) return 0;
+    if (capacity > 0) appPath[0] = '\0';
+    return ERROR_INSUFFICIENT_BUFFER;
+  };
+  if (QXStr::QXStrICmp(executable.c_str(), "dllhost.exe") == 0) return copyPath();
   if (QXStr::QXStrICmp(executable.c_str(), "splwow64.exe") == 0) {
     Getx86AppNameInx64Machine(appPath, capacity);
-  } else {
-    QXStr::QXStrCpy(appPath, capacity, modulePath);
+  } else if (const DWORD copied = copyPath(); copied != 0) {
+    return copied;
   }
   ZLogMessage(LogLevel::Verbose, u"CZoruCommonAPIs::GetApplicationNameWithPath", __LINE__,
               u"GetApplicationNameWithPath = %S", appPath);
@@ -143,7 +146,8 @@ BOOL CZoruCommonAPIs::getAppVersion(LPCSTR appPath, std::string& appVersion) {
   MultiByteToWideChar(CP_ACP, 0, appPath, -1, widePath, MAX_PATH);
   widePath[MAX_PATH - 1] = 0;
   WCHAR version[AppInfoChars] = {};
-  GetAppInfo(widePath, version);
+  // A version not found leaves the text empty, which is looked at next.
+  static_cast<void>(GetAppInfo(widePath, version));
   if (version[0] == 0) {
     ZLogMessage(LogLevel::Error, u"CZoruCommonAPIs::getAppVersion", __LINE__, u"appVersion is not retrieved properly");
     return FALSE;

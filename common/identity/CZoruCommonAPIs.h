@@ -18,7 +18,7 @@ class CZoruCommonAPIs {
   // path, or for the 64-bit print host that of its 32-bit client; left untouched in the spooler.
   // 0; ZORU_FAILURE for a null out or no module name; ERROR_INSUFFICIENT_BUFFER for a module path
   // that does not fit 260 bytes.
-  static DWORD GetApplicationNameWithPath(LPSTR appPath, DWORD capacity = AppPathBytes);
+  [[nodiscard]] static DWORD GetApplicationNameWithPath(LPSTR appPath, DWORD capacity = AppPathBytes);
   // The module path of the 32-bit client of the print host; out untouched when there is none.
   static void Getx86AppNameInx64Machine(LPSTR appPath, DWORD capacity = AppPathBytes);
   // The last element of a path (split at backslashes and commas), with its extension, into 25
@@ -26,14 +26,14 @@ class CZoruCommonAPIs {
   // 25 characters or more.
   [[nodiscard]] static DWORD GetAppNameFromPath(LPCSTR path, LPSTR appName);
   // The upper-case executable name of a path, without folder and extension; 1 when found.
-  static BOOL trimFilePath(LPCSTR path, std::string& fileName);
+  [[nodiscard]] static BOOL trimFilePath(LPCSTR path, std::string& fileName);
   // The number before the first dot, from its first digit on ("Version 14.0" gives 14).
   [[nodiscard]] static BOOL getMajorVersion(LPCSTR version, int& majorVersion);
   // The "FileVersion" text of an application's version resource.
   [[nodiscard]] static BOOL getAppVersion(LPCSTR appPath, std::string& appVersion);
   // One text of a file's version resource (in the table of its first translation, else 040904e4)
   // into 256 characters; non-zero when found.
-  static BOOL GetAppInfo(LPCWSTR fileName, LPWSTR info, LPCWSTR name = u"FileVersion");
+  [[nodiscard]] static BOOL GetAppInfo(LPCWSTR fileName, LPWSTR info, LPCWSTR name = u"FileVersion");
   // The rendering plug-in reads the texts by index: 0 "FileDescription", 9 "FileVersion" (the key
   // names are in GetAppInfoKeyName; an index without one names "WrongAppInfo").
   [[nodiscard]] static BOOL GetAppInfo(LPCWSTR fileName, LPWSTR info, DWORD index);

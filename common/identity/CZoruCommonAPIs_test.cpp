@@ -133,16 +133,22 @@ TEST(CZoruCommonAPIsTest, ApplicationPathOfTheProcess) {
   const std::u16string original = standin::ProcessImagePath();
   struct Case {
     const char16_t* image;
+    DWORD capacity;
+    DWORD status;
     std::string path;
   } cases[] = {
-      {u"C:\\Program Files\\Office\\WINWORD.EXE", "C:\\Program Files\\Office\\WINWORD.EXE"},
-      {u"C:\\Windows\\System32\\DllHost.exe", "C:\\Windows\\System32\\DllHost.exe"},
-      {u"C:\\Windows\\System32\\SPOOLSV.EXE", "untouched"},
+      {u"C:\\Program Files\\Office\\WINWORD.EXE", CZoruCommonAPIs::AppPathBytes, 0,
+       "C:\\Program Files\\Office\\WINWORD.EXE"},
+      {u"C:\\Windows\\System32\\DllHost.exe", CZoruCommonAPIs::AppPathBytes, 0, "C:\\Windows\\System32\\DllHost.exe"},
+      {u"C:\\Windows\\System32\\SPOOLSV.EXE", CZoruCommonAPIs::AppPathBytes, 0, "untouched"},
+      // A path the caller's buffer cannot hold whole is not handed over cut.
+      {u"C:\\Program Files\\Office\\WINWORD.EXE", 16, ERROR_INSUFFICIENT_BUFFER, ""},
+      {u"C:\\Windows\\System32\\DllHost.exe", 16, ERROR_INSUFFICIENT_BUFFER, ""},
   };
   for (const Case& c : cases) {
     standin::SetProcessImagePath(c.image);
     char out[CZoruCommonAPIs::AppPathBytes] = "untouched";
-    EXPECT_EQ(CZoruCommonAPIs::GetApplicationNameWithPath(out), 0u);
+    EXPECT_EQ(CZoruCommonAPIs::GetApplicationNameWithPath(out, c.capacity), c.status) << c.capacity;
     EXPECT_EQ(std::string(out), c.path);
   }
   standin::SetProcessImagePath(original);

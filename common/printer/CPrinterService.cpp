@@ -397,10 +397,16 @@ DWORD CPrinterService::ReadRemoteModelId(DWORD* modelId) {
       const DWORD cachedModel = cachedSize >= sizeof(DWORD) ? *reinterpret_cast<const DWORD*>(cached) : 0;
       if (static_cast<LONG>(printerModel) > 0 && printerModel != cachedModel) {
         // The cached data file is the old model's: the reset name makes the next get extract again.
-        CRegistry::WriteIntoRegistry(m_hPrinter, 1, kZDFInfoKey, kModelIdValue, reinterpret_cast<BYTE*>(&printerModel),
-                                     sizeof(printerModel), REG_DWORD);
-        CRegistry::WriteIntoRegistry(m_hPrinter, 1, kZDFInfoKey, kZDFFileValue,
-                                     reinterpret_cast<const BYTE*>(kResetDataFile), sizeof(kResetDataFile), REG_SZ);
+        // The name goes first: the new model's id beside the old model's file would keep that file.
+        if (!CRegistry::WriteIntoRegistry(m_hPrinter, 1, kZDFInfoKey, kZDFFileValue,
+                                          reinterpret_cast<const BYTE*>(kResetDataFile), sizeof(kResetDataFile),
+                                          REG_SZ) ||
+            !CRegistry::WriteIntoRegistry(m_hPrinter, 1, kZDFInfoKey, kModelIdValue,
+                                          reinterpret_cast<BYTE*>(&printerModel), sizeof(printerModel), REG_DWORD)) {
+          ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"The changed model could not be stored");
+          if (closePrinter) closePrinter(printer);
+          return ZORU_FAILURE;
+        }
       }
     }
     *modelId = printerModel;

@@ -19,8 +19,8 @@ class CRegistry {
                                                 DWORD* size);
   // 1 when the value was written to printer data (toUserKey 0; under keyName when it is given) or
   // to the per-user key (toUserKey 1; under its sub-key keyName when given).
-  static BOOL WriteIntoRegistry(HANDLE hPrinter, int toUserKey, LPCWSTR keyName, LPCWSTR valueName, const BYTE* data,
-                                DWORD size, DWORD type);
+  [[nodiscard]] static BOOL WriteIntoRegistry(HANDLE hPrinter, int toUserKey, LPCWSTR keyName, LPCWSTR valueName,
+                                              const BYTE* data, DWORD size, DWORD type);
   // Creates the printer's user GUID and stores it in printer data; 0 when it was stored,
   // ZORU_FAILURE otherwise. Logged under the printer service's CreateGUID, the name by which the
   // log knows this step whichever caller asks for it.

@@ -3,7 +3,8 @@
 #include <winreg.h>
 
 CRegistryKey::~CRegistryKey() {
-  if (!m_bDetached) Close();
+  // A destructor has no one to tell of a key the registry would not close.
+  if (!m_bDetached) static_cast<void>(Close());
 }
 
 BOOL CRegistryKey::Open(HKEY root, LPCWSTR subKey) {

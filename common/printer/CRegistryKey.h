@@ -13,7 +13,7 @@ class CRegistryKey {
   // 1 when the key was opened for reading; 0 when one is open already or it cannot be opened.
   [[nodiscard]] BOOL Open(HKEY root, LPCWSTR subKey);
   // 1 when closed (or nothing was open); 0 when closing failed, the key then stays held.
-  BOOL Close();
+  [[nodiscard]] BOOL Close();
   // 1 with found 1 and the sub-key's name (name may be null), or found 0 past the last sub-key;
   // 0 on any other error.
   [[nodiscard]] BOOL EnumKey(DWORD index, LPWSTR name, DWORD nameLength, BOOL* found);

@@ -30,7 +30,7 @@ class CRegistryValue {
  protected:
   // Runs a read of up to *size bytes into a buffer by the rules of Get.
   template <class Read>
-  static BOOL ReadByRules(BYTE* buffer, DWORD* size, BOOL throughTemporary, Read read);
+  [[nodiscard]] static BOOL ReadByRules(BYTE* buffer, DWORD* size, BOOL throughTemporary, Read read);
 
   WCHAR m_wcsName[NameChars] = {};
   DWORD m_dwType = REG_SZ;

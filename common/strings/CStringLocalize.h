@@ -21,10 +21,10 @@ class CStringLocalize {
   // Drops one reference; the last one unloads the library and deletes the instance.
   static void Release();
   // The text into a buffer of 260 characters; 0 or ZORU_FAILURE.
-  static DWORD LoadLocalizedString(const DWORD* stringId, LPWSTR buffer);
+  [[nodiscard]] static DWORD LoadLocalizedString(const DWORD* stringId, LPWSTR buffer);
   // The text into a buffer of *size characters; without a buffer, or when the text does not fit,
   // ZORU_FAILURE with the needed length (characters + 1) in *size.
-  static DWORD LoadLocalizedStringEx(const DWORD* stringId, LPWSTR buffer, DWORD* size);
+  [[nodiscard]] static DWORD LoadLocalizedStringEx(const DWORD* stringId, LPWSTR buffer, DWORD* size);
   // Makes another library's instance this library's singleton; the count is not changed, so this
   // library never frees it.
   static void SetSharedInstance(CStringLocalize* instance);
@@ -38,7 +38,7 @@ class CStringLocalize {
 
   // The text into a buffer of bufferSize characters; ZORU_FAILURE for id 0 and every failure, with
   // the needed length in *neededLength when asked for. A failed look-up leaves an empty text.
-  DWORD LoadStringById(const DWORD* stringId, LPWSTR buffer, DWORD bufferSize, DWORD* neededLength);
+  [[nodiscard]] DWORD LoadStringById(const DWORD* stringId, LPWSTR buffer, DWORD bufferSize, DWORD* neededLength);
   // The look-up itself; *size is the buffer's size in, the needed length out when it fails.
   [[nodiscard]] DWORD ZoruLoadString(const DWORD* stringId, LPWSTR buffer, DWORD* size);
 

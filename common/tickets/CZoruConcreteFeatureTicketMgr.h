@@ -16,17 +16,17 @@ class Database;
 class CZoruConcreteFeatureTicketMgr : public CZoruTicketManager {
  public:
   // The SQLite result of opening the file on the calling thread's connection.
-  DWORD SetTicket(LPCWSTR dataFilePath) override;
+  [[nodiscard]] DWORD SetTicket(LPCWSTR dataFilePath) override;
 
   // One record per input-source option (4117), in the data file's order; 0, or ZORU_FAILURE
   // without a connection.
-  DWORD getInputSourceDetailsFromOptionID(DWORD* count, std::vector<_TMediaInfo>& inputs);
+  [[nodiscard]] DWORD getInputSourceDetailsFromOptionID(DWORD* count, std::vector<_TMediaInfo>& inputs);
   // Roll-width option (4314) -> width in micrometres; nonzero when no option is found.
   DWORD GetSupportedRollWidths(std::map<DWORD, DWORD>& rollWidths);
   // The localized name of a media type (option of 4116; 0 stands for 1) into 260 characters.
-  DWORD DWGetInstalledMediaTypeString(LONG mediaId, LPWSTR name);
+  [[nodiscard]] DWORD DWGetInstalledMediaTypeString(LONG mediaId, LPWSTR name);
   // The localized name of a paper source (option of 4117) into 260 characters.
-  DWORD DWGetPaperSourceString(DWORD optionId, LPWSTR name);
+  [[nodiscard]] DWORD DWGetPaperSourceString(DWORD optionId, LPWSTR name);
 
  private:
   struct NameQuery;

@@ -206,7 +206,8 @@ DWORD CZoruPaperSizeTicketMgr::GetPaperNameForDimensions(DWORD width, DWORD leng
     } else if (Matches(width, paper.dwLength) && Matches(length, paper.dwWidth)) {
       WCHAR rotated[MAX_PATH] = {};
       DWORD stringId = kRotatedStringId;
-      CStringLocalize::LoadLocalizedString(&stringId, rotated);
+      // Without its localized word the rotated paper is named as the paper itself.
+      static_cast<void>(CStringLocalize::LoadLocalizedString(&stringId, rotated));
       StringCchPrintfW(paperLocalizedName, MAX_PATH, u"%s %s", paper.wszName, rotated);
     } else {
       continue;

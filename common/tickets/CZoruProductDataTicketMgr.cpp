@@ -136,9 +136,10 @@ int CZoruProductDataTicketMgr::getPrinterUtilityType(LPCWSTR dataFilePath) {
   constexpr int kUtilityTypeKey = 30;
   CZoruProductDataTicketMgr productData;
   // The printer's own data file, not whichever one the thread last opened.
-  if (dataFilePath && *dataFilePath) productData.DWSetTicket(dataFilePath, Database::GetInstance());
   std::string value;
-  if (productData.GetProductDataValue(kUtilityTypeKey, value) != ZORU_SUCCESS || value.empty()) {
+  if ((dataFilePath && *dataFilePath &&
+       productData.DWSetTicket(dataFilePath, Database::GetInstance()) != ZORU_SUCCESS) ||
+      productData.GetProductDataValue(kUtilityTypeKey, value) != ZORU_SUCCESS || value.empty()) {
     ZLogMessage(LogLevel::Error, u"CZoruProductDataTicketMgr::getPrinterUtilityType", __LINE__,
                 u"PDKey_PUType (printer utility enum) mismatch");
     return 0;

@@ -19,13 +19,13 @@ class CZoruProductDataTicketMgr : public CZoruTicketManager {
   ~CZoruProductDataTicketMgr() override;
 
   // Opens the data file on the given thread instance: 0, or ZORU_FAILURE.
-  DWORD DWSetTicket(LPCWSTR dataFilePath, Database* database);
+  [[nodiscard]] DWORD DWSetTicket(LPCWSTR dataFilePath, Database* database);
   // The key's value, empty when the table has no row for it or the key is outside 0 to 30;
   // 0, or the load's failure.
-  DWORD GetProductDataValue(int key, std::string& value);
+  [[nodiscard]] DWORD GetProductDataValue(int key, std::string& value);
   // Key 1 as a decimal number (0 without digits), written only when the table could be read; 0,
   // or ZORU_FAILURE.
-  DWORD GetProductType(int* productType);
+  [[nodiscard]] DWORD GetProductType(int* productType);
   // Key 9 as a 64-bit number; 0, or ZORU_FAILURE when the table cannot be loaded.
   [[nodiscard]] DWORD DWGetProductDataKey9(LONGLONG* value);
   // Appends the value of each listed key in order; ZORU_FAILURE at the first key that cannot be

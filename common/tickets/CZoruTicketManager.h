@@ -17,18 +17,23 @@ class CZoruTicketManager {
   CZoruTicketManager() = default;
   virtual ~CZoruTicketManager();
 
-  virtual DWORD SetTicket(LPCWSTR dataFilePath);
-  virtual DWORD EnumContainer(LPCWSTR containerName, ZoruEnumCallback callback, LONG_PTR userValue);
-  virtual DWORD EnumWindows(DWORD containerId, ZoruEnumCallback callback, LONG_PTR userValue, BOOL skipKnownFamily);
-  virtual DWORD fillFeatureBasicInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode,
-                                     DWORD* regionPair);
-  virtual DWORD fillFeatureUIInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode);
-  virtual DWORD fillFeaturePTPCInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode);
-  virtual DWORD fillTreeViewFeatureInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds, DWORD mode);
+  [[nodiscard]] virtual DWORD SetTicket(LPCWSTR dataFilePath);
+  [[nodiscard]] virtual DWORD EnumContainer(LPCWSTR containerName, ZoruEnumCallback callback, LONG_PTR userValue);
+  [[nodiscard]] virtual DWORD EnumWindows(DWORD containerId, ZoruEnumCallback callback, LONG_PTR userValue,
+                                          BOOL skipKnownFamily);
+  [[nodiscard]] virtual DWORD fillFeatureBasicInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds,
+                                                   DWORD mode, DWORD* regionPair);
+  [[nodiscard]] virtual DWORD fillFeatureUIInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds,
+                                                DWORD mode);
+  [[nodiscard]] virtual DWORD fillFeaturePTPCInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds,
+                                                  DWORD mode);
+  [[nodiscard]] virtual DWORD fillTreeViewFeatureInfo(CZoruConfigController* controller, std::list<DWORD>* featureIds,
+                                                      DWORD mode);
   virtual DWORD Reserved8();
-  virtual DWORD EnumWidgets(DWORD containerId, DWORD windowId, ZoruEnumCallback callback, LONG_PTR userValue);
+  [[nodiscard]] virtual DWORD EnumWidgets(DWORD containerId, DWORD windowId, ZoruEnumCallback callback,
+                                          LONG_PTR userValue);
   virtual DWORD Reserved10();
-  virtual DWORD GetFrameTypefromContainerName(LPCWSTR containerName, DWORD* frameKind);
+  [[nodiscard]] virtual DWORD GetFrameTypefromContainerName(LPCWSTR containerName, DWORD* frameKind);
   virtual DWORD Reserved12();
   virtual DWORD Reserved13();
 };

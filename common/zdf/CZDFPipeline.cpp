@@ -67,8 +67,10 @@ void CZDFPipeline::Run() {
   m_pPrinter->GetRandomDataFileName(temp, linksPath);
   if (!linksPath[0]) return;
   CZoruCabExtraction extraction;
-  extraction.ExtractFile(linksMember, linksPath, m_wcsCabPath);
-  CopyTablesFromAuxDB(linksPath, {"PRINTER_SERVICES_LINK"});
+  // Without the links member the data file goes on without its links table (as when it names none).
+  if (extraction.ExtractFile(linksMember, linksPath, m_wcsCabPath)) {
+    CopyTablesFromAuxDB(linksPath, {"PRINTER_SERVICES_LINK"});
+  }
   DeleteFileW(linksPath);
 }
 

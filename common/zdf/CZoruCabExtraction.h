@@ -8,5 +8,5 @@ class CZoruCabExtraction {
   virtual ~CZoruCabExtraction() = default;
   // Extracts the member whose name matches, ignoring case, to the destination; the platform's
   // cabinet-walk result (non-zero when the cabinet was walked, whether or not the member was in it).
-  BOOL ExtractFile(LPCWSTR memberName, LPCWSTR destinationPath, LPCWSTR cabinetPath);
+  [[nodiscard]] BOOL ExtractFile(LPCWSTR memberName, LPCWSTR destinationPath, LPCWSTR cabinetPath);
 };

@@ -191,7 +191,8 @@ void ExtractMember(const Bytes& cabinet, const char* member, LPCWSTR target) {
   DeleteFileW(target);
   WCHAR name[32] = {};
   for (size_t i = 0; member[i]; ++i) name[i] = static_cast<WCHAR>(member[i]);
-  CZoruCabExtraction().ExtractFile(name, target, kCabinet);
+  // Any answer will do: the fuzzer looks for bad accesses.
+  static_cast<void>(CZoruCabExtraction().ExtractFile(name, target, kCabinet));
   const std::optional<Bytes> extracted = ReadWholeFile(target);
   const std::optional<Bytes> stored = Cabinet(cabinet).StoredMember(member);
   if (extracted && stored) Check(*extracted == *stored);

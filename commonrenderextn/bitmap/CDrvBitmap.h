@@ -18,7 +18,7 @@ class CDrvBitmap {
 
   virtual void SetRasterParameters(const _TRasterParameters* parameters) = 0;
   // TRUE when there is something to read; null reads everything.
-  virtual BOOL SetSourceRect(const RECTL* rect) = 0;
+  [[nodiscard]] virtual BOOL SetSourceRect(const RECTL* rect) = 0;
   // The next band, or null at the end.
   virtual _TRasterRows* GetNextRow() = 0;
   // The bitmap's own bits (plain bitmaps only).

@@ -23,7 +23,7 @@ class CDrvPlainBitmap : public CDrvBitmap {
 
   void SetRasterParameters(const _TRasterParameters* parameters) override;
   // FALSE for an empty intersection, and when the work buffer cannot be had.
-  BOOL SetSourceRect(const RECTL* rect) override;
+  [[nodiscard]] BOOL SetSourceRect(const RECTL* rect) override;
   _TRasterRows* GetNextRow() override;
   BYTE* GetRowBuffer() override { return m_pbBits; }
   [[nodiscard]] BOOL RowsRunBackwards() const override;

@@ -21,7 +21,7 @@ class CDrvTextScalingBitmap : public CDrvBitmap {
   void SetRasterParameters(const _TRasterParameters* parameters) override;
   // Scales the glyph as its bitmap is positioned (all of it when it is not); the rectangle is
   // not used. FALSE when there is no scaled glyph.
-  BOOL SetSourceRect(const RECTL* rect) override;
+  [[nodiscard]] BOOL SetSourceRect(const RECTL* rect) override;
   _TRasterRows* GetNextRow() override;
 
   // The weight of window row t (0..4) holding the 5-bit pattern (most significant bit = x - 2)

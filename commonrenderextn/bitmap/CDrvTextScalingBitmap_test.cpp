@@ -29,7 +29,7 @@ struct Glyph {
       : bits(std::move(rows)), width(w), height(h), bitmap(SIZEL{w, h}, 1, 1, (w + 7) / 8, bits.data()) {
     _TRasterParameters parameters;
     bitmap.SetRasterParameters(&parameters);
-    bitmap.SetSourceRect(nullptr);
+    EXPECT_TRUE(bitmap.SetSourceRect(nullptr));
   }
 };
 

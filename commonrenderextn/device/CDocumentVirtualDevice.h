@@ -14,8 +14,8 @@ class CDocumentVirtualDevice : public CVirtualDevice {
   // The language writer forgets its sink; the device's own sink pointer stays.
   virtual void ReleaseDataDump() = 0;
   // TRUE when the page was started.
-  virtual BOOL StartPage(DWORD pageNumber) = 0;
+  [[nodiscard]] virtual BOOL StartPage(DWORD pageNumber) = 0;
   // TRUE when the page was ended; the flags are the private PDEV's remove-margin-between-pages
   // and print-area flags.
-  virtual BOOL EndPage(DWORD copies, BOOL removeMarginBetweenPages, BOOL printArea) = 0;
+  [[nodiscard]] virtual BOOL EndPage(DWORD copies, BOOL removeMarginBetweenPages, BOOL printArea) = 0;
 };

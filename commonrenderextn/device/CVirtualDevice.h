@@ -41,7 +41,7 @@ class CVirtualDevice {
   virtual void SetDataDump(CDataDump* dump);
   virtual void SetBandRect(const RECTL& rect);
   // What the sink's Write answers; 0 without a sink or bytes.
-  virtual DWORD WriteBytes(const void* bytes, DWORD count);
+  [[nodiscard]] virtual DWORD WriteBytes(const void* bytes, DWORD count);
 
   // The drawing operations. A device overrides only what it handles; the others refuse here, as a
   // device without pixels of its own does: no raster format of its own (format 0), the Start

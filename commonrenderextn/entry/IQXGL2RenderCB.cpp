@@ -117,8 +117,7 @@ HRESULT IQXGL2RenderCB::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
     // The default block is filled only over a block that could be made: a failure (a short
     // buffer) stays the answer.
     if (dwMode != OEMDM_DEFAULT || FAILED(result)) return result;
-    common.DWReportDefaultDevmode(pOemDMParam);
-    return S_OK;
+    return common.DWReportDefaultDevmode(pOemDMParam) == ZORU_SUCCESS ? S_OK : E_FAIL;
   });
 }
 

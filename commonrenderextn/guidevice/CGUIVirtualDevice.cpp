@@ -66,7 +66,8 @@ void CGUIVirtualDevice::SetBandRect(const RECTL& rect) {
   const int64_t length = std::min<int64_t>(3 * (int64_t{m_GUIMetaLang.LeftOffset()} + pixels), INT32_MAX / 3 * 3);
   // The writer keeps the pixel data inside the row however the two lengths come.
   m_GUIMetaLang.SetRowLengths(static_cast<LONG>(length), static_cast<LONG>(length));
-  m_GUIMetaLang.EnsureReplicationBuffer();
+  // A buffer that cannot be had now is asked for again when a row is sent, which then fails.
+  static_cast<void>(m_GUIMetaLang.EnsureReplicationBuffer());
 }
 
 // Vector drawing and text are not taken: the base device refuses them. Rasters are.

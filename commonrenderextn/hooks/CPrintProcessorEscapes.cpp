@@ -188,7 +188,7 @@ ULONG CPrintProcessorEscapes::Escape(SURFOBJ* pso, CJobSettings* settings, ULONG
       break;
     case ESCAPE_PP_TO_RENDER_JOB_DATA:
       // A missing input is answered TRUE all the same: the print processor goes on with its job.
-      StorePassData(record, cjIn, pvIn);
+      static_cast<void>(StorePassData(record, cjIn, pvIn));
       settings->DecideMode();
       result = TRUE;
       if (pvIn)

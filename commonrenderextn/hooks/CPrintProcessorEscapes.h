@@ -27,7 +27,7 @@ class CPrintProcessorEscapes {
                                          PVOID pvOut);
   // Escape 3882: the pass fields are stored only from an input of exactly the record's size.
   // FALSE (ERROR_INVALID_DATA) without input.
-  static BOOL StorePassData(_TOemPdev* record, ULONG cjIn, const void* pvIn);
+  [[nodiscard]] static BOOL StorePassData(_TOemPdev* record, ULONG cjIn, const void* pvIn);
   // Escape 3883: the page count from an input of at least one DWORD. FALSE (ERROR_INVALID_DATA)
   // otherwise.
   [[nodiscard]] static BOOL StorePagesPerCopy(_TOemPdev* record, ULONG cjIn, const void* pvIn);

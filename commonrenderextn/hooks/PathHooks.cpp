@@ -221,7 +221,8 @@ BOOL OEMLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG
     LINEATTRS line{};
     line.elWidth.l = 1;
     LONG style[STROKE_MAX_STYLE] = {};
-    CNTEngine::InitializeCosmeticLineShape(&stroke, &line, STROKE_MAX_STYLE, style);
+    // Only a missing stroke or line is refused, and both are here.
+    static_cast<void>(CNTEngine::InitializeCosmeticLineShape(&stroke, &line, STROKE_MAX_STYLE, style));
     const POINTL points[2] = {{x1 << kFixShift, y1 << kFixShift}, {x2 << kFixShift, y2 << kFixShift}};
     RECTL bounds = pco ? pco->rclBounds : prclBounds ? *prclBounds : call.clipping->GetBounds();
     if (bounds.left > bounds.right) std::swap(bounds.left, bounds.right);

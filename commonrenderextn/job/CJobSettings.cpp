@@ -688,7 +688,8 @@ void CJobSettings::GetMarginsInDeviceUnits(LONG* left, LONG* right, LONG* top, L
 DWORD CJobSettings::GetAutoRotatePaperSource(LPWSTR paperSource) {
   if (!paperSource || !m_autoRotateRender) return ZORU_FAILURE;
   const CAutoRotate& engine = m_autoRotateRender->Engine();
-  QXStr::QXWcsCpy(paperSource, CAutoRotate::PaperSourceChars, engine.PaperSourceName());
+  // The engine keeps the name in a field of the same size: it always fits.
+  static_cast<void>(QXStr::QXWcsCpy(paperSource, CAutoRotate::PaperSourceChars, engine.PaperSourceName()));
   return engine.AreAllInputItemsSet() ? ZORU_SUCCESS : CAutoRotate::DecidedWithMissingInput;
 }
 

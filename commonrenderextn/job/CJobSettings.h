@@ -92,7 +92,7 @@ class CJobSettings {
   WORD ComputeOutputResolutionFromSurface();
   void ComputeOutputResolution(_TResolution* ptResolution, const TGeometrySummary& summary, LONG ratio);
   void CalculateScalingFactor(DWORD scaleType, LONG* xFactor, LONG* yFactor);
-  DWORD ComputePageGeometry(WORD paperIndex, const TGeometrySummary& summary, _TPageGeometry* ptGeometry);
+  [[nodiscard]] DWORD ComputePageGeometry(WORD paperIndex, const TGeometrySummary& summary, _TPageGeometry* ptGeometry);
   // The size of a paper of the devmode's numbering in tenths of a millimetre.
   bool BGetPaperDimensionsFromPaperIndex(HANDLE hPrinter, const DEVMODEW* pDevmode, LONG paperIndex, SIZEL* size);
   bool IsDevmodeCustomPaper(const DEVMODEW* pDevmode);
@@ -107,7 +107,7 @@ class CJobSettings {
   // pass fields.
   void DecideMode();
 
-  DWORD QueryRotation(DWORD* rotationCode);
+  [[nodiscard]] DWORD QueryRotation(DWORD* rotationCode);
   DWORD GetPageRotation();
   DWORD GetPageRotationAngle();
   void GetPrintableExtent(LONG* width, LONG* height);

@@ -101,8 +101,13 @@ BOOL CQXCommon::BGetJobInfo(HANDLE hPrinter, DWORD jobId, JOB_INFO_2W** jobInfo)
 
 void CQXCommon::VRemovePrefix(LPCWSTR path, LPWSTR fullPath, LPWSTR fileName) {
   if (!path || !fullPath || !fileName) return;
-  QXStr::QXWcsCpy(fullPath, TextChars, path);
-  QXStr::QXWcsCpy(fileName, TextChars, AfterLast(path, u'\\'));
+  // A path that does not fit names no file: both stay empty, which the caller takes as not found.
+  if (FAILED(QXStr::QXWcsCpy(fullPath, TextChars, path)) ||
+      FAILED(QXStr::QXWcsCpy(fileName, TextChars, AfterLast(path, u'\\')))) {
+    fullPath[0] = 0;
+    fileName[0] = 0;
+    return;
+  }
   if (_wcsupr_s(fileName, TextChars) != 0) {
     ZLogMessage(LogLevel::Error, u"CQXCommon::VRemovePrefix", __LINE__,
                 u"_wcsupr_s Failure; Cannot Convert string to Uppercase ,String is %s ;", fileName);
@@ -224,18 +229,21 @@ void CQXCommon::QuotedUtf8(LPCWSTR text, const _TOemPdev* poempdev, LPSTR out) {
   out[0] = 0;
   if (!text) return;
   WCHAR sanitized[TextChars] = {};
-  QXStr::QXWcsNCpy(sanitized, TextChars, text, TextChars - 1);
+  // A job-language text is cut to its field on purpose.
+  static_cast<void>(QXStr::QXWcsNCpy(sanitized, TextChars, text, TextChars - 1));
   SanitizeQuotedText(sanitized, poempdev);
   LPSTR utf8 = nullptr;
   if (!BGetMultiByteStrFromWideCharStr(sanitized, &utf8, CP_UTF8)) return;
   CutUtf8(utf8, TextBytes - 1);
-  QXStr::QXStrCpy(out, TextBytes, utf8);
+  // Cut to fit just above.
+  static_cast<void>(QXStr::QXStrCpy(out, TextBytes, utf8));
   LocalFree(utf8);
 }
 
 BOOL CQXCommon::JobUserName(const _TOemPdev* poempdev, HANDLE hPrinter, const JOB_INFO_2W* pji2, LPWSTR user) {
   static constexpr LPCWSTR where = u"CQXCommon::GetUserDocumentInfo";
-  QXStr::QXWcsNCpy(user, MAX_PATH, pji2->pUserName ? pji2->pUserName : u"", MAX_PATH - 1);
+  // A job-language text is cut to its field on purpose.
+  static_cast<void>(QXStr::QXWcsNCpy(user, MAX_PATH, pji2->pUserName ? pji2->pUserName : u"", MAX_PATH - 1));
   SanitizeQuotedText(user, poempdev);
   if (user[0] != 0) return TRUE;
   bool loaded = false;
@@ -277,7 +285,9 @@ BOOL CQXCommon::GetUserDocumentInfo(_TOemPdev* poempdev, HANDLE hPrinter, const 
   // The overrides come from the devmode: they are sanitised as the job's names are.
   WCHAR userText[MAX_PATH] = {};
   const bool userOverride = poempdev->m_dwUserNameSource == kNameFromOverride;
-  QXStr::QXWcsNCpy(userText, MAX_PATH, userOverride ? poempdev->m_wszUserNameOverride : jobUser, MAX_PATH - 1);
+  // The job-language texts are cut to their fields on purpose (the document's name to 75 bytes).
+  static_cast<void>(
+      QXStr::QXWcsNCpy(userText, MAX_PATH, userOverride ? poempdev->m_wszUserNameOverride : jobUser, MAX_PATH - 1));
   SanitizeQuotedText(userText, poempdev);
   if (!BGetMultiByteStrFromWideCharStr(userText, user, CP_UTF8)) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"BGetMultiByteStrFromWideCharStr failed for User name");
@@ -286,8 +296,8 @@ BOOL CQXCommon::GetUserDocumentInfo(_TOemPdev* poempdev, HANDLE hPrinter, const 
   WCHAR documentText[MAX_PATH] = {};
   const bool documentOverride = poempdev->m_dwDocumentNameSource == kNameFromOverride;
   const LPCWSTR jobDocument = pji2->pDocument ? pji2->pDocument : u"";
-  QXStr::QXWcsNCpy(documentText, MAX_PATH, documentOverride ? poempdev->m_wszDocumentNameOverride : jobDocument,
-                   MAX_PATH - 1);
+  static_cast<void>(QXStr::QXWcsNCpy(
+      documentText, MAX_PATH, documentOverride ? poempdev->m_wszDocumentNameOverride : jobDocument, MAX_PATH - 1));
   SanitizeQuotedText(documentText, poempdev);
   if (!BGetMultiByteStrFromWideCharStr(documentText, document, CP_UTF8)) {
     ZLogMessage(LogLevel::Error, where, __LINE__,

@@ -29,20 +29,21 @@ class CQXCommon {
   // The domain of the process's user into 256 characters.
   [[nodiscard]] static BOOL GetDomainName(LPWSTR domain);
   // The job's record; its document name points past the last "/" and then the last "\".
-  static BOOL BGetJobInfo(HANDLE hPrinter, DWORD jobId, JOB_INFO_2W** jobInfo);
+  [[nodiscard]] static BOOL BGetJobInfo(HANDLE hPrinter, DWORD jobId, JOB_INFO_2W** jobInfo);
   // The path, and its file name in upper case, into 256 characters each.
   static void VRemovePrefix(LPCWSTR path, LPWSTR fullPath, LPWSTR fileName);
   // The fixed file version "%d.%d.%d.%d" into 256 bytes; found is 1 once the resource is.
   [[nodiscard]] static BOOL BGetFileVersion(LPCWSTR file, LPSTR version, DWORD* found);
   [[nodiscard]] static BOOL BGetMultiByteStrFromWideCharStr(LPCWSTR text, LPSTR* converted, UINT codePage);
-  static BOOL GetPrinterName(HANDLE hPrinter, LPWSTR* printerName);
+  [[nodiscard]] static BOOL GetPrinterName(HANDLE hPrinter, LPWSTR* printerName);
   // Opens an address in a browser: directly on systems before major version 6 or when the launch
   // flag is 1, else through the user's desktop with an asynchronous print-UI request. 1 when a
   // browser was launched (or the desktop answered OK).
-  static DWORD LaunchBrowserByPrintEnvironment(HANDLE hPrinter, DWORD launchFlag, LPCWSTR address, DWORD browserMode);
+  [[nodiscard]] static DWORD LaunchBrowserByPrintEnvironment(HANDLE hPrinter, DWORD launchFlag, LPCWSTR address,
+                                                             DWORD browserMode);
   // Sends the request buffer (request text and launch block) on a channel of "spoolss.dll" and
   // waits, at most AsyncReplyWaitMilliseconds, for the desktop's reply: 1 launched, else 0.
-  static DWORD SendAsyncPrintUIRequest(LPCWSTR printerName, LPCWSTR requestBuffer, HMODULE spoolss);
+  [[nodiscard]] static DWORD SendAsyncPrintUIRequest(LPCWSTR printerName, LPCWSTR requestBuffer, HMODULE spoolss);
   // Wide characters of an asynchronous request buffer.
   static constexpr size_t AsyncRequestChars = 1155;
   // Fills a zeroed request buffer: the request text naming the library, and the 524-byte launch

@@ -111,8 +111,10 @@ bool ComponentVersion(HANDLE hPrinter, std::string& value) {
     ZLogMessage(LogLevel::Error, kAccounting, __LINE__, u"Error while calling GetPrinterDriverDirectory");
     return false;
   }
-  QXStr::QXWcsCat(path, MAX_PATH, u"\\3\\");
-  QXStr::QXWcsCat(path, MAX_PATH, component);
+  if (FAILED(QXStr::QXWcsCat(path, MAX_PATH, u"\\3\\")) || FAILED(QXStr::QXWcsCat(path, MAX_PATH, component))) {
+    ZLogMessage(LogLevel::Error, kAccounting, __LINE__, u"The component's path is too long");
+    return false;
+  }
   CHAR version[CQXCommon::TextBytes] = {};
   DWORD found = 0;
   if (!CQXCommon::BGetFileVersion(path, version, &found)) {
@@ -205,7 +207,8 @@ BOOL CQXCommon::GetDomainName(LPWSTR domain) {
     ZLogMessage(LogLevel::Error, where, __LINE__, u"RegQueryValueEx failed");
   }
   RegCloseKey(key);
-  if (found) QXStr::QXWcsNCpy(domain, TextChars, value, TextChars - 1);
+  // A domain name is cut to the job language's text field.
+  if (found) static_cast<void>(QXStr::QXWcsNCpy(domain, TextChars, value, TextChars - 1));
   return found ? TRUE : FALSE;
 }
 
@@ -253,7 +256,9 @@ BOOL CQXCommon::GetCommentInformation(_TOemPdev* poempdev, HANDLE hPrinter, cons
       return FALSE;
     }
     WCHAR printerName[MAX_PATH] = {};
-    QXStr::QXWcsNCpy(printerName, MAX_PATH, pji2->pPrinterName ? pji2->pPrinterName : u"", MAX_PATH - 1);
+    // A printer's name never fills MAX_PATH; the comment line is cut by its own format below.
+    static_cast<void>(
+        QXStr::QXWcsNCpy(printerName, MAX_PATH, pji2->pPrinterName ? pji2->pPrinterName : u"", MAX_PATH - 1));
     SanitizeQuotedText(printerName, poempdev);
     if (FAILED(StringCchPrintfA(comment, JobLanguageBytes, "@PJL COMMENT \"%S; %S %s\"\n", printerName, u"Unidrv",
                                 version))) {
@@ -286,7 +291,8 @@ BOOL CQXCommon::BGetJobAttributes(_TOemPdev* poempdev, PDEVOBJ pdevobj, const JO
     QuotedUtf8(wideDomain, poempdev, domain);
   } else {
     ZLogMessage(LogLevel::Warning, kAttributes, __LINE__, u"GetDomainName() failed");
-    QXStr::QXStrCpy(domain, TextBytes, "Unavailable");
+    // The text is ours and fits.
+    static_cast<void>(QXStr::QXStrCpy(domain, TextBytes, "Unavailable"));
   }
   WCHAR wideUser[MAX_PATH] = {};
   CHAR user[TextBytes] = {};
@@ -337,5 +343,6 @@ void CQXCommon::SetJobAccountValues(DWORD encodingSelector, LPCSTR user, LPCSTR 
   if (PlatformVersion(poempdev, value)) AppendLine(block, 12, value);
   AppendLine(block, 13, GetPdlName(languageType));
   if (ComponentVersion(hPrinter, value)) AppendLine(block, 14, value);
-  QXStr::QXStrCpy(attributes, JobLanguageBytes, block.c_str());
+  // The lines that would not fit were left out above: the block always fits.
+  static_cast<void>(QXStr::QXStrCpy(attributes, JobLanguageBytes, block.c_str()));
 }

@@ -56,7 +56,8 @@ DWORD CQXCommon::LaunchBrowserByPrintEnvironment(HANDLE hPrinter, DWORD launchFl
     block.dwBrowserMode = browserMode;
 
     LPWSTR printerName = nullptr;
-    GetPrinterName(hPrinter, &printerName);
+    // A name not read stays null, which is looked at below.
+    static_cast<void>(GetPrinterName(hPrinter, &printerName));
     LocalBlock ownedName(printerName);
     CPrinterService service(hPrinter);
     WCHAR library[CPrinterService::ComponentChars] = {};

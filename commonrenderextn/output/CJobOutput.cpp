@@ -9,7 +9,8 @@ CJobOutput::CJobOutput(CommandPath commandPath) : m_commandPath(std::move(comman
 BOOL CJobOutput::HandOverPageData() { return m_pPageData ? m_pPageData->Flush() : TRUE; }
 
 BOOL CJobOutput::WriteCommand(const void* bytes, DWORD length) {
-  HandOverPageData();
+  // A hand-over that failed is kept by the data dump, which fails the page or the document.
+  static_cast<void>(HandOverPageData());
   return m_commandPath(bytes, length);
 }
 

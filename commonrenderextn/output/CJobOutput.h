@@ -29,10 +29,10 @@ class CJobOutput {
   [[nodiscard]] BOOL WriteCommand(const void* bytes, DWORD length);
   // At the end of a page its data leaves whole, before the platform ends the page or a reset
   // disables the PDEV; FALSE when the hand-over failed.
-  BOOL EndPage();
+  [[nodiscard]] BOOL EndPage();
 
  private:
-  BOOL HandOverPageData();
+  [[nodiscard]] BOOL HandOverPageData();
 
   CommandPath m_commandPath;
   CDataDump* m_pPageData;

@@ -119,7 +119,8 @@ void CPCL3GUIContext::StartPage(ILanguageJob* job) {
   }
   m_lRowLength = static_cast<LONG>(rowLength);
   m_lDataLength = m_lRowLength - 3 * m_lLeftOffset;
-  EnsureReplicationBuffer();
+  // A buffer that cannot be had now is asked for again when a row is sent, which then fails.
+  static_cast<void>(EnsureReplicationBuffer());
   if (m_lTopOffset != 0) MoveDown(static_cast<LONG>(std::min<int64_t>(int64_t{m_lTopOffset} * m_lFactor, INT32_MAX)));
 }
 
@@ -129,7 +130,8 @@ void CPCL3GUIContext::SetRowExtent(LONG x, LONG y) {
   const int64_t room = std::max<int64_t>(int64_t{m_lRowLength} - 3 * int64_t{m_lLeftOffset}, 0);
   m_lDataLength = static_cast<LONG>(std::min(3 * extent, room));
   m_lRowLength = 3 * m_lLeftOffset + m_lDataLength;
-  EnsureReplicationBuffer();
+  // A buffer that cannot be had now is asked for again when a row is sent, which then fails.
+  static_cast<void>(EnsureReplicationBuffer());
 }
 
 BOOL CPCL3GUIContext::EnsureReplicationBuffer() {

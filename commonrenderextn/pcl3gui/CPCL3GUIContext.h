@@ -29,12 +29,12 @@ class CPCL3GUIContext {
   // The extent in pixels of the rows that follow (x, or y when the page is turned).
   void SetRowExtent(LONG x, LONG y);
   // Room for one replicated row of the current row length; FALSE when it cannot be allocated.
-  BOOL EnsureReplicationBuffer();
+  [[nodiscard]] BOOL EnsureReplicationBuffer();
   void StartRaster();
   // FALSE (logged) when the compression pipeline cannot be set up: rows cannot be sent.
   [[nodiscard]] BOOL InitCompression();
   // One row of DataLength() bytes; FALSE when the row could not be compressed.
-  BOOL SendRow(const BYTE* row);
+  [[nodiscard]] BOOL SendRow(const BYTE* row);
   void Flush();
   void MoveDown(LONG distance);
   void SendConfigureRasterData();

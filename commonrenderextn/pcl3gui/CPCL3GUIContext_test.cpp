@@ -198,7 +198,7 @@ TEST_F(PCL3GUIContextTest, TheLeftOffsetIsSentAsWhiteAndTheTopOffsetAsAMove) {
   EXPECT_TRUE(writer.InitCompression());
   sink.Take();
   const std::string red = Pixels({kRed, kRed, kRed, kRed});
-  writer.SendRow(reinterpret_cast<const BYTE*>(red.data()));
+  EXPECT_TRUE(writer.SendRow(reinterpret_cast<const BYTE*>(red.data())));
   // Two pixels equal to the white seed, then the run of four red pixels.
   EXPECT_EQ(Visible(Esc("*b4W") + Bytes({0x92, 0x7F, 0x80, 0x00})), Visible(sink.Take()));
 }

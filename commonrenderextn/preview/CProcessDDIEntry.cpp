@@ -397,7 +397,7 @@ BOOL CProcessDDIEntry::OEMPPDumpBand(SURFOBJ* pso, _TOemPdev* poempdev, BOOL las
     _TBitmapInfoHeader band{};
     std::vector<BYTE> pixels;
     if (rows > 0) {
-      BMakeScreenCompatibleBMP(pso, rows, poempdev->m_dwPreviewPixelBudget, scale, &band, &pixels);
+      if (!BMakeScreenCompatibleBMP(pso, rows, poempdev->m_dwPreviewPixelBudget, scale, &band, &pixels)) return FALSE;
       SwapRedAndBlue(&band, pixels.data(), pixels.size());
       if (grayscale) MapBits(&band, pixels.data(), pixels.size(), TRUE);
     }

@@ -61,7 +61,7 @@ class CProcessDDIEntry {
   [[nodiscard]] BOOL OEMPPStartDoc(SURFOBJ* pso, _TOemPdev* poempdev, LPCWSTR documentName, DWORD jobId);
   [[nodiscard]] BOOL OEMPPStartPage(SURFOBJ* pso, _TOemPdev* poempdev);
   [[nodiscard]] BOOL OEMPPSendPage(_TOemPdev* poempdev, BOOL grayscale);
-  BOOL OEMPPDumpBand(SURFOBJ* pso, _TOemPdev* poempdev, BOOL lastBand, BOOL grayscale);
+  [[nodiscard]] BOOL OEMPPDumpBand(SURFOBJ* pso, _TOemPdev* poempdev, BOOL lastBand, BOOL grayscale);
 
   // The page bitmap the capture pass draws on, between OEMPPStartPage and OEMPPSendPage; else null.
   SURFOBJ* GetPageSurface() const { return m_pso; }
@@ -75,8 +75,8 @@ class CProcessDDIEntry {
   static BYTE* MapBits(const _TBitmapInfoHeader* header, BYTE* newbits, size_t byteCount, BOOL gray);
   // The first rows of a band scaled into a top-down 24-bit image, stretched in strips of at most
   // budget pixels (one strip when the budget is under one row). header receives the image's size.
-  static BOOL BMakeScreenCompatibleBMP(SURFOBJ* band, LONG rows, DWORD budget, float scale, _TBitmapInfoHeader* header,
-                                       std::vector<BYTE>* pixels);
+  [[nodiscard]] static BOOL BMakeScreenCompatibleBMP(SURFOBJ* band, LONG rows, DWORD budget, float scale,
+                                                     _TBitmapInfoHeader* header, std::vector<BYTE>* pixels);
   // The numbering of page and band files, shared by the capture passes of the process.
   static void ResetCountersForTesting();
 

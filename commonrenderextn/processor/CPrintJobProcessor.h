@@ -137,8 +137,8 @@ class CPrintJobProcessor {
   // come to it through the job output, after the page data held before them.
   [[nodiscard]] virtual BOOL WritePrinter(const void* bytes, DWORD length);
 
-  // One command of the job, start of page or end of job phases; the callers ignore the answer.
-  BOOL GenerateCommand(DWORD commandId);
+  // One command of the job, start of page or end of job phases.
+  [[nodiscard]] BOOL GenerateCommand(DWORD commandId);
   // The document phase, once per document; a failed write ends it with FALSE, and the phase still
   // counts as sent so that the following pages go on.
   [[nodiscard]] BOOL ProcessStartDocCommands();
@@ -199,13 +199,13 @@ class CPrintJobProcessor {
   [[nodiscard]] BOOL SetDrawingTargetBand(LPCWSTR where, int line, SURFOBJ* pso);
   [[nodiscard]] BOOL StartDevicePage(LPCWSTR where, SURFOBJ* pso);
   [[nodiscard]] BOOL CallUnidrv(DWORD index, SURFOBJ* pso);
-  // Emits the phase's commands one by one, unless the phase was emitted already; FALSE when the
-  // start of job among them failed.
+  // Emits the phase's commands one by one; FALSE when one of them failed (the phase still counts
+  // as emitted, as a document phase does).
   [[nodiscard]] BOOL GeneratePhase(DWORD phase);
 
   _TOemPdev* Record() const;
   [[nodiscard]] BOOL StartJob();
-  BOOL WriteText(LPCSTR text);
+  [[nodiscard]] BOOL WriteText(LPCSTR text);
 
   std::unique_ptr<JOB_INFO_2W, LocalFreeDeleter> m_pJobInfo;
   DWORD m_dwState;

@@ -43,11 +43,14 @@ void CPrintJobProcessor::VDisplayEWSPrintPreview() {
   }
   WCHAR dataFile[MAX_PATH] = {};
   CZoruProductDataTicketMgr productData;
-  if (m_pPrinterService->DWGetZDFPath(dataFile) == 0 && dataFile[0]) {
-    productData.DWSetTicket(dataFile, Database::GetInstance());
+  if (m_pPrinterService->DWGetZDFPath(dataFile) != 0 || !dataFile[0] ||
+      productData.DWSetTicket(dataFile, Database::GetInstance()) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"The printer's data file cannot be read");
+    return;
   }
   std::string page;
-  productData.GetProductDataValue(kJobWebPageKey, page);
+  // A model without a job page has nothing to show.
+  if (productData.GetProductDataValue(kJobWebPageKey, page) != ZORU_SUCCESS) return;
   // Each byte of the page's text is one character: bytes above 0x7F are not negative numbers.
   std::u16string link;
   for (const char byte : page) link.push_back(static_cast<unsigned char>(byte));
@@ -79,7 +82,8 @@ void CPrintJobProcessor::VLaunchPrinterUtility() {
 }
 
 void CPrintJobProcessor::LaunchJobWebPage(HANDLE hPrinter, DWORD printEnvironment, LPCWSTR address, DWORD browserMode) {
-  CQXCommon::LaunchBrowserByPrintEnvironment(hPrinter, printEnvironment, address, browserMode);
+  // The page comes after the job and changes nothing printed; a launch that fails logs itself.
+  static_cast<void>(CQXCommon::LaunchBrowserByPrintEnvironment(hPrinter, printEnvironment, address, browserMode));
 }
 
 BOOL CPrintJobProcessor::PrinterUtilityTakesJobUuid() {

@@ -159,7 +159,8 @@ BOOL CPrintJobProcessor::BStartDoc(LPCWSTR documentName, DWORD /*jobId*/) {
     // A matcher left without its dither or map (logged) converts colours plainly: the document
     // still prints.
     static_cast<void>(LoadColorMatching());
-    if (documentName) QXStr::QXWcsCpy(m_wszDocumentName, DocumentNameChars, documentName);
+    // The processor only keeps the name; nothing reads it back whole.
+    if (documentName) static_cast<void>(QXStr::QXWcsCpy(m_wszDocumentName, DocumentNameChars, documentName));
     if (!m_pDataDump->Open()) {
       ZLogMessage(LogLevel::Error, where, __LINE__, u"Cannot open data dump");
       return FALSE;
@@ -272,9 +273,10 @@ BOOL CPrintJobProcessor::BStartPage(SURFOBJ* pso) {
                     _TOemPdev& record = *Record();
                     // The null data goes ahead of the job's first commands: the job output keeps them in order.
                     if (record.m_dwPageCount == 1) m_oDevices.Output()->SendNullData2Device();
-                    // Both phases go out once whatever the other's fate: a later page must not send them again.
-                    const BOOL started = ProcessStartJobCommands();
-                    if (!ProcessStartDocCommands() || !started) {
+                    // Both phases count as sent once tried, so that a later page goes on from there.
+                    const BOOL jobSent = ProcessStartJobCommands();
+                    const BOOL documentSent = ProcessStartDocCommands();
+                    if (!jobSent || !documentSent) {
                       ZLogMessage(LogLevel::Error, where, __LINE__, u"Sending page commands failed");
                       return FALSE;
                     }
@@ -333,8 +335,9 @@ BOOL CPrintJobProcessor::BNextBand(SURFOBJ* pso, POINTL* pptl) {
   }
   const bool lastBand = CBandCutter::IsEnd(rect);
   if (record.m_pPreviewCapture && mode.CapturesBands()) {
-    record.m_pPreviewCapture->OEMPPDumpBand(pso, &record, lastBand ? TRUE : FALSE,
-                                            m_pJobConfig->IsGrayscale() ? TRUE : FALSE);
+    // The preview is a copy beside the job: a band it could not take changes nothing printed.
+    static_cast<void>(record.m_pPreviewCapture->OEMPPDumpBand(pso, &record, lastBand ? TRUE : FALSE,
+                                                              m_pJobConfig->IsGrayscale() ? TRUE : FALSE));
   }
   if (lastBand) return CallUnidrv(INDEX_DrvSendPage, pso);
   return TRUE;
@@ -362,7 +365,8 @@ BOOL CPrintJobProcessor::BSendPage(SURFOBJ* pso) {
   }
   if (m_pDevObj && m_pDevObj->pPublicDM && m_pDevObj->pPublicDM->dmCollate == DMCOLLATE_TRUE) copies = 1;
   const BOOL ended = m_oDevices.Output()->EndPage(copies, record.m_bRemoveMarginBWPages, record.m_bPrintArea);
-  m_oOutput.EndPage();
+  // A hand-over that failed is kept by the data dump and looked at next.
+  static_cast<void>(m_oOutput.EndPage());
   return sent && ended && AllPageDataHandedOver(where, __LINE__);
 }
 

@@ -22,14 +22,11 @@ COrderedDriverCmds* CommandsOf(CJobSettings* settings, LPCWSTR where, int line) 
 BOOL CPrintJobProcessor::GeneratePhase(DWORD phase) {
   COrderedDriverCmds* commands = m_pJobConfig->OrderedDriverCmds();
   const LONG count = commands->GetCmdCount(phase);
-  // A command that fails is left out and the printer takes the rest; the start of job is the one
-  // a job cannot go without (its header names and accounts the job).
-  BOOL started = TRUE;
+  BOOL sent = TRUE;
   for (LONG i = 0; i < count; ++i) {
-    const DWORD id = commands->GetCmdID(phase, static_cast<DWORD>(i));
-    if (!GenerateCommand(id) && id == EHbDriverCmdID_StartJob) started = FALSE;
+    if (!GenerateCommand(commands->GetCmdID(phase, static_cast<DWORD>(i)))) sent = FALSE;
   }
-  return started;
+  return sent;
 }
 
 BOOL CPrintJobProcessor::ProcessStartJobCommands() {
@@ -91,11 +88,10 @@ BOOL CPrintJobProcessor::ProcessStartPageCommands() {
   COrderedDriverCmds* commands = CommandsOf(m_pJobConfig.get(), where, __LINE__);
   if (!commands) return FALSE;
   return CaughtAs(where, __LINE__, LogLevel::Exception, u"General exception caught", FALSE, [&]() -> BOOL {
-    // The page phase has no start of job: its commands' failures are left out, as the printer takes the rest.
-    if (!commands->CmdsAreProcessed(JobPhase_StartPage)) static_cast<void>(GeneratePhase(JobPhase_StartPage));
+    const bool sent = commands->CmdsAreProcessed(JobPhase_StartPage) || GeneratePhase(JobPhase_StartPage);
     commands->ClearPhaseMarks(JobPhase_StartPage);
     commands->ClearPhaseMarks(JobPhase_PageReserved);
-    return TRUE;
+    return sent ? TRUE : FALSE;
   });
 }
 
@@ -103,11 +99,10 @@ BOOL CPrintJobProcessor::ProcessEndJobCommands() {
   static constexpr LPCWSTR where = u"CPrintJobProcessor::ProcessEndJobCommands";
   COrderedDriverCmds* commands = CommandsOf(m_pJobConfig.get(), where, __LINE__);
   if (!commands) return FALSE;
-  // The end of job has no start of job: its commands' failures are left out, as the printer takes the rest.
-  if (!commands->CmdsAreProcessed(JobPhase_EndJob)) static_cast<void>(GeneratePhase(JobPhase_EndJob));
+  const bool sent = commands->CmdsAreProcessed(JobPhase_EndJob) || GeneratePhase(JobPhase_EndJob);
   commands->ClearPhaseMarks(JobPhase_StartJob);
   commands->ClearPhaseMarks(JobPhase_StartDoc);
   commands->ClearPhaseMarks(JobPhase_EndJob);
   commands->ClearPhaseMarks(JobPhase_JobReserved);
-  return TRUE;
+  return sent ? TRUE : FALSE;
 }

@@ -67,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memset(record->m_apfnUnidrvHooks, 0, sizeof(record->m_apfnUnidrvHooks));
   record->m_eJobHeaderInfo = 0;  // the common header reads the spooler's job, not the record
 
-  for (DWORD id = 0; id <= 90; ++id) processor.GenerateCommand(id);
+  // Any answer will do: the fuzzer looks for bad accesses.
+  for (DWORD id = 0; id <= 90; ++id) static_cast<void>(processor.GenerateCommand(id));
   return 0;
 }

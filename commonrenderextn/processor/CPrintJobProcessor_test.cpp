@@ -79,6 +79,18 @@ class JobCommandsTest : public jobtest::PrinterWithRollsTest {
     processor.reset();
     PrinterWithRollsTest::TearDown();
   }
+  // A spooler job of the document "Plan.dwg" whose start sends the common header; its id, 0 when
+  // none could be started.
+  DWORD StartHeaderJob() {
+    std::u16string document = u"Plan.dwg";
+    DOC_INFO_1W doc{document.data(), nullptr, nullptr};
+    const DWORD started = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+    record->m_dwJobState = started;
+    record->m_ePdlType = 5;
+    record->m_eJobHeaderInfo = 1;
+    record->m_eEncoding = 1;
+    return started;
+  }
 
   rendertest::TestDevmode devmode;
   DEVOBJ pdev{};
@@ -270,7 +282,7 @@ class CommandBytesTest : public JobCommandsTest, public testing::WithParamInterf
 TEST_P(CommandBytesTest, SendsExactlyTheseBytes) {
   GetParam().setup(*record);
   job->DecideMode();
-  processor->GenerateCommand(GetParam().id);
+  EXPECT_TRUE(processor->GenerateCommand(GetParam().id));
   EXPECT_EQ(processor->All(), GetParam().bytes);
 }
 
@@ -287,9 +299,9 @@ TEST(JobCommandTable, EveryIdTheWriterKnowsHasItsBytesAbove) {
 }
 
 TEST_F(JobCommandsTest, EachCommandIsOneWrite) {
-  processor->GenerateCommand(27);
-  processor->GenerateCommand(18);
-  processor->GenerateCommand(32);
+  EXPECT_TRUE(processor->GenerateCommand(27));
+  EXPECT_TRUE(processor->GenerateCommand(18));
+  EXPECT_TRUE(processor->GenerateCommand(32));
   EXPECT_EQ(processor->writes.size(), 3u);
 }
 
@@ -499,7 +511,7 @@ TEST_F(JobCommandsTest, PaperSizeWithoutAPublicDevmodeIsRefused) {
 TEST_F(JobCommandsTest, PaperSourceWithoutAnAutoRotateSendsNothing) {
   // Settings that were never enabled have no auto-rotate.
   RecordingJobProcessor fresh(&pdev, &helper);
-  for (DWORD id : {8u, 61u, 65u}) fresh.GenerateCommand(id);
+  for (DWORD id : {8u, 61u, 65u}) EXPECT_TRUE(fresh.GenerateCommand(id)) << id;
   EXPECT_EQ(fresh.All(), "@PJL SET AUTOROTATE = OFF\r\n");
 }
 
@@ -526,7 +538,7 @@ TEST_F(JobCommandsTest, PreviewByThePort) {
     record->m_bPreview = c.preview;
     record->m_bPreview2 = c.preview2;
     processor->writes.clear();
-    processor->GenerateCommand(62);
+    EXPECT_TRUE(processor->GenerateCommand(62));
     EXPECT_EQ(processor->All(), std::string("@PJL SET PREVIEW = ") + c.value + "\r\n") << c.port << c.preview;
   }
   pdev.hPrinter = printer;
@@ -538,14 +550,8 @@ TEST_F(JobCommandsTest, PreviewByThePort) {
 // The common header after the start of job: the text encoding, the accounting lines and the job's
 // and user's names, each in a write of its own.
 TEST_F(JobCommandsTest, CommonHeaderCarriesTheJobsNames) {
-  std::u16string document = u"Plan.dwg";
-  DOC_INFO_1W doc{document.data(), nullptr, nullptr};
-  const DWORD job = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+  const DWORD job = StartHeaderJob();
   ASSERT_NE(job, 0u);
-  record->m_dwJobState = job;
-  record->m_ePdlType = 5;
-  record->m_eJobHeaderInfo = 1;
-  record->m_eEncoding = 1;
   EXPECT_TRUE(processor->GenerateCommand(EHbDriverCmdID_StartJob));
   const std::u16string user = standin::FindSpoolerJob(job)->userName;
   AbortPrinter(printer);
@@ -557,6 +563,17 @@ TEST_F(JobCommandsTest, CommonHeaderCarriesTheJobsNames) {
   EXPECT_EQ(w[2].rfind("@PJL SET JOBATTR = \"JobAcct1=", 0), 0u) << w[2];
   EXPECT_EQ(w[3], "@PJL SET JOBNAME = \"Plan.dwg\"\r\n");
   EXPECT_EQ(w[4], "@PJL SET USERNAME = \"" + std::string(user.begin(), user.end()) + "\"\r\n");
+}
+
+// A header line that cannot be written fails the start of the job: the job would go without it.
+TEST_F(JobCommandsTest, AHeaderLineNotWrittenFailsTheStartOfTheJob) {
+  ASSERT_NE(StartHeaderJob(), 0u);
+  for (const char* line : {"STRINGCODESET", "JOBATTR", "JOBNAME", "USERNAME"}) {
+    processor->writes.clear();
+    processor->failWriteWith = line;
+    EXPECT_FALSE(processor->GenerateCommand(EHbDriverCmdID_StartJob)) << line;
+  }
+  AbortPrinter(printer);
 }
 
 // The write path itself, under the recording of the other tests.

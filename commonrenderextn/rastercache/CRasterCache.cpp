@@ -258,8 +258,10 @@ void CRasterCache::Flush(CVirtualDevice* device) {
       ready = objects.CreatePalette(static_cast<ULONG>(m_palette.size()), 2);
       if (ready) std::copy(m_palette.begin(), m_palette.end(), objects.pOwnedPalette.get());
     }
-    if (ready && objects.CreatePixelConverter(m_bFormat, m_description.bFormat, &m_matcher, nullptr))
-      CGraphEngine::DrawRasterObjects(device, &objects, nullptr, clipping.get(), &m_description);
+    if (ready && objects.CreatePixelConverter(m_bFormat, m_description.bFormat, &m_matcher, nullptr) &&
+        !CGraphEngine::DrawRasterObjects(device, &objects, nullptr, clipping.get(), &m_description)) {
+      ZLogMessage(LogLevel::Error, u"CRasterCache::Flush", __LINE__, u"The cached raster could not be drawn.");
+    }
   }
   CNTEngine::ReleaseBitmapObjects(&objects);
   m_pPixels = nullptr;

@@ -320,7 +320,10 @@ void CScalingVirtualDevice::DrawGlyphBitmap(_TRasterPart* glyph) {
     return;
   }
   // The enlarged glyph is positioned on its whole extent before the inner device reads it.
-  if (bitmap) bitmap->SetSourceRect(nullptr);
+  if (bitmap && !bitmap->SetSourceRect(nullptr)) {
+    ZLogMessage(LogLevel::Error, u"CScalingVirtualDevice::DrawGlyphBitmap", __LINE__, u"The glyph cannot be enlarged.");
+    return;
+  }
   _TRasterPart scaled = *glyph;
   scaled.lSourceWidth = Scale(glyph->lSourceWidth);
   scaled.lSourceHeight = Scale(glyph->lSourceHeight);

@@ -291,8 +291,9 @@ bool CCrPdevSettingsExporter::RefreshString(DWORD key) {
       if (text) m_pManager->FreeString(text);
       return false;
     }
-    QXStr::QXWcsCpy(m_poempdev->m_wszMargins, OEMPDEV_TEXT_CHARS, text->c_str());
+    // Cut margins would send the printer other margins than the chosen ones.
+    const bool copied = SUCCEEDED(QXStr::QXWcsCpy(m_poempdev->m_wszMargins, OEMPDEV_TEXT_CHARS, text->c_str()));
     m_pManager->FreeString(text);
-    return true;
+    return copied;
   });
 }

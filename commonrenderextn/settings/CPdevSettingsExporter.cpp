@@ -267,9 +267,10 @@ bool CPdevSettingsExporter::RefreshString(DWORD key) {
     }
     // The one-character text "1" travels as "0".
     const LPCWSTR stored = key == kString7Key && *text == u"1" ? u"0" : text->c_str();
-    QXStr::QXWcsCpy(m_poempdev->*(field->field), OEMPDEV_TEXT_CHARS, stored);
+    // A cut text would send the printer another value than the one chosen.
+    const bool copied = SUCCEEDED(QXStr::QXWcsCpy(m_poempdev->*(field->field), OEMPDEV_TEXT_CHARS, stored));
     m_pManager->FreeString(text);
-    return true;
+    return copied;
   });
 }
 

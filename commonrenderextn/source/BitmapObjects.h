@@ -34,7 +34,7 @@ struct _TBitmapObjects {
   _TBitmapObjects& operator=(const _TBitmapObjects&) = delete;
 
   // Kind 0 or 1: a fixed two-entry palette; any other kind: count entries to fill (count > 0).
-  BOOL CreatePalette(ULONG count, DWORD kind);
+  [[nodiscard]] BOOL CreatePalette(ULONG count, DWORD kind);
   // The palette of an indexed source that comes without colour translation: every index of its
   // depth has an entry (bit 0 black and bit 1 white for 1 bit, a gray ramp for 4 and 8 bits).
   [[nodiscard]] BOOL CreateDefaultPalette(BYTE format);

@@ -72,7 +72,7 @@ TEST(_TBitmapObjects, ConverterByFormat) {
     CColorMatcher matcher;
     if (c.withMap) matcher.AttachColorMap(new _TColorMap(), FALSE, FALSE);
     _TBitmapObjects objects;
-    objects.CreatePalette(2, _TBitmapObjects::kBlackOnZero);
+    EXPECT_TRUE(objects.CreatePalette(2, _TBitmapObjects::kBlackOnZero));
     EXPECT_EQ(objects.CreatePixelConverter(c.source, c.wanted, &matcher, nullptr), c.result) << int(c.source);
     ASSERT_EQ(objects.pConverter != nullptr, c.converter) << int(c.source);
     if (c.converter) {
@@ -119,7 +119,7 @@ TEST(CNTEngine, ReleaseBitmapObjectsClearsEveryField) {
   objects.pBitmap = std::make_unique<CDrvPlainBitmap>(SIZEL{10, 8}, 8, 1, source.stride, source.bits.data());
   objects.rclSource = RECTL{0, 0, 10, 8};
   objects.bSourceFormat = 3;
-  objects.CreatePalette(256, 2);
+  ASSERT_TRUE(objects.CreatePalette(256, 2));
   ASSERT_TRUE(objects.CreatePixelConverter(3, 128, nullptr, nullptr));
   ASSERT_TRUE(objects.PrepareScaling(SIZEL{20, 16}, 1));
   CNTEngine::ReleaseBitmapObjects(&objects);

@@ -16,7 +16,7 @@ struct _TRasterDescription;
 class CGraphEngine {
  public:
   // TRUE when filled (also when the clipping hands out nothing); FALSE when the device refuses.
-  static BOOL FillClipObject(CVirtualDevice* device, CDrvClipping* clipping, _TFillDescription* fill);
+  [[nodiscard]] static BOOL FillClipObject(CVirtualDevice* device, CDrvClipping* clipping, _TFillDescription* fill);
   // The loop over the clip rectangles and the device's passes; TRUE when the device took the
   // raster (its first SetRasterSource answered nonzero).
   [[nodiscard]] static BOOL DrawRaster(CVirtualDevice* device, CDrvClipping* clipping, _TRasterDescription* raster,
@@ -25,6 +25,6 @@ class CGraphEngine {
   // TRUE when drawn, or when nothing is to be drawn because the description wants mask rows and no
   // mask is given; FALSE when the device refused the raster, so that the caller falls back, and
   // for a raster that cannot be scaled to its extent (empty).
-  static BOOL DrawRasterObjects(CVirtualDevice* device, _TBitmapObjects* source, _TBitmapObjects* mask,
-                                CDrvClipping* clipping, _TRasterDescription* raster);
+  [[nodiscard]] static BOOL DrawRasterObjects(CVirtualDevice* device, _TBitmapObjects* source, _TBitmapObjects* mask,
+                                              CDrvClipping* clipping, _TRasterDescription* raster);
 };

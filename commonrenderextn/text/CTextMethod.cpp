@@ -35,8 +35,9 @@ void CTextMethod::AdvancePosition(POINTL* position, LONG glyphWidth, LONG glyphH
   if (m_flAccel & SO_VERTICAL) position->y += sign * advanceY;
 }
 
-void CTextMethod::FillExtraRects(const RECTL* rectangles, CDrvClipping* clipping) {
-  if (!m_pDevice || !clipping || !rectangles) return;
+BOOL CTextMethod::FillExtraRects(const RECTL* rectangles, CDrvClipping* clipping) {
+  if (!m_pDevice || !clipping || !rectangles) return FALSE;
+  BOOL filled = TRUE;
   const RECTL bounds = clipping->GetBounds();
   _CLIPOBJ* region = clipping->GetClipObject();
   for (const RECTL* r = rectangles; r->left || r->top || r->right || r->bottom; ++r) {
@@ -45,7 +46,8 @@ void CTextMethod::FillExtraRects(const RECTL* rectangles, CDrvClipping* clipping
     if (!IntersectRectl(&cut, &bounds)) continue;
     clipping->SetClipping(&cut, region);
     _TFillDescription fill = m_description;
-    CGraphEngine::FillClipObject(m_pDevice, clipping, &fill);
+    if (!CGraphEngine::FillClipObject(m_pDevice, clipping, &fill)) filled = FALSE;
     clipping->SetClipping(&bounds, region);
   }
+  return filled;
 }

@@ -28,8 +28,8 @@ class CTextMethod {
   [[nodiscard]] virtual BOOL Init() = 0;
 
   // Fills the call's extra rectangles (underline, strike-out; the list ends with an all-zero
-  // rectangle), each cut to the clip bounds, with the method's fill.
-  void FillExtraRects(const RECTL* rectangles, CDrvClipping* clipping);
+  // rectangle), each cut to the clip bounds, with the method's fill; FALSE when a fill failed.
+  [[nodiscard]] BOOL FillExtraRects(const RECTL* rectangles, CDrvClipping* clipping);
   // Moves position on by the string's fixed increment, or by the glyph's size when the string
   // says its increments equal the glyph bitmaps; otherwise it stays.
   void AdvancePosition(POINTL* position, LONG glyphWidth, LONG glyphHeight) const;

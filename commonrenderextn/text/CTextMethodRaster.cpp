@@ -81,12 +81,15 @@ BOOL CTextMethodRaster::DrawGlyph(HGLYPH, GLYPHBITS* bits, POINTL position, cons
   if (!CNTEngine::CreateBitmapObjects(&surface, nullptr, &source, m_pMatcher, raster.bFormat, &objects)) return FALSE;
 
   const LONG answer = m_pDevice->SetRasterSource(&objects, nullptr, &raster);
+  bool positioned = true;
   if (answer == VD_TAKEN) {
     _TRasterParameters parameters;
     parameters.dwRotation = raster.dwRotation;
     parameters.pConverter = objects.pConverter.get();
     objects.pBitmap->SetRasterParameters(&parameters);
-    objects.pBitmap->SetSourceRect(&source);
+    positioned = objects.pBitmap->SetSourceRect(&source) != FALSE;
+  }
+  if (answer == VD_TAKEN && positioned) {
     _TRasterPart part;
     part.lSourceWidth = width;
     part.lSourceHeight = height;
@@ -99,5 +102,5 @@ BOOL CTextMethodRaster::DrawGlyph(HGLYPH, GLYPHBITS* bits, POINTL position, cons
   m_pDevice->EndRaster();
   CNTEngine::ReleaseBitmapObjects(&objects);
   // A device that refuses rasters has drawn nothing: the call fails so that the platform draws it.
-  return answer != 0;
+  return answer != 0 && positioned;
 }

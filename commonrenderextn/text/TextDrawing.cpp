@@ -103,11 +103,13 @@ BOOL CNTEngine::DrawTextString(CVirtualDevice* device, PDEVOBJ pdevobj, CDrvClip
     if (!InitializeFillDescription(&opaque, device, pboOpaque, pptlOrg, rop4, kTextFillOptions, matcher)) return FALSE;
     const RECTL saved = clipping->GetSavedBounds();
     RECTL area = clipping->GetBounds();
+    BOOL filled = TRUE;
     if (IntersectRectl(&area, prclOpaque)) {
       clipping->SetClipping(&area, clipping->GetClipObject());
-      CGraphEngine::FillClipObject(device, clipping, &opaque);
+      filled = CGraphEngine::FillClipObject(device, clipping, &opaque);
     }
     clipping->SetClipping(&saved, clipping->GetClipObject());
+    if (!filled) return FALSE;
   }
 
   clipping->BeginEnum();
@@ -115,6 +117,5 @@ BOOL CNTEngine::DrawTextString(CVirtualDevice* device, PDEVOBJ pdevobj, CDrvClip
     for (ULONG i = 0; i < batch->c; ++i)
       if (!DrawGlyphsIn(method.get(), pstro, batch->arcl[i])) return FALSE;
   }
-  if (prclExtra) method->FillExtraRects(prclExtra, clipping);
-  return TRUE;
+  return !prclExtra || method->FillExtraRects(prclExtra, clipping) ? TRUE : FALSE;
 }

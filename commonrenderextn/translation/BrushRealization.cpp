@@ -56,12 +56,13 @@ BOOL PrepareObjects(SURFOBJ* surface, XLATEOBJ* pxlo, CColorMatcher* matcher, BY
          objects->PrepareScaling(size, 1);
 }
 
-void SelectWhole(_TBitmapObjects* objects, DWORD rotation, _TPixelConverter* converter) {
+// FALSE when the bitmap cannot be read from its first row (its rows would be read from nowhere).
+BOOL SelectWhole(_TBitmapObjects* objects, DWORD rotation, _TPixelConverter* converter) {
   _TRasterParameters parameters;
   parameters.dwRotation = rotation;
   parameters.pConverter = converter;
   objects->pBitmap->SetRasterParameters(&parameters);
-  objects->pBitmap->SetSourceRect(&objects->rclSource);
+  return objects->pBitmap->SetSourceRect(&objects->rclSource);
 }
 
 }  // namespace
@@ -105,8 +106,10 @@ BOOL CNTEngine::RealizeBrush(BRUSHOBJ* pbo, CVirtualDevice* device, CColorMatche
   }
   if (psoMask && !PrepareObjects(psoMask, nullptr, nullptr, _TDriverRasterFormat::k1Bpp, size, &mask)) return FALSE;
 
-  SelectWhole(&pattern, query.dwRotation, pattern.pConverter.get());
-  if (mask.pBitmap) SelectWhole(&mask, query.dwRotation, nullptr);
+  if (!SelectWhole(&pattern, query.dwRotation, pattern.pConverter.get()) ||
+      (mask.pBitmap && !SelectWhole(&mask, query.dwRotation, nullptr))) {
+    return FALSE;
+  }
 
   const LONG patternRowBytes = pattern.pBitmap->RowBytes(pattern.pConverter.get());
   const LONG width = pattern.pBitmap->OutputWidth();

@@ -11,7 +11,8 @@ namespace CNTEngine {
 
 // styleBuffer holds maxStyle entries (at most STROKE_MAX_STYLE are used); the description points
 // into it. TRUE.
-BOOL InitializeCosmeticLineShape(_TStrokeDescription* stroke, const LINEATTRS* pla, LONG maxStyle, LONG* styleBuffer);
+[[nodiscard]] BOOL InitializeCosmeticLineShape(_TStrokeDescription* stroke, const LINEATTRS* pla, LONG maxStyle,
+                                               LONG* styleBuffer);
 // FALSE when the transform is one the device cannot draw (rotating or skewing).
 [[nodiscard]] BOOL InitializeGeometricLineShape(_TStrokeDescription* stroke, const LINEATTRS* pla, XFORMOBJ* pxo,
                                                 LONG maxStyle, LONG* styleBuffer);

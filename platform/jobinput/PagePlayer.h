@@ -22,7 +22,7 @@ class PagePlayer {
   PagePlayer& operator=(const PagePlayer&) = delete;
 
   // FALSE with a message when the target is unusable or a call was refused (the others are made).
-  BOOL Play(std::string& error);
+  [[nodiscard]] BOOL Play(std::string& error);
 
  private:
   struct Resources;
@@ -39,10 +39,10 @@ class PagePlayer {
   Visible Within(const Visible* parent, const standin::ClipPath& path) const;
   void SetClip(CLIPOBJ* pco, Visible& visible);
   ULONG DeviceColor(const standin::PageColor& color) const;
-  BOOL Draw(const standin::PageDrawing& drawing, CLIPOBJ* pco, const RECTL& visible);
-  BOOL Fill(const standin::FillRecord& fill, CLIPOBJ* pco);
-  BOOL Stroke(const standin::StrokeRecord& stroke, CLIPOBJ* pco);
-  BOOL Text(const standin::TextRecord& text, CLIPOBJ* pco);
+  [[nodiscard]] BOOL Draw(const standin::PageDrawing& drawing, CLIPOBJ* pco, const RECTL& visible);
+  [[nodiscard]] BOOL Fill(const standin::FillRecord& fill, CLIPOBJ* pco);
+  [[nodiscard]] BOOL Stroke(const standin::StrokeRecord& stroke, CLIPOBJ* pco);
+  [[nodiscard]] BOOL Text(const standin::TextRecord& text, CLIPOBJ* pco);
 
   const standin::Page& m_page;
   standin::PlayTarget m_target;

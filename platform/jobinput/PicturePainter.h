@@ -14,7 +14,7 @@ class PicturePainter {
   PicturePainter(SURFOBJ* surface, XLATEOBJ* pxlo, const DeviceMapping& mapping);
 
   // Draws the picture inside visible (band pixels), clipped by pco. FALSE when a transfer was refused.
-  BOOL Paint(const standin::ImageRecord& record, const RECTL& visible, CLIPOBJ* pco) const;
+  [[nodiscard]] BOOL Paint(const standin::ImageRecord& record, const RECTL& visible, CLIPOBJ* pco) const;
 
  private:
   SURFOBJ* m_surface;

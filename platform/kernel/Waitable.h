@@ -11,7 +11,7 @@ namespace standin::kernel {
 class Waitable : public KernelObject {
  public:
   // WAIT_OBJECT_0 once the object is signalled (and taken, for a mutex), else WAIT_TIMEOUT.
-  DWORD Wait(DWORD milliseconds);
+  [[nodiscard]] DWORD Wait(DWORD milliseconds);
 
  protected:
   // Called with mutex_ held: true when the object is signalled; takes it where waiting does.

@@ -6,6 +6,6 @@
 namespace ole {
 
 // A new Function Discovery object answering the interface asked for.
-HRESULT CreateFunctionDiscovery(REFIID riid, LPVOID* ppv);
+[[nodiscard]] HRESULT CreateFunctionDiscovery(REFIID riid, LPVOID* ppv);
 
 }  // namespace ole

@@ -30,14 +30,14 @@ class CabinetReader {
 
   // ERROR_SUCCESS; ERROR_FILE_NOT_FOUND (or the open's own error) when the file cannot be
   // opened; ERROR_INVALID_DATA when it is not a sound cabinet.
-  DWORD Open(const std::u16string& path);
+  [[nodiscard]] DWORD Open(const std::u16string& path);
 
   USHORT SetId() const;
   USHORT CabinetNumber() const;
   const std::vector<CabinetMember>& Members() const { return m_members; }
 
   // Writes the member to the target path; a failed extraction leaves no partial file behind.
-  DWORD Extract(const CabinetMember& member, const std::u16string& targetPath);
+  [[nodiscard]] DWORD Extract(const CabinetMember& member, const std::u16string& targetPath);
 
  private:
   DWORD ErrorOf(int mspackError) const;

@@ -17,8 +17,8 @@ namespace spooler {
 class ActiveJob {
  public:
   // Starts a job for the printer; answers a platform error code.
-  static DWORD Start(const PrinterLocation& location, const PrinterRecord& printer, const DOC_INFO_1W& document,
-                     std::optional<ActiveJob>& job);
+  [[nodiscard]] static DWORD Start(const PrinterLocation& location, const PrinterRecord& printer,
+                                   const DOC_INFO_1W& document, std::optional<ActiveJob>& job);
 
   ActiveJob(ActiveJob&& other) noexcept;
   ActiveJob& operator=(ActiveJob&&) = delete;
@@ -26,21 +26,21 @@ class ActiveJob {
   ~ActiveJob();
 
   DWORD Id() const { return m_record.id; }
-  DWORD StartPage();
-  DWORD EndPage();
+  [[nodiscard]] DWORD StartPage();
+  [[nodiscard]] DWORD EndPage();
   // Takes at most the write limit's bytes of the call (SetSpoolerWriteLimit). A write that fails
   // fails the job: Finish answers its error and delivers nothing.
-  DWORD Write(const void* data, DWORD size, DWORD* written);
+  [[nodiscard]] DWORD Write(const void* data, DWORD size, DWORD* written);
   static void SetWriteLimit(DWORD bytes);
   // Closes the spool file and delivers the job; the job is over either way.
-  DWORD Finish();
+  [[nodiscard]] DWORD Finish();
   // Drops the job and its bytes, the output file it opened among them.
   void Abort();
 
  private:
   ActiveJob(standin::SpoolerJob record, HANDLE file, HANDLE output, std::u16string target, bool keep);
   // Copies the spool file into the output file; a failure drops what was written.
-  DWORD Deliver();
+  [[nodiscard]] DWORD Deliver();
   void DropOutput();
   void DropSpoolFile();
   void CloseFile();

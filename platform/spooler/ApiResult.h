@@ -10,15 +10,15 @@
 
 namespace spooler {
 
-inline BOOL FailWith(DWORD error) {
+[[nodiscard]] inline BOOL FailWith(DWORD error) {
   SetLastError(error);
   return FALSE;
 }
 
-inline BOOL FromStatus(DWORD status) { return status == ERROR_SUCCESS ? TRUE : FailWith(status); }
+[[nodiscard]] inline BOOL FromStatus(DWORD status) { return status == ERROR_SUCCESS ? TRUE : FailWith(status); }
 
 template <typename Work>
-BOOL GuardedBool(Work&& work) {
+[[nodiscard]] BOOL GuardedBool(Work&& work) {
   try {
     return work();
   } catch (const std::bad_alloc&) {
@@ -29,7 +29,7 @@ BOOL GuardedBool(Work&& work) {
 }
 
 template <typename Work>
-DWORD GuardedStatus(Work&& work) {
+[[nodiscard]] DWORD GuardedStatus(Work&& work) {
   try {
     return work();
   } catch (const std::bad_alloc&) {
@@ -42,13 +42,13 @@ DWORD GuardedStatus(Work&& work) {
 // A query's reads (a printer's record with its jobs, every form of the server) share one view of
 // the registry: one consistent state, one transaction instead of one for each value.
 template <typename Work>
-BOOL GuardedQuery(Work&& work) {
+[[nodiscard]] BOOL GuardedQuery(Work&& work) {
   const standin::RegistryReadView view;
   return GuardedBool(std::forward<Work>(work));
 }
 
 template <typename Work>
-DWORD GuardedQueryStatus(Work&& work) {
+[[nodiscard]] DWORD GuardedQueryStatus(Work&& work) {
   const standin::RegistryReadView view;
   return GuardedStatus(std::forward<Work>(work));
 }

@@ -26,7 +26,7 @@ class DriverStore {
  public:
   // Installs a driver from DRIVER_INFO_2W or DRIVER_INFO_3W: copies its files into the version
   // folder and records it. Answers a platform error code.
-  static DWORD Install(DWORD level, const BYTE* driverInfo);
+  [[nodiscard]] static DWORD Install(DWORD level, const BYTE* driverInfo);
   static std::optional<DriverRecord> Load(const std::u16string& driverName);
   // Copies the files of an installed driver into a folder of their own ("...\3\Old\<n>"), so that
   // they stay reachable while a newer driver of the same name replaces them. The folder, or

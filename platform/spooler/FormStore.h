@@ -24,9 +24,9 @@ class FormStore {
   static const std::vector<FormRecord>& BuiltInForms();
   static std::vector<FormRecord> All();
   // ERROR_SUCCESS, ERROR_FILE_EXISTS for a name in use, ERROR_INVALID_PARAMETER for a bad form.
-  static DWORD Add(const FormRecord& form);
+  [[nodiscard]] static DWORD Add(const FormRecord& form);
   // ERROR_INVALID_PARAMETER for a built-in form, ERROR_INVALID_FORM_NAME for an unknown one.
-  static DWORD Delete(const std::u16string& name);
+  [[nodiscard]] static DWORD Delete(const std::u16string& name);
 };
 
 }  // namespace spooler

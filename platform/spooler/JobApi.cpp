@@ -28,7 +28,8 @@ extern "C" {
 
 DWORD WINAPI StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   DWORD jobId = 0;
-  GuardedBool([&]() -> BOOL {
+  // The answer is the job's id: 0 and the last error tell a failure.
+  static_cast<void>(GuardedBool([&]() -> BOOL {
     std::shared_ptr<PrinterHandle> handle = PrinterHandles::Instance().FindPrinter(hPrinter);
     if (!handle) return FALSE;
     if (Level != 1) return FailWith(ERROR_INVALID_LEVEL);
@@ -43,7 +44,7 @@ DWORD WINAPI StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
     if (DWORD status = ActiveJob::Start(handle->location, *printer, document, handle->job)) return FailWith(status);
     jobId = handle->job->Id();
     return TRUE;
-  });
+  }));
   return jobId;
 }
 

@@ -247,7 +247,8 @@ BOOL WINAPI SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Com
 
 HANDLE WINAPI AddPrinterW(LPCWSTR pName, DWORD Level, LPBYTE pPrinter) {
   HANDLE opened = nullptr;
-  GuardedBool([&]() -> BOOL {
+  // The answer is the printer's handle: none and the last error tell a failure.
+  static_cast<void>(GuardedBool([&]() -> BOOL {
     if (Level != 2) return FailWith(ERROR_INVALID_LEVEL);
     if (!pPrinter) return FailWith(ERROR_INVALID_PARAMETER);
     std::optional<std::u16string> server = ParseServerName(pName);
@@ -270,9 +271,10 @@ HANDLE WINAPI AddPrinterW(LPCWSTR pName, DWORD Level, LPBYTE pPrinter) {
       ClosePrinter(opened);
       opened = nullptr;
     }
-    PrinterStore::Delete(location);
+    // The first failure is the one reported; a record that will not go either is left to RemovePrinter.
+    static_cast<void>(PrinterStore::Delete(location));
     return FailWith(error);
-  });
+  }));
   return opened;
 }
 

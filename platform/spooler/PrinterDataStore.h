@@ -12,15 +12,16 @@ class PrinterDataStore {
  public:
   // Each answers a platform error code. Reads give ERROR_MORE_DATA with the size needed when the
   // buffer is too small; writes need administer access and a user who is not restricted.
-  static DWORD Get(const PrinterHandle& handle, const WCHAR* keyName, const WCHAR* valueName, DWORD* type, BYTE* data,
-                   DWORD size, DWORD* needed);
-  static DWORD Set(const PrinterHandle& handle, const WCHAR* keyName, const WCHAR* valueName, DWORD type,
-                   const BYTE* data, DWORD size);
-  static DWORD Delete(const PrinterHandle& handle, const WCHAR* keyName, const WCHAR* valueName);
-  static DWORD EnumValues(const PrinterHandle& handle, const WCHAR* keyName, BYTE* buffer, DWORD size, DWORD* needed,
-                          DWORD* count);
-  static DWORD EnumKeys(const PrinterHandle& handle, const WCHAR* keyName, WCHAR* buffer, DWORD size, DWORD* needed);
-  static DWORD DeleteKey(const PrinterHandle& handle, const WCHAR* keyName);
+  [[nodiscard]] static DWORD Get(const PrinterHandle& handle, const WCHAR* keyName, const WCHAR* valueName, DWORD* type,
+                                 BYTE* data, DWORD size, DWORD* needed);
+  [[nodiscard]] static DWORD Set(const PrinterHandle& handle, const WCHAR* keyName, const WCHAR* valueName, DWORD type,
+                                 const BYTE* data, DWORD size);
+  [[nodiscard]] static DWORD Delete(const PrinterHandle& handle, const WCHAR* keyName, const WCHAR* valueName);
+  [[nodiscard]] static DWORD EnumValues(const PrinterHandle& handle, const WCHAR* keyName, BYTE* buffer, DWORD size,
+                                        DWORD* needed, DWORD* count);
+  [[nodiscard]] static DWORD EnumKeys(const PrinterHandle& handle, const WCHAR* keyName, WCHAR* buffer, DWORD size,
+                                      DWORD* needed);
+  [[nodiscard]] static DWORD DeleteKey(const PrinterHandle& handle, const WCHAR* keyName);
 };
 
 }  // namespace spooler

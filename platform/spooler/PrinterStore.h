@@ -36,10 +36,10 @@ class PrinterStore {
   static bool Exists(const PrinterLocation& location);
   static std::optional<PrinterRecord> Load(const PrinterLocation& location);
   // Creates the printer's key with its values and an empty "PrinterDriverData" key.
-  static DWORD Create(const PrinterLocation& location, const PrinterRecord& record);
+  [[nodiscard]] static DWORD Create(const PrinterLocation& location, const PrinterRecord& record);
   // Writes the record's values over those of an existing printer.
-  static DWORD Update(const PrinterLocation& location, const PrinterRecord& record);
-  static DWORD Delete(const PrinterLocation& location);
+  [[nodiscard]] static DWORD Update(const PrinterLocation& location, const PrinterRecord& record);
+  [[nodiscard]] static DWORD Delete(const PrinterLocation& location);
   // The printers of this machine and of the print servers it reaches that use the driver.
   static std::vector<PrinterLocation> UsingDriver(const std::u16string& driverName);
   // The record of a PRINTER_INFO_2W given to AddPrinterW (validated by the caller).

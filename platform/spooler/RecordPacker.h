@@ -38,7 +38,7 @@ class RecordPacker {
 // Answers ERROR_INSUFFICIENT_BUFFER with the size needed when the buffer is null or too small,
 // else ERROR_SUCCESS with the size used. The buffer is not touched when it is too small.
 template <typename Record, typename Fill>
-DWORD PackRecords(BYTE* buffer, DWORD cbBuf, DWORD* pcbNeeded, size_t count, Fill&& fill) {
+[[nodiscard]] DWORD PackRecords(BYTE* buffer, DWORD cbBuf, DWORD* pcbNeeded, size_t count, Fill&& fill) {
   const size_t fixedBytes = sizeof(Record) * count;
   RecordPacker measure = RecordPacker::Measuring(fixedBytes);
   {

@@ -15,6 +15,6 @@ bool FileExists(const std::u16string& path);
 bool EnsureDirectory(const std::u16string& path);
 std::optional<std::vector<BYTE>> ReadWholeFile(const std::u16string& path);
 // Writes the file's bytes to an open file, a piece at a time; answers a platform error code.
-DWORD CopyFileInto(const std::u16string& path, HANDLE to);
+[[nodiscard]] DWORD CopyFileInto(const std::u16string& path, HANDLE to);
 
 }  // namespace spooler

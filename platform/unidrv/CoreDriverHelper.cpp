@@ -150,7 +150,7 @@ HRESULT CoreDriverHelper::SetOptions(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR p
   }
   // A feature or option the core driver does not know is passed over.
   for (const auto& [featureKeyword, optionKeyword] : pairs) {
-    SetOption(Internal(), m_internalDevmode.size(), featureKeyword.c_str(), optionKeyword.c_str());
+    static_cast<void>(SetOption(Internal(), m_internalDevmode.size(), featureKeyword.c_str(), optionKeyword.c_str()));
   }
   if (pdwResult != nullptr) *pdwResult = SETOPTIONS_RESULT_NO_CONFLICT;
   return S_OK;

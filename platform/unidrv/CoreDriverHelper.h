@@ -84,7 +84,7 @@ class CoreDriverHelper : public IPrintCoreHelper, public IPrintCoreUI2 {
 
   // Sets one option of a feature in a devmode (public fields that mirror the feature follow);
   // E_INVALIDARG for a keyword the core driver does not know or a devmode without its part.
-  HRESULT SetOption(DEVMODEW* devmode, size_t devmodeBytes, PCSTR feature, PCSTR option);
+  [[nodiscard]] HRESULT SetOption(DEVMODEW* devmode, size_t devmodeBytes, PCSTR feature, PCSTR option);
   // The current option's keyword of a feature in a devmode; null when unknown.
   PCSTR OptionOf(const DEVMODEW* devmode, size_t devmodeBytes, PCSTR feature) const;
 

@@ -44,9 +44,9 @@ class CoreTicketPart {
   CoreTicketPart(std::u16string deviceNamespace, std::vector<std::string> orientationOptions, DWORD maxCopies);
 
   // Replaces the document by a ticket holding the core driver's settings.
-  HRESULT WriteTicket(IXMLDOMDocument2* ticket, bool landscape, DWORD copies) const;
+  [[nodiscard]] HRESULT WriteTicket(IXMLDOMDocument2* ticket, bool landscape, DWORD copies) const;
   // Replaces the document by capabilities holding what the core driver offers.
-  HRESULT WriteCapabilities(IXMLDOMDocument2* capabilities) const;
+  [[nodiscard]] HRESULT WriteCapabilities(IXMLDOMDocument2* capabilities) const;
   Settings ReadTicket(IXMLDOMDocument2* ticket) const;
   // The GPD option of a landscape page, empty when the driver has none.
   std::string LandscapeOption() const;

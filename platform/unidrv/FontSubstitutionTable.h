@@ -26,7 +26,7 @@ class FontSubstitutionTable {
   // The printer's table; empty when it has none or it cannot be read.
   static Map Read(HANDLE printer);
   // ERROR_SUCCESS, or the spooler's error.
-  static DWORD Write(HANDLE printer, const Map& table);
+  [[nodiscard]] static DWORD Write(HANDLE printer, const Map& table);
 
   // Whether the machine has a TrueType font of that face name (case-insensitive).
   static bool IsTrueTypeFont(const std::u16string& faceName);

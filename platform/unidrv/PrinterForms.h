@@ -20,7 +20,7 @@ class PrinterForms {
   static PrinterForms Of(HANDLE printer);
   // Adds a printer form for each of the printer's own papers the server has no printer form of;
   // ERROR_SUCCESS, or the spooler's error for the first form it refused.
-  static DWORD Install(HANDLE printer, const CorePaperList& papers);
+  [[nodiscard]] static DWORD Install(HANDLE printer, const CorePaperList& papers);
 
   // A paper's id: its standard paper size, else the position of the first printer form with its
   // keyword; 0 when there is no such form.

@@ -202,7 +202,9 @@ struct UnidrvUI::State {
     core->featureCount = static_cast<DWORD>(std::min(features.size(), unidrv::CoreDevmodePart::MaxFeatures));
     for (DWORD index = 0; index < core->featureCount; ++index) {
       const unidrv::CoreFeature& feature = features[index];
-      helper->SetOption(devmode, bytes.size(), feature.keyword.c_str(), feature.options[feature.defaultOption].c_str());
+      // Each default is an option the description itself names.
+      static_cast<void>(helper->SetOption(devmode, bytes.size(), feature.keyword.c_str(),
+                                          feature.options[feature.defaultOption].c_str()));
     }
     const std::vector<BYTE*> parts = PluginParts(devmode, bytes.size());
     for (size_t index = 0; index < plugins.size(); ++index) {

@@ -13,7 +13,7 @@ class CoreTicketProviderFactory : public IClassFactory {
 
   // The factory for the provider's class id, CLASS_E_CLASSNOTAVAILABLE for any other or while the
   // provider is withdrawn (standin::SetUnidrvUITicketProviderOffered).
-  static HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
+  [[nodiscard]] static HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
   static void SetOffered(bool offered);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;

@@ -11,6 +11,6 @@ bool IsWindowBar(int bar);
 // As SetScrollInfo: the new position; 0 for no window.
 int SetWindowBarInfo(HWND window, int bar, const SCROLLINFO& info, bool redraw);
 // As GetScrollInfo: FALSE for no window, or a window without that bar that was never given one.
-BOOL GetWindowBarInfo(HWND window, int bar, SCROLLINFO* info);
+[[nodiscard]] BOOL GetWindowBarInfo(HWND window, int bar, SCROLLINFO* info);
 
 }  // namespace user

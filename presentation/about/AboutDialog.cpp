@@ -61,7 +61,8 @@ void LoadText(DWORD id, WCHAR (&text)[kTextChars]) {
   text[0] = u'\0';
   IZoruWidgetOwner* owner = OwnerOf(State().widget);
   CStringLocalize* localizer = owner != nullptr ? owner->GetStringLocalizer() : nullptr;
-  if (localizer != nullptr) localizer->LoadStringById(&id, text, kTextChars, nullptr);
+  // A string not found leaves the text empty.
+  if (localizer != nullptr) static_cast<void>(localizer->LoadStringById(&id, text, kTextChars, nullptr));
 }
 
 // The file's creation date as the calendar shows it here.
@@ -111,8 +112,9 @@ void InitDialog(HWND dialog) {
   if (service == nullptr) return;
   WCHAR printer[MAX_PATH] = {};
   if (service->GetPrinterName(printer, MAX_PATH)) SetDlgItemTextW(dialog, kPrinterNameControl, printer);
-  AboutFillPluginLine(dialog, service);
-  AboutFillCoreDriverLine(dialog, service);
+  // A line whose version cannot be read stays empty; the dialog shows the others.
+  static_cast<void>(AboutFillPluginLine(dialog, service));
+  static_cast<void>(AboutFillCoreDriverLine(dialog, service));
 }
 
 }  // namespace

@@ -18,6 +18,6 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 // The plug-in's line (control 1664) and the two localized lines; false at the first step that
 // fails, the controls after it left as they were.
-BOOL AboutFillPluginLine(HWND dialog, CPrinterService* service);
+[[nodiscard]] BOOL AboutFillPluginLine(HWND dialog, CPrinterService* service);
 // The core driver's description, version and notice lines; false at the first step that fails.
-BOOL AboutFillCoreDriverLine(HWND dialog, CPrinterService* service);
+[[nodiscard]] BOOL AboutFillCoreDriverLine(HWND dialog, CPrinterService* service);

@@ -67,9 +67,10 @@ DWORD CZoruPresentationController::ShowUI(IZoruConfigUICallbacksIntf* callbacks,
   m_pLayoutManager = layoutTicketManager;
   m_pWidgetController = std::make_unique<CZoruWidgetController>(static_cast<int>(std::min(mode, kPopupModeLimit)));
   m_pStringLocalizer = stringLocalizer;
-  m_pLayoutManager->SetTicket(layoutPath);
+  if (m_pLayoutManager->SetTicket(layoutPath) != ZORU_SUCCESS) return ZORU_FAILURE;
   DWORD frameKind = 0;
-  m_pLayoutManager->GetFrameTypefromContainerName(containerName, &frameKind);
+  // A container without a frame kind keeps kind 0, which makes no frame.
+  static_cast<void>(m_pLayoutManager->GetFrameTypefromContainerName(containerName, &frameKind));
   request->dwFrameKind = frameKind;
   if (m_pLayoutManager->EnumContainer(containerName, &OnEnumContainer, reinterpret_cast<LONG_PTR>(this)) ==
       ZORU_FAILURE) {
@@ -94,9 +95,8 @@ DWORD CZoruPresentationController::EnumWindowsOf(CZoruContainerInfo& container) 
   m_containerId = container.m_ContainerID;
   CPrinterService* service = m_pOwner != nullptr ? m_pOwner->GetPrinterService() : nullptr;
   const BOOL knownFamily = service != nullptr ? service->BIsKnownDriverFamily() : FALSE;
-  m_pLayoutManager->EnumWindows(static_cast<DWORD>(m_containerId), &OnEnumWindow, reinterpret_cast<LONG_PTR>(this),
-                                knownFamily);
-  return ZORU_SUCCESS;
+  return m_pLayoutManager->EnumWindows(static_cast<DWORD>(m_containerId), &OnEnumWindow,
+                                       reinterpret_cast<LONG_PTR>(this), knownFamily);
 }
 
 DWORD CZoruPresentationController::OnEnumWindow(void* record, LONG_PTR controller) {
@@ -111,11 +111,11 @@ DWORD CZoruPresentationController::AddWindow(CZoruWindowInfo& window) {
     group->SetOwner(this);
     m_pWidgetController->AddGroup(m_windowId, std::move(group));
   }
-  m_pLayoutManager->EnumWidgets(static_cast<DWORD>(m_containerId), static_cast<DWORD>(m_windowId), &OnEnumWidget,
-                                reinterpret_cast<LONG_PTR>(this));
+  const DWORD status = m_pLayoutManager->EnumWidgets(static_cast<DWORD>(m_containerId), static_cast<DWORD>(m_windowId),
+                                                     &OnEnumWidget, reinterpret_cast<LONG_PTR>(this));
   // Every widget registered so far takes the snapshot's value (earlier windows' again).
   m_pWidgetController->FillRegisteredWidgets(m_pSnapShot);
-  return ZORU_SUCCESS;
+  return status;
 }
 
 DWORD CZoruPresentationController::OnEnumWidget(void* record, LONG_PTR controller) {
@@ -207,12 +207,15 @@ DWORD CZoruPresentationController::ReportWidgetChange(IZoruWidget* widget, DWORD
   // The snapshot was checked above: the controls are always refreshed from it.
   const auto updateControls = [this] { static_cast<void>(m_pWidgetController->UpdateControls(m_pSnapShot)); };
   if ((flags & kFocusLost) != 0) {
-    m_pOwner->OnKillFocusNotify(featureId, nullptr, 0);
+    // The controls are refreshed from the snapshot whatever the owner made of the lost focus.
+    static_cast<void>(m_pOwner->OnKillFocusNotify(featureId, nullptr, 0));
     updateControls();
   } else {
-    m_pOwner->SetCheckPoint(featureId, 1);
+    // The owner logs what it could not do; the controls are refreshed from the snapshot as it stands, so
+    // a change it refused shows as refused.
+    static_cast<void>(m_pOwner->SetCheckPoint(featureId, 1));
     m_pWidgetController->WriteWidgetValue(static_cast<CZoruWidget*>(widget), m_pSnapShot, flags);
-    m_pOwner->OnNotify(featureId, 1);
+    static_cast<void>(m_pOwner->OnNotify(featureId, 1));
     updateControls();
     DWORD refresh = 0;
     if (m_pOwner->OnNotifyPost(featureId, &refresh, 1, 0) == ZORU_SUCCESS && refresh == 1) {

@@ -37,7 +37,10 @@ class CZoruPresentationController : public IZoruPresentationIntf, public IZoruWi
                              CStringLocalize* stringLocalizer, DWORD mode) override;
 
   // IZoruWidgetOwner
-  void OnWidgetChanged(IZoruWidget* widget, DWORD flags) override { ReportWidgetChange(widget, flags); }
+  // A window's change has no one to answer to.
+  void OnWidgetChanged(IZoruWidget* widget, DWORD flags) override {
+    static_cast<void>(ReportWidgetChange(widget, flags));
+  }
   CStringLocalize* GetStringLocalizer() override { return m_pStringLocalizer; }
   IZoruConfigUICallbacksIntf* GetOwnerCallbacks() override { return m_pOwner; }
   IZoruSnapShot* GetSnapShot() override { return m_pSnapShot; }
@@ -52,16 +55,16 @@ class CZoruPresentationController : public IZoruPresentationIntf, public IZoruWi
   CZoruFrame* GetFrame() override { return m_pFrame.get(); }
 
   // 0, or ZORU_FAILURE for a null widget.
-  DWORD ReportWidgetChange(IZoruWidget* widget, DWORD flags);
+  [[nodiscard]] DWORD ReportWidgetChange(IZoruWidget* widget, DWORD flags);
   // Makes the frame of the kind (none without frame data or for another kind) and lets it show the
   // groups. 0.
   DWORD CreateFrame(DWORD frameKind, ULONG_PTR* resultSlot, void* frameData, HMODULE resources, DWORD startPageKey);
 
   // The layout manager's enumeration callbacks; the user value is the controller. 0, or
   // ZORU_FAILURE for a null record.
-  static DWORD OnEnumContainer(void* record, LONG_PTR controller);
-  static DWORD OnEnumWindow(void* record, LONG_PTR controller);
-  static DWORD OnEnumWidget(void* record, LONG_PTR controller);
+  [[nodiscard]] static DWORD OnEnumContainer(void* record, LONG_PTR controller);
+  [[nodiscard]] static DWORD OnEnumWindow(void* record, LONG_PTR controller);
+  [[nodiscard]] static DWORD OnEnumWidget(void* record, LONG_PTR controller);
 
   CZoruWidgetController* WidgetController() const { return m_pWidgetController.get(); }
 

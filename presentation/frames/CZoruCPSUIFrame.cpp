@@ -124,8 +124,9 @@ int CZoruCPSUIFrame::OnPageNotify(HWND page, UINT message, WPARAM, LPARAM lParam
   switch (reinterpret_cast<const NMHDR*>(lParam)->code) {
     case PSN_SETACTIVE:
       if (controller != nullptr && context->group != nullptr) {
-        controller->SetActivePage(static_cast<DWORD>(context->group->WindowID()));
-        controller->RefreshPage(context->group);
+        // The page shows whatever is remembered of it; a page that cannot be remembered opens the same.
+        static_cast<void>(controller->SetActivePage(static_cast<DWORD>(context->group->WindowID())));
+        static_cast<void>(controller->RefreshPage(context->group));
       }
       break;
     case PSN_APPLY: {
@@ -147,7 +148,8 @@ int CZoruCPSUIFrame::OnPageNotify(HWND page, UINT message, WPARAM, LPARAM lParam
                       u"The settings could not be applied; the sheet stays open");
           return ApplyRefused;
         }
-        callbacks->RefreshAppliedSelections();
+        // The settings are applied; what the sheet remembers of them only decides what Cancel restores.
+        static_cast<void>(callbacks->RefreshAppliedSelections());
       }
       ReportResult(CPSUI_OK);
       break;

@@ -95,7 +95,8 @@ int CZoruCPSUITreeViewFrame::OnPageNotify(HWND, UINT message, WPARAM, LPARAM lPa
     IZoruConfigUICallbacksIntf* callbacks = m_host != nullptr ? m_host->GetOwnerCallbacks() : nullptr;
     if (callbacks != nullptr) {
       if (callbacks->ApplySettings() != ZORU_SUCCESS) return ApplyRefused;
-      callbacks->RefreshAppliedSelections();
+      // The settings are applied; what the sheet remembers of them only decides what Cancel restores.
+      static_cast<void>(callbacks->RefreshAppliedSelections());
     }
     ReportResult(CPSUI_OK);
   } else if (header->code == PSN_RESET) {

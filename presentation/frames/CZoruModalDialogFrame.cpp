@@ -18,7 +18,8 @@ void TitleFromString(HWND dialog, const _ZORU_PAGE_CONTEXT& context) {
   if (localizer == nullptr) return;
   WCHAR title[kDialogTitleChars] = {};
   const auto id = static_cast<DWORD>(context.group->TitleStringID());
-  localizer->LoadStringById(&id, title, kDialogTitleChars, nullptr);
+  // A title not found leaves the dialog untitled.
+  static_cast<void>(localizer->LoadStringById(&id, title, kDialogTitleChars, nullptr));
   SetWindowTextW(dialog, title);
 }
 
@@ -76,7 +77,8 @@ INT_PTR CALLBACK ModalDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
       return 1;
     }
     case WM_NOTIFY:
-      group->OnNotify(LOWORD(wParam), reinterpret_cast<const NMHDR*>(lParam), 0);
+      // The dialog answers every notification as handled.
+      static_cast<void>(group->OnNotify(LOWORD(wParam), reinterpret_cast<const NMHDR*>(lParam), 0));
       return 1;
     default:
       return group->HandleMessage(message, wParam, lParam, 0, window);

@@ -15,10 +15,10 @@ class IZoruFrameHost {
  public:
   virtual ~IZoruFrameHost() = default;
   // Stores the window id as the last active property-sheet page.
-  virtual DWORD SetActivePage(DWORD windowId) = 0;
+  [[nodiscard]] virtual DWORD SetActivePage(DWORD windowId) = 0;
   // The page's widgets take the snapshot's options and values again, then every widget of a
   // changed feature does.
-  virtual DWORD RefreshPage(CZoruWidgetGroup* page) = 0;
+  [[nodiscard]] virtual DWORD RefreshPage(CZoruWidgetGroup* page) = 0;
   virtual IZoruConfigUICallbacksIntf* GetOwnerCallbacks() = 0;
   virtual CStringLocalize* GetStringLocalizer() = 0;
   virtual CZoruFrame* GetFrame() = 0;

@@ -83,7 +83,8 @@ BOOL CDynamicWnd::AddMessage(LPCWSTR text, int type, HICON icon) {
   m_messages.push_back(std::make_unique<CDynamicWndMsg>(text, type, icon));
   if (m_window != nullptr) {
     HDC dc = GetDC(m_window);
-    LayoutMessages(dc);
+    // The list is not empty: a message was just added.
+    static_cast<void>(LayoutMessages(dc));
     ReleaseDC(m_window, dc);
     InvalidateRect(m_window, nullptr, TRUE);
   }

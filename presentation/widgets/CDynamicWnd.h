@@ -31,7 +31,7 @@ class CDynamicWnd {
   // (parent client coordinates); FALSE without registration, parent, module or rectangle.
   [[nodiscard]] BOOL Create(HWND parent, HINSTANCE module, const RECT* rectangle, CZoruWidget* owner);
   // FALSE without text or icon, or for a type above 3.
-  BOOL AddMessage(LPCWSTR text, int type, HICON icon);
+  [[nodiscard]] BOOL AddMessage(LPCWSTR text, int type, HICON icon);
   void ClearMessages();
 
   HWND Window() const { return m_window; }
@@ -49,7 +49,7 @@ class CDynamicWnd {
   static bool IsRegistered(HINSTANCE module);
   static bool Register(HINSTANCE module);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  BOOL LayoutMessages(HDC dc);
+  [[nodiscard]] BOOL LayoutMessages(HDC dc);
   void UpdateScrollInfo();
   int ScrollPosition() const;
   LRESULT OnVScroll(WPARAM request);

@@ -59,7 +59,8 @@ void CZoruButtonWithDynamicScrollWindow::OnContextHelp() {
   IZoruConfigUICallbacksIntf* callbacks = OwnerCallbacks();
   if (callbacks == nullptr || m_helpId <= 0) return;
   HWND window = m_messageWindow != nullptr ? m_messageWindow->Window() : nullptr;
-  callbacks->ShowHelp(window, static_cast<DWORD>(m_helpId));
+  // The plug-in's answer changes nothing here: the message is handled either way.
+  static_cast<void>(callbacks->ShowHelp(window, static_cast<DWORD>(m_helpId)));
 }
 
 void CZoruButtonWithDynamicScrollWindow::AddItem(int optionId, LPCWSTR text, int, int iconKind, int linkFlag) {
@@ -82,7 +83,8 @@ void CZoruButtonWithDynamicScrollWindow::RefreshList() {
     if (record.text.empty()) continue;
     HICON icon = nullptr;
     if (haveResources) icon = LoadIconW(nullptr, record.iconKind == kWarningIcon ? IDI_WARNING : IDI_ERROR);
-    m_messageWindow->AddMessage(record.text.c_str(), record.type, icon);
+    // A message without its icon is not listed; the others still are.
+    static_cast<void>(m_messageWindow->AddMessage(record.text.c_str(), record.type, icon));
   }
   UpdateState();
 }

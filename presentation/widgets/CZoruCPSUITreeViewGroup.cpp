@@ -290,7 +290,8 @@ void CZoruCPSUITreeViewGroup::VFillOptItemInfoforSubFeatures(DWORD featureId, in
   }
   FontSubstitutionLists lists{nullptr, nullptr, nullptr};
   IZoruConfigUICallbacksIntf* callbacks = Owner()->GetOwnerCallbacks();
-  if (callbacks != nullptr) callbacks->EscapeSubFeature(featureId, kModeLists, nullptr, &lists);
+  // Lists not handed over stay empty, which is looked at next.
+  if (callbacks != nullptr) static_cast<void>(callbacks->EscapeSubFeature(featureId, kModeLists, nullptr, &lists));
   if (callbacks == nullptr || lists.trueTypeFonts == nullptr) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"currentSelectedOptionSettings.first.first is invalid");
     return;
@@ -322,15 +323,15 @@ void CZoruCPSUITreeViewGroup::VFillOptItemInfoforSubFeatures(DWORD featureId, in
   }
 }
 
-void CZoruCPSUITreeViewGroup::VNotifySubFeatureSelectionDataonApply() {
+BOOL CZoruCPSUITreeViewGroup::VNotifySubFeatureSelectionDataonApply() {
   constexpr WCHAR kMethod[] = u"CZoruCPSUITreeViewGroup::VNotifySubFeatureSelectionDataonApply";
   if (!m_items) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pTVOptItems is invalid");
-    return;
+    return FALSE;
   }
   if (Owner() == nullptr) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"m_pController is invalid");
-    return;
+    return FALSE;
   }
   IZoruConfigUICallbacksIntf* callbacks = Owner()->GetOwnerCallbacks();
   int index = 0;
@@ -345,9 +346,12 @@ void CZoruCPSUITreeViewGroup::VNotifySubFeatureSelectionDataonApply() {
       const OPTITEM& item = Items()[index];
       if ((item.Flags & OPTIF_CHANGEONCE) != 0) changed[subFeature] = static_cast<int>(item.Sel);
     }
-    if (!changed.empty() && callbacks != nullptr)
-      callbacks->EscapeSubFeature(featureId, kModeChoices, &changed, nullptr);
+    if (!changed.empty() && callbacks != nullptr &&
+        callbacks->EscapeSubFeature(featureId, kModeChoices, &changed, nullptr) != ZORU_SUCCESS) {
+      return FALSE;
+    }
   }
+  return TRUE;
 }
 
 LONG CZoruCPSUITreeViewGroup::TreeViewCallback(PCPSUICBPARAM parameters) {
@@ -377,12 +381,14 @@ LONG CZoruCPSUITreeViewGroup::OnCallback(CPSUICBPARAM& parameters) {
     case CPSUICB_REASON_APPLYNOW: {
       // A pick that was not taken whole must not pass for applied: the sheet stays open.
       if (Owner() != nullptr && Owner()->ChangesTakenWhole() != ZORU_SUCCESS) return CPSUICB_ACTION_NO_APPLY_EXIT;
-      VNotifySubFeatureSelectionDataonApply();
+      // Choices the owner could not take keep the sheet open, still pending.
+      if (!VNotifySubFeatureSelectionDataonApply()) return CPSUICB_ACTION_NO_APPLY_EXIT;
       IZoruConfigUICallbacksIntf* callbacks = Owner() != nullptr ? Owner()->GetOwnerCallbacks() : nullptr;
       if (callbacks != nullptr) {
         // Settings the devmode could not take keep the sheet open, still pending.
         if (callbacks->ApplySettings() != ZORU_SUCCESS) return CPSUICB_ACTION_NO_APPLY_EXIT;
-        callbacks->RefreshAppliedSelections();
+        // The settings are applied; what the sheet remembers of them only decides what Cancel restores.
+        static_cast<void>(callbacks->RefreshAppliedSelections());
       }
       return CPSUICB_ACTION_NONE;
     }
@@ -404,7 +410,8 @@ LONG CZoruCPSUITreeViewGroup::OnCallback(CPSUICBPARAM& parameters) {
           action = widget->OnCPSUICallback(&items[index], CPSUICB_REASON_SETACTIVE, nullptr);
         }
       }
-      if (Owner() != nullptr) Owner()->SetActivePage(static_cast<DWORD>(WindowID()));
+      // A page that cannot be remembered opens the same.
+      if (Owner() != nullptr) static_cast<void>(Owner()->SetActivePage(static_cast<DWORD>(WindowID())));
       return action;
     }
     default:

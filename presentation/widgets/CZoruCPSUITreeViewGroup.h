@@ -46,7 +46,8 @@ class CZoruCPSUITreeViewGroup : public CZoruWidgetGroup {
   POPTTYPE FillOptType(DWORD featureId, int ctrlType);
   // The id of the feature's option at a position of its list; 0 without one.
   DWORD OptionIdAtPosition(DWORD featureId, DWORD position);
-  void VNotifySubFeatureSelectionDataonApply();
+  // Hands the sub-feature choices changed on the page to the owner; FALSE when it could not take them.
+  [[nodiscard]] BOOL VNotifySubFeatureSelectionDataonApply();
   // A LocalAlloc'ed copy of a text cut to 256 characters (the terminator within).
   static LPWSTR TextBlock(const std::u16string& text);
   static POPTTYPE CreateOptType(WORD count);

@@ -27,7 +27,10 @@ void CZoruOwnerDrawnStaticControl::OnControlDoubleClick(POINT screenPoint) {
   HWND control = ControlWindow();
   RECT area;
   if (control == nullptr || !GetWindowRect(control, &area) || !PtInRect(&area, screenPoint)) return;
-  if (IZoruConfigUICallbacksIntf* callbacks = OwnerCallbacks()) callbacks->OnControlClicked(kDoubleClickFeature);
+  // The plug-in's answer changes nothing here: the message is handled either way.
+  if (IZoruConfigUICallbacksIntf* callbacks = OwnerCallbacks()) {
+    static_cast<void>(callbacks->OnControlClicked(kDoubleClickFeature));
+  }
 }
 
 void CZoruOwnerDrawnStaticControl::DrawSystemIcon(const DRAWITEMSTRUCT& item) {

@@ -86,7 +86,9 @@ LRESULT CALLBACK CZoruOwnerdrawnButton::SubclassProcedure(HWND control, UINT mes
     if (callbacks != nullptr) {
       POINT position{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
       ClientToScreen(control, &position);
-      callbacks->OnMouseNotify(static_cast<DWORD>(widget->GetFeatureID()), control, &position, message);
+      // The plug-in's answer changes nothing here: the message is handled either way.
+      static_cast<void>(
+          callbacks->OnMouseNotify(static_cast<DWORD>(widget->GetFeatureID()), control, &position, message));
     }
   }
   return ControlSubclass::Pass(g_ownerdrawnButtonProcedure, control, message, wParam, lParam);
@@ -96,7 +98,9 @@ void CZoruOwnerdrawnButton::DrawPreview(HWND button) {
   IZoruConfigUICallbacksIntf* callbacks = OwnerCallbacks();
   if (callbacks == nullptr) return;
   HMODULE module = m_notifier->GetPresentationModule();
-  callbacks->DrawPreview(static_cast<DWORD>(m_featureId), button, reinterpret_cast<LONG_PTR>(module));
+  // A preview not drawn leaves the button's picture as it was.
+  static_cast<void>(
+      callbacks->DrawPreview(static_cast<DWORD>(m_featureId), button, reinterpret_cast<LONG_PTR>(module)));
 }
 
 void CZoruOwnerdrawnButton::DrawImage(const DRAWITEMSTRUCT& item) {

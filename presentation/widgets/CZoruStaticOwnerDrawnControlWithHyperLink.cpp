@@ -26,7 +26,9 @@ LRESULT CALLBACK CZoruStaticOwnerDrawnControlWithHyperLink::SubclassProcedure(HW
       SetCursor(LoadCursorW(nullptr, IDC_HAND));
       auto* widget = ControlSubclass::WidgetOf<CZoruStaticOwnerDrawnControlWithHyperLink>(control);
       IZoruConfigUICallbacksIntf* callbacks = widget != nullptr ? widget->OwnerCallbacks() : nullptr;
-      if (callbacks != nullptr) callbacks->OnHyperLinkNotify(static_cast<DWORD>(widget->GetFeatureID()));
+      // The plug-in's answer changes nothing here: the message is handled either way.
+      if (callbacks != nullptr)
+        static_cast<void>(callbacks->OnHyperLinkNotify(static_cast<DWORD>(widget->GetFeatureID())));
       return 0;
     }
     case WM_CLOSE:

@@ -160,6 +160,8 @@ int CZoruTreeViewCtrl::CommitSelection() {
   // A refused option leaves the tree's feature as it was; the notice below still reaches the owner.
   if (snapshot != nullptr) static_cast<void>(snapshot->SetCurrentSelectedOption(&uiFeature, &option, 2, 1, 0, 1, 0));
   IZoruConfigUICallbacksIntf* callbacks = OwnerCallbacks();
-  if (callbacks != nullptr) callbacks->AddNotification(notice, kNoticeOption, kNoticeReason, kNoticeKind);
+  // The plug-in's answer changes nothing here: the message is handled either way.
+  if (callbacks != nullptr)
+    static_cast<void>(callbacks->AddNotification(notice, kNoticeOption, kNoticeReason, kNoticeKind));
   return 1;
 }

@@ -82,7 +82,8 @@ std::u16string CZoruWidget::LocalizedText(int stringId, DWORD maxChars) const {
   if (localizer == nullptr || stringId == 0) return {};
   const DWORD id = static_cast<DWORD>(stringId);
   DWORD needed = 0;
-  localizer->LoadStringById(&id, nullptr, 0, &needed);
+  // The size query answers through needed; the read below is the one looked at.
+  static_cast<void>(localizer->LoadStringById(&id, nullptr, 0, &needed));
   std::vector<WCHAR> buffer(static_cast<size_t>(needed) + 1, 0);
   const DWORD chars = std::min<DWORD>(static_cast<DWORD>(buffer.size()), maxChars);
   if (localizer->LoadStringById(&id, buffer.data(), chars, nullptr) != 0) return {};

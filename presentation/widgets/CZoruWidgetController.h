@@ -33,7 +33,10 @@ class CZoruWidgetController {
   [[nodiscard]] DWORD AssociateFeaturetoControl(int featureId, CZoruWidget* widget);
   // The widgets of a feature, the last associated first (an empty entry is made for a new feature).
   std::list<CZoruWidget*>& FindFeatureWidgets(int featureId);
+  // What became of the widget, not a status: 1 filled, 0 no widget, ZORU_FAILURE an owner-drawn
+  // button with fewer than two options, left empty; the page shows either way.
   DWORD FillWidgetFromSnapshot(CZoruWidget* widget, IZoruSnapShot* snapshot, int initial);
+  // 0: a selection the snapshot refuses shows when the controls are refreshed from it.
   DWORD WriteWidgetValue(CZoruWidget* widget, IZoruSnapShot* snapshot, DWORD flags);
   [[nodiscard]] DWORD UpdateControls(IZoruSnapShot* snapshot);
   // Every registered widget, in ascending key order, filled from the snapshot in the initial pass.

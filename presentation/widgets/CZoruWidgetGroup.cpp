@@ -60,7 +60,8 @@ void CZoruWidgetGroup::FillPropSheetPage(PROPSHEETPAGEW* page, HMODULE resources
     CStringLocalize* localizer = m_owner->GetStringLocalizer();
     if (m_titleStringId != 0) {
       const DWORD id = static_cast<DWORD>(m_titleStringId);
-      if (localizer != nullptr) localizer->LoadStringById(&id, text, kTitleChars, nullptr);
+      // A title not found leaves the page untitled.
+      if (localizer != nullptr) static_cast<void>(localizer->LoadStringById(&id, text, kTitleChars, nullptr));
     } else {
       const size_t chars = std::min<size_t>(m_name.size(), kTitleChars - 1);
       std::memcpy(text, m_name.data(), chars * sizeof(WCHAR));
@@ -108,7 +109,8 @@ void CZoruWidgetGroup::HideUnusedControls() {
 INT_PTR CZoruWidgetGroup::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, int, HWND dialog) {
   switch (message) {
     case WM_CLOSE:
-      ProcessNotificationMessage(IDCANCEL, 0, 0);
+      // The window message is answered as handled whatever the widgets made of it.
+      static_cast<void>(ProcessNotificationMessage(IDCANCEL, 0, 0));
       return 1;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -121,7 +123,8 @@ INT_PTR CZoruWidgetGroup::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
     case WM_MEASUREITEM:
       return MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
     case WM_NOTIFY: {
-      OnNotify(LOWORD(wParam), reinterpret_cast<const NMHDR*>(lParam), 0);
+      // The window message is answered as handled whatever the widgets made of it.
+      static_cast<void>(OnNotify(LOWORD(wParam), reinterpret_cast<const NMHDR*>(lParam), 0));
       return 1;
     }
     case WM_HELP: {
@@ -139,7 +142,8 @@ INT_PTR CZoruWidgetGroup::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
       return ShowHelpFor(child, GetDlgCtrlID(child));
     }
     case WM_COMMAND:
-      ProcessNotificationMessage(LOWORD(wParam), HIWORD(wParam), 0);
+      // The window message is answered as handled whatever the widgets made of it.
+      static_cast<void>(ProcessNotificationMessage(LOWORD(wParam), HIWORD(wParam), 0));
       return 1;
     case WM_TIMER:
       return 1;
@@ -213,8 +217,10 @@ BOOL CZoruWidgetGroup::ProcessNotificationMessage(int controlId, int code, int) 
         IZoruConfigUICallbacksIntf* callbacks = m_owner->GetOwnerCallbacks();
         DWORD helpId = 0;
         if (callbacks != nullptr) {
-          callbacks->GetHelpID(kHelpFeature, &helpId, 0);
-          callbacks->ShowHelp(child, helpId);
+          if (callbacks->GetHelpID(kHelpFeature, &helpId, 0) == ZORU_SUCCESS) {
+            // The plug-in's answer changes nothing here: the message is handled either way.
+            static_cast<void>(callbacks->ShowHelp(child, helpId));
+          }
         }
         return TRUE;
       }
@@ -256,7 +262,7 @@ int CZoruWidgetGroup::HelpIdOfControl(int controlId) {
       IZoruConfigUICallbacksIntf* callbacks = m_owner != nullptr ? m_owner->GetOwnerCallbacks() : nullptr;
       if (callbacks == nullptr) return 0;
       DWORD helpId = 0;
-      callbacks->GetHelpID(m_owner->GetFeatureForControl(controlId), &helpId, 0);
+      if (callbacks->GetHelpID(m_owner->GetFeatureForControl(controlId), &helpId, 0) != ZORU_SUCCESS) return 0;
       return static_cast<int>(helpId);
     }
   }
@@ -268,7 +274,8 @@ INT_PTR CZoruWidgetGroup::ShowHelpFor(HWND window, int controlId) {
   const int helpId = HelpIdOfControl(controlId);
   IZoruConfigUICallbacksIntf* callbacks = m_owner->GetOwnerCallbacks();
   if (helpId == 0 || callbacks == nullptr) return 0;
-  callbacks->ShowHelp(window, static_cast<DWORD>(helpId));
+  // The plug-in's answer changes nothing here: the message is handled either way.
+  static_cast<void>(callbacks->ShowHelp(window, static_cast<DWORD>(helpId)));
   return 1;
 }
 
@@ -287,7 +294,8 @@ int CZoruWidgetGroup::RevertAll() {
     }
     IZoruConfigUICallbacksIntf* callbacks = m_owner != nullptr ? m_owner->GetOwnerCallbacks() : nullptr;
     if (widget->GetEndControl() == kCancelEnd && widget->GetFeatureID() != 0 && callbacks != nullptr) {
-      callbacks->OnFeatureNotify(static_cast<DWORD>(widget->GetFeatureID()));
+      // The plug-in's answer changes nothing here: the message is handled either way.
+      static_cast<void>(callbacks->OnFeatureNotify(static_cast<DWORD>(widget->GetFeatureID())));
     }
   }
   return 0;

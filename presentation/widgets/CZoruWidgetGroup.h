@@ -51,8 +51,8 @@ class CZoruWidgetGroup {
   void HideUnusedControls();
   // The dialog procedure's answer to a message of the group's window.
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, int unused, HWND dialog);
-  BOOL ProcessNotificationMessage(int controlId, int code, int unused);
-  BOOL OnNotify(int controlId, const NMHDR* header, int endKind);
+  [[nodiscard]] BOOL ProcessNotificationMessage(int controlId, int code, int unused);
+  [[nodiscard]] BOOL OnNotify(int controlId, const NMHDR* header, int endKind);
   void OnScroll(HWND scrollBar, int request, int position);
   // The help id of the control at a window (or at a point of the group's client area); 0 when none.
   int GetHelpIDAtWindow(HWND window, const POINT* point);

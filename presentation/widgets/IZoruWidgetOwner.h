@@ -26,7 +26,7 @@ class IZoruWidgetOwner {
   virtual HMODULE GetPresentationModule() = 0;
   // Records the window as the last active page (the tree-view page reports its activation here); 0
   // or the snapshot's failure status.
-  virtual DWORD SetActivePage(DWORD windowId) { return ZORU_FAILURE; }
+  [[nodiscard]] virtual DWORD SetActivePage(DWORD windowId) { return ZORU_FAILURE; }
   // 0 while every change of the person's was taken whole; ZORU_FAILURE once one was left on its
   // way (memory ran out), after which the settings must not be applied.
   [[nodiscard]] virtual DWORD ChangesTakenWhole() { return ZORU_SUCCESS; }

@@ -20,5 +20,5 @@ class DriverPackage {
   // True when the driver's INI file is in the driver directory.
   static bool IsInstalled();
   // Installs the driver from the folder; ERROR_SUCCESS or the spooler's error.
-  static DWORD Install(const std::string& folder = Folder());
+  [[nodiscard]] static DWORD Install(const std::string& folder = Folder());
 };

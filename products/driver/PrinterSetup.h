@@ -17,12 +17,12 @@ class PrinterSetup {
   //   "IP_<address>".
   // ERROR_SUCCESS with the port's name, or an error (ERROR_INVALID_PARAMETER for an empty text or
   // a WSD port without an address).
-  static DWORD EnsurePort(const std::u16string& text, const std::u16string& wsdAddress, std::u16string& portName,
-                          const std::u16string& server = u"");
+  [[nodiscard]] static DWORD EnsurePort(const std::u16string& text, const std::u16string& wsdAddress,
+                                        std::u16string& portName, const std::u16string& server = u"");
   // Adds the printer with the package's driver on the port; ERROR_SUCCESS or the spooler's error.
-  static DWORD AddPrinter(const std::u16string& printerName, const std::u16string& portName,
-                          const std::u16string& server = u"");
-  static DWORD RemovePrinter(const std::u16string& printerName);
+  [[nodiscard]] static DWORD AddPrinter(const std::u16string& printerName, const std::u16string& portName,
+                                        const std::u16string& server = u"");
+  [[nodiscard]] static DWORD RemovePrinter(const std::u16string& printerName);
 
  private:
   static bool PortExists(const std::u16string& portName, const std::u16string& server);

@@ -91,7 +91,10 @@ class CustomPaperEditor {
     if (!m_model.Snapshot()->IsFeaturePresent(Editor::NameBox)) {
       return "printer \"" + printerName + "\" has no custom paper editor";
     }
-    m_model.Escape(TARNU_FEATURE_PAPERSIZE, Editor::NameBox, escape::ESCAPE_FILL_CUSTOM_PAPER_EDITOR);
+    if (m_model.Escape(TARNU_FEATURE_PAPERSIZE, Editor::NameBox, escape::ESCAPE_FILL_CUSTOM_PAPER_EDITOR) !=
+        ZORU_SUCCESS) {
+      return "the custom paper editor of printer \"" + printerName + "\" cannot be filled";
+    }
     return std::string();
   }
   void ChooseUnit(DWORD unit) {

@@ -108,7 +108,8 @@ bool PreferencesModel::Choose(DWORD featureId, DWORD optionId) {
 }
 
 void PreferencesModel::LeaveBox(DWORD featureId) {
-  m_bridge->Controller()->UICallbacks()->OnKillFocusNotify(featureId, nullptr, 0);
+  // What the box's owner could not take shows in the settings read back.
+  static_cast<void>(m_bridge->Controller()->UICallbacks()->OnKillFocusNotify(featureId, nullptr, 0));
 }
 
 DWORD PreferencesModel::Escape(DWORD requestingFeatureId, DWORD featureId, DWORD escapeId, void* in, void* out) {

@@ -80,7 +80,8 @@ class PreferencesModel {
   // A box left, as tabbing out of it leaves it: its feature is told it lost the focus.
   void LeaveBox(DWORD featureId);
   // An escape from one feature to the object that serves another; ZORU_FAILURE when none does.
-  DWORD Escape(DWORD requestingFeatureId, DWORD featureId, DWORD escapeId, void* in = nullptr, void* out = nullptr);
+  [[nodiscard]] DWORD Escape(DWORD requestingFeatureId, DWORD featureId, DWORD escapeId, void* in = nullptr,
+                             void* out = nullptr);
   // The state of a feature's control (0 or 1 hidden, 2 disabled, 3 enabled, 4 focused).
   DWORD ControlState(DWORD featureId);
   // The QuickSet list shows the set the settings match, or no set, as the sheets show it once a

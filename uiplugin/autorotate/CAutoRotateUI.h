@@ -29,7 +29,7 @@ class CAutoRotateUI {
   DWORD SetWidthTable(const std::map<DWORD, DWORD>& rollWidths);
   // Fills the record from the engine's last decision and the selected input; 0 when every input of
   // the engine was supplied, else 3.
-  DWORD GetAutoRotateOutput(CAutoRotateOutputInfo* output, CZoruConfigWorker* worker);
+  [[nodiscard]] DWORD GetAutoRotateOutput(CAutoRotateOutputInfo* output, CZoruConfigWorker* worker);
 
   // A sheet input is the selected paper source.
   static bool IsSheetInput(DWORD inputKind) { return inputKind == 1 || inputKind == 2; }

@@ -341,7 +341,8 @@ DWORD CZoruAutoRotateFeature::RunAutoRotate() {
   if (!HasWorkerAndUI()) return ZORU_FAILURE;
   // A layout the engine cannot decide is shown as far as it got: the print decides it again.
   static_cast<void>(m_pAutoRotateUI->Engine().Evaluate());
-  m_pAutoRotateUI->GetAutoRotateOutput(&output, m_pConfigWorker);
+  // Its one failure, no output record, cannot happen here.
+  static_cast<void>(m_pAutoRotateUI->GetAutoRotateOutput(&output, m_pConfigWorker));
   m_dwLastRotate = static_cast<DWORD>(output.m_nRotate);
   escape::Notify<escape::ESCAPE_AUTO_ROTATE_STATE>(m_pConfigWorker, FeatureAutoRotate, FeatureConceptPreview, &output,
                                                    nullptr);

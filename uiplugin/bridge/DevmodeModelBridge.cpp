@@ -171,9 +171,10 @@ DevmodeModelBridge::Choice DevmodeModelBridge::Choose(DWORD featureId, DWORD opt
   const DWORD selection = snapshot->SetUserSelectedOption(&featureId, &optionId);
   // The notification runs the feature's constraints whatever the selection answered, as a changed
   // control's does.
-  m_controller->OnNotify(featureId, chooser == Chooser::User ? 1 : 0);
+  // What the notification could not settle shows in the snapshot read back, conflicts below.
+  static_cast<void>(m_controller->OnNotify(featureId, chooser == Chooser::User ? 1 : 0));
   DWORD refresh = 0;
-  m_controller->OnNotifyPost(featureId, &refresh, 1, 1);
+  static_cast<void>(m_controller->OnNotifyPost(featureId, &refresh, 1, 1));
   return {selection, m_controller->LastNotifyConflicted()};
 }
 

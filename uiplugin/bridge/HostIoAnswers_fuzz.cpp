@@ -171,7 +171,8 @@ void UseInModel(HANDLE printer) {
   }
   DWORD modelId = 0;
   char modelName[CHstIOQuery::ModelNameBytes] = {};
-  controller.UpdatePrinterModelFromDevice(&modelId, modelName);
+  // Any answer will do: the fuzzer looks for bad accesses.
+  static_cast<void>(controller.UpdatePrinterModelFromDevice(&modelId, modelName));
 }
 
 }  // namespace

@@ -141,7 +141,11 @@ void WriteSlot(const Environment& sample, const Slot& slot, const Value& value) 
       }
       break;
     case Place::UserKey:
-      if (value.present) CRegistry::WriteIntoRegistry(sample.printer, 1, slot.key, slot.name, bytes, size, value.type);
+      // A value the registry refuses is a sample of another kind: the reads below take what is there.
+      if (value.present) {
+        static_cast<void>(
+            CRegistry::WriteIntoRegistry(sample.printer, 1, slot.key, slot.name, bytes, size, value.type));
+      }
       break;
     case Place::Machine: {
       RegistryKey key;
@@ -219,7 +223,8 @@ void ReadThroughService(HANDLE printer) {
 }
 
 void BuildModel(HANDLE printer) {
-  CAccountIDConf(CAccountIDConf::RelativeFileName, printer).GetAccountIDFilename();
+  // Any answer will do: the fuzzer looks for bad accesses.
+  static_cast<void>(CAccountIDConf(CAccountIDConf::RelativeFileName, printer).GetAccountIDFilename());
   DevmodeModelBridge bridge;
   if (!bridge.Build(printer, CZoruConfigController::ModePropertySheets, true)) return;
 }

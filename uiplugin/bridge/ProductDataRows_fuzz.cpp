@@ -214,9 +214,10 @@ void ReadTables(const Environment& sample) {
   CZoruProductDataTicketMgr productData;
   if (productData.DWSetTicket(sample.dataFile, Database::GetInstance()) == 0) {
     int productType = 0;
-    productData.GetProductType(&productType);
+    // Any answer will do: the fuzzer looks for bad accesses.
+    static_cast<void>(productData.GetProductType(&productType));
     std::string value;
-    for (int key = 0; key <= 32; ++key) productData.GetProductDataValue(key, value);
+    for (int key = 0; key <= 32; ++key) static_cast<void>(productData.GetProductDataValue(key, value));
   }
   CZoruProductDataTicketMgr::getPrinterUtilityType(sample.dataFile);
 
@@ -242,7 +243,8 @@ void ReadTables(const Environment& sample) {
   if (features.SetTicket(sample.dataFile) == 0) {
     DWORD inputCount = 0;
     std::vector<_TMediaInfo> inputs;
-    features.getInputSourceDetailsFromOptionID(&inputCount, inputs);
+    // Any answer will do: the fuzzer looks for bad accesses.
+    static_cast<void>(features.getInputSourceDetailsFromOptionID(&inputCount, inputs));
     for (const _TMediaInfo& input : inputs) {
       WCHAR name[MAX_PATH] = {};
       if (features.DWGetPaperSourceString(static_cast<DWORD>(input.lInputSourceOptionId), name) == 0) {
@@ -266,7 +268,8 @@ class DefaultDevmode {
     request.hPrinter = printer;
     request.pOEMDMOut = Block();
     request.cbBufSize = sizeof(_TPrivateDm);
-    CZoruPrintOemCommon().DWReportDefaultDevmode(&request);
+    // Rows that make no default block fail here and leave the block empty, which the rest still reads.
+    static_cast<void>(CZoruPrintOemCommon().DWReportDefaultDevmode(&request));
     // Rows without a default devmode leave it empty, which the rest still reads.
     static_cast<void>(CZoruDevmode().retrievePublicDevmode(Devmode(), printer));
     // The public part read from the file carries its own sizes; this devmode's are the ones above.
@@ -317,9 +320,10 @@ void BuildModel(const Environment& sample, InputReader& input) {
     // Options the rows make refused are answered as the model answers them: what is asked is that it stands.
     static_cast<void>(snapshot->SetUserSelectedOption(&featureId, &optionId));
     CZoruConfigController& controller = *bridge.Controller();
-    controller.OnNotify(featureId, 1);
+    // Any answer will do: the fuzzer looks for bad accesses.
+    static_cast<void>(controller.OnNotify(featureId, 1));
     DWORD refresh = 0;
-    controller.OnNotifyPost(featureId, &refresh, 1, 1);
+    static_cast<void>(controller.OnNotifyPost(featureId, &refresh, 1, 1));
   }
   if (bridge.StoreBlock(devmode.Block())) Check(CZoruPrintOemCommon::IsBlockIntact(devmode.Block()));
 }

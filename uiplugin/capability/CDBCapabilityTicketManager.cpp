@@ -68,7 +68,8 @@ CDBCapabilityTicketManager::~CDBCapabilityTicketManager() = default;
 
 DWORD CDBCapabilityTicketManager::SetTicket(LPCWSTR dataFilePath) {
   if (dataFilePath == nullptr) return ZORU_FAILURE;
-  QXStr::QXWcsNCpy(m_wcsPath, MAX_PATH, dataFilePath, MAX_PATH - 1);
+  // A cut path would open another file.
+  if (FAILED(QXStr::QXWcsCpy(m_wcsPath, MAX_PATH, dataFilePath))) return ZORU_FAILURE;
   Database* database = Database::GetInstance();
   if (database == nullptr || database->zorudb_open(m_wcsPath) != SQLITE_OK) {
     // Queries would find no rows: say why here.
@@ -166,7 +167,7 @@ DWORD CDBCapabilityTicketManager::fillFeatureBasicInfo(CZoruConfigController* co
         basic->lRangeMin = database->zorudb_column_int(statement, "RangeMin");
         basic->dwUiDataStore = database->zorudb_column_int(statement, "uiDataStore");
         basic->dwFirstChange = IsDocumentFeature(featureId) ? 1 : 0;
-        m_pSink->featureBasicDetails(basic.release());
+        if (m_pSink->featureBasicDetails(basic.release()) != ZORU_SUCCESS) return ZORU_FAILURE;
         return fillOptionDetails(featureId);
       });
 }
@@ -201,9 +202,11 @@ DWORD CDBCapabilityTicketManager::fillOptionDetails(DWORD featureId) {
                         u"Invalid String dll in INI or INvalid string resource id(%d)", option->dwStringID);
           }
         } else {
-          QXStr::QXWcsNCpy(option->wchDisplayName, kTextChars, optionName, kTextChars - 1);
+          // A shown name is cut to its field.
+          static_cast<void>(QXStr::QXWcsNCpy(option->wchDisplayName, kTextChars, optionName, kTextChars - 1));
         }
-        QXStr::QXWcsNCpy(option->wchOptionName, kTextChars, optionName, kTextChars - 1);
+        // The option's name is its keyword in tickets and settings: a cut one would name another option.
+        if (FAILED(QXStr::QXWcsCpy(option->wchOptionName, kTextChars, optionName))) return ZORU_FAILURE;
         const DWORD optionId = database->zorudb_column_int(statement, "Optionid");
         return m_pSink->OptionsFactory(featureId, optionId, option.release());
       },

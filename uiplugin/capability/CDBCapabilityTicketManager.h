@@ -49,7 +49,7 @@ class CDBCapabilityTicketManager : public CZoruTicketManager {
   static std::string BuildFeatureQuery(DWORD kind, const std::list<DWORD>* featureIds, DWORD mode);
   // The options of one feature, each handed to the sink; the last row's result, ZORU_FAILURE
   // without rows.
-  DWORD fillOptionDetails(DWORD featureId);
+  [[nodiscard]] DWORD fillOptionDetails(DWORD featureId);
 
   LPCWSTR Path() const { return m_wcsPath; }
 

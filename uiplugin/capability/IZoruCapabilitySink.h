@@ -15,9 +15,9 @@ class IZoruCapabilitySink {
   virtual ~IZoruCapabilitySink() = default;
 
   // Each takes the record (freed when it is not kept).
-  virtual DWORD featureBasicDetails(_FEATURE_BASIC_INFO* basicInfo) = 0;
-  virtual DWORD OptionsFactory(DWORD featureId, DWORD optionId, _ZORU_OPTION* option) = 0;
-  virtual DWORD featureTreeViewDetails(_TREEVIEW_FEATURE_INFO* treeViewInfo) = 0;
+  [[nodiscard]] virtual DWORD featureBasicDetails(_FEATURE_BASIC_INFO* basicInfo) = 0;
+  [[nodiscard]] virtual DWORD OptionsFactory(DWORD featureId, DWORD optionId, _ZORU_OPTION* option) = 0;
+  [[nodiscard]] virtual DWORD featureTreeViewDetails(_TREEVIEW_FEATURE_INFO* treeViewInfo) = 0;
   // Null while the controller has no snapshot.
   virtual IZoruSnapShot* GetSnapShot() = 0;
 };

@@ -160,7 +160,8 @@ void CBPEFeature::setQXColorMgmtFromTicket(IXMLDOMDocument2* printTicket) {
   int productType = 0;
   CZoruProductDataTicketMgr* productData = m_pConfigWorker->ProductDataManager();
   if (productData == nullptr || productData->GetProductType(&productType) != ZORU_SUCCESS) productType = 0;
-  if (productType == kProductTypeThree) Select(FeatureProductTypeThree, 2, kMethod);
+  // A state the snapshot refuses stays as it was; it only shows which method applies.
+  if (productType == kProductTypeThree) static_cast<void>(Select(FeatureProductTypeThree, 2, kMethod));
 }
 
 void CBPEFeature::setColorMgmtConstraint() {
@@ -171,8 +172,9 @@ void CBPEFeature::setColorMgmtConstraint() {
   }
   DWORD current = 0;
   if (m_pConfigWorker->GetCurrentSelectedOption(FeaturePageColorManagement, &current, nullptr) == ZORU_FAILURE) return;
-  Select(FeatureStateA, current == 1 ? 2 : 1, kMethod);
-  Select(FeatureStateB, current == 2 ? 2 : 1, kMethod);
+  // A state the snapshot refuses stays as it was; it only shows which method applies.
+  static_cast<void>(Select(FeatureStateA, current == 1 ? 2 : 1, kMethod));
+  static_cast<void>(Select(FeatureStateB, current == 2 ? 2 : 1, kMethod));
 }
 
 DWORD CBPEFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) {

@@ -42,7 +42,7 @@ class CBPEFeature : public CZoruFeature {
   CPrinterService* PrinterService() const;
   void setQXColorMgmtFromTicket(IXMLDOMDocument2* printTicket);
   void setColorMgmtConstraint();
-  DWORD Select(DWORD featureId, DWORD optionId, LPCWSTR method);
+  [[nodiscard]] DWORD Select(DWORD featureId, DWORD optionId, LPCWSTR method);
   // The printer utility's path when the utility is there and the printer can take part.
   bool UtilityPath(std::u16string& path);
 

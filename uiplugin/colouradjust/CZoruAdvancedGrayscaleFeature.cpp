@@ -157,14 +157,15 @@ bool CZoruAdvancedGrayscaleFeature::PadOfPoint(DWORD featureId, int* pad, Coordi
 void CZoruAdvancedGrayscaleFeature::Reset() {
   for (size_t zone = 0; zone < m_zones.size(); ++zone) {
     m_zones[zone].value = kResetLevels[zone];
-    Select(m_zones[zone].featureId, kResetLevels[zone]);
+    // A value the snapshot refuses stays as it was; the pads are drawn from what it holds.
+    static_cast<void>(Select(m_zones[zone].featureId, kResetLevels[zone]));
   }
   for (PadPointRecord& pad : m_pads) pad = {0, 0};
-  for (DWORD point : kResetPoints) Select(point, 0);
+  for (DWORD point : kResetPoints) static_cast<void>(Select(point, 0));
   m_nLightness = 0;
-  Select(FeatureLightness, 0);
-  Select(FeatureBalanceMode, static_cast<int>(SingleBalanceOption));
-  ApplyBalanceMode();
+  static_cast<void>(Select(FeatureLightness, 0));
+  static_cast<void>(Select(FeatureBalanceMode, static_cast<int>(SingleBalanceOption)));
+  static_cast<void>(ApplyBalanceMode());
 }
 
 DWORD CZoruAdvancedGrayscaleFeature::OnNotify(DWORD featureId) {
@@ -196,7 +197,8 @@ DWORD CZoruAdvancedGrayscaleFeature::OnNotify(DWORD featureId) {
   } else if (PadOfPoint(featureId, &pad, &coordinate)) {
     SyncPadCoordinate(pad, coordinate);
     PlaceKnob(pad, KnobHidden(pad));
-    if (pad == 1) ApplyBalanceMode();
+    // A value the snapshot refuses stays as it was; the pads are drawn from what it holds.
+    if (pad == 1) static_cast<void>(ApplyBalanceMode());
   }
   RefreshPads();
   UpdateTransform(DialogItem(GrayBalancePainter::ControlAfterPreview));
@@ -230,7 +232,8 @@ void CZoruAdvancedGrayscaleFeature::EnforceZoneOrder(int zone) {
       if (midtone - highlight < kZoneGap) highlight = shadow - 2 * kZoneGap;
     }
   }
-  for (const Zone& each : m_zones) Select(each.featureId, each.value);
+  // A value the snapshot refuses stays as it was; the pads are drawn from what it holds.
+  for (const Zone& each : m_zones) static_cast<void>(Select(each.featureId, each.value));
   RefreshPads();
 }
 
@@ -246,8 +249,9 @@ DWORD CZoruAdvancedGrayscaleFeature::ApplyBalanceMode() {
   DWORD status = ZORU_SUCCESS;
   for (const int pad : {0, 2}) {
     const GrayBalancePainter::Pad& ids = GrayBalancePainter::Pads[static_cast<size_t>(pad)];
-    Select(ids.featureX, m_pads[static_cast<size_t>(pad)].x);
-    status = Select(ids.featureY, m_pads[static_cast<size_t>(pad)].y);
+    const DWORD x = Select(ids.featureX, m_pads[static_cast<size_t>(pad)].x);
+    const DWORD y = Select(ids.featureY, m_pads[static_cast<size_t>(pad)].y);
+    if (status == ZORU_SUCCESS) status = x != ZORU_SUCCESS ? x : y;
     SyncPadCoordinate(pad, Coordinate::X);
     SyncPadCoordinate(pad, Coordinate::Y);
     PlaceKnob(pad, KnobHidden(pad));
@@ -269,7 +273,9 @@ void CZoruAdvancedGrayscaleFeature::SyncPadCoordinate(int pad, Coordinate coordi
     ClientToScreen(disc, &onScreen);
     if (!InsideEllipse(disc, onScreen)) {
       const int named = coordinate == Coordinate::X ? x : y;
-      Select(coordinate == Coordinate::X ? ids.featureX : ids.featureY, std::clamp(named, -kRadius, kRadius), true);
+      // A value the snapshot refuses stays as it was; the pads are drawn from what it holds.
+      static_cast<void>(Select(coordinate == Coordinate::X ? ids.featureX : ids.featureY,
+                               std::clamp(named, -kRadius, kRadius), true));
     }
   }
   PadPointRecord& record = m_pads[static_cast<size_t>(pad)];
@@ -293,8 +299,9 @@ POINT CZoruAdvancedGrayscaleFeature::ProjectToPadCircle(POINT point, bool keepX)
 void CZoruAdvancedGrayscaleFeature::SetPadPoint(int pad, int x, int y) {
   m_pads[static_cast<size_t>(pad)] = {x, y};
   const GrayBalancePainter::Pad& ids = GrayBalancePainter::Pads[static_cast<size_t>(pad)];
-  Select(ids.featureX, x, true);
-  Select(ids.featureY, y, true);
+  // A value the snapshot refuses stays as it was; the pads are drawn from what it holds.
+  static_cast<void>(Select(ids.featureX, x, true));
+  static_cast<void>(Select(ids.featureY, y, true));
 }
 
 bool CZoruAdvancedGrayscaleFeature::TrackPadPoint(int pad, UINT message, POINT point) {
@@ -375,8 +382,8 @@ DWORD CZoruAdvancedGrayscaleFeature::OnMouseNotify(DWORD featureId, HWND window,
       EndDrag();
       RefreshPads();
       const DWORD told = TellQuickSet();
-      if (m_bSingleBalance) ApplyBalanceMode();
-      return told;
+      const DWORD applied = m_bSingleBalance ? ApplyBalanceMode() : ZORU_SUCCESS;
+      return told != ZORU_SUCCESS ? told : applied;
     }
     case WM_CAPTURECHANGED:
       // The drag ends without its button-up (another window took the mouse): the cursor is

@@ -77,17 +77,17 @@ class CZoruAdvancedGrayscaleFeature : public CZoruFeature, public IGrayBalanceDi
   enum class Coordinate { X, Y };
 
   bool Read(DWORD featureId, int* value);
-  DWORD Select(DWORD featureId, int value, bool fromPad = false);
+  [[nodiscard]] DWORD Select(DWORD featureId, int value, bool fromPad = false);
   void RefreshPads();
   void EnforceZoneOrder(int zone);
-  DWORD ApplyBalanceMode();
+  [[nodiscard]] DWORD ApplyBalanceMode();
   void SyncPadCoordinate(int pad, Coordinate coordinate);
   bool TrackPadPoint(int pad, UINT message, POINT point);
   void SetPadPoint(int pad, int x, int y);
   void ClipCursorToPad(int pad);
   void EndDrag();
   void Reset();
-  DWORD TellQuickSet();
+  [[nodiscard]] DWORD TellQuickSet();
   HWND DialogItem(int controlId) const;
   // The pad of a point feature and which of its coordinates it holds; false for any other feature.
   static bool PadOfPoint(DWORD featureId, int* pad, Coordinate* coordinate);

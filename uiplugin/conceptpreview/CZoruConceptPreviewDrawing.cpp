@@ -376,7 +376,8 @@ void CZoruConceptPreview::VApplyRotation() {
     shift.eDx = static_cast<FLOAT>(pageWidth - 1);
     shift.eDy = static_cast<FLOAT>(pageHeight - 1);
   }
-  PreviewUtils::VDrawRotate(angle, m_hMemDC, &shift);
+  // A turn the device context refuses leaves the preview unturned; it is only a picture.
+  static_cast<void>(PreviewUtils::VDrawRotate(angle, m_hMemDC, &shift));
 }
 
 void CZoruConceptPreview::VPlacePageOnMedia() {

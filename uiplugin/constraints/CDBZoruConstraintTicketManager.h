@@ -15,7 +15,7 @@ class CDBZoruConstraintTicketManager : public CZoruTicketManager {
   // that does not open.
   [[nodiscard]] DWORD SetTicket(LPCWSTR dataFilePath) override;
   // Fills the manager's feature lists afresh.
-  DWORD EnumConstraints(CZoruConstraintManager* manager);
+  [[nodiscard]] DWORD EnumConstraints(CZoruConstraintManager* manager);
   void EnumPreconditionDetails(DWORD constraintId, CZoruConstraintManager* manager);
-  DWORD EnumActionDetails(DWORD constraintId, CZoruConstraintManager* manager);
+  [[nodiscard]] DWORD EnumActionDetails(DWORD constraintId, CZoruConstraintManager* manager);
 };

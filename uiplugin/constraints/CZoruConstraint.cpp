@@ -171,8 +171,9 @@ CZoruConstraint::Step CZoruConstraint::ExecuteAction(const _ACTION_INFO& action,
     case eActionWindowsDialog:
       if (workerFinds && feature == sourceFeatureId && mode == ModeInteractive && HasText(action.pszActionData1) &&
           HasText(action.pszActionData2) && m_pHost != nullptr) {
-        m_pHost->WindowsDialogPopups(static_cast<DWORD>(ActionNumber(action.pszActionData1)),
-                                     static_cast<DWORD>(ActionNumber(action.pszActionData2)));
+        // A pop-up is a notice: the constraint's actions go on whether it could be shown or not.
+        static_cast<void>(m_pHost->WindowsDialogPopups(static_cast<DWORD>(ActionNumber(action.pszActionData1)),
+                                                       static_cast<DWORD>(ActionNumber(action.pszActionData2))));
       }
       return Step::Continue;
     case eActionContainerPopup:
@@ -288,5 +289,6 @@ void CZoruConstraint::ShowContainerPopup(const _ACTION_INFO& action, DWORD sourc
   if (carryOn != 1) return;
   WCHAR container[MAX_PATH] = {};
   MultiByteToWideChar(CP_ACP, 0, action.pszActionData3, -1, container, MAX_PATH - 1);
-  m_pHost->ShowContainerPopup(static_cast<DWORD>(ActionNumber(action.pszActionData1)), container);
+  // A pop-up is a notice: the constraint's actions go on whether it could be shown or not.
+  static_cast<void>(m_pHost->ShowContainerPopup(static_cast<DWORD>(ActionNumber(action.pszActionData1)), container));
 }

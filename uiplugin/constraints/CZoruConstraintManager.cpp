@@ -52,7 +52,8 @@ CZoruConstraint* CZoruConstraintManager::LoadConstraint(DWORD constraintId) {
   auto found = m_Constraints.find(constraintId);
   if (found == m_Constraints.end() && m_pTicketManager != nullptr) {
     m_pTicketManager->EnumPreconditionDetails(constraintId, this);
-    m_pTicketManager->EnumActionDetails(constraintId, this);
+    // Its one failure, no database, is logged; a row that cannot be read is noted for the read watch.
+    static_cast<void>(m_pTicketManager->EnumActionDetails(constraintId, this));
     found = m_Constraints.find(constraintId);
   }
   return found != m_Constraints.end() ? found->second.get() : nullptr;

@@ -16,8 +16,8 @@ class IZoruConstraintHost {
   virtual CZoruSnapShot* ConstraintSnapShot() = 0;
   // The object that serves the feature (snapshot presence, class id, object); null when none does.
   virtual IZoruFeature* ConstraintFeatureObject(DWORD featureId) = 0;
-  virtual DWORD WindowsDialogPopups(DWORD captionStringId, DWORD textStringId) = 0;
-  virtual DWORD ShowContainerPopup(DWORD dialogId, LPCWSTR containerName) = 0;
+  [[nodiscard]] virtual DWORD WindowsDialogPopups(DWORD captionStringId, DWORD textStringId) = 0;
+  [[nodiscard]] virtual DWORD ShowContainerPopup(DWORD dialogId, LPCWSTR containerName) = 0;
   // Set by the plug-in's devmode import, cleared when the document sheets are built: actions whose
   // third text is "1" run only while it is set.
   virtual bool ConstraintGateOpen() const = 0;

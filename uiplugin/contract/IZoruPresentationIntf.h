@@ -19,9 +19,9 @@ class IZoruPresentationIntf {
 
   // 0, or ZORU_FAILURE for a null argument or a container whose layout cannot be read. A pop-up
   // returns when its dialog is closed.
-  virtual DWORD ShowUI(IZoruConfigUICallbacksIntf* callbacks, IZoruSnapShot* snapshot,
-                       CZoruTicketManager* layoutTicketManager, ZoruRequestBlock* request,
-                       CStringLocalize* stringLocalizer, DWORD mode) = 0;
+  [[nodiscard]] virtual DWORD ShowUI(IZoruConfigUICallbacksIntf* callbacks, IZoruSnapShot* snapshot,
+                                     CZoruTicketManager* layoutTicketManager, ZoruRequestBlock* request,
+                                     CStringLocalize* stringLocalizer, DWORD mode) = 0;
   virtual ~IZoruPresentationIntf() = default;
 };
 

@@ -93,9 +93,7 @@ LocalRecord<ZoruRequestBlock> NewSheetRequest(LPCWSTR method) {
   return LocalRecord<ZoruRequestBlock>(request);
 }
 
-bool CopyName(LPWSTR destination, LPCWSTR source) {
-  return SUCCEEDED(QXStr::QXWcsNCpy(destination, MAX_PATH, source, MAX_PATH - 1));
-}
+bool CopyName(LPWSTR destination, LPCWSTR source) { return SUCCEEDED(QXStr::QXWcsCpy(destination, MAX_PATH, source)); }
 
 constexpr DWORD kConflictOk = kFeatureOK;
 constexpr DWORD kConflictAnswer = CZoruConflictDialog::AnswerFeature;
@@ -222,9 +220,9 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
   IZoruSheetOwner* sheetOwner = m_Session.Owner();
   const POEMUIPSPARAM sheet = m_Session.Parameters();
   if (sheetOwner != nullptr && sheet != nullptr && sheet->pPublicDM != nullptr) {
-    sheetOwner->UpdateSnapshotFromDevMode(sheet->pPublicDM, nullptr);
+    KeepFirstFailure(&status, sheetOwner->UpdateSnapshotFromDevMode(sheet->pPublicDM, nullptr));
   } else if (events != nullptr) {
-    events->UpdateSnapshotFromDevmode();
+    KeepFirstFailure(&status, events->UpdateSnapshotFromDevmode());
   }
   // The features kept per user take the selections the user stored for this printer.
   std::list<DWORD> storedFeatures;
@@ -295,7 +293,9 @@ DWORD CZoruConfigController::featureTreeViewDetails(_TREEVIEW_FEATURE_INFO* tree
                   u"Invalid String dll in INI or Invalid string resource id(%d)", treeView->dwStringID);
     }
   } else {
-    QXStr::QXWcsNCpy(treeView->wchDisplayName, ZORU_TEXT_CHARS, treeView->wchOptionDefaultName, ZORU_TEXT_CHARS - 1);
+    // The default name is a field of the same size: it always fits.
+    static_cast<void>(QXStr::QXWcsNCpy(treeView->wchDisplayName, ZORU_TEXT_CHARS, treeView->wchOptionDefaultName,
+                                       ZORU_TEXT_CHARS - 1));
   }
   if (m_pSnapShot == nullptr) return ZORU_FAILURE;
   const DWORD featureId = treeView->dwFeatureID;
@@ -371,7 +371,8 @@ DWORD CZoruConfigController::PrinterEvent(LPCWSTR printerName, int event, DWORD,
   if (event == PRINTER_EVENT_INITIALIZE) {
     // The account-ID list is looked for at the one place recorded for the printer.
     CAccountIDConf accountIds(CAccountIDConf::RelativeFileName, service.PrinterHandle());
-    accountIds.GetAccountIDFilename();
+    // The printer is initialized with or without its account-ID list (the lookup logs what it missed).
+    static_cast<void>(accountIds.GetAccountIDFilename());
   }
   // The printer's event goes on without the model (logged): the spooler's answer does not wait on it.
   if (Initialize(service.PrinterHandle(), nullptr, ModeConversions) != ZORU_SUCCESS) {
@@ -449,7 +450,7 @@ DWORD CZoruConfigController::ConvertPrintTicketToDevMode(IXMLDOMDocument2* print
     KeepFirstFailure(&result, feature->OnPrintTicketToDevmodeConversion(printTicket));
     // Conflicts the ticket's settings raise are resolved without a dialog.
     DWORD refresh = 0;
-    OnNotifyPost(TARNU_FEATURE_FIRST_DOCUMENT, &refresh, 1, 1);
+    KeepFirstFailure(&result, OnNotifyPost(TARNU_FEATURE_FIRST_DOCUMENT, &refresh, 1, 1));
   });
   return result;
 }
@@ -689,8 +690,12 @@ HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPAR
         showable = false;
       }
       if (showable && m_hResourceModule != nullptr) {
-        ShowSheet(m_Presentation.TreeViewObject(), request.get(), kDeviceTreeView, FrameKindTreeView);
-        ShowSheet(m_Presentation.SheetObject(), request.get(), kDeviceSheets, FrameKindPropertySheet);
+        if (ShowSheet(m_Presentation.TreeViewObject(), request.get(), kDeviceTreeView, FrameKindTreeView) !=
+                ZORU_SUCCESS ||
+            ShowSheet(m_Presentation.SheetObject(), request.get(), kDeviceSheets, FrameKindPropertySheet) !=
+                ZORU_SUCCESS) {
+          ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The printer's pages could not all be made");
+        }
       }
       m_Session.ForgetPopupParent();
       return kSheetHandled;
@@ -710,7 +715,9 @@ HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPAR
         if (helper == nullptr) {
           Refuse(kFonts, __LINE__, ERROR_INVALID_DATA, u"m_pPrintCoreHelper is invalid");
         } else {
-          EscapeSubFeature(kFontSubstitutionFeature, kStoreFontData, helper, nullptr);
+          if (EscapeSubFeature(kFontSubstitutionFeature, kStoreFontData, helper, nullptr) != ZORU_SUCCESS) {
+            ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The font substitution table could not be stored");
+          }
         }
       }
       std::list<DWORD> storedFeatures;
@@ -747,9 +754,9 @@ IZoruPresentationIntf* CZoruConfigController::ShowPopup(ZoruRequestBlock* reques
   request->hResourceModule = m_hResourceModule;
   IZoruPresentationIntf* popup = nullptr;
   if (!m_Presentation.CreateObject(&popup)) return nullptr;
-  if (popup != nullptr) {
-    popup->ShowUI(m_pUICallbacks.get(), m_pSnapShot.get(), m_pLayoutTicketManager.get(), request, m_pStringLocalizer,
-                  IZoruPresentationIntf::ShowModePopup);
+  if (popup != nullptr && popup->ShowUI(m_pUICallbacks.get(), m_pSnapShot.get(), m_pLayoutTicketManager.get(), request,
+                                        m_pStringLocalizer, IZoruPresentationIntf::ShowModePopup) != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, u"CZoruConfigController::ShowPopup", __LINE__, u"The pop-up could not be made");
   }
   return popup;
 }
@@ -849,7 +856,8 @@ DWORD CZoruConfigController::ProcessNotificationList() {
     static_cast<void>(m_pSnapShot->SetOptionState(featureId, optionId, OptionState::Enabled, 0));
   }
   m_NotificationList.PopFront();
-  OnNotify(featureId, 1);
+  // The notification is delivered; what the feature could not do it logs, and the list goes on.
+  static_cast<void>(OnNotify(featureId, 1));
   return ZORU_SUCCESS;
 }
 
@@ -883,7 +891,8 @@ DWORD CZoruConfigController::OnNotify(DWORD featureId, DWORD flag) {
     static_cast<void>(owner->OnNotify(featureId));
     // The notification is delivered whether or not the constraints ran: the selection it reports stands.
     static_cast<void>(ExecuteConstraints(featureId, 0));
-    ProcessNotificationList();
+    // Each entry is delivered on its own; one that fails leaves the others and this change standing.
+    static_cast<void>(ProcessNotificationList());
   }
   if (IsQuickSetFollower(featureId)) {
     // A notification: the object acts on it and logs its own failure.
@@ -956,8 +965,8 @@ DWORD CZoruConfigController::OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD
   m_bLastNotifyConflicted = m_ConflictList.size() >= 2;
   if (m_ConflictList.size() >= 2) {
     if (noDialog == 0) {
-      DisplayConflictDialog(m_ConflictList, dialogId, container);
       // A dialog that could not be shown was not answered: the change stays.
+      static_cast<void>(DisplayConflictDialog(m_ConflictList, dialogId, container));
       AfterPopup(refresh, m_bPopupShownForChange && UndoAnswered());
     }
   } else if (m_bPopupShownForChange && UndoAnswered()) {
@@ -1031,7 +1040,8 @@ DWORD CZoruConfigController::ExecuteConstraints(DWORD featureId, DWORD flag) {
   if (featureId != TARNU_FEATURE_PENDING_CHANGES) ++m_dwConstraintCounter;
   // The bound ends chains of selections that constraints trigger in each other.
   if (m_dwConstraintCounter < ConstraintRunLimit && m_pConstraintManager != nullptr) {
-    m_pConstraintManager->ExecuteConstraintsForFeature(&featureId);
+    // Its answer says whether the feature has constraints, not whether they failed.
+    static_cast<void>(m_pConstraintManager->ExecuteConstraintsForFeature(&featureId));
   }
   if (IsQuickSetFollower(featureId) && flag == 0) {
     // A notification: the object acts on it and logs its own failure.
@@ -1097,6 +1107,7 @@ DWORD CZoruConfigController::CreateConstraints(DWORD mode) {
                 u"m_pConstraintTicketManager is NULL.Failed to create constraints");
     return ZORU_SUCCESS;
   }
-  ticketManager->EnumConstraints(m_pConstraintManager.get());
+  // Its one failure, no database, is logged; a row that cannot be read is noted for the read watch.
+  static_cast<void>(ticketManager->EnumConstraints(m_pConstraintManager.get()));
   return ZORU_SUCCESS;
 }

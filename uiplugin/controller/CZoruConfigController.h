@@ -99,14 +99,14 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // when the id is unknown (0 or below), 2 when it is the stored one, 3 when it differs; a new id
   // is stored with the data file name reset, so that the next initialisation extracts the new
   // model's data file.
-  DWORD comparePrinterModels(DWORD modelId);
+  [[nodiscard]] DWORD comparePrinterModels(DWORD modelId);
   // The model name the printer reports through the host-I/O library (into a buffer of
   // CHstIOQuery::ModelNameBytes bytes), then CompareDeviceModelName; 0 when the printer could not be
   // asked or named no model.
-  DWORD UpdatePrinterModelFromDevice(DWORD* modelId, char* modelName);
+  [[nodiscard]] DWORD UpdatePrinterModelFromDevice(DWORD* modelId, char* modelName);
   // The model id of a device model name (at most CHstIOQuery::ModelNameBytes bytes) in the known
   // models of the printer's product type, 0 when unknown; then comparePrinterModels of that id.
-  DWORD CompareDeviceModelName(DWORD* modelId, const char* modelName);
+  [[nodiscard]] DWORD CompareDeviceModelName(DWORD* modelId, const char* modelName);
   // Product-data key 1 of the printer's data file; 0 when it cannot be read.
   int ProductType();
 
@@ -115,7 +115,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   [[nodiscard]] DWORD GetOptionIdFromReportedIndex(DWORD featureId, LONG index, DWORD* optionId) override;
   [[nodiscard]] DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** data) override;
   [[nodiscard]] DWORD FreeData(DWORD featureId, void** data) override;
-  virtual DWORD EscapeSubFeature(DWORD featureId, DWORD escape, void* in, void* out);
+  [[nodiscard]] virtual DWORD EscapeSubFeature(DWORD featureId, DWORD escape, void* in, void* out);
 
   // Property sheets and pop-ups. The plug-in argument of the sheets is the plug-in's
   // IZoruSheetOwner.
@@ -127,11 +127,11 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   [[nodiscard]] DWORD ReadString(DWORD featureId, LPWSTR featureString);
 
   // Notifications, conflicts and apply.
-  DWORD SetCheckPoint(DWORD featureId, DWORD flag);
-  DWORD AddNotification(DWORD featureId, DWORD optionId, DWORD reason, DWORD kind);
-  DWORD ProcessNotificationList();
-  DWORD OnNotify(DWORD featureId, DWORD flag);
-  DWORD OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD flag, DWORD noDialog);
+  [[nodiscard]] DWORD SetCheckPoint(DWORD featureId, DWORD flag);
+  [[nodiscard]] DWORD AddNotification(DWORD featureId, DWORD optionId, DWORD reason, DWORD kind);
+  [[nodiscard]] DWORD ProcessNotificationList();
+  [[nodiscard]] DWORD OnNotify(DWORD featureId, DWORD flag);
+  [[nodiscard]] DWORD OnNotifyPost(DWORD featureId, DWORD* refresh, DWORD flag, DWORD noDialog);
   // Whether the last OnNotifyPost found the feature's option in conflict with other settings (the
   // conflict dialog's list held two entries or more), also when no dialog was shown.
   bool LastNotifyConflicted() const { return m_bLastNotifyConflicted; }
@@ -144,7 +144,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
     CZoruConfigController* controller;
   };
   [[nodiscard]] static DWORD ConflictListCB(ConflictCallbackRecord* record, DWORD featureId, DWORD optionId);
-  DWORD DisplayConflictDialog(const ZoruConflictList& conflicts, DWORD dialogId, LPCWSTR containerName);
+  [[nodiscard]] DWORD DisplayConflictDialog(const ZoruConflictList& conflicts, DWORD dialogId, LPCWSTR containerName);
   // Every feature object's OnApplySettings, then the snapshot into the devmode; ZORU_FAILURE when
   // the devmode could not take it.
   [[nodiscard]] DWORD ApplySettings();
@@ -174,7 +174,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
 
   // The capability ticket manager's records.
   [[nodiscard]] DWORD featureBasicDetails(_FEATURE_BASIC_INFO* basicInfo) override;
-  DWORD OptionsFactory(DWORD featureId, DWORD optionId, _ZORU_OPTION* option) override;
+  [[nodiscard]] DWORD OptionsFactory(DWORD featureId, DWORD optionId, _ZORU_OPTION* option) override;
   [[nodiscard]] DWORD featureTreeViewDetails(_TREEVIEW_FEATURE_INFO* treeViewInfo) override;
 
   // Feature look-up: the class id recorded for a feature, the object of a class id.
@@ -191,9 +191,9 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   void SetNotifyingFeature(DWORD featureId) { m_dwNotifyingFeature = featureId; }
   bool IsBuildingDocumentSheets() const override { return m_Session.BuildingDocumentSheets(); }
   [[nodiscard]] DWORD ExecuteConstraints(DWORD featureId, DWORD flag) override;
-  DWORD UpdateChangedFIDListForApply(DWORD featureId, DWORD optionId) override;
+  [[nodiscard]] DWORD UpdateChangedFIDListForApply(DWORD featureId, DWORD optionId) override;
   // The applied selections of the document features become the baseline of pending changes.
-  DWORD RecordAppliedSelections();
+  [[nodiscard]] DWORD RecordAppliedSelections();
 
   // The module named by the driver INI key "PRODUCT_DATA_FILE", loaded once.
   void LoadResourceModule(HANDLE hPrinter);
@@ -262,7 +262,8 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // turns false when the path does not fit.
   LocalRecord<ZoruRequestBlock> PrepareSheetRequest(LPCWSTR method, PPROPSHEETUI_INFO info, HANDLE hPrinter,
                                                     LPCWSTR dataFile, bool* showable);
-  DWORD ShowSheet(IZoruPresentationIntf* presentation, ZoruRequestBlock* request, LPCWSTR container, DWORD frameKind);
+  [[nodiscard]] DWORD ShowSheet(IZoruPresentationIntf* presentation, ZoruRequestBlock* request, LPCWSTR container,
+                                DWORD frameKind);
   [[nodiscard]] HRESULT DocumentSheetsInit(PPROPSHEETUI_INFO info, HANDLE hPrinter, void* plugin);
   // The end of the sheet session: the snapshot, the presentation objects and library, the resource
   // module.

@@ -65,9 +65,10 @@ TEST_F(UICallbacksTest, FeatureCallsReachTheObjectsOrAnswerWithoutOne) {
 TEST_F(UICallbacksTest, PreviewWindowsAreRememberedAndRepaintedOnEveryNotification) {
   HWND sheet = reinterpret_cast<HWND>(0x5100);
   HWND preview = reinterpret_cast<HWND>(0x5200);
-  callbacks->DrawPreview(6002, sheet, 0);
-  callbacks->DrawPreview(4211, preview, 0);
-  callbacks->DrawPreview(6002, nullptr, 0);  // a null window keeps the remembered one
+  // The windows remembered are looked at below, whatever the drawing answered.
+  static_cast<void>(callbacks->DrawPreview(6002, sheet, 0));
+  static_cast<void>(callbacks->DrawPreview(4211, preview, 0));
+  static_cast<void>(callbacks->DrawPreview(6002, nullptr, 0));  // a null window keeps the remembered one
   EXPECT_EQ(controller->SheetWindow(), sheet);
   EXPECT_EQ(controller->PreviewWindow(), preview);
   ASSERT_EQ(callbacks->OnNotify(TARNU_FEATURE_ORIENTATION, 1), 0u);

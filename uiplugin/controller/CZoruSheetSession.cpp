@@ -77,15 +77,19 @@ HRESULT CZoruSheetSession::StartDocumentSheets(PPROPSHEETUI_INFO info, HANDLE hP
   LocalRecord<ZoruRequestBlock> request =
       m_controller.PrepareSheetRequest(kMethod, info, hPrinter, dataFile, &showable);
   if (showable && m_controller.m_hResourceModule != nullptr) {
-    m_controller.ShowSheet(m_controller.m_Presentation.SheetObject(), request.get(), kDocumentSheets,
-                           FrameKindPropertySheet);
-    m_controller.ShowSheet(m_controller.m_Presentation.TreeViewObject(), request.get(), kDocumentTreeView,
-                           FrameKindTreeView);
+    if (m_controller.ShowSheet(m_controller.m_Presentation.SheetObject(), request.get(), kDocumentSheets,
+                               FrameKindPropertySheet) != ZORU_SUCCESS ||
+        m_controller.ShowSheet(m_controller.m_Presentation.TreeViewObject(), request.get(), kDocumentTreeView,
+                               FrameKindTreeView) != ZORU_SUCCESS) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The document's pages could not all be made");
+    }
   }
   m_hPopupParent = nullptr;
   m_dwBuildingDocumentSheets = 0;
   m_controller.m_bConstraintGateFlag = 0;
-  m_controller.RecordAppliedSelections();
+  if (m_controller.RecordAppliedSelections() != ZORU_SUCCESS) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The selections the sheets open with could not be kept");
+  }
   return Handled;
 }
 

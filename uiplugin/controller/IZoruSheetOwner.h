@@ -14,9 +14,9 @@ class IZoruSheetOwner {
 
   // The snapshot into the typed settings, the private devmode block and the public devmode of the
   // property sheet's parameters.
-  virtual DWORD UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) = 0;
+  [[nodiscard]] virtual DWORD UpdateSnapshotToDevMode(POEMUIPSPARAM parameters) = 0;
   // The devmode the sheet opened with into the snapshot (its block first when none is given).
-  virtual DWORD UpdateSnapshotFromDevMode(DEVMODEW* publicDevmode, _TPrivateDm* privateDevmode) = 0;
+  [[nodiscard]] virtual DWORD UpdateSnapshotFromDevMode(DEVMODEW* publicDevmode, _TPrivateDm* privateDevmode) = 0;
   // The core driver's helper the plug-in was given; null when none was published.
   virtual IPrintCoreHelper* PrintCoreHelper() = 0;
 };

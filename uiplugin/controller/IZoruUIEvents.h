@@ -8,5 +8,5 @@ class IZoruUIEvents {
  public:
   virtual ~IZoruUIEvents() = default;
 
-  virtual DWORD UpdateSnapshotFromDevmode() = 0;
+  [[nodiscard]] virtual DWORD UpdateSnapshotFromDevmode() = 0;
 };

@@ -97,7 +97,8 @@ DWORD CTarnuUnidrvPlugin::UpdateSnapshotFromDevMode(DEVMODEW* publicDevmode, _TP
     if (field.featureId == TARNU_FEATURE_PAPERSIZE && (paperLocked || value == kUserPaperSize)) continue;
     DWORD optionId = 0;
     if (controller.GetOptionIdFromReportedIndex(field.featureId, value, &optionId) != ZORU_SUCCESS) continue;
-    controller.SetCheckPoint(field.featureId, 1);
+    // A feature exempt from conflicts takes no check point and answers failure; the choice goes on.
+    static_cast<void>(controller.SetCheckPoint(field.featureId, 1));
     Bridge().Choose(field.featureId, optionId);
   }
   for (DWORD featureId : {4236u, 4278u}) {

@@ -171,7 +171,8 @@ void CTarnuUnidrvPlugin::InitializePrinterWork(LPCWSTR printerName) {
   if (service.BIsKnownDriverFamily() && service.isPrinterLocal() && m_pZoruConfigController != nullptr) {
     DWORD modelId = 0;
     char modelName[MAX_PATH] = {};
-    m_pZoruConfigController->UpdatePrinterModelFromDevice(&modelId, modelName);
+    // A printer that does not answer keeps the model it was installed with.
+    static_cast<void>(m_pZoruConfigController->UpdatePrinterModelFromDevice(&modelId, modelName));
   }
   // The printer's web address is written where the sheets find it; one not found leaves the one before.
   static_cast<void>(service.BSetPrinterIPForEWS());

@@ -27,7 +27,7 @@ class CAccountIDConf {
 
   // The full path (the folder and the relative name) into the printer data; the SetPrinterDataW
   // status, 0 on success.
-  DWORD GetAccountIDFilename();
+  [[nodiscard]] DWORD GetAccountIDFilename();
   [[nodiscard]] DWORD SetAccountIDFileURLInReg(LPCWSTR path);
   // The stored path into a buffer of MAX_PATH characters; empty when none can be read.
   void GetAccountIDFileURLInReg(LPWSTR path);

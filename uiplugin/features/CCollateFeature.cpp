@@ -97,7 +97,8 @@ DWORD CCollateFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, 
     default:
       return RefuseEscape(u"CCollateFeature::FeatureEscape", requestingFeatureId, escapeId);
   }
-  UpdateCollatePicture();
+  // The picture only shows the choice; the escape's answer is the choice's.
+  static_cast<void>(UpdateCollatePicture());
   return status;
 }
 
@@ -146,14 +147,16 @@ DWORD CCollateFeature::UpdateCollatePicture() {
 }
 
 DWORD CCollateFeature::OnNotify(DWORD featureId) {
-  UpdateCollatePicture();
+  // The picture only shows the choice; the notification goes on to the texts.
+  static_cast<void>(UpdateCollatePicture());
   ShowCollateInfo(featureId);
   ShowCollateWarning(featureId);
   return ZORU_SUCCESS;
 }
 
 DWORD CCollateFeature::OnSnapshotUpdateFromDevmode(DWORD*) {
-  UpdateCollateControlState();
+  // An invisible collate control has no state to keep, which it answers as a failure.
+  static_cast<void>(UpdateCollateControlState());
   return UpdateCollatePicture();
 }
 

@@ -36,8 +36,8 @@ class CCollateFeature : public CZoruFeature {
   // The bitmap of the page stack, 0 for no copies.
   static DWORD CollatePicture(DWORD copies, DWORD pageOrder, DWORD collate);
   bool IsAppInCollateList(const ApplicationRule* list, size_t count) const;
-  DWORD UpdateCollatePicture();
-  DWORD UpdateCollateControlState();
+  [[nodiscard]] DWORD UpdateCollatePicture();
+  [[nodiscard]] DWORD UpdateCollateControlState();
   void ShowCollateInfo(DWORD featureId);
   void ShowCollateWarning(DWORD featureId);
   bool AppHandlesCopies() const { return m_bAppHandlesCopies; }

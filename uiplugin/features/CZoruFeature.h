@@ -99,7 +99,7 @@ class CZoruFeature : public IZoruFeature {
   // and an answer that replaces the core driver's.
   [[nodiscard]] static DWORD RefuseEscape(LPCWSTR method, DWORD requestingFeatureId, DWORD escapeId);
   [[nodiscard]] static DWORD RefuseCapability(LPCWSTR method, WORD capability, LPCWSTR featureName);
-  static DWORD AnswerCapability(DWORD value, DWORD* result, int* handled);
+  [[nodiscard]] static DWORD AnswerCapability(DWORD value, DWORD* result, int* handled);
   // The feature's PrintSchema names, null when it has none (CZoruFeaturePrintSchema.cpp).
   const _FEATURE_PTPC_INFO* SchemaInfo(DWORD featureId);
   // The callback of the option collector; ZORU_FAILURE without an object.

@@ -160,7 +160,8 @@ DWORD CZoruFeatureWithMRU::InitializeSnapshotFromMRUList(DWORD featureId, std::l
     Refuse(u"CZoruFeatureWithMRU::InitializeSnapshotFromMRUList", __LINE__, ERROR_INVALID_DATA, kNoWorker);
     return ZORU_FAILURE;
   }
-  CheckMRUSanity(featureId, mruList);
+  // Its one failure, no worker, is ruled out above.
+  static_cast<void>(CheckMRUSanity(featureId, mruList));
   const DWORD owner = OwnerOf(featureId);
   const DWORD count = m_pConfigWorker->GetOptionCount(featureId);
   for (DWORD position = 0; position < count; ++position) {

@@ -22,19 +22,19 @@ class CZoruFeatureWithMRU : public CZoruFeature {
   ~CZoruFeatureWithMRU() override;
 
   // 1 when the stored value was read into the list (valid options only, at most 8), else 0.
-  virtual DWORD RetrieveMRUListFromRegistry(DWORD featureId, LPCWSTR keyName, LPCWSTR valueName,
-                                            std::list<DWORD>& mruList);
+  [[nodiscard]] virtual DWORD RetrieveMRUListFromRegistry(DWORD featureId, LPCWSTR keyName, LPCWSTR valueName,
+                                                          std::list<DWORD>& mruList);
   // Writes the list as eight 16-bit entries unless saving is suppressed or it is too long.
   [[nodiscard]] virtual DWORD SaveMRUToRegistry(DWORD featureId, LPCWSTR keyName, LPCWSTR valueName,
                                                 const std::list<DWORD>& mruList);
   // The current option first, topped up from the default list, trimmed to 8.
-  virtual DWORD CheckMRUSanity(DWORD featureId, std::list<DWORD>& mruList);
+  [[nodiscard]] virtual DWORD CheckMRUSanity(DWORD featureId, std::list<DWORD>& mruList);
   // The list's options listed (state 2) and last in the feature's options, the others hidden.
-  virtual DWORD InitializeSnapshotFromMRUList(DWORD featureId, std::list<DWORD>& mruList);
+  [[nodiscard]] virtual DWORD InitializeSnapshotFromMRUList(DWORD featureId, std::list<DWORD>& mruList);
   // Moves an option to the end (atEnd non-zero) or the beginning of the feature's options.
   [[nodiscard]] virtual DWORD MoveOption(DWORD featureId, DWORD optionId, DWORD atEnd);
   // Remembers the feature's first option in the default list unless it is hidden.
-  virtual DWORD UpdateDefaultMRU(DWORD featureId);
+  [[nodiscard]] virtual DWORD UpdateDefaultMRU(DWORD featureId);
 
  protected:
   bool IsSupport(DWORD featureId, DWORD optionId);

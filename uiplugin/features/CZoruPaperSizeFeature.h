@@ -118,12 +118,13 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
   void LoadPaperExtents();
 
   // The PrintTicket side.
-  DWORD SelectPaperFromTicketSize(const TicketPaper& paper);
+  [[nodiscard]] DWORD SelectPaperFromTicketSize(const TicketPaper& paper);
   // The option of the printer's paper whose PrintSchema name is the ticket's, prefix aside; 0 for
   // none. The names are there between FillPaperSizeInfo and CleanPaperSizeInfo.
   DWORD PaperOfSchemaName(const std::u16string& ticketName) const;
   [[nodiscard]] DWORD GetMarginsFromDatabase();
-  DWORD AddOversizePaperSizeOptionToSnapshot(DWORD optionId, const _ZORU_OPTION* standard, DWORD featureId);
+  [[nodiscard]] DWORD AddOversizePaperSizeOptionToSnapshot(DWORD optionId, const _ZORU_OPTION* standard,
+                                                           DWORD featureId);
   [[nodiscard]] DWORD CreateOversizePaperSizeFromStandardPaperSize(const _ZORU_OPTION* standard,
                                                                    _ZORU_OPTION* oversize);
   [[nodiscard]] DWORD CreateOverSizeTreeViewOption(const _TREEVIEW_FEATURE_INFO* standard,
@@ -161,7 +162,7 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
   [[nodiscard]] DWORD SchemaNameFromOptionEscape(void* in, void* out);
   // Selects a paper of feature 4114 from a ticket (kind 6, not by the user, re-entry allowed), and
   // the oversize paper kind with a twin.
-  DWORD SelectTicketPaper(DWORD optionId);
+  [[nodiscard]] DWORD SelectTicketPaper(DWORD optionId);
   // Reads the oversize label; the prefix of twin names made from it ("Oversize: " without one).
   std::u16string OversizeLabelPrefix();
   std::u16string CurrentOversizePrefix() const;

@@ -105,7 +105,9 @@ DWORD CZoruPaperSizeFeature::AddOptionsByFeature(_TPrivateDm*) {
   static_cast<void>(m_pConfigWorker->EnumOptionInfoOfFeature(TARNU_FEATURE_PAPERSIZE, PendingOptionCallback, this));
   OversizeLabelPrefix();
   for (auto& [optionId, record] : m_vecPendingOptions) {
-    if (record) AddOversizePaperSizeOptionToSnapshot(optionId, record.get(), TARNU_FEATURE_PAPERSIZE);
+    // A paper that is not a standard one has no oversize twin and answers failure.
+    if (record)
+      static_cast<void>(AddOversizePaperSizeOptionToSnapshot(optionId, record.get(), TARNU_FEATURE_PAPERSIZE));
   }
   m_vecPendingOptions.clear();
   return ZORU_SUCCESS;
@@ -246,34 +248,37 @@ DWORD CZoruPaperSizeFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* 
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, printTicket == nullptr ? kTicketTicketInvalid : kTicketWorkerInvalid);
     return static_cast<DWORD>(E_FAIL);
   }
-  return CaughtAs(kMethod, __LINE__, LogLevel::Exception, kTicketGeneralException, static_cast<DWORD>(E_FAIL),
-                  [&]() -> DWORD {
-                    if (FillPaperSizeInfo() != ZORU_SUCCESS) {
-                      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"FillPaperSizeInfo() failed");
-                      return static_cast<DWORD>(E_FAIL);
-                    }
-                    if (!m_pwchPaperSizeNames || !m_pwPaperSizeIndices || !m_pptPaperSizeDimensions) {
-                      ZLogMessage(LogLevel::Error, kMethod, __LINE__,
-                                  u"m_pwchPaperSizeNames or m_pwPaperSizeIndices or m_pptPaperSizeDimensions is "
-                                  u"invalid");
-                      return ZORU_SUCCESS;
-                    }
-                    PageMediaSizeData read;
-                    read.pageWidth = 0;
-                    read.pageHeight = 0;
-                    // The name comes first; a ticket without sizes still names its paper, and a
-                    // ticket without a paper keeps the paper the devmode gave. A size missing from
-                    // the ticket is no size: an unknown paper without both keeps the paper too.
-                    static_cast<void>(CPageSizePTHandler(printTicket).GetData(&read));
-                    if (read.optionName) {
-                      SelectPaperFromTicketSize({read.pageWidth, read.pageHeight, BstrText(read.optionName.get())});
-                    }
-                    if (CleanPaperSizeInfo() != ZORU_SUCCESS) {
-                      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"CleanPaperSizeInfo() failed");
-                      return static_cast<DWORD>(E_FAIL);
-                    }
-                    return ZORU_SUCCESS;
-                  });
+  return CaughtAs(
+      kMethod, __LINE__, LogLevel::Exception, kTicketGeneralException, static_cast<DWORD>(E_FAIL), [&]() -> DWORD {
+        if (FillPaperSizeInfo() != ZORU_SUCCESS) {
+          ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"FillPaperSizeInfo() failed");
+          return static_cast<DWORD>(E_FAIL);
+        }
+        if (!m_pwchPaperSizeNames || !m_pwPaperSizeIndices || !m_pptPaperSizeDimensions) {
+          ZLogMessage(LogLevel::Error, kMethod, __LINE__,
+                      u"m_pwchPaperSizeNames or m_pwPaperSizeIndices or m_pptPaperSizeDimensions is "
+                      u"invalid");
+          return ZORU_SUCCESS;
+        }
+        PageMediaSizeData read;
+        read.pageWidth = 0;
+        read.pageHeight = 0;
+        // The name comes first; a ticket without sizes still names its paper, and a
+        // ticket without a paper keeps the paper the devmode gave. A size missing from
+        // the ticket is no size: an unknown paper without both keeps the paper too.
+        static_cast<void>(CPageSizePTHandler(printTicket).GetData(&read));
+        if (read.optionName && SelectPaperFromTicketSize({read.pageWidth, read.pageHeight,
+                                                          BstrText(read.optionName.get())}) != ZORU_SUCCESS) {
+          ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The ticket's paper could not be selected");
+          CleanPaperSizeInfo();
+          return static_cast<DWORD>(E_FAIL);
+        }
+        if (CleanPaperSizeInfo() != ZORU_SUCCESS) {
+          ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"CleanPaperSizeInfo() failed");
+          return static_cast<DWORD>(E_FAIL);
+        }
+        return ZORU_SUCCESS;
+      });
 }
 
 DWORD CZoruPaperSizeFeature::GetMarginsFromDatabase() {

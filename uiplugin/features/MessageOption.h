@@ -11,5 +11,5 @@ class CZoruConfigWorker;
 // Makes the text option 1 of the feature, added at the front on behalf of the class (the previous
 // option 1 is replaced); the worker's status. A record that cannot be allocated throws VOZException
 // (E_OUTOFMEMORY) after "Allocation failed" under the caller's name.
-DWORD PutMessageOption(CZoruConfigWorker& worker, DWORD classId, DWORD featureId, const std::u16string& text,
-                       LPCWSTR classAndMethod);
+[[nodiscard]] DWORD PutMessageOption(CZoruConfigWorker& worker, DWORD classId, DWORD featureId,
+                                     const std::u16string& text, LPCWSTR classAndMethod);

@@ -59,7 +59,8 @@ DWORD CZoruFontSubstitution::DWFillUpOptionInfoMap() {
   }
   WCHAR noSubstitution[MAX_PATH] = {};
   const DWORD stringId = NoSubstitutionString;
-  CStringLocalize::LoadLocalizedString(&stringId, noSubstitution);
+  // An unknown string id leaves the entry's name empty.
+  static_cast<void>(CStringLocalize::LoadLocalizedString(&stringId, noSubstitution));
   noSubstitution[MAX_PATH - 1] = 0;
   m_deviceFonts.assign(1, noSubstitution);
   std::set<std::u16string> deviceFonts;

@@ -176,7 +176,8 @@ DWORD CDriverCustomPaperFeature::CreateOptionPost() {
     // Discarded on purpose: the paper size always answers the limits, and where the product data
     // has no maxima the ones already held stand.
     static_cast<void>(SendPaperEscape<escape::ESCAPE_CUSTOM_PAPER_LIMITS>(&m_customPaperLimits));
-    UnitConversionHandler();
+    // The editor opens with the sizes in the unit the boxes could be shown in; a box left unwritten logs.
+    static_cast<void>(UnitConversionHandler());
   }
   WCHAR name[kDefaultNameChars] = {};
   DWORD chars = kDefaultNameChars;
@@ -254,50 +255,52 @@ DWORD CDriverCustomPaperFeature::ConstraintCallBack(DWORD, LPCSTR, LPCSTR, LPCST
 }
 
 DWORD CDriverCustomPaperFeature::FeatureEscape(DWORD, DWORD escapeId, void*, void*) {
-  if (escapeId == escape::ESCAPE_FILL_CUSTOM_PAPER_EDITOR && m_pConfigWorker != nullptr) FillFromCurrentPaper();
+  if (escapeId == escape::ESCAPE_FILL_CUSTOM_PAPER_EDITOR && m_pConfigWorker != nullptr) return FillFromCurrentPaper();
   return ZORU_SUCCESS;
 }
 
 DWORD CDriverCustomPaperFeature::OnNotify(DWORD featureId) {
   if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;
+  // The handler's answer is the notification's.
+  DWORD status = ZORU_SUCCESS;
   switch (featureId) {
     case UnitFeature:
-      UnitConversionHandler();
+      status = UnitConversionHandler();
       break;
     case NameBox:
-      CustomNameHandler();
+      status = CustomNameHandler();
       break;
     case SaveButton:
-      CustomPaperSaveWarning();
+      status = CustomPaperSaveWarning();
       break;
     case WidthBox:
     case LengthBox:
-      if (m_bIgnoreSizeChange == 0) CustomWidthLengthHandler();
+      if (m_bIgnoreSizeChange == 0) status = CustomWidthLengthHandler();
       break;
     case DeleteButton:
-      ConfirmDeleteCustomPaper();
+      status = ConfirmDeleteCustomPaper();
       break;
     case CancelButton:
       m_bIgnoreSizeChange = 0;
-      CancelEventHandler();
+      status = CancelEventHandler();
       break;
     case OkButton:
-      ApplyUserSelection();
+      status = ApplyUserSelection();
       m_bIgnoreSizeChange = 0;
       m_bDialogReady = 1;
       break;
     default:
       break;
   }
-  return ZORU_SUCCESS;
+  return status;
 }
 
 DWORD CDriverCustomPaperFeature::OnKillFocusNotify(DWORD featureId, void*, LONG_PTR) {
   if (m_pConfigWorker == nullptr || (featureId != WidthBox && featureId != LengthBox)) return ZORU_SUCCESS;
-  CustomWidthHeightHandler(featureId);
+  const DWORD status = CustomWidthHeightHandler(featureId);
   // A control's look only: the worker logs a refusal.
   static_cast<void>(m_pConfigWorker->SetAssociatedControlState(ClassID(), WidthBox, ControlState::ShownEnabled));
-  return ZORU_SUCCESS;
+  return status;
 }
 
 void CDriverCustomPaperFeature::UpdateButtonStates(DWORD kind) {

@@ -96,20 +96,20 @@ class CDriverCustomPaperFeature : public CZoruFeature {
   void ClampToLimits(LONG* width, LONG* length) const;
 
   // Handlers.
-  DWORD UnitConversionHandler();
+  [[nodiscard]] DWORD UnitConversionHandler();
   [[nodiscard]] DWORD SetSelectedPaperDimension();
   [[nodiscard]] DWORD ResetPaperName();
-  DWORD FillFromCurrentPaper();
-  DWORD CustomNameHandler();
-  DWORD CustomWidthLengthHandler();
-  DWORD CustomWidthHeightHandler(DWORD featureId);
-  DWORD CustomPaperSaveWarning();
+  [[nodiscard]] DWORD FillFromCurrentPaper();
+  [[nodiscard]] DWORD CustomNameHandler();
+  [[nodiscard]] DWORD CustomWidthLengthHandler();
+  [[nodiscard]] DWORD CustomWidthHeightHandler(DWORD featureId);
+  [[nodiscard]] DWORD CustomPaperSaveWarning();
   [[nodiscard]] DWORD SaveCustomPaper();
   [[nodiscard]] DWORD CloneFormForOversize(OwnedCustomForm* clone, const REGCUSTOMFORM* form);
-  DWORD ConfirmDeleteCustomPaper();
+  [[nodiscard]] DWORD ConfirmDeleteCustomPaper();
   [[nodiscard]] DWORD DeleteCustomPaper();
-  DWORD ApplyUserSelection();
-  DWORD CancelEventHandler();
+  [[nodiscard]] DWORD ApplyUserSelection();
+  [[nodiscard]] DWORD CancelEventHandler();
   void UpdateButtonStates(DWORD kind);
 
   // The paper of that display name (any letter case): true with its option id and category when

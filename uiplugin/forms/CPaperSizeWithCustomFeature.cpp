@@ -149,7 +149,8 @@ DWORD CPaperSizeWithCustomFeature::AddOptionsByFeature(_TPrivateDm* privateDevmo
   static_cast<void>(CZoruPaperSizeFeature::AddOptionsByFeature(privateDevmode));
   ForgetFormsOfAnotherSnapshot();
   if (!m_customFormsByOptionId.empty()) return ZORU_SUCCESS;
-  FetchCustomPapers(privateDevmode);
+  // Its one failure, no worker, is logged; a store that cannot be read adds no forms.
+  static_cast<void>(FetchCustomPapers(privateDevmode));
   CountCustomPapers(m_iCustomFormCount);
   if (m_pConfigWorker != nullptr) {
     NotifyEscape<escape::ESCAPE_ADD_PDO_CUSTOM_PAPER_LIST>(TargetPaperFeature, &m_customFormsByOptionId, nullptr);
@@ -160,7 +161,8 @@ DWORD CPaperSizeWithCustomFeature::AddOptionsByFeature(_TPrivateDm* privateDevmo
 void CPaperSizeWithCustomFeature::LoadStore() {
   ForgetFormsOfAnotherSnapshot();
   if (!m_customFormsByOptionId.empty()) return;
-  FetchCustomPapers(nullptr);
+  // Its one failure, no worker, is logged; a store that cannot be read adds no forms.
+  static_cast<void>(FetchCustomPapers(nullptr));
   CountCustomPapers(m_iCustomFormCount);
 }
 
@@ -169,7 +171,8 @@ DWORD CPaperSizeWithCustomFeature::FetchCustomPapers(_TPrivateDm* privateDevmode
   if (!HasWorker(kMethod)) return ZORU_FAILURE;
   CaughtAs(kMethod, __LINE__, LogLevel::Exception, u"General exception caught", [&]() {
     Limits limits;
-    ReadLimits(&limits);
+    // Unread, the limits keep the ones they start with, which the code below goes on with.
+    static_cast<void>(ReadLimits(&limits));
     HANDLE printer = nullptr;
     // Unread, the value keeps the one it starts with, which the code below goes on with.
     static_cast<void>(m_pConfigWorker->GetPrinterHandle(&printer));
@@ -180,7 +183,8 @@ DWORD CPaperSizeWithCustomFeature::FetchCustomPapers(_TPrivateDm* privateDevmode
       ReadStoredForms(key.get(), limits);
     }
     addCustomOptionsFromDevmode(privateDevmode);
-    fetchServerCustomForm(printer, &limits);
+    // Its one failure, no printer, leaves the server's forms out; the stored ones stand.
+    static_cast<void>(fetchServerCustomForm(printer, &limits));
   });
   return ZORU_SUCCESS;
 }
@@ -617,10 +621,11 @@ DWORD CPaperSizeWithCustomFeature::OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR
       *result = (length << 16) | width;
     }
   }
+  // A printer without custom papers answers failure here; the standard papers are reported either way.
   if (output != nullptr) {
-    if (capability == DC_PAPERS) reportCustomSizes(KindIndices, output);
-    if (capability == DC_PAPERSIZE) reportCustomSizes(KindDimensions, output);
-    if (capability == DC_PAPERNAMES) reportCustomSizes(KindNames, output);
+    if (capability == DC_PAPERS) static_cast<void>(reportCustomSizes(KindIndices, output));
+    if (capability == DC_PAPERSIZE) static_cast<void>(reportCustomSizes(KindDimensions, output));
+    if (capability == DC_PAPERNAMES) static_cast<void>(reportCustomSizes(KindNames, output));
   }
   return status;
 }

@@ -87,14 +87,14 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   [[nodiscard]] DWORD getFeatureCustomData(DWORD featureId, void* buffer) override;
 
   // The form store.
-  DWORD FetchCustomPapers(_TPrivateDm* privateDevmode);
-  DWORD fetchServerCustomForm(HANDLE printer, const Limits* limits);
+  [[nodiscard]] DWORD FetchCustomPapers(_TPrivateDm* privateDevmode);
+  [[nodiscard]] DWORD fetchServerCustomForm(HANDLE printer, const Limits* limits);
   void addCustomOptionsFromDevmode(_TPrivateDm* privateDevmode);
   // Takes the form when it answers ZORU_SUCCESS; a refused form stays the caller's.
   [[nodiscard]] DWORD AddCustomPaper(OwnedCustomForm& form);
   void generateOversizeCustomFormAndAddtoSnapshot(const REGCUSTOMFORM* form);
   DWORD GetNextCustomOptionID();
-  DWORD reportCustomSizes(DWORD kind, void* output);
+  [[nodiscard]] DWORD reportCustomSizes(DWORD kind, void* output);
   OwnedCustomForm VCloneRegCustomFormStruct(const REGCUSTOMFORM& form, bool oversize);
   // True when the form became an option.
   bool VAddCustomPapertoUIandtoRegistryIfRequired(OwnedCustomForm form, HKEY key);
@@ -104,7 +104,7 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   [[nodiscard]] DWORD SetPaperKind(DWORD option);
   DWORD ProcessBorderlessForCustom(DWORD optionId);
   [[nodiscard]] DWORD CustomMarginCalculation();
-  DWORD CustomPaperSizeMarginReader(float top, float bottom, float left, float right);
+  [[nodiscard]] DWORD CustomPaperSizeMarginReader(float top, float bottom, float left, float right);
 
   // What the store holds, for the callers that read it.
   const std::list<REGCUSTOMFORM*>& Forms() const { return m_userCustomFormsList; }
@@ -121,7 +121,7 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   bool IsFreeServerId(DWORD optionId);
   // Drops the forms held for an earlier snapshot when the worker's snapshot is another.
   void ForgetFormsOfAnotherSnapshot();
-  DWORD ReadLimits(Limits* limits);
+  [[nodiscard]] DWORD ReadLimits(Limits* limits);
   // Loads the store when it is still empty (a conversion without the property sheets).
   void LoadStore();
   bool FormsPresent() const { return m_iCustomFormCount != 0; }
@@ -132,7 +132,7 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   bool ConvertLegacyForm(HKEY key, DWORD index, const std::u16string& name, const Limits& limits, OwnedCustomForm* out);
   void RebuildArraysForUi();
   void PushPreviousSelection(DWORD featureId);
-  DWORD SelectCustomPaper(DWORD optionId, DWORD kind, DWORD userSelected);
+  [[nodiscard]] DWORD SelectCustomPaper(DWORD optionId, DWORD kind, DWORD userSelected);
   [[nodiscard]] DWORD PaperDimensionOfForm(DWORD escapeId, void* in, void* out, DWORD baseStatus);
   [[nodiscard]] DWORD AddCustomPaperEscape(void* in);
   [[nodiscard]] DWORD DeleteCustomPaperEscape(void* in);
@@ -140,9 +140,10 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   [[nodiscard]] DWORD RestorePaperEscape();
   [[nodiscard]] DWORD FindPaperEscape(void* in, void* out);
   [[nodiscard]] DWORD PaperDetailsEscape(void* in, void* out);
-  DWORD DWCopyPaperSizeInformation(PAPERSIZEDETAILS* details, DWORD optionId, LPCWSTR name, LONG width, LONG length);
+  [[nodiscard]] DWORD DWCopyPaperSizeInformation(PAPERSIZEDETAILS* details, DWORD optionId, LPCWSTR name, LONG width,
+                                                 LONG length);
   [[nodiscard]] DWORD GetDefaultPaperSizeDetails(PAPERSIZEDETAILS* details);
-  DWORD setOptionsFromPrintTicketToDevmode(const std::u16string& optionName, LONG width, LONG length);
+  [[nodiscard]] DWORD setOptionsFromPrintTicketToDevmode(const std::u16string& optionName, LONG width, LONG length);
   void ScaleImageableAreaForMargins(LONG pageWidth, LONG pageHeight, PageImageableData* imageable) const;
   template <DWORD Id, escape::To Receiver = escape::To::Any>
   void NotifyEscape(DWORD target, escape::InOfT<Id, Receiver>* in = nullptr,

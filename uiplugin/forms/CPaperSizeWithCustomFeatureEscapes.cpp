@@ -414,7 +414,8 @@ DWORD CPaperSizeWithCustomFeature::PaperDetailsEscape(void* in, void* out) {
   WCHAR name[ZORU_TEXT_CHARS] = {};
   // Unread, the value keeps the one it starts with, which the code below goes on with.
   static_cast<void>(m_pConfigWorker->GetOptionNameFromOptionID(TARNU_FEATURE_PAPERSIZE, optionId, name));
-  DWCopyPaperSizeInformation(details, optionId, name, 0, 0);
+  // Its failures, a missing name or record, cannot happen here.
+  static_cast<void>(DWCopyPaperSizeInformation(details, optionId, name, 0, 0));
   // The sizes come from the arrays, made again when a conversion has let them go.
   if (!m_pptPaperSizeDimensions) {
     GetTotalPaperCount(nullptr);
@@ -446,7 +447,11 @@ DWORD CPaperSizeWithCustomFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocum
       read.optionName = MakeBstr(u"NorthAmericaLetter");
       // What the ticket does not say (a size, or the paper itself) stays Letter's.
       static_cast<void>(CPageSizePTHandler(printTicket).GetData(&read));
-      setOptionsFromPrintTicketToDevmode(BstrText(read.optionName.get()), read.pageWidth, read.pageHeight);
+      if (setOptionsFromPrintTicketToDevmode(BstrText(read.optionName.get()), read.pageWidth, read.pageHeight) !=
+          ZORU_SUCCESS) {
+        ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The ticket's custom paper could not be selected");
+        return static_cast<DWORD>(E_FAIL);
+      }
     }
     // Whatever paper the ticket chose, the paper kind says which kind it is.
     // The paper kind only mirrors the paper; the worker logs a refusal and the kind before stays.
@@ -643,7 +648,8 @@ DWORD CPaperSizeWithCustomFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*
 DWORD CPaperSizeWithCustomFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) {
   if (Refused(m_pConfigWorker == nullptr, kNoWorker)) return ZORU_FAILURE;
   if (featureId != TARNU_FEATURE_PAPERSIZE) return ZORU_SUCCESS;
-  if (changeBits == 1) UpdateDefaultMRU(TARNU_FEATURE_PAPERSIZE);
+  // The recent-paper list is a convenience: one not read, shown or kept leaves the paper list as it is.
+  if (changeBits == 1) static_cast<void>(UpdateDefaultMRU(TARNU_FEATURE_PAPERSIZE));
   if (changeBits == 7) {
     DWORD current = 0;
     DWORD support = 0;
@@ -653,7 +659,7 @@ DWORD CPaperSizeWithCustomFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD
       NotifyEscape<escape::ESCAPE_PAPER_CHANGED>(ResolutionFeature);
       // The recently-used list is the dialog's: without it open, trimming it would hide papers
       // from every other road.
-      if (m_bUiOpened != 0) CheckMRUSanity(TARNU_FEATURE_PAPERSIZE, m_MRUList);
+      if (m_bUiOpened != 0) static_cast<void>(CheckMRUSanity(TARNU_FEATURE_PAPERSIZE, m_MRUList));
     }
   }
   return ZORU_SUCCESS;

@@ -41,8 +41,9 @@ std::u16string Decimal(float value) {
 }  // namespace
 
 DWORD CPaperSizeWithCustomFeature::OnUserOpen(DEVMODEW* publicDevmode) {
-  RetrieveMRUListFromRegistry(TARNU_FEATURE_PAPERSIZE, KeyName, PaperSizeValue, m_MRUList);
-  InitializeSnapshotFromMRUList(TARNU_FEATURE_PAPERSIZE, m_MRUList);
+  // The recent-paper list is a convenience: one not read, shown or kept leaves the paper list as it is.
+  static_cast<void>(RetrieveMRUListFromRegistry(TARNU_FEATURE_PAPERSIZE, KeyName, PaperSizeValue, m_MRUList));
+  static_cast<void>(InitializeSnapshotFromMRUList(TARNU_FEATURE_PAPERSIZE, m_MRUList));
   m_bUiOpened = 1;
   m_bSkipMRUSave = publicDevmode == nullptr ? 1 : 0;
   return UpdatePaperKind();
@@ -236,7 +237,8 @@ DWORD CPaperSizeWithCustomFeature::CustomMarginCalculation() {
   float right = 0;
   if (GetMarginsFromProductData(values[0], values[1], values[2], factor, &top, &bottom, &left, &right) ==
       ZORU_SUCCESS) {
-    CustomPaperSizeMarginReader(top, bottom, left, right);
+    const DWORD carried = CustomPaperSizeMarginReader(top, bottom, left, right);
+    if (carried != ZORU_SUCCESS) return carried;
   }
   return sizeStatus;
 }

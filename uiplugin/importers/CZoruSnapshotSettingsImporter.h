@@ -87,7 +87,7 @@ class CZoruSnapshotSettingsImporter : public CBaseImporter {
   bool PaperValues(DWORD optionId, bool paperIdFirst, DataSet* values);
   bool CheckRefresh(LPCWSTR method, LPCWSTR typeName, DWORD key, bool supported, bool needsSnapshot);
   // Answers the product data's status; a table that cannot be read marks the refresh as failed.
-  DWORD ProductDataRead(DWORD status);
+  [[nodiscard]] DWORD ProductDataRead(DWORD status);
 
   IZoruSnapShot* m_pSnapshot = nullptr;
   std::unique_ptr<DataSet> m_pStaticData;

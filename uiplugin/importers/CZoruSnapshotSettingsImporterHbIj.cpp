@@ -351,7 +351,10 @@ bool CZoruSnapshotSettingsImporter::GetHbIjMarginDataSettings() {
     paperSource = kSourceTray;
   }
   float top = 0, bottom = 0, left = 0, right = 0;
-  GetMarginsFromProductData(paperSource, layoutMode, layoutOptions, factor, &top, &bottom, &left, &right);
+  if (GetMarginsFromProductData(paperSource, layoutMode, layoutOptions, factor, &top, &bottom, &left, &right) !=
+      ZORU_SUCCESS) {
+    return false;
+  }
   m_pMarginData = std::make_unique<DataSet>();
   for (float margin : {left, top, right, bottom}) m_pMarginData->push_back(std::to_string(static_cast<DWORD>(margin)));
   return true;

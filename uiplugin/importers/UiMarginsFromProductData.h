@@ -6,5 +6,5 @@
 
 // 0 with the four margins in micrometres; ZORU_FAILURE with the margins untouched when key 23
 // cannot be read. Only layout mode 1 with layout options 1 has margins; any other gives 0.
-DWORD GetMarginsFromProductData(DWORD paperSource, DWORD layoutMode, DWORD layoutOptions, DWORD factor, float* top,
-                                float* bottom, float* left, float* right);
+[[nodiscard]] DWORD GetMarginsFromProductData(DWORD paperSource, DWORD layoutMode, DWORD layoutOptions, DWORD factor,
+                                              float* top, float* bottom, float* left, float* right);

@@ -37,14 +37,16 @@ DWORD CJobStorageFeature::OnUserOpen(DEVMODEW*) {
     Refuse(u"CJobStorageFeature::OnUserOpen", __LINE__, ERROR_INVALID_DATA, u"m_pConfigWorker is invalid");
     return ZORU_FAILURE;
   }
-  if (m_pConfigWorker->IsFeaturePresent(JobStorageFeature)) dynamicMessageDisplay();
-  CheckStoredJobText();
+  // The messages only tell the user about the choice; one not shown changes no setting.
+  if (m_pConfigWorker->IsFeaturePresent(JobStorageFeature)) static_cast<void>(dynamicMessageDisplay());
+  static_cast<void>(CheckStoredJobText());
   return ZORU_SUCCESS;
 }
 
 DWORD CJobStorageFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) {
   if (featureId == JobStorageFeature && (changeBits == kChangedByUser || changeBits == kChangedFromDevmode)) {
-    dynamicMessageDisplay();
+    // The message only tells the user about the choice; one not shown changes no setting.
+    static_cast<void>(dynamicMessageDisplay());
   }
   return ZORU_SUCCESS;
 }

@@ -28,7 +28,7 @@ class CJobStorageFeature : public CZoruFeature {
   // Whether the text is a PIN the printer gets unchanged: one to PinDigitsMost decimal digits.
   static bool IsPin(LPCWSTR text);
   // Makes the explanation of the current mode option 1 of the message feature.
-  DWORD dynamicMessageDisplay();
+  [[nodiscard]] DWORD dynamicMessageDisplay();
   // Falls back to the feature's default when the PIN mode is chosen without a usable PIN.
-  DWORD CheckStoredJobText();
+  [[nodiscard]] DWORD CheckStoredJobText();
 };

@@ -63,7 +63,8 @@ DWORD CStampFeature::AddOptionsByFeature(_TPrivateDm*) {
   // The fonts are numbered in name order, so that a stored choice names the same font at the next
   // opening; each goes to the front, the last name first, and the list reads in name order.
   DWORD optionId = FirstFontOption + static_cast<DWORD>(names.size());
-  for (auto name = names.rbegin(); name != names.rend(); ++name) AddFontOption(--optionId, *name);
+  // A font the snapshot refuses is not offered; the others are.
+  for (auto name = names.rbegin(); name != names.rend(); ++name) static_cast<void>(AddFontOption(--optionId, *name));
   return ZORU_SUCCESS;
 }
 
@@ -78,7 +79,8 @@ DWORD CStampFeature::OnUserOpen(DEVMODEW*) {
     static_cast<void>(
         m_pConfigWorker->SetOptionState(static_cast<DWORD>(m_nClassID), StampFeature, 1, OptionState::Disabled));
   }
-  AddFontOption(1, DefaultFont);
+  // A font the snapshot refuses is not offered; the page opens the same.
+  static_cast<void>(AddFontOption(1, DefaultFont));
   return ZORU_SUCCESS;
 }
 
@@ -93,7 +95,8 @@ DWORD CStampFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, vo
       }
       return ZORU_SUCCESS;
     case escape::ESCAPE_UPDATE_STAMP_PICTURE:
-      UpdateStampPicture();
+      // The picture only shows the choice.
+      static_cast<void>(UpdateStampPicture());
       return ZORU_SUCCESS;
     default:
       return RefuseEscape(u"CStampFeature::FeatureEscape", requestingFeatureId, escapeId);
@@ -106,7 +109,8 @@ DWORD CStampFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBits) {
   if (!follows || changeBits != kStampChangedFromDevmode || m_pConfigWorker == nullptr) return ZORU_SUCCESS;
   escape::Notify<escape::ESCAPE_UPDATE_STAMP_PICTURE>(m_pConfigWorker, OrientationFeature, StampPictureFeature, nullptr,
                                                       nullptr);
-  UpdateStampPicture();
+  // The picture only shows the choice.
+  static_cast<void>(UpdateStampPicture());
   return ZORU_SUCCESS;
 }
 

@@ -34,9 +34,9 @@ class CStampFeature : public CZoruFeature {
   // 0 for options outside the table (position 1 to 3, text and orientation 1 to 2).
   static DWORD StampPicture(DWORD position, DWORD text, DWORD orientation);
   // Points the picture at the bitmap of the current options and names it in the change journal.
-  DWORD UpdateStampPicture();
+  [[nodiscard]] DWORD UpdateStampPicture();
 
  private:
   // Adds a font option at the front of the font list on behalf of the class.
-  DWORD AddFontOption(DWORD optionId, const std::u16string& name);
+  [[nodiscard]] DWORD AddFontOption(DWORD optionId, const std::u16string& name);
 };

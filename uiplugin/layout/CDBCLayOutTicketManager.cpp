@@ -43,7 +43,8 @@ CDBCLayOutTicketManager::~CDBCLayOutTicketManager() = default;
 DWORD CDBCLayOutTicketManager::SetTicket(LPCWSTR dataFilePath) {
   m_pPath.reset();
   m_pPath = std::make_unique<WCHAR[]>(MAX_PATH);
-  if (dataFilePath != nullptr) QXStr::QXWcsNCpy(m_pPath.get(), MAX_PATH, dataFilePath, MAX_PATH - 1);
+  // A cut path would open another file.
+  if (dataFilePath != nullptr && FAILED(QXStr::QXWcsCpy(m_pPath.get(), MAX_PATH, dataFilePath))) return ZORU_FAILURE;
   Database* database = Database::GetInstance();
   return database != nullptr && database->zorudb_open(m_pPath.get()) == SQLITE_OK ? ZORU_SUCCESS : ZORU_FAILURE;
 }

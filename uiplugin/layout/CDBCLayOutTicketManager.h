@@ -41,7 +41,7 @@ class CDBCLayOutTicketManager : public CZoruTicketManager {
 
  private:
   // The row of a wide container name (through the ANSI code page).
-  static DWORD FindContainer(LPCWSTR containerName, DWORD* index);
+  [[nodiscard]] static DWORD FindContainer(LPCWSTR containerName, DWORD* index);
 
   std::unique_ptr<WCHAR[]> m_pPath;
 };

@@ -198,8 +198,9 @@ DWORD CMediaTypeFeature::OnUserOpen(DEVMODEW* publicDevmode) {
     return ZORU_FAILURE;
   }
   SendMediaGroupCategory();
-  RetrieveMRUListFromRegistry(kMediaType, KeyName, MediaTypeValue, m_MRUList);
-  InitializeSnapshotFromMRUList(kMediaType, m_MRUList);
+  // The recent-media list is a convenience: one not read, shown or kept leaves the media list as it is.
+  static_cast<void>(RetrieveMRUListFromRegistry(kMediaType, KeyName, MediaTypeValue, m_MRUList));
+  static_cast<void>(InitializeSnapshotFromMRUList(kMediaType, m_MRUList));
   m_bUIOpen = 1;
   m_bSkipMRUSave = publicDevmode == nullptr ? 1 : 0;
   return ZORU_SUCCESS;
@@ -321,13 +322,14 @@ DWORD CMediaTypeFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBit
     return ZORU_FAILURE;
   }
   if (featureId == kMediaType) {
-    if (changeBits == kOptionsChanged) UpdateDefaultMRU(kMediaType);
+    // The recent-media list is a convenience: one not read, shown or kept leaves the media list as it is.
+    if (changeBits == kOptionsChanged) static_cast<void>(UpdateDefaultMRU(kMediaType));
     if (changeBits == kEverythingChanged) {
       DWORD current = 0;
       if (m_pConfigWorker->GetCurrentSelectedOption(kMediaType, &current, nullptr) != ZORU_SUCCESS) {
         return ZORU_SUCCESS;
       }
-      if (!IsSupport(kMediaType, current)) CheckMRUSanity(kMediaType, m_MRUList);
+      if (!IsSupport(kMediaType, current)) static_cast<void>(CheckMRUSanity(kMediaType, m_MRUList));
     }
   } else if (featureId == kMediaGroup) {
     // In the sheets the resolution follows every change of the group; elsewhere a chosen medium

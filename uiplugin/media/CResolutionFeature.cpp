@@ -328,12 +328,14 @@ void CResolutionFeature::VGetResolutionInfoFromDatabase() {
     database->zorudb_bind_int("@Economode", static_cast<int>(keys[1].value), statement);
     database->zorudb_bind_int("@MorePasses", static_cast<int>(keys[2].value), statement);
     database->zorudb_bind_int("@Unidirectional", static_cast<int>(keys[3].value), statement);
-    if (statement.Step() == SQLITE_ROW) {
-      ResolutionInfoReader(static_cast<DWORD>(database->zorudb_column_int(statement, "EKeyDword_PrintQualityIndex")),
-                           database->zorudb_column_int(statement, "EKeyDword_PmReportedHorzDpi"),
-                           database->zorudb_column_int(statement, "EKeyDword_PmReportedVertDpi"),
-                           NumberOfText(database->zorudb_column_text(statement, "PrintingResolutionX")),
-                           NumberOfText(database->zorudb_column_text(statement, "PrintingResolutionY")));
+    if (statement.Step() == SQLITE_ROW &&
+        ResolutionInfoReader(static_cast<DWORD>(database->zorudb_column_int(statement, "EKeyDword_PrintQualityIndex")),
+                             database->zorudb_column_int(statement, "EKeyDword_PmReportedHorzDpi"),
+                             database->zorudb_column_int(statement, "EKeyDword_PmReportedVertDpi"),
+                             NumberOfText(database->zorudb_column_text(statement, "PrintingResolutionX")),
+                             NumberOfText(database->zorudb_column_text(statement, "PrintingResolutionY"))) !=
+            ZORU_SUCCESS) {
+      ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The resolution of the quality could not be selected");
     }
   } catch (const std::bad_alloc&) {
     throw;
@@ -367,7 +369,8 @@ DWORD CResolutionFeature::ResolutionInfoReader(DWORD qualityIndex, LONG horizont
   // Unread, the value keeps the one it starts with, which the code below goes on with.
   static_cast<void>(m_pConfigWorker->GetClassIDForFeature(QualityIndex, &owner));
   const DWORD status = m_pConfigWorker->SetCurrentSelectedOption(owner, &QualityIndex, &qualityIndex, 2, 0, 0, 0);
-  SetPrintingResolutionOptionInfo(resolutionX, resolutionY);
+  // The printing resolution only mirrors the reported one; a model without its feature answers failure.
+  static_cast<void>(SetPrintingResolutionOptionInfo(resolutionX, resolutionY));
   return status;
 }
 

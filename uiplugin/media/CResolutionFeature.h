@@ -56,12 +56,12 @@ class CResolutionFeature : public CZoruFeature {
 
   void SchemaInit();
   void VGetResolutionInfoFromDatabase();
-  DWORD ResolutionInfoReader(DWORD qualityIndex, LONG horizontalDpi, LONG verticalDpi, LONG resolutionX,
-                             LONG resolutionY);
+  [[nodiscard]] DWORD ResolutionInfoReader(DWORD qualityIndex, LONG horizontalDpi, LONG verticalDpi, LONG resolutionX,
+                                           LONG resolutionY);
   void UpdateResolutionLimits();
   SHORT GetMinimumResolutionForFeature(DWORD featureId);
   LONG ISetMaxAppResolution(LONG resolution);
-  DWORD SetPrintingResolutionOptionInfo(LONG resolutionX, LONG resolutionY);
+  [[nodiscard]] DWORD SetPrintingResolutionOptionInfo(LONG resolutionX, LONG resolutionY);
 
   // Read by the tests.
   const PageResolutionSchemaData& SchemaData() const { return m_schema; }

@@ -14,7 +14,7 @@ class CZoruApplicationConditions {
   CZoruApplicationConditions& operator=(const CZoruApplicationConditions&) = delete;
 
   // 1 when the conditions are met, else 0.
-  DWORD Check(DWORD mode);
+  [[nodiscard]] DWORD Check(DWORD mode);
   bool IsCollatedCopiesInDriver();
   bool IsApplicationFlag8Set();
   // The application flags stored in the devmode of the snapshot's controller (0 when they cannot

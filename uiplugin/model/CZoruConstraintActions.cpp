@@ -94,7 +94,8 @@ DWORD CZoruConstraintActions::Execute(DWORD feature, DWORD option, DWORD action,
       if (m_snapshot.SetOptionState(feature, option, OptionState::Enabled, 0) != ZORU_SUCCESS) {
         logFeatureFailure(u"Failed to select option action to execute constraints on FeatureID=%d");
       }
-      Select(feature, option, 0, 0, force);
+      // An option the snapshot refuses stays as it was; the action's answer says what it changed.
+      static_cast<void>(Select(feature, option, 0, 0, force));
       return ZORU_FAILURE;
     case eActionDeleteOption:
       if (!isPresent) return ZORU_FAILURE;
@@ -109,10 +110,12 @@ DWORD CZoruConstraintActions::Execute(DWORD feature, DWORD option, DWORD action,
         static_cast<void>(m_snapshot.SetAssociatedControlState(feature, ControlState::ShownEnabled));
         static_cast<void>(m_snapshot.SetOptionState(feature, option, OptionState::Enabled, 0));
       }
-      if (isPresent) Select(feature, option, 0, 0, force);
+      // An option the snapshot refuses stays as it was; the action's answer says what it changed.
+      if (isPresent) static_cast<void>(Select(feature, option, 0, 0, force));
       return ZORU_SUCCESS;
     case eActionSelectAndDisableControl:
-      if (isPresent) Select(feature, option, 0, 0, force);
+      // An option the snapshot refuses stays as it was; the action's answer says what it changed.
+      if (isPresent) static_cast<void>(Select(feature, option, 0, 0, force));
       if (m_snapshot.GetAssociatedCurrentControlState(feature) == ControlState::ShownDisabled) return ZORU_FAILURE;
       return m_snapshot.SetAssociatedControlState(feature, ControlState::ShownDisabled) == ZORU_SUCCESS ? ZORU_SUCCESS
                                                                                                         : ZORU_FAILURE;
@@ -165,7 +168,8 @@ DWORD CZoruConstraintActions::Execute(DWORD feature, DWORD option, DWORD action,
       DWORD flag = 0;
       if (m_snapshot.GetDefaultOption(feature, &defaultOption) == ZORU_SUCCESS &&
           m_snapshot.IsOptionPresentInFeature(feature, defaultOption, &flag) == ZORU_SUCCESS && flag != 0) {
-        Select(feature, defaultOption, 0, 0, force);
+        // An option the snapshot refuses stays as it was; the action's answer says what it changed.
+        static_cast<void>(Select(feature, defaultOption, 0, 0, force));
       }
       return ZORU_FAILURE;
     }

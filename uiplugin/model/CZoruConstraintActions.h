@@ -23,7 +23,7 @@ class CZoruConstraintActions {
 
  private:
   // The selection an action makes: the option becomes current in state 2, with constraints.
-  DWORD Select(DWORD featureId, DWORD optionId, DWORD userSelected, DWORD resetUser, DWORD force);
+  [[nodiscard]] DWORD Select(DWORD featureId, DWORD optionId, DWORD userSelected, DWORD resetUser, DWORD force);
   bool HasEntryRecord(DWORD featureId);
   bool BuildingDocumentSheets();
 

@@ -376,7 +376,8 @@ DWORD CZoruSnapShot::JournalUpdatedFeatureInfo(DWORD featureId, DWORD mode) {
     return ZORU_FAILURE;
   }
   if (!m_journal.Record(featureId, mode)) return ZORU_FAILURE;
-  if (m_pController != nullptr) m_pController->OnFeatureChanged(featureId, mode);
+  // A notification: the object acts on it and logs its own failure.
+  if (m_pController != nullptr) static_cast<void>(m_pController->OnFeatureChanged(featureId, mode));
   return ZORU_SUCCESS;
 }
 
@@ -479,7 +480,8 @@ DWORD CZoruSnapShot::SetOptionState(DWORD featureId, DWORD optionId, DWORD state
   if (m_pController != nullptr && change.state != old &&
       ((featureId == TARNU_FEATURE_PRINTQUALITY && optionId == 5) ||
        (featureId == TARNU_FEATURE_COLOR_RENDERING && optionId == 4))) {
-    m_pController->ExecuteConstraints(featureId, 0);
+    // The state stands whatever its constraints do; they log their own failures.
+    static_cast<void>(m_pController->ExecuteConstraints(featureId, 0));
   }
   return ZORU_SUCCESS;
 }
@@ -520,7 +522,8 @@ DWORD CZoruSnapShot::GetOptionInfo(DWORD position, DWORD featureId, DWORD* optio
   if (entry->record == nullptr) return ZORU_FAILURE;
   if (optionId != nullptr) *optionId = entry->key;
   if (name != nullptr) {
-    QXStr::QXWcsCpy(name, ZORU_TEXT_CHARS, entry->record->wchDisplayName);
+    // The record's name is a field of the same size: it always fits.
+    static_cast<void>(QXStr::QXWcsCpy(name, ZORU_TEXT_CHARS, entry->record->wchDisplayName));
   } else {
     ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetOptionInfo", __LINE__,
                 u"The OUT parameter for the Option String is not allocated.(pwszString is NULL)");
@@ -638,7 +641,8 @@ DWORD CZoruSnapShot::GetOptionNameFromOptionID(DWORD featureId, DWORD optionId, 
                 u"Exiting:No Such OptionID=%d Found for FeatureID=%d ", optionId, featureId);
     return ZORU_FAILURE;
   }
-  QXStr::QXWcsCpy(name, ZORU_TEXT_CHARS, entry->record->wchDisplayName);
+  // The record's name is a field of the same size: it always fits.
+  static_cast<void>(QXStr::QXWcsCpy(name, ZORU_TEXT_CHARS, entry->record->wchDisplayName));
   return ZORU_SUCCESS;
 }
 
@@ -864,7 +868,8 @@ DWORD CZoruSnapShot::UpdateSelectedOption(const DWORD* featureId, const DWORD* o
   // A flag to write into is always answered.
   static_cast<void>(IsDocumentFeatureID(feature, &documentFeature));
   if (!IsSupport(feature, option) && documentFeature != 0 && m_pController != nullptr) {
-    m_pController->UpdateChangedFIDListForApply(feature, option);
+    // The pending mark only shows the sheet as changed; the selection itself stands.
+    static_cast<void>(m_pController->UpdateChangedFIDListForApply(feature, option));
   }
 
   // The calls above may reach back into the snapshot: read the record afresh.
@@ -900,7 +905,8 @@ DWORD CZoruSnapShot::UpdateSelectedOption(const DWORD* featureId, const DWORD* o
 
   if ((basic = Basic(feature)) != nullptr) basic->dwFirstChange = 0;
   if (m_pController != nullptr && runConstraints != 0 && changed && busy != TARNU_FEATURE_QUICKSET) {
-    m_pController->ExecuteConstraints(feature, 0);
+    // The selection stands whatever its constraints do; they log their own failures.
+    static_cast<void>(m_pController->ExecuteConstraints(feature, 0));
   }
   return invalidResult;
 }
@@ -920,7 +926,8 @@ DWORD CZoruSnapShot::SetUserSelectedOption(const DWORD* featureId, const DWORD* 
   // A flag to write into is always answered.
   static_cast<void>(IsDocumentFeatureID(feature, &documentFeature));
   if (!IsSupport(feature, option) && documentFeature != 0 && m_pController != nullptr) {
-    m_pController->UpdateChangedFIDListForApply(feature, option);
+    // The pending mark only shows the sheet as changed; the selection itself stands.
+    static_cast<void>(m_pController->UpdateChangedFIDListForApply(feature, option));
   }
   _FEATURE_INFO* info = Info(feature);
   if (info == nullptr || info->pBasicInfo == nullptr) return ZORU_FAILURE;

@@ -134,7 +134,7 @@ class CZoruSnapShot : public IZoruSnapShot {
 
   // Application conditions: 1 when the current selections meet every row of the data file's FDT4318
   // table (mode 5 adds rules of its own, modes 4 and 6 never meet them), else 0.
-  DWORD CheckApplicationConditions(DWORD mode);
+  [[nodiscard]] DWORD CheckApplicationConditions(DWORD mode);
   bool IsCollatedCopiesInDriver();
   bool IsApplicationFlag8Set();
   // The application flags stored in the controller's devmode (0 when they cannot be read).

@@ -77,7 +77,8 @@ DWORD CUpdateNowFeature::CreateOptionPost() {
       m_dwModelId = stored;
     }
   }
-  SelectModelOption(m_dwModelId);
+  // An option the snapshot refuses leaves the model's option as it was.
+  static_cast<void>(SelectModelOption(m_dwModelId));
   CPrinterService* service = m_pConfigWorker->GetPrinterService();
   if (service == nullptr) return ZORU_SUCCESS;
   const DWORD self = static_cast<DWORD>(m_nClassID);
@@ -166,7 +167,8 @@ DWORD CUpdateNowFeature::OnApplySettings() {
     UpdateFromPrinter();
     return ZORU_SUCCESS;
   }
-  if (SetModelFromOption(selected) == ModelChanged) resetRegistryonModelChange();
+  // Each deletion that fails is logged; the model change stands.
+  if (SetModelFromOption(selected) == ModelChanged) static_cast<void>(resetRegistryonModelChange());
   m_dwAppliedOption = selected;
   return ZORU_SUCCESS;
 }
@@ -193,7 +195,8 @@ void CUpdateNowFeature::UpdateFromPrinter() {
       text = Substituted(Localized(TextModelChanged), {device});
       m_dwModelId = newModelId;
       m_dwAppliedOption = AskPrinterOption;
-      resetRegistryonModelChange();
+      // Each deletion that fails is logged; the model change stands.
+      static_cast<void>(resetRegistryonModelChange());
       break;
     default:
       text = Substituted(Localized(TextPrinterNotAsked), {applied});
@@ -201,7 +204,8 @@ void CUpdateNowFeature::UpdateFromPrinter() {
   }
   const std::u16string caption = Localized(CaptionPrinterModel);
   MessageBoxW(GetForegroundWindow(), text.c_str(), caption.c_str(), MB_ICONINFORMATION);
-  SelectModelOption(m_dwModelId);
+  // An option the snapshot refuses leaves the model's option as it was.
+  static_cast<void>(SelectModelOption(m_dwModelId));
 }
 
 DWORD CUpdateNowFeature::resetRegistryonModelChange() {
@@ -220,7 +224,8 @@ DWORD CUpdateNowFeature::resetRegistryonModelChange() {
     }
   }
   DeletePrinterDataExW(printer, kDriverDataKey, kDeviceAddressValue);
-  deleteSubKeysUnderGUIDKey(printer);
+  // A user key that is not there has nothing to delete; each deletion that fails is logged.
+  static_cast<void>(deleteSubKeysUnderGUIDKey(printer));
   return ZORU_SUCCESS;
 }
 
@@ -249,7 +254,8 @@ DWORD CUpdateNowFeature::deleteSubKeysUnderGUIDKey(HANDLE hPrinter) {
     if (!key.EnumKey(index, name, MAX_PATH, &found)) break;
     if (found) subKeys.emplace_back(name);
   }
-  key.Close();
+  // The key was only read: a close that fails loses nothing.
+  static_cast<void>(key.Close());
   for (size_t index = 0; index < subKeys.size(); ++index) {
     if (RegDeleteTreeW(HKEY_CURRENT_USER, (userKey + u"\\" + subKeys[index]).c_str()) != ERROR_SUCCESS) {
       ZLogMessage(LogLevel::General, kMethod, __LINE__, u"Deleting the key and its subkeys for index %d failed",

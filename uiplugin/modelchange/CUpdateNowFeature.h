@@ -34,15 +34,15 @@ class CUpdateNowFeature : public CZoruFeature {
   [[nodiscard]] DWORD OnApplySettings() override;
 
   // Selects the option that stands for the model; 0 when the model has no option.
-  DWORD SelectModelOption(DWORD modelId);
+  [[nodiscard]] DWORD SelectModelOption(DWORD modelId);
   // Stores the model of an option: ModelUnknown, ModelUnchanged or ModelChanged.
-  DWORD SetModelFromOption(DWORD optionId);
+  [[nodiscard]] DWORD SetModelFromOption(DWORD optionId);
   // Deletes the old model's stored customisations.
-  DWORD resetRegistryonModelChange();
+  [[nodiscard]] DWORD resetRegistryonModelChange();
   // Deletes every sub-key of the current user's key of the printer; its values stay.
-  DWORD deleteSubKeysUnderGUIDKey(HANDLE hPrinter);
+  [[nodiscard]] DWORD deleteSubKeysUnderGUIDKey(HANDLE hPrinter);
   // The device model name of a model id in the table of the printer's product type; 1 found.
-  DWORD GetModelNameForId(DWORD modelId, LPWSTR name);
+  [[nodiscard]] DWORD GetModelNameForId(DWORD modelId, LPWSTR name);
 
   DWORD AppliedOption() const { return m_dwAppliedOption; }
   DWORD ModelId() const { return m_dwModelId; }
@@ -50,7 +50,7 @@ class CUpdateNowFeature : public CZoruFeature {
  private:
   // Asks the printer its model, tells the user the answer and follows it.
   void UpdateFromPrinter();
-  DWORD SelectOption(DWORD optionId);
+  [[nodiscard]] DWORD SelectOption(DWORD optionId);
   int ProductType();
 
   DWORD m_dwAppliedOption = StandardModelOption;

@@ -68,7 +68,8 @@ DWORD CZoruPrinterModelCheck::AskPrinter(DWORD* modelId, char* modelName) {
   CHstIOQuery query(m_worker->GetPrinterService());
   void* context = nullptr;
   if (query.initQuery(&context)) {
-    query.getPrinterInfo(context, kModelNameInfo, modelName);
+    // A name not read leaves the text empty, which is looked at below.
+    static_cast<void>(query.getPrinterInfo(context, kModelNameInfo, modelName));
     query.DeleteContext(context);
   }
   query.UnloadLibrary();

@@ -20,14 +20,14 @@ class CZoruPrinterModelCheck {
       : m_worker(worker), m_printerService(printerService) {}
 
   // The result for a model id (comparePrinterModels).
-  DWORD CompareModelId(DWORD modelId);
+  [[nodiscard]] DWORD CompareModelId(DWORD modelId);
   // The model name the printer reports through the host-I/O library (into a buffer of
   // CHstIOQuery::ModelNameBytes bytes), then CompareModelName; 0 when the printer could not be
   // asked or named no model.
-  DWORD AskPrinter(DWORD* modelId, char* modelName);
+  [[nodiscard]] DWORD AskPrinter(DWORD* modelId, char* modelName);
   // The model id of a device model name in the known models of the printer's product type (0 when
   // unknown), then CompareModelId.
-  DWORD CompareModelName(DWORD* modelId, const char* modelName);
+  [[nodiscard]] DWORD CompareModelName(DWORD* modelId, const char* modelName);
   // Product-data key 1 of the printer's data file; 0 when it cannot be read.
   int ProductType();
 

@@ -87,7 +87,8 @@ DWORD CMarginLayoutFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCSTR
   if (actionData1 != nullptr) {
     const DWORD stringId = static_cast<DWORD>(std::strtoul(actionData1, nullptr, 10));
     if (stringId == 0) return ZORU_FAILURE;
-    if (m_pConfigWorker != nullptr) PutMessage(stringId);
+    // A message not shown changes no setting.
+    if (m_pConfigWorker != nullptr) static_cast<void>(PutMessage(stringId));
   }
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
   escape::Notify<escape::ESCAPE_REFRESH_PAPER_DIMENSION>(m_pConfigWorker, layout::FeatureLayoutMode,

@@ -37,7 +37,7 @@ class CMarginLayoutFeature : public CZoruFeatureWithConceptPreview {
   const RECT& PaperSymbol() const { return m_rcPaperSymbol; }
 
  private:
-  DWORD PutMessage(DWORD stringId);
+  [[nodiscard]] DWORD PutMessage(DWORD stringId);
   // The previews (CMarginLayoutFeaturePreviews.cpp).
   [[nodiscard]] DWORD ReadLayoutState();
   void DrawLayoutPicture(HDC dc, WORD bitmapId);

@@ -85,7 +85,8 @@ DWORD CPageResizeFeature::AddOptionsByFeature(_TPrivateDm*) {
   if (ReadString(OversizeLabelString, m_wszOversizeLabel, &chars) != ZORU_SUCCESS) m_wszOversizeLabel[0] = u'\0';
   m_wszOversizeLabel[MAX_PATH - 1] = u'\0';
   for (auto& [optionId, record] : m_pendingTargets) {
-    if (record) AddOversizePaperSizeOptionToSnapshot(optionId, record.get());
+    // A paper that is not a standard one has no oversize twin and answers failure.
+    if (record) static_cast<void>(AddOversizePaperSizeOptionToSnapshot(optionId, record.get()));
   }
   m_pendingTargets.clear();
   return ZORU_SUCCESS;
@@ -167,7 +168,8 @@ DWORD CPageResizeFeature::CreateOptionPost() {
   if (Current(layout::FeatureTargetPaper, &target) != ZORU_SUCCESS || !IsPaperOption(target)) {
     DWORD paper = 0;
     if (Current(layout::FeaturePaperSize, &paper) == ZORU_SUCCESS) {
-      Select(layout::FeatureTargetPaper, paper, OptionState::SelectedKind6);
+      // An option the snapshot refuses stays as it was; the resize follows what is selected.
+      static_cast<void>(Select(layout::FeatureTargetPaper, paper, OptionState::SelectedKind6));
     }
   }
   return SetPDODimensionDummyFeature();
@@ -243,7 +245,8 @@ DWORD CPageResizeFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCSTR, 
       // Unread, the value keeps the one it starts with, which the code below goes on with.
       static_cast<void>(m_pConfigWorker->GetDefaultOption(layout::FeatureTargetPaper, &next));
     }
-    Select(layout::FeatureTargetPaper, next, OptionState::SelectedKind6);
+    // An option the snapshot refuses stays as it was; the resize follows what is selected.
+    static_cast<void>(Select(layout::FeatureTargetPaper, next, OptionState::SelectedKind6));
     Current(layout::FeatureTargetPaper, &target);
   }
   DWORD scale = 0;
@@ -252,10 +255,11 @@ DWORD CPageResizeFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCSTR, 
   const bool byPaper = actionData1 != nullptr && std::strtoul(actionData1, nullptr, 10) == layout::FeaturePaperSize;
   if (!byPaper || target != paper || mode == layout::ResizeActualSize || scale != kResizeFullScale) return scaleRead;
   // The paper was changed to the target at full scale: nothing is resized any more.
-  Select(layout::FeatureResizeMode, layout::ResizeActualSize, OptionState::SelectedKind6, 1);
+  // An option the snapshot refuses stays as it was; the resize follows what is selected.
+  static_cast<void>(Select(layout::FeatureResizeMode, layout::ResizeActualSize, OptionState::SelectedKind6, 1));
   DWORD defaultScale = 0;
   if (m_pConfigWorker->GetDefaultOption(layout::FeatureScale, &defaultScale) == ZORU_SUCCESS && defaultScale != 0) {
-    Select(layout::FeatureScale, defaultScale, OptionState::SelectedKind6);
+    static_cast<void>(Select(layout::FeatureScale, defaultScale, OptionState::SelectedKind6));
   }
   const DWORD classId = static_cast<DWORD>(m_nClassID);
   // A control's look only: the worker logs a refusal.

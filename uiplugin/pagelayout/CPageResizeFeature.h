@@ -50,24 +50,25 @@ class CPageResizeFeature : public CZoruFeature {
 
  private:
   [[nodiscard]] static DWORD PDOPaperSizeOptionInfoDetailsCB(DWORD optionId, _ZORU_OPTION* record, void* context);
-  static DWORD ProcessPaperSizeOptionDetails(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
+  [[nodiscard]] static DWORD ProcessPaperSizeOptionDetails(DWORD index, DWORD optionId, LPCWSTR optionName,
+                                                           void* context);
   [[nodiscard]] static DWORD CollectScalingOption(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
   void FillSchemaOptions();
-  DWORD AddOversizePaperSizeOptionToSnapshot(DWORD optionId, const _ZORU_OPTION* standard);
+  [[nodiscard]] DWORD AddOversizePaperSizeOptionToSnapshot(DWORD optionId, const _ZORU_OPTION* standard);
   [[nodiscard]] DWORD CreateOversizePaperSizeFromStandardPaperSize(const _ZORU_OPTION* standard,
                                                                    _ZORU_OPTION* oversize);
   // The category of a paper-size option; -1 when it cannot be read.
   LONG PaperCategory(DWORD optionId);
   bool IsPaperOption(DWORD optionId);
   DWORD Current(DWORD featureId, DWORD* optionId);
-  DWORD Select(DWORD featureId, DWORD optionId, DWORD kind, DWORD allowReentry = 0);
+  [[nodiscard]] DWORD Select(DWORD featureId, DWORD optionId, DWORD kind, DWORD allowReentry = 0);
   // Shows or hides each target by its kind under the marking mode.
   void MarkTargets();
   [[nodiscard]] DWORD MarkTarget(DWORD optionId);
   [[nodiscard]] DWORD SchemaInit();
   [[nodiscard]] DWORD ScaleImageableArea(PageImageableData* imageable);
   // Every form of the custom paper size without borderless printing becomes a target paper.
-  DWORD AddCustomPaperList(const escape::CustomFormMap& forms);
+  [[nodiscard]] DWORD AddCustomPaperList(const escape::CustomFormMap& forms);
   [[nodiscard]] DWORD TicketToDevmode(IXMLDOMDocument2* printTicket);
   [[nodiscard]] DWORD DevmodeToTicket(IXMLDOMDocument2* printTicket);
 

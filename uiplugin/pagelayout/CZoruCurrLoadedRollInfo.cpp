@@ -12,7 +12,8 @@
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 DWORD CZoruCurrLoadedRollInfo::OnUserOpen(DEVMODEW*) {
-  DisplayCurrLoadedRollInfoFromPrinter();
+  // A printer that does not answer shows no loaded roll; the page opens the same.
+  static_cast<void>(DisplayCurrLoadedRollInfoFromPrinter());
   return ZORU_SUCCESS;
 }
 

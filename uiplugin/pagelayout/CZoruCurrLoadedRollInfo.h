@@ -19,7 +19,7 @@ class CZoruCurrLoadedRollInfo : public CZoruFeature {
   // 36 (the unit of the dimension texts changed) lists the media again; every other is refused.
   [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
 
-  DWORD DisplayCurrLoadedRollInfoFromPrinter();
+  [[nodiscard]] DWORD DisplayCurrLoadedRollInfoFromPrinter();
 
  private:
   [[nodiscard]] DWORD AddLine(DWORD optionId, const std::u16string& text, DWORD stringId, DWORD iconId);

@@ -49,7 +49,8 @@ void CZoruDeliveryOptions::UpdateDeliveryWarning() {
       values.size() == 2) {
     limit = std::atol(values[1].c_str());
   }
-  if (productData != nullptr) productData->GetProductType(&m_nProductType);
+  // Unread, the value keeps the one it starts with, which the code below goes on with.
+  if (productData != nullptr) static_cast<void>(productData->GetProductType(&m_nProductType));
   const bool landscape = m_nOrientation == kDeliveryLandscape && m_nProductType != kDeliveryProductTypeAlwaysPortrait;
   const bool turned = m_nRotationCode == layout::Rotation90 || m_nRotationCode == layout::Rotation270;
   const LONG length = landscape != turned ? m_nWidth : m_nHeight;

@@ -153,7 +153,8 @@ DWORD CZoruDimensionText::CreateOptionPost() {
     const std::u16string text = LocalizedText(*this, LabelStrings[label]);
     if (!text.empty()) m_labels[label] = text;
   }
-  Refresh();
+  // The texts show what can be read; a model without the page's texts is built the same.
+  static_cast<void>(Refresh());
   return ZORU_SUCCESS;
 }
 

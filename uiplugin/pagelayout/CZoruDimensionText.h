@@ -35,7 +35,7 @@ class CZoruDimensionText : public CZoruFeature {
   [[nodiscard]] DWORD OnSnapshotUpdateFromDevmode(DWORD* featureId) override;
 
   // Rebuilds the texts from the current selections.
-  virtual DWORD Refresh() = 0;
+  [[nodiscard]] virtual DWORD Refresh() = 0;
   // A size as the text shows it: "8.27 x 11.69 inches" (width and height exchanged in landscape).
   static std::u16string SizeText(LONG width, LONG height, LONG perUnit, DWORD orientation, const std::u16string& unit);
 
@@ -48,7 +48,7 @@ class CZoruDimensionText : public CZoruFeature {
   // The text feature the user clicks, its twin features changed with it, and the twin told after.
   virtual DWORD TextFeature() const = 0;
   virtual std::vector<DWORD> UnitFeatures() const = 0;
-  virtual DWORD TellTwin() = 0;
+  [[nodiscard]] virtual DWORD TellTwin() = 0;
   // The escape through which the twin asks for a refresh, and the twin's text feature.
   virtual DWORD RefreshEscape() const = 0;
   virtual DWORD TwinTextFeature() const = 0;
@@ -58,7 +58,7 @@ class CZoruDimensionText : public CZoruFeature {
   // Switches the unit of the own features; ZORU_FAILURE when the unit cannot be read.
   [[nodiscard]] DWORD ToggleUnit();
   // Selects the unit in use again for the own features, so that all show it.
-  DWORD ReselectUnit();
+  [[nodiscard]] DWORD ReselectUnit();
   // Orientation of the paper as the text shows it; false when it cannot be read.
   bool ReadOrientation();
   int ProductType();

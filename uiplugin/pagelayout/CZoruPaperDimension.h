@@ -13,7 +13,7 @@ class CZoruPaperDimension : public CZoruDimensionText {
  protected:
   DWORD TextFeature() const override;
   std::vector<DWORD> UnitFeatures() const override;
-  DWORD TellTwin() override;
+  [[nodiscard]] DWORD TellTwin() override;
   DWORD RefreshEscape() const override;
   DWORD TwinTextFeature() const override;
   HWND* WindowOf(DWORD featureId) override;

@@ -22,7 +22,7 @@ class CZoruRotation : public CZoruFeature {
 
  private:
   // Puts back the option chosen before a refused one (the default when there is none); the option.
-  DWORD RestorePreviousRotation();
+  [[nodiscard]] DWORD RestorePreviousRotation();
   // Shows the roll width of auto-rotate enabled when it may be chosen, else greyed.
   void UpdateRollWidthControl(DWORD rotation);
 };

@@ -9,5 +9,5 @@ class CZoruFeature;
 // Puts the description into option 1 of 6557 and the explanation into option 1 of 6561, and names
 // the pop-up's container and dialog; always 1. Nothing is set when the product-data flag is not
 // the class's.
-DWORD FillFeatureUnavailableTexts(CZoruFeature& feature, int flagValue, DWORD nameString, DWORD* dialogId,
-                                  LPWSTR containerName);
+[[nodiscard]] DWORD FillFeatureUnavailableTexts(CZoruFeature& feature, int flagValue, DWORD nameString, DWORD* dialogId,
+                                                LPWSTR containerName);

@@ -18,7 +18,7 @@ constexpr WORD CutLineBitmap = 214;
 // the given transform as the context's world transform, writing the combination to `transform`.
 // Any other angle is logged and changes nothing but the graphics mode (advanced). The result of
 // the last drawing call.
-BOOL VDrawRotate(int angle, HDC dc, XFORM* transform);
+[[nodiscard]] BOOL VDrawRotate(int angle, HDC dc, XFORM* transform);
 
 // Paints (0, 0) to the size of `rect` of the memory context with the colour the window shows at
 // its pixel (1, 1), or at the rectangle's last pixel when that one cannot be read.

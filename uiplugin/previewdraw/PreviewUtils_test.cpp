@@ -55,7 +55,7 @@ TEST(PreviewUtilsTest, AnAngleOffTheQuarterTurnsIsLoggedAndChangesNothing) {
     Picture picture(4, 4);
     XFORM transform = {1, 0, 0, 1, 10, 20};
     zlogtest::TakeProcessLog();
-    PreviewUtils::VDrawRotate(angle, picture.Dc(), &transform);
+    EXPECT_TRUE(PreviewUtils::VDrawRotate(angle, picture.Dc(), &transform)) << angle;
     EXPECT_TRUE(SameTransform(transform, XFORM{1, 0, 0, 1, 10, 20})) << angle;
     XFORM world{};
     ASSERT_TRUE(GetWorldTransform(picture.Dc(), &world));

@@ -68,7 +68,8 @@ DWORD CZoruPrintQualityFeature::UpdateCompanions(DWORD featureId) {
                   u"SetCurrentSelectedOption for TARNU_CUST_PRINT_CANCEL Failed; error = %d", status);
     }
   }
-  DWSetPQConstraint();
+  // The constraint's state follows the quality; what it could not set it logs.
+  static_cast<void>(DWSetPQConstraint());
   return ZORU_SUCCESS;
 }
 
@@ -131,6 +132,7 @@ DWORD CZoruPrintQualityFeature::FeatureEscape(DWORD requestingFeatureId, DWORD e
   }
   info->pBasicInfo->lRangeMax = *escape::InOf<escape::ESCAPE_SET_PQ_RANGE_MAX>(in);
   // A new bound on the levels (the media group's) is no choice of a level: the resolution stays.
-  UpdateCompanions(FeatureQualityLevel);
+  // A companion that refuses keeps its choice; the new bound stands.
+  static_cast<void>(UpdateCompanions(FeatureQualityLevel));
   return ZORU_SUCCESS;
 }

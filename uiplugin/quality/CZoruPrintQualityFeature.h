@@ -29,12 +29,12 @@ class CZoruPrintQualityFeature : public CZoruFeature {
                                          LPCSTR actionData3) override;
 
   // The mirror follows the quality; option 1 of the level is marked when the data file flags it.
-  DWORD DWSetPQConstraint();
+  [[nodiscard]] DWORD DWSetPQConstraint();
 
  private:
-  DWORD ReevaluateResolution();
+  [[nodiscard]] DWORD ReevaluateResolution();
   // The print-cancel choice and the mirror follow a change of the feature.
-  DWORD UpdateCompanions(DWORD featureId);
+  [[nodiscard]] DWORD UpdateCompanions(DWORD featureId);
   // Selects the option for the feature (own class, kind 2), then notifies for the feature.
   [[nodiscard]] DWORD SelectAndNotify(DWORD featureId, const void* in, bool notify);
 };

@@ -19,12 +19,10 @@ DWORD CFeatureUnavailablePopup::OnNotify(DWORD featureId) {
   DWORD current = 0;
   if (m_pConfigWorker->GetCurrentSelectedOption(featureId, &current, nullptr) != ZORU_SUCCESS) return ZORU_FAILURE;
   if (featureId == FeatureUndo) {
-    if (current == 1) Select(FeatureUndo, 2);
-    return ZORU_SUCCESS;
+    return current == 1 ? Select(FeatureUndo, 2) : ZORU_SUCCESS;
   }
   // The confirming control passes through 2 so that choosing 1 again is a change.
   if (current == 1 && Select(FeatureConfirm, 2) != ZORU_SUCCESS) return ZORU_FAILURE;
-  Select(FeatureConfirm, 1);
-  Select(FeatureUndo, 1);
-  return ZORU_SUCCESS;
+  if (Select(FeatureConfirm, 1) != ZORU_SUCCESS) return ZORU_FAILURE;
+  return Select(FeatureUndo, 1);
 }

@@ -15,5 +15,5 @@ class CFeatureUnavailablePopup : public CZoruFeature {
   [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
 
  private:
-  DWORD Select(DWORD featureId, DWORD optionId);
+  [[nodiscard]] DWORD Select(DWORD featureId, DWORD optionId);
 };

@@ -167,7 +167,8 @@ int CICDZoruServicesTab::LaunchServiceLink(int launchApplication, LPCWSTR webLin
 
 bool CICDZoruServicesTab::LocalizeString(DWORD stringId, std::u16string& text) {
   DWORD needed = 0;
-  CStringLocalize::LoadLocalizedStringEx(&stringId, nullptr, &needed);
+  // The size query answers through needed, which is looked at next.
+  static_cast<void>(CStringLocalize::LoadLocalizedStringEx(&stringId, nullptr, &needed));
   if (needed == 0) return false;
   try {
     text.assign(needed, u'\0');

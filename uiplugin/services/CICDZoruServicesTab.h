@@ -44,7 +44,7 @@ class CICDZoruServicesTab : public CZoruFeature {
   const ServiceLink* Link(int featureId) const;
 
  private:
-  DWORD AddServiceTabLinkDetailsToList();
+  [[nodiscard]] DWORD AddServiceTabLinkDetailsToList();
   void InsertLink(const ServiceLink& link);
   [[nodiscard]] DWORD DWSetDeviceServicesFeatureState();
   int LaunchServiceLink(int launchApplication, LPCWSTR webLink);

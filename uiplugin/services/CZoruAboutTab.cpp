@@ -84,7 +84,8 @@ DWORD CZoruAboutTab::CreateOptionPost() {
 }
 
 DWORD CZoruAboutTab::OnApplySettings() {
-  SetNotifyDateInRegistry();
+  // The date only paces the update notices: one not stored shows them again sooner.
+  static_cast<void>(SetNotifyDateInRegistry());
   if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;
   // The worker logs a refusal (and frees a refused record).
   static_cast<void>(m_pConfigWorker->RemoveOptions(FeatureNotification));

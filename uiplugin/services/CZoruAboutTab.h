@@ -55,7 +55,7 @@ class CZoruAboutTab : public CZoruFeature {
   void VAddStringToNotifyListBox(int kind, LPCWSTR date);
   // Adds a line as the feature's next option (ids 1, 2, 3 ... in the order of addition).
   void AddLine(DWORD featureId, const std::u16string& line);
-  BOOL SetNotifyDateInRegistry();
+  [[nodiscard]] BOOL SetNotifyDateInRegistry();
   // The printer-data text value (at most 256 bytes); false when absent.
   bool ReadDate(LPCWSTR valueName, std::u16string& date);
 

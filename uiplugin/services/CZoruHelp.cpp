@@ -102,7 +102,8 @@ bool CZoruHelp::ExtractMember(CPrinterService& service, LPCWSTR tempFolder, cons
   service.getRandomFileName(tempFolder, m_wcsHelpFilePath, CPrinterService::RandomHelpFile);
   if (m_wcsHelpFilePath[0] == 0) return false;
   CZoruCabExtraction extraction;
-  extraction.ExtractFile(memberName.c_str(), m_wcsHelpFilePath, service.QXIHLFilePath());
+  // A member not extracted leaves no file, which is looked at next.
+  static_cast<void>(extraction.ExtractFile(memberName.c_str(), m_wcsHelpFilePath, service.QXIHLFilePath()));
   return GetFileAttributesW(m_wcsHelpFilePath) != INVALID_FILE_ATTRIBUTES;
 }
 

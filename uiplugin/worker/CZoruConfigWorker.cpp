@@ -136,7 +136,8 @@ IZoruFeature* CZoruConfigWorker::OwnerObject(DWORD featureId) {
     return nullptr;
   }
   IZoruFeature* feature = nullptr;
-  m_pHost->GetFeatureClass(classId, &feature);
+  // An unknown class leaves the object null, which the caller looks at.
+  static_cast<void>(m_pHost->GetFeatureClass(classId, &feature));
   return feature;
 }
 
@@ -449,7 +450,8 @@ int CZoruConfigWorker::MediaTypeAlert() {
 
 IZoruFeature* CZoruConfigWorker::FeatureClassObject(DWORD classId) {
   IZoruFeature* object = nullptr;
-  m_pHost->GetFeatureClass(classId, &object);
+  // An unknown class leaves the object null, which the caller looks at.
+  static_cast<void>(m_pHost->GetFeatureClass(classId, &object));
   return object;
 }
 

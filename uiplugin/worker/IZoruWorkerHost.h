@@ -15,9 +15,9 @@ class IZoruWorkerHost {
   // Null while the controller has no snapshot.
   virtual IZoruSnapShot* GetSnapShot() = 0;
   // 0 and the class id recorded for the feature; ZORU_FAILURE when none is.
-  virtual DWORD GetClassID(DWORD featureId, DWORD* classId) = 0;
+  [[nodiscard]] virtual DWORD GetClassID(DWORD featureId, DWORD* classId) = 0;
   // 0 always; *feature is written only when the controller has an object of that class.
-  virtual DWORD GetFeatureClass(DWORD classId, IZoruFeature** feature) = 0;
+  [[nodiscard]] virtual DWORD GetFeatureClass(DWORD classId, IZoruFeature** feature) = 0;
   // Null while the controller has none.
   virtual CPrinterService* GetPrinterService() = 0;
   // The resource library the property sheets loaded; null while none is (and for hosts that never

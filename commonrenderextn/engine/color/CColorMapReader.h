@@ -41,9 +41,9 @@ class CColorMapReader {
   };
 
   // Builds the map into *map (null on failure); file may be null for tone curves only.
-  static DWORD Load(CDrvFile* file, const _TRequest& request, _TColorMap** map);
+  [[nodiscard]] static DWORD Load(CDrvFile* file, const _TRequest& request, _TColorMap** map);
 
  private:
-  static DWORD LoadBlock(CDrvFile& file, const BYTE* index, const _TRequest& request, _TColorMap& map);
-  static DWORD LoadNeutral(CDrvFile& file, const BYTE* index, const _TRequest& request, _TColorMap& map);
+  [[nodiscard]] static DWORD LoadBlock(CDrvFile& file, const BYTE* index, const _TRequest& request, _TColorMap& map);
+  [[nodiscard]] static DWORD LoadNeutral(CDrvFile& file, const BYTE* index, const _TRequest& request, _TColorMap& map);
 };

@@ -21,12 +21,12 @@ class CDrvFile {
   // file size. FALSE when the file cannot be opened or positioned.
   [[nodiscard]] BOOL ReOpen();
   // Reads at most the bytes left before the end of the file; returns the count (0 on failure).
-  DWORD Read(void* buffer, DWORD byteCount);
+  [[nodiscard]] DWORD Read(void* buffer, DWORD byteCount);
   // Closes the file and clears the mode.
   DWORD Close();
 
   // Moves the position (applied to the open file, or at the next ReOpen).
-  BOOL SetPosition(DWORD position);
+  [[nodiscard]] BOOL SetPosition(DWORD position);
   DWORD GetPosition() const { return m_dwPosition; }
   // Size of the open file, 0 when it is not open.
   DWORD GetSize() const;

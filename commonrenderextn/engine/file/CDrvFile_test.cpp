@@ -24,7 +24,8 @@ TEST(DrvFile, ReadsNeverPassTheEnd) {
   EXPECT_EQ("89", std::string(buffer, 2));
   EXPECT_EQ(0u, file.Read(buffer, 16));
   // A position past the end is clamped to it.
-  file.SetPosition(1000);
+  // The clamped position is read back below.
+  static_cast<void>(file.SetPosition(1000));
   EXPECT_EQ(10u, file.GetPosition());
   EXPECT_EQ(0u, file.Read(buffer, 1));
   EXPECT_EQ(1u, file.Close());
@@ -36,7 +37,7 @@ TEST(DrvFile, ReadsNeverPassTheEnd) {
 TEST(DrvFile, OpensOnDemandAtTheKeptPosition) {
   zlogtest::WriteTextFile(kPath, "abcdef");
   CDrvFile file(kPath, CDrvFile::kRead);
-  file.SetPosition(3);
+  EXPECT_TRUE(file.SetPosition(3));
   char buffer[8] = {};
   EXPECT_EQ(3u, file.Read(buffer, 8));
   EXPECT_EQ("def", std::string(buffer, 3));

@@ -30,7 +30,8 @@ class CCompressionManager {
   // The compressor's worst case for that many input bytes, 0 without a compressor.
   virtual DWORD GetMaxCompressedSize(DWORD byteCount);
   // 1 on success, 0 when the layout, the method or their pairing is refused.
-  virtual DWORD Init(BOOL pipeline, const _TPixelLayout& input, DWORD width, const _CompressionManagerData& data);
+  [[nodiscard]] virtual DWORD Init(BOOL pipeline, const _TPixelLayout& input, DWORD width,
+                                   const _CompressionManagerData& data);
   // Always 0. A byte count of 0 means a whole row of the input layout.
   virtual DWORD AddRow(const BYTE* row, DWORD reserved, DWORD byteCount, DWORD* rowsReady, DWORD* method);
   // The next row's compressed (direct mode: decoded) bytes, valid until the next call; null when
@@ -41,7 +42,7 @@ class CCompressionManager {
 
  private:
   void Clear();
-  DWORD Fail();
+  [[nodiscard]] DWORD Fail();
 
   BOOL m_bPipeline = FALSE;
   const CNormalizer::_TConversion* m_pConversion = nullptr;

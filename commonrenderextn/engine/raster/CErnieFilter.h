@@ -44,7 +44,7 @@ class CErnieFilter : public IRasterFilter {
 
   DWORD GetRowCount() override { return kGroupRows; }
   [[nodiscard]] DWORD Init(const _TPixelLayout& layout, DWORD width, DWORD** ring, const _IFilterData& data) override;
-  DWORD FilterRows() override;
+  [[nodiscard]] DWORD FilterRows() override;
   void AdvanceRow(DWORD newHead) override;
   DWORD Release() override;
 

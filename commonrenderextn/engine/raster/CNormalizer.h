@@ -28,7 +28,7 @@ class CNormalizer {
   virtual ~CNormalizer() = default;
 
   // 1 when the input layout is in the conversion table, else 0.
-  virtual DWORD Init(const _TPixelLayout& input, DWORD width, const _TNormalizerData& data);
+  [[nodiscard]] virtual DWORD Init(const _TPixelLayout& input, DWORD width, const _TNormalizerData& data);
   // Converts width pixels; the destination may be the source for the 32-bit input layouts.
   virtual void NormalizeRow(const BYTE* source, DWORD* destination, DWORD reserved);
   // Converts the first count pixels only.

@@ -35,7 +35,7 @@ class CSeedRowCompressor : public ICompressor {
   CSeedRowCompressor(const _TOperations* operations, DWORD operationsCount, DWORD method);
 
  private:
-  DWORD ReleaseAndFail();
+  [[nodiscard]] DWORD ReleaseAndFail();
 
   const _TOperations* const m_pOperationsTable;
   const DWORD m_dwOperationsCount;

@@ -21,7 +21,8 @@ class ICompressor {
   // Worst-case output for n input bytes: (n * 115 + 99) / 100 + 100, unsigned 32-bit.
   virtual DWORD GetMaxCompressedSize(DWORD byteCount) = 0;
   // 1, or 0 when the working layout is not one the compressor accepts.
-  virtual DWORD Init(BOOL encode, const _TPixelLayout& layout, DWORD width, const _ICompressorData& data) = 0;
+  [[nodiscard]] virtual DWORD Init(BOOL encode, const _TPixelLayout& layout, DWORD width,
+                                   const _ICompressorData& data) = 0;
   // Encodes (or decodes) one row; writes row count 1 and, when encoding, the method number.
   virtual DWORD CompressRow(const BYTE* row, DWORD reserved, DWORD byteCount, DWORD* rowCount, DWORD* method) = 0;
   // The last result and its length; marks the result as taken.

@@ -18,9 +18,10 @@ class IRasterFilter {
 
   // Rows the filter needs in the ring.
   virtual DWORD GetRowCount() = 0;
-  virtual DWORD Init(const _TPixelLayout& layout, DWORD width, DWORD** ring, const _IFilterData& data) = 0;
+  [[nodiscard]] virtual DWORD Init(const _TPixelLayout& layout, DWORD width, DWORD** ring,
+                                   const _IFilterData& data) = 0;
   // Called after each row has entered the ring: rows released to the encoder (0 or the group).
-  virtual DWORD FilterRows() = 0;
+  [[nodiscard]] virtual DWORD FilterRows() = 0;
   // The pipeline took the oldest row out; the argument is its new head index.
   virtual void AdvanceRow(DWORD newHead) = 0;
   virtual DWORD Release() = 0;

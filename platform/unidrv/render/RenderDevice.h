@@ -52,7 +52,7 @@ class RenderDevice {
 
   // The surface of the mode (a device-managed page, or an engine bitmap of one band); null before
   // EnableSurface and after DisableSurface.
-  BOOL EnableSurface(std::string& error);
+  [[nodiscard]] BOOL EnableSurface(std::string& error);
   void DisableSurface();
   SURFOBJ* Surface() const { return m_surface; }
   LONG BandHeight() const { return m_bandHeight; }
@@ -64,20 +64,20 @@ class RenderDevice {
   }
 
   // Page data for the spooler, through the plug-in's WritePrinter when it implements it.
-  HRESULT WriteSpool(const void* data, DWORD size, DWORD* written);
+  [[nodiscard]] HRESULT WriteSpool(const void* data, DWORD size, DWORD* written);
   // The copy count the plug-in is told (SVI_COPIES): the devmode's, or one once the core driver
   // makes the copies itself by playing the pages again.
   DWORD Copies() const;
   void PlayCopiesInCore() { m_coreCopies = true; }
   // Hands a command of the printer description with a callback id to the plug-in
   // (CommandCallback) with its parameters.
-  HRESULT SendCallbackCommand(const CoreCommand& command, std::vector<DWORD> parameters);
+  [[nodiscard]] HRESULT SendCallbackCommand(const CoreCommand& command, std::vector<DWORD> parameters);
 
   // The core driver's own document, page and band entry points.
-  BOOL CoreStartPage();
-  BOOL CoreSendPage();
-  BOOL CoreStartBanding(POINTL* origin);
-  BOOL CoreNextBand(POINTL* origin);
+  [[nodiscard]] BOOL CoreStartPage();
+  [[nodiscard]] BOOL CoreSendPage();
+  [[nodiscard]] BOOL CoreStartBanding(POINTL* origin);
+  [[nodiscard]] BOOL CoreNextBand(POINTL* origin);
 
  private:
   struct Record;

@@ -37,18 +37,19 @@ Result Journaled(const char* entry, std::initializer_list<uintptr_t> arguments, 
 
 LONG DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam);
 LONG DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam);
-BOOL ConvertDevMode(LPWSTR pPrinterName, PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLONG pcbNeeded, DWORD fMode);
-DWORD DeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD iDevCap, PVOID pvOutput, PDEVMODEW pDevMode);
-DWORD SplDeviceCaps(HANDLE hPrinter, PWSTR pDeviceName, WORD Capability, PVOID pOutput, DWORD cchBufSize,
-                    PDEVMODEW pDevmode);
-BOOL QueryPrintEx(PDEVQUERYPRINT_INFO pDQPInfo);
+[[nodiscard]] BOOL ConvertDevMode(LPWSTR pPrinterName, PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLONG pcbNeeded, DWORD fMode);
+[[nodiscard]] DWORD DeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD iDevCap, PVOID pvOutput,
+                                       PDEVMODEW pDevMode);
+[[nodiscard]] DWORD SplDeviceCaps(HANDLE hPrinter, PWSTR pDeviceName, WORD Capability, PVOID pOutput, DWORD cchBufSize,
+                                  PDEVMODEW pDevmode);
+[[nodiscard]] BOOL QueryPrintEx(PDEVQUERYPRINT_INFO pDQPInfo);
 INT DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
-BOOL DriverEvent(DWORD dwDriverEvent, DWORD dwLevel, LPBYTE pDriverInfo, LPARAM lParam);
-BOOL PrinterEvent(LPWSTR pPrinterName, INT DriverEvent, DWORD Flags, LPARAM lParam);
-BOOL QueryColorProfile(HANDLE hPrinter, PDEVMODEW pdevmode, ULONG ulQueryMode, PVOID pvProfileData,
-                       ULONG* pcbProfileData, FLONG* pflProfileData);
-BOOL QueryJobAttributes(HANDLE hPrinter, PDEVMODEW pDevMode, DWORD dwLevel, LPBYTE lpAttributeInfo);
-BOOL UpgradePrinter(DWORD Level, LPBYTE pDriverUpgradeInfo);
-HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
+[[nodiscard]] BOOL DriverEvent(DWORD dwDriverEvent, DWORD dwLevel, LPBYTE pDriverInfo, LPARAM lParam);
+[[nodiscard]] BOOL PrinterEvent(LPWSTR pPrinterName, INT DriverEvent, DWORD Flags, LPARAM lParam);
+[[nodiscard]] BOOL QueryColorProfile(HANDLE hPrinter, PDEVMODEW pdevmode, ULONG ulQueryMode, PVOID pvProfileData,
+                                     ULONG* pcbProfileData, FLONG* pflProfileData);
+[[nodiscard]] BOOL QueryJobAttributes(HANDLE hPrinter, PDEVMODEW pDevMode, DWORD dwLevel, LPBYTE lpAttributeInfo);
+[[nodiscard]] BOOL UpgradePrinter(DWORD Level, LPBYTE pDriverUpgradeInfo);
+[[nodiscard]] HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
 
 }  // namespace standin::unidrvui

@@ -103,8 +103,9 @@ class TestPresentation : public IZoruPresentationIntf {
     TestPresentationFrame frame;
     frame.container = request->wcsContainerName;
     frame.mode = mode > 2 ? 2 : mode;
-    layout->SetTicket(request->wcsLayoutTicketPath);
-    layout->GetFrameTypefromContainerName(request->wcsContainerName, &request->dwFrameKind);
+    if (layout->SetTicket(request->wcsLayoutTicketPath) != ZORU_SUCCESS) return ZORU_FAILURE;
+    // A container without a frame kind keeps kind 0, as the library's does.
+    static_cast<void>(layout->GetFrameTypefromContainerName(request->wcsContainerName, &request->dwFrameKind));
     frame.frameKind = request->dwFrameKind;
     CPrinterService* service = callbacks->GetPrinterService();
     Enumeration enumeration{layout, &frame, service != nullptr ? service->BIsKnownDriverFamily() : FALSE};
@@ -129,20 +130,21 @@ class TestPresentation : public IZoruPresentationIntf {
 
   // A person chose the option of the feature's control.
   void ChangeControl(HWND page, DWORD featureId, DWORD optionId) {
-    m_pCallbacks->SetCheckPoint(featureId, 1);
+    // As in the sheets, the owner's answers change nothing here: the controls show the snapshot.
+    static_cast<void>(m_pCallbacks->SetCheckPoint(featureId, 1));
     // An option that is current already keeps its selection, as in the sheets.
     static_cast<void>(m_pSnapShot->SetUserSelectedOption(&featureId, &optionId));
-    m_pCallbacks->OnNotify(featureId, 1);
+    static_cast<void>(m_pCallbacks->OnNotify(featureId, 1));
     Refresh();
     DWORD refresh = 0;
-    m_pCallbacks->OnNotifyPost(featureId, &refresh, 1, 0);
-    if (refresh == 1) Refresh();
+    if (m_pCallbacks->OnNotifyPost(featureId, &refresh, 1, 0) == ZORU_SUCCESS && refresh == 1) Refresh();
     TellSheet(page);
   }
 
   void Apply(HWND page) {
-    m_pCallbacks->ApplySettings();
-    m_pCallbacks->RefreshAppliedSelections();
+    // Settings the devmode could not take keep the sheet open, still pending, as in the sheets.
+    if (m_pCallbacks->ApplySettings() != ZORU_SUCCESS) return;
+    static_cast<void>(m_pCallbacks->RefreshAppliedSelections());
     TellSheet(page);
   }
 
