@@ -53,17 +53,22 @@ HWND MakeChild(HWND page, LPCWSTR className, DWORD style, int id, RECT area) {
 std::unique_ptr<TreeViewPage> TreeViewPage::Create(const COMPROPSHEETUI* description, HWND sheet) {
   if (description == nullptr || description->cbSize < sizeof(COMPROPSHEETUI)) return nullptr;
   if (description->pOptItem == nullptr && description->cOptItem != 0) return nullptr;
-  std::unique_ptr<TreeViewPage> page(new TreeViewPage(*description, sheet));
+  std::unique_ptr<TreeViewPage> page(new TreeViewPage(*description));
+  // Made whole, or let go by its destructor when making it fails on the way (its window with it).
+  page->Build(sheet);
   if (page->m_window == nullptr || page->m_tree == nullptr) return nullptr;
   return page;
 }
 
-TreeViewPage::TreeViewPage(const COMPROPSHEETUI& description, HWND sheet) : m_description(description) {
+TreeViewPage::TreeViewPage(const COMPROPSHEETUI& description) : m_description(description) {
   if (description.pDlgPage != nullptr && description.pDlgPage->pTabName != nullptr) {
     m_title = description.pDlgPage->pTabName;
   } else if (description.pCallerName != nullptr) {
     m_title = description.pCallerName;
   }
+}
+
+void TreeViewPage::Build(HWND sheet) {
   INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TREEVIEW_CLASSES};
   InitCommonControlsEx(&classes);
   m_window = CreateHeadlessWindow(&PageProcedure, sheet);

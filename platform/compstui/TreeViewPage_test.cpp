@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
+#include "FailEachCall.h"
 #include "WindowRobot.h"
 #include "WindowSystemTest.h"
 #include "standin/CommonPropertySheet.h"
@@ -190,3 +192,18 @@ TEST(TreeViewPageRecord, ADescriptionOfTheWrongSizeMakesNoPage) {
 }
 
 }  // namespace
+
+// Memory running out while the page is made: the sheet fails or throws, and the page's window goes
+// with the page, so the sheet's end reaches no page that is gone.
+TEST_F(TreeViewPageTest, APageThatCannotBeMadeLeavesNoWindowBehind) {
+  sheet.reset();
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [](uint64_t nth) {
+    std::unique_ptr<standin::CommonPropertySheet> opened;
+    try {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+      opened = standin::CommonPropertySheet::Open(&InsertingFunction, 0);
+    } catch (const std::bad_alloc&) {
+    }
+    if (nth == 0) EXPECT_NE(opened, nullptr);
+  });
+}

@@ -42,7 +42,9 @@ class TreeViewPage {
   std::vector<std::u16string> Rows() const;
 
  private:
-  TreeViewPage(const COMPROPSHEETUI& description, HWND sheet);
+  explicit TreeViewPage(const COMPROPSHEETUI& description);
+  // The page's window with its controls, under the sheet's window, and the tree filled.
+  void Build(HWND sheet);
   static LRESULT CALLBACK PageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnNotify(const NMHDR* header);
