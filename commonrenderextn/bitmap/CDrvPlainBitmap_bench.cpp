@@ -37,7 +37,10 @@ void ReadStrip(benchmark::State& state, LONG bpp, _TPixelConverter* converter, D
     CDrvPlainBitmap bitmap(SIZEL{kWidth, kStripRows}, bpp, 1, strip.stride, strip.bits.data());
     _TRasterParameters parameters{0, 0, rotation, converter};
     bitmap.SetRasterParameters(&parameters);
-    bitmap.SetSourceRect(nullptr);
+    if (!bitmap.SetSourceRect(nullptr)) {
+      state.SkipWithError("the strip cannot be read from its first row");
+      break;
+    }
     const LONG rowBytes = bitmap.RowBytes(converter);
     benchmark::DoNotOptimize(bitmap.CopyAllRows(out.data(), rowBytes, rowBytes));
     benchmark::ClobberMemory();

@@ -96,7 +96,7 @@ void RunBandPath(benchmark::State& state, CDocumentVirtualDevice& device, Prepar
   CFrameBufferVirtualDevice frameBuffer(nullptr, _TDriverRasterFormat::k24BppRGB);
   CColorMatcher matcher;
   if (grey) LoadGreyMap(state, matcher);
-  device.StartPage(1);
+  if (!device.StartPage(1)) state.SkipWithError("StartPage failed");
   // The platform's surface is the band buffer from the first band on.
   frameBuffer.SetBandRect(RECTL{0, 0, band.width, band.height});
   frameBuffer.SetBandSurface(&band.surface);
@@ -121,12 +121,14 @@ void RunBandPath(benchmark::State& state, CDocumentVirtualDevice& device, Prepar
     ++bands;
     if (++index == kBandsPerPage) {
       index = 0;
-      device.EndPage(1, FALSE, FALSE);
-      device.StartPage(1);
+      if (!device.EndPage(1, FALSE, FALSE) || !device.StartPage(1)) {
+        state.SkipWithError("the page could not be ended and started again");
+        break;
+      }
     }
   }
   const size_t allocations = langbench::Allocations() - before;
-  device.EndPage(1, FALSE, FALSE);
+  if (!device.EndPage(1, FALSE, FALSE)) state.SkipWithError("EndPage failed");
   benchmark::DoNotOptimize(sink.dump.Flush());
   state.counters["allocs/band"] = bands ? static_cast<double>(allocations) / bands : 0;
   state.counters["allocs/row"] = rowsDone ? static_cast<double>(allocations) / rowsDone : 0;

@@ -46,7 +46,12 @@ void BM_Pcl3guiRows(benchmark::State& state) {
   size_t rowsDone = 0;
   const size_t before = langbench::Allocations();
   for (auto _ : state) {
-    for (DWORD y = 0; y < kRows; ++y) writer.SendRow(rows.data() + y * rowBytes);
+    bool sent = true;
+    for (DWORD y = 0; y < kRows && sent; ++y) sent = writer.SendRow(rows.data() + y * rowBytes) != FALSE;
+    if (!sent) {
+      state.SkipWithError("SendRow failed");
+      break;
+    }
     rowsDone += kRows;
   }
   const size_t allocations = langbench::Allocations() - before;

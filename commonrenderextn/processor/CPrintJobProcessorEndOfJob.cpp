@@ -8,6 +8,7 @@
 #include "common/data/Database.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
 #include "common/launch/PrinterUtilityUtils.h"
 #include "common/printer/CPrinterService.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"

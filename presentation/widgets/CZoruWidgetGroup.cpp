@@ -5,6 +5,7 @@
 
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
+#include "common/diagnostics/ZoruStatus.h"
 #include "common/ownership/GdiObjects.h"
 #include "common/ownership/LocalBlock.h"
 #include "common/strings/CStringLocalize.h"
