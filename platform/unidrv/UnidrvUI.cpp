@@ -98,11 +98,7 @@ struct UnidrvUI::State {
   std::unique_ptr<unidrv::CoreDriverHelper> helper;
 
   ~State() {
-    for (Plugin& plugin : plugins) {
-      if (plugin.mxdc != nullptr) plugin.mxdc->Release();
-      if (plugin.ticketProvider != nullptr) plugin.ticketProvider->Release();
-      if (plugin.ui != nullptr) plugin.ui->Release();
-    }
+    for (Plugin& plugin : plugins) ReleaseInterfaces(plugin);
     plugins.clear();
     modules.clear();
     helper.reset();
@@ -110,6 +106,15 @@ struct UnidrvUI::State {
   }
 
   IUnknown* HelperUnknown() { return static_cast<IPrintCoreHelper*>(helper.get()); }
+
+  static void ReleaseInterfaces(Plugin& plugin) {
+    if (plugin.mxdc != nullptr) plugin.mxdc->Release();
+    if (plugin.ticketProvider != nullptr) plugin.ticketProvider->Release();
+    if (plugin.ui != nullptr) plugin.ui->Release();
+    plugin.mxdc = nullptr;
+    plugin.ticketProvider = nullptr;
+    plugin.ui = nullptr;
+  }
 
   OEMDMPARAM Request(const Plugin& plugin, size_t index) const {
     OEMDMPARAM request{};
@@ -252,12 +257,18 @@ std::unique_ptr<UnidrvUI> UnidrvUI::Open(const std::u16string& printerName) {
     auto module = std::make_unique<unidrv::PluginModule>(path);
     Plugin plugin;
     plugin.path = path;
-    if (!module->IsLoaded() || !state->SetUp(*module, plugin)) {
-      if (plugin.ui != nullptr) plugin.ui->Release();
-      continue;
-    }
+    // A plug-in whose set-up fails, or runs out of memory on its way, lets its interfaces go here
+    // unless the state keeps them.
+    struct Unkept {
+      Plugin* plugin;
+      ~Unkept() {
+        if (plugin != nullptr) State::ReleaseInterfaces(*plugin);
+      }
+    } unkept{&plugin};
+    if (!module->IsLoaded() || !state->SetUp(*module, plugin)) continue;
     state->modules.push_back(std::move(module));
     state->plugins.push_back(plugin);
+    unkept.plugin = nullptr;
   }
   state->current = state->Default();
   if (state->current.empty()) return nullptr;

@@ -185,8 +185,9 @@ constexpr char kSweepForm[] = "Sweep";
 constexpr char kSweepSet[] = "Sweep";
 constexpr char16_t kSpoolFolder[] = u"C:\\Windows\\System32\\spool\\PRINTERS";
 
-// A small text job printed to a file: the file and the spool folder, whole or untouched. Each job
-// carries a time stamp and a job id of its own, which the comparison of two runs leaves out.
+// A small text job printed to a file: the file and the spool folder, whole or untouched, and the
+// stored preferences the job starts from, which a job never changes. Each job carries a time stamp
+// and a job id of its own, which the comparison of two runs leaves out.
 FaultRoad PrintRoad(const std::string& jobFile) {
   return {[] { std::filesystem::remove(standin::HostPath(kOutput)); },
           [&jobFile](std::string& why) {
@@ -197,7 +198,7 @@ FaultRoad PrintRoad(const std::string& jobFile) {
           },
           [] {
             return streamread::WithJobIdentityMasked(FileText(standin::HostPath(kOutput))) + "\n--\n" +
-                   Listing(kSpoolFolder);
+                   Listing(kSpoolFolder) + "\n--\n" + Preferences();
           }};
 }
 
