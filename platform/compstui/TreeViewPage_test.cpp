@@ -204,6 +204,8 @@ TEST_F(TreeViewPageTest, APageThatCannotBeMadeLeavesNoWindowBehind) {
       opened = standin::CommonPropertySheet::Open(&InsertingFunction, 0);
     } catch (const std::bad_alloc&) {
     }
-    if (nth == 0) EXPECT_NE(opened, nullptr);
+    if (nth == 0) {
+      EXPECT_NE(opened, nullptr);
+    }
   });
 }

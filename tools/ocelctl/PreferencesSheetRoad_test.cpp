@@ -523,7 +523,9 @@ TEST_F(PreferencesSheetRoadTest, APickThatRunsOutOfMemoryIsNeverAppliedWithoutIt
     std::vector<BYTE> out = Prompt(defaults, &answer);
     EXPECT_EQ(fired, nth != 0);
     EXPECT_EQ(answer, applied ? IDOK : IDCANCEL);
-    if (applied) EXPECT_EQ(OptionIn(out, kPaperSize), a4);
+    if (applied) {
+      EXPECT_EQ(OptionIn(out, kPaperSize), a4);
+    }
     if (nth == 0) {
       ASSERT_TRUE(applied);
       faultless = out;
