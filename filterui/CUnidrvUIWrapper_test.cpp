@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 
 #include "FilterTestSupport.h"
+#include "filterui/CFilterUISettingsManager.h"
+#include "filterui/FilterDevmode.h"
+#include "standin/Faults.h"
 
 namespace {
 
@@ -111,6 +115,30 @@ TEST(CUnidrvUIWrapperTest, ForwardedCallTakesThePaperOfTheInputsPrivateSettings)
   EXPECT_EQ(call.header.pdmOut->dmPaperSize, 9);
   EXPECT_EQ(call.header.pdmOut->dmPaperLength, 2794);  // the letter page height of the settings
   EXPECT_EQ(call.header.pdmOut->dmPaperWidth, 2100);
+}
+
+// Memory running out while the input's settings are read runs on to the entry, which fails the
+// call: the read never just answers false, which the forwarded call takes for a block without
+// settings and so fixes up another paper.
+TEST(CUnidrvUIWrapperTest, SettingsReadShortOfMemoryAreNeverTakenForNone) {
+  std::vector<BYTE> input = filtertest::DevmodeWithSettings(PRIVATEDM_SIZE + 12);
+  const _TPrivateDm* const block = PrivateBlockOf(filtertest::Public(input));
+  ASSERT_NE(block, nullptr);
+  for (uint64_t nth = 1;; ++nth) {
+    bool read = false;
+    bool threw = false;
+    standin::ArmFault(standin::FaultKind::kAllocation, nth);
+    try {
+      CFilterUISettingsManager manager;
+      read = manager.Init(block);
+    } catch (const std::bad_alloc&) {
+      threw = true;
+    }
+    const bool fired = standin::FaultFired();
+    standin::DisarmFault();
+    EXPECT_TRUE(read || threw) << "allocation " << nth;
+    if (!fired) break;
+  }
 }
 
 TEST(CUnidrvUIWrapperTest, UnusablePrivateBlocksAreLoggedAndGiveNoSettings) {

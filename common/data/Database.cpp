@@ -140,9 +140,16 @@ int Database::prepareStatement(const char* sql, DatabaseStatement& statement) {
     // Only the first MaxQueryBytes of the text are read; the length handed over stops at the
     // terminator, since SQLite would otherwise copy that many bytes from behind a shorter text.
     const int length = static_cast<int>(strnlen(sql, MaxQueryBytes));
-    if (ReuseStatement(std::string_view(sql, static_cast<size_t>(length)), statement)) return SQLITE_OK;
+    if (ReuseStatement(std::string_view(sql, static_cast<size_t>(length)), statement)) {
+      statement.m_unprepared = false;
+      return SQLITE_OK;
+    }
+    // Unprepared until its columns are all known; a query naming what the file lacks (SQLITE_ERROR)
+    // has no rows, any other failure is a read that failed.
+    statement.m_unprepared = true;
     const int result = sqlite3_prepare_v2(m_pDb, sql, length, &statement.m_pStmt, nullptr);
     if (result != SQLITE_OK) {
+      statement.m_unprepared = result != SQLITE_ERROR;
       ZLogMessage(kErrorSql, u"Database::prepareStatement", __LINE__,
                   u"<- preparing query failed; error = %d query = %S", result, sql);
       return result;
@@ -151,6 +158,7 @@ int Database::prepareStatement(const char* sql, DatabaseStatement& statement) {
     for (int i = 0; i < columns; ++i) {
       if (const char* name = sqlite3_column_name(statement.m_pStmt, i)) statement.m_columnIndexes[name] = i;
     }
+    statement.m_unprepared = false;
     return result;
   });
 }

@@ -25,15 +25,20 @@ class DatabaseStatement {
   DatabaseStatement(const DatabaseStatement&) = delete;
   DatabaseStatement& operator=(const DatabaseStatement&) = delete;
 
-  // SQLITE_ROW while a row is ready; a statement that failed to prepare has no rows.
+  // SQLITE_ROW while a row is ready; a query the file has no table or column for has no rows, and
+  // one that could not be prepared whole (out of memory, the file unreadable) fails its read.
   int Step() {
-    const int stepped = standin::FailsNow(standin::FaultKind::kDataStep) ? SQLITE_IOERR : sqlite3_step(m_pStmt);
+    const int stepped = m_unprepared                                               ? SQLITE_NOMEM
+                        : standin::FailsNow(standin::FaultKind::kDataStep) ? SQLITE_IOERR
+                                                                                   : sqlite3_step(m_pStmt);
     if (ReadFailed(stepped)) NoteFailedRead();
     return stepped;
   }
   // Whether a step's result says the file could not be read, rather than that the rows ran out.
-  // Call before finalizing: a statement that failed to prepare has no rows and fails no read.
-  bool ReadFailed(int stepped) const { return m_pStmt != nullptr && stepped != SQLITE_ROW && stepped != SQLITE_DONE; }
+  // Call before finalizing: a query the file has no table for has no rows and fails no read.
+  bool ReadFailed(int stepped) const {
+    return (m_pStmt != nullptr || m_unprepared) && stepped != SQLITE_ROW && stepped != SQLITE_DONE;
+  }
   // How many reads of the product data this thread could not make so far (FailedReadWatch asks).
   static uint64_t FailedReads() { return t_failedReads; }
   // Counts a read of the product data that failed through another statement than this class's.
@@ -41,6 +46,8 @@ class DatabaseStatement {
 
   sqlite3_stmt* m_pStmt = nullptr;
   std::map<std::string, int, ColumnNameLess> m_columnIndexes;
+  // Set while the statement is not prepared whole: its rows, if stepped, could not be read by name.
+  bool m_unprepared = false;
 
  private:
   static inline thread_local uint64_t t_failedReads = 0;

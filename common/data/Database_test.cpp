@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZLogTestSupport.h"
+#include "standin/Faults.h"
 #include "standin/SystemRoot.h"
 
 namespace {
@@ -218,6 +219,32 @@ TEST_F(DatabaseTest, FailedPrepareLeavesNoRows) {
   EXPECT_EQ(m_database->zorudb_column_text(statement, "Nothing"), nullptr);
   m_database->zorudb_finalize_stmt(statement);
   EXPECT_EQ(m_database->prepareStatement(nullptr, statement), SQLITE_MISUSE);
+}
+
+// Memory running out while a query is prepared is a read that failed, never a table without rows:
+// each allocation of the preparation failed in turn, the statement either reads its row by name or
+// fails its read.
+TEST_F(DatabaseTest, AQueryPreparedShortOfMemoryFailsItsRead) {
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  for (uint64_t nth = 1;; ++nth) {
+    // A text of its own each time: a finalized statement is kept and its text prepared again from it.
+    const std::string query = "SELECT Name FROM LABEL WHERE " + std::to_string(nth) + " > 0";
+    DatabaseStatement statement;
+    standin::ArmFault(standin::FaultKind::kAllocation, nth);
+    const int prepared = m_database->prepareStatement(query.c_str(), statement);
+    const bool fired = standin::FaultFired();
+    standin::DisarmFault();
+    const int stepped = statement.Step();
+    if (stepped == SQLITE_ROW) {
+      EXPECT_EQ(prepared, SQLITE_OK) << nth;
+      EXPECT_STREQ(m_database->zorudb_column_text(statement, "Name"), "first") << nth;
+    } else {
+      EXPECT_TRUE(fired) << nth;
+      EXPECT_TRUE(statement.ReadFailed(stepped)) << nth << ": stepped " << stepped;
+    }
+    m_database->zorudb_finalize_stmt(statement);
+    if (!fired) break;
+  }
 }
 
 TEST_F(DatabaseTest, ClosingWithALiveStatementIsBusy) {

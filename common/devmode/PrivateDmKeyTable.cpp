@@ -1,7 +1,6 @@
 #include "common/devmode/PrivateDmKeyTable.h"
 
 #include <memory>
-#include <new>
 
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "common/settings/SettingsLog.h"
@@ -38,8 +37,10 @@ void MarkPrivateDmCarriedKeys(CSettingsHelper* pHelper) {
 }
 
 CSettingsHelper* CreatePrivateDmSupportedKeysHelper(LPCWSTR where) {
-  std::unique_ptr<CSettingsHelper> pHelper(new (std::nothrow) CSettingsHelper());
-  if (!pHelper || !pHelper->Init()) {
+  // Out of memory runs on to the entry: a reader without its helper would pass for a block that
+  // carries no settings.
+  auto pHelper = std::make_unique<CSettingsHelper>();
+  if (!pHelper->Init()) {
     SETTINGS_LOG_ERROR(where, u"m_pHelper->Init() failed");
     return nullptr;
   }

@@ -96,8 +96,16 @@ sqlite3_stmt* RegistryStore::Prepare(const char* sql) {
   auto found = m_statements.find(sql);
   if (found != m_statements.end()) return found->second;
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) throw StoreFailure{};
-  m_statements.emplace(sql, statement);
+  if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    throw StoreFailure{};
+  }
+  try {
+    m_statements.emplace(sql, statement);
+  } catch (...) {
+    sqlite3_finalize(statement);
+    throw;
+  }
   return statement;
 }
 
@@ -120,7 +128,7 @@ void RegistryStore::CreateSchema() {
       if (rc != SQLITE_DONE) throw StoreFailure{};
     }
     Execute("COMMIT");
-  } catch (const StoreFailure&) {
+  } catch (...) {
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
@@ -144,11 +152,15 @@ bool RegistryStore::EnsureOpen() {
   m_path = path;
   m_rootGeneration = rootGeneration;
   sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+  // A store not made whole is closed, so that the next call opens it again.
   try {
     CreateSchema();
   } catch (const StoreFailure&) {
     CloseLocked();
     return false;
+  } catch (...) {
+    CloseLocked();
+    throw;
   }
   return true;
 }

@@ -3,9 +3,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "RegistryTestSupport.h"
+#include "RegistryStore.h"
+#include "standin/Faults.h"
 #include "standin/Registry.h"
 
 namespace registry_test {
@@ -127,6 +130,29 @@ TEST_F(RegistryStoreTest, AnUnusableDatabaseIsReportedNotIgnored) {
   EXPECT_EQ(nullptr, key);
   DWORD size = 0;
   EXPECT_EQ(ERROR_BADDB, RegQueryValueExW(HKEY_LOCAL_MACHINE, u"Value", nullptr, nullptr, nullptr, &size));
+}
+
+// Memory running out while the store is first opened fails that call only: the next call opens it
+// whole (the schema's transaction had stayed open, and every later call of the process failed).
+TEST_F(RegistryStoreTest, AnOpeningShortOfMemoryIsTriedAgainByTheNextCall) {
+  bool fired = true;
+  for (uint64_t nth = 1; fired; ++nth) {
+    SCOPED_TRACE("allocation #" + std::to_string(nth));
+    registry::RegistryStore::Instance().Close();
+    DWORD size = 0;
+    standin::ArmFault(standin::FaultKind::kAllocation, nth);
+    try {
+      static_cast<void>(RegQueryValueExW(HKEY_LOCAL_MACHINE, u"Value", nullptr, nullptr, nullptr, &size));
+    } catch (const std::bad_alloc&) {
+      // Out of memory may also leave as the exception.
+    }
+    fired = standin::FaultFired();
+    standin::DisarmFault();
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Corvane", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                             nullptr, &key, nullptr));
+    EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key));
+  }
 }
 
 }  // namespace

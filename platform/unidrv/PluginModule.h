@@ -18,8 +18,11 @@ class PluginModule {
   bool IsLoaded() const { return m_getClassObject != nullptr; }
   HMODULE Module() const { return m_module; }
   // An object of one of the library's classes asked for an interface; null when the library or
-  // the class does not give it.
-  void* Create(REFCLSID classId, REFIID interfaceId);
+  // the class does not give it, with the library's answer in *result when asked for.
+  void* Create(REFCLSID classId, REFIID interfaceId, HRESULT* result = nullptr);
+  // Whether an answer of Create says the library has no such class or interface, rather than that
+  // it failed to make one.
+  static bool IsAbsent(HRESULT result) { return result == CLASS_E_CLASSNOTAVAILABLE || result == E_NOINTERFACE; }
 
  private:
   HMODULE m_module = nullptr;

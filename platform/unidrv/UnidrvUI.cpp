@@ -147,11 +147,15 @@ struct UnidrvUI::State {
     if (FAILED(plugin.ui->DevMode(OEMDM_SIZE, &size)) || size.cbBufSize > kMaxPrivateBytes) return false;
     plugin.privateBytes = size.cbBufSize;
 
+    // Both are the plug-in's to give or not; one it has and cannot make fails the set-up, since
+    // tickets written without the plug-in's provider would pass for its own.
+    HRESULT made = S_OK;
     plugin.ticketProvider = static_cast<IPrintOemPrintTicketProvider*>(
-        module.Create(CLSID_OEMPTPROVIDER, IID_IPrintOemPrintTicketProvider));
+        module.Create(CLSID_OEMPTPROVIDER, IID_IPrintOemPrintTicketProvider, &made));
+    if (plugin.ticketProvider == nullptr && !unidrv::PluginModule::IsAbsent(made)) return false;
     if (plugin.ticketProvider != nullptr) BindTicketProvider(*plugin.ticketProvider);
-    plugin.mxdc = static_cast<IPrintOemUIMXDC*>(module.Create(CLSID_OEMUIMXDC, IID_IPrintOemUIMXDC));
-    return true;
+    plugin.mxdc = static_cast<IPrintOemUIMXDC*>(module.Create(CLSID_OEMUIMXDC, IID_IPrintOemUIMXDC, &made));
+    return plugin.mxdc != nullptr || unidrv::PluginModule::IsAbsent(made);
   }
 
   void BindTicketProvider(IPrintOemPrintTicketProvider& provider) {
@@ -265,7 +269,13 @@ std::unique_ptr<UnidrvUI> UnidrvUI::Open(const std::u16string& printerName) {
         if (plugin != nullptr) State::ReleaseInterfaces(*plugin);
       }
     } unkept{&plugin};
-    if (!module->IsLoaded() || !state->SetUp(*module, plugin)) continue;
+    // A plug-in the driver names and cannot have would change the devmode's size between calls,
+    // and callers size their buffers by an earlier answer: the core driver does not open without it.
+    if (!module->IsLoaded()) return nullptr;
+    if (!state->SetUp(*module, plugin)) {
+      SetLastError(ERROR_DLL_INIT_FAILED);
+      return nullptr;
+    }
     state->modules.push_back(std::move(module));
     state->plugins.push_back(plugin);
     unkept.plugin = nullptr;
@@ -469,17 +479,26 @@ DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW
   // the platform's driver UI loads its plug-ins for each device-capabilities request: what one
   // request made of the plug-in's model does not answer the next.
   std::vector<IPrintOemUI2*> objects;
-  for (size_t index = 0; index < m_state->plugins.size(); ++index) {
-    objects.push_back(paper ? static_cast<IPrintOemUI2*>(m_state->modules[index]->Create(CLSID_OEMUI, IID_IPrintOemUI2))
-                            : m_state->plugins[index].ui);
-  }
-  const auto release = [&]() {
-    for (IPrintOemUI2* object : objects) {
-      if (paper && object != nullptr) object->Release();
+  objects.reserve(m_state->plugins.size());
+  struct MadeForTheCall {
+    const std::vector<IPrintOemUI2*>& objects;
+    bool made;
+    ~MadeForTheCall() {
+      for (IPrintOemUI2* object : objects) {
+        if (made) object->Release();
+      }
     }
-  };
+  } const madeForTheCall{objects, paper};
+  for (size_t index = 0; index < m_state->plugins.size(); ++index) {
+    IPrintOemUI2* object = m_state->plugins[index].ui;
+    if (paper) {
+      object = static_cast<IPrintOemUI2*>(m_state->modules[index]->Create(CLSID_OEMUI, IID_IPrintOemUI2));
+      // A plug-in that cannot be asked would leave its papers out of the answer.
+      if (object == nullptr) return static_cast<DWORD>(-1);
+    }
+    objects.push_back(object);
+  }
   const auto ask = [&](size_t index, void* buffer, DWORD old, DWORD* result) {
-    if (objects[index] == nullptr) return E_NOTIMPL;
     return objects[index]->DeviceCapabilities(nullptr, m_state->printer,
                                               const_cast<PWSTR>(m_state->printerName.c_str()), capability, buffer,
                                               publicDevmode, parts.empty() ? nullptr : parts[index], old, result);
@@ -507,7 +526,6 @@ DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW
       if (ask(index, nullptr, core, &count) != S_DEVCAP_OUTPUT_FULL_REPLACEMENT) continue;
       DWORD result = count;
       const HRESULT status = ask(index, output, count, &result);
-      release();
       // The platform answers -1 for a capability that failed.
       return SUCCEEDED(status) ? result : static_cast<DWORD>(-1);
     }
@@ -518,7 +536,6 @@ DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW
     const HRESULT status = ask(index, output, answer, &result);
     if (status == S_OK || status == S_DEVCAP_OUTPUT_FULL_REPLACEMENT) answer = result;
   }
-  release();
   return answer;
 }
 

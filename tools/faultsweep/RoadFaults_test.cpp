@@ -358,7 +358,7 @@ struct SweepCase {
   // Why the road is known to break under this kind, until it is mended; null when it must not.
   const char* knownFault;
   // Calls failed beside the sampled ones (0: none): where the road breaks, or once broke.
-  uint64_t knownCalls[4] = {};
+  uint64_t knownCalls[6] = {};
   // The most faults run (0: the sweep's usual dozen).
   uint64_t budget = 0;
 };
@@ -460,12 +460,12 @@ constexpr SweepCase kCases[] = {
     {"setup", K::kAllocation, nullptr, {3862, 2579}},
     {"setup", K::kFileWrite, nullptr},
     {"setup", K::kRegistryWrite, nullptr},
-    {"devmode", K::kAllocation, nullptr, {30169, 58865}},
+    {"devmode", K::kAllocation, nullptr, {1963, 3650, 5252, 22677, 30169}},
     {"devmode", K::kDataStep, nullptr, {14, 16}},
-    {"ticket-in", K::kAllocation, nullptr, {51553, 84489}},
+    {"ticket-in", K::kAllocation, nullptr, {1324, 51553, 84489}},
     {"ticket-in", K::kRegistryWrite, nullptr},
     {"ticket-in", K::kDataStep, nullptr, {1338, 1525}},
-    {"ticket-out", K::kAllocation, nullptr, {24976, 29701}},
+    {"ticket-out", K::kAllocation, nullptr, {38, 1320, 24976, 29701}},
     {"ticket-out", K::kDataStep, nullptr, {340, 792, 1259, 1287}},
     {"print", K::kAllocation, nullptr},
     {"print", K::kWritePrinter, nullptr},

@@ -34,8 +34,9 @@ ULONG CTarnuUnidrvCF::Release() {
 
 HRESULT CTarnuUnidrvCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
   if (pUnkOuter != nullptr) return CLASS_E_NOAGGREGATION;
-  // Creating the object can only fail for want of memory, which is answered E_NOINTERFACE.
-  return GuardedEntry(FailureEntry<HRESULT>(u"CTarnuUnidrvCF::CreateInstance", __LINE__, E_NOINTERFACE),
+  // Creating the object can only fail for want of memory, answered as such: E_NOINTERFACE would tell
+  // the core driver the plug-in has no such interface, and it would go on without it.
+  return GuardedEntry(FailureEntry<HRESULT>(u"CTarnuUnidrvCF::CreateInstance", __LINE__, E_OUTOFMEMORY),
                       [&]() -> HRESULT {
                         // An object no interface was handed out for goes at once.
                         const OwnedInterface<IPrintOemUI2> plugin(new CTarnuUnidrvPlugin());

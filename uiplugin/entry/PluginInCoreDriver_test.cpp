@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/devmode/TPrivateDm.h"
+#include "standin/Faults.h"
 #include "standin/UnidrvUI.h"
 #include "ControllerTestSupport.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
@@ -43,6 +44,40 @@ TEST_F(PluginInCoreDriverTest, LoadsThePluginWithItsInterfacesAndDevmodePart) {
   EXPECT_NE(plugin.ticketProvider, nullptr);
   EXPECT_NE(plugin.mxdc, nullptr);
   EXPECT_EQ(driver->CoreFeatures(), (std::vector<std::string>{"Orientation", "PaperSize", "Resolution", "ColorMode"}));
+}
+
+// Each class the plug-in has, made while memory runs out at each allocation in turn: the answer is
+// the object or a failure, never that the class or interface is not there, which the core driver
+// takes for a plug-in without it (a ticket provider left out writes tickets of other names).
+TEST_F(PluginInCoreDriverTest, AClassMadeShortOfMemoryIsNeverReportedAbsent) {
+  const HMODULE module = LoadLibraryW(driver->Plugins()[0].path.c_str());
+  ASSERT_NE(module, nullptr);
+  const auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(module, "DllGetClassObject"));
+  ASSERT_NE(getClassObject, nullptr);
+  const struct {
+    const CLSID* classId;
+    const IID* interfaceId;
+  } classes[] = {{&CLSID_OEMUI, &IID_IPrintOemUI2},
+                 {&CLSID_OEMPTPROVIDER, &IID_IPrintOemPrintTicketProvider},
+                 {&CLSID_OEMUIMXDC, &IID_IPrintOemUIMXDC}};
+  for (const auto& made : classes) {
+    bool fired = true;
+    for (uint64_t nth = 1; fired; ++nth) {
+      IClassFactory* factory = nullptr;
+      void* object = nullptr;
+      standin::ArmFault(standin::FaultKind::kAllocation, nth);
+      HRESULT answer = getClassObject(*made.classId, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+      if (SUCCEEDED(answer)) answer = factory->CreateInstance(nullptr, *made.interfaceId, &object);
+      fired = standin::FaultFired();
+      standin::DisarmFault();
+      EXPECT_NE(answer, CLASS_E_CLASSNOTAVAILABLE) << "allocation " << nth;
+      EXPECT_NE(answer, E_NOINTERFACE) << "allocation " << nth;
+      EXPECT_EQ(SUCCEEDED(answer), object != nullptr) << "allocation " << nth;
+      if (object != nullptr) static_cast<IUnknown*>(object)->Release();
+      if (factory != nullptr) factory->Release();
+    }
+  }
+  FreeLibrary(module);
 }
 
 TEST_F(PluginInCoreDriverTest, DefaultDevmodeCarriesTheDataFilesPrivateBlock) {
