@@ -28,9 +28,9 @@ class DatabaseStatement {
   // SQLITE_ROW while a row is ready; a query the file has no table or column for has no rows, and
   // one that could not be prepared whole (out of memory, the file unreadable) fails its read.
   int Step() {
-    const int stepped = m_unprepared                                               ? SQLITE_NOMEM
+    const int stepped = m_unprepared                                       ? SQLITE_NOMEM
                         : standin::FailsNow(standin::FaultKind::kDataStep) ? SQLITE_IOERR
-                                                                                   : sqlite3_step(m_pStmt);
+                                                                           : sqlite3_step(m_pStmt);
     if (ReadFailed(stepped)) NoteFailedRead();
     return stepped;
   }
