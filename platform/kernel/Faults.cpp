@@ -1,11 +1,14 @@
 // The fault switchboard and the open counts: process-wide, shared by every library of the stand-in.
 #include "standin/Faults.h"
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace standin {
 namespace faults {
@@ -16,6 +19,10 @@ namespace {
 std::atomic<uint64_t> g_nth{0};
 std::atomic<uint64_t> g_seen{0};
 std::atomic<bool> g_fired{false};
+// The stack of the call the fault failed, kept for FiredCallSite.
+constexpr int kSiteFrames = 24;
+void* g_siteFrames[kSiteFrames];
+int g_siteFrameCount = 0;
 std::atomic<int64_t> g_open[kOpenKindCount];
 thread_local int t_held = 0;
 
@@ -36,6 +43,7 @@ bool CountCall(FaultKind kind) {
   if (g_armedKind.load() != static_cast<int>(kind) || t_held > 0) return false;
   if (g_seen.fetch_add(1) + 1 != g_nth.load()) return false;
   g_fired = true;
+  g_siteFrameCount = backtrace(g_siteFrames, kSiteFrames);
   TraceFiredCall();
   return true;
 }
@@ -66,6 +74,24 @@ FaultsHeld::~FaultsHeld() { --faults::t_held; }
 uint64_t FaultCallsSeen() { return faults::g_seen.load(); }
 
 bool FaultFired() { return faults::g_fired.load(); }
+
+std::string FiredCallSite() {
+  if (!faults::g_fired.load()) return {};
+  std::string site;
+  // The first frames are the switchboard's own.
+  for (int frame = 2; frame < faults::g_siteFrameCount; ++frame) {
+    Dl_info info{};
+    if (dladdr(faults::g_siteFrames[frame], &info) == 0 || info.dli_fname == nullptr) continue;
+    const std::string module = info.dli_fname;
+    char offset[32];
+    std::snprintf(
+        offset, sizeof offset, "+0x%zx",
+        static_cast<size_t>(static_cast<char*>(faults::g_siteFrames[frame]) - static_cast<char*>(info.dli_fbase)));
+    if (!site.empty()) site += " < ";
+    site += module.substr(module.find_last_of('/') + 1) + offset;
+  }
+  return site;
+}
 
 bool OpenCounts::operator==(const OpenCounts& other) const {
   return std::equal(std::begin(open), std::end(open), std::begin(other.open));

@@ -26,6 +26,7 @@ struct Outcome {
   std::string problem;
   std::string state;
   std::string leaked;    // what the run took and did not give back
+  std::string site;      // where the failed call was made
   bool escaped = false;  // an exception of a library's own kind left the road
 };
 
@@ -52,6 +53,7 @@ Outcome RunHere(const FaultRoad& road, FaultKind kind, uint64_t nth) {
   outcome.fired = FaultFired();
   outcome.calls = FaultCallsSeen();
   DisarmFault();
+  outcome.site = FiredCallSite();
   // The driver modules the road loaded go as they went before the spooler kept them: what they
   // hold is counted, and the next run sets them up under its fault again.
   ReleaseIdleModules();
@@ -98,7 +100,9 @@ Outcome RunOnce(const FaultRoad& road, FaultKind kind, uint64_t nth) {
     Put(bytes,
         std::string(1, outcome.succeeded ? '1' : '0') + (outcome.fired ? '1' : '0') + (outcome.escaped ? '1' : '0'));
     Put(bytes, std::to_string(outcome.calls));
-    for (const std::string* text : {&outcome.problem, &outcome.state, &outcome.leaked}) Put(bytes, *text);
+    for (const std::string* text : {&outcome.problem, &outcome.state, &outcome.leaked, &outcome.site}) {
+      Put(bytes, *text);
+    }
     for (size_t done = 0; done < bytes.size();) {
       const ssize_t written = write(channel[1], bytes.data() + done, bytes.size() - done);
       if (written <= 0) break;
@@ -121,7 +125,7 @@ Outcome RunOnce(const FaultRoad& road, FaultKind kind, uint64_t nth) {
   size_t at = 0;
   std::string flags, calls;
   if (!Take(bytes, at, flags) || flags.size() != 3 || !Take(bytes, at, calls) || !Take(bytes, at, outcome.problem) ||
-      !Take(bytes, at, outcome.state) || !Take(bytes, at, outcome.leaked)) {
+      !Take(bytes, at, outcome.state) || !Take(bytes, at, outcome.leaked) || !Take(bytes, at, outcome.site)) {
     outcome.fired = true;
     outcome.problem = WIFSIGNALED(status) ? "crashed with signal " + std::to_string(WTERMSIG(status))
                                           : "ended with status " + std::to_string(WEXITSTATUS(status));
@@ -214,7 +218,11 @@ FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t bud
       break;
     }
     ++result.faultsRun;
-    auto find = [&](const std::string& what) { result.findings.push_back({kind, nth, what}); };
+    // A long sweep's numbering can drift from a run of the one call alone (what earlier runs leave
+    // changes what later ones allocate): each finding says where its call was made.
+    auto find = [&](const std::string& what) {
+      result.findings.push_back({kind, nth, what + (outcome.site.empty() ? "" : " [failed at " + outcome.site + "]")});
+    };
     if (outcome.state == "<crashed>" || outcome.escaped) {
       find(outcome.problem);
     } else if (outcome.succeeded && outcome.state != clean.state) {

@@ -66,6 +66,9 @@ void DisarmFault();
 // Calls of the armed kind seen since it was armed, and whether the nth came.
 uint64_t FaultCallsSeen();
 bool FaultFired();
+// Where the failed call was made: "module+0xoffset" of each frame, innermost first, joined by " < "
+// (empty when none failed), for a long sweep's findings to be traced to their code afterwards.
+std::string FiredCallSite();
 
 struct OpenCounts {
   int64_t open[kOpenKindCount] = {};
