@@ -185,6 +185,9 @@ FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t bud
   }
   std::sort(calls.begin(), calls.end());
   calls.erase(std::unique(calls.begin(), calls.end()), calls.end());
+  calls.erase(std::remove_if(calls.begin(), calls.end(),
+                             [&shard](uint64_t nth) { return nth < shard.first || nth > shard.last; }),
+              calls.end());
   if (shard.count > 1) {
     std::vector<uint64_t> own;
     for (size_t at = shard.index; at < calls.size(); at += shard.count) own.push_back(calls[at]);

@@ -44,10 +44,12 @@ struct FaultSweepResult {
 // so is an exception of no standard type that leaves the road (a library's own, never converted).
 // The calls in also are failed too, sampled or not (the calls a road is known to break at).
 // A sweep can be shared between processes: shard i of n runs every n-th of the calls to fail,
-// starting with the i-th (0 of 1: all of them).
+// starting with the i-th (0 of 1: all of them), of the calls from first to last.
 struct FaultShard {
   uint64_t index = 0;
   uint64_t count = 1;
+  uint64_t first = 1;
+  uint64_t last = UINT64_MAX;
 };
 FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t budget = 0,
                              const std::vector<uint64_t>& also = {}, FaultShard shard = {});

@@ -383,6 +383,7 @@ TEST_P(RoadFaultsTest, EveryFailureIsReportedAndLeavesNothingBehind) {
   // makes no more), keep each row to seconds. OCEL_FAULTS_PER_ROW sets another most (0: every call).
   // OCEL_FAULT_AT=N,M,... fails just those calls (and the first), to trace a finding.
   // OCEL_FAULT_SHARD=I/N runs the I-th of N shares of the row's faults, for processes side by side.
+  // OCEL_FAULT_CALLS=FIRST-LAST keeps to the calls between them.
   const char* const perRow = std::getenv("OCEL_FAULTS_PER_ROW");
   const char* const at = std::getenv("OCEL_FAULT_AT");
   const uint64_t budget = at != nullptr       ? 1
@@ -395,6 +396,11 @@ TEST_P(RoadFaultsTest, EveryFailureIsReportedAndLeavesNothingBehind) {
     shard.index = std::strtoull(share, &end, 10);
     shard.count = *end == '/' ? std::max<uint64_t>(std::strtoull(end + 1, nullptr, 10), 1) : 1;
     shard.index %= shard.count;
+  }
+  if (const char* const calls = std::getenv("OCEL_FAULT_CALLS")) {
+    char* end = nullptr;
+    shard.first = std::strtoull(calls, &end, 10);
+    if (*end == '-') shard.last = std::strtoull(end + 1, nullptr, 10);
   }
   std::vector<uint64_t> known(std::begin(sweep.knownCalls), std::end(sweep.knownCalls));
   if (at != nullptr) {
