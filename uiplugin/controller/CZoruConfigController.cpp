@@ -143,6 +143,7 @@ CZoruConfigController::~CZoruConfigController() {
   m_pCapabilityTicketManager.reset();
   m_pFeatureDataReader.reset();
   m_pPrinterService.reset();
+  m_retiredPrinterServices.clear();
   // The resource module of a property sheet that never saw its end goes with the controller.
   if (m_hResourceModule != nullptr) FreeLibrary(m_hResourceModule);
   m_hResourceModule = nullptr;
@@ -675,7 +676,8 @@ HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPAR
       HANDLE printer = hPrinter;
       const POEMUIPSPARAM sheet = m_Session.Parameters();
       if (sheet != nullptr && sheet->pPrinterName != nullptr) {
-        m_pPrinterService = std::make_unique<CPrinterService>(sheet->pPrinterName);
+        // The service is the worker's too: the sheets opened again keep the one it holds.
+        if (m_pPrinterService == nullptr) m_pPrinterService = std::make_unique<CPrinterService>(sheet->pPrinterName);
         if (printer == nullptr) printer = m_pPrinterService->PrinterHandle();
       }
       LoadMissingPresentationObjects(printer);
@@ -708,7 +710,10 @@ HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPAR
       EndSession();
       return kSheetHandled;
     case PROPSHEETUI_REASON_SET_RESULT: {
+      // Closed with Cancel, the sheets store nothing of what was changed on them.
+      const bool accepted = info->Result == CPSUI_OK;
       info->Result = 1;
+      if (!accepted) return kSheetHandled;
       if (m_Session.Owner() != nullptr) {
         constexpr WCHAR kFonts[] = u"CTarnuUnidrvPlugin::DWSetDataForFonts";
         IPrintCoreHelper* helper = m_Session.Owner()->PrintCoreHelper();

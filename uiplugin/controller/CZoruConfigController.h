@@ -18,6 +18,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "common/devmode/TPrivateDm.h"
 #include "uiplugin/capability/CDBCapabilityTicketManager.h"
@@ -296,6 +297,9 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   bool m_bPopupShownForChange = false;
   DWORD m_bConstraintGateFlag = 0;
   std::unique_ptr<CPrinterService> m_pPrinterService;
+  // Services a later session replaced: the worker and the features keep the address they were made
+  // with, so a replaced one lives as long as the controller.
+  std::vector<std::unique_ptr<CPrinterService>> m_retiredPrinterServices;
   DWORD m_dwNotifyingFeature = 0;
   DWORD m_dwInitializeMode = 0;
   std::list<DWORD> m_FeatureIdFilter;

@@ -26,7 +26,14 @@ void CZoruSheetSession::KeepOwner(PPROPSHEETUI_INFO info, void* plugin) {
 }
 
 bool CZoruSheetSession::PrepareObjects(HANDLE hPrinter, LPCWSTR stringsMethod, WCHAR* dataFile) {
-  m_controller.m_pPrinterService = std::make_unique<CPrinterService>(hPrinter);
+  // A session of the printer the controller already serves keeps its service; another printer's
+  // gets its own, the one before kept alive for those that hold it.
+  std::unique_ptr<CPrinterService>& service = m_controller.m_pPrinterService;
+  if (service == nullptr || service->PrinterHandle() != hPrinter) {
+    auto made = std::make_unique<CPrinterService>(hPrinter);
+    if (service != nullptr) m_controller.m_retiredPrinterServices.push_back(std::move(service));
+    service = std::move(made);
+  }
   // Without the driver's files (logged) the objects are still made, so that the session ends as
   // any other, but there is nothing to show.
   const bool found = m_controller.m_pPrinterService->Initialize();

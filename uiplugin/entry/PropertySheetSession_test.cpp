@@ -11,11 +11,14 @@
 
 #include "ControllerTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
+#include "common/ownership/RegistryKey.h"
+#include "common/printer/CRegistry.h"
 #include "common/printer/CPrinterService.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/settings/CZoruSettingsManager.h"
 #include "standin/UnidrvPropertySheets.h"
 #include "standin/UnidrvUI.h"
+#include "uiplugin/controller/cZoruRegFeatureDataAccess.h"
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
@@ -170,6 +173,35 @@ TEST_F(PropertySheetSessionTest, PrinterPropertiesShowTheDeviceTreeViewFirst) {
   EXPECT_EQ(Presentation().frames[1].windows, windows);
   EXPECT_EQ(sheets->Sheet().Close(true), CPSUI_OK);
   EXPECT_EQ(Presentation().liveObjects, 0);
+}
+
+// Whether the printer properties stored the person's device selections: a store under any
+// printer's key of the user.
+bool DeviceSelectionsStored() {
+  RegistryKey root;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, CRegistry::UserRoot, 0, KEY_READ, root.put()) != ERROR_SUCCESS) return false;
+  for (DWORD index = 0;; ++index) {
+    WCHAR name[MAX_PATH] = {};
+    DWORD length = MAX_PATH;
+    if (RegEnumKeyExW(root.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+      return false;
+    }
+    const std::u16string store = std::u16string(name) + u"\\" + cZoruRegFeatureDataAccess::DataStoreKey;
+    RegistryKey key;
+    if (RegOpenKeyExW(root.get(), store.c_str(), 0, KEY_QUERY_VALUE, key.put()) == ERROR_SUCCESS) return true;
+  }
+}
+
+// The printer properties closed with Cancel store none of the selections made on them; opened
+// again on the same plug-in and closed with OK, they are stored (the second opening had left the
+// worker with the first one's freed printer service).
+TEST_F(PropertySheetSessionTest, PrinterPropertiesStoreTheirSelectionsOnlyWithOk) {
+  for (const bool ok : {false, true}) {
+    auto sheets = driver->DevicePropertySheets();
+    ASSERT_NE(sheets, nullptr);
+    EXPECT_EQ(sheets->Sheet().Close(ok), ok ? CPSUI_OK : CPSUI_CANCEL);
+    EXPECT_EQ(DeviceSelectionsStored(), ok) << ok;
+  }
 }
 
 }  // namespace
