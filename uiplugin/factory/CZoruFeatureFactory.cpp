@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <new>
 
 #include "uiplugin/autorotate/CZoruAutoRotateFeature.h"
 #include "uiplugin/colour/CBPEFeature.h"
@@ -58,9 +57,11 @@
 
 namespace {
 
+// Out of memory runs on to the entry: a model built without the feature would pass for the
+// printer's own.
 template <typename Feature>
 IZoruFeature* Make() {
-  return new (std::nothrow) Feature();
+  return new Feature();
 }
 
 struct FeatureClass {
@@ -133,7 +134,7 @@ IZoruFeature* CZoruFeatureFactory::CreateFeature(DWORD classId, int* generic) {
   const auto* row = std::lower_bound(std::begin(kFeatureClasses), std::end(kFeatureClasses), classId,
                                      [](const FeatureClass& entry, DWORD id) { return entry.classId < id; });
   if (row != std::end(kFeatureClasses) && row->classId == classId) return row->make();
-  IZoruFeature* feature = new (std::nothrow) CZoruFeature();
-  if (feature != nullptr && generic != nullptr) *generic = 1;
+  IZoruFeature* feature = new CZoruFeature();
+  if (generic != nullptr) *generic = 1;
   return feature;
 }

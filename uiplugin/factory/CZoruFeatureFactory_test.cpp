@@ -5,11 +5,13 @@
 
 #include <map>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
 
+#include "standin/Faults.h"
 #include "uiplugin/autorotate/CZoruAutoRotateFeature.h"
 #include "uiplugin/colour/CBPEFeature.h"
 #include "uiplugin/colour/CZoruColorOptionsFeature.h"
@@ -158,6 +160,19 @@ TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
   }
   // The flag is optional.
   EXPECT_NE(std::unique_ptr<IZoruFeature>(factory.CreateFeature(4117, nullptr)), nullptr);
+}
+
+// A feature that cannot be made for want of memory is never answered with none, which the model
+// takes for a feature to leave out: the exception runs on to the entry that fails the call.
+TEST(CZoruFeatureFactoryTest, AFeatureMadeShortOfMemoryThrows) {
+  CZoruFeatureFactory factory;
+  for (DWORD classId : {4117u, 9999u}) {
+    standin::ArmFault(standin::FaultKind::kAllocation, 1);
+    IZoruFeature* feature = nullptr;
+    EXPECT_THROW(feature = factory.CreateFeature(classId, nullptr), std::bad_alloc) << classId;
+    standin::DisarmFault();
+    delete feature;
+  }
 }
 
 }  // namespace

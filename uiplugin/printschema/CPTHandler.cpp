@@ -2,6 +2,7 @@
 #include "uiplugin/printschema/CPTHandler.h"
 
 #include "common/ownership/OwnedInterface.h"
+#include "common/ownership/ScopeExit.h"
 #include "uiplugin/printschema/CPTQueryBuilder.h"
 #include "uiplugin/printschema/PrintSchemaCalls.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
@@ -108,12 +109,14 @@ HRESULT CPTHandler::GetFeatureOption(BSTR featureName, BSTR* option) {
   }
   SysFreeString(*option);
   *option = text;
-  // A failed call hands back no text: its callers free only what a call that succeeded gave them.
-  const HRESULT stripped = StripKeywordNamespace(option);
-  if (FAILED(stripped)) {
+  // A failed call hands back no text: its callers free only what a call that succeeded gave them,
+  // and out of memory while it is stripped leaves before they hold it.
+  ScopeExit unowned([option] {
     SysFreeString(*option);
     *option = nullptr;
-  }
+  });
+  const HRESULT stripped = StripKeywordNamespace(option);
+  if (SUCCEEDED(stripped)) unowned.Dismiss();
   return Logged(kMethod, __LINE__, stripped);
 }
 
@@ -134,6 +137,8 @@ HRESULT CPTHandler::StripKeywordNamespace(BSTR* name) {
                   BSTR prefix = nullptr;
                   HRESULT result = GetPrefixFromName(name, &prefix);
                   OwnedBstr ownedPrefix(prefix);
+                  // Out of memory is not a name without a prefix: the name would stay whole.
+                  if (result == E_OUTOFMEMORY) return result;
                   const std::u16string chosen = SUCCEEDED(result) ? BstrText(prefix) : m_bstrKeywordPrefix;
                   const std::u16string text = BstrText(*name);
                   const size_t at = chosen.empty() ? std::u16string::npos : text.find(chosen);

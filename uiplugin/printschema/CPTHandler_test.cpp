@@ -136,6 +136,25 @@ TEST_F(CPTHandlerTest, RunningOutOfMemoryNeverFindsAPresentFeatureAbsent) {
   EXPECT_GT(failed, 0);
 }
 
+// An option read while memory runs out is handed over whole or not at all: none is left unowned
+// when the exception leaves after the text was found (the run would leak it).
+TEST_F(CPTHandlerTest, AnOptionReadShortOfMemoryIsHandedOverOrFreed) {
+  OwnedBstr form = MakeBstr(u"ns0000:PageForm");
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
+    BSTR option = nullptr;
+    HRESULT result = E_OUTOFMEMORY;
+    try {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+      result = m_handler->GetFeatureOption(form.get(), &option);
+    } catch (const std::bad_alloc&) {
+    } catch (const VOZException&) {
+    }
+    const OwnedBstr owned(option);
+    EXPECT_EQ(result == S_OK, owned.get() != nullptr);
+    if (result == S_OK) EXPECT_EQ(BstrText(owned.get()), u"QX_UserForm_3");
+  });
+}
+
 TEST_F(CPTHandlerTest, ReadsOptionsInBothForms) {
   const struct {
     const char16_t* feature;
