@@ -41,9 +41,24 @@ bool ContainsAny(const std::u16string& name, const std::array<const char16_t*, N
   return false;
 }
 
+// Out of memory is thrown: an answer of E_OUTOFMEMORY was taken by callers for a name without a
+// prefix, and the name went on in another namespace.
 HRESULT ReturnText(const std::u16string& text, BSTR* out) {
   *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return *out ? S_OK : E_OUTOFMEMORY;
+  if (*out == nullptr) throw std::bad_alloc();
+  return S_OK;
+}
+
+// GetPrefixFromName on a name owned here: the call frees the text it is handed when it replaces it
+// with the local part, and out of memory leaves it as it was, still owned.
+HRESULT SplitOwnedName(CPSHandler& handler, OwnedBstr& name, OwnedBstr& prefix) {
+  BSTR text = name.get();
+  const HRESULT result = handler.GetPrefixFromName(&text, prefix.put());
+  if (text != name.get()) {
+    static_cast<void>(name.release());
+    name.reset(text);
+  }
+  return result;
 }
 
 // A DOM call's answer; its running out of memory is thrown, as memory running out here is.
@@ -465,11 +480,10 @@ HRESULT CPSHandler::DeletePrivateFeatures(BSTR uri) {
       if (qualified.rfind(privatePrefix, 0) != 0 || ContainsAny(qualified, kKeptPrivateNames)) return S_FALSE;
       const size_t colon = qualified.find(u':');
       OwnedBstr local = MakeBstr(colon == std::u16string::npos ? qualified : qualified.substr(colon + 1));
-      BSTR localText = SysAllocStringLen(local.get(), SysStringLen(local.get()));
-      BSTR chosen = nullptr;
-      const HRESULT split = GetPrefixFromName(&localText, &chosen);
-      OwnedBstr ownedLocal(localText);
-      OwnedBstr ownedChosen(chosen);
+      OwnedBstr ownedLocal(SysAllocStringLen(local.get(), SysStringLen(local.get())));
+      if (ownedLocal.get() == nullptr) throw std::bad_alloc();
+      OwnedBstr ownedChosen;
+      const HRESULT split = SplitOwnedName(*this, ownedLocal, ownedChosen);
       if (SUCCEEDED(split) && BstrText(ownedChosen.get()) == privatePrefix) {
         const HRESULT deleted = DeleteFeature(local.get());
         return FAILED(deleted) ? deleted : S_FALSE;
@@ -718,11 +732,10 @@ HRESULT CPSHandler::AppendToRoot(IXMLDOMNode* node) {
 }
 
 HRESULT CPSHandler::QualifiedNameValue(BSTR name, std::u16string& value) {
-  BSTR local = SysAllocStringLen(name, SysStringLen(name));
-  BSTR prefix = nullptr;
-  const HRESULT result = GetPrefixFromName(&local, &prefix);
-  OwnedBstr ownedLocal(local);
-  OwnedBstr ownedPrefix(prefix);
-  value = SUCCEEDED(result) ? BstrText(prefix) + BstrText(local) : BstrText(prefix);
+  OwnedBstr local(SysAllocStringLen(name, SysStringLen(name)));
+  if (name != nullptr && local.get() == nullptr) throw std::bad_alloc();
+  OwnedBstr prefix;
+  const HRESULT result = SplitOwnedName(*this, local, prefix);
+  value = SUCCEEDED(result) ? BstrText(prefix.get()) + BstrText(local.get()) : BstrText(prefix.get());
   return S_OK;
 }

@@ -181,6 +181,23 @@ TEST_F(CPSHandlerTest, ChoosesThePrefixOfAName) {
   SysFreeString(empty);
 }
 
+// A name's prefix and local part split while memory runs out: the split is whole, or out of memory
+// leaves as the exception with nothing left unfreed; never a name left in another namespace.
+TEST_F(CPSHandlerTest, ANameSplitShortOfMemoryIsWholeOrThrown) {
+  TestHandler handler(u"PrintTicket", LoadDocument(u"<psf:PrintTicket" + Declarations() + u"/>"));
+  OwnedBstr quality = MakeBstr(u"Draft");
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
+    std::u16string value;
+    try {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+      EXPECT_EQ(handler.QualifiedNameValue(quality.get(), value), S_OK);
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+    EXPECT_EQ(value, u"psk:Draft");
+  });
+}
+
 TEST_F(CPSHandlerTest, DeletesPrivateFeaturesButKeepsTheKeptNames) {
   TestHandler handler(
       u"PrintTicket",
