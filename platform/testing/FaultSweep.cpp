@@ -202,8 +202,12 @@ FaultSweepResult SweepFaults(const FaultRoad& road, FaultKind kind, uint64_t bud
     if (progress) {
       for (; told < result.findings.size(); ++told) {
         const FaultFinding& finding = result.findings[told];
+        // A state's bytes are shown as text: a zero byte would end the line early.
+        std::string what = finding.what;
+        std::replace_if(
+            what.begin(), what.end(), [](char c) { return c == '\0' || c == '\n'; }, '.');
         std::fprintf(stderr, "finding: %s #%llu: %s\n", FaultKindName(finding.kind),
-                     static_cast<unsigned long long>(finding.nth), finding.what.c_str());
+                     static_cast<unsigned long long>(finding.nth), what.c_str());
       }
       if (result.faultsRun % 1000 == 0) {
         std::fprintf(stderr, "progress: %llu of %zu runs, at call %llu\n",
