@@ -150,13 +150,20 @@ int Database::prepareStatement(const char* sql, DatabaseStatement& statement) {
     const int result = sqlite3_prepare_v2(m_pDb, sql, length, &statement.m_pStmt, nullptr);
     if (result != SQLITE_OK) {
       statement.m_unprepared = result != SQLITE_ERROR;
+      // Counted as a failed read at once: a caller may give up on the query without stepping it.
+      if (statement.m_unprepared) DatabaseStatement::NoteFailedRead();
       ZLogMessage(kErrorSql, u"Database::prepareStatement", __LINE__,
                   u"<- preparing query failed; error = %d query = %S", result, sql);
       return result;
     }
     const int columns = sqlite3_column_count(statement.m_pStmt);
-    for (int i = 0; i < columns; ++i) {
-      if (const char* name = sqlite3_column_name(statement.m_pStmt, i)) statement.m_columnIndexes[name] = i;
+    try {
+      for (int i = 0; i < columns; ++i) {
+        if (const char* name = sqlite3_column_name(statement.m_pStmt, i)) statement.m_columnIndexes[name] = i;
+      }
+    } catch (...) {
+      DatabaseStatement::NoteFailedRead();
+      throw;
     }
     statement.m_unprepared = false;
     return result;

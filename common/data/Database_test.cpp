@@ -230,10 +230,13 @@ TEST_F(DatabaseTest, AQueryPreparedShortOfMemoryFailsItsRead) {
     // A text of its own each time: a finalized statement is kept and its text prepared again from it.
     const std::string query = "SELECT Name FROM LABEL WHERE " + std::to_string(nth) + " > 0";
     DatabaseStatement statement;
+    const uint64_t failedBefore = DatabaseStatement::FailedReads();
     standin::ArmFault(standin::FaultKind::kAllocation, nth);
     const int prepared = m_database->prepareStatement(query.c_str(), statement);
     const bool fired = standin::FaultFired();
     standin::DisarmFault();
+    // Counted at once, for a caller that gives up on the query without stepping it.
+    if (prepared != SQLITE_OK) EXPECT_GT(DatabaseStatement::FailedReads(), failedBefore) << nth;
     const int stepped = statement.Step();
     if (stepped == SQLITE_ROW) {
       EXPECT_EQ(prepared, SQLITE_OK) << nth;

@@ -140,6 +140,7 @@ class SheetCallbacks : public widgettest::RecordingCallbacks {
   DWORD ApplySettings() override {
     calls.push_back("ApplySettings");
     if (applyFails) return ZORU_FAILURE;
+    if (applyOutOfMemory) throw std::bad_alloc();
     for (auto& [feature, option] : m_applied) option = Current(feature);
     const DWORD pendingFeature = kPending;
     const DWORD nothing = 1;
@@ -152,6 +153,7 @@ class SheetCallbacks : public widgettest::RecordingCallbacks {
     return 0;
   }
   bool applyFails = false;  // the devmode cannot take the settings
+  bool applyOutOfMemory = false;
   bool checkPointOutOfMemory = false;
 
  private:
@@ -424,6 +426,14 @@ TEST_F(CZoruPresentationControllerTest, AnApplyTheDevmodeCannotTakeKeepsTheSheet
   EXPECT_TRUE(
       widgettest::Logged(u"CZoruCPSUIFrame::OnPageNotify", u"The settings could not be applied; the sheet stays open"));
   sheetCallbacks.applyFails = false;
+  // Memory running out in the Apply is refused the same way, the exception kept from the window system.
+  sheetCallbacks.calls.clear();
+  sheetCallbacks.applyOutOfMemory = true;
+  EXPECT_FALSE(sheet->Apply());
+  EXPECT_EQ(sheetCallbacks.calls, std::vector<std::string>{"ApplySettings"});
+  EXPECT_TRUE(sheet->ReportedResults().empty());
+  EXPECT_TRUE(sheet->HasChanges());
+  sheetCallbacks.applyOutOfMemory = false;
   EXPECT_TRUE(sheet->Apply());
   EXPECT_EQ(sheet->ReportedResults(), (std::vector<LONG_PTR>{CPSUI_OK}));
   EXPECT_FALSE(sheet->HasChanges());
@@ -437,7 +447,8 @@ TEST_F(CZoruPresentationControllerTest, AChangeLeftUnfinishedKeepsTheSheetFromAp
   ASSERT_TRUE(sheet->SelectPage(1));
   HWND page = PageOf(*sheet, 122);
   sheetCallbacks.checkPointOutOfMemory = true;
-  EXPECT_THROW(WindowRobot::Click(page, 1758), std::bad_alloc);
+  // The page's procedure lets no exception out into the window system.
+  EXPECT_NO_THROW(WindowRobot::Click(page, 1758));
   sheetCallbacks.checkPointOutOfMemory = false;
   EXPECT_EQ(Current(kCollate), 1u);
   ASSERT_TRUE(WindowRobot::Click(page, 1761));

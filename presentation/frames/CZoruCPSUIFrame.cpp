@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/diagnostics/EntryGuard.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -166,7 +167,9 @@ int CZoruCPSUIFrame::OnPageNotify(HWND page, UINT message, WPARAM, LPARAM lParam
   return 1;
 }
 
-INT_PTR CALLBACK PropertyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+INT_PTR PageMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     const auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
     auto* context = record != nullptr ? reinterpret_cast<_ZORU_PAGE_CONTEXT*>(record->lParam) : nullptr;
@@ -190,6 +193,23 @@ INT_PTR CALLBACK PropertyPageProc(HWND window, UINT message, WPARAM wParam, LPAR
   }
   const INT_PTR answer = group != nullptr ? group->HandleMessage(message, wParam, lParam, 0, window) : 0;
   if (frameAnswer != CZoruFrame::ApplyRefused) return answer;
+  SetWindowLongPtrW(window, DWLP_MSGRESULT, PSNRET_INVALID);
+  return TRUE;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK PropertyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // No exception crosses the window system: it is logged here, a change it stopped has marked the
+  // sheet already, and an Apply it stopped is refused.
+  bool answered = false;
+  const INT_PTR answer = GuardedEntry(FailureEntry<INT_PTR>(u"PropertyPageProc", __LINE__, 0), [&]() -> INT_PTR {
+    const INT_PTR pageAnswer = PageMessage(window, message, wParam, lParam);
+    answered = true;
+    return pageAnswer;
+  });
+  const auto* header = message == WM_NOTIFY ? reinterpret_cast<const NMHDR*>(lParam) : nullptr;
+  if (answered || header == nullptr || header->code != PSN_APPLY) return answer;
   SetWindowLongPtrW(window, DWLP_MSGRESULT, PSNRET_INVALID);
   return TRUE;
 }

@@ -33,6 +33,9 @@ int Verb::Run(const std::vector<std::string>& args, std::ostream& out, std::ostr
   entry.lastErrorOnException = ERROR_GEN_FAILURE;
   const DriverMessages messages(report);
   const int code = GuardedEntry(entry, [&] { return action->run(*parsed, report, out); });
+  // What a command writes is its result: output that could not be written whole (the stream ran
+  // out of memory, or its file or pipe refused it) fails the command.
+  if (code == kExitOk && !out.flush()) return report.Failure("its output could not be written whole");
   if (code != kEndedByException) return code;
   return report.Failure(GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? "out of memory" : "an internal error ended it");
 }

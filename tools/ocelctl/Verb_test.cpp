@@ -50,4 +50,16 @@ TEST(VerbTest, AnExceptionThatEndsTheActionFailsTheCommandWithOneLine) {
   }
 }
 
+// A command whose output could not be written whole fails, whatever its action answered: a ticket
+// cut short by a stream that ran out of memory was reported written.
+TEST(VerbTest, OutputNotWrittenWholeFailsTheCommand) {
+  for (const bool refused : {false, true}) {
+    EndingVerb verb([] { return kExitOk; });
+    std::ostringstream out, err;
+    if (refused) out.setstate(std::ios::badbit);
+    EXPECT_EQ(verb.Run({}, out, err), refused ? kExitFailure : kExitOk);
+    EXPECT_EQ(err.str(), refused ? "ocelctl ending: its output could not be written whole\n" : "");
+  }
+}
+
 }  // namespace
