@@ -67,9 +67,7 @@ HRESULT XmlElement::getAttribute(BSTR name, VARIANT* value) {
   if (xmlNsPtr declaration = FindDeclaration(wanted)) {
     text = reinterpret_cast<const char*>(declaration->href);
   } else if (xmlAttrPtr attribute = FindAttribute(wanted)) {
-    xmlChar* content = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
-    text = content ? reinterpret_cast<const char*>(content) : "";
-    xmlFree(content);
+    text = TakeXmlText(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute)));
   } else {
     value->vt = VT_NULL;
     return S_FALSE;

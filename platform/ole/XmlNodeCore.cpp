@@ -20,12 +20,6 @@ namespace {
 
 const char* Text(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
 
-std::string Owned(xmlChar* text) {
-  std::string copy = Text(text);
-  xmlFree(text);
-  return copy;
-}
-
 std::string QualifiedName(const xmlChar* prefix, const xmlChar* local) {
   std::string name;
   if (prefix && *prefix) name = std::string(Text(prefix)) + ":";
@@ -153,7 +147,7 @@ HRESULT XmlNodeCore::get_nodeValue(VARIANT* value) const {
     value->vt = VT_NULL;
     return S_FALSE;
   } else {
-    text = Owned(xmlNodeGetContent(m_node));
+    text = TakeXmlText(xmlNodeGetContent(m_node));
   }
   value->vt = VT_BSTR;
   return ReturnText(text, &value->bstrVal);
@@ -336,9 +330,9 @@ HRESULT XmlNodeCore::get_text(BSTR* text) const {
   if (m_declaration) return ReturnText(Text(m_declaration->href), text);
   if (m_node->type == XML_DOCUMENT_NODE) {
     xmlNodePtr root = xmlDocGetRootElement(m_state->Document());
-    return ReturnText(root ? Owned(xmlNodeGetContent(root)) : std::string(), text);
+    return ReturnText(root ? TakeXmlText(xmlNodeGetContent(root)) : std::string(), text);
   }
-  return ReturnText(Owned(xmlNodeGetContent(m_node)), text);
+  return ReturnText(TakeXmlText(xmlNodeGetContent(m_node)), text);
 }
 
 HRESULT XmlNodeCore::put_text(BSTR text) {

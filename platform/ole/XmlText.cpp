@@ -1,6 +1,9 @@
 // UTF-16 and UTF-8, both ways, for the DOM's texts.
 #include "XmlText.h"
 
+#include <libxml/xmlmemory.h>
+
+#include <memory>
 #include <vector>
 
 namespace ole::xml {
@@ -84,6 +87,11 @@ BSTR BstrFromUtf8(const char* text) {
 HRESULT ReturnText(const std::string& text, BSTR* out) {
   *out = BstrFromUtf8(text.c_str());
   return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+std::string TakeXmlText(unsigned char* text) {
+  const std::unique_ptr<unsigned char, void (*)(void*)> owned(text, [](void* allocated) { xmlFree(allocated); });
+  return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
 }  // namespace ole::xml

@@ -15,5 +15,8 @@ BSTR BstrFromUtf8(const char* text);
 inline BSTR BstrFromUtf8(const unsigned char* text) { return BstrFromUtf8(reinterpret_cast<const char*>(text)); }
 // Writes a new BSTR to *out: S_OK, or E_OUTOFMEMORY with *out null.
 HRESULT ReturnText(const std::string& text, BSTR* out);
+// The text of a string the XML library allocated (null is empty), which is freed whether or not
+// the copy can be made.
+std::string TakeXmlText(unsigned char* text);
 
 }  // namespace ole::xml

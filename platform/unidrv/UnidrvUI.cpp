@@ -269,9 +269,13 @@ std::unique_ptr<UnidrvUI> UnidrvUI::Open(const std::u16string& printerName) {
         if (plugin != nullptr) State::ReleaseInterfaces(*plugin);
       }
     } unkept{&plugin};
-    // A plug-in the driver names and cannot have would change the devmode's size between calls,
-    // and callers size their buffers by an earlier answer: the core driver does not open without it.
-    if (!module->IsLoaded()) return nullptr;
+    // A file that is no plug-in is passed over, as the core driver passes it over every time. A
+    // plug-in it could not have this time would change the devmode's size between calls, and
+    // callers size their buffers by an earlier answer: the core driver does not open without it.
+    if (!module->IsLoaded()) {
+      if (!module->IsNoPlugin()) return nullptr;
+      continue;
+    }
     if (!state->SetUp(*module, plugin)) {
       SetLastError(ERROR_DLL_INIT_FAILED);
       return nullptr;
