@@ -236,7 +236,9 @@ TEST_F(DatabaseTest, AQueryPreparedShortOfMemoryFailsItsRead) {
     const bool fired = standin::FaultFired();
     standin::DisarmFault();
     // Counted at once, for a caller that gives up on the query without stepping it.
-    if (prepared != SQLITE_OK) EXPECT_GT(DatabaseStatement::FailedReads(), failedBefore) << nth;
+    if (prepared != SQLITE_OK) {
+      EXPECT_GT(DatabaseStatement::FailedReads(), failedBefore) << nth;
+    }
     const int stepped = statement.Step();
     if (stepped == SQLITE_ROW) {
       EXPECT_EQ(prepared, SQLITE_OK) << nth;

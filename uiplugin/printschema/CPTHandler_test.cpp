@@ -151,7 +151,9 @@ TEST_F(CPTHandlerTest, AnOptionReadShortOfMemoryIsHandedOverOrFreed) {
     }
     const OwnedBstr owned(option);
     EXPECT_EQ(result == S_OK, owned.get() != nullptr);
-    if (result == S_OK) EXPECT_EQ(BstrText(owned.get()), u"QX_UserForm_3");
+    if (result == S_OK) {
+      EXPECT_EQ(BstrText(owned.get()), u"QX_UserForm_3");
+    }
   });
 }
 
