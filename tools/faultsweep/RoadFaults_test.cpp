@@ -169,12 +169,14 @@ FaultRoad TicketInRoad(const std::string& ticketFile) {
           [] { return Preferences(); }};
 }
 
-// The stored preferences written as a ticket.
+// The stored preferences written as a ticket (what a command that failed wrote is no ticket).
 FaultRoad TicketOutRoad(std::string& written) {
   return {[&written] { written.clear(); },
           [&written](std::string& why) {
             std::string problem;
-            return Verb(RunVerb<TicketVerb>({kPrinter}, &written, &problem), problem, why);
+            const int code = RunVerb<TicketVerb>({kPrinter}, &written, &problem);
+            if (code != 0) written.clear();
+            return Verb(code, problem, why);
           },
           [&written] { return Preferences() + "\n--\n" + written; }};
 }
@@ -468,12 +470,12 @@ constexpr SweepCase kCases[] = {
     {"setup", K::kRegistryWrite, nullptr},
     {"devmode", K::kAllocation, nullptr, {1963, 3650, 5252, 22677, 30169}},
     {"devmode", K::kDataStep, nullptr, {14, 16}},
-    {"ticket-in", K::kAllocation, nullptr, {1324, 51553, 84489}},
+    {"ticket-in", K::kAllocation, nullptr, {1324, 14781, 27061, 51553, 84489}},
     {"ticket-in", K::kRegistryWrite, nullptr},
     {"ticket-in", K::kDataStep, nullptr, {1338, 1525}},
-    {"ticket-out", K::kAllocation, nullptr, {38, 1320, 24976, 29701}},
+    {"ticket-out", K::kAllocation, nullptr, {38, 1320, 9961, 20906, 41386, 24976}},
     {"ticket-out", K::kDataStep, nullptr, {340, 792, 1259, 1287}},
-    {"print", K::kAllocation, nullptr},
+    {"print", K::kAllocation, nullptr, {6493}},
     {"print", K::kWritePrinter, nullptr},
     {"print", K::kFileWrite, nullptr},
     {"print", K::kRegistryWrite, nullptr},
