@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "windows.h"
 
@@ -35,15 +37,29 @@ mspack_file* Open(mspack_system*, const char* filename, int mode) {
     default:
       return nullptr;
   }
-  const std::u16string path = PlatformCabinetIo::FromUtf8(filename);
+  // No exception may cross the cabinet library's C code: memory running out fails the open, and
+  // the file opened so far is closed again.
+  std::u16string path;
+  try {
+    path = PlatformCabinetIo::FromUtf8(filename);
+  } catch (const std::bad_alloc&) {
+    t_lastOpenError = ERROR_NOT_ENOUGH_MEMORY;
+    return nullptr;
+  }
   HANDLE handle =
       CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     t_lastOpenError = GetLastError();
     return nullptr;
   }
+  auto* file = new (std::nothrow) PlatformFile{handle};
+  if (file == nullptr) {
+    CloseHandle(handle);
+    t_lastOpenError = ERROR_NOT_ENOUGH_MEMORY;
+    return nullptr;
+  }
   if (mode == MSPACK_SYS_OPEN_APPEND) SetFilePointer(handle, 0, nullptr, FILE_END);
-  return reinterpret_cast<mspack_file*>(new PlatformFile{handle});
+  return reinterpret_cast<mspack_file*>(file);
 }
 
 HANDLE HandleOf(mspack_file* file) { return reinterpret_cast<PlatformFile*>(file)->handle; }

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "FailEachCall.h"
 #include "PlatformFiles.h"
 #include "setupapi.h"
 #include "windows.h"
@@ -173,6 +175,31 @@ TEST_P(SetupCabinetTest, ExtractsTheChosenMembersAndSkipsTheOthers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredAndCompressed, SetupCabinetTest, ::testing::Values("stored.cab", "zipped.cab"));
+
+// Extracts the product data member to one target and passes over the others, allocating nothing
+// itself, so that only the walk's own allocations fail.
+UINT CALLBACK ExtractData(PVOID context, UINT notification, UINT_PTR param1, UINT_PTR) {
+  if (notification != SPFILENOTIFY_FILEINCABINET) return NO_ERROR;
+  auto* info = reinterpret_cast<FILE_IN_CABINET_INFO_W*>(param1);
+  if (lstrcmpiW(info->NameInCabinet, u"Data.ZDF") != 0) return FILEOP_SKIP;
+  lstrcpynW(info->FullTargetName, static_cast<const WCHAR*>(context), MAX_PATH);
+  return FILEOP_DOIT;
+}
+
+// Memory running out anywhere in a walk leaves no file of the cabinet or its members open (the
+// file a member was being opened to had stayed open, and the exception crossed the cabinet library).
+TEST(SetupCabinet, AWalkShortOfMemoryLeavesNoFileOpen) {
+  const std::u16string cabinet = PlaceCabinet("zipped.cab", u"zipped.cab");
+  const std::u16string target = std::u16string(kFolder) + u"\\1234.zdf";
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
+    try {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+      static_cast<void>(SetupIterateCabinetW(cabinet.c_str(), 0, ExtractData, const_cast<WCHAR*>(target.c_str())));
+    } catch (const std::bad_alloc&) {
+      // Out of memory may also leave as the exception, before or after the walk.
+    }
+  });
+}
 
 TEST(SetupCabinet, MissingOrBrokenCabinetFails) {
   Walk walk;
