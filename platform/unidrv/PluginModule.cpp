@@ -4,7 +4,6 @@ namespace unidrv {
 
 PluginModule::PluginModule(const std::u16string& path) {
   m_module = LoadLibraryW(path.c_str());
-  if (m_module == nullptr) m_loadError = GetLastError();
   if (m_module != nullptr) {
     m_getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(m_module, "DllGetClassObject"));
   }

@@ -17,10 +17,10 @@ class PluginModule {
 
   bool IsLoaded() const { return m_getClassObject != nullptr; }
   // Whether the file is no plug-in: missing, no module, or a module without the class-object entry,
-  // rather than a plug-in that failed to load (its initialisation failed, memory ran out).
-  bool IsNoPlugin() const {
-    return (m_module != nullptr && m_getClassObject == nullptr) || m_loadError == ERROR_MOD_NOT_FOUND ||
-           m_loadError == ERROR_BAD_EXE_FORMAT;
+  // rather than a plug-in that failed to load (its initialisation failed, memory ran out). The
+  // loader's answer is the thread's last error right after the module was made.
+  bool IsNoPlugin(DWORD loadError) const {
+    return m_module != nullptr || loadError == ERROR_MOD_NOT_FOUND || loadError == ERROR_BAD_EXE_FORMAT;
   }
   HMODULE Module() const { return m_module; }
   // An object of one of the library's classes asked for an interface; null when the library or
@@ -33,7 +33,6 @@ class PluginModule {
  private:
   HMODULE m_module = nullptr;
   LPFNGETCLASSOBJECT m_getClassObject = nullptr;
-  DWORD m_loadError = ERROR_SUCCESS;
 };
 
 }  // namespace unidrv

@@ -259,6 +259,7 @@ std::unique_ptr<UnidrvUI> UnidrvUI::Open(const std::u16string& printerName) {
   }
   for (const std::u16string& path : pluginPaths) {
     auto module = std::make_unique<unidrv::PluginModule>(path);
+    const DWORD loadError = module->IsLoaded() ? ERROR_SUCCESS : GetLastError();
     Plugin plugin;
     plugin.path = path;
     // A plug-in whose set-up fails, or runs out of memory on its way, lets its interfaces go here
@@ -273,7 +274,7 @@ std::unique_ptr<UnidrvUI> UnidrvUI::Open(const std::u16string& printerName) {
     // plug-in it could not have this time would change the devmode's size between calls, and
     // callers size their buffers by an earlier answer: the core driver does not open without it.
     if (!module->IsLoaded()) {
-      if (!module->IsNoPlugin()) return nullptr;
+      if (!module->IsNoPlugin(loadError)) return nullptr;
       continue;
     }
     if (!state->SetUp(*module, plugin)) {
