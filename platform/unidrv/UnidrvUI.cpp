@@ -489,9 +489,8 @@ DWORD UnidrvUI::DeviceCapabilities(WORD capability, void* output, const DEVMODEW
     const std::vector<IPrintOemUI2*>& objects;
     bool made;
     ~MadeForTheCall() {
-      for (IPrintOemUI2* object : objects) {
-        if (made) object->Release();
-      }
+      if (!made) return;
+      for (IPrintOemUI2* object : objects) object->Release();
     }
   } const madeForTheCall{objects, paper};
   for (size_t index = 0; index < m_state->plugins.size(); ++index) {

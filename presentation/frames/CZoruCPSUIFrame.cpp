@@ -169,6 +169,12 @@ int CZoruCPSUIFrame::OnPageNotify(HWND page, UINT message, WPARAM, LPARAM lParam
 
 namespace {
 
+// The page's answer to a PSN_APPLY it refuses: the sheet stays open.
+INT_PTR RefuseApply(HWND window) {
+  SetWindowLongPtrW(window, DWLP_MSGRESULT, PSNRET_INVALID);
+  return TRUE;
+}
+
 INT_PTR PageMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     const auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
@@ -192,9 +198,7 @@ INT_PTR PageMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (CZoruFrame* frame = FrameOf(context)) frameAnswer = frame->OnPageNotify(window, message, wParam, lParam);
   }
   const INT_PTR answer = group != nullptr ? group->HandleMessage(message, wParam, lParam, 0, window) : 0;
-  if (frameAnswer != CZoruFrame::ApplyRefused) return answer;
-  SetWindowLongPtrW(window, DWLP_MSGRESULT, PSNRET_INVALID);
-  return TRUE;
+  return frameAnswer != CZoruFrame::ApplyRefused ? answer : RefuseApply(window);
 }
 
 }  // namespace
@@ -209,7 +213,5 @@ INT_PTR CALLBACK PropertyPageProc(HWND window, UINT message, WPARAM wParam, LPAR
     return pageAnswer;
   });
   const auto* header = message == WM_NOTIFY ? reinterpret_cast<const NMHDR*>(lParam) : nullptr;
-  if (answered || header == nullptr || header->code != PSN_APPLY) return answer;
-  SetWindowLongPtrW(window, DWLP_MSGRESULT, PSNRET_INVALID);
-  return TRUE;
+  return answered || header == nullptr || header->code != PSN_APPLY ? answer : RefuseApply(window);
 }

@@ -49,6 +49,15 @@ HRESULT ReturnText(const std::u16string& text, BSTR* out) {
   return S_OK;
 }
 
+// A copy of a name to split (null for none). Out of memory is thrown, not a name without a prefix:
+// the fallback would name it in another namespace.
+OwnedBstr CopyOfName(BSTR name) {
+  if (name == nullptr) return OwnedBstr();
+  OwnedBstr copy(SysAllocStringLen(name, SysStringLen(name)));
+  if (copy.get() == nullptr) throw std::bad_alloc();
+  return copy;
+}
+
 // GetPrefixFromName on a name owned here: the call frees the text it is handed when it replaces it
 // with the local part, and out of memory leaves it as it was, still owned.
 HRESULT SplitOwnedName(CPSHandler& handler, OwnedBstr& name, OwnedBstr& prefix) {
@@ -295,26 +304,14 @@ HRESULT CPSHandler::GetPrefixFromName(BSTR* name, BSTR* prefix) {
 }
 
 HRESULT CPSHandler::QualifyName(BSTR name, std::u16string& qualified, const std::u16string& fallbackPrefix) {
-  BSTR local = name ? SysAllocStringLen(name, SysStringLen(name)) : nullptr;
-  // Out of memory, not a name without a prefix: the fallback would name it in another namespace.
-  if (name != nullptr && local == nullptr) throw std::bad_alloc();
-  BSTR prefix = nullptr;
-  HRESULT result = E_FAIL;
-  try {
-    result = GetPrefixFromName(&local, &prefix);
-  } catch (...) {
-    // Out of memory leaves the call with the texts it was handed still ours to free.
-    SysFreeString(local);
-    SysFreeString(prefix);
-    throw;
-  }
-  OwnedBstr ownedLocal(local);
-  OwnedBstr ownedPrefix(prefix);
+  OwnedBstr local = CopyOfName(name);
+  OwnedBstr prefix;
+  const HRESULT result = SplitOwnedName(*this, local, prefix);
   if (FAILED(result)) {
     qualified = fallbackPrefix + BstrText(name);
     return result;
   }
-  qualified = BstrText(ownedPrefix.get()) + BstrText(ownedLocal.get());
+  qualified = BstrText(prefix.get()) + BstrText(local.get());
   return S_OK;
 }
 
@@ -480,8 +477,7 @@ HRESULT CPSHandler::DeletePrivateFeatures(BSTR uri) {
       if (qualified.rfind(privatePrefix, 0) != 0 || ContainsAny(qualified, kKeptPrivateNames)) return S_FALSE;
       const size_t colon = qualified.find(u':');
       OwnedBstr local = MakeBstr(colon == std::u16string::npos ? qualified : qualified.substr(colon + 1));
-      OwnedBstr ownedLocal(SysAllocStringLen(local.get(), SysStringLen(local.get())));
-      if (ownedLocal.get() == nullptr) throw std::bad_alloc();
+      OwnedBstr ownedLocal = CopyOfName(local.get());
       OwnedBstr ownedChosen;
       const HRESULT split = SplitOwnedName(*this, ownedLocal, ownedChosen);
       if (SUCCEEDED(split) && BstrText(ownedChosen.get()) == privatePrefix) {
@@ -732,8 +728,7 @@ HRESULT CPSHandler::AppendToRoot(IXMLDOMNode* node) {
 }
 
 HRESULT CPSHandler::QualifiedNameValue(BSTR name, std::u16string& value) {
-  OwnedBstr local(SysAllocStringLen(name, SysStringLen(name)));
-  if (name != nullptr && local.get() == nullptr) throw std::bad_alloc();
+  OwnedBstr local = CopyOfName(name);
   OwnedBstr prefix;
   const HRESULT result = SplitOwnedName(*this, local, prefix);
   value = SUCCEEDED(result) ? BstrText(prefix.get()) + BstrText(local.get()) : BstrText(prefix.get());
