@@ -235,6 +235,8 @@ bool Database::KeepStatement(DatabaseStatement& statement) {
   if (kept == nullptr || m_pDb == nullptr || sqlite3_db_handle(kept) != m_pDb || m_idleCount >= MaxIdleStatements) {
     return false;
   }
+  // One whose columns are not all known would hand them out as missing to whoever takes it next.
+  if (statement.m_unprepared) return false;
   // Reset answers the last step's failure, as finalizing would: such a statement is not kept.
   if (sqlite3_reset(kept) != SQLITE_OK) return false;
   try {

@@ -1,4 +1,8 @@
 #include "common/data/DatabaseStatement.h"
 
-// The statement itself belongs to the caller, who finalizes it; only the column map goes here.
-DatabaseStatement::~DatabaseStatement() { m_columnIndexes.clear(); }
+// The caller finalizes the statement through its connection, which may keep it for the next query
+// of its text. One still held here was passed over by a failure on its way (a row reader out of
+// memory): finalized now, or its connection could never close.
+DatabaseStatement::~DatabaseStatement() {
+  if (m_pStmt != nullptr) sqlite3_finalize(m_pStmt);
+}

@@ -1,6 +1,7 @@
 // One prepared query of the product data file: the SQLite statement and the positions of its
 // result columns by name. Callers keep it on their stack, step it with sqlite3_step (SQLITE_ROW
-// while rows remain) and finalize it through Database::zorudb_finalize_stmt before it goes.
+// while rows remain) and finalize it through Database::zorudb_finalize_stmt before it goes; one that
+// a failure carries past that is finalized as it goes.
 #pragma once
 
 #include <sqlite3.h>

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -223,7 +224,7 @@ TEST_F(DatabaseTest, FailedPrepareLeavesNoRows) {
 
 // Memory running out while a query is prepared is a read that failed, never a table without rows:
 // each allocation of the preparation failed in turn, the statement either reads its row by name or
-// fails its read.
+// fails its read, and is not kept half-known for the next query of its text.
 TEST_F(DatabaseTest, AQueryPreparedShortOfMemoryFailsItsRead) {
   ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
   for (uint64_t nth = 1;; ++nth) {
@@ -248,8 +249,28 @@ TEST_F(DatabaseTest, AQueryPreparedShortOfMemoryFailsItsRead) {
       EXPECT_TRUE(statement.ReadFailed(stepped)) << nth << ": stepped " << stepped;
     }
     m_database->zorudb_finalize_stmt(statement);
+    // The same text prepared again whole reads its row by name, whatever its first preparing left.
+    DatabaseStatement again;
+    ASSERT_EQ(m_database->prepareStatement(query.c_str(), again), SQLITE_OK) << nth;
+    ASSERT_EQ(again.Step(), SQLITE_ROW) << nth;
+    EXPECT_STREQ(m_database->zorudb_column_text(again, "Name"), "first") << nth;
+    m_database->zorudb_finalize_stmt(again);
     if (!fired) break;
   }
+}
+
+// A row reader that throws carries its statement past the finalize: the statement goes with it, and
+// the connection still closes.
+TEST_F(DatabaseTest, AStatementAFailureCarriesOffLetsItsConnectionClose) {
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  try {
+    DatabaseStatement statement;
+    ASSERT_EQ(m_database->prepareStatement("SELECT Name FROM LABEL", statement), SQLITE_OK);
+    ASSERT_EQ(statement.Step(), SQLITE_ROW);
+    throw std::bad_alloc();
+  } catch (const std::bad_alloc&) {
+  }
+  EXPECT_EQ(m_database->zorudb_close(), SQLITE_OK);
 }
 
 TEST_F(DatabaseTest, ClosingWithALiveStatementIsBusy) {

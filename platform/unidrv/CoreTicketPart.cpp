@@ -2,28 +2,14 @@
 
 #include <oleauto.h>
 
+#include <memory>
 #include <utility>
 
-#include <memory>
+#include "HeldComObjects.h"
 
 namespace unidrv {
 
 namespace {
-
-// A reference the holder releases.
-struct Releaser {
-  void operator()(IUnknown* object) const {
-    if (object != nullptr) object->Release();
-  }
-};
-template <typename Interface>
-using Held = std::unique_ptr<Interface, Releaser>;
-
-// A string the holder frees, whatever leaves the scope.
-struct StringFreer {
-  void operator()(OLECHAR* text) const { SysFreeString(text); }
-};
-using HeldString = std::unique_ptr<OLECHAR, StringFreer>;
 
 constexpr char16_t kPortrait[] = u"Portrait";
 constexpr char16_t kLandscape[] = u"Landscape";

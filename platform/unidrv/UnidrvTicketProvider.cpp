@@ -3,8 +3,11 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include <utility>
+
 #include "CoreDevmodePart.h"
 #include "CoreTicketPart.h"
+#include "HeldComObjects.h"
 
 namespace standin {
 
@@ -46,14 +49,26 @@ HRESULT SetCoreOption(UnidrvUI& driver, std::vector<BYTE>& devmode, const char* 
 
 }  // namespace
 
-UnidrvTicketProvider::UnidrvTicketProvider(UnidrvUI& driver) : m_driver(driver) {
-  if (IPrintOemPrintTicketProvider* plugin = PluginProvider()) {
+std::unique_ptr<UnidrvTicketProvider> UnidrvTicketProvider::Open(UnidrvUI& driver, HRESULT* why) {
+  std::u16string deviceNamespace;
+  for (const UnidrvUI::Plugin& plugin : driver.Plugins()) {
+    if (plugin.ticketProvider == nullptr) continue;
     BSTR uri = nullptr;
-    if (SUCCEEDED(plugin->QueryDeviceDefaultNamespace(&uri)) && uri != nullptr) {
-      m_deviceNamespace.assign(uri, SysStringLen(uri));
+    const HRESULT answer = plugin.ticketProvider->QueryDeviceDefaultNamespace(&uri);
+    const unidrv::HeldString held(uri);
+    // Any answer but "none" that gives no namespace leaves the ticket's names unknown.
+    if (answer != E_NOTIMPL && (FAILED(answer) || uri == nullptr)) {
+      if (why != nullptr) *why = FAILED(answer) ? answer : E_UNEXPECTED;
+      return nullptr;
     }
-    SysFreeString(uri);
+    if (uri != nullptr) deviceNamespace.assign(uri, SysStringLen(uri));
+    break;
   }
+  return std::unique_ptr<UnidrvTicketProvider>(new UnidrvTicketProvider(driver, std::move(deviceNamespace)));
+}
+
+UnidrvTicketProvider::UnidrvTicketProvider(UnidrvUI& driver, std::u16string deviceNamespace)
+    : m_driver(driver), m_deviceNamespace(std::move(deviceNamespace)) {
   const DWORD maxCopies = m_driver.DeviceCapabilities(DC_COPIES, nullptr, nullptr);
   m_core = std::make_unique<unidrv::CoreTicketPart>(m_deviceNamespace, CoreOptions(m_driver, kOrientation), maxCopies);
 }

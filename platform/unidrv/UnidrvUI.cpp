@@ -153,22 +153,30 @@ struct UnidrvUI::State {
     plugin.ticketProvider = static_cast<IPrintOemPrintTicketProvider*>(
         module.Create(CLSID_OEMPTPROVIDER, IID_IPrintOemPrintTicketProvider, &made));
     if (plugin.ticketProvider == nullptr && !unidrv::PluginModule::IsAbsent(made)) return false;
-    if (plugin.ticketProvider != nullptr) BindTicketProvider(*plugin.ticketProvider);
+    if (plugin.ticketProvider != nullptr && FAILED(BindTicketProvider(*plugin.ticketProvider))) return false;
     plugin.mxdc = static_cast<IPrintOemUIMXDC*>(module.Create(CLSID_OEMUIMXDC, IID_IPrintOemUIMXDC, &made));
     return plugin.mxdc != nullptr || unidrv::PluginModule::IsAbsent(made);
   }
 
-  void BindTicketProvider(IPrintOemPrintTicketProvider& provider) {
+  // A provider that could not bind, or bound without naming each of its namespaces, would write
+  // tickets of a plug-in that never set itself up.
+  HRESULT BindTicketProvider(IPrintOemPrintTicketProvider& provider) {
     INT* versions = nullptr;
     INT count = 0;
     if (SUCCEEDED(provider.GetSupportedVersions(printer, &versions, &count))) CoTaskMemFree(versions);
     OEMPTOPTS options = OEMPT_DEFAULT;
     INT namespaceCount = 0;
     BSTR* namespaces = nullptr;
-    provider.BindPrinter(printer, kTicketVersion, &options, &namespaceCount, &namespaces);
-    for (INT index = 0; namespaces != nullptr && index < namespaceCount; ++index) SysFreeString(namespaces[index]);
+    HRESULT bound = provider.BindPrinter(printer, kTicketVersion, &options, &namespaceCount, &namespaces);
+    for (INT index = 0; namespaces != nullptr && index < namespaceCount; ++index) {
+      if (namespaces[index] == nullptr && SUCCEEDED(bound)) bound = E_OUTOFMEMORY;
+      SysFreeString(namespaces[index]);
+    }
     CoTaskMemFree(namespaces);
-    provider.PublishPrintTicketHelperInterface(HelperUnknown());
+    if (FAILED(bound)) return bound;
+    // A plug-in that took the helper with the driver's interfaces refuses it here again.
+    static_cast<void>(provider.PublishPrintTicketHelperInterface(HelperUnknown()));
+    return S_OK;
   }
 
   DWORD Size() const {

@@ -84,7 +84,9 @@ HRESULT CoreTicketProvider::BindPrinter(HANDLE hPrinter, INT version, PSHIMOPTS 
         m_tickets.reset();
         m_host = UnidrvUI::Open(standin::PrinterNameOfHandle(hPrinter));
         if (m_host == nullptr) return E_FAIL;
-        m_tickets = std::make_unique<UnidrvTicketProvider>(*m_host);
+        HRESULT why = E_FAIL;
+        m_tickets = UnidrvTicketProvider::Open(*m_host, &why);
+        if (m_tickets == nullptr) return why;
         *pOptions = PTSHIM_DEFAULT;
         *pDevModeFlags = 0;
         *cNamespaces = 0;

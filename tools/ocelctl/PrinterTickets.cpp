@@ -25,7 +25,10 @@ std::string PrinterTickets::Open() {
   m_comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   m_driver = standin::UnidrvUI::Open(m_name);
   if (m_driver == nullptr) return "the driver of printer \"" + WideToUtf8(m_name) + "\" cannot be loaded";
-  m_provider = std::make_unique<standin::UnidrvTicketProvider>(*m_driver);
+  m_provider = standin::UnidrvTicketProvider::Open(*m_driver);
+  if (m_provider == nullptr) {
+    return "the PrintTicket provider of printer \"" + WideToUtf8(m_name) + "\" cannot be set up";
+  }
   if (m_provider->PluginProvider() == nullptr) {
     return "the driver of printer \"" + WideToUtf8(m_name) + "\" has no PrintTicket provider";
   }

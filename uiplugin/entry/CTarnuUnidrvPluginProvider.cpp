@@ -80,7 +80,9 @@ HRESULT CTarnuUnidrvPlugin::QueryDeviceDefaultNamespace(BSTR* pbstrNamespaceUri)
   return GuardedCall(kMethod, __LINE__, E_NOTIMPL, [&]() -> HRESULT {
     if (pbstrNamespaceUri == nullptr || m_bstrNamespace == nullptr) return E_NOTIMPL;
     *pbstrNamespaceUri = SysAllocString(m_bstrNamespace);
-    return *pbstrNamespaceUri != nullptr ? S_OK : E_NOTIMPL;
+    // Not E_NOTIMPL: the core driver would take the copy it lacks for a driver without a namespace
+    // and write the ticket under another.
+    return *pbstrNamespaceUri != nullptr ? S_OK : E_OUTOFMEMORY;
   });
 }
 

@@ -9,6 +9,7 @@
 #include "common/devmode/TPrivateDm.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "ControllerTestSupport.h"
+#include "FailEachCall.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
@@ -142,6 +143,22 @@ TEST(CTarnuUnidrvPluginTest, BindsPrintTicketVersionOneWithItsPrivateNamespace) 
   ASSERT_EQ(plugin->QueryDeviceDefaultNamespace(&uri), S_OK);
   EXPECT_EQ(std::u16string(uri), CTarnuUnidrvPlugin::PrivateNamespace);
   SysFreeString(uri);
+  // A copy that cannot be made is out of memory, never a driver without a namespace of its own.
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
+    BSTR copy = nullptr;
+    HRESULT answer = E_FAIL;
+    {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+      answer = plugin->QueryDeviceDefaultNamespace(&copy);
+    }
+    if (answer == S_OK) {
+      EXPECT_EQ(std::u16string(copy), CTarnuUnidrvPlugin::PrivateNamespace);
+    } else {
+      EXPECT_EQ(answer, E_OUTOFMEMORY);
+      EXPECT_EQ(copy, nullptr);
+    }
+    SysFreeString(copy);
+  });
   EXPECT_EQ(plugin->ValidatePrintTicket(nullptr), S_NO_CONFLICT);
   EXPECT_EQ(plugin->ExpandIntentOptions(nullptr), S_OK);
 }

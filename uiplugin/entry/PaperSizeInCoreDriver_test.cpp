@@ -45,7 +45,8 @@ class PaperSizeInCoreDriverTest : public controllertest::SamplePrinterTest {
   void OpenDriver() {
     driver = standin::UnidrvUI::Open(u"LX44");
     ASSERT_NE(driver, nullptr);
-    tickets = std::make_unique<standin::UnidrvTicketProvider>(*driver);
+    tickets = standin::UnidrvTicketProvider::Open(*driver);
+    ASSERT_NE(tickets, nullptr);
   }
   static OwnedInterface<IXMLDOMDocument2> Loaded(const std::u16string& xml) {
     OwnedInterface<IXMLDOMDocument2> document(standin::UnidrvTicketProvider::NewDocument());

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "common/ownership/OwnedBstr.h"
 #include "common/ownership/OwnedInterface.h"
 #include "ControllerTestSupport.h"
+#include "FailEachCall.h"
 #include "standin/UnidrvTicketProvider.h"
 #include "standin/UnidrvUI.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
@@ -30,6 +32,7 @@ using namespace PrintSchemaNamespaces;
 // Media types of the sample model, as the public devmode reports them.
 constexpr DWORD kPhotoGloss = 6;
 constexpr DWORD kPhotoSatin = 7;
+constexpr uint64_t kSampledAllocations = 300;
 
 class PluginTicketsInCoreDriverTest : public controllertest::SamplePrinterTest {
  protected:
@@ -38,7 +41,8 @@ class PluginTicketsInCoreDriverTest : public controllertest::SamplePrinterTest {
     ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
     driver = standin::UnidrvUI::Open(u"LX44");
     ASSERT_NE(driver, nullptr);
-    tickets = std::make_unique<standin::UnidrvTicketProvider>(*driver);
+    tickets = standin::UnidrvTicketProvider::Open(*driver);
+    ASSERT_NE(tickets, nullptr);
   }
   void TearDown() override {
     tickets.reset();
@@ -116,6 +120,39 @@ TEST_F(PluginTicketsInCoreDriverTest, TheDefaultTicketHoldsTheModelsFeaturesTheC
     ASSERT_EQ(selections.count(name), 1u) << std::string(name.begin(), name.end());
     EXPECT_EQ(selections.at(name), value) << std::string(name.begin(), name.end());
   }
+}
+
+// Memory running out at allocations of the driver UI's opening and the provider's set-up in turn
+// (a sample of their thousands; the fault sweep's ticket rows fail each): each is had whole or
+// refused, never had with a plug-in that did not set itself up, which would write its tickets under
+// no namespace of its own.
+TEST_F(PluginTicketsInCoreDriverTest, ShortOfMemoryTheProviderIsRefusedOrHasThePluginsNamespace) {
+  tickets.reset();
+  driver.reset();
+  standin::testing::FailEachCallInTurn(
+      standin::FaultKind::kAllocation,
+      [](uint64_t nth) {
+        std::unique_ptr<standin::UnidrvUI> opened;
+        std::unique_ptr<standin::UnidrvTicketProvider> provider;
+        HRESULT why = S_OK;
+        try {
+          const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+          opened = standin::UnidrvUI::Open(u"LX44");
+          if (opened != nullptr) provider = standin::UnidrvTicketProvider::Open(*opened, &why);
+          if (opened != nullptr && provider == nullptr) {
+            EXPECT_TRUE(FAILED(why));
+          }
+        } catch (const std::bad_alloc&) {
+          // The core driver's own allocations throw, as the tool's do: a refusal too.
+          provider.reset();
+        }
+        if (provider == nullptr) {
+          EXPECT_NE(nth, 0u);
+          return;
+        }
+        EXPECT_EQ(provider->DeviceNamespace(), Private);
+      },
+      kSampledAllocations);
 }
 
 TEST_F(PluginTicketsInCoreDriverTest, ATicketsSettingsReachTheDevmodeAndComeBack) {

@@ -33,7 +33,9 @@ class UnidrvTicketProvider {
     std::u16string value;
   };
 
-  explicit UnidrvTicketProvider(UnidrvUI& driver);
+  // The provider over an open driver UI; null, with the plug-in's answer in *why, when the
+  // plug-in's provider cannot name its namespace (one without a namespace has none, and is no failure).
+  static std::unique_ptr<UnidrvTicketProvider> Open(UnidrvUI& driver, HRESULT* why = nullptr);
   ~UnidrvTicketProvider();
   UnidrvTicketProvider(const UnidrvTicketProvider&) = delete;
   UnidrvTicketProvider& operator=(const UnidrvTicketProvider&) = delete;
@@ -58,6 +60,7 @@ class UnidrvTicketProvider {
   HRESULT ValidatePrintTicket(IXMLDOMDocument2* ticket);
 
  private:
+  UnidrvTicketProvider(UnidrvUI& driver, std::u16string deviceNamespace);
   // The plug-in's part of a devmode of the driver's layout; null for another layout.
   BYTE* PluginPart(std::vector<BYTE>& devmode) const;
 

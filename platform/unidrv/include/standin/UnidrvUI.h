@@ -32,8 +32,9 @@ class UnidrvUI {
   };
 
   // Opens the printer's driver UI; null when the printer cannot be opened, its driver cannot be
-  // read or a plug-in cannot give its default devmode part (the thread's last error then says why).
-  // A plug-in that cannot be loaded or set up is left out (the core driver works without it).
+  // read, or a plug-in cannot be loaded, set up (its PrintTicket provider bound among it) or give its
+  // default devmode part (the thread's last error then says why). A listed file that is no plug-in
+  // is passed over.
   static std::unique_ptr<UnidrvUI> Open(const std::u16string& printerName);
   ~UnidrvUI();
   UnidrvUI(const UnidrvUI&) = delete;
