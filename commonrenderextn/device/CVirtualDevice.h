@@ -49,29 +49,33 @@ class CVirtualDevice {
   // replay, rasters are refused at their source, a glyph is never already downloaded, and the
   // further calls of a refused primitive are ignored.
   virtual void QueryRasterFormat(_TRasterFormatQuery* query);
-  virtual LONG StartFillRects(_TFillDescription* fill, ULONG count, const RECTL* rects);
+  [[nodiscard]] virtual LONG StartFillRects(_TFillDescription* fill, ULONG count, const RECTL* rects);
   virtual void FillRects(ULONG count, const RECTL* rects);
-  virtual LONG EndFillRects();
-  virtual LONG StartStrokePath(_TStrokeDescription* stroke, const RECTL* clipBounds, ULONG count, const POINTL* points);
-  virtual LONG EndStrokePath();
+  [[nodiscard]] virtual LONG EndFillRects();
+  [[nodiscard]] virtual LONG StartStrokePath(_TStrokeDescription* stroke, const RECTL* clipBounds, ULONG count,
+                                             const POINTL* points);
+  [[nodiscard]] virtual LONG EndStrokePath();
   virtual void MoveTo(const POINTL& point);
   virtual void CloseFigure();
   virtual void PolyLineTo(ULONG count, const POINTL* points);
   virtual void PolyBezierTo(ULONG count, const POINTL* points);
-  virtual LONG StartFillPath(_TFillDescription* fill, const RECTL* clipBounds, ULONG count, const POINTL* points);
-  virtual LONG EndFillPath();
-  virtual LONG StartStrokeAndFillPath(_TStrokeDescription* stroke, _TFillDescription* fill, const RECTL* clipBounds,
-                                      ULONG count, const POINTL* points);
-  virtual LONG EndStrokeAndFillPath();
+  [[nodiscard]] virtual LONG StartFillPath(_TFillDescription* fill, const RECTL* clipBounds, ULONG count,
+                                           const POINTL* points);
+  [[nodiscard]] virtual LONG EndFillPath();
+  [[nodiscard]] virtual LONG StartStrokeAndFillPath(_TStrokeDescription* stroke, _TFillDescription* fill,
+                                                    const RECTL* clipBounds, ULONG count, const POINTL* points);
+  [[nodiscard]] virtual LONG EndStrokeAndFillPath();
+  // Settles the description the source objects are built in; callers do not look at its answer.
   virtual LONG StartRaster(_TRasterDescription* raster);
   // VD_TAKEN-style bits RASTER_SOURCE_*; 0 refuses the raster.
-  virtual LONG SetRasterSource(_TBitmapObjects* source, _TBitmapObjects* mask, _TRasterDescription* raster);
-  virtual LONG EndRaster();
+  [[nodiscard]] virtual LONG SetRasterSource(_TBitmapObjects* source, _TBitmapObjects* mask,
+                                             _TRasterDescription* raster);
+  [[nodiscard]] virtual LONG EndRaster();
   virtual void SendRasterRect(_TRasterPart* part);
   virtual void QueryTextMethod(_TTextQuery* query);
   virtual void StartText(_TTextDescription* text, _TTextFont* font, const RECTL* clip);
   // 0 printed, 1 the glyph must be downloaded first.
-  virtual LONG DrawDownloadedChar(DWORD code, const POINTL& position);
+  [[nodiscard]] virtual LONG DrawDownloadedChar(DWORD code, const POINTL& position);
   virtual void DownloadCharBitmap(_TGlyphRecord* glyph);
   virtual void DrawGlyphBitmap(_TRasterPart* glyph);
   virtual LONG Reserved(ULONG_PTR a, ULONG_PTR b, ULONG_PTR c);

@@ -99,7 +99,8 @@ BOOL CTextMethodRaster::DrawGlyph(HGLYPH, GLYPHBITS* bits, POINTL position, cons
     part.pRows = objects.pBitmap.get();
     m_pDevice->DrawGlyphBitmap(&part);
   }
-  m_pDevice->EndRaster();
+  // A glyph is sent in one pass: another asked for is not made.
+  static_cast<void>(m_pDevice->EndRaster());
   CNTEngine::ReleaseBitmapObjects(&objects);
   // A device that refuses rasters has drawn nothing: the call fails so that the platform draws it.
   return answer != 0 && positioned;
