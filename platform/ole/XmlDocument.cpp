@@ -157,7 +157,7 @@ XmlDocument::XmlDocument(std::shared_ptr<XmlDocumentState> state)
 
 HRESULT XmlDocument::Adopt(xmlNodePtr node, IXMLDOMNode** out) {
   if (!node) return E_OUTOFMEMORY;
-  State()->NoteDetached(node);
+  State()->NoteMade(node);
   *out = WrapNode(State(), node);
   return S_OK;
 }
@@ -213,8 +213,12 @@ HRESULT XmlDocument::createNode(VARIANT type, BSTR name, BSTR namespaceURI, IXML
   if (!prefix.empty() && uri.empty()) return E_INVALIDARG;
   if (kind == NODE_ATTRIBUTE) {
     xmlAttrPtr attribute = xmlNewDocProp(document, Xml(local), nullptr);
-    if (attribute && !uri.empty()) State()->SetPendingNamespace(attribute, {prefix, uri});
-    return Adopt(reinterpret_cast<xmlNodePtr>(attribute), node);
+    if (!attribute) return E_OUTOFMEMORY;
+    // Noted first, so that the document frees it whatever fails after.
+    State()->NoteMade(reinterpret_cast<xmlNodePtr>(attribute));
+    if (!uri.empty()) State()->SetPendingNamespace(attribute, {prefix, uri});
+    *node = WrapNode(State(), reinterpret_cast<xmlNodePtr>(attribute));
+    return S_OK;
   }
   xmlNodePtr element = xmlNewDocNode(document, nullptr, Xml(local), nullptr);
   if (element && !uri.empty()) {

@@ -8,17 +8,32 @@ namespace ole::xml {
 XmlDocumentState::XmlDocumentState(xmlDocPtr document, std::shared_ptr<XmlSelectionNamespaces> selection)
     : m_document(document), m_selection(std::move(selection)) {}
 
+namespace {
+
+void FreeDetached(xmlNodePtr root) {
+  if (root->type == XML_ATTRIBUTE_NODE) {
+    xmlFreeProp(reinterpret_cast<xmlAttrPtr>(root));
+  } else {
+    xmlFreeNode(root);
+  }
+}
+
+}  // namespace
+
 XmlDocumentState::~XmlDocumentState() {
   if (m_xpath) xmlXPathFreeContext(m_xpath);
-  for (xmlNodePtr root : m_detached) {
-    if (root->type == XML_ATTRIBUTE_NODE) {
-      xmlFreeProp(reinterpret_cast<xmlAttrPtr>(root));
-    } else {
-      xmlFreeNode(root);
-    }
-  }
+  for (xmlNodePtr root : m_detached) FreeDetached(root);
   for (xmlNsPtr declaration : m_retired) xmlFreeNs(declaration);
   xmlFreeDoc(m_document);
+}
+
+void XmlDocumentState::NoteMade(xmlNodePtr root) {
+  try {
+    m_detached.insert(root);
+  } catch (...) {
+    FreeDetached(root);
+    throw;
+  }
 }
 
 void XmlDocumentState::SetPendingNamespace(xmlAttrPtr attribute, PendingNamespace pending) {

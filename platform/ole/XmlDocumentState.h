@@ -29,6 +29,9 @@ class XmlDocumentState {
 
   // A node left the tree (or was made outside it): it is freed with the document.
   void NoteDetached(xmlNodePtr root) { m_detached.insert(root); }
+  // A node just made, which no node object points at yet: freed here when it cannot be noted (out of
+  // memory, which is thrown on).
+  void NoteMade(xmlNodePtr root);
   // A node joined a tree: the tree frees it.
   void NoteAttached(xmlNodePtr node) { m_detached.erase(node); }
   // A namespace declaration taken off its element; node objects may still point at it.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
 #include "ComReference.h"
+#include "FailEachCall.h"
 #include "msxml6.h"
 #include "objbase.h"
 
@@ -437,6 +439,32 @@ TEST_F(XmlDocumentTest, NodesOutliveTheirDocumentObject) {
   EXPECT_EQ(Xml(copy.Get()), u"<b>new</b>");
   IXMLDOMNode* parent = nullptr;
   EXPECT_EQ(copy->get_parentNode(&parent), S_FALSE);
+}
+
+// Nodes made while memory runs out at each allocation in turn: each is had, or refused and freed
+// (the sanitizer's leak check sees a node neither joined nor freed).
+TEST_F(XmlDocumentTest, NodesMadeShortOfMemoryAreHadOrFreed) {
+  ASSERT_TRUE(Load(u"<a><b>text</b></a>"));
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
+    auto b = Single(u"/a/b");
+    ASSERT_TRUE(b);
+    IXMLDOMNode* element = nullptr;
+    IXMLDOMNode* attribute = nullptr;
+    IXMLDOMNode* clone = nullptr;
+    try {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+      static_cast<void>(
+          m_document->createNode(NumberValue(NODE_ELEMENT), Text(u"p:Value"), Text(kFramework), &element));
+      static_cast<void>(
+          m_document->createNode(NumberValue(NODE_ATTRIBUTE), Text(u"xsi:type"), Text(kInstance), &attribute));
+      static_cast<void>(b->cloneNode(VARIANT_TRUE, &clone));
+      static_cast<void>(b->put_text(Text(u"new")));
+    } catch (const std::bad_alloc&) {
+    }
+    for (IXMLDOMNode* node : {element, attribute, clone}) {
+      if (node != nullptr) node->Release();
+    }
+  });
 }
 
 }  // namespace

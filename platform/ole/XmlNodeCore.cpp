@@ -321,7 +321,7 @@ HRESULT XmlNodeCore::cloneNode(VARIANT_BOOL deep, IXMLDOMNode** clone) const {
   if (!copy) return E_OUTOFMEMORY;
   // The copy keeps the namespaces its original saw.
   if (copy->type == XML_ELEMENT_NODE) xmlReconciliateNs(m_state->Document(), copy);
-  m_state->NoteDetached(copy);
+  m_state->NoteMade(copy);
   return ReturnNode(copy, clone);
 }
 
@@ -353,7 +353,7 @@ HRESULT XmlNodeCore::put_text(BSTR text) {
   if (content.empty()) return S_OK;
   xmlNodePtr node = xmlNewDocText(m_state->Document(), reinterpret_cast<const xmlChar*>(content.c_str()));
   if (!node) return E_OUTOFMEMORY;
-  m_state->NoteDetached(node);
+  m_state->NoteMade(node);
   AttachChild(*m_state, m_node, node, nullptr);
   return S_OK;
 }

@@ -360,7 +360,7 @@ struct SweepCase {
   // Why the road is known to break under this kind, until it is mended; null when it must not.
   const char* knownFault;
   // Calls failed beside the sampled ones (0: none): where the road breaks, or once broke.
-  uint64_t knownCalls[10] = {};
+  uint64_t knownCalls[12] = {};
   // The most faults run (0: the sweep's usual dozen).
   uint64_t budget = 0;
 };
@@ -473,7 +473,7 @@ constexpr SweepCase kCases[] = {
     {"ticket-in", K::kAllocation, nullptr, {1324, 14781, 27061, 51553, 84489}},
     {"ticket-in", K::kRegistryWrite, nullptr},
     {"ticket-in", K::kDataStep, nullptr, {1338, 1525}},
-    {"ticket-out", K::kAllocation, nullptr, {38, 1320, 1324, 4579, 4580, 6974, 9961, 20906, 24976, 41386}},
+    {"ticket-out", K::kAllocation, nullptr, {38, 1320, 1324, 4579, 4580, 6974, 9961, 20899, 20906, 24976, 41386}},
     {"ticket-out", K::kDataStep, nullptr, {340, 792, 1259, 1287}},
     {"print", K::kAllocation, nullptr, {6493}},
     {"print", K::kWritePrinter, nullptr},

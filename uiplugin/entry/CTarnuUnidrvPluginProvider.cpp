@@ -259,6 +259,8 @@ HRESULT CTarnuUnidrvPlugin::ConvertDevModeToPrintTicket(ULONG cbDevmode, PDEVMOD
     if (m_pPTPCAccess != nullptr) {
       result = m_pPTPCAccess->ConvertDevModeToPrintTicket(cbDevmode, pDevmode, cbDrvPrivateSize, pPrivateDevmode,
                                                           pPrintTicket);
+      // A ticket without the devmode's private block would lose every setting only the block carries.
+      if (FAILED(result)) return result;
     }
     if (m_pZoruConfigController == nullptr || m_poZoruDevmode == nullptr) return result;
     auto* block = static_cast<_TPrivateDm*>(pPrivateDevmode);

@@ -33,6 +33,7 @@ using namespace PrintSchemaNamespaces;
 constexpr DWORD kPhotoGloss = 6;
 constexpr DWORD kPhotoSatin = 7;
 constexpr uint64_t kSampledAllocations = 300;
+constexpr uint64_t kSampledConversions = 100;
 
 class PluginTicketsInCoreDriverTest : public controllertest::SamplePrinterTest {
  protected:
@@ -153,6 +154,39 @@ TEST_F(PluginTicketsInCoreDriverTest, ShortOfMemoryTheProviderIsRefusedOrHasTheP
         EXPECT_EQ(provider->DeviceNamespace(), Private);
       },
       kSampledAllocations);
+}
+
+// Memory running out at allocations of a devmode's conversion in turn (sampled; each run over a
+// driver UI of its own): the ticket is refused, or it is the ticket of a conversion without faults,
+// its private block with it.
+TEST_F(PluginTicketsInCoreDriverTest, ATicketWrittenShortOfMemoryIsRefusedOrWhole) {
+  const std::vector<BYTE> devmode = driver->DefaultDevmode();
+  tickets.reset();
+  driver.reset();
+  std::u16string faultless;
+  standin::testing::FailEachCallInTurn(
+      standin::FaultKind::kAllocation,
+      [&](uint64_t nth) {
+        std::unique_ptr<standin::UnidrvUI> opened = standin::UnidrvUI::Open(u"LX44");
+        ASSERT_NE(opened, nullptr);
+        std::unique_ptr<standin::UnidrvTicketProvider> provider = standin::UnidrvTicketProvider::Open(*opened);
+        ASSERT_NE(provider, nullptr);
+        OwnedInterface<IXMLDOMDocument2> ticket = NewDocument();
+        HRESULT answer = E_FAIL;
+        try {
+          const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+          answer = provider->DevmodeToPrintTicket(devmode, ticket.get());
+        } catch (const std::bad_alloc&) {
+          answer = E_OUTOFMEMORY;
+        }
+        if (nth == 0) {
+          ASSERT_EQ(answer, S_OK);
+          faultless = Xml(ticket.get());
+        } else if (SUCCEEDED(answer)) {
+          EXPECT_EQ(Xml(ticket.get()), faultless);
+        }
+      },
+      kSampledConversions);
 }
 
 TEST_F(PluginTicketsInCoreDriverTest, ATicketsSettingsReachTheDevmodeAndComeBack) {
