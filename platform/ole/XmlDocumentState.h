@@ -35,6 +35,8 @@ class XmlDocumentState {
   // A node joined a tree: the tree frees it.
   void NoteAttached(xmlNodePtr node) { m_detached.erase(node); }
   // A namespace declaration taken off its element; node objects may still point at it.
+  // Room made first (which may run out of memory), then the retiring itself, which cannot fail.
+  void MakeRoomToRetire() { m_retired.reserve(m_retired.size() + 1); }
   void Retire(xmlNsPtr declaration) { m_retired.push_back(declaration); }
 
   // The namespace an attribute was created in, until it is attached to an element.

@@ -107,6 +107,7 @@ HRESULT XmlElement::removeAttribute(BSTR name) {
   const std::string wanted = Utf8FromBstr(name);
   if (xmlNsPtr declaration = FindDeclaration(wanted)) {
     if (SubtreeUsesNamespace(Node(), declaration)) return E_FAIL;
+    State()->MakeRoomToRetire();
     for (xmlNsPtr* link = &Node()->nsDef; *link; link = &(*link)->next) {
       if (*link == declaration) {
         *link = declaration->next;

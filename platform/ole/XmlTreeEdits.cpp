@@ -30,6 +30,8 @@ void DropRedundantDeclarations(XmlDocumentState& state, xmlNodePtr top) {
                              ? xmlSearchNs(state.Document(), element->parent, declaration->prefix)
                              : nullptr;
       if (inScope && xmlStrEqual(inScope->href, declaration->href)) {
+        // Taken off the element only once it has its place among the retired ones.
+        state.MakeRoomToRetire();
         Redirect(element, declaration, inScope);
         *link = declaration->next;
         declaration->next = nullptr;
@@ -63,10 +65,11 @@ bool SubtreeUsesNamespace(xmlNodePtr element, xmlNsPtr declaration) {
 
 void DetachNode(XmlDocumentState& state, xmlNodePtr node) {
   if (node->parent == nullptr) return;
+  // Noted before it leaves the tree: out of memory then leaves it where it was, not lost to both.
+  state.NoteDetached(node);
   xmlUnlinkNode(node);
   // Namespaces declared above the old place travel with the node.
   if (node->type == XML_ELEMENT_NODE) xmlReconciliateNs(state.Document(), node);
-  state.NoteDetached(node);
 }
 
 void AttachChild(XmlDocumentState& state, xmlNodePtr parent, xmlNodePtr child, xmlNodePtr before) {

@@ -160,9 +160,8 @@ DWORD CPaperSourceFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDO
       return E_FAIL;
     }
     OwnedBstr name = MakeBstr(schema.wchVocabMap);
-    if (handler.GenericFeaturePresent(name.get(), nullptr) == S_OK && FAILED(handler.DeleteFeature(name.get()))) {
-      return E_FAIL;
-    }
+    const HRESULT present = PrintSchemaCalls::Presence(handler.GenericFeaturePresent(name.get(), nullptr));
+    if (FAILED(present) || (present == S_OK && FAILED(handler.DeleteFeature(name.get())))) return E_FAIL;
     OwnedBstr displayName = MakeBstr(schema.wchDisplayName);
     OwnedInterface<IXMLDOMElement> feature;
     if (FAILED(handler.CreateFeatureSelection(name.get(), displayName.get(), feature.put()))) {

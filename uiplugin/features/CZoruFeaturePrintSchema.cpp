@@ -87,15 +87,18 @@ DWORD CZoruFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTick
           }
           OwnedBstr featureName = MakeBstr(QualifiedName(schema->wchVocabNameSpace, schema->wchVocabMap));
           OwnedBstr optionName = MakeBstr(QualifiedName(option.wchVocabNameSpace, option.wchVocabMap));
-          if (handler.FeaturePresent(featureName.get()) == S_OK) {
-            status = handler.DeleteFeature(featureName.get());
-            if (FAILED(status)) continue;
-          }
+          // The one the core driver wrote gives way; one that cannot be looked up or removed would stay
+          // beside this one.
+          const HRESULT present = Presence(handler.FeaturePresent(featureName.get()));
+          status = present == S_OK ? handler.DeleteFeature(featureName.get()) : present;
+          if (FAILED(status)) return status;
           OwnedInterface<IXMLDOMElement> feature;
           OwnedInterface<IXMLDOMElement> selected;
           status = handler.CreateFeatureOptionPair(featureName.get(), optionName.get(), feature.put(), selected.put());
           OwnedInterface<IXMLDOMNode> appended;
           if (SUCCEEDED(status)) status = root->appendChild(feature.get(), appended.put());
+          // A later feature that succeeds does not make up for this one.
+          if (FAILED(status)) return status;
         }
         return status;
       });
@@ -111,8 +114,8 @@ DWORD CZoruFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocume
           const _FEATURE_PTPC_INFO* schema = SchemaInfo(featureId);
           if (schema == nullptr || !CollectSchemaOptions(featureId)) continue;
           OwnedBstr featureName = MakeBstr(QualifiedName(schema->wchVocabNameSpace, schema->wchVocabMap));
-          if (handler.GenericFeaturePresent(featureName.get(), nullptr) == S_OK)
-            status = handler.DeleteFeature(featureName.get());
+          const HRESULT present = Presence(handler.GenericFeaturePresent(featureName.get(), nullptr));
+          status = present == S_OK ? handler.DeleteFeature(featureName.get()) : present;
           OwnedInterface<IXMLDOMElement> feature;
           OwnedBstr featureDisplay = DisplayName(schema->wchDisplayName);
           if (SUCCEEDED(status))

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "common/diagnostics/ZoruStatus.h"
 #include "DataFileTestSupport.h"
+#include "FailEachCall.h"
+#include "PrintSchemaDocumentTest.h"
 #include "WorkerTestSupport.h"
 
 namespace {
@@ -190,6 +193,41 @@ TEST_F(FeatureTest, EachFeatureIsConvertedAgainstItsOwnOptions) {
   EXPECT_EQ(feature.SelectOptionByVocabMap(4115, u"Draft"), 0u);
   EXPECT_EQ(Current(4115), 2u);
   EXPECT_EQ(Current(4114), 3u);
+}
+
+// A ticket the core driver wrote the feature into, converted while memory runs out at each
+// allocation in turn: the feature is replaced by this one's selection, or the conversion fails. A
+// lookup that ran out of memory is no ticket without the feature: both would stay.
+TEST_F(FeatureTest, AFeatureReplacedShortOfMemoryIsReplacedOrFails) {
+  NameFeature(4114, u"psk:", u"PageMediaSize");
+  NameOption(4114, 1, u"psk:", u"NorthAmericaLetter");
+  NameOption(4114, 3, u"psk:", u"ISOA4");
+  NameOption(4114, 17, u"psk:", u"ISOA3");
+  ASSERT_EQ(feature.AddFeatureID(4114), 0u);
+  ASSERT_TRUE(feature.CollectSchemaOptions(4114));
+  ASSERT_EQ(feature.SelectOptionByVocabMap(4114, u"ISOA4"), 0u);
+  PrintSchemaDocument document;
+  document.Open();
+  std::u16string faultless;
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
+    ASSERT_TRUE(document.LoadBody(
+        u"PrintTicket", u"<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOB9\"/></psf:Feature>"));
+    DWORD answer = ZORU_FAILURE;
+    try {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+      answer = feature.OnDevmodeToPrintTicketConversion(document.Get());
+    } catch (const std::bad_alloc&) {
+    }
+    const std::u16string body = document.Body();
+    if (nth == 0) {
+      ASSERT_EQ(answer, 0u);
+      EXPECT_EQ(body, u"<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\"/></psf:Feature>");
+      faultless = body;
+    } else if (answer == 0) {
+      EXPECT_EQ(body, faultless);
+    }
+  });
+  document.Close();
 }
 
 TEST_F(FeatureTest, ProductDataFlagIsKeyTwentyNineOrZero) {

@@ -21,6 +21,7 @@
 #include "uiplugin/printschema/CGenericPCHandler.h"
 #include "uiplugin/printschema/CPageImageablePTHandler.h"
 #include "uiplugin/printschema/CPageSizePTHandler.h"
+#include "uiplugin/printschema/PrintSchemaCalls.h"
 #include "uiplugin/settings/CZoruSettingsManager.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
@@ -442,8 +443,8 @@ DWORD CZoruPaperSizeFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXML
         const _FEATURE_PTPC_INFO& schema = *info->pPrintTicketInfo;
         OwnedBstr featureName = MakeBstr(QualifiedName(schema.wchVocabNameSpace, schema.wchVocabMap));
         // The description the core driver wrote gives way to this one.
-        if (handler.GenericFeaturePresent(featureName.get(), nullptr) == S_OK &&
-            FAILED(handler.DeleteFeature(featureName.get()))) {
+        const HRESULT present = PrintSchemaCalls::Presence(handler.GenericFeaturePresent(featureName.get(), nullptr));
+        if (FAILED(present) || (present == S_OK && FAILED(handler.DeleteFeature(featureName.get())))) {
           return ZORU_FAILURE;
         }
         OwnedBstr featureDisplay = TicketSchemaDisplayName(schema.wchDisplayName);

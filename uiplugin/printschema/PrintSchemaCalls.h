@@ -26,6 +26,13 @@ namespace PrintSchemaCalls {
   return notFound;
 }
 
+// A feature lookup's answer as whether there is one to replace: S_OK there, S_FALSE not there, and
+// the lookup's own failure (out of memory, say), which is no absent feature.
+[[nodiscard]] inline HRESULT Presence(HRESULT lookup) {
+  if (lookup == S_OK || (FAILED(lookup) && lookup != HRESULT_FROM_WIN32(ERROR_NOT_FOUND))) return lookup;
+  return S_FALSE;
+}
+
 // The exception answer of a PrintSchema call: logged, and E_FAIL or a VOZException's own code.
 template <typename Operation>
 [[nodiscard]] HRESULT Guarded(LPCWSTR method, ULONG line, Operation operation) {
