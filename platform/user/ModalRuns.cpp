@@ -186,7 +186,13 @@ size_t PendingDialogs() {
 
 void ClearModalDialogs() {
   std::lock_guard<std::mutex> guard(ScriptLock());
-  Script() = ModalScript();
+  // Cleared in place: a fresh script would allocate, and this runs in destructors, out of memory too.
+  ModalScript& script = Script();
+  script.expectations.clear();
+  script.messageBoxes.clear();
+  script.runs.clear();
+  script.faults.clear();
+  script.unexpected = UnexpectedDialogs::CloseWithCancel;
 }
 
 }  // namespace standin

@@ -11,6 +11,7 @@
 #include "WindowReaders.h"
 #include "WindowRobot.h"
 #include "WindowSystemTest.h"
+#include "standin/Faults.h"
 #include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
 
@@ -175,7 +176,11 @@ TEST_F(ModalRuns, AnUnexpectedMessageBoxIsAnsweredAsItsCancelWouldOrFailsWhenAsk
 TEST_F(ModalRuns, ClearingForgetsExpectedBoxesAndTheFailingAnswer) {
   standin::ExpectMessageBox(IDNO);
   standin::SetUnexpectedDialogs(standin::UnexpectedDialogs::Fail);
-  standin::ClearModalDialogs();
+  // Cleared from destructors, out of memory too: it takes no memory.
+  standin::ArmFault(standin::FaultKind::kAllocation, 1);
+  EXPECT_NO_THROW(standin::ClearModalDialogs());
+  EXPECT_FALSE(standin::FaultFired());
+  standin::DisarmFault();
   EXPECT_EQ(standin::PendingDialogs(), 0u);
   EXPECT_EQ(MessageBoxW(nullptr, u"Text", nullptr, MB_OK), IDOK);
   EXPECT_EQ(standin::ModalFaults().size(), 1u);

@@ -1,5 +1,8 @@
 #include "tools/ocelctl/CapabilitiesVerb.h"
 
+#include <optional>
+#include <string>
+
 #include "tools/ocelctl/PrinterTickets.h"
 
 std::string CapabilitiesVerb::Usage() const {
@@ -23,6 +26,8 @@ int CapabilitiesVerb::Write(const Arguments& args, const CommandReport& report, 
       FAILED(tickets.Provider().PrintCapabilities(ticket.get(), capabilities.get()))) {
     return report.Failure("the printer's PrintCapabilities cannot be made");
   }
-  out << PrinterTickets::Text(capabilities.get());
+  const std::optional<std::string> text = PrinterTickets::Text(capabilities.get());
+  if (!text) return report.Failure("the printer's PrintCapabilities cannot be written out");
+  out << *text;
   return kExitOk;
 }

@@ -48,9 +48,9 @@ OwnedInterface<IXMLDOMDocument2> PrinterTickets::NewDocument() {
   return OwnedInterface<IXMLDOMDocument2>(standin::UnidrvTicketProvider::NewDocument());
 }
 
-std::string PrinterTickets::Text(IXMLDOMDocument2* document) {
+std::optional<std::string> PrinterTickets::Text(IXMLDOMDocument2* document) {
   BSTR xml = nullptr;
-  if (document == nullptr || document->get_xml(&xml) != S_OK) return std::string();
+  if (document == nullptr || document->get_xml(&xml) != S_OK) return std::nullopt;
   OwnedBstr owned(xml);
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + WideToUtf8(BstrText(owned.get())) + "\n";
 }

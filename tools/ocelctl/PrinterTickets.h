@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,9 @@ class PrinterTickets {
 
   // A new document; null when none can be made.
   static OwnedInterface<IXMLDOMDocument2> NewDocument();
-  // The document as UTF-8 text with an XML declaration and a final line break.
-  static std::string Text(IXMLDOMDocument2* document);
+  // The document as UTF-8 text with an XML declaration and a final line break; nullopt when the
+  // document cannot be written out (out of memory, say).
+  static std::optional<std::string> Text(IXMLDOMDocument2* document);
   // Loads a UTF-8 file (an optional byte-order mark) into a new document; empty when it loads,
   // else the problem.
   static std::string Load(const std::string& path, OwnedInterface<IXMLDOMDocument2>& document);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,9 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
     if (!ticket || FAILED(tickets.Provider().DevmodeToPrintTicket(devmode, ticket.get()))) {
       return report.Failure("the printing preferences cannot be written as a PrintTicket");
     }
-    out << PrinterTickets::Text(ticket.get());
+    const std::optional<std::string> text = PrinterTickets::Text(ticket.get());
+    if (!text) return report.Failure("the PrintTicket cannot be written out");
+    out << *text;
     return kExitOk;
   }
 

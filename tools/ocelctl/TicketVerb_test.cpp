@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <utility>
+#include <new>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "FailEachCall.h"
 #include "FreshSystemRootTest.h"
 #include "RenderRecordTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
@@ -71,6 +74,29 @@ TEST_F(TicketVerbTest, WritesThePreferencesAsATicket) {
   // The preferences "ocelctl options" stores are the ones written.
   ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Orientation=landscape"}).code, kExitOk);
   EXPECT_TRUE(Has(Ticket(), "<psf:Option name=\"psk:Landscape\"/>"));
+
+  // A document that cannot be written out (out of memory) is said to be, never written as no text.
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+  {
+    OwnedInterface<IXMLDOMDocument2> document;
+    ASSERT_EQ(PrinterTickets::LoadText("<a/>", "a.xml", document), "");
+    standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
+      std::optional<std::string> text;
+      try {
+        const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+        text = PrinterTickets::Text(document.get());
+      } catch (const std::bad_alloc&) {
+        return;
+      }
+      if (nth == 0) {
+        ASSERT_TRUE(text);
+      }
+      if (text) {
+        EXPECT_EQ(*text, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>\n");
+      }
+    });
+  }
+  CoUninitialize();
 }
 
 TEST_F(TicketVerbTest, ReadsATicketIntoThePreferencesAndNamesWhatItCouldNotApply) {
