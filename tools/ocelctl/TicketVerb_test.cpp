@@ -1,6 +1,7 @@
 #include "tools/ocelctl/TicketVerb.h"
 
 #include <gtest/gtest.h>
+#include <objbase.h>
 
 #include <filesystem>
 #include <fstream>
