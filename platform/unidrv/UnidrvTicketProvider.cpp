@@ -51,10 +51,9 @@ HRESULT SetCoreOption(UnidrvUI& driver, std::vector<BYTE>& devmode, const char* 
 
 std::unique_ptr<UnidrvTicketProvider> UnidrvTicketProvider::Open(UnidrvUI& driver, HRESULT* why) {
   std::u16string deviceNamespace;
-  for (const UnidrvUI::Plugin& plugin : driver.Plugins()) {
-    if (plugin.ticketProvider == nullptr) continue;
+  if (IPrintOemPrintTicketProvider* plugin = driver.PluginTicketProvider()) {
     BSTR uri = nullptr;
-    const HRESULT answer = plugin.ticketProvider->QueryDeviceDefaultNamespace(&uri);
+    const HRESULT answer = plugin->QueryDeviceDefaultNamespace(&uri);
     const unidrv::HeldString held(uri);
     // Any answer but "none" that gives no namespace leaves the ticket's names unknown.
     if (answer != E_NOTIMPL && (FAILED(answer) || uri == nullptr)) {
@@ -62,7 +61,6 @@ std::unique_ptr<UnidrvTicketProvider> UnidrvTicketProvider::Open(UnidrvUI& drive
       return nullptr;
     }
     if (uri != nullptr) deviceNamespace.assign(uri, SysStringLen(uri));
-    break;
   }
   return std::unique_ptr<UnidrvTicketProvider>(new UnidrvTicketProvider(driver, std::move(deviceNamespace)));
 }
@@ -92,12 +90,7 @@ std::vector<UnidrvTicketProvider::Selection> UnidrvTicketProvider::Selections(IX
   return selections;
 }
 
-IPrintOemPrintTicketProvider* UnidrvTicketProvider::PluginProvider() const {
-  for (const UnidrvUI::Plugin& plugin : m_driver.Plugins()) {
-    if (plugin.ticketProvider != nullptr) return plugin.ticketProvider;
-  }
-  return nullptr;
-}
+IPrintOemPrintTicketProvider* UnidrvTicketProvider::PluginProvider() const { return m_driver.PluginTicketProvider(); }
 
 BYTE* UnidrvTicketProvider::PluginPart(std::vector<BYTE>& devmode) const {
   const DWORD size = m_driver.DevmodeSize();

@@ -306,6 +306,13 @@ IUnknown* UnidrvUI::CoreHelper() const { return m_state->HelperUnknown(); }
 
 const std::vector<UnidrvUI::Plugin>& UnidrvUI::Plugins() const { return m_state->plugins; }
 
+IPrintOemPrintTicketProvider* UnidrvUI::PluginTicketProvider() const {
+  for (const Plugin& plugin : m_state->plugins) {
+    if (plugin.ticketProvider != nullptr) return plugin.ticketProvider;
+  }
+  return nullptr;
+}
+
 DWORD UnidrvUI::DevmodeSize() const { return m_state->Size(); }
 
 std::vector<BYTE> UnidrvUI::DefaultDevmode() { return m_state->Default(); }

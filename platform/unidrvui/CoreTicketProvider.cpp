@@ -50,11 +50,7 @@ ULONG CoreTicketProvider::Release() {
 }
 
 IPrintOemPrintTicketProvider* CoreTicketProvider::PluginProvider() const {
-  if (m_host == nullptr) return nullptr;
-  for (const UnidrvUI::Plugin& plugin : m_host->Plugins()) {
-    if (plugin.ticketProvider != nullptr) return plugin.ticketProvider;
-  }
-  return nullptr;
+  return m_host == nullptr ? nullptr : m_host->PluginTicketProvider();
 }
 
 HRESULT CoreTicketProvider::GetSupportedVersions(HANDLE hPrinter, INT* ppVersions[], INT* cVersions) {

@@ -44,6 +44,9 @@ class UnidrvUI {
   // The helper object the core driver publishes to its plug-ins (owned by the core driver).
   IUnknown* CoreHelper() const;
   const std::vector<Plugin>& Plugins() const;
+  // The PrintTicket provider of the first plug-in that has one (it speaks for the driver's
+  // tickets); null when none has.
+  IPrintOemPrintTicketProvider* PluginTicketProvider() const;
 
   // The devmode the driver makes and serves: its size, the default one, and an application's
   // devmode merged into the default one (as DocumentPropertiesW does with an input buffer). An
