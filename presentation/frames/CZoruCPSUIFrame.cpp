@@ -63,7 +63,12 @@ int CZoruCPSUIFrame::CreateFrames(CZoruWidgetController* groups, ULONG_PTR* resu
   m_pages.reset(LocalAlloc(LPTR, pageGroups.size() * sizeof(PROPSHEETPAGEW)));
   if (!m_pages) ThrowVOZException(u"CZoruCPSUIFrame::CreateFrames", __LINE__, E_OUTOFMEMORY, u"Allocation failed");
   m_pageCount = pageGroups.size();
+  // Room first: a title or an activation context made for a page is owned the moment it is made,
+  // never lost to a list that cannot grow.
   m_pageWindows.reserve(m_pageCount);
+  m_titles.reserve(m_pageCount);
+  m_contexts.reserve(m_pageCount);
+  m_activationContexts.reserve(m_pageCount);
   auto* pages = BlockAs<PROPSHEETPAGEW>(m_pages);
   for (size_t index = 0; index < m_pageCount; ++index) {
     pageGroups[index]->FillPropSheetPage(&pages[index], resources);
