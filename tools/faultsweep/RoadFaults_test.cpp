@@ -157,11 +157,30 @@ std::string Preferences() {
   return std::string(stored.begin(), stored.end());
 }
 
-// A ticket of landscape read into the stored preferences (stored portrait before each run).
+// The choices the ticket read in carries, and the defaults stored before each run: a standard and
+// a private feature, the paper, the media and the quality with the resolution and levels they
+// derive, colour. A feature a failure makes the conversion pass over keeps its default, which is
+// another outcome than the faultless one.
+constexpr const char* kTicketChoices[] = {"Orientation=landscape", "Paper size=A3",   "Media type=Photo Gloss",
+                                          "Print quality=Best",    "Color=Grayscale", "Page order=Last page on top",
+                                          "Mirror image=On"};
+constexpr const char* kDefaultChoices[] = {
+    "Print quality=Normal", "Media type=Plain Paper",       "Paper size=Letter", "Orientation=portrait",
+    "Color=Color",          "Page order=First page on top", "Mirror image=Off"};
+
+// The options verb's arguments that set the given choices.
+template <size_t N>
+std::vector<std::string> SetArguments(const char* const (&choices)[N]) {
+  std::vector<std::string> arguments{kPrinter};
+  for (const char* choice : choices) {
+    arguments.push_back("--set");
+    arguments.push_back(choice);
+  }
+  return arguments;
+}
+
 FaultRoad TicketInRoad(const std::string& ticketFile) {
-  return {[] {
-            RunVerb<OptionsVerb>({kPrinter, "--set", "Orientation=portrait"});
-          },
+  return {[] { RunVerb<OptionsVerb>(SetArguments(kDefaultChoices)); },
           [&ticketFile](std::string& why) {
             std::string problem;
             return Verb(RunVerb<TicketVerb>({kPrinter, "--from", ticketFile}, nullptr, &problem), problem, why);
@@ -426,9 +445,13 @@ TEST_P(RoadFaultsTest, EveryFailureIsReportedAndLeavesNothingBehind) {
       result = standin::testing::SweepFaults(*stored, sweep.kind, budget, known, shard);
     } else if (road == "ticket-in" || road == "ticket-out") {
       std::string written;
-      ASSERT_EQ(RunVerb<OptionsVerb>({kPrinter, "--set", "Orientation=landscape"}), 0);
+      if (road == "ticket-in") {
+        ASSERT_EQ(RunVerb<OptionsVerb>(SetArguments(kTicketChoices)), 0);
+      } else {
+        ASSERT_EQ(RunVerb<OptionsVerb>({kPrinter, "--set", "Orientation=landscape"}), 0);
+      }
       ASSERT_EQ(RunVerb<TicketVerb>({kPrinter}, &written), 0);
-      const std::filesystem::path ticket = folder / "landscape.xml";
+      const std::filesystem::path ticket = folder / "chosen.xml";
       std::ofstream(ticket, std::ios::binary) << written;
       result = road == "ticket-in"
                    ? standin::testing::SweepFaults(TicketInRoad(ticket.string()), sweep.kind, budget, known, shard)

@@ -185,7 +185,10 @@ DWORD CBPEFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicke
   }
   const HRESULT result = PrintSchemaCalls::Guarded(kMethod, __LINE__, [&]() -> HRESULT {
     CGenericPTHandler handler(printTicket);
-    if (handler.FeaturePresent(BpeParameterNames::Name(ManagementControl)) != S_OK) return S_OK;
+    // A lookup that fails (out of memory) is no ticket without the feature.
+    const HRESULT present =
+        PrintSchemaCalls::Presence(handler.FeaturePresent(BpeParameterNames::Name(ManagementControl)));
+    if (present != S_OK) return FAILED(present) ? present : S_OK;
     setQXColorMgmtFromTicket(printTicket);
     setColorMgmtConstraint();
     return S_OK;

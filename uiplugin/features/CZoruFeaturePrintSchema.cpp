@@ -57,9 +57,14 @@ DWORD CZoruFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTick
           if (schema == nullptr || !CollectSchemaOptions(featureId)) continue;
           OwnedBstr name = MakeBstr(QualifiedName(schema->wchVocabNameSpace, schema->wchVocabMap));
           BSTR found = nullptr;
-          const HRESULT read = handler.GenericGetFeatureOption(name.get(), &found);
+          const HRESULT read = Presence(handler.GenericGetFeatureOption(name.get(), &found));
           OwnedBstr option(found);
-          // A feature the ticket lacks keeps its selection.
+          // A feature the ticket lacks keeps its selection; a ticket that could not be read for it
+          // (out of memory) is no ticket without it.
+          if (FAILED(read)) {
+            ClearScratchLists();
+            return read;
+          }
           if (read != S_OK || !option) continue;
           status = SelectOptionByVocabMap(featureId, BstrText(option.get()));
         }

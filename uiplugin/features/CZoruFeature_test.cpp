@@ -230,6 +230,38 @@ TEST_F(FeatureTest, AFeatureReplacedShortOfMemoryIsReplacedOrFails) {
   document.Close();
 }
 
+// A ticket read while memory runs out at each allocation in turn: the ticket's option is selected,
+// or the conversion fails; a lookup that ran out of memory is no ticket without the feature, and
+// the option read is never left behind.
+TEST_F(FeatureTest, ATicketReadShortOfMemorySelectsItsOptionOrFails) {
+  // A private option: its namespace is taken off the name read.
+  NameFeature(4114, u"ns0000:", u"PageForm");
+  NameOption(4114, 3, u"ns0000:", u"QX_UserForm_12");
+  NameOption(4114, 17, u"ns0000:", u"QX_UserForm_3");
+  ASSERT_EQ(feature.AddFeatureID(4114), 0u);
+  PrintSchemaDocument document;
+  document.Open();
+  ASSERT_TRUE(document.LoadBody(
+      u"PrintTicket",
+      u"<psf:Feature name=\"ns0000:PageForm\"><psf:Option name=\"ns0000:QX_UserForm_3\"/></psf:Feature>"));
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
+    ASSERT_EQ(feature.SelectOptionByVocabMap(4114, u"QX_UserForm_12"), 0u);
+    DWORD answer = ZORU_FAILURE;
+    try {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+      answer = feature.OnPrintTicketToDevmodeConversion(document.Get());
+    } catch (const std::bad_alloc&) {
+    }
+    if (nth == 0) {
+      ASSERT_EQ(answer, 0u);
+    }
+    if (answer == 0) {
+      EXPECT_EQ(Current(4114), 17u);
+    }
+  });
+  document.Close();
+}
+
 TEST_F(FeatureTest, ProductDataFlagIsKeyTwentyNineOrZero) {
   Database::RemoveAndCloseConnection();
   datafiletest::OpenOnThisThread(

@@ -267,7 +267,12 @@ DWORD CZoruPaperSizeFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* 
         // The name comes first; a ticket without sizes still names its paper, and a
         // ticket without a paper keeps the paper the devmode gave. A size missing from
         // the ticket is no size: an unknown paper without both keeps the paper too.
-        static_cast<void>(CPageSizePTHandler(printTicket).GetData(&read));
+        // Only a ticket that could not be read (out of memory) fails here.
+        const HRESULT got = PrintSchemaCalls::Presence(CPageSizePTHandler(printTicket).GetData(&read));
+        if (FAILED(got)) {
+          CleanPaperSizeInfo();
+          return static_cast<DWORD>(got);
+        }
         if (read.optionName && SelectPaperFromTicketSize({read.pageWidth, read.pageHeight,
                                                           BstrText(read.optionName.get())}) != ZORU_SUCCESS) {
           ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The ticket's paper could not be selected");

@@ -14,6 +14,7 @@
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/printschema/CGenericPCHandler.h"
 #include "uiplugin/printschema/CPageSizePTHandler.h"
+#include "uiplugin/printschema/PrintSchemaCalls.h"
 #include "uiplugin/forms/CustomFormLogTexts.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
@@ -445,8 +446,11 @@ DWORD CPaperSizeWithCustomFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocum
       read.pageWidth = kLetterWidth;
       read.pageHeight = kLetterLength;
       read.optionName = MakeBstr(u"NorthAmericaLetter");
-      // What the ticket does not say (a size, or the paper itself) stays Letter's.
-      static_cast<void>(CPageSizePTHandler(printTicket).GetData(&read));
+      // What the ticket does not say (a size, or the paper itself) stays Letter's; a ticket that
+      // could not be read (out of memory) is no ticket without a paper.
+      if (FAILED(PrintSchemaCalls::Presence(CPageSizePTHandler(printTicket).GetData(&read)))) {
+        return static_cast<DWORD>(E_FAIL);
+      }
       if (setOptionsFromPrintTicketToDevmode(BstrText(read.optionName.get()), read.pageWidth, read.pageHeight) !=
           ZORU_SUCCESS) {
         ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The ticket's custom paper could not be selected");
@@ -539,7 +543,9 @@ DWORD CPaperSizeWithCustomFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocum
       if (FAILED(CPageSizePTHandler(printTicket).SetData(&media))) return static_cast<DWORD>(E_FAIL);
     } else {
       // What the ticket does not say (a size, or the paper itself) stays Letter's.
-      static_cast<void>(CPageSizePTHandler(printTicket).GetData(&media));
+      if (FAILED(PrintSchemaCalls::Presence(CPageSizePTHandler(printTicket).GetData(&media)))) {
+        return static_cast<DWORD>(E_FAIL);
+      }
     }
     // Without a margin size the margins use the default one; nothing further reads the status.
     static_cast<void>(CustomMarginCalculation());
@@ -551,7 +557,9 @@ DWORD CPaperSizeWithCustomFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocum
       }
     } else {
       // A ticket without an imageable area leaves it empty, which the scaling below keeps.
-      static_cast<void>(CPageImageablePTHandler(printTicket).GetData(&imageable));
+      if (FAILED(PrintSchemaCalls::Presence(CPageImageablePTHandler(printTicket).GetData(&imageable)))) {
+        return static_cast<DWORD>(E_FAIL);
+      }
     }
     ScaleImageableAreaForMargins(media.pageWidth, media.pageHeight, &imageable);
     NotifyEscape<escape::ESCAPE_SCALE_IMAGEABLE_AREA>(PageResizeFeature, nullptr, &imageable);

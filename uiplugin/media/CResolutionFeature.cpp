@@ -139,13 +139,19 @@ DWORD CResolutionFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capability,
 DWORD CResolutionFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) {
   if (printTicket == nullptr || m_pConfigWorker == nullptr) return ZORU_SUCCESS;
   CGenericPTHandler handler(printTicket);
-  const auto ticketOption = [&handler](const char16_t* featureName) {
+  // A feature the ticket lacks is no option; one that could not be read (out of memory) fails the
+  // conversion rather than pass for a ticket without it.
+  HRESULT unread = S_OK;
+  const auto ticketOption = [&handler, &unread](const char16_t* featureName) {
     OwnedBstr feature = MakeBstr(featureName);
     OwnedBstr option;
-    if (handler.GenericGetFeatureOption(feature.get(), option.put()) != S_OK || !option) return std::u16string();
+    const HRESULT read = PrintSchemaCalls::Presence(handler.GenericGetFeatureOption(feature.get(), option.put()));
+    if (FAILED(read)) unread = read;
+    if (read != S_OK || !option) return std::u16string();
     return BstrText(option.get());
   };
   const std::u16string quality = ticketOption(kQualityFeature);
+  if (FAILED(unread)) return static_cast<DWORD>(unread);
   DWORD level = 0;
   for (DWORD index = 0; index < std::size(kQualityNames); ++index) {
     if (quality == kQualityNames[index]) level = index + 1;
@@ -156,6 +162,7 @@ DWORD CResolutionFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* pri
   // The resolution after the quality: a quality chosen in the sheets derives a resolution, a
   // ticket's own resolution stands.
   const std::u16string resolution = ticketOption(kResolutionFeature);
+  if (FAILED(unread)) return static_cast<DWORD>(unread);
   for (DWORD index = 0; index < PageResolutionProperties::OptionCount; ++index) {
     const auto dpi = static_cast<DWORD>(PageResolutionProperties::Resolutions[index]);
     DWORD present = 0;

@@ -9,7 +9,15 @@ HRESULT CGenericPTHandler::GenericGetFeatureOption(BSTR featureName, BSTR* optio
   constexpr WCHAR kMethod[] = u"CGenericPTHandler::GenericGetFeatureOption";
   const HRESULT result = GetFeatureOption(featureName, option);
   if (result != S_OK) return Logged(kMethod, __LINE__, result);
-  return Logged(kMethod, __LINE__, StripCustomKeywordNamespace(option));
+  try {
+    return Logged(kMethod, __LINE__, StripCustomKeywordNamespace(option));
+  } catch (...) {
+    // The option becomes the caller's only when this returns: a failure's log line that cannot
+    // be made takes it along.
+    SysFreeString(*option);
+    *option = nullptr;
+    throw;
+  }
 }
 
 HRESULT CGenericPTHandler::StripCustomKeywordNamespace(BSTR* text) {

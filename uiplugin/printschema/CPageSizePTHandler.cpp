@@ -26,11 +26,13 @@ HRESULT CPageSizePTHandler::GetData(PageMediaSizeData* data) {
   OwnedBstr ownedOption(option);
   if (result != S_OK) return Logged(kMethod, __LINE__, result);
   data->optionName = MakeBstr(BstrText(option));
+  if (!data->optionName) return Logged(kMethod, __LINE__, E_OUTOFMEMORY);
   OwnedBstr width = MakeBstr(u"MediaSizeWidth");
   OwnedBstr height = MakeBstr(u"MediaSizeHeight");
   // The answer is the height's: callers take a size the ticket does not give as no size, and read
-  // both as they stand.
-  static_cast<void>(GetScoredPropertyValue(feature.get(), width.get(), &data->pageWidth));
+  // both as they stand. A width that could not be read (out of memory) is no missing width.
+  const HRESULT widthRead = Presence(GetScoredPropertyValue(feature.get(), width.get(), &data->pageWidth));
+  if (FAILED(widthRead)) return Logged(kMethod, __LINE__, widthRead);
   return Logged(kMethod, __LINE__, GetScoredPropertyValue(feature.get(), height.get(), &data->pageHeight));
 }
 
