@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <printoem.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "PrintSchemaDocumentTest.h"
 #include "WorkerTestSupport.h"
+#include "FailEachCall.h"
 #include "ZLogTestSupport.h"
 
 namespace {
@@ -191,6 +193,32 @@ TEST_F(ResolutionTest, TheTicketsResolutionIsChosen) {
     EXPECT_EQ(resolution.OnPrintTicketToDevmodeConversion(document.m_document.get()), 0u);
     EXPECT_EQ(Current(4123), expected) << std::string(option, option + 12);
   }
+}
+
+// Read while memory runs out at each allocation in turn: the ticket's quality and resolution are
+// chosen, or the conversion fails; a read that ran out of memory is no ticket without them.
+TEST_F(ResolutionTest, ATicketReadShortOfMemoryIsChosenOrFails) {
+  ASSERT_TRUE(document.Load(u"<psf:PrintTicket" + Document::Declarations() +
+                            u"><psf:Feature name=\"psk:PageOutputQuality\"><psf:Option name=\"psk:Draft\"/>"
+                            u"</psf:Feature><psf:Feature name=\"psk:PageResolution\"><psf:Option "
+                            u"name=\"ns0000:QX_300\"/></psf:Feature></psf:PrintTicket>"));
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
+    Select(4123, 600);
+    quality.levels.clear();
+    DWORD answer = ZORU_FAILURE;
+    try {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+      answer = resolution.OnPrintTicketToDevmodeConversion(document.m_document.get());
+    } catch (const std::bad_alloc&) {
+    }
+    if (nth == 0) {
+      ASSERT_EQ(answer, 0u);
+    }
+    if (answer == 0) {
+      EXPECT_EQ(quality.levels, std::vector<DWORD>{1});
+      EXPECT_EQ(Current(4123), 300u);
+    }
+  });
 }
 
 TEST_F(ResolutionTest, EscapesOtherThanTheFourItServesAreRefused) {
