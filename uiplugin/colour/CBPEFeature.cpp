@@ -134,34 +134,37 @@ DWORD CBPEFeature::Select(DWORD featureId, DWORD optionId, LPCWSTR method) {
   return status;
 }
 
-void CBPEFeature::setQXColorMgmtFromTicket(IXMLDOMDocument2* printTicket) {
+HRESULT CBPEFeature::setQXColorMgmtFromTicket(IXMLDOMDocument2* printTicket) {
   constexpr WCHAR kMethod[] = u"CBPEFeature::setQXColorMgmtFromTicket";
   if (m_pConfigWorker == nullptr) {
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kNoWorker);
-    return;
+    return S_OK;
   }
   CGenericPTHandler handler(printTicket);
   OwnedBstr feature = MakeBstr(u"psk:PageColorManagement");
   BSTR found = nullptr;
-  const HRESULT read = handler.GenericGetFeatureOption(feature.get(), &found);
+  const HRESULT read = PrintSchemaCalls::Presence(handler.GenericGetFeatureOption(feature.get(), &found));
   OwnedBstr option(found);
-  if (read != S_OK || !option) return;
+  // Only a ticket that could not be read (out of memory) is a failure: the rest is logged and kept.
+  if (FAILED(read)) return read;
+  if (read != S_OK || !option) return S_OK;
   DWORD current = 0;
   if (m_pConfigWorker->GetCurrentSelectedOption(FeaturePageColorManagement, &current, nullptr) == ZORU_FAILURE) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetCurrentSelectedOption failed for Feature(%d)",
                 FeaturePageColorManagement);
-    return;
+    return S_OK;
   }
   // The keyword None (compared exactly) turns the driver's colour management off.
   const DWORD chosen = BstrText(option.get()) == u"None" ? 1 : 2;
-  if (chosen == current) return;
-  if (Select(FeaturePageColorManagement, chosen, kMethod) == ZORU_FAILURE) return;
-  if (Select(FeatureFollower, chosen, kMethod) == ZORU_FAILURE) return;
+  if (chosen == current) return S_OK;
+  if (Select(FeaturePageColorManagement, chosen, kMethod) == ZORU_FAILURE) return S_OK;
+  if (Select(FeatureFollower, chosen, kMethod) == ZORU_FAILURE) return S_OK;
   int productType = 0;
   CZoruProductDataTicketMgr* productData = m_pConfigWorker->ProductDataManager();
   if (productData == nullptr || productData->GetProductType(&productType) != ZORU_SUCCESS) productType = 0;
   // A state the snapshot refuses stays as it was; it only shows which method applies.
   if (productType == kProductTypeThree) static_cast<void>(Select(FeatureProductTypeThree, 2, kMethod));
+  return S_OK;
 }
 
 void CBPEFeature::setColorMgmtConstraint() {
@@ -189,7 +192,8 @@ DWORD CBPEFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicke
     const HRESULT present =
         PrintSchemaCalls::Presence(handler.FeaturePresent(BpeParameterNames::Name(ManagementControl)));
     if (present != S_OK) return FAILED(present) ? present : S_OK;
-    setQXColorMgmtFromTicket(printTicket);
+    const HRESULT read = setQXColorMgmtFromTicket(printTicket);
+    if (FAILED(read)) return read;
     setColorMgmtConstraint();
     return S_OK;
   });

@@ -40,7 +40,8 @@ class CBPEFeature : public CZoruFeature {
  private:
   // The controller's printer service of the moment (it may be made anew while the object lives).
   CPrinterService* PrinterService() const;
-  void setQXColorMgmtFromTicket(IXMLDOMDocument2* printTicket);
+  // S_OK, or the failure of a ticket that could not be read; a choice the worker refuses is kept.
+  [[nodiscard]] HRESULT setQXColorMgmtFromTicket(IXMLDOMDocument2* printTicket);
   void setColorMgmtConstraint();
   [[nodiscard]] DWORD Select(DWORD featureId, DWORD optionId, LPCWSTR method);
   // The printer utility's path when the utility is there and the printer can take part.

@@ -4,9 +4,11 @@
 #include <winreg.h>
 
 #include <memory>
+#include <new>
 #include <string>
 
 #include "PrintSchemaDocumentTest.h"
+#include "FailEachCall.h"
 #include "HostIoTestSupport.h"
 #include "common/data/Database.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -96,6 +98,30 @@ TEST_F(BpeTicketTest, TheTicketsPageColourManagementSetsTheFeaturesAndTheirState
     EXPECT_EQ(bpe.OnPrintTicketToDevmodeConversion(ticket.Get()), 0u);
     EXPECT_EQ(Selections(), row.selections);
   }
+}
+
+// Read while memory runs out at each allocation in turn: the ticket's colour management is chosen,
+// or the conversion fails; a read that ran out of memory is no ticket without it.
+TEST_F(BpeTicketTest, ATicketReadShortOfMemoryIsChosenOrFails) {
+  ASSERT_TRUE(ticket.LoadBody(u"PrintTicket", ManagementTicket(u"None")));
+  standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
+    for (DWORD feature : {4138u, 4154u}) {
+      const DWORD option = 2;
+      ASSERT_EQ(worker->SetCurrentSelectedOptionWithoutConstraints(4138, &feature, &option), 0u);
+    }
+    DWORD answer = ZORU_FAILURE;
+    try {
+      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+      answer = bpe.OnPrintTicketToDevmodeConversion(ticket.Get());
+    } catch (const std::bad_alloc&) {
+    }
+    if (nth == 0) {
+      ASSERT_EQ(answer, 0u);
+    }
+    if (answer == 0) {
+      EXPECT_EQ(Selections(), (std::vector<DWORD>{1, 1, 2, 1}));
+    }
+  });
 }
 
 TEST_F(BpeTicketTest, AfterATicketWithoutColourManagementNoSelectionGoesThrough) {
