@@ -493,7 +493,7 @@ constexpr SweepCase kCases[] = {
     {"setup", K::kRegistryWrite, nullptr},
     {"devmode", K::kAllocation, nullptr, {1963, 3650, 5252, 22677, 30169}},
     {"devmode", K::kDataStep, nullptr, {14, 16}},
-    {"ticket-in", K::kAllocation, nullptr, {1324, 14781, 27061, 51553, 84489}},
+    {"ticket-in", K::kAllocation, nullptr, {1324, 14781, 27061, 29834, 29856, 51553, 84489}},
     {"ticket-in", K::kRegistryWrite, nullptr},
     {"ticket-in", K::kDataStep, nullptr, {1338, 1525}},
     {"ticket-out",
@@ -508,7 +508,7 @@ constexpr SweepCase kCases[] = {
     {"print", K::kDataStep, nullptr, {6142, 6450, 6800}},
     // The roads that write stored data, with the kinds of call that write it (and the sheets' own
     // allocations), each with a smaller budget: a run of them costs several of the others.
-    {"sheets", K::kAllocation, nullptr, {}, kSmallBudget},
+    {"sheets", K::kAllocation, nullptr, {43800}, kSmallBudget},
     {"sheets", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"forms-add", K::kRegistryWrite, nullptr, {}, kSmallBudget},
     {"forms-add", K::kDataStep, nullptr, {}, kSmallBudget},

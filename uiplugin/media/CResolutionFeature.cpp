@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/data/Database.h"
+#include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -203,7 +204,7 @@ DWORD CResolutionFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* pri
 void CResolutionFeature::SchemaInit() {
   constexpr WCHAR kMethod[] = u"CResolutionFeature::SchemaInit";
   if (m_pConfigWorker == nullptr || m_pConfigWorker->GetSnapShot() == nullptr) return;
-  try {
+  CaughtAs(kMethod, __LINE__, LogLevel::Error, u"General Exception caught", [&] {
     _FEATURE_INFO* info = nullptr;
     DWORD featureId = Resolution;
     if (m_pConfigWorker->GetFeatureInfo(&featureId, &info) != ZORU_SUCCESS || info == nullptr ||
@@ -224,11 +225,7 @@ void CResolutionFeature::SchemaInit() {
     // No pairs are collected here: each option's pair write is refused and logged.
     // Each option's callback answers for itself; a feature without options has none.
     static_cast<void>(m_pConfigWorker->EnumOptionsofFeature(Resolution, OptionDetailsCallback, this));
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (...) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"General Exception caught");
-  }
+  });
 }
 
 DWORD CResolutionFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocument2* capabilities) {
@@ -325,7 +322,7 @@ void CResolutionFeature::VGetResolutionInfoFromDatabase() {
   }
   Database* database = Database::GetInstance();
   if (database == nullptr) return;
-  try {
+  CaughtAs(kMethod, __LINE__, LogLevel::Error, u"General Exception caught", [&] {
     DatabaseStatement statement;
     database->prepareStatement(kResolutionQuery, statement);
     const ScopeExit finalize([&] { database->zorudb_finalize_stmt(statement); });
@@ -344,11 +341,7 @@ void CResolutionFeature::VGetResolutionInfoFromDatabase() {
             ZORU_SUCCESS) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The resolution of the quality could not be selected");
     }
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (...) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"General Exception caught");
-  }
+  });
 }
 
 DWORD CResolutionFeature::ResolutionInfoReader(DWORD qualityIndex, LONG horizontalDpi, LONG, LONG resolutionX,

@@ -1,6 +1,7 @@
 // Options read without their namespace.
 #include "uiplugin/printschema/CGenericPTHandler.h"
 
+#include "common/ownership/ScopeExit.h"
 #include "uiplugin/printschema/PrintSchemaCalls.h"
 
 using namespace PrintSchemaCalls;
@@ -9,15 +10,12 @@ HRESULT CGenericPTHandler::GenericGetFeatureOption(BSTR featureName, BSTR* optio
   constexpr WCHAR kMethod[] = u"CGenericPTHandler::GenericGetFeatureOption";
   const HRESULT result = GetFeatureOption(featureName, option);
   if (result != S_OK) return Logged(kMethod, __LINE__, result);
-  try {
-    return Logged(kMethod, __LINE__, StripCustomKeywordNamespace(option));
-  } catch (...) {
-    // The option becomes the caller's only when this returns: a failure's log line that cannot
-    // be made takes it along.
+  // The option becomes the caller's only when this returns: out of memory on the way takes it along.
+  const ScopeFail freeOption([option] {
     SysFreeString(*option);
     *option = nullptr;
-    throw;
-  }
+  });
+  return Logged(kMethod, __LINE__, StripCustomKeywordNamespace(option));
 }
 
 HRESULT CGenericPTHandler::StripCustomKeywordNamespace(BSTR* text) {
