@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
+#include <type_traits>
 
 #include "standin/Faults.h"
 
@@ -25,5 +27,18 @@ class ArmedFault {
 // than before it fails the test, as does a faultless run that makes no call of the kind. Answers
 // the calls of the faultless run.
 uint64_t FailEachCallInTurn(FaultKind kind, const std::function<void(uint64_t nth)>& attempt, uint64_t budget = 0);
+
+// The step's answer with the nth call of the kind failing; outOfMemory when the failure left the
+// step as std::bad_alloc (the road on to an exported entry, which answers it).
+template <typename Step>
+std::invoke_result_t<Step> AnswerWithFault(FaultKind kind, uint64_t nth, std::invoke_result_t<Step> outOfMemory,
+                                           Step&& step) {
+  try {
+    const ArmedFault fault(kind, nth);
+    return step();
+  } catch (const std::bad_alloc&) {
+    return outOfMemory;
+  }
+}
 
 }  // namespace standin::testing

@@ -4,7 +4,6 @@
 #include <winreg.h>
 
 #include <memory>
-#include <new>
 #include <string>
 
 #include "PrintSchemaDocumentTest.h"
@@ -109,12 +108,9 @@ TEST_F(BpeTicketTest, ATicketReadShortOfMemoryIsChosenOrFails) {
       const DWORD option = 2;
       ASSERT_EQ(worker->SetCurrentSelectedOptionWithoutConstraints(4138, &feature, &option), 0u);
     }
-    DWORD answer = ZORU_FAILURE;
-    try {
-      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
-      answer = bpe.OnPrintTicketToDevmodeConversion(ticket.Get());
-    } catch (const std::bad_alloc&) {
-    }
+    const DWORD answer = standin::testing::AnswerWithFault(standin::FaultKind::kAllocation, nth, ZORU_FAILURE, [&] {
+      return bpe.OnPrintTicketToDevmodeConversion(ticket.Get());
+    });
     if (nth == 0) {
       ASSERT_EQ(answer, 0u);
     }

@@ -160,8 +160,7 @@ DWORD CPaperSourceFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDO
       return E_FAIL;
     }
     OwnedBstr name = MakeBstr(schema.wchVocabMap);
-    const HRESULT present = PrintSchemaCalls::Presence(handler.GenericFeaturePresent(name.get(), nullptr));
-    if (FAILED(present) || (present == S_OK && FAILED(handler.DeleteFeature(name.get())))) return E_FAIL;
+    if (FAILED(handler.RemoveFeatureIfPresent(name.get()))) return E_FAIL;
     OwnedBstr displayName = MakeBstr(schema.wchDisplayName);
     OwnedInterface<IXMLDOMElement> feature;
     if (FAILED(handler.CreateFeatureSelection(name.get(), displayName.get(), feature.put()))) {

@@ -119,8 +119,7 @@ DWORD CZoruFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocume
           const _FEATURE_PTPC_INFO* schema = SchemaInfo(featureId);
           if (schema == nullptr || !CollectSchemaOptions(featureId)) continue;
           OwnedBstr featureName = MakeBstr(QualifiedName(schema->wchVocabNameSpace, schema->wchVocabMap));
-          const HRESULT present = Presence(handler.GenericFeaturePresent(featureName.get(), nullptr));
-          status = present == S_OK ? handler.DeleteFeature(featureName.get()) : present;
+          status = handler.RemoveFeatureIfPresent(featureName.get());
           OwnedInterface<IXMLDOMElement> feature;
           OwnedBstr featureDisplay = DisplayName(schema->wchDisplayName);
           if (SUCCEEDED(status))

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -212,12 +211,9 @@ TEST_F(FeatureTest, AFeatureReplacedShortOfMemoryIsReplacedOrFails) {
   standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
     ASSERT_TRUE(document.LoadBody(
         u"PrintTicket", u"<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOB9\"/></psf:Feature>"));
-    DWORD answer = ZORU_FAILURE;
-    try {
-      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
-      answer = feature.OnDevmodeToPrintTicketConversion(document.Get());
-    } catch (const std::bad_alloc&) {
-    }
+    const DWORD answer = standin::testing::AnswerWithFault(standin::FaultKind::kAllocation, nth, ZORU_FAILURE, [&] {
+      return feature.OnDevmodeToPrintTicketConversion(document.Get());
+    });
     const std::u16string body = document.Body();
     if (nth == 0) {
       ASSERT_EQ(answer, 0u);
@@ -246,12 +242,9 @@ TEST_F(FeatureTest, ATicketReadShortOfMemorySelectsItsOptionOrFails) {
       u"<psf:Feature name=\"ns0000:PageForm\"><psf:Option name=\"ns0000:QX_UserForm_3\"/></psf:Feature>"));
   standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
     ASSERT_EQ(feature.SelectOptionByVocabMap(4114, u"QX_UserForm_12"), 0u);
-    DWORD answer = ZORU_FAILURE;
-    try {
-      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
-      answer = feature.OnPrintTicketToDevmodeConversion(document.Get());
-    } catch (const std::bad_alloc&) {
-    }
+    const DWORD answer = standin::testing::AnswerWithFault(standin::FaultKind::kAllocation, nth, ZORU_FAILURE, [&] {
+      return feature.OnPrintTicketToDevmodeConversion(document.Get());
+    });
     if (nth == 0) {
       ASSERT_EQ(answer, 0u);
     }

@@ -448,10 +448,7 @@ DWORD CZoruPaperSizeFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXML
         const _FEATURE_PTPC_INFO& schema = *info->pPrintTicketInfo;
         OwnedBstr featureName = MakeBstr(QualifiedName(schema.wchVocabNameSpace, schema.wchVocabMap));
         // The description the core driver wrote gives way to this one.
-        const HRESULT present = PrintSchemaCalls::Presence(handler.GenericFeaturePresent(featureName.get(), nullptr));
-        if (FAILED(present) || (present == S_OK && FAILED(handler.DeleteFeature(featureName.get())))) {
-          return ZORU_FAILURE;
-        }
+        if (FAILED(handler.RemoveFeatureIfPresent(featureName.get()))) return ZORU_FAILURE;
         OwnedBstr featureDisplay = TicketSchemaDisplayName(schema.wchDisplayName);
         OwnedInterface<IXMLDOMElement> feature;
         status = handler.CreateFeatureSelection(featureName.get(), featureDisplay.get(), feature.put());

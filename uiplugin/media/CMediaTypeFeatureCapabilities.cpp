@@ -135,8 +135,7 @@ DWORD CMediaTypeFeature::OnCompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMD
       return E_FAIL;
     }
     OwnedBstr name = MakeBstr(featureName);
-    const HRESULT present = PrintSchemaCalls::Presence(handler.GenericFeaturePresent(name.get(), nullptr));
-    if (FAILED(present) || (present == S_OK && FAILED(handler.DeleteFeature(name.get())))) return E_FAIL;
+    if (FAILED(handler.RemoveFeatureIfPresent(name.get()))) return E_FAIL;
     OwnedInterface<IXMLDOMElement> feature;
     if (FAILED(handler.CreateFeatureSelection(name.get(), name.get(), feature.put())) || !feature) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"pcHandler.GenericCreateFeatureSelection is invalid");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <printoem.h>
 
-#include <new>
 #include <string>
 #include <vector>
 
@@ -205,12 +204,9 @@ TEST_F(ResolutionTest, ATicketReadShortOfMemoryIsChosenOrFails) {
   standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
     Select(4123, 600);
     quality.levels.clear();
-    DWORD answer = ZORU_FAILURE;
-    try {
-      const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
-      answer = resolution.OnPrintTicketToDevmodeConversion(document.m_document.get());
-    } catch (const std::bad_alloc&) {
-    }
+    const DWORD answer = standin::testing::AnswerWithFault(standin::FaultKind::kAllocation, nth, ZORU_FAILURE, [&] {
+      return resolution.OnPrintTicketToDevmodeConversion(document.m_document.get());
+    });
     if (nth == 0) {
       ASSERT_EQ(answer, 0u);
     }

@@ -32,3 +32,9 @@ HRESULT CGenericPCHandler::GenericFeaturePresent(BSTR featureName, IXMLDOMNode**
   if (feature) *feature = found.release();
   return S_OK;
 }
+
+HRESULT CGenericPCHandler::RemoveFeatureIfPresent(BSTR featureName) {
+  const HRESULT present = Presence(GenericFeaturePresent(featureName, nullptr));
+  if (present == S_OK) return DeleteFeature(featureName);
+  return FAILED(present) ? present : S_OK;
+}

@@ -9,4 +9,8 @@ class CGenericPCHandler : public CPCHandler {
 
   // S_OK (and the Feature, when asked for) when the document holds the feature; 0x80070490 when not.
   [[nodiscard]] HRESULT GenericFeaturePresent(BSTR featureName, IXMLDOMNode** feature);
+  // The feature's description gives way to the one about to be written: removed when there, S_OK
+  // when not; a lookup or a removal that fails (out of memory, say) answers its failure, since the
+  // old description would stay beside the new one.
+  [[nodiscard]] HRESULT RemoveFeatureIfPresent(BSTR featureName);
 };
