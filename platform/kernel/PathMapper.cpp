@@ -229,6 +229,8 @@ DWORD PathMapper::ErrorFromErrno(int error, const std::string& hostPath) {
     case ENOSPC:
     case EDQUOT:
       return ERROR_DISK_FULL;
+    case EFBIG:
+      return kFileTooLargeError;
     case EMFILE:
     case ENFILE:
       return ERROR_TOO_MANY_OPEN_FILES;

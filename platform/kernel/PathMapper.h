@@ -8,6 +8,9 @@
 
 namespace standin::kernel {
 
+// The platform's error for a write beyond the file size the process may write (errno EFBIG).
+inline constexpr DWORD kFileTooLargeError = 223;
+
 class PathMapper {
  public:
   // Empty for an empty or null path.

@@ -55,6 +55,7 @@ constexpr Message kMessages[] = {
     {183, u"Cannot create a file when that file already exists.\r\n"},
     {193, u"%1 is not a valid Win32 application.\r\n"},
     {206, u"The filename or extension is too long.\r\n"},
+    {223, u"The file size exceeds the limit allowed and cannot be saved.\r\n"},
     {234, u"More data is available.\r\n"},
     {258, u"The wait operation timed out.\r\n"},
     {259, u"No more data is available.\r\n"},

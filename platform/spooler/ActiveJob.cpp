@@ -3,6 +3,7 @@
 #include <atomic>
 #include <new>
 
+#include "JobOutputFile.h"
 #include "JobStore.h"
 #include "PortStore.h"
 #include "SpoolerFiles.h"
@@ -12,11 +13,6 @@
 
 namespace spooler {
 namespace {
-
-DWORD ErrorOr(DWORD fallback) {
-  const DWORD error = GetLastError();
-  return error ? error : fallback;
-}
 
 // The document's output file wins; a port that is a file path is the output of all its jobs.
 std::u16string OutputTarget(const PrinterRecord& printer, const DOC_INFO_1W& document) {
@@ -33,17 +29,10 @@ DWORD ActiveJob::Start(const PrinterLocation& location, const PrinterRecord& pri
   const std::u16string target = OutputTarget(printer, document);
   // The port is opened as the document starts, before the job takes a byte, so that an output
   // path that cannot be written fails the job at once rather than after it was rendered.
-  HANDLE output = INVALID_HANDLE_VALUE;
+  std::optional<JobOutputFile> output;
   if (!target.empty()) {
-    output = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
-    if (output == INVALID_HANDLE_VALUE) return ErrorOr(ERROR_CANTWRITE);
+    if (const DWORD error = JobOutputFile::Open(target, output); error != ERROR_SUCCESS) return error;
   }
-  const auto dropOutput = [&] {
-    if (output == INVALID_HANDLE_VALUE) return;
-    CloseHandle(output);
-    DeleteFileW(target.c_str());
-  };
   standin::SpoolerJob record;
   record.printerName = location.FullName();
   record.documentName = TextOf(document.pDocName);
@@ -54,46 +43,47 @@ DWORD ActiveJob::Start(const PrinterLocation& location, const PrinterRecord& pri
   GetSystemTime(&record.submitted);
   record.datatype = document.pDatatype && *document.pDatatype ? TextOf(document.pDatatype) : printer.datatype;
   std::optional<DWORD> id = JobStore::Create(record);
-  if (!id) {
-    dropOutput();
-    return ERROR_CANTWRITE;
-  }
+  if (!id) return ERROR_CANTWRITE;
   const bool keep = (printer.attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS) != 0;
   // The discarding port keeps no bytes, so the job needs no spool file.
   if (target.empty() && PortStore::IsDiscardingPort(printer.portName)) {
-    job.emplace(ActiveJob(record, INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, {}, keep));
+    job.emplace(ActiveJob(record, INVALID_HANDLE_VALUE, std::nullopt, {}, keep));
     return ERROR_SUCCESS;
   }
   const std::u16string spoolPath = JobStore::SpoolFilePath(*id);
   HANDLE file = CreateFileW(spoolPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = ErrorOr(ERROR_CANTWRITE);
-    dropOutput();
+    const DWORD error = LastErrorOr(ERROR_WRITE_FAULT);
     record.state = standin::SpoolerJobState::Aborted;
     JobStore::Update(record);
     return error;
   }
   record.outputPath = spoolPath;
   JobStore::Update(record);
-  job.emplace(ActiveJob(record, file, output, target, keep));
+  job.emplace(ActiveJob(record, file, std::move(output), target, keep));
   return ERROR_SUCCESS;
 }
 
-ActiveJob::ActiveJob(standin::SpoolerJob record, HANDLE file, HANDLE output, std::u16string target, bool keep)
-    : m_record(std::move(record)), m_file(file), m_output(output), m_target(std::move(target)), m_keep(keep) {}
+ActiveJob::ActiveJob(standin::SpoolerJob record, HANDLE file, std::optional<JobOutputFile> output,
+                     std::u16string target, bool keep)
+    : m_record(std::move(record)),
+      m_file(file),
+      m_output(std::move(output)),
+      m_target(std::move(target)),
+      m_keep(keep) {}
 
 ActiveJob::ActiveJob(ActiveJob&& other) noexcept
     : m_record(std::move(other.m_record)),
       m_file(other.m_file),
-      m_output(other.m_output),
+      m_output(std::move(other.m_output)),
       m_target(std::move(other.m_target)),
       m_keep(other.m_keep),
       m_inPage(other.m_inPage),
       m_over(other.m_over),
       m_lostBytes(other.m_lostBytes) {
   other.m_file = INVALID_HANDLE_VALUE;
-  other.m_output = INVALID_HANDLE_VALUE;
+  other.m_output.reset();
   other.m_over = true;
 }
 
@@ -130,7 +120,7 @@ DWORD ActiveJob::Write(const void* data, DWORD size, DWORD* written) {
   if (limit != 0 && size > limit) size = limit;
   DWORD done = m_file == INVALID_HANDLE_VALUE ? size : 0;
   if (size > 0 && m_file != INVALID_HANDLE_VALUE && !WriteFile(m_file, data, size, &done, nullptr)) {
-    return m_lostBytes = ErrorOr(ERROR_CANTWRITE);
+    return m_lostBytes = LastErrorOr(ERROR_WRITE_FAULT);
   }
   *written = done;
   m_record.bytes += done;
@@ -163,30 +153,21 @@ void ActiveJob::Abort() {
 }
 
 DWORD ActiveJob::Deliver() {
-  if (m_output == INVALID_HANDLE_VALUE) return ERROR_SUCCESS;
+  if (!m_output) return ERROR_SUCCESS;
   // Running out of memory on the way is a delivery that failed: the job is dropped with its spool
   // file, as when the port cannot be written.
   DWORD status = ERROR_SUCCESS;
   try {
-    status = CopyFileInto(m_record.outputPath, m_output);
+    status = CopyFileInto(m_record.outputPath, m_output->Handle());
   } catch (const std::bad_alloc&) {
     status = ERROR_NOT_ENOUGH_MEMORY;
   }
-  if (status != ERROR_SUCCESS) {
-    DropOutput();
-    return status;
-  }
-  const BOOL closed = CloseHandle(m_output);
-  m_output = INVALID_HANDLE_VALUE;
-  return closed ? ERROR_SUCCESS : ErrorOr(ERROR_CANTWRITE);
+  if (status == ERROR_SUCCESS) status = m_output->Commit();
+  m_output.reset();
+  return status;
 }
 
-void ActiveJob::DropOutput() {
-  if (m_output == INVALID_HANDLE_VALUE) return;
-  CloseHandle(m_output);
-  m_output = INVALID_HANDLE_VALUE;
-  DeleteFileW(m_target.c_str());
-}
+void ActiveJob::DropOutput() { m_output.reset(); }
 
 void ActiveJob::DropSpoolFile() {
   // While the job is open its output path is the spool file.

@@ -1,6 +1,7 @@
 // A job being spooled on a printer handle, from StartDocPrinterW to EndDocPrinterW or
 // AbortPrinter. Its bytes go to the job's spool file; a job whose document or port names an output
-// file opens it as it starts and is delivered there at the end. The spool file goes when the job
+// file opens it as it starts and is delivered there at the end (a job that fails leaves what was at
+// that path as it was). The spool file goes when the job
 // is over, printed, failed or aborted, unless the printer keeps printed jobs and the job printed.
 // On the discarding port the bytes are only counted.
 #pragma once
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "JobOutputFile.h"
 #include "PrinterStore.h"
 #include "standin/Spooler.h"
 #include "winspool.h"
@@ -38,7 +40,8 @@ class ActiveJob {
   void Abort();
 
  private:
-  ActiveJob(standin::SpoolerJob record, HANDLE file, HANDLE output, std::u16string target, bool keep);
+  ActiveJob(standin::SpoolerJob record, HANDLE file, std::optional<JobOutputFile> output, std::u16string target,
+            bool keep);
   // Copies the spool file into the output file; a failure drops what was written.
   [[nodiscard]] DWORD Deliver();
   void DropOutput();
@@ -46,10 +49,10 @@ class ActiveJob {
   void CloseFile();
 
   standin::SpoolerJob m_record;
-  HANDLE m_file;            // the spool file; INVALID_HANDLE_VALUE: the bytes are discarded
-  HANDLE m_output;          // the output file, open from the start; INVALID_HANDLE_VALUE: none
-  std::u16string m_target;  // output file to deliver to; empty: the bytes go to the port's device
-  bool m_keep;              // the printer keeps the spool files of printed jobs
+  HANDLE m_file;                          // the spool file; INVALID_HANDLE_VALUE: the bytes are discarded
+  std::optional<JobOutputFile> m_output;  // the output file, open from the start
+  std::u16string m_target;                // output file to deliver to; empty: the bytes go to the port's device
+  bool m_keep;                            // the printer keeps the spool files of printed jobs
   bool m_inPage = false;
   bool m_over = false;
   DWORD m_lostBytes = ERROR_SUCCESS;  // the error of the first write that failed

@@ -2,14 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "JobStore.h"
 #include "SpoolerTestSupport.h"
 #include "standin/Faults.h"
+#include "standin/Paths.h"
 #include "standin/Spooler.h"
 
 using namespace spooler_test;
@@ -249,11 +256,126 @@ TEST_F(SpoolerJobTest, AnOutputFileThatCannotBeWrittenRefusesTheJobAtItsStart) {
     EXPECT_EQ(standin::SpoolerJobsOf(printer).size(), jobsBefore);
   }
   EXPECT_EQ(GetFileAttributesW(u"C:\\missing"), INVALID_FILE_ATTRIBUTES);
-  // A file it can write is there from the start of the job.
+  // A file the user may not write is not replaced either.
+  const std::u16string readOnly = u"C:\\out\\" + UniqueName(u"read-only") + u".prn";
+  std::ofstream(standin::HostPath(readOnly)) << "kept";
+  chmod(standin::HostPath(readOnly).c_str(), 0444);
+  if (geteuid() != 0) {
+    EXPECT_EQ(StartJob(handle, readOnly.c_str()), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  }
+  // A file it can write gets the job's bytes once the job is whole, not before.
   const std::u16string outputFile = u"C:\\out\\" + UniqueName(u"early") + u".prn";
   ASSERT_NE(StartJob(handle, outputFile.c_str()), 0u);
-  EXPECT_NE(GetFileAttributesW(outputFile.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW(outputFile.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(EndDocPrinter(handle));
+  EXPECT_NE(GetFileAttributesW(outputFile.c_str()), INVALID_FILE_ATTRIBUTES);
+  ClosePrinter(handle);
+}
+
+// What the job's output path held stays as it was when the job fails: a user's file byte for byte
+// (its write cut short by the process's file size limit, as a full disk cuts it), and a device or
+// a pipe, which is written in place and never removed. A file the job made is gone; one it
+// replaces keeps its permissions.
+TEST_F(SpoolerJobTest, AFailedJobLeavesWhatWasAtTheOutputPath) {
+  MakeDirectory(u"C:\\out");
+  const std::u16string windowsFolder = u"C:\\out\\" + UniqueName(u"kept");
+  MakeDirectory(windowsFolder);
+  HANDLE handle = PrinterOn(u"LPT1:");
+  const std::string folder = standin::HostPath(windowsFolder);
+  const std::string userFile = folder + "/plan.prn";
+  const std::string before(3000, 'u');
+  std::ofstream(userFile, std::ios::binary) << before;
+  chmod(userFile.c_str(), 0640);
+  const std::string newFile = folder + "/new.prn";
+  const std::string job(20000, 'j');
+  for (const std::string& path : {userFile, newFile}) {
+    SCOPED_TRACE(path);
+    // The spool file is written whole; the file size limit then cuts the delivery short.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::u16string output = standin::WindowsPath(path);
+      DWORD written = 0;
+      const bool spooled = StartJob(handle, output.c_str()) != 0 &&
+                           WritePrinter(handle, const_cast<char*>(job.data()), job.size(), &written);
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{4096, 4096};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      const bool ended = EndDocPrinter(handle);
+      // The error says what happened.
+      WCHAR text[256] = {};
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(), 0, text, 256,
+                     nullptr);
+      const bool told = std::u16string(text).find(u"file size exceeds the limit") != std::u16string::npos;
+      _exit(spooled && !ended && told ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::ifstream kept(userFile, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), before);
+  struct stat st {};
+  ASSERT_EQ(stat(userFile.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_FALSE(std::filesystem::exists(newFile));
+  // Nothing the jobs wrote is left beside.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+
+  // A job that prints replaces the file, which keeps its permissions.
+  PrintPages(handle, standin::WindowsPath(userFile).c_str());
+  std::ifstream replaced(userFile, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(replaced), {});
+  EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.end()), Expected());
+  ASSERT_EQ(stat(userFile.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  ClosePrinter(handle);
+}
+
+TEST_F(SpoolerJobTest, ADeviceOrAPipeAtTheOutputPathIsWrittenInPlaceAndKept) {
+  const std::u16string windowsFolder = u"C:\\out\\" + UniqueName(u"in-place");
+  MakeDirectory(u"C:\\out");
+  MakeDirectory(windowsFolder);
+  HANDLE handle = PrinterOn(u"LPT1:");
+  const std::string folder = standin::HostPath(windowsFolder);
+  // A link to the full device, which takes no byte.
+  const std::string full = folder + "/full.prn";
+  std::filesystem::create_symlink("/dev/full", full);
+  DWORD job = StartJob(handle, standin::WindowsPath(full).c_str());
+  ASSERT_NE(job, 0u);
+  DWORD written = 0;
+  ASSERT_TRUE(WritePrinter(handle, const_cast<char*>("abc"), 3, &written));
+  EXPECT_FALSE(EndDocPrinter(handle));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+  EXPECT_TRUE(std::filesystem::is_symlink(full));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+
+  // A pipe: its reader gets the job whole, and the pipe stays, a job that fails included.
+  const std::string fifo = folder + "/pipe.prn";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails);
+    std::string received;
+    std::thread reader([&] {
+      std::ifstream in(fifo, std::ios::binary);
+      received.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    if (fails) {
+      ASSERT_NE(StartJob(handle, standin::WindowsPath(fifo).c_str()), 0u);
+      standin::ArmFault(standin::FaultKind::kWritePrinter, 1);
+      EXPECT_FALSE(WritePrinter(handle, const_cast<char*>("lost"), 4, &written));
+      standin::DisarmFault();
+      EXPECT_FALSE(EndDocPrinter(handle));
+    } else {
+      PrintPages(handle, standin::WindowsPath(fifo).c_str());
+    }
+    reader.join();
+    EXPECT_EQ(std::vector<BYTE>(received.begin(), received.end()), fails ? std::vector<BYTE>{} : Expected());
+    struct stat st {};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  }
   ClosePrinter(handle);
 }
 

@@ -34,6 +34,11 @@ std::optional<std::vector<BYTE>> ReadWholeFile(const std::u16string& path) {
   return bytes;
 }
 
+DWORD LastErrorOr(DWORD fallback) {
+  const DWORD error = GetLastError();
+  return error ? error : fallback;
+}
+
 DWORD CopyFileInto(const std::u16string& path, HANDLE to) {
   const standin::KernelHandle from = standin::OwnedFile(
       CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -48,7 +53,7 @@ DWORD CopyFileInto(const std::u16string& path, HANDLE to) {
     if (read == 0) break;
     DWORD written = 0;
     if (!WriteFile(to, chunk.data(), read, &written, nullptr) || written != read) {
-      status = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+      status = LastErrorOr(ERROR_WRITE_FAULT);
       break;
     }
   }

@@ -16,5 +16,7 @@ bool EnsureDirectory(const std::u16string& path);
 std::optional<std::vector<BYTE>> ReadWholeFile(const std::u16string& path);
 // Writes the file's bytes to an open file, a piece at a time; answers a platform error code.
 [[nodiscard]] DWORD CopyFileInto(const std::u16string& path, HANDLE to);
+// The error the last file function set, or the fallback when it set none.
+DWORD LastErrorOr(DWORD fallback);
 
 }  // namespace spooler

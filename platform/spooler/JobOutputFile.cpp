@@ -1,0 +1,98 @@
+#include "JobOutputFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "SpoolerFiles.h"
+#include "standin/Paths.h"
+
+namespace spooler {
+namespace {
+
+// Names tried beside the target before the folder is taken to refuse new files.
+constexpr unsigned kBesideNamesTried = 100;
+
+}  // namespace
+
+DWORD JobOutputFile::Open(const std::u16string& target, std::optional<JobOutputFile>& output) {
+  const std::string host = standin::HostPath(target);
+  if (host.empty()) return ERROR_PATH_NOT_FOUND;
+  struct stat existing {};
+  const bool exists = stat(host.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    // A device or a pipe takes the bytes where it is (a folder is refused by the open).
+    HANDLE handle = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastErrorOr(ERROR_WRITE_FAULT);
+    output.emplace(JobOutputFile(handle, {}, target, std::nullopt));
+    return ERROR_SUCCESS;
+  }
+  // A file the user may not write is not replaced either.
+  if (exists && access(host.c_str(), W_OK) != 0) return ERROR_ACCESS_DENIED;
+  // Through a symbolic link, the file it names is the one replaced; the link stays.
+  std::error_code error;
+  std::filesystem::path path = exists ? std::filesystem::canonical(host, error) : std::filesystem::path(host);
+  if (error) path = host;
+  const std::u16string replaced = standin::WindowsPath(path.string());
+  for (unsigned attempt = 0; attempt < kBesideNamesTried; ++attempt) {
+    const std::filesystem::path beside =
+        path.parent_path() /
+        ("." + path.filename().string() + ".part-" + std::to_string(getpid()) + "-" + std::to_string(attempt));
+    const std::u16string written = standin::WindowsPath(beside.string());
+    HANDLE handle = CreateFileW(written.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      std::optional<unsigned> mode;
+      if (exists) mode = existing.st_mode & 07777;
+      output.emplace(JobOutputFile(handle, written, replaced, mode));
+      return ERROR_SUCCESS;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  return LastErrorOr(ERROR_WRITE_FAULT);
+}
+
+JobOutputFile::JobOutputFile(HANDLE handle, std::u16string written, std::u16string target, std::optional<unsigned> mode)
+    : m_handle(handle), m_written(std::move(written)), m_target(std::move(target)), m_mode(mode) {}
+
+JobOutputFile::JobOutputFile(JobOutputFile&& other) noexcept
+    : m_handle(other.m_handle),
+      m_written(std::move(other.m_written)),
+      m_target(std::move(other.m_target)),
+      m_mode(other.m_mode) {
+  other.m_handle = INVALID_HANDLE_VALUE;
+  other.m_written.clear();
+}
+
+JobOutputFile::~JobOutputFile() { Drop(); }
+
+DWORD JobOutputFile::Commit() {
+  const BOOL closed = CloseHandle(m_handle);
+  m_handle = INVALID_HANDLE_VALUE;
+  DWORD status = closed ? ERROR_SUCCESS : LastErrorOr(ERROR_WRITE_FAULT);
+  if (status == ERROR_SUCCESS && !m_written.empty()) {
+    if (m_mode) chmod(standin::HostPath(m_written).c_str(), *m_mode);
+    if (MoveFileExW(m_written.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      m_written.clear();
+    } else {
+      status = LastErrorOr(ERROR_WRITE_FAULT);
+    }
+  }
+  Drop();
+  return status;
+}
+
+void JobOutputFile::Drop() {
+  Close();
+  if (!m_written.empty()) DeleteFileW(m_written.c_str());
+  m_written.clear();
+}
+
+void JobOutputFile::Close() {
+  if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
+  m_handle = INVALID_HANDLE_VALUE;
+}
+
+}  // namespace spooler
