@@ -1,5 +1,9 @@
-// Case mapping through the host's C.UTF-8 character tables (the process locale stays untouched).
+// Case mapping through ICU's simple (one to one) case mapping of the Unicode character data; the
+// character classes through the host's C.UTF-8 tables (the process locale stays untouched).
 #include "CharCase.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <clocale>
 #include <cwctype>
@@ -22,31 +26,33 @@ bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 }  // namespace
 
 char16_t CharCase::Upper(char16_t c) {
-  if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
   if (IsSurrogate(c)) return c;
-  if (locale_t l = Utf8Locale()) {
-    wint_t mapped = towupper_l(static_cast<wint_t>(c), l);
-    return mapped <= 0xFFFF ? static_cast<char16_t>(mapped) : c;
-  }
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 32);
-  return c;
+  const UChar32 mapped = u_toupper(c);
+  return mapped <= 0xFFFF ? static_cast<char16_t>(mapped) : c;
 }
 
 char16_t CharCase::Lower(char16_t c) {
-  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
   if (IsSurrogate(c)) return c;
-  if (locale_t l = Utf8Locale()) {
-    wint_t mapped = towlower_l(static_cast<wint_t>(c), l);
-    return mapped <= 0xFFFF ? static_cast<char16_t>(mapped) : c;
-  }
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 32);
-  return c;
+  const UChar32 mapped = u_tolower(c);
+  return mapped <= 0xFFFF ? static_cast<char16_t>(mapped) : c;
 }
 
+namespace {
+
+// The lower-case code point at a text's unit; a pair of surrogates within the count is one
+// character of the supplementary planes (whose letters have case too).
+UChar32 LowerAt(const char16_t* text, size_t& index, size_t count) {
+  UChar32 c = text[index++];
+  if (U16_IS_LEAD(c) && index < count && U16_IS_TRAIL(text[index])) c = U16_GET_SUPPLEMENTARY(c, text[index++]);
+  return u_tolower(c);
+}
+
+}  // namespace
+
 int CharCase::CompareNoCase(const char16_t* a, const char16_t* b, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    char16_t la = Lower(a[i]);
-    char16_t lb = Lower(b[i]);
+  for (size_t i = 0, j = 0; i < count && j < count;) {
+    const UChar32 la = LowerAt(a, i, count);
+    const UChar32 lb = LowerAt(b, j, count);
     if (la != lb) return la < lb ? -1 : 1;
     if (la == 0) return 0;
   }

@@ -30,6 +30,28 @@ TEST(WideStringTest, SecureCopiesAndTheirResults) {
   EXPECT_EQ(narrow[0], '\0');
 }
 
+// Every letter with a case compares without it, as the Unicode character data pairs them: Latin,
+// Greek, Cyrillic, Armenian and the letters of the supplementary planes (a surrogate pair each).
+TEST(WideStringTest, CaseBlindComparisonKnowsEveryLettersCase) {
+  const struct {
+    const char16_t* lower;
+    const char16_t* upper;
+  } pairs[] = {
+      {u"fotoqualit\u00E4t", u"FOTOQUALIT\u00C4T"},
+      {u"\u03C6\u03C9\u03C4\u03CC", u"\u03A6\u03A9\u03A4\u038C"},
+      {u"\u0444\u043E\u0442\u043E", u"\u0424\u041E\u0422\u041E"},
+      {u"\u0561\u0562", u"\u0531\u0532"},
+      {u"\U00010428\U00010429", u"\U00010400\U00010401"},
+      {u"\u01C6\u0180", u"\u01C4\u0243"},
+  };
+  for (const auto& pair : pairs) {
+    EXPECT_EQ(_wcsicmp(pair.lower, pair.upper), 0) << std::u16string(pair.upper).size();
+    EXPECT_NE(wcscmp(pair.lower, pair.upper), 0);
+  }
+  EXPECT_NE(_wcsicmp(u"\U00010428", u"\U00010401"), 0);
+  EXPECT_EQ(towupper(u'\u0180'), u'\u0243');
+}
+
 TEST(WideStringTest, CompareSearchAndCase) {
   EXPECT_EQ(wcslen(u"hello"), 5u);
   EXPECT_EQ(wcsnlen(u"hello", 3), 3u);

@@ -3,8 +3,11 @@
 // comparisons are ordinal, optionally without regard to case.
 #include <string>
 
+#include "CharCase.h"
 #include "winbase.h"
 #include "winnls.h"
+
+using standin::crt::CharCase;
 
 namespace {
 
@@ -92,11 +95,6 @@ bool ValidDate(const SYSTEMTIME& date) {
 }
 
 bool ValidTime(const SYSTEMTIME& time) { return time.wHour < 24 && time.wMinute < 60 && time.wSecond < 60; }
-
-char16_t Folded(char16_t c) {
-  if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return static_cast<char16_t>(c - 0x20);
-  return c;
-}
 
 size_t LengthOf(PCNZWCH text, int count) {
   if (count >= 0) return static_cast<size_t>(count);
@@ -210,8 +208,8 @@ int WINAPI CompareStringW(LCID Locale, DWORD dwCmpFlags, PCNZWCH lpString1, int 
   const size_t length2 = LengthOf(lpString2, cchCount2);
   const bool ignoreCase = (dwCmpFlags & NORM_IGNORECASE) != 0;
   for (size_t i = 0; i < length1 && i < length2; ++i) {
-    const char16_t a = ignoreCase ? Folded(lpString1[i]) : lpString1[i];
-    const char16_t b = ignoreCase ? Folded(lpString2[i]) : lpString2[i];
+    const char16_t a = ignoreCase ? CharCase::Upper(lpString1[i]) : lpString1[i];
+    const char16_t b = ignoreCase ? CharCase::Upper(lpString2[i]) : lpString2[i];
     if (a != b) return a < b ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
   }
   if (length1 == length2) return CSTR_EQUAL;

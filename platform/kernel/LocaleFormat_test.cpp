@@ -71,6 +71,8 @@ TEST(LocaleFormatTest, OrdinalComparison) {
       {u"abc", u"ABC", NORM_IGNORECASE, CSTR_EQUAL},
       {u"ab", u"abc", 0, CSTR_LESS_THAN},
       {u"Größe", u"GRÖßE", NORM_IGNORECASE, CSTR_EQUAL},
+      // Every letter with a case, as the case-blind comparison of the C runtime takes it.
+      {u"Фото φωτό", u"ФОТО ΦΩΤΌ", NORM_IGNORECASE, CSTR_EQUAL},
   };
   for (const Case& c : cases) EXPECT_EQ(CompareStringW(1033, c.flags, c.first, -1, c.second, -1), c.result);
   EXPECT_EQ(CompareStringW(1033, 0, u"abcX", 3, u"abcY", 3), CSTR_EQUAL);
