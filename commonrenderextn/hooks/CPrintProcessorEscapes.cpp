@@ -82,6 +82,9 @@ void CPrintProcessorEscapes::FillJobData(const _TOemPdev& record, DWORD rotation
   data->dwCopiesMode = record.m_eCopiesMode;
   data->bCollateScopeSupported = record.m_bCollateScopeSupported;
   data->bPrintingOrderSupported = record.m_bPrintingOrderSupported;
+  // The job language carries the order only in object mode and only to a printer that takes it;
+  // otherwise the print processor plays the pages in that order.
+  data->bReversePrintingOrder = record.m_bReversePrintingOrder;
   data->dwRotationAnswer = rotationAnswer;
   data->dwRotationCode = rotationCode;
   const JobMode mode = JobMode::Of(record);

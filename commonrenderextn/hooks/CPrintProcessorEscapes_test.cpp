@@ -47,6 +47,7 @@ _TOemPdev Record() {
   record.m_eCopiesMode = 3;
   record.m_bCollateScopeSupported = 1;
   record.m_bPrintingOrderSupported = 1;
+  record.m_bReversePrintingOrder = 1;
   record.m_bStampOverlay = 1;
   _TJobData2 block{};
   for (DWORD i = 0; i < 6; ++i) block.adwValues[i] = 11 + i;
@@ -117,6 +118,7 @@ Bytes ExpectedBytes() {
   Put32(bytes, 1980, 6);
   Put32(bytes, 1984, 96);
   Put32(bytes, 1988, 0);
+  Put32(bytes, 1992, 1);
   Put32(bytes, 1996, 1);
   Put32(bytes, 2012, 1);
   Put32(bytes, 2016, 1);

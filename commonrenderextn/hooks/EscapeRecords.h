@@ -86,8 +86,8 @@ struct _TRenderToPPJobData {
   DWORD dwAlwaysOne;
   DWORD dwRotationOption;
   DWORD dwPreviewResolution;
-  DWORD dwBitmapMode;  // 0 object mode, 1 sleek mode
-  DWORD dwUnused1992;
+  DWORD dwBitmapMode;          // 0 object mode, 1 sleek mode
+  BOOL bReversePrintingOrder;  // the last page first: the print processor plays the pages so
   BOOL bMirror;
   BYTE abUnused2000[12];
   BOOL bBool45;
@@ -120,6 +120,7 @@ static_assert(offsetof(_TRenderToPPJobData, bRollOrAutoSource) == 1952);
 static_assert(offsetof(_TRenderToPPJobData, dwAlwaysOne) == 1976);
 static_assert(offsetof(_TRenderToPPJobData, dwPreviewResolution) == 1984);
 static_assert(offsetof(_TRenderToPPJobData, dwBitmapMode) == 1988);
+static_assert(offsetof(_TRenderToPPJobData, bReversePrintingOrder) == 1992);
 static_assert(offsetof(_TRenderToPPJobData, bMirror) == 1996);
 static_assert(offsetof(_TRenderToPPJobData, bBool45) == 2012);
 static_assert(offsetof(_TRenderToPPJobData, dwRotationCode) == 2020);

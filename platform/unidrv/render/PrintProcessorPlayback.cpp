@@ -16,8 +16,10 @@ constexpr size_t kMediaHeight = 32;
 constexpr size_t kPaperHeight = 36;  // micrometres
 constexpr size_t kPaperWidth = 40;
 constexpr size_t kRotationResult = 44;
+constexpr size_t kPrintingOrderSupported = 64;
 constexpr size_t kPreviewPass = 868;
 constexpr size_t kBanded = 1988;
+constexpr size_t kReversePrintingOrder = 1992;
 constexpr size_t kRotationCode = 2020;
 
 constexpr DWORD kFitToMedia = 2;
@@ -85,6 +87,11 @@ PrintProcessorPlayback PrintProcessorPlayback::FromRecord(const std::vector<BYTE
   if (record.size() < RecordBytes) return playback;
   playback.m_quarterTurns = QuarterTurnsOf(record);
   playback.m_previewPass = At(record, kPreviewPass) != 0;
+  // A printer that takes the printing order gets it in the job language of a job drawn as objects,
+  // and turns the order itself; otherwise the pages are played in the order asked.
+  const bool printerOrders = At(record, kPrintingOrderSupported) != 0 && At(record, kBanded) != 1;
+  playback.m_lastPageFirst = At(record, kReversePrintingOrder) != 0 && !printerOrders;
+  playback.m_stamp = PrintProcessorStamp::FromRecord(record);
   // A job drawn as objects is enlarged or reduced by the driver itself; only its turn is played.
   if (At(record, kBanded) != 1) return playback;
   const DWORD percentage = At(record, kScalingPercentage);

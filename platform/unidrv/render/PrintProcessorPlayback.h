@@ -1,8 +1,8 @@
 // How the printer's print processor plays the pages of a job rendered in bands: it asks the
 // rendering plug-in for the job's data (the private escape 3880, a record of 2032 bytes) and plays
 // each page enlarged or reduced (by a percentage, or fitted inside the printable area of the media
-// chosen, centred) and
-// turned by a quarter, a half or three quarters as the record asks, under a world transform, on a
+// chosen, centred) and turned by a quarter, a half or three quarters as the record asks, under a
+// world transform, in the order it asks, with the stamp it describes (PrintProcessorStamp), on a
 // device set up for the paper printed on (bit 0 of the flags of the plug-in's private devmode
 // block) and, for a quarter turn, for that paper turned (the other orientation). A job drawn as
 // objects is turned as its record asks but never enlarged or reduced (the driver scales its objects
@@ -14,6 +14,8 @@
 #include <printoem.h>
 
 #include <vector>
+
+#include "PrintProcessorStamp.h"
 
 namespace unidrv {
 
@@ -34,6 +36,12 @@ class PrintProcessorPlayback {
 
   // Whether the job runs a capture pass for the preview before it prints.
   bool PreviewPass() const { return m_previewPass; }
+  // The stamp laid on the pages.
+  const PrintProcessorStamp& Stamp() const { return m_stamp; }
+  // Whether the pages are played last page first (the printer does not turn the order itself).
+  bool LastPageFirst() const { return m_lastPageFirst; }
+  // The document's page played at a place of the playing order.
+  ULONG PageAt(ULONG place, ULONG pages) const { return m_lastPageFirst ? pages - 1 - place : place; }
   // Whether the pages are played onto a device of the paper printed on.
   bool PlaysOnTarget() const { return m_across != 1 || m_along != 1; }
   // Whether the page is turned by a quarter or three quarters: the paper as fed turns with it.
@@ -78,6 +86,8 @@ class PrintProcessorPlayback {
   SIZEL m_pageMicrons{0, 0};  // the document's paper as it is fed
   int m_quarterTurns = 0;     // counter-clockwise
   bool m_previewPass = false;
+  bool m_lastPageFirst = false;
+  PrintProcessorStamp m_stamp;
 };
 
 }  // namespace unidrv

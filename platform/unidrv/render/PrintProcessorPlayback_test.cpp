@@ -22,13 +22,18 @@ struct Fields {
   DWORD rotationResult = 0;
   DWORD rotationCode = 0;
   DWORD banded = 1;
+  DWORD printingOrderSupported = 0;
+  DWORD lastPageFirst = 0;
 };
 
 std::vector<BYTE> Record(const Fields& f) {
   std::vector<BYTE> record(PrintProcessorPlayback::RecordBytes, 0);
-  const std::pair<size_t, DWORD> values[] = {{8, f.scaleMode},       {24, f.percentage},  {28, f.mediaWidth},
-                                             {32, f.mediaHeight},    {36, f.paperHeight}, {40, f.paperWidth},
-                                             {44, f.rotationResult}, {1988, f.banded},    {2020, f.rotationCode}};
+  const std::pair<size_t, DWORD> values[] = {{8, f.scaleMode},       {24, f.percentage},
+                                             {28, f.mediaWidth},     {32, f.mediaHeight},
+                                             {36, f.paperHeight},    {40, f.paperWidth},
+                                             {44, f.rotationResult}, {1988, f.banded},
+                                             {2020, f.rotationCode}, {64, f.printingOrderSupported},
+                                             {1992, f.lastPageFirst}};
   for (const auto& [offset, value] : values) std::memcpy(record.data() + offset, &value, sizeof(value));
   return record;
 }
@@ -39,6 +44,26 @@ DEVMODEW Oriented(short orientation) {
   devmode.dmFields = DM_ORIENTATION;
   devmode.dmOrientation = orientation;
   return devmode;
+}
+
+// The pages are played last page first when the job asks it and the printer does not turn the
+// order itself: it does so only for a job drawn as objects, whose job language names the order.
+TEST(PrintProcessorPlaybackTest, ThePagesArePlayedInTheOrderTheJobAsksUnlessThePrinterTurnsIt) {
+  const struct {
+    DWORD lastPageFirst, printingOrderSupported, banded;
+    bool played;
+  } rows[] = {{0, 0, 1, false}, {1, 0, 1, true}, {1, 1, 1, true}, {1, 1, 0, false}, {1, 0, 0, true}, {0, 1, 0, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.lastPageFirst << row.printingOrderSupported << row.banded);
+    const PrintProcessorPlayback playback =
+        PrintProcessorPlayback::FromRecord(Record({.banded = row.banded,
+                                                   .printingOrderSupported = row.printingOrderSupported,
+                                                   .lastPageFirst = row.lastPageFirst}),
+                                           nullptr);
+    EXPECT_EQ(playback.LastPageFirst(), row.played);
+    EXPECT_EQ(playback.PageAt(0, 3), row.played ? 2u : 0u);
+    EXPECT_EQ(playback.PageAt(2, 3), row.played ? 0u : 2u);
+  }
 }
 
 TEST(PrintProcessorPlaybackTest, TheRecordSaysHowThePageIsEnlargedAndTurned) {

@@ -12,6 +12,8 @@
 #include "RenderDriverHelper.h"
 #include "RenderPlugin.h"
 #include "standin/KernelHandle.h"
+#include "standin/PrintDocument.h"
+#include "standin/PrintDocumentPages.h"
 #include "standin/Spooler.h"
 
 namespace standin {
@@ -137,6 +139,12 @@ class RenderJob {
     m_jobDevmode = std::move(devmode);
     if (!EnableDevice()) return FALSE;
     SendEscapes();
+    if (m_options.refusal) {
+      if (std::string refusal = m_options.refusal(m_result.escapes); !refusal.empty()) {
+        m_result.refused = true;
+        return Fail(refusal);
+      }
+    }
     if (!OpenJob()) return FALSE;
     if (m_playback.PreviewPass() && !CapturePass(source)) return Abort();
     m_result.objectMode = m_device->ObjectMode();
@@ -149,7 +157,8 @@ class RenderJob {
     for (ULONG pass = 0; pass < m_passes; ++pass) {
       // A later pass starts from the job's devmode again when the document changed it.
       if (pass > 0 && !m_options.resetBeforePage.empty() && !ResetTo(m_jobDevmode)) return Abort();
-      for (ULONG index = 0; index < pages; ++index) {
+      for (ULONG place = 0; place < pages; ++place) {
+        const ULONG index = m_playback.PageAt(place, pages);
         if (!ResetIfAsked(index)) return Abort();
         for (ULONG copy = 0; copy < m_repeats; ++copy) {
           if (!PlayPage(index, source)) return Abort();
@@ -247,6 +256,8 @@ class RenderJob {
     if (!m_host.driversPrintProcessor) return TRUE;
     m_playback =
         unidrv::PrintProcessorPlayback::Ask(Entry<PFN_DrvEscape>(INDEX_DrvEscape), Surface(), m_device->Devmode());
+    // The stamp lies on the page as the document has it: on its paper, before the page is turned.
+    m_stamp = m_playback.Stamp().Page(m_device->Geometry().PaperMicrometres());
     if (!m_playback.ReEnables()) return TRUE;
     m_jobDevmode = m_playback.PlayingDevmode(std::move(m_jobDevmode));
     m_device.reset();
@@ -363,9 +374,21 @@ class RenderJob {
     return band;
   }
 
+  // The stamp of the page on the band, as the page is played.
+  BOOL PlayStamp(const RenderBand& band, std::string& error) const {
+    return PrintDocumentPages(*m_stamp).PlayPage(0, band, error);
+  }
+
+  // The page on the band, with its stamp under or over its drawing.
   BOOL Play(ULONG index, RenderPageSource& source, POINTL origin) {
     std::string error;
-    if (source.PlayPage(index, BandAt(origin), error)) return TRUE;
+    const RenderBand band = BandAt(origin);
+    const bool stamped = m_stamp != nullptr && m_playback.Stamp().OnPage(index);
+    const bool over = m_playback.Stamp().Over();
+    if ((!stamped || over || PlayStamp(band, error)) && source.PlayPage(index, band, error) &&
+        (!stamped || !over || PlayStamp(band, error))) {
+      return TRUE;
+    }
     return Fail(PageText(index) + " could not be drawn" + (error.empty() ? std::string() : ": " + error));
   }
 
@@ -405,7 +428,8 @@ class RenderJob {
   std::unique_ptr<unidrv::RenderDevice> m_device;
   std::vector<BYTE> m_jobDevmode;  // as the first PDEV got it
   unidrv::PrintProcessorPlayback m_playback;
-  ULONG m_copies = 1;  // the devmode's copy count
+  std::unique_ptr<standin::PrintDocument> m_stamp;  // null: no stamp
+  ULONG m_copies = 1;                               // the devmode's copy count
   bool m_collate = false;
   ULONG m_passes = 1;   // the core driver's passes over the document
   ULONG m_repeats = 1;  // and its plays of each page in a row

@@ -233,6 +233,28 @@ TEST_F(RenderHostTest, EscapesReachTheDriverBeforeTheDocument) {
   EXPECT_NE(std::string::npos, Journal().find("DriverDMS object\nEscape 3882 12 0\nEscape 3880 0 2032\nStartDoc"));
 }
 
+// A job its options refuse once the escapes are answered opens no spooler job: the refusal is the
+// job's error, and the refusal is asked with the answers.
+TEST_F(RenderHostTest, AJobRefusedOnTheEscapesAnswersOpensNoSpoolerJob) {
+  std::unique_ptr<standin::RenderHost> host = OpenHost();
+  ASSERT_TRUE(host);
+  RectanglePages pages(1, RECTL{0, 0, 10, 10});
+  standin::RenderJobOptions options;
+  options.escapesBeforeStartDoc.push_back({3880, {}, 2032});
+  size_t asked = 0;
+  options.refusal = [&asked](const std::vector<standin::RenderEscape>& answers) {
+    asked = answers.size();
+    return std::string("too wide");
+  };
+  standin::RenderJobResult result;
+  EXPECT_FALSE(host->Print(Devmode(true), pages, options, result));
+  EXPECT_TRUE(result.refused);
+  EXPECT_EQ(result.error, "too wide");
+  EXPECT_EQ(asked, 1u);
+  EXPECT_EQ(result.jobId, 0u);
+  EXPECT_EQ(std::string::npos, Journal().find("StartDoc"));
+}
+
 // A banded job is played through the print processor the printer names: the driver's own (the
 // INI's Component_F_B, without its extension) asks the driver for the job's data first; the
 // platform's own, which a new printer has, plays the pages as they are.

@@ -63,6 +63,9 @@ struct RenderJobOptions {
   std::vector<std::pair<ULONG, std::vector<BYTE>>> resetBeforePage;
   // Called after each page with the pages done and the page count.
   std::function<void(ULONG done, ULONG total)> progress;
+  // Asked with the answers to the escapes above before the spooler job opens: a message refuses
+  // the job with it, and nothing reaches the port; an empty one lets it go on.
+  std::function<std::string(const std::vector<RenderEscape>& answers)> refusal;
 };
 
 struct RenderJobResult {
@@ -73,6 +76,7 @@ struct RenderJobResult {
   ULONG bandHeight = 0;  // rows of a band in raster mode
   SIZEL surfaceSize{0, 0};
   std::string error;                  // why the job failed
+  bool refused = false;               // by the refusal of the options, before the job opened
   std::vector<RenderEscape> escapes;  // the escapes sent before the document, with the answers
 };
 
