@@ -257,12 +257,18 @@ const CJobCommandWriter::Command CJobCommandWriter::kDocumentCommands[] = {
      }},
     {78,
      [](Writer& w, _TOemPdev& r) {
-       if (r.m_dwPrivacyLevel == 4 && !IsUsablePin(r.m_wszPrivacyPin, OEMPDEV_TEXT_CHARS)) r.m_dwPrivacyLevel = 1;
+       // A job to be locked under a PIN goes with its PIN or not at all: sent at a weaker level it
+       // would lie at the printer for anyone to print.
+       if (r.m_dwPrivacyLevel == kPrivacyLevelPin && !IsUsablePin(r.m_wszPrivacyPin, OEMPDEV_TEXT_CHARS)) {
+         ZLogMessage(LogLevel::Error, kProcessCommand, __LINE__,
+                     u"The job is to be stored under a PIN and has no usable PIN: it is not sent");
+         return Built::Refused;
+       }
        return w.FormatSetting("PRIVACYLEVEL", PrivacyLevel, r.m_dwPrivacyLevel);
      }},
     {79,
      [](Writer& w, _TOemPdev& r) {
-       if (r.m_dwPrivacyLevel != 4) return Built::Nothing;
+       if (r.m_dwPrivacyLevel != kPrivacyLevelPin) return Built::Nothing;
        const LONG pin = CPrintJobProcessor::DecimalValue(r.m_wszPrivacyPin, OEMPDEV_TEXT_CHARS);
        return w.Line(w.Format("@PJL SET PRIVACYPIN = %d\r\n", pin));
      }},

@@ -23,7 +23,9 @@ class CJobCommandWriter {
  public:
   static constexpr size_t CommandBytes = 1024;
 
-  enum class Built { Send, Nothing, Failed };
+  // Refused: the job must not go out as its settings stand (a job to be stored under a PIN without
+  // one); the phase ends and the job fails.
+  enum class Built { Send, Nothing, Failed, Refused };
 
   // The processor, its output and the PDEV object are borrowed.
   CJobCommandWriter(CPrintJobProcessor& processor, CJobOutput& output, PDEVOBJ pdevobj);

@@ -66,6 +66,7 @@ BOOL CPrintJobProcessor::GenerateCommand(DWORD commandId) {
     case CJobCommandWriter::Built::Send:
       return m_oCommands.Write(kProcessCommand);
     case CJobCommandWriter::Built::Failed:
+    case CJobCommandWriter::Built::Refused:
       return FALSE;
     case CJobCommandWriter::Built::Nothing:
       return TRUE;

@@ -62,7 +62,13 @@ BOOL CPrintJobProcessor::ProcessStartDocCommands() {
   for (LONG i = 0; i < count; ++i) {
     m_oCommands.Clear();
     const DWORD id = commands->GetCmdID(JobPhase_StartDoc, static_cast<DWORD>(i));
-    if (m_oCommands.BuildDocument(id) != CJobCommandWriter::Built::Send) continue;
+    const CJobCommandWriter::Built built = m_oCommands.BuildDocument(id);
+    if (built == CJobCommandWriter::Built::Refused) {
+      // Refused for every page: a page after this one would otherwise go out as if the phase had.
+      commands->ClearPhaseMarks(JobPhase_StartDoc);
+      return FALSE;
+    }
+    if (built != CJobCommandWriter::Built::Send) continue;
     if (!m_oCommands.Write(where)) {
       // The phase counts as sent: left half-sent, every later page of the document would fail on it.
       for (LONG rest = i + 1; rest < count; ++rest) commands->GetCmdID(JobPhase_StartDoc, static_cast<DWORD>(rest));

@@ -349,20 +349,12 @@ const DocumentCase kDocumentCases[] = {
      [](_TOemPdev& r) { r.m_bCollate = 1, r.m_eCopiesMode = 1, r.m_dwCopies = 3, r.m_eMarginsPolicy = 1; },
      "@PJL SET PRIVACYLEVEL = PUBLIC\r\n@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n"
      "@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n"},
-    {"PinLevelWithoutPinIsPublic", [](_TOemPdev& r) { r.m_dwPrivacyLevel = 4, r.m_eMarginsPolicy = 1; },
-     "@PJL SET PRIVACYLEVEL = PUBLIC\r\n@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n"
-     "@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n"},
     {"PinLevelWithItsPin",
      [](_TOemPdev& r) {
        r.m_dwPrivacyLevel = 4, r.m_eMarginsPolicy = 1, std::u16string(u"0042").copy(r.m_wszPrivacyPin, 4);
      },
      "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 42\r\n@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n"
      "@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n"},
-    // A PIN the printer could not be given as the user's number is no PIN.
-    {"PinLevelWithAnOverLongPinIsPublic", PinLevel(u"2147483648"),
-     "@PJL SET PRIVACYLEVEL = PUBLIC\r\n" + kLastPageOnTopKeepLeft},
-    {"PinLevelWithALettersPinIsPublic", PinLevel(u"12ab"),
-     "@PJL SET PRIVACYLEVEL = PUBLIC\r\n" + kLastPageOnTopKeepLeft},
     {"PinLevelWithTheLargestPin", PinLevel(u"2147483647"),
      "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 2147483647\r\n" + kLastPageOnTopKeepLeft},
     {"IndexesOutsideTheirTablesSendNothing",
@@ -387,11 +379,30 @@ TEST_F(JobCommandsTest, AFailedWriteEndsTheDocumentPhase) {
   EXPECT_FALSE(processor->ProcessStartDocCommands());
 }
 
-TEST_F(JobCommandsTest, PinLevelWithoutPinIsLoweredInTheRecord) {
-  record->m_dwPrivacyLevel = 4;
-  EXPECT_TRUE(processor->ProcessStartDocCommands());
-  EXPECT_EQ(record->m_dwPrivacyLevel, 1u);
+// A job to be stored under a PIN without a PIN the printer can be given (none, one too long to be
+// the user's number, one with letters) is refused: the document phase fails after what went
+// before the privacy level, sends no level at all and leaves the record as it was.
+class PinLevelWithoutAUsablePinTest : public JobCommandsTest, public testing::WithParamInterface<const char16_t*> {};
+
+TEST_P(PinLevelWithoutAUsablePinTest, RefusesTheJob) {
+  record->m_bCollateScopeSupported = 1, record->m_bCollate = 1, record->m_eMarginsPolicy = 1;
+  PinLevel(GetParam())(*record);
+  job->DecideMode();
+  zlogtest::TakeProcessLog();
+  EXPECT_FALSE(processor->ProcessStartDocCommands());
+  EXPECT_EQ(processor->All(), "@PJL SET COLLATESCOPE = DOCUMENT\r\n");
+  EXPECT_EQ(record->m_dwPrivacyLevel, 4u);
+  bool said = false;
+  for (const zlogtest::LogRecordText& line : zlogtest::TakeProcessLog()) {
+    said = said || line.message == u"The job is to be stored under a PIN and has no usable PIN: it is not sent";
+  }
+  EXPECT_TRUE(said);
+  // Every later page of the document is refused as well.
+  EXPECT_FALSE(processor->ProcessStartDocCommands());
+  EXPECT_EQ(processor->All().find("PRIVACY"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pins, PinLevelWithoutAUsablePinTest, testing::Values(u"", u"2147483648", u"12ab"));
 
 TEST_F(JobCommandsTest, AFailedPinWriteLogsTheCommandWithoutThePin) {
   record->m_dwPrivacyLevel = 4;

@@ -45,6 +45,11 @@ enum PdevMediaDestination : DWORD {
   kDestinationFoldingAccessory = 6,
 };
 
+// m_dwPrivacyLevel: the job stored at the printer until its PIN is typed there.
+enum PdevPrivacyLevel : DWORD {
+  kPrivacyLevelPin = 4,
+};
+
 // m_dwFirstPageFlag.
 enum PdevFirstPageFlag : DWORD {
   kFirstPageStarted = 0,

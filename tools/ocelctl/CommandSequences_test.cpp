@@ -192,6 +192,17 @@ const Sequence kSequences[] = {
       "options P --set \"Borderless printing=Off\"", "print $S/text-page.txt --printer P"},
      {"@PJL SET TOPMARGIN = 426\n", "@PJL SET LEFTMARGIN = 426\n", "@PJL SET RIGHTMARGIN = 426\n",
       "@PJL SET BOTTOMMARGIN = 426\n", "@PJL SET MEDIAID = \"6\"\n"}},
+    // A job to be stored under a PIN goes with its PIN, or is refused in words when it has none;
+    // never sent to be kept for anyone.
+    {"StoreWithPinInThePreferencesAndThePinOnThePrint",
+     {"options P --set \"Job storage=Store with PIN\"", "print $S/text-page.txt --printer P --store pin --pin 4711"},
+     {"@PJL SET PRIVACYLEVEL = PIN\n@PJL SET PRIVACYPIN = 4711\n"}},
+    {"StoreWithPinInThePreferencesWithoutAPinIsRefused",
+     {"options P --set \"Job storage=Store with PIN\"", "!1 print $S/text-page.txt --printer P"},
+     {"the job is to be stored under a PIN and has none", "nothing was printed"}},
+    {"StoreWithPinWithoutAPinInVectorModeIsRefused",
+     {"options P --set \"Job storage=Store with PIN\"", "!1 print $S/text-page.txt --printer P --mode vector"},
+     {"the job is to be stored under a PIN and has none", "nothing was printed"}},
 };
 
 // Rows that give something else today, each kept in the table and expected to differ until its

@@ -21,6 +21,7 @@
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/RollFitWarning.h"
+#include "tools/ocelctl/StoredJobPinCheck.h"
 #include "tools/ocelctl/TextConversion.h"
 
 namespace {
@@ -285,6 +286,9 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   for (const std::string& line : notKept) report.Err() << report.Command() << ": " << line << "\n";
   if (!notKept.empty()) return report.Failure("nothing was printed");
   for (const std::string& line : changed) out << line << "\n";
+  if (const std::string unlocked = StoredJobPinCheck::Problem(devmode); !unlocked.empty()) {
+    return report.Failure(unlocked);
+  }
 
   std::string error;
   std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(Utf8ToWide(*printerName), error);

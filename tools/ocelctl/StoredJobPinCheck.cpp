@@ -1,0 +1,40 @@
+#include "tools/ocelctl/StoredJobPinCheck.h"
+
+#include <memory>
+
+#include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
+#include "common/devmode/PrivateDmBlock.h"
+#include "common/settings/CTarnuSettingsManager.h"
+
+namespace {
+
+// The privacy level of a job the printer keeps until its PIN is typed there, and the text key
+// that carries the PIN.
+constexpr DWORD kPrivacyLevelKey = 362;
+constexpr DWORD kPrivacyLevelPin = 4;
+constexpr DWORD kPinKey = 28;
+
+}  // namespace
+
+std::string StoredJobPinCheck::Problem(const std::vector<BYTE>& devmode) {
+  if (devmode.size() < sizeof(DEVMODEW)) return std::string();
+  const auto* publicPart = reinterpret_cast<const DEVMODEW*>(devmode.data());
+  if (publicPart->dmSize + static_cast<size_t>(publicPart->dmDriverExtra) != devmode.size() ||
+      !IsPrivateDevmodeValid(publicPart)) {
+    return std::string();
+  }
+  // The importer reads a copy of the block.
+  const auto block = std::make_unique<_TPrivateDm>(*PrivateDmOfDevmode(publicPart));
+  auto* importer = new CZoruPrivateDevmodeSettingsImporter();  // owned by the manager
+  const TSettingsImporterList importers = {importer};
+  CTarnuSettingsManager settings;
+  DWORD level = 0;
+  if (!settings.Init(&settings, &importers, nullptr) || !importer->InitFromPrivateDm(block.get()) ||
+      !settings.Import() || !settings.GetDword(kPrivacyLevelKey, &level) || level != kPrivacyLevelPin) {
+    return std::string();
+  }
+  std::u16string* pin = nullptr;
+  if (settings.GetString(kPinKey, &pin) && pin != nullptr && !pin->empty()) return std::string();
+  return "the job is to be stored under a PIN and has none: give it with --pin, or choose another Job storage; "
+         "nothing was printed";
+}
