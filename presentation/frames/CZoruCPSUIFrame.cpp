@@ -185,6 +185,10 @@ INT_PTR PageMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
     auto* context = record != nullptr ? reinterpret_cast<_ZORU_PAGE_CONTEXT*>(record->lParam) : nullptr;
     SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
+    // The page is captioned as its tab, whatever its template was captioned for.
+    if (record != nullptr && (record->dwFlags & PSP_USETITLE) != 0 && record->pszTitle != nullptr) {
+      SetWindowTextW(window, record->pszTitle);
+    }
     if (CZoruFrame* frame = FrameOf(context)) frame->OnPageNotify(window, message, wParam, lParam);
     if (context != nullptr && context->group != nullptr) {
       context->group->AttachWindow(window);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Readability.h"
 #include "ReferencePictures.h"
 #include "WidgetPageTest.h"
 #include "WindowPicture.h"
@@ -29,15 +30,6 @@
 namespace {
 
 using widgettest::WidgetRow;
-
-// What the pictures draw beside a text: a check box's or radio's mark and its gap; a combo box's
-// field margins, its drop button and the row's own margins; an edit's margins.
-constexpr int kCheckMarkWidth = 13 + 4;
-constexpr int kComboChrome = 3 + 2 + 2 + 17 + 1;
-constexpr int kEditChrome = 4;
-constexpr int kPushButtonChrome = 4;
-// How far a label may stand from its input control: left of it on its row, or just above it.
-constexpr int kLabelReach = 12;
 
 struct SampleWindow {
   int windowId;
@@ -312,101 +304,6 @@ TEST_F(SamplePagesTest, EveryRowOfEverySamplePageMakesItsWidgetShowingTheCurrent
   }
 }
 
-std::u16string ClassOf(HWND window) {
-  WCHAR name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
-
-bool ClassIs(HWND window, const char16_t* name) { return lstrcmpiW(ClassOf(window).c_str(), name) == 0; }
-
-RECT RectInDialog(HWND control) {
-  RECT rect;
-  GetWindowRect(control, &rect);
-  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-  return rect;
-}
-
-// The width and height of a text in the control's font, as the drawing measures it.
-SIZE TextExtent(HWND control, const std::u16string& text) {
-  SIZE size{0, 0};
-  HDC dc = GetDC(control);
-  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
-  return size;
-}
-
-// The texts a control shows, each with the width it has for them; none for what draws itself.
-std::vector<std::pair<std::u16string, int>> ShownTexts(HWND control) {
-  const RECT rect = RectInDialog(control);
-  const int width = rect.right - rect.left;
-  const LONG style = GetWindowLongW(control, GWL_STYLE);
-  std::vector<std::pair<std::u16string, int>> texts;
-  if (ClassIs(control, u"ComboBox")) {
-    if ((style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0) return texts;
-    const LRESULT count = SendMessageW(control, CB_GETCOUNT, 0, 0);
-    for (LRESULT item = 0; item < count; ++item) {
-      std::u16string text(static_cast<size_t>(SendMessageW(control, CB_GETLBTEXTLEN, item, 0)) + 1, u'\0');
-      SendMessageW(control, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
-      texts.emplace_back(text.substr(0, text.find(u'\0')), width - kComboChrome);
-    }
-    return texts;
-  }
-  const std::u16string text = usertest::TextOf(control);
-  if (text.empty()) return texts;
-  if (ClassIs(control, u"Static")) {
-    if ((style & SS_TYPEMASK) <= SS_RIGHT) texts.emplace_back(text, width);
-  } else if (ClassIs(control, u"Edit")) {
-    texts.emplace_back(text, width - kEditChrome);
-  } else if (ClassIs(control, u"Button")) {
-    const LONG kind = style & BS_TYPEMASK;
-    if (kind == BS_OWNERDRAW || (style & (BS_BITMAP | BS_ICON)) != 0) return texts;
-    const bool marked = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_RADIOBUTTON ||
-                        kind == BS_AUTORADIOBUTTON || kind == BS_3STATE || kind == BS_AUTO3STATE;
-    texts.emplace_back(text, width - (marked ? kCheckMarkWidth : kPushButtonChrome));
-  }
-  return texts;
-}
-
-// A control a person types into or picks from, which needs a label to say what it is.
-bool IsInput(HWND control) {
-  if (ClassIs(control, u"Edit")) return (GetWindowLongW(control, GWL_STYLE) & ES_READONLY) == 0;
-  return ClassIs(control, u"ComboBox") || ClassIs(control, u"ListBox") || ClassIs(control, u"msctls_trackbar32");
-}
-
-// A visible static with a text, left of the control on its row or just above it.
-bool HasLabel(HWND control, const std::vector<HWND>& shown) {
-  const RECT input = RectInDialog(control);
-  for (HWND other : shown) {
-    if (!ClassIs(other, u"Static") || usertest::TextOf(other).empty()) continue;
-    const RECT label = RectInDialog(other);
-    const bool sameRow = label.top < input.bottom && label.bottom > input.top;
-    const bool leftOf = sameRow && label.right <= input.left && input.left - label.right <= kLabelReach;
-    const bool above = label.bottom <= input.top && input.top - label.bottom <= kLabelReach &&
-                       label.left < input.right && label.right > input.left;
-    if (leftOf || above) return true;
-  }
-  return false;
-}
-
-// Owner-drawn buttons of which one lies wholly inside the other: parts of one picture, as a pad's
-// disc and knob on its ring.
-bool PartsOfOnePicture(HWND one, HWND other) {
-  const auto ownerDrawn = [](HWND control) {
-    return ClassIs(control, u"Button") && (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW;
-  };
-  if (!ownerDrawn(one) || !ownerDrawn(other)) return false;
-  const auto inside = [](const RECT& inner, const RECT& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-  };
-  const RECT a = RectInDialog(one);
-  const RECT b = RectInDialog(other);
-  return inside(a, b) || inside(b, a);
-}
-
 // The user's UI language for a scope.
 class UserLanguage {
  public:
@@ -450,36 +347,12 @@ class SampleLayoutTest : public SamplePagesTest, public testing::WithParamInterf
   }
 
   void ExpectLaidOut(HWND page) {
-    RECT client;
-    GetClientRect(page, &client);
-    std::vector<HWND> shown;
-    for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-      if (IsWindowVisible(child)) shown.push_back(child);
-    }
     const std::set<int> bound = BoundControls();
-    for (HWND control : shown) {
-      const int id = GetDlgCtrlID(control);
-      SCOPED_TRACE(testing::Message() << "control " << id);
-      EXPECT_EQ(bound.count(id), 1u) << "shown without a row";
-      const RECT rect = RectInDialog(control);
-      EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.right <= client.right && rect.bottom <= client.bottom)
-          << "outside the dialog";
-      for (const auto& [text, width] : ShownTexts(control)) {
-        const SIZE extent = TextExtent(control, text);
-        EXPECT_LE(extent.cx, width) << "cut: " << std::string(text.begin(), text.end());
-        EXPECT_LE(extent.cy, rect.bottom - rect.top) << "cut: " << std::string(text.begin(), text.end());
-      }
-      if (IsInput(control)) {
-        EXPECT_TRUE(HasLabel(control, shown)) << "no label";
-      }
-      for (HWND other : shown) {
-        const RECT o = RectInDialog(other);
-        const bool apart = rect.right <= o.left || o.right <= rect.left || rect.bottom <= o.top || o.bottom <= rect.top;
-        if (other != control && !apart && !PartsOfOnePicture(control, other)) {
-          ADD_FAILURE() << "overlaps control " << GetDlgCtrlID(other);
-        }
-      }
+    for (HWND control : usertest::ShownChildren(page)) {
+      EXPECT_EQ(bound.count(GetDlgCtrlID(control)), 1u)
+          << "control " << GetDlgCtrlID(control) << " shown without a row";
     }
+    for (const std::string& fault : usertest::ReadabilityFaults(page)) ADD_FAILURE() << fault;
   }
 
   // The window in the view laid out readably, and its picture as its golden shows it.

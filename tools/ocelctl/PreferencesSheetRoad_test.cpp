@@ -22,6 +22,7 @@
 #include "FailEachCall.h"
 #include "FreshSystemRootTest.h"
 #include "JobStreamReadBack.h"
+#include "SheetPages.h"
 #include "WindowReaders.h"
 #include "WindowRobot.h"
 #include "common/data/Database.h"
@@ -45,11 +46,13 @@
 
 namespace {
 
+using sheettest::ChoosePage;
+using sheettest::SettingsTree;
 using usertest::WindowRobot;
 using verbtest::Outcome;
 using verbtest::RunVerb;
 
-constexpr WCHAR kPrinter[] = u"LX44";
+constexpr const WCHAR* kPrinter = sheettest::kSamplePrinter;
 constexpr DWORD kPaperSize = 4114;
 constexpr DWORD kMediaType = 4116;
 constexpr DWORD kPrintQuality = 4115;
@@ -80,8 +83,9 @@ constexpr int kBalanceCancel = 1515;
 // The controls the colour balance pop-up shows in each colour mode: in colour the lightness and
 // the balances, in black and white the lightness alone, in greyscale the greyscale part; OK and
 // Cancel in each.
-const std::set<int> kColourAdjustments = {1492, 1498, 1505, 1497, 1506, 1495, 1507, 1496, 1508, 1514, 1515};
-const std::set<int> kLightnessAlone = {1492, 1498, 1505, 1514, 1515};
+const std::set<int> kColourAdjustments = {1492, 1498, 1505, 1527, 1497, 1506, 1529, 1495,
+                                          1507, 1531, 1496, 1508, 1533, 1514, 1515};
+const std::set<int> kLightnessAlone = {1492, 1498, 1505, 1527, 1514, 1515};
 const std::set<int> kGreyscaleAdjustments = {1707, 1518, 1549, 1494, 1550, 1510, 1511, 1512, 1709, 1723, 1710,
                                              1711, 1713, 1712, 1714, 1715, 1717, 1716, 1718, 1719, 1543, 1536,
                                              1544, 1537, 1545, 1538, 1491, 1535, 1519, 1088, 1514, 1515};
@@ -122,21 +126,8 @@ std::u16string Shown(HWND combo) {
   return text.substr(0, text.find(u'\0'));
 }
 
-class PreferencesSheetRoadTest : public standin::testing::FreshSystemRootTest {
+class PreferencesSheetRoadTest : public sheettest::SamplePrinterSheetTest {
  protected:
-  void SetUp() override {
-    FreshSystemRootTest::SetUp();
-    ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44"}).code, kExitOk);
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ACCESS_USE};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kPrinter), &printer, &defaults));
-  }
-  void TearDown() override {
-    standin::ClearPropertySheets();
-    if (printer != nullptr) ClosePrinter(printer);
-    Database::RemoveAndCloseConnection();
-    FreshSystemRootTest::TearDown();
-  }
-
   // The driver's default devmode, without a sheet.
   std::vector<BYTE> Defaults() {
     const LONG size = DocumentPropertiesW(nullptr, printer, kPrinter, nullptr, nullptr, 0);
@@ -181,34 +172,10 @@ class PreferencesSheetRoadTest : public standin::testing::FreshSystemRootTest {
     return 0;
   }
 
-  // The settings tree of the sheet, its page chosen.
-  static standin::TreeViewPage* SettingsTree(standin::CommonPropertySheet& sheet) {
-    for (size_t each = 0; each < sheet.Pages().size(); ++each) {
-      if (sheet.Pages()[each].tree != nullptr) {
-        EXPECT_TRUE(sheet.SelectPage(each));
-        return sheet.Pages()[each].tree.get();
-      }
-    }
-    return nullptr;
-  }
-
   // A feature's row picked in the tree and an option picked in its choices.
   static void ChooseOnTree(standin::TreeViewPage& tree, const std::u16string& row, const std::u16string& option) {
     ASSERT_TRUE(WindowRobot::SelectTreeItem(tree.Tree(), row));
     ASSERT_TRUE(WindowRobot::PickItem(tree.Choices(), option));
-  }
-
-  // The page made from a template, chosen; its window.
-  static HWND ChoosePage(standin::CommonPropertySheet& sheet, WORD templateId) {
-    for (size_t each = 0; each < sheet.Pages().size(); ++each) {
-      const standin::CommonPropertySheet::Page& page = sheet.Pages()[each];
-      if (page.tree != nullptr || page.record.size() < sizeof(PROPSHEETPAGEW)) continue;
-      const auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(page.record.data());
-      if (static_cast<WORD>(reinterpret_cast<ULONG_PTR>(record->pszTemplate)) != templateId) continue;
-      EXPECT_TRUE(sheet.SelectPage(each));
-      return sheet.Pages()[each].window;
-    }
-    return nullptr;
   }
 
   // The devmode of the driver's model with the choices made.
@@ -254,8 +221,6 @@ class PreferencesSheetRoadTest : public standin::testing::FreshSystemRootTest {
     EXPECT_EQ(printed.code, kExitOk) << printed.err;
     return JobHeader(FileText(output));
   }
-
-  HANDLE printer = nullptr;
 };
 
 TEST_F(PreferencesSheetRoadTest, ChoicesOnTheTreeAppliedAndOkComeBackInTheDevmode) {
@@ -451,6 +416,41 @@ TEST_F(PreferencesSheetRoadTest, GreyscaleAdjustmentsChosenInTheirPopupReachTheJ
   EXPECT_EQ(shownAgain, kGreyscaleAdjustments);
 }
 
+// The borderless notice answers a person's choice, once: ticked on the paper page it is told; the
+// sheets opened again on the devmode that came back show no notice; turned off and on again, it
+// is told once more.
+TEST_F(PreferencesSheetRoadTest, TheBorderlessNoticeComesOncePerChoice) {
+  std::vector<BYTE> stored = JobDevmode({{kMediaType, "Photo Gloss"}});
+  int notices = 0;
+  const auto tick = [&notices](HWND page) {
+    standin::ExpectMessageBox([&notices](const standin::ShownMessageBox& box) {
+      EXPECT_EQ(box.caption, u"Borderless printing");
+      ++notices;
+      return IDOK;
+    });
+    ASSERT_TRUE(WindowRobot::Click(page, kBorderlessBox));
+  };
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+      const HWND page = ChoosePage(sheet, kPaperPage);
+      ASSERT_NE(page, nullptr);
+      EXPECT_EQ(notices, opening);
+      if (opening == 1) {
+        EXPECT_EQ(SendMessageW(GetDlgItem(page, kBorderlessBox), BM_GETCHECK, 0, 0), BST_CHECKED);
+        ASSERT_TRUE(WindowRobot::Click(page, kBorderlessBox));
+      }
+      tick(page);
+      EXPECT_EQ(notices, opening + 1);
+      EXPECT_EQ(sheet.Close(true), CPSUI_OK);
+    });
+    LONG answer = 0;
+    stored = Prompt(stored, &answer);
+    ASSERT_EQ(answer, IDOK);
+    EXPECT_EQ(OptionIn(stored, kBorderless), OptionId(kBorderless, "On"));
+  }
+}
+
 // The pages opened on a devmode of A3 landscape show its sizes, not the defaults' (Letter).
 TEST_F(PreferencesSheetRoadTest, TheSizeTextsAreTheDevmodesPaper) {
   std::vector<BYTE> stored = JobDevmode({{kPaperSize, "A3"}, {kFeatureOrientation, "Landscape"}});
@@ -586,10 +586,12 @@ TEST_F(PreferencesSheetRoadTest, TheAboutDialogServicesTitleAndCustomPaperEditor
 // white.
 TEST_F(PreferencesSheetRoadTest, TheColourAdjustmentsOpenFromTheColourPageAndKeepOnlyWhatOkKeeps) {
   constexpr int kLightness = 1505;
+  constexpr int kLightnessValue = 1527;
   // The slider's positions count from its lowest value, -50.
   constexpr int kLowest = -50;
   std::vector<LRESULT> opened;
   std::vector<std::u16string> labels;
+  std::vector<std::u16string> values;
   std::vector<std::set<int>> shown;
   standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
     const HWND colour = ChoosePage(sheet, kColorPage);
@@ -598,9 +600,13 @@ TEST_F(PreferencesSheetRoadTest, TheColourAdjustmentsOpenFromTheColourPageAndKee
       standin::ExpectDialog(188, [&, lightness, end](const standin::ModalDialog& dialog) {
         const HWND slider = GetDlgItem(dialog.window, kLightness);
         opened.push_back(SendMessageW(slider, TBM_GETPOS, 0, 0) + kLowest);
+        values.push_back(usertest::TextOf(dialog.window, kLightnessValue));
         labels.push_back(usertest::TextOf(dialog.window, 1498));
         shown.push_back(ShownControls(dialog.window));
         EXPECT_TRUE(WindowRobot::DragThumb(slider, lightness - kLowest));
+        // The value beside the slider follows it.
+        const std::string moved = std::to_string(lightness);
+        EXPECT_EQ(usertest::TextOf(dialog.window, kLightnessValue), std::u16string(moved.begin(), moved.end()));
         WindowRobot::Click(dialog.window, end);
       });
       EXPECT_TRUE(WindowRobot::Click(colour, kAdvancedAdjustmentsBox));
@@ -616,6 +622,7 @@ TEST_F(PreferencesSheetRoadTest, TheColourAdjustmentsOpenFromTheColourPageAndKee
   LONG answer = 0;
   Prompt(defaults, &answer);
   EXPECT_EQ(opened, (std::vector<LRESULT>{0, 20, 20}));
+  EXPECT_EQ(values, (std::vector<std::u16string>{u"0", u"20", u"20"}));
   EXPECT_EQ(labels, (std::vector<std::u16string>(3, u"Lightness")));
   EXPECT_EQ(shown, (std::vector<std::set<int>>{kColourAdjustments, kColourAdjustments, kLightnessAlone}));
 }

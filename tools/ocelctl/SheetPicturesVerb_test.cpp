@@ -122,7 +122,7 @@ TEST_F(SheetPicturesVerbTest, ThePrinterPropertiesPagesArePictured) {
   const Outcome outcome = Run(SheetPicturesVerb::Sheets::Properties, {"LX44", "--png", folder});
   ExpectPictures(outcome, folder,
                  {{"page-1-Device-settings.png", 0},  // the device tree first
-                  {"page-2-Device-settings.png", 120},
+                  {"page-2-Printer-options.png", 120},
                   {"popup-188-AdvancedColorBalanceAdjustments.png", 188},
                   {"popup-216-Conflicts.png", 216},
                   {"popup-217-Information.png", 217},

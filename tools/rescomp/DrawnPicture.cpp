@@ -110,7 +110,8 @@ const std::map<std::string, DrawnPicture::Drawing>& DrawnPicture::Drawings() {
                                                           {"colourdisc", {&DrawnPicture::ColourDisc, kWhite}},
                                                           {"ring", {&DrawnPicture::Ring, kWhite}},
                                                           {"knob", {&DrawnPicture::Knob, kWhite}},
-                                                          {"photograph", {&DrawnPicture::Photograph, kWhite}}};
+                                                          {"photograph", {&DrawnPicture::Photograph, kWhite}},
+                                                          {"logo", {&DrawnPicture::Logo, kWhite}}};
   return drawings;
 }
 
@@ -265,6 +266,23 @@ void DrawnPicture::Photograph() {
   // The tree: a dark crown on a brown trunk.
   Paint(Rect(0.155, 0.6, 0.195, 0.92), 0x4A2E16);
   Paint(Ellipse(0.175, 0.52, 0.11, 0.2), 0x1C4420);
+}
+
+// The driver's logo, on white (which the About dialog leaves transparent): a large-format printer
+// on its stand on a blue disc, a print of the three inks coming out of it.
+void DrawnPicture::Logo() {
+  Paint(Circle(0.5, 0.5, 0.47), kBlue);
+  Paint(Rect(0.2, 0.5, 0.24, 0.84), kLightGrey);
+  Paint(Rect(0.76, 0.5, 0.8, 0.84), kLightGrey);
+  Paint(Rect(0.16, 0.28, 0.84, 0.52), kWhite);
+  Paint(Rect(0.22, 0.44, 0.78, 0.48), kDarkGrey);
+  Paint(Circle(0.76, 0.36, 0.03), kGreen);
+  Paint(Rect(0.27, 0.48, 0.73, 0.76), kWhite);
+  const struct {
+    double left;
+    uint32_t rgb;
+  } inks[] = {{0.3, 0x00A0E0}, {0.45, 0xE0007A}, {0.6, 0xF0C800}};
+  for (const auto& ink : inks) Paint(Rect(ink.left, 0.55, ink.left + 0.1, 0.71), ink.rgb);
 }
 
 std::vector<uint8_t> DrawnPicture::Bitmap() const {

@@ -2,7 +2,8 @@
 // links (support, supplies, status, media, calibration), painted on the dialog's face colour, the
 // parts of the grey balance pads (colourdisc, ring, knob), painted on white, which the pads'
 // drawing combines with AND, and the photograph the previews show adjusted and laid out on the
-// page (photograph), which fills its picture. Each is drawn in coordinates of its own size (0 to 1 across and
+// page (photograph), which fills its picture, and the driver's logo the About dialog shows (logo), on
+// white. Each is drawn in coordinates of its own size (0 to 1 across and
 // down), its edges smoothed by sampling each pixel 4 x 4 times, and encoded as a packed 24-bit
 // device-independent bitmap (BITMAPINFOHEADER, rows bottom-up, each padded to 32 bits).
 #pragma once
@@ -53,6 +54,7 @@ class DrawnPicture {
   void Ring();
   void Knob();
   void Photograph();
+  void Logo();
 
   int m_width;
   int m_height;

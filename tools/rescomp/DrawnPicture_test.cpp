@@ -91,6 +91,19 @@ TEST(DrawnPictureTest, ThePadPartsShowTheCastOfEachPointTheirRimAndTheKnob) {
   EXPECT_EQ(knob.Pixel(0, 0), 0xFFFFFFu);
 }
 
+// The About dialog's logo at its size, 56 x 56: the printer and its print of the three inks on a
+// blue disc, on white that the dialog leaves transparent.
+TEST(DrawnPictureTest, TheLogoShowsAPrinterAndItsPrintOnWhite) {
+  const DrawnPicture logo(56, 56, "logo");
+  EXPECT_TRUE(DrawnPicture::Known("logo"));
+  EXPECT_EQ(logo.Pixel(0, 0), 0xFFFFFFu) << "the white corner";
+  EXPECT_EQ(logo.Pixel(28, 6), 0x1E64C8u) << "the blue disc";
+  EXPECT_EQ(logo.Pixel(28, 20), 0xFFFFFFu) << "the printer";
+  EXPECT_EQ(logo.Pixel(19, 35), 0x00A0E0u) << "the cyan stripe";
+  EXPECT_EQ(logo.Pixel(28, 35), 0xE0007Au) << "the magenta stripe";
+  EXPECT_EQ(logo.Pixel(36, 35), 0xF0C800u) << "the yellow stripe";
+}
+
 // The previews' photograph at its size, 160 x 120: the things a person recognises in it, in their
 // colours, and a sky that lightens towards the horizon.
 TEST(DrawnPictureTest, ThePhotographShowsItsLandscape) {

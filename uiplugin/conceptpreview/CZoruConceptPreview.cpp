@@ -382,6 +382,11 @@ DWORD CZoruConceptPreview::FeatureEscape(DWORD requestingFeatureId, DWORD escape
   }
 }
 
+DWORD CZoruConceptPreview::OnMouseNotify(DWORD, HWND, void*, UINT message) {
+  if (message == WM_LBUTTONUP) ShowNotice(PreviewCaptionString, PreviewNoticeString);
+  return ZORU_SUCCESS;
+}
+
 DWORD CZoruConceptPreview::DrawPreview(DWORD, HWND window, LONG_PTR) {
   if (window != nullptr) {
     ReleaseDrawingContexts();

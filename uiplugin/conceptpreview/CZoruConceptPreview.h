@@ -24,6 +24,10 @@ class CZoruConceptPreview : public CZoruFeatureWithConceptPreview {
   [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
   // Paints the picture into the control (the window given, else the last one).
   [[nodiscard]] DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value) override;
+  // A click on the picture tells what it shows and where the printed pages are seen first.
+  [[nodiscard]] DWORD OnMouseNotify(DWORD featureId, HWND window, void* data, UINT message) override;
+  static constexpr DWORD PreviewCaptionString = 9557;
+  static constexpr DWORD PreviewNoticeString = 9777;
 
   // What a paint worked from, for the tests.
   double ScaleMin() const { return m_dScaleMin; }

@@ -169,8 +169,9 @@ CZoruConstraint::Step CZoruConstraint::ExecuteAction(const _ACTION_INFO& action,
   const bool workerFinds = m_pConfigWorker != nullptr && m_pConfigWorker->IsFeaturePresent(feature) != 0;
   switch (type) {
     case eActionWindowsDialog:
-      if (workerFinds && feature == sourceFeatureId && mode == ModeInteractive && HasText(action.pszActionData1) &&
-          HasText(action.pszActionData2) && m_pHost != nullptr) {
+      // A notice answers a person's choice, once: not a selection the sheets were opened with.
+      if (workerFinds && feature == sourceFeatureId && mode == ModeInteractive && ChosenByPerson(feature) &&
+          HasText(action.pszActionData1) && HasText(action.pszActionData2) && m_pHost != nullptr) {
         // A pop-up is a notice: the constraint's actions go on whether it could be shown or not.
         static_cast<void>(m_pHost->WindowsDialogPopups(static_cast<DWORD>(ActionNumber(action.pszActionData1)),
                                                        static_cast<DWORD>(ActionNumber(action.pszActionData2))));
@@ -238,6 +239,12 @@ CZoruConstraint::Step CZoruConstraint::ExecuteAction(const _ACTION_INFO& action,
       result = 0;
       return Step::Continue;
   }
+}
+
+bool CZoruConstraint::ChosenByPerson(DWORD featureId) {
+  CZoruSnapShot* snapshot = SnapShot();
+  DWORD byPerson = 0;
+  return snapshot != nullptr && snapshot->IsSelectedByUser(featureId, &byPerson) == ZORU_SUCCESS && byPerson != 0;
 }
 
 void CZoruConstraint::Apply(const _ACTION_INFO& action) {

@@ -43,6 +43,8 @@ class CZoruConstraint {
   // The snapshot of the host's current session (null without host or session).
   CZoruSnapShot* SnapShot() const;
   Step ExecuteAction(const _ACTION_INFO& action, DWORD sourceFeatureId, DWORD mode, DWORD& result);
+  // Whether the feature's current selection is a person's.
+  bool ChosenByPerson(DWORD featureId);
   void Apply(const _ACTION_INFO& action);
   // Reads the action's option record, lets change alter it and writes it back, then runs after;
   // nothing happens unless the snapshot, the feature and the option exist.

@@ -155,6 +155,22 @@ TEST_F(ConstraintManagerTest, PopupsOnlyForTheChangedFeatureInTheInteractiveMode
   EXPECT_EQ(host.popups.size(), 1u);
 }
 
+// A notice answers a person's choice: a selection the sheets opened with (a stored devmode's) tells
+// nothing.
+TEST_F(ConstraintManagerTest, ANoticeAnswersOnlyAPersonsChoice) {
+  Load(R"(INSERT INTO CONSTRAINT_PRECONDITION VALUES (1, 4119, 2, 1);
+          INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES (1, 1);
+          INSERT INTO CONSTRAINT_ACTION VALUES (11, 4119, 3, 0, '9760', '9761', NULL);
+          INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES (1, 11, 1);)");
+  const DWORD borderless = 4119, on = 2;
+  ASSERT_EQ(snapshot.SetCurrentSelectedOptionWithoutConstraints(&borderless, &on, 2, 0, 0, 1, 0), 0u);
+  ASSERT_EQ(Run(4119), 0u);
+  EXPECT_TRUE(host.messageBoxes.empty());
+  Select(4119, 2);
+  ASSERT_EQ(Run(4119), 0u);
+  EXPECT_EQ(host.messageBoxes.size(), 1u);
+}
+
 TEST_F(ConstraintManagerTest, YellowMarksNameTheirSourcesAndReachTheConflictList) {
   Load(R"(INSERT INTO CONSTRAINT_PRECONDITION VALUES (1, 4314, 2, 1);
           INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES (1, 1);

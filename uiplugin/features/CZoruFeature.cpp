@@ -1,6 +1,7 @@
 #include "uiplugin/features/CZoruFeature.h"
 
 #include <printoem.h>
+#include <winuser.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -145,6 +146,17 @@ DWORD CZoruFeature::OnConstraintAction(DWORD featureId, LPCSTR, LPCSTR actionDat
 DWORD CZoruFeature::ReadString(DWORD stringId, LPWSTR buffer, DWORD* bufferChars) {
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
   return CStringLocalize::LoadLocalizedStringEx(&stringId, buffer, bufferChars);
+}
+
+void CZoruFeature::ShowNotice(DWORD captionStringId, DWORD textStringId) {
+  constexpr DWORD kTextChars = 1024;
+  WCHAR caption[kTextChars] = {};
+  WCHAR text[kTextChars] = {};
+  DWORD captionChars = kTextChars;
+  DWORD textChars = kTextChars;
+  static_cast<void>(ReadString(captionStringId, caption, &captionChars));
+  static_cast<void>(ReadString(textStringId, text, &textChars));
+  MessageBoxW(GetForegroundWindow(), text, caption, MB_ICONINFORMATION);
 }
 
 int CZoruFeature::GetProductDataFlag() {

@@ -86,6 +86,9 @@ class CZoruFeature : public IZoruFeature {
   static std::u16string QualifiedName(LPCWSTR nameSpace, LPCWSTR name);
 
  protected:
+  // A notice to the person: the text of a string id under the caption of another, in a message
+  // box over the foreground window; a text that cannot be read stays empty.
+  void ShowNotice(DWORD captionStringId, DWORD textStringId);
   // The default PrintSchema conversions' steps that do not touch a document.
   // Fills the scratch lists with the options of one feature (in the worker's enumeration order,
   // the last position first); false when the feature has no PrintSchema name.

@@ -73,6 +73,11 @@ DWORD CZoruFontSubstitution::DWFillUpOptionInfoMap() {
   return ZORU_SUCCESS;
 }
 
+DWORD CZoruFontSubstitution::OnNotify(DWORD) {
+  ShowNotice(CaptionString, WhereString);
+  return ZORU_SUCCESS;
+}
+
 DWORD CZoruFontSubstitution::EscapeSubFeature(DWORD, DWORD mode, void* in, void* out) {
   switch (mode) {
     case ModeTrueTypeCount:

@@ -29,6 +29,11 @@ class CZoruFontSubstitution : public CZoruFeature {
   [[nodiscard]] DWORD FeatureInit(CZoruConfigWorker* worker, int classId,
                                   IZoruConfigFeatureDataReader* reader) override;
   [[nodiscard]] DWORD EscapeSubFeature(DWORD featureId, DWORD mode, void* in, void* out) override;
+  // A press of the printer options' button tells where the fonts are substituted: on the device
+  // settings tree, each TrueType font with the printer font it prints as.
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  static constexpr DWORD CaptionString = 9559;
+  static constexpr DWORD WhereString = 9776;
 
   // The device list: entry 0, then the printer's own fonts that the screen does not have too.
   [[nodiscard]] DWORD DWFillUpOptionInfoMap();

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr DWORD kSelectionKind = 2;
-constexpr DWORD kTextChars = 1024;
 
 }  // namespace
 
@@ -67,14 +66,7 @@ DWORD CZoruPrintPreview::OnNotify(DWORD) {
     if (stored == StoredPreviewRefused) textId = RefusedString;
   }
   if (textId == 0) return ZORU_SUCCESS;
-  WCHAR title[kTextChars] = {};
-  WCHAR text[kTextChars] = {};
-  DWORD titleChars = kTextChars;
-  DWORD textChars = kTextChars;
-  // A text that cannot be read stays empty in the message box.
-  static_cast<void>(ReadString(TitleString, title, &titleChars));
-  static_cast<void>(ReadString(textId, text, &textChars));
-  MessageBoxW(GetForegroundWindow(), text, title, MB_ICONINFORMATION);
+  ShowNotice(TitleString, textId);
   return ZORU_SUCCESS;
 }
 

@@ -218,7 +218,11 @@ int CICDZoruServicesTab::LaunchDeviceWebPage(LPCWSTR webLink) {
     return 0;
   }
   WCHAR url[MAX_PATH] = {};
-  if (!m_pZoruPrinterService->GetCompleteURLFromWebLink(webLink, url)) return 0;
+  // A printer the driver knows no address of has no pages to show: the person is told so.
+  if (!m_pZoruPrinterService->GetCompleteURLFromWebLink(webLink, url)) {
+    ShowNotice(NoAddressCaption, NoAddressNotice);
+    return 0;
+  }
   return m_ePortType == port_usbprint ? BrowserUtils::LaunchInInterNetExplorer(url)
                                       : BrowserUtils::LaunchInDefaultBrowser(url);
 }

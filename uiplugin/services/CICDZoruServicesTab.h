@@ -25,6 +25,9 @@ class CICDZoruServicesTab : public CZoruFeature {
   static constexpr DWORD ConfirmMessage = 8410;
   static constexpr DWORD ConfirmLabel = 8411;
   static constexpr DWORD ConfirmQuestion = 8412;
+  // The notice of a printer's page that cannot be opened: the printer has no known address.
+  static constexpr DWORD NoAddressCaption = 9565;
+  static constexpr DWORD NoAddressNotice = 9775;
 
   // One link; also the layout of the built-in table.
   struct ServiceLink {

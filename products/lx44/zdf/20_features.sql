@@ -131,8 +131,7 @@ INSERT INTO CAP_OPTIONS_INFO VALUES
   (4116, 10, 'Vellum', 0, 9110, 0, 3, '5', 0),
   (4116, 11, 'Backlit Display Film', 0, 9111, 0, 3, '9', 0),
   (4116, 78, 'Recycled Bond', 0, 9178, 0, 3, '1', 0),
-  (4116, 81, 'Canvas', 0, 9181, 0, 3, '6', 0),
-  (4116, 254, 'Support', 0, 0, 0, 3, '0', 0);
+  (4116, 81, 'Canvas', 0, 9181, 0, 3, '6', 0);
 
 -- Paper sources: automatic selection, the sheet and tray inputs and six rolls; Category is the
 -- printer's name of the input.

@@ -45,9 +45,10 @@ INSERT INTO UI_WINDOWS_INFO VALUES
   (2, 103, 9767, 30103, 'Layout'),
   (2, 104, 9768, 30104, 'Services'),
   (11, 110, 9769, 30110, 'Settings'),
-  -- Printer properties: the device page, the printer services page (not for known families) and
-  -- the device tree view.
-  (3, 120, 9770, 30120, 'DeviceSettings'),
+  -- Printer properties: the printer's options page, the printer services page (not for known
+  -- families) and the device tree view (bidirectional communication and the font substitution
+  -- table), each tab titled apart.
+  (3, 120, 9774, 30120, 'PrinterOptions'),
   (3, 123, 9771, 30123, NULL),
   (12, 121, 9770, 30121, 'DeviceTree'),
   -- Pop-ups: the conflict dialog and the information message.
@@ -141,6 +142,7 @@ INSERT INTO UI_WIDGETS_INFO VALUES
   (123, 1729, 1, 6615, 9568, 196, 22615, 37, 0, 'Calibration', 3, 0, 0, 0, 0, 0, 0),
   (123, 1395, 1, 6615, 9748, 0, 22615, 19, 0, 'CalibrationText', 3, 0, 0, 0, 0, 0, 0),
   (121, 1701, 0, 4175, 9523, 0, 20175, 27, 0, 'TreeBidirectional', 3, 0, 0, 0, 1, 0, 0),
+  (121, 1702, 0, 6089, 9559, 0, 22089, 27, 0, 'TreeFontSubstitution', 3, 0, 0, 0, 1, 0, 0),
   -- Conflict dialog: the headings, six lines of feature, ":" and option, and its two buttons.
   (216, 1612, 1, 6531, 9762, 0, 0, 11, 0, 'Heading', 3, 0, 0, 0, 0, 0, 0),
   (216, 1614, 1, 6532, 9763, 0, 0, 11, 0, 'Question', 3, 0, 0, 0, 0, 0, 0),
@@ -161,3 +163,4 @@ INSERT INTO UI_WIDGETS_INFO VALUES
   (258, 1680, 1, 6389, 9803, 0, 20328, 11, 0, 'Name', 3, 0, 0, 0, 0, 0, 0),
   (258, 1681, 2, 6390, 9804, 0, 20328, 5, 0, 'Save', 3, 0, 0, 0, 0, 1, 0),
   (258, 1682, 2, 6389, 9805, 0, 20328, 5, 0, 'Cancel', 3, 0, 0, 0, 0, 2, 0);
+

@@ -334,7 +334,8 @@ bool StackedPad(WORD templateId, uint32_t a, uint32_t b) {
 // The colour balance dialog's colour sliders and its greyscale part, which lie in one place: the
 // dialog shows the one or the other by the colour mode.
 bool ShownInTurn(WORD templateId, uint32_t a, uint32_t b) {
-  static const std::set<uint32_t> colour = {1492, 1498, 1505, 1497, 1506, 1495, 1507, 1496, 1508};
+  static const std::set<uint32_t> colour = {1492, 1498, 1505, 1527, 1497, 1506, 1529,
+                                            1495, 1507, 1531, 1496, 1508, 1533};
   static const std::set<uint32_t> greyscale = {1707, 1518, 1549, 1494, 1550, 1510, 1511, 1512, 1709, 1723,
                                                1710, 1711, 1713, 1712, 1714, 1715, 1717, 1716, 1718, 1719,
                                                1543, 1536, 1544, 1537, 1545, 1538, 1491, 1535, 1519, 1088};
@@ -389,7 +390,7 @@ bool HasLabel(const dlgtest::DialogItem& input, const std::vector<dlgtest::Dialo
 // The templates no page of the sample model lays out, each laid out whole: every input control
 // has its label beside or above it.
 TEST_F(OcelresTest, EveryInputOfATemplateLaidOutWholeHasALabel) {
-  for (const WORD id : {122, 123, 125, 163, 165, 166, 181, 182, 188, 200, 243, 245, 288, 917, 920, 930, 931}) {
+  for (const WORD id : {122, 123, 125, 163, 165, 166, 181, 182, 188, 200, 243, 245, 288, 917, 920, 929, 930, 931}) {
     const dlgtest::DialogTemplateView view = Template(id);
     for (const dlgtest::DialogItem& item : view.items) {
       if (IsInput(item)) {

@@ -417,27 +417,27 @@ DIALOG 188
   CONTROL 1518 Static AT 7 20 110 10
   CONTROL 1494 Static AT 124 20 110 10
   CONTROL 1498 Static AT 7 21 228 10
-  CONTROL 1527 Edit AT 69 232 30 12
+  CONTROL 1527 Edit AT 201 34 34 12
   CONTROL 1528 UpDown AT 99 232 10 12
   CONTROL 1489 Static AT 7 234 60 10
   CONTROL 1490 Static AT 170 234 60 10
-  CONTROL 1505 TrackBar AT 7 32 228 16
+  CONTROL 1505 TrackBar AT 7 32 190 16
   CONTROL 1497 Static AT 7 53 228 10
   CONTROL 1566 Static AT 333 234 60 10
-  CONTROL 1529 Edit AT 232 232 30 12
+  CONTROL 1529 Edit AT 201 66 34 12
   CONTROL 1530 UpDown AT 262 232 10 12
-  CONTROL 1506 TrackBar AT 7 64 228 16
+  CONTROL 1506 TrackBar AT 7 64 190 16
   CONTROL 1495 Static AT 246 21 237 10
   CONTROL 1567 Static AT 7 252 60 10
-  CONTROL 1531 Edit AT 395 232 30 12
+  CONTROL 1531 Edit AT 449 34 34 12
   CONTROL 1532 UpDown AT 425 232 10 12
-  CONTROL 1507 TrackBar AT 246 32 237 16
+  CONTROL 1507 TrackBar AT 246 32 199 16
   CONTROL 1496 Static AT 246 53 237 10
   CONTROL 1568 Static AT 170 252 60 10
-  CONTROL 1533 Edit AT 69 250 30 12
+  CONTROL 1533 Edit AT 449 66 34 12
   CONTROL 1534 UpDown AT 99 250 10 12
   CONTROL 1491 Static AT 7 113 60 10
-  CONTROL 1508 TrackBar AT 246 64 237 16
+  CONTROL 1508 TrackBar AT 246 64 199 16
   CONTROL 1535 Edit AT 70 111 30 12
   CONTROL 1541 UpDown AT 262 250 10 12
   CONTROL 1509 Static AT 333 252 60 10
@@ -679,21 +679,23 @@ DIALOG 920
   CONTROL 1577 Button AT 179 196 60 14
 END
 
-# About dialog: seven text lines, a picture, OK
+# About dialog: the logo on the left; beside it the printer's name, the plug-in's version line and
+# the two notes, then the core driver's description, version line and notice (room for three
+# lines); OK at the bottom right. The logo's place holds its 56-pixel bitmap unstretched.
 DIALOG 929
   TITLE "About this driver"
   SIZE 270 147
   STYLE 0x80C800C0
   FONT 8 "MS Shell Dlg 2"
-  CONTROL 1663 Static
-  CONTROL 1664 Static
-  CONTROL 1665 Static
-  CONTROL 1666 Static
-  CONTROL 1667 Static
-  CONTROL 1668 Static
-  CONTROL 1669 Static
-  CONTROL 1661 Static STYLE 0x5000000D
-  CONTROL 1662 Button
+  CONTROL 1663 Static AT 52 8 211 10
+  CONTROL 1664 Static AT 52 20 211 10
+  CONTROL 1665 Static AT 52 32 211 10
+  CONTROL 1666 Static AT 52 44 211 10
+  CONTROL 1667 Static AT 52 62 211 10
+  CONTROL 1668 Static AT 52 74 211 10
+  CONTROL 1669 Static AT 52 86 211 30
+  CONTROL 1661 Static STYLE 0x5000000D AT 7 8 37 34
+  CONTROL 1662 Button TEXT "OK" AT 206 126 57 14
 END
 
 # conflict dialog with an explanation and a hold notice
@@ -742,7 +744,8 @@ BITMAP 109 160 120 24 DRAW photograph
 BITMAP 110 160 120 8
 BITMAP 129 36 36 24
 BITMAP 131 60 60 24
-BITMAP 164 56 56 24
+# The driver's logo in the About dialog.
+BITMAP 164 56 56 24 DRAW logo
 # The printer services' links: support, supplies, status, media, calibration.
 BITMAP 192 48 48 24 DRAW support
 BITMAP 193 48 48 24 DRAW supplies

@@ -1,0 +1,210 @@
+// Every window a person can reach on the sample printer, each opened on its own road as the person
+// opens it, and held to the readability rule (texts whole, every input labelled, every button
+// captioned, nothing overlapping): the printing preferences' pages and their settings tree, the
+// About dialog from the tree's About button, the pop-ups the pages open (the custom paper editor and
+// QuickSet Save As from their buttons, the conflict of a medium picked, the colour adjustments from
+// their check box in colour and in greyscale); the printer properties' pages. The About dialog is
+// held to its golden picture too.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winspool.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FreshSystemRootTest.h"
+#include "Readability.h"
+#include "ReferencePictures.h"
+#include "SheetPages.h"
+#include "WindowPicture.h"
+#include "WindowReaders.h"
+#include "WindowRobot.h"
+#include "common/data/Database.h"
+#include "standin/CommonPropertySheet.h"
+#include "standin/ModalDialogs.h"
+#include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/VerbTestSupport.h"
+
+namespace {
+
+using usertest::WindowRobot;
+
+// The About dialog, its plug-in line and its OK.
+constexpr WORD kAboutDialog = 929;
+constexpr int kPluginLine = 1664;
+constexpr int kAboutOk = 1662;
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// The texts a combo box lists.
+std::set<std::u16string> ItemsOf(HWND combo) {
+  std::set<std::u16string> items;
+  const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT item = 0; item < count; ++item) {
+    std::u16string text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, item, 0)) + 1, u'\0');
+    SendMessageW(combo, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
+    items.insert(text.substr(0, text.find(u'\0')));
+  }
+  return items;
+}
+
+class ReachableWindowsTest : public sheettest::SamplePrinterSheetTest {
+ protected:
+  // The window, reached, as a person reads it.
+  void Read(const std::string& name, HWND window) {
+    reached.push_back(name);
+    ASSERT_NE(window, nullptr) << name;
+    for (const std::string& fault : usertest::ReadabilityFaults(window)) ADD_FAILURE() << name << ": " << fault;
+  }
+
+  // The pop-up the action opens, read and closed with the button given.
+  void ReadPopup(WORD templateId, const std::string& name, const std::function<void()>& open, int close,
+                 const std::function<void(HWND)>& look = nullptr) {
+    bool shown = false;
+    standin::ExpectDialog(templateId, [&](const standin::ModalDialog& dialog) {
+      shown = true;
+      Read(name, dialog.window);
+      if (look) look(dialog.window);
+      EXPECT_TRUE(WindowRobot::Click(dialog.window, close)) << name;
+    });
+    open();
+    EXPECT_TRUE(shown) << name << " never opened";
+  }
+
+  // Every page of the sheet shown in turn and read: each tab titled apart, each page captioned as
+  // its tab.
+  void ReadPages(standin::CommonPropertySheet& sheet) {
+    std::set<std::u16string> titles;
+    for (size_t index = 0; index < sheet.Pages().size(); ++index) {
+      ASSERT_TRUE(sheet.SelectPage(index));
+      const standin::CommonPropertySheet::Page& page = sheet.Pages()[index];
+      EXPECT_TRUE(titles.insert(page.title).second) << "two tabs titled " << Narrow(page.title);
+      Read("page " + Narrow(page.title), page.tree != nullptr ? page.tree->Window() : page.window);
+      if (page.tree == nullptr) EXPECT_EQ(usertest::TextOf(page.window), page.title);
+    }
+  }
+
+  // The click on the page's control tells the person, under the caption given, why no window opens.
+  static void ExpectNotice(HWND page, int control, const std::u16string& caption) {
+    std::u16string told;
+    standin::ExpectMessageBox([&told](const standin::ShownMessageBox& box) {
+      told = box.caption;
+      EXPECT_FALSE(box.text.empty());
+      return IDOK;
+    });
+    EXPECT_TRUE(WindowRobot::Click(page, control));
+    EXPECT_EQ(told, caption) << "control " << control;
+  }
+
+  // The About dialog as its golden shows it. The plug-in's date is the day the driver was
+  // installed, so the picture is taken with one fixed date in its place.
+  static void ExpectAboutAsPictured(HWND dialog) {
+    const std::u16string line = usertest::TextOf(dialog, kPluginLine);
+    EXPECT_EQ(line.rfind(u"Version: ", 0), 0u) << Narrow(line);
+    EXPECT_EQ(line.substr(line.size() - 9), u", 1.0.0.0") << Narrow(line);
+    SetDlgItemTextW(dialog, kPluginLine, u"Version: 1/6/2026, 1.0.0.0");
+    const std::optional<PngPicture> picture = usertest::PictureOf(dialog, "about-1033.png");
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(ReferencePictures(OCEL_GOLDEN_PICTURES, OCEL_PICTURES_FOLDER)
+                  .Check("about-1033", *picture, PictureTolerance::Exact()),
+              "");
+  }
+
+  // The sheets of the preferences run by the handler on the driver's defaults, and cancelled.
+  void Preferences(const std::function<void(standin::CommonPropertySheet&)>& handler) {
+    const LONG size = DocumentPropertiesW(nullptr, printer, sheettest::kSamplePrinter, nullptr, nullptr, 0);
+    ASSERT_GT(size, 0);
+    std::vector<BYTE> devmode(static_cast<size_t>(size));
+    ASSERT_EQ(DocumentPropertiesW(nullptr, printer, sheettest::kSamplePrinter,
+                                  reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, DM_OUT_BUFFER),
+              IDOK);
+    bool shown = false;
+    standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+      shown = true;
+      handler(sheet);
+      sheet.Close(false);
+    });
+    DocumentPropertiesW(nullptr, printer, sheettest::kSamplePrinter, nullptr,
+                        reinterpret_cast<DEVMODEW*>(devmode.data()), DM_IN_BUFFER | DM_IN_PROMPT);
+    EXPECT_TRUE(shown);
+  }
+
+  std::vector<std::string> reached;
+};
+
+TEST_F(ReachableWindowsTest, EveryWindowOfThePreferencesReadsWholeOnItsRoad) {
+  Preferences([&](standin::CommonPropertySheet& sheet) {
+    ReadPages(sheet);
+    standin::TreeViewPage* tree = sheettest::SettingsTree(sheet);
+    ASSERT_NE(tree, nullptr);
+    // The media offered are the model's own, and nothing else.
+    ASSERT_TRUE(WindowRobot::SelectTreeItem(tree->Tree(), u"Media type: Plain Paper"));
+    EXPECT_EQ(ItemsOf(tree->Choices()),
+              (std::set<std::u16string>{u"Plain Paper", u"Bright White Bond", u"Coated Paper",
+                                        u"Heavyweight Coated Paper", u"Super Heavyweight Matte", u"Photo Gloss",
+                                        u"Photo Satin", u"Clear Film", u"Natural Tracing Paper", u"Vellum",
+                                        u"Backlit Display Film", u"Recycled Bond", u"Canvas"}));
+    // Canvas picked where every medium is offered: its conflict, answered Undo.
+    ReadPopup(
+        216, "medium conflict", [&] { WindowRobot::PickItem(tree->Choices(), u"Canvas"); }, 1634);
+    ReadPopup(
+        kAboutDialog, "About", [&] { WindowRobot::Click(tree->Window(), standin::TreeViewPage::AboutId); }, kAboutOk,
+        &ExpectAboutAsPictured);
+    const HWND paper = sheettest::ChoosePage(sheet, 101);
+    ASSERT_NE(paper, nullptr);
+    ReadPopup(
+        259, "custom paper", [&] { WindowRobot::Click(paper, 1411); }, 1811);
+    // Settings that are no QuickSet's can be saved as one.
+    ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(paper, 1014), u"Best"));
+    ReadPopup(
+        258, "QuickSet save", [&] { WindowRobot::Click(paper, 1678); }, 1682);
+    const HWND colour = sheettest::ChoosePage(sheet, 102);
+    ASSERT_NE(colour, nullptr);
+    // The adjustments' check box, turned on, opens them; turned off again for the next opening.
+    const auto adjustments = [&](const std::string& name) {
+      ReadPopup(
+          188, name, [&] { WindowRobot::Click(colour, 1397); }, 1515);
+      WindowRobot::Click(colour, 1397);
+    };
+    adjustments("colour adjustments");
+    ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(colour, 1686), u"Grayscale"));
+    adjustments("greyscale adjustments");
+  });
+  EXPECT_EQ(reached, (std::vector<std::string>{"page Paper", "page Color", "page Layout", "page Services",
+                                               "page Settings", "medium conflict", "About", "custom paper",
+                                               "QuickSet save", "colour adjustments", "greyscale adjustments"}));
+}
+
+TEST_F(ReachableWindowsTest, EveryWindowOfThePrinterPropertiesReadsWholeOnItsRoad) {
+  bool shown = false;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    shown = true;
+    ReadPages(sheet);
+    // The fonts are substituted on the device settings tree.
+    const HWND options = sheettest::ChoosePage(sheet, 120);
+    ASSERT_NE(options, nullptr);
+    ExpectNotice(options, 1502, u"Font substitution");
+    sheet.Close(false);
+  });
+  PrinterProperties(nullptr, printer);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(reached, (std::vector<std::string>{"page Device settings", "page Printer options"}));
+}
+
+// The buttons that open no window on the sample printer say why: the preview picture what it
+// shows, the printer's status page that the printer has no network address.
+TEST_F(ReachableWindowsTest, AButtonThatOpensNoWindowSaysWhy) {
+  Preferences([&](standin::CommonPropertySheet& sheet) {
+    const HWND paper = sheettest::ChoosePage(sheet, 101);
+    ASSERT_NE(paper, nullptr);
+    ExpectNotice(paper, 1752, u"Preview");
+    const HWND services = sheettest::ChoosePage(sheet, 104);
+    ASSERT_NE(services, nullptr);
+    ExpectNotice(services, 1089, u"Printer status");
+  });
+}
+
+}  // namespace
