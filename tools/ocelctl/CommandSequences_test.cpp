@@ -26,8 +26,9 @@ using verbtest::Has;
 //    jobs' folder. A line starting with "!N " must end with exit code N, every other with 0. A print
 //    without --output writes its job into the test's root.
 //  expected: what the last command gives must hold each of these: for a print, the lines of the job's
-//    header (from "@PJL JOB" to the language entry, without their line ends) and then the rest of the
-//    stream as it is; for any other command, texts of its output and error streams.
+//    header (from "@PJL JOB" to the language entry, without their line ends), the rest of the stream
+//    as it is, and what the print said on its error stream; for any other command, texts of its
+//    output and error streams.
 //  absent: none of these may be there.
 struct Sequence {
   std::string name;
@@ -203,6 +204,29 @@ const Sequence kSequences[] = {
     {"StoreWithPinWithoutAPinInVectorModeIsRefused",
      {"options P --set \"Job storage=Store with PIN\"", "!1 print $S/text-page.txt --printer P --mode vector"},
      {"the job is to be stored under a PIN and has none", "nothing was printed"}},
+    // The page order of the preferences: in vector mode the header has the printer turn the order; in
+    // raster mode the print processor plays the pages so, and the header names no order.
+    {"PageOrderInThePreferencesReachesAVectorJob",
+     {"options P --set \"Page order=Last page on top\"", "print $S/text-page.txt --printer P --mode vector"},
+     {"@PJL SET PRINTINGORDER = REVERSE\n"}},
+    {"UncollatedCopiesInThePreferencesPrintTheLastPageFirst",
+     {"options P --set Collate=Uncollated", "print $S/text-page.txt --printer P --copies 2 --mode vector"},
+     {"@PJL SET PRINTINGORDER = REVERSE\n"}},
+    {"PageOrderInTheRasterHeaderIsLeftToThePrintProcessor",
+     {"options P --set \"Page order=Last page on top\"", "print $S/text-page.txt --printer P"},
+     {kLetterPaper},
+     {"PRINTINGORDER"}},
+    // A first page larger than the preferences' paper is reduced to fit it, and the print says so.
+    {"FirstPageLargerThanThePreferencesPaperIsFitted",
+     {"options P --set \"Paper size=A4\"", "print $S/cad-roll.pdf --printer P"},
+     {kA4Paper, "page 1 (914 x 1200 mm) is reduced to 23 % to fit the paper (210 x 297 mm)"}},
+    // A page turned wider than the printer's widest paper is refused as a page scaled so wide is.
+    {"TurnedPageWiderThanThePrinterIsRefused",
+     {"options P --set \"Paper size=Arch E\"", "!1 print $S/cad-roll.pdf --printer P --rotate 90"},
+     {"the page as it is turned for printing is 1219.2 mm across; the printer's widest paper is 1117.6 mm (44.0 in)"}},
+    {"LandscapeTurnedByAHalfWiderThanThePrinterIsRefused",
+     {"options P --set Orientation=Landscape", "!1 print $S/cad-roll.pdf --printer P --paper \"Arch E\" --rotate 180"},
+     {"the printer's widest paper is 1117.6 mm (44.0 in)"}},
 };
 
 // Rows that give something else today, each kept in the table and expected to differ until its
@@ -285,7 +309,7 @@ TEST_P(CommandSequences, TheLastCommandGivesWhatTheSequenceLeft) {
       EXPECT_FALSE(std::ifstream(job).good()) << line << ": a job was written";
       job.clear();
     }
-    reading = job.empty() ? out.str() + err.str() : JobHeader(job);
+    reading = job.empty() ? out.str() + err.str() : JobHeader(job) + err.str();
   }
   bool holds = true;
   for (const std::string& text : row.expected) holds = holds && Has(reading, text);

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-// Sizes this close are the same paper (rounding of points to micrometres).
+// A page this much larger still fits (rounding of points to micrometres).
 constexpr LONG kSameSize = 500;
-
-bool SameSize(SIZEL a, SIZEL b) { return std::abs(a.cx - b.cx) <= kSameSize && std::abs(a.cy - b.cy) <= kSameSize; }
 
 bool Fits(SIZEL page, SIZEL paper) { return page.cx <= paper.cx + kSameSize && page.cy <= paper.cy + kSameSize; }
 
@@ -30,11 +27,10 @@ std::string Millimetres(SIZEL size) {
 std::vector<std::string> MixedPageSizes::Arrange(const standin::PrintDocument& document, SIZEL paper,
                                                  standin::PrintDocumentPages& pages) {
   std::vector<std::string> told;
-  if (document.PageCount() < 2 || paper.cx <= 0 || paper.cy <= 0) return told;
-  const SIZEL first = document.PageSizeMicrometres(0);
-  for (ULONG index = 1; index < document.PageCount(); ++index) {
+  if (paper.cx <= 0 || paper.cy <= 0) return told;
+  for (ULONG index = 0; index < document.PageCount(); ++index) {
     const SIZEL page = document.PageSizeMicrometres(index);
-    if (SameSize(page, first) || page.cx <= 0 || page.cy <= 0 || Fits(page, paper)) continue;
+    if (page.cx <= 0 || page.cy <= 0 || Fits(page, paper)) continue;
     const bool turn = Fits(Turned(page), paper) || FitFactor(Turned(page), paper) > FitFactor(page, paper);
     const SIZEL lying = turn ? Turned(page) : page;
     const bool fits = Fits(lying, paper);

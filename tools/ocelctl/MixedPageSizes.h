@@ -1,7 +1,6 @@
-// A document whose later pages differ in size from its first, as a print dialog lays them on the
-// job's paper: a page that does not fit the paper as it lies is turned by a quarter onto it when it
-// fits so, and otherwise reduced alike both ways to fit the paper whichever way round holds it
-// larger, centred.
+// A document's pages as a print dialog lays them on the job's paper, the first as the later ones: a
+// page that does not fit the paper as it lies is turned by a quarter onto it when it fits so, and
+// otherwise reduced alike both ways to fit the paper whichever way round holds it larger, centred.
 #pragma once
 
 #include <windows.h>

@@ -23,6 +23,7 @@
 #include "tools/ocelctl/RollFitWarning.h"
 #include "tools/ocelctl/StoredJobPinCheck.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/WidestPaperCheck.h"
 
 namespace {
 
@@ -36,8 +37,6 @@ std::string WithoutPath(const std::string& error, const std::string& file) {
   }
   return error;
 }
-constexpr double kMicrometresPerInch = 25400.0;
-constexpr double kMicrometresPerTenth = 100.0;
 // An account id is one text field of the driver's: a display name.
 constexpr size_t kAccountChars = 260;
 // The job-language wrapper sends a stored job's PIN as a decimal number: a leading zero would not
@@ -167,25 +166,6 @@ bool CopyToStream(const std::u16string& file, std::ostream& out) {
   return static_cast<bool>(out);
 }
 
-// The problem of a page scaled by --scale beyond the printer's widest paper, turned either way;
-// empty when it fits or is not scaled.
-std::string TooWideWhenScaled(const std::string& printerName, const SIZEL& paper, const JobSettings& settings) {
-  const auto scale = std::find_if(settings.numbers.begin(), settings.numbers.end(),
-                                  [](const auto& number) { return number.first == kFeatureScale; });
-  if (scale == settings.numbers.end()) return std::string();
-  const int packed = DeviceCapabilitiesW(Utf8ToWide(printerName).c_str(), nullptr, DC_MAXEXTENT, nullptr, nullptr);
-  // The width in the low word, in tenths of a millimetre.
-  const double widest = static_cast<double>(static_cast<DWORD>(packed) & 0xFFFF) * kMicrometresPerTenth;
-  const double narrower = static_cast<double>(std::min(paper.cx, paper.cy)) * scale->second / 100;
-  if (packed <= 0 || narrower <= widest) return std::string();
-  char text[160];
-  std::snprintf(text, sizeof text,
-                "the page scaled to %ld %% is %.1f mm across at its narrowest; the printer's widest paper is %.1f mm "
-                "(%.1f in)",
-                static_cast<long>(scale->second), narrower / 1000, widest / 1000, widest / kMicrometresPerInch);
-  return text;
-}
-
 }  // namespace
 
 std::string PrintVerb::Usage() const {
@@ -214,8 +194,10 @@ std::string PrintVerb::Usage() const {
          "printer's widest paper either way round is refused); --fit-to prints it\n"
          "enlarged or reduced onto the paper PAPER (a paper name as for --paper); --borderless prints\n"
          "without margins; --cutter cuts the roll after the page or not; --rotate turns the page by the\n"
-         "degrees given, or lets the driver turn it to save roll (auto); --page-order first prints the\n"
-         "first page first, last the last page first.\n"
+         "degrees given, or lets the driver turn it to save roll (auto; a page turned wider than the\n"
+         "printer's widest paper is refused); --page-order first prints the first page first, last the\n"
+         "last page first.\n"
+         "A page that does not fit the paper is turned onto it, or reduced to fit, and said so.\n"
          "--store keeps the job in the printer: off prints it only, print-and-store prints and keeps it,\n"
          "store-only keeps it without printing, pin keeps it until the PIN is typed at the printer;\n"
          "--pin gives that PIN (1 to 9 digits, the first not 0), with --store pin only.\n"
@@ -294,7 +276,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(Utf8ToWide(*printerName), error);
   if (!host) return report.Failure("printer \"" + *printerName + "\" cannot render: " + error);
   const SIZEL paper = host->PaperMicrometres(devmode);
-  if (const std::string wide = TooWideWhenScaled(*printerName, paper, settings); !wide.empty()) {
+  if (const std::string wide = WidestPaperCheck::Scaled(*printerName, paper, settings); !wide.empty()) {
     return report.Failure(wide);
   }
   // A picture is fitted to the paper of the job.
@@ -318,8 +300,14 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   options.progress = [&progress](ULONG done, ULONG total) { progress.Show(done, total); };
   // Whether the page is turned, to tell when it is wider than the rolls loaded.
   options.escapesBeforeStartDoc.push_back(RollFitWarning::JobDataRequest());
+  // A page the job turns wider than the printer's widest paper prints nothing.
+  options.refusal = [&](const std::vector<standin::RenderEscape>& answers) {
+    return WidestPaperCheck::Turned(*printerName, paper, settings, answers);
+  };
   standin::RenderJobResult result;
-  if (!host->Print(devmode, pages, options, result)) return report.Failure("the job failed: " + result.error);
+  if (!host->Print(devmode, pages, options, result)) {
+    return report.Failure(result.refused ? result.error : "the job failed: " + result.error);
+  }
   const std::string tooWide = RollFitWarning::Text(*printerName, RollFitWarning::Across(paper, result.escapes),
                                                    RollFitWarning::WidestLoadedRoll(*printerName));
   if (!tooWide.empty()) report.Err() << report.Command() << ": warning: " << tooWide << "\n";

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "FreshSystemRootTest.h"
@@ -273,6 +274,50 @@ TEST_F(PrintOnPrinterTest, APageScaledWiderThanThePrintersWidestPaperIsRefused) 
   EXPECT_FALSE(std::ifstream(output).good());
 }
 
+// A page the job turns so that its length lies across, wider than the printer's widest paper, is
+// refused as a page scaled so wide is, before anything is rendered: a quarter turn of an upright
+// Arch E page, or a half turn of a landscape one (which the driver otherwise turns to feed), in
+// either mode, with or without a roll reported loaded.
+TEST_F(PrintOnPrinterTest, APageTurnedWiderThanThePrintersWidestPaperIsRefused) {
+  ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44 USB", "--port", "USB001"}).code, kExitOk);
+  const std::string job = std::string(OCEL_SAMPLE_JOBS_DIR) + "/cad-roll.pdf";
+  const std::string output = Root() + "/turned.prn";
+  const std::vector<std::vector<std::string>> turns = {
+      {"--rotate", "90"}, {"--rotate", "270"}, {"--orientation", "Landscape", "--rotate", "180"}};
+  for (const char* roll : {"", "36in"}) {
+    if (*roll != 0) {
+      const Outcome set =
+          RunVerb<MediaVerb>({"set", "LX44 USB", "--input", std::string("kind=roll,index=1,width=") + roll + ",id=1"});
+      ASSERT_EQ(set.code, kExitOk) << set.err;
+    }
+    for (const char* mode : {"raster", "vector"}) {
+      for (const std::vector<std::string>& turn : turns) {
+        SCOPED_TRACE(std::string(mode) + " " + turn.back() + " roll " + roll);
+        std::vector<std::string> args = {job,      "--printer", "LX44 USB", "--paper", "Arch E",
+                                         "--mode", mode,        "--output", output};
+        args.insert(args.end(), turn.begin(), turn.end());
+        const Outcome outcome = Print(args);
+        EXPECT_EQ(kExitFailure, outcome.code);
+        // After what was done to lay the page on the paper, if anything.
+        const std::string refusal =
+            "ocelctl print: the page as it is turned for printing is 1219.2 mm across; the printer's widest paper is "
+            "1117.6 mm (44.0 in)\n";
+        EXPECT_EQ(outcome.err.substr(outcome.err.size() - std::min(outcome.err.size(), refusal.size())), refusal);
+        EXPECT_FALSE(std::ifstream(output).good());
+      }
+    }
+  }
+  // Turned the other way, or not at all, the page lies 914.4 mm across and prints.
+  for (const std::vector<std::string>& turn :
+       std::vector<std::vector<std::string>>{{"--rotate", "180"}, {"--orientation", "Landscape", "--rotate", "90"}}) {
+    std::vector<std::string> args = {job, "--printer", "LX44 USB", "--paper", "Arch E", "--output", output};
+    args.insert(args.end(), turn.begin(), turn.end());
+    const Outcome outcome = Print(args);
+    EXPECT_EQ(kExitOk, outcome.code) << outcome.err;
+    EXPECT_EQ(streamread::ReadJobStream(Read(output)).Setting("PAPERWIDTH").value_or("nothing"), "25922");
+  }
+}
+
 // Every job of the sample printer starts with its accounting block: who printed from which machine
 // and domain, when the job was handed in, a job id of its own, the account id the person gave (its
 // quotation marks made harmless), the platform, the printer language and the driver. Two runs of
@@ -369,7 +414,13 @@ TEST_F(PrintOnPrinterTest, ADamagedFileEndsWithAMessageAndNoJob) {
 // On the port FILE: the bytes go to a file of the root's C:\out named after the job's file, and
 // the tool says which; the spool file is gone once the job printed.
 TEST_F(PrintOnPrinterTest, EachSampleJobPrintsOnThePrintersPort) {
-  for (const std::string sample : {"cad-roll.pdf", "poster.png", "text-page.txt"}) {
+  // The preferences' Letter is smaller than the drawing and than the A4 letter: each is reduced to
+  // fit it, and said so; the picture is fitted to the paper as it is read.
+  const std::map<std::string, std::string> told = {
+      {"cad-roll.pdf", "ocelctl print: page 1 (914 x 1200 mm) is reduced to 23 % to fit the paper (216 x 279 mm)\n"},
+      {"poster.png", ""},
+      {"text-page.txt", "ocelctl print: page 1 (210 x 297 mm) is reduced to 94 % to fit the paper (216 x 279 mm)\n"}};
+  for (const auto& [sample, said] : told) {
     const Outcome outcome = Print({std::string(OCEL_SAMPLE_JOBS_DIR) + "/" + sample, "--printer", "LX44"});
     ASSERT_EQ(kExitOk, outcome.code) << sample << ": " << outcome.err;
     const std::vector<standin::SpoolerJob> jobs = standin::SpoolerJobsOf(u"LX44");
@@ -384,7 +435,7 @@ TEST_F(PrintOnPrinterTest, EachSampleJobPrintsOnThePrintersPort) {
     EXPECT_EQ("printed 1 page, " + std::to_string(stream.size()) + " bytes to the port FILE: of printer LX44, in " +
                   file + " (job " + std::to_string(job.id) + ")\n",
               outcome.out);
-    EXPECT_EQ("", outcome.err);
+    EXPECT_EQ(said, outcome.err);
     ASSERT_GT(stream.size(), kEndOfJob.size());
     EXPECT_EQ(kEndOfJob, stream.substr(stream.size() - kEndOfJob.size())) << sample;
     EXPECT_TRUE(std::filesystem::is_empty(standin::HostPath(u"C:\\Windows\\System32\\spool\\PRINTERS")));
@@ -450,8 +501,9 @@ TEST_F(PrintOnPrinterTest, AnOutputThatCannotBeWrittenFailsBeforeTheJobIsRendere
 }
 
 // A PDF cut short, as a broken download leaves it: the tool says why and nothing is printed.
-// A later page of another size and orientation is turned onto the job's paper when it fits so, else
-// reduced to fit: its four red corner marks all reach the raster, as far apart as the page holds them.
+// A page of another size and orientation than the paper, the first as a later one, is turned onto
+// the job's paper when it fits so, else reduced to fit, and said so: its four red corner marks all
+// reach the raster, as far apart as the page holds them.
 TEST_F(PrintOnPrinterTest, APageOfAnotherSizeIsTurnedOrFittedOntoThePaper) {
   auto stream = [](const std::string& content) {
     return "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream";
@@ -459,31 +511,39 @@ TEST_F(PrintOnPrinterTest, APageOfAnotherSizeIsTurnedOrFittedOntoThePaper) {
   std::string marks;
   for (const char* corner : {"100 100", "1081 100", "100 732", "1081 732"})
     marks += std::string(corner) + " 10 10 re f\n";
-  // An A4 upright page, then an A3 landscape one (points).
-  const std::string job = Job(
+  // An A4 upright page, then an A3 landscape one (points); and the A3 landscape page alone.
+  const std::string a4Page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 5 0 R >>";
+  const std::string a3Page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1191 842] /Contents 6 0 R >>";
+  const std::string mixed = Job(
       "mixed.pdf",
       jobinputtest::AssemblePdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
-                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 5 0 R >>",
-                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1191 842] /Contents 6 0 R >>",
-                                 stream("0 0 1 rg 100 100 50 50 re f"), stream("1 0 0 rg\n" + marks)}));
+                                 a4Page, a3Page, stream("0 0 1 rg 100 100 50 50 re f"), stream("1 0 0 rg\n" + marks)}));
+  const std::string alone = Job(
+      "alone.pdf",
+      jobinputtest::AssemblePdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+                                 a4Page, a3Page, stream("0 0 1 rg 100 100 50 50 re f"), stream("1 0 0 rg\n" + marks)}));
   const std::string output = Root() + "/mixed.prn";
   const struct {
+    const std::string& job;
     const char* paper;
     double factor;
     const char* told;
   } rows[] = {
-      {"A3", 1.0, "ocelctl print: page 2 (420 x 297 mm) is turned onto the paper (297 x 420 mm)\n"},
-      {"A4", 297.0 / 420.0,
+      {mixed, "A3", 1.0, "ocelctl print: page 2 (420 x 297 mm) is turned onto the paper (297 x 420 mm)\n"},
+      {mixed, "A4", 297.0 / 420.0,
        "ocelctl print: page 2 (420 x 297 mm) is turned and reduced to 71 % to fit the paper (210 x 297 mm)\n"},
+      {alone, "A3", 1.0, "ocelctl print: page 1 (420 x 297 mm) is turned onto the paper (297 x 420 mm)\n"},
+      {alone, "Letter", 792.0 / 1191.0,
+       "ocelctl print: page 1 (420 x 297 mm) is turned and reduced to 66 % to fit the paper (216 x 279 mm)\n"},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.paper);
-    const Outcome outcome = Print({job, "--printer", "LX44", "--paper", row.paper, "--output", output});
+    SCOPED_TRACE(row.job + " on " + row.paper);
+    const Outcome outcome = Print({row.job, "--printer", "LX44", "--paper", row.paper, "--output", output});
     ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
     EXPECT_EQ(outcome.err, row.told);
     const streamread::JobStreamReadBack back = streamread::ReadJobStream(Read(output));
-    ASSERT_EQ(back.pages.size(), 2u);
-    const streamread::PageReadBack& page = back.pages[1];
+    ASSERT_GE(back.pages.size(), 1u);
+    const streamread::PageReadBack& page = back.pages.back();
     const long dpi = std::strtol(back.Setting("RESOLUTION").value_or("0").c_str(), nullptr, 10);
     ASSERT_GT(dpi, 0);
     std::vector<std::string> faults;
