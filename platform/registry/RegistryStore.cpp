@@ -1,13 +1,18 @@
 #include "RegistryStore.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <exception>
 #include <new>
 
+#include "PathMapper.h"
 #include "RegistryName.h"
 #include "RegistryTransaction.h"
 #include "standin/SystemRoot.h"
+#include "winbase.h"
 #include "winerror.h"
 
 namespace registry {
@@ -233,8 +238,9 @@ LONG RegistryStore::Run(Mode mode, const std::function<LONG(RegistryTransaction&
     if (!shared) Step(result == ERROR_SUCCESS || !write ? kCommit : kRollback);
     return result;
   } catch (const StoreFailure&) {
+    const LONG failure = write ? WriteFailure() : ERROR_CANTREAD;
     RollBack();
-    return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
+    return failure;
   } catch (const std::bad_alloc&) {
     RollBack();
     return ERROR_NOT_ENOUGH_MEMORY;
@@ -242,6 +248,26 @@ LONG RegistryStore::Run(Mode mode, const std::function<LONG(RegistryTransaction&
     RollBack();
     return write ? ERROR_CANTWRITE : ERROR_CANTREAD;
   }
+}
+
+LONG RegistryStore::WriteFailure() const {
+  const int code = sqlite3_errcode(m_db);
+  if (code != SQLITE_FULL && code != SQLITE_IOERR) return ERROR_CANTWRITE;
+  // SQLite keeps no host error of a short write: the database's files and their disk tell what
+  // stopped it, the process's file size limit or a full disk.
+  const std::string database = DatabasePath();
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+      struct stat file {};
+      if (stat((database + suffix).c_str(), &file) == 0 && static_cast<rlim_t>(file.st_size) >= limit.rlim_cur) {
+        return static_cast<LONG>(standin::kernel::kFileTooLargeError);
+      }
+    }
+  }
+  struct statvfs disk {};
+  if (statvfs(standin::SystemRoot().c_str(), &disk) == 0 && disk.f_bavail == 0) return ERROR_DISK_FULL;
+  return ERROR_CANTWRITE;
 }
 
 void RegistryStore::ForgetListings() {

@@ -32,7 +32,8 @@ class RegistryStore {
 
   // Runs `work` as one transaction on the database of the current system root. A write whose
   // work fails is rolled back. A database that cannot be opened answers ERROR_BADDB, a failed
-  // read ERROR_CANTREAD and a failed write ERROR_CANTWRITE.
+  // read ERROR_CANTREAD and a failed write ERROR_CANTWRITE (ERROR_DISK_FULL or the file-too-large
+  // error when the host refused the database's growth).
   LONG Run(Mode mode, const std::function<LONG(RegistryTransaction&)>& work);
 
   // Closes the database; the next call opens it again.
@@ -84,6 +85,9 @@ class RegistryStore {
   void EndHeldRead();
   // Rolls back whatever transaction is open.
   void RollBack();
+  // The error of a write that failed: ERROR_CANTWRITE, or ERROR_DISK_FULL or the file-too-large
+  // error when the host refused the database's growth.
+  LONG WriteFailure() const;
 
   std::mutex m_mutex;
   sqlite3* m_db = nullptr;

@@ -1,3 +1,5 @@
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include "RegistryStore.h"
 #include "standin/Faults.h"
 #include "standin/Registry.h"
+#include "winbase.h"
 
 namespace registry_test {
 namespace {
@@ -75,6 +78,33 @@ TEST_F(RegistryStoreTest, AChildProcessWritesAreSeenAtOnce) {
   ASSERT_TRUE(
       RunInChildren(1, [&](int) { return SetValue(key, u"Stamp", REG_DWORD, DwordBytes(2)) == ERROR_SUCCESS; }));
   EXPECT_EQ(ReadDword(key, u"Stamp"), 2u);
+  RegCloseKey(key);
+}
+
+// A write the host refuses for the database's growth says why (the process's file size limit here,
+// as a full disk would): not that a registry key could not be written.
+TEST_F(RegistryStoreTest, AWriteTheHostRefusesSaysWhy) {
+  HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Corvane\\Limited");
+  // Room for the database as it is, not for a value of a megabyte more.
+  rlim_t room = 0;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(registry::RegistryStore::DatabasePath() + suffix, error);
+    if (!error) room = std::max<rlim_t>(room, size);
+  }
+  room += 65536;
+  ASSERT_TRUE(RunInChildren(1, [&](int) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{room, room};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const std::vector<BYTE> large(1 << 20, 0x5A);
+    WCHAR text[256] = {};
+    const LONG status = SetValue(key, u"Large", REG_BINARY, large);
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(status), 0,
+                   text, 256, nullptr);
+    return status != ERROR_SUCCESS && std::u16string(text).find(u"file size exceeds the limit") != std::u16string::npos;
+  }));
+  EXPECT_FALSE(ReadValue(key, u"Large"));
   RegCloseKey(key);
 }
 

@@ -42,8 +42,9 @@ DWORD ActiveJob::Start(const PrinterLocation& location, const PrinterRecord& pri
   record.machineName = std::u16string(u"\\\\") + (GetComputerNameW(computer, &computerChars) ? computer : u"");
   GetSystemTime(&record.submitted);
   record.datatype = document.pDatatype && *document.pDatatype ? TextOf(document.pDatatype) : printer.datatype;
-  std::optional<DWORD> id = JobStore::Create(record);
-  if (!id) return ERROR_CANTWRITE;
+  LONG recordError = ERROR_SUCCESS;
+  std::optional<DWORD> id = JobStore::Create(record, &recordError);
+  if (!id) return static_cast<DWORD>(recordError);
   const bool keep = (printer.attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS) != 0;
   // The discarding port keeps no bytes, so the job needs no spool file.
   if (target.empty() && PortStore::IsDiscardingPort(printer.portName)) {

@@ -31,7 +31,8 @@ ULONGLONG SizeOf(const SpoolerKey& key) {
   return key.DwordOr(u"Size", 0);
 }
 
-bool Write(const SpoolerKey& key, const standin::SpoolerJob& job) {
+// The error of the first value that could not be written; ERROR_SUCCESS when all were.
+LONG Write(const SpoolerKey& key, const standin::SpoolerJob& job) {
   for (LONG status :
        {key.WriteDword(u"JobId", job.id), key.WriteString(u"Printer", job.printerName),
         key.WriteString(u"Document", job.documentName), key.WriteString(u"User", job.userName),
@@ -39,9 +40,9 @@ bool Write(const SpoolerKey& key, const standin::SpoolerJob& job) {
         key.WriteDword(u"Pages", job.pages), key.Write(u"Size", REG_QWORD, &job.bytes, sizeof(job.bytes)),
         key.WriteDword(u"Status", static_cast<DWORD>(job.state)), key.WriteString(u"Machine", job.machineName),
         key.Write(u"Submitted", REG_BINARY, &job.submitted, sizeof(job.submitted))}) {
-    if (status != ERROR_SUCCESS) return false;
+    if (status != ERROR_SUCCESS) return status;
   }
-  return true;
+  return ERROR_SUCCESS;
 }
 
 standin::SpoolerJob Read(SpoolerKey& key) {
@@ -66,30 +67,35 @@ standin::SpoolerJob Read(SpoolerKey& key) {
 
 }  // namespace
 
-std::optional<DWORD> JobStore::Create(standin::SpoolerJob& job) {
-  std::optional<SpoolerKey> root = SpoolerKey::Create(StandInKey());
-  if (!root) return std::nullopt;
+std::optional<DWORD> JobStore::Create(standin::SpoolerJob& job, LONG* error) {
+  LONG status = ERROR_SUCCESS;
+  const auto failed = [&](LONG why) {
+    if (error) *error = why != ERROR_SUCCESS ? why : ERROR_CANTWRITE;
+    return std::nullopt;
+  };
+  std::optional<SpoolerKey> root = SpoolerKey::Create(StandInKey(), &status);
+  if (!root) return failed(status);
   DWORD candidate = root->DwordOr(u"NextJobId", 1);
   // Creating the job's key is the claim: a key another process made first is skipped.
   for (int attempt = 0; attempt < 1000; ++attempt, ++candidate) {
     if (candidate == 0) candidate = 1;
     bool created = false;
-    std::optional<SpoolerKey> key = SpoolerKey::Create(JobKey(candidate), nullptr, &created);
-    if (!key) return std::nullopt;
+    std::optional<SpoolerKey> key = SpoolerKey::Create(JobKey(candidate), &status, &created);
+    if (!key) return failed(status);
     if (!created) continue;
     root->WriteDword(u"NextJobId", candidate + 1);
     job.id = candidate;
-    if (!Write(*key, job) || key->WriteString(u"Owner", JobOwner::OfThisProcess()) != ERROR_SUCCESS) {
-      return std::nullopt;
-    }
+    status = Write(*key, job);
+    if (status == ERROR_SUCCESS) status = key->WriteString(u"Owner", JobOwner::OfThisProcess());
+    if (status != ERROR_SUCCESS) return failed(status);
     return candidate;
   }
-  return std::nullopt;
+  return failed(ERROR_CANTWRITE);
 }
 
 bool JobStore::Update(const standin::SpoolerJob& job) {
   std::optional<SpoolerKey> key = SpoolerKey::Open(JobKey(job.id));
-  return key && Write(*key, job);
+  return key && Write(*key, job) == ERROR_SUCCESS;
 }
 
 std::optional<standin::SpoolerJob> JobStore::Find(DWORD jobId) {

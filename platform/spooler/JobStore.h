@@ -13,8 +13,8 @@ namespace spooler {
 class JobStore {
  public:
   // Takes the next free job id (ids are unique across processes) and records the job with this
-  // process as its owner.
-  static std::optional<DWORD> Create(standin::SpoolerJob& job);
+  // process as its owner; nullopt, with the registry's error in *error, when it cannot.
+  static std::optional<DWORD> Create(standin::SpoolerJob& job, LONG* error = nullptr);
   static bool Update(const standin::SpoolerJob& job);
   static std::optional<standin::SpoolerJob> Find(DWORD jobId);
   static std::vector<standin::SpoolerJob> OfPrinter(const std::u16string& printerName);

@@ -9,11 +9,11 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
-CommandReport::CommandReport(std::string command, std::string usage, std::ostream& err)
-    : m_command(std::move(command)), m_usage(std::move(usage)), m_err(err) {}
+CommandReport::CommandReport(std::string command, std::string help, std::ostream& err)
+    : m_command(std::move(command)), m_help(std::move(help)), m_err(err) {}
 
 int CommandReport::UsageError(const std::string& problem) const {
-  m_err << m_command << ": " << problem << "\n\n" << m_usage;
+  m_err << m_command << ": " << problem << "\nsee \"" << m_help << "\" for the usage\n";
   return kExitUsage;
 }
 

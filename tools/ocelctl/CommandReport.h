@@ -1,6 +1,6 @@
 // What one command of the tool ("ocelctl printer show") tells the person when something is wrong:
-// one line on the error stream that starts with the command, and after a usage error the command's
-// usage text. Problems that several commands meet are worded once, here.
+// one line on the error stream that starts with the command, and after a usage error where its usage
+// is told. Problems that several commands meet are worded once, here.
 #pragma once
 
 #include <windows.h>
@@ -11,11 +11,12 @@
 
 class CommandReport {
  public:
-  CommandReport(std::string command, std::string usage, std::ostream& err);
+  // help: the command that tells the usage ("ocelctl help print").
+  CommandReport(std::string command, std::string help, std::ostream& err);
 
   const std::string& Command() const { return m_command; }
   std::ostream& Err() const { return m_err; }
-  // "<command>: <problem>", then the usage text; returns kExitUsage.
+  // "<command>: <problem>", then 'see "<help>" for the usage'; returns kExitUsage.
   int UsageError(const std::string& problem) const;
   // "<command>: <problem>"; returns kExitFailure.
   int Failure(const std::string& problem) const;
@@ -40,6 +41,6 @@ class CommandReport {
 
  private:
   std::string m_command;
-  std::string m_usage;
+  std::string m_help;
   std::ostream& m_err;
 };

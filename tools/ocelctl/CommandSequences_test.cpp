@@ -227,6 +227,51 @@ const Sequence kSequences[] = {
     {"LandscapeTurnedByAHalfWiderThanThePrinterIsRefused",
      {"options P --set Orientation=Landscape", "!1 print $S/cad-roll.pdf --printer P --paper \"Arch E\" --rotate 180"},
      {"the printer's widest paper is 1117.6 mm (44.0 in)"}},
+    // What a failed job met at its output is left as it was: the full device stays a device, so the
+    // next job to it fails the same way (and says why) instead of printing into a plain file.
+    {"AFailedJobKeepsTheDeviceItWroteTo",
+     {"!1 print $S/text-page.txt --printer P --output /dev/full",
+      "!1 print $S/text-page.txt --printer P --output /dev/full"},
+     {"ocelctl print: the job failed: cannot write /dev/full: the disk is full\n"},
+     {"registry"}},
+    // Messages that say what happened: a QuickSet's name is the driver's on every verb, trimmed and
+    // compared without regard to case for every letter; a delete is not asked back; what an
+    // applied set changes is the set's; a drive path is the root's file; a usage error is its line.
+    {"AQuickSetSavedWithSpacesIsFoundByItsName",
+     {"quickset save P \" Vellum set\"", "quickset apply P \"  vellum SET  \""},
+     {"QuickSets: Vellum set\n"}},
+    {"AQuickSetNameComparesWithoutCaseForEveryLetter",
+     {"quickset save P Fotoqualit\u00e4t", "quickset apply P FOTOQUALIT\u00c4T"},
+     {"QuickSets: Fotoqualit\u00e4t\n"}},
+    {"AQuickSetDeleteIsNotAskedBack",
+     {"quickset save P Mine", "quickset delete P \" mine\""},
+     {"QuickSet \"Mine\" deleted\n"},
+     {"Delete the selected entry?"}},
+    {"WhatAnAppliedQuickSetChangesIsTheSets",
+     {"options P --set \"Media type=Vellum\"", "quickset save P V", "options P --set \"Media type=Plain Paper\"",
+      "quickset apply P V"},
+     {"Media type: Vellum (from the QuickSet V, was Plain Paper)\n"},
+     {"constraints"}},
+    {"ADrivePathOutputIsTheRootsFile",
+     {"print $S/text-page.txt --printer P --output C:\\out\\x.prn"},
+     {"bytes to C:\\out\\x.prn, in ", "/drives/c/out/x.prn (job "}},
+    {"AnAccountIdAsLongAsPromisedIsPrinted",
+     {"print $S/text-page.txt --printer P --output /dev/null --account " + std::string(100, 'L')},
+     {"printed 1 page, "}},
+    {"AnAccountIdBesideALongPaperNameNamesWhatFits",
+     {"forms add P " + std::string(60, 'F') + " 500x700mm",
+      "!1 print $S/text-page.txt --printer P --paper " + std::string(60, 'F') + " --account " + std::string(100, 'L')},
+     {"ocelctl print: an account id of 100 characters does not fit the driver's settings", "characters fit"},
+     {"could not make the job's devmode"}},
+    {"APageTheAutomaticRotationTurnsIsSaid",
+     {"media set P --input kind=roll,index=1,width=24in,id=1",
+      "print $S/text-page.txt --printer P --paper A2 --rotate auto --output /dev/null"},
+     {"ocelctl print: the page is turned by a quarter by the automatic rotation, to save roll\n"}},
+    {"AUsageErrorIsTheLineAtFaultAndWhereToReadMore",
+     {"!2 print $S/text-page.txt --printer P --copies none"},
+     {"ocelctl print: bad value \"none\" for --copies: expected a count from 1\nsee \"ocelctl help print\" for the "
+      "usage\n"},
+     {"usage:"}},
 };
 
 // Rows that give something else today, each kept in the table and expected to differ until its

@@ -4,6 +4,15 @@
 
 #include "tools/ocelctl/TextConversion.h"
 
+namespace {
+
+thread_local int confirmedByTheCommand = 0;
+
+}  // namespace
+
+DriverMessages::CommandConfirms::CommandConfirms() { ++confirmedByTheCommand; }
+DriverMessages::CommandConfirms::~CommandConfirms() { --confirmedByTheCommand; }
+
 DriverMessages::DriverMessages(const CommandReport& report) : m_report(report) {
   standin::ClearModalDialogs();
   ExpectNext();
@@ -23,7 +32,8 @@ bool DriverMessages::IsInformationOnly(UINT style) {
 
 void DriverMessages::ExpectNext() {
   standin::ExpectMessageBox([this](const standin::ShownMessageBox& shown) {
-    if (!IsInformationOnly(shown.style)) {
+    const bool confirmation = confirmedByTheCommand > 0 && (shown.style & MB_TYPEMASK) == MB_OKCANCEL;
+    if (!IsInformationOnly(shown.style) && !confirmation) {
       m_report.Err() << m_report.Command() << ": the driver says: " << WideToUtf8(shown.text) << "\n";
     }
     ExpectNext();

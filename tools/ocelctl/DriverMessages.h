@@ -1,7 +1,7 @@
 // What the driver says in message boxes while a command runs: there is no one at a screen, so each
 // box is answered as the person who typed the command would (OK, yes); warnings, errors and
-// questions are written to the error stream, a plain information (OK alone) is not. Forgotten when
-// the command is done.
+// questions are written to the error stream, a plain information (OK alone) is not, nor the
+// confirmation of what the command was typed to do. Forgotten when the command is done.
 #pragma once
 
 #include <windows.h>
@@ -20,6 +20,16 @@ class DriverMessages {
   static int AnswerFor(UINT style);
   // A box that only informs: OK alone, with the information icon.
   static bool IsInformationOnly(UINT style);
+
+  // While one lives, a box with OK and Cancel asks to confirm what the command was typed to do (a
+  // delete): it is answered OK without a word.
+  class CommandConfirms {
+   public:
+    CommandConfirms();
+    ~CommandConfirms();
+    CommandConfirms(const CommandConfirms&) = delete;
+    CommandConfirms& operator=(const CommandConfirms&) = delete;
+  };
 
  private:
   // Expects the next box; each box answered expects the one after it.

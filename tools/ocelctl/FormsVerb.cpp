@@ -11,6 +11,7 @@
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterService.h"
+#include "tools/ocelctl/DriverMessages.h"
 #include "tools/ocelctl/MediaVerb.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
@@ -220,6 +221,7 @@ int DeleteThroughEditor(const std::string& printerName, const std::string& name,
     stored = StoredForm(printer.get(), wideName);
   }
   // The paper named with its own size, as the editor shows a paper of the user's.
+  const DriverMessages::CommandConfirms confirmed;
   editor.ChooseUnit(CDriverCustomPaperFeature::UnitMillimetres);
   if (!stored || !editor.TypeName(wideName) || !editor.TypeSize(CDriverCustomPaperFeature::WidthBox, stored->width) ||
       !editor.TypeSize(CDriverCustomPaperFeature::LengthBox, stored->length) ||

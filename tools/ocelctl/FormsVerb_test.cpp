@@ -96,7 +96,7 @@ TEST_F(FormsVerbTest, FormsAreAddedListedAndDeletedThroughTheEditor) {
        "the driver says: This paper cannot be saved.\n"},
       {{"list", "LX44"}, kExitOk, "  Poster  610.0 x 910.0 mm  id 1001\n", ""},
       {{"list", "LX44"}, kExitOk, "server forms:\n  Shared  500.0 x 700.0 mm\n", ""},
-      {{"delete", "LX44", "poster"}, kExitOk, "form Poster deleted\n", "Delete the selected entry?"},
+      {{"delete", "LX44", "poster"}, kExitOk, "form Poster deleted\n", ""},
       {{"delete", "LX44", "Poster"}, kExitFailure, "has no form \"Poster\" of the user", ""},
       {{"delete", "LX44", "Shared", "--server"}, kExitOk, "server form Shared deleted\n", ""},
       {{"list", "Nobody"}, kExitFailure, "printer \"Nobody\" not found", ""},
@@ -108,6 +108,8 @@ TEST_F(FormsVerbTest, FormsAreAddedListedAndDeletedThroughTheEditor) {
     const std::string& where = step.code == kExitOk ? outcome.out : outcome.err;
     EXPECT_NE(where.find(step.text), std::string::npos) << where;
     EXPECT_NE(outcome.err.find(step.driver), std::string::npos) << outcome.err;
+    // The delete the command was typed for is not asked back.
+    EXPECT_EQ(outcome.err.find("Delete the selected entry?"), std::string::npos) << outcome.err;
   }
   const Outcome listed = Forms({"list", "LX44"});
   for (const std::string line : {"  Banner  1100.0 x 3000.0 mm  id 1000\n", "  Wide  600.0 x 900.0 mm  id 1002\n",

@@ -143,6 +143,29 @@ std::string OptionsVerb::WithChoices(const std::string& printerName, const JobSe
   return use(model.Bridge());
 }
 
+namespace {
+
+// The refusal of an account id that does not fit the driver's settings beside the job's other texts
+// (their data area is shared): how many of its characters would.
+std::string AccountThatFits(PreferencesModel& model, const std::u16string& account) {
+  size_t fits = 0;
+  size_t fails = account.size();
+  while (fails - fits > 1) {
+    const size_t middle = (fits + fails) / 2;
+    if (model.SetText(kAccountField, account.substr(0, middle)) && model.Commit()) {
+      fits = middle;
+    } else {
+      fails = middle;
+    }
+  }
+  return "an account id of " + std::to_string(account.size()) +
+         " characters does not fit the driver's settings beside the job's other texts (a custom paper's name, "
+         "say); " +
+         (fits > 0 ? "at most " + std::to_string(fits) + " characters fit" : "none fits") + " with these settings";
+}
+
+}  // namespace
+
 std::string OptionsVerb::JobDevmode(const std::string& printerName,
                                     const std::vector<std::pair<DWORD, std::string>>& choices,
                                     std::vector<BYTE>& devmode, std::vector<std::string>& notKept, long long copies,
@@ -177,7 +200,10 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
   if (texts != nullptr && texts->storedJobPin && !model.SetText(kStoredJobPinField, *texts->storedJobPin)) {
     return "the printer takes no PIN for a stored job";
   }
-  if (!model.Commit()) return "the driver could not make the job's devmode";
+  if (!model.Commit()) {
+    if (texts != nullptr && texts->accountId) return AccountThatFits(model, *texts->accountId);
+    return "the driver could not make the job's devmode";
+  }
   devmode = model.DevmodeBytes();
   return std::string();
 }

@@ -45,7 +45,13 @@ std::string PreferencesModel::Open() {
   m_devmode = OptionsVerb::StoredPreferences(WideToUtf8(m_name), m_core->DevmodeSize());
   if (m_devmode.empty()) m_devmode = m_core->DefaultDevmode();
   if (m_devmode.empty()) return "the driver's default settings cannot be made";
-  if (!FindPrivateDevmode(Devmode(), &m_block)) return "the driver's devmode carries no settings";
+  // Stored preferences are checked as they are read: a default devmode without this driver's
+  // settings comes from a driver that another build of the package installed.
+  if (!FindPrivateDevmode(Devmode(), &m_block)) {
+    return "the driver installed for printer \"" + WideToUtf8(m_name) +
+           "\" is not the one this tool was built with (its devmode carries none of this driver's settings); "
+           "install it again with \"ocelctl printer install-driver\"";
+  }
   const std::string problem = Read();
   if (!problem.empty()) return problem;
   return Settle() ? std::string() : "the driver's settings cannot be kept";
@@ -211,7 +217,7 @@ std::string PreferencesModel::QuotedNames(const std::vector<std::string>& names)
 const PreferencesModel::FeatureEntry* PreferencesModel::FindFeature(const std::vector<FeatureEntry>& features,
                                                                     const std::string& name) {
   for (const FeatureEntry& feature : features) {
-    if (Lower(feature.name) == Lower(name)) return &feature;
+    if (SameNameIgnoringCase(feature.name, name)) return &feature;
   }
   return nullptr;
 }
@@ -219,7 +225,7 @@ const PreferencesModel::FeatureEntry* PreferencesModel::FindFeature(const std::v
 const PreferencesModel::OptionEntry* PreferencesModel::FindOption(const FeatureEntry& feature,
                                                                   const std::string& name) {
   for (const OptionEntry& option : feature.options) {
-    if (Lower(option.displayName) == Lower(name) || Lower(option.optionName) == Lower(name)) return &option;
+    if (SameNameIgnoringCase(option.displayName, name) || SameNameIgnoringCase(option.optionName, name)) return &option;
   }
   return nullptr;
 }
@@ -313,13 +319,18 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
                                 OptionName(*feature, current));
     }
   }
+  // A set applied brings its own settings: the other changes are the set's, not the constraints'.
+  const auto set = std::find_if(resolved.begin(), resolved.end(), [&](const auto& entry) {
+    return entry.first->id == TARNU_FEATURE_QUICKSET && Current(entry.first->id) == entry.second->id;
+  });
+  const std::string changedBy =
+      set != resolved.end() ? "from the QuickSet " + set->second->displayName : "chosen by the driver's constraints";
   for (const FeatureEntry& feature : features) {
     const bool chosen =
         std::any_of(resolved.begin(), resolved.end(), [&](const auto& entry) { return entry.first->id == feature.id; });
     const DWORD current = Current(feature.id);
     if (chosen || before.at(feature.id) == current) continue;
-    outcome.changed.push_back(feature.name + ": " + OptionName(feature, current) +
-                              " (chosen by the driver's constraints, was " +
+    outcome.changed.push_back(feature.name + ": " + OptionName(feature, current) + " (" + changedBy + ", was " +
                               OptionName(feature, before.at(feature.id)) + ")");
   }
   return outcome;

@@ -781,7 +781,10 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     } else {
       const std::vector<std::string> args = PrintArguments(row);
       const Outcome printed = RunVerb<PrintVerb>(args);
-      if (printed.code != kExitOk || !printed.err.empty()) {
+      // A page the automatic rotation turns is said to be: a notice, not a fault.
+      const bool turnedAutomatically =
+          printed.err == "ocelctl print: the page is turned by a quarter by the automatic rotation, to save roll\n";
+      if (printed.code != kExitOk || (!printed.err.empty() && !turnedAutomatically)) {
         std::string command = "ocelctl print";
         for (const std::string& arg : args) command += " \"" + arg + "\"";
         findings.Add(command + ": exit " + std::to_string(printed.code) + ", " +

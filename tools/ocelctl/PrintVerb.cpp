@@ -19,11 +19,13 @@
 #include "tools/ocelctl/JobSettingsArguments.h"
 #include "tools/ocelctl/MixedPageSizes.h"
 #include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/RollFitWarning.h"
 #include "tools/ocelctl/StoredJobPinCheck.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/WidestPaperCheck.h"
+#include "uiplugin/parameters/CPTPCParameter.h"
 
 namespace {
 
@@ -37,8 +39,8 @@ std::string WithoutPath(const std::string& error, const std::string& file) {
   }
   return error;
 }
-// An account id is one text field of the driver's: a display name.
-constexpr size_t kAccountChars = 260;
+// An account id is a text parameter of the driver's, as long as its PrintCapabilities promise.
+constexpr size_t kAccountCharsMost = CPTPCParameter::MaxLength;
 // The job-language wrapper sends a stored job's PIN as a decimal number: a leading zero would not
 // reach the printer, nor would more digits than the number holds.
 constexpr size_t kPinDigitsMost = 9;
@@ -123,16 +125,37 @@ std::u16string FileForFilePort(const std::string& file) {
   return u"C:\\out\\" + Utf8ToWide(stem.empty() ? "job" : stem) + u".prn";
 }
 
-// The file --output names ("-": standard output, through a temporary file); else the printer's
-// port. On the port FILE: the platform asks the person for a file; the tool answers a file of
-// its own and says which.
+bool IsDrivePath(const std::u16string& path) {
+  return path.size() > 3 && ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z')) &&
+         path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
+}
+
+// A file of the root's drives gets its folders made, as the port FILE: gets C:\out.
+void MakeFoldersOf(const std::u16string& path) {
+  for (size_t separator = path.find_first_of(u"\\/", 3); separator != std::u16string::npos;
+       separator = path.find_first_of(u"\\/", separator + 1)) {
+    CreateDirectoryW(path.substr(0, separator).c_str(), nullptr);
+  }
+}
+
+// The file --output names ("-": standard output, through a temporary file; a drive path such as
+// C:\out\x.prn: that file of the root's drives); else the printer's port. On the port FILE: the
+// platform asks the person for a file; the tool answers a file of its own and says which.
 JobOutput OutputOf(const Arguments& args, const std::string& printerName, const std::string& file,
                    const TemporaryFile& temporary) {
   JobOutput output;
   if (const auto path = args.Value("--output")) {
     output.toStandardOutput = *path == "-";
-    output.file = output.toStandardOutput ? temporary.Path() : standin::WindowsPath(*path);
     output.shown = output.toStandardOutput ? "standard output" : *path;
+    if (output.toStandardOutput) {
+      output.file = temporary.Path();
+    } else if (const std::u16string typed = Utf8ToWide(*path); IsDrivePath(typed)) {
+      output.file = typed;
+      MakeFoldersOf(typed);
+      output.shown += ", in " + standin::HostPath(typed);
+    } else {
+      output.file = standin::WindowsPath(*path);
+    }
     return output;
   }
   const std::u16string port = PortOf(printerName);
@@ -140,12 +163,8 @@ JobOutput OutputOf(const Arguments& args, const std::string& printerName, const 
   if (port == u"FILE:") {
     output.file = FileForFilePort(file);
     output.shown = "the port FILE: of printer " + printerName + ", in " + standin::HostPath(output.file);
-  } else if (port.size() > 3 && port[1] == u':' && port[2] == u'\\') {
-    // A port that is a file of the root gets its folder made, as the port FILE: gets C:\out.
-    for (size_t separator = port.find(u'\\', 3); separator != std::u16string::npos;
-         separator = port.find(u'\\', separator + 1)) {
-      CreateDirectoryW(port.substr(0, separator).c_str(), nullptr);
-    }
+  } else if (IsDrivePath(port)) {
+    MakeFoldersOf(port);
     output.shown += ", in " + standin::HostPath(port);
   }
   return output;
@@ -164,6 +183,21 @@ bool CopyToStream(const std::u16string& file, std::ostream& out) {
   out << bytes.rdbuf();
   out.flush();
   return static_cast<bool>(out);
+}
+
+// Whether the job's rotation is the driver's automatic one: as --rotate names it, else as the
+// printing preferences hold it.
+bool RotatesAutomatically(const Arguments& args, const std::string& printerName) {
+  if (const auto rotate = args.Value("--rotate")) return *rotate == "auto";
+  PreferencesModel model(printerName);
+  if (!model.Open().empty()) return false;
+  const std::vector<PreferencesModel::FeatureEntry> features = model.Features();
+  const auto rotation = std::find_if(features.begin(), features.end(),
+                                     [](const auto& feature) { return feature.id == kFeatureRotation; });
+  if (rotation == features.end()) return false;
+  const DWORD current = model.Current(kFeatureRotation);
+  return std::any_of(rotation->options.begin(), rotation->options.end(),
+                     [&](const auto& option) { return option.id == current && option.optionName == "AutoRotate"; });
 }
 
 }  // namespace
@@ -186,8 +220,9 @@ std::string PrintVerb::Usage() const {
          "chosen after it;\n"
          "the choices go through the driver's model as ocelctl options --set makes them, and the changes\n"
          "its constraints make are reported the same way. More copies than the printer makes are refused.\n"
-         "--account gives the job an account id for the printer's accounting (at most 259 characters,\n"
-         "no control characters).\n"
+         "--account gives the job an account id for the printer's accounting (at most 100 characters, as\n"
+         "the PrintCapabilities promise, fewer when a custom paper's long name leaves the driver's settings\n"
+         "less room, which is then said; no control characters).\n"
          "--mode sends the job as vectors with raster pictures (vector) or as the page's raster in\n"
          "bands (raster).\n"
          "--scale prints the page at PERCENT of its size (within the printer's range; a page wider than the\n"
@@ -202,8 +237,11 @@ std::string PrintVerb::Usage() const {
          "store-only keeps it without printing, pin keeps it until the PIN is typed at the printer;\n"
          "--pin gives that PIN (1 to 9 digits, the first not 0), with --store pin only.\n"
          "The printer's byte stream goes to the printer's port, or with --output to the file PATH (- for\n"
-         "standard output; the summary then goes to the error stream). On the port FILE: it goes to\n"
-         "C:\\out\\NAME.prn of the system root, NAME being FILE's name without its extension.\n"
+         "standard output; the summary then goes to the error stream; a drive path such as C:\\out\\x.prn\n"
+         "is that file of the system root, its folders made). On the port FILE: it goes to\n"
+         "C:\\out\\NAME.prn of the system root, NAME being FILE's name without its extension. A file is\n"
+         "replaced only by a whole job: a job that fails leaves what was there as it was (a device or a\n"
+         "pipe takes the bytes in place). A page the automatic rotation turns is said to be.\n"
          "Reports the pages and bytes printed; exits with 1 when the file cannot be read, a setting named\n"
          "is refused or changed by the driver's constraints (the message names what stands in its way), or\n"
          "the job fails, and nothing more reaches the port then.\n";
@@ -233,9 +271,10 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   if (const auto text = args.Value("--account")) {
     const std::u16string account = Utf8ToWide(*text);
     const bool control = std::any_of(account.begin(), account.end(), [](char16_t c) { return c < u' ' || c == 0x7F; });
-    if (account.empty() || account.size() >= kAccountChars || control) {
-      return report.UsageError(
-          CommandReport::BadValue("--account", *text, "expected 1 to 259 characters without control characters"));
+    if (account.empty() || account.size() > kAccountCharsMost || control) {
+      return report.UsageError(CommandReport::BadValue(
+          "--account", *text,
+          "expected 1 to " + std::to_string(kAccountCharsMost) + " characters without control characters"));
     }
     texts.accountId = account;
   }
@@ -311,6 +350,9 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   const std::string tooWide = RollFitWarning::Text(*printerName, RollFitWarning::Across(paper, result.escapes),
                                                    RollFitWarning::WidestLoadedRoll(*printerName));
   if (!tooWide.empty()) report.Err() << report.Command() << ": warning: " << tooWide << "\n";
+  if (RollFitWarning::TurnedByAQuarter(result.escapes) && RotatesAutomatically(args, *printerName)) {
+    report.Err() << report.Command() << ": the page is turned by a quarter by the automatic rotation, to save roll\n";
+  }
   if (output.toStandardOutput && !CopyToStream(output.file, out)) {
     return report.Failure("cannot write the byte stream to standard output");
   }

@@ -1,21 +1,26 @@
 #include "tools/ocelctl/PrintVerb.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "FreshSystemRootTest.h"
 #include "JobInputTestSupport.h"
 #include "JobStreamReadBack.h"
 #include "standin/Clock.h"
 #include "standin/CurrentUser.h"
+#include "standin/Faults.h"
 #include "standin/Paths.h"
 #include "standin/Spooler.h"
+#include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/MediaVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
@@ -50,8 +55,8 @@ TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
       {{job, "--printer", "LX44", "--copies", "2x"}, kExitUsage, "bad value \"2x\" for --copies"},
       {{job, "--printer", "LX44", "--account", "A1\n@PJL"},
        kExitUsage,
-       "for --account: expected 1 to 259 characters without control characters"},
-      {{job, "--printer", "LX44", "--account", std::string(260, 'x')}, kExitUsage, "for --account"},
+       "for --account: expected 1 to 100 characters without control characters"},
+      {{job, "--printer", "LX44", "--account", std::string(101, 'x')}, kExitUsage, "for --account: expected 1 to 100"},
       {{job, "--printer", "LX44", "--account", ""}, kExitUsage, "for --account"},
       // A stored job's PIN goes with keeping the job under a PIN, and no message repeats it.
       {{job, "--printer", "LX44", "--store", "pin"}, kExitUsage, "ocelctl print: --store pin needs --pin"},
@@ -134,7 +139,8 @@ TEST_F(PrintOnPrinterTest, NamedSettingsChooseTheDriversOptions) {
 
 // Automatic rotation on the roll a USB printer reports loaded: the page is turned only when turned
 // it fits that roll, so the paper's width across (the header's PAPERWIDTH, decipoints) never exceeds
-// the roll when some way round fits it; a page that fits neither way prints with a warning.
+// the roll when some way round fits it, and a page it turns is said to be; a page that fits neither
+// way prints with a warning.
 TEST_F(PrintOnPrinterTest, AutomaticRotationFitsThePageToTheLoadedRoll) {
   ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44 USB", "--port", "USB001"}).code, kExitOk);
   const std::string job = Job("frame.txt", "page 612 792\nstroke #000000 2 path M 10 10 L 600 10 L 600 780\n");
@@ -145,13 +151,14 @@ TEST_F(PrintOnPrinterTest, AutomaticRotationFitsThePageToTheLoadedRoll) {
     const char* orientation;
     long width;  // decipoints across
     bool warned;
+    bool turned;  // and said to be
   } rows[] = {
-      {"36in", "Arch E", "Portrait", 25922, false},       // 36 in upright, not 48 turned
-      {"24in", "60 x 90 cm", "Landscape", 17009, false},  // 600 mm turned, not 900
-      {"24in", "A2", "Portrait", 16839, false},           // turned: 594 mm fit the 609.6 mm roll
-      {"24in", "A1", "Portrait", 16839, false},           // upright: 841 mm would not fit
-      {"24in", "A1", "Landscape", 16839, false},          // turned to its 594 mm
-      {"24in", "A0", "Portrait", 23841, true},            // 841 mm, wider than the roll either way
+      {"36in", "Arch E", "Portrait", 25922, false, false},      // 36 in upright, not 48 turned
+      {"24in", "60 x 90 cm", "Landscape", 17009, false, true},  // 600 mm turned, not 900
+      {"24in", "A2", "Portrait", 16839, false, true},           // turned: 594 mm fit the 609.6 mm roll
+      {"24in", "A1", "Portrait", 16839, false, false},          // upright: 841 mm would not fit
+      {"24in", "A1", "Landscape", 16839, false, true},          // turned to its 594 mm
+      {"24in", "A0", "Portrait", 23841, true, false},           // 841 mm, wider than the roll either way
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.paper) + " " + row.orientation + " on " + row.roll);
@@ -161,6 +168,10 @@ TEST_F(PrintOnPrinterTest, AutomaticRotationFitsThePageToTheLoadedRoll) {
     const Outcome outcome = Print({job, "--printer", "LX44 USB", "--paper", row.paper, "--orientation", row.orientation,
                                    "--rotate", "auto", "--mode", "vector", "--output", output});
     ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+    EXPECT_EQ(outcome.err.find("the page is turned by a quarter by the automatic rotation, to save roll\n") !=
+                  std::string::npos,
+              row.turned)
+        << outcome.err;
     EXPECT_EQ(outcome.err.find("wider than the widest roll loaded in LX44 USB") != std::string::npos, row.warned)
         << outcome.err;
     const streamread::JobStreamReadBack back = streamread::ReadJobStream(Read(output));
@@ -397,6 +408,26 @@ TEST_F(PrintOnPrinterTest, TheAccountIdReachesTheJobsAccountingBlock) {
   EXPECT_EQ(streamread::WithJobIdentityMasked(streams[0]), streamread::WithJobIdentityMasked(streams[1]));
 }
 
+// An account id as long as the help and the PrintCapabilities promise reaches the job; beside a
+// custom paper's long name, which shares the driver's text area, a shorter limit is named.
+TEST_F(PrintOnPrinterTest, AnAccountIdUpToThePromisedLengthPrintsAndALongerLimitIsNamed) {
+  const std::string job = Job("plan.txt", "page 288 144\nfill #0000FF rect 144 72 36 36\n");
+  const std::string output = Root() + "/account.prn";
+  const std::string longest(100, 'L');
+  const Outcome printed = Print({job, "--printer", "LX44", "--account", longest, "--output", output});
+  ASSERT_EQ(kExitOk, printed.code) << printed.err;
+  EXPECT_NE(std::string::npos, Read(output).find("\"JobAcct8=" + longest + "\""));
+
+  const std::string form(60, 'F');
+  ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", form, "500x700mm"}).code, kExitOk);
+  const Outcome refused = Print({job, "--printer", "LX44", "--paper", form, "--account", longest, "--output", output});
+  EXPECT_EQ(kExitFailure, refused.code);
+  EXPECT_EQ(0u, refused.err.find("ocelctl print: an account id of 100 characters does not fit the driver's settings "
+                                 "beside the job's other texts (a custom paper's name, say); at most "))
+      << refused.err;
+  EXPECT_NE(std::string::npos, refused.err.find(" characters fit with these settings\n")) << refused.err;
+}
+
 TEST_F(PrintOnPrinterTest, ADamagedFileEndsWithAMessageAndNoJob) {
   const std::string job = Job("damaged.pdf", "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 9 0 R >>\ntrailer\n");
   const std::string output = Root() + "/damaged.prn";
@@ -498,6 +529,55 @@ TEST_F(PrintOnPrinterTest, AnOutputThatCannotBeWrittenFailsBeforeTheJobIsRendere
     // The spooler refused the job: there is none.
     EXPECT_TRUE(standin::SpoolerJobsOf(u"LX44").empty());
   }
+}
+
+// A drive path, the form the README writes, names that file of the root's drives, its folders made
+// as the port FILE: gets C:\out.
+TEST_F(PrintOnPrinterTest, ADrivePathOutputIsAFileOfTheRootsDrives) {
+  const Outcome outcome = Print(
+      {std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt", "--printer", "LX44", "--output", "C:\\out\\today\\x.prn"});
+  ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+  const std::string file = standin::HostPath(u"C:\\out\\today\\x.prn");
+  const std::string stream = Read(file);
+  EXPECT_EQ(0u, outcome.out.find("printed 1 page, " + std::to_string(stream.size()) +
+                                 " bytes to C:\\out\\today\\x.prn, in " + file + " (job "))
+      << outcome.out;
+  EXPECT_EQ(kEndOfJob, stream.substr(stream.size() - kEndOfJob.size()));
+}
+
+// A job that fails leaves what was at --output: a user's file byte for byte (the disk full on the
+// job's way to it). A pipe is written in place: its reader gets the
+// whole job, and the pipe stays.
+TEST_F(PrintOnPrinterTest, AFailedJobLeavesWhatWasAtTheOutput) {
+  const std::string job = std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt";
+  const std::string folder = Root() + "/kept";
+  std::filesystem::create_directory(folder);
+  const std::string plan = folder + "/plan.prn";
+  const std::string before = "the user's own plan\n";
+  std::ofstream(plan, std::ios::binary) << before;
+  standin::ArmFault(standin::FaultKind::kWritePrinter, 3);
+  const Outcome failed = Print({job, "--printer", "LX44", "--output", plan});
+  standin::DisarmFault();
+  EXPECT_EQ(kExitFailure, failed.code);
+  EXPECT_EQ(0u, failed.err.find("ocelctl print: the job failed: ")) << failed.err;
+  EXPECT_EQ(before, Read(plan));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder), {}));
+
+  const std::string fifo = folder + "/pipe.prn";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::ifstream in(fifo, std::ios::binary);
+    received.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  const Outcome outcome = Print({job, "--printer", "LX44", "--output", fifo});
+  reader.join();
+  ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+  EXPECT_NE(std::string::npos, outcome.out.find("printed 1 page, " + std::to_string(received.size()) + " bytes"))
+      << outcome.out;
+  ASSERT_GT(received.size(), kEndOfJob.size());
+  EXPECT_EQ(kEndOfJob, received.substr(received.size() - kEndOfJob.size()));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 // A PDF cut short, as a broken download leaves it: the tool says why and nothing is printed.

@@ -7,6 +7,7 @@
 
 #include "standin/CurrentUser.h"
 #include "standin/Spooler.h"
+#include "tools/ocelctl/DriverMessages.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
@@ -30,6 +31,13 @@ const FeatureEntry* QuickSetList(const std::vector<FeatureEntry>& features) {
   const auto found = std::find_if(features.begin(), features.end(),
                                   [](const FeatureEntry& feature) { return feature.id == QuickSets::QuickSetFeature; });
   return found != features.end() ? &*found : nullptr;
+}
+
+// The name as the driver keeps a set's name: the spaces around it trimmed.
+std::string DriverName(const std::string& typed) {
+  std::u16string name = Utf8ToWide(typed);
+  QuickSets::TrimQuicksetName(&name);
+  return WideToUtf8(name);
 }
 
 // A named set of the list (not the list's "no set" entry); null when there is none of that name.
@@ -67,7 +75,7 @@ OpenedQuickSets OpenQuickSets(PreferencesModel& model, const std::string& printe
 // The set of that name, or the problem (when the model stands, the names there are).
 const OptionEntry* NamedSet(OpenedQuickSets& opened, const std::string& name) {
   if (!opened.problem.empty()) return nullptr;
-  const OptionEntry* set = FindSet(*opened.list, name);
+  const OptionEntry* set = FindSet(*opened.list, DriverName(name));
   if (set == nullptr) {
     opened.problem =
         "no QuickSet \"" + name + "\"; the sets are " + PreferencesModel::QuotedNames(SetNames(*opened.list));
@@ -86,7 +94,7 @@ std::string QuickSetVerb::Usage() const {
          "own; the one chosen in your printing preferences is marked with *, and it says when your\n"
          "preferences have changed since that set was chosen.\n"
          "apply chooses the set in your printing preferences, as picking it in the QuickSet list\n"
-         "does, and reports what the driver's constraints changed. A predefined set keeps the paper\n"
+         "does, and reports what the set changed. A predefined set keeps the paper\n"
          "size, source, copies and collate of your preferences; a set saved by a user applies all it\n"
          "holds, its paper (a custom form too) among them.\n"
          "save keeps your printing preferences as a set named NAME. A user who may change the\n"
@@ -96,8 +104,9 @@ std::string QuickSetVerb::Usage() const {
          "empty name, a backslash or control character, or more than 259 characters are refused.\n"
          "delete removes a set you may remove (your own; for a user who may change the printer's\n"
          "settings, also the sets for everyone). Your printing preferences stay as they were.\n"
-         "Names are matched without regard to case. What the driver says while saving or deleting\n"
-         "is written to the error stream.\n";
+         "Names are taken as the driver takes them: the spaces around them trimmed, and matched without\n"
+         "regard to case for every letter. What the driver says while saving or deleting is written to\n"
+         "the error stream (not its question before a delete, which the command answers).\n";
 }
 
 std::vector<Verb::Action> QuickSetVerb::Actions() {
@@ -140,7 +149,7 @@ int QuickSetVerb::Apply(const Arguments& args, const CommandReport& report, std:
 
 int QuickSetVerb::Save(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string& printerName = args.Operand(0);
-  const std::string& name = args.Operand(1);
+  const std::string name = DriverName(args.Operand(1));
   if (args.Has("--for-everyone") && standin::IsRestrictedUser(standin::CurrentUserName())) {
     return report.Failure("only a user who may change the printer's settings saves a set for everyone");
   }
@@ -194,7 +203,10 @@ int QuickSetVerb::Delete(const Arguments& args, const CommandReport& report, std
   }
   // As the dialog is used: the set picked in the list, then Delete (the preferences are not kept).
   model.Choose(QuickSets::QuickSetFeature, setId);
-  model.Press(QuickSets::DeleteControl);
+  {
+    const DriverMessages::CommandConfirms confirmed;
+    model.Press(QuickSets::DeleteControl);
+  }
   const std::vector<FeatureEntry> features = model.Features();
   const FeatureEntry* list = QuickSetList(features);
   const bool gone = list != nullptr && std::none_of(list->options.begin(), list->options.end(),

@@ -46,7 +46,7 @@ class QuickSetVerbTest : public standin::testing::FreshSystemRootTest {
     std::vector<std::string> args;
     int code;
     std::string text;                    // in the output, or in the error for a failure
-    std::string absent = std::string();  // never in the output
+    std::string absent = std::string();  // never in the output or the error
   };
   static void Run(const std::vector<Step>& steps) {
     for (const Step& step : steps) {
@@ -55,7 +55,7 @@ class QuickSetVerbTest : public standin::testing::FreshSystemRootTest {
       EXPECT_EQ(outcome.code, step.code) << outcome.out << outcome.err;
       EXPECT_TRUE(Has(step.code == kExitOk ? outcome.out : outcome.err, step.text)) << outcome.out << outcome.err;
       if (!step.absent.empty()) {
-        EXPECT_FALSE(Has(outcome.out, step.absent)) << outcome.out;
+        EXPECT_FALSE(Has(outcome.out + outcome.err, step.absent)) << outcome.out << outcome.err;
       }
     }
   }
@@ -89,6 +89,29 @@ TEST_F(QuickSetVerbTest, SetsAreSavedListedAppliedAndDeletedWithTheDriversChecks
       {{"apply", "LX44", "A1 drawing, plain paper, draft"}, kExitOk, "QuickSets: A1 drawing"},
       {{"list", "LX44"}, kExitOk, "* A1 drawing, plain paper, draft (predefined)\n"},
       {{"list", "LX44"}, kExitOk, "your printing preferences have changed since the set marked * was chosen"},
+  });
+}
+
+// A name is the driver's on every verb: the spaces around it trimmed, and every letter compared
+// without regard to case as the platform compares them. A delete is not asked back.
+TEST_F(QuickSetVerbTest, NamesAreTakenAsTheDriverTakesThem) {
+  SetOptions({"Media type=Vellum"});
+  Run({{{"save", "LX44", " Vellum set"}, kExitOk, "QuickSet \"Vellum set\" saved (for everyone)\n"}});
+  SetOptions({"Media type=Plain Paper"});
+  Run({
+      // What the set changes is said to be the set's.
+      {{"apply", "LX44", "  vellum SET  "},
+       kExitOk,
+       "QuickSets: Vellum set\nMedia type: Vellum (from the QuickSet Vellum set, was Plain Paper)\n",
+       "constraints"},
+      {{"save", "LX44", "Fotoqualit\u00e4t"}, kExitOk, "QuickSet \"Fotoqualit\u00e4t\" saved"},
+      {{"apply", "LX44", "FOTOQUALIT\u00c4T"}, kExitOk, "QuickSets: Fotoqualit\u00e4t\n"},
+      {{"apply", "LX44", "\u0424\u041e\u0422\u041e"}, kExitFailure, "no QuickSet"},
+      {{"save", "LX44", "\u0444\u043e\u0442\u043e"}, kExitOk, "saved"},
+      {{"apply", "LX44", " \u0424\u041e\u0422\u041e"}, kExitOk, "QuickSets: \u0444\u043e\u0442\u043e\n"},
+      {{"delete", "LX44", " fotoqualit\u00c4t "}, kExitOk, "QuickSet \"Fotoqualit\u00e4t\" deleted\n", "Delete"},
+      {{"delete", "LX44", "VELLUM SET "}, kExitOk, "QuickSet \"Vellum set\" deleted\n", "the driver says"},
+      {{"list", "LX44"}, kExitOk, "\u0444\u043e\u0442\u043e", "Vellum"},
   });
 }
 

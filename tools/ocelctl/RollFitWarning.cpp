@@ -1,5 +1,6 @@
 #include "tools/ocelctl/RollFitWarning.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -20,7 +21,7 @@ constexpr ULONG kJobDataBytes = 2032;
 constexpr size_t kRotationResult = 44;
 constexpr size_t kRotationCode = 2020;
 
-bool TurnedByAQuarter(const std::vector<BYTE>& record) {
+bool RecordSaysTurned(const std::vector<BYTE>& record) {
   if (record.size() < kJobDataBytes) return false;
   DWORD result = 0;
   DWORD turn = 0;
@@ -44,11 +45,14 @@ standin::RenderEscape RollFitWarning::JobDataRequest() {
   return request;
 }
 
+bool RollFitWarning::TurnedByAQuarter(const std::vector<standin::RenderEscape>& answers) {
+  return std::any_of(answers.begin(), answers.end(), [](const standin::RenderEscape& answer) {
+    return answer.code == kJobDataEscape && answer.result != 0 && RecordSaysTurned(answer.output);
+  });
+}
+
 LONG RollFitWarning::Across(SIZEL paper, const std::vector<standin::RenderEscape>& answers) {
-  for (const standin::RenderEscape& answer : answers) {
-    if (answer.code == kJobDataEscape && answer.result != 0 && TurnedByAQuarter(answer.output)) return paper.cy;
-  }
-  return paper.cx;
+  return TurnedByAQuarter(answers) ? paper.cy : paper.cx;
 }
 
 LONG RollFitWarning::WidestLoadedRoll(const std::string& printerName) {

@@ -15,6 +15,9 @@ class RollFitWarning {
   // document starts: it says whether the page is turned.
   static standin::RenderEscape JobDataRequest();
 
+  // Whether the job-data answer says the page is turned by a quarter (either way).
+  static bool TurnedByAQuarter(const std::vector<standin::RenderEscape>& answers);
+
   // The page's width across the roll, micrometres: the paper as the devmode lays it, turned by a
   // quarter when the job-data answer says the page is.
   static LONG Across(SIZEL paper, const std::vector<standin::RenderEscape>& answers);

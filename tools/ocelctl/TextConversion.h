@@ -11,3 +11,6 @@ std::string WideToUtf8(const std::u16string& text);
 std::string WideToUtf8(LPCWSTR text);
 // The text with its ASCII letters in lower case (names typed on the command line).
 std::string Lower(std::string text);
+// Whether two names are the same without regard to case, as the platform's case-blind comparison
+// (the driver's) takes every letter.
+bool SameNameIgnoringCase(const std::string& a, const std::string& b);

@@ -58,6 +58,17 @@ bool BpeSelectionApplied(const standin::UnidrvTicketProvider::Selection& asked, 
          model.Current(kFeatureCalibrationFromApplication) == (management == 2 ? 2u : 1u);
 }
 
+const std::u16string kPaper = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}PageMediaSize";
+const std::u16string kCopies = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}JobCopiesAllDocuments";
+
+// The value a ticket's selections give a feature; empty when they name none.
+std::u16string ValueOf(const std::vector<standin::UnidrvTicketProvider::Selection>& selections,
+                       const std::u16string& name) {
+  const auto found =
+      std::find_if(selections.begin(), selections.end(), [&](const auto& selection) { return selection.name == name; });
+  return found != selections.end() ? found->value : std::u16string();
+}
+
 // A ticket's text for one report line: at most 120 characters of it.
 std::string Shown(const std::u16string& text) {
   constexpr size_t kShown = 120;
@@ -78,13 +89,15 @@ std::string TicketVerb::Usage() const {
          "Without --from, writes the user's printing preferences of PRINTER (as \"ocelctl options\" keeps\n"
          "them, else the driver's defaults) as a PrintTicket on the standard output.\n"
          "With --from, reads the PrintTicket in FILE (UTF-8 XML) into those preferences and stores them;\n"
-         "each setting of the ticket that the driver did not take is named on the error stream, and the\n"
-         "exit status is then 1 (a private settings parameter that is not a whole block of the driver's\n"
-         "settings is not taken; the other settings of the ticket still are). The colour-management\n"
+         "each setting of the ticket that the driver did not take is named on the error stream (a copy\n"
+         "count with the most copies the printer makes), and the exit status is then 1 (a private\n"
+         "settings parameter that is not a whole block of the driver's settings is not taken; the other\n"
+         "settings of the ticket still are). The colour-management\n"
          "control of the bpe namespace and the page colour management it carries, which the driver\n"
          "takes without writing them back, are judged by what the driver made of them. A ticket the\n"
          "driver refuses (one whose settings the driver's devmode cannot carry, say), or a file that\n"
-         "is not UTF-8 XML, changes nothing.\n";
+         "is not UTF-8 XML, changes nothing. A paper the driver knows by its size but not by its name\n"
+         "is taken as the paper of that size, which is named.\n";
 }
 
 std::vector<Verb::Action> TicketVerb::Actions() {
@@ -112,6 +125,11 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
   OwnedInterface<IXMLDOMDocument2> input;
   const std::string loadProblem = PrinterTickets::Load(from.front(), input);
   if (!loadProblem.empty()) return report.Failure(loadProblem);
+  // The paper before: one the driver does not know by its name but by its size changes it.
+  OwnedInterface<IXMLDOMDocument2> before = PrinterTickets::NewDocument();
+  const std::u16string paperBefore = before && SUCCEEDED(tickets.Provider().DevmodeToPrintTicket(devmode, before.get()))
+                                         ? ValueOf(standin::UnidrvTicketProvider::Selections(before.get()), kPaper)
+                                         : std::u16string();
   const HRESULT converted = tickets.Provider().PrintTicketToDevmode(input.get(), devmode);
   if (FAILED(converted)) {
     char code[16];
@@ -148,9 +166,20 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       return kept.name == asked.name && kept.value == asked.value;
     });
     if (taken || (model && BpeSelectionApplied(asked, *model))) continue;
+    const std::u16string paperAfter = asked.name == kPaper ? ValueOf(applied, kPaper) : std::u16string();
+    if (!paperAfter.empty() && !paperBefore.empty() && paperAfter != paperBefore) {
+      report.Err() << report.Command() << ": " << Shown(asked.writtenName) << " = " << ShownValue(asked.value)
+                   << " matched by its size: " << ShownValue(paperAfter) << "\n";
+      continue;
+    }
     allApplied = false;
     report.Err() << report.Command() << ": not applied: " << Shown(asked.writtenName) << " = "
-                 << ShownValue(asked.value) << "\n";
+                 << ShownValue(asked.value);
+    if (asked.name == kCopies) {
+      PreferencesModel copies(printerName);
+      if (copies.Open().empty()) report.Err() << " (the printer makes at most " << copies.MaxCopies() << " copies)";
+    }
+    report.Err() << "\n";
   }
   out << "printing preferences of " << printerName << " stored\n";
   return allApplied ? kExitOk : kExitFailure;

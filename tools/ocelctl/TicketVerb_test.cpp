@@ -19,6 +19,7 @@
 #include "tools/ocelctl/CapabilitiesVerb.h"
 #include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterTickets.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
@@ -151,6 +152,43 @@ TEST_F(TicketVerbTest, AnUnknownPaperWithoutBothSizesKeepsTheStoredPaper) {
     EXPECT_EQ(read.err, "ocelctl ticket: not applied: psk:PageMediaSize = NorthAmericaNoSuchSheet\n");
     EXPECT_TRUE(Has(Ticket(), "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA3\">"));
   }
+}
+
+// A paper the driver does not know by its name but by its two sizes is the paper of that size: the
+// command says which and counts it applied. A copy count the printer does not make is named with
+// the most it makes.
+TEST_F(TicketVerbTest, APaperMatchedByItsSizeIsNamedAndARefusedCopyCountNamesTheMost) {
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=A3"}).code, kExitOk);
+  const auto ticket = [](const std::string& content) {
+    return "<?xml version=\"1.0\"?><psf:PrintTicket "
+           "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+           "version=\"1\">" +
+           content + "</psf:PrintTicket>";
+  };
+  const auto size = [](const char* side, const char* micrometres) {
+    return std::string("<psf:ScoredProperty name=\"psk:MediaSize") + side + "\"><psf:Value xsi:type=\"xsd:integer\">" +
+           micrometres + "</psf:Value></psf:ScoredProperty>";
+  };
+  const Outcome matched = RunVerb<TicketVerb>(
+      {"LX44", "--from",
+       File("matched.xml",
+            ticket("<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:FooBar\">" +
+                   size("Width", "420000") + size("Height", "594000") + "</psf:Option></psf:Feature>"))});
+  EXPECT_EQ(matched.code, kExitOk) << matched.err;
+  EXPECT_EQ(matched.err, "ocelctl ticket: psk:PageMediaSize = FooBar matched by its size: ISOA2\n");
+  EXPECT_TRUE(Has(Ticket(), "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA2\">"));
+
+  const Outcome copies = RunVerb<TicketVerb>(
+      {"LX44", "--from",
+       File("copies.xml", ticket("<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value "
+                                 "xsi:type=\"xsd:integer\">100000</psf:Value></psf:ParameterInit>"))});
+  EXPECT_EQ(copies.code, kExitFailure);
+  PreferencesModel model("LX44");
+  ASSERT_EQ(model.Open(), "");
+  EXPECT_EQ(copies.err, "ocelctl ticket: not applied: psk:JobCopiesAllDocuments = 100000 (the printer makes at most " +
+                            std::to_string(model.MaxCopies()) + " copies)\n");
 }
 
 // A ticket under the colour-management control of the bpe namespace: the driver takes its page

@@ -66,7 +66,7 @@ std::string VerbTable::Help() const {
 }
 
 int VerbTable::Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const CommandReport tool("ocelctl", Help(), err);
+  const CommandReport tool("ocelctl", "ocelctl help", err);
   if (args.empty()) return tool.UsageError(CommandReport::MissingVerb());
   const std::string& first = args.front();
   if (IsHelp(first) && args.size() == 1) {
@@ -74,7 +74,7 @@ int VerbTable::Dispatch(const std::vector<std::string>& args, std::ostream& out,
     return kExitOk;
   }
   if (first == "help") {
-    const CommandReport help("ocelctl help", Help(), err);
+    const CommandReport help("ocelctl help", "ocelctl help", err);
     if (args.size() > 2) return help.UsageError(CommandReport::UnexpectedArgument(args[2]));
     if (args.size() == 1) {
       out << Help();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "FreshSystemRootTest.h"
@@ -46,9 +47,9 @@ TEST_F(VerbTableTest, HelpGoesToStdoutWithExitZero) {
     EXPECT_NE(Dispatch({"--help"}).out.find(std::string("\n  ") + verb + " "), std::string::npos) << verb;
 }
 
-// Every usage error: what is wrong, on one line that names the command, then the usage text, all on
-// stderr with exit code 2; nothing on stdout.
-TEST_F(VerbTableTest, UsageErrorsSayWhatIsWrongBeforeTheUsage) {
+// Every usage error: what is wrong, on one line that names the command, then where the usage is
+// told (not the whole usage), all on stderr with exit code 2; nothing on stdout.
+TEST_F(VerbTableTest, UsageErrorsSayWhatIsWrongAndWhereTheUsageIsTold) {
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -103,7 +104,10 @@ TEST_F(VerbTableTest, UsageErrorsSayWhatIsWrongBeforeTheUsage) {
     EXPECT_EQ(bad.code, kExitUsage) << c.message;
     EXPECT_EQ(bad.out, "") << c.message;
     EXPECT_EQ(FirstLine(bad.err), c.message);
-    EXPECT_NE(bad.err.find("\n\nusage: ocelctl "), std::string::npos) << bad.err;
+    // The line at fault, then where the usage is told: not the whole usage.
+    EXPECT_EQ(bad.err.find("usage:"), std::string::npos) << bad.err;
+    EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 2) << bad.err;
+    EXPECT_NE(bad.err.find("\nsee \"ocelctl help"), std::string::npos) << bad.err;
   }
 }
 
