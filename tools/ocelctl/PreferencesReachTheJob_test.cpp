@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -22,6 +23,9 @@
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
 #include "commonrenderextn/settings/TOemPdev.h"
 #include "standin/Paths.h"
+#include "standin/PrintDocument.h"
+#include "standin/PrintDocumentPages.h"
+#include "standin/RenderHost.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -215,6 +219,33 @@ TEST_F(PreferencesReachTheJobTest, AJobKeptUnderAPinCarriesItsLevelAndPin) {
   const Expected defaults = {215900, 279400, u"0", 2, FALSE, 1, kLetterPaper, "0", "OFF", "COLOR", 600, "OFF"};
   EXPECT_EQ(PrintedHeader({"--store", "pin", "--pin", "4711"}),
             ExpectedHeader(defaults, "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 4711\r\n"));
+}
+
+// A job devmode asking to store the job under a PIN without one, handed to the core driver as an
+// application would hand it (no tool to say so first): the driver refuses the job and nothing of
+// it reaches the printer, least of all a weaker privacy level.
+TEST_F(PreferencesReachTheJobTest, AJobToBeStoredUnderAPinWithoutOneIsRefusedByTheDriver) {
+  std::vector<BYTE> devmode;
+  std::vector<std::string> notKept;
+  ASSERT_EQ(OptionsVerb::JobDevmode("LX44", {{kFeatureJobStorage, "Store with PIN"}}, devmode, notKept), "");
+  ASSERT_TRUE(notKept.empty());
+  const std::string job = Root() + "/hello.txt";
+  std::ofstream(job, std::ios::binary) << "page 612 792\ntext 72 72 12 #000000 \"Hello\"\n";
+  std::string error;
+  const std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(u"LX44", error);
+  ASSERT_TRUE(host) << error;
+  const std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::Open(job, error, {});
+  ASSERT_TRUE(document) << error;
+  standin::PrintDocumentPages pages(*document);
+  standin::RenderJobOptions options;
+  const std::string output = Root() + "/hello.prn";
+  options.outputFile = standin::WindowsPath(output);
+  standin::RenderJobResult result;
+  EXPECT_FALSE(host->Print(devmode, pages, options, result));
+  std::ifstream file(output, std::ios::binary);
+  const std::string stream((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(stream.find("PRIVACYLEVEL"), std::string::npos);
+  EXPECT_EQ(stream.find("ENTER LANGUAGE"), std::string::npos);
 }
 
 // The page order chosen reaches the record; uncollated copies reset it to the last page first, one
