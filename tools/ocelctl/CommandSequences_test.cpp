@@ -4,6 +4,7 @@
 // start every choice afresh; these rows carry a choice from one command into the next.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -52,6 +53,23 @@ Sequence QualityInThePreferences(const char* quality, const std::string& resolut
           {"@PJL SET RESOLUTION = " + resolution + "\n", "@PJL SET MAXDETAIL = OFF\n",
            "@PJL SET EXTRAPASSES = " + extraPasses + "\n"}};
 }
+
+// A choice kept in the preferences, then a print in the mode given: the name is the choice's
+// letters and the mode's.
+Sequence ChoiceInThePreferences(const std::string& choice, const std::string& mode,
+                                const std::vector<std::string>& expected) {
+  std::string name;
+  for (char c : choice + " " + mode) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  }
+  return {name, {"options P --set \"" + choice + "\"", "print $S/text-page.txt --printer P --mode " + mode}, expected};
+}
+
+// The option of a feature the job's header carries, and the header's lines it gives.
+struct HeaderChoice {
+  std::string choice;
+  std::vector<std::string> expected;
+};
 
 const Sequence kSequences[] = {
     // A form chosen, then a standard paper: the standard paper is printed.
@@ -274,6 +292,27 @@ const Sequence kSequences[] = {
      {"usage:"}},
 };
 
+// Every option of the features whose setting the job's header carries, each printed in both modes.
+const HeaderChoice kHeaderChoices[] = {
+    {"Mirror image=Off", {"@PJL SET MIRROR = OFF\n"}},
+    {"Mirror image=On", {"@PJL SET MIRROR = ON\n"}},
+    {"Output destination=Basket", {"@PJL SET MEDIADESTINATION = BIN\n"}},
+    {"Output destination=Stacker", {"@PJL SET MEDIADESTINATION = STACKER\n"}},
+    {"Hold for attended printing=Off", {"@PJL SET ATTENDEDMODE = OFF\n"}},
+    {"Hold for attended printing=On", {"@PJL SET ATTENDEDMODE = ON\n"}},
+    {"Clip contents=Off", {"@PJL SET GLOSSENHANCER = OFF\n"}},
+    {"Clip contents=Inked area", {"@PJL SET GLOSSENHANCER = INKEDAREA\n"}},
+    {"Clip contents=Full page", {"@PJL SET GLOSSENHANCER = FULLPAGE\n"}},
+};
+
+std::vector<Sequence> AllSequences() {
+  std::vector<Sequence> all(std::begin(kSequences), std::end(kSequences));
+  for (const HeaderChoice& row : kHeaderChoices) {
+    for (const char* mode : {"raster", "vector"}) all.push_back(ChoiceInThePreferences(row.choice, mode, row.expected));
+  }
+  return all;
+}
+
 // Rows that give something else today, each kept in the table and expected to differ until its
 // fault is mended. A listed row that starts to give what it expects fails, so that it leaves the list.
 const std::set<std::string> kRowsWithKnownFaults = {};
@@ -367,7 +406,7 @@ TEST_P(CommandSequences, TheLastCommandGivesWhatTheSequenceLeft) {
   for (const std::string& text : row.absent) EXPECT_FALSE(Has(reading, text)) << text << "\nin:\n" << reading;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandSequences, ::testing::ValuesIn(kSequences),
+INSTANTIATE_TEST_SUITE_P(Table, CommandSequences, ::testing::ValuesIn(AllSequences()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -22,6 +23,9 @@
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
 #include "commonrenderextn/settings/TOemPdev.h"
 #include "standin/Paths.h"
+#include "standin/PrintDocument.h"
+#include "standin/PrintDocumentPages.h"
+#include "standin/RenderHost.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -72,9 +76,11 @@ constexpr char kLetterPaper[] = "@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWI
 constexpr char kPrintedOnly[] = "@PJL SET PRIVACYLEVEL = DELETE\r\n";
 
 // The job-language header up to the language entry: the print mode's resolution, the paper, the
-// margins, the media type, the paper source, the print-mode switches, the render mode, the cutter
-// (kept off) and automatic rotation (off: the model offers it, the default does not ask for it), then the document's
-// settings: how the printer keeps the job.
+// margins, the media type, the paper source, the print-mode switches, the render mode, the
+// lightness, the grey balance, the clip contents (off), the mirror image (off), the cutter (kept
+// off), the output destination (the basket), hold for attended printing (off) and automatic rotation
+// (off: the model offers it, the default does not ask for it), then the document's settings: how
+// the printer keeps the job.
 std::string ExpectedHeader(const Expected& expected, const std::string& jobStorage = kPrintedOnly) {
   // The 5 mm margins in whole device pixels, in decipoints.
   const std::string margin = expected.resolution == 300 ? "428" : "426";
@@ -87,8 +93,10 @@ std::string ExpectedHeader(const Expected& expected, const std::string& jobStora
          "\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
          "@PJL SET RENDERMODE = " +
          expected.renderMode + "\r\n@PJL SET LIGHTNESS = " + std::to_string(expected.lightness) + "\r\n" +
-         kDefaultGrayAdjustments + "@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n" + jobStorage +
-         "@PJL SET GLVERSION = 2.3\r\n";
+         kDefaultGrayAdjustments +
+         "@PJL SET GLOSSENHANCER = OFF\r\n@PJL SET MIRROR = OFF\r\n@PJL SET CUTTER = OFF\r\n"
+         "@PJL SET MEDIADESTINATION = BIN\r\n@PJL SET ATTENDEDMODE = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n" +
+         jobStorage + "@PJL SET GLVERSION = 2.3\r\n";
 }
 
 class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest {
@@ -211,6 +219,33 @@ TEST_F(PreferencesReachTheJobTest, AJobKeptUnderAPinCarriesItsLevelAndPin) {
   const Expected defaults = {215900, 279400, u"0", 2, FALSE, 1, kLetterPaper, "0", "OFF", "COLOR", 600, "OFF"};
   EXPECT_EQ(PrintedHeader({"--store", "pin", "--pin", "4711"}),
             ExpectedHeader(defaults, "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 4711\r\n"));
+}
+
+// A job devmode asking to store the job under a PIN without one, handed to the core driver as an
+// application would hand it (no tool to say so first): the driver refuses the job and nothing of
+// it reaches the printer, least of all a weaker privacy level.
+TEST_F(PreferencesReachTheJobTest, AJobToBeStoredUnderAPinWithoutOneIsRefusedByTheDriver) {
+  std::vector<BYTE> devmode;
+  std::vector<std::string> notKept;
+  ASSERT_EQ(OptionsVerb::JobDevmode("LX44", {{kFeatureJobStorage, "Store with PIN"}}, devmode, notKept), "");
+  ASSERT_TRUE(notKept.empty());
+  const std::string job = Root() + "/hello.txt";
+  std::ofstream(job, std::ios::binary) << "page 612 792\ntext 72 72 12 #000000 \"Hello\"\n";
+  std::string error;
+  const std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(u"LX44", error);
+  ASSERT_TRUE(host) << error;
+  const std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::Open(job, error, {});
+  ASSERT_TRUE(document) << error;
+  standin::PrintDocumentPages pages(*document);
+  standin::RenderJobOptions options;
+  const std::string output = Root() + "/hello.prn";
+  options.outputFile = standin::WindowsPath(output);
+  standin::RenderJobResult result;
+  EXPECT_FALSE(host->Print(devmode, pages, options, result));
+  std::ifstream file(output, std::ios::binary);
+  const std::string stream((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(stream.find("PRIVACYLEVEL"), std::string::npos);
+  EXPECT_EQ(stream.find("ENTER LANGUAGE"), std::string::npos);
 }
 
 // The page order chosen reaches the record; uncollated copies reset it to the last page first, one

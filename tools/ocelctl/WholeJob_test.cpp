@@ -14,7 +14,7 @@ using wholejob::JobKind;
 using wholejob::kEndOfJob;
 
 // The job phase of the LX44's default job: US Letter at 600 dpi, 5 mm margins, the greyscale
-// adjustments at their defaults.
+// adjustments at their defaults, no clip, no mirror, the basket, not held.
 const std::string kJobSettings =
     "@PJL SET RESOLUTION = 600\r\n@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n"
     "@PJL SET TOPMARGIN = 426\r\n@PJL SET LEFTMARGIN = 426\r\n@PJL SET RIGHTMARGIN = 426\r\n"
@@ -24,7 +24,9 @@ const std::string kJobSettings =
     "@PJL SET RENDERMODE = COLOR\r\n@PJL SET LIGHTNESS = 0\r\n@PJL SET GRAYHIGHLIGHTLEVEL = 25\r\n"
     "@PJL SET GRAYHIGHLIGHTX = 0\r\n@PJL SET GRAYHIGHLIGHTY = 0\r\n@PJL SET GRAYMIDTONELEVEL = 50\r\n"
     "@PJL SET GRAYMIDTONEX = 0\r\n@PJL SET GRAYMIDTONEY = 0\r\n@PJL SET GRAYSHADOWLEVEL = 75\r\n"
-    "@PJL SET GRAYSHADOWX = 0\r\n@PJL SET GRAYSHADOWY = 0\r\n@PJL SET CUTTER = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n";
+    "@PJL SET GRAYSHADOWX = 0\r\n@PJL SET GRAYSHADOWY = 0\r\n@PJL SET GLOSSENHANCER = OFF\r\n"
+    "@PJL SET MIRROR = OFF\r\n@PJL SET CUTTER = OFF\r\n@PJL SET MEDIADESTINATION = BIN\r\n"
+    "@PJL SET ATTENDEDMODE = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n";
 const std::string kJobStart = "\x1b%-12345X@PJL JOB\r\n";
 // The document phase: how the printer keeps the job (printed only); collation, copies and the
 // printing order (the first page first) are the printer's only in object mode.

@@ -28,7 +28,11 @@ INSERT INTO HB_COMMAND_LIST VALUES
   (10, 0),   -- render mode: colour, greyscale or black and white
   (26, 0),   -- lightness of a greyscale job
   (27, 0),   -- grey balance of a greyscale job: the three tone levels and their colour points
+  (15, 0),   -- clip contents: off, the inked area or the full page
+  (40, 0),   -- mirror image
   (13, 0),   -- cutter
+  (72, 0),   -- output destination: basket or stacker
+  (76, 0),   -- hold for attended printing
   (61, 0),   -- automatic rotation
   (73, 1),   -- collate scope
   (74, 1),   -- copies
