@@ -125,16 +125,16 @@ TEST_F(LayoutTicketManagerTest, WindowsAndWidgetsOfEveryContainerOfTheSampleMode
         {104, {6054, 4295, 4295, 6610, 6612}}}},
       {u"CPSUITreeView", {{110, {4114, 4116, 4115, 4118}}}},
       {u"DevicePropSheet", {{120, {4175, 6089}}, {123, {6610, 6610, 6611, 6611, 6612, 6612, 6613, 6613, 6615, 6615}}}},
-      {u"CPSUIDevTreeView", {{121, {4175}}}},
+      {u"CPSUIDevTreeView", {{121, {4175, 6089}}}},
       {u"Feature unavailable", {{216, {6531, 6532, 6533, 6534, 6535, 6536, 6537, 6538, 6551, 6552}}}},
       {u"InfoMessage", {{217, {6132, 6551}}}},
       {u"QuicksetSavePopUp", {{258, {6389, 6389, 6390, 6389}}}},
       {u"CustomPaper",
        {{259, {6012, 6012, 4356, 4356, 6017, 6017, 6015, 6018, 6018, 6016, 6014, 6013, 6020, 6022, 6021}}}},
       {u"AdvancedColorBalanceAdjustments",
-       {{188, {4166, 4166, 4166, 4169, 4169, 4170, 4170, 4171, 4171, 6551, 6551, 4285, 6329, 6329,
-               6328, 6328, 4286, 4287, 4288, 6421, 6420, 6422, 6423, 6425, 6424, 6426, 6427, 6429,
-               6428, 6430, 6431, 4286, 4286, 4287, 4287, 4288, 4288, 4285, 4285, 4203, 4283}}}},
+       {{188, {4166, 4166, 4166, 4166, 4169, 4169, 4169, 4170, 4170, 4170, 4171, 4171, 4171, 6551, 6551,
+               4285, 6329, 6329, 6328, 6328, 4286, 4287, 4288, 6421, 6420, 6422, 6423, 6425, 6424, 6426,
+               6427, 6429, 6428, 6430, 6431, 4286, 4286, 4287, 4287, 4288, 4288, 4285, 4285, 4203, 4283}}}},
   };
   for (const Case& c : cases) {
     const Layout layout = Enumerate(c.container, FALSE);
@@ -161,9 +161,9 @@ TEST_F(LayoutTicketManagerTest, WidgetsAreFoundByWindowAloneAndTheCallbackIsOpti
     return 0;
   };
   EXPECT_EQ(manager.EnumWidgets(999, 121, collect, reinterpret_cast<LONG_PTR>(&features)), 0u);
-  EXPECT_EQ(features, (std::vector<LONG>{4175}));
+  EXPECT_EQ(features, (std::vector<LONG>{4175, 6089}));
   EXPECT_EQ(manager.EnumWidgets(2, 5555, collect, reinterpret_cast<LONG_PTR>(&features)), 0u);
-  EXPECT_EQ(features.size(), 1u);
+  EXPECT_EQ(features.size(), 2u);
   EXPECT_EQ(manager.EnumWindows(2, nullptr, 0, FALSE), 0u);
   EXPECT_EQ(manager.EnumWidgets(2, 101, nullptr, 0), 0u);
 }
