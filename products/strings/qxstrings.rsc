@@ -75,6 +75,8 @@ STRING 8637 "%s: %s"
 STRING 8638 "Rotation by 90 degrees is not available."
 STRING 8639 "Automatic rotation is not available."
 STRING 8640 "Set the number of copies in the application."
+STRING 8645 "The page scaled to %s %% is wider than the widest paper of the printer (%s in). Scales from %s to %s %% fit."
+STRING 8646 "Scale"
 
 LANGUAGE 1031
 STRING 174 "Unbenannt"
@@ -150,6 +152,8 @@ STRING 8637 "%s: %s"
 STRING 8638 "Eine Drehung um 90 Grad ist nicht verfügbar."
 STRING 8639 "Die automatische Drehung ist nicht verfügbar."
 STRING 8640 "Die Anzahl der Kopien in der Anwendung einstellen."
+STRING 8645 "Die auf %s %% skalierte Seite ist breiter als das breiteste Papier des Druckers (%s in). Es passen Skalierungen von %s bis %s %%."
+STRING 8646 "Skalierung"
 
 VERSION
   FILEVERSION 1.0.0.0

@@ -549,4 +549,48 @@ TEST_F(PreferencesSheetRoadTest, TheTreeOffersOnlyWhatTheSettingsAllow) {
   EXPECT_EQ(header, HeaderOfPrintCommand({"--media", "Photo Gloss", "--quality", "Maximum detail"}));
 }
 
+// A scale typed on the layout page that makes the page wider than the widest paper (Letter at
+// 999 % is 84.9 inches across, the printer takes 44) is refused in words naming the scales that
+// fit, as "ocelctl print" refuses it; the page keeps the scale before it when that fits, else the
+// largest that fits, which reaches the job as "ocelctl print" sends it.
+TEST_F(PreferencesSheetRoadTest, AScaleBeyondTheWidestPaperIsRefusedNamingTheScalesThatFit) {
+  constexpr int kResizeBox = 1448;
+  constexpr int kScaleBox = 1449;
+  std::vector<BYTE> defaults = Defaults();
+  std::vector<std::u16string> refusals;
+  std::u16string kept;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND page = ChoosePage(sheet, kLayoutPage);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kResizeBox), u"% of actual size"));
+    const HWND scale = GetDlgItem(page, kScaleBox);
+    ASSERT_TRUE(IsWindowEnabled(scale));
+    for (int each = 0; each < 4; ++each) {
+      standin::ExpectMessageBox([&](const standin::ShownMessageBox& box) {
+        refusals.push_back(box.caption + u": " + box.text);
+        return IDOK;
+      });
+    }
+    ASSERT_TRUE(WindowRobot::Focus(scale));
+    SetWindowTextW(scale, u"");
+    ASSERT_TRUE(WindowRobot::Type(scale, u"99999"));
+    WindowRobot::Tab(page);
+    kept = usertest::TextOf(page, kScaleBox);
+    standin::ClearModalDialogs();
+    ApplyAndClose(sheet);
+  });
+  LONG answer = 0;
+  std::vector<BYTE> chosen = Prompt(defaults, &answer);
+  ASSERT_EQ(answer, IDOK);
+  ASSERT_FALSE(refusals.empty());
+  EXPECT_EQ(refusals.front(),
+            u"Scale: The page scaled to 999 % is wider than the widest paper of the printer (44 in). "
+            u"Scales from 25 to 517 % fit.");
+  EXPECT_EQ(kept, u"517");
+  EXPECT_EQ(OptionIn(chosen, kFeatureScale), 517u);
+  EXPECT_EQ(HeaderPrintedWith(chosen), HeaderOfPrintCommand({"--scale", "517"}));
+  const verbtest::Outcome refused = verbtest::RunVerb<PrintVerb>({JobFile(), "--printer", "LX44", "--scale", "999"});
+  EXPECT_NE(refused.code, kExitOk);
+}
+
 }  // namespace

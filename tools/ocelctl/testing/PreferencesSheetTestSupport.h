@@ -195,7 +195,10 @@ class PreferencesSheetTest : public standin::testing::FreshSystemRootTest {
   }
 
   // The header of the job printed with the devmode, as an application prints with it.
-  std::string HeaderPrintedWith(const std::vector<BYTE>& devmode) {
+  std::string HeaderPrintedWith(const std::vector<BYTE>& devmode) { return JobHeader(JobPrintedWith(devmode)); }
+
+  // The byte stream of the job printed with the devmode, as an application prints with it.
+  std::string JobPrintedWith(const std::vector<BYTE>& devmode) {
     std::string error;
     const std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(kPrinter, error);
     EXPECT_NE(host, nullptr) << error;
@@ -209,7 +212,7 @@ class PreferencesSheetTest : public standin::testing::FreshSystemRootTest {
     options.outputFile = standin::WindowsPath(output);
     standin::RenderJobResult result;
     EXPECT_TRUE(host->Print(devmode, pages, options, result)) << result.error;
-    return JobHeader(FileText(output));
+    return FileText(output);
   }
 
   // The header of the job "ocelctl print" prints with the settings.
