@@ -220,7 +220,9 @@ void CommonPropertySheet::NotifyPages(UINT code) {
   for (size_t index = 0; index < m_pages.size(); ++index) {
     PSHNOTIFY notify{{m_sheetWindow, 0, code}, 0};
     if (SendToPage(index, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify)) == PSNRET_INVALID && code == PSN_APPLY) {
+      // The sheet stops at the page that refuses: the pages after it are not told.
       m_refused = true;
+      return;
     }
   }
 }

@@ -18,6 +18,8 @@ struct Heard {
   ULONG_PTR result = 0;
   const PSPINFO* info = nullptr;
   HANDLE hComPropSheet = nullptr;
+  // The pages refuse Apply.
+  bool refuseApply = false;
 };
 Heard* g_heard = nullptr;
 
@@ -29,6 +31,10 @@ INT_PTR PageProcedure(HWND window, UINT message, WPARAM, LPARAM lParam) {
   if (message == WM_NOTIFY) {
     const auto* notify = reinterpret_cast<const PSHNOTIFY*>(lParam);
     g_heard->notifications.push_back(notify->hdr.code);
+    if (notify->hdr.code == PSN_APPLY && g_heard->refuseApply) {
+      SetWindowLongPtrW(window, DWLP_MSGRESULT, PSNRET_INVALID);
+      return TRUE;
+    }
   }
   if (message == WM_COMMAND) SendMessageW(GetParent(window), PSM_CHANGED, reinterpret_cast<WPARAM>(window), 0);
   return 0;
@@ -87,6 +93,21 @@ TEST_F(CommonPropertySheetTest, PagesHearTheSheetAndApplyClosesWithOk) {
             (std::vector<WORD>{PROPSHEETUI_REASON_INIT, PROPSHEETUI_REASON_SET_RESULT, PROPSHEETUI_REASON_DESTROY}));
   // Two pages heard Apply twice (Apply, then the closing Apply).
   EXPECT_EQ(std::count(heard.notifications.begin(), heard.notifications.end(), PSN_APPLY), 4);
+}
+
+// The page that refuses Apply stops it: the pages after it are not told, and nothing is applied.
+TEST_F(CommonPropertySheetTest, APageThatRefusesApplyStopsIt) {
+  auto sheet = standin::CommonPropertySheet::Open(&SheetFunction, 0);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(sheet->SelectPage(0));
+  sheet->SendToPage(0, WM_COMMAND, 0, 0);
+  heard.refuseApply = true;
+  heard.notifications.clear();
+  EXPECT_FALSE(sheet->Apply());
+  EXPECT_EQ(std::count(heard.notifications.begin(), heard.notifications.end(), PSN_APPLY), 1);
+  EXPECT_TRUE(sheet->HasChanges());
+  heard.refuseApply = false;
+  EXPECT_EQ(sheet->Close(false), CPSUI_CANCEL);
 }
 
 TEST_F(CommonPropertySheetTest, WithoutAScreenTheSheetIsCancelled) {

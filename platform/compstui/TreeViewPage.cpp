@@ -185,12 +185,17 @@ void TreeViewPage::ShowChoicesOf(int index) {
   const bool enabled = item != nullptr && (item->Flags & OPTIF_DISABLED) == 0;
   m_loading = true;
   SendMessageW(m_choices, CB_RESETCONTENT, 0, 0);
+  m_listed.clear();
   if (HasChoices(type)) {
+    LRESULT selected = -1;
     for (WORD choice = 0; choice < type->Count; ++choice) {
+      if ((type->pOptParam[choice].Flags & OPTPF_HIDE) != 0) continue;
       LPCWSTR text = type->pOptParam[choice].pData != nullptr ? type->pOptParam[choice].pData : u"";
       SendMessageW(m_choices, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+      if (choice == item->Sel) selected = static_cast<LRESULT>(m_listed.size());
+      m_listed.push_back(choice);
     }
-    SendMessageW(m_choices, CB_SETCURSEL, static_cast<WPARAM>(item->Sel), 0);
+    SendMessageW(m_choices, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
   }
   if (IsNumber(type)) {
     std::u16string number;
@@ -241,8 +246,8 @@ void TreeViewPage::Choose(int index, LONG sel) {
 void TreeViewPage::OnCommand(int id, int code) {
   if (m_loading) return;
   if (id == ChoicesId && code == CBN_SELCHANGE) {
-    const auto sel = static_cast<LONG>(SendMessageW(m_choices, CB_GETCURSEL, 0, 0));
-    if (sel >= 0) Choose(m_current, sel);
+    const auto listed = SendMessageW(m_choices, CB_GETCURSEL, 0, 0);
+    if (listed >= 0 && static_cast<size_t>(listed) < m_listed.size()) Choose(m_current, m_listed[listed]);
   } else if (id == NumberId && code == EN_CHANGE) {
     const OPTITEM* item = Item(m_current);
     if (item == nullptr || !IsNumber(item->pOptType)) return;

@@ -135,6 +135,18 @@ TEST_F(TreeViewPageTest, ShowsTheItemsNestedByLevelWithTheirChoices) {
   EXPECT_EQ(caller.calls[0].userData, reinterpret_cast<ULONG_PTR>(&caller));
 }
 
+// A choice flagged hidden is not listed; the ones after it keep their own selections.
+TEST_F(TreeViewPageTest, AHiddenChoiceIsNotListed) {
+  caller.paperChoices[0].Flags = OPTPF_HIDE;
+  ASSERT_TRUE(usertest::WindowRobot::SelectTreeItem(page->Tree(), u"Paper: Letter"));
+  ASSERT_EQ(SendMessageW(page->Choices(), CB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageW(page->Choices(), CB_GETCURSEL, 0, 0), 0);
+  ASSERT_TRUE(usertest::WindowRobot::PickItem(page->Choices(), u"Roll"));
+  EXPECT_EQ(caller.items[0].Sel, 2);
+  EXPECT_FALSE(usertest::WindowRobot::PickItem(page->Choices(), u"A4"));
+  EXPECT_EQ(caller.items[0].Sel, 2);
+}
+
 TEST_F(TreeViewPageTest, AChoicePickedMarksTheItemAndCallsBack) {
   caller.answer = CPSUICB_ACTION_OPTIF_CHANGED;
   ASSERT_TRUE(usertest::WindowRobot::SelectTreeItem(page->Tree(), u"Paper: Letter"));

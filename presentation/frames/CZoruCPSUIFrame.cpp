@@ -23,12 +23,14 @@ CZoruFrame* FrameOf(const _ZORU_PAGE_CONTEXT* context) {
   return context != nullptr && context->controller != nullptr ? context->controller->GetFrame() : nullptr;
 }
 
-// Every widget of the page applies its typed value, in ascending control-id order.
-void ApplyWidgetValues(CZoruWidgetGroup* group) {
+// Every widget of the page applies its typed value, in ascending control-id order; false at the
+// first that refuses what is typed (it told the person why).
+bool ApplyWidgetValues(CZoruWidgetGroup* group) {
   std::vector<CZoruWidget*> widgets(group->Widgets().begin(), group->Widgets().end());
   std::stable_sort(widgets.begin(), widgets.end(),
                    [](CZoruWidget* a, CZoruWidget* b) { return a->GetControlID() < b->GetControlID(); });
-  for (CZoruWidget* widget : widgets) widget->ApplyValue();
+  return std::none_of(widgets.begin(), widgets.end(),
+                      [](CZoruWidget* widget) { return widget->ApplyValue() == CZoruWidget::ValueRefused; });
 }
 
 }  // namespace
@@ -141,8 +143,9 @@ int CZoruCPSUIFrame::OnPageNotify(HWND page, UINT message, WPARAM, LPARAM lParam
       // The sheet may tell the other pages after this one: what is typed on any of them is taken
       // before the settings are applied.
       for (const auto& pageContext : m_contexts) {
-        if (pageContext->group != nullptr && pageContext->group->Window() != nullptr) {
-          ApplyWidgetValues(pageContext->group);
+        if (pageContext->group != nullptr && pageContext->group->Window() != nullptr &&
+            !ApplyWidgetValues(pageContext->group)) {
+          return ApplyRefused;
         }
       }
       // A change not taken whole (the typed ones just taken too) keeps the sheet open.
@@ -203,7 +206,9 @@ INT_PTR PageMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   int frameAnswer = 0;
   if (message == WM_NOTIFY) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header != nullptr && header->code == PSN_APPLY && group != nullptr) ApplyWidgetValues(group);
+    if (header != nullptr && header->code == PSN_APPLY && group != nullptr && !ApplyWidgetValues(group)) {
+      return RefuseApply(window);
+    }
     if (CZoruFrame* frame = FrameOf(context)) frameAnswer = frame->OnPageNotify(window, message, wParam, lParam);
   }
   const INT_PTR answer = group != nullptr ? group->HandleMessage(message, wParam, lParam, 0, window) : 0;

@@ -11,12 +11,16 @@
 #include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/contract/CZoruWidgetInfo.h"
 #include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/model/ZoruModelIds.h"
 #include "winuser_controls.h"
 
 namespace {
 
 constexpr DWORD kConstraintMarked = 4;
 constexpr DWORD kMarkedQuestionable = 8;
+// Paper categories of the oversize twins of standard papers and of custom forms.
+constexpr DWORD kFirstTwinCategory = 4;
+constexpr DWORD kLastTwinCategory = 7;
 constexpr int kTypedTextChars = 199;
 CZoruCPSUITreeView::AboutOpener g_aboutOpener = nullptr;
 
@@ -82,17 +86,32 @@ void CZoruCPSUITreeView::MarkConstrainedOptions() {
   if (m_item == nullptr || m_item->pOptType == nullptr || snapshot == nullptr) return;
   OPTTYPE* type = m_item->pOptType;
   if (type->pOptParam == nullptr) return;
+  const auto featureId = static_cast<DWORD>(m_featureId);
+  const bool fullList = HasFullList(featureId);
   for (WORD j = 0; j < type->Count; ++j) {
     OPTPARAM& option = type->pOptParam[j];
-    option.Flags &= static_cast<BYTE>(~OPTPF_OVERLAY_WARNING_ICON);
+    option.Flags &= static_cast<BYTE>(~(OPTPF_OVERLAY_WARNING_ICON | OPTPF_HIDE));
     DWORD state = 0;
     const auto optionId = static_cast<DWORD>(treeviewchoices::OptionIdAt(type, j));
+    if (snapshot->GetOptionStateFromOptionID(featureId, optionId, &state) != 0) continue;
     // A questionable option is marked as a constrained one, as the combo boxes draw both.
-    if (snapshot->GetOptionStateFromOptionID(static_cast<DWORD>(m_featureId), optionId, &state) == 0 &&
-        (state == kConstraintMarked || state == kMarkedQuestionable)) {
-      option.Flags |= OPTPF_OVERLAY_WARNING_ICON;
+    if (state == kConstraintMarked || state == kMarkedQuestionable) option.Flags |= OPTPF_OVERLAY_WARNING_ICON;
+    if (static_cast<int>(optionId) != m_value && OptionState::IsUnavailable(state) &&
+        (!fullList || IsOversizeTwin(*snapshot, featureId, optionId))) {
+      option.Flags |= OPTPF_HIDE;
     }
   }
+}
+
+bool CZoruCPSUITreeView::HasFullList(DWORD featureId) {
+  return featureId == TARNU_FEATURE_PAPERSIZE || featureId == TARNU_FEATURE_MEDIATYPE;
+}
+
+bool CZoruCPSUITreeView::IsOversizeTwin(IZoruSnapShot& snapshot, DWORD featureId, DWORD optionId) {
+  DWORD category = 0;
+  return featureId == TARNU_FEATURE_PAPERSIZE &&
+         snapshot.GetOptionCategoryForOptionID(featureId, optionId, &category) == 0 && category >= kFirstTwinCategory &&
+         category <= kLastTwinCategory;
 }
 
 int CZoruCPSUITreeView::OnCPSUICallback(_OPTITEM* item, WORD reason, _CPSUICBPARAM* parameters) {

@@ -11,6 +11,8 @@
 
 #include "presentation/widgets/CZoruWidget.h"
 
+class IZoruSnapShot;
+
 class CZoruCPSUITreeView : public CZoruWidget {
  public:
   struct Entry {
@@ -35,7 +37,10 @@ class CZoruCPSUITreeView : public CZoruWidget {
   virtual void ClearItems();                         // 45
 
   // Sets the warning overlay on the item's options that a constraint marked (states 4 and 8), and
-  // clears it on the others.
+  // clears it on the others. The options the settings take away (hidden or disabled, states 3 and
+  // 5) are not offered, as the pages' lists leave them out: only the papers and media, whose
+  // full lists the pages open, offer those hidden for not being among the ones used last, never an
+  // oversize twin, which is for applications. The current option stays.
   void MarkConstrainedOptions();
   _OPTITEM* CurrentItem() const { return m_item; }
   const std::list<Entry>& Options() const { return m_options; }
@@ -49,6 +54,10 @@ class CZoruCPSUITreeView : public CZoruWidget {
   // Writes the value into the item's selection by the item's kind of choice.
   void WriteSelection(int value);
   void FillControl();
+  // Whether the pages open the feature's full list (the papers and the media, whose lists show
+  // the ones used last).
+  static bool HasFullList(DWORD featureId);
+  static bool IsOversizeTwin(IZoruSnapShot& snapshot, DWORD featureId, DWORD optionId);
 
   int m_listIndex = -1;
   int m_selectionChanging = 0;

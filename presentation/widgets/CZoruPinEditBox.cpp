@@ -43,7 +43,26 @@ int CZoruPinEditBox::OnControlNotify(int controlId, HWND control, int code, LONG
     RefuseInput(control);
     return 1;
   }
+  Accept(text);
+  return 1;
+}
+
+int CZoruPinEditBox::ApplyValue() {
+  HWND control = ControlWindow();
+  // The box's own look: its page may be hidden behind the one the person applies from.
+  if (control == nullptr || (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) == 0 || !IsWindowEnabled(control)) {
+    return 0;
+  }
+  const std::u16string text = ControlText(control, kPinReadChars);
+  if (!IsPin(text)) {
+    RefuseInput(control);
+    return ValueRefused;
+  }
+  if (text != m_acceptedPin) Accept(text);
+  return 0;
+}
+
+void CZoruPinEditBox::Accept(const std::u16string& text) {
   m_acceptedPin = text;
   SetText(m_acceptedPin.c_str(), WidgetChange::Notify);
-  return 1;
 }

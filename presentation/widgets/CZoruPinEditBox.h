@@ -1,6 +1,7 @@
 // An edit control holding a job-storage PIN of exactly four digits (widget type 40). The text is
-// taken only when the control loses the focus; anything else than four digits (or nothing) is
-// refused with a message and the control cleared. The control masks what is typed.
+// taken when the control loses the focus; anything else than four digits (or nothing) is refused
+// with a message and the control cleared. The settings are applied only with a PIN in a shown box:
+// Apply takes what is typed, and refuses an empty box as well. The control masks what is typed.
 #pragma once
 
 #include <string>
@@ -14,12 +15,15 @@ class CZoruPinEditBox : public CZoruEditBox {
   // Masks the control's characters.
   void AttachWindow(HWND dialog) override;
   int OnControlNotify(int controlId, HWND control, int code, LONG_PTR extra) override;
+  int ApplyValue() override;
   // The PIN last accepted (empty before any).
   LPCWSTR AcceptedPin() const { return m_acceptedPin.c_str(); }
 
  private:
   static bool IsPin(const std::u16string& text);
   void RefuseInput(HWND control);
+  // The control's text taken as the PIN.
+  void Accept(const std::u16string& text);
 
   std::u16string m_acceptedPin;
 };

@@ -22,6 +22,9 @@ class CZoruWidget : public IZoruWidget {
   CZoruWidget(const CZoruWidget&) = delete;
   CZoruWidget& operator=(const CZoruWidget&) = delete;
 
+  // ApplyValue's answer for a typed text that cannot be taken.
+  static constexpr int ValueRefused = 2;
+
   int GetFeatureID() override { return m_featureId; }
   int GetControlID() override { return m_controlId; }
   int GetCtrlType() override { return m_type; }
@@ -65,7 +68,9 @@ class CZoruWidget : public IZoruWidget {
   virtual int OnCPSUICallback(_OPTITEM* item, WORD reason, _CPSUICBPARAM* parameters) { return 0; }  // 39
   virtual int CommitSelection() { return 1; }                                                        // 40
   virtual void OnContextHelp() {}                                                                    // 41
-  virtual int ApplyValue() { return 0; }                                                             // 42
+  // Takes what is typed before the settings are applied: 0, or ValueRefused when the typed text
+  // cannot be taken (the person was told why), which keeps the sheet open.
+  virtual int ApplyValue() { return 0; }  // 42
   // Whether the dialog control of an id is this widget's own or its companion's: the page shows
   // only the controls some widget uses.
   virtual bool UsesControl(int controlId) { return controlId == m_controlId || controlId == m_groupId; }

@@ -362,6 +362,8 @@ void CZoruWidgetController::FillTreeViewItem(CZoruWidget* widget, IZoruSnapShot*
     }
   }
   item->SetValue(static_cast<int>(CurrentOption(snapshot, featureId, current)), WidgetChange::Push, 0);
+  // The options a change elsewhere took away or gave back: the item offers what the pages offer.
+  item->MarkConstrainedOptions();
 }
 
 void CZoruWidgetController::FillTreeViewControl(CZoruWidget* widget) {

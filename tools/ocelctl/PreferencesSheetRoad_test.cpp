@@ -12,47 +12,32 @@
 #include <windows.h>
 #include <winspool.h>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "FailEachCall.h"
-#include "FreshSystemRootTest.h"
-#include "JobStreamReadBack.h"
-#include "SheetPages.h"
+#include "PreferencesSheetTestSupport.h"
+#include "WindowPicture.h"
 #include "WindowReaders.h"
 #include "WindowRobot.h"
-#include "common/data/Database.h"
-#include "common/devmode/PrivateDmBlock.h"
 #include "common/featureids/FeatureIds.h"
 #include "products/driver/DriverPackage.h"
 #include "standin/CommonPropertySheet.h"
 #include "standin/Faults.h"
 #include "standin/ModalDialogs.h"
-#include "standin/Paths.h"
-#include "standin/PrintDocument.h"
-#include "standin/PrintDocumentPages.h"
-#include "standin/RenderHost.h"
+#include "standin/Screen.h"
 #include "tools/ocelctl/OptionsVerb.h"
-#include "tools/ocelctl/PreferencesModel.h"
-#include "tools/ocelctl/PrintVerb.h"
-#include "tools/ocelctl/PrinterVerb.h"
-#include "tools/ocelctl/VerbTestSupport.h"
-#include "uiplugin/bridge/DevmodeModelBridge.h"
-#include "uiplugin/controller/CZoruConfigController.h"
 
 namespace {
 
 using sheettest::ChoosePage;
 using sheettest::SettingsTree;
 using usertest::WindowRobot;
-using verbtest::Outcome;
-using verbtest::RunVerb;
 
-constexpr const WCHAR* kPrinter = sheettest::kSamplePrinter;
 constexpr DWORD kPaperSize = 4114;
 constexpr DWORD kMediaType = 4116;
 constexpr DWORD kPrintQuality = 4115;
@@ -93,135 +78,11 @@ const std::set<int> kGreyscaleAdjustments = {1707, 1518, 1549, 1494, 1550, 1510,
 constexpr int kPaperDimensionsText = 1781;
 constexpr int kTargetDimensionsText = 1749;
 
-// The job-language header of a printed stream, from the job's start to the language entry, with
-// what differs between two runs (the job's time stamp and id) masked.
-std::string JobHeader(const std::string& printed) {
-  const std::string stream = streamread::WithJobIdentityMasked(printed);
-  const size_t start = stream.find("@PJL JOB");
-  const size_t end = stream.find("@PJL ENTER LANGUAGE");
-  if (start == std::string::npos || end == std::string::npos || end < start) return "";
-  return stream.substr(start, end - start);
-}
+using sheettest::kPrinter;
+using sheettest::Shown;
+using sheettest::ShownControls;
 
-std::string FileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-// The controls of a dialog a person sees.
-std::set<int> ShownControls(HWND dialog) {
-  std::set<int> shown;
-  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (IsWindowVisible(child)) shown.insert(GetDlgCtrlID(child));
-  }
-  return shown;
-}
-
-// The text a combo box shows: its selected item's.
-std::u16string Shown(HWND combo) {
-  const LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-  if (selected < 0) return u"";
-  std::u16string text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, selected, 0)) + 1, u'\0');
-  SendMessageW(combo, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(text.data()));
-  return text.substr(0, text.find(u'\0'));
-}
-
-class PreferencesSheetRoadTest : public sheettest::SamplePrinterSheetTest {
- protected:
-  // The driver's default devmode, without a sheet.
-  std::vector<BYTE> Defaults() {
-    const LONG size = DocumentPropertiesW(nullptr, printer, kPrinter, nullptr, nullptr, 0);
-    EXPECT_GT(size, 0);
-    std::vector<BYTE> devmode(size > 0 ? size : 0);
-    EXPECT_EQ(DocumentPropertiesW(nullptr, printer, kPrinter, reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr,
-                                  DM_OUT_BUFFER),
-              IDOK);
-    return devmode;
-  }
-
-  // The sheets opened on the devmode; the output buffer starts as a copy of it and holds what the
-  // sheets gave back.
-  std::vector<BYTE> Prompt(std::vector<BYTE>& devmode, LONG* answer) {
-    std::vector<BYTE> out = devmode;
-    *answer =
-        DocumentPropertiesW(nullptr, printer, kPrinter, reinterpret_cast<DEVMODEW*>(out.data()),
-                            reinterpret_cast<DEVMODEW*>(devmode.data()), DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER);
-    return out;
-  }
-
-  // A feature's option in a devmode, as the driver's model imports it.
-  DWORD OptionIn(std::vector<BYTE>& devmode, DWORD featureId) {
-    auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
-    EXPECT_TRUE(IsPrivateDevmodeValid(publicPart));
-    if (!IsPrivateDevmodeValid(publicPart)) return 0;
-    DevmodeModelBridge model;
-    EXPECT_TRUE(model.Build(printer, CZoruConfigController::ModePropertySheets));
-    EXPECT_TRUE(model.Load(publicPart, PrivateDmOfDevmode(publicPart), 0));
-    return model.Current(featureId);
-  }
-
-  // The option id of an option's shown name, as the tool's model names it.
-  static DWORD OptionId(DWORD featureId, const std::string& name) {
-    PreferencesModel model("LX44");
-    EXPECT_EQ(model.Open(), "");
-    for (const PreferencesModel::FeatureEntry& feature : model.Features()) {
-      if (feature.id != featureId) continue;
-      const PreferencesModel::OptionEntry* option = PreferencesModel::FindOption(feature, name);
-      return option != nullptr ? option->id : 0;
-    }
-    return 0;
-  }
-
-  // A feature's row picked in the tree and an option picked in its choices.
-  static void ChooseOnTree(standin::TreeViewPage& tree, const std::u16string& row, const std::u16string& option) {
-    ASSERT_TRUE(WindowRobot::SelectTreeItem(tree.Tree(), row));
-    ASSERT_TRUE(WindowRobot::PickItem(tree.Choices(), option));
-  }
-
-  // The devmode of the driver's model with the choices made.
-  static std::vector<BYTE> JobDevmode(const std::vector<std::pair<DWORD, std::string>>& choices) {
-    std::vector<BYTE> devmode;
-    std::vector<std::string> notKept;
-    EXPECT_EQ(OptionsVerb::JobDevmode("LX44", choices, devmode, notKept), "");
-    EXPECT_TRUE(notKept.empty());
-    return devmode;
-  }
-
-  // A one-page job, the text form.
-  std::string JobFile() {
-    const std::string job = Root() + "/hello.txt";
-    std::ofstream(job, std::ios::binary) << "page 612 792\ntext 72 72 12 #000000 \"Hello\"\n";
-    return job;
-  }
-
-  // The header of the job printed with the devmode, as an application prints with it.
-  std::string HeaderPrintedWith(const std::vector<BYTE>& devmode) {
-    std::string error;
-    const std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(kPrinter, error);
-    EXPECT_NE(host, nullptr) << error;
-    const std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::Open(JobFile(), error, {});
-    EXPECT_NE(document, nullptr) << error;
-    if (host == nullptr || document == nullptr) return "";
-    standin::PrintDocumentPages pages(*document);
-    standin::RenderJobOptions options;
-    options.documentName = u"hello.txt";
-    const std::string output = Root() + "/devmode.prn";
-    options.outputFile = standin::WindowsPath(output);
-    standin::RenderJobResult result;
-    EXPECT_TRUE(host->Print(devmode, pages, options, result)) << result.error;
-    return JobHeader(FileText(output));
-  }
-
-  // The header of the job "ocelctl print" prints with the settings.
-  std::string HeaderOfPrintCommand(const std::vector<std::string>& settings) {
-    const std::string output = Root() + "/command.prn";
-    std::vector<std::string> args = {JobFile(), "--printer", "LX44", "--output", output};
-    args.insert(args.end(), settings.begin(), settings.end());
-    const Outcome printed = RunVerb<PrintVerb>(args);
-    EXPECT_EQ(printed.code, kExitOk) << printed.err;
-    return JobHeader(FileText(output));
-  }
-};
+class PreferencesSheetRoadTest : public sheettest::PreferencesSheetTest {};
 
 TEST_F(PreferencesSheetRoadTest, ChoicesOnTheTreeAppliedAndOkComeBackInTheDevmode) {
   const DWORD a4 = OptionId(kPaperSize, "A4");
@@ -641,6 +502,140 @@ TEST_F(PreferencesSheetRoadTest, PrinterPropertiesShowTheDeviceSheets) {
   EXPECT_EQ(templates, std::vector<WORD>{120});
   EXPECT_FALSE(PrinterProperties(nullptr, reinterpret_cast<HANDLE>(0x77)));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// On the colour page, storing the job under a PIN shows the PIN box beside the job storage list.
+// Applied without a PIN, the sheet stays open and says why; with one, the devmode holds the mode,
+// the job printed with it is stored under the PIN, and the sheets opened again show both.
+TEST_F(PreferencesSheetRoadTest, StoringUnderAPinAsksForThePinAndTheJobCarriesIt) {
+  constexpr int kJobStorageBox = 1141;
+  constexpr int kPinBox = 1144;
+  constexpr int kPinLabel = 1142;
+  std::vector<BYTE> defaults = Defaults();
+  std::vector<std::u16string> refusals;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND page = ChoosePage(sheet, kColorPage);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, kPinBox)));
+    ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kJobStorageBox), u"Store with PIN"));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, kPinBox)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, kPinBox)));
+    EXPECT_EQ(usertest::TextOf(page, kPinLabel), u"PIN:");
+    standin::ExpectMessageBox([&](const standin::ShownMessageBox& box) {
+      refusals.push_back(box.caption + u": " + box.text);
+      return IDOK;
+    });
+    EXPECT_FALSE(sheet.Apply());
+    EXPECT_EQ(GetFocus(), GetDlgItem(page, kPinBox));
+    ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kPinBox), u"4711"));
+    std::filesystem::create_directories(OCEL_PICTURES_FOLDER);
+    EXPECT_TRUE(usertest::WriteWindowPng(page, std::string(OCEL_PICTURES_FOLDER) + "/colour-page-pin.png"));
+    ApplyAndClose(sheet);
+  });
+  LONG answer = 0;
+  std::vector<BYTE> chosen = Prompt(defaults, &answer);
+  ASSERT_EQ(answer, IDOK);
+  EXPECT_EQ(refusals, std::vector<std::u16string>{u"PIN: Please enter a four-digit number."});
+  EXPECT_EQ(OptionIn(chosen, kFeatureJobStorage), 4u);
+  const std::string header = HeaderPrintedWith(chosen);
+  EXPECT_NE(header.find("@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 4711\r\n"), std::string::npos) << header;
+  std::u16string mode;
+  std::u16string pin;
+  bool pinShown = false;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND page = ChoosePage(sheet, kColorPage);
+    ASSERT_NE(page, nullptr);
+    mode = Shown(GetDlgItem(page, kJobStorageBox));
+    pinShown = IsWindowVisible(GetDlgItem(page, kPinBox)) != FALSE;
+    pin = usertest::TextOf(page, kPinBox);
+    EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
+  });
+  Prompt(chosen, &answer);
+  EXPECT_EQ(mode, u"Store with PIN");
+  EXPECT_TRUE(pinShown);
+  EXPECT_EQ(pin, u"4711");
+}
+
+// The settings tree offers what the pages offer: maximum detail, which the constraints keep for
+// photo media, only once a photo medium is chosen; then it reaches the job as "ocelctl print"
+// sends it. The oversize papers, which are for applications, are offered on no page.
+TEST_F(PreferencesSheetRoadTest, TheTreeOffersOnlyWhatTheSettingsAllow) {
+  const auto offered = [](standin::TreeViewPage& tree, const std::u16string& row) {
+    EXPECT_TRUE(WindowRobot::SelectTreeItem(tree.Tree(), row));
+    return sheettest::Entries(tree.Choices());
+  };
+  const auto has = [](const std::vector<std::u16string>& entries, const std::u16string& entry) {
+    return std::find(entries.begin(), entries.end(), entry) != entries.end();
+  };
+  std::vector<BYTE> defaults = Defaults();
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    standin::TreeViewPage* tree = SettingsTree(sheet);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_FALSE(has(offered(*tree, u"Print quality: Normal"), u"Maximum detail"));
+    const std::vector<std::u16string> papers = offered(*tree, u"Paper size: Letter");
+    EXPECT_TRUE(has(papers, u"A4"));
+    for (const std::u16string& paper : papers) EXPECT_NE(paper.rfind(u"Oversize", 0), 0u);
+    const HWND page = ChoosePage(sheet, kPaperPage);
+    ASSERT_NE(page, nullptr);
+    for (const std::u16string& paper : sheettest::Entries(GetDlgItem(page, 1458))) {
+      EXPECT_NE(paper.rfind(u"Oversize", 0), 0u);
+    }
+    tree = SettingsTree(sheet);
+    ChooseOnTree(*tree, u"Media type: Plain Paper", u"Photo Gloss");
+    ChooseOnTree(*tree, u"Print quality: Normal", u"Maximum detail");
+    ApplyAndClose(sheet);
+  });
+  LONG answer = 0;
+  std::vector<BYTE> chosen = Prompt(defaults, &answer);
+  ASSERT_EQ(answer, IDOK);
+  EXPECT_EQ(OptionIn(chosen, kPrintQuality), OptionId(kPrintQuality, "Maximum detail"));
+  const std::string header = HeaderPrintedWith(chosen);
+  EXPECT_NE(header.find("@PJL SET MAXDETAIL = ON\r\n"), std::string::npos) << header;
+  EXPECT_EQ(header, HeaderOfPrintCommand({"--media", "Photo Gloss", "--quality", "Maximum detail"}));
+}
+
+// A scale typed on the layout page that makes the page wider than the widest paper (Letter at
+// 999 % is 84.9 inches across, the printer takes 44) is refused in words naming the scales that
+// fit, as "ocelctl print" refuses it; the page keeps the scale before it when that fits, else the
+// largest that fits, which reaches the job as "ocelctl print" sends it.
+TEST_F(PreferencesSheetRoadTest, AScaleBeyondTheWidestPaperIsRefusedNamingTheScalesThatFit) {
+  constexpr int kResizeBox = 1448;
+  constexpr int kScaleBox = 1449;
+  std::vector<BYTE> defaults = Defaults();
+  std::vector<std::u16string> refusals;
+  std::u16string kept;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND page = ChoosePage(sheet, kLayoutPage);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kResizeBox), u"% of actual size"));
+    const HWND scale = GetDlgItem(page, kScaleBox);
+    ASSERT_TRUE(IsWindowEnabled(scale));
+    for (int each = 0; each < 4; ++each) {
+      standin::ExpectMessageBox([&](const standin::ShownMessageBox& box) {
+        refusals.push_back(box.caption + u": " + box.text);
+        return IDOK;
+      });
+    }
+    ASSERT_TRUE(WindowRobot::Focus(scale));
+    SetWindowTextW(scale, u"");
+    ASSERT_TRUE(WindowRobot::Type(scale, u"99999"));
+    WindowRobot::Tab(page);
+    kept = usertest::TextOf(page, kScaleBox);
+    standin::ClearModalDialogs();
+    ApplyAndClose(sheet);
+  });
+  LONG answer = 0;
+  std::vector<BYTE> chosen = Prompt(defaults, &answer);
+  ASSERT_EQ(answer, IDOK);
+  ASSERT_FALSE(refusals.empty());
+  EXPECT_EQ(refusals.front(),
+            u"Scale: The page scaled to 999 % is wider than the widest paper of the printer (44 in). "
+            u"Scales from 25 to 517 % fit.");
+  EXPECT_EQ(kept, u"517");
+  EXPECT_EQ(OptionIn(chosen, kFeatureScale), 517u);
+  EXPECT_EQ(HeaderPrintedWith(chosen), HeaderOfPrintCommand({"--scale", "517"}));
+  const verbtest::Outcome refused = verbtest::RunVerb<PrintVerb>({JobFile(), "--printer", "LX44", "--scale", "999"});
+  EXPECT_NE(refused.code, kExitOk);
 }
 
 }  // namespace

@@ -272,13 +272,16 @@ TEST_F(PrintOnPrinterTest, ARefusedChoicePrintsNothingAndNamesWhatBlocksIt) {
 }
 
 // A page scaled beyond the printer's widest paper, turned either way, is refused before anything
-// is rendered, with the printer's width named (the sample model's widest roll is 44 inches).
+// is rendered, with the printer's width named (the sample model's widest roll is 44 inches); the
+// driver, which refuses the scale as its pages do, names the scales that fit.
 TEST_F(PrintOnPrinterTest, APageScaledWiderThanThePrintersWidestPaperIsRefused) {
   const std::string job = Job("one-page.txt", "page 612 792\n");
   const std::string output = Root() + "/scaled.prn";
   const Outcome outcome = Print({job, "--printer", "LX44", "--paper", "Arch E", "--scale", "125", "--output", output});
   EXPECT_EQ(kExitFailure, outcome.code);
   EXPECT_EQ(
+      "ocelctl print: the driver says: The page scaled to 125 % is wider than the widest paper of the printer (44 in). "
+      "Scales from 25 to 122 % fit.\n"
       "ocelctl print: the page scaled to 125 % is 1143.0 mm across at its narrowest; the printer's widest paper is "
       "1117.6 mm (44.0 in)\n",
       outcome.err);

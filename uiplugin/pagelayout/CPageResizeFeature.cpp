@@ -1,9 +1,14 @@
 #include "uiplugin/pagelayout/CPageResizeFeature.h"
 
+#include <winuser.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
@@ -11,8 +16,11 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/ownership/OwnedBstr.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
+#include "uiplugin/features/SubstitutedText.h"
+#include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/pagelayout/LayoutFeatureIds.h"
+#include "uiplugin/pagelayout/LocalizedText.h"
 #include "uiplugin/printschema/CPageScalingPCHandler.h"
 #include "uiplugin/printschema/CPageScalingPTHandler.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
@@ -25,6 +33,9 @@ constexpr WCHAR kResizeGeneralCaught[] = u"General exception caught";
 constexpr WCHAR kResizeOversizeLabelFallback[] = u"Oversize: ";
 constexpr WCHAR kResizeDefaultTicketPaper[] = u"NorthAmericaLetter";
 constexpr LONG kResizeFullScale = 100;
+// The product data's width of the widest paper, in inches.
+constexpr int kWidestPaperInchesKey = 14;
+constexpr double kMicrometresPerInch = 25400;
 // The PageScaling kinds of a PrintTicket.
 constexpr DWORD kResizeScalingNone = 0;
 constexpr DWORD kResizeScalingToTarget = 1;
@@ -211,8 +222,61 @@ DWORD CPageResizeFeature::OnNotify(DWORD featureId) {
   }
   DWORD mode = 0;
   Current(layout::FeatureResizeMode, &mode);
+  if (featureId == layout::FeatureScale && mode == layout::ResizeByPercentage) RefuseScaleBeyondWidestPaper();
   if (featureId == layout::FeatureTargetPaper || mode == layout::ResizeDocumentOn) return SetPDODimensionDummyFeature();
   return ZORU_SUCCESS;
+}
+
+void CPageResizeFeature::RefuseScaleBeyondWidestPaper() {
+  DWORD scale = 0;
+  DWORD paper = 0;
+  escape::PaperDimension size{};
+  if (Current(layout::FeatureScale, &scale) != ZORU_SUCCESS ||
+      Current(layout::FeaturePaperSize, &paper) != ZORU_SUCCESS ||
+      escape::Send<escape::ESCAPE_REPORT_PAPERDIMENSION>(m_pConfigWorker, layout::FeatureTargetPaper,
+                                                         layout::FeaturePaperSize, &paper, &size) != ZORU_SUCCESS) {
+    return;
+  }
+  const double narrower = std::min(size.width, size.length);
+  const double widest = WidestPaperInches() * kMicrometresPerInch;
+  if (narrower <= 0 || widest <= 0 || narrower * scale / 100 <= widest) return;
+  // The printer takes the page scaled at most this far across its narrower side, as the tool refuses a
+  // wider one.
+  const auto fits = static_cast<LONG>(widest * 100 / narrower);
+  LONG lowest = 0;
+  IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot();
+  if (snapshot == nullptr || snapshot->GetFeatureRangeMin(layout::FeatureScale, &lowest) != ZORU_SUCCESS) lowest = 1;
+  const auto number = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return std::u16string(text, text + std::strlen(text));
+  };
+  const std::u16string text = Substituted(LocalizedText(*this, ScaleTooWideString),
+                                          {number(scale), number(widest / kMicrometresPerInch), number(lowest),
+                                           number(static_cast<double>(std::max(fits, lowest)))});
+  const std::u16string caption = LocalizedText(*this, ScaleCaptionString);
+  MessageBoxW(GetForegroundWindow(), text.c_str(), caption.c_str(), MB_ICONERROR);
+  DWORD previous = 0;
+  if (m_pConfigWorker->GetPreviousSelectedOption(layout::FeatureScale, &previous, nullptr) == ZORU_FAILURE ||
+      previous == 0 || narrower * previous / 100 > widest) {
+    previous = static_cast<DWORD>(std::max(fits, lowest));
+  }
+  const DWORD feature = layout::FeatureScale;
+  // Re-entering: this runs inside the scale's own notification, where a selection without the flag is
+  // dropped and the refused scale would stay. A refused selection is logged by the worker.
+  static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(static_cast<DWORD>(m_nClassID), &feature, &previous,
+                                                              OptionState::Enabled, 0, 0, 1));
+}
+
+double CPageResizeFeature::WidestPaperInches() {
+  CZoruProductDataTicketMgr* productData = m_pConfigWorker->ProductDataManager();
+  std::vector<std::string> values;
+  const int keys[] = {kWidestPaperInchesKey};
+  if (productData == nullptr || productData->GetAttributesFromProductData(values, keys, 1) != ZORU_SUCCESS ||
+      values.size() != 1) {
+    return 0;
+  }
+  return std::strtod(values[0].c_str(), nullptr);
 }
 
 DWORD CPageResizeFeature::OnSnapshotUpdateFromDevmode(DWORD*) { return SetPDODimensionDummyFeature(); }

@@ -1,7 +1,8 @@
 // Page resize (class 4120): how the document page is put on the paper (feature 4120: 1 actual size,
 // 2 on another paper, the print-document-on target 4121, 3 by the percentage 4131), kept in step
 // with the paper size 4114. Oversize papers get oversize twins among the targets, and only targets
-// of the paper's own kind (oversize or not) are offered. The mode is PageScaling in PrintTickets.
+// of the paper's own kind (oversize or not) are offered. The mode is PageScaling in PrintTickets. A
+// percentage that makes the page wider than the widest paper is refused.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +24,9 @@ class CPageResizeFeature : public CZoruFeature {
   // Marking modes of the targets.
   static constexpr DWORD MarkOversizeTargets = 1;
   static constexpr DWORD MarkStandardTargets = 2;
+  // The refusal of a scale that makes the page wider than the widest paper, and its caption.
+  static constexpr DWORD ScaleTooWideString = 8645;
+  static constexpr DWORD ScaleCaptionString = 8646;
 
   CPageResizeFeature();
 
@@ -62,6 +66,11 @@ class CPageResizeFeature : public CZoruFeature {
   bool IsPaperOption(DWORD optionId);
   DWORD Current(DWORD featureId, DWORD* optionId);
   [[nodiscard]] DWORD Select(DWORD featureId, DWORD optionId, DWORD kind, DWORD allowReentry = 0);
+  // A scale that makes the page wider than the widest paper across its narrower side is refused in
+  // words naming the scales that fit, and the scale before it (or the largest that fits) comes back.
+  void RefuseScaleBeyondWidestPaper();
+  // The widest paper the printer takes, in inches; 0 when the product data does not say.
+  double WidestPaperInches();
   // Shows or hides each target by its kind under the marking mode.
   void MarkTargets();
   [[nodiscard]] DWORD MarkTarget(DWORD optionId);

@@ -79,7 +79,9 @@ INSERT INTO CONSTRAINT_PRECONDITION VALUES
   (33, 4235, 1, 2),     -- more than one copy
   (34, 4115, 2, 1),     -- normal quality
   (35, 4115, 3, 2),     -- any other quality than best
-  (36, 4119, 1, 1);     -- not borderless
+  (36, 4119, 1, 1),     -- not borderless
+  (37, 4331, 4, 1),     -- a job stored under a PIN
+  (38, 4331, 4, 2);     -- any other job storage
 
 INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (1, 1),
@@ -119,7 +121,9 @@ INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (33, 35),
   -- Maximum detail on media other than photo: preconditions 2, 3 and 27 together.
   (34, 2), (34, 3), (34, 27),
-  (35, 36);
+  (35, 36),
+  (36, 37),
+  (37, 38);
 
 INSERT INTO CONSTRAINT_ACTION VALUES
   -- 1: no borderless printing on plain paper.
@@ -203,7 +207,10 @@ INSERT INTO CONSTRAINT_ACTION VALUES
   (3401, 4115, 23, 0, NULL, NULL, NULL),
   -- 35: printing with margins lays the page out with margins again (21 took them away), whether
   -- a person turns borderless printing off or a constraint does.
-  (3501, 4271, 1, 1, NULL, NULL, NULL);
+  (3501, 4271, 1, 1, NULL, NULL, NULL),
+  -- 36-37: the PIN box is shown while a job is stored under a PIN, hidden otherwise.
+  (3601, 5944, 10, 0, NULL, NULL, NULL),
+  (3701, 5944, 12, 0, NULL, NULL, NULL);
 
 INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (1, 101, 1), (1, 102, 2),
@@ -240,7 +247,9 @@ INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (32, 3201, 1), (32, 3202, 2),
   (33, 3301, 1), (33, 3302, 2),
   (34, 3401, 1),
-  (35, 3501, 1);
+  (35, 3501, 1),
+  (36, 3601, 1),
+  (37, 3701, 1);
 
 -- The conflict dialog: its content, its two headings, six lines of three texts and its controls.
 INSERT INTO CAP_FEATURES_INFO (FeatureID, ClassID, FeatureState, DefaultOption, DefaultNonUS, RangeMax, RangeMin,

@@ -8,7 +8,7 @@
 -- button, 5 button, 6 radio button of a group, 7 combo box, 11 edit box, 19 static text, 20 combo
 -- box with its label, 23 owner-drawn combo box, 34 link text, 35 track bar, 37 link button with a
 -- picture, 39 number box with a
--- spin control); CtrlState is the widget's initial state
+-- spin control, 40 PIN box); CtrlState is the widget's initial state
 -- (3 shown and enabled).
 CREATE TABLE UI_WINDOWS_INFO (
   ContainerID INTEGER,
@@ -89,6 +89,10 @@ INSERT INTO UI_WIDGETS_INFO VALUES
   (102, 1586, 2, 4205, 9528, 0, 20205, 35, 9528, 'QualityLevel', 3, 4, 1, 1, 0, 0, 0),
   (102, 1140, 3, 4331, 9551, 0, 20331, 19, 0, 'JobStorageLabel', 3, 0, 0, 0, 0, 0, 0),
   (102, 1141, 3, 4331, 9551, 0, 20331, 23, 0, 'JobStorage', 3, 0, 0, 0, 0, 0, 0),
+  -- The PIN of a job stored under a PIN (CtrlType 40, typed masked), shown while that mode is
+  -- chosen (constraints 36 and 37).
+  (102, 1142, 3, 5944, 9840, 0, 20331, 19, 0, 'PinLabel', 3, 0, 0, 0, 0, 0, 0),
+  (102, 1144, 3, 5944, 9840, 0, 20331, 40, 0, 'Pin', 3, 0, 0, 0, 0, 0, 0),
   (102, 1385, 3, 4361, 9554, 0, 20361, 2, 0, 'Stamp', 3, 0, 0, 0, 0, 0, 0),
   (102, 1400, 3, 4278, 9539, 0, 20278, 2, 0, 'HoldForAttended', 3, 0, 0, 0, 0, 0, 0),
   -- Layout page.

@@ -66,6 +66,8 @@ class TreeViewPage {
   HWND m_about = nullptr;
   std::vector<HTREEITEM> m_rows;  // by item index; null for a hidden item
   int m_current = -1;
+  // The choices the combo box lists, by their place in it: a hidden choice is not listed.
+  std::vector<LONG> m_listed;
   bool m_loading = false;
 };
 
