@@ -159,17 +159,8 @@ class PrintModesAgreeTest : public standin::testing::FreshSystemRootTest {
   // The row printed in one mode; the stream, or empty with the reason in faults.
   std::string Print(const Row& row, bool vector, std::vector<std::string>& faults) const {
     const std::string output = Root() + (vector ? "/vector.prn" : "/raster.prn");
-    std::vector<std::string> args = {job,
-                                     "--printer",
-                                     "LX44",
-                                     "--paper",
-                                     row.paper,
-                                     "--orientation",
-                                     row.landscape ? "Landscape" : "Portrait",
-                                     "--resolution",
-                                     "300",
-                                     "--output",
-                                     output};
+    std::vector<std::string> args = {job, "--printer", "LX44", "--paper", row.paper, "--resolution", "300"};
+    args.insert(args.end(), {"--orientation", row.landscape ? "Landscape" : "Portrait", "--output", output});
     if (vector) args.insert(args.end(), {"--mode", "vector"});
     if (!row.rotate.empty()) args.insert(args.end(), {"--rotate", row.rotate});
     if (!row.scale.empty()) args.insert(args.end(), {"--scale", row.scale});
