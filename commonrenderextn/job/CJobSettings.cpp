@@ -466,7 +466,13 @@ bool CJobSettings::BGetPaperDimensionsFromPaperIndex(HANDLE hPrinter, const DEVM
   return CaughtAs(
       u"CJobSettings::BGetPaperDimensionsFromPaperIndex", __LINE__, LogLevel::Exception, u"General Exception caught",
       false, [&]() -> bool {
-        if (!m_poempdev || IsDevmodeCustomPaper(pDevmode)) {
+        const bool fitted = m_poempdev && paperIndex > 0 &&
+                            static_cast<DWORD>(paperIndex) == m_poempdev->m_dwPaperSizeId &&
+                            m_poempdev->m_dwPaperWidthMicrons != 0 && m_poempdev->m_dwPaperHeightMicrons != 0 &&
+                            m_poempdev->m_eScaleMode == kScaleModeFitToMedia;
+        // The media a page is fitted onto is never the devmode's own paper, a form's included: read
+        // from the devmode, a form's page would be fitted onto itself and printed unscaled.
+        if (!fitted && (!m_poempdev || IsDevmodeCustomPaper(pDevmode))) {
           PaperSizeFromDevmode(pDevmode, size);
           return true;
         }

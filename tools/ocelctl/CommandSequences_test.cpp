@@ -208,7 +208,7 @@ const Sequence kSequences[] = {
 
 // Rows that give something else today, each kept in the table and expected to differ until its
 // fault is mended. A listed row that starts to give what it expects fails, so that it leaves the list.
-const std::set<std::string> kRowsWithKnownFaults = {"VectorFitsAFormsPageOntoAnotherPaper"};
+const std::set<std::string> kRowsWithKnownFaults = {};
 
 // The command line's words.
 std::vector<std::string> Words(const std::string& line, const std::string& samples) {

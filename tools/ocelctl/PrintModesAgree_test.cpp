@@ -237,8 +237,8 @@ TEST_F(PrintModesAgreeTest, APictureWithTransparencyCoversWithItsOpaquePixelsInB
 // Rows whose modes differ today, each kept in the table and expected to differ until its fault is
 // mended; a listed row whose modes agree fails, so that it leaves the list. Vector mode turns a page
 // by a quarter one pixel further along than the print processor turns the bands, and fits a page
-// onto another paper by a factor its surface's whole dots per inch can carry (a form's page not at
-// all), where the bands take the exact factor.
+// onto another paper by a factor its surface's whole dots per inch can carry, where the bands take
+// the exact factor.
 const std::set<std::string> kRowsWithKnownFaults = {
     "Letter portrait --rotate 90",
     "Letter portrait --rotate auto",
