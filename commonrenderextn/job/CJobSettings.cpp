@@ -466,7 +466,13 @@ bool CJobSettings::BGetPaperDimensionsFromPaperIndex(HANDLE hPrinter, const DEVM
   return CaughtAs(
       u"CJobSettings::BGetPaperDimensionsFromPaperIndex", __LINE__, LogLevel::Exception, u"General Exception caught",
       false, [&]() -> bool {
-        if (!m_poempdev || IsDevmodeCustomPaper(pDevmode)) {
+        const bool fitted = m_poempdev && paperIndex > 0 &&
+                            static_cast<DWORD>(paperIndex) == m_poempdev->m_dwPaperSizeId &&
+                            m_poempdev->m_dwPaperWidthMicrons != 0 && m_poempdev->m_dwPaperHeightMicrons != 0 &&
+                            m_poempdev->m_eScaleMode == kScaleModeFitToMedia;
+        // The media a page is fitted onto is never the devmode's own paper, a form's included: read
+        // from the devmode, a form's page would be fitted onto itself and printed unscaled.
+        if (!fitted && (!m_poempdev || IsDevmodeCustomPaper(pDevmode))) {
           PaperSizeFromDevmode(pDevmode, size);
           return true;
         }
@@ -563,6 +569,17 @@ DWORD CJobSettings::ComputePageGeometry(WORD paperIndex, const TGeometrySummary&
   geometry.lTopMargin = px(top);
   geometry.lRightMargin = px(right);
   geometry.lBottomMargin = px(bottom);
+  // The device's own margins at its own resolution are taken as they are: through tenths of a
+  // millimetre and back they would move the page by a pixel from where the bands put it.
+  if (hardwareMargins && dpi == OrDefaultResolution(m_GdiInfo.ulLogPixelsX) &&
+      dpi == OrDefaultResolution(m_GdiInfo.ulLogPixelsY)) {
+    geometry.lLeftMargin = m_GdiInfo.ptlPhysOffset.x;
+    geometry.lTopMargin = m_GdiInfo.ptlPhysOffset.y;
+    geometry.lRightMargin =
+        SaturatedLong(int64_t{m_GdiInfo.szlPhysSize.cx} - m_GdiInfo.ulHorzRes - m_GdiInfo.ptlPhysOffset.x);
+    geometry.lBottomMargin =
+        SaturatedLong(int64_t{m_GdiInfo.szlPhysSize.cy} - m_GdiInfo.ulVertRes - m_GdiInfo.ptlPhysOffset.y);
+  }
   const LONG horizontalPixels = hardwareMargins ? geometry.lLeftMargin + geometry.lRightMargin : 0;
   const LONG verticalPixels = hardwareMargins ? geometry.lTopMargin + geometry.lBottomMargin : 0;
   geometry.lPageHeight = geometry.lScaledPrintableHeight + verticalPixels;
@@ -620,7 +637,8 @@ DWORD CJobSettings::GetPageRotation() {
   if (m_mode.IsPreviewPass()) return RotationNone;
   DWORD code = RotationNone;
   if (QueryRotation(&code) != RotatedByRenderer) return RotationNone;
-  // The object device turns a 270-degree page as a 90-degree one.
+  // Three quarters of a turn reach here in object mode for a PostScript job only: QueryRotation leaves
+  // the other languages' to the print processor. The object device turns by one quarter alone.
   return code == Rotation270 && m_mode.IsObject() ? Rotation90 : code;
 }
 

@@ -171,14 +171,16 @@ TEST_F(JobSettingsTest, TheDevicesUnprintableMarginsComeOffThePage) {
   EXPECT_EQ(geometry.lHasHardwareMargins, 1);
   EXPECT_EQ(geometry.lScaledPrintableWidth, 2432);
   EXPECT_EQ(geometry.lScaledPrintableHeight, 3182);
-  EXPECT_EQ(geometry.lLeftMargin, 61);
-  EXPECT_EQ(geometry.lTopMargin, 61);
+  // The device's margins in its own pixels, as they are: not moved by a pixel through tenths of a
+  // millimetre.
+  EXPECT_EQ(geometry.lLeftMargin, 60);
+  EXPECT_EQ(geometry.lTopMargin, 60);
   EXPECT_EQ(geometry.lRightMargin, 58);
   EXPECT_EQ(geometry.lBottomMargin, 58);
-  EXPECT_EQ(geometry.lPageWidth, 2551);
-  EXPECT_EQ(geometry.lPageHeight, 3301);
-  EXPECT_EQ(geometry.lTargetWidth, 2551);
-  ExpectGdi(2430, 3180, 300, 206, 269, {61, 61}, {2551, 3301});
+  EXPECT_EQ(geometry.lPageWidth, 2550);
+  EXPECT_EQ(geometry.lPageHeight, 3300);
+  EXPECT_EQ(geometry.lTargetWidth, 2550);
+  ExpectGdi(2430, 3180, 300, 206, 269, {60, 60}, {2550, 3300});
   LONG width = 0, height = 0;
   job.GetPrintableExtent(&width, &height);
   EXPECT_EQ(width, 2432);

@@ -274,6 +274,8 @@ const CJobCommandWriter::Command CJobCommandWriter::kDocumentCommands[] = {
      }},
     {83,
      [](Writer& w, _TOemPdev& r) {
+       // The printing order as the pages are stacked: sent when and as id 75's is.
+       if (!r.m_bPrintingOrderSupported || w.Banded()) return Built::Nothing;
        return w.FormatSetting("PRINTINGORDER", PageStacking, LOWORD(r.m_bReversePrintingOrder));
      }},
     {84, [](Writer& w, _TOemPdev& r) { return w.FormatSetting("MARGINSPOLICY", MarginsPolicy, r.m_eMarginsPolicy); }},

@@ -15,6 +15,21 @@ namespace {
 
 constexpr LPCWSTR kHeader = u"CPrintJobProcessor::VSendCommonHeaderInfo";
 
+// A job charged to an account: its accounting lines must reach the printer.
+bool Accounted(const _TOemPdev& record) { return record.m_bJobAccountIdPresent && record.m_wszJobAccountId[0] != 0; }
+
+// A header line that cannot be made is left out of the job, which prints without it; a job charged
+// to an account is refused instead, since the printer could not account it. The answer is whether
+// the job goes on.
+bool GoesOnWithout(const _TOemPdev& record, LPCWSTR missing) {
+  if (Accounted(record)) {
+    ZLogMessage(LogLevel::Error, kHeader, __LINE__, u"%s: the job is charged to an account and is not sent", missing);
+    return false;
+  }
+  ZLogMessage(LogLevel::Warning, kHeader, __LINE__, u"%s: the job goes without its line", missing);
+  return true;
+}
+
 }  // namespace
 
 BOOL CPrintJobProcessor::VSendCommonHeaderInfo(PDEVOBJ pdevobj) {
@@ -34,8 +49,8 @@ BOOL CPrintJobProcessor::VSendCommonHeaderInfo(PDEVOBJ pdevobj) {
     if (record->m_eEncoding == kEncodingUtf8) send("@PJL SET STRINGCODESET = UTF8\r\n");
     JOB_INFO_2W* jobInfo = nullptr;
     if (!CQXCommon::BGetJobInfo(pdevobj->hPrinter, record->m_dwJobState, &jobInfo)) {
-      ZLogMessage(LogLevel::Error, kHeader, __LINE__, u"The job's record could not be read: the job goes unnamed");
-      return FALSE;
+      // The comment, the accounting and the names all come from the spooler's record of the job.
+      return GoesOnWithout(*record, u"The job's record could not be read") ? written : FALSE;
     }
     const LocalBlock ownedJob(jobInfo);
 
@@ -43,12 +58,11 @@ BOOL CPrintJobProcessor::VSendCommonHeaderInfo(PDEVOBJ pdevobj) {
     char lines[CQXCommon::JobLanguageBytes] = {};
     if (CQXCommon::GetCommentInformation(record, pdevobj->hPrinter, jobInfo, lines)) send(lines);
     char attributes[CQXCommon::JobLanguageBytes] = {};
-    if (!CQXCommon::BGetJobAttributes(record, pdevobj, jobInfo, record->m_ePdlType, attributes)) {
-      ZLogMessage(LogLevel::Error, kHeader, __LINE__,
-                  u"The job's attributes could not be made: the job goes unaccounted");
+    if (CQXCommon::BGetJobAttributes(record, pdevobj, jobInfo, record->m_ePdlType, attributes)) {
+      send(attributes);
+    } else if (!GoesOnWithout(*record, u"The job's attributes could not be made")) {
       return FALSE;
     }
-    send(attributes);
 
     LPSTR user = nullptr;
     LPSTR document = nullptr;
@@ -56,8 +70,7 @@ BOOL CPrintJobProcessor::VSendCommonHeaderInfo(PDEVOBJ pdevobj) {
     const LocalBlock ownedUser(user);
     const LocalBlock ownedDocument(document);
     if (!named || !user || !document) {
-      ZLogMessage(LogLevel::Error, kHeader, __LINE__, u"The job's user and document names could not be read");
-      return FALSE;
+      return GoesOnWithout(*record, u"The job's user and document names could not be read") ? written : FALSE;
     }
     char line[CommandBytes] = {};
     HRESULT result = StringCchPrintfA(line, CommandBytes, "@PJL SET JOBNAME = \"%s\"\r\n", document);

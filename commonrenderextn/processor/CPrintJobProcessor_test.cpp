@@ -326,8 +326,7 @@ std::function<void(_TOemPdev&)> PinLevel(const std::u16string& pin) {
   };
 }
 
-const std::string kLastPageOnTopKeepLeft =
-    "@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n";
+const std::string kKeepLeft = "@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n";
 
 const DocumentCase kDocumentCases[] = {
     {"AllSupported",
@@ -338,25 +337,28 @@ const DocumentCase kDocumentCases[] = {
      "@PJL SET COLLATESCOPE = DOCUMENT\r\n@PJL SET COPIES = 3\r\n@PJL SET PRINTINGORDER = REVERSE\r\n"
      "@PJL SET PRIVACYLEVEL = DELETE\r\n@PJL SET PRINTINGORDER = FIRST_PAGE_ON_TOP\r\n"
      "@PJL SET MARGINSPOLICY = CENTER\r\n"},
+    // Sleek mode leaves the copies and both printing orders to the driver.
     {"SleekModeLeavesCopiesToTheDriver",
      [](_TOemPdev& r) {
        r.m_bSleekMode = 1, r.m_bCollateScopeSupported = 1, r.m_eCopiesMode = 1, r.m_bPrintingOrderSupported = 1;
        r.m_dwPrivacyLevel = 0, r.m_eMarginsPolicy = 1;
      },
-     "@PJL SET PRIVACYLEVEL = PUBLIC\r\n@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n"
-     "@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n"},
+     "@PJL SET PRIVACYLEVEL = PUBLIC\r\n" + kKeepLeft},
+    {"PrintingOrderInBothTables",
+     [](_TOemPdev& r) { r.m_bPrintingOrderSupported = 1, r.m_dwPrivacyLevel = 0, r.m_eMarginsPolicy = 1; },
+     "@PJL SET PRINTINGORDER = DIRECT\r\n@PJL SET PRIVACYLEVEL = PUBLIC\r\n"
+     "@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n" +
+         kKeepLeft},
     {"CollatedCopiesWithoutScope",
      [](_TOemPdev& r) { r.m_bCollate = 1, r.m_eCopiesMode = 1, r.m_dwCopies = 3, r.m_eMarginsPolicy = 1; },
-     "@PJL SET PRIVACYLEVEL = PUBLIC\r\n@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n"
-     "@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n"},
+     "@PJL SET PRIVACYLEVEL = PUBLIC\r\n" + kKeepLeft},
     {"PinLevelWithItsPin",
      [](_TOemPdev& r) {
        r.m_dwPrivacyLevel = 4, r.m_eMarginsPolicy = 1, std::u16string(u"0042").copy(r.m_wszPrivacyPin, 4);
      },
-     "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 42\r\n@PJL SET PRINTINGORDER = LAST_PAGE_ON_TOP\r\n"
-     "@PJL SET MARGINSPOLICY = KEEP_LEFT\r\n"},
+     "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 42\r\n" + kKeepLeft},
     {"PinLevelWithTheLargestPin", PinLevel(u"2147483647"),
-     "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 2147483647\r\n" + kLastPageOnTopKeepLeft},
+     "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 2147483647\r\n" + kKeepLeft},
     {"IndexesOutsideTheirTablesSendNothing",
      [](_TOemPdev& r) { r.m_dwPrivacyLevel = 5, r.m_eMarginsPolicy = 4, r.m_bReversePrintingOrder = 2; }, ""},
 };
@@ -418,16 +420,22 @@ TEST_F(JobCommandsTest, AFailedPinWriteLogsTheCommandWithoutThePin) {
   EXPECT_TRUE(named);
 }
 
-// Without a job the spooler knows, the header cannot name or account it: the start of job fails
-// after the text encoding rather than send a job nobody is charged for.
-TEST_F(JobCommandsTest, CommonHeaderStartsWithTheTextEncodingAndNeedsTheJobsRecord) {
+// Without a job the spooler knows, the header can neither name nor account it: the job goes on
+// without those lines, unless it is charged to an account, which the printer could not account.
+TEST_F(JobCommandsTest, CommonHeaderWithoutTheJobsRecordLeavesItsLinesOutUnlessTheJobIsAccounted) {
   record->m_ePdlType = 5;
   record->m_eJobHeaderInfo = 1;
   record->m_eEncoding = 1;
-  EXPECT_FALSE(processor->GenerateCommand(EHbDriverCmdID_StartJob));
+  EXPECT_TRUE(processor->GenerateCommand(EHbDriverCmdID_StartJob));
   ASSERT_EQ(processor->writes.size(), 2u);
   EXPECT_EQ(processor->writes[0], "\x1B%-12345X@PJL JOB\r\n");
   EXPECT_EQ(processor->writes[1], "@PJL SET STRINGCODESET = UTF8\r\n");
+  // An account id the job names, with the model's accounting on: the start of job fails.
+  processor->writes.clear();
+  record->m_bJobAccountIdPresent = TRUE;
+  std::u16string(u"Site 7").copy(record->m_wszJobAccountId, 6);
+  EXPECT_FALSE(processor->GenerateCommand(EHbDriverCmdID_StartJob));
+  EXPECT_EQ(processor->writes.size(), 2u);
   // Without the header the start of job is the one line.
   processor->writes.clear();
   record->m_eJobHeaderInfo = 0;
@@ -574,6 +582,23 @@ TEST_F(JobCommandsTest, CommonHeaderCarriesTheJobsNames) {
   EXPECT_EQ(w[2].rfind("@PJL SET JOBATTR = \"JobAcct1=", 0), 0u) << w[2];
   EXPECT_EQ(w[3], "@PJL SET JOBNAME = \"Plan.dwg\"\r\n");
   EXPECT_EQ(w[4], "@PJL SET USERNAME = \"" + std::string(user.begin(), user.end()) + "\"\r\n");
+}
+
+// Names the header cannot make (an encoding the driver does not know) are left out; the job goes
+// on, unless it is charged to an account.
+TEST_F(JobCommandsTest, NamesThatCannotBeMadeAreLeftOutUnlessTheJobIsAccounted) {
+  for (const bool accounted : {false, true}) {
+    ASSERT_NE(StartHeaderJob(), 0u);
+    record->m_eEncoding = 99;
+    record->m_bJobAccountIdPresent = TRUE;
+    std::u16string(accounted ? u"Site 7" : u"").copy(record->m_wszJobAccountId, 6);
+    processor->writes.clear();
+    EXPECT_EQ(processor->GenerateCommand(EHbDriverCmdID_StartJob), accounted ? FALSE : TRUE) << accounted;
+    AbortPrinter(printer);
+    const std::string all = processor->All();
+    EXPECT_NE(all.find("@PJL SET JOBATTR = \"JobAcct1="), std::string::npos) << all;
+    EXPECT_EQ(all.find("JOBNAME"), std::string::npos) << all;
+  }
 }
 
 // A header line that cannot be written fails the start of the job: the job would go without it.

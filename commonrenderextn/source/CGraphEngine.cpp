@@ -118,8 +118,13 @@ BOOL CGraphEngine::DrawRasterObjects(CVirtualDevice* device, _TBitmapObjects* so
     maskClipping.SetColumnOrder(columns);
     backgroundTaken = DrawRaster(device, &maskClipping, &background, source, nullptr, &sourceMapping, nullptr);
   }
+  // The mask's 1-areas take the foreground ROP alone: with the background byte kept, a device would
+  // read a background that keeps the destination as a picture whose white is transparent, and the
+  // picture's opaque white would not cover what lies under it.
+  _TRasterDescription foreground = *raster;
+  foreground.dwRop4 = raster->dwRop4 & 0xFF;
   maskClipping.SetMaskValue(1);
   maskClipping.SetColumnOrder(columns);
-  const BOOL foregroundTaken = DrawRaster(device, &maskClipping, raster, source, nullptr, &sourceMapping, nullptr);
+  const BOOL foregroundTaken = DrawRaster(device, &maskClipping, &foreground, source, nullptr, &sourceMapping, nullptr);
   return backgroundTaken || foregroundTaken;
 }

@@ -195,23 +195,23 @@ Calls DrawMasked(DWORD rop4) {
   return device.TakeCalls();
 }
 
-// ROP4 0xCCAA: the mask's 0-areas with the background ROP alone, then its 1-areas with the whole
-// ROP4.
+// ROP4 0xCCAA: the mask's 0-areas with the background ROP alone, then its 1-areas with the
+// foreground ROP alone.
 TEST(CGraphEngine, MaskBecomesClippingInTwoPasses) {
   EXPECT_EQ(DrawMasked(0xCCAA),
             (Calls{"SetRasterSource source pass=1 rop4=0xCC -> 2",
                    "SendRasterRect source=2x2 dest=(2,0,4,2) clip=(0,0,0,0) rows",
                    "SendRasterRect source=2x2 dest=(0,2,2,4) clip=(0,0,0,0) rows", "EndRaster -> 0",
-                   "SetRasterSource source pass=1 rop4=0xCCAA -> 2",
+                   "SetRasterSource source pass=1 rop4=0xAA -> 2",
                    "SendRasterRect source=2x2 dest=(0,0,2,2) clip=(0,0,0,0) rows",
                    "SendRasterRect source=2x2 dest=(2,2,4,4) clip=(0,0,0,0) rows", "EndRaster -> 0"}));
 }
 
 // A background ROP that keeps the destination (0xAACC, a picture with transparency) draws nothing:
-// only the mask's 1-areas are sent.
+// only the mask's 1-areas are sent, as a copy of the source that covers whatever its colours.
 TEST(CGraphEngine, MaskWhoseBackgroundKeepsTheDestinationIsOnePass) {
   EXPECT_EQ(DrawMasked(0xAACC),
-            (Calls{"SetRasterSource source pass=1 rop4=0xAACC -> 2",
+            (Calls{"SetRasterSource source pass=1 rop4=0xCC -> 2",
                    "SendRasterRect source=2x2 dest=(0,0,2,2) clip=(0,0,0,0) rows",
                    "SendRasterRect source=2x2 dest=(2,2,4,4) clip=(0,0,0,0) rows", "EndRaster -> 0"}));
 }

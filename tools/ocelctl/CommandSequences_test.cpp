@@ -24,8 +24,8 @@ using verbtest::Has;
 // One row of the table.
 //  commands: "ocelctl" command lines without the "ocelctl", on the printer P (a fresh LX44 on a USB
 //    port). Words are split at blanks; "double quotes" keep blanks in a word. "$S/" names the sample
-//    jobs' folder. A line starting with "!N " must end with exit code N, every other with 0. A print
-//    without --output writes its job into the test's root.
+//    jobs' folder, "$D/" the tool's test jobs (testdata/jobs). A line starting with "!N " must end with exit code N,
+//    every other with 0. A print without --output writes its job into the test's root.
 //  expected: what the last command gives must hold each of these: for a print, the lines of the job's
 //    header (from "@PJL JOB" to the language entry, without their line ends), the rest of the stream
 //    as it is, and what the print said on its error stream; for any other command, texts of its
@@ -290,6 +290,18 @@ const Sequence kSequences[] = {
      {"ocelctl print: bad value \"none\" for --copies: expected a count from 1\nsee \"ocelctl help print\" for the "
       "usage\n"},
      {"usage:"}},
+    // Vector mode fits a page as raster mode does: a form's page fitted onto A3 is drawn over A3's
+    // printable area (at 600 dpi, as raster mode and a standard paper's page draw it), not at its
+    // own size; and a picture with transparency covers with its opaque white, which is never sent
+    // as transparent.
+    {"VectorFitsAFormsPageOntoAnotherPaper",
+     {"forms add P F 500x700mm", "print $S/text-page.txt --printer P --paper F --fit-to A3 --mode vector"},
+     {"@PJL SET PAPERLENGTH = 11907\n@PJL SET PAPERWIDTH = 8421", "PS15602,10683"},
+     {"PS26802,18803"}},
+    {"VectorPictureWithTransparencyCoversWithItsWhite",
+     {"print $D/picture-over-fill.txt --printer P --mode vector"},
+     {"\x1b*r1A"},
+     {"\x1b*v0N"}},
 };
 
 // Every option of the features whose setting the job's header carries, each printed in both modes.
@@ -339,6 +351,7 @@ std::vector<std::string> Words(const std::string& line, const std::string& sampl
   if (inWord) words.push_back(word);
   for (std::string& each : words) {
     if (each.rfind("$S/", 0) == 0) each = samples + each.substr(2);
+    if (each.rfind("$D/", 0) == 0) each = OCEL_TOOL_TEST_JOBS + each.substr(2);
   }
   return words;
 }

@@ -224,6 +224,8 @@ struct Reader {
   DWORD components[3] = {0, 0, 0};
   LONG logicalOperation = 252;
   DWORD foreground = 0;
+  bool sourceTransparent = true;
+  DWORD transparentColour = 0xFFFFFF;
 
   // A fresh palette: white first, black after it.
   static std::vector<DWORD> DefaultEntries() {
@@ -247,6 +249,8 @@ struct Reader {
     block.imageData = palette.imageData;
     block.logicalOperation = logicalOperation;
     block.foreground = foreground;
+    block.sourceTransparent = sourceTransparent;
+    block.transparentColour = transparentColour;
     result.blocks.push_back(block);
     seeds.assign(4, std::vector<BYTE>(RowBytes(), 0));
     pixelSeed.assign(size_t(std::max<LONG>(width, 0)), gui ? (method == 10 ? kMethod10White : 0xFFFFFF) : 0);
@@ -469,6 +473,11 @@ struct Reader {
       if (value >= 0 && value <= 255) foreground = palette.entries[size_t(value)];
     } else if (key == "*lO") {
       logicalOperation = value;
+    } else if (key == "*vN") {
+      sourceTransparent = value == 0;
+    } else if (key == "*vP") {
+      // The components arrive red, green, blue as the palette entries' do.
+      transparentColour = components[0] << 16 | components[1] << 8 | components[2];
     } else if (parameter == 'W') {
       data(value);  // patterns, fonts, glyphs
     }

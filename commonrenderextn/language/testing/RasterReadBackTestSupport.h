@@ -32,6 +32,8 @@ struct RasterBlock {
   ImageData imageData;                      // the configuration its rows were read by
   LONG logicalOperation = 252;              // the ROP3 sent last (ESC*l...O, or MC1,... in vectors)
   DWORD foreground = 0;                     // the colour selected as foreground (ESC*v...S), 0xRRGGBB
+  bool sourceTransparent = true;            // ESC*v0N (the printer's default), not ESC*v1N
+  DWORD transparentColour = 0xFFFFFF;       // ESC*v...a...b...cP, 0xRRGGBB
   size_t rowCount = 0;                      // rows read, kept or not
   std::vector<std::vector<BYTE>> rows;      // planes of a row concatenated; 24-bit rows as R G B
   std::vector<std::vector<DWORD>> colours;  // each pixel as 0xRRGGBB, palettes looked up

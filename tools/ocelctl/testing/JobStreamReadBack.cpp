@@ -365,12 +365,25 @@ void ForEachPlacedRow(const PageReadBack& page, std::vector<std::string>& faults
   }
 }
 
+// What a pixel lays on a page that may hold ink already: what it lays on white paper, and besides
+// that the white of a source copied opaquely (ESC*v1N, or a colour other than the transparent one).
+std::optional<DWORD> CoveringColour(const langtest::RasterBlock& block, DWORD source, DWORD colourBits) {
+  constexpr LONG kSourceCopy = 0xCC;
+  if (const std::optional<DWORD> colour = LaidColour(block, source, colourBits)) return colour;
+  const bool transparent = block.sourceTransparent && (source & colourBits) == (block.transparentColour & colourBits);
+  if (block.logicalOperation != kSourceCopy || transparent) return std::nullopt;
+  return source & colourBits;
+}
+
 // Each pixel of a row as the printer sees it, through the image-data configuration of its block
-// (an indexed row holds palette indices, not colours).
+// (an indexed row holds palette indices, not colours): what it lays on white paper, or with
+// covering, on a page that may hold ink already.
 void LayRow(const langtest::RasterBlock& block, POINTL start, const std::vector<DWORD>& pixels, DWORD colourBits,
-            const std::function<void(LONG x, LONG y, DWORD colour)>& lay) {
+            const std::function<void(LONG x, LONG y, DWORD colour)>& lay, bool covering = false) {
   for (size_t at = 0; at < pixels.size(); ++at) {
-    if (const std::optional<DWORD> colour = LaidColour(block, pixels[at], colourBits)) {
+    const DWORD source = pixels[at];
+    if (const std::optional<DWORD> colour =
+            covering ? CoveringColour(block, source, colourBits) : LaidColour(block, source, colourBits)) {
       lay(start.x + static_cast<LONG>(at), start.y, *colour);
     }
   }
@@ -397,9 +410,12 @@ void LayPage(const PageReadBack& page, long dpi, DWORD colourBits, std::vector<s
   ForEachPlacedRow(page, faults,
                    [&](const langtest::RasterBlock& block, POINTL start, const std::vector<DWORD>& pixels) {
                      drawUpTo(block.start);
-                     LayRow(block, start, pixels, colourBits, [&surface](LONG x, LONG y, DWORD colour) {
-                       if (x >= 0 && y >= 0 && x < surface.width && y < surface.height) surface.lay(x, y, colour);
-                     });
+                     LayRow(
+                         block, start, pixels, colourBits,
+                         [&surface](LONG x, LONG y, DWORD colour) {
+                           if (x >= 0 && y >= 0 && x < surface.width && y < surface.height) surface.lay(x, y, colour);
+                         },
+                         true);
                    });
   drawUpTo(page.bytes.size());
 }

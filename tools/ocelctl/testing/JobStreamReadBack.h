@@ -99,8 +99,8 @@ void LayPageRaster(const PageReadBack& page, DWORD colourBits, std::vector<std::
                    const std::function<void(LONG x, LONG y, DWORD colour)>& lay);
 
 // The page as the printer lays it on the surface at dpi device pixels an inch: the vector drawings
-// and the raster blocks in the order sent, the raster placed as LayPageRaster places it, pixels
-// outside the surface left out.
+// and the raster blocks in the order sent, the raster placed as LayPageRaster places it, the white
+// of a source copied opaquely covering what lies under it, pixels outside the surface left out.
 void LayPage(const PageReadBack& page, long dpi, DWORD colourBits, std::vector<std::string>& faults,
              const PageSurface& surface);
 

@@ -1,0 +1,287 @@
+// The two print modes draw the same page: a table of layout combinations (papers, a custom form and
+// a roll; portrait and landscape; each rotation and automatic rotation; scales; pages fitted onto
+// other papers; borderless), each printed with "ocelctl print" in banded raster mode (the default)
+// and in vector mode ("--mode vector"). Both streams are read back as the printer reads them and
+// laid on the page: every mark of an asymmetric fixture lands on the same device pixels in both.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
+#include "JobStreamReadBack.h"
+#include "tools/ocelctl/FormsVerb.h"
+#include "tools/ocelctl/PrintVerb.h"
+#include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/VerbTestSupport.h"
+
+namespace {
+
+using verbtest::Outcome;
+using verbtest::RunVerb;
+
+// The fixture: no two marks alike under a turn or a mirror. A picture (a raster in both modes) and
+// vector fills of different sizes, each in a colour of its own, all inside the smallest paper's
+// printable area.
+constexpr char kFixture[] =
+    "page 612 792\n"
+    "image red.png 72 72 72 36\n"
+    "fill #0000FF rect 180 90 36 36\n"
+    "fill #00FF00 rect 90 200 18 54\n"
+    "fill #FF00FF rect 300 420 90 12\n";
+
+// Colour rasters go in method 10, which keeps seven bits of blue.
+constexpr DWORD kColourBits = 0xFFFFFE;
+
+// A user's form, and one of a 36-inch roll's width cut to a length, each added with "ocelctl forms
+// add" first.
+struct Form {
+  const char* name;
+  const char* size;
+};
+constexpr Form kForms[] = {{"Sheet", "500x700mm"}, {"Roll", "914x1500mm"}};
+
+struct Row {
+  std::string paper = "Letter";
+  bool landscape = false;
+  std::string rotate;  // --rotate; empty leaves the preferences' choice
+  std::string scale;   // --scale
+  std::string fitTo;   // --fit-to
+  bool borderless = false;
+};
+
+std::string Describe(const Row& row) {
+  std::ostringstream text;
+  text << row.paper << (row.landscape ? " landscape" : " portrait");
+  if (!row.rotate.empty()) text << " --rotate " << row.rotate;
+  if (!row.scale.empty()) text << " --scale " << row.scale;
+  if (!row.fitTo.empty()) text << " --fit-to \"" << row.fitTo << "\"";
+  if (row.borderless) text << " --borderless";
+  return text.str();
+}
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  const auto add = [&rows](const char* paper, bool landscape, const char* rotate, const char* scale, const char* fitTo,
+                           bool borderless) {
+    rows.push_back(Row{paper, landscape, rotate, scale, fitTo, borderless});
+  };
+  // Papers, a user's form and a roll, both ways round.
+  add("Letter", false, "", "", "", false);
+  add("A3", true, "", "", "", false);
+  add("Sheet", false, "", "", "", false);
+  add("Roll", true, "", "", "", false);
+  // Each rotation and automatic rotation.
+  for (const char* rotation : {"90", "180", "270", "auto"}) add("Letter", false, rotation, "", "", false);
+  add("A3", true, "90", "", "", false);
+  // Scales, by themselves and turned.
+  add("Letter", false, "", "50", "", false);
+  add("Letter", false, "", "125", "", false);
+  add("Letter", false, "90", "75", "", false);
+  // Pages fitted onto other papers: larger and smaller, a form onto a paper, landscape and turned.
+  add("Letter", false, "", "", "A3", false);
+  add("A3", false, "", "", "Letter", false);
+  add("Sheet", false, "", "", "A3", false);
+  add("Letter", true, "", "", "A4", false);
+  add("Letter", false, "90", "", "A4", false);
+  // Borderless, by itself and fitted.
+  add("Letter", false, "", "", "", true);
+  add("Letter", false, "", "", "A4", true);
+  return rows;
+}
+
+long HeaderNumber(const streamread::JobStreamReadBack& back, const char* name) {
+  return std::strtol(back.Setting(name).value_or("0").c_str(), nullptr, 10);
+}
+
+// Where each colour lands on the page: the smallest rectangle of device pixels holding it, from
+// what the printer lays of the page's vectors and raster on white paper.
+std::map<DWORD, RECTL> Marks(const std::string& stream, std::vector<std::string>& faults) {
+  const streamread::JobStreamReadBack back = streamread::ReadJobStream(stream);
+  faults.insert(faults.end(), back.faults.begin(), back.faults.end());
+  std::map<DWORD, RECTL> marks;
+  if (back.pages.size() != 1) {
+    faults.push_back(std::to_string(back.pages.size()) + " pages in the stream");
+    return marks;
+  }
+  const long dpi = HeaderNumber(back, "RESOLUTION");
+  streamread::PageSurface surface;
+  // Far enough for every paper of the table at its resolution; the marks never overlap, so the
+  // paper under each is white.
+  surface.width = surface.height = 1 << 20;
+  surface.pixel = [](LONG, LONG) { return DWORD{0xFFFFFF}; };
+  surface.lay = [&marks](LONG x, LONG y, DWORD colour) {
+    if ((colour & kColourBits) == (0xFFFFFF & kColourBits)) return;
+    const auto [at, added] = marks.try_emplace(colour & kColourBits, RECTL{x, y, x + 1, y + 1});
+    RECTL& area = at->second;
+    if (added) return;
+    area =
+        RECTL{std::min(area.left, x), std::min(area.top, y), std::max(area.right, x + 1), std::max(area.bottom, y + 1)};
+  };
+  streamread::LayPage(back.pages.front(), dpi, kColourBits, faults, surface);
+  return marks;
+}
+
+std::string Describe(const std::map<DWORD, RECTL>& marks) {
+  std::string text;
+  for (const auto& [colour, area] : marks) {
+    char line[64];
+    std::snprintf(line, sizeof(line), "#%06X at %d,%d-%d,%d", static_cast<unsigned>(colour), area.left, area.top,
+                  area.right, area.bottom);
+    text += (text.empty() ? "" : ", ") + std::string(line);
+  }
+  return text.empty() ? "none" : text;
+}
+
+class PrintModesAgreeTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  void SetUp() override {
+    FreshSystemRootTest::SetUp();
+    // Not on the port FILE:, which sends every job in the default print mode.
+    ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44", "--port", "LPT1:"}).code, kExitOk);
+    for (const Form& form : kForms) {
+      const Outcome added = RunVerb<FormsVerb>({"add", "LX44", form.name, form.size});
+      ASSERT_EQ(added.code, kExitOk) << added.err;
+    }
+    jobinputtest::WriteFile(Root() + "/red.png", jobinputtest::EncodePng(8, 8, jobinputtest::Plain(8, 8, 255, 0, 0)));
+    job = Root() + "/fixture.txt";
+    jobinputtest::WriteFile(job, kFixture);
+  }
+
+  // The row printed in one mode; the stream, or empty with the reason in faults.
+  std::string Print(const Row& row, bool vector, std::vector<std::string>& faults) const {
+    const std::string output = Root() + (vector ? "/vector.prn" : "/raster.prn");
+    std::vector<std::string> args = {job, "--printer", "LX44", "--paper", row.paper, "--resolution", "300"};
+    args.insert(args.end(), {"--orientation", row.landscape ? "Landscape" : "Portrait", "--output", output});
+    if (vector) args.insert(args.end(), {"--mode", "vector"});
+    if (!row.rotate.empty()) args.insert(args.end(), {"--rotate", row.rotate});
+    if (!row.scale.empty()) args.insert(args.end(), {"--scale", row.scale});
+    if (!row.fitTo.empty()) args.insert(args.end(), {"--fit-to", row.fitTo});
+    if (row.borderless) args.insert(args.end(), {"--media", "Photo Gloss", "--borderless"});
+    const Outcome printed = RunVerb<PrintVerb>(args);
+    if (printed.code != kExitOk) {
+      faults.push_back(std::string(vector ? "vector" : "raster") + ": exit " + std::to_string(printed.code) + ", " +
+                       printed.err);
+      return std::string();
+    }
+    return jobinputtest::ReadFile(output);
+  }
+
+  std::string job;
+};
+
+// A picture with an alpha channel over a fill: its opaque pixels cover the fill, white ones too, and
+// its transparent ones let the fill show, in both modes alike.
+TEST_F(PrintModesAgreeTest, APictureWithTransparencyCoversWithItsOpaquePixelsInBothModes) {
+  // 8 x 4 pixels: opaque white on the left, opaque red beside it, transparent on the right.
+  std::vector<std::uint8_t> rgb, alpha;
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool red = x >= 3 && x < 5;
+      rgb.insert(rgb.end(), {255, std::uint8_t(red ? 0 : 255), std::uint8_t(red ? 0 : 255)});
+      alpha.push_back(x < 5 ? 255 : 0);
+    }
+  }
+  jobinputtest::WriteFile(Root() + "/clipped.png", jobinputtest::EncodePng(8, 4, rgb, alpha));
+  jobinputtest::WriteFile(job, "page 612 792\nfill #0000FF rect 72 72 144 72\nimage clipped.png 96 84 96 48\n");
+  // The pixels of the page's top left corner, both fixtures inside it.
+  constexpr LONG kWidth = 1000, kHeight = 700;
+  const auto laid = [&](const std::string& stream) {
+    std::vector<DWORD> pixels(size_t{kWidth} * kHeight, 0xFFFFFF & kColourBits);
+    const streamread::JobStreamReadBack back = streamread::ReadJobStream(stream);
+    EXPECT_EQ(1u, back.pages.size());
+    if (back.pages.size() != 1) return pixels;
+    streamread::PageSurface surface;
+    surface.width = kWidth;
+    surface.height = kHeight;
+    surface.pixel = [&](LONG x, LONG y) { return pixels[size_t(y) * kWidth + x]; };
+    surface.lay = [&](LONG x, LONG y, DWORD colour) { pixels[size_t(y) * kWidth + x] = colour & kColourBits; };
+    std::vector<std::string> faults;
+    streamread::LayPage(back.pages.front(), HeaderNumber(back, "RESOLUTION"), kColourBits, faults, surface);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    return pixels;
+  };
+  std::vector<std::string> faults;
+  const std::string raster = Print(Row(), false, faults);
+  const std::string vector = Print(Row(), true, faults);
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+  const std::vector<DWORD> rasterPage = laid(raster);
+  const std::vector<DWORD> vectorPage = laid(vector);
+  // Where the picture lies: at 300 dpi, 400 x 200 pixels from (400, 350) of the paper, less the
+  // printable area's offset (the margins, 178 pixels). Its opaque left part, white and red, covers
+  // the fill; its transparent right part lets the fill show.
+  const RECTL picture{400 - 178, 350 - 178, 800 - 178, 550 - 178};
+  const LONG opaqueRight = picture.left + 250;
+  const auto at = [&](const std::vector<DWORD>& page, LONG x, LONG y) { return page[size_t(y) * kWidth + x]; };
+  size_t differing = 0;
+  for (LONG y = picture.top; y < picture.bottom; ++y) {
+    for (LONG x = picture.left; x < opaqueRight; ++x) differing += at(rasterPage, x, y) != at(vectorPage, x, y) ? 1 : 0;
+  }
+  EXPECT_EQ(0u, differing) << "pixels of the picture's opaque part that differ between the raster and the vector page";
+  const LONG middle = (picture.top + picture.bottom) / 2;
+  for (const std::vector<DWORD>* page : {&rasterPage, &vectorPage}) {
+    EXPECT_EQ(0xFFFFFF & kColourBits, at(*page, picture.left + 50, middle)) << "the picture's opaque white";
+    EXPECT_EQ(0xFF0000 & kColourBits, at(*page, picture.left + 200, middle)) << "the picture's red";
+    EXPECT_EQ(0x0000FF & kColourBits, at(*page, picture.right - 50, middle)) << "the fill under the transparent part";
+  }
+}
+
+// Rows whose modes differ today, each kept in the table and expected to differ until its fault is
+// mended; a listed row whose modes agree fails, so that it leaves the list. Vector mode turns a page
+// by a quarter one pixel further along than the print processor turns the bands, and fits a page
+// onto another paper by a factor its surface's whole dots per inch can carry, where the bands take
+// the exact factor.
+const std::set<std::string> kRowsWithKnownFaults = {
+    "Letter portrait --rotate 90",
+    "Letter portrait --rotate auto",
+    "A3 landscape --rotate 90",
+    "Roll landscape",
+    "Letter portrait --rotate 90 --scale 75",
+    "Letter portrait --fit-to \"A3\"",
+    "A3 portrait --fit-to \"Letter\"",
+    "Sheet portrait --fit-to \"A3\"",
+    "Letter landscape --fit-to \"A4\"",
+    "Letter portrait --rotate 90 --fit-to \"A4\"",
+    "Letter portrait --fit-to \"A4\" --borderless",
+};
+
+// The rows in shards, each shard a test of its own.
+constexpr int kRowShards = 4;
+
+class PrintModesAgreeRowsTest : public PrintModesAgreeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PrintModesAgreeRowsTest, EveryMarkLandsOnTheSamePixelsInBothModes) {
+  const std::vector<Row> rows = verbtest::Shard(Rows(), GetParam(), kRowShards);
+  for (const Row& row : rows) {
+    std::vector<std::string> faults;
+    const std::string raster = Print(row, false, faults);
+    const std::string vector = Print(row, true, faults);
+    bool agree = false;
+    if (!raster.empty() && !vector.empty()) {
+      const std::map<DWORD, RECTL> rasterMarks = Marks(raster, faults);
+      const std::map<DWORD, RECTL> vectorMarks = Marks(vector, faults);
+      if (rasterMarks.size() != 4) faults.push_back("raster: not every mark on the page: " + Describe(rasterMarks));
+      agree = Describe(rasterMarks) == Describe(vectorMarks);
+      if (!agree) faults.push_back("raster " + Describe(rasterMarks) + "\n      vector " + Describe(vectorMarks));
+    }
+    std::string text;
+    for (const std::string& fault : faults) text += "\n    " + fault;
+    if (kRowsWithKnownFaults.count(Describe(row)) != 0) {
+      EXPECT_FALSE(agree) << Describe(row) << ": both modes agree now; take it out of the rows with known faults";
+    } else {
+      EXPECT_TRUE(faults.empty()) << Describe(row) << ":" << text;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shard, PrintModesAgreeRowsTest, ::testing::Range(0, kRowShards));
+
+}  // namespace
