@@ -39,9 +39,6 @@ constexpr double kMicrometresPerInch = 25400.0;
 constexpr double kMicrometresPerTenth = 100.0;
 // An account id is one text field of the driver's: a display name.
 constexpr size_t kAccountChars = 260;
-// The job-language wrapper sends a stored job's PIN as a decimal number: a leading zero would not
-// reach the printer, nor would more digits than the number holds.
-constexpr size_t kPinDigitsMost = 9;
 
 std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
@@ -152,11 +149,6 @@ JobOutput OutputOf(const Arguments& args, const std::string& printerName, const 
 }
 
 // The byte stream of a job printed to a file, onto the stream; false when it cannot be read.
-// A stored job's PIN: one to kPinDigitsMost decimal digits, the first not 0.
-bool IsPin(const std::string& text) {
-  return !text.empty() && text.size() <= kPinDigitsMost && text[0] != '0' &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 bool CopyToStream(const std::u16string& file, std::ostream& out) {
   std::ifstream bytes(standin::HostPath(file), std::ios::binary);
@@ -260,7 +252,9 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   const bool storeUnderPin = args.Value("--store") == JobSettingsArguments::kStoreUnderPin;
   if (const auto pin = args.Value("--pin")) {
     if (!storeUnderPin) return report.UsageError("--pin goes with --store pin");
-    if (!IsPin(*pin)) return report.UsageError("for --pin: expected 1 to 9 digits, the first not 0");
+    if (!JobSettingsArguments::IsPin(*pin)) {
+      return report.UsageError(std::string("for --pin: expected ") + JobSettingsArguments::kPinRule);
+    }
     texts.storedJobPin = Utf8ToWide(*pin);
   } else if (storeUnderPin) {
     return report.UsageError("--store pin needs --pin");

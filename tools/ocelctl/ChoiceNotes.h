@@ -1,0 +1,24 @@
+// What the listing of "options" and "options --set" say about a choice beside its name: what a
+// feature or option does when that is not plain from its name, the switch a choice waits for
+// before it counts, and the features that follow another and are not chosen apart.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+class ChoiceNotes {
+ public:
+  // The option of another feature that makes a feature's choice count.
+  struct Switch {
+    DWORD feature;
+    DWORD option;
+  };
+
+  // What the option does (option 0: the feature); null when its name says it.
+  static const char* What(DWORD featureId, DWORD optionId);
+  // The switch the feature's choice waits for; nullopt when it counts as chosen.
+  static std::optional<Switch> SwitchOf(DWORD featureId);
+  // The feature this one follows, which the user chooses instead; 0 when it is chosen itself.
+  static DWORD Follows(DWORD featureId);
+};
