@@ -66,3 +66,8 @@ DWORD ChoiceNotes::Follows(DWORD featureId) {
   // The media group is the chosen medium's: a group chosen apart would contradict it.
   return featureId == TARNU_FEATURE_MEDIA_GROUP ? TARNU_FEATURE_MEDIATYPE : 0;
 }
+
+bool ChoiceNotes::IsUnitToggle(DWORD featureId) {
+  return featureId == kFeaturePaperDimensions || featureId == kFeatureTargetDimensions ||
+         featureId == kFeaturePaperSizeShown;
+}

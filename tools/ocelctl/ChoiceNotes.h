@@ -21,4 +21,7 @@ class ChoiceNotes {
   static std::optional<Switch> SwitchOf(DWORD featureId);
   // The feature this one follows, which the user chooses instead; 0 when it is chosen itself.
   static DWORD Follows(DWORD featureId);
+  // Whether the feature is a text the user clicks to show it in the other unit: its other option
+  // is chosen by that click, which flips the selection the feature has.
+  static bool IsUnitToggle(DWORD featureId);
 };

@@ -113,7 +113,10 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
     const auto listValuesBefore = [&](DWORD featureId) {
       for (; value != valueFeatures.end() && value->id < featureId; ++value) {
         out << value->name << " = " << static_cast<LONG>(model.Current(value->id)) << " (" << value->least << " to "
-            << value->most << ")" << FeatureNote(model, features, value->id) << "\n";
+            << value->most << ")"
+            << (value->driversOwn ? " -- set by the driver from the other settings"
+                                  : FeatureNote(model, features, value->id))
+            << "\n";
       }
     };
     for (const FeatureEntry& feature : features) {

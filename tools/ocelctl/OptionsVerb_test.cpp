@@ -90,6 +90,29 @@ TEST_F(OptionsVerbTest, TheSizeTextsAreTheStoredPapers) {
   EXPECT_TRUE(Has(listed.out, "Target dimensions\n    420.00 x 297.00 mm\n  * 16.54 x 11.69 in\n")) << listed.out;
 }
 
+// The dimension texts show the size in inches or millimetres, all three in the same unit: choosing
+// the other unit in one switches them all, as a click on the text does.
+TEST_F(OptionsVerbTest, TheDimensionTextsSwitchTheirUnitTogether) {
+  const Outcome metric = RunVerb<OptionsVerb>({"LX44", "--set", "Paper dimensions=215.90 x 279.40 mm"});
+  EXPECT_EQ(metric.code, kExitOk) << metric.err;
+  EXPECT_EQ(metric.out,
+            "Paper dimensions: 215.90 x 279.40 mm\n"
+            "Target dimensions: 215.90 x 279.40 mm (chosen by the driver's constraints, was 8.50 x 11.00 in)\n"
+            "Paper size shown: 215.90 x 279.40 mm (chosen by the driver's constraints, was 8.50 x 11.00 in)\n"
+            "printing preferences of LX44 stored\n");
+  const Outcome again = RunVerb<OptionsVerb>({"LX44", "--set", "Target dimensions=215.90 x 279.40 mm"});
+  EXPECT_EQ(again.out, "Target dimensions: 215.90 x 279.40 mm\nprinting preferences of LX44 stored\n");
+  const Outcome imperial = RunVerb<OptionsVerb>({"LX44", "--set", "Paper size shown=8.50 x 11.00 in"});
+  EXPECT_EQ(imperial.code, kExitOk) << imperial.err;
+  EXPECT_TRUE(
+      Has(RunVerb<OptionsVerb>({"LX44"}).out, "Paper dimensions\n    215.90 x 279.40 mm\n  * 8.50 x 11.00 in\n"));
+  // The target's own size is the driver's, from the target paper.
+  const Outcome width = RunVerb<OptionsVerb>({"LX44", "--set", "Target width=5"});
+  EXPECT_EQ(width.code, kExitFailure);
+  EXPECT_EQ(width.err,
+            "ocelctl options: Target width is set by the driver from the other settings: it is not chosen\n");
+}
+
 TEST_F(OptionsVerbTest, ConstraintsThatChangeOrRefuseAChoiceAreReportedAndTheResultIsStored) {
   // Best quality selects the highest quality level; maximum detail is not available on plain paper.
   const Outcome set =

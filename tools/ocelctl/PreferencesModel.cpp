@@ -101,7 +101,7 @@ std::vector<PreferencesModel::ValueFeatureEntry> PreferencesModel::ValueFeatures
       continue;
     }
     const std::string label = Label(*info);
-    if (!label.empty()) features.push_back({featureId, label, least, most});
+    if (!label.empty()) features.push_back({featureId, label, least, most, info->pUIInfo->dwDisplayState == 0});
   }
   return features;
 }
@@ -296,6 +296,9 @@ std::string PreferencesModel::ResolveByName(const std::vector<FeatureEntry>& fea
     const FeatureEntry* feature = FindFeature(features, featureName);
     const ValueFeatureEntry* valueFeature =
         feature == nullptr && values != nullptr ? FindValueFeature(valueFeatures, featureName) : nullptr;
+    if (valueFeature != nullptr && valueFeature->driversOwn) {
+      return valueFeature->name + " is set by the driver from the other settings: it is not chosen";
+    }
     if (valueFeature != nullptr) {
       const std::optional<LONG> value = WholeNumber(optionName);
       if (!value || *value < valueFeature->least || *value > valueFeature->most) {
@@ -377,7 +380,10 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
   std::vector<const FeatureEntry*> refused;
   for (const auto& [feature, option] : resolved) {
     const bool again = Current(feature->id) == option->id;
-    if (!Choose(feature->id, option->id)) {
+    if (ChoiceNotes::IsUnitToggle(feature->id)) {
+      // A click shows the text in the other unit; the option chosen is that other one.
+      if (!again) Press(feature->id);
+    } else if (!Choose(feature->id, option->id)) {
       refused.push_back(feature);
     } else if (again && feature->id == TARNU_FEATURE_QUICKSET) {
       // A set stays chosen when the settings leave it; naming it applies it again.

@@ -40,6 +40,7 @@ class PreferencesModel {
     std::string name;
     LONG least;
     LONG most;
+    bool driversOwn;  // not shown in the pages: the driver derives it from other settings
   };
   struct ValueChoice {
     const ValueFeatureEntry* feature;
