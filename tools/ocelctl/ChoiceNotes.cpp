@@ -18,6 +18,8 @@ constexpr DWORD kOn = 2;
 constexpr DWORD kQualityCustom = 4;
 constexpr DWORD kBorderlessManually = 2;
 constexpr DWORD kRotationAutomatic = 2;
+constexpr DWORD kGrayscale = 3;
+constexpr DWORD kNoSet = 11;
 
 constexpr Note kNotes[] = {
     {kFeaturePrintQuality, kQualityCustom,
@@ -27,6 +29,19 @@ constexpr Note kNotes[] = {
     {kFeatureBorderlessMode, kBorderlessManually,
      "the page is not enlarged to cover the paper's edges; the preview and print ticket show it"},
     {kFeatureRotation, kRotationAutomatic, "the driver turns a page by a quarter when it then fits the roll"},
+    {kFeatureResizingOptions, kPercentOfActualSize, "prints the page at Scale; at 100 it is the actual size"},
+    {kFeatureAdvancedColorAdjustments, 0, "sends the lightness and balances below, which print as set once moved"},
+    {kFeatureQuickSets, kNoSet, "no set: the settings as they are chosen"},
+    {kFeatureOversizePapers, 0, "offers the oversize papers in the paper lists"},
+    {kFeaturePaperDimensions, 0, "the paper's size, shown in the unit chosen here"},
+    {kFeatureTargetDimensions, 0, "the printed page's size, shown in the unit chosen here"},
+    {kFeaturePaperSizeShown, 0, "the paper's size in the layout page, shown in the unit chosen here"},
+    {kFeatureShowPreviewBeforePrinting, 0, "opens the preview before the job is printed"},
+    {kFeatureBidirectionalCommunication, 0, "whether the driver asks the printer about its media and state"},
+    {kFeatureCheckPrinterModel, 0, "which model's data the driver uses: its own or the one the printer reports"},
+    {kFeaturePreviewPass, 0, "the job is captured for a preview, then printed as it is"},
+    {kFeatureOneColorBalanceForAllTones, 0, "whether one colour point of the greyscale pads serves all three tones"},
+    {kFeatureResetGrayscaleAdjustments, 0, "a button of the pages: puts the greyscale adjustments back"},
     {kFeatureCalibrationInUse, 0, "follows Color management, for print tickets; the job takes Color management"},
     {kFeatureCalibrationFromApplication, 0,
      "follows Color management, for print tickets; the job takes Color management"},
@@ -37,13 +52,40 @@ struct Waiting {
   ChoiceNotes::Switch on;
 };
 
+constexpr ChoiceNotes::Switch kColourAdjustmentsOn = {kFeatureAdvancedColorAdjustments, kOn};
+constexpr ChoiceNotes::Switch kGreyscale = {kFeatureColor, kGrayscale};
+
+// A feature listed twice waits for both switches.
 constexpr Waiting kWaiting[] = {
     {kFeatureTargetPaper, {kFeatureResizingOptions, kPrintDocumentOn}},
     {kFeatureScale, {kFeatureResizingOptions, kPercentOfActualSize}},
-    {kFeatureLightness, {kFeatureAdvancedColorAdjustments, kOn}},
-    {kFeatureCyanRed, {kFeatureAdvancedColorAdjustments, kOn}},
-    {kFeatureMagentaGreen, {kFeatureAdvancedColorAdjustments, kOn}},
-    {kFeatureYellowBlue, {kFeatureAdvancedColorAdjustments, kOn}},
+    {kFeatureLightness, kColourAdjustmentsOn},
+    {kFeatureCyanRed, kColourAdjustmentsOn},
+    {kFeatureMagentaGreen, kColourAdjustmentsOn},
+    {kFeatureYellowBlue, kColourAdjustmentsOn},
+    // The greyscale adjustments are sent while the adjustments are on and greyscale is printed.
+    {kFeatureOneColorBalanceForAllTones, kColourAdjustmentsOn},
+    {kFeatureOneColorBalanceForAllTones, kGreyscale},
+    {kFeatureGrayscaleLightness, kColourAdjustmentsOn},
+    {kFeatureGrayscaleLightness, kGreyscale},
+    {kFeatureHighlights, kColourAdjustmentsOn},
+    {kFeatureHighlights, kGreyscale},
+    {kFeatureMidtones, kColourAdjustmentsOn},
+    {kFeatureMidtones, kGreyscale},
+    {kFeatureShadows, kColourAdjustmentsOn},
+    {kFeatureShadows, kGreyscale},
+    {kFeatureMidtoneColorX, kColourAdjustmentsOn},
+    {kFeatureMidtoneColorX, kGreyscale},
+    {kFeatureMidtoneColorY, kColourAdjustmentsOn},
+    {kFeatureMidtoneColorY, kGreyscale},
+    {kFeatureHighlightColorX, kColourAdjustmentsOn},
+    {kFeatureHighlightColorX, kGreyscale},
+    {kFeatureHighlightColorY, kColourAdjustmentsOn},
+    {kFeatureHighlightColorY, kGreyscale},
+    {kFeatureShadowColorX, kColourAdjustmentsOn},
+    {kFeatureShadowColorX, kGreyscale},
+    {kFeatureShadowColorY, kColourAdjustmentsOn},
+    {kFeatureShadowColorY, kGreyscale},
 };
 
 }  // namespace
@@ -55,11 +97,12 @@ const char* ChoiceNotes::What(DWORD featureId, DWORD optionId) {
   return nullptr;
 }
 
-std::optional<ChoiceNotes::Switch> ChoiceNotes::SwitchOf(DWORD featureId) {
+std::vector<ChoiceNotes::Switch> ChoiceNotes::SwitchesOf(DWORD featureId) {
+  std::vector<Switch> switches;
   for (const Waiting& waiting : kWaiting) {
-    if (waiting.feature == featureId) return waiting.on;
+    if (waiting.feature == featureId) switches.push_back(waiting.on);
   }
-  return std::nullopt;
+  return switches;
 }
 
 DWORD ChoiceNotes::Follows(DWORD featureId) {

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include <optional>
+#include <vector>
 
 class ChoiceNotes {
  public:
@@ -17,8 +17,9 @@ class ChoiceNotes {
 
   // What the option does (option 0: the feature); null when its name says it.
   static const char* What(DWORD featureId, DWORD optionId);
-  // The switch the feature's choice waits for; nullopt when it counts as chosen.
-  static std::optional<Switch> SwitchOf(DWORD featureId);
+  // The switches the feature's choice waits for, all of which make it count; none when it counts as
+  // chosen.
+  static std::vector<Switch> SwitchesOf(DWORD featureId);
   // The feature this one follows, which the user chooses instead; 0 when it is chosen itself.
   static DWORD Follows(DWORD featureId);
   // Whether the feature is a text the user clicks to show it in the other unit: its other option

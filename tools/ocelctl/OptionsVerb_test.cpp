@@ -33,7 +33,7 @@ TEST_F(OptionsVerbTest, ChoicesAreKeptAsThePrintingPreferencesAndListedAsCurrent
   EXPECT_TRUE(Has(before.out, "    ANSI C\n")) << before.out;
   EXPECT_TRUE(Has(before.out, "  * Plain Paper\n")) << before.out;
   // The greyscale pop-up's reset is named for what it does.
-  EXPECT_TRUE(Has(before.out, "Reset grayscale adjustments\n")) << before.out;
+  EXPECT_TRUE(Has(before.out, "Reset grayscale adjustments -- ")) << before.out;
   EXPECT_FALSE(Has(before.out, "Advanced grayscale\n")) << before.out;
 
   const Outcome set = RunVerb<OptionsVerb>(
@@ -86,8 +86,14 @@ TEST_F(OptionsVerbTest, UnknownNamesAreErrorsThatListTheValidOnes) {
 TEST_F(OptionsVerbTest, TheSizeTextsAreTheStoredPapers) {
   ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=A3", "--set", "Orientation=Landscape"}).code, kExitOk);
   const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
-  EXPECT_TRUE(Has(listed.out, "Paper dimensions\n    420.00 x 297.00 mm\n  * 16.54 x 11.69 in\n")) << listed.out;
-  EXPECT_TRUE(Has(listed.out, "Target dimensions\n    420.00 x 297.00 mm\n  * 16.54 x 11.69 in\n")) << listed.out;
+  EXPECT_TRUE(Has(listed.out,
+                  "Paper dimensions -- the paper's size, shown in the unit chosen here\n"
+                  "    420.00 x 297.00 mm\n  * 16.54 x 11.69 in\n"))
+      << listed.out;
+  EXPECT_TRUE(Has(listed.out,
+                  "Target dimensions -- the printed page's size, shown in the unit chosen here\n"
+                  "    420.00 x 297.00 mm\n  * 16.54 x 11.69 in\n"))
+      << listed.out;
 }
 
 // The dimension texts show the size in inches or millimetres, all three in the same unit: choosing
@@ -104,8 +110,7 @@ TEST_F(OptionsVerbTest, TheDimensionTextsSwitchTheirUnitTogether) {
   EXPECT_EQ(again.out, "Target dimensions: 215.90 x 279.40 mm\nprinting preferences of LX44 stored\n");
   const Outcome imperial = RunVerb<OptionsVerb>({"LX44", "--set", "Paper size shown=8.50 x 11.00 in"});
   EXPECT_EQ(imperial.code, kExitOk) << imperial.err;
-  EXPECT_TRUE(
-      Has(RunVerb<OptionsVerb>({"LX44"}).out, "Paper dimensions\n    215.90 x 279.40 mm\n  * 8.50 x 11.00 in\n"));
+  EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44"}).out, "    215.90 x 279.40 mm\n  * 8.50 x 11.00 in\nPaper size shown"));
   // The target's own size is the driver's, from the target paper.
   const Outcome width = RunVerb<OptionsVerb>({"LX44", "--set", "Target width=5"});
   EXPECT_EQ(width.code, kExitFailure);

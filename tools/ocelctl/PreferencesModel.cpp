@@ -101,7 +101,7 @@ std::vector<PreferencesModel::ValueFeatureEntry> PreferencesModel::ValueFeatures
       continue;
     }
     const std::string label = Label(*info);
-    if (!label.empty()) features.push_back({featureId, label, least, most, info->pUIInfo->dwDisplayState == 0});
+    if (!label.empty()) features.push_back({featureId, label, least, most, info->pUIInfo->dwHelpID == 0});
   }
   return features;
 }
@@ -333,12 +333,16 @@ std::string PreferencesModel::FeatureName(const std::vector<FeatureEntry>& featu
 }
 
 std::string PreferencesModel::WaitsFor(const std::vector<FeatureEntry>& features, DWORD featureId) {
-  const std::optional<ChoiceNotes::Switch> on = ChoiceNotes::SwitchOf(featureId);
-  if (!on || Current(on->feature) == on->option) return std::string();
-  for (const FeatureEntry& feature : features) {
-    if (feature.id == on->feature) return feature.name + ": " + OptionName(feature, on->option);
+  std::string waiting;
+  for (const ChoiceNotes::Switch& on : ChoiceNotes::SwitchesOf(featureId)) {
+    if (Current(on.feature) == on.option) continue;
+    const auto feature = std::find_if(features.begin(), features.end(),
+                                      [&on](const FeatureEntry& entry) { return entry.id == on.feature; });
+    waiting += (waiting.empty() ? "" : " and ") + (feature != features.end()
+                                                       ? feature->name + ": " + OptionName(*feature, on.option)
+                                                       : std::to_string(on.feature) + ": " + std::to_string(on.option));
   }
-  return std::to_string(on->feature) + ": " + std::to_string(on->option);
+  return waiting;
 }
 
 std::string PreferencesModel::ResolveById(const std::vector<FeatureEntry>& features,

@@ -40,7 +40,7 @@ class PreferencesModel {
     std::string name;
     LONG least;
     LONG most;
-    bool driversOwn;  // not shown in the pages: the driver derives it from other settings
+    bool driversOwn;  // no help for the user (no box of the pages): the driver derives it
   };
   struct ValueChoice {
     const ValueFeatureEntry* feature;
