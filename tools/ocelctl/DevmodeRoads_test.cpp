@@ -325,13 +325,16 @@ TEST_F(DevmodeRoadsTest, APaperNamedOnlyByItsSchemaOptionIsSelected) {
 }
 
 // The option "ocelctl options" lists as current of a feature; empty when it lists none.
+// An option's line of the listing without what the listing says beside its name.
+std::string WithoutNote(const std::string& option) { return option.substr(0, option.find(" -- ")); }
+
 std::string ListedCurrent(const std::string& listing, const std::string& feature) {
   size_t at = listing.find("\n" + feature + "\n");
   if (at == std::string::npos) return {};
   at += feature.size() + 2;
   while (at < listing.size() && listing.compare(at, 2, "  ") == 0) {
     const size_t end = listing.find('\n', at);
-    if (listing.compare(at, 4, "  * ") == 0) return listing.substr(at + 4, end - at - 4);
+    if (listing.compare(at, 4, "  * ") == 0) return WithoutNote(listing.substr(at + 4, end - at - 4));
     if (end == std::string::npos) break;
     at = end + 1;
   }
@@ -389,7 +392,7 @@ std::vector<std::string> ListedOptions(const std::string& listing, const std::st
   constexpr char kUnavailable[] = " (unavailable)";
   while (at < listing.size() && listing.compare(at, 2, "  ") == 0) {
     const size_t end = std::min(listing.find('\n', at), listing.size());
-    const std::string option = listing.substr(at + 4, end - at - 4);
+    const std::string option = WithoutNote(listing.substr(at + 4, end - at - 4));
     if (option.size() < sizeof(kUnavailable) - 1 ||
         option.compare(option.size() - (sizeof(kUnavailable) - 1), std::string::npos, kUnavailable) != 0) {
       options.push_back(option);

@@ -54,13 +54,15 @@ class OpenedPrinter {
   bool m_dataFileOpened = false;
 };
 
-std::string Millimetres(LONG micrometres) {
+std::string MillimetresOfMicrometres(LONG micrometres) {
   char text[32];
   std::snprintf(text, sizeof(text), "%.1f", micrometres / 1000.0);
   return text;
 }
 
-std::string SizeText(LONG width, LONG length) { return Millimetres(width) + " x " + Millimetres(length) + " mm"; }
+std::string SizeText(LONG width, LONG length) {
+  return MillimetresOfMicrometres(width) + " x " + MillimetresOfMicrometres(length) + " mm";
+}
 
 // The server's forms that users and drivers added (not built in, not the printer's own).
 std::vector<FORM_INFO_1W> ServerUserForms(HANDLE printer, std::vector<BYTE>& storage) {
@@ -163,9 +165,10 @@ void SayWhatTheLimitsChanged(HANDLE printer, std::pair<LONG, LONG> asked, const 
     // The editor's boxes hold hundredths of the unit (of an inch at most 127 micrometres off): a
     // change below that is the typing's, not the limits'.
     if (std::abs(side.asked - side.stored) <= 127) continue;
-    report.Err() << report.Command() << ": " << side.side << " " << Millimetres(side.asked)
-                 << " mm is outside the printer's custom paper " << side.side << "s (" << Millimetres(side.least)
-                 << " to " << Millimetres(side.most) << " mm): stored as " << Millimetres(side.stored) << " mm\n";
+    report.Err() << report.Command() << ": " << side.side << " " << MillimetresOfMicrometres(side.asked)
+                 << " mm is outside the printer's custom paper " << side.side << "s ("
+                 << MillimetresOfMicrometres(side.least) << " to " << MillimetresOfMicrometres(side.most)
+                 << " mm): stored as " << MillimetresOfMicrometres(side.stored) << " mm\n";
   }
 }
 

@@ -97,3 +97,9 @@ std::string JobSettingsArguments::Parse(const Arguments& args, JobSettings& sett
   if (args.Has("--borderless")) settings.choices.emplace_back(kFeatureBorderlessPrinting, kBorderlessOn);
   return std::string();
 }
+
+bool JobSettingsArguments::IsPin(const std::string& text) {
+  constexpr size_t kPinDigitsMost = 9;
+  return !text.empty() && text.size() <= kPinDigitsMost && text[0] != '0' &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}

@@ -20,6 +20,7 @@
 #include "common/featureids/FeatureIds.h"
 #include "common/ownership/RegistryKey.h"
 #include "standin/UnidrvUI.h"
+#include "tools/ocelctl/ChoiceNotes.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
@@ -27,6 +28,7 @@
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
+#include "uiplugin/jobstorage/CJobStorageFeature.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
@@ -37,20 +39,27 @@ constexpr DWORD kStoredJobPinField = 5944;
 
 using FeatureEntry = PreferencesModel::FeatureEntry;
 using OptionEntry = PreferencesModel::OptionEntry;
+using ValueFeatureEntry = PreferencesModel::ValueFeatureEntry;
 
 }  // namespace
 
 std::string OptionsVerb::Usage() const {
-  return "usage: ocelctl options PRINTER [--set FEATURE=OPTION]...\n\n"
+  return "usage: ocelctl options PRINTER [--set FEATURE=OPTION]... [--pin DIGITS]\n\n"
          "Without --set, lists the printer's features and their options as the driver shows them: the\n"
          "current choice is marked with *, options that are not available now are marked (unavailable).\n"
+         "A feature whose option is a number is listed as FEATURE = VALUE (LEAST to MOST) and is set\n"
+         "with --set FEATURE=NUMBER within that range.\n"
          "--set applies each choice through the driver's model, in order, as if made in the printing\n"
          "preferences (the constraints between options run), and keeps the result as your printing\n"
          "preferences for the printer. Names are matched without regard to case. A choice that the\n"
          "constraints change or refuse is reported, and the command then exits with 1; other\n"
          "features that the constraints change are listed with the option they had. Options are\n"
          "shown and reported as the kept settings give them back: reading them runs the constraints\n"
-         "of every feature again.\n";
+         "of every feature again.\n"
+         "--pin gives the PIN of a job kept under a PIN (" +
+         std::string(JobSettingsArguments::kPinRule) +
+         "), with\n"
+         "that job storage chosen; the storage is refused without a PIN.\n";
 }
 
 std::optional<std::pair<std::string, std::string>> OptionsVerb::ParseChoice(const std::string& text) {
@@ -60,7 +69,21 @@ std::optional<std::pair<std::string, std::string>> OptionsVerb::ParseChoice(cons
 }
 
 std::vector<Verb::Action> OptionsVerb::Actions() {
-  return {{"", {"PRINTER"}, {{"--set", true, true}}, Calls(&OptionsVerb::List)}};
+  return {{"", {"PRINTER"}, {{"--set", true, true}, {"--pin"}}, Calls(&OptionsVerb::List)}};
+}
+
+std::string OptionsVerb::FeatureNote(PreferencesModel& model, const std::vector<FeatureEntry>& features,
+                                     DWORD featureId) {
+  std::vector<std::string> said;
+  if (const char* what = ChoiceNotes::What(featureId, 0)) said.push_back(what);
+  if (const DWORD followed = ChoiceNotes::Follows(featureId)) {
+    said.push_back("follows " + PreferencesModel::FeatureName(features, followed));
+  }
+  const std::string waiting = model.WaitsFor(features, featureId);
+  if (!waiting.empty()) said.push_back("waits for " + waiting);
+  std::string note;
+  for (const std::string& text : said) note += (note.empty() ? " -- " : "; ") + text;
+  return note;
 }
 
 int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::ostream& out) {
@@ -71,29 +94,79 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
     if (!choice) return report.UsageError(CommandReport::BadValue("--set", text, "expected FEATURE=OPTION"));
     choices.push_back(*choice);
   }
+  // The PIN is a secret: no message repeats it.
+  const std::optional<std::string> pin = args.Value("--pin");
+  if (pin && !JobSettingsArguments::IsPin(*pin)) {
+    return report.UsageError(std::string("for --pin: expected ") + JobSettingsArguments::kPinRule);
+  }
+  if (pin && choices.empty()) return report.UsageError("--pin goes with --set");
   if (const auto missing = PrinterCheck::Problem(printerName)) return report.Failure(*missing);
   PreferencesModel model(printerName);
   const std::string problem = model.Open();
   if (!problem.empty()) return report.Failure(problem);
   const std::vector<FeatureEntry> features = model.Features();
+  const std::vector<ValueFeatureEntry> valueFeatures = model.ValueFeatures();
 
   if (choices.empty()) {
+    // Both kinds of feature in feature-id order, as the pages show them.
+    auto value = valueFeatures.begin();
+    const auto listValuesBefore = [&](DWORD featureId) {
+      for (; value != valueFeatures.end() && value->id < featureId; ++value) {
+        out << value->name << " = " << static_cast<LONG>(model.Current(value->id)) << " (" << value->least << " to "
+            << value->most << ")"
+            << (value->driversOwn ? " -- set by the driver from the other settings"
+                                  : FeatureNote(model, features, value->id))
+            << "\n";
+      }
+    };
     for (const FeatureEntry& feature : features) {
-      out << feature.name << "\n";
+      listValuesBefore(feature.id);
+      out << feature.name << FeatureNote(model, features, feature.id) << "\n";
       const DWORD current = model.Current(feature.id);
       for (const OptionEntry& option : feature.options) {
+        const char* what = ChoiceNotes::What(feature.id, option.id);
         out << "  " << (option.id == current ? "* " : "  ") << option.displayName
-            << (option.unavailable ? " (unavailable)" : "") << "\n";
+            << (option.unavailable ? " (unavailable)" : "") << (what != nullptr ? std::string(" -- ") + what : "")
+            << "\n";
       }
     }
+    listValuesBefore(TARNU_FEATURE_LAST_DOCUMENT + 1);
     return kExitOk;
   }
 
-  // Every name is checked before anything changes.
+  // Every name and number is checked before anything changes.
   PreferencesModel::Resolved resolved;
-  const std::string unknown = PreferencesModel::ResolveByName(features, choices, resolved);
+  PreferencesModel::Values values;
+  const std::string unknown = PreferencesModel::ResolveByName(features, choices, resolved, &valueFeatures, &values);
   if (!unknown.empty()) return report.Failure(unknown);
-  return StoreChoices(model, model.ApplyChoices(features, resolved), printerName, report, out);
+  const std::string pinProblem = TakePin(model, resolved, pin);
+  if (!pinProblem.empty()) return report.Failure(pinProblem);
+  return StoreChoices(model, model.ApplyChoices(features, resolved, values), printerName, report, out);
+}
+
+std::string OptionsVerb::TakePin(PreferencesModel& model, const PreferencesModel::Resolved& resolved,
+                                 const std::optional<std::string>& pin) {
+  // The last choice of the feature is the one that stands.
+  const auto lastStorage = std::find_if(resolved.rbegin(), resolved.rend(), [](const auto& choice) {
+    return choice.first->id == CJobStorageFeature::JobStorageFeature;
+  });
+  const bool underPin =
+      lastStorage != resolved.rend()
+          ? lastStorage->second->id == CJobStorageFeature::StoreUnderPinMode
+          : model.Current(CJobStorageFeature::JobStorageFeature) == CJobStorageFeature::StoreUnderPinMode;
+  if (pin) {
+    if (!underPin) return "--pin goes with the job storage that keeps the job under a PIN";
+    return model.SetText(CJobStorageFeature::PinFeature, Utf8ToWide(*pin))
+               ? std::string()
+               : "the printer takes no PIN for a stored job";
+  }
+  // A job meant to be locked is never sent open: without a PIN the choice is refused.
+  if (lastStorage != resolved.rend() && underPin &&
+      !JobSettingsArguments::IsPin(WideToUtf8(model.Text(CJobStorageFeature::PinFeature)))) {
+    return lastStorage->first->name + ": " + lastStorage->second->displayName + " needs its PIN: --pin with " +
+           JobSettingsArguments::kPinRule;
+  }
+  return std::string();
 }
 
 int OptionsVerb::StoreChoices(PreferencesModel& model, const PreferencesModel::ChoiceOutcome& outcome,

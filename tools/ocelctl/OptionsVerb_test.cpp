@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "RenderRecordTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "winspool.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -32,7 +33,7 @@ TEST_F(OptionsVerbTest, ChoicesAreKeptAsThePrintingPreferencesAndListedAsCurrent
   EXPECT_TRUE(Has(before.out, "    ANSI C\n")) << before.out;
   EXPECT_TRUE(Has(before.out, "  * Plain Paper\n")) << before.out;
   // The greyscale pop-up's reset is named for what it does.
-  EXPECT_TRUE(Has(before.out, "Reset grayscale adjustments\n")) << before.out;
+  EXPECT_TRUE(Has(before.out, "Reset grayscale adjustments -- ")) << before.out;
   EXPECT_FALSE(Has(before.out, "Advanced grayscale\n")) << before.out;
 
   const Outcome set = RunVerb<OptionsVerb>(
@@ -64,10 +65,13 @@ TEST_F(OptionsVerbTest, ChoicesAreKeptAsThePrintingPreferencesAndListedAsCurrent
 }
 
 TEST_F(OptionsVerbTest, UnknownNamesAreErrorsThatListTheValidOnes) {
-  const Outcome feature = RunVerb<OptionsVerb>({"LX44", "--set", "Copies=3"});
+  const Outcome feature = RunVerb<OptionsVerb>({"LX44", "--set", "Sheets=3"});
   EXPECT_EQ(feature.code, kExitFailure);
-  EXPECT_TRUE(Has(feature.err, "ocelctl options: unknown feature \"Copies\"; the features are \"Paper size\", "))
+  EXPECT_TRUE(Has(feature.err, "ocelctl options: unknown feature \"Sheets\"; the features are \"Paper size\", "))
       << feature.err;
+  // The application's own settings are no one's choice: not offered.
+  EXPECT_FALSE(Has(feature.err, "\"Application settings\"")) << feature.err;
+  EXPECT_TRUE(Has(feature.err, "\"Copies\"")) << feature.err;
   const Outcome option = RunVerb<OptionsVerb>({"LX44", "--set", "media type=glossy"});
   EXPECT_EQ(option.code, kExitFailure);
   EXPECT_TRUE(Has(option.err, "unknown option \"glossy\" of Media type; the options are ")) << option.err;
@@ -82,8 +86,36 @@ TEST_F(OptionsVerbTest, UnknownNamesAreErrorsThatListTheValidOnes) {
 TEST_F(OptionsVerbTest, TheSizeTextsAreTheStoredPapers) {
   ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=A3", "--set", "Orientation=Landscape"}).code, kExitOk);
   const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
-  EXPECT_TRUE(Has(listed.out, "Paper dimensions\n    420.00 x 297.00 mm\n  * 16.54 x 11.69 in\n")) << listed.out;
-  EXPECT_TRUE(Has(listed.out, "Target dimensions\n     420.00 x 297.00 mm\n  *  16.54 x 11.69 in\n")) << listed.out;
+  EXPECT_TRUE(Has(listed.out,
+                  "Paper dimensions -- the paper's size, shown in the unit chosen here\n"
+                  "    420.00 x 297.00 mm\n  * 16.54 x 11.69 in\n"))
+      << listed.out;
+  EXPECT_TRUE(Has(listed.out,
+                  "Target dimensions -- the printed page's size, shown in the unit chosen here\n"
+                  "    420.00 x 297.00 mm\n  * 16.54 x 11.69 in\n"))
+      << listed.out;
+}
+
+// The dimension texts show the size in inches or millimetres, all three in the same unit: choosing
+// the other unit in one switches them all, as a click on the text does.
+TEST_F(OptionsVerbTest, TheDimensionTextsSwitchTheirUnitTogether) {
+  const Outcome metric = RunVerb<OptionsVerb>({"LX44", "--set", "Paper dimensions=215.90 x 279.40 mm"});
+  EXPECT_EQ(metric.code, kExitOk) << metric.err;
+  EXPECT_EQ(metric.out,
+            "Paper dimensions: 215.90 x 279.40 mm\n"
+            "Target dimensions: 215.90 x 279.40 mm (chosen by the driver's constraints, was 8.50 x 11.00 in)\n"
+            "Paper size shown: 215.90 x 279.40 mm (chosen by the driver's constraints, was 8.50 x 11.00 in)\n"
+            "printing preferences of LX44 stored\n");
+  const Outcome again = RunVerb<OptionsVerb>({"LX44", "--set", "Target dimensions=215.90 x 279.40 mm"});
+  EXPECT_EQ(again.out, "Target dimensions: 215.90 x 279.40 mm\nprinting preferences of LX44 stored\n");
+  const Outcome imperial = RunVerb<OptionsVerb>({"LX44", "--set", "Paper size shown=8.50 x 11.00 in"});
+  EXPECT_EQ(imperial.code, kExitOk) << imperial.err;
+  EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44"}).out, "    215.90 x 279.40 mm\n  * 8.50 x 11.00 in\nPaper size shown"));
+  // The target's own size is the driver's, from the target paper.
+  const Outcome width = RunVerb<OptionsVerb>({"LX44", "--set", "Target width=5"});
+  EXPECT_EQ(width.code, kExitFailure);
+  EXPECT_EQ(width.err,
+            "ocelctl options: Target width is set by the driver from the other settings: it is not chosen\n");
 }
 
 TEST_F(OptionsVerbTest, ConstraintsThatChangeOrRefuseAChoiceAreReportedAndTheResultIsStored) {
@@ -147,6 +179,101 @@ TEST_F(OptionsVerbTest, BorderlessPrintingFollowsTheMedia) {
     EXPECT_EQ(set.code, c.kept ? kExitOk : kExitFailure) << c.media << ": " << set.err;
     EXPECT_EQ(Has(set.out, "Borderless printing: On\n"), c.kept) << c.media << ": " << set.out;
   }
+}
+
+// A feature whose option is a number is listed with its range and takes a number within it; one
+// outside is refused naming the range, before anything changes.
+TEST_F(OptionsVerbTest, ValueFeaturesAreListedWithTheirRangesAndSetWithinThem) {
+  const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+  EXPECT_TRUE(Has(listed.out, "\nCopies = 1 (1 to 999)\n")) << listed.out;
+  EXPECT_TRUE(Has(listed.out, "\nCyan-red = 0 (-50 to 50) -- waits for Advanced color adjustments: On\n"))
+      << listed.out;
+  const struct {
+    const char* choice;
+    int code;
+    const char* out;
+    const char* err;
+  } rows[] = {
+      {"Copies=3", kExitOk, "Copies: 3\n", ""},
+      {"copies=999", kExitOk, "Copies: 999\n", ""},
+      {"Copies=1000", kExitFailure, "", "ocelctl options: Copies takes 1 to 999, not \"1000\"\n"},
+      {"Copies=two", kExitFailure, "", "ocelctl options: Copies takes 1 to 999, not \"two\"\n"},
+      {"Lightness=-50", kExitOk, "Lightness: -50 (waits for Advanced color adjustments: On)\n", ""},
+      {"Lightness=-51", kExitFailure, "", "ocelctl options: Lightness takes -50 to 50, not \"-51\"\n"},
+      {"Scale=2000", kExitFailure, "", "ocelctl options: Scale takes 25 to 1000, not \"2000\"\n"},
+  };
+  for (const auto& row : rows) {
+    const Outcome set = RunVerb<OptionsVerb>({"LX44", "--set", "Orientation=Landscape", "--set", row.choice});
+    EXPECT_EQ(set.code, row.code) << row.choice << ": " << set.err;
+    EXPECT_TRUE(Has(set.out, row.out)) << row.choice << ": " << set.out;
+    EXPECT_EQ(set.err, row.err) << row.choice;
+  }
+  // A refused number stored nothing: the last stored copies stand.
+  EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44"}).out, "\nCopies = 999 (1 to 999)\n"));
+}
+
+// A choice that counts only once another is made says so, on --set and in the listing, until the
+// switch is on.
+TEST_F(OptionsVerbTest, AChoiceThatWaitsForItsSwitchSaysSo) {
+  const Outcome waiting = RunVerb<OptionsVerb>({"LX44", "--set", "Target paper=A3", "--set", "Scale=50"});
+  EXPECT_EQ(waiting.code, kExitOk) << waiting.err;
+  EXPECT_EQ(waiting.out,
+            "Target paper: A3 (waits for Resizing options: Print document on)\n"
+            "Scale: 50 (waits for Resizing options: % of actual size)\n"
+            "printing preferences of LX44 stored\n");
+  EXPECT_TRUE(
+      Has(RunVerb<OptionsVerb>({"LX44"}).out, "\nTarget paper -- waits for Resizing options: Print document on\n"));
+  const Outcome on = RunVerb<OptionsVerb>({"LX44", "--set", "Resizing options=Print document on"});
+  EXPECT_EQ(on.code, kExitOk) << on.err;
+  const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+  EXPECT_TRUE(Has(listed.out, "\nTarget paper\n")) << listed.out;
+  EXPECT_TRUE(Has(listed.out, "\nScale = 50 (25 to 1000) -- waits for Resizing options: % of actual size\n"))
+      << listed.out;
+}
+
+// What a feature or option does is said where it is listed when its name does not say it; a
+// feature that follows another is not chosen apart.
+TEST_F(OptionsVerbTest, TheListingSaysWhatChoicesDoAndMediaGroupFollowsTheMedium) {
+  const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+  for (const char* line :
+       {"\n    Custom -- the print quality level and print mode as chosen apart; the preview names it\n",
+        "\nAutorotate -- whether a program's print ticket lets the page be turned; the job turns pages by Rotation\n",
+        "\n    Automatic rotation -- the driver turns a page by a quarter when it then fits the roll\n",
+        "\nCalibration in use -- follows Color management, for print tickets; the job takes Color management\n",
+        "\nMedia group -- follows Media type\n"}) {
+    EXPECT_TRUE(Has(listed.out, line)) << line;
+  }
+  const Outcome group = RunVerb<OptionsVerb>({"LX44", "--set", "Media group=Photo"});
+  EXPECT_EQ(group.code, kExitFailure);
+  EXPECT_EQ(group.err, "ocelctl options: Media group follows Media type: it is not chosen apart\n");
+  EXPECT_EQ(RunVerb<OptionsVerb>({"LX44"}).out, listed.out);
+}
+
+// A job kept under a PIN takes its PIN with the choice; without a usable one the choice is refused
+// naming the rule, and nothing is stored. The PIN is never repeated.
+TEST_F(OptionsVerbTest, StoringUnderAPinTakesThePinWithTheChoice) {
+  const Outcome none = RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN"});
+  EXPECT_EQ(none.code, kExitFailure);
+  EXPECT_EQ(none.err,
+            "ocelctl options: Job storage: Store with PIN needs its PIN: --pin with 1 to 9 digits, the first not 0\n");
+  for (const char* bad : {"0123", "12a4", "1234567890", ""}) {
+    const Outcome refused = RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN", "--pin", bad});
+    EXPECT_EQ(refused.code, kExitUsage) << bad;
+    EXPECT_TRUE(Has(refused.err, "for --pin: expected 1 to 9 digits, the first not 0")) << bad;
+  }
+  EXPECT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Orientation=Landscape", "--pin", "4321"}).code, kExitFailure);
+  const Outcome kept = RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN", "--pin", "4321"});
+  EXPECT_EQ(kept.code, kExitOk) << kept.err;
+  EXPECT_EQ(kept.out, "Job storage: Store with PIN\nprinting preferences of LX44 stored\n");
+  // The stored PIN goes with the job.
+  std::vector<BYTE> devmode;
+  std::vector<std::string> notKept;
+  ASSERT_EQ(OptionsVerb::JobDevmode("LX44", {}, devmode, notKept), "");
+  const _TOemPdev record = rendertest::RenderRecordOf(u"LX44", devmode);
+  EXPECT_EQ(record.m_dwPrivacyLevel, 4u);
+  EXPECT_EQ(std::u16string(record.m_wszPrivacyPin), u"4321");
+  // Chosen again later, the stored PIN serves.
+  EXPECT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN"}).code, kExitOk);
 }
 
 TEST(OptionsChoiceTest, AChoiceIsSplitAtItsFirstEqualsSign) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "common/data/Database.h"
 #include "common/data/FailedReadWatch.h"
@@ -12,6 +13,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/featureids/FeatureIds.h"
 #include "tools/ocelctl/ChoiceBlocker.h"
+#include "tools/ocelctl/ChoiceNotes.h"
 #include "tools/ocelctl/CommandReport.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/TextConversion.h"
@@ -23,6 +25,7 @@
 #include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/ZoruModelIds.h"
+#include "uiplugin/services/CZoruAppFlagsFeature.h"
 
 PreferencesModel::PreferencesModel(const std::string& printerName) : m_name(Utf8ToWide(printerName)) {}
 
@@ -64,7 +67,7 @@ std::vector<PreferencesModel::FeatureEntry> PreferencesModel::Features() {
     DWORD id = featureId;
     if (!Snapshot()->IsFeaturePresent(featureId) || Snapshot()->GetFeatureInfo(&id, &info) != ZORU_SUCCESS ||
         info == nullptr || info->pUIInfo == nullptr || info->pUIInfo->dwStringID == 0 ||
-        info->pUIInfo->dwIsFeatureUserInput != 0) {
+        info->pUIInfo->dwIsFeatureUserInput != 0 || IsSetFromTheApplication(*info)) {
       continue;
     }
     const std::string label = Label(*info);
@@ -82,6 +85,29 @@ std::vector<PreferencesModel::FeatureEntry> PreferencesModel::Features() {
                                  OptionState::IsUnavailable(record.dwOptionState)});
     }
     if (!feature.options.empty()) features.push_back(std::move(feature));
+  }
+  return features;
+}
+
+bool PreferencesModel::IsSetFromTheApplication(const _FEATURE_INFO& info) {
+  return info.pBasicInfo != nullptr && info.pBasicInfo->dwClassID == CZoruAppFlagsFeature::FeatureAppFlags;
+}
+
+std::vector<PreferencesModel::ValueFeatureEntry> PreferencesModel::ValueFeatures() {
+  std::vector<ValueFeatureEntry> features;
+  for (DWORD featureId = TARNU_FEATURE_FIRST_DOCUMENT; featureId <= TARNU_FEATURE_LAST_DOCUMENT; ++featureId) {
+    _FEATURE_INFO* info = nullptr;
+    DWORD id = featureId;
+    LONG least = 0;
+    LONG most = 0;
+    if (!Snapshot()->IsFeaturePresent(featureId) || Snapshot()->GetFeatureInfo(&id, &info) != ZORU_SUCCESS ||
+        info == nullptr || info->pUIInfo == nullptr || info->pUIInfo->dwStringID == 0 ||
+        info->pUIInfo->dwIsFeatureUserInput == 0 || Snapshot()->GetFeatureRangeMin(featureId, &least) != ZORU_SUCCESS ||
+        Snapshot()->GetFeatureRangeMax(featureId, &most) != ZORU_SUCCESS || most <= least) {
+      continue;
+    }
+    const std::string label = Label(*info);
+    if (!label.empty()) features.push_back({featureId, label, least, most, info->pUIInfo->dwHelpID == 0});
   }
   return features;
 }
@@ -131,11 +157,12 @@ void PreferencesModel::CheckQuickSetAgainstSettings() {
   const auto& features = m_bridge->Controller()->FeatureMap();
   const auto quickSets = features.find(TARNU_FEATURE_QUICKSET);
   if (quickSets == features.end() || quickSets->second.feature == nullptr) return;
-  // Opened as the sheets open it, the QuickSet feature checks its set after a change of a document
-  // feature; an unchanged paper size is that change here.
-  // A notification: the object acts on it and logs its own failure.
+  // Opened as the sheets open it, the QuickSet feature checks its set after a change the pages
+  // make; the concept preview's is that change here. A paper size or source pressed would count
+  // as the user's own choice, which a predefined set then keeps over its own.
+  // Notifications: the object acts on them and logs its own failure.
   static_cast<void>(quickSets->second.feature->OnUserOpen(Devmode()));
-  Press(TARNU_FEATURE_PAPERSIZE);
+  static_cast<void>(quickSets->second.feature->OnNotify(kFeaturePreview));
 }
 
 std::string PreferencesModel::ChooseNumber(DWORD featureId, LONG value) {
@@ -150,9 +177,7 @@ std::string PreferencesModel::ChooseNumber(DWORD featureId, LONG value) {
   }
   const std::string label = info->pUIInfo != nullptr ? Label(*info) : std::string();
   const std::string name = label.empty() ? std::to_string(featureId) : label;
-  if (value < least || value > most) {
-    return name + " takes " + std::to_string(least) + " to " + std::to_string(most) + ", not " + std::to_string(value);
-  }
+  if (value < least || value > most) return OutOfRange(name, least, most, std::to_string(value));
   return Choose(featureId, static_cast<DWORD>(value)) ? std::string()
                                                       : "the driver refused " + name + " " + std::to_string(value);
 }
@@ -178,6 +203,17 @@ bool PreferencesModel::SetText(DWORD featureId, const std::u16string& text) {
   std::fill(std::begin(option.wchDisplayName), std::end(option.wchDisplayName), u'\0');
   text.copy(option.wchDisplayName, ZORU_TEXT_CHARS - 1);
   return snapshot->SetOptionInfo(featureId, 1, &option) == ZORU_SUCCESS;
+}
+
+std::u16string PreferencesModel::Text(DWORD featureId) {
+  IZoruSnapShot* snapshot = Snapshot();
+  _ZORU_OPTION option{};
+  if (snapshot == nullptr || !snapshot->IsFeaturePresent(featureId) ||
+      snapshot->GetOptionInfo(featureId, 1, &option) != ZORU_SUCCESS) {
+    return std::u16string();
+  }
+  option.wchDisplayName[ZORU_TEXT_CHARS - 1] = 0;
+  return std::u16string(option.wchDisplayName);
 }
 
 bool PreferencesModel::Store() {
@@ -222,6 +258,15 @@ const PreferencesModel::FeatureEntry* PreferencesModel::FindFeature(const std::v
   return nullptr;
 }
 
+const PreferencesModel::ValueFeatureEntry* PreferencesModel::FindValueFeature(
+    const std::vector<ValueFeatureEntry>* features, const std::string& name) {
+  if (features == nullptr) return nullptr;
+  for (const ValueFeatureEntry& feature : *features) {
+    if (Lower(feature.name) == Lower(name)) return &feature;
+  }
+  return nullptr;
+}
+
 const PreferencesModel::OptionEntry* PreferencesModel::FindOption(const FeatureEntry& feature,
                                                                   const std::string& name) {
   for (const OptionEntry& option : feature.options) {
@@ -230,21 +275,80 @@ const PreferencesModel::OptionEntry* PreferencesModel::FindOption(const FeatureE
   return nullptr;
 }
 
+std::string PreferencesModel::OutOfRange(const std::string& name, LONG least, LONG most, const std::string& value) {
+  return name + " takes " + std::to_string(least) + " to " + std::to_string(most) + ", not " + value;
+}
+
+namespace {
+
+// A whole number as typed: an optional sign, then decimal digits, within LONG.
+std::optional<LONG> WholeNumber(const std::string& text) {
+  size_t digits = text.size() > 0 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (digits == text.size() || text.size() - digits > 9 ||
+      !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
+                   [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  return static_cast<LONG>(std::stol(text));
+}
+
+}  // namespace
+
 std::string PreferencesModel::ResolveByName(const std::vector<FeatureEntry>& features,
                                             const std::vector<std::pair<std::string, std::string>>& choices,
-                                            Resolved& resolved) {
+                                            Resolved& resolved, const std::vector<ValueFeatureEntry>* valueFeatures,
+                                            Values* values) {
   for (const auto& [featureName, optionName] : choices) {
     const FeatureEntry* feature = FindFeature(features, featureName);
+    const ValueFeatureEntry* valueFeature =
+        feature == nullptr && values != nullptr ? FindValueFeature(valueFeatures, featureName) : nullptr;
+    if (valueFeature != nullptr && valueFeature->driversOwn) {
+      return valueFeature->name + " is set by the driver from the other settings: it is not chosen";
+    }
+    if (valueFeature != nullptr) {
+      const std::optional<LONG> value = WholeNumber(optionName);
+      if (!value || *value < valueFeature->least || *value > valueFeature->most) {
+        return OutOfRange(valueFeature->name, valueFeature->least, valueFeature->most, "\"" + optionName + "\"");
+      }
+      values->push_back({valueFeature, *value});
+      continue;
+    }
     if (feature == nullptr) {
       std::vector<std::string> names;
       for (const FeatureEntry& entry : features) names.push_back(entry.name);
+      if (valueFeatures != nullptr && values != nullptr) {
+        for (const ValueFeatureEntry& entry : *valueFeatures) names.push_back(entry.name);
+      }
       return "unknown feature \"" + featureName + "\"; the features are " + QuotedNames(names);
+    }
+    if (const DWORD followed = ChoiceNotes::Follows(feature->id)) {
+      return feature->name + " follows " + FeatureName(features, followed) + ": it is not chosen apart";
     }
     const OptionEntry* option = FindOption(*feature, optionName);
     if (option == nullptr) return UnknownOption(*feature, optionName);
     resolved.emplace_back(feature, option);
   }
   return std::string();
+}
+
+std::string PreferencesModel::FeatureName(const std::vector<FeatureEntry>& features, DWORD featureId) {
+  for (const FeatureEntry& feature : features) {
+    if (feature.id == featureId) return feature.name;
+  }
+  return std::to_string(featureId);
+}
+
+std::string PreferencesModel::WaitsFor(const std::vector<FeatureEntry>& features, DWORD featureId) {
+  std::string waiting;
+  for (const ChoiceNotes::Switch& on : ChoiceNotes::SwitchesOf(featureId)) {
+    if (Current(on.feature) == on.option) continue;
+    const auto feature = std::find_if(features.begin(), features.end(),
+                                      [&on](const FeatureEntry& entry) { return entry.id == on.feature; });
+    waiting += (waiting.empty() ? "" : " and ") + (feature != features.end()
+                                                       ? feature->name + ": " + OptionName(*feature, on.option)
+                                                       : std::to_string(on.feature) + ": " + std::to_string(on.option));
+  }
+  return waiting;
 }
 
 std::string PreferencesModel::ResolveById(const std::vector<FeatureEntry>& features,
@@ -276,7 +380,7 @@ std::string PreferencesModel::OptionName(const FeatureEntry& feature, DWORD opti
 }
 
 PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector<FeatureEntry>& features,
-                                                               const Resolved& resolved) {
+                                                               const Resolved& resolved, const Values& values) {
   // The QuickSet feature follows the settings from the sheets' opening on, as the sheets open it.
   if (std::any_of(resolved.begin(), resolved.end(),
                   [](const auto& entry) { return entry.first->id == TARNU_FEATURE_QUICKSET; })) {
@@ -286,12 +390,19 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
   std::vector<const FeatureEntry*> refused;
   for (const auto& [feature, option] : resolved) {
     const bool again = Current(feature->id) == option->id;
-    if (!Choose(feature->id, option->id)) {
+    if (ChoiceNotes::IsUnitToggle(feature->id)) {
+      // A click shows the text in the other unit; the option chosen is that other one.
+      if (!again) Press(feature->id);
+    } else if (!Choose(feature->id, option->id)) {
       refused.push_back(feature);
     } else if (again && feature->id == TARNU_FEATURE_QUICKSET) {
       // A set stays chosen when the settings leave it; naming it applies it again.
       Press(feature->id);
     }
+  }
+  std::vector<const ValueFeatureEntry*> refusedValues;
+  for (const ValueChoice& choice : values) {
+    if (!Choose(choice.feature->id, static_cast<DWORD>(choice.value))) refusedValues.push_back(choice.feature);
   }
   ChoiceOutcome outcome;
   // The model is built again from the settings kept: one it cannot build whole has no outcome to
@@ -307,7 +418,8 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
     // Settings named after a set are chosen over its values: the set is left as the person meant.
     const bool setLeft = feature->id == TARNU_FEATURE_QUICKSET && feature != resolved.back().first;
     if (current == option->id) {
-      outcome.kept.push_back(chosen);
+      const std::string waiting = WaitsFor(features, feature->id);
+      outcome.kept.push_back(chosen + (waiting.empty() ? "" : " (waits for " + waiting + ")"));
     } else if (setLeft && std::find(refused.begin(), refused.end(), feature) == refused.end()) {
       outcome.changed.push_back(feature->name + ": " + OptionName(*feature, current) + " (the settings named after " +
                                 option->displayName + " leave it)");
@@ -325,6 +437,19 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
   });
   const std::string changedBy =
       set != resolved.end() ? "from the QuickSet " + set->second->displayName : "chosen by the driver's constraints";
+  for (const ValueChoice& choice : values) {
+    const std::string chosen = choice.feature->name + ": " + std::to_string(choice.value);
+    const LONG current = static_cast<LONG>(Current(choice.feature->id));
+    if (current == choice.value) {
+      const std::string waiting = WaitsFor(features, choice.feature->id);
+      outcome.kept.push_back(chosen + (waiting.empty() ? "" : " (waits for " + waiting + ")"));
+    } else {
+      const bool refusedValue =
+          std::find(refusedValues.begin(), refusedValues.end(), choice.feature) != refusedValues.end();
+      outcome.notKept.push_back(chosen + (refusedValue ? " was refused; " : " was not kept; ") + choice.feature->name +
+                                " stays " + std::to_string(current));
+    }
+  }
   for (const FeatureEntry& feature : features) {
     const bool chosen =
         std::any_of(resolved.begin(), resolved.end(), [&](const auto& entry) { return entry.first->id == feature.id; });

@@ -33,7 +33,22 @@ class PreferencesModel {
     std::vector<OptionEntry> options;
   };
 
+  // A feature whose option is a number the user types (a scale, a copy count, a slider), within
+  // its range.
+  struct ValueFeatureEntry {
+    DWORD id;
+    std::string name;
+    LONG least;
+    LONG most;
+    bool driversOwn;  // no help for the user (no box of the pages): the driver derives it
+  };
+  struct ValueChoice {
+    const ValueFeatureEntry* feature;
+    LONG value;
+  };
+
   using Resolved = std::vector<std::pair<const FeatureEntry*, const OptionEntry*>>;
+  using Values = std::vector<ValueChoice>;
   // The choices made through the model, in order, and what the model then holds: the choices it
   // kept, those its constraints changed or refused, and the other features its constraints changed.
   struct ChoiceOutcome {
@@ -61,6 +76,12 @@ class PreferencesModel {
 
   // The document features the user sees, with their options, in feature-id order.
   std::vector<FeatureEntry> Features();
+  // The document features whose option is a number the user types, with their ranges, in
+  // feature-id order.
+  std::vector<ValueFeatureEntry> ValueFeatures();
+  // Whether the application-flags feature sets the feature from the printing application as the
+  // model is built: nobody chooses it.
+  static bool IsSetFromTheApplication(const _FEATURE_INFO& info);
   // The feature's label in the user's language; its PrintSchema display name when the strings
   // library has no text for it.
   static std::string Label(const _FEATURE_INFO& info);
@@ -96,11 +117,14 @@ class PreferencesModel {
   const std::vector<BYTE>& DevmodeBytes() const { return m_devmode; }
   // The text of a free-text feature, as its field would take it: its option 1's display name.
   bool SetText(DWORD featureId, const std::u16string& text);
+  // That text; empty when the feature has none.
+  std::u16string Text(DWORD featureId);
   // The model into the devmode, stored as the user's preferences.
   bool Store();
   DEVMODEW* Devmode() { return reinterpret_cast<DEVMODEW*>(m_devmode.data()); }
-  // The choices made in order, the model settled, and what became of them.
-  ChoiceOutcome ApplyChoices(const std::vector<FeatureEntry>& features, const Resolved& resolved);
+  // The choices made in order, then the values typed, the model settled, and what became of them.
+  ChoiceOutcome ApplyChoices(const std::vector<FeatureEntry>& features, const Resolved& resolved,
+                             const Values& values = {});
   // The current option of every listed feature.
   std::map<DWORD, DWORD> Selections(const std::vector<FeatureEntry>& features);
 
@@ -108,12 +132,26 @@ class PreferencesModel {
   // by its shown or its own name.
   static const FeatureEntry* FindFeature(const std::vector<FeatureEntry>& features, const std::string& name);
   static const OptionEntry* FindOption(const FeatureEntry& feature, const std::string& name);
+  // A value feature by its label; null when there is none (or no list).
+  static const ValueFeatureEntry* FindValueFeature(const std::vector<ValueFeatureEntry>* features,
+                                                   const std::string& name);
+  // The feature's label; its number when the list has no such feature.
+  static std::string FeatureName(const std::vector<FeatureEntry>& features, DWORD featureId);
+  // "Feature: Option" of the switch the feature's choice waits for while that switch is off; empty
+  // when the choice counts as it stands.
+  std::string WaitsFor(const std::vector<FeatureEntry>& features, DWORD featureId);
   // The option's shown name; its number when the feature has no such option.
   static std::string OptionName(const FeatureEntry& feature, DWORD optionId);
   // The choices (feature name, option name) as the model's features and options; empty when every
   // name is known, else the problem.
+  // With value features given, a choice may name one of them with a number within its range, which
+  // goes to values.
   static std::string ResolveByName(const std::vector<FeatureEntry>& features,
-                                   const std::vector<std::pair<std::string, std::string>>& choices, Resolved& resolved);
+                                   const std::vector<std::pair<std::string, std::string>>& choices, Resolved& resolved,
+                                   const std::vector<ValueFeatureEntry>* valueFeatures = nullptr,
+                                   Values* values = nullptr);
+  // "NAME takes LEAST to MOST, not VALUE"
+  static std::string OutOfRange(const std::string& name, LONG least, LONG most, const std::string& value);
   // The choices (feature id, option name) likewise; the problem names the feature by its id when
   // the printer has no such feature.
   static std::string ResolveById(const std::vector<FeatureEntry>& features,

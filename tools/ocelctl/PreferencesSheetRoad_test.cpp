@@ -324,7 +324,7 @@ TEST_F(PreferencesSheetRoadTest, TheSizeTextsAreTheDevmodesPaper) {
       int control;
       const char16_t* text;
     } texts[] = {{kPaperPage, kPaperDimensionsText, u"16.54 x 11.69 in"},
-                 {kLayoutPage, kTargetDimensionsText, u" 16.54 x 11.69 in"}};
+                 {kLayoutPage, kTargetDimensionsText, u"16.54 x 11.69 in"}};
     for (const auto& expected : texts) {
       const HWND page = ChoosePage(sheet, expected.page);
       ASSERT_NE(page, nullptr);

@@ -23,7 +23,7 @@
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
-namespace {
+namespace printmodesagree {
 
 using verbtest::Outcome;
 using verbtest::RunVerb;
@@ -284,4 +284,4 @@ TEST_P(PrintModesAgreeRowsTest, EveryMarkLandsOnTheSamePixelsInBothModes) {
 
 INSTANTIATE_TEST_SUITE_P(Shard, PrintModesAgreeRowsTest, ::testing::Range(0, kRowShards));
 
-}  // namespace
+}  // namespace printmodesagree

@@ -1103,7 +1103,9 @@ TEST_F(PrintRoadConformanceTest, TheRowsChooseEveryMediaTypeAndQualityTheModelLi
     if (!line.empty() && line[0] != ' ') {
       feature = line;
     } else if (line.size() > 4) {
-      const std::string option = line.substr(4);
+      // The option's name, without what the listing says beside it.
+      const std::string option =
+          line.substr(4, line.find(" -- ") == std::string::npos ? std::string::npos : line.find(" -- ") - 4);
       offered[feature].insert(option.substr(0, option.find(" (unavailable)")));
     }
   }

@@ -171,11 +171,6 @@ JobOutput OutputOf(const Arguments& args, const std::string& printerName, const 
 }
 
 // The byte stream of a job printed to a file, onto the stream; false when it cannot be read.
-// A stored job's PIN: one to kPinDigitsMost decimal digits, the first not 0.
-bool IsPin(const std::string& text) {
-  return !text.empty() && text.size() <= kPinDigitsMost && text[0] != '0' &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 bool CopyToStream(const std::u16string& file, std::ostream& out) {
   std::ifstream bytes(standin::HostPath(file), std::ios::binary);
@@ -282,7 +277,9 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   const bool storeUnderPin = args.Value("--store") == JobSettingsArguments::kStoreUnderPin;
   if (const auto pin = args.Value("--pin")) {
     if (!storeUnderPin) return report.UsageError("--pin goes with --store pin");
-    if (!IsPin(*pin)) return report.UsageError("for --pin: expected 1 to 9 digits, the first not 0");
+    if (!JobSettingsArguments::IsPin(*pin)) {
+      return report.UsageError(std::string("for --pin: expected ") + JobSettingsArguments::kPinRule);
+    }
     texts.storedJobPin = Utf8ToWide(*pin);
   } else if (storeUnderPin) {
     return report.UsageError("--store pin needs --pin");

@@ -85,11 +85,20 @@ TEST_F(QuickSetVerbTest, SetsAreSavedListedAppliedAndDeletedWithTheDriversChecks
       {{"list", "LX44"}, kExitOk, "* Photos (predefined)\n", "POSTERS"},
       {{"delete", "LX44", "Posters"}, kExitFailure, "no QuickSet \"Posters\""},
       {{"list", "Nobody"}, kExitFailure, "printer \"Nobody\" not found"},
-      // A predefined set keeps the user's own paper: the set stays chosen, the change is said.
-      {{"apply", "LX44", "A1 drawing, plain paper, draft"}, kExitOk, "QuickSets: A1 drawing"},
-      {{"list", "LX44"}, kExitOk, "* A1 drawing, plain paper, draft (predefined)\n"},
-      {{"list", "LX44"}, kExitOk, "your printing preferences have changed since the set marked * was chosen"},
+      // Settings stored before are no paper or source the user chose in the sheets: a predefined
+      // set applies its own, and the preferences are the set's.
+      {{"apply", "LX44", "A1 drawing, plain paper, draft"},
+       kExitOk,
+       "Paper source: Roll 1 (chosen by the driver's constraints, was Automatically select)\n"},
+      {{"list", "LX44"}, kExitOk, "* A1 drawing, plain paper, draft (predefined)\n", "changed since"},
+      {{"apply", "LX44", "Poster on photo gloss, best"},
+       kExitOk,
+       "Paper size: Arch E (chosen by the driver's constraints, was Arch D)\n"},
+      {{"list", "LX44"}, kExitOk, "* Poster on photo gloss, best (predefined)\n", "changed since"},
   });
+  // A paper the user then chooses leaves the set, and the list says so.
+  SetOptions({"Paper size=A3"});
+  Run({{{"list", "LX44"}, kExitOk, "your printing preferences have changed since the set marked * was chosen"}});
 }
 
 // A name is the driver's on every verb: the spaces around it trimmed, and every letter compared

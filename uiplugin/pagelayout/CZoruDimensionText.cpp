@@ -50,7 +50,8 @@ std::u16string CZoruDimensionText::SizeText(LONG width, LONG height, LONG perUni
 
 std::u16string CZoruDimensionText::PrefixedText(const std::u16string& prefix, const std::u16string& size,
                                                 bool marginsAdded) const {
-  std::u16string text = prefix + u" " + size;
+  // Without a prefix the size stands alone: a name that began with a space could not be typed back.
+  std::u16string text = prefix.empty() ? size : prefix + u" " + size;
   if (marginsAdded) text += u" + " + m_labels[MarginsWord];
   return text;
 }

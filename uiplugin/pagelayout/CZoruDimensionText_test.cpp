@@ -94,7 +94,8 @@ TEST_F(DimensionTextTest, ThePaperTextsFollowOrientationRotationAndSource) {
     Select(4117, row.source);
     EXPECT_EQ(paper.CreateOptionPost(), 0u);
     EXPECT_EQ(DisplayName(4211, 1), row.inches) << row.orientation << " " << row.rotation;
-    EXPECT_EQ(DisplayName(4327, 1), u" " + row.inches);
+    // Without a resize prefix the text is the size alone, no leading space.
+    EXPECT_EQ(DisplayName(4327, 1), row.inches);
   }
   EXPECT_EQ(DisplayName(4211, 2), u"210.00 x 297.00 mm");
 }
@@ -120,9 +121,9 @@ TEST_F(DimensionTextTest, ThePrintedPageFollowsTheResizeMode) {
     std::u16string millimetres;
     std::pair<LONG, LONG> reported;
   } rows[] = {
-      {1, 100, u" 210.00 x 297.00 mm", {210000, 297000}},
-      {2, 100, u" 297.00 x 420.00 mm", {297000, 420000}},
-      {3, 50, u" 105.00 x 148.50 mm", {105000, 148500}},
+      {1, 100, u"210.00 x 297.00 mm", {210000, 297000}},
+      {2, 100, u"297.00 x 420.00 mm", {297000, 420000}},
+      {3, 50, u"105.00 x 148.50 mm", {105000, 148500}},
   };
   Select(4121, 17);
   for (const auto& row : rows) {
@@ -143,7 +144,7 @@ TEST_F(DimensionTextTest, APercentageScalesThePaperOnceWhenItsSizeCannotBeReadAg
   neighbour.sizes.erase(3);
   for (int refresh = 0; refresh < 3; ++refresh) {
     EXPECT_EQ(page.CreateOptionPost(), 0u);
-    EXPECT_EQ(DisplayName(4326, 2), u" 105.00 x 148.50 mm") << refresh;
+    EXPECT_EQ(DisplayName(4326, 2), u"105.00 x 148.50 mm") << refresh;
     EXPECT_EQ(neighbour.reported, (std::pair<LONG, LONG>{105000, 148500})) << refresh;
   }
 }
@@ -152,7 +153,7 @@ TEST_F(DimensionTextTest, AutoRotationTurnsThePageAndTheWindowsAreRepainted) {
   CAutoRotateOutputInfo on;
   on.m_nRotate = 1;
   EXPECT_EQ(page.FeatureEscape(6432, 49, &on, nullptr), 0u);
-  EXPECT_EQ(DisplayName(4326, 1), u" 11.69 x 8.27 inches");
+  EXPECT_EQ(DisplayName(4326, 1), u"11.69 x 8.27 inches");
   EXPECT_EQ(page.OnNotifyFeatureChanged(4326, 7), ZORU_FAILURE);  // no window yet
   EXPECT_EQ(page.DrawPreview(4326, nullptr, 0), ZORU_FAILURE);
   EXPECT_EQ(paper.DrawPreview(4326, reinterpret_cast<HWND>(1), 0), ZORU_FAILURE);

@@ -384,7 +384,8 @@ void CZoruQuickSetFeature::CheckQuicksetAgainstSettings() {
 }
 
 void CZoruQuickSetFeature::TrackUserSelection(DWORD featureId) {
-  if (!IsIn(kTrackedFeatures, featureId)) return;
+  // Settings read into the model before the sheets open are no choices the user made in them.
+  if (!m_bOpened || !IsIn(kTrackedFeatures, featureId)) return;
   if (const std::optional<DWORD> option = Current(featureId)) m_TrackedSelections[featureId] = *option;
 }
 
