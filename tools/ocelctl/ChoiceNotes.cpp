@@ -54,6 +54,7 @@ struct Waiting {
 
 constexpr ChoiceNotes::Switch kColourAdjustmentsOn = {kFeatureAdvancedColorAdjustments, kOn};
 constexpr ChoiceNotes::Switch kGreyscale = {kFeatureColor, kGrayscale};
+constexpr ChoiceNotes::Switch kStampOn = {kFeatureStamp, kOn};
 
 // A feature listed twice waits for both switches.
 constexpr Waiting kWaiting[] = {
@@ -63,6 +64,11 @@ constexpr Waiting kWaiting[] = {
     {kFeatureCyanRed, kColourAdjustmentsOn},
     {kFeatureMagentaGreen, kColourAdjustmentsOn},
     {kFeatureYellowBlue, kColourAdjustmentsOn},
+    // What the stamp prints, where and with which font, is drawn once the stamp is on.
+    {kFeatureStampText, kStampOn},
+    {kFeatureStampPosition, kStampOn},
+    {kFeatureStampOnFirstPageOnly, kStampOn},
+    {kFeatureStampFont, kStampOn},
     // The greyscale adjustments are sent while the adjustments are on and greyscale is printed.
     {kFeatureOneColorBalanceForAllTones, kColourAdjustmentsOn},
     {kFeatureOneColorBalanceForAllTones, kGreyscale},

@@ -60,32 +60,11 @@ const std::set<std::string> kDescribing = {
 };
 
 // Choices refused with the driver's defaults, each with its message: a medium's limits, a group
-// that follows the medium, a value the driver derives, a storage that needs its PIN.
+// that follows the medium, a value the driver derives, a storage that needs its PIN, a scale that
+// makes the page wider than the widest paper.
 const std::set<std::string> kRefused = {
     "Borderless printing=On", "Print quality=Maximum detail", "Media group", "Target width",
-    "Target length",          "Job storage=Store with PIN",
-};
-
-// Choices that reach the job once the branches that carry them to it are in (the job commands of
-// the mirror, the stacker, the hold, the clip, colour management, the balances and the colour
-// matching; the stamp drawn by the print processor); until then they are walked but not judged.
-const std::set<std::string> kPendingRows = {
-    "Mirror image",
-    "Output destination",
-    "Hold for attended printing",
-    "Clip contents",
-    "Color management",
-    "Rendering intent",
-    "Color matching intent",
-    "Color matching method",
-    "Cyan-red",
-    "Magenta-green",
-    "Yellow-blue",
-    "Stamp",
-    "Stamp text",
-    "Stamp position",
-    "Stamp on first page only",
-    "Stamp font",
+    "Target length",          "Job storage=Store with PIN",   "Scale=1000",
 };
 
 // Rows that fit no class today, each a fault kept in the table with what the walk finds until it
@@ -100,6 +79,23 @@ const std::map<std::string, std::string> kRowsWithKnownFaults = {
     {"Target paper=Oversize: Super D (with Resizing options=Print document on)", "refused"},
     // Shown as a preview file, the job prints as it did.
     {"Preview as EPS=On", "changes nothing"},
+    // The colour-matching choices fill the public settings' colour-matching fields, which no step
+    // of the job applies; colour management and the balances have no command in the sample's list,
+    // whose room in the settings is taken.
+    {"Rendering intent=Absolute colorimetric", "changes nothing"},
+    {"Rendering intent=Relative colorimetric", "changes nothing"},
+    {"Rendering intent=Saturation", "changes nothing"},
+    {"Color matching intent=Absolute colorimetric", "changes nothing"},
+    {"Color matching intent=Colorimetric", "changes nothing"},
+    {"Color matching intent=Saturation", "changes nothing"},
+    {"Color matching method=Device", "changes nothing"},
+    {"Color matching method=Driver", "changes nothing"},
+    {"Color matching method=System", "changes nothing"},
+    {"Color management=Application", "changes nothing"},
+    {"Color management=Printer", "changes nothing"},
+    {"Cyan-red=50 (with Advanced color adjustments=On)", "changes nothing"},
+    {"Magenta-green=50 (with Advanced color adjustments=On)", "changes nothing"},
+    {"Yellow-blue=50 (with Advanced color adjustments=On)", "changes nothing"},
 };
 
 struct Row {
@@ -288,12 +284,7 @@ class ChoiceWalkRowsTest : public ChoiceWalkTest, public ::testing::WithParamInt
 
 TEST_P(ChoiceWalkRowsTest, EveryChoiceReachesTheJobOrIsSaidWhyNot) {
   const std::vector<Row> rows = verbtest::Shard(WithSwitches(RowsOfTheListing(listing)), GetParam(), kWalkShards);
-  std::vector<std::string> pending;
   for (const Row& row : rows) {
-    if (kPendingRows.count(row.Name()) != 0 || kPendingRows.count(row.feature) != 0) {
-      pending.push_back(row.Describe());
-      continue;
-    }
     const std::string walked = Walk(row);
     EXPECT_EQ(walked, Expected(row)) << row.Describe()
                                      << (kRowsWithKnownFaults.count(row.Describe()) != 0
@@ -303,7 +294,6 @@ TEST_P(ChoiceWalkRowsTest, EveryChoiceReachesTheJobOrIsSaidWhyNot) {
       EXPECT_TRUE(Described(row)) << row.Describe() << ": the listing says nothing of what it does";
     }
   }
-  if (!pending.empty()) GTEST_SKIP() << pending.size() << " rows wait for the branches that carry them to the job";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shard, ChoiceWalkRowsTest, ::testing::Range(0, kWalkShards));

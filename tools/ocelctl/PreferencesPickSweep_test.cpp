@@ -59,10 +59,6 @@ constexpr NoChange kPicksThatChangeNothingHere[] = {
     {102, 1132, nullptr},
     {103, 1052, nullptr},
     {102, 1385, nullptr},
-    // Known faults, left for their own mend: mirroring the page and the stacker as the output
-    // reach neither the job's header nor its page.
-    {103, 1472, nullptr},
-    {103, 1453, u"Stacker"},
 };
 // The printer model list is the printer's, not the job's: each pick asks the printer or changes the
 // printer's model, which the sheets of the printer properties show.
