@@ -561,8 +561,9 @@ DWORD CPaperSizeWithCustomFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocum
         return static_cast<DWORD>(E_FAIL);
       }
     }
+    // The area is the paper's, as the paper size feature writes it for every other paper: a
+    // percentage the page is printed at leaves it.
     ScaleImageableAreaForMargins(media.pageWidth, media.pageHeight, &imageable);
-    NotifyEscape<escape::ESCAPE_SCALE_IMAGEABLE_AREA>(PageResizeFeature, nullptr, &imageable);
     if (FAILED(CPageImageablePTHandler(printTicket).SetData(&imageable))) return static_cast<DWORD>(E_FAIL);
     return static_cast<DWORD>(S_OK);
   });
