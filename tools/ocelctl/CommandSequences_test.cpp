@@ -192,6 +192,25 @@ const Sequence kSequences[] = {
       "options P --set \"Borderless printing=Off\"", "print $S/text-page.txt --printer P"},
      {"@PJL SET TOPMARGIN = 426\n", "@PJL SET LEFTMARGIN = 426\n", "@PJL SET RIGHTMARGIN = 426\n",
       "@PJL SET BOTTOMMARGIN = 426\n", "@PJL SET MEDIAID = \"6\"\n"}},
+    // A custom form's own borderless setting holds while the form is the paper; leaving the form
+    // gives the person's own choice back, and the report names the form.
+    {"ABorderlessFormPrintsBorderless",
+     {"forms add P BL 600x800mm --borderless", "options P --set \"Media type=Photo Gloss\"",
+      "options P --set \"Paper size=BL\"", "print $S/text-page.txt --printer P"},
+     {"@PJL SET TOPMARGIN = 0\n", "@PJL SET LEFTMARGIN = 0\n"}},
+    {"ABorderlessFormLeftGivesTheMarginsBack",
+     {"forms add P BL 600x800mm --borderless", "options P --set \"Media type=Photo Gloss\"",
+      "options P --set \"Paper size=BL\"", "options P --set \"Paper size=A4\"", "print $S/text-page.txt --printer P"},
+     {"@PJL SET TOPMARGIN = 426\n", "@PJL SET LEFTMARGIN = 426\n", "@PJL SET RIGHTMARGIN = 426\n",
+      "@PJL SET BOTTOMMARGIN = 426\n", kA4Paper}},
+    {"AFormWithoutBorderlessNamesItself",
+     {"forms add P NB 600x800mm", "options P --set \"Media type=Photo Gloss\" --set \"Borderless printing=On\"",
+      "options P --set \"Paper size=NB\""},
+     {"Borderless printing: Off (the form NB's own setting, was On)"}},
+    {"AFormWithoutBorderlessLeftGivesBorderlessBack",
+     {"forms add P NB 600x800mm", "options P --set \"Media type=Photo Gloss\" --set \"Borderless printing=On\"",
+      "options P --set \"Paper size=NB\"", "options P --set \"Paper size=A4\""},
+     {"Borderless printing: On (your own setting again, the form NB left, was Off)"}},
 };
 
 // Rows that give something else today, each kept in the table and expected to differ until its

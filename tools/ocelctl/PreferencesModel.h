@@ -103,6 +103,12 @@ class PreferencesModel {
   ChoiceOutcome ApplyChoices(const std::vector<FeatureEntry>& features, const Resolved& resolved);
   // The current option of every listed feature.
   std::map<DWORD, DWORD> Selections(const std::vector<FeatureEntry>& features);
+  // Why a feature the choices did not name changed, as the report says it: the custom form whose
+  // own setting it is, or the driver's constraints.
+  std::string ChangedBecause(const std::vector<FeatureEntry>& features, const std::map<DWORD, DWORD>& before,
+                             DWORD featureId);
+  // Whether the paper-size option is one of the user's custom forms.
+  bool IsCustomForm(DWORD paperOption);
 
   // Lookups by the names a person types, without regard to case: a feature by its label, an option
   // by its shown or its own name.
