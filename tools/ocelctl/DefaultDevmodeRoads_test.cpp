@@ -93,7 +93,7 @@ TEST_F(DefaultDevmodeRoadsTest, TheDefaultSettingsPrintOnEveryRoad) {
     SCOPED_TRACE(road.road);
     const std::vector<BYTE> devmode = road.devmode();
     ASSERT_GE(devmode.size(), sizeof(DEVMODEW));
-    // The defaults are Letter (paper 1).
+    // The defaults are Letter (paper 1) in portrait.
     EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(devmode.data())->dmPaperSize, 1);
     const std::unique_ptr<standin::PrintDocument> job =
         TextJob(jobinputtest::ReadFile(std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt"));
@@ -106,6 +106,9 @@ TEST_F(DefaultDevmodeRoadsTest, TheDefaultSettingsPrintOnEveryRoad) {
     EXPECT_EQ(back.pages.size(), 1u);
     EXPECT_EQ(back.Setting("PAPERLENGTH"), "7922");
     EXPECT_EQ(back.Setting("PAPERWIDTH"), "6122");
+    // The default quality, Normal, on the default medium, as "ocelctl print" sends them.
+    EXPECT_EQ(back.Setting("RESOLUTION"), "600");
+    EXPECT_EQ(back.Setting("MEDIAID"), "\"0\"");
   }
 }
 
