@@ -493,6 +493,31 @@ TEST_F(TicketVerbTest, ATicketThatDoesNotNameAutorotateLeavesIt) {
   }
 }
 
+// A ticket that leaves a borderless custom form gives the user's own borderless choice back,
+// unless it names one of its own.
+TEST_F(TicketVerbTest, ATicketLeavingABorderlessFormGivesTheUsersChoiceBack) {
+  ASSERT_EQ(RunVerb<PrinterVerb>({"add", "Roll", "--port", "USB001"}).code, kExitOk);
+  ASSERT_EQ(RunVerb<FormsVerb>({"add", "Roll", "BL", "600x800mm", "--borderless"}).code, kExitOk);
+  ASSERT_EQ(RunVerb<OptionsVerb>({"Roll", "--set", "Media type=Photo Gloss"}).code, kExitOk);
+  const std::string a4 = "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\"/></psf:Feature>";
+  const std::string borderless =
+      "<psf:Feature name=\"psk:PageBorderless\"><psf:Option name=\"psk:Borderless\"/></psf:Feature>";
+  const struct {
+    std::string features;
+    const char* listed;  // the borderless options as "ocelctl options" lists them
+  } rows[] = {
+      {a4, "    On\n  * Off\n"},
+      {borderless + a4, "  * On\n    Off\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.features);
+    ASSERT_EQ(RunVerb<OptionsVerb>({"Roll", "--set", "Paper size=BL"}).code, kExitOk);
+    const Outcome read = RunVerb<TicketVerb>({"Roll", "--from", File("a4.xml", PublicTicket(row.features))});
+    EXPECT_EQ(read.code, kExitOk) << read.err;
+    EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"Roll"}).out, std::string("\nBorderless printing\n") + row.listed));
+  }
+}
+
 // The imageable area a ticket gives for the same settings does not depend on whether the user has
 // custom forms: the paper's area, also when the page is printed at a percentage.
 TEST_F(TicketVerbTest, TheImageableAreaIsTheSameWithOrWithoutCustomForms) {

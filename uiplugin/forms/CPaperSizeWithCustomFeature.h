@@ -110,8 +110,9 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   // user's choice is kept aside, and the control greyed unless the printer prints directly.
   DWORD ProcessBorderlessForCustom(DWORD optionId);
   // The paper is no custom form (any more): the user's own borderless choice kept aside comes
-  // back, and the control its state before the form greyed it.
-  DWORD GiveBorderlessBack();
+  // back (unless another choice stands for it, as a ticket's), and the control its state before
+  // the form greyed it.
+  DWORD GiveBorderlessBack(bool restoreChoice = true);
   [[nodiscard]] DWORD CustomMarginCalculation();
   [[nodiscard]] DWORD CustomPaperSizeMarginReader(float top, float bottom, float left, float right);
 

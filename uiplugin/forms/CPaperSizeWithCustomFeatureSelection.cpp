@@ -224,7 +224,7 @@ DWORD CPaperSizeWithCustomFeature::ProcessBorderlessForCustom(DWORD optionId) {
   return ZORU_SUCCESS;
 }
 
-DWORD CPaperSizeWithCustomFeature::GiveBorderlessBack() {
+DWORD CPaperSizeWithCustomFeature::GiveBorderlessBack(bool restoreChoice) {
   DWORD own = NoOwnBorderless;
   if (m_pConfigWorker->GetCurrentSelectedOption(OwnBorderlessCarrier, &own, nullptr) == ZORU_SUCCESS &&
       own != NoOwnBorderless) {
@@ -234,7 +234,9 @@ DWORD CPaperSizeWithCustomFeature::GiveBorderlessBack() {
     static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &carrier, &none, kPlainKind, 0, 0, 0));
     DWORD borderless = own - 1;
     // The constraints run: a choice the new medium does not allow stays refused.
-    static_cast<void>(SendEscape<escape::ESCAPE_SELECT_BORDERLESS_OPTION>(BorderlessFeature, &borderless));
+    if (restoreChoice) {
+      static_cast<void>(SendEscape<escape::ESCAPE_SELECT_BORDERLESS_OPTION>(BorderlessFeature, &borderless));
+    }
   }
   if (m_borderlessControlState != 0) {
     DWORD controlState = m_borderlessControlState;
