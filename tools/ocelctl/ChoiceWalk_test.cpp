@@ -63,8 +63,13 @@ const std::set<std::string> kDescribing = {
 // that follows the medium, a value the driver derives, a storage that needs its PIN, a scale that
 // makes the page wider than the widest paper.
 const std::set<std::string> kRefused = {
-    "Borderless printing=On", "Print quality=Maximum detail", "Media group", "Target width",
-    "Target length",          "Job storage=Store with PIN",   "Scale=1000",
+    "Borderless printing=On",
+    "Print quality=Maximum detail",
+    "Media group",
+    "Target width",
+    "Target length",
+    "Job storage=Store with PIN",
+    "Scale=1000 (with Resizing options=% of actual size)",
 };
 
 // Rows that fit no class today, each a fault kept in the table with what the walk finds until it
@@ -249,7 +254,7 @@ class ChoiceWalkTest : public standin::testing::FreshSystemRootTest {
 };
 
 bool Names(const std::set<std::string>& table, const Row& row) {
-  return table.count(row.Name()) != 0 || table.count(row.feature) != 0;
+  return table.count(row.Name()) != 0 || table.count(row.feature) != 0 || table.count(row.Describe()) != 0;
 }
 
 std::string Expected(const Row& row) {

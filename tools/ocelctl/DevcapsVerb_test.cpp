@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -66,7 +67,9 @@ TEST_F(DevcapsVerbTest, EachCapabilityIsOneTableOfWhatTheDriverAnswers) {
   EXPECT_TRUE(Has(papers, "\n8241  Oversize: Super D     609.6     914.4      24.00     36.00\n")) << papers;
   const std::string ready = Section("mediaready");
   EXPECT_EQ(ready.substr(0, ready.find('\n')), "media ready");
-  EXPECT_TRUE(Has(Section("extents"), "smallest")) << Section("extents");
+  // The smallest paper is the narrowest custom paper the driver takes (76.2 mm), not the
+  // narrowest sheet; the shortest is the shortest sheet.
+  EXPECT_TRUE(Has(Section("extents"), "\nsmallest  76.2      139.7      3.00      5.50\n")) << Section("extents");
   // The largest paper is a roll's custom paper, as long as the answer carries, not the longest sheet.
   EXPECT_TRUE(Has(Section("extents"), "\nlargest   1117.6    3276.7     44.00     129.00\n(3276.7 mm is the most"))
       << Section("extents");
@@ -99,13 +102,33 @@ TEST_F(DevcapsVerbTest, ASourceThePrinterReportsNotInstalledLeavesTheBinsAndCapa
   EXPECT_TRUE(Has(RunVerb<CapabilitiesVerb>({"LX44"}).out, "ns0000:Roll2"));
 }
 
-// The media ready are the papers of the rolls the printer reports loaded; the default paper while
-// it reports none.
-TEST_F(DevcapsVerbTest, TheMediaReadyAreTheLoadedRollsWhenThePrinterReportsThem) {
+// The media ready are the papers the rolls the printer reports loaded take upright (as wide as the
+// widest roll or narrower), each by a name of the driver's paper list; the default paper while it
+// reports none.
+TEST_F(DevcapsVerbTest, TheMediaReadyAreThePapersTheLoadedRollsTake) {
   AddPrinter();
   EXPECT_EQ(Section("mediaready"), "media ready\nLetter\n");
   Report(false);
-  EXPECT_EQ(Section("mediaready"), "media ready\nRoll, 914.4 mm\n");
+  const std::string ready = Section("mediaready");
+  // The names of the paper list: the second column, cells two or more spaces apart.
+  std::set<std::string> names;
+  std::istringstream papers(Section("papers"));
+  for (std::string line; std::getline(papers, line);) {
+    const size_t start = line.find_first_not_of(' ', line.find("  "));
+    if (start != std::string::npos) names.insert(line.substr(start, line.find("  ", start) - start));
+  }
+  std::istringstream lines(ready);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line, "media ready");
+  size_t count = 0;
+  for (; std::getline(lines, line); ++count) EXPECT_EQ(names.count(line), 1u) << line;
+  EXPECT_GT(count, 10u) << ready;
+  // A 36-inch roll takes Arch E upright, not B0 (ISO), 1000 mm wide.
+  for (const char* paper : {"Letter", "A0", "Arch E"})
+    EXPECT_TRUE(Has(ready, "\n" + std::string(paper) + "\n")) << ready;
+  EXPECT_FALSE(Has(ready, "\nB0 (ISO)\n")) << ready;
+  EXPECT_FALSE(Has(ready, "Oversize")) << ready;
 }
 
 TEST_F(DevcapsVerbTest, TheMediaTypesAreTheModelsAndTheCustomMediaThePrintersPaperListHolds) {

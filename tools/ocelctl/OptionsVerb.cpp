@@ -35,7 +35,7 @@ namespace {
 
 // The free-text fields of the job's account id and of a stored job's PIN.
 constexpr DWORD kAccountField = kFeatureJobAccountID;
-constexpr DWORD kStoredJobPinField = 5944;
+constexpr DWORD kStoredJobPinField = kFeaturePin;
 
 using FeatureEntry = PreferencesModel::FeatureEntry;
 using OptionEntry = PreferencesModel::OptionEntry;

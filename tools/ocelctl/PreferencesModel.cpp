@@ -21,6 +21,7 @@
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
+#include "uiplugin/features/CZoruPaperSizeFeature.h"
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/model/IZoruSnapShot.h"
@@ -455,8 +456,33 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
         std::any_of(resolved.begin(), resolved.end(), [&](const auto& entry) { return entry.first->id == feature.id; });
     const DWORD current = Current(feature.id);
     if (chosen || before.at(feature.id) == current) continue;
-    outcome.changed.push_back(feature.name + ": " + OptionName(feature, current) + " (" + changedBy + ", was " +
+    const std::string because = ChangedBecause(features, before, feature.id);
+    outcome.changed.push_back(feature.name + ": " + OptionName(feature, current) + " (" +
+                              (because.empty() ? changedBy : because) + ", was " +
                               OptionName(feature, before.at(feature.id)) + ")");
   }
   return outcome;
+}
+
+std::string PreferencesModel::ChangedBecause(const std::vector<FeatureEntry>& features,
+                                             const std::map<DWORD, DWORD>& before, DWORD featureId) {
+  const FeatureEntry* paper = nullptr;
+  for (const FeatureEntry& feature : features) {
+    if (feature.id == TARNU_FEATURE_PAPERSIZE) paper = &feature;
+  }
+  // A custom form's own borderless setting stands while it is the paper; leaving it gives the
+  // person's own back.
+  if (featureId == kFeatureBorderlessPrinting && paper != nullptr) {
+    const DWORD now = Current(TARNU_FEATURE_PAPERSIZE);
+    const DWORD was = before.at(TARNU_FEATURE_PAPERSIZE);
+    if (IsCustomForm(now)) return "the form " + OptionName(*paper, now) + "'s own setting";
+    if (now != was && IsCustomForm(was)) return "your own setting again, the form " + OptionName(*paper, was) + " left";
+  }
+  return std::string();
+}
+
+bool PreferencesModel::IsCustomForm(DWORD paperOption) {
+  DWORD category = 0;
+  return Snapshot()->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, paperOption, &category) == ZORU_SUCCESS &&
+         CZoruPaperSizeFeature::IsCustomForm(category);
 }

@@ -127,6 +127,12 @@ class PreferencesModel {
                              const Values& values = {});
   // The current option of every listed feature.
   std::map<DWORD, DWORD> Selections(const std::vector<FeatureEntry>& features);
+  // Why a feature the choices did not name changed, when a custom form is why: the form whose own
+  // setting it is, or the one left; empty otherwise.
+  std::string ChangedBecause(const std::vector<FeatureEntry>& features, const std::map<DWORD, DWORD>& before,
+                             DWORD featureId);
+  // Whether the paper-size option is one of the user's custom forms.
+  bool IsCustomForm(DWORD paperOption);
 
   // Lookups by the names a person types, without regard to case: a feature by its label, an option
   // by its shown or its own name.

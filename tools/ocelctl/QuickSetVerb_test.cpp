@@ -89,11 +89,11 @@ TEST_F(QuickSetVerbTest, SetsAreSavedListedAppliedAndDeletedWithTheDriversChecks
       // set applies its own, and the preferences are the set's.
       {{"apply", "LX44", "A1 drawing, plain paper, draft"},
        kExitOk,
-       "Paper source: Roll 1 (chosen by the driver's constraints, was Automatically select)\n"},
+       "Paper source: Roll 1 (from the QuickSet A1 drawing, plain paper, draft, was Automatically select)\n"},
       {{"list", "LX44"}, kExitOk, "* A1 drawing, plain paper, draft (predefined)\n", "changed since"},
       {{"apply", "LX44", "Poster on photo gloss, best"},
        kExitOk,
-       "Paper size: Arch E (chosen by the driver's constraints, was Arch D)\n"},
+       "Paper size: Arch E (from the QuickSet Poster on photo gloss, best, was Arch D)\n"},
       {{"list", "LX44"}, kExitOk, "* Poster on photo gloss, best (predefined)\n", "changed since"},
   });
   // A paper the user then chooses leaves the set, and the list says so.

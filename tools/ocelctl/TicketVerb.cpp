@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/featureids/FeatureIds.h"
+#include "common/ownership/OwnedBstr.h"
+#include "common/ownership/OwnedInterface.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterTickets.h"
 #include "tools/ocelctl/TextConversion.h"
@@ -82,6 +86,40 @@ std::string ShownValue(const std::u16string& value) {
                                                                                        : value.substr(brace + 1));
 }
 
+const std::u16string kPageResolution = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}PageResolution";
+
+// The sizes (across, along, dpi) a ticket's page-resolution option gives, if it gives both.
+std::optional<std::pair<long, long>> TicketResolution(IXMLDOMDocument2* ticket) {
+  VARIANT namespaces;
+  VariantInit(&namespaces);
+  OwnedBstr declaration = MakeBstr(u"xmlns:psf='" + std::u16string(PrintSchemaNamespaces::Framework) + u"'");
+  namespaces.vt = VT_BSTR;
+  namespaces.bstrVal = declaration.get();
+  OwnedBstr property = MakeBstr(u"SelectionNamespaces");
+  if (FAILED(ticket->setProperty(property.get(), namespaces))) return std::nullopt;
+  long sides[2] = {0, 0};
+  const char16_t* names[2] = {u"ResolutionX", u"ResolutionY"};
+  for (size_t side = 0; side < 2; ++side) {
+    OwnedBstr query = MakeBstr(
+        u"/psf:PrintTicket/psf:Feature[substring-after(@name,':')='PageResolution']/psf:Option/"
+        u"psf:ScoredProperty[substring-after(@name,':')='" +
+        std::u16string(names[side]) + u"']/psf:Value");
+    OwnedInterface<IXMLDOMNode> value;
+    BSTR text = nullptr;
+    if (ticket->selectSingleNode(query.get(), value.put()) != S_OK || !value || FAILED(value.get()->get_text(&text))) {
+      return std::nullopt;
+    }
+    OwnedBstr owned(text);
+    sides[side] = std::strtol(WideToUtf8(BstrText(text)).c_str(), nullptr, 10);
+    if (sides[side] <= 0) return std::nullopt;
+  }
+  return std::pair{sides[0], sides[1]};
+}
+
+std::string Dpi(const std::pair<long, long>& resolution) {
+  return std::to_string(resolution.first) + " x " + std::to_string(resolution.second) + " dpi";
+}
+
 }  // namespace
 
 std::string TicketVerb::Usage() const {
@@ -94,10 +132,11 @@ std::string TicketVerb::Usage() const {
          "settings parameter that is not a whole block of the driver's settings is not taken; the other\n"
          "settings of the ticket still are). The colour-management\n"
          "control of the bpe namespace and the page colour management it carries, which the driver\n"
-         "takes without writing them back, are judged by what the driver made of them. A ticket the\n"
-         "driver refuses (one whose settings the driver's devmode cannot carry, say), or a file that\n"
-         "is not UTF-8 XML, changes nothing. A paper the driver knows by its size but not by its name\n"
-         "is taken as the paper of that size, which is named.\n";
+         "takes without writing them back, are judged by what the driver made of them. A resolution\n"
+         "asked by its sizes alone takes the printer's nearest, which is then named on the standard\n"
+         "output. A ticket the driver refuses (one whose settings the driver's devmode cannot carry,\n"
+         "say), or a file that is not UTF-8 XML, changes nothing. A paper the driver knows by its size\n"
+         "but not by its name is taken as the paper of that size, which is named.\n";
 }
 
 std::vector<Verb::Action> TicketVerb::Actions() {
@@ -171,6 +210,18 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       report.Err() << report.Command() << ": " << Shown(asked.writtenName) << " = " << ShownValue(asked.value)
                    << " matched by its size: " << ShownValue(paperAfter) << "\n";
       continue;
+    }
+    // A resolution asked by its sizes alone takes the printer's nearest, which the command names.
+    if (asked.name == kPageResolution) {
+      const auto wanted = TicketResolution(input.get());
+      const auto chosen = TicketResolution(result.get());
+      if (wanted && chosen) {
+        if (*wanted != *chosen) {
+          out << Shown(asked.writtenName) << " = " << Dpi(*wanted) << ": the printer's nearest, " << Dpi(*chosen)
+              << ", is chosen\n";
+        }
+        continue;
+      }
     }
     allApplied = false;
     report.Err() << report.Command() << ": not applied: " << Shown(asked.writtenName) << " = "

@@ -454,12 +454,12 @@ TEST_F(TicketVerbTest, AnAccountIdIsCarriedUpToTheLengthTheCapabilitiesPromise) 
                   "<psf:ParameterDef name=\"ns0000:JobAccountID\"><psf:Property name=\"psf:DataType\"><psf:Value "
                   "xsi:type=\"xsd:QName\">xsd:string</psf:Value></psf:Property><psf:Property "
                   "name=\"psf:DefaultValue\"><psf:Value xsi:type=\"xsd:string\"/></psf:Property>"
-                  "<psf:Property name=\"psf:MaxLength\"><psf:Value xsi:type=\"xsd:integer\">100</psf:Value>"));
+                  "<psf:Property name=\"psf:MaxLength\"><psf:Value xsi:type=\"xsd:integer\">96</psf:Value>"));
   const auto account = [](const std::string& id) {
     return "<psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value xsi:type=\"xsd:string\">" + id +
            "</psf:Value></psf:ParameterInit>";
   };
-  const std::string longest(100, 'L');
+  const std::string longest(96, 'L');
   const std::string tooLong(101, 'T');
   const struct {
     std::string id;
@@ -497,6 +497,124 @@ TEST_F(TicketVerbTest, WritesTheCapabilities) {
   const Outcome missing = RunVerb<CapabilitiesVerb>({"NOPE"});
   EXPECT_EQ(missing.code, kExitFailure);
   EXPECT_TRUE(Has(missing.err, "ocelctl capabilities: ")) << missing.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A ticket in public PrintSchema terms only, holding the given features.
+std::string PublicTicket(const std::string& features) {
+  return "<?xml version=\"1.0\"?><psf:PrintTicket "
+         "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+         "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+         "version=\"1\">" +
+         features + "</psf:PrintTicket>";
+}
+
+// A ticket that does not name automatic rotation leaves it as stored, as every other feature.
+// (On the port FILE: the driver keeps it off: the printer here prints on a USB port.)
+TEST_F(TicketVerbTest, ATicketThatDoesNotNameAutorotateLeavesIt) {
+  ASSERT_EQ(RunVerb<PrinterVerb>({"add", "Roll", "--port", "USB001"}).code, kExitOk);
+  const std::string landscape =
+      "<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"psk:Landscape\"/></psf:Feature>";
+  for (const std::string stored : {"Off", "On"}) {
+    ASSERT_EQ(RunVerb<OptionsVerb>({"Roll", "--set", "Autorotate=" + stored}).code, kExitOk);
+    for (const std::string& features : {std::string(), landscape}) {
+      SCOPED_TRACE(stored + (features.empty() ? ", an empty ticket" : ", a public ticket"));
+      const Outcome read = RunVerb<TicketVerb>({"Roll", "--from", File("public.xml", PublicTicket(features))});
+      EXPECT_EQ(read.code, kExitOk) << read.err;
+      // The feature's line (with what it does after it), then its options.
+      const std::string listing = RunVerb<OptionsVerb>({"Roll"}).out;
+      const size_t feature = listing.find("\nAutorotate");
+      ASSERT_NE(feature, std::string::npos) << listing;
+      const std::string options = listing.substr(listing.find('\n', feature + 1) + 1);
+      EXPECT_EQ(0u, options.find(stored == "On" ? "  * On\n    Off\n" : "    On\n  * Off\n")) << listing;
+    }
+  }
+}
+
+// A ticket that leaves a borderless custom form gives the user's own borderless choice back,
+// unless it names one of its own.
+TEST_F(TicketVerbTest, ATicketLeavingABorderlessFormGivesTheUsersChoiceBack) {
+  ASSERT_EQ(RunVerb<PrinterVerb>({"add", "Roll", "--port", "USB001"}).code, kExitOk);
+  ASSERT_EQ(RunVerb<FormsVerb>({"add", "Roll", "BL", "600x800mm", "--borderless"}).code, kExitOk);
+  ASSERT_EQ(RunVerb<OptionsVerb>({"Roll", "--set", "Media type=Photo Gloss"}).code, kExitOk);
+  const std::string a4 = "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA4\"/></psf:Feature>";
+  const std::string borderless =
+      "<psf:Feature name=\"psk:PageBorderless\"><psf:Option name=\"psk:Borderless\"/></psf:Feature>";
+  const struct {
+    std::string features;
+    const char* listed;  // the borderless options as "ocelctl options" lists them
+  } rows[] = {
+      {a4, "    On\n  * Off\n"},
+      {borderless + a4, "  * On\n    Off\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.features);
+    ASSERT_EQ(RunVerb<OptionsVerb>({"Roll", "--set", "Paper size=BL"}).code, kExitOk);
+    const Outcome read = RunVerb<TicketVerb>({"Roll", "--from", File("a4.xml", PublicTicket(row.features))});
+    EXPECT_EQ(read.code, kExitOk) << read.err;
+    EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"Roll"}).out, std::string("\nBorderless printing\n") + row.listed));
+  }
+}
+
+// The imageable area a ticket gives for the same settings does not depend on whether the user has
+// custom forms: the paper's area, also when the page is printed at a percentage.
+TEST_F(TicketVerbTest, TheImageableAreaIsTheSameWithOrWithoutCustomForms) {
+  const std::string halfSize = PublicTicket(
+      "<psf:Feature name=\"psk:PageScaling\"><psf:Option name=\"psk:CustomSquare\"><psf:ScoredProperty "
+      "name=\"psk:Scale\"><psf:Value xsi:type=\"xsd:integer\">50</psf:Value></psf:ScoredProperty></psf:Option>"
+      "</psf:Feature>");
+  ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("half.xml", halfSize)}).code, kExitOk);
+  const auto imageable = [this] {
+    const std::string ticket = Ticket();
+    const size_t at = ticket.find("PageImageableSize\"");
+    if (at == std::string::npos) return std::string();
+    return ticket.substr(at, ticket.find("</psf:Value>", ticket.find("ExtentHeight", at)) - at);
+  };
+  const std::string withoutForms = imageable();
+  EXPECT_TRUE(Has(withoutForms, "ImageableSizeWidth\"><psf:Value xsi:type=\"xsd:integer\">215900<")) << withoutForms;
+  EXPECT_TRUE(Has(withoutForms, "ImageableSizeHeight\"><psf:Value xsi:type=\"xsd:integer\">279400<")) << withoutForms;
+  ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", "Other", "500x700mm"}).code, kExitOk);
+  EXPECT_EQ(imageable(), withoutForms);
+}
+
+// A resolution given in the schema's own terms, by its sizes without an option name of the
+// driver's, chooses the model's resolution of those sizes or the nearest one, and the command says
+// which.
+TEST_F(TicketVerbTest, AResolutionInPublicTermsChoosesTheNearestTheModelHas) {
+  const auto resolution = [](int x, int y) {
+    return PublicTicket(
+        "<psf:Feature name=\"psk:PageResolution\"><psf:Option><psf:ScoredProperty "
+        "name=\"psk:ResolutionX\"><psf:Value xsi:type=\"xsd:integer\">" +
+        std::to_string(x) +
+        "</psf:Value></psf:ScoredProperty><psf:ScoredProperty name=\"psk:ResolutionY\"><psf:Value "
+        "xsi:type=\"xsd:integer\">" +
+        std::to_string(y) + "</psf:Value></psf:ScoredProperty></psf:Option></psf:Feature>");
+  };
+  const struct {
+    int x;
+    int y;
+    const char* chosen;  // as "ocelctl options" lists the resolutions
+    const char* said;
+  } rows[] = {
+      {1200, 1200, "  * 1200 dpi\n    600 dpi\n    300 dpi\n", ""},
+      {300, 300, "    1200 dpi\n    600 dpi\n  * 300 dpi\n", ""},
+      {700, 700, "    1200 dpi\n  * 600 dpi\n    300 dpi\n",
+       "psk:PageResolution = 700 x 700 dpi: the printer's nearest, 600 x 600 dpi, is chosen\n"},
+      {2400, 1200, "  * 1200 dpi\n    600 dpi\n    300 dpi\n",
+       "psk:PageResolution = 2400 x 1200 dpi: the printer's nearest, 1200 x 1200 dpi, is chosen\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.x) + " x " + std::to_string(row.y));
+    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("dpi.xml", resolution(row.x, row.y))});
+    EXPECT_EQ(read.code, kExitOk);
+    EXPECT_EQ(read.err, "");
+    EXPECT_EQ(read.out, std::string(row.said) + "printing preferences of LX44 stored\n");
+    EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44"}).out, std::string("\nResolution\n") + row.chosen));
+  }
 }
 
 }  // namespace

@@ -211,3 +211,41 @@ TEST_F(DevmodeModelBridgeTest, AFailedBlockLeavesThePublicFieldsAlone) {
 }
 
 }  // namespace
+
+// Apply in the sheets writes only the features the sheets show enabled; an orientation the block
+// keeps out of the public part stays the devmode's on every road.
+TEST_F(DevmodeModelBridgeTest, ApplyWritesTheFeaturesShownEnabledAndNoOrientationKeptOut) {
+  Select(TARNU_FEATURE_PAPERSIZE, 18);  // A2, paper id 66
+  Select(TARNU_FEATURE_ORIENTATION, 2);
+  Select(4123, 1200);
+  IZoruSnapShot* snapshot = bridge.Snapshot();
+  const struct {
+    DWORD paperState;
+    DWORD orientationState;
+    bool orientationKeptOut;
+    SHORT paperId;
+    SHORT orientation;
+  } rows[] = {
+      {ControlState::ShownEnabled, ControlState::ShownEnabled, false, 66, 2},
+      {ControlState::ShownDisabled, ControlState::ShownEnabled, false, 1, 2},
+      {ControlState::ShownEnabled, ControlState::ShownDisabled, false, 66, 1},
+      {ControlState::ShownEnabled, ControlState::ShownEnabled, true, 66, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.paperState) + " " + std::to_string(row.orientationState) +
+                 (row.orientationKeptOut ? " kept out" : ""));
+    BridgedDevmode fresh;
+    if (row.orientationKeptOut) fresh.Block()->dwFlags |= PRIVATEDM_FLAG_ORIENTATION_KEPT_OUT;
+    fresh.Devmode()->dmOrientation = 1;
+    ASSERT_EQ(snapshot->SetAssociatedControlState(TARNU_FEATURE_PAPERSIZE, row.paperState), 0u);
+    ASSERT_EQ(snapshot->SetAssociatedControlState(TARNU_FEATURE_ORIENTATION, row.orientationState), 0u);
+    bridge.WritePublicFields(fresh.Devmode(), fresh.Block(), Road::Apply);
+    EXPECT_EQ(fresh.Devmode()->dmPaperSize, row.paperId);
+    EXPECT_EQ(fresh.Devmode()->dmOrientation, row.orientation);
+    if (!row.orientationKeptOut) continue;
+    // The ticket road, which writes every feature whatever its state, leaves it too.
+    bridge.WritePublicFields(fresh.Devmode(), fresh.Block(), Road::Ticket);
+    EXPECT_EQ(fresh.Devmode()->dmOrientation, 1);
+    EXPECT_EQ(fresh.Devmode()->dmPaperSize, 66);
+  }
+}

@@ -57,8 +57,9 @@ TEST_F(ControllerTest, PropertySheetModeLoadsEveryFeatureWithItsRecords) {
   // the greyscale adjustments' 25 (their numbers, pictures and pad parts), the collate feature's
   // picture and its two controls about the printing application, the four controls of the
   // QuickSets' save dialog, the stamp's position, fonts and picture, the job storage message, the
-  // about page's two lists and the printing application's flags.
-  EXPECT_EQ(controller->FeatureCount(), 197u);
+  // about page's two lists, the printing application's flags and the user's own borderless choice
+  // that a custom form's setting stands in for.
+  EXPECT_EQ(controller->FeatureCount(), 198u);
   for (DWORD feature : {4114u, 4116u, 4117u, 4118u, 4328u, 6079u, 6002u, 6610u}) EXPECT_TRUE(Holds(feature)) << feature;
   _FEATURE_INFO* paper = Info(TARNU_FEATURE_PAPERSIZE);
   ASSERT_NE(paper->pUIInfo, nullptr);

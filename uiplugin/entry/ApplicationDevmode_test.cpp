@@ -105,29 +105,34 @@ TEST_F(ApplicationDevmodeTest, DocumentPropertiesMergesTheApplicationsDevmodeThr
 // with a last error and the application's buffer untouched: a plug-in that cannot give its default
 // devmode part is such a failure, never a success with a devmode made without it.
 TEST_F(ApplicationDevmodeTest, AFailedReadOfTheDefaultDevmodeFailsDocumentProperties) {
+  // The defaults are written by a model of the printer, thousands of reads: a sample of them fails.
+  constexpr uint64_t kSampledReads = 150;
   const std::vector<BYTE> whole = DriverDefault();
   int failed = 0;
-  standin::testing::FailEachCallInTurn(standin::FaultKind::kDataStep, [&](uint64_t nth) {
-    const std::vector<BYTE> untouched(whole.size(), 0xCD);
-    std::vector<BYTE> out = untouched;
-    SetLastError(ERROR_SUCCESS);
-    LONG answer = 0;
-    DWORD error = ERROR_SUCCESS;
-    {
-      const standin::testing::ArmedFault fault(standin::FaultKind::kDataStep, nth);
-      answer = DocumentPropertiesW(nullptr, printer, u"LX44", Public(out), nullptr, DM_OUT_BUFFER);
-      error = GetLastError();
-    }
-    if (answer == IDOK) {
-      EXPECT_EQ(out, whole);
-      return;
-    }
-    EXPECT_NE(nth, 0u);
-    ++failed;
-    EXPECT_LT(answer, 0);
-    EXPECT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
-    EXPECT_EQ(out, untouched);
-  });
+  standin::testing::FailEachCallInTurn(
+      standin::FaultKind::kDataStep,
+      [&](uint64_t nth) {
+        const std::vector<BYTE> untouched(whole.size(), 0xCD);
+        std::vector<BYTE> out = untouched;
+        SetLastError(ERROR_SUCCESS);
+        LONG answer = 0;
+        DWORD error = ERROR_SUCCESS;
+        {
+          const standin::testing::ArmedFault fault(standin::FaultKind::kDataStep, nth);
+          answer = DocumentPropertiesW(nullptr, printer, u"LX44", Public(out), nullptr, DM_OUT_BUFFER);
+          error = GetLastError();
+        }
+        if (answer == IDOK) {
+          EXPECT_EQ(out, whole);
+          return;
+        }
+        EXPECT_NE(nth, 0u);
+        ++failed;
+        EXPECT_LT(answer, 0);
+        EXPECT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
+        EXPECT_EQ(out, untouched);
+      },
+      kSampledReads);
   EXPECT_GT(failed, 0);
 }
 

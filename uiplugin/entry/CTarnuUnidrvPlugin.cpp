@@ -1,6 +1,7 @@
 // The plug-in object's COM identity and its OEM UI operations.
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
 
+#include "common/data/FailedReadWatch.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
@@ -115,7 +116,17 @@ HRESULT CTarnuUnidrvPlugin::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
     m_hPrinter = pOemDMParam->hPrinter;
     if (m_poZoruDevmode == nullptr) m_poZoruDevmode = std::make_unique<CZoruDevmode>();
     // The core driver keeps the block only when the devmode object answered.
-    return m_poZoruDevmode->DevMode(dwMode, pOemDMParam);
+    const HRESULT result = m_poZoruDevmode->DevMode(dwMode, pOemDMParam);
+    if (dwMode != OEMDM_DEFAULT || FAILED(result) || pOemDMParam->pOEMDMOut == nullptr) return result;
+    // Defaults made while a read of the product data failed are not the defaults; a printer
+    // without product data keeps the block the devmode object wrote.
+    const FailedReadWatch failedReads;
+    const bool written = WriteDefaultsThroughModel(pOemDMParam);
+    if (failedReads.Failed()) return E_FAIL;
+    if (!written) {
+      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"The default settings could not be written by the model");
+    }
+    return result;
   });
 }
 

@@ -154,6 +154,10 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   // The way between the devmode and the model, over the object's own controller, settings manager
   // and devmode object; the core driver is told its features through SetPublicDevmodeOptionInOptItem.
   DevmodeModelBridge Bridge();
+  // The default block the devmode object wrote, completed by a model of the printer's defaults
+  // with all it derives (the job's commands among it), so that the defaults print as the settings
+  // of the sheets do. False, with the block as it was, when the model cannot write it.
+  [[nodiscard]] bool WriteDefaultsThroughModel(POEMDMPARAM parameters);
   // Printer upgrade and printer events (CTarnuUnidrvPluginPrinterEvents.cpp).
   // Records the thread's data-file version as the printer's previous driver version and drops the
   // printer's cached data-file path.

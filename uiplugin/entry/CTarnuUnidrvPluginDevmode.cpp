@@ -20,6 +20,16 @@ constexpr LONG kPaperLockFlag = 0x2;
 
 }  // namespace
 
+bool CTarnuUnidrvPlugin::WriteDefaultsThroughModel(POEMDMPARAM parameters) {
+  auto* block = static_cast<_TPrivateDm*>(parameters->pOEMDMOut);
+  // A model of its own: the object's may be showing the sheets of other settings.
+  DevmodeModelBridge bridge;
+  if (!bridge.Build(parameters->hPrinter, CZoruConfigController::ModeConversions)) return false;
+  // The block's defaults are the region's; one the model cannot read is left as it is.
+  if (parameters->pPublicDMIn != nullptr && !bridge.Load(parameters->pPublicDMIn, block, 0)) return false;
+  return bridge.StoreBlock(block);
+}
+
 bool CTarnuUnidrvPlugin::HasGlueObjects(LPCWSTR method, LPCWSTR noSnapshot) {
   LPCWSTR missing = nullptr;
   if (m_pZoruConfigController == nullptr) {

@@ -13,6 +13,7 @@
 #include "common/ownership/OwnedBstr.h"
 #include "common/ownership/OwnedInterface.h"
 #include "ControllerTestSupport.h"
+#include "uiplugin/parameters/CPTPCParameter.h"
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
 #include "uiplugin/settings/CZoruSettingsManager.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
@@ -145,7 +146,7 @@ TEST_F(PluginTicketTest, AConversionThatFailsLeavesTheCallersDevmodeAlone) {
   StorePrivateDmChecksum(Block(full));
   const std::string encoded = PrivateDevmodeBase64::Encode(full.data() + PUBLIC_DEVMODE_SIZE, PRIVATEDM_SIZE);
   const std::u16string block(encoded.begin(), encoded.end());
-  const std::u16string project(100, u'P');
+  const std::u16string project(CPTPCParameter::MaxLength, u'P');
   OwnedInterface<IXMLDOMDocument2> ticket =
       Document(Root(u"PrintTicket",
                     u"<psf:ParameterInit name=\"ns0000:PageQXPrivateDevmodeSnapshot\"><psf:Value "

@@ -121,10 +121,11 @@ TEST_P(PaperCapabilitiesInCoreDriverTest, ListThePaperTableAndItsTwins) {
   EXPECT_EQ(sizes[2 * count], -1);
   EXPECT_EQ(names[64 * count], u'#');
 
-  // The product's smallest paper, 8.3 by 5.5 inches; its largest is no longer its longest sheet
-  // (44 by 57.32 inches) but a custom paper of a roll's length, 44 inches wide and as long as the
-  // answer carries (3276.7 mm).
-  EXPECT_EQ(driver->DeviceCapabilities(DC_MINEXTENT, nullptr, nullptr), (1397u << 16) | 2108u);
+  // The smallest paper is as narrow as the narrowest custom paper (76.2 mm, narrower than the
+  // product's smallest sheet, 8.3 by 5.5 inches) and as short as that sheet; the largest is no
+  // longer the longest sheet (44 by 57.32 inches) but a custom paper of a roll's length, 44 inches
+  // wide and as long as the answer carries (3276.7 mm).
+  EXPECT_EQ(driver->DeviceCapabilities(DC_MINEXTENT, nullptr, nullptr), (1397u << 16) | 762u);
   EXPECT_EQ(driver->DeviceCapabilities(DC_MAXEXTENT, nullptr, nullptr), (32767u << 16) | 11176u);
   WCHAR ready[64];
   std::fill(std::begin(ready), std::end(ready), u'#');

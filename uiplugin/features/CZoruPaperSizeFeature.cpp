@@ -49,23 +49,16 @@ DWORD TableExtentTenths(double inches) {
   return tenths > 0 ? static_cast<DWORD>(tenths) : 0;
 }
 
-// The papers of the rolls the printer reports loaded, one name each ("Plain Paper roll, 914.4 mm"
-// across); none when it reports no roll loaded.
-std::vector<std::u16string> LoadedRollNames(CZoruConfigWorker& worker) {
-  std::vector<std::u16string> names;
+// The width of the widest roll the printer reports loaded, micrometres; 0 when it reports none.
+LONG WidestLoadedRoll(CZoruConfigWorker& worker) {
   CHstIOWrapper& hostIO = worker.HostIOWrapper();
   hostIO.InitBidi();
-  if (!hostIO.IsUpdated()) return names;
+  if (!hostIO.IsUpdated()) return 0;
+  LONG widest = 0;
   for (const _TMediaInfo& input : hostIO.Medias()) {
-    if (input.dwInputKind != kRollInput || input.dwLoaded == 0 || input.lWidth <= 0) continue;
-    const std::u16string medium(input.szMediaName,
-                                std::find(std::begin(input.szMediaName), std::end(input.szMediaName), u'\0'));
-    const bool named = !medium.empty() && medium != u"-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%s, %.1f mm", named ? " roll" : "Roll", input.lWidth / 1000.0);
-    names.push_back((named ? medium : std::u16string()) + std::u16string(text, text + std::strlen(text)));
+    if (input.dwInputKind == kRollInput && input.dwLoaded != 0) widest = std::max(widest, input.lWidth);
   }
-  return names;
+  return widest;
 }
 
 }  // namespace
@@ -465,8 +458,8 @@ DWORD CZoruPaperSizeFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capabili
     }
     if (capability == DC_MEDIAREADY) {
       if (m_pConfigWorker == nullptr) return answered(1);
-      const size_t rolls = LoadedRollNames(*m_pConfigWorker).size();
-      return answered(rolls > 0 ? static_cast<DWORD>(rolls) : 1);
+      const std::vector<DWORD> ready = ReadyPaperPositions();
+      return answered(ready.empty() ? 1 : static_cast<DWORD>(ready.size()));
     }
     if (capability == DC_MINEXTENT || capability == DC_MAXEXTENT) {
       LoadPaperExtents();
@@ -508,12 +501,14 @@ DWORD CZoruPaperSizeFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capabili
         Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, kTableNoWorker);
         return static_cast<DWORD>(E_FAIL);
       }
-      // What the printer says is loaded, when it reports rolls; else the default paper.
-      if (const std::vector<std::u16string> rolls = LoadedRollNames(*m_pConfigWorker); !rolls.empty()) {
-        for (size_t index = 0; index < rolls.size(); ++index) {
-          TableCopyCut(static_cast<WCHAR*>(output) + index * PaperNameChars, PaperNameChars, rolls[index].c_str());
+      // The papers the loaded rolls take, named as the paper list names them; else the default paper.
+      if (const std::vector<DWORD> ready = ReadyPaperPositions(); !ready.empty()) {
+        const WCHAR* names = BlockAs<WCHAR>(m_pwchPaperSizeNames);
+        for (size_t index = 0; index < ready.size(); ++index) {
+          TableCopyCut(static_cast<WCHAR*>(output) + index * PaperNameChars, PaperNameChars,
+                       names + size_t{ready[index]} * PaperNameChars);
         }
-        return answered(static_cast<DWORD>(rolls.size()));
+        return answered(static_cast<DWORD>(ready.size()));
       }
       DWORD defaultPaper = 1;
       if (m_pConfigWorker->GetDefaultOption(TARNU_FEATURE_PAPERSIZE, &defaultPaper) != ZORU_SUCCESS) defaultPaper = 1;
@@ -531,6 +526,26 @@ DWORD CZoruPaperSizeFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capabili
                   capability);
       return static_cast<DWORD>(E_FAIL);
   }
+}
+
+std::vector<DWORD> CZoruPaperSizeFeature::ReadyPaperPositions() {
+  std::vector<DWORD> ready;
+  const LONG widest = WidestLoadedRoll(*m_pConfigWorker);
+  DWORD count = 0;
+  if (widest <= 0 || GetTotalPaperCount(&count) != ZORU_SUCCESS || FetchValuesForPaperSize(KindNames) != ZORU_SUCCESS ||
+      FetchValuesForPaperSize(KindDimensions) != ZORU_SUCCESS || !m_pwchPaperSizeNames || !m_pptPaperSizeDimensions) {
+    return ready;
+  }
+  // The twins are their papers again, only longer; custom forms are the user's, not the printer's.
+  const DWORD end = std::min(m_uiPredefinedPaperCount, m_bOversizeEnabled != 0 ? count / 2 : count);
+  const POINT* sizes = BlockAs<POINT>(m_pptPaperSizeDimensions);
+  const WCHAR* names = BlockAs<WCHAR>(m_pwchPaperSizeNames);
+  for (DWORD position = 0; position < end; ++position) {
+    if (sizes[position].x > 0 && sizes[position].x <= widest && names[size_t{position} * PaperNameChars] != u'\0') {
+      ready.push_back(position);
+    }
+  }
+  return ready;
 }
 
 DWORD CZoruPaperSizeFeature::FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) {

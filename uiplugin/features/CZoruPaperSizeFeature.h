@@ -116,6 +116,10 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
   [[nodiscard]] DWORD GetPaperPosition(DWORD optionId, DWORD* position);
   DWORD GetTotalPaperCount(DWORD* count);
   void LoadPaperExtents();
+  // The positions of the papers ready in the printer: on a roll printer, every standard paper of
+  // the paper list as wide as the widest loaded roll or narrower (cut from it upright); none while
+  // the printer reports no roll loaded.
+  [[nodiscard]] std::vector<DWORD> ReadyPaperPositions();
 
   // The PrintTicket side.
   [[nodiscard]] DWORD SelectPaperFromTicketSize(const TicketPaper& paper);

@@ -607,17 +607,23 @@ DWORD CPaperSizeWithCustomFeature::OnDeviceCapabilities(HANDLE hPrinter, LPCWSTR
   LoadStore();
   const DWORD status = CZoruPaperSizeFeature::OnDeviceCapabilities(
       hPrinter, deviceName, capability, output, publicDevmode, oemDevmode, oldValue, result, handled);
-  if (capability == DC_MAXEXTENT && output == nullptr && result != nullptr && status == static_cast<DWORD>(S_OK) &&
+  const bool extent = capability == DC_MINEXTENT || capability == DC_MAXEXTENT;
+  if (extent && output == nullptr && result != nullptr && status == static_cast<DWORD>(S_OK) &&
       m_pConfigWorker != nullptr) {
-    // A printer fed from rolls takes custom papers as long as a roll, far beyond its longest
-    // sheet: the largest extent is the larger of the two, as far as the packed answer holds it.
+    // The driver takes custom papers from the narrowest and shortest its limits allow to as long
+    // as a roll, beyond its sheets both ways: each extent is the further of the two, as far as the
+    // packed answer holds it.
     Limits limits;
     if (ReadLimits(&limits) == ZORU_SUCCESS) {
       const auto tenths = [](LONG micrometres) {
         return static_cast<DWORD>(std::clamp<LONG>(micrometres / 100, 0, kMostExtentTenths));
       };
-      const DWORD width = std::max(*result & 0xFFFF, tenths(limits.maxWidth));
-      const DWORD length = std::max(*result >> 16, tenths(limits.maxLength));
+      const bool smallest = capability == DC_MINEXTENT;
+      const auto further = [smallest](DWORD sheets, DWORD custom) {
+        return smallest ? std::min(sheets, custom) : std::max(sheets, custom);
+      };
+      const DWORD width = further(*result & 0xFFFF, tenths(smallest ? limits.minWidth : limits.maxWidth));
+      const DWORD length = further(*result >> 16, tenths(smallest ? limits.minLength : limits.maxLength));
       *result = (length << 16) | width;
     }
   }

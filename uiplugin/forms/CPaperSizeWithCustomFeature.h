@@ -55,6 +55,10 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   static constexpr DWORD TopMarginCarrier = 4147;
   static constexpr DWORD RightMarginCarrier = 4148;
   static constexpr DWORD BottomMarginCarrier = 4149;
+  // The user's own borderless choice, kept while a custom form's own setting stands in for it:
+  // option 1 none kept, else the borderless option plus one (2 off, 3 on).
+  static constexpr DWORD OwnBorderlessCarrier = 4152;
+  static constexpr DWORD NoOwnBorderless = 1;
 
   // The limits of a custom size, micrometres.
   using Limits = escape::CustomPaperLimits;
@@ -102,7 +106,13 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   // Selection, margins and notifications.
   [[nodiscard]] DWORD UpdatePaperKind();
   [[nodiscard]] DWORD SetPaperKind(DWORD option);
+  // The form's own borderless setting stands in for the user's while the form is the paper: the
+  // user's choice is kept aside, and the control greyed unless the printer prints directly.
   DWORD ProcessBorderlessForCustom(DWORD optionId);
+  // The paper is no custom form (any more): the user's own borderless choice kept aside comes
+  // back (unless another choice stands for it, as a ticket's), and the control its state before
+  // the form greyed it.
+  DWORD GiveBorderlessBack(bool restoreChoice = true);
   [[nodiscard]] DWORD CustomMarginCalculation();
   [[nodiscard]] DWORD CustomPaperSizeMarginReader(float top, float bottom, float left, float right);
 
@@ -162,6 +172,8 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   LONG m_iCustomFormCount;
   DWORD m_bTreeViewHeaderPending;
   DWORD m_bUiOpened;
+  // The borderless control's state before a form greyed it; 0 while no form has.
+  DWORD m_borderlessControlState = 0;
   // The snapshot the forms were added to.
   IZoruSnapShot* m_storeSnapshot = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/printschema/CGenericPCHandler.h"
+#include "uiplugin/printschema/CPTHandler.h"
 #include "uiplugin/printschema/CPageSizePTHandler.h"
 #include "uiplugin/printschema/PrintSchemaCalls.h"
 #include "uiplugin/forms/CustomFormLogTexts.h"
@@ -460,6 +461,14 @@ DWORD CPaperSizeWithCustomFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocum
     // Whatever paper the ticket chose, the paper kind says which kind it is.
     // The paper kind only mirrors the paper; the worker logs a refusal and the kind before stays.
     static_cast<void>(UpdatePaperKind());
+    // A ticket that leaves a custom form gives the user's own borderless choice back, as a choice
+    // of paper in the sheets does, unless it names a borderless choice of its own.
+    DWORD current = 0;
+    if (m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &current, nullptr) == ZORU_SUCCESS &&
+        !IsCustomOption(current)) {
+      OwnedBstr borderless = MakeBstr(u"PageBorderless");
+      GiveBorderlessBack(CPTHandler(printTicket).FeaturePresent(borderless.get()) != S_OK);
+    }
     return static_cast<DWORD>(S_OK);
   });
 }
@@ -561,8 +570,9 @@ DWORD CPaperSizeWithCustomFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocum
         return static_cast<DWORD>(E_FAIL);
       }
     }
+    // The area is the paper's, as the paper size feature writes it for every other paper: a
+    // percentage the page is printed at leaves it.
     ScaleImageableAreaForMargins(media.pageWidth, media.pageHeight, &imageable);
-    NotifyEscape<escape::ESCAPE_SCALE_IMAGEABLE_AREA>(PageResizeFeature, nullptr, &imageable);
     if (FAILED(CPageImageablePTHandler(printTicket).SetData(&imageable))) return static_cast<DWORD>(E_FAIL);
     return static_cast<DWORD>(S_OK);
   });

@@ -159,7 +159,11 @@ DWORD CPaperSizeWithCustomFeature::OnNotify(DWORD featureId) {
   DWORD current = 0;
   const DWORD read = m_pConfigWorker->GetCurrentSelectedOption(paper, &current, nullptr);
   if (read == ZORU_FAILURE) return read;
-  if (IsCustomOption(current)) ProcessBorderlessForCustom(current);
+  if (IsCustomOption(current)) {
+    ProcessBorderlessForCustom(current);
+  } else {
+    GiveBorderlessBack();
+  }
   return ZORU_SUCCESS;
 }
 
@@ -191,6 +195,17 @@ DWORD CPaperSizeWithCustomFeature::ProcessBorderlessForCustom(DWORD optionId) {
            u"pstRegCustomForm is NULL");
     return ZORU_SUCCESS;
   }
+  // The user's own choice is kept aside once: from one form to another it stays the one before the first.
+  DWORD own = NoOwnBorderless;
+  DWORD current = kBorderlessOff;
+  if (m_pConfigWorker->GetCurrentSelectedOption(OwnBorderlessCarrier, &own, nullptr) == ZORU_SUCCESS &&
+      own == NoOwnBorderless &&
+      m_pConfigWorker->GetCurrentSelectedOption(BorderlessFeature, &current, nullptr) == ZORU_SUCCESS) {
+    DWORD carrier = OwnBorderlessCarrier;
+    DWORD kept = current + 1;
+    // A model without the carrier has nothing to give back later; the form's setting still holds.
+    static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &carrier, &kept, kPlainKind, 0, 0, 0));
+  }
   DWORD borderless = form->dwBorderlessFlag == 1 ? kBorderlessOn : kBorderlessOff;
   if (SendEscape<escape::ESCAPE_SELECT_BORDERLESS_OPTION>(BorderlessFeature, &borderless) != ZORU_SUCCESS)
     return ZORU_SUCCESS;
@@ -199,7 +214,33 @@ DWORD CPaperSizeWithCustomFeature::ProcessBorderlessForCustom(DWORD optionId) {
   // Unread, the printer counts as one printed to through the spooler.
   if (service != nullptr) static_cast<void>(service->IsPrintDirectlyToPrinter(&directly));
   if (directly == 0) {
+    IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot();
+    if (m_borderlessControlState == 0 && snapshot != nullptr) {
+      m_borderlessControlState = snapshot->GetAssociatedCurrentControlState(BorderlessFeature);
+    }
     DWORD controlState = ControlState::ShownDisabled;
+    NotifyEscape<escape::ESCAPE_SET_BORDERLESS_CONTROL_STATE>(BorderlessFeature, &controlState);
+  }
+  return ZORU_SUCCESS;
+}
+
+DWORD CPaperSizeWithCustomFeature::GiveBorderlessBack(bool restoreChoice) {
+  DWORD own = NoOwnBorderless;
+  if (m_pConfigWorker->GetCurrentSelectedOption(OwnBorderlessCarrier, &own, nullptr) == ZORU_SUCCESS &&
+      own != NoOwnBorderless) {
+    DWORD carrier = OwnBorderlessCarrier;
+    DWORD none = NoOwnBorderless;
+    // A refused selection is logged by the worker; the choice is given back below all the same.
+    static_cast<void>(m_pConfigWorker->SetCurrentSelectedOption(ClassID(), &carrier, &none, kPlainKind, 0, 0, 0));
+    DWORD borderless = own - 1;
+    // The constraints run: a choice the new medium does not allow stays refused.
+    if (restoreChoice) {
+      static_cast<void>(SendEscape<escape::ESCAPE_SELECT_BORDERLESS_OPTION>(BorderlessFeature, &borderless));
+    }
+  }
+  if (m_borderlessControlState != 0) {
+    DWORD controlState = m_borderlessControlState;
+    m_borderlessControlState = 0;
     NotifyEscape<escape::ESCAPE_SET_BORDERLESS_CONTROL_STATE>(BorderlessFeature, &controlState);
   }
   return ZORU_SUCCESS;

@@ -633,6 +633,76 @@ TEST_F(CustomFormsTest, PaperKindMarginsAndBorderlessFollowTheSelection) {
   EXPECT_EQ(feature->FormOf(1000)->dwBorderlessFlag, 1u);
 }
 
+// The borderless feature as the paper size meets it: escape 17 selects its option, escape 18 sets
+// its control's state, which is recorded.
+class BorderlessControl : public CZoruFeature {
+ public:
+  DWORD FeatureEscape(DWORD, DWORD escapeId, void* in, void*) override {
+    if (in == nullptr) return ZORU_FAILURE;
+    DWORD value = *static_cast<const DWORD*>(in);
+    DWORD feature = kFeatureBorderlessPrinting;
+    if (escapeId == escape::ESCAPE_SET_BORDERLESS_CONTROL_STATE) {
+      states.push_back(value);
+      return m_pConfigWorker->SetAssociatedControlState(kFeatureBorderlessPrinting, feature, value);
+    }
+    if (escapeId != escape::ESCAPE_SELECT_BORDERLESS_OPTION) return ZORU_SUCCESS;
+    return m_pConfigWorker->SetCurrentSelectedOption(kFeatureBorderlessPrinting, &feature, &value, 2, 0, 0, 0);
+  }
+  std::vector<DWORD> states;
+};
+
+// A form's borderless setting holds while the form is the paper; leaving it gives the user's own
+// choice back, and the control the state it had, also from one form to another and back.
+TEST_F(CustomFormsTest, AFormsBorderlessSettingHoldsWhileItIsThePaper) {
+  constexpr DWORD kOff = 1;
+  constexpr DWORD kOn = 2;
+  Store(u"Borderless", Stored(600000, 800000, 1000, 1));
+  Store(u"With margins", Stored(600000, 800000, 1001, 0));
+  Build(false);
+  AddFeature(CPaperSizeWithCustomFeature::OwnBorderlessCarrier, kClass, 1, {1, 2, 3});
+  BorderlessControl control;
+  controller->objects[kFeatureBorderlessPrinting] = &control;
+  ASSERT_EQ(control.FeatureInit(worker.get(), kFeatureBorderlessPrinting, nullptr), 0u);
+  const DWORD shown = ControlState::ShownEnabled;
+  ASSERT_EQ(worker->SetAssociatedControlState(kFeatureBorderlessPrinting, kFeatureBorderlessPrinting, shown), 0u);
+  const auto choosePaper = [&](DWORD paper) {
+    Select(paper);
+    EXPECT_EQ(feature->OnNotify(kPaper), 0u);
+  };
+  const struct {
+    DWORD own;      // the user's borderless choice before the first form
+    DWORD first;    // the form chosen first
+    DWORD second;   // then this paper (a form or the standard paper 3)
+    DWORD onFirst;  // borderless while each is the paper
+    DWORD onSecond;
+  } rows[] = {
+      {kOff, 1000, 3, kOn, kOff},
+      {kOn, 1001, 3, kOff, kOn},
+      {kOn, 1001, 1000, kOff, kOn},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.own) + " " + std::to_string(row.first) + " " + std::to_string(row.second));
+    choosePaper(3);
+    DWORD feature4119 = kFeatureBorderlessPrinting;
+    DWORD own = row.own;
+    // An option that is current already keeps its selection.
+    static_cast<void>(worker->SetCurrentSelectedOption(kFeatureBorderlessPrinting, &feature4119, &own, 2, 0, 0, 0));
+    ASSERT_EQ(Current(kFeatureBorderlessPrinting), row.own);
+    control.states.clear();
+    choosePaper(row.first);
+    EXPECT_EQ(Current(kFeatureBorderlessPrinting), row.onFirst);
+    EXPECT_EQ(control.states, std::vector<DWORD>{ControlState::ShownDisabled});
+    choosePaper(row.second);
+    EXPECT_EQ(Current(kFeatureBorderlessPrinting), row.onSecond);
+    // Back on the standard paper: the user's own choice and the control as it was.
+    choosePaper(3);
+    EXPECT_EQ(Current(kFeatureBorderlessPrinting), row.own);
+    EXPECT_EQ(Current(CPaperSizeWithCustomFeature::OwnBorderlessCarrier), CPaperSizeWithCustomFeature::NoOwnBorderless);
+    EXPECT_EQ(control.states.back(), shown);
+    EXPECT_EQ(worker->GetSnapShot()->GetAssociatedCurrentControlState(kFeatureBorderlessPrinting), shown);
+  }
+}
+
 // A devmode carries a form's name cut to 31 characters: a stored form of that longer name is the
 // same form, not a second one.
 TEST_F(CustomFormsTest, AFormCarriedUnderItsCutNameIsTheStoredForm) {

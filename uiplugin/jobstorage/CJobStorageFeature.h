@@ -13,7 +13,7 @@ class CJobStorageFeature : public CZoruFeature {
  public:
   static constexpr DWORD JobStorageFeature = kFeatureJobStorage;
   static constexpr DWORD MessageFeature = 6401;
-  static constexpr DWORD PinFeature = 5944;
+  static constexpr DWORD PinFeature = kFeaturePin;
   // The mode that stores the job under the PIN.
   static constexpr DWORD StoreUnderPinMode = 4;
   // The job-language wrapper sends the PIN as a decimal number: at most this many digits.

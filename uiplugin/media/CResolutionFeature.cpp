@@ -164,15 +164,40 @@ DWORD CResolutionFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* pri
   // ticket's own resolution stands.
   const std::u16string resolution = ticketOption(kResolutionFeature);
   if (FAILED(unread)) return static_cast<DWORD>(unread);
+  bool named = false;
+  // The model's resolution nearest to the asked one; the lower of two as near.
+  LONG nearest = 0;
+  const LONG asked = TicketResolution(handler);
   for (DWORD index = 0; index < PageResolutionProperties::OptionCount; ++index) {
-    const auto dpi = static_cast<DWORD>(PageResolutionProperties::Resolutions[index]);
+    const LONG dpi = PageResolutionProperties::Resolutions[index];
     DWORD present = 0;
-    if (resolution == PageResolutionProperties::PrivateOptionNames[index] &&
-        m_pConfigWorker->IsOptionPresentInFeature(Resolution, dpi, &present) == ZORU_SUCCESS && present != 0) {
-      SelectFor(Resolution, dpi);
+    if (m_pConfigWorker->IsOptionPresentInFeature(Resolution, static_cast<DWORD>(dpi), &present) != ZORU_SUCCESS ||
+        present == 0) {
+      continue;
     }
+    if (resolution == PageResolutionProperties::PrivateOptionNames[index]) {
+      SelectFor(Resolution, static_cast<DWORD>(dpi));
+      named = true;
+    }
+    const LONG distance = std::abs(dpi - asked);
+    const LONG nearestDistance = std::abs(nearest - asked);
+    if (nearest == 0 || distance < nearestDistance || (distance == nearestDistance && dpi < nearest)) nearest = dpi;
   }
+  // A resolution in the schema's own terms (its sizes, no option of the driver's) takes the nearest.
+  if (!named && asked > 0 && nearest != 0) SelectFor(Resolution, static_cast<DWORD>(nearest));
   return ZORU_SUCCESS;
+}
+
+LONG CResolutionFeature::TicketResolution(CGenericPTHandler& handler) {
+  OwnedBstr feature = MakeBstr(kResolutionFeature);
+  LONG sides[2] = {0, 0};
+  const char16_t* names[2] = {u"ResolutionX", u"ResolutionY"};
+  for (size_t side = 0; side < 2; ++side) {
+    OwnedBstr property = MakeBstr(names[side]);
+    if (handler.GetScoredPropertyValue(feature.get(), property.get(), &sides[side]) != S_OK) sides[side] = 0;
+  }
+  // The finer of the two sides: the page is not printed coarser than the ticket asks either way.
+  return std::max(sides[0], sides[1]);
 }
 
 DWORD CResolutionFeature::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) {
@@ -249,10 +274,9 @@ DWORD CResolutionFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* o
       if (!ReadingDevmode()) VGetResolutionInfoFromDatabase();
       return ZORU_SUCCESS;
     case escape::ESCAPE_PAPER_CHANGED:
-      // The paper bounds the resolution only through the page's pixel limits; it is told on every
-      // reading of the paper, so only a person changing it in the sheets has the limits applied
-      // again.
-      if (m_bUIOpen && !ReadingDevmode()) VGetResolutionInfoFromDatabase();
+      // The paper bounds the resolution only under the automatic maximum, through the page's pixel
+      // limits: then a new paper gets the resolution again on every road, as a quality does.
+      if (!ReadingDevmode() && AutomaticMaximum()) VGetResolutionInfoFromDatabase();
       return ZORU_SUCCESS;
     case escape::ESCAPE_SELECT_OPTION:
       if (m_pConfigWorker != nullptr && in != nullptr && out != nullptr) {
@@ -270,9 +294,12 @@ DWORD CResolutionFeature::FeatureEscape(DWORD, DWORD escapeId, void* in, void* o
   }
 }
 
-DWORD CResolutionFeature::OnUserOpen(DEVMODEW*) {
-  m_bUIOpen = true;
-  return ZORU_SUCCESS;
+bool CResolutionFeature::AutomaticMaximum() {
+  DWORD mode = 0;
+  DWORD userValue = 0;
+  return m_pConfigWorker != nullptr &&
+         m_pConfigWorker->GetCurrentSelectedOption(MaxAppResolution, &mode, &userValue) == ZORU_SUCCESS &&
+         userValue == 0 && mode == kAutomaticMode;
 }
 
 bool CResolutionFeature::ReadingDevmode() {

@@ -14,6 +14,8 @@
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/printschema/CPageResolutionPCHandler.h"
 
+class CGenericPTHandler;
+
 class CResolutionFeature : public CZoruFeature {
  public:
   // Features read or selected here.
@@ -49,8 +51,6 @@ class CResolutionFeature : public CZoruFeature {
   [[nodiscard]] DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket,
                                                   IXMLDOMDocument2* capabilities) override;
   [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
-  // The property sheets are shown: from now on a change of paper applies the page's limits again.
-  [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
   [[nodiscard]] DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2,
                                          LPCSTR actionData3) override;
 
@@ -75,13 +75,17 @@ class CResolutionFeature : public CZoruFeature {
   DWORD CurrentOr(DWORD featureId, DWORD fallback);
   // A devmode's settings are being put into the snapshot.
   bool ReadingDevmode();
+  // The resolution a ticket's PageResolution option gives by its sizes (ResolutionX and
+  // ResolutionY, the larger of the two), dpi; 0 when it gives none.
+  static LONG TicketResolution(CGenericPTHandler& handler);
+  // The application's maximum resolution is the automatic one, which the paper bounds.
+  bool AutomaticMaximum();
   void SelectFor(DWORD featureId, DWORD optionId);
 
   PageResolutionSchemaData m_schema;
   // The DC_ENUMRESOLUTIONS answer of one call: (horizontal, vertical) per option.
   std::vector<LONG> m_resolutionPairs;
   bool m_bCollectingPairs = false;
-  bool m_bUIOpen = false;
   DWORD m_bPixelLimit;
   DWORD m_bAreaLimit;
   SHORT m_sMinimumResolution;

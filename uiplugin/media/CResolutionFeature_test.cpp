@@ -223,8 +223,9 @@ TEST_F(ResolutionTest, EscapesOtherThanTheFourItServesAreRefused) {
 }
 
 // A choice of media or quality derives the resolution on every road (the sheets, the tool, a
-// ticket); a change of paper only in the sheets; a devmode being read keeps the one it carries. The
-// model here has no media group, so a derivation stops at reading it, and says so.
+// ticket), and so does a change of paper under the automatic maximum resolution, sheets open or
+// not; a devmode being read keeps the one it carries. The model here has no media group, so a
+// derivation stops at reading it, and says so.
 TEST_F(ResolutionTest, AChoiceDerivesTheResolutionExceptWhileADevmodeIsRead) {
   const std::vector<std::u16string> derived = {u"GetCurrentSelectedOption(TARNU_FEATURE_MEDIA_GROUP) failed"};
   const auto derivations = [&](DWORD escape) {
@@ -239,11 +240,14 @@ TEST_F(ResolutionTest, AChoiceDerivesTheResolutionExceptWhileADevmodeIsRead) {
     EXPECT_EQ(resolution.ConstraintCallBack(4123, nullptr, nullptr, nullptr), 0u);
     return !zlogtest::TakeProcessLog().empty();
   };
-  for (DWORD escape : {34u, 35u}) EXPECT_EQ(derivations(escape), derived) << escape;
-  EXPECT_TRUE(derivations(41).empty());
-  EXPECT_TRUE(called());
-  EXPECT_EQ(resolution.OnUserOpen(nullptr), 0u);
+  // The fixture's maximum is the automatic one.
   for (DWORD escape : {34u, 35u, 41u}) EXPECT_EQ(derivations(escape), derived) << escape;
+  EXPECT_TRUE(called());
+  // Under a fixed maximum the paper does not bound the resolution.
+  Select(4165, 3);
+  EXPECT_TRUE(derivations(41).empty());
+  for (DWORD escape : {34u, 35u}) EXPECT_EQ(derivations(escape), derived) << escape;
+  Select(4165, 1);
   EXPECT_EQ(controller.snapshot.SetExportInProgress(1), 0u);
   for (DWORD escape : {34u, 35u, 41u}) EXPECT_TRUE(derivations(escape).empty()) << escape;
   EXPECT_FALSE(called());

@@ -51,7 +51,7 @@ DWORD CZoruPrintingOrientationFeature::OptionOfProperty(LONG value) {
   }
 }
 
-DWORD CZoruPrintingOrientationFeature::TicketOption(IXMLDOMDocument2* printTicket) {
+std::optional<DWORD> CZoruPrintingOrientationFeature::TicketOption(IXMLDOMDocument2* printTicket) {
   constexpr WCHAR kReader[] = u"CPrintingOrientationPTPropertyHandler::GetData";
   LONG value = 1;
   CPrintingOrientationPTPropertyHandler property(printTicket);
@@ -64,8 +64,9 @@ DWORD CZoruPrintingOrientationFeature::TicketOption(IXMLDOMDocument2* printTicke
   }
   LONG allowed = 1;
   CPrintingOrientationPTHandler orientation(printTicket);
-  // Unread (a ticket without the rotation feature), the flag keeps 1, which gives the default option.
-  static_cast<void>(orientation.GetData(&allowed));
+  // A ticket that says nothing of automatic rotation leaves the stored choice, as every other
+  // feature does with what a ticket does not name.
+  if (orientation.GetData(&allowed) != S_OK) return std::nullopt;
   return allowed == 0 ? 1 : 2;
 }
 
@@ -79,9 +80,10 @@ DWORD CZoruPrintingOrientationFeature::OnPrintTicketToDevmodeConversion(IXMLDOMD
   return CaughtAsVoz(kMethod, __LINE__, LogLevel::Exception, kOrientationVozCaught, kOrientationGeneralCaught,
                      static_cast<DWORD>(E_FAIL), [&]() -> DWORD {
                        const DWORD feature = layout::FeaturePrintingOrientation;
-                       const DWORD option = TicketOption(printTicket);
+                       const std::optional<DWORD> option = TicketOption(printTicket);
+                       if (!option) return ZORU_SUCCESS;
                        return OrientationAsTicketStatus(m_pConfigWorker->SetCurrentSelectedOption(
-                           static_cast<DWORD>(m_nClassID), &feature, &option, OptionState::Enabled, 0, 0, 0));
+                           static_cast<DWORD>(m_nClassID), &feature, &*option, OptionState::Enabled, 0, 0, 0));
                      });
 }
 

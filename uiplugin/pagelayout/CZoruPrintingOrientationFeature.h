@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "uiplugin/features/CZoruFeature.h"
 
 class CZoruPrintingOrientationFeature : public CZoruFeature {
@@ -24,6 +26,6 @@ class CZoruPrintingOrientationFeature : public CZoruFeature {
                                                   IXMLDOMDocument2* capabilities) override;
 
  private:
-  // The option the ticket asks for.
-  static DWORD TicketOption(IXMLDOMDocument2* printTicket);
+  // The option the ticket asks for; none when it names neither the property nor automatic rotation.
+  static std::optional<DWORD> TicketOption(IXMLDOMDocument2* printTicket);
 };

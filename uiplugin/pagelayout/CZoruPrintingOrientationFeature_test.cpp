@@ -49,7 +49,7 @@ TEST_F(PrintingOrientationTest, ATicketWithoutThePropertyFallsBackOnAutoRotation
       {IntegerProperty(u"ns0000:PrintingOrientationOption", 7), 2},
       {Allowed(false), 1},
       {Allowed(true), 2},
-      {u"", 2},  // neither: automatic rotation is allowed
+      {u"", 3},  // neither: the stored choice stays
   };
   for (const auto& row : rows) {
     Select(4197, 3);

@@ -17,7 +17,7 @@ class CPTPCParameter : public CZoruFeature {
   // sample's other settings (its texts share a data area of about 3 KB; 107 characters fit there
   // with the default settings, the greyscale adjustments among them). A longer text is refused,
   // and a text that still does not fit beside longer other texts fails the conversion.
-  static constexpr LONG MaxLength = 100;
+  static constexpr LONG MaxLength = 96;
 
   [[nodiscard]] DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
   [[nodiscard]] DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;

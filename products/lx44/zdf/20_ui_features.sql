@@ -34,7 +34,8 @@ UPDATE CAP_OPTIONS_INFO SET OptionState = 2 WHERE FeatureID IN (4114, 4116, 4117
 
 -- What the paper size with custom forms keeps in step with the selected paper: the paper kind
 -- (standard, custom, oversize) and the size and margins of a selected custom form, each carried
--- as the display name of its one option (micrometres).
+-- as the display name of its one option (micrometres); and the user's own borderless choice while
+-- a custom form's own setting stands in for it (none kept, off, on).
 INSERT INTO CAP_FEATURES_INFO VALUES
   (4146, 4233, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
   (4147, 4233, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
@@ -42,6 +43,7 @@ INSERT INTO CAP_FEATURES_INFO VALUES
   (4149, 4233, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
   (4150, 4233, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
   (4151, 4233, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+  (4152, 4233, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
   (4161, 4233, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 INSERT INTO CAP_OPTIONS_INFO VALUES
   (4146, 1, '0', 0, 0, 0, 2, '0', 0),
@@ -50,6 +52,9 @@ INSERT INTO CAP_OPTIONS_INFO VALUES
   (4149, 1, '0', 0, 0, 0, 2, '0', 0),
   (4150, 1, '0', 0, 0, 0, 2, '0', 0),
   (4151, 1, '0', 0, 0, 0, 2, '0', 0),
+  (4152, 1, 'None', 0, 0, 0, 2, '0', 0),
+  (4152, 2, 'Off', 0, 0, 0, 2, '0', 0),
+  (4152, 3, 'On', 0, 0, 0, 2, '0', 0),
   (4161, 1, 'Standard', 0, 0, 0, 2, '0', 0),
   (4161, 4, 'Custom', 0, 0, 0, 2, '0', 0),
   (4161, 5, 'Oversize', 0, 0, 0, 2, '0', 0);
