@@ -51,14 +51,8 @@ struct NoChange {
   const char16_t* entry;
 };
 constexpr NoChange kPicksThatChangeNothingHere[] = {
-    {101, 1677, u"Custom"},
-    {101, 1381, u"Manually"},
-    {101, 1014, u"Custom"},
-    {0, 2, u"Custom"},
-    {102, 1397, nullptr},
-    {102, 1132, nullptr},
-    {103, 1052, nullptr},
-    {102, 1385, nullptr},
+    {101, 1677, u"Custom"}, {101, 1381, u"Manually"}, {101, 1014, u"Custom"}, {0, 2, u"Custom"},
+    {102, 1397, nullptr},   {102, 1132, nullptr},     {103, 1052, nullptr},   {102, 1385, nullptr},
 };
 // The printer model list is the printer's, not the job's: each pick asks the printer or changes the
 // printer's model, which the sheets of the printer properties show.
