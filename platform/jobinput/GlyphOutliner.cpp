@@ -1,13 +1,14 @@
 #include "GlyphOutliner.h"
 
 #include <GfxFont.h>
-#include <fontconfig/fontconfig.h>
 #include <fofi/FoFiTrueType.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
 #include <vector>
+
+#include "standin/MachineFontLookup.h"
 
 namespace {
 
@@ -60,48 +61,37 @@ bool IsTrueType(GfxFontType type) {
 
 }  // namespace
 
-// FreeType, and the machine's fonts through a fontconfig configuration of our own (made when the
-// first font the file does not carry comes, and destroyed with it).
+// FreeType, and the machine's fonts through a lookup of our own (made when the first font the file
+// does not carry comes, and destroyed with it).
 struct GlyphOutliner::Library {
   FT_Library library = nullptr;
-  FcConfig* fonts = nullptr;
+  std::unique_ptr<standin::MachineFontLookup> fonts;
   Library() {
     if (FT_Init_FreeType(&library) != 0) library = nullptr;
   }
   ~Library() {
     if (library != nullptr) FT_Done_FreeType(library);
-    if (fonts != nullptr) FcConfigDestroy(fonts);
   }
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
 
   // The file of the machine's closest font to a PDF font's name ("ABCDEF+Helvetica-BoldOblique").
   std::string MachineFontFor(const GfxFont& font, int& faceIndex) {
-    if (fonts == nullptr) fonts = FcInitLoadConfigAndFonts();
-    if (fonts == nullptr) return {};
+    if (!fonts) fonts = std::make_unique<standin::MachineFontLookup>();
+    if (!fonts->Loaded()) {
+      fonts.reset();
+      return {};
+    }
     std::string name = font.getName() ? *font.getName() : std::string("Helvetica");
     if (name.size() > 7 && name[6] == '+') name.erase(0, 7);  // a subset's tag
     const std::string family = name.substr(0, name.find_first_of("-,"));
-    const bool bold = font.isBold() || name.find("Bold") != std::string::npos;
-    const bool italic =
+    standin::MachineFontLookup::Style style;
+    style.bold = font.isBold() || name.find("Bold") != std::string::npos;
+    style.italic =
         font.isItalic() || name.find("Italic") != std::string::npos || name.find("Oblique") != std::string::npos;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(fonts, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(fonts, pattern, &result);
-    std::string file;
-    FcChar8* path = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr) {
-      file = reinterpret_cast<const char*>(path);
-      FcPatternGetInteger(match, FC_INDEX, 0, &faceIndex);
-    }
-    if (match != nullptr) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return file;
+    const standin::MachineFontLookup::FontFile file = fonts->Closest(family, style);
+    if (!file.path.empty()) faceIndex = file.faceIndex;
+    return file.path;
   }
 };
 

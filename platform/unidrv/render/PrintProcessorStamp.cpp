@@ -1,12 +1,11 @@
 #include "PrintProcessorStamp.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "standin/GdiEngine.h"
+#include "standin/MachineFontLookup.h"
 #include "standin/PageModel.h"
 
 namespace unidrv {
@@ -57,27 +56,11 @@ std::string StampUtf8(const std::u16string& text) {
 }
 
 // The file of the machine's font of that family, or of the font the machine has in its place; empty
-// when it has none.
+// when it has none. The lookup's configuration is the call's own, so that nothing of it outlives the
+// call.
 std::string StampFontFile(const std::u16string& family) {
   if (family.empty()) return std::string();
-  // A configuration of the call's own, so that nothing of it outlives the call.
-  FcConfig* fonts = FcInitLoadConfigAndFonts();
-  if (fonts == nullptr) return std::string();
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(StampUtf8(family).c_str()));
-  FcConfigSubstitute(fonts, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(fonts, pattern, &result);
-  std::string file;
-  FcChar8* path = nullptr;
-  if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr) {
-    file = reinterpret_cast<const char*>(path);
-  }
-  if (match != nullptr) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
-  FcConfigDestroy(fonts);
-  return file;
+  return standin::MachineFontLookup().Closest(StampUtf8(family)).path;
 }
 
 // The text's box about its baseline origin, in points, as the font (empty: the default one) lays it

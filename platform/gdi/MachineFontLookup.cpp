@@ -1,0 +1,44 @@
+#include "standin/MachineFontLookup.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace standin {
+namespace {
+
+struct PatternRelease {
+  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using HeldPattern = std::unique_ptr<FcPattern, PatternRelease>;
+
+}  // namespace
+
+void MachineFontLookup::ConfigRelease::operator()(FcConfig* config) const { FcConfigDestroy(config); }
+
+MachineFontLookup::MachineFontLookup() : m_config(FcInitLoadConfigAndFonts()) {}
+
+MachineFontLookup::~MachineFontLookup() = default;
+
+MachineFontLookup::FontFile MachineFontLookup::Closest(const std::string& family,
+                                                       const std::optional<Style>& style) const {
+  FontFile found;
+  if (!m_config) return found;
+  const HeldPattern pattern(FcPatternCreate());
+  if (!pattern) return found;
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (style) {
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, style->bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, style->italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  }
+  FcConfigSubstitute(m_config.get(), pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  const HeldPattern match(FcFontMatch(m_config.get(), pattern.get(), &result));
+  FcChar8* path = nullptr;
+  if (match && FcPatternGetString(match.get(), FC_FILE, 0, &path) == FcResultMatch && path != nullptr) {
+    found.path = reinterpret_cast<const char*>(path);
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &found.faceIndex);
+  }
+  return found;
+}
+
+}  // namespace standin
