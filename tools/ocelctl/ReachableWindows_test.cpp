@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "PreferencesSheetTestSupport.h"
 #include "Readability.h"
 #include "ReferencePictures.h"
 #include "SheetPages.h"
@@ -39,16 +40,10 @@ constexpr int kAboutOk = 1662;
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
-// The texts a combo box lists.
+// The texts a combo box lists, in any order.
 std::set<std::u16string> ItemsOf(HWND combo) {
-  std::set<std::u16string> items;
-  const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT item = 0; item < count; ++item) {
-    std::u16string text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, item, 0)) + 1, u'\0');
-    SendMessageW(combo, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
-    items.insert(text.substr(0, text.find(u'\0')));
-  }
-  return items;
+  const std::vector<std::u16string> entries = sheettest::Entries(combo);
+  return std::set<std::u16string>(entries.begin(), entries.end());
 }
 
 class ReachableWindowsTest : public sheettest::SamplePrinterSheetTest {

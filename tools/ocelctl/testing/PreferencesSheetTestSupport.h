@@ -60,24 +60,24 @@ inline std::set<int> ShownControls(HWND dialog) {
   return shown;
 }
 
+// The text of a combo box's entry.
+inline std::u16string EntryText(HWND combo, LRESULT entry) {
+  std::u16string text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, entry, 0)) + 1, u'\0');
+  SendMessageW(combo, CB_GETLBTEXT, entry, reinterpret_cast<LPARAM>(text.data()));
+  return text.substr(0, text.find(u'\0'));
+}
+
 // The text a combo box shows: its selected item's.
 inline std::u16string Shown(HWND combo) {
   const LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-  if (selected < 0) return u"";
-  std::u16string text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, selected, 0)) + 1, u'\0');
-  SendMessageW(combo, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(text.data()));
-  return text.substr(0, text.find(u'\0'));
+  return selected < 0 ? u"" : EntryText(combo, selected);
 }
 
 // The texts of a combo box's entries, in the order shown.
 inline std::vector<std::u16string> Entries(HWND combo) {
   std::vector<std::u16string> entries;
   const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT each = 0; each < count; ++each) {
-    std::u16string text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, each, 0)) + 1, u'\0');
-    SendMessageW(combo, CB_GETLBTEXT, each, reinterpret_cast<LPARAM>(text.data()));
-    entries.push_back(text.substr(0, text.find(u'\0')));
-  }
+  for (LRESULT each = 0; each < count; ++each) entries.push_back(EntryText(combo, each));
   return entries;
 }
 
