@@ -333,6 +333,58 @@ TEST_F(SpoolerJobTest, AFailedJobLeavesWhatWasAtTheOutputPath) {
   ClosePrinter(handle);
 }
 
+// A process killed in the middle of a job leaves the file it wrote beside the target. The next job
+// to that target removes those of processes that run no more, and leaves a running process's job
+// in progress and every file of another name.
+TEST_F(SpoolerJobTest, TheNextJobToATargetRemovesWhatEndedProcessesLeftBeside) {
+  const std::u16string windowsFolder = u"C:\\out\\" + UniqueName(u"left-beside");
+  MakeDirectory(u"C:\\out");
+  MakeDirectory(windowsFolder);
+  const std::string folder = standin::HostPath(windowsFolder);
+  // A process that ended and was reaped, and one that runs until the pipe closes.
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t running = fork();
+  ASSERT_GE(running, 0);
+  if (running == 0) {
+    close(pipeEnds[1]);
+    char byte = 0;
+    (void)!read(pipeEnds[0], &byte, 1);
+    _exit(0);
+  }
+  close(pipeEnds[0]);
+  const std::string gone = std::to_string(ended), runs = std::to_string(running);
+  const struct {
+    std::string name;
+    bool stays;
+  } files[] = {
+      {".plan.prn.part-" + gone + "-0", false},
+      {".plan.prn.part-" + gone + "-12", false},
+      {".plan.prn.part-" + runs + "-0", true},
+      {".other.prn.part-" + gone + "-0", true},
+      {".plan.prn.part-" + gone, true},
+      {".plan.prn.part-" + gone + "-0.bak", true},
+      {".plan.prn.part--0", true},
+      {"plan.prn.part-" + gone + "-0", true},
+  };
+  for (const auto& file : files) std::ofstream(folder + "/" + file.name) << "half a job";
+  HANDLE handle = PrinterOn(u"LPT1:");
+  PrintPages(handle, standin::WindowsPath(folder + "/plan.prn").c_str());
+  ClosePrinter(handle);
+  close(pipeEnds[1]);
+  EXPECT_EQ(waitpid(running, nullptr, 0), running);
+  for (const auto& file : files) {
+    EXPECT_EQ(std::filesystem::exists(folder + "/" + file.name), file.stays) << file.name;
+  }
+  std::ifstream printed(folder + "/plan.prn", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(printed), {});
+  EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.end()), Expected());
+}
+
 TEST_F(SpoolerJobTest, ADeviceOrAPipeAtTheOutputPathIsWrittenInPlaceAndKept) {
   const std::u16string windowsFolder = u"C:\\out\\" + UniqueName(u"in-place");
   MakeDirectory(u"C:\\out");

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
+#include "JobOwner.h"
 #include "SpoolerFiles.h"
 #include "standin/Paths.h"
 
@@ -13,6 +16,45 @@ namespace {
 
 // Names tried beside the target before the folder is taken to refuse new files.
 constexpr unsigned kBesideNamesTried = 100;
+// The most digits of a process id (the kernel's largest is 4194304).
+constexpr size_t kProcessIdDigits = 9;
+
+// The start of the names of the files written beside the target: ".NAME.part-", then the writing
+// process's id, '-' and the attempt.
+std::string PartPrefix(const std::filesystem::path& target) { return "." + target.filename().string() + ".part-"; }
+
+size_t DigitsAt(const std::string& text, size_t start) {
+  size_t end = start;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  return end - start;
+}
+
+// The writing process's id of a file written beside the target; empty for a name of any other form.
+std::optional<std::string> PartWriter(const std::string& name, const std::string& prefix) {
+  if (name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  const size_t idDigits = DigitsAt(name, prefix.size());
+  const size_t dash = prefix.size() + idDigits;
+  if (idDigits == 0 || idDigits > kProcessIdDigits || dash >= name.size() || name[dash] != '-') return std::nullopt;
+  const size_t attemptDigits = DigitsAt(name, dash + 1);
+  if (attemptDigits == 0 || dash + 1 + attemptDigits != name.size()) return std::nullopt;
+  return name.substr(prefix.size(), idDigits);
+}
+
+// A process that ended in the middle of a job (killed, crashed) left its file beside the target;
+// the next job to the target removes those whose process runs no more. A running process's file
+// is its job in progress and stays.
+void RemovePartsLeftBehind(const std::filesystem::path& target) {
+  const std::string prefix = PartPrefix(target);
+  std::error_code error;
+  std::filesystem::directory_iterator entry(target.parent_path(), error);
+  for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    const std::optional<std::string> writer = PartWriter(entry->path().filename().string(), prefix);
+    std::error_code unread;
+    if (!writer || entry->symlink_status(unread).type() != std::filesystem::file_type::regular) continue;
+    if (JobOwner::StillRuns(std::u16string(writer->begin(), writer->end()))) continue;
+    std::filesystem::remove(entry->path(), unread);
+  }
+}
 
 }  // namespace
 
@@ -36,10 +78,10 @@ DWORD JobOutputFile::Open(const std::u16string& target, std::optional<JobOutputF
   std::filesystem::path path = exists ? std::filesystem::canonical(host, error) : std::filesystem::path(host);
   if (error) path = host;
   const std::u16string replaced = standin::WindowsPath(path.string());
+  RemovePartsLeftBehind(path);
   for (unsigned attempt = 0; attempt < kBesideNamesTried; ++attempt) {
     const std::filesystem::path beside =
-        path.parent_path() /
-        ("." + path.filename().string() + ".part-" + std::to_string(getpid()) + "-" + std::to_string(attempt));
+        path.parent_path() / (PartPrefix(path) + std::to_string(getpid()) + "-" + std::to_string(attempt));
     const std::u16string written = standin::WindowsPath(beside.string());
     HANDLE handle = CreateFileW(written.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);

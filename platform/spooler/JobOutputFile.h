@@ -1,7 +1,9 @@
 // The file a job is delivered to, opened as the job starts. A regular file, or a name where there is
 // none yet, is written as a new file beside it and renamed over it once the job is whole: a job that
 // fails leaves the file that was there as it was, and removes only the file it made itself. A device
-// or a pipe at the path is written in place and never removed.
+// or a pipe at the path is written in place and never removed. The file beside is named
+// ".NAME.part-PID-N" after the writing process; such files of processes that run no more (killed in
+// the middle of a job) are removed by the next job to the same target.
 #pragma once
 
 #include <optional>
