@@ -2,7 +2,6 @@
 // screen's and printers' device contexts. Every scalable font counts as a TrueType font, on the
 // screen and on printers alike; a printer's context offers after them the device fonts the printer
 // has of its own (standin/PrinterFonts.h).
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,10 +12,15 @@
 
 #include "CodePage.h"
 #include "DeviceContext.h"
+#include "FontconfigHolders.h"
 #include "standin/PrinterFonts.h"
 #include "winbase.h"
 #include "wingdi_font.h"
 
+using standin::HeldFcConfig;
+using standin::HeldFcFontSet;
+using standin::HeldFcObjectSet;
+using standin::HeldFcPattern;
 using standin::crt::CodePage;
 
 namespace {
@@ -61,11 +65,12 @@ int DistanceFromRegular(const MachineFont& font) {
 std::vector<MachineFont> ReadMachineFonts() {
   std::vector<MachineFont> fonts;
   // A configuration of our own, destroyed once the list is read: the list is kept for the process.
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  FcPattern* pattern = FcPatternCreate();
-  FcObjectSet* objects =
-      FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_WEIGHT, FC_SLANT, FC_SPACING, FC_SCALABLE, nullptr);
-  FcFontSet* set = config && pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
+  const HeldFcConfig config(FcInitLoadConfigAndFonts());
+  const HeldFcPattern pattern(FcPatternCreate());
+  const HeldFcObjectSet objects(
+      FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_WEIGHT, FC_SLANT, FC_SPACING, FC_SCALABLE, nullptr));
+  const HeldFcFontSet set(config && pattern && objects ? FcFontList(config.get(), pattern.get(), objects.get())
+                                                       : nullptr);
   for (int i = 0; set != nullptr && i < set->nfont; ++i) {
     FcPattern* face = set->fonts[i];
     FcBool scalable = FcFalse;
@@ -85,10 +90,6 @@ std::vector<MachineFont> ReadMachineFonts() {
     font.fixedPitch = spacing == FC_MONO || spacing == FC_CHARCELL;
     fonts.push_back(std::move(font));
   }
-  if (set) FcFontSetDestroy(set);
-  if (objects) FcObjectSetDestroy(objects);
-  if (pattern) FcPatternDestroy(pattern);
-  if (config) FcConfigDestroy(config);
   // Families in name order, each starting with its regular face.
   std::sort(fonts.begin(), fonts.end(), [](const MachineFont& a, const MachineFont& b) {
     const std::u16string familyA = Upper(a.family), familyB = Upper(b.family);

@@ -1,18 +1,10 @@
 #include "standin/MachineFontLookup.h"
 
-#include <fontconfig/fontconfig.h>
+#include "FontconfigHolders.h"
 
 namespace standin {
-namespace {
 
-struct PatternRelease {
-  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using HeldPattern = std::unique_ptr<FcPattern, PatternRelease>;
-
-}  // namespace
-
-void MachineFontLookup::ConfigRelease::operator()(FcConfig* config) const { FcConfigDestroy(config); }
+void MachineFontLookup::ConfigRelease::operator()(FcConfig* config) const { FontconfigRelease{}(config); }
 
 MachineFontLookup::MachineFontLookup() : m_config(FcInitLoadConfigAndFonts()) {}
 
@@ -22,7 +14,7 @@ MachineFontLookup::FontFile MachineFontLookup::Closest(const std::string& family
                                                        const std::optional<Style>& style) const {
   FontFile found;
   if (!m_config) return found;
-  const HeldPattern pattern(FcPatternCreate());
+  const HeldFcPattern pattern(FcPatternCreate());
   if (!pattern) return found;
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   if (style) {
@@ -32,7 +24,7 @@ MachineFontLookup::FontFile MachineFontLookup::Closest(const std::string& family
   FcConfigSubstitute(m_config.get(), pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  const HeldPattern match(FcFontMatch(m_config.get(), pattern.get(), &result));
+  const HeldFcPattern match(FcFontMatch(m_config.get(), pattern.get(), &result));
   FcChar8* path = nullptr;
   if (match && FcPatternGetString(match.get(), FC_FILE, 0, &path) == FcResultMatch && path != nullptr) {
     found.path = reinterpret_cast<const char*>(path);
