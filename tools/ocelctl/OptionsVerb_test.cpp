@@ -255,11 +255,11 @@ TEST_F(OptionsVerbTest, StoringUnderAPinTakesThePinWithTheChoice) {
   const Outcome none = RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN"});
   EXPECT_EQ(none.code, kExitFailure);
   EXPECT_EQ(none.err,
-            "ocelctl options: Job storage: Store with PIN needs its PIN: --pin with 1 to 9 digits, the first not 0\n");
+            "ocelctl options: Job storage: Store with PIN needs its PIN: --pin with 4 digits, the first not 0\n");
   for (const char* bad : {"0123", "12a4", "1234567890", ""}) {
     const Outcome refused = RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN", "--pin", bad});
     EXPECT_EQ(refused.code, kExitUsage) << bad;
-    EXPECT_TRUE(Has(refused.err, "for --pin: expected 1 to 9 digits, the first not 0")) << bad;
+    EXPECT_TRUE(Has(refused.err, "for --pin: expected 4 digits, the first not 0")) << bad;
   }
   EXPECT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Orientation=Landscape", "--pin", "4321"}).code, kExitFailure);
   const Outcome kept = RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN", "--pin", "4321"});
