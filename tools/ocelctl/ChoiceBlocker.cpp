@@ -33,6 +33,9 @@ constexpr DWORD kLastTwinCategory = 7;
 }  // namespace
 
 std::string ChoiceBlocker::Reason(DWORD featureId, DWORD optionId) {
+  if (m_model.IsHiddenOnThisConnection(featureId)) {
+    return "it is offered only for a printer on the maker's large-format port";
+  }
   const std::vector<std::string> settings = ConstraintSettings(featureId, optionId);
   if (!settings.empty()) {
     std::string text;

@@ -80,8 +80,6 @@ const std::map<std::string, std::string> kRowsWithKnownFaults = {
     {"TrueType font=Substitute with device font", "changes nothing"},
     // Offered while the target paper waits for its switch, refused once it is on.
     {"Target paper=Oversize: Super D (with Resizing options=Print document on)", "refused"},
-    // Shown as a preview file, the job prints as it did.
-    {"Preview as EPS=On", "changes nothing"},
     // The colour-matching choices fill the public settings' colour-matching fields, which no step
     // of the job applies; colour management and the balances have no command in the sample's list,
     // whose room in the settings is taken.

@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
+#include "JobStreamReadBack.h"
 #include "RenderRecordTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
+#include "standin/Spooler.h"
 #include "winspool.h"
+#include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
@@ -274,6 +278,39 @@ TEST_F(OptionsVerbTest, StoringUnderAPinTakesThePinWithTheChoice) {
   EXPECT_EQ(std::u16string(record.m_wszPrivacyPin), u"4321");
   // Chosen again later, the stored PIN serves.
   EXPECT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN"}).code, kExitOk);
+}
+
+// The EPS preview is the maker's port monitor's: on another port the listing says so and shows
+// the choice unavailable, and choosing it is refused naming the port it is for; on a printer of
+// that port it is kept, and the job asks the printer for the EPS preview (the other jobs go on
+// without one).
+TEST_F(OptionsVerbTest, ThePreviewAsEpsIsTheMakersPortsAndReachesItsJobs) {
+  ASSERT_TRUE(standin::AddSpoolerPort({u"LFP1", u"QXLFPORTMON.DLL", u"Large format port"}));
+  ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44 EPS", "--port", "LFP1"}).code, kExitOk);
+  const std::string note =
+      "\nPreview as EPS -- the job asks the printer for an EPS preview; offered for a printer on the maker's "
+      "large-format port\n";
+  const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+  EXPECT_TRUE(Has(listed.out, note + "    On (unavailable)\n  * Off\n")) << listed.out;
+  const Outcome refused = RunVerb<OptionsVerb>({"LX44", "--set", "Preview as EPS=On"});
+  EXPECT_EQ(refused.code, kExitFailure);
+  EXPECT_TRUE(Has(refused.err,
+                  "Preview as EPS: On was refused: it is offered only for a printer on the maker's "
+                  "large-format port; Preview as EPS stays Off"))
+      << refused.err;
+  EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44 EPS"}).out, note + "    On\n  * Off\n"));
+  const std::string job = std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt";
+  const std::string output = Root() + "/eps.prn";
+  const auto preview = [&] {
+    const Outcome printed = RunVerb<PrintVerb>({job, "--printer", "LX44 EPS", "--output", output});
+    EXPECT_EQ(printed.code, kExitOk) << printed.err;
+    return streamread::ReadJobStream(jobinputtest::ReadFile(output)).Setting("PREVIEW").value_or("nothing");
+  };
+  EXPECT_EQ(preview(), "CONTINUE");
+  const Outcome kept = RunVerb<OptionsVerb>({"LX44 EPS", "--set", "Preview as EPS=On"});
+  EXPECT_EQ(kept.code, kExitOk) << kept.err;
+  EXPECT_EQ(kept.out, "Preview as EPS: On\nprinting preferences of LX44 EPS stored\n");
+  EXPECT_EQ(preview(), "EPS");
 }
 
 TEST(OptionsChoiceTest, AChoiceIsSplitAtItsFirstEqualsSign) {

@@ -105,6 +105,10 @@ class PreferencesModel {
                              void* out = nullptr);
   // The state of a feature's control (0 or 1 hidden, 2 disabled, 3 enabled, 4 focused).
   DWORD ControlState(DWORD featureId);
+  // Whether the sheets hide the feature for the printer's connection: the EPS preview, shown only
+  // for a printer on the maker's large-format port. Its options other than the current one are
+  // then unavailable.
+  bool IsHiddenOnThisConnection(DWORD featureId);
   // The QuickSet list shows the set the settings match, or no set, as the sheets show it once a
   // setting changes; the tool itself keeps the set last chosen with the preferences.
   void CheckQuickSetAgainstSettings();
