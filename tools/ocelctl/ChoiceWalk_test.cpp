@@ -76,8 +76,6 @@ const std::set<std::string> kRefused = {
 // is mended (Describe() names a row). A listed row that comes out otherwise fails the walk, so that
 // it leaves the list.
 const std::map<std::string, std::string> kRowsWithKnownFaults = {
-    // The text of a job file prints alike with the device's font.
-    {"TrueType font=Substitute with device font", "changes nothing"},
     // Offered while the target paper waits for its switch, refused once it is on.
     {"Target paper=Oversize: Super D (with Resizing options=Print document on)", "refused"},
     // The colour-matching choices fill the public settings' colour-matching fields, which no step

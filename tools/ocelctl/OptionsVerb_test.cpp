@@ -280,25 +280,42 @@ TEST_F(OptionsVerbTest, StoringUnderAPinTakesThePinWithTheChoice) {
   EXPECT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN"}).code, kExitOk);
 }
 
-// The EPS preview is the maker's port monitor's: on another port the listing says so and shows
-// the choice unavailable, and choosing it is refused naming the port it is for; on a printer of
-// that port it is kept, and the job asks the printer for the EPS preview (the other jobs go on
-// without one).
-TEST_F(OptionsVerbTest, ThePreviewAsEpsIsTheMakersPortsAndReachesItsJobs) {
+// A choice the sheets do not offer for this printer is listed unavailable, its feature saying what
+// it is for, and refused naming why: the EPS preview away from the maker's large-format port, the
+// TrueType font's substitution on a printer without fonts of its own. Nothing is stored.
+TEST_F(OptionsVerbTest, AChoiceTheSheetsDoNotOfferIsRefusedNamingWhy) {
+  const struct {
+    std::string choice;
+    std::string listed;  // the feature's lines with its note
+    std::string why;
+  } rows[] = {
+      {"Preview as EPS=On",
+       "\nPreview as EPS -- the job asks the printer for an EPS preview; offered for a printer on the maker's "
+       "large-format port\n    On (unavailable)\n  * Off\n",
+       "Preview as EPS: On was refused: it is offered only for a printer on the maker's large-format port; Preview "
+       "as EPS stays Off"},
+      {"TrueType font=Substitute with device font",
+       "\nTrueType font -- prints a TrueType font with the printer's own font the font substitution names; for "
+       "printers with fonts of their own\n    Substitute with device font (unavailable)\n  * Download as bitmap\n",
+       "TrueType font: Substitute with device font was refused: the printer has no fonts of its own: its jobs print "
+       "every font as the document draws it; TrueType font stays Download as bitmap"},
+  };
+  const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+  for (const auto& row : rows) {
+    EXPECT_TRUE(Has(listed.out, row.listed)) << row.listed << listed.out;
+    const Outcome refused = RunVerb<OptionsVerb>({"LX44", "--set", row.choice});
+    EXPECT_EQ(refused.code, kExitFailure) << row.choice;
+    EXPECT_TRUE(Has(refused.err, row.why)) << refused.err;
+  }
+  EXPECT_EQ(RunVerb<OptionsVerb>({"LX44"}).out, listed.out);
+}
+
+// On a printer of the maker's large-format port the EPS preview is offered and kept, and the job
+// asks the printer for the EPS preview (the other jobs go on without one).
+TEST_F(OptionsVerbTest, ThePreviewAsEpsOnTheMakersPortReachesTheJob) {
   ASSERT_TRUE(standin::AddSpoolerPort({u"LFP1", u"QXLFPORTMON.DLL", u"Large format port"}));
   ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44 EPS", "--port", "LFP1"}).code, kExitOk);
-  const std::string note =
-      "\nPreview as EPS -- the job asks the printer for an EPS preview; offered for a printer on the maker's "
-      "large-format port\n";
-  const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
-  EXPECT_TRUE(Has(listed.out, note + "    On (unavailable)\n  * Off\n")) << listed.out;
-  const Outcome refused = RunVerb<OptionsVerb>({"LX44", "--set", "Preview as EPS=On"});
-  EXPECT_EQ(refused.code, kExitFailure);
-  EXPECT_TRUE(Has(refused.err,
-                  "Preview as EPS: On was refused: it is offered only for a printer on the maker's "
-                  "large-format port; Preview as EPS stays Off"))
-      << refused.err;
-  EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44 EPS"}).out, note + "    On\n  * Off\n"));
+  EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44 EPS"}).out, "port\n    On\n  * Off\n"));
   const std::string job = std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt";
   const std::string output = Root() + "/eps.prn";
   const auto preview = [&] {

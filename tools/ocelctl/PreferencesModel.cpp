@@ -82,7 +82,7 @@ std::vector<PreferencesModel::FeatureEntry> PreferencesModel::Features() {
       if (optionId == TARNU_PAPERSIZE_SUPPORT_OPTION || optionId == TARNU_MEDIATYPE_SUPPORT_OPTION) continue;
       record.wchDisplayName[ZORU_TEXT_CHARS - 1] = 0;
       record.wchOptionName[ZORU_TEXT_CHARS - 1] = 0;
-      const bool hidden = IsHiddenOnThisConnection(featureId) && optionId != Current(featureId);
+      const bool hidden = !NotOfferedBecause(featureId).empty() && optionId != Current(featureId);
       feature.options.push_back({optionId, WideToUtf8(record.wchDisplayName), WideToUtf8(record.wchOptionName),
                                  OptionState::IsUnavailable(record.dwOptionState) || hidden});
     }
@@ -129,7 +129,7 @@ std::string PreferencesModel::Label(const _FEATURE_INFO& info) {
 bool PreferencesModel::Choose(DWORD featureId, DWORD optionId) {
   const DWORD previous = Current(featureId);
   if (previous == optionId) return true;
-  if (IsHiddenOnThisConnection(featureId)) return false;
+  if (!NotOfferedBecause(featureId).empty()) return false;
   DWORD state = 0;
   if (Snapshot()->GetOptionStateFromOptionID(featureId, optionId, &state) == ZORU_SUCCESS &&
       OptionState::IsUnavailable(state)) {
@@ -254,8 +254,15 @@ std::string PreferencesModel::Read() {
   return std::string();
 }
 
-bool PreferencesModel::IsHiddenOnThisConnection(DWORD featureId) {
-  return featureId == kFeaturePreviewAsEPS && ::ControlState::IsInvisible(ControlState(featureId));
+std::string PreferencesModel::NotOfferedBecause(DWORD featureId) {
+  if (featureId == kFeaturePreviewAsEPS && ::ControlState::IsInvisible(ControlState(featureId))) {
+    return "it is offered only for a printer on the maker's large-format port";
+  }
+  if (featureId == kFeatureTrueTypeFont &&
+      m_bridge->Controller()->ProductType() != DevmodeModelBridge::TrueTypeOptionProductType) {
+    return "the printer has no fonts of its own: its jobs print every font as the document draws it";
+  }
+  return std::string();
 }
 
 std::string PreferencesModel::QuotedNames(const std::vector<std::string>& names) {
