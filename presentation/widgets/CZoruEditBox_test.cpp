@@ -116,7 +116,7 @@ TEST_F(EditBoxTest, AnythingButFourDigitsIsRefusedAndNothingIsStored) {
   struct Case {
     std::u16string typed;
     bool refused;
-  } cases[] = {{u"123", true}, {u"12345", true}, {u"12a4", true}, {u"    ", true}, {u"", false}};
+  } cases[] = {{u"123", true}, {u"12345", true}, {u"0471", true}, {u"12a4", true}, {u"    ", true}, {u"", false}};
   size_t boxes = 0;
   for (const Case& c : cases) {
     if (c.refused) standin::ExpectMessageBox(IDOK);

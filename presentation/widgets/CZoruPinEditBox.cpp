@@ -1,9 +1,10 @@
 #include "presentation/widgets/CZoruPinEditBox.h"
 
+#include "common/jobstorage/StoredJobPin.h"
+
 namespace {
 
 constexpr int kPinReadChars = 20;
-constexpr size_t kPinDigits = 4;
 constexpr int kPinCaptionString = 8514;
 constexpr int kPinMessageString = 4945;
 constexpr DWORD kPinStringChars = 260;
@@ -15,14 +16,6 @@ void CZoruPinEditBox::AttachWindow(HWND dialog) {
   CZoruEditBox::AttachWindow(dialog);
   // A PIN is a secret: the control never shows it.
   if (HWND control = ControlWindow()) SendMessageW(control, EM_SETPASSWORDCHAR, kMaskCharacter, 0);
-}
-
-bool CZoruPinEditBox::IsPin(const std::u16string& text) {
-  if (text.size() != kPinDigits) return false;
-  for (char16_t unit : text) {
-    if (unit < u'0' || unit > u'9') return false;
-  }
-  return true;
 }
 
 void CZoruPinEditBox::RefuseInput(HWND control) {
@@ -39,7 +32,7 @@ int CZoruPinEditBox::OnControlNotify(int controlId, HWND control, int code, LONG
   if (control == nullptr) control = ControlWindow();
   if (control == nullptr) return 1;
   const std::u16string text = ControlText(control, kPinReadChars);
-  if (IsWindowEnabled(control) && !text.empty() && !IsPin(text)) {
+  if (IsWindowEnabled(control) && !text.empty() && !StoredJobPin::IsPin(text)) {
     RefuseInput(control);
     return 1;
   }
@@ -54,7 +47,7 @@ int CZoruPinEditBox::ApplyValue() {
     return 0;
   }
   const std::u16string text = ControlText(control, kPinReadChars);
-  if (!IsPin(text)) {
+  if (!StoredJobPin::IsPin(text)) {
     RefuseInput(control);
     return ValueRefused;
   }

@@ -1,7 +1,8 @@
-// An edit control holding a job-storage PIN of exactly four digits (widget type 40). The text is
-// taken when the control loses the focus; anything else than four digits (or nothing) is refused
-// with a message and the control cleared. The settings are applied only with a PIN in a shown box:
-// Apply takes what is typed, and refuses an empty box as well. The control masks what is typed.
+// An edit control holding a job-storage PIN of four digits, the first not 0 (widget type 40, the
+// rule of StoredJobPin). The text is taken when the control loses the focus; anything else than
+// such a PIN (or nothing) is refused with a message and the control cleared. The settings are
+// applied only with a PIN in a shown box: Apply takes what is typed, and refuses an empty box as
+// well. The control masks what is typed.
 #pragma once
 
 #include <string>
@@ -20,7 +21,6 @@ class CZoruPinEditBox : public CZoruEditBox {
   LPCWSTR AcceptedPin() const { return m_acceptedPin.c_str(); }
 
  private:
-  static bool IsPin(const std::u16string& text);
   void RefuseInput(HWND control);
   // The control's text taken as the PIN.
   void Accept(const std::u16string& text);

@@ -33,6 +33,8 @@ constexpr DWORD kLastTwinCategory = 7;
 }  // namespace
 
 std::string ChoiceBlocker::Reason(DWORD featureId, DWORD optionId) {
+  const std::string notOffered = m_model.NotOfferedBecause(featureId);
+  if (!notOffered.empty()) return notOffered;
   const std::vector<std::string> settings = ConstraintSettings(featureId, optionId);
   if (!settings.empty()) {
     std::string text;

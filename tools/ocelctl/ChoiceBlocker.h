@@ -1,6 +1,7 @@
 // What keeps an option of the printer's model from being chosen, in the words "ocelctl options"
 // uses: the settings whose constraints take the option away (a medium, say), the paper twins only
-// an application asks for, or the port the printer prints to.
+// an application asks for, the port the printer prints to, or what a feature is shown for (a kind
+// of port, printers with fonts of their own).
 #pragma once
 
 #include <windows.h>

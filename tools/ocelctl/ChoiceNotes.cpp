@@ -40,6 +40,11 @@ constexpr Note kNotes[] = {
     {kFeatureBidirectionalCommunication, 0, "whether the driver asks the printer about its media and state"},
     {kFeatureCheckPrinterModel, 0, "which model's data the driver uses: its own or the one the printer reports"},
     {kFeaturePreviewPass, 0, "the job is captured for a preview, then printed as it is"},
+    {kFeatureTrueTypeFont, 0,
+     "prints a TrueType font with the printer's own font the font substitution names; for printers with fonts of "
+     "their own"},
+    {kFeaturePreviewAsEPS, 0,
+     "the job asks the printer for an EPS preview; offered for a printer on the maker's large-format port"},
     {kFeatureOneColorBalanceForAllTones, 0, "whether one colour point of the greyscale pads serves all three tones"},
     {kFeatureResetGrayscaleAdjustments, 0, "a button of the pages: puts the greyscale adjustments back"},
     {kFeatureCalibrationInUse, 0, "follows Color management, for print tickets; the job takes Color management"},

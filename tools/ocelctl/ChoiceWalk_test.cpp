@@ -76,14 +76,8 @@ const std::set<std::string> kRefused = {
 // is mended (Describe() names a row). A listed row that comes out otherwise fails the walk, so that
 // it leaves the list.
 const std::map<std::string, std::string> kRowsWithKnownFaults = {
-    // Turned by a half, the small page prints as it did.
-    {"Rotation=180 degrees", "changes nothing"},
-    // The text of a job file prints alike with the device's font.
-    {"TrueType font=Substitute with device font", "changes nothing"},
     // Offered while the target paper waits for its switch, refused once it is on.
     {"Target paper=Oversize: Super D (with Resizing options=Print document on)", "refused"},
-    // Shown as a preview file, the job prints as it did.
-    {"Preview as EPS=On", "changes nothing"},
     // The colour-matching choices fill the public settings' colour-matching fields, which no step
     // of the job applies; colour management and the balances have no command in the sample's list,
     // whose room in the settings is taken.
@@ -183,8 +177,10 @@ class ChoiceWalkTest : public standin::testing::FreshSystemRootTest {
     FreshSystemRootTest::SetUp();
     // On a port of its own, as a printer that takes vector jobs.
     ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44", "--port", "LPT1:"}).code, kExitOk);
-    // A small page: the job's bytes are the header's and the page's, both what a choice changes.
-    std::ofstream(Root() + "/page.txt", std::ios::binary) << "page 144 144\ntext 12 12 12 #000000 \"Hi\"\n";
+    // A small page: the job's bytes are the header's and the page's, both what a choice changes. Its
+    // text lies inside the printable area (the paper's margins are wider than 12 points), so that a
+    // choice that moves or turns the page shows.
+    std::ofstream(Root() + "/page.txt", std::ios::binary) << "page 144 144\ntext 72 72 12 #000000 \"Hi\"\n";
     const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
     ASSERT_EQ(listed.code, kExitOk) << listed.err;
     listing = listed.out;

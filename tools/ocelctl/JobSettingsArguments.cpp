@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "common/featureids/FeatureIds.h"
+#include "common/jobstorage/StoredJobPin.h"
 #include "tools/ocelctl/CommandReport.h"
+#include "tools/ocelctl/TextConversion.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
@@ -98,8 +100,4 @@ std::string JobSettingsArguments::Parse(const Arguments& args, JobSettings& sett
   return std::string();
 }
 
-bool JobSettingsArguments::IsPin(const std::string& text) {
-  constexpr size_t kPinDigitsMost = 9;
-  return !text.empty() && text.size() <= kPinDigitsMost && text[0] != '0' &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool JobSettingsArguments::IsPin(const std::string& text) { return StoredJobPin::IsPin(Utf8ToWide(text)); }

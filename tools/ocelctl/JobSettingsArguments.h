@@ -24,10 +24,8 @@ class JobSettingsArguments {
   // The --store word for a job kept under a PIN (print's --pin goes with it).
   static constexpr char kStoreUnderPin[] = "pin";
 
-  // A stored job's PIN as the printer takes it, and the rule in words: the job-language wrapper
-  // sends the PIN as a decimal number, so a leading zero would not reach the printer, nor would
-  // more digits than the number holds.
-  static constexpr char kPinRule[] = "1 to 9 digits, the first not 0";
+  // A stored job's PIN as the sheets' PIN box takes it (StoredJobPin), and the rule in words.
+  static constexpr char kPinRule[] = "4 digits, the first not 0";
   static bool IsPin(const std::string& text);
 
   // The options the settings are given by, for a verb's action.

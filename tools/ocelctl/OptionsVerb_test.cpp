@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
+#include "JobStreamReadBack.h"
 #include "RenderRecordTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
+#include "standin/Spooler.h"
 #include "winspool.h"
+#include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
@@ -255,11 +259,11 @@ TEST_F(OptionsVerbTest, StoringUnderAPinTakesThePinWithTheChoice) {
   const Outcome none = RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN"});
   EXPECT_EQ(none.code, kExitFailure);
   EXPECT_EQ(none.err,
-            "ocelctl options: Job storage: Store with PIN needs its PIN: --pin with 1 to 9 digits, the first not 0\n");
+            "ocelctl options: Job storage: Store with PIN needs its PIN: --pin with 4 digits, the first not 0\n");
   for (const char* bad : {"0123", "12a4", "1234567890", ""}) {
     const Outcome refused = RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN", "--pin", bad});
     EXPECT_EQ(refused.code, kExitUsage) << bad;
-    EXPECT_TRUE(Has(refused.err, "for --pin: expected 1 to 9 digits, the first not 0")) << bad;
+    EXPECT_TRUE(Has(refused.err, "for --pin: expected 4 digits, the first not 0")) << bad;
   }
   EXPECT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Orientation=Landscape", "--pin", "4321"}).code, kExitFailure);
   const Outcome kept = RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN", "--pin", "4321"});
@@ -274,6 +278,56 @@ TEST_F(OptionsVerbTest, StoringUnderAPinTakesThePinWithTheChoice) {
   EXPECT_EQ(std::u16string(record.m_wszPrivacyPin), u"4321");
   // Chosen again later, the stored PIN serves.
   EXPECT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN"}).code, kExitOk);
+}
+
+// A choice the sheets do not offer for this printer is listed unavailable, its feature saying what
+// it is for, and refused naming why: the EPS preview away from the maker's large-format port, the
+// TrueType font's substitution on a printer without fonts of its own. Nothing is stored.
+TEST_F(OptionsVerbTest, AChoiceTheSheetsDoNotOfferIsRefusedNamingWhy) {
+  const struct {
+    std::string choice;
+    std::string listed;  // the feature's lines with its note
+    std::string why;
+  } rows[] = {
+      {"Preview as EPS=On",
+       "\nPreview as EPS -- the job asks the printer for an EPS preview; offered for a printer on the maker's "
+       "large-format port\n    On (unavailable)\n  * Off\n",
+       "Preview as EPS: On was refused: it is offered only for a printer on the maker's large-format port; Preview "
+       "as EPS stays Off"},
+      {"TrueType font=Substitute with device font",
+       "\nTrueType font -- prints a TrueType font with the printer's own font the font substitution names; for "
+       "printers with fonts of their own\n    Substitute with device font (unavailable)\n  * Download as bitmap\n",
+       "TrueType font: Substitute with device font was refused: the printer has no fonts of its own: its jobs print "
+       "every font as the document draws it; TrueType font stays Download as bitmap"},
+  };
+  const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+  for (const auto& row : rows) {
+    EXPECT_TRUE(Has(listed.out, row.listed)) << row.listed << listed.out;
+    const Outcome refused = RunVerb<OptionsVerb>({"LX44", "--set", row.choice});
+    EXPECT_EQ(refused.code, kExitFailure) << row.choice;
+    EXPECT_TRUE(Has(refused.err, row.why)) << refused.err;
+  }
+  EXPECT_EQ(RunVerb<OptionsVerb>({"LX44"}).out, listed.out);
+}
+
+// On a printer of the maker's large-format port the EPS preview is offered and kept, and the job
+// asks the printer for the EPS preview (the other jobs go on without one).
+TEST_F(OptionsVerbTest, ThePreviewAsEpsOnTheMakersPortReachesTheJob) {
+  ASSERT_TRUE(standin::AddSpoolerPort({u"LFP1", u"QXLFPORTMON.DLL", u"Large format port"}));
+  ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44 EPS", "--port", "LFP1"}).code, kExitOk);
+  EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44 EPS"}).out, "port\n    On\n  * Off\n"));
+  const std::string job = std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt";
+  const std::string output = Root() + "/eps.prn";
+  const auto preview = [&] {
+    const Outcome printed = RunVerb<PrintVerb>({job, "--printer", "LX44 EPS", "--output", output});
+    EXPECT_EQ(printed.code, kExitOk) << printed.err;
+    return streamread::ReadJobStream(jobinputtest::ReadFile(output)).Setting("PREVIEW").value_or("nothing");
+  };
+  EXPECT_EQ(preview(), "CONTINUE");
+  const Outcome kept = RunVerb<OptionsVerb>({"LX44 EPS", "--set", "Preview as EPS=On"});
+  EXPECT_EQ(kept.code, kExitOk) << kept.err;
+  EXPECT_EQ(kept.out, "Preview as EPS: On\nprinting preferences of LX44 EPS stored\n");
+  EXPECT_EQ(preview(), "EPS");
 }
 
 TEST(OptionsChoiceTest, AChoiceIsSplitAtItsFirstEqualsSign) {

@@ -82,8 +82,9 @@ std::vector<PreferencesModel::FeatureEntry> PreferencesModel::Features() {
       if (optionId == TARNU_PAPERSIZE_SUPPORT_OPTION || optionId == TARNU_MEDIATYPE_SUPPORT_OPTION) continue;
       record.wchDisplayName[ZORU_TEXT_CHARS - 1] = 0;
       record.wchOptionName[ZORU_TEXT_CHARS - 1] = 0;
+      const bool hidden = !NotOfferedBecause(featureId).empty() && optionId != Current(featureId);
       feature.options.push_back({optionId, WideToUtf8(record.wchDisplayName), WideToUtf8(record.wchOptionName),
-                                 OptionState::IsUnavailable(record.dwOptionState)});
+                                 OptionState::IsUnavailable(record.dwOptionState) || hidden});
     }
     if (!feature.options.empty()) features.push_back(std::move(feature));
   }
@@ -128,6 +129,7 @@ std::string PreferencesModel::Label(const _FEATURE_INFO& info) {
 bool PreferencesModel::Choose(DWORD featureId, DWORD optionId) {
   const DWORD previous = Current(featureId);
   if (previous == optionId) return true;
+  if (!NotOfferedBecause(featureId).empty()) return false;
   DWORD state = 0;
   if (Snapshot()->GetOptionStateFromOptionID(featureId, optionId, &state) == ZORU_SUCCESS &&
       OptionState::IsUnavailable(state)) {
@@ -242,6 +244,24 @@ std::string PreferencesModel::Read() {
   const FailedReadWatch failedReads;
   static_cast<void>(m_bridge->Load(Devmode(), m_block, 0));
   if (failedReads.Failed()) return "the printer's product data could not be read whole";
+  // The EPS preview's control is shown as the sheets open on a printer of the maker's port.
+  const auto& features = m_bridge->Controller()->FeatureMap();
+  const auto epsPreview = features.find(kFeaturePreviewAsEPS);
+  // A control's look only: the object logs its own failure.
+  if (epsPreview != features.end() && epsPreview->second.feature != nullptr) {
+    static_cast<void>(epsPreview->second.feature->OnUserOpen(Devmode()));
+  }
+  return std::string();
+}
+
+std::string PreferencesModel::NotOfferedBecause(DWORD featureId) {
+  if (featureId == kFeaturePreviewAsEPS && ::ControlState::IsInvisible(ControlState(featureId))) {
+    return "it is offered only for a printer on the maker's large-format port";
+  }
+  if (featureId == kFeatureTrueTypeFont &&
+      m_bridge->Controller()->ProductType() != DevmodeModelBridge::TrueTypeOptionProductType) {
+    return "the printer has no fonts of its own: its jobs print every font as the document draws it";
+  }
   return std::string();
 }
 

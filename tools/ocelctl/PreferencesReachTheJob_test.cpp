@@ -95,7 +95,8 @@ std::string ExpectedHeader(const Expected& expected, const std::string& jobStora
          expected.renderMode + "\r\n@PJL SET LIGHTNESS = " + std::to_string(expected.lightness) + "\r\n" +
          kDefaultGrayAdjustments +
          "@PJL SET GLOSSENHANCER = OFF\r\n@PJL SET MIRROR = OFF\r\n@PJL SET CUTTER = OFF\r\n"
-         "@PJL SET MEDIADESTINATION = BIN\r\n@PJL SET ATTENDEDMODE = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n" +
+         "@PJL SET MEDIADESTINATION = BIN\r\n@PJL SET ATTENDEDMODE = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n"
+         "@PJL SET PREVIEW = CONTINUE\r\n" +
          jobStorage + "@PJL SET GLVERSION = 2.3\r\n";
 }
 

@@ -535,7 +535,8 @@ TEST_F(PreferencesSheetRoadTest, StoringUnderAPinAsksForThePinAndTheJobCarriesIt
   LONG answer = 0;
   std::vector<BYTE> chosen = Prompt(defaults, &answer);
   ASSERT_EQ(answer, IDOK);
-  EXPECT_EQ(refusals, std::vector<std::u16string>{u"PIN: Please enter a four-digit number."});
+  EXPECT_EQ(refusals,
+            std::vector<std::u16string>{u"PIN: Please enter a four-digit number that does not begin with 0."});
   EXPECT_EQ(OptionIn(chosen, kFeatureJobStorage), 4u);
   const std::string header = HeaderPrintedWith(chosen);
   EXPECT_NE(header.find("@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 4711\r\n"), std::string::npos) << header;
@@ -554,6 +555,48 @@ TEST_F(PreferencesSheetRoadTest, StoringUnderAPinAsksForThePinAndTheJobCarriesIt
   EXPECT_EQ(mode, u"Store with PIN");
   EXPECT_TRUE(pinShown);
   EXPECT_EQ(pin, u"4711");
+}
+
+// One rule for a stored job's PIN on both roads a person gives it by, the sheets' PIN box and
+// "options --pin": four digits, the first not 0 (the job sends the PIN as a number, which would
+// lose a leading 0). The box refuses the others with its message when the sheet is applied, the
+// tool with its usage error.
+TEST_F(PreferencesSheetRoadTest, ThePinBoxAndTheToolTakeTheSamePins) {
+  constexpr int kJobStorageBox = 1141;
+  constexpr int kPinBox = 1144;
+  const struct {
+    std::u16string pin;
+    bool taken;
+  } cases[] = {{u"4711", true},   {u"1000", true},  {u"0471", false}, {u"471", false},
+               {u"47110", false}, {u"47a1", false}, {u"", false}};
+  std::vector<BYTE> defaults = Defaults();
+  for (const auto& c : cases) {
+    const std::string pin(c.pin.begin(), c.pin.end());
+    SCOPED_TRACE("PIN \"" + pin + "\"");
+    size_t refusals = 0;
+    bool applied = false;
+    standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+      const HWND page = ChoosePage(sheet, kColorPage);
+      ASSERT_NE(page, nullptr);
+      ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kJobStorageBox), u"Store with PIN"));
+      if (!c.pin.empty()) ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kPinBox), c.pin));
+      if (!c.taken) {
+        standin::ExpectMessageBox([&](const standin::ShownMessageBox&) {
+          ++refusals;
+          return IDOK;
+        });
+      }
+      applied = sheet.Apply();
+      sheet.Close(false);
+    });
+    LONG answer = 0;
+    Prompt(defaults, &answer);
+    EXPECT_EQ(applied, c.taken);
+    EXPECT_EQ(refusals, c.taken ? 0u : 1u);
+    const verbtest::Outcome set =
+        verbtest::RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN", "--pin", pin});
+    EXPECT_EQ(set.code, c.taken ? kExitOk : kExitUsage) << set.err;
+  }
 }
 
 // The settings tree offers what the pages offer: maximum detail, which the constraints keep for

@@ -19,6 +19,7 @@
 #include "JobInputTestSupport.h"
 #include "JobStreamReadBack.h"
 #include "tools/ocelctl/FormsVerb.h"
+#include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
@@ -231,6 +232,37 @@ TEST_F(PrintModesAgreeTest, APictureWithTransparencyCoversWithItsOpaquePixelsInB
     EXPECT_EQ(0xFFFFFF & kColourBits, at(*page, picture.left + 50, middle)) << "the picture's opaque white";
     EXPECT_EQ(0xFF0000 & kColourBits, at(*page, picture.left + 200, middle)) << "the picture's red";
     EXPECT_EQ(0x0000FF & kColourBits, at(*page, picture.right - 50, middle)) << "the fill under the transparent part";
+  }
+}
+
+// A half turn chosen in the printing preferences turns the page on the paper in both modes: every
+// mark keeps its size, and the marks change places as the page turned about its middle puts them.
+TEST_F(PrintModesAgreeTest, AHalfTurnChosenInThePreferencesTurnsThePageInBothModes) {
+  for (const bool vector : {false, true}) {
+    SCOPED_TRACE(vector ? "vector" : "raster");
+    std::vector<std::string> faults;
+    const std::map<DWORD, RECTL> upright = Marks(Print(Row(), vector, faults), faults);
+    const Outcome set = RunVerb<OptionsVerb>({"LX44", "--set", "Rotation=180 degrees"});
+    ASSERT_EQ(set.code, kExitOk) << set.err;
+    const std::map<DWORD, RECTL> turned = Marks(Print(Row(), vector, faults), faults);
+    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Rotation=0 degrees"}).code, kExitOk);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    ASSERT_EQ(upright.size(), 4u) << Describe(upright);
+    ASSERT_EQ(turned.size(), 4u) << Describe(turned);
+    // The red picture lies top left of the blue fill upright, bottom right of it turned.
+    const RECTL red = upright.at(0xFF0000 & kColourBits), blue = upright.at(0x0000FF & kColourBits);
+    const RECTL redTurned = turned.at(0xFF0000 & kColourBits), blueTurned = turned.at(0x0000FF & kColourBits);
+    EXPECT_LT(red.left, blue.left);
+    EXPECT_GT(redTurned.left, blueTurned.left) << Describe(turned);
+    EXPECT_GT(redTurned.bottom, blueTurned.bottom) << Describe(turned);
+    for (const auto& [colour, area] : upright) {
+      const RECTL& other = turned.at(colour);
+      EXPECT_EQ(other.right - other.left, area.right - area.left) << Describe(turned);
+      EXPECT_EQ(other.bottom - other.top, area.bottom - area.top) << Describe(turned);
+      // Measured from the red picture, each mark lies the other way round, a pixel apart at most.
+      EXPECT_NEAR(other.right - redTurned.right, red.left - area.left, 1) << Describe(turned);
+      EXPECT_NEAR(other.bottom - redTurned.bottom, red.top - area.top, 1) << Describe(turned);
+    }
   }
 }
 

@@ -41,9 +41,6 @@ std::string WithoutPath(const std::string& error, const std::string& file) {
 }
 // An account id is a text parameter of the driver's, as long as its PrintCapabilities promise.
 constexpr size_t kAccountCharsMost = CPTPCParameter::MaxLength;
-// The job-language wrapper sends a stored job's PIN as a decimal number: a leading zero would not
-// reach the printer, nor would more digits than the number holds.
-constexpr size_t kPinDigitsMost = 9;
 
 std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
@@ -230,7 +227,7 @@ std::string PrintVerb::Usage() const {
          "A page that does not fit the paper is turned onto it, or reduced to fit, and said so.\n"
          "--store keeps the job in the printer: off prints it only, print-and-store prints and keeps it,\n"
          "store-only keeps it without printing, pin keeps it until the PIN is typed at the printer;\n"
-         "--pin gives that PIN (1 to 9 digits, the first not 0), with --store pin only.\n"
+         "--pin gives that PIN (4 digits, the first not 0), with --store pin only.\n"
          "The printer's byte stream goes to the printer's port, or with --output to the file PATH (- for\n"
          "standard output; the summary then goes to the error stream; a drive path such as C:\\out\\x.prn\n"
          "is that file of the system root, its folders made). On the port FILE: it goes to\n"

@@ -65,7 +65,7 @@ TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
        "ocelctl print: --pin goes with --store pin"},
       {{job, "--printer", "LX44", "--store", "pin", "--pin", "0471"},
        kExitUsage,
-       "ocelctl print: for --pin: expected 1 to 9 digits, the first not 0"},
+       "ocelctl print: for --pin: expected 4 digits, the first not 0"},
       {{job, "--printer", "LX44", "--store", "pin", "--pin", "1234567890"}, kExitUsage, "for --pin"},
       {{job, "--printer", "LX44", "--store", "pin", "--pin", "47a1"}, kExitUsage, "for --pin"},
       {{job, "--printer", "LX44", "--store", "later"},

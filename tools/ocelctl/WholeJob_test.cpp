@@ -26,7 +26,7 @@ const std::string kJobSettings =
     "@PJL SET GRAYMIDTONEX = 0\r\n@PJL SET GRAYMIDTONEY = 0\r\n@PJL SET GRAYSHADOWLEVEL = 75\r\n"
     "@PJL SET GRAYSHADOWX = 0\r\n@PJL SET GRAYSHADOWY = 0\r\n@PJL SET GLOSSENHANCER = OFF\r\n"
     "@PJL SET MIRROR = OFF\r\n@PJL SET CUTTER = OFF\r\n@PJL SET MEDIADESTINATION = BIN\r\n"
-    "@PJL SET ATTENDEDMODE = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n";
+    "@PJL SET ATTENDEDMODE = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n@PJL SET PREVIEW = CONTINUE\r\n";
 const std::string kJobStart = "\x1b%-12345X@PJL JOB\r\n";
 // The document phase: how the printer keeps the job (printed only); collation, copies and the
 // printing order (the first page first) are the printer's only in object mode.

@@ -311,7 +311,9 @@ void DevmodeModelBridge::WritePublicFields(DEVMODEW* devmode, _TPrivateDm* block
         tell(featureId, "ColorMode", nullptr);
         break;
       case kFeatureTrueTypeFont:
-        if (productType == 3) PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
+        if (productType == TrueTypeOptionProductType) {
+          PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);
+        }
         break;
       default:
         PublicDevmodeFields::SetFromReportedIndex(*devmode, featureId, index);

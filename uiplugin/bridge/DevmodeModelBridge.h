@@ -34,6 +34,9 @@ class DevmodeModelBridge {
  public:
   // Settings Bool key: the settings came through a PrintTicket (and hold its paper).
   static constexpr DWORD FromPrintTicketKey = 31;
+  // The product type whose public settings carry the TrueType font option (dmTTOption): its
+  // printers have fonts of their own to substitute; the others print every font the job draws.
+  static constexpr int TrueTypeOptionProductType = 3;
 
   // The road a devmode is written on; each keeps its own rules for the public fields.
   enum class Road {

@@ -34,6 +34,7 @@ INSERT INTO HB_COMMAND_LIST VALUES
   (72, 0),   -- output destination: basket or stacker
   (76, 0),   -- hold for attended printing
   (61, 0),   -- automatic rotation
+  (62, 0),   -- preview: the job goes on, waits for a confirmation, or leaves an EPS preview
   (73, 1),   -- collate scope
   (74, 1),   -- copies
   (75, 1),   -- printing order (object mode only)
