@@ -286,6 +286,13 @@ const Sequence kSequences[] = {
     {"AnAccountIdAsLongAsPromisedIsPrinted",
      {"print $S/text-page.txt --printer P --output /dev/null --account " + std::string(90, 'L')},
      {"printed 1 page, "}},
+    // The colour choices take no room of the texts': the longest account id prints beside them.
+    {"AnAccountIdAsLongAsPromisedIsPrintedWithTheColourChoices",
+     {"options P --set \"Color management=Application\" --set \"Advanced color adjustments=On\" --set "
+      "Cyan-red=-50 --set Magenta-green=50 --set Yellow-blue=-50",
+      "print $S/text-page.txt --printer P --account " + std::string(90, 'L')},
+     {"@PJL SET COLORSPACE = SRGB\n",
+      "@PJL SET REDBRIGHTNESS = -50\n@PJL SET GREENBRIGHTNESS = 50\n@PJL SET BLUEBRIGHTNESS = -50\n"}},
     {"AnAccountIdBesideALongPaperNameNamesWhatFits",
      {"forms add P " + std::string(60, 'F') + " 500x700mm",
       "!1 print $S/text-page.txt --printer P --paper " + std::string(60, 'F') + " --account " + std::string(90, 'L')},
