@@ -97,13 +97,15 @@ TEST_F(Lx44DataFileTest, EveryOptionTextIsInTheProductsStrings) {
 }
 
 // The job's header names the cutter, automatic rotation, the clip contents, the mirror image, the
-// output destination and hold for attended printing; the document's names the printing order,
-// which the printer takes, and how the printer keeps the job, with its PIN.
+// output destination, hold for attended printing, the colour space and the colour balances; the
+// document's names the printing order, which the printer takes, and how the printer keeps the job,
+// with its PIN; each page names who manages colour once its language is entered.
 TEST_F(Lx44DataFileTest, TheCommandListSendsTheLayoutSettingsOfTheJob) {
   struct Case {
     int command;
     int scope;
-  } cases[] = {{13, 0}, {61, 0}, {15, 0}, {40, 0}, {72, 0}, {76, 0}, {75, 1}, {78, 1}, {79, 1}};
+  } cases[] = {{13, 0}, {61, 0}, {15, 0}, {40, 0}, {72, 0}, {76, 0},
+               {9, 0},  {25, 0}, {75, 1}, {78, 1}, {79, 1}, {70, 2}};
   for (const Case& c : cases) {
     const std::string sql =
         "SELECT EHbDriverCmdScope FROM HB_COMMAND_LIST WHERE EHbDriverCmdID = " + std::to_string(c.command);

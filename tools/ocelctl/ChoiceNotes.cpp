@@ -50,6 +50,14 @@ constexpr Note kNotes[] = {
     {kFeatureCalibrationInUse, 0, "follows Color management, for print tickets; the job takes Color management"},
     {kFeatureCalibrationFromApplication, 0,
      "follows Color management, for print tickets; the job takes Color management"},
+    // The colour-matching choices are the public settings' fields for applications, which match
+    // colours before the driver sees the page; no step of the driver's job reads them, nor the
+    // rendering intent, which only the settings keep.
+    {kFeatureRenderingIntent, 0, "kept with the settings only; it does not change the driver's job"},
+    {kFeatureColorMatchingIntent, 0,
+     "kept in the settings' colour-matching fields for applications; it does not change the driver's job"},
+    {kFeatureColorMatchingMethod, 0,
+     "kept in the settings' colour-matching fields for applications; it does not change the driver's job"},
 };
 
 struct Waiting {

@@ -57,6 +57,9 @@ const std::set<std::string> kDescribing = {
     "Advanced color adjustments",
     "Reset grayscale adjustments",
     "One color balance for all tones",
+    "Rendering intent",
+    "Color matching intent",
+    "Color matching method",
 };
 
 // Choices refused with the driver's defaults, each with its message: a medium's limits, a group
@@ -78,23 +81,6 @@ const std::set<std::string> kRefused = {
 const std::map<std::string, std::string> kRowsWithKnownFaults = {
     // Offered while the target paper waits for its switch, refused once it is on.
     {"Target paper=Oversize: Super D (with Resizing options=Print document on)", "refused"},
-    // The colour-matching choices fill the public settings' colour-matching fields, which no step
-    // of the job applies; colour management and the balances have no command in the sample's list,
-    // whose room in the settings is taken.
-    {"Rendering intent=Absolute colorimetric", "changes nothing"},
-    {"Rendering intent=Relative colorimetric", "changes nothing"},
-    {"Rendering intent=Saturation", "changes nothing"},
-    {"Color matching intent=Absolute colorimetric", "changes nothing"},
-    {"Color matching intent=Colorimetric", "changes nothing"},
-    {"Color matching intent=Saturation", "changes nothing"},
-    {"Color matching method=Device", "changes nothing"},
-    {"Color matching method=Driver", "changes nothing"},
-    {"Color matching method=System", "changes nothing"},
-    {"Color management=Application", "changes nothing"},
-    {"Color management=Printer", "changes nothing"},
-    {"Cyan-red=50 (with Advanced color adjustments=On)", "changes nothing"},
-    {"Magenta-green=50 (with Advanced color adjustments=On)", "changes nothing"},
-    {"Yellow-blue=50 (with Advanced color adjustments=On)", "changes nothing"},
 };
 
 struct Row {

@@ -54,22 +54,30 @@ Sequence QualityInThePreferences(const char* quality, const std::string& resolut
            "@PJL SET EXTRAPASSES = " + extraPasses + "\n"}};
 }
 
-// A choice kept in the preferences, then a print in the mode given: the name is the choice's
-// letters and the mode's.
-Sequence ChoiceInThePreferences(const std::string& choice, const std::string& mode,
-                                const std::vector<std::string>& expected) {
-  std::string name;
-  for (char c : choice + " " + mode) {
-    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-  }
-  return {name, {"options P --set \"" + choice + "\"", "print $S/text-page.txt --printer P --mode " + mode}, expected};
-}
-
-// The option of a feature the job's header carries, and the header's lines it gives.
+// The option of a feature the job's header carries, the switch it waits for (if any), and the
+// header's lines it gives.
 struct HeaderChoice {
   std::string choice;
   std::vector<std::string> expected;
+  std::string with = {};
 };
+
+// A choice kept in the preferences with its switch, then a print in the mode given: the name is the
+// choice's letters (a minus sign as "Minus") and the mode's.
+Sequence ChoiceInThePreferences(const HeaderChoice& row, const std::string& mode) {
+  std::string name;
+  const std::string named = row.choice + " " + mode;
+  for (size_t i = 0; i < named.size(); ++i) {
+    const bool minus =
+        named[i] == '-' && i + 1 < named.size() && std::isdigit(static_cast<unsigned char>(named[i + 1]));
+    if (minus) name += "Minus";
+    if (std::isalnum(static_cast<unsigned char>(named[i]))) name += named[i];
+  }
+  const std::string with = row.with.empty() ? std::string() : " --set \"" + row.with + "\"";
+  return {name,
+          {"options P" + with + " --set \"" + row.choice + "\"", "print $S/text-page.txt --printer P --mode " + mode},
+          row.expected};
+}
 
 const Sequence kSequences[] = {
     // A form chosen, then a standard paper: the standard paper is printed.
@@ -276,12 +284,19 @@ const Sequence kSequences[] = {
      {"print $S/text-page.txt --printer P --output C:\\out\\x.prn"},
      {"bytes to C:\\out\\x.prn, in ", "/drives/c/out/x.prn (job "}},
     {"AnAccountIdAsLongAsPromisedIsPrinted",
-     {"print $S/text-page.txt --printer P --output /dev/null --account " + std::string(96, 'L')},
+     {"print $S/text-page.txt --printer P --output /dev/null --account " + std::string(86, 'L')},
      {"printed 1 page, "}},
+    // The colour choices take no room of the texts': the longest account id prints beside them.
+    {"AnAccountIdAsLongAsPromisedIsPrintedWithTheColourChoices",
+     {"options P --set \"Color management=Application\" --set \"Advanced color adjustments=On\" --set "
+      "Cyan-red=-50 --set Magenta-green=50 --set Yellow-blue=-50",
+      "print $S/text-page.txt --printer P --account " + std::string(86, 'L')},
+     {"@PJL SET COLORSPACE = SRGB\n",
+      "@PJL SET REDBRIGHTNESS = -50\n@PJL SET GREENBRIGHTNESS = 50\n@PJL SET BLUEBRIGHTNESS = -50\n"}},
     {"AnAccountIdBesideALongPaperNameNamesWhatFits",
      {"forms add P " + std::string(60, 'F') + " 500x700mm",
-      "!1 print $S/text-page.txt --printer P --paper " + std::string(60, 'F') + " --account " + std::string(96, 'L')},
-     {"ocelctl print: an account id of 96 characters does not fit the driver's settings", "characters fit"},
+      "!1 print $S/text-page.txt --printer P --paper " + std::string(60, 'F') + " --account " + std::string(86, 'L')},
+     {"ocelctl print: an account id of 86 characters does not fit the driver's settings", "characters fit"},
      {"could not make the job's devmode"}},
     {"APageTheAutomaticRotationTurnsIsSaid",
      {"media set P --input kind=roll,index=1,width=24in,id=1",
@@ -325,6 +340,18 @@ const Sequence kSequences[] = {
      {"Borderless printing: On (your own setting again, the form NB left, was Off)"}},
 };
 
+// The language entry of each page, and the colour-management command that follows it: the value
+// byte names who manages colour (5 the driver).
+const std::string kQxglEntry = "@PJL ENTER LANGUAGE = QXGL2\r\n";
+std::string ColourManagedBy(char value) { return std::string("\x1b*o5W\x0e\x03\0\0", 9) + value; }
+
+// The three balances' lines of the header, cyan-red, magenta-green and yellow-blue.
+std::string Balances(int red, int green, int blue) {
+  return "@PJL SET REDBRIGHTNESS = " + std::to_string(red) + "\n@PJL SET GREENBRIGHTNESS = " + std::to_string(green) +
+         "\n@PJL SET BLUEBRIGHTNESS = " + std::to_string(blue) + "\n";
+}
+const std::string kAdjustmentsOn = "Advanced color adjustments=On";
+
 // Every option of the features whose setting the job's header carries, each printed in both modes.
 const HeaderChoice kHeaderChoices[] = {
     {"Mirror image=Off", {"@PJL SET MIRROR = OFF\n"}},
@@ -336,12 +363,24 @@ const HeaderChoice kHeaderChoices[] = {
     {"Clip contents=Off", {"@PJL SET GLOSSENHANCER = OFF\n"}},
     {"Clip contents=Inked area", {"@PJL SET GLOSSENHANCER = INKEDAREA\n"}},
     {"Clip contents=Full page", {"@PJL SET GLOSSENHANCER = FULLPAGE\n"}},
+    // Who manages colour: the header's colour space, and each page's colour-management command
+    // once its language is entered.
+    {"Color management=Driver", {"@PJL SET COLORSPACE = DEVICE\n", kQxglEntry + ColourManagedBy(5) + "\x1b%1B"}},
+    {"Color management=Application", {"@PJL SET COLORSPACE = SRGB\n", kQxglEntry + ColourManagedBy(0) + "\x1b%1B"}},
+    {"Color management=Printer", {"@PJL SET COLORSPACE = DEVICE\n", kQxglEntry + ColourManagedBy(0) + "\x1b%1B"}},
+    // The colour balances, each at a bound and between, while the adjustments are on.
+    {"Cyan-red=-50", {Balances(-50, 0, 0)}, kAdjustmentsOn},
+    {"Cyan-red=25", {Balances(25, 0, 0)}, kAdjustmentsOn},
+    {"Magenta-green=50", {Balances(0, 50, 0)}, kAdjustmentsOn},
+    {"Magenta-green=-25", {Balances(0, -25, 0)}, kAdjustmentsOn},
+    {"Yellow-blue=-50", {Balances(0, 0, -50)}, kAdjustmentsOn},
+    {"Yellow-blue=25", {Balances(0, 0, 25)}, kAdjustmentsOn},
 };
 
 std::vector<Sequence> AllSequences() {
   std::vector<Sequence> all(std::begin(kSequences), std::end(kSequences));
   for (const HeaderChoice& row : kHeaderChoices) {
-    for (const char* mode : {"raster", "vector"}) all.push_back(ChoiceInThePreferences(row.choice, mode, row.expected));
+    for (const char* mode : {"raster", "vector"}) all.push_back(ChoiceInThePreferences(row, mode));
   }
   return all;
 }

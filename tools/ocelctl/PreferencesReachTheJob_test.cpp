@@ -76,8 +76,9 @@ constexpr char kLetterPaper[] = "@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWI
 constexpr char kPrintedOnly[] = "@PJL SET PRIVACYLEVEL = DELETE\r\n";
 
 // The job-language header up to the language entry: the print mode's resolution, the paper, the
-// margins, the media type, the paper source, the print-mode switches, the render mode, the
-// lightness, the grey balance, the clip contents (off), the mirror image (off), the cutter (kept
+// margins, the media type, the paper source, the print-mode switches, the render mode, the colour
+// space (the device's: the driver manages colour), the lightness, the colour balances (none), the
+// grey balance, the clip contents (off), the mirror image (off), the cutter (kept
 // off), the output destination (the basket), hold for attended printing (off) and automatic rotation
 // (off: the model offers it, the default does not ask for it), then the document's settings: how
 // the printer keeps the job.
@@ -92,7 +93,9 @@ std::string ExpectedHeader(const Expected& expected, const std::string& jobStora
          "\r\n@PJL SET EXTRAPASSES = " + expected.extraPassesSwitch +
          "\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
          "@PJL SET RENDERMODE = " +
-         expected.renderMode + "\r\n@PJL SET LIGHTNESS = " + std::to_string(expected.lightness) + "\r\n" +
+         expected.renderMode +
+         "\r\n@PJL SET COLORSPACE = DEVICE\r\n@PJL SET LIGHTNESS = " + std::to_string(expected.lightness) +
+         "\r\n@PJL SET REDBRIGHTNESS = 0\r\n@PJL SET GREENBRIGHTNESS = 0\r\n@PJL SET BLUEBRIGHTNESS = 0\r\n" +
          kDefaultGrayAdjustments +
          "@PJL SET GLOSSENHANCER = OFF\r\n@PJL SET MIRROR = OFF\r\n@PJL SET CUTTER = OFF\r\n"
          "@PJL SET MEDIADESTINATION = BIN\r\n@PJL SET ATTENDEDMODE = OFF\r\n@PJL SET AUTOROTATE = OFF\r\n"

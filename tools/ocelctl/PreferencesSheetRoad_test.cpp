@@ -251,8 +251,10 @@ TEST_F(PreferencesSheetRoadTest, GreyscaleAdjustmentsChosenInTheirPopupReachTheJ
   ASSERT_EQ(answer, IDOK);
   EXPECT_TRUE(opened);
   const std::string header = HeaderPrintedWith(chosen);
-  EXPECT_NE(header.find("@PJL SET RENDERMODE = GRAYSCALE\r\n"
+  // The colour balances are a colour job's: a greyscale job sends them at 0.
+  EXPECT_NE(header.find("@PJL SET RENDERMODE = GRAYSCALE\r\n@PJL SET COLORSPACE = DEVICE\r\n"
                         "@PJL SET LIGHTNESS = -20\r\n"
+                        "@PJL SET REDBRIGHTNESS = 0\r\n@PJL SET GREENBRIGHTNESS = 0\r\n@PJL SET BLUEBRIGHTNESS = 0\r\n"
                         "@PJL SET GRAYHIGHLIGHTLEVEL = 25\r\n@PJL SET GRAYHIGHLIGHTX = 20\r\n"
                         "@PJL SET GRAYHIGHLIGHTY = 10\r\n@PJL SET GRAYMIDTONELEVEL = 60\r\n"
                         "@PJL SET GRAYMIDTONEX = 20\r\n@PJL SET GRAYMIDTONEY = 10\r\n"

@@ -212,7 +212,9 @@ std::string PrintVerb::Usage() const {
          "chosen after it;\n"
          "the choices go through the driver's model as ocelctl options --set makes them, and the changes\n"
          "its constraints make are reported the same way. More copies than the printer makes are refused.\n"
-         "--account gives the job an account id for the printer's accounting (at most 96 characters, as\n"
+         "--account gives the job an account id for the printer's accounting (at most " +
+         std::to_string(kAccountCharsMost) +
+         " characters, as\n"
          "the PrintCapabilities promise, fewer when a custom paper's long name leaves the driver's settings\n"
          "less room, which is then said; no control characters).\n"
          "--mode sends the job as vectors with raster pictures (vector) or as the page's raster in\n"

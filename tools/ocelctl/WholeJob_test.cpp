@@ -13,15 +13,18 @@ namespace {
 using wholejob::JobKind;
 using wholejob::kEndOfJob;
 
-// The job phase of the LX44's default job: US Letter at 600 dpi, 5 mm margins, the greyscale
-// adjustments at their defaults, no clip, no mirror, the basket, not held.
+// The job phase of the LX44's default job: US Letter at 600 dpi, 5 mm margins, the device's colour
+// space, no colour balances, the greyscale adjustments at their defaults, no clip, no mirror, the
+// basket, not held.
 const std::string kJobSettings =
     "@PJL SET RESOLUTION = 600\r\n@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n"
     "@PJL SET TOPMARGIN = 426\r\n@PJL SET LEFTMARGIN = 426\r\n@PJL SET RIGHTMARGIN = 426\r\n"
     "@PJL SET BOTTOMMARGIN = 426\r\n@PJL SET MEDIAID = \"0\"\r\n@PJL SET MEDIASOURCE = AUTO\r\n"
     "@PJL SET MAXDETAIL = OFF\r\n"
     "@PJL SET EXTRAPASSES = OFF\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
-    "@PJL SET RENDERMODE = COLOR\r\n@PJL SET LIGHTNESS = 0\r\n@PJL SET GRAYHIGHLIGHTLEVEL = 25\r\n"
+    "@PJL SET RENDERMODE = COLOR\r\n@PJL SET COLORSPACE = DEVICE\r\n@PJL SET LIGHTNESS = 0\r\n"
+    "@PJL SET REDBRIGHTNESS = 0\r\n@PJL SET GREENBRIGHTNESS = 0\r\n@PJL SET BLUEBRIGHTNESS = 0\r\n"
+    "@PJL SET GRAYHIGHLIGHTLEVEL = 25\r\n"
     "@PJL SET GRAYHIGHLIGHTX = 0\r\n@PJL SET GRAYHIGHLIGHTY = 0\r\n@PJL SET GRAYMIDTONELEVEL = 50\r\n"
     "@PJL SET GRAYMIDTONEX = 0\r\n@PJL SET GRAYMIDTONEY = 0\r\n@PJL SET GRAYSHADOWLEVEL = 75\r\n"
     "@PJL SET GRAYSHADOWX = 0\r\n@PJL SET GRAYSHADOWY = 0\r\n@PJL SET GLOSSENHANCER = OFF\r\n"
@@ -33,8 +36,11 @@ const std::string kJobStart = "\x1b%-12345X@PJL JOB\r\n";
 const std::string kJobStorage = "@PJL SET PRIVACYLEVEL = DELETE\r\n";
 const std::string kObjectDocument =
     "@PJL SET COLLATESCOPE = NONE\r\n@PJL SET COPIES = 1\r\n@PJL SET PRINTINGORDER = DIRECT\r\n" + kJobStorage;
-const std::string kQxglEntry = "@PJL SET GLVERSION = 2.3\r\n@PJL ENTER LANGUAGE = QXGL2\r\n";
-const std::string kPcl3GuiEntry = "@PJL ENTER LANGUAGE = PCL3GUI\r\n";
+// The page phase: the language entry, then who manages colour (5: the driver).
+const std::string kColourManagedByTheDriver("\x1b*o5W\x0e\x03\0\0\x05", 10);
+const std::string kQxglEntry =
+    "@PJL SET GLVERSION = 2.3\r\n@PJL ENTER LANGUAGE = QXGL2\r\n" + kColourManagedByTheDriver;
+const std::string kPcl3GuiEntry = "@PJL ENTER LANGUAGE = PCL3GUI\r\n" + kColourManagedByTheDriver;
 // The plot's start in the vector language, to its page size.
 const std::string kPlotStart = "BP5,1INWU0NP256PS";
 // The raster is as wide as the printable area: Letter less the two 15 mm margins.

@@ -26,7 +26,9 @@ INSERT INTO HB_COMMAND_LIST VALUES
   (53, 0),   -- economode
   (60, 0),   -- unidirectional
   (10, 0),   -- render mode: colour, greyscale or black and white
+  (9, 0),    -- colour space: sRGB under the application's colour management, else the device's
   (26, 0),   -- lightness of a greyscale job
+  (25, 0),   -- colour balances: cyan-red, magenta-green and yellow-blue
   (27, 0),   -- grey balance of a greyscale job: the three tone levels and their colour points
   (15, 0),   -- clip contents: off, the inked area or the full page
   (40, 0),   -- mirror image
@@ -42,6 +44,7 @@ INSERT INTO HB_COMMAND_LIST VALUES
   (79, 1),   -- the PIN of a job stored under a PIN
   (6, 2),    -- universal exit before the job language of each later page
   (28, 2),   -- language entry
+  (70, 2),   -- colour management (driver, application or printer), in the printer language entered
   (32, 5);   -- end of job
 
 CREATE TABLE FDT4115 (
