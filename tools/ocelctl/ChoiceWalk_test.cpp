@@ -80,8 +80,6 @@ const std::map<std::string, std::string> kRowsWithKnownFaults = {
     {"Rotation=180 degrees", "changes nothing"},
     // The text of a job file prints alike with the device's font.
     {"TrueType font=Substitute with device font", "changes nothing"},
-    // Offered while the target paper waits for its switch, refused once it is on.
-    {"Target paper=Oversize: Super D (with Resizing options=Print document on)", "refused"},
     // Shown as a preview file, the job prints as it did.
     {"Preview as EPS=On", "changes nothing"},
     // The colour-matching choices fill the public settings' colour-matching fields, which no step
