@@ -6,6 +6,7 @@
 
 #include "common/data/Database.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/featureids/FeatureIds.h"
 #include "common/ownership/ScopeExit.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "uiplugin/model/ConstraintActionTypes.h"
@@ -26,9 +27,6 @@ constexpr char kPreconditions[] =
     "CONSTRAINT_PRECONDITION.PreConditionID WHERE CONSTRAINT_PRECONDITION_RELATIONSHIP.ConstraintID = @ConstraintID";
 // A precondition met when the feature holds the option; any other type when it does not.
 constexpr int kConditionEquals = 1;
-// Paper categories of the twins an application asks for by their paper numbers.
-constexpr DWORD kFirstTwinCategory = 4;
-constexpr DWORD kLastTwinCategory = 7;
 
 }  // namespace
 
@@ -41,11 +39,17 @@ std::string ChoiceBlocker::Reason(DWORD featureId, DWORD optionId) {
     for (const std::string& setting : settings) text += (text.empty() ? "" : " and ") + setting;
     return "it is not available with " + text;
   }
-  DWORD category = 0;
-  if (featureId == TARNU_FEATURE_PAPERSIZE &&
-      m_model.Snapshot()->GetOptionCategoryForOptionID(featureId, optionId, &category) == ZORU_SUCCESS &&
-      category >= kFirstTwinCategory && category <= kLastTwinCategory) {
+  if (featureId == TARNU_FEATURE_PAPERSIZE && m_model.IsOversizePaper(optionId)) {
     return "it is for applications, which ask for it by its paper number";
+  }
+  // The target paper is oversize exactly when the paper is.
+  if (featureId == kFeatureTargetPaper && m_model.IsOversizePaper(optionId) &&
+      !m_model.IsOversizePaper(m_model.Current(TARNU_FEATURE_PAPERSIZE))) {
+    return "it is the target of an oversize paper, which applications ask for by its paper number";
+  }
+  if (featureId == kFeatureTargetPaper && !m_model.IsOversizePaper(optionId) &&
+      m_model.IsOversizePaper(m_model.Current(TARNU_FEATURE_PAPERSIZE))) {
+    return "the paper is an oversize one, whose target is an oversize paper too";
   }
   const std::u16string port = FilePort();
   if (!port.empty()) return "it is not available on the port " + WideToUtf8(port);

@@ -75,13 +75,10 @@ const std::set<std::string> kRefused = {
     "Scale=1000 (with Resizing options=% of actual size)",
 };
 
-// Rows that fit no class today, each a fault kept in the table with what the walk finds until it
-// is mended (Describe() names a row). A listed row that comes out otherwise fails the walk, so that
-// it leaves the list.
-const std::map<std::string, std::string> kRowsWithKnownFaults = {
-    // Offered while the target paper waits for its switch, refused once it is on.
-    {"Target paper=Oversize: Super D (with Resizing options=Print document on)", "refused"},
-};
+// Rows that fit no class, each a fault kept in the table with what the walk finds until it is
+// mended (Describe() names a row). A listed row that comes out otherwise fails the walk, so that it
+// leaves the list. None today: every choice reaches the job, is refused or says what it does.
+const std::map<std::string, std::string> kRowsWithKnownFaults = {};
 
 struct Row {
   std::string feature;

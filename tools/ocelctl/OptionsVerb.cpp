@@ -251,6 +251,17 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
   PreferencesModel::Resolved resolved;
   const std::string unknown = PreferencesModel::ResolveById(features, choices, resolved);
   if (!unknown.empty()) return unknown;
+  // An oversize paper is for applications: the job devmode takes it as an application's choice of
+  // its paper number, which no page offers; the constraints then lay the page out for it.
+  const auto twin = std::find_if(resolved.begin(), resolved.end(), [&model](const auto& entry) {
+    return entry.first->id == TARNU_FEATURE_PAPERSIZE && model.IsOversizePaper(entry.second->id);
+  });
+  if (twin != resolved.end()) {
+    if (!model.ChooseAsApplication(TARNU_FEATURE_PAPERSIZE, twin->second->id)) {
+      return "the driver refused the paper " + twin->second->displayName;
+    }
+    resolved.erase(twin);
+  }
   if (copies > 0) {
     const LONG most = model.MaxCopies();
     if (copies > most) {

@@ -150,6 +150,35 @@ TEST_F(OptionsVerbTest, ConstraintsThatChangeOrRefuseAChoiceAreReportedAndTheRes
   EXPECT_TRUE(Has(photo.out, "Print quality: Maximum detail\n")) << photo.out;
 }
 
+// The oversize papers are for applications ("print" asks for one as they do): the paper size lists
+// them unavailable and refuses them in words, and so does the target paper, whose oversize papers
+// are the targets of an oversize paper only.
+TEST_F(OptionsVerbTest, OversizePapersAndTheirTargetsAreForApplications) {
+  const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+  const size_t targets = listed.out.find("\nTarget paper");
+  ASSERT_NE(targets, std::string::npos) << listed.out;
+  EXPECT_EQ(listed.out.find("\n    Oversize: Super D\n", targets), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("\n    Oversize: Super D (unavailable)\n", targets), std::string::npos) << listed.out;
+  const struct {
+    std::vector<std::string> sets;
+    std::string refusal;
+  } cases[] = {
+      {{"Paper size=Oversize: A4"},
+       "Paper size: Oversize: A4 was refused: it is for applications, which ask for it by its paper number; "
+       "Paper size stays Letter\n"},
+      {{"Resizing options=Print document on", "Target paper=Oversize: Super D"},
+       "Target paper: Oversize: Super D was refused: it is the target of an oversize paper, which applications "
+       "ask for by its paper number; Target paper stays Letter\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"LX44"};
+    for (const std::string& set : c.sets) args.insert(args.end(), {"--set", set});
+    const Outcome set = RunVerb<OptionsVerb>(args);
+    EXPECT_EQ(set.code, kExitFailure) << c.refusal;
+    EXPECT_EQ(set.err, "ocelctl options: " + c.refusal);
+  }
+}
+
 // Reading kept settings runs every feature's constraints: the listing shows the options as they are
 // read back. One copy is no stack of copies: the page order chosen is kept, collated or not (the
 // reset of uncollated copies is the job's, with its copy count).

@@ -26,6 +26,7 @@
 #include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/ZoruModelIds.h"
+#include "uiplugin/pagelayout/LayoutFeatureIds.h"
 #include "uiplugin/services/CZoruAppFlagsFeature.h"
 
 PreferencesModel::PreferencesModel(const std::string& printerName) : m_name(Utf8ToWide(printerName)) {}
@@ -140,6 +141,22 @@ bool PreferencesModel::Choose(DWORD featureId, DWORD optionId) {
     return false;
   }
   return true;
+}
+
+bool PreferencesModel::ChooseAsApplication(DWORD featureId, DWORD optionId) {
+  const DWORD previous = Current(featureId);
+  if (m_bridge->Choose(featureId, optionId, DevmodeModelBridge::Chooser::Application).selection == ZORU_SUCCESS &&
+      Current(featureId) == optionId) {
+    return true;
+  }
+  Select(featureId, previous);
+  return false;
+}
+
+bool PreferencesModel::IsOversizePaper(DWORD optionId) {
+  DWORD category = 0;
+  return Snapshot()->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &category) == ZORU_SUCCESS &&
+         layout::IsOversizeCategory(category);
 }
 
 void PreferencesModel::LeaveBox(DWORD featureId) {

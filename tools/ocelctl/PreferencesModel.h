@@ -87,12 +87,19 @@ class PreferencesModel {
   static std::string Label(const _FEATURE_INFO& info);
 
   DWORD Current(DWORD featureId) { return m_bridge->Current(featureId); }
+  // Whether the paper size's option is an oversize paper (the twin of a paper or of a form), which
+  // an application asks for by its paper number and no page offers.
+  bool IsOversizePaper(DWORD optionId);
 
   // A user's choice through the model, as a changed control makes it: the user's selection, then
   // the notification that runs the constraints of that feature. A choice of an option that is not
   // available now, or that conflicts with the other settings, is refused and the feature keeps its
   // option. False when refused.
   bool Choose(DWORD featureId, DWORD optionId);
+  // An application's choice of an option through the public devmode (a paper number, say), as the
+  // driver takes one when it merges that devmode: whether or not a page offers the option. False,
+  // with the feature's option as it was, when the option is not taken.
+  bool ChooseAsApplication(DWORD featureId, DWORD optionId);
   // A value the user types into a feature (its option id is the value), within the feature's range;
   // empty when chosen, else the problem.
   std::string ChooseNumber(DWORD featureId, LONG value);

@@ -76,19 +76,19 @@ constexpr char kLetterPaper[] = "@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWI
 constexpr char kPrintedOnly[] = "@PJL SET PRIVACYLEVEL = DELETE\r\n";
 
 // The job-language header up to the language entry: the print mode's resolution, the paper, the
-// margins, the media type, the paper source, the print-mode switches, the render mode, the colour
-// space (the device's: the driver manages colour), the lightness, the colour balances (none), the
-// grey balance, the clip contents (off), the mirror image (off), the cutter (kept
-// off), the output destination (the basket), hold for attended printing (off) and automatic rotation
-// (off: the model offers it, the default does not ask for it), then the document's settings: how
-// the printer keeps the job.
+// margins at the standard layout, the media type, the paper source, the print-mode switches, the
+// render mode, the colour space (the device's: the driver manages colour), the lightness, the colour
+// balances (none), the grey balance, the clip contents (off), the mirror image (off), the cutter
+// (kept off), the output destination (the basket), hold for attended printing (off) and automatic
+// rotation (off: the model offers it, the default does not ask for it), then the document's
+// settings: how the printer keeps the job.
 std::string ExpectedHeader(const Expected& expected, const std::string& jobStorage = kPrintedOnly) {
   // The 5 mm margins in whole device pixels, in decipoints.
   const std::string margin = expected.resolution == 300 ? "428" : "426";
   return "@PJL JOB\r\n@PJL SET RESOLUTION = " + std::to_string(expected.resolution) + "\r\n" +
          expected.paperLengthAndWidth + "@PJL SET TOPMARGIN = " + margin + "\r\n@PJL SET LEFTMARGIN = " + margin +
          "\r\n@PJL SET RIGHTMARGIN = " + margin + "\r\n@PJL SET BOTTOMMARGIN = " + margin +
-         "\r\n@PJL SET MEDIAID = \"" + expected.mediaId +
+         "\r\n@PJL SET MARGINLAYOUT = STANDARD\r\n@PJL SET MEDIAID = \"" + expected.mediaId +
          "\"\r\n@PJL SET MEDIASOURCE = AUTO\r\n@PJL SET MAXDETAIL = " + expected.maxDetailSwitch +
          "\r\n@PJL SET EXTRAPASSES = " + expected.extraPassesSwitch +
          "\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"

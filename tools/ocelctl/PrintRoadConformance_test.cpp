@@ -37,7 +37,6 @@
 #include "JobStreamReadBack.h"
 #include "WholeJobTestSupport.h"
 #include "common/featureids/ExtraFeatureIds.h"
-#include "common/ownership/PrinterHandle.h"
 #include "common/ownership/RegistryKey.h"
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "standin/Paths.h"
@@ -676,9 +675,10 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
   // from there: the devmode the tool makes of the named choices, the copies, the core driver's
   // render host and the real rendering plug-in, into the output file. Empty, or the problem.
   std::string PrintThroughTheDevmode(const Row& row) const {
-    const std::optional<std::string> twinOf = TwinOf(row.paper);
+    // An oversize twin is not a choice of the printing preferences: the job devmode asks for it by
+    // its paper number, as an application does.
     std::vector<std::pair<DWORD, std::string>> choices = {
-        {TARNU_FEATURE_PAPERSIZE, twinOf.value_or(row.paper)},
+        {TARNU_FEATURE_PAPERSIZE, row.paper},
         {TARNU_FEATURE_ORIENTATION, row.landscape ? "Landscape" : "Portrait"},
         {kFeatureColor, row.color}};
     if (!row.media.empty()) choices.emplace_back(TARNU_FEATURE_MEDIATYPE, row.media);
@@ -698,10 +698,6 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     if (row.modeChoice == ModeChoice::Devmode) {
       devmode = wholejob::WithEnumSetting(devmode, EKeyEnum_LfSendJobAsBitmap, row.objectMode ? 1 : 3);
     }
-    if (twinOf) {
-      const std::string problem = AskForPaper(row.paper, devmode);
-      if (!problem.empty()) return problem;
-    }
     std::string error;
     const std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(u"LX44", error);
     if (!host) return error;
@@ -712,47 +708,6 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     options.outputFile = standin::WindowsPath(Output());
     standin::RenderJobResult result;
     return host->Print(devmode, pages, options, result) ? std::string() : "the job failed: " + result.error;
-  }
-
-  // An oversize twin is not a choice of the printing preferences (the model keeps it hidden): an
-  // application asks for it by the paper number the driver reports beside its name, and the driver
-  // merges that devmode. Empty, or the problem.
-  static std::string AskForPaper(const std::string& name, std::vector<BYTE>& devmode) {
-    const int count = DeviceCapabilitiesW(u"LX44", nullptr, DC_PAPERS, nullptr, nullptr);
-    if (count <= 0) return "the driver reports no papers";
-    std::vector<WORD> numbers(count);
-    std::vector<WCHAR> names(size_t(count) * 64);
-    if (DeviceCapabilitiesW(u"LX44", nullptr, DC_PAPERS, reinterpret_cast<LPWSTR>(numbers.data()), nullptr) != count ||
-        DeviceCapabilitiesW(u"LX44", nullptr, DC_PAPERNAMES, names.data(), nullptr) != count) {
-      return "the driver's paper numbers and names do not match";
-    }
-    const std::u16string wanted(name.begin(), name.end());
-    int found = -1;
-    for (int index = 0; index < count && found < 0; ++index) {
-      if (std::u16string(&names[size_t(index) * 64]) == wanted) found = index;
-    }
-    if (found < 0) return "the driver reports no paper named \"" + name + "\"";
-    auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
-    publicPart->dmPaperSize = static_cast<short>(numbers[found]);
-    publicPart->dmFields |= DM_PAPERSIZE;
-    HANDLE opened = nullptr;
-    if (!OpenPrinterW(const_cast<LPWSTR>(u"LX44"), &opened, nullptr)) return "the printer cannot be opened";
-    const PrinterHandle printer(opened);
-    const LONG size = DocumentPropertiesW(nullptr, printer.get(), const_cast<LPWSTR>(u"LX44"), nullptr, nullptr, 0);
-    if (size < static_cast<LONG>(sizeof(DEVMODEW))) return "the driver reports no devmode size";
-    std::vector<BYTE> merged(static_cast<size_t>(size));
-    if (DocumentPropertiesW(nullptr, printer.get(), const_cast<LPWSTR>(u"LX44"),
-                            reinterpret_cast<DEVMODEW*>(merged.data()), publicPart,
-                            DM_IN_BUFFER | DM_OUT_BUFFER) != IDOK) {
-      return "the driver did not merge the paper number " + std::to_string(numbers[found]);
-    }
-    // The job must ask for the twin itself, not for its paper of the same size.
-    const short kept = reinterpret_cast<const DEVMODEW*>(merged.data())->dmPaperSize;
-    if (kept != static_cast<short>(numbers[found])) {
-      return "the driver made the paper number " + std::to_string(numbers[found]) + " into " + std::to_string(kept);
-    }
-    devmode = std::move(merged);
-    return {};
   }
 
   // Prints the row's job; the stream, or nothing with the reason.
@@ -948,7 +903,11 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     expectSetting("PRIVACYPIN", row.pin.empty() ? "nothing" : row.pin);
     // Every job of the model carries the accounting block, the account id in it (empty without one).
     findings.Expect<std::string>("JobAcct8", row.account, back.JobAttribute("JobAcct8").value_or("nothing"));
-    if (row.borderless) {
+    // The margin layout: an oversize paper's margins lie outside the page, which has none of its
+    // own, as a borderless page has none; a borderless page names its method instead.
+    const bool oversize = TwinOf(row.paper).has_value();
+    expectSetting("MARGINLAYOUT", row.borderless ? "nothing" : oversize ? "OVERSIZE" : "STANDARD");
+    if (row.borderless || oversize) {
       for (const char* margin : {"TOPMARGIN", "LEFTMARGIN", "RIGHTMARGIN", "BOTTOMMARGIN"}) expectSetting(margin, "0");
     }
   }

@@ -209,7 +209,9 @@ std::string PrintVerb::Usage() const {
          "(the paper source, by the bin names of ocelctl devcaps bins) choose an option of that feature\n"
          "by its name as ocelctl options lists it (without regard to case), --copies sets the copy count;\n"
          "--quickset starts from the QuickSet NAME (ocelctl quickset list), the other settings named are\n"
-         "chosen after it;\n"
+         "chosen after it; an oversize paper (\"Oversize: A0\"), which no page offers, is asked for as\n"
+         "an application asks for it, and printed at the oversize layout: the paper's own size, its\n"
+         "margins outside the page;\n"
          "the choices go through the driver's model as ocelctl options --set makes them, and the changes\n"
          "its constraints make are reported the same way. More copies than the printer makes are refused.\n"
          "--account gives the job an account id for the printer's accounting (at most " +

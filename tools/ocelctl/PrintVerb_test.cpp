@@ -22,7 +22,9 @@
 #include "standin/Spooler.h"
 #include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/MediaVerb.h"
+#include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/TicketVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
@@ -237,7 +239,7 @@ TEST_F(PrintOnPrinterTest, ChangesTheConstraintsMakeAreReportedAsOptionsReportsT
 }
 
 // A setting named on the command line that the printer refuses prints nothing: the command fails
-// and names what stands in its way (the medium, the port, a paper for applications only).
+// and names what stands in its way (the medium, the port).
 TEST_F(PrintOnPrinterTest, ARefusedChoicePrintsNothingAndNamesWhatBlocksIt) {
   PrinterVerb printer;
   std::ostringstream added, failed;
@@ -257,9 +259,6 @@ TEST_F(PrintOnPrinterTest, ARefusedChoicePrintsNothingAndNamesWhatBlocksIt) {
       {{"--printer", "ToFile", "--mode", "vector"},
        "Print mode: Vector with raster was refused: it is not available on the port FILE:; Print mode stays "
        "Banded raster\n"},
-      {{"--printer", "LX44", "--paper", "Oversize: A0"},
-       "Paper size: Oversize: A0 was refused: it is for applications, which ask for it by its paper number; "
-       "Paper size stays Letter\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {job, "--output", output};
@@ -269,6 +268,71 @@ TEST_F(PrintOnPrinterTest, ARefusedChoicePrintsNothingAndNamesWhatBlocksIt) {
     EXPECT_EQ("ocelctl print: " + c.err + "ocelctl print: nothing was printed\n", outcome.err);
     EXPECT_FALSE(std::ifstream(output).good()) << c.err;
   }
+}
+
+// An oversize paper, which no page offers, is asked for as an application asks for it: the job,
+// in either mode, carries the paper's own size with no margins of its own and the oversize margin
+// layout, the margins lying outside the page; its plain paper keeps its margins and the standard
+// layout. The user's printing preferences stay as they were.
+TEST_F(PrintOnPrinterTest, AnOversizePaperPrintsAtTheOversizeLayout) {
+  // On a port of its own, as a printer that takes vector jobs.
+  ASSERT_EQ(RunVerb<PrinterVerb>({"add", "OnLpt", "--port", "LPT1:"}).code, kExitOk);
+  const std::string job = Job("one-page.txt", "page 144 144\n");
+  const std::string output = Root() + "/oversize.prn";
+  const auto header = [](const char* length, const char* width, const char* margin, const char* layout) {
+    return std::string("@PJL SET PAPERLENGTH = ") + length + "\r\n@PJL SET PAPERWIDTH = " + width +
+           "\r\n@PJL SET TOPMARGIN = " + margin + "\r\n@PJL SET LEFTMARGIN = " + margin +
+           "\r\n@PJL SET RIGHTMARGIN = " + margin + "\r\n@PJL SET BOTTOMMARGIN = " + margin +
+           "\r\n@PJL SET MARGINLAYOUT = " + layout + "\r\n";
+  };
+  const struct {
+    const char* paper;
+    std::string header;
+  } cases[] = {
+      {"Oversize: A4", header("8420", "5954", "0", "OVERSIZE")},
+      {"A4", header("8421", "5954", "426", "STANDARD")},
+  };
+  for (const auto& c : cases) {
+    for (const char* mode : {"raster", "vector"}) {
+      const Outcome outcome =
+          Print({job, "--printer", "OnLpt", "--paper", c.paper, "--mode", mode, "--output", output});
+      ASSERT_EQ(kExitOk, outcome.code) << c.paper << ", " << mode << ": " << outcome.err;
+      EXPECT_EQ("", outcome.err) << c.paper << ", " << mode;
+      EXPECT_NE(std::string::npos, Read(output).find(c.header)) << c.paper << ", " << mode;
+    }
+  }
+  const Outcome listed = RunVerb<OptionsVerb>({"OnLpt"});
+  EXPECT_NE(std::string::npos, listed.out.find("\n  * Letter\n")) << listed.out;
+}
+
+// An oversize paper an application chose (here through a PrintTicket) takes oversize target papers
+// only: a standard target is refused naming why, an oversize one is taken and the page printed on
+// it, at the oversize layout.
+TEST_F(PrintOnPrinterTest, AnOversizePaperTakesOversizeTargetsOnly) {
+  const std::string ticket = Job("oversize.xml",
+                                 "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/"
+                                 "printschemaframework\" xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/"
+                                 "printing/printschemakeywords\" xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/"
+                                 "printschema/keywords\" version=\"1\"><psf:Feature name=\"psk:PageMediaSize\">"
+                                 "<psf:Option name=\"ns0000:QX_OVERSIZE_ISOA4\"/></psf:Feature></psf:PrintTicket>");
+  ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", ticket}).code, kExitOk);
+  const Outcome standard =
+      RunVerb<OptionsVerb>({"LX44", "--set", "Resizing options=Print document on", "--set", "Target paper=A3"});
+  EXPECT_EQ(kExitFailure, standard.code);
+  EXPECT_EQ(
+      "ocelctl options: Target paper: A3 was refused: the paper is an oversize one, whose target is an "
+      "oversize paper too; Target paper stays Oversize: A4\n",
+      standard.err);
+  const Outcome oversize = RunVerb<OptionsVerb>({"LX44", "--set", "Target paper=Oversize: A3"});
+  ASSERT_EQ(kExitOk, oversize.code) << oversize.err;
+  const std::string job = Job("one-page.txt", "page 144 144\n");
+  const std::string output = Root() + "/on-a3.prn";
+  const Outcome printed = Print({job, "--printer", "LX44", "--output", output});
+  ASSERT_EQ(kExitOk, printed.code) << printed.err;
+  EXPECT_NE(std::string::npos,
+            Read(output).find("@PJL SET PAPERLENGTH = 11907\r\n@PJL SET PAPERWIDTH = 8420\r\n@PJL SET TOPMARGIN = 0\r\n"
+                              "@PJL SET LEFTMARGIN = 0\r\n@PJL SET RIGHTMARGIN = 0\r\n@PJL SET BOTTOMMARGIN = 0\r\n"
+                              "@PJL SET MARGINLAYOUT = OVERSIZE\r\n"));
 }
 
 // A page scaled beyond the printer's widest paper, turned either way, is refused before anything

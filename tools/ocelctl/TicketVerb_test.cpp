@@ -454,13 +454,13 @@ TEST_F(TicketVerbTest, AnAccountIdIsCarriedUpToTheLengthTheCapabilitiesPromise) 
                   "<psf:ParameterDef name=\"ns0000:JobAccountID\"><psf:Property name=\"psf:DataType\"><psf:Value "
                   "xsi:type=\"xsd:QName\">xsd:string</psf:Value></psf:Property><psf:Property "
                   "name=\"psf:DefaultValue\"><psf:Value xsi:type=\"xsd:string\"/></psf:Property>"
-                  "<psf:Property name=\"psf:MaxLength\"><psf:Value xsi:type=\"xsd:integer\">86</psf:Value>"));
+                  "<psf:Property name=\"psf:MaxLength\"><psf:Value xsi:type=\"xsd:integer\">82</psf:Value>"));
   const auto account = [](const std::string& id) {
     return "<psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value xsi:type=\"xsd:string\">" + id +
            "</psf:Value></psf:ParameterInit>";
   };
-  const std::string longest(86, 'L');
-  const std::string tooLong(87, 'T');
+  const std::string longest(82, 'L');
+  const std::string tooLong(83, 'T');
   const struct {
     std::string id;
     int code;

@@ -13,13 +13,14 @@ namespace {
 using wholejob::JobKind;
 using wholejob::kEndOfJob;
 
-// The job phase of the LX44's default job: US Letter at 600 dpi, 5 mm margins, the device's colour
-// space, no colour balances, the greyscale adjustments at their defaults, no clip, no mirror, the
-// basket, not held.
+// The job phase of the LX44's default job: US Letter at 600 dpi, 5 mm margins at the standard
+// layout, the device's colour space, no colour balances, the greyscale adjustments at their
+// defaults, no clip, no mirror, the basket, not held.
 const std::string kJobSettings =
     "@PJL SET RESOLUTION = 600\r\n@PJL SET PAPERLENGTH = 7922\r\n@PJL SET PAPERWIDTH = 6122\r\n"
     "@PJL SET TOPMARGIN = 426\r\n@PJL SET LEFTMARGIN = 426\r\n@PJL SET RIGHTMARGIN = 426\r\n"
-    "@PJL SET BOTTOMMARGIN = 426\r\n@PJL SET MEDIAID = \"0\"\r\n@PJL SET MEDIASOURCE = AUTO\r\n"
+    "@PJL SET BOTTOMMARGIN = 426\r\n@PJL SET MARGINLAYOUT = STANDARD\r\n@PJL SET MEDIAID = \"0\"\r\n"
+    "@PJL SET MEDIASOURCE = AUTO\r\n"
     "@PJL SET MAXDETAIL = OFF\r\n"
     "@PJL SET EXTRAPASSES = OFF\r\n@PJL SET ECONOMODE = OFF\r\n@PJL SET UNIDIRECTIONAL = OFF\r\n"
     "@PJL SET RENDERMODE = COLOR\r\n@PJL SET COLORSPACE = DEVICE\r\n@PJL SET LIGHTNESS = 0\r\n"

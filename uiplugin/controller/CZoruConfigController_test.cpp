@@ -274,7 +274,7 @@ TEST_F(ControllerTest, DocumentEventModeLoadsTheDependentFeaturesWithTheirUi) {
   for (DWORD feature = 4113; feature < 7000; ++feature) {
     if (Holds(feature)) held.push_back(feature);
   }
-  EXPECT_EQ(held, (std::vector<DWORD>{4114, 4121, 4163, 4211, 4220, 4326, 4327}));
+  EXPECT_EQ(held, (std::vector<DWORD>{4114, 4121, 4163, 4211, 4220, 4271, 4273, 4326, 4327}));
   EXPECT_NE(Info(4114)->pUIInfo, nullptr);
   EXPECT_EQ(Info(4114)->pPrintTicketInfo, nullptr);
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "ControllerTestSupport.h"
@@ -23,6 +24,12 @@ constexpr DWORD kMediaTypeKey = 4116 - 4103;
 constexpr DWORD kPhotoGloss = 6;
 constexpr SHORT kLetter = 1;
 constexpr SHORT kUserSize = 256;
+// The settings keys of the paper's width and length, its four margins (micrometres) and the margin
+// layout the job's header names.
+constexpr DWORD kPaperWidthKey = 321;
+constexpr DWORD kPaperLengthKey = 320;
+constexpr DWORD kMarginKeys[] = {322, 323, 324, 325};
+constexpr DWORD kMarginLayoutKey = 10;
 
 class ApplicationDevmodeTest : public controllertest::SamplePrinterTest {
  protected:
@@ -43,6 +50,18 @@ class ApplicationDevmodeTest : public controllertest::SamplePrinterTest {
     CZoruSettingsManager manager;
     DWORD value = 0;
     if (!manager.Init(printer) || !manager.ImportFromDevmode(block, 0) || !manager.GetDword(key, &value)) return -1;
+    return value;
+  }
+
+  // A String settings key of a devmode's private block; empty when it cannot be read.
+  std::u16string Text(const DEVMODEW* devmode, DWORD key) {
+    _TPrivateDm* block = nullptr;
+    if (!FindPrivateDevmode(const_cast<DEVMODEW*>(devmode), &block)) return {};
+    CZoruSettingsManager manager;
+    std::u16string* text = nullptr;
+    if (!manager.Init(printer) || !manager.ImportFromDevmode(block, 0) || !manager.GetString(key, &text)) return {};
+    std::u16string value = *text;
+    manager.FreeString(text);
     return value;
   }
 
@@ -175,6 +194,46 @@ TEST_F(ApplicationDevmodeTest, CreatingADeviceContextHandsThePlatformTheDriversD
     }
     // The block's settings: the application's own when it brought them, the driver's default else.
     EXPECT_EQ(Key(used, kMediaTypeKey) == kPhotoGloss, c.withDriverParts);
+    EndCreateDc(used);
+  }
+}
+
+// An oversize paper is for applications, which ask for it by the paper number the driver reports
+// beside its name: the device context's devmode then carries the paper's own size, no margins of
+// its own and the oversize margin layout, the margins lying outside the page.
+TEST_F(ApplicationDevmodeTest, AnOversizePaperAskedForByItsNumberIsLaidOutOversize) {
+  const int count = DeviceCapabilitiesW(u"LX44", nullptr, DC_PAPERS, nullptr, nullptr);
+  ASSERT_GT(count, 0);
+  std::vector<WORD> numbers(static_cast<size_t>(count));
+  std::vector<WCHAR> names(static_cast<size_t>(count) * 64);
+  ASSERT_EQ(DeviceCapabilitiesW(u"LX44", nullptr, DC_PAPERS, reinterpret_cast<LPWSTR>(numbers.data()), nullptr), count);
+  ASSERT_EQ(DeviceCapabilitiesW(u"LX44", nullptr, DC_PAPERNAMES, names.data(), nullptr), count);
+  const struct {
+    const char16_t* paper;
+    int64_t width;
+    int64_t length;
+    int64_t margin;
+    const char16_t* layout;
+  } cases[] = {{u"Oversize: A4", 210000, 297000, 0, u"OVERSIZE"}, {u"A4", 210000, 297000, 15000, u"STANDARD"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.paper, c.paper + std::char_traits<char16_t>::length(c.paper)));
+    size_t found = numbers.size();
+    for (size_t index = 0; index < numbers.size(); ++index) {
+      if (std::u16string(&names[index * 64]) == c.paper) found = index;
+    }
+    ASSERT_LT(found, numbers.size());
+    std::vector<BYTE> application = DriverDefault();
+    Public(application)->dmPaperSize = static_cast<SHORT>(numbers[found]);
+    Public(application)->dmFields |= DM_PAPERSIZE;
+    int result = 0;
+    DEVMODEW* used = CreateDc(Public(application), &result);
+    EXPECT_EQ(result, DOCUMENTEVENT_SUCCESS);
+    ASSERT_NE(used, nullptr);
+    EXPECT_EQ(used->dmPaperSize, static_cast<SHORT>(numbers[found]));
+    EXPECT_EQ(Key(used, kPaperWidthKey), c.width);
+    EXPECT_EQ(Key(used, kPaperLengthKey), c.length);
+    for (const DWORD margin : kMarginKeys) EXPECT_EQ(Key(used, margin), c.margin) << margin;
+    EXPECT_EQ(Text(used, kMarginLayoutKey), c.layout);
     EndCreateDc(used);
   }
 }

@@ -28,6 +28,11 @@
 namespace {
 
 constexpr DWORD kCustomPaperDataSize = 724;
+// The paper categories of the oversize papers (twins of the papers and of the forms), and the
+// oversize option of the layout with margins.
+constexpr DWORD kFirstOversizeCategory = 4;
+constexpr DWORD kLastOversizeCategory = 7;
+constexpr DWORD kOversizeLayoutOption = 2;
 
 enum class Unreadable { NoValue, True, False };
 
@@ -342,6 +347,18 @@ bool CZoruSnapshotSettingsImporter::OptionIs(DWORD featureId, DWORD optionId, bo
   return IsCurrentOption(featureId, optionId, value) == ZORU_SUCCESS;
 }
 
+bool CZoruSnapshotSettingsImporter::MarginLayoutOption(DWORD* option) {
+  if (!getCurrentSelectedOptionForFeature(kFeatureMarginsLayoutOptions, option)) return false;
+  DWORD paper = 0;
+  DWORD category = 0;
+  if (getCurrentSelectedOptionForFeature(TARNU_FEATURE_PAPERSIZE, &paper) &&
+      m_pSnapshot->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, paper, &category) == ZORU_SUCCESS &&
+      category >= kFirstOversizeCategory && category <= kLastOversizeCategory) {
+    *option = kOversizeLayoutOption;
+  }
+  return true;
+}
+
 bool CZoruSnapshotSettingsImporter::getDwordColorFeatures(DWORD* value, DWORD featureId, DWORD colorMode) {
   DWORD colorCalibration = 0;
   DWORD colorOptions = 0;
@@ -459,11 +476,9 @@ bool CZoruSnapshotSettingsImporter::BoolValue(DWORD key, bool* value) {
       return true;
     case 12: {
       bool layoutMode = false;
-      bool layoutOptions = false;
-      if (!OptionIs(kFeatureMarginsLayoutMode, 1, &layoutMode) ||
-          !OptionIs(kFeatureMarginsLayoutOptions, 3, &layoutOptions))
-        return false;
-      *value = layoutMode && layoutOptions;
+      DWORD layoutOption = 0;
+      if (!OptionIs(kFeatureMarginsLayoutMode, 1, &layoutMode) || !MarginLayoutOption(&layoutOption)) return false;
+      *value = layoutMode && layoutOption == 3;
       return true;
     }
     case 29:
@@ -756,8 +771,8 @@ bool CZoruSnapshotSettingsImporter::StringValue(DWORD key, std::u16string* value
     case 10:
       if (!getCurrentSelectedOptionForFeature(kFeatureMarginsLayoutMode, &option)) return false;
       if (option == 1) {
-        if (!getCurrentSelectedOptionForFeature(kFeatureMarginsLayoutOptions, &option)) return false;
-        *value = option == 1 ? u"STANDARD" : option == 2 ? u"OVERSIZE" : u"CLIPINSIDE";
+        if (!MarginLayoutOption(&option)) return false;
+        *value = option == 1 ? u"STANDARD" : option == kOversizeLayoutOption ? u"OVERSIZE" : u"CLIPINSIDE";
       } else {
         if (!getCurrentSelectedOptionForFeature(kFeatureBorderlessMode, &option)) return false;
         *value = option == 1 ? u"AUTOFIT" : u"CROP";

@@ -79,6 +79,9 @@ class CZoruSnapshotSettingsImporter : public CBaseImporter {
   bool CurrentOptionDisplayName(DWORD featureId, std::u16string* value);
   // "F is n": false without a value when F is unreadable.
   bool OptionIs(DWORD featureId, DWORD optionId, bool* value);
+  // The option of the layout with margins (4273): the oversize one (2) while the paper is an
+  // oversize paper, whose margins lie outside the page on every road; else the current option.
+  bool MarginLayoutOption(DWORD* option);
   bool HasSnapshot(LPCWSTR method);
   bool BuildDataSet(DWORD queryType);
   DataSet* DataSetOf(DWORD queryType);

@@ -330,11 +330,14 @@ bool CZoruSnapshotSettingsImporter::GetHbIjMarginDataSettings() {
   DWORD layoutMode = 1;
   DWORD layoutOptions = 1;
   DWORD imageEnlargement = 1;
-  if (!getCurrentSelectedOptionForFeature(TARNU_FEATURE_PAPER_SOURCE, &paperSource) ||
-      !getCurrentSelectedOptionForFeature(kFeatureMarginsLayoutMode, &layoutMode) ||
-      !getCurrentSelectedOptionForFeature(kFeatureMarginsLayoutOptions, &layoutOptions)) {
+  if (!getCurrentSelectedOptionForFeature(kFeatureMarginsLayoutMode, &layoutMode) ||
+      !MarginLayoutOption(&layoutOptions)) {
     return false;
   }
+  // Only the standard layout with margins has margins of the paper source; a model built for an
+  // application's paper alone (a document event's) need not hold the source.
+  const bool sourceMargins = layoutMode == 1 && layoutOptions == 1;
+  if (!getCurrentSelectedOptionForFeature(TARNU_FEATURE_PAPER_SOURCE, &paperSource) && sourceMargins) return false;
   if (!getCurrentSelectedOptionForFeature(kFeatureBorderlessMode, &imageEnlargement)) {
     ZLogMessage(LogLevel::Warning, kMethod, __LINE__,
                 u"Borderless feature may not be supported by this product,hence going with default option for "

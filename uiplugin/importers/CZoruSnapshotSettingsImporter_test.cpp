@@ -355,10 +355,10 @@ TEST_F(SnapshotImporterTest, DataKeysCarryTheCommandListTheCustomPaperAndTheStam
   DWORD size = 0;
   ASSERT_TRUE(importer->RefreshData(0));
   ASSERT_TRUE(manager.GetData(0, &data, &size));
-  // Thirty-four commands of the sample model in table order, then eight zero bytes.
-  const DWORD expected[] = {34, 1,  0, 39, 0, 18, 0, 19, 0, 20, 0, 21, 0, 22, 0, 29, 0, 8,  0, 17, 0, 16, 0, 53,
-                            0,  60, 0, 10, 0, 9,  0, 26, 0, 25, 0, 27, 0, 15, 0, 40, 0, 13, 0, 72, 0, 76, 0, 61,
-                            0,  62, 0, 73, 1, 74, 1, 75, 1, 78, 1, 79, 1, 6,  2, 28, 2, 70, 2, 32, 5, 0,  0};
+  // Thirty-five commands of the sample model in table order, then eight zero bytes.
+  const DWORD expected[] = {35, 1,  0, 39, 0, 18, 0, 19, 0, 20, 0, 21, 0, 22, 0, 24, 0, 29, 0, 8,  0, 17, 0, 16, 0, 53,
+                            0,  60, 0, 10, 0, 9,  0, 26, 0, 25, 0, 27, 0, 15, 0, 40, 0, 13, 0, 72, 0, 76, 0, 61, 0, 62,
+                            0,  73, 1, 74, 1, 75, 1, 78, 1, 79, 1, 6,  2, 28, 2, 70, 2, 32, 5, 0,  0};
   ASSERT_EQ(size, sizeof(expected));
   EXPECT_EQ(std::memcmp(data, expected, sizeof(expected)), 0);
   manager.FreeData(data);

@@ -160,15 +160,18 @@ void CPageResizeFeature::MarkTargets() {
 }
 
 DWORD CPageResizeFeature::OnUserOpen(DEVMODEW*) {
-  if (m_pConfigWorker == nullptr) return ZORU_SUCCESS;
+  if (m_pConfigWorker != nullptr) MarkTargetsForPaper();
+  return ZORU_SUCCESS;
+}
+
+void CPageResizeFeature::MarkTargetsForPaper() {
   DWORD paper = 0;
-  if (Current(layout::FeaturePaperSize, &paper) != ZORU_SUCCESS) return ZORU_SUCCESS;
+  if (Current(layout::FeaturePaperSize, &paper) != ZORU_SUCCESS) return;
   const LONG category = PaperCategory(paper);
-  if (category < 0 || category == static_cast<LONG>(layout::CategoryLeftAlone)) return ZORU_SUCCESS;
+  if (category < 0 || category == static_cast<LONG>(layout::CategoryLeftAlone)) return;
   m_nTargetMarkingMode =
       layout::IsOversizeCategory(static_cast<DWORD>(category)) ? MarkOversizeTargets : MarkStandardTargets;
   MarkTargets();
-  return ZORU_SUCCESS;
 }
 
 // The target in step with the paper.
@@ -279,7 +282,10 @@ double CPageResizeFeature::WidestPaperInches() {
   return std::strtod(values[0].c_str(), nullptr);
 }
 
-DWORD CPageResizeFeature::OnSnapshotUpdateFromDevmode(DWORD*) { return SetPDODimensionDummyFeature(); }
+DWORD CPageResizeFeature::OnSnapshotUpdateFromDevmode(DWORD*) {
+  if (m_pConfigWorker != nullptr && m_bOversizeEnabled != 0) MarkTargetsForPaper();
+  return SetPDODimensionDummyFeature();
+}
 
 DWORD CPageResizeFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCSTR, LPCSTR) {
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;

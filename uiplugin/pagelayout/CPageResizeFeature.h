@@ -39,7 +39,9 @@ class CPageResizeFeature : public CZoruFeature {
                                                   IXMLDOMDocument2* capabilities) override;
   [[nodiscard]] DWORD FeatureEscape(DWORD requestingFeatureId, DWORD escapeId, void* in, void* out) override;
   [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
-  // Settings loaded into a model already built: a custom target's size follows the target loaded.
+  // Settings loaded into a model already built: the targets are marked for the paper loaded, as
+  // the sheets mark them when they open, so that every road offers only the targets it takes; a
+  // custom target's size follows the target loaded.
   [[nodiscard]] DWORD OnSnapshotUpdateFromDevmode(DWORD* featureId) override;
   [[nodiscard]] DWORD ConstraintCallBack(DWORD featureId, LPCSTR actionData1, LPCSTR actionData2,
                                          LPCSTR actionData3) override;
@@ -73,6 +75,9 @@ class CPageResizeFeature : public CZoruFeature {
   double WidestPaperInches();
   // Shows or hides each target by its kind under the marking mode.
   void MarkTargets();
+  // The marking mode from the current paper (oversize targets for an oversize paper only), then
+  // MarkTargets.
+  void MarkTargetsForPaper();
   [[nodiscard]] DWORD MarkTarget(DWORD optionId);
   [[nodiscard]] DWORD SchemaInit();
   [[nodiscard]] DWORD ScaleImageableArea(PageImageableData* imageable);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -96,6 +97,8 @@ TEST_F(PageResizeTest, OversizeTwinsComeOnlyWithTheOversizeSwitch) {
   }
 }
 
+// The sheets opening and settings loaded on any road mark the targets alike: only those of the
+// paper's kind are offered.
 TEST_F(PageResizeTest, OnlyTargetsOfThePapersKindAreOffered) {
   AddFeature(4163, 4121, 1, {1, 2});
   ASSERT_EQ(resize.AddOptionsByFeature(nullptr), 0u);
@@ -108,12 +111,19 @@ TEST_F(PageResizeTest, OnlyTargetsOfThePapersKindAreOffered) {
     DWORD standardState;
     DWORD twinState;
   } rows[] = {{1, 2, 2, 3}, {3 | 0x2000, 1, 3, 2}, {99999, 1, 3, 2}};
-  for (const auto& row : rows) {
-    Select(4114, row.paper);
-    EXPECT_EQ(resize.OnUserOpen(nullptr), 0u);
-    EXPECT_EQ(resize.TargetMarkingMode(), row.mode);
-    EXPECT_EQ(State(4121, 3), row.standardState);
-    EXPECT_EQ(State(4121, 3 | 0x2000), row.twinState);
+  const std::function<DWORD()> roads[] = {[&] { return resize.OnUserOpen(nullptr); },
+                                          [&] {
+                                            DWORD feature = 4120;
+                                            return resize.OnSnapshotUpdateFromDevmode(&feature);
+                                          }};
+  for (const auto& road : roads) {
+    for (const auto& row : rows) {
+      Select(4114, row.paper);
+      EXPECT_EQ(road(), 0u);
+      EXPECT_EQ(resize.TargetMarkingMode(), row.mode);
+      EXPECT_EQ(State(4121, 3), row.standardState);
+      EXPECT_EQ(State(4121, 3 | 0x2000), row.twinState);
+    }
   }
   EXPECT_EQ(resize.FeatureEscape(4114, 39, nullptr, nullptr), 0u);
   EXPECT_EQ(State(4121, 3), 3u);

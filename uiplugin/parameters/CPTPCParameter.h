@@ -15,10 +15,10 @@ class CPTPCParameter : public CZoruFeature {
  public:
   // The longest text promised and taken: what the private devmode block carries beside the
   // sample's other settings (its texts share a data area of about 3 KB with the job's command
-  // list; 97 characters fit there with the default settings, the greyscale adjustments among
+  // list; 93 characters fit there with the default settings, the greyscale adjustments among
   // them). A longer text is refused, and a text that still does not fit beside longer other texts
   // fails the conversion.
-  static constexpr LONG MaxLength = 86;
+  static constexpr LONG MaxLength = 82;
 
   [[nodiscard]] DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
   [[nodiscard]] DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;

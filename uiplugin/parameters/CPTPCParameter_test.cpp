@@ -62,7 +62,7 @@ TEST_F(ParameterTest, EachNamedFeatureIsATextParameterOfTheCapabilities) {
   }
   EXPECT_EQ(body.find(u"JobHidden"), std::u16string::npos);
   EXPECT_EQ(body.find(u"ns0000:0"), std::u16string::npos);
-  EXPECT_NE(body.find(u"<psf:Value xsi:type=\"xsd:integer\">86</psf:Value>"), std::u16string::npos);
+  EXPECT_NE(body.find(u"<psf:Value xsi:type=\"xsd:integer\">82</psf:Value>"), std::u16string::npos);
   EXPECT_NE(body.find(u"<psf:Value xsi:type=\"xsd:string\">characters</psf:Value>"), std::u16string::npos);
 }
 

@@ -19,6 +19,7 @@ INSERT INTO HB_COMMAND_LIST VALUES
   (20, 0),   -- left margin
   (21, 0),   -- right margin
   (22, 0),   -- bottom margin
+  (24, 0),   -- margin layout: standard, or oversize with the margins outside the page
   (29, 0),   -- media id
   (8, 0),    -- paper source
   (17, 0),   -- maximum detail
