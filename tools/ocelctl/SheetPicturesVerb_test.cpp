@@ -113,8 +113,10 @@ TEST_F(SheetPicturesVerbTest, ThePreferencesPagesAndPopUpsArePicturedAtTheirTemp
                   {"popup-188-AdvancedColorBalanceAdjustments.png", 188},
                   {"popup-216-Conflicts.png", 216},
                   {"popup-217-Information.png", 217},
+                  {"popup-243-MediaTypeTree.png", 243},
                   {"popup-258-QuicksetSave.png", 258},
-                  {"popup-259-CustomPaper.png", 259}});
+                  {"popup-259-CustomPaper.png", 259},
+                  {"popup-920-PaperSizeTree.png", 920}});
 }
 
 TEST_F(SheetPicturesVerbTest, ThePrinterPropertiesPagesArePictured) {
@@ -126,8 +128,10 @@ TEST_F(SheetPicturesVerbTest, ThePrinterPropertiesPagesArePictured) {
                   {"popup-188-AdvancedColorBalanceAdjustments.png", 188},
                   {"popup-216-Conflicts.png", 216},
                   {"popup-217-Information.png", 217},
+                  {"popup-243-MediaTypeTree.png", 243},
                   {"popup-258-QuicksetSave.png", 258},
-                  {"popup-259-CustomPaper.png", 259}});
+                  {"popup-259-CustomPaper.png", 259},
+                  {"popup-920-PaperSizeTree.png", 920}});
 }
 
 TEST_F(SheetPicturesVerbTest, AnUnknownPrinterWritesNothing) {
