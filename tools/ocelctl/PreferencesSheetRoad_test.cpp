@@ -518,6 +518,41 @@ TEST_F(PreferencesSheetRoadTest, TheAboutDialogServicesTitleAndCustomPaperEditor
 // pop-up: its OK keeps a slider moved, its Cancel puts a moved slider back, as each next opening
 // shows. It shows the lightness and the balances in colour, the lightness alone in black and
 // white.
+// The about page lists, each under its label, the driver's files with their versions and the
+// day the driver was installed with what it was told since; a line picked changes no setting.
+TEST_F(PreferencesSheetRoadTest, TheAboutPageListsTheDriversFilesAndItsNews) {
+  std::vector<std::u16string> files;
+  std::vector<std::u16string> news;
+  std::vector<std::u16string> labels;
+  bool changed = true;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND about = ChoosePage(sheet, 163);
+    ASSERT_NE(about, nullptr);
+    labels = {usertest::TextOf(about, 1353), usertest::TextOf(about, 1356), usertest::TextOf(about, 1358)};
+    files = sheettest::Entries(GetDlgItem(about, 1357));
+    news = sheettest::Entries(GetDlgItem(about, 1359));
+    ASSERT_FALSE(files.empty());
+    EXPECT_TRUE(WindowRobot::PickItem(GetDlgItem(about, 1357), static_cast<int>(files.size()) - 1));
+    changed = sheet.HasChanges();
+    EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
+  });
+  std::vector<BYTE> defaults = Defaults();
+  LONG answer = 0;
+  Prompt(defaults, &answer);
+  EXPECT_EQ(labels, (std::vector<std::u16string>{std::u16string(DriverPackage::DriverName) + u"  (1.0.0.0)",
+                                                 u"Driver files", u"Notifications"}));
+  // Each file by its name, two tabs and its version.
+  const auto plugin = std::find_if(files.begin(), files.end(),
+                                   [](const std::u16string& line) { return line.rfind(u"OCELUI.DLL", 0) == 0; });
+  ASSERT_NE(plugin, files.end());
+  EXPECT_NE(plugin->find(u"\t\t1.0.0.0"), std::u16string::npos);
+  // The line added last comes first: the day of the installation, then what the printer told.
+  ASSERT_EQ(news.size(), 2u);
+  EXPECT_EQ(news[1].rfind(u"Last updated: ", 0), 0u);
+  EXPECT_EQ(news[0], u"The printer could not be reached.");
+  EXPECT_FALSE(changed);
+}
+
 TEST_F(PreferencesSheetRoadTest, TheColourAdjustmentsOpenFromTheColourPageAndKeepOnlyWhatOkKeeps) {
   constexpr int kLightness = 1505;
   constexpr int kLightnessValue = 1527;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "PreferencesSheetTestSupport.h"
 #include "Readability.h"
 #include "ReferencePictures.h"
 #include "SheetPages.h"
@@ -46,14 +47,8 @@ std::string Narrow(const std::u16string& text) { return std::string(text.begin()
 
 // The texts a combo box lists.
 std::set<std::u16string> ItemsOf(HWND combo) {
-  std::set<std::u16string> items;
-  const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT item = 0; item < count; ++item) {
-    std::u16string text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, item, 0)) + 1, u'\0');
-    SendMessageW(combo, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
-    items.insert(text.substr(0, text.find(u'\0')));
-  }
-  return items;
+  const std::vector<std::u16string> entries = sheettest::Entries(combo);
+  return std::set<std::u16string>(entries.begin(), entries.end());
 }
 
 class ReachableWindowsTest : public sheettest::SamplePrinterSheetTest {
@@ -190,10 +185,10 @@ TEST_F(ReachableWindowsTest, EveryWindowOfThePreferencesReadsWholeOnItsRoad) {
     ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(colour, 1686), u"Grayscale"));
     adjustments("greyscale adjustments");
   });
-  EXPECT_EQ(reached,
-            (std::vector<std::string>{"page Paper", "page Color", "page Layout", "page Services", "page Settings",
-                                      "medium conflict", "About", "custom paper", "QuickSet save", "paper size tree",
-                                      "media type tree", "colour adjustments", "greyscale adjustments"}));
+  EXPECT_EQ(reached, (std::vector<std::string>{"page Paper", "page Color", "page Layout", "page Services", "page About",
+                                               "page Settings", "medium conflict", "About", "custom paper",
+                                               "QuickSet save", "paper size tree", "media type tree",
+                                               "colour adjustments", "greyscale adjustments"}));
 }
 
 TEST_F(ReachableWindowsTest, EveryWindowOfThePrinterPropertiesReadsWholeOnItsRoad) {

@@ -69,13 +69,17 @@ inline std::u16string Shown(HWND combo) {
   return text.substr(0, text.find(u'\0'));
 }
 
-// The texts of a combo box's entries, in the order shown.
-inline std::vector<std::u16string> Entries(HWND combo) {
+// The texts of a combo box's or a list box's entries, in the order shown.
+inline std::vector<std::u16string> Entries(HWND list) {
+  WCHAR kind[16] = {};
+  GetClassNameW(list, kind, 16);
+  const bool listBox = lstrcmpiW(kind, u"ListBox") == 0;
   std::vector<std::u16string> entries;
-  const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+  const LRESULT count = SendMessageW(list, listBox ? LB_GETCOUNT : CB_GETCOUNT, 0, 0);
   for (LRESULT each = 0; each < count; ++each) {
-    std::u16string text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, each, 0)) + 1, u'\0');
-    SendMessageW(combo, CB_GETLBTEXT, each, reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT length = SendMessageW(list, listBox ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, each, 0);
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    SendMessageW(list, listBox ? LB_GETTEXT : CB_GETLBTEXT, each, reinterpret_cast<LPARAM>(text.data()));
     entries.push_back(text.substr(0, text.find(u'\0')));
   }
   return entries;
