@@ -1,6 +1,16 @@
 #include "ControlSupport.h"
 
+#include <algorithm>
+#include <string>
+
 namespace user {
+
+namespace {
+
+// A list box's tab stops lie every 32 dialog units: eight average characters.
+constexpr int kCharactersPerTabStop = 8;
+
+}  // namespace
 
 void NotifyParent(HWND control, WORD code) {
   HWND parent = GetParent(control);
@@ -54,7 +64,30 @@ void DrawListRow(HWND control, HDC dc, UINT kind, bool ownerDrawn, int index, co
   SetTextColor(dc, (state & ODS_DISABLED) != 0 ? GetSysColor(COLOR_GRAYTEXT)
                                                : GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   RECT text{row.left + 2, row.top, row.right - 2, row.bottom};
+  if (kind == ODT_LISTBOX && (GetWindowLongW(control, GWL_STYLE) & LBS_USETABSTOPS) != 0) {
+    DrawTabbedRow(dc, item->text, text);
+    return;
+  }
   DrawTextW(dc, item->text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void DrawTabbedRow(HDC dc, const std::u16string& line, const RECT& area) {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const int stop = std::max(1, kCharactersPerTabStop * static_cast<int>(metrics.tmAveCharWidth));
+  int x = area.left;
+  for (size_t start = 0;;) {
+    const size_t tab = line.find(u'\t', start);
+    const std::u16string part = line.substr(start, tab == std::u16string::npos ? std::u16string::npos : tab - start);
+    RECT place{x, area.top, area.right, area.bottom};
+    DrawTextW(dc, part.c_str(), static_cast<int>(part.size()), &place,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (tab == std::u16string::npos) return;
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, part.c_str(), static_cast<int>(part.size()), &extent);
+    x = area.left + ((x - area.left + extent.cx) / stop + 1) * stop;
+    start = tab + 1;
+  }
 }
 
 void SelectControlFont(HWND control, HDC dc) {

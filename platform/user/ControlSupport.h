@@ -6,6 +6,7 @@
 #include <winuser.h>
 
 #include <memory>
+#include <string>
 
 #include "ListItems.h"
 #include "WindowRegistry.h"
@@ -31,6 +32,8 @@ void PaintControl(HWND control, bool ownerDrawn, UINT kind, UINT itemState, UINT
 // the text, on the highlight when selected. `item` is null for an empty combo box field.
 void DrawListRow(HWND control, HDC dc, UINT kind, bool ownerDrawn, int index, const ListItem* item, const RECT& row,
                  UINT state);
+// A row of a list box that takes tab stops: each tab moves the text on to the next stop.
+void DrawTabbedRow(HDC dc, const std::u16string& line, const RECT& area);
 // The font the control was given (WM_SETFONT), into its DC.
 void SelectControlFont(HWND control, HDC dc);
 // The colour brush the parent answers for a control (WM_CTLCOLOR*), or the system colour's.

@@ -5,7 +5,9 @@
 #include <winuser.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MessageLog.h"
@@ -273,6 +275,41 @@ TEST_F(ListBoxControl, ThePictureShowsTheRowsAndTheSelection) {
   // The second row (16 to 31) is the highlight at its right end; the first is the window's colour.
   EXPECT_EQ(picture->Pixel(10 + 110, 10 + 20), usertest::SystemPixel(COLOR_HIGHLIGHT));
   EXPECT_EQ(picture->Pixel(10 + 110, 10 + 5), usertest::SystemPixel(COLOR_WINDOW));
+}
+
+// A row's tab, in a list box that takes tab stops, moves the text on to the next stop (eight
+// average characters on): what follows the tab of "a" and of "aaa" starts at the same place.
+TEST_F(ListBoxControl, ATabInARowWithTabStopsMovesTheTextToTheNextStop) {
+  std::vector<std::optional<PngPicture>> pictures;
+  int stop = 0;
+  for (const char16_t* text : {u"a\tb", u"aaa\tb", u"a b"}) {
+    HWND list = CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE | LBS_USETABSTOPS, 10, 10, 120, 64, m_parent,
+                                reinterpret_cast<HMENU>(kListId), nullptr, nullptr);
+    SendMessageW(list, LB_ADDSTRING, 0, Text(text));
+    HDC dc = GetDC(list);
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    ReleaseDC(list, dc);
+    stop = 8 * metrics.tmAveCharWidth;
+    pictures.push_back(usertest::PictureOf(m_parent, "list-tabs.png"));
+    DestroyWindow(list);
+  }
+  for (const auto& picture : pictures) ASSERT_TRUE(picture.has_value());
+  ASSERT_GT(stop, 0);
+  // The row's text starts 2 pixels inside the list; the stop lies `stop` pixels further on.
+  const auto sameFrom = [&](const PngPicture& one, const PngPicture& other, int left) {
+    for (int y = 10; y < 26; ++y) {
+      for (int x = left; x < 130; ++x) {
+        if (one.Pixel(x, y) != other.Pixel(x, y)) return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(sameFrom(*pictures[0], *pictures[1], 12 + stop));
+  EXPECT_FALSE(sameFrom(*pictures[0], *pictures[1], 12));
+  // Without the tab the second word is nearer.
+  EXPECT_FALSE(sameFrom(*pictures[0], *pictures[2], 12 + stop / 2));
 }
 
 }  // namespace

@@ -100,6 +100,11 @@ void CZoruCPSUITreeView::MarkConstrainedOptions() {
         (!fullList || IsOversizeTwin(*snapshot, featureId, optionId))) {
       option.Flags |= OPTPF_HIDE;
     }
+    // The entry that opens the page's full list stands for no choice: the tree is that list.
+    DWORD opensFullList = 0;
+    if (snapshot->IsSupportOption(featureId, optionId, &opensFullList) == 0 && opensFullList != 0) {
+      option.Flags |= OPTPF_HIDE;
+    }
   }
 }
 

@@ -5,8 +5,10 @@
 // with OK; the sheets opened again on the devmode that came back show the pick, the devmode differs
 // from the one before it and a job printed with it differs from the job before the pick, or the pick
 // was refused in words (a message box or a pop-up said so, and the control shows the setting it
-// had). Pop-ups are answered as their Cancel answers them. The picks of one control follow one
-// another, each from the devmode of the pick before; the first starts from the driver's defaults.
+// had). Pop-ups are answered as their Cancel answers them, but for the trees of every paper and
+// medium, whose entries are picks of their lists made in the tree. The picks of one control follow
+// one another, each from the devmode of the pick before; the first starts from the driver's
+// defaults.
 // The controls run in shards, each shard a test of its own.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -58,7 +60,46 @@ constexpr NoChange kPicksThatChangeNothingHere[] = {
 // printer's model, which the sheets of the printer properties show.
 constexpr int kPrinterModelList = 1757;
 
-enum class PickKind { List, Check, Radio, Slider, Typed, TreeChoice };
+enum class PickKind { List, Check, Radio, Slider, Typed, TreeChoice, PopupTree };
+
+// The lists whose last entry opens a tree of every paper or medium: their picks are the entries of
+// the tree, each picked there and kept with OK, in place of the entry that opens it.
+struct TreePopup {
+  WORD page;
+  int list;
+  const char16_t* opener;
+  WORD popup;
+  int tree;
+};
+constexpr TreePopup kTreePopups[] = {
+    {101, 1458, u"All paper sizes...", 920, 497},
+    {101, 1459, u"All media types...", 243, 1575},
+};
+constexpr int kTreePopupOk = 1576;
+constexpr int kTreePopupCancel = 1577;
+
+const TreePopup* TreePopupOf(WORD page, int list) {
+  for (const TreePopup& popup : kTreePopups) {
+    if (popup.page == page && popup.list == list) return &popup;
+  }
+  return nullptr;
+}
+
+// The texts of a tree's rows below its headings, in the order shown.
+std::vector<std::u16string> TreeEntries(HWND tree) {
+  std::vector<std::u16string> entries;
+  for (auto heading = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+       heading != nullptr; heading = reinterpret_cast<HTREEITEM>(
+                               SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(heading)))) {
+    for (auto row = reinterpret_cast<HTREEITEM>(
+             SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(heading)));
+         row != nullptr; row = reinterpret_cast<HTREEITEM>(
+                             SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(row)))) {
+      entries.push_back(usertest::TreeItemText(tree, row));
+    }
+  }
+  return entries;
+}
 
 struct SheetPick {
   WORD page;
@@ -154,9 +195,13 @@ class PreferencesPickSweepTest : public sheettest::PreferencesSheetTest, public 
       const auto style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
       if (ClassIs(child, u"ComboBox")) {
         const std::u16string shown = sheettest::Shown(child);
+        const TreePopup* popup = TreePopupOf(page, id);
         for (const std::u16string& entry : sheettest::Entries(child)) {
-          if (entry != shown) picks.push_back({page, id, PickKind::List, entry});
+          if (entry != shown && (popup == nullptr || entry != popup->opener)) {
+            picks.push_back({page, id, PickKind::List, entry});
+          }
         }
+        if (popup != nullptr) PopupTreePicks(*popup, child, shown, picks);
       } else if (ClassIs(child, u"Button") && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
         picks.push_back({page, id, PickKind::Check, u""});
       } else if (ClassIs(child, u"Button") && (style & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
@@ -172,6 +217,22 @@ class PreferencesPickSweepTest : public sheettest::PreferencesSheetTest, public 
       } else if (ClassIs(child, u"Edit") && (style & ES_READONLY) == 0) {
         picks.push_back({page, id, PickKind::Typed, kTyped});
       }
+    }
+  }
+
+  // The entries of the tree the list's opener shows, each a pick of its own (the list's control
+  // stands for them, so that they follow its other picks); the tree closed with Cancel.
+  static void PopupTreePicks(const TreePopup& popup, HWND list, const std::u16string& shown,
+                             std::vector<SheetPick>& picks) {
+    std::vector<std::u16string> entries;
+    standin::ExpectDialog(popup.popup, [&](const standin::ModalDialog& dialog) {
+      entries = TreeEntries(GetDlgItem(dialog.window, popup.tree));
+      EXPECT_TRUE(WindowRobot::Click(dialog.window, kTreePopupCancel));
+    });
+    EXPECT_TRUE(WindowRobot::PickItem(list, popup.opener));
+    EXPECT_FALSE(entries.empty()) << Narrow(popup.opener);
+    for (const std::u16string& entry : entries) {
+      if (entry != shown) picks.push_back({popup.page, popup.list, PickKind::PopupTree, entry});
     }
   }
 
@@ -222,6 +283,16 @@ class PreferencesPickSweepTest : public sheettest::PreferencesSheetTest, public 
         break;
       case PickKind::TreeChoice:
         break;
+      case PickKind::PopupTree: {
+        const TreePopup* popup = TreePopupOf(pick.page, pick.control);
+        if (popup == nullptr) break;
+        standin::ExpectDialog(popup->popup, [&](const standin::ModalDialog& dialog) {
+          made = WindowRobot::SelectTreeItem(GetDlgItem(dialog.window, popup->tree), pick.entry) &&
+                 WindowRobot::Click(dialog.window, kTreePopupOk);
+        });
+        made = WindowRobot::PickItem(control, popup->opener) && made;
+        break;
+      }
     }
     shown = ShownSetting(control);
     return made;

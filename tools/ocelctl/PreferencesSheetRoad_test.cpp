@@ -188,6 +188,79 @@ TEST_F(PreferencesSheetRoadTest, PageChoicesWithTheirPopupsComeBackInTheDevmodeA
   EXPECT_EQ(header, HeaderOfPrintCommand({"--media", "Canvas", "--borderless", "--quality", "Best"}));
 }
 
+// The last entry of the paper page's paper list and of its media list opens the tree of every paper
+// or medium. Cancelled, the list shows the choice from before; an entry picked in the tree and OK
+// make it the choice: the list shows it, Apply and OK give it back in the devmode, and a job
+// printed with it starts as "ocelctl print" starts one for the same choice.
+struct TreePopupRoad {
+  DWORD featureId;
+  int box;
+  const char16_t* opener;
+  WORD popup;
+  const char16_t* before;
+  const char16_t* picked;
+  // The entry picked, as the tool names it.
+  std::string name;
+  std::vector<std::string> printArguments;
+};
+
+TEST_F(PreferencesSheetRoadTest, AnEntryPickedInThePaperOrMediaTreeIsTheChoiceAndPrints) {
+  constexpr int kTree[] = {497, 1575};
+  constexpr int kTreeOk = 1576;
+  constexpr int kTreeCancel = 1577;
+  const TreePopupRoad roads[] = {
+      {kPaperSize, 1458, u"All paper sizes...", 920, u"Letter", u"A1", "A1", {"--paper", "A1"}},
+      {kMediaType,
+       kMediaTypeBox,
+       u"All media types...",
+       243,
+       u"Plain Paper",
+       u"Photo Gloss",
+       "Photo Gloss",
+       {"--media", "Photo Gloss"}},
+  };
+  for (const TreePopupRoad& road : roads) {
+    SCOPED_TRACE(road.popup);
+    std::vector<BYTE> defaults = Defaults();
+    standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+      const HWND page = ChoosePage(sheet, kPaperPage);
+      ASSERT_NE(page, nullptr);
+      const HWND box = GetDlgItem(page, road.box);
+      for (const int answer : {kTreeCancel, kTreeOk}) {
+        bool shown = false;
+        standin::ExpectDialog(road.popup, [&](const standin::ModalDialog& dialog) {
+          shown = true;
+          const HWND tree = GetDlgItem(dialog.window, kTree[road.popup == 920 ? 0 : 1]);
+          ASSERT_NE(tree, nullptr);
+          EXPECT_TRUE(WindowRobot::SelectTreeItem(tree, road.picked));
+          EXPECT_TRUE(WindowRobot::Click(dialog.window, answer));
+        });
+        ASSERT_TRUE(WindowRobot::PickItem(box, road.opener));
+        EXPECT_TRUE(shown);
+        ASSERT_FALSE(standin::ModalRuns().empty());
+        EXPECT_TRUE(standin::ModalRuns().back().ended);
+        EXPECT_EQ(Shown(box), answer == kTreeOk ? road.picked : road.before);
+      }
+      ApplyAndClose(sheet);
+    });
+    LONG answer = 0;
+    std::vector<BYTE> chosen = Prompt(defaults, &answer);
+    ASSERT_EQ(answer, IDOK);
+    EXPECT_EQ(OptionIn(chosen, road.featureId), OptionId(road.featureId, road.name));
+    // The sheets opened again show the choice.
+    standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+      const HWND page = ChoosePage(sheet, kPaperPage);
+      ASSERT_NE(page, nullptr);
+      EXPECT_EQ(Shown(GetDlgItem(page, road.box)), road.picked);
+      EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
+    });
+    Prompt(chosen, &answer);
+    const std::string header = HeaderPrintedWith(chosen);
+    EXPECT_NE(header, HeaderPrintedWith(defaults));
+    EXPECT_EQ(header, HeaderOfPrintCommand(road.printArguments));
+  }
+}
+
 // A number typed on a page and the page left for the settings tree and shown again: the number
 // typed is what the page shows and what comes back.
 TEST_F(PreferencesSheetRoadTest, ANumberTypedOnAPageOutlastsALookAtTheTree) {
@@ -447,6 +520,41 @@ TEST_F(PreferencesSheetRoadTest, TheAboutDialogServicesTitleAndCustomPaperEditor
 // pop-up: its OK keeps a slider moved, its Cancel puts a moved slider back, as each next opening
 // shows. It shows the lightness and the balances in colour, the lightness alone in black and
 // white.
+// The about page lists, each under its label, the driver's files with their versions and the
+// day the driver was installed with what it was told since; a line picked changes no setting.
+TEST_F(PreferencesSheetRoadTest, TheAboutPageListsTheDriversFilesAndItsNews) {
+  std::vector<std::u16string> files;
+  std::vector<std::u16string> news;
+  std::vector<std::u16string> labels;
+  bool changed = true;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND about = ChoosePage(sheet, 163);
+    ASSERT_NE(about, nullptr);
+    labels = {usertest::TextOf(about, 1353), usertest::TextOf(about, 1356), usertest::TextOf(about, 1358)};
+    files = sheettest::Entries(GetDlgItem(about, 1357));
+    news = sheettest::Entries(GetDlgItem(about, 1359));
+    ASSERT_FALSE(files.empty());
+    EXPECT_TRUE(WindowRobot::PickItem(GetDlgItem(about, 1357), static_cast<int>(files.size()) - 1));
+    changed = sheet.HasChanges();
+    EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
+  });
+  std::vector<BYTE> defaults = Defaults();
+  LONG answer = 0;
+  Prompt(defaults, &answer);
+  EXPECT_EQ(labels, (std::vector<std::u16string>{std::u16string(DriverPackage::DriverName) + u"  (1.0.0.0)",
+                                                 u"Driver files", u"Notifications"}));
+  // Each file by its name, two tabs and its version.
+  const auto plugin = std::find_if(files.begin(), files.end(),
+                                   [](const std::u16string& line) { return line.rfind(u"OCELUI.DLL", 0) == 0; });
+  ASSERT_NE(plugin, files.end());
+  EXPECT_NE(plugin->find(u"\t\t1.0.0.0"), std::u16string::npos);
+  // The line added last comes first: the day of the installation, then what the printer told.
+  ASSERT_EQ(news.size(), 2u);
+  EXPECT_EQ(news[1].rfind(u"Last updated: ", 0), 0u);
+  EXPECT_EQ(news[0], u"The printer could not be reached.");
+  EXPECT_FALSE(changed);
+}
+
 TEST_F(PreferencesSheetRoadTest, TheColourAdjustmentsOpenFromTheColourPageAndKeepOnlyWhatOkKeeps) {
   constexpr int kLightness = 1505;
   constexpr int kLightnessValue = 1527;
@@ -620,11 +728,22 @@ TEST_F(PreferencesSheetRoadTest, TheTreeOffersOnlyWhatTheSettingsAllow) {
     const std::vector<std::u16string> papers = offered(*tree, u"Paper size: Letter");
     EXPECT_TRUE(has(papers, u"A4"));
     for (const std::u16string& paper : papers) EXPECT_NE(paper.rfind(u"Oversize", 0), 0u);
+    // The tree lists everything: the pages' entries that open their full lists are not on it.
+    EXPECT_FALSE(has(papers, u"All paper sizes..."));
+    EXPECT_FALSE(has(offered(*tree, u"Media type: Plain Paper"), u"All media types..."));
     const HWND page = ChoosePage(sheet, kPaperPage);
     ASSERT_NE(page, nullptr);
     for (const std::u16string& paper : sheettest::Entries(GetDlgItem(page, 1458))) {
       EXPECT_NE(paper.rfind(u"Oversize", 0), 0u);
     }
+    // Nor does the tree of every paper offer one.
+    standin::ExpectDialog(920, [&](const standin::ModalDialog& dialog) {
+      const HWND papersTree = GetDlgItem(dialog.window, 497);
+      EXPECT_NE(usertest::FindTreeItem(papersTree, u"A4"), nullptr);
+      EXPECT_EQ(usertest::FindTreeItem(papersTree, u"Oversize: A4"), nullptr);
+      EXPECT_TRUE(WindowRobot::Click(dialog.window, 1577));
+    });
+    ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, 1458), u"All paper sizes..."));
     tree = SettingsTree(sheet);
     ChooseOnTree(*tree, u"Media type: Plain Paper", u"Photo Gloss");
     ChooseOnTree(*tree, u"Print quality: Normal", u"Maximum detail");

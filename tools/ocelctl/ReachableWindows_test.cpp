@@ -2,9 +2,10 @@
 // opens it, and held to the readability rule (texts whole, every input labelled, every button
 // captioned, nothing overlapping): the printing preferences' pages and their settings tree, the
 // About dialog from the tree's About button, the pop-ups the pages open (the custom paper editor and
-// QuickSet Save As from their buttons, the conflict of a medium picked, the colour adjustments from
-// their check box in colour and in greyscale); the printer properties' pages. The About dialog is
-// held to its golden picture too.
+// QuickSet Save As from their buttons, the conflict of a medium picked, the paper and media trees
+// from the last entries of their lists, the colour adjustments from their check box in colour and
+// in greyscale); the printer properties' pages. The About dialog and the trees are held to their
+// golden pictures too.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winspool.h>
@@ -37,6 +38,10 @@ using usertest::WindowRobot;
 constexpr WORD kAboutDialog = 929;
 constexpr int kPluginLine = 1664;
 constexpr int kAboutOk = 1662;
+// The paper-size and media-type trees and their Cancel.
+constexpr WORD kPaperTree = 920;
+constexpr WORD kMediaTree = 243;
+constexpr int kTreeCancel = 1577;
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
@@ -101,11 +106,16 @@ class ReachableWindowsTest : public sheettest::SamplePrinterSheetTest {
     EXPECT_EQ(line.rfind(u"Version: ", 0), 0u) << Narrow(line);
     EXPECT_EQ(line.substr(line.size() - 9), u", 1.0.0.0") << Narrow(line);
     SetDlgItemTextW(dialog, kPluginLine, u"Version: 1/6/2026, 1.0.0.0");
-    const std::optional<PngPicture> picture = usertest::PictureOf(dialog, "about-1033.png");
+    ExpectAsPictured(dialog, "about-1033");
+  }
+
+  // The window as its golden picture shows it.
+  static void ExpectAsPictured(HWND window, const std::string& name) {
+    const std::optional<PngPicture> picture = usertest::PictureOf(window, name + ".png");
     ASSERT_TRUE(picture.has_value());
-    EXPECT_EQ(ReferencePictures(OCEL_GOLDEN_PICTURES, OCEL_PICTURES_FOLDER)
-                  .Check("about-1033", *picture, PictureTolerance::Exact()),
-              "");
+    EXPECT_EQ(
+        ReferencePictures(OCEL_GOLDEN_PICTURES, OCEL_PICTURES_FOLDER).Check(name, *picture, PictureTolerance::Exact()),
+        "");
   }
 
   // The sheets of the preferences run by the handler on the driver's defaults, and cancelled.
@@ -156,6 +166,13 @@ TEST_F(ReachableWindowsTest, EveryWindowOfThePreferencesReadsWholeOnItsRoad) {
     ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(paper, 1014), u"Best"));
     ReadPopup(
         258, "QuickSet save", [&] { WindowRobot::Click(paper, 1678); }, 1682);
+    // The last entries of the paper and media lists open the trees of every paper and medium.
+    ReadPopup(
+        kPaperTree, "paper size tree", [&] { WindowRobot::PickItem(GetDlgItem(paper, 1458), u"All paper sizes..."); },
+        kTreeCancel, [](HWND dialog) { ExpectAsPictured(dialog, "paper-size-tree-1033"); });
+    ReadPopup(
+        kMediaTree, "media type tree", [&] { WindowRobot::PickItem(GetDlgItem(paper, 1459), u"All media types..."); },
+        kTreeCancel, [](HWND dialog) { ExpectAsPictured(dialog, "media-type-tree-1033"); });
     const HWND colour = sheettest::ChoosePage(sheet, 102);
     ASSERT_NE(colour, nullptr);
     // The adjustments' check box, turned on, opens them; turned off again for the next opening.
@@ -168,9 +185,10 @@ TEST_F(ReachableWindowsTest, EveryWindowOfThePreferencesReadsWholeOnItsRoad) {
     ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(colour, 1686), u"Grayscale"));
     adjustments("greyscale adjustments");
   });
-  EXPECT_EQ(reached, (std::vector<std::string>{"page Paper", "page Color", "page Layout", "page Services",
+  EXPECT_EQ(reached, (std::vector<std::string>{"page Paper", "page Color", "page Layout", "page Services", "page About",
                                                "page Settings", "medium conflict", "About", "custom paper",
-                                               "QuickSet save", "colour adjustments", "greyscale adjustments"}));
+                                               "QuickSet save", "paper size tree", "media type tree",
+                                               "colour adjustments", "greyscale adjustments"}));
 }
 
 TEST_F(ReachableWindowsTest, EveryWindowOfThePrinterPropertiesReadsWholeOnItsRoad) {

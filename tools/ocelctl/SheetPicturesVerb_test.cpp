@@ -109,12 +109,15 @@ TEST_F(SheetPicturesVerbTest, ThePreferencesPagesAndPopUpsArePicturedAtTheirTemp
                   {"page-2-Color.png", 102},
                   {"page-3-Layout.png", 103},
                   {"page-4-Services.png", 104},
-                  {"page-5-Settings.png", 0},  // the common property sheet's own tree page
+                  {"page-5-About.png", 163},
+                  {"page-6-Settings.png", 0},  // the common property sheet's own tree page
                   {"popup-188-AdvancedColorBalanceAdjustments.png", 188},
                   {"popup-216-Conflicts.png", 216},
                   {"popup-217-Information.png", 217},
+                  {"popup-243-MediaTypeTree.png", 243},
                   {"popup-258-QuicksetSave.png", 258},
-                  {"popup-259-CustomPaper.png", 259}});
+                  {"popup-259-CustomPaper.png", 259},
+                  {"popup-920-PaperSizeTree.png", 920}});
 }
 
 TEST_F(SheetPicturesVerbTest, ThePrinterPropertiesPagesArePictured) {
@@ -126,8 +129,10 @@ TEST_F(SheetPicturesVerbTest, ThePrinterPropertiesPagesArePictured) {
                   {"popup-188-AdvancedColorBalanceAdjustments.png", 188},
                   {"popup-216-Conflicts.png", 216},
                   {"popup-217-Information.png", 217},
+                  {"popup-243-MediaTypeTree.png", 243},
                   {"popup-258-QuicksetSave.png", 258},
-                  {"popup-259-CustomPaper.png", 259}});
+                  {"popup-259-CustomPaper.png", 259},
+                  {"popup-920-PaperSizeTree.png", 920}});
 }
 
 TEST_F(SheetPicturesVerbTest, AnUnknownPrinterWritesNothing) {

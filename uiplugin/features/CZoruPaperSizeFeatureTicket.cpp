@@ -35,6 +35,8 @@ constexpr WCHAR kTicketNoOption[] = u"pZoruOption is NULL";
 constexpr LONG kTicketLetterWidth = 215900;
 constexpr LONG kTicketLetterLength = 279400;
 constexpr DWORD kTicketTreeViewLeafLevel = 2;
+// The state word of a tree row that is not shown.
+constexpr DWORD kTicketTreeViewHiddenRow = 3;
 constexpr LONG kTicketPortraitMirror = 1;
 constexpr short kTicketUserPaperSize = 256;  // the public devmode's paper size of a size given by the user
 constexpr DWORD kTicketScaleToTarget = 2;
@@ -196,6 +198,9 @@ DWORD CZoruPaperSizeFeature::CreateOverSizeTreeViewOption(const _TREEVIEW_FEATUR
   const std::u16string name = CurrentOversizePrefix() + standard->wchDisplayName;
   twin->dwOptionID = standard->dwOptionID | OversizeBit;
   twin->dwStringID = 0;
+  // An oversize paper is for applications, which ask for it by name or size: the paper tree a
+  // person picks from does not show it (as no list of the pages offers it).
+  twin->dwLevelCode = kTicketTreeViewHiddenRow;
   TicketCopyText(twin->wchDisplayName, name);
   TicketCopyText(twin->wchOptionDefaultName, name);
   *oversize = twin.release();

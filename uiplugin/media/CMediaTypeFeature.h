@@ -108,6 +108,8 @@ class CMediaTypeFeature : public CZoruFeatureWithMRU {
  private:
   [[nodiscard]] static DWORD OptionDetailsCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context);
   [[nodiscard]] DWORD OptionDetails(DWORD index, DWORD optionId, LPCWSTR optionName);
+  // Whether the model holds the entry that opens the pages' full list of media.
+  bool IsSupportPresent();
   // The data file's media types with PrintSchema names into the Feature being built.
   [[nodiscard]] DWORD GetMediaTypePCPropsFromDatabase(CGenericPCHandler& handler);
   void MediaTypePCPropsReader(CGenericPCHandler& handler, const char* nameSpace, const char* name,

@@ -2,6 +2,7 @@
 #include <printoem.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/data/Database.h"
@@ -37,6 +38,12 @@ std::u16string WideText(const char* text) {
 }
 
 }  // namespace
+
+bool CMediaTypeFeature::IsSupportPresent() {
+  DWORD present = 0;
+  return m_pConfigWorker->IsOptionPresentInFeature(kCapabilitiesMediaType, SupportOption, &present) == ZORU_SUCCESS &&
+         present != 0;
+}
 
 DWORD CMediaTypeFeature::OptionDetailsCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context) {
   if (context == nullptr) return ZORU_FAILURE;
@@ -75,8 +82,10 @@ DWORD CMediaTypeFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capability, 
     return replaced;
   }
   const DWORD count = m_pConfigWorker->GetOptionCount(kCapabilitiesMediaType);
+  // The entry that opens the pages' full list stands for no medium: an application is not offered it.
+  const DWORD offered = count - (count > 0 && IsSupportPresent() ? 1 : 0);
   if (output == nullptr) {
-    *result = count;
+    *result = offered;
     *handled = 1;
     return replaced;
   }
@@ -93,12 +102,20 @@ DWORD CMediaTypeFeature::OnDeviceCapabilities(HANDLE, LPCWSTR, WORD capability, 
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"EnumOptionsofFeature Failed. Error=%d", status);
     return replaced;
   }
-  if (capability == DC_MEDIATYPES) {
-    std::memcpy(output, m_puiMediaTypeIds.data(), m_puiMediaTypeIds.size() * sizeof(DWORD));
-  } else {
-    std::memcpy(output, m_pwchMediaTypeNames.data(), m_pwchMediaTypeNames.size() * sizeof(WCHAR));
+  const auto support = std::find(m_puiMediaTypeIds.begin(), m_puiMediaTypeIds.end(), SupportOption);
+  if (support != m_puiMediaTypeIds.end() && offered < count) {
+    const auto at = static_cast<size_t>(support - m_puiMediaTypeIds.begin());
+    m_puiMediaTypeIds.erase(support);
+    const auto name = m_pwchMediaTypeNames.begin() + static_cast<std::ptrdiff_t>(at * CharsPerName);
+    m_pwchMediaTypeNames.erase(name, name + CharsPerName);
   }
-  *result = count;
+  const size_t listed = std::min<size_t>(offered, m_puiMediaTypeIds.size());
+  if (capability == DC_MEDIATYPES) {
+    std::memcpy(output, m_puiMediaTypeIds.data(), listed * sizeof(DWORD));
+  } else {
+    std::memcpy(output, m_pwchMediaTypeNames.data(), listed * CharsPerName * sizeof(WCHAR));
+  }
+  *result = offered;
   *handled = 1;
   return replaced;
 }

@@ -242,7 +242,8 @@ TEST_F(MediaTypeTest, TheMediaGroupFollowsTheMediaTypeExceptForTheSupportAndTwoK
   EXPECT_EQ(recorders[4123].received.back(), (EscapeRecorder::Escape{kGroup, 34, -1}));
 }
 
-TEST_F(MediaTypeTest, MediaTypesAndNamesCountQueriesIncludedComeLastPositionFirst) {
+// The entry that opens the pages' full list (254) is no medium: applications are not offered it.
+TEST_F(MediaTypeTest, MediaTypesAndNamesCountQueriesIncludedComeLastPositionFirstWithoutTheFullListEntry) {
   SetCategory(kMedia, 3, 2);
   _ZORU_OPTION option = Option(3);
   const std::u16string longName(70, u'n');
@@ -254,22 +255,23 @@ TEST_F(MediaTypeTest, MediaTypesAndNamesCountQueriesIncludedComeLastPositionFirs
     int handled = 0;
     EXPECT_EQ(media.OnDeviceCapabilities(nullptr, nullptr, capability, nullptr, nullptr, nullptr, 0, &count, &handled),
               kReplaced);
-    EXPECT_EQ(count, 10u);
+    EXPECT_EQ(count, 9u);
     EXPECT_EQ(handled, 1);
   }
-  std::vector<DWORD> ids(10, 0xFFFF);
+  std::vector<DWORD> ids(9, 0xFFFF);
   DWORD count = 0;
   int handled = 0;
   EXPECT_EQ(
       media.OnDeviceCapabilities(nullptr, nullptr, DC_MEDIATYPES, ids.data(), nullptr, nullptr, 0, &count, &handled),
       kReplaced);
-  EXPECT_EQ(ids, (std::vector<DWORD>{254, 81, 78, 11, 8, 7, 6, 3, 2, 1}));
-  std::vector<WCHAR> names(10 * 64, u'x');
+  EXPECT_EQ(ids, (std::vector<DWORD>{81, 78, 11, 8, 7, 6, 3, 2, 1}));
+  EXPECT_EQ(count, 9u);
+  std::vector<WCHAR> names(9 * 64, u'x');
   EXPECT_EQ(media.OnDeviceCapabilities(nullptr, nullptr, DC_MEDIATYPENAMES, names.data(), nullptr, nullptr, 0, &count,
                                        &handled),
             kReplaced);
-  EXPECT_EQ(std::u16string(names.data() + 9 * 64), u"Medium 1");
-  EXPECT_EQ(std::u16string(names.data() + 7 * 64), std::u16string(63, u'n'));  // cut to 63 and a terminator
+  EXPECT_EQ(std::u16string(names.data() + 8 * 64), u"Medium 1");
+  EXPECT_EQ(std::u16string(names.data() + 6 * 64), std::u16string(63, u'n'));  // cut to 63 and a terminator
 
   // Another capability is logged and still answered as a replacement, the handled flag untouched.
   handled = 9;

@@ -404,24 +404,26 @@ INSERT INTO PC_OPTION VALUES
   (4120, 2, 'psk:', 'FitApplicationMediaSizeToPageImageableSize', 'Print document on'),
   (4120, 3, 'psk:', 'CustomSquare', 'Scale');
 
+-- The trees of every medium and paper, each under its group's heading (level 1, ids above 19000;
+-- heading 19001 is opened and shown first).
 INSERT INTO CAP_TREEVIEW_INFO VALUES
-  (4116, 19000, 9749, 1, 1, 'Bond and coated paper'),
+  (4116, 19001, 9749, 1, 1, 'Bond and coated paper'),
   (4116, 1, 0, 2, 1, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 1)),
   (4116, 2, 0, 2, 1, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 2)),
   (4116, 3, 0, 2, 1, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 3)),
   (4116, 4, 0, 2, 1, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 4)),
   (4116, 5, 0, 2, 1, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 5)),
   (4116, 78, 0, 2, 1, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 78)),
-  (4116, 19001, 9750, 1, 2, 'Photo paper'),
+  (4116, 19002, 9750, 1, 2, 'Photo paper'),
   (4116, 6, 0, 2, 2, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 6)),
   (4116, 7, 0, 2, 2, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 7)),
-  (4116, 19002, 9751, 1, 3, 'Film'),
+  (4116, 19003, 9751, 1, 3, 'Film'),
   (4116, 8, 0, 2, 3, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 8)),
   (4116, 11, 0, 2, 3, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 11)),
-  (4116, 19003, 9752, 1, 4, 'Technical paper'),
+  (4116, 19004, 9752, 1, 4, 'Technical paper'),
   (4116, 9, 0, 2, 4, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 9)),
   (4116, 10, 0, 2, 4, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 10)),
-  (4116, 19004, 9753, 1, 5, 'Fine art'),
+  (4116, 19005, 9753, 1, 5, 'Fine art'),
   (4116, 81, 0, 2, 5, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 81)),
   (4114, 90001, 0, 1, 1, 'ANSI'),
   (4114, 1, 0, 2, 1, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 1)),

@@ -60,10 +60,19 @@ inline std::set<int> ShownControls(HWND dialog) {
   return shown;
 }
 
-// The text of a combo box's entry.
-inline std::u16string EntryText(HWND combo, LRESULT entry) {
-  std::u16string text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, entry, 0)) + 1, u'\0');
-  SendMessageW(combo, CB_GETLBTEXT, entry, reinterpret_cast<LPARAM>(text.data()));
+// Whether a window is a list box (else a combo box, for the readers below).
+inline bool IsListBox(HWND list) {
+  WCHAR kind[16] = {};
+  GetClassNameW(list, kind, 16);
+  return lstrcmpiW(kind, u"ListBox") == 0;
+}
+
+// The text of a combo box's or a list box's entry.
+inline std::u16string EntryText(HWND list, LRESULT entry) {
+  const bool listBox = IsListBox(list);
+  const LRESULT length = SendMessageW(list, listBox ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, entry, 0);
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  SendMessageW(list, listBox ? LB_GETTEXT : CB_GETLBTEXT, entry, reinterpret_cast<LPARAM>(text.data()));
   return text.substr(0, text.find(u'\0'));
 }
 
@@ -73,11 +82,11 @@ inline std::u16string Shown(HWND combo) {
   return selected < 0 ? u"" : EntryText(combo, selected);
 }
 
-// The texts of a combo box's entries, in the order shown.
-inline std::vector<std::u16string> Entries(HWND combo) {
+// The texts of a combo box's or a list box's entries, in the order shown.
+inline std::vector<std::u16string> Entries(HWND list) {
   std::vector<std::u16string> entries;
-  const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT each = 0; each < count; ++each) entries.push_back(EntryText(combo, each));
+  const LRESULT count = SendMessageW(list, IsListBox(list) ? LB_GETCOUNT : CB_GETCOUNT, 0, 0);
+  for (LRESULT each = 0; each < count; ++each) entries.push_back(EntryText(list, each));
   return entries;
 }
 
