@@ -138,7 +138,9 @@ TEST(CPrintProcessorEscapesTest, JobDataRecordHasExactBytesAndKeepsTheCallersUnw
   EXPECT_EQ(Written(Record(), 1, 6), ExpectedBytes());
 }
 
-TEST(CPrintProcessorEscapesTest, ObjectModeOverrideSleekModeAndRotationChangeTheirOffsets) {
+// The scale reaches the print processor in object mode as in sleek mode: it enlarges or reduces the
+// page in both.
+TEST(CPrintProcessorEscapesTest, SleekModeAndRotationChangeTheirOffsetsAndObjectModeKeepsTheScale) {
   struct Case {
     const char* name;
     BOOL renderPass;
@@ -148,12 +150,11 @@ TEST(CPrintProcessorEscapesTest, ObjectModeOverrideSleekModeAndRotationChangeThe
     std::vector<std::pair<size_t, DWORD>> changes;
   };
   const Case cases[] = {
-      {"render pass overrides", 1, 1, 0, 6, {{8, 1}, {16, 1}, {24, 100}}},
-      {"no preview overrides", 0, 0, 0, 6, {{8, 1}, {16, 1}, {24, 100}, {868, 0}}},
+      {"render pass keeps the scale", 1, 1, 0, 6, {}},
+      {"no preview keeps the scale", 0, 0, 0, 6, {{868, 0}}},
       {"sleek mode", 1, 1, 1, 6, {{52, 1}, {1988, 1}}},
       {"rotation 90 keeps scale mode 1", 0, 1, 0, 3, {{2020, 3}, {2028, 1}}},
-      // Any set flag counts, as for the pass the job plays.
-      {"render pass 2 overrides", 2, 1, 0, 6, {{8, 1}, {16, 1}, {24, 100}}},
+      // Any set flag counts.
       {"sleek mode 2", 1, 1, 2, 6, {{52, 1}, {1988, 1}}},
   };
   for (const Case& c : cases) {
