@@ -105,9 +105,16 @@ void CPrintProcessorEscapes::FillJobData(const _TOemPdev& record, DWORD rotation
   CopyFieldText(data->wszData2Second, block.wszSecond);
   CopyRecordText(data->wszMarginLayout, record.m_wszMarginLayout);
 
-  // The print processor enlarges or reduces the page in both modes, on a device of the paper printed
-  // on: the driver's own factor in object mode reaches the surface only as whole dots per inch,
-  // which puts a fitted page's marks a pixel or two away from where the bands put them.
+  // The print processor enlarges or reduces a QX-GL/2 page in both modes, on a device of the paper
+  // printed on: the driver's own factor in object mode reaches the surface only as whole dots per
+  // inch, which puts a fitted page's marks a pixel or two away from where the bands put them. The
+  // other languages' objects the driver still scales itself.
+  if (mode.IsObject() && !mode.IsPreviewPass() && record.m_ePdlType != kPdlQxGl2) {
+    data->dwScalingPercentage = 100;
+    data->dwScaleMode = 1;
+    data->dwPaperSizeId = record.m_dwPaperSizeId;
+    data->dwObjectModeOverride = 1;
+  }
   data->dwBitmapMode = mode.IsBanded() ? 1 : 0;
 }
 

@@ -166,6 +166,16 @@ TEST(CPrintProcessorEscapesTest, SleekModeAndRotationChangeTheirOffsetsAndObject
     for (const auto& [offset, value] : c.changes) Put32(expected, offset, value);
     EXPECT_EQ(Written(record, 1, c.rotationCode), expected) << c.name;
   }
+  // Another language's objects the driver scales itself: the record says so.
+  _TOemPdev postScript = Record();
+  postScript.m_ePdlType = 3;
+  postScript.m_bRenderPass = TRUE;
+  postScript.m_bSleekMode = FALSE;
+  Bytes expected = ExpectedBytes();
+  for (const auto& [offset, value] : {std::pair<size_t, DWORD>{0, 3}, {8, 1}, {16, 1}, {24, 100}}) {
+    Put32(expected, offset, value);
+  }
+  EXPECT_EQ(Written(postScript, 1, 6), expected);
 }
 
 TEST(CPrintProcessorEscapesTest, UnterminatedTextsAreCutInsideTheirFields) {
