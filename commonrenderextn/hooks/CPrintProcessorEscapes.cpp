@@ -105,17 +105,17 @@ void CPrintProcessorEscapes::FillJobData(const _TOemPdev& record, DWORD rotation
   CopyFieldText(data->wszData2Second, block.wszSecond);
   CopyRecordText(data->wszMarginLayout, record.m_wszMarginLayout);
 
-  if (mode.IsBanded()) {
-    data->dwBitmapMode = 1;
-    return;
-  }
-  if (!mode.IsPreviewPass()) {
+  // The print processor enlarges or reduces a QX-GL/2 page in both modes, on a device of the paper
+  // printed on: the driver's own factor in object mode reaches the surface only as whole dots per
+  // inch, which puts a fitted page's marks a pixel or two away from where the bands put them. The
+  // other languages' objects the driver still scales itself.
+  if (mode.IsObject() && !mode.IsPreviewPass() && record.m_ePdlType != kPdlQxGl2) {
     data->dwScalingPercentage = 100;
     data->dwScaleMode = 1;
     data->dwPaperSizeId = record.m_dwPaperSizeId;
     data->dwObjectModeOverride = 1;
   }
-  data->dwBitmapMode = 0;
+  data->dwBitmapMode = mode.IsBanded() ? 1 : 0;
 }
 
 BOOL CPrintProcessorEscapes::WriteJobData(const _TOemPdev& record, DWORD rotationAnswer, DWORD rotationCode,

@@ -138,7 +138,9 @@ TEST(CPrintProcessorEscapesTest, JobDataRecordHasExactBytesAndKeepsTheCallersUnw
   EXPECT_EQ(Written(Record(), 1, 6), ExpectedBytes());
 }
 
-TEST(CPrintProcessorEscapesTest, ObjectModeOverrideSleekModeAndRotationChangeTheirOffsets) {
+// The scale reaches the print processor in object mode as in sleek mode: it enlarges or reduces the
+// page in both.
+TEST(CPrintProcessorEscapesTest, SleekModeAndRotationChangeTheirOffsetsAndObjectModeKeepsTheScale) {
   struct Case {
     const char* name;
     BOOL renderPass;
@@ -148,12 +150,11 @@ TEST(CPrintProcessorEscapesTest, ObjectModeOverrideSleekModeAndRotationChangeThe
     std::vector<std::pair<size_t, DWORD>> changes;
   };
   const Case cases[] = {
-      {"render pass overrides", 1, 1, 0, 6, {{8, 1}, {16, 1}, {24, 100}}},
-      {"no preview overrides", 0, 0, 0, 6, {{8, 1}, {16, 1}, {24, 100}, {868, 0}}},
+      {"render pass keeps the scale", 1, 1, 0, 6, {}},
+      {"no preview keeps the scale", 0, 0, 0, 6, {{868, 0}}},
       {"sleek mode", 1, 1, 1, 6, {{52, 1}, {1988, 1}}},
       {"rotation 90 keeps scale mode 1", 0, 1, 0, 3, {{2020, 3}, {2028, 1}}},
-      // Any set flag counts, as for the pass the job plays.
-      {"render pass 2 overrides", 2, 1, 0, 6, {{8, 1}, {16, 1}, {24, 100}}},
+      // Any set flag counts.
       {"sleek mode 2", 1, 1, 2, 6, {{52, 1}, {1988, 1}}},
   };
   for (const Case& c : cases) {
@@ -165,6 +166,16 @@ TEST(CPrintProcessorEscapesTest, ObjectModeOverrideSleekModeAndRotationChangeThe
     for (const auto& [offset, value] : c.changes) Put32(expected, offset, value);
     EXPECT_EQ(Written(record, 1, c.rotationCode), expected) << c.name;
   }
+  // Another language's objects the driver scales itself: the record says so.
+  _TOemPdev postScript = Record();
+  postScript.m_ePdlType = 3;
+  postScript.m_bRenderPass = TRUE;
+  postScript.m_bSleekMode = FALSE;
+  Bytes expected = ExpectedBytes();
+  for (const auto& [offset, value] : {std::pair<size_t, DWORD>{0, 3}, {8, 1}, {16, 1}, {24, 100}}) {
+    Put32(expected, offset, value);
+  }
+  EXPECT_EQ(Written(postScript, 1, 6), expected);
 }
 
 TEST(CPrintProcessorEscapesTest, UnterminatedTextsAreCutInsideTheirFields) {

@@ -100,7 +100,9 @@ void CJobSettings::VInitPDEV(GDIINFO* pGdiInfo, const DRVENABLEDATA* pUnidrvEnab
     record.m_dwBandDirection = 0;
   }
   InitColorSettings();
-  if (languageType != kPdlPostScript && m_mode.IsObject() && !m_mode.IsPreviewPass()) {
+  // A page the print processor enlarges or reduces is drawn on the surface as the platform made it
+  // for the paper printed on, as the bands are: the driver's own factor would scale it twice.
+  if (languageType != kPdlPostScript && m_mode.IsObject() && !m_mode.IsPreviewPass() && !PlayedOnPrintedPaper()) {
     VInitGDIINFO(pGdiInfo);
   } else {
     ComputeOutputResolutionFromSurface();
@@ -234,6 +236,12 @@ bool CJobSettings::LocatePrivateDevmode(const DEVMODEW* pDevmode, const _TPrivat
   }
   *pptPrivateDm = candidate;
   return true;
+}
+
+bool CJobSettings::PlayedOnPrintedPaper() {
+  const _TPrivateDm* block = nullptr;
+  return m_pDevObj && LocatePrivateDevmode(m_pDevObj->pPublicDM, &block) &&
+         (block->dwFlags & PRIVATEDM_FLAG_KEEP_MARGINS) != 0;
 }
 
 bool CJobSettings::IsDevmodeCustomPaper(const DEVMODEW* pDevmode) {
@@ -614,6 +622,10 @@ DWORD CJobSettings::QueryRotation(DWORD* rotationCode) {
       }
       if (record.m_dwRotationOption != kRotationOption90 && !TurnedByAutoRotate()) return 0;
       *rotationCode = Rotation90;
+      // In object mode too the print processor turns the page, as it does the bands: the object
+      // device's own turn measures the page from its far edge, which the device's margins rounded
+      // to whole pixels place a pixel away from where the turned paper's margin puts the bands.
+      if (!postScript && m_mode.IsObject()) return RotatedByDevice;
       return postScript ? RotatedByDevice : ruleA;
     case kRotationOption180:
       *rotationCode = Rotation180;

@@ -142,6 +142,9 @@ class CJobSettings {
   void SaveUnidrvHooks(const DRVENABLEDATA* pUnidrvEnableData);
   void InitColorSettings();
   bool TurnedByAutoRotate() const;
+  // Whether the print processor plays the page on a device of the paper printed on, enlarging or
+  // reducing it itself (the keep-target flag of the devmode's private block).
+  bool PlayedOnPrintedPaper();
   void SetResolutionRatio();
   // The ratio between the input resolution and the platform's surface.
   LONG SurfaceRatio(LONG input, LONG surface) const;

@@ -284,7 +284,7 @@ TEST_F(JobSettingsTest, TheRotationQueryByOptionLanguageAndMode) {
     DWORD code;
     DWORD pageRotation;
   } cases[] = {
-      {3, 5, FALSE, 0, 1, 3, 3}, {3, 5, TRUE, 0, 2, 3, 0},  {3, 3, FALSE, 0, 2, 3, 0}, {1, 5, FALSE, 0, 0, 0, 0},
+      {3, 5, FALSE, 0, 2, 3, 0}, {3, 5, TRUE, 0, 2, 3, 0},  {3, 3, FALSE, 0, 2, 3, 0}, {1, 5, FALSE, 0, 0, 0, 0},
       {2, 5, FALSE, 2, 1, 3, 3}, {4, 5, FALSE, 0, 2, 4, 0}, {4, 3, FALSE, 0, 1, 4, 4}, {6, 5, FALSE, 0, 2, 6, 0},
       {6, 3, FALSE, 0, 1, 6, 3}, {6, 3, TRUE, 0, 1, 6, 6},  {6, 5, TRUE, 0, 2, 6, 0},  {0, 5, FALSE, 0, 0, 0, 0},
       {7, 5, FALSE, 0, 0, 0, 0},
@@ -311,16 +311,18 @@ TEST_F(JobSettingsTest, TheRotationQueryByOptionLanguageAndMode) {
   EXPECT_EQ(job.GetPageRotation(), 0u);
 }
 
-TEST_F(JobSettingsTest, APageTurnedByAutoRotateIsTurnedNinetyDegrees) {
+// A quarter turn is the print processor's in both modes: it turns an object-mode page as it turns
+// the bands.
+TEST_F(JobSettingsTest, APageTurnedByAutoRotateIsLeftToThePrintProcessorAsAQuarterTurn) {
   Settings settings = jobtest::JobSettings();
   settings.dwords[EKeyDword_PmPaperWidthMicrons] = 600000;
   settings.dwords[EKeyDword_PmPaperHeightMicrons] = 900000;
   settings.enums[EKeyEnum_UiOrientation] = 2;
   CJobSettings& job = Enable(settings, Surface(300, 7086, 10630));
   DWORD code = 0;
-  EXPECT_EQ(job.QueryRotation(&code), 1u);
+  EXPECT_EQ(job.QueryRotation(&code), 2u);
   EXPECT_EQ(code, 3u);
-  EXPECT_EQ(job.GetPageRotationAngle(), 90u);
+  EXPECT_EQ(job.GetPageRotationAngle(), 0u);
   // In bitmap mode such a page is not spooled as RAW data.
   job.OemPdev()->m_bRawSpooling = TRUE;
   EXPECT_TRUE(job.isRAWModeSpoolingEnabled());

@@ -76,8 +76,8 @@ HRESULT CPaperHandler::Init(PDEVOBJ pdevobj) {
     if (!manager.Init(pdevobj)) return E_FAIL;
     const auto* block = static_cast<const _TPrivateDm*>(pdevobj->pOEMDM);
     if (!block) return E_FAIL;
-    if (CalculateScalingFactor(&manager) == ZORU_FAILURE || FAILED(RetrieveRollLimit(&manager))) return E_FAIL;
     m_lKeepTarget = (block->dwFlags & PRIVATEDM_FLAG_KEEP_MARGINS) ? 1 : 0;
+    if (CalculateScalingFactor(&manager) == ZORU_FAILURE || FAILED(RetrieveRollLimit(&manager))) return E_FAIL;
     bool previewPass = true;
     if (!manager.GetBool(EKeyBool_PreviewPassEnabled, &previewPass)) return E_FAIL;
 
@@ -140,7 +140,9 @@ DWORD CPaperHandler::CalculateScalingFactor(CCrZoruSettingsManager* pCRZoruSetti
   bool renderPass = true;
   if (!manager.GetBool(EKeyBool_RenderPass, &renderPass)) return ZORU_SUCCESS;
   const bool fitToMedia = static_cast<DWORD>(scaleMode) == kScaleModeFitToMedia;
-  if ((!fitToMedia && scaling == 100) || (objectMode && renderPass)) {
+  // An object-mode page is enlarged or reduced by the driver itself, unless the print processor
+  // plays it on the paper printed on (the keep-target flag): that paper is then the target's.
+  if ((!fitToMedia && scaling == 100) || (objectMode && renderPass && !m_lKeepTarget)) {
     SetFactors(Unscaled, Unscaled, Unscaled);
     return ZORU_SUCCESS;
   }

@@ -94,12 +94,18 @@ TEST_F(PaperHandlerTest, ScaledToHalfTheSourceIsLargerThanTheTarget) {
   ExpectMargins(Margins(&CPaperHandler::GetTargetPaperMargins), 60, 60, 60, 60);
 }
 
-TEST_F(PaperHandlerTest, ObjectModeInThePrintingPassIsNotScaledHere) {
+// The driver scales an object-mode page itself, unless the print processor plays it on a device of
+// the paper printed on (the keep-target flag): that device's paper is then the scaled one.
+TEST_F(PaperHandlerTest, ObjectModeInThePrintingPassIsScaledHereOnlyOnThePaperPrintedOn) {
   Settings settings = PaperSettings();
   settings.enums[EKeyEnum_LfSendJobAsBitmap] = 1;
   settings.dwords[EKeyDword_UiScalingPercentage] = 50;
   ASSERT_EQ(Init(settings), S_OK);
   EXPECT_EQ(handler.ScaleFactor(), 1000);
+  devmode.Block()->dwFlags |= 0x1;
+  ASSERT_EQ(handler.Init(&pdev), S_OK);
+  EXPECT_EQ(handler.ScaleFactor(), 500);
+  ExpectSize(Target(CPaperHandler::UnitDevicePixels), 1275, 1650);
 }
 
 TEST_F(PaperHandlerTest, FitToTheMediaTakesEachSidesRatio) {

@@ -54,7 +54,11 @@ bool ReadPdevSettings(CCrZoruSettingsManager& manager, PDEVOBJ pdevobj, GDIINFO*
   }
   bool renderPass = true;
   if (!manager.GetBool(EKeyBool_RenderPass, &renderPass)) return false;
-  if (!SendsJobAsBitmap(printMode) && renderPass && !manager.ExportToGdiInfo(pGdiInfo)) {
+  // A device the print processor set up for the paper printed on keeps that paper's GDIINFO: the
+  // print processor enlarges or reduces the page onto it, in both modes.
+  const auto* block = static_cast<const _TPrivateDm*>(pdevobj->pOEMDM);
+  const bool playedOnPrintedPaper = block && (block->dwFlags & kKeepTargetFlag) != 0;
+  if (!SendsJobAsBitmap(printMode) && renderPass && !playedOnPrintedPaper && !manager.ExportToGdiInfo(pGdiInfo)) {
     ZLogMessage(LogLevel::Error, kEnablePdev, __LINE__,
                 u"commonRenderZoruSettingsManager.ExportToGdiInfo(pGdiInfo) failed.");
     return false;

@@ -82,6 +82,28 @@ TEST_F(PdevSetupTest, SpoolingModeFollowsTheJobSettings) {
   EXPECT_EQ((devinfo.flGraphicsCaps & GCAPS_DONTJOURNAL) != 0, processor->GetJobConfig()->isRAWModeSpoolingEnabled());
 }
 
+// An object-mode page the print processor enlarges or reduces onto a device of the paper printed on
+// (the keep-target flag) is drawn on the surface as the platform made it for that paper, as the
+// bands are; otherwise the driver lays out its own surface.
+TEST_F(PdevSetupTest, AnObjectModePagePlayedOnThePaperPrintedOnKeepsThePlatformsSurface) {
+  settings.bools[EKeyBool_RenderPass] = true;
+  const GDIINFO platform = processortest::LetterGdiInfo();
+  ASSERT_NE(Enable(), nullptr);
+  EXPECT_NE(gdi.ulHorzRes, platform.ulHorzRes);
+  EXPECT_NE(processor->GetJobConfig()->PageGeometry(), nullptr);
+  processor.reset();
+  gdi = platform;
+  Write();
+  devmode.Block()->dwFlags |= 0x1;
+  processor.reset(OEMEnablePDEV(&pdev, name, &gdi, &devinfo, &helper, &unidrv));
+  ASSERT_NE(processor, nullptr);
+  EXPECT_EQ(gdi.ulHorzRes, platform.ulHorzRes);
+  EXPECT_EQ(gdi.ulVertRes, platform.ulVertRes);
+  EXPECT_EQ(gdi.szlPhysSize.cx, platform.szlPhysSize.cx);
+  EXPECT_EQ(gdi.ptlPhysOffset.y, platform.ptlPhysOffset.y);
+  EXPECT_EQ(processor->GetJobConfig()->PageGeometry(), nullptr);
+}
+
 TEST_F(PdevSetupTest, MissingArgumentsGiveNoProcessor) {
   Write();
   SetLastError(0);

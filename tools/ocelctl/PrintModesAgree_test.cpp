@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -266,25 +265,6 @@ TEST_F(PrintModesAgreeTest, AHalfTurnChosenInThePreferencesTurnsThePageInBothMod
   }
 }
 
-// Rows whose modes differ today, each kept in the table and expected to differ until its fault is
-// mended; a listed row whose modes agree fails, so that it leaves the list. Vector mode turns a page
-// by a quarter one pixel further along than the print processor turns the bands, and fits a page
-// onto another paper by a factor its surface's whole dots per inch can carry, where the bands take
-// the exact factor.
-const std::set<std::string> kRowsWithKnownFaults = {
-    "Letter portrait --rotate 90",
-    "Letter portrait --rotate auto",
-    "A3 landscape --rotate 90",
-    "Roll landscape",
-    "Letter portrait --rotate 90 --scale 75",
-    "Letter portrait --fit-to \"A3\"",
-    "A3 portrait --fit-to \"Letter\"",
-    "Sheet portrait --fit-to \"A3\"",
-    "Letter landscape --fit-to \"A4\"",
-    "Letter portrait --rotate 90 --fit-to \"A4\"",
-    "Letter portrait --fit-to \"A4\" --borderless",
-};
-
 // The rows in shards, each shard a test of its own.
 constexpr int kRowShards = 4;
 
@@ -296,21 +276,17 @@ TEST_P(PrintModesAgreeRowsTest, EveryMarkLandsOnTheSamePixelsInBothModes) {
     std::vector<std::string> faults;
     const std::string raster = Print(row, false, faults);
     const std::string vector = Print(row, true, faults);
-    bool agree = false;
     if (!raster.empty() && !vector.empty()) {
       const std::map<DWORD, RECTL> rasterMarks = Marks(raster, faults);
       const std::map<DWORD, RECTL> vectorMarks = Marks(vector, faults);
       if (rasterMarks.size() != 4) faults.push_back("raster: not every mark on the page: " + Describe(rasterMarks));
-      agree = Describe(rasterMarks) == Describe(vectorMarks);
-      if (!agree) faults.push_back("raster " + Describe(rasterMarks) + "\n      vector " + Describe(vectorMarks));
+      if (Describe(rasterMarks) != Describe(vectorMarks)) {
+        faults.push_back("raster " + Describe(rasterMarks) + "\n      vector " + Describe(vectorMarks));
+      }
     }
     std::string text;
     for (const std::string& fault : faults) text += "\n    " + fault;
-    if (kRowsWithKnownFaults.count(Describe(row)) != 0) {
-      EXPECT_FALSE(agree) << Describe(row) << ": both modes agree now; take it out of the rows with known faults";
-    } else {
-      EXPECT_TRUE(faults.empty()) << Describe(row) << ":" << text;
-    }
+    EXPECT_TRUE(faults.empty()) << Describe(row) << ":" << text;
   }
 }
 

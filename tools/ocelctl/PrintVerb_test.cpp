@@ -57,8 +57,8 @@ TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
       {{job, "--printer", "LX44", "--copies", "2x"}, kExitUsage, "bad value \"2x\" for --copies"},
       {{job, "--printer", "LX44", "--account", "A1\n@PJL"},
        kExitUsage,
-       "for --account: expected 1 to 86 characters without control characters"},
-      {{job, "--printer", "LX44", "--account", std::string(87, 'x')}, kExitUsage, "for --account: expected 1 to 86"},
+       "for --account: expected 1 to 82 characters without control characters"},
+      {{job, "--printer", "LX44", "--account", std::string(83, 'x')}, kExitUsage, "for --account: expected 1 to 82"},
       {{job, "--printer", "LX44", "--account", ""}, kExitUsage, "for --account"},
       // A stored job's PIN goes with keeping the job under a PIN, and no message repeats it.
       {{job, "--printer", "LX44", "--store", "pin"}, kExitUsage, "ocelctl print: --store pin needs --pin"},
@@ -480,7 +480,7 @@ TEST_F(PrintOnPrinterTest, TheAccountIdReachesTheJobsAccountingBlock) {
 TEST_F(PrintOnPrinterTest, AnAccountIdUpToThePromisedLengthPrintsAndALongerLimitIsNamed) {
   const std::string job = Job("plan.txt", "page 288 144\nfill #0000FF rect 144 72 36 36\n");
   const std::string output = Root() + "/account.prn";
-  const std::string longest(86, 'L');
+  const std::string longest(82, 'L');
   const Outcome printed = Print({job, "--printer", "LX44", "--account", longest, "--output", output});
   ASSERT_EQ(kExitOk, printed.code) << printed.err;
   EXPECT_NE(std::string::npos, Read(output).find("\"JobAcct8=" + longest + "\""));
@@ -489,7 +489,7 @@ TEST_F(PrintOnPrinterTest, AnAccountIdUpToThePromisedLengthPrintsAndALongerLimit
   ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", form, "500x700mm"}).code, kExitOk);
   const Outcome refused = Print({job, "--printer", "LX44", "--paper", form, "--account", longest, "--output", output});
   EXPECT_EQ(kExitFailure, refused.code);
-  EXPECT_EQ(0u, refused.err.find("ocelctl print: an account id of 86 characters does not fit the driver's settings "
+  EXPECT_EQ(0u, refused.err.find("ocelctl print: an account id of 82 characters does not fit the driver's settings "
                                  "beside the job's other texts (a custom paper's name, say); at most "))
       << refused.err;
   EXPECT_NE(std::string::npos, refused.err.find(" characters fit with these settings\n")) << refused.err;

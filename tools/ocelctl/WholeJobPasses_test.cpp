@@ -112,7 +112,8 @@ TEST_F(WholeJobPassesTest, PrivateEscapesAnswerAndTheJobPrints) {
   std::memcpy(&data, result.escapes[0].output.data(), sizeof(data));
   EXPECT_EQ(5u, data.dwPdlType);
   EXPECT_EQ(0u, data.dwSleekMode);
-  EXPECT_EQ(1u, data.dwObjectModeOverride);
+  // The scale is the print processor's in object mode too.
+  EXPECT_EQ(0u, data.dwObjectModeOverride);
   EXPECT_EQ(100u, data.dwScalingPercentage);
   EXPECT_EQ(std::vector<BYTE>(sizeof(data) - 1, 0), result.escapes[1].output);
   // The short pass data left the job a printing pass: both pages reach the printer.

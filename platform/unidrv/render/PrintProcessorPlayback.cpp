@@ -92,8 +92,9 @@ PrintProcessorPlayback PrintProcessorPlayback::FromRecord(const std::vector<BYTE
   const bool printerOrders = At(record, kPrintingOrderSupported) != 0 && At(record, kBanded) != 1;
   playback.m_lastPageFirst = At(record, kReversePrintingOrder) != 0 && !printerOrders;
   playback.m_stamp = PrintProcessorStamp::FromRecord(record);
-  // A job drawn as objects is enlarged or reduced by the driver itself; only its turn is played.
-  if (At(record, kBanded) != 1) return playback;
+  // A job drawn as objects with a preview pass is enlarged or reduced by the driver itself in its
+  // printing pass; only its turn is played.
+  if (At(record, kBanded) != 1 && playback.m_previewPass) return playback;
   const DWORD percentage = At(record, kScalingPercentage);
   if (percentage != kUnscaled && percentage != 0) {
     playback.m_across = playback.m_along = percentage / 100.0;

@@ -1,13 +1,14 @@
-// How the printer's print processor plays the pages of a job rendered in bands: it asks the
-// rendering plug-in for the job's data (the private escape 3880, a record of 2032 bytes) and plays
-// each page enlarged or reduced (by a percentage, or fitted inside the printable area of the media
-// chosen, centred) and turned by a quarter, a half or three quarters as the record asks, under a
-// world transform, in the order it asks, with the stamp it describes (PrintProcessorStamp), on a
-// device set up for the paper printed on (bit 0 of the flags of the plug-in's private devmode
-// block) and, for a quarter turn, for that paper turned (the other orientation). A job drawn as
-// objects is turned as its record asks but never enlarged or reduced (the driver scales its objects
-// itself). A driver that does not answer the escape is played as it is: the driver then enlarges and
-// turns the page itself, or nothing asks for it.
+// How the printer's print processor plays the pages of a job, rendered in bands or drawn as objects:
+// it asks the rendering plug-in for the job's data (the private escape 3880, a record of 2032 bytes)
+// and plays each page enlarged or reduced (by a percentage, or fitted inside the printable area of
+// the media chosen, centred) and turned by a quarter, a half or three quarters as the record asks,
+// under a world transform, in the order it asks, with the stamp it describes (PrintProcessorStamp),
+// on a device set up for the paper printed on (bit 0 of the flags of the plug-in's private devmode
+// block) and, for a quarter turn, for that paper turned (the other orientation). Both modes thus
+// see the same page transform. A job drawn as objects with a preview pass is turned as its record
+// asks but not enlarged or reduced (the driver scales its objects itself in the printing pass). A
+// driver that does not answer the escape is played as it is: the driver then enlarges and turns the
+// page itself, or nothing asks for it.
 #pragma once
 
 #include <windows.h>

@@ -24,16 +24,17 @@ struct Fields {
   DWORD banded = 1;
   DWORD printingOrderSupported = 0;
   DWORD lastPageFirst = 0;
+  DWORD previewPass = 0;
 };
 
 std::vector<BYTE> Record(const Fields& f) {
   std::vector<BYTE> record(PrintProcessorPlayback::RecordBytes, 0);
-  const std::pair<size_t, DWORD> values[] = {{8, f.scaleMode},       {24, f.percentage},
-                                             {28, f.mediaWidth},     {32, f.mediaHeight},
-                                             {36, f.paperHeight},    {40, f.paperWidth},
-                                             {44, f.rotationResult}, {1988, f.banded},
-                                             {2020, f.rotationCode}, {64, f.printingOrderSupported},
-                                             {1992, f.lastPageFirst}};
+  const std::pair<size_t, DWORD> values[] = {{8, f.scaleMode},        {24, f.percentage},
+                                             {28, f.mediaWidth},      {32, f.mediaHeight},
+                                             {36, f.paperHeight},     {40, f.paperWidth},
+                                             {44, f.rotationResult},  {1988, f.banded},
+                                             {2020, f.rotationCode},  {64, f.printingOrderSupported},
+                                             {1992, f.lastPageFirst}, {868, f.previewPass}};
   for (const auto& [offset, value] : values) std::memcpy(record.data() + offset, &value, sizeof(value));
   return record;
 }
@@ -74,13 +75,16 @@ TEST(PrintProcessorPlaybackTest, TheRecordSaysHowThePageIsEnlargedAndTurned) {
   const Fields percent{.scaleMode = 2, .percentage = 125, .mediaWidth = 2100, .mediaHeight = 2970};
   Fields objects = percent;
   objects.banded = 0;
+  // One with a preview pass is enlarged or reduced by the driver in its printing pass.
+  Fields objectsPreviewed = objects;
+  objectsPreviewed.previewPass = 1;
   auto turned = [](DWORD result, DWORD code) {
     Fields f;
     f.rotationResult = result;
     f.rotationCode = code;
     return f;
   };
-  // A job drawn as objects keeps its size but is turned as the record asks.
+  // A job drawn as objects is enlarged and turned as the record asks, as a banded one is.
   auto objectsTurned = [&](DWORD code) {
     Fields f = turned(2, code);
     f.percentage = 125;
@@ -98,13 +102,15 @@ TEST(PrintProcessorPlaybackTest, TheRecordSaysHowThePageIsEnlargedAndTurned) {
       {"125 percent", percent, &portrait, 1.25, 1.25, 0},
       {"fit to A4", fitA4, &portrait, 210000.0 / 215900, 297000.0 / 279400, 0},
       {"fit to A4, landscape", fitA4, &landscape, 297000.0 / 279400, 210000.0 / 215900, 0},
-      {"drawn as objects", objects, &portrait, 1, 1, 0},
+      {"drawn as objects", objects, &portrait, 1.25, 1.25, 0},
+      {"drawn as objects with a preview pass", objectsPreviewed, &portrait, 1, 1, 0},
       {"a half turn by the device", turned(2, 4), &portrait, 1, 1, 180},
       {"a quarter turn by the device", turned(2, 3), &portrait, 1, 1, 90},
       {"three quarters by the device", turned(2, 6), &portrait, 1, 1, 270},
       {"a turn the driver draws", turned(1, 4), &portrait, 1, 1, 0},
-      {"drawn as objects, a half turn by the device", objectsTurned(4), &portrait, 1, 1, 180},
-      {"drawn as objects, three quarters by the device", objectsTurned(6), &portrait, 1, 1, 270},
+      {"drawn as objects, a half turn by the device", objectsTurned(4), &portrait, 1.25, 1.25, 180},
+      {"drawn as objects, a quarter turn by the device", objectsTurned(3), &portrait, 1.25, 1.25, 90},
+      {"drawn as objects, three quarters by the device", objectsTurned(6), &portrait, 1.25, 1.25, 270},
       {"no turn", turned(2, 0), &portrait, 1, 1, 0},
   };
   for (const auto& c : cases) {
