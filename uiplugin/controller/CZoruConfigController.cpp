@@ -105,8 +105,8 @@ bool IsConflictExempt(DWORD featureId) {
   switch (featureId) {
     case kFeatureCustomPaperOK:
     case 6065:
-    case 6067:
-    case 6070:
+    case kFeaturePaperSizeTreeOK:
+    case kFeatureMediaTypeTreeOK:
     case kConflictOk:
     case kConflictAnswer:
       return true;

@@ -57,9 +57,10 @@ TEST_F(ControllerTest, PropertySheetModeLoadsEveryFeatureWithItsRecords) {
   // the greyscale adjustments' 25 (their numbers, pictures and pad parts), the collate feature's
   // picture and its two controls about the printing application, the four controls of the
   // QuickSets' save dialog, the stamp's position, fonts and picture, the job storage message, the
-  // about page's two lists, the printing application's flags and the user's own borderless choice
-  // that a custom form's setting stands in for.
-  EXPECT_EQ(controller->FeatureCount(), 198u);
+  // about page's two lists, the printing application's flags, the user's own borderless choice
+  // that a custom form's setting stands in for, and the paper and media trees' picks with their OK
+  // and Cancel.
+  EXPECT_EQ(controller->FeatureCount(), 204u);
   for (DWORD feature : {4114u, 4116u, 4117u, 4118u, 4328u, 6079u, 6002u, 6610u}) EXPECT_TRUE(Holds(feature)) << feature;
   _FEATURE_INFO* paper = Info(TARNU_FEATURE_PAPERSIZE);
   ASSERT_NE(paper->pUIInfo, nullptr);
@@ -209,7 +210,7 @@ TEST_F(ControllerTest, DefaultsFollowTheUsersRegion) {
 TEST_F(ControllerTest, TreeViewEntriesShowTheirLocalizedGroupOrTheirOptionName) {
   ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
   _TREEVIEW_FEATURE_INFO group{};
-  ASSERT_EQ(Snapshot()->GetTreeViewOptionInfo(TARNU_FEATURE_MEDIATYPE, 19001, &group), 0u);
+  ASSERT_EQ(Snapshot()->GetTreeViewOptionInfo(TARNU_FEATURE_MEDIATYPE, 19002, &group), 0u);
   EXPECT_EQ(std::u16string(group.wchDisplayName), u"Photo paper");
   EXPECT_EQ(group.dwLevelCode, 2u);
   _TREEVIEW_FEATURE_INFO entry{};

@@ -85,18 +85,18 @@ TEST_F(PropertySheetSessionTest, PrintingPreferencesChangeApplyCloseAndOpenAgain
     ASSERT_NE(sheets, nullptr);
     standin::CommonPropertySheet& sheet = sheets->Sheet();
 
-    // INIT: the four pages of the document sheets and the tree view, the start page first.
+    // INIT: the five pages of the document sheets and the tree view, the start page first.
     ASSERT_EQ(Presentation().frames.size(), 2u);
     const TestPresentationFrame& pages = Presentation().frames[0];
     EXPECT_EQ(pages.container, u"DocPropSheet");
     EXPECT_EQ(pages.frameKind, 1u);
     EXPECT_EQ(pages.mode, 1u);
-    EXPECT_EQ(pages.windows, (std::vector<LONG>{101, 102, 103, 104}));
+    EXPECT_EQ(pages.windows, (std::vector<LONG>{101, 102, 103, 104, 163}));
     EXPECT_EQ(pages.startWindow, 101u);
     EXPECT_EQ(Presentation().frames[1].container, u"CPSUITreeView");
     EXPECT_EQ(Presentation().frames[1].frameKind, 7u);
-    ASSERT_EQ(sheet.Pages().size(), 5u);
-    EXPECT_EQ(sheet.Pages()[4].window, nullptr);  // the tree view
+    ASSERT_EQ(sheet.Pages().size(), 6u);
+    EXPECT_EQ(sheet.Pages()[5].window, nullptr);  // the tree view
     EXPECT_EQ(sheet.StartPage(), 0u);
     EXPECT_FALSE(sheet.HasChanges());
 

@@ -37,8 +37,8 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   static constexpr DWORD MarginSizeFeature = kFeatureMargins;
   static constexpr DWORD LayoutModeFeature = kFeatureMarginsLayoutMode;
   static constexpr DWORD LayoutOptionsFeature = kFeatureMarginsLayoutOptions;
-  static constexpr DWORD TreeViewOkFeature = 6067;
-  static constexpr DWORD TreeViewCancelFeature = 6068;
+  static constexpr DWORD TreeViewOkFeature = kFeaturePaperSizeTreeOK;
+  static constexpr DWORD TreeViewCancelFeature = kFeaturePaperSizeTreeCancel;
   static constexpr DWORD TreeViewSelectionFeature = 6418;
   static constexpr DWORD MoreOption = 99999;
   static constexpr DWORD CustomGroupOption = 19100;

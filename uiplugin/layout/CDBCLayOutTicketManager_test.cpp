@@ -122,7 +122,8 @@ TEST_F(LayoutTicketManagerTest, WindowsAndWidgetsOfEveryContainerOfTheSampleMode
         {102, {4136, 4138, 4205, 4205, 4331, 4331, 5944, 5944, 4361, 4278, 4263}},
         {103, {4118, 4118, 4311, 4197, 4218, 4120, 4131, 4131, 4326, 4326,
                4220, 4280, 4280, 4235, 4235, 4236, 4226, 4229, 4229, 4162}},
-        {104, {6054, 4295, 4295, 6610, 6612}}}},
+        {104, {6054, 4295, 4295, 6610, 6612}},
+        {163, {6054, 6055, 6055, 6056, 6056}}}},
       {u"CPSUITreeView", {{110, {4114, 4116, 4115, 4118}}}},
       {u"DevicePropSheet", {{120, {4175, 6089}}, {123, {6610, 6610, 6611, 6611, 6612, 6612, 6613, 6613, 6615, 6615}}}},
       {u"CPSUIDevTreeView", {{121, {4175, 6089}}}},
@@ -141,7 +142,7 @@ TEST_F(LayoutTicketManagerTest, WindowsAndWidgetsOfEveryContainerOfTheSampleMode
     EXPECT_EQ(layout.widgetFeatures, c.widgetFeatures) << std::string(c.container.begin(), c.container.end());
   }
   const Layout document = Enumerate(u"DocPropSheet", FALSE);
-  EXPECT_EQ(document.windows, (std::vector<LONG>{101, 102, 103, 104}));
+  EXPECT_EQ(document.windows, (std::vector<LONG>{101, 102, 103, 104, 163}));
   EXPECT_EQ(document.windowNames.at(103), u"Layout");
   EXPECT_EQ(document.ranges, (std::vector<LONG>{1, 4, 1, 25, 1000, 1, 1, 999, 1}));
 }

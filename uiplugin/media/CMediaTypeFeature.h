@@ -40,8 +40,8 @@ class CMediaTypeFeature : public CZoruFeatureWithMRU {
   static constexpr DWORD SupportOption = 254;
   static constexpr DWORD KeepGroupOptions[] = {SupportOption, 78, 81};
   // Features and escapes this class sends to or answers.
-  static constexpr DWORD ReturnToPreviousFeature = 6071;
-  static constexpr DWORD PickerChoiceFeature = 6070;
+  static constexpr DWORD ReturnToPreviousFeature = kFeatureMediaTypeTreeCancel;
+  static constexpr DWORD PickerChoiceFeature = kFeatureMediaTypeTreeOK;
   static constexpr DWORD PickerFeature = 6419;
   static constexpr DWORD ConceptPreviewFeature = kFeaturePreview;
   static constexpr DWORD PrintQualityDisplayFeature = 4275;

@@ -16,8 +16,8 @@ class CPrinterService;
 class CZoruAboutTab : public CZoruFeature {
  public:
   static constexpr DWORD FeatureTitle = kFeatureAbout;
-  static constexpr DWORD FeatureDriverFiles = 6055;
-  static constexpr DWORD FeatureNotification = 6056;
+  static constexpr DWORD FeatureDriverFiles = kFeatureDriverFiles;
+  static constexpr DWORD FeatureNotification = kFeatureNotifications;
   // Kinds of notification lines.
   static constexpr int NotifyLineDate = 0;
   static constexpr int NotifyLineInstalled = 1;
