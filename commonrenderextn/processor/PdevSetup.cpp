@@ -27,7 +27,6 @@ constexpr LPCWSTR kBands = u"BGetNumberofBands";
 constexpr DWORD kAdjustGraphicsResolution = 4;
 constexpr DWORD kAdjustImageableOriginArea = 8;
 constexpr DWORD kAdjustPhysicalPaperSize = 16;
-constexpr DWORD kKeepTargetFlag = 0x1;
 constexpr DWORD kUnscaled = 100;
 constexpr DWORD kBandRowMultiple = 16;
 constexpr double kBandBytesCap = 134217728.0;  // 2^27
@@ -57,7 +56,7 @@ bool ReadPdevSettings(CCrZoruSettingsManager& manager, PDEVOBJ pdevobj, GDIINFO*
   // A device the print processor set up for the paper printed on keeps that paper's GDIINFO: the
   // print processor enlarges or reduces the page onto it, in both modes.
   const auto* block = static_cast<const _TPrivateDm*>(pdevobj->pOEMDM);
-  const bool playedOnPrintedPaper = block && (block->dwFlags & kKeepTargetFlag) != 0;
+  const bool playedOnPrintedPaper = block && (block->dwFlags & PRIVATEDM_FLAG_KEEP_MARGINS) != 0;
   if (!SendsJobAsBitmap(printMode) && renderPass && !playedOnPrintedPaper && !manager.ExportToGdiInfo(pGdiInfo)) {
     ZLogMessage(LogLevel::Error, kEnablePdev, __LINE__,
                 u"commonRenderZoruSettingsManager.ExportToGdiInfo(pGdiInfo) failed.");
@@ -131,7 +130,7 @@ HRESULT OEMGetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwPDEVAdjustType, PVOID pBuf
         ZLogMessage(LogLevel::Error, kAdjustment, __LINE__, u"Incoming Private devmode checksum is invalid");
         return S_FALSE;
       }
-      const bool keepTarget = (block->dwFlags & kKeepTargetFlag) != 0;
+      const bool keepTarget = (block->dwFlags & PRIVATEDM_FLAG_KEEP_MARGINS) != 0;
       DWORD* out = static_cast<DWORD*>(pBuf);
       switch (dwPDEVAdjustType) {
         case kAdjustGraphicsResolution: {

@@ -24,14 +24,12 @@
 #include "uiplugin/importers/SnapshotImporterKeyTable.h"
 #include "uiplugin/model/CZoruSnapShot.h"
 #include "uiplugin/model/ZoruModelIds.h"
+#include "uiplugin/pagelayout/LayoutFeatureIds.h"
 
 namespace {
 
 constexpr DWORD kCustomPaperDataSize = 724;
-// The paper categories of the oversize papers (twins of the papers and of the forms), and the
-// oversize option of the layout with margins.
-constexpr DWORD kFirstOversizeCategory = 4;
-constexpr DWORD kLastOversizeCategory = 7;
+// The oversize option of the layout with margins.
 constexpr DWORD kOversizeLayoutOption = 2;
 
 enum class Unreadable { NoValue, True, False };
@@ -353,7 +351,7 @@ bool CZoruSnapshotSettingsImporter::MarginLayoutOption(DWORD* option) {
   DWORD category = 0;
   if (getCurrentSelectedOptionForFeature(TARNU_FEATURE_PAPERSIZE, &paper) &&
       m_pSnapshot->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, paper, &category) == ZORU_SUCCESS &&
-      category >= kFirstOversizeCategory && category <= kLastOversizeCategory) {
+      layout::IsOversizeCategory(category)) {
     *option = kOversizeLayoutOption;
   }
   return true;
