@@ -24,12 +24,14 @@
 #include "uiplugin/importers/SnapshotImporterKeyTable.h"
 #include "uiplugin/model/CZoruSnapShot.h"
 #include "uiplugin/model/ZoruModelIds.h"
-#include "uiplugin/pagelayout/LayoutFeatureIds.h"
 
 namespace {
 
 constexpr DWORD kCustomPaperDataSize = 724;
-// The oversize option of the layout with margins.
+// The paper categories of the oversize papers (twins of the papers and of the forms), and the
+// oversize option of the layout with margins.
+constexpr DWORD kFirstOversizeCategory = 4;
+constexpr DWORD kLastOversizeCategory = 7;
 constexpr DWORD kOversizeLayoutOption = 2;
 
 enum class Unreadable { NoValue, True, False };
@@ -351,7 +353,7 @@ bool CZoruSnapshotSettingsImporter::MarginLayoutOption(DWORD* option) {
   DWORD category = 0;
   if (getCurrentSelectedOptionForFeature(TARNU_FEATURE_PAPERSIZE, &paper) &&
       m_pSnapshot->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, paper, &category) == ZORU_SUCCESS &&
-      layout::IsOversizeCategory(category)) {
+      category >= kFirstOversizeCategory && category <= kLastOversizeCategory) {
     *option = kOversizeLayoutOption;
   }
   return true;
