@@ -131,7 +131,8 @@ DWORD CPaperSizeWithCustomFeature::FeatureUnInit() {
 
 void CPaperSizeWithCustomFeature::ForgetFormsOfAnotherSnapshot() {
   IZoruSnapShot* snapshot = m_pConfigWorker != nullptr ? m_pConfigWorker->GetSnapShot() : nullptr;
-  if (snapshot == m_storeSnapshot) return;
+  const std::uint64_t identity = snapshot != nullptr ? snapshot->Identity() : 0;
+  if (identity == m_storeSnapshot) return;
   // The forms are options of the snapshot they were added to: a new snapshot of the same
   // controller gets them again, counted afresh.
   if (m_uiCustomPaperCount != 0) CountCustomPapers(-static_cast<LONG>(m_uiCustomPaperCount));
@@ -141,7 +142,7 @@ void CPaperSizeWithCustomFeature::ForgetFormsOfAnotherSnapshot() {
   m_bTreeViewHeaderPending = 1;
   std::fill(std::begin(m_iNextPosition), std::end(m_iNextPosition), -1);
   m_mapOptionPosition.clear();
-  m_storeSnapshot = snapshot;
+  m_storeSnapshot = identity;
 }
 
 DWORD CPaperSizeWithCustomFeature::AddOptionsByFeature(_TPrivateDm* privateDevmode) {

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -174,6 +175,6 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   DWORD m_bUiOpened;
   // The borderless control's state before a form greyed it; 0 while no form has.
   DWORD m_borderlessControlState = 0;
-  // The snapshot the forms were added to.
-  IZoruSnapShot* m_storeSnapshot = nullptr;
+  // The identity of the snapshot the forms were added to; 0 before any.
+  std::uint64_t m_storeSnapshot = 0;
 };

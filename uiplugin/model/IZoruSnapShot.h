@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <cstdint>
 #include <list>
 #include <map>
 
@@ -96,4 +98,12 @@ class IZoruSnapShot {
   [[nodiscard]] virtual DWORD GetDataFromOptionID(DWORD featureId, DWORD optionId, void** data) = 0;
   [[nodiscard]] virtual DWORD FreeData(DWORD featureId, void** data) = 0;
   [[nodiscard]] virtual DWORD CopyPendingList(std::list<DWORD>* featureIds) = 0;
+
+  // Tells this snapshot from every other one the process has built, even one built where a freed
+  // snapshot stood: features that keep state per snapshot compare this, never the address.
+  [[nodiscard]] std::uint64_t Identity() const { return m_identity; }
+
+ private:
+  inline static std::atomic<std::uint64_t> s_lastIdentity{0};
+  std::uint64_t m_identity = ++s_lastIdentity;
 };
