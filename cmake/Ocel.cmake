@@ -51,13 +51,10 @@ function(ocel_common_area name)
   set_property(GLOBAL APPEND PROPERTY OCEL_COMMON_AREAS common_${name})
 endfunction()
 
-# The sanitizer build's test programs share one precompiled header of the test framework: reading
-# GoogleTest and GoogleMock cost each of them some 5 CPU-seconds a batch, more than most of their
-# own code. It is made once, in the test programs' own flags, by a program of its own.
+# The test programs share one precompiled header of the test framework: reading GoogleTest and
+# GoogleMock cost each of them some 5 CPU-seconds a batch, more than most of their own code. It is
+# made once, in the test programs' own flags, by a program of its own.
 function(ocel_test_headers)
-  if(NOT OCEL_SANITIZE)
-    return()
-  endif()
   file(WRITE ${CMAKE_BINARY_DIR}/ocel_test_headers.cpp "int main() { return 0; }\n")
   add_executable(ocel_test_headers ${CMAKE_BINARY_DIR}/ocel_test_headers.cpp)
   target_link_libraries(ocel_test_headers PRIVATE GTest::gtest GTest::gmock)
@@ -81,12 +78,12 @@ function(ocel_tests name)
   endif()
   add_executable(${name}_tests ${tests})
   target_link_libraries(${name}_tests PRIVATE ${A_LIBS} platform_testing GTest::gtest GTest::gmock)
+  # The tests' own files are large and their code runs once: optimising them costs the build more
+  # than half its compile time and saves the suite next to nothing. The code under test, and the
+  # test support libraries (stream readers, plotters), keep the build type's optimisation.
+  target_compile_options(${name}_tests PRIVATE -O0)
+  target_precompile_headers(${name}_tests REUSE_FROM ocel_test_headers)
   if(OCEL_SANITIZE)
-    # The tests' own files are large and their code runs once: optimising them costs the sanitizer
-    # build more than half its compile time and saves the suite next to nothing. The code under
-    # test, and the test support libraries (stream readers, plotters), keep the build's -O1.
-    target_compile_options(${name}_tests PRIVATE -O0)
-    target_precompile_headers(${name}_tests REUSE_FROM ocel_test_headers)
     # Under the sanitizers a process costs more to start and end (half a CPU-second, most of it the
     # leak check) than most tests take: CTest runs each program in shards (GoogleTest's sharding),
     # one for every three of its test files, not a process a test.

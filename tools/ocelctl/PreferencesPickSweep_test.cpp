@@ -362,7 +362,9 @@ TEST_P(PreferencesPickSweepTest, EveryPickIsAppliedReadBackAndPrintedOrRefusedIn
       std::vector<BYTE> after = Prompt(before, &answer);
       // Pop-ups nobody expected were answered as their Cancel answers them: the sweep's answer.
       standin::ClearModalDialogs();
-      if (each > 0) EXPECT_EQ(Narrow(shownAgain), Narrow(kept)) << "the sheets opened again show another setting";
+      if (each > 0) {
+        EXPECT_EQ(Narrow(shownAgain), Narrow(kept)) << "the sheets opened again show another setting";
+      }
       if (each == picks.size()) break;
       if (each == 0) kept = shownAgain;
       ASSERT_TRUE(made);
@@ -374,7 +376,9 @@ TEST_P(PreferencesPickSweepTest, EveryPickIsAppliedReadBackAndPrintedOrRefusedIn
       EXPECT_NE(after, before) << "the devmode does not hold the pick";
       const std::string job = Printed(after);
       EXPECT_NE(sheettest::JobHeader(job), "");
-      if (!ChangesNothingHere(pick)) EXPECT_NE(job, jobBefore) << "the job does not change with the pick";
+      if (!ChangesNothingHere(pick)) {
+        EXPECT_NE(job, jobBefore) << "the job does not change with the pick";
+      }
       before = after;
       jobBefore = job;
       kept = shown;

@@ -689,7 +689,9 @@ TEST_F(PreferencesSheetRoadTest, ThePinBoxAndTheToolTakeTheSamePins) {
       const HWND page = ChoosePage(sheet, kColorPage);
       ASSERT_NE(page, nullptr);
       ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kJobStorageBox), u"Store with PIN"));
-      if (!c.pin.empty()) ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kPinBox), c.pin));
+      if (!c.pin.empty()) {
+        ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kPinBox), c.pin));
+      }
       if (!c.taken) {
         standin::ExpectMessageBox([&](const standin::ShownMessageBox&) {
           ++refusals;

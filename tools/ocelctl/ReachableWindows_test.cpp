@@ -83,7 +83,9 @@ class ReachableWindowsTest : public sheettest::SamplePrinterSheetTest {
       const standin::CommonPropertySheet::Page& page = sheet.Pages()[index];
       EXPECT_TRUE(titles.insert(page.title).second) << "two tabs titled " << Narrow(page.title);
       Read("page " + Narrow(page.title), page.tree != nullptr ? page.tree->Window() : page.window);
-      if (page.tree == nullptr) EXPECT_EQ(usertest::TextOf(page.window), page.title);
+      if (page.tree == nullptr) {
+        EXPECT_EQ(usertest::TextOf(page.window), page.title);
+      }
     }
   }
 

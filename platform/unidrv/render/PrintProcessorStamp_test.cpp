@@ -68,9 +68,14 @@ TEST(PrintProcessorStampTest, TheRecordSaysWhetherWhatAndOnWhichPages) {
 // paper's length from its top or its bottom; its em a tenth of the shorter side.
 TEST(PrintProcessorStampTest, TheStampLiesWhereItsPositionSays) {
   const SIZEL letter{215900, 279400};  // 612 x 792 points
-  for (const DWORD position : {1u, 2u, 3u}) {
-    SCOPED_TRACE(position);
-    const PrintProcessorStamp stamp = PrintProcessorStamp::FromRecord(StampRecord({.position = position}));
+  struct Row {
+    DWORD position;
+    double baseline;
+    double tolerance;
+  };
+  for (const Row& row : {Row{1, 396 + 61 * 0.35, 10}, Row{2, 39.6 + 61 * 0.93, 5}, Row{3, 752.4 - 61 * 0.24, 5}}) {
+    SCOPED_TRACE(row.position);
+    const PrintProcessorStamp stamp = PrintProcessorStamp::FromRecord(StampRecord({.position = row.position}));
     const auto page = stamp.Page(letter);
     ASSERT_TRUE(page);
     ASSERT_EQ(page->PageCount(), 1u);
@@ -81,10 +86,7 @@ TEST(PrintProcessorStampTest, TheStampLiesWhereItsPositionSays) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, "CONFIDENTIAL");
     EXPECT_EQ(text->size, 61);
-    const double baseline = text->origin.y;
-    if (position == 1) EXPECT_NEAR(baseline, 396 + 61 * 0.35, 10);
-    if (position == 2) EXPECT_NEAR(baseline, 39.6 + 61 * 0.93, 5);
-    if (position == 3) EXPECT_NEAR(baseline, 752.4 - 61 * 0.24, 5);
+    EXPECT_NEAR(text->origin.y, row.baseline, row.tolerance);
     EXPECT_GT(text->origin.x, 0);
     EXPECT_LT(text->origin.x, 306 - 61 * 2);
   }
