@@ -261,12 +261,16 @@ std::string PreferencesModel::Read() {
   const FailedReadWatch failedReads;
   static_cast<void>(m_bridge->Load(Devmode(), m_block, 0));
   if (failedReads.Failed()) return "the printer's product data could not be read whole";
-  // The EPS preview's control is shown as the sheets open on a printer of the maker's port.
+  // The previews' controls are shown as the sheets open for the printer's connection: the EPS
+  // preview on the maker's port, the preview before printing on a USB or network port (elsewhere
+  // it goes back to its default).
   const auto& features = m_bridge->Controller()->FeatureMap();
-  const auto epsPreview = features.find(kFeaturePreviewAsEPS);
-  // A control's look only: the object logs its own failure.
-  if (epsPreview != features.end() && epsPreview->second.feature != nullptr) {
-    static_cast<void>(epsPreview->second.feature->OnUserOpen(Devmode()));
+  for (const DWORD preview : {kFeaturePreviewAsEPS, kFeatureShowPreviewBeforePrinting}) {
+    const auto found = features.find(preview);
+    // A control's look only: the object logs its own failure.
+    if (found != features.end() && found->second.feature != nullptr) {
+      static_cast<void>(found->second.feature->OnUserOpen(Devmode()));
+    }
   }
   return std::string();
 }
@@ -274,6 +278,14 @@ std::string PreferencesModel::Read() {
 std::string PreferencesModel::NotOfferedBecause(DWORD featureId) {
   if (featureId == kFeaturePreviewAsEPS && ::ControlState::IsInvisible(ControlState(featureId))) {
     return "it is offered only for a printer on the maker's large-format port";
+  }
+  if (featureId == kFeatureShowPreviewBeforePrinting && ::ControlState::IsInvisible(ControlState(featureId))) {
+    return "it is offered only for a printer on a USB or network port";
+  }
+  // The model is checked, and changed, as the printing preferences' pages close with OK.
+  if (featureId == kFeatureCheckPrinterModel) {
+    return "it acts only on the printing preferences' pages, which ask the printer or change the model as they "
+           "close with OK";
   }
   if (featureId == kFeatureTrueTypeFont &&
       m_bridge->Controller()->ProductType() != DevmodeModelBridge::TrueTypeOptionProductType) {
