@@ -11,6 +11,7 @@
 #include "common/devmode/PrivateDmBlock.h"
 #include "standin/Spooler.h"
 #include "winspool.h"
+#include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
@@ -384,6 +385,15 @@ TEST_F(OptionsVerbTest, ThePreviewAsEpsOnTheMakersPortReachesTheJob) {
   EXPECT_EQ(kept.code, kExitOk) << kept.err;
   EXPECT_EQ(kept.out, "Preview as EPS: On\nprinting preferences of LX44 EPS stored\n");
   EXPECT_EQ(preview(), "EPS");
+}
+
+// A custom paper as the target: the listing shows its size, which the job prints on.
+TEST_F(OptionsVerbTest, ACustomTargetsSizeIsListed) {
+  ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", "Plakat", "500x700mm"}).code, kExitOk);
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Target paper=Plakat"}).code, kExitOk);
+  const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+  EXPECT_TRUE(Has(listed.out, "\nTarget width = 500000 (0 to 1117600)")) << listed.out;
+  EXPECT_TRUE(Has(listed.out, "\nTarget length = 700000 (0 to 91440000)")) << listed.out;
 }
 
 TEST(OptionsChoiceTest, AChoiceIsSplitAtItsFirstEqualsSign) {
