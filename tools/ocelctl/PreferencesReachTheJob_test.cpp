@@ -136,11 +136,12 @@ class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest 
         std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
   }
 
+  // The job devmode of the preferences with the choices, each of them kept.
   static std::vector<BYTE> JobDevmode(const std::vector<std::pair<DWORD, std::string>>& choices) {
     std::vector<BYTE> devmode;
     std::vector<std::string> notKept;
-    EXPECT_EQ(OptionsVerb::JobDevmode("LX44", choices, devmode, notKept), "");
-    EXPECT_TRUE(notKept.empty());
+    const std::string problem = OptionsVerb::JobDevmode("LX44", choices, devmode, notKept);
+    EXPECT_TRUE(problem.empty() && notKept.empty()) << problem;
     return devmode;
   }
 
