@@ -387,6 +387,25 @@ TEST_F(OptionsVerbTest, ThePreviewAsEpsOnTheMakersPortReachesTheJob) {
   EXPECT_EQ(preview(), "EPS");
 }
 
+// A choice refused names what refused it as the settings stood when it was made, and says so when
+// a later choice of the same command changed them.
+TEST_F(OptionsVerbTest, ARefusalNamesWhatRefusedTheChoiceWhenItWasMade) {
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Plain Paper"}).code, kExitOk);
+  const Outcome before =
+      RunVerb<OptionsVerb>({"LX44", "--set", "Print quality=Maximum detail", "--set", "Media type=Photo Gloss"});
+  EXPECT_EQ(before.code, kExitFailure);
+  EXPECT_TRUE(Has(before.err,
+                  "Print quality: Maximum detail was refused: it is not available with Media type: Plain Paper when "
+                  "it was chosen; choose it after the settings it needs; Print quality stays Normal"))
+      << before.err;
+  const Outcome after =
+      RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Plain Paper", "--set", "Print quality=Maximum detail"});
+  EXPECT_TRUE(Has(after.err,
+                  "Print quality: Maximum detail was refused: it is not available with Media type: Plain Paper; "
+                  "Print quality stays Normal"))
+      << after.err;
+}
+
 // A custom paper as the target: the listing shows its size, which the job prints on.
 TEST_F(OptionsVerbTest, ACustomTargetsSizeIsListed) {
   ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", "Plakat", "500x700mm"}).code, kExitOk);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <optional>
 
 #include "common/data/Database.h"
@@ -438,6 +439,9 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
   }
   const std::map<DWORD, DWORD> before = Selections(features);
   std::vector<const FeatureEntry*> refused;
+  // Why each refused choice was refused, as the settings stood when it was made.
+  std::map<const FeatureEntry*, std::string> refusedBecause;
+  ChoiceBlocker blocker(*this, features, m_printer);
   for (const auto& [feature, option] : resolved) {
     const bool again = Current(feature->id) == option->id;
     if (ChoiceNotes::IsUnitToggle(feature->id)) {
@@ -445,6 +449,7 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
       if (!again) Press(feature->id);
     } else if (!Choose(feature->id, option->id)) {
       refused.push_back(feature);
+      refusedBecause[feature] = blocker.Reason(feature->id, option->id);
     } else if (again && feature->id == TARNU_FEATURE_QUICKSET) {
       // A set stays chosen when the settings leave it; naming it applies it again.
       Press(feature->id);
@@ -461,7 +466,6 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
     outcome.failed = "the driver's settings cannot be kept";
     return outcome;
   }
-  ChoiceBlocker blocker(*this, features, m_printer);
   for (const auto& [feature, option] : resolved) {
     const DWORD current = Current(feature->id);
     const std::string chosen = feature->name + ": " + option->displayName;
@@ -474,7 +478,11 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
       outcome.changed.push_back(feature->name + ": " + OptionName(*feature, current) + " (the settings named after " +
                                 option->displayName + " leave it)");
     } else if (std::find(refused.begin(), refused.end(), feature) != refused.end()) {
-      outcome.notKept.push_back(chosen + " was refused: " + blocker.Reason(feature->id, option->id) + "; " +
+      // A later choice of the same command may have changed what refused it.
+      const std::string& then = refusedBecause[feature];
+      const bool stillSo = then == blocker.Reason(feature->id, option->id);
+      outcome.notKept.push_back(chosen + " was refused: " + then +
+                                (stillSo ? "" : " when it was chosen; choose it after the settings it needs") + "; " +
                                 feature->name + " stays " + OptionName(*feature, current));
     } else {
       outcome.notKept.push_back(chosen + " was not kept; the driver's constraints chose " +
