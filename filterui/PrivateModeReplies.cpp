@@ -23,14 +23,14 @@ constexpr DWORD kKeyRollWidthMicrons = 318;      // Dword: the roll's width, mic
 constexpr DWORD kKeyMaxPaperWidthMicrons = 333;  // Dword: widest paper, micrometres
 constexpr DWORD kKeyScaleMode = 20;              // Enum: fitting to the media takes the settings' paper
 constexpr DWORD kKeyCopiesByApplication = 23;    // Enum
-constexpr DWORD kKeyCollate = EKeyBool_Collate;  // Bool: the user's collate
+constexpr DWORD kKeyRawSpooling = 1;             // Bool: the job may be spooled as RAW data
 constexpr WORD kYes = 1;
 constexpr WORD kNo = 2;
 constexpr size_t kOffsetTag = 220;
 constexpr size_t kOffsetBlockSize = 224;
 constexpr size_t kOffsetOversize = 226;
 constexpr size_t kOffsetPaperCount = 226;
-constexpr size_t kOffsetCollate = 230;
+constexpr size_t kOffsetRawSpooling = 230;
 constexpr size_t kOffsetBitmap = 232;
 constexpr DWORD kMicronsPerTenthMillimetre = 100;
 
@@ -113,7 +113,7 @@ std::optional<std::vector<Entry>> QueryList(IFilterPaperQuery& papers, WORD capa
 }
 
 struct TSummarySettings {
-  bool fCollate = false;
+  bool fRawSpooling = false;
   LONG lCopiesByApplication = 0;
   LONG lSendJobAsBitmap = kSendJobAsBitmapPreset;
   bool fSendJobAsBitmapRead = false;
@@ -127,8 +127,8 @@ TSummarySettings ReadSummarySettings(ITarnuSettingsManager* pSettings) {
     settings.lSendJobAsBitmap = value;
     settings.fSendJobAsBitmapRead = true;
   }
-  bool collate = false;
-  if (pSettings->GetBool(kKeyCollate, &collate)) settings.fCollate = collate;
+  bool rawSpooling = false;
+  if (pSettings->GetBool(kKeyRawSpooling, &rawSpooling)) settings.fRawSpooling = rawSpooling;
   if (pSettings->GetEnum(kKeyCopiesByApplication, &value)) settings.lCopiesByApplication = value;
   return settings;
 }
@@ -218,12 +218,14 @@ LONG VFillXMODE(PDOCUMENTPROPERTYHEADER pDPHdr, ITarnuSettingsManager* pSettings
   const bool oversize = IsOversize(dmIn, paper, maxWidth, std::move(sizes), indices, indexCountObtained);
 
   const TSummarySettings settings = ReadSummarySettings(pSettings);
-  const bool collate = settings.fCollate &&
-                       !(settings.lCopiesByApplication != static_cast<LONG>(kCopiesByJobLanguage) && dmIn.dmCopies > 1);
+  // RAW spooling, unless the driver must make several copies itself (not by the job language).
+  const bool rawSpooling =
+      settings.fRawSpooling &&
+      !(settings.lCopiesByApplication != static_cast<LONG>(kCopiesByJobLanguage) && dmIn.dmCopies > 1);
   // A choice that cannot be read asks for bitmaps here.
   const bool bitmap = !settings.fSendJobAsBitmapRead || SendsJobAsBitmap(settings.lSendJobAsBitmap);
   Put<WORD>(reply, kOffsetOversize, oversize ? kYes : kNo);
-  Put<WORD>(reply, kOffsetCollate, collate ? kYes : kNo);
+  Put<WORD>(reply, kOffsetRawSpooling, rawSpooling ? kYes : kNo);
   Put<WORD>(reply, kOffsetBitmap, bitmap ? kYes : kNo);
   return Deliver(kSummary, *pDPHdr, reply);
 }

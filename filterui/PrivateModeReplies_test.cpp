@@ -62,7 +62,7 @@ TEST(PrivateModeRepliesTest, SummaryReplyWithoutSettingsByteForByte) {
   Call call(PublicPart(DMORIENT_LANDSCAPE, 9999, 11000, 3000), 376, 0x100A);
   EXPECT_EQ(VFillXMODE(&call.header, nullptr, papers), 1);
   EXPECT_EQ(Slice(call.output, 0, 220), Slice(call.input, 0, 220));
-  // Tag, block size 156, oversize (not among the papers, 1100 mm over 1066.8 mm), 0, collate no,
+  // Tag, block size 156, oversize (not among the papers, 1100 mm over 1066.8 mm), 0, RAW spooling no,
   // bitmap yes without settings; zeros to byte 376; the caller's bytes behind.
   EXPECT_EQ(Slice(call.output, 220, 14),
             Bytes({0x58, 0x51, 0x58, 0x51, 0x9C, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00}));
@@ -98,9 +98,9 @@ TEST(PrivateModeRepliesTest, SummaryOversizeRules) {
 TEST(PrivateModeRepliesTest, SummaryTakesTheSettingsWords) {
   SettingsStore settings;
   ASSERT_TRUE(settings.SetDword(318, 1117600));
-  // Collate is the settings' own collate key; Bool 1 is an application condition, not collate.
-  ASSERT_TRUE(settings.SetBool(EKeyBool_Collate, true));
-  ASSERT_TRUE(settings.SetBool(1, false));
+  // Word 230 is Bool 1, whether the job may be spooled as RAW data; the collate key plays no part.
+  ASSERT_TRUE(settings.SetBool(EKeyBool_Collate, false));
+  ASSERT_TRUE(settings.SetBool(1, true));
   const LONG oneCopySource = 1;
   ASSERT_TRUE(settings.SetEnum(23, &oneCopySource));
   const LONG notBitmap = 1;
@@ -110,13 +110,13 @@ TEST(PrivateModeRepliesTest, SummaryTakesTheSettingsWords) {
   papers.failIndices = true;
   Call call(PublicPart(DMORIENT_LANDSCAPE, 9, 10000, 3000), 376, 0x100A);
   EXPECT_EQ(VFillXMODE(&call.header, &settings, papers), 1);
-  // 1000 mm within the 44-inch roll, 0, collate yes, bitmap no.
+  // 1000 mm within the 44-inch roll, 0, RAW spooling yes, bitmap no.
   EXPECT_EQ(Slice(call.output, 226, 8), Bytes({0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00}));
-  ASSERT_TRUE(settings.SetBool(EKeyBool_Collate, false));
-  ASSERT_TRUE(settings.SetBool(1, true));
-  Call uncollated(PublicPart(DMORIENT_LANDSCAPE, 9, 10000, 3000), 376, 0x100A);
-  EXPECT_EQ(VFillXMODE(&uncollated.header, &settings, papers), 1);
-  EXPECT_EQ(Slice(uncollated.output, 230, 2), Bytes({0x02, 0x00}));
+  ASSERT_TRUE(settings.SetBool(EKeyBool_Collate, true));
+  ASSERT_TRUE(settings.SetBool(1, false));
+  Call notRaw(PublicPart(DMORIENT_LANDSCAPE, 9, 10000, 3000), 376, 0x100A);
+  EXPECT_EQ(VFillXMODE(&notRaw.header, &settings, papers), 1);
+  EXPECT_EQ(Slice(notRaw.output, 230, 2), Bytes({0x02, 0x00}));
 }
 
 // Byte 232 says whether the job goes as bitmaps, by the rule the rendering plug-in prints by: only

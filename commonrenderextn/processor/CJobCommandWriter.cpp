@@ -9,6 +9,7 @@
 #include "common/autorotate/CAutoRotate.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/jobstorage/StoredJobPin.h"
 #include "common/ports/PortType.h"
 #include "common/printer/CPrinterService.h"
 #include "commonrenderextn/job/CJobSettings.h"
@@ -30,18 +31,13 @@ std::string LoggedCommand(const char* command) {
 using jobcommands::kGenerateCommand;
 using jobcommands::kProcessCommand;
 
-// A PIN the printer can be given: decimal digits only, at most the largest signed 32-bit value. A
-// longer one (a foreign devmode's) would reach the printer as another number than the user's.
+// A PIN the printer can be given as the user gave it, by the one rule of stored-job PINs (a leading
+// 0 would not survive the decimal number the job language sends).
 bool IsUsablePin(LPCWSTR pin, size_t capacity) {
-  constexpr LONGLONG kLargest = 0x7FFFFFFF;
-  if (pin == nullptr || capacity == 0 || pin[0] == 0) return false;
-  LONGLONG value = 0;
-  for (size_t i = 0; i < capacity && pin[i] != 0; ++i) {
-    if (pin[i] < u'0' || pin[i] > u'9') return false;
-    value = value * 10 + (pin[i] - u'0');
-    if (value > kLargest) return false;
-  }
-  return true;
+  if (pin == nullptr) return false;
+  size_t length = 0;
+  while (length < capacity && pin[length] != 0) ++length;
+  return StoredJobPin::IsPin(std::u16string_view(pin, length));
 }
 
 // A record text as 8-bit job-language text. Control characters, the quotation mark and characters

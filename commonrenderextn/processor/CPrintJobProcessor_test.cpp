@@ -354,11 +354,11 @@ const DocumentCase kDocumentCases[] = {
      "@PJL SET PRIVACYLEVEL = PUBLIC\r\n" + kKeepLeft},
     {"PinLevelWithItsPin",
      [](_TOemPdev& r) {
-       r.m_dwPrivacyLevel = 4, r.m_eMarginsPolicy = 1, std::u16string(u"0042").copy(r.m_wszPrivacyPin, 4);
+       r.m_dwPrivacyLevel = 4, r.m_eMarginsPolicy = 1, std::u16string(u"4271").copy(r.m_wszPrivacyPin, 4);
      },
-     "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 42\r\n" + kKeepLeft},
-    {"PinLevelWithTheLargestPin", PinLevel(u"2147483647"),
-     "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 2147483647\r\n" + kKeepLeft},
+     "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 4271\r\n" + kKeepLeft},
+    {"PinLevelWithTheLargestPin", PinLevel(u"9999"),
+     "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 9999\r\n" + kKeepLeft},
     {"IndexesOutsideTheirTablesSendNothing",
      [](_TOemPdev& r) { r.m_dwPrivacyLevel = 5, r.m_eMarginsPolicy = 4, r.m_bReversePrintingOrder = 2; }, ""},
 };
@@ -381,8 +381,8 @@ TEST_F(JobCommandsTest, AFailedWriteEndsTheDocumentPhase) {
   EXPECT_FALSE(processor->ProcessStartDocCommands());
 }
 
-// A job to be stored under a PIN without a PIN the printer can be given (none, one too long to be
-// the user's number, one with letters) is refused: the document phase fails after what went
+// A job to be stored under a PIN without a PIN the printer can be given (none, one with a leading
+// 0, one of another length, one with letters) is refused: the document phase fails after what went
 // before the privacy level, sends no level at all and leaves the record as it was.
 class PinLevelWithoutAUsablePinTest : public JobCommandsTest, public testing::WithParamInterface<const char16_t*> {};
 
@@ -404,7 +404,11 @@ TEST_P(PinLevelWithoutAUsablePinTest, RefusesTheJob) {
   EXPECT_EQ(processor->All().find("PRIVACY"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pins, PinLevelWithoutAUsablePinTest, testing::Values(u"", u"2147483648", u"12ab"));
+// The one rule of stored-job PINs holds here too: four digits, the first not 0 ("0123" would reach
+// the printer as 123).
+INSTANTIATE_TEST_SUITE_P(Pins, PinLevelWithoutAUsablePinTest,
+                         testing::Values(u"", u"2147483648", u"12ab", u"0123", u"0042", u"123", u"12345",
+                                         u"2147483647"));
 
 TEST_F(JobCommandsTest, AFailedPinWriteLogsTheCommandWithoutThePin) {
   record->m_dwPrivacyLevel = 4;

@@ -60,12 +60,24 @@ LONG DocumentPropertiesWithoutUI(const DOCUMENTPROPERTYHEADER& header) {
 
 // The core driver's sheets on a common property sheet someone else runs (DocumentPropertiesW with a
 // prompt, PrinterProperties): made at INIT for the printer of the header the sheet was opened
-// with, forwarded every reason, and gone after DESTROY. A document sheet closed with OK writes its
-// devmode into the header's output buffer.
+// with, forwarded every reason, and gone after DESTROY. A document sheet writes the header's output
+// buffer as it closes: its devmode when closed with OK, else the caller's input, so that a caller's
+// output never holds what a cancelled (or refused) sheet left half-made.
 struct SheetSession {
   std::unique_ptr<UnidrvUI> host;
   std::unique_ptr<UnidrvUI::PropertySheets> sheets;
+  std::vector<BYTE> opening;
 };
+
+// What a document sheet that does not close with OK leaves in the output buffer: the caller's
+// input as it was given (when it fits the buffer), else the devmode the sheet opened on.
+std::vector<BYTE> OpeningDevmode(const DOCUMENTPROPERTYHEADER& header, const std::vector<BYTE>& opened) {
+  if ((header.fMode & DM_IN_BUFFER) == 0 || header.pdmIn == nullptr) return opened;
+  const size_t size = static_cast<size_t>(header.pdmIn->dmSize) + header.pdmIn->dmDriverExtra;
+  if (size > header.cbOut) return opened;
+  const auto* bytes = reinterpret_cast<const BYTE*>(header.pdmIn);
+  return std::vector<BYTE>(bytes, bytes + size);
+}
 
 std::mutex g_sessionLock;
 std::map<HANDLE, std::unique_ptr<SheetSession>>& Sessions() {
@@ -113,6 +125,7 @@ LONG PropertySheets(PPROPSHEETUI_INFO info, bool document) {
       std::vector<BYTE> devmode =
           DevmodeFrom(*session->host, (header->fMode & DM_IN_BUFFER) != 0 ? header->pdmIn : nullptr);
       if (devmode.empty()) return kPropertySheetError;
+      session->opening = OpeningDevmode(*header, devmode);
       session->host->CurrentDevmode() = std::move(devmode);
     }
     session->sheets = std::make_unique<UnidrvUI::PropertySheets>(*session->host, document);
@@ -145,9 +158,9 @@ LONG PropertySheets(PPROPSHEETUI_INFO info, bool document) {
   const SessionEnd end(info->Reason == PROPSHEETUI_REASON_DESTROY ? info->hComPropSheet : nullptr);
   const LONG answer = session->sheets->Forward(info);
   if constexpr (std::is_same_v<Header, DOCUMENTPROPERTYHEADER>) {
-    if (info->Reason == PROPSHEETUI_REASON_SET_RESULT && info->Result == CPSUI_OK && header != nullptr &&
-        (header->fMode & DM_OUT_BUFFER) != 0 && header->pdmOut != nullptr) {
-      const std::vector<BYTE>& devmode = session->host->CurrentDevmode();
+    if (info->Reason == PROPSHEETUI_REASON_SET_RESULT && header != nullptr && (header->fMode & DM_OUT_BUFFER) != 0 &&
+        header->pdmOut != nullptr) {
+      const std::vector<BYTE>& devmode = info->Result == CPSUI_OK ? session->host->CurrentDevmode() : session->opening;
       if (header->cbOut >= devmode.size()) std::memcpy(header->pdmOut, devmode.data(), devmode.size());
     }
   }

@@ -36,9 +36,12 @@ constexpr Note kNotes[] = {
     {kFeaturePaperDimensions, 0, "the paper's size, shown in the unit chosen here"},
     {kFeatureTargetDimensions, 0, "the printed page's size, shown in the unit chosen here"},
     {kFeaturePaperSizeShown, 0, "the paper's size in the layout page, shown in the unit chosen here"},
-    {kFeatureShowPreviewBeforePrinting, 0, "opens the preview before the job is printed"},
+    {kFeatureShowPreviewBeforePrinting, 0,
+     "opens the preview before the job is printed; offered for a printer on a USB or network port"},
     {kFeatureBidirectionalCommunication, 0, "whether the driver asks the printer about its media and state"},
-    {kFeatureCheckPrinterModel, 0, "which model's data the driver uses: its own or the one the printer reports"},
+    {kFeatureCheckPrinterModel, 0,
+     "which model's data the driver uses: its own or the one the printer reports; chosen on the printing "
+     "preferences' pages"},
     {kFeaturePreviewPass, 0, "the job is captured for a preview, then printed as it is"},
     {kFeatureTrueTypeFont, 0,
      "prints a TrueType font with the printer's own font the font substitution names; for printers with fonts of "

@@ -172,6 +172,26 @@ void SayWhatTheLimitsChanged(HANDLE printer, std::pair<LONG, LONG> asked, const 
   }
 }
 
+// Why the editor keeps Save disabled for a name: the name of one of the printer's own papers
+// (standard or oversize), which a custom paper cannot take, or no name it takes at all.
+std::string WhyNotSaved(PreferencesModel& model, const std::u16string& name) {
+  const size_t first = name.find_first_not_of(u' ');
+  const std::u16string trimmed =
+      first == std::u16string::npos ? std::u16string() : name.substr(first, name.find_last_not_of(u' ') - first + 1);
+  DWORD optionId = 0;
+  DWORD category = 0;
+  const bool found =
+      !trimmed.empty() &&
+      model.Snapshot()->GetOptionIDForOptionName(TARNU_FEATURE_PAPERSIZE, trimmed.c_str(), &optionId) == ZORU_SUCCESS &&
+      model.Snapshot()->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &category) == ZORU_SUCCESS;
+  // Categories 2, 3, 6 and 7 are custom and server papers, which the editor saves over.
+  if (found && category != 2 && category != 3 && category != 6 && category != 7) {
+    return model.IsOversizePaper(optionId) ? "it is the name of one of the printer's oversize papers"
+                                           : "it is the name of one of the printer's own papers";
+  }
+  return "a name is needed, and not the editor's default name";
+}
+
 int AddThroughEditor(const std::string& printerName, const std::string& name, std::pair<LONG, LONG> size, bool inches,
                      bool borderless, const CommandReport& report, std::ostream& out) {
   const std::u16string wideName = Utf8ToWide(name);
@@ -195,7 +215,7 @@ int AddThroughEditor(const std::string& printerName, const std::string& name, st
       unchanged = StoredForm(printer.get(), wideName);
     } else if (!editor.Press(CDriverCustomPaperFeature::SaveButton)) {
       return report.Failure("the custom paper editor does not save a paper named \"" + name +
-                            "\": a name is needed, and not the editor's default name");
+                            "\": " + WhyNotSaved(model, wideName));
     } else if (!editor.Focused(CDriverCustomPaperFeature::OkButton)) {
       return report.Failure("form \"" + name + "\" was not saved");
     }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "common/data/Database.h"
@@ -32,6 +33,19 @@
 #include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
+
+// The number a value feature holds: its current option, or for the target's sizes (data-only
+// features that a custom target paper fills) the size its option carries as text.
+LONG ValueOf(PreferencesModel& model, DWORD featureId) {
+  if (featureId == kFeatureTargetWidth || featureId == kFeatureTargetLength) {
+    const std::string text = WideToUtf8(model.Text(featureId));
+    if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        text.size() <= 9) {
+      return std::stol(text);
+    }
+  }
+  return static_cast<LONG>(model.Current(featureId));
+}
 
 // The free-text fields of the job's account id and of a stored job's PIN.
 constexpr DWORD kAccountField = kFeatureJobAccountID;
@@ -112,8 +126,7 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
     auto value = valueFeatures.begin();
     const auto listValuesBefore = [&](DWORD featureId) {
       for (; value != valueFeatures.end() && value->id < featureId; ++value) {
-        out << value->name << " = " << static_cast<LONG>(model.Current(value->id)) << " (" << value->least << " to "
-            << value->most << ")"
+        out << value->name << " = " << ValueOf(model, value->id) << " (" << value->least << " to " << value->most << ")"
             << (value->driversOwn ? " -- set by the driver from the other settings"
                                   : FeatureNote(model, features, value->id))
             << "\n";

@@ -11,6 +11,7 @@
 #include "common/devmode/PrivateDmBlock.h"
 #include "standin/Spooler.h"
 #include "winspool.h"
+#include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
@@ -311,7 +312,9 @@ TEST_F(OptionsVerbTest, StoringUnderAPinTakesThePinWithTheChoice) {
 
 // A choice the sheets do not offer for this printer is listed unavailable, its feature saying what
 // it is for, and refused naming why: the EPS preview away from the maker's large-format port, the
-// TrueType font's substitution on a printer without fonts of its own. Nothing is stored.
+// preview before printing away from a USB or network port, the TrueType font's substitution on a
+// printer without fonts of its own, and the model check, which only the sheets' OK carries out.
+// Nothing is stored.
 TEST_F(OptionsVerbTest, AChoiceTheSheetsDoNotOfferIsRefusedNamingWhy) {
   const struct {
     std::string choice;
@@ -328,6 +331,17 @@ TEST_F(OptionsVerbTest, AChoiceTheSheetsDoNotOfferIsRefusedNamingWhy) {
        "printers with fonts of their own\n    Substitute with device font (unavailable)\n  * Download as bitmap\n",
        "TrueType font: Substitute with device font was refused: the printer has no fonts of its own: its jobs print "
        "every font as the document draws it; TrueType font stays Download as bitmap"},
+      {"Show preview before printing=On",
+       "\nShow preview before printing -- opens the preview before the job is printed; offered for a printer on a "
+       "USB or network port\n    On (unavailable)\n  * Off\n",
+       "Show preview before printing: On was refused: it is offered only for a printer on a USB or network port; "
+       "Show preview before printing stays Off"},
+      {"Check printer model=Ask the printer",
+       "\nCheck printer model -- which model's data the driver uses: its own or the one the printer reports; chosen "
+       "on the printing preferences' pages\n    LX44 (unavailable)\n    Ask the printer (unavailable)\n  * Standard "
+       "model\n",
+       "Check printer model: Ask the printer was refused: it acts only on the printing preferences' pages, which ask "
+       "the printer or change the model as they close with OK; Check printer model stays Standard model"},
   };
   const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
   for (const auto& row : rows) {
@@ -337,6 +351,20 @@ TEST_F(OptionsVerbTest, AChoiceTheSheetsDoNotOfferIsRefusedNamingWhy) {
     EXPECT_TRUE(Has(refused.err, row.why)) << refused.err;
   }
   EXPECT_EQ(RunVerb<OptionsVerb>({"LX44"}).out, listed.out);
+}
+
+// On a printer of a USB port the preview before printing is offered and kept, and the job asks the
+// printer to wait for the preview's answer.
+TEST_F(OptionsVerbTest, ThePreviewBeforePrintingOnAUsbPortReachesTheJob) {
+  ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44 USB", "--port", "USB001"}).code, kExitOk);
+  EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44 USB"}).out, "USB or network port\n    On\n  * Off\n"));
+  const Outcome kept = RunVerb<OptionsVerb>({"LX44 USB", "--set", "Show preview before printing=On"});
+  EXPECT_EQ(kept.code, kExitOk) << kept.err;
+  const std::string output = Root() + "/preview.prn";
+  const Outcome printed = RunVerb<PrintVerb>(
+      {std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt", "--printer", "LX44 USB", "--output", output});
+  EXPECT_EQ(printed.code, kExitOk) << printed.err;
+  EXPECT_EQ(streamread::ReadJobStream(jobinputtest::ReadFile(output)).Setting("PREVIEW"), "CONFIRM");
 }
 
 // On a printer of the maker's large-format port the EPS preview is offered and kept, and the job
@@ -357,6 +385,34 @@ TEST_F(OptionsVerbTest, ThePreviewAsEpsOnTheMakersPortReachesTheJob) {
   EXPECT_EQ(kept.code, kExitOk) << kept.err;
   EXPECT_EQ(kept.out, "Preview as EPS: On\nprinting preferences of LX44 EPS stored\n");
   EXPECT_EQ(preview(), "EPS");
+}
+
+// A choice refused names what refused it as the settings stood when it was made, and says so when
+// a later choice of the same command changed them.
+TEST_F(OptionsVerbTest, ARefusalNamesWhatRefusedTheChoiceWhenItWasMade) {
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Plain Paper"}).code, kExitOk);
+  const Outcome before =
+      RunVerb<OptionsVerb>({"LX44", "--set", "Print quality=Maximum detail", "--set", "Media type=Photo Gloss"});
+  EXPECT_EQ(before.code, kExitFailure);
+  EXPECT_TRUE(Has(before.err,
+                  "Print quality: Maximum detail was refused: it is not available with Media type: Plain Paper when "
+                  "it was chosen; choose it after the settings it needs; Print quality stays Normal"))
+      << before.err;
+  const Outcome after =
+      RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Plain Paper", "--set", "Print quality=Maximum detail"});
+  EXPECT_TRUE(Has(after.err,
+                  "Print quality: Maximum detail was refused: it is not available with Media type: Plain Paper; "
+                  "Print quality stays Normal"))
+      << after.err;
+}
+
+// A custom paper as the target: the listing shows its size, which the job prints on.
+TEST_F(OptionsVerbTest, ACustomTargetsSizeIsListed) {
+  ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", "Plakat", "500x700mm"}).code, kExitOk);
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Target paper=Plakat"}).code, kExitOk);
+  const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+  EXPECT_TRUE(Has(listed.out, "\nTarget width = 500000 (0 to 1117600)")) << listed.out;
+  EXPECT_TRUE(Has(listed.out, "\nTarget length = 700000 (0 to 91440000)")) << listed.out;
 }
 
 TEST(OptionsChoiceTest, AChoiceIsSplitAtItsFirstEqualsSign) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <optional>
 
 #include "common/data/Database.h"
@@ -261,12 +262,16 @@ std::string PreferencesModel::Read() {
   const FailedReadWatch failedReads;
   static_cast<void>(m_bridge->Load(Devmode(), m_block, 0));
   if (failedReads.Failed()) return "the printer's product data could not be read whole";
-  // The EPS preview's control is shown as the sheets open on a printer of the maker's port.
+  // The previews' controls are shown as the sheets open for the printer's connection: the EPS
+  // preview on the maker's port, the preview before printing on a USB or network port (elsewhere
+  // it goes back to its default).
   const auto& features = m_bridge->Controller()->FeatureMap();
-  const auto epsPreview = features.find(kFeaturePreviewAsEPS);
-  // A control's look only: the object logs its own failure.
-  if (epsPreview != features.end() && epsPreview->second.feature != nullptr) {
-    static_cast<void>(epsPreview->second.feature->OnUserOpen(Devmode()));
+  for (const DWORD preview : {kFeaturePreviewAsEPS, kFeatureShowPreviewBeforePrinting}) {
+    const auto found = features.find(preview);
+    // A control's look only: the object logs its own failure.
+    if (found != features.end() && found->second.feature != nullptr) {
+      static_cast<void>(found->second.feature->OnUserOpen(Devmode()));
+    }
   }
   return std::string();
 }
@@ -274,6 +279,14 @@ std::string PreferencesModel::Read() {
 std::string PreferencesModel::NotOfferedBecause(DWORD featureId) {
   if (featureId == kFeaturePreviewAsEPS && ::ControlState::IsInvisible(ControlState(featureId))) {
     return "it is offered only for a printer on the maker's large-format port";
+  }
+  if (featureId == kFeatureShowPreviewBeforePrinting && ::ControlState::IsInvisible(ControlState(featureId))) {
+    return "it is offered only for a printer on a USB or network port";
+  }
+  // The model is checked, and changed, as the printing preferences' pages close with OK.
+  if (featureId == kFeatureCheckPrinterModel) {
+    return "it acts only on the printing preferences' pages, which ask the printer or change the model as they "
+           "close with OK";
   }
   if (featureId == kFeatureTrueTypeFont &&
       m_bridge->Controller()->ProductType() != DevmodeModelBridge::TrueTypeOptionProductType) {
@@ -426,6 +439,9 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
   }
   const std::map<DWORD, DWORD> before = Selections(features);
   std::vector<const FeatureEntry*> refused;
+  // Why each refused choice was refused, as the settings stood when it was made.
+  std::map<const FeatureEntry*, std::string> refusedBecause;
+  ChoiceBlocker blocker(*this, features, m_printer);
   for (const auto& [feature, option] : resolved) {
     const bool again = Current(feature->id) == option->id;
     if (ChoiceNotes::IsUnitToggle(feature->id)) {
@@ -433,6 +449,7 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
       if (!again) Press(feature->id);
     } else if (!Choose(feature->id, option->id)) {
       refused.push_back(feature);
+      refusedBecause[feature] = blocker.Reason(feature->id, option->id);
     } else if (again && feature->id == TARNU_FEATURE_QUICKSET) {
       // A set stays chosen when the settings leave it; naming it applies it again.
       Press(feature->id);
@@ -449,7 +466,6 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
     outcome.failed = "the driver's settings cannot be kept";
     return outcome;
   }
-  ChoiceBlocker blocker(*this, features, m_printer);
   for (const auto& [feature, option] : resolved) {
     const DWORD current = Current(feature->id);
     const std::string chosen = feature->name + ": " + option->displayName;
@@ -462,7 +478,11 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
       outcome.changed.push_back(feature->name + ": " + OptionName(*feature, current) + " (the settings named after " +
                                 option->displayName + " leave it)");
     } else if (std::find(refused.begin(), refused.end(), feature) != refused.end()) {
-      outcome.notKept.push_back(chosen + " was refused: " + blocker.Reason(feature->id, option->id) + "; " +
+      // A later choice of the same command may have changed what refused it.
+      const std::string& then = refusedBecause[feature];
+      const bool stillSo = then == blocker.Reason(feature->id, option->id);
+      outcome.notKept.push_back(chosen + " was refused: " + then +
+                                (stillSo ? "" : " when it was chosen; choose it after the settings it needs") + "; " +
                                 feature->name + " stays " + OptionName(*feature, current));
     } else {
       outcome.notKept.push_back(chosen + " was not kept; the driver's constraints chose " +

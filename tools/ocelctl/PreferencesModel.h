@@ -112,10 +112,11 @@ class PreferencesModel {
                              void* out = nullptr);
   // The state of a feature's control (0 or 1 hidden, 2 disabled, 3 enabled, 4 focused).
   DWORD ControlState(DWORD featureId);
-  // Why the sheets do not offer the feature for this printer, in words; empty when they offer it.
-  // The EPS preview is shown only for a printer on the maker's large-format port, and the TrueType
-  // font option only for printers with fonts of their own (it reaches no job of the others). The
-  // options other than the current one are then unavailable.
+  // Why the tool does not offer the feature for this printer, in words; empty when it does. The EPS
+  // preview is shown only for a printer on the maker's large-format port, the preview before
+  // printing only for one on a USB or network port, and the TrueType font option only for printers
+  // with fonts of their own (it reaches no job of the others); the model check acts only as the
+  // sheets close with OK. The options other than the current one are then unavailable.
   std::string NotOfferedBecause(DWORD featureId);
   // The QuickSet list shows the set the settings match, or no set, as the sheets show it once a
   // setting changes; the tool itself keeps the set last chosen with the preferences.

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -415,25 +417,52 @@ TEST_F(PreferencesSheetRoadTest, TheSizeTextsAreTheDevmodesPaper) {
   EXPECT_EQ(answer, IDCANCEL);
 }
 
+// A sheet cancelled, cancelled after an Apply it refused, or closed with an OK it refused hands
+// back in the caller's output buffer (which starts empty here) the devmode it was given, or the
+// driver's defaults when none was given.
 TEST_F(PreferencesSheetRoadTest, ACancelledSheetLeavesTheDevmodeAsItWas) {
+  constexpr int kJobStorageBox = 1141;
   std::vector<BYTE> defaults = Defaults();
-  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
-    standin::TreeViewPage* tree = SettingsTree(sheet);
-    ASSERT_NE(tree, nullptr);
-    ChooseOnTree(*tree, u"Paper size: Letter", u"A4");
-    EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
-  });
-  LONG answer = 0;
-  const std::vector<BYTE> out = Prompt(defaults, &answer);
-  EXPECT_EQ(answer, IDCANCEL);
-  EXPECT_EQ(out, defaults);
+  std::vector<BYTE> given = JobDevmode({{kPaperSize, "A3"}, {kMediaType, "Photo Gloss"}});
+  std::u16string paperRow;  // the tree's paper row of the devmode the sheet opens on
+  // Storing under a PIN chosen without one, which an Apply refuses with its message.
+  const auto pinWanting = [](standin::CommonPropertySheet& sheet) {
+    const HWND page = ChoosePage(sheet, kColorPage);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kJobStorageBox), u"Store with PIN"));
+    standin::ExpectMessageBox([](const standin::ShownMessageBox&) { return IDOK; });
+  };
+  const std::function<void(standin::CommonPropertySheet&)> leavings[] = {[&](standin::CommonPropertySheet& sheet) {
+                                                                           standin::TreeViewPage* tree =
+                                                                               SettingsTree(sheet);
+                                                                           ASSERT_NE(tree, nullptr);
+                                                                           ChooseOnTree(*tree, paperRow, u"A4");
+                                                                           EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
+                                                                         },
+                                                                         [&](standin::CommonPropertySheet& sheet) {
+                                                                           pinWanting(sheet);
+                                                                           EXPECT_FALSE(sheet.Apply());
+                                                                           EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
+                                                                         },
+                                                                         [&](standin::CommonPropertySheet& sheet) {
+                                                                           pinWanting(sheet);
+                                                                           EXPECT_EQ(sheet.Close(true), CPSUI_CANCEL);
+                                                                         }};
+  for (const DWORD input : {static_cast<DWORD>(DM_IN_BUFFER), static_cast<DWORD>(0)}) {
+    paperRow = input != 0 ? u"Paper size: A3" : u"Paper size: Letter";
+    for (size_t leaving = 0; leaving < std::size(leavings); ++leaving) {
+      SCOPED_TRACE("input " + std::to_string(input) + ", leaving " + std::to_string(leaving));
+      standin::ExpectPropertySheet(leavings[leaving]);
+      std::vector<BYTE> out(given.size(), 0);
+      const LONG answer =
+          DocumentPropertiesW(nullptr, printer, kPrinter, reinterpret_cast<DEVMODEW*>(out.data()),
+                              reinterpret_cast<DEVMODEW*>(given.data()), input | DM_IN_PROMPT | DM_OUT_BUFFER);
+      EXPECT_EQ(answer, IDCANCEL);
+      EXPECT_TRUE(out == (input != 0 ? given : defaults));
+    }
+  }
 }
 
-// Memory running out while a pick on the settings tree is handled: the check point of the
-// selections before it (the pick's first allocations), then the reads of the constraints it runs.
-// The sheet either reports the failure (its Apply refused, the caller's devmode and the stored
-// preferences as they were) or ends as the pick that meets no fault ends; never applied without
-// the pick.
 TEST_F(PreferencesSheetRoadTest, APickThatRunsOutOfMemoryIsNeverAppliedWithoutIt) {
   const DWORD a4 = OptionId(kPaperSize, "A4");
   std::vector<BYTE> defaults = Defaults();

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/featureids/FeatureIds.h"
-#include "common/ownership/OwnedBstr.h"
 #include "common/ownership/OwnedInterface.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterTickets.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/TicketOutcome.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 #include "uiplugin/printschema/PrivateDevmodeBase64.h"
 
@@ -62,16 +62,7 @@ bool BpeSelectionApplied(const standin::UnidrvTicketProvider::Selection& asked, 
          model.Current(kFeatureCalibrationFromApplication) == (management == 2 ? 2u : 1u);
 }
 
-const std::u16string kPaper = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}PageMediaSize";
 const std::u16string kCopies = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}JobCopiesAllDocuments";
-
-// The value a ticket's selections give a feature; empty when they name none.
-std::u16string ValueOf(const std::vector<standin::UnidrvTicketProvider::Selection>& selections,
-                       const std::u16string& name) {
-  const auto found =
-      std::find_if(selections.begin(), selections.end(), [&](const auto& selection) { return selection.name == name; });
-  return found != selections.end() ? found->value : std::u16string();
-}
 
 // A ticket's text for one report line: at most 120 characters of it.
 std::string Shown(const std::u16string& text) {
@@ -88,34 +79,6 @@ std::string ShownValue(const std::u16string& value) {
 
 const std::u16string kPageResolution = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}PageResolution";
 
-// The sizes (across, along, dpi) a ticket's page-resolution option gives, if it gives both.
-std::optional<std::pair<long, long>> TicketResolution(IXMLDOMDocument2* ticket) {
-  VARIANT namespaces;
-  VariantInit(&namespaces);
-  OwnedBstr declaration = MakeBstr(u"xmlns:psf='" + std::u16string(PrintSchemaNamespaces::Framework) + u"'");
-  namespaces.vt = VT_BSTR;
-  namespaces.bstrVal = declaration.get();
-  OwnedBstr property = MakeBstr(u"SelectionNamespaces");
-  if (FAILED(ticket->setProperty(property.get(), namespaces))) return std::nullopt;
-  long sides[2] = {0, 0};
-  const char16_t* names[2] = {u"ResolutionX", u"ResolutionY"};
-  for (size_t side = 0; side < 2; ++side) {
-    OwnedBstr query = MakeBstr(
-        u"/psf:PrintTicket/psf:Feature[substring-after(@name,':')='PageResolution']/psf:Option/"
-        u"psf:ScoredProperty[substring-after(@name,':')='" +
-        std::u16string(names[side]) + u"']/psf:Value");
-    OwnedInterface<IXMLDOMNode> value;
-    BSTR text = nullptr;
-    if (ticket->selectSingleNode(query.get(), value.put()) != S_OK || !value || FAILED(value.get()->get_text(&text))) {
-      return std::nullopt;
-    }
-    OwnedBstr owned(text);
-    sides[side] = std::strtol(WideToUtf8(BstrText(text)).c_str(), nullptr, 10);
-    if (sides[side] <= 0) return std::nullopt;
-  }
-  return std::pair{sides[0], sides[1]};
-}
-
 std::string Dpi(const std::pair<long, long>& resolution) {
   return std::to_string(resolution.first) + " x " + std::to_string(resolution.second) + " dpi";
 }
@@ -127,8 +90,10 @@ std::string TicketVerb::Usage() const {
          "Without --from, writes the user's printing preferences of PRINTER (as \"ocelctl options\" keeps\n"
          "them, else the driver's defaults) as a PrintTicket on the standard output.\n"
          "With --from, reads the PrintTicket in FILE (UTF-8 XML) into those preferences and stores them;\n"
-         "each setting of the ticket that the driver did not take is named on the error stream (a copy\n"
-         "count with the most copies the printer makes), and the exit status is then 1 (a private\n"
+         "each setting of the ticket that the driver did not take is named on the error stream with why\n"
+         "and what the driver expects (a copy count with the most copies the printer makes, a scale or a\n"
+         "fit not written the driver's way, a paper of no name or size the printer has, or one given\n"
+         "across), and the exit status is then 1 (a private\n"
          "settings parameter that is not a whole block of the driver's settings is not taken; the other\n"
          "settings of the ticket still are). The colour-management\n"
          "control of the bpe namespace and the page colour management it carries, which the driver\n"
@@ -136,7 +101,9 @@ std::string TicketVerb::Usage() const {
          "asked by its sizes alone takes the printer's nearest, which is then named on the standard\n"
          "output. A ticket the driver refuses (one whose settings the driver's devmode cannot carry,\n"
          "say), or a file that is not UTF-8 XML, changes nothing. A paper the driver knows by its size\n"
-         "but not by its name is taken as the paper of that size, which is named.\n";
+         "but not by its name (its two sizes given upright) is taken as the paper of that size, which is named,\n"
+         "as is a paper named in another namespace; a resolution given by one side takes that side for\n"
+         "both, and an empty account id clears the one kept.\n";
 }
 
 std::vector<Verb::Action> TicketVerb::Actions() {
@@ -164,11 +131,6 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
   OwnedInterface<IXMLDOMDocument2> input;
   const std::string loadProblem = PrinterTickets::Load(from.front(), input);
   if (!loadProblem.empty()) return report.Failure(loadProblem);
-  // The paper before: one the driver does not know by its name but by its size changes it.
-  OwnedInterface<IXMLDOMDocument2> before = PrinterTickets::NewDocument();
-  const std::u16string paperBefore = before && SUCCEEDED(tickets.Provider().DevmodeToPrintTicket(devmode, before.get()))
-                                         ? ValueOf(standin::UnidrvTicketProvider::Selections(before.get()), kPaper)
-                                         : std::u16string();
   const HRESULT converted = tickets.Provider().PrintTicketToDevmode(input.get(), devmode);
   if (FAILED(converted)) {
     char code[16];
@@ -191,6 +153,9 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
     model = std::make_unique<PreferencesModel>(printerName);
     if (!model->Open().empty()) model.reset();
   }
+  const TicketOutcome outcome(input.get(), result.get(), [&tickets, &result](IXMLDOMDocument2* capabilities) {
+    return SUCCEEDED(tickets.Provider().PrintCapabilities(result.get(), capabilities));
+  });
   bool allApplied = true;
   for (const auto& asked : selections) {
     if (IsPrivateBlock(asked)) {
@@ -205,16 +170,17 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       return kept.name == asked.name && kept.value == asked.value;
     });
     if (taken || (model && BpeSelectionApplied(asked, *model))) continue;
-    const std::u16string paperAfter = asked.name == kPaper ? ValueOf(applied, kPaper) : std::u16string();
-    if (!paperAfter.empty() && !paperBefore.empty() && paperAfter != paperBefore) {
-      report.Err() << report.Command() << ": " << Shown(asked.writtenName) << " = " << ShownValue(asked.value)
-                   << " matched by its size: " << ShownValue(paperAfter) << "\n";
+    if (const std::optional<std::string> takenAs = outcome.TakenAs(asked)) {
+      if (!takenAs->empty()) {
+        report.Err() << report.Command() << ": " << Shown(asked.writtenName) << " = " << ShownValue(asked.value) << " "
+                     << *takenAs << "\n";
+      }
       continue;
     }
     // A resolution asked by its sizes alone takes the printer's nearest, which the command names.
     if (asked.name == kPageResolution) {
-      const auto wanted = TicketResolution(input.get());
-      const auto chosen = TicketResolution(result.get());
+      const auto wanted = TicketOutcome::Resolution(input.get());
+      const auto chosen = TicketOutcome::Resolution(result.get());
       if (wanted && chosen) {
         if (*wanted != *chosen) {
           out << Shown(asked.writtenName) << " = " << Dpi(*wanted) << ": the printer's nearest, " << Dpi(*chosen)
@@ -229,6 +195,8 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
     if (asked.name == kCopies) {
       PreferencesModel copies(printerName);
       if (copies.Open().empty()) report.Err() << " (the printer makes at most " << copies.MaxCopies() << " copies)";
+    } else if (const std::string why = outcome.WhyNot(asked); !why.empty()) {
+      report.Err() << " (" << why << ")";
     }
     report.Err() << "\n";
   }

@@ -60,6 +60,15 @@ class TicketVerbTest : public standin::testing::FreshSystemRootTest {
     EXPECT_EQ(written.code, kExitOk) << written.err;
     return written.out;
   }
+  // A ticket of the content, with the framework's, the keywords' and the XML schema's namespaces
+  // and the others given (as attributes).
+  static std::string TicketOf(const std::string& content, const std::string& namespaces) {
+    return "<?xml version=\"1.0\"?><psf:PrintTicket "
+           "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" " +
+           namespaces + " version=\"1\">" + content + "</psf:PrintTicket>";
+  }
 
   std::filesystem::path folder;
 };
@@ -133,9 +142,13 @@ TEST_F(TicketVerbTest, AnUnknownPaperWithoutBothSizesKeepsTheStoredPaper) {
   const struct {
     const char* name;
     std::string option;
+    std::string why;
   } rows[] = {
-      {"no size", "<psf:Option name=\"psk:NorthAmericaNoSuchSheet\"/>"},
-      {"one size", "<psf:Option name=\"psk:NorthAmericaNoSuchSheet\">" + size + "</psf:Option>"},
+      {"no size", "<psf:Option name=\"psk:NorthAmericaNoSuchSheet\"/>",
+       "the printer has no paper of that name; its PrintCapabilities name its papers"},
+      {"one size", "<psf:Option name=\"psk:NorthAmericaNoSuchSheet\">" + size + "</psf:Option>",
+       "the printer has no paper of that name, and a paper is matched by its size only with both MediaSizeWidth and "
+       "MediaSizeHeight"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -149,7 +162,7 @@ TEST_F(TicketVerbTest, AnUnknownPaperWithoutBothSizesKeepsTheStoredPaper) {
         row.option + "</psf:Feature></psf:PrintTicket>";
     const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("unknown.xml", ticket)});
     EXPECT_EQ(read.code, kExitFailure);
-    EXPECT_EQ(read.err, "ocelctl ticket: not applied: psk:PageMediaSize = NorthAmericaNoSuchSheet\n");
+    EXPECT_EQ(read.err, "ocelctl ticket: not applied: psk:PageMediaSize = NorthAmericaNoSuchSheet (" + row.why + ")\n");
     EXPECT_TRUE(Has(Ticket(), "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA3\">"));
   }
 }
@@ -191,6 +204,110 @@ TEST_F(TicketVerbTest, APaperMatchedByItsSizeIsNamedAndARefusedCopyCountNamesThe
                             std::to_string(model.MaxCopies()) + " copies)\n");
 }
 
+// What the command says of each setting of a ticket the read-back does not show as written: taken
+// all the same (a paper by its size or its name, a resolution by one side, an account id emptied),
+// or refused with why and what the driver expects.
+TEST_F(TicketVerbTest, EachSettingNotTakenAsWrittenIsExplained) {
+  const auto option = [](const char* feature, const std::string& content) {
+    return std::string("<psf:Feature name=\"") + feature + "\">" + content + "</psf:Feature>";
+  };
+  const auto paper = [&option](const char* name, const char* width, const char* height) {
+    return option("psk:PageMediaSize",
+                  std::string("<psf:Option name=\"") + name +
+                      "\"><psf:ScoredProperty name=\"psk:MediaSizeWidth\"><psf:Value xsi:type=\"xsd:integer\">" +
+                      width +
+                      "</psf:Value></psf:ScoredProperty><psf:ScoredProperty name=\"psk:MediaSizeHeight\"><psf:Value "
+                      "xsi:type=\"xsd:integer\">" +
+                      height + "</psf:Value></psf:ScoredProperty></psf:Option>");
+  };
+  const std::string scaleInit =
+      "<psf:ParameterInit name=\"psk:PageScalingScale\"><psf:Value xsi:type=\"xsd:integer\">150</psf:Value>"
+      "</psf:ParameterInit>";
+  const struct {
+    const char* name;
+    std::string content;
+    int code;
+    std::string err;
+    std::string kept;  // in the ticket of the stored preferences
+  } rows[] = {
+      {"scale without its reference", option("psk:PageScaling", "<psf:Option name=\"psk:CustomSquare\"/>") + scaleInit,
+       kExitFailure,
+       "ocelctl ticket: not applied: psk:PageScaling = CustomSquare (the driver takes a scale written as the "
+       "option's ScoredProperty psk:Scale holding a ParameterRef to psk:PageScalingScale, whose ParameterInit gives "
+       "the percentage (25 to 1000))\nocelctl ticket: not applied: psk:PageScalingScale = 150 (the driver takes a "
+       "scale only with psk:PageScaling = psk:CustomSquare whose ScoredProperty psk:Scale holds a ParameterRef to "
+       "it)\n",
+       "<psf:Option name=\"psk:None\"/>"},
+      {"scale with its reference",
+       option("psk:PageScaling",
+              "<psf:Option name=\"psk:CustomSquare\"><psf:ScoredProperty name=\"psk:Scale\"><psf:ParameterRef "
+              "name=\"psk:PageScalingScale\"/></psf:ScoredProperty></psf:Option>") +
+           scaleInit,
+       kExitOk, "", "<psf:Value xsi:type=\"xsd:integer\">150</psf:Value>"},
+      {"fit without its paper",
+       option("psk:PageScaling", "<psf:Option name=\"psk:FitApplicationMediaSizeToPageImageableSize\"/>"), kExitFailure,
+       "ocelctl ticket: not applied: psk:PageScaling = FitApplicationMediaSizeToPageImageableSize (the driver fits "
+       "the page to the paper its private property QXPDOPaperName (of the driver's namespace, at the ticket's top) "
+       "names, as a PageMediaSize option name; the ticket has none)\n",
+       "<psf:Option name=\"psk:None\"/>"},
+      {"unknown size", paper("ns0000:Square500", "500000", "500000"), kExitFailure,
+       "ocelctl ticket: not applied: psk:PageMediaSize = Square500 (the printer has no paper of that name nor of "
+       "500.0 x 500.0 mm; \"ocelctl forms add\" makes a custom paper of that size)\n",
+       "<psf:Option name=\"psk:NorthAmericaLetter\">"},
+      {"size across", paper("ns0000:A2Across", "594000", "420000"), kExitFailure,
+       "ocelctl ticket: not applied: psk:PageMediaSize = A2Across (its sizes are given across (594.0 x 420.0 mm); "
+       "the driver matches a paper by its upright sizes, MediaSizeWidth the shorter side: A2 is 420.0 x 594.0 mm)\n",
+       "<psf:Option name=\"psk:NorthAmericaLetter\">"},
+      {"the paper's own size", paper("ns0000:FooBar", "215900", "279400"), kExitOk,
+       "ocelctl ticket: psk:PageMediaSize = FooBar matched by its size: NorthAmericaLetter\n",
+       "<psf:Option name=\"psk:NorthAmericaLetter\">"},
+      {"a paper by its name in the driver's namespace",
+       option("psk:PageMediaSize", "<psf:Option name=\"ns0000:ISOA2\"/>"), kExitOk,
+       "ocelctl ticket: psk:PageMediaSize = ISOA2 matched by its name: ISOA2\n", "<psf:Option name=\"psk:ISOA2\">"},
+      {"two papers",
+       option("psk:PageMediaSize", "<psf:Option name=\"psk:ISOA3\"/>") +
+           option("psk:PageMediaSize", "<psf:Option name=\"psk:ISOA1\"/>"),
+       kExitFailure,
+       "ocelctl ticket: not applied: psk:PageMediaSize = ISOA1 (the ticket names another paper, which the driver "
+       "took)\n",
+       "<psf:Option name=\"psk:ISOA3\">"},
+      {"a resolution by one side",
+       option("psk:PageResolution",
+              "<psf:Option><psf:ScoredProperty name=\"psk:ResolutionX\"><psf:Value xsi:type=\"xsd:integer\">1200"
+              "</psf:Value></psf:ScoredProperty></psf:Option>"),
+       kExitOk, "", "<psf:Option name=\"ns0000:QX_1200\">"},
+      {"an account id emptied",
+       "<psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value xsi:type=\"xsd:string\"></psf:Value>"
+       "</psf:ParameterInit>",
+       kExitOk, "", "<psf:Feature name=\"psk:PageMediaSize\">"},
+      {"a custom size by its parameters",
+       option("psk:PageMediaSize",
+              "<psf:Option name=\"psk:CustomMediaSize\"><psf:ScoredProperty name=\"psk:MediaSizeWidth\">"
+              "<psf:ParameterRef name=\"psk:PageMediaSizeMediaSizeWidth\"/></psf:ScoredProperty><psf:ScoredProperty "
+              "name=\"psk:MediaSizeHeight\"><psf:ParameterRef name=\"psk:PageMediaSizeMediaSizeHeight\"/>"
+              "</psf:ScoredProperty></psf:Option>") +
+           "<psf:ParameterInit name=\"psk:PageMediaSizeMediaSizeWidth\"><psf:Value xsi:type=\"xsd:integer\">600000"
+           "</psf:Value></psf:ParameterInit><psf:ParameterInit name=\"psk:PageMediaSizeMediaSizeHeight\"><psf:Value "
+           "xsi:type=\"xsd:integer\">900000</psf:Value></psf:ParameterInit>",
+       kExitOk, "ocelctl ticket: psk:PageMediaSize = CustomMediaSize matched by its size: QX_UserForm_1000\n",
+       "<psf:Option name=\"ns0000:QX_UserForm_1000\">"},
+  };
+  // The custom paper of the last row.
+  ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", "Poster", "600x900mm"}).code, kExitOk);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(
+        RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=Letter", "--set", "Resizing options=Actual size"}).code,
+        kExitOk);
+    const std::string ticket =
+        TicketOf(row.content, "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\"");
+    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("asked.xml", ticket)});
+    EXPECT_EQ(read.code, row.code);
+    EXPECT_EQ(read.err, row.err);
+    EXPECT_TRUE(Has(Ticket(), row.kept)) << Ticket();
+  }
+}
+
 // A ticket under the colour-management control of the bpe namespace: the driver takes its page
 // colour management ("None" the driver's, any other the application's) and the command says so;
 // without the control the page colour management is not the driver's to take.
@@ -215,11 +332,7 @@ TEST_F(TicketVerbTest, ABpeTicketIsAppliedAndSaidToBe) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string ticket =
-        "<?xml version=\"1.0\"?><psf:PrintTicket "
-        "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
-        "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
-        "xmlns:bpe=\"http://schemas.corvane.com/ocel/2006/printschema/bpe\" version=\"1\">" +
-        row.features + "</psf:PrintTicket>";
+        TicketOf(row.features, "xmlns:bpe=\"http://schemas.corvane.com/ocel/2006/printschema/bpe\"");
     const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("bpe.xml", ticket)});
     EXPECT_EQ(read.code, row.code);
     EXPECT_EQ(read.err, row.err);

@@ -5,6 +5,7 @@
 
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/jobstorage/StoredJobPin.h"
 #include "uiplugin/features/MessageOption.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
@@ -23,14 +24,7 @@ DWORD CJobStorageFeature::MessageStringForMode(DWORD mode) {
   return mode >= 1 && mode <= std::size(kJobStorageMessages) ? kJobStorageMessages[mode - 1] : 0;
 }
 
-bool CJobStorageFeature::IsPin(LPCWSTR text) {
-  if (text == nullptr) return false;
-  size_t digits = 0;
-  for (; text[digits] != 0; ++digits) {
-    if (digits == PinDigitsMost || text[digits] < u'0' || text[digits] > u'9') return false;
-  }
-  return digits > 0;
-}
+bool CJobStorageFeature::IsPin(LPCWSTR text) { return text != nullptr && StoredJobPin::IsPin(text); }
 
 DWORD CJobStorageFeature::OnUserOpen(DEVMODEW*) {
   if (m_pConfigWorker == nullptr) {

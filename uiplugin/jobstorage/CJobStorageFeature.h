@@ -16,8 +16,6 @@ class CJobStorageFeature : public CZoruFeature {
   static constexpr DWORD PinFeature = kFeaturePin;
   // The mode that stores the job under the PIN.
   static constexpr DWORD StoreUnderPinMode = 4;
-  // The job-language wrapper sends the PIN as a decimal number: at most this many digits.
-  static constexpr size_t PinDigitsMost = 9;
   static constexpr DWORD MessageChars = 512;
 
   [[nodiscard]] DWORD OnUserOpen(DEVMODEW* publicDevmode) override;
@@ -25,7 +23,7 @@ class CJobStorageFeature : public CZoruFeature {
 
   // The string id of the explanation of a mode; 0 (an empty text) for a mode outside 1 to 4.
   static DWORD MessageStringForMode(DWORD mode);
-  // Whether the text is a PIN the printer gets unchanged: one to PinDigitsMost decimal digits.
+  // Whether the text is a PIN the printer gets unchanged, by the one rule of stored-job PINs.
   static bool IsPin(LPCWSTR text);
   // Makes the explanation of the current mode option 1 of the message feature.
   [[nodiscard]] DWORD dynamicMessageDisplay();

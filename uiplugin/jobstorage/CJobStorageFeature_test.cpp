@@ -79,8 +79,8 @@ TEST_F(JobStorageTest, StoringUnderAPinNeedsAPinThePrinterGetsAsTyped) {
   const struct {
     const char16_t* pin;
     DWORD kept;
-  } rows[] = {{u"", 1},     {u"1234", 4},  {u"0007", 4},       {u"123456789", 4},
-              {u"12a4", 1}, {u" 1234", 1}, {u"1234567890", 1}, {u"-12", 1}};
+  } rows[] = {{u"", 1},     {u"1234", 4},  {u"0007", 1},       {u"0123", 1}, {u"123456789", 1}, {u"123", 1},
+              {u"12a4", 1}, {u" 1234", 1}, {u"1234567890", 1}, {u"-12", 1},  {u"9999", 4}};
   for (const auto& row : rows) {
     TypePin(row.pin);
     Select(4);

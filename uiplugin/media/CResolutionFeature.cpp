@@ -179,6 +179,8 @@ DWORD CResolutionFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* pri
       SelectFor(Resolution, static_cast<DWORD>(dpi));
       named = true;
     }
+    // Sizes of no resolution (0 or less, a hostile ticket's least number) have no nearest.
+    if (asked <= 0) continue;
     const LONG distance = std::abs(dpi - asked);
     const LONG nearestDistance = std::abs(nearest - asked);
     if (nearest == 0 || distance < nearestDistance || (distance == nearestDistance && dpi < nearest)) nearest = dpi;

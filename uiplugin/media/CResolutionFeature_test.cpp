@@ -194,6 +194,27 @@ TEST_F(ResolutionTest, TheTicketsResolutionIsChosen) {
   }
 }
 
+// A resolution in the schema's terms (its sizes, an option without a name) takes the model's
+// nearest, the lower of two as near; sizes of no resolution (none, 0, the least 32-bit number)
+// keep the devmode's.
+TEST_F(ResolutionTest, TheTicketsSizesTakeTheNearestResolution) {
+  for (const auto& [dpi, expected] :
+       {std::pair{u"700", 600u}, std::pair{u"900", 600u}, std::pair{u"450", 300u}, std::pair{u"2400", 1200u},
+        std::pair{u"2147483647", 1200u}, std::pair{u"0", 600u}, std::pair{u"-2147483648", 600u}}) {
+    Select(4123, 600);
+    ASSERT_TRUE(document.Load(u"<psf:PrintTicket" + Document::Declarations() +
+                              u"><psf:Feature name=\"psk:PageResolution\"><psf:Option>"
+                              u"<psf:ScoredProperty name=\"psk:ResolutionX\"><psf:Value xsi:type=\"xsd:integer\">" +
+                              std::u16string(dpi) +
+                              u"</psf:Value></psf:ScoredProperty><psf:ScoredProperty name=\"psk:ResolutionY\">"
+                              u"<psf:Value xsi:type=\"xsd:integer\">" +
+                              std::u16string(dpi) +
+                              u"</psf:Value></psf:ScoredProperty></psf:Option></psf:Feature></psf:PrintTicket>"));
+    EXPECT_EQ(resolution.OnPrintTicketToDevmodeConversion(document.m_document.get()), 0u);
+    EXPECT_EQ(Current(4123), expected) << std::string(dpi, dpi + std::char_traits<char16_t>::length(dpi));
+  }
+}
+
 // Read while memory runs out at each allocation in turn: the ticket's quality and resolution are
 // chosen, or the conversion fails; a read that ran out of memory is no ticket without them.
 TEST_F(ResolutionTest, ATicketReadShortOfMemoryIsChosenOrFails) {

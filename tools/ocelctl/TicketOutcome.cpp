@@ -1,0 +1,214 @@
+#include "tools/ocelctl/TicketOutcome.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "common/ownership/OwnedBstr.h"
+#include "tools/ocelctl/PrinterTickets.h"
+#include "tools/ocelctl/TextConversion.h"
+#include "uiplugin/printschema/PrintSchemaNamespaces.h"
+
+namespace {
+
+// A "{namespace URI}local name" text's local name (the text itself when it has no namespace).
+std::u16string LocalName(const std::u16string& text) {
+  const size_t brace = text.rfind(u'}');
+  return text.empty() || text.front() != u'{' || brace == std::u16string::npos ? text : text.substr(brace + 1);
+}
+
+// The query step of a ticket element of a local name, whatever prefix the ticket gave it.
+std::u16string Named(const std::u16string& element, const std::u16string& local) {
+  return u"psf:" + element + u"[substring-after(@name,':')='" + local + u"']";
+}
+
+std::u16string SideQuery(const std::u16string& option, const char16_t* side) {
+  return option + u"/" + Named(u"ScoredProperty", side) + u"/psf:Value";
+}
+
+std::u16string PaperOptions() { return u"/*/" + Named(u"Feature", u"PageMediaSize") + u"/psf:Option"; }
+
+// Micrometres as millimetres with one decimal.
+std::string Millimetres(long micrometres) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.1f", static_cast<double>(micrometres) / 1000.0);
+  return text;
+}
+
+std::string SizeText(std::pair<long, long> sizes) {
+  return Millimetres(sizes.first) + " x " + Millimetres(sizes.second) + " mm";
+}
+
+bool IsPaper(const TicketOutcome::Selection& asked) {
+  return asked.name == u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}PageMediaSize";
+}
+
+// A ticket's name or value that can stand in a query's quotes.
+bool Quotable(const std::u16string& text) { return text.find(u'\'') == std::u16string::npos; }
+
+}  // namespace
+
+TicketOutcome::TicketOutcome(IXMLDOMDocument2* asked, IXMLDOMDocument2* result, CapabilitiesMaker capabilities)
+    : m_asked(asked), m_result(result), m_makeCapabilities(std::move(capabilities)) {}
+
+std::optional<std::u16string> TicketOutcome::TextAt(IXMLDOMDocument2* document, const std::u16string& query) {
+  if (document == nullptr) return std::nullopt;
+  VARIANT namespaces;
+  VariantInit(&namespaces);
+  OwnedBstr declaration = MakeBstr(u"xmlns:psf='" + std::u16string(PrintSchemaNamespaces::Framework) + u"'");
+  namespaces.vt = VT_BSTR;
+  namespaces.bstrVal = declaration.get();
+  OwnedBstr property = MakeBstr(u"SelectionNamespaces");
+  if (FAILED(document->setProperty(property.get(), namespaces))) return std::nullopt;
+  OwnedBstr selection = MakeBstr(query);
+  OwnedInterface<IXMLDOMNode> node;
+  BSTR text = nullptr;
+  if (document->selectSingleNode(selection.get(), node.put()) != S_OK || !node || FAILED(node.get()->get_text(&text))) {
+    return std::nullopt;
+  }
+  OwnedBstr owned(text);
+  return BstrText(text);
+}
+
+std::optional<std::pair<long, long>> TicketOutcome::Resolution(IXMLDOMDocument2* ticket) {
+  const std::u16string option = u"/psf:PrintTicket/" + Named(u"Feature", u"PageResolution") + u"/psf:Option";
+  long sides[2] = {0, 0};
+  const char16_t* names[2] = {u"ResolutionX", u"ResolutionY"};
+  for (size_t side = 0; side < 2; ++side) {
+    const std::optional<std::u16string> value = TextAt(ticket, SideQuery(option, names[side]));
+    if (value) sides[side] = std::strtol(WideToUtf8(*value).c_str(), nullptr, 10);
+  }
+  // The driver takes the finer side for both.
+  if (sides[0] <= 0) sides[0] = sides[1];
+  if (sides[1] <= 0) sides[1] = sides[0];
+  if (sides[0] <= 0) return std::nullopt;
+  return std::pair{sides[0], sides[1]};
+}
+
+std::optional<std::pair<long, long>> TicketOutcome::PaperSizes(IXMLDOMDocument2* document,
+                                                               const std::u16string& local) {
+  if (!Quotable(local)) return std::nullopt;
+  const std::u16string option =
+      PaperOptions() + u"[substring-after(@name,':')='" + local + u"' or (not(@name) and '" + local + u"'='')]";
+  // A side is given as a value, or as a reference to a parameter whose ParameterInit gives it.
+  const auto side = [&](const char16_t* name) -> std::optional<std::u16string> {
+    if (std::optional<std::u16string> value = TextAt(document, SideQuery(option, name))) return value;
+    const std::optional<std::u16string> reference =
+        TextAt(document, option + u"/" + Named(u"ScoredProperty", name) + u"/psf:ParameterRef/@name");
+    if (!reference || !Quotable(*reference)) return std::nullopt;
+    const size_t colon = reference->find(u':');
+    const std::u16string parameter = colon == std::u16string::npos ? *reference : reference->substr(colon + 1);
+    return TextAt(document, u"/*/" + Named(u"ParameterInit", parameter) + u"/psf:Value");
+  };
+  const std::optional<std::u16string> width = side(u"MediaSizeWidth");
+  const std::optional<std::u16string> height = side(u"MediaSizeHeight");
+  if (!width || !height) return std::nullopt;
+  const long across = std::strtol(WideToUtf8(*width).c_str(), nullptr, 10);
+  const long along = std::strtol(WideToUtf8(*height).c_str(), nullptr, 10);
+  if (across <= 0 || along <= 0) return std::nullopt;
+  return std::pair{across, along};
+}
+
+IXMLDOMDocument2* TicketOutcome::Capabilities() const {
+  if (!m_capabilitiesTried) {
+    m_capabilitiesTried = true;
+    m_capabilities = PrinterTickets::NewDocument();
+    if (m_capabilities && (!m_makeCapabilities || !m_makeCapabilities(m_capabilities.get()))) m_capabilities.reset();
+  }
+  return m_capabilities.get();
+}
+
+std::string TicketOutcome::PaperOfSizes(std::pair<long, long> sizes) const {
+  const std::u16string option =
+      PaperOptions() + u"[" + SideQuery(u".", u"MediaSizeWidth") + u"='" + Utf8ToWide(std::to_string(sizes.first)) +
+      u"' and " + SideQuery(u".", u"MediaSizeHeight") + u"='" + Utf8ToWide(std::to_string(sizes.second)) + u"']";
+  const std::optional<std::u16string> name =
+      TextAt(Capabilities(), option + u"/" + Named(u"Property", u"DisplayName") + u"/psf:Value");
+  return name ? WideToUtf8(*name) : std::string();
+}
+
+bool TicketOutcome::HasPaperNamed(const std::u16string& local) const {
+  return Quotable(local) && !local.empty() &&
+         TextAt(Capabilities(), PaperOptions() + u"[substring-after(@name,':')='" + local + u"']/" +
+                                    Named(u"Property", u"DisplayName") + u"/psf:Value")
+             .has_value();
+}
+
+std::optional<std::string> TicketOutcome::TakenAs(const Selection& asked) const {
+  const std::vector<Selection> applied = standin::UnidrvTicketProvider::Selections(m_result);
+  const auto appliedValue = [&applied](const std::u16string& name) -> std::optional<std::u16string> {
+    for (const Selection& selection : applied) {
+      if (selection.name == name) return selection.value;
+    }
+    return std::nullopt;
+  };
+  const std::u16string paper = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}PageMediaSize";
+  const std::u16string taken = LocalName(appliedValue(paper).value_or(u""));
+  if (IsPaper(asked)) {
+    if (taken.empty()) return std::nullopt;
+    // The same paper under another namespace.
+    if (!LocalName(asked.value).empty() && LocalName(asked.value) == taken) {
+      return "matched by its name: " + WideToUtf8(taken);
+    }
+    const std::optional<std::pair<long, long>> wanted = PaperSizes(m_asked, LocalName(asked.value));
+    if (wanted && wanted == PaperSizes(m_result, taken)) return "matched by its size: " + WideToUtf8(taken);
+    return std::nullopt;
+  }
+  // A custom size's parameters are taken with the paper of that size.
+  const std::u16string local = LocalName(asked.name);
+  if (local == u"PageMediaSizeMediaSizeWidth" || local == u"PageMediaSizeMediaSizeHeight") {
+    const std::optional<std::pair<long, long>> sizes = PaperSizes(m_result, taken);
+    const long value = std::strtol(WideToUtf8(asked.value).c_str(), nullptr, 10);
+    if (sizes && value == (local == u"PageMediaSizeMediaSizeWidth" ? sizes->first : sizes->second)) return "";
+    return std::nullopt;
+  }
+  // An empty account id clears the one kept: the read-back then names none.
+  if (local == u"JobAccountID" && asked.value.empty() && appliedValue(asked.name).value_or(u"").empty()) return "";
+  return std::nullopt;
+}
+
+std::string TicketOutcome::WhyNot(const Selection& asked) const {
+  const std::u16string local = LocalName(asked.name);
+  const std::u16string option = LocalName(asked.value);
+  if (local == u"PageScaling" && option == u"CustomSquare") {
+    const std::u16string reference = u"/psf:PrintTicket/" + Named(u"Feature", u"PageScaling") + u"/psf:Option/" +
+                                     Named(u"ScoredProperty", u"Scale") + u"/psf:ParameterRef/@name";
+    if (!TextAt(m_asked, reference)) {
+      return "the driver takes a scale written as the option's ScoredProperty psk:Scale holding a ParameterRef to "
+             "psk:PageScalingScale, whose ParameterInit gives the percentage (25 to 1000)";
+    }
+    return "";
+  }
+  if (local == u"PageScaling" && option == u"FitApplicationMediaSizeToPageImageableSize") {
+    if (!TextAt(m_asked, u"/psf:PrintTicket/" + Named(u"Property", u"QXPDOPaperName") + u"/psf:Value")) {
+      return "the driver fits the page to the paper its private property QXPDOPaperName (of the driver's "
+             "namespace, at the ticket's top) names, as a PageMediaSize option name; the ticket has none";
+    }
+    return "";
+  }
+  if (local == u"PageScalingScale") {
+    return "the driver takes a scale only with psk:PageScaling = psk:CustomSquare whose ScoredProperty psk:Scale "
+           "holds a ParameterRef to it";
+  }
+  if (!IsPaper(asked)) return "";
+  if (HasPaperNamed(option)) return "the ticket names another paper, which the driver took";
+  const std::optional<std::pair<long, long>> sizes = PaperSizes(m_asked, option);
+  if (!sizes) {
+    const bool oneSize = Quotable(option) && TextAt(m_asked, PaperOptions() + u"[substring-after(@name,':')='" +
+                                                                 option + u"']/psf:ScoredProperty/psf:Value");
+    return oneSize ? "the printer has no paper of that name, and a paper is matched by its size only with both "
+                     "MediaSizeWidth and MediaSizeHeight"
+                   : "the printer has no paper of that name; its PrintCapabilities name its papers";
+  }
+  if (sizes->first > sizes->second) {
+    const std::string upright = PaperOfSizes({sizes->second, sizes->first});
+    if (!upright.empty()) {
+      return "its sizes are given across (" + SizeText(*sizes) +
+             "); the driver matches a paper by its upright sizes, MediaSizeWidth the shorter side: " + upright +
+             " is " + SizeText({sizes->second, sizes->first});
+    }
+  }
+  return "the printer has no paper of that name nor of " + SizeText(*sizes) +
+         "; \"ocelctl forms add\" makes a custom paper of that size";
+}

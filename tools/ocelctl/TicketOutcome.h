@@ -1,0 +1,51 @@
+// What "ocelctl ticket --from" makes of a ticket's setting that the preferences read back do not
+// show as written: whether the driver took it all the same (a paper matched by its size or by its
+// name, a custom size's parameters, an account id emptied), and else why not and what the driver
+// expects, so that the person who wrote the ticket can mend it.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "common/ownership/OwnedInterface.h"
+#include "msxml6.h"
+#include "standin/UnidrvTicketProvider.h"
+
+class TicketOutcome {
+ public:
+  using Selection = standin::UnidrvTicketProvider::Selection;
+  // Makes the printer's PrintCapabilities into the document given; false when it cannot.
+  using CapabilitiesMaker = std::function<bool(IXMLDOMDocument2* capabilities)>;
+
+  // The ticket read, the ticket of the preferences it gave, and how to make the capabilities
+  // (made once, when a refusal needs the printer's papers).
+  TicketOutcome(IXMLDOMDocument2* asked, IXMLDOMDocument2* result, CapabilitiesMaker capabilities);
+
+  // Whether the driver took a selection the result does not show as written: the words naming what
+  // it was taken as (empty when there is nothing to name), nullopt when it was not taken.
+  std::optional<std::string> TakenAs(const Selection& asked) const;
+  // Why the driver did not take a selection, and what it expects; empty when nothing more is known.
+  std::string WhyNot(const Selection& asked) const;
+
+  // The sizes (across, along) a ticket's page-resolution option gives, one side standing for both
+  // when only one is given; nullopt when it gives none.
+  static std::optional<std::pair<long, long>> Resolution(IXMLDOMDocument2* ticket);
+
+ private:
+  // The text at a query of a document (with the framework's prefix psf); nullopt when none.
+  static std::optional<std::u16string> TextAt(IXMLDOMDocument2* document, const std::u16string& query);
+  // The sizes (micrometres) of a ticket's paper option of a local name, if both are given.
+  static std::optional<std::pair<long, long>> PaperSizes(IXMLDOMDocument2* document, const std::u16string& local);
+  // The display name of the printer's paper of the sizes; empty when it has none.
+  std::string PaperOfSizes(std::pair<long, long> sizes) const;
+  bool HasPaperNamed(const std::u16string& local) const;
+  IXMLDOMDocument2* Capabilities() const;
+
+  IXMLDOMDocument2* m_asked;
+  IXMLDOMDocument2* m_result;
+  CapabilitiesMaker m_makeCapabilities;
+  mutable OwnedInterface<IXMLDOMDocument2> m_capabilities;
+  mutable bool m_capabilitiesTried = false;
+};
