@@ -278,6 +278,13 @@ LONG CObjVirtualDevice::StartPolygon(_TFillDescription* fill, _TStrokeDescriptio
   m_pCurrentStroke = stroke;
   m_bPolygon = TRUE;
   ApplyPassRop(stroke ? *stroke : *fill);
+  // The polygon is sent under the placement it is filled under: its vertices are its outline, and
+  // under placement 0 each would be pulled a pixel back towards the one before it, as a stroke's
+  // end point is. The window is sent once, for the placement it is read under.
+  if (m_language.PixelPlacement() != 1) {
+    m_language.ForgetInputWindow();
+    m_language.SetPixelPlacement(1);
+  }
   m_language.SetInputWindow(clipBounds ? *clipBounds : WholeBand());
   m_language.SetTransparencyMode(0);
   SetLineAttributes(stroke);

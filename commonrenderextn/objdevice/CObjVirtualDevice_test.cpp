@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -371,9 +373,55 @@ TEST_F(ObjVirtualDeviceTest, FilledPathWithBeziersIsAPolygonFilledByItsPen) {
   device->PolyBezierTo(3, curve);
   device->CloseFigure();
   EXPECT_EQ(device->EndFillPath(), 0);
-  EXPECT_EQ(Visible(Take()),
-            Visible(Esc("%1B") + "MC1,240IW0,0,99,99TR0LA2,1LA1,1PE<=" + Bytes({0xD3, 0xD3}) +
-                    ";PM0PDBR10,0,20,10,20,20PM1PM2PC2,255,0,0PW0.13,2PE:" + Bytes({0xC3}) + ";PP1IW0,0,100,100FP1"));
+  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240PP1IW0,0,100,100TR0LA2,1LA1,1PE<=" + Bytes({0xD3, 0xD3}) +
+                                     ";PM0PDBR10,0,20,10,20,20PM1PM2PC2,255,0,0PW0.13,2PE:" + Bytes({0xC3}) + ";FP1"));
+}
+
+// A polygon's vertices are its outline: whatever was drawn before it (nothing yet on the page, a
+// stroke, a rectangle copied with placement 0), it is sent under pixel placement 1, which it is
+// filled under, and no vertex is pulled towards the one before it as a stroke's end point is. A
+// rule one pixel wide and 60 long keeps its width and length.
+TEST_F(ObjVirtualDeviceTest, APolygonIsSentUnderTheFillsPlacementWithItsVerticesAsGiven) {
+  const RECTL clip{0, 0, 100, 100};
+  const POINTL rule[] = {{10 * 16, 10 * 16}, {11 * 16, 10 * 16}, {11 * 16, 70 * 16}, {10 * 16, 70 * 16}};
+  const POINTL line[] = {{20 * 16, 5 * 16}, {60 * 16, 5 * 16}};
+  const RECTL copied{0, 0, 4, 4};
+  const std::function<void()> before[] = {
+      [] {},
+      [&] {
+        _TStrokeDescription stroke = Stroke(1, 0xFF0000);
+        ASSERT_EQ(device->StartStrokePath(&stroke, &clip, 2, line), VD_TAKEN);
+        device->EndStrokePath();
+      },
+      [&] {
+        _TFillDescription copy = Fill(0xCCCC);
+        device->StartFillRects(&copy, 1, &copied);
+        device->EndFillRects();
+      },
+  };
+  for (size_t at = 0; at < std::size(before); ++at) {
+    SCOPED_TRACE(at);
+    StartPage();
+    before[at]();
+    Take();
+    _TFillDescription fill = Fill(0xF0F0, 0x0000FF);
+    ASSERT_EQ(device->StartFillPath(&fill, &clip, 4, rule), VD_TAKEN);
+    device->CloseFigure();
+    device->EndFillPath();
+    const std::string out = Take();
+    const size_t placed = out.find("PP1IW0,0,100,100");
+    const size_t polygon = out.find("PM0");
+    ASSERT_NE(placed, std::string::npos) << Visible(out);
+    ASSERT_NE(polygon, std::string::npos) << Visible(out);
+    EXPECT_LT(placed, polygon);
+    EXPECT_EQ(out.find("PP0"), std::string::npos) << Visible(out);
+    // The pen-up move to (10, 10), then in polygon mode the relative points (1, 0), (0, 60) and
+    // (-1, 0): each number doubled with its sign in the lowest bit, in base-64 digits, the lowest
+    // first, the last one ended (2 is 0xC1; 120 is 'w' 0xC0; 3 is 0xC2; 0 is 0xBF).
+    EXPECT_EQ(Visible(out.substr(polygon, out.find("PM1", polygon) - polygon)),
+              Visible("PM0PE" + Bytes({0xC1, 0xBF, 0xBF, 'w', 0xC0, 0xC2, 0xBF}) + ";"));
+    EXPECT_EQ(Visible(out.substr(out.size() - 3)), "FP1");
+  }
 }
 
 TEST_F(ObjVirtualDeviceTest, BezierCommandsCarrySixtyPointsEach) {
@@ -818,9 +866,9 @@ TEST_F(ObjVirtualDeviceTest, EveryVectorDrawingSendsItsMergeControlBeforeItsFirs
   ASSERT_EQ(device->StartFillPath(&band, &clip, 4, corners), VD_TAKEN);
   device->CloseFigure();
   device->EndFillPath();
-  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240IW0,0,99,99TR0LA2,1LA1,1PM0PE" +
-                                     Bytes({0x61, 0xC0, 0xBF, 0xC1, 0xD1, 0x62, 0xC0, 0xC1}) +
-                                     ";PM1PM2PC2,31,78,121PW0.13,2PE:" + Bytes({0xC3}) + ";PP1IW0,0,100,100FP1"));
+  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240PP1IW0,0,100,100TR0LA2,1LA1,1PM0PE" +
+                                     Bytes({0x63, 0xC0, 0xBF, 0xBF, 0xD3, 0x64, 0xC0, 0xBF}) +
+                                     ";PM1PM2PC2,31,78,121PW0.13,2PE:" + Bytes({0xC3}) + ";FP1"));
 
   DrawRaster(_TDriverRasterFormat::k1Bpp, {0xF0}, 1, SIZEL{8, 1}, RECTL{10, 2, 18, 3}, {0x000000, 0xFFFFFF}, 0xE2E2);
   Take();

@@ -345,7 +345,13 @@ BOOL CJobCommandWriter::Write(LPCWSTR where) {
 
 Built CJobCommandWriter::Binary(bool formatted) {
   m_bBinary = true;
-  return Line(formatted);
+  if (!formatted || m_processor.GetOemPdev()->m_ePdlType != kPdlQxGl2) return Line(formatted);
+  // The QX-GL/2 language entry leaves the printer reading vector commands, where a raster-language
+  // escape is no command: the command goes into the raster language, entered as a page enters it
+  // (the vector language first, then the raster language), and the printer is left reading vector
+  // commands again, which the page's first commands are.
+  const std::string command = m_szCommand;
+  return Line(Format("\x1B%%1B\x1B%%1A%s\x1B%%1B", command.c_str()));
 }
 
 Built CJobCommandWriter::FormatSetting(LPCSTR name, const JobValueTable& table, DWORD index) {

@@ -53,11 +53,19 @@ bool ReadPdevSettings(CCrZoruSettingsManager& manager, PDEVOBJ pdevobj, GDIINFO*
   }
   bool renderPass = true;
   if (!manager.GetBool(EKeyBool_RenderPass, &renderPass)) return false;
-  // A device the print processor set up for the paper printed on keeps that paper's GDIINFO: the
-  // print processor enlarges or reduces the page onto it, in both modes.
+  // A device the print processor set up for the paper printed on keeps that paper's geometry: the
+  // print processor enlarges or reduces the page onto it, in both modes. The colour count the
+  // application needs is still given.
   const auto* block = static_cast<const _TPrivateDm*>(pdevobj->pOEMDM);
   const bool playedOnPrintedPaper = block && (block->dwFlags & PRIVATEDM_FLAG_KEEP_MARGINS) != 0;
-  if (!SendsJobAsBitmap(printMode) && renderPass && !playedOnPrintedPaper && !manager.ExportToGdiInfo(pGdiInfo)) {
+  if (SendsJobAsBitmap(printMode) || !renderPass) return true;
+  if (playedOnPrintedPaper) {
+    if (manager.ExportColorCountToGdiInfo(pGdiInfo)) return true;
+    ZLogMessage(LogLevel::Error, kEnablePdev, __LINE__,
+                u"commonRenderZoruSettingsManager.ExportColorCountToGdiInfo(pGdiInfo) failed.");
+    return false;
+  }
+  if (!manager.ExportToGdiInfo(pGdiInfo)) {
     ZLogMessage(LogLevel::Error, kEnablePdev, __LINE__,
                 u"commonRenderZoruSettingsManager.ExportToGdiInfo(pGdiInfo) failed.");
     return false;

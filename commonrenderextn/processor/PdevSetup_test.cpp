@@ -104,6 +104,22 @@ TEST_F(PdevSetupTest, AnObjectModePagePlayedOnThePaperPrintedOnKeepsThePlatforms
   EXPECT_EQ(processor->GetJobConfig()->PageGeometry(), nullptr);
 }
 
+// The platform's surface kept for the paper printed on still gets the colour count an application
+// that asks for more colours needs (application flag 0x1000: at least 256, never a multiple of
+// 65536).
+TEST_F(PdevSetupTest, ASurfaceKeptForThePaperPrintedOnStillGetsTheApplicationsColourCount) {
+  settings.bools[EKeyBool_RenderPass] = true;
+  settings.dwords[EKeyDword_AppFlags] = 0x1000;
+  gdi = processortest::LetterGdiInfo();
+  gdi.ulNumColors = 16;
+  Write();
+  devmode.Block()->dwFlags |= 0x1;
+  processor.reset(OEMEnablePDEV(&pdev, name, &gdi, &devinfo, &helper, &unidrv));
+  ASSERT_NE(processor, nullptr);
+  EXPECT_EQ(gdi.ulNumColors, 256u);
+  EXPECT_EQ(gdi.ulHorzRes, processortest::LetterGdiInfo().ulHorzRes);
+}
+
 TEST_F(PdevSetupTest, MissingArgumentsGiveNoProcessor) {
   Write();
   SetLastError(0);

@@ -94,6 +94,7 @@ class CQXGL2Context {
   // The window last sent, in device pixels.
   const RECTL& LastInputWindow() const { return m_rcLastWindow; }
   LONG PolygonMode() const { return m_lPolygonMode; }
+  LONG PixelPlacement() const { return m_lPixelPlacement; }
   LONG CurrentPen() const { return m_lCurrentPen; }
   void SetCurrentPen(LONG pen) { m_lCurrentPen = pen; }
   LONG TransparencyState() const { return m_lTransparency; }

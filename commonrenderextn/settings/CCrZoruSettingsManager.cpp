@@ -78,6 +78,17 @@ bool CCrZoruSettingsManager::ExportToGdiInfo(GDIINFO* pGdiInfo) {
   });
 }
 
+bool CCrZoruSettingsManager::ExportColorCountToGdiInfo(GDIINFO* pGdiInfo) {
+  static constexpr LPCWSTR where = u"CCrZoruSettingsManager::ExportColorCountToGdiInfo";
+  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    if (!pGdiInfo || !m_pGdiInfoExporter) {
+      LogError(where, __LINE__, u"ptGdiInfo or m_pGdiInfoExporter is Invalid");
+      return false;
+    }
+    return m_pGdiInfoExporter->Init(this) && m_pGdiInfoExporter->InitWithGdiInfo(pGdiInfo);
+  });
+}
+
 bool CCrZoruSettingsManager::ExportPdevInfo(struct _TOemPdev* poempdev) {
   static constexpr LPCWSTR where = u"CCrZoruSettingsManager::ExportPdevInfo";
   return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {

@@ -24,6 +24,9 @@ class CCrZoruSettingsManager : public CTarnuSettingsManager {
   // Imports the PDEV's private devmode block; may be repeated.
   virtual bool Init(PDEVOBJ pdevobj);
   virtual bool ExportToGdiInfo(GDIINFO* pGdiInfo);
+  // The colour count alone of the GDIINFO export, for a surface whose geometry stays the
+  // platform's.
+  bool ExportColorCountToGdiInfo(GDIINFO* pGdiInfo);
 
   using CTarnuSettingsManager::Init;
 

@@ -385,6 +385,54 @@ TEST_F(SpoolerJobTest, TheNextJobToATargetRemovesWhatEndedProcessesLeftBeside) {
   EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.end()), Expected());
 }
 
+// A file that must stay the file it is gets the job's bytes copied into it once the job is whole:
+// one with another name (a hard link) keeps it, and one in a folder that refuses new files is
+// printed to all the same; a job that fails before its end leaves either as it was.
+TEST_F(SpoolerJobTest, AFileWithOtherNamesOrInAClosedFolderStaysTheFileItIs) {
+  const std::u16string windowsFolder = u"C:\\out\\" + UniqueName(u"kept-file");
+  MakeDirectory(u"C:\\out");
+  MakeDirectory(windowsFolder);
+  const std::string folder = standin::HostPath(windowsFolder);
+  const std::string linked = folder + "/linked.prn", otherName = folder + "/other-name.prn";
+  std::ofstream(linked, std::ios::binary) << "before";
+  std::filesystem::create_hard_link(linked, otherName);
+  const std::string closedFolder = folder + "/closed";
+  std::filesystem::create_directory(closedFolder);
+  const std::string closed = closedFolder + "/plan.prn";
+  std::ofstream(closed, std::ios::binary) << "before";
+  chmod(closedFolder.c_str(), 0555);
+  HANDLE handle = PrinterOn(u"LPT1:");
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    return std::vector<BYTE>(bytes.begin(), bytes.end());
+  };
+  const std::vector<BYTE> before = {'b', 'e', 'f', 'o', 'r', 'e'};
+  // A folder's permissions do not hold the superuser back.
+  std::vector<std::string> paths = {linked};
+  if (geteuid() != 0) paths.push_back(closed);
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    struct stat was {};
+    ASSERT_EQ(stat(path.c_str(), &was), 0);
+    const std::u16string output = standin::WindowsPath(path);
+    ASSERT_NE(StartJob(handle, output.c_str()), 0u) << GetLastError();
+    DWORD written = 0;
+    ASSERT_TRUE(WritePrinter(handle, const_cast<char*>("dropped"), 7, &written));
+    ASSERT_TRUE(AbortPrinter(handle));
+    EXPECT_EQ(read(path), before);
+    PrintPages(handle, output.c_str());
+    EXPECT_EQ(read(path), Expected());
+    struct stat is {};
+    ASSERT_EQ(stat(path.c_str(), &is), 0);
+    EXPECT_EQ(is.st_ino, was.st_ino);
+  }
+  EXPECT_EQ(read(otherName), Expected());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(closedFolder), {}), 1);
+  chmod(closedFolder.c_str(), 0755);
+  ClosePrinter(handle);
+}
+
 TEST_F(SpoolerJobTest, ADeviceOrAPipeAtTheOutputPathIsWrittenInPlaceAndKept) {
   const std::u16string windowsFolder = u"C:\\out\\" + UniqueName(u"in-place");
   MakeDirectory(u"C:\\out");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "JobOwner.h"
 #include "SpoolerFiles.h"
@@ -14,6 +15,8 @@
 namespace spooler {
 namespace {
 
+// The piece a job's bytes are copied into a kept file by.
+constexpr DWORD kCopyBytes = 1 << 20;
 // Names tried beside the target before the folder is taken to refuse new files.
 constexpr unsigned kBesideNamesTried = 100;
 // The most digits of a process id (the kernel's largest is 4194304).
@@ -68,7 +71,7 @@ DWORD JobOutputFile::Open(const std::u16string& target, std::optional<JobOutputF
     HANDLE handle = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return LastErrorOr(ERROR_WRITE_FAULT);
-    output.emplace(JobOutputFile(handle, {}, target, std::nullopt));
+    output.emplace(JobOutputFile(handle, {}, target, std::nullopt, false));
     return ERROR_SUCCESS;
   }
   // A file the user may not write is not replaced either.
@@ -78,17 +81,36 @@ DWORD JobOutputFile::Open(const std::u16string& target, std::optional<JobOutputF
   std::filesystem::path path = exists ? std::filesystem::canonical(host, error) : std::filesystem::path(host);
   if (error) path = host;
   const std::u16string replaced = standin::WindowsPath(path.string());
+  // A file someone else owns, of another group or with other names (hard links) stays the file it
+  // is: the job's bytes are copied into it once whole. So is one in a folder that refuses new files,
+  // whose job is written in the temporary folder.
+  const bool copiedInto =
+      exists && (existing.st_nlink > 1 || existing.st_uid != geteuid() || existing.st_gid != getegid());
   RemovePartsLeftBehind(path);
+  DWORD status = OpenBeside(path, path.parent_path(), copiedInto, replaced, exists, existing.st_mode, output);
+  if (status == ERROR_ACCESS_DENIED && exists) {
+    WCHAR temporary[MAX_PATH] = {};
+    if (GetTempPathW(MAX_PATH, temporary) == 0) return status;
+    const std::filesystem::path folder = standin::HostPath(temporary);
+    RemovePartsLeftBehind(folder / path.filename());
+    status = OpenBeside(path, folder, true, replaced, exists, existing.st_mode, output);
+  }
+  return status;
+}
+
+DWORD JobOutputFile::OpenBeside(const std::filesystem::path& path, const std::filesystem::path& folder, bool copiedInto,
+                                const std::u16string& replaced, bool exists, unsigned existingMode,
+                                std::optional<JobOutputFile>& output) {
   for (unsigned attempt = 0; attempt < kBesideNamesTried; ++attempt) {
     const std::filesystem::path beside =
-        path.parent_path() / (PartPrefix(path) + std::to_string(getpid()) + "-" + std::to_string(attempt));
+        folder / (PartPrefix(path) + std::to_string(getpid()) + "-" + std::to_string(attempt));
     const std::u16string written = standin::WindowsPath(beside.string());
     HANDLE handle = CreateFileW(written.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       std::optional<unsigned> mode;
-      if (exists) mode = existing.st_mode & 07777;
-      output.emplace(JobOutputFile(handle, written, replaced, mode));
+      if (exists) mode = existingMode & 07777;
+      output.emplace(JobOutputFile(handle, written, replaced, mode, copiedInto));
       return ERROR_SUCCESS;
     }
     if (GetLastError() != ERROR_FILE_EXISTS) break;
@@ -96,14 +118,20 @@ DWORD JobOutputFile::Open(const std::u16string& target, std::optional<JobOutputF
   return LastErrorOr(ERROR_WRITE_FAULT);
 }
 
-JobOutputFile::JobOutputFile(HANDLE handle, std::u16string written, std::u16string target, std::optional<unsigned> mode)
-    : m_handle(handle), m_written(std::move(written)), m_target(std::move(target)), m_mode(mode) {}
+JobOutputFile::JobOutputFile(HANDLE handle, std::u16string written, std::u16string target, std::optional<unsigned> mode,
+                             bool copiedInto)
+    : m_handle(handle),
+      m_written(std::move(written)),
+      m_target(std::move(target)),
+      m_mode(mode),
+      m_copiedInto(copiedInto) {}
 
 JobOutputFile::JobOutputFile(JobOutputFile&& other) noexcept
     : m_handle(other.m_handle),
       m_written(std::move(other.m_written)),
       m_target(std::move(other.m_target)),
-      m_mode(other.m_mode) {
+      m_mode(other.m_mode),
+      m_copiedInto(other.m_copiedInto) {
   other.m_handle = INVALID_HANDLE_VALUE;
   other.m_written.clear();
 }
@@ -114,7 +142,9 @@ DWORD JobOutputFile::Commit() {
   const BOOL closed = CloseHandle(m_handle);
   m_handle = INVALID_HANDLE_VALUE;
   DWORD status = closed ? ERROR_SUCCESS : LastErrorOr(ERROR_WRITE_FAULT);
-  if (status == ERROR_SUCCESS && !m_written.empty()) {
+  if (status == ERROR_SUCCESS && !m_written.empty() && m_copiedInto) {
+    status = CopyIntoTarget();
+  } else if (status == ERROR_SUCCESS && !m_written.empty()) {
     if (m_mode) chmod(standin::HostPath(m_written).c_str(), *m_mode);
     if (MoveFileExW(m_written.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
       m_written.clear();
@@ -123,6 +153,32 @@ DWORD JobOutputFile::Commit() {
     }
   }
   Drop();
+  return status;
+}
+
+DWORD JobOutputFile::CopyIntoTarget() const {
+  HANDLE from = CreateFileW(m_written.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (from == INVALID_HANDLE_VALUE) return LastErrorOr(ERROR_READ_FAULT);
+  HANDLE to = CreateFileW(m_target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD status = to == INVALID_HANDLE_VALUE ? LastErrorOr(ERROR_WRITE_FAULT) : ERROR_SUCCESS;
+  std::vector<BYTE> buffer(kCopyBytes);
+  for (DWORD read = 0; status == ERROR_SUCCESS;) {
+    if (!ReadFile(from, buffer.data(), kCopyBytes, &read, nullptr)) {
+      status = LastErrorOr(ERROR_READ_FAULT);
+    } else if (read == 0) {
+      break;
+    } else {
+      DWORD written = 0;
+      if (!WriteFile(to, buffer.data(), read, &written, nullptr) || written != read) {
+        status = LastErrorOr(ERROR_WRITE_FAULT);
+      }
+    }
+  }
+  if (to != INVALID_HANDLE_VALUE && !CloseHandle(to) && status == ERROR_SUCCESS)
+    status = LastErrorOr(ERROR_WRITE_FAULT);
+  CloseHandle(from);
   return status;
 }
 

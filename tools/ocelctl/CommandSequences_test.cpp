@@ -340,10 +340,13 @@ const Sequence kSequences[] = {
      {"Borderless printing: On (your own setting again, the form NB left, was Off)"}},
 };
 
-// The language entry of each page, and the colour-management command that follows it: the value
-// byte names who manages colour (5 the driver).
+// The language entry of each page, and the colour-management command that follows it in the
+// raster language, entered for it and left again: the value byte names who manages colour (5 the
+// driver).
 const std::string kQxglEntry = "@PJL ENTER LANGUAGE = QXGL2\r\n";
-std::string ColourManagedBy(char value) { return std::string("\x1b*o5W\x0e\x03\0\0", 9) + value; }
+std::string ColourManagedBy(char value) {
+  return "\x1b%1B\x1b%1A" + std::string("\x1b*o5W\x0e\x03\0\0", 9) + value + "\x1b%1B";
+}
 
 // The three balances' lines of the header, cyan-red, magenta-green and yellow-blue.
 std::string Balances(int red, int green, int blue) {

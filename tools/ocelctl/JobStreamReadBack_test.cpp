@@ -72,6 +72,58 @@ const InkCase kInkCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, JobStreamReadBackInk, ::testing::ValuesIn(kInkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The reader follows the language the printer reads: after "@PJL ENTER LANGUAGE = QXGL2" it reads
+// QX-GL/2, where a raster-language escape is no command; entered into the raster language (ESC
+// "%1A"), the printer reads it, and back in QX-GL/2 (ESC "%1B") reads the vectors again.
+TEST(JobStreamReadBackLanguages, ARasterEscapeIsACommandOnlyWhereThePrinterReadsTheRasterLanguage) {
+  const std::string colourManagement = Esc("*o5W") + "\x0E\x03\x00\x00\x05"s;
+  const struct {
+    const char* name;
+    std::string afterEntry;
+    size_t faults;
+  } cases[] = {
+      {"right after the entry", colourManagement, 1},
+      {"in the raster language", Esc("%1B") + Esc("%1A") + colourManagement + Esc("%1B"), 0},
+      {"a raster cursor move in QX-GL/2", Esc("*p10x20Y"), 1},
+  };
+  for (const auto& c : cases) {
+    const std::string stream = Esc("%-12345X") + "@PJL JOB\r\n@PJL ENTER LANGUAGE = QXGL2\r\n" + c.afterEntry +
+                               Esc("%1B") + "BP5,1PG;" + Esc("E") + Esc("%-12345X") + "@PJL EOJ\r\n";
+    const streamread::JobStreamReadBack back = streamread::ReadJobStream(stream);
+    EXPECT_EQ(back.faults.size(), c.faults) << c.name;
+    EXPECT_EQ(back.pages.size(), 1u) << c.name;
+    EXPECT_TRUE(back.jobEnded) << c.name;
+  }
+}
+
+// A raster block is laid where the printer's cursor stands: ESC "%1A" puts the cursor where the
+// pen stood in QX-GL/2, the end of a block moves it down past the block's rows, and a relative
+// move goes on from there. Letter at 300 dpi, the plot scaled to device pixels.
+TEST(JobStreamReadBackCursor, ABlockStartsWhereThePenOrTheBlockBeforeLeftTheCursor) {
+  const std::string band = Esc("*r4S") + Esc("*r1A") + Esc("*b0m12W") +
+                           "\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00"s + Esc("*b12W") +
+                           "\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00"s + Esc("*rC");
+  // The pen-up move to (40, 30): each number doubled, base-64 digits lowest first, the last ended.
+  const std::string stream =
+      Esc("%-12345X") + "@PJL JOB\r\n@PJL SET RESOLUTION = 300\r\n@PJL ENTER LANGUAGE = QXGL2\r\n" + Esc("%1B") +
+      "BP5,1INWU0NP256PS11179,8639RO90SC;IP0,0,1016,-1016IR0,100SC0,300,0,300PE<=" + "O\xC0\xFB;"s + Esc("%1A") +
+      Esc("*v6W") + "\x00\x03\x00\x08\x08\x08"s + band + Esc("*p+5X") + band + Esc("%1B") + "PG;" + Esc("%-12345X") +
+      "@PJL EOJ\r\n";
+  const streamread::JobStreamReadBack back = streamread::ReadJobStream(stream);
+  EXPECT_TRUE(back.faults.empty()) << back.faults.front();
+  ASSERT_EQ(back.pages.size(), 1u);
+  ASSERT_EQ(back.pages.front().rasterStarts.size(), 2u);
+  std::vector<POINTL> starts;
+  for (const streamread::RasterStart& start : back.pages.front().rasterStarts) {
+    ASSERT_TRUE(start.cursor);
+    starts.push_back(*start.cursor);
+  }
+  EXPECT_EQ(starts[0].x, 40);
+  EXPECT_EQ(starts[0].y, 30);
+  EXPECT_EQ(starts[1].x, 45);
+  EXPECT_EQ(starts[1].y, 32);
+}
+
 // Two runs of a job differ in the accounting block's time stamp and job id alone: those values are
 // masked, character for character, and nothing else is.
 TEST(JobStreamReadBackMasking, TheTimeStampAndJobIdAreMaskedAndNothingElse) {

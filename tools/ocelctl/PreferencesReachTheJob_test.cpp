@@ -359,4 +359,32 @@ TEST_F(PreferencesReachTheJobTest, APreviewPassJobIsCapturedThenPrinted) {
   }
 }
 
+// A page turned by a quarter, by the user or by the automatic rotation, with the preview pass on:
+// the printing pass plays the job on the paper turned once, so the printer gets what a job without
+// the pass gets, every page with its ink, in both modes.
+TEST_F(PreferencesReachTheJobTest, APreviewPassJobIsPrintedTurnedAsWithoutThePass) {
+  constexpr char kThreePages[] =
+      "page 612 792\nfill #ff0000 rect 72 72 72 72\n"
+      "page 612 792\nfill #00ff00 rect 270 360 72 72\n"
+      "page 612 792\nfill #0000ff rect 468 648 72 72\n";
+  ASSERT_EQ(RunVerb<PrinterVerb>({"remove", "LX44"}).code, kExitOk);
+  ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44", "--port", "LPT1:"}).code, kExitOk);
+  for (const char* mode : {"raster", "vector"}) {
+    for (const char* turn : {"90", "270", "auto"}) {
+      SCOPED_TRACE(std::string(mode) + " --rotate " + turn);
+      const std::vector<std::string> settings = {"--mode",       mode,  "--paper",  "Letter",
+                                                 "--resolution", "300", "--rotate", turn};
+      ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Preview pass=Off"}).code, kExitOk);
+      const std::string alone = streamread::WithJobIdentityMasked(PrintedStream(settings, kThreePages));
+      ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Preview pass=On"}).code, kExitOk);
+      const std::string withPreview = streamread::WithJobIdentityMasked(PrintedStream(settings, kThreePages));
+      // The paper as it lies turned: Letter's width along the paper (in decipoints, rounded from
+      // the pixels at 300 dpi).
+      EXPECT_NE(alone.find("@PJL SET PAPERLENGTH = 6123\r\n@PJL SET PAPERWIDTH = 7923\r\n"), std::string::npos);
+      EXPECT_EQ(streamread::ReadJobStream(withPreview).pages.size(), 3u);
+      EXPECT_TRUE(withPreview == alone);
+    }
+  }
+}
+
 }  // namespace

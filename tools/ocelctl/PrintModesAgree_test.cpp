@@ -7,11 +7,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FreshSystemRootTest.h"
@@ -157,9 +159,10 @@ class PrintModesAgreeTest : public standin::testing::FreshSystemRootTest {
   }
 
   // The row printed in one mode; the stream, or empty with the reason in faults.
-  std::string Print(const Row& row, bool vector, std::vector<std::string>& faults) const {
+  std::string Print(const Row& row, bool vector, std::vector<std::string>& faults, int dpi = 300) const {
     const std::string output = Root() + (vector ? "/vector.prn" : "/raster.prn");
-    std::vector<std::string> args = {job, "--printer", "LX44", "--paper", row.paper, "--resolution", "300"};
+    std::vector<std::string> args = {
+        job, "--printer", "LX44", "--paper", row.paper, "--resolution", std::to_string(dpi)};
     args.insert(args.end(), {"--orientation", row.landscape ? "Landscape" : "Portrait", "--output", output});
     if (vector) args.insert(args.end(), {"--mode", "vector"});
     if (!row.rotate.empty()) args.insert(args.end(), {"--rotate", row.rotate});
@@ -291,5 +294,205 @@ TEST_P(PrintModesAgreeRowsTest, EveryMarkLandsOnTheSamePixelsInBothModes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shard, PrintModesAgreeRowsTest, ::testing::Range(0, kRowShards));
+
+// A page of what tells the modes apart, drawn in the order that does: a hairline fill drawn first
+// and one after a stroke (one pixel wide at 300 dpi), a slanted triangle, text, a picture with
+// transparency over a fill, a picture after vectors, and a fill that runs past the page's
+// printable edge on the right and at the bottom. WIDTH and HEIGHT are the job's page in points.
+std::string WholePage(int width, int height) {
+  const std::string w = std::to_string(width), h = std::to_string(height);
+  return "page " + w + " " + h +
+         "\n"
+         "fill #0000FF rect 20 20 0.24 60\n"
+         "stroke #FF0000 1 path M 30 20 L 130 20\n"
+         "fill #FF00FF rect 30 30 0.24 60\n"
+         "fill #00FFFF path M 40.2 30.1 L 140.7 80.3 L 60.5 100.9 Z\n"
+         "text 20 130 14 #000000 \"Hello\"\n"
+         "fill #0000FF rect 150 20 60 30\n"
+         "image clipped.png 160 26 48 24\n"
+         "image red.png 150 60 20 10\n"
+         "fill #00FF00 rect " +
+         std::to_string(width - 100) + " " + std::to_string(height - 100) + " 200 200\n";
+}
+
+// Colours of the page as the rasters keep them.
+constexpr DWORD kCyan = 0x00FFFF & kColourBits, kBlue = 0x0000FF & kColourBits, kRed = 0xFF0000 & kColourBits,
+                kMagenta = 0xFF00FF & kColourBits, kGreen = 0x00FF00 & kColourBits, kBlack = 0,
+                kWhite = 0xFFFFFF & kColourBits;
+
+struct PageRow {
+  Row row;
+  int dpi = 300;
+  int pageWidth = 612;  // the job's page, points
+  int pageHeight = 792;
+  // The colours whose pixels the modes are known to lay apart still: the slanted triangle's edges
+  // (cyan), a cosmetic line a pixel aside on a scaled page (red), the fill that runs past the
+  // printable edge (green: the raster reaches two or three pixels further right and down), the
+  // last rows of a page turned onto the paper (what lies there), and a page turned at 600 dpi a
+  // row apart (everything). A
+  // colour listed that no longer differs fails the row, so the list only shrinks.
+  std::vector<DWORD> knownToDiffer;
+};
+
+std::string Describe(const PageRow& row) {
+  return Describe(row.row) + " at " + std::to_string(row.dpi) + " dpi, a page of " + std::to_string(row.pageWidth) +
+         " x " + std::to_string(row.pageHeight) + " pt";
+}
+
+std::vector<PageRow> PageRows() {
+  std::vector<PageRow> rows;
+  const auto add = [&rows](const char* paper, bool landscape, const char* rotate, const char* fitTo, int dpi, int width,
+                           int height, std::vector<DWORD> known) {
+    rows.push_back(PageRow{Row{paper, landscape, rotate, "", fitTo, false}, dpi, width, height, std::move(known)});
+  };
+  add("Letter", false, "", "", 300, 612, 792, {kCyan, kGreen});
+  add("A3", false, "", "", 300, 842, 1191, {kCyan, kGreen});
+  add("Letter", true, "", "", 300, 792, 612, {kCyan, kGreen});
+  for (const char* rotation : {"90", "auto"}) add("Letter", false, rotation, "", 300, 612, 792, {kCyan, kGreen});
+  add("Letter", false, "180", "", 300, 612, 792, {kCyan, kBlue, kRed});
+  add("Letter", false, "270", "", 300, 612, 792, {kCyan, kBlue, kRed, kGreen});
+  add("Letter", false, "", "A3", 300, 612, 792, {kCyan, kRed});
+  add("Letter", false, "90", "A4", 300, 612, 792, {kCyan, kRed});
+  // Finer resolutions on smaller papers, to keep the pages small.
+  add("Card", false, "", "", 600, 288, 216, {kCyan, kGreen});
+  add("Card", false, "90", "", 600, 288, 216, {kCyan, kBlue, kRed, kMagenta, kBlack, kGreen});
+  add("Card", false, "", "", 1200, 288, 216, {kCyan, kGreen});
+  add("Card", false, "270", "", 1200, 288, 216, {kCyan, kGreen});
+  return rows;
+}
+
+// The page laid as the printer lays it: the printable area the header announces, white, with the
+// page's vectors and raster laid on it in the order sent.
+struct LaidPage {
+  LONG width = 0;
+  LONG height = 0;
+  std::vector<DWORD> pixels;
+};
+
+LaidPage Lay(const std::string& stream, std::vector<std::string>& faults) {
+  LaidPage laid;
+  const streamread::JobStreamReadBack back = streamread::ReadJobStream(stream);
+  faults.insert(faults.end(), back.faults.begin(), back.faults.end());
+  if (back.pages.size() != 1) {
+    faults.push_back(std::to_string(back.pages.size()) + " pages in the stream");
+    return laid;
+  }
+  const long dpi = HeaderNumber(back, "RESOLUTION");
+  const auto pixels = [dpi](long decipoints) { return static_cast<LONG>(std::lround(decipoints * dpi / 720.0)); };
+  laid.width =
+      pixels(HeaderNumber(back, "PAPERWIDTH") - HeaderNumber(back, "LEFTMARGIN") - HeaderNumber(back, "RIGHTMARGIN"));
+  laid.height =
+      pixels(HeaderNumber(back, "PAPERLENGTH") - HeaderNumber(back, "TOPMARGIN") - HeaderNumber(back, "BOTTOMMARGIN"));
+  if (laid.width <= 0 || laid.height <= 0) {
+    faults.push_back("the header announces no printable area");
+    return laid;
+  }
+  laid.pixels.assign(size_t(laid.width) * size_t(laid.height), 0xFFFFFF & kColourBits);
+  streamread::PageSurface surface;
+  surface.width = laid.width;
+  surface.height = laid.height;
+  surface.pixel = [&laid](LONG x, LONG y) { return laid.pixels[size_t(y) * size_t(laid.width) + size_t(x)]; };
+  surface.lay = [&laid](LONG x, LONG y, DWORD colour) {
+    laid.pixels[size_t(y) * size_t(laid.width) + size_t(x)] = colour & kColourBits;
+  };
+  streamread::LayPage(back.pages.front(), dpi, kColourBits, faults, surface);
+  return laid;
+}
+
+// The pixels that differ, by the pair of colours (raster, vector), each with its count and area;
+// pairs whose colour other than white is known to differ are left out of the text and noted in
+// seen.
+std::string Differences(const LaidPage& raster, const LaidPage& vector, const std::vector<DWORD>& known,
+                        std::vector<DWORD>& seen) {
+  if (raster.width != vector.width || raster.height != vector.height) {
+    return "printable areas of " + std::to_string(raster.width) + " x " + std::to_string(raster.height) + " and " +
+           std::to_string(vector.width) + " x " + std::to_string(vector.height) + " pixels";
+  }
+  std::map<std::pair<DWORD, DWORD>, std::pair<size_t, RECTL>> pairs;
+  for (LONG y = 0; y < raster.height; ++y) {
+    for (LONG x = 0; x < raster.width; ++x) {
+      const size_t at = size_t(y) * size_t(raster.width) + size_t(x);
+      if (raster.pixels[at] == vector.pixels[at]) continue;
+      auto [found, added] = pairs.try_emplace({raster.pixels[at], vector.pixels[at]}, 0, RECTL{x, y, x + 1, y + 1});
+      RECTL& area = found->second.second;
+      ++found->second.first;
+      area = RECTL{std::min(area.left, x), std::min(area.top, y), std::max(area.right, x + 1),
+                   std::max(area.bottom, y + 1)};
+    }
+  }
+  std::string text;
+  for (const auto& [colours, counted] : pairs) {
+    const auto isKnown = [&](DWORD colour) {
+      return colour == kWhite || std::find(known.begin(), known.end(), colour) != known.end();
+    };
+    if (isKnown(colours.first) && isKnown(colours.second)) {
+      for (DWORD colour : {colours.first, colours.second}) {
+        if (colour != kWhite) seen.push_back(colour);
+      }
+      continue;
+    }
+    char line[128];
+    std::snprintf(line, sizeof(line), "raster #%06X vector #%06X: %zu pixels in %d,%d-%d,%d",
+                  static_cast<unsigned>(colours.first), static_cast<unsigned>(colours.second), counted.first,
+                  counted.second.left, counted.second.top, counted.second.right, counted.second.bottom);
+    text += "\n      " + std::string(line);
+  }
+  return text;
+}
+
+constexpr int kPageShards = 4;
+
+class PrintModesAgreePagesTest : public PrintModesAgreeTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    PrintModesAgreeTest::SetUp();
+    const Outcome added = RunVerb<FormsVerb>({"add", "LX44", "Card", "4x3in"});
+    ASSERT_EQ(added.code, kExitOk) << added.err;
+    // 8 x 4 pixels: opaque white on the left, opaque red beside it, transparent on the right.
+    std::vector<std::uint8_t> rgb, alpha;
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        const bool red = x >= 3 && x < 5;
+        rgb.insert(rgb.end(), {255, std::uint8_t(red ? 0 : 255), std::uint8_t(red ? 0 : 255)});
+        alpha.push_back(x < 5 ? 255 : 0);
+      }
+    }
+    jobinputtest::WriteFile(Root() + "/clipped.png", jobinputtest::EncodePng(8, 4, rgb, alpha));
+  }
+};
+
+// Every pixel of the page is the same in both modes, for content that shows where they could part:
+// first fills, fills after strokes, slanted edges, the printable edge, text and pictures.
+TEST_P(PrintModesAgreePagesTest, EveryPixelOfThePageIsTheSameInBothModes) {
+  for (const PageRow& row : verbtest::Shard(PageRows(), GetParam(), kPageShards)) {
+    jobinputtest::WriteFile(job, WholePage(row.pageWidth, row.pageHeight));
+    std::vector<std::string> faults;
+    const std::string raster = Print(row.row, false, faults, row.dpi);
+    const std::string vector = Print(row.row, true, faults, row.dpi);
+    if (!raster.empty() && !vector.empty()) {
+      const LaidPage rasterPage = Lay(raster, faults);
+      const LaidPage vectorPage = Lay(vector, faults);
+      const size_t inked =
+          static_cast<size_t>(std::count_if(rasterPage.pixels.begin(), rasterPage.pixels.end(),
+                                            [](DWORD pixel) { return pixel != (0xFFFFFF & kColourBits); }));
+      if (inked == 0) faults.push_back("raster: no ink on the page");
+      std::vector<DWORD> seen;
+      const std::string differences = Differences(rasterPage, vectorPage, row.knownToDiffer, seen);
+      if (!differences.empty()) faults.push_back("pixels differ:" + differences);
+      for (DWORD colour : row.knownToDiffer) {
+        if (std::find(seen.begin(), seen.end(), colour) != seen.end()) continue;
+        char line[96];
+        std::snprintf(line, sizeof(line), "#%06X lies on the same pixels now: take it out of the known differences",
+                      static_cast<unsigned>(colour));
+        faults.push_back(line);
+      }
+    }
+    std::string text;
+    for (const std::string& fault : faults) text += "\n    " + fault;
+    EXPECT_TRUE(faults.empty()) << Describe(row) << ":" << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shard, PrintModesAgreePagesTest, ::testing::Range(0, kPageShards));
 
 }  // namespace printmodesagree

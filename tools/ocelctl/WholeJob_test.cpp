@@ -37,10 +37,12 @@ const std::string kJobStart = "\x1b%-12345X@PJL JOB\r\n";
 const std::string kJobStorage = "@PJL SET PRIVACYLEVEL = DELETE\r\n";
 const std::string kObjectDocument =
     "@PJL SET COLLATESCOPE = NONE\r\n@PJL SET COPIES = 1\r\n@PJL SET PRINTINGORDER = DIRECT\r\n" + kJobStorage;
-// The page phase: the language entry, then who manages colour (5: the driver).
+// The page phase: the language entry, then who manages colour (5: the driver), in the raster
+// language: after a QX-GL/2 entry it is entered for the command (vector first, then raster) and
+// left again.
 const std::string kColourManagedByTheDriver("\x1b*o5W\x0e\x03\0\0\x05", 10);
 const std::string kQxglEntry =
-    "@PJL SET GLVERSION = 2.3\r\n@PJL ENTER LANGUAGE = QXGL2\r\n" + kColourManagedByTheDriver;
+    "@PJL SET GLVERSION = 2.3\r\n@PJL ENTER LANGUAGE = QXGL2\r\n\x1b%1B\x1b%1A" + kColourManagedByTheDriver + "\x1b%1B";
 const std::string kPcl3GuiEntry = "@PJL ENTER LANGUAGE = PCL3GUI\r\n" + kColourManagedByTheDriver;
 // The plot's start in the vector language, to its page size.
 const std::string kPlotStart = "BP5,1INWU0NP256PS";

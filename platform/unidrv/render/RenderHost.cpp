@@ -259,10 +259,12 @@ class RenderJob {
     // The stamp lies on the page as the document has it: on its paper, before the page is turned.
     m_stamp = m_playback.Stamp().Page(m_device->Geometry().PaperMicrometres());
     if (!m_playback.ReEnables()) return TRUE;
-    m_jobDevmode = m_playback.PlayingDevmode(std::move(m_jobDevmode));
+    // The job's devmode stays as the job gave it: the printing pass and a later pass of the copies
+    // derive their playing devmode from it again, and a paper turned twice would be unturned.
     m_device.reset();
     m_device = unidrv::RenderDevice::Enable(*m_host.plugin, m_host.description, m_host.papers, m_host.printer,
-                                            m_host.printerName, m_jobDevmode, m_result.error, QuarterTurns());
+                                            m_host.printerName, m_playback.PlayingDevmode(m_jobDevmode), m_result.error,
+                                            QuarterTurns());
     return m_device && m_device->EnableSurface(m_result.error);
   }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace streamread {
@@ -123,6 +124,10 @@ class Reader {
       }
     }
     if (kind < '!' || kind > '/') return Fault("an escape sequence of unknown form");
+    // In QX-GL/2 the printer reads its own commands; of the escape sequences only those that leave
+    // it: the universal exit and the reset above, and the language entries ESC"%<n>A" (the raster
+    // language) and ESC"%<n>B" (QX-GL/2 itself). Any other is no command there.
+    const bool readAsVector = context == Context::Vector;
     char group = 0;
     if (at < s.size() && IsLower(s[at])) group = s[at++];
     for (;;) {
@@ -137,32 +142,88 @@ class Reader {
       const bool last = IsUpper(parameter);
       if (!last && !IsLower(parameter)) return Fault("an escape sequence with a bad parameter character");
       const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(parameter)));
-      if (upper == 'W' || (upper == 'V' && kind == '*' && group == 'b')) {
-        if (value < 0 || static_cast<size_t>(value) > s.size() - at) return Fault("escape data past the end");
-        Data(kind, group, s.substr(at, static_cast<size_t>(value)));
-        at += static_cast<size_t>(value);
+      const bool hasData = upper == 'W' || (upper == 'V' && kind == '*' && group == 'b');
+      if (hasData && (value < 0 || static_cast<size_t>(value) > s.size() - at)) {
+        return Fault("escape data past the end");
+      }
+      const bool languageEntry = kind == '%' && group == 0 && (upper == 'A' || upper == 'B');
+      if (readAsVector && !languageEntry) {
+        if (last) Fault("a raster-language escape where the printer reads QX-GL/2");
+      } else if (hasData) {
+        Data(kind, group, upper, s.substr(at, static_cast<size_t>(value)));
       } else {
         Parameter(kind, group, upper, value, relative);
       }
+      if (hasData) at += static_cast<size_t>(value);
       if (last) return;
     }
   }
 
+  // The job's resolution, device pixels an inch; 0 before the header names it.
+  long Dpi() const { return std::strtol(result.Setting("RESOLUTION").value_or("0").c_str(), nullptr, 10); }
+
+  // The raster cursor and the pen are one position in two languages: ESC"%1A" puts the raster
+  // cursor where the pen stands, ESC"%1B" the pen where the cursor stands (a value of 0 keeps each
+  // language's own). Plotter units of the page's frame against device pixels.
+  void EnterRaster(long value) {
+    plotter.LeaveLanguage();
+    const long dpi = Dpi();
+    const std::optional<PlotPoint> pen = plotter.PenOnPage();
+    if (value == 1 && pen && dpi > 0) {
+      cursor = POINTL{static_cast<LONG>(std::lround(pen->x * dpi / kPlotterUnitsPerInch)),
+                      static_cast<LONG>(std::lround(pen->y * dpi / kPlotterUnitsPerInch))};
+    }
+    context = Context::Raster;
+  }
+
+  void EnterVector(long value) {
+    EndRasterBlock();
+    const long dpi = Dpi();
+    if (value == 1 && cursor && dpi > 0) {
+      plotter.PlacePenOnPage({cursor->x * kPlotterUnitsPerInch / dpi, cursor->y * kPlotterUnitsPerInch / dpi});
+    }
+    context = Context::Vector;
+  }
+
+  // The end of a raster block (ESC"*rC", or leaving the language) moves the cursor down past it:
+  // by its destination height when it is scaled (ESC"*t...V", decipoints), else by its rows.
+  void EndRasterBlock() {
+    if (!block) return;
+    if (cursor) {
+      const long dpi = Dpi();
+      const bool scaled = block->scaled && block->destinationDecipoints && dpi > 0;
+      cursor->y += scaled ? static_cast<LONG>(std::lround(*block->destinationDecipoints * dpi / 720.0))
+                          : static_cast<LONG>(block->rows);
+    }
+    block.reset();
+  }
+
   void Parameter(char kind, char group, char parameter, long value, bool relative) {
     if (kind == '*' && group == 'p' && (parameter == 'X' || parameter == 'Y')) {
-      LONG& coordinate = parameter == 'X' ? cursor.x : cursor.y;
+      if (!cursor) cursor = POINTL{0, 0};
+      LONG& coordinate = parameter == 'X' ? cursor->x : cursor->y;
       coordinate = relative ? coordinate + value : value;
-      cursorSent = true;
       return;
     }
     if (kind == '*' && group == 'r' && parameter == 'A') {
-      Page().rasterStarts.push_back({cursorSent ? std::optional<POINTL>(cursor) : std::nullopt});
-      cursorSent = false;
+      EndRasterBlock();
+      Page().rasterStarts.push_back({cursor});
+      block = Block{value == 3, destinationDecipoints, 0};
+      return;
+    }
+    if (kind == '*' && group == 'r' && parameter == 'C') return EndRasterBlock();
+    if (kind == '*' && group == 't' && parameter == 'V') {
+      destinationDecipoints = value;
+      return;
+    }
+    if (kind == '*' && group == 'b' && parameter == 'Y') {
+      if (block) block->rows += static_cast<size_t>(std::max(0L, value));
       return;
     }
     if (kind == '%' && parameter == 'B') {
-      context = Context::Vector;
+      if (context == Context::Raster) EnterVector(value);
     } else if (kind == '%' && parameter == 'A') {
+      if (context == Context::Vector) EnterRaster(value);
       context = Context::Raster;
     } else if (kind == '&' && group == 'u' && parameter == 'D') {
       Page().unitsPerInch = value;
@@ -171,7 +232,7 @@ class Reader {
     }
   }
 
-  void Data(char kind, char group, const std::string& data) {
+  void Data(char kind, char group, char upper, const std::string& data) {
     // The PCL3GUI configure-raster-data block: format, colour space, components, then the
     // horizontal and vertical resolution, big-endian.
     if (kind == '*' && group == 'g' && data.size() >= 8) {
@@ -179,6 +240,8 @@ class Reader {
           static_cast<long>(static_cast<unsigned char>(data[4]) << 8 | static_cast<unsigned char>(data[5]));
     } else if (kind == '*' && group == 'b') {
       Page();
+      // A row: its last plane (W) moves the cursor a row down.
+      if (block && upper == 'W') ++block->rows;
     }
   }
 
@@ -278,9 +341,17 @@ class Reader {
 
   const std::string& s;
   size_t at = 0;
+  // A raster block being read: whether it is scaled (ESC"*r3A"), its destination height, its rows.
+  struct Block {
+    bool scaled = false;
+    std::optional<long> destinationDecipoints;
+    size_t rows = 0;
+  };
+
   Context context = Context::Raster;
-  POINTL cursor{0, 0};
-  bool cursorSent = false;
+  std::optional<POINTL> cursor;  // none until a cursor move or a language entry places it
+  std::optional<Block> block;
+  std::optional<long> destinationDecipoints;  // the last ESC"*t...V"
   QxglPlotter plotter;
   bool pageOpen = false;
   size_t pageStart = 0;
@@ -340,7 +411,7 @@ std::optional<DWORD> LaidColour(const langtest::RasterBlock& block, DWORD source
 namespace {
 
 // Each raster row of the page, as it is read, with the device pixel it starts at: a block's first
-// row starts at the cursor sent before the block, else below the block before it. Rows are not kept:
+// row starts at the cursor where the block starts, else below the block before it. Rows are not kept:
 // a long page's rows run to gigabytes.
 using PlacedRow =
     std::function<void(const langtest::RasterBlock& block, POINTL start, const std::vector<DWORD>& colours)>;

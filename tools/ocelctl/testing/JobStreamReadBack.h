@@ -29,8 +29,11 @@ struct RasterBlock;
 
 namespace streamread {
 
-// Where a raster block starts: the cursor position (device pixels) sent since the block before
-// it, if any (ESC"*p<x>x<y>Y", each value absolute or, signed, relative).
+// Where a raster block starts: the raster cursor (device pixels), when the stream has placed it.
+// The printer keeps one cursor: ESC"*p<x>x<y>Y" moves it (each value absolute or, signed,
+// relative), the end of a block moves it down past the block (its destination height when scaled,
+// else its rows), and ESC"%1A" puts it where the QX-GL/2 pen stands (ESC"%1B" the pen where it
+// stands).
 struct RasterStart {
   std::optional<POINTL> cursor;
 };

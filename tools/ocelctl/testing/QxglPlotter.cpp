@@ -101,6 +101,34 @@ PlotPoint QxglPlotter::OnPage(PlotPoint p) const {
   return {width - unturned.x, unturned.y};
 }
 
+PlotPoint QxglPlotter::FromPage(PlotPoint q) const {
+  const double length = page ? page->x : 0;
+  const double width = page ? page->y : 0;
+  const double a = std::max(length, width);
+  const double b = std::min(length, width);
+  const PlotPoint unturned = length >= width ? PlotPoint{q.y, q.x} : PlotPoint{width - q.x, q.y};
+  switch (rotation) {
+    case 90:
+      return {unturned.y, a - unturned.x};
+    case 180:
+      return {a - unturned.x, b - unturned.y};
+    case 270:
+      return {b - unturned.y, unturned.x};
+    default:
+      return unturned;
+  }
+}
+
+std::optional<PlotPoint> QxglPlotter::PenOnPage() const {
+  if (!page) return std::nullopt;
+  return OnPage(position);
+}
+
+void QxglPlotter::PlacePenOnPage(PlotPoint onPage) {
+  if (!page) return;
+  MoveTo(FromPage(onPage));
+}
+
 PlotPoint QxglPlotter::FromUser(PlotPoint user) const {
   if (!scale) return user;
   return Plus(p1, DistanceFromUser({user.x - scale->left, user.y - scale->top}));

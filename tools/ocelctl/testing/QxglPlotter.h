@@ -50,6 +50,15 @@ class QxglPlotter {
   // The bytes of an encoded polyline between "PE" and its ";".
   void EncodedPolyline(const std::string& body);
 
+  // Where the pen stands on the page, in the page's frame (VectorDrawing.h); none before the page
+  // is known.
+  std::optional<PlotPoint> PenOnPage() const;
+  // The pen taken, up, to a point of the page's frame: where the raster language left its cursor
+  // when the printer comes back to QX-GL/2 with ESC"%1B".
+  void PlacePenOnPage(PlotPoint onPage);
+  // The language is left: a line being drawn is drawn.
+  void LeaveLanguage() { EndStroke(); }
+
   // The drawings made since the last call, their offsets not set.
   std::vector<VectorDrawing> TakeDrawings();
   // What the plotter could not read since the last call.
@@ -68,6 +77,8 @@ class QxglPlotter {
   PlotPoint Extent() const;
   // A point of the plotter's turned axes in the page's frame.
   PlotPoint OnPage(PlotPoint plotter) const;
+  // The point of the plotter's turned axes at a point of the page's frame.
+  PlotPoint FromPage(PlotPoint onPage) const;
   // Plotter units of the turned axes from user units, absolute or as a distance.
   PlotPoint FromUser(PlotPoint user) const;
   PlotPoint DistanceFromUser(PlotPoint user) const;

@@ -8,7 +8,6 @@ namespace streamread {
 
 namespace {
 
-constexpr double kPlotterUnitsPerInch = 1016;
 // Coordinates come back from plotter units to whole pixels through a division.
 constexpr double kRoundingSlack = 1e-6;
 

@@ -17,6 +17,8 @@
 
 namespace streamread {
 
+constexpr double kPlotterUnitsPerInch = 1016;
+
 struct PlotPoint {
   double x = 0;
   double y = 0;
