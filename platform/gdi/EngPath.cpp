@@ -1,5 +1,6 @@
 // The engine's paths and its path drawing: fills, cosmetic and geometric strokes, lines and paints.
 #include <algorithm>
+#include <cstdint>
 
 #include "ClipRegion.h"
 #include "EngineBrush.h"
@@ -17,6 +18,14 @@ namespace {
 BOOL Refused() {
   SetLastError(ERROR_INVALID_PARAMETER);
   return FALSE;
+}
+
+// Whether a shape within these bounds (its points, Bezier control points included) may fill a pixel
+// of the area: the pixels whose centres it can hold, with a pixel to spare on every side.
+bool MayReach(const RECTFX& bounds, const RECTL& area) {
+  const auto pixel = [](FIX coordinate) { return static_cast<int64_t>(coordinate) >> 4; };
+  return pixel(bounds.xLeft) - 1 < area.right && pixel(bounds.xRight) + 2 > area.left &&
+         pixel(bounds.yTop) - 1 < area.bottom && pixel(bounds.yBottom) + 2 > area.top;
 }
 
 // Paints the polygons a filler holds with a brush under a clip object.
@@ -132,7 +141,14 @@ BOOL APIENTRY EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pb
                           FLONG flOptions) {
   const EnginePath* path = EnginePath::FromObject(ppo);
   if (pso == nullptr || path == nullptr) return Refused();
-  PolygonFiller filler(FlattenPath(*path), (flOptions & FP_WINDINGMODE) != 0);
+  const bool winding = (flOptions & FP_WINDINGMODE) != 0;
+  // A path wholly outside what the surface and the clip leave paints nothing and is not flattened:
+  // a band costs only the shapes that reach it (a huge glyph beside the band costs nothing).
+  if (!MayReach(path->Bounds(), DrawableArea(pso, pco))) {
+    PolygonFiller nothing(winding);
+    return FillPolygons(pso, nothing, pco, pbo, pptlBrushOrg, mix);
+  }
+  PolygonFiller filler(FlattenPath(*path), winding);
   return FillPolygons(pso, filler, pco, pbo, pptlBrushOrg, mix);
 }
 

@@ -98,6 +98,41 @@ TEST(EngPathTest, FillsUnderAComplexClipWithAMix) {
   EngDeleteClip(clip);
 }
 
+// Shapes just beside a surface (and its clip) paint nothing, and shapes that reach it by half a pixel
+// paint that pixel: a fill skips only what cannot reach the area left to it.
+TEST(EngPathTest, ShapesBesideTheSurfaceOrClipPaintOnlyWhatReachesIt) {
+  struct Case {
+    const char* name;
+    FIX left, top, right, bottom;  // 28.4
+    bool clipped;                  // under a clip of the surface's middle four pixels
+    Rows rows;
+  };
+  const Case cases[] = {
+      {"left, beside", -200, 8, -8, 40, false, {"....", "....", "....", "...."}},
+      {"left, reaching", -200, 8, 8, 40, false, {"....", "#...", "#...", "...."}},
+      {"right, beside", 56, 8, 400, 40, false, {"....", "....", "....", "...."}},
+      {"right, reaching", 40, 8, 400, 40, false, {"....", "...#", "...#", "...."}},
+      {"above, beside", 8, -300, 40, -8, false, {"....", "....", "....", "...."}},
+      {"above, reaching", 8, -300, 40, 8, false, {".##.", "....", "....", "...."}},
+      {"below, beside", 8, 56, 40, 300, false, {"....", "....", "....", "...."}},
+      {"below, reaching", 8, 40, 40, 300, false, {"....", "....", "....", ".##."}},
+      {"beside the clip", -200, -200, 8, 8, true, {"....", "....", "....", "...."}},
+      {"reaching the clip", -200, -200, 24, 24, true, {"....", ".#..", "....", "...."}},
+  };
+  for (const Case& c : cases) {
+    TestSurface surface(BMF_8BPP, 4, 4);
+    CLIPOBJ* clip = c.clipped ? EngCreateClip() : nullptr;
+    const RECTL middle{1, 1, 3, 3};
+    if (clip != nullptr) standin::SetClipRegion(clip, &middle, 1);
+    OwnedPath path(EngCreatePath());
+    AddFigure(path.get(), {{c.left, c.top}, {c.right, c.top}, {c.right, c.bottom}, {c.left, c.bottom}}, true);
+    OwnedBrush ink(standin::CreateSolidBrushObj(1));
+    EXPECT_TRUE(EngFillPath(surface.Get(), path.get(), clip, ink.get(), nullptr, kCopyPen, FP_WINDINGMODE)) << c.name;
+    EXPECT_EQ(surface.Rows({{0, '.'}, {1, '#'}}), c.rows) << c.name;
+    if (clip != nullptr) EngDeleteClip(clip);
+  }
+}
+
 TEST(EngPathTest, StrokesCosmeticLinesWithoutTheirLastPixel) {
   TestSurface surface(BMF_1BPP, 8, 8);
   OwnedPath path(EngCreatePath());

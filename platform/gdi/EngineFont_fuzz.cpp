@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -18,9 +20,16 @@ void Require(bool promise) {
   if (!promise) std::abort();
 }
 
+// The process's font file in the temporary folder, removed at exit.
+struct FontFile {
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("ocel-font-fuzz-" + std::to_string(::getpid()) + ".ttf")).string();
+  ~FontFile() { std::remove(path.c_str()); }
+};
+
 const std::string& FontPath() {
-  static const std::string path = "/tmp/ocel-font-fuzz-" + std::to_string(::getpid()) + ".ttf";
-  return path;
+  static const FontFile file;
+  return file.path;
 }
 
 void CheckGlyph(FONTOBJ* font, HGLYPH hg, ULONG mode) {

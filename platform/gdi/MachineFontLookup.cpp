@@ -4,11 +4,17 @@
 
 namespace standin {
 
-void MachineFontLookup::ConfigRelease::operator()(FcConfig* config) const { FontconfigRelease{}(config); }
+namespace {
 
-MachineFontLookup::MachineFontLookup() : m_config(FcInitLoadConfigAndFonts()) {}
+// Null when the machine's configuration cannot be loaded; released at the process's end.
+FcConfig* ProcessFontConfiguration() {
+  static const HeldFcConfig configuration(FcInitLoadConfigAndFonts());
+  return configuration.get();
+}
 
-MachineFontLookup::~MachineFontLookup() = default;
+}  // namespace
+
+MachineFontLookup::MachineFontLookup() : m_config(ProcessFontConfiguration()) {}
 
 MachineFontLookup::FontFile MachineFontLookup::Closest(const std::string& family,
                                                        const std::optional<Style>& style) const {
@@ -21,10 +27,10 @@ MachineFontLookup::FontFile MachineFontLookup::Closest(const std::string& family
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, style->bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, style->italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   }
-  FcConfigSubstitute(m_config.get(), pattern.get(), FcMatchPattern);
+  FcConfigSubstitute(m_config, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  const HeldFcPattern match(FcFontMatch(m_config.get(), pattern.get(), &result));
+  const HeldFcPattern match(FcFontMatch(m_config, pattern.get(), &result));
   FcChar8* path = nullptr;
   if (match && FcPatternGetString(match.get(), FC_FILE, 0, &path) == FcResultMatch && path != nullptr) {
     found.path = reinterpret_cast<const char*>(path);

@@ -23,7 +23,6 @@ void PolygonFiller::Add(const std::vector<POINTFIX>& pts) {
     const POINTFIX& b = pts[(i + 1) % pts.size()];
     if (a.y == b.y) continue;
     Edge e = a.y < b.y ? Edge{a.x, a.y, b.x, b.y, 1} : Edge{b.x, b.y, a.x, a.y, -1};
-    m_sorted = m_sorted && (m_edges.empty() || m_edges.back().y0 <= e.y0);
     m_edges.push_back(e);
     m_minY = std::min<int64_t>(m_minY, e.y0);
     m_maxY = std::max<int64_t>(m_maxY, e.y1);
@@ -36,18 +35,24 @@ void PolygonFiller::Add(const std::vector<POINTFIX>& pts) {
 }
 
 void PolygonFiller::Fill(LONG top, LONG bottom, const std::function<void(LONG, LONG, LONG)>& span) {
-  if (!m_sorted) {
-    std::sort(m_edges.begin(), m_edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
-    m_sorted = true;
-  }
   top = std::max(top, m_top);
   bottom = std::min(bottom, m_bottom);
+  if (top >= bottom) return;
+  // Only the edges that cross the centre of a row in [top, bottom) are sorted and walked: a band of a
+  // large shape (a glyph thousands of pixels high) costs its own edges, not the whole shape's.
+  const int64_t firstCentre = static_cast<int64_t>(top) * 16;
+  const int64_t lastCentre = static_cast<int64_t>(bottom - 1) * 16;
+  std::vector<const Edge*> edges;
+  for (const Edge& e : m_edges) {
+    if (e.y1 > firstCentre && e.y0 <= lastCentre) edges.push_back(&e);
+  }
+  std::sort(edges.begin(), edges.end(), [](const Edge* l, const Edge* r) { return l->y0 < r->y0; });
   std::vector<std::pair<int64_t, int>> crossings;
   std::vector<const Edge*> active;
   size_t nextEdge = 0;
   for (LONG y = top; y < bottom; ++y) {
     const int64_t yc = static_cast<int64_t>(y) * 16;
-    while (nextEdge < m_edges.size() && m_edges[nextEdge].y0 <= yc) active.push_back(&m_edges[nextEdge++]);
+    while (nextEdge < edges.size() && edges[nextEdge]->y0 <= yc) active.push_back(edges[nextEdge++]);
     active.erase(std::remove_if(active.begin(), active.end(), [yc](const Edge* e) { return e->y1 <= yc; }),
                  active.end());
     crossings.clear();

@@ -29,7 +29,6 @@ class PolygonFiller {
     int direction;
   };
   std::vector<Edge> m_edges;
-  bool m_sorted = true;  // the edges by their top
   bool m_winding;
   LONG m_top = 0;
   LONG m_bottom = 0;

@@ -56,8 +56,7 @@ std::string StampUtf8(const std::u16string& text) {
 }
 
 // The file of the machine's font of that family, or of the font the machine has in its place; empty
-// when it has none. The lookup's configuration is the call's own, so that nothing of it outlives the
-// call.
+// when it has none.
 std::string StampFontFile(const std::u16string& family) {
   if (family.empty()) return std::string();
   return standin::MachineFontLookup().Closest(StampUtf8(family)).path;

@@ -1,9 +1,9 @@
 // The machine's fonts as fontconfig finds them: the file of the font closest to a family and, when
-// asked, a weight and slant. The machine's font configuration is loaded as the lookup is made and
-// released with it. Not a platform API.
+// asked, a weight and slant. The machine's font configuration is loaded by the process's first
+// lookup and kept until the process ends: loading it reads every configuration file and font cache
+// of the machine, far more than a lookup costs. Not a platform API.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,9 +24,6 @@ class MachineFontLookup {
   };
 
   MachineFontLookup();
-  ~MachineFontLookup();
-  MachineFontLookup(const MachineFontLookup&) = delete;
-  MachineFontLookup& operator=(const MachineFontLookup&) = delete;
 
   // Whether the machine's font configuration could be loaded.
   bool Loaded() const { return m_config != nullptr; }
@@ -34,10 +31,7 @@ class MachineFontLookup {
   FontFile Closest(const std::string& family, const std::optional<Style>& style = std::nullopt) const;
 
  private:
-  struct ConfigRelease {
-    void operator()(_FcConfig* config) const;
-  };
-  std::unique_ptr<_FcConfig, ConfigRelease> m_config;
+  _FcConfig* m_config;  // the process's, not owned
 };
 
 }  // namespace standin
