@@ -1,5 +1,6 @@
 // Folders, file attributes, moves and copies, and the system's fixed folders.
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,13 @@ constexpr std::u16string_view kTempDirectory = u"C:\\Windows\\Temp\\";
 BOOL Fail(DWORD error) {
   SetLastError(error);
   return FALSE;
+}
+
+// Whether the disk that holds a file has no room for another block.
+bool NoRoomLeft(const std::string& file) {
+  struct statvfs disk {};
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  return statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0;
 }
 
 // The host path of a caller's path; empty (with the last error set) when there is none.
@@ -137,6 +145,9 @@ BOOL WINAPI CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
   std::error_code error;
   std::filesystem::copy_file(from, copy, std::filesystem::copy_options::overwrite_existing, error);
   if (!error && rename(copy.c_str(), to.c_str()) != 0) error.assign(errno, std::generic_category());
+  // The host's copy tells a write cut short as an input/output error: a target disk left without
+  // room is what cut it (asked before the part copied is removed and gives the room back).
+  if (error.value() == EIO && NoRoomLeft(copy)) error.assign(ENOSPC, std::generic_category());
   if (error) {
     std::error_code ignored;
     std::filesystem::remove(copy, ignored);

@@ -19,32 +19,6 @@ namespace {
 
 class RegistryStoreTest : public RegistryTest {};
 
-// Runs `work` in `count` child processes that start together; true when every child succeeded.
-bool RunInChildren(int count, const std::function<bool(int)>& work) {
-  int gate[2];
-  if (pipe(gate) != 0) return false;
-  std::vector<pid_t> children;
-  for (int index = 0; index < count; ++index) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(gate[1]);
-      char byte;
-      while (read(gate[0], &byte, 1) > 0) {
-      }
-      _exit(work(index) ? 0 : 1);
-    }
-    if (pid > 0) children.push_back(pid);
-  }
-  close(gate[0]);
-  close(gate[1]);  // opens the gate
-  bool succeeded = children.size() == static_cast<size_t>(count);
-  for (pid_t child : children) {
-    int status = 0;
-    succeeded = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && succeeded;
-  }
-  return succeeded;
-}
-
 std::u16string Name(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 // A text and a number as one name, "Counter3"; appended in place rather than with `"..." +`, which

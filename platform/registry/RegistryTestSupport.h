@@ -3,6 +3,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -57,6 +61,32 @@ inline std::optional<StoredValue> ReadValue(HKEY key, const char16_t* name) {
   if (RegQueryValueExW(key, name, nullptr, &value.type, value.data.data(), &size) != ERROR_SUCCESS) return std::nullopt;
   value.data.resize(size);
   return value;
+}
+
+// Runs `work` in `count` child processes that start together; true when every child succeeded.
+inline bool RunInChildren(int count, const std::function<bool(int)>& work) {
+  int gate[2];
+  if (pipe(gate) != 0) return false;
+  std::vector<pid_t> children;
+  for (int index = 0; index < count; ++index) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(gate[1]);
+      char byte;
+      while (read(gate[0], &byte, 1) > 0) {
+      }
+      _exit(work(index) ? 0 : 1);
+    }
+    if (pid > 0) children.push_back(pid);
+  }
+  close(gate[0]);
+  close(gate[1]);  // opens the gate
+  bool succeeded = children.size() == static_cast<size_t>(count);
+  for (pid_t child : children) {
+    int status = 0;
+    succeeded = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && succeeded;
+  }
+  return succeeded;
 }
 
 // Each test runs in a system root of its own, so it starts from an empty registry.

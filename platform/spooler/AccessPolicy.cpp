@@ -1,8 +1,13 @@
 #include "AccessPolicy.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "SpoolerKey.h"
 #include "SpoolerPaths.h"
 #include "standin/CurrentUser.h"
+#include "standin/SystemRoot.h"
+#include "winbase.h"
 
 namespace spooler {
 namespace {
@@ -15,9 +20,20 @@ constexpr ACCESS_MASK kServerWrite = STANDARD_RIGHTS_WRITE | SERVER_ACCESS_ADMIN
 constexpr ACCESS_MASK kAdministrativeRights = PRINTER_ACCESS_ADMINISTER | SERVER_ACCESS_ADMINISTER |
                                               PRINTER_ACCESS_MANAGE_LIMITED | DELETE | WRITE_DAC | WRITE_OWNER;
 
+// The host account this process runs as administers the printers when it is the superuser or owns
+// the system root (whoever set the system up); any other account that may use the root only prints
+// and keeps its own preferences and sets.
+bool HostAccountAdministers() {
+  const uid_t account = geteuid();
+  if (account == 0) return true;
+  struct stat root {};
+  return stat(standin::SystemRoot().c_str(), &root) == 0 && root.st_uid == account;
+}
+
 }  // namespace
 
 bool AccessPolicy::IsRestricted(const std::u16string& userName) {
+  if (!HostAccountAdministers() && lstrcmpiW(userName.c_str(), standin::CurrentUserName().c_str()) == 0) return true;
   std::optional<SpoolerKey> key = SpoolerKey::Open(RestrictedUsersKey());
   return key && key->DwordOr(userName, 0) != 0;
 }

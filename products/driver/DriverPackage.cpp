@@ -24,6 +24,23 @@ bool HostFileExists(const std::string& folder, const std::u16string& name) {
   return std::filesystem::exists(std::filesystem::path(folder) / std::string(name.begin(), name.end()), error);
 }
 
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// The INI file's entries the driver cannot work without, by section: the data cabinet and the data
+// file in it, the strings, the presentation and the resources, and the plug-ins the core driver
+// loads. Those that name a file of the package are looked for in the folder too.
+struct IniEntry {
+  const char16_t* section;
+  const char16_t* key;
+  bool fileOfThePackage;
+};
+constexpr IniEntry kIniEntries[] = {
+    {u"ComponentFiles", u"ZORU_ZDF_CAB_FILE", true}, {u"ComponentFiles", u"ZORU_DB_DATA", false},
+    {u"ComponentFiles", u"ZORU_STRING_DLL", true},   {u"ComponentFiles", u"ZORU_UI_DLL", true},
+    {u"ComponentFiles", u"ZORU_UI_PLUGIN", true},    {u"ComponentFiles", u"PRODUCT_DATA_FILE", true},
+    {u"OEMFiles", u"OEMConfigFile1", true},          {u"OEMFiles", u"OEMDriverFile1", true},
+};
+
 std::string ProgramFolder() {
   std::error_code error;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -51,6 +68,31 @@ bool DriverPackage::IsInstalled() {
     return false;
   const std::u16string ini = std::u16string(directory) + u"\\3\\" + IniFile;
   return GetFileAttributesW(ini.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string DriverPackage::Problem(const std::string& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return "there is no folder " + folder;
+  std::vector<std::u16string> files = DependentFiles();
+  files.insert(files.end(), {kDataFile, kConfigFile});
+  if (!HostFileExists(folder, kCoreDriver)) files.push_back(kRenderPlugin);
+  for (const std::u16string& file : files) {
+    if (!HostFileExists(folder, file)) return "its file " + Narrow(file) + " is missing";
+  }
+  const std::u16string ini = standin::WindowsPath(folder + "/" + Narrow(IniFile));
+  for (const IniEntry& entry : kIniEntries) {
+    WCHAR value[MAX_PATH] = {};
+    GetPrivateProfileStringW(entry.section, entry.key, u"", value, MAX_PATH, ini.c_str());
+    if (!value[0]) {
+      return "its file " + Narrow(IniFile) + " names no " + Narrow(entry.key) + " in its [" + Narrow(entry.section) +
+             "] section";
+    }
+    if (entry.fileOfThePackage && !HostFileExists(folder, value)) {
+      return "the file " + Narrow(value) + " that its " + Narrow(IniFile) + " names as " + Narrow(entry.key) +
+             " is missing";
+    }
+  }
+  return {};
 }
 
 DWORD DriverPackage::Install(const std::string& folder) {

@@ -3,6 +3,7 @@
 #include <winspool.h>
 
 #include <memory>
+#include <vector>
 
 #include "common/ownership/PrinterHandle.h"
 #include "products/driver/DriverPackage.h"
@@ -106,6 +107,22 @@ DWORD PrinterSetup::AddPrinter(const std::u16string& printerName, const std::u16
   // made them already when the package has its interface library; a package without one (the
   // tests' package of placeholders) gets them here.
   return standin::UnidrvUI::InstallPrinterForms(printer.get());
+}
+
+DWORD PrinterSetup::ChangePort(const std::u16string& printerName, const std::u16string& portName) {
+  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE opened = nullptr;
+  if (!OpenPrinterW(const_cast<LPWSTR>(printerName.c_str()), &opened, &defaults)) return GetLastError();
+  const PrinterHandle printer(opened);
+  DWORD needed = 0;
+  GetPrinterW(printer.get(), 2, nullptr, 0, &needed);
+  if (needed == 0) return GetLastError();
+  std::vector<BYTE> block(needed);
+  if (!GetPrinterW(printer.get(), 2, block.data(), needed, &needed)) return GetLastError();
+  auto* info = reinterpret_cast<PRINTER_INFO_2W*>(block.data());
+  std::u16string port = portName;
+  info->pPortName = port.data();
+  return SetPrinterW(printer.get(), 2, block.data(), 0) ? ERROR_SUCCESS : GetLastError();
 }
 
 DWORD PrinterSetup::RemovePrinter(const std::u16string& printerName) {

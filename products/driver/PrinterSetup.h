@@ -22,6 +22,9 @@ class PrinterSetup {
   // Adds the printer with the package's driver on the port; ERROR_SUCCESS or the spooler's error.
   [[nodiscard]] static DWORD AddPrinter(const std::u16string& printerName, const std::u16string& portName,
                                         const std::u16string& server = u"");
+  // Moves the printer to another port through SetPrinterW level 2, keeping everything else of it;
+  // ERROR_SUCCESS or the spooler's error.
+  [[nodiscard]] static DWORD ChangePort(const std::u16string& printerName, const std::u16string& portName);
   [[nodiscard]] static DWORD RemovePrinter(const std::u16string& printerName);
 
  private:

@@ -9,6 +9,7 @@ class CapabilitiesVerb : public Verb {
  public:
   std::string Name() const override { return "capabilities"; }
   std::string Summary() const override { return "write a printer's PrintCapabilities"; }
+  bool ChangesStoredData() const override { return false; }
   std::string Usage() const override;
 
  protected:

@@ -1,5 +1,7 @@
 #include "tools/ocelctl/CommandReport.h"
 
+#include "common/diagnostics/ZLog.h"
+#include "tools/ocelctl/FullDisk.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/Verb.h"
 
@@ -18,7 +20,14 @@ int CommandReport::UsageError(const std::string& problem) const {
 }
 
 int CommandReport::Failure(const std::string& problem) const {
-  m_err << m_command << ": " << problem << "\n";
+  std::string line = m_command + ": " + problem;
+  // A write refused for want of room reaches the tool as some failure of what was written: the
+  // disk says what stopped it, and which.
+  if (const auto full = FullDisk::OfTheSystem(); full && problem.find(*full) == std::string::npos)
+    line += " (" + *full + ")";
+  m_err << line << "\n";
+  // The reason a command failed is in the diagnostic log too, once, for whoever reads it later.
+  ZLogMessage(LogLevel::Error, u"ocelctl", __LINE__, u"%s", Utf8ToWide(line).c_str());
   return kExitFailure;
 }
 

@@ -85,12 +85,20 @@ int ConfigVerb::Set(const Arguments& args, const CommandReport& report, std::ost
   if (!key) return report.UsageError(UnknownKey(name));
   if (!Fits(*key, value)) return report.UsageError(CommandReport::BadValue(name, value, key->expected));
   const auto problem = DebugConfigFile::Edit([&](DebugConfigFile& config) { config.Set(name, value); });
-  return problem ? report.Failure(*problem) : kExitOk;
+  if (problem) return report.Failure(*problem);
+  out << name << " set to " << value << " in " << DebugConfigFile().HostPath() << "\n";
+  return kExitOk;
 }
 
 int ConfigVerb::Unset(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string& name = args.Operand(0);
   if (!FindKey(name)) return report.UsageError(UnknownKey(name));
-  const auto problem = DebugConfigFile::Edit([&](DebugConfigFile& config) { config.Unset(name); });
-  return problem ? report.Failure(*problem) : kExitOk;
+  bool wasSet = false;
+  const auto problem = DebugConfigFile::Edit([&](DebugConfigFile& config) {
+    wasSet = config.Get(name).has_value();
+    config.Unset(name);
+  });
+  if (problem) return report.Failure(*problem);
+  out << name << (wasSet ? " unset in " : " was not set in ") << DebugConfigFile().HostPath() << "\n";
+  return kExitOk;
 }

@@ -1,5 +1,8 @@
 #include "tools/ocelctl/DebugConfigFile.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -30,9 +33,18 @@ bool DebugConfigFile::Save() const {
     return !ec;
   }
   std::filesystem::create_directories(std::filesystem::path(m_hostPath).parent_path(), ec);
-  std::ofstream out(m_hostPath, std::ios::binary | std::ios::trunc);
+  // Written whole beside the file and renamed over it, so that a write the disk refuses leaves the
+  // configuration that was there; then read back, as only what can be read is a configuration.
+  const std::string written = m_hostPath + ".new-" + std::to_string(getpid());
+  std::ofstream out(written, std::ios::binary | std::ios::trunc);
   for (const auto& line : m_lines) out << line << '\n';
-  return static_cast<bool>(out);
+  out.close();
+  if (!out || std::rename(written.c_str(), m_hostPath.c_str()) != 0) {
+    std::filesystem::remove(written, ec);
+    return false;
+  }
+  DebugConfigFile readBack(m_hostPath);
+  return readBack.Load() && readBack.m_lines == m_lines;
 }
 
 std::optional<std::string> DebugConfigFile::Edit(const std::function<void(DebugConfigFile&)>& edit) {

@@ -8,6 +8,7 @@ class DemoVerb : public Verb {
  public:
   std::string Name() const override { return "demo"; }
   std::string Summary() const override { return "run the main job in the current system root"; }
+  bool ChangesStoredData() const override { return false; }
   std::string Usage() const override;
 
  protected:

@@ -15,6 +15,7 @@ class DevcapsVerb : public Verb {
  public:
   std::string Name() const override { return "devcaps"; }
   std::string Summary() const override { return "show a printer's device capabilities"; }
+  bool ChangesStoredData() const override { return false; }
   std::string Usage() const override;
 
   // The capabilities by the names the verb takes, in the order it shows them.

@@ -14,6 +14,7 @@ class PreviewVerb : public Verb {
 
   std::string Name() const override { return "preview"; }
   std::string Summary() const override { return "draw the concept preview of a printer's settings as a PNG file"; }
+  bool ChangesStoredData() const override { return false; }
   std::string Usage() const override;
 
  protected:

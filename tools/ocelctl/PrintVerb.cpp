@@ -163,6 +163,8 @@ JobOutput OutputOf(const Arguments& args, const std::string& printerName, const 
   } else if (IsDrivePath(port)) {
     MakeFoldersOf(port);
     output.shown += ", in " + standin::HostPath(port);
+  } else if (lstrcmpiW(port.c_str(), u"NUL:") == 0) {
+    output.shown += " on the port NUL:, which keeps nothing of it";
   }
   return output;
 }

@@ -11,6 +11,7 @@ class PrintVerb : public Verb {
  public:
   std::string Name() const override { return "print"; }
   std::string Summary() const override { return "print a PDF, PNG, JPEG or job text file on a printer"; }
+  bool ChangesStoredData() const override { return false; }
   std::string Usage() const override;
 
  protected:

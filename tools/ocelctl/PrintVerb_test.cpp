@@ -553,6 +553,17 @@ TEST_F(PrintVerbTest, APortThatIsAFileGetsItsFolder) {
   EXPECT_GT(std::filesystem::file_size(file), 0u);
 }
 
+// A printer on the port NUL: takes the job and keeps nothing: the summary says so.
+TEST_F(PrintVerbTest, APrinterOnNulSaysNothingWasKept) {
+  std::ostringstream out, err;
+  ASSERT_EQ(PrinterVerb().Run({"add", "Void", "--port", "NUL:"}, out, err), kExitOk) << err.str();
+  const Outcome outcome = Print({std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt", "--printer", "Void"});
+  ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+  EXPECT_NE(std::string::npos,
+            outcome.out.find(" bytes to printer Void on the port NUL:, which keeps nothing of it (job "))
+      << outcome.out;
+}
+
 // With --output -, the byte stream is all that reaches standard output; the summary goes to the
 // error stream.
 TEST_F(PrintOnPrinterTest, TheByteStreamGoesToStandardOutput) {

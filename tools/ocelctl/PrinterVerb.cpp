@@ -90,6 +90,7 @@ std::string PrinterVerb::Usage() const {
   return "usage: ocelctl printer add NAME [--port PORT] [--address ADDRESS]\n"
          "       ocelctl printer show NAME\n"
          "       ocelctl printer list\n"
+         "       ocelctl printer set-port NAME --port PORT [--address ADDRESS]\n"
          "       ocelctl printer remove NAME\n"
          "       ocelctl printer install-driver [--from FOLDER]\n\n"
          "add installs the LX44 driver package when it is not installed yet and adds the printer on\n"
@@ -100,6 +101,8 @@ std::string PrinterVerb::Usage() const {
          "  WSD-<device GUID>.<4 hex digits>, a WSD port, with the device's --address\n"
          "  a host name or network address, which gets a standard TCP/IP port IP_<address>\n"
          "--address is only for a WSD port (needed) or a TCP/IP port (it must be the port's address).\n"
+         "set-port moves the printer to another PORT (as add takes it), keeping its settings, every\n"
+         "user's preferences, forms and QuickSets. remove deletes the printer with all of those.\n"
          "show prints the printer's port and its kind, its network address, the driver's files, the\n"
          "component files of the driver INI, the data file and the product data.\n"
          "install-driver installs the driver package from FOLDER (default: the package the tool uses)\n"
@@ -111,18 +114,26 @@ std::vector<Verb::Action> PrinterVerb::Actions() {
   return {{"add", {"NAME"}, {{"--port"}, {"--address"}}, Calls(&PrinterVerb::Add)},
           {"show", {"NAME"}, {}, Calls(&PrinterVerb::Show)},
           {"list", {}, {}, Calls(&PrinterVerb::List)},
+          {"set-port", {"NAME"}, {{"--port"}, {"--address"}}, Calls(&PrinterVerb::SetPort)},
           {"remove", {"NAME"}, {}, Calls(&PrinterVerb::Remove)},
           {"install-driver", {}, {{"--from"}}, Calls(&PrinterVerb::InstallDriver)}};
 }
 
 int PrinterVerb::Add(const Arguments& args, const CommandReport& report, std::ostream& out) {
-  const std::string& printerName = args.Operand(0);
+  // Spaces around a name are no part of it (as the platform's add-printer dialog takes it).
+  const std::string& typed = args.Operand(0);
+  const size_t first = typed.find_first_not_of(" \t");
+  const std::string printerName =
+      first == std::string::npos ? std::string() : typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+  if (printerName.empty()) return report.UsageError(CommandReport::EmptyOperand("NAME"));
   std::string problem;
   const auto port = PortChoice::From(args.Value("--port"), args.Value("--address"), problem);
   if (!port) return report.UsageError(problem);
   if (!PrinterCheck::Problem(printerName)) return report.Failure("printer \"" + printerName + "\" already exists");
   if (!DriverPackage::IsInstalled()) {
     const std::string folder = DriverPackage::Folder();
+    if (const std::string problem = DriverPackage::Problem(folder); !problem.empty())
+      return report.Failure("cannot install the driver from " + folder + ": " + problem);
     if (DWORD status = DriverPackage::Install(folder))
       return report.Failure("cannot install the driver from " + folder + ": " + CommandReport::SystemError(status));
     out << "driver " << WideToUtf8(DriverPackage::DriverName) << " installed from " << folder << "\n";
@@ -185,17 +196,46 @@ int PrinterVerb::List(const Arguments&, const CommandReport& report, std::ostrea
   return kExitOk;
 }
 
+int PrinterVerb::SetPort(const Arguments& args, const CommandReport& report, std::ostream& out) {
+  const std::string& printerName = args.Operand(0);
+  if (!args.Value("--port")) return report.UsageError(CommandReport::MissingValue("--port"));
+  std::string problem;
+  const auto port = PortChoice::From(args.Value("--port"), args.Value("--address"), problem);
+  if (!port) return report.UsageError(problem);
+  if (const auto missing = PrinterCheck::Problem(printerName)) return report.Failure(*missing);
+  std::u16string portName;
+  if (DWORD status = PrinterSetup::EnsurePort(Utf8ToWide(port->PortText()), Utf8ToWide(port->WsdAddress()), portName))
+    return report.Failure("cannot make the port " + port->PortText() + ": " + CommandReport::SystemError(status));
+  const std::u16string name = Utf8ToWide(printerName);
+  if (DWORD status = PrinterSetup::ChangePort(name, portName))
+    return report.Failure("cannot move printer \"" + printerName + "\" to port " + WideToUtf8(portName.c_str()) + ": " +
+                          CommandReport::SystemError(status));
+  CPrinterService service(name.c_str());
+  // The address the printer's web pages are reached at follows the port (a port without one is
+  // taken all the same).
+  static_cast<void>(service.BSetPrinterIPForEWS());
+  out << "printer " << printerName << " moved to port " << WideToUtf8(portName.c_str()) << " ("
+      << WideToUtf8(PortTypeToString(service.IdentifyPort())) << "), its settings kept\n";
+  return kExitOk;
+}
+
 int PrinterVerb::Remove(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string& name = args.Operand(0);
   if (const auto problem = PrinterCheck::Problem(name)) return report.Failure(*problem);
   if (DWORD status = PrinterSetup::RemovePrinter(Utf8ToWide(name)))
     return report.Failure("cannot remove printer \"" + name + "\": " + CommandReport::SystemError(status));
-  out << "printer " << name << " removed\n";
+  out << "printer " << name
+      << " removed, with its QuickSets for everyone and every user's printing preferences, forms and QuickSets "
+         "of it\n";
   return kExitOk;
 }
 
 int PrinterVerb::InstallDriver(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string folder = args.Value("--from").value_or(DriverPackage::Folder());
+  // A package that cannot make a working driver is refused before any printer is moved to it.
+  if (const std::string problem = DriverPackage::Problem(folder); !problem.empty())
+    return report.Failure("cannot install the driver from " + folder + ": " + problem +
+                          "; every printer keeps its driver");
   const bool upgrade = DriverPackage::IsInstalled();
   if (DWORD status = DriverPackage::Install(folder))
     return report.Failure("cannot install the driver from " + folder + ": " + CommandReport::SystemError(status));

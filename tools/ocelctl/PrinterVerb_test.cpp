@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "FreshSystemRootTest.h"
+#include "products/driver/DriverPackage.h"
+#include "tools/ocelctl/VerbTable.h"
 #include "standin/FunctionDiscovery.h"
 
 namespace {
@@ -60,6 +65,86 @@ TEST_F(PrinterVerbTest, InstallingTheDriverAgainUpgradesItsPrinters) {
   const Outcome missing = RunVerb({"install-driver", "--from", "/nonexistent"});
   EXPECT_EQ(missing.code, kExitFailure);
   EXPECT_TRUE(Has(missing.err, "cannot install the driver from /nonexistent")) << missing.err;
+}
+
+// A package that cannot make a working driver is refused whole, naming the file at fault, and every
+// printer keeps working on the driver it had.
+TEST_F(PrinterVerbTest, ABrokenPackageIsRefusedAndEveryPrinterKeepsItsDriver) {
+  ASSERT_EQ(RunVerb({"add", "LX44"}).code, kExitOk);
+  ASSERT_EQ(RunVerb({"add", "Plotter", "--port", "USB001"}).code, kExitOk);
+  struct Case {
+    std::string file;
+    std::optional<std::string> content;  // none: the file is missing
+    std::string named;
+  } cases[] = {
+      {"QXI41LX.INI", "garbage\n", "its file QXI41LX.INI names no ZORU_ZDF_CAB_FILE in its [ComponentFiles] section"},
+      {"QXI41LX.INI", "[ComponentFiles]\nZORU_ZDF_CAB_FILE=NOWHERE.CAB\n",
+       "the file NOWHERE.CAB that its QXI41LX.INI names as ZORU_ZDF_CAB_FILE is missing"},
+      {"ocelui.dll", std::nullopt, "its file ocelui.dll is missing"},
+      {"QXI41LX.GPD", std::nullopt, "its file QXI41LX.GPD is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const std::filesystem::path broken = Root() + "/broken";
+    std::filesystem::remove_all(broken);
+    std::filesystem::copy(DriverPackage::Folder(), broken, std::filesystem::copy_options::recursive);
+    if (c.content) {
+      std::ofstream(broken / c.file, std::ios::trunc) << *c.content;
+    } else {
+      std::filesystem::remove(broken / c.file);
+    }
+    const Outcome refused = RunVerb({"install-driver", "--from", broken.string()});
+    EXPECT_EQ(refused.code, kExitFailure);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "ocelctl printer install-driver: cannot install the driver from " + broken.string() + ": " +
+                               c.named + "; every printer keeps its driver\n");
+    for (const char* printer : {"LX44", "Plotter"}) {
+      const Outcome shown = RunVerb({"show", printer});
+      EXPECT_EQ(shown.code, kExitOk) << shown.err;
+      EXPECT_TRUE(Has(shown.out, "data file: ")) << shown.out;
+    }
+  }
+}
+
+// Moving a printer to another port keeps the user's preferences, forms and QuickSets; removing it
+// says what goes with it.
+TEST_F(PrinterVerbTest, APrinterMovedToAnotherPortKeepsEverything) {
+  const auto tool = [](const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = VerbTable::Ocelctl().Dispatch(args, out, err);
+    return Outcome{code, out.str(), err.str()};
+  };
+  ASSERT_EQ(RunVerb({"add", "Plot", "--port", "USB001"}).code, kExitOk);
+  ASSERT_EQ(tool({"options", "Plot", "--set", "Paper size=A1", "--set", "Media type=Photo Gloss"}).code, kExitOk);
+  ASSERT_EQ(tool({"forms", "add", "Plot", "Banner 1m", "914x1000mm"}).code, kExitOk);
+  ASSERT_EQ(tool({"quickset", "save", "Plot", "Shared set"}).code, kExitOk);
+
+  const Outcome moved = RunVerb({"set-port", "Plot", "--port", "USB002"});
+  ASSERT_EQ(moved.code, kExitOk) << moved.err;
+  EXPECT_EQ(moved.out, "printer Plot moved to port USB002 (port_usbprint), its settings kept\n");
+  EXPECT_TRUE(Has(RunVerb({"list"}).out, "Plot\tUSB002\tLX44 Large Format\n"));
+  const std::string options = tool({"options", "Plot"}).out;
+  EXPECT_TRUE(Has(options, "  * A1\n")) << options;
+  EXPECT_TRUE(Has(options, "  * Photo Gloss\n")) << options;
+  EXPECT_TRUE(Has(tool({"forms", "list", "Plot"}).out, "  Banner 1m  "));
+  EXPECT_TRUE(Has(tool({"quickset", "list", "Plot"}).out, "Shared set (for everyone)"));
+
+  EXPECT_EQ(RunVerb({"set-port", "Plot"}).code, kExitUsage);
+  EXPECT_EQ(RunVerb({"set-port", "Nobody", "--port", "USB002"}).code, kExitFailure);
+  const Outcome removed = RunVerb({"remove", "Plot"});
+  EXPECT_EQ(removed.out,
+            "printer Plot removed, with its QuickSets for everyone and every user's printing preferences, forms and "
+            "QuickSets of it\n");
+}
+
+// Spaces around a printer's name are no part of it.
+TEST_F(PrinterVerbTest, SpacesAroundANameAreTrimmed) {
+  const Outcome added = RunVerb({"add", "  Spaces around  "});
+  ASSERT_EQ(added.code, kExitOk) << added.err;
+  EXPECT_TRUE(Has(added.out, "printer Spaces around added on port FILE:")) << added.out;
+  EXPECT_EQ(RunVerb({"list"}).out.rfind("Spaces around\tFILE:\t", 0), 0u) << RunVerb({"list"}).out;
+  EXPECT_EQ(RunVerb({"show", "Spaces around"}).code, kExitOk);
+  EXPECT_EQ(RunVerb({"add", " \t "}).code, kExitUsage);
 }
 
 TEST_F(PrinterVerbTest, WsdPortsNeedTheirAddress) {

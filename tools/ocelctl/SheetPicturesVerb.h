@@ -16,6 +16,7 @@ class SheetPicturesVerb : public Verb {
 
   std::string Name() const override;
   std::string Summary() const override;
+  bool ChangesStoredData() const override { return false; }
   std::string Usage() const override;
 
   // The file name of a picture: its kind and number, then its title made safe for a file name

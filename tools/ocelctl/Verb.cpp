@@ -1,8 +1,12 @@
 #include "tools/ocelctl/Verb.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
 #include "common/diagnostics/EntryGuard.h"
+#include "standin/RegistryCommandLock.h"
+#include "standin/SystemRoot.h"
 #include "tools/ocelctl/DriverMessages.h"
 #include "tools/ocelctl/SystemRootCheck.h"
 
@@ -26,6 +30,15 @@ int Verb::Run(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const auto parsed = Arguments::Parse({args.begin() + first, args.end()}, action->operands, action->options, problem);
   if (!parsed) return report.UsageError(problem);
   if (const auto rootProblem = SystemRootCheck::Problem()) return report.Failure(*rootProblem);
+  // Long enough for any other command to end; a command stuck longer is not waited for.
+  constexpr std::chrono::seconds kPatience{300};
+  std::optional<standin::RegistryCommandLock> turn;
+  if (ChangesStoredData()) {
+    turn.emplace(kPatience);
+    if (!turn->Held())
+      return report.Failure("another command has been changing the data of " + standin::SystemRoot() + " for " +
+                            std::to_string(kPatience.count()) + " seconds; nothing was changed; try again");
+  }
   // The command is the tool's entry into the libraries' roads (the devmode-model bridge, the render
   // host), and runs as an exported entry does: an exception that ends it, out of memory or a
   // library's own, fails the command with one line.

@@ -39,6 +39,11 @@ class Verb {
   };
   virtual std::vector<Action> Actions() = 0;
 
+  // Whether the verb's actions read stored data, change it and write it back (a printer's data, a
+  // user's preferences, the configuration): such a command waits for another process's to end, so
+  // that neither loses the other's change. Verbs that only read or print run alongside.
+  virtual bool ChangesStoredData() const { return true; }
+
   // An action run by one of the verb's own methods.
   template <typename TVerb>
   ActionRun Calls(int (TVerb::*method)(const Arguments&, const CommandReport&, std::ostream&)) {

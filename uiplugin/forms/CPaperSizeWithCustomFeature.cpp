@@ -183,7 +183,8 @@ DWORD CPaperSizeWithCustomFeature::FetchCustomPapers(_TPrivateDm* privateDevmode
       key.reset(opened);
       ReadStoredForms(key.get(), limits);
     }
-    addCustomOptionsFromDevmode(privateDevmode);
+    // A conversion without property sheets fills the store without a devmode: no papers of one to add.
+    if (privateDevmode != nullptr) addCustomOptionsFromDevmode(privateDevmode);
     // Its one failure, no printer, leaves the server's forms out; the stored ones stand.
     static_cast<void>(fetchServerCustomForm(printer, &limits));
   });

@@ -47,6 +47,9 @@ DWORD CJobStorageFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD changeBi
 
 DWORD CJobStorageFeature::dynamicMessageDisplay() {
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
+  // While the snapshot is being built from a devmode, the mode may be read before the message
+  // feature is there: no message is due yet (the sheets put it when they open).
+  if (!m_pConfigWorker->IsFeaturePresent(MessageFeature)) return ZORU_SUCCESS;
   DWORD mode = 0;
   // Unread, the value keeps the one it starts with, which the code below goes on with.
   static_cast<void>(m_pConfigWorker->GetCurrentSelectedOption(JobStorageFeature, &mode, nullptr));

@@ -1,5 +1,7 @@
 #include "OutputProblem.h"
 
+#include <sys/statvfs.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -47,6 +49,19 @@ std::string OutputProblem::Reason(DWORD error) {
     default:
       return SystemText(error);
   }
+}
+
+bool OutputProblem::IsTheFiles(const std::u16string& path, DWORD error) {
+  if (error != ERROR_DISK_FULL) return true;
+  const bool onHost = !path.empty() && (path[0] == u'/' || (path.size() > 2 && path[1] == u':'));
+  if (!onHost) return true;
+  // A device (/dev/full) answers for itself.
+  const std::string file = standin::HostPath(path);
+  std::error_code ignored;
+  if (std::filesystem::exists(file, ignored) && !std::filesystem::is_regular_file(file, ignored)) return true;
+  struct statvfs disk {};
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  return statvfs(folder.c_str(), &disk) != 0 || disk.f_bavail == 0;
 }
 
 std::string OutputProblem::Describe(const std::u16string& path, DWORD error) {

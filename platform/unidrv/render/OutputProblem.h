@@ -14,6 +14,9 @@ class OutputProblem {
   static std::string Describe(const std::u16string& path, DWORD error);
   // The reason alone, for a platform error code.
   static std::string Reason(DWORD error);
+  // Whether the error is the file's own: a full disk is not when the file's disk has room (the
+  // spool on the system root is what filled up then).
+  static bool IsTheFiles(const std::u16string& path, DWORD error);
 };
 
 }  // namespace unidrv

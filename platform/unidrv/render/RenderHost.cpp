@@ -213,7 +213,8 @@ class RenderJob {
   // bytes go to a file, else what failed and the reason.
   std::string OutputFailure(const std::string& what, DWORD error) const {
     const std::u16string file = OutputFile();
-    if (!file.empty()) return unidrv::OutputProblem::Describe(file, error);
+    if (!file.empty() && unidrv::OutputProblem::IsTheFiles(file, error))
+      return unidrv::OutputProblem::Describe(file, error);
     return what + ": " + unidrv::OutputProblem::Reason(error);
   }
 

@@ -1,0 +1,104 @@
+// A second account on the same system root: it keeps its own preferences and sets, and whatever it
+// tries on the printer's data, or on the sets for everyone, is refused and changes nothing.
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
+#include "tools/ocelctl/VerbTable.h"
+#include "tools/ocelctl/VerbTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using verbtest::Has;
+using verbtest::Outcome;
+
+Outcome AsAdministrator(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = VerbTable::Ocelctl().Dispatch(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+class AnotherUserTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  void SetUp() override {
+    FreshSystemRootTest::SetUp();
+    const passwd* account = getpwnam("nobody");
+    if (geteuid() != 0 || account == nullptr) GTEST_SKIP() << "needs the superuser and the account nobody";
+    uid_ = account->pw_uid;
+    gid_ = account->pw_gid;
+  }
+
+  // The tool run by the account nobody, in a process of its own; the root is opened to it first.
+  Outcome AsNobody(const std::vector<std::string>& args) {
+    fs::permissions(Root(), fs::perms::all, fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(Root()))
+      fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+    const std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "ocelctl").string();
+    const std::string out = Root() + "/nobody.out";
+    const std::string err = Root() + "/nobody.err";
+    const pid_t child = fork();
+    if (child == 0) {
+      if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(120);
+      if (setgroups(0, nullptr) != 0 || setgid(gid_) != 0 || setuid(uid_) != 0) _exit(121);
+      std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(tool.c_str(), argv.data());
+      _exit(122);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, jobinputtest::ReadFile(out), jobinputtest::ReadFile(err)};
+  }
+
+  uid_t uid_ = 0;
+  gid_t gid_ = 0;
+};
+
+TEST_F(AnotherUserTest, KeepsItsOwnPreferencesAndSetsAndIsRefusedThePrintersData) {
+  ASSERT_EQ(AsAdministrator({"printer", "add", "P", "--port", "USB001"}).code, kExitOk);
+  ASSERT_EQ(AsAdministrator({"quickset", "save", "P", "Admin set"}).code, kExitOk);
+
+  // Its own: preferences and a set only it sees.
+  const Outcome options = AsNobody({"options", "P", "--set", "Paper size=A2"});
+  EXPECT_EQ(options.code, kExitOk) << options.err;
+  const Outcome saved = AsNobody({"quickset", "save", "P", "Nobody set"});
+  EXPECT_EQ(saved.code, kExitOk) << saved.err;
+  EXPECT_EQ(saved.out, "QuickSet \"Nobody set\" saved (yours)\n");
+  EXPECT_TRUE(Has(AsNobody({"quickset", "list", "P"}).out, "Nobody set (yours)"));
+
+  // The administrator's: refused, each saying so.
+  struct Refused {
+    std::vector<std::string> args;
+    std::string says;
+  } refused[] = {
+      {{"quickset", "save", "P", "Everyone", "--for-everyone"}, "only a user who may change the printer's settings"},
+      {{"quickset", "delete", "P", "Admin set"}, "only a user who may change the printer's settings deletes it"},
+      {{"printer", "remove", "P"}, "cannot remove printer \"P\": error 5: Access is denied."},
+      {{"printer", "add", "Q"}, "Access is denied."},
+  };
+  for (const Refused& each : refused) {
+    const Outcome outcome = AsNobody(each.args);
+    EXPECT_EQ(outcome.code, kExitFailure) << each.args[1] << "\n" << outcome.out << outcome.err;
+    EXPECT_TRUE(Has(outcome.err, each.says)) << outcome.err;
+  }
+
+  // The administrator's state is as it was: the set for everyone, the printer, its own paper.
+  const Outcome sets = AsAdministrator({"quickset", "list", "P"});
+  EXPECT_TRUE(Has(sets.out, "Admin set (for everyone)")) << sets.out;
+  EXPECT_FALSE(Has(sets.out, "Nobody set")) << sets.out;
+  EXPECT_FALSE(Has(sets.out, "Everyone")) << sets.out;
+  EXPECT_TRUE(Has(AsAdministrator({"options", "P"}).out, "  * Letter\n"));
+  EXPECT_FALSE(Has(AsAdministrator({"printer", "list"}).out, "Q\t"));
+}
+
+}  // namespace
