@@ -46,7 +46,11 @@ void CZoruListBox::UpdateValue() {
 
 void CZoruListBox::AttachWindow(HWND dialog) {
   CZoruWidget::AttachWindow(dialog);
-  if (dialog != nullptr) UpdateValue();
+  if (dialog == nullptr) return;
+  UpdateValue();
+  // A list opens at its first entry, however far down its selection lies: a person reads it from
+  // the top, and its bar shows what lies below.
+  if (HWND control = ControlWindow()) SendMessageW(control, LB_SETTOPINDEX, 0, 0);
 }
 
 int CZoruListBox::OnControlNotify(int controlId, HWND, int code, LONG_PTR) {
