@@ -118,8 +118,16 @@ TEST_F(ListBoxWidgetTest, AListLongerThanItsBoxOpensAtItsFirstLineWithItsBar) {
   HWND page = ShowBuiltPage(700 + pages++, built.Extended(), {{kBuiltList, 0, kCollate, 13}});
   ASSERT_NE(page, nullptr);
   HWND list = GetDlgItem(page, kBuiltList);
+  auto* widget = static_cast<CZoruListBox*>(controller.WidgetOf(kBuiltList));
+  ASSERT_NE(widget, nullptr);
+  // Filled again, as every change refreshes the page: still at its first line.
+  widget->UpdateValue();
   EXPECT_EQ(Selection(list), 19);
   EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
+  // Scrolled by the person, it stays where it was scrolled.
+  SendMessageW(list, LB_SETTOPINDEX, 5, 0);
+  widget->UpdateValue();
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 5);
   SCROLLBARINFO bar{};
   bar.cbSize = sizeof(bar);
   ASSERT_TRUE(GetScrollBarInfo(list, OBJID_VSCROLL, &bar));
