@@ -517,12 +517,36 @@ LRESULT TreeSelectMessage(HWND tree, TreeState* state, WPARAM flag, LPARAM lPara
   }
 }
 
-}  // namespace
+// The rows the items show, their expanded children's with them; counted without a list, as every
+// message asks it.
+int ShownRowCount(TreeState* state, const std::vector<HTREEITEM>& items) {
+  int count = 0;
+  for (HTREEITEM item : items) {
+    const TreeNode* node = NodeOf(state, item);
+    if (node == nullptr) continue;
+    ++count;
+    if ((node->state & TVIS_EXPANDED) != 0) count += ShownRowCount(state, node->children);
+  }
+  return count;
+}
 
-namespace comctl {
+// The tree's own vertical bar set to its shown rows (none with TVS_NOSCROLL): shown while they do
+// not all fit, its thumb where the top row is.
+void UpdateBar(HWND tree, TreeState* state) {
+  if ((GetWindowLongW(tree, GWL_STYLE) & TVS_NOSCROLL) != 0) return;
+  RECT client;
+  GetClientRect(tree, &client);
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = std::max(ShownRowCount(state, state->roots) - 1, 0);
+  info.nPage = static_cast<UINT>(std::max(1, static_cast<int>(client.bottom) / kRowHeight));
+  info.nPos = state->top;
+  SetScrollInfo(tree, SB_VERT, &info, FALSE);
+}
 
-LRESULT WINAPI TreeViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  TreeState* state = TreeStates().Of(window);
+LRESULT TreeMessage(HWND window, TreeState* state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
     case WM_NOTIFYFORMAT:
@@ -568,8 +592,19 @@ LRESULT WINAPI TreeViewProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     default:
       if (message >= TV_FIRST && message <= TVM_SETITEMW)
         return TreeItemMessage(window, state, message, wParam, lParam);
-      return CommonDefaults(window, message, wParam, lParam, &state->font);
+      return comctl::CommonDefaults(window, message, wParam, lParam, &state->font);
   }
+}
+
+}  // namespace
+
+namespace comctl {
+
+LRESULT WINAPI TreeViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  TreeState* state = TreeStates().Of(window);
+  const LRESULT result = TreeMessage(window, state, message, wParam, lParam);
+  if (message != WM_DESTROY && message != WM_NCDESTROY) UpdateBar(window, state);
+  return result;
 }
 
 }  // namespace comctl

@@ -261,6 +261,40 @@ TEST_F(TreeViewControl, AnAnsiParentHearsTheACodesWithTheChangesItems) {
   EXPECT_EQ(read.state, static_cast<UINT>(TVIS_SELECTED));
 }
 
+// A tree whose shown rows do not all fit shows its vertical bar (none with TVS_NOSCROLL); rows
+// collapsed until they fit hide it.
+TEST_F(TreeViewControl, ATreeLongerThanItsWindowShowsItsBar) {
+  // Two rows of the tree and eight more: six fit.
+  const auto longTree = [this](DWORD style) {
+    HWND tree = Tree(style);
+    for (int each = 0; each < 8; ++each) Insert(tree, TVI_ROOT, TVI_LAST, u"Roll", 10 + each);
+    return tree;
+  };
+  HWND tree = longTree(TVS_HASBUTTONS);
+  const auto barState = [](HWND window) {
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof(bar);
+    EXPECT_TRUE(GetScrollBarInfo(window, OBJID_VSCROLL, &bar));
+    return bar.rgstate[0];
+  };
+  EXPECT_EQ(barState(tree), 0u);
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_PAGE;
+  ASSERT_TRUE(GetScrollInfo(tree, SB_VERT, &info));
+  EXPECT_EQ(info.nPage, 120u / 18u);
+  const auto picture = usertest::PictureOf(m_parent, "tree-view-bar.png");
+  ASSERT_TRUE(picture.has_value());
+  // The top arrow's box, inside the border at the right edge, with its mark in the middle.
+  EXPECT_EQ(picture->Pixel(10 + 200 - 1 - 17 + 2, 10 + 1 + 2), usertest::SystemPixel(COLOR_BTNFACE));
+  EXPECT_EQ(picture->Pixel(10 + 200 - 1 - 17 + 8, 10 + 1 + 8), usertest::SystemPixel(COLOR_BTNTEXT));
+  // Every row deleted: nothing lies out of sight.
+  SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  EXPECT_EQ(barState(tree), static_cast<DWORD>(STATE_SYSTEM_INVISIBLE));
+  DestroyWindow(tree);
+  EXPECT_EQ(barState(longTree(TVS_HASBUTTONS | TVS_NOSCROLL)), static_cast<DWORD>(STATE_SYSTEM_INVISIBLE));
+}
+
 TEST_F(TreeViewControl, ThePictureShowsTheRowsButtonsAndSelection) {
   HWND tree = Tree();
   SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(m_glossy));

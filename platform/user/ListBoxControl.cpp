@@ -27,6 +27,8 @@ class ListBoxState : public user::ControlState {
   bool focused = false;
   // A press changed the selection: LBN_SELCHANGE goes when it is released.
   bool changedByPress = false;
+  // Made with WS_VSCROLL: the list shows a vertical bar while its rows do not all fit.
+  bool hasBar = false;
 };
 
 ListBoxState* ListBoxStateOf(HWND list) { return user::ControlStateOf<ListBoxState>(list); }
@@ -59,6 +61,28 @@ int VisibleRows(HWND list, const ListBoxState& state) {
   RECT client;
   GetClientRect(list, &client);
   return std::max(1, static_cast<int>(client.bottom) / state.rowHeight);
+}
+
+// The list's own vertical bar set to its rows: shown while they do not all fit (kept, disabled, with
+// LBS_DISABLENOSCROLL), its thumb where the top row is.
+void UpdateBar(HWND list, const ListBoxState& state) {
+  if (!state.hasBar) return;
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask =
+      SIF_RANGE | SIF_PAGE | SIF_POS | ((ListStyle(list) & LBS_DISABLENOSCROLL) != 0 ? SIF_DISABLENOSCROLL : 0);
+  info.nMin = 0;
+  info.nMax = std::max(state.items.Count() - 1, 0);
+  info.nPage = static_cast<UINT>(VisibleRows(list, state));
+  info.nPos = state.top;
+  SetScrollInfo(list, SB_VERT, &info, FALSE);
+}
+
+// The width the rows have: the client's, less the bar's while it shows.
+int RowWidth(HWND list) {
+  RECT client;
+  GetClientRect(list, &client);
+  return client.right - ((ListStyle(list) & WS_VSCROLL) != 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0);
 }
 
 // Scrolls the least that shows the item.
@@ -172,7 +196,7 @@ void ListPaint(HWND list, ListBoxState* state) {
   const int rows = VisibleRows(list, *state) + 1;
   for (int row = 0; row < rows && state->items.Has(state->top + row); ++row) {
     const int index = state->top + row;
-    const RECT place{0, row * state->rowHeight, client.right, (row + 1) * state->rowHeight};
+    const RECT place{0, row * state->rowHeight, RowWidth(list), (row + 1) * state->rowHeight};
     const UINT itemState = (IsSelected(list, *state, index) ? ODS_SELECTED : 0) |
                            (state->focused && index == state->current ? ODS_FOCUS : 0);
     user::DrawListRow(list, dc, ODT_LISTBOX, ListOwnerDrawn(list), index, &state->items.At(index), place, itemState);
@@ -361,12 +385,19 @@ LRESULT WINAPI ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
   ListBoxState* state = ListBoxStateOf(window);
   if (state == nullptr) return 0;
   if (message >= LB_ADDSTRING && message <= LB_ITEMFROMPOINT) {
-    return ListItemMessage(window, state, message, wParam, lParam);
+    const LRESULT result = ListItemMessage(window, state, message, wParam, lParam);
+    UpdateBar(window, *state);
+    return result;
   }
   switch (message) {
     case WM_CREATE:
       ListMeasure(window, state);
+      state->hasBar = (ListStyle(window) & WS_VSCROLL) != 0;
+      UpdateBar(window, *state);
       return 0;
+    case WM_SIZE:
+      UpdateBar(window, *state);
+      return ControlDefaults(window, message, wParam, lParam);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN: {
@@ -374,6 +405,7 @@ LRESULT WINAPI ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
       SetCapture(window);
       const int index = ItemAt(*state, lParam);
       state->changedByPress = Choose(window, state, index, ShiftDown(), ControlDown());
+      UpdateBar(window, *state);
       return 0;
     }
     case WM_LBUTTONUP:
@@ -388,9 +420,11 @@ LRESULT WINAPI ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_KEYDOWN:
       ListKey(window, state, wParam);
+      UpdateBar(window, *state);
       return 0;
     case WM_CHAR:
       ListCharacter(window, state, static_cast<WCHAR>(wParam));
+      UpdateBar(window, *state);
       return 0;
     case WM_SETFOCUS:
       state->focused = true;

@@ -277,6 +277,46 @@ TEST_F(ListBoxControl, ThePictureShowsTheRowsAndTheSelection) {
   EXPECT_EQ(picture->Pixel(10 + 110, 10 + 5), usertest::SystemPixel(COLOR_WINDOW));
 }
 
+// A list made with WS_VSCROLL shows its bar while its rows do not all fit, the thumb where the top
+// row is, inside the list's border; a list made without shows none, and one whose rows fit hides
+// it.
+TEST_F(ListBoxControl, AListLongerThanItsWindowShowsItsBar) {
+  const auto barState = [](HWND list) {
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof(bar);
+    EXPECT_TRUE(GetScrollBarInfo(list, OBJID_VSCROLL, &bar));
+    return bar.rgstate[0];
+  };
+  // Six rows, four fit.
+  HWND list = List(WS_VSCROLL | WS_BORDER);
+  EXPECT_EQ(barState(list), 0u);
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+  EXPECT_EQ(info.nMax, 5);
+  EXPECT_EQ(info.nPage, 4u);
+  EXPECT_EQ(info.nPos, 0);
+  // The bar's middle, 9 pixels in from the border: the thumb (from 17 to 36 below the top arrow's
+  // top) at the top row, then the shaft; scrolled to the end, the other way round.
+  const int x = 10 + 120 - 1 - 9;
+  auto picture = usertest::PictureOf(m_parent, "list-bar-top.png");
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->Pixel(x, 10 + 1 + 20), usertest::SystemPixel(COLOR_BTNFACE));
+  EXPECT_EQ(picture->Pixel(x, 10 + 1 + 40), usertest::SystemPixel(COLOR_SCROLLBAR));
+  SendMessageW(list, LB_SETTOPINDEX, 2, 0);
+  picture = usertest::PictureOf(m_parent, "list-bar-end.png");
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->Pixel(x, 10 + 1 + 20), usertest::SystemPixel(COLOR_SCROLLBAR));
+  EXPECT_EQ(picture->Pixel(x, 10 + 1 + 40), usertest::SystemPixel(COLOR_BTNFACE));
+  // Two rows gone: the rest fit and the bar goes.
+  SendMessageW(list, LB_DELETESTRING, 0, 0);
+  SendMessageW(list, LB_DELETESTRING, 0, 0);
+  EXPECT_EQ(barState(list), static_cast<DWORD>(STATE_SYSTEM_INVISIBLE));
+  DestroyWindow(list);
+  EXPECT_EQ(barState(List(WS_BORDER)), static_cast<DWORD>(STATE_SYSTEM_INVISIBLE));
+}
+
 // A row's tab, in a list box that takes tab stops, moves the text on to the next stop (eight
 // average characters on): what follows the tab of "a" and of "aaa" starts at the same place.
 TEST_F(ListBoxControl, ATabInARowWithTabStopsMovesTheTextToTheNextStop) {

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kMinimumThumb = 8;
-
 class ScrollBarState : public user::ControlState {
  public:
   int minimum = 0;
@@ -45,31 +43,12 @@ void Clamp(ScrollBarState* state) {
   state->position = std::clamp(state->position, state->minimum, LastPosition(*state));
 }
 
-// The bar's geometry along its length: the arrows are squares of its thickness.
-struct BarGeometry {
-  int length;
-  int arrow;
-  int thumbStart;
-  int thumbSize;
-};
-
-BarGeometry Geometry(HWND bar, const ScrollBarState& state, int position) {
+user::BarGeometry Geometry(HWND bar, const ScrollBarState& state, int position) {
   RECT client;
   GetClientRect(bar, &client);
   const bool vertical = Vertical(bar);
-  BarGeometry geometry{};
-  geometry.length = vertical ? client.bottom : client.right;
-  geometry.arrow =
-      std::min(vertical ? static_cast<int>(client.right) : static_cast<int>(client.bottom), geometry.length / 2);
-  const int shaft = std::max(geometry.length - 2 * geometry.arrow, 0);
-  const int span = state.maximum - state.minimum + 1;
-  geometry.thumbSize =
-      state.page == 0 || span <= 0 ? geometry.arrow : MulDiv(shaft, static_cast<int>(state.page), span);
-  geometry.thumbSize = std::min(std::max(geometry.thumbSize, kMinimumThumb), shaft);
-  const int travel = shaft - geometry.thumbSize;
-  const int steps = LastPosition(state) - state.minimum;
-  geometry.thumbStart = geometry.arrow + (steps > 0 ? MulDiv(travel, position - state.minimum, steps) : 0);
-  return geometry;
+  return user::MeasureBar(vertical ? client.bottom : client.right, vertical ? client.right : client.bottom,
+                          state.minimum, state.maximum, state.page, position);
 }
 
 int Along(HWND bar, LPARAM point) {
@@ -85,7 +64,7 @@ void Tell(HWND bar, UINT code, int position = 0) {
 
 // The position a point on the shaft stands for while the thumb is dragged.
 int TrackPositionAt(HWND bar, const ScrollBarState& state, int along) {
-  const BarGeometry geometry = Geometry(bar, state, state.position);
+  const user::BarGeometry geometry = Geometry(bar, state, state.position);
   const int travel = geometry.length - 2 * geometry.arrow - geometry.thumbSize;
   const int steps = LastPosition(state) - state.minimum;
   if (travel <= 0 || steps <= 0) return state.minimum;
@@ -95,7 +74,7 @@ int TrackPositionAt(HWND bar, const ScrollBarState& state, int along) {
 
 void BarMouseDown(HWND bar, ScrollBarState* state, LPARAM point) {
   const int along = Along(bar, point);
-  const BarGeometry geometry = Geometry(bar, *state, state->position);
+  const user::BarGeometry geometry = Geometry(bar, *state, state->position);
   SetCapture(bar);
   state->pressed = true;
   if (along < geometry.arrow) {
@@ -165,26 +144,14 @@ bool ScrollKey(WPARAM key) {
          key == VK_HOME || key == VK_END;
 }
 
-RECT Span(HWND bar, int start, int size) {
-  RECT client;
-  GetClientRect(bar, &client);
-  if (Vertical(bar)) return RECT{0, start, client.right, start + size};
-  return RECT{start, 0, start + size, client.bottom};
-}
-
 void BarPaint(HWND bar, ScrollBarState* state) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(bar, &paint);
   RECT client;
   GetClientRect(bar, &client);
-  FillRect(dc, &client, user::ParentBrush(bar, dc, WM_CTLCOLORSCROLLBAR, COLOR_SCROLLBAR));
-  const BarGeometry geometry = Geometry(bar, *state, state->tracking ? state->trackPosition : state->position);
-  const RECT parts[] = {Span(bar, 0, geometry.arrow), Span(bar, geometry.length - geometry.arrow, geometry.arrow),
-                        Span(bar, geometry.thumbStart, geometry.thumbSize)};
-  for (const RECT& part : parts) {
-    FillRect(dc, &part, GetSysColorBrush(COLOR_BTNFACE));
-    FrameRect(dc, &part, GetSysColorBrush(COLOR_BTNSHADOW));
-  }
+  user::DrawBar(dc, client, Vertical(bar),
+                Geometry(bar, *state, state->tracking ? state->trackPosition : state->position),
+                user::ParentBrush(bar, dc, WM_CTLCOLORSCROLLBAR, COLOR_SCROLLBAR));
   EndPaint(bar, &paint);
 }
 

@@ -38,13 +38,15 @@ class ControlState {
 };
 
 // A window's own scroll bar (WS_HSCROLL, WS_VSCROLL): its range, page and position; disabled when
-// SIF_DISABLENOSCROLL kept it where it was not needed. It is not drawn.
+// SIF_DISABLENOSCROLL kept it where it was not needed; set once the window gave it a range or a
+// page. A set vertical bar is drawn in the window's pictures.
 struct WindowScrollBar {
   int minimum = 0;
   int maximum = 100;
   UINT page = 0;
   int position = 0;
   bool disabled = false;
+  bool set = false;
 };
 
 struct Window {

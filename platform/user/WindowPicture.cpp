@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowScrollBars.h"
 #include "standin/GdiDrawing.h"
 #include "standin/Windows.h"
 
@@ -215,6 +216,8 @@ void PaintWindow(HWND window, bool root) {
     const std::u16string shown = text.empty() && !edit ? name : text;
     DrawTextW(dc, shown.c_str(), -1, &inside, DT_LEFT | DT_SINGLELINE);
   }
+  // A list or tree longer than its window shows so by its bar.
+  user::DrawWindowVerticalBar(window, dc);
   ReleaseDC(window, dc);
   std::vector<HWND> children;
   for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {

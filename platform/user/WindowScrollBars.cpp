@@ -39,6 +39,7 @@ int SetWindowBarInfo(HWND handle, int bar, const SCROLLINFO& info, bool redraw) 
   // A bar is needed while its page leaves part of the range out.
   const bool needed = scroll.maximum > scroll.minimum && scroll.page < span;
   if ((info.fMask & (SIF_RANGE | SIF_PAGE)) != 0) {
+    scroll.set = true;
     if (needed) {
       window->style |= StyleOf(bar);
       scroll.disabled = false;
@@ -70,6 +71,77 @@ BOOL GetWindowBarInfo(HWND handle, int bar, SCROLLINFO* info) {
   if ((info->fMask & SIF_POS) != 0) info->nPos = scroll.position;
   if ((info->fMask & SIF_TRACKPOS) != 0) info->nTrackPos = scroll.position;
   return TRUE;
+}
+
+BarGeometry MeasureBar(int length, int thickness, int minimum, int maximum, UINT page, int position) {
+  constexpr int kMinimumThumb = 8;
+  BarGeometry geometry{};
+  geometry.length = length;
+  geometry.arrow = std::min(thickness, length / 2);
+  const int shaft = std::max(length - 2 * geometry.arrow, 0);
+  const int span = maximum - minimum + 1;
+  geometry.thumbSize = page == 0 || span <= 0 ? geometry.arrow : MulDiv(shaft, static_cast<int>(page), span);
+  geometry.thumbSize = std::min(std::max(geometry.thumbSize, kMinimumThumb), shaft);
+  const int travel = shaft - geometry.thumbSize;
+  const int last = std::max(minimum, maximum - std::max(static_cast<int>(page) - 1, 0));
+  const int steps = last - minimum;
+  geometry.thumbStart = geometry.arrow + (steps > 0 ? MulDiv(travel, position - minimum, steps) : 0);
+  return geometry;
+}
+
+namespace {
+
+// An arrow's mark in the middle of its box: four rows narrowing towards where it points (`first`:
+// up or left).
+void DrawArrowMark(HDC dc, const RECT& box, bool vertical, bool first) {
+  const int middleX = (box.left + box.right) / 2;
+  const int middleY = (box.top + box.bottom) / 2;
+  HBRUSH ink = GetSysColorBrush(COLOR_BTNTEXT);
+  for (int row = 0; row < 4; ++row) {
+    // Row 0 is the widest, at the arrow's base.
+    const int along = first ? 1 - row : row - 2;
+    const RECT line = vertical ? RECT{middleX - 3 + row, middleY + along, middleX + 4 - row, middleY + along + 1}
+                               : RECT{middleX + along, middleY - 3 + row, middleX + along + 1, middleY + 4 - row};
+    FillRect(dc, &line, ink);
+  }
+}
+
+}  // namespace
+
+void DrawBar(HDC dc, const RECT& area, bool vertical, const BarGeometry& geometry, HBRUSH shaft) {
+  const auto span = [&](int start, int size) {
+    if (vertical) return RECT{area.left, area.top + start, area.right, area.top + start + size};
+    return RECT{area.left + start, area.top, area.left + start + size, area.bottom};
+  };
+  FillRect(dc, &area, shaft);
+  const RECT parts[] = {span(0, geometry.arrow), span(geometry.length - geometry.arrow, geometry.arrow),
+                        span(geometry.thumbStart, geometry.thumbSize)};
+  for (const RECT& part : parts) {
+    FillRect(dc, &part, GetSysColorBrush(COLOR_BTNFACE));
+    FrameRect(dc, &part, GetSysColorBrush(COLOR_BTNSHADOW));
+  }
+  if (geometry.arrow >= 9) {
+    DrawArrowMark(dc, parts[0], vertical, true);
+    DrawArrowMark(dc, parts[1], vertical, false);
+  }
+}
+
+void DrawWindowVerticalBar(HWND handle, HDC dc) {
+  auto window = Registry().Find(handle);
+  if (window == nullptr || (window->style & WS_VSCROLL) == 0 || !window->scrollBars[SB_VERT].set) return;
+  const WindowScrollBar& scroll = window->scrollBars[SB_VERT];
+  // Inside the window's border, when it has one.
+  const int border = (window->style & WS_BORDER) != 0 ? 1 : 0;
+  const int width = window->rect.right - window->rect.left - border;
+  const int height = window->rect.bottom - window->rect.top - 2 * border;
+  const int thickness = GetSystemMetrics(SM_CXVSCROLL);
+  const RECT area{std::max(width - thickness, border), border, width, border + height};
+  // A bar kept where it was not needed shows no thumb: its page is the whole range.
+  const UINT page = scroll.disabled ? static_cast<UINT>(std::max(scroll.maximum - scroll.minimum + 1, 0)) : scroll.page;
+  DrawBar(
+      dc, area, true,
+      MeasureBar(std::max(height, 0), area.right - area.left, scroll.minimum, scroll.maximum, page, scroll.position),
+      GetSysColorBrush(COLOR_SCROLLBAR));
 }
 
 }  // namespace user

@@ -158,7 +158,7 @@ TEST_F(AboutDialogTest, TheDialogNamesThePrinterThePluginAndTheCoreDriver) {
   EXPECT_EQ(lines[0], u"About the driver");
   EXPECT_EQ(lines[1], printerName);
   EXPECT_EQ(lines[2], u"Version: " + CreationDate(printer) + u", 1.0.0.0");
-  EXPECT_EQ(lines[3], u"Driver version");
+  EXPECT_EQ(lines[3], u"The date and version above are the driver's.");
   EXPECT_EQ(lines[4], u"All rights reserved.");
   EXPECT_EQ(lines[5], u"Driver UI resources");
   EXPECT_EQ(lines[6], u"Version: 1.0.0.0");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/diagnostics/ZLog.h"
+#include "common/ownership/ScopeExit.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ void CZoruListBox::AddItem(int optionId, LPCWSTR text) {
 void CZoruListBox::UpdateValue() {
   HWND control = ControlWindow();
   if (control == nullptr) return;
+  // The list filled again stays where the person scrolled it; a new list opens at its first line,
+  // however far down its selection lies, and its bar shows what lies below.
+  const LRESULT top = SendMessageW(control, LB_GETTOPINDEX, 0, 0);
+  const ScopeExit keepTop([control, top] { SendMessageW(control, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0); });
   SendMessageW(control, LB_RESETCONTENT, 0, 0);
   // The option added last is listed first.
   for (auto item = m_items.rbegin(); item != m_items.rend(); ++item) {

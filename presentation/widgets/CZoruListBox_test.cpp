@@ -102,6 +102,38 @@ TEST_F(ListBoxWidgetTest, TheLineOfTheOptionIsSelectedWhateverItsIdAndNoOptionSe
   EXPECT_EQ(Lines(list).size(), 3u);
 }
 
+// A list longer than its box opens at its first line, though its selection lies below, and its
+// bar shows that more lines are there.
+TEST_F(ListBoxWidgetTest, AListLongerThanItsBoxOpensAtItsFirstLineWithItsBar) {
+  std::vector<OptionRow> options;
+  for (DWORD option = 1; option <= 20; ++option) {
+    const std::string name = "Line " + std::to_string(option);
+    options.push_back({option, std::u16string(name.begin(), name.end())});
+  }
+  // Option 1, added first, is listed last.
+  AddOptions(kCollate, 1, options);
+  usertest::DialogTemplateBuilder built(WS_POPUP | DS_SETFONT, 0, 0, 200, 100, u"");
+  built.Font(u"MS Shell Dlg 2", 8)
+      .Control(kBuiltList, u"ListBox", u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 5, 5, 150, 60);
+  HWND page = ShowBuiltPage(700 + pages++, built.Extended(), {{kBuiltList, 0, kCollate, 13}});
+  ASSERT_NE(page, nullptr);
+  HWND list = GetDlgItem(page, kBuiltList);
+  auto* widget = static_cast<CZoruListBox*>(controller.WidgetOf(kBuiltList));
+  ASSERT_NE(widget, nullptr);
+  // Filled again, as every change refreshes the page: still at its first line.
+  widget->UpdateValue();
+  EXPECT_EQ(Selection(list), 19);
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
+  // Scrolled by the person, it stays where it was scrolled.
+  SendMessageW(list, LB_SETTOPINDEX, 5, 0);
+  widget->UpdateValue();
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 5);
+  SCROLLBARINFO bar{};
+  bar.cbSize = sizeof(bar);
+  ASSERT_TRUE(GetScrollBarInfo(list, OBJID_VSCROLL, &bar));
+  EXPECT_EQ(bar.rgstate[0], 0u);
+}
+
 TEST_F(ListBoxWidgetTest, ALineOfAnotherCaseOrLongerThanEightyCharactersStillNamesItsOption) {
   const std::u16string shared(90, u'x');
   AddOptions(kCollate, 2, {{1, shared + u"1"}, {2, u"B"}, {3, u"C"}});

@@ -352,7 +352,11 @@ class SampleLayoutTest : public SamplePagesTest, public testing::WithParamInterf
       EXPECT_EQ(bound.count(GetDlgCtrlID(control)), 1u)
           << "control " << GetDlgCtrlID(control) << " shown without a row";
     }
-    for (const std::string& fault : usertest::ReadabilityFaults(page)) ADD_FAILURE() << fault;
+    // The sample's windows shown on a stand-in snapshot, untitled: their layout is read here, what a
+    // person reads on each is read on its road (tools/ocelctl/ReachableWindows_test.cpp).
+    for (const std::string& fault : usertest::ReadabilityFaults(page, usertest::Reading::LayoutOnly)) {
+      ADD_FAILURE() << fault;
+    }
   }
 
   // The window in the view laid out readably, and its picture as its golden shows it.

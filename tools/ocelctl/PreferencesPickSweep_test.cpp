@@ -5,8 +5,9 @@
 // with OK; the sheets opened again on the devmode that came back show the pick, the devmode differs
 // from the one before it and a job printed with it differs from the job before the pick, or the pick
 // was refused in words (a message box or a pop-up said so, and the control shows the setting it
-// had). Pop-ups are answered as their Cancel answers them, but for the trees of every paper and
-// medium, whose entries are picks of their lists made in the tree. The picks of one control follow
+// had). The pop-ups and message boxes a pick raises are expected, each once, and answered (the
+// trees of every paper and medium, whose entries are picks of their lists made in the tree, with
+// OK); any other is a fault of the pick. The picks of one control follow
 // one another, each from the devmode of the pick before; the first starts from the driver's
 // defaults.
 // The controls run in shards, each shard a test of its own.
@@ -55,6 +56,28 @@ struct NoChange {
 constexpr NoChange kPicksThatChangeNothingHere[] = {
     {101, 1677, u"Custom"}, {101, 1381, u"Manually"}, {101, 1014, u"Custom"}, {0, 2, u"Custom"},
     {102, 1397, nullptr},   {102, 1132, nullptr},     {103, 1052, nullptr},   {102, 1385, nullptr},
+};
+// The pop-ups and message boxes a pick raises besides the trees, each once, and the button that
+// answers it: canvas at the normal quality, picked on the settings tree or in the media tree, asks
+// whether to keep it (kept with OK); the colour adjustments' switch opens them (closed with
+// Cancel); storing the job under a PIN with no PIN typed is refused when applied (its box answered
+// OK).
+struct PickPopup {
+  WORD page;
+  // The control on a page; any row on the settings tree.
+  int control;
+  const char16_t* entry;
+  // The pop-up's template; 0 for a message box.
+  WORD dialog;
+  int answer;
+};
+constexpr WORD kMessageBox = 0;
+constexpr int kAnyRow = -1;
+constexpr PickPopup kPickPopups[] = {
+    {0, kAnyRow, u"Canvas", 216, 1628},
+    {101, 1459, u"Canvas", 216, 1628},
+    {102, 1397, nullptr, 188, 1515},
+    {102, 1141, u"Store with PIN", kMessageBox, IDOK},
 };
 // The printer model list is the printer's, not the job's: each pick asks the printer or changes the
 // printer's model, which the sheets of the printer properties show.
@@ -110,6 +133,22 @@ struct SheetPick {
   std::u16string entry;
   int position = 0;
 };
+
+// Expects the pop-ups and message boxes of the pick, each answered as the table says.
+void ExpectPopupsOf(const SheetPick& pick) {
+  for (const PickPopup& popup : kPickPopups) {
+    const bool control = pick.page == 0 ? popup.control == kAnyRow : popup.control == pick.control;
+    if (popup.page != pick.page || !control || (popup.entry != nullptr && pick.entry != popup.entry)) continue;
+    const int answer = popup.answer;
+    if (popup.dialog == kMessageBox) {
+      standin::ExpectMessageBox(answer);
+    } else {
+      standin::ExpectDialog(popup.dialog, [answer](const standin::ModalDialog& dialog) {
+        EXPECT_TRUE(usertest::WindowRobot::Click(dialog.window, answer));
+      });
+    }
+  }
+}
 
 bool ChangesNothingHere(const SheetPick& pick) {
   return std::any_of(std::begin(kPicksThatChangeNothingHere), std::end(kPicksThatChangeNothingHere),
@@ -341,6 +380,7 @@ TEST_P(PreferencesPickSweepTest, EveryPickIsAppliedReadBackAndPrintedOrRefusedIn
       const SheetPick& pick = picks[std::min(each, picks.size() - 1)];
       SCOPED_TRACE(Describe(pick));
       standin::ClearModalDialogs();
+      if (each < picks.size()) ExpectPopupsOf(pick);
       const size_t boxesBefore = standin::ShownMessageBoxes().size();
       std::u16string shownAgain;
       std::u16string shown;
@@ -360,7 +400,9 @@ TEST_P(PreferencesPickSweepTest, EveryPickIsAppliedReadBackAndPrintedOrRefusedIn
       });
       LONG answer = 0;
       std::vector<BYTE> after = Prompt(before, &answer);
-      // Pop-ups nobody expected were answered as their Cancel answers them: the sweep's answer.
+      // Each pop-up the pick raises came once, as expected, and nothing else spoke.
+      for (const std::u16string& fault : standin::ModalFaults()) ADD_FAILURE() << Narrow(fault);
+      EXPECT_EQ(standin::PendingDialogs(), 0u) << "a pop-up the pick raises never came";
       standin::ClearModalDialogs();
       if (each > 0) {
         EXPECT_EQ(Narrow(shownAgain), Narrow(kept)) << "the sheets opened again show another setting";

@@ -12,6 +12,8 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -260,6 +262,100 @@ TEST_F(PreferencesSheetRoadTest, AnEntryPickedInThePaperOrMediaTreeIsTheChoiceAn
     const std::string header = HeaderPrintedWith(chosen);
     EXPECT_NE(header, HeaderPrintedWith(defaults));
     EXPECT_EQ(header, HeaderOfPrintCommand(road.printArguments));
+  }
+}
+
+// Canvas picked in the tree of every medium, at the normal quality, raises its conflict once, and
+// that one answer decides: Undo brings plain paper back, OK keeps canvas, which the devmode holds.
+TEST_F(PreferencesSheetRoadTest, CanvasPickedInTheMediaTreeAsksOnceAndItsAnswerDecides) {
+  constexpr WORD kMediaTreePopup = 243;
+  constexpr int kMediaTree = 1575;
+  constexpr int kTreeOk = 1576;
+  std::vector<BYTE> defaults = Defaults();
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND page = ChoosePage(sheet, kPaperPage);
+    ASSERT_NE(page, nullptr);
+    const HWND box = GetDlgItem(page, kMediaTypeBox);
+    for (const int answer : {kPopupUndo, kPopupOk}) {
+      SCOPED_TRACE(answer);
+      size_t asked = 0;
+      standin::ExpectDialog(kMediaTreePopup, [&](const standin::ModalDialog& dialog) {
+        EXPECT_TRUE(WindowRobot::SelectTreeItem(GetDlgItem(dialog.window, kMediaTree), u"Canvas"));
+        EXPECT_TRUE(WindowRobot::Click(dialog.window, kTreeOk));
+      });
+      for (int each = 0; each < 2; ++each) {
+        standin::ExpectDialog(kMediaPopup, [&](const standin::ModalDialog& conflict) {
+          ++asked;
+          EXPECT_TRUE(WindowRobot::Click(conflict.window, answer));
+        });
+      }
+      ASSERT_TRUE(WindowRobot::PickItem(box, u"All media types..."));
+      EXPECT_EQ(asked, 1u);
+      EXPECT_EQ(Shown(box), answer == kPopupOk ? u"Canvas" : u"Plain Paper");
+      // The second expectation, never met, is not a fault of the sheet's.
+      standin::ClearModalDialogs();
+    }
+    ApplyAndClose(sheet);
+  });
+  LONG answer = 0;
+  std::vector<BYTE> chosen = Prompt(defaults, &answer);
+  ASSERT_EQ(answer, IDOK);
+  EXPECT_EQ(OptionIn(chosen, kMediaType), OptionId(kMediaType, "Canvas"));
+}
+
+// The trees of every paper and medium ended without an entry kept: OK on a heading, OK with the
+// tree as it opened, Esc and the close box each bring back the choice from before, and the sheet
+// has nothing to apply.
+TEST_F(PreferencesSheetRoadTest, ATreeEndedWithoutAnEntryKeepsTheChoiceBefore) {
+  constexpr int kTreeOk = 1576;
+  enum class Ending { HeadingOk, AsOpenedOk, Escape, CloseBox };
+  const struct {
+    int box;
+    const char16_t* opener;
+    WORD popup;
+    int tree;
+    const char16_t* entry;
+    const char16_t* before;
+  } trees[] = {{1458, u"All paper sizes...", 920, 497, u"A1", u"Letter"},
+               {kMediaTypeBox, u"All media types...", 243, 1575, u"Photo Gloss", u"Plain Paper"}};
+  for (const auto& road : trees) {
+    for (const Ending ending : {Ending::HeadingOk, Ending::AsOpenedOk, Ending::Escape, Ending::CloseBox}) {
+      SCOPED_TRACE(testing::Message() << "tree " << road.popup << " ending " << static_cast<int>(ending));
+      std::vector<BYTE> defaults = Defaults();
+      standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+        const HWND page = ChoosePage(sheet, kPaperPage);
+        ASSERT_NE(page, nullptr);
+        standin::ExpectDialog(road.popup, [&](const standin::ModalDialog& dialog) {
+          const HWND tree = GetDlgItem(dialog.window, road.tree);
+          const auto heading = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+          switch (ending) {
+            case Ending::HeadingOk:
+              EXPECT_TRUE(WindowRobot::SelectTreeItem(tree, usertest::TreeItemText(tree, heading)));
+              EXPECT_TRUE(WindowRobot::Click(dialog.window, kTreeOk));
+              break;
+            case Ending::AsOpenedOk:
+              EXPECT_TRUE(WindowRobot::Click(dialog.window, kTreeOk));
+              break;
+            case Ending::Escape:
+              EXPECT_TRUE(WindowRobot::SelectTreeItem(tree, road.entry));
+              WindowRobot::Key(dialog.window, VK_ESCAPE);
+              break;
+            case Ending::CloseBox:
+              EXPECT_TRUE(WindowRobot::SelectTreeItem(tree, road.entry));
+              SendMessageW(dialog.window, WM_SYSCOMMAND, SC_CLOSE, 0);
+              break;
+          }
+        });
+        ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, road.box), road.opener));
+        ASSERT_FALSE(standin::ModalRuns().empty());
+        EXPECT_TRUE(standin::ModalRuns().back().ended);
+        EXPECT_EQ(Shown(GetDlgItem(page, road.box)), road.before);
+        EXPECT_FALSE(sheet.HasChanges());
+        EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
+      });
+      LONG answer = 0;
+      Prompt(defaults, &answer);
+    }
   }
 }
 
@@ -538,7 +634,7 @@ TEST_F(PreferencesSheetRoadTest, TheAboutDialogServicesTitleAndCustomPaperEditor
   // "Version: day/month/year, version" of the rendering plug-in.
   EXPECT_EQ(lines[1].rfind(u"Version: ", 0), 0u) << std::string(lines[1].begin(), lines[1].end());
   EXPECT_EQ(lines[1].substr(lines[1].size() - 9), u", 1.0.0.0");
-  EXPECT_EQ(lines[2], u"Driver version");
+  EXPECT_EQ(lines[2], u"The date and version above are the driver's.");
   EXPECT_EQ(lines[4], u"Rendering plug-in");
   EXPECT_EQ(title, std::u16string(DriverPackage::DriverName) + u"  (1.0.0.0)");
   // Letter is 8.5 inches wide.
@@ -694,6 +790,43 @@ TEST_F(PreferencesSheetRoadTest, StoringUnderAPinAsksForThePinAndTheJobCarriesIt
   EXPECT_EQ(mode, u"Store with PIN");
   EXPECT_TRUE(pinShown);
   EXPECT_EQ(pin, u"4711");
+}
+
+// A PIN box left with a PIN it cannot take, by Tab or by a click on another control of the colour
+// page, says why, empties itself and keeps the focus for the PIN.
+TEST_F(PreferencesSheetRoadTest, ThePinBoxLeftWithAShortPinSaysWhyAndKeepsTheFocus) {
+  constexpr int kJobStorageBox = 1141;
+  constexpr int kPinBox = 1144;
+  std::vector<BYTE> defaults = Defaults();
+  for (const bool byTab : {true, false}) {
+    SCOPED_TRACE(byTab ? "Tab" : "a click elsewhere");
+    std::vector<std::u16string> told;
+    std::u16string left;
+    bool focused = false;
+    standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+      const HWND page = ChoosePage(sheet, kColorPage);
+      ASSERT_NE(page, nullptr);
+      ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kJobStorageBox), u"Store with PIN"));
+      ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kPinBox), u"47"));
+      standin::ExpectMessageBox([&](const standin::ShownMessageBox& box) {
+        told.push_back(box.caption + u": " + box.text);
+        return IDOK;
+      });
+      if (byTab) {
+        WindowRobot::Tab(page);
+      } else {
+        EXPECT_TRUE(WindowRobot::Click(page, kColorBox));
+      }
+      left = usertest::TextOf(page, kPinBox);
+      focused = GetFocus() == GetDlgItem(page, kPinBox);
+      sheet.Close(false);
+    });
+    LONG answer = 0;
+    Prompt(defaults, &answer);
+    EXPECT_EQ(told, std::vector<std::u16string>{u"PIN: Please enter a four-digit number that does not begin with 0."});
+    EXPECT_EQ(left, u"");
+    EXPECT_TRUE(focused);
+  }
 }
 
 // One rule for a stored job's PIN on both roads a person gives it by, the sheets' PIN box and

@@ -4,8 +4,8 @@
 // About dialog from the tree's About button, the pop-ups the pages open (the custom paper editor and
 // QuickSet Save As from their buttons, the conflict of a medium picked, the paper and media trees
 // from the last entries of their lists, the colour adjustments from their check box in colour and
-// in greyscale); the printer properties' pages. The About dialog and the trees are held to their
-// golden pictures too.
+// in greyscale); the printer properties' pages. The About dialog and every pop-up are held to
+// their golden pictures too, taken on their roads.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winspool.h>
@@ -38,6 +38,10 @@ using usertest::WindowRobot;
 constexpr WORD kAboutDialog = 929;
 constexpr int kPluginLine = 1664;
 constexpr int kAboutOk = 1662;
+// The conflict window, its lines (feature, ":", option; two of them placed) and its Undo.
+constexpr WORD kConflictDialog = 216;
+constexpr int kConflictLines[] = {1615, 1616, 1617, 1618, 1619, 1620};
+constexpr int kUndo = 1634;
 // The paper-size and media-type trees and their Cancel.
 constexpr WORD kPaperTree = 920;
 constexpr WORD kMediaTree = 243;
@@ -101,6 +105,13 @@ class ReachableWindowsTest : public sheettest::SamplePrinterSheetTest {
     EXPECT_EQ(told, caption) << "control " << control;
   }
 
+  // The conflict window's lines, in order.
+  static void ExpectConflictLines(HWND dialog, const std::vector<std::u16string>& lines) {
+    std::vector<std::u16string> shown;
+    for (int line : kConflictLines) shown.push_back(usertest::TextOf(dialog, line));
+    EXPECT_EQ(shown, lines);
+  }
+
   // The About dialog as its golden shows it. The plug-in's date is the day the driver was
   // installed, so the picture is taken with one fixed date in its place.
   static void ExpectAboutAsPictured(HWND dialog) {
@@ -154,20 +165,32 @@ TEST_F(ReachableWindowsTest, EveryWindowOfThePreferencesReadsWholeOnItsRoad) {
                                         u"Heavyweight Coated Paper", u"Super Heavyweight Matte", u"Photo Gloss",
                                         u"Photo Satin", u"Clear Film", u"Natural Tracing Paper", u"Vellum",
                                         u"Backlit Display Film", u"Recycled Bond", u"Canvas"}));
-    // Canvas picked where every medium is offered: its conflict, answered Undo.
+    // Canvas picked where every medium is offered, at the normal quality: its conflict names both
+    // settings and asks whether to keep the new one; answered Undo.
     ReadPopup(
-        216, "medium conflict", [&] { WindowRobot::PickItem(tree->Choices(), u"Canvas"); }, 1634);
+        kConflictDialog, "medium conflict", [&] { WindowRobot::PickItem(tree->Choices(), u"Canvas"); }, kUndo,
+        [](HWND dialog) {
+          ExpectConflictLines(dialog, {u"Media type", u":", u"Canvas", u"Print quality", u":", u"Normal"});
+          ExpectAsPictured(dialog, "conflict-1033");
+        });
+    // Undo took the canvas back.
+    EXPECT_TRUE(WindowRobot::SelectTreeItem(tree->Tree(), u"Media type: Plain Paper"));
     ReadPopup(
         kAboutDialog, "About", [&] { WindowRobot::Click(tree->Window(), standin::TreeViewPage::AboutId); }, kAboutOk,
         &ExpectAboutAsPictured);
     const HWND paper = sheettest::ChoosePage(sheet, 101);
     ASSERT_NE(paper, nullptr);
     ReadPopup(
-        259, "custom paper", [&] { WindowRobot::Click(paper, 1411); }, 1811);
+        259, "custom paper", [&] { WindowRobot::Click(paper, 1411); }, 1811,
+        [](HWND dialog) { ExpectAsPictured(dialog, "custom-paper-1033"); });
     // Settings that are no QuickSet's can be saved as one.
     ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(paper, 1014), u"Best"));
     ReadPopup(
-        258, "QuickSet save", [&] { WindowRobot::Click(paper, 1678); }, 1682);
+        258, "QuickSet save", [&] { WindowRobot::Click(paper, 1678); }, 1682,
+        [](HWND dialog) {
+          EXPECT_EQ(usertest::TextOf(dialog), u"Save QuickSet");
+          ExpectAsPictured(dialog, "quickset-save-1033");
+        });
     // The last entries of the paper and media lists open the trees of every paper and medium.
     ReadPopup(
         kPaperTree, "paper size tree", [&] { WindowRobot::PickItem(GetDlgItem(paper, 1458), u"All paper sizes..."); },
@@ -178,14 +201,15 @@ TEST_F(ReachableWindowsTest, EveryWindowOfThePreferencesReadsWholeOnItsRoad) {
     const HWND colour = sheettest::ChoosePage(sheet, 102);
     ASSERT_NE(colour, nullptr);
     // The adjustments' check box, turned on, opens them; turned off again for the next opening.
-    const auto adjustments = [&](const std::string& name) {
+    const auto adjustments = [&](const std::string& name, const std::string& picture) {
       ReadPopup(
-          188, name, [&] { WindowRobot::Click(colour, 1397); }, 1515);
+          188, name, [&] { WindowRobot::Click(colour, 1397); }, 1515,
+          [&picture](HWND dialog) { ExpectAsPictured(dialog, picture); });
       WindowRobot::Click(colour, 1397);
     };
-    adjustments("colour adjustments");
+    adjustments("colour adjustments", "colour-adjustments-1033");
     ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(colour, 1686), u"Grayscale"));
-    adjustments("greyscale adjustments");
+    adjustments("greyscale adjustments", "greyscale-adjustments-1033");
   });
   EXPECT_EQ(reached, (std::vector<std::string>{"page Paper", "page Color", "page Layout", "page Services", "page About",
                                                "page Settings", "medium conflict", "About", "custom paper",

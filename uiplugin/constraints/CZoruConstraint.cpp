@@ -297,5 +297,22 @@ void CZoruConstraint::ShowContainerPopup(const _ACTION_INFO& action, DWORD sourc
   WCHAR container[MAX_PATH] = {};
   MultiByteToWideChar(CP_ACP, 0, action.pszActionData3, -1, container, MAX_PATH - 1);
   // A pop-up is a notice: the constraint's actions go on whether it could be shown or not.
-  static_cast<void>(m_pHost->ShowContainerPopup(static_cast<DWORD>(ActionNumber(action.pszActionData1)), container));
+  static_cast<void>(
+      m_pHost->ShowConstraintPopup(static_cast<DWORD>(ActionNumber(action.pszActionData1)), container, HeldChoices()));
+}
+
+ZoruConflictList CZoruConstraint::HeldChoices() {
+  ZoruConflictList choices;
+  CZoruSnapShot* snapshot = SnapShot();
+  if (snapshot == nullptr) return choices;
+  for (auto* node = m_PreConditions.Head(); node != nullptr; node = node->next) {
+    const DWORD feature = node->element->dwFeatureID;
+    DWORD current = 0;
+    DWORD userValue = 0;
+    if (snapshot->IsFeaturePresent(feature) &&
+        snapshot->GetCurrentSelectedOption(feature, &current, &userValue) == ZORU_SUCCESS) {
+      choices.emplace_back(feature, current);
+    }
+  }
+  return choices;
 }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "uiplugin/constraints/ConstraintRecords.h"
+#include "uiplugin/model/IZoruFeature.h"
 
 class CZoruConfigWorker;
 class CZoruSnapShot;
@@ -51,6 +52,9 @@ class CZoruConstraint {
   template <typename Change, typename After>
   void WithOptionRecord(const _ACTION_INFO& action, Change&& change, After&& after);
   void ShowContainerPopup(const _ACTION_INFO& action, DWORD sourceFeatureId, DWORD mode);
+  // The current option of each feature the preconditions name: the settings whose combination
+  // holds the constraint.
+  ZoruConflictList HeldChoices();
 
   CZoruConfigWorker* m_pConfigWorker;
   IZoruConstraintHost* m_pHost;

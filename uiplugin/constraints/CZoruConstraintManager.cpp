@@ -70,11 +70,16 @@ DWORD CZoruConstraintManager::ExecuteConstraintsForFeature(const DWORD* featureI
         if (list == m_FeatureConstraints.end()) return ZORU_FAILURE;
         // A copy: an action may reach the data file and change the lists.
         const std::list<DWORD> constraintIds = list->second;
+        const DWORD feature = *featureId;
+        const unsigned walk = ++m_WalksOfFeature[feature];
         for (DWORD constraintId : constraintIds) {
           CZoruConstraint* constraint = LoadConstraint(constraintId);
           if (constraint != nullptr && constraint->ValidateConstraint(CZoruConstraint::CheckOnly) == 1) {
-            constraint->ExecuteActions(*featureId, m_dwMode);
+            constraint->ExecuteActions(feature, m_dwMode);
           }
+          // An action (a pop-up that picks again) changed the feature and ran all of its constraints
+          // for the option it now holds: going on would ask the person the same questions twice.
+          if (m_WalksOfFeature[feature] != walk) break;
         }
         return ZORU_SUCCESS;
       });

@@ -63,5 +63,8 @@ class CZoruConstraintManager {
   IZoruConstraintHost* m_pHost;
   std::map<DWORD, std::unique_ptr<CZoruConstraint>> m_Constraints;
   std::map<DWORD, std::list<DWORD>> m_FeatureConstraints;
+  // How many walks through each feature's constraints have begun: a walk that sees the count move
+  // was overtaken by one for a newer option of its feature.
+  std::map<DWORD, unsigned> m_WalksOfFeature;
   DWORD m_dwMode = ModeBackground;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,8 +37,10 @@ class FakeHost : public IZoruConstraintHost, public IZoruWorkerHost {
     messageBoxes.emplace_back(caption, text);
     return 0;
   }
-  DWORD ShowContainerPopup(DWORD dialogId, LPCWSTR container) override {
+  DWORD ShowConstraintPopup(DWORD dialogId, LPCWSTR container, const ZoruConflictList& choices) override {
     popups.emplace_back(dialogId, std::u16string(container));
+    popupChoices.push_back(choices);
+    if (onPopup) onPopup(dialogId);
     return 0;
   }
   bool ConstraintGateOpen() const override { return gateOpen; }
@@ -54,6 +57,9 @@ class FakeHost : public IZoruConstraintHost, public IZoruWorkerHost {
   bool gateOpen = false;
   std::vector<std::pair<DWORD, DWORD>> messageBoxes;
   std::vector<std::pair<DWORD, std::u16string>> popups;
+  std::vector<ZoruConflictList> popupChoices;
+  // What the person does in a pop-up, by its dialog id.
+  std::function<void(DWORD)> onPopup;
 };
 
 class ConstraintManagerTest : public snapshottest::SnapShotTest {
@@ -153,6 +159,42 @@ TEST_F(ConstraintManagerTest, PopupsOnlyForTheChangedFeatureInTheInteractiveMode
   ASSERT_EQ(Run(4119), 0u);
   EXPECT_EQ(host.messageBoxes.size(), 1u);
   EXPECT_EQ(host.popups.size(), 1u);
+}
+
+// A pop-up is told the settings whose combination opened it, each with its current option, so that
+// the conflict window can name them.
+TEST_F(ConstraintManagerTest, APopupIsToldTheSettingsItsConstraintHoldsOn) {
+  Load(R"(INSERT INTO CONSTRAINT_PRECONDITION VALUES (1, 4116, 8, 1), (2, 4114, 6, 2);
+          INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES (1, 1), (1, 2);
+          INSERT INTO CONSTRAINT_ACTION VALUES (11, 4116, 4, 0, '216', '0', 'Feature unavailable');
+          INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES (1, 11, 1);)");
+  Select(4114, 7);
+  Select(4116, 8);
+  ASSERT_EQ(Run(4116), 0u);
+  ASSERT_EQ(host.popupChoices.size(), 1u);
+  EXPECT_EQ(host.popupChoices[0], (ZoruConflictList{{4116, 8}, {4114, 7}}));
+}
+
+// One change of a feature runs its constraints once for the option it ends with: a pop-up that
+// changes the feature again (a tree that picks the medium) runs them for the new option itself, and
+// the walk that opened it does not meet the new option's pop-ups a second time.
+TEST_F(ConstraintManagerTest, APopupThatChangesTheFeatureAgainEndsTheWalkThatOpenedIt) {
+  Load(R"(INSERT INTO CONSTRAINT_PRECONDITION VALUES (1, 4116, 6, 1), (2, 4116, 8, 1);
+          INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES (2, 2), (1, 1);
+          INSERT INTO CONSTRAINT_ACTION VALUES (11, 4116, 4, 0, '243', '0', 'PaperTypeTreeView'),
+                                               (21, 4116, 4, 0, '216', '0', 'Feature unavailable');
+          INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES (1, 11, 1), (2, 21, 1);)");
+  // The tree (243) picks option 8, whose constraint opens 216.
+  host.onPopup = [this](DWORD dialogId) {
+    if (dialogId != 243) return;
+    Select(4116, 8);
+    Run(4116);
+  };
+  Select(4116, 6);
+  ASSERT_EQ(Run(4116), 0u);
+  std::vector<DWORD> opened;
+  for (const auto& popup : host.popups) opened.push_back(popup.first);
+  EXPECT_EQ(opened, (std::vector<DWORD>{243, 216}));
 }
 
 // A notice answers a person's choice: a selection the sheets opened with (a stored devmode's) tells

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "uiplugin/model/IZoruFeature.h"
+
 class CZoruSnapShot;
 class IZoruFeature;
 
@@ -17,7 +19,10 @@ class IZoruConstraintHost {
   // The object that serves the feature (snapshot presence, class id, object); null when none does.
   virtual IZoruFeature* ConstraintFeatureObject(DWORD featureId) = 0;
   [[nodiscard]] virtual DWORD WindowsDialogPopups(DWORD captionStringId, DWORD textStringId) = 0;
-  [[nodiscard]] virtual DWORD ShowContainerPopup(DWORD dialogId, LPCWSTR containerName) = 0;
+  // A constraint's container pop-up, with the settings (feature, current option) whose combination
+  // opened it: the conflict window names them beside its question.
+  [[nodiscard]] virtual DWORD ShowConstraintPopup(DWORD dialogId, LPCWSTR containerName,
+                                                  const ZoruConflictList& choices) = 0;
   // Set by the plug-in's devmode import, cleared when the document sheets are built: actions whose
   // third text is "1" run only while it is set.
   virtual bool ConstraintGateOpen() const = 0;

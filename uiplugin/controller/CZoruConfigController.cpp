@@ -790,6 +790,14 @@ DWORD CZoruConfigController::ShowContainerPopup(DWORD dialogId, LPCWSTR containe
   return ZORU_SUCCESS;
 }
 
+DWORD CZoruConfigController::ShowConstraintPopup(DWORD dialogId, LPCWSTR containerName,
+                                                 const ZoruConflictList& choices) {
+  // The conflict window opened by a constraint names the settings it holds on, as it does for the
+  // conflicts collected after a change: empty lines would leave the person nothing to answer.
+  if (dialogId == kConflictDialog && !choices.empty()) return DisplayConflictDialog(choices, dialogId, containerName);
+  return ShowContainerPopup(dialogId, containerName);
+}
+
 DWORD CZoruConfigController::WindowsDialogPopups(DWORD captionStringId, DWORD textStringId) {
   constexpr WCHAR kMethod[] = u"CZoruConfigController::WindowsDialogPopups";
   if (m_pPrinterService == nullptr) {

@@ -122,7 +122,9 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   // IZoruSheetOwner.
   [[nodiscard]] DWORD LoadPresentationLibrary(HANDLE hPrinter, IZoruPresentationIntf** slot);
   IZoruPresentationIntf* ShowPopup(ZoruRequestBlock* request);
-  [[nodiscard]] DWORD ShowContainerPopup(DWORD dialogId, LPCWSTR containerName) override;
+  [[nodiscard]] DWORD ShowContainerPopup(DWORD dialogId, LPCWSTR containerName);
+  [[nodiscard]] DWORD ShowConstraintPopup(DWORD dialogId, LPCWSTR containerName,
+                                          const ZoruConflictList& choices) override;
   [[nodiscard]] DWORD WindowsDialogPopups(DWORD captionStringId, DWORD textStringId) override;
   // The feature's localized name into a buffer of MAX_PATH characters.
   [[nodiscard]] DWORD ReadString(DWORD featureId, LPWSTR featureString);

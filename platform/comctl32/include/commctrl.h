@@ -119,6 +119,7 @@ typedef struct _NM_UPDOWN {
 #define TVS_CHECKBOXES 0x0100
 #define TVS_SINGLEEXPAND 0x0400
 #define TVS_FULLROWSELECT 0x1000
+#define TVS_NOSCROLL 0x2000
 struct _TREEITEM;
 typedef struct _TREEITEM* HTREEITEM;
 #define TVI_ROOT (reinterpret_cast<HTREEITEM>(static_cast<ULONG_PTR>(-0x10000)))

@@ -157,6 +157,24 @@ bool PartsOfOnePicture(HWND one, HWND other) {
   return inside(a, b) || inside(b, a);
 }
 
+// A read-only text line with nothing in it: a line the window meant to tell the person something on.
+bool IsEmptyTextLine(HWND control) {
+  return ClassIs(control, u"Edit") && (GetWindowLongW(control, GWL_STYLE) & ES_READONLY) != 0 &&
+         TextOf(control).empty();
+}
+
+// A window with a title bar whose title tells the person nothing of what it asks: none, or a
+// placeholder of the dialog editor's.
+bool HasGenericCaption(HWND window) {
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  if ((style & WS_CHILD) != 0 || (style & WS_CAPTION) != WS_CAPTION) return false;
+  const std::u16string caption = TextOf(window);
+  for (const char16_t* generic : {u"", u"Dialog", u"Property Page"}) {
+    if (lstrcmpiW(caption.c_str(), generic) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace readrule
 
 std::vector<HWND> ShownChildren(HWND dialog) {
@@ -167,11 +185,14 @@ std::vector<HWND> ShownChildren(HWND dialog) {
   return shown;
 }
 
-std::vector<std::string> ReadabilityFaults(HWND dialog) {
+std::vector<std::string> ReadabilityFaults(HWND dialog, Reading reading) {
+  const bool asReached = reading == Reading::AsReached;
   RECT client;
   GetClientRect(dialog, &client);
   const std::vector<HWND> shown = ShownChildren(dialog);
   std::vector<std::string> faults;
+  if (asReached && readrule::HasGenericCaption(dialog))
+    faults.push_back("caption \"" + Narrow(TextOf(dialog)) + "\" says nothing");
   for (HWND control : shown) {
     const std::string name = "control " + std::to_string(GetDlgCtrlID(control)) + ": ";
     const RECT rect = readrule::RectInDialog(control);
@@ -184,6 +205,7 @@ std::vector<std::string> ReadabilityFaults(HWND dialog) {
     }
     if (readrule::IsInput(control) && !readrule::HasLabel(control, shown)) faults.push_back(name + "no label");
     if (readrule::IsPushButton(control) && TextOf(control).empty()) faults.push_back(name + "no caption");
+    if (asReached && readrule::IsEmptyTextLine(control)) faults.push_back(name + "an empty text line");
     for (HWND other : shown) {
       if (other == control || readrule::PartsOfOnePicture(control, other)) continue;
       const RECT o = readrule::RectInDialog(other);

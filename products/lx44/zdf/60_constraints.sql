@@ -105,7 +105,7 @@ INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (19, 20),
   (20, 21),
   (21, 22),
-  (22, 23),
+  (22, 23), (22, 35),
   (23, 24),
   (24, 25),
   (25, 26),
@@ -172,8 +172,9 @@ INSERT INTO CONSTRAINT_ACTION VALUES
   -- margins.
   (2101, 4119, 3, 0, '9760', '9761', NULL),
   (2102, 4271, 1, 2, NULL, NULL, NULL),
-  -- 22: canvas: the pop-up of the conflict window (its container holds window 216), whose OK
-  -- keeps the canvas and whose Undo takes it back.
+  -- 22: canvas wants the best quality: canvas picked at another quality opens the conflict window
+  -- (its container holds window 216), which names both settings; its OK keeps the canvas and its
+  -- Undo takes it back.
   (2201, 4116, 4, 0, '216', '0', 'Feature unavailable'),
   -- 23: printing on another paper: the target paper's feature object is told.
   (2301, 4121, 17, 0, 'TargetPaper', '0', '0'),

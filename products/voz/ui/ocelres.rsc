@@ -85,7 +85,8 @@ DIALOG 101
   CONTROL 1638 Button STYLE 0x5001000B
 END
 
-# paper and quality page
+# paper and quality page; its control 1144, an edit beside the job storage list, is one the sample
+# adds for the PIN a stored job asks for
 DIALOG 102
   TITLE "Paper/Quality"
   SIZE 402 351
@@ -221,7 +222,8 @@ DIALOG 104
   CONTROL 1089 Button AT 112 48 100 14
 END
 
-# device settings page of the printer's properties
+# device settings page of the printer's properties: a template of the sample's own (the printer
+# options page of its layout), beside the driver UI's 24
 DIALOG 120
   TITLE "Device Settings"
   SIZE 398 353
@@ -544,7 +546,8 @@ DIALOG 216
   CONTROL 1634 Button AT 250 96 122 14
 END
 
-# information message with OK, its text on a read-only line
+# information message with OK, its text on a read-only line: a template of the sample's own (the
+# window of its "InfoMessage" container), beside the driver UI's 24
 DIALOG 217
   TITLE "Information"
   SIZE 381 114
@@ -593,7 +596,8 @@ DIALOG 258
 END
 
 # the custom paper pop-up: the name, the unit, width and length, each with its label, the ranges,
-# borderless, Save and Delete, OK and Cancel
+# borderless, Save and Delete, OK and Cancel; a template of the sample's own (the window of its
+# "CustomPaper" container), beside the driver UI's 24
 DIALOG 259
   TITLE "Dialog"
   SIZE 269 160
