@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
+#include "uiplugin/printschema/PrivateDevmodeBase64.h"
 
 namespace {
 
@@ -375,6 +377,58 @@ TEST_F(TicketVerbTest, ABrokenPrivateBlockIsNamedAndTheTicketsOtherSettingsStill
               "driver's settings; the stored ones are kept)\n");
     EXPECT_EQ(read.out, "printing preferences of LX44 stored\n");
     EXPECT_TRUE(Has(Ticket(), "<psf:Option name=\"psk:Landscape\"/>"));
+    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Orientation=Portrait"}).code, kExitOk);
+  }
+}
+
+// The ticket's private block, decoded, changed by a step and encoded again with its checksums
+// made sound: a block of another settings version, say, which only the settings store can tell.
+std::string WithChangedBlock(const std::string& ticket, const std::function<void(_TPrivateDm&)>& change) {
+  const std::string valueStart = "xsi:type=\"xsd:string\">";
+  const size_t value = ticket.find(valueStart, ticket.find("PageQXPrivateDevmodeSnapshot")) + valueStart.size();
+  const size_t end = ticket.find('<', value);
+  _TPrivateDm block{};
+  EXPECT_EQ(
+      PrivateDevmodeBase64::Decode(ticket.substr(value, end - value), reinterpret_cast<BYTE*>(&block), sizeof(block)),
+      sizeof(block));
+  change(block);
+  StorePrivateDmChecksum(&block);
+  std::string changed = ticket;
+  changed.replace(value, end - value,
+                  PrivateDevmodeBase64::Encode(reinterpret_cast<const BYTE*>(&block), sizeof(block)));
+  return changed;
+}
+
+// A block whose checksums hold but whose settings the store cannot read (another settings version,
+// no settings at all, a data area of another size) keeps the stored settings, takes the ticket's
+// other features on top and is named as not applied: it never resets the settings to the defaults.
+TEST_F(TicketVerbTest, ABlockTheSettingsStoreCannotReadKeepsTheStoredSettings) {
+  ASSERT_EQ(
+      RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Coated Paper", "--set", "Paper size=A2", "--set", "Copies=2"})
+          .code,
+      kExitOk);
+  const std::string stored = Ticket();
+  const struct {
+    const char* name;
+    std::function<void(_TPrivateDm&)> change;
+  } cases[] = {
+      {"another settings version", [](_TPrivateDm& block) { block.tPayload.dwVocabularyVersion += 1; }},
+      {"no settings", [](_TPrivateDm& block) { block.cbPayload = 0; }},
+      {"a data area of another size", [](_TPrivateDm& block) { block.tPayload.cbData += 4; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string landscape = Replaced(WithChangedBlock(stored, c.change), "psk:Portrait", "psk:Landscape");
+    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("unreadable.xml", landscape)});
+    EXPECT_EQ(read.code, kExitFailure);
+    EXPECT_EQ(read.err,
+              "ocelctl ticket: not applied: ns0000:PageQXPrivateDevmodeSnapshot (not a whole block of the "
+              "driver's settings; the stored ones are kept)\n");
+    const std::string after = Ticket();
+    EXPECT_TRUE(Has(after, "<psf:Option name=\"psk:Landscape\"/>")) << after;
+    EXPECT_TRUE(Has(after, "psk:ISOA2")) << after;
+    EXPECT_TRUE(Has(after, "xsi:type=\"xsd:integer\">2<")) << after;
+    EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44"}).out, "  * Coated Paper\n"));
     ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Orientation=Portrait"}).code, kExitOk);
   }
 }
