@@ -25,6 +25,7 @@
 #include "tools/ocelctl/TicketVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
+namespace constraintroads {
 namespace {
 
 using sheettest::ChoosePage;
@@ -286,3 +287,4 @@ TEST_P(ConstraintRoadsTest, EveryRoadComesToTheSameOutcome) {
 INSTANTIATE_TEST_SUITE_P(SampleConstraints, ConstraintRoadsTest, testing::Range<size_t>(0, std::size(kRows)), Describe);
 
 }  // namespace
+}  // namespace constraintroads

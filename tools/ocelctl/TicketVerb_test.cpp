@@ -635,6 +635,35 @@ TEST_F(TicketVerbTest, TheImageableAreaIsTheSameWithOrWithoutCustomForms) {
   EXPECT_EQ(imageable(), withoutForms);
 }
 
+// An oversize paper is printed without margins, its margins lying outside the page: the ticket's
+// imageable area is the whole paper, as the job's is. A standard paper keeps its margins.
+TEST_F(TicketVerbTest, TheImageableAreaOfAnOversizePaperIsTheWholePaper) {
+  const auto area = [this](const std::string& paper) {
+    const std::string ticket =
+        PublicTicket("<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"" + paper + "\"/></psf:Feature>");
+    const std::string declared = Replaced(ticket, "version=\"1\"",
+                                          "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" "
+                                          "version=\"1\"");
+    EXPECT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("paper.xml", declared)}).code, kExitOk);
+    const std::string written = Ticket();
+    const size_t at = written.find("PageImageableSize\"");
+    return at == std::string::npos
+               ? std::string()
+               : written.substr(at, written.find("</psf:Value>", written.find("ExtentHeight", at)) + 1 - at);
+  };
+  const auto value = [](const std::string& name, const char* number) {
+    return name + "\"><psf:Value xsi:type=\"xsd:integer\">" + number + "<";
+  };
+  const std::string oversize = area("ns0000:QX_OVERSIZE_ISOA4");
+  EXPECT_TRUE(Has(oversize, value("OriginWidth", "0"))) << oversize;
+  EXPECT_TRUE(Has(oversize, value("OriginHeight", "0"))) << oversize;
+  EXPECT_TRUE(Has(oversize, value("ExtentWidth", "210000"))) << oversize;
+  EXPECT_TRUE(Has(oversize, value("ExtentHeight", "297000"))) << oversize;
+  const std::string standard = area("psk:ISOA4");
+  EXPECT_TRUE(Has(standard, value("OriginWidth", "15000"))) << standard;
+  EXPECT_TRUE(Has(standard, value("ExtentWidth", "180000"))) << standard;
+}
+
 // A resolution given in the schema's own terms, by its sizes without an option name of the
 // driver's, chooses the model's resolution of those sizes or the nearest one, and the command says
 // which.
