@@ -104,7 +104,23 @@ bool CZoruPrivateDevmodeSettingsImporter::InitFromPrivateDm(const _TPrivateDm* p
   });
 }
 
+bool CZoruPrivateDevmodeSettingsImporter::IsReadableBlock(const _TPrivateDm* ptPrivateDm) {
+  if (!ptPrivateDm) return false;
+  CZoruPrivateDevmodeSettingsImporter importer;
+  return CaughtAs(IMPORTER_INIT_NAME, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
+    return importer.AttachHeader(ptPrivateDm) == EAttached::Whole && importer.ReadPayloadBounds(ptPrivateDm) &&
+           importer.ValidatePayloadLayout(ptPrivateDm);
+  });
+}
+
 CZoruPrivateDevmodeSettingsImporter::EAttached CZoruPrivateDevmodeSettingsImporter::AttachBlock(
+    const _TPrivateDm* ptPrivateDm) {
+  const EAttached header = AttachHeader(ptPrivateDm);
+  if (header != EAttached::Whole) return header;
+  return AttachPayload(ptPrivateDm) ? EAttached::Whole : EAttached::Nothing;
+}
+
+CZoruPrivateDevmodeSettingsImporter::EAttached CZoruPrivateDevmodeSettingsImporter::AttachHeader(
     const _TPrivateDm* ptPrivateDm) {
   if (!IsPrivateDmChecksumValid(ptPrivateDm)) {
     SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"Checksum Invalid");
@@ -122,10 +138,24 @@ CZoruPrivateDevmodeSettingsImporter::EAttached CZoruPrivateDevmodeSettingsImport
     return EAttached::HeaderOnly;
   }
   m_ptPrivateDmDatabase = &ptPrivateDm->tPayload;
-  return AttachPayload(ptPrivateDm) ? EAttached::Whole : EAttached::Nothing;
+  return EAttached::Whole;
 }
 
 bool CZoruPrivateDevmodeSettingsImporter::AttachPayload(const _TPrivateDm* ptPrivateDm) {
+  if (!ReadPayloadBounds(ptPrivateDm)) return false;
+  m_pSetValuesHelper.reset(new CSettingsHelper());
+  if (!m_pSetValuesHelper->InitFromBitArrays(m_atSetValuesBitArrays)) {
+    SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"m_pSetValuesHelper->Init() Failed");
+    return false;
+  }
+  if (!CreateActiveValuesHelper()) {
+    SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"CreateActiveValuesHelper() Failed");
+    return false;
+  }
+  return ValidatePayloadLayout(ptPrivateDm);
+}
+
+bool CZoruPrivateDevmodeSettingsImporter::ReadPayloadBounds(const _TPrivateDm* ptPrivateDm) {
   // The data area must be bounded before any offset inside it is trusted.
   const DWORD cbData = m_ptPrivateDmDatabase->cbData;
   if (cbData == 0 || cbData > PRIVATEDM_MAX_DATA_SIZE) {
@@ -141,16 +171,7 @@ bool CZoruPrivateDevmodeSettingsImporter::AttachPayload(const _TPrivateDm* ptPri
     SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"CreateSetValuesBitArrays() failed");
     return false;
   }
-  m_pSetValuesHelper.reset(new CSettingsHelper());
-  if (!m_pSetValuesHelper->InitFromBitArrays(m_atSetValuesBitArrays)) {
-    SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"m_pSetValuesHelper->Init() Failed");
-    return false;
-  }
-  if (!CreateActiveValuesHelper()) {
-    SETTINGS_LOG_ERROR(IMPORTER_INIT_NAME, u"CreateActiveValuesHelper() Failed");
-    return false;
-  }
-  return ValidatePayloadLayout(ptPrivateDm);
+  return true;
 }
 
 bool CZoruPrivateDevmodeSettingsImporter::ValidatePayloadLayout(const _TPrivateDm* ptPrivateDm) {

@@ -28,6 +28,9 @@ class CZoruPrivateDevmodeSettingsImporter : public CBaseImporter {
   // keys RefreshAll computes from the header; any other refused block leaves the importer
   // without a block.
   virtual bool InitFromPrivateDm(const _TPrivateDm* ptPrivateDm);
+  // Whether a block holds settings an importer can read: a whole block of this vocabulary whose
+  // layout fits its data area (the checks of InitFromPrivateDm, without a settings manager).
+  static bool IsReadableBlock(const _TPrivateDm* ptPrivateDm);
   virtual bool RefreshDwordKeys301To314();
   virtual void Delete();
   virtual bool CreateSetValuesBitArrays();
@@ -42,7 +45,11 @@ class CZoruPrivateDevmodeSettingsImporter : public CBaseImporter {
   enum class EAttached { Nothing, HeaderOnly, Whole };
   // The checks of InitFromPrivateDm, in order; the caller detaches when nothing was attached.
   EAttached AttachBlock(const _TPrivateDm* ptPrivateDm);
+  // The header's checks: Whole when a payload of this vocabulary follows.
+  EAttached AttachHeader(const _TPrivateDm* ptPrivateDm);
   bool AttachPayload(const _TPrivateDm* ptPrivateDm);
+  // The payload's bounds, and its set-values bit arrays read within them.
+  bool ReadPayloadBounds(const _TPrivateDm* ptPrivateDm);
   bool ValidatePayloadLayout(const _TPrivateDm* ptPrivateDm);
   static bool IsUserNameTerminated(const _TPrivateDm* ptPrivateDm);
   void RefreshPayloadKeys();

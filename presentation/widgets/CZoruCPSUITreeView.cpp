@@ -11,6 +11,7 @@
 #include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/contract/CZoruWidgetInfo.h"
 #include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/model/PaperCategories.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "winuser_controls.h"
 
@@ -18,9 +19,6 @@ namespace {
 
 constexpr DWORD kConstraintMarked = 4;
 constexpr DWORD kMarkedQuestionable = 8;
-// Paper categories of the oversize twins of standard papers and of custom forms.
-constexpr DWORD kFirstTwinCategory = 4;
-constexpr DWORD kLastTwinCategory = 7;
 constexpr int kTypedTextChars = 199;
 CZoruCPSUITreeView::AboutOpener g_aboutOpener = nullptr;
 
@@ -115,8 +113,8 @@ bool CZoruCPSUITreeView::HasFullList(DWORD featureId) {
 bool CZoruCPSUITreeView::IsOversizeTwin(IZoruSnapShot& snapshot, DWORD featureId, DWORD optionId) {
   DWORD category = 0;
   return featureId == TARNU_FEATURE_PAPERSIZE &&
-         snapshot.GetOptionCategoryForOptionID(featureId, optionId, &category) == 0 && category >= kFirstTwinCategory &&
-         category <= kLastTwinCategory;
+         snapshot.GetOptionCategoryForOptionID(featureId, optionId, &category) == 0 &&
+         papercategory::IsOversize(category);
 }
 
 int CZoruCPSUITreeView::OnCPSUICallback(_OPTITEM* item, WORD reason, _CPSUICBPARAM* parameters) {

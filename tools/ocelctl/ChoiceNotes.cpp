@@ -32,7 +32,9 @@ constexpr Note kNotes[] = {
     {kFeatureResizingOptions, kPercentOfActualSize, "prints the page at Scale; at 100 it is the actual size"},
     {kFeatureAdvancedColorAdjustments, 0, "sends the lightness and balances below, which print as set once moved"},
     {kFeatureQuickSets, kNoSet, "no set: the settings as they are chosen"},
-    {kFeatureOversizePapers, 0, "offers the oversize papers in the paper lists"},
+    {kFeatureOversizePapers, 0,
+     "the oversize papers are for applications, which ask for one by its paper number, whatever this says; no "
+     "paper list offers them"},
     {kFeaturePaperDimensions, 0, "the paper's size, shown in the unit chosen here"},
     {kFeatureTargetDimensions, 0, "the printed page's size, shown in the unit chosen here"},
     {kFeaturePaperSizeShown, 0, "the paper's size in the layout page, shown in the unit chosen here"},

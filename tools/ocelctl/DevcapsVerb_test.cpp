@@ -137,6 +137,9 @@ TEST_F(DevcapsVerbTest, TheMediaTypesAreTheModelsAndTheCustomMediaThePrintersPap
   EXPECT_EQ(media.substr(0, media.find('\n')), "media type  name") << media;
   EXPECT_TRUE(Has(media, "\n1           Plain Paper\n")) << media;
   EXPECT_TRUE(Has(media, "\n6           Photo Gloss\n")) << media;
+  // The entry that opens the pages' full list stands for no medium: an application is not offered it.
+  EXPECT_FALSE(Has(media, "\n254 ")) << media;
+  EXPECT_FALSE(Has(media, "All media types")) << media;
   EXPECT_EQ(Section("resolutions"),
             "resolution  across dpi  along dpi\n            300         300\n"
             "            600         600\n            1200        1200\n");

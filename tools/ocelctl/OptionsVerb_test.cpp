@@ -14,6 +14,7 @@
 #include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/QuickSetVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
@@ -213,6 +214,57 @@ TEST_F(OptionsVerbTest, BorderlessPrintingFollowsTheMedia) {
     EXPECT_EQ(set.code, c.kept ? kExitOk : kExitFailure) << c.media << ": " << set.err;
     EXPECT_EQ(Has(set.out, "Borderless printing: On\n"), c.kept) << c.media << ": " << set.out;
   }
+}
+
+// The borderless choice a custom form keeps aside while it is the paper comes back only where the
+// medium allows it, on every road that leaves the form (a choice, a QuickSet); a form's own setting
+// gives way to a medium that does not allow it; and while a form is the paper its own setting
+// stands, as the sheets show it greyed.
+TEST_F(OptionsVerbTest, BorderlessFollowsTheFormAndTheMediumOnEveryRoadOffAForm) {
+  const auto set = [](std::vector<std::string> sets) {
+    std::vector<std::string> args = {"LX44"};
+    for (const std::string& choice : sets) args.insert(args.end(), {"--set", choice});
+    const Outcome outcome = RunVerb<OptionsVerb>(args);
+    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+    return outcome;
+  };
+  // The current borderless option as "options" lists it (the other one may be listed unavailable).
+  const auto borderlessListed = [](const char* option) {
+    const std::string listing = RunVerb<OptionsVerb>({"LX44"}).out;
+    const size_t feature = listing.find("\nBorderless printing\n");
+    if (feature == std::string::npos) return false;
+    const size_t options = feature + std::string("\nBorderless printing\n").size();
+    const std::string two = listing.substr(options, listing.find('\n', listing.find('\n', options) + 1) - options);
+    return Has(two, std::string("  * ") + option + "\n") || Has(two + "\n", std::string("  * ") + option + "\n");
+  };
+  ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", "Plain", "500x700mm"}).code, kExitOk);
+  ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", "BL", "600x800mm", "--borderless"}).code, kExitOk);
+  set({"Paper size=A4", "Media type=Photo Gloss", "Borderless printing=On"});
+  set({"Paper size=Plain"});
+  EXPECT_TRUE(borderlessListed("Off"));
+  // The form's own setting stands while it is the paper: the tool does not change it.
+  const Outcome onTheForm = RunVerb<OptionsVerb>({"LX44", "--set", "Borderless printing=On"});
+  EXPECT_EQ(onTheForm.code, kExitFailure);
+  EXPECT_EQ(onTheForm.err,
+            "ocelctl options: Borderless printing: On was refused: the paper is the form Plain, whose own setting "
+            "stands while it is the paper; Borderless printing stays Off\n");
+  // The person's own choice is given back off the form only where the medium allows it.
+  set({"Media type=Plain Paper"});
+  const Outcome left = set({"Paper size=A4"});
+  EXPECT_FALSE(Has(left.out, "Borderless printing: On")) << left.out;
+  EXPECT_TRUE(borderlessListed("Off"));
+  // A borderless form on plain paper prints with margins.
+  set({"Paper size=BL"});
+  EXPECT_TRUE(borderlessListed("Off"));
+  // A QuickSet that moves the paper off a borderless form gives the person's own choice back.
+  set({"Paper size=A4", "Media type=Photo Gloss", "Borderless printing=Off"});
+  ASSERT_EQ(RunVerb<QuickSetVerb>({"save", "LX44", "MyA4"}).code, kExitOk);
+  set({"Paper size=BL"});
+  EXPECT_TRUE(borderlessListed("On"));
+  const Outcome applied = RunVerb<QuickSetVerb>({"apply", "LX44", "MyA4"});
+  EXPECT_EQ(applied.code, kExitOk) << applied.err;
+  EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44"}).out, "\n  * A4\n"));
+  EXPECT_TRUE(borderlessListed("Off"));
 }
 
 // A feature whose option is a number is listed with its range and takes a number within it; one

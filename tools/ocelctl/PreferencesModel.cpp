@@ -26,6 +26,7 @@
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/model/PaperCategories.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/pagelayout/LayoutFeatureIds.h"
 #include "uiplugin/services/CZoruAppFlagsFeature.h"
@@ -157,7 +158,7 @@ bool PreferencesModel::ChooseAsApplication(DWORD featureId, DWORD optionId) {
 bool PreferencesModel::IsOversizePaper(DWORD optionId) {
   DWORD category = 0;
   return Snapshot()->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &category) == ZORU_SUCCESS &&
-         layout::IsOversizeCategory(category);
+         papercategory::IsOversize(category);
 }
 
 void PreferencesModel::LeaveBox(DWORD featureId) {
@@ -291,6 +292,17 @@ std::string PreferencesModel::NotOfferedBecause(DWORD featureId) {
   if (featureId == kFeatureTrueTypeFont &&
       m_bridge->Controller()->ProductType() != DevmodeModelBridge::TrueTypeOptionProductType) {
     return "the printer has no fonts of its own: its jobs print every font as the document draws it";
+  }
+  // A custom form keeps its own borderless setting while it is the paper (the sheets grey the box).
+  if (const DWORD paper = Current(TARNU_FEATURE_PAPERSIZE);
+      featureId == kFeatureBorderlessPrinting && IsCustomForm(paper)) {
+    _ZORU_OPTION record{};
+    std::string name = std::to_string(paper);
+    if (Snapshot()->GetOptionInfo(TARNU_FEATURE_PAPERSIZE, paper, &record) == ZORU_SUCCESS) {
+      record.wchDisplayName[ZORU_TEXT_CHARS - 1] = 0;
+      name = WideToUtf8(record.wchDisplayName);
+    }
+    return "the paper is the form " + name + ", whose own setting stands while it is the paper";
   }
   return std::string();
 }
@@ -512,7 +524,9 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
     const bool chosen =
         std::any_of(resolved.begin(), resolved.end(), [&](const auto& entry) { return entry.first->id == feature.id; });
     const DWORD current = Current(feature.id);
-    if (chosen || before.at(feature.id) == current) continue;
+    // A choice that waits for its switch acts on nothing while it waits (the target paper follows
+    // the paper until the page is printed on another one): its change is no news.
+    if (chosen || before.at(feature.id) == current || !WaitsFor(features, feature.id).empty()) continue;
     const std::string because = ChangedBecause(features, before, feature.id);
     outcome.changed.push_back(feature.name + ": " + OptionName(feature, current) + " (" +
                               (because.empty() ? changedBy : because) + ", was " +

@@ -34,6 +34,7 @@
 #include "standin/Faults.h"
 #include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
+#include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
 
 namespace {
@@ -884,6 +885,8 @@ TEST_F(PreferencesSheetRoadTest, TheTreeOffersOnlyWhatTheSettingsAllow) {
   const auto has = [](const std::vector<std::u16string>& entries, const std::u16string& entry) {
     return std::find(entries.begin(), entries.end(), entry) != entries.end();
   };
+  // A custom form is offered; its oversize twin, for applications as the papers' twins are, is not.
+  ASSERT_EQ(verbtest::RunVerb<FormsVerb>({"add", "LX44", "Banner", "600x2000mm"}).code, kExitOk);
   std::vector<BYTE> defaults = Defaults();
   standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
     standin::TreeViewPage* tree = SettingsTree(sheet);
@@ -905,6 +908,8 @@ TEST_F(PreferencesSheetRoadTest, TheTreeOffersOnlyWhatTheSettingsAllow) {
       const HWND papersTree = GetDlgItem(dialog.window, 497);
       EXPECT_NE(usertest::FindTreeItem(papersTree, u"A4"), nullptr);
       EXPECT_EQ(usertest::FindTreeItem(papersTree, u"Oversize: A4"), nullptr);
+      EXPECT_NE(usertest::FindTreeItem(papersTree, u"Banner"), nullptr);
+      EXPECT_EQ(usertest::FindTreeItem(papersTree, u"Oversize: Banner"), nullptr);
       EXPECT_TRUE(WindowRobot::Click(dialog.window, 1577));
     });
     ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, 1458), u"All paper sizes..."));

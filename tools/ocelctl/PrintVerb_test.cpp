@@ -335,6 +335,60 @@ TEST_F(PrintOnPrinterTest, AnOversizePaperTakesOversizeTargetsOnly) {
                               "@PJL SET MARGINLAYOUT = OVERSIZE\r\n"));
 }
 
+// The target paper is kept in line with the paper: a paper of the other kind (oversize or
+// standard) takes the target with it, and a paper that becomes the target at full scale ends the
+// resizing.
+TEST_F(PrintOnPrinterTest, TheTargetPaperFollowsThePaperOfTheOtherKind) {
+  const std::string ticket = Job("oversize.xml",
+                                 "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/"
+                                 "printschemaframework\" xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/"
+                                 "printing/printschemakeywords\" xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/"
+                                 "printschema/keywords\" version=\"1\"><psf:Feature name=\"psk:PageMediaSize\">"
+                                 "<psf:Option name=\"ns0000:QX_OVERSIZE_ISOA0\"/></psf:Feature></psf:PrintTicket>");
+  ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", ticket}).code, kExitOk);
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Resizing options=Print document on"}).code, kExitOk);
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=Letter"}).code, kExitOk);
+  const std::string listing = RunVerb<OptionsVerb>({"LX44"}).out;
+  const size_t target = listing.find("\nTarget paper");
+  ASSERT_NE(target, std::string::npos) << listing;
+  EXPECT_NE(listing.find("\n  * Letter\n", target), std::string::npos) << listing.substr(target, 400);
+  const std::string job = Job("one-page.txt", "page 612 792\n");
+  const std::string output = Root() + "/target.prn";
+  ASSERT_EQ(kExitOk, Print({job, "--printer", "LX44", "--output", output}).code);
+  EXPECT_NE(std::string::npos, Read(output).find("@PJL SET PAPERWIDTH = 6122\r\n")) << Read(output).substr(0, 600);
+  EXPECT_NE(std::string::npos, Read(output).find("MARGINLAYOUT = STANDARD"));
+
+  // The other way: a standard target gives way to an oversize paper an application asks for.
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=A4", "--set", "Resizing options=Print document on",
+                                  "--set", "Target paper=A3"})
+                .code,
+            kExitOk);
+  ASSERT_EQ(kExitOk, Print({job, "--printer", "LX44", "--paper", "Oversize: A0", "--output", output}).code);
+  EXPECT_NE(std::string::npos, Read(output).find("@PJL SET PAPERWIDTH = 23841\r\n")) << Read(output).substr(0, 600);
+
+  // The paper chosen as the target at full scale: nothing is resized any more.
+  const Outcome same = RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=A3"});
+  ASSERT_EQ(same.code, kExitOk) << same.err;
+  EXPECT_TRUE(verbtest::Has(RunVerb<OptionsVerb>({"LX44"}).out, "    Print document on\n  * Actual size\n"))
+      << RunVerb<OptionsVerb>({"LX44"}).out;
+}
+
+// A scale acts only in the resizing mode that uses it: left for "Actual size" or "Print document
+// on", it waits (as the listing says) and the job prints the page at its size.
+TEST_F(PrintOnPrinterTest, AScaleWaitsOutsideThePercentageMode) {
+  const std::string job = Job("one-page.txt", "page 612 792\n");
+  const std::string output = Root() + "/scaled.prn";
+  const std::string actualSize = "@PJL SET PAPERWIDTH = 6122\r\n";
+  const std::string halfSize = "@PJL SET PAPERWIDTH = 3062\r\n";
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Resizing options=% of actual size", "--set", "Scale=50"}).code,
+            kExitOk);
+  ASSERT_EQ(kExitOk, Print({job, "--printer", "LX44", "--output", output}).code);
+  EXPECT_NE(std::string::npos, Read(output).find(halfSize)) << Read(output).substr(0, 600);
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Resizing options=Actual size"}).code, kExitOk);
+  ASSERT_EQ(kExitOk, Print({job, "--printer", "LX44", "--output", output}).code);
+  EXPECT_NE(std::string::npos, Read(output).find(actualSize)) << Read(output).substr(0, 600);
+}
+
 // A page scaled beyond the printer's widest paper, turned either way, is refused before anything
 // is rendered, with the printer's width named (the sample model's widest roll is 44 inches); the
 // driver, which refuses the scale as its pages do, names the scales that fit.

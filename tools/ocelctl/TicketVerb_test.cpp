@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
+#include "uiplugin/printschema/PrivateDevmodeBase64.h"
 
 namespace {
 
@@ -492,6 +494,58 @@ TEST_F(TicketVerbTest, ABrokenPrivateBlockIsNamedAndTheTicketsOtherSettingsStill
   }
 }
 
+// The ticket's private block, decoded, changed by a step and encoded again with its checksums
+// made sound: a block of another settings version, say, which only the settings store can tell.
+std::string WithChangedBlock(const std::string& ticket, const std::function<void(_TPrivateDm&)>& change) {
+  const std::string valueStart = "xsi:type=\"xsd:string\">";
+  const size_t value = ticket.find(valueStart, ticket.find("PageQXPrivateDevmodeSnapshot")) + valueStart.size();
+  const size_t end = ticket.find('<', value);
+  _TPrivateDm block{};
+  EXPECT_EQ(
+      PrivateDevmodeBase64::Decode(ticket.substr(value, end - value), reinterpret_cast<BYTE*>(&block), sizeof(block)),
+      sizeof(block));
+  change(block);
+  StorePrivateDmChecksum(&block);
+  std::string changed = ticket;
+  changed.replace(value, end - value,
+                  PrivateDevmodeBase64::Encode(reinterpret_cast<const BYTE*>(&block), sizeof(block)));
+  return changed;
+}
+
+// A block whose checksums hold but whose settings the store cannot read (another settings version,
+// no settings at all, a data area of another size) keeps the stored settings, takes the ticket's
+// other features on top and is named as not applied: it never resets the settings to the defaults.
+TEST_F(TicketVerbTest, ABlockTheSettingsStoreCannotReadKeepsTheStoredSettings) {
+  ASSERT_EQ(
+      RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Coated Paper", "--set", "Paper size=A2", "--set", "Copies=2"})
+          .code,
+      kExitOk);
+  const std::string stored = Ticket();
+  const struct {
+    const char* name;
+    std::function<void(_TPrivateDm&)> change;
+  } cases[] = {
+      {"another settings version", [](_TPrivateDm& block) { block.tPayload.dwVocabularyVersion += 1; }},
+      {"no settings", [](_TPrivateDm& block) { block.cbPayload = 0; }},
+      {"a data area of another size", [](_TPrivateDm& block) { block.tPayload.cbData += 4; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string landscape = Replaced(WithChangedBlock(stored, c.change), "psk:Portrait", "psk:Landscape");
+    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("unreadable.xml", landscape)});
+    EXPECT_EQ(read.code, kExitFailure);
+    EXPECT_EQ(read.err,
+              "ocelctl ticket: not applied: ns0000:PageQXPrivateDevmodeSnapshot (not a whole block of the "
+              "driver's settings; the stored ones are kept)\n");
+    const std::string after = Ticket();
+    EXPECT_TRUE(Has(after, "<psf:Option name=\"psk:Landscape\"/>")) << after;
+    EXPECT_TRUE(Has(after, "psk:ISOA2")) << after;
+    EXPECT_TRUE(Has(after, "xsi:type=\"xsd:integer\">2<")) << after;
+    EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44"}).out, "  * Coated Paper\n"));
+    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Orientation=Portrait"}).code, kExitOk);
+  }
+}
+
 // A ticket's account id becomes the preferences' account, which the next ticket carries and the
 // rendering plug-in's record of a job takes for the job's accounting.
 TEST_F(TicketVerbTest, ATicketsAccountIdReachesThePreferencesAndTheJobsRecord) {
@@ -692,6 +746,35 @@ TEST_F(TicketVerbTest, TheImageableAreaIsTheSameWithOrWithoutCustomForms) {
   EXPECT_TRUE(Has(withoutForms, "ImageableSizeHeight\"><psf:Value xsi:type=\"xsd:integer\">279400<")) << withoutForms;
   ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", "Other", "500x700mm"}).code, kExitOk);
   EXPECT_EQ(imageable(), withoutForms);
+}
+
+// An oversize paper is printed without margins, its margins lying outside the page: the ticket's
+// imageable area is the whole paper, as the job's is. A standard paper keeps its margins.
+TEST_F(TicketVerbTest, TheImageableAreaOfAnOversizePaperIsTheWholePaper) {
+  const auto area = [this](const std::string& paper) {
+    const std::string ticket =
+        PublicTicket("<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"" + paper + "\"/></psf:Feature>");
+    const std::string declared = Replaced(ticket, "version=\"1\"",
+                                          "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" "
+                                          "version=\"1\"");
+    EXPECT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("paper.xml", declared)}).code, kExitOk);
+    const std::string written = Ticket();
+    const size_t at = written.find("PageImageableSize\"");
+    return at == std::string::npos
+               ? std::string()
+               : written.substr(at, written.find("</psf:Value>", written.find("ExtentHeight", at)) + 1 - at);
+  };
+  const auto value = [](const std::string& name, const char* number) {
+    return name + "\"><psf:Value xsi:type=\"xsd:integer\">" + number + "<";
+  };
+  const std::string oversize = area("ns0000:QX_OVERSIZE_ISOA4");
+  EXPECT_TRUE(Has(oversize, value("OriginWidth", "0"))) << oversize;
+  EXPECT_TRUE(Has(oversize, value("OriginHeight", "0"))) << oversize;
+  EXPECT_TRUE(Has(oversize, value("ExtentWidth", "210000"))) << oversize;
+  EXPECT_TRUE(Has(oversize, value("ExtentHeight", "297000"))) << oversize;
+  const std::string standard = area("psk:ISOA4");
+  EXPECT_TRUE(Has(standard, value("OriginWidth", "15000"))) << standard;
+  EXPECT_TRUE(Has(standard, value("ExtentWidth", "180000"))) << standard;
 }
 
 // A resolution given in the schema's own terms, by its sizes without an option name of the

@@ -121,6 +121,9 @@ bool DevmodeModelBridge::Load(DEVMODEW* devmode, _TPrivateDm* block, DWORD mode)
   if (m_devmodeObject == nullptr) return false;
   m_devmodeObject->SetSettingsManager(m_settings);
   if (!m_devmodeObject->SetCurrentDevmode(devmode, block, m_controller, mode)) return false;
+  // The block's keys are read one after another, and a later one may select what an earlier one's
+  // constraint took away: a model with constraints holds the block to them.
+  if (m_controller != nullptr) m_controller->HoldSelectionsToConstraints({});
   // A model built before the load derived these from its defaults.
   for (DWORD featureId : kDerivedFeatures) {
     IZoruFeature* owner = m_controller->FeatureObject(featureId);

@@ -6,6 +6,8 @@
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/model/ConstraintActionTypes.h"
+#include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
 namespace {
@@ -83,6 +85,29 @@ DWORD CZoruConstraintManager::ExecuteConstraintsForFeature(const DWORD* featureI
         }
         return ZORU_SUCCESS;
       });
+}
+
+std::vector<CZoruConstraintManager::TakenAway> CZoruConstraintManager::OptionsTakenAway() {
+  std::vector<DWORD> constraintIds;
+  for (const auto& [featureId, constraints] : m_FeatureConstraints) {
+    constraintIds.insert(constraintIds.end(), constraints.begin(), constraints.end());
+  }
+  std::sort(constraintIds.begin(), constraintIds.end());
+  constraintIds.erase(std::unique(constraintIds.begin(), constraintIds.end()), constraintIds.end());
+  std::vector<TakenAway> takenAway;
+  for (const DWORD constraintId : constraintIds) {
+    CZoruConstraint* constraint = LoadConstraint(constraintId);
+    if (constraint == nullptr || constraint->ValidateConstraint(CZoruConstraint::CheckOnly) != 1) continue;
+    for (auto* node = constraint->Actions().Head(); node != nullptr; node = node->next) {
+      const _ACTION_INFO& action = *node->element;
+      if (action.dwActionType == eActionHideOption) {
+        takenAway.push_back({action.dwFeatureID, action.dwOptionID, OptionState::Hidden});
+      } else if (action.dwActionType == eActionDisableOption) {
+        takenAway.push_back({action.dwFeatureID, action.dwOptionID, OptionState::Disabled});
+      }
+    }
+  }
+  return takenAway;
 }
 
 DWORD CZoruConstraintManager::InvalidCombinationDetails(DWORD featureId, DWORD optionId, DWORD sourceFeatureId) {

@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "uiplugin/constraints/CDBZoruConstraintTicketManager.h"
 #include "uiplugin/constraints/CZoruConstraint.h"
@@ -35,6 +36,15 @@ class CZoruConstraintManager {
 
   // Runs, front to back, the constraints whose preconditions name the feature and hold.
   DWORD ExecuteConstraintsForFeature(const DWORD* featureId);
+  // An option that a constraint holding now takes away, and the state it leaves the option in
+  // (hidden or disabled).
+  struct TakenAway {
+    DWORD featureId;
+    DWORD optionId;
+    DWORD state;
+  };
+  // The options the constraints that hold now hide or disable, in the order of the constraints' ids.
+  std::vector<TakenAway> OptionsTakenAway();
   // Moves the precondition features of the source's constraints that mark (5) or unmark (18) the
   // option into or out of the snapshot's conflict list.
   [[nodiscard]] DWORD InvalidCombinationDetails(DWORD featureId, DWORD optionId, DWORD sourceFeatureId);

@@ -444,6 +444,7 @@ HRESULT CZoruConfigController::QueryColorProfile(HANDLE, POEMUIOBJ, DEVMODEW*, v
 
 DWORD CZoruConfigController::ConvertPrintTicketToDevMode(IXMLDOMDocument2* printTicket) {
   CreateConstraints(1);
+  const CZoruConstraintHold::Selections before = CurrentSelections();
   DWORD result = ZORU_SUCCESS;
   m_FeatureClasses.ForEach([&](IZoruFeature* feature) {
     KeepFirstFailure(&result, m_CheckPoint.setCheckPoint(m_pSnapShot.get()));
@@ -453,6 +454,8 @@ DWORD CZoruConfigController::ConvertPrintTicketToDevMode(IXMLDOMDocument2* print
     DWORD refresh = 0;
     KeepFirstFailure(&result, OnNotifyPost(TARNU_FEATURE_FIRST_DOCUMENT, &refresh, 1, 1));
   });
+  // A later feature of the ticket may select what an earlier one's constraint took away.
+  HoldSelectionsToConstraints(before);
   return result;
 }
 
@@ -1099,6 +1102,22 @@ DWORD CZoruConfigController::DrawPreview(DWORD featureId, HWND window, LONG_PTR 
   // An unknown class leaves the object null, which is looked at below.
   static_cast<void>(GetFeatureClass(classId, &feature));
   return feature != nullptr ? feature->DrawPreview(featureId, window, value) : ZORU_FAILURE;
+}
+
+CZoruConstraintHold::Selections CZoruConfigController::CurrentSelections() {
+  return m_pSnapShot != nullptr ? CZoruConstraintHold::Current(*m_pSnapShot) : CZoruConstraintHold::Selections();
+}
+
+void CZoruConfigController::HoldSelectionsToConstraints(const CZoruConstraintHold::Selections& before) {
+  m_SelectionsGivenWay.clear();
+  if (m_pSnapShot == nullptr || m_pConstraintManager == nullptr) return;
+  m_dwConstraintCounter = 0;
+  m_SelectionsGivenWay = CZoruConstraintHold(*m_pSnapShot, *m_pConstraintManager).Hold(before);
+  for (const CZoruConstraintHold::GivenWay& given : m_SelectionsGivenWay) {
+    ZLogMessage(LogLevel::Warning, u"CZoruConfigController::HoldSelectionsToConstraints", __LINE__,
+                u"Option %u of feature %u is not allowed with the other settings: option %u is kept", given.asked,
+                given.featureId, given.kept);
+  }
 }
 
 DWORD CZoruConfigController::CreateConstraints(DWORD mode) {

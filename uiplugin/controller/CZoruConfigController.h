@@ -26,6 +26,7 @@
 #include "uiplugin/checkpoints/CZoruCheckPoint.h"
 #include "uiplugin/constraints/CZoruConstraintManager.h"
 #include "uiplugin/constraints/IZoruConstraintHost.h"
+#include "uiplugin/controller/CZoruConstraintHold.h"
 #include "uiplugin/controller/CZoruFeatureClasses.h"
 #include "uiplugin/controller/CZoruNotificationQueue.h"
 #include "uiplugin/controller/CZoruPendingChanges.h"
@@ -155,6 +156,13 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   [[nodiscard]] DWORD DrawPreview(DWORD featureId, HWND window, LONG_PTR value);
   // Loads the data file's constraints for the mode (0 the document sheets, 1 events and tickets).
   DWORD CreateConstraints(DWORD mode);
+  // The current option of each document feature.
+  CZoruConstraintHold::Selections CurrentSelections();
+  // A road that selected past the constraints (a ticket, a settings block, an application's public
+  // fields) is held to them (CZoruConstraintHold); nothing happens without constraints. The
+  // selections that gave way are logged and kept until the next hold.
+  void HoldSelectionsToConstraints(const CZoruConstraintHold::Selections& before);
+  const std::vector<CZoruConstraintHold::GivenWay>& SelectionsGivenWay() const { return m_SelectionsGivenWay; }
   // The plug-in's devmode import: constraint actions gated on it may run, and the document sheets'
   // model counts as built.
   void OnDevmodeImported() {
@@ -282,6 +290,7 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   HWND m_hSheetWindow = nullptr;
   HWND m_hPreviewWindow = nullptr;
   CZoruCheckPoint m_CheckPoint;
+  std::vector<CZoruConstraintHold::GivenWay> m_SelectionsGivenWay;
   CZoruNotificationQueue m_NotificationList;
   ZoruConflictList m_ConflictList;
   // Nesting of OnNotify: the constraint counter starts afresh only for the outermost one.

@@ -440,6 +440,7 @@ TEST_F(ControllerTest, ATicketsConversionRunsWithConstraintsAndACheckPoint) {
   // The objects that read a ticket refuse a missing one; the others still run.
   EXPECT_EQ(controller->ConvertPrintTicketToDevMode(nullptr), static_cast<DWORD>(E_FAIL));
   EXPECT_NE(controller->ConstraintManager(), nullptr);
+  EXPECT_TRUE(controller->SelectionsGivenWay().empty());
   EXPECT_EQ(controller->ConstraintCounter(), 0u);
 }
 

@@ -175,8 +175,16 @@ void CTarnuUnidrvPlugin::ImportTicketDevmode(LPCWSTR method, PDEVMODEW devmode, 
   if (!Bridge().Load(devmode, block, 1)) {
     ZLogMessage(LogLevel::Error, method, __LINE__, u"SetCurrentDevmode() failed.");
   }
-  if (withPublicFields && UpdateSnapshotFromDevMode(devmode, block) != ZORU_SUCCESS) {
-    ZLogMessage(LogLevel::Error, method, __LINE__, u"The devmode's public fields are not in the model");
+  if (withPublicFields) {
+    // The public fields an application changed are its choices: the constraints between them and
+    // the block's settings run as they run for a person's.
+    CZoruConfigController* controller = m_pZoruConfigController.get();
+    controller->CreateConstraints(CZoruConstraintManager::ModeBackground);
+    const CZoruConstraintHold::Selections before = controller->CurrentSelections();
+    if (UpdateSnapshotFromDevMode(devmode, block) != ZORU_SUCCESS) {
+      ZLogMessage(LogLevel::Error, method, __LINE__, u"The devmode's public fields are not in the model");
+    }
+    controller->HoldSelectionsToConstraints(before);
   }
   block->dwFlags |= PRIVATEDM_FLAG_FROM_DOCUMENT_EVENT;
   if (m_poZoruDevmode->SettingsManager() != nullptr &&

@@ -16,6 +16,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "uiplugin/model/PaperCategories.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
@@ -425,7 +426,7 @@ DWORD CZoruPaperSizeFeature::GetDataFromOptionID(DWORD featureId, DWORD optionId
   if (GetReportedIndexFromOptionId(featureId, optionId, &reported) != ZORU_SUCCESS) return ZORU_FAILURE;
   DWORD count = 0;
   if (GetTotalPaperCount(&count) != ZORU_SUCCESS) return ZORU_FAILURE;
-  const bool twin = category >= 4 && category <= 7;
+  const bool twin = papercategory::IsOversize(category);
   const DWORD first = twin ? count / 2 : 0;
   const DWORD end = twin ? count : std::min(m_uiPredefinedPaperCount, count);
   *buffer = nullptr;

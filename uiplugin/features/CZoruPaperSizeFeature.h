@@ -19,6 +19,7 @@
 #include "common/tickets/CZoruPaperSizeTicketMgr.h"
 #include "uiplugin/features/CZoruFeatureWithMRU.h"
 #include "uiplugin/model/LocalRecord.h"
+#include "uiplugin/model/PaperCategories.h"
 #include "uiplugin/model/ZoruOption.h"
 
 class CTarnuSettingsManager;
@@ -46,8 +47,8 @@ class CZoruPaperSizeFeature : public CZoruFeatureWithMRU {
 
   // Paper-size option categories.
   static bool IsStandardPaper(DWORD category) { return category <= 1; }
-  static bool IsOversizeTwin(DWORD category) { return category == 4 || category == 5; }
-  static bool IsCustomForm(DWORD category) { return category == 2 || category == 3 || category == 6 || category == 7; }
+  static bool IsOversizeTwin(DWORD category) { return papercategory::IsOversizeTwinOfPaper(category); }
+  static bool IsCustomForm(DWORD category) { return papercategory::IsCustomForm(category); }
   static bool IsListedPaper(DWORD category) { return IsStandardPaper(category) || IsOversizeTwin(category); }
   // The oversize twin of a standard paper (category 0 or 1; false for any other): the whole record
   // with category 4 or 5, no string id, the twin's PrintSchema names and "Oversize: " before the

@@ -16,6 +16,9 @@
 #include "common/settings/SettingsValueCodes.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
 #include "uiplugin/importers/UiMarginsFromProductData.h"
+#include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/model/OversizeLayout.h"
+#include "uiplugin/model/PaperCategories.h"
 #include "uiplugin/model/TreeViewFeatureInfo.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/printschema/CGenericPCHandler.h"
@@ -214,7 +217,7 @@ DWORD CZoruPaperSizeFeature::SelectTicketPaper(DWORD optionId) {
   DWORD category = 0;
   // Unread, the value keeps the one it starts with, which the code below goes on with.
   static_cast<void>(m_pConfigWorker->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &category));
-  if (category >= 4 && category <= 7) {
+  if (papercategory::IsOversize(category)) {
     DWORD kindFeature = PaperKindFeature;
     DWORD kind = PaperKindOversize;
     // A refused selection is logged by the worker and leaves the one before.
@@ -314,6 +317,10 @@ DWORD CZoruPaperSizeFeature::GetMarginsFromDatabase() {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, reads[index].failure);
       return ZORU_FAILURE;
     }
+  }
+  // The area is the job's: an oversize paper's margins lie outside the page.
+  if (IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot()) {
+    values[2] = oversizelayout::LayoutOption(*snapshot, values[2]);
   }
   DWORD enlargement = 0;
   if (m_pConfigWorker->GetCurrentSelectedOption(ImageEnlargementFeature, &enlargement, nullptr) != ZORU_SUCCESS) {

@@ -459,8 +459,9 @@ DWORD CPaperSizeWithCustomFeature::AddCustomPaper(OwnedCustomForm& form) {
     }
     m_bTreeViewHeaderPending = 0;
   }
+  // A form's oversize twin is for applications, as the papers' twins are: the tree leaves it out.
   const auto held = m_customFormsByOptionId.find(optionId);
-  if (held == m_customFormsByOptionId.end() || !held->second) {
+  if (!IsTwin(*form) && (held == m_customFormsByOptionId.end() || !held->second)) {
     LocalRecord<_TREEVIEW_FEATURE_INFO> leaf = AllocateLocalRecord<_TREEVIEW_FEATURE_INFO>(kMethod, __LINE__);
     leaf->dwSize = sizeof(_TREEVIEW_FEATURE_INFO);
     leaf->dwFeatureID = TARNU_FEATURE_PAPERSIZE;

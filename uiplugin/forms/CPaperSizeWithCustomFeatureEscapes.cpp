@@ -149,8 +149,12 @@ DWORD CPaperSizeWithCustomFeature::FeatureEscape(DWORD requestingFeatureId, DWOR
       // The base escape already selected the option: the paper kind follows the new paper.
       // The paper kind only mirrors the paper; the worker logs a refusal and the kind before stays.
       static_cast<void>(UpdatePaperKind());
-      return m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(
+      const DWORD selected = m_pConfigWorker->SetCurrentSelectedOptionWithoutConstraints(
           ClassID(), escape::OutOf<escape::ESCAPE_SELECT_OPTION>(out), escape::InOf<escape::ESCAPE_SELECT_OPTION>(in));
+      // A paper chosen so (a QuickSet's) ends as any paper choice: a form's borderless setting is
+      // taken, or the person's own given back when a form is left. What cannot be read stays.
+      static_cast<void>(BorderlessFollowsPaper());
+      return selected;
     }
     case escape::ESCAPE_FIND_MATCHING_PAPER_SIZE_ELSE_RETURN_DEFAULT:
       return FindPaperEscape(in, out);

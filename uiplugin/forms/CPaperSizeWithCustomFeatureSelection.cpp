@@ -15,6 +15,8 @@
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/LocalRecord.h"
+#include "uiplugin/model/OversizeLayout.h"
+#include "uiplugin/model/PaperCategories.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/forms/CustomFormLogTexts.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
@@ -156,8 +158,12 @@ DWORD CPaperSizeWithCustomFeature::OnNotify(DWORD featureId) {
     // The recent list's order only; the worker logs a refusal and the order stays.
     static_cast<void>(MoveOption(paper, previous, 1));
   }
+  return BorderlessFollowsPaper();
+}
+
+DWORD CPaperSizeWithCustomFeature::BorderlessFollowsPaper() {
   DWORD current = 0;
-  const DWORD read = m_pConfigWorker->GetCurrentSelectedOption(paper, &current, nullptr);
+  const DWORD read = m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &current, nullptr);
   if (read == ZORU_FAILURE) return read;
   if (IsCustomOption(current)) {
     ProcessBorderlessForCustom(current);
@@ -177,7 +183,7 @@ DWORD CPaperSizeWithCustomFeature::UpdatePaperKind() {
   if (status != ZORU_SUCCESS) return status;
   if (category == MoreEntryCategory) return ZORU_SUCCESS;
   if (category == 2 || category == 3) return SetPaperKind(PaperKindCustom);
-  if (category >= 4 && category <= 7) return SetPaperKind(PaperKindOversize);
+  if (papercategory::IsOversize(category)) return SetPaperKind(PaperKindOversize);
   return SetPaperKind(PaperKindStandard);
 }
 
@@ -263,6 +269,10 @@ DWORD CPaperSizeWithCustomFeature::CustomMarginCalculation() {
     if (m_pConfigWorker->GetCurrentSelectedOption(required[index].feature, &values[index], nullptr) != ZORU_SUCCESS) {
       ThrowVOZException(kMethod, __LINE__, ERROR_INVALID_DATA, required[index].failure);
     }
+  }
+  // A form's oversize twin is laid out as every oversize paper: its margins lie outside the page.
+  if (IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot()) {
+    values[2] = oversizelayout::LayoutOption(*snapshot, values[2]);
   }
   DWORD enlargement = 0;
   if (m_pConfigWorker->GetCurrentSelectedOption(ImageEnlargementFeature, &enlargement, nullptr) != ZORU_SUCCESS) {

@@ -23,16 +23,15 @@
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "uiplugin/importers/SnapshotImporterKeyTable.h"
 #include "uiplugin/model/CZoruSnapShot.h"
+#include "uiplugin/model/OversizeLayout.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
 
 constexpr DWORD kCustomPaperDataSize = 724;
-// The paper categories of the oversize papers (twins of the papers and of the forms), and the
-// oversize option of the layout with margins.
-constexpr DWORD kFirstOversizeCategory = 4;
-constexpr DWORD kLastOversizeCategory = 7;
-constexpr DWORD kOversizeLayoutOption = 2;
+// The resizing option that prints the page at the scale, and the percentage of the page's size.
+constexpr DWORD kResizeByPercentage = 3;
+constexpr DWORD kActualSizePercentage = 100;
 
 enum class Unreadable { NoValue, True, False };
 
@@ -75,8 +74,7 @@ struct CurrentOptionRule {
   DWORD key;
   DWORD featureId;
 };
-constexpr CurrentOptionRule kDwordCurrentOptionRules[] = {{2, kFeatureScale},
-                                                          {3, kFeaturePaperSource},
+constexpr CurrentOptionRule kDwordCurrentOptionRules[] = {{3, kFeaturePaperSource},
                                                           {331, kFeatureResolution},
                                                           {332, kFeatureRenderingResolution},
                                                           {360, kFeatureCopies},
@@ -347,15 +345,19 @@ bool CZoruSnapshotSettingsImporter::OptionIs(DWORD featureId, DWORD optionId, bo
   return IsCurrentOption(featureId, optionId, value) == ZORU_SUCCESS;
 }
 
+bool CZoruSnapshotSettingsImporter::ScalingPercentage(DWORD* value) {
+  DWORD mode = 0;
+  if (!getCurrentSelectedOptionForFeature(kFeatureResizingOptions, &mode)) return false;
+  if (mode != kResizeByPercentage) {
+    *value = kActualSizePercentage;
+    return true;
+  }
+  return getCurrentSelectedOptionForFeature(kFeatureScale, value);
+}
+
 bool CZoruSnapshotSettingsImporter::MarginLayoutOption(DWORD* option) {
   if (!getCurrentSelectedOptionForFeature(kFeatureMarginsLayoutOptions, option)) return false;
-  DWORD paper = 0;
-  DWORD category = 0;
-  if (getCurrentSelectedOptionForFeature(TARNU_FEATURE_PAPERSIZE, &paper) &&
-      m_pSnapshot->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, paper, &category) == ZORU_SUCCESS &&
-      category >= kFirstOversizeCategory && category <= kLastOversizeCategory) {
-    *option = kOversizeLayoutOption;
-  }
+  *option = oversizelayout::LayoutOption(*m_pSnapshot, *option);
   return true;
 }
 
@@ -549,6 +551,8 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
                    : 1;
       return true;
     }
+    case EKeyDword_UiScalingPercentage:
+      return ScalingPercentage(value);
     case 318:
       return RollWidthKey(value);
     case 335:
@@ -591,8 +595,15 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
                     u"GetCurrentSelectedOption [TARNU_FEATURE_MARGINSLAYOUT_LAYOUT_MODE] failed");
         return false;
       }
-      *value =
-          getStringIDfromCurrentSelectedOption(option == 1 ? kFeatureMarginsLayoutOptions : kFeatureBorderlessMode);
+      if (option != 1) {
+        *value = getStringIDfromCurrentSelectedOption(kFeatureBorderlessMode);
+        return true;
+      }
+      // The layout an oversize paper is laid out at, as the job's layout line names it.
+      if (!MarginLayoutOption(&option)) return false;
+      *value = 0;
+      // Unread, the string id stays 0, which names no text.
+      static_cast<void>(m_pSnapshot->GetStringIDFromOptionID(kFeatureMarginsLayoutOptions, option, value));
       return true;
     case 369:
       *value = getStringIDfromCurrentSelectedOption(kFeatureClipContents);
@@ -772,7 +783,7 @@ bool CZoruSnapshotSettingsImporter::StringValue(DWORD key, std::u16string* value
       if (!getCurrentSelectedOptionForFeature(kFeatureMarginsLayoutMode, &option)) return false;
       if (option == 1) {
         if (!MarginLayoutOption(&option)) return false;
-        *value = option == 1 ? u"STANDARD" : option == kOversizeLayoutOption ? u"OVERSIZE" : u"CLIPINSIDE";
+        *value = option == 1 ? u"STANDARD" : option == oversizelayout::OversizeOption ? u"OVERSIZE" : u"CLIPINSIDE";
       } else {
         if (!getCurrentSelectedOptionForFeature(kFeatureBorderlessMode, &option)) return false;
         *value = option == 1 ? u"AUTOFIT" : u"CROP";

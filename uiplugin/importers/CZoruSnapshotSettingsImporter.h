@@ -74,6 +74,10 @@ class CZoruSnapshotSettingsImporter : public CBaseImporter {
   bool StringValue(DWORD key, std::u16string* value);
   bool DataValue(DWORD key, std::vector<BYTE>* value);
   bool RollWidthKey(DWORD* value);
+  // The percentage the job is printed at (Dword 2): the scale only while the page is resized by a
+  // percentage; in the other resizing modes the page is printed at its size or fitted, and a scale
+  // left from the percentage mode waits for it.
+  bool ScalingPercentage(DWORD* value);
   bool RollWidthList(std::u16string* value);
   bool ApplicationPath(std::u16string* path);
   bool CurrentOptionDisplayName(DWORD featureId, std::u16string* value);

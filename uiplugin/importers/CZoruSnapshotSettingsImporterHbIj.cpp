@@ -16,6 +16,7 @@
 #include "uiplugin/importers/CZoruSnapshotSettingsImporter.h"
 #include "uiplugin/importers/UiMarginsFromProductData.h"
 #include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/model/PaperCategories.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
@@ -30,9 +31,6 @@ constexpr char kPrintModeQuery[] =
     "SELECT EKeyDword_PmReportedHorzDpi,EKeyDword_PmReportedVertDpi,EKeyDword_UiPrintQuality FROM FDT4115 WHERE "
     "MediaGroup=@MediaGroup AND PrintQualityLevel=@PrintQualityLevel AND MaximumDetail=@MaximumDetail AND "
     "Economode=@Economode AND MorePasses=@MorePasses AND Unidirectional=@Unidirectional";
-
-bool IsCustomCategory(DWORD category) { return category == 2 || category == 3 || category == 6 || category == 7; }
-bool IsOversizeCategory(DWORD category) { return category == 4 || category == 5; }
 
 // Display name of option 1 of a feature, each character narrowed to its low byte.
 bool NarrowOptionName(IZoruSnapShot* snapshot, DWORD featureId, std::string* text) {
@@ -295,7 +293,7 @@ bool CZoruSnapshotSettingsImporter::GetHbIjPaperSizeSettings() {
     category = 0xFFFFFFFF;
   }
   m_pPaperSize = std::make_unique<DataSet>();
-  if (IsCustomCategory(category)) {
+  if (papercategory::IsCustomForm(category)) {
     m_pPaperSize->push_back(std::to_string(option));
     for (DWORD featureId : {4150u, 4151u, 4147u, 4149u, 4146u, 4148u}) {
       std::string text;
@@ -315,7 +313,7 @@ bool CZoruSnapshotSettingsImporter::GetHbIjPaperSizeSettings() {
     }
     return true;
   }
-  if (IsOversizeCategory(category)) {
+  if (papercategory::IsOversizeTwinOfPaper(category)) {
     m_pPaperSize->push_back(std::to_string(option & ~kOversizeIdBit));
     return PaperValues(option & ~kOversizeTwinBit, false, m_pPaperSize.get());
   }
@@ -374,7 +372,7 @@ bool CZoruSnapshotSettingsImporter::GetHbIjPDODataSettings() {
     category = 0xFFFFFFFF;
   }
   m_pPDOData = std::make_unique<DataSet>();
-  if (IsCustomCategory(category)) {
+  if (papercategory::IsCustomForm(category)) {
     for (DWORD featureId : {4322u, 4323u}) {
       // An absent feature leaves its value empty, so its key gets no value rather than the width.
       std::string text;
@@ -386,7 +384,7 @@ bool CZoruSnapshotSettingsImporter::GetHbIjPDODataSettings() {
     }
     return true;
   }
-  if (IsOversizeCategory(category)) option &= ~kOversizeTwinBit;
+  if (papercategory::IsOversizeTwinOfPaper(category)) option &= ~kOversizeTwinBit;
   return PaperValues(option, false, m_pPDOData.get());
 }
 

@@ -26,9 +26,9 @@ using controllertest::SamplePrinterTest;
 // The sample model's default selections, and a set of changed ones (feature -> option).
 const std::map<DWORD, DWORD> kDefaults = {};
 const std::map<DWORD, DWORD> kChanged = {
-    {4114, 5}, {4116, 6}, {4117, 258}, {4136, 3}, {4159, 3},   {4205, 4}, {4214, 3},
-    {4226, 2}, {4229, 2}, {4314, 1},   {4268, 2}, {4263, 2},   {4118, 2}, {4220, 2},
-    {4317, 3}, {4284, 2}, {4236, 2},   {4235, 7}, {4131, 250}, {4280, 1}, {4223, 1},
+    {4114, 5}, {4116, 6}, {4117, 258}, {4136, 3}, {4159, 3}, {4205, 4}, {4214, 3}, {4226, 2},
+    {4229, 2}, {4314, 1}, {4268, 2},   {4263, 2}, {4118, 2}, {4220, 2}, {4317, 3}, {4284, 2},
+    {4236, 2}, {4235, 7}, {4131, 250}, {4280, 1}, {4223, 1}, {4120, 3},
 };
 
 using Value = std::variant<std::monostate, bool, DWORD, LONG, std::u16string>;
@@ -175,6 +175,7 @@ const Row kRows[] = {
     {E, 18, Def, LONG{26}},
     {E, 19, Def, LONG{0}},
     {E, 20, Def, LONG{1}},
+    {E, 20, Chg, LONG{3}},
     {E, 21, Def, LONG{1}},
     {E, 22, Def, LONG{1}},
     {E, 23, Def, LONG{1}},
@@ -328,6 +329,17 @@ const DataFileRow kDataFileRows[] = {
      D,
      321,
      DWORD{431800}},
+    // An oversize paper is laid out oversize whatever the layout with margins holds.
+    {"OversizePaperIsLaidOutOversize",
+     "INSERT INTO CAP_OPTIONS_INFO VALUES (4114, 8197, 'C oversize', 0, 0, 0, 2, '4', 0);",
+     {{4114, 0x2005}, {4273, 3}},
+     S,
+     10,
+     std::u16string(u"OVERSIZE")},
+    // The job takes the scale only while the page is resized by a percentage.
+    {"ScaleActsByPercentage", "", {{4120, 3}, {4131, 50}}, D, 2, DWORD{50}},
+    {"ScaleWaitsAtActualSize", "", {{4120, 1}, {4131, 50}}, D, 2, DWORD{100}},
+    {"ScaleWaitsWhilePrintingOnAnotherPaper", "", {{4120, 2}, {4131, 50}}, D, 2, DWORD{100}},
     {"NoPrintModeRowNoResolution", "DELETE FROM FDT4115 WHERE MediaGroup = 1;", {}, D, 316, NoValue},
     {"NoPrintModeRowNoPrintQuality", "DELETE FROM FDT4115 WHERE MediaGroup = 1;", {}, D, 330, NoValue},
 };

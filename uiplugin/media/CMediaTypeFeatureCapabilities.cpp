@@ -40,9 +40,17 @@ std::u16string WideText(const char* text) {
 }  // namespace
 
 bool CMediaTypeFeature::IsSupportPresent() {
-  DWORD present = 0;
-  return m_pConfigWorker->IsOptionPresentInFeature(kCapabilitiesMediaType, SupportOption, &present) == ZORU_SUCCESS &&
-         present != 0;
+  // Looked for in the options themselves: a model built for the device capabilities has no
+  // records of the pages, which a presence test of the pages' options would ask for.
+  for (DWORD position = 0; position < m_pConfigWorker->GetOptionCount(kCapabilitiesMediaType); ++position) {
+    DWORD optionId = 0;
+    if (m_pConfigWorker->GetOptionInfo(position, kCapabilitiesMediaType, &optionId, nullptr, nullptr, nullptr,
+                                       nullptr) == ZORU_SUCCESS &&
+        optionId == SupportOption) {
+      return true;
+    }
+  }
+  return false;
 }
 
 DWORD CMediaTypeFeature::OptionDetailsCallback(DWORD index, DWORD optionId, LPCWSTR optionName, void* context) {

@@ -18,6 +18,7 @@
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
 #include "uiplugin/features/SubstitutedText.h"
 #include "uiplugin/model/IZoruSnapShot.h"
+#include "uiplugin/model/PaperCategories.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/pagelayout/LayoutFeatureIds.h"
 #include "uiplugin/pagelayout/LocalizedText.h"
@@ -137,8 +138,8 @@ DWORD CPageResizeFeature::MarkTarget(DWORD optionId) {
     return ZORU_FAILURE;
   }
   const LONG category = PaperCategory(optionId);
-  if (category == static_cast<LONG>(layout::CategoryLeftAlone)) return ZORU_SUCCESS;
-  const bool oversize = category >= 0 && layout::IsOversizeCategory(static_cast<DWORD>(category));
+  if (category == static_cast<LONG>(papercategory::LeftAlone)) return ZORU_SUCCESS;
+  const bool oversize = category >= 0 && papercategory::IsOversize(static_cast<DWORD>(category));
   bool shown = false;
   if (m_nTargetMarkingMode == MarkOversizeTargets) {
     shown = oversize;
@@ -168,9 +169,9 @@ void CPageResizeFeature::MarkTargetsForPaper() {
   DWORD paper = 0;
   if (Current(layout::FeaturePaperSize, &paper) != ZORU_SUCCESS) return;
   const LONG category = PaperCategory(paper);
-  if (category < 0 || category == static_cast<LONG>(layout::CategoryLeftAlone)) return;
+  if (category < 0 || category == static_cast<LONG>(papercategory::LeftAlone)) return;
   m_nTargetMarkingMode =
-      layout::IsOversizeCategory(static_cast<DWORD>(category)) ? MarkOversizeTargets : MarkStandardTargets;
+      papercategory::IsOversize(static_cast<DWORD>(category)) ? MarkOversizeTargets : MarkStandardTargets;
   MarkTargets();
 }
 
@@ -198,7 +199,7 @@ DWORD CPageResizeFeature::SetPDODimensionDummyFeature() {
   DWORD target = 0;
   if (Current(layout::FeatureTargetPaper, &target) != ZORU_SUCCESS) return ZORU_SUCCESS;
   const LONG category = PaperCategory(target);
-  if (category < 0 || !layout::IsCustomFormCategory(static_cast<DWORD>(category))) return ZORU_SUCCESS;
+  if (category < 0 || !papercategory::IsCustomForm(static_cast<DWORD>(category))) return ZORU_SUCCESS;
   escape::PaperDimension size;
   if (ZoruFailed(escape::Send<escape::ESCAPE_REPORT_PAPERDIMENSION>(m_pConfigWorker, layout::FeatureResizeMode,
                                                                     layout::FeaturePaperSize, &target, &size))) {
@@ -294,12 +295,12 @@ DWORD CPageResizeFeature::ConstraintCallBack(DWORD, LPCSTR actionData1, LPCSTR, 
   if (paperRead != ZORU_SUCCESS) return paperRead;
   if (paper == layout::PaperSizeCustom) return ZORU_SUCCESS;
   const LONG paperCategory = PaperCategory(paper);
-  const bool paperOversize = paperCategory >= 0 && layout::IsOversizeCategory(static_cast<DWORD>(paperCategory));
+  const bool paperOversize = paperCategory >= 0 && papercategory::IsOversize(static_cast<DWORD>(paperCategory));
   DWORD target = 0;
   bool mismatch = false;
   if (Current(layout::FeatureTargetPaper, &target) == ZORU_SUCCESS && m_bOversizeEnabled != 0) {
     const LONG targetCategory = PaperCategory(target);
-    const bool targetOversize = targetCategory >= 0 && layout::IsOversizeCategory(static_cast<DWORD>(targetCategory));
+    const bool targetOversize = targetCategory >= 0 && papercategory::IsOversize(static_cast<DWORD>(targetCategory));
     m_nTargetMarkingMode = paperOversize ? MarkOversizeTargets : MarkStandardTargets;
     mismatch = paperOversize != targetOversize;
     MarkTargets();
@@ -349,7 +350,7 @@ DWORD CPageResizeFeature::AddCustomPaper(const TargetPaperRecord* record) {
   const std::u16string name(record->name);
   name.copy(option->wchDisplayName, std::min<size_t>(name.size(), ZORU_TEXT_CHARS - 1));
   const LONG category = PaperCategory(record->optionId);
-  if (category >= 0 && layout::IsOversizeCategory(static_cast<DWORD>(category))) {
+  if (category >= 0 && papercategory::IsOversize(static_cast<DWORD>(category))) {
     option->dwOptionState = OptionState::Hidden;
   }
   return m_pConfigWorker->AddOption(static_cast<DWORD>(m_nClassID), layout::FeatureTargetPaper, record->optionId,

@@ -10,6 +10,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/settings/SettingsValueCodes.h"
 #include "uiplugin/model/LocalRecord.h"
+#include "uiplugin/model/PaperCategories.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/pagelayout/LayoutFeatureIds.h"
 #include "uiplugin/pagelayout/LocalizedText.h"
@@ -89,7 +90,7 @@ bool CZoruDimensionText::TargetIsOversize(DWORD featureId) {
   DWORD category = 0;
   return m_pConfigWorker->GetCurrentSelectedOption(featureId, &option, nullptr) == ZORU_SUCCESS &&
          m_pConfigWorker->GetOptionCategoryForOptionID(layout::FeaturePaperSize, option, &category) == ZORU_SUCCESS &&
-         layout::IsOversizeCategory(category);
+         papercategory::IsOversize(category);
 }
 
 DWORD CZoruDimensionText::PutText(DWORD featureId, DWORD optionId, const std::u16string& text) {

@@ -47,13 +47,6 @@ constexpr DWORD Rotation180 = 4;
 constexpr DWORD Rotation270 = 6;
 constexpr DWORD PaperSizeCustom = 99999;
 
-// Paper categories of the paper size's options: 4 to 7 are oversize, 8 is never re-marked.
-inline bool IsOversizeCategory(DWORD category) { return category >= 4 && category <= 7; }
-inline bool IsCustomFormCategory(DWORD category) {
-  return category == 2 || category == 3 || category == 6 || category == 7;
-}
-constexpr DWORD CategoryLeftAlone = 8;
-
 // The state of a feature shown in the UI.
 constexpr DWORD FeatureStateShown = 3;
 

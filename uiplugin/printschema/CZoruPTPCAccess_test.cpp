@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/devmode/PrivateDmBlock.h"
+#include "PrivateDmTestSupport.h"
 #include "common/diagnostics/VOZException.h"
 #include "testing/PrintSchemaDocumentTest.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
@@ -19,16 +20,18 @@ using namespace PrintSchemaNamespaces;
 constexpr WCHAR kParameterQuery[] =
     u"//*[local-name()='ParameterInit' and substring-after(@name, ':')='PageQXPrivateDevmodeSnapshot']";
 
-// A block of ours with settings bytes and a right checksum.
+// A block of ours with settings the settings store can read and a right checksum; the seed
+// changes one setting.
 std::vector<BYTE> ValidBlock(BYTE seed = 7) {
+  privatedmtest::CManagerWithExporter writer;
+  privatedmtest::SetEveryCarriedKey(writer.get(), 3, {16, 724, 284});
+  EXPECT_TRUE(writer->SetDword(10, seed));
   std::vector<BYTE> bytes(sizeof(_TPrivateDm));
   auto* block = reinterpret_cast<_TPrivateDm*>(bytes.data());
   InitializeEmptyPrivateDm(block);
+  EXPECT_TRUE(writer.ExportTo(block));
   block->dwFlags = 0x4;
   block->lPublicCopies = 3;
-  block->cbPayload = 400;
-  auto* payload = reinterpret_cast<BYTE*>(&block->tPayload);
-  for (size_t at = 0; at < 400; ++at) payload[at] = static_cast<BYTE>(seed + at * 13);
   StorePrivateDmChecksum(block);
   return bytes;
 }
@@ -126,6 +129,16 @@ TEST_F(CZoruPTPCAccessTest, RefusesABadValueAndKeepsTheBlock) {
   std::vector<BYTE> hugePayload = ValidBlock();
   reinterpret_cast<_TPrivateDm*>(hugePayload.data())->cbPayload = 0xFFFFFFF0u;
   StorePrivateDmChecksum(reinterpret_cast<_TPrivateDm*>(hugePayload.data()));
+  // Blocks whose checksums hold but whose settings the settings store cannot read.
+  std::vector<BYTE> otherVocabulary = ValidBlock();
+  reinterpret_cast<_TPrivateDm*>(otherVocabulary.data())->tPayload.dwVocabularyVersion += 1;
+  StorePrivateDmChecksum(reinterpret_cast<_TPrivateDm*>(otherVocabulary.data()));
+  std::vector<BYTE> noSettings = ValidBlock();
+  reinterpret_cast<_TPrivateDm*>(noSettings.data())->cbPayload = 0;
+  StorePrivateDmChecksum(reinterpret_cast<_TPrivateDm*>(noSettings.data()));
+  std::vector<BYTE> otherDataSize = ValidBlock();
+  reinterpret_cast<_TPrivateDm*>(otherDataSize.data())->tPayload.cbData += 4;
+  StorePrivateDmChecksum(reinterpret_cast<_TPrivateDm*>(otherDataSize.data()));
   auto encoded = [](const std::vector<BYTE>& bytes) {
     return Text(PrivateDevmodeBase64::Encode(bytes.data(), bytes.size()));
   };
@@ -144,6 +157,9 @@ TEST_F(CZoruPTPCAccessTest, RefusesABadValueAndKeepsTheBlock) {
       {"a bad checksum", encoded(badChecksum)},
       {"another signature", encoded(otherSignature)},
       {"a payload length beyond the block", encoded(hugePayload)},
+      {"settings of another version", encoded(otherVocabulary)},
+      {"no settings", encoded(noSettings)},
+      {"a data area of another size", encoded(otherDataSize)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
 #include "common/devmode/PrivateDmBlock.h"
 
 namespace PrivateDevmodeBase64 {
@@ -90,7 +91,8 @@ bool DecodeBlock(std::string_view text, _TPrivateDm* block) {
   }
   return block->dwSize == PRIVATEDM_SIZE && block->dwSignature == PRIVATEDM_SIGNATURE &&
          std::memcmp(&block->tGuid, &PRIVATEDM_GUID, sizeof(GUID)) == 0 &&
-         block->cbPayload <= PRIVATEDM_PAYLOAD_FIELD_SIZE && IsPrivateDmChecksumValid(block);
+         block->cbPayload <= PRIVATEDM_PAYLOAD_FIELD_SIZE &&
+         CZoruPrivateDevmodeSettingsImporter::IsReadableBlock(block);
 }
 
 }  // namespace PrivateDevmodeBase64

@@ -27,7 +27,8 @@ bool IsWellFormed(std::string_view text);
 size_t DecodedLength(std::string_view wellFormedText);
 
 // The text of one whole block of this driver (its size, signature, identity, payload bound and
-// checksums sound) decoded into *block; false, with *block undefined, for any other text.
+// checksums sound, its settings of this driver's vocabulary and readable) decoded into *block;
+// false, with *block undefined, for any other text.
 bool DecodeBlock(std::string_view text, _TPrivateDm* block);
 
 }  // namespace PrivateDevmodeBase64

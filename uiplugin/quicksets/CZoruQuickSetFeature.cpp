@@ -17,6 +17,7 @@
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/LocalRecord.h"
+#include "uiplugin/model/PaperCategories.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
@@ -88,9 +89,7 @@ std::set<std::string, ColumnNameLess> TableColumns(const char* table) {
 CZoruQuickSetFeature::CZoruQuickSetFeature() = default;
 CZoruQuickSetFeature::~CZoruQuickSetFeature() = default;
 
-bool CZoruQuickSetFeature::IsCustomFormCategory(DWORD category) {
-  return category == 2 || category == 3 || category == 6 || category == 7;
-}
+bool CZoruQuickSetFeature::IsCustomFormCategory(DWORD category) { return papercategory::IsCustomForm(category); }
 
 bool CZoruQuickSetFeature::IsCustomPaper(DWORD optionId) {
   DWORD category = 0;

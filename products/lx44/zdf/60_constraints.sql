@@ -331,3 +331,15 @@ INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (52, 5201, 1), (53, 5301, 1), (54, 5401, 1), (55, 5501, 1),
   (56, 5601, 1), (57, 5701, 1), (58, 5801, 1), (59, 5901, 1), (62, 6201, 1);
 
+
+-- A paper change keeps the target paper in line (the page-resize object is told the paper changed):
+-- a target of the other kind (oversize or standard) gives way to the paper, and a target the paper
+-- now equals at full scale ends the resizing.
+INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
+  (63, 54);
+
+INSERT INTO CONSTRAINT_ACTION VALUES
+  (6301, 4121, 17, 0, '4114', NULL, NULL);
+
+INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
+  (63, 6301, 1);
