@@ -172,9 +172,18 @@ void SayWhatTheLimitsChanged(HANDLE printer, std::pair<LONG, LONG> asked, const 
   }
 }
 
+std::string FormNameRule() {
+  return "at most " + std::to_string(CDriverCustomPaperFeature::MostNameChars) +
+         " characters (one beyond the basic plane, an emoji, counts as two)";
+}
+
 int AddThroughEditor(const std::string& printerName, const std::string& name, std::pair<LONG, LONG> size, bool inches,
                      bool borderless, const CommandReport& report, std::ostream& out) {
   const std::u16string wideName = Utf8ToWide(name);
+  // The driver keeps no longer name (its settings carry it beside the account id).
+  if (wideName.size() > CDriverCustomPaperFeature::MostNameChars) {
+    return report.UsageError(CommandReport::BadValue("NAME", name, FormNameRule()));
+  }
   std::optional<UserFormStore::Form> unchanged;
   {
     PreferencesModel model(printerName);
@@ -185,7 +194,7 @@ int AddThroughEditor(const std::string& printerName, const std::string& name, st
     editor.ChooseUnit(inches ? CDriverCustomPaperFeature::UnitInches : CDriverCustomPaperFeature::UnitMillimetres);
     if (!editor.TypeName(wideName) || !editor.TypeSize(CDriverCustomPaperFeature::WidthBox, size.first) ||
         !editor.TypeSize(CDriverCustomPaperFeature::LengthBox, size.second)) {
-      return report.UsageError(CommandReport::BadValue("NAME", name, "at most 259 characters"));
+      return report.UsageError(CommandReport::BadValue("NAME", name, FormNameRule()));
     }
     editor.CheckBorderless(borderless);
     if (!editor.Enabled(CDriverCustomPaperFeature::SaveButton) &&
@@ -248,7 +257,10 @@ std::string FormsVerb::Usage() const {
          "reports them with) and the print server's added forms.\n"
          "add stores a custom form for the user through the driver's custom paper editor, as a person\n"
          "types it there: SIZE is WIDTHxLENGTH with a unit, mm, in or um (\"1100x3000mm\", \"36inx48in\"),\n"
-         "typed in inches when SIZE names them, else in millimetres. The editor swaps a width above the\n"
+         "typed in inches when SIZE names them, else in millimetres. NAME has at most " +
+         std::to_string(CDriverCustomPaperFeature::MostNameChars) +
+         " characters (an emoji counts as two).\n"
+         "The editor swaps a width above the\n"
          "length (after asking), then keeps each side within the printer's custom size limits (a side it\n"
          "changed is named on the error stream),\n"
          "replaces the user's form of the same name (after asking) and refuses the name of a print\n"

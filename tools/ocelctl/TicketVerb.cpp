@@ -64,6 +64,7 @@ bool BpeSelectionApplied(const standin::UnidrvTicketProvider::Selection& asked, 
 
 const std::u16string kPaper = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}PageMediaSize";
 const std::u16string kCopies = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}JobCopiesAllDocuments";
+const std::u16string kAccountId = u"{" + std::u16string(PrintSchemaNamespaces::Private) + u"}JobAccountID";
 
 // The value a ticket's selections give a feature; empty when they name none.
 std::u16string ValueOf(const std::vector<standin::UnidrvTicketProvider::Selection>& selections,
@@ -230,6 +231,7 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       PreferencesModel copies(printerName);
       if (copies.Open().empty()) report.Err() << " (the printer makes at most " << copies.MaxCopies() << " copies)";
     }
+    if (asked.name == kAccountId) report.Err() << " (an account id takes " << OptionsVerb::AccountIdRule() << ")";
     report.Err() << "\n";
   }
   out << "printing preferences of " << printerName << " stored\n";

@@ -454,13 +454,13 @@ TEST_F(TicketVerbTest, AnAccountIdIsCarriedUpToTheLengthTheCapabilitiesPromise) 
                   "<psf:ParameterDef name=\"ns0000:JobAccountID\"><psf:Property name=\"psf:DataType\"><psf:Value "
                   "xsi:type=\"xsd:QName\">xsd:string</psf:Value></psf:Property><psf:Property "
                   "name=\"psf:DefaultValue\"><psf:Value xsi:type=\"xsd:string\"/></psf:Property>"
-                  "<psf:Property name=\"psf:MaxLength\"><psf:Value xsi:type=\"xsd:integer\">82</psf:Value>"));
+                  "<psf:Property name=\"psf:MaxLength\"><psf:Value xsi:type=\"xsd:integer\">100</psf:Value>"));
   const auto account = [](const std::string& id) {
     return "<psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value xsi:type=\"xsd:string\">" + id +
            "</psf:Value></psf:ParameterInit>";
   };
-  const std::string longest(82, 'L');
-  const std::string tooLong(83, 'T');
+  const std::string longest(100, 'L');
+  const std::string tooLong(101, 'T');
   const struct {
     std::string id;
     int code;
@@ -478,6 +478,8 @@ TEST_F(TicketVerbTest, AnAccountIdIsCarriedUpToTheLengthTheCapabilitiesPromise) 
     const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("account.xml", ticket)});
     EXPECT_EQ(read.code, row.code) << read.err;
     EXPECT_EQ(Has(read.err, "not applied: ns0000:JobAccountID = "), row.code != kExitOk) << read.err;
+    // A refusal names the account id's limit.
+    EXPECT_EQ(Has(read.err, "(an account id takes 1 to 100 characters"), row.code != kExitOk) << read.err;
     EXPECT_TRUE(Has(Ticket(), account(row.carried)));
   }
 }
