@@ -231,7 +231,10 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       PreferencesModel copies(printerName);
       if (copies.Open().empty()) report.Err() << " (the printer makes at most " << copies.MaxCopies() << " copies)";
     }
-    if (asked.name == kAccountId) report.Err() << " (an account id takes " << OptionsVerb::AccountIdRule() << ")";
+    if (asked.name == kAccountId) {
+      report.Err() << " (an account id takes " << OptionsVerb::AccountIdRule()
+                   << "; with an account-ID list, one of the account-ID list's ids)";
+    }
     report.Err() << "\n";
   }
   out << "printing preferences of " << printerName << " stored\n";

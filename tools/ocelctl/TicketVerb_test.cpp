@@ -16,6 +16,7 @@
 #include "RenderRecordTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/TPrivateDm.h"
+#include "standin/Paths.h"
 #include "tools/ocelctl/CapabilitiesVerb.h"
 #include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
@@ -482,6 +483,36 @@ TEST_F(TicketVerbTest, AnAccountIdIsCarriedUpToTheLengthTheCapabilitiesPromise) 
     EXPECT_EQ(Has(read.err, "(an account id takes 1 to 100 characters"), row.code != kExitOk) << read.err;
     EXPECT_TRUE(Has(Ticket(), account(row.carried)));
   }
+}
+
+// With an account-ID list the id chosen there is the ticket's account, and a ticket's account
+// chooses among the list's ids; another id is not taken, and said why.
+TEST_F(TicketVerbTest, TheAccountListsChoiceIsTheTicketsAccount) {
+  const std::string list = standin::HostPath(u"C:\\ProgramData\\QX\\AccountIDs.csv");
+  std::filesystem::create_directories(std::filesystem::path(list).parent_path());
+  std::ofstream(list, std::ios::binary) << "A1;B2\n";
+  const auto account = [](const std::string& id) {
+    return "<psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value xsi:type=\"xsd:string\">" + id +
+           "</psf:Value></psf:ParameterInit>";
+  };
+  EXPECT_TRUE(Has(Ticket(), account("A1")));
+  EXPECT_TRUE(Has(RunVerb<CapabilitiesVerb>({"LX44"}).out, "<psf:ParameterDef name=\"ns0000:JobAccountID\">"));
+  const auto read = [&](const std::string& id) {
+    const std::string ticket =
+        "<?xml version=\"1.0\"?><psf:PrintTicket "
+        "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+        "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" version=\"1\">" +
+        account(id) + "</psf:PrintTicket>";
+    return RunVerb<TicketVerb>({"LX44", "--from", File("listed.xml", ticket)});
+  };
+  EXPECT_EQ(read("B2").code, kExitOk);
+  EXPECT_TRUE(Has(Ticket(), account("B2")));
+  const Outcome other = read("C3");
+  EXPECT_EQ(other.code, kExitFailure);
+  EXPECT_TRUE(Has(other.err, "not applied: ns0000:JobAccountID = C3 (an account id takes ")) << other.err;
+  EXPECT_TRUE(Has(other.err, "one of the account-ID list's ids")) << other.err;
+  EXPECT_TRUE(Has(Ticket(), account("B2")));
 }
 
 TEST_F(TicketVerbTest, WritesTheCapabilities) {
