@@ -180,10 +180,6 @@ std::string FormNameRule() {
 int AddThroughEditor(const std::string& printerName, const std::string& name, std::pair<LONG, LONG> size, bool inches,
                      bool borderless, const CommandReport& report, std::ostream& out) {
   const std::u16string wideName = Utf8ToWide(name);
-  // The driver keeps no longer name (its settings carry it beside the account id).
-  if (wideName.size() > CDriverCustomPaperFeature::MostNameChars) {
-    return report.UsageError(CommandReport::BadValue("NAME", name, FormNameRule()));
-  }
   std::optional<UserFormStore::Form> unchanged;
   {
     PreferencesModel model(printerName);
@@ -320,6 +316,11 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
     return report.UsageError(CommandReport::BadValue("SIZE", args.Operand(2),
                                                      "expected WIDTHxLENGTH with a unit, mm or in, e.g. 1100x3000mm"));
   }
+  // The driver keeps no longer name of a paper, the server's forms' included (its settings carry
+  // the paper's name beside the account id).
+  if (Utf8ToWide(name).size() > CDriverCustomPaperFeature::MostNameChars) {
+    return report.UsageError(CommandReport::BadValue("NAME", name, FormNameRule()));
+  }
   if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
   if (args.Has("--server")) {
     OpenedPrinter printer(printerName);
@@ -347,6 +348,11 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
 int FormsVerb::Delete(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string& printerName = args.Operand(0);
   const std::string& name = args.Operand(1);
+  // The driver keeps no longer name of a paper, the server's forms' included (its settings carry
+  // the paper's name beside the account id).
+  if (Utf8ToWide(name).size() > CDriverCustomPaperFeature::MostNameChars) {
+    return report.UsageError(CommandReport::BadValue("NAME", name, FormNameRule()));
+  }
   if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
   if (args.Has("--server")) {
     OpenedPrinter printer(printerName, false);

@@ -22,6 +22,7 @@
 #include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
+#include "uiplugin/forms/CDriverCustomPaperFeature.h"
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/model/IZoruSnapShot.h"
@@ -60,7 +61,17 @@ std::string PreferencesModel::Open() {
   }
   const std::string problem = Read();
   if (!problem.empty()) return problem;
-  return Settle() ? std::string() : "the driver's settings cannot be kept";
+  return Settle() ? std::string() : CannotBeKept();
+}
+
+std::string PreferencesModel::CannotBeKept() {
+  const std::u16string account = Text(kFeatureJobAccountID);
+  if (account.empty()) return "the driver's settings cannot be kept";
+  return "the driver's settings cannot be kept: the account id of " + std::to_string(account.size()) +
+         " characters shares their room with the paper's name and the job's other texts (a paper's name of more "
+         "than " +
+         std::to_string(CDriverCustomPaperFeature::MostNameChars) +
+         " characters, from before names were held to that, leaves it too little)";
 }
 
 std::vector<PreferencesModel::FeatureEntry> PreferencesModel::Features() {
@@ -488,7 +499,7 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
   // The model is built again from the settings kept: one it cannot build whole has no outcome to
   // report, and the settings it would store are not the chosen ones.
   if (!Settle()) {
-    outcome.failed = "the driver's settings cannot be kept";
+    outcome.failed = CannotBeKept();
     return outcome;
   }
   ChoiceBlocker blocker(*this, features, m_printer);

@@ -65,6 +65,9 @@ class PreferencesModel {
 
   // Empty when the model stands, else the problem.
   std::string Open();
+  // Why the settings cannot be kept, in words: with an account id, that it shares the settings'
+  // room with the paper's name and the job's other texts.
+  std::string CannotBeKept();
 
   // The model as the driver holds it once its settings are kept and read back by a new model:
   // reading them runs the constraints of every feature in turn, which the data file's defaults or

@@ -503,6 +503,32 @@ TEST_F(PrintOnPrinterTest, AnAccountIdUpToThePromisedLengthPrintsBesideTheLonges
   }
 }
 
+// A paper's name from before names were held to what the settings carry (a server's form here)
+// can leave the account id too little room: the refusal names the account id. A form's name of
+// such a length is no longer taken.
+TEST_F(PrintOnPrinterTest, SettingsThatCannotBeKeptNameTheAccountId) {
+  const std::u16string longName(200, u'S');
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"LX44"), &printer, nullptr));
+  FORM_INFO_1W form{};
+  form.Flags = FORM_USER;
+  form.pName = const_cast<LPWSTR>(longName.c_str());
+  form.Size = {600000, 900000};
+  form.ImageableArea = {0, 0, 600000, 900000};
+  ASSERT_TRUE(AddFormW(printer, 1, reinterpret_cast<LPBYTE>(&form)));
+  ClosePrinter(printer);
+  const std::string name(200, 'S');
+  const Outcome refusedForm = RunVerb<FormsVerb>({"add", "LX44", name, "600x900mm", "--server"});
+  EXPECT_EQ(kExitUsage, refusedForm.code);
+  EXPECT_NE(std::string::npos, refusedForm.err.find("for NAME: at most 63 characters")) << refusedForm.err;
+  const std::string list = standin::HostPath(u"C:\\ProgramData\\QX\\AccountIDs.csv");
+  std::filesystem::create_directories(std::filesystem::path(list).parent_path());
+  std::ofstream(list, std::ios::binary) << std::string(100, 'A') << "\n";
+  const Outcome refused = RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=" + name});
+  EXPECT_EQ(kExitFailure, refused.code);
+  EXPECT_NE(std::string::npos, refused.err.find("the account id of 100 characters shares their room")) << refused.err;
+}
+
 // With an account list, the id shown as chosen is the job's account, the first one too, whether
 // the preferences were never stored or stored with it named again.
 TEST_F(PrintOnPrinterTest, TheAccountListsChosenIdIsTheJobsAccount) {
