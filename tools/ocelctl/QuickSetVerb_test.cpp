@@ -10,6 +10,7 @@
 #include "JobStreamReadBack.h"
 #include "standin/CurrentUser.h"
 #include "standin/Spooler.h"
+#include "tools/ocelctl/ConfigVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -172,6 +173,26 @@ TEST_F(QuickSetVerbTest, EveryNameOfAUsersSetIsThatSet) {
     Run({{{"delete", "LX44", name.again}, kExitOk, std::string("QuickSet \"") + name.shown + "\" deleted\n"},
          {{"apply", "LX44", name.shown}, kExitFailure, "no QuickSet"}});
   }
+}
+
+// In German the predefined Photos is shown as "Fotos": a user's set named "Photos" is his own,
+// saved, applied and deleted as such.
+TEST_F(QuickSetVerbTest, ASetNamedLikeAPredefinedSetInAnotherLanguageIsTheUsers) {
+  const auto german = [](bool on) {
+    const std::vector<std::string> args =
+        on ? std::vector<std::string>{"set", "LanguageID", "1031"} : std::vector<std::string>{"unset", "LanguageID"};
+    ASSERT_EQ(verbtest::RunVerb<ConfigVerb>(args).code, kExitOk);
+  };
+  SetOptions({"Media type=Vellum"});
+  german(true);
+  Run({{{"save", "LX44", "Photos"}, kExitOk, "QuickSet \"Photos\" saved (for everyone)\n"},
+       {{"list", "LX44"}, kExitOk, "  Fotos (predefined)\n"}});
+  german(false);
+  SetOptions({"Media type=Plain Paper"});
+  german(true);
+  Run({{{"apply", "LX44", "photos"}, kExitOk, "(from the QuickSet Photos, was "},
+       {{"delete", "LX44", "Photos"}, kExitOk, "QuickSet \"Photos\" deleted\n"},
+       {{"delete", "LX44", "Fotos"}, kExitFailure, "\"Fotos\" is predefined"}});
 }
 
 TEST_F(QuickSetVerbTest, ARestrictedUserSavesSetsOnlyHeSees) {
