@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <winspool.h>
 
 #include <algorithm>
 #include <cctype>

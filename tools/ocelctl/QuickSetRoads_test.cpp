@@ -4,6 +4,7 @@
 // where the set chosen before held another value, and brings its own values otherwise. What each
 // road gives back is read: the preferences kept, the job's header, the devmode of the sheets.
 #include <gtest/gtest.h>
+#include <winreg.h>
 
 #include <string>
 #include <utility>
@@ -103,7 +104,9 @@ TEST_P(QuickSetRoadsTest, APredefinedSetKeepsTheUsersOwnChoicesOnEveryRoad) {
   std::vector<BYTE> kept = StoredDevmode();
   ASSERT_FALSE(kept.empty());
   ExpectOutcome(kept, row);
-  if (row.copies != 1) EXPECT_EQ(applied.out.find("Copies:"), std::string::npos) << applied.out;
+  if (row.copies != 1) {
+    EXPECT_EQ(applied.out.find("Copies:"), std::string::npos) << applied.out;
+  }
   const std::string toolHeader = PrintedHeader({});
   const size_t copiesLine = toolHeader.find("@PJL SET COPIES = ");
   EXPECT_EQ(copiesLine != std::string::npos, row.copiesLine != nullptr) << toolHeader;

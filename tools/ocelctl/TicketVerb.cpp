@@ -12,6 +12,7 @@
 #include "common/featureids/FeatureIds.h"
 #include "common/ownership/OwnedBstr.h"
 #include "common/ownership/OwnedInterface.h"
+#include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterTickets.h"
 #include "tools/ocelctl/TextConversion.h"
