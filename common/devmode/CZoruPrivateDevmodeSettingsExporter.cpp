@@ -227,11 +227,28 @@ CZoruPrivateDevmodeSettingsExporter::ECopyResult CZoruPrivateDevmodeSettingsExpo
   }
 }
 
+bool CZoruPrivateDevmodeSettingsExporter::IsLeftToTheReader(DWORD type, DWORD key) {
+  if (type != EKeyType_String) return false;
+  // Every reader takes the application and the user from the block's header, whatever the payload
+  // says: their texts there would only narrow the room of the texts a person types.
+  if (key == EKeyString_AppFileName || key == EKeyString_AppPath || key == EKeyString_UserName) return true;
+  // The account id is carried once, as its field's text, from which the reader takes String 14.
+  if (key != EKeyString_JobAccountId) return false;
+  std::u16string* account = nullptr;
+  std::u16string* field = nullptr;
+  const bool same = m_pManager->GetString(EKeyString_JobAccountId, &account, false) &&
+                    m_pManager->GetString(EKeyString_JobAccountField, &field, false) && account != nullptr &&
+                    field != nullptr && *account == *field;
+  if (account != nullptr) m_pManager->FreeString(account);
+  if (field != nullptr) m_pManager->FreeString(field);
+  return same;
+}
+
 bool CZoruPrivateDevmodeSettingsExporter::CopyActiveKeysFromManager(bool* pfNullString) {
   *pfNullString = false;
   // A copy that fails ends the collection; what was collected up to there is still written.
   auto copyIfActive = [this, pfNullString](DWORD type, DWORD key) {
-    if (!IsKeyActiveQuiet(type, key)) return true;
+    if (!IsKeyActiveQuiet(type, key) || IsLeftToTheReader(type, key)) return true;
     const ECopyResult eResult = CopyKeyFromManager(TAnyKey{type, key});
     if (eResult == Copy_NullString) *pfNullString = true;
     return eResult == Copy_Done;

@@ -55,6 +55,8 @@ class CZoruPrivateDevmodeSettingsExporter : public CBaseExporter {
   enum ECopyResult { Copy_Done, Copy_Failed, Copy_NullString };
   ECopyResult CopyKeyFromManager(TAnyKey tKey);
   bool CopyActiveKeysFromManager(bool* pfNullString);
+  // A key the payload leaves out because every reader has it from elsewhere.
+  bool IsLeftToTheReader(DWORD type, DWORD key);
   bool ReadGeometry(TPrivateDmGeometry* ptGeometry);
   bool IsKeyActiveQuiet(DWORD type, DWORD key);
   bool SerializeIntoScratch(const _TBitArray* ptSetValues);

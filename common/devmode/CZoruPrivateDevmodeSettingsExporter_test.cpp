@@ -122,18 +122,19 @@ TEST_F(CZoruPrivateDevmodeSettingsExporterTest, PayloadThatDoesNotFitLeavesTheBl
 }
 
 TEST_F(CZoruPrivateDevmodeSettingsExporterTest, LargestPayloadFitsExactlyAndOneByteMoreFailsCleanly) {
-  // Every carried key set, empty strings, the two fixed-size blocks and the command list filling the rest:
-  // 61 bit-array bytes + 5 + 361 x 4 + 18 x 4 + 25 x 8 + 3 x 8 + 25 x 2 + 724 + 284 = 2864, so 280 are left.
+  // Every carried key set, empty strings, the two fixed-size blocks and the command list filling the rest.
+  // The payload leaves out the Strings the header gives (0, 1, 5) and String 14, which is String 21's text:
+  // 61 bit-array bytes + 5 + 361 x 4 + 18 x 4 + 21 x 8 + 3 x 8 + 21 x 2 + 724 + 284 = 2824, so 320 are left.
   CManagerWithExporter manager;
-  SetEveryCarriedKey(manager.get(), 0, {280, 724, 284});
+  SetEveryCarriedKey(manager.get(), 0, {320, 724, 284});
   SetPageKeys(manager.get(), LETTER_PORTRAIT);
   ASSERT_TRUE(manager.ExportTo(block.get()));
   EXPECT_EQ(DwordAt(block.get(), PAYLOAD + 152), 3144u);
   EXPECT_EQ(DwordAt(block.get(), 888), 3300u);
   const std::vector<BYTE> before = BytesOf(block.get());
 
-  const std::vector<BYTE> oneMore = DataValueFor(0, 281);
-  ASSERT_TRUE(manager->SetData(EKeyData_CommandList, oneMore.data(), 281));
+  const std::vector<BYTE> oneMore = DataValueFor(0, 321);
+  ASSERT_TRUE(manager->SetData(EKeyData_CommandList, oneMore.data(), 321));
   EXPECT_FALSE(manager.ExportTo(block.get()));
   EXPECT_EQ(BytesOf(block.get()), before);
 

@@ -432,6 +432,16 @@ void CZoruPrivateDevmodeSettingsImporter::RefreshPayloadKeys() {
   for (DWORD key = EKeyString_FirstPseudoFeature; key <= EKeyString_LastPseudoFeature; ++key) {
     RefreshValue(key, EKeyType_String);
   }
+  // A block that carries the account id once gives String 14 its field's text.
+  if (!m_pSetValuesHelper->IsKeyOfTypeActive(EKeyType_String, EKeyString_JobAccountId) &&
+      m_pSetValuesHelper->IsKeyOfTypeActive(EKeyType_String, EKeyString_JobAccountField)) {
+    std::u16string* field = nullptr;
+    if (m_pManager->GetString(EKeyString_JobAccountField, &field, false) && field != nullptr) {
+      // A store that cannot take it leaves String 14 empty, as a block without an account does.
+      static_cast<void>(m_pManager->SetString(EKeyString_JobAccountId, field->c_str(), false));
+    }
+    if (field != nullptr) m_pManager->FreeString(field);
+  }
 }
 
 bool CZoruPrivateDevmodeSettingsImporter::RefreshKeysFromHeader() {

@@ -185,6 +185,25 @@ TEST_F(CZoruPrivateDevmodeSettingsImporterTest, DefaultBlockValidatesButHoldsNoS
   EXPECT_TRUE(Contains(TakeLogMessages(), u"Vocabulary version mismatch"));
 }
 
+// The payload carries the account id once, as its field's text (String 21), and none of the texts
+// every reader takes from the block's header: the room they took is the room of the texts a person
+// types. A reader gets String 14 back all the same.
+TEST_F(CZoruPrivateDevmodeSettingsImporterTest, TheAccountIdIsCarriedOnceAndTheHeadersTextsNotAtAll) {
+  CManagerWithExporter account;
+  SetEveryCarriedKey(account.get(), 3, {16, 724, 284});
+  ASSERT_TRUE(account->SetString(EKeyString_JobAccountId, u"Acct-7"));
+  ASSERT_TRUE(account->SetString(EKeyString_JobAccountField, u"Acct-7"));
+  auto once = NewEmptyBlock();
+  ASSERT_TRUE(account.ExportTo(once.get()));
+  // The String section's count of set keys (its header's fourth word).
+  EXPECT_EQ(DwordAt(once.get(), PAYLOAD + 24 + 24 * EKeyType_String + 12), CarriedKeys(EKeyType_String).size() - 4);
+  CManagerWithImporter reader;
+  ASSERT_TRUE(reader.Importer()->InitFromPrivateDm(once.get()));
+  ASSERT_TRUE(reader->Import());
+  EXPECT_EQ(StringKey(reader, EKeyString_JobAccountId), u"Acct-7");
+  EXPECT_EQ(StringKey(reader, EKeyString_JobAccountField), u"Acct-7");
+}
+
 // The block OEMDM_DEFAULT stamps when the data file has no default block: no settings, but the
 // keys computed from its header still arrive and the keys already held stay.
 TEST_F(CZoruPrivateDevmodeSettingsImporterTest, DefaultBlockStillGivesTheKeysComputedFromItsHeader) {
@@ -326,9 +345,10 @@ TEST_F(CZoruPrivateDevmodeSettingsImporterTest, CraftedEntriesAreRefusedOneByOne
     DWORD ib;
     const char16_t* expectedLog;
   } cases[] = {
-      {"string length disagrees", EKeyType_String, 0, 0, 10, 0, u"String too long"},
-      {"string offset outside", EKeyType_String, 0, 0, 8, cbData, u"ibString Invalid"},
-      {"string without terminator", EKeyType_String, 0, 0, 8, cbData - 6, u"String too long"},
+      // The first String the payload carries is 2 (0 and 1 are the header's).
+      {"string length disagrees", EKeyType_String, 0, 2, 10, 0, u"String too long"},
+      {"string offset outside", EKeyType_String, 0, 2, 8, cbData, u"ibString Invalid"},
+      {"string without terminator", EKeyType_String, 0, 2, 8, cbData - 6, u"String too long"},
       {"data too large", EKeyType_Data, 2, 2, 285, 0, u"Data block too large"},
       {"data offset wraps", EKeyType_Data, 2, 2, 0x20, 0xFFFFFFF0, u"ibDataBlock Invalid"},
   };

@@ -42,6 +42,8 @@ constexpr DWORD EKeyEnum_LfSendJobAsBitmap = 17;
 constexpr DWORD EKeyString_AppFileName = 0;  // file name and extension of the owning application
 constexpr DWORD EKeyString_AppPath = 1;
 constexpr DWORD EKeyString_UserName = 5;
+constexpr DWORD EKeyString_JobAccountId = 14;     // the job's account id (the render's)
+constexpr DWORD EKeyString_JobAccountField = 21;  // the same text, as its pseudo-feature carries it
 // Texts of the string pseudo-features 5940 to 5950, one key each. Keys 27 to 30 carry 5943 to 5946,
 // as the rendering plug-in reads them (27 the document name, 28 the job's PIN), so 5947 to 5950
 // take the keys 23 to 26 and every text has a key of its own.

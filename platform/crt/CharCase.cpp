@@ -37,22 +37,21 @@ char16_t CharCase::Lower(char16_t c) {
   return mapped <= 0xFFFF ? static_cast<char16_t>(mapped) : c;
 }
 
-namespace {
-
-// The lower-case code point at a text's unit; a pair of surrogates within the count is one
-// character of the supplementary planes (whose letters have case too).
-UChar32 LowerAt(const char16_t* text, size_t& index, size_t count) {
+char32_t CharCase::FoldedAt(const char16_t* text, size_t& index, size_t count) {
+  // A pair of surrogates within the count is one character of the supplementary planes.
   UChar32 c = text[index++];
   if (U16_IS_LEAD(c) && index < count && U16_IS_TRAIL(text[index])) c = U16_GET_SUPPLEMENTARY(c, text[index++]);
-  return u_tolower(c);
+  // Lower, upper, lower: a letter whose upper case another letter shares (ı and i share I) and one
+  // whose lower case another shares (the Kelvin sign and K share k) end on one key.
+  return static_cast<char32_t>(u_tolower(u_toupper(u_tolower(c))));
 }
 
-}  // namespace
+char32_t CharCase::UpperKey(char32_t key) { return static_cast<char32_t>(u_toupper(static_cast<UChar32>(key))); }
 
 int CharCase::CompareNoCase(const char16_t* a, const char16_t* b, size_t count) {
   for (size_t i = 0, j = 0; i < count && j < count;) {
-    const UChar32 la = LowerAt(a, i, count);
-    const UChar32 lb = LowerAt(b, j, count);
+    const char32_t la = FoldedAt(a, i, count);
+    const char32_t lb = FoldedAt(b, j, count);
     if (la != lb) return la < lb ? -1 : 1;
     if (la == 0) return 0;
   }

@@ -207,13 +207,16 @@ int WINAPI CompareStringW(LCID Locale, DWORD dwCmpFlags, PCNZWCH lpString1, int 
   const size_t length1 = LengthOf(lpString1, cchCount1);
   const size_t length2 = LengthOf(lpString2, cchCount2);
   const bool ignoreCase = (dwCmpFlags & NORM_IGNORECASE) != 0;
-  for (size_t i = 0; i < length1 && i < length2; ++i) {
-    const char16_t a = ignoreCase ? CharCase::Upper(lpString1[i]) : lpString1[i];
-    const char16_t b = ignoreCase ? CharCase::Upper(lpString2[i]) : lpString2[i];
+  size_t i = 0;
+  size_t j = 0;
+  while (i < length1 && j < length2) {
+    // Without case, the platform's one rule, ordered by upper case.
+    const char32_t a = ignoreCase ? CharCase::UpperKey(CharCase::FoldedAt(lpString1, i, length1)) : lpString1[i++];
+    const char32_t b = ignoreCase ? CharCase::UpperKey(CharCase::FoldedAt(lpString2, j, length2)) : lpString2[j++];
     if (a != b) return a < b ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
   }
-  if (length1 == length2) return CSTR_EQUAL;
-  return length1 < length2 ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+  if (i == length1 && j == length2) return CSTR_EQUAL;
+  return i == length1 ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
 }
 
 }  // extern "C"

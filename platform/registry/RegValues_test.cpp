@@ -2,6 +2,9 @@
 
 #include "RegistryTestSupport.h"
 #include "standin/Registry.h"
+#include "crtwide.h"
+#include "winbase.h"
+#include "winnls.h"
 
 namespace registry_test {
 namespace {
@@ -99,6 +102,48 @@ TEST_F(RegValuesTest, NamesAreCaseInsensitiveAndKeepTheirFirstCase) {
   ASSERT_EQ(ERROR_SUCCESS, RegEnumValueW(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr));
   EXPECT_EQ(std::u16string(u"LastUsedOptionId"), std::u16string(name, length));
   RegCloseKey(key);
+}
+
+// Names that any lower or upper case mapping joins are one name to the registry and to every
+// case-blind comparison alike, so that a name a program takes for new never lands on another's
+// value; names that no mapping joins stay apart everywhere.
+TEST_F(RegValuesTest, TheRegistryAndEveryCaseBlindComparisonJoinTheSameNames) {
+  const struct {
+    const char16_t* first;
+    const char16_t* second;
+    bool same;
+  } pairs[] = {
+      {u"Kirmizi", u"K\u0131rm\u0131z\u0131", true},                                 // dotless i
+      {u"istanbul", u"\u0130STANBUL", true},                                         // dotted capital I
+      {u"\u00b5m", u"\u03bcm", true},                                                // micro sign, Greek mu
+      {u"\u017ftrip", u"Strip", true},                                               // long s
+      {u"\u03c3\u03bf\u03c6\u03bf\u03c2", u"\u03a3\u039f\u03a6\u039f\u03a3", true},  // final sigma
+      {u"\u212a", u"k", true},                                                       // Kelvin sign
+      {u"\U00010428\U00010429", u"\U00010400\U00010401", true},                      // a supplementary script
+      {u"fotoqualit\u00e4t", u"FOTOQUALIT\u00c4T", true},
+      {u"\u0444\u043e\u0442\u043e", u"\u0424\u041e\u0422\u041e", true},
+      {u"Kirmizi", u"Kirmizi2", false},
+      {u"\u00df", u"ss", false},
+      {u"\U00010428", u"\U00010401", false},
+  };
+  int row = 0;
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(row);
+    const std::u16string path = u"Software\\Corvane\\Fold" + std::u16string(1, static_cast<char16_t>(u'A' + row++));
+    HKEY key = CreateKey(HKEY_CURRENT_USER, path.c_str());
+    ASSERT_EQ(ERROR_SUCCESS, SetValue(key, pair.first, REG_DWORD, DwordBytes(1)));
+    ASSERT_EQ(ERROR_SUCCESS, SetValue(key, pair.second, REG_DWORD, DwordBytes(2)));
+    EXPECT_EQ(ReadValue(key, pair.first), (StoredValue{REG_DWORD, DwordBytes(pair.same ? 2 : 1)}));
+    DWORD values = 0;
+    ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values,
+                                              nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(values, pair.same ? 1u : 2u);
+    EXPECT_EQ(_wcsicmp(pair.first, pair.second) == 0, pair.same);
+    EXPECT_EQ(lstrcmpiW(pair.first, pair.second) == 0, pair.same);
+    EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, pair.first, -1, pair.second, -1) == CSTR_EQUAL,
+              pair.same);
+    RegCloseKey(key);
+  }
 }
 
 TEST_F(RegValuesTest, EnumerationFollowsCreationOrderAndTheBufferProtocol) {

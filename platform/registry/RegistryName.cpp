@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "CharCase.h"
 #include "crtwide.h"
+
+using standin::crt::CharCase;
 
 namespace registry {
 
@@ -23,22 +26,25 @@ std::vector<std::u16string_view> SplitKeyPath(std::u16string_view path) {
 std::string FoldedName(std::u16string_view name) {
   std::string bytes;
   bytes.reserve(name.size() * 2);
-  for (char16_t unit : name) {
-    // The platform's simple case mapping, one code unit to one.
-    const WCHAR upper = towupper(static_cast<WCHAR>(unit));
-    bytes.push_back(static_cast<char>(upper >> 8));
-    bytes.push_back(static_cast<char>(upper & 0xFF));
+  const auto unit = [&bytes](char32_t value) {
+    bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
+    bytes.push_back(static_cast<char>(value & 0xFF));
+  };
+  // The platform's one case-blind rule, kept in upper case as the names stored before it were
+  // (for every letter that a single case mapping folded alike, the same bytes).
+  for (size_t index = 0; index < name.size();) {
+    const char32_t upper = CharCase::UpperKey(CharCase::FoldedAt(name.data(), index, name.size()));
+    if (upper > 0xFFFF) {
+      unit(0xD800 + ((upper - 0x10000) >> 10));
+      unit(0xDC00 + ((upper - 0x10000) & 0x3FF));
+    } else {
+      unit(upper);
+    }
   }
   return bytes;
 }
 
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && towupper(static_cast<WCHAR>(a[i])) != towupper(static_cast<WCHAR>(b[i]))) return false;
-  }
-  return true;
-}
+bool SameName(std::u16string_view a, std::u16string_view b) { return FoldedName(a) == FoldedName(b); }
 
 std::string NameBytes(std::u16string_view name) {
   return std::string(reinterpret_cast<const char*>(name.data()), name.size() * sizeof(char16_t));

@@ -192,6 +192,11 @@ std::string WhyNotSaved(PreferencesModel& model, const std::u16string& name) {
   return "a name is needed, and not the editor's default name";
 }
 
+std::string FormNameRule() {
+  return "at most " + std::to_string(CDriverCustomPaperFeature::MostNameChars) +
+         " characters (one beyond the basic plane, an emoji, counts as two)";
+}
+
 int AddThroughEditor(const std::string& printerName, const std::string& name, std::pair<LONG, LONG> size, bool inches,
                      bool borderless, const CommandReport& report, std::ostream& out) {
   const std::u16string wideName = Utf8ToWide(name);
@@ -205,7 +210,7 @@ int AddThroughEditor(const std::string& printerName, const std::string& name, st
     editor.ChooseUnit(inches ? CDriverCustomPaperFeature::UnitInches : CDriverCustomPaperFeature::UnitMillimetres);
     if (!editor.TypeName(wideName) || !editor.TypeSize(CDriverCustomPaperFeature::WidthBox, size.first) ||
         !editor.TypeSize(CDriverCustomPaperFeature::LengthBox, size.second)) {
-      return report.UsageError(CommandReport::BadValue("NAME", name, "at most 259 characters"));
+      return report.UsageError(CommandReport::BadValue("NAME", name, FormNameRule()));
     }
     editor.CheckBorderless(borderless);
     if (!editor.Enabled(CDriverCustomPaperFeature::SaveButton) &&
@@ -268,7 +273,10 @@ std::string FormsVerb::Usage() const {
          "reports them with) and the print server's added forms.\n"
          "add stores a custom form for the user through the driver's custom paper editor, as a person\n"
          "types it there: SIZE is WIDTHxLENGTH with a unit, mm, in or um (\"1100x3000mm\", \"36inx48in\"),\n"
-         "typed in inches when SIZE names them, else in millimetres. The editor swaps a width above the\n"
+         "typed in inches when SIZE names them, else in millimetres. NAME has at most " +
+         std::to_string(CDriverCustomPaperFeature::MostNameChars) +
+         " characters (an emoji counts as two).\n"
+         "The editor swaps a width above the\n"
          "length (after asking), then keeps each side within the printer's custom size limits (a side it\n"
          "changed is named on the error stream),\n"
          "replaces the user's form of the same name (after asking) and refuses the name of a print\n"
@@ -328,6 +336,11 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
     return report.UsageError(CommandReport::BadValue("SIZE", args.Operand(2),
                                                      "expected WIDTHxLENGTH with a unit, mm or in, e.g. 1100x3000mm"));
   }
+  // The driver keeps no longer name of a paper, the server's forms' included (its settings carry
+  // the paper's name beside the account id).
+  if (Utf8ToWide(name).size() > CDriverCustomPaperFeature::MostNameChars) {
+    return report.UsageError(CommandReport::BadValue("NAME", name, FormNameRule()));
+  }
   if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
   if (args.Has("--server")) {
     OpenedPrinter printer(printerName);
@@ -355,6 +368,11 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
 int FormsVerb::Delete(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string& printerName = args.Operand(0);
   const std::string& name = args.Operand(1);
+  // The driver keeps no longer name of a paper, the server's forms' included (its settings carry
+  // the paper's name beside the account id).
+  if (Utf8ToWide(name).size() > CDriverCustomPaperFeature::MostNameChars) {
+    return report.UsageError(CommandReport::BadValue("NAME", name, FormNameRule()));
+  }
   if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
   if (args.Has("--server")) {
     OpenedPrinter printer(printerName, false);

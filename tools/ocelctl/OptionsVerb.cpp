@@ -31,6 +31,7 @@
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/jobstorage/CJobStorageFeature.h"
 #include "uiplugin/model/ZoruModelIds.h"
+#include "uiplugin/parameters/CPTPCParameter.h"
 
 namespace {
 
@@ -229,6 +230,12 @@ std::string OptionsVerb::WithChoices(const std::string& printerName, const JobSe
   return use(model.Bridge());
 }
 
+std::string OptionsVerb::AccountIdRule() {
+  return "1 to " + std::to_string(CPTPCParameter::MaxLength) +
+         " characters, none of them a control character, a quotation mark or one beyond the basic plane (an emoji, "
+         "say), which the job's text would not send as typed";
+}
+
 namespace {
 
 // The refusal of an account id that does not fit the driver's settings beside the job's other texts
@@ -244,9 +251,10 @@ std::string AccountThatFits(PreferencesModel& model, const std::u16string& accou
       fails = middle;
     }
   }
+  // Only a custom paper's name stored before names were held to their limit leaves less room.
   return "an account id of " + std::to_string(account.size()) +
-         " characters does not fit the driver's settings beside the job's other texts (a custom paper's name, "
-         "say); " +
+         " characters does not fit the driver's settings beside the job's other texts (a custom paper's name "
+         "longer than a form's name may now be, say); " +
          (fits > 0 ? "at most " + std::to_string(fits) + " characters fit" : "none fits") + " with these settings";
 }
 

@@ -46,6 +46,9 @@ class OptionsVerb : public Verb {
   // given) fill the job's text fields. Numbers (when given: feature id, value) are the values of
   // features the user types (a scale in percent), each within the feature's range; a number
   // outside it is a problem.
+  // What an account id may be, in words ("1 to N characters ..."): its limit and the characters
+  // the job's text would not send as typed.
+  static std::string AccountIdRule();
   static std::string JobDevmode(const std::string& printerName,
                                 const std::vector<std::pair<DWORD, std::string>>& choices, std::vector<BYTE>& devmode,
                                 std::vector<std::string>& notKept, long long copies = 0,

@@ -23,12 +23,14 @@
 #include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
+#include "uiplugin/forms/CDriverCustomPaperFeature.h"
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/PaperCategories.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/pagelayout/LayoutFeatureIds.h"
+#include "uiplugin/quicksets/CZoruQuickSetFeature.h"
 #include "uiplugin/services/CZoruAppFlagsFeature.h"
 
 PreferencesModel::PreferencesModel(const std::string& printerName) : m_name(Utf8ToWide(printerName)) {}
@@ -61,7 +63,17 @@ std::string PreferencesModel::Open() {
   }
   const std::string problem = Read();
   if (!problem.empty()) return problem;
-  return Settle() ? std::string() : "the driver's settings cannot be kept";
+  return Settle() ? std::string() : CannotBeKept();
+}
+
+std::string PreferencesModel::CannotBeKept() {
+  const std::u16string account = Text(kFeatureJobAccountID);
+  if (account.empty()) return "the driver's settings cannot be kept";
+  return "the driver's settings cannot be kept: the account id of " + std::to_string(account.size()) +
+         " characters shares their room with the paper's name and the job's other texts (a paper's name of more "
+         "than " +
+         std::to_string(CDriverCustomPaperFeature::MostNameChars) +
+         " characters, from before names were held to that, leaves it too little)";
 }
 
 std::vector<PreferencesModel::FeatureEntry> PreferencesModel::Features() {
@@ -263,6 +275,13 @@ std::string PreferencesModel::Read() {
   const FailedReadWatch failedReads;
   static_cast<void>(m_bridge->Load(Devmode(), m_block, 0));
   if (failedReads.Failed()) return "the printer's product data could not be read whole";
+  // The sheets load their settings before the QuickSet feature checks its set against them; the
+  // model here was built on the driver's defaults. Checked again on the settings loaded, the paper,
+  // source, copies and collate they hold are the user's own, which a predefined set keeps.
+  if (IZoruFeature* quickSets = m_bridge->Controller()->FeatureObject(TARNU_FEATURE_QUICKSET)) {
+    // Its own failure is logged by the object, as at the build.
+    static_cast<void>(quickSets->CreateOptionPost());
+  }
   // The previews' controls are shown as the sheets open for the printer's connection: the EPS
   // preview on the maker's port, the preview before printing on a USB or network port (elsewhere
   // it goes back to its default).
@@ -338,6 +357,26 @@ const PreferencesModel::OptionEntry* PreferencesModel::FindOption(const FeatureE
   return nullptr;
 }
 
+const PreferencesModel::OptionEntry* PreferencesModel::FindQuickSet(const FeatureEntry& list, const std::string& name) {
+  std::u16string trimmed = Utf8ToWide(name);
+  CZoruQuickSetFeature::TrimQuicksetName(&trimmed);
+  const std::string driversName = WideToUtf8(trimmed);
+  for (const OptionEntry& option : list.options) {
+    if (option.id != CZoruQuickSetFeature::NoSet && SameNameIgnoringCase(option.displayName, driversName)) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+// An option by its name; a QuickSet first by the names the sets are shown by.
+const PreferencesModel::OptionEntry* PreferencesModel::FindChoice(const FeatureEntry& feature,
+                                                                  const std::string& name) {
+  if (feature.id != TARNU_FEATURE_QUICKSET) return FindOption(feature, name);
+  const OptionEntry* set = FindQuickSet(feature, name);
+  return set != nullptr ? set : FindOption(feature, name);
+}
+
 std::string PreferencesModel::OutOfRange(const std::string& name, LONG least, LONG most, const std::string& value) {
   return name + " takes " + std::to_string(least) + " to " + std::to_string(most) + ", not " + value;
 }
@@ -387,7 +426,7 @@ std::string PreferencesModel::ResolveByName(const std::vector<FeatureEntry>& fea
     if (const DWORD followed = ChoiceNotes::Follows(feature->id)) {
       return feature->name + " follows " + FeatureName(features, followed) + ": it is not chosen apart";
     }
-    const OptionEntry* option = FindOption(*feature, optionName);
+    const OptionEntry* option = FindChoice(*feature, optionName);
     if (option == nullptr) return UnknownOption(*feature, optionName);
     resolved.emplace_back(feature, option);
   }
@@ -422,7 +461,10 @@ std::string PreferencesModel::ResolveById(const std::vector<FeatureEntry>& featu
     const auto feature =
         std::find_if(features.begin(), features.end(), [&](const FeatureEntry& f) { return f.id == wanted; });
     if (feature == features.end()) return "the printer has no feature " + std::to_string(featureId);
-    const OptionEntry* option = FindOption(*feature, optionName);
+    // A QuickSet named for a job is one of the sets, by the name it is shown by (as on the quickset
+    // verb), never the list's no-set entry.
+    const OptionEntry* option =
+        feature->id == TARNU_FEATURE_QUICKSET ? FindQuickSet(*feature, optionName) : FindOption(*feature, optionName);
     if (option == nullptr) return UnknownOption(*feature, optionName);
     resolved.emplace_back(&*feature, option);
   }
@@ -431,7 +473,11 @@ std::string PreferencesModel::ResolveById(const std::vector<FeatureEntry>& featu
 
 std::string PreferencesModel::UnknownOption(const FeatureEntry& feature, const std::string& optionName) {
   std::vector<std::string> names;
-  for (const OptionEntry& entry : feature.options) names.push_back(entry.displayName);
+  for (const OptionEntry& entry : feature.options) {
+    if (feature.id != TARNU_FEATURE_QUICKSET || entry.id != CZoruQuickSetFeature::NoSet) {
+      names.push_back(entry.displayName);
+    }
+  }
   return "unknown option \"" + optionName + "\" of " + feature.name + "; the options are " + QuotedNames(names);
 }
 
@@ -450,6 +496,13 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
     CheckQuickSetAgainstSettings();
   }
   const std::map<DWORD, DWORD> before = Selections(features);
+  // The numbers the user types (copies among them), which a set or a constraint may change too.
+  std::vector<ValueFeatureEntry> numbers = ValueFeatures();
+  numbers.erase(
+      std::remove_if(numbers.begin(), numbers.end(), [](const ValueFeatureEntry& number) { return number.driversOwn; }),
+      numbers.end());
+  std::map<DWORD, DWORD> numbersBefore;
+  for (const ValueFeatureEntry& number : numbers) numbersBefore[number.id] = Current(number.id);
   std::vector<const FeatureEntry*> refused;
   // Why each refused choice was refused, as the settings stood when it was made.
   std::map<const FeatureEntry*, std::string> refusedBecause;
@@ -475,7 +528,7 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
   // The model is built again from the settings kept: one it cannot build whole has no outcome to
   // report, and the settings it would store are not the chosen ones.
   if (!Settle()) {
-    outcome.failed = "the driver's settings cannot be kept";
+    outcome.failed = CannotBeKept();
     return outcome;
   }
   for (const auto& [feature, option] : resolved) {
@@ -531,6 +584,15 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
     outcome.changed.push_back(feature.name + ": " + OptionName(feature, current) + " (" +
                               (because.empty() ? changedBy : because) + ", was " +
                               OptionName(feature, before.at(feature.id)) + ")");
+  }
+  for (const ValueFeatureEntry& number : numbers) {
+    const bool typed = std::any_of(values.begin(), values.end(),
+                                   [&](const ValueChoice& choice) { return choice.feature->id == number.id; });
+    const LONG current = static_cast<LONG>(Current(number.id));
+    const LONG was = static_cast<LONG>(numbersBefore.at(number.id));
+    if (typed || current == was) continue;
+    outcome.changed.push_back(number.name + ": " + std::to_string(current) + " (" + changedBy + ", was " +
+                              std::to_string(was) + ")");
   }
   return outcome;
 }

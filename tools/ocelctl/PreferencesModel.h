@@ -65,6 +65,9 @@ class PreferencesModel {
 
   // Empty when the model stands, else the problem.
   std::string Open();
+  // Why the settings cannot be kept, in words: with an account id, that it shares the settings'
+  // room with the paper's name and the job's other texts.
+  std::string CannotBeKept();
 
   // The model as the driver holds it once its settings are kept and read back by a new model:
   // reading them runs the constraints of every feature in turn, which the data file's defaults or
@@ -151,6 +154,10 @@ class PreferencesModel {
   // by its shown or its own name.
   static const FeatureEntry* FindFeature(const std::vector<FeatureEntry>& features, const std::string& name);
   static const OptionEntry* FindOption(const FeatureEntry& feature, const std::string& name);
+  // A QuickSet of the list by the name a person types, trimmed as the driver trims a set's name and
+  // matched against the names the sets are shown by: a user's set named like a data-file name
+  // ("Default") or like the no-set entry is his own set. Null when no set is shown by that name.
+  static const OptionEntry* FindQuickSet(const FeatureEntry& list, const std::string& name);
   // A value feature by its label; null when there is none (or no list).
   static const ValueFeatureEntry* FindValueFeature(const std::vector<ValueFeatureEntry>* features,
                                                    const std::string& name);
@@ -183,6 +190,7 @@ class PreferencesModel {
  private:
   // A new model of the devmode; empty when it stands, else the problem.
   std::string Read();
+  static const OptionEntry* FindChoice(const FeatureEntry& feature, const std::string& name);
   // False when the selection conflicts with other settings (the sheets would show the conflict
   // dialog).
   bool Select(DWORD featureId, DWORD optionId) { return !m_bridge->Choose(featureId, optionId).conflicts; }

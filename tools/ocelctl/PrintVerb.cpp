@@ -219,8 +219,8 @@ std::string PrintVerb::Usage() const {
          "--account gives the job an account id for the printer's accounting (at most " +
          std::to_string(kAccountCharsMost) +
          " characters, as\n"
-         "the PrintCapabilities promise, fewer when a custom paper's long name leaves the driver's settings\n"
-         "less room, which is then said; no control characters).\n"
+         "the PrintCapabilities promise; no control character, quotation mark or character beyond the\n"
+         "basic plane, such as an emoji, which the job's text would not send as typed).\n"
          "--mode sends the job as vectors with raster pictures (vector) or as the page's raster in\n"
          "bands (raster).\n"
          "--scale prints the page at PERCENT of its size (within the printer's range; a page wider than the\n"
@@ -268,11 +268,8 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   JobTexts texts;
   if (const auto text = args.Value("--account")) {
     const std::u16string account = Utf8ToWide(*text);
-    const bool control = std::any_of(account.begin(), account.end(), [](char16_t c) { return c < u' ' || c == 0x7F; });
-    if (account.empty() || account.size() > kAccountCharsMost || control) {
-      return report.UsageError(CommandReport::BadValue(
-          "--account", *text,
-          "expected 1 to " + std::to_string(kAccountCharsMost) + " characters without control characters"));
+    if (account.empty() || !CPTPCParameter::TakesText(account)) {
+      return report.UsageError(CommandReport::BadValue("--account", *text, "expected " + OptionsVerb::AccountIdRule()));
     }
     texts.accountId = account;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <winspool.h>
 
 #include <algorithm>
 #include <cctype>
@@ -57,8 +58,14 @@ TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
       {{job, "--printer", "LX44", "--copies", "2x"}, kExitUsage, "bad value \"2x\" for --copies"},
       {{job, "--printer", "LX44", "--account", "A1\n@PJL"},
        kExitUsage,
-       "for --account: expected 1 to 82 characters without control characters"},
-      {{job, "--printer", "LX44", "--account", std::string(83, 'x')}, kExitUsage, "for --account: expected 1 to 82"},
+       "for --account: expected 1 to 100 characters, none of them a control character, a quotation mark or one "
+       "beyond the basic plane (an emoji, say), which the job's text would not send as typed"},
+      {{job, "--printer", "LX44", "--account", std::string(101, 'x')}, kExitUsage, "for --account: expected 1 to 100"},
+      // The id typed is the id sent, or refused: no character is sent as another.
+      {{job, "--printer", "LX44", "--account", "Proj\U0001F600"}, kExitUsage, "for --account: expected 1 to 100"},
+      {{job, "--printer", "LX44", "--account", "\U0001F600\U0001F600"}, kExitUsage, "for --account"},
+      {{job, "--printer", "LX44", "--account", "Proj\U0001D538"}, kExitUsage, "for --account"},
+      {{job, "--printer", "LX44", "--account", "with\"quote"}, kExitUsage, "for --account"},
       {{job, "--printer", "LX44", "--account", ""}, kExitUsage, "for --account"},
       // A stored job's PIN goes with keeping the job under a PIN, and no message repeats it.
       {{job, "--printer", "LX44", "--store", "pin"}, kExitUsage, "ocelctl print: --store pin needs --pin"},
@@ -473,7 +480,7 @@ TEST_F(PrintOnPrinterTest, TheAccountIdReachesTheJobsAccountingBlock) {
   std::string streams[2];
   for (std::string& stream : streams) {
     const std::string output = Root() + "/account.prn";
-    const Outcome outcome = Print({job, "--printer", "LX44", "--account", "Bridge \"7\"", "--output", output});
+    const Outcome outcome = Print({job, "--printer", "LX44", "--account", "Bridge 7", "--output", output});
     EXPECT_EQ(kExitOk, outcome.code) << outcome.err;
     stream = Read(output);
     standin::AdvanceClockMs(61000);
@@ -509,7 +516,7 @@ TEST_F(PrintOnPrinterTest, TheAccountIdReachesTheJobsAccountingBlock) {
           "\"\r\n"
           "@PJL SET JOBATTR = \"JobAcct6=\"\r\n"
           "@PJL SET JOBATTR = \"JobAcct7=\"\r\n"
-          "@PJL SET JOBATTR = \"JobAcct8=Bridge ~7~\"\r\n"
+          "@PJL SET JOBATTR = \"JobAcct8=Bridge 7\"\r\n"
           "@PJL SET JOBATTR = \"JobAcct9=\"\r\n"
           "@PJL SET JOBATTR = \"JobAcct11=\"\r\n"
           "@PJL SET JOBATTR = \"JobAcct12=6.2(Build 9200 : )\"\r\n"
@@ -523,30 +530,78 @@ TEST_F(PrintOnPrinterTest, TheAccountIdReachesTheJobsAccountingBlock) {
   std::vector<std::string> attributes;
   for (auto [at, last] = back.settings.equal_range("JOBATTR"); at != last; ++at) attributes.push_back(at->second);
   EXPECT_EQ(13u, attributes.size());
-  EXPECT_NE(attributes.end(), std::find(attributes.begin(), attributes.end(), "\"JobAcct8=Bridge ~7~\""));
+  EXPECT_NE(attributes.end(), std::find(attributes.begin(), attributes.end(), "\"JobAcct8=Bridge 7\""));
   EXPECT_NE(attributes.end(), std::find(attributes.begin(), attributes.end(), "\"JobAcct4=20260302100506\""));
   EXPECT_EQ(std::string::npos, streams[1].find(id));
   EXPECT_EQ(streamread::WithJobIdentityMasked(streams[0]), streamread::WithJobIdentityMasked(streams[1]));
 }
 
-// An account id as long as the help and the PrintCapabilities promise reaches the job; beside a
-// custom paper's long name, which shares the driver's text area, a shorter limit is named.
-TEST_F(PrintOnPrinterTest, AnAccountIdUpToThePromisedLengthPrintsAndALongerLimitIsNamed) {
+// An account id as long as the help and the PrintCapabilities promise reaches the job, beside the
+// longest name a custom form may have as the paper and as the target, and a stored job's PIN: the
+// texts share the driver's settings' room, and each is held to its limit where it is typed.
+TEST_F(PrintOnPrinterTest, AnAccountIdUpToThePromisedLengthPrintsBesideTheLongestTexts) {
   const std::string job = Job("plan.txt", "page 288 144\nfill #0000FF rect 144 72 36 36\n");
   const std::string output = Root() + "/account.prn";
-  const std::string longest(82, 'L');
-  const Outcome printed = Print({job, "--printer", "LX44", "--account", longest, "--output", output});
-  ASSERT_EQ(kExitOk, printed.code) << printed.err;
-  EXPECT_NE(std::string::npos, Read(output).find("\"JobAcct8=" + longest + "\""));
-
-  const std::string form(60, 'F');
+  const std::string longest(100, 'L');
+  const std::string form(63, 'F');
   ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", form, "500x700mm"}).code, kExitOk);
-  const Outcome refused = Print({job, "--printer", "LX44", "--paper", form, "--account", longest, "--output", output});
+  const Outcome longer = RunVerb<FormsVerb>({"add", "LX44", form + "G", "500x700mm"});
+  EXPECT_EQ(kExitUsage, longer.code);
+  EXPECT_NE(std::string::npos, longer.err.find("for NAME: at most 63 characters")) << longer.err;
+  for (const std::vector<std::string>& settings :
+       {std::vector<std::string>{}, {"--paper", form, "--fit-to", form, "--store", "pin", "--pin", "4711"}}) {
+    std::vector<std::string> args = {job, "--printer", "LX44", "--account", longest, "--output", output};
+    args.insert(args.end(), settings.begin(), settings.end());
+    const Outcome printed = Print(args);
+    ASSERT_EQ(kExitOk, printed.code) << printed.err;
+    EXPECT_EQ(streamread::ReadJobStream(Read(output)).JobAttribute("JobAcct8"), longest);
+  }
+}
+
+// A paper's name from before names were held to what the settings carry (a server's form here)
+// can leave the account id too little room: the refusal names the account id. A form's name of
+// such a length is no longer taken.
+TEST_F(PrintOnPrinterTest, SettingsThatCannotBeKeptNameTheAccountId) {
+  const std::u16string longName(200, u'S');
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"LX44"), &printer, nullptr));
+  FORM_INFO_1W form{};
+  form.Flags = FORM_USER;
+  form.pName = const_cast<LPWSTR>(longName.c_str());
+  form.Size = {600000, 900000};
+  form.ImageableArea = {0, 0, 600000, 900000};
+  ASSERT_TRUE(AddFormW(printer, 1, reinterpret_cast<LPBYTE>(&form)));
+  ClosePrinter(printer);
+  const std::string name(200, 'S');
+  const Outcome refusedForm = RunVerb<FormsVerb>({"add", "LX44", name, "600x900mm", "--server"});
+  EXPECT_EQ(kExitUsage, refusedForm.code);
+  EXPECT_NE(std::string::npos, refusedForm.err.find("for NAME: at most 63 characters")) << refusedForm.err;
+  const std::string list = standin::HostPath(u"C:\\ProgramData\\QX\\AccountIDs.csv");
+  std::filesystem::create_directories(std::filesystem::path(list).parent_path());
+  std::ofstream(list, std::ios::binary) << std::string(100, 'A') << "\n";
+  const Outcome refused = RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=" + name});
   EXPECT_EQ(kExitFailure, refused.code);
-  EXPECT_EQ(0u, refused.err.find("ocelctl print: an account id of 82 characters does not fit the driver's settings "
-                                 "beside the job's other texts (a custom paper's name, say); at most "))
-      << refused.err;
-  EXPECT_NE(std::string::npos, refused.err.find(" characters fit with these settings\n")) << refused.err;
+  EXPECT_NE(std::string::npos, refused.err.find("the account id of 100 characters shares their room")) << refused.err;
+}
+
+// With an account list, the id shown as chosen is the job's account, the first one too, whether
+// the preferences were never stored or stored with it named again.
+TEST_F(PrintOnPrinterTest, TheAccountListsChosenIdIsTheJobsAccount) {
+  const std::string list = standin::HostPath(u"C:\\ProgramData\\QX\\AccountIDs.csv");
+  std::filesystem::create_directories(std::filesystem::path(list).parent_path());
+  std::ofstream(list, std::ios::binary) << "A1;B2\n";
+  const std::string job = Job("plan.txt", "page 288 144\nfill #0000FF rect 144 72 36 36\n");
+  const std::string output = Root() + "/account.prn";
+  const auto account = [&] {
+    const Outcome printed = Print({job, "--printer", "LX44", "--output", output});
+    EXPECT_EQ(kExitOk, printed.code) << printed.err;
+    return streamread::ReadJobStream(Read(output)).JobAttribute("JobAcct8");
+  };
+  EXPECT_EQ(account(), "A1");
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Account ID=A1"}).code, kExitOk);
+  EXPECT_EQ(account(), "A1");
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Account ID=B2"}).code, kExitOk);
+  EXPECT_EQ(account(), "B2");
 }
 
 TEST_F(PrintOnPrinterTest, ADamagedFileEndsWithAMessageAndNoJob) {

@@ -40,12 +40,6 @@ std::string DriverName(const std::string& typed) {
   return WideToUtf8(name);
 }
 
-// A named set of the list (not the list's "no set" entry); null when there is none of that name.
-const OptionEntry* FindSet(const FeatureEntry& list, const std::string& name) {
-  const OptionEntry* option = PreferencesModel::FindOption(list, name);
-  return option != nullptr && option->id != QuickSets::NoSet ? option : nullptr;
-}
-
 std::vector<std::string> SetNames(const FeatureEntry& list) {
   std::vector<std::string> names;
   for (const OptionEntry& option : list.options) {
@@ -75,7 +69,7 @@ OpenedQuickSets OpenQuickSets(PreferencesModel& model, const std::string& printe
 // The set of that name, or the problem (when the model stands, the names there are).
 const OptionEntry* NamedSet(OpenedQuickSets& opened, const std::string& name) {
   if (!opened.problem.empty()) return nullptr;
-  const OptionEntry* set = FindSet(*opened.list, DriverName(name));
+  const OptionEntry* set = PreferencesModel::FindQuickSet(*opened.list, name);
   if (set == nullptr) {
     opened.problem =
         "no QuickSet \"" + name + "\"; the sets are " + PreferencesModel::QuotedNames(SetNames(*opened.list));
@@ -101,7 +95,8 @@ std::string QuickSetVerb::Usage() const {
          "printer's settings saves sets for everyone; any other user saves sets only he sees.\n"
          "--for-everyone asks for a set for everyone and is refused for a user who may not. A set of\n"
          "the same name is replaced. The driver's name checks apply: a predefined set's name, an\n"
-         "empty name, a backslash or control character, or more than 259 characters are refused.\n"
+         "empty name, a backslash or control character, or more than 259 characters (one beyond the basic\n"
+         "plane, such as an emoji, counting as two) are refused.\n"
          "delete removes a set you may remove (your own; for a user who may change the printer's\n"
          "settings, also the sets for everyone). Your printing preferences stay as they were.\n"
          "Names are taken as the driver takes them: the spaces around them trimmed, and matched without\n"
@@ -159,20 +154,26 @@ int QuickSetVerb::Save(const Arguments& args, const CommandReport& report, std::
   // As the save dialog is used: Save As, the name typed, Save.
   model.Press(QuickSets::SaveAsControl);
   if (!model.SetText(QuickSets::NameBoxControl, Utf8ToWide(name))) {
-    return report.Failure("the name \"" + name + "\" does not fit the driver's name box");
+    return report.Failure("the name \"" + name + "\" does not fit the driver's name box: it takes at most 259 " +
+                          "characters, one beyond the basic plane (an emoji, say) counting as two");
   }
   model.Press(QuickSets::NameBoxControl);
   model.Press(QuickSets::SaveControl);
-  // A stored set is a new option of the list (a replaced one gets a new id too); a refused name
-  // may still name a set that was there before.
+  // A stored set is a new option of the list (a replaced one gets a new id too), whatever other
+  // set or data-file name its name resembles; a refused name may still name a set that was there.
   const std::vector<FeatureEntry> features = model.Features();
   const FeatureEntry* list = QuickSetList(features);
-  const OptionEntry* saved = list != nullptr ? FindSet(*list, name) : nullptr;
   const auto existed = [&](DWORD id) {
     return std::any_of(opened.list->options.begin(), opened.list->options.end(),
                        [id](const OptionEntry& option) { return option.id == id; });
   };
-  if (saved == nullptr || saved->id < QuickSets::FirstCustomId || existed(saved->id)) {
+  const OptionEntry* saved = nullptr;
+  if (list != nullptr) {
+    for (const OptionEntry& option : list->options) {
+      if (option.id >= QuickSets::FirstCustomId && !existed(option.id)) saved = &option;
+    }
+  }
+  if (saved == nullptr) {
     return report.Failure("QuickSet \"" + name + "\" was not saved");
   }
   // The sheets' OK keeps the preferences with the new set chosen. Preferences that cannot be kept

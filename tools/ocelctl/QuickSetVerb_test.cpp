@@ -10,6 +10,7 @@
 #include "JobStreamReadBack.h"
 #include "standin/CurrentUser.h"
 #include "standin/Spooler.h"
+#include "tools/ocelctl/ConfigVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -85,16 +86,12 @@ TEST_F(QuickSetVerbTest, SetsAreSavedListedAppliedAndDeletedWithTheDriversChecks
       {{"list", "LX44"}, kExitOk, "* Photos (predefined)\n", "POSTERS"},
       {{"delete", "LX44", "Posters"}, kExitFailure, "no QuickSet \"Posters\""},
       {{"list", "Nobody"}, kExitFailure, "printer \"Nobody\" not found"},
-      // Settings stored before are no paper or source the user chose in the sheets: a predefined
-      // set applies its own, and the preferences are the set's.
-      {{"apply", "LX44", "A1 drawing, plain paper, draft"},
-       kExitOk,
-       "Paper source: Roll 1 (from the QuickSet A1 drawing, plain paper, draft, was Automatically select)\n"},
-      {{"list", "LX44"}, kExitOk, "* A1 drawing, plain paper, draft (predefined)\n", "changed since"},
-      {{"apply", "LX44", "Poster on photo gloss, best"},
-       kExitOk,
-       "Paper size: Arch E (from the QuickSet Poster on photo gloss, best, was Arch D)\n"},
-      {{"list", "LX44"}, kExitOk, "* Poster on photo gloss, best (predefined)\n", "changed since"},
+      // The paper and source the preferences hold differ from the set chosen (which records none):
+      // they are the user's, which a predefined set keeps; the preferences then differ from it.
+      {{"apply", "LX44", "A1 drawing, plain paper, draft"}, kExitOk, "QuickSets: A1 drawing", "Paper s"},
+      {{"list", "LX44"}, kExitOk, "* A1 drawing, plain paper, draft (predefined)\n"},
+      {{"list", "LX44"}, kExitOk, "your printing preferences have changed since the set marked * was chosen"},
+      {{"apply", "LX44", "Poster on photo gloss, best"}, kExitOk, "QuickSets: Poster", "Paper s"},
   });
   // A paper the user then chooses leaves the set, and the list says so.
   SetOptions({"Paper size=A3"});
@@ -122,6 +119,80 @@ TEST_F(QuickSetVerbTest, NamesAreTakenAsTheDriverTakesThem) {
       {{"delete", "LX44", "VELLUM SET "}, kExitOk, "QuickSet \"Vellum set\" deleted\n", "the driver says"},
       {{"list", "LX44"}, kExitOk, "\u0444\u043e\u0442\u043e", "Vellum"},
   });
+}
+
+// A set's change of a number the user types (the copies) is reported as its other changes are.
+TEST_F(QuickSetVerbTest, ASetsChangeOfTheCopiesIsReported) {
+  Run({{{"save", "LX44", "One copy"}, kExitOk, "saved"}});
+  SetOptions({"Copies=3"});
+  Run({{{"apply", "LX44", "One copy"}, kExitOk, "Copies: 1 (from the QuickSet One copy, was 3)\n"}});
+}
+
+// Every name a user's set may have is his set's on every verb: names like the data file's own
+// ("Default", "Custom"), names with spaces around them, and names that differ only by letters the
+// store folds together, which are one set (saving the second replaces the first).
+TEST_F(QuickSetVerbTest, EveryNameOfAUsersSetIsThatSet) {
+  const std::string job = Root() + "/small.txt";
+  std::ofstream(job, std::ios::binary) << "page 144 144\nfill #000000 rect 36 36 72 72\n";
+  // The medium a job printed with the settings named carries.
+  const auto printedMedia = [&](const std::string& option, const std::string& value) {
+    const std::string output = Root() + "/set.prn";
+    const Outcome printed = verbtest::RunVerb<PrintVerb>({job, "--printer", "LX44", "--output", output, option, value});
+    EXPECT_EQ(printed.code, kExitOk) << printed.out << printed.err;
+    return streamread::ReadJobStream(jobinputtest::ReadFile(output)).Setting("MEDIAID");
+  };
+  const struct {
+    const char* saved;  // the set's name as saved
+    const char* again;  // the same set by another spelling
+    const char* shown;  // the name the list then shows: the new spelling, as a replacement keeps it
+  } names[] = {
+      {"Default", " default ", "default"},
+      {"Custom", "CUSTOM", "CUSTOM"},
+      {"LineDrawings", "linedrawings", "linedrawings"},
+      {"Kirmizi", "K\u0131rm\u0131z\u0131", "K\u0131rm\u0131z\u0131"},
+      {"\u00b5m", "\u03bcm", "\u03bcm"},
+      {"\u017ftrip", "Strip", "Strip"},
+  };
+  for (const auto& name : names) {
+    SCOPED_TRACE(name.saved);
+    SetOptions({"Media type=Vellum"});
+    Run({{{"save", "LX44", name.saved},
+          kExitOk,
+          std::string("QuickSet \"") + name.saved + "\" saved (for everyone)\n"}});
+    // The other spelling is the same set: saved again, it replaces it with the new settings.
+    SetOptions({"Media type=Canvas"});
+    Run({{{"save", "LX44", name.again}, kExitOk, "saved (for everyone)\n"},
+         {{"list", "LX44"}, kExitOk, std::string("* ") + name.shown + " (for everyone)\n"}});
+    // One set, whatever the spellings.
+    const Outcome listed = QuickSet({"list", "LX44"});
+    EXPECT_EQ(listed.out.find("(for everyone)"), listed.out.rfind("(for everyone)")) << listed.out;
+    SetOptions({"Media type=Plain Paper"});
+    Run({{{"apply", "LX44", std::string("  ") + name.saved + "  "}, kExitOk, "Media type: Canvas (from the QuickSet"}});
+    SetOptions({"Media type=Plain Paper"});
+    EXPECT_EQ(printedMedia("--quickset", std::string(" ") + name.again), printedMedia("--media", "Canvas"));
+    Run({{{"delete", "LX44", name.again}, kExitOk, std::string("QuickSet \"") + name.shown + "\" deleted\n"},
+         {{"apply", "LX44", name.shown}, kExitFailure, "no QuickSet"}});
+  }
+}
+
+// In German the predefined Photos is shown as "Fotos": a user's set named "Photos" is his own,
+// saved, applied and deleted as such.
+TEST_F(QuickSetVerbTest, ASetNamedLikeAPredefinedSetInAnotherLanguageIsTheUsers) {
+  const auto german = [](bool on) {
+    const std::vector<std::string> args =
+        on ? std::vector<std::string>{"set", "LanguageID", "1031"} : std::vector<std::string>{"unset", "LanguageID"};
+    ASSERT_EQ(verbtest::RunVerb<ConfigVerb>(args).code, kExitOk);
+  };
+  SetOptions({"Media type=Vellum"});
+  german(true);
+  Run({{{"save", "LX44", "Photos"}, kExitOk, "QuickSet \"Photos\" saved (for everyone)\n"},
+       {{"list", "LX44"}, kExitOk, "  Fotos (predefined)\n"}});
+  german(false);
+  SetOptions({"Media type=Plain Paper"});
+  german(true);
+  Run({{{"apply", "LX44", "photos"}, kExitOk, "(from the QuickSet Photos, was "},
+       {{"delete", "LX44", "Photos"}, kExitOk, "QuickSet \"Photos\" deleted\n"},
+       {{"delete", "LX44", "Fotos"}, kExitFailure, "\"Fotos\" is predefined"}});
 }
 
 TEST_F(QuickSetVerbTest, ARestrictedUserSavesSetsOnlyHeSees) {

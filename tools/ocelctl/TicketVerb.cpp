@@ -11,6 +11,7 @@
 
 #include "common/featureids/FeatureIds.h"
 #include "common/ownership/OwnedInterface.h"
+#include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterTickets.h"
 #include "tools/ocelctl/TextConversion.h"
@@ -63,6 +64,7 @@ bool BpeSelectionApplied(const standin::UnidrvTicketProvider::Selection& asked, 
 }
 
 const std::u16string kCopies = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}JobCopiesAllDocuments";
+const std::u16string kAccountId = u"{" + std::u16string(PrintSchemaNamespaces::Private) + u"}JobAccountID";
 
 // A ticket's text for one report line: at most 120 characters of it.
 std::string Shown(const std::u16string& text) {
@@ -197,6 +199,10 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       if (copies.Open().empty()) report.Err() << " (the printer makes at most " << copies.MaxCopies() << " copies)";
     } else if (const std::string why = outcome.WhyNot(asked); !why.empty()) {
       report.Err() << " (" << why << ")";
+    }
+    if (asked.name == kAccountId) {
+      report.Err() << " (an account id takes " << OptionsVerb::AccountIdRule()
+                   << "; with an account-ID list, one of the account-ID list's ids)";
     }
     report.Err() << "\n";
   }

@@ -17,6 +17,7 @@
 #include "RenderRecordTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/TPrivateDm.h"
+#include "standin/Paths.h"
 #include "tools/ocelctl/CapabilitiesVerb.h"
 #include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
@@ -621,13 +622,13 @@ TEST_F(TicketVerbTest, AnAccountIdIsCarriedUpToTheLengthTheCapabilitiesPromise) 
                   "<psf:ParameterDef name=\"ns0000:JobAccountID\"><psf:Property name=\"psf:DataType\"><psf:Value "
                   "xsi:type=\"xsd:QName\">xsd:string</psf:Value></psf:Property><psf:Property "
                   "name=\"psf:DefaultValue\"><psf:Value xsi:type=\"xsd:string\"/></psf:Property>"
-                  "<psf:Property name=\"psf:MaxLength\"><psf:Value xsi:type=\"xsd:integer\">82</psf:Value>"));
+                  "<psf:Property name=\"psf:MaxLength\"><psf:Value xsi:type=\"xsd:integer\">100</psf:Value>"));
   const auto account = [](const std::string& id) {
     return "<psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value xsi:type=\"xsd:string\">" + id +
            "</psf:Value></psf:ParameterInit>";
   };
-  const std::string longest(82, 'L');
-  const std::string tooLong(83, 'T');
+  const std::string longest(100, 'L');
+  const std::string tooLong(101, 'T');
   const struct {
     std::string id;
     int code;
@@ -645,8 +646,40 @@ TEST_F(TicketVerbTest, AnAccountIdIsCarriedUpToTheLengthTheCapabilitiesPromise) 
     const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("account.xml", ticket)});
     EXPECT_EQ(read.code, row.code) << read.err;
     EXPECT_EQ(Has(read.err, "not applied: ns0000:JobAccountID = "), row.code != kExitOk) << read.err;
+    // A refusal names the account id's limit.
+    EXPECT_EQ(Has(read.err, "(an account id takes 1 to 100 characters"), row.code != kExitOk) << read.err;
     EXPECT_TRUE(Has(Ticket(), account(row.carried)));
   }
+}
+
+// With an account-ID list the id chosen there is the ticket's account, and a ticket's account
+// chooses among the list's ids; another id is not taken, and said why.
+TEST_F(TicketVerbTest, TheAccountListsChoiceIsTheTicketsAccount) {
+  const std::string list = standin::HostPath(u"C:\\ProgramData\\QX\\AccountIDs.csv");
+  std::filesystem::create_directories(std::filesystem::path(list).parent_path());
+  std::ofstream(list, std::ios::binary) << "A1;B2\n";
+  const auto account = [](const std::string& id) {
+    return "<psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value xsi:type=\"xsd:string\">" + id +
+           "</psf:Value></psf:ParameterInit>";
+  };
+  EXPECT_TRUE(Has(Ticket(), account("A1")));
+  EXPECT_TRUE(Has(RunVerb<CapabilitiesVerb>({"LX44"}).out, "<psf:ParameterDef name=\"ns0000:JobAccountID\">"));
+  const auto read = [&](const std::string& id) {
+    const std::string ticket =
+        "<?xml version=\"1.0\"?><psf:PrintTicket "
+        "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+        "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" version=\"1\">" +
+        account(id) + "</psf:PrintTicket>";
+    return RunVerb<TicketVerb>({"LX44", "--from", File("listed.xml", ticket)});
+  };
+  EXPECT_EQ(read("B2").code, kExitOk);
+  EXPECT_TRUE(Has(Ticket(), account("B2")));
+  const Outcome other = read("C3");
+  EXPECT_EQ(other.code, kExitFailure);
+  EXPECT_TRUE(Has(other.err, "not applied: ns0000:JobAccountID = C3 (an account id takes ")) << other.err;
+  EXPECT_TRUE(Has(other.err, "one of the account-ID list's ids")) << other.err;
+  EXPECT_TRUE(Has(Ticket(), account("B2")));
 }
 
 TEST_F(TicketVerbTest, WritesTheCapabilities) {

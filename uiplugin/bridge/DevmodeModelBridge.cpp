@@ -35,8 +35,10 @@ constexpr DWORD kPublicFeatures[] = {kFeaturePageOrder,
                                      kFeatureCopies,
                                      kFeatureColor};
 // The features whose values are derived from other settings: the paper's and the printed page's
-// size texts, and the page resize, which keeps a custom target's size in data features.
-constexpr DWORD kDerivedFeatures[] = {kFeaturePaperDimensions, kFeatureTargetDimensions, kFeatureResizingOptions};
+// size texts, the page resize, which keeps a custom target's size in data features, and the account
+// list, whose choice is the job's account text.
+constexpr DWORD kDerivedFeatures[] = {kFeaturePaperDimensions, kFeatureTargetDimensions, kFeatureResizingOptions,
+                                      kFeatureAccountID};
 constexpr SHORT kUserPaperSize = 256;
 constexpr DWORD kMaxPaperSide = 32767;
 constexpr DWORD kBpeLongPaperSide = 635;

@@ -19,6 +19,7 @@
 #include "common/printer/CRegistry.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
+#include "uiplugin/printerkeys/CRegistryKeysCreationOnInstallation.h"
 
 namespace {
 
@@ -176,6 +177,12 @@ void CTarnuUnidrvPlugin::InitializePrinterWork(LPCWSTR printerName) {
   }
   // The printer's web address is written where the sheets find it; one not found leaves the one before.
   static_cast<void>(service.BSetPrinterIPForEWS());
+  // The print system's setting that lets every user manage forms (the driver's custom papers are
+  // forms) is the installation's to make, here, and never a side effect of opening the preferences.
+  // A failure is logged by the call; the printer works without it.
+  static_cast<void>(CRegistryKeysCreationOnInstallation::BSetRegistryKeys(
+      CRegistryKeysCreationOnInstallation::PrintKey, CRegistryKeysCreationOnInstallation::ManageFormsValue,
+      CRegistryKeysCreationOnInstallation::ManageFormsData));
 }
 
 void CTarnuUnidrvPlugin::DeletePrinterWork(LPCWSTR printerName) {

@@ -14,6 +14,7 @@
 #include "standin/Paths.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
+#include "uiplugin/printerkeys/CRegistryKeysCreationOnInstallation.h"
 
 namespace {
 
@@ -161,6 +162,34 @@ TEST_F(PrinterUpkeepTest, InitialisingStampsTheInstallDate) {
   ASSERT_EQ(date.size(), 19u) << std::string(date.begin(), date.end());
   for (size_t at : {2u, 5u}) EXPECT_EQ(date[at], u'/');
   for (size_t at : {10u, 13u, 16u}) EXPECT_EQ(date[at], u':');
+}
+
+// The printer's installation grants every user the managing of forms (the driver's custom papers
+// are forms), as the print system's setting says.
+TEST_F(PrinterUpkeepTest, InitialisingLetsEveryUserManageForms) {
+  const auto manageForms = [] {
+    HKEY print = nullptr;
+    DWORD data = 0;
+    DWORD size = sizeof data;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, CRegistryKeysCreationOnInstallation::PrintKey, 0, KEY_READ, &print) !=
+        ERROR_SUCCESS) {
+      return DWORD{0};
+    }
+    if (RegQueryValueExW(print, CRegistryKeysCreationOnInstallation::ManageFormsValue, nullptr, nullptr,
+                         reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS) {
+      data = 0;
+    }
+    RegCloseKey(print);
+    return data;
+  };
+  HKEY print = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, CRegistryKeysCreationOnInstallation::PrintKey, 0, KEY_ALL_ACCESS, &print),
+            ERROR_SUCCESS);
+  RegDeleteValueW(print, CRegistryKeysCreationOnInstallation::ManageFormsValue);
+  RegCloseKey(print);
+  ASSERT_EQ(manageForms(), 0u);
+  EXPECT_EQ(Event(PRINTER_EVENT_INITIALIZE), S_OK);
+  EXPECT_EQ(manageForms(), CRegistryKeysCreationOnInstallation::ManageFormsData);
 }
 
 TEST_F(PrinterUpkeepTest, DeletingAPrinterDeletesItsPerUserKeysAndItsDataFile) {

@@ -22,6 +22,9 @@ class CDriverCustomPaperFeature : public CZoruFeature {
  public:
   using Limits = CPaperSizeWithCustomFeature::Limits;
   static constexpr DWORD CustomPaperClass = 4234;
+  // The longest name of a custom form, in UTF-16 units (an emoji takes two): the private devmode
+  // block carries the paper's name twice beside the account id, within a fixed room.
+  static constexpr size_t MostNameChars = 63;
   // The controls of the pop-up.
   static constexpr DWORD NameBox = kFeatureCustomPaperName;
   static constexpr DWORD SaveButton = kFeatureCustomPaperSave;

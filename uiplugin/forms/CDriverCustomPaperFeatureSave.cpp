@@ -18,7 +18,8 @@
 namespace {
 
 constexpr DWORD kMessageChars = 1024;
-constexpr size_t kMostNameChars = 255;
+// An oversize twin's name: "Oversize: " and the form's name, cut to what a form name could be before.
+constexpr size_t kMostTwinNameChars = 255;
 constexpr LANGID kRightToLeftLanguages[] = {1037, 1025};
 constexpr WCHAR kOversizeFallback[] = u"Oversize";
 
@@ -101,8 +102,14 @@ DWORD CDriverCustomPaperFeature::SaveCustomPaper() {
   if (ReadUnit(&unit) != ZORU_SUCCESS) return ZORU_FAILURE;
   const std::optional<double> width = ReadNumber(BoxTextOf(WidthBox).value_or(u""));
   const std::optional<double> length = ReadNumber(BoxTextOf(LengthBox).value_or(u""));
-  std::u16string name = TrimSpaces(BoxTextOf(NameBox).value_or(u""));
-  if (name.size() > kMostNameChars) name.resize(kMostNameChars);
+  const std::u16string name = TrimSpaces(BoxTextOf(NameBox).value_or(u""));
+  // A longer name could never be chosen: the paper's settings would not be kept. The name box takes
+  // no more; a name given otherwise is refused, never cut to another name.
+  if (name.size() > MostNameChars) {
+    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The custom paper's name has %d characters, at most %d are kept",
+                static_cast<int>(name.size()), static_cast<int>(MostNameChars));
+    return ZORU_FAILURE;
+  }
   LONG widthMicrometres = 0;
   LONG lengthMicrometres = 0;
   if (width && length) {
@@ -197,7 +204,7 @@ DWORD CDriverCustomPaperFeature::CloneFormForOversize(OwnedCustomForm* clone, co
   }
   label[MAX_PATH - 1] = 0;
   std::u16string name = std::u16string(label) + u": " + customforms::NameOf(*form);
-  if (name.size() > kMostNameChars) name.resize(kMostNameChars);
+  if (name.size() > kMostTwinNameChars) name.resize(kMostTwinNameChars);
   *clone = customforms::NewForm(name, kMethod, __LINE__);
   REGCUSTOMFORM& twin = **clone;
   twin.fiForm.Flags = 0;

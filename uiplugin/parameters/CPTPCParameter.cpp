@@ -33,15 +33,21 @@ std::u16string CPTPCParameter::ParameterName(DWORD featureId, _FEATURE_INFO** in
   return QualifiedName((*info)->pPrintTicketInfo->wchVocabNameSpace, (*info)->pPrintTicketInfo->wchVocabMap);
 }
 
+bool CPTPCParameter::TakesText(const std::u16string& text) {
+  return text.size() <= static_cast<size_t>(MaxLength) && std::none_of(text.begin(), text.end(), [](char16_t c) {
+           return c < u' ' || c == 0x7F || c == u'"' || (c >= 0xD800 && c <= 0xDFFF);
+         });
+}
+
 DWORD CPTPCParameter::TakeTicketValue(DWORD featureId, const _FEATURE_INFO& info, const std::u16string& value) {
   constexpr WCHAR kMethod[] = u"CPTPCParameter::OnPrintTicketToDevmodeConversion";
-  // The text goes into job-language lines and a display name: no control characters, and no
-  // more than the capabilities promise. The value itself is the user's and stays out of the log.
-  const bool control = std::any_of(value.begin(), value.end(), [](char16_t c) { return c < u' ' || c == 0x7F; });
-  if (value.size() > static_cast<size_t>(MaxLength) || control) {
+  // The text goes into job-language lines and a display name: no more than the capabilities
+  // promise, each character sent as typed. The value itself is the user's and stays out of the log.
+  if (!TakesText(value)) {
     ZLogMessage(LogLevel::Warning, kMethod, __LINE__,
-                u"The PrintTicket value of Feature=%d is refused (%d characters, control characters: %d)", featureId,
-                static_cast<int>(value.size()), control ? 1 : 0);
+                u"The PrintTicket value of Feature=%d is refused (%d characters, at most %d, or a character the job "
+                u"does not carry)",
+                featureId, static_cast<int>(value.size()), static_cast<int>(MaxLength));
     return ZORU_FAILURE;
   }
   const DWORD classId = static_cast<DWORD>(m_nClassID);

@@ -13,12 +13,15 @@
 
 class CPTPCParameter : public CZoruFeature {
  public:
-  // The longest text promised and taken: what the private devmode block carries beside the
-  // sample's other settings (its texts share a data area of about 3 KB with the job's command
-  // list; 93 characters fit there with the default settings, the greyscale adjustments among
-  // them). A longer text is refused, and a text that still does not fit beside longer other texts
-  // fails the conversion.
-  static constexpr LONG MaxLength = 82;
+  // The longest text promised and taken: what the private devmode block always carries beside the job's command list
+  // and its other texts at their own limits (a custom form's name as the paper and as the target,
+  // oversize twins included, and a stored job's PIN), with room to spare; the block carries the id
+  // once and leaves the application and the user to its header. A longer text is refused.
+  static constexpr LONG MaxLength = 100;
+  // Whether the text can be taken: at most MaxLength units, each of them a character the job's
+  // quoted texts carry as it is (no control character, no quotation mark, no character beyond the
+  // basic plane, which the job's text would send as "~"): the text typed is the text sent.
+  static bool TakesText(const std::u16string& text);
 
   [[nodiscard]] DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
   [[nodiscard]] DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;

@@ -62,7 +62,7 @@ TEST_F(ParameterTest, EachNamedFeatureIsATextParameterOfTheCapabilities) {
   }
   EXPECT_EQ(body.find(u"JobHidden"), std::u16string::npos);
   EXPECT_EQ(body.find(u"ns0000:0"), std::u16string::npos);
-  EXPECT_NE(body.find(u"<psf:Value xsi:type=\"xsd:integer\">82</psf:Value>"), std::u16string::npos);
+  EXPECT_NE(body.find(u"<psf:Value xsi:type=\"xsd:integer\">100</psf:Value>"), std::u16string::npos);
   EXPECT_NE(body.find(u"<psf:Value xsi:type=\"xsd:string\">characters</psf:Value>"), std::u16string::npos);
 }
 
@@ -108,6 +108,10 @@ TEST_F(ParameterTest, MalformedTicketValuesAreRefusedWithoutTheirText) {
       {ParameterInit(u"ns0000:JobAccountID", u"secret&#10;@PJL SET") + ParameterInit(u"ns0000:JobProject", u"Option 3"),
        3},
       {ParameterInit(u"ns0000:JobAccountID", tooLong) + ParameterInit(u"ns0000:JobProject", u"Option 9"), 3},
+      // Characters the job's text would send as others: the id typed is the id sent, or none.
+      {ParameterInit(u"ns0000:JobAccountID", u"secret\U0001F600") + ParameterInit(u"ns0000:JobProject", u"Option 9"),
+       3},
+      {ParameterInit(u"ns0000:JobAccountID", u"secret&quot;x") + ParameterInit(u"ns0000:JobProject", u"Option 9"), 3},
   };
   for (const Row& row : rows) {
     ASSERT_TRUE(document.LoadBody(u"PrintTicket", row.body));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/diagnostics/VOZException.h"
+#include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "uiplugin/features/CAccountIDConf.h"
 #include "uiplugin/model/ZoruModelIds.h"
@@ -22,8 +23,19 @@ DWORD CZoruAccountFeature::AddOptionsByFeature(_TPrivateDm*) {
     m_nFileAvailable = 0;
     return ZORU_FAILURE;
   }
+  // An id the job's settings could not carry, or that the job would not send as it is, is no choice.
+  const auto unfit = [](const std::u16string& id) { return !TakesText(id); };
+  const auto left = static_cast<int>(std::count_if(ids.begin(), ids.end(), unfit));
+  if (left > 0) {
+    ZLogMessage(LogLevel::Warning, u"CZoruAccountFeature::AddOptionsByFeature", __LINE__,
+                u"%d ids of the account-ID list are left out: longer than %d characters, or with a character the job "
+                u"does not carry",
+                left, static_cast<int>(MaxLength));
+    ids.remove_if(unfit);
+  }
   DWORD status = ZORU_SUCCESS;
   DWORD optionId = 1;
+  m_idsListed = static_cast<DWORD>(ids.size());
   for (const std::u16string& id : ids) {
     auto* record = static_cast<_ZORU_OPTION*>(LocalAlloc(LPTR, sizeof(_ZORU_OPTION)));
     if (record == nullptr) {
@@ -45,16 +57,31 @@ DWORD CZoruAccountFeature::CreateOptionPost() {
   static_cast<void>(m_pConfigWorker->SetFeatureState(AccountListClass, FeatureAccountList, listState));
   static_cast<void>(m_pConfigWorker->SetAssociatedControlState(AccountTextClass, FeatureAccountText, textState));
   static_cast<void>(m_pConfigWorker->SetFeatureState(AccountTextClass, FeatureAccountText, textState));
+  // The list's first id is chosen without a change: the job's text takes it all the same. A failure
+  // leaves the text as it is, which the worker logs.
+  if (m_nFileAvailable != 0) static_cast<void>(TakeChosenId());
   return ZORU_SUCCESS;
+}
+
+DWORD CZoruAccountFeature::OnSnapshotUpdateFromDevmode(DWORD*) {
+  // Settings loaded after the model was built carry the list's choice and a text of their own,
+  // which may be an id typed before the list was there.
+  return m_nFileAvailable != 0 ? TakeChosenId() : ZORU_SUCCESS;
 }
 
 DWORD CZoruAccountFeature::OnNotify(DWORD featureId) {
   if (featureId != FeatureAccountList) return ZORU_SUCCESS;
+  return TakeChosenId();
+}
+
+DWORD CZoruAccountFeature::TakeChosenId() {
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
   DWORD chosen = 0;
   _ZORU_OPTION id{};
   _ZORU_OPTION text{};
   DWORD status = m_pConfigWorker->GetCurrentSelectedOption(FeatureAccountList, &chosen, nullptr);
+  // The data file's own entry of an empty list is no account.
+  if (status == ZORU_SUCCESS && (chosen < 1 || chosen > m_idsListed)) return ZORU_SUCCESS;
   if (status == ZORU_SUCCESS) status = m_pConfigWorker->GetOptionInfo(FeatureAccountList, chosen, &id);
   if (status == ZORU_SUCCESS) status = m_pConfigWorker->GetOptionInfo(FeatureAccountText, 1, &text);
   if (status != ZORU_SUCCESS) return status;

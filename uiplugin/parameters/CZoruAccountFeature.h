@@ -18,10 +18,16 @@ class CZoruAccountFeature : public CPTPCParameter {
   [[nodiscard]] DWORD CreateOptionPost() override;
   // An id chosen from the list becomes the account field's text, which the job carries.
   [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
+  // The list's choice is the job's text whatever the settings loaded held there.
+  [[nodiscard]] DWORD OnSnapshotUpdateFromDevmode(DWORD* featureId) override;
   [[nodiscard]] DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
 
   bool FileAvailable() const { return m_nFileAvailable != 0; }
 
  private:
+  // The chosen id of the list into the account field's text.
+  [[nodiscard]] DWORD TakeChosenId();
+
   int m_nFileAvailable = 1;
+  DWORD m_idsListed = 0;  // the options 1 to this are the file's ids
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,54 @@ TEST_F(AccountFeatureTest, TheFilesIdsAreTheListsOptionsInFileOrder) {
   _ZORU_OPTION text{};
   ASSERT_EQ(worker->GetOptionInfo(5941, 1, &text), 0u);
   EXPECT_EQ(std::u16string(text.wchDisplayName), u"C3");
+}
+
+// The list's first id is chosen without any change: it is the account field's text once the list
+// is made, and again after settings are loaded that carry another text; an empty list gives none.
+TEST_F(AccountFeatureTest, TheChosenIdIsTheJobsTextWithoutAChange) {
+  const auto text = [&] {
+    _ZORU_OPTION record{};
+    EXPECT_EQ(worker->GetOptionInfo(5941, 1, &record), 0u);
+    return std::u16string(record.wchDisplayName);
+  };
+  const auto typeText = [&](const std::u16string& typed) {
+    _ZORU_OPTION record{};
+    ASSERT_EQ(worker->GetOptionInfo(5941, 1, &record), 0u);
+    std::fill(std::begin(record.wchDisplayName), std::end(record.wchDisplayName), u'\0');
+    typed.copy(record.wchDisplayName, ZORU_TEXT_CHARS - 1);
+    ASSERT_EQ(worker->SetOptionInfo(4286, 5941, 1, &record), 0u);
+  };
+  WriteFile("A1;B2\n");
+  EXPECT_EQ(account.AddOptionsByFeature(nullptr), 0u);
+  EXPECT_EQ(account.CreateOptionPost(), 0u);
+  EXPECT_EQ(text(), u"A1");
+  typeText(u"typed before the list");
+  DWORD feature = 4295;
+  EXPECT_EQ(account.OnSnapshotUpdateFromDevmode(&feature), 0u);
+  EXPECT_EQ(text(), u"A1");
+}
+
+// The data file's own entry of an empty list is no id: the account field keeps its text.
+TEST_F(AccountFeatureTest, AnEmptyListGivesTheFieldNoId) {
+  _ZORU_OPTION record{};
+  ASSERT_EQ(worker->GetOptionInfo(5941, 1, &record), 0u);
+  std::fill(std::begin(record.wchDisplayName), std::end(record.wchDisplayName), u'\0');
+  ASSERT_EQ(worker->SetOptionInfo(4286, 5941, 1, &record), 0u);
+  WriteFile("\nA1;B2\n");
+  EXPECT_EQ(account.AddOptionsByFeature(nullptr), 0u);
+  EXPECT_EQ(account.CreateOptionPost(), 0u);
+  DWORD feature = 4295;
+  EXPECT_EQ(account.OnSnapshotUpdateFromDevmode(&feature), 0u);
+  ASSERT_EQ(worker->GetOptionInfo(5941, 1, &record), 0u);
+  EXPECT_EQ(std::u16string(record.wchDisplayName), u"");
+}
+
+// An id longer than the promised length could not be kept with the job's settings: it is left out.
+TEST_F(AccountFeatureTest, AnIdLongerThanThePromiseIsLeftOut) {
+  const std::string longest(CPTPCParameter::MaxLength, 'L');
+  WriteFile(longest + ";" + longest + "X;Z9\n");
+  EXPECT_EQ(account.AddOptionsByFeature(nullptr), 0u);
+  EXPECT_EQ(Options(), (std::vector<std::u16string>{std::u16string(longest.begin(), longest.end()) + u"#1", u"Z9#2"}));
 }
 
 TEST_F(AccountFeatureTest, AnEmptyFirstLineGivesAnEmptyListThatIsStillShown) {

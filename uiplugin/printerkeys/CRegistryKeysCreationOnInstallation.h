@@ -2,7 +2,8 @@
 // driver (class 4280): written the first time the property sheets of a printer are built, then
 // the printer is marked done ("RegistryKeyCreationComplete") and later openings write nothing.
 // The machine-wide setting that lets every user manage forms is not changed from here: granting
-// that right is the installation's decision, not a side effect of opening the preferences.
+// that right is the installation's decision, not a side effect of opening the preferences; the
+// printer's installation (the plug-in's printer-initialise event) writes it with BSetRegistryKeys.
 #pragma once
 
 #include <windows.h>
@@ -33,8 +34,8 @@ class CRegistryKeysCreationOnInstallation : public CZoruFeature {
 
   // Writes the table's printer-data values (a failing row does not stop the others).
   void createRegKeysOnInstallation();
-  // One machine-wide value under HKEY_LOCAL_MACHINE; for an installation step, never called when
-  // the sheets are built.
+  // One machine-wide value under HKEY_LOCAL_MACHINE; for the printer's installation, never called
+  // when the sheets are built.
   [[nodiscard]] static BOOL BSetRegistryKeys(LPCWSTR keyPath, LPCWSTR valueName, DWORD data);
   // 1 when the printer-data value was written, 0 otherwise.
   [[nodiscard]] BOOL BSetPrinterDriverDataRegistryKeys(LPCWSTR valueName, DWORD data);

@@ -361,11 +361,13 @@ void CZoruQuickSetFeature::CheckQuicksetAgainstSettings() {
   }
   // Corrections below may rewrite the maps' copies in the store, never the maps: the set stays.
   const QUICKSETDETAILS set = *found;
+  // The paper, source, copies and collate the settings hold as the set is checked are the user's
+  // own wherever the set holds another value, none included: a predefined set picked later keeps
+  // them. Whether the set is left is asked of the values it records alone (below).
   m_TrackedSelections.clear();
   for (DWORD tracked : kTrackedFeatures) {
     const std::optional<DWORD> option = Current(tracked);
-    const DWORD value = ValueOf(set, tracked);
-    if (option && RecordsValue(tracked, value) && *option != value) m_TrackedSelections[tracked] = *option;
+    if (option && *option != ValueOf(set, tracked)) m_TrackedSelections[tracked] = *option;
   }
   bool mismatch = false;
   for (DWORD featureId : m_FeatureList) {
@@ -379,7 +381,7 @@ void CZoruQuickSetFeature::CheckQuicksetAgainstSettings() {
     const std::optional<DWORD> option = Current(featureId);
     if (option && value != *option) mismatch = true;
   }
-  if (!m_TrackedSelections.empty() || mismatch) SetButtons(ControlState::ShownEnabled, ControlState::ShownDisabled);
+  if (mismatch) SetButtons(ControlState::ShownEnabled, ControlState::ShownDisabled);
 }
 
 void CZoruQuickSetFeature::TrackUserSelection(DWORD featureId) {

@@ -449,6 +449,35 @@ TEST_F(QuickSetTest, APredefinedSetKeepsThePaperTheUserChose) {
   EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownEnabled);
 }
 
+// The document's paper, source and copies as the sheets open, where the chosen set (Default
+// settings, which records no paper or source) holds another value, are the user's: a predefined
+// set picked then keeps them, and the settings differ from it.
+TEST_F(QuickSetTest, APredefinedSetKeepsWhatTheDocumentHadWhenTheSheetsOpened) {
+  constexpr DWORD kA3 = 17;
+  constexpr DWORD kRoll2 = 401;
+  constexpr DWORD kA1Drawing = 4;
+  controller = std::make_unique<CZoruConfigController>();
+  ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
+  quickSets = dynamic_cast<CZoruQuickSetFeature*>(controller->FeatureObject(CZoruQuickSetFeature::QuickSetFeature));
+  ASSERT_NE(quickSets, nullptr);
+  // The document's settings, loaded before the set is checked against them.
+  for (auto [feature, option] : {std::pair{kPaperSize, kA3}, {kPaperSource, kRoll2}, {kCopies, DWORD{3}}}) {
+    DWORD owner = 0;
+    ASSERT_EQ(Worker()->GetClassIDForFeature(feature, &owner), 0u);
+    ASSERT_EQ(Worker()->SetCurrentSelectedOptionWithoutConstraints(owner, &feature, &option), 0u);
+  }
+  EXPECT_EQ(quickSets->CreateOptionPost(), 0u);
+  // Three copies leave the set's one: Save As is offered.
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownEnabled);
+  EXPECT_EQ(quickSets->OnUserOpen(nullptr), 0u);
+  PickQuickSet(kA1Drawing);
+  EXPECT_EQ(Now(kPaperSize), kA3);
+  EXPECT_EQ(Now(kPaperSource), kRoll2);
+  EXPECT_EQ(Now(kCopies), 3u);
+  EXPECT_EQ(Now(kQuality), 1u);
+  EXPECT_EQ(ControlState(CZoruQuickSetFeature::SaveAsControl), ControlState::ShownEnabled);
+}
+
 TEST_F(QuickSetTest, SaveChecksTheNameWithItsMessage) {
   Open();
   Save(u"Shared");

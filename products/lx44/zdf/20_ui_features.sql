@@ -379,9 +379,11 @@ INSERT INTO PC_FEATURE VALUES
   (4226, 'psk:', 'JobPageOrder', 'Page order'),
   (4120, 'psk:', 'PageScaling', 'Page scaling');
 
--- The account id typed in for a job: a text parameter of PrintTickets.
+-- The account id of a job, typed in or chosen from the account-ID list: a text parameter of
+-- PrintTickets, which only the offer shown takes part in.
 INSERT INTO PC_FEATURE VALUES
-  (5941, 'ns0000:', 'JobAccountID', 'Account ID');
+  (5941, 'ns0000:', 'JobAccountID', 'Account ID'),
+  (4295, 'ns0000:', 'JobAccountID', 'Account ID');
 
 INSERT INTO PC_OPTION VALUES
   (4115, 1, 'psk:', 'Draft', 'Fast'),
