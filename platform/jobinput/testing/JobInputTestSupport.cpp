@@ -13,41 +13,6 @@
 
 namespace jobinputtest {
 
-std::string EncodePng(int width, int height, const std::vector<std::uint8_t>& rgb,
-                      const std::vector<std::uint8_t>& alpha, double dpi) {
-  std::string out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_set_write_fn(
-      png, &out,
-      [](png_structp p, png_bytep data, png_size_t length) {
-        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
-      },
-      nullptr);
-  const bool withAlpha = !alpha.empty();
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  if (dpi > 0) {
-    const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
-    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
-  }
-  png_write_info(png, info);
-  std::vector<std::uint8_t> row(static_cast<size_t>(width) * (withAlpha ? 4 : 3));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
-      const size_t to = static_cast<size_t>(x) * (withAlpha ? 4 : 3);
-      for (int c = 0; c < 3; ++c) row[to + static_cast<size_t>(c)] = rgb[at * 3 + static_cast<size_t>(c)];
-      if (withAlpha) row[to + 3] = alpha[at];
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
-}
-
 namespace {
 
 // A profile of the header and an empty tag table: a display's RGB profile as libpng checks one.
@@ -81,10 +46,9 @@ std::string ExifBlock(int orientation) {
   return block;
 }
 
-}  // namespace
-
-std::string EncodePngOfDepth(int width, int height, int depth, const std::vector<std::uint16_t>& rgb,
-                             const std::vector<std::uint16_t>& alpha, PngColours colours) {
+// A PNG of the depth, what it says of its colours and its density (0: none).
+std::string WritePng(int width, int height, int depth, const std::vector<std::uint16_t>& rgb,
+                     const std::vector<std::uint16_t>& alpha, PngColours colours, double dpi) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -105,6 +69,10 @@ std::string EncodePngOfDepth(int width, int height, int depth, const std::vector
                  static_cast<png_uint_32>(profile.size()));
   }
   if (colours == PngColours::Linear) png_set_gAMA_fixed(png, info, PNG_FP_1);
+  if (dpi > 0) {
+    const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
+    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+  }
   png_write_info(png, info);
   const size_t channels = withAlpha ? 4 : 3, sampleBytes = depth == 16 ? 2 : 1;
   std::vector<png_byte> row(static_cast<size_t>(width) * channels * sampleBytes);
@@ -127,6 +95,19 @@ std::string EncodePngOfDepth(int width, int height, int depth, const std::vector
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
+}
+
+}  // namespace
+
+std::string EncodePng(int width, int height, const std::vector<std::uint8_t>& rgb,
+                      const std::vector<std::uint8_t>& alpha, double dpi) {
+  return WritePng(width, height, 8, std::vector<std::uint16_t>(rgb.begin(), rgb.end()),
+                  std::vector<std::uint16_t>(alpha.begin(), alpha.end()), PngColours::Unsaid, dpi);
+}
+
+std::string EncodePngOfDepth(int width, int height, int depth, const std::vector<std::uint16_t>& rgb,
+                             const std::vector<std::uint16_t>& alpha, PngColours colours) {
+  return WritePng(width, height, depth, rgb, alpha, colours, 0);
 }
 
 std::string EncodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgb, int dpi, int exifOrientation) {
