@@ -6,9 +6,12 @@
 
 #include <jpeglib.h>
 
+#include "ExifOrientation.h"
 #include "PictureDecoder.h"
 
 namespace {
+
+constexpr int kExifMarker = JPEG_APP0 + 1;
 
 struct ErrorManager {
   jpeg_error_mgr base;
@@ -31,6 +34,7 @@ void Silent(j_common_ptr) {}
 struct Decompressor {
   jpeg_decompress_struct info{};
   ErrorManager errors{};
+  int orientation = 1;  // the EXIF block's, read while its marker is kept
   Decompressor() {
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = &Fail;
@@ -66,7 +70,16 @@ bool PictureDecoder::DecodeJpeg(std::string_view bytes, PictureBudget& budget, D
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+  // The EXIF block, for the orientation the camera recorded.
+  jpeg_save_markers(&info, kExifMarker, 0xFFFF);
   jpeg_read_header(&info, TRUE);
+  // Read now: finishing the decompression frees the saved markers.
+  for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr && decompressor.orientation == 1;
+       marker = marker->next) {
+    if (marker->marker != kExifMarker) continue;
+    decompressor.orientation =
+        ExifOrientation::Read(std::string_view(reinterpret_cast<const char*>(marker->data), marker->data_length));
+  }
   if (!budget.Admit(info.image_width, info.image_height, error)) return false;
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
@@ -89,5 +102,6 @@ bool PictureDecoder::DecodeJpeg(std::string_view bytes, PictureBudget& budget, D
     picture.dpiY = info.Y_density * perInch;
   }
   picture.image = std::move(image);
+  ExifOrientation::Upright(decompressor.orientation, picture);
   return true;
 }

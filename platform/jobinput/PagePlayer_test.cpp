@@ -19,8 +19,8 @@ using standin::PrintDocument;
 
 namespace {
 
-const std::map<ULONG, char> kLegend{
-    {0x000000, 'k'}, {0xFFFFFF, '.'}, {0xFF0000, 'R'}, {0x00FF00, 'G'}, {0x0000FF, 'B'}};
+const std::map<ULONG, char> kLegend{{0x000000, 'k'}, {0xFFFFFF, '.'}, {0xFF0000, 'R'}, {0x00FF00, 'G'},
+                                    {0x0000FF, 'B'}, {0xBFBFBF, '1'}, {0x7F7F7F, '2'}, {0x3F3F3F, '3'}};
 
 class PagePlayerTest : public standin::testing::FreshSystemRootTest {
  protected:
@@ -136,6 +136,18 @@ TEST_F(PagePlayerTest, ThePictureFollowsItsPlacementAndItsAlpha) {
   auto document = Job("page 8 4\nfill #ffffff rect 0 0 8 4\nimage checker.png 0 0 8 4\n");
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(Played(*document, 8, 4, 4), (Rows{"RRRR....", "RRRR....", "....RRRR", "....RRRR"}));
+}
+
+// A partly transparent pixel prints blended with the white paper, as viewers show it: black at a
+// quarter, a half and three quarters of opacity prints as greys of 191, 127 and 63; a wholly
+// transparent one leaves what is under it.
+TEST_F(PagePlayerTest, APartlyTransparentPixelIsBlendedWithThePaper) {
+  const std::vector<std::uint8_t> alpha = {0, 64, 128, 192};
+  jobinputtest::WriteFile(Root() + "/soft.png",
+                          jobinputtest::EncodePng(4, 1, jobinputtest::Plain(4, 1, 0, 0, 0), alpha));
+  auto document = Job("page 4 1\nfill #ff0000 rect 0 0 1 1\nimage soft.png 0 0 4 1\n");
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(Played(*document, 4, 1, 1), (Rows{"R123"}));
 }
 
 // A driver that takes every drawing call and notes it.

@@ -34,9 +34,15 @@ OwnedSurface CreateBitmap(LONG width, LONG height, ULONG format) {
 
 constexpr int32_t kOutside = -1;
 
+// A sample of a partly transparent pixel over white paper.
+BYTE OverWhite(BYTE sample, BYTE alpha) {
+  return static_cast<BYTE>((sample * alpha + 255 * (255 - alpha) + 127) / 255);
+}
+
 // The picture's pixel of a row and column into the strip (B, G, R) and its mask bit set where it
-// shows; outside the picture (kOutside) the pixel is 0. A pixel hidden by the picture's alpha keeps
-// its colour. A hidden pixel marks the strip as masked.
+// shows; outside the picture (kOutside) the pixel is 0. A pixel the picture's alpha hides wholly
+// keeps what is under it; a partly transparent one shows blended with the white paper. A hidden
+// pixel marks the strip as masked.
 void PlacePixel(const standin::PageImage& image, int32_t row, int32_t col, BYTE* pixel, BYTE* bits, LONG x,
                 bool hasAlpha, bool& masked) {
   bool shown = row != kOutside && col != kOutside;
@@ -45,7 +51,11 @@ void PlacePixel(const standin::PageImage& image, int32_t row, int32_t col, BYTE*
     pixel[0] = image.rgb[at * 3 + 2];
     pixel[1] = image.rgb[at * 3 + 1];
     pixel[2] = image.rgb[at * 3];
-    shown = !hasAlpha || image.alpha[at] >= 128;
+    const BYTE alpha = hasAlpha ? image.alpha[at] : BYTE{255};
+    if (alpha != 255) {
+      for (int sample = 0; sample < 3; ++sample) pixel[sample] = OverWhite(pixel[sample], alpha);
+    }
+    shown = alpha != 0;
   } else {
     pixel[0] = pixel[1] = pixel[2] = 0;
   }

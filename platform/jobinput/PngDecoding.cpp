@@ -1,8 +1,14 @@
-// PNG through libpng's simplified reader, which reports a damaged file as a message rather than a
-// long jump; the density comes from the pHYs chunk read here.
+// PNG through libpng's reader. Its errors long-jump back to the step that started them (reading the
+// header, reading the rows), which hold no object with a destructor; a damaged file is a message.
+// The samples are taken as the file stores them, as viewers show them: a file of 16 bits is
+// reduced to 8 by rounding, not read as linear light, and only a gamma the file declares is turned
+// into the common one of the screen.
 #include <png.h>
 
+#include <csetjmp>
+#include <cstdio>
 #include <cstdint>
+#include <cstring>
 
 #include "PictureDecoder.h"
 
@@ -31,36 +37,112 @@ void ReadDensity(std::string_view bytes, DecodedPicture& picture) {
   }
 }
 
-struct ImageReader {
-  png_image image{};
-  ImageReader() { image.version = PNG_IMAGE_VERSION; }
-  ~ImageReader() { png_image_free(&image); }
-  ImageReader(const ImageReader&) = delete;
-  ImageReader& operator=(const ImageReader&) = delete;
+// The file's bytes as libpng reads them, and the message of the error that stopped it.
+struct Source {
+  std::string_view bytes;
+  size_t at = 0;
+  char message[128] = {};
 };
+
+void ReadBytes(png_structp png, png_bytep out, size_t length) {
+  auto* source = static_cast<Source*>(png_get_io_ptr(png));
+  if (length > source->bytes.size() - source->at) png_error(png, "the file ends early");
+  std::memcpy(out, source->bytes.data() + source->at, length);
+  source->at += length;
+}
+
+[[noreturn]] void Fail(png_structp png, png_const_charp message) {
+  auto* source = static_cast<Source*>(png_get_error_ptr(png));
+  std::snprintf(source->message, sizeof source->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+// A damaged ancillary chunk is left out, as viewers do.
+void Ignore(png_structp, png_const_charp) {}
+
+struct Reader {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  explicit Reader(Source& source) {
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, &Fail, &Ignore);
+    if (png != nullptr) info = png_create_info_struct(png);
+    if (info != nullptr) png_set_read_fn(png, &source, &ReadBytes);
+  }
+  ~Reader() { png_destroy_read_struct(&png, &info, nullptr); }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+};
+
+struct Header {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  size_t rowBytes = 0;
+  bool alpha = false;
+};
+
+// The header, and the rows asked as 8-bit RGB, with alpha when the file has any transparency.
+bool ReadHeader(Reader& reader, Header& header) {
+  if (setjmp(png_jmpbuf(reader.png)) != 0) return false;
+  png_read_info(reader.png, reader.info);
+  header.width = png_get_image_width(reader.png, reader.info);
+  header.height = png_get_image_height(reader.png, reader.info);
+  png_set_expand(reader.png);
+  png_set_scale_16(reader.png);
+  png_set_gray_to_rgb(reader.png);
+  // A gamma the file declares is turned into the screen's common one; a file that declares none is
+  // taken as having it already.
+  double fileGamma = 0;
+  if (png_get_gAMA(reader.png, reader.info, &fileGamma) != 0 && fileGamma > 0) {
+    png_set_gamma(reader.png, PNG_DEFAULT_sRGB, fileGamma);
+  }
+  png_set_interlace_handling(reader.png);
+  png_read_update_info(reader.png, reader.info);
+  header.rowBytes = png_get_rowbytes(reader.png, reader.info);
+  header.alpha = png_get_channels(reader.png, reader.info) == 4;
+  return true;
+}
+
+bool ReadRows(Reader& reader, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(reader.png)) != 0) return false;
+  png_read_image(reader.png, rows);
+  png_read_end(reader.png, nullptr);
+  return true;
+}
 
 }  // namespace
 
 bool PictureDecoder::DecodePng(std::string_view bytes, PictureBudget& budget, DecodedPicture& picture,
                                std::string& error) {
-  ImageReader reader;
-  if (!png_image_begin_read_from_memory(&reader.image, bytes.data(), bytes.size())) {
-    error = std::string("damaged PNG picture: ") + reader.image.message;
+  Source source;
+  source.bytes = bytes;
+  Reader reader(source);
+  if (reader.info == nullptr) {
+    error = "the PNG picture cannot be read: no memory for its reader";
     return false;
   }
-  if (!budget.Admit(reader.image.width, reader.image.height, error)) return false;
-  const bool alpha = (reader.image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-  reader.image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  const size_t pixels = static_cast<size_t>(reader.image.width) * reader.image.height;
-  std::vector<std::uint8_t> buffer(PNG_IMAGE_SIZE(reader.image));
-  if (!png_image_finish_read(&reader.image, nullptr, buffer.data(), 0, nullptr)) {
-    error = std::string("damaged PNG picture: ") + reader.image.message;
+  Header header;
+  if (!ReadHeader(reader, header)) {
+    error = std::string("damaged PNG picture: ") + source.message;
+    return false;
+  }
+  if (!budget.Admit(header.width, header.height, error)) return false;
+  const size_t channels = header.alpha ? 4 : 3;
+  if (header.rowBytes != header.width * channels) {
+    error = "damaged PNG picture: its rows are not of 8-bit samples";
+    return false;
+  }
+  const size_t pixels = static_cast<size_t>(header.width) * header.height;
+  std::vector<std::uint8_t> buffer(pixels * channels);
+  std::vector<png_bytep> rows(header.height);
+  for (size_t row = 0; row < rows.size(); ++row) rows[row] = buffer.data() + row * header.rowBytes;
+  if (!ReadRows(reader, rows.data())) {
+    error = std::string("damaged PNG picture: ") + source.message;
     return false;
   }
   auto image = std::make_shared<standin::PageImage>();
-  image->width = static_cast<std::int32_t>(reader.image.width);
-  image->height = static_cast<std::int32_t>(reader.image.height);
-  if (alpha) {
+  image->width = static_cast<std::int32_t>(header.width);
+  image->height = static_cast<std::int32_t>(header.height);
+  if (header.alpha) {
     image->rgb.resize(pixels * 3);
     image->alpha.resize(pixels);
     for (size_t i = 0; i < pixels; ++i) {

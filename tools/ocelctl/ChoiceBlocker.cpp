@@ -15,11 +15,16 @@
 
 namespace {
 
-constexpr char kTakingAway[] =
+constexpr char kActing[] =
     "SELECT CONSTRAINT_ACTION_RELATIONSHIP.ConstraintID AS ConstraintID FROM CONSTRAINT_ACTION JOIN "
     "CONSTRAINT_ACTION_RELATIONSHIP ON CONSTRAINT_ACTION_RELATIONSHIP.ActionId = CONSTRAINT_ACTION.ActionID WHERE "
     "CONSTRAINT_ACTION.FeatureID = @FeatureID AND CONSTRAINT_ACTION.OptionID = @OptionID AND "
-    "CONSTRAINT_ACTION.ActionType IN (@Hide, @Disable)";
+    "CONSTRAINT_ACTION.ActionType = @Type";
+// The actions that choose an option over the user's choice.
+const std::vector<int> kSelecting = {
+    eActionSelectOption,        eActionEnableControlAndSelect, eActionSelectAndDisableControl,
+    eActionSelectOrKeepCurrent, eActionResetUserSelection,     eActionSelectOverUserSelection,
+    eActionSelectDefault,       eActionSelectWhileUIOpen};
 constexpr char kPreconditions[] =
     "SELECT CONSTRAINT_PRECONDITION.FeatureID AS FeatureID, CONSTRAINT_PRECONDITION.OptionID AS OptionID, "
     "CONSTRAINT_PRECONDITION.ConditionType AS ConditionType FROM CONSTRAINT_PRECONDITION JOIN "
@@ -56,18 +61,26 @@ std::string ChoiceBlocker::Reason(DWORD featureId, DWORD optionId) {
   return "it is not available with the other settings";
 }
 
+std::vector<std::string> ChoiceBlocker::ChosenBy(DWORD featureId, DWORD optionId) {
+  return SettingsOfActions(featureId, optionId, kSelecting);
+}
+
 std::vector<std::string> ChoiceBlocker::ConstraintSettings(DWORD featureId, DWORD optionId) {
+  return SettingsOfActions(featureId, optionId, {eActionHideOption, eActionDisableOption});
+}
+
+std::vector<std::string> ChoiceBlocker::SettingsOfActions(DWORD featureId, DWORD optionId,
+                                                          const std::vector<int>& actionTypes) {
   std::vector<int> constraints;
   Database* database = Database::GetInstance();
   if (database == nullptr) return {};
-  {
+  for (const int type : actionTypes) {
     DatabaseStatement statement;
-    database->prepareStatement(kTakingAway, statement);
+    database->prepareStatement(kActing, statement);
     const ScopeExit finalize([&] { database->zorudb_finalize_stmt(statement); });
     database->zorudb_bind_int("@FeatureID", static_cast<int>(featureId), statement);
     database->zorudb_bind_int("@OptionID", static_cast<int>(optionId), statement);
-    database->zorudb_bind_int("@Hide", eActionHideOption, statement);
-    database->zorudb_bind_int("@Disable", eActionDisableOption, statement);
+    database->zorudb_bind_int("@Type", type, statement);
     while (statement.Step() == SQLITE_ROW)
       constraints.push_back(database->zorudb_column_int(statement, "ConstraintID"));
   }
@@ -109,7 +122,13 @@ bool ChoiceBlocker::Holds(int constraintId, std::vector<std::string>& settings) 
                                       [&](const auto& entry) { return entry.id == condition.featureId; });
     if (feature != m_features.end()) {
       settings.push_back(feature->name + ": " + PreferencesModel::OptionName(*feature, current));
+      continue;
     }
+    // A number the user types (the copy count) is named with its value.
+    const std::vector<PreferencesModel::ValueFeatureEntry> values = m_model.ValueFeatures();
+    const auto value =
+        std::find_if(values.begin(), values.end(), [&](const auto& entry) { return entry.id == condition.featureId; });
+    if (value != values.end()) settings.push_back(value->name + ": " + std::to_string(static_cast<LONG>(current)));
   }
   return true;
 }

@@ -19,11 +19,16 @@ class ChoiceBlocker {
   // "it is not available with Media type: Plain Paper", "... on the port FILE:", "it is for
   // applications ...", or "... with the other settings" when nothing in particular can be named.
   std::string Reason(DWORD featureId, DWORD optionId);
+  // The settings whose constraints select the option now ("Collate: Collated"); empty when no such
+  // constraint holds.
+  std::vector<std::string> ChosenBy(DWORD featureId, DWORD optionId);
 
  private:
   // The settings the constraints that hide or disable the option hold now ("Media type: Plain
   // Paper"); empty when no such constraint holds.
   std::vector<std::string> ConstraintSettings(DWORD featureId, DWORD optionId);
+  // The settings the holding constraints of the actions of those types on the option name.
+  std::vector<std::string> SettingsOfActions(DWORD featureId, DWORD optionId, const std::vector<int>& actionTypes);
   // Whether the current selection meets every precondition of the constraint; the features it
   // names are added to the settings.
   bool Holds(int constraintId, std::vector<std::string>& settings);

@@ -2,6 +2,7 @@
 
 #include <winspool.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "common/printer/CPrinterService.h"
 #include "tools/ocelctl/DriverMessages.h"
 #include "tools/ocelctl/MediaVerb.h"
+#include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
@@ -22,6 +24,8 @@
 #include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
+
+constexpr LONG kMicrometresPerTenth = 100;
 
 // The printer, opened for this command, with its data file (where its custom size limits are)
 // when asked; both closed with it.
@@ -278,7 +282,8 @@ std::string FormsVerb::Usage() const {
          " characters (an emoji counts as two).\n"
          "The editor swaps a width above the\n"
          "length (after asking), then keeps each side within the printer's custom size limits (a side it\n"
-         "changed is named on the error stream),\n"
+         "changed is named on the error stream; a paper longer than a job's settings hold, 3276.7 mm, is\n"
+         "refused, as it could not be printed at its length),\n"
          "replaces the user's form of the same name (after asking) and refuses the name of a print\n"
          "server's form, of an oversize paper, and its own default name; what it says is written to\n"
          "the error stream, and the size it stored to the output. --borderless saves the form with\n"
@@ -342,6 +347,10 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
     return report.UsageError(CommandReport::BadValue("NAME", name, FormNameRule()));
   }
   if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
+  // A form no job can print at its length is not made.
+  const std::string tooLong =
+      OptionsVerb::PaperTooLong(name, static_cast<DWORD>(std::max(size->first, size->second) / kMicrometresPerTenth));
+  if (!tooLong.empty()) return report.Failure(tooLong + "; form \"" + name + "\" was not stored");
   if (args.Has("--server")) {
     OpenedPrinter printer(printerName);
     if (printer.get() == nullptr) return report.Failure("printer \"" + printerName + "\" cannot be opened");

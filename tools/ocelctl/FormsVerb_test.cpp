@@ -85,7 +85,10 @@ TEST_F(FormsVerbTest, FormsAreAddedListedAndDeletedThroughTheEditor) {
        "form Wide stored: 600.0 x 900.0 mm, id 1002\n",
        "the driver says: The width is larger than the length. Swap them?\n"},
       // The editor keeps each side within the printer's limits.
-      {{"add", "LX44", "Huge", "1200x100000mm"}, kExitOk, "form Huge stored: 1117.6 x 91440.0 mm, id 1003\n", ""},
+      {{"add", "LX44", "Huge", "1200x3000mm"}, kExitOk, "form Huge stored: 1117.6 x 3000.0 mm, id 1003\n", ""},
+      // A paper longer than a job's settings hold is not made: it could not be printed at its length.
+      {{"add", "LX44", "Banner 10m", "914x10000mm"}, kExitFailure, "the paper Banner 10m is 10000.0 mm long", ""},
+      {{"add", "LX44", "Banner 10m", "914x10000mm", "--server"}, kExitFailure, "was not stored", ""},
       {{"add", "LX44", "Roll", "24x36in"}, kExitOk, "form Roll stored: 609.6 x 914.4 mm, id 1004\n", ""},
       {{"add", "LX44", "Odd", "big"}, kExitUsage, "bad value \"big\" for SIZE", ""},
       {{"add", "LX44", "  custom ", "200x300mm"},
@@ -125,10 +128,11 @@ TEST_F(FormsVerbTest, FormsAreAddedListedAndDeletedThroughTheEditor) {
   }
   const Outcome listed = Forms({"list", "LX44"});
   for (const std::string line : {"  Banner  1100.0 x 3000.0 mm  id 1000\n", "  Wide  600.0 x 900.0 mm  id 1002\n",
-                                 "  Huge  1117.6 x 91440.0 mm  id 1003\n", "  Roll  609.6 x 914.4 mm  id 1004\n"}) {
+                                 "  Huge  1117.6 x 3000.0 mm  id 1003\n", "  Roll  609.6 x 914.4 mm  id 1004\n"}) {
     EXPECT_NE(listed.out.find(line), std::string::npos) << listed.out;
   }
   EXPECT_EQ(listed.out.find("Poster"), std::string::npos) << listed.out;
+  EXPECT_EQ(listed.out.find("Banner 10m"), std::string::npos) << listed.out;
 }
 
 // The road of a custom form: made with the tool through the editor, it is a paper of the printer

@@ -93,6 +93,9 @@ std::string JobSettingsArguments::Parse(const Arguments& args, JobSettings& sett
     settings.numbers.emplace_back(kFeatureScale, static_cast<LONG>(percent));
   }
   if (fitTo) {
+    // Without a document paper the pages are laid on the paper they are fitted to, not on the one
+    // the preferences hold.
+    if (!args.Value("--paper")) settings.choices.emplace_back(TARNU_FEATURE_PAPERSIZE, *fitTo);
     settings.choices.emplace_back(kFeatureResizingOptions, kPrintDocumentOn);
     settings.choices.emplace_back(kFeatureTargetPaper, *fitTo);
   }

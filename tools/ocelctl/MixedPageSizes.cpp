@@ -24,34 +24,48 @@ std::string Millimetres(SIZEL size) {
 
 }  // namespace
 
-std::vector<std::string> MixedPageSizes::Arrange(const standin::PrintDocument& document, SIZEL paper,
-                                                 standin::PrintDocumentPages& pages) {
-  std::vector<std::string> told;
-  if (paper.cx <= 0 || paper.cy <= 0) return told;
+MixedPageSizes::Arrangement MixedPageSizes::Arrange(const standin::PrintDocument& document, SIZEL paper,
+                                                    standin::PrintDocumentPages& pages, const How& how) {
+  Arrangement arrangement;
+  if (paper.cx <= 0 || paper.cy <= 0) return arrangement;
   for (ULONG index = 0; index < document.PageCount(); ++index) {
     const SIZEL page = document.PageSizeMicrometres(index);
-    if (page.cx <= 0 || page.cy <= 0 || Fits(page, paper)) continue;
-    const bool turn = Fits(Turned(page), paper) || FitFactor(Turned(page), paper) > FitFactor(page, paper);
+    if (page.cx <= 0 || page.cy <= 0) continue;
+    const bool samePaper = Fits(page, paper) && Fits(paper, page);
+    if (how.fitEveryPage ? samePaper : Fits(page, paper)) continue;
+    const bool turn = how.fitEveryPage
+                          ? FitFactor(Turned(page), paper) > FitFactor(page, paper)
+                          : Fits(Turned(page), paper) || FitFactor(Turned(page), paper) > FitFactor(page, paper);
     const SIZEL lying = turn ? Turned(page) : page;
-    const bool fits = Fits(lying, paper);
+    // Fitting every page, one fits when it fills the paper.
+    const bool fits = Fits(lying, paper) && (!how.fitEveryPage || Fits(paper, lying));
     const double factor = fits ? 1 : FitFactor(lying, paper);
     // Fitted pages are centred; a page that fits turned lies in the paper's corner, as upright ones do.
     const double left = fits ? 0 : (paper.cx - lying.cx * factor) / 2;
     const double top = fits ? 0 : (paper.cy - lying.cy * factor) / 2;
     const auto f = static_cast<FLOAT>(factor);
-    // A quarter turn counter-clockwise lays the page's left edge along the paper's bottom.
-    pages.Place(index, turn ? XFORM{0, -f, f, 0, static_cast<FLOAT>(left), static_cast<FLOAT>(top + page.cx * factor)}
-                            : XFORM{f, 0, 0, f, static_cast<FLOAT>(left), static_cast<FLOAT>(top)});
+    // A quarter turn counter-clockwise lays the page's left edge along the paper's bottom, one
+    // clockwise along its top.
+    const bool clockwise = turn && how.paperTurnedAfter;
+    XFORM placement{f, 0, 0, f, static_cast<FLOAT>(left), static_cast<FLOAT>(top)};
+    if (turn) {
+      placement = clockwise ? XFORM{0, f, -f, 0, static_cast<FLOAT>(left + page.cy * factor), static_cast<FLOAT>(top)}
+                            : XFORM{0, -f, f, 0, static_cast<FLOAT>(left), static_cast<FLOAT>(top + page.cx * factor)};
+      arrangement.turned.push_back(index);
+    }
+    pages.Place(index, placement);
     std::string what = turn ? "turned" : "";
     if (!fits) {
       char percent[16];
       std::snprintf(percent, sizeof percent, "%.0f %%", factor * 100);
-      what += std::string(turn ? " and " : "") + "reduced to " + percent + " to fit";
+      what += std::string(turn ? " and " : "") + (factor > 1 ? "enlarged" : "reduced") + " to " + percent + " to fit";
     } else {
       what += " onto";
     }
-    told.push_back("page " + std::to_string(index + 1) + " (" + Millimetres(page) + ") is " + what + " the paper (" +
-                   Millimetres(paper) + ")");
+    arrangement.told.push_back(
+        "page " + std::to_string(index + 1) + " (" + Millimetres(page) + ") is " + what + " the paper (" +
+        Millimetres(paper) + ")" +
+        (clockwise ? ", the other way from the automatic rotation, so that it comes out upright" : ""));
   }
-  return told;
+  return arrangement;
 }

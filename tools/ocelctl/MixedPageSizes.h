@@ -1,6 +1,8 @@
 // A document's pages as a print dialog lays them on the job's paper, the first as the later ones: a
 // page that does not fit the paper as it lies is turned by a quarter onto it when it fits so, and
 // otherwise reduced alike both ways to fit the paper whichever way round holds it larger, centred.
+// A job fitted to a paper of the printer's own (no document paper) has every page enlarged or
+// reduced to fill it so.
 #pragma once
 
 #include <windows.h>
@@ -13,8 +15,22 @@
 
 class MixedPageSizes {
  public:
-  // Sets the pages' placements on the paper (micrometres, as the devmode lays it); what was done to
-  // which page, one line each ("page 2 (420 x 297 mm) is turned onto the paper (297 x 420 mm)").
-  static std::vector<std::string> Arrange(const standin::PrintDocument& document, SIZEL paper,
-                                          standin::PrintDocumentPages& pages);
+  struct How {
+    // Every page of another size enlarged or reduced to fill the paper, not only those too large.
+    bool fitEveryPage = false;
+    // The printer turns the paper by a quarter after (its left edge along the bottom, as the
+    // automatic rotation does): a page turned onto it is turned the other way, so that the two
+    // turns leave it upright.
+    bool paperTurnedAfter = false;
+  };
+  struct Arrangement {
+    // What was done to which page, one line each ("page 2 (420 x 297 mm) is turned onto the paper
+    // (297 x 420 mm)").
+    std::vector<std::string> told;
+    std::vector<ULONG> turned;  // the pages turned onto the paper, from 0
+  };
+
+  // Sets the pages' placements on the paper (micrometres, as the devmode lays it).
+  static Arrangement Arrange(const standin::PrintDocument& document, SIZEL paper, standin::PrintDocumentPages& pages,
+                             const How& how);
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -258,7 +259,27 @@ std::string AccountThatFits(PreferencesModel& model, const std::u16string& accou
          (fits > 0 ? "at most " + std::to_string(fits) + " characters fit" : "none fits") + " with these settings";
 }
 
+// The paper of the job, when it is longer than the job's settings hold.
+std::string JobPaperTooLong(PreferencesModel& model, const std::vector<FeatureEntry>& features) {
+  const DWORD paper = model.Current(TARNU_FEATURE_PAPERSIZE);
+  const auto feature = std::find_if(features.begin(), features.end(),
+                                    [](const FeatureEntry& entry) { return entry.id == TARNU_FEATURE_PAPERSIZE; });
+  return OptionsVerb::PaperTooLong(feature != features.end() ? PreferencesModel::OptionName(*feature, paper) : "",
+                                   model.PaperLengthTenths(paper));
+}
+
 }  // namespace
+
+std::string OptionsVerb::PaperTooLong(const std::string& paperName, DWORD lengthTenths) {
+  if (lengthTenths <= LongestPaperTenths) return std::string();
+  // Printed, it would be cut to that length and its page shrunk to fit.
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "the paper %s is %.1f mm long; a job's settings hold a paper up to %.1f mm long, so it cannot be "
+                "printed",
+                paperName.c_str(), lengthTenths / 10.0, LongestPaperTenths / 10.0);
+  return text;
+}
 
 std::string OptionsVerb::JobDevmode(const std::string& printerName,
                                     const std::vector<std::pair<DWORD, std::string>>& choices,
@@ -293,18 +314,28 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
   const std::string refused = MakeChoices(
       model, features, resolved, numbers != nullptr ? *numbers : std::vector<std::pair<DWORD, LONG>>{}, outcome);
   if (!refused.empty()) return refused;
-  // The copies go through the model like any choice, so that the block and the job header carry them.
-  if (copies > 0 && !model.Choose(kFeatureCopies, static_cast<DWORD>(copies))) {
-    return "the driver refused " + std::to_string(copies) + " copies";
-  }
   notKept.insert(notKept.end(), outcome.notKept.begin(), outcome.notKept.end());
   if (changed != nullptr) changed->insert(changed->end(), outcome.changed.begin(), outcome.changed.end());
+  // The copies go through the model like any choice, so that the block and the job header carry them.
+  if (copies > 0) {
+    const std::map<DWORD, DWORD> beforeCopies = model.Selections(features);
+    if (!model.Choose(kFeatureCopies, static_cast<DWORD>(copies))) {
+      return "the driver refused " + std::to_string(copies) + " copies";
+    }
+    // Their constraints may undo a choice named (uncollated copies reset the page order): that is
+    // said as of any choice.
+    const PreferencesModel::ChoiceOutcome afterCopies = model.ChoicesAfter(features, resolved, beforeCopies);
+    if (!afterCopies.failed.empty()) return afterCopies.failed;
+    notKept.insert(notKept.end(), afterCopies.notKept.begin(), afterCopies.notKept.end());
+    if (changed != nullptr) changed->insert(changed->end(), afterCopies.changed.begin(), afterCopies.changed.end());
+  }
   if (texts != nullptr && texts->accountId && !model.SetText(kAccountField, *texts->accountId)) {
     return "the printer takes no account id";
   }
   if (texts != nullptr && texts->storedJobPin && !model.SetText(kStoredJobPinField, *texts->storedJobPin)) {
     return "the printer takes no PIN for a stored job";
   }
+  if (const std::string tooLong = JobPaperTooLong(model, features); !tooLong.empty()) return tooLong;
   if (!model.Commit()) {
     if (texts != nullptr && texts->accountId) return AccountThatFits(model, *texts->accountId);
     return "the driver could not make the job's devmode";

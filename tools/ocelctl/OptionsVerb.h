@@ -27,6 +27,10 @@ class OptionsVerb : public Verb {
   // Where the user's printing preferences of each printer live: one devmode value per printer name
   // under this key of the current user.
   static constexpr char16_t PreferencesKey[] = u"Printers\\DevModePerUser";
+  // The longest paper a job's settings hold (the devmode's 16-bit length), tenths of a millimetre.
+  static constexpr DWORD LongestPaperTenths = 32767;
+  // Why a paper of that length cannot print ("the paper NAME is ... long; ..."); empty when it can.
+  static std::string PaperTooLong(const std::string& paperName, DWORD lengthTenths);
 
   std::string Name() const override { return "options"; }
   std::string Summary() const override {

@@ -4,6 +4,7 @@
 #include <winspool.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -383,6 +384,18 @@ std::string PreferencesModel::OutOfRange(const std::string& name, LONG least, LO
 
 namespace {
 
+// "Feature: Option was not kept; the driver's constraints chose Other", with the settings whose
+// constraints chose it when they can be named.
+std::string NotKeptByConstraints(ChoiceBlocker& blocker, const PreferencesModel::FeatureEntry& feature,
+                                 const PreferencesModel::OptionEntry& option, DWORD current) {
+  std::string with;
+  for (const std::string& setting : blocker.ChosenBy(feature.id, current)) {
+    with += (with.empty() ? " with " : " and ") + setting;
+  }
+  return feature.name + ": " + option.displayName + " was not kept; the driver's constraints chose " +
+         PreferencesModel::OptionName(feature, current) + with;
+}
+
 // A whole number as typed: an optional sign, then decimal digits, within LONG.
 std::optional<LONG> WholeNumber(const std::string& text) {
   size_t digits = text.size() > 0 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
@@ -525,12 +538,7 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
     if (!Choose(choice.feature->id, static_cast<DWORD>(choice.value))) refusedValues.push_back(choice.feature);
   }
   ChoiceOutcome outcome;
-  // The model is built again from the settings kept: one it cannot build whole has no outcome to
-  // report, and the settings it would store are not the chosen ones.
-  if (!Settle()) {
-    outcome.failed = CannotBeKept();
-    return outcome;
-  }
+  if (!SettleFor(outcome)) return outcome;
   for (const auto& [feature, option] : resolved) {
     const DWORD current = Current(feature->id);
     const std::string chosen = feature->name + ": " + option->displayName;
@@ -550,8 +558,7 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
                                 (stillSo ? "" : " when it was chosen; choose it after the settings it needs") + "; " +
                                 feature->name + " stays " + OptionName(*feature, current));
     } else {
-      outcome.notKept.push_back(chosen + " was not kept; the driver's constraints chose " +
-                                OptionName(*feature, current));
+      outcome.notKept.push_back(NotKeptByConstraints(blocker, *feature, *option, current));
     }
   }
   // A set applied brings its own settings: the other changes are the set's, not the constraints'.
@@ -573,6 +580,22 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
                                 " stays " + std::to_string(current));
     }
   }
+  ChangedFeatures(features, resolved, before, changedBy, outcome);
+  for (const ValueFeatureEntry& number : numbers) {
+    const bool typed = std::any_of(values.begin(), values.end(),
+                                   [&](const ValueChoice& choice) { return choice.feature->id == number.id; });
+    const LONG current = static_cast<LONG>(Current(number.id));
+    const LONG was = static_cast<LONG>(numbersBefore.at(number.id));
+    if (typed || current == was) continue;
+    outcome.changed.push_back(number.name + ": " + std::to_string(current) + " (" + changedBy + ", was " +
+                              std::to_string(was) + ")");
+  }
+  return outcome;
+}
+
+void PreferencesModel::ChangedFeatures(const std::vector<FeatureEntry>& features, const Resolved& resolved,
+                                       const std::map<DWORD, DWORD>& before, const std::string& changedBy,
+                                       ChoiceOutcome& outcome) {
   for (const FeatureEntry& feature : features) {
     const bool chosen =
         std::any_of(resolved.begin(), resolved.end(), [&](const auto& entry) { return entry.first->id == feature.id; });
@@ -585,15 +608,30 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
                               (because.empty() ? changedBy : because) + ", was " +
                               OptionName(feature, before.at(feature.id)) + ")");
   }
-  for (const ValueFeatureEntry& number : numbers) {
-    const bool typed = std::any_of(values.begin(), values.end(),
-                                   [&](const ValueChoice& choice) { return choice.feature->id == number.id; });
-    const LONG current = static_cast<LONG>(Current(number.id));
-    const LONG was = static_cast<LONG>(numbersBefore.at(number.id));
-    if (typed || current == was) continue;
-    outcome.changed.push_back(number.name + ": " + std::to_string(current) + " (" + changedBy + ", was " +
-                              std::to_string(was) + ")");
+}
+
+bool PreferencesModel::SettleFor(ChoiceOutcome& outcome) {
+  // The model is built again from the settings kept: one it cannot build whole has no outcome to
+  // report, and the settings it would store are not the chosen ones.
+  if (Settle()) return true;
+  outcome.failed = CannotBeKept();
+  return false;
+}
+
+PreferencesModel::ChoiceOutcome PreferencesModel::ChoicesAfter(const std::vector<FeatureEntry>& features,
+                                                               const Resolved& resolved,
+                                                               const std::map<DWORD, DWORD>& before) {
+  ChoiceOutcome outcome;
+  if (!SettleFor(outcome)) return outcome;
+  ChoiceBlocker blocker(*this, features, m_printer);
+  for (const auto& [feature, option] : resolved) {
+    const DWORD current = Current(feature->id);
+    if (feature->id == TARNU_FEATURE_QUICKSET || before.at(feature->id) != option->id || current == option->id) {
+      continue;
+    }
+    outcome.notKept.push_back(NotKeptByConstraints(blocker, *feature, *option, current));
   }
+  ChangedFeatures(features, resolved, before, "chosen by the driver's constraints", outcome);
   return outcome;
 }
 
@@ -612,6 +650,18 @@ std::string PreferencesModel::ChangedBecause(const std::vector<FeatureEntry>& fe
     if (now != was && IsCustomForm(was)) return "your own setting again, the form " + OptionName(*paper, was) + " left";
   }
   return std::string();
+}
+
+DWORD PreferencesModel::PaperLengthTenths(DWORD paperOption) {
+  CZoruConfigController* controller = m_bridge->Controller();
+  void* data = nullptr;
+  DWORD size[2] = {};  // width and length
+  if (controller->GetDataFromOptionID(TARNU_FEATURE_PAPERSIZE, paperOption, &data) == ZORU_SUCCESS && data != nullptr) {
+    std::memcpy(size, data, sizeof(size));
+  }
+  // The model's own answer: handing it back is not refused.
+  static_cast<void>(controller->FreeData(TARNU_FEATURE_PAPERSIZE, &data));
+  return std::max(size[0], size[1]);
 }
 
 bool PreferencesModel::IsCustomForm(DWORD paperOption) {

@@ -141,6 +141,11 @@ class PreferencesModel {
   // The choices made in order, then the values typed, the model settled, and what became of them.
   ChoiceOutcome ApplyChoices(const std::vector<FeatureEntry>& features, const Resolved& resolved,
                              const Values& values = {});
+  // What a choice made after the named ones (the copy count) did to them, the model settled first:
+  // each named choice that was held before and is no more, and each other feature it changed, in
+  // the words of ApplyChoices.
+  ChoiceOutcome ChoicesAfter(const std::vector<FeatureEntry>& features, const Resolved& resolved,
+                             const std::map<DWORD, DWORD>& before);
   // The current option of every listed feature.
   std::map<DWORD, DWORD> Selections(const std::vector<FeatureEntry>& features);
   // Why a feature the choices did not name changed, when a custom form is why: the form whose own
@@ -149,6 +154,9 @@ class PreferencesModel {
                              DWORD featureId);
   // Whether the paper-size option is one of the user's custom forms.
   bool IsCustomForm(DWORD paperOption);
+  // The paper-size option's length, tenths of a millimetre, as the model holds it; 0 when it holds
+  // none.
+  DWORD PaperLengthTenths(DWORD paperOption);
 
   // Lookups by the names a person types, without regard to case: a feature by its label, an option
   // by its shown or its own name.
@@ -191,6 +199,12 @@ class PreferencesModel {
   // A new model of the devmode; empty when it stands, else the problem.
   std::string Read();
   static const OptionEntry* FindChoice(const FeatureEntry& feature, const std::string& name);
+  // The model settled; false with the outcome's failure when it could not be.
+  bool SettleFor(ChoiceOutcome& outcome);
+  // Each feature the choices did not name that is no longer as it was before them, into the
+  // outcome's changes: why, when a custom form is why, else changedBy.
+  void ChangedFeatures(const std::vector<FeatureEntry>& features, const Resolved& resolved,
+                       const std::map<DWORD, DWORD>& before, const std::string& changedBy, ChoiceOutcome& outcome);
   // False when the selection conflicts with other settings (the sheets would show the conflict
   // dialog).
   bool Select(DWORD featureId, DWORD optionId) { return !m_bridge->Choose(featureId, optionId).conflicts; }

@@ -32,20 +32,7 @@ constexpr DWORD kStampGrey = 0xA0A0A0;
 // resolution on a white page of that many pixels.
 std::map<DWORD, RECTL> PageInk(const streamread::PageReadBack& page, long dpi, SIZE pixels,
                                std::vector<std::string>& faults) {
-  std::map<DWORD, RECTL> ink;
-  streamread::PageSurface surface;
-  surface.width = pixels.cx;
-  surface.height = pixels.cy;
-  surface.pixel = [](LONG, LONG) { return DWORD{0xFFFFFF}; };
-  surface.lay = [&ink](LONG x, LONG y, DWORD colour) {
-    if ((colour & kColourBits) == kColourBits) return;
-    const auto [found, added] = ink.try_emplace(colour, RECTL{x, y, x + 1, y + 1});
-    RECTL& area = found->second;
-    area =
-        RECTL{std::min(area.left, x), std::min(area.top, y), std::max(area.right, x + 1), std::max(area.bottom, y + 1)};
-  };
-  streamread::LayPage(page, dpi, kColourBits, faults, surface);
-  return ink;
+  return streamread::LaidPageInk(page, dpi, pixels, kColourBits, faults);
 }
 
 class PrintProcessorRoadTest : public standin::testing::FreshSystemRootTest {
@@ -84,7 +71,8 @@ DWORD ColourOf(const std::map<DWORD, RECTL>& ink) { return ink.size() == 1 ? ink
 
 // The pages print in the order the job asks in both modes: the print processor plays them so in
 // raster mode, where the job language carries no printing order; in vector mode the job language
-// has the printer turn the order. Uncollated copies print the last page first.
+// has the printer turn the order. Uncollated copies print the last page first (a first page first
+// named with them is refused, as the whole-road table shows).
 TEST_F(PrintProcessorRoadTest, ThePagesPrintInTheOrderTheJobAsksInBothModes) {
   const std::string job = Job("three.txt",
                               "page 144 144\nfill #FF0000 rect 36 36 72 72\n"
@@ -98,7 +86,7 @@ TEST_F(PrintProcessorRoadTest, ThePagesPrintInTheOrderTheJobAsksInBothModes) {
   } rows[] = {
       {{}, "Uncollated", firstFirst},
       {{"--page-order", "last"}, "Uncollated", lastFirst},
-      {{"--page-order", "first", "--copies", "2"}, "Uncollated", lastFirst},
+      {{"--copies", "2"}, "Uncollated", lastFirst},
       {{"--page-order", "first", "--copies", "2"}, "Collated", firstFirst},
   };
   for (const char* mode : {"raster", "vector"}) {

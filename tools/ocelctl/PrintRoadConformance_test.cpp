@@ -1109,4 +1109,348 @@ TEST_P(PrintRoadConformanceRowsTest, EveryRowPrintsAsChosen) {
 
 INSTANTIATE_TEST_SUITE_P(Shard, PrintRoadConformanceRowsTest, ::testing::Range(0, kRowShards));
 
+// The drawing set: pages of mixed sizes, each with a square of its own colour 40 mm from its top
+// left corner and a green one to its right, which show where each page lands, which way up and at
+// what size. P1 is A4, P2 A3 across, P3 Letter.
+constexpr char kDrawingSet[] =
+    "page 210mm 297mm\nfill #FF0000 rect 40mm 40mm 20mm 20mm\nfill #00FF00 rect 80mm 40mm 10mm 10mm\n"
+    "page 420mm 297mm\nfill #0000FF rect 40mm 40mm 20mm 20mm\nfill #00FF00 rect 80mm 40mm 10mm 10mm\n"
+    "page 215.9mm 279.4mm\nfill #FF00FF rect 40mm 40mm 20mm 20mm\nfill #00FF00 rect 80mm 40mm 10mm 10mm\n";
+constexpr DWORD kDrawingSetBits = 0xFFFFFE;
+constexpr DWORD kDrawingSetP1 = 0xFF0000, kDrawingSetP2 = 0x0000FF & kDrawingSetBits,
+                kDrawingSetP3 = 0xFF00FF & kDrawingSetBits;
+constexpr DWORD kDrawingSetMark = 0x00FF00;
+constexpr double kDrawingSetSquare = Mm(20);
+
+// Which way a page's top lies on the printed raster: its own "right" (the mark beside the square)
+// points right when it is upright, up when it is turned a quarter counter-clockwise.
+enum class Facing { Right, Up, Left, Down };
+
+// A page as it comes out: its square's colour, which way it faces, and its size against the page's
+// own in percent, before the fit to a paper's printable area the job may add.
+struct PrintedPage {
+  DWORD colour;
+  Facing facing;
+  double percent;
+};
+
+struct DrawingSetRow {
+  std::string name;
+  std::vector<std::string> settings;  // "ocelctl print" settings beside the printer and the output
+  std::vector<std::string> stored;    // "FEATURE=OPTION" stored in the preferences first
+  // What the tool says and the job then prints: a refusal (exit 1, nothing printed) naming this, or
+  // the pages one sheet after another, the copies included.
+  std::string refusal;
+  std::vector<PrintedPage> sheets;
+  // The paper the job fits the document's paper to, whose printable area scales every page further.
+  std::string fittedTo;
+  std::string documentPaper;
+  std::vector<std::string> said;  // lines the tool says on the error stream
+};
+
+std::vector<DrawingSetRow> DrawingSetRows() {
+  // On A4: P2 is turned and reduced to fit, P3 (wider) reduced.
+  const PrintedPage p1{kDrawingSetP1, Facing::Right, 100}, p2{kDrawingSetP2, Facing::Up, 70.7},
+      p3{kDrawingSetP3, Facing::Right, 97.3};
+  const std::string p2Said = "page 2 (420 x 297 mm) is turned and reduced to 71 % to fit the paper (210 x 297 mm)";
+  const std::string p3Said = "page 3 (216 x 279 mm) is reduced to 97 % to fit the paper (210 x 297 mm)";
+  std::vector<DrawingSetRow> rows;
+  for (const char* mode : {"raster", "vector"}) {
+    rows.push_back({std::string("mixed sizes on A4, ") + mode,
+                    {"--paper", "A4", "--mode", mode},
+                    {},
+                    "",
+                    {p1, p2, p3},
+                    "",
+                    "",
+                    {p2Said, p3Said}});
+    rows.push_back({std::string("last page first, ") + mode,
+                    {"--paper", "A4", "--page-order", "last", "--mode", mode},
+                    {},
+                    "",
+                    {p3, p2, p1},
+                    "",
+                    "",
+                    {p2Said, p3Said}});
+    rows.push_back({std::string("two collated copies, first page first, ") + mode,
+                    {"--paper", "A4", "--copies", "2", "--page-order", "first", "--mode", mode},
+                    {"Collate=Collated"},
+                    "",
+                    {p1, p2, p3, p1, p2, p3},
+                    "",
+                    "",
+                    {p2Said, p3Said}});
+    // Uncollated copies print the last page first: the driver's constraints choose it.
+    rows.push_back({std::string("two uncollated copies, ") + mode,
+                    {"--paper", "A4", "--copies", "2", "--mode", mode},
+                    {"Collate=Uncollated"},
+                    "",
+                    {p3, p3, p2, p2, p1, p1},
+                    "",
+                    "",
+                    {p2Said, p3Said}});
+  }
+  // An order the collation does not allow is refused, naming the collation.
+  rows.push_back({"two uncollated copies, first page first",
+                  {"--paper", "A4", "--copies", "2", "--page-order", "first"},
+                  {"Collate=Uncollated"},
+                  "Page order: First page on top was not kept; the driver's constraints chose Last page on top "
+                  "with Collate: Uncollated",
+                  {},
+                  "",
+                  "",
+                  {}});
+  rows.push_back({"collated, last page first",
+                  {"--paper", "A4", "--page-order", "last"},
+                  {"Collate=Collated"},
+                  "Page order: Last page on top was not kept; the driver's constraints chose First page on top "
+                  "with Collate: Collated",
+                  {},
+                  "",
+                  "",
+                  {}});
+  // Fitted to A3 without a paper: each page fitted to A3 by itself (P2 turned onto it whole).
+  rows.push_back(
+      {"fitted to A3 without a paper",
+       {"--fit-to", "A3"},
+       {},
+       "",
+       {{kDrawingSetP1, Facing::Right, 141.4}, {kDrawingSetP2, Facing::Up, 100}, {kDrawingSetP3, Facing::Right, 137.6}},
+       "A3",
+       "A3",
+       {"page 1 (210 x 297 mm) is enlarged to 141 % to fit the paper (297 x 420 mm)",
+        "page 2 (420 x 297 mm) is turned onto the paper (297 x 420 mm)",
+        "page 3 (216 x 279 mm) is enlarged to 138 % to fit the paper (297 x 420 mm)"}});
+  // Fitted to A3 from A4: the pages as they lie on A4, enlarged with it.
+  rows.push_back({"fitted to A3 from A4",
+                  {"--paper", "A4", "--fit-to", "A3"},
+                  {},
+                  "",
+                  {p1, p2, p3},
+                  "A3",
+                  "A4",
+                  {p2Said, p3Said}});
+  // The automatic rotation lays the A3 paper across the roll: the upright pages turn with it, P2,
+  // turned onto the paper, the other way, so that it comes out upright.
+  rows.push_back(
+      {"automatic rotation on A3",
+       {"--paper", "A3", "--rotate", "auto"},
+       {},
+       "",
+       {{kDrawingSetP1, Facing::Up, 100}, {kDrawingSetP2, Facing::Right, 100}, {kDrawingSetP3, Facing::Up, 100}},
+       "",
+       "",
+       {"page 2 (420 x 297 mm) is turned onto the paper (297 x 420 mm), the other way from the automatic "
+        "rotation, so that it comes out upright",
+        "pages 1 and 3 are turned by a quarter by the automatic rotation, to save roll"}});
+  // Fitted to A2 from A0 with the automatic rotation: the A2 paper printed on is what lies across.
+  rows.push_back(
+      {"fitted to A2 from A0, automatic rotation",
+       {"--paper", "A0", "--fit-to", "A2", "--rotate", "auto"},
+       {},
+       "",
+       {{kDrawingSetP1, Facing::Up, 100}, {kDrawingSetP2, Facing::Up, 100}, {kDrawingSetP3, Facing::Up, 100}},
+       "A2",
+       "A0",
+       {"the pages are turned by a quarter by the automatic rotation, to save roll"}});
+  // On an oversize paper the pages are laid on the paper's own size, which the header names: P3,
+  // wider, is reduced as on the plain paper.
+  rows.push_back({"mixed sizes on an oversize A4",
+                  {"--paper", "Oversize: A4"},
+                  {"Oversize papers=On"},
+                  "",
+                  {p1, p2, p3},
+                  "",
+                  "",
+                  {p2Said, p3Said}});
+  return rows;
+}
+
+Facing FacingOf(const RECTL& square, const RECTL& mark) {
+  const double dx = (mark.left + mark.right - square.left - square.right) / 2.0;
+  const double dy = (mark.top + mark.bottom - square.top - square.bottom) / 2.0;
+  if (std::abs(dx) > std::abs(dy)) return dx > 0 ? Facing::Right : Facing::Left;
+  return dy < 0 ? Facing::Up : Facing::Down;
+}
+
+const char* FacingName(Facing facing) {
+  constexpr const char* kNames[] = {"right", "up", "left", "down"};
+  return kNames[static_cast<int>(facing)];
+}
+
+std::vector<std::string> SaidLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The drawing set printed as each row chooses comes out page by page as chosen: in the order asked,
+// each copy, each page the way up and at the size the tool says, and the tool says what it changed.
+TEST_F(PrintRoadConformanceTest, TheDrawingSetPrintsPageByPageAsChosen) {
+  const std::string drawingSet = Root() + "/drawing-set.txt";
+  std::ofstream(drawingSet, std::ios::binary) << kDrawingSet;
+  for (const DrawingSetRow& row : DrawingSetRows()) {
+    SCOPED_TRACE(row.name);
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, OptionsVerb::PreferencesKey, 0, KEY_SET_VALUE, &opened) == ERROR_SUCCESS) {
+      RegDeleteValueW(RegistryKey(opened).get(), u"LX44");
+    }
+    for (const std::string& choice : row.stored) {
+      ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", choice}).code, kExitOk) << choice;
+    }
+    std::remove(Output().c_str());
+    std::vector<std::string> args = {drawingSet, "--printer", "LX44", "--resolution", "300", "--output", Output()};
+    args.insert(args.end(), row.settings.begin(), row.settings.end());
+    const Outcome printed = RunVerb<PrintVerb>(args);
+    if (!row.refusal.empty()) {
+      EXPECT_EQ(printed.code, kExitFailure);
+      EXPECT_NE(printed.err.find(row.refusal), std::string::npos) << printed.err;
+      EXPECT_FALSE(std::ifstream(Output()).good()) << "something was printed";
+      continue;
+    }
+    ASSERT_EQ(printed.code, kExitOk) << printed.err;
+    std::vector<std::string> said;
+    for (const std::string& line : row.said) said.push_back("ocelctl print: " + line);
+    EXPECT_EQ(SaidLines(printed.err), said);
+    const streamread::JobStreamReadBack back = streamread::ReadJobStream(jobinputtest::ReadFile(Output()));
+    EXPECT_EQ(back.faults, std::vector<std::string>());
+    const long dpi = Number(back.Setting("RESOLUTION")).value_or(0);
+    ASSERT_GT(dpi, 0);
+    // The sheets as they come out: the pages sent in the printing order the header names, each as
+    // often as the printer makes it (one sheet after another uncollated, the set again collated).
+    std::vector<const streamread::PageReadBack*> sent;
+    for (const streamread::PageReadBack& page : back.pages) sent.push_back(&page);
+    if (back.Setting("PRINTINGORDER") == "REVERSE") std::reverse(sent.begin(), sent.end());
+    const long copies = Number(back.Setting("COPIES")).value_or(1);
+    std::vector<const streamread::PageReadBack*> sheets;
+    if (back.Setting("COLLATESCOPE") == "NONE") {
+      for (const auto* page : sent) sheets.insert(sheets.end(), static_cast<size_t>(copies), page);
+    } else {
+      for (long copy = 0; copy < copies; ++copy) sheets.insert(sheets.end(), sent.begin(), sent.end());
+    }
+    ASSERT_EQ(sheets.size(), row.sheets.size());
+    EXPECT_EQ(back.Sheets(), static_cast<long>(row.sheets.size()));
+    // A fit to another paper scales the document's paper into that paper's printable area.
+    double fit = 1;
+    if (!row.fittedTo.empty()) {
+      const Paper* target = FindPaper(row.fittedTo);
+      const Paper* document = FindPaper(row.documentPaper);
+      ASSERT_TRUE(target != nullptr && document != nullptr);
+      auto margin = [&](const char* name) {
+        return Number(back.Setting(name)).value_or(0) * kMicronsPerInch / kDecipointsPerInch;
+      };
+      fit = std::min((target->width - margin("LEFTMARGIN") - margin("RIGHTMARGIN")) / document->width,
+                     (target->length - margin("TOPMARGIN") - margin("BOTTOMMARGIN")) / document->length);
+    }
+    for (size_t at = 0; at < sheets.size(); ++at) {
+      SCOPED_TRACE("sheet " + std::to_string(at + 1));
+      std::vector<std::string> faults;
+      const std::map<DWORD, RECTL> ink = streamread::LaidPageInk(
+          *sheets[at], dpi, SIZE{static_cast<LONG>(48 * dpi), static_cast<LONG>(48 * dpi)}, kDrawingSetBits, faults);
+      EXPECT_EQ(faults, std::vector<std::string>());
+      const PrintedPage& expected = row.sheets[at];
+      const auto square = ink.find(expected.colour);
+      const auto mark = ink.find(kDrawingSetMark);
+      ASSERT_TRUE(square != ink.end() && mark != ink.end()) << "the page's square or mark is missing";
+      EXPECT_EQ(ink.size(), 2u) << "another page's square";
+      EXPECT_STREQ(FacingName(FacingOf(square->second, mark->second)), FacingName(expected.facing));
+      const double side = kDrawingSetSquare * expected.percent / 100 * fit * dpi / kMicronsPerInch;
+      EXPECT_NEAR(square->second.right - square->second.left, side, side * 0.01 + 3);
+      EXPECT_NEAR(square->second.bottom - square->second.top, side, side * 0.01 + 3);
+    }
+  }
+}
+
+// A banner longer than a job's settings hold (3.2767 m) is refused in words in both modes, rather
+// than printed cut to that length with its page shrunk: made by the tool, or on the print server.
+TEST_F(PrintRoadConformanceTest, ABannerLongerThanTheSettingsHoldIsRefusedInBothModes) {
+  const Outcome added = RunVerb<FormsVerb>({"add", "LX44", "Banner 10m", "914x10000mm"});
+  EXPECT_EQ(added.code, kExitFailure);
+  EXPECT_EQ(added.err,
+            "ocelctl forms add: the paper Banner 10m is 10000.0 mm long; a job's settings hold a paper up to 3276.7 mm "
+            "long, so it cannot be printed; form \"Banner 10m\" was not stored\n");
+  // A print server's form is made without the tool.
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"LX44"), &printer, &defaults));
+  FORM_INFO_1W form{};
+  form.Flags = FORM_USER;
+  form.pName = const_cast<LPWSTR>(u"Banner 10m");
+  form.Size = {914000, 10000000};
+  form.ImageableArea = {0, 0, 914000, 10000000};
+  const BOOL made = AddFormW(printer, 1, reinterpret_cast<LPBYTE>(&form));
+  ClosePrinter(printer);
+  ASSERT_TRUE(made);
+  for (const char* mode : {"raster", "vector"}) {
+    SCOPED_TRACE(mode);
+    std::remove(Output().c_str());
+    const Outcome printed =
+        RunVerb<PrintVerb>({job, "--printer", "LX44", "--paper", "Banner 10m", "--mode", mode, "--output", Output()});
+    EXPECT_EQ(printed.code, kExitFailure);
+    EXPECT_EQ(printed.err,
+              "ocelctl print: the paper Banner 10m is 10000.0 mm long; a job's settings hold a paper up to 3276.7 mm "
+              "long, so it cannot be printed\n");
+    EXPECT_FALSE(std::ifstream(Output()).good());
+  }
+}
+
+// Pictures print as viewers show them: 8 and 16 bits a sample alike, whatever the file says of its
+// colours short of a gamma of its own, and partly transparent pixels blended with the white paper.
+TEST_F(PrintRoadConformanceTest, PicturesPrintAsTheyAreShown) {
+  const struct {
+    const char* name;
+    int depth;
+    jobinputtest::PngColours colours;
+    bool transparent;  // black in bands of alpha 0, 64, 128 and 192 instead of greys
+  } rows[] = {
+      {"8 bits", 8, jobinputtest::PngColours::Unsaid, false},
+      {"16 bits", 16, jobinputtest::PngColours::Unsaid, false},
+      {"8 bits with a profile", 8, jobinputtest::PngColours::Profile, false},
+      {"16 bits with a profile", 16, jobinputtest::PngColours::Profile, false},
+      {"16 bits, sRGB", 16, jobinputtest::PngColours::Srgb, false},
+      {"8 bits, partly transparent", 8, jobinputtest::PngColours::Unsaid, true},
+      {"16 bits, partly transparent", 16, jobinputtest::PngColours::Unsaid, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::uint16_t one = row.depth == 16 ? 257 : 1;
+    std::vector<std::uint16_t> rgb, alpha;
+    // Four bands side by side, 8 pixels each, 4 rows.
+    const std::uint16_t greys[] = {255, 64, 128, 192}, alphas[] = {0, 64, 128, 192};
+    for (int y = 0; y < 4; ++y) {
+      for (int band = 0; band < 4; ++band) {
+        for (int x = 0; x < 8; ++x) {
+          const std::uint16_t grey = row.transparent ? 0 : static_cast<std::uint16_t>(greys[band] * one);
+          rgb.insert(rgb.end(), {grey, grey, grey});
+          if (row.transparent) alpha.push_back(static_cast<std::uint16_t>(alphas[band] * one));
+        }
+      }
+    }
+    const std::string picture = Root() + "/bands.png";
+    jobinputtest::WriteFile(picture, jobinputtest::EncodePngOfDepth(32, 4, row.depth, rgb, alpha, row.colours));
+    std::remove(Output().c_str());
+    const Outcome printed = RunVerb<PrintVerb>(
+        {picture, "--printer", "LX44", "--paper", "A4", "--resolution", "300", "--output", Output()});
+    ASSERT_EQ(printed.code, kExitOk) << printed.err;
+    const streamread::JobStreamReadBack back = streamread::ReadJobStream(jobinputtest::ReadFile(Output()));
+    ASSERT_EQ(back.pages.size(), 1u);
+    std::vector<std::string> faults;
+    const std::map<DWORD, RECTL> ink = streamread::ReadPageInk(back.pages.front(), kDrawingSetBits, faults);
+    EXPECT_EQ(faults, std::vector<std::string>());
+    // The three inked bands, left to right: greys of 64, 128 and 192, or black over white at the
+    // alphas: 191, 127 and 63.
+    const std::vector<int> expected = row.transparent ? std::vector<int>{191, 127, 63} : std::vector<int>{64, 128, 192};
+    std::vector<std::pair<LONG, int>> bands;
+    for (const auto& [colour, area] : ink) {
+      const int r = static_cast<int>(colour >> 16 & 0xFF), g = static_cast<int>(colour >> 8 & 0xFF);
+      EXPECT_EQ(r, g) << "a coloured ink";
+      bands.emplace_back(area.left, r);
+    }
+    std::sort(bands.begin(), bands.end());
+    ASSERT_EQ(bands.size(), expected.size());
+    for (size_t at = 0; at < bands.size(); ++at) EXPECT_NEAR(bands[at].second, expected[at], 1) << "band " << at;
+  }
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
+#include "tools/ocelctl/ProgressLine.h"
 #include "tools/ocelctl/RollFitWarning.h"
 #include "tools/ocelctl/StoredJobPinCheck.h"
 #include "tools/ocelctl/TextConversion.h"
@@ -46,26 +47,6 @@ std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-// Pages done on a terminal line of its own, rewritten in place; nothing when the error stream is
-// not a terminal or the job has one page.
-class Progress {
- public:
-  Progress(std::ostream& err, bool terminal) : m_err(err), m_terminal(terminal) {}
-  ~Progress() {
-    if (m_shown) m_err << "\n";
-  }
-  void Show(ULONG done, ULONG total) {
-    if (!m_terminal || total < 2) return;
-    m_err << "\rprinting page " << done << " of " << total << std::flush;
-    m_shown = true;
-  }
-
- private:
-  std::ostream& m_err;
-  bool m_terminal;
-  bool m_shown = false;
-};
 
 // Where a job's byte stream goes, and how the summary names it.
 struct JobOutput {
@@ -194,6 +175,24 @@ bool RotatesAutomatically(const Arguments& args, const std::string& printerName)
                      [&](const auto& option) { return option.id == current && option.optionName == "AutoRotate"; });
 }
 
+// What the automatic rotation turned, said of the pages it turned: all but those laid turned onto
+// the paper, which the two turns leave upright. Empty when it turned none.
+std::string AutomaticallyTurned(ULONG pageCount, const std::vector<ULONG>& layTurned) {
+  std::vector<ULONG> turned;
+  for (ULONG index = 0; index < pageCount; ++index) {
+    if (std::find(layTurned.begin(), layTurned.end(), index) == layTurned.end()) turned.push_back(index + 1);
+  }
+  constexpr char kWhy[] = "turned by a quarter by the automatic rotation, to save roll";
+  if (turned.empty()) return std::string();
+  if (pageCount == 1) return std::string("the page is ") + kWhy;
+  if (turned.size() == pageCount) return std::string("the pages are ") + kWhy;
+  std::string list;
+  for (size_t at = 0; at < turned.size(); ++at) {
+    list += (at == 0 ? "" : at + 1 == turned.size() ? " and " : ", ") + std::to_string(turned[at]);
+  }
+  return (turned.size() == 1 ? "page " + list + " is " : "pages " + list + " are ") + kWhy;
+}
+
 }  // namespace
 
 std::string PrintVerb::Usage() const {
@@ -225,12 +224,14 @@ std::string PrintVerb::Usage() const {
          "bands (raster).\n"
          "--scale prints the page at PERCENT of its size (within the printer's range; a page wider than the\n"
          "printer's widest paper either way round is refused); --fit-to prints it\n"
-         "enlarged or reduced onto the paper PAPER (a paper name as for --paper); --borderless prints\n"
+         "enlarged or reduced onto the paper PAPER (a paper name as for --paper; with --paper, the page as it\n"
+         "lies on that paper, else each page fitted to PAPER by itself); --borderless prints\n"
          "without margins; --cutter cuts the roll after the page or not; --rotate turns the page by the\n"
          "degrees given, or lets the driver turn it to save roll (auto; a page turned wider than the\n"
          "printer's widest paper is refused); --page-order first prints the first page first, last the\n"
          "last page first.\n"
-         "A page that does not fit the paper is turned onto it, or reduced to fit, and said so.\n"
+         "A page that does not fit the paper is turned onto it, or reduced to fit, and said so; a paper\n"
+         "longer than a job's settings hold (3276.7 mm) is refused.\n"
          "--store keeps the job in the printer: off prints it only, print-and-store prints and keeps it,\n"
          "store-only keeps it without printing, pin keeps it until the PIN is typed at the printer;\n"
          "--pin gives that PIN (4 digits, the first not 0), with --store pin only.\n"
@@ -325,30 +326,43 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   standin::PrintDocumentPages pages(*document);
   standin::RenderJobOptions options;
   options.documentName = Utf8ToWide(FileName(file));
-  for (const std::string& line : MixedPageSizes::Arrange(*document, paper, pages)) {
-    report.Err() << report.Command() << ": " << line << "\n";
-  }
+  MixedPageSizes::How how;
+  // Fitted to a paper with no document paper named, each page is fitted to it.
+  how.fitEveryPage = args.Value("--fit-to").has_value() && !args.Value("--paper").has_value();
+  const bool rotatesAutomatically = RotatesAutomatically(args, *printerName);
+  MixedPageSizes::Arrangement arrangement;
   const TemporaryFile temporary(args.Value("--output") == "-");
   const JobOutput output = OutputOf(args, *printerName, file, temporary);
   if (output.toStandardOutput && output.file.empty()) return report.Failure("no temporary file can be made");
   options.outputFile = output.file;
-  Progress progress(report.Err(), isatty(STDERR_FILENO) != 0 && &report.Err() == &std::cerr);
-  options.progress = [&progress](ULONG done, ULONG total) { progress.Show(done, total); };
+  ProgressLine progress(report.Err(), isatty(STDERR_FILENO) != 0 && &report.Err() == &std::cerr);
+  options.progress = [&progress](ULONG done, ULONG total) { progress.Page(done, total); };
+  options.bandProgress = [&progress](ULONG page, ULONG total, ULONG bandsDone, ULONG bands) {
+    progress.Band(page, total, bandsDone, bands);
+  };
   // Whether the page is turned, to tell when it is wider than the rolls loaded.
   options.escapesBeforeStartDoc.push_back(RollFitWarning::JobDataRequest());
-  // A page the job turns wider than the printer's widest paper prints nothing.
+  // A page the job turns wider than the printer's widest paper prints nothing. The pages are laid
+  // on the paper once the driver has said how it turns it: a page the automatic rotation would turn
+  // a second time is turned onto the paper the other way.
   options.refusal = [&](const std::vector<standin::RenderEscape>& answers) {
-    return WidestPaperCheck::Turned(*printerName, paper, settings, answers);
+    const std::string wide = WidestPaperCheck::Turned(*printerName, paper, settings, answers);
+    if (!wide.empty()) return wide;
+    how.paperTurnedAfter = rotatesAutomatically && RollFitWarning::QuarterTurns(answers) == 1;
+    arrangement = MixedPageSizes::Arrange(*document, RollFitWarning::PageOfPaper(paper, answers), pages, how);
+    for (const std::string& line : arrangement.told) report.Err() << report.Command() << ": " << line << "\n";
+    return std::string();
   };
   standin::RenderJobResult result;
-  if (!host->Print(devmode, pages, options, result)) {
-    return report.Failure(result.refused ? result.error : "the job failed: " + result.error);
-  }
+  const bool printed = host->Print(devmode, pages, options, result);
+  progress.End();
+  if (!printed) return report.Failure(result.refused ? result.error : "the job failed: " + result.error);
   const std::string tooWide = RollFitWarning::Text(*printerName, RollFitWarning::Across(paper, result.escapes),
                                                    RollFitWarning::WidestLoadedRoll(*printerName));
   if (!tooWide.empty()) report.Err() << report.Command() << ": warning: " << tooWide << "\n";
-  if (RollFitWarning::TurnedByAQuarter(result.escapes) && RotatesAutomatically(args, *printerName)) {
-    report.Err() << report.Command() << ": the page is turned by a quarter by the automatic rotation, to save roll\n";
+  if (RollFitWarning::TurnedByAQuarter(result.escapes) && rotatesAutomatically) {
+    const std::string turned = AutomaticallyTurned(document->PageCount(), arrangement.turned);
+    if (!turned.empty()) report.Err() << report.Command() << ": " << turned << "\n";
   }
   if (output.toStandardOutput && !CopyToStream(output.file, out)) {
     return report.Failure("cannot write the byte stream to standard output");

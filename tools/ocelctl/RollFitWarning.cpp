@@ -20,14 +20,37 @@ constexpr ULONG kJobDataEscape = 3880;
 constexpr ULONG kJobDataBytes = 2032;
 constexpr size_t kRotationResult = 44;
 constexpr size_t kRotationCode = 2020;
+constexpr DWORD kQuarterTurn = 3;
+constexpr DWORD kThreeQuarterTurn = 6;
+// How the page is sized (2: fitted to another paper) and that paper, in tenths of a millimetre.
+constexpr size_t kScaleMode = 8;
+constexpr DWORD kFitToMedia = 2;
+constexpr size_t kMediaWidth = 28;
+constexpr size_t kMediaLength = 32;
+constexpr LONG kMicrometresPerMediaUnit = 100;
+// The paper's own length and width, micrometres, and whether it is an oversize paper.
+constexpr size_t kPaperLength = 36;
+constexpr size_t kPaperWidth = 40;
+constexpr size_t kOversize = 892;
 
-bool RecordSaysTurned(const std::vector<BYTE>& record) {
-  if (record.size() < kJobDataBytes) return false;
-  DWORD result = 0;
-  DWORD turn = 0;
-  std::memcpy(&result, record.data() + kRotationResult, sizeof(result));
-  std::memcpy(&turn, record.data() + kRotationCode, sizeof(turn));
-  return result != 0 && (turn == 3 || turn == 6);
+// The size laid the way the paper lies.
+SIZEL LaidAs(SIZEL size, SIZEL paper) {
+  if ((size.cx > size.cy) != (paper.cx > paper.cy)) std::swap(size.cx, size.cy);
+  return size;
+}
+
+DWORD At(const std::vector<BYTE>& record, size_t offset) {
+  DWORD value = 0;
+  std::memcpy(&value, record.data() + offset, sizeof(value));
+  return value;
+}
+
+// The job-data record the driver answered; null when it did not.
+const std::vector<BYTE>* JobData(const std::vector<standin::RenderEscape>& answers) {
+  const auto answer = std::find_if(answers.begin(), answers.end(), [](const standin::RenderEscape& escape) {
+    return escape.code == kJobDataEscape && escape.result != 0 && escape.output.size() >= kJobDataBytes;
+  });
+  return answer == answers.end() ? nullptr : &answer->output;
 }
 
 std::string Millimetres(LONG micrometres) {
@@ -46,13 +69,36 @@ standin::RenderEscape RollFitWarning::JobDataRequest() {
 }
 
 bool RollFitWarning::TurnedByAQuarter(const std::vector<standin::RenderEscape>& answers) {
-  return std::any_of(answers.begin(), answers.end(), [](const standin::RenderEscape& answer) {
-    return answer.code == kJobDataEscape && answer.result != 0 && RecordSaysTurned(answer.output);
-  });
+  return QuarterTurns(answers) % 2 != 0;
+}
+
+int RollFitWarning::QuarterTurns(const std::vector<standin::RenderEscape>& answers) {
+  const std::vector<BYTE>* record = JobData(answers);
+  if (record == nullptr || At(*record, kRotationResult) == 0) return 0;
+  const DWORD turn = At(*record, kRotationCode);
+  return turn == kQuarterTurn ? 1 : turn == kThreeQuarterTurn ? 3 : 0;
+}
+
+SIZEL RollFitWarning::PrintedPaper(SIZEL paper, const std::vector<standin::RenderEscape>& answers) {
+  const std::vector<BYTE>* record = JobData(answers);
+  if (record == nullptr || At(*record, kScaleMode) != kFitToMedia) return paper;
+  SIZEL media{static_cast<LONG>(At(*record, kMediaWidth)) * kMicrometresPerMediaUnit,
+              static_cast<LONG>(At(*record, kMediaLength)) * kMicrometresPerMediaUnit};
+  if (media.cx <= 0 || media.cy <= 0) return paper;
+  return LaidAs(media, paper);
+}
+
+SIZEL RollFitWarning::PageOfPaper(SIZEL paper, const std::vector<standin::RenderEscape>& answers) {
+  const std::vector<BYTE>* record = JobData(answers);
+  if (record == nullptr || At(*record, kOversize) == 0) return paper;
+  const SIZEL page{static_cast<LONG>(At(*record, kPaperWidth)), static_cast<LONG>(At(*record, kPaperLength))};
+  if (page.cx <= 0 || page.cy <= 0) return paper;
+  return LaidAs(page, paper);
 }
 
 LONG RollFitWarning::Across(SIZEL paper, const std::vector<standin::RenderEscape>& answers) {
-  return TurnedByAQuarter(answers) ? paper.cy : paper.cx;
+  const SIZEL printed = PrintedPaper(paper, answers);
+  return TurnedByAQuarter(answers) ? printed.cy : printed.cx;
 }
 
 LONG RollFitWarning::WidestLoadedRoll(const std::string& printerName) {

@@ -17,9 +17,20 @@ class RollFitWarning {
 
   // Whether the job-data answer says the page is turned by a quarter (either way).
   static bool TurnedByAQuarter(const std::vector<standin::RenderEscape>& answers);
+  // The quarter turns the job-data answer says the page is turned by, counter-clockwise (1: its
+  // left edge along the paper's bottom); 0 when it is not turned.
+  static int QuarterTurns(const std::vector<standin::RenderEscape>& answers);
 
-  // The page's width across the roll, micrometres: the paper as the devmode lays it, turned by a
-  // quarter when the job-data answer says the page is.
+  // The paper printed on, micrometres, as the devmode lays it: the paper the job-data answer fits
+  // the page to, else the devmode's own.
+  static SIZEL PrintedPaper(SIZEL paper, const std::vector<standin::RenderEscape>& answers);
+
+  // The page of the paper, micrometres, as the devmode lays it: an oversize paper's own size (its
+  // margins lie outside it, as the job-data answer says), else the paper.
+  static SIZEL PageOfPaper(SIZEL paper, const std::vector<standin::RenderEscape>& answers);
+
+  // The page's width across the roll, micrometres: the paper printed on, turned by a quarter when
+  // the job-data answer says the page is.
   static LONG Across(SIZEL paper, const std::vector<standin::RenderEscape>& answers);
 
   // The widest roll the printer reports loaded, micrometres; 0 when it reports none (the media are

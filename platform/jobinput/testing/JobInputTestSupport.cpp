@@ -13,8 +13,42 @@
 
 namespace jobinputtest {
 
-std::string EncodePng(int width, int height, const std::vector<std::uint8_t>& rgb,
-                      const std::vector<std::uint8_t>& alpha, double dpi) {
+namespace {
+
+// A profile of the header and an empty tag table: a display's RGB profile as libpng checks one.
+std::vector<png_byte> RgbProfile() {
+  std::vector<png_byte> profile(132, 0);
+  const auto put = [&profile](size_t at, std::uint32_t value) {
+    for (int byte = 0; byte < 4; ++byte)
+      profile[at + static_cast<size_t>(byte)] = static_cast<png_byte>(value >> (24 - 8 * byte));
+  };
+  const auto text = [&profile](size_t at, const char* four) {
+    for (int byte = 0; byte < 4; ++byte) profile[at + static_cast<size_t>(byte)] = static_cast<png_byte>(four[byte]);
+  };
+  put(0, static_cast<std::uint32_t>(profile.size()));
+  put(8, 0x02100000);  // version 2.1
+  text(12, "mntr");
+  text(16, "RGB ");
+  text(20, "XYZ ");
+  text(36, "acsp");
+  // The D50 illuminant.
+  put(68, 0x0000F6D6);
+  put(72, 0x00010000);
+  put(76, 0x0000D32D);
+  return profile;
+}
+
+// An EXIF block (APP1) of a little-endian TIFF header whose first directory holds the orientation.
+std::string ExifBlock(int orientation) {
+  std::string block("Exif\0\0II\x2A\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 24);
+  block += static_cast<char>(orientation);
+  block += std::string(7, '\0');
+  return block;
+}
+
+// A PNG of the depth, what it says of its colours and its density (0: none).
+std::string WritePng(int width, int height, int depth, const std::vector<std::uint16_t>& rgb,
+                     const std::vector<std::uint16_t>& alpha, PngColours colours, double dpi) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -25,21 +59,36 @@ std::string EncodePng(int width, int height, const std::vector<std::uint8_t>& rg
       },
       nullptr);
   const bool withAlpha = !alpha.empty();
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth,
                withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  const std::vector<png_byte> profile = RgbProfile();
+  if (colours == PngColours::Srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+  if (colours == PngColours::Profile) {
+    png_set_iCCP(png, info, "display", PNG_COMPRESSION_TYPE_BASE, profile.data(),
+                 static_cast<png_uint_32>(profile.size()));
+  }
+  if (colours == PngColours::Linear) png_set_gAMA_fixed(png, info, PNG_FP_1);
   if (dpi > 0) {
     const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
     png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
   }
   png_write_info(png, info);
-  std::vector<std::uint8_t> row(static_cast<size_t>(width) * (withAlpha ? 4 : 3));
+  const size_t channels = withAlpha ? 4 : 3, sampleBytes = depth == 16 ? 2 : 1;
+  std::vector<png_byte> row(static_cast<size_t>(width) * channels * sampleBytes);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
-      const size_t to = static_cast<size_t>(x) * (withAlpha ? 4 : 3);
-      for (int c = 0; c < 3; ++c) row[to + static_cast<size_t>(c)] = rgb[at * 3 + static_cast<size_t>(c)];
-      if (withAlpha) row[to + 3] = alpha[at];
+      for (size_t channel = 0; channel < channels; ++channel) {
+        const std::uint16_t sample = channel < 3 ? rgb[at * 3 + channel] : alpha[at];
+        png_byte* to = row.data() + (static_cast<size_t>(x) * channels + channel) * sampleBytes;
+        if (depth == 16) {
+          to[0] = static_cast<png_byte>(sample >> 8);
+          to[1] = static_cast<png_byte>(sample & 0xFF);
+        } else {
+          to[0] = static_cast<png_byte>(sample);
+        }
+      }
     }
     png_write_row(png, row.data());
   }
@@ -48,7 +97,20 @@ std::string EncodePng(int width, int height, const std::vector<std::uint8_t>& rg
   return out;
 }
 
-std::string EncodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgb, int dpi) {
+}  // namespace
+
+std::string EncodePng(int width, int height, const std::vector<std::uint8_t>& rgb,
+                      const std::vector<std::uint8_t>& alpha, double dpi) {
+  return WritePng(width, height, 8, std::vector<std::uint16_t>(rgb.begin(), rgb.end()),
+                  std::vector<std::uint16_t>(alpha.begin(), alpha.end()), PngColours::Unsaid, dpi);
+}
+
+std::string EncodePngOfDepth(int width, int height, int depth, const std::vector<std::uint16_t>& rgb,
+                             const std::vector<std::uint16_t>& alpha, PngColours colours) {
+  return WritePng(width, height, depth, rgb, alpha, colours, 0);
+}
+
+std::string EncodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgb, int dpi, int exifOrientation) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -68,6 +130,11 @@ std::string EncodeJpeg(int width, int height, const std::vector<std::uint8_t>& r
     info.Y_density = static_cast<UINT16>(dpi);
   }
   jpeg_start_compress(&info, TRUE);
+  if (exifOrientation > 0) {
+    const std::string block = ExifBlock(exifOrientation);
+    jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(block.data()),
+                      static_cast<unsigned int>(block.size()));
+  }
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + static_cast<size_t>(info.next_scanline) * width * 3);
     jpeg_write_scanlines(&info, &row, 1);

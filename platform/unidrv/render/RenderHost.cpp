@@ -154,6 +154,7 @@ class RenderJob {
     SendCopies();
     const ULONG pages = source.PageCount();
     const ULONG total = static_cast<ULONG>(std::min<ULONGLONG>(ULONGLONG{pages} * m_passes * m_repeats, ~0u));
+    m_total = total;
     for (ULONG pass = 0; pass < m_passes; ++pass) {
       // A later pass starts from the job's devmode again when the document changed it.
       if (pass > 0 && !m_options.resetBeforePage.empty() && !ResetTo(m_jobDevmode)) return Abort();
@@ -411,10 +412,16 @@ class RenderJob {
         return Fail("the driver could not start the bands of " + PageText(index));
       }
       const LONG height = m_device->Geometry().Printable().cy;
-      const LONG maxBands = height / std::max<LONG>(1, m_device->BandHeight()) + 2;
+      const LONG bandHeight = std::max<LONG>(1, m_device->BandHeight());
+      const LONG maxBands = height / bandHeight + 2;
+      const LONG bands = (height + bandHeight - 1) / bandHeight;
       for (LONG band = 0; !(origin.x == -1 && origin.y == -1); ++band) {
         if (band > maxBands) return Fail("the driver never ended the bands of " + PageText(index));
         if (!Play(index, source, origin)) return FALSE;
+        if (m_options.bandProgress) {
+          m_options.bandProgress(m_result.pages + 1, m_total, static_cast<ULONG>(band + 1),
+                                 static_cast<ULONG>(std::max<LONG>(band + 1, bands)));
+        }
         if (!Entry<PFN_DrvNextBand>(INDEX_DrvNextBand)(Surface(), &origin)) {
           return Fail("the driver could not send a band of " + PageText(index));
         }
@@ -430,6 +437,7 @@ class RenderJob {
   RenderJobResult& m_result;
   std::unique_ptr<unidrv::RenderDevice> m_device;
   std::vector<BYTE> m_jobDevmode;  // as the first PDEV got it
+  ULONG m_total = 0;               // the pages the job plays, copies played again included
   unidrv::PrintProcessorPlayback m_playback;
   std::unique_ptr<standin::PrintDocument> m_stamp;  // null: no stamp
   ULONG m_copies = 1;                               // the devmode's copy count

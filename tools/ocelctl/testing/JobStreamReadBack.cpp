@@ -491,6 +491,24 @@ void LayPage(const PageReadBack& page, long dpi, DWORD colourBits, std::vector<s
   drawUpTo(page.bytes.size());
 }
 
+std::map<DWORD, RECTL> LaidPageInk(const PageReadBack& page, long dpi, SIZE pixels, DWORD colourBits,
+                                   std::vector<std::string>& faults) {
+  std::map<DWORD, RECTL> ink;
+  PageSurface surface;
+  surface.width = pixels.cx;
+  surface.height = pixels.cy;
+  surface.pixel = [](LONG, LONG) { return DWORD{0xFFFFFF}; };
+  surface.lay = [&ink, colourBits](LONG x, LONG y, DWORD colour) {
+    if ((colour & colourBits) == colourBits) return;
+    const auto [found, added] = ink.try_emplace(colour, RECTL{x, y, x + 1, y + 1});
+    RECTL& area = found->second;
+    area =
+        RECTL{std::min(area.left, x), std::min(area.top, y), std::max(area.right, x + 1), std::max(area.bottom, y + 1)};
+  };
+  LayPage(page, dpi, colourBits, faults, surface);
+  return ink;
+}
+
 std::map<DWORD, RECTL> ReadPageInk(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults) {
   std::map<DWORD, RECTL> ink;
   LayPageRaster(page, colourBits, faults, [&ink](LONG x, LONG y, DWORD colour) {

@@ -107,4 +107,9 @@ void LayPageRaster(const PageReadBack& page, DWORD colourBits, std::vector<std::
 void LayPage(const PageReadBack& page, long dpi, DWORD colourBits, std::vector<std::string>& faults,
              const PageSurface& surface);
 
+// Where each colour other than white lands on the page as LayPage lays it (vectors and raster) on
+// a white page of the given pixels: the colour and the smallest rectangle holding it.
+std::map<DWORD, RECTL> LaidPageInk(const PageReadBack& page, long dpi, SIZE pixels, DWORD colourBits,
+                                   std::vector<std::string>& faults);
+
 }  // namespace streamread

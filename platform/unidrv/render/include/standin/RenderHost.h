@@ -63,6 +63,9 @@ struct RenderJobOptions {
   std::vector<std::pair<ULONG, std::vector<BYTE>>> resetBeforePage;
   // Called after each page with the pages done and the page count.
   std::function<void(ULONG done, ULONG total)> progress;
+  // Called in raster mode after each band with the page being played (from 1), the page count,
+  // and the bands of that page done and expected (the printable area over the band height).
+  std::function<void(ULONG page, ULONG total, ULONG bandsDone, ULONG bands)> bandProgress;
   // Asked with the answers to the escapes above before the spooler job opens: a message refuses
   // the job with it, and nothing reaches the port; an empty one lets it go on.
   std::function<std::string(const std::vector<RenderEscape>& answers)> refusal;
