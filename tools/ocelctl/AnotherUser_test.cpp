@@ -35,20 +35,29 @@ class AnotherUserTest : public standin::testing::FreshSystemRootTest {
     if (geteuid() != 0 || account == nullptr) GTEST_SKIP() << "needs the superuser and the account nobody";
     uid_ = account->pw_uid;
     gid_ = account->pw_gid;
+    // A build in a folder closed to other accounts (a home folder) gives the account no tool to run.
+    const pid_t child = fork();
+    if (child == 0) _exit(BecomeNobody() && access(Tool().c_str(), X_OK) == 0 ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) GTEST_SKIP() << "the account nobody cannot run " << Tool();
   }
+
+  static std::string Tool() { return (fs::read_symlink("/proc/self/exe").parent_path() / "ocelctl").string(); }
+  bool BecomeNobody() const { return setgroups(0, nullptr) == 0 && setgid(gid_) == 0 && setuid(uid_) == 0; }
 
   // The tool run by the account nobody, in a process of its own; the root is opened to it first.
   Outcome AsNobody(const std::vector<std::string>& args) {
     fs::permissions(Root(), fs::perms::all, fs::perm_options::add);
     for (const auto& entry : fs::recursive_directory_iterator(Root()))
       fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
-    const std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "ocelctl").string();
+    const std::string tool = Tool();
     const std::string out = Root() + "/nobody.out";
     const std::string err = Root() + "/nobody.err";
     const pid_t child = fork();
     if (child == 0) {
       if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(120);
-      if (setgroups(0, nullptr) != 0 || setgid(gid_) != 0 || setuid(uid_) != 0) _exit(121);
+      if (!BecomeNobody()) _exit(121);
       std::vector<char*> argv{const_cast<char*>(tool.c_str())};
       for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);

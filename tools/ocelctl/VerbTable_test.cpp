@@ -59,7 +59,7 @@ TEST_F(VerbTableTest, UsageErrorsSayWhatIsWrongAndWhereTheUsageIsTold) {
       {{"--help", "log"}, "ocelctl: unexpected argument \"log\""},
       {{"help", "frobnicate"}, "ocelctl help: unknown verb \"frobnicate\""},
       {{"help", "log", "enable"}, "ocelctl help: unexpected argument \"enable\""},
-      {{"printer"}, "ocelctl printer: missing action (add, show, list, remove or install-driver)"},
+      {{"printer"}, "ocelctl printer: missing action (add, show, list, set-port, remove or install-driver)"},
       {{"printer", "frobnicate", "X"}, "ocelctl printer: unknown action \"frobnicate\""},
       {{"printer", "add"}, "ocelctl printer add: missing NAME"},
       {{"printer", "add", ""}, "ocelctl printer add: NAME is empty"},
