@@ -46,15 +46,17 @@ constexpr char16_t kTyped[] = u"50";
 // reason: the QuickSet of the settings as they are; the borderless layout while borderless
 // printing is off; the custom quality, whose levels are the normal quality's; the colour
 // adjustments' switch, whose pop-up the sweep cancels; the colour management of black on white;
-// the page order of a single page; the stamp, whose text is empty.
+// the page order of a single page; the stamp, whose text is empty; the scale typed while the page
+// is printed at its actual size, which waits for the percentage mode.
 struct NoChange {
   WORD page;
   int control;
   const char16_t* entry;
 };
 constexpr NoChange kPicksThatChangeNothingHere[] = {
-    {101, 1677, u"Custom"}, {101, 1381, u"Manually"}, {101, 1014, u"Custom"}, {0, 2, u"Custom"},
-    {102, 1397, nullptr},   {102, 1132, nullptr},     {103, 1052, nullptr},   {102, 1385, nullptr},
+    {101, 1677, u"Custom"}, {101, 1381, u"Manually"}, {101, 1014, u"Custom"},
+    {0, 2, u"Custom"},      {102, 1397, nullptr},     {102, 1132, nullptr},
+    {103, 1052, nullptr},   {102, 1385, nullptr},     {103, 1449, nullptr},
 };
 // The printer model list is the printer's, not the job's: each pick asks the printer or changes the
 // printer's model, which the sheets of the printer properties show.
