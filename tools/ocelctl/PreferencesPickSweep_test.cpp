@@ -47,15 +47,17 @@ constexpr char16_t kTyped[] = u"50";
 // reason: the QuickSet of the settings as they are; the borderless layout while borderless
 // printing is off; the custom quality, whose levels are the normal quality's; the colour
 // adjustments' switch, whose pop-up the sweep cancels; the colour management of black on white;
-// the page order of a single page; the stamp, whose text is empty.
+// the page order of a single page; the stamp, whose text is empty; the scale typed while the page
+// is printed at its actual size, which waits for the percentage mode.
 struct NoChange {
   WORD page;
   int control;
   const char16_t* entry;
 };
 constexpr NoChange kPicksThatChangeNothingHere[] = {
-    {101, 1677, u"Custom"}, {101, 1381, u"Manually"}, {101, 1014, u"Custom"}, {0, 2, u"Custom"},
-    {102, 1397, nullptr},   {102, 1132, nullptr},     {103, 1052, nullptr},   {102, 1385, nullptr},
+    {101, 1677, u"Custom"}, {101, 1381, u"Manually"}, {101, 1014, u"Custom"},
+    {0, 2, u"Custom"},      {102, 1397, nullptr},     {102, 1132, nullptr},
+    {103, 1052, nullptr},   {102, 1385, nullptr},     {103, 1449, nullptr},
 };
 // The pop-ups and message boxes a pick raises besides the trees, each once, and the button that
 // answers it: canvas at the normal quality, picked on the settings tree or in the media tree, asks
