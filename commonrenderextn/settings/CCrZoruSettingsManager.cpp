@@ -56,7 +56,14 @@ bool CCrZoruSettingsManager::Init(PDEVOBJ pdevobj) {
 }
 
 bool CCrZoruSettingsManager::ExportToGdiInfo(GDIINFO* pGdiInfo) {
-  static constexpr LPCWSTR where = u"CCrZoruSettingsManager::ExportToGdiInfo";
+  return ExportGdiInfo(pGdiInfo, true, u"CCrZoruSettingsManager::ExportToGdiInfo");
+}
+
+bool CCrZoruSettingsManager::ExportColorCountToGdiInfo(GDIINFO* pGdiInfo) {
+  return ExportGdiInfo(pGdiInfo, false, u"CCrZoruSettingsManager::ExportColorCountToGdiInfo");
+}
+
+bool CCrZoruSettingsManager::ExportGdiInfo(GDIINFO* pGdiInfo, bool geometry, LPCWSTR where) {
   return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (!pGdiInfo || !m_pGdiInfoExporter) {
       LogError(where, __LINE__, u"ptGdiInfo or m_pGdiInfoExporter is Invalid");
@@ -70,22 +77,11 @@ bool CCrZoruSettingsManager::ExportToGdiInfo(GDIINFO* pGdiInfo) {
       LogError(where, __LINE__, u"m_pGdiInfoExporter->Init(ptGdiInfo)");
       return false;
     }
-    if (!m_pGdiInfoExporter->RefreshAll()) {
+    if (geometry && !m_pGdiInfoExporter->RefreshAll()) {
       LogError(where, __LINE__, u"m_pGdiInfoExporter->RefreshAll failed");
       return false;
     }
     return true;
-  });
-}
-
-bool CCrZoruSettingsManager::ExportColorCountToGdiInfo(GDIINFO* pGdiInfo) {
-  static constexpr LPCWSTR where = u"CCrZoruSettingsManager::ExportColorCountToGdiInfo";
-  return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
-    if (!pGdiInfo || !m_pGdiInfoExporter) {
-      LogError(where, __LINE__, u"ptGdiInfo or m_pGdiInfoExporter is Invalid");
-      return false;
-    }
-    return m_pGdiInfoExporter->Init(this) && m_pGdiInfoExporter->InitWithGdiInfo(pGdiInfo);
   });
 }
 

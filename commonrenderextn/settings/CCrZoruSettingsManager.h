@@ -31,6 +31,9 @@ class CCrZoruSettingsManager : public CTarnuSettingsManager {
   using CTarnuSettingsManager::Init;
 
  private:
+  // The GDIINFO export: the colour count, then, when asked, the geometry.
+  bool ExportGdiInfo(GDIINFO* pGdiInfo, bool geometry, LPCWSTR where);
+
   CZoruPrivateDevmodeSettingsImporter* m_pZoruPrivateDevmodeSettingsImporter;  // owned by the importer list
   std::unique_ptr<CTarnuGdiInfoSettingsExporter> m_pGdiInfoExporter;
   std::unique_ptr<CCrPdevSettingsExporter> m_pCrPdevExporter;

@@ -178,22 +178,27 @@ class PrintModesAgreeTest : public standin::testing::FreshSystemRootTest {
     return jobinputtest::ReadFile(output);
   }
 
+  // clipped.png, 8 x 4 pixels: opaque white on the left, opaque red beside it, transparent on the
+  // right.
+  void WriteClippedPicture() const {
+    std::vector<std::uint8_t> rgb, alpha;
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        const bool red = x >= 3 && x < 5;
+        rgb.insert(rgb.end(), {255, std::uint8_t(red ? 0 : 255), std::uint8_t(red ? 0 : 255)});
+        alpha.push_back(x < 5 ? 255 : 0);
+      }
+    }
+    jobinputtest::WriteFile(Root() + "/clipped.png", jobinputtest::EncodePng(8, 4, rgb, alpha));
+  }
+
   std::string job;
 };
 
 // A picture with an alpha channel over a fill: its opaque pixels cover the fill, white ones too, and
 // its transparent ones let the fill show, in both modes alike.
 TEST_F(PrintModesAgreeTest, APictureWithTransparencyCoversWithItsOpaquePixelsInBothModes) {
-  // 8 x 4 pixels: opaque white on the left, opaque red beside it, transparent on the right.
-  std::vector<std::uint8_t> rgb, alpha;
-  for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      const bool red = x >= 3 && x < 5;
-      rgb.insert(rgb.end(), {255, std::uint8_t(red ? 0 : 255), std::uint8_t(red ? 0 : 255)});
-      alpha.push_back(x < 5 ? 255 : 0);
-    }
-  }
-  jobinputtest::WriteFile(Root() + "/clipped.png", jobinputtest::EncodePng(8, 4, rgb, alpha));
+  WriteClippedPicture();
   jobinputtest::WriteFile(job, "page 612 792\nfill #0000FF rect 72 72 144 72\nimage clipped.png 96 84 96 48\n");
   // The pixels of the page's top left corner, both fixtures inside it.
   constexpr LONG kWidth = 1000, kHeight = 700;
@@ -448,16 +453,7 @@ class PrintModesAgreePagesTest : public PrintModesAgreeTest, public ::testing::W
     PrintModesAgreeTest::SetUp();
     const Outcome added = RunVerb<FormsVerb>({"add", "LX44", "Card", "4x3in"});
     ASSERT_EQ(added.code, kExitOk) << added.err;
-    // 8 x 4 pixels: opaque white on the left, opaque red beside it, transparent on the right.
-    std::vector<std::uint8_t> rgb, alpha;
-    for (int y = 0; y < 4; ++y) {
-      for (int x = 0; x < 8; ++x) {
-        const bool red = x >= 3 && x < 5;
-        rgb.insert(rgb.end(), {255, std::uint8_t(red ? 0 : 255), std::uint8_t(red ? 0 : 255)});
-        alpha.push_back(x < 5 ? 255 : 0);
-      }
-    }
-    jobinputtest::WriteFile(Root() + "/clipped.png", jobinputtest::EncodePng(8, 4, rgb, alpha));
+    WriteClippedPicture();
   }
 };
 
