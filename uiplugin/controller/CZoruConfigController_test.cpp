@@ -286,9 +286,10 @@ TEST_F(ControllerTest, PrintCapabilitiesModeLoadsThePrintSchemaFeatures) {
   for (DWORD feature = 4113; feature < 7000; ++feature) {
     if (Holds(feature)) held.push_back(feature);
   }
-  // 4120 is the page scaling, 4226 the page order; 5941 is the account id, a text parameter of
-  // PrintTickets.
-  EXPECT_EQ(held, (std::vector<DWORD>{4114, 4115, 4116, 4117, 4118, 4119, 4120, 4123, 4136, 4223, 4226, 4236, 5941}));
+  // 4120 is the page scaling, 4226 the page order; 4295 and 5941 are the account id, chosen from
+  // the account-ID list or typed in, a text parameter of PrintTickets.
+  EXPECT_EQ(held,
+            (std::vector<DWORD>{4114, 4115, 4116, 4117, 4118, 4119, 4120, 4123, 4136, 4223, 4226, 4236, 4295, 5941}));
   EXPECT_NE(Info(4236)->pPrintTicketInfo, nullptr);
   EXPECT_EQ(Info(4236)->pUIInfo, nullptr);
 }

@@ -138,8 +138,8 @@ TEST_F(PluginTicketTest, AConversionThatFailsLeavesTheCallersDevmodeAlone) {
     CZoruSettingsManager settings;
     ASSERT_TRUE(settings.Init(printer));
     ASSERT_TRUE(settings.ImportFromDevmode(Block(full), 0));
-    // String key 22: a text of the job's beside the account id (key 14).
-    const std::u16string text(120, u'A');
+    // String key 22: a text of the job's beside the account id (key 21, which also gives key 14).
+    const std::u16string text(200, u'A');
     ASSERT_TRUE(settings.SetString(22, text.c_str()));
     ASSERT_TRUE(settings.ExportToDevmode(Block(full)));
   }

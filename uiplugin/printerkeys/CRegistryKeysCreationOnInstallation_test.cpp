@@ -52,6 +52,13 @@ class RegistryKeysTest : public controllertest::SamplePrinterTest {
 
 TEST_F(RegistryKeysTest, TheFirstOpeningWritesTheValuesAndMarksThePrinter) {
   ASSERT_FALSE(PrinterDword(CRegistryKeysCreationOnInstallation::MarkerValue));
+  // The printer's installation made the machine-wide setting; the sheets do not make it again.
+  HKEY installed = nullptr;
+  ASSERT_EQ(
+      RegOpenKeyExW(HKEY_LOCAL_MACHINE, CRegistryKeysCreationOnInstallation::PrintKey, 0, KEY_ALL_ACCESS, &installed),
+      0);
+  RegDeleteValueW(installed, CRegistryKeysCreationOnInstallation::ManageFormsValue);
+  RegCloseKey(installed);
   BuildSheets();
   for (const auto& row : CRegistryKeysCreationOnInstallation::PrinterRows) {
     EXPECT_EQ(PrinterDword(row.valueName), 1u) << std::string(row.valueName, row.valueName + 9);
