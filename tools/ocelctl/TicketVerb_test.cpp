@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterTickets.h"
+#include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
@@ -563,6 +565,37 @@ TEST_F(TicketVerbTest, ATicketsAccountIdReachesThePreferencesAndTheJobsRecord) {
   const _TOemPdev record = rendertest::RenderRecordOf(u"LX44", devmode);
   EXPECT_EQ(std::u16string(record.m_wszJobAccountId), u"Bridge 7");
   EXPECT_TRUE(record.m_bJobAccountIdPresent);
+}
+
+// A stored job's PIN is a secret: the ticket carries it in no form, and reading that ticket back
+// keeps the stored PIN, so the job printed afterwards is still locked under it.
+TEST_F(TicketVerbTest, TheStoredPinStaysOutOfTheTicketAndSurvivesItsRoundTrip) {
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN", "--pin", "7391"}).code, kExitOk);
+  const std::string ticket = Ticket();
+  EXPECT_FALSE(Has(ticket, "7391"));
+  const std::string valueStart = "<psf:Value xsi:type=\"xsd:string\">";
+  const size_t value = ticket.find(valueStart, ticket.find("PageQXPrivateDevmodeSnapshot")) + valueStart.size();
+  std::vector<BYTE> carried(sizeof(_TPrivateDm));
+  carried.resize(PrivateDevmodeBase64::Decode(ticket.substr(value, ticket.find('<', value) - value), carried.data(),
+                                              carried.size()));
+  ASSERT_EQ(carried.size(), sizeof(_TPrivateDm));
+  const std::string bytes(carried.begin(), carried.end());
+  EXPECT_FALSE(Has(bytes, "7391"));
+  EXPECT_FALSE(Has(bytes, std::string("7\0"
+                                      "3\0"
+                                      "9\0"
+                                      "1\0",
+                                      8)));
+
+  const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("pin.xml", ticket)});
+  EXPECT_EQ(read.code, kExitOk) << read.err;
+  const std::string job = File("hello.txt", "page 612 792\ntext 72 72 12 #000000 \"Hello\"\n");
+  const std::string output = (folder / "hello.prn").string();
+  const Outcome printed = RunVerb<PrintVerb>({job, "--printer", "LX44", "--output", output});
+  ASSERT_EQ(printed.code, kExitOk) << printed.err;
+  std::ifstream file(output, std::ios::binary);
+  const std::string stream((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(Has(stream, "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 7391\r\n"));
 }
 
 // The options a PrintCapabilities' feature lists, in order.

@@ -1,12 +1,14 @@
 #include "uiplugin/printschema/CZoruPTPCAccess.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/TPrivateDm.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
+#include "common/jobstorage/StoredJobPin.h"
 #include "common/ownership/OwnedBstr.h"
 #include "common/ownership/OwnedInterface.h"
 #include "uiplugin/printschema/CGenericPCHandler.h"
@@ -14,6 +16,7 @@
 #include "uiplugin/printschema/PrintSchemaCalls.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 #include "uiplugin/printschema/PrivateDevmodeBase64.h"
+#include "uiplugin/printschema/PrivateDmJobPin.h"
 
 using namespace PrintSchemaCalls;
 
@@ -80,6 +83,16 @@ std::string NarrowText(BSTR value) {
   return narrow;
 }
 
+// A ticket's block carries no PIN: when it locks the job under a PIN and gives none, the PIN of the
+// devmode it is read into stays. Without one there, the job goes on without a PIN, as any other.
+void KeepStoredPin(_TPrivateDm* fromTicket, const _TPrivateDm& current) {
+  const std::optional<std::u16string> carried = PrivateDmJobPin::Read(*fromTicket);
+  if (!carried || !carried->empty() || !PrivateDmJobPin::StoresUnderPin(*fromTicket)) return;
+  const std::optional<std::u16string> kept = PrivateDmJobPin::Read(current);
+  // A block with no room for it stays as the ticket gave it.
+  if (kept && StoredJobPin::IsPin(*kept)) static_cast<void>(PrivateDmJobPin::Write(fromTicket, *kept));
+}
+
 }  // namespace
 
 CZoruPTPCAccess::CZoruPTPCAccess() = default;
@@ -90,7 +103,15 @@ HRESULT CZoruPTPCAccess::ConvertDevModeToPrintTicket(ULONG, PDEVMODEW, ULONG cbD
                                                      IXMLDOMDocument2* pPrintTicket) {
   constexpr WCHAR kMethod[] = u"CZoruPTPCAccess::ConvertDevModeToPrintTicket";
   if (!HoldsWholeBlock(kMethod, cbDrvPrivateSize, pPrivateDevmode)) return E_INVALIDARG;
-  const std::string encoded = PrivateDevmodeBase64::Encode(static_cast<const BYTE*>(pPrivateDevmode), PRIVATEDM_SIZE);
+  // A stored job's PIN is a secret and a ticket travels: the ticket's block carries an empty one.
+  _TPrivateDm carried;
+  std::memcpy(&carried, pPrivateDevmode, sizeof(carried));
+  const std::optional<std::u16string> pin = PrivateDmJobPin::Read(carried);
+  if (pin && !pin->empty() && !PrivateDmJobPin::Write(&carried, u"")) {
+    Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"The stored job's PIN cannot be left out of the private block");
+    return E_FAIL;
+  }
+  const std::string encoded = PrivateDevmodeBase64::Encode(reinterpret_cast<const BYTE*>(&carried), PRIVATEDM_SIZE);
   const OwnedBstr text = MakeBstr(std::u16string(encoded.begin(), encoded.end()));
   CGenericPTHandler handler(pPrintTicket);
   OwnedInterface<IXMLDOMNode> root;
@@ -143,6 +164,7 @@ HRESULT CZoruPTPCAccess::ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTic
     Refuse(kMethod, __LINE__, ERROR_INVALID_DATA, u"The private devmode parameter holds no valid block");
     return E_INVALIDARG;
   }
+  KeepStoredPin(&block, *static_cast<const _TPrivateDm*>(pPrivateDevmode));
   std::memcpy(pPrivateDevmode, &block, sizeof(block));
   return S_OK;
 }

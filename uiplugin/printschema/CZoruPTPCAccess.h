@@ -22,12 +22,14 @@ class CZoruPTPCAccess {
   CZoruPTPCAccess& operator=(const CZoruPTPCAccess&) = delete;
 
   // Writes the private block (which must be a whole block) into the PrintTicket's parameter,
-  // replacing an earlier copy. Throws VOZException for a document the handlers cannot use.
+  // replacing an earlier copy; the stored job's PIN is left out of it (the block carries an empty
+  // one). Throws VOZException for a document the handlers cannot use.
   [[nodiscard]] HRESULT ConvertDevModeToPrintTicket(ULONG cbDevmode, PDEVMODEW pDevmode, ULONG cbDrvPrivateSize,
                                                     PVOID pPrivateDevmode, IXMLDOMDocument2* pPrintTicket);
   // Overwrites the private block with the one the PrintTicket carries: S_FALSE (block untouched)
   // when the ticket has none; a value that is not a whole, valid block is refused with
-  // E_INVALIDARG and leaves the block untouched.
+  // E_INVALIDARG and leaves the block untouched. A ticket's block that stores the job under a PIN
+  // and gives none keeps the PIN of the block it replaces.
   [[nodiscard]] HRESULT ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTicket, ULONG cbDevmode, PDEVMODEW pDevmode,
                                                     ULONG cbDrvPrivateSize, PVOID pPrivateDevmode);
   // Removes the private and "bpe" features and declares the parameter (once).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "testing/PrintSchemaDocumentTest.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 #include "uiplugin/printschema/PrivateDevmodeBase64.h"
+#include "uiplugin/printschema/PrivateDmJobPin.h"
 
 namespace {
 
@@ -21,11 +23,13 @@ constexpr WCHAR kParameterQuery[] =
     u"//*[local-name()='ParameterInit' and substring-after(@name, ':')='PageQXPrivateDevmodeSnapshot']";
 
 // A block of ours with settings the settings store can read and a right checksum; the seed
-// changes one setting.
-std::vector<BYTE> ValidBlock(BYTE seed = 7) {
+// changes one setting. The job is stored in the given mode under the given PIN (none by default).
+std::vector<BYTE> ValidBlock(BYTE seed = 7, DWORD storageMode = 1, const char16_t* pin = u"") {
   privatedmtest::CManagerWithExporter writer;
   privatedmtest::SetEveryCarriedKey(writer.get(), 3, {16, 724, 284});
   EXPECT_TRUE(writer->SetDword(10, seed));
+  EXPECT_TRUE(writer->SetDword(PrivateDmJobPin::StorageModeKey, storageMode));
+  EXPECT_TRUE(writer->SetString(PrivateDmJobPin::PinKey, pin));
   std::vector<BYTE> bytes(sizeof(_TPrivateDm));
   auto* block = reinterpret_cast<_TPrivateDm*>(bytes.data());
   InitializeEmptyPrivateDm(block);
@@ -65,8 +69,27 @@ class CZoruPTPCAccessTest : public PrintSchemaDocumentTest {
     return m_access.ConvertPrintTicketToDevMode(m_document.get(), 220, nullptr, static_cast<ULONG>(block.size()),
                                                 block.data());
   }
+  // The bytes the ticket's parameter carries.
+  std::vector<BYTE> CarriedBytes() {
+    OwnedBstr query = MakeBstr(kParameterQuery);
+    OwnedInterface<IXMLDOMNode> parameter;
+    if (m_document.get()->selectSingleNode(query.get(), parameter.put()) != S_OK) return {};
+    BSTR text = nullptr;
+    parameter.get()->get_text(&text);
+    const OwnedBstr owned(text);
+    const std::u16string wide = BstrText(owned.get());
+    const std::string narrow(wide.begin(), wide.end());
+    std::vector<BYTE> bytes(sizeof(_TPrivateDm) + 8);
+    bytes.resize(PrivateDevmodeBase64::Decode(narrow, bytes.data(), bytes.size()));
+    return bytes;
+  }
   CZoruPTPCAccess m_access;
 };
+
+bool HasBytes(const std::vector<BYTE>& haystack, const void* needle, size_t length) {
+  const auto* first = static_cast<const BYTE*>(needle);
+  return std::search(haystack.begin(), haystack.end(), first, first + length) != haystack.end();
+}
 
 TEST_F(CZoruPTPCAccessTest, ABlockTravelsThroughATicketByteForByte) {
   const std::u16string frameworkOnly = u" xmlns:pt=\"" + std::u16string(Framework) + u"\"";
@@ -221,6 +244,53 @@ TEST_F(CZoruPTPCAccessTest, CapabilitiesDeclareTheParameterOnceAndKeepNoPrivateF
                 u"Mandatory\"><psf:Value xsi:type=\"xsd:QName\">psk:Conditional</psf:Value></psf:Property>" + property +
                 u"UnitType\"><psf:Value xsi:type=\"xsd:string\">base64</psf:Value></psf:Property>" +
                 u"</psf:ParameterDef>");
+}
+
+// A stored job's PIN is a secret: the ticket's block is the one the driver writes for the same
+// settings with no PIN, and reading the ticket back into the devmode keeps the devmode's PIN.
+TEST_F(CZoruPTPCAccessTest, ATicketCarriesNoPinAndReadingItBackKeepsTheStoredOne) {
+  constexpr DWORD kUnderPin = PrivateDmJobPin::StoreUnderPinMode;
+  ASSERT_TRUE(Load(Ticket(Declarations())));
+  std::vector<BYTE> block = ValidBlock(7, kUnderPin, u"7391");
+  const std::vector<BYTE> stored = block;
+  ASSERT_EQ(ToTicket(block), S_OK);
+  EXPECT_EQ(block, stored) << "the devmode keeps its PIN";
+  const std::vector<BYTE> carried = CarriedBytes();
+  EXPECT_EQ(carried, ValidBlock(7, kUnderPin, u""));
+  EXPECT_FALSE(HasBytes(carried, u"7391", 8));
+  EXPECT_FALSE(HasBytes(carried, "7391", 4));
+  EXPECT_EQ(Xml(m_document.get()).find(u"7391"), std::u16string::npos);
+
+  ASSERT_EQ(FromTicket(block), S_OK);
+  EXPECT_EQ(block, stored);
+}
+
+TEST_F(CZoruPTPCAccessTest, AStoredPinIsKeptOnlyForAJobStoredUnderAPinWithoutOne) {
+  constexpr DWORD kUnderPin = PrivateDmJobPin::StoreUnderPinMode;
+  const struct {
+    const char* name;
+    std::vector<BYTE> ticket;   // the block the ticket carries
+    std::vector<BYTE> current;  // the devmode's block it is read into
+    std::vector<BYTE> expected;
+  } cases[] = {
+      {"no PIN in the devmode: the PIN rules refuse the job later", ValidBlock(5, kUnderPin), ValidBlock(7, kUnderPin),
+       ValidBlock(5, kUnderPin)},
+      {"a PIN kept in another mode", ValidBlock(5, kUnderPin), ValidBlock(7, 1, u"4825"),
+       ValidBlock(5, kUnderPin, u"4825")},
+      {"not stored under a PIN", ValidBlock(5, 1), ValidBlock(7, kUnderPin, u"4825"), ValidBlock(5, 1)},
+      {"the ticket's own PIN", ValidBlock(5, kUnderPin, u"6060"), ValidBlock(7, kUnderPin, u"4825"),
+       ValidBlock(5, kUnderPin, u"6060")},
+      {"a devmode text that is no PIN", ValidBlock(5, kUnderPin), ValidBlock(7, kUnderPin, u"0123"),
+       ValidBlock(5, kUnderPin)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Load(
+        Ticket(Declarations(), ParameterInit(Text(PrivateDevmodeBase64::Encode(c.ticket.data(), c.ticket.size()))))));
+    std::vector<BYTE> block = c.current;
+    ASSERT_EQ(FromTicket(block), S_OK);
+    EXPECT_EQ(block, c.expected);
+  }
 }
 
 }  // namespace
