@@ -26,7 +26,9 @@ std::vector<BYTE> WrittenBlock(DWORD storageMode, const char16_t* pin) {
     }
   }
   EXPECT_TRUE(writer->SetDword(PrivateDmJobPin::StorageModeKey, storageMode));
-  if (pin != nullptr) EXPECT_TRUE(writer->SetString(PrivateDmJobPin::PinKey, pin));
+  if (pin != nullptr) {
+    EXPECT_TRUE(writer->SetString(PrivateDmJobPin::PinKey, pin));
+  }
   std::vector<BYTE> bytes(sizeof(_TPrivateDm));
   auto* block = reinterpret_cast<_TPrivateDm*>(bytes.data());
   InitializeEmptyPrivateDm(block);
