@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -582,7 +583,9 @@ TEST_F(OcelresTest, TheGreyPhotographIsThePhotographsGreys) {
   ASSERT_EQ(grey.size(), 40 + PaletteBytes(8) + RowBytes(width, 8) * height);
   for (size_t level = 0; level < 256; ++level) {
     const uint8_t* entry = grey.data() + 40 + level * 4;
-    EXPECT_TRUE(entry[0] == level && entry[1] == level && entry[2] == level) << level;
+    const uint8_t expected[4] = {static_cast<uint8_t>(level), static_cast<uint8_t>(level), static_cast<uint8_t>(level),
+                                 0};
+    EXPECT_EQ(std::memcmp(entry, expected, sizeof(expected)), 0) << level;
   }
   int differing = 0;
   for (int32_t row = 0; row < height; ++row) {
