@@ -12,6 +12,7 @@
 #include "FreshSystemRootTest.h"
 #include "JobInputTestSupport.h"
 #include "JobStreamReadBack.h"
+#include "standin/Locale.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -161,6 +162,40 @@ TEST_F(PrintProcessorRoadTest, TheStampChosenLiesWhereItIsPlacedInBothModes) {
       }
     }
   }
+}
+
+// The stamp's word prints as the sheets offered it, in the user's language: the German word is
+// narrower than the English one in the same font.
+TEST_F(PrintProcessorRoadTest, TheStampWordPrintsInTheLanguageItWasOfferedIn) {
+  const std::string job = Job("one.txt", "page 612 792\nfill #FF0000 rect 36 36 18 18\n");
+  const struct {
+    LANGID language;
+    std::vector<std::string> choice;
+    double width;  // of the ink, points
+  } rows[] = {
+      {1033, {"Stamp=On", "Stamp text=CONFIDENTIAL", "Stamp font=DejaVu Sans"}, 447},
+      {1031, {"Stempel=Ein", "Stempeltext=VERTRAULICH", "Stempelschrift=DejaVu Sans"}, 422},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.language);
+    standin::SetUserDefaultUILanguage(row.language);
+    std::vector<std::string> args = {"LX44"};
+    for (const std::string& choice : row.choice) args.insert(args.end(), {"--set", choice});
+    const Outcome set = RunVerb<OptionsVerb>(args);
+    ASSERT_EQ(set.code, kExitOk) << set.err;
+    const streamread::JobStreamReadBack back = Printed(job, {"--mode", "raster"});
+    ASSERT_EQ(back.pages.size(), 1u);
+    const long dpi = Dpi(back);
+    ASSERT_GT(dpi, 0);
+    std::vector<std::string> faults;
+    const std::map<DWORD, RECTL> ink =
+        PageInk(back.pages[0], dpi, SIZE{static_cast<LONG>(9 * dpi), static_cast<LONG>(12 * dpi)}, faults);
+    EXPECT_EQ(faults, std::vector<std::string>());
+    ASSERT_EQ(ink.count(kStampGrey), 1u);
+    const RECTL& grey = ink.at(kStampGrey);
+    EXPECT_NEAR((grey.right - grey.left) * 72.0 / dpi, row.width, 4);
+  }
+  standin::ResetLocale();
 }
 
 }  // namespace

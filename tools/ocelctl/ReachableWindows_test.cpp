@@ -10,6 +10,8 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -46,6 +48,9 @@ constexpr int kUndo = 1634;
 constexpr WORD kPaperTree = 920;
 constexpr WORD kMediaTree = 243;
 constexpr int kTreeCancel = 1577;
+// The adjustments' before and after pictures.
+constexpr int kBeforePicture = 1549;
+constexpr int kAfterPicture = 1550;
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
@@ -120,6 +125,25 @@ class ReachableWindowsTest : public sheettest::SamplePrinterSheetTest {
     EXPECT_EQ(line.substr(line.size() - 9), u", 1.0.0.0") << Narrow(line);
     SetDlgItemTextW(dialog, kPluginLine, u"Version: 1/6/2026, 1.0.0.0");
     ExpectAsPictured(dialog, "about-1033");
+  }
+
+  // The pixels of the dialog's picture inside a control's client area whose red, green and blue
+  // are not all the same.
+  static int ColouredPixels(const PngPicture& picture, HWND dialog, int control) {
+    RECT place{};
+    GetClientRect(GetDlgItem(dialog, control), &place);
+    MapWindowPoints(GetDlgItem(dialog, control), dialog, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_LT(place.left, place.right);
+    EXPECT_LE(place.right, picture.Width());
+    EXPECT_LE(place.bottom, picture.Height());
+    int coloured = 0;
+    for (int y = std::max<LONG>(0, place.top); y < std::min<LONG>(place.bottom, picture.Height()); ++y) {
+      for (int x = std::max<LONG>(0, place.left); x < std::min<LONG>(place.right, picture.Width()); ++x) {
+        const uint32_t rgb = picture.Pixel(x, y);
+        if ((rgb >> 16 & 0xFF) != (rgb & 0xFF) || (rgb >> 8 & 0xFF) != (rgb & 0xFF)) ++coloured;
+      }
+    }
+    return coloured;
   }
 
   // The window as its golden picture shows it.
@@ -201,15 +225,27 @@ TEST_F(ReachableWindowsTest, EveryWindowOfThePreferencesReadsWholeOnItsRoad) {
     const HWND colour = sheettest::ChoosePage(sheet, 102);
     ASSERT_NE(colour, nullptr);
     // The adjustments' check box, turned on, opens them; turned off again for the next opening.
-    const auto adjustments = [&](const std::string& name, const std::string& picture) {
+    const auto adjustments = [&](const std::string& name, const std::string& picture,
+                                 const std::function<void(HWND)>& check) {
       ReadPopup(
           188, name, [&] { WindowRobot::Click(colour, 1397); }, 1515,
-          [&picture](HWND dialog) { ExpectAsPictured(dialog, picture); });
+          [&picture, &check](HWND dialog) {
+            ExpectAsPictured(dialog, picture);
+            check(dialog);
+          });
       WindowRobot::Click(colour, 1397);
     };
-    adjustments("colour adjustments", "colour-adjustments-1033");
+    adjustments("colour adjustments", "colour-adjustments-1033", [](HWND) {});
     ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(colour, 1686), u"Grayscale"));
-    adjustments("greyscale adjustments", "greyscale-adjustments-1033");
+    // The greyscale adjustments show the photograph before in colour and after in grey, as the job
+    // prints it.
+    const auto greyAfter = [](HWND dialog) {
+      const std::optional<PngPicture> shown = usertest::PictureOf(dialog, "greyscale-adjustments-pictures.png");
+      ASSERT_TRUE(shown.has_value());
+      EXPECT_GT(ColouredPixels(*shown, dialog, kBeforePicture), 0);
+      EXPECT_EQ(ColouredPixels(*shown, dialog, kAfterPicture), 0);
+    };
+    adjustments("greyscale adjustments", "greyscale-adjustments-1033", greyAfter);
   });
   EXPECT_EQ(reached, (std::vector<std::string>{"page Paper", "page Color", "page Layout", "page Services", "page About",
                                                "page Settings", "medium conflict", "About", "custom paper",

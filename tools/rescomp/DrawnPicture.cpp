@@ -285,24 +285,43 @@ void DrawnPicture::Logo() {
   for (const auto& ink : inks) Paint(Rect(ink.left, 0.55, ink.left + 0.1, 0.71), ink.rgb);
 }
 
-std::vector<uint8_t> DrawnPicture::Bitmap() const {
-  const uint32_t rowBytes = static_cast<uint32_t>(((m_width * 24 + 31) / 32) * 4);
+uint8_t DrawnPicture::Grey(uint32_t rgb) {
+  // In thousandths, rounded half up; the weights add up to 1000, so white stays 255.
+  return static_cast<uint8_t>((299 * Channel(rgb, 16) + 587 * Channel(rgb, 8) + 114 * Channel(rgb, 0) + 500) / 1000);
+}
+
+std::vector<uint8_t> DrawnPicture::Bitmap(int bitsPerPixel) const {
+  const bool grey = bitsPerPixel == 8;
+  const int depth = grey ? 8 : 24;
+  const uint32_t rowBytes = static_cast<uint32_t>(((m_width * depth + 31) / 32) * 4);
   std::vector<uint8_t> bytes;
   ByteWriter out(bytes);
-  // BITMAPINFOHEADER: size, width, height (positive: rows bottom-up), one plane, 24 bits, BI_RGB,
-  // the image size, no resolution, no colour table.
+  // BITMAPINFOHEADER: size, width, height (positive: rows bottom-up), one plane, the depth, BI_RGB,
+  // the image size, no resolution, every colour of the table used (none without one).
   for (uint32_t value : {40u, static_cast<uint32_t>(m_width), static_cast<uint32_t>(m_height)}) out.Dword(value);
   out.Word(1);
-  out.Word(24);
+  out.Word(static_cast<uint16_t>(depth));
   for (uint32_t value : {0u, rowBytes * static_cast<uint32_t>(m_height), 0u, 0u, 0u, 0u}) out.Dword(value);
+  // The colour table of the greys, darkest first, so that a pixel's index is its grey.
+  for (int level = 0; grey && level < 256; ++level) {
+    for (int channel = 0; channel < 3; ++channel) out.Byte(static_cast<uint8_t>(level));
+    out.Byte(0);
+  }
   for (int y = m_height - 1; y >= 0; --y) {
+    uint32_t written = 0;
     for (int x = 0; x < m_width; ++x) {
       const uint32_t rgb = Pixel(x, y);
+      if (grey) {
+        out.Byte(Grey(rgb));
+        written += 1;
+        continue;
+      }
       out.Byte(Channel(rgb, 0));
       out.Byte(Channel(rgb, 8));
       out.Byte(Channel(rgb, 16));
+      written += 3;
     }
-    for (uint32_t pad = static_cast<uint32_t>(m_width) * 3; pad < rowBytes; ++pad) out.Byte(0);
+    for (; written < rowBytes; ++written) out.Byte(0);
   }
   return bytes;
 }

@@ -29,8 +29,13 @@ class DrawnPicture {
   // An unknown name leaves the picture the face colour alone.
   DrawnPicture(int width, int height, const std::string& name);
 
-  // The packed DIB of a bitmap resource.
-  std::vector<uint8_t> Bitmap() const;
+  // Whether the picture can be encoded at that depth: 24 bits per pixel in colour, 8 in grey.
+  static bool DrawnDepth(int bitsPerPixel) { return bitsPerPixel == 24 || bitsPerPixel == 8; }
+  // The packed DIB of a bitmap resource at a drawn depth: in colour at 24 bits per pixel; at 8 in
+  // grey, each pixel's index into a table of the 256 greys, darkest first, being its colour's grey.
+  std::vector<uint8_t> Bitmap(int bitsPerPixel) const;
+  // A colour's grey: its luma, 0.299 red + 0.587 green + 0.114 blue, rounded half up.
+  static uint8_t Grey(uint32_t rgb);
   // 0xRRGGBB of the pixel x from the left, y from the top.
   uint32_t Pixel(int x, int y) const { return m_pixels[static_cast<size_t>(y) * m_width + x]; }
 

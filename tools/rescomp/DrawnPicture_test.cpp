@@ -136,7 +136,7 @@ TEST(DrawnPictureTest, EdgesAreSmoothedBetweenTheShapeAndTheFace) {
 
 TEST(DrawnPictureTest, TheBitmapIsAPacked24BitDibWithItsRowsBottomUpAndPadded) {
   const DrawnPicture picture(3, 2, "calibration");
-  const std::vector<uint8_t> bytes = picture.Bitmap();
+  const std::vector<uint8_t> bytes = picture.Bitmap(24);
   // Three pixels of three bytes take 12 with their padding; two rows.
   const uint8_t header[40] = {40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,
                               24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0};
@@ -153,6 +153,32 @@ TEST(DrawnPictureTest, TheBitmapIsAPacked24BitDibWithItsRowsBottomUpAndPadded) {
     }
     for (size_t pad = 9; pad < 12; ++pad) EXPECT_EQ(bytes[40 + static_cast<size_t>(row) * 12 + pad], 0);
   }
+}
+
+// At 8 bits per pixel the picture is its greys: a table of the 256 greys, darkest first, and each
+// pixel the index of its colour's luma (0.299 red + 0.587 green + 0.114 blue), rows bottom-up.
+TEST(DrawnPictureTest, TheGreyBitmapIsAn8BitDibOfTheGreysTable) {
+  const DrawnPicture picture(3, 2, "calibration");
+  const std::vector<uint8_t> bytes = picture.Bitmap(8);
+  // Three pixels of one byte take 4 with their padding; two rows; the table takes 1024 bytes.
+  const uint8_t header[40] = {40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0, 0,
+                              8,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_EQ(bytes.size(), 40u + 1024u + 8u);
+  EXPECT_EQ(std::memcmp(bytes.data(), header, sizeof(header)), 0);
+  for (size_t level = 0; level < 256; ++level) {
+    const uint8_t entry[4] = {static_cast<uint8_t>(level), static_cast<uint8_t>(level), static_cast<uint8_t>(level), 0};
+    EXPECT_EQ(std::memcmp(bytes.data() + 40 + level * 4, entry, 4), 0) << level;
+  }
+  const auto luma = [](uint32_t rgb) {
+    return static_cast<uint8_t>((299 * (rgb >> 16 & 0xFF) + 587 * (rgb >> 8 & 0xFF) + 114 * (rgb & 0xFF) + 500) / 1000);
+  };
+  for (int row = 0; row < 2; ++row) {
+    const size_t start = 40 + 1024 + static_cast<size_t>(row) * 4;
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(bytes[start + static_cast<size_t>(x)], luma(picture.Pixel(x, 1 - row)));
+    EXPECT_EQ(bytes[start + 3], 0);
+  }
+  // The photograph's red roof is a dark grey.
+  EXPECT_EQ(DrawnPicture::Grey(0xB4281E), 81);
 }
 
 }  // namespace

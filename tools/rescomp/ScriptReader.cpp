@@ -252,10 +252,12 @@ bool ScriptReader::Bitmap(const std::vector<std::string>& tokens, ResourceSet& s
   if (!PlaceholderPicture::SupportedDepth(static_cast<int>(depth)))
     return Fail("bits per pixel: 1, 4, 8, 16, 24 or 32");
   if (drawn) {
-    if (depth != 24) return Fail("a drawn picture has 24 bits per pixel");
+    if (!DrawnPicture::DrawnDepth(static_cast<int>(depth))) {
+      return Fail("a drawn picture has 24 bits per pixel (in colour) or 8 (in grey)");
+    }
     if (!DrawnPicture::Known(tokens[6])) return Fail("no picture is drawn by that name");
     const DrawnPicture picture(static_cast<int>(width), static_cast<int>(height), tokens[6]);
-    return AddResource(kTypeBitmap, static_cast<uint16_t>(id), picture.Bitmap(), set);
+    return AddResource(kTypeBitmap, static_cast<uint16_t>(id), picture.Bitmap(static_cast<int>(depth)), set);
   }
   tint = DefaultTint(id);
   if (tokens.size() == 7 && !Number(tokens[6], 0xFFFFFF, tint)) return false;

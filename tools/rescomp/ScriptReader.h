@@ -19,7 +19,7 @@
 //   BITMAP 108 131 108 24 [TINT 0xRRGGBB]   placeholder bitmap: width, height, bits per pixel; the
 //                                      picture is the tint with the id drawn as digits
 //   BITMAP 192 48 48 24 DRAW support   a picture drawn from shapes (DrawnPicture.h names them),
-//                                      24 bits per pixel
+//                                      24 bits per pixel, or 8 for its greys
 //   ICON 48 [TINT 0xRRGGBB] 48/4 32/8 ...   icon group 48 of square placeholder images, each
 //                                      pixels/bits per pixel; images take RT_ICON ids 1, 2, ...
 //                                      in script order

@@ -161,7 +161,7 @@ TEST_F(ScriptReaderTest, ReportsTheFirstFaultWithItsLine) {
       {"BITMAP 1 0 2 8\n", ":1: bitmap id and size start at 1"},
       {"BITMAP 1 2 2 8\nBITMAP 1 4 4 8\n", ":2: resource given twice"},
       {"BITMAP 1 2 2 8 TINT 0x1000000\n", ":1: number out of range"},
-      {"BITMAP 1 2 2 8 DRAW support\n", ":1: a drawn picture has 24 bits per pixel"},
+      {"BITMAP 1 2 2 4 DRAW support\n", ":1: a drawn picture has 24 bits per pixel (in colour) or 8 (in grey)"},
       {"BITMAP 1 2 2 24 DRAW sunset\n", ":1: no picture is drawn by that name"},
       {"BITMAP 1 2 2 24 DRAW\n", ":1: BITMAP <id> <width> <height> <bits per pixel> [TINT 0xRRGGBB | DRAW name]"},
       {"ICON 5\n", ":1: ICON <group id>"},

@@ -440,6 +440,9 @@ void CZoruSnapshotSettingsImporter::FillStampData(_TStampData* stampData) {
   if (stampData->wFeature4361 == 2) {
     std::u16string text;
     AssignStringValue(5946, &text);
+    // Without a text of the user's own, the word chosen goes as the sheets offered it, in the
+    // user's language: the print processor's own words are English.
+    if (text.empty()) CurrentOptionDisplayName(kFeatureStampText, &text);
     copy(text, stampData->wszText);
   }
   std::u16string font;

@@ -13,6 +13,7 @@
 #include "ControllerTestSupport.h"
 #include "SnapShotTestSupport.h"
 #include "common/settings/CTarnuSettingsManager.h"
+#include "standin/Locale.h"
 #include "FailEachCall.h"
 #include "uiplugin/importers/SnapshotImporterKeyTable.h"
 #include "uiplugin/controller/CZoruConfigController.h"
@@ -253,6 +254,21 @@ class SnapshotImporterTest : public SamplePrinterTest {
       }
     }
   }
+  // The stamp block of Data key 2; zeros (with a failure) when it cannot be read whole.
+  _TStampData StampData() {
+    _TStampData stamp{};
+    void* data = nullptr;
+    DWORD size = 0;
+    EXPECT_TRUE(importer->RefreshData(2));
+    if (!manager.GetData(2, &data, &size)) {
+      ADD_FAILURE() << "no stamp block";
+      return stamp;
+    }
+    EXPECT_EQ(size, sizeof(_TStampData));
+    if (size == sizeof(stamp)) std::memcpy(&stamp, data, sizeof(stamp));
+    manager.FreeData(data);
+    return stamp;
+  }
   CTarnuSettingsManager manager;
   std::unique_ptr<CZoruConfigController> controller;
   std::unique_ptr<CZoruSnapshotSettingsImporter> importer;
@@ -380,17 +396,40 @@ TEST_F(SnapshotImporterTest, DataKeysCarryTheCommandListTheCustomPaperAndTheStam
   EXPECT_EQ(size, 724u);
   manager.FreeData(data);
 
-  ASSERT_TRUE(importer->RefreshData(2));
-  ASSERT_TRUE(manager.GetData(2, &data, &size));
-  ASSERT_EQ(size, sizeof(_TStampData));
-  _TStampData stamp{};
-  std::memcpy(&stamp, data, sizeof(stamp));
-  manager.FreeData(data);
+  const _TStampData stamp = StampData();
   EXPECT_EQ(stamp.dwFeature4365On, 0u);
   EXPECT_EQ(stamp.dwFeature4362, 1u);
   EXPECT_EQ(stamp.wFeature4361, 1u);
   EXPECT_EQ(std::u16string(stamp.wszText), u"");
   EXPECT_EQ(std::u16string(stamp.wszFont), u"Courier New");
+}
+
+// The print processor prints the stamp's text; without a text of the user's own it gets the word
+// chosen as the sheets offered it, in the user's language.
+TEST_F(SnapshotImporterTest, TheStampCarriesTheWordChosenInTheLanguageItWasOfferedIn) {
+  const struct {
+    LANGID language;
+    std::u16string typed;
+    std::u16string text;
+  } rows[] = {{1033, u"", u"CONFIDENTIAL"}, {1031, u"", u"VERTRAULICH"}, {1031, u"Plan B", u"Plan B"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.language);
+    standin::SetUserDefaultUILanguage(row.language);
+    controller = std::make_unique<CZoruConfigController>();
+    ASSERT_EQ(controller->Initialize(printer, nullptr, CZoruConfigController::ModePropertySheets), 0u);
+    Select({{kFeatureStamp, 2}, {kFeatureStampText, 2}});
+    if (!row.typed.empty()) {
+      _ZORU_OPTION typed{};
+      ASSERT_EQ(controller->GetSnapShot()->GetOptionInfo(5946, 1, &typed), 0u);
+      row.typed.copy(typed.wchDisplayName, row.typed.size());
+      ASSERT_EQ(controller->GetSnapShot()->SetOptionInfo(5946, 1, &typed), 0u);
+    }
+    Import();
+    const _TStampData stamp = StampData();
+    EXPECT_EQ(stamp.dwFeature4362, 2u);
+    EXPECT_EQ(std::u16string(stamp.wszText), row.text);
+  }
+  standin::ResetLocale();
 }
 
 TEST_F(SnapshotImporterTest, BoolOneTellsWhetherTheApplicationConditionsAreMetWhen4318IsPresent) {

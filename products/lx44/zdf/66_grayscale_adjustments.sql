@@ -27,8 +27,9 @@ SELECT id, 4260, 3, chosen, chosen, upper, lower, 0, label, label, 0, 0, help, 6
 
 INSERT INTO CAP_FEATURES_INFO VALUES
   (4203, 4260, 3, 2, 2, 0, 0, 0, 9826, 9826, 0, 0, 20203, 0, 3, 0, 0),
-  -- The pictures: before and after on the preview photograph (bitmap 109).
-  (6328, 4260, 3, 1, 1, 0, 0, 0, 0, 0, 109, 0, 0, 0, 3, 0, 0),
+  -- The pictures: before on the preview photograph (bitmap 109), after on its greys (110), as a
+  -- greyscale job prints it.
+  (6328, 4260, 3, 1, 1, 0, 0, 0, 0, 0, 110, 0, 0, 0, 3, 0, 0),
   (6329, 4260, 3, 1, 1, 0, 0, 0, 0, 0, 109, 0, 0, 0, 3, 0, 0);
 
 -- The pads' parts, painted and dragged through the feature.

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -570,6 +571,31 @@ TEST_F(OcelresTest, BitmapsArePackedDibsOfTheirSizeAndDepth) {
   EXPECT_EQ(Names(RT_BITMAP), ids);
   // The margin-layout preview asks for 260 as well, which the library does not hold.
   EXPECT_EQ(FindResourceW(m_module, MAKEINTRESOURCEW(260), RT_BITMAP), nullptr);
+}
+
+// The greyscale adjustments' after picture is the previews' photograph in grey: each pixel of 110
+// indexes the grey of the same pixel of 109 (its luma, 0.299 red + 0.587 green + 0.114 blue) in a
+// table of the 256 greys.
+TEST_F(OcelresTest, TheGreyPhotographIsThePhotographsGreys) {
+  const std::vector<uint8_t> colour = Bytes(RT_BITMAP, 109), grey = Bytes(RT_BITMAP, 110);
+  constexpr int32_t width = 160, height = 120;
+  ASSERT_EQ(colour.size(), 40 + RowBytes(width, 24) * height);
+  ASSERT_EQ(grey.size(), 40 + PaletteBytes(8) + RowBytes(width, 8) * height);
+  for (size_t level = 0; level < 256; ++level) {
+    const uint8_t* entry = grey.data() + 40 + level * 4;
+    const uint8_t expected[4] = {static_cast<uint8_t>(level), static_cast<uint8_t>(level), static_cast<uint8_t>(level),
+                                 0};
+    EXPECT_EQ(std::memcmp(entry, expected, sizeof(expected)), 0) << level;
+  }
+  int differing = 0;
+  for (int32_t row = 0; row < height; ++row) {
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t* bgr = colour.data() + 40 + RowBytes(width, 24) * row + x * 3;
+      const int luma = (299 * bgr[2] + 587 * bgr[1] + 114 * bgr[0] + 500) / 1000;
+      if (grey[40 + PaletteBytes(8) + RowBytes(width, 8) * row + x] != luma) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 struct IconRow {

@@ -746,8 +746,9 @@ END
 
 # Bitmaps: id, width, height, bits per pixel; placeholders but for the pictures drawn from shapes.
 BITMAP 108 131 108 24
+# The previews' photograph, in colour and in grey (the greyscale adjustments' after picture).
 BITMAP 109 160 120 24 DRAW photograph
-BITMAP 110 160 120 8
+BITMAP 110 160 120 8 DRAW photograph
 BITMAP 129 36 36 24
 BITMAP 131 60 60 24
 # The driver's logo in the About dialog.
