@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace unidrv {
@@ -102,7 +103,10 @@ PrintProcessorPlayback PrintProcessorPlayback::FromRecord(const std::vector<BYTE
     const double mediaWidth = static_cast<double>(At(record, kMediaWidth)) * kMicronsPerRecordUnit;
     const double mediaHeight = static_cast<double>(At(record, kMediaHeight)) * kMicronsPerRecordUnit;
     const double paperWidth = At(record, kPaperWidth), paperHeight = At(record, kPaperHeight);
-    if (mediaWidth > 0 && mediaHeight > 0 && paperWidth > 0 && paperHeight > 0) {
+    // A paper no page can have (beyond what a size in micrometres holds) is not fitted onto.
+    constexpr double kMostMicrons = std::numeric_limits<LONG>::max();
+    if (mediaWidth > 0 && mediaHeight > 0 && paperWidth > 0 && paperHeight > 0 && paperWidth <= kMostMicrons &&
+        paperHeight <= kMostMicrons) {
       const bool landscape =
           devmode != nullptr && (devmode->dmFields & DM_ORIENTATION) && devmode->dmOrientation == DMORIENT_LANDSCAPE;
       playback.m_across = landscape ? mediaHeight / paperHeight : mediaWidth / paperWidth;

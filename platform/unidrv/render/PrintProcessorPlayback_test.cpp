@@ -71,6 +71,8 @@ TEST(PrintProcessorPlaybackTest, TheRecordSaysHowThePageIsEnlargedAndTurned) {
   const DEVMODEW portrait = Oriented(DMORIENT_PORTRAIT), landscape = Oriented(DMORIENT_LANDSCAPE);
   // Letter onto A4 (2100 x 2970 hundreds of micrometres).
   const Fields fitA4{.scaleMode = 2, .mediaWidth = 2100, .mediaHeight = 2970};
+  // A paper no page has, beyond what a size holds, is not fitted onto.
+  const Fields fitFromNoPaper{.scaleMode = 2, .mediaWidth = 2100, .mediaHeight = 2970, .paperWidth = 0xFFFFFFFF};
   // A percentage other than 100 comes first.
   const Fields percent{.scaleMode = 2, .percentage = 125, .mediaWidth = 2100, .mediaHeight = 2970};
   Fields objects = percent;
@@ -102,6 +104,7 @@ TEST(PrintProcessorPlaybackTest, TheRecordSaysHowThePageIsEnlargedAndTurned) {
       {"125 percent", percent, &portrait, 1.25, 1.25, 0},
       {"fit to A4", fitA4, &portrait, 210000.0 / 215900, 297000.0 / 279400, 0},
       {"fit to A4, landscape", fitA4, &landscape, 297000.0 / 279400, 210000.0 / 215900, 0},
+      {"fit from a paper no page has", fitFromNoPaper, &portrait, 1, 1, 0},
       {"drawn as objects", objects, &portrait, 1.25, 1.25, 0},
       {"drawn as objects with a preview pass", objectsPreviewed, &portrait, 1, 1, 0},
       {"a half turn by the device", turned(2, 4), &portrait, 1, 1, 180},
