@@ -57,7 +57,7 @@ void CPrintProcessorEscapes::PutPrivateDevmodeData(const _TOemPdev* record, _TRe
   data->dwColorManagementStringId = record->m_dwColorManagementStringId;
   data->dwDword371 = record->m_dwReservedStringId;
   data->dwMarginLayoutStringId = record->m_dwMarginLayoutStringId;
-  data->dwDword369 = record->m_dwClipContentsStringId;
+  data->dwDword369 = record->m_dwGlossEnhancerStringId;
   data->dwDword366 = record->m_dwPrintQualityLevelStringId;
   data->dwInputSourceStringId = record->m_dwInputSourceStringId;
   data->bRollOrAutoSource = record->m_bRollOrAutoSource;

@@ -65,7 +65,7 @@ _TOemPdev Record() {
   record.m_dwColorManagementStringId = 32;
   record.m_dwReservedStringId = 33;
   record.m_dwMarginLayoutStringId = 34;
-  record.m_dwClipContentsStringId = 35;
+  record.m_dwGlossEnhancerStringId = 35;
   record.m_dwPrintQualityLevelStringId = 36;
   record.m_dwInputSourceStringId = 37;
   record.m_bRollOrAutoSource = 1;

@@ -133,7 +133,7 @@ const FieldCase kFieldCases[] = {
     {EKeyType_Dword, 366, 11, FIELD(m_dwPrintQualityLevelStringId), 0},
     {EKeyType_Dword, 367, 9400, FIELD(m_dwInputSourceStringId), 0},
     {EKeyType_Dword, 368, 12, FIELD(m_dwMarginLayoutStringId), 0},
-    {EKeyType_Dword, 369, 13, FIELD(m_dwClipContentsStringId), 0},
+    {EKeyType_Dword, 369, 13, FIELD(m_dwGlossEnhancerStringId), 0},
     {EKeyType_Dword, 370, 14, FIELD(m_dwColorManagementStringId), 0},
     {EKeyType_Dword, 371, 15, FIELD(m_dwReservedStringId), 0},
     {EKeyType_Dword, 372, 150, FIELD(m_dwPreviewResolution), 96},

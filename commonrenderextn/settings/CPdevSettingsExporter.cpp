@@ -110,7 +110,7 @@ constexpr DwordField<DWORD> kDwordFields[] = {
     {366, &_TOemPdev::m_dwPrintQualityLevelStringId, 0},
     {367, &_TOemPdev::m_dwInputSourceStringId, 0},
     {368, &_TOemPdev::m_dwMarginLayoutStringId, 0},
-    {369, &_TOemPdev::m_dwClipContentsStringId, 0},
+    {369, &_TOemPdev::m_dwGlossEnhancerStringId, 0},
     {370, &_TOemPdev::m_dwColorManagementStringId, 0},
     {371, &_TOemPdev::m_dwReservedStringId, 0},
     {372, &_TOemPdev::m_dwPreviewResolution, 96},

@@ -118,7 +118,7 @@ struct _TOemPdev {
   DWORD m_dwColorManagementStringId;
   DWORD m_dwReservedStringId;  // Dword 371: a string id no importer writes
   DWORD m_dwMarginLayoutStringId;
-  DWORD m_dwClipContentsStringId;       // Dword 369
+  DWORD m_dwGlossEnhancerStringId;      // Dword 369
   DWORD m_dwPrintQualityLevelStringId;  // Dword 366
   DWORD m_dwInputSourceStringId;
   CProcessDDIEntry* m_pPreviewCapture;

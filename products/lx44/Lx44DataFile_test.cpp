@@ -96,7 +96,7 @@ TEST_F(Lx44DataFileTest, EveryOptionTextIsInTheProductsStrings) {
   }
 }
 
-// The job's header names the cutter, automatic rotation, the clip contents, the mirror image, the
+// The job's header names the cutter, automatic rotation, the gloss enhancer, the mirror image, the
 // output destination, hold for attended printing, the colour space and the colour balances; the
 // document's names the printing order, which the printer takes, and how the printer keeps the job,
 // with its PIN; each page names who manages colour once its language is entered.

@@ -364,9 +364,9 @@ const HeaderChoice kHeaderChoices[] = {
     {"Output destination=Stacker", {"@PJL SET MEDIADESTINATION = STACKER\n"}},
     {"Hold for attended printing=Off", {"@PJL SET ATTENDEDMODE = OFF\n"}},
     {"Hold for attended printing=On", {"@PJL SET ATTENDEDMODE = ON\n"}},
-    {"Clip contents=Off", {"@PJL SET GLOSSENHANCER = OFF\n"}},
-    {"Clip contents=Inked area", {"@PJL SET GLOSSENHANCER = INKEDAREA\n"}},
-    {"Clip contents=Full page", {"@PJL SET GLOSSENHANCER = FULLPAGE\n"}},
+    {"Gloss enhancer=Off", {"@PJL SET GLOSSENHANCER = OFF\n"}},
+    {"Gloss enhancer=Inked area", {"@PJL SET GLOSSENHANCER = INKEDAREA\n"}},
+    {"Gloss enhancer=Full page", {"@PJL SET GLOSSENHANCER = FULLPAGE\n"}},
     // Who manages colour: the header's colour space, and each page's colour-management command
     // once its language is entered.
     {"Color management=Driver", {"@PJL SET COLORSPACE = DEVICE\n", kQxglEntry + ColourManagedBy(5) + "\x1b%1B"}},

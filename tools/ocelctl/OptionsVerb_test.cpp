@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "FreshSystemRootTest.h"
@@ -9,6 +10,7 @@
 #include "JobStreamReadBack.h"
 #include "RenderRecordTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
+#include "standin/Locale.h"
 #include "standin/Spooler.h"
 #include "winspool.h"
 #include "tools/ocelctl/FormsVerb.h"
@@ -456,6 +458,46 @@ TEST_F(OptionsVerbTest, ARefusalNamesWhatRefusedTheChoiceWhenItWasMade) {
                   "Print quality: Maximum detail was refused: it is not available with Media type: Plain Paper; "
                   "Print quality stays Normal"))
       << after.err;
+}
+
+// The job-language gloss enhancer is listed under its own name in English and in German, and each
+// of its options, chosen by the name listed, is what the job's header tells the printer.
+TEST_F(OptionsVerbTest, TheGlossEnhancerIsListedByNameAndEachOptionReachesTheJob) {
+  const struct {
+    LANGID language;
+    std::string feature;
+    std::vector<std::pair<std::string, std::string>> options;  // listed name, header value
+  } rows[] = {
+      {1033, "Gloss enhancer", {{"Off", "OFF"}, {"Inked area", "INKEDAREA"}, {"Full page", "FULLPAGE"}}},
+      {1031,
+       "Glanzverst\xc3\xa4rker",  // "Glanzverstärker"
+       {{"Aus", "OFF"}, {"Bedruckter Bereich", "INKEDAREA"}, {"Ganze Seite", "FULLPAGE"}}},
+  };
+  const std::string job = std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.language);
+    standin::SetUserDefaultUILanguage(row.language);
+    const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+    ASSERT_EQ(listed.code, kExitOk) << listed.err;
+    EXPECT_FALSE(Has(listed.out, "Clip contents")) << listed.out;
+    const size_t heading = listed.out.find("\n" + row.feature + "\n");
+    ASSERT_NE(heading, std::string::npos) << listed.out;
+    std::istringstream lines(listed.out.substr(heading + row.feature.size() + 2));
+    std::set<std::string> offered;
+    for (std::string line; std::getline(lines, line) && line.rfind("  ", 0) == 0;) offered.insert(line.substr(4));
+    std::set<std::string> expected;
+    for (const auto& [name, value] : row.options) expected.insert(name);
+    EXPECT_EQ(offered, expected);
+    for (const auto& [name, value] : row.options) {
+      const Outcome set = RunVerb<OptionsVerb>({"LX44", "--set", row.feature + "=" + name});
+      ASSERT_EQ(set.code, kExitOk) << set.err;
+      const std::string output = Root() + "/gloss.prn";
+      const Outcome printed = RunVerb<PrintVerb>({job, "--printer", "LX44", "--output", output});
+      ASSERT_EQ(printed.code, kExitOk) << printed.err;
+      EXPECT_EQ(streamread::ReadJobStream(jobinputtest::ReadFile(output)).Setting("GLOSSENHANCER"), value) << name;
+    }
+  }
+  standin::ResetLocale();
 }
 
 // A custom paper as the target: the listing shows its size, which the job prints on.

@@ -78,7 +78,7 @@ constexpr char kPrintedOnly[] = "@PJL SET PRIVACYLEVEL = DELETE\r\n";
 // The job-language header up to the language entry: the print mode's resolution, the paper, the
 // margins at the standard layout, the media type, the paper source, the print-mode switches, the
 // render mode, the colour space (the device's: the driver manages colour), the lightness, the colour
-// balances (none), the grey balance, the clip contents (off), the mirror image (off), the cutter
+// balances (none), the grey balance, the gloss enhancer (off), the mirror image (off), the cutter
 // (kept off), the output destination (the basket), hold for attended printing (off) and automatic
 // rotation (off: the model offers it, the default does not ask for it), then the document's
 // settings: how the printer keeps the job.

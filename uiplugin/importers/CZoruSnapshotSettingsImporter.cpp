@@ -609,7 +609,7 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
       static_cast<void>(m_pSnapshot->GetStringIDFromOptionID(kFeatureMarginsLayoutOptions, option, value));
       return true;
     case 369:
-      *value = getStringIDfromCurrentSelectedOption(kFeatureClipContents);
+      *value = getStringIDfromCurrentSelectedOption(kFeatureGlossEnhancer);
       return true;
     case 370:
       if (!getCurrentSelectedOptionForFeature(kFeatureColorManagement, &option)) {
@@ -779,7 +779,7 @@ bool CZoruSnapshotSettingsImporter::StringValue(DWORD key, std::u16string* value
       return true;
     }
     case 8:
-      if (!getCurrentSelectedOptionForFeature(kFeatureClipContents, &option)) return false;
+      if (!getCurrentSelectedOptionForFeature(kFeatureGlossEnhancer, &option)) return false;
       *value = option == 2 ? u"INKEDAREA" : option == 3 ? u"FULLPAGE" : u"OFF";
       return true;
     case 10:

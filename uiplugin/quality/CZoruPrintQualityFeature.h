@@ -15,7 +15,7 @@ class CZoruPrintQualityFeature : public CZoruFeature {
   static constexpr DWORD FeatureQualityMirror = 6288;
   static constexpr DWORD FeatureQualityChanged = 6289;
   static constexpr DWORD FeaturePrintCancel = 6293;
-  static constexpr DWORD FeatureCompanion = kFeatureClipContents;
+  static constexpr DWORD FeatureCompanion = kFeatureGlossEnhancer;
   static constexpr DWORD FeatureResolution = kFeatureResolution;
   // The feature whose RangeMax bounds the quality levels; also the requester of the re-evaluation.
   static constexpr DWORD FeatureRangeHolder = 4275;

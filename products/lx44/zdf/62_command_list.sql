@@ -31,7 +31,7 @@ INSERT INTO HB_COMMAND_LIST VALUES
   (26, 0),   -- lightness of a greyscale job
   (25, 0),   -- colour balances: cyan-red, magenta-green and yellow-blue
   (27, 0),   -- grey balance of a greyscale job: the three tone levels and their colour points
-  (15, 0),   -- clip contents: off, the inked area or the full page
+  (15, 0),   -- gloss enhancer: off, over the inked area or over the full page
   (40, 0),   -- mirror image
   (13, 0),   -- cutter
   (72, 0),   -- output destination: basket or stacker
