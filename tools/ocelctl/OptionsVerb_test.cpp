@@ -500,6 +500,17 @@ TEST_F(OptionsVerbTest, TheGlossEnhancerIsListedByNameAndEachOptionReachesTheJob
   standin::ResetLocale();
 }
 
+// The help bubble beside borderless printing is a button of the pages that explains, not a setting:
+// the listing leaves it out and it cannot be chosen.
+TEST_F(OptionsVerbTest, TheBorderlessHelpBubbleIsNoSetting) {
+  const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+  ASSERT_EQ(listed.code, kExitOk) << listed.err;
+  EXPECT_FALSE(Has(listed.out, "Why?")) << listed.out;
+  EXPECT_FALSE(Has(listed.out, "BorderlessHelp")) << listed.out;
+  EXPECT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Why?=BorderlessHelp"}).code, kExitFailure);
+  EXPECT_EQ(RunVerb<OptionsVerb>({"LX44"}).out, listed.out);
+}
+
 // A custom paper as the target: the listing shows its size, which the job prints on.
 TEST_F(OptionsVerbTest, ACustomTargetsSizeIsListed) {
   ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", "Plakat", "500x700mm"}).code, kExitOk);

@@ -32,6 +32,7 @@
 #include "products/driver/DriverPackage.h"
 #include "standin/CommonPropertySheet.h"
 #include "standin/Faults.h"
+#include "standin/Locale.h"
 #include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
 #include "tools/ocelctl/FormsVerb.h"
@@ -52,6 +53,7 @@ constexpr WORD kPaperPage = 101;
 constexpr int kMediaTypeBox = 1459;
 constexpr int kPrintQualityBox = 1014;
 constexpr int kBorderlessBox = 1010;
+constexpr int kBorderlessHelp = 1792;
 constexpr WORD kLayoutPage = 103;
 constexpr int kCopiesBox = 1045;
 constexpr WORD kMediaPopup = 216;
@@ -484,6 +486,58 @@ TEST_F(PreferencesSheetRoadTest, TheBorderlessNoticeComesOncePerChoice) {
     ASSERT_EQ(answer, IDOK);
     EXPECT_EQ(OptionIn(stored, kBorderless), OptionId(kBorderless, "On"));
   }
+}
+
+// On plain paper the paper page shows a help button beside the closed borderless box: it says, in
+// the user's language, why the box is closed, and changes nothing. Another medium opens the box and
+// takes the button away.
+TEST_F(PreferencesSheetRoadTest, TheHelpBesideTheClosedBorderlessBoxSaysWhy) {
+  const struct {
+    LANGID language;
+    std::u16string caption;
+    std::u16string text;
+    std::u16string otherMedium;
+  } rows[] = {
+      {1033, u"Printing preferences",
+       u"Information\n\nBorderless printing is not offered on plain paper.\n\r"
+       u"Choose another media type to print to the edges of the paper.\n\r",
+       u"Photo Gloss"},
+      {1031, u"Druckeinstellungen",
+       u"Information\n\nRandlos drucken ist auf Normalpapier nicht m\u00f6glich.\n\r"
+       u"W\u00e4hlen Sie einen anderen Medientyp, um bis an den Papierrand zu drucken.\n\r",
+       u"Fotopapier gl\u00e4nzend"},
+  };
+  std::vector<BYTE> defaults = Defaults();
+  ASSERT_EQ(OptionIn(defaults, kMediaType), OptionId(kMediaType, "Plain Paper"));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.language);
+    standin::SetUserDefaultUILanguage(row.language);
+    standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+      const HWND page = ChoosePage(sheet, kPaperPage);
+      ASSERT_NE(page, nullptr);
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, kBorderlessBox)));
+      ASSERT_TRUE(IsWindowVisible(GetDlgItem(page, kBorderlessHelp)));
+      std::vector<standin::ShownMessageBox> boxes;
+      standin::ExpectMessageBox([&boxes](const standin::ShownMessageBox& box) {
+        boxes.push_back(box);
+        return IDOK;
+      });
+      ASSERT_TRUE(WindowRobot::Click(page, kBorderlessHelp));
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].caption, row.caption);
+      EXPECT_EQ(boxes[0].text, row.text);
+      EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_ICONINFORMATION));
+      EXPECT_FALSE(sheet.HasChanges());
+      ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kMediaTypeBox), row.otherMedium));
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, kBorderlessBox)));
+      EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, kBorderlessHelp)));
+      EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
+    });
+    LONG answer = 0;
+    Prompt(defaults, &answer);
+    EXPECT_EQ(answer, IDCANCEL);
+  }
+  standin::ResetLocale();
 }
 
 // The pages opened on a devmode of A3 landscape show its sizes, not the defaults' (Letter).

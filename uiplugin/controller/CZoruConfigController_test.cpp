@@ -58,9 +58,9 @@ TEST_F(ControllerTest, PropertySheetModeLoadsEveryFeatureWithItsRecords) {
   // picture and its two controls about the printing application, the four controls of the
   // QuickSets' save dialog, the stamp's position, fonts and picture, the job storage message, the
   // about page's two lists, the printing application's flags, the user's own borderless choice
-  // that a custom form's setting stands in for, and the paper and media trees' picks with their OK
-  // and Cancel.
-  EXPECT_EQ(controller->FeatureCount(), 204u);
+  // that a custom form's setting stands in for, the paper and media trees' picks with their OK
+  // and Cancel, and the help bubble beside borderless printing.
+  EXPECT_EQ(controller->FeatureCount(), 205u);
   for (DWORD feature : {4114u, 4116u, 4117u, 4118u, 4328u, 6079u, 6002u, 6610u}) EXPECT_TRUE(Holds(feature)) << feature;
   _FEATURE_INFO* paper = Info(TARNU_FEATURE_PAPERSIZE);
   ASSERT_NE(paper->pUIInfo, nullptr);

@@ -141,8 +141,8 @@ TEST(FeatureFactoryTest, EverySampleClassIdGetsItsClassOrTheDataDrivenFeature) {
   const std::set<DWORD> sample = SampleClassIds();
   const std::set<DWORD> expectedSample = {4115, 4116, 4117, 4118, 4119, 4120, 4121, 4122, 4123, 4124, 4128, 4129, 4131,
                                           4133, 4135, 4136, 4138, 4166, 4185, 4226, 4231, 4233, 4234, 4235, 4236, 4237,
-                                          4254, 4258, 4259, 4260, 4261, 4264, 4269, 4270, 4271, 4274, 4275, 4276, 4277,
-                                          4278, 4279, 4280, 4281, 4282, 4283, 4284, 4285, 4286, 4287, 4288, 4314};
+                                          4254, 4258, 4259, 4260, 4261, 4264, 4269, 4270, 4271, 4272, 4274, 4275, 4276,
+                                          4277, 4278, 4279, 4280, 4281, 4282, 4283, 4284, 4285, 4286, 4287, 4288, 4314};
   EXPECT_EQ(sample, expectedSample);
   std::set<DWORD> asked = sample;
   for (DWORD outside : {4114u, 4273u, 9999u, 0u}) asked.insert(outside);

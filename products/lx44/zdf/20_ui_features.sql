@@ -163,6 +163,14 @@ INSERT INTO CAP_FEATURES_INFO VALUES
   (6614, 4135, 3, 1, 1, 0, 0, 0, 9567, 9567, 0, 0, 22614, 0, 3, 0, 0),
   (6615, 4135, 3, 1, 1, 0, 0, 0, 9568, 9568, 0, 0, 22615, 0, 3, 0, 0);
 
+-- The help bubble of the paper page (class 4272): a button beside borderless printing, shown while
+-- plain paper closes the box; its lines, set by the constraints, say why (60_constraints.sql).
+-- Nobody chooses it, and it is not kept with the settings.
+INSERT INTO CAP_FEATURES_INFO VALUES
+  (6603, 4272, 3, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+INSERT INTO CAP_OPTIONS_INFO VALUES
+  (6603, 1, 'BorderlessHelp', 0, 0, 0, 2, '0', 0);
+
 -- The collate feature's picture of the page stack (shown) and its information and warning
 -- controls about the printing application (hidden until the application is known).
 INSERT INTO CAP_FEATURES_INFO VALUES

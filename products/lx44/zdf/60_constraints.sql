@@ -126,9 +126,11 @@ INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (37, 38);
 
 INSERT INTO CONSTRAINT_ACTION VALUES
-  -- 1: no borderless printing on plain paper.
+  -- 1: no borderless printing on plain paper; the help bubble beside the box says why.
   (101, 4119, 9, 2, NULL, NULL, NULL),
   (102, 4119, 22, 1, NULL, NULL, NULL),
+  (103, 6603, 17, 0, '9847;9848;', NULL, NULL),
+  (104, 6603, 10, 0, NULL, NULL, NULL),
   -- 2: maximum detail only on photo media.
   (201, 4115, 2, 5, NULL, NULL, NULL),
   -- 3: photo gloss brings maximum detail back.
@@ -195,8 +197,11 @@ INSERT INTO CONSTRAINT_ACTION VALUES
   (2801, 4174, 1, 300, NULL, NULL, NULL),
   (2901, 4174, 1, 600, NULL, NULL, NULL),
   (3001, 4174, 1, 1200, NULL, NULL, NULL),
-  -- 31: any other media than plain paper takes borderless printing again.
+  -- 31: any other media than plain paper takes borderless printing again, and the help bubble
+  -- goes with its lines.
   (3101, 4119, 8, 2, NULL, NULL, NULL),
+  (3102, 6603, 17, 0, '1', NULL, NULL),
+  (3103, 6603, 12, 0, NULL, NULL, NULL),
   -- 32: normal quality selects the second quality level (not while the sheets are built).
   (3201, 4205, 1, 2, NULL, NULL, NULL),
   (3202, 4123, 17, 0, NULL, NULL, NULL),
@@ -214,7 +219,7 @@ INSERT INTO CONSTRAINT_ACTION VALUES
   (3701, 5944, 12, 0, NULL, NULL, NULL);
 
 INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
-  (1, 101, 1), (1, 102, 2),
+  (1, 101, 1), (1, 102, 2), (1, 103, 3), (1, 104, 4),
   (2, 201, 1),
   (3, 301, 1),
   (4, 401, 1), (4, 402, 2),
@@ -244,7 +249,7 @@ INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (28, 2801, 1),
   (29, 2901, 1),
   (30, 3001, 1),
-  (31, 3101, 1),
+  (31, 3101, 1), (31, 3102, 2), (31, 3103, 3),
   (32, 3201, 1), (32, 3202, 2),
   (33, 3301, 1), (33, 3302, 2),
   (34, 3401, 1),

@@ -12,7 +12,8 @@
 LANGUAGE 1033
 MANIFEST 2 "common-controls.manifest"
 
-# page of the QuickSets selector and most document settings
+# page of the QuickSets selector and most document settings; its control 1792, a button beside
+# borderless printing, is one the sample adds for the help bubble that says why the box is closed
 DIALOG 101
   SIZE 401 354
   STYLE 0x80C800C0
@@ -22,7 +23,8 @@ DIALOG 101
   CONTROL 1678 Button AT 262 7 72 14
   CONTROL 1679 Button AT 338 7 56 14
   CONTROL 1684 ComboBox AT 108 82 160 100
-  CONTROL 1010 CheckBox AT 108 156 160 10
+  CONTROL 1010 CheckBox AT 108 156 104 10
+  CONTROL 1792 Button AT 216 154 52 14
   CONTROL 1014 ComboBox AT 108 100 160 100
   CONTROL 1458 ComboBox AT 108 28 160 100
   CONTROL 1411 Button AT 274 27 120 14
