@@ -301,7 +301,9 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
   Reading ByOptions() {
     const Outcome set = RunVerb<OptionsVerb>({"LX44", "--set", Setting(*Row().given), "--set", Setting(*Row().choice)});
     EXPECT_EQ(set.code, Row().allowed ? kExitOk : kExitFailure) << set.err;
-    if (!Row().allowed) EXPECT_TRUE(Has(set.err, Named(*Row().choice))) << set.err;
+    if (!Row().allowed) {
+      EXPECT_TRUE(Has(set.err, Named(*Row().choice))) << set.err;
+    }
     return [this](const Choice& choice) { return PreferencesHold(choice); };
   }
 
@@ -319,7 +321,9 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
     const Outcome printed = RunVerb<PrintVerb>(args);
     EXPECT_EQ(printed.code, Row().allowed ? kExitOk : kExitFailure) << printed.err;
     // A choice the driver does not take is named.
-    if (!Row().allowed) EXPECT_TRUE(Has(printed.err, Named(*Row().choice))) << printed.err;
+    if (!Row().allowed) {
+      EXPECT_TRUE(Has(printed.err, Named(*Row().choice))) << printed.err;
+    }
     const std::string header = printed.code == kExitOk ? sheettest::JobHeader(sheettest::FileText(output)) : "";
     return [printed, header](const Choice& choice) {
       return printed.code == kExitOk && (choice.header == nullptr || Has(header, choice.header));
@@ -463,7 +467,9 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
   // chooses for another feature chosen.
   void ExpectOutcome(const char* road, const Reading& holds) {
     EXPECT_EQ(holds(*Row().choice), Row().allowed) << road;
-    if (Row().follows != nullptr) EXPECT_TRUE(holds(*Row().follows)) << road << ": " << Setting(*Row().follows);
+    if (Row().follows != nullptr) {
+      EXPECT_TRUE(holds(*Row().follows)) << road << ": " << Setting(*Row().follows);
+    }
   }
 
   static std::u16string Utf16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
