@@ -1,8 +1,9 @@
-// Each constraint of the sample printer that takes a choice away from a medium, driven through
+// Each constraint of the sample printer that decides a choice by another setting, driven through
 // every road a choice comes by: "options --set", "print", a PrintTicket ("ticket --from"), an
-// application's devmode whose public medium changes behind the block (converted to a ticket), the
-// settings tree of the sheets, and the paper page's tree of media. Every road comes to the same
-// outcome: the choice holds where the medium allows it and is taken away where it does not.
+// application's devmode whose public fields change behind the block (converted to a ticket), the
+// pages and the settings tree of the sheets, and the paper page's tree of media. Every road
+// comes to the same outcome: the choice holds where the setting allows it and is taken away where
+// it does not, and what the constraint then chooses for another feature is chosen on each road.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -38,55 +39,220 @@ using verbtest::RunVerb;
 constexpr DWORD kMediaType = 4116;
 constexpr DWORD kBorderlessPrinting = 4119;
 constexpr WORD kPaperPage = 101;
+constexpr WORD kLayoutPage = 103;
 constexpr int kMediaTypeBox = 1459;
-constexpr int kPrintQualityBox = 1014;
-constexpr int kBorderlessBox = 1010;
 constexpr WORD kMediaTree = 243;
 constexpr int kMediaTreeControl = 1575;
 constexpr int kTreeOk = 1576;
 
-// A choice a constraint of the sample decides by the medium, as each road names it.
+// How an application sets a setting in a devmode's public fields: the field copied from a devmode
+// that holds the setting.
+void SetMediaType(DEVMODEW& devmode, const DEVMODEW& from) {
+  devmode.dmMediaType = from.dmMediaType;
+  devmode.dmFields |= DM_MEDIATYPE;
+}
+
+void SetCollate(DEVMODEW& devmode, const DEVMODEW& from) {
+  devmode.dmCollate = from.dmCollate;
+  devmode.dmFields |= DM_COLLATE;
+}
+
+// A setting's control on a page of the sheets: a list, or a check box in the state that makes it.
+struct Control {
+  WORD page;
+  int id;
+  int checkState;  // -1: a list
+};
+
+constexpr Control kNoControl = {0, 0, -1};
+constexpr Control kMediaTypeList = {kPaperPage, kMediaTypeBox, -1};
+constexpr Control kPrintQualityList = {kPaperPage, 1014, -1};
+
+// A setting of the sample printer as each road names it.
 struct Choice {
   DWORD featureId;
   const char* feature;
   const char* option;
+  // How "ocelctl print" asks for it; empty: print takes it from the printing preferences.
   std::vector<std::string> printArguments;
-  // The choice as a PrintTicket feature (without its closing tag), also what a ticket holding it shows.
+  // The setting as a PrintTicket feature (without its closing tag), also what a ticket holding it
+  // shows.
   const char* ticketChoice;
-  // What the header of a job printed with the choice names.
+  // What the header of a job printed with it names; null: the header names nothing of it.
   const char* header;
+  // Its control on the pages; kNoControl: the settings tree alone shows it.
+  Control control;
+  // How an application sets it in the public fields; null: they hold no such setting.
+  void (*setPublicly)(DEVMODEW& devmode, const DEVMODEW& from);
 };
+
+const Choice kPlainPaper = {kMediaType,
+                            "Media type",
+                            "Plain Paper",
+                            {"--media", "Plain Paper"},
+                            "<psf:Feature name=\"psk:PageMediaType\"><psf:Option name=\"psk:Plain\"/>",
+                            nullptr,
+                            kMediaTypeList,
+                            SetMediaType};
+const Choice kCoatedPaper = {kMediaType,
+                             "Media type",
+                             "Coated Paper",
+                             {"--media", "Coated Paper"},
+                             "<psf:Feature name=\"psk:PageMediaType\"><psf:Option name=\"ns0000:CoatedPaper\"/>",
+                             nullptr,
+                             kMediaTypeList,
+                             SetMediaType};
+const Choice kPhotoGloss = {kMediaType,
+                            "Media type",
+                            "Photo Gloss",
+                            {"--media", "Photo Gloss"},
+                            "<psf:Feature name=\"psk:PageMediaType\"><psf:Option name=\"psk:PhotographicGlossy\"/>",
+                            nullptr,
+                            kMediaTypeList,
+                            SetMediaType};
+const Choice kBacklitFilm = {kMediaType,
+                             "Media type",
+                             "Backlit Display Film",
+                             {"--media", "Backlit Display Film"},
+                             "<psf:Feature name=\"psk:PageMediaType\"><psf:Option name=\"psk:BackPrintFilm\"/>",
+                             nullptr,
+                             kMediaTypeList,
+                             SetMediaType};
+const Choice kTracingPaper = {
+    kMediaType,
+    "Media type",
+    "Natural Tracing Paper",
+    {"--media", "Natural Tracing Paper"},
+    "<psf:Feature name=\"psk:PageMediaType\"><psf:Option name=\"ns0000:NaturalTracingPaper\"/>",
+    nullptr,
+    kMediaTypeList,
+    SetMediaType};
+const Choice kCollated = {4236,
+                          "Collate",
+                          "Collated",
+                          {},
+                          "<psf:Feature name=\"psk:DocumentCollate\"><psf:Option name=\"psk:Collated\"/>",
+                          nullptr,
+                          {kLayoutPage, 1465, BST_CHECKED},
+                          SetCollate};
+const Choice kUncollated = {4236,
+                            "Collate",
+                            "Uncollated",
+                            {},
+                            "<psf:Feature name=\"psk:DocumentCollate\"><psf:Option name=\"psk:Uncollated\"/>",
+                            nullptr,
+                            {kLayoutPage, 1465, BST_UNCHECKED},
+                            SetCollate};
 
 const Choice kBorderless = {kBorderlessPrinting,
                             "Borderless printing",
                             "On",
                             {"--borderless"},
                             "<psf:Feature name=\"psk:PageBorderless\"><psf:Option name=\"psk:Borderless\"/>",
-                            "BORDERLESSMETHOD"};
+                            "BORDERLESSMETHOD",
+                            {kPaperPage, 1010, BST_CHECKED},
+                            nullptr};
 const Choice kMaximumDetail = {
     4115,
     "Print quality",
     "Maximum detail",
     {"--quality", "Maximum detail"},
     "<psf:Feature name=\"psk:PageOutputQuality\"><psf:Option name=\"ns0000:MaximumDetail\"/>",
-    "MAXDETAIL = ON"};
+    "MAXDETAIL = ON",
+    kPrintQualityList,
+    nullptr};
+const Choice kFast = {4115,
+                      "Print quality",
+                      "Fast",
+                      {"--quality", "Fast"},
+                      "<psf:Feature name=\"psk:PageOutputQuality\"><psf:Option name=\"psk:Draft\"/>",
+                      "EXTRAPASSES = OFF",
+                      kPrintQualityList,
+                      nullptr};
+const Choice kBest = {4115,
+                      "Print quality",
+                      "Best",
+                      {"--quality", "Best"},
+                      "<psf:Feature name=\"psk:PageOutputQuality\"><psf:Option name=\"psk:High\"/>",
+                      "EXTRAPASSES = ON",
+                      kPrintQualityList,
+                      nullptr};
+const Choice kTray = {4117,
+                      "Paper source",
+                      "Tray",
+                      {"--source", "Tray"},
+                      "<psf:Feature name=\"psk:JobInputBin\"><psf:Option name=\"psk:Tray\"/>",
+                      "MEDIASOURCE = TRAY",
+                      {kPaperPage, 1460, -1},
+                      nullptr};
+const Choice kLastPageOnTop = {4226,
+                               "Page order",
+                               "Last page on top",
+                               {"--page-order", "last"},
+                               "<psf:Feature name=\"psk:JobPageOrder\"><psf:Option name=\"psk:Reverse\"/>",
+                               nullptr,
+                               {kLayoutPage, 1052, -1},
+                               nullptr};
+
+const Choice kFirstPageOnTop = {4226,
+                                "Page order",
+                                "First page on top",
+                                {"--page-order", "first"},
+                                "<psf:Feature name=\"psk:JobPageOrder\"><psf:Option name=\"psk:Standard\"/>",
+                                nullptr,
+                                {kLayoutPage, 1052, -1},
+                                nullptr};
+
+// What a quality's print mode makes of the resolution.
+const Choice k300Dpi = {4123,
+                        "Resolution",
+                        "300 dpi",
+                        {},
+                        "<psf:Feature name=\"psk:PageResolution\"><psf:Option name=\"ns0000:QX_300\">",
+                        "RESOLUTION = 300",
+                        kNoControl,
+                        nullptr};
+const Choice k1200Dpi = {4123,
+                         "Resolution",
+                         "1200 dpi",
+                         {},
+                         "<psf:Feature name=\"psk:PageResolution\"><psf:Option name=\"ns0000:QX_1200\">",
+                         "RESOLUTION = 1200",
+                         kNoControl,
+                         nullptr};
 
 struct ConstraintRow {
   const char* constraints;  // the sample's constraints that decide it
-  const char* media;
-  const Choice* choice;
+  const Choice* given;      // the setting they read
+  const Choice* choice;     // the choice they decide
   bool allowed;
+  // A given under which an application's devmode holds the choice before its public fields change
+  // to the row's given.
+  const Choice* allowing;
+  // What they then choose for another feature; null: nothing.
+  const Choice* follows;
 };
 
+// The paper page's tree of media chooses media only: it carries the rows whose given is a medium.
 const ConstraintRow kRows[] = {
-    {"1", "Plain Paper", &kBorderless, false},         {"31", "Photo Gloss", &kBorderless, true},
-    {"31", "Coated Paper", &kBorderless, true},        {"2, 34", "Plain Paper", &kMaximumDetail, false},
-    {"2, 34", "Coated Paper", &kMaximumDetail, false}, {"3", "Photo Gloss", &kMaximumDetail, true},
+    {"1", &kPlainPaper, &kBorderless, false, &kPhotoGloss, nullptr},
+    {"31", &kPhotoGloss, &kBorderless, true, &kPhotoGloss, nullptr},
+    {"31", &kCoatedPaper, &kBorderless, true, &kPhotoGloss, nullptr},
+    {"2, 34", &kPlainPaper, &kMaximumDetail, false, &kPhotoGloss, nullptr},
+    {"2, 34", &kCoatedPaper, &kMaximumDetail, false, &kPhotoGloss, nullptr},
+    {"3, 26", &kPhotoGloss, &kMaximumDetail, true, &kPhotoGloss, nullptr},
+    {"6", &kBacklitFilm, &kTray, false, &kPhotoGloss, nullptr},
+    {"6", &kPhotoGloss, &kTray, true, &kPhotoGloss, nullptr},
+    {"15, 33, 28", &kPhotoGloss, &kFast, true, &kPhotoGloss, &k300Dpi},
+    {"25, 30", &kPhotoGloss, &kBest, true, &kPhotoGloss, &k1200Dpi},
+    {"19", &kTracingPaper, &kBest, true, &kPhotoGloss, &k1200Dpi},
+    {"11", &kPhotoGloss, &kCollated, true, &kPhotoGloss, &kFirstPageOnTop},
+    {"12", &kPhotoGloss, &kUncollated, true, &kPhotoGloss, &kLastPageOnTop},
 };
 
 std::string Describe(const testing::TestParamInfo<size_t>& info) {
   const ConstraintRow& row = kRows[info.param];
-  std::string name = std::string(row.choice->feature) + "With" + row.media;
+  std::string name = std::string(row.choice->feature) + row.choice->option + "With" + row.given->option;
   std::string kept;
   for (const char c : name) {
     if (std::isalnum(static_cast<unsigned char>(c))) kept.push_back(c);
@@ -94,116 +260,160 @@ std::string Describe(const testing::TestParamInfo<size_t>& info) {
   return kept;
 }
 
+// What a road came to: whether a setting holds after it.
+using Reading = std::function<bool(const Choice&)>;
+
 class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testing::WithParamInterface<size_t> {
  protected:
   const ConstraintRow& Row() const { return kRows[GetParam()]; }
 
-  // Whether the stored printing preferences hold the row's choice.
-  bool PreferencesHoldTheChoice() {
-    PrinterTickets tickets("LX44");
-    EXPECT_EQ(tickets.Open(), "");
-    std::vector<BYTE> stored = tickets.Preferences();
-    return OptionIn(stored, Row().choice->featureId) == OptionId(Row().choice->featureId, Row().choice->option);
+  static std::string Setting(const Choice& choice) { return std::string(choice.feature) + "=" + choice.option; }
+  // The setting as the tool's messages name it.
+  static std::string Named(const Choice& choice) { return std::string(choice.feature) + ": " + choice.option; }
+
+  // Whether the stored printing preferences hold the setting.
+  bool PreferencesHold(const Choice& choice) {
+    std::vector<BYTE> stored = Preferences();
+    return OptionIn(stored, choice.featureId) == OptionId(choice.featureId, choice.option);
   }
 
+  // The stored printing preferences.
+  static std::vector<BYTE> Preferences() {
+    PrinterTickets tickets("LX44");
+    EXPECT_EQ(tickets.Open(), "");
+    return tickets.Preferences();
+  }
+
+  // Preferences that hold none of the rows' choices: two copies (which collation asks for), the
+  // collation other than the row's.
   void ResetPreferences() {
-    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Photo Gloss", "--set", "Borderless printing=Off",
-                                    "--set", "Print quality=Normal"})
+    const char* collation = Row().choice == &kUncollated ? "Collate=Collated" : "Collate=Uncollated";
+    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Copies=2", "--set", "Media type=Photo Gloss", "--set",
+                                    "Borderless printing=Off", "--set", "Print quality=Normal", "--set",
+                                    "Paper source=Automatically select", "--set", collation})
                   .code,
               kExitOk);
     ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Plain Paper"}).code, kExitOk);
-    ASSERT_FALSE(PreferencesHoldTheChoice());
+    ASSERT_FALSE(PreferencesHold(*Row().choice));
   }
 
-  // The medium's PrintTicket feature, as the driver writes it.
-  std::string MediaTicketFeature() {
-    const std::vector<BYTE> devmode = JobDevmode({{kMediaType, Row().media}});
-    PrinterTickets tickets("LX44");
-    EXPECT_EQ(tickets.Open(), "");
-    OwnedInterface<IXMLDOMDocument2> ticket = PrinterTickets::NewDocument();
-    EXPECT_TRUE(SUCCEEDED(tickets.Provider().DevmodeToPrintTicket(devmode, ticket.get())));
-    const std::string text = PrinterTickets::Text(ticket.get()).value_or("");
-    const size_t start = text.find("<psf:Feature name=\"psk:PageMediaType\">");
-    const size_t end = text.find("</psf:Feature>", start);
-    EXPECT_NE(end, std::string::npos) << text;
-    return end == std::string::npos ? "" : text.substr(start, end + std::string("</psf:Feature>").size() - start);
-  }
-
-  // Each road: whether the choice holds after it.
-  bool ByOptions() {
-    const Outcome set = RunVerb<OptionsVerb>({"LX44", "--set", std::string("Media type=") + Row().media, "--set",
-                                              std::string(Row().choice->feature) + "=" + Row().choice->option});
+  // Each road: what it came to.
+  Reading ByOptions() {
+    const Outcome set = RunVerb<OptionsVerb>({"LX44", "--set", Setting(*Row().given), "--set", Setting(*Row().choice)});
     EXPECT_EQ(set.code, Row().allowed ? kExitOk : kExitFailure) << set.err;
-    return PreferencesHoldTheChoice();
+    if (!Row().allowed) {
+      EXPECT_TRUE(Has(set.err, Named(*Row().choice))) << set.err;
+    }
+    return [this](const Choice& choice) { return PreferencesHold(choice); };
   }
 
-  bool ByPrint() {
+  // A setting print does not ask for is taken from the printing preferences.
+  Reading ByPrint() {
+    for (const Choice* setting : {Row().given, Row().choice}) {
+      if (setting->printArguments.empty()) {
+        EXPECT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", Setting(*setting)}).code, kExitOk);
+      }
+    }
     const std::string output = Root() + "/constraint.prn";
-    std::vector<std::string> args = {JobFile(), "--printer", "LX44", "--media", Row().media, "--output", output};
+    std::vector<std::string> args = {JobFile(), "--printer", "LX44", "--output", output};
+    args.insert(args.end(), Row().given->printArguments.begin(), Row().given->printArguments.end());
     args.insert(args.end(), Row().choice->printArguments.begin(), Row().choice->printArguments.end());
     const Outcome printed = RunVerb<PrintVerb>(args);
-    if (printed.code != kExitOk) return false;
-    return Has(sheettest::JobHeader(sheettest::FileText(output)), Row().choice->header);
+    EXPECT_EQ(printed.code, Row().allowed ? kExitOk : kExitFailure) << printed.err;
+    // A choice the driver does not take is named.
+    if (!Row().allowed) {
+      EXPECT_TRUE(Has(printed.err, Named(*Row().choice))) << printed.err;
+    }
+    const std::string header = printed.code == kExitOk ? sheettest::JobHeader(sheettest::FileText(output)) : "";
+    return [printed, header](const Choice& choice) {
+      return printed.code == kExitOk && (choice.header == nullptr || Has(header, choice.header));
+    };
   }
 
-  bool ByTicket() {
+  Reading ByTicket() {
     const std::string path = Root() + "/constraint.xml";
     std::ofstream(path, std::ios::binary)
         << "<?xml version=\"1.0\"?><psf:PrintTicket "
            "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
            "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
            "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" version=\"1\">"
-        << MediaTicketFeature() << Row().choice->ticketChoice << "</psf:Feature></psf:PrintTicket>";
+        << Row().given->ticketChoice << "</psf:Feature>" << Row().choice->ticketChoice
+        << "</psf:Feature></psf:PrintTicket>";
     const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", path});
     EXPECT_EQ(read.code, Row().allowed ? kExitOk : kExitFailure) << read.err;
     // A choice the driver does not take is named.
     EXPECT_EQ(Has(read.err, "not applied"), !Row().allowed) << read.err;
-    return PreferencesHoldTheChoice();
+    EXPECT_TRUE(PreferencesHold(*Row().given));
+    return [this](const Choice& choice) { return PreferencesHold(choice); };
   }
 
-  // A devmode of the row's choice on photo gloss, which allows it (borderless printing's notice
+  // A devmode of the row's choice under the given that allows it (borderless printing's notice
   // answered).
-  std::vector<BYTE> ChoiceOnPhotoGloss() {
+  std::vector<BYTE> ChoiceAllowed() {
     if (Row().choice->featureId == kBorderlessPrinting) standin::ExpectMessageBox(IDOK);
-    return JobDevmode({{kMediaType, "Photo Gloss"}, {Row().choice->featureId, Row().choice->option}});
+    return JobDevmode(
+        {{Row().allowing->featureId, Row().allowing->option}, {Row().choice->featureId, Row().choice->option}});
   }
 
-  // The choice made on photo gloss, then the medium changed in the devmode's public fields, as an
-  // application changes it; the devmode converted to a PrintTicket.
-  bool ByApplicationDevmode() {
-    std::vector<BYTE> devmode = ChoiceOnPhotoGloss();
-    const std::vector<BYTE> medium = JobDevmode({{kMediaType, Row().media}});
-    auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
-    publicPart->dmMediaType = reinterpret_cast<const DEVMODEW*>(medium.data())->dmMediaType;
-    publicPart->dmFields |= DM_MEDIATYPE;
+  // A setting made in a devmode's public fields, as an application makes it.
+  static void SetPublicly(std::vector<BYTE>& devmode, const Choice& setting) {
+    const std::vector<BYTE> holding = JobDevmode({{setting.featureId, setting.option}});
+    setting.setPublicly(*reinterpret_cast<DEVMODEW*>(devmode.data()),
+                        *reinterpret_cast<const DEVMODEW*>(holding.data()));
+  }
+
+  // The choice made where it is allowed (by the application, when the public fields hold it), then
+  // the given set in the public fields; the devmode converted to a PrintTicket.
+  Reading ByApplicationDevmode() {
+    std::vector<BYTE> devmode;
+    if (Row().choice->setPublicly != nullptr) {
+      devmode = JobDevmode({{Row().allowing->featureId, Row().allowing->option}});
+      SetPublicly(devmode, *Row().choice);
+    } else {
+      devmode = ChoiceAllowed();
+    }
+    if (Row().allowing != Row().given) SetPublicly(devmode, *Row().given);
     PrinterTickets tickets("LX44");
     EXPECT_EQ(tickets.Open(), "");
     OwnedInterface<IXMLDOMDocument2> ticket = PrinterTickets::NewDocument();
     EXPECT_TRUE(SUCCEEDED(tickets.Provider().DevmodeToPrintTicket(devmode, ticket.get())));
     const std::string text = PrinterTickets::Text(ticket.get()).value_or("");
-    EXPECT_TRUE(Has(text, MediaTicketFeature())) << text;
-    return Has(text, Row().choice->ticketChoice);
+    EXPECT_TRUE(Has(text, Row().given->ticketChoice)) << text;
+    return [text](const Choice& choice) { return Has(text, choice.ticketChoice); };
   }
 
-  // The row's choice made on the paper page, as a person makes it: borderless printing ticked when
-  // the box can be (its notice answered), a quality picked among those the list offers.
-  void ChooseOnThePaperPage(standin::CommonPropertySheet& sheet) {
-    const HWND page = ChoosePage(sheet, kPaperPage);
+  // A medium picked in the paper page's tree of media, as the list's last entry opens it.
+  static void PickInTheTreeOfMedia(HWND page, const std::string& medium) {
+    standin::ExpectDialog(kMediaTree, [&](const standin::ModalDialog& dialog) {
+      EXPECT_TRUE(WindowRobot::SelectTreeItem(GetDlgItem(dialog.window, kMediaTreeControl), Utf16(medium)));
+      EXPECT_TRUE(WindowRobot::Click(dialog.window, kTreeOk));
+    });
+    ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kMediaTypeBox), u"All media types..."));
+  }
+
+  // A setting made on its page, as a person makes it: an option picked among those the list offers
+  // (a medium it does not offer picked in the tree of media; an option a constraint takes away is
+  // not offered: the pick finds nothing), a check box clicked when it can be (borderless
+  // printing's notice answered).
+  static void ChooseOnItsPage(standin::CommonPropertySheet& sheet, const Choice& choice) {
+    const HWND page = ChoosePage(sheet, choice.control.page);
     ASSERT_NE(page, nullptr);
-    if (Row().choice->featureId == kBorderlessPrinting) {
-      if (!IsWindowEnabled(GetDlgItem(page, kBorderlessBox))) return;
-      standin::ExpectMessageBox(IDOK);
-      ASSERT_TRUE(WindowRobot::Click(page, kBorderlessBox));
+    const HWND control = GetDlgItem(page, choice.control.id);
+    if (choice.control.checkState < 0) {
+      if (WindowRobot::PickItem(control, Utf16(choice.option)) || choice.featureId != kMediaType) return;
+      PickInTheTreeOfMedia(page, choice.option);
       return;
     }
-    // An option the medium takes away is not offered: the pick finds nothing.
-    static_cast<void>(WindowRobot::PickItem(GetDlgItem(page, kPrintQualityBox), Utf16(Row().choice->option)));
+    if (!IsWindowEnabled(control) || IsDlgButtonChecked(page, choice.control.id) == UINT(choice.control.checkState)) {
+      return;
+    }
+    if (choice.featureId == kBorderlessPrinting) standin::ExpectMessageBox(IDOK);
+    ASSERT_TRUE(WindowRobot::Click(control));
   }
 
-  // The sheets opened on the devmode and driven by the step, then applied and closed with OK:
-  // whether the devmode that comes back holds the row's choice.
-  bool SheetsGiveBackTheChoice(std::vector<BYTE> devmode,
-                               const std::function<void(standin::CommonPropertySheet&)>& steps) {
+  // The sheets opened on the devmode and driven by the steps, then applied and closed with OK:
+  // what the devmode that comes back holds.
+  Reading SheetsGiveBack(std::vector<BYTE> devmode, const std::function<void(standin::CommonPropertySheet&)>& steps) {
     standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
       steps(sheet);
       ApplyAndClose(sheet);
@@ -211,49 +421,55 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
     LONG answer = 0;
     std::vector<BYTE> chosen = Prompt(devmode, &answer);
     EXPECT_EQ(answer, IDOK);
-    EXPECT_EQ(OptionIn(chosen, kMediaType), OptionId(kMediaType, Row().media));
-    return OptionIn(chosen, Row().choice->featureId) == OptionId(Row().choice->featureId, Row().choice->option);
+    EXPECT_EQ(OptionIn(chosen, Row().given->featureId), OptionId(Row().given->featureId, Row().given->option));
+    return [this, chosen](const Choice& choice) mutable {
+      return OptionIn(chosen, choice.featureId) == OptionId(choice.featureId, choice.option);
+    };
   }
 
-  // The medium, then the choice, on the paper page.
-  bool ByPaperPage() {
-    return SheetsGiveBackTheChoice(Defaults(), [&](standin::CommonPropertySheet& sheet) {
-      const HWND page = ChoosePage(sheet, kPaperPage);
-      ASSERT_NE(page, nullptr);
-      ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kMediaTypeBox), Utf16(Row().media)));
-      ChooseOnThePaperPage(sheet);
+  // The given, then the choice, on their pages, the sheets opened on the printing preferences.
+  Reading ByPages() {
+    return SheetsGiveBack(Preferences(), [&](standin::CommonPropertySheet& sheet) {
+      ChooseOnItsPage(sheet, *Row().given);
+      ChooseOnItsPage(sheet, *Row().choice);
     });
   }
 
-  // The medium, then the choice, on the settings tree (a choice the tree does not list on the
-  // paper page).
-  bool BySettingsTree() {
-    return SheetsGiveBackTheChoice(Defaults(), [&](standin::CommonPropertySheet& sheet) {
-      standin::TreeViewPage* tree = SettingsTree(sheet);
-      ASSERT_NE(tree, nullptr);
-      ChooseOnTree(*tree, RowOf(*tree, "Media type"), Utf16(Row().media));
-      const std::u16string row = RowOf(*tree, Row().choice->feature);
-      if (row.empty()) {
-        ChooseOnThePaperPage(sheet);
-        return;
+  // The given, then the choice, on the settings tree (a setting the tree does not list on its
+  // page).
+  Reading BySettingsTree() {
+    return SheetsGiveBack(Preferences(), [&](standin::CommonPropertySheet& sheet) {
+      for (const Choice* setting : {Row().given, Row().choice}) {
+        standin::TreeViewPage* tree = SettingsTree(sheet);
+        ASSERT_NE(tree, nullptr);
+        const std::u16string row = RowOf(*tree, setting->feature);
+        if (row.empty()) {
+          ChooseOnItsPage(sheet, *setting);
+          continue;
+        }
+        ASSERT_TRUE(WindowRobot::SelectTreeItem(tree->Tree(), row));
+        // An option a constraint takes away is not offered: the pick finds nothing.
+        static_cast<void>(WindowRobot::PickItem(tree->Choices(), Utf16(setting->option)));
       }
-      ASSERT_TRUE(WindowRobot::SelectTreeItem(tree->Tree(), row));
-      // An option the medium takes away is not offered: the pick finds nothing.
-      static_cast<void>(WindowRobot::PickItem(tree->Choices(), Utf16(Row().choice->option)));
     });
   }
 
-  // The choice made on photo gloss, then the medium picked in the paper page's tree of media.
-  bool ByMediaTree() {
-    return SheetsGiveBackTheChoice(ChoiceOnPhotoGloss(), [&](standin::CommonPropertySheet& sheet) {
+  // The choice made where it is allowed, then the medium picked in the paper page's tree of media.
+  Reading ByMediaTree() {
+    return SheetsGiveBack(ChoiceAllowed(), [&](standin::CommonPropertySheet& sheet) {
       const HWND page = ChoosePage(sheet, kPaperPage);
       ASSERT_NE(page, nullptr);
-      standin::ExpectDialog(kMediaTree, [&](const standin::ModalDialog& dialog) {
-        EXPECT_TRUE(WindowRobot::SelectTreeItem(GetDlgItem(dialog.window, kMediaTreeControl), Utf16(Row().media)));
-        EXPECT_TRUE(WindowRobot::Click(dialog.window, kTreeOk));
-      });
-      ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kMediaTypeBox), u"All media types..."));
+      PickInTheTreeOfMedia(page, Row().given->option);
     });
+  }
+
+  // The road came to the row's outcome: the choice held or taken away, and what the constraint
+  // chooses for another feature chosen.
+  void ExpectOutcome(const char* road, const Reading& holds) {
+    EXPECT_EQ(holds(*Row().choice), Row().allowed) << road;
+    if (Row().follows != nullptr) {
+      EXPECT_TRUE(holds(*Row().follows)) << road << ": " << Setting(*Row().follows);
+    }
   }
 
   static std::u16string Utf16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -270,18 +486,19 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
 
 TEST_P(ConstraintRoadsTest, EveryRoadComesToTheSameOutcome) {
   const ConstraintRow& row = Row();
-  SCOPED_TRACE(std::string("constraint ") + row.constraints + ": " + row.choice->feature + "=" + row.choice->option +
-               " with " + row.media);
+  SCOPED_TRACE(std::string("constraint ") + row.constraints + ": " + Setting(*row.choice) + " with " +
+               Setting(*row.given));
   ResetPreferences();
-  EXPECT_EQ(ByOptions(), row.allowed) << "options";
+  ExpectOutcome("options", ByOptions());
   ResetPreferences();
-  EXPECT_EQ(ByPrint(), row.allowed) << "print";
-  EXPECT_EQ(ByTicket(), row.allowed) << "ticket";
+  ExpectOutcome("print", ByPrint());
   ResetPreferences();
-  EXPECT_EQ(ByApplicationDevmode(), row.allowed) << "an application's devmode";
-  EXPECT_EQ(ByPaperPage(), row.allowed) << "the paper page";
-  EXPECT_EQ(BySettingsTree(), row.allowed) << "the settings tree";
-  EXPECT_EQ(ByMediaTree(), row.allowed) << "the tree of media";
+  ExpectOutcome("ticket", ByTicket());
+  ResetPreferences();
+  ExpectOutcome("an application's devmode", ByApplicationDevmode());
+  ExpectOutcome("the pages", ByPages());
+  ExpectOutcome("the settings tree", BySettingsTree());
+  if (row.given->featureId == kMediaType) ExpectOutcome("the tree of media", ByMediaTree());
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleConstraints, ConstraintRoadsTest, testing::Range<size_t>(0, std::size(kRows)), Describe);
