@@ -12,7 +12,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/strings/CStringLocalize.h"
 #include "commonrenderextn/jobinfo/LocalAllocation.h"
-#include "commonrenderextn/jobinfo/TextEncoding.h"
+#include "common/strings/TextEncoding.h"
 #include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {

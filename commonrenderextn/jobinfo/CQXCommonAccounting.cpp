@@ -16,7 +16,7 @@
 #include "common/identity/CZoruCommonAPIs.h"
 #include "common/printer/CPrinterService.h"
 #include "commonrenderextn/jobinfo/CQXCommon.h"
-#include "commonrenderextn/jobinfo/TextEncoding.h"
+#include "common/strings/TextEncoding.h"
 
 namespace {
 

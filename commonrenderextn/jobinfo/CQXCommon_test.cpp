@@ -17,7 +17,7 @@
 #include "SettingsTestSupport.h"
 #include "common/strings/CStringLocalize.h"
 #include "commonrenderextn/jobinfo/ConfigReader.h"
-#include "commonrenderextn/jobinfo/TextEncoding.h"
+#include "common/strings/TextEncoding.h"
 #include "DriverTestSupport.h"
 #include "standin/Clock.h"
 #include "standin/CurrentUser.h"

@@ -269,8 +269,9 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   JobTexts texts;
   if (const auto text = args.Value("--account")) {
     const std::u16string account = Utf8ToWide(*text);
-    if (account.empty() || !CPTPCParameter::TakesText(account)) {
-      return report.UsageError(CommandReport::BadValue("--account", *text, "expected " + OptionsVerb::AccountIdRule()));
+    if (const std::string problem = OptionsVerb::AccountIdProblem(*printerName, account); !problem.empty()) {
+      return report.UsageError(
+          CommandReport::BadValue("--account", *text, problem + "; expected " + OptionsVerb::AccountIdRule()));
     }
     texts.accountId = account;
   }

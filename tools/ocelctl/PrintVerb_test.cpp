@@ -58,11 +58,15 @@ TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
       {{job, "--printer", "LX44", "--copies", "2x"}, kExitUsage, "bad value \"2x\" for --copies"},
       {{job, "--printer", "LX44", "--account", "A1\n@PJL"},
        kExitUsage,
-       "for --account: expected 1 to 100 characters, none of them a control character, a quotation mark or one "
-       "beyond the basic plane (an emoji, say), which the job's text would not send as typed"},
-      {{job, "--printer", "LX44", "--account", std::string(101, 'x')}, kExitUsage, "for --account: expected 1 to 100"},
+       "for --account: the printer's job cannot carry the character U+000A of the account id; expected 1 to 100 "
+       "characters, none of them a control character, a quotation mark, one beyond the basic plane (an emoji, say) "
+       "or one the printer's job language leaves out (such as \"/\"), which the job's text would not send as "
+       "typed"},
+      {{job, "--printer", "LX44", "--account", std::string(101, 'x')},
+       kExitUsage,
+       "for --account: an account id of 101 characters; expected 1 to 100"},
       // The id typed is the id sent, or refused: no character is sent as another.
-      {{job, "--printer", "LX44", "--account", "Proj\U0001F600"}, kExitUsage, "for --account: expected 1 to 100"},
+      {{job, "--printer", "LX44", "--account", "Proj\U0001F600"}, kExitUsage, "; expected 1 to 100"},
       {{job, "--printer", "LX44", "--account", "\U0001F600\U0001F600"}, kExitUsage, "for --account"},
       {{job, "--printer", "LX44", "--account", "Proj\U0001D538"}, kExitUsage, "for --account"},
       {{job, "--printer", "LX44", "--account", "with\"quote"}, kExitUsage, "for --account"},

@@ -1,12 +1,18 @@
 #include "uiplugin/parameters/CPTPCParameter.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/ownership/OwnedBstr.h"
 #include "common/ownership/OwnedInterface.h"
+#include "common/strings/TextEncoding.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "uiplugin/printschema/CGenericPCHandler.h"
 #include "uiplugin/printschema/CGenericPTHandler.h"
 #include "uiplugin/printschema/PrintSchemaCalls.h"
@@ -33,17 +39,56 @@ std::u16string CPTPCParameter::ParameterName(DWORD featureId, _FEATURE_INFO** in
   return QualifiedName((*info)->pPrintTicketInfo->wchVocabNameSpace, (*info)->pPrintTicketInfo->wchVocabMap);
 }
 
-bool CPTPCParameter::TakesText(const std::u16string& text) {
-  return text.size() <= static_cast<size_t>(MaxLength) && std::none_of(text.begin(), text.end(), [](char16_t c) {
-           return c < u' ' || c == 0x7F || c == u'"' || (c >= 0xD800 && c <= 0xDFFF);
-         });
+DWORD CPTPCParameter::JobTextEncoding(CZoruProductDataTicketMgr* productData) {
+  constexpr int kTextEncodingKey = 3;
+  constexpr DWORD kSettingsDefault = 1;
+  std::string value;
+  if (productData == nullptr || productData->GetProductDataValue(kTextEncodingKey, value) != ZORU_SUCCESS ||
+      value.empty() || std::isdigit(static_cast<unsigned char>(value[0])) == 0) {
+    return kSettingsDefault;
+  }
+  return static_cast<DWORD>(std::strtoul(value.c_str(), nullptr, 10));
+}
+
+DWORD CPTPCParameter::ModelTextEncoding() {
+  return JobTextEncoding(m_pConfigWorker != nullptr ? m_pConfigWorker->ProductDataManager() : nullptr);
+}
+
+std::u16string CPTPCParameter::CharacterNotCarried(const std::u16string& text, DWORD encoding) {
+  const LPCWSTR table = TextEncodingName(encoding);
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char16_t unit = text[at];
+    if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF) {
+      return text.substr(at, 2);
+    }
+    if (unit < u' ' || unit == 0x7F || unit == u'"' || (unit >= 0xD800 && unit <= 0xDFFF) ||
+        !IsAllowedInEncoding(unit, table)) {
+      return text.substr(at, 1);
+    }
+  }
+  return std::u16string();
+}
+
+bool CPTPCParameter::TakesText(const std::u16string& text, DWORD encoding) {
+  return text.size() <= static_cast<size_t>(MaxLength) && CharacterNotCarried(text, encoding).empty();
+}
+
+std::u16string CPTPCParameter::ShownCharacter(const std::u16string& character) {
+  if (character.empty()) return character;
+  char32_t point = character[0];
+  if (character.size() == 2) point = 0x10000 + ((point - 0xD800) << 10) + (character[1] - 0xDC00);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(point));
+  const std::u16string code(hex, hex + std::strlen(hex));
+  if (point < 0x20 || point == 0x7F) return code;
+  return u"\"" + character + u"\" (" + code + u")";
 }
 
 DWORD CPTPCParameter::TakeTicketValue(DWORD featureId, const _FEATURE_INFO& info, const std::u16string& value) {
   constexpr WCHAR kMethod[] = u"CPTPCParameter::OnPrintTicketToDevmodeConversion";
   // The text goes into job-language lines and a display name: no more than the capabilities
   // promise, each character sent as typed. The value itself is the user's and stays out of the log.
-  if (!TakesText(value)) {
+  if (!TakesText(value, ModelTextEncoding())) {
     ZLogMessage(LogLevel::Warning, kMethod, __LINE__,
                 u"The PrintTicket value of Feature=%d is refused (%d characters, at most %d, or a character the job "
                 u"does not carry)",
