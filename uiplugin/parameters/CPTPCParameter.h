@@ -35,12 +35,21 @@ class CPTPCParameter : public CZoruFeature {
   // no picture) and its code point, "\"/\" (U+002F)".
   static std::u16string ShownCharacter(const std::u16string& character);
 
+  // A text typed on the sheets: what the job cannot carry as typed (a character, or more than
+  // MaxLength characters) is refused in words, and the field keeps the rest.
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
   [[nodiscard]] DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
   [[nodiscard]] DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
   [[nodiscard]] DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket,
                                                   IXMLDOMDocument2* capabilities) override;
 
  protected:
+  // The refusals' caption, and their texts: a character the job cannot carry (the account id and
+  // the character), a text too long (the most characters).
+  static constexpr DWORD AccountCaptionString = 9542;
+  static constexpr DWORD CharacterNotCarriedString = 8647;
+  static constexpr DWORD TextTooLongString = 8648;
+
   // The encoding of the job's texts for the worker's model.
   DWORD ModelTextEncoding();
 
@@ -49,6 +58,10 @@ class CPTPCParameter : public CZoruFeature {
   _FEATURE_INFO* ActiveFeature(DWORD featureId, DWORD* status);
   // The parameter's name when the feature takes part and has one, else empty.
   std::u16string ParameterName(DWORD featureId, _FEATURE_INFO** info, DWORD* status);
+  // The typed text without the characters the job cannot carry, cut to MaxLength characters.
+  static std::u16string CarriedPart(const std::u16string& text, DWORD encoding);
+  // Tells the person why the text typed is not taken as it is.
+  void ShowRefusal(const std::u16string& typed, const std::u16string& character);
   // A ticket's text for the feature: the option of that display name, or the free text.
   [[nodiscard]] DWORD TakeTicketValue(DWORD featureId, const _FEATURE_INFO& info, const std::u16string& value);
 };
