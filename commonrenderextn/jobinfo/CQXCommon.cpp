@@ -5,14 +5,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/strings/CStringLocalize.h"
+#include "common/strings/JobUserNameLimits.h"
 #include "commonrenderextn/jobinfo/LocalAllocation.h"
-#include "commonrenderextn/jobinfo/TextEncoding.h"
+#include "common/strings/TextEncoding.h"
 #include "commonrenderextn/settings/PdevCodes.h"
 
 namespace {
@@ -285,6 +287,12 @@ BOOL CQXCommon::GetUserDocumentInfo(_TOemPdev* poempdev, HANDLE hPrinter, const 
   // The overrides come from the devmode: they are sanitised as the job's names are.
   WCHAR userText[MAX_PATH] = {};
   const bool userOverride = poempdev->m_dwUserNameSource == kNameFromOverride;
+  static_assert(JobUserNameLimits::HeaderChars == MAX_PATH - 1);
+  if (!userOverride && pji2->pUserName && std::char_traits<char16_t>::length(pji2->pUserName) > MAX_PATH - 1) {
+    ZLogMessage(LogLevel::Warning, where, __LINE__,
+                u"The job's user name of %d characters is cut to %d characters for the job's USERNAME",
+                static_cast<int>(std::char_traits<char16_t>::length(pji2->pUserName)), MAX_PATH - 1);
+  }
   // The job-language texts are cut to their fields on purpose (the document's name to 75 bytes).
   static_cast<void>(
       QXStr::QXWcsNCpy(userText, MAX_PATH, userOverride ? poempdev->m_wszUserNameOverride : jobUser, MAX_PATH - 1));

@@ -16,7 +16,8 @@
 #include "common/identity/CZoruCommonAPIs.h"
 #include "common/printer/CPrinterService.h"
 #include "commonrenderextn/jobinfo/CQXCommon.h"
-#include "commonrenderextn/jobinfo/TextEncoding.h"
+#include "common/strings/JobUserNameLimits.h"
+#include "common/strings/TextEncoding.h"
 
 namespace {
 
@@ -296,7 +297,24 @@ BOOL CQXCommon::BGetJobAttributes(_TOemPdev* poempdev, PDEVOBJ pdevobj, const JO
   }
   WCHAR wideUser[MAX_PATH] = {};
   CHAR user[TextBytes] = {};
-  if (JobUserName(poempdev, pdevobj->hPrinter, pji2, wideUser)) QuotedUtf8(wideUser, poempdev, user);
+  if (JobUserName(poempdev, pdevobj->hPrinter, pji2, wideUser)) {
+    QuotedUtf8(wideUser, poempdev, user);
+    // The attribute holds the name's first bytes: a longer name is cut, and said to be.
+    static_assert(JobUserNameLimits::AccountingBytes == TextBytes - 1);
+    // The whole name as the job's record has it, not the header's cut of it.
+    std::u16string sent = pji2->pUserName ? pji2->pUserName : u"";
+    SanitizeQuotedText(sent.data(), poempdev);
+    LPSTR whole = nullptr;
+    if (BGetMultiByteStrFromWideCharStr(sent.c_str(), &whole, CP_UTF8)) {
+      const LocalBlock owned(whole);
+      if (std::strlen(whole) > std::strlen(user)) {
+        ZLogMessage(
+            LogLevel::Warning, kAttributes, __LINE__,
+            u"The job's user name of %d bytes in UTF-8 is cut to %d bytes for its accounting attribute JobAcct1",
+            static_cast<int>(std::strlen(whole)), static_cast<int>(std::strlen(user)));
+      }
+    }
+  }
   // A machine name "\\NAME" is sent as "NAME".
   LPCWSTR machine = pji2->pMachineName ? pji2->pMachineName : u"";
   if (machine[0] == u'\\') machine += machine[1] != 0 ? 2 : 1;

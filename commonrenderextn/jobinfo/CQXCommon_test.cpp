@@ -17,7 +17,7 @@
 #include "SettingsTestSupport.h"
 #include "common/strings/CStringLocalize.h"
 #include "commonrenderextn/jobinfo/ConfigReader.h"
-#include "commonrenderextn/jobinfo/TextEncoding.h"
+#include "common/strings/TextEncoding.h"
 #include "DriverTestSupport.h"
 #include "standin/Clock.h"
 #include "standin/CurrentUser.h"
@@ -331,6 +331,37 @@ TEST_F(JobInfoTest, TheAccountingBlock) {
             std::string::npos);
   EXPECT_NE(withExtras.find("JobAcct13=PCL3\""), std::string::npos);
   EXPECT_NE(Narrow(record->m_wszJobUuid), uuid);
+}
+
+// A user name longer than the header's USERNAME line or its accounting attribute holds is cut to
+// each, and the log names the limit and its unit; a name that fits is not logged.
+TEST_F(JobInfoTest, AUserNameCutForTheHeaderIsLogged) {
+  const auto cutLines = [] {
+    std::vector<std::u16string> lines;
+    for (const std::u16string& message : zlogtest::TakeProcessLogMessages()) {
+      if (message.find(u"user name of") != std::u16string::npos) lines.push_back(message);
+    }
+    return lines;
+  };
+  for (const size_t length : {255u, 300u}) {
+    SCOPED_TRACE(length);
+    standin::SetCurrentUser(std::u16string(length, u'u'));
+    const JOB_INFO_2W* info = StartJob(u"plan.dwg");
+    zlogtest::TakeProcessLog();
+    EXPECT_EQ(UserAndDocument(info).first, std::string(std::min<size_t>(length, 259), 'u'));
+    CHAR block[CQXCommon::JobLanguageBytes] = {};
+    ASSERT_TRUE(CQXCommon::BGetJobAttributes(record.get(), &pdev, info, 5, block));
+    EXPECT_NE(std::string(block).find("\"JobAcct1=" + std::string(255, 'u') + "\""), std::string::npos);
+    if (length == 255) {
+      EXPECT_TRUE(cutLines().empty());
+    } else {
+      EXPECT_EQ(cutLines(),
+                (std::vector<std::u16string>{
+                    u"The job's user name of 300 characters is cut to 259 characters for the job's USERNAME",
+                    u"The job's user name of 300 bytes in UTF-8 is cut to 255 bytes for its accounting attribute "
+                    u"JobAcct1"}));
+    }
+  }
 }
 
 TEST_F(JobInfoTest, LongTextsLeaveOutTheirLinesNotTheBlock) {

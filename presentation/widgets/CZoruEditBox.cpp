@@ -45,7 +45,15 @@ void CZoruEditBox::SetDisplayText(LPCWSTR text) {
   m_buffer = given;
   // The held text is the widget's text too, so the control's echo of it is no change of the user's.
   SetText(m_buffer->c_str(), 0);
-  if (m_dialog != nullptr) SetDlgItemTextW(m_dialog, m_controlId, m_buffer->c_str());
+  if (m_dialog == nullptr) return;
+  SetDlgItemTextW(m_dialog, m_controlId, m_buffer->c_str());
+  // A text the program gives the box a person is typing in (a refused character taken out) leaves
+  // the caret at its end, where the typing goes on.
+  HWND control = ControlWindow();
+  if (control != nullptr && GetFocus() == control) {
+    const auto end = static_cast<WPARAM>(m_buffer->size());
+    SendMessageW(control, EM_SETSEL, end, static_cast<LPARAM>(end));
+  }
 }
 
 int CZoruEditBox::OnControlNotify(int controlId, HWND control, int code, LONG_PTR) {

@@ -78,6 +78,8 @@ STRING 8639 "Automatic rotation is not available."
 STRING 8640 "Set the number of copies in the application."
 STRING 8645 "The page scaled to %s %% is wider than the widest paper of the printer (%s in). Scales from %s to %s %% fit."
 STRING 8646 "Scale"
+STRING 8647 "The account id \"%s\" holds the character %s, which the printer's job cannot carry as typed. The account id is kept without it."
+STRING 8648 "An account id holds at most %s characters. The account id is kept without the characters after them."
 
 LANGUAGE 1031
 STRING 174 "Unbenannt"
@@ -156,6 +158,8 @@ STRING 8639 "Die automatische Drehung ist nicht verfügbar."
 STRING 8640 "Die Anzahl der Kopien in der Anwendung einstellen."
 STRING 8645 "Die auf %s %% skalierte Seite ist breiter als das breiteste Papier des Druckers (%s in). Es passen Skalierungen von %s bis %s %%."
 STRING 8646 "Skalierung"
+STRING 8647 "Die Konto-ID \"%s\" enthält das Zeichen %s, das der Druckauftrag nicht unverändert übertragen kann. Die Konto-ID wird ohne dieses Zeichen übernommen."
+STRING 8648 "Eine Konto-ID hat höchstens %s Zeichen. Die Konto-ID wird ohne die weiteren Zeichen übernommen."
 
 VERSION
   FILEVERSION 1.0.0.0

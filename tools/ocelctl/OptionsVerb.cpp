@@ -21,6 +21,7 @@
 #include "common/ownership/OwnedInterface.h"
 #include "common/featureids/FeatureIds.h"
 #include "common/ownership/RegistryKey.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "standin/UnidrvUI.h"
 #include "tools/ocelctl/ChoiceNotes.h"
 #include "tools/ocelctl/PreferencesModel.h"
@@ -233,8 +234,29 @@ std::string OptionsVerb::WithChoices(const std::string& printerName, const JobSe
 
 std::string OptionsVerb::AccountIdRule() {
   return "1 to " + std::to_string(CPTPCParameter::MaxLength) +
-         " characters, none of them a control character, a quotation mark or one beyond the basic plane (an emoji, "
-         "say), which the job's text would not send as typed";
+         " characters, none of them a control character, a quotation mark, one beyond the basic plane (an emoji, "
+         "say) or one the printer's job language leaves out (such as \"/\"), which the job's text would not send "
+         "as typed";
+}
+
+std::string OptionsVerb::AccountIdProblem(const std::string& printerName, const std::u16string& account) {
+  // The job language is the printer's model's: an unknown printer is the settings' default, and is
+  // said as unknown when the job is made.
+  PreferencesModel model(printerName);
+  CZoruProductDataTicketMgr* productData = nullptr;
+  if (model.Open().empty()) productData = model.Bridge().Controller()->Worker()->ProductDataManager();
+  return AccountIdProblem(account, CPTPCParameter::JobTextEncoding(productData));
+}
+
+std::string OptionsVerb::AccountIdProblem(const std::u16string& account, DWORD encoding) {
+  if (account.empty()) return "an empty account id";
+  if (account.size() > static_cast<size_t>(CPTPCParameter::MaxLength)) {
+    return "an account id of " + std::to_string(account.size()) + " characters";
+  }
+  const std::u16string character = CPTPCParameter::CharacterNotCarried(account, encoding);
+  if (character.empty()) return std::string();
+  return "the printer's job cannot carry the character " + WideToUtf8(CPTPCParameter::ShownCharacter(character)) +
+         " of the account id";
 }
 
 namespace {

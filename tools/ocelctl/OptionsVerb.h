@@ -53,6 +53,11 @@ class OptionsVerb : public Verb {
   // What an account id may be, in words ("1 to N characters ..."): its limit and the characters
   // the job's text would not send as typed.
   static std::string AccountIdRule();
+  // Why the printer's jobs cannot carry the account id (too long, or the first character its job
+  // language would not send as typed, named), in words; empty when they can.
+  static std::string AccountIdProblem(const std::string& printerName, const std::u16string& account);
+  // The same under the job language's text encoding (an index of its encoding table).
+  static std::string AccountIdProblem(const std::u16string& account, DWORD encoding);
   static std::string JobDevmode(const std::string& printerName,
                                 const std::vector<std::pair<DWORD, std::string>>& choices, std::vector<BYTE>& devmode,
                                 std::vector<std::string>& notKept, long long copies = 0,

@@ -14,6 +14,7 @@
 #include "common/devmode/TPrivateDm.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/featureids/FeatureIds.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "tools/ocelctl/ChoiceBlocker.h"
 #include "tools/ocelctl/ChoiceNotes.h"
 #include "tools/ocelctl/CommandReport.h"
@@ -31,6 +32,7 @@
 #include "uiplugin/model/PaperCategories.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/pagelayout/LayoutFeatureIds.h"
+#include "uiplugin/parameters/CZoruAccountFeature.h"
 #include "uiplugin/quicksets/CZoruQuickSetFeature.h"
 #include "uiplugin/services/CZoruAppFlagsFeature.h"
 
@@ -491,7 +493,16 @@ std::string PreferencesModel::UnknownOption(const FeatureEntry& feature, const s
       names.push_back(entry.displayName);
     }
   }
-  return "unknown option \"" + optionName + "\" of " + feature.name + "; the options are " + QuotedNames(names);
+  std::string why;
+  if (feature.id == CZoruAccountFeature::FeatureAccountList) {
+    // The list leaves out the ids its jobs could not carry: such an id is said to be one. The model
+    // is open on this thread, whose data file names the job's text encoding.
+    CZoruProductDataTicketMgr productData;
+    const std::string problem =
+        OptionsVerb::AccountIdProblem(Utf8ToWide(optionName), CPTPCParameter::JobTextEncoding(&productData));
+    if (!problem.empty()) why = " (" + problem + ", which the account-ID list leaves out)";
+  }
+  return "unknown option \"" + optionName + "\" of " + feature.name + why + "; the options are " + QuotedNames(names);
 }
 
 std::string PreferencesModel::OptionName(const FeatureEntry& feature, DWORD optionId) {

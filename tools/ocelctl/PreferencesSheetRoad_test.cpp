@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "common/featureids/FeatureIds.h"
 #include "products/driver/DriverPackage.h"
 #include "standin/CommonPropertySheet.h"
+#include "standin/CurrentUser.h"
 #include "standin/Faults.h"
 #include "standin/Locale.h"
 #include "standin/ModalDialogs.h"
@@ -926,6 +928,64 @@ TEST_F(PreferencesSheetRoadTest, ThePinBoxAndTheToolTakeTheSamePins) {
         verbtest::RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN", "--pin", pin});
     EXPECT_EQ(set.code, c.taken ? kExitOk : kExitUsage) << set.err;
   }
+}
+
+// The Services page offers the account as the account feature has it: without an account-ID list,
+// the field to type it in; with one, the list's ids (the field hidden). A text typed in the field
+// and an id picked in the list each reach the job's header. A character the job cannot carry as
+// typed is refused in words that name it and the account id, and the field keeps the rest.
+TEST_F(PreferencesSheetRoadTest, TheServicesPageOffersTheAccountFieldOrListAndEachReachesTheJob) {
+  constexpr WORD kServicesPage = 104;
+  constexpr int kAccountList = 1092;
+  constexpr int kAccountField = 1091;
+  std::vector<BYTE> defaults = Defaults();
+  std::vector<std::u16string> told;
+  std::u16string left;
+  std::set<int> shown;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND page = ChoosePage(sheet, kServicesPage);
+    ASSERT_NE(page, nullptr);
+    shown = ShownControls(page);
+    standin::ExpectMessageBox([&](const standin::ShownMessageBox& box) {
+      told.push_back(box.caption + u": " + box.text);
+      return IDOK;
+    });
+    ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kAccountField), u"Bridge/"));
+    ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kAccountField), u" 7"));
+    left = usertest::TextOf(page, kAccountField);
+    ApplyAndClose(sheet);
+  });
+  LONG answer = 0;
+  const std::vector<BYTE> typed = Prompt(defaults, &answer);
+  ASSERT_EQ(answer, IDOK);
+  EXPECT_EQ(shown.count(kAccountField), 1u);
+  EXPECT_EQ(shown.count(kAccountList), 0u);
+  EXPECT_EQ(told, std::vector<std::u16string>{u"Account ID: The account id \"Bridge/\" holds the character \"/\" "
+                                              u"(U+002F), which the printer's job cannot carry as typed. The account "
+                                              u"id is kept without it."});
+  EXPECT_EQ(left, u"Bridge 7");
+  const std::string typedHeader = HeaderPrintedWith(typed);
+  EXPECT_NE(typedHeader.find("\"JobAcct8=Bridge 7\""), std::string::npos) << typedHeader;
+
+  const std::string list = standin::HostPath(u"C:\\ProgramData\\QX\\AccountIDs.csv");
+  std::filesystem::create_directories(std::filesystem::path(list).parent_path());
+  std::ofstream(list, std::ios::binary) << "A1;B2\n";
+  std::vector<std::u16string> offered;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND page = ChoosePage(sheet, kServicesPage);
+    ASSERT_NE(page, nullptr);
+    shown = ShownControls(page);
+    offered = sheettest::Entries(GetDlgItem(page, kAccountList));
+    ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(page, kAccountList), u"B2"));
+    ApplyAndClose(sheet);
+  });
+  const std::vector<BYTE> picked = Prompt(defaults, &answer);
+  ASSERT_EQ(answer, IDOK);
+  EXPECT_EQ(shown.count(kAccountField), 0u);
+  EXPECT_EQ(shown.count(kAccountList), 1u);
+  std::sort(offered.begin(), offered.end());
+  EXPECT_EQ(offered, (std::vector<std::u16string>{u"A1", u"B2"}));
+  EXPECT_NE(HeaderPrintedWith(picked).find("\"JobAcct8=B2\""), std::string::npos);
 }
 
 // The settings tree offers what the pages offer: maximum detail, which the constraints keep for

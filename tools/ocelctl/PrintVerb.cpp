@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <memory>
 #include <string_view>
 
 #include "common/featureids/FeatureIds.h"
+#include "common/strings/JobUserNameLimits.h"
 #include "standin/Paths.h"
 #include "standin/PrintDocument.h"
 #include "standin/PrintDocumentPages.h"
@@ -193,6 +195,23 @@ std::string AutomaticallyTurned(ULONG pageCount, const std::vector<ULONG>& layTu
   return (turned.size() == 1 ? "page " + list + " is " : "pages " + list + " are ") + kWhy;
 }
 
+// The job names its user in its header, cut to what the header's fields hold: a longer name is
+// said rather than sent different in silence. Empty when the whole name fits.
+std::string UserNameCut() {
+  WCHAR name[1024] = {};
+  DWORD chars = static_cast<DWORD>(std::size(name));
+  if (!GetUserNameW(name, &chars)) return std::string();
+  const std::u16string user(name);
+  const std::string bytes = WideToUtf8(user);
+  if (user.size() <= JobUserNameLimits::HeaderChars && bytes.size() <= JobUserNameLimits::AccountingBytes) {
+    return std::string();
+  }
+  return "the user name, of " + std::to_string(user.size()) + " characters (" + std::to_string(bytes.size()) +
+         " bytes in UTF-8), is longer than the job's header holds: the job names its first " +
+         std::to_string(JobUserNameLimits::HeaderChars) + " characters as its user and its first " +
+         std::to_string(JobUserNameLimits::AccountingBytes) + " bytes in UTF-8 as its accounting user";
+}
+
 }  // namespace
 
 std::string PrintVerb::Usage() const {
@@ -269,8 +288,9 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   JobTexts texts;
   if (const auto text = args.Value("--account")) {
     const std::u16string account = Utf8ToWide(*text);
-    if (account.empty() || !CPTPCParameter::TakesText(account)) {
-      return report.UsageError(CommandReport::BadValue("--account", *text, "expected " + OptionsVerb::AccountIdRule()));
+    if (const std::string problem = OptionsVerb::AccountIdProblem(*printerName, account); !problem.empty()) {
+      return report.UsageError(
+          CommandReport::BadValue("--account", *text, problem + "; expected " + OptionsVerb::AccountIdRule()));
     }
     texts.accountId = account;
   }
@@ -307,6 +327,10 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   for (const std::string& line : changed) out << line << "\n";
   if (const std::string unlocked = StoredJobPinCheck::Problem(devmode); !unlocked.empty()) {
     return report.Failure(unlocked);
+  }
+
+  if (const std::string cut = UserNameCut(); !cut.empty()) {
+    report.Err() << report.Command() << ": warning: " << cut << "\n";
   }
 
   std::string error;

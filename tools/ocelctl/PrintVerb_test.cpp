@@ -25,11 +25,13 @@
 #include "tools/ocelctl/MediaVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/TicketVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
 
+using verbtest::Has;
 using verbtest::Outcome;
 using verbtest::RunVerb;
 
@@ -58,11 +60,15 @@ TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
       {{job, "--printer", "LX44", "--copies", "2x"}, kExitUsage, "bad value \"2x\" for --copies"},
       {{job, "--printer", "LX44", "--account", "A1\n@PJL"},
        kExitUsage,
-       "for --account: expected 1 to 100 characters, none of them a control character, a quotation mark or one "
-       "beyond the basic plane (an emoji, say), which the job's text would not send as typed"},
-      {{job, "--printer", "LX44", "--account", std::string(101, 'x')}, kExitUsage, "for --account: expected 1 to 100"},
+       "for --account: the printer's job cannot carry the character U+000A of the account id; expected 1 to 100 "
+       "characters, none of them a control character, a quotation mark, one beyond the basic plane (an emoji, say) "
+       "or one the printer's job language leaves out (such as \"/\"), which the job's text would not send as "
+       "typed"},
+      {{job, "--printer", "LX44", "--account", std::string(101, 'x')},
+       kExitUsage,
+       "for --account: an account id of 101 characters; expected 1 to 100"},
       // The id typed is the id sent, or refused: no character is sent as another.
-      {{job, "--printer", "LX44", "--account", "Proj\U0001F600"}, kExitUsage, "for --account: expected 1 to 100"},
+      {{job, "--printer", "LX44", "--account", "Proj\U0001F600"}, kExitUsage, "; expected 1 to 100"},
       {{job, "--printer", "LX44", "--account", "\U0001F600\U0001F600"}, kExitUsage, "for --account"},
       {{job, "--printer", "LX44", "--account", "Proj\U0001D538"}, kExitUsage, "for --account"},
       {{job, "--printer", "LX44", "--account", "with\"quote"}, kExitUsage, "for --account"},
@@ -555,6 +561,49 @@ TEST_F(PrintOnPrinterTest, AnAccountIdUpToThePromisedLengthPrintsBesideTheLonges
     const Outcome printed = Print(args);
     ASSERT_EQ(kExitOk, printed.code) << printed.err;
     EXPECT_EQ(streamread::ReadJobStream(Read(output)).JobAttribute("JobAcct8"), longest);
+  }
+}
+
+// The job's header names its user in its USERNAME line (259 characters) and its accounting
+// attribute JobAcct1 (255 bytes in UTF-8). A longer name is cut to those, and the print says so on
+// standard error, naming both limits and their units; a name that fits is carried whole, unsaid.
+TEST_F(PrintOnPrinterTest, AUserNameLongerThanTheHeaderHoldsIsSaidToBeCut) {
+  const std::string job = Job("plan.txt", "page 288 144\nfill #0000FF rect 144 72 36 36\n");
+  const std::string output = Root() + "/user.prn";
+  const std::u16string previousUser = standin::CurrentUserName();
+  const auto repeated = [](const std::string& unit, size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += unit;
+    return text;
+  };
+  const struct {
+    std::string user;
+    std::string header;      // the USERNAME line's name
+    std::string accounting;  // JobAcct1
+    bool said;
+  } rows[] = {
+      {std::string(255, 'u'), std::string(255, 'u'), std::string(255, 'u'), false},
+      {std::string(256, 'u'), std::string(256, 'u'), std::string(255, 'u'), true},
+      {std::string(300, 'u'), std::string(259, 'u'), std::string(255, 'u'), true},
+      {repeated("\xC3\xBC", 127), repeated("\xC3\xBC", 127), repeated("\xC3\xBC", 127), false},
+      {repeated("\xC3\xBC", 128), repeated("\xC3\xBC", 128), repeated("\xC3\xBC", 127), true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.user.size());
+    standin::SetCurrentUser(Utf8ToWide(row.user));
+    const Outcome printed = Print({job, "--printer", "LX44", "--output", output});
+    standin::SetCurrentUser(previousUser);
+    ASSERT_EQ(kExitOk, printed.code) << printed.err;
+    EXPECT_EQ(
+        Has(printed.err, "ocelctl print: warning: the user name, of " + std::to_string(Utf8ToWide(row.user).size()) +
+                             " characters (" + std::to_string(row.user.size()) +
+                             " bytes in UTF-8), is longer than the job's header holds: the job names its first "
+                             "259 characters as its user and its first 255 bytes in UTF-8 as its accounting user"),
+        row.said)
+        << printed.err;
+    const streamread::JobStreamReadBack back = streamread::ReadJobStream(Read(output));
+    EXPECT_EQ(back.Setting("USERNAME").value_or("none"), "\"" + row.header + "\"");
+    EXPECT_EQ(back.JobAttribute("JobAcct1").value_or("none"), row.accounting);
   }
 }
 

@@ -201,6 +201,9 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       report.Err() << " (" << why << ")";
     }
     if (asked.name == kAccountId) {
+      if (const std::string problem = OptionsVerb::AccountIdProblem(printerName, asked.value); !problem.empty()) {
+        report.Err() << " (" << problem << ")";
+      }
       report.Err() << " (an account id takes " << OptionsVerb::AccountIdRule()
                    << "; with an account-ID list, one of the account-ID list's ids)";
     }

@@ -1,12 +1,23 @@
 #include "uiplugin/parameters/CPTPCParameter.h"
 
+#include <winuser.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
 
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/ownership/OwnedBstr.h"
 #include "common/ownership/OwnedInterface.h"
+#include "common/strings/TextEncoding.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
+#include "uiplugin/features/SubstitutedText.h"
 #include "uiplugin/printschema/CGenericPCHandler.h"
 #include "uiplugin/printschema/CGenericPTHandler.h"
 #include "uiplugin/printschema/PrintSchemaCalls.h"
@@ -33,17 +44,106 @@ std::u16string CPTPCParameter::ParameterName(DWORD featureId, _FEATURE_INFO** in
   return QualifiedName((*info)->pPrintTicketInfo->wchVocabNameSpace, (*info)->pPrintTicketInfo->wchVocabMap);
 }
 
-bool CPTPCParameter::TakesText(const std::u16string& text) {
-  return text.size() <= static_cast<size_t>(MaxLength) && std::none_of(text.begin(), text.end(), [](char16_t c) {
-           return c < u' ' || c == 0x7F || c == u'"' || (c >= 0xD800 && c <= 0xDFFF);
-         });
+DWORD CPTPCParameter::JobTextEncoding(CZoruProductDataTicketMgr* productData) {
+  constexpr int kTextEncodingKey = 3;
+  constexpr DWORD kSettingsDefault = 1;
+  std::string value;
+  if (productData == nullptr || productData->GetProductDataValue(kTextEncodingKey, value) != ZORU_SUCCESS ||
+      value.empty() || std::isdigit(static_cast<unsigned char>(value[0])) == 0) {
+    return kSettingsDefault;
+  }
+  return static_cast<DWORD>(std::strtoul(value.c_str(), nullptr, 10));
+}
+
+DWORD CPTPCParameter::ModelTextEncoding() {
+  return JobTextEncoding(m_pConfigWorker != nullptr ? m_pConfigWorker->ProductDataManager() : nullptr);
+}
+
+std::u16string CPTPCParameter::CharacterNotCarried(const std::u16string& text, DWORD encoding) {
+  const LPCWSTR table = TextEncodingName(encoding);
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char16_t unit = text[at];
+    if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF) {
+      return text.substr(at, 2);
+    }
+    if (unit < u' ' || unit == 0x7F || unit == u'"' || (unit >= 0xD800 && unit <= 0xDFFF) ||
+        !IsAllowedInEncoding(unit, table)) {
+      return text.substr(at, 1);
+    }
+  }
+  return std::u16string();
+}
+
+bool CPTPCParameter::TakesText(const std::u16string& text, DWORD encoding) {
+  return text.size() <= static_cast<size_t>(MaxLength) && CharacterNotCarried(text, encoding).empty();
+}
+
+std::u16string CPTPCParameter::ShownCharacter(const std::u16string& character) {
+  if (character.empty()) return character;
+  char32_t point = character[0];
+  if (character.size() == 2) point = 0x10000 + ((point - 0xD800) << 10) + (character[1] - 0xDC00);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(point));
+  const std::u16string code(hex, hex + std::strlen(hex));
+  if (point < 0x20 || point == 0x7F) return code;
+  return u"\"" + character + u"\" (" + code + u")";
+}
+
+std::u16string CPTPCParameter::CarriedPart(const std::u16string& text, DWORD encoding) {
+  std::u16string kept;
+  for (size_t at = 0; at < text.size();) {
+    const bool pair = text[at] >= 0xD800 && text[at] <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+                      text[at + 1] <= 0xDFFF;
+    const std::u16string character = text.substr(at, pair ? 2 : 1);
+    if (CharacterNotCarried(character, encoding).empty()) kept += character;
+    at += character.size();
+  }
+  if (kept.size() > static_cast<size_t>(MaxLength)) kept.resize(static_cast<size_t>(MaxLength));
+  return kept;
+}
+
+void CPTPCParameter::ShowRefusal(const std::u16string& typed, const std::u16string& character) {
+  constexpr DWORD kTextChars = 1024;
+  WCHAR caption[kTextChars] = {};
+  WCHAR format[kTextChars] = {};
+  DWORD captionChars = kTextChars;
+  DWORD formatChars = kTextChars;
+  static_cast<void>(ReadString(AccountCaptionString, caption, &captionChars));
+  static_cast<void>(
+      ReadString(character.empty() ? TextTooLongString : CharacterNotCarriedString, format, &formatChars));
+  format[kTextChars - 1] = u'\0';
+  const std::string digits = std::to_string(MaxLength);
+  const std::u16string most(digits.begin(), digits.end());
+  const std::u16string text =
+      character.empty() ? Substituted(format, {most}) : Substituted(format, {typed, ShownCharacter(character)});
+  MessageBoxW(GetForegroundWindow(), text.c_str(), caption, MB_ICONWARNING);
+}
+
+DWORD CPTPCParameter::OnNotify(DWORD featureId) {
+  DWORD status = ZORU_SUCCESS;
+  const _FEATURE_INFO* info = ActiveFeature(featureId, &status);
+  if (info == nullptr || info->pUIInfo == nullptr || info->pUIInfo->dwIsFeatureUserInput == 0) return ZORU_SUCCESS;
+  constexpr DWORD kTextOption = 1;
+  _ZORU_OPTION text{};
+  status = m_pConfigWorker->GetOptionInfo(featureId, kTextOption, &text);
+  if (status != ZORU_SUCCESS) return status;
+  text.wchDisplayName[ZORU_TEXT_CHARS - 1] = u'\0';
+  const std::u16string typed(text.wchDisplayName);
+  const DWORD encoding = ModelTextEncoding();
+  if (TakesText(typed, encoding)) return ZORU_SUCCESS;
+  ShowRefusal(typed, CharacterNotCarried(typed, encoding));
+  // The field keeps what the job carries as typed; the controls then show it.
+  const std::u16string kept = CarriedPart(typed, encoding);
+  std::fill(std::begin(text.wchDisplayName), std::end(text.wchDisplayName), u'\0');
+  kept.copy(text.wchDisplayName, ZORU_TEXT_CHARS - 1);
+  return m_pConfigWorker->SetOptionInfo(static_cast<DWORD>(m_nClassID), featureId, kTextOption, &text);
 }
 
 DWORD CPTPCParameter::TakeTicketValue(DWORD featureId, const _FEATURE_INFO& info, const std::u16string& value) {
   constexpr WCHAR kMethod[] = u"CPTPCParameter::OnPrintTicketToDevmodeConversion";
   // The text goes into job-language lines and a display name: no more than the capabilities
   // promise, each character sent as typed. The value itself is the user's and stays out of the log.
-  if (!TakesText(value)) {
+  if (!TakesText(value, ModelTextEncoding())) {
     ZLogMessage(LogLevel::Warning, kMethod, __LINE__,
                 u"The PrintTicket value of Feature=%d is refused (%d characters, at most %d, or a character the job "
                 u"does not carry)",

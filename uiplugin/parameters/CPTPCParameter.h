@@ -11,6 +11,8 @@
 #include "uiplugin/features/CZoruFeature.h"
 #include "uiplugin/model/FeatureInfo.h"
 
+class CZoruProductDataTicketMgr;
+
 class CPTPCParameter : public CZoruFeature {
  public:
   // The longest text promised and taken: what the private devmode block always carries beside the job's command list
@@ -18,21 +20,48 @@ class CPTPCParameter : public CZoruFeature {
   // oversize twins included, and a stored job's PIN), with room to spare; the block carries the id
   // once and leaves the application and the user to its header. A longer text is refused.
   static constexpr LONG MaxLength = 100;
-  // Whether the text can be taken: at most MaxLength units, each of them a character the job's
-  // quoted texts carry as it is (no control character, no quotation mark, no character beyond the
-  // basic plane, which the job's text would send as "~"): the text typed is the text sent.
-  static bool TakesText(const std::u16string& text);
+  // The job's names and account go out in the text encoding the product data names (an index of the
+  // job language's encoding table); the settings' default, UTF-8, when the product data cannot say.
+  static DWORD JobTextEncoding(CZoruProductDataTicketMgr* productData);
+  // The first character of the text that the job's quoted texts cannot carry as it is under the
+  // encoding, whole (a surrogate pair is one character): a control character, a quotation mark, one
+  // beyond the basic plane, or one the encoding's table leaves out, which the job's text would send
+  // as "~". Empty when the text carries them all.
+  static std::u16string CharacterNotCarried(const std::u16string& text, DWORD encoding);
+  // Whether the text can be taken: at most MaxLength characters, each carried as it is under the
+  // encoding: the text typed is the text sent.
+  static bool TakesText(const std::u16string& text, DWORD encoding);
+  // A refused character as a person reads it: itself in quotation marks (a control character has
+  // no picture) and its code point, "\"/\" (U+002F)".
+  static std::u16string ShownCharacter(const std::u16string& character);
 
+  // A text typed on the sheets: what the job cannot carry as typed (a character, or more than
+  // MaxLength characters) is refused in words, and the field keeps the rest.
+  [[nodiscard]] DWORD OnNotify(DWORD featureId) override;
   [[nodiscard]] DWORD OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* printTicket) override;
   [[nodiscard]] DWORD OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTicket) override;
   [[nodiscard]] DWORD OnCompletePrintCapabilities(IXMLDOMDocument2* printTicket,
                                                   IXMLDOMDocument2* capabilities) override;
+
+ protected:
+  // The refusals' caption, and their texts: a character the job cannot carry (the account id and
+  // the character), a text too long (the most characters).
+  static constexpr DWORD AccountCaptionString = 9542;
+  static constexpr DWORD CharacterNotCarriedString = 8647;
+  static constexpr DWORD TextTooLongString = 8648;
+
+  // The encoding of the job's texts for the worker's model.
+  DWORD ModelTextEncoding();
 
  private:
   // The feature's information when it takes part (FeatureState not 0), else null.
   _FEATURE_INFO* ActiveFeature(DWORD featureId, DWORD* status);
   // The parameter's name when the feature takes part and has one, else empty.
   std::u16string ParameterName(DWORD featureId, _FEATURE_INFO** info, DWORD* status);
+  // The typed text without the characters the job cannot carry, cut to MaxLength characters.
+  static std::u16string CarriedPart(const std::u16string& text, DWORD encoding);
+  // Tells the person why the text typed is not taken as it is.
+  void ShowRefusal(const std::u16string& typed, const std::u16string& character);
   // A ticket's text for the feature: the option of that display name, or the free text.
   [[nodiscard]] DWORD TakeTicketValue(DWORD featureId, const _FEATURE_INFO& info, const std::u16string& value);
 };

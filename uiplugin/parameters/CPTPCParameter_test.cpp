@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/data/Database.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "PrintSchemaDocumentTest.h"
 #include "WorkerTestSupport.h"
@@ -35,7 +36,12 @@ class ParameterTest : public workertest::WorkerTest {
     controller.objects[4286] = &parameter;
     document.Open();
   }
-  void TearDown() override { document.Close(); }
+  void TearDown() override {
+    document.Close();
+    // The question for the job's text encoding made the thread's data-file connection, which the
+    // library's thread detach closes in a driver.
+    Database::RemoveAndCloseConnection();
+  }
   std::u16string DisplayName(DWORD featureId) {
     _ZORU_OPTION option{};
     EXPECT_EQ(worker->GetOptionInfo(featureId, Current(featureId), &option), 0u);
@@ -112,6 +118,7 @@ TEST_F(ParameterTest, MalformedTicketValuesAreRefusedWithoutTheirText) {
       {ParameterInit(u"ns0000:JobAccountID", u"secret\U0001F600") + ParameterInit(u"ns0000:JobProject", u"Option 9"),
        3},
       {ParameterInit(u"ns0000:JobAccountID", u"secret&quot;x") + ParameterInit(u"ns0000:JobProject", u"Option 9"), 3},
+      {ParameterInit(u"ns0000:JobAccountID", u"secret/x") + ParameterInit(u"ns0000:JobProject", u"Option 9"), 3},
   };
   for (const Row& row : rows) {
     ASSERT_TRUE(document.LoadBody(u"PrintTicket", row.body));
@@ -128,6 +135,44 @@ TEST_F(ParameterTest, MalformedTicketValuesAreRefusedWithoutTheirText) {
   ASSERT_TRUE(document.LoadBody(u"PrintTicket", u""));
   EXPECT_EQ(parameter.OnPrintTicketToDevmodeConversion(document.Get()), 0u);
   EXPECT_EQ(DisplayName(6002), u"kept");
+}
+
+// One rule for the texts a job carries, by the job's text encoding: the first character it would
+// not send as typed, whole, and how a person reads it; none for a text it carries.
+TEST(ParameterRule, TheFirstCharacterTheEncodingCannotCarryIsNamed) {
+  constexpr DWORD kUtf8 = 1;
+  constexpr DWORD k7Bit = 2;
+  constexpr DWORD k8Bit = 3;
+  const struct {
+    std::u16string text;
+    DWORD encoding;
+    std::u16string character;
+    std::u16string shown;
+  } rows[] = {
+      {u"Bridge 7", kUtf8, u"", u""},
+      {u"Bridge/7", kUtf8, u"/", u"\"/\" (U+002F)"},
+      {u"Bridge/7", k7Bit, u"", u""},
+      {u"a\"b", kUtf8, u"\"", u"\"\"\" (U+0022)"},
+      {u"a\"b", k8Bit, u"\"", u"\"\"\" (U+0022)"},
+      {u"a\nb", kUtf8, u"\n", u"U+000A"},
+      {u"Proj\U0001F600", kUtf8, u"\U0001F600", u"\"\U0001F600\" (U+1F600)"},
+      {u"x\xD800y", kUtf8, u"\xD800", u"\"\xD800\" (U+D800)"},
+      {u"Caf\u00E9", kUtf8, u"", u""},
+      {u"Caf\u00E9", k8Bit, u"", u""},
+      {u"Caf\u00E9", k7Bit, u"\u00E9", u"\"\u00E9\" (U+00E9)"},
+      {u"\u2200x", kUtf8, u"\u2200", u"\"\u2200\" (U+2200)"},
+      {u"\u2200x", k8Bit, u"\u2200", u"\"\u2200\" (U+2200)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.shown.begin(), row.shown.end()) + " encoding " + std::to_string(row.encoding));
+    EXPECT_EQ(CPTPCParameter::CharacterNotCarried(row.text, row.encoding), row.character);
+    EXPECT_EQ(CPTPCParameter::ShownCharacter(row.character), row.shown);
+    EXPECT_EQ(CPTPCParameter::TakesText(row.text, row.encoding), row.character.empty());
+  }
+  EXPECT_TRUE(CPTPCParameter::TakesText(std::u16string(CPTPCParameter::MaxLength, u'x'), kUtf8));
+  EXPECT_FALSE(CPTPCParameter::TakesText(std::u16string(CPTPCParameter::MaxLength + 1, u'x'), kUtf8));
+  // Without product data to ask, the settings' default: UTF-8.
+  EXPECT_EQ(CPTPCParameter::JobTextEncoding(nullptr), kUtf8);
 }
 
 TEST_F(ParameterTest, WithoutAWorkerNothingIsWritten) {

@@ -23,16 +23,25 @@ DWORD CZoruAccountFeature::AddOptionsByFeature(_TPrivateDm*) {
     m_nFileAvailable = 0;
     return ZORU_FAILURE;
   }
-  // An id the job's settings could not carry, or that the job would not send as it is, is no choice.
-  const auto unfit = [](const std::u16string& id) { return !TakesText(id); };
-  const auto left = static_cast<int>(std::count_if(ids.begin(), ids.end(), unfit));
-  if (left > 0) {
-    ZLogMessage(LogLevel::Warning, u"CZoruAccountFeature::AddOptionsByFeature", __LINE__,
-                u"%d ids of the account-ID list are left out: longer than %d characters, or with a character the job "
-                u"does not carry",
-                left, static_cast<int>(MaxLength));
-    ids.remove_if(unfit);
+  // An id the job's settings could not carry, or that the job would not send as it is, is no choice:
+  // the log names each one left out and why, for the list's keeper.
+  const DWORD encoding = ModelTextEncoding();
+  const auto unfit = [encoding](const std::u16string& id) { return !TakesText(id, encoding); };
+  for (const std::u16string& id : ids) {
+    if (!unfit(id)) continue;
+    constexpr WCHAR kMethod[] = u"CZoruAccountFeature::AddOptionsByFeature";
+    const std::u16string character = CharacterNotCarried(id, encoding);
+    if (character.empty()) {
+      ZLogMessage(LogLevel::Warning, kMethod, __LINE__,
+                  u"The account id \"%s\" of the account-ID list is left out: %d characters, at most %d", id.c_str(),
+                  static_cast<int>(id.size()), static_cast<int>(MaxLength));
+    } else {
+      ZLogMessage(LogLevel::Warning, kMethod, __LINE__,
+                  u"The account id \"%s\" of the account-ID list is left out: the job cannot carry its character %s",
+                  id.c_str(), ShownCharacter(character).c_str());
+    }
   }
+  ids.remove_if(unfit);
   DWORD status = ZORU_SUCCESS;
   DWORD optionId = 1;
   m_idsListed = static_cast<DWORD>(ids.size());

@@ -11,6 +11,7 @@
 #include "PrintSchemaDocumentTest.h"
 #include "WorkerTestSupport.h"
 #include "ZLogTestSupport.h"
+#include "common/data/Database.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterService.h"
 #include "uiplugin/features/CAccountIDConf.h"
@@ -42,6 +43,9 @@ class AccountFeatureTest : public drivertest::DriverPackageTest {
   }
   void TearDown() override {
     document.Close();
+    // The question for the job's text encoding made the thread's data-file connection, which the
+    // library's thread detach closes in a driver.
+    Database::RemoveAndCloseConnection();
     worker.reset();
     service.reset();
     if (printer != nullptr) ClosePrinter(printer);
@@ -146,6 +150,25 @@ TEST_F(AccountFeatureTest, AnIdLongerThanThePromiseIsLeftOut) {
   WriteFile(longest + ";" + longest + "X;Z9\n");
   EXPECT_EQ(account.AddOptionsByFeature(nullptr), 0u);
   EXPECT_EQ(Options(), (std::vector<std::u16string>{std::u16string(longest.begin(), longest.end()) + u"#1", u"Z9#2"}));
+}
+
+// An id with a character the job cannot carry as it is (the sample's job text is UTF-8 of the
+// printer's table, which leaves "/" out) is left out too, and the log names it and the character.
+TEST_F(AccountFeatureTest, AnIdTheJobCannotCarryIsLeftOutAndNamed) {
+  WriteFile("Bridge/7;Caf\xC3\xA9 7;Proj\xF0\x9F\x98\x80;\xE2\x88\x80x\n");
+  zlogtest::TakeProcessLog();
+  EXPECT_EQ(account.AddOptionsByFeature(nullptr), 0u);
+  EXPECT_EQ(Options(), (std::vector<std::u16string>{u"Caf\u00E9 7#1"}));
+  const std::vector<std::u16string> logged = zlogtest::TakeProcessLogMessages();
+  for (const std::u16string& line :
+       {u"The account id \"Bridge/7\" of the account-ID list is left out: the job cannot carry its character "
+        u"\"/\" (U+002F)",
+        u"The account id \"Proj\U0001F600\" of the account-ID list is left out: the job cannot carry its character "
+        u"\"\U0001F600\" (U+1F600)",
+        u"The account id \"\u2200x\" of the account-ID list is left out: the job cannot carry its character "
+        u"\"\u2200\" (U+2200)"}) {
+    EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << std::string(line.begin(), line.end());
+  }
 }
 
 TEST_F(AccountFeatureTest, AnEmptyFirstLineGivesAnEmptyListThatIsStillShown) {

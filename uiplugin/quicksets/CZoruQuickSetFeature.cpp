@@ -1,5 +1,7 @@
 #include "uiplugin/quicksets/CZoruQuickSetFeature.h"
 
+#include <winreg.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -11,6 +13,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/featureids/FeatureIds.h"
 #include "common/identity/DebugOverrides.h"
+#include "common/ownership/RegistryKey.h"
 #include "common/ownership/ScopeExit.h"
 #include "common/printer/CPrinterService.h"
 #include "uiplugin/capability/AnsiText.h"
@@ -102,7 +105,36 @@ DWORD CZoruQuickSetFeature::FeatureInit(CZoruConfigWorker* worker, int classId, 
   // The base keeps the worker and the class id, and cannot fail.
   static_cast<void>(CZoruFeature::FeatureInit(worker, classId, reader));
   ReadFeatureList();
+  CreatePresetPoolKey();
   return ZORU_SUCCESS;
+}
+
+void CZoruQuickSetFeature::CreatePresetPoolKey() {
+  constexpr WCHAR kMethod[] = u"CZoruQuickSetFeature::FeatureInit";
+  LPWSTR name = nullptr;
+  if (m_pConfigWorker == nullptr || m_pConfigWorker->GetPrinterName(&name) != ZORU_SUCCESS || name == nullptr) {
+    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"GetPrinterName Failed");
+    return;
+  }
+  const std::u16string key =
+      u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Print\\Printers\\" + std::u16string(name) + u"\\" + PoolKey;
+  LocalFree(name);
+  // A user who may not change the printer's data may not make the machine's key either: asked on
+  // every opening, a refusal logged as an error would be one on every opening of his sheets.
+  if (IsUserRestricted() != 0) {
+    ZLogMessage(LogLevel::General, kMethod, __LINE__, u"The %s key is left to a user who may change the printer's data",
+                key.c_str());
+    return;
+  }
+  HKEY created = nullptr;
+  const LONG status = RegCreateKeyW(HKEY_LOCAL_MACHINE, key.c_str(), &created);
+  if (status != ERROR_SUCCESS) {
+    ZLogMessage(status == ERROR_ACCESS_DENIED ? LogLevel::Warning : LogLevel::Error, kMethod, __LINE__,
+                u"The %s key creation Failed error=%d", key.c_str(), static_cast<int>(status));
+    return;
+  }
+  const RegistryKey owned(created);
+  ZLogMessage(LogLevel::General, kMethod, __LINE__, u"SUCCESS: The %s key is created successfully", key.c_str());
 }
 
 void CZoruQuickSetFeature::ReadFeatureList() {

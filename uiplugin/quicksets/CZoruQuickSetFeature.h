@@ -107,6 +107,9 @@ class CZoruQuickSetFeature : public CZoruFeature {
   // Loading (CZoruQuickSetFeature.cpp).
   bool BGetPrinterService();
   void ReadFeatureList();
+  // The machine's key of the printer-wide sets (under the printer's key of HKEY_LOCAL_MACHINE),
+  // made for a user who may change the printer's data; another user leaves it to such a user.
+  void CreatePresetPoolKey();
   void ReadPredefinedOptions();
   void FillQuickSetDetails();
   bool ReadSetColumn(const char* table, const std::string& setName, DWORD locale, std::map<DWORD, DWORD>* values);

@@ -11,6 +11,7 @@
 
 #include "RecordBytesTestSupport.h"
 #include "WindowRobot.h"
+#include "ZLogTestSupport.h"
 
 #include "common/ownership/RegistryKey.h"
 #include "common/printer/CRegistry.h"
@@ -380,6 +381,45 @@ TEST_F(QuickSetTest, AnAdministratorsSetIsEveryUsersAndAUsersSetIsHisAlone) {
 }
 
 // A set left by a change stays chosen: Save As offers to keep the new settings until they return.
+// Building the sheets makes the machine's key of the printer-wide sets for a user who may change
+// the printer's data. Another user's sheets leave it to such a user, and his every opening logs no
+// error for a key he may not make.
+TEST_F(QuickSetTest, TheSheetsMakeTheMachinesKeyOfThePrinterWideSetsForAnAdministrator) {
+  const std::u16string key =
+      u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Print\\Printers\\LX44\\QXPresetRoot\\"
+      u"CustomShortcutPoolData";
+  const auto exists = [&key] {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    RegCloseKey(opened);
+    return true;
+  };
+  const auto linesOfFeatureInit = [] {
+    std::vector<std::u16string> lines;
+    for (const zlogtest::LogRecordText& record : zlogtest::TakeProcessLog()) {
+      if (record.classAndMethod == u"CZoruQuickSetFeature::FeatureInit") {
+        lines.push_back(record.categories + u": " + record.message);
+      }
+    }
+    return lines;
+  };
+  RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
+  BecomeUser(u"alice", true);
+  zlogtest::TakeProcessLog();
+  ASSERT_FALSE(exists());
+  Open();
+  Open();
+  EXPECT_FALSE(exists());
+  const std::u16string leftTo = u"General: The " + key + u" key is left to a user who may change the printer's data";
+  EXPECT_EQ(linesOfFeatureInit(), (std::vector<std::u16string>{leftTo, leftTo}));
+  BecomeUser(administrator, false);
+  Open();
+  EXPECT_TRUE(exists());
+  EXPECT_EQ(linesOfFeatureInit(),
+            (std::vector<std::u16string>{u"General: SUCCESS: The " + key + u" key is created successfully"}));
+  EXPECT_FALSE(quickSets->QuickSetFeatureList().empty());
+}
+
 TEST_F(QuickSetTest, ASetLeftByAChangeStaysChosenWithSaveAsUntilTheSettingsReturn) {
   Open();
   PickQuickSet(kPhotos);

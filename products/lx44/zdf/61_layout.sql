@@ -119,10 +119,14 @@ INSERT INTO UI_WIDGETS_INFO VALUES
   (103, 1653, 2, 4229, 9534, 0, 20229, 19, 0, 'OutputLabel', 3, 0, 0, 0, 0, 0, 0),
   (103, 1453, 2, 4229, 9534, 0, 20229, 23, 0, 'Output', 3, 0, 0, 0, 0, 0, 0),
   (103, 1466, 2, 4162, 9514, 0, 20162, 2, 0, 'PreviewFirst', 3, 0, 0, 0, 0, 0, 0),
-  -- Services page: the driver's title and version, the account, the support and status buttons.
+  -- Services page: the driver's title and version, the account (the account-ID list's ids when
+  -- the list can be read, else a field to type it in: the account feature shows one of the two),
+  -- the support and status buttons.
   (104, 1368, 1, 6054, 0, 0, 22054, 19, 0, 'About', 3, 0, 0, 0, 0, 0, 0),
-  (104, 1461, 1, 4295, 9542, 0, 20295, 19, 0, 'AccountLabel', 3, 0, 0, 0, 0, 0, 0),
-  (104, 1091, 1, 4295, 9542, 0, 20295, 11, 0, 'Account', 3, 0, 0, 0, 0, 0, 0),
+  (104, 1461, 1, 4295, 9542, 0, 20295, 19, 0, 'AccountListLabel', 3, 0, 0, 0, 0, 0, 0),
+  (104, 1092, 1, 4295, 9542, 0, 20295, 7, 0, 'AccountList', 3, 0, 0, 0, 0, 0, 0),
+  (104, 1462, 1, 5941, 9542, 0, 20295, 19, 0, 'AccountLabel', 3, 0, 0, 0, 0, 0, 0),
+  (104, 1091, 1, 5941, 9542, 0, 20295, 11, 0, 'Account', 3, 0, 0, 0, 0, 0, 0),
   (104, 1088, 2, 6610, 9563, 0, 22610, 5, 0, 'Support', 3, 0, 0, 0, 0, 0, 0),
   (104, 1089, 2, 6612, 9565, 0, 22612, 5, 0, 'Status', 3, 0, 0, 0, 0, 0, 0),
   -- Document tree view: every document feature of the sheets, one level, as items of the tree-view

@@ -183,7 +183,9 @@ DIALOG 103
   CONTROL 1451 ComboBox STYLE 0x40210213
 END
 
-# four track bars with their edit boxes
+# four track bars with their edit boxes; its combo box 1092, the account-ID list's ids above the
+# field 1091 to type an account id in, is one the sample adds, so that each way of giving the account
+# has its control
 DIALOG 104
   TITLE "copydll"
   SIZE 439 234
@@ -192,9 +194,10 @@ DIALOG 104
   FONT 8 "MS Shell Dlg 2"
   CONTROL 1704 Static
   CONTROL 1461 Static AT 7 27 98 10
-  CONTROL 1462 Static
+  CONTROL 1092 ComboBox AT 108 25 160 100
+  CONTROL 1462 Static AT 7 45 98 10
   CONTROL 1090 TrackBar
-  CONTROL 1091 Edit AT 108 25 120 12
+  CONTROL 1091 Edit AT 108 43 160 12
   CONTROL 1457 Static
   CONTROL 1083 Static
   CONTROL 1106 Static
@@ -220,8 +223,8 @@ DIALOG 104
   CONTROL 1087 Static
   CONTROL 1116 Button STYLE 0x5001000B
   CONTROL 1117 Button STYLE 0x5001000B
-  CONTROL 1088 Button AT 7 48 100 14
-  CONTROL 1089 Button AT 112 48 100 14
+  CONTROL 1088 Button AT 7 66 100 14
+  CONTROL 1089 Button AT 112 66 100 14
 END
 
 # device settings page of the printer's properties: a template of the sample's own (the printer

@@ -1,4 +1,4 @@
-#include "commonrenderextn/jobinfo/TextEncoding.h"
+#include "common/strings/TextEncoding.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,0 +1,147 @@
+// The account id a person gives is the id the job sends, or it is refused in words that name the
+// character the printer's job cannot carry as typed and the account id: on "ocelctl print
+// --account", on a ticket read into the preferences, and on the account-ID list an administrator
+// keeps (whose ids the options offer). The sample printer's job texts are UTF-8 of its own table,
+// which leaves "/" out; what is carried is read back from the job's header and the ticket.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
+#include "JobStreamReadBack.h"
+#include "RenderRecordTestSupport.h"
+#include "standin/Paths.h"
+#include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/PrintVerb.h"
+#include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/TicketVerb.h"
+#include "tools/ocelctl/VerbTestSupport.h"
+
+namespace {
+
+using verbtest::Has;
+using verbtest::Outcome;
+using verbtest::RunVerb;
+
+struct AccountRow {
+  std::u16string id;
+  std::string refusedCharacter;  // as the refusal shows it; empty for an id carried as typed
+};
+
+const std::vector<AccountRow>& Rows() {
+  static const std::vector<AccountRow> rows = {
+      {u"Bridge/7", "\"/\" (U+002F)"},
+      {u"Bridge\"7", "\"\"\" (U+0022)"},
+      {u"Proj\U0001F600", "\"\U0001F600\" (U+1F600)"},
+      {u"Caf\u00E9 7", ""},
+      {u"\u2200 7", "\"\u2200\" (U+2200)"},
+  };
+  return rows;
+}
+
+std::string XmlText(const std::string& text) {
+  std::string escaped;
+  for (const char c : text)
+    escaped += c == '"' ? std::string("&quot;") : c == '&' ? std::string("&amp;") : std::string(1, c);
+  return escaped;
+}
+
+class AccountIdRoadsTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  void SetUp() override {
+    FreshSystemRootTest::SetUp();
+    ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44"}).code, kExitOk);
+  }
+  std::string File(const std::string& name, const std::string& content) const {
+    const std::string path = Root() + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+  std::string Job() const { return File("plan.txt", "page 288 144\nfill #0000FF rect 144 72 36 36\n"); }
+  // The account id of the job printed with the stored preferences and the settings given.
+  std::string PrintedAccount(const std::vector<std::string>& settings) {
+    const std::string output = Root() + "/account.prn";
+    std::filesystem::remove(output);
+    std::vector<std::string> args = {Job(), "--printer", "LX44", "--output", output};
+    args.insert(args.end(), settings.begin(), settings.end());
+    const Outcome printed = RunVerb<PrintVerb>(args);
+    EXPECT_EQ(printed.code, kExitOk) << printed.err;
+    return streamread::ReadJobStream(jobinputtest::ReadFile(output)).JobAttribute("JobAcct8").value_or("none");
+  }
+  static std::string Refusal(const AccountRow& row) {
+    return "the printer's job cannot carry the character " + row.refusedCharacter + " of the account id";
+  }
+};
+
+TEST_F(AccountIdRoadsTest, PrintSendsTheIdAsTypedOrRefusesItNamingTheCharacter) {
+  for (const AccountRow& row : Rows()) {
+    const std::string id = WideToUtf8(row.id);
+    SCOPED_TRACE(id);
+    if (row.refusedCharacter.empty()) {
+      EXPECT_EQ(PrintedAccount({"--account", id}), id);
+      continue;
+    }
+    const std::string output = Root() + "/refused.prn";
+    const Outcome refused = RunVerb<PrintVerb>({Job(), "--printer", "LX44", "--account", id, "--output", output});
+    EXPECT_EQ(refused.code, kExitUsage);
+    EXPECT_TRUE(Has(refused.err, "bad value \"" + id + "\" for --account: " + Refusal(row) + "; expected 1 to 100"))
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(output));
+  }
+}
+
+TEST_F(AccountIdRoadsTest, ATicketsIdIsTakenAsTypedOrRefusedNamingTheCharacter) {
+  const auto ticket = [](const std::string& id) {
+    return "<?xml version=\"1.0\"?><psf:PrintTicket "
+           "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+           "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" version=\"1\">"
+           "<psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value xsi:type=\"xsd:string\">" +
+           XmlText(id) + "</psf:Value></psf:ParameterInit></psf:PrintTicket>";
+  };
+  ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("kept.xml", ticket("Kept 1"))}).code, kExitOk);
+  std::string carried = "Kept 1";
+  for (const AccountRow& row : Rows()) {
+    const std::string id = WideToUtf8(row.id);
+    SCOPED_TRACE(id);
+    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("account.xml", ticket(id))});
+    if (row.refusedCharacter.empty()) carried = id;
+    EXPECT_EQ(read.code, row.refusedCharacter.empty() ? kExitOk : kExitFailure) << read.err;
+    if (!row.refusedCharacter.empty()) EXPECT_TRUE(Has(read.err, "(" + Refusal(row) + ")")) << read.err;
+    // The preferences' ticket and the job carry the id taken, the one before when refused.
+    EXPECT_TRUE(Has(RunVerb<TicketVerb>({"LX44"}).out, ">" + XmlText(carried) + "</psf:Value>"));
+    EXPECT_EQ(PrintedAccount({}), carried);
+  }
+}
+
+TEST_F(AccountIdRoadsTest, TheListOffersOnlyTheIdsTheJobCarries) {
+  const std::string list = standin::HostPath(u"C:\\ProgramData\\QX\\AccountIDs.csv");
+  std::filesystem::create_directories(std::filesystem::path(list).parent_path());
+  std::string ids = "First";
+  for (const AccountRow& row : Rows()) ids += ";" + WideToUtf8(row.id);
+  std::ofstream(list, std::ios::binary) << ids << "\n";
+  const Outcome offered = RunVerb<OptionsVerb>({"LX44"});
+  ASSERT_EQ(offered.code, kExitOk) << offered.err;
+  std::string chosenBefore = "First";
+  for (const AccountRow& row : Rows()) {
+    const std::string id = WideToUtf8(row.id);
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Has(offered.out, id + "\n"), row.refusedCharacter.empty()) << offered.out;
+    const Outcome chosen = RunVerb<OptionsVerb>({"LX44", "--set", "Account ID=" + id});
+    EXPECT_EQ(chosen.code, row.refusedCharacter.empty() ? kExitOk : kExitFailure) << chosen.err;
+    if (!row.refusedCharacter.empty()) {
+      EXPECT_TRUE(Has(chosen.err, "unknown option \"" + id + "\" of Account ID (" + Refusal(row) +
+                                      ", which the account-ID list leaves out); the options are \"First\" or"))
+          << chosen.err;
+    }
+    if (row.refusedCharacter.empty()) chosenBefore = id;
+    EXPECT_EQ(PrintedAccount({}), chosenBefore);
+  }
+}
+
+}  // namespace
