@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/settings/CTarnuSettingsDatabase.h"
+
 namespace {
 
 template <typename Number>
@@ -90,10 +92,14 @@ bool WriteValue(ITarnuSettingsManager& manager, DWORD type, DWORD key, const std
 
 SettingsKeyValues SettingsKeyValues::Of(ITarnuSettingsManager& manager) {
   SettingsKeyValues taken;
+  CTarnuSettingsDatabase* database = manager.GetDatabase();
+  if (database == nullptr) return taken;
   for (DWORD type = 0; type < KEY_TYPE_COUNT; ++type) {
     for (DWORD key = 0; key < VOCABULARY_KEY_COUNTS[type]; ++key) {
+      // A key without a value is passed by quietly: reading it would log its absence.
       std::vector<BYTE> bytes;
-      if (ReadValue(manager, type, key, &bytes)) taken.m_values.emplace(std::make_pair(type, key), std::move(bytes));
+      if (!database->IsKeyValid(key, type) || !ReadValue(manager, type, key, &bytes)) continue;
+      taken.m_values.emplace(std::make_pair(type, key), std::move(bytes));
     }
   }
   return taken;
